@@ -1,0 +1,51 @@
+# Shared build settings and helpers for the project's modules and tests.
+
+set(ORKA_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+
+# orka_module(<target> SOURCES ... [DEPS ...] [PUBLIC_DEPS ...])
+# One static library per module. Include paths are rooted at the source tree, so
+# headers are included as "engine/core/Debug.h".
+function(orka_module target)
+  cmake_parse_arguments(M "" "" "SOURCES;DEPS;PUBLIC_DEPS" ${ARGN})
+  add_library(${target} STATIC ${M_SOURCES})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_compile_options(${target} PRIVATE ${ORKA_WARNINGS})
+  if(M_PUBLIC_DEPS)
+    target_link_libraries(${target} PUBLIC ${M_PUBLIC_DEPS})
+  endif()
+  if(M_DEPS)
+    target_link_libraries(${target} PRIVATE ${M_DEPS})
+  endif()
+endfunction()
+
+# Static console commands and class tables register themselves from static
+# initialisers, so the libraries that hold them are linked whole.
+function(orka_link_whole target)
+  foreach(lib IN LISTS ARGN)
+    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+  endforeach()
+endfunction()
+
+# orka_test(<name> LABEL <module> SOURCES ... LIBS ... [WHOLE ...])
+# One GoogleTest executable per module; the tests run from the source folder of
+# the test so fixtures beside it are found by relative path.
+function(orka_test name)
+  cmake_parse_arguments(T "NO_MAIN" "LABEL" "SOURCES;LIBS;WHOLE" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_compile_options(${name} PRIVATE ${ORKA_WARNINGS})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  if(T_WHOLE)
+    orka_link_whole(${name} ${T_WHOLE})
+  endif()
+  target_link_libraries(${name} PRIVATE ${T_LIBS})
+  if(T_NO_MAIN)
+    target_link_libraries(${name} PRIVATE GTest::gtest)
+  else()
+    target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main)
+  endif()
+  include(GoogleTest)
+  gtest_discover_tests(${name}
+    WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+    PROPERTIES LABELS ${T_LABEL}
+    DISCOVERY_TIMEOUT 60)
+endfunction()

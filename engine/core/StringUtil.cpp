@@ -1,0 +1,125 @@
+#include "engine/core/StringUtil.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+namespace orka::tes2 {
+
+namespace {
+inline unsigned char foldLower(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; }
+inline bool isSeparator(char c) { return c == '/' || c == '\\'; }
+size_t lastSeparator(const std::string& path) { return path.find_last_of("/\\"); }
+}  // namespace
+
+std::string formatString(const char* format, ...) {
+  char buffer[256];
+  va_list args;
+  va_start(args, format);
+  int n = std::vsnprintf(buffer, sizeof buffer, format, args);
+  va_end(args);
+  if (n < 0) return std::string();
+  return std::string(buffer);
+}
+
+int compareNoCase(const std::string& a, const std::string& b) {
+  return compareNoCaseN(a, b, std::string::npos) ;
+}
+
+int compareNoCaseN(const std::string& a, const std::string& b, size_t n) {
+  if (n == 0) return 1;
+  // C-string semantics: an embedded or final terminator ends the comparison.
+  const char* pa = a.c_str();
+  const char* pb = b.c_str();
+  for (size_t i = 0; i < n; ++i) {
+    int ca = foldLower(static_cast<unsigned char>(pa[i]));
+    int cb = foldLower(static_cast<unsigned char>(pb[i]));
+    if (ca != cb) return ca - cb;
+    if (ca == 0) return 0;
+  }
+  return 0;
+}
+
+bool equalsNoCase(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && compareNoCase(a, b) == 0;
+}
+
+bool startsWithNoCase(const std::string& a, const std::string& b, size_t n) {
+  if (n == 0) return true;
+  return compareNoCaseN(a, b, n) == 0;
+}
+
+void toUpperInPlace(std::string& text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+}
+
+void toLowerInPlace(std::string& text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+}
+
+std::string toUpperCopy(const std::string& text) {
+  std::string copy = text;
+  toUpperInPlace(copy);
+  return copy;
+}
+
+std::string toLowerCopy(const std::string& text) {
+  std::string copy = text;
+  toLowerInPlace(copy);
+  return copy;
+}
+
+std::string getFileExtension(const std::string& path) {
+  size_t dot = path.rfind('.');
+  return dot == std::string::npos ? std::string() : path.substr(dot + 1);
+}
+
+std::string getFileName(const std::string& path) {
+  size_t sep = lastSeparator(path);
+  return sep == std::string::npos ? path : path.substr(sep + 1);
+}
+
+std::string getFileDirectory(const std::string& path, char separator) {
+  size_t sep = lastSeparator(path);
+  if (sep == std::string::npos) return std::string();
+  return path.substr(0, sep) + separator;
+}
+
+std::string getFileBaseName(const std::string& path) {
+  std::string name = getFileName(path);
+  size_t dot = name.rfind('.');
+  return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+std::string removeFileExtension(const std::string& path) {
+  std::string result = unifySeparatorsCopy(path, '/');
+  size_t dot = result.rfind('.');
+  if (dot != std::string::npos) result.resize(dot);
+  return result;
+}
+
+void unifySeparators(std::string& path, char separator) {
+  for (char& c : path)
+    if (isSeparator(c)) c = separator;
+}
+
+void unifySeparatorsWithTrailing(std::string& path, char separator) {
+  if (path.empty()) return;
+  unifySeparators(path, separator);
+  if (path.back() != separator) path += separator;
+}
+
+std::string toDirectoryPath(const std::string& path, char separator) {
+  std::string copy = path;
+  unifySeparatorsWithTrailing(copy, separator);
+  return copy;
+}
+
+std::string unifySeparatorsCopy(const std::string& path, char separator) {
+  std::string copy = path;
+  unifySeparators(copy, separator);
+  return copy;
+}
+
+}  // namespace orka::tes2

@@ -1,0 +1,32 @@
+#pragma once
+// String and path helpers. Case folding affects ASCII letters only; paths take
+// either separator and the helpers never touch the file system.
+#include <string>
+
+namespace orka::tes2 {
+
+// printf-style formatting, independent of the user's locale for the C locale's
+// conversions; the text is cut at 255 characters.
+std::string formatString(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+int compareNoCase(const std::string& a, const std::string& b);
+int compareNoCaseN(const std::string& a, const std::string& b, size_t n);  // 1 when n is 0
+bool equalsNoCase(const std::string& a, const std::string& b);
+bool startsWithNoCase(const std::string& a, const std::string& b, size_t n);  // true when n is 0
+
+void toUpperInPlace(std::string& text);
+void toLowerInPlace(std::string& text);
+std::string toUpperCopy(const std::string& text);
+std::string toLowerCopy(const std::string& text);
+
+std::string getFileExtension(const std::string& path);
+std::string getFileName(const std::string& path);
+std::string getFileDirectory(const std::string& path, char separator);
+std::string getFileBaseName(const std::string& path);
+std::string removeFileExtension(const std::string& path);
+void unifySeparatorsWithTrailing(std::string& path, char separator);
+void unifySeparators(std::string& path, char separator);
+std::string toDirectoryPath(const std::string& path, char separator);
+std::string unifySeparatorsCopy(const std::string& path, char separator);
+
+}  // namespace orka::tes2

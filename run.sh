@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs the game program as a dedicated
+# server on the sample mod, as far as it is built.
+set -euo pipefail
+cd "$(dirname "$0")"
+scripts/deps.sh
+scripts/build.sh
+BUILD_DIR=${BUILD_DIR:-build}
+if [ -x "$BUILD_DIR/app/Kestal" ]; then
+  exec "$BUILD_DIR/app/Kestal" +game Kestal +dedicated 1 "$@"
+fi
+echo "The game program Kestal is not built yet: the engine libraries and their tests are built in $BUILD_DIR."

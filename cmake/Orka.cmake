@@ -2,11 +2,15 @@
 
 set(ORKA_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 
-# orka_module(<target> SOURCES ... [DEPS ...] [PUBLIC_DEPS ...])
-# One static library per module. Include paths are rooted at the source tree, so
-# headers are included as "engine/core/Debug.h".
+# orka_module(<target> [SOURCES ...] [DEPS ...] [PUBLIC_DEPS ...])
+# One static library per module, made of every .cpp file of its folder unless
+# SOURCES are given. Include paths are rooted at the source tree, so headers are
+# included as "engine/core/Debug.h".
 function(orka_module target)
   cmake_parse_arguments(M "" "" "SOURCES;DEPS;PUBLIC_DEPS" ${ARGN})
+  if(NOT M_SOURCES)
+    file(GLOB M_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
   add_library(${target} STATIC ${M_SOURCES})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_options(${target} PRIVATE ${ORKA_WARNINGS})
@@ -26,11 +30,15 @@ function(orka_link_whole target)
   endforeach()
 endfunction()
 
-# orka_test(<name> LABEL <module> SOURCES ... LIBS ... [WHOLE ...])
-# One GoogleTest executable per module; the tests run from the source folder of
-# the test so fixtures beside it are found by relative path.
+# orka_test(<name> LABEL <module> [SOURCES ...] LIBS ... [WHOLE ...] [NO_MAIN])
+# One GoogleTest executable per module, made of every .cpp file of its folder
+# unless SOURCES are given; the tests run from the source folder of the test so
+# fixtures beside it are found by relative path.
 function(orka_test name)
   cmake_parse_arguments(T "NO_MAIN" "LABEL" "SOURCES;LIBS;WHOLE" ${ARGN})
+  if(NOT T_SOURCES)
+    file(GLOB T_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
   add_executable(${name} ${T_SOURCES})
   target_compile_options(${name} PRIVATE ${ORKA_WARNINGS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})

@@ -17,6 +17,9 @@ namespace {
 
 // A script larger than this is refused as unreadable rather than allocated.
 constexpr uint32_t c_maxScriptSize = 256u * 1024u * 1024u;
+// Scripts that run or include each other stop at this depth instead of
+// exhausting the stack.
+constexpr int c_maxRunDepth = 32;
 
 // Key codes of the edit line.
 enum Key {
@@ -411,6 +414,15 @@ bool OldConsole::include(const std::string& fileName, const std::vector<std::str
 bool OldConsole::runFile(const std::string& fileName, const std::vector<std::string>& arguments,
                          std::string& output, bool isInclude) {
   const std::string path = resolveScriptPath(fileName, isInclude ? ".inc" : ".con");
+  if (m_runDepth >= c_maxRunDepth) {
+    output = "Could not run file: " + path + ": scripts nested too deep!";
+    return false;
+  }
+  struct DepthGuard {
+    int& depth;
+    explicit DepthGuard(int& d) : depth(d) { ++depth; }
+    ~DepthGuard() { --depth; }
+  } depthGuard(m_runDepth);
   StreamHolder stream;
   if (!stream.open(path, 2, 0, 0)) {
     output = "Could not open file: " + path + "!";

@@ -202,6 +202,7 @@ class OldConsole {
   bool m_cameFromArchive = false;
   NameMap m_aliases;
   int m_aliasDepth = 0;
+  int m_runDepth = 0;  // script files running inside each other
   uint32_t m_scriptChecksum = 0;
   bool m_scriptChecksumEnabled = false;
 };

@@ -291,5 +291,18 @@ TEST_F(ConsoleRunTest, ExitCallbackRunsOnQuitAndExit) {
   EXPECT_EQ(output, "*** Game will exit! ****** Game will exit! ***");
 }
 
+TEST_F(ConsoleRunTest, ScriptsRunningThemselvesStopAtTheDepthLimit) {
+  files.add("self.con",
+            "test.add v_arg1 1 -> v_depth\n"
+            "run self v_depth\n"
+            "echo v_depth -> v_result\n");
+  // "->" sets the outer scripts' v_depth too, so the count of runs comes back.
+  EXPECT_EQ(run("self", {"0"}), "32");
+  EXPECT_TRUE(ok);
+  EXPECT_NE(test::transcript(console).find("Could not run file: self.con: scripts nested too deep!"),
+            std::string::npos);
+  EXPECT_EQ(console.getLevel(), 0);
+}
+
 }  // namespace
 }  // namespace orka::tes2::io

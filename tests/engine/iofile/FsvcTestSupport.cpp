@@ -186,4 +186,60 @@ bool FolderFileSystem::getFullPath(std::string& path) {
   return true;
 }
 
+// ---- StubFileManager ----
+
+uint32_t StubFileManager::release() {
+  uint32_t count = --m_refCount;
+  if (count == 0) delete this;
+  return count;
+}
+
+IBase* StubFileManager::queryInterface(InterfaceId iid) {
+  if (iid == IID_IBase || iid == io::IID_IFileSystem || iid == io::IID_IFileManager) return this;
+  return nullptr;
+}
+
+bool StubFileManager::getFileInfo(const std::string& path, io::FileInfo& info) {
+  infoQueries.push_back(path);
+  auto it = infos.find(path);
+  if (it == infos.end()) return false;
+  info = it->second;
+  return true;
+}
+
+// ---- WatchingFileSystem ----
+
+uint32_t WatchingFileSystem::release() {
+  uint32_t count = --m_refCount;
+  if (count == 0) {
+    for (Watch& w : watches) w.listener->release();
+    delete this;
+  }
+  return count;
+}
+
+IBase* WatchingFileSystem::queryInterface(InterfaceId iid) {
+  if (iid == IID_IBase || iid == io::IID_IFileSystem) return static_cast<io::IFileSystem*>(this);
+  if (iid == io::IID_IDirectoryWatcher) return static_cast<io::IDirectoryWatcher*>(this);
+  return nullptr;
+}
+
+bool WatchingFileSystem::watch(io::IDirectoryChangeListener* listener, const std::string& directory,
+                               bool subtree, uint32_t filter) {
+  if (refuse) return false;
+  listener->addRef();
+  watches.push_back({listener, directory, subtree, filter});
+  return true;
+}
+
+void WatchingFileSystem::unwatch(io::IDirectoryChangeListener* listener) {
+  for (size_t i = 0; i < watches.size(); ++i) {
+    if (watches[i].listener == listener) {
+      listener->release();
+      watches.erase(watches.begin() + static_cast<std::ptrdiff_t>(i));
+      return;
+    }
+  }
+}
+
 }  // namespace orka::tes2::test

@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/io/IDirectoryWatcher.h"
+#include "engine/io/IFileManager.h"
 #include "engine/io/IFileSystem.h"
+#include <map>
 
 namespace orka::tes2::test {
 
@@ -69,6 +72,87 @@ class FolderFileSystem final : public io::IFileSystem {
   ~FolderFileSystem() override = default;
   uint32_t m_refCount = 1;
   std::string m_root;
+};
+
+// A file manager that answers getFileInfo from a table and hands out a file
+// system set by the test; every other operation fails.
+class StubFileManager final : public io::IFileManager {
+ public:
+  uint32_t addRef() override { return ++m_refCount; }
+  uint32_t release() override;
+  IBase* queryInterface(InterfaceId iid) override;
+
+  io::IStream* open(const std::string&, int32_t, int32_t, uint32_t) override { return nullptr; }
+  bool exists(const std::string& path) override { return infos.count(path) != 0; }
+  bool deleteFile(const std::string&) override { return false; }
+  bool moveFile(const std::string&, const std::string&) override { return false; }
+  bool copyFile(const std::string&, const std::string&, bool) override { return false; }
+  bool readFile(const std::string&, void*, uint32_t, uint32_t& n) override { return (n = 0), false; }
+  bool writeFile(const std::string&, const void*, uint32_t, bool) override { return false; }
+  uint32_t listDirectory(const std::string&, bool, std::vector<io::FileInfo>& items) override {
+    return static_cast<uint32_t>(items.size());
+  }
+  bool getFileInfo(const std::string& path, io::FileInfo& info) override;
+  bool getFullPath(std::string&) override { return false; }
+  void update() override {}
+  void setFileSystem(io::IFileSystem* fs) override { fileSystem = fs; }
+  io::IFileSystem* getFileSystem() override { return fileSystem; }
+  void addArchiveHandler(io::IArchiveHandler*) override {}
+  void removeArchiveHandler(io::IArchiveHandler*) override {}
+  bool addPathOverload(const std::string&, const std::string&) override { return true; }
+  bool removePathOverload(const std::string&, const std::string&) override { return false; }
+  bool mountArchiveDirectory(const std::string&, const std::string&) override { return true; }
+  bool removeArchiveDirectory(const std::string&) override { return false; }
+  io::IFileSystem* openArchive(const std::string&, uint32_t) override { return nullptr; }
+  bool mountArchive(const std::string&, const std::string&) override { return false; }
+  void unmountAll() override {}
+  void addMergeDirectory(const std::string&) override {}
+  void setMergeDirectories(const std::vector<std::string>&) override {}
+
+  std::map<std::string, io::FileInfo> infos;  // exact paths
+  std::vector<std::string> infoQueries;
+  io::IFileSystem* fileSystem = nullptr;  // not owned
+
+ private:
+  uint32_t m_refCount = 1;
+};
+
+// A file system that only watches directories and records the registrations.
+class WatchingFileSystem final : public io::IFileSystem, public io::IDirectoryWatcher {
+ public:
+  uint32_t addRef() override { return ++m_refCount; }
+  uint32_t release() override;
+  IBase* queryInterface(InterfaceId iid) override;
+
+  io::IStream* open(const std::string&, int32_t, int32_t, uint32_t) override { return nullptr; }
+  bool exists(const std::string&) override { return false; }
+  bool deleteFile(const std::string&) override { return false; }
+  bool moveFile(const std::string&, const std::string&) override { return false; }
+  bool copyFile(const std::string&, const std::string&, bool) override { return false; }
+  bool readFile(const std::string&, void*, uint32_t, uint32_t& n) override { return (n = 0), false; }
+  bool writeFile(const std::string&, const void*, uint32_t, bool) override { return false; }
+  uint32_t listDirectory(const std::string&, bool, std::vector<io::FileInfo>& items) override {
+    return static_cast<uint32_t>(items.size());
+  }
+  bool getFileInfo(const std::string&, io::FileInfo&) override { return false; }
+  bool getFullPath(std::string&) override { return false; }
+  void update() override {}
+
+  bool watch(io::IDirectoryChangeListener* listener, const std::string& directory, bool subtree,
+             uint32_t filter) override;
+  void unwatch(io::IDirectoryChangeListener* listener) override;
+
+  struct Watch {
+    io::IDirectoryChangeListener* listener;
+    std::string directory;
+    bool subtree;
+    uint32_t filter;
+  };
+  std::vector<Watch> watches;
+  bool refuse = false;
+
+ private:
+  uint32_t m_refCount = 1;
 };
 
 }  // namespace orka::tes2::test

@@ -94,8 +94,13 @@ fs::path FolderFileSystem::resolve(const std::string& path) const {
   return fs::path(m_root) / p;
 }
 
-io::IStream* FolderFileSystem::open(const std::string& path, int32_t creation, int32_t access, uint32_t) {
+io::IStream* FolderFileSystem::open(const std::string& path, int32_t creation, int32_t access, uint32_t flags) {
   ++opens;
+  lastOpen = path + "|" + std::to_string(creation) + "|" + std::to_string(access) + "|" + std::to_string(flags);
+  if (creation == io::FCCreateAlways && access == io::FAWrite) {
+    // Written bytes are not kept: enough for tests of who opens what.
+    return static_cast<io::IMemoryStream*>(new io::MemoryStream());
+  }
   if (creation != io::FCOpenExisting || access != io::FARead) return nullptr;
   std::error_code error;
   if (!fs::is_regular_file(resolve(path), error)) return nullptr;

@@ -43,7 +43,8 @@ class LogCollector {
 };
 
 // An IFileSystem over a root folder: opening for reading gives a memory copy
-// of the file; writes, deletes and listings act on the disk. Counts its opens.
+// of the file, creating for writing a memory stream that is not kept; writes,
+// deletes and listings act on the disk. Counts and records its opens.
 class FolderFileSystem final : public io::IFileSystem {
  public:
   explicit FolderFileSystem(std::string root) : m_root(std::move(root)) {}
@@ -66,6 +67,7 @@ class FolderFileSystem final : public io::IFileSystem {
 
   std::filesystem::path resolve(const std::string& path) const;
   int opens = 0;
+  std::string lastOpen;  // "path|creation|access|flags"
   uint32_t refCount() const { return m_refCount; }
 
  private:

@@ -85,10 +85,13 @@ class StubFileManager final : public io::IFileManager {
   IBase* queryInterface(InterfaceId iid) override;
 
   io::IStream* open(const std::string&, int32_t, int32_t, uint32_t) override { return nullptr; }
-  bool exists(const std::string& path) override { return infos.count(path) != 0; }
-  bool deleteFile(const std::string&) override { return false; }
-  bool moveFile(const std::string&, const std::string&) override { return false; }
-  bool copyFile(const std::string&, const std::string&, bool) override { return false; }
+  // exists, deleteFile, moveFile and copyFile go to `disk` when set.
+  bool exists(const std::string& path) override { return disk ? disk->exists(path) : infos.count(path) != 0; }
+  bool deleteFile(const std::string& path) override { return disk && disk->deleteFile(path); }
+  bool moveFile(const std::string& from, const std::string& to) override { return disk && disk->moveFile(from, to); }
+  bool copyFile(const std::string& from, const std::string& to, bool failIfExists) override {
+    return disk && disk->copyFile(from, to, failIfExists);
+  }
   bool readFile(const std::string&, void*, uint32_t, uint32_t& n) override { return (n = 0), false; }
   bool writeFile(const std::string&, const void*, uint32_t, bool) override { return false; }
   uint32_t listDirectory(const std::string&, bool, std::vector<io::FileInfo>& items) override {
@@ -101,9 +104,18 @@ class StubFileManager final : public io::IFileManager {
   io::IFileSystem* getFileSystem() override { return fileSystem; }
   void addArchiveHandler(io::IArchiveHandler*) override {}
   void removeArchiveHandler(io::IArchiveHandler*) override {}
-  bool addPathOverload(const std::string&, const std::string&) override { return true; }
-  bool removePathOverload(const std::string&, const std::string&) override { return false; }
-  bool mountArchiveDirectory(const std::string&, const std::string&) override { return true; }
+  bool addPathOverload(const std::string& a, const std::string& b) override {
+    calls.push_back("addPathOverload " + a + " " + b);
+    return true;
+  }
+  bool removePathOverload(const std::string& a, const std::string& b) override {
+    calls.push_back("removePathOverload " + a + " " + b);
+    return false;
+  }
+  bool mountArchiveDirectory(const std::string& a, const std::string& b) override {
+    calls.push_back("mountArchiveDirectory " + a + " " + b);
+    return true;
+  }
   bool removeArchiveDirectory(const std::string&) override { return false; }
   io::IFileSystem* openArchive(const std::string&, uint32_t) override { return nullptr; }
   bool mountArchive(const std::string&, const std::string&) override { return false; }
@@ -114,6 +126,8 @@ class StubFileManager final : public io::IFileManager {
   std::map<std::string, io::FileInfo> infos;  // exact paths
   std::vector<std::string> infoQueries;
   io::IFileSystem* fileSystem = nullptr;  // not owned
+  io::IFileSystem* disk = nullptr;        // not owned
+  std::vector<std::string> calls;
 
  private:
   uint32_t m_refCount = 1;

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "engine/core/Debug.h"
-#include "engine/io/BufferedStream.h"
 #include "engine/iofile/RemoteConnection.h"
 #include "engine/iofile/RemoteFileProtocol.h"
 
@@ -153,11 +152,20 @@ IStream* RemoteFileSystem::open(const std::string& path, int32_t creation, int32
   }
   auto* stream = new RemoteFileStream(this, m_connection, path, handle);
   if (access == FAReadWrite || (flags & c_openUnbuffered)) return stream;
-  // Small reads become one request of a whole buffer.
-  auto* buffered = new BufferedStream();
+  // Small reads become one request of a whole buffer. Without the buffered
+  // stream class the remote stream is handed out as it is.
+  constexpr ClassId c_bufferedStreamClass = 0xffb8f1fa;
+  auto* buffered = g_classManager ? static_cast<IBufferedStream*>(g_classManager->createInstance(
+                                        c_bufferedStreamClass, IID_IBufferedStream, nullptr))
+                                  : nullptr;
+  auto* bufferedStream = queryAs<IStream>(buffered, IID_IStream);
+  if (!bufferedStream) {
+    if (buffered) buffered->release();
+    return stream;
+  }
   buffered->setStream(stream);
   stream->release();
-  return static_cast<IStream*>(buffered);
+  return bufferedStream;
 }
 
 bool RemoteFileSystem::exists(const std::string& path) {

@@ -10,6 +10,7 @@
 #include "FsvcTestSupport.h"
 #include "engine/iofile/FileServer.h"
 #include "engine/iofile/RemoteFileProtocol.h"
+#include "RemoteTestServer.h"
 
 using namespace orka::tes2;
 using namespace orka::tes2::io;
@@ -17,86 +18,10 @@ using namespace orka::platform;
 using orka::tes2::test::FolderFileSystem;
 using orka::tes2::test::LogCollector;
 using orka::tes2::test::TempDir;
+using orka::tes2::test::ScriptedServer;
+using orka::tes2::test::answerVersion;
 
 namespace {
-
-uint32_t le32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
-
-// A server of the test's own on 127.0.0.1 that answers each request with a
-// script; it records the raw bytes and the requests it saw.
-class ScriptedServer {
- public:
-  using Handler = std::function<bool(ScriptedServer&, uint32_t code)>;
-
-  explicit ScriptedServer(Handler handler) : m_handler(std::move(handler)) {
-    EXPECT_TRUE(m_listener.create(Socket::Kind::Tcp));
-    EXPECT_TRUE(m_listener.bind(NetAddress::loopback(0)));
-    EXPECT_TRUE(m_listener.listen(1));
-    NetAddress address;
-    m_listener.localAddress(address);
-    port = address.port;
-    m_thread = std::thread([this] { run(); });
-  }
-  ~ScriptedServer() { finish(); }
-  // Stops serving and waits for the thread, so that what it recorded can be read.
-  void finish() {
-    stop = true;
-    if (m_thread.joinable()) m_thread.join();
-  }
-
-  bool get(void* data, size_t n) {
-    if (m_client.receiveAll(data, n, 2000) != NetStatus::Ok) return false;
-    raw.append(static_cast<char*>(data), n);
-    return true;
-  }
-  uint32_t get32() {
-    uint8_t b[4] = {};
-    get(b, 4);
-    return le32(b);
-  }
-  std::string getString() {
-    std::string s(get32(), '\0');
-    if (!s.empty()) get(s.data(), s.size());
-    return s;
-  }
-  void put(const std::string& bytes) { m_client.sendAll(bytes.data(), bytes.size(), 2000); }
-  static std::string u32(uint32_t v) {
-    std::string s(4, '\0');
-    for (int i = 0; i < 4; ++i) s[i] = static_cast<char>((v >> (8 * i)) & 0xff);
-    return s;
-  }
-  void closeClient() { m_client.close(); }
-
-  uint16_t port = 0;
-  std::string raw;
-  std::vector<uint32_t> readSizes;
-  std::atomic<bool> stop{false};
-
- private:
-  void run() {
-    if (m_listener.waitReadable(3000) != NetStatus::Ok || !m_listener.accept(m_client)) return;
-    // Serves until stopped, but first whatever the client already sent.
-    while (m_client.isValid()) {
-      if (m_client.waitReadable(20) != NetStatus::Ok) {
-        if (stop) break;
-        continue;
-      }
-      uint8_t b[4];
-      if (!get(b, 4)) break;
-      if (!m_handler(*this, le32(b))) break;
-    }
-  }
-  Handler m_handler;
-  Socket m_listener, m_client;
-  std::thread m_thread;
-};
-
-bool answerVersion(ScriptedServer& s, uint32_t major, uint32_t minor) {
-  s.get32();
-  s.get32();
-  s.put(ScriptedServer::u32(major) + ScriptedServer::u32(minor));
-  return true;
-}
 
 // Serves a folder in a thread until it goes.
 class ServerThread {
@@ -144,55 +69,6 @@ TEST(RemoteFileSystem, HandshakeBytesAndVersionCheck) {
   EXPECT_FALSE(remote->isConnected());
   EXPECT_FALSE(remote->exists("a"));  // unconnected: fails without waiting
   remote->release();
-}
-
-TEST(RemoteFileSystem, BufferedReadAsksForWholeBufferOnce) {
-  std::string content(100000, '\0');
-  for (size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>(i % 251);
-  size_t position = 0;
-  std::vector<uint32_t> closed;
-  ScriptedServer server([&](ScriptedServer& s, uint32_t code) {
-    switch (code) {
-      case 10000:
-        return answerVersion(s, 4, 0);
-      case 10005: {
-        s.getString();
-        s.get32(), s.get32(), s.get32();
-        s.put(std::string("\x01", 1) + ScriptedServer::u32(77));
-        return true;
-      }
-      case 10016: {
-        uint32_t handle = s.get32(), n = s.get32();
-        EXPECT_EQ(handle, 77u);
-        s.readSizes.push_back(n);
-        uint32_t count = static_cast<uint32_t>(std::min<size_t>(n, content.size() - position));
-        s.put(ScriptedServer::u32(count) + content.substr(position, count));
-        position += count;
-        return true;
-      }
-      case 10006:
-        closed.push_back(s.get32());
-        return true;
-      default:
-        return false;
-    }
-  });
-  auto* remote = new RemoteFileSystem();
-  ASSERT_TRUE(remote->connect("127.0.0.1", server.port));
-  IStream* stream = remote->open("data/big.bin", FCOpenExisting, FARead, 0);
-  ASSERT_NE(stream, nullptr);
-  EXPECT_NE(stream->queryInterface(IID_IBufferedStream), nullptr);
-  std::string got;
-  for (int i = 0; i < 100; ++i) {
-    char small[10];
-    ASSERT_EQ(stream->read(small, 10), 10u);
-    got.append(small, 10);
-  }
-  EXPECT_EQ(got, content.substr(0, 1000));
-  stream->release();
-  remote->release();
-  server.finish();
-  EXPECT_EQ(server.readSizes, (std::vector<uint32_t>{65536}));
 }
 
 TEST(RemoteFileSystem, ServerClosingOrFallingSilentFailsTheCall) {

@@ -54,7 +54,10 @@ void continueScriptChecksum(uint32_t& crc, const char* data, size_t length) {
 }  // namespace
 
 OldConsole::OldConsole() = default;
-OldConsole::~OldConsole() = default;
+OldConsole::~OldConsole() {
+  // A console that goes away must not stay current.
+  if (getCurrentConsole() == this) setCurrentConsole(nullptr);
+}
 
 // ---- running text ----
 

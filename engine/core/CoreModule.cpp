@@ -1,6 +1,7 @@
 #include "engine/core/CoreModule.h"
 
 #include "engine/core/Allocator.h"
+#include "engine/core/ConsoleDictionary.h"
 #include "engine/core/IndexableMemoryPool.h"
 #include "engine/core/Lexicon.h"
 #include "engine/core/NullMemoryPool.h"
@@ -31,8 +32,8 @@ void CoreModule::getClassList(std::vector<ClassEntry>& list) {
 void CoreModule::getSingletonList(std::vector<SingletonEntry>&) {}
 
 bool CoreModule::init() {
-  // 1. Core console commands (Debug, Memory, Profiler objects): registered with
-  //    the console dictionary here once the command mechanism is in.
+  // 1. Core console commands (Debug, Memory, Profiler objects).
+  consoleDictionary().registerCommands(getModuleCommandList("core"));
 
   // 2.-4. Main thread id, then the eight small-object pools, switched on.
   setupSmallPools();

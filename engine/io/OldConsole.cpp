@@ -134,8 +134,12 @@ void OldConsole::print(const std::string& text) {
       // The first chunk holds width + 1 characters, the others a space and width.
       size_t first = length < width + 1 ? length : width + 1;
       appendOutputLine(text.substr(start, first));
-      for (size_t pos = first; pos < length; pos += width)
-        appendOutputLine(" " + text.substr(start + pos, std::min(width, length - pos)));
+      std::string chunk;
+      for (size_t pos = first; pos < length; pos += width) {
+        chunk.assign(1, ' ');
+        chunk.append(text, start + pos, std::min(width, length - pos));
+        appendOutputLine(chunk);
+      }
     }
     start = end + 1;
   }

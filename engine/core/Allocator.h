@@ -46,6 +46,9 @@ void engineFree(void* address);
 void* engineAllocateFromHeap(size_t size);
 void engineFreeToHeap(void* address);
 
+// Whether pool blocks released on other threads wait for the main thread.
+bool hasDeferredFrees();
+
 // Remembers the calling thread as the main thread and switches the small-object
 // pools on (once; later calls only update the thread).
 void setupSmallPools();

@@ -44,8 +44,10 @@ class Mat4 {
   void setRotationZ(float degrees);
   void makeRotationX(float degrees);
   void rotateZ(float degrees);  // 3x3 part times setRotationZ on the right
-  // The rotation about the axis direction, in the sense setRotationZ turns about z.
-  // A zero axis gives the identity.
+  // The rotation about the axis direction: Rz in a frame built around the axis.
+  // That frame is mirrored (its right axis is forward x up), so about +z this
+  // turns as setRotationZ(-degrees); rotateByAngles and getRotationFromMatrix
+  // agree with it. A zero axis gives the identity.
   void makeAxisRotation(const Vec3& axis, float degrees);
   void rotateAroundAxis(const Vec3& axis, float degrees);
   void rotateByAngles(const Vec3& degrees);  // x yaw, y pitch, z roll

@@ -2,6 +2,7 @@
 
 #include <sys/resource.h>
 #include <sys/sysinfo.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -50,7 +51,16 @@ bool memoryStatus(MemoryStatus& status) {
   if (::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
     space = static_cast<uint64_t>(limit.rlim_cur);
   status.totalVirtual = space;
-  status.availableVirtual = space;  // not tracked more closely
+  status.availableVirtual = space;
+  if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+    unsigned long long pages = 0;
+    long pageSize = ::sysconf(_SC_PAGESIZE);
+    if (std::fscanf(f, "%llu", &pages) == 1 && pageSize > 0) {
+      uint64_t used = static_cast<uint64_t>(pages) * static_cast<uint64_t>(pageSize);
+      status.availableVirtual = used < space ? space - used : 0;
+    }
+    std::fclose(f);
+  }
   return true;
 }
 

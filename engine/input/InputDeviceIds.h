@@ -25,9 +25,46 @@ enum InputDeviceFlags : int32_t {
 };
 
 // IDAxis_0 .. IDAxis_15: the number that ends the name.
-enum InputDeviceAxes : int32_t { IDAxis_0 = 0 };
+enum InputDeviceAxes : int32_t {
+  IDAxis_0 = 0, IDAxis_1 = 1, IDAxis_2 = 2, IDAxis_3 = 3, IDAxis_4 = 4, IDAxis_5 = 5,
+  IDAxis_6 = 6, IDAxis_7 = 7, IDAxis_8 = 8, IDAxis_9 = 9, IDAxis_10 = 10, IDAxis_11 = 11,
+  IDAxis_12 = 12, IDAxis_13 = 13, IDAxis_14 = 14, IDAxis_15 = 15,
+};
 // IDButton_0 .. IDButton_31: 1 shifted left by the number that ends the name.
-enum InputDeviceButtons : int32_t { IDButton_0 = 1 };
+enum InputDeviceButtons : int32_t {
+  IDButton_0 = 1,
+  IDButton_1 = 2,
+  IDButton_2 = 4,
+  IDButton_3 = 8,
+  IDButton_4 = 16,
+  IDButton_5 = 32,
+  IDButton_6 = 64,
+  IDButton_7 = 128,
+  IDButton_8 = 256,
+  IDButton_9 = 512,
+  IDButton_10 = 1024,
+  IDButton_11 = 2048,
+  IDButton_12 = 4096,
+  IDButton_13 = 8192,
+  IDButton_14 = 16384,
+  IDButton_15 = 32768,
+  IDButton_16 = 65536,
+  IDButton_17 = 131072,
+  IDButton_18 = 262144,
+  IDButton_19 = 524288,
+  IDButton_20 = 1048576,
+  IDButton_21 = 2097152,
+  IDButton_22 = 4194304,
+  IDButton_23 = 8388608,
+  IDButton_24 = 16777216,
+  IDButton_25 = 33554432,
+  IDButton_26 = 67108864,
+  IDButton_27 = 134217728,
+  IDButton_28 = 268435456,
+  IDButton_29 = 536870912,
+  IDButton_30 = 1073741824,
+  IDButton_31 = INT32_MIN
+};
 
 enum InputDeviceKeys : int32_t {
   IDKey_Escape = 1, IDKey_1 = 2, IDKey_2 = 3, IDKey_3 = 4, IDKey_4 = 5, IDKey_5 = 6,

@@ -89,7 +89,7 @@ void* systemAlloc(size_t size) { return std::malloc(size); }
 void systemFree(void* address) { std::free(address); }
 
 void* engineAllocate(size_t size) {
-  if (g_smallPoolCount != 0 && onMainThread()) {
+  if (onMainThread() && g_smallPoolCount != 0) {
     if (s_deferredFrees.load(std::memory_order_relaxed)) drainDeferredFrees();
     // Blocks of 12 and 20 bytes are only 4-aligned; a request whose size is a
     // multiple of 8 or 16 moves on to the first slot that keeps its alignment.

@@ -1,6 +1,6 @@
 #include "engine/core/HiResTimer.h"
 
-#include "platform/sys/ProcessInfo.h"
+#include "platform/sys/Time.h"
 
 namespace orka::tes2 {
 
@@ -11,13 +11,13 @@ int64_t s_frequency = 0;
 }  // namespace
 
 void queryCounterFrequency() {
-  s_frequency = s_counter ? s_sourceFrequency : platform::getHighResFrequency();
+  s_frequency = s_counter ? s_sourceFrequency : platform::counterFrequency();
 }
 
 int64_t getCounterFrequency() { return s_frequency; }
 
 int64_t readPerformanceCounter() {
-  return s_counter ? s_counter() : platform::readHighResCounter();
+  return s_counter ? s_counter() : platform::queryCounter();
 }
 
 void setPerformanceCounterSource(CounterFunction counter, int64_t frequency) {

@@ -41,18 +41,26 @@ void removeFromGraphList(SimpleGraphLines* graph) {
 class SystemProfilerClock : public IProfilerClock {
  public:
   // The frequency is read once and shared by every profiler.
-  SystemProfilerClock() : m_frequency(static_cast<uint64_t>(platform::getHighResFrequency())) {}
-  uint64_t counter() override { return static_cast<uint64_t>(platform::readHighResCounter()); }
+  SystemProfilerClock() : m_frequency(static_cast<uint64_t>(platform::counterFrequency())) {}
+  uint64_t counter() override { return static_cast<uint64_t>(platform::queryCounter()); }
   uint64_t frequency() override { return m_frequency; }
   bool processTimes(uint64_t& kernel, uint64_t& user) override {
-    return platform::getProcessCpuTimes(kernel, user);
+    platform::CpuTimes times;
+    if (!platform::processTimes(times)) return false;
+    kernel = times.kernel;
+    user = times.user;
+    return true;
   }
-  bool threadTimes(platform::ThreadHandle thread, uint64_t& kernel, uint64_t& user) override {
-    return platform::getThreadCpuTimes(thread, kernel, user);
+  bool threadTimes(platform::KernelThreadHandle thread, uint64_t& kernel, uint64_t& user) override {
+    platform::CpuTimes times;
+    if (!platform::kernelThreadTimes(thread, times)) return false;
+    kernel = times.kernel;
+    user = times.user;
+    return true;
   }
-  bool threadStillRunning(platform::ThreadHandle thread) override {
+  bool threadStillRunning(platform::KernelThreadHandle thread) override {
     uint32_t code = 0;
-    return platform::getThreadExitCode(thread, code) && code == platform::c_threadStillActive;
+    return platform::kernelThreadExitCode(thread, code) && code == platform::c_threadStillActive;
   }
 
  private:
@@ -350,7 +358,7 @@ void Profiler::updateGraphs() {
   for (SimpleGraphLines* graph : graphList()) graph->draw();
 }
 
-void Profiler::registerThread(platform::ThreadHandle thread, uint32_t threadId, const std::string& name) {
+void Profiler::registerThread(platform::KernelThreadHandle thread, uint32_t threadId, const std::string& name) {
   uint64_t kernel = 0, user = 0;
   if (!m_clock->threadTimes(thread, kernel, user)) return;
   ThreadInfo info;
@@ -362,11 +370,22 @@ void Profiler::registerThread(platform::ThreadHandle thread, uint32_t threadId, 
   m_threads[thread] = info;
 }
 
-void Profiler::unregisterThread(platform::ThreadHandle thread) { m_threads.erase(thread); }
+void Profiler::unregisterThread(platform::KernelThreadHandle thread) { m_threads.erase(thread); }
 
 const std::string& Profiler::timerName(uint32_t id) const {
   static const std::string none = "<none>";
   return id < MaxTimers ? m_timers[id].name : none;
+}
+
+void createGlobalProfiler() {
+  if (g_profiler) return;
+  g_profiler = new Profiler();
+  g_profiler->registerThread(platform::c_callingThreadHandle, platform::callingKernelThread(), "MainThread");
+}
+
+void destroyGlobalProfiler() {
+  delete g_profiler;
+  g_profiler = nullptr;
 }
 
 // ---- ProfilerScope ----

@@ -17,14 +17,15 @@ class SimpleGraphLines;
 
 // Where a profiler takes its times from. The system clock reads the
 // high-resolution counter and the operating system's CPU times (100-ns units).
+// Threads are named by their kernel id (platform::callingKernelThread).
 class IProfilerClock {
  public:
   virtual ~IProfilerClock() = default;
   virtual uint64_t counter() = 0;
   virtual uint64_t frequency() = 0;
   virtual bool processTimes(uint64_t& kernel, uint64_t& user) = 0;
-  virtual bool threadTimes(platform::ThreadHandle thread, uint64_t& kernel, uint64_t& user) = 0;
-  virtual bool threadStillRunning(platform::ThreadHandle thread) = 0;
+  virtual bool threadTimes(platform::KernelThreadHandle thread, uint64_t& kernel, uint64_t& user) = 0;
+  virtual bool threadStillRunning(platform::KernelThreadHandle thread) = 0;
 };
 IProfilerClock& systemProfilerClock();
 
@@ -127,8 +128,8 @@ class Profiler {
   bool reportFile(const std::string& fileName, float threshold, int depth, bool perFrame) const;
 
   // Adds or replaces a thread; nothing happens when its times cannot be read.
-  void registerThread(platform::ThreadHandle thread, uint32_t threadId, const std::string& name);
-  void unregisterThread(platform::ThreadHandle thread);
+  void registerThread(platform::KernelThreadHandle thread, uint32_t threadId, const std::string& name);
+  void unregisterThread(platform::KernelThreadHandle thread);
 
   // Read access for reports, tests and tools.
   const TimerNode& globalTimer() const { return m_global; }
@@ -177,6 +178,14 @@ void setProfilerFileAccess(const ProfilerFileAccess& access);
 // The global profiler: created by the core module's start-up, null before and
 // after.
 extern Profiler* g_profiler;
+
+// Creates the global profiler (switched off) and registers the calling thread
+// as "MainThread" under the handle that always names the calling thread, so
+// the thread that marks the frames is the one reported. Does nothing when it
+// exists already.
+void createGlobalProfiler();
+// Destroys the global profiler and clears the pointer; nothing when there is none.
+void destroyGlobalProfiler();
 
 // The console profiler that the ConsoleProfiler commands drive; lives for the
 // whole run.

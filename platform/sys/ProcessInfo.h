@@ -1,34 +1,24 @@
 #pragma once
-// What the diagnostics read of the running process and the machine: the
-// high-resolution counter, CPU times of the process and of single threads, and
-// the machine's physical memory. CPU times are in 100-nanosecond units.
-//
-// A thread handle is the thread's kernel id, or c_currentThreadHandle, which
-// always stands for whichever thread makes the call.
+// Threads of this process named by their kernel id (currentThreadId), so that
+// one thread can read another's kernel and user times and notice its end.
 #include <cstdint>
+
+#include "platform/sys/Time.h"
 
 namespace orka::platform {
 
-using ThreadHandle = uint32_t;
-constexpr ThreadHandle c_currentThreadHandle = 0xfffffffe;
+using KernelThreadHandle = uint32_t;
+// Stands for whichever thread makes the call.
+constexpr KernelThreadHandle c_callingThreadHandle = 0xfffffffe;
 // The exit code a thread reports while it still runs.
 constexpr uint32_t c_threadStillActive = 259;
 
-// Monotonic counter and its ticks per second.
-int64_t readHighResCounter();
-int64_t getHighResFrequency();
-
-// Kernel and user time of this process; false when they cannot be read.
-bool getProcessCpuTimes(uint64_t& kernel, uint64_t& user);
-// Kernel and user time of one thread of this process; false when the thread is
-// gone or its times cannot be read.
-bool getThreadCpuTimes(ThreadHandle thread, uint64_t& kernel, uint64_t& user);
+// Kernel and user time (100-ns units); false when the thread is gone or its
+// times cannot be read.
+bool kernelThreadTimes(KernelThreadHandle thread, CpuTimes& times);
 // c_threadStillActive while the thread runs; false once it is gone.
-bool getThreadExitCode(ThreadHandle thread, uint32_t& exitCode);
-// The calling thread's kernel id, usable as its handle.
-uint32_t getCallingThreadId();
-
-// Total and available physical memory of the machine, in bytes.
-bool getPhysicalMemory(uint64_t& total, uint64_t& available);
+bool kernelThreadExitCode(KernelThreadHandle thread, uint32_t& exitCode);
+// The calling thread's handle of this kind.
+KernelThreadHandle callingKernelThread();
 
 }  // namespace orka::platform

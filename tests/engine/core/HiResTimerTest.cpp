@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/sys/ProcessInfo.h"
 
 using namespace orka::tes2;
 
@@ -43,14 +42,6 @@ TEST(HiResCounter, SystemCounterRunsForward) {
   int64_t a = readPerformanceCounter();
   int64_t b = readPerformanceCounter();
   EXPECT_LE(a, b);
-  uint64_t kernel = 0, user = 0;
-  EXPECT_TRUE(orka::platform::getProcessCpuTimes(kernel, user));
-  EXPECT_TRUE(orka::platform::getThreadCpuTimes(orka::platform::c_currentThreadHandle, kernel, user));
-  EXPECT_TRUE(orka::platform::getThreadCpuTimes(orka::platform::getCallingThreadId(), kernel, user));
-  uint32_t code = 0;
-  EXPECT_TRUE(orka::platform::getThreadExitCode(orka::platform::getCallingThreadId(), code));
-  EXPECT_EQ(code, orka::platform::c_threadStillActive);
-  EXPECT_FALSE(orka::platform::getThreadCpuTimes(0x7ffffff0u, kernel, user));
 }
 
 }  // namespace

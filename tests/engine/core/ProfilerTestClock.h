@@ -16,7 +16,7 @@ class TestProfilerClock : public IProfilerClock {
   uint64_t now = 1000;
   uint64_t ticksPerSecond = 1000000;
   Times process;
-  std::map<platform::ThreadHandle, Times> threads;
+  std::map<platform::KernelThreadHandle, Times> threads;
   // Added to the counter after each read, so that a sequence of calls takes time.
   uint64_t stepPerRead = 0;
 
@@ -31,14 +31,14 @@ class TestProfilerClock : public IProfilerClock {
     user = process.user;
     return true;
   }
-  bool threadTimes(platform::ThreadHandle thread, uint64_t& kernel, uint64_t& user) override {
+  bool threadTimes(platform::KernelThreadHandle thread, uint64_t& kernel, uint64_t& user) override {
     auto it = threads.find(thread);
     if (it == threads.end() || !it->second.alive) return false;
     kernel = it->second.kernel;
     user = it->second.user;
     return true;
   }
-  bool threadStillRunning(platform::ThreadHandle thread) override {
+  bool threadStillRunning(platform::KernelThreadHandle thread) override {
     auto it = threads.find(thread);
     return it != threads.end() && it->second.alive;
   }

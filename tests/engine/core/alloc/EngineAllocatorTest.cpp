@@ -149,7 +149,7 @@ TEST_F(EngineAllocator, EarlyHeapBlockIsFreedOnTheHeap) {
   ::operator delete(nullptr);
 }
 
-TEST_F(EngineAllocator, AlignedAndFailingRequests) {
+TEST_F(EngineAllocator, OverAlignedRequestsUseTheAlignedHeap) {
   struct alignas(64) Wide {
     char bytes[64];
   };
@@ -160,7 +160,16 @@ TEST_F(EngineAllocator, AlignedAndFailingRequests) {
   auto* wides = new Wide[3];
   EXPECT_EQ(reinterpret_cast<uintptr_t>(wides) % 64, 0u);
   delete[] wides;
+}
 
+TEST_F(EngineAllocator, ImpossibleRequestThrowsOrGivesNull) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer aborts on impossible requests";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  GTEST_SKIP() << "the address sanitizer aborts on impossible requests";
+#endif
+#endif
   EXPECT_THROW((void)::operator new(SIZE_MAX / 2), std::bad_alloc);
   EXPECT_EQ(::operator new(SIZE_MAX / 2, std::nothrow), nullptr);
 }

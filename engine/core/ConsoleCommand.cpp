@@ -375,6 +375,31 @@ void ConsoleFunction::setResultVector(const float* components, int count) {
   setHasResult(true);
 }
 
+Vec4 ConsoleFunction::argVec4(int i) const {
+  const float* v = m_arguments[i].v;
+  Vec4 out;
+  out.x = v[0];
+  out.y = v[1];
+  out.z = v[2];
+  out.w = v[3];
+  return out;
+}
+
+void ConsoleFunction::setResultVec2(const Vec2& v) {
+  const float c[2] = {v.x, v.y};
+  setResultVector(c, 2);
+}
+
+void ConsoleFunction::setResultVec3(const Vec3& v) {
+  const float c[3] = {v.x, v.y, v.z};
+  setResultVector(c, 3);
+}
+
+void ConsoleFunction::setResultVec4(const Vec4& v) {
+  const float c[4] = {v.x, v.y, v.z, v.w};
+  setResultVector(c, 4);
+}
+
 // ---- ConsoleVariableProperty ----
 
 #define ORKA_VARIABLE_PROPERTY(CType, TypeName, ValueType)                                    \

@@ -39,6 +39,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Vec.h"
+
 namespace orka::tes2 {
 
 enum ConsoleCommandKind : int32_t {
@@ -178,6 +180,9 @@ class ConsoleFunction : public ConsoleCommand {
   double argDouble(int i) const { return m_arguments[i].d; }
   bool argBool(int i) const { return m_arguments[i].b; }
   const float* argVector(int i) const { return m_arguments[i].v; }
+  Vec2 argVec2(int i) const { return {m_arguments[i].v[0], m_arguments[i].v[1]}; }
+  Vec3 argVec3(int i) const { return {m_arguments[i].v[0], m_arguments[i].v[1], m_arguments[i].v[2]}; }
+  Vec4 argVec4(int i) const;
   // The text of a "std::string" argument as written, or of another type read as text.
   const std::string& argText(int i) const;
 
@@ -188,6 +193,9 @@ class ConsoleFunction : public ConsoleCommand {
   void setResultBool(bool value);
   void setResultText(const std::string& value);
   void setResultVector(const float* components, int count);  // count 2..4
+  void setResultVec2(const Vec2& v);
+  void setResultVec3(const Vec3& v);
+  void setResultVec4(const Vec4& v);
 
  protected:
   bool checkActive() override;

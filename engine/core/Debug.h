@@ -68,13 +68,16 @@ bool debugLevelHasLocation(int level);
 
 }  // namespace orka::tes2
 
-#define ORKA_LOG_AT(level, path, line, expr)                                        \
-  if (!::orka::tes2::isDebugLevelBuilt(level)) {                                    \
-  } else                                                                            \
-    ::orka::tes2::DebugMessage((level),                                             \
-                               ::orka::tes2::debugLevelHasLocation(level) ? (path) : "", \
-                               ::orka::tes2::debugLevelHasLocation(level) ? (line) : 0, (expr)) \
-        .stream()
+// A one-pass loop rather than if/else, so that an unbraced `if (x) ORKA_LOG(...)`
+// has no dangling else.
+#define ORKA_LOG_AT(level, path, line, expr)                                            \
+  for (bool orka_logOnce_ = ::orka::tes2::isDebugLevelBuilt(level); orka_logOnce_;      \
+       orka_logOnce_ = false)                                                           \
+  ::orka::tes2::DebugMessage((level),                                                   \
+                             ::orka::tes2::debugLevelHasLocation(level) ? (path) : "",  \
+                             ::orka::tes2::debugLevelHasLocation(level) ? (line) : 0,   \
+                             (expr))                                                    \
+      .stream()
 
 // ORKA_LOG(DTError) << "text";
 #define ORKA_LOG(level) ORKA_LOG_AT((level), __FILE__, __LINE__, "")

@@ -1,7 +1,7 @@
-// Console object Debug: the log filter commands. The load statistics commands
-// of the same object live beside the load statistics.
+// Console object Debug: the log filter commands and the load statistics switches.
 #include "engine/core/ConsoleCommand.h"
 #include "engine/core/Debug.h"
+#include "engine/core/LoadStat.h"
 
 namespace orka::tes2 {
 namespace {
@@ -22,6 +22,20 @@ ConsoleFunction s_turnOffDebug(getModuleCommandList("core"), "turnOffDebug", CKM
                                {"int", "std::string"}, 2, 2, [](ConsoleFunction& call) {
                                  turnOffDebug(call.argInt(0), call.argText(1));
                                });
+
+// The load statistics commands record the lowered name and exist only while
+// the load statistics do.
+ConsoleObject s_debugLoadObject("Debug", c_fullAccess);
+
+bool loadStatExists() { return g_loadStat != nullptr; }
+
+ConsoleFunction s_outputLoadStats(
+    getModuleCommandList("core"), "outputLoadStats", CKProperty, "bool",
+    [](ConsoleFunction& call) { call.setResultBool(g_loadStat->outputLoadStats); },
+    [](ConsoleFunction& call) { g_loadStat->outputLoadStats = call.argBool(0); }, loadStatExists);
+ConsoleFunction s_resetLoadStats(getModuleCommandList("core"), "resetLoadStats", CKMethod, "void",
+                                 {}, 0, 0, [](ConsoleFunction&) { g_loadStat->reset(); },
+                                 loadStatExists);
 
 }  // namespace
 }  // namespace orka::tes2

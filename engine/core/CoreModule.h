@@ -1,0 +1,30 @@
+#pragma once
+// The core library's module: registers the three memory pool classes and, at
+// init, switches the small-object pools on for the main thread.
+#include "engine/core/ClassManager.h"
+
+namespace orka::tes2 {
+
+constexpr const char* c_standardMemoryPoolName = "orka.tes2.MemoryPool.Standard";
+constexpr const char* c_indexableMemoryPoolName = "orka.tes2.MemoryPool.Indexable";
+constexpr const char* c_nullMemoryPoolName = "orka.tes2.MemoryPool.Null";
+
+class CoreModule final : public IModule {
+ public:
+  uint32_t addRef() override { return ++m_refCount; }
+  uint32_t release() override;
+  IBase* queryInterface(InterfaceId iid) override;
+  void getClassList(std::vector<ClassEntry>& list) override;
+  void getSingletonList(std::vector<SingletonEntry>& list) override;
+  bool init() override;
+  bool shutdown() override;
+
+ private:
+  ~CoreModule() override = default;
+  uint32_t m_refCount = 1;
+};
+
+// A new core module with one reference owned by the caller.
+IModule* createCoreModule();
+
+}  // namespace orka::tes2

@@ -1,0 +1,59 @@
+#include "platform/sys/ProcessInfo.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/sys/Thread.h"
+
+namespace orka::platform {
+
+namespace {
+
+std::string taskPath(KernelThreadHandle thread, const char* leaf) {
+  char path[64];
+  std::snprintf(path, sizeof path, "/proc/self/task/%u%s", static_cast<unsigned>(thread), leaf);
+  return path;
+}
+
+// utime and stime (fields 14 and 15) of /proc/self/task/<tid>/stat, in clock ticks.
+bool readTaskTimes(KernelThreadHandle thread, CpuTimes& times) {
+  FILE* file = std::fopen(taskPath(thread, "/stat").c_str(), "r");
+  if (!file) return false;
+  char line[1024];
+  size_t n = std::fread(line, 1, sizeof line - 1, file);
+  std::fclose(file);
+  line[n] = 0;
+  // The command name may hold spaces and parentheses: fields resume after the last ')'.
+  const char* p = std::strrchr(line, ')');
+  if (!p) return false;
+  unsigned long long utime = 0, stime = 0;
+  if (std::sscanf(p + 1, " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &utime, &stime) != 2)
+    return false;
+  long ticks = sysconf(_SC_CLK_TCK);
+  if (ticks <= 0) return false;
+  times.creation = 0;
+  times.user = utime * 10000000ull / static_cast<uint64_t>(ticks);
+  times.kernel = stime * 10000000ull / static_cast<uint64_t>(ticks);
+  return true;
+}
+
+}  // namespace
+
+KernelThreadHandle callingKernelThread() { return static_cast<KernelThreadHandle>(currentThreadId()); }
+
+bool kernelThreadTimes(KernelThreadHandle thread, CpuTimes& times) {
+  // The calling thread's own times are finer than the per-task figures.
+  if (thread == c_callingThreadHandle || thread == callingKernelThread()) return threadTimes(times);
+  return readTaskTimes(thread, times);
+}
+
+bool kernelThreadExitCode(KernelThreadHandle thread, uint32_t& exitCode) {
+  if (thread != c_callingThreadHandle && access(taskPath(thread, "").c_str(), F_OK) != 0) return false;
+  exitCode = c_threadStillActive;
+  return true;
+}
+
+}  // namespace orka::platform

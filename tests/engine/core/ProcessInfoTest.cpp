@@ -1,0 +1,45 @@
+// Thread CPU times and liveness by kernel thread id, as the profiler reads them.
+#include "platform/sys/ProcessInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+using namespace orka::platform;
+
+TEST(ProcessInfo, ReadsAnotherThreadAndNoticesItsEnd) {
+  std::mutex mutex;
+  std::condition_variable changed;
+  KernelThreadHandle handle = 0;
+  bool finish = false;
+  std::thread worker([&] {
+    std::unique_lock lock(mutex);
+    handle = callingKernelThread();
+    changed.notify_all();
+    changed.wait(lock, [&] { return finish; });
+  });
+  {
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [&] { return handle != 0; });
+  }
+  CpuTimes times;
+  EXPECT_TRUE(kernelThreadTimes(handle, times));
+  uint32_t code = 0;
+  EXPECT_TRUE(kernelThreadExitCode(handle, code));
+  EXPECT_EQ(code, c_threadStillActive);
+  {
+    std::lock_guard lock(mutex);
+    finish = true;
+  }
+  changed.notify_all();
+  worker.join();
+  EXPECT_FALSE(kernelThreadExitCode(handle, code));
+  EXPECT_FALSE(kernelThreadTimes(handle, times));
+  // The calling thread, by its id or by the stand-in handle.
+  EXPECT_TRUE(kernelThreadTimes(c_callingThreadHandle, times));
+  EXPECT_TRUE(kernelThreadTimes(callingKernelThread(), times));
+  EXPECT_TRUE(kernelThreadExitCode(c_callingThreadHandle, code));
+}

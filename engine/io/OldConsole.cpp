@@ -17,6 +17,9 @@ namespace {
 
 // A script larger than this is refused as unreadable rather than allocated.
 constexpr uint32_t c_maxScriptSize = 256u * 1024u * 1024u;
+// Scripts that run or include each other deeper than this are refused, so a
+// script that runs itself ends with a message instead of exhausting the stack.
+constexpr int c_maxScriptNesting = 64;
 
 // Key codes of the edit line.
 enum Key {
@@ -415,6 +418,10 @@ bool OldConsole::include(const std::string& fileName, const std::vector<std::str
 bool OldConsole::runFile(const std::string& fileName, const std::vector<std::string>& arguments,
                          std::string& output, bool isInclude) {
   const std::string path = resolveScriptPath(fileName, isInclude ? ".inc" : ".con");
+  if (m_scriptNesting >= c_maxScriptNesting) {
+    output = "Scripts nested too deep: " + path + "!";
+    return false;
+  }
   StreamHolder stream;
   if (!stream.open(path, 2, 0, 0)) {
     output = "Could not open file: " + path + "!";
@@ -474,7 +481,9 @@ bool OldConsole::runFile(const std::string& fileName, const std::vector<std::str
   defineVariable("v_result", "");
 
   std::string discarded;
+  ++m_scriptNesting;
   executeText(text, discarded, false, false, false, false, true);
+  --m_scriptNesting;
 
   std::string value;
   std::string error;

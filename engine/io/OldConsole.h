@@ -200,6 +200,7 @@ class OldConsole {
   // Blocks entered beyond the last level share it; their saved block states.
   std::vector<Control> m_sharedEntries;
   bool m_cameFromArchive = false;
+  int m_scriptNesting = 0;  // scripts running inside each other
   NameMap m_aliases;
   int m_aliasDepth = 0;
   uint32_t m_scriptChecksum = 0;

@@ -45,6 +45,15 @@ TEST_F(ConsoleRunTest, EndlessLoopStopsAfterAThousandIterations) {
       << text;
 }
 
+TEST_F(ConsoleRunTest, ScriptThatRunsItselfStopsWithAMessage) {
+  files.add("self.con", "var v_depth = 0\nrun self\n");
+  run("self");
+  EXPECT_TRUE(ok);
+  EXPECT_NE(test::transcript(console).find("Error self.con: Scripts nested too deep: self.con!"),
+            std::string::npos);
+  EXPECT_EQ(console.getLevel(), 0);
+}
+
 TEST_F(ConsoleRunTest, ReturnEndsTheScriptOrTheIterationAndIncludeSharesTheLevel) {
   files.add("inc.inc", "var v_fromInclude = yes\nreturn\n");
   files.add("ret.con",

@@ -16,6 +16,12 @@
 namespace orka::tes2::io::test {
 namespace {
 
+// The game layer declares more commands under the object name Console.
+ConsoleCommandList& gameList() { return getModuleCommandList("inputTestGame"); }
+ConsoleObject s_gameConsole("Console", c_endUserAccess);
+ConsoleFunction s_gameCommand(gameList(), "gameOnly", CKMethod, "void", {}, 0, 0,
+                              [](ConsoleFunction&) {});
+
 // The io module starts once per process, as in the program.
 void startIoModule() {
   static bool started = [] {
@@ -28,12 +34,6 @@ void startIoModule() {
   }();
   (void)started;
 }
-
-// The game layer declares more commands under the object name Console.
-ConsoleCommandList& gameList() { return getModuleCommandList("inputTestGame"); }
-ConsoleObject s_gameConsole("Console", c_endUserAccess);
-ConsoleFunction s_gameCommand(gameList(), "gameOnly", CKMethod, "void", {}, 0, 0,
-                              [](ConsoleFunction&) {});
 
 int lineCount(const std::string& text) {
   int lines = 0;

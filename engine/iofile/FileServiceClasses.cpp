@@ -3,11 +3,26 @@
 #include "engine/iofile/AsyncMultiStreamer.h"
 #include "engine/iofile/CacheManager.h"
 #include "engine/iofile/FileChangeManager.h"
+#include "engine/iofile/FileSystemModule.h"
 #include "engine/iofile/RemoteFileSystem.h"
 #include "engine/iofile/ResourceManager.h"
 #include "engine/iofile/ZipArchive.h"
 
 namespace orka::tes2::io {
+
+// The factories that the file module's class list names.
+IBase* createFileChangeManagerObject(InterfaceId iid, IBase* outer) {
+  return createObject<FileChangeManager>(iid, outer);
+}
+IBase* createZipArchiveHandlerObject(InterfaceId iid, IBase* outer) {
+  return createObject<ZipArchiveHandler>(iid, outer);
+}
+IBase* createAsyncMultiStreamerObject(InterfaceId iid, IBase* outer) {
+  return createObject<AsyncMultiStreamer>(iid, outer);
+}
+IBase* createRemoteFileSystemObject(InterfaceId iid, IBase* outer) {
+  return createObject<RemoteFileSystem>(iid, outer);
+}
 
 ClassEntry fileChangeManagerClassEntry() {
   return {CLSID_FileChangeManager, c_fileChangeManagerClassName, &createObject<FileChangeManager>};

@@ -16,6 +16,12 @@
 namespace orka::tes2::io::test {
 namespace {
 
+// The game layer declares more commands under the object name Console.
+ConsoleCommandList& gameList() { return getModuleCommandList("inputTestGame"); }
+ConsoleObject s_gameConsole("Console", c_endUserAccess);
+ConsoleFunction s_gameCommand(gameList(), "gameOnly", CKMethod, "void", {}, 0, 0,
+                              [](ConsoleFunction&) {});
+
 // The io module starts once per process, as in the program.
 void startIoModule() {
   static bool started = [] {
@@ -23,6 +29,7 @@ void startIoModule() {
     IModule* module = createIoModule();
     module->init();
     module->release();
+    consoleDictionary().registerCommands(gameList());
     return true;
   }();
   (void)started;
@@ -250,7 +257,8 @@ TEST_F(ConsoleInput, ConsoleObjectCommands) {
     ASSERT_NE(found, std::string::npos) << name;
     at = found + 1;
   }
-  EXPECT_EQ(lineCount(methods), 15);
+  EXPECT_EQ(lineCount(methods), 16);
+  EXPECT_NE(methods.find("gameOnly\n"), std::string::npos);
 
   files.add("args.con", "v_result = v_arg2\n");
   EXPECT_EQ(run("console.run args.con a b\n"), "1");

@@ -3,7 +3,9 @@
 #include "engine/core/Allocator.h"
 #include "engine/core/ConsoleDictionary.h"
 #include "engine/core/IndexableMemoryPool.h"
+#include "engine/core/Lexicon.h"
 #include "engine/core/NullMemoryPool.h"
+#include "engine/core/Profiler.h"
 #include "engine/core/StandardMemoryPool.h"
 
 namespace orka::tes2 {
@@ -24,6 +26,7 @@ void CoreModule::getClassList(std::vector<ClassEntry>& list) {
   list.push_back({CLSID_IndexableMemoryPool, c_indexableMemoryPoolName,
                   &createObject<IndexableMemoryPool>});
   list.push_back({CLSID_NullMemoryPool, c_nullMemoryPoolName, &createObject<NullMemoryPool>});
+  list.push_back(lexiconClassEntry());
 }
 
 void CoreModule::getSingletonList(std::vector<SingletonEntry>&) {}
@@ -35,13 +38,15 @@ bool CoreModule::init() {
   // 2.-4. Main thread id, then the eight small-object pools, switched on.
   setupSmallPools();
 
-  // 5. Profiler creation and registration of this thread as "MainThread" go here.
+  // 5. The global profiler, with this thread registered as "MainThread".
+  createGlobalProfiler();
   return true;
 }
 
 bool CoreModule::shutdown() {
-  // The profiler is destroyed here and its global pointer cleared. Command
-  // objects stay registered; the small-object pools live until the process ends.
+  // Command objects stay registered; the small-object pools live until the
+  // process ends.
+  destroyGlobalProfiler();
   return true;
 }
 

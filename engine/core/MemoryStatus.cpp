@@ -16,6 +16,7 @@ bool systemPhysicalMemory(uint64_t& total, uint64_t& available) {
 }
 
 PhysicalMemoryFunction s_source = systemPhysicalMemory;
+uint8_t s_debugFlags[c_memoryDebugFlagCount] = {};
 MemoryStatus s_status;
 
 void readPhysical() {
@@ -61,6 +62,16 @@ const MemoryStatus& getSystemMemoryStatus() {
   other -= s_status.smallOrkaNewBytes;
   s_status.other = other;
   return s_status;
+}
+
+bool setMemoryDebugFlag(int index, bool on) {
+  if (index < 0 || index >= c_memoryDebugFlagCount) return false;
+  s_debugFlags[index] = on ? 1 : 0;
+  return true;
+}
+
+bool getMemoryDebugFlag(int index) {
+  return index >= 0 && index < c_memoryDebugFlagCount && s_debugFlags[index] != 0;
 }
 
 void setPhysicalMemorySource(PhysicalMemoryFunction function) {

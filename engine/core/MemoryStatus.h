@@ -29,6 +29,15 @@ const MemoryStatus& getSystemMemoryStatus();
 // The `Memory.info` report.
 std::string memoryInfoReport();
 
+// One-byte memory-debugging flags: 24 is orkaNewEnableBounderyChecking, 25
+// newEnableBounderyChecking. Nothing else reads them. An index outside the
+// table is refused (false, nothing written).
+constexpr int c_memoryDebugFlagCount = 32;
+constexpr int c_orkaNewBoundaryFlag = 24;
+constexpr int c_newBoundaryFlag = 25;
+bool setMemoryDebugFlag(int index, bool on);
+bool getMemoryDebugFlag(int index);
+
 // Replaces the operating system's figures (tests); null restores them.
 using PhysicalMemoryFunction = bool (*)(uint64_t& total, uint64_t& available);
 void setPhysicalMemorySource(PhysicalMemoryFunction function);

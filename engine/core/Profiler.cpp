@@ -377,6 +377,17 @@ const std::string& Profiler::timerName(uint32_t id) const {
   return id < MaxTimers ? m_timers[id].name : none;
 }
 
+void createGlobalProfiler() {
+  if (g_profiler) return;
+  g_profiler = new Profiler();
+  g_profiler->registerThread(platform::c_callingThreadHandle, platform::callingKernelThread(), "MainThread");
+}
+
+void destroyGlobalProfiler() {
+  delete g_profiler;
+  g_profiler = nullptr;
+}
+
 // ---- ProfilerScope ----
 
 ProfilerScope::ProfilerScope(uint32_t* idCell, const char* name) : m_idCell(idCell) {

@@ -179,6 +179,14 @@ void setProfilerFileAccess(const ProfilerFileAccess& access);
 // after.
 extern Profiler* g_profiler;
 
+// Creates the global profiler (switched off) and registers the calling thread
+// as "MainThread" under the handle that always names the calling thread, so
+// the thread that marks the frames is the one reported. Does nothing when it
+// exists already.
+void createGlobalProfiler();
+// Destroys the global profiler and clears the pointer; nothing when there is none.
+void destroyGlobalProfiler();
+
 // The console profiler that the ConsoleProfiler commands drive; lives for the
 // whole run.
 Profiler& getConsoleProfiler();

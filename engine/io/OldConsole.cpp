@@ -6,6 +6,7 @@
 
 #include "engine/core/ConsoleDictionary.h"
 #include "engine/core/StringUtil.h"
+#include "engine/io/Crc32.h"
 #include "engine/io/InputMaps.h"
 #include "engine/io/InputState.h"
 #include "engine/io/IoGlobals.h"
@@ -17,9 +18,9 @@ namespace {
 
 // A script larger than this is refused as unreadable rather than allocated.
 constexpr uint32_t c_maxScriptSize = 256u * 1024u * 1024u;
-// Scripts that run or include each other stop at this depth instead of
-// exhausting the stack.
-constexpr int c_maxRunDepth = 32;
+// Scripts that run or include each other deeper than this are refused, so a
+// script that runs itself ends with a message instead of exhausting the stack.
+constexpr int c_maxScriptNesting = 64;
 
 // Key codes of the edit line.
 enum Key {
@@ -34,25 +35,6 @@ enum Key {
   KeyClear = 127,
   KeyExtended = 0xE0,
 };
-
-// CRC-32/BZIP2 continued over data, the form of the file utilities' Crc32::update.
-// TODO(console): call Crc32::update once engine/io/Crc32.h is on main.
-void continueScriptChecksum(uint32_t& crc, const char* data, size_t length) {
-  static uint32_t table[256];
-  static bool built = false;
-  if (!built) {
-    for (uint32_t i = 0; i < 256; ++i) {
-      uint32_t r = i << 24;
-      for (int bit = 0; bit < 8; ++bit) r = (r & 0x80000000u) ? (r << 1) ^ 0x04C11DB7u : r << 1;
-      table[i] = r;
-    }
-    built = true;
-  }
-  uint32_t r = crc ^ 0xFFFFFFFFu;
-  for (size_t i = 0; i < length; ++i)
-    r = (r << 8) ^ table[(r >> 24) ^ static_cast<unsigned char>(data[i])];
-  crc = r ^ 0xFFFFFFFFu;
-}
 
 }  // namespace
 
@@ -137,8 +119,12 @@ void OldConsole::print(const std::string& text) {
       // The first chunk holds width + 1 characters, the others a space and width.
       size_t first = length < width + 1 ? length : width + 1;
       appendOutputLine(text.substr(start, first));
-      for (size_t pos = first; pos < length; pos += width)
-        appendOutputLine(" " + text.substr(start + pos, std::min(width, length - pos)));
+      std::string chunk;
+      for (size_t pos = first; pos < length; pos += width) {
+        chunk.assign(1, ' ');
+        chunk.append(text, start + pos, std::min(width, length - pos));
+        appendOutputLine(chunk);
+      }
     }
     start = end + 1;
   }
@@ -414,15 +400,10 @@ bool OldConsole::include(const std::string& fileName, const std::vector<std::str
 bool OldConsole::runFile(const std::string& fileName, const std::vector<std::string>& arguments,
                          std::string& output, bool isInclude) {
   const std::string path = resolveScriptPath(fileName, isInclude ? ".inc" : ".con");
-  if (m_runDepth >= c_maxRunDepth) {
-    output = "Could not run file: " + path + ": scripts nested too deep!";
+  if (m_scriptNesting >= c_maxScriptNesting) {
+    output = "Scripts nested too deep: " + path + "!";
     return false;
   }
-  struct DepthGuard {
-    int& depth;
-    explicit DepthGuard(int& d) : depth(d) { ++depth; }
-    ~DepthGuard() { --depth; }
-  } depthGuard(m_runDepth);
   StreamHolder stream;
   if (!stream.open(path, 2, 0, 0)) {
     output = "Could not open file: " + path + "!";
@@ -454,7 +435,7 @@ bool OldConsole::runFile(const std::string& fileName, const std::vector<std::str
   stream.reset();
   text += '\n';
   if (m_scriptChecksumEnabled)
-    continueScriptChecksum(m_scriptChecksum, text.data(), text.size());
+    Crc32::update(m_scriptChecksum, text.data(), static_cast<int32_t>(text.size()));
   size_t zero = text.find('\0');
   if (zero != std::string::npos) text.resize(zero);
 
@@ -482,7 +463,9 @@ bool OldConsole::runFile(const std::string& fileName, const std::vector<std::str
   defineVariable("v_result", "");
 
   std::string discarded;
+  ++m_scriptNesting;
   executeText(text, discarded, false, false, false, false, true);
+  --m_scriptNesting;
 
   std::string value;
   std::string error;

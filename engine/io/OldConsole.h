@@ -156,6 +156,7 @@ class OldConsole {
   bool readTokens(const char* p, const char* end, bool nameToken, Tokens& tokens,
                   std::string& error) const;
 
+  std::string listNames(bool variables, const std::string& prefix) const;
   void enterLevel();
   void leaveLevel();
   LevelMark levelMark() const { return {m_levelNumber, m_sharedEntries.size()}; }
@@ -200,9 +201,9 @@ class OldConsole {
   // Blocks entered beyond the last level share it; their saved block states.
   std::vector<Control> m_sharedEntries;
   bool m_cameFromArchive = false;
+  int m_scriptNesting = 0;  // scripts running inside each other
   NameMap m_aliases;
   int m_aliasDepth = 0;
-  int m_runDepth = 0;  // script files running inside each other
   uint32_t m_scriptChecksum = 0;
   bool m_scriptChecksumEnabled = false;
 };

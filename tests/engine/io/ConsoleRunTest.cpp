@@ -45,6 +45,15 @@ TEST_F(ConsoleRunTest, EndlessLoopStopsAfterAThousandIterations) {
       << text;
 }
 
+TEST_F(ConsoleRunTest, ScriptThatRunsItselfStopsWithAMessage) {
+  files.add("self.con", "var v_depth = 0\nrun self\n");
+  run("self");
+  EXPECT_TRUE(ok);
+  EXPECT_NE(test::transcript(console).find("Error self.con: Scripts nested too deep: self.con!"),
+            std::string::npos);
+  EXPECT_EQ(console.getLevel(), 0);
+}
+
 TEST_F(ConsoleRunTest, ReturnEndsTheScriptOrTheIterationAndIncludeSharesTheLevel) {
   files.add("inc.inc", "var v_fromInclude = yes\nreturn\n");
   files.add("ret.con",
@@ -281,6 +290,26 @@ TEST_F(ConsoleRunTest, ConsoleConstantsLandInBothConsoles) {
   EXPECT_EQ(getCurrentConsole(), getMainConsole());
 }
 
+TEST_F(ConsoleRunTest, ListingsShowEveryLevelWithItsNumber) {
+  console.defineVariable("v_top", "0");
+  console.defineConstant("c_top", "t");
+  std::string listed;
+  test::inScriptLevel(console, [&] {
+    console.defineVariable("V_inner", "two words");
+    console.defineVariable("w_other", "x");
+    listed = console.listVariables("v_") + "|" + console.listVariables("") + "|" +
+             console.listConstants("C_");
+  });
+  EXPECT_EQ(listed,
+            "v_top 0\n"
+            "v_arg1  (1)\nv_arg2  (1)\nv_arg3  (1)\nv_arg4  (1)\nv_arg5  (1)\nv_arg6  (1)\nv_arg7  (1)\nv_arg8  (1)\n"
+            "V_inner two words (1)\nv_noArg 0 (1)\nv_result  (1)\n|"
+            "v_top 0\n"
+            "v_arg1  (1)\nv_arg2  (1)\nv_arg3  (1)\nv_arg4  (1)\nv_arg5  (1)\nv_arg6  (1)\nv_arg7  (1)\nv_arg8  (1)\n"
+            "V_inner two words (1)\nv_noArg 0 (1)\nv_result  (1)\nw_other x (1)\n|"
+            "c_top t\n");
+}
+
 TEST_F(ConsoleRunTest, ExitCallbackRunsOnQuitAndExit) {
   static int calls = 0;
   calls = 0;
@@ -289,19 +318,6 @@ TEST_F(ConsoleRunTest, ExitCallbackRunsOnQuitAndExit) {
   console.executeText("quit\nEXIT\n", output, false, false, false, false, false);
   EXPECT_EQ(calls, 2);
   EXPECT_EQ(output, "*** Game will exit! ****** Game will exit! ***");
-}
-
-TEST_F(ConsoleRunTest, ScriptsRunningThemselvesStopAtTheDepthLimit) {
-  files.add("self.con",
-            "test.add v_arg1 1 -> v_depth\n"
-            "run self v_depth\n"
-            "echo v_depth -> v_result\n");
-  // "->" sets the outer scripts' v_depth too, so the count of runs comes back.
-  EXPECT_EQ(run("self", {"0"}), "32");
-  EXPECT_TRUE(ok);
-  EXPECT_NE(test::transcript(console).find("Could not run file: self.con: scripts nested too deep!"),
-            std::string::npos);
-  EXPECT_EQ(console.getLevel(), 0);
 }
 
 }  // namespace

@@ -1,0 +1,52 @@
+#pragma once
+// The control map manager: every control map by id (creation order) and by
+// name (exact, case-sensitive names in a case-folding hash table), and the
+// current map that the ControlMap console commands fill. Maps stay alive until
+// the program ends, also after they were removed from the manager.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/io/IControlMap.h"
+
+namespace orka::tes2::io {
+
+class ControlMapManager : public IControlMapManager {
+ public:
+  static constexpr uint32_t c_bucketCount = 3011;
+
+  ControlMapManager();
+
+  uint32_t addRef() override { return ++m_refs; }
+  uint32_t release() override;
+  IBase* queryInterface(InterfaceId iid) override;
+
+  void update(float dt) override;
+  IControlMap* createControlMap(const std::string& name) override;
+  IControlMap* getControlMapById(int id) override;
+  IControlMap* getControlMapByName(const std::string& name) override;
+  void deleteControlMap(IControlMap* map) override;
+  void deleteControlMapById(int id) override;
+  void deleteControlMapByName(const std::string& name) override;
+  void setCurrentControlMap(IControlMap* map) override { m_currentMap = map; }
+  IControlMap* getCurrentControlMap() override { return m_currentMap; }
+
+ private:
+  ~ControlMapManager() override;
+
+  struct NameNode {
+    std::unique_ptr<NameNode> next;
+    std::string name;
+    IControlMap* map = nullptr;
+  };
+  static uint32_t bucketOf(const std::string& name);
+
+  uint32_t m_refs = 1;
+  std::map<int, IControlMap*> m_mapsById;
+  int32_t m_nextId = 0;
+  std::vector<std::unique_ptr<NameNode>> m_mapsByName;
+  IControlMap* m_currentMap = nullptr;
+};
+
+}  // namespace orka::tes2::io

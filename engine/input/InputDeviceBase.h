@@ -1,0 +1,38 @@
+#pragma once
+// What the keyboard, mouse and game controller devices share: the platform
+// input system and device each of them creates, the cooperative level and
+// the acquired flag.
+#include "engine/io/IInputDevice.h"
+#include "platform/input/InputApi.h"
+
+namespace orka::tes2::io {
+
+class InputDeviceBase {
+ public:
+  InputDeviceBase() = default;
+  ~InputDeviceBase();  // unacquires and releases the platform device, then the system
+  InputDeviceBase(const InputDeviceBase&) = delete;
+  InputDeviceBase& operator=(const InputDeviceBase&) = delete;
+
+ protected:
+  // Creates this device's own input system; logs the failure and "init failed".
+  bool createInputSystem();
+  // Cooperative level for the window that has the focus now.
+  bool setLevel(bool nonExclusive, uint32_t extraFlags);
+  bool acquireDevice();
+  bool unacquireDevice();
+  bool isDeviceAcquired() const { return m_device && m_acquired; }
+  // Asks for the buffer size; logs when it is refused and goes on.
+  void setBufferSize(uint32_t events);
+  // Reads buffered events; while input is lost, acquires and reads again.
+  // False when the events cannot be had.
+  bool readEvents(platform::DeviceEvent* events, uint32_t& count);
+
+  uint32_t m_refs = 1;
+  bool m_nonExclusive = false;
+  platform::InputSystem* m_system = nullptr;
+  platform::InputDevice8* m_device = nullptr;
+  bool m_acquired = false;
+};
+
+}  // namespace orka::tes2::io

@@ -1,0 +1,97 @@
+#pragma once
+// The file manager: every file of the program is opened, tested, listed and
+// read through it. It tries the path itself and then each merge directory
+// joined with it; for a read, the archives mounted on the deepest mounted
+// directory above a candidate are asked in mount order before the disk.
+// Main thread only; sets the process-wide flag openedFromArchive.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/io/IFileManager.h"
+
+namespace orka::tes2::io {
+
+constexpr ClassId CLSID_FileManager = 0x9f94b3fc;
+
+class FileManager final : public IFileManager {
+ public:
+  FileManager() = default;
+  FileManager(const FileManager&) = delete;
+  FileManager& operator=(const FileManager&) = delete;
+
+  uint32_t addRef() override { return ++m_refCount; }
+  uint32_t release() override;
+  IBase* queryInterface(InterfaceId iid) override;
+
+  // Tries each candidate; null when none opens. Clears openedFromArchive at
+  // each candidate and sets it when an archive delivers the stream.
+  IStream* open(const std::string& path, int32_t creation, int32_t access, uint32_t flags) override;
+  bool exists(const std::string& path) override;
+  bool deleteFile(const std::string& path) override;
+  bool moveFile(const std::string& from, const std::string& to) override;
+  bool copyFile(const std::string& from, const std::string& to, bool failIfExists) override;
+  bool readFile(const std::string& path, void* buffer, uint32_t maxBytes, uint32_t& bytesRead) override;
+  bool writeFile(const std::string& path, const void* buffer, uint32_t count, bool overwrite) override;
+  uint32_t listDirectory(const std::string& path, bool recursive, std::vector<FileInfo>& items) override;
+  // Asks the archives of the path's mount, then the file system.
+  bool getFileInfo(const std::string& path, FileInfo& info) override;
+  bool getFullPath(std::string& path) override;
+  void update() override;
+
+  void setFileSystem(IFileSystem* fileSystem) override;
+  IFileSystem* getFileSystem() override { return m_fileSystem; }
+  void addArchiveHandler(IArchiveHandler* handler) override;
+  void removeArchiveHandler(IArchiveHandler* handler) override;
+  bool addPathOverload(const std::string& source, const std::string& target) override;
+  bool removePathOverload(const std::string& source, const std::string& target) override;
+  bool mountArchiveDirectory(const std::string& baseDirectory, const std::string& subPath) override;
+  bool removeArchiveDirectory(const std::string& name) override;
+  IFileSystem* openArchive(const std::string& path, uint32_t mode) override;
+  bool mountArchive(const std::string& baseDirectory, const std::string& archiveName) override;
+  void unmountAll() override;
+  void addMergeDirectory(const std::string& directory) override { m_mergeDirectories.push_back(directory); }
+  void setMergeDirectories(const std::vector<std::string>& directories) override {
+    m_mergeDirectories = directories;
+  }
+
+  const std::vector<std::string>& getMergeDirectories() const { return m_mergeDirectories; }
+  const std::string& getExtensionList() const { return m_extensionList; }
+  // The archives mounted on a directory (no trailing "/"), or null.
+  const std::vector<IFileSystem*>* getMount(const std::string& directory) const;
+
+  // The directory of a candidate with "/" separators and a trailing "/"; empty without separator.
+  static std::string candidateDirectory(const std::string& candidate);
+  // Collapses "//", drops one leading "/" and resolves "/../" as the mount lookup does.
+  static std::string normaliseDirectory(const std::string& directory);
+  // The mount directory of an archive name: its directory and base name, a
+  // trailing "_digit..." of the file name cut off; empty for an extension only.
+  static std::string mountDirectoryOf(const std::string& archiveName);
+
+ private:
+  struct NoCaseLess {
+    bool operator()(const std::string& a, const std::string& b) const;
+  };
+  struct ArchiveDirectory {
+    std::string name;
+    std::vector<std::string> values;
+  };
+
+  ~FileManager() override;
+  std::vector<std::string> candidates(const std::string& path) const;
+  // The archives serving a directory: the deepest mounted ancestor; null when none.
+  std::vector<IFileSystem*>* findMount(const std::string& directory);
+  void rebuildExtensionList();
+
+  uint32_t m_refCount = 1;
+  std::map<std::string, std::vector<IFileSystem*>, NoCaseLess> m_mounts;
+  IFileSystem* m_fileSystem = nullptr;
+  std::vector<IArchiveHandler*> m_handlers;
+  std::vector<ArchiveDirectory> m_archiveDirectories;
+  std::multimap<std::string, std::string, NoCaseLess> m_pathOverloads;
+  std::string m_extensionList;
+  std::vector<std::string> m_mergeDirectories;
+};
+
+}  // namespace orka::tes2::io

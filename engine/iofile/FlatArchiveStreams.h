@@ -1,0 +1,104 @@
+#pragma once
+// The streams a flat archive hands out: stored entries (read in place),
+// compressed entries (decoded one 32 KB block at a time) and, in the
+// launcher's build, the entry writer that collects an entry in memory and
+// writes it into the archive when it is released. Each holds a reference to
+// its archive and keeps the archive file open while it lives.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/io/IStream.h"
+#include "engine/iofile/FlatArchive.h"
+
+namespace orka::tes2::io {
+
+class FlatEntryStreamBase : public IStream {
+ public:
+  uint32_t addRef() override { return ++m_refCount; }
+  uint32_t release() override;
+  IBase* queryInterface(InterfaceId iid) override;
+  uint32_t write(const void*, uint32_t) override { return 0; }
+  bool canRead() override { return true; }
+  bool canWrite() override { return false; }
+  bool skip(uint32_t n) override;
+  uint32_t bytesLeft() override { return length() - m_position; }
+  bool seek(int32_t origin, int32_t offset) override;
+  uint32_t tell() override { return m_position; }
+  uint32_t getSize() override { return length(); }
+
+ protected:
+  FlatEntryStreamBase(FlatArchive* archive, const FlatEntryRecord& entry, const std::string& name);
+  ~FlatEntryStreamBase() override;
+  virtual uint32_t length() const = 0;
+
+  uint32_t m_refCount = 1;
+  FlatArchive* m_archive;
+  FlatEntryRecord m_entry;
+  std::string m_name;
+  uint32_t m_position = 0;
+};
+
+// An entry of a stored archive; never reads past the entry's size.
+class StoredEntryStream final : public FlatEntryStreamBase {
+ public:
+  StoredEntryStream(FlatArchive* archive, const FlatEntryRecord& entry, const std::string& name)
+      : FlatEntryStreamBase(archive, entry, name) {}
+  uint32_t read(void* buffer, uint32_t n) override;
+  IBasicStream* clone() override;
+
+ private:
+  uint32_t length() const override { return m_entry.size; }
+};
+
+// An entry of a compressed archive.
+class CompressedEntryStream final : public FlatEntryStreamBase {
+ public:
+  // Null (logged) when the entry's block table is damaged.
+  static CompressedEntryStream* create(FlatArchive* archive, const FlatEntryRecord& entry, const std::string& name);
+  uint32_t read(void* buffer, uint32_t n) override;
+  IBasicStream* clone() override { return create(m_archive, m_entry, m_name); }
+
+ private:
+  CompressedEntryStream(FlatArchive* archive, const FlatEntryRecord& entry, const std::string& name)
+      : FlatEntryStreamBase(archive, entry, name) {}
+  uint32_t length() const override { return m_entry.size; }
+  // Decodes the block holding the position; false when it cannot be decoded.
+  bool decodeBlockAt(uint32_t position);
+
+  std::vector<FlatBlock> m_blocks;
+  std::vector<uint32_t> m_starts;
+  int32_t m_decoded = -1;
+  uint32_t m_decodedSize = 0;
+  std::vector<uint8_t> m_decodeBuffer;
+  std::vector<uint8_t> m_compressed;
+};
+
+// Collects what is written to an entry and hands it to the archive's
+// writeFile when the last reference goes.
+class FlatEntryWriter final : public IStream {
+ public:
+  FlatEntryWriter(FlatArchive* archive, const std::string& name);
+  uint32_t addRef() override { return ++m_refCount; }
+  uint32_t release() override;
+  IBase* queryInterface(InterfaceId iid) override;
+  uint32_t read(void*, uint32_t) override { return 0; }
+  uint32_t write(const void* buffer, uint32_t n) override { return m_memory->write(buffer, n); }
+  bool skip(uint32_t) override { return false; }
+  uint32_t bytesLeft() override { return 0; }
+  IBasicStream* clone() override { return nullptr; }
+  bool canRead() override { return false; }
+  bool canWrite() override { return true; }
+  bool seek(int32_t origin, int32_t offset) override { return m_memory->seek(origin, offset); }
+  uint32_t tell() override { return m_memory->tell(); }
+  uint32_t getSize() override { return m_memory->getSize(); }
+
+ private:
+  ~FlatEntryWriter() override;
+  uint32_t m_refCount = 1;
+  FlatArchive* m_archive;
+  std::string m_name;
+  IMemoryStream* m_memory;
+};
+
+}  // namespace orka::tes2::io

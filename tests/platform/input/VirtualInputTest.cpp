@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 namespace orka::platform {
@@ -40,6 +41,20 @@ TEST_F(VirtualDevices, AutoWithoutAWindowIsTheVirtualSet) {
   EXPECT_EQ(createInputSystem(0x0700, other), DIERR_BETADIRECTINPUTVERSION);
   EXPECT_EQ(createInputSystem(0x0900, other), DIERR_OLDDIRECTINPUTVERSION);
   EXPECT_EQ(other, nullptr);
+}
+
+TEST_F(VirtualDevices, SdlThatCannotStartFallsBackToTheVirtualSet) {
+  if (SDL_WasInit(SDL_INIT_VIDEO)) GTEST_SKIP() << "an earlier test of this process started SDL";
+  setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+  setInputBackend(InputBackend::Sdl);
+  EXPECT_EQ(getActiveInputBackend(), InputBackend::Virtual);
+  InputSystem* other = nullptr;
+  ASSERT_EQ(createInputSystem(c_inputVersion, other), DI_OK);
+  InputDevice8* kb = nullptr;
+  EXPECT_EQ(other->createDevice(GUID_SysKeyboard, kb), DI_OK);
+  delete kb;
+  delete other;
+  unsetenv("SDL_VIDEODRIVER");
 }
 
 TEST_F(VirtualDevices, AcquireAnswersAndForegroundRules) {

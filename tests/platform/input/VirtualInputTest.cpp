@@ -64,7 +64,7 @@ TEST_F(VirtualDevices, AcquireAnswersAndForegroundRules) {
   EXPECT_EQ(kb->getDeviceState(256, keys), DIERR_NOTACQUIRED);
   EXPECT_EQ(kb->acquire(), DI_OK);
   EXPECT_EQ(kb->acquire(), DI_NOEFFECT);
-  EXPECT_EQ(kb->setDataFormat(DataFormat::Keyboard), static_cast<InputResult>(0x800700AA));
+  EXPECT_EQ(kb->setDataFormat(DataFormat::Keyboard), DIERR_ACQUIRED);
   EXPECT_EQ(kb->getDeviceState(255, keys), E_INVALIDARG);
   input.setFocus(false);
   EXPECT_EQ(kb->getDeviceState(256, keys), DIERR_INPUTLOST);

@@ -6,6 +6,7 @@
 #include "engine/input/IoModule.h"
 #include "engine/io/IControlMap.h"
 #include "engine/io/InputMaps.h"
+#include "engine/io/OldConsole.h"
 
 namespace orka::tes2::io {
 
@@ -158,8 +159,7 @@ const std::vector<std::pair<std::string, std::string>>& ioConsoleConstants() {
 }
 
 void defineIoConsoleConstants() {
-  // PENDING: each constant goes to defineConsoleConstant (main console, then the
-  // network console) once the console is in.
+  for (const auto& [name, value] : ioConsoleConstants()) defineConsoleConstant(name, value);
 }
 
 }  // namespace orka::tes2::io

@@ -14,6 +14,7 @@
 #include "engine/io/IResourceManager.h"
 #include "engine/io/IoClock.h"
 #include "engine/io/IoGlobals.h"
+#include "engine/iofile/FileServiceClasses.h"
 
 namespace orka::tes2::io {
 
@@ -50,9 +51,8 @@ void IoModule::getClassList(std::vector<ClassEntry>& list) {
   list.push_back({CLSID_ControlMap, "orka.tes2.io.ControlMap.Standard", &createObject<ControlMap>});
   list.push_back({CLSID_InputDeviceManagerNull, "orka.tes2.io.InputDeviceManager.Null",
                   &createObject<NullInputDeviceManager>});
-  // PENDING: "orka.tes2.io.ResourceManager.Null" (0x67e0cefe) and
-  // "orka.tes2.io.CacheManager.Null" (0x4a07c0fe) belong here, between the two
-  // rows around this note, once the resource and cache managers exist.
+  list.push_back(nullResourceManagerClassEntry());
+  list.push_back(nullCacheManagerClassEntry());
   list.push_back({CLSID_ControlMapManager, "orka.tes2.io.ControlMapManager.Standard",
                   &createObject<ControlMapManager>});
 }

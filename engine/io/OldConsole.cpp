@@ -6,6 +6,7 @@
 
 #include "engine/core/ConsoleDictionary.h"
 #include "engine/core/StringUtil.h"
+#include "engine/io/Crc32.h"
 #include "engine/io/InputMaps.h"
 #include "engine/io/InputState.h"
 #include "engine/io/IoGlobals.h"
@@ -34,25 +35,6 @@ enum Key {
   KeyClear = 127,
   KeyExtended = 0xE0,
 };
-
-// CRC-32/BZIP2 continued over data, the form of the file utilities' Crc32::update.
-// TODO(console): call Crc32::update once engine/io/Crc32.h is on main.
-void continueScriptChecksum(uint32_t& crc, const char* data, size_t length) {
-  static uint32_t table[256];
-  static bool built = false;
-  if (!built) {
-    for (uint32_t i = 0; i < 256; ++i) {
-      uint32_t r = i << 24;
-      for (int bit = 0; bit < 8; ++bit) r = (r & 0x80000000u) ? (r << 1) ^ 0x04C11DB7u : r << 1;
-      table[i] = r;
-    }
-    built = true;
-  }
-  uint32_t r = crc ^ 0xFFFFFFFFu;
-  for (size_t i = 0; i < length; ++i)
-    r = (r << 8) ^ table[(r >> 24) ^ static_cast<unsigned char>(data[i])];
-  crc = r ^ 0xFFFFFFFFu;
-}
 
 }  // namespace
 
@@ -453,7 +435,7 @@ bool OldConsole::runFile(const std::string& fileName, const std::vector<std::str
   stream.reset();
   text += '\n';
   if (m_scriptChecksumEnabled)
-    continueScriptChecksum(m_scriptChecksum, text.data(), text.size());
+    Crc32::update(m_scriptChecksum, text.data(), static_cast<int32_t>(text.size()));
   size_t zero = text.find('\0');
   if (zero != std::string::npos) text.resize(zero);
 

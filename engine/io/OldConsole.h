@@ -156,6 +156,7 @@ class OldConsole {
   bool readTokens(const char* p, const char* end, bool nameToken, Tokens& tokens,
                   std::string& error) const;
 
+  std::string listNames(bool variables, const std::string& prefix) const;
   void enterLevel();
   void leaveLevel();
   LevelMark levelMark() const { return {m_levelNumber, m_sharedEntries.size()}; }

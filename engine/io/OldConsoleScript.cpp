@@ -186,12 +186,11 @@ bool OldConsole::substitute(const std::string& token, std::string& out, std::str
   return false;
 }
 
-std::string OldConsole::listVariables(const std::string& prefix) const {
+std::string OldConsole::listNames(bool variables, const std::string& prefix) const {
   std::string out;
   for (int level = 0; level <= m_levelNumber; ++level)
-    for (const auto& [name, value] : m_levels[level].variables)
-      if (startsWithNoCase(name, prefix, prefix.size()) &&
-          (name.size() >= prefix.size() || prefix.empty())) {
+    for (const auto& [name, value] : variables ? m_levels[level].variables : m_levels[level].constants)
+      if (startsWithNoCase(name, prefix, prefix.size())) {
         out += name + " " + value;
         if (level != 0) out += " (" + std::to_string(level) + ")";
         out += "\n";
@@ -199,18 +198,9 @@ std::string OldConsole::listVariables(const std::string& prefix) const {
   return out;
 }
 
-std::string OldConsole::listConstants(const std::string& prefix) const {
-  std::string out;
-  for (int level = 0; level <= m_levelNumber; ++level)
-    for (const auto& [name, value] : m_levels[level].constants)
-      if (startsWithNoCase(name, prefix, prefix.size()) &&
-          (name.size() >= prefix.size() || prefix.empty())) {
-        out += name + " " + value;
-        if (level != 0) out += " (" + std::to_string(level) + ")";
-        out += "\n";
-      }
-  return out;
-}
+std::string OldConsole::listVariables(const std::string& prefix) const { return listNames(true, prefix); }
+
+std::string OldConsole::listConstants(const std::string& prefix) const { return listNames(false, prefix); }
 
 // ---- tokens ----
 

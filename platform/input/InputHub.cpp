@@ -38,8 +38,8 @@ void InputHub::keyEvent(int scanCode, bool down) {
   uint8_t& key = m_keyboard.keys[scanCode];
   uint8_t value = down ? 0x80 : 0x00;
   if ((key & 0x80) == value) return;  // no auto-repeat in this model
-  // Bit 0 carries the toggle of lock keys, flipped at each press.
-  key = static_cast<uint8_t>(value | ((key & 1) ^ (down ? 1 : 0)));
+  key = value;
+  if (down) m_keyboard.toggles[scanCode] ^= 1;
   post(m_keyboard, static_cast<uint32_t>(scanCode), value);
 }
 

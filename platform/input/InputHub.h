@@ -31,6 +31,8 @@ struct PhysicalDevice {
   bool attached = true;
   // Keyboard: 256 key bytes. Mouse: 8 button bytes. Controller: 128 button bytes.
   uint8_t keys[256] = {};
+  // Keyboard: the toggle of each key, flipped at every press (lock keys).
+  uint8_t toggles[256] = {};
   // Mouse caps.
   uint32_t mouseAxes = 3;
   uint32_t mouseButtons = 5;

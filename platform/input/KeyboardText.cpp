@@ -1,7 +1,6 @@
 #include "platform/input/KeyboardText.h"
 
 #include <cctype>
-#include <cstring>
 
 #include "platform/input/InputHub.h"
 
@@ -51,7 +50,8 @@ const KeyboardLayout* getKeyboardLayout() {
 
 bool getKeyboardState(uint8_t state[256]) {
   if (!state) return false;
-  std::memcpy(state, activeInputHub().keyboard().keys, 256);
+  const PhysicalDevice& keyboard = activeInputHub().keyboard();
+  for (int i = 0; i < 256; ++i) state[i] = static_cast<uint8_t>(keyboard.keys[i] | keyboard.toggles[i]);
   return true;
 }
 

@@ -17,7 +17,7 @@ VirtualInput& virtualInput() {
 
 void VirtualInput::reset() {
   for (int scan = 1; scan < 256; ++scan) keyEvent(scan, false);
-  std::memset(keyboard().keys, 0, sizeof(keyboard().keys));
+  std::memset(keyboard().toggles, 0, sizeof(keyboard().toggles));
   for (int b = 0; b < 8; ++b) mouseButton(b, false);
   mouse().mouseAxes = 3;
   mouse().mouseButtons = 5;

@@ -314,3 +314,63 @@ TEST_F(ProfilerTest, LimitsLeaveTablesAndStackIntact) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ProfilerScope, TimesOnlyWhileTheGlobalProfilerIsOn) {
+  TestProfilerClock clock;
+  destroyGlobalProfiler();
+  static uint32_t cell = NoTimerId;
+  { ProfilerScope scope(&cell, "OldConsole_execute"); }  // no profiler: nothing happens
+  createGlobalProfiler();
+  g_profiler->setClock(&clock);
+  { ProfilerScope scope(&cell, "OldConsole_execute"); }  // switched off: nothing happens
+  EXPECT_EQ(cell, NoTimerId);
+  g_profiler->enable(true);
+  g_profiler->startGlobalTimer();
+  {
+    ProfilerScope scope(&cell, "OldConsole_execute");
+    EXPECT_EQ(g_profiler->stackDepth(), 1u);
+    clock.now += 250;
+  }
+  EXPECT_EQ(g_profiler->stackDepth(), 0u);
+  g_profiler->stopGlobalTimer();
+  EXPECT_EQ(cell, 1u);
+  EXPECT_EQ(g_profiler->findNode(1)->total, 250u);
+  destroyGlobalProfiler();
+  EXPECT_EQ(g_profiler, nullptr);
+}
+
+TEST(ProfilerAssertions, FaultyGlobalTimerUseIsReported) {
+  static std::vector<std::string> messages;
+  messages.clear();
+  setBuildProfile(BuildProfile::Launcher);
+  setDebugHandler(DTAssert, [](int, const std::string&, const std::string&, int, const std::string& expression,
+                               const std::string& message, const std::string&) {
+    messages.push_back(expression + " | " + message);
+  });
+  TestProfilerClock clock;
+  Profiler profiler(&clock);
+  profiler.enable(true);
+  profiler.startGlobalTimer();
+  profiler.startGlobalTimer();  // a frame is open already
+  uint32_t id = NoTimerId;
+  profiler.startTimer(id, "Open");
+  profiler.stopGlobalTimer();  // a named timer still runs
+  profiler.stopTimer(5);       // no such timer: ignored silently
+  uint32_t other = NoTimerId;
+  profiler.startTimer(other, "Other");
+  profiler.stopTimer(id);  // not the innermost timer
+  setDebugHandler(DTAssert, nullptr);
+  setBuildProfile(BuildProfile::Game);
+  ASSERT_EQ(messages.size(), 3u);
+  EXPECT_EQ(messages[0],
+            "m_stackDepth == 0 && m_currentTimerId[m_stackDepth] == NoTimerId | Faulty start of the global timer!");
+  EXPECT_EQ(messages[1],
+            "m_stackDepth == 0 && m_currentTimerId[m_stackDepth] == 0 | Faulty stop of the global timer! "
+            "stackDepth: 1, m_currentTimerId[m_stackDepth]: 1, current started timer: Open");
+  EXPECT_EQ(messages[2],
+            "m_currentTimerId[m_stackDepth] == timerId | Faulty stop of the timer Open, current started timer: Other");
+}
+
+}  // namespace

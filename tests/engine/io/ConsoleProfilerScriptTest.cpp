@@ -60,5 +60,16 @@ TEST(ConsoleProfilerScript, ReportEqualsTheGoldenFile) {
   profiler.setClock(nullptr);
 }
 
+// With the io library linked in, report files go through the file manager.
+TEST(ProfilerReportFile, WritesThroughTheFileManager) {
+  ConsoleTestFiles files;
+  files.add("Profile01.txt", "");
+  Profiler profiler;
+  // The test file manager refuses every write, and nothing reaches the disk.
+  EXPECT_FALSE(profiler.reportFile(0, 16, true));
+  EXPECT_FALSE(std::ifstream("Profile01.txt").good());
+  EXPECT_FALSE(std::ifstream("Profile02.txt").good());
+}
+
 }  // namespace
 }  // namespace orka::tes2::io

@@ -290,6 +290,26 @@ TEST_F(ConsoleRunTest, ConsoleConstantsLandInBothConsoles) {
   EXPECT_EQ(getCurrentConsole(), getMainConsole());
 }
 
+TEST_F(ConsoleRunTest, ListingsShowEveryLevelWithItsNumber) {
+  console.defineVariable("v_top", "0");
+  console.defineConstant("c_top", "t");
+  std::string listed;
+  test::inScriptLevel(console, [&] {
+    console.defineVariable("V_inner", "two words");
+    console.defineVariable("w_other", "x");
+    listed = console.listVariables("v_") + "|" + console.listVariables("") + "|" +
+             console.listConstants("C_");
+  });
+  EXPECT_EQ(listed,
+            "v_top 0\n"
+            "v_arg1  (1)\nv_arg2  (1)\nv_arg3  (1)\nv_arg4  (1)\nv_arg5  (1)\nv_arg6  (1)\nv_arg7  (1)\nv_arg8  (1)\n"
+            "V_inner two words (1)\nv_noArg 0 (1)\nv_result  (1)\n|"
+            "v_top 0\n"
+            "v_arg1  (1)\nv_arg2  (1)\nv_arg3  (1)\nv_arg4  (1)\nv_arg5  (1)\nv_arg6  (1)\nv_arg7  (1)\nv_arg8  (1)\n"
+            "V_inner two words (1)\nv_noArg 0 (1)\nv_result  (1)\nw_other x (1)\n|"
+            "c_top t\n");
+}
+
 TEST_F(ConsoleRunTest, ExitCallbackRunsOnQuitAndExit) {
   static int calls = 0;
   calls = 0;

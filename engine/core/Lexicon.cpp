@@ -4,6 +4,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/StringUtil.h"
+#include "platform/sys/Path.h"
 
 namespace orka::tes2 {
 
@@ -11,14 +12,22 @@ namespace {
 
 inline char foldLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
 
+// A stored zero-ended key against a key, ASCII letters without regard to case.
+bool keyEquals(const char* stored, const std::string& key) {
+  size_t i = 0;
+  for (; i < key.size(); ++i)
+    if (stored[i] == 0 || foldLower(stored[i]) != foldLower(key[i])) return false;
+  return stored[i] == 0;
+}
+
 uint32_t readU32(const std::vector<uint8_t>& bytes, size_t at) {
   return static_cast<uint32_t>(bytes[at]) | static_cast<uint32_t>(bytes[at + 1]) << 8 |
          static_cast<uint32_t>(bytes[at + 2]) << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
 }
 
 bool readWholeFile(const std::string& path, std::vector<uint8_t>& out) {
-  std::string native = unifySeparatorsCopy(path, '/');
-  FILE* file = std::fopen(native.c_str(), "rb");
+  // Straight from the disk, not through the file manager: names in any case.
+  FILE* file = std::fopen(platform::resolvePath(path).c_str(), "rb");
   if (!file) return false;
   out.clear();
   uint8_t chunk[65536];
@@ -185,8 +194,7 @@ std::u16string Lexicon::textAt(uint32_t offset) const {
 
 bool Lexicon::lookupWide(const std::string& key, std::u16string& out) {
   for (const Entry& entry : m_buckets[bucketOf(key)]) {
-    const char* stored = reinterpret_cast<const char*>(m_pool.data() + entry.key);
-    if (equalsNoCase(stored, key)) {
+    if (keyEquals(reinterpret_cast<const char*>(m_pool.data() + entry.key), key)) {
       out = textAt(entry.text);
       return true;
     }

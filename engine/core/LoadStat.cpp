@@ -1,17 +1,13 @@
 #include "engine/core/LoadStat.h"
 
-#include <chrono>
-#include <thread>
-
 #include "engine/core/Debug.h"
+#include "platform/sys/Thread.h"
 
 namespace orka::tes2 {
 
 namespace {
 
-void sleepMilliseconds(uint32_t milliseconds) {
-  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-}
+void sleepMilliseconds(uint32_t milliseconds) { platform::sleepMs(milliseconds); }
 
 LoadStat::SleepFunction s_sleep = sleepMilliseconds;
 

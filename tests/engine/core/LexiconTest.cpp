@@ -59,7 +59,9 @@ class LexiconTest : public ::testing::Test {
 
 TEST_F(LexiconTest, LoadsTheNamedLanguageColumnAndIgnoresCase) {
   LexiconPtr lexicon;
-  ASSERT_TRUE(lexicon->load(write("lexiconAll.dat", LexiconWriter::build(c_rows)), "german"));
+  write("lexiconAll.dat", LexiconWriter::build(c_rows));
+  // The file is found whatever the case of its name.
+  ASSERT_TRUE(lexicon->load((dir / "LEXICONALL.DAT").string(), "german"));
   EXPECT_EQ(lexicon->language(), "german");
   std::string text;
   EXPECT_TRUE(lexicon->lookup("menu_start", text));

@@ -113,7 +113,7 @@ class ConsoleCommand {
   virtual void execute() = 0;
   virtual void formatResult(std::string& out) = 0;
   // 1-based index. Classes without parsed arguments do nothing.
-  virtual void parseArgument(int index, const std::string& text) {}
+  virtual void parseArgument(int /*index*/, const std::string& /*text*/) {}
 
   // The text of argument i for arguments that are not parsed (nullptr if unset).
   const std::string* textArgument(int i) const { return m_textArguments[i]; }

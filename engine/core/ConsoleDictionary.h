@@ -20,7 +20,7 @@ class ConsoleDictionary {
   // Adds the commands of a module in list order; true.
   bool registerCommands(const ConsoleCommandList& list);
   // Commands stay registered until the process ends; false.
-  bool unregisterCommands(const ConsoleCommandList& list) { return false; }
+  bool unregisterCommands(const ConsoleCommandList& /*list*/) { return false; }
 
   // The first active command under object + command; else the "get"/"set"
   // prefix rule reaches a readable/settable property; else null.

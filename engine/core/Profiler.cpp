@@ -28,9 +28,10 @@ constexpr uint64_t c_threadMinRegister = 10000000000ull;        // 10^10
 constexpr uint32_t c_windowRuns = 30;
 
 // Every graph of every profiler, in creation order, for drawing; not owning.
+// Never destroyed, so profilers that end at exit can still leave it.
 std::vector<SimpleGraphLines*>& graphList() {
-  static std::vector<SimpleGraphLines*> list;
-  return list;
+  static auto* list = new std::vector<SimpleGraphLines*>();
+  return *list;
 }
 
 void removeFromGraphList(SimpleGraphLines* graph) {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/core/ClassManager.h"
 #include "engine/core/Debug.h"
 
 namespace orka::tes2::io {
@@ -173,9 +174,20 @@ IAsyncRequest* BufferedStream::beginWrite(const void* buffer, uint32_t offset, u
 uint32_t BufferedStream::endWrite(IAsyncRequest* request) { return m_async ? m_async->endWrite(request) : 0; }
 
 IStream* wrapInBufferedStream(IBasicStream* inner) {
-  auto* buffered = new BufferedStream();
+  // Made through the class registry when the file module is registered there,
+  // so that another buffered stream class can stand in.
+  IBufferedStream* buffered = nullptr;
+  if (g_classManager)
+    buffered = static_cast<IBufferedStream*>(g_classManager->createInstance(CLSID_BufferedStream, IID_IBufferedStream,
+                                                                             nullptr));
+  if (!buffered) buffered = new BufferedStream();
   buffered->setStream(inner);
-  return static_cast<IStream*>(buffered);
+  auto* stream = queryAs<IStream>(buffered, IID_IStream);
+  if (!stream) {
+    buffered->release();
+    return nullptr;
+  }
+  return stream;
 }
 
 }  // namespace orka::tes2::io

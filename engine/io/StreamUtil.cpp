@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/core/BoundingBox.h"
 #include "engine/core/Debug.h"
 
 namespace orka::tes2::io {
@@ -123,6 +124,21 @@ uint32_t readString(IBasicStream* stream, std::string& out) {
   }
   out.clear();
   return readChunked(stream, out, static_cast<uint32_t>(length));
+}
+
+uint32_t readBoundingBox(IBasicStream* stream, BoundingBox& box) {
+  uint8_t bytes[24];
+  uint32_t got = stream->read(bytes, 24);
+  if (got != 24) return got;
+  float values[6];
+  for (int i = 0; i < 6; ++i) {
+    uint32_t bits = getLE32(bytes + 4 * i);
+    std::memcpy(&values[i], &bits, 4);
+  }
+  box.min = Vec3(values[0], values[1], values[2]);
+  box.max = Vec3(values[3], values[4], values[5]);
+  box.updateRadii();
+  return got;
 }
 
 }  // namespace StreamUtil

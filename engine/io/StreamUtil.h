@@ -7,6 +7,10 @@
 
 #include "engine/io/IStream.h"
 
+namespace orka::tes2 {
+class BoundingBox;
+}
+
 namespace orka::tes2::io {
 
 // The seek rule shared by every stream that keeps its own position: origin 0
@@ -33,6 +37,9 @@ uint32_t readString(IBasicStream* stream, std::string& out);
 // Appends up to `length` characters read from the stream onto `out`, growing it
 // piece by piece; returns the count appended.
 uint32_t readChunked(IBasicStream* stream, std::string& out, uint32_t length);
+// Reads min x, y, z, max x, y, z (24 bytes), recomputes the box's radii and
+// clears its dirty flag. Returns the bytes read; a short read leaves the box alone.
+uint32_t readBoundingBox(IBasicStream* stream, BoundingBox& box);
 
 }  // namespace StreamUtil
 

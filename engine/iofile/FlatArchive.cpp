@@ -179,6 +179,10 @@ bool FlatArchive::readDirectory() {
     if (!m_stream->seek(SOBegin, static_cast<int32_t>(m_directoryOffset))) break;
     // The directory is read through a buffer: one read of the file, not two per entry.
     IStream* directory = wrapInBufferedStream(m_stream);
+    if (!directory) {
+      directory = m_stream;
+      directory->addRef();
+    }
     uint32_t count = 0;
     bool all = StreamUtil::readInt32(directory, count) == 4;
     for (uint32_t i = 0; all && i < count; ++i) {
@@ -313,6 +317,7 @@ IStream* FlatArchive::open(const std::string& path, int32_t creation, int32_t ac
     auto* stored = new StoredEntryStream(this, it->second, it->first);
     IStream* bufferedStream = wrapInBufferedStream(stored);
     ORKA_ASSERT(bufferedStream != 0, "");
+    if (!bufferedStream) return stored;
     stored->release();
     return bufferedStream;
   }

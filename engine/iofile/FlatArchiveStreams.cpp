@@ -117,7 +117,9 @@ bool CompressedEntryStream::decodeBlockAt(uint32_t position) {
                            blarg);
   if (cres == LZO_E_INPUT_NOT_CONSUMED) {
     ORKA_LOG(DTWarning) << "Block not consumed";
-  } else if (cres != LZO_E_OK || blarg != block.size) {
+  }
+  // A block must decode to exactly its listed size, or its bytes cannot be trusted.
+  if ((cres != LZO_E_OK && cres != LZO_E_INPUT_NOT_CONSUMED) || blarg != block.size) {
     ORKA_ASSERT(cres == 0, "Couldn't decompress block! (" << cres << ")");
     ORKA_LOG(DTError) << "Flat archive entry " << m_name << ": block " << index << " does not decompress ("
                       << cres << ")";
@@ -145,6 +147,7 @@ uint32_t CompressedEntryStream::read(void* buffer, uint32_t n) {
     uint32_t take = n - copied;
     if (take > c_flatBlockSize) take = c_flatBlockSize;
     if (take > blockLeft) take = blockLeft;
+    if (take == 0) break;
     std::memcpy(out + copied, m_decodeBuffer.data() + inside, take);
     copied += take;
     m_position += take;

@@ -93,6 +93,7 @@ IStream* Win32FileSystem::open(const std::string& path, int32_t creation, int32_
   }
   if (creation == FCOpenExisting && access == FARead && (flags & (c_openAsync | c_openUnbuffered)) == 0) {
     IStream* buffered = wrapInBufferedStream(static_cast<IStream*>(stream));
+    if (!buffered) return stream;
     stream->release();
     return buffered;
   }

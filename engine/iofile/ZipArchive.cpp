@@ -186,9 +186,15 @@ IStream* ZipArchive::open(const std::string& path, int32_t creation, int32_t acc
   const ZipEntry* entry = findEntry(path);
   if (!entry) return nullptr;
 
-  // Refuse sizes that no valid entry of this file can have before allocating.
+  // Refuse what cannot be read, and sizes that no valid entry of this file
+  // can have, before allocating.
+  if (entry->method != 0 && entry->method != 8) {
+    ORKA_LOG(DTError) << "ZIP archive \"" << m_path << "\": entry \"" << entry->name
+                      << "\" uses the unsupported compression method " << entry->method;
+    return nullptr;
+  }
   const uint64_t size = entry->uncompressedSize;
-  if ((entry->method == 0 && size > m_fileSize) ||
+  if (entry->compressedSize > m_fileSize || (entry->method == 0 && size > m_fileSize) ||
       (entry->method == 8 && size > uint64_t{entry->compressedSize} * c_maxDeflateRatio + 1024)) {
     ORKA_LOG(DTError) << "ZIP archive \"" << m_path << "\": entry \"" << entry->name
                       << "\" declares an impossible size of " << size << " bytes";
@@ -197,7 +203,7 @@ IStream* ZipArchive::open(const std::string& path, int32_t creation, int32_t acc
   MemoryStream* stream = new MemoryStream();
   if (size == 0) {
     // An empty file is a valid entry, even though reading it delivers nothing.
-    if (entry->method == 0 || entry->method == 8) return static_cast<IMemoryStream*>(stream);
+    return static_cast<IMemoryStream*>(stream);
   } else {
     stream->setSize(entry->uncompressedSize);
     uint32_t bytesRead = 0;

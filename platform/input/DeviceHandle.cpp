@@ -44,7 +44,7 @@ DeviceHandle::~DeviceHandle() {
 }
 
 InputResult DeviceHandle::setDataFormat(DataFormat format) {
-  if (m_acquired) return static_cast<int32_t>(0x800700AA);  // acquired: not now
+  if (m_acquired) return DIERR_ACQUIRED;
   if (format != formatOf(m_device.kind)) return E_INVALIDARG;
   m_format = format;
   m_formatSet = true;
@@ -52,7 +52,7 @@ InputResult DeviceHandle::setDataFormat(DataFormat format) {
 }
 
 InputResult DeviceHandle::setBufferSize(uint32_t events) {
-  if (m_acquired) return static_cast<int32_t>(0x800700AA);
+  if (m_acquired) return DIERR_ACQUIRED;
   if (m_hub.bufferSizeRefused()) return E_FAIL;
   m_bufferSize = events;
   while (m_events.size() > m_bufferSize) m_events.pop_back();

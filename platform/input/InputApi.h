@@ -27,6 +27,7 @@ constexpr InputResult E_INVALIDARG = static_cast<int32_t>(0x80070057);
 constexpr InputResult DIERR_OLDDIRECTINPUTVERSION = static_cast<int32_t>(0x8007047E);
 constexpr InputResult DIERR_BETADIRECTINPUTVERSION = static_cast<int32_t>(0x80070481);
 constexpr InputResult DIERR_DEVICENOTREG = static_cast<int32_t>(0x80040154);
+constexpr InputResult DIERR_ACQUIRED = static_cast<int32_t>(0x800700AA);  // not while acquired
 constexpr InputResult DIERR_NOTBUFFERED = static_cast<int32_t>(0x80040207);
 constexpr InputResult DIERR_UNSUPPORTED = static_cast<int32_t>(0x80004001);
 constexpr InputResult E_FAIL = static_cast<int32_t>(0x80004005);

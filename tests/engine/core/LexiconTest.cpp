@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "LexiconWriter.h"
+#include "engine/core/CoreModule.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Localization.h"
 
@@ -189,6 +190,21 @@ TEST_F(LexiconTest, ClassEntryCreatesThroughTheInterface) {
   ASSERT_NE(object, nullptr);
   EXPECT_EQ(entry.factory(12345, nullptr), nullptr);
   EXPECT_EQ(object->release(), 0u);
+}
+
+TEST_F(LexiconTest, CoreModuleRegistersTheClass) {
+  IModule* module = createCoreModule();
+  g_classManager->registerModule(module);
+  IBase* object = g_classManager->createInstanceByName("orka.tes2.tool.Lexicon.Excel", IID_ILexicon, nullptr);
+  ASSERT_NE(object, nullptr);
+  auto* lexicon = static_cast<ILexicon*>(object);
+  EXPECT_TRUE(lexicon->load(write("a.dat", LexiconWriter::build(c_rows)), "English"));
+  std::string text;
+  EXPECT_TRUE(lexicon->lookup("menu_quit", text));
+  EXPECT_EQ(text, "Quit");
+  lexicon->release();
+  g_classManager->unregisterModule(module);
+  module->release();
 }
 
 class LocalizationTest : public LexiconTest {

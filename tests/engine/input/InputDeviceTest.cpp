@@ -38,6 +38,19 @@ TEST_F(InputDevices, InitCreatesWhatThereIsAndReportsTheMask) {
   second->release();
 }
 
+// A dedicated server has no window and asks for the keyboard alone.
+TEST_F(InputDevices, KeyboardOnlyWithoutADisplay) {
+  platform::setInputBackend(platform::InputBackend::Auto);
+  int flags = 2;
+  EXPECT_TRUE(devices->init(flags));
+  EXPECT_EQ(flags, 2);
+  EXPECT_EQ(platform::getActiveInputBackend(), platform::InputBackend::Virtual);
+  devices->acquire(-1);
+  EXPECT_TRUE(devices->getDevice(2)->isAcquired());
+  updateDevices();
+  EXPECT_FALSE(keyboard()->isKeyDown(IDKey_Space));
+}
+
 TEST_F(InputDevices, RepeatedAcquireKeepsDevicesAcquired) {
   ASSERT_TRUE(initDevices(3));
   for (int frame = 0; frame < 3; ++frame) {

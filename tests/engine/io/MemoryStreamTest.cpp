@@ -58,7 +58,7 @@ TEST(MemoryStreamTest, MaximumSizeRefusesAWholeWrite) {
 
 TEST(MemoryStreamTest, GrowsGeometrically) {
   auto* stream = new MemoryStream();
-  uint8_t bytes[100] = {};
+  uint8_t bytes[150] = {};
   static_cast<IMemoryStream*>(stream)->write(bytes, 1);
   EXPECT_EQ(stream->capacity(), 2u);
   static_cast<IMemoryStream*>(stream)->write(bytes, 100);
@@ -187,6 +187,31 @@ TEST(StreamUtilTest, PlainReadStringOfADamagedLengthReadsWhatIsThere) {
   std::string text;
   EXPECT_EQ(StreamUtil::readString(stream, text), 3u);
   EXPECT_EQ(text, "aaa");
+  stream->release();
+}
+
+}  // namespace
+
+#include "engine/core/BoundingBox.h"
+
+namespace {
+
+TEST(StreamUtilTest, ReadBoundingBoxComputesBothRadii) {
+  IMemoryStream* stream = new MemoryStream();
+  const float values[6] = {1, 2, 2, 3, 4, 6};
+  for (float v : values) StreamUtil::writeFloat(stream, v);
+  stream->seek(SOBegin, 0);
+  BoundingBox box;
+  EXPECT_EQ(StreamUtil::readBoundingBox(stream, box), 24u);
+  EXPECT_EQ(box.min, Vec3(1, 2, 2));
+  EXPECT_EQ(box.max, Vec3(3, 4, 6));
+  EXPECT_FLOAT_EQ(box.radius, std::sqrt(9.0f + 16.0f + 36.0f));
+  EXPECT_FLOAT_EQ(box.centreRadius, std::sqrt(1.0f + 1.0f + 4.0f));
+  EXPECT_EQ(box.dirty, 0);
+  EXPECT_EQ(box.getCorner(5), Vec3(3, 2, 6));
+  BoundingBox untouched;
+  EXPECT_EQ(StreamUtil::readBoundingBox(stream, untouched), 0u);
+  EXPECT_EQ(untouched.dirty, 1);
   stream->release();
 }
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 namespace orka::platform {
@@ -42,6 +43,20 @@ TEST_F(VirtualDevices, AutoWithoutAWindowIsTheVirtualSet) {
   EXPECT_EQ(other, nullptr);
 }
 
+TEST_F(VirtualDevices, SdlThatCannotStartFallsBackToTheVirtualSet) {
+  if (SDL_WasInit(SDL_INIT_VIDEO)) GTEST_SKIP() << "an earlier test of this process started SDL";
+  setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+  setInputBackend(InputBackend::Sdl);
+  EXPECT_EQ(getActiveInputBackend(), InputBackend::Virtual);
+  InputSystem* other = nullptr;
+  ASSERT_EQ(createInputSystem(c_inputVersion, other), DI_OK);
+  InputDevice8* kb = nullptr;
+  EXPECT_EQ(other->createDevice(GUID_SysKeyboard, kb), DI_OK);
+  delete kb;
+  delete other;
+  unsetenv("SDL_VIDEODRIVER");
+}
+
 TEST_F(VirtualDevices, AcquireAnswersAndForegroundRules) {
   auto kb = create(GUID_SysKeyboard, DataFormat::Keyboard,
                    DISCL_NONEXCLUSIVE | DISCL_FOREGROUND | DISCL_NOWINKEY);
@@ -49,7 +64,7 @@ TEST_F(VirtualDevices, AcquireAnswersAndForegroundRules) {
   EXPECT_EQ(kb->getDeviceState(256, keys), DIERR_NOTACQUIRED);
   EXPECT_EQ(kb->acquire(), DI_OK);
   EXPECT_EQ(kb->acquire(), DI_NOEFFECT);
-  EXPECT_EQ(kb->setDataFormat(DataFormat::Keyboard), static_cast<InputResult>(0x800700AA));
+  EXPECT_EQ(kb->setDataFormat(DataFormat::Keyboard), DIERR_ACQUIRED);
   EXPECT_EQ(kb->getDeviceState(255, keys), E_INVALIDARG);
   input.setFocus(false);
   EXPECT_EQ(kb->getDeviceState(256, keys), DIERR_INPUTLOST);

@@ -7,6 +7,7 @@
 
 #include "engine/io/MemoryStream.h"
 #include "engine/io/StreamUtil.h"
+#include "engine/iofile/FlatArchiveWriter.h"
 #include "tests/engine/core/LexiconWriter.h"
 
 using namespace orka::tes2;
@@ -61,6 +62,24 @@ void lexiconSeeds() {
   put("lexicon", "empty", LexiconWriter::build({}));
 }
 
+void flatArchiveSeeds() {
+  // A text that spans two compressed blocks, yet packs small.
+  std::string text;
+  for (int i = 0; text.size() < 40000; ++i) text += "line " + std::to_string(i % 50) + " of the script\n";
+  // The fuzz target mounts them as "Archives/objects.tsa", whose entries lie below "objects/".
+  std::vector<FlatArchiveEntry> entries = {{"objects/scripts/a.con", "echo hello\nrun b\n"},
+                                           {"objects/Tank/tank.txt", "tank 1\n"},
+                                           {"objects/empty.dat", ""},
+                                           {"objects/long.txt", text}};
+  fs::create_directories(g_out / "flat_archive");
+  writeFlatArchive((g_out / "flat_archive" / "compressed.tsa").string(), entries, true);
+  entries.pop_back();
+  writeFlatArchive((g_out / "flat_archive" / "stored.tsa").string(), entries, false);
+  // The writer's entry lists are no archives.
+  for (const auto& item : fs::directory_iterator(g_out / "flat_archive"))
+    if (item.path().extension() != ".tsa") fs::remove(item.path());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -71,5 +90,6 @@ int main(int argc, char** argv) {
   g_out = argv[1];
   streamSeeds();
   lexiconSeeds();
+  flatArchiveSeeds();
   return 0;
 }

@@ -58,7 +58,7 @@ TEST(MemoryStreamTest, MaximumSizeRefusesAWholeWrite) {
 
 TEST(MemoryStreamTest, GrowsGeometrically) {
   auto* stream = new MemoryStream();
-  uint8_t bytes[100] = {};
+  uint8_t bytes[150] = {};
   static_cast<IMemoryStream*>(stream)->write(bytes, 1);
   EXPECT_EQ(stream->capacity(), 2u);
   static_cast<IMemoryStream*>(stream)->write(bytes, 100);

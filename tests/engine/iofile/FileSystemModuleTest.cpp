@@ -59,6 +59,7 @@ TEST(FileSystemModuleTest, ClassesAreCreatedThroughTheRegistry) {
   buffered->release();
   g_classManager = previous;
   outer->release();
+  registry->release();
 }
 
 }  // namespace

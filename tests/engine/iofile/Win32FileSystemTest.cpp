@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "IoFileTestSupport.h"
+#include "engine/core/BuildProfile.h"
 #include "engine/core/LoadStat.h"
 #include "engine/io/Crc32.h"
 #include "engine/io/IoGlobals.h"
@@ -277,6 +278,32 @@ TEST_F(Win32FileSystemTest, OpensAndReadsFeedTheLoadStatistics) {
   EXPECT_EQ(g_loadStat->fileOpens, 1);
   EXPECT_EQ(g_loadStat->bytesRead, 5u);
   g_loadStat->reset();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Win32FileSystemTest, LauncherBuildReportsNullBuffersAndGoesOn) {
+  setBuildProfile(BuildProfile::Launcher);
+  writeDiskFile("n.bin", "12345");
+  IStream* stream = m_fileSystem->open(path("n.bin"), FCOpenExisting, FAReadWrite, c_openAsync);
+  ASSERT_NE(stream, nullptr);
+  EXPECT_EQ(stream->read(nullptr, 3), 0u);
+  EXPECT_TRUE(logged("Can't read to a NULL buffer"));
+  EXPECT_EQ(stream->write(nullptr, 3), 0u);
+  EXPECT_TRUE(logged("Can't write to a NULL buffer"));
+  auto* async = queryAs<IAsyncStream>(stream, IID_IAsyncStream);
+  std::vector<char> buffer(1000);
+  orka::platform::AsyncFileIo::hold(true);
+  IAsyncRequest* request = async->beginRead(buffer.data(), 0, 1000);
+  ASSERT_NE(request, nullptr);
+  orka::platform::AsyncFileIo::hold(false);
+  request->wait(orka::platform::Event::c_infinite);
+  EXPECT_EQ(async->endRead(nullptr), 0u);
+  stream->release();  // closing before endRead is reported, and the close goes on
+  EXPECT_TRUE(logged("Cannot close before calling endRead: "));
+  request->release();
 }
 
 }  // namespace

@@ -1,3 +1,23 @@
 # Seconds each fuzz target runs in ./test.sh; fuzz/run.sh takes its own.
 FUZZ_SECONDS=${FUZZ_SECONDS:-20}
 FUZZ_BUILD_DIR=${FUZZ_BUILD_DIR:-build-fuzz}
+# Every run: a slow input (10 s) or a memory-hungry one (2 GB) is a finding too.
+FUZZ_FLAGS=(-timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=2048 -print_final_stats=0)
+
+# fuzz_prepare TARGET WORKDIR: fills WORKDIR with the target's checked-in and
+# generated seeds.
+fuzz_prepare() {
+  mkdir -p "$2"
+  [ -d "fuzz/corpus/$1" ] && cp -r "fuzz/corpus/$1/." "$2/"
+  [ -d "$FUZZ_BUILD_DIR/seeds/$1" ] && cp -r "$FUZZ_BUILD_DIR/seeds/$1/." "$2/"
+  return 0
+}
+
+# fuzz_replay TARGET EXE LOG: replays the kept regression inputs of a target.
+fuzz_replay() {
+  local inputs=()
+  local f
+  for f in fuzz/regressions/"$1"/*; do [ -f "$f" ] && inputs+=("$f"); done
+  [ ${#inputs[@]} -gt 0 ] || return 0
+  "$2" "${FUZZ_FLAGS[@]}" "${inputs[@]}" >"$3" 2>&1
+}

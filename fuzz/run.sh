@@ -1,16 +1,21 @@
 #!/usr/bin/env bash
-# fuzz/run.sh TARGET SECONDS: builds the fuzz targets and runs one for a while.
-# Findings are written to fuzz/findings/TARGET/; a finding fails the run.
+# fuzz/run.sh TARGET SECONDS: builds the fuzz targets, replays the target's
+# kept regression inputs and runs it for a while. Findings are written to
+# fuzz/findings/TARGET/; a finding fails the run. FUZZ_JOBS=N runs N workers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source fuzz/config.sh
 target=${1:?usage: fuzz/run.sh TARGET SECONDS}
 seconds=${2:-$FUZZ_SECONDS}
-scripts/fuzz.sh --build-only
+[ "${FUZZ_NO_BUILD:-0}" = 1 ] || scripts/fuzz.sh --build-only
 exe="$FUZZ_BUILD_DIR/fuzz/fuzz_$target"
 [ -x "$exe" ] || { echo "no fuzz target named $target"; exit 2; }
+fuzz_replay "$target" "$exe" /dev/stderr || { echo "fuzz: $target fails on a kept regression input"; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-[ -d "fuzz/corpus/$target" ] && cp -r "fuzz/corpus/$target/." "$work/" 2>/dev/null || true
+fuzz_prepare "$target" "$work"
 mkdir -p "fuzz/findings/$target"
-"$exe" -max_total_time="$seconds" -artifact_prefix="fuzz/findings/$target/" -print_final_stats=1 "$work"
+jobs=()
+[ "${FUZZ_JOBS:-1}" -gt 1 ] && jobs=(-fork="$FUZZ_JOBS")
+"$exe" "${FUZZ_FLAGS[@]}" "${jobs[@]}" -max_total_time="$seconds" -artifact_prefix="fuzz/findings/$target/" \
+  -print_final_stats=1 "$work"

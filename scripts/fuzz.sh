@@ -14,24 +14,26 @@ cmake -S . -B "$FUZZ_BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DORKA_FUZZ=ON -DORKA_TESTS=OFF >/dev/null
 cmake --build "$FUZZ_BUILD_DIR"
+rm -rf "$FUZZ_BUILD_DIR/seeds"
+"$FUZZ_BUILD_DIR/fuzz/make_fuzz_seeds" "$FUZZ_BUILD_DIR/seeds"
 [ "${1:-}" = "--build-only" ] && exit 0
 
 shopt -s nullglob
-targets=("$FUZZ_BUILD_DIR"/fuzz/fuzz_*)
 passed=0; failed=0
-for exe in "${targets[@]}"; do
+for exe in "$FUZZ_BUILD_DIR"/fuzz/fuzz_*; do
   name=${exe##*/fuzz_}
-  regressions=(fuzz/regressions/"$name"/*)
-  if [ ${#regressions[@]} -gt 0 ] && ! "$exe" "${regressions[@]}" >/tmp/fuzz-$name.log 2>&1; then
-    tail -30 /tmp/fuzz-$name.log; echo "fuzz: $name fails on a kept regression input"; failed=$((failed+1)); continue
+  log=$FUZZ_BUILD_DIR/fuzz-$name.log
+  if ! fuzz_replay "$name" "$exe" "$log"; then
+    tail -30 "$log"; echo "fuzz: $name fails on a kept regression input"; failed=$((failed+1)); continue
   fi
   work=$(mktemp -d)
-  [ -d "fuzz/corpus/$name" ] && cp -r "fuzz/corpus/$name/." "$work/" 2>/dev/null || true
+  fuzz_prepare "$name" "$work/corpus"
   mkdir -p "$work/artifacts"
-  if "$exe" -max_total_time="$FUZZ_SECONDS" -artifact_prefix="$work/artifacts/" "$work" >/tmp/fuzz-$name.log 2>&1; then
+  if "$exe" "${FUZZ_FLAGS[@]}" -max_total_time="$FUZZ_SECONDS" -artifact_prefix="$work/artifacts/" \
+       "$work/corpus" >"$log" 2>&1; then
     echo "fuzz: $name ran ${FUZZ_SECONDS}s with no finding"; passed=$((passed+1))
   else
-    tail -40 /tmp/fuzz-$name.log
+    tail -40 "$log"
     mkdir -p "fuzz/findings/$name"; cp "$work"/artifacts/* "fuzz/findings/$name/" 2>/dev/null || true
     echo "fuzz: $name found a failure (input kept in fuzz/findings/$name)"; failed=$((failed+1))
   fi

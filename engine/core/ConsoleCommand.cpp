@@ -134,8 +134,11 @@ ConsoleCommandList& getModuleCommandList(const char* module) {
 }
 
 void beginConsoleObject(const char* name, ConsoleAccess access, bool recordAsDeclared) {
-  // Names have at most 31 characters; the lowered copy is never freed.
+  // Names have at most 31 characters; the lowered copies live until the
+  // process ends, kept in a list so that unused ones are not lost.
+  static std::vector<char*>* loweredNames = new std::vector<char*>();
   char* lowered = new char[32];
+  loweredNames->push_back(lowered);
   std::strncpy(lowered, name, 31);
   lowered[31] = '\0';
   if (lowered[0] >= 'A' && lowered[0] <= 'Z') lowered[0] = static_cast<char>(lowered[0] + 32);

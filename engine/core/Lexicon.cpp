@@ -158,7 +158,6 @@ bool Lexicon::loadFromMemory(const std::vector<uint8_t>& file, const std::string
           m_pool.reserve(poolCapacity);
         }
       } else if (column == 0) {
-        std::printf("found key:%s\n", reinterpret_cast<const char*>(cell.data()));
         uint32_t at = static_cast<uint32_t>(m_pool.size());
         if (append(cell)) rowKey = at;
       } else if (column == languageColumn && rowKey >= 0) {

@@ -55,7 +55,12 @@ int InputSampler::update() {
   double now = getSystemTime();
   if (now - g_lastDueTime >= step) {
     int k = 0;
-    for (double rest = now - g_lastDueTime - step; rest >= 0.0; rest -= step) ++k;
+    // Past the batch limit the exact count no longer matters (one sample is
+    // taken), so a long pause does not cost a long count.
+    for (double rest = now - g_lastDueTime - step; rest >= 0.0 && k <= c_maxSamplesPerUpdate;
+         rest -= step) {
+      ++k;
+    }
     g_batchStartTime = g_nextDueTime;
     g_lastDueTime += k * step;
     g_nextDueTime = g_lastDueTime + step;

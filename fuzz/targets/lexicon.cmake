@@ -1,1 +1,1 @@
-orka_fuzz_target(lexicon SOURCES ${CMAKE_CURRENT_LIST_DIR}/lexicon.cpp LIBS orka_core)
+orka_fuzz_target(lexicon SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/lexicon/LexiconFuzz.cpp LIBS orka_core)

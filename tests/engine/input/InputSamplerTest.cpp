@@ -42,6 +42,8 @@ TEST_F(Sampler, SamplesPerUpdateFollowTheClock) {
   EXPECT_EQ(frame(sampler, restart + 10.0 / 30.0 + 1e-9), 9);
   EXPECT_EQ(frame(sampler, restart + 20.0 / 30.0 + 1e-9), 10);
   EXPECT_DOUBLE_EQ(sampler.getBatchStartTime(), restart + 11.0 / 30.0);
+  EXPECT_EQ(frame(sampler, 1.0e7), 1);  // a long pause: one sample
+  EXPECT_EQ(sampler.getBatchStartTime(), 1.0e7);
 }
 
 TEST_F(Sampler, SixtyFramesASecondGiveASampleEveryOtherFrame) {

@@ -18,6 +18,20 @@ namespace {
 // part (the reply count says how much), bigger writes drop the client.
 constexpr uint32_t c_maxReadChunk = 16u << 20;
 constexpr uint32_t c_maxWrite = 256u << 20;
+// Receives n bytes, growing the buffer only as they arrive, so that a client
+// that announces much and sends little costs no more memory than it sent.
+bool receiveBytes(RemoteMessage& in, uint32_t n, std::vector<char>& data) {
+  constexpr uint32_t c_chunk = 1u << 16;
+  data.clear();
+  while (data.size() < n) {
+    const uint32_t part = std::min<uint32_t>(c_chunk, n - static_cast<uint32_t>(data.size()));
+    const size_t at = data.size();
+    data.resize(at + part);
+    if (!in.getBytes(data.data() + at, part)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 // Remembers that its watched directory changed, until the client asks.
@@ -203,8 +217,8 @@ bool FileServer::serve(RemoteMessage& in, uint32_t code) {
     case RQWriteFile: {
       if (!in.getString(path) || !in.getBool(flag) || !in.get32(n)) return false;
       if (n > c_maxWrite) return in.broken("a file to write is too large");
-      std::vector<char> data(n);
-      if (!in.getBytes(data.data(), n)) return false;
+      std::vector<char> data;
+      if (!receiveBytes(in, n, data)) return false;
       return out.put8(resolve(path, resolved) && m_fileSystem->writeFile(resolved, data.data(), n, flag)).send();
     }
     case RQListDirectory: {
@@ -229,15 +243,15 @@ bool FileServer::serve(RemoteMessage& in, uint32_t code) {
     case RQRead: {
       if (!in.get32(handle) || !in.get32(n)) return false;
       IStream* s = stream(handle);
-      std::vector<char> data(s ? std::min(n, c_maxReadChunk) : 0);
+      std::vector<char> data(s ? std::min({n, c_maxReadChunk, s->bytesLeft()}) : 0);
       uint32_t count = data.empty() ? 0 : s->read(data.data(), static_cast<uint32_t>(data.size()));
       return out.put32(count).putBytes(data.data(), count).send();
     }
     case RQWrite: {
       if (!in.get32(handle) || !in.get32(n)) return false;
       if (n > c_maxWrite) return in.broken("a write is too large");
-      std::vector<char> data(n);
-      if (!in.getBytes(data.data(), n)) return false;
+      std::vector<char> data;
+      if (!receiveBytes(in, n, data)) return false;
       IStream* s = stream(handle);
       return out.put32(s && n > 0 ? s->write(data.data(), n) : 0).send();
     }

@@ -7,6 +7,8 @@ namespace orka::tes2::io {
 bool isConfinedRelativePath(const std::string& path) {
   if (!path.empty() && (path[0] == '/' || path[0] == '\\')) return false;
   if (path.find(':') != std::string::npos) return false;
+  // An embedded NUL would cut the path short where the system sees it.
+  if (path.find('\0') != std::string::npos) return false;
   int depth = 0;
   size_t start = 0;
   while (start <= path.size()) {

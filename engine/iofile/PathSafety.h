@@ -6,8 +6,9 @@
 
 namespace orka::tes2::io {
 
-// True when the path is relative, has no drive or folder prefix (no ':') and
-// its ".." components never climb above the starting folder. Either separator.
+// True when the path is relative, has no drive or folder prefix (no ':'), no
+// NUL character, and its ".." components never climb above the starting
+// folder. Either separator.
 bool isConfinedRelativePath(const std::string& path);
 
 // True when a file command may touch the path: inside the game's folder tree,

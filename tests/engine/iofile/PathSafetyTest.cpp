@@ -35,4 +35,5 @@ TEST(PathSafety, ServerRootPathsRefuseEveryPrefix) {
   EXPECT_TRUE(isConfinedRelativePath("levels/harbour/init.con"));
   EXPECT_FALSE(isConfinedRelativePath("pers:\\x"));
   EXPECT_FALSE(isConfinedRelativePath("a/b/../../../x"));
+  EXPECT_FALSE(isConfinedRelativePath(std::string("a\0/../../x", 10)));
 }

@@ -110,11 +110,15 @@ BENCHMARK(BM_ArchiveThroughFileManager)->Unit(benchmark::kMillisecond);
 void BM_LzoBlocksDirect(benchmark::State& state) {
   const Fixture& f = fixture();
   lzo_init();
-  std::vector<unsigned char> out(32772);
+  // Each entry's blocks decode into one entry-sized buffer, as a loader reading the whole file gets them.
+  std::vector<unsigned char> out(c_entrySize);
+  const size_t blocksPerEntry = c_entrySize / 32768;
   for (auto _ : state) {
-    for (const std::vector<uint8_t>& block : f.blocks) {
-      lzo_uint length = out.size();
-      benchmark::DoNotOptimize(lzo1x_decompress_safe(block.data(), block.size(), out.data(), &length, nullptr));
+    for (size_t i = 0; i < f.blocks.size(); ++i) {
+      const std::vector<uint8_t>& block = f.blocks[i];
+      lzo_uint length = 32768;
+      benchmark::DoNotOptimize(lzo1x_decompress_safe(block.data(), block.size(),
+                                                     out.data() + (i % blocksPerEntry) * 32768, &length, nullptr));
     }
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(f.totalBytes));

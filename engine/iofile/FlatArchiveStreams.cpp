@@ -86,18 +86,13 @@ CompressedEntryStream* CompressedEntryStream::create(FlatArchive* archive, const
   return stream;
 }
 
-bool CompressedEntryStream::decodeBlockAt(uint32_t position) {
-  int32_t index = -1;
-  for (size_t i = 0; i < m_blocks.size(); ++i) {
-    if (position >= m_starts[i] && position < m_starts[i] + m_blocks[i].size) {
-      index = static_cast<int32_t>(i);
-      break;
-    }
-  }
-  if (index < 0) {
-    ORKA_LOG(DTError) << "Flat archive entry " << m_name << ": no block holds position " << position;
-    return false;
-  }
+int32_t CompressedEntryStream::findBlock(uint32_t position) const {
+  for (size_t i = 0; i < m_blocks.size(); ++i)
+    if (position >= m_starts[i] && position < m_starts[i] + m_blocks[i].size) return static_cast<int32_t>(i);
+  return -1;
+}
+
+bool CompressedEntryStream::decodeBlock(int32_t index, uint8_t* target, uint32_t capacity) {
   const FlatBlock& block = m_blocks[index];
   if (m_compressed.size() < block.compressedSize) m_compressed.resize(block.compressedSize + block.compressedSize / 2);
   IStream* file = m_archive->archiveStream();
@@ -109,12 +104,10 @@ bool CompressedEntryStream::decodeBlockAt(uint32_t position) {
                                                     << " from offset " << std::hex << at);
   if (sizeRead != block.compressedSize) {
     ORKA_LOG(DTError) << "Flat archive entry " << m_name << ": block " << index << " cut short";
-    m_decoded = -1;
     return false;
   }
-  uint32_t blarg = c_flatDecodeBufferSize;
-  int cres = lzoDecompress(m_archive->codecRow(), m_compressed.data(), block.compressedSize, m_decodeBuffer.data(),
-                           blarg);
+  uint32_t blarg = capacity;
+  int cres = lzoDecompress(m_archive->codecRow(), m_compressed.data(), block.compressedSize, target, blarg);
   if (cres == LZO_E_INPUT_NOT_CONSUMED) {
     ORKA_LOG(DTWarning) << "Block not consumed";
   }
@@ -123,11 +116,8 @@ bool CompressedEntryStream::decodeBlockAt(uint32_t position) {
     ORKA_ASSERT(cres == 0, "Couldn't decompress block! (" << cres << ")");
     ORKA_LOG(DTError) << "Flat archive entry " << m_name << ": block " << index << " does not decompress ("
                       << cres << ")";
-    m_decoded = -1;
     return false;
   }
-  m_decoded = index;
-  m_decodedSize = blarg;
   return true;
 }
 
@@ -141,13 +131,27 @@ uint32_t CompressedEntryStream::read(void* buffer, uint32_t n) {
   while (copied < n) {
     bool inBlock = m_decoded >= 0 && m_position >= m_starts[m_decoded] &&
                    m_position < m_starts[m_decoded] + m_blocks[m_decoded].size;
-    if (!inBlock && !decodeBlockAt(m_position)) break;
+    if (!inBlock) {
+      int32_t index = findBlock(m_position);
+      if (index < 0) {
+        ORKA_LOG(DTError) << "Flat archive entry " << m_name << ": no block holds position " << m_position;
+        break;
+      }
+      uint32_t size = m_blocks[index].size;
+      // A whole block wanted from its start is decoded straight into the caller's buffer.
+      if (m_position == m_starts[index] && n - copied >= size) {
+        if (!decodeBlock(index, out + copied, size)) break;
+        copied += size;
+        m_position += size;
+        continue;
+      }
+      m_decoded = -1;
+      if (!decodeBlock(index, m_decodeBuffer.data(), c_flatDecodeBufferSize)) break;
+      m_decoded = index;
+    }
     uint32_t inside = m_position - m_starts[m_decoded];
-    uint32_t blockLeft = m_decodedSize - inside;
     uint32_t take = n - copied;
-    if (take > c_flatBlockSize) take = c_flatBlockSize;
-    if (take > blockLeft) take = blockLeft;
-    if (take == 0) break;
+    if (take > m_blocks[m_decoded].size - inside) take = m_blocks[m_decoded].size - inside;
     std::memcpy(out + copied, m_decodeBuffer.data() + inside, take);
     copied += take;
     m_position += take;

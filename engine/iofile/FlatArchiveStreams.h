@@ -63,13 +63,15 @@ class CompressedEntryStream final : public FlatEntryStreamBase {
   CompressedEntryStream(FlatArchive* archive, const FlatEntryRecord& entry, const std::string& name)
       : FlatEntryStreamBase(archive, entry, name) {}
   uint32_t length() const override { return m_entry.size; }
-  // Decodes the block holding the position; false when it cannot be decoded.
-  bool decodeBlockAt(uint32_t position);
+  // The block whose range holds a position, or -1.
+  int32_t findBlock(uint32_t position) const;
+  // Reads a block and decodes it into `target`; false (logged) when its bytes
+  // cannot be read or do not decode to exactly the block's size.
+  bool decodeBlock(int32_t index, uint8_t* target, uint32_t capacity);
 
   std::vector<FlatBlock> m_blocks;
   std::vector<uint32_t> m_starts;
-  int32_t m_decoded = -1;
-  uint32_t m_decodedSize = 0;
+  int32_t m_decoded = -1;  // the block held in the decode buffer
   std::vector<uint8_t> m_decodeBuffer;
   std::vector<uint8_t> m_compressed;
 };

@@ -14,11 +14,14 @@
 #include "RemoteTestServer.h"
 #include "engine/io/IoClock.h"
 #include "engine/io/IoGlobals.h"
+#include "engine/iofile/AsyncMultiStreamer.h"
+#include "engine/iofile/CacheManager.h"
 #include "engine/iofile/FileChangeManager.h"
 #include "engine/iofile/FileManager.h"
 #include "engine/iofile/FileServer.h"
 #include "engine/iofile/FileSystemModule.h"
 #include "engine/iofile/RemoteFileSystem.h"
+#include "engine/iofile/ResourceManager.h"
 #include "engine/iofile/Win32FileSystem.h"
 #include "engine/iofile/ZipArchive.h"
 
@@ -240,3 +243,107 @@ TEST(FileServicesOnDisk, BufferedRemoteReadAsksForWholeBufferOnce) {
   EXPECT_EQ(server.readSizes, (std::vector<uint32_t>{65536}));
 }
 
+
+namespace {
+
+// A resource as the renderer's textures will be: its data lives in a cache
+// file, streamed back through a queue of the multi-streamer.
+class CachedResource final : public IResource {
+ public:
+  explicit CachedResource(std::string name) : m_name(std::move(name)) {}
+  uint32_t addRef() override { return ++refs; }
+  uint32_t release() override { return --refs; }
+  IBase* queryInterface(InterfaceId) override { return nullptr; }
+
+  IAsyncRequest* beginLoad() override {
+    IAsyncStream* stream = g_cacheManager->openCacheFile(m_name);
+    if (!stream) return nullptr;
+    // The header is read at once; the body goes through the queue.
+    uint32_t size = 0;
+    stream->read(&size, 4);
+    m_data.assign(size, '\0');
+    IStreamQueue* queue = g_asyncMultiStreamer->createQueue(stream);
+    stream->release();
+    queue->addRead(m_data.data(), 4, size);
+    queue->start();
+    return queue;
+  }
+  void endLoad(IAsyncRequest* request) override {
+    auto* queue = static_cast<IStreamQueue*>(request->queryInterface(IID_IStreamQueue));
+    g_asyncMultiStreamer->removeQueue(queue);
+    m_loaded = queue->getRequestResult(0) == m_data.size();
+  }
+  bool unload() override {
+    m_loaded = false;
+    m_data.clear();
+    return true;
+  }
+  std::string getName() override { return m_name; }
+  uint32_t getMemorySize() override { return 100000; }
+  bool canLoad() override { return g_cacheManager->cacheFileExists(m_name); }
+  bool isUnloaded() override { return !m_loaded; }
+
+  const std::string& data() const { return m_data; }
+  uint32_t refs = 1;
+
+ private:
+  std::string m_name;
+  std::string m_data;
+  bool m_loaded = false;
+};
+
+}  // namespace
+
+TEST(FileServicesOnDisk, ResourceStreamsItsCacheFileThroughAQueue) {
+  TempDir dir;
+  // Cache files live in "Cache/" below the working folder.
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  auto* manager = new FileManager();
+  auto* disk = new Win32FileSystem();
+  manager->setFileSystem(disk);
+  disk->release();
+  auto* cache = new CacheManager();
+  auto* streamer = new AsyncMultiStreamer();
+  auto* resources = new ResourceManager();
+  cache->setFileSystem(manager);
+  g_fileManager = manager;
+  g_cacheManager = cache;
+  g_asyncMultiStreamer = streamer;
+
+  // The resource writes its cache file once: a size header and the body.
+  std::string body(100000, '\0');
+  for (size_t i = 0; i < body.size(); ++i) body[i] = static_cast<char>(i * 13);
+  IStream* out = cache->createCacheFile("tex/wall");
+  ASSERT_NE(out, nullptr);
+  uint32_t size = static_cast<uint32_t>(body.size());
+  out->write(&size, 4);
+  out->write(body.data(), size);
+  out->release();
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "Cache" / "tex" / "wall.cache"));
+
+  CachedResource wall("tex/wall"), missing("tex/none");
+  resources->addResource(&wall, 0);
+  resources->addResource(&missing, 0);
+  resources->touch(&wall, 1.0f);
+  for (int frame = 0; frame < 200 && wall.isUnloaded(); ++frame) {
+    streamer->update();
+    resources->update(0.01f);
+    if (wall.isUnloaded()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  EXPECT_FALSE(wall.isUnloaded());
+  EXPECT_EQ(wall.data(), body);
+  EXPECT_TRUE(missing.isUnloaded());
+  EXPECT_EQ(streamer->queueCount(), 0u);
+
+  resources->removeResource(&wall);
+  resources->removeResource(&missing);
+  g_fileManager = nullptr;
+  g_cacheManager = nullptr;
+  g_asyncMultiStreamer = nullptr;
+  resources->release();
+  streamer->release();
+  cache->release();
+  manager->release();
+  std::filesystem::current_path(previous);
+}

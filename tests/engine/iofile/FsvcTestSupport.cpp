@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 
 #include "engine/core/Debug.h"
@@ -52,28 +53,37 @@ std::string runCommand(const std::string& commandLine, int* status) {
 }
 
 namespace {
+// Servers in test threads log too.
+std::mutex g_logMutex;
 std::vector<std::string> g_logged;
 void collect(int, const std::string&, const std::string&, int, const std::string&,
              const std::string& message, const std::string&) {
+  std::lock_guard<std::mutex> lock(g_logMutex);
   g_logged.push_back(message);
 }
 }  // namespace
 
 LogCollector::LogCollector() {
-  g_logged.clear();
+  clear();
   for (int level = 0; level < c_debugLevelCount; ++level) setDebugHandler(level, collect);
 }
 LogCollector::~LogCollector() {
   for (int level = 0; level < c_debugLevelCount; ++level) setDebugHandler(level, nullptr);
-  g_logged.clear();
+  clear();
 }
-const std::vector<std::string>& LogCollector::messages() const { return g_logged; }
+std::vector<std::string> LogCollector::messages() const {
+  std::lock_guard<std::mutex> lock(g_logMutex);
+  return g_logged;
+}
 bool LogCollector::contains(const std::string& part) const {
-  for (const std::string& m : g_logged)
+  for (const std::string& m : messages())
     if (m.find(part) != std::string::npos) return true;
   return false;
 }
-void LogCollector::clear() { g_logged.clear(); }
+void LogCollector::clear() {
+  std::lock_guard<std::mutex> lock(g_logMutex);
+  g_logged.clear();
+}
 
 // ---- FolderFileSystem ----
 

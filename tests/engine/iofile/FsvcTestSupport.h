@@ -32,12 +32,12 @@ std::string readWholeFile(const std::string& path);
 // Runs a shell command line (test fixtures only); returns its standard output.
 std::string runCommand(const std::string& commandLine, int* status = nullptr);
 
-// Collects every log message while it lives.
+// Collects every log message while it lives (from any thread).
 class LogCollector {
  public:
   LogCollector();
   ~LogCollector();
-  const std::vector<std::string>& messages() const;
+  std::vector<std::string> messages() const;
   bool contains(const std::string& part) const;
   void clear();
 };

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "engine/iofile/FileServer.h"
@@ -17,11 +18,22 @@ using namespace orka::tes2::io;
 using orka::platform::NetAddress;
 using orka::platform::Socket;
 
+// The served folder, removed when the run ends.
+struct ServedFolder {
+  std::string root;
+  ~ServedFolder() {
+    std::error_code ignored;
+    if (!root.empty()) std::filesystem::remove_all(root, ignored);
+  }
+};
+ServedFolder g_folder;
+
 FileServer& server() {
   static FileServer* made = [] {
     char pattern[] = "/tmp/orka-fuzz-server-XXXXXX";
     if (!::mkdtemp(pattern)) std::abort();
     std::string root = pattern;
+    g_folder.root = root;
     auto* disk = new Win32FileSystem();
     disk->writeFile(root + "/served/a.txt", "alpha", 5, true);
     auto* s = new FileServer(disk, root + "/served");

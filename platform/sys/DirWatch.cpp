@@ -28,6 +28,9 @@ bool matches(uint32_t filter, uint32_t mask) {
 
 bool DirWatch::start(const std::string& folder, bool subtree, uint32_t filter) {
   stop();
+  // A name with a NUL byte would be cut short by the system calls and watch
+  // another folder than the one asked for.
+  if (folder.find('\0') != std::string::npos) return false;
   std::string resolved = folder.empty() ? std::string(".") : resolvePath(folder);
   while (resolved.size() > 1 && resolved.back() == '/') resolved.pop_back();
   if (resolved.empty()) resolved.push_back('.');
@@ -55,7 +58,9 @@ bool DirWatch::start(const std::string& folder, bool subtree, uint32_t filter) {
 void DirWatch::addFolder(const std::string& folder, bool recursive) {
   int wd = ::inotify_add_watch(m_fd, folder.c_str(), m_mask | IN_ONLYDIR);
   if (wd < 0) return;
-  m_folders[wd] = folder;
+  // The same folder reached twice (bind mounts, names with NUL bytes from an
+  // event) is watched once and not walked again, so the walk always ends.
+  if (!m_folders.emplace(wd, folder).second) return;
   if (!recursive) return;
   if (DIR* handle = ::opendir(folder.c_str())) {
     while (struct dirent* entry = ::readdir(handle)) {
@@ -92,7 +97,7 @@ bool DirWatch::isSignalled() {
       if (matches(m_filter, event->mask)) m_signalled = true;
       if (m_subtree && (event->mask & IN_ISDIR) && (event->mask & (IN_CREATE | IN_MOVED_TO)) && event->len) {
         auto folder = m_folders.find(event->wd);
-        if (folder != m_folders.end()) addFolder(folder->second + "/" + event->name, true);
+        if (folder != m_folders.end()) addFolder(folder->second + "/" + std::string(event->name), true);
       }
       if (event->mask & IN_IGNORED) m_folders.erase(event->wd);
     }

@@ -287,3 +287,21 @@ TEST(CacheManager, OpensCacheFilesThroughItsFileSystem) {
   EXPECT_FALSE(null->cacheFileExists("a"));
   null->release();
 }
+
+TEST_F(ResourceManagerTest, BoundedReleaseStopsAtAnIdleLastEntry) {
+  m_manager->setMemoryLimit(1);  // 1024 bytes
+  TestResource big("big", 800), wanted("wanted", 400);
+  m_manager->addResource(&big, 0);
+  m_manager->update(1.0f);
+  ASSERT_TRUE(big.loaded);
+  m_manager->addResource(&wanted, 0);
+  m_manager->touch(&wanted, 1.0f);
+  g_calls.clear();
+  m_manager->update(1.0f);
+  // The wanted resource comes first, but the release for it begins at the
+  // back, with an idle entry that does not come before it: nothing moves.
+  EXPECT_EQ(order(), (std::vector<std::string>{"wanted", "big"}));
+  EXPECT_TRUE(g_calls.empty());
+  EXPECT_FALSE(wanted.loaded);
+  EXPECT_TRUE(big.loaded);
+}

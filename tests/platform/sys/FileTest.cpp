@@ -180,6 +180,9 @@ TEST_F(PlatformFileTest, DirectoryWatchFiltersAndSubtrees) {
   EXPECT_TRUE(deep.isSignalled());
   DirWatch missing;
   EXPECT_FALSE(missing.start(at("none"), false, c_changeFileName));
+  // A NUL byte would cut the name short and watch the folder above, endlessly.
+  DirWatch cut;
+  EXPECT_FALSE(cut.start(at("w") + std::string("\0sub", 4), true, c_changeLastWrite));
 }
 
 }  // namespace

@@ -35,8 +35,9 @@ void streamSeeds() {
   for (uint8_t plan : {0x00, 0x55, 0xaa, 0xff, 0x1b}) {
     auto* memory = new MemoryStream();
     IStream* stream = memory;
-    uint8_t planByte = plan;
-    stream->write(&planByte, 1);
+    // Then the buffered stream's buffer size, by plan: 1 to 15,556 bytes.
+    uint8_t head[2] = {plan, static_cast<uint8_t>(plan * 37)};
+    stream->write(head, 2);
     StreamUtil::writeString(stream, "a string");
     StreamUtil::writeInt32(stream, -7);
     StreamUtil::writeString(stream, "");

@@ -45,12 +45,6 @@ float perStep(float dt, float seconds) {
 
 }  // namespace
 
-uint32_t ControlMap::release() {
-  uint32_t left = --m_refs;
-  if (left == 0) delete this;
-  return left;
-}
-
 IBase* ControlMap::queryInterface(InterfaceId iid) {
   if (iid == IID_IBase || iid == IID_IControlMap) return this;
   return nullptr;

@@ -10,12 +10,15 @@ seconds=${2:-$FUZZ_SECONDS}
 [ "${FUZZ_NO_BUILD:-0}" = 1 ] || scripts/fuzz.sh --build-only
 exe="$FUZZ_BUILD_DIR/fuzz/fuzz_$target"
 [ -x "$exe" ] || { echo "no fuzz target named $target"; exit 2; }
-fuzz_replay "$target" "$exe" /dev/stderr || { echo "fuzz: $target fails on a kept regression input"; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-fuzz_prepare "$target" "$work"
+if ! fuzz_replay "$target" "$exe" "$work/replay.log"; then
+  tail -40 "$work/replay.log"; echo "fuzz: $target fails on a kept regression input"; exit 1
+fi
+mkdir "$work/corpus"
+fuzz_prepare "$target" "$work/corpus"
 mkdir -p "fuzz/findings/$target"
 jobs=()
 [ "${FUZZ_JOBS:-1}" -gt 1 ] && jobs=(-fork="$FUZZ_JOBS")
 "$exe" "${FUZZ_FLAGS[@]}" "${jobs[@]}" -max_total_time="$seconds" -artifact_prefix="fuzz/findings/$target/" \
-  -print_final_stats=1 "$work"
+  -print_final_stats=1 "$work/corpus"

@@ -124,8 +124,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     std::vector<std::string> visible;
     console.getVisibleLines(20, visible);
-    // FUZZ_CONSOLE_DUMP=1 shows what a replayed input printed.
-    static const bool dump = std::getenv("FUZZ_CONSOLE_DUMP") != nullptr;
+    // FUZZ_DUMP=1 shows what a replayed input printed.
+    static const bool dump = std::getenv("FUZZ_DUMP") != nullptr;
     if (dump)
       for (const std::string& line : console.getOutputLines()) std::fprintf(stderr, "| %s\n", line.c_str());
   }

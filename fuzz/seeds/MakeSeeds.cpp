@@ -7,6 +7,7 @@
 
 #include "engine/io/MemoryStream.h"
 #include "engine/io/StreamUtil.h"
+#include "engine/iofile/FlatArchiveWriter.h"
 #include "tests/engine/core/LexiconWriter.h"
 
 using namespace orka::tes2;
@@ -61,6 +62,70 @@ void lexiconSeeds() {
   put("lexicon", "empty", LexiconWriter::build({}));
 }
 
+void flatArchiveSeeds() {
+  // A text that spans two compressed blocks, yet packs small.
+  std::string text;
+  for (int i = 0; text.size() < 40000; ++i) text += "line " + std::to_string(i % 50) + " of the script\n";
+  // The fuzz target mounts them as "Archives/objects.tsa", whose entries lie below "objects/".
+  std::vector<FlatArchiveEntry> entries = {{"objects/scripts/a.con", "echo hello\nrun b\n"},
+                                           {"objects/Tank/tank.txt", "tank 1\n"},
+                                           {"objects/empty.dat", ""},
+                                           {"objects/long.txt", text}};
+  fs::create_directories(g_out / "flat_archive");
+  writeFlatArchive((g_out / "flat_archive" / "compressed.tsa").string(), entries, true);
+  entries.pop_back();
+  writeFlatArchive((g_out / "flat_archive" / "stored.tsa").string(), entries, false);
+  // The writer's entry lists are no archives.
+  for (const auto& item : fs::directory_iterator(g_out / "flat_archive"))
+    if (item.path().extension() != ".tsa") fs::remove(item.path());
+}
+
+// Replies of the remote file protocol, written as a file server writes them.
+class Replies {
+ public:
+  explicit Replies(std::vector<uint8_t> ops) : m_stream(new MemoryStream()) {
+    m_stream->write(ops.data(), static_cast<uint32_t>(ops.size()));
+  }
+  ~Replies() { m_stream->release(); }
+  Replies& ok(bool value = true) { StreamUtil::writeByte(out(), value ? 1 : 0); return *this; }
+  Replies& u32(uint32_t value) { StreamUtil::writeInt32(out(), static_cast<int32_t>(value)); return *this; }
+  Replies& u64(uint64_t value) { return u32(static_cast<uint32_t>(value)).u32(static_cast<uint32_t>(value >> 32)); }
+  Replies& text(const std::string& value) { StreamUtil::writeString(out(), value); return *this; }
+  Replies& bytes(const std::string& value) { StreamUtil::write(out(), value.data(), static_cast<uint32_t>(value.size())); return *this; }
+  Replies& item(const std::string& name, bool directory, uint32_t size) {
+    return text(name).ok(directory).u32(size).u64(132000000000000000ull).u64(132000000000000001ull).u64(132000000000000002ull);
+  }
+  void save(const std::string& name) { put("remote_client", name, bytesOf(m_stream)); }
+
+ private:
+  IStream* out() { return m_stream; }
+  MemoryStream* m_stream;
+};
+
+void remoteClientSeeds() {
+  // Operations 0 exists, 1 readFile, 2 listDirectory, 3 getFileInfo, then the
+  // target's own watch (8) and update (9).
+  Replies(std::vector<uint8_t>{0, 1, 2, 3})
+      .ok().ok().u32(5).bytes("hello").u32(2).item("a.txt", false, 5).item("sub", true, 0)
+      .ok().item("a.txt", false, 5).ok().u32(7).u32(1).u32(7)
+      .save("files");
+  // 5 an unbuffered stream: eight reads, size, position, bytes left, seek, skip,
+  // can read, can write, write, a last read; then 8 watch twice and 9 update.
+  Replies stream(std::vector<uint8_t>{5, 8, 9, 4});
+  stream.ok().u32(3);
+  for (int i = 0; i < 8; ++i) stream.u32(1).bytes("x");
+  stream.u32(100).u32(8).u32(92).ok().ok().ok().ok(false).u32(4).u32(3).bytes("end");
+  stream.ok().u32(1).u32(2).u32(1).u32(1).ok().text("/served/a.txt").ok().u32(2).u32(3).u32(1).u32(2).u32(9);
+  stream.save("stream");
+  // 7 read-write stream, 10 unwatch, 11 delete, 12 move and copy, 13 write.
+  Replies(std::vector<uint8_t>{7, 11, 12, 13}).ok().u32(1).u32(0).u32(0).u32(0).u32(0).u32(0).u32(0).u32(0)
+      .u32(0).u32(0).u32(0).u32(0).ok().ok().ok(false).ok().u32(4).u32(0).ok().ok().ok(false).ok()
+      .save("writes");
+  // A read that answers more than was asked, and a string past the limit.
+  Replies(std::vector<uint8_t>{5, 4, 0, 0}).ok().u32(1).u32(1000).save("too-many-bytes");
+  Replies(std::vector<uint8_t>{4, 0, 0, 0}).ok().u32(2000000).save("long-string");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -71,5 +136,7 @@ int main(int argc, char** argv) {
   g_out = argv[1];
   streamSeeds();
   lexiconSeeds();
+  flatArchiveSeeds();
+  remoteClientSeeds();
   return 0;
 }

@@ -4,24 +4,20 @@
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include "engine/iofile/FileManager.h"
+#include "bench/common/ArchiveReadSupport.h"
 #include "engine/iofile/Win32FileSystem.h"
 #include "engine/iofile/ZipArchive.h"
 
 namespace {
 
 using namespace orka::tes2::io;
-
-constexpr int c_entries = 64;
-constexpr uint32_t c_entrySize = 1 << 20;
+using namespace orka::bench;
 
 struct Fixture {
   std::string root;
@@ -31,27 +27,10 @@ struct Fixture {
   uint64_t totalBytes = 0;
 };
 
-uint32_t le16(const std::string& bytes, size_t at) {
-  return uint32_t(uint8_t(bytes[at])) | uint32_t(uint8_t(bytes[at + 1])) << 8;
-}
-
-// Game-like data: runs of text with noise, so that entries compress about 3:1.
-std::string makeEntry(int seed) {
-  std::string data(c_entrySize, '\0');
-  uint32_t state = static_cast<uint32_t>(seed) * 2654435761u + 1;
-  for (uint32_t i = 0; i < c_entrySize; ++i) {
-    state = state * 1103515245u + 12345u;
-    data[i] = (i % 64 < 40) ? static_cast<char>('a' + (i / 64 + seed) % 26) : static_cast<char>(state >> 24);
-  }
-  return data;
-}
-
 const Fixture& fixture() {
   static Fixture f = [] {
     Fixture made;
-    char pattern[] = "/tmp/orka-zip-bench-XXXXXX";
-    if (!::mkdtemp(pattern)) std::abort();
-    made.root = pattern;
+    made.root = makeTempRoot("/tmp/orka-zip-bench-XXXXXX");
     std::filesystem::create_directories(made.root + "/src/data");
     for (int i = 0; i < c_entries; ++i) {
       made.names.push_back("data/entry" + std::to_string(i) + ".bin");
@@ -61,8 +40,7 @@ const Fixture& fixture() {
     if (std::system(command.c_str()) != 0) std::abort();
 
     // Cut each entry's deflate data out of the file for the zlib-only run.
-    std::ifstream in(made.root + "/data.zip", std::ios::binary);
-    std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string file = readWholeFile(made.root + "/data.zip");
     auto* fileSystem = new Win32FileSystem();
     auto* handler = new ZipArchiveHandler();
     IFileSystem* opened = handler->openArchive(made.root + "/data.zip", fileSystem, 0);
@@ -84,25 +62,7 @@ const Fixture& fixture() {
 
 void BM_ZipThroughFileManager(benchmark::State& state) {
   const Fixture& f = fixture();
-  auto* fileSystem = new Win32FileSystem();
-  auto* handler = new ZipArchiveHandler();
-  auto* manager = new FileManager();
-  manager->setFileSystem(fileSystem);
-  manager->addArchiveHandler(handler);
-  if (!manager->mountArchive(f.root, "data.zip")) std::abort();
-  std::vector<char> buffer(c_entrySize);
-  for (auto _ : state) {
-    for (const std::string& name : f.names) {
-      IStream* stream = manager->open(name, FCOpenExisting, FARead, 0);
-      if (!stream) std::abort();
-      benchmark::DoNotOptimize(stream->read(buffer.data(), c_entrySize));
-      stream->release();
-    }
-  }
-  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(f.totalBytes));
-  manager->release();
-  handler->release();
-  fileSystem->release();
+  readThroughFileManager(state, new ZipArchiveHandler(), f.root, "data.zip", f.names, f.totalBytes);
 }
 BENCHMARK(BM_ZipThroughFileManager)->Unit(benchmark::kMillisecond);
 
@@ -125,32 +85,10 @@ void BM_ZlibInflateDirect(benchmark::State& state) {
 }
 BENCHMARK(BM_ZlibInflateDirect)->Unit(benchmark::kMillisecond);
 
-// Remembers each run's throughput to print the ratio at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      auto it = run.counters.find("bytes_per_second");
-      if (it == run.counters.end()) continue;
-      if (run.benchmark_name().find("FileManager") != std::string::npos) archive = it->second.value;
-      if (run.benchmark_name().find("Direct") != std::string::npos) direct = it->second.value;
-    }
-  }
-  double archive = 0;
-  double direct = 0;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  if (reporter.archive > 0 && reporter.direct > 0)
-    std::printf("ZIP through the file manager: %.1f MB/s, zlib alone: %.1f MB/s, ratio %.3f\n",
-                reporter.archive / 1e6, reporter.direct / 1e6, reporter.archive / reporter.direct);
-  std::error_code error;
-  std::filesystem::remove_all(fixture().root, error);
+  runAndPrintRatio(argc, argv, "ZIP through the file manager", "zlib alone");
+  removeTree(fixture().root);
   return 0;
 }

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "engine/core/Debug.h"
+#include "engine/core/RefCounted.h"
 #include "engine/core/StringUtil.h"
 
 namespace orka::tes2 {
@@ -12,14 +13,8 @@ namespace {
 
 // Owns one reference to each registered module and, through the target
 // pointers, one to each singleton it created. Main thread only; no locks.
-class ClassManager final : public IClassManager {
+class ClassManager final : public RefCounted<IClassManager> {
  public:
-  uint32_t addRef() override { return ++m_refCount; }
-  uint32_t release() override {
-    uint32_t count = --m_refCount;
-    if (count == 0) delete this;
-    return count;
-  }
   IBase* queryInterface(InterfaceId iid) override {
     return (iid == IID_IBase || iid == IID_IClassManager) ? this : nullptr;
   }
@@ -56,7 +51,6 @@ class ClassManager final : public IClassManager {
   std::string classNameOrUnknown(ClassId classId);
   void createSingleton(const std::string& name, Singleton& entry);
 
-  uint32_t m_refCount = 1;
   std::vector<IModule*> m_modules;
   std::map<InterfaceId, ClassId> m_defaults;
   std::vector<ClassRow> m_classes;

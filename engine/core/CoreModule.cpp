@@ -10,12 +10,6 @@
 
 namespace orka::tes2 {
 
-uint32_t CoreModule::release() {
-  uint32_t count = --m_refCount;
-  if (count == 0) delete this;
-  return count;
-}
-
 IBase* CoreModule::queryInterface(InterfaceId iid) {
   return (iid == IID_IBase || iid == IID_IModule || iid == IID_IModuleAlt) ? this : nullptr;
 }

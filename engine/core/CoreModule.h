@@ -2,6 +2,7 @@
 // The core library's module: registers the three memory pool classes and, at
 // init, switches the small-object pools on for the main thread.
 #include "engine/core/ClassManager.h"
+#include "engine/core/RefCounted.h"
 
 namespace orka::tes2 {
 
@@ -9,10 +10,8 @@ constexpr const char* c_standardMemoryPoolName = "orka.tes2.MemoryPool.Standard"
 constexpr const char* c_indexableMemoryPoolName = "orka.tes2.MemoryPool.Indexable";
 constexpr const char* c_nullMemoryPoolName = "orka.tes2.MemoryPool.Null";
 
-class CoreModule final : public IModule {
+class CoreModule final : public RefCounted<IModule> {
  public:
-  uint32_t addRef() override { return ++m_refCount; }
-  uint32_t release() override;
   IBase* queryInterface(InterfaceId iid) override;
   void getClassList(std::vector<ClassEntry>& list) override;
   void getSingletonList(std::vector<SingletonEntry>& list) override;
@@ -21,7 +20,6 @@ class CoreModule final : public IModule {
 
  private:
   ~CoreModule() override = default;
-  uint32_t m_refCount = 1;
 };
 
 // A new core module with one reference owned by the caller.

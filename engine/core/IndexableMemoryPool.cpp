@@ -13,12 +13,6 @@ IndexableMemoryPool::~IndexableMemoryPool() {
   ::operator delete(m_bitmap);
 }
 
-uint32_t IndexableMemoryPool::release() {
-  uint32_t count = --m_refCount;
-  if (count == 0) delete this;
-  return count;
-}
-
 IBase* IndexableMemoryPool::queryInterface(InterfaceId iid) {
   return (iid == IID_IBase || iid == IID_IMemoryPool) ? this : nullptr;
 }

@@ -3,15 +3,14 @@
 // lowest index that may be free. init's second argument is a block count. Not
 // thread-safe.
 #include "engine/core/IMemoryPool.h"
+#include "engine/core/RefCounted.h"
 
 namespace orka::tes2 {
 
-class IndexableMemoryPool final : public IMemoryPool {
+class IndexableMemoryPool final : public RefCounted<IMemoryPool> {
  public:
   IndexableMemoryPool() = default;
 
-  uint32_t addRef() override { return ++m_refCount; }
-  uint32_t release() override;
   IBase* queryInterface(InterfaceId iid) override;
 
   void* allocate(size_t size, const char*, int) override { return allocate(size); }
@@ -26,7 +25,6 @@ class IndexableMemoryPool final : public IMemoryPool {
  private:
   ~IndexableMemoryPool() override;
 
-  uint32_t m_refCount = 1;
   IndexableMemoryPool* m_overflow = nullptr;
   IndexableMemoryPool* m_parent = nullptr;
   int32_t m_lowest = 0;

@@ -67,14 +67,6 @@ class CellReader {
 
 Lexicon::Lexicon() : m_buckets(BucketCount) {}
 
-uint32_t Lexicon::addRef() { return ++m_refCount; }
-
-uint32_t Lexicon::release() {
-  uint32_t count = --m_refCount;
-  if (count == 0) delete this;
-  return count;
-}
-
 IBase* Lexicon::queryInterface(InterfaceId iid) {
   if (iid == IID_IBase || iid == IID_ILexicon) return this;
   return nullptr;

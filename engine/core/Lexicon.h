@@ -15,6 +15,7 @@
 
 #include "engine/core/ClassManager.h"
 #include "engine/core/IBase.h"
+#include "engine/core/RefCounted.h"
 
 namespace orka::tes2 {
 
@@ -33,13 +34,11 @@ class ILexicon : public IBase {
   virtual void getCharacterSet(std::u16string& out) = 0;
 };
 
-class Lexicon : public ILexicon {
+class Lexicon : public RefCounted<ILexicon> {
  public:
   static constexpr int BucketCount = 1024;
 
   Lexicon();
-  uint32_t addRef() override;
-  uint32_t release() override;
   IBase* queryInterface(InterfaceId iid) override;
 
   bool load(const std::string& fileName, const std::string& languageName) override;
@@ -64,7 +63,6 @@ class Lexicon : public ILexicon {
   void clear();
   std::u16string textAt(uint32_t offset) const;
 
-  uint32_t m_refCount = 1;
   std::vector<std::vector<Entry>> m_buckets;
   std::vector<uint8_t> m_pool;
   std::string m_language;

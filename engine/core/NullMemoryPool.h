@@ -1,17 +1,12 @@
 #pragma once
 // A pool that is no pool: every block comes from and goes back to the engine allocator.
 #include "engine/core/IMemoryPool.h"
+#include "engine/core/RefCounted.h"
 
 namespace orka::tes2 {
 
-class NullMemoryPool final : public IMemoryPool {
+class NullMemoryPool final : public RefCounted<IMemoryPool> {
  public:
-  uint32_t addRef() override { return ++m_refCount; }
-  uint32_t release() override {
-    uint32_t count = --m_refCount;
-    if (count == 0) delete this;
-    return count;
-  }
   IBase* queryInterface(InterfaceId iid) override {
     return (iid == IID_IBase || iid == IID_IMemoryPool) ? this : nullptr;
   }
@@ -23,7 +18,6 @@ class NullMemoryPool final : public IMemoryPool {
 
  private:
   ~NullMemoryPool() override = default;
-  uint32_t m_refCount = 1;
 };
 
 }  // namespace orka::tes2

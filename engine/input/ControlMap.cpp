@@ -43,13 +43,39 @@ float perStep(float dt, float seconds) {
   return seconds > 0.0f ? dt / seconds : std::numeric_limits<float>::infinity();
 }
 
-}  // namespace
+// The axis and trigger tables work alike: a record per input, each with a
+// primary and a secondary source.
+template <class Mapping>
+using MappingTable = std::map<int, std::unique_ptr<Mapping>>;
 
-uint32_t ControlMap::release() {
-  uint32_t left = --m_refs;
-  if (left == 0) delete this;
-  return left;
+template <class Mapping>
+decltype(Mapping::primary)* sourceIn(MappingTable<Mapping>& mappings, int input, bool secondary) {
+  auto found = mappings.find(input);
+  if (found != mappings.end()) {
+    return secondary ? &found->second->secondary : &found->second->primary;
+  }
+  if (secondary) return nullptr;
+  auto& record = mappings[input];
+  record = std::make_unique<Mapping>();
+  return &record->primary;
 }
+
+template <class Mapping>
+const Mapping* findIn(const MappingTable<Mapping>& mappings, int input) {
+  auto found = mappings.find(input);
+  return found == mappings.end() ? nullptr : found->second.get();
+}
+
+// Fills the sources of a pair of inputs, telling `fill` part 1 for the first
+// and 2 for the second; false when either is missing (the other is still filled).
+template <class Source, class Fill>
+bool fillPair(Source* first, Source* second, Fill fill) {
+  if (first) fill(*first, 1);
+  if (second) fill(*second, 2);
+  return first && second;
+}
+
+}  // namespace
 
 IBase* ControlMap::queryInterface(InterfaceId iid) {
   if (iid == IID_IBase || iid == IID_IControlMap) return this;
@@ -57,25 +83,11 @@ IBase* ControlMap::queryInterface(InterfaceId iid) {
 }
 
 AxisSource* ControlMap::axisSourceFor(int input, bool secondary) {
-  auto found = m_axisMappings.find(input);
-  if (found != m_axisMappings.end()) {
-    return secondary ? &found->second->secondary : &found->second->primary;
-  }
-  if (secondary) return nullptr;
-  auto& record = m_axisMappings[input];
-  record = std::make_unique<AxisMapping>();
-  return &record->primary;
+  return sourceIn(m_axisMappings, input, secondary);
 }
 
 TriggerSource* ControlMap::triggerSourceFor(int input, bool secondary) {
-  auto found = m_triggerMappings.find(input);
-  if (found != m_triggerMappings.end()) {
-    return secondary ? &found->second->secondary : &found->second->primary;
-  }
-  if (secondary) return nullptr;
-  auto& record = m_triggerMappings[input];
-  record = std::make_unique<TriggerMapping>();
-  return &record->primary;
+  return sourceIn(m_triggerMappings, input, secondary);
 }
 
 bool ControlMap::addKeyAndButtonToAxisMapping(int input, int keyDeviceFlags, int key,
@@ -109,20 +121,15 @@ bool ControlMap::addButtonAndKeyToAxisMapping(int input, int buttonDeviceFlags, 
 
 bool ControlMap::addPovToAxisMapping(int horizontalInput, int verticalInput, int deviceFlags,
                                      int pov, int, int, bool invert) {
-  bool ok = true;
-  for (int i = 0; i < 2; ++i) {
-    AxisSource* s = axisSourceFor(i == 0 ? horizontalInput : verticalInput, false);
-    if (!s) {
-      ok = false;
-      continue;
-    }
-    s->deviceFlags = deviceFlags;
-    s->kind = 4;
-    s->pov = pov;
-    s->povHorizontal = i == 0;
-    s->invert = invert;
-  }
-  return ok;
+  AxisSource* horizontal = axisSourceFor(horizontalInput, false);
+  AxisSource* vertical = axisSourceFor(verticalInput, false);
+  return fillPair(horizontal, vertical, [&](AxisSource& s, int part) {
+    s.deviceFlags = deviceFlags;
+    s.kind = 4;
+    s.pov = pov;
+    s.povHorizontal = part == 1;
+    s.invert = invert;
+  });
 }
 
 bool ControlMap::addKeysToAxisMapping(int input, int deviceFlags, int plusKey, int minusKey,
@@ -163,38 +170,28 @@ bool ControlMap::addAxisToAxisMapping(int input, int deviceFlags, int axis, bool
 
 bool ControlMap::addAxisToAxisPairMapping(int positiveInput, int negativeInput, int deviceFlags,
                                           int axis, bool invert, bool secondary) {
-  bool ok = true;
-  for (int part = 1; part <= 2; ++part) {
-    AxisSource* s = axisSourceFor(part == 1 ? positiveInput : negativeInput, secondary);
-    if (!s) {
-      ok = false;
-      continue;
-    }
-    s->deviceFlags = deviceFlags;
-    s->kind = 1;
-    s->axisPart = part;
-    s->axis = axis;
-    s->invert = invert;
-  }
-  return ok;
+  AxisSource* positive = axisSourceFor(positiveInput, secondary);
+  AxisSource* negative = axisSourceFor(negativeInput, secondary);
+  return fillPair(positive, negative, [&](AxisSource& s, int part) {
+    s.deviceFlags = deviceFlags;
+    s.kind = 1;
+    s.axisPart = part;
+    s.axis = axis;
+    s.invert = invert;
+  });
 }
 
 bool ControlMap::addAxisToTriggerMapping(int positiveInput, int negativeInput, int deviceFlags,
                                          int axis, bool secondary, int, int) {
-  bool ok = true;
-  for (int part = 1; part <= 2; ++part) {
-    TriggerSource* s = triggerSourceFor(part == 1 ? positiveInput : negativeInput, secondary);
-    if (!s) {
-      ok = false;
-      continue;
-    }
-    s->deviceFlags = deviceFlags;
-    s->kind = 1;
-    s->axisPart = part;
-    s->axis = axis;
-    s->repeat = 0.0f;
-  }
-  return ok;
+  TriggerSource* positive = triggerSourceFor(positiveInput, secondary);
+  TriggerSource* negative = triggerSourceFor(negativeInput, secondary);
+  return fillPair(positive, negative, [&](TriggerSource& s, int part) {
+    s.deviceFlags = deviceFlags;
+    s.kind = 1;
+    s.axisPart = part;
+    s.axis = axis;
+    s.repeat = 0.0f;
+  });
 }
 
 bool ControlMap::addKeyToTriggerMapping(int input, int deviceFlags, int key, float repeat,
@@ -230,28 +227,24 @@ void ControlMap::deleteAllMappings() {
 }
 
 float ControlMap::getAxisValue(int input) {
-  auto found = m_axisMappings.find(input);
-  return found == m_axisMappings.end() ? 0.0f : found->second->value;
+  const AxisMapping* mapping = findAxisMapping(input);
+  return mapping ? mapping->value : 0.0f;
 }
 
 bool ControlMap::getAxisFlag(int input) {
-  auto found = m_axisMappings.find(input);
-  return found != m_axisMappings.end() && found->second->fromAxis;
+  const AxisMapping* mapping = findAxisMapping(input);
+  return mapping && mapping->fromAxis;
 }
 
 bool ControlMap::getTriggerState(int input) {
-  auto found = m_triggerMappings.find(input);
-  return found != m_triggerMappings.end() && found->second->state;
+  const TriggerMapping* mapping = findTriggerMapping(input);
+  return mapping && mapping->state;
 }
 
-const AxisMapping* ControlMap::findAxisMapping(int input) const {
-  auto found = m_axisMappings.find(input);
-  return found == m_axisMappings.end() ? nullptr : found->second.get();
-}
+const AxisMapping* ControlMap::findAxisMapping(int input) const { return findIn(m_axisMappings, input); }
 
 const TriggerMapping* ControlMap::findTriggerMapping(int input) const {
-  auto found = m_triggerMappings.find(input);
-  return found == m_triggerMappings.end() ? nullptr : found->second.get();
+  return findIn(m_triggerMappings, input);
 }
 
 float ControlMap::rampStep(float r, bool up, bool down, float dt) const {

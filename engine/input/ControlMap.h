@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/RefCounted.h"
 #include "engine/io/IControlMap.h"
 
 namespace orka::tes2::io {
@@ -59,12 +60,10 @@ struct TriggerMapping {
   bool state = false;
 };
 
-class ControlMap : public IControlMap {
+class ControlMap : public RefCounted<IControlMap> {
  public:
   ControlMap() = default;
 
-  uint32_t addRef() override { return ++m_refs; }
-  uint32_t release() override;
   IBase* queryInterface(InterfaceId iid) override;
 
   void setName(const std::string& name) override { m_name = name; }
@@ -123,7 +122,6 @@ class ControlMap : public IControlMap {
   bool triggerResult(TriggerSource& source, float dt);
   float rampStep(float ramp, bool up, bool down, float dt) const;
 
-  uint32_t m_refs = 1;
   std::string m_name;
   int32_t m_id = 0;
   std::map<int, std::unique_ptr<AxisMapping>> m_axisMappings;

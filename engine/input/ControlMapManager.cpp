@@ -10,12 +10,6 @@ ControlMapManager::ControlMapManager() : m_mapsByName(c_bucketCount) {}
 // Frees the indexes only: the maps live on for whoever still holds them.
 ControlMapManager::~ControlMapManager() = default;
 
-uint32_t ControlMapManager::release() {
-  uint32_t left = --m_refs;
-  if (left == 0) delete this;
-  return left;
-}
-
 IBase* ControlMapManager::queryInterface(InterfaceId iid) {
   if (iid == IID_IBase || iid == IID_IControlMapManager) return this;
   return nullptr;

@@ -8,18 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/RefCounted.h"
 #include "engine/io/IControlMap.h"
 
 namespace orka::tes2::io {
 
-class ControlMapManager : public IControlMapManager {
+class ControlMapManager : public RefCounted<IControlMapManager> {
  public:
   static constexpr uint32_t c_bucketCount = 3011;
 
   ControlMapManager();
 
-  uint32_t addRef() override { return ++m_refs; }
-  uint32_t release() override;
   IBase* queryInterface(InterfaceId iid) override;
 
   void update(float dt) override;
@@ -42,7 +41,6 @@ class ControlMapManager : public IControlMapManager {
   };
   static uint32_t bucketOf(const std::string& name);
 
-  uint32_t m_refs = 1;
   std::map<int, IControlMap*> m_mapsById;
   int32_t m_nextId = 0;
   std::vector<std::unique_ptr<NameNode>> m_mapsByName;

@@ -5,19 +5,18 @@
 // direction bits per point-of-view hat.
 #include <cstdint>
 
+#include "engine/core/RefCounted.h"
 #include "engine/input/InputDeviceBase.h"
 
 namespace orka::tes2::io {
 
-class GameControllerDevice : public IGameControllerDevice, private InputDeviceBase {
+class GameControllerDevice : public RefCounted<IGameControllerDevice>, private InputDeviceBase {
  public:
   static constexpr uint32_t c_bufferSize = 10;
   static constexpr int c_axisSlots = 8;
   static constexpr int c_povSlots = 4;
   static constexpr int c_acquireTries = 5;
 
-  uint32_t addRef() override { return ++m_refs; }
-  uint32_t release() override;
   IBase* queryInterface(InterfaceId iid) override;
 
   int getType() override { return IDTGameController; }

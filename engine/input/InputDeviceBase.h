@@ -28,7 +28,6 @@ class InputDeviceBase {
   // False when the events cannot be had.
   bool readEvents(platform::DeviceEvent* events, uint32_t& count);
 
-  uint32_t m_refs = 1;
   bool m_nonExclusive = false;
   platform::InputSystem* m_system = nullptr;
   platform::InputDevice8* m_device = nullptr;

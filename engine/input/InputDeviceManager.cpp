@@ -11,12 +11,6 @@ InputDeviceManager::~InputDeviceManager() {
   for (auto& [bit, device] : m_devices) device->release();
 }
 
-uint32_t InputDeviceManager::release() {
-  uint32_t left = --m_refs;
-  if (left == 0) delete this;
-  return left;
-}
-
 IBase* InputDeviceManager::queryInterface(InterfaceId iid) {
   if (iid == IID_IBase || iid == IID_IInputDeviceManager) return this;
   return nullptr;
@@ -83,12 +77,6 @@ bool InputDeviceManager::unacquire(int mask) {
 
 void InputDeviceManager::update(float elapsedSeconds) {
   for (auto& [bit, device] : m_devices) device->update(elapsedSeconds);
-}
-
-uint32_t NullInputDeviceManager::release() {
-  uint32_t left = --m_refs;
-  if (left == 0) delete this;
-  return left;
 }
 
 IBase* NullInputDeviceManager::queryInterface(InterfaceId iid) {

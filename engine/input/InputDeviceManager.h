@@ -4,16 +4,15 @@
 // want no devices.
 #include <map>
 
+#include "engine/core/RefCounted.h"
 #include "engine/io/IInputDevice.h"
 
 namespace orka::tes2::io {
 
-class InputDeviceManager : public IInputDeviceManager {
+class InputDeviceManager : public RefCounted<IInputDeviceManager> {
  public:
   InputDeviceManager() = default;
 
-  uint32_t addRef() override { return ++m_refs; }
-  uint32_t release() override;
   IBase* queryInterface(InterfaceId iid) override;
 
   bool init(int& flags) override;
@@ -27,15 +26,12 @@ class InputDeviceManager : public IInputDeviceManager {
  private:
   ~InputDeviceManager() override;
 
-  uint32_t m_refs = 1;
   std::map<int, IInputDevice*> m_devices;  // one reference each
   int m_createdMask = 0;
 };
 
-class NullInputDeviceManager : public IInputDeviceManager {
+class NullInputDeviceManager : public RefCounted<IInputDeviceManager> {
  public:
-  uint32_t addRef() override { return ++m_refs; }
-  uint32_t release() override;
   IBase* queryInterface(InterfaceId iid) override;
 
   bool init(int&) override { return true; }
@@ -45,9 +41,6 @@ class NullInputDeviceManager : public IInputDeviceManager {
   bool unacquire(int) override { return true; }
   void update(float) override {}
   int getCreatedMask() override { return 0; }
-
- private:
-  uint32_t m_refs = 1;
 };
 
 // The characters a key gives in the current keyboard layout and state (menus'

@@ -37,12 +37,6 @@ IBase** slot(I*& pointer) {
 
 }  // namespace
 
-uint32_t IoModule::release() {
-  uint32_t left = --m_refs;
-  if (left == 0) delete this;
-  return left;
-}
-
 IBase* IoModule::queryInterface(InterfaceId iid) {
   return (iid == IID_IBase || iid == IID_IModule || iid == IID_IModuleAlt) ? this : nullptr;
 }
@@ -89,12 +83,6 @@ bool IoModule::shutdown() {
 }
 
 IModule* createIoModule() { return new IoModule(); }
-
-uint32_t InputModule::release() {
-  uint32_t left = --m_refs;
-  if (left == 0) delete this;
-  return left;
-}
 
 IBase* InputModule::queryInterface(InterfaceId iid) {
   return (iid == IID_IBase || iid == IID_IModule || iid == IID_IModuleAlt) ? this : nullptr;

@@ -8,38 +8,29 @@
 #include <vector>
 
 #include "engine/core/ClassManager.h"
+#include "engine/core/RefCounted.h"
 
 namespace orka::tes2::io {
 
-class IoModule : public IModule {
+class IoModule : public RefCounted<IModule> {
  public:
-  uint32_t addRef() override { return ++m_refs; }
-  uint32_t release() override;
   IBase* queryInterface(InterfaceId iid) override;
   void getClassList(std::vector<ClassEntry>& list) override;
   void getSingletonList(std::vector<SingletonEntry>& list) override;
   bool init() override;
   bool shutdown() override;
-
- private:
-  uint32_t m_refs = 1;
 };
 
 IModule* createIoModule();
 
 // The input library's module: the platform input device manager class.
-class InputModule : public IModule {
+class InputModule : public RefCounted<IModule> {
  public:
-  uint32_t addRef() override { return ++m_refs; }
-  uint32_t release() override;
   IBase* queryInterface(InterfaceId iid) override;
   void getClassList(std::vector<ClassEntry>& list) override;
   void getSingletonList(std::vector<SingletonEntry>&) override {}
   bool init() override { return true; }
   bool shutdown() override { return true; }
-
- private:
-  uint32_t m_refs = 1;
 };
 
 IModule* createInputModule();

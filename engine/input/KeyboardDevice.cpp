@@ -6,12 +6,6 @@ namespace orka::tes2::io {
 
 using namespace orka::platform;
 
-uint32_t KeyboardDevice::release() {
-  uint32_t left = --m_refs;
-  if (left == 0) delete this;
-  return left;
-}
-
 IBase* KeyboardDevice::queryInterface(InterfaceId iid) {
   if (iid == IID_IBase || iid == IID_IInputDevice || iid == IID_IKeyboardDevice) return this;
   return nullptr;

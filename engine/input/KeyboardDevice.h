@@ -4,16 +4,15 @@
 // updates reads as down for one update.
 #include <cstdint>
 
+#include "engine/core/RefCounted.h"
 #include "engine/input/InputDeviceBase.h"
 
 namespace orka::tes2::io {
 
-class KeyboardDevice : public IKeyboardDevice, private InputDeviceBase {
+class KeyboardDevice : public RefCounted<IKeyboardDevice>, private InputDeviceBase {
  public:
   static constexpr uint32_t c_bufferSize = 10;
 
-  uint32_t addRef() override { return ++m_refs; }
-  uint32_t release() override;
   IBase* queryInterface(InterfaceId iid) override;
 
   int getType() override { return IDTKeyboard; }

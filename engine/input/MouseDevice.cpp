@@ -4,12 +4,6 @@ namespace orka::tes2::io {
 
 using namespace orka::platform;
 
-uint32_t MouseDevice::release() {
-  uint32_t left = --m_refs;
-  if (left == 0) delete this;
-  return left;
-}
-
 IBase* MouseDevice::queryInterface(InterfaceId iid) {
   if (iid == IID_IBase || iid == IID_IInputDevice || iid == IID_IAxisDevice) return this;
   return nullptr;

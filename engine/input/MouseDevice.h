@@ -3,17 +3,16 @@
 // last update (raw) and as motion per second / 1000 (rate); buttons as a word.
 #include <cstdint>
 
+#include "engine/core/RefCounted.h"
 #include "engine/input/InputDeviceBase.h"
 
 namespace orka::tes2::io {
 
-class MouseDevice : public IMouseDevice, private InputDeviceBase {
+class MouseDevice : public RefCounted<IMouseDevice>, private InputDeviceBase {
  public:
   static constexpr uint32_t c_bufferSize = 100;
   static constexpr int c_axisSlots = 4;
 
-  uint32_t addRef() override { return ++m_refs; }
-  uint32_t release() override;
   IBase* queryInterface(InterfaceId iid) override;
 
   int getType() override { return IDTMouse; }

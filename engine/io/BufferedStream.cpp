@@ -9,15 +9,9 @@ namespace orka::tes2::io {
 
 BufferedStream::BufferedStream() : m_readBuffer(65536), m_writeBuffer(65536) {}
 
-BufferedStream::~BufferedStream() { releaseStream(); }
-
-uint32_t BufferedStream::release() {
-  uint32_t count = --m_refCount;
-  if (count == 0) {
-    flushWrites();
-    delete this;
-  }
-  return count;
+BufferedStream::~BufferedStream() {
+  flushWrites();
+  releaseStream();
 }
 
 IBase* BufferedStream::queryInterface(InterfaceId iid) {

@@ -6,20 +6,19 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/RefCounted.h"
 #include "engine/io/IStream.h"
 
 namespace orka::tes2::io {
 
 constexpr ClassId CLSID_BufferedStream = 0xffb8f1fa;
 
-class BufferedStream final : public IBufferedStream, public IStream, public IAsyncStream {
+class BufferedStream final : public RefCounted<IBufferedStream, IStream, IAsyncStream> {
  public:
   BufferedStream();
   BufferedStream(const BufferedStream&) = delete;
   BufferedStream& operator=(const BufferedStream&) = delete;
 
-  uint32_t addRef() override { return ++m_refCount; }
-  uint32_t release() override;
   IBase* queryInterface(InterfaceId iid) override;
 
   uint32_t read(void* buffer, uint32_t n) override;
@@ -46,7 +45,7 @@ class BufferedStream final : public IBufferedStream, public IStream, public IAsy
   uint32_t endWrite(IAsyncRequest* request) override;
 
  private:
-  ~BufferedStream() override;
+  ~BufferedStream() override;  // flushes the written bytes still waiting, then lets the stream go
   // Passes the waiting written bytes to the wrapped stream.
   void flushWrites();
   // Drops read-ahead bytes, moving the wrapped stream back to the logical position.
@@ -54,7 +53,6 @@ class BufferedStream final : public IBufferedStream, public IStream, public IAsy
   uint32_t unread() const { return m_readValid - m_readPosition; }
   void releaseStream();
 
-  uint32_t m_refCount = 1;
   IBasicStream* m_stream = nullptr;
   IStream* m_seekable = nullptr;
   IAsyncStream* m_async = nullptr;

@@ -7,26 +7,12 @@
 
 namespace orka::tes2::io {
 
-uint32_t CompletedRequest::release() {
-  uint32_t count = --m_refCount;
-  if (count == 0) delete this;
-  return count;
-}
-
 IBase* CompletedRequest::queryInterface(InterfaceId iid) {
   if (iid == IID_IBase || iid == IID_IAsyncRequest) return this;
   return nullptr;
 }
 
 MemoryStream::~MemoryStream() { std::free(m_buffer); }
-
-uint32_t MemoryStream::addRef() { return ++m_refCount; }
-
-uint32_t MemoryStream::release() {
-  uint32_t count = --m_refCount;
-  if (count == 0) delete this;
-  return count;
-}
 
 IBase* MemoryStream::queryInterface(InterfaceId iid) {
   switch (iid) {

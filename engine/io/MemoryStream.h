@@ -4,20 +4,19 @@
 // IAsyncStream, whose transfers complete at once. One owner thread at a time.
 #include <cstdint>
 
+#include "engine/core/RefCounted.h"
 #include "engine/io/IStream.h"
 
 namespace orka::tes2::io {
 
 constexpr ClassId CLSID_MemoryStream = 0x80619afd;
 
-class MemoryStream final : public IMemoryStream, public IAsyncStream {
+class MemoryStream final : public RefCounted<IMemoryStream, IAsyncStream> {
  public:
   MemoryStream() = default;
   MemoryStream(const MemoryStream&) = delete;
   MemoryStream& operator=(const MemoryStream&) = delete;
 
-  uint32_t addRef() override;
-  uint32_t release() override;
   IBase* queryInterface(InterfaceId iid) override;
 
   uint32_t read(void* buffer, uint32_t n) override;
@@ -50,7 +49,6 @@ class MemoryStream final : public IMemoryStream, public IAsyncStream {
   ~MemoryStream() override;
   bool reserve(uint64_t capacity);
 
-  uint32_t m_refCount = 1;
   uint8_t* m_buffer = nullptr;
   uint32_t m_size = 0;
   uint32_t m_capacity = 0;
@@ -59,11 +57,9 @@ class MemoryStream final : public IMemoryStream, public IAsyncStream {
 };
 
 // An IAsyncRequest that completed when it was made (count starts at 1).
-class CompletedRequest final : public IAsyncRequest {
+class CompletedRequest final : public RefCounted<IAsyncRequest> {
  public:
   explicit CompletedRequest(uint32_t bytes) : m_bytes(bytes) {}
-  uint32_t addRef() override { return ++m_refCount; }
-  uint32_t release() override;
   IBase* queryInterface(InterfaceId iid) override;
   bool isDone() override { return true; }
   bool wait(uint32_t) override { return true; }
@@ -71,7 +67,6 @@ class CompletedRequest final : public IAsyncRequest {
 
  private:
   ~CompletedRequest() override = default;
-  uint32_t m_refCount = 1;
   uint32_t m_bytes;
 };
 

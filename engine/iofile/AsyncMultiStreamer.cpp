@@ -18,12 +18,6 @@ StreamQueue::~StreamQueue() {
   m_stream->release();
 }
 
-uint32_t StreamQueue::release() {
-  uint32_t count = --m_refCount;
-  if (count == 0) delete this;
-  return count;
-}
-
 IBase* StreamQueue::queryInterface(InterfaceId iid) {
   if (iid == IID_IBase || iid == IID_IStreamQueue || iid == IID_IAsyncRequest) return this;
   return nullptr;
@@ -98,12 +92,6 @@ void StreamQueue::poll() {
 
 AsyncMultiStreamer::~AsyncMultiStreamer() {
   for (StreamQueue* queue : m_queues) queue->detach();
-}
-
-uint32_t AsyncMultiStreamer::release() {
-  uint32_t count = --m_refCount;
-  if (count == 0) delete this;
-  return count;
 }
 
 IBase* AsyncMultiStreamer::queryInterface(InterfaceId iid) {

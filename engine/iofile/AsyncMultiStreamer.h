@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/ClassManager.h"
+#include "engine/core/RefCounted.h"
 #include "engine/io/IAsyncMultiStreamer.h"
 
 namespace orka::tes2::io {
@@ -16,12 +17,10 @@ constexpr const char* c_asyncMultiStreamerClassName = "orka.tes2.io.AsyncMultiSt
 
 class AsyncMultiStreamer;
 
-class StreamQueue final : public IStreamQueue {
+class StreamQueue final : public RefCounted<IStreamQueue> {
  public:
   StreamQueue(IAsyncStream* stream, AsyncMultiStreamer* owner);
 
-  uint32_t addRef() override { return ++m_refCount; }
-  uint32_t release() override;
   IBase* queryInterface(InterfaceId iid) override;
 
   bool isDone() override { return m_started && m_inFlight < 0; }
@@ -49,7 +48,6 @@ class StreamQueue final : public IStreamQueue {
   ~StreamQueue() override;
   void issue(size_t index);
 
-  uint32_t m_refCount = 1;
   IAsyncStream* m_stream;
   AsyncMultiStreamer* m_owner;  // null once removed or when the streamer went first
   std::vector<Request> m_requests;
@@ -57,10 +55,8 @@ class StreamQueue final : public IStreamQueue {
   int32_t m_inFlight = -1;
 };
 
-class AsyncMultiStreamer final : public IAsyncMultiStreamer {
+class AsyncMultiStreamer final : public RefCounted<IAsyncMultiStreamer> {
  public:
-  uint32_t addRef() override { return ++m_refCount; }
-  uint32_t release() override;
   IBase* queryInterface(InterfaceId iid) override;
 
   // Null for a null stream.
@@ -75,7 +71,6 @@ class AsyncMultiStreamer final : public IAsyncMultiStreamer {
   ~AsyncMultiStreamer() override;
   void forget(StreamQueue* queue);
 
-  uint32_t m_refCount = 1;
   std::vector<StreamQueue*> m_queues;  // no references: users own their queues
 };
 

@@ -11,12 +11,6 @@ CacheManager::~CacheManager() {
   if (m_fileSystem) m_fileSystem->release();
 }
 
-uint32_t CacheManager::release() {
-  uint32_t count = --m_refCount;
-  if (count == 0) delete this;
-  return count;
-}
-
 IBase* CacheManager::queryInterface(InterfaceId iid) {
   if (iid == IID_IBase || iid == IID_ICacheManager) return this;
   return nullptr;
@@ -65,12 +59,6 @@ void CacheManager::clearCache() {
   m_fileSystem->listDirectory("Cache/", true, items);
   for (const FileInfo& item : items)
     if (!item.isDirectory) m_fileSystem->deleteFile("Cache/" + item.name);
-}
-
-uint32_t NullCacheManager::release() {
-  uint32_t count = --m_refCount;
-  if (count == 0) delete this;
-  return count;
 }
 
 IBase* NullCacheManager::queryInterface(InterfaceId iid) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/ClassManager.h"
+#include "engine/core/RefCounted.h"
 #include "engine/io/ICacheManager.h"
 
 namespace orka::tes2::io {
@@ -14,10 +15,8 @@ constexpr ClassId CLSID_NullCacheManager = 0x4a07c0fe;
 constexpr const char* c_cacheManagerClassName = "orka.tes2.io.CacheManager.Standard";
 constexpr const char* c_nullCacheManagerClassName = "orka.tes2.io.CacheManager.Null";
 
-class CacheManager final : public ICacheManager {
+class CacheManager final : public RefCounted<ICacheManager> {
  public:
-  uint32_t addRef() override { return ++m_refCount; }
-  uint32_t release() override;
   IBase* queryInterface(InterfaceId iid) override;
 
   IStream* createCacheFile(const std::string& name) override;
@@ -34,14 +33,11 @@ class CacheManager final : public ICacheManager {
   ~CacheManager() override;
   IFileSystem* fileSystem();
 
-  uint32_t m_refCount = 1;
   IFileSystem* m_fileSystem = nullptr;
 };
 
-class NullCacheManager final : public ICacheManager {
+class NullCacheManager final : public RefCounted<ICacheManager> {
  public:
-  uint32_t addRef() override { return ++m_refCount; }
-  uint32_t release() override;
   IBase* queryInterface(InterfaceId iid) override;
 
   IStream* createCacheFile(const std::string&) override { return nullptr; }
@@ -53,7 +49,6 @@ class NullCacheManager final : public ICacheManager {
 
  private:
   ~NullCacheManager() override = default;
-  uint32_t m_refCount = 1;
 };
 
 }  // namespace orka::tes2::io

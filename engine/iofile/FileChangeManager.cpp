@@ -38,12 +38,6 @@ FileChangeManager::~FileChangeManager() {
     for (Entry& entry : entries) entry.listener->release();
 }
 
-uint32_t FileChangeManager::release() {
-  uint32_t count = --m_refCount;
-  if (count == 0) delete this;
-  return count;
-}
-
 IBase* FileChangeManager::queryInterface(InterfaceId iid) {
   if (iid == IID_IBase || iid == IID_IFileChangeManager) return static_cast<IFileChangeManager*>(this);
   if (iid == IID_IDirectoryChangeListener) return static_cast<IDirectoryChangeListener*>(this);

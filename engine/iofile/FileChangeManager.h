@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/ClassManager.h"
+#include "engine/core/RefCounted.h"
 #include "engine/io/IDirectoryWatcher.h"
 #include "engine/io/IFileChangeManager.h"
 
@@ -19,14 +20,12 @@ namespace orka::tes2::io {
 constexpr ClassId CLSID_FileChangeManager = 0x336976ff;
 constexpr const char* c_fileChangeManagerClassName = "orka.tes2.io.FileChangeManager.Standard";
 
-class FileChangeManager final : public IFileChangeManager, public IDirectoryChangeListener {
+class FileChangeManager final : public RefCounted<IFileChangeManager, IDirectoryChangeListener> {
  public:
   static constexpr size_t c_maxPending = 11;
 
   FileChangeManager() = default;
 
-  uint32_t addRef() override { return ++m_refCount; }
-  uint32_t release() override;
   IBase* queryInterface(InterfaceId iid) override;
 
   bool watch(IFileChangeListener* listener, const std::string& path, uint32_t value) override;
@@ -57,7 +56,6 @@ class FileChangeManager final : public IFileChangeManager, public IDirectoryChan
   ~FileChangeManager() override;
   void dispatch(const std::string& directory);
 
-  uint32_t m_refCount = 1;
   std::unordered_map<std::string, std::vector<Entry>> m_files;  // lower-cased directory key
   std::vector<std::string> m_watchedDirectories;                // lower-cased
   bool m_structureChanged = false;

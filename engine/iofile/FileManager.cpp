@@ -25,12 +25,6 @@ FileManager::~FileManager() {
   unmountAll();
 }
 
-uint32_t FileManager::release() {
-  uint32_t count = --m_refCount;
-  if (count == 0) delete this;
-  return count;
-}
-
 IBase* FileManager::queryInterface(InterfaceId iid) {
   if (iid == IID_IBase || iid == IID_IFileSystem || iid == IID_IFileManager) return static_cast<IFileManager*>(this);
   return nullptr;

@@ -9,20 +9,19 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/RefCounted.h"
 #include "engine/io/IFileManager.h"
 
 namespace orka::tes2::io {
 
 constexpr ClassId CLSID_FileManager = 0x9f94b3fc;
 
-class FileManager final : public IFileManager {
+class FileManager final : public RefCounted<IFileManager> {
  public:
   FileManager() = default;
   FileManager(const FileManager&) = delete;
   FileManager& operator=(const FileManager&) = delete;
 
-  uint32_t addRef() override { return ++m_refCount; }
-  uint32_t release() override;
   IBase* queryInterface(InterfaceId iid) override;
 
   // Tries each candidate; null when none opens. Clears openedFromArchive at
@@ -84,7 +83,6 @@ class FileManager final : public IFileManager {
   std::vector<IFileSystem*>* findMount(const std::string& directory);
   void rebuildExtensionList();
 
-  uint32_t m_refCount = 1;
   std::map<std::string, std::vector<IFileSystem*>, NoCaseLess> m_mounts;
   IFileSystem* m_fileSystem = nullptr;
   std::vector<IArchiveHandler*> m_handlers;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Debug.h"
+#include "engine/core/RefCounted.h"
 #include "engine/io/IDirectoryWatcher.h"
 #include "engine/iofile/PathSafety.h"
 #include "engine/iofile/RemoteConnection.h"
@@ -35,14 +36,8 @@ bool receiveBytes(RemoteMessage& in, uint32_t n, std::vector<char>& data) {
 }  // namespace
 
 // Remembers that its watched directory changed, until the client asks.
-class FileServer::WatchListener final : public IDirectoryChangeListener {
+class FileServer::WatchListener final : public RefCounted<IDirectoryChangeListener> {
  public:
-  uint32_t addRef() override { return ++m_refCount; }
-  uint32_t release() override {
-    uint32_t count = --m_refCount;
-    if (count == 0) delete this;
-    return count;
-  }
   IBase* queryInterface(InterfaceId iid) override {
     return iid == IID_IBase || iid == IID_IDirectoryChangeListener ? this : nullptr;
   }
@@ -51,7 +46,6 @@ class FileServer::WatchListener final : public IDirectoryChangeListener {
 
  private:
   ~WatchListener() override = default;
-  uint32_t m_refCount = 1;
 };
 
 FileServer::FileServer(IFileSystem* fileSystem, std::string root)

@@ -49,12 +49,6 @@ ClassEntry cacheManagerClassEntry() {
   return {CLSID_CacheManager, c_cacheManagerClassName, &createObject<CacheManager>};
 }
 
-uint32_t ResourceManagerModule::release() {
-  uint32_t count = --m_refCount;
-  if (count == 0) delete this;
-  return count;
-}
-
 IBase* ResourceManagerModule::queryInterface(InterfaceId iid) {
   return (iid == IID_IBase || iid == IID_IModule || iid == IID_IModuleAlt) ? this : nullptr;
 }

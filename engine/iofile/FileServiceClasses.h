@@ -4,6 +4,7 @@
 // multi-streamer and the remote file system; the io module lists the two null
 // managers; the resource module (below) lists the two working managers.
 #include "engine/core/ClassManager.h"
+#include "engine/core/RefCounted.h"
 
 namespace orka::tes2::io {
 
@@ -20,10 +21,8 @@ ClassEntry cacheManagerClassEntry();         // "orka.tes2.io.CacheManager.Stand
 // exactly those two; no singletons; init and shutdown do nothing. They replace
 // the null classes when the registry is told to use them for the singletons
 // "ResourceManager" and "CacheManager".
-class ResourceManagerModule final : public IModule {
+class ResourceManagerModule final : public RefCounted<IModule> {
  public:
-  uint32_t addRef() override { return ++m_refCount; }
-  uint32_t release() override;
   IBase* queryInterface(InterfaceId iid) override;
   void getClassList(std::vector<ClassEntry>& list) override;
   void getSingletonList(std::vector<SingletonEntry>&) override {}
@@ -32,7 +31,6 @@ class ResourceManagerModule final : public IModule {
 
  private:
   ~ResourceManagerModule() override = default;
-  uint32_t m_refCount = 1;
 };
 
 // A new resource module with one reference owned by the caller.

@@ -70,12 +70,6 @@ FlatArchive::~FlatArchive() {
   m_handler->release();
 }
 
-uint32_t FlatArchive::release() {
-  uint32_t count = --m_refCount;
-  if (count == 0) delete this;
-  return count;
-}
-
 IBase* FlatArchive::queryInterface(InterfaceId iid) {
   switch (iid) {
     case IID_IBase:
@@ -523,12 +517,6 @@ int FlatArchive::setCompression(uint32_t mode) {
 uint32_t FlatArchive::getStoredSize(const std::string& path) {
   const FlatEntryRecord* record = findEntry(path);
   return m_compression == 1 && record ? record->storedSize : 0;
-}
-
-uint32_t FlatArchiveHandler::release() {
-  uint32_t count = --m_refCount;
-  if (count == 0) delete this;
-  return count;
 }
 
 IBase* FlatArchiveHandler::queryInterface(InterfaceId iid) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/RefCounted.h"
 #include "engine/io/IArchiveHandler.h"
 
 namespace orka::tes2::io {
@@ -40,14 +41,12 @@ struct FlatBlock {
 
 class FlatArchiveHandler;
 
-class FlatArchive final : public IArchive {
+class FlatArchive final : public RefCounted<IArchive> {
  public:
   FlatArchive(FlatArchiveHandler* handler, IFileSystem* baseSystem);
   FlatArchive(const FlatArchive&) = delete;
   FlatArchive& operator=(const FlatArchive&) = delete;
 
-  uint32_t addRef() override { return ++m_refCount; }
-  uint32_t release() override;
   IBase* queryInterface(InterfaceId iid) override;
 
   // Opens the archive file (reading the directory) or, with the write flag in
@@ -114,7 +113,6 @@ class FlatArchive final : public IArchive {
   void writeDirectory();
   void writeFileList();
 
-  uint32_t m_refCount = 1;
   FlatArchiveHandler* m_handler;
   IFileSystem* m_baseSystem;
   IStream* m_stream = nullptr;
@@ -133,10 +131,8 @@ class FlatArchive final : public IArchive {
   uint32_t m_directoryOffset = 0;
 };
 
-class FlatArchiveHandler final : public IArchiveHandler {
+class FlatArchiveHandler final : public RefCounted<IArchiveHandler> {
  public:
-  uint32_t addRef() override { return ++m_refCount; }
-  uint32_t release() override;
   IBase* queryInterface(InterfaceId iid) override;
   // Mode bit 0 is the write flag (launcher's build only).
   IFileSystem* openArchive(const std::string& path, IFileSystem* baseSystem, uint32_t mode) override;
@@ -145,7 +141,6 @@ class FlatArchiveHandler final : public IArchiveHandler {
 
  private:
   ~FlatArchiveHandler() override = default;
-  uint32_t m_refCount = 1;
 };
 
 }  // namespace orka::tes2::io

@@ -22,12 +22,6 @@ FlatEntryStreamBase::~FlatEntryStreamBase() {
   m_archive->release();
 }
 
-uint32_t FlatEntryStreamBase::release() {
-  uint32_t count = --m_refCount;
-  if (count == 0) delete this;
-  return count;
-}
-
 IBase* FlatEntryStreamBase::queryInterface(InterfaceId iid) {
   return iid == IID_IBase || iid == IID_IBasicStream || iid == IID_IStream ? this : nullptr;
 }
@@ -168,12 +162,6 @@ FlatEntryWriter::~FlatEntryWriter() {
   m_archive->writeFile(m_name, m_memory->getBuffer(), m_memory->getSize(), true);
   m_memory->release();
   m_archive->release();
-}
-
-uint32_t FlatEntryWriter::release() {
-  uint32_t count = --m_refCount;
-  if (count == 0) delete this;
-  return count;
 }
 
 IBase* FlatEntryWriter::queryInterface(InterfaceId iid) {

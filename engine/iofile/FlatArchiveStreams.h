@@ -8,15 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/RefCounted.h"
 #include "engine/io/IStream.h"
 #include "engine/iofile/FlatArchive.h"
 
 namespace orka::tes2::io {
 
-class FlatEntryStreamBase : public IStream {
+class FlatEntryStreamBase : public RefCounted<IStream> {
  public:
-  uint32_t addRef() override { return ++m_refCount; }
-  uint32_t release() override;
   IBase* queryInterface(InterfaceId iid) override;
   uint32_t write(const void*, uint32_t) override { return 0; }
   bool canRead() override { return true; }
@@ -32,7 +31,6 @@ class FlatEntryStreamBase : public IStream {
   ~FlatEntryStreamBase() override;
   virtual uint32_t length() const = 0;
 
-  uint32_t m_refCount = 1;
   FlatArchive* m_archive;
   FlatEntryRecord m_entry;
   std::string m_name;
@@ -78,11 +76,9 @@ class CompressedEntryStream final : public FlatEntryStreamBase {
 
 // Collects what is written to an entry and hands it to the archive's
 // writeFile when the last reference goes.
-class FlatEntryWriter final : public IStream {
+class FlatEntryWriter final : public RefCounted<IStream> {
  public:
   FlatEntryWriter(FlatArchive* archive, const std::string& name);
-  uint32_t addRef() override { return ++m_refCount; }
-  uint32_t release() override;
   IBase* queryInterface(InterfaceId iid) override;
   uint32_t read(void*, uint32_t) override { return 0; }
   uint32_t write(const void* buffer, uint32_t n) override { return m_memory->write(buffer, n); }
@@ -97,7 +93,6 @@ class FlatEntryWriter final : public IStream {
 
  private:
   ~FlatEntryWriter() override;
-  uint32_t m_refCount = 1;
   FlatArchive* m_archive;
   std::string m_name;
   IMemoryStream* m_memory;

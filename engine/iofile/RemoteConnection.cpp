@@ -25,12 +25,6 @@ const char* statusText(NetStatus status) {
 
 }  // namespace
 
-uint32_t RemoteConnection::release() {
-  uint32_t count = --m_refCount;
-  if (count == 0) delete this;
-  return count;
-}
-
 IBase* RemoteConnection::queryInterface(InterfaceId iid) {
   return iid == IID_IBase || iid == IID_IBasicStream ? this : nullptr;
 }

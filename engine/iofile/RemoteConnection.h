@@ -8,18 +8,17 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/RefCounted.h"
 #include "engine/io/FileInfo.h"
 #include "engine/io/IStream.h"
 #include "platform/net/Socket.h"
 
 namespace orka::tes2::io {
 
-class RemoteConnection final : public IBasicStream {
+class RemoteConnection final : public RefCounted<IBasicStream> {
  public:
   RemoteConnection() = default;
 
-  uint32_t addRef() override { return ++m_refCount; }
-  uint32_t release() override;
   IBase* queryInterface(InterfaceId iid) override;
 
   uint32_t read(void* buffer, uint32_t n) override;
@@ -56,7 +55,6 @@ class RemoteConnection final : public IBasicStream {
   platform::Socket* peer();
   void fail(const char* what, platform::NetStatus status);
 
-  uint32_t m_refCount = 1;
   platform::Socket m_socket;    // the listening or connected socket
   platform::Socket m_accepted;  // the accepted peer of a listening socket
   bool m_listening = false;

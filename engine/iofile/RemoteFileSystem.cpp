@@ -13,19 +13,13 @@ using namespace remote;
 namespace {
 
 // A file open on the server, named by the server's handle.
-class RemoteFileStream final : public IStream {
+class RemoteFileStream final : public RefCounted<IStream> {
  public:
   RemoteFileStream(RemoteFileSystem* fileSystem, RemoteConnection* connection, std::string path, uint32_t handle)
       : m_fileSystem(fileSystem), m_connection(connection), m_path(std::move(path)), m_handle(handle) {
     m_fileSystem->addRef();
   }
 
-  uint32_t addRef() override { return ++m_refCount; }
-  uint32_t release() override {
-    uint32_t count = --m_refCount;
-    if (count == 0) delete this;
-    return count;
-  }
   IBase* queryInterface(InterfaceId iid) override {
     return iid == IID_IBase || iid == IID_IBasicStream || iid == IID_IStream ? this : nullptr;
   }
@@ -78,7 +72,6 @@ class RemoteFileStream final : public IStream {
     return call.put32(m_handle).send() && call.ok();
   }
 
-  uint32_t m_refCount = 1;
   RemoteFileSystem* m_fileSystem;
   RemoteConnection* m_connection;  // owned by the file system, which this stream keeps alive
   std::string m_path;
@@ -93,12 +86,6 @@ RemoteFileSystem::~RemoteFileSystem() {
   for (auto& [id, watch] : m_watches) watch.listener->release();
   m_connection->close();
   m_connection->release();
-}
-
-uint32_t RemoteFileSystem::release() {
-  uint32_t count = --m_refCount;
-  if (count == 0) delete this;
-  return count;
 }
 
 IBase* RemoteFileSystem::queryInterface(InterfaceId iid) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/core/ClassManager.h"
+#include "engine/core/RefCounted.h"
 #include "engine/io/IDirectoryWatcher.h"
 #include "engine/io/IFileSystem.h"
 #include "platform/net/Socket.h"
@@ -31,12 +32,10 @@ class IRemoteFileSystem : public IFileSystem {
   virtual bool isConnected() = 0;
 };
 
-class RemoteFileSystem final : public IRemoteFileSystem, public IDirectoryWatcher {
+class RemoteFileSystem final : public RefCounted<IRemoteFileSystem, IDirectoryWatcher> {
  public:
   RemoteFileSystem();
 
-  uint32_t addRef() override { return ++m_refCount; }
-  uint32_t release() override;
   IBase* queryInterface(InterfaceId iid) override;
 
   bool connect(const std::string& host, uint16_t port) override;
@@ -76,7 +75,6 @@ class RemoteFileSystem final : public IRemoteFileSystem, public IDirectoryWatche
 
   ~RemoteFileSystem() override;
 
-  uint32_t m_refCount = 1;
   std::map<uint32_t, Watch> m_watches;
   RemoteConnection* m_connection;
   std::string m_listenAddress = "127.0.0.1";

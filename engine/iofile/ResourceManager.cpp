@@ -11,12 +11,6 @@ ResourceManager::~ResourceManager() {
   if (m_pendingResource) m_pendingResource->release();
 }
 
-uint32_t ResourceManager::release() {
-  uint32_t count = --m_refCount;
-  if (count == 0) delete this;
-  return count;
-}
-
 IBase* ResourceManager::queryInterface(InterfaceId iid) {
   if (iid == IID_IBase || iid == IID_IResourceManager) return static_cast<IResourceManager*>(this);
   if (iid == IID_IResourceStatistics) return static_cast<IResourceStatistics*>(this);
@@ -139,12 +133,6 @@ void ResourceManager::update(float timeBudget) {
 
   for (Entry& entry : m_entries) entry.priority = 0.0f;
   ++m_updateCount;
-}
-
-uint32_t NullResourceManager::release() {
-  uint32_t count = --m_refCount;
-  if (count == 0) delete this;
-  return count;
 }
 
 IBase* NullResourceManager::queryInterface(InterfaceId iid) {

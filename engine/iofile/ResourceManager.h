@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/ClassManager.h"
+#include "engine/core/RefCounted.h"
 #include "engine/io/IResourceManager.h"
 
 namespace orka::tes2::io {
@@ -19,7 +20,7 @@ constexpr ClassId CLSID_NullResourceManager = 0x67e0cefe;
 constexpr const char* c_resourceManagerClassName = "orka.tes2.io.ResourceManager.Standard";
 constexpr const char* c_nullResourceManagerClassName = "orka.tes2.io.ResourceManager.Null";
 
-class ResourceManager final : public IResourceManager, public IResourceStatistics {
+class ResourceManager final : public RefCounted<IResourceManager, IResourceStatistics> {
  public:
   struct Entry {
     IResource* resource;  // no reference: the owner removes it before it goes
@@ -29,8 +30,6 @@ class ResourceManager final : public IResourceManager, public IResourceStatistic
     int32_t kind = 0;
   };
 
-  uint32_t addRef() override { return ++m_refCount; }
-  uint32_t release() override;
   IBase* queryInterface(InterfaceId iid) override;
 
   void touch(IResource* resource, float priority) override;
@@ -63,7 +62,6 @@ class ResourceManager final : public IResourceManager, public IResourceStatistic
   // freed; with a bound, fails at the first entry that is not before it.
   bool releaseMemory(int64_t amount, const Entry* bound);
 
-  uint32_t m_refCount = 1;
   std::vector<Entry> m_entries;
   std::unordered_map<IResource*, size_t> m_index;
   uint32_t m_updateCount = 0;
@@ -77,10 +75,8 @@ class ResourceManager final : public IResourceManager, public IResourceStatistic
 };
 
 // Does nothing but keep the memory limit it is given.
-class NullResourceManager final : public IResourceManager {
+class NullResourceManager final : public RefCounted<IResourceManager> {
  public:
-  uint32_t addRef() override { return ++m_refCount; }
-  uint32_t release() override;
   IBase* queryInterface(InterfaceId iid) override;
 
   void touch(IResource*, float) override {}
@@ -96,7 +92,6 @@ class NullResourceManager final : public IResourceManager {
 
  private:
   ~NullResourceManager() override = default;
-  uint32_t m_refCount = 1;
   uint32_t m_limit = 50000;
 };
 

@@ -11,12 +11,6 @@ constexpr uint32_t c_asyncThreshold = 500;
 constexpr uint32_t c_endWaitMilliseconds = 100000;
 }  // namespace
 
-uint32_t Win32AsyncRequest::release() {
-  uint32_t count = --m_refCount;
-  if (count == 0) delete this;
-  return count;
-}
-
 IBase* Win32AsyncRequest::queryInterface(InterfaceId iid) {
   return iid == IID_IBase || iid == IID_IAsyncRequest ? this : nullptr;
 }
@@ -30,12 +24,6 @@ Win32FileStream::Win32FileStream(Win32FileSystem* owner) : m_owner(owner) { m_ow
 Win32FileStream::~Win32FileStream() {
   closeHandles();
   m_owner->release();
-}
-
-uint32_t Win32FileStream::release() {
-  uint32_t count = --m_refCount;
-  if (count == 0) delete this;
-  return count;
 }
 
 IBase* Win32FileStream::queryInterface(InterfaceId iid) {

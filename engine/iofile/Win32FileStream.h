@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/RefCounted.h"
 #include "engine/io/IStream.h"
 #include "platform/sys/File.h"
 
@@ -13,14 +14,12 @@ namespace orka::tes2::io {
 
 class Win32FileSystem;
 
-class Win32FileStream final : public IStream, public IAsyncStream {
+class Win32FileStream final : public RefCounted<IStream, IAsyncStream> {
  public:
   explicit Win32FileStream(Win32FileSystem* owner);
   Win32FileStream(const Win32FileStream&) = delete;
   Win32FileStream& operator=(const Win32FileStream&) = delete;
 
-  uint32_t addRef() override { return ++m_refCount; }
-  uint32_t release() override;
   IBase* queryInterface(InterfaceId iid) override;
 
   // Opens the (already resolved) path; false when the modes are invalid or the
@@ -54,7 +53,6 @@ class Win32FileStream final : public IStream, public IAsyncStream {
   void closeHandles();
   uint32_t finish(IAsyncRequest* result);
 
-  uint32_t m_refCount = 1;
   int32_t m_access = 0;
   platform::File m_file;
   platform::File m_asyncFile;
@@ -66,12 +64,10 @@ class Win32FileStream final : public IStream, public IAsyncStream {
 
 // One transfer of a file stream: completed at once (carrying its byte count) or
 // in flight on the overlapped handle.
-class Win32AsyncRequest final : public IAsyncRequest {
+class Win32AsyncRequest final : public RefCounted<IAsyncRequest> {
  public:
   Win32AsyncRequest(bool async, uint32_t bytes, std::shared_ptr<platform::AsyncFileOp> op)
       : m_async(async), m_bytes(bytes), m_op(std::move(op)) {}
-  uint32_t addRef() override { return ++m_refCount; }
-  uint32_t release() override;
   IBase* queryInterface(InterfaceId iid) override;
   bool isDone() override;
   // A completed-at-once request answers false.
@@ -83,7 +79,6 @@ class Win32AsyncRequest final : public IAsyncRequest {
 
  private:
   ~Win32AsyncRequest() override = default;
-  uint32_t m_refCount = 1;
   bool m_async;
   uint32_t m_bytes;
   std::shared_ptr<platform::AsyncFileOp> m_op;

@@ -42,12 +42,6 @@ Win32FileSystem::~Win32FileSystem() {
   m_watches.clear();
 }
 
-uint32_t Win32FileSystem::release() {
-  uint32_t count = --m_refCount;
-  if (count == 0) delete this;
-  return count;
-}
-
 IBase* Win32FileSystem::queryInterface(InterfaceId iid) {
   switch (iid) {
     case IID_IBase:

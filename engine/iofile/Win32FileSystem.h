@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/RefCounted.h"
 #include "engine/io/IDirectoryWatcher.h"
 #include "engine/io/IFileSystem.h"
 
@@ -20,14 +21,12 @@ namespace orka::tes2::io {
 
 constexpr ClassId CLSID_Win32FileSystem = 0xc08658fb;
 
-class Win32FileSystem final : public IFileSystem, public IDirectoryWatcher {
+class Win32FileSystem final : public RefCounted<IFileSystem, IDirectoryWatcher> {
  public:
   Win32FileSystem();
   Win32FileSystem(const Win32FileSystem&) = delete;
   Win32FileSystem& operator=(const Win32FileSystem&) = delete;
 
-  uint32_t addRef() override { return ++m_refCount; }
-  uint32_t release() override;
   IBase* queryInterface(InterfaceId iid) override;
 
   IStream* open(const std::string& path, int32_t creation, int32_t access, uint32_t flags) override;
@@ -72,7 +71,6 @@ class Win32FileSystem final : public IFileSystem, public IDirectoryWatcher {
     std::unique_ptr<platform::DirWatch> handle;
   };
 
-  uint32_t m_refCount = 1;
   std::vector<WatchEntry> m_watches;
   std::string m_folder;
   std::string m_tempFolder;

@@ -45,12 +45,6 @@ std::string lookupKey(const std::string& path) {
 
 // ---- handler ----
 
-uint32_t ZipArchiveHandler::release() {
-  uint32_t count = --m_refCount;
-  if (count == 0) delete this;
-  return count;
-}
-
 IBase* ZipArchiveHandler::queryInterface(InterfaceId iid) {
   if (iid == IID_IBase || iid == IID_IArchiveHandler) return this;
   return nullptr;
@@ -78,12 +72,6 @@ ZipArchive::~ZipArchive() {
   if (m_stream) m_stream->release();
   m_baseSystem->release();
   m_handler->release();
-}
-
-uint32_t ZipArchive::release() {
-  uint32_t count = --m_refCount;
-  if (count == 0) delete this;
-  return count;
 }
 
 IBase* ZipArchive::queryInterface(InterfaceId iid) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/ClassManager.h"
+#include "engine/core/RefCounted.h"
 #include "engine/io/IArchiveHandler.h"
 
 namespace orka::tes2::io {
@@ -18,10 +19,8 @@ namespace orka::tes2::io {
 constexpr ClassId CLSID_ZipArchiveHandler = 0xffb1a6fa;
 constexpr const char* c_zipArchiveHandlerClassName = "orka.tes2.io.ArchiveHandler.ZIP";
 
-class ZipArchiveHandler final : public IArchiveHandler {
+class ZipArchiveHandler final : public RefCounted<IArchiveHandler> {
  public:
-  uint32_t addRef() override { return ++m_refCount; }
-  uint32_t release() override;
   IBase* queryInterface(InterfaceId iid) override;
 
   // Opens the ZIP file through baseSystem; the mode is ignored (read only).
@@ -31,7 +30,6 @@ class ZipArchiveHandler final : public IArchiveHandler {
 
  private:
   ~ZipArchiveHandler() override = default;
-  uint32_t m_refCount = 1;
 };
 
 // One entry of the central directory (the fields the reader uses).
@@ -43,12 +41,10 @@ struct ZipEntry {
   uint32_t localHeaderOffset = 0;
 };
 
-class ZipArchive final : public IArchive {
+class ZipArchive final : public RefCounted<IArchive> {
  public:
   ZipArchive(IArchiveHandler* handler, IFileSystem* baseSystem);
 
-  uint32_t addRef() override { return ++m_refCount; }
-  uint32_t release() override;
   IBase* queryInterface(InterfaceId iid) override;
 
   // Reads the central directory. A file without an end record is an empty
@@ -80,7 +76,6 @@ class ZipArchive final : public IArchive {
   bool inflateEntry(const ZipEntry& entry, uint8_t* buffer);
   bool readExact(void* buffer, uint32_t n);
 
-  uint32_t m_refCount = 1;
   IArchiveHandler* m_handler;
   IFileSystem* m_baseSystem;
   IStream* m_stream = nullptr;

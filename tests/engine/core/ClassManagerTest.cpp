@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Debug.h"
+#include "engine/core/RefCounted.h"
 
 using namespace orka::tes2;
 
@@ -17,17 +18,11 @@ constexpr InterfaceId IID_Other = 7001;
 int g_alive = 0;
 std::vector<int> g_created;  // tags in order of construction
 
-class TestObject : public IBase {
+class TestObject : public RefCounted<IBase> {
  public:
   explicit TestObject(int tag) : m_tag(tag) {
     ++g_alive;
     g_created.push_back(tag);
-  }
-  uint32_t addRef() override { return ++m_refs; }
-  uint32_t release() override {
-    uint32_t n = --m_refs;
-    if (n == 0) delete this;
-    return n;
   }
   IBase* queryInterface(InterfaceId iid) override {
     return (iid == IID_IBase || iid == IID_Test) ? this : nullptr;
@@ -38,7 +33,6 @@ class TestObject : public IBase {
   ~TestObject() override { --g_alive; }
 
  private:
-  uint32_t m_refs = 1;
   int m_tag;
 };
 

@@ -1,7 +1,6 @@
 #include "engine/core/Lexicon.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -11,6 +10,7 @@
 #include "engine/core/CoreModule.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Localization.h"
+#include "tests/common/TempDir.h"
 
 using namespace orka::tes2;
 using orka::tes2::testing::LexiconWriter;
@@ -43,18 +43,18 @@ class LexiconTest : public ::testing::Test {
   void SetUp() override {
     g_errors.clear();
     setDebugHandler(DTError, recordError);
-    dir = std::filesystem::temp_directory_path() / ("lexicon_test_" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
+    ASSERT_TRUE(m_temp.ok());
+    dir = m_temp.path();
   }
   void TearDown() override {
     setDebugHandler(DTError, nullptr);
-    std::filesystem::remove_all(dir);
   }
   std::string write(const std::string& name, const std::vector<uint8_t>& bytes) {
     std::string path = (dir / name).string();
     EXPECT_TRUE(LexiconWriter::writeFile(path, bytes));
     return path;
   }
+  orka::test::TempDir m_temp{"lexicon_test"};
   std::filesystem::path dir;
 };
 

@@ -186,6 +186,27 @@ TEST_F(ControlMaps, SecondaryTriggerNeedsARecordAndEitherSourceTurnsItOn) {
   EXPECT_FALSE(map->getTriggerState(c_PIUse));
 }
 
+TEST_F(ControlMaps, SecondaryPairFillsTheInputThatHasARecordAndAnswersFalse) {
+  auto* concrete = static_cast<ControlMap*>(map);
+  map->addKeysToAxisMapping(c_PICameraX, IDFKeyboard, IDKey_A, IDKey_D, false);
+  EXPECT_FALSE(map->addAxisToAxisPairMapping(c_PICameraX, c_PICameraY, IDFGameController_0, IDAxis_1,
+                                             true, true));
+  EXPECT_FALSE(map->hasAxisMapping(c_PICameraY));
+  const AxisSource& axis = concrete->findAxisMapping(c_PICameraX)->secondary;
+  EXPECT_EQ(axis.kind, 1);
+  EXPECT_EQ(axis.axisPart, 1);
+  EXPECT_EQ(axis.axis, IDAxis_1);
+  EXPECT_TRUE(axis.invert);
+
+  map->addKeyToTriggerMapping(c_PIAltFire, IDFKeyboard, IDKey_E, 0.0f, false);
+  EXPECT_FALSE(map->addAxisToTriggerMapping(c_PIFire, c_PIAltFire, IDFMouse, IDAxis_2, true, 0, 0));
+  EXPECT_FALSE(map->hasTriggerMapping(c_PIFire));
+  const TriggerSource& trigger = concrete->findTriggerMapping(c_PIAltFire)->secondary;
+  EXPECT_EQ(trigger.kind, 1);
+  EXPECT_EQ(trigger.axisPart, 2);
+  EXPECT_EQ(trigger.deviceFlags, IDFMouse);
+}
+
 TEST_F(ControlMaps, DeleteMappingTakesTheTriggerFirst) {
   map->addKeyToTriggerMapping(c_PIWalk, IDFKeyboard, IDKey_A, 0.0f, false);
   map->addKeysToAxisMapping(c_PIWalk, IDFKeyboard, IDKey_A, IDKey_B, false);

@@ -4,12 +4,12 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 
 #include "ConsoleTestFiles.h"
 #include "engine/core/ConsoleDictionary.h"
 #include "engine/core/Profiler.h"
 #include "engine/io/OldConsole.h"
+#include "tests/common/TempDir.h"
 
 namespace orka::tes2::io {
 namespace {
@@ -27,13 +27,6 @@ class SteppingClock : public IProfilerClock {
   bool threadTimes(platform::KernelThreadHandle, uint64_t&, uint64_t&) override { return false; }
   bool threadStillRunning(platform::KernelThreadHandle) override { return false; }
 };
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
 
 TEST(ConsoleProfilerScript, ReportEqualsTheGoldenFile) {
   if (!consoleDictionary().findCommand("consoleProfiler", "report"))
@@ -55,7 +48,7 @@ TEST(ConsoleProfilerScript, ReportEqualsTheGoldenFile) {
   ASSERT_TRUE(console.run("timing", {}, report));
   if (const char* update = std::getenv("ORKA_UPDATE_GOLDEN"); update && *update)
     std::ofstream("fixtures/profiler/timing.golden", std::ios::binary) << report;
-  EXPECT_EQ(report, readFile("fixtures/profiler/timing.golden"));
+  EXPECT_EQ(report, orka::test::readWholeFile("fixtures/profiler/timing.golden"));
   profiler.enable(false);
   profiler.setClock(nullptr);
 }

@@ -4,21 +4,14 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 
 #include "ConsoleTestFiles.h"
 #include "ConsoleTestSupport.h"
 #include "engine/io/OldConsole.h"
+#include "tests/common/TempDir.h"
 
 namespace orka::tes2::io {
 namespace {
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
 
 class ConsoleScriptTest : public ::testing::Test {
  protected:
@@ -45,7 +38,7 @@ TEST_F(ConsoleScriptTest, FixtureScriptPrintsItsGoldenTranscript) {
   std::string actual = test::transcript(console);
   if (const char* update = std::getenv("ORKA_UPDATE_GOLDEN"); update && *update)
     std::ofstream("fixtures/console/main.golden", std::ios::binary) << actual;
-  EXPECT_EQ(actual, readFile("fixtures/console/main.golden"));
+  EXPECT_EQ(actual, orka::test::readWholeFile("fixtures/console/main.golden"));
   EXPECT_EQ(output, "");  // main never sets v_result
   EXPECT_EQ(console.getLevel(), 0);
   EXPECT_EQ(console.listVariables(""), "");  // the script's variables left with it

@@ -2,14 +2,13 @@
 // A file manager for console tests: serves files from memory (marked as coming
 // out of an archive or not) and else from the disk below a root folder, and
 // sets openedFromArchive as the real file manager does.
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 
 #include "engine/io/IFileManager.h"
 #include "engine/io/IoGlobals.h"
 #include "engine/io/MemoryStream.h"
+#include "tests/common/TempDir.h"
 
 namespace orka::tes2::io {
 
@@ -48,12 +47,7 @@ class ConsoleTestFiles final : public IFileManager {
       data = it->second.data;
       openedFromArchive = it->second.inArchive;
     } else {
-      if (diskRoot.empty()) return nullptr;
-      std::ifstream in(diskRoot + path, std::ios::binary);
-      if (!in) return nullptr;
-      std::ostringstream content;
-      content << in.rdbuf();
-      data = content.str();
+      if (diskRoot.empty() || !orka::test::readWholeFile(diskRoot + path, data)) return nullptr;
     }
     auto* stream = new MemoryStream();
     stream->write(data.data(), static_cast<uint32_t>(data.size()));

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/core/RefCounted.h"
 #include "engine/io/MemoryStream.h"
 
 using namespace orka::tes2;
@@ -13,20 +14,13 @@ using namespace orka::tes2::io;
 namespace {
 
 // A request that completes when the test says so.
-class ManualRequest final : public IAsyncRequest {
+class ManualRequest final : public RefCounted<IAsyncRequest> {
  public:
-  uint32_t addRef() override { return ++refCount; }
-  uint32_t release() override {
-    uint32_t c = --refCount;
-    if (c == 0) delete this;
-    return c;
-  }
   IBase* queryInterface(InterfaceId iid) override {
     return iid == IID_IBase || iid == IID_IAsyncRequest ? this : nullptr;
   }
   bool isDone() override { return done; }
   bool wait(uint32_t) override { return done; }
-  uint32_t refCount = 1;
   bool done = false;
   uint32_t bytes = 0;
 };

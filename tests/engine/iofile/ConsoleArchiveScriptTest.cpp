@@ -21,27 +21,19 @@ ConsoleObject s_secret("ArchiveSecret", c_archiveOnlyAccess);
 ConsoleFunction s_unlock(getModuleCommandList("consoleArchiveTest"), "unlock", CKMethod, "void",
                          {}, 0, 0, [](ConsoleFunction&) { ++s_unlocks; });
 
-class ConsoleArchiveScriptTest : public test::TempFolderTest {
+class ConsoleArchiveScriptTest : public test::FileManagerFolderTest {
  protected:
   void SetUp() override {
-    TempFolderTest::SetUp();
+    FileManagerFolderTest::SetUp();
     static bool registered =
         consoleDictionary().registerCommands(getModuleCommandList("consoleArchiveTest"));
     (void)registered;
     s_unlocks = 0;
-    m_fileSystem = new Win32FileSystem();
-    m_handler = new FlatArchiveHandler();
-    m_manager = new FileManager();
-    m_manager->setFileSystem(m_fileSystem);
-    m_manager->addArchiveHandler(m_handler);
     g_fileManager = m_manager;
   }
   void TearDown() override {
     g_fileManager = nullptr;
-    m_manager->release();
-    m_handler->release();
-    m_fileSystem->release();
-    TempFolderTest::TearDown();
+    FileManagerFolderTest::TearDown();
   }
   std::string transcript() const {
     std::string out;
@@ -50,9 +42,6 @@ class ConsoleArchiveScriptTest : public test::TempFolderTest {
   }
 
   OldConsole console;
-  Win32FileSystem* m_fileSystem = nullptr;
-  FlatArchiveHandler* m_handler = nullptr;
-  FileManager* m_manager = nullptr;
 };
 
 TEST_F(ConsoleArchiveScriptTest, ArchiveOnlyCommandRunsOnlyFromArchivedScripts) {

@@ -15,24 +15,16 @@ using namespace orka::tes2::io::test;
 
 namespace {
 
-class FileManagerTest : public TempFolderTest {
+class FileManagerTest : public FileManagerFolderTest {
  protected:
   void SetUp() override {
-    TempFolderTest::SetUp();
+    FileManagerFolderTest::SetUp();
     m_previousFolder = orka::platform::getCurrentFolder();
     ASSERT_TRUE(orka::platform::setCurrentFolder(m_root));
-    m_fileSystem = new Win32FileSystem();
-    m_handler = new FlatArchiveHandler();
-    m_manager = new FileManager();
-    m_manager->setFileSystem(m_fileSystem);
-    m_manager->addArchiveHandler(m_handler);
   }
   void TearDown() override {
-    m_manager->release();
-    m_handler->release();
-    m_fileSystem->release();
     orka::platform::setCurrentFolder(m_previousFolder);
-    TempFolderTest::TearDown();
+    FileManagerFolderTest::TearDown();
   }
   std::string readThrough(const std::string& name) {
     IStream* stream = m_manager->open(name, FCOpenExisting, FARead, 0);
@@ -44,9 +36,6 @@ class FileManagerTest : public TempFolderTest {
   }
 
   std::string m_previousFolder;
-  Win32FileSystem* m_fileSystem = nullptr;
-  FlatArchiveHandler* m_handler = nullptr;
-  FileManager* m_manager = nullptr;
 };
 
 TEST_F(FileManagerTest, PatchArchiveMountedFirstWinsAndTheFlagSaysWhereTheOpenCameFrom) {

@@ -31,33 +31,21 @@ std::string readAll(IStream* stream) {
   return data;
 }
 
-class FlatArchiveTest : public TempFolderTest {
+class FlatArchiveTest : public FileManagerFolderTest {
  protected:
   void SetUp() override {
-    TempFolderTest::SetUp();
-    m_fileSystem = new Win32FileSystem();
-    m_handler = new FlatArchiveHandler();
-    m_manager = new FileManager();
-    m_manager->setFileSystem(m_fileSystem);
-    m_manager->addArchiveHandler(m_handler);
+    FileManagerFolderTest::SetUp();
     g_fileManager = m_manager;
   }
   void TearDown() override {
     g_fileManager = nullptr;
-    m_manager->release();
-    m_handler->release();
-    m_fileSystem->release();
-    TempFolderTest::TearDown();
+    FileManagerFolderTest::TearDown();
   }
   // Opens an archive directly (game profile unless switched).
   FlatArchive* openArchive(const std::string& name) {
     IFileSystem* opened = m_handler->openArchive(path(name), m_fileSystem, 0);
     return opened ? static_cast<FlatArchive*>(static_cast<IArchive*>(opened)) : nullptr;
   }
-
-  Win32FileSystem* m_fileSystem = nullptr;
-  FlatArchiveHandler* m_handler = nullptr;
-  FileManager* m_manager = nullptr;
 };
 
 TEST_F(FlatArchiveTest, PackedFolderReadsBackByteExactThroughTheFileManager) {

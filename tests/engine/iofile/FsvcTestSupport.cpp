@@ -14,32 +14,6 @@ namespace orka::tes2::test {
 
 namespace fs = std::filesystem;
 
-TempDir::TempDir() {
-  std::string pattern = (fs::temp_directory_path() / "fsvcXXXXXX").string();
-  char* made = mkdtemp(pattern.data());
-  m_path = made ? fs::path(made) : fs::path();
-}
-
-TempDir::~TempDir() {
-  std::error_code ignored;
-  if (!m_path.empty()) fs::remove_all(m_path, ignored);
-}
-
-std::string TempDir::write(const std::string& relative, const std::string& content) const {
-  fs::path target = m_path / relative;
-  fs::create_directories(target.parent_path());
-  std::ofstream out(target, std::ios::binary);
-  out << content;
-  return target.string();
-}
-
-std::string readWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 std::string runCommand(const std::string& commandLine, int* status) {
   std::string output;
   FILE* pipe = popen(commandLine.c_str(), "r");
@@ -203,12 +177,6 @@ bool FolderFileSystem::getFullPath(std::string& path) {
 
 // ---- StubFileManager ----
 
-uint32_t StubFileManager::release() {
-  uint32_t count = --m_refCount;
-  if (count == 0) delete this;
-  return count;
-}
-
 IBase* StubFileManager::queryInterface(InterfaceId iid) {
   if (iid == IID_IBase || iid == io::IID_IFileSystem || iid == io::IID_IFileManager) return this;
   return nullptr;
@@ -224,13 +192,8 @@ bool StubFileManager::getFileInfo(const std::string& path, io::FileInfo& info) {
 
 // ---- WatchingFileSystem ----
 
-uint32_t WatchingFileSystem::release() {
-  uint32_t count = --m_refCount;
-  if (count == 0) {
-    for (Watch& w : watches) w.listener->release();
-    delete this;
-  }
-  return count;
+WatchingFileSystem::~WatchingFileSystem() {
+  for (Watch& w : watches) w.listener->release();
 }
 
 IBase* WatchingFileSystem::queryInterface(InterfaceId iid) {

@@ -6,28 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/RefCounted.h"
 #include "engine/io/IDirectoryWatcher.h"
 #include "engine/io/IFileManager.h"
 #include "engine/io/IFileSystem.h"
+#include "tests/common/TempDir.h"
 #include <map>
 
 namespace orka::tes2::test {
 
-// A fresh folder under the system's temporary folder, removed with its content.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  const std::filesystem::path& path() const { return m_path; }
-  std::string str() const { return m_path.string(); }
-  // Writes a file below the folder, creating its folders; returns its full path.
-  std::string write(const std::string& relative, const std::string& content) const;
-
- private:
-  std::filesystem::path m_path;
-};
-
-std::string readWholeFile(const std::string& path);
+using orka::test::readWholeFile;
+using orka::test::TempDir;
 
 // Runs a shell command line (test fixtures only); returns its standard output.
 std::string runCommand(const std::string& commandLine, int* status = nullptr);
@@ -78,10 +67,8 @@ class FolderFileSystem final : public io::IFileSystem {
 
 // A file manager that answers getFileInfo from a table and hands out a file
 // system set by the test; every other operation fails.
-class StubFileManager final : public io::IFileManager {
+class StubFileManager final : public RefCounted<io::IFileManager> {
  public:
-  uint32_t addRef() override { return ++m_refCount; }
-  uint32_t release() override;
   IBase* queryInterface(InterfaceId iid) override;
 
   io::IStream* open(const std::string&, int32_t, int32_t, uint32_t) override { return nullptr; }
@@ -128,16 +115,11 @@ class StubFileManager final : public io::IFileManager {
   io::IFileSystem* fileSystem = nullptr;  // not owned
   io::IFileSystem* disk = nullptr;        // not owned
   std::vector<std::string> calls;
-
- private:
-  uint32_t m_refCount = 1;
 };
 
 // A file system that only watches directories and records the registrations.
-class WatchingFileSystem final : public io::IFileSystem, public io::IDirectoryWatcher {
+class WatchingFileSystem final : public RefCounted<io::IFileSystem, io::IDirectoryWatcher> {
  public:
-  uint32_t addRef() override { return ++m_refCount; }
-  uint32_t release() override;
   IBase* queryInterface(InterfaceId iid) override;
 
   io::IStream* open(const std::string&, int32_t, int32_t, uint32_t) override { return nullptr; }
@@ -168,7 +150,7 @@ class WatchingFileSystem final : public io::IFileSystem, public io::IDirectoryWa
   bool refuse = false;
 
  private:
-  uint32_t m_refCount = 1;
+  ~WatchingFileSystem() override;  // releases the listeners still registered
 };
 
 }  // namespace orka::tes2::test

@@ -1,12 +1,10 @@
 #include "IoFileTestSupport.h"
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
 #include "engine/core/BuildProfile.h"
 #include "engine/core/Debug.h"
+#include "engine/iofile/FileManager.h"
+#include "engine/iofile/FlatArchive.h"
+#include "engine/iofile/Win32FileSystem.h"
 #include "platform/sys/Path.h"
 
 namespace orka::tes2::io::test {
@@ -21,9 +19,9 @@ void record(int, const std::string&, const std::string&, int, const std::string&
 }  // namespace
 
 void TempFolderTest::SetUp() {
-  char pattern[] = "/tmp/orka-iofile-XXXXXX";
-  ASSERT_NE(::mkdtemp(pattern), nullptr);
-  m_root = pattern;
+  m_dir.emplace("orka-iofile");
+  ASSERT_TRUE(m_dir->ok());
+  m_root = m_dir->str();
   s_messages.clear();
   setBuildProfile(BuildProfile::Game);
   for (int level = 0; level < c_debugLevelCount; ++level) setDebugHandler(level, record);
@@ -32,23 +30,16 @@ void TempFolderTest::SetUp() {
 void TempFolderTest::TearDown() {
   for (int level = 0; level < c_debugLevelCount; ++level) setDebugHandler(level, nullptr);
   setBuildProfile(BuildProfile::Game);
-  std::error_code error;
-  std::filesystem::remove_all(m_root, error);
+  m_dir.reset();
   platform::clearPathCache();
 }
 
 void TempFolderTest::writeDiskFile(const std::string& name, const std::string& data) const {
-  std::filesystem::path file(path(name));
-  std::filesystem::create_directories(file.parent_path());
-  std::ofstream out(file, std::ios::binary);
-  out << data;
+  m_dir->write(name, data);
 }
 
 std::string TempFolderTest::readDiskFile(const std::string& name) const {
-  std::ifstream in(path(name), std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return orka::test::readWholeFile(path(name));
 }
 
 const std::vector<std::string>& TempFolderTest::messages() const { return s_messages; }
@@ -57,6 +48,22 @@ bool TempFolderTest::logged(const std::string& part) const {
   for (const std::string& message : s_messages)
     if (message.find(part) != std::string::npos) return true;
   return false;
+}
+
+void FileManagerFolderTest::SetUp() {
+  TempFolderTest::SetUp();
+  m_fileSystem = new Win32FileSystem();
+  m_handler = new FlatArchiveHandler();
+  m_manager = new FileManager();
+  m_manager->setFileSystem(m_fileSystem);
+  m_manager->addArchiveHandler(m_handler);
+}
+
+void FileManagerFolderTest::TearDown() {
+  m_manager->release();
+  m_handler->release();
+  m_fileSystem->release();
+  TempFolderTest::TearDown();
 }
 
 std::string makeData(size_t size, unsigned seed) {

@@ -3,8 +3,17 @@
 // written into it, and the log messages sent meanwhile.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "tests/common/TempDir.h"
+
+namespace orka::tes2::io {
+class FileManager;
+class FlatArchiveHandler;
+class Win32FileSystem;
+}  // namespace orka::tes2::io
 
 namespace orka::tes2::io::test {
 
@@ -22,7 +31,19 @@ class TempFolderTest : public ::testing::Test {
   const std::vector<std::string>& messages() const;
   bool logged(const std::string& part) const;
 
+  std::optional<orka::test::TempDir> m_dir;
   std::string m_root;
+};
+
+// A temporary folder and a file manager over the disk that knows flat archives.
+class FileManagerFolderTest : public TempFolderTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  Win32FileSystem* m_fileSystem = nullptr;
+  FlatArchiveHandler* m_handler = nullptr;
+  FileManager* m_manager = nullptr;
 };
 
 // Deterministic filler bytes: compressible but not trivial.

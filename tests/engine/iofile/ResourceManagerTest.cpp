@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/RefCounted.h"
 #include "engine/iofile/CacheManager.h"
 #include "engine/io/IoClock.h"
 #include "engine/io/IoGlobals.h"
@@ -21,18 +22,11 @@ double g_now = 0.0;
 double testClock() { return g_now; }
 std::vector<std::string> g_calls;
 
-class TestRequest final : public IAsyncRequest {
+class TestRequest final : public RefCounted<IAsyncRequest> {
  public:
-  uint32_t addRef() override { return ++refCount; }
-  uint32_t release() override {
-    uint32_t c = --refCount;
-    if (c == 0) delete this;
-    return c;
-  }
   IBase* queryInterface(InterfaceId iid) override { return iid == IID_IAsyncRequest ? this : nullptr; }
   bool isDone() override { return *done; }
   bool wait(uint32_t) override { return *done; }
-  uint32_t refCount = 1;
   bool* done;
 };
 

@@ -11,6 +11,7 @@
 #include "platform/sys/DirWatch.h"
 #include "platform/sys/Event.h"
 #include "platform/sys/Path.h"
+#include "tests/common/TempDir.h"
 
 using namespace orka::platform;
 
@@ -19,20 +20,13 @@ namespace {
 class PlatformFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/orka-sys-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    m_root = pattern;
+    ASSERT_TRUE(m_dir.ok());
+    m_root = m_dir.str();
   }
-  void TearDown() override {
-    std::error_code error;
-    std::filesystem::remove_all(m_root, error);
-    clearPathCache();
-  }
-  std::string at(const std::string& name) const { return m_root + "/" + name; }
-  void put(const std::string& name, const std::string& data) const {
-    std::filesystem::create_directories(std::filesystem::path(at(name)).parent_path());
-    std::ofstream(at(name), std::ios::binary) << data;
-  }
+  void TearDown() override { clearPathCache(); }
+  std::string at(const std::string& name) const { return m_dir.at(name); }
+  void put(const std::string& name, const std::string& data) const { m_dir.write(name, data); }
+  orka::test::TempDir m_dir{"orka-sys"};
   std::string m_root;
 };
 

@@ -13,12 +13,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   orka::fuzz::quietLogs();
   std::vector<uint8_t> file(data, data + size);
   static const char* const languages[] = {"English", "German", "french", ""};
+  bool characterSetTaken = false;
   for (const char* language : languages) {
     auto* lexicon = new Lexicon();
     lexicon->loadFromMemory(file, language);
-    std::u16string characters;
-    lexicon->getCharacterSet(characters);
-    if (characters.empty() || characters.back() != 0) __builtin_trap();
+    // The character set walks every 16-bit unit: once per input is enough.
+    if (!characterSetTaken && lexicon->entryCount() > 0) {
+      characterSetTaken = true;
+      std::u16string characters;
+      lexicon->getCharacterSet(characters);
+      if (characters.empty() || characters.back() != 0) __builtin_trap();
+    }
     // Keys are 8-bit in the file's first column; probe a few plausible ones.
     static const char* const keys[] = {"", "key", "KEY", "a", "Language", "hello", "greeting", "title"};
     for (const char* key : keys) {

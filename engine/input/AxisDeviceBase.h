@@ -1,23 +1,17 @@
 #pragma once
 // What the mouse and the game controller share besides the platform device:
-// the faces every device has, a button word with its edges against the
-// previous update, and the inversion and scale of each axis the device has.
+// a button word with its edges against the previous update, and the
+// inversion and scale of each axis the device has.
 #include <cstdint>
 
-#include "engine/core/RefCounted.h"
 #include "engine/input/InputDeviceBase.h"
 
 namespace orka::tes2::io {
 
 template <class Interface, int AxisSlots>
-class AxisDeviceBase : public RefCounted<Interface>, protected InputDeviceBase {
+class AxisDeviceBase : public PlatformInputDevice<Interface> {
  public:
   static constexpr int c_axisSlots = AxisSlots;
-
-  bool isNonExclusive() override { return m_nonExclusive; }
-  bool acquire() override { return acquireDevice(); }
-  bool unacquire() override { return unacquireDevice(); }
-  bool isAcquired() override { return isDeviceAcquired(); }
 
   int getNumAxes() override { return static_cast<int>(m_numAxes); }
   void setInvertAxis(int axis, bool invert) override {

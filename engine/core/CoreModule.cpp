@@ -10,10 +10,6 @@
 
 namespace orka::tes2 {
 
-IBase* CoreModule::queryInterface(InterfaceId iid) {
-  return (iid == IID_IBase || iid == IID_IModule || iid == IID_IModuleAlt) ? this : nullptr;
-}
-
 void CoreModule::getClassList(std::vector<ClassEntry>& list) {
   list.push_back({CLSID_StandardMemoryPool, c_standardMemoryPoolName,
                   &createObject<StandardMemoryPool>});
@@ -22,8 +18,6 @@ void CoreModule::getClassList(std::vector<ClassEntry>& list) {
   list.push_back({CLSID_NullMemoryPool, c_nullMemoryPoolName, &createObject<NullMemoryPool>});
   list.push_back(lexiconClassEntry());
 }
-
-void CoreModule::getSingletonList(std::vector<SingletonEntry>&) {}
 
 bool CoreModule::init() {
   // 1. Core console commands (Debug, Memory, Profiler objects).

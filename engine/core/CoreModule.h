@@ -1,8 +1,7 @@
 #pragma once
 // The core library's module: registers the three memory pool classes and, at
 // init, switches the small-object pools on for the main thread.
-#include "engine/core/ClassManager.h"
-#include "engine/core/RefCounted.h"
+#include "engine/core/ModuleBase.h"
 
 namespace orka::tes2 {
 
@@ -10,11 +9,9 @@ constexpr const char* c_standardMemoryPoolName = "orka.tes2.MemoryPool.Standard"
 constexpr const char* c_indexableMemoryPoolName = "orka.tes2.MemoryPool.Indexable";
 constexpr const char* c_nullMemoryPoolName = "orka.tes2.MemoryPool.Null";
 
-class CoreModule final : public RefCounted<IModule> {
+class CoreModule final : public RefCountedModule {
  public:
-  IBase* queryInterface(InterfaceId iid) override;
   void getClassList(std::vector<ClassEntry>& list) override;
-  void getSingletonList(std::vector<SingletonEntry>& list) override;
   bool init() override;
   bool shutdown() override;
 

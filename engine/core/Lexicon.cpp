@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/core/ByteOrder.h"
 #include "engine/core/Debug.h"
 #include "engine/core/StringUtil.h"
 #include "platform/sys/Path.h"
@@ -21,8 +22,7 @@ bool keyEquals(const char* stored, const std::string& key) {
 }
 
 uint32_t readU32(const std::vector<uint8_t>& bytes, size_t at) {
-  return static_cast<uint32_t>(bytes[at]) | static_cast<uint32_t>(bytes[at + 1]) << 8 |
-         static_cast<uint32_t>(bytes[at + 2]) << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
+  return getLE32(bytes.data() + at);
 }
 
 bool readWholeFile(const std::string& path, std::vector<uint8_t>& out) {

@@ -120,36 +120,16 @@ void GameControllerDevice::applyHat(uint32_t hat, uint32_t reading) {
   if (direction >= 0) m_buttons |= 1u << ((base + static_cast<uint32_t>(direction)) % 32);
 }
 
-bool GameControllerDevice::validAxis(int axis) const {
-  return axis >= 0 && axis < static_cast<int>(m_numAxes) && axis < c_axisSlots;
-}
-
 float GameControllerDevice::getAxis(int axis, bool) {
   if (axis < 0 || axis >= c_axisSlots) return 0.0f;
   return m_inverted[axis] ? m_offsets[axis] - m_axes[axis] : m_offsets[axis] + m_axes[axis];
 }
 
-void GameControllerDevice::setInvertAxis(int axis, bool invert) {
-  if (validAxis(axis)) m_inverted[axis] = invert;
-}
-bool GameControllerDevice::getInvertAxis(int axis) { return validAxis(axis) && m_inverted[axis]; }
-void GameControllerDevice::setAxisScale(int axis, float scale) {
-  if (validAxis(axis)) m_scales[axis] = scale;
-}
-float GameControllerDevice::getAxisScale(int axis) { return validAxis(axis) ? m_scales[axis] : 0.0f; }
 void GameControllerDevice::setAxisOffset(int axis, float offset) {
   if (validAxis(axis)) m_offsets[axis] = offset;
 }
 float GameControllerDevice::getAxisOffset(int axis) {
   return validAxis(axis) ? m_offsets[axis] : 0.0f;
-}
-
-bool GameControllerDevice::wasButtonPressed(uint32_t mask) {
-  return (m_buttons & mask) != 0 && (m_previousButtons & mask) == 0;
-}
-
-bool GameControllerDevice::wasButtonReleased(uint32_t mask) {
-  return (m_previousButtons & mask) != 0 && (m_buttons & mask) == 0;
 }
 
 int GameControllerDevice::getPov(int hat) {

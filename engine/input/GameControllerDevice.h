@@ -5,15 +5,13 @@
 // direction bits per point-of-view hat.
 #include <cstdint>
 
-#include "engine/core/RefCounted.h"
-#include "engine/input/InputDeviceBase.h"
+#include "engine/input/AxisDeviceBase.h"
 
 namespace orka::tes2::io {
 
-class GameControllerDevice : public RefCounted<IGameControllerDevice>, private InputDeviceBase {
+class GameControllerDevice : public AxisDeviceBase<IGameControllerDevice, 8> {
  public:
   static constexpr uint32_t c_bufferSize = 10;
-  static constexpr int c_axisSlots = 8;
   static constexpr int c_povSlots = 4;
   static constexpr int c_acquireTries = 5;
 
@@ -21,24 +19,12 @@ class GameControllerDevice : public RefCounted<IGameControllerDevice>, private I
 
   int getType() override { return IDTGameController; }
   bool setCooperativeLevel(bool nonExclusive) override { return setLevel(nonExclusive, 0); }
-  bool isNonExclusive() override { return m_nonExclusive; }
-  bool acquire() override { return acquireDevice(); }
-  bool unacquire() override { return unacquireDevice(); }
   void update(float elapsedSeconds) override;
-  bool isAcquired() override { return isDeviceAcquired(); }
 
-  int getNumAxes() override { return static_cast<int>(m_numAxes); }
   float getAxis(int axis, bool asRate) override;
-  void setInvertAxis(int axis, bool invert) override;
-  bool getInvertAxis(int axis) override;
-  void setAxisScale(int axis, float scale) override;
-  float getAxisScale(int axis) override;
   void setAxisOffset(int axis, float offset) override;
   float getAxisOffset(int axis) override;
   int getNumButtons() override { return static_cast<int>(m_numButtons + 4 * m_numPovs); }
-  bool isButtonDown(uint32_t mask) override { return (m_buttons & mask) != 0; }
-  bool wasButtonPressed(uint32_t mask) override;
-  bool wasButtonReleased(uint32_t mask) override;
 
   int getNumPovs() override { return static_cast<int>(m_numPovs); }
   int getPov(int hat) override;
@@ -49,18 +35,11 @@ class GameControllerDevice : public RefCounted<IGameControllerDevice>, private I
   ~GameControllerDevice() { m_reservedIndex = -1; }
 
  private:
-  bool validAxis(int axis) const;
   void applyHat(uint32_t hat, uint32_t reading);
 
-  uint32_t m_numButtons = 0;
-  uint32_t m_numAxes = 0;
   uint32_t m_numPovs = 0;
-  uint32_t m_buttons = 0;
-  uint32_t m_previousButtons = 0;
   float m_axes[c_axisSlots] = {};
-  float m_scales[c_axisSlots] = {1, 1, 1, 1, 1, 1, 1, 1};
   float m_offsets[c_axisSlots] = {};
-  bool m_inverted[c_axisSlots] = {};
   int32_t m_povs[c_povSlots] = {-1, -1, -1, -1};
   uint32_t m_presentAxes = 0;  // 1 X, 2 Y, 4 Z, 8 Rx, 16 Ry, 32 Rz, 64 a slider
   uint32_t m_sliders = 0;

@@ -2,6 +2,7 @@
 // What the keyboard, mouse and game controller devices share: the platform
 // input system and device each of them creates, the cooperative level and
 // the acquired flag.
+#include "engine/core/RefCounted.h"
 #include "engine/io/IInputDevice.h"
 #include "platform/input/InputApi.h"
 
@@ -32,6 +33,17 @@ class InputDeviceBase {
   platform::InputSystem* m_system = nullptr;
   platform::InputDevice8* m_device = nullptr;
   bool m_acquired = false;
+};
+
+// A device interface served by the platform device: the faces every device
+// answers the same way.
+template <class Interface>
+class PlatformInputDevice : public RefCounted<Interface>, protected InputDeviceBase {
+ public:
+  bool isNonExclusive() override { return m_nonExclusive; }
+  bool acquire() override { return acquireDevice(); }
+  bool unacquire() override { return unacquireDevice(); }
+  bool isAcquired() override { return isDeviceAcquired(); }
 };
 
 }  // namespace orka::tes2::io

@@ -37,10 +37,6 @@ IBase** slot(I*& pointer) {
 
 }  // namespace
 
-IBase* IoModule::queryInterface(InterfaceId iid) {
-  return (iid == IID_IBase || iid == IID_IModule || iid == IID_IModuleAlt) ? this : nullptr;
-}
-
 void IoModule::getClassList(std::vector<ClassEntry>& list) {
   list.push_back({CLSID_ControlMap, "orka.tes2.io.ControlMap.Standard", &createObject<ControlMap>});
   list.push_back({CLSID_InputDeviceManagerNull, "orka.tes2.io.InputDeviceManager.Null",
@@ -83,10 +79,6 @@ bool IoModule::shutdown() {
 }
 
 IModule* createIoModule() { return new IoModule(); }
-
-IBase* InputModule::queryInterface(InterfaceId iid) {
-  return (iid == IID_IBase || iid == IID_IModule || iid == IID_IModuleAlt) ? this : nullptr;
-}
 
 void InputModule::getClassList(std::vector<ClassEntry>& list) {
   list.push_back({CLSID_InputDeviceManagerDX8, "orka.tes2.io.InputDeviceManager.DX8",

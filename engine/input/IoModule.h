@@ -7,14 +7,12 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/ClassManager.h"
-#include "engine/core/RefCounted.h"
+#include "engine/core/ModuleBase.h"
 
 namespace orka::tes2::io {
 
-class IoModule : public RefCounted<IModule> {
+class IoModule : public RefCountedModule {
  public:
-  IBase* queryInterface(InterfaceId iid) override;
   void getClassList(std::vector<ClassEntry>& list) override;
   void getSingletonList(std::vector<SingletonEntry>& list) override;
   bool init() override;
@@ -24,13 +22,9 @@ class IoModule : public RefCounted<IModule> {
 IModule* createIoModule();
 
 // The input library's module: the platform input device manager class.
-class InputModule : public RefCounted<IModule> {
+class InputModule : public RefCountedModule {
  public:
-  IBase* queryInterface(InterfaceId iid) override;
   void getClassList(std::vector<ClassEntry>& list) override;
-  void getSingletonList(std::vector<SingletonEntry>&) override {}
-  bool init() override { return true; }
-  bool shutdown() override { return true; }
 };
 
 IModule* createInputModule();

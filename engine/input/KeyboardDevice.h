@@ -4,12 +4,11 @@
 // updates reads as down for one update.
 #include <cstdint>
 
-#include "engine/core/RefCounted.h"
 #include "engine/input/InputDeviceBase.h"
 
 namespace orka::tes2::io {
 
-class KeyboardDevice : public RefCounted<IKeyboardDevice>, private InputDeviceBase {
+class KeyboardDevice : public PlatformInputDevice<IKeyboardDevice> {
  public:
   static constexpr uint32_t c_bufferSize = 10;
 
@@ -17,11 +16,7 @@ class KeyboardDevice : public RefCounted<IKeyboardDevice>, private InputDeviceBa
 
   int getType() override { return IDTKeyboard; }
   bool setCooperativeLevel(bool nonExclusive) override;
-  bool isNonExclusive() override { return m_nonExclusive; }
-  bool acquire() override { return acquireDevice(); }
-  bool unacquire() override { return unacquireDevice(); }
   void update(float elapsedSeconds) override;
-  bool isAcquired() override { return isDeviceAcquired(); }
 
   bool isKeyDown(int key) override;
   bool wasKeyPressed(int key) override;

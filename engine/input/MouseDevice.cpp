@@ -65,34 +65,10 @@ void MouseDevice::update(float elapsed) {
   }
 }
 
-bool MouseDevice::validAxis(int axis) const {
-  return axis >= 0 && axis < static_cast<int>(m_numAxes) && axis < c_axisSlots;
-}
-
 float MouseDevice::getAxis(int axis, bool asRate) {
   if (axis < 0 || axis >= c_axisSlots) return 0.0f;
   float value = asRate ? m_rates[axis] : m_raw[axis];
   return m_inverted[axis] ? -value : value;
-}
-
-void MouseDevice::setInvertAxis(int axis, bool invert) {
-  if (validAxis(axis)) m_inverted[axis] = invert;
-}
-
-bool MouseDevice::getInvertAxis(int axis) { return validAxis(axis) && m_inverted[axis]; }
-
-void MouseDevice::setAxisScale(int axis, float scale) {
-  if (validAxis(axis)) m_scales[axis] = scale;
-}
-
-float MouseDevice::getAxisScale(int axis) { return validAxis(axis) ? m_scales[axis] : 0.0f; }
-
-bool MouseDevice::wasButtonPressed(uint32_t mask) {
-  return (m_buttons & mask) != 0 && (m_previousButtons & mask) == 0;
-}
-
-bool MouseDevice::wasButtonReleased(uint32_t mask) {
-  return (m_previousButtons & mask) != 0 && (m_buttons & mask) == 0;
 }
 
 }  // namespace orka::tes2::io

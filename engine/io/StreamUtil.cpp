@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/core/BoundingBox.h"
+#include "engine/core/ByteOrder.h"
 #include "engine/core/Debug.h"
 
 namespace orka::tes2::io {
@@ -25,15 +26,6 @@ bool computeSeekPosition(int32_t origin, int32_t offset, uint32_t size, uint32_t
 }
 
 namespace StreamUtil {
-
-namespace {
-void putLE32(uint8_t* bytes, uint32_t value) {
-  for (int i = 0; i < 4; ++i) bytes[i] = static_cast<uint8_t>(value >> (8 * i));
-}
-uint32_t getLE32(const uint8_t* bytes) {
-  return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
-}
-}  // namespace
 
 // Reads up to `length` characters onto `out` in pieces, so a damaged length
 // never allocates more than one piece beyond what the stream delivered.

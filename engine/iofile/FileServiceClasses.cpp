@@ -49,10 +49,6 @@ ClassEntry cacheManagerClassEntry() {
   return {CLSID_CacheManager, c_cacheManagerClassName, &createObject<CacheManager>};
 }
 
-IBase* ResourceManagerModule::queryInterface(InterfaceId iid) {
-  return (iid == IID_IBase || iid == IID_IModule || iid == IID_IModuleAlt) ? this : nullptr;
-}
-
 void ResourceManagerModule::getClassList(std::vector<ClassEntry>& list) {
   list.push_back(resourceManagerClassEntry());
   list.push_back(cacheManagerClassEntry());

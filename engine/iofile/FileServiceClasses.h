@@ -3,8 +3,7 @@
 // the file module lists the file change manager, the ZIP handler, the
 // multi-streamer and the remote file system; the io module lists the two null
 // managers; the resource module (below) lists the two working managers.
-#include "engine/core/ClassManager.h"
-#include "engine/core/RefCounted.h"
+#include "engine/core/ModuleBase.h"
 
 namespace orka::tes2::io {
 
@@ -21,13 +20,9 @@ ClassEntry cacheManagerClassEntry();         // "orka.tes2.io.CacheManager.Stand
 // exactly those two; no singletons; init and shutdown do nothing. They replace
 // the null classes when the registry is told to use them for the singletons
 // "ResourceManager" and "CacheManager".
-class ResourceManagerModule final : public RefCounted<IModule> {
+class ResourceManagerModule final : public RefCountedModule {
  public:
-  IBase* queryInterface(InterfaceId iid) override;
   void getClassList(std::vector<ClassEntry>& list) override;
-  void getSingletonList(std::vector<SingletonEntry>&) override {}
-  bool init() override { return true; }
-  bool shutdown() override { return true; }
 
  private:
   ~ResourceManagerModule() override = default;

@@ -8,10 +8,6 @@
 
 namespace orka::tes2::io {
 
-IBase* FileSystemModule::queryInterface(InterfaceId iid) {
-  return iid == IID_IBase || iid == IID_IModule || iid == IID_IModuleAlt ? this : nullptr;
-}
-
 void FileSystemModule::getClassList(std::vector<ClassEntry>& list) {
   list.push_back({CLSID_FileManager, "orka.tes2.io.FileManager.Standard", &createObject<FileManager>});
   list.push_back({0x336976ff, "orka.tes2.io.FileChangeManager.Standard", &createFileChangeManagerObject});

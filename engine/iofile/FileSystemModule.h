@@ -5,19 +5,15 @@
 // nothing.
 #include <vector>
 
-#include "engine/core/ClassManager.h"
+#include "engine/core/ModuleBase.h"
 
 namespace orka::tes2::io {
 
-class FileSystemModule final : public IModule {
+class FileSystemModule final : public ModuleBase {
  public:
   uint32_t addRef() override { return 1; }
   uint32_t release() override { return 1; }
-  IBase* queryInterface(InterfaceId iid) override;
   void getClassList(std::vector<ClassEntry>& list) override;
-  void getSingletonList(std::vector<SingletonEntry>&) override {}
-  bool init() override { return true; }
-  bool shutdown() override { return true; }
 };
 
 // The process's file module; lives until the process ends.

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "engine/core/BuildProfile.h"
+#include "engine/core/ByteOrder.h"
 #include "engine/core/Debug.h"
 #include "engine/core/StringUtil.h"
 #include "engine/io/BufferedStream.h"
@@ -17,14 +18,6 @@ namespace {
 constexpr uint32_t c_recordSize = 24;
 // The most a compressor writes for one 32 KB block.
 constexpr uint32_t c_maxCompressedBlock = lzoWorstCase(c_flatBlockSize);
-
-uint32_t getLE32(const uint8_t* bytes) {
-  return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
-}
-
-void putLE32(uint8_t* bytes, uint32_t value) {
-  for (int i = 0; i < 4; ++i) bytes[i] = static_cast<uint8_t>(value >> (8 * i));
-}
 
 bool readRecord(IBasicStream* stream, FlatEntryRecord& record) {
   uint8_t bytes[c_recordSize];

@@ -1,5 +1,6 @@
 #include "engine/iofile/RemoteConnection.h"
 
+#include "engine/core/ByteOrder.h"
 #include "engine/core/Debug.h"
 
 namespace orka::tes2::io {
@@ -193,7 +194,7 @@ bool RemoteMessage::getBytes(void* data, uint32_t n) { return n == 0 || m_connec
 bool RemoteMessage::get32(uint32_t& value) {
   uint8_t b[4];
   if (!getBytes(b, 4)) return false;
-  value = uint32_t{b[0]} | (uint32_t{b[1]} << 8) | (uint32_t{b[2]} << 16) | (uint32_t{b[3]} << 24);
+  value = getLE32(b);
   return true;
 }
 

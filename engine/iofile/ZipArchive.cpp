@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/core/ByteOrder.h"
 #include "engine/core/Debug.h"
 #include "engine/core/StringUtil.h"
 #include "engine/io/MemoryStream.h"
@@ -24,11 +25,6 @@ constexpr uint32_t c_maxNameLength = 1024;
 constexpr uint32_t c_inflateChunk = 4192;
 // Deflate cannot expand data by more than about 1032:1; a larger claim is damage.
 constexpr uint64_t c_maxDeflateRatio = 1032;
-
-uint16_t get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t get32(const uint8_t* p) {
-  return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
-}
 
 bool isEndSignature(const uint8_t* p) { return p[0] == 0x50 && p[1] == 0x4B && p[2] == 0x05 && p[3] == 0x06; }
 bool isCentralSignature(const uint8_t* p) {
@@ -94,7 +90,7 @@ bool ZipArchive::findEndRecord(uint32_t fileSize, uint32_t& directoryOffset) {
       // The first byte of a block is covered by the next lower block.
       for (uint32_t i = got - c_endRecordSize; i >= 1; --i) {
         if (isEndSignature(block + i)) {
-          directoryOffset = get32(block + i + 16);
+          directoryOffset = getLE32(block + i + 16);
           return true;
         }
       }
@@ -128,9 +124,9 @@ bool ZipArchive::openFile(const std::string& path) {
       return false;
     }
     // Offsets below are those of the full header minus its 4 signature bytes.
-    const uint32_t nameLength = get16(header + 24);
-    const uint32_t extraLength = get16(header + 26);
-    const uint32_t commentLength = get16(header + 28);
+    const uint32_t nameLength = getLE16(header + 24);
+    const uint32_t extraLength = getLE16(header + 26);
+    const uint32_t commentLength = getLE16(header + 28);
     if (nameLength > c_maxNameLength || !readExact(name, nameLength)) {
       ORKA_LOG(DTError) << "ZIP archive \"" << path << "\": bad entry name in the central directory";
       return false;
@@ -149,10 +145,10 @@ bool ZipArchive::openFile(const std::string& path) {
                         << "\" points outside the archive's folder and is ignored";
       continue;
     }
-    entry.method = get16(header + 6);
-    entry.compressedSize = get32(header + 16);
-    entry.uncompressedSize = get32(header + 20);
-    entry.localHeaderOffset = get32(header + 38);
+    entry.method = getLE16(header + 6);
+    entry.compressedSize = getLE32(header + 16);
+    entry.uncompressedSize = getLE32(header + 20);
+    entry.localHeaderOffset = getLE32(header + 38);
     m_index.emplace(toLowerCopy(entry.name), m_entries.size());
     m_entries.push_back(std::move(entry));
   }
@@ -224,8 +220,8 @@ bool ZipArchive::readEntry(const ZipEntry& entry, uint8_t* buffer, uint32_t maxB
                       << "\" lies beyond the end of the file";
     return false;
   }
-  const uint64_t dataStart = uint64_t{entry.localHeaderOffset} + c_localHeaderSize + get16(local + 26) +
-                             get16(local + 28);
+  const uint64_t dataStart = uint64_t{entry.localHeaderOffset} + c_localHeaderSize + getLE16(local + 26) +
+                             getLE16(local + 28);
   if (dataStart + entry.compressedSize > m_fileSize) {
     ORKA_LOG(DTError) << "ZIP archive \"" << m_path << "\": data of \"" << entry.name
                       << "\" runs past the end of the file";

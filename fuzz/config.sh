@@ -13,6 +13,12 @@ fuzz_prepare() {
   return 0
 }
 
+# fuzz_dict TARGET: the dictionary option of a target that has one.
+fuzz_dict() {
+  [ -f "fuzz/dict/$1.dict" ] && echo "-dict=fuzz/dict/$1.dict"
+  return 0
+}
+
 # fuzz_replay TARGET EXE LOG: replays the kept regression inputs of a target.
 fuzz_replay() {
   local inputs=()

@@ -20,5 +20,5 @@ fuzz_prepare "$target" "$work/corpus"
 mkdir -p "fuzz/findings/$target"
 jobs=()
 [ "${FUZZ_JOBS:-1}" -gt 1 ] && jobs=(-fork="$FUZZ_JOBS")
-"$exe" "${FUZZ_FLAGS[@]}" "${jobs[@]}" -max_total_time="$seconds" -artifact_prefix="fuzz/findings/$target/" \
+"$exe" "${FUZZ_FLAGS[@]}" $(fuzz_dict "$target") "${jobs[@]}" -max_total_time="$seconds" -artifact_prefix="fuzz/findings/$target/" \
   -print_final_stats=1 "$work/corpus"

@@ -29,7 +29,7 @@ for exe in "$FUZZ_BUILD_DIR"/fuzz/fuzz_*; do
   work=$(mktemp -d)
   fuzz_prepare "$name" "$work/corpus"
   mkdir -p "$work/artifacts"
-  if "$exe" "${FUZZ_FLAGS[@]}" -max_total_time="$FUZZ_SECONDS" -artifact_prefix="$work/artifacts/" \
+  if "$exe" "${FUZZ_FLAGS[@]}" $(fuzz_dict "$name") -max_total_time="$FUZZ_SECONDS" -artifact_prefix="$work/artifacts/" \
        "$work/corpus" >"$log" 2>&1; then
     echo "fuzz: $name ran ${FUZZ_SECONDS}s with no finding"; passed=$((passed+1))
   else

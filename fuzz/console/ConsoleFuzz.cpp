@@ -5,6 +5,7 @@
 // the console, then the in-memory scripts "a.con", "b.con" (out of an archive)
 // and "c.inc", which the text and each other may run and include. Flag bit 0
 // feeds the typed text through the edit line key by key instead.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -66,22 +67,28 @@ void registerCommands() {
   (void)done;
 }
 
-// Nested loops multiply their thousand-pass budgets into inputs that only run
-// long, which tells nothing: one loop ("while" and "endWhile") at most, and
-// none that an alias could start again inside itself.
-bool tooManyLoops(std::string_view text) {
-  auto count = [&text](const char* word) {
-    int found = 0;
-    size_t n = std::strlen(word);
-    for (size_t i = 0; i + n <= text.size(); ++i) {
-      size_t k = 0;
-      while (k < n && (text[i + k] | 0x20) == word[k]) ++k;
-      if (k == n) ++found;
-    }
-    return found;
-  };
-  int loops = count("while");
-  return loops > 2 || (loops > 1 && count("alias") > 0);
+int countNoCase(std::string_view text, const char* word) {
+  int found = 0;
+  size_t n = std::strlen(word);
+  for (size_t i = 0; i + n <= text.size(); ++i) {
+    size_t k = 0;
+    while (k < n && (text[i + k] | 0x20) == word[k]) ++k;
+    if (k == n) ++found;
+  }
+  return found;
+}
+
+// Inputs that only run long tell nothing, and would fail the run by its time
+// limit. Loops run a thousand passes, so: one loop ("while" and "endWhile")
+// at most, none that an alias could start again inside itself, and a short
+// script around it. With script runs limited in number (see openLimit), an
+// input then runs at most some 100,000 statements.
+bool runsTooLong(std::string_view text, const std::vector<std::string>& parts) {
+  int loops = countNoCase(text, "while");
+  if (loops > 2 || (loops > 1 && countNoCase(text, "alias") > 0)) return true;
+  for (const std::string& part : parts)
+    if (countNoCase(part, "while") > 0 && std::count(part.begin(), part.end(), '\n') > 12) return true;
+  return false;
 }
 
 }  // namespace
@@ -92,11 +99,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   orka::fuzz::ByteReader in(data, size);
   const uint8_t flags = in.byte();
   std::string_view text = in.rest();
-  if (tooManyLoops(text)) return 0;
   std::vector<std::string> parts = orka::fuzz::splitAt(text, "\n#--\n");
+  if (runsTooLong(text, parts)) return 0;
 
   orka::fuzz::MemoryFiles files;
-  files.openLimit = 16;
+  files.openLimit = 6;
   static const char* const names[] = {"a.con", "b.con", "c.inc"};
   for (size_t i = 1; i < parts.size() && i <= 3; ++i)
     files.files[names[i - 1]] = {parts[i], i == 2};

@@ -20,8 +20,10 @@ rm -rf "$FUZZ_BUILD_DIR/seeds"
 
 shopt -s nullglob
 passed=0; failed=0
-for exe in "$FUZZ_BUILD_DIR"/fuzz/fuzz_*; do
-  name=${exe##*/fuzz_}
+# The targets are the ones the sources declare, not whatever an older build left behind.
+for declared in fuzz/targets/*.cmake; do
+  name=$(basename "$declared" .cmake)
+  exe=$FUZZ_BUILD_DIR/fuzz/fuzz_$name
   log=$FUZZ_BUILD_DIR/fuzz-$name.log
   if ! fuzz_replay "$name" "$exe" "$log"; then
     tail -30 "$log"; echo "fuzz: $name fails on a kept regression input"; failed=$((failed+1)); continue

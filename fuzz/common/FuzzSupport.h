@@ -14,6 +14,7 @@
 #include "engine/io/IFileManager.h"
 #include "engine/io/IoGlobals.h"
 #include "engine/io/MemoryStream.h"
+#include "tests/common/MemoryFileManager.h"
 
 namespace orka::fuzz {
 
@@ -74,71 +75,8 @@ inline std::vector<std::string> splitAt(std::string_view text, std::string_view 
   }
 }
 
-// A file manager over a map of in-memory files; it installs itself as the
+// A file manager over in-memory files only (no disk root), installed as the
 // process's file manager while it lives.
-class MemoryFiles final : public tes2::io::IFileManager {
- public:
-  struct File {
-    std::string data;
-    bool inArchive = false;
-  };
-  std::map<std::string, File> files;
-  // Opens beyond this many fail, so inputs that fan out into many runs stay short.
-  int openLimit = 1 << 30;
-
-  MemoryFiles() : m_previous(tes2::io::g_fileManager) { tes2::io::g_fileManager = this; }
-  ~MemoryFiles() { tes2::io::g_fileManager = m_previous; }
-  MemoryFiles(const MemoryFiles&) = delete;
-  MemoryFiles& operator=(const MemoryFiles&) = delete;
-
-  uint32_t addRef() override { return 1; }
-  uint32_t release() override { return 1; }
-  tes2::IBase* queryInterface(tes2::InterfaceId iid) override {
-    using namespace tes2::io;
-    return iid == IID_IFileManager || iid == IID_IFileSystem || iid == tes2::IID_IBase ? this : nullptr;
-  }
-
-  tes2::io::IStream* open(const std::string& path, int32_t, int32_t, uint32_t) override {
-    using namespace tes2::io;
-    openedFromArchive = false;
-    if (openLimit <= 0) return nullptr;
-    --openLimit;
-    auto it = files.find(path);
-    if (it == files.end()) return nullptr;
-    openedFromArchive = it->second.inArchive;
-    auto* stream = new MemoryStream();
-    stream->write(it->second.data.data(), static_cast<uint32_t>(it->second.data.size()));
-    stream->seek(0, 0);
-    return static_cast<IStream*>(stream->queryInterface(IID_IStream));
-  }
-  bool exists(const std::string& path) override { return files.count(path) != 0; }
-  bool deleteFile(const std::string&) override { return false; }
-  bool moveFile(const std::string&, const std::string&) override { return false; }
-  bool copyFile(const std::string&, const std::string&, bool) override { return false; }
-  bool readFile(const std::string&, void*, uint32_t, uint32_t&) override { return false; }
-  bool writeFile(const std::string&, const void*, uint32_t, bool) override { return false; }
-  uint32_t listDirectory(const std::string&, bool, std::vector<tes2::io::FileInfo>& items) override {
-    return static_cast<uint32_t>(items.size());
-  }
-  bool getFileInfo(const std::string&, tes2::io::FileInfo&) override { return false; }
-  bool getFullPath(std::string&) override { return false; }
-  void update() override {}
-  void setFileSystem(tes2::io::IFileSystem*) override {}
-  tes2::io::IFileSystem* getFileSystem() override { return nullptr; }
-  void addArchiveHandler(tes2::io::IArchiveHandler*) override {}
-  void removeArchiveHandler(tes2::io::IArchiveHandler*) override {}
-  bool addPathOverload(const std::string&, const std::string&) override { return false; }
-  bool removePathOverload(const std::string&, const std::string&) override { return false; }
-  bool mountArchiveDirectory(const std::string&, const std::string&) override { return false; }
-  bool removeArchiveDirectory(const std::string&) override { return false; }
-  tes2::io::IFileSystem* openArchive(const std::string&, uint32_t) override { return nullptr; }
-  bool mountArchive(const std::string&, const std::string&) override { return false; }
-  void unmountAll() override {}
-  void addMergeDirectory(const std::string&) override {}
-  void setMergeDirectories(const std::vector<std::string>&) override {}
-
- private:
-  tes2::io::IFileManager* m_previous;
-};
+using MemoryFiles = orka::test::MemoryFileManager;
 
 }  // namespace orka::fuzz

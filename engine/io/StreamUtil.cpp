@@ -149,6 +149,10 @@ bool readString(IBasicStream* stream, std::string& out) {
   return StreamUtil::readChunked(stream, out, static_cast<uint32_t>(length)) == static_cast<uint32_t>(length);
 }
 
+bool readUInt32(IStream& stream, uint32_t& value) {
+  return StreamUtil::readInt32(&stream, value) == 4;
+}
+
 }  // namespace SafeStreamUtil
 
 }  // namespace orka::tes2::io

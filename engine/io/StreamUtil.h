@@ -48,6 +48,9 @@ namespace SafeStreamUtil {
 // Fails when the length is short, negative or 1,000,000 or more, or when not
 // every character arrives.
 bool readString(IBasicStream* stream, std::string& out);
+// Reads a little-endian 32-bit value; true only when all four bytes arrived.
+// A short read leaves `value` as it was; the stream keeps its new position.
+bool readUInt32(IStream& stream, uint32_t& value);
 
 }  // namespace SafeStreamUtil
 

@@ -171,7 +171,7 @@ bool FlatArchive::readDirectory() {
       directory->addRef();
     }
     uint32_t count = 0;
-    bool all = StreamUtil::readInt32(directory, count) == 4;
+    bool all = SafeStreamUtil::readUInt32(*directory, count);
     for (uint32_t i = 0; all && i < count; ++i) {
       std::string name;
       FlatEntryRecord record;
@@ -183,7 +183,7 @@ bool FlatArchive::readDirectory() {
     }
     if (all) {
       uint32_t freedCount = 0;
-      all = StreamUtil::readInt32(directory, freedCount) == 4;
+      all = SafeStreamUtil::readUInt32(*directory, freedCount);
       for (uint32_t i = 0; all && i < freedCount; ++i) {
         FlatEntryRecord record;
         if (!readRecord(directory, record)) all = false;

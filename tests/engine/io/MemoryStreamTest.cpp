@@ -182,6 +182,25 @@ TEST(StreamUtilTest, SafeReadStringChecksLengthAndReads) {
   shortStream->release();
 }
 
+TEST(StreamUtilTest, SafeReadUInt32NeedsAllFourBytes) {
+  // Two bytes are read away first, so "bytes left" is what counts, not the size.
+  struct Case {
+    uint32_t left;
+    bool ok;
+  } cases[] = {{5, true}, {4, true}, {3, false}, {0, false}};
+  for (const Case& c : cases) {
+    MemoryStream* stream = new MemoryStream();
+    const uint8_t bytes[] = {0xEE, 0xEE, 0x01, 0x02, 0x03, 0x84, 0x05};
+    stream->write(bytes, 2 + c.left);
+    stream->seek(SOBegin, 2);
+    uint32_t value = 0xDEADBEEF;
+    EXPECT_EQ(SafeStreamUtil::readUInt32(*stream, value), c.ok) << c.left;
+    EXPECT_EQ(value, c.ok ? 0x84030201u : 0xDEADBEEFu) << c.left;
+    EXPECT_EQ(stream->bytesLeft(), c.ok ? c.left - 4 : 0u) << c.left;
+    stream->release();
+  }
+}
+
 TEST(StreamUtilTest, PlainReadStringOfADamagedLengthReadsWhatIsThere) {
   IMemoryStream* stream = stringStream(0x7fffffff, 3);
   std::string text;

@@ -29,6 +29,11 @@ float evaluateDerivative(const std::vector<float>& poly, float u) {
   return value;
 }
 
+Vec3 evaluateSegment(const std::array<std::vector<float>, 3>& s, float u, bool derivative) {
+  auto f = derivative ? evaluateDerivative : evaluate;
+  return {f(s[0], u), f(s[1], u), f(s[2], u)};
+}
+
 // poly += (c0 + c1 u) * factor
 void addLinearTimes(Coefficients& poly, double c0, double c1, const Coefficients& factor) {
   if (poly.size() < factor.size() + 1) poly.resize(factor.size() + 1, 0.0);
@@ -78,22 +83,15 @@ std::vector<float> SplineCurve::getPolynomial(int segment, int axis) const {
   return m_segments[static_cast<size_t>(segment)][static_cast<size_t>(axis)];
 }
 
-Vec3 SplineCurve::getPoint(float t) const {
-  if (m_segments.empty()) return {};
-  t = wrap(t, getEndParameter());
-  int i = getSegment(t);
-  float u = t - static_cast<float>(i);
-  const Segment& s = m_segments[static_cast<size_t>(i)];
-  return {evaluate(s[0], u), evaluate(s[1], u), evaluate(s[2], u)};
-}
+Vec3 SplineCurve::getPoint(float t) const { return evaluateAt(t, false); }
 
-Vec3 SplineCurve::getTangent(float t) const {
+Vec3 SplineCurve::getTangent(float t) const { return evaluateAt(t, true); }
+
+Vec3 SplineCurve::evaluateAt(float t, bool derivative) const {
   if (m_segments.empty()) return {};
   t = wrap(t, getEndParameter());
   int i = getSegment(t);
-  float u = t - static_cast<float>(i);
-  const Segment& s = m_segments[static_cast<size_t>(i)];
-  return {evaluateDerivative(s[0], u), evaluateDerivative(s[1], u), evaluateDerivative(s[2], u)};
+  return evaluateSegment(m_segments[static_cast<size_t>(i)], t - static_cast<float>(i), derivative);
 }
 
 void SplineCurve::setCursorToEnd(SplineCursor& cursor, bool start) const {
@@ -277,8 +275,7 @@ bool SplineCurve::install(int degree, std::vector<Segment>&& segments, uint32_t 
   std::vector<float> table;
   table.reserve(segments.size() * samplesPerSegment);
   auto speed = [](const Segment& s, float u) {
-    Vec3 d(evaluateDerivative(s[0], u), evaluateDerivative(s[1], u), evaluateDerivative(s[2], u));
-    return std::sqrt(static_cast<double>(d.lengthSquared()));
+    return std::sqrt(static_cast<double>(evaluateSegment(s, u, true).lengthSquared()));
   };
   double total = 0.0;
   for (const Segment& s : segments) {

@@ -68,6 +68,7 @@ class SplineCurve {
 
   bool install(int degree, std::vector<Segment>&& segments, uint32_t samplesPerSegment, bool closed);
   float wrap(float value, float range) const;
+  Vec3 evaluateAt(float t, bool derivative) const;
   float arcEntry(int64_t index) const { return index < 0 ? 0.0f : m_arcTable[static_cast<size_t>(index)]; }
   // The parameter inside sample j once entries j - 1 and j enclose s.
   float interpolateSample(int64_t j, float s) const;

@@ -64,6 +64,21 @@ TEST(SplineCurveTest, CubicBSplineSegmentsJoinSmoothlyAndEndAtTheEndPoints) {
   }
 }
 
+TEST(SplineCurveTest, BSplineBasisSumsToOne) {
+  // Equal control points give that point everywhere, at every degree.
+  const std::vector<Vec3> same(7, Vec3(1, -2, 3));
+  for (int degree = 0; degree <= 5; ++degree) {
+    SplineCurve curve;
+    ASSERT_TRUE(curve.buildBSpline(degree, same, 3, false)) << degree;
+    EXPECT_EQ(curve.getSegmentCount(), 7 - degree);
+    for (float t = 0.0f; t <= curve.getEndParameter(); t += 0.25f) {
+      SCOPED_TRACE(degree);
+      expectNear(curve.getPoint(t), same[0]);
+    }
+    EXPECT_NEAR(curve.getLength(), 0.0f, 1e-4f);
+  }
+}
+
 TEST(SplineCurveTest, DegreeOneBSplineIsThePolyline) {
   SplineCurve bspline, polyline;
   ASSERT_TRUE(bspline.buildBSpline(1, c_corner, 4, false));

@@ -256,6 +256,10 @@ TEST_F(NetTest, OpenBoundTakesDottedHostsAndSharesAGivenPort) {
 }
 
 TEST_F(NetTest, RunningOutOfDescriptorsIsLogged) {
+  // The sanitizers' type checks need descriptors the first time they meet a
+  // type: a socket's life and one error message meet them before the limit drops.
+  EXPECT_TRUE(system.createUnbound());
+  EXPECT_FALSE(system.createBound("nohost:0", false));
   rlimit old{};
   ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &old), 0);
   rlimit none = old;
@@ -269,6 +273,6 @@ TEST_F(NetTest, RunningOutOfDescriptorsIsLogged) {
   EXPECT_FALSE(unbound);
   EXPECT_FALSE(bound);
   EXPECT_FALSE(connected);
-  EXPECT_EQ(errorLog(), std::vector<std::string>(3, "out of socket descs"));
-  EXPECT_TRUE(system.createUnbound());
+  EXPECT_EQ(errorLog(), (std::vector<std::string>{"bad socket address nohost:0", "out of socket descs",
+                                                  "out of socket descs", "out of socket descs"}));
 }

@@ -270,10 +270,13 @@ int select(int /*nfds*/, SocketSet* readSet, const TimeValue* timeout) {
   }
   timespec deadline{};
   if (timeout) {
+    // Held to about thirty years so the deadline cannot overflow.
+    const long c_maxSeconds = 1000000000;
     ::clock_gettime(CLOCK_MONOTONIC, &deadline);
     long long nanos = static_cast<long long>(deadline.tv_nsec) +
                       static_cast<long long>(timeout->microseconds % 1000000) * 1000;
-    deadline.tv_sec += timeout->seconds + timeout->microseconds / 1000000 + nanos / 1000000000;
+    deadline.tv_sec += std::min(c_maxSeconds, timeout->seconds) +
+                       std::min(c_maxSeconds, timeout->microseconds / 1000000) + nanos / 1000000000;
     deadline.tv_nsec = static_cast<long>(nanos % 1000000000);
   }
   int n;

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "NetTestSupport.h"
+#include "engine/net/SocketError.h"
 
 using namespace orka::tes2;
 using namespace orka::tes2::test;
@@ -275,4 +276,23 @@ TEST_F(NetTest, RunningOutOfDescriptorsIsLogged) {
   EXPECT_FALSE(connected);
   EXPECT_EQ(errorLog(), (std::vector<std::string>{"bad socket address nohost:0", "out of socket descs",
                                                   "out of socket descs", "out of socket descs"}));
+}
+
+TEST_F(NetTest, ErrorReportIsSilentOnlyForWouldBlockAndReset) {
+  struct Row {
+    int error;
+    const char* output;
+  } rows[] = {
+      {wsa::WouldBlock, ""},
+      {wsa::ConnectionReset, ""},
+      {wsa::TooManySockets, "Unknown\n"},  // no text of its own
+      {wsa::NotInitialised, "WSA not initialized\n"},
+      {wsa::ConnectionRefused, "WSAECONNREFUSED. No connection could be made\n"},
+      {0, "Unknown\n"},
+  };
+  for (const Row& row : rows) {
+    wsa::setLastError(row.error);
+    net::reportSocketError();
+    EXPECT_EQ(takeDebugOutput(), row.output) << row.error;
+  }
 }

@@ -21,6 +21,9 @@ TEST(SocketFactory, OneSocketSystemForTheProcess) {
   EXPECT_TRUE(factory->reserved7());
   EXPECT_TRUE(factory->createUnbound());
   factory->cleanup();
+  // The program never frees it; the test leaves the process as it found it.
+  delete factory;
+  io::g_socketFactory = nullptr;
 }
 
 TEST_F(NetTest, StartupIsGrantedExactlyOneOne) {

@@ -1,7 +1,5 @@
 #include "engine/input/IoModule.h"
 
-#include <new>
-
 #include "engine/core/ConsoleDictionary.h"
 #include "engine/input/ControlMap.h"
 #include "engine/input/ControlMapManager.h"
@@ -88,10 +86,5 @@ void InputModule::getClassList(std::vector<ClassEntry>& list) {
 IModule* createInputModule() { return new InputModule(); }
 
 SocketFactory* g_socketFactory = nullptr;
-
-SocketFactory* createSocketFactory() {
-  g_socketFactory = new (std::nothrow) SocketFactory();
-  return g_socketFactory;
-}
 
 }  // namespace orka::tes2::io

@@ -66,6 +66,12 @@ NetStatus waitFor(int fd, short events, int timeoutMs) {
 bool startNetworking(int major, int minor, int& grantedMajor, int& grantedMinor) {
   grantedMajor = 0;
   grantedMinor = 0;
+  if (major == 1 && minor == 1) {
+    // The datagram layer checks for exactly 1.1.
+    grantedMajor = 1;
+    grantedMinor = 1;
+    return true;
+  }
   if (major < 2 || (major == 2 && minor < 2)) return false;
   grantedMajor = 2;
   grantedMinor = 2;

@@ -21,7 +21,8 @@ struct NetAddress {
 };
 
 // Brings the socket layer up for a caller that asks for a version of it;
-// this layer grants 2.2 to anyone asking for 2.2 or later, else fails.
+// this layer grants 1.1 to a caller asking for exactly 1.1 and 2.2 to anyone
+// asking for 2.2 or later, else fails.
 bool startNetworking(int major, int minor, int& grantedMajor, int& grantedMinor);
 
 // Parses a dotted IPv4 address ("127.0.0.1"); false for anything else.

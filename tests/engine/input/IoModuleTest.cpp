@@ -58,14 +58,9 @@ TEST(IoModule, InputDeviceManagerSingletonFollowsTheChosenClass) {
   }
 }
 
-TEST(IoModule, SocketFactoryAndShutdown) {
+TEST(IoModule, Shutdown) {
+  // The socket factory itself is made and tested with the net library.
   EXPECT_EQ(g_socketFactory, nullptr);
-  SocketFactory* factory = createSocketFactory();
-  ASSERT_NE(factory, nullptr);
-  EXPECT_EQ(g_socketFactory, factory);
-  platform::Socket socket;
-  EXPECT_TRUE(factory->createSocket(socket, platform::Socket::Kind::Udp));
-  EXPECT_TRUE(socket.isValid());
 
   IModule* module = createIoModule();
   EXPECT_TRUE(module->init());

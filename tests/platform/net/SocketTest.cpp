@@ -49,12 +49,18 @@ TEST(NetAddress, ParsesAndFormatsDottedAddresses) {
   EXPECT_FALSE(resolveHost("", ip));
 }
 
-TEST(NetSystem, GrantsVersionTwoTwo) {
+TEST(NetSystem, GrantsVersionTwoTwoOrExactlyOneOne) {
   int major = 9, minor = 9;
   EXPECT_TRUE(startNetworking(2, 2, major, minor));
   EXPECT_EQ(major, 2);
   EXPECT_EQ(minor, 2);
-  EXPECT_FALSE(startNetworking(1, 1, major, minor));
+  EXPECT_TRUE(startNetworking(3, 0, major, minor));
+  EXPECT_EQ(major, 2);
+  EXPECT_EQ(minor, 2);
+  EXPECT_TRUE(startNetworking(1, 1, major, minor));
+  EXPECT_EQ(major, 1);
+  EXPECT_EQ(minor, 1);
+  EXPECT_FALSE(startNetworking(1, 0, major, minor));
   EXPECT_FALSE(startNetworking(2, 1, major, minor));
 }
 

@@ -1,0 +1,50 @@
+#include "engine/net/SocketError.h"
+
+#include <string>
+
+#include "platform/net/DebugOutput.h"
+#include "platform/net/SocketApi.h"
+
+namespace orka::tes2::net {
+
+namespace wsa = platform::wsa;
+
+const char* socketErrorText(int error) {
+  switch (error) {
+    case wsa::Interrupted: return "WSAEINTR";
+    case wsa::AccessDenied: return "WSAEACCES. Permission denied.";
+    case wsa::Fault: return "WSAEFAULT";
+    case wsa::Invalid: return "WSAEINVAL";
+    case wsa::InProgress: return "WSAEINPROGRESS";
+    case wsa::Already: return "WSAEALREADY. operation already in progress";
+    case wsa::NotSocket: return "WSAENOTSOCK";
+    case wsa::DestinationRequired: return "WSAEDESTADDRREQ";
+    case wsa::MessageSize: return "WSAEMSGSIZE";
+    case wsa::OperationNotSupported: return "WSAEOPNOTSUPP";
+    case wsa::FamilyNotSupported: return "WSAEAFNOSUPPORT. Address family not supported by protocol.";
+    case wsa::AddressInUse: return "WSAEADDRINUSE. Only one usage permitted.";
+    case wsa::AddressNotAvailable: return "WSAEADDRNOTAVAIL. Request address is not valid in this context.";
+    case wsa::NetworkDown: return "WSA Net down. Dead network";
+    case wsa::NetworkUnreachable: return "WSAENETUNREACH";
+    case wsa::NetworkReset: return "WSAENETRESET";
+    case wsa::ConnectionAborted: return "WSAECONNABORTED";
+    case wsa::NoBuffers: return "WSAENOBUFS";
+    case wsa::NotConnected: return "WSAENOTCONN";
+    case wsa::Shutdown: return "WSAESHUTDOWN";
+    case wsa::TimedOut: return "WSAETIMEDOUT";
+    case wsa::ConnectionRefused: return "WSAECONNREFUSED. No connection could be made";
+    case wsa::HostUnreachable: return "WSAEHOSTUNREACH";
+    case wsa::NotInitialised: return "WSA not initialized";
+    default: return "Unknown";
+  }
+}
+
+void reportSocketError() {
+  int error = wsa::lastError();
+  if (error == wsa::WouldBlock || error == wsa::ConnectionReset) return;
+  std::string line = socketErrorText(error);
+  line += '\n';
+  platform::outputDebugString(line.c_str());
+}
+
+}  // namespace orka::tes2::net

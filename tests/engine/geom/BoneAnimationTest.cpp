@@ -9,6 +9,7 @@
 #include "engine/geom/BoneAnimation.h"
 #include "engine/geom/BoneNames.h"
 #include "engine/geom/Skeleton.h"
+#include "engine/io/MemoryStream.h"
 
 namespace orka::tes2::geom::test {
 namespace {
@@ -174,8 +175,13 @@ TEST_F(BoneAnimationTest, AClipFromAStreamIsEmptyAndChangesNothing) {
   auto s = skeleton();
   Mat4 before = s->bone(1).localMatrix;
   bool ok = false;
-  // Any stream stands for the cache; nothing is read from it.
-  BoneAnimation clip("cached.baf", ok, reinterpret_cast<io::IStream*>(&ok));
+  // The cache's stream: nothing is read from it.
+  auto* stream = new io::MemoryStream();
+  stream->write("data", 4);
+  stream->seek(0, 0);
+  BoneAnimation clip("cached.baf", ok, stream);
+  EXPECT_EQ(stream->bytesLeft(), 4u);
+  stream->release();
   EXPECT_TRUE(ok);
   EXPECT_EQ(clip.getBoneCount(), 0);
   EXPECT_EQ(clip.getFrameCount(), 0);

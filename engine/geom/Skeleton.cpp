@@ -83,7 +83,7 @@ bool Skeleton::read(const std::string& fileName, io::IStream* stream) {
       return false;
     }
     uint16_t parent = in.u16();
-    float f[12];
+    float f[12] = {};
     if (version == 1) {
       for (float& v : f) v = in.f32();
     } else {

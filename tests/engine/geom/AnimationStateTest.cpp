@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "AnimationFileWriter.h"
 #include "GeomTestSupport.h"
 #include "engine/geom/AnimationState.h"
 #include "engine/geom/AnimationStateMachine.h"
 #include "engine/geom/BoneAnimation.h"
+#include "engine/geom/ProcessRandom.h"
 #include "engine/geom/Skeleton.h"
 #include "engine/io/InputMaps.h"
 #include "engine/io/InputState.h"
@@ -237,6 +239,25 @@ TEST_F(AnimationStateTest, QueriesAndARebuiltMachine) {
   EXPECT_EQ(a.getSoundTrigger(), 0);
   destroyAnimationStateMachine();
   EXPECT_EQ(a.getLinkedState(0), -1);
+}
+
+}  // namespace
+}  // namespace orka::tes2::geom::test
+
+namespace orka::tes2::geom::test {
+namespace {
+
+TEST(ProcessRand, OneSeedableSourceInTheRuntimeLibrarysRange) {
+  seedProcessRand(42);
+  std::vector<int> first;
+  for (int i = 0; i < 100; ++i) first.push_back(processRand());
+  seedProcessRand(42);
+  for (int i = 0; i < 100; ++i) {
+    EXPECT_EQ(processRand(), first[i]);
+    EXPECT_TRUE(first[i] >= 0 && first[i] <= 32767);
+  }
+  seedProcessRand(0);  // would freeze the generator; taken as 1
+  EXPECT_NE(processRand(), processRand());
 }
 
 }  // namespace

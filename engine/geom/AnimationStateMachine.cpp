@@ -13,18 +13,23 @@ namespace orka::tes2::geom {
 
 namespace {
 
-std::unique_ptr<AnimationStateMachine> s_machine;
+// Lives until the next init or the end of the process; not destroyed at exit,
+// where the clips would report to a memory accounting that is already gone.
+AnimationStateMachine* s_machine = nullptr;
 
 }  // namespace
 
-AnimationStateMachine* getAnimationStateMachine() { return s_machine.get(); }
+AnimationStateMachine* getAnimationStateMachine() { return s_machine; }
 
 void initAnimationStateMachine() {
-  s_machine.reset();
-  s_machine = std::make_unique<AnimationStateMachine>();
+  destroyAnimationStateMachine();
+  s_machine = new AnimationStateMachine();
 }
 
-void destroyAnimationStateMachine() { s_machine.reset(); }
+void destroyAnimationStateMachine() {
+  delete s_machine;
+  s_machine = nullptr;
+}
 
 bool AnimationStateMachine::NoCaseLess::operator()(const std::string& a, const std::string& b) const {
   return compareNoCase(a, b) < 0;

@@ -89,10 +89,11 @@ TEST_F(AnimationStateMachineTest, StateNamesIgnoreCaseButActivationDoesNot) {
 }
 
 TEST_F(AnimationStateMachineTest, SlotsOfFirstAndThirdPersonFiles) {
-  initAnimationStateMachine();
-  machine().createState("Fire1p");
+  runScript(
+      "AnimationStateMachine.init\n"
+      "AnimationStateMachine.createState Fire1p\n"
+      "AnimationStateMachine.addAnimation Animations/1p/fire_1p.baf 0.5 c_AsmLooping\n");
   AsmState& fire = *machine().getActiveState();
-  ASSERT_TRUE(fire.addAnimation("Animations/1p/fire_1p.baf", 0.5f, true));
   ASSERT_EQ(fire.animationSlots.size(), 2u);
   EXPECT_EQ(fire.animationSlots[0].entry, nullptr);
   EXPECT_EQ(fire.animationSlots[1].entry->fileName, "Animations/1p/fire_1p.baf");
@@ -136,15 +137,20 @@ TEST_F(AnimationStateMachineTest, TransitionBoundsAndConditions) {
     float a, b, c;
     return idle.evaluateTransitions(input, a, b, c, 10.0f);
   };
-  idle.addTransition(3, 1, 1, "OnlyHuge");
-  idle.addTransition(4, -1, 1, "AnyValue");
+  runScript(
+      "AnimationStateMachine.setActiveState Idle\n"
+      "AnimationStateMachine.addTransitionOne 3 1 1 OnlyHuge\n"
+      "AnimationStateMachine.addTransitionOne 4 -1 1 AnyValue\n");
+  ASSERT_EQ(idle.transitions.size(), 2u);
   EXPECT_EQ(evaluate({{4, -123456.0f}}), state("AnyValue").index);
   EXPECT_EQ(evaluate({{3, 1.0f}, {4, 0.0f}}), state("AnyValue").index);  // a pressed button is not 999999
   EXPECT_EQ(evaluate({{3, 999999.0f}}), state("OnlyHuge").index);       // the earlier of two wins
 
   AsmState& second = state("Window");
-  second.addTransition(5, -1, 1, "Idle");
-  second.addToLatestTransition(6, -1, 1);  // stored as given: only [-1, 1]
+  runScript(
+      "AnimationStateMachine.setActiveState Window\n"
+      "AnimationStateMachine.addTransitionOne 5 -1 1 Idle\n"
+      "AnimationStateMachine.addToLatestTransition 6 -1 1\n");  // stored as given: only [-1, 1]
   float a, b, c;
   input = io::PlayerInputState();
   input.setHasInput(6, true);
@@ -283,6 +289,80 @@ TEST_F(AnimationStateMachineTest, SpeakSymbolsSpeedsAndSaveAll) {
     EXPECT_EQ(m_log.texts().back(),
               std::string("AnimationStateMachine.saveAll refused a path outside the game folders: ") + path);
   }
+}
+
+TEST_F(AnimationStateMachineTest, EveryStateCommandReachesItsField) {
+  runScript(
+      "AnimationStateMachine.init\n"
+      "AnimationStateMachine.createState Base\n"
+      "AnimationStateMachine.addAnimation Animations/run.baf 1 c_AsmLooping\n"
+      "AnimationStateMachine.resetSkeleton\n"
+      "AnimationStateMachine.setAnimationGroup legs\n"
+      "AnimationStateMachine.setAnimationGroup legs\n"
+      "AnimationStateMachine.addAnimation Animations/Stand_fire.baf 2 c_AsmPlayOnce\n"
+      "AnimationStateMachine.setAnimationGroup arms\n"
+      "AnimationStateMachine.setAnimationInfo 1 -0.5 c_AsmLooping\n"
+      "AnimationStateMachine.setAnimationInfo 2 9 c_AsmLooping\n"
+      "AnimationStateMachine.removeXYZonAnimations c_True c_False c_True\n"
+      "AnimationStateMachine.addTransitionWhenDone Next\n"
+      "AnimationStateMachine.setOtherState 1 Linked\n"
+      "AnimationStateMachine.returnToState Home\n"
+      "AnimationStateMachine.addIdle Nap\n"
+      "AnimationStateMachine.clearAllIdles\n"
+      "AnimationStateMachine.addIdle Yawn\n"
+      "AnimationStateMachine.setSpeed 0.5 0.25 2\n"
+      "AnimationStateMachine.addRandomTransition Dice\n"
+      "AnimationStateMachine.setMorphFactor 7.5\n"
+      "AnimationStateMachine.setFlag 8\n"
+      "AnimationStateMachine.setFlag 64\n"
+      "AnimationStateMachine.addTransitionItem\n"
+      "AnimationStateMachine.setUseRandomStartTime 1\n"
+      "AnimationStateMachine.setSoundTrigger 12\n"
+      "AnimationStateMachine.setCameraShakePitch 0 1 2\n"
+      "AnimationStateMachine.setCameraShakeYaw 0 3 4\n"
+      "AnimationStateMachine.setCameraShakeRoll 0 5 6\n"
+      "AnimationStateMachine.setCameraShakeLeftRight 0 7 8\n"
+      "AnimationStateMachine.setCameraShakeUpDown 0 9 10\n"
+      "AnimationStateMachine.setCameraShakeInOut 0 11 12\n"
+      "AnimationStateMachine.setCameraShakeFadeIn 0 13\n"
+      "AnimationStateMachine.setCameraShakeFadeOut 0 14\n"
+      "AnimationStateMachine.setCameraShakeMinFactor 0 0.25\n"
+      "AnimationStateMachine.setCameraShakeTimeToShake 1 3\n"
+      "AnimationStateMachine.setCameraShakePitch 2 1 1\n");
+  AsmState& s = state("Base");
+  EXPECT_TRUE(s.resetSkeleton);
+  EXPECT_EQ(s.animationGroups, (std::map<std::string, int32_t>{{"legs", 1}, {"arms", 2}}));
+  ASSERT_EQ(s.animationSlots.size(), 2u);
+  EXPECT_FLOAT_EQ(s.animationSlots[1].speed, -0.5f);
+  EXPECT_TRUE(s.animationSlots[1].looping);
+  EXPECT_TRUE(s.removeX && !s.removeY && s.removeZ);
+  EXPECT_EQ(s.whenDoneIndex, -1);
+  EXPECT_EQ(s.whenDoneName, "Next");
+  EXPECT_EQ(s.otherStateNames[1], "Linked");
+  EXPECT_EQ(s.otherStateIndexes[1], -1);
+  EXPECT_EQ(s.returnToName, "Home");
+  ASSERT_EQ(s.idles.size(), 1u);
+  EXPECT_EQ(s.idles[0].name, "Yawn");
+  EXPECT_FLOAT_EQ(s.speeds[2], 2.0f);
+  EXPECT_EQ(s.randomTransitionNames, std::vector<std::string>{"Dice"});
+  EXPECT_EQ(s.randomTransitionIndexes, std::vector<int32_t>{-1});
+  EXPECT_FLOAT_EQ(s.morphFactor, 7.5f);
+  EXPECT_EQ(s.flags, 72u);
+  EXPECT_TRUE(s.transitionItem);
+  EXPECT_TRUE(s.useRandomStartTime);
+  EXPECT_EQ(s.soundTrigger, 12);
+  const AsmCameraShake& shake = s.cameraShakes[0];
+  EXPECT_TRUE(shake.enabled);
+  const AsmShakePair pairs[] = {shake.pitch, shake.yaw, shake.roll, shake.leftRight, shake.upDown, shake.inOut};
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_FLOAT_EQ(pairs[i].amplitude, 2.0f * i + 1) << i;
+    EXPECT_FLOAT_EQ(pairs[i].frequency, 2.0f * i + 2) << i;
+  }
+  EXPECT_FLOAT_EQ(shake.fadeIn, 13.0f);
+  EXPECT_FLOAT_EQ(shake.fadeOut, 14.0f);
+  EXPECT_FLOAT_EQ(shake.minFactor, 0.25f);
+  EXPECT_FALSE(s.cameraShakes[1].enabled);  // the time alone does not enable a record
+  EXPECT_FLOAT_EQ(s.cameraShakes[1].timeToShake, 3.0f);
 }
 
 TEST(ReplaceAll, ReplacesEveryOccurrenceOnce) {

@@ -31,8 +31,8 @@ float valueAt(int bone, int channel, int frame) {
 }
 
 // A body-like tree: every bone hangs off one of the last few bones before it.
-std::vector<SkeletonBoneSpec> boneSpecs() {
-  std::vector<SkeletonBoneSpec> bones;
+std::vector<SkeletonBoneDef> boneDefs() {
+  std::vector<SkeletonBoneDef> bones;
   for (int b = 0; b < c_bones; ++b) {
     Mat4 local;
     local.setRow(3, Vec3(0.1f, 0.05f * static_cast<float>(b % 3), 0), 1.0f);
@@ -43,7 +43,7 @@ std::vector<SkeletonBoneSpec> boneSpecs() {
 }
 
 std::string clipFile() {
-  std::vector<AnimationBoneSpec> bones(c_bones);
+  std::vector<AnimationBoneDef> bones(c_bones);
   for (int b = 0; b < c_bones; ++b) {
     bones[b].name = "bone" + std::to_string(b);
     for (int c = 0; c < 7; ++c) {
@@ -61,7 +61,7 @@ struct Fixture {
     g_classManager->registerModule(core);
     g_classManager->setDefaultClass(IID_IMemoryPool, CLSID_StandardMemoryPool);
     createSkeletonPools();
-    std::string skeletonData = writeSkeletonFile(2, boneSpecs());
+    std::string skeletonData = writeSkeletonFile(2, boneDefs());
     auto* stream = new io::MemoryStream();
     stream->write(skeletonData.data(), static_cast<uint32_t>(skeletonData.size()));
     stream->seek(0, 0);

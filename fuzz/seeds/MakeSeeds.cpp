@@ -134,11 +134,11 @@ void geomSeeds() {
   using namespace orka::test;
   Mat4 moved;
   moved.setRow(3, Vec3(0.5f, 1.0f, 0.0f), 1.0f);
-  std::vector<SkeletonBoneSpec> bones = {{"Root", 0xFFFF, moved}, {"Arm  ", 0, moved}, {"Hand", 1, moved}};
+  std::vector<SkeletonBoneDef> bones = {{"Root", 0xFFFF, moved}, {"Arm  ", 0, moved}, {"Hand", 1, moved}};
   put("skeleton", "version1", bytesOf(writeSkeletonFile(1, bones)));
   put("skeleton", "version2", bytesOf(writeSkeletonFile(2, bones)));
 
-  AnimationBoneSpec arm = constantBone("arm", Quat(0, 0, 0.38f, 0.92f), Vec3(0.1f, 0, 0), 6);
+  AnimationBoneDef arm = constantBone("arm", Quat(0, 0, 0.38f, 0.92f), Vec3(0.1f, 0, 0), 6);
   arm.channels[4] = channelOf({0, 100, 200, 300, 400, 500});
   arm.channels[0] = joinRuns({constantRun(2, 1000), framesRun({2000, 3000, 4000, 5000})});
   put("bone_animation", "two-bones", bytesOf(writeBoneAnimationFile({arm, constantBone("hand", {}, {}, 6)}, 6)));

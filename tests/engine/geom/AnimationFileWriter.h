@@ -39,12 +39,12 @@ class LittleEndianWriter {
   std::string m_bytes;
 };
 
-struct SkeletonBoneSpec {
+struct SkeletonBoneDef {
   std::string name;
   uint16_t parent = 0xFFFF;
   tes2::Mat4 local;
-  SkeletonBoneSpec() = default;
-  SkeletonBoneSpec(std::string name_, uint16_t parent_, const tes2::Mat4& local_ = tes2::Mat4())
+  SkeletonBoneDef() = default;
+  SkeletonBoneDef(std::string name_, uint16_t parent_, const tes2::Mat4& local_ = tes2::Mat4())
       : name(std::move(name_)), parent(parent_), local(local_) {}
 };
 
@@ -53,10 +53,10 @@ inline void writeBoneName(LittleEndianWriter& out, const std::string& name) {
   out.u16(static_cast<uint16_t>(name.size() + 1)).bytes(name).u8(0);
 }
 
-inline std::string writeSkeletonFile(int32_t version, const std::vector<SkeletonBoneSpec>& bones) {
+inline std::string writeSkeletonFile(int32_t version, const std::vector<SkeletonBoneDef>& bones) {
   LittleEndianWriter out;
   out.i32(version).i32(static_cast<int32_t>(bones.size()));
-  for (const SkeletonBoneSpec& bone : bones) {
+  for (const SkeletonBoneDef& bone : bones) {
     writeBoneName(out, bone.name);
     out.u16(bone.parent);
     if (version == 1) {
@@ -103,13 +103,13 @@ inline std::vector<uint16_t> channelOf(const std::vector<int16_t>& values) {
   return words;
 }
 
-struct AnimationBoneSpec {
+struct AnimationBoneDef {
   std::string name;
   std::vector<uint16_t> channels[7];
   int32_t wordCountExtra = 0;  // added to the true word count (negative to make it short)
 };
 
-inline std::string writeBoneAnimationFile(const std::vector<AnimationBoneSpec>& bones, int32_t frames,
+inline std::string writeBoneAnimationFile(const std::vector<AnimationBoneDef>& bones, int32_t frames,
                                           uint8_t precisionBits = 15, int32_t version = 3) {
   LittleEndianWriter out;
   out.i32(version).u16(static_cast<uint16_t>(bones.size()));
@@ -131,9 +131,9 @@ inline std::string writeBoneAnimationFile(const std::vector<AnimationBoneSpec>& 
 inline int16_t fixed15(float value) { return static_cast<int16_t>(value * 32767.0f + (value < 0 ? -0.5f : 0.5f)); }
 
 // A bone whose rotation and translation are constant over the clip.
-inline AnimationBoneSpec constantBone(const std::string& name, const tes2::Quat& q, const tes2::Vec3& t,
+inline AnimationBoneDef constantBone(const std::string& name, const tes2::Quat& q, const tes2::Vec3& t,
                                       int frames) {
-  AnimationBoneSpec bone;
+  AnimationBoneDef bone;
   bone.name = name;
   const float values[7] = {q.x, q.y, q.z, q.w, t.x, t.y, t.z};
   for (int c = 0; c < 7; ++c) bone.channels[c] = channelOf(std::vector<int16_t>(frames, fixed15(values[c])));

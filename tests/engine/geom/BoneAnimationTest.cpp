@@ -37,7 +37,7 @@ class BoneAnimationTest : public GeomFolderTest {
 };
 
 TEST_F(BoneAnimationTest, RunsCoverTheirFramesAndDecodeAtThePrecision) {
-  AnimationBoneSpec bone;
+  AnimationBoneDef bone;
   bone.name = "Arm ";
   // Channel 0: a constant run of 5 frames, then three frames of their own.
   bone.channels[0] = joinRuns({constantRun(5, 32767), framesRun({-32767, 0, 16384})});
@@ -53,7 +53,7 @@ TEST_F(BoneAnimationTest, RunsCoverTheirFramesAndDecodeAtThePrecision) {
   EXPECT_FLOAT_EQ(clip->channelValue(0, 6, 3), 6000.0f / 32767.0f);
 
   // Eight bits of precision: 255 is 1.0.
-  AnimationBoneSpec coarse = bone;
+  AnimationBoneDef coarse = bone;
   coarse.channels[0] = constantRun(8, 255);
   writeFile("coarse.baf", writeBoneAnimationFile({coarse}, 8, 8));
   EXPECT_FLOAT_EQ(loadClip("coarse.baf", ok)->channelValue(0, 0, 7), 1.0f);
@@ -98,7 +98,7 @@ TEST_F(BoneAnimationTest, SamplingSetsAndBlendsTheBones) {
   ASSERT_TRUE(s);
   Quat turned = axisAngle({0, 0, 1}, 90);
   // Frames 0 and 1 of the arm: a quarter turn about z, moving from x = 0 to x = 2.
-  AnimationBoneSpec arm = constantBone("ARM", turned, {}, 2);
+  AnimationBoneDef arm = constantBone("ARM", turned, {}, 2);
   arm.channels[4] = channelOf({0, fixed15(0.5f)});
   writeFile("move.baf", writeBoneAnimationFile({arm, constantBone("tail", Quat(), {}, 2)}, 2));
   bool ok = false;
@@ -128,13 +128,13 @@ TEST_F(BoneAnimationTest, SamplingSetsAndBlendsTheBones) {
 }
 
 TEST_F(BoneAnimationTest, RefusedFilesAreLoggedWithTheirName) {
-  AnimationBoneSpec good = constantBone("arm", Quat(), {}, 4);
+  AnimationBoneDef good = constantBone("arm", Quat(), {}, 4);
   auto with = [&](auto change) {
-    AnimationBoneSpec bone = good;
+    AnimationBoneDef bone = good;
     change(bone);
     return writeBoneAnimationFile({bone}, 4);
   };
-  std::vector<AnimationBoneSpec> many(256, good);
+  std::vector<AnimationBoneDef> many(256, good);
   std::string full = writeBoneAnimationFile({good}, 4);
   struct Case {
     std::string data;
@@ -143,15 +143,15 @@ TEST_F(BoneAnimationTest, RefusedFilesAreLoggedWithTheirName) {
       {writeBoneAnimationFile({good}, 4, 15, 2), "BoneAnimation file bad.baf wrong file version 2\n"},
       {writeBoneAnimationFile(many, 4), "BoneAnimation file bad.baf has more than 255 bones\n"},
       {writeBoneAnimationFile({good}, 4, 0), "BoneAnimation file bad.baf has precision bits 0\n"},
-      {with([](AnimationBoneSpec& b) { b.wordCountExtra = -1; }),
+      {with([](AnimationBoneDef& b) { b.wordCountExtra = -1; }),
        "BoneAnimation file bad.baf has channel words past the bone's count\n"},
-      {with([](AnimationBoneSpec& b) { b.channels[3] = framesRun({1, 2, 3, 4, 5}); b.channels[3].pop_back(); }),
+      {with([](AnimationBoneDef& b) { b.channels[3] = framesRun({1, 2, 3, 4, 5}); b.channels[3].pop_back(); }),
        "BoneAnimation file bad.baf has a run that leaves its channel\n"},
-      {with([](AnimationBoneSpec& b) { b.channels[2] = {static_cast<uint16_t>(4 | 0x80)}; }),
+      {with([](AnimationBoneDef& b) { b.channels[2] = {static_cast<uint16_t>(4 | 0x80)}; }),
        "BoneAnimation file bad.baf has a run that leaves its channel\n"},
-      {with([](AnimationBoneSpec& b) { b.channels[5] = constantRun(3, 7); }),
+      {with([](AnimationBoneDef& b) { b.channels[5] = constantRun(3, 7); }),
        "BoneAnimation file bad.baf has runs that cover fewer frames than the clip\n"},
-      {with([](AnimationBoneSpec& b) { b.name = std::string(256, 'x'); }),
+      {with([](AnimationBoneDef& b) { b.name = std::string(256, 'x'); }),
        "BoneAnimation file bad.baf has a bone name over 255 bytes or without its end\n"},
       {full.substr(0, full.size() - 2), "BoneAnimation file bad.baf is truncated\n"},
       {"", "BoneAnimation file bad.baf is truncated\n"},

@@ -12,7 +12,7 @@ namespace orka::tes2::geom::test {
 namespace {
 
 using orka::test::LittleEndianWriter;
-using orka::test::SkeletonBoneSpec;
+using orka::test::SkeletonBoneDef;
 using orka::test::writeSkeletonFile;
 
 Mat4 pose(const Quat& q, const Vec3& t) {
@@ -27,7 +27,7 @@ Quat axisAngle(const Vec3& axis, float degrees) {
 }
 
 // A small body: pelvis, spine, head, and an arm of upper arm, forearm, hand.
-std::vector<SkeletonBoneSpec> body() {
+std::vector<SkeletonBoneDef> body() {
   return {{"Pelvis", 0xFFFF, pose(axisAngle({0, 1, 0}, 30), {0, 1, 0})},
           {"Spine", 0, pose(axisAngle({1, 0, 0}, 10), {0, 0.5f, 0})},
           {"Head  ", 1, pose(axisAngle({0, 0, 1}, -20), {0, 0.4f, 0.1f})},
@@ -85,7 +85,7 @@ TEST_F(SkeletonTest, NamesAreCleanedAndDepthsFollowTheParents) {
 
 TEST_F(SkeletonTest, RefusedFilesAreLoggedWithTheirName) {
   auto bonesOf = [](int count) {
-    std::vector<SkeletonBoneSpec> bones(count);
+    std::vector<SkeletonBoneDef> bones(count);
     for (int i = 0; i < count; ++i) bones[i] = {"b" + std::to_string(i), static_cast<uint16_t>(i ? i - 1 : 0xFFFF)};
     return bones;
   };
@@ -132,7 +132,7 @@ TEST_F(SkeletonTest, RefusedFilesAreLoggedWithTheirName) {
 
 TEST_F(SkeletonTest, TenBonesUseTheSmallPoolElevenTheLarge) {
   auto chain = [](int count) {
-    std::vector<SkeletonBoneSpec> bones(count);
+    std::vector<SkeletonBoneDef> bones(count);
     for (int i = 0; i < count; ++i)
       bones[i] = {"c" + std::to_string(i), static_cast<uint16_t>(i ? i - 1 : 0xFFFF), pose(Quat(), {1, 0, 0})};
     return bones;
@@ -220,7 +220,7 @@ TEST_F(SkeletonTest, CollisionBonesSkipRootsAndRepeat) {
 
 // Three unit bones along x; the end bone reaches targets 1.5 away.
 TEST_F(SkeletonTest, TwoBoneIkReachesTheTarget) {
-  std::vector<SkeletonBoneSpec> arm = {{"ikroot", 0xFFFF, pose(Quat(), {0, 0, 0})},
+  std::vector<SkeletonBoneDef> arm = {{"ikroot", 0xFFFF, pose(Quat(), {0, 0, 0})},
                                        {"ikmid", 0, pose(Quat(), {1, 0, 0})},
                                        {"ikend", 1, pose(Quat(), {1, 0, 0})}};
   writeFile("arm.ske", writeSkeletonFile(2, arm));
@@ -247,7 +247,7 @@ TEST_F(SkeletonTest, TwoBoneIkReachesTheTarget) {
 
 TEST_F(SkeletonTest, IkOutsideAConsecutiveChainIsSkipped) {
   // The end bone's parent is not right before it, and a root has no chain at all.
-  std::vector<SkeletonBoneSpec> bones = {{"a", 0xFFFF, pose(Quat(), {0, 0, 0})},
+  std::vector<SkeletonBoneDef> bones = {{"a", 0xFFFF, pose(Quat(), {0, 0, 0})},
                                          {"m", 0, pose(Quat(), {1, 0, 0})},
                                          {"side", 0, pose(Quat(), {0, 1, 0})},
                                          {"e", 1, pose(Quat(), {1, 0, 0})}};

@@ -9,6 +9,7 @@
 #include "engine/io/StreamUtil.h"
 #include "engine/iofile/FlatArchiveWriter.h"
 #include "tests/engine/core/LexiconWriter.h"
+#include "tests/engine/geom/AnimationFileWriter.h"
 
 using namespace orka::tes2;
 using namespace orka::tes2::io;
@@ -127,6 +128,27 @@ void remoteClientSeeds() {
   Replies(std::vector<uint8_t>{4, 0, 0, 0}).ok().u32(2000000).save("long-string");
 }
 
+std::vector<uint8_t> bytesOf(const std::string& text) { return {text.begin(), text.end()}; }
+
+void geomSeeds() {
+  using namespace orka::test;
+  Mat4 moved;
+  moved.setRow(3, Vec3(0.5f, 1.0f, 0.0f), 1.0f);
+  std::vector<SkeletonBoneDef> bones = {{"Root", 0xFFFF, moved}, {"Arm  ", 0, moved}, {"Hand", 1, moved}};
+  put("skeleton", "version1", bytesOf(writeSkeletonFile(1, bones)));
+  put("skeleton", "version2", bytesOf(writeSkeletonFile(2, bones)));
+
+  AnimationBoneDef arm = constantBone("arm", Quat(0, 0, 0.38f, 0.92f), Vec3(0.1f, 0, 0), 6);
+  arm.channels[4] = channelOf({0, 100, 200, 300, 400, 500});
+  arm.channels[0] = joinRuns({constantRun(2, 1000), framesRun({2000, 3000, 4000, 5000})});
+  put("bone_animation", "two-bones", bytesOf(writeBoneAnimationFile({arm, constantBone("hand", {}, {}, 6)}, 6)));
+  put("bone_animation", "eight-bits", bytesOf(writeBoneAnimationFile({arm}, 6, 8)));
+
+  LittleEndianWriter cache;
+  cache.i32(3).i32(10).bytes("a/walk.baf").i32(9).bytes("a/run.baf").i32(13).bytes("a/missing.baf");
+  put("animation_cache", "three-names", bytesOf(cache.str()));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -139,5 +161,6 @@ int main(int argc, char** argv) {
   lexiconSeeds();
   flatArchiveSeeds();
   remoteClientSeeds();
+  geomSeeds();
   return 0;
 }

@@ -1,0 +1,9 @@
+#pragma once
+// The one process-wide random source of the animation code, in the range of the
+// runtime library's rand() (0..32767); seedable so that runs can be repeated.
+namespace orka::tes2::geom {
+
+int processRand();
+void seedProcessRand(int seed);
+
+}  // namespace orka::tes2::geom

@@ -484,7 +484,6 @@ void init() {
   s.pendingCount = 0;
   s.pendingPixelShader = 0;
   s.pixelShaderPending = false;
-  s.pixelShaderHandle = 0xDEDEDEDEu;
   s.vertexShader = VertexShaderBinding{};
   s.depth = 0;
   s.refusedPushes = 0;

@@ -51,10 +51,9 @@ struct CacheState {
   StateBlock scratch;  // direct setters build their value here
 };
 
-CacheState& g() {
-  static CacheState* state = new CacheState();  // lives for the whole run
-  return *state;
-}
+// Built before main; nothing touches the cache from a static initialiser.
+CacheState g_cache;
+inline CacheState& g() { return g_cache; }
 
 IDirect3DBaseTexture8* const c_unknownTexture =
     reinterpret_cast<IDirect3DBaseTexture8*>(static_cast<uintptr_t>(0xDEDEDEDEu));
@@ -208,82 +207,6 @@ bool sendIf(T& cached, const T& value, bool always) {
 bool sendState(uint32_t state, const StateBlock& src, bool always) {
   CacheState& s = g();
   StateBlock& dev = s.device;
-  if (state >= SLight && state < SLight + c_cachedLights) {
-    const uint32_t i = state - SLight;
-    if (!always && same(dev.lights[i], src.lights[i])) return false;
-    dev.lights[i] = src.lights[i];
-    if (s.d3d) {
-      D3DLIGHT8 light = toDeviceLight(src.lights[i]);
-      s.d3d->SetLight(i, &light);
-    }
-    return true;
-  }
-  if (state >= SLightEnable && state < SLightEnable + c_cachedLights) {
-    const uint32_t i = state - SLightEnable;
-    if (!sendIf(dev.lightEnable[i], src.lightEnable[i], always)) return false;
-    if (s.d3d) s.d3d->LightEnable(i, src.lightEnable[i]);
-    return true;
-  }
-  if (state >= STexture0 && state < STexture0 + c_cachedStages) {
-    return bindTexture(state - STexture0, src.textures[state - STexture0]);
-  }
-  if (state >= SColorCombine0 && state < SAlphaCombine0 + c_cachedStages) {
-    const bool colour = state < SAlphaCombine0;
-    const uint32_t stage = state - (colour ? SColorCombine0 : SAlphaCombine0);
-    uint32_t* cached = colour ? dev.colorCombine[stage] : dev.alphaCombine[stage];
-    const uint32_t* value = colour ? src.colorCombine[stage] : src.alphaCombine[stage];
-    if (!always && same3(cached, value)) return false;
-    std::memcpy(cached, value, 3 * sizeof(uint32_t));
-    tss(stage, colour ? D3DTSS_COLOROP : D3DTSS_ALPHAOP, value[0]);
-    tss(stage, colour ? D3DTSS_COLORARG1 : D3DTSS_ALPHAARG1, value[1]);
-    tss(stage, colour ? D3DTSS_COLORARG2 : D3DTSS_ALPHAARG2, value[2]);
-    return true;
-  }
-  if (state >= STexturePalette0 && state < STexturePalette0 + c_cachedStages) return false;
-  if (state >= STextureFilter0 && state < STextureFilter0 + c_cachedStages) {
-    const uint32_t stage = state - STextureFilter0;
-    if (!always && same3(dev.filters[stage], src.filters[stage])) return false;
-    std::memcpy(dev.filters[stage], src.filters[stage], sizeof dev.filters[stage]);
-    tss(stage, D3DTSS_MINFILTER, src.filters[stage][0]);
-    tss(stage, D3DTSS_MAGFILTER, src.filters[stage][1]);
-    tss(stage, D3DTSS_MIPFILTER, src.filters[stage][2]);
-    return true;
-  }
-  if (state >= STextureCoord0 && state < STextureCoord0 + c_cachedStages) {
-    const uint32_t stage = state - STextureCoord0;
-    if (!sendIf(dev.texCoordIndex[stage], src.texCoordIndex[stage], always)) return false;
-    tss(stage, D3DTSS_TEXCOORDINDEX, src.texCoordIndex[stage]);
-    return true;
-  }
-  if (state >= STextureTransform0 && state < STextureTransform0 + c_cachedStages) {
-    const uint32_t stage = state - STextureTransform0;
-    if (!sendIf(dev.transformFlags[stage], src.transformFlags[stage], always)) return false;
-    tss(stage, D3DTSS_TEXTURETRANSFORMFLAGS, src.transformFlags[stage]);
-    return true;
-  }
-  if (state >= STextureAddressMode0 && state < STextureAddressMode0 + c_cachedStages) {
-    const uint32_t stage = state - STextureAddressMode0;
-    if (!always && same3(dev.addressModes[stage], src.addressModes[stage])) return false;
-    std::memcpy(dev.addressModes[stage], src.addressModes[stage], sizeof dev.addressModes[stage]);
-    tss(stage, D3DTSS_ADDRESSU, src.addressModes[stage][0]);
-    tss(stage, D3DTSS_ADDRESSV, src.addressModes[stage][1]);
-    tss(stage, D3DTSS_ADDRESSW, src.addressModes[stage][2]);
-    return true;
-  }
-  if (state >= STextureMatrix0 && state < STextureMatrix0 + c_cachedStages) {
-    const uint32_t stage = state - STextureMatrix0;
-    if (!always && same(dev.textureMatrix[stage], src.textureMatrix[stage])) return false;
-    dev.textureMatrix[stage] = src.textureMatrix[stage];
-    transform(D3DTS_TEXTURE0 + stage, src.textureMatrix[stage]);
-    return true;
-  }
-  if (state >= STextureMipmapBias0 && state < STextureMipmapBias0 + c_cachedStages) {
-    const uint32_t stage = state - STextureMipmapBias0;
-    if (!sendIf(dev.mipmapBias[stage], src.mipmapBias[stage], always)) return false;
-    tss(stage, D3DTSS_MIPMAPLODBIAS, floatBits(src.mipmapBias[stage]));
-    return true;
-  }
-
   // A one-value state sent to one render state.
   auto one = [&](auto& cached, const auto& value, D3DRENDERSTATETYPE rsType, uint32_t deviceValue) {
     if (!sendIf(cached, value, always)) return false;
@@ -407,8 +330,85 @@ bool sendState(uint32_t state, const StateBlock& src, bool always) {
       return one(dev.pointScaleC, src.pointScaleC, D3DRS_POINTSCALE_C, floatBits(src.pointScaleC));
     case STextureFactor:
       return one(dev.textureFactor, src.textureFactor, D3DRS_TEXTUREFACTOR, src.textureFactor.argb);
-    default: return false;
+    default: break;
   }
+  if (state >= SLight && state < SLight + c_cachedLights) {
+    const uint32_t i = state - SLight;
+    if (!always && same(dev.lights[i], src.lights[i])) return false;
+    dev.lights[i] = src.lights[i];
+    if (s.d3d) {
+      D3DLIGHT8 light = toDeviceLight(src.lights[i]);
+      s.d3d->SetLight(i, &light);
+    }
+    return true;
+  }
+  if (state >= SLightEnable && state < SLightEnable + c_cachedLights) {
+    const uint32_t i = state - SLightEnable;
+    if (!sendIf(dev.lightEnable[i], src.lightEnable[i], always)) return false;
+    if (s.d3d) s.d3d->LightEnable(i, src.lightEnable[i]);
+    return true;
+  }
+  if (state >= STexture0 && state < STexture0 + c_cachedStages) {
+    return bindTexture(state - STexture0, src.textures[state - STexture0]);
+  }
+  if (state >= SColorCombine0 && state < SAlphaCombine0 + c_cachedStages) {
+    const bool colour = state < SAlphaCombine0;
+    const uint32_t stage = state - (colour ? SColorCombine0 : SAlphaCombine0);
+    uint32_t* cached = colour ? dev.colorCombine[stage] : dev.alphaCombine[stage];
+    const uint32_t* value = colour ? src.colorCombine[stage] : src.alphaCombine[stage];
+    if (!always && same3(cached, value)) return false;
+    std::memcpy(cached, value, 3 * sizeof(uint32_t));
+    tss(stage, colour ? D3DTSS_COLOROP : D3DTSS_ALPHAOP, value[0]);
+    tss(stage, colour ? D3DTSS_COLORARG1 : D3DTSS_ALPHAARG1, value[1]);
+    tss(stage, colour ? D3DTSS_COLORARG2 : D3DTSS_ALPHAARG2, value[2]);
+    return true;
+  }
+  if (state >= STexturePalette0 && state < STexturePalette0 + c_cachedStages) return false;
+  if (state >= STextureFilter0 && state < STextureFilter0 + c_cachedStages) {
+    const uint32_t stage = state - STextureFilter0;
+    if (!always && same3(dev.filters[stage], src.filters[stage])) return false;
+    std::memcpy(dev.filters[stage], src.filters[stage], sizeof dev.filters[stage]);
+    tss(stage, D3DTSS_MINFILTER, src.filters[stage][0]);
+    tss(stage, D3DTSS_MAGFILTER, src.filters[stage][1]);
+    tss(stage, D3DTSS_MIPFILTER, src.filters[stage][2]);
+    return true;
+  }
+  if (state >= STextureCoord0 && state < STextureCoord0 + c_cachedStages) {
+    const uint32_t stage = state - STextureCoord0;
+    if (!sendIf(dev.texCoordIndex[stage], src.texCoordIndex[stage], always)) return false;
+    tss(stage, D3DTSS_TEXCOORDINDEX, src.texCoordIndex[stage]);
+    return true;
+  }
+  if (state >= STextureTransform0 && state < STextureTransform0 + c_cachedStages) {
+    const uint32_t stage = state - STextureTransform0;
+    if (!sendIf(dev.transformFlags[stage], src.transformFlags[stage], always)) return false;
+    tss(stage, D3DTSS_TEXTURETRANSFORMFLAGS, src.transformFlags[stage]);
+    return true;
+  }
+  if (state >= STextureAddressMode0 && state < STextureAddressMode0 + c_cachedStages) {
+    const uint32_t stage = state - STextureAddressMode0;
+    if (!always && same3(dev.addressModes[stage], src.addressModes[stage])) return false;
+    std::memcpy(dev.addressModes[stage], src.addressModes[stage], sizeof dev.addressModes[stage]);
+    tss(stage, D3DTSS_ADDRESSU, src.addressModes[stage][0]);
+    tss(stage, D3DTSS_ADDRESSV, src.addressModes[stage][1]);
+    tss(stage, D3DTSS_ADDRESSW, src.addressModes[stage][2]);
+    return true;
+  }
+  if (state >= STextureMatrix0 && state < STextureMatrix0 + c_cachedStages) {
+    const uint32_t stage = state - STextureMatrix0;
+    if (!always && same(dev.textureMatrix[stage], src.textureMatrix[stage])) return false;
+    dev.textureMatrix[stage] = src.textureMatrix[stage];
+    transform(D3DTS_TEXTURE0 + stage, src.textureMatrix[stage]);
+    return true;
+  }
+  if (state >= STextureMipmapBias0 && state < STextureMipmapBias0 + c_cachedStages) {
+    const uint32_t stage = state - STextureMipmapBias0;
+    if (!sendIf(dev.mipmapBias[stage], src.mipmapBias[stage], always)) return false;
+    tss(stage, D3DTSS_MIPMAPLODBIAS, floatBits(src.mipmapBias[stage]));
+    return true;
+  }
+
+  return false;
 }
 
 // Whether the state has a device meaning (or is only kept) when replayed.

@@ -100,7 +100,9 @@ uint32_t resourceId(const void* resource) {
 
 std::string resourceName(const void* resource) {
   if (!resource) return "null";
-  return "#" + std::to_string(resourceId(resource));
+  char text[16];
+  std::snprintf(text, sizeof text, "#%u", resourceId(resource));
+  return text;
 }
 
 ResourceCore::ResourceCore(std::shared_ptr<HeadlessControl> c, D3DPOOL p, bool count, const void* s)

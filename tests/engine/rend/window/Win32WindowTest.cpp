@@ -25,6 +25,17 @@ int count(uint32_t message) {
   return n;
 }
 
+// The system's D-Bus library keeps a buffer that SDL cannot free before exit.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
+// SDL's video part keeps system connections until it is shut down.
+class SdlShutdown : public ::testing::Environment {
+ public:
+  void TearDown() override { SDL_Quit(); }
+};
+[[maybe_unused]] ::testing::Environment* const g_sdlShutdown =
+    ::testing::AddGlobalTestEnvironment(new SdlShutdown());
+
 class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {

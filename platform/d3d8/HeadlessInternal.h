@@ -180,6 +180,7 @@ class Device final : public IDirect3DDevice8 {
          const D3DPRESENT_PARAMETERS& parameters);
   ~Device() override;
   bool isLost() const { return m_lost; }
+  HWND window() const { return m_window; }
   void lose() { m_lost = true; }
 
   uint32_t AddRef() override { return ++m_refs; }

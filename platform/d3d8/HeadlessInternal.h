@@ -1,5 +1,6 @@
 #pragma once
 // Classes of the headless backend, shared by its source files only.
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -62,68 +63,71 @@ class Surface final : public IDirect3DSurface8 {
 
 uint32_t fullChainLevels(uint32_t width, uint32_t height, uint32_t depth = 1);
 
-class Texture final : public IDirect3DTexture8 {
+// What the three texture classes share: the count, the type and the level of detail.
+template <class Interface, D3DRESOURCETYPE Type>
+class TextureBase : public Interface {
+ public:
+  TextureBase(std::shared_ptr<HeadlessControl> control, D3DPOOL pool)
+      : core(std::move(control), pool, pool == D3DPOOL_DEFAULT, static_cast<IDirect3DBaseTexture8*>(this)) {}
+  uint32_t AddRef() override { return ++core.refs; }
+  uint32_t Release() override {
+    uint32_t n = --core.refs;
+    if (n == 0) delete this;
+    return n;
+  }
+  D3DRESOURCETYPE GetType() override { return Type; }
+  void PreLoad() override {}
+  uint32_t SetLOD(uint32_t lod) override {
+    uint32_t old = m_lod;
+    m_lod = std::min(lod, this->GetLevelCount() - 1);
+    return old;
+  }
+  uint32_t GetLOD() override { return m_lod; }
+  ResourceCore core;
+
+ private:
+  uint32_t m_lod = 0;
+};
+
+class Texture final : public TextureBase<IDirect3DTexture8, D3DRTYPE_TEXTURE> {
  public:
   Texture(std::shared_ptr<HeadlessControl> control, uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
           D3DFORMAT format, D3DPOOL pool);
-  uint32_t AddRef() override { return ++core.refs; }
-  uint32_t Release() override;
-  D3DRESOURCETYPE GetType() override { return D3DRTYPE_TEXTURE; }
-  void PreLoad() override {}
   uint32_t GetLevelCount() override { return static_cast<uint32_t>(m_levels.size()); }
-  uint32_t SetLOD(uint32_t lod) override;
-  uint32_t GetLOD() override { return m_lod; }
   HRESULT GetLevelDesc(uint32_t level, D3DSURFACE_DESC* desc) override;
   HRESULT GetSurfaceLevel(uint32_t level, IDirect3DSurface8** surface) override;
   HRESULT LockRect(uint32_t level, D3DLOCKED_RECT* locked, const RECT* rect, uint32_t flags) override;
   HRESULT UnlockRect(uint32_t level) override;
-  ResourceCore core;
 
  private:
   std::vector<std::unique_ptr<Surface>> m_levels;
-  uint32_t m_lod = 0;
 };
 
-class CubeTexture final : public IDirect3DCubeTexture8 {
+class CubeTexture final : public TextureBase<IDirect3DCubeTexture8, D3DRTYPE_CUBETEXTURE> {
  public:
   CubeTexture(std::shared_ptr<HeadlessControl> control, uint32_t edge, uint32_t levels, uint32_t usage,
               D3DFORMAT format, D3DPOOL pool);
-  uint32_t AddRef() override { return ++core.refs; }
-  uint32_t Release() override;
-  D3DRESOURCETYPE GetType() override { return D3DRTYPE_CUBETEXTURE; }
-  void PreLoad() override {}
   uint32_t GetLevelCount() override { return m_levelCount; }
-  uint32_t SetLOD(uint32_t lod) override;
-  uint32_t GetLOD() override { return m_lod; }
   HRESULT GetLevelDesc(uint32_t level, D3DSURFACE_DESC* desc) override;
   HRESULT GetCubeMapSurface(D3DCUBEMAP_FACES face, uint32_t level, IDirect3DSurface8** surface) override;
   HRESULT LockRect(D3DCUBEMAP_FACES face, uint32_t level, D3DLOCKED_RECT* locked, const RECT* rect,
                    uint32_t flags) override;
   HRESULT UnlockRect(D3DCUBEMAP_FACES face, uint32_t level) override;
-  ResourceCore core;
 
  private:
   Surface* surface(uint32_t face, uint32_t level);
   uint32_t m_levelCount;
   std::vector<std::unique_ptr<Surface>> m_surfaces;  // face-major
-  uint32_t m_lod = 0;
 };
 
-class VolumeTexture final : public IDirect3DVolumeTexture8 {
+class VolumeTexture final : public TextureBase<IDirect3DVolumeTexture8, D3DRTYPE_VOLUMETEXTURE> {
  public:
   VolumeTexture(std::shared_ptr<HeadlessControl> control, uint32_t width, uint32_t height, uint32_t depth,
                 uint32_t levels, uint32_t usage, D3DFORMAT format, D3DPOOL pool);
-  uint32_t AddRef() override { return ++core.refs; }
-  uint32_t Release() override;
-  D3DRESOURCETYPE GetType() override { return D3DRTYPE_VOLUMETEXTURE; }
-  void PreLoad() override {}
   uint32_t GetLevelCount() override { return static_cast<uint32_t>(m_levels.size()); }
-  uint32_t SetLOD(uint32_t lod) override;
-  uint32_t GetLOD() override { return m_lod; }
   HRESULT GetLevelDesc(uint32_t level, D3DVOLUME_DESC* desc) override;
   HRESULT LockBox(uint32_t level, D3DLOCKED_BOX* locked, const D3DBOX* box, uint32_t flags) override;
   HRESULT UnlockBox(uint32_t level) override;
-  ResourceCore core;
 
  private:
   struct Level {
@@ -135,7 +139,6 @@ class VolumeTexture final : public IDirect3DVolumeTexture8 {
   std::vector<Level> m_levels;
   D3DFORMAT m_format;
   uint32_t m_usage;
-  uint32_t m_lod = 0;
 };
 
 // One class serves vertex and index buffers: they differ only in their description.

@@ -194,26 +194,12 @@ uint32_t fullChainLevels(uint32_t width, uint32_t height, uint32_t depth) {
 
 Texture::Texture(std::shared_ptr<HeadlessControl> control, uint32_t width, uint32_t height, uint32_t levels,
                  uint32_t usage, D3DFORMAT format, D3DPOOL pool)
-    : core(control, pool, pool == D3DPOOL_DEFAULT, static_cast<IDirect3DBaseTexture8*>(this)) {
+    : TextureBase(control, pool) {
   if (levels == 0) levels = fullChainLevels(width, height);
   for (uint32_t i = 0; i < levels; ++i) {
     m_levels.push_back(std::make_unique<Surface>(control, this, std::max(1u, width >> i),
                                                  std::max(1u, height >> i), format, usage, pool, false));
   }
-}
-
-uint32_t Texture::Release() {
-  uint32_t n = --core.refs;
-  if (n == 0) {
-    delete this;
-  }
-  return n;
-}
-
-uint32_t Texture::SetLOD(uint32_t lod) {
-  uint32_t old = m_lod;
-  m_lod = std::min(lod, GetLevelCount() - 1);
-  return old;
 }
 
 HRESULT Texture::GetLevelDesc(uint32_t level, D3DSURFACE_DESC* desc) {
@@ -240,7 +226,7 @@ HRESULT Texture::UnlockRect(uint32_t level) {
 
 CubeTexture::CubeTexture(std::shared_ptr<HeadlessControl> control, uint32_t edge, uint32_t levels, uint32_t usage,
                          D3DFORMAT format, D3DPOOL pool)
-    : core(control, pool, pool == D3DPOOL_DEFAULT, static_cast<IDirect3DBaseTexture8*>(this)) {
+    : TextureBase(control, pool) {
   m_levelCount = levels == 0 ? fullChainLevels(edge, edge) : levels;
   for (uint32_t face = 0; face < 6; ++face) {
     for (uint32_t i = 0; i < m_levelCount; ++i) {
@@ -248,20 +234,6 @@ CubeTexture::CubeTexture(std::shared_ptr<HeadlessControl> control, uint32_t edge
       m_surfaces.push_back(std::make_unique<Surface>(control, this, size, size, format, usage, pool, false));
     }
   }
-}
-
-uint32_t CubeTexture::Release() {
-  uint32_t n = --core.refs;
-  if (n == 0) {
-    delete this;
-  }
-  return n;
-}
-
-uint32_t CubeTexture::SetLOD(uint32_t lod) {
-  uint32_t old = m_lod;
-  m_lod = std::min(lod, m_levelCount - 1);
-  return old;
 }
 
 Surface* CubeTexture::surface(uint32_t face, uint32_t level) {
@@ -295,7 +267,7 @@ HRESULT CubeTexture::UnlockRect(D3DCUBEMAP_FACES face, uint32_t level) {
 
 VolumeTexture::VolumeTexture(std::shared_ptr<HeadlessControl> control, uint32_t width, uint32_t height,
                              uint32_t depth, uint32_t levels, uint32_t usage, D3DFORMAT format, D3DPOOL pool)
-    : core(std::move(control), pool, pool == D3DPOOL_DEFAULT, static_cast<IDirect3DBaseTexture8*>(this)), m_format(format), m_usage(usage) {
+    : TextureBase(std::move(control), pool), m_format(format), m_usage(usage) {
   if (levels == 0) levels = fullChainLevels(width, height, depth);
   for (uint32_t i = 0; i < levels; ++i) {
     Level level;
@@ -307,20 +279,6 @@ VolumeTexture::VolumeTexture(std::shared_ptr<HeadlessControl> control, uint32_t 
     level.data.assign(static_cast<size_t>(level.slicePitch) * level.depth, 0);
     m_levels.push_back(std::move(level));
   }
-}
-
-uint32_t VolumeTexture::Release() {
-  uint32_t n = --core.refs;
-  if (n == 0) {
-    delete this;
-  }
-  return n;
-}
-
-uint32_t VolumeTexture::SetLOD(uint32_t lod) {
-  uint32_t old = m_lod;
-  m_lod = std::min(lod, GetLevelCount() - 1);
-  return old;
 }
 
 HRESULT VolumeTexture::GetLevelDesc(uint32_t level, D3DVOLUME_DESC* desc) {

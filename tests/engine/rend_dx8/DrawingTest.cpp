@@ -26,6 +26,9 @@ TEST_F(RendererTest, DrawCountsComeFromTheBoundBlock) {
   auto* stats = static_cast<IRenderStatistics*>(renderer->queryInterface(IID_IRenderStatistics));
   EXPECT_EQ(stats->getDrawCalls(), 3);
   EXPECT_EQ(stats->getTriangles(), 10);
+  mark = control->calls.size();
+  renderer->drawIndexedPrimitive(1, 0, 0);  // point lists are not derived
+  EXPECT_EQ(callsSince(mark, {"Draw"}), std::vector<std::string>{"DrawIndexedPrimitive(1, 0, 9, 0, 0)"});
 
   mark = control->calls.size();
   renderer->clear(0xff, 0x11223344u, 1.0f, 0);

@@ -54,6 +54,23 @@ class Proxy final : public RefCounted<ITexture, ITextureProxy> {
   ITexture* target = nullptr;
 };
 
+class VertexShader final : public RefCounted<IShaderProgram> {
+ public:
+  VertexShader(uint32_t handle, bool programmable) : m_handle(handle) {
+    if (programmable) m_tokens = {0xFFFE0101, 0x0000FFFF};
+  }
+  IBase* queryInterface(InterfaceId iid) override {
+    return iid == IID_IBase || iid == IID_IShaderProgram || iid == IID_IDeviceVertexShader ? this : nullptr;
+  }
+  uint32_t getHandle() override { return m_handle; }
+  const std::vector<uint32_t>& getFunctionTokens() override { return m_tokens; }
+  uint32_t* getHandleSlot() override { return &m_handle; }
+
+ private:
+  uint32_t m_handle;
+  std::vector<uint32_t> m_tokens;
+};
+
 class StateCacheTest : public RendererTest {
  protected:
   void SetUp() override {
@@ -258,6 +275,33 @@ TEST_F(StateCacheTest, StateNamesForTheLog) {
     RSC::printStateName(out, c.state);
     EXPECT_EQ(out.str(), c.name);
   }
+}
+
+}  // namespace
+}  // namespace orka::tes2::test
+
+namespace orka::tes2::test {
+namespace {
+
+TEST_F(StateCacheTest, ProgrammableShadersSwitchSoftwareProcessingWhenTheDeviceLacksThem) {
+  const uint32_t declaration[] = {0x20000000, 0xFFFFFFFF};
+  const uint32_t function[] = {0xFFFE0101, 0x0000FFFF};
+  uint32_t handle = 0;
+  ASSERT_EQ(renderer->getDevice()->CreateVertexShader(declaration, function, &handle, 0), D3D_OK);
+  VertexShader programmable(handle, true);
+  renderer->setHWProgramableTransformEnabled(false);  // the device cannot run it
+  size_t mark = control->calls.size();
+  RSC::setVertexShaderObject(&programmable);
+  draw();  // a bound shader object keeps the draw from binding a vertex format
+  RSC::setVertexShaderObject(nullptr);
+  draw();
+  char shader[32];
+  std::snprintf(shader, sizeof shader, "SetVertexShader(0x%x)", handle);
+  EXPECT_EQ(callsSince(mark, {"SetRenderState(153", "SetVertexShader", "Draw"}),
+            (std::vector<std::string>{"SetRenderState(153, 1)", shader, "DrawPrimitiveUP(4, 1, 12)",
+                                      "SetRenderState(153, 0)", "SetVertexShader(0x2)", "DrawPrimitiveUP(4, 1, 12)"}));
+  EXPECT_FALSE(RSC::vertexShaderBinding().softwareProcessing);
+  EXPECT_EQ(RSC::vertexShaderBinding().handle, D3DFVF_XYZ);
 }
 
 }  // namespace

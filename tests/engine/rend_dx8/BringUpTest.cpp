@@ -2,6 +2,7 @@
 
 #include "RendererFixture.h"
 #include "engine/core/Debug.h"
+#include "engine/rend/RenderView.h"
 #include "platform/d3d8/D3D8.h"
 
 namespace orka::tes2::test {
@@ -105,7 +106,30 @@ TEST_F(RendererTest, PresentationSettingsResetOnlyAfterInit) {
   EXPECT_FALSE(gameDisplay().isDeviceLost());
 }
 
+// A display that remembers what the renderer told it.
+class RecordingDisplay final : public IGameDisplay {
+ public:
+  uint32_t getMipFilter() override { return 1; }
+  bool isAspectFourToThree(int width, int height) override { return width * 3 == height * 4; }
+  void setFourToThree(bool value) override { fourToThree.push_back(value); }
+  void setDeviceLost(bool value) override {
+    lost = value;
+    lostChanges.push_back(value);
+  }
+  bool isDeviceLost() override { return lost; }
+  bool lost = false;
+  std::vector<bool> fourToThree;
+  std::vector<bool> lostChanges;
+};
+
+RenderView* g_playerView = nullptr;
+
 TEST_F(RendererTest, DisplayModeChangeResetsAndSetsTheAspect) {
+  RecordingDisplay display;
+  setGameDisplay(&display);
+  RenderView playerView;
+  g_playerView = &playerView;
+  setLocalPlayerViewHook([]() -> IRenderView* { return g_playerView; });
   ASSERT_TRUE(start(DisplayMode{800, 600, 32, 0, 1}));
   size_t mark = control->calls.size();
   EXPECT_FALSE(renderer->setDisplayMode(DisplayMode{1280, 1024, 32, 0, 1}));
@@ -114,6 +138,12 @@ TEST_F(RendererTest, DisplayModeChangeResetsAndSetsTheAspect) {
   EXPECT_EQ(callsSince(mark, {"Reset"}), std::vector<std::string>{"Reset(75)"});
   EXPECT_EQ(renderer->getDisplayMode()->width, 640);
   EXPECT_EQ(renderer->getPresentParameters().BackBufferFormat, D3DFMT_R5G6B5);
+  EXPECT_EQ(display.fourToThree, std::vector<bool>{true});
+  EXPECT_FALSE(display.lost);  // released and made again at once
+  EXPECT_EQ(display.lostChanges, (std::vector<bool>{true, true, false}));
+  EXPECT_FLOAT_EQ(playerView.getAspect(), 0.75f);
+  setLocalPlayerViewHook(nullptr);
+  setGameDisplay(nullptr);
 }
 
 TEST_F(RendererTest, CardTestsReadTheAdapterIdentifier) {

@@ -92,6 +92,11 @@ class InputHub {
 // The hub of the active backend.
 InputHub& activeInputHub();
 
+// The pump the SDL hub runs before a device read; a window layer installs its
+// own so that one pump serves the windows and the devices (null: SDL's own).
+using EventPump = void (*)();
+void setSdlEventPump(EventPump pump);
+
 // Whether SDL's video part runs (a window layer started it).
 bool sdlVideoRunning();
 

@@ -35,6 +35,8 @@ int sdlButtonToIndex(uint8_t button) {
   }
 }
 
+EventPump g_eventPump = nullptr;
+
 struct OpenController {
   std::unique_ptr<PhysicalDevice> device;
   SDL_Joystick* joystick = nullptr;
@@ -54,7 +56,13 @@ class SdlInputHub : public InputHub {
     }
   }
 
-  void pump() override { SDL_PumpEvents(); }
+  void pump() override {
+    if (g_eventPump) {
+      g_eventPump();
+    } else {
+      SDL_PumpEvents();
+    }
+  }
 
   WindowHandle focusWindow() override {
     if (SDL_Window* focused = SDL_GetKeyboardFocus()) return focused;
@@ -187,6 +195,8 @@ class SdlInputHub : public InputHub {
 };
 
 }  // namespace
+
+void setSdlEventPump(EventPump pump) { g_eventPump = pump; }
 
 bool sdlVideoRunning() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
 

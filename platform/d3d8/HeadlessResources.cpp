@@ -1,0 +1,365 @@
+// Memory-backed resources of the headless backend.
+#include <algorithm>
+#include <cstdio>
+#include <unordered_map>
+
+#include "platform/d3d8/HeadlessInternal.h"
+
+namespace orka::d3d8 {
+
+uint32_t formatBits(D3DFORMAT format) {
+  switch (format) {
+    case D3DFMT_A8R8G8B8: case D3DFMT_X8R8G8B8: case D3DFMT_Q8W8V8U8: case D3DFMT_V16U16:
+    case D3DFMT_D32: case D3DFMT_D24S8: case D3DFMT_D24X8: case D3DFMT_D24X4S4: case D3DFMT_INDEX32:
+      return 32;
+    case D3DFMT_R8G8B8: return 24;
+    case D3DFMT_R5G6B5: case D3DFMT_X1R5G5B5: case D3DFMT_A1R5G5B5: case D3DFMT_A4R4G4B4:
+    case D3DFMT_A8R3G3B2: case D3DFMT_X4R4G4B4: case D3DFMT_A8P8: case D3DFMT_A8L8: case D3DFMT_V8U8:
+    case D3DFMT_D16: case D3DFMT_D16_LOCKABLE: case D3DFMT_D15S1: case D3DFMT_INDEX16:
+      return 16;
+    case D3DFMT_R3G3B2: case D3DFMT_A8: case D3DFMT_P8: case D3DFMT_L8: case D3DFMT_A4L4:
+    case D3DFMT_DXT2: case D3DFMT_DXT3: case D3DFMT_DXT4: case D3DFMT_DXT5:
+      return 8;
+    case D3DFMT_DXT1: return 4;
+    default: return 0;
+  }
+}
+
+bool isDepthFormat(D3DFORMAT format) {
+  switch (format) {
+    case D3DFMT_D16_LOCKABLE: case D3DFMT_D32: case D3DFMT_D15S1: case D3DFMT_D24S8: case D3DFMT_D24X8:
+    case D3DFMT_D24X4S4: case D3DFMT_D16:
+      return true;
+    default: return false;
+  }
+}
+
+uint32_t fvfStride(uint32_t fvf) {
+  if (fvf & 1) return 0;  // a shader handle
+  uint32_t stride = 0;
+  switch (fvf & D3DFVF_POSITION_MASK) {
+    case D3DFVF_XYZ: stride = 12; break;
+    case D3DFVF_XYZRHW: stride = 16; break;
+    case D3DFVF_XYZB1: stride = 16; break;
+    case D3DFVF_XYZB2: stride = 20; break;
+    case D3DFVF_XYZB3: stride = 24; break;
+    case D3DFVF_XYZB4: stride = 28; break;
+    case D3DFVF_XYZB5: stride = 32; break;
+    default: break;
+  }
+  if (fvf & D3DFVF_NORMAL) stride += 12;
+  if (fvf & D3DFVF_PSIZE) stride += 4;
+  if (fvf & D3DFVF_DIFFUSE) stride += 4;
+  if (fvf & D3DFVF_SPECULAR) stride += 4;
+  uint32_t sets = (fvf & D3DFVF_TEXCOUNT_MASK) >> D3DFVF_TEXCOUNT_SHIFT;
+  for (uint32_t i = 0; i < sets && i < 8; ++i) {
+    switch ((fvf >> (16 + 2 * i)) & 3) {
+      case D3DFVF_TEXTUREFORMAT1: stride += 4; break;
+      case D3DFVF_TEXTUREFORMAT2: stride += 8; break;
+      case D3DFVF_TEXTUREFORMAT3: stride += 12; break;
+      default: stride += 16; break;
+    }
+  }
+  return stride;
+}
+
+namespace headless {
+
+namespace {
+uint32_t g_nextId = 1;
+std::unordered_map<const void*, uint32_t>& ids() {
+  static std::unordered_map<const void*, uint32_t> map;
+  return map;
+}
+
+bool isBlockFormat(D3DFORMAT f) {
+  return f == D3DFMT_DXT1 || f == D3DFMT_DXT2 || f == D3DFMT_DXT3 || f == D3DFMT_DXT4 || f == D3DFMT_DXT5;
+}
+
+int32_t pitchOf(uint32_t width, D3DFORMAT format) {
+  if (isBlockFormat(format)) return static_cast<int32_t>(std::max(1u, (width + 3) / 4) * (formatBits(format) * 2));
+  uint32_t bits = formatBits(format);
+  return static_cast<int32_t>((width * (bits ? bits : 32) + 7) / 8);
+}
+
+uint32_t rowsOf(uint32_t height, D3DFORMAT format) {
+  return isBlockFormat(format) ? std::max(1u, (height + 3) / 4) : height;
+}
+}  // namespace
+
+std::string hex(uint32_t value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%x", value);
+  return text;
+}
+
+uint32_t resourceId(const void* resource) {
+  auto found = ids().find(resource);
+  return found == ids().end() ? 0 : found->second;
+}
+
+std::string resourceName(const void* resource) {
+  if (!resource) return "null";
+  char text[16];
+  std::snprintf(text, sizeof text, "#%u", resourceId(resource));
+  return text;
+}
+
+ResourceCore::ResourceCore(std::shared_ptr<HeadlessControl> c, D3DPOOL p, bool count, const void* s)
+    : control(std::move(c)), pool(p), counted(count), id(g_nextId++), self(s) {
+  ++control->liveResources;
+  if (counted) ++control->liveDefaultPoolResources;
+  ids()[self] = id;
+}
+
+ResourceCore::~ResourceCore() {
+  --control->liveResources;
+  if (counted) --control->liveDefaultPoolResources;
+  ids().erase(self);
+}
+
+Surface::Surface(std::shared_ptr<HeadlessControl> control, IDirect3DUnknown8* owner, uint32_t width, uint32_t height,
+                 D3DFORMAT format, uint32_t usage, D3DPOOL pool, bool counted)
+    : core(std::move(control), pool, counted && !owner, static_cast<IDirect3DSurface8*>(this)), m_owner(owner), m_width(0), m_height(0),
+      m_format(format), m_usage(usage) {
+  resize(width, height, format);
+}
+
+void Surface::resize(uint32_t width, uint32_t height, D3DFORMAT format) {
+  m_width = width;
+  m_height = height;
+  m_format = format;
+  m_pitch = pitchOf(width, format);
+  m_data.assign(static_cast<size_t>(m_pitch) * rowsOf(height, format), 0);
+}
+
+uint32_t Surface::rows() const { return rowsOf(m_height, m_format); }
+
+uint32_t Surface::AddRef() { return m_owner ? m_owner->AddRef() : ++core.refs; }
+
+uint32_t Surface::Release() {
+  if (m_owner) return m_owner->Release();
+  uint32_t n = --core.refs;
+  if (n == 0) {
+    delete this;
+  }
+  return n;
+}
+
+HRESULT Surface::GetDesc(D3DSURFACE_DESC* desc) {
+  if (!desc) return D3DERR_INVALIDCALL;
+  *desc = D3DSURFACE_DESC{m_format, D3DRTYPE_SURFACE, m_usage, core.pool, static_cast<uint32_t>(m_data.size()),
+                          D3DMULTISAMPLE_NONE, m_width, m_height};
+  return D3D_OK;
+}
+
+HRESULT Surface::LockRect(D3DLOCKED_RECT* locked, const RECT* rect, uint32_t flags) {
+  HRESULT injected;
+  if (core.control->takeFault("LockRect", injected)) return injected;
+  if (!locked || m_locked) return D3DERR_INVALIDCALL;
+  uint32_t x = 0, y = 0;
+  if (rect) {
+    if (rect->left < 0 || rect->top < 0 || rect->left >= rect->right || rect->top >= rect->bottom ||
+        static_cast<uint32_t>(rect->right) > m_width || static_cast<uint32_t>(rect->bottom) > m_height) {
+      return D3DERR_INVALIDCALL;
+    }
+    x = static_cast<uint32_t>(rect->left);
+    y = static_cast<uint32_t>(rect->top);
+  }
+  uint32_t bits = formatBits(m_format);
+  size_t offset = isBlockFormat(m_format)
+                      ? static_cast<size_t>(y / 4) * m_pitch + (x / 4) * bits * 2
+                      : static_cast<size_t>(y) * m_pitch + x * (bits / 8);
+  locked->Pitch = m_pitch;
+  locked->pBits = m_data.data() + offset;
+  m_locked = true;
+  return D3D_OK;
+}
+
+HRESULT Surface::UnlockRect() {
+  if (!m_locked) return D3DERR_INVALIDCALL;
+  m_locked = false;
+  return D3D_OK;
+}
+
+uint32_t fullChainLevels(uint32_t width, uint32_t height, uint32_t depth) {
+  uint32_t levels = 1;
+  uint32_t size = std::max({width, height, depth});
+  while (size > 1) {
+    size >>= 1;
+    ++levels;
+  }
+  return levels;
+}
+
+Texture::Texture(std::shared_ptr<HeadlessControl> control, uint32_t width, uint32_t height, uint32_t levels,
+                 uint32_t usage, D3DFORMAT format, D3DPOOL pool)
+    : TextureBase(control, pool) {
+  if (levels == 0) levels = fullChainLevels(width, height);
+  for (uint32_t i = 0; i < levels; ++i) {
+    m_levels.push_back(std::make_unique<Surface>(control, this, std::max(1u, width >> i),
+                                                 std::max(1u, height >> i), format, usage, pool, false));
+  }
+}
+
+HRESULT Texture::GetLevelDesc(uint32_t level, D3DSURFACE_DESC* desc) {
+  if (level >= m_levels.size()) return D3DERR_INVALIDCALL;
+  return m_levels[level]->GetDesc(desc);
+}
+
+HRESULT Texture::GetSurfaceLevel(uint32_t level, IDirect3DSurface8** surface) {
+  if (!surface || level >= m_levels.size()) return D3DERR_INVALIDCALL;
+  *surface = m_levels[level].get();
+  AddRef();
+  return D3D_OK;
+}
+
+HRESULT Texture::LockRect(uint32_t level, D3DLOCKED_RECT* locked, const RECT* rect, uint32_t flags) {
+  if (level >= m_levels.size()) return D3DERR_INVALIDCALL;
+  return m_levels[level]->LockRect(locked, rect, flags);
+}
+
+HRESULT Texture::UnlockRect(uint32_t level) {
+  if (level >= m_levels.size()) return D3DERR_INVALIDCALL;
+  return m_levels[level]->UnlockRect();
+}
+
+CubeTexture::CubeTexture(std::shared_ptr<HeadlessControl> control, uint32_t edge, uint32_t levels, uint32_t usage,
+                         D3DFORMAT format, D3DPOOL pool)
+    : TextureBase(control, pool) {
+  m_levelCount = levels == 0 ? fullChainLevels(edge, edge) : levels;
+  for (uint32_t face = 0; face < 6; ++face) {
+    for (uint32_t i = 0; i < m_levelCount; ++i) {
+      uint32_t size = std::max(1u, edge >> i);
+      m_surfaces.push_back(std::make_unique<Surface>(control, this, size, size, format, usage, pool, false));
+    }
+  }
+}
+
+Surface* CubeTexture::surface(uint32_t face, uint32_t level) {
+  if (face >= 6 || level >= m_levelCount) return nullptr;
+  return m_surfaces[face * m_levelCount + level].get();
+}
+
+HRESULT CubeTexture::GetLevelDesc(uint32_t level, D3DSURFACE_DESC* desc) {
+  Surface* s = surface(0, level);
+  return s ? s->GetDesc(desc) : D3DERR_INVALIDCALL;
+}
+
+HRESULT CubeTexture::GetCubeMapSurface(D3DCUBEMAP_FACES face, uint32_t level, IDirect3DSurface8** out) {
+  Surface* s = surface(face, level);
+  if (!s || !out) return D3DERR_INVALIDCALL;
+  *out = s;
+  AddRef();
+  return D3D_OK;
+}
+
+HRESULT CubeTexture::LockRect(D3DCUBEMAP_FACES face, uint32_t level, D3DLOCKED_RECT* locked, const RECT* rect,
+                              uint32_t flags) {
+  Surface* s = surface(face, level);
+  return s ? s->LockRect(locked, rect, flags) : D3DERR_INVALIDCALL;
+}
+
+HRESULT CubeTexture::UnlockRect(D3DCUBEMAP_FACES face, uint32_t level) {
+  Surface* s = surface(face, level);
+  return s ? s->UnlockRect() : D3DERR_INVALIDCALL;
+}
+
+VolumeTexture::VolumeTexture(std::shared_ptr<HeadlessControl> control, uint32_t width, uint32_t height,
+                             uint32_t depth, uint32_t levels, uint32_t usage, D3DFORMAT format, D3DPOOL pool)
+    : TextureBase(std::move(control), pool), m_format(format), m_usage(usage) {
+  if (levels == 0) levels = fullChainLevels(width, height, depth);
+  for (uint32_t i = 0; i < levels; ++i) {
+    Level level;
+    level.width = std::max(1u, width >> i);
+    level.height = std::max(1u, height >> i);
+    level.depth = std::max(1u, depth >> i);
+    level.rowPitch = pitchOf(level.width, format);
+    level.slicePitch = level.rowPitch * static_cast<int32_t>(rowsOf(level.height, format));
+    level.data.assign(static_cast<size_t>(level.slicePitch) * level.depth, 0);
+    m_levels.push_back(std::move(level));
+  }
+}
+
+HRESULT VolumeTexture::GetLevelDesc(uint32_t level, D3DVOLUME_DESC* desc) {
+  if (level >= m_levels.size() || !desc) return D3DERR_INVALIDCALL;
+  const Level& l = m_levels[level];
+  *desc = D3DVOLUME_DESC{m_format, D3DRTYPE_VOLUMETEXTURE, m_usage, core.pool, static_cast<uint32_t>(l.data.size()),
+                         l.width, l.height, l.depth};
+  return D3D_OK;
+}
+
+HRESULT VolumeTexture::LockBox(uint32_t level, D3DLOCKED_BOX* locked, const D3DBOX* box, uint32_t flags) {
+  HRESULT injected;
+  if (core.control->takeFault("LockBox", injected)) return injected;
+  if (level >= m_levels.size() || !locked) return D3DERR_INVALIDCALL;
+  Level& l = m_levels[level];
+  if (l.locked) return D3DERR_INVALIDCALL;
+  size_t offset = 0;
+  if (box) {
+    if (box->Left >= box->Right || box->Top >= box->Bottom || box->Front >= box->Back || box->Right > l.width ||
+        box->Bottom > l.height || box->Back > l.depth) {
+      return D3DERR_INVALIDCALL;
+    }
+    offset = static_cast<size_t>(box->Front) * l.slicePitch + static_cast<size_t>(box->Top) * l.rowPitch +
+             box->Left * (formatBits(m_format) / 8);
+  }
+  locked->RowPitch = l.rowPitch;
+  locked->SlicePitch = l.slicePitch;
+  locked->pBits = l.data.data() + offset;
+  l.locked = true;
+  return D3D_OK;
+}
+
+HRESULT VolumeTexture::UnlockBox(uint32_t level) {
+  if (level >= m_levels.size() || !m_levels[level].locked) return D3DERR_INVALIDCALL;
+  m_levels[level].locked = false;
+  return D3D_OK;
+}
+
+template <>
+D3DRESOURCETYPE VertexBuffer::GetType() { return D3DRTYPE_VERTEXBUFFER; }
+template <>
+D3DRESOURCETYPE IndexBuffer::GetType() { return D3DRTYPE_INDEXBUFFER; }
+
+template <class I, class D>
+HRESULT Buffer<I, D>::Lock(uint32_t offset, uint32_t size, uint8_t** data, uint32_t flags) {
+  HRESULT injected;
+  if (core.control->takeFault("Lock", injected)) return injected;
+  if (!data || m_locked) return D3DERR_INVALIDCALL;
+  uint64_t end = static_cast<uint64_t>(offset) + (size == 0 ? 0 : size);
+  if (offset > m_data.size() || end > m_data.size()) {
+    *data = nullptr;
+    return D3DERR_INVALIDCALL;
+  }
+  *data = m_data.data() + offset;
+  m_locked = true;
+  return D3D_OK;
+}
+
+template <class I, class D>
+HRESULT Buffer<I, D>::Unlock() {
+  if (!m_locked) return D3DERR_INVALIDCALL;
+  m_locked = false;
+  return D3D_OK;
+}
+
+template <>
+HRESULT VertexBuffer::GetDesc(D3DVERTEXBUFFER_DESC* desc) {
+  if (!desc) return D3DERR_INVALIDCALL;
+  *desc = D3DVERTEXBUFFER_DESC{D3DFMT_VERTEXDATA, D3DRTYPE_VERTEXBUFFER, m_usage, core.pool, size(), m_fvfOrFormat};
+  return D3D_OK;
+}
+
+template <>
+HRESULT IndexBuffer::GetDesc(D3DINDEXBUFFER_DESC* desc) {
+  if (!desc) return D3DERR_INVALIDCALL;
+  *desc = D3DINDEXBUFFER_DESC{static_cast<D3DFORMAT>(m_fvfOrFormat), D3DRTYPE_INDEXBUFFER, m_usage, core.pool, size()};
+  return D3D_OK;
+}
+
+template class Buffer<IDirect3DVertexBuffer8, D3DVERTEXBUFFER_DESC>;
+template class Buffer<IDirect3DIndexBuffer8, D3DINDEXBUFFER_DESC>;
+
+}  // namespace headless
+}  // namespace orka::d3d8

@@ -1,0 +1,282 @@
+// Windows and the message pump on SDL2.
+#include <SDL.h>
+
+#include <map>
+
+#include "platform/input/InputHub.h"
+#include "platform/window/Window.h"
+
+namespace orka::platform {
+
+namespace {
+
+std::map<SDL_Window*, WindowProc>& procs() {
+  static std::map<SDL_Window*, WindowProc> map;
+  return map;
+}
+std::string g_error;
+bool g_quitPosted = false;
+bool g_dispatching = false;
+bool g_defaultRan = false;  // set by defWindowProc, to learn whether a procedure swallowed a command
+
+bool startVideo() {
+  if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    g_error = SDL_GetError();
+    return false;
+  }
+  return true;
+}
+
+uintptr_t virtualKey(SDL_Keycode key) {
+  if (key >= SDLK_a && key <= SDLK_z) return 'A' + (key - SDLK_a);
+  if (key >= SDLK_0 && key <= SDLK_9) return '0' + (key - SDLK_0);
+  if (key >= SDLK_F1 && key <= SDLK_F12) return 0x70 + (key - SDLK_F1);
+  switch (key) {
+    case SDLK_BACKSPACE: return 0x08;
+    case SDLK_TAB: return 0x09;
+    case SDLK_RETURN: return 0x0D;
+    case SDLK_LSHIFT: case SDLK_RSHIFT: return 0x10;
+    case SDLK_LCTRL: case SDLK_RCTRL: return 0x11;
+    case SDLK_LALT: case SDLK_RALT: return 0x12;
+    case SDLK_PAUSE: return 0x13;
+    case SDLK_ESCAPE: return 0x1B;
+    case SDLK_SPACE: return 0x20;
+    case SDLK_PAGEUP: return 0x21;
+    case SDLK_PAGEDOWN: return 0x22;
+    case SDLK_END: return 0x23;
+    case SDLK_HOME: return 0x24;
+    case SDLK_LEFT: return 0x25;
+    case SDLK_UP: return 0x26;
+    case SDLK_RIGHT: return 0x27;
+    case SDLK_DOWN: return 0x28;
+    case SDLK_INSERT: return 0x2D;
+    case SDLK_DELETE: return 0x2E;
+    case SDLK_BACKQUOTE: return 0xC0;
+    default: return 0;
+  }
+}
+
+intptr_t pointParam(int x, int y) {
+  return static_cast<intptr_t>((static_cast<uint32_t>(y & 0xFFFF) << 16) | static_cast<uint32_t>(x & 0xFFFF));
+}
+
+SDL_Window* windowOf(uint32_t id) {
+  SDL_Window* w = SDL_GetWindowFromID(id);
+  return w && procs().count(w) ? w : nullptr;
+}
+
+void dispatch(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_WINDOWEVENT: {
+      SDL_Window* w = windowOf(e.window.windowID);
+      if (!w) return;
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE: sendMessage(w, WM_SYSCOMMAND, SC_CLOSE, 0); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          sendMessage(w, WM_ACTIVATE, WA_ACTIVE, 0);
+          sendMessage(w, WM_SETFOCUS, 0, 0);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          sendMessage(w, WM_ACTIVATE, WA_INACTIVE, 0);
+          sendMessage(w, WM_KILLFOCUS, 0, 0);
+          break;
+        case SDL_WINDOWEVENT_MAXIMIZED:
+          // The window manager already maximised it: undo that when the procedure swallows the command.
+          g_defaultRan = false;
+          sendMessage(w, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+          if (!g_defaultRan && isWindow(w)) SDL_RestoreWindow(w);
+          break;
+        case SDL_WINDOWEVENT_MOVED: sendMessage(w, WM_MOVE, 0, pointParam(e.window.data1, e.window.data2)); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          sendMessage(w, WM_SIZE, 0, pointParam(e.window.data1, e.window.data2));
+          break;
+        case SDL_WINDOWEVENT_SHOWN: sendMessage(w, WM_SHOWWINDOW, 1, 0); break;
+        case SDL_WINDOWEVENT_HIDDEN: sendMessage(w, WM_SHOWWINDOW, 0, 0); break;
+        default: break;
+      }
+      return;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      SDL_Window* w = windowOf(e.key.windowID);
+      if (!w) return;
+      const uintptr_t vk = virtualKey(e.key.keysym.sym);
+      const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+      const bool down = e.type == SDL_KEYDOWN;
+      // As on the platform, F10 and keys held with Alt are system keys.
+      const bool system = alt || vk == VK_F10;
+      uint32_t lParam = 1u | (static_cast<uint32_t>(sdlScancodeToScanCode(e.key.keysym.scancode) & 0xFF) << 16);
+      if (alt) lParam |= 1u << 29;
+      if (e.key.repeat) lParam |= 1u << 30;
+      if (!down) lParam |= 3u << 30;
+      sendMessage(w, down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP), vk,
+                  static_cast<intptr_t>(lParam));
+      return;
+    }
+    case SDL_TEXTINPUT: {
+      SDL_Window* w = windowOf(e.text.windowID);
+      if (!w) return;
+      // UTF-8 to code points, one WM_CHAR each.
+      const auto* p = reinterpret_cast<const unsigned char*>(e.text.text);
+      while (*p) {
+        uint32_t c = *p++;
+        int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+        c &= extra == 3 ? 0x07 : extra == 2 ? 0x0F : extra == 1 ? 0x1F : 0x7F;
+        for (; extra > 0 && (*p & 0xC0) == 0x80; --extra) c = (c << 6) | (*p++ & 0x3F);
+        sendMessage(w, WM_CHAR, c, 1);
+      }
+      return;
+    }
+    case SDL_MOUSEMOTION: {
+      SDL_Window* w = windowOf(e.motion.windowID);
+      if (!w) return;
+      sendMessage(w, WM_SETCURSOR, 0, HTCLIENT);
+      sendMessage(w, WM_MOUSEMOVE, 0, pointParam(e.motion.x, e.motion.y));
+      return;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      SDL_Window* w = windowOf(e.button.windowID);
+      if (!w) return;
+      const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+      uint32_t message = 0;
+      if (e.button.button == SDL_BUTTON_LEFT) message = down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+      if (e.button.button == SDL_BUTTON_RIGHT) message = down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+      if (e.button.button == SDL_BUTTON_MIDDLE) message = down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
+      if (message) sendMessage(w, message, 0, pointParam(e.button.x, e.button.y));
+      return;
+    }
+    case SDL_MOUSEWHEEL: {
+      SDL_Window* w = windowOf(e.wheel.windowID);
+      if (!w) return;
+      int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+      if (notches) sendMessage(w, WM_MOUSEWHEEL, static_cast<uintptr_t>(static_cast<uint16_t>(notches * 120)) << 16, 0);
+      return;
+    }
+    default: return;
+  }
+}
+
+// Translates what SDL has queued; the input devices see the same events as they enter the queue.
+void dispatchEvents() {
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+  if (g_dispatching) {
+    SDL_PumpEvents();
+    return;
+  }
+  g_dispatching = true;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) dispatch(e);
+  g_dispatching = false;
+}
+
+}  // namespace
+
+bool windowSystemAvailable() { return startVideo(); }
+const std::string& windowSystemError() { return g_error; }
+
+NativeWindow createWindow(const WindowDesc& desc, WindowProc proc) {
+  if (!startVideo()) return nullptr;
+  uint32_t flags = SDL_WINDOW_HIDDEN;
+  if (desc.popup) flags |= SDL_WINDOW_BORDERLESS;
+  if (desc.topmost) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+  SDL_Window* w = SDL_CreateWindow(desc.title.c_str(), desc.x, desc.y, desc.width, desc.height, flags);
+  if (!w) {
+    g_error = SDL_GetError();
+    return nullptr;
+  }
+  procs()[w] = proc;
+  // From now on reading input also delivers the windows' messages.
+  setSdlEventPump(&dispatchEvents);
+  return w;
+}
+
+void destroyWindow(NativeWindow window) {
+  auto* w = static_cast<SDL_Window*>(window);
+  if (!procs().count(w)) return;
+  sendMessage(w, WM_DESTROY, 0, 0);
+  sendMessage(w, WM_NCDESTROY, 0, 0);
+  procs().erase(w);
+  SDL_DestroyWindow(w);
+  if (procs().empty()) setSdlEventPump(nullptr);
+}
+
+bool isWindow(NativeWindow window) { return window && procs().count(static_cast<SDL_Window*>(window)) > 0; }
+
+void showWindow(NativeWindow window, bool show) {
+  if (!isWindow(window)) return;
+  auto* w = static_cast<SDL_Window*>(window);
+  if (show) {
+    SDL_ShowWindow(w);
+  } else {
+    SDL_HideWindow(w);
+  }
+}
+
+void setForegroundWindow(NativeWindow window) {
+  if (!isWindow(window)) return;
+  auto* w = static_cast<SDL_Window*>(window);
+  SDL_RaiseWindow(w);
+  SDL_SetWindowInputFocus(w);
+}
+
+bool getWindowPosition(NativeWindow window, int& x, int& y) {
+  if (!isWindow(window)) return false;
+  SDL_GetWindowPosition(static_cast<SDL_Window*>(window), &x, &y);
+  return true;
+}
+
+bool getClientSize(NativeWindow window, int& width, int& height) {
+  if (!isWindow(window)) return false;
+  SDL_GetWindowSize(static_cast<SDL_Window*>(window), &width, &height);
+  return true;
+}
+
+void setCursorHidden(bool hidden) {
+  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(hidden ? SDL_DISABLE : SDL_ENABLE);
+}
+
+int getSystemMetric(int) { return 0; }
+
+intptr_t defWindowProc(NativeWindow window, uint32_t message, uintptr_t wParam, intptr_t) {
+  g_defaultRan = true;
+  if (!isWindow(window)) return 0;
+  auto* w = static_cast<SDL_Window*>(window);
+  switch (message) {
+    case WM_SYSCOMMAND:
+      switch (wParam & 0xFFF0) {
+        case SC_CLOSE: sendMessage(window, WM_CLOSE, 0, 0); break;
+        case SC_MAXIMIZE: SDL_MaximizeWindow(w); break;
+        case SC_MINIMIZE: SDL_MinimizeWindow(w); break;
+        case SC_RESTORE: SDL_RestoreWindow(w); break;
+        default: break;
+      }
+      return 0;
+    case WM_CLOSE: destroyWindow(window); return 0;
+    case WM_NCHITTEST: return HTCLIENT;
+    default: return 0;
+  }
+}
+
+intptr_t sendMessage(NativeWindow window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  auto found = procs().find(static_cast<SDL_Window*>(window));
+  if (found == procs().end() || !found->second) return 0;
+  return found->second(window, message, wParam, lParam);
+}
+
+void postQuitMessage() { g_quitPosted = true; }
+
+bool pumpMessages() {
+  dispatchEvents();
+  if (!g_quitPosted) return true;
+  g_quitPosted = false;
+  // Copied first: a procedure may destroy windows while it handles the message.
+  std::map<SDL_Window*, WindowProc> targets = procs();
+  for (auto& [w, proc] : targets) {
+    if (isWindow(w) && proc) proc(w, WM_QUIT, 0, 0);
+  }
+  return false;
+}
+
+}  // namespace orka::platform

@@ -1,0 +1,66 @@
+#pragma once
+// Our stand-in for the platform's top-level windows and message pump, on SDL2.
+// Events reach each window's procedure as messages with the platform's
+// numbers (a close request arrives as WM_SYSCOMMAND with SC_CLOSE, focus as
+// WM_ACTIVATE and WM_SETFOCUS/WM_KILLFOCUS, keys as WM_KEYDOWN/WM_SYSKEYDOWN
+// with virtual-key codes). The same pump feeds the input devices. Main thread only.
+#include <cstdint>
+#include <string>
+
+namespace orka::platform {
+
+using NativeWindow = void*;
+// (window, message, wParam, lParam) -> result.
+using WindowProc = intptr_t (*)(NativeWindow window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+
+constexpr uint32_t WM_DESTROY = 0x0002, WM_MOVE = 0x0003, WM_SIZE = 0x0005, WM_ACTIVATE = 0x0006,
+                   WM_SETFOCUS = 0x0007, WM_KILLFOCUS = 0x0008, WM_CLOSE = 0x0010, WM_QUIT = 0x0012,
+                   WM_SHOWWINDOW = 0x0018, WM_SETCURSOR = 0x0020, WM_NCDESTROY = 0x0082, WM_NCHITTEST = 0x0084,
+                   WM_KEYDOWN = 0x0100, WM_KEYUP = 0x0101, WM_CHAR = 0x0102, WM_SYSKEYDOWN = 0x0104,
+                   WM_SYSKEYUP = 0x0105, WM_COMMAND = 0x0111, WM_SYSCOMMAND = 0x0112, WM_MOUSEMOVE = 0x0200,
+                   WM_LBUTTONDOWN = 0x0201, WM_LBUTTONUP = 0x0202, WM_RBUTTONDOWN = 0x0204, WM_RBUTTONUP = 0x0205,
+                   WM_MBUTTONDOWN = 0x0207, WM_MBUTTONUP = 0x0208, WM_MOUSEWHEEL = 0x020A;
+constexpr uintptr_t SC_SIZE = 0xF000, SC_MOVE = 0xF010, SC_MINIMIZE = 0xF020, SC_MAXIMIZE = 0xF030,
+                    SC_CLOSE = 0xF060, SC_KEYMENU = 0xF100, SC_RESTORE = 0xF120, SC_MONITORPOWER = 0xF170;
+constexpr intptr_t HTCLIENT = 1;
+constexpr uintptr_t IDCANCEL = 2;
+constexpr uintptr_t WA_INACTIVE = 0, WA_ACTIVE = 1;
+constexpr uintptr_t VK_F4 = 0x73, VK_F10 = 0x79;
+constexpr int SM_CYCAPTION = 4, SM_CXFRAME = 32, SM_CYFRAME = 33;
+
+struct WindowDesc {
+  std::string title;
+  int x = 0, y = 0;
+  int width = 0, height = 0;  // client area
+  bool popup = false;         // no frame (full screen)
+  bool topmost = false;
+};
+
+// Whether windows can be made (a display answers).
+bool windowSystemAvailable();
+// A new hidden window whose messages go to proc; null when no display answers
+// or the window cannot be made (the reason is in windowSystemError()).
+NativeWindow createWindow(const WindowDesc& desc, WindowProc proc);
+const std::string& windowSystemError();
+// Sends WM_DESTROY and WM_NCDESTROY, then destroys it.
+void destroyWindow(NativeWindow window);
+bool isWindow(NativeWindow window);
+void showWindow(NativeWindow window, bool show);
+// Raises the window and gives it the keyboard focus.
+void setForegroundWindow(NativeWindow window);
+bool getWindowPosition(NativeWindow window, int& x, int& y);
+bool getClientSize(NativeWindow window, int& width, int& height);
+void setCursorHidden(bool hidden);
+// Frames belong to the window manager: a window's client area is the size it was made with.
+int getSystemMetric(int index);
+
+// The default handling of a message (what a procedure calls for what it does not handle itself).
+intptr_t defWindowProc(NativeWindow window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+// Calls the window's procedure now.
+intptr_t sendMessage(NativeWindow window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+// Queues WM_QUIT: the next pump delivers it to every window and answers false.
+void postQuitMessage();
+// Delivers every pending event as messages; false when a quit message was delivered.
+bool pumpMessages();
+
+}  // namespace orka::platform

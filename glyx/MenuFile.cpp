@@ -1,5 +1,6 @@
 #include "glyx/MenuFile.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -59,6 +60,8 @@ bool readRoot(System& system, Object** field, IStream& stream, const char* fileN
   }
   return true;
 }
+
+bool readNamedFile(System& system, Object** field, const char* name, ClassInfo* expected);
 
 }  // namespace
 
@@ -161,6 +164,21 @@ bool openNamed(System& system, Object** field, const char* name, ClassInfo* expe
   }
   WalkGuard depth(system);
   if (!depth) return false;
+  // A file whose root could not be registered would otherwise open itself again and again.
+  auto& reading = system.filesBeingRead();
+  if (std::find(reading.begin(), reading.end(), name) != reading.end()) {
+    system.log("Glyx: Error: Loading: \"%s\" refers to itself", name);
+    return false;
+  }
+  reading.emplace_back(name);
+  bool result = readNamedFile(system, field, name, expected);
+  reading.pop_back();
+  return result;
+}
+
+namespace {
+
+bool readNamedFile(System& system, Object** field, const char* name, ClassInfo* expected) {
   IStream* file = system.openStream(name);
   if (!file) {
     system.log("Glyx: Error: Unable to open istream \"%s\"", name);
@@ -187,6 +205,8 @@ bool openNamed(System& system, Object** field, const char* name, ClassInfo* expe
   system.closeFile(file);
   return result;
 }
+
+}  // namespace
 
 bool saveNamed(System& system, Object** field) {
   Object* object = *field;

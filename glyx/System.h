@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "glyx/Node.h"
 #include "glyx/Object.h"
@@ -114,6 +115,8 @@ class System : public Object {
   // read or a walk fails instead of exhausting the stack.
   static constexpr int c_maxDepth = 4096;
   bool enterNested();
+  // Names of the menu files being read, outermost first.
+  std::vector<std::string>& filesBeingRead() { return m_reading; }
   void leaveNested() {
     if (--m_depth == 0) m_depthReported = false;
   }
@@ -132,6 +135,7 @@ class System : public Object {
   InputQueue* m_queue = nullptr;
   IStream* m_cacheReader = nullptr;
   OStream* m_cacheWriter = nullptr;
+  std::vector<std::string> m_reading;
   int m_depth = 0;
   bool m_depthReported = false;
 };

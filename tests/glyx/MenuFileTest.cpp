@@ -349,6 +349,15 @@ TEST_F(MenuFileTest, NodeThatLinksToItselfEndsItsWalks) {
   system.paint();
 }
 
+TEST_F(MenuFileTest, UnnamableRootThatNamesItsOwnFileIsReadOnce) {
+  FileBuilder file;
+  system.putFile("Self", file.file("orka::glyx::Node", file.record("Self", "", {})));
+  ASSERT_TRUE(system.load("Self"));
+  EXPECT_EQ(system.opens, 1);
+  EXPECT_EQ(system.getRoot()->getNext(), nullptr);
+  EXPECT_TRUE(logHas(system, "Glyx: Error: Loading: \"Self\" refers to itself"));
+}
+
 TEST_F(MenuFileTest, WriterRefusesWhatTheReaderWouldRefuse) {
   // A 512th table text.
   auto* root = new NameNode;

@@ -73,3 +73,25 @@ class FieldVisitor {
 };
 
 }  // namespace orka::glyx
+
+// The visits a stream implements, declared in one place for readers and writers.
+#define ORKA_GLYX_STREAM_VISITS()                                                                          \
+  bool visitUbyte(uint8_t* field, const char* caption) override;                                          \
+  bool visitByte(int8_t* field, const char* caption) override;                                            \
+  bool visitUshort(uint16_t* field, const char* caption) override;                                        \
+  bool visitShort(int16_t* field, const char* caption) override;                                          \
+  bool visitUlong(uint32_t* field, const char* caption) override;                                         \
+  bool visitLong(int32_t* field, const char* caption) override;                                           \
+  bool visitFloat(float* field, const char* caption) override;                                            \
+  bool visitBool(bool* field, const char* caption) override;                                              \
+  bool visitInt(int32_t* field, const char* caption) override;                                            \
+  bool visitString(char** field, const char* caption) override;                                           \
+  bool visitWstring(char16_t** field, const char* caption) override;                                      \
+  bool visitWchar(char16_t* field, const char* caption) override;                                         \
+  bool visitPicture(System& system, PictureHandle* field, const char* caption) override;                  \
+  bool visitFont(System& system, FontHandle* field, const char* caption) override;                        \
+  bool visitSound(System& system, SoundHandle* field, const char* caption) override;                      \
+  bool visitList(System& system, ListField* list, const char* caption) override;                          \
+  bool visitEnum(int32_t* field, NameOfValue textOfValue, NameOfValue nameOfValue, const char* caption)   \
+      override;                                                                                            \
+  bool visitObject(System& system, Object** field, const char* caption, ClassInfo* expected) override;

@@ -67,7 +67,7 @@ bool readNamedFile(System& system, Object** field, const char* name, ClassInfo* 
 
 bool readRecord(System& system, Object** field, IStream& stream, ClassInfo* expected) {
   releaseReference(system, field);
-  WalkGuard depth(system);
+  DepthGuard depth(system);
   if (!depth) return false;
   int start = stream.tell();
   uint32_t size;
@@ -123,7 +123,7 @@ bool readRecord(System& system, Object** field, IStream& stream, ClassInfo* expe
 }
 
 bool writeRecord(System& system, Object** field, OStream& stream) {
-  WalkGuard depth(system);
+  DepthGuard depth(system);
   if (!depth) return false;
   int start = stream.tell();
   uint32_t size = 0;
@@ -162,7 +162,7 @@ bool openNamed(System& system, Object** field, const char* name, ClassInfo* expe
     *field = found;
     return true;
   }
-  WalkGuard depth(system);
+  DepthGuard depth(system);
   if (!depth) return false;
   // A file whose root could not be registered would otherwise open itself again and again.
   auto& reading = system.filesBeingRead();

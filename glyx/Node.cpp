@@ -17,14 +17,14 @@ intptr_t Node::forEachLink(System& system, NodeState& state, Area& area, Walker&
 }
 
 void Node::paintChain(System& system, NodeState& state, Area& area, const Area* clip, PaintState& paint) {
-  WalkGuard guard(system);
+  DepthGuard guard(system);
   if (!guard) return;
   this->paint(system, state, area, clip, paint);
   if (m_next) m_next->paintChain(system, state, area, clip, paint);
 }
 
 bool Node::updateChain(System& system, NodeState& state, Area& area, float timeStep) {
-  WalkGuard guard(system);
+  DepthGuard guard(system);
   if (!guard) return false;
   bool result = update(system, state, area, timeStep);
   if (result && m_next) result = m_next->updateChain(system, state, area, timeStep);
@@ -184,70 +184,70 @@ void NodeState::advanceToTarget(System& system, Node** link, Area& area, float t
 
 namespace {
 
-class StateEventWalker final : public Walker {
+// Skips empty links and stops at the nesting limit, so circles of links end.
+class NodeWalker : public Walker {
  public:
-  explicit StateEventWalker(const EventRecord& event) : m_event(event) {}
-  intptr_t visit(System& system, Node** link, Area& area, NodeState& state) override {
-    Node* node = *link;
-    if (!node) return 0;
-    WalkGuard guard(system);
-    if (!guard) return 0;
-    node->handleEvent(system, area, state, m_event);
-    if (m_first || !node->getOwnState()) {
-      m_first = false;
-      node->forEachLink(system, state, area, *this);
-    }
+  intptr_t visit(System& system, Node** link, Area& area, NodeState& state) final {
+    if (!*link) return 0;
+    DepthGuard guard(system);
+    if (guard) visitNode(system, **link, area, state);
     return 0;
   }
 
+ protected:
+  virtual void visitNode(System& system, Node& node, Area& area, NodeState& state) = 0;
+};
+
+class StateEventWalker final : public NodeWalker {
+ public:
+  explicit StateEventWalker(const EventRecord& event) : m_event(event) {}
+
  private:
+  void visitNode(System& system, Node& node, Area& area, NodeState& state) override {
+    node.handleEvent(system, area, state, m_event);
+    if (m_first || !node.getOwnState()) {
+      m_first = false;
+      node.forEachLink(system, state, area, *this);
+    }
+  }
   const EventRecord& m_event;
   bool m_first = true;
 };
 
-class TreeEventWalker final : public Walker {
+class TreeEventWalker final : public NodeWalker {
  public:
   explicit TreeEventWalker(const EventRecord& event) : m_event(event) {}
-  intptr_t visit(System& system, Node** link, Area& area, NodeState& state) override {
-    Node* node = *link;
-    if (!node) return 0;
-    WalkGuard guard(system);
-    if (!guard) return 0;
-    node->handleEvent(system, area, state, m_event);
-    node->forEachLink(system, state, area, *this);
-    return 0;
-  }
 
  private:
+  void visitNode(System& system, Node& node, Area& area, NodeState& state) override {
+    node.handleEvent(system, area, state, m_event);
+    node.forEachLink(system, state, area, *this);
+  }
   const EventRecord& m_event;
 };
 
 // The press and release steps: a pressed target follows a press of Select.
-class StepWalker final : public Walker {
+class StepWalker final : public NodeWalker {
  public:
   explicit StepWalker(bool press) : m_press(press) {}
-  intptr_t visit(System& system, Node** link, Area& area, NodeState& state) override {
-    Node* node = *link;
-    if (!node) return 0;
-    WalkGuard guard(system);
-    if (!guard) return 0;
+
+ private:
+  void visitNode(System& system, Node& node, Area& area, NodeState& state) override {
     float t = state.targetValue();
     if (m_press) {
-      if (t != 2 && t != 3) return 0;
+      if (t != 2 && t != 3) return;
       state.setTarget(3, state.isPointerOver());
     } else if (t == 3) {
       state.setTarget(2, state.isPointerOver());
     }
-    node->forEachLink(system, state, area, *this);
-    return 0;
+    node.forEachLink(system, state, area, *this);
   }
-
- private:
   bool m_press;
 };
 
-// Presses and releases reach focused nodes, the deepest first.
-class InputWalker final : public Walker {
+// Presses and releases reach focused nodes, the deepest first; the first node
+// that handles a button press ends its delivery.
+class InputWalker final : public NodeWalker {
  public:
   InputWalker(int kind, int value, int inputIndex, float repeatCount) {
     m_event.kind = kind;
@@ -255,27 +255,21 @@ class InputWalker final : public Walker {
     m_event.inputIndex = inputIndex;
     m_event.repeatCount = repeatCount;
   }
-  intptr_t visit(System& system, Node** link, Area& area, NodeState& state) override {
-    Node* node = *link;
-    if (!node || !state.hasFocus()) return 0;
-    WalkGuard guard(system);
-    if (!guard) return 0;
-    node->forEachLink(system, state, area, *this);
-    EventRecord event = m_event;
-    if (event.kind == ButtonRelease || event.kind == UnicodeRelease) {
-      if (!state.isPointerOver()) event.kind = event.kind == ButtonRelease ? ButtonReleaseOutside
-                                                                           : UnicodeReleaseOutside;
-    } else if (event.kind == ButtonPress) {
-      if (handled) return 0;
-      handled = node->handleEvent(system, area, state, event);
-      return 0;
-    }
-    node->handleEvent(system, area, state, event);
-    return 0;
-  }
   bool handled = false;
 
  private:
+  void visitNode(System& system, Node& node, Area& area, NodeState& state) override {
+    if (!state.hasFocus()) return;
+    node.forEachLink(system, state, area, *this);
+    EventRecord event = m_event;
+    if (event.kind == ButtonPress) {
+      if (!handled) handled = node.handleEvent(system, area, state, event);
+      return;
+    }
+    if (!state.isPointerOver() && event.kind == ButtonRelease) event.kind = ButtonReleaseOutside;
+    if (!state.isPointerOver() && event.kind == UnicodeRelease) event.kind = UnicodeReleaseOutside;
+    node.handleEvent(system, area, state, event);
+  }
   EventRecord m_event;
 };
 

@@ -14,24 +14,7 @@ class OStream : public RuntimeObject, public FieldVisitor {
  public:
   virtual bool reserved() { return false; }
 
-  bool visitUbyte(uint8_t* field, const char* caption) override;
-  bool visitByte(int8_t* field, const char* caption) override;
-  bool visitUshort(uint16_t* field, const char* caption) override;
-  bool visitShort(int16_t* field, const char* caption) override;
-  bool visitUlong(uint32_t* field, const char* caption) override;
-  bool visitLong(int32_t* field, const char* caption) override;
-  bool visitFloat(float* field, const char* caption) override;
-  bool visitBool(bool* field, const char* caption) override;
-  bool visitInt(int32_t* field, const char* caption) override;
-  bool visitString(char** field, const char* caption) override;
-  bool visitWstring(char16_t** field, const char* caption) override;
-  bool visitWchar(char16_t* field, const char* caption) override;
-  bool visitPicture(System& system, PictureHandle* field, const char* caption) override;
-  bool visitFont(System& system, FontHandle* field, const char* caption) override;
-  bool visitSound(System& system, SoundHandle* field, const char* caption) override;
-  bool visitList(System& system, ListField* list, const char* caption) override;
-  bool visitEnum(int32_t* field, NameOfValue textOfValue, NameOfValue nameOfValue, const char* caption) override;
-  bool visitObject(System& system, Object** field, const char* caption, ClassInfo* expected) override;
+  ORKA_GLYX_STREAM_VISITS()
 
   virtual int write(const void*, int) { return 0; }
   virtual void flush() {}

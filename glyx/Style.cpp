@@ -91,27 +91,47 @@ void Style::placeGlyphInt(float out[2], const GlyphMetrics& metrics, int* x, int
 
 bool Style::drawText(System& system, Data* data, int element, Area& area, const Area* clip,
                      const PaintState* link) {
-  if (!data) return false;
+  updateScale(system);
+  drawLines(system, data, element, area, clip, link, false);
+  return false;
+}
+
+bool SingleLineStyle::drawText(System& system, Data* data, int element, Area& area, const Area* clip,
+                               const PaintState* link) {
+  ORKA_LOG_AT(tes2::DTError, "", 0, "") << "QX: Who/Where/Why uses this??";
+  drawLines(system, data, element, area, clip, link, true);
+  return false;
+}
+
+void Style::drawLines(System& system, Data* data, int element, Area& area, const Area* clip, const PaintState* link,
+                      bool singleLine) {
+  if (!data) return;
   float lineHeight = system.getFontHeight(font);
   float right = area.x + area.width, bottom = area.y + area.height;
   float x = area.x, baseline = area.y + lineHeight;
-  updateScale(system);
   for (int position = 0;; ++position) {
     int c = data->getCharAt(system, element, position);
     if (!c) break;
     if (c == 13) {
-      x = area.x;
+      if (!singleLine) x = area.x;
       continue;
     }
     if (c == 10) {
-      baseline += lineHeight;
-      if (baseline >= bottom) break;
-      continue;
+      if (singleLine) {
+        c = 32;
+      } else {
+        baseline += lineHeight;
+        if (baseline >= bottom) break;
+        continue;
+      }
     }
     GlyphMetrics m = metricsOf(system, c);
     x += m.before;
-    float corner[2], y = baseline;
-    placeGlyph(corner, m, &x, &y);
+    float corner[2] = {x, baseline - m.ascent};
+    if (!singleLine) {
+      float y = baseline;
+      placeGlyph(corner, m, &x, &y);
+    }
     QuadRecord record;
     setQuad(record, clip, corner[0], corner[1], m, area.z);
     if (!passText(link, system, c, font, position, record)) break;
@@ -122,34 +142,6 @@ bool Style::drawText(System& system, Data* data, int element, Area& area, const 
       if (baseline >= bottom) break;
     }
   }
-  return false;
-}
-
-bool SingleLineStyle::drawText(System& system, Data* data, int element, Area& area, const Area* clip,
-                               const PaintState* link) {
-  ORKA_LOG_AT(tes2::DTError, "", 0, "") << "QX: Who/Where/Why uses this??";
-  if (!data) return false;
-  float lineHeight = system.getFontHeight(font);
-  float right = area.x + area.width, bottom = area.y + area.height;
-  float x = area.x, baseline = area.y + lineHeight;
-  for (int position = 0;; ++position) {
-    int c = data->getCharAt(system, element, position);
-    if (!c) break;
-    if (c == 13) continue;
-    if (c == 10) c = 32;
-    GlyphMetrics m = metricsOf(system, c);
-    x += m.before;
-    QuadRecord record;
-    setQuad(record, clip, x, baseline - m.ascent, m, area.z);
-    if (!passText(link, system, c, font, position, record)) break;
-    x += m.width + m.after;
-    if (x >= right) {
-      x = area.x;
-      baseline += lineHeight;
-      if (baseline >= bottom) break;
-    }
-  }
-  return false;
 }
 
 bool drawDataText(System& system, Style* style, Area& area, const Area* clip, const PaintState* link, Data* data,

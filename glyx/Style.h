@@ -41,6 +41,10 @@ class Style : public Object {
 
  protected:
   GlyphMetrics metricsOf(System& system, int character);
+  // The one drawing loop; a single line draws line feeds as spaces, skips
+  // carriage returns and places glyphs without snapping.
+  void drawLines(System& system, Data* data, int element, Area& area, const Area* clip, const PaintState* link,
+                 bool singleLine);
 };
 
 class SingleLineStyle : public Style {

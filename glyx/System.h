@@ -141,12 +141,12 @@ class System : public Object {
 };
 
 // Counts one level of nesting for as long as it lives.
-class WalkGuard {
+class DepthGuard {
  public:
-  explicit WalkGuard(System& system) : m_system(system), m_ok(system.enterNested()) {}
-  ~WalkGuard() { m_system.leaveNested(); }
-  WalkGuard(const WalkGuard&) = delete;
-  WalkGuard& operator=(const WalkGuard&) = delete;
+  explicit DepthGuard(System& system) : m_system(system), m_ok(system.enterNested()) {}
+  ~DepthGuard() { m_system.leaveNested(); }
+  DepthGuard(const DepthGuard&) = delete;
+  DepthGuard& operator=(const DepthGuard&) = delete;
   explicit operator bool() const { return m_ok; }
 
  private:

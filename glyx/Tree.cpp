@@ -88,7 +88,7 @@ TreeItem* Tree::makeCurrent(TreeItem* item) {
 bool Tree::write(System& system, OStream& out) { return writeLevel(system, out, m_current); }
 
 bool Tree::writeLevel(System& system, OStream& out, TreeItem* item) {
-  WalkGuard depth(system);
+  DepthGuard depth(system);
   if (!depth) return false;
   bool exists = item != nullptr;
   if (!out.visitBool(&exists, "Bool")) return false;
@@ -114,7 +114,7 @@ bool Tree::read(System& system, IStream& in) {
 }
 
 bool Tree::readLevel(System& system, IStream& in, TreeItem* parent, TreeItem** slot) {
-  WalkGuard depth(system);
+  DepthGuard depth(system);
   if (!depth) return false;
   bool exists;
   if (!in.visitBool(&exists, "Bool")) return false;

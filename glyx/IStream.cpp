@@ -131,25 +131,24 @@ bool IStream::readStaticString(System&, char* buffer, int size, const char*) {
   return readPlainStaticString(buffer, size);
 }
 
-bool IStream::visitPicture(System& system, PictureHandle* field, const char*) {
+// A handle travels as its name, which the System turns back into a handle.
+bool IStream::readHandle(System& system, void** field, void* (System::*load)(const char*)) {
   char name[256];
   if (!readPlainStaticString(name, sizeof name)) return false;
-  *field = system.loadPicture(name);
+  *field = (system.*load)(name);
   return true;
+}
+
+bool IStream::visitPicture(System& system, PictureHandle* field, const char*) {
+  return readHandle(system, field, &System::loadPicture);
 }
 
 bool IStream::visitFont(System& system, FontHandle* field, const char*) {
-  char name[256];
-  if (!readPlainStaticString(name, sizeof name)) return false;
-  *field = system.loadFont(name);
-  return true;
+  return readHandle(system, field, &System::loadFont);
 }
 
 bool IStream::visitSound(System& system, SoundHandle* field, const char*) {
-  char name[256];
-  if (!readPlainStaticString(name, sizeof name)) return false;
-  *field = system.loadSound(name);
-  return true;
+  return readHandle(system, field, &System::loadSound);
 }
 
 bool IStream::visitList(System& system, ListField* list, const char*) {

@@ -41,6 +41,8 @@ class IStream : public RuntimeObject, public FieldVisitor {
  protected:
   bool readExactly(void* buffer, int size);
   bool readPlainStaticString(char* buffer, int size);
+  // Picture, font and sound names are inline static strings in both forms.
+  bool readHandle(System& system, void** field, void* (System::*load)(const char*));
   IStream* m_outer = this;
 };
 

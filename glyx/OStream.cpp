@@ -63,11 +63,9 @@ bool OStream::writeStaticString(System&, const char* text, const char*) { return
 bool OStream::visitPicture(System& system, PictureHandle* field, const char*) {
   return writePlainStaticString(*field ? system.getPictureName(*field) : nullptr);
 }
-
 bool OStream::visitFont(System& system, FontHandle* field, const char*) {
   return writePlainStaticString(*field ? system.getFontName(*field) : nullptr);
 }
-
 bool OStream::visitSound(System& system, SoundHandle* field, const char*) {
   return writePlainStaticString(*field ? system.getSoundName(*field) : nullptr);
 }

@@ -41,6 +41,7 @@ bool Data::setWstring(System& system, const char16_t* text) {
 namespace {
 template <class Char>
 int copyTextForm(System& system, Data& data, Char* buffer, int size) {
+  if (!buffer || size <= 0) return 0;
   for (int i = 0; i < size; ++i) {
     buffer[i] = static_cast<Char>(data.getChar(system, i));
     if (buffer[i] == 0) return i;

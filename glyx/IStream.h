@@ -46,8 +46,9 @@ class IStream : public RuntimeObject, public FieldVisitor {
   IStream* m_outer = this;
 };
 
-// Wraps an inner stream, becoming its outermost layer; passes on what it does
-// not redefine.
+// Wraps an inner stream, becoming its outermost layer; passes on the raw
+// operations it does not redefine. Visits need no passing on: they read
+// through the outermost layer whichever stream they are called on.
 class IStreamLayer : public IStream {
  public:
   IStreamLayer(IStream* inner, bool ownsInner);

@@ -1,5 +1,6 @@
 #include "glyx/System.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <unordered_set>
 #include <vector>

@@ -2,7 +2,6 @@
 // One running GUI: the node tree shown, the registry of named objects, the
 // pointer, the input queue and its own node state. Drawing, files, fonts,
 // pictures and sounds are left to a subclass bound to the engine.
-#include <cstdarg>
 #include <functional>
 #include <string>
 #include <vector>

@@ -8,6 +8,11 @@
 #include "engine/io/MemoryStream.h"
 #include "engine/io/StreamUtil.h"
 #include "engine/iofile/FlatArchiveWriter.h"
+#include "glyx/Event.h"
+#include "glyx/MenuFile.h"
+#include "glyx/Style.h"
+#include "glyx/Tree.h"
+#include "tests/glyx/support/RecordingSystem.h"
 #include "tests/engine/core/LexiconWriter.h"
 #include "tests/engine/geom/AnimationFileWriter.h"
 
@@ -149,6 +154,49 @@ void geomSeeds() {
   put("animation_cache", "three-names", bytesOf(cache.str()));
 }
 
+// Menu files written by the GUI library itself: a node chain that names a
+// second file, a tree, a style with a font, an event, and one in the old form.
+void menuFileSeeds() {
+  using namespace orka::glyx;
+  using orka::glyx::testing::GrowingOStream;
+  orka::glyx::testing::RecordingSystem system;
+  system.init();
+  auto* sub = new NameNode;
+  sub->setName("Sub");
+  system.registerObject(sub, nullptr);
+  auto* main = new NameNode;
+  main->setName("Main");
+  auto* plain = new Node;
+  *plain->getLink(0) = sub;
+  *main->getLink(0) = plain;
+  system.registerObject(main, nullptr);
+  auto* tree = new Tree;
+  tree->setName("Tree");
+  system.registerObject(tree, nullptr);
+  system.saveNamedObjects();
+  put("menu_file", "chain", system.files["Main"]);
+  put("menu_file", "named-node", system.files["Sub"]);
+  put("menu_file", "tree", system.files["Tree"]);
+
+  GrowingOStream old;  // old form: class name and fields, names as static strings
+  old.writeStaticString(system, "orka::glyx::NameNode", "Class name");
+  Object* next = plain;
+  writeRecord(system, &next, old);
+  put("menu_file", "old-form", old.bytes);
+  auto* event = new Event;
+  event->inputIndex = 2;
+  GrowingOStream events;
+  events.writeStaticString(system, "orka::glyx::Event", "Class name");
+  event->write(system, events);
+  put("menu_file", "old-event", events.bytes);
+  delete event;
+  Style style("Big", system.loadFont("big.font"));
+  GrowingOStream styles;
+  styles.writeStaticString(system, "orka::glyx::Style", "Class name");
+  style.write(system, styles);
+  put("menu_file", "old-style", styles.bytes);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -162,5 +210,6 @@ int main(int argc, char** argv) {
   flatArchiveSeeds();
   remoteClientSeeds();
   geomSeeds();
+  menuFileSeeds();
   return 0;
 }

@@ -37,7 +37,10 @@ LoopbackFormat g_choiceFormat;
 // The context each thread has bound; OpenAL keeps one per thread.
 thread_local ALCcontext* t_bound = nullptr;
 
-constexpr uint32_t c_renderChunk = 64;  // frames between queue feeds while rendering
+// Frames mixed between queue feeds while rendering: at most this many, and no
+// more than every queue covers, so no source runs dry.
+constexpr uint32_t c_renderChunk = 256;
+constexpr uint32_t c_smallestChunk = 8;
 constexpr auto c_pumpInterval = std::chrono::milliseconds(4);
 
 }  // namespace
@@ -298,7 +301,11 @@ SoundResult AlDevice::Render(void* out, uint32_t frames) {
   auto* bytes = static_cast<uint8_t*>(out);
   while (frames > 0) {
     uint32_t chunk = frames < c_renderChunk ? frames : c_renderChunk;
-    for (AlSecondaryBuffer* buffer : m_buffers) buffer->pump();
+    for (AlSecondaryBuffer* buffer : m_buffers) {
+      buffer->pump();
+      chunk = buffer->leadFrames(m_mixRate, chunk);
+    }
+    if (chunk < c_smallestChunk) chunk = frames < c_smallestChunk ? frames : c_smallestChunk;
     alcRenderSamplesSOFT(m_device, bytes, static_cast<ALCsizei>(chunk));
     bytes += static_cast<size_t>(chunk) * m_frameBytes;
     frames -= chunk;

@@ -149,6 +149,17 @@ void AlSecondaryBuffer::pump() {
   }
 }
 
+uint32_t AlSecondaryBuffer::leadFrames(uint32_t mixRate, uint32_t limit) {
+  if (!m_playing || m_locks > 0 || m_queue.empty() || (!m_looping && m_queuePos >= m_ring.size())) return limit;
+  ALint offset = 0;
+  alGetSourcei(m_source, AL_BYTE_OFFSET, &offset);
+  uint64_t queued = queuedBytes();
+  uint64_t ahead = queued > static_cast<uint64_t>(offset) ? queued - offset : 0;
+  uint64_t rate = m_frequency == DSBFREQUENCY_ORIGINAL ? m_format.nSamplesPerSec : m_frequency;
+  uint64_t frames = ahead / m_format.nBlockAlign * mixRate / rate;
+  return frames < limit ? static_cast<uint32_t>(frames) : limit;
+}
+
 uint32_t AlSecondaryBuffer::playCursor() {
   uint32_t ring = static_cast<uint32_t>(m_ring.size());
   if (!m_playing || m_queue.empty()) return m_queuePos % ring;

@@ -140,6 +140,9 @@ class AlSecondaryBuffer final : public IDirectSoundBuffer8, public IDirectSound3
 
   // Under the device's mutex: hands played segments back and queues more of the ring.
   void pump();
+  // Under the device's mutex, after pump: how many frames of the mix the queue
+  // still covers, for a buffer that will queue more (else none of the limit).
+  uint32_t leadFrames(uint32_t mixRate, uint32_t limit);
   // Under the device's mutex: the deferred 3D settings, and the listener-bound ones.
   void commit3D();
   void applyListenerBound();

@@ -71,7 +71,9 @@ bool SoundBuffer::load(const std::string& fileName) {
     entry.rate = format.nSamplesPerSec;
     entry.channels = format.nChannels;
     entry.refCount += 1;
-    entry.seconds = entry.size / (format.wBitsPerSample * format.nChannels * format.nSamplesPerSec / 8);
+    // 64-bit: the product of a large rate and the frame size must not wrap to 0.
+    uint64_t bytesPerSecond = uint64_t(format.wBitsPerSample) * format.nChannels * format.nSamplesPerSec / 8;
+    entry.seconds = bytesPerSecond ? static_cast<uint32_t>(entry.size / bytesPerSecond) : 0;
     entry.fileName = fileName;
     m_sample = &entry;
     wave->release();

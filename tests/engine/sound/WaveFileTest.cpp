@@ -57,6 +57,11 @@ TEST_F(WaveFileTest, RefusesWhatTheVoicesCannotPlayAndLoadsLongerLayouts) {
       {"list.wav", spoil([](WavSpec& s) { s.between = chunk("LIST", "INFOISFT\x03\0\0\0ab"); }), true, "", 200},
       {"odd-chunk.wav", spoil([](WavSpec& s) { s.between = chunk("junk", "abc"); }), true, "", 200},
   };
+  WavSpec fast = good;
+  fast.channels = 2;
+  fast.rate = 0x80000000u;  // bytes per second wrap to 0 in 32 bits
+  fast.samples = rampSamples(200);
+  cases.push_back({"huge-rate.wav", makeWav(fast), true, "", 400});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     addFile(c.name, c.bytes);
@@ -66,7 +71,11 @@ TEST_F(WaveFileTest, RefusesWhatTheVoicesCannotPlayAndLoadsLongerLayouts) {
     if (c.loads) {
       EXPECT_EQ(wave->dataSize(), c.dataBytes);
       EXPECT_EQ(wave->format().cbSize, 18);
-      EXPECT_EQ(wave->format().nSamplesPerSec, 22050u);
+      if (wave->format().nChannels == 1) {
+        EXPECT_EQ(wave->format().nSamplesPerSec, 22050u);
+      }
+      std::unique_ptr<Sound2DBuffer> buffer(create2DBuffer());
+      EXPECT_TRUE(buffer->load(c.name));
     } else {
       ASSERT_FALSE(log.lines.empty());
       EXPECT_NE(log.lines.back().find(c.name), std::string::npos) << log.lines.back();

@@ -18,17 +18,18 @@ constexpr uint32_t c_stepFrames = 1102;
 class StreamingTest : public SoundFixture {
  protected:
   // Renders and updates until the buffer stops (or the step limit), then one more step.
-  std::vector<float> playOut(SoundBuffer& buffer, int maxSteps, int* stepsTaken = nullptr) {
+  std::vector<float> playOut(SoundBuffer& buffer, int maxSteps, int* stepsTaken = nullptr,
+                             uint32_t stepFrames = c_stepFrames) {
     std::vector<float> mix;
     int steps = 0;
     while (buffer.isActive() && steps < maxSteps) {
-      std::vector<float> part = render(c_stepFrames);
+      std::vector<float> part = render(stepFrames);
       mix.insert(mix.end(), part.begin(), part.end());
       buffer.update();
       ++steps;
     }
     if (stepsTaken) *stepsTaken = steps;
-    std::vector<float> tail = render(c_stepFrames);
+    std::vector<float> tail = render(stepFrames);
     mix.insert(mix.end(), tail.begin(), tail.end());
     return mix;
   }
@@ -93,11 +94,14 @@ TEST_F(StreamingTest, LoopingBufferStopsExactlyAtTheEndOfThePlayingPass) {
   struct Case {
     uint32_t frames;  // of the sample
     int stepsBeforeEnd;
+    uint32_t stepFrames;
   };
-  // Samples shorter and longer than the ring; the first always has the next
-  // pass written ahead, so the write position steps back.
-  for (Case c : {Case{700, 3}, Case{700, 4}, Case{3000, 2}, Case{3000, 5}}) {
-    SCOPED_TRACE(testing::Message() << c.frames << " frames, " << c.stepsBeforeEnd << " steps");
+  // Samples shorter and longer than the ring. The short one always has the
+  // next pass written ahead, so the write position steps back; with short
+  // steps it steps back past the ring's start.
+  for (Case c : {Case{700, 3, c_stepFrames}, Case{700, 4, c_stepFrames}, Case{3000, 2, c_stepFrames},
+                 Case{3000, 5, c_stepFrames}, Case{700, 5, 300}, Case{700, 6, 300}, Case{700, 7, 300}, Case{700, 8, 300}}) {
+    SCOPED_TRACE(testing::Message() << c.frames << " frames, " << c.stepsBeforeEnd << " steps of " << c.stepFrames);
     std::string name = "loop" + std::to_string(c.frames) + ".wav";
     addFile(name, makeWav(rampSamples(c.frames)));
     std::unique_ptr<Sound2DBuffer> buffer(create2DBuffer());
@@ -108,13 +112,13 @@ TEST_F(StreamingTest, LoopingBufferStopsExactlyAtTheEndOfThePlayingPass) {
     ASSERT_TRUE(buffer->attach(voice, true));
     std::vector<float> mix;
     for (int i = 0; i < c.stepsBeforeEnd; ++i) {
-      std::vector<float> part = render(c_stepFrames);
+      std::vector<float> part = render(c.stepFrames);
       mix.insert(mix.end(), part.begin(), part.end());
       buffer->update();
     }
     ASSERT_TRUE(buffer->isActiveLooping());
     ASSERT_TRUE(buffer->attach(nullptr, true));
-    std::vector<float> rest = playOut(*buffer, 20);
+    std::vector<float> rest = playOut(*buffer, 40, nullptr, c.stepFrames);
     mix.insert(mix.end(), rest.begin(), rest.end());
     EXPECT_FALSE(buffer->isActive());
 
@@ -123,7 +127,7 @@ TEST_F(StreamingTest, LoopingBufferStopsExactlyAtTheEndOfThePlayingPass) {
     size_t end = 0;
     while (end < mix.size() && std::fabs(mix[end]) > 1e-4f) ++end;
     ASSERT_EQ(end % c.frames, 0u) << "silence begins at frame " << end;
-    EXPECT_GE(end, static_cast<size_t>(c.stepsBeforeEnd) * c_stepFrames);
+    EXPECT_GE(end, static_cast<size_t>(c.stepsBeforeEnd) * c.stepFrames);
     for (size_t i = 0; i < end; ++i) ASSERT_NEAR(mix[i], ramp[i % c.frames] / 32768.0f, 1e-4f) << "frame " << i;
     for (size_t i = end; i < mix.size(); ++i) ASSERT_NEAR(mix[i], 0.0f, 1e-4f) << "frame " << i;
   }

@@ -66,13 +66,7 @@ void BM_StreamUpdateIntoLoopbackVoices(benchmark::State& state) {
   g_soundDevice->getDirectSound()->QueryInterface(SoundIid::Loopback, &face);
   auto* loopback = static_cast<ISoundLoopback*>(face);
 
-  WAVEFORMATEX format;
-  format.wFormatTag = WAVE_FORMAT_PCM;
-  format.nChannels = 1;
-  format.nSamplesPerSec = 22050;
-  format.wBitsPerSample = 16;
-  format.nBlockAlign = 2;
-  format.nAvgBytesPerSec = 44100;
+  WAVEFORMATEX format = pcmFormat(1, 22050);
   DSBUFFERDESC desc;
   desc.dwSize = c_dsBufferDescSize;
   desc.dwFlags = DSBCAPS_CTRLVOLUME | DSBCAPS_CTRLFREQUENCY | DSBCAPS_CTRLPAN;

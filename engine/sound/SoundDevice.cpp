@@ -69,13 +69,7 @@ bool SoundDevice::init(void* window, SoundFileReader* reader) {
 bool SoundDevice::setOutputFormat(int mode) {
   if (!m_primary) return false;
   uint32_t rate = mode == 0 ? 11025 : mode == 2 ? 44100 : 22050;
-  WAVEFORMATEX format;
-  format.wFormatTag = WAVE_FORMAT_PCM;
-  format.nChannels = 2;
-  format.nSamplesPerSec = rate;
-  format.wBitsPerSample = 16;
-  format.nBlockAlign = 4;
-  format.nAvgBytesPerSec = rate * 4;
+  WAVEFORMATEX format = pcmFormat(2, rate);
   format.cbSize = 18;
   return !soundFailed(m_primary->SetFormat(&format));
 }

@@ -36,13 +36,7 @@ Output& output() {
     void* face = nullptr;
     made.device->QueryInterface(SoundIid::Loopback, &face);
     made.loopback = static_cast<ISoundLoopback*>(face);
-    WAVEFORMATEX format;
-    format.wFormatTag = WAVE_FORMAT_PCM;
-    format.nChannels = 1;
-    format.nSamplesPerSec = 22050;
-    format.wBitsPerSample = 16;
-    format.nBlockAlign = 2;
-    format.nAvgBytesPerSec = 44100;
+    WAVEFORMATEX format = pcmFormat(1, 22050);
     DSBUFFERDESC desc;
     desc.dwSize = c_dsBufferDescSize;
     desc.dwFlags = DSBCAPS_CTRLVOLUME | DSBCAPS_CTRLFREQUENCY | DSBCAPS_CTRLPAN;

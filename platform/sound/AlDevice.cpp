@@ -21,6 +21,17 @@ bool operator==(const SoundGuid& a, const SoundGuid& b) {
 
 float volumeToGain(int32_t volume) { return std::pow(10.0f, static_cast<float>(volume) / 2000.0f); }
 
+WAVEFORMATEX pcmFormat(uint16_t channels, uint32_t rate, uint16_t bits) {
+  WAVEFORMATEX f;
+  f.wFormatTag = WAVE_FORMAT_PCM;
+  f.nChannels = channels;
+  f.nSamplesPerSec = rate;
+  f.wBitsPerSample = bits;
+  f.nBlockAlign = static_cast<uint16_t>(channels * bits / 8);
+  f.nAvgBytesPerSec = rate * f.nBlockAlign;
+  return f;
+}
+
 bool isPlayableFormat(const WAVEFORMATEX& f) {
   return f.wFormatTag == WAVE_FORMAT_PCM && (f.nChannels == 1 || f.nChannels == 2) &&
          (f.wBitsPerSample == 8 || f.wBitsPerSample == 16) &&

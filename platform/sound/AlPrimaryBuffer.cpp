@@ -14,12 +14,7 @@ bool finite3(float x, float y, float z) { return std::isfinite(x) && std::isfini
 AlPrimaryBuffer::AlPrimaryBuffer(AlDevice* device, uint32_t flags) : m_device(device), m_flags(flags) {
   m_device->AddRef();
   // The mix is 16-bit stereo at the device's rate until SetFormat says otherwise.
-  m_format.wFormatTag = WAVE_FORMAT_PCM;
-  m_format.nChannels = 2;
-  m_format.wBitsPerSample = 16;
-  m_format.nBlockAlign = 4;
-  m_format.nSamplesPerSec = device->mixRate();
-  m_format.nAvgBytesPerSec = m_format.nSamplesPerSec * 4;
+  m_format = pcmFormat(2, device->mixRate());
 }
 
 AlPrimaryBuffer::~AlPrimaryBuffer() {

@@ -321,6 +321,9 @@ SoundResult createLoopbackSound(const LoopbackFormat& format, IDirectSound8** ou
 enum class PlaybackChoice { Device, Loopback, Nothing };
 void setDefaultPlayback(PlaybackChoice choice, const LoopbackFormat& format = {});
 
+// A PCM format record with its block and byte rate filled in.
+WAVEFORMATEX pcmFormat(uint16_t channels, uint32_t rate, uint16_t bits = 16);
+
 // Hundredths of a decibel to a gain factor: 10^(v/2000).
 float volumeToGain(int32_t volume);
 

@@ -37,13 +37,7 @@ TEST_F(DeviceTest, HardwareVoicesAreTheMonoSourcesAndRunOut) {
   format.monoSources = 2;
   openDevice(format);
   EXPECT_EQ(g_soundDevice->getMaxHardwareVoices(), 2u);
-  WAVEFORMATEX mono;
-  mono.wFormatTag = WAVE_FORMAT_PCM;
-  mono.nChannels = 1;
-  mono.nSamplesPerSec = 22050;
-  mono.wBitsPerSample = 16;
-  mono.nBlockAlign = 2;
-  mono.nAvgBytesPerSec = 44100;
+  WAVEFORMATEX mono = pcmFormat(1, 22050);
   DSBUFFERDESC desc;
   desc.dwSize = c_dsBufferDescSize;
   desc.dwFlags = DSBCAPS_CTRL3D | DSBCAPS_CTRLVOLUME | DSBCAPS_LOCHARDWARE;

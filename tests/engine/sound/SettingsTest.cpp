@@ -39,7 +39,9 @@ TEST_F(SettingsTest, VolumeMapsToHundredthsOfADecibel) {
     SCOPED_TRACE(c.in);
     size_t queued = buffer->changes().size();
     buffer->setVolume(c.in);
-    if (!std::isnan(c.in)) EXPECT_EQ(buffer->getVolume(), c.stored);
+    if (!std::isnan(c.in)) {
+      EXPECT_EQ(buffer->getVolume(), c.stored);
+    }
     EXPECT_EQ(buffer->getDeviceVolume(), c.device);
     ASSERT_EQ(buffer->changes().size(), queued + 1);
     EXPECT_EQ(buffer->changes().back(), CKVolume);

@@ -140,13 +140,7 @@ void SoundFixture::TearDown() {
 }
 
 IDirectSoundBuffer* SoundFixture::makeVoice(bool positioned, uint32_t bytes, uint32_t channels, uint32_t rate) {
-  WAVEFORMATEX format;
-  format.wFormatTag = WAVE_FORMAT_PCM;
-  format.nChannels = static_cast<uint16_t>(channels);
-  format.nSamplesPerSec = rate;
-  format.wBitsPerSample = 16;
-  format.nBlockAlign = static_cast<uint16_t>(channels * 2);
-  format.nAvgBytesPerSec = rate * channels * 2;
+  WAVEFORMATEX format = pcmFormat(static_cast<uint16_t>(channels), rate);
   DSBUFFERDESC desc;
   desc.dwSize = c_dsBufferDescSize;
   desc.dwFlags = DSBCAPS_CTRLVOLUME | DSBCAPS_CTRLFREQUENCY | DSBCAPS_LOCSOFTWARE;

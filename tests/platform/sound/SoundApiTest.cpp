@@ -17,17 +17,6 @@ namespace {
 // these tests is the null driver unless the environment names another.
 const bool c_nullDriver = setenv("ALSOFT_DRIVERS", "null", 0) == 0;
 
-WAVEFORMATEX pcm(uint16_t channels, uint32_t rate, uint16_t bits = 16) {
-  WAVEFORMATEX f;
-  f.wFormatTag = WAVE_FORMAT_PCM;
-  f.nChannels = channels;
-  f.nSamplesPerSec = rate;
-  f.wBitsPerSample = bits;
-  f.nBlockAlign = static_cast<uint16_t>(channels * bits / 8);
-  f.nAvgBytesPerSec = rate * f.nBlockAlign;
-  return f;
-}
-
 class LoopbackTest : public ::testing::Test {
  protected:
   void open(const LoopbackFormat& format) {
@@ -53,7 +42,7 @@ class LoopbackTest : public ::testing::Test {
   // A 16-bit buffer whose ring holds the value at every frame (both channels).
   IDirectSoundBuffer* make(uint32_t flags, uint32_t bytes, int16_t value, uint16_t bufferChannels = 1,
                            uint32_t rate = 22050) {
-    WAVEFORMATEX format = pcm(bufferChannels, rate);
+    WAVEFORMATEX format = pcmFormat(bufferChannels, rate);
     DSBUFFERDESC desc;
     desc.dwSize = c_dsBufferDescSize;
     desc.dwFlags = flags | DSBCAPS_CTRLVOLUME | DSBCAPS_CTRLFREQUENCY;
@@ -188,8 +177,8 @@ TEST_F(LoopbackTest, PanMovesAMonoBufferToOneSide) {
 }
 
 TEST_F(LoopbackTest, CreateRefusesWhatNoBufferCanBe) {
-  WAVEFORMATEX mono = pcm(1, 22050), stereo = pcm(2, 22050), wide = pcm(1, 22050, 24);
-  WAVEFORMATEX slow = pcm(1, 99), fast = pcm(1, 100001), odd = mono;
+  WAVEFORMATEX mono = pcmFormat(1, 22050), stereo = pcmFormat(2, 22050), wide = pcmFormat(1, 22050, 24);
+  WAVEFORMATEX slow = pcmFormat(1, 99), fast = pcmFormat(1, 100001), odd = mono;
   odd.nBlockAlign = 3;
   struct Case {
     uint32_t size, flags, bytes;
@@ -298,7 +287,7 @@ TEST(PlaybackDeviceTest, DefaultDeviceRunsOnTheNullDriverAndOtherIdsNameNone) {
   ASSERT_EQ(DirectSoundCreate8(nullptr, &ds, nullptr), DS_OK);
   void* face = nullptr;
   EXPECT_EQ(ds->QueryInterface(SoundIid::Loopback, &face), DSERR_NOINTERFACE);
-  WAVEFORMATEX format = pcm(1, 22050);
+  WAVEFORMATEX format = pcmFormat(1, 22050);
   DSBUFFERDESC desc;
   desc.dwSize = c_dsBufferDescSize;
   desc.dwBufferBytes = 4410;

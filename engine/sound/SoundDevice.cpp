@@ -39,6 +39,10 @@ SoundDevice::~SoundDevice() {
 }
 
 bool SoundDevice::init(void* window, SoundFileReader* reader) {
+  if (m_primary) m_primary->Release();
+  if (m_directSound) m_directSound->Release();
+  m_primary = nullptr;
+  m_directSound = nullptr;
   m_window = window;
   m_reader = reader;
   if (soundFailed(DirectSoundCreate8(&DSDEVID_DefaultPlayback, &m_directSound, nullptr))) {

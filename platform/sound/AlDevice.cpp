@@ -287,9 +287,15 @@ void AlDevice::applyListener() {
   alListenerfv(AL_POSITION, v);
   toAl(m_listener.velocity, v);
   alListenerfv(AL_VELOCITY, v);
-  toAl(m_listener.front, v);
-  toAl(m_listener.top, v + 3);
-  alListenerfv(AL_ORIENTATION, v);
+  // A zero or degenerate frame has no orientation: the last good one stays.
+  const SoundVector& f = m_listener.front;
+  const SoundVector& t = m_listener.top;
+  SoundVector side{f.y * t.z - f.z * t.y, f.z * t.x - f.x * t.z, f.x * t.y - f.y * t.x};
+  if (side.x * side.x + side.y * side.y + side.z * side.z > 1e-12f) {
+    toAl(f, v);
+    toAl(t, v + 3);
+    alListenerfv(AL_ORIENTATION, v);
+  }
   alDopplerFactor(m_listener.doppler);
   // Velocities are in units per second; a unit is distance-factor metres.
   alSpeedOfSound(343.3f / (m_listener.distance > 0 ? m_listener.distance : 1.0f));

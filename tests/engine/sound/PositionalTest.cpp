@@ -55,6 +55,11 @@ TEST_F(PositionalTest, MinimumDistancePlaysAtThe2DLevelAndTwiceItAtHalf) {
   g_soundListener->commit();
   EXPECT_NEAR(level(*buffer), level2D / 2, level2D * 0.02f);
 
+  // A listener frame with no orientation (zero vectors) leaves the mix as it was.
+  g_soundListener->setOrientation(Vec3(), Vec3());
+  g_soundListener->commit();
+  EXPECT_NEAR(level(*buffer), level2D / 2, level2D * 0.02f);
+
   // The listener's rolloff is deferred too.
   g_soundListener->setRolloffFactor(0.0f);
   EXPECT_NEAR(level(*buffer), level2D / 2, level2D * 0.02f);

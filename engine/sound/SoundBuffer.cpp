@@ -229,7 +229,9 @@ bool SoundBuffer::attach(IDirectSoundBuffer* voice, bool looping) {
   uint32_t n = m_ringSize - unsafe;
   void *r1 = nullptr, *r2 = nullptr;
   uint32_t n1 = 0, n2 = 0;
-  if (n > 0 && !soundFailed(m_voice->Lock(0, n, &r1, &n1, &r2, &n2, DSBLOCK_FROMWRITECURSOR))) {
+  // Locked at the write cursor just read rather than wherever it is now: the
+  // play cursor is set to that same place below.
+  if (n > 0 && !soundFailed(m_voice->Lock(write, n, &r1, &n1, &r2, &n2, 0))) {
     if (!m_looping && m_sample->size < n) {
       fillOnce(r1, n1, r2, n2, 0);
       m_silenceTail = true;

@@ -52,6 +52,7 @@ TEST_F(WaveFileTest, RefusesWhatTheVoicesCannotPlayAndLoadsLongerLayouts) {
       {"empty.wav", spoil([](WavSpec& s) { s.samples.clear(); }), false, "no sample data", 0},
       {"short-fmt.wav", spoil([](WavSpec& s) { s.fmtLength = 14; }), false, "fmt chunk too short", 0},
       {"past-end.wav", spoil([](WavSpec& s) { s.dataLength = 1000001; }), true, "", 200},
+      {"past-end-no-frame.wav", canonical.substr(0, 45), false, "no sample data", 0},
       {"odd-past-end.wav", canonical + "\x01", true, "", 200},
       {"fmt40.wav", spoil([](WavSpec& s) { s.fmtLength = 40; }), true, "", 200},
       {"list.wav", spoil([](WavSpec& s) { s.between = chunk("LIST", "INFOISFT\x03\0\0\0ab"); }), true, "", 200},

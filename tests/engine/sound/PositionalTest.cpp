@@ -115,7 +115,7 @@ TEST_F(PositionalTest, SettersQueueOnlyChangesAndClampTheConeVolume) {
 
 TEST_F(PositionalTest, TwoChannelFilesAreRefusedForPositionedBuffers) {
   LogRecorder log;
-  WavSpec stereo;
+  WavLayout stereo;
   stereo.channels = 2;
   stereo.samples = constantSamples(200, 100);
   addFile("stereo.wav", makeWav(stereo));

@@ -35,32 +35,32 @@ void record(int, const std::string&, const std::string&, int, const std::string&
 
 }  // namespace
 
-std::string makeWav(const WavSpec& spec) {
+std::string makeWav(const WavLayout& layout) {
   std::string body = "WAVE";
   body += "fmt ";
-  put32(body, spec.fmtLength);
-  put16(body, spec.formatTag);
-  put16(body, spec.channels);
-  put32(body, spec.rate);
-  uint32_t block = spec.channels * spec.bits / 8;
-  put32(body, spec.rate * block);
+  put32(body, layout.fmtLength);
+  put16(body, layout.formatTag);
+  put16(body, layout.channels);
+  put32(body, layout.rate);
+  uint32_t block = layout.channels * layout.bits / 8;
+  put32(body, layout.rate * block);
   put16(body, block);
-  put16(body, spec.bits);
-  body.append(spec.fmtLength > 16 ? spec.fmtLength - 16 : 0, '\0');
-  body += spec.between;
+  put16(body, layout.bits);
+  body.append(layout.fmtLength > 16 ? layout.fmtLength - 16 : 0, '\0');
+  body += layout.between;
   body += "data";
-  uint32_t size = static_cast<uint32_t>(spec.samples.size() * 2);
-  put32(body, spec.dataLength < 0 ? size : static_cast<uint32_t>(spec.dataLength));
-  for (int16_t s : spec.samples) put16(body, static_cast<uint16_t>(s));
+  uint32_t size = static_cast<uint32_t>(layout.samples.size() * 2);
+  put32(body, layout.dataLength < 0 ? size : static_cast<uint32_t>(layout.dataLength));
+  for (int16_t s : layout.samples) put16(body, static_cast<uint16_t>(s));
   std::string file = "RIFF";
   put32(file, static_cast<uint32_t>(body.size()));
   return file + body;
 }
 
 std::string makeWav(std::vector<int16_t> samples) {
-  WavSpec spec;
-  spec.samples = std::move(samples);
-  return makeWav(spec);
+  WavLayout layout;
+  layout.samples = std::move(samples);
+  return makeWav(layout);
 }
 
 std::vector<int16_t> constantSamples(size_t count, int16_t value) { return std::vector<int16_t>(count, value); }

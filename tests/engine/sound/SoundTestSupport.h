@@ -17,7 +17,7 @@
 namespace orka::test {
 
 // The parts of a WAV file, each of which a test may spoil.
-struct WavSpec {
+struct WavLayout {
   std::vector<int16_t> samples;
   uint16_t formatTag = 1;
   uint16_t channels = 1;
@@ -27,7 +27,7 @@ struct WavSpec {
   std::string between;      // whole chunks between "fmt " and "data"
   int64_t dataLength = -1;  // the data chunk's stated length; -1: the samples' size
 };
-std::string makeWav(const WavSpec& spec);
+std::string makeWav(const WavLayout& layout);
 // A canonical mono 22050 Hz file of the samples.
 std::string makeWav(std::vector<int16_t> samples);
 std::vector<int16_t> constantSamples(size_t count, int16_t value);

@@ -21,13 +21,13 @@ std::string chunk(const std::string& tag, const std::string& body) {
 }
 
 TEST_F(WaveFileTest, RefusesWhatTheVoicesCannotPlayAndLoadsLongerLayouts) {
-  WavSpec good;
+  WavLayout good;
   good.samples = rampSamples(100);
   std::string canonical = makeWav(good);
   auto spoil = [&](auto change) {
-    WavSpec spec = good;
-    change(spec);
-    return makeWav(spec);
+    WavLayout layout = good;
+    change(layout);
+    return makeWav(layout);
   };
   struct Case {
     const char* name;
@@ -46,19 +46,19 @@ TEST_F(WaveFileTest, RefusesWhatTheVoicesCannotPlayAndLoadsLongerLayouts) {
       {"not-wave.wav", "RIFF\x04\0\0\0AVI ", false, "not a WAVE file", 0},
       {"eight.wav", readWholeFile(temp.at("eight.wav")), false, "not 16-bit PCM", 0},
       {"three.wav", readWholeFile(temp.at("three.wav")), false, "", 0},
-      {"zero-hz.wav", spoil([](WavSpec& s) { s.rate = 0; }), false, "sample rate 0", 0},
-      {"no-channels.wav", spoil([](WavSpec& s) { s.channels = 0; }), false, "not 1 or 2 channels", 0},
-      {"float.wav", spoil([](WavSpec& s) { s.formatTag = 3; }), false, "not 16-bit PCM", 0},
-      {"empty.wav", spoil([](WavSpec& s) { s.samples.clear(); }), false, "no sample data", 0},
-      {"short-fmt.wav", spoil([](WavSpec& s) { s.fmtLength = 14; }), false, "fmt chunk too short", 0},
-      {"past-end.wav", spoil([](WavSpec& s) { s.dataLength = 1000001; }), true, "", 200},
+      {"zero-hz.wav", spoil([](WavLayout& s) { s.rate = 0; }), false, "sample rate 0", 0},
+      {"no-channels.wav", spoil([](WavLayout& s) { s.channels = 0; }), false, "not 1 or 2 channels", 0},
+      {"float.wav", spoil([](WavLayout& s) { s.formatTag = 3; }), false, "not 16-bit PCM", 0},
+      {"empty.wav", spoil([](WavLayout& s) { s.samples.clear(); }), false, "no sample data", 0},
+      {"short-fmt.wav", spoil([](WavLayout& s) { s.fmtLength = 14; }), false, "fmt chunk too short", 0},
+      {"past-end.wav", spoil([](WavLayout& s) { s.dataLength = 1000001; }), true, "", 200},
       {"past-end-no-frame.wav", canonical.substr(0, 45), false, "no sample data", 0},
       {"odd-past-end.wav", canonical + "\x01", true, "", 200},
-      {"fmt40.wav", spoil([](WavSpec& s) { s.fmtLength = 40; }), true, "", 200},
-      {"list.wav", spoil([](WavSpec& s) { s.between = chunk("LIST", "INFOISFT\x03\0\0\0ab"); }), true, "", 200},
-      {"odd-chunk.wav", spoil([](WavSpec& s) { s.between = chunk("junk", "abc"); }), true, "", 200},
+      {"fmt40.wav", spoil([](WavLayout& s) { s.fmtLength = 40; }), true, "", 200},
+      {"list.wav", spoil([](WavLayout& s) { s.between = chunk("LIST", "INFOISFT\x03\0\0\0ab"); }), true, "", 200},
+      {"odd-chunk.wav", spoil([](WavLayout& s) { s.between = chunk("junk", "abc"); }), true, "", 200},
   };
-  WavSpec fast = good;
+  WavLayout fast = good;
   fast.channels = 2;
   fast.rate = 0x80000000u;  // bytes per second wrap to 0 in 32 bits
   fast.samples = rampSamples(200);

@@ -8,6 +8,7 @@ PACKAGES=(
   clang libclang-rt-14-dev
   lzop zip unzip
   netcat-openbsd xxd
+  libopenal-dev sox
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/RatioReport.h"
 #include "engine/io/IArchiveHandler.h"
 #include "engine/iofile/FileManager.h"
 #include "engine/iofile/Win32FileSystem.h"
@@ -77,32 +78,9 @@ inline void readThroughFileManager(benchmark::State& state, tes2::io::IArchiveHa
   fileSystem->release();
 }
 
-// Remembers the throughput of the run through the file manager and of the
-// library alone ("Direct" in its name) to print their ratio at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      auto it = run.counters.find("bytes_per_second");
-      if (it == run.counters.end()) continue;
-      if (run.benchmark_name().find("FileManager") != std::string::npos) archive = it->second.value;
-      if (run.benchmark_name().find("Direct") != std::string::npos) direct = it->second.value;
-    }
-  }
-  double archive = 0;
-  double direct = 0;
-};
-
 // Runs the benchmarks and prints both throughputs and their ratio.
 inline void runAndPrintRatio(int argc, char** argv, const char* archiveLabel, const char* directLabel) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  if (reporter.archive > 0 && reporter.direct > 0)
-    std::printf("%s: %.1f MB/s, %s: %.1f MB/s, ratio %.3f\n", archiveLabel, reporter.archive / 1e6, directLabel,
-                reporter.direct / 1e6, reporter.archive / reporter.direct);
-  benchmark::Shutdown();
+  runAndPrintRatio(argc, argv, "FileManager", archiveLabel, "Direct", directLabel);
 }
 
 inline void removeTree(const std::string& root) {

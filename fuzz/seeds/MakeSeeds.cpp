@@ -195,6 +195,47 @@ void menuFileSeeds() {
   styles.writeStaticString(system, "orka::glyx::Style", "Class name");
   style.write(system, styles);
   put("menu_file", "old-style", styles.bytes);
+// WAV files as the sound tests write them: canonical, with a longer format
+// record, with a chunk before the data, stereo, and cut short.
+std::vector<uint8_t> waveFile(uint16_t channels, uint32_t fmtLength, const std::string& between, uint32_t frames,
+                              int64_t statedData = -1) {
+  std::vector<uint8_t> body;
+  auto text = [&](const std::string& t) { body.insert(body.end(), t.begin(), t.end()); };
+  auto u16 = [&](uint32_t v) {
+    body.push_back(static_cast<uint8_t>(v));
+    body.push_back(static_cast<uint8_t>(v >> 8));
+  };
+  auto u32 = [&](uint32_t v) {
+    u16(v & 0xffff);
+    u16(v >> 16);
+  };
+  text("WAVEfmt ");
+  u32(fmtLength);
+  u16(1);
+  u16(channels);
+  u32(22050);
+  u32(22050 * channels * 2);
+  u16(channels * 2);
+  u16(16);
+  body.resize(body.size() + (fmtLength - 16), 0);
+  text(between);
+  text("data");
+  uint32_t bytes = frames * channels * 2;
+  u32(statedData < 0 ? bytes : static_cast<uint32_t>(statedData));
+  for (uint32_t i = 0; i < frames * channels; ++i) u16(static_cast<uint16_t>(1000 * (i % 17)));
+  std::vector<uint8_t> file = {'R', 'I', 'F', 'F'};
+  uint32_t size = static_cast<uint32_t>(body.size());
+  for (int i = 0; i < 4; ++i) file.push_back(static_cast<uint8_t>(size >> (8 * i)));
+  file.insert(file.end(), body.begin(), body.end());
+  return file;
+}
+
+void waveFileSeeds() {
+  put("wave_file", "mono", waveFile(1, 16, "", 500));
+  put("wave_file", "stereo", waveFile(2, 18, "", 300));
+  put("wave_file", "fmt40-list", waveFile(1, 40, std::string("LIST\x04\0\0\0INFO", 12), 200));
+  put("wave_file", "data-past-end", waveFile(1, 16, "", 100, 100000));
+  put("wave_file", "short", waveFile(1, 16, "", 3));
 }
 
 }  // namespace
@@ -211,5 +252,6 @@ int main(int argc, char** argv) {
   remoteClientSeeds();
   geomSeeds();
   menuFileSeeds();
+  waveFileSeeds();
   return 0;
 }

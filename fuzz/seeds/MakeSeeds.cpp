@@ -195,6 +195,8 @@ void menuFileSeeds() {
   styles.writeStaticString(system, "orka::glyx::Style", "Class name");
   style.write(system, styles);
   put("menu_file", "old-style", styles.bytes);
+}
+
 // WAV files as the sound tests write them: canonical, with a longer format
 // record, with a chunk before the data, stereo, and cut short.
 std::vector<uint8_t> waveFile(uint16_t channels, uint32_t fmtLength, const std::string& between, uint32_t frames,

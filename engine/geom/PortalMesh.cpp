@@ -118,23 +118,20 @@ void PortalMesh::buildTree() {
   }
 }
 
-bool PortalMesh::checkTreeFaces(BinaryReader& in) const {
-  for (const CollisionFace& face : m_tree.faces()) {
-    if (face.material < 0 || face.material >= static_cast<int32_t>(m_polygons.size())) {
+bool PortalMesh::checkTreeFaces(BinaryReader& in, const SplitPlaneTree& tree,
+                                const std::vector<std::vector<Vec3>>& polygons) {
+  for (const CollisionFace& face : tree.faces()) {
+    if (face.material < 0 || face.material >= static_cast<int32_t>(polygons.size())) {
       in.fail("portal face names no polygon");
       return false;
     }
-    int64_t points = static_cast<int64_t>(m_polygons[face.material].size());
+    int64_t points = static_cast<int64_t>(polygons[face.material].size());
     for (int corner = 1; corner < 3; ++corner) {
       int64_t offset = static_cast<int64_t>(face.vertex[corner]) - face.vertex[0];
       if (offset < 0 || offset >= points) {
         in.fail("portal face point outside its polygon");
         return false;
       }
-    }
-    if (points == 0) {
-      in.fail("portal face on an empty polygon");
-      return false;
     }
   }
   return true;
@@ -156,26 +153,20 @@ bool PortalMesh::read(io::IBasicStream* stream) {
                          std::fabs(p.z) <= c_maxBuildCoordinate))
           in.fail("point too far out to build a tree over");
   }
+  SplitPlaneTree tree;
+  if (in.ok() && version >= 2 && tree.read(in) && version > 3) checkTreeFaces(in, tree, polygons);
   if (!in.ok()) {
     ORKA_GEOM_ERROR << "PortalMesh: " << in.error();
     return false;
   }
-  m_tree.clear();
   m_polygons = std::move(polygons);
   computeBox();
-  if (version >= 2) {
-    bool ok = m_tree.read(in);
-    if (ok && version > 3) ok = checkTreeFaces(in);
-    if (!ok) {
-      ORKA_GEOM_ERROR << "PortalMesh: " << in.error();
-      m_tree.clear();
-      m_polygons.clear();
-      computeBox();
-      return false;
-    }
-    if (version > 3) return true;
-    m_tree.clear();
+  m_tree.clear();
+  if (version > 3) {
+    m_tree = std::move(tree);
+    return true;
   }
+  // Older files carry no tree, or one built by rules of their own: build it anew.
   buildTree();
   return true;
 }

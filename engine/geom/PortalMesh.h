@@ -55,7 +55,8 @@ class PortalMesh final : public RefCounted<IPortalMesh, IPortalIntersection, ISe
   ~PortalMesh() override = default;
   void computeBox();
   void buildTree();
-  bool checkTreeFaces(BinaryReader& in) const;
+  static bool checkTreeFaces(BinaryReader& in, const SplitPlaneTree& tree,
+                             const std::vector<std::vector<Vec3>>& polygons);
 
   std::vector<std::vector<Vec3>> m_polygons;
   SplitPlaneTree m_tree;

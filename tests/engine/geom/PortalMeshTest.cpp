@@ -198,8 +198,10 @@ TEST(PortalMesh, RefusesTreesThatPointOutsideTheirPolygons) {
   for (const auto& [bytes, message] : cases) {
     ErrorLog log;
     PortalRef portal;
+    ASSERT_TRUE(portal.load(good));
     EXPECT_FALSE(portal.load(bytes)) << message;
     EXPECT_TRUE(log.contains(message)) << message;
+    EXPECT_EQ(portal->getPolygonCount(), 1) << "a refused record keeps what was loaded";
   }
 }
 

@@ -1,8 +1,8 @@
 #include "engine/core/ConsoleTypeRegistry.h"
 
-#include <algorithm>
 
 #include "engine/core/ConsoleCommand.h"
+#include "engine/core/StringUtil.h"
 
 namespace orka::tes2 {
 
@@ -10,15 +10,7 @@ ConsoleTypeRegistry* g_consoleTypeRegistry = new ConsoleTypeRegistry();
 
 bool ConsoleTypeRegistry::NoCaseLess::operator()(const std::string& a,
                                                  const std::string& b) const {
-  size_t n = std::min(a.size(), b.size());
-  for (size_t i = 0; i < n; ++i) {
-    unsigned char ca = static_cast<unsigned char>(a[i]);
-    unsigned char cb = static_cast<unsigned char>(b[i]);
-    if (ca >= 'A' && ca <= 'Z') ca = static_cast<unsigned char>(ca + 32);
-    if (cb >= 'A' && cb <= 'Z') cb = static_cast<unsigned char>(cb + 32);
-    if (ca != cb) return ca < cb;
-  }
-  return a.size() < b.size();
+  return compareNoCase(a, b) < 0;
 }
 
 void ConsoleTypeRegistry::registerTypeName(const char* nativeName, const char* consoleName) {

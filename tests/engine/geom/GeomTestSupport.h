@@ -44,6 +44,14 @@ inline io::MemoryStream* streamOf(const std::string& bytes) {
   return stream;
 }
 
+// bytes with the 32-bit value at offset replaced.
+inline std::string patchedInt(std::string bytes, size_t offset, int32_t value) {
+  Bytes v;
+  v.i32(value);
+  bytes.replace(offset, 4, v.data);
+  return bytes;
+}
+
 inline std::string contentOf(io::MemoryStream* stream) {
   return std::string(reinterpret_cast<const char*>(stream->getBuffer()), stream->getSize());
 }

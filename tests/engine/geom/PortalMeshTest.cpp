@@ -182,13 +182,7 @@ TEST(PortalMesh, RefusesTreesThatPointOutsideTheirPolygons) {
   std::string good = source.save();
   size_t treeStart = 4 + 4 + 4 + 4 * 12;
   size_t face0 = treeStart + 12;
-  auto patched = [&](size_t offset, int32_t value) {
-    std::string bytes = good;
-    Bytes v;
-    v.i32(value);
-    bytes.replace(offset, 4, v.data);
-    return bytes;
-  };
+  auto patched = [&](size_t offset, int32_t value) { return patchedInt(good, offset, value); };
   const std::pair<std::string, const char*> cases[] = {
       {patched(face0 + 28, 3), "names no polygon"},
       {patched(face0 + 24, 9), "outside its polygon"},

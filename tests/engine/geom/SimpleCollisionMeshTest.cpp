@@ -153,13 +153,7 @@ TEST(SimpleCollisionMesh, RefusesBadRecords) {
     std::string bytes;
     const char* message;
   };
-  auto patched = [&](size_t offset, int32_t value) {
-    std::string bytes = good;
-    Bytes v;
-    v.i32(value);
-    bytes.replace(offset, 4, v.data);
-    return bytes;
-  };
+  auto patched = [&](size_t offset, int32_t value) { return patchedInt(good, offset, value); };
   size_t treeStart = 4 + 4 + 6 * 16 + 4 + 3 * 8;
   size_t rootFaces = treeStart + 12 + 3 * 32 + 24;
   const Case cases[] = {

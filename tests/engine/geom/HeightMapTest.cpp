@@ -233,3 +233,25 @@ TEST(HeightMap, RayMeetsTheSurfaceFromAbove) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HeightMap, CellsSplitLikeAChessboard) {
+  MapRef map;
+  map->resize(4);
+  map->setSample(1, 0, 100);
+  struct Case {
+    float x, z, y;
+  };
+  // Cell (0, 0) is even: its diagonal runs (0,0)-(1,1); cell (1, 0) is odd:
+  // (2,0)-(1,1). Only sample (1, 0) is raised.
+  const Case cases[] = {{0.75f, 0.25f, 50.0f}, {0.25f, 0.75f, 0.0f}, {1.25f, 0.25f, 50.0f},
+                        {1.75f, 0.75f, 0.0f}};
+  for (const Case& c : cases) {
+    Vec3 hit;
+    ASSERT_TRUE(map->intersectRay({c.x, 500, c.z}, {c.x, -1, c.z}, {0, -501, 0}, hit)) << c.x;
+    EXPECT_NEAR(hit.y, c.y, 1e-3f) << c.x << "," << c.z;
+  }
+}
+
+}  // namespace

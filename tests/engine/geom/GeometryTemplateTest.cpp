@@ -179,6 +179,30 @@ TEST_F(TemplateManagerTest, SaveAllStaysInsideTheGameFolders) {
             "rem\nrem *** crate ***\nrem\nGeometryTemplate.plainValue 1\n");
 }
 
+IGeometryTemplate* s_objectTemplate = nullptr;
+
+class ObjectGeometry final : public IGeometry {
+ public:
+  uint32_t addRef() override { return 1; }
+  uint32_t release() override { return 1; }
+  IBase* queryInterface(InterfaceId) override { return this; }
+  IGeometryTemplate* getTemplate() override { return s_objectTemplate; }
+};
+
+TEST_F(TemplateManagerTest, ActiveObjectShowsItsGeometryTemplate) {
+  static ObjectGeometry geometry;
+  s_objectTemplate = manager()->createTemplate(CLSID_FileTestTemplate, "jeep");
+  int code = 0;
+  std::string result;
+  code = io::getMainConsole()->execute("Object.geometry.template", result, c_totalAccess);
+  EXPECT_EQ(code, io::OldConsole::ResultError);  // no active object: the command is inactive
+  setActiveGeometrySource([]() -> IGeometry* { return &geometry; });
+  EXPECT_EQ(run("Object.geometry.template"), "jeep");
+  s_objectTemplate = nullptr;
+  EXPECT_EQ(run("Object.geometry.template"), "No geometry template");
+  setActiveGeometrySource(nullptr);
+}
+
 TEST_F(TemplateManagerTest, CommandsStayRegistered) {
   EXPECT_NE(consoleDictionary().findCommand("GeometryTemplate", "create"), nullptr);
   // Inactive while no object is active, but listed.

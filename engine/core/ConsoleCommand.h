@@ -60,6 +60,7 @@ constexpr ConsoleAccess c_totalAccess = 7;
 constexpr int c_maxConsoleArguments = 10;
 
 class ConsoleCommand;
+class MethodObject;
 using ConsoleCommandList = std::vector<ConsoleCommand*>;
 
 // The command list of a module ("core", "io", "iofile", "input", ...), created
@@ -96,6 +97,8 @@ class ConsoleCommand {
   bool isActive() { return checkActive(); }
   bool hasResult() const { return m_hasResult; }
   bool isDynamic() const { return m_dynamic; }
+  // What the command runs through instead of its own action; none here.
+  virtual MethodObject* getMethodObject() { return nullptr; }
 
   // Parses the argument texts, executes and formats the result into result.
   // Performs no checks: the caller has enforced the argument limits.

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "engine/core/ConsoleDictionary.h"
+#include "engine/core/ConsoleTypeRegistry.h"
 #include "engine/core/StringUtil.h"
 #include "engine/io/ConsoleExpression.h"
 #include "engine/io/OldConsole.h"
@@ -548,7 +549,9 @@ int OldConsole::runCommand(const std::string& word, Tokens& tokens, std::string&
       return fail(check.message);
     if (noExecution) return ResultDone;
     setCurrentConsole(this);
-    check.command->invoke(result, tokens.value, n);
+    BoundCall bound = callBoundMethod(*check.command, result, tokens.value, n);
+    if (bound == BoundCall::Failed) return ResultError;
+    if (bound == BoundCall::NotBound) check.command->invoke(result, tokens.value, n);
   } else if (noExecution) {
     return ResultDone;
   } else if (keyword == KwRun || keyword == KwInclude) {

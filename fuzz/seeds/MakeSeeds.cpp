@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/geom/BinaryStream.h"
+#include "engine/geom/PortalMesh.h"
 #include "engine/io/MemoryStream.h"
 #include "engine/io/StreamUtil.h"
 #include "engine/iofile/FlatArchiveWriter.h"
@@ -240,6 +242,83 @@ void waveFileSeeds() {
   put("wave_file", "short", waveFile(1, 16, "", 3));
 }
 
+// Geometry records behind their kind byte: 0 simple collision mesh, 1 grid
+// mesh, 2 portal mesh, 3 height map file.
+void collisionSeeds() {
+  using namespace orka::tes2::geom;
+  auto record = [](uint8_t kind, auto write) {
+    auto* memory = new MemoryStream();
+    memory->write(&kind, 1);
+    BinaryWriter out(static_cast<IMemoryStream*>(memory));
+    write(out);
+    std::vector<uint8_t> bytes = bytesOf(memory);
+    memory->release();
+    return bytes;
+  };
+  auto emptyTree = [](BinaryWriter& out) {
+    out.i32(0), out.i32(0), out.i32(0), out.vec3({}), out.vec3({}), out.i32(0), out.u8(0), out.u8(0);
+  };
+  put("geom_readers", "simple", record(0, [](BinaryWriter& out) {
+        out.i32(5), out.i32(3);
+        for (const Vec3& v : {Vec3(0, 0, 0), Vec3(0, 0, 4), Vec3(4, 0, 0)}) out.vec3(v), out.i32(0);
+        out.i32(1), out.u16(0), out.u16(1), out.u16(2), out.u16(90);
+        out.i32(1), out.i32(1), out.i32(1);
+        out.vec3({0, 1, 0}), out.i32(0), out.i32(0), out.i32(1), out.i32(2), out.i32(90);
+        out.vec3({0, 2, 0}), out.vec3({0, 1, 0}), out.i32(0);
+        out.u8(0), out.u8(1);
+        out.vec3({}), out.vec3({}), out.i32(1), out.i32(0), out.u8(0), out.u8(0);
+      }));
+  put("geom_readers", "grid", record(1, [](BinaryWriter& out) {
+        out.i32(2), out.f32(0), out.f32(0), out.f32(4), out.f32(4), out.i32(1);
+        out.i32(1), out.i32(0), out.i32(2), out.u16(0), out.u16(0xffff);
+        out.i32(3), out.vec3({0, 0, 0}), out.vec3({0, 0, 8}), out.vec3({8, 0, 0});
+        out.i32(3), out.i32(0), out.i32(1), out.i32(2);
+        out.i32(1), out.vec3({0, 1, 0});
+        out.i32(3), out.i32(0), out.i32(0), out.i32(0);
+        out.i32(1), out.u8(3), out.i32(1), out.vec3({0, 1, 0});
+        out.i32(1), out.f32(0), out.f32(0), out.f32(4), out.f32(4), out.f32(0.5f), out.i32(2), out.u8(0);
+        out.i32(4), out.i32(0), out.i32(0), out.i32(0), out.i32(0);
+        out.i32(0), out.i32(2), out.i32(0), out.i32(-1);
+      }));
+  std::vector<std::vector<Vec3>> squares;
+  for (int i = 0; i < 12; ++i) {
+    float z = 3.0f * i;
+    squares.push_back({{0, 0, z}, {4, 0, z}, {4, 4, z}, {0, 4, z}});
+  }
+  auto portal = [&](int32_t version, BinaryWriter& out) {
+    out.i32(version), out.i32(static_cast<int32_t>(squares.size()));
+    for (const auto& square : squares) {
+      out.i32(4);
+      for (const Vec3& p : square) out.vec3(p);
+    }
+  };
+  put("geom_readers", "portal-v1", record(2, [&](BinaryWriter& out) { portal(1, out); }));
+  put("geom_readers", "portal-v3", record(2, [&](BinaryWriter& out) { portal(3, out), emptyTree(out); }));
+  // Version 4 as the portal mesh writes it after building its tree.
+  auto* v1 = new MemoryStream();
+  {
+    BinaryWriter out(static_cast<IMemoryStream*>(v1));
+    portal(1, out);
+  }
+  v1->seek(0, 0);
+  auto* mesh = new PortalMesh();
+  if (mesh->read(static_cast<IMemoryStream*>(v1)))
+    put("geom_readers", "portal-v4", record(2, [&](BinaryWriter& out) {
+          auto* saved = new MemoryStream();
+          mesh->write(static_cast<IMemoryStream*>(saved));
+          out.bytes(saved->getBuffer(), saved->getSize());
+          saved->release();
+        }));
+  mesh->release();
+  v1->release();
+  std::vector<uint8_t> map8 = {3};
+  for (int i = 0; i < 16; ++i) map8.push_back(static_cast<uint8_t>(i * 16));
+  put("geom_readers", "heightmap-8bit", map8);
+  std::vector<uint8_t> map16 = {3};
+  for (int i = 0; i < 32; ++i) map16.push_back(static_cast<uint8_t>(i * 7));
+  put("geom_readers", "heightmap-16bit", map16);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -253,6 +332,7 @@ int main(int argc, char** argv) {
   flatArchiveSeeds();
   remoteClientSeeds();
   geomSeeds();
+  collisionSeeds();
   menuFileSeeds();
   waveFileSeeds();
   return 0;

@@ -4,18 +4,18 @@
 
 #include <vector>
 
-#include "engine/geom/ITerrain.h"
+#include "engine/geom/NullTerrain.h"
 
 using namespace orka::ks::ai;
 using orka::tes2::InterfaceId;
 using orka::tes2::IBase;
 using orka::tes2::geom::gTerrain;
-using orka::tes2::geom::ITerrain;
+using orka::tes2::geom::TerrainDefaults;
 
 namespace {
 
 // Flat ground at 10, water at 70; records every point whose ground it is asked for.
-class FlatTerrain final : public ITerrain {
+class FlatTerrain final : public TerrainDefaults {
  public:
   std::vector<Vec3> asked;
 
@@ -27,7 +27,6 @@ class FlatTerrain final : public ITerrain {
     asked.push_back(p);
     return p.y - 10.0f;
   }
-  float getWaterLevel(float, float) override { return 70.0f; }
 };
 
 class AIPointLocatorTest : public ::testing::Test {

@@ -1,0 +1,47 @@
+#pragma once
+// Geometry templates (one per kind of object, shared) and the per-object
+// geometry instances made from them, with the small facets templates answer.
+#include <string>
+
+#include "engine/core/IBase.h"
+#include "engine/core/Vec.h"
+
+namespace orka::tes2::geom {
+
+constexpr InterfaceId IID_IGeometryTemplate = 0x17701fff;
+constexpr InterfaceId IID_IGeometry = 1227874558;  // the geometry component id
+constexpr InterfaceId IID_IFileTemplate = 40008;
+constexpr InterfaceId IID_IScalable = 0xebc881fa;
+
+class IGeometryTemplate;
+
+class IGeometry : public IBase {
+ public:
+  virtual IGeometryTemplate* getTemplate() = 0;
+};
+
+class IGeometryTemplate : public IBase {
+ public:
+  virtual ClassId getClassId() = 0;
+  virtual void setName(const std::string& name) = 0;
+  virtual const std::string& getName() = 0;
+  // A new instance (one reference for the caller), or null when the template cannot load.
+  virtual IGeometry* createGeometry() = 0;
+  // Set whenever the manager hands the template out by name.
+  virtual void setUsed(bool used) = 0;
+  virtual bool isUsed() = 0;
+};
+
+// Templates made from a file: the file is loaded on the first geometry request.
+class IFileTemplate : public IBase {
+ public:
+  virtual bool setFile(const std::string& file) = 0;
+};
+
+class IScalable : public IBase {
+ public:
+  virtual void setScale(const Vec3& scale) = 0;
+  virtual Vec3 getScale() = 0;
+};
+
+}  // namespace orka::tes2::geom

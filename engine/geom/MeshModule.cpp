@@ -1,0 +1,57 @@
+#include "engine/geom/MeshModule.h"
+
+#include "engine/core/ConsoleDictionary.h"
+#include "engine/geom/GeometryTemplateManager.h"
+#include "engine/geom/HeightMap.h"
+
+namespace orka::tes2::geom {
+
+IMemoryPool* g_standardMeshGeometryPool = nullptr;
+IMemoryPool* g_animatedMeshGeometryPool = nullptr;
+IMemoryPool* g_skeletonCollisionGeometryPool = nullptr;
+IMemoryPool* g_particlePool = nullptr;
+IMemoryPool* g_particleSystemGeometryPool = nullptr;
+const char* const c_standardMeshPrefix = "StandardMesh/";
+
+namespace {
+
+struct PoolRow {
+  IMemoryPool** pool;
+  uint32_t blockSize;
+  uint32_t capacity;
+};
+
+const PoolRow c_pools[] = {
+    {&g_standardMeshGeometryPool, c_standardMeshGeometryBlock, 4096},
+    {&g_animatedMeshGeometryPool, c_animatedMeshGeometryBlock, 1024},
+    {&g_skeletonCollisionGeometryPool, c_skeletonCollisionGeometryBlock, 256},
+    {&g_particlePool, c_particleBlock, 1024},
+    {&g_particleSystemGeometryPool, c_particleSystemGeometryBlock, 1024},
+};
+
+}  // namespace
+
+void MeshModule::getClassList(std::vector<ClassEntry>& list) {
+  list.push_back({CLSID_GeometryTemplateManager, "orka.tes2.geom.GeometryTemplateManager.Standard",
+                  &createObject<GeometryTemplateManager>});
+  list.push_back({CLSID_HeightMap, "orka.tes2.geom.HeightMap", &createObject<HeightMap>});
+}
+
+bool MeshModule::init() {
+  for (const PoolRow& row : c_pools)
+    *row.pool = createMemoryPool(row.blockSize, row.blockSize * row.capacity);
+  consoleDictionary().registerCommands(getModuleCommandList("mesh"));
+  return true;
+}
+
+bool MeshModule::shutdown() {
+  for (const PoolRow& row : c_pools) {
+    if (*row.pool) (*row.pool)->release();
+    *row.pool = nullptr;
+  }
+  return true;
+}
+
+IModule* createMeshModule() { return new MeshModule(); }
+
+}  // namespace orka::tes2::geom

@@ -3,6 +3,7 @@
 // access modes, synchronous reads and writes with a file pointer, and
 // overlapped transfers at an absolute offset that run on a worker thread and
 // complete through an event. Paths are resolved as Path.h says.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -39,6 +40,9 @@ class AsyncFileOp {
   bool wait(uint32_t milliseconds) { return m_done.wait(milliseconds); }
   // Waits for the end when asked to; false when it failed or is still pending.
   bool getResult(bool waitForEnd, uint32_t& bytesTransferred);
+  // Ends the transfer's use of its buffer: one not yet started never starts
+  // (it fails with nothing transferred), one under way is waited for.
+  void cancel();
 
  private:
   friend class File;
@@ -50,6 +54,9 @@ class AsyncFileOp {
   uint32_t m_count = 0;
   uint32_t m_status = c_ioPending;
   uint32_t m_transferred = 0;
+  // Queued, taken by the worker, or cancelled before the worker took it.
+  enum State : int { c_queued, c_taken, c_cancelled };
+  std::atomic<int> m_state{c_queued};
   Event m_done{true, false};
 };
 

@@ -8,6 +8,7 @@
 #include "engine/core/StringUtil.h"
 #include "engine/io/BufferedStream.h"
 #include "engine/io/StreamUtil.h"
+#include "engine/iofile/ArchiveMount.h"
 #include "engine/iofile/FlatArchiveStreams.h"
 #include "engine/iofile/LzoCodecs.h"
 
@@ -69,7 +70,7 @@ IBase* FlatArchive::queryInterface(InterfaceId iid) {
     case IID_IFileSystem:
     case IID_IArchive:
     case IID_IFlatArchive:
-      return static_cast<IArchive*>(this);
+      return static_cast<IFlatArchive*>(this);
     default:
       return nullptr;
   }
@@ -97,23 +98,14 @@ std::string FlatArchive::normaliseName(const std::string& path) {
 
 std::string FlatArchive::mountPathOf(const std::string& archivePath) {
   std::string path = unifySeparatorsCopy(archivePath, '/');
-  std::string directory = getFileDirectory(path, '/');
-  std::string name = getFileBaseName(path);
-  // Patch archives ("_001") share the mount of the archive they patch; only
-  // the file's own name is cut, never a folder above it.
-  size_t underscore = name.rfind('_');
-  if (underscore != std::string::npos && underscore + 1 < name.size() && name[underscore + 1] >= '0' &&
-      name[underscore + 1] <= '9')
-    name.resize(underscore);
-  std::string lowered = toLowerCopy(directory);
-  size_t archives = lowered.find("archives/");
-  if (archives != std::string::npos) directory.erase(0, archives + 9);
-  return directory + name + "/";
+  size_t archives = toLowerCopy(path).find("archives/");
+  if (archives != std::string::npos) path.erase(0, archives + 9);
+  return archiveMountDirectory(path) + "/";
 }
 
-bool FlatArchive::openFile(const std::string& path, bool writeFlag) {
+bool FlatArchive::openFile(const std::string& path, bool writeFlag, const std::string& mountDirectory) {
   m_path = unifySeparatorsCopy(path, '/');
-  m_mountPath = mountPathOf(m_path);
+  m_mountPath = mountDirectory.empty() ? mountPathOf(m_path) : mountDirectory + "/";
   if (!m_baseSystem) return false;
   if (writeFlag) {
     if (!isLauncherProfile()) return false;
@@ -516,11 +508,12 @@ IBase* FlatArchiveHandler::queryInterface(InterfaceId iid) {
   return iid == IID_IBase || iid == IID_IArchiveHandler || iid == IID_IFlatArchiveHandler ? this : nullptr;
 }
 
-IFileSystem* FlatArchiveHandler::openArchive(const std::string& path, IFileSystem* baseSystem, uint32_t mode) {
+IFileSystem* FlatArchiveHandler::openArchive(const std::string& path, IFileSystem* baseSystem, uint32_t mode,
+                                             const std::string& mountDirectory) {
   ORKA_ASSERT(baseSystem != 0, "");
   if (!baseSystem) return nullptr;
   auto* archive = new FlatArchive(this, baseSystem);
-  if (!archive->openFile(path, (mode & 1) != 0)) {
+  if (!archive->openFile(path, (mode & 1) != 0, mountDirectory)) {
     archive->release();
     return nullptr;
   }

@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   orka::fuzz::MemoryFiles files;
   files.files["Archives/objects.tsa"] = {bytes, false};
   auto* handler = new FlatArchiveHandler();
-  if (IFileSystem* archive = handler->openArchive("Archives/objects.tsa", &files, 0)) {
+  if (IFileSystem* archive = handler->openArchive("Archives/objects.tsa", &files, 0, "")) {
     orka::fuzz::readWholeArchive(archive, "objects/");
     archive->release();
   }

@@ -43,7 +43,7 @@ class FlatArchiveTest : public FileManagerFolderTest {
   }
   // Opens an archive directly (game profile unless switched).
   FlatArchive* openArchive(const std::string& name) {
-    IFileSystem* opened = m_handler->openArchive(path(name), m_fileSystem, 0);
+    IFileSystem* opened = m_handler->openArchive(path(name), m_fileSystem, 0, "");
     return opened ? static_cast<FlatArchive*>(static_cast<IArchive*>(opened)) : nullptr;
   }
 };
@@ -306,12 +306,16 @@ TEST_F(FlatArchiveTest, MountPaths) {
 
 TEST_F(FlatArchiveTest, AlignmentPadsWithDE) {
   setBuildProfile(BuildProfile::Launcher);
-  IFileSystem* opened = m_handler->openArchive(path("Archives/objects.tsa"), m_fileSystem, 1);
+  IFileSystem* opened = m_handler->openArchive(path("Archives/objects.tsa"), m_fileSystem, 1, "");
   ASSERT_NE(opened, nullptr);
   auto* archive = static_cast<FlatArchive*>(static_cast<IArchive*>(opened));
+  // The flat archive's own operations are reached through its interface id.
+  auto* face = queryAs<IFlatArchive>(opened, IID_IFlatArchive);
+  ASSERT_NE(face, nullptr);
+  EXPECT_EQ(face->getArchiveHandler(), m_handler);
   const std::pair<uint32_t, uint32_t> alignments[] = {{1, 2}, {2048, 4096}, {3000, 4096}, {0, 0}};
   for (auto [asked, effective] : alignments) {
-    archive->setAlignment(asked);
+    face->setAlignment(asked);
     EXPECT_EQ(archive->getAlignment(), effective) << asked;
   }
   std::string first(5000 - 156, 'x');
@@ -340,7 +344,7 @@ TEST_F(FlatArchiveTest, AlignmentPadsWithDE) {
 }
 
 TEST_F(FlatArchiveTest, GameBuildNeitherCreatesArchivesNorEntries) {
-  EXPECT_EQ(m_handler->openArchive(path("Archives/new.tsa"), m_fileSystem, 1), nullptr);
+  EXPECT_EQ(m_handler->openArchive(path("Archives/new.tsa"), m_fileSystem, 1, ""), nullptr);
   ASSERT_TRUE(writeFlatArchive(path("Archives/objects.tsa"), {{"objects/a.con", "a"}}, false));
   FlatArchive* archive = openArchive("Archives/objects.tsa");
   ASSERT_NE(archive, nullptr);
@@ -351,7 +355,7 @@ TEST_F(FlatArchiveTest, GameBuildNeitherCreatesArchivesNorEntries) {
 
 TEST_F(FlatArchiveTest, EntryWriterCollectsAndWritesOnRelease) {
   setBuildProfile(BuildProfile::Launcher);
-  IFileSystem* opened = m_handler->openArchive(path("Archives/objects.tsa"), m_fileSystem, 1);
+  IFileSystem* opened = m_handler->openArchive(path("Archives/objects.tsa"), m_fileSystem, 1, "");
   ASSERT_NE(opened, nullptr);
   IStream* writer = opened->open("objects/w.con", FCCreateAlways, FAWrite, 0);
   ASSERT_NE(writer, nullptr);

@@ -1,5 +1,6 @@
 #include "engine/iofile/FlatArchive.h"
 
+#include <cstring>
 #include <set>
 
 #include "engine/core/BuildProfile.h"
@@ -59,7 +60,7 @@ FlatArchive::~FlatArchive() {
     writeDirectory();
     writeFileList();
   }
-  if (m_stream) m_stream->release();
+  releaseStream();
   if (m_baseSystem) m_baseSystem->release();
   m_handler->release();
 }
@@ -223,8 +224,7 @@ void FlatArchive::entryStreamClosed() {
   if (m_openStreams) --m_openStreams;
   if (m_openStreams == 0 && m_closePending) {
     m_closePending = false;
-    if (m_stream) m_stream->release();
-    m_stream = nullptr;
+    releaseStream();
   }
 }
 
@@ -234,8 +234,28 @@ void FlatArchive::closeFile() {
     m_closePending = true;
     return;
   }
+  releaseStream();
+}
+
+void FlatArchive::releaseStream() {
   if (m_stream) m_stream->release();
   m_stream = nullptr;
+  m_mapTried = false;
+  m_mapped = nullptr;
+  m_mappedSize = 0;
+}
+
+const uint8_t* FlatArchive::mappedFile(uint64_t& size) {
+  size = 0;
+  IStream* file = archiveStream();
+  if (!file || m_writeFlag) return nullptr;
+  if (!m_mapTried) {
+    m_mapTried = true;
+    if (auto* mappable = queryAs<IMappedStream>(file, IID_IMappedStream))
+      m_mapped = mappable->mapContents(m_mappedSize);
+  }
+  size = m_mapped ? m_mappedSize : 0;
+  return m_mapped;
 }
 
 const FlatEntryRecord* FlatArchive::findEntry(const std::string& path) const {
@@ -247,10 +267,22 @@ bool FlatArchive::readBlockTable(const FlatEntryRecord& entry, std::vector<FlatB
   blocks.clear();
   IStream* file = archiveStream();
   if (!file) return false;
-  bool res = file->seek(SOBegin, static_cast<int32_t>(entry.offset));
+  uint64_t mappedSize = 0;
+  const uint8_t* mapped = mappedFile(mappedSize);
+  bool res = mapped ? entry.offset <= mappedSize : file->seek(SOBegin, static_cast<int32_t>(entry.offset));
   ORKA_ASSERT(res == true, "Failed seeking to file offset " << entry.offset);
+  // Read from the mapping when there is one, else from the file at the entry's offset.
+  auto readAt = [&](uint64_t at, void* target, uint32_t n) {
+    if (!mapped) return file->read(target, n) == n;
+    if (at + n > mappedSize) return false;
+    std::memcpy(target, mapped + at, n);
+    return true;
+  };
   uint32_t count = 0;
-  if (!res || entry.storedSize < 4 || StreamUtil::readInt32(file, count) != 4) {
+  uint8_t countBytes[4];
+  if (res && entry.storedSize >= 4 && readAt(entry.offset, countBytes, 4)) count = getLE32(countBytes);
+  else res = false;
+  if (!res) {
     ORKA_LOG(DTError) << "Flat archive \"" << m_path << "\": cannot read the block count at " << entry.offset;
     return entry.storedSize == 0 && entry.size == 0;
   }
@@ -260,7 +292,7 @@ bool FlatArchive::readBlockTable(const FlatEntryRecord& entry, std::vector<FlatB
     return false;
   }
   std::vector<uint8_t> table(12 * size_t(count));
-  res = table.empty() || file->read(table.data(), static_cast<uint32_t>(table.size())) == table.size();
+  res = table.empty() || readAt(uint64_t(entry.offset) + 4, table.data(), static_cast<uint32_t>(table.size()));
   ORKA_ASSERT(res == true, "Failed reading blocks");
   if (!res) {
     ORKA_LOG(DTError) << "Flat archive \"" << m_path << "\": block table cut short";

@@ -99,6 +99,9 @@ class FlatArchive final : public RefCounted<IFlatArchive> {
 
   // Used by the entry streams.
   IStream* archiveStream();
+  // The archive file's bytes in place, when its stream can map them (reading
+  // only); null otherwise. Valid until the archive file is released.
+  const uint8_t* mappedFile(uint64_t& size);
   void entryStreamOpened();
   void entryStreamClosed();
   int codecRow() const { return m_codecRow; }
@@ -120,6 +123,7 @@ class FlatArchive final : public RefCounted<IFlatArchive> {
 
   ~FlatArchive() override;
   bool readDirectory();
+  void releaseStream();
   // Whether a record's data lies inside the data area; logs when not.
   bool checkRecord(const std::string& name, const FlatEntryRecord& record);
   uint32_t dataEnd() const;
@@ -142,6 +146,9 @@ class FlatArchive final : public RefCounted<IFlatArchive> {
   int m_codecRow = 32;
   uint64_t m_fileSize = 0;
   uint32_t m_directoryOffset = 0;
+  bool m_mapTried = false;  // for the current archive stream
+  const uint8_t* m_mapped = nullptr;
+  uint64_t m_mappedSize = 0;
 };
 
 class FlatArchiveHandler final : public RefCounted<IArchiveHandler> {

@@ -48,6 +48,9 @@ IBase* Win32FileStream::queryInterface(InterfaceId iid) {
       return static_cast<IStream*>(this);
     case IID_IAsyncStream:
       return static_cast<IAsyncStream*>(this);
+    case IID_IMappedStream:
+      // A stream that can write could shorten the file under the mapping.
+      return m_access == FARead ? static_cast<IMappedStream*>(this) : nullptr;
     default:
       return nullptr;
   }
@@ -60,6 +63,7 @@ void Win32FileStream::closeHandles() {
     if (auto op = transfer.op.lock()) endTransfer(*op, transfer.read);
   m_transfers.clear();
   m_asyncLoadingInProgress = false;
+  m_mapping.reset();
   m_file.close();
   m_asyncFile.close();
 }
@@ -82,6 +86,15 @@ bool Win32FileStream::openFile(const std::string& resolvedPath, int32_t creation
     }
   }
   return true;
+}
+
+const uint8_t* Win32FileStream::mapContents(uint64_t& size) {
+  size = 0;
+  if (m_access != FARead) return nullptr;
+  if (!m_mapping) m_mapping = m_file.mapReadOnly();
+  if (!m_mapping) return nullptr;
+  size = m_mapping->size();
+  return m_mapping->data();
 }
 
 uint32_t Win32FileStream::read(void* buffer, uint32_t n) {

@@ -15,7 +15,7 @@ namespace orka::tes2::io {
 
 class Win32FileSystem;
 
-class Win32FileStream final : public RefCounted<IStream, IAsyncStream> {
+class Win32FileStream final : public RefCounted<IStream, IAsyncStream, IMappedStream> {
  public:
   explicit Win32FileStream(Win32FileSystem* owner);
   Win32FileStream(const Win32FileStream&) = delete;
@@ -47,6 +47,9 @@ class Win32FileStream final : public RefCounted<IStream, IAsyncStream> {
   IAsyncRequest* beginWrite(const void* buffer, uint32_t offset, uint32_t n) override;
   uint32_t endWrite(IAsyncRequest* result) override;
 
+  // Answered through IID_IMappedStream by streams opened for reading only.
+  const uint8_t* mapContents(uint64_t& size) override;
+
   const std::string& path() const { return m_path; }
 
  private:
@@ -68,6 +71,7 @@ class Win32FileStream final : public RefCounted<IStream, IAsyncStream> {
   std::string m_path;
   uint32_t m_flags = 0;
   std::vector<Transfer> m_transfers;
+  std::shared_ptr<platform::MappedFile> m_mapping;
   Win32FileSystem* m_owner;
 };
 

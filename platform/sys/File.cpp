@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -215,6 +216,18 @@ std::shared_ptr<AsyncFileOp> File::startRead(void* buffer, uint64_t offset, uint
   op->m_count = n;
   AsyncFileIo::submit(op);
   return op;
+}
+
+MappedFile::~MappedFile() { ::munmap(const_cast<uint8_t*>(m_data), m_size); }
+
+std::shared_ptr<MappedFile> File::mapReadOnly() const {
+  if (!m_descriptor) return nullptr;
+  struct stat info;
+  if (::fstat(m_descriptor->fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0) return nullptr;
+  const auto size = static_cast<uint64_t>(info.st_size);
+  void* data = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, m_descriptor->fd, 0);
+  if (data == MAP_FAILED) return nullptr;
+  return std::make_shared<MappedFile>(data, size);
 }
 
 std::shared_ptr<AsyncFileOp> File::startWrite(const void* buffer, uint64_t offset, uint32_t n) {

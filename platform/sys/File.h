@@ -60,6 +60,21 @@ class AsyncFileOp {
   Event m_done{true, false};
 };
 
+// A file's bytes mapped read-only; unmapped when the last holder lets go.
+class MappedFile {
+ public:
+  MappedFile(const void* data, uint64_t size) : m_data(static_cast<const uint8_t*>(data)), m_size(size) {}
+  ~MappedFile();
+  MappedFile(const MappedFile&) = delete;
+  MappedFile& operator=(const MappedFile&) = delete;
+  const uint8_t* data() const { return m_data; }
+  uint64_t size() const { return m_size; }
+
+ private:
+  const uint8_t* m_data;
+  uint64_t m_size;
+};
+
 class File {
  public:
   File() = default;
@@ -83,6 +98,9 @@ class File {
   // not open. The buffer must stay valid until the operation ends.
   std::shared_ptr<AsyncFileOp> startRead(void* buffer, uint64_t offset, uint32_t n);
   std::shared_ptr<AsyncFileOp> startWrite(const void* buffer, uint64_t offset, uint32_t n);
+  // The file's current bytes mapped read-only; null when the file is not
+  // open, empty or cannot be mapped. Only for files nobody shortens meanwhile.
+  std::shared_ptr<MappedFile> mapReadOnly() const;
 
  private:
   std::shared_ptr<FileDescriptor> m_descriptor;

@@ -12,6 +12,7 @@
 #include "engine/iofile/FlatArchive.h"
 #include "engine/iofile/FlatArchiveWriter.h"
 #include "engine/iofile/Win32FileSystem.h"
+#include "tests/common/MemoryFileManager.h"
 
 using namespace orka::tes2;
 using namespace orka::tes2::io;
@@ -243,23 +244,30 @@ TEST_F(FlatArchiveTest, DamagedBlocksEndTheReadWithoutOverreading) {
          for (int i = 0; i < 64; ++i) s[offset + 40 + position + i] = static_cast<char>(0xff);
        }, true, 32768},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    std::string file = good;
-    c.damage(file);
-    writeDiskFile("Archives/objects.tsa", file);
-    FlatArchive* archive = openArchive("Archives/objects.tsa");
-    ASSERT_NE(archive, nullptr);
-    IStream* stream = archive->open("objects/a.bin", FCOpenExisting, FARead, 0);
-    EXPECT_EQ(stream != nullptr, c.opens);
-    if (stream) {
-      std::string out(70000, '\0');
-      uint32_t got = stream->read(out.data(), 70000);
-      EXPECT_EQ(got, c.readable);
-      EXPECT_EQ(out.substr(0, got), data.substr(0, got));
-      stream->release();
+  // A disk file is decoded in place from its mapping; a stream that cannot be
+  // mapped has its blocks read into the entry stream.
+  for (bool mapped : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (mapped ? ", mapped" : ", read"));
+      std::string file = good;
+      c.damage(file);
+      orka::test::MemoryFileManager memory;
+      memory.add("Archives/objects.tsa", file);
+      writeDiskFile("Archives/objects.tsa", file);
+      IFileSystem* opened = mapped ? m_handler->openArchive(path("Archives/objects.tsa"), m_fileSystem, 0, "")
+                                   : m_handler->openArchive("Archives/objects.tsa", &memory, 0, "");
+      ASSERT_NE(opened, nullptr);
+      IStream* stream = opened->open("objects/a.bin", FCOpenExisting, FARead, 0);
+      EXPECT_EQ(stream != nullptr, c.opens);
+      if (stream) {
+        std::string out(70000, '\0');
+        uint32_t got = stream->read(out.data(), 70000);
+        EXPECT_EQ(got, c.readable);
+        EXPECT_EQ(out.substr(0, got), data.substr(0, got));
+        stream->release();
+      }
+      opened->release();
     }
-    archive->release();
   }
 }
 

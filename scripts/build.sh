@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Configures and builds the project into build/ (BUILD_DIR overrides).
+# Configures and builds the project into build/ (BUILD_DIR overrides; BUILD_TYPE
+# sets the build type, extra arguments go to cmake). The compiler cache is keyed
+# relative to the checkout (see CMakeLists.txt), so other clones reuse it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}

@@ -39,7 +39,7 @@ const Fixture& fixture() {
     std::string file = readWholeFile(made.root + "/Archives/data.tsa");
     auto* fileSystem = new Win32FileSystem();
     auto* handler = new FlatArchiveHandler();
-    IFileSystem* opened = handler->openArchive(made.root + "/Archives/data.tsa", fileSystem, 0);
+    IFileSystem* opened = handler->openArchive(made.root + "/Archives/data.tsa", fileSystem, 0, "");
     auto* archive = static_cast<FlatArchive*>(static_cast<IArchive*>(opened));
     for (const std::string& name : made.names) {
       const FlatEntryRecord* entry = archive->findEntry(name);

@@ -43,7 +43,7 @@ const Fixture& fixture() {
     std::string file = readWholeFile(made.root + "/data.zip");
     auto* fileSystem = new Win32FileSystem();
     auto* handler = new ZipArchiveHandler();
-    IFileSystem* opened = handler->openArchive(made.root + "/data.zip", fileSystem, 0);
+    IFileSystem* opened = handler->openArchive(made.root + "/data.zip", fileSystem, 0, "");
     if (!opened) std::abort();
     for (const ZipEntry& entry : static_cast<ZipArchive*>(opened)->entries()) {
       size_t at = entry.localHeaderOffset + 30 + le16(file, entry.localHeaderOffset + 26) +

@@ -1,5 +1,6 @@
 #include "engine/core/ConsoleCommand.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <map>
@@ -180,6 +181,8 @@ const char* ConsoleCommand::getArgumentType(int index) const {
 const std::string& ConsoleCommand::invoke(std::string& result, const std::string* texts,
                                           int count) {
   m_argumentCount = count;
+  // The texts of an earlier call are gone: an argument left out this time must read as unset.
+  std::fill(std::begin(m_textArguments), std::end(m_textArguments), nullptr);
   for (int i = 0; i < count && i < c_maxConsoleArguments; ++i) {
     if (m_parse[i])
       parseArgument(i + 1, texts[i]);

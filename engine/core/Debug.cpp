@@ -3,25 +3,30 @@
 #include <forward_list>
 #include <vector>
 
+#include "engine/core/StringUtil.h"
+
 namespace orka::tes2 {
 
 namespace {
 
 constexpr uint32_t c_filterBuckets = 3011;
 
-// Chained hash set of directory names; names within a bucket compare exactly.
+// Chained hash set of directory names. Names compare without regard to case,
+// like every other console name: "Core" must match the folder "core".
 class DirectorySet {
  public:
   DirectorySet() : m_buckets(c_filterBuckets) {}
   bool contains(const std::string& name) const {
     for (const auto& n : bucket(name))
-      if (n == name) return true;
+      if (equalsNoCase(n, name)) return true;
     return false;
   }
   void add(const std::string& name) {
     if (!contains(name)) bucket(name).push_front(name);
   }
-  void remove(const std::string& name) { bucket(name).remove(name); }
+  void remove(const std::string& name) {
+    bucket(name).remove_if([&](const std::string& n) { return equalsNoCase(n, name); });
+  }
   void clear() {
     for (auto& b : m_buckets) b.clear();
   }

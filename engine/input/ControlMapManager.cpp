@@ -7,8 +7,11 @@ namespace orka::tes2::io {
 
 ControlMapManager::ControlMapManager() : m_mapsByName(c_bucketCount) {}
 
-// Frees the indexes only: the maps live on for whoever still holds them.
-ControlMapManager::~ControlMapManager() = default;
+// Maps removed from the indexes may still be current or held elsewhere, so
+// they are released only here; whoever added a reference keeps the map.
+ControlMapManager::~ControlMapManager() {
+  for (IControlMap* map : m_created) map->release();
+}
 
 IBase* ControlMapManager::queryInterface(InterfaceId iid) {
   if (iid == IID_IBase || iid == IID_IControlMapManager) return this;
@@ -38,6 +41,7 @@ IControlMap* ControlMapManager::createControlMap(const std::string& name) {
     setCurrentControlMap(nullptr);
     return nullptr;
   }
+  m_created.push_back(map);
   map->setName(name);
   auto node = std::make_unique<NameNode>();
   node->name = name;

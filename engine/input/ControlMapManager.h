@@ -1,8 +1,8 @@
 #pragma once
 // The control map manager: every control map by id (creation order) and by
 // name (exact, case-sensitive names in a case-folding hash table), and the
-// current map that the ControlMap console commands fill. Maps stay alive until
-// the program ends, also after they were removed from the manager.
+// current map that the ControlMap console commands fill. Maps stay alive as
+// long as the manager, also after they were removed from its indexes.
 #include <map>
 #include <memory>
 #include <string>
@@ -45,6 +45,8 @@ class ControlMapManager : public RefCounted<IControlMapManager> {
   int32_t m_nextId = 0;
   std::vector<std::unique_ptr<NameNode>> m_mapsByName;
   IControlMap* m_currentMap = nullptr;
+  // The reference of every map this manager created, released with the manager.
+  std::vector<IControlMap*> m_created;
 };
 
 }  // namespace orka::tes2::io

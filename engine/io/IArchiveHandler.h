@@ -14,8 +14,11 @@ constexpr InterfaceId IID_IArchive = 0x63653afe;
 class IArchiveHandler : public IBase {
  public:
   // Opens the archive file through baseSystem; null when it cannot be opened.
-  // What the mode means is the handler's business (0 is reading).
-  virtual IFileSystem* openArchive(const std::string& path, IFileSystem* baseSystem, uint32_t mode) = 0;
+  // What the mode means is the handler's business (0 is reading). The mount
+  // directory is the one the file manager mounts the archive on (empty when
+  // it is opened on its own).
+  virtual IFileSystem* openArchive(const std::string& path, IFileSystem* baseSystem, uint32_t mode,
+                                   const std::string& mountDirectory) = 0;
   // Blank-separated extensions, such as "TSA".
   virtual std::string getExtensions() = 0;
   virtual bool reserved() = 0;

@@ -16,6 +16,7 @@ constexpr InterfaceId IID_IAsyncRequest = 0xeaa396fb;
 constexpr InterfaceId IID_IMemoryStream = 0x9f3e9ffc;
 constexpr InterfaceId IID_IMemoryStreamAlt = 0xd9ebe2fb;
 constexpr InterfaceId IID_IBufferedStream = 0xb78360fc;
+constexpr InterfaceId IID_IMappedStream = 0x5a1c0dfe;
 
 // Seek origins.
 enum SeekOrigin : int32_t { SOBegin = 0, SOCurrent = 1, SOEnd = 2 };
@@ -69,6 +70,13 @@ class IMemoryStream : public IStream {
   // 0 means unlimited.
   virtual void setMaxSize(uint32_t n) = 0;
   virtual uint32_t getMaxSize() = 0;
+};
+
+// A read-only stream whose bytes can be read in place, without a copy.
+class IMappedStream : public IBase {
+ public:
+  // The whole contents, valid while the stream lives; null when they cannot be mapped.
+  virtual const uint8_t* mapContents(uint64_t& size) = 0;
 };
 
 class IBufferedStream : public IBasicStream {

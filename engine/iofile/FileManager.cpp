@@ -6,6 +6,7 @@
 #include "engine/core/LoadStat.h"
 #include "engine/core/StringUtil.h"
 #include "engine/io/IoGlobals.h"
+#include "engine/iofile/ArchiveMount.h"
 
 namespace orka::tes2::io {
 
@@ -263,40 +264,30 @@ bool FileManager::removeArchiveDirectory(const std::string& name) {
 }
 
 IFileSystem* FileManager::openArchive(const std::string& path, uint32_t mode) {
+  return openArchiveAt(path, mode, std::string());
+}
+
+IFileSystem* FileManager::openArchiveAt(const std::string& path, uint32_t mode, const std::string& mountDirectory) {
   size_t dot = path.rfind('.');
   if (dot == std::string::npos) return nullptr;
   std::string extension = toUpperCopy(path.substr(dot + 1));
   for (IArchiveHandler* handler : m_handlers) {
     std::string handled = toUpperCopy(handler->getExtensions());
     if (extension.find_first_of(handled) == std::string::npos) continue;
-    if (IFileSystem* archive = handler->openArchive(path, m_fileSystem, mode)) return archive;
+    if (IFileSystem* archive = handler->openArchive(path, m_fileSystem, mode, mountDirectory)) return archive;
   }
   return nullptr;
-}
-
-std::string FileManager::mountDirectoryOf(const std::string& archiveName) {
-  std::string name = getFileName(archiveName);
-  size_t dot = name.rfind('.');
-  if (dot != std::string::npos) name.resize(dot);
-  // Patch archives ("_001") mount where the archive they patch does; only the
-  // file's own name is cut, never a folder above it.
-  size_t underscore = name.rfind('_');
-  if (underscore != std::string::npos && underscore + 1 < name.size() && name[underscore + 1] >= '0' &&
-      name[underscore + 1] <= '9')
-    name.resize(underscore);
-  std::string directory = candidateDirectory(archiveName) + name;
-  while (!directory.empty() && directory.back() == '/') directory.pop_back();
-  return directory;
 }
 
 bool FileManager::mountArchive(const std::string& baseDirectory, const std::string& archiveName) {
   std::string base = toDirectoryPath(baseDirectory, '/');
   std::string extension = toUpperCopy(getFileExtension(getFileName(archiveName)));
   if (extension.size() < 3 || m_extensionList.find(extension) == std::string::npos) return false;
-  std::string directory = mountDirectoryOf(archiveName);
+  std::string directory = archiveMountDirectory(archiveName);
   // A name that is an extension only would mount on the root, which is never a mount.
   if (directory.empty()) return false;
-  IFileSystem* archive = openArchive(base + archiveName, 0);
+  // The archive checks its entries against the directory it is mounted on.
+  IFileSystem* archive = openArchiveAt(base + archiveName, 0, directory);
   if (!archive) return false;
   m_mounts[directory].push_back(archive);
   return true;

@@ -64,11 +64,10 @@ class FileManager final : public RefCounted<IFileManager> {
   static std::string candidateDirectory(const std::string& candidate);
   // Collapses "//", drops one leading "/" and resolves "/../" as the mount lookup does.
   static std::string normaliseDirectory(const std::string& directory);
-  // The mount directory of an archive name: its directory and base name, a
-  // trailing "_digit..." of the file name cut off; empty for an extension only.
-  static std::string mountDirectoryOf(const std::string& archiveName);
 
  private:
+  // Opens an archive through the first handler that takes its extension.
+  IFileSystem* openArchiveAt(const std::string& path, uint32_t mode, const std::string& mountDirectory);
   struct NoCaseLess {
     bool operator()(const std::string& a, const std::string& b) const;
   };

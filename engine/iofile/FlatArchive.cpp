@@ -1,5 +1,6 @@
 #include "engine/iofile/FlatArchive.h"
 
+#include <cstring>
 #include <set>
 
 #include "engine/core/BuildProfile.h"
@@ -8,6 +9,7 @@
 #include "engine/core/StringUtil.h"
 #include "engine/io/BufferedStream.h"
 #include "engine/io/StreamUtil.h"
+#include "engine/iofile/ArchiveMount.h"
 #include "engine/iofile/FlatArchiveStreams.h"
 #include "engine/iofile/LzoCodecs.h"
 
@@ -58,7 +60,7 @@ FlatArchive::~FlatArchive() {
     writeDirectory();
     writeFileList();
   }
-  if (m_stream) m_stream->release();
+  releaseStream();
   if (m_baseSystem) m_baseSystem->release();
   m_handler->release();
 }
@@ -69,7 +71,7 @@ IBase* FlatArchive::queryInterface(InterfaceId iid) {
     case IID_IFileSystem:
     case IID_IArchive:
     case IID_IFlatArchive:
-      return static_cast<IArchive*>(this);
+      return static_cast<IFlatArchive*>(this);
     default:
       return nullptr;
   }
@@ -97,23 +99,14 @@ std::string FlatArchive::normaliseName(const std::string& path) {
 
 std::string FlatArchive::mountPathOf(const std::string& archivePath) {
   std::string path = unifySeparatorsCopy(archivePath, '/');
-  std::string directory = getFileDirectory(path, '/');
-  std::string name = getFileBaseName(path);
-  // Patch archives ("_001") share the mount of the archive they patch; only
-  // the file's own name is cut, never a folder above it.
-  size_t underscore = name.rfind('_');
-  if (underscore != std::string::npos && underscore + 1 < name.size() && name[underscore + 1] >= '0' &&
-      name[underscore + 1] <= '9')
-    name.resize(underscore);
-  std::string lowered = toLowerCopy(directory);
-  size_t archives = lowered.find("archives/");
-  if (archives != std::string::npos) directory.erase(0, archives + 9);
-  return directory + name + "/";
+  size_t archives = toLowerCopy(path).find("archives/");
+  if (archives != std::string::npos) path.erase(0, archives + 9);
+  return archiveMountDirectory(path) + "/";
 }
 
-bool FlatArchive::openFile(const std::string& path, bool writeFlag) {
+bool FlatArchive::openFile(const std::string& path, bool writeFlag, const std::string& mountDirectory) {
   m_path = unifySeparatorsCopy(path, '/');
-  m_mountPath = mountPathOf(m_path);
+  m_mountPath = mountDirectory.empty() ? mountPathOf(m_path) : mountDirectory + "/";
   if (!m_baseSystem) return false;
   if (writeFlag) {
     if (!isLauncherProfile()) return false;
@@ -231,8 +224,7 @@ void FlatArchive::entryStreamClosed() {
   if (m_openStreams) --m_openStreams;
   if (m_openStreams == 0 && m_closePending) {
     m_closePending = false;
-    if (m_stream) m_stream->release();
-    m_stream = nullptr;
+    releaseStream();
   }
 }
 
@@ -242,8 +234,28 @@ void FlatArchive::closeFile() {
     m_closePending = true;
     return;
   }
+  releaseStream();
+}
+
+void FlatArchive::releaseStream() {
   if (m_stream) m_stream->release();
   m_stream = nullptr;
+  m_mapTried = false;
+  m_mapped = nullptr;
+  m_mappedSize = 0;
+}
+
+const uint8_t* FlatArchive::mappedFile(uint64_t& size) {
+  size = 0;
+  IStream* file = archiveStream();
+  if (!file || m_writeFlag) return nullptr;
+  if (!m_mapTried) {
+    m_mapTried = true;
+    if (auto* mappable = queryAs<IMappedStream>(file, IID_IMappedStream))
+      m_mapped = mappable->mapContents(m_mappedSize);
+  }
+  size = m_mapped ? m_mappedSize : 0;
+  return m_mapped;
 }
 
 const FlatEntryRecord* FlatArchive::findEntry(const std::string& path) const {
@@ -255,10 +267,22 @@ bool FlatArchive::readBlockTable(const FlatEntryRecord& entry, std::vector<FlatB
   blocks.clear();
   IStream* file = archiveStream();
   if (!file) return false;
-  bool res = file->seek(SOBegin, static_cast<int32_t>(entry.offset));
+  uint64_t mappedSize = 0;
+  const uint8_t* mapped = mappedFile(mappedSize);
+  bool res = mapped ? entry.offset <= mappedSize : file->seek(SOBegin, static_cast<int32_t>(entry.offset));
   ORKA_ASSERT(res == true, "Failed seeking to file offset " << entry.offset);
+  // Read from the mapping when there is one, else from the file at the entry's offset.
+  auto readAt = [&](uint64_t at, void* target, uint32_t n) {
+    if (!mapped) return file->read(target, n) == n;
+    if (at + n > mappedSize) return false;
+    std::memcpy(target, mapped + at, n);
+    return true;
+  };
   uint32_t count = 0;
-  if (!res || entry.storedSize < 4 || StreamUtil::readInt32(file, count) != 4) {
+  uint8_t countBytes[4];
+  if (res && entry.storedSize >= 4 && readAt(entry.offset, countBytes, 4)) count = getLE32(countBytes);
+  else res = false;
+  if (!res) {
     ORKA_LOG(DTError) << "Flat archive \"" << m_path << "\": cannot read the block count at " << entry.offset;
     return entry.storedSize == 0 && entry.size == 0;
   }
@@ -268,7 +292,7 @@ bool FlatArchive::readBlockTable(const FlatEntryRecord& entry, std::vector<FlatB
     return false;
   }
   std::vector<uint8_t> table(12 * size_t(count));
-  res = table.empty() || file->read(table.data(), static_cast<uint32_t>(table.size())) == table.size();
+  res = table.empty() || readAt(uint64_t(entry.offset) + 4, table.data(), static_cast<uint32_t>(table.size()));
   ORKA_ASSERT(res == true, "Failed reading blocks");
   if (!res) {
     ORKA_LOG(DTError) << "Flat archive \"" << m_path << "\": block table cut short";
@@ -516,11 +540,12 @@ IBase* FlatArchiveHandler::queryInterface(InterfaceId iid) {
   return iid == IID_IBase || iid == IID_IArchiveHandler || iid == IID_IFlatArchiveHandler ? this : nullptr;
 }
 
-IFileSystem* FlatArchiveHandler::openArchive(const std::string& path, IFileSystem* baseSystem, uint32_t mode) {
+IFileSystem* FlatArchiveHandler::openArchive(const std::string& path, IFileSystem* baseSystem, uint32_t mode,
+                                             const std::string& mountDirectory) {
   ORKA_ASSERT(baseSystem != 0, "");
   if (!baseSystem) return nullptr;
   auto* archive = new FlatArchive(this, baseSystem);
-  if (!archive->openFile(path, (mode & 1) != 0)) {
+  if (!archive->openFile(path, (mode & 1) != 0, mountDirectory)) {
     archive->release();
     return nullptr;
   }

@@ -41,7 +41,21 @@ struct FlatBlock {
 
 class FlatArchiveHandler;
 
-class FlatArchive final : public RefCounted<IArchive> {
+// The operations a flat archive adds to those of every archive.
+class IFlatArchive : public IArchive {
+ public:
+  virtual bool setFileTime(const std::string& path, uint64_t time) = 0;
+  // The alignment becomes the smallest power of two above n; 0 switches it off.
+  virtual void setAlignment(uint32_t n) = 0;
+  // Mode 0 stores, 1 compresses entries written from now on; 1 initialises
+  // the LZO library and returns its result (0 on success).
+  virtual int setCompression(uint32_t mode) = 0;
+  virtual uint32_t getStoredSize(const std::string& path) = 0;
+  // Releases the archive file now, or when the last entry stream goes.
+  virtual void closeFile() = 0;
+};
+
+class FlatArchive final : public RefCounted<IFlatArchive> {
  public:
   FlatArchive(FlatArchiveHandler* handler, IFileSystem* baseSystem);
   FlatArchive(const FlatArchive&) = delete;
@@ -50,8 +64,10 @@ class FlatArchive final : public RefCounted<IArchive> {
   IBase* queryInterface(InterfaceId iid) override;
 
   // Opens the archive file (reading the directory) or, with the write flag in
-  // the launcher's build, creates it. False when it cannot be opened.
-  bool openFile(const std::string& path, bool writeFlag);
+  // the launcher's build, creates it. False when it cannot be opened. The game
+  // keeps only the entries below the mount directory (derived from the path
+  // when empty).
+  bool openFile(const std::string& path, bool writeFlag, const std::string& mountDirectory = {});
 
   IStream* open(const std::string& path, int32_t creation, int32_t access, uint32_t flags) override;
   bool exists(const std::string& path) override;
@@ -66,16 +82,13 @@ class FlatArchive final : public RefCounted<IArchive> {
   void update() override {}
   IArchiveHandler* getArchiveHandler() override;
 
-  bool setFileTime(const std::string& path, uint64_t time);
-  void setAlignment(uint32_t n);
+  bool setFileTime(const std::string& path, uint64_t time) override;
+  void setAlignment(uint32_t n) override;
   uint32_t getAlignment() const { return m_alignment; }
-  // Mode 0 stores, 1 compresses entries written from now on; 1 initialises
-  // the LZO library and returns its result (0 on success).
-  int setCompression(uint32_t mode);
+  int setCompression(uint32_t mode) override;
   uint32_t getCompression() const { return m_compression; }
-  uint32_t getStoredSize(const std::string& path);
-  // Releases the archive file now, or when the last entry stream goes.
-  void closeFile();
+  uint32_t getStoredSize(const std::string& path) override;
+  void closeFile() override;
 
   const std::string& getMountPath() const { return m_mountPath; }
   const std::string& getPath() const { return m_path; }
@@ -86,6 +99,9 @@ class FlatArchive final : public RefCounted<IArchive> {
 
   // Used by the entry streams.
   IStream* archiveStream();
+  // The archive file's bytes in place, when its stream can map them (reading
+  // only); null otherwise. Valid until the archive file is released.
+  const uint8_t* mappedFile(uint64_t& size);
   void entryStreamOpened();
   void entryStreamClosed();
   int codecRow() const { return m_codecRow; }
@@ -93,8 +109,8 @@ class FlatArchive final : public RefCounted<IArchive> {
 
   // '/' separators, no "//", no leading '/', "/../" resolved.
   static std::string normaliseName(const std::string& path);
-  // The mount path of an archive path: below "Archives/", without extension,
-  // a trailing "_digit..." of the file name cut off, with a trailing '/'.
+  // The mount path of an archive opened on its own: the mount directory of the
+  // path below its first "Archives/" folder, with a trailing '/'.
   static std::string mountPathOf(const std::string& archivePath);
   // Reads and checks a compressed entry's block table; false (logged) when it
   // does not fit the entry.
@@ -107,6 +123,7 @@ class FlatArchive final : public RefCounted<IArchive> {
 
   ~FlatArchive() override;
   bool readDirectory();
+  void releaseStream();
   // Whether a record's data lies inside the data area; logs when not.
   bool checkRecord(const std::string& name, const FlatEntryRecord& record);
   uint32_t dataEnd() const;
@@ -129,13 +146,17 @@ class FlatArchive final : public RefCounted<IArchive> {
   int m_codecRow = 32;
   uint64_t m_fileSize = 0;
   uint32_t m_directoryOffset = 0;
+  bool m_mapTried = false;  // for the current archive stream
+  const uint8_t* m_mapped = nullptr;
+  uint64_t m_mappedSize = 0;
 };
 
 class FlatArchiveHandler final : public RefCounted<IArchiveHandler> {
  public:
   IBase* queryInterface(InterfaceId iid) override;
   // Mode bit 0 is the write flag (launcher's build only).
-  IFileSystem* openArchive(const std::string& path, IFileSystem* baseSystem, uint32_t mode) override;
+  IFileSystem* openArchive(const std::string& path, IFileSystem* baseSystem, uint32_t mode,
+                           const std::string& mountDirectory) override;
   std::string getExtensions() override { return "TSA"; }
   bool reserved() override { return false; }
 

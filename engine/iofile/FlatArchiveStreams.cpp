@@ -11,6 +11,11 @@
 
 namespace orka::tes2::io {
 
+namespace {
+// At most this many compressed bytes are fetched in one call (and held).
+constexpr uint64_t c_maxSpan = 1u << 20;
+}  // namespace
+
 FlatEntryStreamBase::FlatEntryStreamBase(FlatArchive* archive, const FlatEntryRecord& entry, const std::string& name)
     : m_archive(archive), m_entry(entry), m_name(name) {
   m_archive->addRef();
@@ -76,7 +81,6 @@ CompressedEntryStream* CompressedEntryStream::create(FlatArchive* archive, const
     stream->m_starts.push_back(start);
     start += block.size;
   }
-  stream->m_decodeBuffer.resize(c_flatDecodeBufferSize);
   return stream;
 }
 
@@ -86,22 +90,56 @@ int32_t CompressedEntryStream::findBlock(uint32_t position) const {
   return -1;
 }
 
-bool CompressedEntryStream::decodeBlock(int32_t index, uint8_t* target, uint32_t capacity) {
-  const FlatBlock& block = m_blocks[index];
-  if (m_compressed.size() < block.compressedSize) m_compressed.resize(block.compressedSize + block.compressedSize / 2);
-  IStream* file = m_archive->archiveStream();
-  if (!file) return false;
-  uint32_t at = m_entry.offset + 4 + 12 * static_cast<uint32_t>(m_blocks.size()) + block.position;
-  if (!file->seek(SOBegin, static_cast<int32_t>(at))) return false;
-  uint32_t sizeRead = file->read(m_compressed.data(), block.compressedSize);
-  ORKA_ASSERT(sizeRead == block.compressedSize, "Couldn't read compressed block of " << block.compressedSize
-                                                    << " from offset " << std::hex << at);
-  if (sizeRead != block.compressedSize) {
+uint32_t CompressedEntryStream::blockOffset(int32_t index) const {
+  return m_entry.offset + 4 + 12 * static_cast<uint32_t>(m_blocks.size()) + m_blocks[index].position;
+}
+
+const uint8_t* CompressedEntryStream::compressedBlock(int32_t index, uint32_t wantedEnd) {
+  const uint32_t at = blockOffset(index);
+  const uint32_t size = m_blocks[index].compressedSize;
+  // The block table was checked: every block lies inside its entry, inside the file.
+  // A mapped archive file is decoded in place.
+  uint64_t mappedSize = 0;
+  if (const uint8_t* mapped = m_archive->mappedFile(mappedSize)) {
+    if (uint64_t(at) + size <= mappedSize) return mapped + at;
     ORKA_LOG(DTError) << "Flat archive entry " << m_name << ": block " << index << " cut short";
-    return false;
+    return nullptr;
   }
+  if (m_spanLength != 0 && at >= m_spanOffset && uint64_t(at) + size <= uint64_t(m_spanOffset) + m_spanLength)
+    return m_compressed.get() + (at - m_spanOffset);
+  // One read call for the run of blocks the caller wants that follow each
+  // other in the file; a call per block costs more than decoding it.
+  uint64_t end = uint64_t(at) + size;
+  for (size_t next = size_t(index) + 1; next < m_blocks.size() && m_starts[next] < wantedEnd; ++next) {
+    if (blockOffset(static_cast<int32_t>(next)) != end || end - at >= c_maxSpan) break;
+    end += m_blocks[next].compressedSize;
+  }
+  const uint32_t length = static_cast<uint32_t>(end - at);
+  if (m_compressedCapacity < length) {
+    m_compressed.reset(new uint8_t[length]);
+    m_compressedCapacity = length;
+  }
+  m_spanLength = 0;
+  IStream* file = m_archive->archiveStream();
+  if (!file) return nullptr;
+  if (!file->seek(SOBegin, static_cast<int32_t>(at))) return nullptr;
+  uint32_t sizeRead = file->read(m_compressed.get(), length);
+  ORKA_ASSERT(sizeRead == length, "Couldn't read compressed block of " << length << " from offset " << std::hex << at);
+  if (sizeRead < size) {
+    ORKA_LOG(DTError) << "Flat archive entry " << m_name << ": block " << index << " cut short";
+    return nullptr;
+  }
+  m_spanOffset = at;
+  m_spanLength = sizeRead;
+  return m_compressed.get();
+}
+
+bool CompressedEntryStream::decodeBlock(int32_t index, uint8_t* target, uint32_t capacity, uint32_t wantedEnd) {
+  const FlatBlock& block = m_blocks[index];
+  const uint8_t* compressed = compressedBlock(index, wantedEnd);
+  if (!compressed) return false;
   uint32_t blarg = capacity;
-  int cres = lzoDecompress(m_archive->codecRow(), m_compressed.data(), block.compressedSize, target, blarg);
+  int cres = lzoDecompress(m_archive->codecRow(), compressed, block.compressedSize, target, blarg);
   if (cres == LZO_E_INPUT_NOT_CONSUMED) {
     ORKA_LOG(DTWarning) << "Block not consumed";
   }
@@ -134,19 +172,20 @@ uint32_t CompressedEntryStream::read(void* buffer, uint32_t n) {
       uint32_t size = m_blocks[index].size;
       // A whole block wanted from its start is decoded straight into the caller's buffer.
       if (m_position == m_starts[index] && n - copied >= size) {
-        if (!decodeBlock(index, out + copied, size)) break;
+        if (!decodeBlock(index, out + copied, size, m_position + (n - copied))) break;
         copied += size;
         m_position += size;
         continue;
       }
       m_decoded = -1;
-      if (!decodeBlock(index, m_decodeBuffer.data(), c_flatDecodeBufferSize)) break;
+      if (!m_decodeBuffer) m_decodeBuffer.reset(new uint8_t[c_flatDecodeBufferSize]);
+      if (!decodeBlock(index, m_decodeBuffer.get(), c_flatDecodeBufferSize, m_position + (n - copied))) break;
       m_decoded = index;
     }
     uint32_t inside = m_position - m_starts[m_decoded];
     uint32_t take = n - copied;
     if (take > m_blocks[m_decoded].size - inside) take = m_blocks[m_decoded].size - inside;
-    std::memcpy(out + copied, m_decodeBuffer.data() + inside, take);
+    std::memcpy(out + copied, m_decodeBuffer.get() + inside, take);
     copied += take;
     m_position += take;
   }

@@ -5,6 +5,7 @@
 // writes it into the archive when it is released. Each holds a reference to
 // its archive and keeps the archive file open while it lives.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -63,15 +64,27 @@ class CompressedEntryStream final : public FlatEntryStreamBase {
   uint32_t length() const override { return m_entry.size; }
   // The block whose range holds a position, or -1.
   int32_t findBlock(uint32_t position) const;
-  // Reads a block and decodes it into `target`; false (logged) when its bytes
-  // cannot be read or do not decode to exactly the block's size.
-  bool decodeBlock(int32_t index, uint8_t* target, uint32_t capacity);
+  // Decodes a block into `target`; false (logged) when its bytes cannot be
+  // read or do not decode to exactly the block's size. `wantedEnd` is where
+  // the caller's read ends, so the blocks up to it are fetched together.
+  bool decodeBlock(int32_t index, uint8_t* target, uint32_t capacity, uint32_t wantedEnd);
+  // The compressed bytes of a block, read from the file with the blocks after
+  // it that lie next to it and before `wantedEnd`, in one call; null (logged)
+  // when the file holds fewer bytes.
+  const uint8_t* compressedBlock(int32_t index, uint32_t wantedEnd);
+  uint32_t blockOffset(int32_t index) const;
 
   std::vector<FlatBlock> m_blocks;
   std::vector<uint32_t> m_starts;
   int32_t m_decoded = -1;  // the block held in the decode buffer
-  std::vector<uint8_t> m_decodeBuffer;
-  std::vector<uint8_t> m_compressed;
+  // Left uninitialised (and the decode buffer unmade until a block is read in
+  // part): every entry opened would otherwise pay for clearing them.
+  std::unique_ptr<uint8_t[]> m_decodeBuffer;
+  // Compressed bytes of consecutive blocks, from file offset m_spanOffset on.
+  std::unique_ptr<uint8_t[]> m_compressed;
+  uint32_t m_compressedCapacity = 0;
+  uint32_t m_spanOffset = 0;
+  uint32_t m_spanLength = 0;
 };
 
 // Collects what is written to an entry and hands it to the archive's

@@ -26,7 +26,7 @@ bool writeFlatArchive(const std::string& archivePath, const std::vector<FlatArch
   LauncherProfileScope launcher;
   auto* fileSystem = new Win32FileSystem();
   auto* handler = new FlatArchiveHandler();
-  IFileSystem* opened = handler->openArchive(archivePath, fileSystem, 1);
+  IFileSystem* opened = handler->openArchive(archivePath, fileSystem, 1, std::string());
   bool ok = opened != nullptr;
   if (opened) {
     auto* archive = static_cast<FlatArchive*>(static_cast<IArchive*>(opened));

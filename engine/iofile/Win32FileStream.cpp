@@ -9,10 +9,24 @@ namespace orka::tes2::io {
 namespace {
 constexpr uint32_t c_asyncThreshold = 500;
 constexpr uint32_t c_endWaitMilliseconds = 100000;
+
+// Ends a transfer's use of its buffer: a read is no longer wanted, a write must reach the disk.
+void endTransfer(platform::AsyncFileOp& op, bool read) {
+  uint32_t ignored = 0;
+  if (read)
+    op.cancel();
+  else
+    op.getResult(true, ignored);
+}
+
 }  // namespace
 
 IBase* Win32AsyncRequest::queryInterface(InterfaceId iid) {
   return iid == IID_IBase || iid == IID_IAsyncRequest ? this : nullptr;
+}
+
+Win32AsyncRequest::~Win32AsyncRequest() {
+  if (m_async && m_op) endTransfer(*m_op, m_read);
 }
 
 bool Win32AsyncRequest::isDone() { return !m_async || !m_op->isPending(); }
@@ -34,6 +48,9 @@ IBase* Win32FileStream::queryInterface(InterfaceId iid) {
       return static_cast<IStream*>(this);
     case IID_IAsyncStream:
       return static_cast<IAsyncStream*>(this);
+    case IID_IMappedStream:
+      // A stream that can write could shorten the file under the mapping.
+      return m_access == FARead ? static_cast<IMappedStream*>(this) : nullptr;
     default:
       return nullptr;
   }
@@ -41,6 +58,12 @@ IBase* Win32FileStream::queryInterface(InterfaceId iid) {
 
 void Win32FileStream::closeHandles() {
   ORKA_ASSERT(m_asyncLoadingInProgress == false, "Cannot close before calling endRead: " << m_path);
+  // The stream's owner may free the buffers of its transfers once it lets the stream go.
+  for (Transfer& transfer : m_transfers)
+    if (auto op = transfer.op.lock()) endTransfer(*op, transfer.read);
+  m_transfers.clear();
+  m_asyncLoadingInProgress = false;
+  m_mapping.reset();
   m_file.close();
   m_asyncFile.close();
 }
@@ -63,6 +86,15 @@ bool Win32FileStream::openFile(const std::string& resolvedPath, int32_t creation
     }
   }
   return true;
+}
+
+const uint8_t* Win32FileStream::mapContents(uint64_t& size) {
+  size = 0;
+  if (m_access != FARead) return nullptr;
+  if (!m_mapping) m_mapping = m_file.mapReadOnly();
+  if (!m_mapping) return nullptr;
+  size = m_mapping->size();
+  return m_mapping->data();
 }
 
 uint32_t Win32FileStream::read(void* buffer, uint32_t n) {
@@ -122,7 +154,8 @@ IAsyncRequest* Win32FileStream::beginRead(void* buffer, uint32_t offset, uint32_
     if (!op) return nullptr;
     m_asyncLoadingInProgress = true;
     g_loadStat->addBytesRead(n);
-    return new Win32AsyncRequest(true, 0, std::move(op));
+    track(op, true);
+    return new Win32AsyncRequest(true, 0, std::move(op), true);
   }
   uint32_t position = tell();
   if (!seek(SOBegin, static_cast<int32_t>(offset))) return nullptr;
@@ -140,13 +173,22 @@ IAsyncRequest* Win32FileStream::beginWrite(const void* buffer, uint32_t offset, 
     platform::File& file = m_asyncFile.isOpen() ? m_asyncFile : m_file;
     auto op = file.startWrite(buffer, offset, n);
     if (!op) return nullptr;
-    return new Win32AsyncRequest(true, 0, std::move(op));
+    track(op, false);
+    return new Win32AsyncRequest(true, 0, std::move(op), false);
   }
   uint32_t position = tell();
   if (!seek(SOBegin, static_cast<int32_t>(offset))) return nullptr;
   uint32_t put = write(buffer, n);
   if (!seek(SOBegin, static_cast<int32_t>(position)) || put == 0) return nullptr;
   return new Win32AsyncRequest(false, put, nullptr);
+}
+
+void Win32FileStream::track(const std::shared_ptr<platform::AsyncFileOp>& op, bool read) {
+  std::erase_if(m_transfers, [](const Transfer& t) {
+    auto held = t.op.lock();
+    return !held || !held->isPending();
+  });
+  m_transfers.push_back({op, read});
 }
 
 uint32_t Win32FileStream::finish(IAsyncRequest* result) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/RefCounted.h"
 #include "engine/io/IStream.h"
@@ -14,7 +15,7 @@ namespace orka::tes2::io {
 
 class Win32FileSystem;
 
-class Win32FileStream final : public RefCounted<IStream, IAsyncStream> {
+class Win32FileStream final : public RefCounted<IStream, IAsyncStream, IMappedStream> {
  public:
   explicit Win32FileStream(Win32FileSystem* owner);
   Win32FileStream(const Win32FileStream&) = delete;
@@ -46,12 +47,22 @@ class Win32FileStream final : public RefCounted<IStream, IAsyncStream> {
   IAsyncRequest* beginWrite(const void* buffer, uint32_t offset, uint32_t n) override;
   uint32_t endWrite(IAsyncRequest* result) override;
 
+  // Answered through IID_IMappedStream by streams opened for reading only.
+  const uint8_t* mapContents(uint64_t& size) override;
+
   const std::string& path() const { return m_path; }
 
  private:
   ~Win32FileStream() override;
   void closeHandles();
   uint32_t finish(IAsyncRequest* result);
+  // Keeps a started transfer so that closing can end it first.
+  void track(const std::shared_ptr<platform::AsyncFileOp>& op, bool read);
+
+  struct Transfer {
+    std::weak_ptr<platform::AsyncFileOp> op;
+    bool read;
+  };
 
   int32_t m_access = 0;
   platform::File m_file;
@@ -59,15 +70,20 @@ class Win32FileStream final : public RefCounted<IStream, IAsyncStream> {
   bool m_asyncLoadingInProgress = false;
   std::string m_path;
   uint32_t m_flags = 0;
+  std::vector<Transfer> m_transfers;
+  std::shared_ptr<platform::MappedFile> m_mapping;
   Win32FileSystem* m_owner;
 };
 
 // One transfer of a file stream: completed at once (carrying its byte count) or
-// in flight on the overlapped handle.
+// in flight on the overlapped handle. Released while in flight, a read is
+// cancelled (or waited for once under way) and a write waited for, so the
+// caller's buffer is never touched after the last reference goes.
 class Win32AsyncRequest final : public RefCounted<IAsyncRequest> {
  public:
-  Win32AsyncRequest(bool async, uint32_t bytes, std::shared_ptr<platform::AsyncFileOp> op)
-      : m_async(async), m_bytes(bytes), m_op(std::move(op)) {}
+  Win32AsyncRequest(bool async, uint32_t bytes, std::shared_ptr<platform::AsyncFileOp> op,
+                    bool read = true)
+      : m_async(async), m_read(read), m_bytes(bytes), m_op(std::move(op)) {}
   IBase* queryInterface(InterfaceId iid) override;
   bool isDone() override;
   // A completed-at-once request answers false.
@@ -78,8 +94,9 @@ class Win32AsyncRequest final : public RefCounted<IAsyncRequest> {
   platform::AsyncFileOp* op() const { return m_op.get(); }
 
  private:
-  ~Win32AsyncRequest() override = default;
+  ~Win32AsyncRequest() override;
   bool m_async;
+  bool m_read;
   uint32_t m_bytes;
   std::shared_ptr<platform::AsyncFileOp> m_op;
 };

@@ -46,7 +46,8 @@ IBase* ZipArchiveHandler::queryInterface(InterfaceId iid) {
   return nullptr;
 }
 
-IFileSystem* ZipArchiveHandler::openArchive(const std::string& path, IFileSystem* baseSystem, uint32_t) {
+IFileSystem* ZipArchiveHandler::openArchive(const std::string& path, IFileSystem* baseSystem, uint32_t,
+                                            const std::string&) {
   if (!baseSystem) return nullptr;
   ZipArchive* archive = new ZipArchive(this, baseSystem);
   if (!archive->openFile(path)) {

@@ -24,7 +24,8 @@ class ZipArchiveHandler final : public RefCounted<IArchiveHandler> {
   IBase* queryInterface(InterfaceId iid) override;
 
   // Opens the ZIP file through baseSystem; the mode is ignored (read only).
-  IFileSystem* openArchive(const std::string& path, IFileSystem* baseSystem, uint32_t mode) override;
+  IFileSystem* openArchive(const std::string& path, IFileSystem* baseSystem, uint32_t mode,
+                           const std::string& mountDirectory) override;
   std::string getExtensions() override { return "ZIP PK3"; }
   bool reserved() override { return false; }
 

@@ -2,7 +2,8 @@
 // "Archives/objects.tsa" with every entry read. Inputs whose first byte is odd
 // are patches over a valid compressed archive (a cut length, then
 // offset/value pairs), so the fuzzer reaches block tables and LZO blocks
-// quickly; other inputs are the archive bytes themselves.
+// quickly; other inputs are the archive bytes themselves. The second bit of
+// the first byte serves the archive as a mappable file.
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -52,8 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   orka::fuzz::MemoryFiles files;
   files.files["Archives/objects.tsa"] = {bytes, false};
+  files.mappable = size > 0 && (data[0] & 2);  // decoded in place, as from a disk file
   auto* handler = new FlatArchiveHandler();
-  if (IFileSystem* archive = handler->openArchive("Archives/objects.tsa", &files, 0)) {
+  if (IFileSystem* archive = handler->openArchive("Archives/objects.tsa", &files, 0, "")) {
     orka::fuzz::readWholeArchive(archive, "objects/");
     archive->release();
   }

@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   orka::fuzz::MemoryFiles files;
   files.files["Archives/fuzz.zip"] = {std::string(reinterpret_cast<const char*>(data), size), false};
   auto* handler = new ZipArchiveHandler();
-  if (auto* archive = static_cast<ZipArchive*>(handler->openArchive("Archives/fuzz.zip", &files, 0))) {
+  if (auto* archive = static_cast<ZipArchive*>(handler->openArchive("Archives/fuzz.zip", &files, 0, ""))) {
     orka::fuzz::readWholeArchive(archive, "");
     char small[64];
     int count = 0;

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -106,11 +107,24 @@ bool AsyncFileOp::getResult(bool waitForEnd, uint32_t& bytesTransferred) {
   return m_status == 0;
 }
 
+void AsyncFileOp::cancel() {
+  int expected = c_queued;
+  if (m_state.compare_exchange_strong(expected, c_cancelled)) {
+    m_status = ECANCELED;
+    m_transferred = 0;
+    m_done.set();
+    return;
+  }
+  m_done.waitForever();
+}
+
 void AsyncFileIo::hold(bool held) { Worker::get().hold(held); }
 
 void AsyncFileIo::submit(const std::shared_ptr<AsyncFileOp>& op) { Worker::get().submit(op); }
 
 void AsyncFileIo::perform(AsyncFileOp& op) {
+  int expected = AsyncFileOp::c_queued;
+  if (!op.m_state.compare_exchange_strong(expected, AsyncFileOp::c_taken)) return;  // cancelled
   ssize_t done = op.m_readBuffer
                      ? ::pread(op.m_descriptor->fd, op.m_readBuffer, op.m_count, static_cast<off_t>(op.m_offset))
                      : ::pwrite(op.m_descriptor->fd, op.m_writeBuffer, op.m_count, static_cast<off_t>(op.m_offset));
@@ -204,6 +218,18 @@ std::shared_ptr<AsyncFileOp> File::startRead(void* buffer, uint64_t offset, uint
   return op;
 }
 
+MappedFile::~MappedFile() { ::munmap(const_cast<uint8_t*>(m_data), m_size); }
+
+std::shared_ptr<MappedFile> File::mapReadOnly() const {
+  if (!m_descriptor) return nullptr;
+  struct stat info;
+  if (::fstat(m_descriptor->fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0) return nullptr;
+  const auto size = static_cast<uint64_t>(info.st_size);
+  void* data = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, m_descriptor->fd, 0);
+  if (data == MAP_FAILED) return nullptr;
+  return std::make_shared<MappedFile>(data, size);
+}
+
 std::shared_ptr<AsyncFileOp> File::startWrite(const void* buffer, uint64_t offset, uint32_t n) {
   if (!m_descriptor) return nullptr;
   auto op = std::make_shared<AsyncFileOp>();
@@ -249,6 +275,13 @@ bool moveFile(const std::string& from, const std::string& to) {
 bool copyFile(const std::string& from, const std::string& to, bool failIfExists) {
   File source;
   if (!source.open(from, c_openExisting, c_accessRead)) return false;
+  // Opening the target truncates it: a target that is the source itself (the
+  // same path, a case variant or another link to it) would lose its bytes.
+  struct stat sourceInfo, targetInfo;
+  if (::stat(resolvePath(from).c_str(), &sourceInfo) == 0 &&
+      ::stat(resolvePath(to).c_str(), &targetInfo) == 0 && sourceInfo.st_dev == targetInfo.st_dev &&
+      sourceInfo.st_ino == targetInfo.st_ino)
+    return false;
   File target;
   if (!target.open(to, failIfExists ? c_createNew : c_createAlways, c_accessWrite)) return false;
   char buffer[65536];

@@ -3,6 +3,7 @@
 // access modes, synchronous reads and writes with a file pointer, and
 // overlapped transfers at an absolute offset that run on a worker thread and
 // complete through an event. Paths are resolved as Path.h says.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -39,6 +40,9 @@ class AsyncFileOp {
   bool wait(uint32_t milliseconds) { return m_done.wait(milliseconds); }
   // Waits for the end when asked to; false when it failed or is still pending.
   bool getResult(bool waitForEnd, uint32_t& bytesTransferred);
+  // Ends the transfer's use of its buffer: one not yet started never starts
+  // (it fails with nothing transferred), one under way is waited for.
+  void cancel();
 
  private:
   friend class File;
@@ -50,7 +54,25 @@ class AsyncFileOp {
   uint32_t m_count = 0;
   uint32_t m_status = c_ioPending;
   uint32_t m_transferred = 0;
+  // Queued, taken by the worker, or cancelled before the worker took it.
+  enum State : int { c_queued, c_taken, c_cancelled };
+  std::atomic<int> m_state{c_queued};
   Event m_done{true, false};
+};
+
+// A file's bytes mapped read-only; unmapped when the last holder lets go.
+class MappedFile {
+ public:
+  MappedFile(const void* data, uint64_t size) : m_data(static_cast<const uint8_t*>(data)), m_size(size) {}
+  ~MappedFile();
+  MappedFile(const MappedFile&) = delete;
+  MappedFile& operator=(const MappedFile&) = delete;
+  const uint8_t* data() const { return m_data; }
+  uint64_t size() const { return m_size; }
+
+ private:
+  const uint8_t* m_data;
+  uint64_t m_size;
 };
 
 class File {
@@ -76,6 +98,9 @@ class File {
   // not open. The buffer must stay valid until the operation ends.
   std::shared_ptr<AsyncFileOp> startRead(void* buffer, uint64_t offset, uint32_t n);
   std::shared_ptr<AsyncFileOp> startWrite(const void* buffer, uint64_t offset, uint32_t n);
+  // The file's current bytes mapped read-only; null when the file is not
+  // open, empty or cannot be mapped. Only for files nobody shortens meanwhile.
+  std::shared_ptr<MappedFile> mapReadOnly() const;
 
  private:
   std::shared_ptr<FileDescriptor> m_descriptor;

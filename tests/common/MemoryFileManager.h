@@ -10,6 +10,7 @@
 #include "engine/io/IFileManager.h"
 #include "engine/io/IoGlobals.h"
 #include "engine/io/MemoryStream.h"
+#include "tests/common/MappableMemoryStream.h"
 #include "tests/common/TempDir.h"
 
 namespace orka::test {
@@ -25,6 +26,8 @@ class MemoryFileManager final : public tes2::io::IFileManager {
   int opens = 0;
   // Opens beyond this many fail, so inputs that fan out into many runs stay short.
   int openLimit = 1 << 30;
+  // Streams that can be mapped, as disk files opened for reading are.
+  bool mappable = false;
 
   MemoryFileManager() : m_previous(tes2::io::g_fileManager) { tes2::io::g_fileManager = this; }
   ~MemoryFileManager() { tes2::io::g_fileManager = m_previous; }
@@ -56,6 +59,7 @@ class MemoryFileManager final : public tes2::io::IFileManager {
     } else if (diskRoot.empty() || !readWholeFile(diskRoot + path, data)) {
       return nullptr;
     }
+    if (mappable) return new MappableMemoryStream(data);
     auto* stream = new MemoryStream();
     stream->write(data.data(), static_cast<uint32_t>(data.size()));
     stream->seek(0, 0);

@@ -41,6 +41,9 @@ ConsoleFunction s_vector(testList(), "scale", CKMethod, "Vec3", {"Vec3", "float"
                            call.setResultVector(out, 3);
                          });
 ConsoleFunction s_void(testList(), "reset", CKMethod, "void", {}, 0, 0, [](ConsoleFunction&) {});
+std::string s_lastTag;
+ConsoleFunction s_tag(testList(), "tag", CKMethod, "void", {"int", "std::string"}, 1, 2,
+                      [](ConsoleFunction& call) { s_lastTag = call.argText(1); });
 
 // Two objects whose keys concatenate to the same text, the first inactive.
 ConsoleObject s_ab("ab", c_fullAccess, true);
@@ -162,6 +165,14 @@ TEST_F(ConsoleDictionaryTest, UnreadableArgumentKeepsPreviousValue) {
   EXPECT_EQ(call("physics", "push", {" 7xyz", "0"}), "14");  // trailing text after a number is ignored
   EXPECT_FALSE(s_lastBool);
   EXPECT_EQ(call("physics", "push", {"-3"}), "-6");
+}
+
+// The texts of a call die with it; the next call without the text must not read them.
+TEST_F(ConsoleDictionaryTest, OptionalTextLeftOutReadsAsUnset) {
+  EXPECT_EQ(call("physics", "tag", {"1", std::string(64, 'x')}), "");
+  EXPECT_EQ(s_lastTag, std::string(64, 'x'));
+  EXPECT_EQ(call("physics", "tag", {"2"}), "");
+  EXPECT_EQ(s_lastTag, "");
 }
 
 TEST_F(ConsoleDictionaryTest, VectorsReadAnySeparatorAndWriteSlashes) {

@@ -44,14 +44,41 @@ TEST(DebugCommandsTest, FilterCommandsChangeWhatReachesTheHandler) {
   DebugMessage(DTError, "A\\Core\\x.cpp", 1, "").stream() << "dropped";
   EXPECT_EQ(call(dictionary, "Debug", "turnOnDebug", {"4", "Core"}), "");
   DebugMessage(DTError, "A\\Core\\x.cpp", 1, "").stream() << "passes";
-  DebugMessage(DTError, "A\\core\\x.cpp", 1, "").stream() << "dropped";
-  EXPECT_EQ(g_delivered, 1);
+  DebugMessage(DTError, "A\\core\\x.cpp", 1, "").stream() << "passes";
+  DebugMessage(DTError, "A\\Io\\x.cpp", 1, "").stream() << "dropped";
+  EXPECT_EQ(g_delivered, 2);
   EXPECT_EQ(call(dictionary, "debug", "turnOnAllDebug", {"4"}), "");
   DebugMessage(DTError, "A\\Io\\x.cpp", 1, "").stream() << "passes";
-  EXPECT_EQ(g_delivered, 2);
+  EXPECT_EQ(g_delivered, 3);
   EXPECT_EQ(call(dictionary, "debug", "turnOffDebug", {"4"}),
             "error: Too few arguments, the min no of arguments is 2!");
   setDebugHandler(DTError, nullptr);
+}
+
+std::vector<std::string> g_directories;
+void directoryHandler(int, const std::string& directory, const std::string&, int,
+                      const std::string&, const std::string&, const std::string&) {
+  g_directories.push_back(directory);
+}
+
+// The folders are lower-case; the names people type follow the modules' names.
+TEST(DebugCommandsTest, DirectoryNamesMatchTheSourceFoldersInAnyCase) {
+  ConsoleDictionary dictionary;
+  dictionary.registerCommands(getModuleCommandList("core"));
+  setBuildProfile(BuildProfile::Launcher);  // where errors carry their source location
+  setDebugHandler(DTError, directoryHandler);
+  g_directories.clear();
+  // A level outside the table makes engine/core/Debug.cpp log an error.
+  auto logFromCore = [] { turnOnAllDebug(c_debugLevelCount); };
+  EXPECT_EQ(call(dictionary, "debug", "turnOffDebug", {"4", "Core"}), "");
+  logFromCore();
+  DebugMessage(DTError, "engine/io/x.cpp", 1, "").stream() << "other folders still pass";
+  EXPECT_EQ(g_directories, std::vector<std::string>{"io"});
+  EXPECT_EQ(call(dictionary, "debug", "turnOnDebug", {"4", "CORE"}), "");
+  logFromCore();
+  EXPECT_EQ(g_directories, (std::vector<std::string>{"io", "core"}));
+  setDebugHandler(DTError, nullptr);
+  setBuildProfile(BuildProfile::Game);
 }
 
 TEST(DebugCommandsTest, LoadStatisticsSwitches) {

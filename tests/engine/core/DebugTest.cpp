@@ -73,14 +73,19 @@ TEST_F(DebugTest, DeliversDirectoryFileAndText) {
   EXPECT_EQ(g_received[0].line, 7);
 }
 
-TEST_F(DebugTest, AllOffThenOneDirectoryOnMatchesCaseExactly) {
+TEST_F(DebugTest, AllOffThenOneDirectoryOnMatchesAnyCase) {
   turnOffAllDebug(DTError);
   send(DTError, "e\\Core\\a.cpp", "1");
   turnOnDebug(DTError, "Core");
   send(DTError, "e\\Core\\a.cpp", "2");
   send(DTError, "e\\core\\a.cpp", "3");
-  ASSERT_EQ(g_received.size(), 1u);
+  send(DTError, "e\\Cores\\a.cpp", "4");
+  ASSERT_EQ(g_received.size(), 2u);
   EXPECT_EQ(g_received[0].message, "2");
+  EXPECT_EQ(g_received[1].message, "3");
+  turnOffDebug(DTError, "CORE");  // removes the entry made as "Core"
+  send(DTError, "e\\core\\a.cpp", "5");
+  EXPECT_EQ(g_received.size(), 2u);
 }
 
 TEST_F(DebugTest, OneDirectoryOffThenOnAgain) {

@@ -41,8 +41,10 @@ TEST(IoModule, ClassAndSingletonLists) {
 TEST(IoModule, InputDeviceManagerSingletonFollowsTheChosenClass) {
   for (bool chooseDx8 : {false, true}) {
     IClassManager* registry = createClassManager();
-    registry->registerModule(createIoModule());
-    registry->registerModule(createInputModule());
+    for (IModule* module : {createIoModule(), createInputModule()}) {
+      registry->registerModule(module);  // the registry keeps its own reference
+      module->release();
+    }
     if (chooseDx8) registry->setSingletonClass("InputDeviceManager", CLSID_InputDeviceManagerDX8);
     registry->createAllSingletons();
     ASSERT_NE(g_inputDeviceManager, nullptr);

@@ -3,6 +3,7 @@
 #include "IoFileTestSupport.h"
 #include "engine/io/IoGlobals.h"
 #include "engine/io/StreamHolder.h"
+#include "engine/iofile/ArchiveMount.h"
 #include "engine/iofile/FileManager.h"
 #include "engine/iofile/FlatArchive.h"
 #include "engine/iofile/FlatArchiveWriter.h"
@@ -110,12 +111,32 @@ TEST_F(FileManagerTest, ListingAMountedDirectoryGivesTheArchivesItems) {
   EXPECT_EQ(info.size, 1u);
 }
 
+// The archive keeps the entries below the directory the file manager mounts it
+// on, wherever the folder it is mounted from lies.
+TEST_F(FileManagerTest, ArchivesServeTheirEntriesWhateverFolderTheyLieIn) {
+  const struct {
+    const char* base;
+    const char* name;
+    const char* entry;
+  } cases[] = {
+      {"mods/x/Archives", "objects.tsa", "objects/a.con"},
+      {"data", "objects.tsa", "objects/b.con"},
+      {"archives/old/Archives", "levels/harbour_1.tsa", "levels/harbour/c.con"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(writeFlatArchive(std::string(c.base) + "/" + c.name, {{c.entry, c.base}}, true));
+    EXPECT_TRUE(m_manager->mountArchive(c.base, c.name)) << c.base;
+  }
+  for (const auto& c : cases) EXPECT_EQ(readThrough(c.entry), c.base) << c.base;
+  EXPECT_FALSE(logged("outside its mount path"));
+}
+
 TEST_F(FileManagerTest, MountDirectoriesAndRefusedMounts) {
   const std::pair<const char*, const char*> cases[] = {
       {"texture_001.tsa", "texture"},   {"levels/harbour.tsa", "levels/harbour"}, {"level_2x.tsa", "level"},
       {"dir_1/objects.tsa", "dir_1/objects"}, {"menu_x.tsa", "menu_x"}, {"a\\b_1\\c_7.tsa", "a/b_1/c"},
   };
-  for (const auto& [name, directory] : cases) EXPECT_EQ(FileManager::mountDirectoryOf(name), directory) << name;
+  for (const auto& [name, directory] : cases) EXPECT_EQ(archiveMountDirectory(name), directory) << name;
 
   ASSERT_TRUE(writeFlatArchive("Archives/dir_1/objects.tsa", {{"dir_1/objects/a.con", "a"}}, false));
   EXPECT_TRUE(m_manager->mountArchive("Archives", "dir_1/objects.tsa"));

@@ -12,6 +12,7 @@
 #include "engine/iofile/FlatArchive.h"
 #include "engine/iofile/FlatArchiveWriter.h"
 #include "engine/iofile/Win32FileSystem.h"
+#include "tests/common/MemoryFileManager.h"
 
 using namespace orka::tes2;
 using namespace orka::tes2::io;
@@ -43,7 +44,7 @@ class FlatArchiveTest : public FileManagerFolderTest {
   }
   // Opens an archive directly (game profile unless switched).
   FlatArchive* openArchive(const std::string& name) {
-    IFileSystem* opened = m_handler->openArchive(path(name), m_fileSystem, 0);
+    IFileSystem* opened = m_handler->openArchive(path(name), m_fileSystem, 0, "");
     return opened ? static_cast<FlatArchive*>(static_cast<IArchive*>(opened)) : nullptr;
   }
 };
@@ -243,23 +244,30 @@ TEST_F(FlatArchiveTest, DamagedBlocksEndTheReadWithoutOverreading) {
          for (int i = 0; i < 64; ++i) s[offset + 40 + position + i] = static_cast<char>(0xff);
        }, true, 32768},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    std::string file = good;
-    c.damage(file);
-    writeDiskFile("Archives/objects.tsa", file);
-    FlatArchive* archive = openArchive("Archives/objects.tsa");
-    ASSERT_NE(archive, nullptr);
-    IStream* stream = archive->open("objects/a.bin", FCOpenExisting, FARead, 0);
-    EXPECT_EQ(stream != nullptr, c.opens);
-    if (stream) {
-      std::string out(70000, '\0');
-      uint32_t got = stream->read(out.data(), 70000);
-      EXPECT_EQ(got, c.readable);
-      EXPECT_EQ(out.substr(0, got), data.substr(0, got));
-      stream->release();
+  // A disk file is decoded in place from its mapping; a stream that cannot be
+  // mapped has its blocks read into the entry stream.
+  for (bool mapped : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (mapped ? ", mapped" : ", read"));
+      std::string file = good;
+      c.damage(file);
+      orka::test::MemoryFileManager memory;
+      memory.add("Archives/objects.tsa", file);
+      writeDiskFile("Archives/objects.tsa", file);
+      IFileSystem* opened = mapped ? m_handler->openArchive(path("Archives/objects.tsa"), m_fileSystem, 0, "")
+                                   : m_handler->openArchive("Archives/objects.tsa", &memory, 0, "");
+      ASSERT_NE(opened, nullptr);
+      IStream* stream = opened->open("objects/a.bin", FCOpenExisting, FARead, 0);
+      EXPECT_EQ(stream != nullptr, c.opens);
+      if (stream) {
+        std::string out(70000, '\0');
+        uint32_t got = stream->read(out.data(), 70000);
+        EXPECT_EQ(got, c.readable);
+        EXPECT_EQ(out.substr(0, got), data.substr(0, got));
+        stream->release();
+      }
+      opened->release();
     }
-    archive->release();
   }
 }
 
@@ -306,12 +314,16 @@ TEST_F(FlatArchiveTest, MountPaths) {
 
 TEST_F(FlatArchiveTest, AlignmentPadsWithDE) {
   setBuildProfile(BuildProfile::Launcher);
-  IFileSystem* opened = m_handler->openArchive(path("Archives/objects.tsa"), m_fileSystem, 1);
+  IFileSystem* opened = m_handler->openArchive(path("Archives/objects.tsa"), m_fileSystem, 1, "");
   ASSERT_NE(opened, nullptr);
   auto* archive = static_cast<FlatArchive*>(static_cast<IArchive*>(opened));
+  // The flat archive's own operations are reached through its interface id.
+  auto* face = queryAs<IFlatArchive>(opened, IID_IFlatArchive);
+  ASSERT_NE(face, nullptr);
+  EXPECT_EQ(face->getArchiveHandler(), m_handler);
   const std::pair<uint32_t, uint32_t> alignments[] = {{1, 2}, {2048, 4096}, {3000, 4096}, {0, 0}};
   for (auto [asked, effective] : alignments) {
-    archive->setAlignment(asked);
+    face->setAlignment(asked);
     EXPECT_EQ(archive->getAlignment(), effective) << asked;
   }
   std::string first(5000 - 156, 'x');
@@ -340,7 +352,7 @@ TEST_F(FlatArchiveTest, AlignmentPadsWithDE) {
 }
 
 TEST_F(FlatArchiveTest, GameBuildNeitherCreatesArchivesNorEntries) {
-  EXPECT_EQ(m_handler->openArchive(path("Archives/new.tsa"), m_fileSystem, 1), nullptr);
+  EXPECT_EQ(m_handler->openArchive(path("Archives/new.tsa"), m_fileSystem, 1, ""), nullptr);
   ASSERT_TRUE(writeFlatArchive(path("Archives/objects.tsa"), {{"objects/a.con", "a"}}, false));
   FlatArchive* archive = openArchive("Archives/objects.tsa");
   ASSERT_NE(archive, nullptr);
@@ -351,7 +363,7 @@ TEST_F(FlatArchiveTest, GameBuildNeitherCreatesArchivesNorEntries) {
 
 TEST_F(FlatArchiveTest, EntryWriterCollectsAndWritesOnRelease) {
   setBuildProfile(BuildProfile::Launcher);
-  IFileSystem* opened = m_handler->openArchive(path("Archives/objects.tsa"), m_fileSystem, 1);
+  IFileSystem* opened = m_handler->openArchive(path("Archives/objects.tsa"), m_fileSystem, 1, "");
   ASSERT_NE(opened, nullptr);
   IStream* writer = opened->open("objects/w.con", FCCreateAlways, FAWrite, 0);
   ASSERT_NE(writer, nullptr);

@@ -10,6 +10,7 @@
 #include "FsvcTestSupport.h"
 #include "engine/iofile/FileServer.h"
 #include "engine/iofile/RemoteFileProtocol.h"
+#include "engine/iofile/Win32FileSystem.h"
 #include "RemoteTestServer.h"
 
 using namespace orka::tes2;
@@ -163,6 +164,25 @@ TEST(RemoteFileSystem, WatchesReportChangesToTheirListeners) {
   remote->release();
   server.finish();
   EXPECT_EQ(server.readSizes, (std::vector<uint32_t>{5}));
+}
+
+// The server passes the client's flag on to the disk, where a copy onto the
+// source itself would truncate it.
+TEST(RemoteFileSystem, CopyOntoItselfThroughTheServerKeepsTheFile) {
+  TempDir dir;
+  dir.write("root/Keep.txt", "precious");
+  auto* disk = new Win32FileSystem();
+  ServerThread serving(disk, dir.at("root"));
+  disk->release();
+  auto* remote = new RemoteFileSystem();
+  ASSERT_TRUE(remote->connect("127.0.0.1", serving.server.port()));
+  for (const char* target : {"Keep.txt", "keep.TXT"}) {
+    EXPECT_FALSE(remote->copyFile("Keep.txt", target, false)) << target;
+    EXPECT_EQ(orka::tes2::test::readWholeFile(dir.at("root/Keep.txt")), "precious") << target;
+  }
+  EXPECT_TRUE(remote->copyFile("Keep.txt", "copy.txt", false));
+  EXPECT_EQ(orka::tes2::test::readWholeFile(dir.at("root/copy.txt")), "precious");
+  remote->release();
 }
 
 TEST(RemoteFileSystem, WorksAgainstTheFileServer) {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <vector>
 
 #include "IoFileTestSupport.h"
@@ -9,6 +12,7 @@
 #include "engine/core/LoadStat.h"
 #include "engine/io/Crc32.h"
 #include "engine/io/IoGlobals.h"
+#include "engine/iofile/AsyncMultiStreamer.h"
 #include "engine/iofile/FileManager.h"
 #include "engine/iofile/Win32FileStream.h"
 #include "engine/iofile/Win32FileSystem.h"
@@ -135,6 +139,20 @@ TEST_F(Win32FileSystemTest, NamesResolveInAnyCaseAndNewFilesKeepTheirCase) {
   EXPECT_TRUE(m_fileSystem->exists(path("data/LATER.txt")));
 }
 
+// Opening the target truncates it, so a target that is the source must be refused first.
+TEST_F(Win32FileSystemTest, CopyOntoItselfFailsAndKeepsTheBytes) {
+  writeDiskFile("Data/Keep.txt", "precious");
+  for (const char* target : {"Data/Keep.txt", "data/KEEP.TXT", "Data\\keep.txt"}) {
+    EXPECT_FALSE(m_fileSystem->copyFile(path("Data/Keep.txt"), path(target), false)) << target;
+    EXPECT_FALSE(m_fileSystem->copyFile(path("Data/Keep.txt"), path(target), true)) << target;
+    EXPECT_EQ(readDiskFile("Data/Keep.txt"), "precious") << target;
+  }
+  // A real copy over another file still overwrites it.
+  writeDiskFile("Data/Other.txt", "old");
+  EXPECT_TRUE(m_fileSystem->copyFile(path("Data/Keep.txt"), path("data/other.TXT"), false));
+  EXPECT_EQ(readDiskFile("Data/Other.txt"), "precious");
+}
+
 TEST_F(Win32FileSystemTest, SmallAsyncReadCompletesAtOnceAndALargeOnePends) {
   std::string data = makeData(8192, 9);
   writeDiskFile("async.bin", data);
@@ -166,6 +184,55 @@ TEST_F(Win32FileSystemTest, SmallAsyncReadCompletesAtOnceAndALargeOnePends) {
   pending->release();
   EXPECT_EQ(async->beginRead(large.data(), 0, 0), nullptr);
   stream->release();
+}
+
+// The owner of a stream may free its buffers as soon as it lets the stream (or
+// the streamer queue that drives it) go: no transfer may write into them later.
+TEST_F(Win32FileSystemTest, ReleasingAStreamInFlightLeavesItsBufferAlone) {
+  const uint32_t size = 8u << 20;
+  writeDiskFile("large.bin", makeData(size, 4));
+  writeDiskFile("drain.bin", makeData(4096, 5));
+  auto* streamer = new AsyncMultiStreamer();
+  // held: the read is still queued when released; free: it may be under way.
+  for (bool held : {true, false}) {
+    for (bool throughQueue : {false, true}) {
+      SCOPED_TRACE(std::string(held ? "held" : "free") + (throughQueue ? ", queue" : ", stream"));
+      IStream* stream = m_fileSystem->open(path("large.bin"), FCOpenExisting, FARead, c_openAsync);
+      ASSERT_NE(stream, nullptr);
+      auto* async = queryAs<IAsyncStream>(stream, IID_IAsyncStream);
+      auto buffer = std::make_unique<char[]>(size);
+      orka::platform::AsyncFileIo::hold(held);
+      IAsyncRequest* unended = nullptr;
+      if (throughQueue) {
+        IStreamQueue* queue = streamer->createQueue(async);
+        ASSERT_EQ(queue->addRead(buffer.get(), 0, size), 0);
+        ASSERT_TRUE(queue->start());
+        queue->release();  // drops its request without ending it
+      } else {
+        unended = async->beginRead(buffer.get(), 0, size);  // released only after the stream
+        ASSERT_NE(unended, nullptr);
+      }
+      stream->release();
+      orka::platform::AsyncFileIo::hold(false);
+      // The owner reuses the memory; then one more transfer runs through the
+      // worker, which takes transfers in order, so anything left would have run.
+      std::memset(buffer.get(), 0x5a, size);
+      IStream* drain = m_fileSystem->open(path("drain.bin"), FCOpenExisting, FARead, c_openAsync);
+      ASSERT_NE(drain, nullptr);
+      auto* drainAsync = queryAs<IAsyncStream>(drain, IID_IAsyncStream);
+      std::vector<char> small(4096);
+      IAsyncRequest* request = drainAsync->beginRead(small.data(), 0, 4096);
+      ASSERT_NE(request, nullptr);
+      EXPECT_EQ(drainAsync->endRead(request), 4096u);
+      request->release();
+      drain->release();
+      EXPECT_EQ(std::count(buffer.get(), buffer.get() + size, 0x5a), static_cast<std::ptrdiff_t>(size));
+      buffer.reset();  // the sanitizers see any later write into freed memory
+      if (unended) unended->release();
+    }
+  }
+  EXPECT_EQ(streamer->queueCount(), 0u);
+  streamer->release();
 }
 
 TEST_F(Win32FileSystemTest, AsyncWritesAndClones) {

@@ -105,7 +105,7 @@ class ZipArchiveTest : public ::testing::Test {
   }
   // Opens an archive below the temp folder; the caller releases it.
   ZipArchive* openZip(const std::string& name) {
-    return static_cast<ZipArchive*>(m_handler->openArchive(name, m_files, 0));
+    return static_cast<ZipArchive*>(m_handler->openArchive(name, m_files, 0, ""));
   }
   // A folder tree of text, binary and empty files, and an empty folder.
   void makeTree() {
@@ -340,6 +340,6 @@ TEST(ZipArchiveHandler, AnswersItsInterfacesAndExtensions) {
   EXPECT_FALSE(handler->reserved());
   EXPECT_EQ(handler->queryInterface(IID_IArchiveHandler), handler);
   EXPECT_EQ(handler->queryInterface(IID_IFileSystem), nullptr);
-  EXPECT_EQ(handler->openArchive("x.zip", nullptr, 0), nullptr);
+  EXPECT_EQ(handler->openArchive("x.zip", nullptr, 0, ""), nullptr);
   EXPECT_EQ(handler->release(), 0u);
 }

@@ -13,12 +13,12 @@ namespace orka::bench {
 
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
-  RatioReporter(std::string subjectKey, std::string baselineKey)
-      : m_subjectKey(std::move(subjectKey)), m_baselineKey(std::move(baselineKey)) {}
+  RatioReporter(std::string subjectKey, std::string baselineKey, std::string counter = "bytes_per_second")
+      : m_subjectKey(std::move(subjectKey)), m_baselineKey(std::move(baselineKey)), m_counter(std::move(counter)) {}
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-      auto it = run.counters.find("bytes_per_second");
+      auto it = run.counters.find(m_counter);
       if (it == run.counters.end()) continue;
       if (run.benchmark_name().find(m_subjectKey) != std::string::npos) subject = it->second.value;
       if (run.benchmark_name().find(m_baselineKey) != std::string::npos) baseline = it->second.value;
@@ -28,18 +28,29 @@ class RatioReporter : public benchmark::ConsoleReporter {
   double baseline = 0;
 
  private:
-  std::string m_subjectKey, m_baselineKey;
+  std::string m_subjectKey, m_baselineKey, m_counter;
 };
 
-// Runs the benchmarks and prints both throughputs and their ratio.
+// What a rate is counted in: bytes printed as MB/s by default, or items
+// (set with SetItemsProcessed) printed whole under their own name.
+struct RateUnit {
+  const char* counter = "bytes_per_second";
+  double scale = 1e6;
+  const char* name = "MB/s";
+};
+inline constexpr RateUnit itemsPerSecond(const char* name) { return {"items_per_second", 1.0, name}; }
+
+// Runs the benchmarks and prints both rates and their ratio.
 inline void runAndPrintRatio(int argc, char** argv, const char* subjectKey, const char* subjectLabel,
-                             const char* baselineKey, const char* baselineLabel) {
+                             const char* baselineKey, const char* baselineLabel, RateUnit unit = {}) {
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter(subjectKey, baselineKey);
+  RatioReporter reporter(subjectKey, baselineKey, unit.counter);
   benchmark::RunSpecifiedBenchmarks(&reporter);
+  const int digits = unit.scale > 1 ? 1 : 0;
   if (reporter.subject > 0 && reporter.baseline > 0)
-    std::printf("%s: %.1f MB/s, %s: %.1f MB/s, ratio %.3f\n", subjectLabel, reporter.subject / 1e6, baselineLabel,
-                reporter.baseline / 1e6, reporter.subject / reporter.baseline);
+    std::printf("%s: %.*f %s, %s: %.*f %s, ratio %.3f\n", subjectLabel, digits, reporter.subject / unit.scale,
+                unit.name, baselineLabel, digits, reporter.baseline / unit.scale, unit.name,
+                reporter.subject / reporter.baseline);
   benchmark::Shutdown();
 }
 

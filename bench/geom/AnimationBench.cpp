@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/common/RatioReport.h"
 #include "engine/core/ClassManager.h"
 #include "engine/core/CoreModule.h"
 #include "engine/core/IMemoryPool.h"
@@ -143,30 +144,10 @@ void BM_PlainLoop(benchmark::State& state) {
 BENCHMARK(BM_SampleAndPoseSkeletons)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainLoop)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      auto it = run.counters.find("items_per_second");
-      if (it == run.counters.end()) continue;
-      if (run.benchmark_name().find("SampleAndPose") != std::string::npos) engine = it->second.value;
-      if (run.benchmark_name().find("PlainLoop") != std::string::npos) plain = it->second.value;
-    }
-  }
-  double engine = 0;
-  double plain = 0;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  if (reporter.engine > 0 && reporter.plain > 0)
-    std::printf("engine: %.0f skeletons/s, plain loop: %.0f skeletons/s, ratio %.3f\n", reporter.engine,
-                reporter.plain, reporter.engine / reporter.plain);
-  benchmark::Shutdown();
+  orka::bench::runAndPrintRatio(argc, argv, "SampleAndPose", "engine", "PlainLoop", "plain loop",
+                                orka::bench::itemsPerSecond("skeletons/s"));
   return 0;
 }

@@ -5,9 +5,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <string>
 
+#include "bench/common/RatioReport.h"
 #include "engine/core/Debug.h"
 #include "engine/rend/RenderStateCache.h"
 #include "engine/rend_dx8/PCDX8Renderer.h"
@@ -72,29 +72,10 @@ void BM_DeviceSets(benchmark::State& state) {
 }
 BENCHMARK(BM_DeviceSets)->Unit(benchmark::kMillisecond);
 
-class RateReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      auto found = run.counters.find("items_per_second");
-      if (found != run.counters.end()) rates[run.benchmark_name()] = found->second.value;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> rates;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RateReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double cache = reporter.rates["BM_CacheSets"], direct = reporter.rates["BM_DeviceSets"];
-  if (cache > 0 && direct > 0) {
-    std::printf("state cache: %.1f M sets/s, device: %.1f M calls/s, ratio %.2f\n", cache / 1e6, direct / 1e6,
-                cache / direct);
-  }
-  benchmark::Shutdown();
+  orka::bench::runAndPrintRatio(argc, argv, "BM_CacheSets", "state cache", "BM_DeviceSets", "device",
+                                orka::bench::itemsPerSecond("sets/s"));
   return 0;
 }

@@ -1,0 +1,116 @@
+#include "glyx/menubuild/FolderSystem.h"
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "glyx/IStream.h"
+#include "glyx/MenuText.h"
+#include "glyx/OStream.h"
+
+namespace orka::glyx::menubuild {
+namespace {
+
+// Larger than any menu file can be (a body is at most 512 KiB).
+constexpr std::uintmax_t c_maxFileSize = 4u << 20;
+
+// Grows as it is written; hands its bytes to the system when closed.
+class CreatedFile : public OStream {
+ public:
+  CreatedFile(FolderSystem& system, std::string name) : m_system(system), m_name(std::move(name)) {}
+  ~CreatedFile() override { m_system.keep(m_name, std::move(m_bytes)); }
+  int write(const void* data, int size) override {
+    if (size <= 0) return 0;
+    size_t end = static_cast<size_t>(m_position) + static_cast<size_t>(size);
+    if (m_bytes.size() < end) m_bytes.resize(end);
+    std::memcpy(m_bytes.data() + m_position, data, static_cast<size_t>(size));
+    m_position += size;
+    return size;
+  }
+  int tell() override { return m_position; }
+  bool seek(int position) override {
+    if (position < 0 || static_cast<size_t>(position) > m_bytes.size()) return false;
+    m_position = position;
+    return true;
+  }
+
+ private:
+  FolderSystem& m_system;
+  std::string m_name;
+  std::vector<uint8_t> m_bytes;
+  int m_position = 0;
+};
+
+class LogText : public OStream {
+ public:
+  explicit LogText(std::string& text) : m_text(text) {}
+  int write(const void* bytes, int size) override {
+    m_text.append(static_cast<const char*>(bytes), static_cast<size_t>(size));
+    return size;
+  }
+
+ private:
+  std::string& m_text;
+};
+
+}  // namespace
+
+IStream* FolderSystem::openFile(const char* name) {
+  // Registry paths come from files: none may lead out of the folder.
+  if (!name || !isSafeMenuPath(name)) return nullptr;
+  std::filesystem::path path = std::filesystem::path(m_folder) / name;
+  std::error_code failed;
+  if (!std::filesystem::is_regular_file(path, failed) || std::filesystem::file_size(path, failed) > c_maxFileSize)
+    return nullptr;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return nullptr;
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return new MemoryIStream(std::move(bytes));
+}
+
+OStream* FolderSystem::createFile(const char* name) {
+  if (!name || !isSafeMenuPath(name)) return nullptr;
+  return new CreatedFile(*this, name);
+}
+
+OStream* FolderSystem::getLogStream() {
+  if (!m_logStream) m_logStream = std::make_unique<LogText>(m_log);
+  return m_logStream.get();
+}
+
+bool FolderSystem::commit(std::string& error) {
+  for (const auto& [name, bytes] : m_created) {
+    std::filesystem::path path = std::filesystem::path(m_folder) / name;
+    std::filesystem::path temporary = path;
+    temporary += ".part";
+    std::error_code failed;
+    std::filesystem::create_directories(path.parent_path(), failed);
+    {
+      std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+      out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      if (!out.flush()) {
+        error = "cannot write " + temporary.string();
+        std::filesystem::remove(temporary, failed);
+        return false;
+      }
+    }
+    // A reader never sees a half-written menu file.
+    std::filesystem::rename(temporary, path, failed);
+    if (failed) {
+      error = "cannot write " + path.string() + ": " + failed.message();
+      std::filesystem::remove(temporary, failed);
+      return false;
+    }
+  }
+  return true;
+}
+
+void* FolderSystem::intern(const char* name) {
+  if (!name || !*name) return nullptr;
+  auto& slot = m_names[name];
+  if (!slot) slot = std::make_unique<std::string>(name);
+  return slot.get();
+}
+
+}  // namespace orka::glyx::menubuild

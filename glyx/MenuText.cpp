@@ -52,7 +52,7 @@ class MenuTextBuilder {
       return declareExtern(top.externValue, object, nullptr);
     }
     if (!top.block->hasName) return fail(top.block->line, "an object at the top needs a name");
-    return registerNames(*top.block, 0);
+    return registerNames(*top.block);
   }
 
   // Second pass: fills the fields.
@@ -90,16 +90,22 @@ class MenuTextBuilder {
       out = found;
       return true;
     }
+    out = createNamed(cls, value.text, value.line);
+    if (!out) return false;
+    m_text.m_externs.insert(out);
+    return true;
+  }
+
+  // A new instance registered at path, as the file reader registers one.
+  Object* createNamed(ClassInfo* cls, const std::string& path, int line) {
     auto* object = static_cast<Object*>(cls->createInstance());
-    if (!object) return fail(value.line, "cannot create " + std::string(cls->getFullName()));
-    if (!m_system.placeObject(object, value.text.c_str())) {
+    if (!object) return fail(line, "cannot create " + std::string(cls->getFullName())), nullptr;
+    if (!m_system.placeObject(object, path.c_str())) {
       object->deleteObject();
-      return fail(value.line, std::string(cls->getFullName()) + " cannot be named");
+      return fail(line, std::string(cls->getFullName()) + " cannot be named"), nullptr;
     }
     cls->addInstance();
-    m_text.m_externs.insert(object);
-    out = object;
-    return true;
+    return object;
   }
 
   bool fits(int line, ClassInfo* cls, ClassInfo* expected, const std::string& caption) {
@@ -108,30 +114,24 @@ class MenuTextBuilder {
                           expected->getFullName() + ")");
   }
 
-  bool registerNames(Block& block, int depth) {
+  bool registerNames(Block& block) {
     if (block.hasName) {
       ClassInfo* cls = findClass(block.className.c_str());
       if (!cls || !isDerivedFrom(cls, &Object::staticClassInfo()))
         return fail(block.line, "unknown class \"" + block.className + "\"");
       if (!isSafeMenuPath(block.name)) return fail(block.nameLine, "bad registry path \"" + block.name + "\"");
       if (m_system.find(block.name.c_str())) return fail(block.nameLine, "\"" + block.name + "\" is defined twice");
-      auto* object = static_cast<Object*>(cls->createInstance());
-      if (!object) return fail(block.line, "cannot create " + std::string(cls->getFullName()));
-      if (!m_system.placeObject(object, block.name.c_str())) {
-        object->deleteObject();
-        return fail(block.nameLine, std::string(cls->getFullName()) + " cannot be named");
-      }
-      cls->addInstance();
-      block.made = object;
+      block.made = createNamed(cls, block.name, block.nameLine);
+      if (!block.made) return false;
     }
     for (Entry& entry : block.entries) {
       Value& value = entry.value;
-      if (value.kind == Value::Object && !registerNames(*value.block, depth + 1)) return false;
+      if (value.kind == Value::Object && !registerNames(*value.block)) return false;
       Object* object = nullptr;
       if (value.kind == Value::Extern && !declareExtern(value, object, nullptr)) return false;
     }
     for (menutext::Item& item : block.items)
-      if (!registerNames(*item.block, depth + 1)) return false;
+      if (!registerNames(*item.block)) return false;
     return true;
   }
 
@@ -183,34 +183,9 @@ class FillVisitor final : public FieldVisitor {
   }
 
   bool visitString(char** field, const char* caption) override {
-    Entry* e = take(caption);
-    if (!e) return true;
-    if (isNone(*e)) {
-      freeText(*field);
-      *field = nullptr;
-      return true;
-    }
-    if (e->value.kind != Value::Text) return wrongType(*e, "a text");
-    freeText(*field);
-    *field = e->value.text.empty() ? nullptr : copyText(e->value.text.c_str());
-    return true;
+    return text(field, caption, [](const std::string& in, std::string& out) { return out = in, true; });
   }
-
-  bool visitWstring(char16_t** field, const char* caption) override {
-    Entry* e = take(caption);
-    if (!e) return true;
-    if (isNone(*e)) {
-      freeText(*field);
-      *field = nullptr;
-      return true;
-    }
-    std::u16string wide;
-    if (e->value.kind != Value::Text) return wrongType(*e, "a text");
-    if (!menutext::toWide(e->value.text, wide)) return m_builder.fail(e->line, "text of \"" + e->caption + "\" is not UTF-8");
-    freeText(*field);
-    *field = wide.empty() ? nullptr : copyWideText(wide.c_str());
-    return true;
-  }
+  bool visitWstring(char16_t** field, const char* caption) override { return text(field, caption, menutext::toWide); }
 
   bool visitPicture(System& s, PictureHandle* f, const char* c) override { return handle(s, f, c, &System::loadPicture); }
   bool visitFont(System& s, FontHandle* f, const char* c) override { return handle(s, f, c, &System::loadFont); }
@@ -302,6 +277,25 @@ class FillVisitor final : public FieldVisitor {
     *field = static_cast<T>(value);
     return true;
   }
+
+  // A text field: none, or a text converted to the field's characters ("" stores none).
+  template <class Char, class Convert>
+  bool text(Char** field, const char* caption, Convert convert) {
+    Entry* e = take(caption);
+    if (!e) return true;
+    std::basic_string<Char> converted;
+    if (!isNone(*e)) {
+      if (e->value.kind != Value::Text) return wrongType(*e, "a text");
+      if (!convert(e->value.text, converted))
+        return m_builder.fail(e->value.line, "text of \"" + e->caption + "\" is not UTF-8");
+    }
+    freeText(*field);
+    *field = nullptr;
+    if (!converted.empty()) *field = copy(converted.c_str());
+    return true;
+  }
+  static char* copy(const char* text) { return copyText(text); }
+  static char16_t* copy(const char16_t* text) { return copyWideText(text); }
 
   template <class T>
   bool integer(T* field, const char* caption, const char* type) {

@@ -136,13 +136,7 @@ class Dumper {
     DumpVisitor visitor(*this, body, indent + 2, skip);
     if (!object.describe(m_system, visitor)) return m_error.empty() ? fail("cannot walk " + className(object)) : false;
     if (tree && !writeItems(tree->getCurrent(), body, indent + 2)) return false;
-    out += className(object);
-    if (body.empty()) {
-      out += " {}";
-    } else {
-      out += " {\n" + body;
-      out.append(static_cast<size_t>(indent), ' ') += "}";
-    }
+    appendBlock(out, className(object), body, indent);
     return true;
   }
 
@@ -186,15 +180,21 @@ class Dumper {
       DumpVisitor visitor(*this, body, indent + 2, 0);
       if (!item->describe(m_system, visitor) || !writeItems(item->child, body, indent + 2))
         return m_error.empty() ? fail("cannot walk a tree item") : false;
-      out += "item";
-      if (body.empty()) {
-        out += " {}\n";
-      } else {
-        out += " {\n" + body;
-        out.append(static_cast<size_t>(indent), ' ') += "}\n";
-      }
+      appendBlock(out, "item", body, indent);
+      out += "\n";
     }
     return true;
+  }
+
+  // head { body }, or head {} without lines.
+  static void appendBlock(std::string& out, const std::string& head, const std::string& body, int indent) {
+    out += head;
+    if (body.empty()) {
+      out += " {}";
+      return;
+    }
+    out += " {\n" + body;
+    out.append(static_cast<size_t>(indent), ' ') += "}";
   }
 
   // The short name when it finds the same class, else the full name.

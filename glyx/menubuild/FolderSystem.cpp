@@ -1,6 +1,5 @@
 #include "glyx/menubuild/FolderSystem.h"
 
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -15,31 +14,15 @@ namespace {
 // Larger than any menu file can be (a body is at most 512 KiB).
 constexpr std::uintmax_t c_maxFileSize = 4u << 20;
 
-// Grows as it is written; hands its bytes to the system when closed.
-class CreatedFile : public OStream {
+// Hands its bytes to the system when closed.
+class CreatedFile : public GrowingOStream {
  public:
   CreatedFile(FolderSystem& system, std::string name) : m_system(system), m_name(std::move(name)) {}
-  ~CreatedFile() override { m_system.keep(m_name, std::move(m_bytes)); }
-  int write(const void* data, int size) override {
-    if (size <= 0) return 0;
-    size_t end = static_cast<size_t>(m_position) + static_cast<size_t>(size);
-    if (m_bytes.size() < end) m_bytes.resize(end);
-    std::memcpy(m_bytes.data() + m_position, data, static_cast<size_t>(size));
-    m_position += size;
-    return size;
-  }
-  int tell() override { return m_position; }
-  bool seek(int position) override {
-    if (position < 0 || static_cast<size_t>(position) > m_bytes.size()) return false;
-    m_position = position;
-    return true;
-  }
+  ~CreatedFile() override { m_system.keep(m_name, std::move(bytes)); }
 
  private:
   FolderSystem& m_system;
   std::string m_name;
-  std::vector<uint8_t> m_bytes;
-  int m_position = 0;
 };
 
 class LogText : public OStream {
@@ -104,13 +87,6 @@ bool FolderSystem::commit(std::string& error) {
     }
   }
   return true;
-}
-
-void* FolderSystem::intern(const char* name) {
-  if (!name || !*name) return nullptr;
-  auto& slot = m_names[name];
-  if (!slot) slot = std::make_unique<std::string>(name);
-  return slot.get();
 }
 
 }  // namespace orka::glyx::menubuild

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "glyx/OStream.h"
+#include "glyx/GrowingOStream.h"
 #include "glyx/System.h"
 
 namespace orka::glyx::menubuild {
@@ -36,12 +36,12 @@ class FolderSystem : public System {
   void keep(const std::string& name, std::vector<uint8_t> bytes) { m_created[name] = std::move(bytes); }
 
  private:
-  void* intern(const char* name);
-  static const char* nameOf(void* handle) { return handle ? static_cast<std::string*>(handle)->c_str() : nullptr; }
+  void* intern(const char* name) { return m_handles.intern(name); }
+  static const char* nameOf(void* handle) { return HandleNames::nameOf(handle); }
 
   std::string m_folder;
   std::map<std::string, std::vector<uint8_t>> m_created;
-  std::map<std::string, std::unique_ptr<std::string>> m_names;
+  HandleNames m_handles;
   std::string m_log;
   std::unique_ptr<OStream> m_logStream;
 };

@@ -115,6 +115,7 @@ class MenuTextBuilder {
   }
 
   bool registerNames(Block& block) {
+    if (block.hasName && block.className.empty()) return fail(block.nameLine, "a tree item has no name");
     if (block.hasName) {
       ClassInfo* cls = findClass(block.className.c_str());
       if (!cls || !isDerivedFrom(cls, &Object::staticClassInfo()))
@@ -167,7 +168,8 @@ class FillVisitor final : public FieldVisitor {
     const std::string& t = e->value.text;
     float value;
     if (!isNumeric(*e)) return wrongType(*e, "a float");
-    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
+    const char* begin = t.data() + (t.size() > 1 && t[0] == '+' ? 1 : 0);
+    auto [end, ec] = std::from_chars(begin, t.data() + t.size(), value);
     if (ec != std::errc() || end != t.data() + t.size()) return wrongType(*e, "a float");
     *field = value;
     return true;

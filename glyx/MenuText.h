@@ -17,6 +17,9 @@
 // @"path" for a registered object, extern Class "path" for one the program
 // registers. A Tree holds `item { ... }` blocks, nested for the levels below;
 // `current item` marks the current item of a level (else the first).
+// Objects at the top need a name. A named object of a class that is not saved
+// by name travels inside the records that refer to it, as an extern does; the
+// dump writes it as one.
 #include <memory>
 #include <set>
 #include <string>

@@ -148,7 +148,7 @@ TEST(MenuText, FieldsNotGivenKeepTheirDefaultsAndNumbersIgnoreTheLocale) {
   RecordingSystem system;
   ASSERT_TRUE(system.init());
   MenuText text(system);
-  ASSERT_TRUE(text.read("PanelNode { name \"P\" \"Offset\" 0.5 \"Width\" 2.75 }", "p.menu") && text.finish())
+  ASSERT_TRUE(text.read("PanelNode { name \"P\" \"Offset\" +0.5 \"Width\" 2.75 }", "p.menu") && text.finish())
       << text.error();
   auto* panel = static_cast<PanelNode*>(system.find("P"));
   EXPECT_EQ(panel->width, 2.75f);
@@ -217,6 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadText{"Event { name \"E\" }", "1: orka::glyx::Event cannot be named"},
         BadText{"PanelNode { name \"P\"\n \"Label\" \"open\n}", "2: text not closed on its line"},
         BadText{"NameNode { name \"P\"\n item {} }", "2: items belong in a Tree, not in orka::glyx::NameNode"},
+        BadText{"Tree { name \"T\"\n item { name \"I\" } }", "2: a tree item has no name"},
         BadText{"NameNode {\n name \"P\"\n", "3: block of line 1 not closed"}));
 
 }  // namespace

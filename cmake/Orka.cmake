@@ -65,3 +65,4 @@ function(orka_test name)
     PROPERTIES LABELS ${T_LABEL}
     DISCOVERY_TIMEOUT 60)
 endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/OrkaMenus.cmake)

@@ -6,21 +6,6 @@
 
 namespace orka::glyx::testing {
 
-int GrowingOStream::write(const void* data, int size) {
-  if (size <= 0) return 0;
-  size_t end = static_cast<size_t>(m_position) + static_cast<size_t>(size);
-  if (bytes.size() < end) bytes.resize(end);
-  std::memcpy(bytes.data() + m_position, data, static_cast<size_t>(size));
-  m_position += size;
-  return size;
-}
-
-bool GrowingOStream::seek(int position) {
-  if (position < 0 || static_cast<size_t>(position) > bytes.size()) return false;
-  m_position = position;
-  return true;
-}
-
 namespace {
 // Hands its bytes to the system's files when closed.
 class FileOStream : public GrowingOStream {
@@ -72,17 +57,6 @@ std::vector<std::string> RecordingSystem::logLines() const {
 int RecordingSystem::LogStream::write(const void* bytes, int size) {
   m_text.append(static_cast<const char*>(bytes), static_cast<size_t>(size));
   return size;
-}
-
-void* RecordingSystem::intern(const char* name) {
-  if (!name || !*name) return nullptr;
-  auto& slot = m_names[name];
-  if (!slot) slot = std::make_unique<std::string>(name);
-  return slot.get();
-}
-
-const char* RecordingSystem::nameOf(void* handle) {
-  return handle ? static_cast<std::string*>(handle)->c_str() : nullptr;
 }
 
 }  // namespace orka::glyx::testing

@@ -7,23 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "glyx/GrowingOStream.h"
 #include "glyx/OStream.h"
 #include "glyx/Paint.h"
 #include "glyx/System.h"
 
 namespace orka::glyx::testing {
 
-// An output stream that grows; seeks anywhere up to its end.
-class GrowingOStream : public OStream {
- public:
-  int write(const void* bytes, int size) override;
-  int tell() override { return m_position; }
-  bool seek(int position) override;
-  std::vector<uint8_t> bytes;
-
- private:
-  int m_position = 0;
-};
+using ::orka::glyx::GrowingOStream;
 
 class RecordingSystem : public System {
  public:
@@ -80,12 +71,12 @@ class RecordingSystem : public System {
    private:
     std::string& m_text;
   };
-  void* intern(const char* name);
-  static const char* nameOf(void* handle);
+  void* intern(const char* name) { return m_handles.intern(name); }
+  static const char* nameOf(void* handle) { return HandleNames::nameOf(handle); }
 
   std::string m_logText;
   LogStream m_log{m_logText};
-  std::map<std::string, std::unique_ptr<std::string>> m_names;
+  HandleNames m_handles;
 };
 
 }  // namespace orka::glyx::testing

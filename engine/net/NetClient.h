@@ -91,6 +91,8 @@ class NetClient : public RefCounted<INetClient> {
   // One clock sample: round trip, server time, synchronised time.
   void clockSample(uint32_t roundTrip, uint32_t serverTime, uint32_t syncTime);
   int32_t clockOffset() const { return m_clockOffset; }
+  // The id the server's accept gave.
+  uint32_t serverConnectionId() const { return m_serverConnectionId; }
 
  private:
   uint32_t localTime() const { return m_clock.nowMs(); }

@@ -94,10 +94,21 @@ struct Side {
   TestManager* managers[5] = {};
 };
 
-class ConnectionTest : public test::NetTest {};
+class ConnectionTest : public test::NetTest {
+ protected:
+  void SetUp() override {
+    test::NetTest::SetUp();
+    previousFactory = io::g_socketFactory;
+    io::g_socketFactory = &system;
+  }
+  void TearDown() override {
+    io::g_socketFactory = previousFactory;
+    test::NetTest::TearDown();
+  }
+  io::SocketFactory* previousFactory = nullptr;
+};
 
 TEST_F(ConnectionTest, EveryPacketReportedOnceInOrderToItsManagersUnderLoss) {
-  if (!io::g_socketFactory) io::createSocketFactory();
   std::srand(1234);
   uint32_t index = 0;
   Side serverSide(index), clientSide(index);

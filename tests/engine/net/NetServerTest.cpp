@@ -41,7 +41,8 @@ class NetServerTest : public test::NetTest {
  protected:
   void SetUp() override {
     test::NetTest::SetUp();
-    if (!io::g_socketFactory) io::createSocketFactory();
+    previousFactory = io::g_socketFactory;
+    io::g_socketFactory = &system;
     server = new NetServer();
     server->setMaxConnections(2);
     server->setVersionKey(1450);
@@ -54,6 +55,7 @@ class NetServerTest : public test::NetTest {
     }
     server->close();
     server->release();
+    io::g_socketFactory = previousFactory;
     test::NetTest::TearDown();
   }
   void openServer(bool threaded = true) {
@@ -89,6 +91,7 @@ class NetServerTest : public test::NetTest {
   }
   std::unique_ptr<DatagramSocket> rawSocket() { return system.createConnected(test::loopbackText(port), false); }
 
+  io::SocketFactory* previousFactory = nullptr;
   NetServer* server = nullptr;
   std::vector<NetClient*> clients;
   uint16_t port = 0;

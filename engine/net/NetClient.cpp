@@ -57,6 +57,8 @@ int NetClient::readFromServer() {
 int32_t NetClient::connect(const std::string& address, int32_t port, bool blocking, const std::string& password,
                            uint32_t timeoutMs, const std::string& key) {
   if (!m_initialised) return NsSendFailed;
+  // A new attempt may drop the socket the receive thread waits on.
+  if (m_connection->state != NetConnection::Connecting) stopThread();
   int32_t result;
   do {
     result = connectStep(address, port, blocking, password, timeoutMs, key);

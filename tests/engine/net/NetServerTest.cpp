@@ -162,6 +162,18 @@ TEST_F(NetServerTest, RefusalsForPasswordVersionAndBans) {
   EXPECT_EQ(bans, std::vector<std::string>{"127.0.0.1:1"});
 }
 
+TEST_F(NetServerTest, ReservedSlotsTakeTheReservedPasswordAndComeBack) {
+  ASSERT_TRUE(server->setReservedPassword("vip", 1));
+  openServer();
+  EXPECT_EQ(connect(newClient()), NsOk);
+  EXPECT_EQ(connect(newClient()), NsReservedOnly) << "the last slot is kept for the reserved password";
+  NetClient* vip = newClient();
+  ASSERT_EQ(connect(vip, "vip"), NsOk);
+  EXPECT_EQ(connect(newClient(), "vip"), NsServerFull);
+  ASSERT_EQ(server->disconnect(vip->serverConnectionId(), NsDisconnected), NsOk);
+  EXPECT_EQ(connect(newClient(), "vip"), NsOk) << "the slot was given back";
+}
+
 TEST_F(NetServerTest, SilentClientTimesOut) {
   server->setTimeout(500);
   openServer();

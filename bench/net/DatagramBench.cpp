@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "bench/common/RatioReporter.h"
 #include "engine/net/SocketSystem.h"
 
 namespace {
@@ -81,30 +82,15 @@ void BM_RawSendtoRecvfrom(benchmark::State& state) {
 }
 BENCHMARK(BM_RawSendtoRecvfrom)->Unit(benchmark::kMillisecond);
 
-// Remembers both rates to print their ratio at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      auto it = run.counters.find("items_per_second");
-      if (it == run.counters.end()) continue;
-      (run.benchmark_name().find("Raw") != std::string::npos ? raw : layer) = it->second.value;
-    }
-  }
-  double layer = 0;
-  double raw = 0;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  orka::bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  if (reporter.layer > 0 && reporter.raw > 0)
+  if (reporter.measured > 0 && reporter.raw > 0)
     std::printf("DatagramSocket: %.0f datagrams/s, raw sendto/recvfrom: %.0f datagrams/s, ratio %.3f\n",
-                reporter.layer, reporter.raw, reporter.layer / reporter.raw);
+                reporter.measured, reporter.raw, reporter.measured / reporter.raw);
   benchmark::Shutdown();
   return 0;
 }

@@ -16,6 +16,7 @@
 #include "engine/net/NetClient.h"
 #include "engine/net/NetServer.h"
 #include "engine/net/NetStatus.h"
+#include "bench/common/RatioReporter.h"
 #include "engine/net/SocketSystem.h"
 
 namespace {
@@ -115,30 +116,15 @@ void BM_RawUdpSockets(benchmark::State& state) {
 }
 BENCHMARK(BM_RawUdpSockets)->Unit(benchmark::kMillisecond);
 
-// Remembers both rates to print their ratio at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      auto it = run.counters.find("items_per_second");
-      if (it == run.counters.end()) continue;
-      (run.benchmark_name().find("Raw") != std::string::npos ? raw : transport) = it->second.value;
-    }
-  }
-  double transport = 0;
-  double raw = 0;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  orka::bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  if (reporter.transport > 0 && reporter.raw > 0)
+  if (reporter.measured > 0 && reporter.raw > 0)
     std::printf("NetClient/NetServer: %.0f payloads/s, raw UDP sockets: %.0f payloads/s, ratio %.3f\n",
-                reporter.transport, reporter.raw, reporter.transport / reporter.raw);
+                reporter.measured, reporter.raw, reporter.measured / reporter.raw);
   benchmark::Shutdown();
   return 0;
 }

@@ -12,6 +12,7 @@
 #include "engine/net/DatagramSocket.h"
 #include "engine/net/NetStatus.h"
 #include "engine/net/SocketSystem.h"
+#include "engine/net/SocketWake.h"
 #include "platform/sys/Thread.h"
 
 namespace orka::tes2::net {
@@ -178,19 +179,7 @@ void NetClient::threadLoop() {
 void NetClient::stopThread() {
   if (!m_thread.running()) return;
   m_stopRequested = true;
-  // Wakes the thread from its socket wait: a datagram to our own port.
-  if (m_socket) {
-    platform::wsa::SockAddrIn self{};
-    if (platform::wsa::getSocketName(m_socket->getHandle(), self) == 0) {
-      const uint8_t loopback[4] = {127, 0, 0, 1};
-      std::memcpy(self.address, loopback, 4);
-      DatagramSocket waker;
-      if (waker.openTo(self)) {
-        const uint8_t nudge = 0;
-        waker.send(&nudge, 1);
-      }
-    }
-  }
+  if (m_socket) wakeSocket(*m_socket);
   m_thread.join();
   if (g_profiler) g_profiler->unregisterThread(m_thread.kernelHandle());
 }

@@ -11,6 +11,7 @@
 #include "engine/net/DatagramSocket.h"
 #include "engine/net/NetStatus.h"
 #include "engine/net/SocketSystem.h"
+#include "engine/net/SocketWake.h"
 
 namespace orka::tes2::net {
 
@@ -109,21 +110,8 @@ void NetServer::close() {
 void NetServer::stopThread() {
   if (!m_thread.running()) return;
   m_stopRequested = true;
-  // Wakes the thread from its socket wait so that closing does not wait it out.
-  if (m_socket) {
-    SocketAddress self{};
-    if (wsa::getSocketName(m_socket->getHandle(), self) == 0) {
-      if (storedIp(self) == 0) {
-        const uint8_t loopback[4] = {127, 0, 0, 1};
-        std::memcpy(self.address, loopback, 4);
-      }
-      DatagramSocket waker;
-      if (waker.openTo(self)) {
-        const uint8_t nudge = 0;
-        waker.send(&nudge, 1);
-      }
-    }
-  }
+  // Closing need not wait out the thread's socket wait.
+  if (m_socket) wakeSocket(*m_socket);
   m_runMutex.lock();
   m_thread.join();
   m_runMutex.unlock();

@@ -133,7 +133,8 @@ int32_t NetClient::connectStep(const std::string& address, int32_t port, bool bl
         return NsClientNewer;
       if (type == DgAccept) {
         m_serverConnectionId = d[8];
-        m_clockOffset += static_cast<int32_t>(getLE32(d + 9) - (localTime() + m_clockOffset));
+        // Wrapping arithmetic: the server's clock value is whatever it sent.
+        m_clockOffset = static_cast<int32_t>(uint32_t(m_clockOffset) + getLE32(d + 9) - (localTime() + m_clockOffset));
         connection.setPeerAddress(m_server);
         uint8_t confirm[c_confirmSize] = {DgConfirm};
         confirm[6] = static_cast<uint8_t>(m_serverConnectionId);
@@ -350,7 +351,7 @@ void NetClient::clockSample(uint32_t roundTrip, uint32_t serverTime, uint32_t sy
   if (roundTrip > m_rttRanks[0]) return;
   uint32_t d = roundTrip / 2 + serverTime - syncTime;
   int32_t correction = static_cast<int32_t>(d);
-  if (correction < 0 || correction > m_syncDeadBand) m_clockOffset += correction;
+  if (correction < 0 || correction > m_syncDeadBand) m_clockOffset = static_cast<int32_t>(uint32_t(m_clockOffset) + d);
 }
 
 float NetClient::getPacketLoss() const { return m_socket ? m_socket->getPacketLoss() : 0.0f; }

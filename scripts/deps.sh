@@ -7,7 +7,7 @@ PACKAGES=(
   liblzo2-dev zlib1g-dev libsdl2-dev xvfb xauth
   clang libclang-rt-14-dev
   lzop zip unzip
-  netcat-openbsd xxd
+  netcat-openbsd xxd python3
   libopenal-dev sox
   imagemagick
 )

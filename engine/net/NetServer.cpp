@@ -1,0 +1,585 @@
+#include "engine/net/NetServer.h"
+
+#include <cstring>
+#include <new>
+
+#include "engine/core/ByteOrder.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Profiler.h"
+#include "engine/input/SocketFactory.h"
+#include "engine/net/BitStream.h"
+#include "engine/net/DatagramSocket.h"
+#include "engine/net/NetStatus.h"
+#include "engine/net/SocketSystem.h"
+#include "engine/net/SocketWake.h"
+
+namespace orka::tes2::net {
+
+namespace wsa = platform::wsa;
+
+namespace {
+
+constexpr size_t c_maxPasswordLength = 31;
+constexpr uint32_t c_maxInfoSources = 4096;
+
+// The text of a zero-padded field: up to its first zero byte.
+std::string fieldText(const uint8_t* field, size_t size) {
+  size_t n = 0;
+  while (n < size && field[n] != 0) ++n;
+  return std::string(reinterpret_cast<const char*>(field), n);
+}
+
+uint32_t storedIp(const SocketAddress& address) {
+  uint32_t ip;
+  std::memcpy(&ip, address.address, sizeof ip);
+  return ip;
+}
+
+}  // namespace
+
+NetServer::NetServer() = default;
+
+NetServer::~NetServer() { close(); }
+
+IBase* NetServer::queryInterface(InterfaceId iid) {
+  if (iid == IID_IBase || iid == IID_INetServer) return static_cast<INetServer*>(this);
+  return nullptr;
+}
+
+int32_t NetServer::open(const std::string& address, int32_t port, bool threaded) {
+  if (m_isOpen) close();
+  m_system = io::g_socketFactory;
+  if (!m_system || !m_system->startup()) {
+    m_system = nullptr;
+    return NsSendFailed;
+  }
+  m_clock.restart();
+  std::string text = address + ":" + std::to_string(port);
+  m_socket = m_system->createBound(text, false);
+  if (!m_socket) {
+    close();
+    return NsSendFailed;
+  }
+  m_boundAddress = text;
+  m_port = port;
+  m_receiveBuffer.reset(new (std::nothrow) uint8_t[c_maxDatagram + 1]());
+  m_secondBuffer.reset(new (std::nothrow) uint8_t[c_maxDatagram + 1]());
+  if (!m_receiveBuffer || !m_secondBuffer) {
+    close();
+    return NsOutOfMemory;
+  }
+  m_freeIds.clear();
+  for (uint32_t id = m_maxConnections; id-- > 0;) m_freeIds.push_back(id);
+  m_receiveCursor = 0;
+  m_maintained = false;
+  m_isOpen = true;
+  m_threaded = threaded;
+  if (threaded) {
+    m_stopRequested = false;
+    if (!m_thread.start("NetServerThread", [this] { threadLoop(); })) {
+      ORKA_LOG(DTError) << "serverReceiveThread was not created successfully";
+      close();
+      return NsNotOpen;
+    }
+    if (g_profiler) g_profiler->registerThread(m_thread.kernelHandle(), m_thread.kernelHandle(), "NetServerThread");
+  }
+  return NsOk;
+}
+
+void NetServer::close() {
+  {
+    std::lock_guard<platform::Mutex> lock(m_connectionsMutex);
+    if (m_socket) {
+      for (auto& [id, connection] : m_connections)
+        if (connection->state == NetConnection::Connecting || connection->state == NetConnection::Connected)
+          disconnectLocked(id, NsDisconnected);
+    }
+  }
+  stopThread();
+  std::lock_guard<platform::Mutex> lock(m_connectionsMutex);
+  m_connections.clear();
+  m_pendingRemoval.clear();
+  m_receiveBuffer.reset();
+  m_secondBuffer.reset();
+  m_socket.reset();
+  if (m_system) m_system->cleanup();
+  m_system = nullptr;
+  m_isOpen = false;
+}
+
+void NetServer::stopThread() {
+  if (!m_thread.running()) return;
+  m_stopRequested = true;
+  // Closing need not wait out the thread's socket wait.
+  if (m_socket) wakeSocket(*m_socket);
+  m_runMutex.lock();
+  m_thread.join();
+  m_runMutex.unlock();
+  if (g_profiler) g_profiler->unregisterThread(m_thread.kernelHandle());
+}
+
+void NetServer::threadLoop() {
+  while (!m_stopRequested) {
+    if (!m_runMutex.tryLock()) break;
+    DatagramSocket* sockets[] = {m_socket.get()};
+    m_system->select(3.0f, sockets);
+    {
+      std::lock_guard<platform::Mutex> lock(m_connectionsMutex);
+      maintain();
+      readDatagrams();
+    }
+    m_runMutex.unlock();
+  }
+}
+
+NetConnection* NetServer::find(uint32_t id) const {
+  auto it = m_connections.find(id);
+  return it == m_connections.end() ? nullptr : it->second.get();
+}
+
+int32_t NetServer::sendStream(uint32_t id, const BitStream& stream, int32_t unused) {
+  return send(id, stream.data(), stream.sizeInBytes(), unused);
+}
+
+int32_t NetServer::send(uint32_t id, const void* bytes, uint32_t length, int32_t /*unused*/) {
+  // Under the mutex: the receive thread inserts and removes connections.
+  std::lock_guard<platform::Mutex> lock(m_connectionsMutex);
+  NetConnection* connection = find(id);
+  if (!connection) return NsUnknownConnection;
+  return connection->send(bytes, length);
+}
+
+int32_t NetServer::flush(uint32_t id) {
+  std::lock_guard<platform::Mutex> lock(m_connectionsMutex);
+  NetConnection* connection = find(id);
+  if (!connection) return NsNotOpen;
+  connection->flush(m_socket.get());
+  return NsOk;
+}
+
+int32_t NetServer::flushAll() {
+  std::lock_guard<platform::Mutex> lock(m_connectionsMutex);
+  if (!m_isOpen) return NsNotOpen;
+  for (auto& entry : m_connections) entry.second->flush(m_socket.get());
+  return NsOk;
+}
+
+int32_t NetServer::receive(uint32_t& id, void* buffer, uint32_t capacity, uint32_t& length) {
+  std::lock_guard<platform::Mutex> lock(m_connectionsMutex);
+  for (auto it = m_connections.lower_bound(m_receiveCursor); it != m_connections.end(); ++it) {
+    int32_t status = it->second->receive(buffer, capacity, length);
+    if (status != NsNothingToReceive) {
+      m_receiveCursor = it->first;
+      id = it->first;
+      return status;
+    }
+  }
+  m_receiveCursor = 0;
+  return NsNothingToReceive;
+}
+
+int32_t NetServer::update(uint32_t& /*id*/) {
+  if (!m_isOpen) return NsNothingToReceive;
+  std::lock_guard<platform::Mutex> lock(m_connectionsMutex);
+  maintain();
+  readDatagrams();
+  return NsNothingToReceive;
+}
+
+void NetServer::maintain() {
+  uint32_t now = m_clock.nowMs();
+  for (auto& [id, connection] : m_connections) {
+    if (connection->lastPingTime + c_pingInterval < now) {
+      uint8_t ping[c_pingSize] = {DgPing};
+      ping[6] = m_controlByte;
+      putLE32(ping + 8, now);
+      connection->sendPing(m_socket.get(), ping);
+      connection->lastPingTime = now;
+    }
+    if ((connection->state == NetConnection::Connecting || connection->state == NetConnection::Connected) &&
+        connection->lastReceiveTime + m_timeoutMs < now) {
+      if (connection->state == NetConnection::Connecting)
+        disconnectLocked(id, NsTimedOut);
+      else
+        connection->pushStatus(NsTimedOut);
+    }
+  }
+  if (m_maintained) {
+    m_keySlotsTimeLeft -= static_cast<int32_t>(now - m_lastUpdateTime);
+    if (m_keySlotsTimeLeft < 0 && m_keySlots > 0) m_keySlots = 0;
+  }
+  m_maintained = true;
+  m_lastUpdateTime = now;
+  for (uint32_t id : m_pendingRemoval) {
+    if (m_connections.erase(id)) m_freeIds.push_back(id);
+  }
+  m_pendingRemoval.clear();
+  m_receiveCursor = 0;
+}
+
+void NetServer::readDatagrams() {
+  if (!m_socket || !m_receiveBuffer) return;
+  for (;;) {
+    int n = m_socket->receiveFrom(m_receiveBuffer.get(), c_maxDatagram);
+    if (n <= 0) break;
+    ++m_datagramsReceived;
+    if (n < static_cast<int>(c_headerSize)) continue;
+    AddressRecord from = m_socket->getPeerAddress();
+    handleDatagram(m_receiveBuffer.get(), static_cast<uint32_t>(n), from, m_clock.nowMs());
+  }
+}
+
+void NetServer::handleDatagram(const uint8_t* d, uint32_t length, const AddressRecord& from, uint32_t now) {
+  uint8_t type = datagramType(d);
+  if (type == DgInfoQuery) {
+    answerInfoQuery(from, now);
+    return;
+  }
+  if (type == DgConnectRequest) {
+    if (length == c_connectRequestSize) handleConnectRequest(d, from, now);
+    return;
+  }
+  uint32_t id = d[6];
+  NetConnection* connection = find(id);
+  if (!connection || !sameHostAndPort(from.address, connection->getPeerAddress().address)) return;
+  connection->lastReceiveTime = now;
+  if (connection->state == NetConnection::Connecting) {
+    if (type == DgConfirm) {
+      if (length == c_confirmSize) {
+        connection->state = NetConnection::Connected;
+        connection->setId(static_cast<int32_t>(id));
+        connection->pushStatus(NsNewConnection);
+      }
+    } else {
+      sendAccept(from, id);
+    }
+    return;
+  }
+  if (connection->state != NetConnection::Connected) return;
+  switch (type) {
+    case DgPong:
+      if (length != c_pongSize) return;
+      if (d[16] == 1) connection->catchUp(datagramSequence(d));
+      {
+        bool ok = connection->onAcknowledge(datagramAck(d), getLE32(d + 2));
+        connection->addRoundTripSample(now - getLE32(d + 8));
+        if (!ok) connection->pushStatus(NsDisconnected);
+      }
+      return;
+    case DgDisconnect:
+      if (length != c_disconnectSize) return;
+      connection->pushStatus(static_cast<int32_t>(getLE32(d + 8)));
+      connection->pushStatus(NsDisconnected);
+      return;
+    case DgPing: {
+      if (length != c_pingSize) return;
+      if (d[12] == 1) connection->catchUp(datagramSequence(d));
+      bool ok = connection->onAcknowledge(datagramAck(d), getLE32(d + 2));
+      uint8_t pong[c_pongSize] = {DgPong};
+      pong[6] = m_controlByte;
+      std::memcpy(pong + 8, d + 8, 4);
+      putLE32(pong + 12, now);
+      if (connection->sendPong(pong, m_socket.get()) != NsOk)
+        connection->pushStatus(NsSendFailed);
+      else if (!ok)
+        connection->pushStatus(NsDisconnected);
+      return;
+    }
+    case DgData: {
+      bool ok = true;
+      connection->receiveData(d, length, now, ok);
+      if (!ok) connection->pushStatus(NsDisconnected);
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+void NetServer::answerInfoQuery(const AddressRecord& from, uint32_t now) {
+  // A per-source budget keeps the server from amplifying forged queries.
+  uint32_t ip = storedIp(from.address);
+  if (m_infoReplies.size() >= c_maxInfoSources && !m_infoReplies.count(ip)) {
+    for (auto it = m_infoReplies.begin(); it != m_infoReplies.end();)
+      it = now - it->second.start >= 1000 ? m_infoReplies.erase(it) : std::next(it);
+    if (m_infoReplies.size() >= c_maxInfoSources) return;
+  }
+  InfoWindow& window = m_infoReplies.try_emplace(ip, InfoWindow{now, 0}).first->second;
+  if (now - window.start >= 1000) window = {now, 0};
+  if (window.count >= m_infoReplyLimit) return;
+  ++window.count;
+  uint8_t reply[c_infoReplySize] = {DgInfoReply};
+  reply[6] = 1;
+  std::memcpy(reply + 8, m_name.data(), m_name.size() < 32 ? m_name.size() : 32);
+  sendTo(from, reply, sizeof reply);
+}
+
+void NetServer::handleConnectRequest(const uint8_t* d, const AddressRecord& from, uint32_t now) {
+  if (isBanned(from.address)) {
+    refuse(from, NsBanned);
+    return;
+  }
+  uint32_t existing = 0;
+  NetConnection* known = nullptr;
+  for (auto& [id, connection] : m_connections) {
+    if (sameHostAndPort(connection->getPeerAddress().address, from.address)) {
+      existing = id;
+      known = connection.get();
+      break;
+    }
+  }
+  std::string given = fieldText(d + 16, 32);
+  bool passwordOk = m_password.empty() || given == m_password;
+  bool reservedOk = m_reservedPassword.empty() || given == m_reservedPassword;
+  if (m_reservedSlots <= 0) {
+    if (!passwordOk) {
+      refuse(from, NsWrongPassword);
+      return;
+    }
+  } else if (!passwordOk && !reservedOk) {
+    refuse(from, NsReservedOnly);
+    return;
+  }
+  uint32_t protocol = getLE32(d + 8);
+  uint32_t key = getLE32(d + 12);
+  if (protocol != c_protocolNumber || key != m_versionKey) {
+    bool older = protocol != c_protocolNumber ? protocol < c_protocolNumber : key < m_versionKey;
+    refuse(from, older ? NsClientOlder : NsClientNewer);
+    return;
+  }
+  if (known) {
+    known->state = NetConnection::Connecting;
+    known->lastReceiveTime = now;
+    sendAccept(from, existing);
+    return;
+  }
+  int32_t count = static_cast<int32_t>(m_connections.size());
+  int32_t maxConnections = static_cast<int32_t>(m_maxConnections);
+  bool reservedSlot = false;
+  if (m_reservedSlots > 0) {
+    if (reservedOk && !m_reservedPassword.empty() && given == m_reservedPassword && m_reservedSlotsFree > 0) {
+      --m_reservedSlotsFree;
+      reservedSlot = true;
+    } else if (m_keySlots + count + m_reservedSlotsFree >= maxConnections) {
+      refuse(from, m_reservedSlotsFree > 0 ? NsReservedOnly : NsServerFull);
+      return;
+    }
+  }
+  if (!reservedSlot && m_keySlots > 0) {
+    bool keyMatches = m_slotKey.empty();
+    if (!keyMatches) {
+      keyMatches = true;
+      for (size_t i = 0; i < m_slotKey.size() && i < 4; ++i)
+        if (static_cast<uint8_t>(m_slotKey[i]) != d[80 + i]) keyMatches = false;
+    }
+    if (keyMatches) {
+      --m_keySlots;
+    } else if (m_reservedSlotsFree + count + m_keySlots >= maxConnections) {
+      refuse(from, NsServerFull);
+      return;
+    }
+  }
+  if (!reservedSlot && count >= maxConnections) {
+    refuse(from, NsServerFull);
+    return;
+  }
+  if (m_freeIds.empty()) {
+    if (reservedSlot) ++m_reservedSlotsFree;
+    return;
+  }
+  uint32_t id = m_freeIds.back();
+  m_freeIds.pop_back();
+  auto connection = std::make_unique<NetConnection>();
+  connection->state = NetConnection::Connecting;
+  connection->setPeerAddress(from);
+  connection->lastReceiveTime = now;
+  connection->lastPingTime = now;
+  connection->usesReservedSlot = reservedSlot;
+  m_connections[id] = std::move(connection);
+  sendAccept(from, id);
+}
+
+void NetServer::sendTo(const AddressRecord& to, const uint8_t* d, uint32_t length) {
+  m_socket->setPeerAddress(to);
+  m_socket->send(d, static_cast<int>(length));
+}
+
+void NetServer::sendAccept(const AddressRecord& to, uint32_t id) {
+  uint8_t accept[c_acceptSize] = {DgAccept};
+  accept[6] = m_controlByte;
+  accept[8] = static_cast<uint8_t>(id);
+  putLE32(accept + 9, m_clock.nowMs());
+  sendTo(to, accept, sizeof accept);
+}
+
+void NetServer::refuse(const AddressRecord& to, int32_t reason) {
+  uint8_t refusal[c_refuseSize] = {DgRefuse};
+  refusal[6] = m_controlByte;
+  putLE32(refusal + 8, static_cast<uint32_t>(reason));
+  sendTo(to, refusal, sizeof refusal);
+}
+
+int32_t NetServer::disconnect(uint32_t id, int32_t reason) {
+  std::lock_guard<platform::Mutex> lock(m_connectionsMutex);
+  return disconnectLocked(id, reason);
+}
+
+int32_t NetServer::disconnectLocked(uint32_t id, int32_t reason) {
+  NetConnection* connection = find(id);
+  if (!connection) return NsNotOpen;
+  for (uint32_t pending : m_pendingRemoval)
+    if (pending == id) return NsNotOpen;
+  if (connection->usesReservedSlot && m_reservedSlotsFree < m_reservedSlots) ++m_reservedSlotsFree;
+  if (m_socket) {
+    uint8_t message[c_disconnectSize] = {DgDisconnect};
+    message[6] = m_controlByte;
+    putLE32(message + 8, static_cast<uint32_t>(reason));
+    for (int i = 0; i < 3; ++i) sendTo(connection->getPeerAddress(), message, sizeof message);
+  }
+  connection->state = NetConnection::Idle;
+  m_pendingRemoval.push_back(id);
+  return NsOk;
+}
+
+bool NetServer::setPassword(const std::string& password) {
+  if (password.size() > c_maxPasswordLength) return false;
+  m_password = password;
+  return true;
+}
+
+bool NetServer::setKeySlots(const std::string& key, int32_t count) {
+  if (key.size() > 4) return false;
+  m_slotKey = key;
+  m_keySlots = count;
+  m_keySlotsTimeLeft = 180000;
+  return true;
+}
+
+bool NetServer::setReservedPassword(const std::string& password, int32_t count) {
+  if (password.size() > c_maxPasswordLength) return false;
+  m_reservedPassword = password;
+  m_reservedSlots = m_reservedSlotsFree = count;
+  return true;
+}
+
+void NetServer::setMaxConnections(uint32_t count) {
+  if (count <= 256) m_maxConnections = count;
+}
+
+bool NetServer::isBanned(const SocketAddress& address) const {
+  for (const Ban& ban : m_bans)
+    if (sameHost(ban.address, address)) return true;
+  return false;
+}
+
+bool NetServer::addBannedAddress(const std::string& address) {
+  SocketAddress resolved{};
+  if (resolveAddress(address, resolved, nullptr) != ResolveOk) return false;
+  std::lock_guard<platform::Mutex> lock(m_connectionsMutex);
+  m_bans.push_back({resolved, m_banTag});
+  return true;
+}
+
+bool NetServer::removeBannedAddress(const std::string& address) {
+  SocketAddress resolved{};
+  if (resolveAddress(address, resolved, nullptr) != ResolveOk) return false;
+  std::lock_guard<platform::Mutex> lock(m_connectionsMutex);
+  for (auto it = m_bans.begin(); it != m_bans.end(); ++it) {
+    if (sameHost(it->address, resolved)) {
+      m_bans.erase(it);
+      return true;
+    }
+  }
+  return false;
+}
+
+void NetServer::clearBannedAddresses() {
+  std::lock_guard<platform::Mutex> lock(m_connectionsMutex);
+  m_bans.clear();
+}
+
+bool NetServer::getBannedAddresses(std::vector<std::string>& out) const {
+  std::lock_guard<platform::Mutex> lock(m_connectionsMutex);
+  for (const Ban& ban : m_bans) {
+    std::string text;
+    addressToText(ban.address, text);
+    out.push_back(text);
+  }
+  return true;
+}
+
+bool NetServer::popDeliveryNotification(uint32_t id, uint8_t& out) {
+  std::lock_guard<platform::Mutex> lock(m_connectionsMutex);
+  NetConnection* connection = find(id);
+  return connection && connection->popNotification(out);
+}
+
+uint32_t NetServer::getConnectionCount() const {
+  std::lock_guard<platform::Mutex> lock(m_connectionsMutex);
+  return static_cast<uint32_t>(m_connections.size());
+}
+
+float NetServer::getPacketLoss() const { return m_socket ? m_socket->getPacketLoss() : 0.0f; }
+
+void NetServer::setPacketLoss(float loss) {
+  if (m_socket) m_socket->setPacketLoss(loss);
+}
+
+void NetServer::setStatisticsEnabled(uint32_t id, bool on) {
+  std::lock_guard<platform::Mutex> lock(m_connectionsMutex);
+  if (NetConnection* connection = find(id)) connection->statisticsEnabled = on;
+}
+
+bool NetServer::getStatisticsEnabled(uint32_t id) const {
+  std::lock_guard<platform::Mutex> lock(m_connectionsMutex);
+  NetConnection* connection = find(id);
+  return connection && connection->statisticsEnabled;
+}
+
+bool NetServer::getStatistics(uint32_t id, ConnectionStatistics& out) {
+  std::lock_guard<platform::Mutex> lock(m_connectionsMutex);
+  NetConnection* connection = find(id);
+  return connection && connection->getStatistics(out);
+}
+
+bool NetServer::getRoundTripTime(uint32_t id, uint32_t& ms) {
+  std::lock_guard<platform::Mutex> lock(m_connectionsMutex);
+  NetConnection* connection = find(id);
+  if (!connection) return false;
+  ms = connection->lastRoundTrip();
+  return true;
+}
+
+bool NetServer::getAddressString(uint32_t id, std::string& out) {
+  std::lock_guard<platform::Mutex> lock(m_connectionsMutex);
+  NetConnection* connection = find(id);
+  if (!connection) return false;
+  addressToText(connection->getPeerAddress().address, out);
+  return true;
+}
+
+uint32_t NetServer::getAddress(int32_t id) {
+  if (id == -1) {
+    SocketAddress own{};
+    return resolveAddress(m_boundAddress, own, nullptr) == ResolveOk ? storedIp(own) : 0;
+  }
+  std::lock_guard<platform::Mutex> lock(m_connectionsMutex);
+  NetConnection* connection = find(static_cast<uint32_t>(id));
+  return connection ? storedIp(connection->getPeerAddress().address) : 0;
+}
+
+std::string NetServer::getHostAddressString() const {
+  SocketAddress own{};
+  if (resolveAddress(m_boundAddress, own, nullptr) != ResolveOk) return {};
+  std::string text;
+  addressToText(own, text);
+  return text.substr(0, text.rfind(':'));
+}
+
+uint16_t NetServer::boundPort() const {
+  SocketAddress self{};
+  if (!m_socket || wsa::getSocketName(m_socket->getHandle(), self) != 0) return 0;
+  return wsa::netToHost16(self.port);
+}
+
+}  // namespace orka::tes2::net

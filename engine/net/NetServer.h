@@ -1,0 +1,186 @@
+#pragma once
+// The server end of the datagram protocol: one bound UDP socket, one
+// NetConnection per admitted client, admission (password, reserved and key
+// slots, version, bans, capacity), pings, time-outs and a receive thread.
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/IBase.h"
+#include "engine/core/RefCounted.h"
+#include "engine/net/NetClock.h"
+#include "engine/net/NetConnection.h"
+#include "platform/sys/PriorityThread.h"
+
+namespace orka::tes2::net {
+
+class BitStream;
+class DatagramSocket;
+class SocketSystem;
+
+constexpr InterfaceId IID_INetServer = 0x2b9243ff;
+constexpr ClassId CLSID_NetServerStandard = 0x68ec88fe;
+
+class INetServer : public IBase {
+ public:
+  virtual int32_t open(const std::string& address, int32_t port, bool threaded) = 0;
+  virtual void close() = 0;
+  virtual int32_t sendStream(uint32_t id, const BitStream& stream, int32_t unused) = 0;
+  virtual int32_t send(uint32_t id, const void* bytes, uint32_t length, int32_t unused) = 0;
+  virtual int32_t flush(uint32_t id) = 0;
+  virtual int32_t flushAll() = 0;
+  // The next record of any connection; payloads longer than `capacity` give 16.
+  virtual int32_t receive(uint32_t& id, void* buffer, uint32_t capacity, uint32_t& length) = 0;
+  virtual int32_t update(uint32_t& id) = 0;
+  virtual void setTimeout(uint32_t ms) = 0;
+  virtual uint32_t getTimeout() const = 0;
+  virtual void setVersionKey(uint32_t key) = 0;
+  virtual uint32_t getVersionKey() const = 0;
+  virtual bool setPassword(const std::string& password) = 0;
+  virtual bool setKeySlots(const std::string& key, int32_t count) = 0;
+  virtual bool setReservedPassword(const std::string& password, int32_t count) = 0;
+  virtual std::string getPassword() const = 0;
+  virtual void setMaxConnections(uint32_t count) = 0;
+  virtual uint32_t getMaxConnections() const = 0;
+  virtual bool addBannedAddress(const std::string& address) = 0;
+  virtual bool removeBannedAddress(const std::string& address) = 0;
+  virtual void clearBannedAddresses() = 0;
+  virtual bool getBannedAddresses(std::vector<std::string>& out) const = 0;
+  virtual void setBanTag(float tag) = 0;
+  virtual float getBanTag() const = 0;
+  virtual bool popDeliveryNotification(uint32_t id, uint8_t& out) = 0;
+  virtual int32_t disconnect(uint32_t id, int32_t reason) = 0;
+  virtual uint32_t getConnectionCount() const = 0;
+  virtual uint32_t getTime() const = 0;
+  virtual uint32_t getPacketSizeLimit() const = 0;
+  virtual float getPacketLoss() const = 0;
+  virtual void setPacketLoss(float loss) = 0;
+  virtual void setStatisticsEnabled(uint32_t id, bool on) = 0;
+  virtual bool getStatisticsEnabled(uint32_t id) const = 0;
+  virtual bool getStatistics(uint32_t id, ConnectionStatistics& out) = 0;
+  virtual bool getRoundTripTime(uint32_t id, uint32_t& ms) = 0;
+  virtual bool getAddressString(uint32_t id, std::string& out) = 0;
+  virtual uint32_t getAddress(int32_t id) = 0;
+  virtual std::string getHostAddressString() const = 0;
+};
+
+class NetServer : public RefCounted<INetServer> {
+ public:
+  NetServer();
+  ~NetServer() override;
+  IBase* queryInterface(InterfaceId iid) override;
+
+  int32_t open(const std::string& address, int32_t port, bool threaded) override;
+  void close() override;
+  int32_t sendStream(uint32_t id, const BitStream& stream, int32_t unused) override;
+  int32_t send(uint32_t id, const void* bytes, uint32_t length, int32_t unused) override;
+  int32_t flush(uint32_t id) override;
+  int32_t flushAll() override;
+  int32_t receive(uint32_t& id, void* buffer, uint32_t capacity, uint32_t& length) override;
+  int32_t update(uint32_t& id) override;
+  void setTimeout(uint32_t ms) override { m_timeoutMs = ms; }
+  uint32_t getTimeout() const override { return m_timeoutMs; }
+  void setVersionKey(uint32_t key) override { m_versionKey = key; }
+  uint32_t getVersionKey() const override { return m_versionKey; }
+  bool setPassword(const std::string& password) override;
+  bool setKeySlots(const std::string& key, int32_t count) override;
+  bool setReservedPassword(const std::string& password, int32_t count) override;
+  std::string getPassword() const override { return m_password; }
+  void setMaxConnections(uint32_t count) override;
+  uint32_t getMaxConnections() const override { return m_maxConnections; }
+  bool addBannedAddress(const std::string& address) override;
+  bool removeBannedAddress(const std::string& address) override;
+  void clearBannedAddresses() override;
+  bool getBannedAddresses(std::vector<std::string>& out) const override;
+  void setBanTag(float tag) override { m_banTag = tag; }
+  float getBanTag() const override { return m_banTag; }
+  bool popDeliveryNotification(uint32_t id, uint8_t& out) override;
+  int32_t disconnect(uint32_t id, int32_t reason) override;
+  uint32_t getConnectionCount() const override;
+  uint32_t getTime() const override { return m_clock.nowMs(); }
+  uint32_t getPacketSizeLimit() const override { return 1472; }
+  float getPacketLoss() const override;
+  void setPacketLoss(float loss) override;
+  void setStatisticsEnabled(uint32_t id, bool on) override;
+  bool getStatisticsEnabled(uint32_t id) const override;
+  bool getStatistics(uint32_t id, ConnectionStatistics& out) override;
+  bool getRoundTripTime(uint32_t id, uint32_t& ms) override;
+  bool getAddressString(uint32_t id, std::string& out) override;
+  uint32_t getAddress(int32_t id) override;
+  std::string getHostAddressString() const override;
+
+  // The name sent in info replies (at most 32 characters reach the wire).
+  void setName(const std::string& name) { m_name = name; }
+  // Info replies per second to one source address; 0 answers none.
+  void setInfoReplyLimit(uint32_t perSecond) { m_infoReplyLimit = perSecond; }
+  // The local port of the open socket (host order), 0 when closed.
+  uint16_t boundPort() const;
+  uint32_t datagramsReceived() const { return m_datagramsReceived; }
+
+ private:
+  NetConnection* find(uint32_t id) const;
+  void threadLoop();
+  void stopThread();
+  void maintain();
+  void readDatagrams();
+  void handleDatagram(const uint8_t* d, uint32_t length, const AddressRecord& from, uint32_t now);
+  void handleConnectRequest(const uint8_t* d, const AddressRecord& from, uint32_t now);
+  void answerInfoQuery(const AddressRecord& from, uint32_t now);
+  void sendTo(const AddressRecord& to, const uint8_t* d, uint32_t length);
+  void sendAccept(const AddressRecord& to, uint32_t id);
+  void refuse(const AddressRecord& to, int32_t reason);
+  int32_t disconnectLocked(uint32_t id, int32_t reason);
+  bool isBanned(const SocketAddress& address) const;
+
+  std::map<uint32_t, std::unique_ptr<NetConnection>> m_connections;
+  uint32_t m_receiveCursor = 0;
+  std::vector<uint32_t> m_pendingRemoval;
+  std::deque<uint32_t> m_freeIds;
+  uint32_t m_maxConnections = 64;
+  std::unique_ptr<uint8_t[]> m_receiveBuffer;
+  std::unique_ptr<uint8_t[]> m_secondBuffer;
+  int32_t m_port = 14567;
+  SocketSystem* m_system = nullptr;
+  std::unique_ptr<DatagramSocket> m_socket;
+  uint8_t m_controlByte = 0;
+  bool m_isOpen = false;
+  std::atomic<bool> m_stopRequested{false};
+  std::string m_name;
+  uint32_t m_versionKey = 0;
+  uint32_t m_timeoutMs = 30000;
+  std::string m_password;
+  std::string m_slotKey;
+  int32_t m_keySlots = 0;
+  int32_t m_keySlotsTimeLeft = 0;
+  std::string m_reservedPassword;
+  int32_t m_reservedSlots = 0;
+  int32_t m_reservedSlotsFree = 0;
+  NetClock m_clock;
+  bool m_threaded = false;
+  struct Ban {
+    SocketAddress address;
+    float tag;
+  };
+  std::vector<Ban> m_bans;
+  float m_banTag = 0;
+  uint32_t m_datagramsReceived = 0;
+  mutable platform::Mutex m_connectionsMutex;
+  platform::Mutex m_runMutex;
+  platform::PriorityThread m_thread;
+  bool m_maintained = false;
+  uint32_t m_lastUpdateTime = 0;
+  std::string m_boundAddress;
+  struct InfoWindow {
+    uint32_t start;
+    uint32_t count;
+  };
+  std::unordered_map<uint32_t, InfoWindow> m_infoReplies;
+  uint32_t m_infoReplyLimit = 10;
+};
+
+}  // namespace orka::tes2::net

@@ -1,0 +1,298 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <thread>
+
+#include "ChildProcess.h"
+#include "NetTestSupport.h"
+#include "engine/core/ByteOrder.h"
+#include "engine/input/SocketFactory.h"
+#include "engine/net/NetClient.h"
+#include "engine/net/NetServer.h"
+#include "engine/net/NetStatus.h"
+
+namespace orka::tes2::net {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+bool waitUntil(const std::function<bool()>& done, int ms = 3000) {
+  auto end = Clock::now() + std::chrono::milliseconds(ms);
+  while (Clock::now() < end) {
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return done();
+}
+
+std::vector<uint8_t> connectRequest(uint32_t protocol, uint32_t key, const char* password = "") {
+  std::vector<uint8_t> d(c_connectRequestSize, 0);
+  d[0] = DgConnectRequest;
+  d[6] = 1;
+  putLE32(d.data() + 8, protocol);
+  putLE32(d.data() + 12, key);
+  std::memcpy(d.data() + 16, password, std::strlen(password));
+  return d;
+}
+
+class NetServerTest : public test::NetTest {
+ protected:
+  void SetUp() override {
+    test::NetTest::SetUp();
+    previousFactory = io::g_socketFactory;
+    io::g_socketFactory = &system;
+    server = new NetServer();
+    server->setMaxConnections(2);
+    server->setVersionKey(1450);
+    server->setName("Kestal test");
+  }
+  void TearDown() override {
+    for (NetClient* client : clients) {
+      client->shutdown();
+      client->release();
+    }
+    server->close();
+    server->release();
+    io::g_socketFactory = previousFactory;
+    test::NetTest::TearDown();
+  }
+  void openServer(bool threaded = true) {
+    ASSERT_EQ(server->open("127.0.0.1", 0, threaded), NsOk);
+    port = server->boundPort();
+    ASSERT_NE(port, 0);
+  }
+  NetClient* newClient(bool threaded = true) {
+    auto* client = new NetClient();
+    client->setVersionKey(1450);
+    EXPECT_EQ(client->init(threaded), NsOk);
+    clients.push_back(client);
+    return client;
+  }
+  int32_t connect(NetClient* client, const char* password = "") {
+    return client->connect("127.0.0.1", port, true, password, 3000, "");
+  }
+  // The next status the server reports, waiting a little for the thread.
+  int32_t nextStatus(uint32_t& id) {
+    uint8_t buffer[c_maxPayload];
+    uint32_t length = 0;
+    int32_t status = NsNothingToReceive;
+    waitUntil([&] { return (status = server->receive(id, buffer, sizeof buffer, length)) != NsNothingToReceive; });
+    return status;
+  }
+  // Sends raw bytes to the server and waits for one answer.
+  std::vector<uint8_t> rawExchange(DatagramSocket& socket, const std::vector<uint8_t>& d) {
+    socket.send(d.data(), int(d.size()));
+    std::vector<uint8_t> answer(c_maxDatagram);
+    if (!test::waitReadable(socket, 2.0f)) return {};
+    answer.resize(socket.receiveFrom(answer.data(), int(answer.size())));
+    return answer;
+  }
+  std::unique_ptr<DatagramSocket> rawSocket() { return system.createConnected(test::loopbackText(port), false); }
+
+  io::SocketFactory* previousFactory = nullptr;
+  NetServer* server = nullptr;
+  std::vector<NetClient*> clients;
+  uint16_t port = 0;
+};
+
+TEST_F(NetServerTest, AdmissionGivesIdsRefusesWhenFullAndReusesIds) {
+  openServer();
+  NetClient* first = newClient();
+  NetClient* second = newClient();
+  ASSERT_EQ(connect(first), NsOk);
+  ASSERT_EQ(connect(second), NsOk);
+  EXPECT_EQ(first->serverConnectionId(), 0u);
+  EXPECT_EQ(second->serverConnectionId(), 1u);
+  uint32_t id = 99;
+  EXPECT_EQ(nextStatus(id), NsNewConnection);
+  EXPECT_EQ(id, 0u);
+  EXPECT_EQ(nextStatus(id), NsNewConnection);
+  EXPECT_EQ(id, 1u);
+
+  EXPECT_EQ(connect(newClient()), NsServerFull);
+
+  EXPECT_EQ(server->disconnect(0, NsDisconnected), NsOk);
+  EXPECT_EQ(server->disconnect(0, NsDisconnected), NsNotOpen) << "already being removed";
+  uint8_t buffer[c_maxPayload];
+  uint32_t length = 0;
+  int32_t reason = NsNothingToReceive;
+  ASSERT_TRUE(waitUntil([&] { return (reason = first->receive(buffer, sizeof buffer, length)) != NsNothingToReceive; }));
+  EXPECT_EQ(reason, NsDisconnected);
+
+  NetClient* fourth = newClient();
+  ASSERT_EQ(connect(fourth), NsOk);
+  EXPECT_EQ(fourth->serverConnectionId(), 0u);
+  EXPECT_EQ(server->getConnectionCount(), 2u);
+}
+
+TEST_F(NetServerTest, RefusalsForPasswordVersionAndBans) {
+  ASSERT_FALSE(server->setPassword(std::string(32, 'x'))) << "the request field holds 31";
+  ASSERT_TRUE(server->setPassword("secret"));
+  openServer();
+  EXPECT_EQ(connect(newClient(), "wrong"), NsWrongPassword);
+  NetClient* client = newClient();
+  EXPECT_EQ(connect(client, "wrong"), NsWrongPassword);
+  EXPECT_EQ(connect(client, "secret"), NsOk) << "a refused client can try again";
+
+  struct Case {
+    uint32_t protocol, key;
+    int32_t reason;
+  } cases[] = {{4097, 1450, NsClientOlder}, {4099, 1450, NsClientNewer},
+               {4098, 1449, NsClientOlder}, {4098, 1451, NsClientNewer}};
+  auto raw = rawSocket();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.protocol * 10000 + c.key);
+    auto answer = rawExchange(*raw, connectRequest(c.protocol, c.key, "secret"));
+    ASSERT_EQ(answer.size(), c_refuseSize);
+    EXPECT_EQ(datagramType(answer.data()), DgRefuse);
+    EXPECT_EQ(getLE32(answer.data() + 8), uint32_t(c.reason));
+  }
+
+  ASSERT_TRUE(server->addBannedAddress("127.0.0.1:1"));
+  for (int i = 0; i < 2; ++i) {
+    auto other = rawSocket();  // a fresh local port each time
+    auto answer = rawExchange(*other, connectRequest(4098, 1450, "secret"));
+    ASSERT_EQ(answer.size(), c_refuseSize);
+    EXPECT_EQ(getLE32(answer.data() + 8), uint32_t(NsBanned));
+  }
+  std::vector<std::string> bans;
+  server->getBannedAddresses(bans);
+  EXPECT_EQ(bans, std::vector<std::string>{"127.0.0.1:1"});
+}
+
+TEST_F(NetServerTest, ReservedSlotsTakeTheReservedPasswordAndComeBack) {
+  ASSERT_TRUE(server->setReservedPassword("vip", 1));
+  openServer();
+  EXPECT_EQ(connect(newClient()), NsOk);
+  EXPECT_EQ(connect(newClient()), NsReservedOnly) << "the last slot is kept for the reserved password";
+  NetClient* vip = newClient();
+  ASSERT_EQ(connect(vip, "vip"), NsOk);
+  EXPECT_EQ(connect(newClient(), "vip"), NsServerFull);
+  ASSERT_EQ(server->disconnect(vip->serverConnectionId(), NsDisconnected), NsOk);
+  EXPECT_EQ(connect(newClient(), "vip"), NsOk) << "the slot was given back";
+}
+
+TEST_F(NetServerTest, SilentClientTimesOut) {
+  server->setTimeout(500);
+  openServer();
+  auto raw = rawSocket();
+  auto accept = rawExchange(*raw, connectRequest(4098, 1450));
+  ASSERT_EQ(accept.size(), c_acceptSize);
+  std::vector<uint8_t> confirm(c_confirmSize, 0);
+  confirm[0] = DgConfirm;
+  confirm[6] = accept[8];
+  raw->send(confirm.data(), int(confirm.size()));
+  uint32_t id = 99;
+  ASSERT_EQ(nextStatus(id), NsNewConnection);
+  auto start = Clock::now();
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  // Any datagram wakes the receive thread for its maintenance pass.
+  auto poke = rawSocket();
+  std::vector<uint8_t> query(7, 0);
+  query[0] = DgInfoQuery;
+  rawExchange(*poke, query);
+  EXPECT_EQ(nextStatus(id), NsTimedOut);
+  EXPECT_EQ(id, 0u);
+  EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(500));
+}
+
+TEST_F(NetServerTest, ConnectToSilentPortGivesUpAfterThreeRequests) {
+  auto silent = system.createBound("127.0.0.1:0", false);
+  ASSERT_TRUE(silent);
+  port = test::localPort(*silent);
+  NetClient* client = newClient(false);
+  auto start = Clock::now();
+  EXPECT_EQ(client->connect("127.0.0.1", port, true, "", 900, ""), NsAttemptsExhausted);
+  auto elapsed = Clock::now() - start;
+  EXPECT_GE(elapsed, std::chrono::milliseconds(850));
+  EXPECT_LT(elapsed, std::chrono::milliseconds(3000));
+  int requests = 0;
+  uint8_t buffer[c_maxDatagram];
+  while (int n = silent->receiveFrom(buffer, sizeof buffer)) {
+    EXPECT_EQ(n, int(c_connectRequestSize));
+    ++requests;
+  }
+  EXPECT_EQ(requests, 3);
+}
+
+TEST_F(NetServerTest, ClientIgnoresStrangers) {
+  openServer();
+  NetClient* client = newClient(false);
+  ASSERT_EQ(connect(client), NsOk);
+  uint32_t id = 99;
+  ASSERT_EQ(nextStatus(id), NsNewConnection);
+  std::string clientAddress;
+  ASSERT_TRUE(server->getAddressString(id, clientAddress));
+
+  auto stranger = system.createConnected(clientAddress, false);
+  ASSERT_TRUE(stranger);
+  std::vector<uint8_t> bye(c_disconnectSize, 0);
+  bye[0] = DgDisconnect;
+  putLE32(bye.data() + 8, NsDisconnected);
+  stranger->send(bye.data(), int(bye.size()));
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(client->update(), NsNothingToReceive);
+  uint8_t buffer[c_maxPayload];
+  uint32_t length = 0;
+  EXPECT_EQ(client->receive(buffer, sizeof buffer, length), NsNothingToReceive);
+  EXPECT_TRUE(client->isConnected());
+
+  // Still aimed at the server both ways.
+  const char hello[] = "hello";
+  ASSERT_EQ(client->send(hello, 5, 0), NsOk);
+  ASSERT_EQ(client->flush(), NsOk);
+  int32_t status = NsNothingToReceive;
+  ASSERT_TRUE(waitUntil([&] { return (status = server->receive(id, buffer, sizeof buffer, length)) != NsNothingToReceive; }));
+  EXPECT_EQ(status, NsOk);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer), length), "hello");
+  ASSERT_EQ(server->send(id, "back", 4, 0), NsOk);
+  server->flush(id);
+  ASSERT_TRUE(waitUntil([&] {
+    client->update();
+    return (status = client->receive(buffer, sizeof buffer, length)) != NsNothingToReceive;
+  }));
+  EXPECT_EQ(status, NsOk);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer), length), "back");
+}
+
+TEST_F(NetServerTest, InfoQueriesAreAnsweredAndLimitedPerSource) {
+  openServer();
+  auto raw = rawSocket();
+  std::vector<uint8_t> query(7, 0);
+  query[0] = DgInfoQuery;
+  for (int i = 0; i < 15; ++i) raw->send(query.data(), int(query.size()));
+  int replies = 0;
+  uint8_t buffer[c_maxDatagram];
+  while (test::waitReadable(*raw, 0.5f)) {
+    int n = raw->receiveFrom(buffer, sizeof buffer);
+    EXPECT_EQ(n, int(c_infoReplySize));
+    EXPECT_EQ(buffer[0], DgInfoReply);
+    EXPECT_STREQ(reinterpret_cast<char*>(buffer + 8), "Kestal test");
+    ++replies;
+  }
+  EXPECT_EQ(replies, 10);
+}
+
+TEST_F(NetServerTest, NetcatInfoQueryShowsTheReply) {
+  if (!test::haveProgram("nc") || !test::haveProgram("xxd")) GTEST_SKIP() << "netcat or xxd is not installed";
+  openServer();
+  test::ChildProcess nc;
+  ASSERT_TRUE(nc.start({"nc", "-u", "-w1", "127.0.0.1", std::to_string(port)}));
+  ASSERT_TRUE(nc.writeAndClose(std::string("\x03\0\0\0\0\0\0", 7)));
+  std::string reply = nc.readOutput(5.0);
+  nc.finish(5.0);
+  test::ChildProcess xxd;
+  ASSERT_TRUE(xxd.start({"xxd", "-p", "-c", "136"}));
+  ASSERT_TRUE(xxd.writeAndClose(reply));
+  std::string hex = xxd.readOutput(5.0);
+  xxd.finish(5.0);
+  ASSERT_EQ(hex.size(), 136u * 2 + 1);
+  EXPECT_EQ(hex.substr(0, 2), "01");
+  EXPECT_EQ(hex.substr(12, 2), "01");
+  EXPECT_EQ(hex.substr(16, 22), "4b657374616c2074657374");  // "Kestal test"
+}
+
+}  // namespace
+}  // namespace orka::tes2::net

@@ -51,11 +51,11 @@ struct Setup {
   IIndexBlock* i = nullptr;
 };
 
-Setup& setup() {
+Setup& fuzzSetup() {
   static Setup s = [] {
     orka::fuzz::quietLogs();
     Setup made;
-    orka::d3d8::installHeadlessDirect3D();
+    orka::d3d8::installHeadlessDirect3D()->recording = false;
     gameDisplay().setDeviceLost(false);
     RendererPartFactories parts;
     parts.clusterManager = [](IPCRenderer& renderer) -> std::unique_ptr<IBlockClusterManager> {
@@ -84,7 +84,7 @@ Setup& setup() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  Setup& s = setup();
+  Setup& s = fuzzSetup();
   s.cache->input.assign(data, data + size);
   s.cluster->prepareCache();
   if (io::IStreamQueue* queue = s.cluster->startLoad()) {

@@ -3,10 +3,10 @@
 #include <cstring>
 
 #include "engine/core/Debug.h"
-#include "engine/io/IAsyncMultiStreamer.h"
 #include "engine/rend_dx8/BlockCluster.h"
 #include "engine/rend_dx8/BlockClusterManager.h"
 #include "engine/rend_dx8/BlockMappers.h"
+#include "engine/rend_dx8/BlockTransfers.h"
 #include "platform/d3d8/D3D8.h"
 
 #define BLOCK_LOG ORKA_LOG_AT(DTError, "", 0, "")
@@ -42,39 +42,11 @@ bool IndexBlockBase::write(const void* source, uint32_t offset, uint32_t size) {
 }
 
 bool IndexBlockBase::cacheToStream(io::IBasicStream* stream, bool read) {
-  void* data = nullptr;
-  if (!lockDevice(&data, 0, 0)) {
-    if (logsTransfers()) BLOCK_LOG << "doCachingOld1";
-    return false;
-  }
-  if (!data) {
-    if (logsTransfers()) BLOCK_LOG << "doCachingOld2";
-    unlockDevice();
-    return false;
-  }
-  const uint32_t moved = read ? stream->read(data, m_size) : stream->write(data, m_size);
-  unlockDevice();
-  return moved == m_size;
+  return transferThroughStream(*this, stream, read, m_size, logsTransfers());
 }
 
 bool IndexBlockBase::cacheToQueue(io::IStreamQueue* queue, uint32_t& offset, bool read) {
-  void* data = nullptr;
-  if (!lockDevice(&data, 0, 0)) {
-    if (logsTransfers()) BLOCK_LOG << "doCaching1";
-    return false;
-  }
-  if (!data) {
-    if (logsTransfers()) BLOCK_LOG << "doCaching2";
-    unlockDevice();
-    return false;
-  }
-  const int32_t index = read ? queue->addRead(data, offset, m_size) : queue->addWrite(data, offset, m_size);
-  if (index < 0) {
-    unlockDevice();
-    return false;
-  }
-  offset += m_size;
-  return true;
+  return transferThroughQueue(*this, queue, offset, read, m_size, logsTransfers());
 }
 
 DeviceIndexBlock::~DeviceIndexBlock() {

@@ -4,10 +4,10 @@
 #include <new>
 
 #include "engine/core/Debug.h"
-#include "engine/io/IAsyncMultiStreamer.h"
 #include "engine/rend_dx8/BlockCluster.h"
 #include "engine/rend_dx8/BlockClusterManager.h"
 #include "engine/rend_dx8/BlockMappers.h"
+#include "engine/rend_dx8/BlockTransfers.h"
 #include "platform/d3d8/D3D8.h"
 
 #define BLOCK_LOG ORKA_LOG_AT(DTError, "", 0, "")
@@ -54,40 +54,11 @@ bool VertexBlockBase::write(const void* source, uint32_t offset, uint32_t size) 
 }
 
 bool VertexBlockBase::cacheToStream(io::IBasicStream* stream, bool read) {
-  void* data = nullptr;
-  if (!lockDevice(&data, 0, 0)) {
-    if (logsTransfers()) BLOCK_LOG << "doCachingOld1";
-    return false;
-  }
-  if (!data) {
-    if (logsTransfers()) BLOCK_LOG << "doCachingOld2";
-    unlockDevice();
-    return false;
-  }
-  const uint32_t moved = read ? stream->read(data, m_deviceSize) : stream->write(data, m_deviceSize);
-  unlockDevice();
-  // A short transfer (a truncated file, a full disk) is a failure.
-  return moved == m_deviceSize;
+  return transferThroughStream(*this, stream, read, m_deviceSize, logsTransfers());
 }
 
 bool VertexBlockBase::cacheToQueue(io::IStreamQueue* queue, uint32_t& offset, bool read) {
-  void* data = nullptr;
-  if (!lockDevice(&data, 0, 0)) {
-    if (logsTransfers()) BLOCK_LOG << "doCaching1";
-    return false;
-  }
-  if (!data) {
-    if (logsTransfers()) BLOCK_LOG << "doCaching2";
-    unlockDevice();
-    return false;
-  }
-  const int32_t index = read ? queue->addRead(data, offset, m_deviceSize) : queue->addWrite(data, offset, m_deviceSize);
-  if (index < 0) {
-    unlockDevice();
-    return false;
-  }
-  offset += m_deviceSize;
-  return true;
+  return transferThroughQueue(*this, queue, offset, read, m_deviceSize, logsTransfers());
 }
 
 void VertexBlockBase::detach() {

@@ -7,6 +7,7 @@
 #include "engine/iofile/AsyncMultiStreamer.h"
 #include "engine/iofile/CacheManager.h"
 #include "engine/iofile/Win32FileSystem.h"
+#include "platform/d3d8/D3D8.h"
 #include "tests/common/TempDir.h"
 
 namespace orka::tes2::test {
@@ -113,6 +114,12 @@ TEST_F(ClusterCacheTest, RefusedAndBrokenCacheFiles) {
   EXPECT_FALSE(cluster->prepareCache());
   cluster->setCachingEnabled(true);
   EXPECT_EQ(cluster->startLoad(), nullptr);  // no file yet
+
+  // A block the device will not lock fails the save, and no partial file stays.
+  control->failNext("Lock", orka::d3d8::D3DERR_INVALIDCALL);
+  EXPECT_FALSE(cluster->save());
+  EXPECT_EQ(countLog("doCachingOld1"), 1);
+  EXPECT_FALSE(fs::exists(cacheFile()));
 
   ASSERT_TRUE(cluster->save());
   const auto size = fs::file_size(cacheFile());

@@ -2,6 +2,7 @@
 
 #include "engine/core/ConsoleDictionary.h"
 #include "engine/core/ModuleBase.h"
+#include "engine/rend/MemoryBlocks.h"
 #include "engine/rend/RenderView.h"
 
 namespace orka::tes2 {
@@ -10,9 +11,10 @@ namespace {
 
 class RendModule final : public RefCountedModule {
  public:
-  // The memory vertex and index block classes join this list with the blocks.
   void getClassList(std::vector<ClassEntry>& list) override {
     list.push_back({CLSID_RenderView, "orka.tes2.rend.RenderView.Standard", &createObject<RenderView>});
+    list.push_back({CLSID_MemoryVertexBlock, "orka.tes2.rend.VertexBlock.Memory", &createObject<MemoryVertexBlock>});
+    list.push_back({CLSID_MemoryIndexBlock, "orka.tes2.rend.IndexBlock.Memory", &createObject<MemoryIndexBlock>});
   }
 };
 

@@ -65,6 +65,10 @@ constexpr VertexFormat VFBlendIndex = 0x20000000;
 
 // The device's flexible vertex format and stride for a vertex layout.
 void toDeviceVertexFormat(VertexFormat format, uint32_t& deviceFormat, uint32_t& stride);
+// Bytes per vertex; packed blend indexes count blendIndexBytes (4 on the device, 16 in plain memory).
+uint32_t vertexFormatStride(VertexFormat format, uint32_t blendIndexBytes = 4);
+// Bits 0x2 and 0x8 mark layouts a device buffer cannot hold unchanged.
+inline bool needsConversion(VertexFormat format) { return (format & 0xA) != 0; }
 
 using BlockUsage = uint32_t;
 constexpr BlockUsage BUStatic = 0x1, BUDynamic = 0x2, BUManaged = 0x4, BUSystemPool = 0x8,

@@ -40,4 +40,10 @@ void toDeviceVertexFormat(VertexFormat format, uint32_t& deviceFormat, uint32_t&
   stride = size;
 }
 
+uint32_t vertexFormatStride(VertexFormat format, uint32_t blendIndexBytes) {
+  uint32_t deviceFormat = 0, stride = 0;
+  toDeviceVertexFormat(format, deviceFormat, stride);
+  return (format & VFBlendIndex) ? stride - 4 + blendIndexBytes : stride;
+}
+
 }  // namespace orka::tes2

@@ -9,6 +9,7 @@
 #include "engine/rend/IWindow.h"
 #include "engine/rend/RenderStateCache.h"
 #include "engine/rend_dx8/PCDX8Renderer.h"
+#include "engine/rend_dx8/BlockClusterManager.h"
 #include "engine/rend_dx8/RendererStandIns.h"
 #include "platform/d3d8/D3D8.h"
 
@@ -125,7 +126,7 @@ bool PCDX8Renderer::init(const DisplayMode& mode, IWindow* window) {
     m_depthFar = 1.0f;
     setViewport(0, 0, static_cast<uint32_t>(current->width), static_cast<uint32_t>(current->height));
   }
-  m_clusterManager = parts.clusterManager ? parts.clusterManager(*this) : makeStandInClusterManager();
+  m_clusterManager = parts.clusterManager ? parts.clusterManager(*this) : makeBlockClusterManager(*this);
   m_programCache = parts.programCache ? parts.programCache(*this) : makeStandInProgramCache();
   if (!m_clusterManager || !m_programCache) result = false;
   m_sorter = parts.sorter ? parts.sorter(*this) : makeStandInSorter();

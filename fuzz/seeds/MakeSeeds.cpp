@@ -319,6 +319,20 @@ void collisionSeeds() {
   put("geom_readers", "heightmap-16bit", map16);
 }
 
+// The cache file of the fuzz target's cluster: two managed vertex blocks
+// (position and colour, 4 vertices; position, 3) and 6 managed 16-bit indexes.
+void clusterCacheSeeds() {
+  const uint32_t header[10] = {3, 0x42, 4, 64, 0x2, 4, 36, 0, 4, 12};
+  std::vector<uint8_t> bytes;
+  for (uint32_t value : header) {
+    for (int shift = 0; shift < 32; shift += 8) bytes.push_back(uint8_t(value >> shift));
+  }
+  for (int n = 0; n < 112; ++n) bytes.push_back(uint8_t(n));
+  put("cluster_cache", "whole", bytes);
+  put("cluster_cache", "truncated", std::vector<uint8_t>(bytes.begin(), bytes.end() - 1));
+  put("cluster_cache", "other-count", std::vector<uint8_t>{5, 0, 0, 0});
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -335,5 +349,6 @@ int main(int argc, char** argv) {
   collisionSeeds();
   menuFileSeeds();
   waveFileSeeds();
+  clusterCacheSeeds();
   return 0;
 }

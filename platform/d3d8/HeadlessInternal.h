@@ -170,7 +170,7 @@ class Buffer final : public Interface {
   std::vector<uint8_t> m_data;
   uint32_t m_usage;
   uint32_t m_fvfOrFormat;
-  bool m_locked = false;
+  uint32_t m_lockCount = 0;  // buffers, unlike surfaces, may be locked again while locked
 };
 using VertexBuffer = Buffer<IDirect3DVertexBuffer8, D3DVERTEXBUFFER_DESC>;
 using IndexBuffer = Buffer<IDirect3DIndexBuffer8, D3DINDEXBUFFER_DESC>;

@@ -325,22 +325,25 @@ D3DRESOURCETYPE IndexBuffer::GetType() { return D3DRTYPE_INDEXBUFFER; }
 template <class I, class D>
 HRESULT Buffer<I, D>::Lock(uint32_t offset, uint32_t size, uint8_t** data, uint32_t flags) {
   HRESULT injected;
+  if (core.control->recording) {
+    core.control->record("Lock(" + std::to_string(offset) + ", " + std::to_string(size) + ", " + hex(flags) + ")");
+  }
   if (core.control->takeFault("Lock", injected)) return injected;
-  if (!data || m_locked) return D3DERR_INVALIDCALL;
+  if (!data) return D3DERR_INVALIDCALL;
   uint64_t end = static_cast<uint64_t>(offset) + (size == 0 ? 0 : size);
   if (offset > m_data.size() || end > m_data.size()) {
     *data = nullptr;
     return D3DERR_INVALIDCALL;
   }
   *data = m_data.data() + offset;
-  m_locked = true;
+  ++m_lockCount;
   return D3D_OK;
 }
 
 template <class I, class D>
 HRESULT Buffer<I, D>::Unlock() {
-  if (!m_locked) return D3DERR_INVALIDCALL;
-  m_locked = false;
+  if (m_lockCount == 0) return D3DERR_INVALIDCALL;
+  --m_lockCount;
   return D3D_OK;
 }
 

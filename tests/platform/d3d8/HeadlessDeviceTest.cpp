@@ -108,6 +108,14 @@ TEST_F(HeadlessDeviceTest, LocksOutsideABufferFail) {
       EXPECT_EQ(buffer->Unlock(), D3D_OK);
     }
   }
+  // Locks nest, as several blocks of one buffer lock it at once.
+  uint8_t *a = nullptr, *b = nullptr;
+  ASSERT_EQ(buffer->Lock(0, 8, &a, 0), D3D_OK);
+  ASSERT_EQ(buffer->Lock(8, 8, &b, 0), D3D_OK);
+  EXPECT_EQ(b - a, 8);
+  EXPECT_EQ(buffer->Unlock(), D3D_OK);
+  EXPECT_EQ(buffer->Unlock(), D3D_OK);
+  EXPECT_EQ(buffer->Unlock(), D3DERR_INVALIDCALL);
   buffer->Release();
 }
 

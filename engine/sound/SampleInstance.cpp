@@ -19,6 +19,7 @@ void setPitchChangeRate(uint32_t rate) {
 }
 float getPitchChangeRate() { return g_pitchInterval != 0.0f ? 1.0f / g_pitchInterval : 0.0f; }
 float pitchChangeInterval() { return g_pitchInterval; }
+void resetPitchChangeInterval() { g_pitchInterval = 0.0f; }
 
 SampleInstance::SampleInstance() = default;
 SampleInstance::~SampleInstance() = default;

@@ -23,6 +23,8 @@ class Voice;
 void setPitchChangeRate(uint32_t rate);
 float getPitchChangeRate();
 float pitchChangeInterval();
+// Back to the start value 0: a playing copy reads its Pitch group at every update.
+void resetPitchChangeInterval();
 
 class SampleInstance {
  public:

@@ -82,7 +82,7 @@ class SoundBuffer {
  protected:
   void queueChange(ChangeKind kind) { m_changes.push_back(kind); }
   // Whether this kind of buffer plays data of that many channels.
-  virtual bool acceptsChannels(uint32_t channels) { return true; }
+  virtual bool acceptsChannels(uint32_t /*channels*/) { return true; }
   virtual void applyOwnChanges() = 0;
   virtual void syncOwn() = 0;
   platform::IDirectSoundBuffer8* voice() { return m_voice; }

@@ -142,6 +142,35 @@ TEST_F(SamplePlayerTest, OneShotTakeOverTakesTheOldestPlay) {
   EXPECT_GE(p->slotOf(after.handle), 0);
 }
 
+TEST_F(SamplePlayerTest, PlayModesReachEveryCopyAndReleaseTheVoices) {
+  uint32_t index = player("tone.wav", true, false);
+  SamplePlayer* p = vm().getSamplePlayer(index);
+  SampleInstance* copy = nullptr;
+  playNew(index, [&](SampleInstance& s) { copy = &s; });
+  step();
+  ASSERT_TRUE(copy->isPlaying());
+  EXPECT_EQ(copy->voiceModeA(), 0x20u);
+  EXPECT_EQ(copy->voiceModeB(), 0u);
+  struct Case {
+    void (VoiceManager::*command)();
+    uint32_t modeB;
+  };
+  for (Case c : {Case{&VoiceManager::playInHardware, 2}, Case{&VoiceManager::playInSoftware, 4},
+                 Case{&VoiceManager::playInAvailable, 0}}) {
+    (vm().*c.command)();
+    EXPECT_EQ(copy->voiceModeB(), c.modeB);
+    EXPECT_EQ(p->spare()->voiceModeB(), c.modeB);
+    EXPECT_FALSE(copy->isPlaying());  // the active voices were released
+    playNew(index, [&](SampleInstance& s) { copy = &s; });
+    step();
+    ASSERT_TRUE(copy->isPlaying());
+  }
+  // A player made while a mode is on starts in it.
+  vm().playInSoftware();
+  addFile("other.wav", makeWav(constantSamples(100, 1)));
+  EXPECT_EQ(vm().getSamplePlayer(player("other.wav", true, false))->getInstanceAt(0)->voiceModeB(), 4u);
+}
+
 TEST(PlayHeapTest, TopIsTheLargestValueThenTheLargestHandle) {
   PlayHeap heap;
   heap.setCapacity(3);

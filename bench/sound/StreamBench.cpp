@@ -14,6 +14,7 @@
 #include "engine/sound/Sound2DBuffer.h"
 #include "engine/sound/SoundDevice.h"
 #include "engine/sound/SoundFileReader.h"
+#include "engine/sound/Voice.h"
 #include "tests/common/MemoryFileManager.h"
 
 namespace {
@@ -80,7 +81,11 @@ void BM_StreamUpdateIntoLoopbackVoices(benchmark::State& state) {
     buffers.emplace_back(create2DBuffer());
     if (!buffers.back()->load("bench.wav")) std::abort();
     buffers.back()->setVolume(1.0f / c_buffers);
-    buffers.back()->attach(voices[i], true);
+    Voice lent;
+    lent.buffer = voices[i];
+    lent.loop = true;
+    buffers.back()->attach(&lent);
+    lent.buffer = nullptr;  // released below with the others
   }
   std::vector<float> mix(c_stepFrames);
   for (auto _ : state) {

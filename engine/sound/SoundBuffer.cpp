@@ -5,6 +5,7 @@
 
 #include "engine/sound/SoundDevice.h"
 #include "engine/sound/SoundLog.h"
+#include "engine/sound/Voice.h"
 #include "engine/sound/WaveFile.h"
 #include "platform/sound/SoundApi.h"
 
@@ -198,8 +199,8 @@ void SoundBuffer::fillLooping(void* r1, uint32_t n1, void* r2, uint32_t n2, uint
   }
 }
 
-bool SoundBuffer::attach(IDirectSoundBuffer* voice, bool looping) {
-  if (!voice) {
+bool SoundBuffer::attach(Voice* lent) {
+  if (!lent) {
     m_stopRequested = true;
     return true;
   }
@@ -207,6 +208,9 @@ bool SoundBuffer::attach(IDirectSoundBuffer* voice, bool looping) {
     ORKA_SOUND_LOG(DTError) << "Sound buffer " << m_fileName << " attached without sample data";
     return false;
   }
+  IDirectSoundBuffer* voice = lent->buffer;
+  if (!voice) return false;
+  bool looping = lent->loop;
   if (m_voice) stop();
   void* face = nullptr;
   DSBCAPS caps;

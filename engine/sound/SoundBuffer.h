@@ -20,6 +20,8 @@ class IDirectSoundBuffer8;
 
 namespace orka::tes2::sound {
 
+class Voice;
+
 // Kinds of queued changes.
 enum ChangeKind : uint8_t {
   CKVolume = 0,
@@ -48,9 +50,9 @@ class SoundBuffer {
   // Takes the sample from the cache, reading the file when no entry holds its
   // data. False, with a message, when the file cannot be read or used here.
   virtual bool load(const std::string& fileName);
-  // Starts on a lent voice (whose ring loops when looping is set); a null voice
-  // lets the current pass finish and then stops. False when nothing is loaded.
-  virtual bool attach(platform::IDirectSoundBuffer* voice, bool looping);
+  // Starts on a lent voice, looping as the voice was lent; a null voice lets
+  // the current pass finish and then stops. False when nothing is loaded.
+  virtual bool attach(Voice* voice);
   virtual bool stop(int unused = 0);
   virtual bool isActive() { return m_active; }
   virtual bool isActiveLooping() { return m_active && m_looping; }
@@ -80,7 +82,7 @@ class SoundBuffer {
  protected:
   void queueChange(ChangeKind kind) { m_changes.push_back(kind); }
   // Whether this kind of buffer plays data of that many channels.
-  virtual bool acceptsChannels(uint32_t channels) { return true; }
+  virtual bool acceptsChannels(uint32_t /*channels*/) { return true; }
   virtual void applyOwnChanges() = 0;
   virtual void syncOwn() = 0;
   platform::IDirectSoundBuffer8* voice() { return m_voice; }

@@ -10,6 +10,7 @@
 #include "engine/iofile/FileSystemModule.h"
 #include "engine/sound/Sound2DBuffer.h"
 #include "engine/sound/Sound3DBuffer.h"
+#include "engine/sound/Voice.h"
 #include "engine/sound/WaveFile.h"
 #include "fuzz/common/FuzzSupport.h"
 #include "platform/sound/SoundApi.h"
@@ -70,12 +71,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (loaded) {
       flat->setVolume(1.0f);
       flat->setPitch(size % 2 ? 0.5f : 3.0f);
-      if (!flat->attach(out.voice, size % 3 == 0)) __builtin_trap();
+      Voice lent;
+      lent.buffer = out.voice;
+      lent.loop = size % 3 == 0;
+      if (!flat->attach(&lent)) __builtin_trap();
+      lent.buffer = nullptr;  // the run's voice outlives this input
       float mix[300];
       for (int i = 0; i < 4 && flat->isActive(); ++i) {
         out.loopback->Render(mix, 300);
         flat->update();
-        if (i == 2) flat->attach(nullptr, true);
+        if (i == 2) flat->attach(nullptr);
       }
       flat->stop();
     }

@@ -33,7 +33,7 @@ TEST_F(PositionalTest, MinimumDistancePlaysAtThe2DLevelAndTwiceItAtHalf) {
   std::unique_ptr<Sound2DBuffer> flat(create2DBuffer());
   ASSERT_TRUE(flat->load("level.wav"));
   flat->setVolume(1.0f);
-  ASSERT_TRUE(flat->attach(makeVoice(false, 4410), true));
+  ASSERT_TRUE(flat->attach(lent(makeVoice(false, 4410), true)));
   float level2D = level(*flat);
   ASSERT_GT(level2D, 0.4f);
   flat->stop();
@@ -44,7 +44,7 @@ TEST_F(PositionalTest, MinimumDistancePlaysAtThe2DLevelAndTwiceItAtHalf) {
   buffer->setMinDistance(10.0f);
   buffer->setMaxDistance(100.0f);
   buffer->setPosition(Vec3(0, 0, 10));
-  ASSERT_TRUE(buffer->attach(makeVoice(true, 4410), true));
+  ASSERT_TRUE(buffer->attach(lent(makeVoice(true, 4410), true)));
   buffer->applyChanges();
   g_soundListener->commit();
   EXPECT_NEAR(level(*buffer), level2D, level2D * 0.02f);
@@ -97,12 +97,12 @@ TEST_F(PositionalTest, SettersQueueOnlyChangesAndClampTheConeVolume) {
   EXPECT_EQ(buffer->changes(), kinds);
 
   // They reach the voice's 3D face, deferred, and leave the queue.
-  IDirectSoundBuffer* voice = makeVoice(true, 4410);
-  ASSERT_TRUE(buffer->attach(voice, true));
+  Voice* voice = makeVoice(true, 4410);
+  ASSERT_TRUE(buffer->attach(lent(voice, true)));
   buffer->applyChanges();
   EXPECT_TRUE(buffer->changes().empty());
   void* face = nullptr;
-  ASSERT_EQ(voice->QueryInterface(SoundIid::Buffer3D, &face), DS_OK);
+  ASSERT_EQ(voice->buffer->QueryInterface(SoundIid::Buffer3D, &face), DS_OK);
   auto* voice3D = static_cast<IDirectSound3DBuffer*>(face);
   SoundVector position;
   voice3D->GetPosition(&position);

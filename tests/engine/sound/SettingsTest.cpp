@@ -84,30 +84,30 @@ TEST_F(SettingsTest, DetachedChangesWaitAndReachTheVoiceThroughSyncAtAttach) {
   buffer->setPitch(2.0f);
   buffer->applyChanges();  // no voice: the queue stays
   EXPECT_EQ(buffer->changes().size(), 2u);
-  IDirectSoundBuffer* voice = makeVoice(false, 4410);
-  ASSERT_TRUE(buffer->attach(voice, true));
+  Voice* voice = makeVoice(false, 4410);
+  ASSERT_TRUE(buffer->attach(lent(voice, true)));
   int32_t volume = 0;
   uint32_t frequency = 0;
-  voice->GetVolume(&volume);
-  voice->GetFrequency(&frequency);
+  voice->buffer->GetVolume(&volume);
+  voice->buffer->GetFrequency(&frequency);
   EXPECT_EQ(volume, -599);
   EXPECT_EQ(frequency, 44100u);
   buffer->applyChanges();
   EXPECT_TRUE(buffer->changes().empty());
   // Stopped, the values stay; the next voice gets them at attach.
   ASSERT_TRUE(buffer->stop());
-  voice->GetVolume(&volume);
+  voice->buffer->GetVolume(&volume);
   EXPECT_EQ(volume, -10000);
-  IDirectSoundBuffer* next = makeVoice(false, 4410);
-  ASSERT_TRUE(buffer->attach(next, true));
-  next->GetVolume(&volume);
+  Voice* next = makeVoice(false, 4410);
+  ASSERT_TRUE(buffer->attach(lent(next, true)));
+  next->buffer->GetVolume(&volume);
   EXPECT_EQ(volume, -599);
 }
 
 TEST_F(SettingsTest, HalfVolumeMixesAtTheDeviceLevel) {
-  IDirectSoundBuffer* voice = makeVoice(false, 4410);
+  Voice* voice = makeVoice(false, 4410);
   buffer->setVolume(1.0f);
-  ASSERT_TRUE(buffer->attach(voice, true));
+  ASSERT_TRUE(buffer->attach(lent(voice, true)));
   std::vector<float> full = render(1000);
   buffer->setVolume(0.5f);
   buffer->applyChanges();

@@ -130,7 +130,6 @@ void SoundFixture::openDevice(const LoopbackFormat& format) {
 }
 
 void SoundFixture::TearDown() {
-  for (IDirectSoundBuffer* voice : voices) voice->Release();
   voices.clear();
   if (loopback) loopback->Release();
   loopback = nullptr;
@@ -139,7 +138,7 @@ void SoundFixture::TearDown() {
   setDefaultPlayback(PlaybackChoice::Device);
 }
 
-IDirectSoundBuffer* SoundFixture::makeVoice(bool positioned, uint32_t bytes, uint32_t channels, uint32_t rate) {
+Voice* SoundFixture::makeVoice(bool positioned, uint32_t bytes, uint32_t channels, uint32_t rate) {
   WAVEFORMATEX format = pcmFormat(static_cast<uint16_t>(channels), rate);
   DSBUFFERDESC desc;
   desc.dwSize = c_dsBufferDescSize;
@@ -153,8 +152,10 @@ IDirectSoundBuffer* SoundFixture::makeVoice(bool positioned, uint32_t bytes, uin
   if (!voice) return nullptr;
   voice->SetVolume(DSBVOLUME_MIN);
   voice->Play(0, 0, DSBPLAY_LOOPING);
-  voices.push_back(voice);
-  return voice;
+  voices.push_back(std::make_unique<Voice>());
+  voices.back()->buffer = voice;
+  voices.back()->bufferSize = bytes;
+  return voices.back().get();
 }
 
 std::vector<float> SoundFixture::render(uint32_t frames) {

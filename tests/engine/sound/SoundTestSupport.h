@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/sound/SoundBuffer.h"
 #include "engine/sound/SoundFileReader.h"
+#include "engine/sound/Voice.h"
 #include "platform/sound/SoundApi.h"
 #include "tests/common/MemoryFileManager.h"
 #include "tests/common/TempDir.h"
@@ -57,8 +59,12 @@ class SoundFixture : public ::testing::Test {
   void openDevice(const platform::LoopbackFormat& format);
 
   // A voice as the pool makes one: silent ring, playing looped, muted.
-  platform::IDirectSoundBuffer* makeVoice(bool positioned, uint32_t bytes, uint32_t channels = 1,
-                                          uint32_t rate = 22050);
+  tes2::sound::Voice* makeVoice(bool positioned, uint32_t bytes, uint32_t channels = 1, uint32_t rate = 22050);
+  // The voice lent with that loop flag.
+  static tes2::sound::Voice* lent(tes2::sound::Voice* voice, bool looping) {
+    voice->loop = looping;
+    return voice;
+  }
   // Renders frames of the mix (mono floats).
   std::vector<float> render(uint32_t frames);
   void addFile(const std::string& name, const std::string& bytes) { files.add(name, bytes); }
@@ -67,7 +73,7 @@ class SoundFixture : public ::testing::Test {
   TempDir temp{"sound"};
   tes2::sound::SoundFileReader reader;
   platform::ISoundLoopback* loopback = nullptr;
-  std::vector<platform::IDirectSoundBuffer*> voices;
+  std::vector<std::unique_ptr<tes2::sound::Voice>> voices;
 };
 
 }  // namespace orka::test

@@ -43,9 +43,9 @@ TEST_F(StreamingTest, ToneFromSoxPlaysInOrderThenSilenceAndStopsAtItsLength) {
   std::unique_ptr<Sound2DBuffer> buffer(create2DBuffer());
   ASSERT_TRUE(buffer->load("t.wav"));
   buffer->setVolume(1.0f);
-  IDirectSoundBuffer* voice = makeVoice(false, c_ring);
+  Voice* voice = makeVoice(false, c_ring);
   render(500);  // the voice has been looping in silence for a while
-  ASSERT_TRUE(buffer->attach(voice, false));
+  ASSERT_TRUE(buffer->attach(lent(voice, false)));
 
   std::vector<float> mix;
   uint64_t playedBeforeStop = 0;
@@ -76,9 +76,9 @@ TEST_F(StreamingTest, SampleShorterThanTheFreeSpanIsFollowedByZerosAndStopsAtIts
   std::unique_ptr<Sound2DBuffer> buffer(create2DBuffer());
   ASSERT_TRUE(buffer->load("short.wav"));
   buffer->setVolume(1.0f);
-  IDirectSoundBuffer* voice = makeVoice(false, c_ring);
+  Voice* voice = makeVoice(false, c_ring);
   render(300);
-  ASSERT_TRUE(buffer->attach(voice, false));
+  ASSERT_TRUE(buffer->attach(lent(voice, false)));
   int steps = 0;
   std::vector<float> mix = playOut(*buffer, 10, &steps);
   EXPECT_EQ(steps, 1);
@@ -107,9 +107,9 @@ TEST_F(StreamingTest, LoopingBufferStopsExactlyAtTheEndOfThePlayingPass) {
     std::unique_ptr<Sound2DBuffer> buffer(create2DBuffer());
     ASSERT_TRUE(buffer->load(name));
     buffer->setVolume(1.0f);
-    IDirectSoundBuffer* voice = makeVoice(false, c_ring);
+    Voice* voice = makeVoice(false, c_ring);
     render(123);
-    ASSERT_TRUE(buffer->attach(voice, true));
+    ASSERT_TRUE(buffer->attach(lent(voice, true)));
     std::vector<float> mix;
     for (int i = 0; i < c.stepsBeforeEnd; ++i) {
       std::vector<float> part = render(c.stepFrames);
@@ -117,7 +117,7 @@ TEST_F(StreamingTest, LoopingBufferStopsExactlyAtTheEndOfThePlayingPass) {
       buffer->update();
     }
     ASSERT_TRUE(buffer->isActiveLooping());
-    ASSERT_TRUE(buffer->attach(nullptr, true));
+    ASSERT_TRUE(buffer->attach(nullptr));
     std::vector<float> rest = playOut(*buffer, 40, nullptr, c.stepFrames);
     mix.insert(mix.end(), rest.begin(), rest.end());
     EXPECT_FALSE(buffer->isActive());
@@ -136,7 +136,7 @@ TEST_F(StreamingTest, LoopingBufferStopsExactlyAtTheEndOfThePlayingPass) {
 TEST_F(StreamingTest, AttachWithoutSampleIsRefusedAndStopWithoutVoiceIsFalse) {
   LogRecorder log;
   std::unique_ptr<Sound2DBuffer> buffer(create2DBuffer());
-  EXPECT_FALSE(buffer->attach(makeVoice(false, c_ring), false));
+  EXPECT_FALSE(buffer->attach(lent(makeVoice(false, c_ring), false)));
   EXPECT_FALSE(buffer->isActive());
   EXPECT_FALSE(buffer->stop());
   buffer->update();  // nothing attached: nothing happens

@@ -95,7 +95,7 @@ TEST_F(WaveFileTest, MissingFileIsRefusedWithItsName) {
   std::unique_ptr<Sound2DBuffer> buffer(create2DBuffer());
   EXPECT_FALSE(buffer->load("sounds/none.wav"));
   EXPECT_TRUE(log.contains("sounds/none.wav"));
-  EXPECT_FALSE(buffer->attach(makeVoice(false, 4410), false));
+  EXPECT_FALSE(buffer->attach(lent(makeVoice(false, 4410), false)));
 }
 
 TEST_F(WaveFileTest, TwoBuffersOfOneFileShareOneEntryFreedWithTheLast) {
@@ -129,7 +129,7 @@ TEST_F(WaveFileTest, ReleasedDataIsReadAgainForTheNextLoad) {
   ASSERT_TRUE(first->load("again.wav"));
   first->releaseSampleData();
   EXPECT_EQ(sampleMemory(), 0u);
-  EXPECT_FALSE(first->attach(makeVoice(false, 4410), false));
+  EXPECT_FALSE(first->attach(lent(makeVoice(false, 4410), false)));
   auto second = std::unique_ptr<Sound2DBuffer>(create2DBuffer());
   ASSERT_TRUE(second->load("again.wav"));
   EXPECT_EQ(sampleCache().at("again.wav").refCount, 2u);

@@ -2,30 +2,25 @@
 // one through DatagramSocket::send/receiveFrom, against raw sendto/recvfrom on
 // descriptors doing the same. Prints both rates and their ratio.
 #include <benchmark/benchmark.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 #include "bench/common/RatioReport.h"
+#include "bench/common/RawUdp.h"
 #include "engine/net/SocketSystem.h"
 
 namespace {
+
+using orka::bench::rawSocket;
+using orka::bench::waitFor;
 
 using namespace orka::tes2::net;
 namespace wsa = orka::platform::wsa;
 
 constexpr int c_datagrams = 100000;
 constexpr int c_size = 512;
-
-void waitFor(int fd) {
-  pollfd p{fd, POLLIN, 0};
-  if (::poll(&p, 1, 5000) != 1) std::abort();  // loopback never takes that long
-}
 
 void BM_DatagramSocket(benchmark::State& state) {
   SocketSystem system;
@@ -49,18 +44,6 @@ void BM_DatagramSocket(benchmark::State& state) {
   system.cleanup();
 }
 BENCHMARK(BM_DatagramSocket)->Unit(benchmark::kMillisecond);
-
-int rawSocket(sockaddr_in& address) {
-  int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK, 0);
-  address = {};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-    std::abort();
-  return fd;
-}
 
 void BM_RawSendtoRecvfrom(benchmark::State& state) {
   sockaddr_in receiverAddress, senderAddress;

@@ -3,23 +3,23 @@
 // sent, a short answer every 16 that carries the acknowledgements), against
 // two raw UDP sockets doing the same. Prints both rates and their ratio.
 #include <benchmark/benchmark.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
+#include "bench/common/RatioReport.h"
+#include "bench/common/RawUdp.h"
 #include "engine/input/SocketFactory.h"
 #include "engine/net/NetClient.h"
 #include "engine/net/NetServer.h"
 #include "engine/net/NetStatus.h"
-#include "bench/common/RatioReport.h"
 #include "engine/net/SocketSystem.h"
 
 namespace {
+
+using orka::bench::exchange;
+using orka::bench::rawSocket;
 
 using namespace orka::tes2;
 using namespace orka::tes2::net;
@@ -27,11 +27,6 @@ using namespace orka::tes2::net;
 constexpr int c_payloads = 100000;
 constexpr int c_size = 200;
 constexpr int c_answerEvery = 16;
-
-void waitFor(int fd) {
-  pollfd p{fd, POLLIN, 0};
-  if (::poll(&p, 1, 5000) != 1) std::abort();  // loopback never takes that long
-}
 
 void BM_NetClientToServer(benchmark::State& state) {
   SocketSystem system;
@@ -77,27 +72,6 @@ void BM_NetClientToServer(benchmark::State& state) {
   io::g_socketFactory = nullptr;
 }
 BENCHMARK(BM_NetClientToServer)->Unit(benchmark::kMillisecond);
-
-int rawSocket(sockaddr_in& address) {
-  int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK, 0);
-  address = {};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-    std::abort();
-  return fd;
-}
-
-void exchange(int from, const sockaddr_in& to, int receiver, const std::vector<char>& out, int size,
-              std::vector<char>& in) {
-  ::sendto(from, out.data(), size, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
-  sockaddr_in source;
-  socklen_t length = sizeof source;
-  while (::recvfrom(receiver, in.data(), in.size(), 0, reinterpret_cast<sockaddr*>(&source), &length) != size)
-    waitFor(receiver);
-}
 
 void BM_RawUdpSockets(benchmark::State& state) {
   sockaddr_in serverAddress, clientAddress;

@@ -69,6 +69,10 @@ class TtxHandler final : public TextureHandlerBase {
   ITextureDescription* load(io::IStream* stream) override;
 };
 
+namespace io {
+class IBasicStream;
+}
+
 namespace texture_io {
 // Reads exactly n bytes; false on a short read.
 bool readExact(io::IBasicStream* stream, void* buffer, uint64_t n);

@@ -41,7 +41,6 @@ bool eraseFrom(std::vector<T*>& list, T* item) {
 }  // namespace
 
 DeviceTextureList::DeviceTextureList(IPCRenderer& renderer) : m_renderer(renderer) {
-  m_renderer.addRef();
   m_device = renderer.getDevice();
   if (m_device) m_device->AddRef();
   if (g_classManager) {
@@ -62,7 +61,6 @@ DeviceTextureList::~DeviceTextureList() {
   for (auto* t : std::vector<DeviceDepthTexture*>(m_depthTextures)) t->detachList();
   if (m_converter) m_converter->release();
   if (m_device) m_device->Release();
-  m_renderer.release();
 }
 
 void DeviceTextureList::buildFormats() {

@@ -9,6 +9,7 @@ PACKAGES=(
   lzop zip unzip
   netcat-openbsd xxd
   libopenal-dev sox
+  imagemagick
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -1,5 +1,3 @@
-#include <utility>
-
 #include "engine/io/IStream.h"
 #include "engine/rend/ContentChecksum.h"
 #include "engine/rend/TextureDescription.h"
@@ -46,8 +44,8 @@ bool BmpHandler::loadInto(io::IStream* stream, ITexture* texture) {
     uint8_t* row = static_cast<uint8_t*>(lock.data) + size_t(h.height - 1 - r) * lock.pitch;
     ok = texture_io::readExact(stream, row, rowBytes);
     if (!ok) break;
+    // The file's blue, green, red order is already the format's memory order.
     addToContentChecksum(row, rowBytes);
-    for (uint32_t x = 0; x < rowBytes; x += 3) std::swap(row[x], row[x + 2]);
   }
   if (ok) texture_io::buildMipmaps(t);
   return t->unlock(0) && ok;

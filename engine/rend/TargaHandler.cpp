@@ -119,12 +119,14 @@ bool TargaHandler::loadInto(io::IStream* stream, ITexture* texture) {
   if (!t || !readHeader(stream, h)) return false;
   TextureFormat fileFormat = formatOf(h);
   if (!fileFormat || h.width == 0 || h.height == 0) return false;
-  // Rows are read straight into level 0: its size must be the file's.
-  if (t->getWidth() != h.width || t->getHeight() != h.height) return false;
+  // Rows are read straight into level 0: it must hold them (it is larger
+  // when the manager rounded the size up).
+  if (t->getWidth() < h.width || t->getHeight() < h.height) return false;
   TextureLock lock;
   bool ok = false;
   if (h.imageType == 1) {
     if (h.mapEntrySize != 24 || h.mapLength > 256 || h.depth != 8) return false;
+    if (t->getWidth() != h.width || t->getHeight() != h.height) return false;
     uint8_t palette[768] = {};
     std::vector<uint8_t> indexes(size_t(h.width) * h.height);
     bool expand = t->getFormat() == TF_RGB_888 || t->getFormat() == TF_RGB_565;

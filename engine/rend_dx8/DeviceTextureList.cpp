@@ -198,7 +198,9 @@ uint32_t DeviceTextureList::volumeLevelCount(uint32_t width, uint32_t height, ui
 
 ITexture* DeviceTextureList::createTexture(uint32_t width, uint32_t height, uint32_t levels, TextureFormat format,
                                            uint32_t usage, const std::string& name, ITexture* reuse) {
-  if (!(usage & (TURenderTarget | TUSystemMemory)) && !(isPowerOfTwoUpTo(width, 4096) && isPowerOfTwoUpTo(height, 4096)))
+  // One-level textures without mipmaps (the manager's size policy 5) may have any size too.
+  if (!(usage & (TURenderTarget | TUSystemMemory | TUNoMipmaps)) &&
+      !(isPowerOfTwoUpTo(width, 4096) && isPowerOfTwoUpTo(height, 4096)))
     return nullptr;
   if (width == 0 || height == 0 || width > 4096 || height > 4096) return nullptr;
   DeviceTexture2D* texture = nullptr;

@@ -220,6 +220,8 @@ bool DeviceTexture2D::unlockDevice(uint32_t level) {
 
 bool DeviceTexture2D::lock(const TextureRect* rect, TextureFormat wanted, uint32_t level, TextureLock& out,
                            uint32_t flags) {
+  // A full chain asked with 0 levels learns its count from the device.
+  if (m_levels == 0 && !m_cube && !m_native && m_list) m_list->createDeviceTexture(this);
   if (level >= m_levels || !m_list) return false;
   if (m_locks.size() < m_levels) m_locks.resize(m_levels);
   LevelLock& rec = m_locks[level];

@@ -53,8 +53,7 @@ bool readHeader(io::IStream* stream, TgaHeader& h) {
   return h.idLength == 0 || stream->skip(h.idLength);
 }
 
-TextureFormat formatOf(const TgaHeader& h) {
-  if (h.colourMapType == 1) return TF_P_8;
+TextureFormat depthFormat(const TgaHeader& h) {
   switch (h.depth) {
     case 8: return TF_L_8;
     case 16: return TF_RGB_555;
@@ -63,6 +62,8 @@ TextureFormat formatOf(const TgaHeader& h) {
     default: return TF_NOT_SUPPORTED;
   }
 }
+
+TextureFormat formatOf(const TgaHeader& h) { return h.colourMapType == 1 ? TF_P_8 : depthFormat(h); }
 
 // Row r of the file lands in this row of the texture.
 uint32_t targetRow(const TgaHeader& h, uint32_t r) { return (h.descriptor & 0x20) ? r : h.height - 1 - r; }
@@ -152,7 +153,10 @@ bool TargaHandler::loadInto(io::IStream* stream, ITexture* texture) {
     }
     ok = true;
   } else if (h.imageType == 2 || h.imageType == 3 || h.imageType == 10) {
-    TextureFormat lockFormat = (fileFormat == TF_L_8 && t->getFormat() == TF_A_8) ? TF_A_8 : fileFormat;
+    // The pixels' own layout, whatever the colour map type says.
+    TextureFormat pixelFormat = depthFormat(h);
+    if (!pixelFormat) return false;
+    TextureFormat lockFormat = (pixelFormat == TF_L_8 && t->getFormat() == TF_A_8) ? TF_A_8 : pixelFormat;
     uint32_t pixelBytes = h.depth / 8;
     if (!t->lock(nullptr, lockFormat, 0, lock, 0)) return false;
     for (uint32_t r = 0; r < h.height; ++r)

@@ -123,6 +123,8 @@ bool DdsHandler::loadInto(io::IStream* stream, ITexture* texture) {
   if (skip < 0) return false;
   bool block = isBlockFormat(h.format);
   uint32_t bpp = textureFormatBits(h.format) / 8;
+  // Only the last level read counts towards the level checksum.
+  std::string lastLevel;
   for (uint32_t n = 0; n < h.mipCount; ++n) {
     uint32_t w = levelSize(h.width, n), ht = levelSize(h.height, n);
     uint64_t bytes = fileLevelBytes(h.format, w, ht);
@@ -133,20 +135,22 @@ bool DdsHandler::loadInto(io::IStream* stream, ITexture* texture) {
     TextureLock lock;
     if (!t->lock(nullptr, h.format, n - skip, lock, 0)) break;
     bool ok;
+    lastLevel.clear();
     if (block) {
       ok = readExact(stream, lock.data, bytes);
-      if (ok) addToContentChecksum(lock.data, uint32_t(bytes));
+      if (ok && gContentChecksumActive) lastLevel.assign(static_cast<const char*>(lock.data), size_t(bytes));
     } else {
       ok = true;
       for (uint32_t y = 0; y < ht && ok; ++y) {
         uint8_t* row = static_cast<uint8_t*>(lock.data) + size_t(y) * lock.pitch;
         ok = readExact(stream, row, uint64_t(w) * bpp);
-        if (ok) addToContentChecksum(row, w * bpp);
+        if (ok && gContentChecksumActive) lastLevel.append(reinterpret_cast<const char*>(row), size_t(w) * bpp);
       }
     }
     t->unlock(n - skip);
     if (!ok) return false;
   }
+  addToContentChecksum(lastLevel.data(), uint32_t(lastLevel.size()));
   if (h.mipCount == 1) texture_io::buildMipmaps(t);
   return true;
 }

@@ -36,4 +36,16 @@ class TextureModule final : public RefCountedModule {
 
 IModule* createTextureModule() { return new TextureModule(); }
 
+int addStandardTextureHandlers(ITextureManager& manager, IClassManager& registry) {
+  int added = 0;
+  for (ClassId id : {CLSID_CubeMapHandler, CLSID_TargaHandler, CLSID_DdsHandler}) {
+    auto* handler = static_cast<ITextureHandler*>(registry.createInstance(id, IID_ITextureHandler, nullptr));
+    if (!handler) continue;
+    manager.addHandler(handler);
+    handler->release();
+    ++added;
+  }
+  return added;
+}
+
 }  // namespace orka::tes2

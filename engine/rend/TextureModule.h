@@ -5,7 +5,15 @@
 
 namespace orka::tes2 {
 
+class ITextureManager;
+
 // A new module with one reference.
 IModule* createTextureModule();
+
+// What the display does at start-up: creates the cube-map, Targa and DDS
+// handlers by class id, in that order, and adds them to the manager (the
+// video handler joins in front of them with the video textures). Answers how
+// many were added.
+int addStandardTextureHandlers(ITextureManager& manager, IClassManager& registry);
 
 }  // namespace orka::tes2

@@ -5,6 +5,7 @@
 
 #include "RendererFixture.h"
 #include "TextureTestSupport.h"
+#include "engine/io/Crc32.h"
 #include "engine/io/MemoryStream.h"
 #include "engine/rend/ContentChecksum.h"
 #include "engine/rend/AverageMipmapScaleFilter.h"
@@ -14,6 +15,7 @@
 #include "engine/rend/TextureFormat.h"
 #include "engine/rend/TextureHandlers.h"
 #include "engine/rend/TextureManager.h"
+#include "engine/rend/TextureModule.h"
 
 namespace orka::tes2::test {
 
@@ -398,6 +400,27 @@ TEST_F(TextureFileTest, AlternativeFoldersComeFirstInTheirOrder) {
   EXPECT_EQ(readLevel(t, TF_L_8), std::string(1, '\x03'));
   EXPECT_TRUE(manager->isCached("texture/x"));
   t->release();
+  std::filesystem::remove_all(files->path() + "/mod1");
+  std::filesystem::remove_all(files->path() + "/mod2");
+  manager->unload("texture/x");
+  t = manager->getTexture("texture/x.tga");
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(readLevel(t, TF_L_8), std::string(1, '\x01'));
+  t->release();
+}
+
+TEST_F(TextureFileTest, DdsAddsItsLastLevelToTheLevelChecksum) {
+  std::string body = randomBytes(64 + 16 + 4, 13);
+  files->write("texture/c.dds", ddsHeader(4, 4, 3, nullptr, 32) + body);
+  gContentChecksumActive = true;
+  gContentChecksum = 0;
+  ITexture* t = manager->getTexture("texture/c.dds");
+  gContentChecksumActive = false;
+  ASSERT_NE(t, nullptr);
+  uint32_t expected = 0;
+  io::Crc32::update(expected, body.data() + 80, 4);
+  EXPECT_EQ(gContentChecksum, expected);
+  t->release();
 }
 
 TEST_F(TextureFileTest, MissingTexturesGetTheDefaultWithoutAnEntry) {
@@ -529,6 +552,25 @@ TEST(MipmapFilterTest, LevelsComeFromBoxesOfLevelZero) {
   EXPECT_FALSE(filter.buildMipmaps(wrong));
   wrong->release();
   t->release();
+}
+
+}  // namespace orka::tes2::test
+
+namespace orka::tes2::test {
+
+TEST(TextureModuleTest, RegistryMakesTheManagerAndTheDisplaysHandlers) {
+  IClassManager* registry = createClassManager();
+  registry->registerModule(createTextureModule());
+  registry->createAllSingletons();
+  ASSERT_NE(gTextureManager, nullptr);
+  EXPECT_EQ(addStandardTextureHandlers(*gTextureManager, *registry), 3);
+  for (const char* ext : {"tcm", "TGA", "dds"}) EXPECT_NE(gTextureManager->getHandler(ext), nullptr) << ext;
+  EXPECT_EQ(gTextureManager->getHandler("bmp"), nullptr);
+  IBase* filter = registry->createInstance(CLSID_AverageMipmapScaleFilter, IID_IScaleFilter, nullptr);
+  EXPECT_NE(filter, nullptr);
+  if (filter) filter->release();
+  registry->release();
+  EXPECT_EQ(gTextureManager, nullptr);
 }
 
 }  // namespace orka::tes2::test

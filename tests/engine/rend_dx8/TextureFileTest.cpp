@@ -423,6 +423,27 @@ TEST_F(TextureFileTest, DdsAddsItsLastLevelToTheLevelChecksum) {
   t->release();
 }
 
+TEST_F(TextureFileTest, ReloadsReadTheFileIntoTheSameTexture) {
+  auto tga = [](uint8_t value) { return tgaHeader(3, 1, 1, 8, 0) + std::string(1, char(value)); };
+  files->write("texture/r.tga", tga(1));
+  files->write("menu/m.tga", tga(1));
+  ITexture* t = manager->getTexture("texture/r.tga");
+  ITexture* menu = manager->getTexture("menu/m.tga");
+  ASSERT_NE(t, nullptr);
+  ASSERT_NE(menu, nullptr);
+  files->write("texture/r.tga", tga(7));
+  files->write("menu/m.tga", tga(7));
+  EXPECT_TRUE(manager->reload("texture\\r.tga"));
+  EXPECT_EQ(readLevel(t, TF_L_8), std::string(1, '\x07'));
+  files->write("texture/r.tga", tga(9));
+  manager->reloadAll();
+  EXPECT_EQ(readLevel(t, TF_L_8), std::string(1, '\x09'));
+  EXPECT_EQ(readLevel(menu, TF_L_8), std::string(1, '\x01'));  // menu textures are left alone
+  EXPECT_FALSE(manager->reload("texture/none.tga"));
+  t->release();
+  menu->release();
+}
+
 TEST_F(TextureFileTest, MissingTexturesGetTheDefaultWithoutAnEntry) {
   EXPECT_EQ(manager->getTexture("texture/missing.tga"), nullptr);
   files->write("texture/defaultTexture.dds", ddsHeader(4, 4, 1, nullptr, 32) + std::string(64, '\x7f'));

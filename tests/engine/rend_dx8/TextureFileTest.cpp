@@ -6,6 +6,8 @@
 #include "RendererFixture.h"
 #include "TextureTestSupport.h"
 #include "engine/io/Crc32.h"
+#include "engine/iofile/CacheManager.h"
+#include "engine/iofile/ResourceManager.h"
 #include "engine/io/MemoryStream.h"
 #include "engine/rend/ContentChecksum.h"
 #include "engine/rend/AverageMipmapScaleFilter.h"
@@ -442,6 +444,46 @@ TEST_F(TextureFileTest, ReloadsReadTheFileIntoTheSameTexture) {
   EXPECT_FALSE(manager->reload("texture/none.tga"));
   t->release();
   menu->release();
+}
+
+TEST_F(TextureFileTest, WrittenLevelsGoToTheCacheFileAndStreamBack) {
+  auto* cache = new io::CacheManager();
+  auto* resources = new io::ResourceManager();
+  io::g_cacheManager = cache;
+  io::g_resourceManager = resources;
+  const std::string texels("\x01\x02\x03\x04", 4);
+  files->write("texture/c.tga", tgaHeader(3, 2, 2, 8, 0x20) + texels);
+  manager->setMipmaps(false);
+  ITexture* t = manager->getTexture("texture/c.tga");
+  ASSERT_NE(t, nullptr);
+  std::string file = fileBytes("Cache/texture/c.cache");
+  ASSERT_EQ(file.size(), 24u + 4u);  // header and one 2x2 L8 level
+  EXPECT_EQ(file.substr(0, 4), std::string("\x25\xa1\x07\x00", 4));  // 500005
+  EXPECT_EQ(file.substr(24), texels);
+  t->release();
+  manager->unload("texture/c");
+  // A fresh manager finds the cache file first; the resource manager streams the level back.
+  auto* fresh = new TextureManager();
+  ITexture* again = fresh->getTexture("texture/c.tga");
+  ASSERT_NE(again, nullptr);
+  auto* resource = static_cast<io::IResource*>(again->queryInterface(IID_ITextureCacheEntry));
+  ASSERT_NE(resource, nullptr);
+  EXPECT_TRUE(resource->canLoad());
+  io::IAsyncRequest* request = resource->beginLoad();
+  ASSERT_NE(request, nullptr);
+  resource->endLoad(request);
+  EXPECT_EQ(readLevel(again, TF_L_8), texels);
+  // A cache file for another shape is deleted when a texture of the name is made.
+  files->write("Cache/texture/c.cache", file.substr(0, 4) + std::string("\x08\0\0\0", 4) + file.substr(8));
+  again->release();
+  fresh->release();
+  ITexture* other = renderer->createTexture(2, 2, 1, TF_L_8, 1, "texture/c", nullptr);
+  EXPECT_FALSE(cache->cacheFileExists("texture/c"));
+  other->release();
+  io::g_cacheManager = nullptr;
+  io::g_resourceManager = nullptr;
+  cache->release();
+  resources->release();
 }
 
 TEST_F(TextureFileTest, MissingTexturesGetTheDefaultWithoutAnEntry) {

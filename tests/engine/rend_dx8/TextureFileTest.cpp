@@ -623,7 +623,9 @@ namespace orka::tes2::test {
 
 TEST(TextureModuleTest, RegistryMakesTheManagerAndTheDisplaysHandlers) {
   IClassManager* registry = createClassManager();
-  registry->registerModule(createTextureModule());
+  IModule* module = createTextureModule();
+  registry->registerModule(module);
+  module->release();
   registry->createAllSingletons();
   ASSERT_NE(gTextureManager, nullptr);
   EXPECT_EQ(addStandardTextureHandlers(*gTextureManager, *registry), 3);

@@ -486,6 +486,41 @@ TEST_F(TextureFileTest, WrittenLevelsGoToTheCacheFileAndStreamBack) {
   resources->release();
 }
 
+TEST_F(TextureFileTest, TtxCubesRoundTripAndRefuseTheOtherKind) {
+  auto makeCube = [&] { return renderer->createCubeTexture(2, 1, TF_ARGB_8888, 0, ""); };
+  ITexture* source = makeCube();
+  ASSERT_NE(source, nullptr);
+  auto* cube = queryAs<ICubeTexture>(source, IID_ICubeTexture);
+  for (uint32_t f = 0; f < 6; ++f) {
+    TextureLock lock;
+    ASSERT_TRUE(cube->getFace(f)->lock(nullptr, TF_ARGB_8888, 0, lock, 0));
+    for (int y = 0; y < 2; ++y) std::memset(static_cast<uint8_t*>(lock.data) + y * lock.pitch, int(10 * f + y), 8);
+    ASSERT_TRUE(cube->getFace(f)->unlock(0));
+  }
+  TtxHandler handler;
+  auto* stream = new io::MemoryStream();
+  ASSERT_TRUE(handler.save(stream, source));
+  EXPECT_EQ(stream->getSize(), 16u + 6u * 16u);
+  ITexture* copy = makeCube();
+  stream->seek(0, 0);
+  ASSERT_TRUE(handler.loadInto(stream, copy));
+  for (uint32_t f = 0; f < 6; ++f) {
+    EXPECT_EQ(readLevel(queryAs<ICubeTexture>(copy, IID_ICubeTexture)->getFace(f), TF_ARGB_8888),
+              std::string(8, char(10 * f)) + std::string(8, char(10 * f + 1)));
+  }
+  // A volume file never fills a cube; a file cut short fails.
+  io::MemoryStream* volume = memoryStream(std::string("\x26\xa1\x07\x00", 4) + std::string(20, '\x01'));
+  EXPECT_FALSE(handler.loadInto(volume, copy));
+  volume->release();
+  std::string whole(reinterpret_cast<char*>(stream->getBuffer()), stream->getSize());
+  io::MemoryStream* cut = memoryStream(whole.substr(0, whole.size() - 3));
+  EXPECT_FALSE(handler.loadInto(cut, copy));
+  cut->release();
+  stream->release();
+  copy->release();
+  source->release();
+}
+
 TEST_F(TextureFileTest, MissingTexturesGetTheDefaultWithoutAnEntry) {
   EXPECT_EQ(manager->getTexture("texture/missing.tga"), nullptr);
   files->write("texture/defaultTexture.dds", ddsHeader(4, 4, 1, nullptr, 32) + std::string(64, '\x7f'));

@@ -51,9 +51,7 @@ DeviceTexture2D::DeviceTexture2D(DeviceTextureList* list, uint32_t width, uint32
 }
 
 DeviceTexture2D::~DeviceTexture2D() {
-  m_locks.clear();
-  releaseDevice(m_source, "releaseSourceTexture() release error:");
-  releaseDevice(m_native, "releaseNativeTexture() release error:");
+  dropDeviceData();
   if (m_list && !m_cube) m_list->remove2DTexture(this);
 }
 
@@ -107,17 +105,19 @@ IBase* DeviceTexture2D::queryInterface(InterfaceId iid) {
 
 void DeviceTexture2D::reinitialise(uint32_t width, uint32_t height, uint32_t levels, TextureFormat format,
                                    uint32_t usage) {
-  m_locks.clear();
-  releaseDevice(m_source, "releaseSourceTexture() release error:");
-  releaseDevice(m_native, "releaseNativeTexture() release error:");
+  dropDeviceData();
   m_width = width, m_height = height, m_levels = levels, m_format = format, m_usage = usage;
   computeSizes();
 }
 
-void DeviceTexture2D::detachList() {
+void DeviceTexture2D::dropDeviceData() {
   m_locks.clear();
   releaseDevice(m_source, "releaseSourceTexture() release error:");
   releaseDevice(m_native, "releaseNativeTexture() release error:");
+}
+
+void DeviceTexture2D::detachList() {
+  dropDeviceData();
   m_list = nullptr;
 }
 

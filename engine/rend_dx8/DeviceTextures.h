@@ -82,6 +82,8 @@ class DeviceTexture2D final
 
  private:
   ~DeviceTexture2D() override;
+  // Lock records, source and native texture go.
+  void dropDeviceData();
   void computeSizes();
   void validateCacheFile();
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/core/Debug.h"
+#include "engine/io/IAsyncMultiStreamer.h"
 #include "engine/io/ICacheManager.h"
 #include "engine/io/IoGlobals.h"
 #include "engine/io/StreamUtil.h"
@@ -51,6 +52,7 @@ DeviceTexture2D::DeviceTexture2D(DeviceTextureList* list, uint32_t width, uint32
 }
 
 DeviceTexture2D::~DeviceTexture2D() {
+  if (m_loadQueue) endLoad(m_loadQueue);
   dropDeviceData();
   if (m_list && !m_cube) m_list->remove2DTexture(this);
 }
@@ -326,9 +328,7 @@ bool DeviceTexture2D::transferLevels(io::IBasicStream* stream, bool read) {
   for (uint32_t level = 0; level < m_levels; ++level) {
     TextureLock locked;
     if (!lockDevice(level, nullptr, locked, read ? 0 : 1)) return false;
-    uint32_t h = levelSize(m_height, level);
-    uint32_t bytes = isBlockFormat(TextureFormat(deviceTf)) ? (h > 3 ? uint32_t(locked.pitch) * h / 4 : uint32_t(locked.pitch))
-                                                           : uint32_t(locked.pitch) * h;
+    uint32_t bytes = cacheLevelBytes(level, locked.pitch);
     uint32_t done = read ? stream->read(locked.data, bytes) : stream->write(locked.data, bytes);
     unlockDevice(level);
     if (done != bytes) return false;
@@ -347,16 +347,66 @@ bool DeviceTexture2D::save() {
 }
 
 io::IAsyncRequest* DeviceTexture2D::beginLoad() {
-  if (m_cube || !m_cacheable || !io::g_cacheManager) return nullptr;
+  if (m_cube || !m_cacheable || !io::g_cacheManager || m_loadQueue || !m_list) return nullptr;
   io::IAsyncStream* stream = io::g_cacheManager->openCacheFile(m_name);
   if (!stream) return nullptr;
-  bool ok = transferLevels(stream, true);
+  if (!io::g_asyncMultiStreamer) {
+    // Without the streamer the levels are read at once.
+    bool ok = transferLevels(stream, true);
+    stream->release();
+    return ok ? new DoneRequest() : nullptr;
+  }
+  uint32_t header[6] = {};
+  bool ok = true;
+  for (uint32_t& v : header) ok = ok && io::StreamUtil::readInt32(stream, v) == 4;
+  ok = ok && header[1] == m_width && header[2] == m_height && header[3] == m_levels &&
+       header[4] == uint32_t(fromDeviceTextureFormat(m_deviceFormat));
+  if (!ok || (!m_native && !m_list->createDeviceTexture(this))) {
+    stream->release();
+    return nullptr;
+  }
+  io::IStreamQueue* queue = io::g_asyncMultiStreamer->createQueue(stream);
   stream->release();
-  return ok ? new DoneRequest() : nullptr;
+  if (!queue) return nullptr;
+  // One read per level straight into the locked level; the levels stay
+  // locked until the load ends.
+  uint32_t offset = 24;
+  m_streamedLevels = 0;
+  for (uint32_t level = 0; level < m_levels && ok; ++level) {
+    TextureLock locked;
+    ok = lockDevice(level, nullptr, locked, 0);
+    if (!ok) break;
+    ++m_streamedLevels;
+    uint32_t bytes = cacheLevelBytes(level, locked.pitch);
+    ok = queue->addRead(locked.data, offset, bytes) >= 0;
+    offset += bytes;
+  }
+  if (!ok || !queue->start()) {
+    finishStreaming(queue);
+    queue->release();
+    return nullptr;
+  }
+  m_loadQueue = queue;
+  return queue;
 }
 
+void DeviceTexture2D::finishStreaming(io::IStreamQueue* queue) {
+  if (io::g_asyncMultiStreamer) io::g_asyncMultiStreamer->removeQueue(queue);
+  for (uint32_t level = 0; level < m_streamedLevels; ++level) unlockDevice(level);
+  m_streamedLevels = 0;
+}
+
+// The caller releases the request afterwards.
 void DeviceTexture2D::endLoad(io::IAsyncRequest* request) {
-  if (request) request->release();
+  if (!request || request != m_loadQueue) return;
+  finishStreaming(m_loadQueue);
+  m_loadQueue = nullptr;
+}
+
+uint32_t DeviceTexture2D::cacheLevelBytes(uint32_t level, int32_t pitch) const {
+  uint32_t h = levelSize(m_height, level);
+  if (isBlockFormat(fromDeviceTextureFormat(m_deviceFormat))) return h > 3 ? uint32_t(pitch) * h / 4 : uint32_t(pitch);
+  return uint32_t(pitch) * h;
 }
 
 bool DeviceTexture2D::unload() {

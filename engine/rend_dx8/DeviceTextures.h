@@ -13,6 +13,9 @@
 
 namespace orka::tes2 {
 
+namespace io {
+class IStreamQueue;
+}
 class DeviceTextureList;
 class DeviceCubeTexture;
 
@@ -82,6 +85,9 @@ class DeviceTexture2D final
 
  private:
   ~DeviceTexture2D() override;
+  uint32_t cacheLevelBytes(uint32_t level, int32_t pitch) const;
+  // Takes the queue out of the streamer and unlocks the streamed levels.
+  void finishStreaming(io::IStreamQueue* queue);
   // Lock records, source and native texture go.
   void dropDeviceData();
   void computeSizes();
@@ -107,6 +113,8 @@ class DeviceTexture2D final
   int32_t m_decisionFrame = 0;
   int32_t m_priority = 0;
   TextureLoadSettings m_settings;
+  io::IStreamQueue* m_loadQueue = nullptr;
+  uint32_t m_streamedLevels = 0;
 };
 
 class DeviceDepthTexture final : public RefCounted<ITexture2D, IDeviceTexture, IDeviceDepthTexture> {

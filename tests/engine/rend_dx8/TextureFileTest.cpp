@@ -6,6 +6,7 @@
 #include "RendererFixture.h"
 #include "TextureTestSupport.h"
 #include "engine/io/Crc32.h"
+#include "engine/iofile/AsyncMultiStreamer.h"
 #include "engine/iofile/CacheManager.h"
 #include "engine/iofile/ResourceManager.h"
 #include "engine/io/MemoryStream.h"
@@ -472,7 +473,22 @@ TEST_F(TextureFileTest, WrittenLevelsGoToTheCacheFileAndStreamBack) {
   io::IAsyncRequest* request = resource->beginLoad();
   ASSERT_NE(request, nullptr);
   resource->endLoad(request);
+  request->release();
   EXPECT_EQ(readLevel(again, TF_L_8), texels);
+  // Through the streamer: one queued read per level, finished by endLoad.
+  auto* streamer = new io::AsyncMultiStreamer();
+  io::g_asyncMultiStreamer = streamer;
+  EXPECT_TRUE(resource->unload());  // the device texture goes
+  EXPECT_TRUE(resource->isUnloaded());
+  request = resource->beginLoad();
+  ASSERT_NE(request, nullptr);
+  for (int i = 0; i < 100 && !request->isDone(); ++i) streamer->update();
+  EXPECT_TRUE(request->isDone());
+  resource->endLoad(request);
+  request->release();
+  EXPECT_EQ(readLevel(again, TF_L_8), texels);
+  io::g_asyncMultiStreamer = nullptr;
+  streamer->release();
   // A cache file for another shape is deleted when a texture of the name is made.
   files->write("Cache/texture/c.cache", file.substr(0, 4) + std::string("\x08\0\0\0", 4) + file.substr(8));
   again->release();

@@ -590,9 +590,16 @@ IBase* DeviceCubeTexture::queryInterface(InterfaceId iid) {
     case IID_ICubeTexture: return static_cast<ICubeTexture*>(this);
     case IID_IDeviceTexture:
     case IID_IDeviceCubeTexture: return static_cast<IDeviceTexture*>(this);
+    case IID_ITextureResource:
+    case IID_ITextureCacheEntry: return static_cast<io::IResource*>(this);
     case IID_ITextureLoadSettings: return static_cast<ITextureLoadSettings*>(this);
     default: return nullptr;
   }
+}
+
+bool DeviceCubeTexture::unload() {
+  releaseDevice(m_native, "releaseNativeTexture() release error:");
+  return true;
 }
 
 bool DeviceCubeTexture::ensureNative() { return m_native || (m_list && m_list->createDeviceCubeTexture(this)); }

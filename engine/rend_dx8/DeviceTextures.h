@@ -196,7 +196,8 @@ class DeviceVolumeTexture final : public RefCounted<IVolumeTexture, IDeviceTextu
   TextureLoadSettings m_settings;
 };
 
-class DeviceCubeTexture final : public RefCounted<ICubeTexture, IDeviceTexture, ITextureLoadSettings> {
+class DeviceCubeTexture final
+    : public RefCounted<ICubeTexture, IDeviceTexture, io::IResource, ITextureLoadSettings> {
  public:
   DeviceCubeTexture(DeviceTextureList* list, uint32_t edge, uint32_t levels, TextureFormat format, uint32_t usage);
   IBase* queryInterface(InterfaceId iid) override;
@@ -222,6 +223,15 @@ class DeviceCubeTexture final : public RefCounted<ICubeTexture, IDeviceTexture, 
   uint32_t getDeviceMemorySize() const;
   TextureLoadSettings& loadSettings() override { return m_settings; }
   void detachList();
+
+  // The resource view of a cube: no name, no cache file, nothing to load.
+  io::IAsyncRequest* beginLoad() override { return nullptr; }
+  void endLoad(io::IAsyncRequest*) override {}
+  bool unload() override;
+  std::string getName() override { return std::string(); }
+  uint32_t getMemorySize() override { return getDeviceMemorySize(); }
+  bool canLoad() override { return false; }
+  bool isUnloaded() override { return m_native == nullptr; }
 
  private:
   ~DeviceCubeTexture() override;

@@ -116,6 +116,18 @@ TEST_F(TextureListTest, RemovingACubeTwiceLogsAndKeepsTheCount) {
   ITexture* other = list->createCubeTexture(16, 1, TF_ARGB_8888, 0, "");
   EXPECT_EQ(list->getTextureCount(), 2);
   auto* deviceCube = static_cast<DeviceCubeTexture*>(queryAs<ICubeTexture>(cube, IID_ICubeTexture));
+  // The cube's resource view: nameless, and unloaded until it has a device cube.
+  auto* resource = static_cast<io::IResource*>(cube->queryInterface(IID_ITextureCacheEntry));
+  ASSERT_NE(resource, nullptr);
+  EXPECT_EQ(resource->getName(), "");
+  EXPECT_TRUE(resource->isUnloaded());
+  ITexture2D* face = deviceCube->getFace(0);
+  EXPECT_FALSE(resource->isUnloaded());
+  auto* faceResource = static_cast<io::IResource*>(face->queryInterface(IID_ITextureCacheEntry));
+  EXPECT_FALSE(faceResource->isUnloaded());
+  EXPECT_TRUE(resource->unload());
+  EXPECT_TRUE(faceResource->isUnloaded());  // a face reports its cube
+  EXPECT_EQ(faceResource->beginLoad(), nullptr);
   list->removeCubeTexture(deviceCube);
   EXPECT_EQ(list->getTextureCount(), 1);
   capturedLog().clear();

@@ -10,6 +10,7 @@
 #include "engine/rend/RenderStateCache.h"
 #include "engine/rend_dx8/PCDX8Renderer.h"
 #include "engine/rend_dx8/BlockClusterManager.h"
+#include "engine/rend_dx8/DeviceTextureList.h"
 #include "engine/rend_dx8/RendererStandIns.h"
 #include "platform/d3d8/D3D8.h"
 
@@ -116,7 +117,7 @@ bool PCDX8Renderer::init(const DisplayMode& mode, IWindow* window) {
     return false;
   }
   const RendererPartFactories& parts = rendererPartFactories();
-  m_textureList = parts.textureList ? parts.textureList(*this) : makeStandInTextureList(*this);
+  m_textureList = parts.textureList ? parts.textureList(*this) : makeDeviceTextureList(*this);
   if (!createBackAndDepthBuffer()) {
     ORKA_LOG(DTError) << "Failed to create createBackAndDepthBuffer.";
     result = false;

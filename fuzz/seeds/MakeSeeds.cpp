@@ -333,6 +333,37 @@ void clusterCacheSeeds() {
   put("cluster_cache", "other-count", std::vector<uint8_t>{5, 0, 0, 0});
 }
 
+// Small texture files of each handler's format and a pre-cache file.
+std::string le32(uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; }
+
+void textureSeeds() {
+  std::string tga(18, '\0');
+  tga[2] = 2, tga[12] = 2, tga[14] = 2, tga[16] = 24;
+  put("targa_file", "rgb", bytesOf(tga + std::string(12, '\x40')));
+  std::string rle = tga;
+  rle[2] = 10, rle[17] = 0x20;
+  put("targa_file", "rle", bytesOf(rle + std::string("\x83\x01\x02\x03", 4)));
+  std::string dds = "DDS " + le32(124) + le32(0x1007) + le32(8) + le32(8) + le32(0) + le32(0) + le32(2);
+  for (int i = 0; i < 11; ++i) dds += le32(0);
+  std::string dxt = dds + le32(32) + le32(4) + "DXT1";
+  for (int i = 0; i < 10; ++i) dxt += le32(0);
+  put("dds_file", "dxt1", bytesOf(dxt + std::string(32 + 8, '\x55')));
+  std::string rgb = dds + le32(32) + le32(0x40) + le32(0) + le32(32);
+  for (int i = 0; i < 9; ++i) rgb += le32(0);
+  put("dds_file", "argb", bytesOf(rgb + std::string(256 + 64, '\x11')));
+  std::string bmp = "BM" + le32(54 + 12) + le32(0) + le32(54) + le32(40) + le32(2) + le32(2) +
+                    std::string("\x01\x00\x18\x00", 4) + le32(0) + le32(12);
+  bmp += std::string(54 - bmp.size(), '\0');
+  put("bmp_file", "rgb", bytesOf(bmp + std::string(12, '\x22')));
+  put("cube_map_file", "faces", bytesOf("[CubeMap]\r\npx=face.tga\nnx=face.tga\npy=face.tga\nny=face.tga\n"
+                                         "pz=face.tga\nnz=face.tga\n"));
+  put("ttx_file", "volume", bytesOf(le32(500006) + le32(2) + le32(2) + le32(2) + le32(2) + le32(1) +
+                                    std::string(32, '\x33')));
+  put("ttx_file", "cube", bytesOf(le32(500007) + le32(9) + le32(2) + le32(1) + std::string(24, '\x44')));
+  put("texture_pre_cache", "two", bytesOf(le32(1) + le32(2) + le32(9) + "texture/a" + le32(3) + le32(9) +
+                                          "texture/b" + le32(1)));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -350,5 +381,6 @@ int main(int argc, char** argv) {
   menuFileSeeds();
   waveFileSeeds();
   clusterCacheSeeds();
+  textureSeeds();
   return 0;
 }

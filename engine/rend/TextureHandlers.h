@@ -1,0 +1,83 @@
+#pragma once
+// The texture file handlers: Targa, DDS, BMP, cube-map descriptions and the
+// engine's raw TTX dumps. Each reads through a stream; bad files fail, they
+// never crash.
+#include <string>
+
+#include "engine/core/RefCounted.h"
+#include "engine/rend/ITextures.h"
+
+namespace orka::tes2 {
+
+constexpr ClassId CLSID_TargaHandler = 510004;
+constexpr ClassId CLSID_DdsHandler = 510005;
+constexpr ClassId CLSID_BmpHandler = 510006;
+constexpr ClassId CLSID_CubeMapHandler = 510007;
+constexpr ClassId CLSID_TtxHandler = 0x636a6afe;
+
+class TextureHandlerBase : public RefCounted<ITextureHandler> {
+ public:
+  IBase* queryInterface(InterfaceId iid) override;
+  const std::string& getExtension() override { return m_extension; }
+  bool canLoad() override { return true; }
+  bool canSave() override { return false; }
+  bool save(io::IStream*, ITexture*) override { return false; }
+
+ protected:
+  explicit TextureHandlerBase(const char* extension) : m_extension(extension) {}
+
+ private:
+  std::string m_extension;
+};
+
+class TargaHandler final : public TextureHandlerBase {
+ public:
+  TargaHandler() : TextureHandlerBase("TGA") {}
+  bool canSave() override { return true; }
+  bool loadInto(io::IStream* stream, ITexture* texture) override;
+  bool save(io::IStream* stream, ITexture* texture) override;
+  ITextureDescription* load(io::IStream* stream) override;
+};
+
+class DdsHandler final : public TextureHandlerBase {
+ public:
+  DdsHandler() : TextureHandlerBase("DDS") {}
+  bool loadInto(io::IStream* stream, ITexture* texture) override;
+  ITextureDescription* load(io::IStream* stream) override;
+};
+
+class BmpHandler final : public TextureHandlerBase {
+ public:
+  BmpHandler() : TextureHandlerBase("BMP") {}
+  bool loadInto(io::IStream* stream, ITexture* texture) override;
+  ITextureDescription* load(io::IStream* stream) override;
+};
+
+class CubeMapHandler final : public TextureHandlerBase {
+ public:
+  CubeMapHandler() : TextureHandlerBase("TCM") {}
+  bool loadInto(io::IStream* stream, ITexture* texture) override;
+  ITextureDescription* load(io::IStream* stream) override;
+};
+
+class TtxHandler final : public TextureHandlerBase {
+ public:
+  TtxHandler() : TextureHandlerBase("TTX") {}
+  bool canSave() override { return true; }
+  bool loadInto(io::IStream* stream, ITexture* texture) override;
+  bool save(io::IStream* stream, ITexture* texture) override;
+  ITextureDescription* load(io::IStream* stream) override;
+};
+
+namespace io {
+class IBasicStream;
+}
+
+namespace texture_io {
+// Reads exactly n bytes; false on a short read.
+bool readExact(io::IBasicStream* stream, void* buffer, uint64_t n);
+// Hands a filled level 0 to the manager's mipmap filter.
+void buildMipmaps(ITexture2D* texture);
+}  // namespace texture_io
+
+}  // namespace orka::tes2

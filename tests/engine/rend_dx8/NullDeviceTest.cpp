@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include "engine/io/OldConsole.h"
+#include "engine/rend/AppServices.h"
+#include "engine/rend/IRenderView.h"
+#include "engine/rend/RendModule.h"
+#include "engine/rend_dx8/NullDeviceRenderer.h"
+#include "engine/rend_dx8/PCDX8Renderer.h"
+#include "engine/rend_dx8/RendererModules.h"
+#include "tests/common/MemoryFileManager.h"
+#include "tests/engine/rend_dx8/RendererFixture.h"
+
+namespace orka::tes2 {
+namespace {
+
+using test::countLog;
+
+// The modules in table order on a fresh registry, with gNoDisplay as given.
+struct RegisteredRenderer {
+  explicit RegisteredRenderer(bool noDisplay) {
+    gNoDisplay = noDisplay;
+    registry = createClassManager();
+    modules = {createRendModule(), createRendererModule(), createDirect3DRendererModule(), createNullRendererModule()};
+    for (IModule* module : modules) registry->registerModule(module);
+    registry->createAllSingletons();
+  }
+  ~RegisteredRenderer() {
+    for (IBase** global : {reinterpret_cast<IBase**>(&gRenderer), reinterpret_cast<IBase**>(&gRenderView)}) {
+      if (*global) (*global)->release();
+      *global = nullptr;
+    }
+    for (auto it = modules.rbegin(); it != modules.rend(); ++it) {
+      registry->unregisterModule(*it);
+      (*it)->release();
+    }
+    registry->release();
+    gNoDisplay = false;
+  }
+  IClassManager* registry = nullptr;
+  std::vector<IModule*> modules;
+};
+
+TEST(RendererModulesTest, NoDisplayChoosesTheNullDeviceAtRegistration) {
+  {
+    RegisteredRenderer setup(true);
+    ASSERT_NE(gRenderer, nullptr);
+    EXPECT_EQ(gRenderer->queryInterface(IID_NullRendererMarker), gRenderer);
+    EXPECT_EQ(gRenderer->queryInterface(IID_DeviceRendererMarker), nullptr);
+    EXPECT_NE(gRenderView, nullptr);
+    // Too late: the renderer already made stays the null device.
+    gNoDisplay = false;
+    EXPECT_NE(gRenderer->queryInterface(IID_NullRendererMarker), nullptr);
+  }
+  {
+    RegisteredRenderer setup(false);
+    ASSERT_NE(gRenderer, nullptr);
+    EXPECT_NE(gRenderer->queryInterface(IID_DeviceRendererMarker), nullptr);
+    EXPECT_EQ(gRenderer->queryInterface(IID_NullRendererMarker), nullptr);
+  }
+}
+
+TEST(RendererModulesTest, FactoriesRefuseAnOuterObject) {
+  RegisteredRenderer setup(true);
+  for (ClassId id : {CLSID_NullDeviceRenderer, CLSID_PCDX8Renderer}) {
+    IRenderer* before = gRenderer;
+    EXPECT_EQ(setup.registry->createInstance(id, IID_IRenderer, gRenderer), nullptr);
+    EXPECT_EQ(gRenderer, before);  // nothing was constructed
+  }
+}
+
+class NullDeviceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::startLogCapture();
+    renderer = new NullDeviceRenderer();
+    ASSERT_TRUE(renderer->init(DisplayMode{}, nullptr));
+  }
+  void TearDown() override {
+    renderer->shutdown();
+    renderer->release();
+    test::stopLogCapture();
+  }
+  NullDeviceRenderer* renderer = nullptr;
+};
+
+TEST_F(NullDeviceTest, KeepsSettingsAndDrawsNothing) {
+  EXPECT_EQ(gRenderer, renderer);
+  const DisplayMode* mode = renderer->getDisplayMode();
+  ASSERT_NE(mode, nullptr);
+  EXPECT_EQ(mode->width | mode->height | mode->bitsPerPixel | mode->refreshRate, 0);
+  EXPECT_EQ(renderer->getFrameBufferBytes(), 0);
+  uint32_t x = 9, y = 9, w = 0, h = 0;
+  renderer->getViewport(&x, &y, &w, &h);
+  EXPECT_EQ(x + y, 0u);
+  EXPECT_EQ(w, 800u);
+  EXPECT_EQ(h, 600u);
+  EXPECT_EQ(renderer->createTexture(4, 4, 1, TF_ARGB_8888, 0, "t", nullptr), nullptr);
+  EXPECT_TRUE(renderer->isTextureFormatSupported(TF_S3TC1));
+  EXPECT_EQ(renderer->getDeviceBehaviour(), DBMMixedVertexProcessing);
+  EXPECT_EQ(renderer->getMaxVertexShaderConstants(), 512);
+
+  renderer->addBoundTextureBytes(4096);
+  EXPECT_EQ(renderer->getBoundTextureBytes(), 4096);
+  renderer->present();
+  EXPECT_EQ(renderer->getBoundTextureBytes(), 0);
+
+  for (float bad : {2.0f, -0.5f}) renderer->setGlobalLodPercent(bad);
+  EXPECT_EQ(countLog("Cannot set lod percent above 1 or below 0"), 2);
+  EXPECT_FLOAT_EQ(renderer->getGlobalLodPercent(), 1.0f);
+  renderer->setGlobalLodPercent(0.25f);
+  EXPECT_FLOAT_EQ(renderer->getGlobalLodPercent(), 0.25f);
+
+  renderer->beginBlockCluster("c", 0, 0, "");
+  EXPECT_EQ(renderer->createVertexBlock(BUStatic, 2, 4), nullptr);
+  EXPECT_EQ(renderer->createIndexBlock(BUStatic, false, 6), nullptr);
+  renderer->endBlockCluster();
+}
+
+TEST_F(NullDeviceTest, GlobalClusterReadsTheAllocationFromTheScriptFolder) {
+  orka::test::MemoryFileManager files;
+  io::OldConsole* console = io::getMainConsole();
+  const std::string savedPath = console->getWorkingPath();
+  console->setWorkingPath("levels/town/");
+  const std::string path = "levels/town/allocationdata.dat";
+
+  struct Case {
+    std::string data;
+    int allocation;
+  };
+  const Case cases[] = {
+      {std::string("\x00\x10\x00\x00\x00\x00\x00\x00", 8), 4096},
+      {std::string("\x00\x10\x00\x00", 4), 4096},  // the unused second value missing
+      {std::string("\x00\x10", 2), 0},             // too short to hold the first
+  };
+  for (const Case& c : cases) {
+    files.add(path, c.data);
+    renderer->beginGlobalCluster("town");
+    EXPECT_EQ(renderer->getGlobalClusterName(), "town");
+    EXPECT_EQ(renderer->getGlobalClusterAllocation(), c.allocation) << c.data.size();
+    renderer->endGlobalCluster();
+    EXPECT_EQ(renderer->getGlobalClusterName(), "");
+    EXPECT_EQ(renderer->getGlobalClusterAllocation(), 0);
+  }
+  files.files.clear();
+  renderer->beginGlobalCluster("town");
+  EXPECT_EQ(renderer->getGlobalClusterAllocation(), 0);
+  console->setWorkingPath(savedPath);
+}
+
+}  // namespace
+}  // namespace orka::tes2

@@ -1,5 +1,7 @@
 #include "engine/rend_dx8/RendererModules.h"
 
+#include "engine/core/ConsoleCommand.h"
+#include "engine/core/ConsoleDictionary.h"
 #include "engine/core/ModuleBase.h"
 #include "engine/rend/AppServices.h"
 #include "engine/rend/IRenderView.h"
@@ -26,6 +28,11 @@ class RendererModule final : public RefCountedModule {
                     CLSID_TextureManager});
     list.push_back({"ShaderManager", reinterpret_cast<IBase**>(&gShaderManager), IID_IShaderManager,
                     CLSID_ShaderManager});
+  }
+  // The commands stay registered after shutdown.
+  bool init() override {
+    consoleDictionary().registerCommands(getModuleCommandList("renderer"));
+    return true;
   }
 };
 

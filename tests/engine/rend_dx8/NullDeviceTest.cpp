@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/ConsoleCommand.h"
 #include "engine/io/OldConsole.h"
 #include "engine/rend/AppServices.h"
 #include "engine/rend/IRenderView.h"
 #include "engine/rend/RendModule.h"
+#include "engine/rend/RendererEnums.h"
 #include "engine/rend_dx8/NullDeviceRenderer.h"
 #include "engine/rend_dx8/PCDX8Renderer.h"
 #include "engine/rend_dx8/RendererModules.h"
@@ -23,6 +25,7 @@ struct RegisteredRenderer {
     modules = {createRendModule(), createRendererModule(), createDirect3DRendererModule(), createNullRendererModule()};
     for (IModule* module : modules) registry->registerModule(module);
     registry->createAllSingletons();
+    for (IModule* module : modules) module->init();
   }
   ~RegisteredRenderer() {
     for (IBase** global : {reinterpret_cast<IBase**>(&gRenderer), reinterpret_cast<IBase**>(&gRenderView)}) {
@@ -66,6 +69,79 @@ TEST(RendererModulesTest, FactoriesRefuseAnOuterObject) {
     EXPECT_EQ(setup.registry->createInstance(id, IID_IRenderer, gRenderer), nullptr);
     EXPECT_EQ(gRenderer, before);  // nothing was constructed
   }
+}
+
+// A dedicated server's script through the console.
+TEST(RendererCommandsTest, DedicatedServerScript) {
+  orka::test::MemoryFileManager files;
+  files.add("mods/server/allocationdata.dat", std::string("\x00\x10\x00\x00\x00\x00\x00\x00", 8));
+  RegisteredRenderer setup(true);
+  ASSERT_NE(gRenderer, nullptr);
+  ASSERT_TRUE(gRenderer->init(DisplayMode{}, nullptr));
+  test::startLogCapture();
+  io::OldConsole* console = io::getMainConsole();
+  const std::string savedPath = console->getWorkingPath();
+  console->setWorkingPath("mods/server/");
+  auto run = [&](const std::string& statement) {
+    std::string result;
+    console->execute(statement, result, c_totalAccess);
+    return result;
+  };
+  struct Case {
+    const char* statement;
+    const char* answer;
+  };
+  const Case cases[] = {
+      {"renderer.deviceBehaviour", "DBMMixedVertexProcessing"},
+      {"renderer.deviceBehaviour DBMPureDevice", ""},
+      {"renderer.deviceBehaviour", "DBMPureDevice"},
+      {"renderer.deviceBehaviour PureDevice", ""},  // unknown: kept
+      {"renderer.deviceBehaviour", "DBMPureDevice"},
+      {"renderer.globalLodPercent 1.5", ""},
+      {"renderer.globalLodPercent", "1"},
+      {"renderer.globalLodPercent 0.5", ""},
+      {"renderer.globalLodPercent", "0.5"},
+      {"renderer.multiSampleMode MSMPrefilter_XRGB_1555", ""},
+      {"renderer.multiSampleMode", "MSMNone"},  // the null device keeps no mode
+      {"renderer.multiSamplePrefilter", "MSMPrefilterDefault"},
+      {"renderer.enableCenteredMultiSampling 1", ""},
+      {"renderer.isMultiSamplingCentered", "1"},
+      {"renderer.beginGlobalCluster town", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(run(c.statement), c.answer) << c.statement;
+  EXPECT_EQ(countLog("Cannot set lod percent above 1 or below 0"), 1);
+  EXPECT_EQ(gRenderer->getGlobalClusterName(), "town");
+  EXPECT_EQ(gRenderer->getGlobalClusterAllocation(), 4096);
+  run("renderer.endGlobalCluster");
+  EXPECT_EQ(gRenderer->getGlobalClusterAllocation(), 0);
+
+  // End-user access reaches vertical sync only, and it takes exactly two arguments.
+  std::string result;
+  EXPECT_NE(console->execute("renderer.setVSyncEnabled 1", result, c_endUserAccess), 0);
+  console->execute("renderer.setVSyncEnabled 1 0", result, c_endUserAccess);
+  EXPECT_EQ(run("renderer.getVSyncEnabled"), "0");
+  console->execute("renderer.globalLodPercent 0.25", result, c_endUserAccess);
+  EXPECT_FLOAT_EQ(gRenderer->getGlobalLodPercent(), 0.5f);
+  console->setWorkingPath(savedPath);
+  test::stopLogCapture();
+  gRenderer->shutdown();
+}
+
+TEST(RendererEnumsTest, NamesReadAndWrite) {
+  EXPECT_EQ(readMultiSampleMode("MSMPrefilter_XRBG_8888"), 16384);
+  EXPECT_EQ(readMultiSampleMode("MSMPrefilter_XRGB_8888"), 65536);
+  EXPECT_EQ(readMultiSampleMode("MSMPrefilter_XRGB_1555"), 4096);
+  EXPECT_EQ(readMultiSampleMode("MSMNone "), 65536);  // whole word only
+  for (int bit = 0; bit < 16; ++bit) EXPECT_EQ(readMultiSampleMode(multiSampleModeName(1 << bit)), 1 << bit);
+  EXPECT_STREQ(multiSampleModeName(3), "");
+  EXPECT_STREQ(multiSampleModeName(65536), "");
+  DeviceBehaviourMode mode = DBMPureDevice;
+  EXPECT_FALSE(readDeviceBehaviour("dbmPureDevice", mode));
+  EXPECT_EQ(mode, DBMPureDevice);
+  EXPECT_TRUE(readDeviceBehaviour("DBMSoftwareVertexProcessing", mode));
+  EXPECT_EQ(mode, DBMSoftwareVertexProcessing);
+  EXPECT_STREQ(deviceBehaviourName(0), "");
+  EXPECT_STREQ(deviceBehaviourName(5), "");
 }
 
 class NullDeviceTest : public ::testing::Test {

@@ -12,8 +12,6 @@
 
 namespace orka::tes2 {
 
-IShaderManager* gShaderManager = nullptr;
-
 namespace {
 
 class RendererModule final : public RefCountedModule {

@@ -61,8 +61,9 @@ IShader* ShaderManager::getShader(const std::string& name) {
   IShader* shader = nullptr;
   for (IShaderHandler* handler : m_handlers) {
     const std::string prefix = handler->getPrefix();
-    if (prefix.empty()) {
-      if (name.find(':') == std::string::npos) shader = handler->getShader(name);
+    // Without a prefix a handler takes plain names, and ":name" as "name".
+    if (prefix.empty() && name.find(':') == std::string::npos) {
+      shader = handler->getShader(name);
     } else if (name.size() > prefix.size() && startsWithNoCase(name, prefix, prefix.size()) &&
                name[prefix.size()] == ':') {
       shader = handler->getShader(name.substr(prefix.size() + 1));

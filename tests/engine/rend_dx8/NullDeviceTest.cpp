@@ -6,6 +6,8 @@
 #include "engine/rend/IRenderView.h"
 #include "engine/rend/RendModule.h"
 #include "engine/rend/RendererEnums.h"
+#include "engine/rend/IShaderManager.h"
+#include "engine/rend/ShaderModule.h"
 #include "engine/rend_dx8/NullDeviceRenderer.h"
 #include "engine/rend_dx8/PCDX8Renderer.h"
 #include "engine/rend_dx8/RendererModules.h"
@@ -22,13 +24,15 @@ struct RegisteredRenderer {
   explicit RegisteredRenderer(bool noDisplay) {
     gNoDisplay = noDisplay;
     registry = createClassManager();
-    modules = {createRendModule(), createRendererModule(), createDirect3DRendererModule(), createNullRendererModule()};
+    modules = {createRendModule(), createRendererModule(), createDirect3DRendererModule(), createNullRendererModule(),
+               createShaderModule()};
     for (IModule* module : modules) registry->registerModule(module);
     registry->createAllSingletons();
     for (IModule* module : modules) module->init();
   }
   ~RegisteredRenderer() {
-    for (IBase** global : {reinterpret_cast<IBase**>(&gRenderer), reinterpret_cast<IBase**>(&gRenderView)}) {
+    for (IBase** global : {reinterpret_cast<IBase**>(&gRenderer), reinterpret_cast<IBase**>(&gRenderView),
+                           reinterpret_cast<IBase**>(&gShaderManager)}) {
       if (*global) (*global)->release();
       *global = nullptr;
     }
@@ -50,6 +54,8 @@ TEST(RendererModulesTest, NoDisplayChoosesTheNullDeviceAtRegistration) {
     EXPECT_EQ(gRenderer->queryInterface(IID_NullRendererMarker), gRenderer);
     EXPECT_EQ(gRenderer->queryInterface(IID_DeviceRendererMarker), nullptr);
     EXPECT_NE(gRenderView, nullptr);
+    ASSERT_NE(gShaderManager, nullptr);
+    EXPECT_NE(gShaderManager->queryInterface(IID_IShaderManager), nullptr);
     // Too late: the renderer already made stays the null device.
     gNoDisplay = false;
     EXPECT_NE(gRenderer->queryInterface(IID_NullRendererMarker), nullptr);

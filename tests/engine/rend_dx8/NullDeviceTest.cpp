@@ -8,6 +8,9 @@
 #include "engine/rend/RendererEnums.h"
 #include "engine/rend/IShaderManager.h"
 #include "engine/rend/ShaderModule.h"
+#include "engine/rend/ITextureManager.h"
+#include "engine/rend/ITextures.h"
+#include "engine/rend/TextureModule.h"
 #include "engine/rend_dx8/NullDeviceRenderer.h"
 #include "engine/rend_dx8/PCDX8Renderer.h"
 #include "engine/rend_dx8/RendererModules.h"
@@ -25,14 +28,15 @@ struct RegisteredRenderer {
     gNoDisplay = noDisplay;
     registry = createClassManager();
     modules = {createRendModule(), createRendererModule(), createDirect3DRendererModule(), createNullRendererModule(),
-               createShaderModule()};
+               createShaderModule(), createTextureModule()};
     for (IModule* module : modules) registry->registerModule(module);
     registry->createAllSingletons();
     for (IModule* module : modules) module->init();
   }
   ~RegisteredRenderer() {
     for (IBase** global : {reinterpret_cast<IBase**>(&gRenderer), reinterpret_cast<IBase**>(&gRenderView),
-                           reinterpret_cast<IBase**>(&gShaderManager)}) {
+                           reinterpret_cast<IBase**>(&gShaderManager),
+                           reinterpret_cast<IBase**>(&gTextureManager)}) {
       if (*global) (*global)->release();
       *global = nullptr;
     }
@@ -128,6 +132,35 @@ TEST(RendererCommandsTest, DedicatedServerScript) {
   EXPECT_EQ(run("renderer.getVSyncEnabled"), "0");
   console->execute("renderer.globalLodPercent 0.25", result, c_endUserAccess);
   EXPECT_FLOAT_EQ(gRenderer->getGlobalLodPercent(), 0.5f);
+
+  // Shader parameters, the mipmap filter by class name, and no texture list.
+  IClassManager* savedRegistry = g_classManager;
+  g_classManager = setup.registry;
+  ASSERT_NE(gTextureManager, nullptr);
+  gTextureManager->setMipmapFilter(nullptr);
+  const Case more[] = {
+      {"shaderManager.getFloatParam fogScale", "0"},
+      {"shaderManager.setFloatParam fogScale 0.5", ""},
+      {"shaderManager.getFloatParam fogScale", "0.5"},
+      {"ShaderManager.setVectorParam sun 1/2/3/4", ""},
+      {"shaderManager.getVectorParam SUN", "1/2/3/4"},
+      {"shaderManager.setIntegerParam n 7", ""},
+      {"shaderManager.getIntegerParam n", "7"},
+      {"shaderManager.disableStandardMeshShader 1", ""},
+      {"shaderManager.disableStandardMeshShader", "1"},
+      {"shaderManager.setDefaultShaderSolidColor 1/0.5/0", ""},
+      {"textureManager.mipmapFilter AverageMipmap", ""},
+      {"textureManager.mipmapFilter", ""},
+  };
+  for (const Case& c : more) EXPECT_EQ(run(c.statement), c.answer) << c.statement;
+  EXPECT_EQ(gShaderManager->getParameterIndex("fogscale"), 0);  // the first read made it
+  EXPECT_NE(gTextureManager->getMipmapFilter(), nullptr);
+  run("textureManager.mipmapFilter NoSuchFilter");
+  EXPECT_EQ(gTextureManager->getMipmapFilter(), nullptr);
+  for (const char* statement : {"textureList.printNames", "textureList.print a", "textureList.printLoaded"})
+    EXPECT_NE(console->execute(statement, result, c_totalAccess), 0) << statement;
+  g_classManager = savedRegistry;
+
   console->setWorkingPath(savedPath);
   test::stopLogCapture();
   gRenderer->shutdown();

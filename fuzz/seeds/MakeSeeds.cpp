@@ -343,6 +343,11 @@ void textureSeeds() {
   std::string rle = tga;
   rle[2] = 10, rle[17] = 0x20;
   put("targa_file", "rle", bytesOf(rle + std::string("\x83\x01\x02\x03", 4)));
+  put("shader_description", "blocks",
+      bytesOf("// glass\r\nsubshader glass StandardMesh/x {\r\n  color 1 0 0;\r\n  alpha 0.5;\r\n"
+              "  texture \"my tex.dds\"; /* note */ enabled true;\r\n}\r\n"
+              "SubShader door StandardMesh\\y { tint 1 2 3 4; }\n"));
+  put("shader_description", "errors", bytesOf("subshader a Foo/x {\n k 1;\n}\nsubshader refuse StandardMesh/y {\n"));
   std::string dds = "DDS " + le32(124) + le32(0x1007) + le32(8) + le32(8) + le32(0) + le32(0) + le32(2);
   for (int i = 0; i < 11; ++i) dds += le32(0);
   std::string dxt = dds + le32(32) + le32(4) + "DXT1";

@@ -14,6 +14,11 @@ int compareNoCaseN(const std::string& a, const std::string& b, size_t n);  // 1 
 bool equalsNoCase(const std::string& a, const std::string& b);
 bool startsWithNoCase(const std::string& a, const std::string& b, size_t n);  // true when n is 0
 
+// Ordering for maps and sets keyed by names that compare without case.
+struct NoCaseLess {
+  bool operator()(const std::string& a, const std::string& b) const { return compareNoCase(a, b) < 0; }
+};
+
 void toUpperInPlace(std::string& text);
 void toLowerInPlace(std::string& text);
 std::string toUpperCopy(const std::string& text);

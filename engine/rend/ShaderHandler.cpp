@@ -32,10 +32,6 @@ bool readWholeFile(const std::string& path, std::string& text) {
 
 }  // namespace
 
-bool ShaderHandler::NoCaseLess::operator()(const std::string& a, const std::string& b) const {
-  return compareNoCase(a, b) < 0;
-}
-
 ShaderHandler::~ShaderHandler() { clear(); }
 
 IBase* ShaderHandler::queryInterface(InterfaceId iid) {
@@ -88,8 +84,9 @@ bool ShaderHandler::load(const std::string& requested, bool reload) {
   if (!parsed) {
     std::string fullPath = path;
     if (io::g_fileManager) io::g_fileManager->getFullPath(fullPath);
-    const std::string line = formatString("%s(%d): Shader Error: %s\n", fullPath.c_str(), error.line(),
-                                          error.message().c_str());
+    // Built whole: a long path must not be cut.
+    const std::string line =
+        fullPath + "(" + std::to_string(error.line()) + "): Shader Error: " + error.message() + "\n";
     platform::outputDebugString(line.c_str());
     return false;
   }

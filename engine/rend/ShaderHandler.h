@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/RefCounted.h"
+#include "engine/core/StringUtil.h"
 #include "engine/io/IFileChangeManager.h"
 #include "engine/rend/IShaderManager.h"
 
@@ -34,9 +35,6 @@ class ShaderHandler final : public RefCounted<IShaderHandler, io::IFileChangeLis
   bool load(const std::string& path, bool reload);
 
  private:
-  struct NoCaseLess {
-    bool operator()(const std::string& a, const std::string& b) const;
-  };
   void store(const std::string& name, IShader* shader);
 
   std::map<std::string, IShader*, NoCaseLess> m_shaders;

@@ -22,10 +22,6 @@ uint32_t channel(float value) {
 
 }  // namespace
 
-bool ShaderManager::NoCaseLess::operator()(const std::string& a, const std::string& b) const {
-  return compareNoCase(a, b) < 0;
-}
-
 ShaderManager::ShaderManager() {
   if (!gShaderManager) gShaderManager = this;
 }

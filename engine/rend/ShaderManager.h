@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/RefCounted.h"
+#include "engine/core/StringUtil.h"
 #include "engine/rend/IShaderManager.h"
 
 namespace orka::tes2 {
@@ -53,9 +54,6 @@ class ShaderManager final : public RefCounted<IShaderManager> {
   DefaultShader* getDefaultShader() const { return m_defaultShader; }
 
  private:
-  struct NoCaseLess {
-    bool operator()(const std::string& a, const std::string& b) const;
-  };
   DefaultShader* defaultShader();
 
   std::map<std::string, IShader*, NoCaseLess> m_cache;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -165,6 +166,17 @@ TEST_F(ShaderFilesTest, ErrorsArePrintedWithTheFullPathAndLine) {
     EXPECT_EQ(debugLines()[0], full + c.expected);
   }
   EXPECT_TRUE(watches.watched.empty());  // failed files are not watched
+
+  // A long path is printed whole.
+  const std::string folder(240, 'd');
+  ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+  write(folder + "/e.tsh", "subshader glass Foo/x { }\n");
+  debugLines().clear();
+  manager->getShader(folder + "/e/glass")->release();
+  std::string full;
+  ASSERT_TRUE(platform::getFullPath(folder + "/e.tsh", full));
+  ASSERT_EQ(debugLines().size(), 1u);
+  EXPECT_EQ(debugLines()[0], full + "(1): Shader Error: No subshader builder called \"Foo\" found\n");
 }
 
 TEST_F(ShaderFilesTest, ChangedAndMendedFilesAreReadAgain) {

@@ -22,21 +22,19 @@ ORKA_GLYX_DEFINE_CLASS(FloatData, Data)
 ORKA_GLYX_DEFINE_CLASS(FloatRefData, Data)
 ORKA_GLYX_DEFINE_CLASS(IntData, Data)
 
-bool PointerXData::setFloat(System& system, float value) {
-  system.setPointerPosition(value, system.getPointerPosition().y);
+bool PointerAxisData::setFloat(System& system, float value) {
+  Point at = system.getPointerPosition();
+  (m_vertical ? at.y : at.x) = value;
+  system.setPointerPosition(at.x, at.y);
   return true;
 }
 
-bool PointerXData::setString(System& system, const char* text) { return setFloat(system, textToFloat(text)); }
-float PointerXData::getFloat(System& system) { return system.getPointerPosition().x; }
+bool PointerAxisData::setString(System& system, const char* text) { return setFloat(system, textToFloat(text)); }
 
-bool PointerYData::setFloat(System& system, float value) {
-  system.setPointerPosition(system.getPointerPosition().x, value);
-  return true;
+float PointerAxisData::getFloat(System& system) {
+  Point at = system.getPointerPosition();
+  return m_vertical ? at.y : at.x;
 }
-
-bool PointerYData::setString(System& system, const char* text) { return setFloat(system, textToFloat(text)); }
-float PointerYData::getFloat(System& system) { return system.getPointerPosition().y; }
 
 bool OperatorData::describe(System& system, FieldVisitor& visitor) {
   return Data::describe(system, visitor) && visitor.visitData(system, &operand1, "Data 1") &&

@@ -8,28 +8,32 @@
 
 namespace orka::glyx {
 
-class PointerXData : public Data {
-  ORKA_GLYX_CLASS(PointerXData)
+// One axis of the System's pointer position.
+class PointerAxisData : public Data {
  public:
   bool setFloat(System& system, float value) override;
   bool setString(System& system, const char* text) override;
   float getFloat(System& system) override;
   int getChar(System& system, int position) override { return m_text.charAt(getFloat(system), position); }
 
+ protected:
+  explicit PointerAxisData(bool vertical) : m_vertical(vertical) {}
+
  private:
+  bool m_vertical;
   FloatTextCache m_text;
 };
 
-class PointerYData : public Data {
+class PointerXData : public PointerAxisData {
+  ORKA_GLYX_CLASS(PointerXData)
+ public:
+  PointerXData() : PointerAxisData(false) {}
+};
+
+class PointerYData : public PointerAxisData {
   ORKA_GLYX_CLASS(PointerYData)
  public:
-  bool setFloat(System& system, float value) override;
-  bool setString(System& system, const char* text) override;
-  float getFloat(System& system) override;
-  int getChar(System& system, int position) override { return m_text.charAt(getFloat(system), position); }
-
- private:
-  FloatTextCache m_text;
+  PointerYData() : PointerAxisData(true) {}
 };
 
 // Combines two other data objects; missing operands give 0.

@@ -76,6 +76,17 @@ bool PathNode::read(System& system, IStream& in) {
   return ok;
 }
 
+bool PathNode::describeState(System& system, FieldVisitor& visitor) {
+  return NameNode::describeState(system, visitor) &&
+         visitor.visitNode(system, &m_requested, "In node", &NameNode::staticClassInfo());
+}
+
+bool PathNode::visitOwned(System& system, FieldVisitor& visitor) {
+  // A requested node not yet shown is held only here.
+  if (!NameNode::visitOwned(system, visitor)) return false;
+  return m_requested == m_next || visitor.visitNode(system, &m_requested, "In node", &NameNode::staticClassInfo());
+}
+
 void PathNode::setLink(int, Node* node) {
   m_next = node;
   m_requested = node;

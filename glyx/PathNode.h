@@ -13,6 +13,8 @@ class PathNode : public NameNode {
  public:
   bool describe(System& system, FieldVisitor& visitor) override;
   bool read(System& system, IStream& in) override;
+  bool describeState(System& system, FieldVisitor& visitor) override;
+  bool visitOwned(System& system, FieldVisitor& visitor) override;
   ClassInfo* getLinkClass(int) override { return &NameNode::staticClassInfo(); }
   void setLink(int, Node* node) override;
   intptr_t forEachLink(System& system, NodeState& state, Area& area, Walker& walker) override;

@@ -12,6 +12,14 @@ ORKA_GLYX_DEFINE_CLASS(WstringData, Data)
 
 void storedFloatText(float value, char* out) { floatToText(value, c_storedDecimals, out, c_numberTextSize); }
 
+namespace {
+bool setFloatAsText(System& system, Data& data, float value) {
+  char text[c_numberTextSize];
+  storedFloatText(value, text);
+  return data.setString(system, text);
+}
+}  // namespace
+
 StringData::StringData(const char* text, const char* name) : Data(name), m_text(copyText(text)) {}
 StringData::~StringData() { freeText(m_text); }
 
@@ -20,9 +28,7 @@ bool StringData::describe(System& system, FieldVisitor& visitor) {
 }
 
 bool StringData::setFloat(System& system, float value) {
-  char text[c_numberTextSize];
-  storedFloatText(value, text);
-  return setString(system, text);
+  return setFloatAsText(system, *this, value);
 }
 
 bool StringData::setString(System&, const char* text) {
@@ -42,9 +48,7 @@ StringRefData::StringRefData(char** variable, const char* name) : Data(name) {
 StringRefData::~StringRefData() { freeText(m_own); }
 
 bool StringRefData::setFloat(System& system, float value) {
-  char text[c_numberTextSize];
-  storedFloatText(value, text);
-  return setString(system, text);
+  return setFloatAsText(system, *this, value);
 }
 
 bool StringRefData::setString(System&, const char* text) {
@@ -68,9 +72,7 @@ bool WstringData::describe(System& system, FieldVisitor& visitor) {
 }
 
 bool WstringData::setFloat(System& system, float value) {
-  char text[c_numberTextSize];
-  storedFloatText(value, text);
-  return setString(system, text);
+  return setFloatAsText(system, *this, value);
 }
 
 bool WstringData::setString(System&, const char* text) {

@@ -1,6 +1,8 @@
 // Path nodes switching pages of a compiled menu, the stack form and the path actions.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -33,35 +35,18 @@ ORKA_GLYX_DEFINE_CLASS_DESCRIBED(JournalNode, Node, "orka::glyx::TestJournalNode
 
 namespace {
 
-const char* const c_menu = R"(
-PathNode { name "Menu/Path" "Next node" @"Menu/A" }
-NameNode {
-  name "Menu/A"
-  "Next node" CullEventActionNode {
-    "Event" ButtonEvent {}
-    "Action" SetPathAction {
-      "Path node" @"Menu/Path"
-      "Destination node" @"Menu/B"
-      "Out time" 0.5 "In wait time" 0.5 "In time" 0.5
-    }
-    "Next node" TestJournalNode { "Label" "A" "Next node" PictureNode { "Picture" "a.png" } }
-  }
+std::string readMenu(const char* path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
 }
-NameNode {
-  name "Menu/B"
-  "Next node" TransitionalShowEffectNode {
-    "Effect" AlphaFadeEffect {}
-    "Next node" TestJournalNode { "Label" "B" "Next node" PictureNode { "Picture" "b.png" } }
-  }
-}
-StackPathNode { name "Menu/Stack" "Next node" @"Menu/A" }
-)";
 
 struct PathFixture : ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(system.init());
     MenuText text(system);
-    ASSERT_TRUE(text.read(c_menu, "path.menu") && text.finish()) << text.error();
+    std::string menu = readMenu("menus/Path.menu");
+    ASSERT_FALSE(menu.empty());
+    ASSERT_TRUE(text.read(menu, "Path.menu") && text.finish()) << text.error();
     path = dynamic_cast<PathNode*>(system.find("Menu/Path"));
     a = system.find("Menu/A");
     b = system.find("Menu/B");

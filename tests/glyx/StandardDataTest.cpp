@@ -205,6 +205,18 @@ TEST(StandardDataTest, Texts) {
   EXPECT_EQ(text.getChar(system, 0), 0);
 }
 
+TEST(StandardDataTest, PointerCoordinatesMoveThePointer) {
+  RecordingSystem system;
+  ASSERT_TRUE(system.init());
+  PointerXData x;
+  PointerYData y;
+  x.setString(system, "12.5");
+  y.setFloat(system, -3);
+  EXPECT_EQ(x.getFloat(system), 12.5f);
+  EXPECT_EQ(system.getPointerPosition().y, -3);
+  EXPECT_EQ(textOf(system, y), "-3.000000000");
+}
+
 TEST(StandardDataTest, LongWideTextIsCutBeforeParsing) {
   RecordingSystem system;
   // The 511th character is the last one kept: more digits would make it huge.

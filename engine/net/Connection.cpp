@@ -5,6 +5,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/net/EmptyStreamManager.h"
+#include "engine/net/PlayerActionManager.h"
 #include "platform/sys/Time.h"
 
 namespace orka::tes2::net {
@@ -27,7 +28,11 @@ Connection::Connection(bool defaultManagers) {
   if (!m_writeStream.data() || !m_readStream.data()) ORKA_LOG(DTError) << "failed to create bitstream";
   if (defaultManagers) {
     for (int i = 0; i < 5; ++i) {
-      auto* manager = new (std::nothrow) EmptyStreamManager();
+      IStreamManager* manager = nullptr;
+      if (i == 0)
+        manager = new (std::nothrow) PlayerActionManager();
+      else
+        manager = new (std::nothrow) EmptyStreamManager();
       if (!manager) {
         ORKA_LOG(DTError) << "Failed to create netmessagehandler";
         continue;

@@ -5,6 +5,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/net/EmptyStreamManager.h"
+#include "engine/net/GameEventManager.h"
 #include "engine/net/PlayerActionManager.h"
 #include "platform/sys/Time.h"
 
@@ -31,6 +32,8 @@ Connection::Connection(bool defaultManagers) {
       IStreamManager* manager = nullptr;
       if (i == 0)
         manager = new (std::nothrow) PlayerActionManager();
+      else if (i == 1)
+        manager = new (std::nothrow) GameEventManager();
       else
         manager = new (std::nothrow) EmptyStreamManager();
       if (!manager) {

@@ -6,6 +6,7 @@
 #include "engine/core/Debug.h"
 #include "engine/net/EmptyStreamManager.h"
 #include "engine/net/GameEventManager.h"
+#include "engine/net/MessageManager.h"
 #include "engine/net/PlayerActionManager.h"
 #include "platform/sys/Time.h"
 
@@ -34,6 +35,8 @@ Connection::Connection(bool defaultManagers) {
         manager = new (std::nothrow) PlayerActionManager();
       else if (i == 1)
         manager = new (std::nothrow) GameEventManager();
+      else if (i == 3)
+        manager = new (std::nothrow) MessageManager();
       else
         manager = new (std::nothrow) EmptyStreamManager();
       if (!manager) {

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "engine/core/Debug.h"
+#include "engine/net/DataTransferManager.h"
 #include "engine/net/EmptyStreamManager.h"
 #include "engine/net/GameEventManager.h"
 #include "engine/net/MessageManager.h"
@@ -37,6 +38,8 @@ Connection::Connection(bool defaultManagers) {
         manager = new (std::nothrow) GameEventManager();
       else if (i == 3)
         manager = new (std::nothrow) MessageManager();
+      else if (i == 4)
+        manager = new (std::nothrow) DataTransferManager();
       else
         manager = new (std::nothrow) EmptyStreamManager();
       if (!manager) {

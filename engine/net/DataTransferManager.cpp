@@ -28,6 +28,16 @@ uint32_t readWord(BitStream& stream, uint32_t bits) {
   return getLE32(bytes);
 }
 
+bool writeDiskFile(const std::string& name, const std::vector<uint8_t>& bytes) {
+  const std::filesystem::path path(name);
+  std::error_code error;
+  std::filesystem::create_directories(path.parent_path(), error);
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  out.close();
+  return bool(out);
+}
+
 template <class T>
 T* newPooled() {
   void* block = allocateGameEventBlock(sizeof(T));
@@ -353,19 +363,14 @@ void DataTransferManager::complete() {
   if (m_downloadKind == DataItem::c_memoryKind) {
     item->data = std::move(m_downloadData);
   } else {
-    std::error_code error;
-    const std::filesystem::path path = std::filesystem::path(m_gameRoot) / "Downloads" / m_downloadName;
-    std::filesystem::create_directories(path.parent_path(), error);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(m_downloadData.data()), std::streamsize(m_downloadData.size()));
-    out.close();
-    if (!out) {
-      ORKA_LOG(DTError) << "DataTransferManager, cannot write " << path.string();
+    const std::string path = (std::filesystem::path(m_gameRoot) / "Downloads" / m_downloadName).string();
+    if (!(m_writeFile ? m_writeFile(path, m_downloadData) : writeDiskFile(path, m_downloadData))) {
+      ORKA_LOG(DTError) << "DataTransferManager, cannot write " << path;
       item->destroy();
       m_downloadData.clear();
       return;
     }
-    item->path = path.string();
+    item->path = path;
   }
   m_downloadData.clear();
   m_completed.push_back(item);

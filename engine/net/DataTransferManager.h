@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -79,6 +80,9 @@ class DataTransferManager : public RefCounted<IStreamManager> {
   void queueItem(DataItem item) { m_uploads.push_back(std::move(item)); }
   // The folder that holds "Downloads" (the game tree); the working folder by default.
   void setGameRoot(std::string root) { m_gameRoot = std::move(root); }
+  // Writes a finished file item (the path under the game root); the disk by default.
+  using FileWriter = std::function<bool(const std::string& path, const std::vector<uint8_t>& bytes)>;
+  void setFileWriter(FileWriter writer) { m_writeFile = std::move(writer); }
   // The oldest completed item or null; the caller destroys it.
   CompletedItem* popCompletedItem();
 
@@ -124,6 +128,7 @@ class DataTransferManager : public RefCounted<IStreamManager> {
   std::vector<uint8_t> m_downloadData;
   std::deque<CompletedItem*> m_completed;
   std::string m_gameRoot = ".";
+  FileWriter m_writeFile;
 };
 
 }  // namespace orka::tes2::net

@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/core/ByteOrder.h"
 #include "engine/core/Debug.h"
 #include "engine/io/IFileManager.h"
 #include "engine/io/IoGlobals.h"
@@ -15,18 +14,6 @@ namespace orka::tes2::net {
 namespace {
 
 constexpr int32_t c_readFailed = 2;
-
-bool writeWord(BitStream& stream, uint32_t value, uint32_t bits) {
-  uint8_t bytes[4];
-  putLE32(bytes, value);
-  return stream.writeBits(bytes, bits);
-}
-
-uint32_t readWord(BitStream& stream, uint32_t bits) {
-  uint8_t bytes[4] = {};
-  stream.readBits(bytes, bits);
-  return getLE32(bytes);
-}
 
 bool writeDiskFile(const std::string& name, const std::vector<uint8_t>& bytes) {
   const std::filesystem::path path(name);
@@ -47,12 +34,12 @@ T* newPooled() {
 }  // namespace
 
 bool DataChunk::write(BitStream& stream) const {
-  writeWord(stream, first ? 1 : 0, 1);
+  stream.writeUInt(first ? 1 : 0, 1);
   if (first) {
     stream.writeRanged(kind, 0, DataItem::c_maxKind);
-    writeWord(stream, total, 32);
+    stream.writeUInt(total, 32);
   }
-  writeWord(stream, length, 8);
+  stream.writeUInt(length, 8);
   if (length) stream.writeBits(data, length * 8);
   if (!stream.hasError()) return true;
   stream.clearError();
@@ -60,12 +47,12 @@ bool DataChunk::write(BitStream& stream) const {
 }
 
 bool DataChunk::read(BitStream& stream) {
-  first = readWord(stream, 1) != 0;
+  first = stream.readUInt(1) != 0;
   if (first) {
     kind = stream.readRanged(0, DataItem::c_maxKind);
-    total = readWord(stream, 32);
+    total = stream.readUInt(32);
   }
-  length = readWord(stream, 8);
+  length = stream.readUInt(8);
   if (length > c_maxData || (first && kind > DataItem::c_maxKind)) {
     stream.clearError();
     return false;
@@ -194,7 +181,7 @@ int32_t DataTransferManager::writePacket(BitStream& stream, PacketRecord& record
     stream.setLimit(savedLimit);
     return 0;
   };
-  if (!writeWord(stream, 0, c_headerBits)) {
+  if (!stream.writeUInt(0, c_headerBits)) {
     stream.clearError();
     stream.setWritePosition(headerPosition);
     stream.setLimit(savedLimit);
@@ -228,7 +215,7 @@ int32_t DataTransferManager::writePacket(BitStream& stream, PacketRecord& record
   m_inFlight.push_back(std::move(group));
   const uint32_t end = stream.writePosition();
   stream.setWritePosition(headerPosition);
-  writeWord(stream, count | number << 8, c_headerBits);
+  stream.writeUInt(count | number << 8, c_headerBits);
   stream.setWritePosition(end);
   record.tracking2 = (record.tracking2 & ~0x1fffu) | count | number << 8;
   if (m_deliveredSet[number]) {
@@ -264,7 +251,7 @@ void DataTransferManager::packetDelivered(const PacketRecord&, const bool& deliv
 
 bool DataTransferManager::readPacket(BitStream& stream) {
   const uint32_t start = stream.readPosition();
-  const uint32_t header = readWord(stream, c_headerBits);
+  const uint32_t header = stream.readUInt(c_headerBits);
   if (stream.hasError()) {
     stream.clearError();
     ORKA_LOG(DTError) << "DataTransferManager, section header cut short";

@@ -1,6 +1,5 @@
 #include "engine/net/GameEventManager.h"
 
-#include "engine/core/ByteOrder.h"
 #include "engine/core/Debug.h"
 #include "engine/net/BitStream.h"
 #include "engine/net/GameEvent.h"
@@ -10,18 +9,6 @@ namespace {
 
 constexpr int32_t c_resendFailed = 1;
 constexpr int32_t c_readFailed = 2;
-
-bool writeWord(BitStream& stream, uint32_t value, uint32_t bits) {
-  uint8_t bytes[4];
-  putLE32(bytes, value);
-  return stream.writeBits(bytes, bits);
-}
-
-uint32_t readWord(BitStream& stream, uint32_t bits) {
-  uint8_t bytes[4] = {};
-  stream.readBits(bytes, bits);
-  return getLE32(bytes);
-}
 
 }  // namespace
 
@@ -95,7 +82,7 @@ int32_t GameEventManager::writePacket(BitStream& stream, PacketRecord& record, i
     stream.setLimit(limit);
   }
   const uint32_t headerPosition = stream.writePosition();
-  if (!writeWord(stream, 0, c_headerBits)) {
+  if (!stream.writeUInt(0, c_headerBits)) {
     stream.clearError();
     stream.setWritePosition(headerPosition);
     stream.setLimit(savedLimit);
@@ -149,7 +136,7 @@ int32_t GameEventManager::writePacket(BitStream& stream, PacketRecord& record, i
   m_inFlight.push_back(group);
   const uint32_t end = stream.writePosition();
   stream.setWritePosition(headerPosition);
-  writeWord(stream, count | number << 8 | uint32_t(resend) << 13, c_headerBits);
+  stream.writeUInt(count | number << 8 | uint32_t(resend) << 13, c_headerBits);
   stream.setWritePosition(end);
   record.tracking = (record.tracking & ~(0x1fffu << 4)) | count << 4 | number << 12;
   if (m_deliveredSet[number]) {
@@ -188,7 +175,7 @@ void GameEventManager::releaseGroup(EventList& list) {
 
 bool GameEventManager::readPacket(BitStream& stream) {
   const uint32_t start = stream.readPosition();
-  const uint32_t header = readWord(stream, c_headerBits);
+  const uint32_t header = stream.readUInt(c_headerBits);
   if (stream.hasError()) {
     stream.clearError();
     ORKA_LOG(DTError) << "GameEventManager, section header cut short";
@@ -200,7 +187,7 @@ bool GameEventManager::readPacket(BitStream& stream) {
   if (count > 0) {
     EventList list;
     for (uint32_t i = 0; i < count; ++i) {
-      const uint32_t type = readWord(stream, GameEvent::c_typeBits);
+      const uint32_t type = stream.readUInt(GameEvent::c_typeBits);
       GameEventCreator* creator = stream.hasError() ? nullptr : GameEventRegistry::instance().getCreator(type);
       GameEvent* event = creator ? creator->create() : nullptr;
       if (event && !event->read(stream)) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/core/ByteOrder.h"
 #include "engine/core/Debug.h"
 #include "engine/net/BitStream.h"
 
@@ -13,18 +12,6 @@ namespace {
 constexpr uint32_t c_countBits = 5;
 constexpr int32_t c_readFailed = 2;
 
-bool writeWord(BitStream& stream, uint32_t value, uint32_t bits) {
-  uint8_t bytes[4];
-  putLE32(bytes, value);
-  return stream.writeBits(bytes, bits);
-}
-
-uint32_t readWord(BitStream& stream, uint32_t bits) {
-  uint8_t bytes[4] = {};
-  stream.readBits(bytes, bits);
-  return getLE32(bytes);
-}
-
 MessageEvent* newMessage() {
   void* block = allocateGameEventBlock(sizeof(MessageEvent));
   return block ? new (block) MessageEvent() : nullptr;
@@ -33,31 +20,31 @@ MessageEvent* newMessage() {
 }  // namespace
 
 bool MessageEvent::write(BitStream& stream) {
-  writeWord(stream, toAll ? 1 : 0, 1);
-  writeWord(stream, uint32_t(length), 6);
+  stream.writeUInt(toAll ? 1 : 0, 1);
+  stream.writeUInt(uint32_t(length), 6);
   stream.writeBits(text, uint32_t(length) * 8);
-  writeWord(stream, value >= 0 ? 1 : 0, 1);
-  if (value >= 0) writeWord(stream, uint32_t(value), 8);
-  writeWord(stream, flagA ? 1 : 0, 1);
-  writeWord(stream, flagB ? 1 : 0, 1);
+  stream.writeUInt(value >= 0 ? 1 : 0, 1);
+  if (value >= 0) stream.writeUInt(uint32_t(value), 8);
+  stream.writeUInt(flagA ? 1 : 0, 1);
+  stream.writeUInt(flagB ? 1 : 0, 1);
   if (!stream.hasError()) return true;
   stream.clearError();
   return false;
 }
 
 bool MessageEvent::read(BitStream& stream) {
-  toAll = int32_t(readWord(stream, 1));
-  length = int32_t(readWord(stream, 6));
+  toAll = int32_t(stream.readUInt(1));
+  length = int32_t(stream.readUInt(6));
   if (length == 0 || stream.hasError()) {
     stream.clearError();
     return false;
   }
   std::memset(text, 0, sizeof text);
   stream.readBits(text, uint32_t(length) * 8);
-  const bool present = readWord(stream, 1) != 0;
-  value = present ? int32_t(readWord(stream, 8)) : -1;
-  flagA = uint8_t(readWord(stream, 1));
-  flagB = uint8_t(readWord(stream, 1));
+  const bool present = stream.readUInt(1) != 0;
+  value = present ? int32_t(stream.readUInt(8)) : -1;
+  flagA = uint8_t(stream.readUInt(1));
+  flagB = uint8_t(stream.readUInt(1));
   if (!stream.hasError()) return true;
   stream.clearError();
   return false;
@@ -113,7 +100,7 @@ int32_t MessageManager::writePacket(BitStream& stream, PacketRecord&, int32_t bu
     stream.setLimit(limit);
   }
   const uint32_t headerPosition = stream.writePosition();
-  if (!writeWord(stream, 0, c_countBits)) {
+  if (!stream.writeUInt(0, c_countBits)) {
     stream.clearError();
     stream.setWritePosition(headerPosition);
     stream.setLimit(savedLimit);
@@ -139,7 +126,7 @@ int32_t MessageManager::writePacket(BitStream& stream, PacketRecord&, int32_t bu
   }
   const uint32_t end = stream.writePosition();
   stream.setWritePosition(headerPosition);
-  writeWord(stream, written, c_countBits);
+  stream.writeUInt(written, c_countBits);
   stream.setWritePosition(end);
   stream.setLimit(savedLimit);
   return int32_t(stream.sizeInBytes() - startBytes);
@@ -147,7 +134,7 @@ int32_t MessageManager::writePacket(BitStream& stream, PacketRecord&, int32_t bu
 
 bool MessageManager::readPacket(BitStream& stream) {
   const uint32_t start = stream.readPosition();
-  uint32_t count = readWord(stream, c_countBits);
+  uint32_t count = stream.readUInt(c_countBits);
   if (stream.hasError()) {
     // An unreadable count counts as no messages.
     stream.clearError();

@@ -1,6 +1,5 @@
 #include "engine/net/PlayerActionManager.h"
 
-#include "engine/core/ByteOrder.h"
 #include "engine/core/Debug.h"
 #include "engine/net/BitStream.h"
 #include "engine/net/PlayerActionBuffer.h"
@@ -12,18 +11,6 @@ constexpr uint32_t c_countBits = 4;
 constexpr uint32_t c_axisBits = 12;
 // An overflowing write is fatal for the connection with this code.
 constexpr int32_t c_writeError = 2;
-
-bool writeWord(BitStream& stream, uint32_t value, uint32_t bits) {
-  uint8_t bytes[4];
-  putLE32(bytes, value);
-  return stream.writeBits(bytes, bits);
-}
-
-uint32_t readWord(BitStream& stream, uint32_t bits) {
-  uint8_t bytes[4] = {};
-  stream.readBits(bytes, bits);
-  return getLE32(bytes);
-}
 
 }  // namespace
 
@@ -44,7 +31,7 @@ int32_t PlayerActionManager::writePacket(BitStream& stream, PacketRecord&, int32
   BitStreamMark start;
   stream.savePosition(start);
   stream.armRollback();
-  if (!writeWord(stream, 0, c_countBits)) {
+  if (!stream.writeUInt(0, c_countBits)) {
     stream.rollback();
     stream.clearError();
     stream.setLimit(savedLimit);
@@ -61,11 +48,11 @@ int32_t PlayerActionManager::writePacket(BitStream& stream, PacketRecord&, int32
   const int32_t first = m_window[0].sequence;
   // Sign and magnitude; the magnitude of the most negative number is cut to 31 bits.
   const uint32_t magnitude = first < 0 ? 0u - uint32_t(first) : uint32_t(first);
-  writeWord(stream, first < 0 ? 1 : 0, 1);
-  writeWord(stream, magnitude & 0x7fffffff, 31);
+  stream.writeUInt(first < 0 ? 1 : 0, 1);
+  stream.writeUInt(magnitude & 0x7fffffff, 31);
   for (int i = 0; i < m_count; ++i) {
-    for (uint16_t axis : m_window[i].axes) writeWord(stream, axis, c_axisBits);
-    writeWord(stream, m_window[i].buttons, 32);
+    for (uint16_t axis : m_window[i].axes) stream.writeUInt(axis, c_axisBits);
+    stream.writeUInt(m_window[i].buttons, 32);
     if (stream.hasError()) {
       stream.clearError();
       ORKA_LOG(DTError) << "PlayerActionManager failed to write stream size " << stream.sizeInBytes()
@@ -78,7 +65,7 @@ int32_t PlayerActionManager::writePacket(BitStream& stream, PacketRecord&, int32
   BitStreamMark end;
   stream.savePosition(end);
   stream.restorePosition(start);
-  writeWord(stream, uint32_t(m_count), c_countBits);
+  stream.writeUInt(uint32_t(m_count), c_countBits);
   stream.restorePosition(end);
   stream.setLimit(savedLimit);
   return int32_t(stream.sizeInBytes() - startBytes);
@@ -86,11 +73,11 @@ int32_t PlayerActionManager::writePacket(BitStream& stream, PacketRecord&, int32
 
 bool PlayerActionManager::readPacket(BitStream& stream) {
   const uint32_t startBits = stream.readPosition();
-  const int32_t n = int32_t(readWord(stream, c_countBits));
+  const int32_t n = int32_t(stream.readUInt(c_countBits));
   int32_t first = 0;
   if (n > 0) {
-    const bool negative = readWord(stream, 1) != 0;
-    const int32_t magnitude = int32_t(readWord(stream, 31));
+    const bool negative = stream.readUInt(1) != 0;
+    const int32_t magnitude = int32_t(stream.readUInt(31));
     first = negative ? -magnitude : magnitude;
   }
   if (n > c_receiveSize) {
@@ -101,8 +88,8 @@ bool PlayerActionManager::readPacket(BitStream& stream) {
   }
   for (int i = 0; i < n; ++i) {
     PlayerAction& action = m_received[i];
-    for (uint16_t& axis : action.axes) axis = uint16_t(readWord(stream, c_axisBits));
-    action.buttons = readWord(stream, 32);
+    for (uint16_t& axis : action.axes) axis = uint16_t(stream.readUInt(c_axisBits));
+    action.buttons = stream.readUInt(32);
     action.extra = 0;
     // Wraps like the sender's counter instead of overflowing.
     action.sequence = int32_t(uint32_t(first) + uint32_t(i));

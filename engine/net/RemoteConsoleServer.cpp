@@ -263,8 +263,8 @@ bool RemoteConsoleServer::checkLogin(const std::string& name, const std::string&
 
 void RemoteConsoleServer::loginFailed(uint32_t ip) {
   Failures& f = m_failures[ip];
-  if (++f.count >= c_maxFailedLogins) {
-    f.until = std::chrono::steady_clock::now() + std::chrono::seconds(c_lockoutSeconds);
+  if (++f.count >= m_maxFailures) {
+    f.until = std::chrono::steady_clock::now() + std::chrono::seconds(m_lockoutSeconds);
     f.count = 0;
   }
 }

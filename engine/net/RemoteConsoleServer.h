@@ -79,6 +79,11 @@ class RemoteConsoleServer {
   RemoteConsoleServer(const RemoteConsoleServer&) = delete;
   RemoteConsoleServer& operator=(const RemoteConsoleServer&) = delete;
 
+  // After this many failed logins an address is refused for that many seconds.
+  void setLockout(int maxFailures, int seconds) {
+    m_maxFailures = maxFailures;
+    m_lockoutSeconds = seconds;
+  }
   // The server does not own the service.
   bool addService(RemoteConsoleService* service);
   bool step();
@@ -111,6 +116,8 @@ class RemoteConsoleServer {
     std::chrono::steady_clock::time_point until;
   };
   std::map<uint32_t, Failures> m_failures;
+  int m_maxFailures = c_maxFailedLogins;
+  int m_lockoutSeconds = c_lockoutSeconds;
 };
 
 }  // namespace orka::tes2::net

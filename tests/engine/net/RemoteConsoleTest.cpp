@@ -40,6 +40,7 @@ class RemoteConsoleTest : public ::testing::Test {
     server.addService(&ok);
     server.addService(&message);
     server.addService(&info);
+    server.addService(&run);
     ASSERT_TRUE(server.step());
     ASSERT_NE(server.boundPort(), 0);
   }
@@ -124,6 +125,7 @@ class RemoteConsoleTest : public ::testing::Test {
   OkService ok;
   ConsoleMessageService message{&console};
   ConsoleInfoService info{&console};
+  ConsoleRunService run{&console};
   RemoteConsoleServer server{"127.0.0.1", 0, "admin", "secret"};
 };
 
@@ -153,6 +155,19 @@ TEST_F(RemoteConsoleTest, LoginRequestsAndAnswers) {
   server.step();
   send(client, {request.begin() + 2, request.end()});
   EXPECT_EQ(answer(client), (std::vector<std::string>{"ok"}));
+  // Flag 1 runs the line and answers nothing: the next answer is the "ok".
+  send(client, requestBytes({"ConsoleMessage 1", "nosuch.command 1"}));
+  send(client, requestBytes({"Ok 0"}));
+  EXPECT_EQ(answer(client), (std::vector<std::string>{"ok"}));
+  // A key for the console's input line comes back in the edit line.
+  send(client, requestBytes({"ConsoleRun 0", "q"}));
+  std::vector<std::string> run = answer(client);
+  ASSERT_FALSE(run.empty());
+  EXPECT_EQ(run.front(), "q");
+  EXPECT_EQ(server.connectionCount(), 1u);
+  client.close();
+  for (int i = 0; i < 100 && server.connectionCount(); ++i) server.step();
+  EXPECT_EQ(server.connectionCount(), 0u) << "a peer close ends the connection";
 }
 
 TEST_F(RemoteConsoleTest, FailedLoginsAnswerZeroAndClose) {

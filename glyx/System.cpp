@@ -86,6 +86,8 @@ bool System::describeState(System& system, FieldVisitor& visitor) {
   return visited && visitor.visitNode(system, &m_root, "Start node");
 }
 
+ClassInfo* System::getPointerClass() const { return &Pointer::staticClassInfo(); }
+
 bool System::init() {
   if (!m_registry) m_registry = new Registry();
   m_defaultStyle = new Style("System", nullptr);
@@ -95,7 +97,7 @@ bool System::init() {
   }
   if (!m_queue) m_queue = new InputQueue(11);
   Object* pointer = nullptr;
-  createInto(*this, &pointer, &Pointer::staticClassInfo());
+  createInto(*this, &pointer, getPointerClass());
   m_pointer = static_cast<Pointer*>(pointer);
   return true;
 }

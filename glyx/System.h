@@ -44,6 +44,8 @@ class System : public Object {
   virtual void closeFile(IStream* stream);
   virtual void closeFile(OStream* stream);
   virtual bool clampPointer(float*, float*) { return true; }
+  // The class of the pointer object init creates.
+  virtual ClassInfo* getPointerClass() const;
   virtual bool drawGlyph(int, FontHandle, QuadRecord&) { return false; }
   virtual bool getGlyphMetrics(int, FontHandle, GlyphMetrics&) { return false; }
   virtual float getKerning(int, int, FontHandle) { return 0; }

@@ -199,6 +199,18 @@ uint32_t BitStream::bitsFor(uint32_t n) {
   return b;
 }
 
+bool BitStream::writeUInt(uint32_t value, uint32_t bits) {
+  uint8_t bytes[4];
+  putLE32(bytes, value);
+  return writeBits(bytes, bits);
+}
+
+uint32_t BitStream::readUInt(uint32_t bits) {
+  uint8_t bytes[4] = {};
+  if (!readBits(bytes, bits)) return 0;
+  return getLE32(bytes);
+}
+
 bool BitStream::writeRanged(uint32_t value, uint32_t min, uint32_t max) {
   if (value < min || value > max) {
     fail(OutOfRange);

@@ -40,6 +40,9 @@ class BitStream {
   bool writeBits(const void* source, uint32_t n);
   bool readBits(void* destination, uint32_t n);
   bool writeBool(bool value);
+  // An unsigned value in its low `bits` bits (at most 32); 0 when the read fails.
+  bool writeUInt(uint32_t value, uint32_t bits);
+  uint32_t readUInt(uint32_t bits);
   bool readBool();
   static uint32_t bitsFor(uint32_t n);
 

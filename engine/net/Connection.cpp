@@ -4,7 +4,11 @@
 #include <new>
 
 #include "engine/core/Debug.h"
+#include "engine/net/DataTransferManager.h"
 #include "engine/net/EmptyStreamManager.h"
+#include "engine/net/GameEventManager.h"
+#include "engine/net/MessageManager.h"
+#include "engine/net/PlayerActionManager.h"
 #include "platform/sys/Time.h"
 
 namespace orka::tes2::net {
@@ -27,7 +31,17 @@ Connection::Connection(bool defaultManagers) {
   if (!m_writeStream.data() || !m_readStream.data()) ORKA_LOG(DTError) << "failed to create bitstream";
   if (defaultManagers) {
     for (int i = 0; i < 5; ++i) {
-      auto* manager = new (std::nothrow) EmptyStreamManager();
+      IStreamManager* manager = nullptr;
+      if (i == 0)
+        manager = new (std::nothrow) PlayerActionManager();
+      else if (i == 1)
+        manager = new (std::nothrow) GameEventManager();
+      else if (i == 3)
+        manager = new (std::nothrow) MessageManager();
+      else if (i == 4)
+        manager = new (std::nothrow) DataTransferManager();
+      else
+        manager = new (std::nothrow) EmptyStreamManager();
       if (!manager) {
         ORKA_LOG(DTError) << "Failed to create netmessagehandler";
         continue;

@@ -78,7 +78,7 @@ std::string resolvePath(const std::string& path) {
   std::string out;
   size_t i = 0;
   if (!unified.empty() && unified[0] == '/') {
-    out = "/";
+    out.push_back('/');
     while (i < unified.size() && unified[i] == '/') ++i;
   }
   bool missing = false;
@@ -150,8 +150,11 @@ bool getFullPath(const std::string& path, std::string& fullPath) {
     names.push_back(name);
   }
   fullPath.clear();
-  for (const std::string& name : names) fullPath += "/" + name;
-  if (fullPath.empty()) fullPath = "/";
+  for (const std::string& name : names) {
+    fullPath += '/';
+    fullPath += name;
+  }
+  if (fullPath.empty()) fullPath.push_back('/');
   else if (unified.back() == '/') fullPath += '/';
   return true;
 }

@@ -1,0 +1,91 @@
+#pragma once
+// Stream 1: carries game events reliably and in order. Events go out in
+// numbered groups (one a packet) that are kept until their packet is
+// reported delivered and sent again, whole, when it is lost; the receiver
+// hands groups over strictly in number order.
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <map>
+
+#include "engine/core/RefCounted.h"
+#include "engine/net/StreamManager.h"
+
+namespace orka::tes2::net {
+
+class GameEvent;
+
+class GameEventManager : public RefCounted<IStreamManager> {
+ public:
+  static constexpr uint32_t c_groupCount = 32;
+  static constexpr uint32_t c_windowLimit = 15;
+  static constexpr uint32_t c_maxGroupEvents = 255;
+  static constexpr uint32_t c_headerBits = 14;
+
+  ~GameEventManager() override;
+
+  IBase* queryInterface(InterfaceId iid) override {
+    return iid == IID_IBase || iid == IID_IStreamManager ? this : nullptr;
+  }
+  int32_t getId() const override { return m_id; }
+  void setId(int32_t id) override {
+    if (m_id == -1) m_id = id;
+  }
+  bool readPacket(BitStream& stream) override;
+  void packetDelivered(const PacketRecord& record, const bool& delivered) override;
+  int32_t writePacket(BitStream& stream, PacketRecord& record, int32_t budget) override;
+  void setConnection(int32_t id) override { m_connection = id; }
+  int32_t getError() const override { return m_error; }
+
+  // Queues a copy made by the type's registered creator; the caller keeps its event.
+  bool sendEvent(const GameEvent& event);
+  // Queues an event already in event-pool memory; the manager takes it.
+  void queueEvent(GameEvent* event);
+  // The oldest received event, or null; the caller handles and destroys it.
+  GameEvent* popReceivedEvent();
+
+  uint32_t queuedCount() const { return m_send.count; }
+  uint32_t receivedCount() const { return m_received.count; }
+  uint32_t eventsWritten() const { return m_eventsWritten; }
+  uint32_t eventsRead() const { return m_eventsRead; }
+  uint32_t bitsRead() const { return m_bitsRead; }
+
+ private:
+  struct EventList {
+    GameEvent* first = nullptr;
+    GameEvent* last = nullptr;
+    uint32_t count = 0;
+    void append(GameEvent* event);
+    GameEvent* take();
+    void destroyAll();
+  };
+  struct Group {
+    uint32_t number = 0;
+    EventList events;
+  };
+
+  void releaseGroup(EventList& list);
+  // Puts the stream back as it was before the section.
+  int32_t abandon(BitStream& stream, uint32_t headerPosition, uint32_t startBytes, uint32_t savedLimit);
+
+  int32_t m_id = -1;
+  int32_t m_connection = -1;
+  int32_t m_error = NoError;
+  uint32_t m_bitsRead = 0;
+  uint32_t m_nextEventId = 0;
+  EventList m_send;
+  uint32_t m_nextGroup = 0;
+  uint32_t m_lastReleased = c_groupCount - 1;
+  std::deque<Group> m_inFlight;
+  std::deque<Group> m_resend;
+  std::array<EventList, c_groupCount> m_delivered{};
+  std::array<bool, c_groupCount> m_deliveredSet{};
+  uint32_t m_expectedGroup = 0;
+  std::map<uint32_t, EventList> m_reorder;
+  EventList m_received;
+  uint32_t m_receiveNumber = 0;
+  uint32_t m_eventsWritten = 0;
+  uint32_t m_eventsRead = 0;
+};
+
+}  // namespace orka::tes2::net

@@ -1,0 +1,123 @@
+#pragma once
+// The remote console: a non-blocking TCP listener, driven once a frame, whose
+// operators log in and send requests to named services. The login scramble
+// (each byte XORed with a challenge byte) is what operator tools speak; it
+// hides nothing from anyone who sees the traffic, so the listener belongs on
+// a trusted network only.
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/net/Socket.h"
+
+namespace orka::tes2::net {
+
+class RemoteConsoleService {
+ public:
+  explicit RemoteConsoleService(std::string name) : name(std::move(name)) {}
+  virtual ~RemoteConsoleService() = default;
+  // A request that expects no answer.
+  virtual bool receive(const std::vector<std::string>& lines) = 0;
+  virtual bool request(const std::vector<std::string>& lines, std::vector<std::string>& out) = 0;
+  // Lines every connection sends on its next write.
+  virtual bool collect(std::vector<std::string>& out) = 0;
+  // Once a server step, after all connections.
+  virtual bool update() = 0;
+
+  int32_t connectionCount = 0;
+  std::string name;
+};
+
+class RemoteConsoleServer;
+
+class RemoteConsoleConnection {
+ public:
+  static constexpr uint32_t c_maxString = 65536;
+  static constexpr uint32_t c_maxStrings = 1024;
+  static constexpr uint32_t c_maxCredential = 32;
+
+  RemoteConsoleConnection(RemoteConsoleServer& server, platform::Socket socket, uint32_t peerIp);
+  // One pass over the protocol; returns when the socket would block.
+  void pass();
+  bool closed = false;
+  int32_t state = 7;
+  uint32_t peerIp = 0;
+  uint8_t challenge[10] = {};
+
+ private:
+  bool take(void* out, size_t n);
+  bool takeU32(uint32_t& value);
+  void close();
+  bool flush();
+  void queueAnswer(const std::vector<std::string>& lines);
+  std::string unscramble(const std::string& raw) const;
+
+  RemoteConsoleServer& m_server;
+  platform::Socket m_socket;
+  std::vector<uint8_t> m_in;
+  size_t m_inAt = 0;
+  std::vector<uint8_t> m_out;
+  size_t m_outSent = 0;
+  uint32_t m_length = 0;
+  uint32_t m_stringsLeft = 0;
+  std::string m_string;
+  std::string m_name;
+  std::vector<std::string> m_inputLines;
+  std::vector<std::string> m_outputLines;
+};
+
+class RemoteConsoleServer {
+ public:
+  static constexpr int c_maxFailedLogins = 5;
+  static constexpr int c_lockoutSeconds = 60;
+
+  RemoteConsoleServer(std::string hostName, uint16_t port, std::string userName, std::string password);
+  ~RemoteConsoleServer();
+  RemoteConsoleServer(const RemoteConsoleServer&) = delete;
+  RemoteConsoleServer& operator=(const RemoteConsoleServer&) = delete;
+
+  // After this many failed logins an address is refused for that many seconds.
+  void setLockout(int maxFailures, int seconds) {
+    m_maxFailures = maxFailures;
+    m_lockoutSeconds = seconds;
+  }
+  // The server does not own the service.
+  bool addService(RemoteConsoleService* service);
+  bool step();
+
+  uint16_t boundPort() const;
+  size_t connectionCount() const { return m_connections.size(); }
+  int32_t setupStage() const { return m_setupStage; }
+
+  // Constant-time comparison of both credentials; never logged.
+  bool checkLogin(const std::string& name, const std::string& password) const;
+  void loginFailed(uint32_t ip);
+  RemoteConsoleService* service(const std::string& name) const;
+  const std::map<std::string, RemoteConsoleService*>& services() const { return m_services; }
+
+ private:
+  bool setUp();
+  bool lockedOut(uint32_t ip);
+  void countConnections();
+
+  std::string m_hostName;
+  uint16_t m_port;
+  std::string m_userName;
+  std::string m_password;
+  int32_t m_setupStage = 0;
+  platform::Socket m_listen;
+  std::map<std::string, RemoteConsoleService*> m_services;
+  std::vector<std::unique_ptr<RemoteConsoleConnection>> m_connections;
+  struct Failures {
+    int count = 0;
+    std::chrono::steady_clock::time_point until;
+  };
+  std::map<uint32_t, Failures> m_failures;
+  int m_maxFailures = c_maxFailedLogins;
+  int m_lockoutSeconds = c_lockoutSeconds;
+};
+
+}  // namespace orka::tes2::net

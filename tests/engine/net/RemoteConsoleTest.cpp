@@ -1,0 +1,301 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ChildProcess.h"
+#include "engine/io/OldConsole.h"
+#include "engine/net/RemoteConsoleServer.h"
+#include "engine/net/RemoteConsoleServices.h"
+#include "platform/net/Socket.h"
+
+namespace orka::tes2::net {
+namespace {
+
+using platform::NetStatus;
+using platform::Socket;
+
+// Answers "ok" to every request.
+class OkService : public RemoteConsoleService {
+ public:
+  OkService() : RemoteConsoleService("Ok") {}
+  bool receive(const std::vector<std::string>&) override { return true; }
+  bool request(const std::vector<std::string>&, std::vector<std::string>& out) override {
+    out.push_back("ok");
+    return true;
+  }
+  bool collect(std::vector<std::string>&) override { return true; }
+  bool update() override { return true; }
+};
+
+std::vector<uint8_t> u32(uint32_t v) { return {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)}; }
+
+class RemoteConsoleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    server.addService(&ok);
+    server.addService(&message);
+    server.addService(&info);
+    server.addService(&run);
+    ASSERT_TRUE(server.step());
+    ASSERT_NE(server.boundPort(), 0);
+  }
+  // Steps the server until the client has n bytes to read (two seconds at most).
+  std::vector<uint8_t> read(Socket& client, size_t n) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (client.bytesAvailable() < n && std::chrono::steady_clock::now() < deadline) {
+      server.step();
+      client.waitReadable(2);
+    }
+    std::vector<uint8_t> out(n);
+    if (client.bytesAvailable() < n || client.receiveAll(out.data(), n, 100) != NetStatus::Ok) out.clear();
+    return out;
+  }
+  // Whether the server closed the client within two seconds.
+  bool closedByServer(Socket& client) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (std::chrono::steady_clock::now() < deadline) {
+      server.step();
+      if (client.waitReadable(2) == NetStatus::Ok) {
+        uint8_t b;
+        size_t got = 0;
+        NetStatus s = client.receive(&b, 1, got);
+        if (s == NetStatus::Closed || s == NetStatus::Reset || (s == NetStatus::Ok && got == 0)) return true;
+      }
+    }
+    return false;
+  }
+  void send(Socket& client, const std::vector<uint8_t>& bytes) {
+    ASSERT_EQ(client.sendAll(bytes.data(), bytes.size(), 1000), NetStatus::Ok);
+  }
+  // Connects and reads the challenge.
+  bool open(Socket& client, uint8_t challenge[10]) {
+    if (!client.create(Socket::Kind::Tcp) || !client.connect(platform::NetAddress::loopback(server.boundPort())))
+      return false;
+    std::vector<uint8_t> c = read(client, 10);
+    if (c.size() != 10) return false;
+    std::memcpy(challenge, c.data(), 10);
+    return true;
+  }
+  std::vector<uint8_t> credential(const std::string& text, const uint8_t challenge[10]) {
+    std::vector<uint8_t> out = u32(uint32_t(text.size()));
+    for (size_t i = 0; i < text.size(); ++i) out.push_back(uint8_t(text[i]) ^ challenge[i % 10]);
+    return out;
+  }
+  // Logs in and returns the server's answer byte (-1 when none came).
+  int login(Socket& client, const std::string& name, const std::string& password) {
+    uint8_t challenge[10];
+    if (!open(client, challenge)) return -1;
+    std::vector<uint8_t> bytes = credential(name, challenge);
+    std::vector<uint8_t> p = credential(password, challenge);
+    bytes.insert(bytes.end(), p.begin(), p.end());
+    send(client, bytes);
+    std::vector<uint8_t> answer = read(client, 1);
+    return answer.empty() ? -1 : answer[0];
+  }
+  std::vector<uint8_t> requestBytes(const std::vector<std::string>& strings) {
+    std::vector<uint8_t> out = u32(uint32_t(strings.size()));
+    for (const std::string& s : strings) {
+      std::vector<uint8_t> n = u32(uint32_t(s.size()));
+      out.insert(out.end(), n.begin(), n.end());
+      out.insert(out.end(), s.begin(), s.end());
+    }
+    return out;
+  }
+  // Reads one answer into its lines.
+  std::vector<std::string> answer(Socket& client) {
+    std::vector<std::string> lines;
+    std::vector<uint8_t> count = read(client, 4);
+    if (count.empty()) return {"<none>"};
+    for (uint32_t i = 0; i < count[0]; ++i) {
+      std::vector<uint8_t> length = read(client, 4);
+      if (length.empty()) return {"<cut>"};
+      std::vector<uint8_t> text = read(client, length[0] | length[1] << 8);
+      if (text.empty() || text.back() != 0) return {"<bad>"};
+      lines.emplace_back(text.begin(), text.end() - 1);
+    }
+    return lines;
+  }
+
+  io::OldConsole console;
+  OkService ok;
+  ConsoleMessageService message{&console};
+  ConsoleInfoService info{&console};
+  ConsoleRunService run{&console};
+  RemoteConsoleServer server{"127.0.0.1", 0, "admin", "secret"};
+};
+
+TEST_F(RemoteConsoleTest, LoginRequestsAndAnswers) {
+  Socket client;
+  ASSERT_EQ(login(client, "admin", "secret"), 1);
+  send(client, requestBytes({"Ok 0"}));
+  EXPECT_EQ(read(client, 11), (std::vector<uint8_t>{1, 0, 0, 0, 3, 0, 0, 0, 'o', 'k', 0}));
+
+  io::OldConsole reference;
+  std::vector<std::string> outputs;
+  reference.executeLines({"nosuch.command 1"}, outputs, false, false, false);
+  std::vector<std::string> expected;
+  for (const std::string& o : outputs)
+    for (size_t s = 0; s < o.size();) {
+      size_t e = o.find('\n', s);
+      if (e == std::string::npos) e = o.size();
+      expected.push_back(o.substr(s, e - s));
+      s = e + 1;
+    }
+  ASSERT_FALSE(expected.empty()) << outputs.size();
+  send(client, requestBytes({"ConsoleMessage 0", "nosuch.command 1"}));
+  EXPECT_EQ(answer(client), expected);
+  // Split across reads: the count arrives in two parts.
+  std::vector<uint8_t> request = requestBytes({"Ok 0"});
+  send(client, {request.begin(), request.begin() + 2});
+  server.step();
+  send(client, {request.begin() + 2, request.end()});
+  EXPECT_EQ(answer(client), (std::vector<std::string>{"ok"}));
+  // Flag 1 runs the line and answers nothing: the next answer is the "ok".
+  send(client, requestBytes({"ConsoleMessage 1", "nosuch.command 1"}));
+  send(client, requestBytes({"Ok 0"}));
+  EXPECT_EQ(answer(client), (std::vector<std::string>{"ok"}));
+  // A key for the console's input line comes back in the edit line.
+  send(client, requestBytes({"ConsoleRun 0", "q"}));
+  std::vector<std::string> run = answer(client);
+  ASSERT_FALSE(run.empty());
+  EXPECT_EQ(run.front(), "q");
+  EXPECT_EQ(server.connectionCount(), 1u);
+  client.close();
+  for (int i = 0; i < 100 && server.connectionCount(); ++i) server.step();
+  EXPECT_EQ(server.connectionCount(), 0u) << "a peer close ends the connection";
+}
+
+TEST_F(RemoteConsoleTest, FailedLoginsAnswerZeroAndClose) {
+  struct Case {
+    const char* name;
+    std::string user, password;
+  };
+  const Case cases[] = {
+      {"40-character name", "admin" + std::string(35, 'x'), "secret"},
+      {"wrong password", "admin", "wrong"},
+  };
+  for (const Case& c : cases) {
+    Socket client;
+    EXPECT_EQ(login(client, c.user, c.password), 0) << c.name;
+    EXPECT_TRUE(closedByServer(client)) << c.name;
+  }
+}
+
+TEST_F(RemoteConsoleTest, AddressIsRefusedAfterFiveFailedLogins) {
+  for (int i = 0; i < RemoteConsoleServer::c_maxFailedLogins; ++i) {
+    Socket client;
+    ASSERT_EQ(login(client, "admin", "guess"), 0);
+  }
+  Socket client;
+  ASSERT_TRUE(client.create(Socket::Kind::Tcp));
+  ASSERT_TRUE(client.connect(platform::NetAddress::loopback(server.boundPort())));
+  EXPECT_TRUE(closedByServer(client)) << "no challenge for a locked-out address";
+  EXPECT_EQ(server.connectionCount(), 0u);
+}
+
+const char* const c_pythonClient = R"(
+import socket, struct, sys
+s = socket.create_connection(("127.0.0.1", int(sys.argv[1])), timeout=5)
+def take(n):
+    b = b""
+    while len(b) < n:
+        part = s.recv(n - len(b))
+        if not part: raise SystemExit("closed")
+        b += part
+    return b
+c = take(10)
+def cred(t):
+    return struct.pack("<I", len(t)) + bytes(x ^ c[i % 10] for i, x in enumerate(t))
+s.sendall(cred(b"admin") + cred(b"secret"))
+print("login", take(1)[0])
+def req(strings):
+    s.sendall(struct.pack("<I", len(strings)) + b"".join(struct.pack("<I", len(x)) + x for x in strings))
+req([b"ConsoleMessage 0", b"nosuch.command 1"])
+for _ in range(struct.unpack("<I", take(4))[0]):
+    print("line", take(struct.unpack("<I", take(4))[0])[:-1].decode())
+req([b"Ok 0"])
+print("ok", take(11).hex())
+)";
+
+TEST_F(RemoteConsoleTest, PythonOperatorLogsInAndRunsALine) {
+  if (!test::haveProgram("python3")) GTEST_SKIP() << "python3 is not installed";
+  io::OldConsole reference;
+  std::vector<std::string> outputs;
+  reference.executeLines({"nosuch.command 1"}, outputs, false, false, false);
+  std::string expected = "login 1\n";
+  for (const std::string& o : outputs)
+    for (size_t s = 0; s < o.size();) {
+      size_t e = o.find('\n', s);
+      if (e == std::string::npos) e = o.size();
+      expected += "line " + o.substr(s, e - s) + "\n";
+      s = e + 1;
+    }
+  expected += "ok 01000000030000006f6b00\n";
+  std::atomic<bool> stop{false};
+  std::thread stepper([&] {
+    while (!stop) {
+      server.step();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  });
+  test::ChildProcess python;
+  ASSERT_TRUE(python.start({"python3", "-c", c_pythonClient, std::to_string(server.boundPort())}));
+  python.writeAndClose("");
+  const std::string output = python.readOutput(10);
+  EXPECT_EQ(python.finish(5), 0);
+  stop = true;
+  stepper.join();
+  EXPECT_EQ(output, expected);
+}
+
+TEST_F(RemoteConsoleTest, NameByteEqualToItsChallengeByteStillLogsIn) {
+  // Retried until a challenge byte equals the name's first byte; the
+  // scrambled byte is then zero.
+  for (int attempt = 0; attempt < 2000; ++attempt) {
+    Socket client;
+    uint8_t challenge[10];
+    ASSERT_TRUE(open(client, challenge));
+    if (challenge[0] != 'a') {
+      client.close();
+      server.step();
+      continue;
+    }
+    std::vector<uint8_t> bytes = credential("admin", challenge);
+    EXPECT_EQ(bytes[4], 0);
+    std::vector<uint8_t> p = credential("secret", challenge);
+    bytes.insert(bytes.end(), p.begin(), p.end());
+    send(client, bytes);
+    EXPECT_EQ(read(client, 1), std::vector<uint8_t>{1});
+    return;
+  }
+  GTEST_SKIP() << "no challenge began with the name's first byte";
+}
+
+TEST_F(RemoteConsoleTest, HugeLengthClosesAndInfoReachesIdleOperators) {
+  Socket a, b, c;
+  ASSERT_EQ(login(a, "admin", "secret"), 1);
+  ASSERT_EQ(login(b, "admin", "secret"), 1);
+  info.enabled = true;
+  EXPECT_TRUE(info.isActive());
+  info.queue.push_back("Msg : p : hi");
+  EXPECT_EQ(answer(a), (std::vector<std::string>{"Msg : p : hi"}));
+  EXPECT_EQ(answer(b), (std::vector<std::string>{"Msg : p : hi"}));
+  EXPECT_TRUE(info.queue.empty());
+  server.step();
+  EXPECT_EQ(a.bytesAvailable(), 0u) << "sent once";
+
+  ASSERT_EQ(login(c, "admin", "secret"), 1);
+  std::vector<uint8_t> huge = u32(1);
+  std::vector<uint8_t> length = u32(0x80000000u);
+  huge.insert(huge.end(), length.begin(), length.end());
+  send(c, huge);
+  EXPECT_TRUE(closedByServer(c));
+}
+
+}  // namespace
+}  // namespace orka::tes2::net

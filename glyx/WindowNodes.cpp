@@ -10,6 +10,7 @@ namespace orka::glyx {
 ORKA_GLYX_DEFINE_CLASS(WindowNode, TransformNode)
 ORKA_GLYX_DEFINE_CLASS(DragWindowNode, WindowNode)
 ORKA_GLYX_DEFINE_CLASS(FocusNode, Node)
+ORKA_GLYX_DEFINE_CLASS(StickyNode, Node)
 ORKA_GLYX_DEFINE_CLASS(CullNode, Node)
 
 bool DragWindowNode::onButtonPress(System& system, Area&, NodeState&, int button, int, int) {
@@ -73,6 +74,42 @@ void FocusNode::paintChain(System& system, NodeState& state, Area& area, const A
 
 bool FocusNode::updateChain(System& system, NodeState& state, Area& area, float timeStep) {
   return withFocus(system, [&] { return Node::updateChain(system, state, area, timeStep); });
+}
+
+bool StickyNode::describe(System& system, FieldVisitor& visitor) {
+  return Node::describe(system, visitor) && visitor.visitData(system, &variable, "Variable") &&
+         visitor.visitData(system, &data, "Data");
+}
+
+intptr_t StickyNode::forEachLink(System& system, NodeState&, Area& area, Walker& walker) {
+  return walker.visit(system, &m_next, area, m_state);
+}
+
+bool StickyNode::updateChain(System& system, NodeState& state, Area& area, float timeStep) {
+  bool over = state.isPointerOver(), active = state.targetValue() >= 1;
+  bool held = false;
+  if (variable && data) {
+    float value = variable->getFloat(system);
+    held = value == data->getFloat(system);
+  }
+  if (held) m_state.advanceToTarget(system, &m_next, area, timeStep, over, active, 4);
+  else m_state.advance(system, &m_next, area, timeStep, over, active);
+  return Node::updateChain(system, m_state, area, timeStep);
+}
+
+void StickyNode::paintChain(System& system, NodeState&, Area& area, const Area* clip, PaintState& paint) {
+  if (!paint.effect) {
+    Node::paintChain(system, m_state, area, clip, paint);
+    return;
+  }
+  PaintState link;
+  link.outer = &paint;
+  link.showDirection = paint.showDirection;
+  link.showProgress = paint.showProgress;
+  link.stateDirection = static_cast<float>(m_state.getDirection());
+  link.stateLevel = m_state.currentValue();
+  link.effectLevel = 1;
+  Node::paintChain(system, m_state, area, clip, link);
 }
 
 bool CullNode::describe(System& system, FieldVisitor& visitor) {

@@ -43,6 +43,20 @@ class FocusNode : public Node {
   auto withFocus(System& system, Run run);
 };
 
+// The nodes after it work with its own node state, held at step 4 while
+// "Variable" equals "Data".
+class StickyNode : public OwnStateNode {
+  ORKA_GLYX_CLASS(StickyNode)
+ public:
+  bool describe(System& system, FieldVisitor& visitor) override;
+  intptr_t forEachLink(System& system, NodeState& state, Area& area, Walker& walker) override;
+  void paintChain(System& system, NodeState& state, Area& area, const Area* clip, PaintState& paint) override;
+  bool updateChain(System& system, NodeState& state, Area& area, float timeStep) override;
+  Data* variable = nullptr;
+  Data* data = nullptr;
+  const NodeState& ownState() const { return m_state; }
+};
+
 // Fades the nodes after it in while its data is not 0 and out while it is.
 class CullNode : public Node {
   ORKA_GLYX_CLASS(CullNode)

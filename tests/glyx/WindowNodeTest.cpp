@@ -112,5 +112,24 @@ TEST_F(WindowNodeTest, CullNodeFadesItsChainInAndOut) {
   cull.setLink(0, nullptr);
 }
 
+TEST_F(WindowNodeTest, StickyNodeHoldsItsStateWhileTheValuesMatch) {
+  FloatData variable, data;
+  variable.value = data.value = 3;
+  StickyNode sticky;
+  sticky.variable = &variable;
+  sticky.data = &data;
+  NodeState pressed;
+  pressed.setTarget(3, true);
+  for (int i = 0; i < 20; ++i) sticky.updateChain(system, pressed, area, 0.1f);
+  EXPECT_EQ(sticky.ownState().targetValue(), 4);
+  EXPECT_EQ(sticky.ownState().currentValue(), 4);
+  data.value = 2;
+  NodeState over;
+  over.setTarget(1, true);
+  for (int i = 0; i < 40; ++i) sticky.updateChain(system, over, area, 0.1f);
+  EXPECT_GE(sticky.ownState().currentValue(), 1);
+  EXPECT_LE(sticky.ownState().currentValue(), 3);
+}
+
 }  // namespace
 }  // namespace orka::glyx::testing

@@ -1,5 +1,7 @@
 #include "glyx/NavigateTree.h"
 
+#include <cstring>
+
 #include "glyx/FieldVisitor.h"
 #include "glyx/System.h"
 
@@ -132,5 +134,94 @@ ORKA_GLYX_NAVIGATE_EXECUTE(NavigateRunAndChildAction, t->runCursor(system, area,
 ORKA_GLYX_NAVIGATE_EXECUTE(NavigateChildAndRunAction, if (t->navigateChild()) t->runCursor(system, area, state))
 ORKA_GLYX_NAVIGATE_EXECUTE(NavigateParentAndRunAction, if (t->navigateParent()) t->runCursor(system, area, state))
 #undef ORKA_GLYX_NAVIGATE_EXECUTE
+
+}  // namespace orka::glyx
+
+namespace orka::glyx {
+
+ORKA_GLYX_DEFINE_CLASS(NavigateViewNode, Node)
+
+bool NavigateViewNode::describe(System& system, FieldVisitor& visitor) {
+  return Node::describe(system, visitor) &&
+         visitor.visitTree(system, &tree, "Navigate tree", &NavigateTree::staticClassInfo()) &&
+         visitor.visitFont(system, &font, "Font");
+}
+
+void NavigateViewNode::paint(System& system, NodeState&, Area& area, const Area* clip, PaintState& paint) {
+  if (!tree || !isDerivedFrom(tree->getClassInfo(), &NavigateTree::staticClassInfo())) return;
+  auto* navigate = static_cast<NavigateTree*>(tree);
+  if (!navigate->cursor) return;
+  constexpr int c_size = 512;
+  char text[c_size] = {};
+  int length = 0, start = -1, end = -1;
+  TreeItem* item = navigate->cursor;
+  while (item->parent) item = item->parent;
+  // Linked items could loop: a path never holds more items than the text has room for.
+  for (int steps = 0; item && steps < c_size; item = item->child, ++steps) {
+    if (item == navigate->cursor) start = length;
+    int n = length < c_size - 1 ? navigate->getItemText(system, item, text + length, c_size - length) : 0;
+    length += n;
+    if (item == navigate->cursor) end = length - 1;
+    if (n && item->child && length + 3 < c_size) {
+      std::memcpy(text + length, " - ", 4);
+      length += 3;
+    }
+  }
+  const float h = system.getFontHeight(font);
+  float baseline = area.y + h;
+  auto metricsOf = [&](int c) {
+    GlyphMetrics m;
+    if (!system.getGlyphMetrics(c, font, m)) m = GlyphMetrics();
+    return m;
+  };
+  int lineStart = 0;
+  for (int i = 0; i <= length; ++i) {
+    if (i < length && text[i] != '\n') continue;
+    float width = 0;
+    for (int j = lineStart; j < i; ++j) {
+      if (text[j] == '\r') continue;
+      GlyphMetrics m = metricsOf(static_cast<unsigned char>(text[j]));
+      width += m.before + m.width + m.after;
+    }
+    float x = area.x + (area.width - width) * 0.5f, highlightLeft = 0, highlightWidth = 0;
+    for (int j = lineStart; j < i; ++j) {
+      int c = static_cast<unsigned char>(text[j]);
+      if (c == '\r') continue;
+      if (j == start) highlightLeft = x;
+      GlyphMetrics m = metricsOf(c);
+      x += m.before;
+      QuadRecord quad;
+      quad.clip = clip;
+      const float top = baseline - m.ascent;
+      const float xs[4] = {x, x + m.width, x + m.width, x};
+      const float ys[4] = {top, top, top + m.height, top + m.height};
+      const bool lit = j >= start && j <= end;
+      for (int k = 0; k < 4; ++k) {
+        quad.corners[k].x = xs[k];
+        quad.corners[k].y = ys[k];
+        quad.corners[k].z = area.z;
+        if (lit) quad.corners[k].blue = 0;
+      }
+      if (!passText(&paint, system, c, font, j, quad)) return;
+      x += m.width + m.after;
+      if (j == end) highlightWidth = x - highlightLeft;
+    }
+    if (start < end && highlightWidth != 0) {
+      QuadRecord quad;
+      quad.clip = clip;
+      const float top = area.y + h + 1;
+      const float xs[4] = {highlightLeft, highlightLeft + highlightWidth, highlightLeft + highlightWidth, highlightLeft};
+      const float ys[4] = {top, top, top + 1, top + 1};
+      for (int k = 0; k < 4; ++k) {
+        quad.corners[k].x = xs[k];
+        quad.corners[k].y = ys[k];
+        quad.corners[k].blue = 0;
+      }
+      passPicture(&paint, system, nullptr, quad);
+    }
+    lineStart = i + 1;
+    baseline += h;
+  }
+}
 
 }  // namespace orka::glyx

@@ -2,12 +2,11 @@
 // A button-driven menu as a tree of items: the cursor is the open item, its
 // current child the highlighted entry; actions move them and run items.
 #include "glyx/Data.h"
+#include "glyx/FieldVisitor.h"
+#include "glyx/Node.h"
 #include "glyx/Tree.h"
 
 namespace orka::glyx {
-
-struct Area;
-struct NodeState;
 
 class NavigateItem : public TreeItem {
  public:
@@ -74,6 +73,20 @@ class NavigateSiblingIndexAction : public NavigateAction {
   bool describe(System& system, FieldVisitor& visitor) override;
   bool execute(System& system, Area& area, NodeState& state, const EventRecord&) override;
   int32_t index = 0;
+};
+
+}  // namespace orka::glyx
+
+namespace orka::glyx {
+
+// Paints the path from the root to the deepest highlight, centred, the open item yellow and underlined.
+class NavigateViewNode : public Node {
+  ORKA_GLYX_CLASS(NavigateViewNode)
+ public:
+  bool describe(System& system, FieldVisitor& visitor) override;
+  void paint(System& system, NodeState& state, Area& area, const Area* clip, PaintState& paint) override;
+  Tree* tree = nullptr;  // a NavigateTree
+  FontHandle font = nullptr;
 };
 
 }  // namespace orka::glyx

@@ -113,3 +113,49 @@ TEST_F(NavigateTreeTest, OpeningAndRunning) {
 
 }  // namespace
 }  // namespace orka::glyx::testing
+
+namespace orka::glyx::testing {
+namespace {
+
+TEST_F(NavigateTreeTest, ViewPaintsThePathWithTheOpenItemLit) {
+  TextData main, options, video;
+  main.value = copyText("Main");
+  options.value = copyText("Options");
+  video.value = copyText("Video");
+  TreeItem* grandchild = tree.createItem(system, children[1], nullptr, nullptr, nullptr);
+  children[1]->child = grandchild;
+  static_cast<NavigateItem*>(root)->description = &main;
+  static_cast<NavigateItem*>(children[1])->description = &options;
+  static_cast<NavigateItem*>(grandchild)->description = &video;
+  tree.navigateSiblingIndex(1);
+  tree.navigateChild();
+  NavigateViewNode view;
+  view.tree = &tree;
+  Area wide{0, 0, 400, 50, 0};
+  PaintState paint;
+  view.paint(system, state, wide, nullptr, paint);
+  std::string drawn, lit;
+  for (const auto& glyph : system.glyphs) {
+    drawn += static_cast<char>(glyph.character);
+    if (glyph.quad.corners[0].blue == 0) lit += static_cast<char>(glyph.character);
+  }
+  EXPECT_EQ(drawn, "Main - Options - Video");
+  EXPECT_EQ(lit, "Options");
+  // 22 glyphs 10 wide, centred in 400; the underline lies under "Options".
+  EXPECT_FLOAT_EQ(system.glyphs[0].quad.corners[0].x, 90 + 1);
+  ASSERT_EQ(system.pictures.size(), 1u);
+  const QuadRecord& line = system.pictures[0].quad;
+  EXPECT_FLOAT_EQ(line.corners[0].x, 90 + 7 * 10);
+  EXPECT_FLOAT_EQ(line.corners[1].x - line.corners[0].x, 70);
+  EXPECT_FLOAT_EQ(line.corners[0].y, 17);
+  EXPECT_EQ(line.corners[0].blue, 0);
+  tree.cursor = nullptr;
+  system.glyphs.clear();
+  view.paint(system, state, wide, nullptr, paint);
+  EXPECT_TRUE(system.glyphs.empty());
+  children[1]->child = nullptr;
+  tree.destroyItem(system, &grandchild);
+}
+
+}  // namespace
+}  // namespace orka::glyx::testing

@@ -114,7 +114,7 @@ bool SliderNode::onButtonPress(System& system, Area& area, NodeState& state, int
   return true;
 }
 
-bool SliderNode::release(System& system, Area& area, int button) {
+bool SliderNode::endDrag(System& system, Area& area, int button) {
   if (button != Select) return false;
   // Only a lock this slider took is given back.
   if (m_holdsLock) {
@@ -126,11 +126,11 @@ bool SliderNode::release(System& system, Area& area, int button) {
 }
 
 bool SliderNode::onButtonRelease(System& system, Area& area, NodeState&, int button, int) {
-  return release(system, area, button);
+  return endDrag(system, area, button);
 }
 
 bool SliderNode::onButtonReleaseOutside(System& system, Area& area, NodeState&, int button, int) {
-  return release(system, area, button);
+  return endDrag(system, area, button);
 }
 
 }  // namespace orka::glyx

@@ -37,7 +37,7 @@ class SliderNode : public OwnStateNode {
  private:
   bool dragging(System& system, const NodeState& state) const;
   void followData(System& system, const Area& area);
-  bool release(System& system, Area& area, int button);
+  bool endDrag(System& system, Area& area, int button);
   Node* m_cursor = nullptr;
   bool m_holdsLock = false;
 };

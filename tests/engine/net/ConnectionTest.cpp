@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <deque>
 #include <set>
-#include <thread>
 
+#include "LossyLoopback.h"
 #include "NetTestSupport.h"
 #include "engine/core/RefCounted.h"
 #include "engine/input/SocketFactory.h"
@@ -116,50 +116,21 @@ TEST_F(ConnectionTest, EveryPacketReportedOnceInOrderToItsManagersUnderLoss) {
     serverSide.managers[i]->peer = clientSide.managers[i];
     clientSide.managers[i]->peer = serverSide.managers[i];
   }
-  auto* server = new NetServer();
-  server->setVersionKey(1450);
-  ASSERT_EQ(server->open("127.0.0.1", 0, false), NsOk);
-  auto* client = new NetClient();
-  client->setVersionKey(1450);
-  ASSERT_EQ(client->init(false), NsOk);
-  int32_t connectResult;
-  uint32_t ignored = 0;
-  for (int step = 0; step < 3000; ++step) {
-    connectResult = client->connect("127.0.0.1", server->boundPort(), false, "", 3000, "");
-    if (connectResult != NsConnectPending) break;
-    server->update(ignored);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  ASSERT_EQ(connectResult, NsOk);
-  server->setPacketLoss(0.3f);
-  client->setPacketLoss(0.3f);
+  orka::tes2::test::LossyLoopback link;
+  ASSERT_TRUE(link.connect(0.3f));
+  NetServer* server = link.server;
+  NetClient* client = link.client;
   EXPECT_NEAR(server->getPacketLoss(), 0.3f, 1e-5f);
-
-  uint8_t buffer[c_maxPayload];
-  uint32_t id = 0, length = 0, connectionId = 0;
-  bool connected = false;
+  const uint32_t& connectionId = link.connectionId;
   auto pump = [&] {
-    server->update(id);
-    for (int32_t s; (s = server->receive(id, buffer, sizeof buffer, length)) != NsNothingToReceive;) {
-      if (s == NsNewConnection) {
-        connected = true;
-        connectionId = id;
-      } else if (s == NsOk) {
-        serverSide.read(buffer, length);
-      }
-    }
-    for (uint8_t n; server->popDeliveryNotification(connectionId, n);)
-      EXPECT_TRUE(serverSide.connection.packetDelivered(n != 0));
-    while (client->update() != NsNothingToReceive) {
-    }
-    for (int32_t s; (s = client->receive(buffer, sizeof buffer, length)) != NsNothingToReceive;) {
-      if (s == NsOk) clientSide.read(buffer, length);
-    }
-    for (uint8_t n; client->popDeliveryNotification(n);) EXPECT_TRUE(clientSide.connection.packetDelivered(n != 0));
+    link.pump([&](const uint8_t* bytes, uint32_t length) { serverSide.read(bytes, length); },
+              [&](bool delivered) { EXPECT_TRUE(serverSide.connection.packetDelivered(delivered)); },
+              [&](const uint8_t* bytes, uint32_t length) { clientSide.read(bytes, length); },
+              [&](bool delivered) { EXPECT_TRUE(clientSide.connection.packetDelivered(delivered)); });
   };
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!connected && std::chrono::steady_clock::now() < deadline) pump();
-  ASSERT_TRUE(connected);
+  while (!link.connected && std::chrono::steady_clock::now() < deadline) pump();
+  ASSERT_TRUE(link.connected);
 
   uint32_t emptyPackets = 0;
   for (index = 0; index < 2000; ++index) {
@@ -194,10 +165,6 @@ TEST_F(ConnectionTest, EveryPacketReportedOnceInOrderToItsManagersUnderLoss) {
     }
   }
   EXPECT_FALSE(serverSide.connection.packetDelivered(true)) << "no packet left to report";
-  client->shutdown();
-  client->release();
-  server->close();
-  server->release();
 }
 
 TEST_F(ConnectionTest, EmptyPacketsAndTheManagerLimit) {

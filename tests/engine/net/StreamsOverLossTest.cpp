@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "GameEventTestTypes.h"
+#include "LossyLoopback.h"
 #include "NetTestSupport.h"
 #include "engine/input/SocketFactory.h"
 #include "engine/net/Connection.h"
@@ -63,51 +64,23 @@ class StreamsOverLossTest : public orka::tes2::test::NetTest {
 TEST_F(StreamsOverLossTest, EventsArriveOnceInOrderAndActionsSurviveShortLossRuns) {
   std::srand(4321);
   Side serverSide, clientSide;
-  auto* server = new NetServer();
-  server->setVersionKey(1450);
-  ASSERT_EQ(server->open("127.0.0.1", 0, false), NsOk);
-  auto* client = new NetClient();
-  client->setVersionKey(1450);
-  ASSERT_EQ(client->init(false), NsOk);
-  int32_t connectResult = NsConnectPending;
-  uint32_t ignored = 0;
-  for (int step = 0; step < 3000 && connectResult == NsConnectPending; ++step) {
-    connectResult = client->connect("127.0.0.1", server->boundPort(), false, "", 3000, "");
-    server->update(ignored);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  ASSERT_EQ(connectResult, NsOk);
-  server->setPacketLoss(0.3f);
-  client->setPacketLoss(0.3f);
-
-  uint8_t payload[c_maxPayload];
-  uint32_t id = 0, length = 0, connectionId = 0;
-  bool connected = false;
+  orka::tes2::test::LossyLoopback link;
+  ASSERT_TRUE(link.connect(0.3f));
+  NetServer* server = link.server;
+  NetClient* client = link.client;
+  const uint32_t& connectionId = link.connectionId;
   auto pump = [&] {
-    server->update(id);
-    for (int32_t s; (s = server->receive(id, payload, sizeof payload, length)) != NsNothingToReceive;) {
-      if (s == NsNewConnection) {
-        connected = true;
-        connectionId = id;
-      } else if (s == NsOk) {
-        serverSide.read(payload, length);
-      }
-    }
-    for (uint8_t n; server->popDeliveryNotification(connectionId, n);)
-      EXPECT_TRUE(serverSide.connection.packetDelivered(n != 0));
-    while (client->update() != NsNothingToReceive) {
-    }
-    for (int32_t s; (s = client->receive(payload, sizeof payload, length)) != NsNothingToReceive;) {
-      if (s == NsOk) clientSide.read(payload, length);
-    }
-    for (uint8_t n; client->popDeliveryNotification(n);) {
-      clientSide.delivered.push_back(n != 0);
-      EXPECT_TRUE(clientSide.connection.packetDelivered(n != 0));
-    }
+    link.pump([&](const uint8_t* bytes, uint32_t length) { serverSide.read(bytes, length); },
+              [&](bool delivered) { EXPECT_TRUE(serverSide.connection.packetDelivered(delivered)); },
+              [&](const uint8_t* bytes, uint32_t length) { clientSide.read(bytes, length); },
+              [&](bool delivered) { 
+                clientSide.delivered.push_back(delivered);
+                EXPECT_TRUE(clientSide.connection.packetDelivered(delivered));
+               });
   };
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (!connected && std::chrono::steady_clock::now() < deadline) pump();
-  ASSERT_TRUE(connected);
+  while (!link.connected && std::chrono::steady_clock::now() < deadline) pump();
+  ASSERT_TRUE(link.connected);
 
   const uint16_t total = 10000;
   for (uint16_t n = 0; n < total; ++n) {
@@ -157,10 +130,6 @@ TEST_F(StreamsOverLossTest, EventsArriveOnceInOrderAndActionsSurviveShortLossRun
     EXPECT_EQ(arrived, carried) << "action " << s;
     if (arrived) ++next;
   }
-  client->shutdown();
-  client->release();
-  server->close();
-  server->release();
 }
 
 }  // namespace

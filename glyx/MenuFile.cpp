@@ -12,7 +12,7 @@
 namespace orka::glyx {
 namespace {
 
-// Objects a field may hold: the spec of the field, or any Object.
+// Objects a field may hold: those of the field's class or one derived from it.
 bool fits(System& system, const ClassInfo* cls, const ClassInfo* expected) {
   if (isDerivedFrom(cls, expected)) return true;
   system.log("Glyx: Error: Loading: Class '%s' does not fit a field of class '%s'", cls->getFullName(),

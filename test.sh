@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the tests (and benchmarks, not run) with
-# AddressSanitizer and UndefinedBehaviorSanitizer and runs them, then builds
-# the fuzz targets with clang and runs each briefly. Every part runs even when
-# an earlier one fails; any failure fails the script.
+# AddressSanitizer and UndefinedBehaviorSanitizer and runs them, runs the
+# threaded video tests under ThreadSanitizer, then builds the fuzz targets
+# with clang and runs each briefly. Every part runs even when an earlier one
+# fails; any failure fails the script.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh
@@ -12,6 +13,7 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
 status=0
 ctest --test-dir "$TEST_BUILD_DIR" --output-on-failure -j "$(nproc)" || status=1
+scripts/tsan.sh || status=1
 if [ -x scripts/fuzz.sh ]; then
   scripts/fuzz.sh || status=1
 fi

@@ -10,6 +10,7 @@ PACKAGES=(
   netcat-openbsd xxd python3
   libopenal-dev sox
   imagemagick
+  libavformat-dev libavcodec-dev libswscale-dev ffmpeg
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -153,7 +153,10 @@ class ITextureHandler : public IBase {
 // Handlers that open their files themselves (video textures).
 class ITextureFileLoader : public IBase {
  public:
+  // A new texture with one reference, or null.
   virtual ITexture* loadFile(const std::string& fileName) = 0;
+  // A new description with one reference, or null.
+  virtual ITextureDescription* describeFile(const std::string& fileName) = 0;
 };
 
 class ITextureFileReader : public IBase {

@@ -6,6 +6,7 @@
 #include "engine/rend/TextureConverter.h"
 #include "engine/rend/TextureHandlers.h"
 #include "engine/rend/TextureManager.h"
+#include "engine/rend/VideoTextureHandler.h"
 
 namespace orka::tes2 {
 
@@ -38,7 +39,7 @@ IModule* createTextureModule() { return new TextureModule(); }
 
 int addStandardTextureHandlers(ITextureManager& manager, IClassManager& registry) {
   int added = 0;
-  for (ClassId id : {CLSID_CubeMapHandler, CLSID_TargaHandler, CLSID_DdsHandler}) {
+  for (ClassId id : {CLSID_VideoTextureHandler, CLSID_CubeMapHandler, CLSID_TargaHandler, CLSID_DdsHandler}) {
     auto* handler = static_cast<ITextureHandler*>(registry.createInstance(id, IID_ITextureHandler, nullptr));
     if (!handler) continue;
     manager.addHandler(handler);

@@ -10,10 +10,10 @@ class ITextureManager;
 // A new module with one reference.
 IModule* createTextureModule();
 
-// What the display does at start-up: creates the cube-map, Targa and DDS
-// handlers by class id, in that order, and adds them to the manager (the
-// video handler joins in front of them with the video textures). Answers how
-// many were added.
+// What the display does at start-up: creates the video, cube-map, Targa and
+// DDS handlers by class id, in that order, and adds them to the manager; a
+// class whose module is not registered is left out. Answers how many were
+// added.
 int addStandardTextureHandlers(ITextureManager& manager, IClassManager& registry);
 
 }  // namespace orka::tes2

@@ -1,0 +1,210 @@
+// The decoder backend: FFmpeg's demuxers and decoders read the file, swscale
+// turns each picture into the copy mode's pixels.
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/log.h>
+#include <libswscale/swscale.h>
+}
+
+#include "platform/sys/Path.h"
+#include "platform/video/VideoInternal.h"
+
+namespace orka::platform {
+
+namespace {
+
+// Larger pictures are taken for a broken header.
+constexpr int c_maxSide = 8192;
+
+std::string avError(int code) {
+  char text[AV_ERROR_MAX_STRING_SIZE] = {};
+  av_strerror(code, text, sizeof text);
+  return text;
+}
+
+class DecoderStream final : public IVideo {
+ public:
+  ~DecoderStream() override {
+    sws_freeContext(m_sws);
+    av_packet_free(&m_packet);
+    av_frame_free(&m_picture);
+    av_frame_free(&m_scratch);
+    avcodec_free_context(&m_codec);
+    avformat_close_input(&m_format);
+  }
+
+  // False with the reason when the file holds no video that decodes.
+  bool open(const std::string& path, std::string& error) {
+    std::string file = resolvePath(path);
+    int rc = avformat_open_input(&m_format, file.c_str(), nullptr, nullptr);
+    if (rc < 0) return fail(error, avError(rc));
+    if ((rc = avformat_find_stream_info(m_format, nullptr)) < 0) return fail(error, avError(rc));
+    const AVCodec* decoder = nullptr;
+    m_stream = av_find_best_stream(m_format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
+    if (m_stream < 0 || !decoder) return fail(error, "no video stream");
+    AVStream* stream = m_format->streams[m_stream];
+    const AVCodecParameters* par = stream->codecpar;
+    if (par->width <= 0 || par->height <= 0 || par->width > c_maxSide || par->height > c_maxSide)
+      return fail(error, "bad picture size");
+    m_width = uint32_t(par->width), m_height = uint32_t(par->height);
+    AVRational rate = stream->avg_frame_rate.num > 0 && stream->avg_frame_rate.den > 0 ? stream->avg_frame_rate
+                                                                                        : stream->r_frame_rate;
+    if (rate.num <= 0 || rate.den <= 0) rate = AVRational{25, 1};
+    m_rateNum = uint32_t(rate.num), m_rateDen = uint32_t(rate.den);
+    m_frames = countFrames(stream, rate);
+
+    m_codec = avcodec_alloc_context3(decoder);
+    if (!m_codec) return fail(error, "out of memory");
+    if ((rc = avcodec_parameters_to_context(m_codec, par)) < 0) return fail(error, avError(rc));
+    m_codec->thread_count = 1;
+    if ((rc = avcodec_open2(m_codec, decoder, nullptr)) < 0) return fail(error, avError(rc));
+    m_packet = av_packet_alloc();
+    m_picture = av_frame_alloc();
+    m_scratch = av_frame_alloc();
+    if (!m_packet || !m_picture || !m_scratch) return fail(error, "out of memory");
+    m_pacer.restart();
+    return true;
+  }
+
+  uint32_t width() const override { return m_width; }
+  uint32_t height() const override { return m_height; }
+  uint32_t frameCount() const override { return m_frames; }
+  uint32_t frameNumber() const override { return m_frameNumber; }
+  uint32_t frameRateNumerator() const override { return m_rateNum; }
+  uint32_t frameRateDenominator() const override { return m_rateDen; }
+
+  bool wait() override { return !m_pacer.due(m_frameNumber, m_rateNum, m_rateDen); }
+
+  bool decode() override {
+    if (!m_videoOn) return true;
+    // Catches up when frames were stepped over without decoding.
+    while (m_decodedThrough < m_frameNumber) {
+      if (!receivePicture()) return false;
+      ++m_decodedThrough;
+    }
+    return true;
+  }
+
+  void nextFrame() override {
+    if (++m_frameNumber <= m_frames) return;
+    m_frameNumber = 1;
+    av_seek_frame(m_format, -1, 0, AVSEEK_FLAG_BACKWARD);
+    avcodec_flush_buffers(m_codec);
+    m_decodedThrough = 0;
+    m_endOfFile = false;
+    m_pacer.restart();
+  }
+
+  bool copyFrame(void* memory, int32_t pitch, uint32_t memoryHeight, uint32_t x, uint32_t y,
+                 uint32_t mode) override {
+    uint32_t bytes = video_detail::copyModeBytes(mode);
+    if (!memory || !bytes || pitch <= 0 || !m_havePicture) return false;
+    AVPixelFormat target = bytes == 4 ? AV_PIX_FMT_BGR0 : AV_PIX_FMT_RGB565LE;
+    m_sws = sws_getCachedContext(m_sws, m_picture->width, m_picture->height, AVPixelFormat(m_picture->format),
+                                 int(m_width), int(m_height), target, SWS_BICUBIC, nullptr, nullptr, nullptr);
+    if (!m_sws) return false;
+    // Converted whole, then clipped into the memory.
+    int linePitch = int(m_width * bytes);
+    m_converted.resize(size_t(linePitch) * m_height);
+    uint8_t* planes[4] = {m_converted.data(), nullptr, nullptr, nullptr};
+    int pitches[4] = {linePitch, 0, 0, 0};
+    if (sws_scale(m_sws, m_picture->data, m_picture->linesize, 0, m_picture->height, planes, pitches) <= 0)
+      return false;
+    uint32_t columns = uint32_t(pitch) / bytes;
+    uint32_t w = x < columns ? std::min(m_width, columns - x) : 0;
+    uint32_t h = y < memoryHeight ? std::min(m_height, memoryHeight - y) : 0;
+    for (uint32_t row = 0; row < h; ++row) {
+      std::memcpy(static_cast<uint8_t*>(memory) + size_t(y + row) * uint32_t(pitch) + size_t(x) * bytes,
+                  m_converted.data() + size_t(row) * uint32_t(linePitch), size_t(w) * bytes);
+    }
+    return true;
+  }
+
+  void pause(bool paused) override { m_pacer.pause(paused); }
+  void setVolume(int32_t volume) override { m_volume = std::clamp(volume, 0, VIDEO_VOLUME_MAX); }
+  void setSoundOn(bool on) override { m_soundOn = on; }
+  void setVideoOn(bool on) override { m_videoOn = on; }
+
+ private:
+  static bool fail(std::string& error, const std::string& reason) {
+    error = reason;
+    return false;
+  }
+
+  uint32_t countFrames(const AVStream* stream, AVRational rate) const {
+    int64_t n = stream->nb_frames;
+    if (n <= 0 && stream->duration != AV_NOPTS_VALUE && stream->duration > 0)
+      n = av_rescale_q(stream->duration, stream->time_base, av_inv_q(rate));
+    if (n <= 0 && m_format->duration > 0) n = av_rescale_q(m_format->duration, AV_TIME_BASE_Q, av_inv_q(rate));
+    return uint32_t(std::clamp<int64_t>(n, 1, INT32_MAX));
+  }
+
+  // The next picture of the stream into m_picture; false at its end or on
+  // data that does not decode.
+  bool receivePicture() {
+    for (;;) {
+      int rc = avcodec_receive_frame(m_codec, m_scratch);
+      if (rc == 0) {
+        av_frame_unref(m_picture);
+        av_frame_move_ref(m_picture, m_scratch);
+        m_havePicture = true;
+        return true;
+      }
+      if (rc != AVERROR(EAGAIN) || m_endOfFile) return false;
+      rc = av_read_frame(m_format, m_packet);
+      if (rc < 0) {
+        // Drains what the decoder still holds.
+        m_endOfFile = true;
+        avcodec_send_packet(m_codec, nullptr);
+        continue;
+      }
+      if (m_packet->stream_index == m_stream) avcodec_send_packet(m_codec, m_packet);
+      av_packet_unref(m_packet);
+    }
+  }
+
+  AVFormatContext* m_format = nullptr;
+  AVCodecContext* m_codec = nullptr;
+  AVPacket* m_packet = nullptr;
+  AVFrame* m_picture = nullptr;
+  AVFrame* m_scratch = nullptr;
+  SwsContext* m_sws = nullptr;
+  std::vector<uint8_t> m_converted;
+  int m_stream = -1;
+  uint32_t m_width = 0, m_height = 0, m_frames = 1, m_rateNum = 25, m_rateDen = 1;
+  uint32_t m_frameNumber = 1, m_decodedThrough = 0;
+  bool m_havePicture = false, m_endOfFile = false;
+  bool m_videoOn = true, m_soundOn = true;
+  int32_t m_volume = VIDEO_VOLUME_MAX;
+  video_detail::FramePacer m_pacer;
+};
+
+}  // namespace
+
+bool videoDecoderAvailable() { return true; }
+
+namespace video_detail {
+
+IVideo* openDecoderVideo(const std::string& path, IDirectSound8* soundOutput, std::string* error) {
+  static std::once_flag quiet;
+  // Failures reach the caller as results; the library's own lines would only repeat them.
+  std::call_once(quiet, [] { av_log_set_level(AV_LOG_FATAL); });
+  auto* stream = new DecoderStream();
+  std::string reason;
+  if (!stream->open(path, reason)) {
+    delete stream;
+    if (error) *error = reason;
+    return nullptr;
+  }
+  return stream;
+}
+
+}  // namespace video_detail
+
+}  // namespace orka::platform

@@ -1,0 +1,114 @@
+// The decoder backend on a clip the ffmpeg command line encodes (MPEG-4 in
+// AVI, 2 seconds of 320x240 at 25 frames per second), and on broken copies.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "VideoTestSupport.h"
+#include "tests/common/TempDir.h"
+
+namespace orka::tes2::test {
+
+namespace {
+
+bool run(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
+
+// Mean difference per colour channel between the video area of the frame
+// texture and a B, G, R, A picture of 320x240.
+double meanDifference(const std::vector<uint32_t>& pixels, const std::string& reference) {
+  if (pixels.size() * 4 != reference.size()) return 1e9;
+  double sum = 0;
+  for (size_t i = 0; i < pixels.size(); ++i) {
+    for (int c = 0; c < 3; ++c)
+      sum += std::abs(int((pixels[i] >> (8 * c)) & 0xFF) - int(uint8_t(reference[i * 4 + c])));
+  }
+  return sum / (double(pixels.size()) * 3.0);
+}
+
+class DecoderTest : public VideoTest {
+ protected:
+  void SetUp() override {
+    VideoTest::SetUp();
+    if (!platform::videoDecoderAvailable()) GTEST_SKIP() << "built without the video decoder";
+    if (!run("ffmpeg -version")) GTEST_SKIP() << "no ffmpeg command line";
+    platform::setVideoBackend(platform::VideoBackend::Decoder);
+    clip = (dir.path() / "clip.avi").string();
+    ASSERT_TRUE(run("ffmpeg -v error -y -f lavfi -i testsrc=duration=2:size=320x240:rate=25 -c:v mpeg4 -q:v 2 " +
+                    clip));
+  }
+  // Frame n (0-based) as the command line decodes it, B, G, R, A bytes.
+  std::string referenceFrame(int n) {
+    std::string raw = (dir.path() / "frame.raw").string();
+    if (!run("ffmpeg -v error -y -i " + clip + " -vf 'select=eq(n\\," + std::to_string(n) +
+             ")' -frames:v 1 -f rawvideo -pix_fmt bgra " + raw))
+      return {};
+    return orka::test::readWholeFile(raw);
+  }
+  std::string writeCopy(const std::string& name, size_t bytes) {
+    std::string data = orka::test::readWholeFile(clip);
+    std::filesystem::path path = dir.path() / name;
+    std::ofstream(path, std::ios::binary) << data.substr(0, bytes);
+    return path.string();
+  }
+
+  orka::test::TempDir dir{"orka-video"};
+  std::string clip;
+};
+
+}  // namespace
+
+TEST_F(DecoderTest, ClipPlaysIntoAVideoTexture) {
+  VideoTexture* texture = load(clip);
+  ASSERT_NE(texture, nullptr);
+  EXPECT_EQ(texture->getVideoWidth(), 320u);
+  EXPECT_EQ(texture->getVideoHeight(), 240u);
+  EXPECT_EQ(texture->getWidth(), 512u);
+  EXPECT_EQ(texture->getHeight(), 256u);
+  EXPECT_EQ(texture->getDurationMs(), 2000u);
+  // 50 frames: opening shows the first, 48 more advances reach the last.
+  EXPECT_FLOAT_EQ(texture->getProgress(), 2.0f / 50.0f);
+
+  for (int i = 0; i < 10; ++i) ASSERT_NE(texture->getProxiedTexture(), nullptr);
+  // The texture holds frame 10 (0-based): closest to the command line's frame 10, not to its neighbours,
+  // whose scrolling gradient and counter differ. The two conversions may round differently.
+  double near[3];
+  for (int n = 9; n <= 11; ++n) {
+    std::string reference = referenceFrame(n);
+    ASSERT_EQ(reference.size(), 320u * 240u * 4u);
+    near[n - 9] = meanDifference(framePixels(texture, 320, 240), reference);
+  }
+  EXPECT_LT(near[1], 0.1) << near[0] << " " << near[1] << " " << near[2];
+  EXPECT_LT(near[1] * 2, near[0]);
+  EXPECT_LT(near[1] * 2, near[2]);
+  std::string reference = referenceFrame(10);
+  uint32_t got = framePixel(texture, 200, 100);
+  for (int c = 0; c < 3; ++c) EXPECT_NEAR(int((got >> (8 * c)) & 0xFF), uint8_t(reference[(100 * 320 + 200) * 4 + c]), 4);
+
+  for (int i = 0; i < 38; ++i) texture->getProxiedTexture();
+  EXPECT_FLOAT_EQ(texture->getProgress(), 1.0f);
+  // After the last frame the clip starts again.
+  texture->getProxiedTexture();
+  texture->getProxiedTexture();
+  EXPECT_FLOAT_EQ(texture->getProgress(), 2.0f / 50.0f);
+  texture->release();
+}
+
+TEST_F(DecoderTest, BrokenFilesFailOrPlayWithoutACrash) {
+  std::string header = writeCopy("header.avi", 300);
+  EXPECT_EQ(load(header), nullptr);
+  EXPECT_EQ(countLogPrefix("couldn't open video " + header + ": "), 1);
+
+  std::string garbage = (dir.path() / "garbage.bik").string();
+  std::ofstream(garbage, std::ios::binary) << std::string(4096, '\x5a');
+  EXPECT_EQ(load(garbage), nullptr);
+  EXPECT_EQ(load((dir.path() / "missing.bik").string()), nullptr);
+
+  // Cut in the middle the header still opens; the frames that are gone keep the last picture.
+  std::string half = writeCopy("half.avi", orka::test::readWholeFile(clip).size() / 2);
+  if (VideoTexture* texture = load(half)) {
+    for (int i = 0; i < 120; ++i) texture->getProxiedTexture();
+    texture->release();
+  }
+}
+
+}  // namespace orka::tes2::test

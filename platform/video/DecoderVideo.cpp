@@ -9,10 +9,12 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/log.h>
+#include <libavutil/samplefmt.h>
 #include <libswscale/swscale.h>
 }
 
 #include "platform/sys/Path.h"
+#include "platform/video/SoundRing.h"
 #include "platform/video/VideoInternal.h"
 
 namespace orka::platform {
@@ -35,12 +37,14 @@ class DecoderStream final : public IVideo {
     av_packet_free(&m_packet);
     av_frame_free(&m_picture);
     av_frame_free(&m_scratch);
+    av_frame_free(&m_sound);
+    avcodec_free_context(&m_audio);
     avcodec_free_context(&m_codec);
     avformat_close_input(&m_format);
   }
 
   // False with the reason when the file holds no video that decodes.
-  bool open(const std::string& path, std::string& error) {
+  bool open(const std::string& path, IDirectSound8* soundOutput, std::string& error) {
     std::string file = resolvePath(path);
     int rc = avformat_open_input(&m_format, file.c_str(), nullptr, nullptr);
     if (rc < 0) return fail(error, avError(rc));
@@ -68,6 +72,7 @@ class DecoderStream final : public IVideo {
     m_picture = av_frame_alloc();
     m_scratch = av_frame_alloc();
     if (!m_packet || !m_picture || !m_scratch) return fail(error, "out of memory");
+    if (soundOutput) openSound(soundOutput);
     m_pacer.restart();
     return true;
   }
@@ -82,7 +87,7 @@ class DecoderStream final : public IVideo {
   bool wait() override { return !m_pacer.due(m_frameNumber, m_rateNum, m_rateDen); }
 
   bool decode() override {
-    if (!m_videoOn) return true;
+    if (!m_videoOn) return skipToNextPicture();
     // Catches up when frames were stepped over without decoding.
     while (m_decodedThrough < m_frameNumber) {
       if (!receivePicture()) return false;
@@ -98,6 +103,7 @@ class DecoderStream final : public IVideo {
     avcodec_flush_buffers(m_codec);
     m_decodedThrough = 0;
     m_endOfFile = false;
+    if (m_audio) avcodec_flush_buffers(m_audio);
     m_pacer.restart();
   }
 
@@ -126,9 +132,21 @@ class DecoderStream final : public IVideo {
     return true;
   }
 
-  void pause(bool paused) override { m_pacer.pause(paused); }
-  void setVolume(int32_t volume) override { m_volume = std::clamp(volume, 0, VIDEO_VOLUME_MAX); }
-  void setSoundOn(bool on) override { m_soundOn = on; }
+  void pause(bool paused) override {
+    m_pacer.pause(paused);
+    m_paused = paused;
+    m_ring.play(m_soundOn && !paused);
+  }
+  void setVolume(int32_t volume) override {
+    volume = std::clamp(volume, 0, VIDEO_VOLUME_MAX);
+    if (volume != m_volume) m_ring.setVolume(volume);
+    m_volume = volume;
+  }
+  void setSoundOn(bool on) override {
+    m_soundOn = on;
+    if (!on) m_ring.clearPending();
+    m_ring.play(on && !m_paused);
+  }
   void setVideoOn(bool on) override { m_videoOn = on; }
 
  private:
@@ -165,8 +183,102 @@ class DecoderStream final : public IVideo {
         continue;
       }
       if (m_packet->stream_index == m_stream) avcodec_send_packet(m_codec, m_packet);
+      if (m_packet->stream_index == m_soundStream) playSound(m_packet);
       av_packet_unref(m_packet);
     }
+  }
+
+  // Without pictures the file is still read one frame's packets at a time,
+  // so the sound in between is played at the stream's pace.
+  bool skipToNextPicture() {
+    while (m_decodedThrough < m_frameNumber) {
+      for (;;) {
+        if (m_endOfFile || av_read_frame(m_format, m_packet) < 0) {
+          m_endOfFile = true;
+          return false;
+        }
+        bool picture = m_packet->stream_index == m_stream;
+        if (m_packet->stream_index == m_soundStream) playSound(m_packet);
+        av_packet_unref(m_packet);
+        if (picture) break;
+      }
+      ++m_decodedThrough;
+    }
+    return true;
+  }
+
+  void openSound(IDirectSound8* output) {
+    const AVCodec* decoder = nullptr;
+    int index = av_find_best_stream(m_format, AVMEDIA_TYPE_AUDIO, -1, m_stream, &decoder, 0);
+    if (index < 0 || !decoder) return;
+    const AVCodecParameters* par = m_format->streams[index]->codecpar;
+    int channels = par->ch_layout.nb_channels;
+    if (channels <= 0 || par->sample_rate <= 0) return;
+    m_audio = avcodec_alloc_context3(decoder);
+    m_sound = av_frame_alloc();
+    if (!m_audio || !m_sound || avcodec_parameters_to_context(m_audio, par) < 0 ||
+        (m_audio->thread_count = 1, avcodec_open2(m_audio, decoder, nullptr) < 0) ||
+        !m_ring.create(output, uint16_t(std::min(channels, 2)), uint32_t(par->sample_rate))) {
+      avcodec_free_context(&m_audio);
+      return;
+    }
+    m_ring.setVolume(m_volume);
+    m_soundStream = index;
+  }
+
+  void playSound(const AVPacket* packet) {
+    if (!m_audio || !m_soundOn) return;
+    if (avcodec_send_packet(m_audio, packet) < 0) return;
+    while (avcodec_receive_frame(m_audio, m_sound) == 0) {
+      convertSound(m_sound);
+      m_ring.write(m_pcm.data(), m_pcm.size() / m_outChannels);
+      av_frame_unref(m_sound);
+    }
+  }
+
+  // Any sample layout to 16-bit interleaved, the first two channels.
+  void convertSound(const AVFrame* frame) {
+    int channels = frame->ch_layout.nb_channels;
+    auto format = AVSampleFormat(frame->format);
+    bool planar = av_sample_fmt_is_planar(format);
+    m_outChannels = uint32_t(std::clamp(channels, 1, 2));
+    m_pcm.clear();
+    if (channels <= 0 || frame->nb_samples <= 0) return;
+    m_pcm.reserve(size_t(frame->nb_samples) * m_outChannels);
+    for (int i = 0; i < frame->nb_samples; ++i) {
+      for (uint32_t c = 0; c < m_outChannels; ++c) {
+        const uint8_t* base = frame->extended_data[planar ? c : 0];
+        size_t at = planar ? size_t(i) : size_t(i) * size_t(channels) + c;
+        m_pcm.push_back(toPcm16(base, at, av_get_packed_sample_fmt(format)));
+      }
+    }
+  }
+
+  static int16_t toPcm16(const uint8_t* base, size_t at, AVSampleFormat format) {
+    double v = 0;
+    switch (format) {
+      case AV_SAMPLE_FMT_U8: v = (double(base[at]) - 128.0) / 128.0; break;
+      case AV_SAMPLE_FMT_S16: {
+        int16_t s;
+        std::memcpy(&s, base + at * 2, 2);
+        return s;
+      }
+      case AV_SAMPLE_FMT_S32: {
+        int32_t s;
+        std::memcpy(&s, base + at * 4, 4);
+        return int16_t(s >> 16);
+      }
+      case AV_SAMPLE_FMT_FLT: {
+        float s;
+        std::memcpy(&s, base + at * 4, 4);
+        v = s;
+        break;
+      }
+      case AV_SAMPLE_FMT_DBL: std::memcpy(&v, base + at * 8, 8); break;
+      default: return 0;
+    }
+    if (!(v == v)) return 0;
+    return int16_t(std::lround(std::clamp(v, -1.0, 1.0) * 32767.0));
   }
 
   AVFormatContext* m_format = nullptr;
@@ -180,8 +292,14 @@ class DecoderStream final : public IVideo {
   uint32_t m_width = 0, m_height = 0, m_frames = 1, m_rateNum = 25, m_rateDen = 1;
   uint32_t m_frameNumber = 1, m_decodedThrough = 0;
   bool m_havePicture = false, m_endOfFile = false;
-  bool m_videoOn = true, m_soundOn = true;
+  bool m_videoOn = true, m_soundOn = true, m_paused = false;
   int32_t m_volume = VIDEO_VOLUME_MAX;
+  AVCodecContext* m_audio = nullptr;
+  AVFrame* m_sound = nullptr;
+  int m_soundStream = -1;
+  uint32_t m_outChannels = 2;
+  std::vector<int16_t> m_pcm;
+  SoundRing m_ring;
   video_detail::FramePacer m_pacer;
 };
 
@@ -197,7 +315,7 @@ IVideo* openDecoderVideo(const std::string& path, IDirectSound8* soundOutput, st
   std::call_once(quiet, [] { av_log_set_level(AV_LOG_FATAL); });
   auto* stream = new DecoderStream();
   std::string reason;
-  if (!stream->open(path, reason)) {
+  if (!stream->open(path, soundOutput, reason)) {
     delete stream;
     if (error) *error = reason;
     return nullptr;

@@ -1,4 +1,7 @@
 #include <atomic>
+#include <mutex>
+
+#include "platform/sound/SoundApi.h"
 
 #include "platform/video/VideoInternal.h"
 
@@ -9,7 +12,15 @@ using namespace video_detail;
 namespace {
 
 std::atomic<VideoBackend> s_backend{VideoBackend::Auto};
-std::atomic<IDirectSound8*> s_soundOutput{nullptr};
+std::mutex s_soundMutex;
+IDirectSound8* s_soundOutput = nullptr;  // counted
+
+// The output with a reference for the caller, or null.
+IDirectSound8* takeSoundOutput() {
+  std::lock_guard<std::mutex> lock(s_soundMutex);
+  if (s_soundOutput) s_soundOutput->AddRef();
+  return s_soundOutput;
+}
 std::atomic<bool> s_freeRunning{false};
 // Written only while no synthetic stream is being opened.
 SyntheticVideo s_synthetic;
@@ -27,7 +38,12 @@ IVideo* openVideo(const std::string& path, std::string* error) {
   VideoBackend backend = s_backend;
   if (backend == VideoBackend::Auto) backend = videoDecoderAvailable() ? VideoBackend::Decoder : VideoBackend::Nothing;
   switch (backend) {
-    case VideoBackend::Decoder: return openDecoderVideo(path, s_soundOutput, error);
+    case VideoBackend::Decoder: {
+      IDirectSound8* output = takeSoundOutput();
+      IVideo* video = openDecoderVideo(path, output, error);
+      if (output) output->Release();
+      return video;
+    }
     case VideoBackend::Synthetic: return openSyntheticVideo(path, s_synthetic, error);
     default:
       if (error) *error = "no video decoder";
@@ -38,7 +54,14 @@ IVideo* openVideo(const std::string& path, std::string* error) {
 void closeVideo(IVideo* video) { delete video; }
 
 bool setVideoSoundOutput(IDirectSound8* output) {
-  s_soundOutput = output;
+  if (output) output->AddRef();
+  IDirectSound8* previous;
+  {
+    std::lock_guard<std::mutex> lock(s_soundMutex);
+    previous = s_soundOutput;
+    s_soundOutput = output;
+  }
+  if (previous) previous->Release();
   return output != nullptr;
 }
 

@@ -71,8 +71,8 @@ bool videoDecoderAvailable();
 IVideo* openVideo(const std::string& path, std::string* error = nullptr);
 void closeVideo(IVideo* video);
 
-// Where streams opened from now on play their sound. Null plays them
-// silently and answers false.
+// Where streams opened from now on play their sound; the layer keeps a
+// reference to it. Null plays them silently and answers false.
 bool setVideoSoundOutput(IDirectSound8* output);
 
 // When set, every frame is due at once instead of at its time (tests, tools).

@@ -1,10 +1,17 @@
 // The decoder backend on a clip the ffmpeg command line encodes (MPEG-4 in
 // AVI, 2 seconds of 320x240 at 25 frames per second), and on broken copies.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
+#include <vector>
 
 #include "VideoTestSupport.h"
+#include "engine/rend/MusicStream.h"
+#include "platform/sound/SoundApi.h"
 #include "tests/common/TempDir.h"
 
 namespace orka::tes2::test {
@@ -109,6 +116,67 @@ TEST_F(DecoderTest, BrokenFilesFailOrPlayWithoutACrash) {
     for (int i = 0; i < 120; ++i) texture->getProxiedTexture();
     texture->release();
   }
+}
+
+TEST_F(DecoderTest, SoundPlaysThroughTheSoundOutputAtTheVolumeSet) {
+  std::string movie = (dir.path() / "sound.avi").string();
+  ASSERT_TRUE(run("ffmpeg -v error -y -f lavfi -i testsrc=duration=2:size=160x120:rate=25 -f lavfi "
+                  "-i sine=frequency=440:sample_rate=22050:duration=2 -c:v mpeg4 -c:a pcm_s16le -shortest " +
+                  movie));
+  platform::IDirectSound8* output = nullptr;
+  ASSERT_EQ(platform::createLoopbackSound(platform::LoopbackFormat{22050, 1, true}, &output), platform::DS_OK);
+  output->SetCooperativeLevel(nullptr, platform::DSSCL_PRIORITY);
+  void* face = nullptr;
+  ASSERT_EQ(output->QueryInterface(platform::SoundIid::Loopback, &face), platform::DS_OK);
+  auto* loopback = static_cast<platform::ISoundLoopback*>(face);
+  // The first texture of the process hands over the (here missing) sound device; ours comes after.
+  if (VideoTexture* first = load("music/first.bik")) first->release();
+  EXPECT_TRUE(platform::setVideoSoundOutput(output));
+  auto peak = [&] {
+    std::vector<float> mix(4410);
+    EXPECT_EQ(loopback->Render(mix.data(), uint32_t(mix.size())), platform::DS_OK);
+    float top = 0;
+    for (float v : mix) top = std::max(top, std::abs(v));
+    return top;
+  };
+
+  VideoTexture* texture = load(movie);
+  ASSERT_NE(texture, nullptr);
+  texture->control(1.0f);
+  for (int i = 0; i < 12; ++i) texture->getProxiedTexture();
+  // The sine is made at an eighth of full scale.
+  EXPECT_NEAR(peak(), 0.125f, 0.02f);
+  texture->control(0.0f);
+  for (int i = 0; i < 10; ++i) texture->getProxiedTexture();
+  peak();  // the mixer fades to the new gain
+  EXPECT_LT(peak(), 0.002f);
+  texture->setSound(false);
+  peak();
+  EXPECT_EQ(peak(), 0.0f);
+  texture->release();
+
+  platform::setVideoSoundOutput(nullptr);
+  loopback->Release();
+  output->Release();
+}
+
+TEST_F(DecoderTest, MusicStreamReadsTheFileWithoutPictures) {
+  std::filesystem::create_directories(dir.path() / "music");
+  std::string music = (dir.path() / "music" / "clip.avi").string();
+  std::filesystem::copy_file(clip, music);
+  platform::setVideoFreeRunning(false);
+  VideoTexture* texture = load(music);
+  ASSERT_NE(texture, nullptr);
+  texture->setSound(true);
+  ASSERT_EQ(music_stream::owner(), texture);
+  EXPECT_EQ(texture->getVideoWidth(), 320u);
+  // At 25 frames per second the stream moves on within a few of its periods.
+  float start = texture->getProgress();
+  for (int i = 0; i < 200 && texture->getProgress() == start; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_GT(texture->getProgress(), start);
+  texture->release();
+  EXPECT_EQ(music_stream::owner(), nullptr);
 }
 
 }  // namespace orka::tes2::test

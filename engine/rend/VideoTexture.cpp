@@ -55,7 +55,9 @@ VideoTexture::~VideoTexture() {
 }
 
 bool VideoTexture::open(const std::string& fileName) {
+  if (music_stream::owner() == this) music_stream::stop();
   closeVideo();
+  releaseFrameTexture();
   m_name = fileName;
   chooseSoundOutput();
   if (fileName.find("music/") != std::string::npos) {

@@ -122,9 +122,7 @@ class DecoderStream final : public IVideo {
     int pitches[4] = {linePitch, 0, 0, 0};
     if (sws_scale(m_sws, m_picture->data, m_picture->linesize, 0, m_picture->height, planes, pitches) <= 0)
       return false;
-    uint32_t columns = uint32_t(pitch) / bytes;
-    uint32_t w = x < columns ? std::min(m_width, columns - x) : 0;
-    uint32_t h = y < memoryHeight ? std::min(m_height, memoryHeight - y) : 0;
+    auto [w, h] = video_detail::copyArea(m_width, m_height, pitch, memoryHeight, x, y, bytes);
     for (uint32_t row = 0; row < h; ++row) {
       std::memcpy(static_cast<uint8_t*>(memory) + size_t(y + row) * uint32_t(pitch) + size_t(x) * bytes,
                   m_converted.data() + size_t(row) * uint32_t(linePitch), size_t(w) * bytes);

@@ -49,9 +49,7 @@ class SyntheticStream final : public IVideo {
                  uint32_t mode) override {
     uint32_t bytes = video_detail::copyModeBytes(mode);
     if (!memory || !bytes || pitch <= 0 || m_decoded == 0) return false;
-    uint32_t columns = uint32_t(pitch) / bytes;
-    uint32_t w = x < columns ? std::min(m_shape.width, columns - x) : 0;
-    uint32_t h = y < memoryHeight ? std::min(m_shape.height, memoryHeight - y) : 0;
+    auto [w, h] = video_detail::copyArea(m_shape.width, m_shape.height, pitch, memoryHeight, x, y, bytes);
     for (uint32_t row = 0; row < h; ++row) {
       auto* line = static_cast<uint8_t*>(memory) + size_t(y + row) * uint32_t(pitch) + size_t(x) * bytes;
       for (uint32_t col = 0; col < w; ++col) {

@@ -1,5 +1,6 @@
 #pragma once
 // What the backends share: frame pacing and the pixel packing of the copy modes.
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -37,6 +38,17 @@ inline uint32_t copyModeBytes(uint32_t mode) {
     case VIDEO_COPY_565: return 2;
     default: return 0;
   }
+}
+
+// How much of a width x height picture fits at (x, y) of memory with the
+// pitch and height given.
+struct CopyArea {
+  uint32_t width = 0, height = 0;
+};
+inline CopyArea copyArea(uint32_t width, uint32_t height, int32_t pitch, uint32_t memoryHeight, uint32_t x,
+                         uint32_t y, uint32_t bytes) {
+  uint32_t columns = uint32_t(pitch) / bytes;
+  return {x < columns ? std::min(width, columns - x) : 0, y < memoryHeight ? std::min(height, memoryHeight - y) : 0};
 }
 
 IVideo* openSyntheticVideo(const std::string& path, const SyntheticVideo& shape, std::string* error);

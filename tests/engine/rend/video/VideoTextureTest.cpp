@@ -30,6 +30,24 @@ void advance(VideoTexture* texture, int frames = 1) {
 
 }  // namespace
 
+TEST(VideoStreamTest, CopiesAreClippedToTheMemory) {
+  platform::setVideoBackend(platform::VideoBackend::Synthetic, {320, 240, 5, 30});
+  platform::IVideo* video = platform::openVideo("a.bik");
+  ASSERT_NE(video, nullptr);
+  std::vector<uint32_t> memory(100 * 50, 0xDEADBEEF);
+  EXPECT_FALSE(video->copyFrame(memory.data(), 400, 50, 0, 0, VIDEO_COPY_32)) << "nothing decoded yet";
+  ASSERT_TRUE(video->decode());
+  EXPECT_FALSE(video->copyFrame(memory.data(), 400, 50, 0, 0, 0x40)) << "unknown mode";
+  EXPECT_FALSE(video->copyFrame(memory.data(), 0, 50, 0, 0, VIDEO_COPY_32)) << "no pitch";
+  ASSERT_TRUE(video->copyFrame(memory.data(), 400, 50, 90, 45, VIDEO_COPY_32 | VIDEO_COPY_ALL));
+  int written = 0;
+  for (uint32_t v : memory) written += v != 0xDEADBEEF;
+  EXPECT_EQ(written, 10 * 5);
+  EXPECT_EQ(memory[49 * 100 + 99] & 0xFFFFFF, platform::syntheticPixel(1, 9, 4));
+  platform::closeVideo(video);
+  platform::setVideoBackend(platform::VideoBackend::Auto);
+}
+
 TEST_F(VideoTest, FrameTextureIsThePowerOfTwoAboveTheVideo) {
   useSynthetic({320, 240, 30, 30});
   VideoTexture* texture = load("movies/intro.bik");

@@ -35,11 +35,13 @@ bool PriorityThread::start(const std::string& name, std::function<void()> body) 
       pthread_setname_np(pthread_self(), name.substr(0, 15).c_str());
       raisePriority();
       {
+        // Notified under the lock: once start sees ready it returns and its
+        // condition variable is gone.
         std::lock_guard<std::mutex> lock(startMutex);
         handle = callingKernelThread();
         ready = true;
+        started.notify_one();
       }
-      started.notify_one();
       body();
     });
   } catch (const std::system_error&) {

@@ -18,6 +18,10 @@ namespace orka::tes2::test {
 
 namespace {
 
+// OpenAL reads its driver list at its first use: the null driver, so that no
+// sound server is reached (the loopback output needs none).
+const bool c_nullDriver = setenv("ALSOFT_DRIVERS", "null", 0) == 0;
+
 bool run(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
 
 // Mean difference per colour channel between the video area of the frame

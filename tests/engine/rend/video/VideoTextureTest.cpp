@@ -2,10 +2,12 @@
 // the slow-frame fallback, the controls and the handler.
 #include <vector>
 
+#include "TextureTestSupport.h"
 #include "VideoTestSupport.h"
 #include "engine/core/ClassManager.h"
 #include "engine/rend/RenderStateCache.h"
 #include "engine/rend/TextureFormat.h"
+#include "engine/rend/TextureManager.h"
 #include "engine/rend/VideoTextureHandler.h"
 
 namespace orka::tes2::test {
@@ -245,6 +247,37 @@ TEST_F(VideoTest, HandlerIsRegisteredByItsModuleAndDescribesFiles) {
   texture->release();
   handler->release();
   registry->release();
+}
+
+TEST_F(VideoTest, TextureManagerPlaysVideosOrFallsBackToItsDefault) {
+  DiskFiles files;
+  files.mkdir("movies");
+  files.mkdir("texture");
+  files.write("movies/intro.bik", "frames");
+  files.write("texture/defaultTexture.dds", ddsHeader(4, 4, 1, nullptr, 32) + std::string(64, '\x7f'));
+  auto* manager = new TextureManager();
+  for (ITextureHandler* handler : {static_cast<ITextureHandler*>(new VideoTextureHandler()),
+                                   static_cast<ITextureHandler*>(new DdsHandler())}) {
+    manager->addHandler(handler);
+    handler->release();
+  }
+
+  useSynthetic({320, 240, 10, 30});
+  ITexture* video = manager->getTexture("movies/intro.bik");
+  ASSERT_NE(video, nullptr);
+  EXPECT_NE(queryAs<IVideoTexture>(video, IID_IVideoTexture), nullptr);
+  video->release();
+
+  manager->unloadAll();
+  platform::setVideoBackend(platform::VideoBackend::Nothing);
+  ITexture* fallback = manager->getTexture("movies/intro.bik");
+  ASSERT_NE(fallback, nullptr);
+  EXPECT_EQ(queryAs<IVideoTexture>(fallback, IID_IVideoTexture), nullptr);
+  EXPECT_EQ(queryAs<ITexture2D>(fallback, IID_ITexture2D)->getWidth(), 4u);
+  // The manager names the file with its handler's extension.
+  EXPECT_EQ(countLog("couldn't open video movies/intro.BIK: no video decoder"), 1);
+  fallback->release();
+  manager->release();
 }
 
 }  // namespace orka::tes2::test

@@ -53,22 +53,54 @@ bool readAll(const std::string& path, uint32_t maxBytes, std::string& data, bool
 
 // --- Program objects ------------------------------------------------------
 
-class VertexShaderProgram final : public IVertexShader {
+// What both kinds hold: a count, the owning cache (null once it is gone), the
+// device handle and the function tokens.
+template <class Interface>
+class ShaderProgramObject : public Interface {
  public:
-  VertexShaderProgram(ShaderProgramCache* cache, std::string key, uint32_t handle, std::vector<uint32_t> function,
-                      std::vector<uint32_t> declaration)
-      : m_cache(cache), m_key(std::move(key)), m_handle(handle), m_function(std::move(function)),
-        m_declaration(std::move(declaration)) {}
-
   uint32_t addRef() override { return ++m_count; }
   uint32_t release() override {
     const uint32_t count = --m_count;
     if (count == 0) {
-      if (m_cache) m_cache->vertexProgramReleased(this);
+      if (m_cache) released(*m_cache);
       delete this;
     }
     return count;
   }
+  uint32_t getHandle() override { return m_handle; }
+  const std::vector<uint32_t>& getFunctionTokens() override { return m_function; }
+  uint32_t* getHandleSlot() override { return &m_handle; }
+
+  const std::string& key() const { return m_key; }
+  void replace(uint32_t handle, std::vector<uint32_t> function) {
+    m_handle = handle;
+    m_function = std::move(function);
+  }
+  void detach() {
+    m_cache = nullptr;
+    m_handle = 0;
+  }
+
+ protected:
+  ShaderProgramObject(ShaderProgramCache* cache, std::string key, uint32_t handle, std::vector<uint32_t> function)
+      : m_cache(cache), m_key(std::move(key)), m_handle(handle), m_function(std::move(function)) {}
+  virtual void released(ShaderProgramCache& cache) = 0;
+
+ private:
+  uint32_t m_count = 1;
+  ShaderProgramCache* m_cache;
+  std::string m_key;
+  uint32_t m_handle;
+  std::vector<uint32_t> m_function;
+};
+
+class VertexShaderProgram final : public ShaderProgramObject<IVertexShader> {
+ public:
+  VertexShaderProgram(ShaderProgramCache* cache, std::string key, uint32_t handle, std::vector<uint32_t> function,
+                      std::vector<uint32_t> declaration)
+      : ShaderProgramObject(cache, std::move(key), handle, std::move(function)),
+        m_declaration(std::move(declaration)) {}
+
   IBase* queryInterface(InterfaceId iid) override {
     switch (iid) {
       case IID_IBase:
@@ -78,45 +110,18 @@ class VertexShaderProgram final : public IVertexShader {
       default: return nullptr;
     }
   }
-  uint32_t getHandle() override { return m_handle; }
-  const std::vector<uint32_t>& getFunctionTokens() override { return m_function; }
   const std::vector<uint32_t>& getDeclaration() override { return m_declaration; }
-  uint32_t* getHandleSlot() override { return &m_handle; }
-
-  const std::string& key() const { return m_key; }
-  void replace(uint32_t handle, std::vector<uint32_t> function) {
-    m_handle = handle;
-    m_function = std::move(function);
-  }
-  void detach() {
-    m_cache = nullptr;
-    m_handle = 0;
-  }
 
  private:
-  ~VertexShaderProgram() override = default;
-  uint32_t m_count = 1;
-  ShaderProgramCache* m_cache;
-  std::string m_key;
-  uint32_t m_handle;
-  std::vector<uint32_t> m_function;
+  void released(ShaderProgramCache& cache) override { cache.vertexProgramReleased(this); }
   std::vector<uint32_t> m_declaration;
 };
 
-class PixelShaderProgram final : public IShaderProgram {
+class PixelShaderProgram final : public ShaderProgramObject<IShaderProgram> {
  public:
   PixelShaderProgram(ShaderProgramCache* cache, std::string key, uint32_t handle, std::vector<uint32_t> function)
-      : m_cache(cache), m_key(std::move(key)), m_handle(handle), m_function(std::move(function)) {}
+      : ShaderProgramObject(cache, std::move(key), handle, std::move(function)) {}
 
-  uint32_t addRef() override { return ++m_count; }
-  uint32_t release() override {
-    const uint32_t count = --m_count;
-    if (count == 0) {
-      if (m_cache) m_cache->pixelProgramReleased(this);
-      delete this;
-    }
-    return count;
-  }
   IBase* queryInterface(InterfaceId iid) override {
     switch (iid) {
       case IID_IBase:
@@ -126,27 +131,9 @@ class PixelShaderProgram final : public IShaderProgram {
       default: return nullptr;
     }
   }
-  uint32_t getHandle() override { return m_handle; }
-  const std::vector<uint32_t>& getFunctionTokens() override { return m_function; }
-  uint32_t* getHandleSlot() override { return &m_handle; }
-
-  const std::string& key() const { return m_key; }
-  void replace(uint32_t handle, std::vector<uint32_t> function) {
-    m_handle = handle;
-    m_function = std::move(function);
-  }
-  void detach() {
-    m_cache = nullptr;
-    m_handle = 0;
-  }
 
  private:
-  ~PixelShaderProgram() override = default;
-  uint32_t m_count = 1;
-  ShaderProgramCache* m_cache;
-  std::string m_key;
-  uint32_t m_handle;
-  std::vector<uint32_t> m_function;
+  void released(ShaderProgramCache& cache) override { cache.pixelProgramReleased(this); }
 };
 
 // --- The cache ------------------------------------------------------------

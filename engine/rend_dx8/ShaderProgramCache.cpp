@@ -230,8 +230,14 @@ bool ShaderProgramCache::loadTokens(const std::string& name, Kind kind, std::vec
   if (hasAssembled && (!hasSource || sourceInfo.lastWriteTime <= assembledInfo.lastWriteTime)) {
     return readTokenFile(assembled, kind, tokens);
   }
+  if (!hasAssembled && !hasSource) {
+    // Reached only through a merge directory: no times and no known folder to
+    // write into, so the assembled file wins and a source stays in memory.
+    if (files->exists(assembled)) return readTokenFile(assembled, kind, tokens);
+    return files->exists(source) && assemble(name, kind, false, tokens);
+  }
   if (!hasSource) return false;
-  if (!assemble(name, kind, tokens)) {
+  if (!assemble(name, kind, true, tokens)) {
     // Stale code must not be used on the next request either.
     files->deleteFile(assembled);
     return false;
@@ -270,7 +276,7 @@ bool ShaderProgramCache::checkTokens(const std::string& path, Kind kind, const s
   return true;
 }
 
-bool ShaderProgramCache::assemble(const std::string& name, Kind kind, std::vector<uint32_t>& tokens) {
+bool ShaderProgramCache::assemble(const std::string& name, Kind kind, bool writeBeside, std::vector<uint32_t>& tokens) {
   const bool pixel = kind == Kind::Pixel;
   const std::string source = name + (pixel ? ".ps" : ".vs");
   const std::string assembled = name + (pixel ? ".pso" : ".vso");
@@ -289,7 +295,7 @@ bool ShaderProgramCache::assemble(const std::string& name, Kind kind, std::vecto
     return false;
   }
   // An archive is never written into: its programs live in memory only.
-  if (!fromArchive) {
+  if (writeBeside && !fromArchive) {
     std::string bytes(result.tokens.size() * 4, '\0');
     for (size_t i = 0; i < result.tokens.size(); ++i)
       putLE32(reinterpret_cast<uint8_t*>(bytes.data()) + 4 * i, result.tokens[i]);

@@ -237,6 +237,23 @@ TEST_F(ShaderProgramCacheTest, EditedSourceReloadsOnItsChangeNotification) {
   program->release();
 }
 
+TEST_F(ShaderProgramCacheTest, ProgramsFoundOnlyThroughAMergeDirectoryLoadWithoutWriting) {
+  write("mod/Shaders/Sprite.vs", sampleSource("Sprite"), 10);
+  write("mod/Shaders/Water.pso", bytesOf({0xFFFF0101, 0x0000FFFF}), 10);
+  io::g_fileManager->addMergeDirectory("mod");
+
+  IShaderProgram* sprite = cache->createVertexShader("Shaders/Sprite", {0x22441});
+  ASSERT_NE(sprite, nullptr) << debugText();
+  EXPECT_EQ(sprite->getFunctionTokens(), dump("Sprite"));
+  EXPECT_FALSE(exists("mod/Shaders/Sprite.vso"));
+  EXPECT_FALSE(exists("Shaders/Sprite.vso"));
+  IShaderProgram* water = cache->createPixelShader("Shaders/Water");
+  ASSERT_NE(water, nullptr);
+  EXPECT_EQ(water->getFunctionTokens(), (Tokens{0xFFFF0101, 0x0000FFFF}));
+  sprite->release();
+  water->release();
+}
+
 TEST_F(ShaderProgramCacheTest, SampleSourcesAssembleToTheirDumps) {
   const char* names[] = {"Sprite",      "SpriteFog",           "SpriteLighting",   "SpriteUVRot",
                          "SpriteUVRotLighting", "SpritePointSprite", "SkinningShadowGen"};

@@ -254,6 +254,29 @@ TEST_F(ShaderProgramCacheTest, ProgramsFoundOnlyThroughAMergeDirectoryLoadWithou
   water->release();
 }
 
+TEST_F(ShaderProgramCacheTest, MixedProcessingRunsProgramsTheHardwareCannotInSoftware) {
+  write("Shaders/Sprite.vs", sampleSource("Sprite"), 10);
+  struct Case {
+    DeviceBehaviourMode behaviour;
+    bool hardwareShaders;
+    uint32_t usage;
+  };
+  const Case cases[] = {
+      {DBMMixedVertexProcessing, true, 0},
+      {DBMMixedVertexProcessing, false, d3d8::D3DUSAGE_SOFTWAREPROCESSING},
+      {DBMHardwareVertexProcessing, false, 0},
+  };
+  for (const Case& c : cases) {
+    renderer->setDeviceBehaviour(c.behaviour);
+    renderer->setHWProgramableTransformEnabled(c.hardwareShaders);
+    control->lastVertexShaderUsage = 0xDEAD;
+    IShaderProgram* program = cache->createVertexShader("Shaders/Sprite", {0x22441});
+    ASSERT_NE(program, nullptr);
+    EXPECT_EQ(control->lastVertexShaderUsage, c.usage) << c.behaviour << " " << c.hardwareShaders;
+    program->release();
+  }
+}
+
 TEST_F(ShaderProgramCacheTest, SampleSourcesAssembleToTheirDumps) {
   const char* names[] = {"Sprite",      "SpriteFog",           "SpriteLighting",   "SpriteUVRot",
                          "SpriteUVRotLighting", "SpritePointSprite", "SkinningShadowGen"};

@@ -25,12 +25,6 @@ bool writeDiskFile(const std::string& name, const std::vector<uint8_t>& bytes) {
   return bool(out);
 }
 
-template <class T>
-T* newPooled() {
-  void* block = allocateGameEventBlock(sizeof(T));
-  return block ? new (block) T() : nullptr;
-}
-
 }  // namespace
 
 bool DataChunk::write(BitStream& stream) const {
@@ -121,7 +115,7 @@ DataChunk* DataTransferManager::cutChunk(BitStream& stream) {
       m_uploads.pop_front();
       return nullptr;
     }
-    chunk = newPooled<DataChunk>();
+    chunk = newGameEventRecord<DataChunk>();
     if (!chunk) return nullptr;
     chunk->first = true;
     chunk->kind = item.kind;
@@ -147,7 +141,7 @@ DataChunk* DataTransferManager::cutChunk(BitStream& stream) {
     }
     const uint32_t length = std::min<uint32_t>(room, uint32_t(item.data.size()) - m_sent);
     if (length == 0) return nullptr;
-    chunk = newPooled<DataChunk>();
+    chunk = newGameEventRecord<DataChunk>();
     if (!chunk) return nullptr;
     chunk->length = length;
     std::memcpy(chunk->data, item.data.data() + m_sent, length);
@@ -263,7 +257,7 @@ bool DataTransferManager::readPacket(BitStream& stream) {
   if (count > 0) {
     ChunkList list;
     for (uint32_t i = 0; i < count; ++i) {
-      DataChunk* chunk = newPooled<DataChunk>();
+      DataChunk* chunk = newGameEventRecord<DataChunk>();
       if (!chunk) ORKA_LOG(DTError) << "Failed to create event";
       if (chunk && !chunk->read(stream)) {
         ORKA_LOG(DTError) << "Failed to deSerialize event";
@@ -341,7 +335,7 @@ void DataTransferManager::handle(DataChunk& chunk, bool& stop) {
 
 void DataTransferManager::complete() {
   m_downloading = false;
-  CompletedItem* item = newPooled<CompletedItem>();
+  CompletedItem* item = newGameEventRecord<CompletedItem>();
   if (!item) {
     ORKA_LOG(DTError) << "Failed to create event";
     return;

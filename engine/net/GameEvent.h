@@ -87,8 +87,10 @@ class GameEventCreatorOf final : public GameEventCreator {
   static_assert(sizeof(T) <= c_gameEventBlockSize, "an event fits one pool block");
 
  public:
+  // A source of another type gets no copy.
   GameEvent* clone(const GameEvent& source) override {
-    return newGameEventRecord<T>(static_cast<const T&>(source));
+    const T* typed = dynamic_cast<const T*>(&source);
+    return typed ? newGameEventRecord<T>(*typed) : nullptr;
   }
   GameEvent* create() override { return newGameEventRecord<T>(); }
 };

@@ -47,8 +47,6 @@ class GameEvent : public GameEventItem {
   virtual bool read(BitStream& stream) = 0;
   // Writes the type id, then the fields.
   virtual bool write(BitStream& stream) = 0;
-
-  GameEvent* nextEvent() const { return static_cast<GameEvent*>(next); }
 };
 
 constexpr uint32_t c_gameEventBlockSize = 256;

@@ -25,12 +25,6 @@ bool writeDiskFile(const std::string& name, const std::vector<uint8_t>& bytes) {
   return bool(out);
 }
 
-template <class T>
-T* newPooled() {
-  void* block = allocateGameEventBlock(sizeof(T));
-  return block ? new (block) T() : nullptr;
-}
-
 }  // namespace
 
 bool DataChunk::write(BitStream& stream) const {
@@ -64,16 +58,7 @@ bool DataChunk::read(BitStream& stream) {
 }
 
 DataTransferManager::~DataTransferManager() {
-  for (Group& group : m_inFlight) destroyAll(group.chunks);
-  for (Group& group : m_resend) destroyAll(group.chunks);
-  for (ChunkList& list : m_delivered) destroyAll(list);
-  for (auto& [number, list] : m_reorder) destroyAll(list);
   for (CompletedItem* item : m_completed) item->destroy();
-}
-
-void DataTransferManager::destroyAll(ChunkList& chunks) {
-  for (DataChunk* chunk : chunks) chunk->destroy();
-  chunks.clear();
 }
 
 bool DataTransferManager::isSafeDownloadName(const std::string& name) {
@@ -121,7 +106,7 @@ DataChunk* DataTransferManager::cutChunk(BitStream& stream) {
       m_uploads.pop_front();
       return nullptr;
     }
-    chunk = newPooled<DataChunk>();
+    chunk = newGameEventRecord<DataChunk>();
     if (!chunk) return nullptr;
     chunk->first = true;
     chunk->kind = item.kind;
@@ -147,7 +132,7 @@ DataChunk* DataTransferManager::cutChunk(BitStream& stream) {
     }
     const uint32_t length = std::min<uint32_t>(room, uint32_t(item.data.size()) - m_sent);
     if (length == 0) return nullptr;
-    chunk = newPooled<DataChunk>();
+    chunk = newGameEventRecord<DataChunk>();
     if (!chunk) return nullptr;
     chunk->length = length;
     std::memcpy(chunk->data, item.data.data() + m_sent, length);
@@ -187,66 +172,44 @@ int32_t DataTransferManager::writePacket(BitStream& stream, PacketRecord& record
     stream.setLimit(savedLimit);
     return 0;
   }
-  Group group;
-  if (!m_resend.empty()) {
+  GroupWindow<DataChunk>::Group group;
+  if (m_groups.hasResend()) {
     // A resent group goes whole or waits: the receiver needs every chunk of it.
-    for (DataChunk* chunk : m_resend.front().chunks) {
-      if (!chunk->write(stream)) {
-        stream.clearError();
-        return abandon();
-      }
+    bool whole = true;
+    m_groups.firstResend().items.forEach([&](DataChunk* chunk) { whole = whole && chunk->write(stream); });
+    if (!whole) {
+      stream.clearError();
+      return abandon();
     }
-    group = std::move(m_resend.front());
-    m_resend.pop_front();
-  } else if ((m_nextGroup - m_lastReleased) % c_groupCount < c_windowLimit) {
-    while (group.chunks.size() < c_maxGroupChunks) {
+    group = m_groups.takeResend();
+  } else if (m_groups.windowOpen()) {
+    while (group.items.count < c_maxGroupChunks) {
       DataChunk* chunk = cutChunk(stream);
       if (!chunk) break;
-      group.chunks.push_back(chunk);
+      group.items.append(chunk);
     }
-    if (group.chunks.empty()) return abandon();
-    group.number = m_nextGroup % c_groupCount;
-    ++m_nextGroup;
+    if (group.items.count == 0) return abandon();
+    group.number = m_groups.takeGroupNumber();
   } else {
     return abandon();
   }
-  const uint32_t count = uint32_t(group.chunks.size());
+  const uint32_t count = group.items.count;
   const uint32_t number = group.number;
-  m_inFlight.push_back(std::move(group));
+  m_groups.sent(group);
   const uint32_t end = stream.writePosition();
   stream.setWritePosition(headerPosition);
   stream.writeUInt(count | number << 8, c_headerBits);
   stream.setWritePosition(end);
   record.tracking2 = (record.tracking2 & ~0x1fffu) | count | number << 8;
-  if (m_deliveredSet[number]) {
-    destroyAll(m_delivered[number]);
-    m_deliveredSet[number] = false;
-  }
   stream.setLimit(savedLimit);
   return int32_t(stream.sizeInBytes() - startBytes);
 }
 
 void DataTransferManager::packetDelivered(const PacketRecord&, const bool& delivered) {
-  if (m_inFlight.empty()) return;
-  Group group = std::move(m_inFlight.front());
-  m_inFlight.pop_front();
-  if (!delivered) {
-    if (!group.chunks.empty()) m_resend.push_back(std::move(group));
-    return;
-  }
-  m_delivered[group.number] = std::move(group.chunks);
-  m_deliveredSet[group.number] = true;
-  for (;;) {
-    const uint32_t i = (m_lastReleased + 1) % c_groupCount;
-    if (i == m_nextGroup % c_groupCount || !m_deliveredSet[i]) break;
-    for (DataChunk* chunk : m_delivered[i]) {
-      chunk->onDelivered(m_connection);
-      chunk->destroy();
-    }
-    m_delivered[i].clear();
-    m_deliveredSet[i] = false;
-    m_lastReleased = i;
-  }
+  m_groups.report(delivered, [this](DataChunk* chunk) {
+    chunk->onDelivered(m_connection);
+    chunk->destroy();
+  });
 }
 
 bool DataTransferManager::readPacket(BitStream& stream) {
@@ -263,7 +226,7 @@ bool DataTransferManager::readPacket(BitStream& stream) {
   if (count > 0) {
     ChunkList list;
     for (uint32_t i = 0; i < count; ++i) {
-      DataChunk* chunk = newPooled<DataChunk>();
+      DataChunk* chunk = newGameEventRecord<DataChunk>();
       if (!chunk) ORKA_LOG(DTError) << "Failed to create event";
       if (chunk && !chunk->read(stream)) {
         ORKA_LOG(DTError) << "Failed to deSerialize event";
@@ -271,24 +234,19 @@ bool DataTransferManager::readPacket(BitStream& stream) {
         chunk = nullptr;
       }
       if (!chunk) {
-        destroyAll(list);
+        list.destroyAll();
         m_error = c_readFailed;
         return false;
       }
-      list.push_back(chunk);
+      list.append(chunk);
     }
-    // Only groups less than a window ahead can be new; others are repeats.
-    if ((number - m_expectedGroup) % c_groupCount >= c_windowLimit || m_reorder.count(number)) {
-      destroyAll(list);
+    // Repeats, and a group already held, are dropped.
+    if (m_groups.isRepeat(number) || m_groups.isHeld(number)) {
+      list.destroyAll();
     } else {
-      m_reorder.emplace(number, std::move(list));
+      m_groups.hold(number, list);
     }
-    for (auto it = m_reorder.find(m_expectedGroup % c_groupCount); it != m_reorder.end();
-         it = m_reorder.find(m_expectedGroup % c_groupCount)) {
-      assemble(it->second);
-      m_reorder.erase(it);
-      ++m_expectedGroup;
-    }
+    m_groups.handOver([this](ChunkList& chunks) { assemble(chunks); });
   }
   m_bitsRead = stream.readPosition() - start;
   return true;
@@ -296,11 +254,10 @@ bool DataTransferManager::readPacket(BitStream& stream) {
 
 void DataTransferManager::assemble(ChunkList& chunks) {
   bool stop = false;
-  for (DataChunk* chunk : chunks) {
+  while (DataChunk* chunk = chunks.take()) {
     if (!stop) handle(*chunk, stop);
     chunk->destroy();
   }
-  chunks.clear();
 }
 
 void DataTransferManager::handle(DataChunk& chunk, bool& stop) {
@@ -341,7 +298,7 @@ void DataTransferManager::handle(DataChunk& chunk, bool& stop) {
 
 void DataTransferManager::complete() {
   m_downloading = false;
-  CompletedItem* item = newPooled<CompletedItem>();
+  CompletedItem* item = newGameEventRecord<CompletedItem>();
   if (!item) {
     ORKA_LOG(DTError) << "Failed to create event";
     return;

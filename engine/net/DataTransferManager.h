@@ -3,16 +3,15 @@
 // and carried reliably and in order in numbered groups, like the game
 // events; the receiver puts each item together and writes a file item under
 // the game tree's "Downloads" folder.
-#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/core/RefCounted.h"
 #include "engine/net/GameEvent.h"
+#include "engine/net/GroupWindow.h"
 #include "engine/net/StreamManager.h"
 
 namespace orka::tes2::net {
@@ -57,8 +56,6 @@ class CompletedItem : public GameEventItem {
 
 class DataTransferManager : public RefCounted<IStreamManager> {
  public:
-  static constexpr uint32_t c_groupCount = 32;
-  static constexpr uint32_t c_windowLimit = 15;
   static constexpr uint32_t c_maxGroupChunks = 255;
   static constexpr uint32_t c_headerBits = 13;
 
@@ -93,18 +90,13 @@ class DataTransferManager : public RefCounted<IStreamManager> {
   static bool isSafeDownloadName(const std::string& name);
 
  private:
-  using ChunkList = std::vector<DataChunk*>;
-  struct Group {
-    uint32_t number = 0;
-    ChunkList chunks;
-  };
+  using ChunkList = ItemList<DataChunk>;
 
   DataChunk* cutChunk(BitStream& stream);
   bool loadFile(DataItem& item);
   void assemble(ChunkList& chunks);
   void handle(DataChunk& chunk, bool& stop);
   void complete();
-  static void destroyAll(ChunkList& chunks);
 
   int32_t m_id = -1;
   int32_t m_connection = -1;
@@ -113,14 +105,7 @@ class DataTransferManager : public RefCounted<IStreamManager> {
   std::deque<DataItem> m_uploads;
   bool m_uploading = false;
   uint32_t m_sent = 0;
-  uint32_t m_nextGroup = 0;
-  uint32_t m_lastReleased = c_groupCount - 1;
-  std::deque<Group> m_inFlight;
-  std::deque<Group> m_resend;
-  std::array<ChunkList, c_groupCount> m_delivered{};
-  std::array<bool, c_groupCount> m_deliveredSet{};
-  uint32_t m_expectedGroup = 0;
-  std::map<uint32_t, ChunkList> m_reorder;
+  GroupWindow<DataChunk> m_groups;
   bool m_downloading = false;
   uint32_t m_downloadKind = 0;
   uint32_t m_downloadSize = 0;

@@ -1,5 +1,7 @@
 #include "engine/net/GameEvent.h"
 
+#include <ostream>
+
 #include "engine/core/Debug.h"
 #include "engine/core/IMemoryPool.h"
 
@@ -13,9 +15,8 @@ IMemoryPool* s_pool = nullptr;
 IMemoryPool* gameEventPool() { return s_pool; }
 
 IMemoryPool* createGameEventPool() {
-  IMemoryPool* pool = createMemoryPool(c_gameEventBlockSize, c_gameEventPoolBytes);
-  if (pool) s_pool = pool;
-  return pool;
+  if (!s_pool) s_pool = createMemoryPool(c_gameEventBlockSize, c_gameEventPoolBytes);
+  return s_pool;
 }
 
 void setGameEventPool(IMemoryPool* pool) { s_pool = pool; }
@@ -55,6 +56,8 @@ GameEventCreator* GameEventRegistry::getCreator(uint32_t type) const {
   auto it = m_creators.find(type);
   return it == m_creators.end() ? nullptr : it->second;
 }
+
+std::ostream& writeGameEventTypeName(std::ostream& out, uint32_t type) { return out << gameEventTypeName(type); }
 
 const char* gameEventTypeName(uint32_t type) {
   switch (type) {

@@ -3,8 +3,10 @@
 // block of the process-wide event pool and goes back to it through destroy.
 #include <cstddef>
 #include <cstdint>
+#include <iosfwd>
 #include <map>
 #include <new>
+#include <utility>
 
 namespace orka::tes2 {
 class IMemoryPool;
@@ -45,8 +47,6 @@ class GameEvent : public GameEventItem {
   virtual bool read(BitStream& stream) = 0;
   // Writes the type id, then the fields.
   virtual bool write(BitStream& stream) = 0;
-
-  GameEvent* nextEvent() const { return static_cast<GameEvent*>(next); }
 };
 
 constexpr uint32_t c_gameEventBlockSize = 256;
@@ -54,13 +54,23 @@ constexpr uint32_t c_gameEventPoolBytes = 262144;
 
 // The current event pool; null until one is created.
 IMemoryPool* gameEventPool();
-// Creates a pool of 1024 blocks of 256 bytes and makes it the current one.
+// The process's one event pool: the first call creates it (1024 blocks of 256
+// bytes through createMemoryPool, chaining overflow pools when full); later
+// calls keep it, so every record goes back to the pool it came from.
 IMemoryPool* createGameEventPool();
 // Makes the pool current (the caller keeps its reference); null clears it.
 void setGameEventPool(IMemoryPool* pool);
 // A block of the pool for a record of this size; null with no pool (logs
 // "mem err") or no block.
 void* allocateGameEventBlock(size_t size);
+
+// A record constructed in a pool block; null (nothing constructed) without one.
+template <class T, class... Args>
+T* newGameEventRecord(Args&&... args) {
+  static_assert(sizeof(T) <= c_gameEventBlockSize, "a record fits one pool block");
+  void* block = allocateGameEventBlock(sizeof(T));
+  return block ? new (block) T(std::forward<Args>(args)...) : nullptr;
+}
 
 // Makes and copies records of one type in event-pool memory.
 class GameEventCreator {
@@ -75,14 +85,12 @@ class GameEventCreatorOf final : public GameEventCreator {
   static_assert(sizeof(T) <= c_gameEventBlockSize, "an event fits one pool block");
 
  public:
+  // A source of another type gets no copy.
   GameEvent* clone(const GameEvent& source) override {
-    void* block = allocateGameEventBlock(sizeof(T));
-    return block ? new (block) T(static_cast<const T&>(source)) : nullptr;
+    const T* typed = dynamic_cast<const T*>(&source);
+    return typed ? newGameEventRecord<T>(*typed) : nullptr;
   }
-  GameEvent* create() override {
-    void* block = allocateGameEventBlock(sizeof(T));
-    return block ? new (block) T() : nullptr;
-  }
+  GameEvent* create() override { return newGameEventRecord<T>(); }
 };
 
 // Type id to creator; process-wide, never owns the creators.
@@ -100,5 +108,7 @@ class GameEventRegistry {
 
 // The name log messages give an event type; "GENone" for unnamed types.
 const char* gameEventTypeName(uint32_t type);
+// Writes that name to the stream.
+std::ostream& writeGameEventTypeName(std::ostream& out, uint32_t type);
 
 }  // namespace orka::tes2::net

@@ -12,36 +12,8 @@ constexpr int32_t c_readFailed = 2;
 
 }  // namespace
 
-void GameEventManager::EventList::append(GameEvent* event) {
-  event->next = nullptr;
-  if (last)
-    last->next = event;
-  else
-    first = event;
-  last = event;
-  ++count;
-}
-
-GameEvent* GameEventManager::EventList::take() {
-  GameEvent* event = first;
-  if (!event) return nullptr;
-  first = event->nextEvent();
-  if (!first) last = nullptr;
-  event->next = nullptr;
-  --count;
-  return event;
-}
-
-void GameEventManager::EventList::destroyAll() {
-  while (GameEvent* event = take()) event->destroy();
-}
-
 GameEventManager::~GameEventManager() {
   m_send.destroyAll();
-  for (Group& group : m_inFlight) group.events.destroyAll();
-  for (Group& group : m_resend) group.events.destroyAll();
-  for (EventList& list : m_delivered) list.destroyAll();
-  for (auto& [number, list] : m_reorder) list.destroyAll();
   m_received.destroyAll();
 }
 
@@ -89,30 +61,29 @@ int32_t GameEventManager::writePacket(BitStream& stream, PacketRecord& record, i
     return 0;
   }
 
-  Group group;
+  GroupWindow<GameEvent>::Group group;
   bool resend = false;
-  if (!m_resend.empty()) {
-    Group old = std::move(m_resend.front());
-    m_resend.pop_front();
+  if (m_groups.hasResend()) {
+    GroupWindow<GameEvent>::Group old = m_groups.takeResend();
     group.number = old.number;
-    while (GameEvent* event = old.events.take()) {
+    while (GameEvent* event = old.items.take()) {
       stream.armRollback();
       if (!event->write(stream)) {
         stream.rollback();
         // Back at the head of the resend queue, whole; the connection is done.
-        EventList whole = group.events;
+        EventList whole = group.items;
         whole.append(event);
-        while (GameEvent* rest = old.events.take()) whole.append(rest);
-        m_resend.push_front({group.number, whole});
+        while (GameEvent* rest = old.items.take()) whole.append(rest);
+        m_groups.putBackResend({group.number, whole});
         m_error = c_resendFailed;
         return abandon(stream, headerPosition, startBytes, savedLimit);
       }
       event->onWritten(true, m_connection);
-      group.events.append(event);
+      group.items.append(event);
     }
     resend = true;
-  } else if (m_send.count > 0 && (m_nextGroup - m_lastReleased) % c_groupCount < c_windowLimit) {
-    while (m_send.first && group.events.count < c_maxGroupEvents) {
+  } else if (m_send.count > 0 && m_groups.windowOpen()) {
+    while (m_send.first && group.items.count < c_maxGroupEvents) {
       GameEvent* event = m_send.first;
       stream.armRollback();
       if (!event->write(stream)) {
@@ -121,56 +92,32 @@ int32_t GameEventManager::writePacket(BitStream& stream, PacketRecord& record, i
         break;
       }
       event->onWritten(true, m_connection);
-      group.events.append(m_send.take());
+      group.items.append(m_send.take());
       ++m_eventsWritten;
     }
-    if (group.events.count == 0) return abandon(stream, headerPosition, startBytes, savedLimit);
-    group.number = m_nextGroup % c_groupCount;
-    ++m_nextGroup;
+    if (group.items.count == 0) return abandon(stream, headerPosition, startBytes, savedLimit);
+    group.number = m_groups.takeGroupNumber();
   } else {
     return abandon(stream, headerPosition, startBytes, savedLimit);
   }
 
-  const uint32_t count = group.events.count;
+  const uint32_t count = group.items.count;
   const uint32_t number = group.number;
-  m_inFlight.push_back(group);
+  m_groups.sent(group);
   const uint32_t end = stream.writePosition();
   stream.setWritePosition(headerPosition);
   stream.writeUInt(count | number << 8 | uint32_t(resend) << 13, c_headerBits);
   stream.setWritePosition(end);
   record.tracking = (record.tracking & ~(0x1fffu << 4)) | count << 4 | number << 12;
-  if (m_deliveredSet[number]) {
-    m_delivered[number].destroyAll();
-    m_deliveredSet[number] = false;
-  }
   stream.setLimit(savedLimit);
   return int32_t(stream.sizeInBytes() - startBytes);
 }
 
 void GameEventManager::packetDelivered(const PacketRecord&, const bool& delivered) {
-  if (m_inFlight.empty()) return;
-  Group group = std::move(m_inFlight.front());
-  m_inFlight.pop_front();
-  if (!delivered) {
-    if (group.events.count > 0) m_resend.push_back(group);
-    return;
-  }
-  m_delivered[group.number] = group.events;
-  m_deliveredSet[group.number] = true;
-  for (;;) {
-    const uint32_t i = (m_lastReleased + 1) % c_groupCount;
-    if (i == m_nextGroup % c_groupCount || !m_deliveredSet[i]) break;
-    releaseGroup(m_delivered[i]);
-    m_deliveredSet[i] = false;
-    m_lastReleased = i;
-  }
-}
-
-void GameEventManager::releaseGroup(EventList& list) {
-  while (GameEvent* event = list.take()) {
+  m_groups.report(delivered, [this](GameEvent* event) {
     event->onDelivered(m_connection);
     event->destroy();
-  }
+  });
 }
 
 bool GameEventManager::readPacket(BitStream& stream) {
@@ -204,27 +151,22 @@ bool GameEventManager::readPacket(BitStream& stream) {
       list.append(event);
       ++m_eventsRead;
     }
-    // Groups in flight lie less than a window ahead of the expected one; any
-    // other number is a repeat of a group already handed over.
-    if ((number - m_expectedGroup) % c_groupCount >= c_windowLimit) {
+    if (m_groups.isRepeat(number)) {
       list.destroyAll();
-    } else if (m_reorder.count(number)) {
+    } else if (m_groups.isHeld(number)) {
       ORKA_LOG(DTError) << "GameEventManager, group received twice: " << number;
       list.destroyAll();
       m_error = c_readFailed;
       return false;
     } else {
-      m_reorder.emplace(number, list);
+      m_groups.hold(number, list);
     }
-    for (auto it = m_reorder.find(m_expectedGroup % c_groupCount); it != m_reorder.end();
-         it = m_reorder.find(m_expectedGroup % c_groupCount)) {
-      while (GameEvent* event = it->second.take()) {
+    m_groups.handOver([this](EventList& events) {
+      while (GameEvent* event = events.take()) {
         event->id = m_receiveNumber++;
         m_received.append(event);
       }
-      m_reorder.erase(it);
-      ++m_expectedGroup;
-    }
+    });
   }
   m_bitsRead = stream.readPosition() - start;
   return true;

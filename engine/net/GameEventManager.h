@@ -3,22 +3,17 @@
 // numbered groups (one a packet) that are kept until their packet is
 // reported delivered and sent again, whole, when it is lost; the receiver
 // hands groups over strictly in number order.
-#include <array>
 #include <cstdint>
-#include <deque>
-#include <map>
 
 #include "engine/core/RefCounted.h"
+#include "engine/net/GameEvent.h"
+#include "engine/net/GroupWindow.h"
 #include "engine/net/StreamManager.h"
 
 namespace orka::tes2::net {
 
-class GameEvent;
-
 class GameEventManager : public RefCounted<IStreamManager> {
  public:
-  static constexpr uint32_t c_groupCount = 32;
-  static constexpr uint32_t c_windowLimit = 15;
   static constexpr uint32_t c_maxGroupEvents = 255;
   static constexpr uint32_t c_headerBits = 14;
 
@@ -51,20 +46,7 @@ class GameEventManager : public RefCounted<IStreamManager> {
   uint32_t bitsRead() const { return m_bitsRead; }
 
  private:
-  struct EventList {
-    GameEvent* first = nullptr;
-    GameEvent* last = nullptr;
-    uint32_t count = 0;
-    void append(GameEvent* event);
-    GameEvent* take();
-    void destroyAll();
-  };
-  struct Group {
-    uint32_t number = 0;
-    EventList events;
-  };
-
-  void releaseGroup(EventList& list);
+  using EventList = ItemList<GameEvent>;
   // Puts the stream back as it was before the section.
   int32_t abandon(BitStream& stream, uint32_t headerPosition, uint32_t startBytes, uint32_t savedLimit);
 
@@ -74,14 +56,7 @@ class GameEventManager : public RefCounted<IStreamManager> {
   uint32_t m_bitsRead = 0;
   uint32_t m_nextEventId = 0;
   EventList m_send;
-  uint32_t m_nextGroup = 0;
-  uint32_t m_lastReleased = c_groupCount - 1;
-  std::deque<Group> m_inFlight;
-  std::deque<Group> m_resend;
-  std::array<EventList, c_groupCount> m_delivered{};
-  std::array<bool, c_groupCount> m_deliveredSet{};
-  uint32_t m_expectedGroup = 0;
-  std::map<uint32_t, EventList> m_reorder;
+  GroupWindow<GameEvent> m_groups;
   EventList m_received;
   uint32_t m_receiveNumber = 0;
   uint32_t m_eventsWritten = 0;

@@ -12,11 +12,6 @@ namespace {
 constexpr uint32_t c_countBits = 5;
 constexpr int32_t c_readFailed = 2;
 
-MessageEvent* newMessage() {
-  void* block = allocateGameEventBlock(sizeof(MessageEvent));
-  return block ? new (block) MessageEvent() : nullptr;
-}
-
 }  // namespace
 
 bool MessageEvent::write(BitStream& stream) {
@@ -75,7 +70,7 @@ MessageEvent* MessageManager::take(Queue& queue) {
 
 bool MessageManager::queueMessage(std::string_view text, bool toAll, int32_t value, bool flagA, bool flagB) {
   if (text.empty()) return false;
-  MessageEvent* event = newMessage();
+  MessageEvent* event = newGameEventRecord<MessageEvent>();
   if (!event) return false;
   const size_t length = std::min<size_t>(text.size(), MessageEvent::c_maxText);
   std::memcpy(event->text, text.data(), length);
@@ -141,7 +136,7 @@ bool MessageManager::readPacket(BitStream& stream) {
     count = 0;
   }
   for (uint32_t i = 0; i < count; ++i) {
-    MessageEvent* event = newMessage();
+    MessageEvent* event = newGameEventRecord<MessageEvent>();
     if (!event || !event->read(stream)) {
       if (event) event->destroy();
       ORKA_LOG(DTError) << "MessageManager, unreadable message " << i << " of " << count;

@@ -10,6 +10,17 @@
 #include "engine/io/MemoryStream.h"
 #include "engine/io/StreamUtil.h"
 #include "engine/iofile/FlatArchiveWriter.h"
+#include "engine/core/StandardMemoryPool.h"
+#include "engine/net/BitStream.h"
+#include "engine/net/DataTransferManager.h"
+#include "engine/net/GameEventManager.h"
+#include "engine/net/MessageManager.h"
+#include "engine/net/PlayerActionBuffer.h"
+#include "engine/net/PlayerActionManager.h"
+#include "game/events/GameEventQueue.h"
+#include "game/events/GameEventTypes.h"
+#include "game/events/ObjectEvents.h"
+#include "game/events/ScoreEvents.h"
 #include "glyx/Event.h"
 #include "glyx/MenuFile.h"
 #include "glyx/Style.h"
@@ -370,6 +381,173 @@ void textureSeeds() {
                                           "texture/b" + le32(1)));
 }
 
+// Sections in the framing of fuzz/net/DatagramFeed.h: an 11-bit length in
+// two bytes, then the bytes.
+void appendSection(std::vector<uint8_t>& out, const net::BitStream& stream) {
+  const uint32_t n = stream.sizeInBytes();
+  out.push_back(uint8_t(n));
+  out.push_back(uint8_t(n >> 8));
+  out.insert(out.end(), stream.data(), stream.data() + n);
+}
+
+// What a manager writes into successive packets, each as one section.
+std::vector<uint8_t> sectionsOf(net::IStreamManager& manager, uint8_t lead, int packets, bool deliver) {
+  std::vector<uint8_t> out{lead};
+  for (int i = 0; i < packets; ++i) {
+    net::BitStream stream(1400);
+    net::PacketRecord record;
+    if (manager.writePacket(stream, record, 250) <= 0) break;
+    appendSection(out, stream);
+    if (deliver) manager.packetDelivered(record, true);
+  }
+  return out;
+}
+
+// The event of the stream_sections target: type 9 with a 9-bit field.
+class NineBitEvent : public net::GameEvent {
+ public:
+  explicit NineBitEvent(uint16_t v = 0) : value(v) {}
+  uint32_t getType() const override { return 9; }
+  bool read(net::BitStream& stream) override {
+    value = uint16_t(stream.readUInt(9));
+    return !stream.hasError();
+  }
+  bool write(net::BitStream& stream) override {
+    stream.writeUInt(9, c_typeBits);
+    stream.writeUInt(value, 9);
+    return !stream.hasError();
+  }
+  uint16_t value;
+};
+
+void useEventPool() {
+  if (net::gameEventPool()) return;
+  auto* pool = new StandardMemoryPool();
+  pool->init(net::c_gameEventBlockSize, net::c_gameEventPoolBytes, false);
+  net::setGameEventPool(pool);
+}
+
+void streamSectionSeeds() {
+  useEventPool();
+  static net::GameEventCreatorOf<NineBitEvent> nineBit;
+  net::GameEventRegistry::instance().registerType(9, &nineBit);
+  {
+    net::PlayerActionManager actions;
+    net::PlayerActionBuffer buffer;
+    // Any player will do: the writer only needs one to be set.
+    actions.setPlayer(reinterpret_cast<KsPlayer*>(&buffer), &buffer);
+    for (int32_t i = 0; i < 4; ++i) {
+      net::PlayerAction action;
+      action.sequence = i;
+      action.buttons = 0x5a5a0000u | uint32_t(i);
+      action.axes[0] = uint16_t(i * 1000);
+      actions.queueAction(action);
+    }
+    put("stream_sections", "actions", sectionsOf(actions, 0, 4, true));
+  }
+  {
+    // Groups 0, 1, 2 written; the packets go out of order to reach the reorder map.
+    net::GameEventManager events;
+    for (uint16_t i = 0; i < 3; ++i) {
+      events.sendEvent(NineBitEvent(i));
+      net::BitStream stream(64);
+      net::PacketRecord record;
+      events.writePacket(stream, record, 250);
+      std::vector<uint8_t> one;
+      appendSection(one, stream);
+      put("stream_sections", "events_group" + std::to_string(i), [&] {
+        std::vector<uint8_t> out{1};
+        out.insert(out.end(), one.begin(), one.end());
+        return out;
+      }());
+    }
+    for (int i = 0; i < 300; ++i) events.sendEvent(NineBitEvent(uint16_t(i)));
+    put("stream_sections", "events_many", sectionsOf(events, 1, 3, false));
+  }
+  {
+    net::MessageManager messages;
+    messages.sendChat("hello there", true);
+    messages.queueMessage(std::string(100, 'm'), false, 3, true, false);
+    messages.sendChat("x", false);
+    put("stream_sections", "messages", sectionsOf(messages, 2, 2, true));
+  }
+  {
+    net::DataTransferManager transfers;
+    net::DataItem memory;
+    memory.data.assign(300, 0x42);
+    transfers.queueItem(memory);
+    net::DataItem file;
+    file.kind = 1;
+    file.name = "maps/a.bin";
+    file.data.assign(40, 0x17);
+    file.loaded = true;
+    transfers.queueItem(file);
+    put("stream_sections", "transfers", sectionsOf(transfers, 3, 8, true));
+  }
+}
+
+// The bytes a logged-in operator sends: a string count, then each string's
+// length and bytes (the target logs in first when the lead byte is odd).
+std::vector<uint8_t> consoleRequest(uint8_t lead, const std::vector<std::vector<std::string>>& requests) {
+  std::vector<uint8_t> out{lead};
+  auto u32 = [&](uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
+  };
+  for (const std::vector<std::string>& strings : requests) {
+    u32(uint32_t(strings.size()));
+    for (const std::string& s : strings) {
+      u32(uint32_t(s.size()));
+      out.insert(out.end(), s.begin(), s.end());
+    }
+  }
+  return out;
+}
+
+void remoteConsoleSeeds() {
+  put("remote_console", "echo", consoleRequest(1, {{"Echo 0", "first line", "second line"}}));
+  put("remote_console", "info", consoleRequest(1, {{"ConsoleInfo 0"}, {"Ok 0"}, {"Echo 1", "x"}}));
+  put("remote_console", "unknown", consoleRequest(1, {{"NoSuchService 0", "a"}, {}}));
+  // Unscrambled credentials: the login path with well-formed lengths.
+  put("remote_console", "login", consoleRequest(0, {{"admin", "secret"}}));
+}
+
+void gameEventSeeds() {
+  useEventPool();
+  orka::ks::registerAllTypes();
+  // Direct form: type ids and fields back to back.
+  {
+    net::BitStream stream(1400);
+    orka::ks::GESetTeam(5, 2).write(stream);
+    orka::ks::GEScoreMsg(3, 1, 2, 777, -1).write(stream);
+    orka::ks::GEMap(true, "maps/coast").write(stream);
+    orka::ks::GEWelcomeLine(-5, "Welcome").write(stream);
+    orka::ks::GESetPlayerName(4, "Rookie").write(stream);
+    orka::ks::GEGameStatus(5, "4711").write(stream);
+    orka::ks::GERemoteCommand("12345678", "x").write(stream);
+    orka::ks::GEServerInfoEvent("game", "mod", "map").write(stream);
+    orka::ks::GECreateObject(1, 2, true, Vec3(1, 2, 3), Vec3(4, 5, 6)).write(stream);
+    orka::ks::GEStatsShots shots;
+    shots.stats.lastIndex = 2;
+    shots.write(stream);
+    std::vector<uint8_t> out{0};
+    out.insert(out.end(), stream.data(), stream.data() + stream.sizeInBytes());
+    put("game_events", "direct", out);
+  }
+  // Stream form: what a server queues for a new client, over a few packets.
+  {
+    net::GameEventManager events;
+    orka::ks::LevelSettings settings{1, 30, 40, 300, 7, 100, 100, 2, 1800};
+    orka::ks::queueSetLevel(events, "levels/coast", "conquest.con", settings, "Host_ClientID_1");
+    events.sendEvent(orka::ks::GEServerInfoEvent2("Server"));
+    orka::ks::queueCreateMultipleObjects(events, 5, 100, 15);
+    orka::ks::queueCreatePlayer(events, "Sergeant", 2);
+    events.sendEvent(orka::ks::GEVote(1, 0x81, 3, 0));
+    events.sendEvent(orka::ks::GECheckSumEvent());
+    events.sendEvent(orka::ks::GEDatabaseCompleteAck());
+    put("game_events", "stream", sectionsOf(events, 1, 6, true));
+  }
+}
+
 }  // namespace
 
 // Shader sources (one that assembles of each kind, one with errors) and the
@@ -415,5 +593,8 @@ int main(int argc, char** argv) {
   clusterCacheSeeds();
   textureSeeds();
   shaderProgramSeeds();
+  streamSectionSeeds();
+  remoteConsoleSeeds();
+  gameEventSeeds();
   return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -10,6 +11,9 @@
 #include "NetTestSupport.h"
 #include "engine/input/SocketFactory.h"
 #include "engine/net/Connection.h"
+#include "engine/net/DataTransferManager.h"
+#include "engine/net/EmptyStreamManager.h"
+#include "engine/net/MessageManager.h"
 #include "engine/net/GameEventManager.h"
 #include "engine/net/NetClient.h"
 #include "engine/net/NetServer.h"
@@ -130,6 +134,108 @@ TEST_F(StreamsOverLossTest, EventsArriveOnceInOrderAndActionsSurviveShortLossRun
     EXPECT_EQ(arrived, carried) << "action " << s;
     if (arrived) ++next;
   }
+}
+
+// Remembers the header of every event section it reads.
+class HeaderSpy : public GameEventManager {
+ public:
+  bool readPacket(BitStream& stream) override {
+    const uint32_t at = stream.readPosition();
+    headers.push_back(stream.readUInt(c_headerBits));
+    stream.setReadPosition(at);
+    return GameEventManager::readPacket(stream);
+  }
+  uint32_t lastGroup() const { return (headers.back() >> 8) & 0x1f; }
+  bool lastResent() const { return (headers.back() >> 13) & 1; }
+  std::vector<uint32_t> headers;
+};
+
+// Server packet 4 is lost on the wire and packet 5 arrives: the receiver
+// holds group 5 and the sender releases nothing past 3 until group 4, sent
+// again with the resend flag, is reported delivered; then 4 and 5 go in order.
+TEST_F(StreamsOverLossTest, LostGroupHoldsBackTheNextUntilItsResendIsDelivered) {
+  NumberedEvent::delivered.clear();
+  Side serverSide;
+  Connection clientConnection(false);
+  HeaderSpy* spy = new HeaderSpy();
+  IStreamManager* clientManagers[] = {new PlayerActionManager(), spy, new EmptyStreamManager(),
+                                      new MessageManager(), new DataTransferManager()};
+  for (IStreamManager* manager : clientManagers) {
+    clientConnection.addStreamManager(manager);
+    manager->release();
+  }
+  std::vector<uint16_t> received;
+  orka::tes2::test::LossyLoopback link;
+  ASSERT_TRUE(link.connect(0.0f));
+  std::vector<bool> outcomes;
+  auto pump = [&] {
+    link.pump([&](const uint8_t* bytes, uint32_t length) { serverSide.read(bytes, length); },
+              [&](bool delivered) {
+                outcomes.push_back(delivered);
+                EXPECT_TRUE(serverSide.connection.packetDelivered(delivered));
+              },
+              [&](const uint8_t* bytes, uint32_t length) {
+                ASSERT_TRUE(clientConnection.readStream().loadForReading(bytes, length));
+                ASSERT_TRUE(clientConnection.readHeader());
+                ASSERT_TRUE(clientConnection.readSections());
+                while (GameEvent* event = spy->popReceivedEvent()) {
+                  received.push_back(static_cast<NumberedEvent*>(event)->number);
+                  event->destroy();
+                }
+              },
+              [&](bool delivered) { clientConnection.packetDelivered(delivered); });
+    // The client answers every round, so the server learns the fate of its packets.
+    ASSERT_TRUE(clientConnection.transmit());
+    ASSERT_EQ(link.client->sendStream(clientConnection.writeStream(), 0), NsOk);
+    link.client->flush();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  };
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  auto pumpUntil = [&](const std::function<bool()>& done) {
+    while (!done() && std::chrono::steady_clock::now() < deadline) pump();
+    return done();
+  };
+  ASSERT_TRUE(pumpUntil([&] { return link.connected; }));
+  const uint32_t connectionId = link.connectionId;
+  auto sendPacket = [&](bool lose) {
+    ASSERT_TRUE(serverSide.connection.transmit());
+    if (lose) {
+      // A pass percentage of 0 still lets a draw of 0 through: start where the next draw is not 0.
+      uint32_t seed = 1;
+      for (;; ++seed) {
+        std::srand(seed);
+        if (std::rand() % 100 != 0) break;
+      }
+      std::srand(seed);
+      link.server->setPacketLoss(1.0f);
+    }
+    ASSERT_EQ(link.server->sendStream(connectionId, serverSide.connection.writeStream(), 0), NsOk);
+    link.server->flush(connectionId);
+    link.server->setPacketLoss(0.0f);
+  };
+
+  for (uint16_t g = 0; g < 6; ++g) {
+    ASSERT_TRUE(serverSide.events()->sendEvent(NumberedEvent(g)));
+    sendPacket(g == 4);
+  }
+  ASSERT_TRUE(pumpUntil([&] { return outcomes.size() >= 6; }));
+  EXPECT_EQ(outcomes, (std::vector<bool>{true, true, true, true, false, true}));
+  EXPECT_EQ(NumberedEvent::delivered, (std::vector<uint16_t>{0, 1, 2, 3})) << "5 waits for 4";
+  EXPECT_EQ(received, (std::vector<uint16_t>{0, 1, 2, 3})) << "the receiver holds 5";
+  ASSERT_EQ(spy->headers.size(), 5u);
+  EXPECT_EQ(spy->lastGroup(), 5u);
+  EXPECT_FALSE(spy->lastResent());
+
+  sendPacket(false);
+  ASSERT_TRUE(pumpUntil([&] { return outcomes.size() >= 7; }));
+  ASSERT_EQ(spy->headers.size(), 6u);
+  EXPECT_EQ(spy->lastGroup(), 4u);
+  EXPECT_TRUE(spy->lastResent());
+  EXPECT_EQ(received, (std::vector<uint16_t>{0, 1, 2, 3, 4, 5}));
+  EXPECT_TRUE(outcomes.back());
+  EXPECT_EQ(NumberedEvent::delivered, (std::vector<uint16_t>{0, 1, 2, 3, 4, 5}));
+  EXPECT_EQ(serverSide.events()->getError(), 0);
+  EXPECT_EQ(spy->getError(), 0);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // What the world tests share: a class registry with the core and world object
 // modules and a fresh object manager, and small stand-ins for templates and
 // geometries.
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -59,7 +60,12 @@ class FakeGeometry final : public RefCounted<geom::IGeometry, geom::ICollisionGe
   const geom::CollisionVertex* getVertices() override { return nullptr; }
   int32_t getFaceCount() override { return 0; }
   const geom::CollisionMeshFace* getFaces() override { return nullptr; }
-  void setScale(const Vec3& scale) override { m_scale = scale; }
+  // Like a mesh, the radius grows with the largest scale.
+  void setScale(const Vec3& scale) override {
+    m_radius = m_radius / std::fmax(m_scale.x, std::fmax(m_scale.y, m_scale.z)) *
+               std::fmax(scale.x, std::fmax(scale.y, scale.z));
+    m_scale = scale;
+  }
   Vec3 getScale() override { return m_scale; }
 
   std::vector<int32_t> lodsTested;  // the level current at each segment test

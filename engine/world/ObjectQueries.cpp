@@ -283,11 +283,15 @@ bool ObjectManager::findObjectOnLine(IObject*& outObject, Vec3& outPoint, Vec3& 
     bestDistance = (point - start).lengthSquared();
   }
   if (!best) return false;
-  // A later candidate may still be nearer; one whose sphere lies beyond the best hit cannot.
+  // A later candidate may still be nearer; one whose sphere lies wholly
+  // beyond the best hit cannot. (The squared tangent length |P - S|^2 - r^2
+  // would also skip large spheres whose near side is closer.)
   for (; i < candidates->size(); ++i) {
     IObject* candidate = (*candidates)[i];
     float r = candidate->getRadius();
-    if ((candidate->getPosition() - start).lengthSquared() - r * r > bestDistance) continue;
+    float centreDistance = std::sqrt((candidate->getPosition() - start).lengthSquared());
+    float gap = centreDistance - r;
+    if (gap > 0.0f && gap * gap > bestDistance) continue;
     if (!filter->accept(candidate)) continue;
     Vec3 normal, point;
     if (!testCandidate(candidate, start, unit, length, normal, point)) continue;

@@ -12,7 +12,11 @@ namespace orka::tes2::world {
 
 class BlockPool {
  public:
-  BlockPool(size_t blockSize, uint32_t blocksPerPool) : m_blockSize(blockSize), m_blocks(blocksPerPool) {}
+  // Blocks are rounded up to the strictest fundamental alignment, so every
+  // block of a pool is aligned for any object (1804 becomes 1808).
+  BlockPool(size_t blockSize, uint32_t blocksPerPool)
+      : m_blockSize((blockSize + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1)),
+        m_blocks(blocksPerPool) {}
   BlockPool(const BlockPool&) = delete;
   BlockPool& operator=(const BlockPool&) = delete;
   ~BlockPool();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "WorldTestSupport.h"
+#include "engine/core/ConsoleCommand.h"
 #include "engine/core/ConsoleDictionary.h"
 #include "engine/geom/NullTerrain.h"
 #include "engine/world/IObjectFilter.h"
@@ -109,7 +110,13 @@ TEST_F(FunctionsTest, TerrainSamplingOfStaticObjects) {
   IObject* edge = makeGriddedObject({99, 1, 40}, 2.0f);
   IObject* moving = makeGriddedObject({50, 1, 60}, 1.0f, OFCollision | OFMobile);
 
-  manager()->refreshTerrainSampling();  // no sun yet: all five samples at the object
+  // Through the console command; no sun yet: all five samples at the object.
+  static bool registered = consoleDictionary().registerCommands(getModuleCommandList("worldobject"));
+  ASSERT_TRUE(registered);
+  ConsoleCommand* command = consoleDictionary().findCommand("Terrain", "refreshTerrainSampling");
+  ASSERT_NE(command, nullptr);
+  std::string result;
+  command->invoke(result, nullptr, 0);
   EXPECT_EQ(brightnessOf(shaded), std::vector<float>{50.0f});
   EXPECT_EQ(brightnessOf(lit), std::vector<float>{255.0f});
   EXPECT_EQ(brightnessOf(huge), std::vector<float>{255.0f});

@@ -4,11 +4,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench/common/RatioReport.h"
 #include "engine/core/ClassManager.h"
 #include "engine/core/CoreModule.h"
 #include "engine/core/IMemoryPool.h"
@@ -157,24 +157,11 @@ BENCHMARK(BM_BruteSphere);
 BENCHMARK(BM_GridFrustum);
 BENCHMARK(BM_BruteFrustum);
 
-// Remembers the query rate of every run by name.
-class RateReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      auto it = run.counters.find("items_per_second");
-      if (it != run.counters.end()) rates[run.benchmark_name()] = it->second.value;
-    }
-  }
-  std::map<std::string, double> rates;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  RateReporter reporter;
+  orka::bench::RateReporter reporter("items_per_second");
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const char* pairs[][3] = {{"BM_GridSphere", "BM_BruteSphere", "sphere"},
                             {"BM_GridFrustum", "BM_BruteFrustum", "frustum"}};

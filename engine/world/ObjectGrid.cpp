@@ -243,7 +243,7 @@ void ObjectManager::removeAllObjects() {
   m_deferredRemovals.clear();
   m_pendingGridUpdates.clear();
   // Every object is gone or destroyed: no event may reach one later.
-  m_pendingEvents.clear();
+  clearEvents();
   m_removedObjects.clear();
   m_resetting = false;
   m_idCounter = 0;

@@ -1,6 +1,7 @@
 #include "engine/world/ObjectManager.h"
 
 #include <algorithm>
+#include <new>
 
 #include "engine/core/ClassManager.h"
 #include "engine/core/Debug.h"
@@ -124,7 +125,7 @@ void ObjectManager::objectStopped(IObject* object) {
 }
 
 void ObjectManager::noteForPurge(IObject* object) {
-  if (m_pendingEvents.empty()) {
+  if (!m_pendingEvents) {
     m_removedObjects.clear();
     return;
   }
@@ -135,7 +136,7 @@ void ObjectManager::noteForPurge(IObject* object) {
 }
 
 void ObjectManager::noteRemovedObject(IObject* object) {
-  if (m_pendingEvents.empty()) {
+  if (!m_pendingEvents) {
     m_removedObjects.clear();
     return;
   }
@@ -143,13 +144,29 @@ void ObjectManager::noteRemovedObject(IObject* object) {
     m_removedObjects.push_back(object);
 }
 
+template <class Predicate>
+void ObjectManager::removeEventsIf(Predicate predicate) {
+  for (PendingEvent** link = &m_pendingEvents; *link;) {
+    PendingEvent* e = *link;
+    if (predicate(*e)) {
+      *link = e->next;
+      m_eventPool.free(e);
+      --m_pendingCount;
+    } else {
+      link = &e->next;
+    }
+  }
+}
+
+void ObjectManager::clearEvents() {
+  removeEventsIf([](const PendingEvent&) { return true; });
+}
+
 void ObjectManager::purgeEvents() {
   if (m_removedObjects.empty()) return;
-  if (!m_pendingEvents.empty()) {
-    m_pendingEvents.remove_if([this](const PendingEvent& e) {
-      return std::find(m_removedObjects.begin(), m_removedObjects.end(), e.object) != m_removedObjects.end();
-    });
-  }
+  removeEventsIf([this](const PendingEvent& e) {
+    return std::find(m_removedObjects.begin(), m_removedObjects.end(), e.object) != m_removedObjects.end();
+  });
   m_removedObjects.clear();
 }
 
@@ -160,25 +177,30 @@ void ObjectManager::postMessage(IBase* target, int32_t event, float delay) {
     return;
   }
   if (object->isStopped()) return;
-  float due = m_eventClock + delay;
+  if (!m_eventPool.exists()) m_eventPool.create();
+  const float due = m_eventClock + delay;
   // Before the first later entry: equal due times keep posting order.
-  auto it = std::find_if(m_pendingEvents.begin(), m_pendingEvents.end(),
-                         [due](const PendingEvent& e) { return e.due > due; });
-  m_pendingEvents.insert(it, PendingEvent{due, object, event});
+  PendingEvent** link = &m_pendingEvents;
+  while (*link && (*link)->due <= due) link = &(*link)->next;
+  *link = new (m_eventPool.allocate(sizeof(PendingEvent))) PendingEvent{*link, due, object, event};
+  ++m_pendingCount;
 }
 
 void ObjectManager::deliverEvents(float tickTime) {
   m_eventClock += tickTime;
-  while (!m_pendingEvents.empty() && m_pendingEvents.front().due <= m_eventClock) {
-    PendingEvent e = m_pendingEvents.front();
-    m_pendingEvents.pop_front();
+  while (m_pendingEvents && m_pendingEvents->due <= m_eventClock) {
+    PendingEvent e = *m_pendingEvents;
+    m_eventPool.free(m_pendingEvents);
+    m_pendingEvents = e.next;
+    --m_pendingCount;
     e.object->handleEvent(e.event, 0);
   }
 }
 
 bool ObjectManager::hasPendingMessage(IObject* object, int32_t) {
-  return std::any_of(m_pendingEvents.begin(), m_pendingEvents.end(),
-                     [object](const PendingEvent& e) { return e.object == object; });
+  for (PendingEvent* e = m_pendingEvents; e; e = e->next)
+    if (e->object == object) return true;
+  return false;
 }
 
 void ObjectManager::registerObject(IObject* object) { m_allObjects[object->getId()] = object; }
@@ -189,7 +211,7 @@ void ObjectManager::unregisterObject(IObject* object) {
   eraseIfHolds(m_allObjects, id, object);
   // Nothing may reach the object after it is gone: its events, its place in
   // the stopped lists, the update walk and the grid go with it.
-  m_pendingEvents.remove_if([object](const PendingEvent& e) { return e.object == object; });
+  removeEventsIf([object](const PendingEvent& e) { return e.object == object; });
   std::erase(m_removedObjects, object);
   nullOut(m_stopped[0], object);
   nullOut(m_stopped[1], object);

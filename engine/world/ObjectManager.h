@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/RefCounted.h"
+#include "engine/world/BlockPool.h"
 #include "engine/world/IObjectManager.h"
 #include "engine/world/NameTable.h"
 
@@ -105,7 +106,9 @@ class ObjectManager final : public RefCounted<IObjectManager> {
  private:
   ~ObjectManager() override;
 
+  // A delayed event; nodes come from the event pool.
   struct PendingEvent {
+    PendingEvent* next;
     float due;
     IObject* object;
     int32_t event;
@@ -116,6 +119,9 @@ class ObjectManager final : public RefCounted<IObjectManager> {
   void noteForPurge(IObject* object);
   void purgeEvents();
   void deliverEvents(float tickTime);
+  template <class Predicate>
+  void removeEventsIf(Predicate predicate);
+  void clearEvents();
   bool isRegistered(int32_t id, IObject* object) const;
 
   // Grid.
@@ -164,7 +170,9 @@ class ObjectManager final : public RefCounted<IObjectManager> {
   ObjectMap m_projectiles;
   std::list<IObjectTemplate*> m_precacheTemplates;
   float m_eventClock = 0.0f;
-  std::list<PendingEvent> m_pendingEvents;
+  PendingEvent* m_pendingEvents = nullptr;  // sorted by due time
+  int32_t m_pendingCount = 0;
+  BlockPool m_eventPool{sizeof(PendingEvent), 1024};
   ObjectList m_removedObjects;
   bool m_resetting = false;
 };

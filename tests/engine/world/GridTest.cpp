@@ -333,5 +333,40 @@ TEST_F(GridTest, RootFilterTakesNoChildren) {
   EXPECT_EQ(list, ObjectList{parent});
 }
 
+TEST_F(GridTest, UnmarkedSphereQueriesSkipWhatTheGenerationSaw) {
+  manager()->initGrid({0, 0}, {100, 100}, 0, {});
+  IObject* still = makeGriddedObject({10, 1, 10}, 1.0f);
+  IObject* moving = makeGriddedObject({12, 1, 10}, 1.0f, OFCollision | OFMobile);
+  manager()->updateGrid();
+  ObjectList list;
+  manager()->getObjectsInSphere({11, 1, 10}, 5.0f, list, nullptr);
+  EXPECT_EQ(list, (ObjectList{still, moving}));
+  LogCapture capture;
+  list.clear();
+  manager()->getObjectsInSphereUnmarked({11, 1, 10}, 5.0f, list, nullptr);
+  EXPECT_EQ(list, ObjectList{still});  // the moving one was examined in this generation
+  EXPECT_EQ(capture.texts().size(), 1u);  // logged on every call, and still run
+  manager()->beginSphereQueries();
+  list.clear();
+  manager()->getObjectsInSphereUnmarked({11, 1, 10}, 5.0f, list, nullptr);
+  EXPECT_EQ(list, (ObjectList{still, moving}));
+}
+
+TEST_F(GridTest, ShortSegmentsAndRepeatedQueueEntries) {
+  manager()->initGrid({0, 0}, {1000, 1000}, 0, {});
+  IObject* still = makeGriddedObject({10, 1, 10}, 1.0f);
+  IObject* moving = makeGriddedObject({300, 1, 10}, 1.0f, OFCollision | OFMobile);
+  manager()->markForGridUpdate(still);  // queued twice: filed once
+  manager()->updateGrid();
+  ObjectList list;
+  // 0.0015 long: enough for the quadtree (0.001), not for the sphere tree (half of it).
+  manager()->getObjectsOnLine({10, 1, 10}, {0.0015f, 0, 0}, list, nullptr, false);
+  EXPECT_TRUE(list.empty());
+  manager()->getObjectsOnLine({300, 1, 10}, {0.0015f, 0, 0}, list, nullptr, false);
+  EXPECT_EQ(list, ObjectList{moving});
+  ASSERT_NE(staticRoot(), nullptr);
+  EXPECT_TRUE(staticRoot()->isLeaf());
+}
+
 }  // namespace
 }  // namespace orka::tes2::world::test

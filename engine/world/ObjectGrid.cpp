@@ -63,6 +63,8 @@ void ObjectManager::addToGrid(IObject* object) {
     m_nonCollisionObjects[id] = object;
     if (flags & OFMobile) m_mobileNonCollisionObjects[id] = object;
   }
+  // The next updateGrid files it; mobile objects are offered from their map.
+  if (!(flags & OFMobile)) markForGridUpdate(object);
 }
 
 void ObjectManager::removeFromGrid(IObject* object) {

@@ -368,5 +368,19 @@ TEST_F(GridTest, ShortSegmentsAndRepeatedQueueEntries) {
   EXPECT_TRUE(staticRoot()->isLeaf());
 }
 
+TEST_F(GridTest, DetachedChildIsFiledAtTheNextUpdate) {
+  manager()->initGrid({0, 0}, {100, 100}, 0, {});
+  IObject* parent = makeGriddedObject({10, 1, 10}, 1.0f);
+  IObject* child = makeGriddedObject({20, 1, 10}, 1.0f);
+  manager()->updateGrid();
+  parent->addChild(child);
+  EXPECT_EQ(child->getCullerHandle(), nullptr);  // children are found through their roots
+  EXPECT_EQ(manager()->getObjectById(child->getId()), nullptr);
+  parent->removeChild(child);
+  manager()->updateGrid();
+  EXPECT_NE(child->getCullerHandle(), nullptr);
+  EXPECT_EQ(manager()->getObjectById(child->getId()), child);
+}
+
 }  // namespace
 }  // namespace orka::tes2::world::test

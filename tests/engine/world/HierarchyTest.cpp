@@ -4,6 +4,7 @@
 
 #include "WorldTestSupport.h"
 #include "engine/world/WorldFunctions.h"
+#include "tests/engine/input/LogCapture.h"
 
 namespace orka::tes2::world::test {
 namespace {
@@ -45,6 +46,22 @@ TEST_F(HierarchyTest, NewObjectsOfEveryClass) {
   }
   EXPECT_EQ(objects[2]->getInputId(), 0xFF);
   EXPECT_LT(objects[2]->getTemplateChildIndex(), 0);
+}
+
+TEST_F(HierarchyTest, FactoriesNeedTheObjectPool) {
+  IBase* made = g_classManager->createInstance(CLSID_PlayerObject, IID_IObject, nullptr);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(g_classManager->createInstance(CLSID_Object, 12345, nullptr), nullptr);  // no such interface
+  releaseWorldObjectPools();  // wanted gone; the pool stays while an object holds a block
+  EXPECT_TRUE(worldObjectPoolExists());
+  static_cast<IObject*>(made)->destroy();
+  EXPECT_FALSE(worldObjectPoolExists());
+  {
+    orka::tes2::test::LogCapture capture;
+    EXPECT_EQ(g_classManager->createInstance(CLSID_CompositeObject, IID_IObject, nullptr), nullptr);
+    EXPECT_EQ(capture.texts(), std::vector<std::string>{"mem err"});
+  }
+  createWorldObjectPools();
 }
 
 TEST_F(HierarchyTest, AttachAndDetachKeepTheWorldTransform) {

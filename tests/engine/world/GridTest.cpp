@@ -187,8 +187,20 @@ TEST_F(GridTest, QueriesMatchBruteForceBeforeAndAfterMoves) {
   ASSERT_NE(staticRoot(), nullptr);
   EXPECT_EQ(checkSphereTree(staticRoot()), 5000);
 
-  for (IObject* o : mobiles) {
+  // Every tenth mobile object moves half a unit: the quadtree keeps it where it was filed.
+  std::vector<std::pair<IObject*, Vec3>> nudged;
+  for (size_t i = 0; i < mobiles.size(); i += 10) {
+    IObject* o = mobiles[i];
+    if (!o->getCullerHandle()) continue;
+    nudged.emplace_back(o, static_cast<QuadTreeCuller::Item*>(o->getCullerHandle())->position);
+  }
+  for (size_t i = 0; i < mobiles.size(); ++i) {
+    IObject* o = mobiles[i];
     Vec3 p = o->getPosition();
+    if (i % 10 == 0) {
+      o->setPosition(p + Vec3(0.3f, 0.0f, 0.4f));
+      continue;
+    }
     float angle = uniform(0, 6.283f);
     float distance = uniform(1.0f, 25.0f);
     Vec3 to(std::clamp(p.x + distance * std::cos(angle), 5.0f, 995.0f), p.y,
@@ -200,6 +212,10 @@ TEST_F(GridTest, QueriesMatchBruteForceBeforeAndAfterMoves) {
   for (size_t i = 3; i < statics.size(); i += 100) statics[i]->setFlags(OFDisabled, 0);
   for (size_t i = 5; i < mobiles.size(); i += 20) mobiles[i]->setFlags(OFDisabled, 0);
   manager()->updateGrid();
+  for (const auto& [o, filed] : nudged) {
+    ASSERT_NE(o->getCullerHandle(), nullptr);
+    EXPECT_EQ(static_cast<QuadTreeCuller::Item*>(o->getCullerHandle())->position, filed);
+  }
   checkAll("moved");
 
   std::vector<IObject*> kept;

@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,24 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
  private:
   std::string m_subjectKey, m_baselineKey, m_counter;
+};
+
+// Remembers one counter of every run by benchmark name, for benchmarks that
+// set several subjects against baselines.
+class RateReporter : public benchmark::ConsoleReporter {
+ public:
+  explicit RateReporter(std::string counter = "bytes_per_second") : m_counter(std::move(counter)) {}
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      auto it = run.counters.find(m_counter);
+      if (it != run.counters.end()) rates[run.benchmark_name()] = it->second.value;
+    }
+  }
+  std::map<std::string, double> rates;
+
+ private:
+  std::string m_counter;
 };
 
 // What a rate is counted in: bytes printed as MB/s by default, or items

@@ -5,11 +5,11 @@
 
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench/common/RatioReport.h"
 #include "engine/rend/TextureConverter.h"
 
 using namespace orka::tes2;
@@ -60,23 +60,11 @@ BENCHMARK(BM_ConvertRgb888ToArgb8888);
 BENCHMARK(BM_DecodeDxt1ToArgb8888);
 BENCHMARK(BM_MemcpyLevel);
 
-class RateReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      auto it = run.counters.find("bytes_per_second");
-      if (it != run.counters.end()) rates[run.benchmark_name()] = it->second.value;
-    }
-  }
-  std::map<std::string, double> rates;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  RateReporter reporter;
+  orka::bench::RateReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   double copy = reporter.rates["BM_MemcpyLevel"];
   for (const char* name : {"BM_ConvertRgb888ToArgb8888", "BM_DecodeDxt1ToArgb8888"}) {

@@ -29,4 +29,10 @@ class Random {
   int32_t m_state;
 };
 
+// The process-wide generator that game code draws from. Main thread only.
+inline Random& sharedRandom() {
+  static Random random;
+  return random;
+}
+
 }  // namespace orka::tes2

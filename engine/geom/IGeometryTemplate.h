@@ -3,8 +3,13 @@
 // geometry instances made from them, with the small facets templates answer.
 #include <string>
 
+#include "engine/core/BoundingBox.h"
 #include "engine/core/IBase.h"
 #include "engine/core/Vec.h"
+
+namespace orka::tes2 {
+class Mat4;
+}
 
 namespace orka::tes2::geom {
 
@@ -18,6 +23,14 @@ class IGeometryTemplate;
 class IGeometry : public IBase {
  public:
   virtual IGeometryTemplate* getTemplate() = 0;
+  // In the object's frame.
+  virtual const BoundingBox& getBoundingBox() = 0;
+  virtual float getRadius() = 0;
+  // The owner's world transform; the geometry may keep the address while the owner lives.
+  virtual void setTransform(const Mat4* transform) = 0;
+  // Lighting toward target; elapsed -1.0 takes it at once, otherwise in
+  // proportion to elapsed over the terrain's fade time.
+  virtual void updateBrightness(float target, float elapsed) = 0;
 };
 
 class IGeometryTemplate : public IBase {

@@ -31,6 +31,8 @@ class Frustum {
   const Plane& cameraPlane(int i) const { return m_camera[i]; }
   const Plane& worldPlane(int i) const { return m_world[i]; }
   const Vec3& position() const { return m_position; }
+  // The camera transform of the last transform call.
+  const Mat4& cameraMatrix() const { return m_cameraMatrix; }
   float getNear() const { return m_near; }
   float getFar() const { return m_far; }
   const Vec3* cameraCorners() const { return m_cameraCorners; }

@@ -50,4 +50,8 @@ class IRenderView : public IBase {
 // Process-wide: the global render view (the "RenderView" singleton).
 extern IRenderView* gRenderView;
 
+// The view of the camera being drawn, set by the display before each camera
+// view; null before the first. Not counted.
+extern IRenderView* g_currentRenderView;
+
 }  // namespace orka::tes2

@@ -9,6 +9,8 @@
 
 namespace orka::tes2 {
 
+IRenderView* g_currentRenderView = nullptr;
+
 IRenderView* gRenderView = nullptr;
 
 namespace {

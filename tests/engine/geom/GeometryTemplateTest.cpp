@@ -187,6 +187,13 @@ class ObjectGeometry final : public IGeometry {
   uint32_t release() override { return 1; }
   IBase* queryInterface(InterfaceId) override { return this; }
   IGeometryTemplate* getTemplate() override { return s_objectTemplate; }
+  const BoundingBox& getBoundingBox() override { return m_box; }
+  float getRadius() override { return 0.0f; }
+  void setTransform(const Mat4*) override {}
+  void updateBrightness(float, float) override {}
+
+ private:
+  BoundingBox m_box;
 };
 
 TEST_F(TemplateManagerTest, ActiveObjectShowsItsGeometryTemplate) {

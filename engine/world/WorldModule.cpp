@@ -1,0 +1,76 @@
+#include "engine/world/WorldModule.h"
+
+#include "engine/core/ConsoleDictionary.h"
+#include "engine/world/IAIMain.h"
+#include "engine/world/IObjectManager.h"
+#include "engine/world/IObjectTemplate.h"
+#include "engine/world/IPhysicsComponents.h"
+#include "engine/world/IPlayer.h"
+#include "engine/world/SunLight.h"
+
+namespace orka::tes2::world {
+
+IObjectManager* g_objectManager = nullptr;
+IObjectTemplateManager* g_objectTemplateManager = nullptr;
+IPlayerManager* g_playerManager = nullptr;
+IBase* g_physicsSystem = nullptr;
+IBase* g_physicsNodeManager = nullptr;
+IBase* g_spawnPointManager = nullptr;
+IResponsePhysicsManager* g_responsePhysicsManager = nullptr;
+IAIMain* g_aiMain = nullptr;
+
+namespace {
+
+// The registry writes the object, as the interface it asked for, through
+// these; each of these interfaces derives from IBase alone.
+template <class I>
+IBase** slot(I*& pointer) {
+  return reinterpret_cast<IBase**>(&pointer);
+}
+
+SunLightSource s_sunLightSource = nullptr;
+
+}  // namespace
+
+Vec3 getSunLightDirection() { return s_sunLightSource ? s_sunLightSource() : Vec3(); }
+void setSunLightSource(SunLightSource source) { s_sunLightSource = source; }
+
+ConsoleCommandList& worldCommandBatch() { return getModuleCommandList("world"); }
+
+void WorldModule::getSingletonList(std::vector<SingletonEntry>& list) {
+  list.push_back({"ObjectManager", slot(g_objectManager), IID_IObjectManager, CLSID_ObjectManager});
+  list.push_back({"ObjectTemplateManager", slot(g_objectTemplateManager), IID_IObjectTemplateManager,
+                  CLSID_ObjectTemplateManager});
+  list.push_back({"PlayerManager", slot(g_playerManager), IID_IPlayerManager, CLSID_PlayerManager});
+  list.push_back({"BasicPhysicsSystem", &g_physicsSystem, IID_IPhysicsSystem, CLSID_PhysicsSystem});
+  list.push_back({"PhysicsNodeManager", &g_physicsNodeManager, IID_IPhysicsNodeManager, CLSID_PhysicsNodeManager});
+  list.push_back({"SpawnPointManager", &g_spawnPointManager, IID_ISpawnPointManager, CLSID_SpawnPointManager});
+  list.push_back({"ResponsePhysicsManager", slot(g_responsePhysicsManager), IID_IResponsePhysicsManager,
+                  CLSID_ResponsePhysicsManager});
+}
+
+bool WorldModule::init() {
+  ConsoleDictionary& dictionary = consoleDictionary();
+  dictionary.registerCommands(worldCommandBatch());
+  // A type text that is already there keeps its first display name.
+  static const char* const c_typeNames[][2] = {
+      {"IObject*", "object"},
+      {"world::IObject*", "object"},
+      {"IObjectTemplate*", "objectTemplate"},
+      {"world::IObjectTemplate*", "objectTemplate"},
+      {"const IObjectTemplate*", "objectTemplate"},
+      {"const world::IObjectTemplate*", "objectTemplate"},
+  };
+  for (const auto& entry : c_typeNames) dictionary.addTypeName(entry[0], entry[1]);
+  return true;
+}
+
+bool WorldModule::shutdown() {
+  // The dictionary keeps commands until the process ends.
+  consoleDictionary().unregisterCommands(worldCommandBatch());
+  return true;
+}
+
+IModule* createWorldModule() { return new WorldModule(); }
+
+}  // namespace orka::tes2::world

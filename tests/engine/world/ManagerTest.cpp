@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+
+#include "WorldTestSupport.h"
+#include "tests/engine/input/LogCapture.h"
+
+namespace orka::tes2::world::test {
+namespace {
+using orka::tes2::test::LogCapture;
+
+using Log = std::vector<std::pair<int32_t, int32_t>>;  // (object id, event)
+
+class Recorder : public PlayerObject {
+ public:
+  explicit Recorder(Log* log = nullptr) : m_log(log) {}
+  void handleEvent(int32_t event, intptr_t) override {
+    if (m_log) m_log->emplace_back(getId(), event);
+  }
+  void update(float, uint32_t) override {
+    ++updates;
+    if (onUpdate) onUpdate();
+  }
+  void destroy() override {
+    if (onDestroy) onDestroy();
+    PlayerObject::destroy();
+  }
+  int updates = 0;
+  std::function<void()> onUpdate;
+  std::function<void()> onDestroy;
+
+ private:
+  Log* m_log;
+};
+
+class FakeTemplateManager final : public RefCounted<IObjectTemplateManager> {
+ public:
+  IBase* queryInterface(InterfaceId iid) override {
+    return (iid == IID_IBase || iid == IID_IObjectTemplateManager) ? this : nullptr;
+  }
+  IObjectTemplate* createTemplateOfType(const std::string&, const std::string& name) override {
+    ++created;
+    if (m_templates.count(name)) return nullptr;  // a taken name is refused
+    auto* made = new FakeTemplate(name, 38013);
+    m_templates[name] = made;
+    return made;
+  }
+  IObjectTemplate* getTemplate(const std::string& name) override {
+    auto it = m_templates.find(name);
+    return it == m_templates.end() ? nullptr : it->second;
+  }
+  int created = 0;
+
+ protected:
+  ~FakeTemplateManager() override {
+    for (auto& [name, t] : m_templates) t->release();
+  }
+
+ private:
+  std::map<std::string, FakeTemplate*> m_templates;
+};
+
+class ManagerTest : public ::testing::Test {
+ protected:
+  WorldEnvironment world;
+  IObjectManager* manager() { return world.manager(); }
+};
+
+TEST_F(ManagerTest, IdsRestartAtOneAfterRemoveAllObjects) {
+  IObject* first = new PlayerObject();
+  IObject* second = new PlayerObject();
+  EXPECT_EQ(first->getId(), 1);
+  EXPECT_EQ(second->getId(), 2);
+  manager()->removeAllObjects();
+  EXPECT_TRUE(manager()->getAllObjects().empty());
+  IObject* again = new PlayerObject();
+  EXPECT_EQ(again->getId(), 1);
+}
+
+TEST_F(ManagerTest, DelayedEventsKeepOrderAndSkipStoppedObjects) {
+  Log log;
+  auto* a = new Recorder(&log);
+  auto* b = new Recorder(&log);
+  auto* c = new Recorder(&log);
+  manager()->postMessage(a, 1, 0.5f);
+  manager()->postMessage(b, 2, 0.5f);  // same due time: after a's
+  manager()->postMessage(a, 3, 0.2f);
+  manager()->postMessage(c, 4, 0.5f);
+  c->stop();  // stopped before the tick in which its event falls due
+  manager()->updateTick(0.25f, 0, 3);
+  EXPECT_EQ(log, (Log{{a->getId(), 3}}));
+
+  // Posted during a tick with delay 0: due at the clock before the tick
+  // advances it, so delivered at the end of that tick, ahead of later dues.
+  a->onUpdate = [&] { manager()->postMessage(b, 5, 0.0f); };
+  a->setFlags(OFHasUpdate, 0);
+  manager()->updateTick(0.25f, 0, 3);
+  EXPECT_EQ(log, (Log{{a->getId(), 3}, {b->getId(), 5}, {a->getId(), 1}, {b->getId(), 2}}));
+
+  log.clear();
+  a->onUpdate = nullptr;
+  b->stop();
+  manager()->postMessage(b, 6, 0.0f);  // a stopped object gets nothing
+  manager()->postMessage(nullptr, 7, 0.0f);
+  manager()->updateTick(0.25f, 0, 3);
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(ManagerTest, PostingToNothingIsLogged) {
+  LogCapture capture;
+  manager()->postMessage(nullptr, 7, 0.0f);
+  ASSERT_EQ(capture.texts().size(), 1u);
+  EXPECT_EQ(capture.texts()[0], "trying to postMessage to NULL object");
+}
+
+TEST_F(ManagerTest, AStopInsideDestroyIsHandledInTheSameBatch) {
+  auto* victim = new Recorder();
+  auto* killer = new Recorder();
+  victim->addRef();
+  killer->onDestroy = [victim] { victim->stop(); };
+  killer->stop();
+  manager()->destroyStoppedObjects();
+  EXPECT_FALSE(victim->getFlags() & OFAlive);
+  manager()->destroyStoppedObjects();  // never twice
+  victim->release();
+}
+
+TEST_F(ManagerTest, UpdateWalkVisitsAnObjectRemovedDuringIt) {
+  auto* a = new Recorder();
+  auto* b = new Recorder();
+  a->setFlags(OFHasUpdate, 0);
+  b->setFlags(OFHasUpdate, 0);
+  a->onUpdate = [b] { b->setFlags(0, OFHasUpdate); };
+  manager()->updateTick(0.1f, 0, 3);
+  EXPECT_EQ(b->updates, 1);
+  manager()->updateTick(0.1f, 0, 3);
+  EXPECT_EQ(b->updates, 1);
+  EXPECT_EQ(a->updates, 2);
+}
+
+TEST_F(ManagerTest, AnObjectReleasedDuringTheWalkIsNotVisited) {
+  auto* a = new Recorder();
+  auto* b = new Recorder();
+  a->setFlags(OFHasUpdate, 0);
+  b->setFlags(OFHasUpdate, 0);
+  a->onUpdate = [&b] {
+    if (b) b->destroy();  // the creator's reference goes: b is freed
+    b = nullptr;
+  };
+  manager()->updateTick(0.1f, 0, 3);
+  EXPECT_EQ(a->updates, 1);
+}
+
+TEST_F(ManagerTest, FirstSpellingOfANameKeepsIt) {
+  IObject* tank = new PlayerObject();
+  IObject* other = new PlayerObject();
+  tank->setName("Tank");
+  other->setName("tank");
+  for (const char* text : {"Tank", "tank", "TANK"}) EXPECT_EQ(manager()->findObjectByName(text), tank) << text;
+  other->setFlags(0, OFNamed);  // removes only an entry holding that object
+  EXPECT_EQ(manager()->findObjectByName("tank"), tank);
+  tank->setName("Jeep");
+  EXPECT_EQ(manager()->findObjectByName("tank"), nullptr);
+  EXPECT_EQ(manager()->findObjectByName("jeep"), tank);
+}
+
+TEST_F(ManagerTest, EmptyNameEntryLeavesWithTheObject) {
+  IObject* object = new PlayerObject();
+  object->setName("");
+  EXPECT_TRUE(object->getFlags() & OFNamed);
+  EXPECT_EQ(manager()->findObjectByName(""), object);
+  object->setName("Crate");
+  EXPECT_EQ(manager()->findObjectByName(""), nullptr);
+  object->destroy();
+  EXPECT_EQ(manager()->findObjectByName("Crate"), nullptr);
+}
+
+TEST_F(ManagerTest, EventPendingAtRemoveAllObjectsNeverArrives) {
+  Log log;
+  auto* freed = new Recorder(&log);
+  auto* held = new Recorder(&log);
+  held->addRef();
+  manager()->postMessage(freed, 1, 1.0f);
+  manager()->postMessage(held, 2, 1.0f);
+  manager()->removeAllObjects();
+  EXPECT_FALSE(manager()->hasPendingMessage(held, 0));
+  manager()->updateTick(2.0f, 0, 3);
+  EXPECT_TRUE(log.empty());
+  held->release();
+}
+
+TEST_F(ManagerTest, ComponentMapKeepsTheFirstAndCountsOnlyIt) {
+  IObject* object = new PlayerObject();
+  auto* first = new FakeGeometry(1.0f);
+  auto* second = new FakeGeometry(2.0f);
+  EXPECT_TRUE(object->setComponent(CIArmor, first->base()));
+  EXPECT_TRUE(object->setComponent(CIArmor, second->base()));
+  EXPECT_EQ(object->getComponent(CIArmor, CIArmor), first->base());
+  EXPECT_EQ(second->release(), 0u);  // the refused one was not counted
+  EXPECT_EQ(first->addRef(), 3u);    // the test's, the object's, this one
+  first->release();
+  object->setComponent(CIArmor, nullptr);
+  EXPECT_EQ(object->getComponent(CIArmor, CIArmor), nullptr);
+  EXPECT_EQ(first->release(), 0u);
+}
+
+TEST_F(ManagerTest, CameraIsMadeOnceAndItsTemplateServesAgain) {
+  auto* templates = new FakeTemplateManager();
+  g_objectTemplateManager = templates;
+  IObject* camera = manager()->getCamera();
+  ASSERT_NE(camera, nullptr);
+  EXPECT_EQ(manager()->getCamera(), camera);
+  EXPECT_EQ(camera->getName(), "Camera");
+  IObjectTemplate* cameraTemplate = camera->getTemplate();
+  EXPECT_EQ(cameraTemplate->getName(), "ObjectManagerCamera");
+  EXPECT_TRUE(cameraTemplate->getFlags() & TFNotSaveable);
+
+  manager()->removeAllObjects();
+  IObject* again = manager()->getCamera();
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->getTemplate(), cameraTemplate);
+  EXPECT_EQ(templates->created, 1);
+  manager()->removeAllObjects();
+  g_objectTemplateManager = nullptr;
+  templates->release();
+}
+
+TEST_F(ManagerTest, CameraWithoutTemplateManagerIsLoggedAndNull) {
+  LogCapture capture;
+  EXPECT_EQ(manager()->getCamera(), nullptr);
+  EXPECT_EQ(capture.texts(), std::vector<std::string>{"can't create camera object template!"});
+}
+
+}  // namespace
+}  // namespace orka::tes2::world::test

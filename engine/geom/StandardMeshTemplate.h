@@ -81,6 +81,8 @@ class StandardMeshTemplate : public RefCounted<IGeometryTemplate, IFileTemplate,
   // Index 10 or more changes nothing.
   void setLodDistance(int32_t index, float distance);
   float getLodDistance(int32_t index) const;
+  // The array entry whatever the lod count (the console's view); 0 past the array.
+  float getLodDistanceEntry(int32_t index) const { return index >= 0 && index < c_maxLods ? m_lodDistances[index] : 0.0f; }
   bool reload();
   void setTextureFadeMaxDist(float d);
   float getTextureFadeMaxDist() const { return m_textureFadeMaxDist; }

@@ -38,9 +38,9 @@ SmWriter& SmWriter::text(const std::string& s) {
   out += s;
   return *this;
 }
-SmWriter& SmWriter::header(uint32_t version, bool lightmap) {
+SmWriter& SmWriter::header(uint32_t version, bool lightmap, float half) {
   u32(version).u32(0);
-  for (float v : {-1.0f, -1.0f, -1.0f, 1.0f, 1.0f, 1.0f}) f32(v);
+  for (float v : {-half, -half, -half, half, half, half}) f32(v);
   if (version == 10) out.push_back(lightmap ? 1 : 0);
   return *this;
 }
@@ -76,9 +76,9 @@ SmWriter& SmWriter::portal() {
 }
 
 std::string smFile(uint32_t version, const std::vector<SmLod>& lods, const std::vector<SmLod>& shadows, bool lightmap,
-                   bool withPortal) {
+                   bool withPortal, float half) {
   SmWriter w;
-  w.header(version, lightmap).u32(0).lods(lods);
+  w.header(version, lightmap, half).u32(0).lods(lods);
   if (version > 8) {
     if (shadows.empty()) {
       w.u32(0);
@@ -211,6 +211,20 @@ StandardMeshTemplate* MeshTest::makeTemplate(const std::string& name, const std:
   auto* t = static_cast<StandardMeshTemplate*>(static_cast<IGeometryTemplate*>(object));
   t->setName(name);
   t->setFile(file);
+  return t;
+}
+
+}  // namespace orka::tes2::geom::test
+
+namespace orka::tes2::geom::test {
+
+StandardMeshTemplate* MeshTest::loadTemplate(const std::string& data, const std::string& name, const std::string& file) {
+  writeFile("StandardMesh/" + file + ".sm", data);
+  StandardMeshTemplate* t = makeTemplate(name, file);
+  if (!t->load()) {
+    t->release();
+    return nullptr;
+  }
   return t;
 }
 

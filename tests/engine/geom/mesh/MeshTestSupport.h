@@ -49,7 +49,8 @@ class SmWriter {
     out += s;
     return *this;
   }
-  SmWriter& header(uint32_t version, bool lightmap = false);
+  // The box runs from -half to +half on every axis.
+  SmWriter& header(uint32_t version, bool lightmap = false, float half = 1.0f);
   SmWriter& lods(const std::vector<SmLod>& lods);
   SmWriter& lod(const SmLod& materials);
   // Indexes run 0, 1, 2, ... modulo the vertex count.
@@ -62,7 +63,7 @@ class SmWriter {
 // A whole file: no collision lods; versions above 8 get the shadow section
 // (flag 0 when there are no shadow lods) and a portal.
 std::string smFile(uint32_t version, const std::vector<SmLod>& lods, const std::vector<SmLod>& shadows = {},
-                   bool lightmap = false, bool withPortal = true);
+                   bool lightmap = false, bool withPortal = true, float half = 1.0f);
 
 // A fixed render context type.
 class TestContext;
@@ -81,6 +82,9 @@ class MeshTest : public tes2::test::RendererTest {
   void writeFile(const std::string& name, const std::string& data);
   // A named template of the file "StandardMesh/<file>.sm" (not loaded yet).
   StandardMeshTemplate* makeTemplate(const std::string& name, const std::string& file);
+  // Writes "StandardMesh/<file>.sm" and loads it; null when the load fails.
+  StandardMeshTemplate* loadTemplate(const std::string& data, const std::string& name = "T",
+                                     const std::string& file = "mesh");
   bool logged(const std::string& text) const { return tes2::test::countLog(text) > 0; }
   bool loggedPrefix(const std::string& prefix) const { return tes2::test::countLogPrefix(prefix) > 0; }
 

@@ -13,6 +13,14 @@ namespace orka::tes2::geom {
 
 namespace {
 
+// Three floats in file order (argument evaluation order is unspecified).
+Vec3 readVec3(ByteCursor& in) {
+  const float x = in.f32();
+  const float y = in.f32();
+  const float z = in.f32();
+  return Vec3(x, y, z);
+}
+
 constexpr size_t c_maxSkinFileBytes = 64u << 20;
 constexpr uint16_t c_unresolved = 0xFFFF;
 constexpr size_t c_maxWeights = 4;
@@ -76,7 +84,7 @@ bool Skin::read(const std::string& fileName, io::IStream* stream) {
   m_vertices.resize(size_t(vertexCount));
   uint32_t highestBone = 0;
   for (SkinVertex& vertex : m_vertices) {
-    vertex.point = Vec3(in.f32(), in.f32(), in.f32());
+    vertex.point = readVec3(in);
     const uint8_t count = in.u8();
     if (!in.ok()) break;
     if (count == 0)
@@ -86,7 +94,7 @@ bool Skin::read(const std::string& fileName, io::IStream* stream) {
       SkinWeight weight;
       weight.bone = in.u16();
       weight.weight = in.f32();
-      weight.offset = Vec3(in.f32(), in.f32(), in.f32());
+      weight.offset = readVec3(in);
       if (!in.ok()) break;
       if (vertex.weights.size() >= c_maxWeights) continue;
       highestBone = std::max<uint32_t>(highestBone, uint32_t(weight.bone) + 1);

@@ -12,6 +12,7 @@
 #include "engine/geom/StandardMeshInterfaces.h"
 #include "tests/engine/geom/GeomRegistry.h"
 #include "tests/engine/rend_dx8/RendererFixture.h"
+#include "tests/engine/geom/mesh/SmFileWriter.h"
 #include "tests/engine/rend_dx8/TextureTestSupport.h"
 
 namespace orka::tes2 {
@@ -27,43 +28,6 @@ class StandardMeshTemplate;
 }  // namespace orka::tes2::geom
 
 namespace orka::tes2::geom::test {
-
-struct SmMaterial {
-  std::string name = "m";
-  uint32_t vertexCount = 3;
-  uint32_t indexCount = 3;
-  uint32_t flags = 0;
-  uint32_t format = 0x411;  // position, normal, one coordinate pair: 32 bytes
-  uint32_t stride = 32;
-  uint32_t primitive = 4;
-};
-using SmLod = std::vector<SmMaterial>;
-
-// Little-endian pieces of a ".sm" file.
-class SmWriter {
- public:
-  SmWriter& u32(uint32_t v);
-  SmWriter& f32(float v);
-  SmWriter& text(const std::string& s);
-  SmWriter& bytes(const std::string& s) {
-    out += s;
-    return *this;
-  }
-  // The box runs from -half to +half on every axis.
-  SmWriter& header(uint32_t version, bool lightmap = false, float half = 1.0f);
-  SmWriter& lods(const std::vector<SmLod>& lods);
-  SmWriter& lod(const SmLod& materials);
-  // Indexes run 0, 1, 2, ... modulo the vertex count.
-  SmWriter& materialData(const SmMaterial& m);
-  // A version-1 portal mesh of one triangle.
-  SmWriter& portal();
-  std::string out;
-};
-
-// A whole file: no collision lods; versions above 8 get the shadow section
-// (flag 0 when there are no shadow lods) and a portal.
-std::string smFile(uint32_t version, const std::vector<SmLod>& lods, const std::vector<SmLod>& shadows = {},
-                   bool lightmap = false, bool withPortal = true, float half = 1.0f);
 
 // A fixed render context type.
 class TestContext;

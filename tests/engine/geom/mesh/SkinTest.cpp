@@ -2,6 +2,8 @@
 // positions, and refused files.
 #include <gtest/gtest.h>
 
+#include "engine/core/Random.h"
+#include "engine/geom/ProcessRandom.h"
 #include "engine/geom/Skeleton.h"
 #include "engine/geom/Skin.h"
 #include "engine/io/MemoryStream.h"
@@ -78,6 +80,8 @@ TEST_F(SkinTest, WeightsAreSortedCutToTwoAndRenormalised) {
   }
   EXPECT_EQ(tes2::test::countLog("Skin body.skn contains a vertex that doesn't connect to any bone."), 1);
 }
+
+TEST(ProcessRandom, StartsFromItsFixedState) { EXPECT_EQ(globalRandom().state(), 0x759dc150); }
 
 TEST_F(SkinTest, RefusedFiles) {
   bool ok = true;

@@ -63,6 +63,8 @@ class TestProgramCache final : public IShaderProgramCache {
     return MeshTest::programsAvailable() ? new TestProgram() : nullptr;
   }
   IShaderProgram* createPixelShader(const std::string&) override { return nullptr; }
+  int getLiveVertexShaderCount() override { return 0; }
+  int getLivePixelShaderCount() override { return 0; }
 };
 
 }  // namespace

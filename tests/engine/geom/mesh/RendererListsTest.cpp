@@ -1,4 +1,7 @@
 // The StandardMesh renderer's lists, phases and skinning shader.
+#include <fstream>
+#include <iterator>
+
 #include "MeshTestSupport.h"
 #include "engine/core/RefCounted.h"
 #include "engine/geom/StandardMeshGeometry.h"
@@ -7,6 +10,7 @@
 #include "engine/rend/IShaderProgram.h"
 #include "engine/rend/RenderStateCache.h"
 #include "engine/rend/RenderView.h"
+#include "engine/rend_dx8/ShaderProgramCache.h"
 
 namespace orka::tes2::geom::test {
 namespace {
@@ -107,6 +111,18 @@ TEST_F(RendererListsTest, NoSkinningShaderWhenForcedToSoftwareOrWhenItCannotBeMa
   meshRenderer->drawOwnFieldOfView(false);
   EXPECT_EQ(programRequests().size(), 2u);  // tried again at the next draw
   EXPECT_EQ(tes2::test::countLog("Shaders/SkinningShader2Bones vertex shader not created"), 2);
+}
+
+TEST_F(RendererListsTest, TheShippedSkinningShaderAssemblesForItsVertexFormat) {
+  std::ifstream in(std::string(MESH_MODS_DIR) + "/Shaders/SkinningShader2Bones.vs", std::ios::binary);
+  ASSERT_TRUE(in);
+  writeFile("Shaders/SkinningShader2Bones.vs", std::string(std::istreambuf_iterator<char>(in), {}));
+  ShaderProgramCache cache(*renderer);
+  IShaderProgram* program = cache.createVertexShader("Shaders/SkinningShader2Bones", {0x804851});
+  ASSERT_NE(program, nullptr);
+  EXPECT_FALSE(program->getFunctionTokens().empty());
+  EXPECT_EQ(program->getHandle() & 1, 1u);  // a device program
+  program->release();
 }
 
 TEST_F(RendererListsTest, StatesOffDrawsEveryListInsideOneFrame) {

@@ -91,7 +91,9 @@ int StandardMeshGeometry::drawFull(IRenderView* view) {
   const int last = int(lods.size()) - 1;
   float m = 0.0f;
   int lod = 0;
-  if (!hasOwnFieldOfView() && view) {
+  if (forcedLod() != -1) {
+    lod = std::min(forcedLod(), last);
+  } else if (!hasOwnFieldOfView() && view) {
     const Vec3 offset = m_transform->row(3) - view->getCameraMatrix().row(3);
     m = offset.lengthSquared() / m_maxScale - m_radius * m_radius;
     float k = gRenderer->getCurrentLodFactor();

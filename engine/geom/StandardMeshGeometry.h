@@ -25,7 +25,7 @@ class IOwnFieldOfView : public IBase {
   virtual float getFieldOfView() = 0;
 };
 
-class StandardMeshGeometry final
+class StandardMeshGeometry
     : public RefCounted<IGeometry, IStandardMeshDrawable, IScalable, ICollisionGeometry, ICollisionMesh, IPortalMesh,
                         IPortalIntersection, IOwnFieldOfView, ILightSampling, IScriptWriter> {
  public:
@@ -95,8 +95,10 @@ class StandardMeshGeometry final
 
   bool writeScript(io::IBasicStream* out) override;
 
- private:
+ protected:
   ~StandardMeshGeometry() override;
+  // The lod an animated geometry is told to draw; -1 chooses by distance.
+  virtual int forcedLod() const { return -1; }
   const Mat4& worldMatrix() const;
   void drawShadow();
   void drawVisibility();

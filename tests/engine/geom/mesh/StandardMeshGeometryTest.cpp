@@ -139,6 +139,86 @@ TEST_F(StandardMeshGeometryTest, ScaleRescalesTheBoxAndWritesItsScriptLine) {
   t->release();
 }
 
+TEST_F(StandardMeshGeometryTest, ShadowAndVisibilityContextsDrawAtOnce) {
+  SmMaterial a, b, fade, shadowNear, shadowFar;
+  a.vertexCount = b.vertexCount = fade.vertexCount = 200;
+  fade.flags = c_fadeInMaterial;
+  shadowNear.vertexCount = 30;
+  shadowFar.vertexCount = 12;
+  StandardMeshTemplate* t = loadTemplate(smFile(9, {{a, b, fade}}, {{shadowFar}, {shadowNear}}));
+  ASSERT_NE(t, nullptr);
+  StandardMeshGeometry* g = geometryOf(t);
+  renderer->beginScene();
+  auto drawsOf = [&](IRenderContext* context) {
+    const size_t mark = control->calls.size();
+    g->render(view, context);
+    return control->callsFrom(mark, "DrawIndexedPrimitive");
+  };
+  IRenderContext* shadow = renderContext(c_shadowContext);
+  EXPECT_TRUE(drawsOf(shadow).empty());  // no dynamic shadow
+  t->setHasDynamicShadow(true);
+  // The last shadow lod: the first one in the file.
+  EXPECT_EQ(drawsOf(shadow), std::vector<std::string>{"DrawIndexedPrimitive(4, 0, 12, 0, 1)"});
+  EXPECT_EQ(meshRenderer->opaqueCount() + meshRenderer->translucentCount(), 0u);  // drawn, not queued
+  const size_t mark = control->calls.size();
+  g->draw(view, renderContext(c_visibilityContext));
+  EXPECT_EQ(control->callsFrom(mark, "DrawIndexedPrimitive").size(), 2u);  // lod 0 without the fade-in material
+  renderer->endScene();
+  g->release();
+  t->release();
+}
+
+// A .sm file whose one collision lod is a simple collision mesh of one triangle.
+std::string fileWithCollision() {
+  SmWriter w;
+  w.header(9).u32(1).u32(1).u32(0xeb97c2fa);
+  auto vec3 = [&](float x, float y, float z) { w.f32(x).f32(y).f32(z); };
+  auto u16 = [&](uint16_t v) { w.bytes(std::string{char(v & 0xFF), char(v >> 8)}); };
+  w.u32(5).u32(3);
+  vec3(0, 0, 0), w.u32(0), vec3(0, 0, 4), w.u32(0), vec3(4, 0, 0), w.u32(0);
+  w.u32(1), u16(0), u16(1), u16(2), u16(90);
+  w.u32(1).u32(1).u32(1);
+  vec3(0, 1, 0), w.u32(0).u32(0).u32(1).u32(2).u32(90);
+  vec3(0, 2, 0), vec3(0, 1, 0), w.u32(0);
+  w.bytes(std::string{char(0), char(1)});
+  vec3(0, 0, 0), vec3(0, 0, 0), w.u32(1).u32(0), w.bytes(std::string(2, '\0'));
+  SmMaterial m;
+  m.vertexCount = 200;
+  w.lods({{m}}).u32(0).u32(0);
+  return w.out;
+}
+
+TEST_F(StandardMeshGeometryTest, CollisionLodsAnswerQueriesAndDrawAsADebugView) {
+  StandardMeshTemplate* t = loadTemplate(fileWithCollision());
+  ASSERT_NE(t, nullptr);
+  StandardMeshGeometry* g = geometryOf(t);
+  EXPECT_EQ(g->getLodCount(), 1);
+  EXPECT_EQ(g->getVertexCount(), 3);
+  EXPECT_EQ(g->getFaceCount(), 1);
+  Vec3 normal, point;
+  float slope = 0, depth = 0, distance = 0;
+  EXPECT_TRUE(g->intersectLine(false, Mat4(), Vec3(1, 5, 1), Vec3(0, -10, 0), normal, point, slope, depth, distance,
+                               nullptr));
+  EXPECT_FLOAT_EQ(point.y, 0.0f);
+
+  renderer->beginScene();
+  g_drawCollisionLods = 0;
+  size_t mark = control->calls.size();
+  g->draw(view, nullptr);
+  EXPECT_EQ(control->callsFrom(mark, "DrawIndexedPrimitive"),
+            std::vector<std::string>{"DrawIndexedPrimitive(4, 0, 3, 0, 1)"});
+  ASSERT_NE(t->collisionDebugBlocks().indexes, nullptr);
+  EXPECT_EQ(t->collisionDebugBlocks().indexCount, 3u);
+  g_drawCollisionLods = 1;  // past the collision lods: nothing
+  mark = control->calls.size();
+  g->draw(view, nullptr);
+  EXPECT_TRUE(control->callsFrom(mark, "DrawIndexedPrimitive").empty());
+  g_drawCollisionLods = -1;
+  renderer->endScene();
+  g->release();
+  t->release();
+}
+
 TEST_F(StandardMeshGeometryTest, CollisionFacesAndRegistrationMessages) {
   StandardMeshTemplate* t = threeLods(1.0f);
   StandardMeshGeometry* g = geometryOf(t);

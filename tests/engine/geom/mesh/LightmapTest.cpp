@@ -176,3 +176,31 @@ TEST_F(LightmapTest, LightmapsLoadOnlyAfterThePaletteAndExpandThroughIt) {
 
 }  // namespace
 }  // namespace orka::tes2::geom::test
+
+namespace orka::tes2::geom::test {
+namespace {
+
+// A device with palettized textures keeps lightmaps as they are stored.
+class PalettizedLightmapTest : public LightmapTest {
+ protected:
+  void adjustAdapter() override { control->adapter.textureFormats.push_back(d3d8::D3DFMT_P8); }
+};
+
+TEST_F(PalettizedLightmapTest, LightmapsStayPalettized) {
+  ASSERT_TRUE(renderer->isTextureFormatSupported(TF_P_8));
+  std::vector<uint32_t> all(16);
+  for (uint32_t i = 0; i < 16; ++i) all[i] = i;
+  writeFile("StandardMesh/crate.samples", samplesFile(4, 4, all));
+  ILightSampler* sampler = geometry->createLightSampler();
+  ASSERT_NE(sampler, nullptr);
+  sampler->release();
+  geometry->unloadObjectLightmap();
+  meshRenderer->loadLightmapPalette();
+  meshRenderer->loadLightmaps();
+  auto* texture = queryAs<ITexture2D>(geometry->getObjectLightmap(), IID_ITexture2D);
+  ASSERT_NE(texture, nullptr);
+  EXPECT_EQ(texture->getFormat(), TF_P_8);
+}
+
+}  // namespace
+}  // namespace orka::tes2::geom::test

@@ -88,6 +88,7 @@ void MeshTest::SetUp() {
   setRendererPartFactories(parts);
   programRequests().clear();
   programsAvailable() = true;
+  adjustAdapter();
   ASSERT_TRUE(start());
   files = std::make_unique<tes2::test::DiskFiles>();
   registry = std::make_unique<GeomRegistry>();

@@ -42,6 +42,8 @@ class MeshTest : public tes2::test::RendererTest {
  protected:
   void SetUp() override;
   void TearDown() override;
+  // Runs before the renderer starts: tests change the headless adapter here.
+  virtual void adjustAdapter() {}
 
   void writeFile(const std::string& name, const std::string& data);
   // A named template of the file "StandardMesh/<file>.sm" (not loaded yet).

@@ -73,7 +73,7 @@ ObjectLightSampler::~ObjectLightSampler() {
 }
 
 IBase* ObjectLightSampler::queryInterface(InterfaceId iid) {
-  return iid == IID_IBase || iid == 0xb19ec2fc ? this : nullptr;
+  return iid == IID_IBase || iid == IID_IObjectLightSampler ? this : nullptr;
 }
 
 void ObjectLightSampler::getItem(LightSampleItem& out, int32_t) {

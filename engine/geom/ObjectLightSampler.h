@@ -11,6 +11,8 @@
 
 namespace orka::tes2::geom {
 
+constexpr InterfaceId IID_IObjectLightSampler = 0xb19ec2fc;
+
 // The current level's folder, ending in "/" (set by the game session).
 const std::string& levelFolder();
 void setLevelFolder(const std::string& folder);

@@ -55,8 +55,6 @@ StandardMeshGeometry::~StandardMeshGeometry() {
   m_template->release();
 }
 
-uint32_t StandardMeshGeometry::release() { return RefCounted::release(); }
-
 IBase* StandardMeshGeometry::queryInterface(InterfaceId iid) {
   switch (iid) {
     case IID_IBase:

@@ -35,7 +35,6 @@ class StandardMeshGeometry
   static void* operator new(size_t size);
   static void operator delete(void* block);
 
-  uint32_t release() override;
   IBase* queryInterface(InterfaceId iid) override;
 
   // Primary table.

@@ -23,7 +23,6 @@ constexpr InterfaceId IID_CIGeometry = 0x492fe0fe;
 constexpr InterfaceId IID_IOwnFieldOfView = 0xf0e2bbfa;
 constexpr InterfaceId IID_IStandardMeshSubShaderBuilder = 0x00bb4075;
 constexpr InterfaceId IID_IDeviceResetListener = 0x3c7b54ff;
-constexpr InterfaceId IID_IObjectLightSampler = 0xb19ec2fc;
 constexpr ClassId CLSID_StandardMeshTemplate = 0x838f54fd;
 constexpr ClassId CLSID_StandardMeshSubShaderBuilder = 0x02e240c3;
 

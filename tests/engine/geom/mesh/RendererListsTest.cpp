@@ -125,6 +125,21 @@ TEST_F(RendererListsTest, TheShippedSkinningShaderAssemblesForItsVertexFormat) {
   program->release();
 }
 
+TEST_F(RendererListsTest, ImmediateModeDrawsTheQueuedListsInOneStateBlock) {
+  auto* g = static_cast<StandardMeshGeometry*>(plain->createGeometry());
+  renderer->beginScene();
+  meshRenderer->beginImmediate(view, true);
+  EXPECT_EQ(RenderStateCache::getDepth(), 2u);
+  g->render(view, nullptr);
+  const size_t mark = control->calls.size();
+  meshRenderer->flushImmediate();
+  EXPECT_EQ(control->callsFrom(mark, "DrawIndexedPrimitive").size(), 1u);
+  EXPECT_EQ(RenderStateCache::getDepth(), 1u);
+  EXPECT_EQ(meshRenderer->opaqueCount(), 0u);
+  renderer->endScene();
+  g->release();
+}
+
 TEST_F(RendererListsTest, StatesOffDrawsEveryListInsideOneFrame) {
   auto* g = static_cast<StandardMeshGeometry*>(classTwo->createGeometry());
   g->render(view, nullptr);

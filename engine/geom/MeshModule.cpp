@@ -3,6 +3,10 @@
 #include "engine/core/ConsoleDictionary.h"
 #include "engine/geom/GeometryTemplateManager.h"
 #include "engine/geom/HeightMap.h"
+#include "engine/geom/SkeletonCollisionMesh.h"
+#include "engine/geom/StandardMeshRenderer.h"
+#include "engine/geom/StandardMeshSubShaderBuilder.h"
+#include "engine/geom/StandardMeshTemplate.h"
 
 namespace orka::tes2::geom {
 
@@ -34,7 +38,15 @@ const PoolRow c_pools[] = {
 void MeshModule::getClassList(std::vector<ClassEntry>& list) {
   list.push_back({CLSID_GeometryTemplateManager, "orka.tes2.geom.GeometryTemplateManager.Standard",
                   &createObject<GeometryTemplateManager>});
+  list.push_back({CLSID_StandardMeshTemplate, "orka.tes2.geom.GeometryTemplate.StandardMesh",
+                  &createObject<StandardMeshTemplate>});
+  list.push_back({CLSID_StandardMeshRendererStandard, "orka.tes2.geom.StandardMeshRenderer.Standard",
+                  &createObject<StandardMeshRenderer>});
+  list.push_back({CLSID_StandardMeshSubShaderBuilder, "orka.tes2.rend.SubShaderBuilder.StandardMesh",
+                  &createObject<StandardMeshSubShaderBuilder>});
   list.push_back({CLSID_HeightMap, "orka.tes2.geom.HeightMap", &createObject<HeightMap>});
+  list.push_back({CLSID_SkeletonCollisionMeshTemplate, "orka.tes2.geom.GeometryTemplate.SkeletonCollisionMesh",
+                  &createObject<SkeletonCollisionMeshTemplate>});
 }
 
 bool MeshModule::init() {

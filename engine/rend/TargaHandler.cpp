@@ -106,6 +106,22 @@ bool readRle(io::IStream* stream, const TgaHeader& h, const TextureLock& lock, u
 
 }  // namespace
 
+IBase* TargaHandler::queryInterface(InterfaceId iid) {
+  if (iid == IID_IPalettedImageExpansion) return static_cast<IPalettedImageExpansion*>(this);
+  return TextureHandlerBase::queryInterface(iid);
+}
+
+void TargaHandler::setColourTable(const uint8_t* blueGreenRed) {
+  m_hasColourTable = blueGreenRed != nullptr;
+  if (blueGreenRed) std::memcpy(m_colourTable.data(), blueGreenRed, m_colourTable.size());
+}
+
+bool TargaHandler::setExpandPaletted(bool on) {
+  const bool previous = m_expandPaletted;
+  m_expandPaletted = on;
+  return previous;
+}
+
 ITextureDescription* TargaHandler::load(io::IStream* stream) {
   TgaHeader h;
   if (!readHeader(stream, h)) return nullptr;
@@ -134,6 +150,8 @@ bool TargaHandler::loadInto(io::IStream* stream, ITexture* texture) {
     if (!readExact(stream, palette, uint32_t(h.mapLength) * 3) || !readExact(stream, indexes.data(), indexes.size()))
       return false;
     addToContentChecksum(indexes.data(), uint32_t(indexes.size()));
+    // Expanded through the given table: the values index a palette of the device's.
+    if (expand && m_expandPaletted && m_hasColourTable) std::memcpy(palette, m_colourTable.data(), sizeof palette);
     TextureFormat lockFormat = expand ? t->getFormat() : TF_P_8;
     if (!t->lock(nullptr, lockFormat, 0, lock, 0)) return false;
     for (uint32_t r = 0; r < h.height; ++r) {

@@ -2,6 +2,7 @@
 // The texture file handlers: Targa, DDS, BMP, cube-map descriptions and the
 // engine's raw TTX dumps. Each reads through a stream; bad files fail, they
 // never crash.
+#include <array>
 #include <string>
 
 #include "engine/core/RefCounted.h"
@@ -30,13 +31,35 @@ class TextureHandlerBase : public RefCounted<ITextureHandler> {
   std::string m_extension;
 };
 
-class TargaHandler final : public TextureHandlerBase {
+// Our own id: handlers that can expand 8-bit palettized images through a
+// colour table given from outside (devices without palettized textures).
+constexpr InterfaceId IID_IPalettedImageExpansion = 0x7e0c5a02;
+
+class IPalettedImageExpansion : public IBase {
+ public:
+  // 256 entries of blue, green, red; null goes back to each file's own palette.
+  virtual void setColourTable(const uint8_t* blueGreenRed) = 0;
+  // Expands palettized images into the texture's format; answers the previous mode.
+  virtual bool setExpandPaletted(bool on) = 0;
+};
+
+class TargaHandler final : public TextureHandlerBase, public IPalettedImageExpansion {
  public:
   TargaHandler() : TextureHandlerBase("TGA") {}
+  uint32_t addRef() override { return TextureHandlerBase::addRef(); }
+  uint32_t release() override { return TextureHandlerBase::release(); }
+  IBase* queryInterface(InterfaceId iid) override;
+  void setColourTable(const uint8_t* blueGreenRed) override;
+  bool setExpandPaletted(bool on) override;
   bool canSave() override { return true; }
   bool loadInto(io::IStream* stream, ITexture* texture) override;
   bool save(io::IStream* stream, ITexture* texture) override;
   ITextureDescription* load(io::IStream* stream) override;
+
+ private:
+  std::array<uint8_t, 768> m_colourTable{};
+  bool m_hasColourTable = false;
+  bool m_expandPaletted = false;
 };
 
 class DdsHandler final : public TextureHandlerBase {

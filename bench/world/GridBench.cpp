@@ -31,8 +31,8 @@ class SphereGeometry final : public RefCounted<geom::IGeometry> {
     return (iid == IID_IBase || iid == geom::IID_IGeometry) ? this : nullptr;
   }
   geom::IGeometryTemplate* getTemplate() override { return nullptr; }
-  const BoundingBox& getBoundingBox() override { return m_box; }
-  float getRadius() override { return m_radius; }
+  const BoundingBox& getBoundingBox() const override { return m_box; }
+  float getRadius() const override { return m_radius; }
   void setTransform(const Mat4*) override {}
   void updateBrightness(float, float) override {}
 

@@ -24,8 +24,8 @@ class IGeometry : public IBase {
  public:
   virtual IGeometryTemplate* getTemplate() = 0;
   // In the object's frame.
-  virtual const BoundingBox& getBoundingBox() = 0;
-  virtual float getRadius() = 0;
+  virtual const BoundingBox& getBoundingBox() const = 0;
+  virtual float getRadius() const = 0;
   // The owner's world transform; the geometry may keep the address while the owner lives.
   virtual void setTransform(const Mat4* transform) = 0;
   // Lighting toward target; elapsed -1.0 takes it at once, otherwise in

@@ -49,8 +49,12 @@ class SkeletonCollisionGeometry final : public RefCounted<IGeometry, ICollisionG
 
   IBase* queryInterface(InterfaceId iid) override;
   IGeometryTemplate* getTemplate() override { return m_template; }
-  const BoundingBox& getBoundingBox() const { return m_template->getBoundingBox(); }
+  const BoundingBox& getBoundingBox() const override { return m_template->getBoundingBox(); }
+  float getRadius() const override { return m_template->getRadius(); }
   float getBoundingRadius() const { return m_template->getRadius(); }
+  // Collision only: nothing drawn, nothing lit.
+  void setTransform(const Mat4*) override {}
+  void updateBrightness(float, float) override {}
   // Not owned; must outlive the geometry's queries.
   void setSkeleton(const Skeleton* skeleton) { m_skeleton = skeleton; }
   Vec3 getLastHit(int32_t& bone) const {

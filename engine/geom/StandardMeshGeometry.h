@@ -42,11 +42,11 @@ class StandardMeshGeometry
   int32_t getTransparencyClass() override;
   bool acceptsContext(IRenderContext* context);
   IGeometryTemplate* getTemplate() override;
-  const BoundingBox& getBoundingBox() const { return m_bounds; }
-  float getRadius() const { return m_radius; }
-  void setTransform(const Mat4* matrix);
+  const BoundingBox& getBoundingBox() const override { return m_bounds; }
+  float getRadius() const override { return m_radius; }
+  void setTransform(const Mat4* matrix) override;
   void lockTransform(bool locked) { m_transformLocked = locked; }
-  void updateBrightness(float target, float elapsed);
+  void updateBrightness(float target, float elapsed) override;
   float getBrightness() const { return m_brightness; }
   bool reload();
   void setAlpha(uint8_t alpha) { m_alpha = alpha; }

@@ -187,8 +187,8 @@ class ObjectGeometry final : public IGeometry {
   uint32_t release() override { return 1; }
   IBase* queryInterface(InterfaceId) override { return this; }
   IGeometryTemplate* getTemplate() override { return s_objectTemplate; }
-  const BoundingBox& getBoundingBox() override { return m_box; }
-  float getRadius() override { return 0.0f; }
+  const BoundingBox& getBoundingBox() const override { return m_box; }
+  float getRadius() const override { return 0.0f; }
   void setTransform(const Mat4*) override {}
   void updateBrightness(float, float) override {}
 

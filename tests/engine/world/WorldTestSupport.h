@@ -43,8 +43,8 @@ class FakeGeometry final : public RefCounted<geom::IGeometry, geom::ICollisionGe
   IBase* queryInterface(InterfaceId iid) override;
   IBase* base() { return static_cast<geom::IGeometry*>(this); }
   geom::IGeometryTemplate* getTemplate() override { return nullptr; }
-  const BoundingBox& getBoundingBox() override { return m_box; }
-  float getRadius() override { return m_radius; }
+  const BoundingBox& getBoundingBox() const override { return m_box; }
+  float getRadius() const override { return m_radius; }
   void setTransform(const Mat4*) override {}
   void updateBrightness(float target, float elapsed) override {
     brightness.push_back(target);

@@ -54,8 +54,8 @@ CellSlot* PatchCellCache::makeSlot() {
     char name[32];
     std::snprintf(name, sizeof name, "tb:%d", s_blockClusterCounter++);
     gRenderer->beginBlockCluster(name, 0, 0, "");
-    slot->vertexBlock = gRenderer->createVertexBlock(BUStatic, c_cellVertexFormat, c_levelMaxVertices[m_level]);
-    slot->indexBlock = gRenderer->createIndexBlock(BUStatic, false, c_levelMaxIndexes[m_level]);
+    slot->vertexBlock = gRenderer->createVertexBlock(BUManaged, c_cellVertexFormat, c_levelMaxVertices[m_level]);
+    slot->indexBlock = gRenderer->createIndexBlock(BUManaged, false, c_levelMaxIndexes[m_level]);
     gRenderer->endBlockCluster();
     // Touched once whole, so the storage exists before the first fill.
     void* data = nullptr;

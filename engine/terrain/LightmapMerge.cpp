@@ -47,6 +47,15 @@ bool imageInfo(const std::string& name, TextureFormat& format, uint32_t& width, 
   return width > 0 && height > 0;
 }
 
+// Reads a Targa file by its own name: the manager's name lookup would prefer
+// a same-named tile texture of another type.
+bool loadTarga(const std::string& fileName, ITexture* texture) {
+  ITextureHandler* handler = gTextureManager->getHandler("TGA");
+  io::StreamHolder file;
+  if (!handler || !file.open(fileName, io::FCOpenExisting, io::FARead, 0)) return false;
+  return handler->loadInto(file.get(), texture);
+}
+
 bool lockRetrying(ITexture2D* t, TextureFormat format, TextureLock& lock) {
   for (int attempt = 0; attempt < c_lockAttempts; ++attempt)
     if (t->lock(nullptr, format, 0, lock, 0) && lock.data) return true;
@@ -66,13 +75,13 @@ bool mergeTile(TerrainTile& tile, const std::string& name, const std::string& me
   uint32_t lw, lh, cw, ch;
   if (!imageInfo(name + "_lgt.tga", format, lw, lh) || format != TF_P_8) return false;
   TextureRef lightmap{s_factory(lw, lh, TF_P_8)};
-  if (!lightmap.get() || !gTextureManager->loadInto(name + "_lgt.tga", lightmap.texture)) {
+  if (!lightmap.get() || !loadTarga(name + "_lgt.tga", lightmap.texture)) {
     ORKA_GEOM_ERROR << "mergeLightmaps: could not read " << name << "_lgt.tga; the tile keeps its shadow bits";
     return false;
   }
   if (!imageInfo(name + ".tga", format, cw, ch) || format != TF_RGB_888) return false;
   TextureRef colour{s_factory(cw, ch, TF_RGB_888)};
-  if (!colour.get() || !gTextureManager->loadInto(name + ".tga", colour.texture)) {
+  if (!colour.get() || !loadTarga(name + ".tga", colour.texture)) {
     ORKA_GEOM_ERROR << "mergeLightmaps: could not read " << name << ".tga; the tile keeps its shadow bits";
     return false;
   }

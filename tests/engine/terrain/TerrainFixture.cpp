@@ -12,6 +12,7 @@
 #include "engine/io/IoGlobals.h"
 #include "engine/io/OldConsole.h"
 #include "engine/rend/RenderView.h"
+#include "engine/rend/ShaderHandler.h"
 #include "engine/rend/ShaderManager.h"
 #include "engine/rend/TextureHandlers.h"
 #include "engine/rend/TextureManager.h"
@@ -44,6 +45,8 @@ void TerrainTest::SetUp() {
     h->release();
   }
   shaders = new ShaderManager();
+  shaderHandler = new ShaderHandler();
+  shaders->addShaderHandler(shaderHandler);
   builder = new PatchSubShaderBuilder();
   shaders->registerSubShaderBuilder(builder);
   terrainSettings() = TerrainSettings{};
@@ -81,6 +84,8 @@ void TerrainTest::TearDown() {
   g_heightMap = nullptr;
   shaders->unregisterSubShaderBuilder(builder);
   builder->release();
+  shaders->removeShaderHandler(shaderHandler);
+  shaderHandler->release();
   shaders->release();
   textures->release();
   files.reset();

@@ -14,6 +14,7 @@
 #include "tests/engine/rend_dx8/TextureTestSupport.h"
 
 namespace orka::tes2 {
+class ShaderHandler;
 class ShaderManager;
 class TextureManager;
 class IClassManager;
@@ -52,6 +53,7 @@ class TerrainTest : public RendererTest {
   std::unique_ptr<DiskFiles> files;
   TextureManager* textures = nullptr;
   ShaderManager* shaders = nullptr;
+  ShaderHandler* shaderHandler = nullptr;
   geom::PatchSubShaderBuilder* builder = nullptr;
   IClassManager* registry = nullptr;
   IClassManager* previousRegistry = nullptr;

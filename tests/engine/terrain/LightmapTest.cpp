@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "TerrainFixture.h"
+#include "engine/io/MemoryStream.h"
 #include "engine/rend/MemoryTextures.h"
 #include "engine/rend/TextureManager.h"
 #include "engine/terrain/LightSampler.h"
@@ -229,7 +230,7 @@ TEST_F(Lightmaps, FailingLocksEndTheQueryAndTheMergeWithTheirMessages) {
   EXPECT_EQ(fileBytes("LightmapShadowBits.lsb"), before);
 }
 
-TEST(ShadowBitsRecord, LongRunsSplitAndBadRecordsLeaveTheTileWithout) {
+TEST(ShadowBitsRecord, LongRunsSplitAndBadRecordsLeaveTheTileWithoutBits) {
   ShadowBits bits;
   bits.begin(10000, 1);
   for (int i = 0; i < 10000; ++i) bits.append(0, true);
@@ -238,6 +239,25 @@ TEST(ShadowBitsRecord, LongRunsSplitAndBadRecordsLeaveTheTileWithout) {
   EXPECT_EQ(bits.rowRuns(0)[1], 0x2000 | (10000 - 8191));
   EXPECT_TRUE(bits.isShadowed(9999, 0));
   EXPECT_FALSE(bits.isShadowed(10000, 0));
+
+  startLogCapture();
+  auto* stream = new io::MemoryStream();
+  std::string bytes;
+  put32(bytes, 4), put32(bytes, 1), put32(bytes, 0), put16(bytes, 3);  // runs of 3 in a row of 4
+  put32(bytes, 0);                                                      // the next tile: no bits
+  put32(bytes, 8), put32(bytes, 2);                                     // cut short
+  stream->write(bytes.data(), uint32_t(bytes.size()));
+  stream->seek(0, 0);
+  io::IBasicStream* in = static_cast<io::IMemoryStream*>(stream);
+  EXPECT_TRUE(bits.read(in));
+  EXPECT_TRUE(bits.empty());
+  EXPECT_EQ(countLogPrefix("Shadow bits: the runs of a tile do not add up"), 1);
+  EXPECT_TRUE(bits.read(in));
+  EXPECT_TRUE(bits.empty());
+  EXPECT_FALSE(bits.read(in));
+  EXPECT_TRUE(bits.empty());
+  stream->release();
+  stopLogCapture();
 }
 
 }  // namespace

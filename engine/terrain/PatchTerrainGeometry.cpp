@@ -49,7 +49,8 @@ PatchTerrainGeometry::PatchTerrainGeometry(PatchTerrain* owner) : m_owner(owner)
 
 PatchTerrainGeometry::~PatchTerrainGeometry() {
   PatchTerrain::forgetPatchTerrain(this);
-  // Never current here (the terrain global holds a reference while it is).
+  // The terrain global lets go of this object before it dies (or never held
+  // it), so the global is left alone here.
   clear();
   m_cellGeometries.clear();
   m_water.reset();
@@ -74,7 +75,6 @@ const PatchCellGeometry* PatchTerrainGeometry::cellGeometry(uint16_t code) const
 int32_t PatchTerrainGeometry::sample(int32_t x, int32_t z) { return m_heightMap->getSample(x, z); }
 
 void PatchTerrainGeometry::clear() {
-  if (gTerrain == this) setTerrain(nullptr);
   for (auto& c : m_caches) c.reset();
   for (TerrainTile& t : m_tiles)
     if (t.texture) t.texture->release();
@@ -112,8 +112,8 @@ std::string PatchTerrainGeometry::tileFolder() {
 }
 
 bool PatchTerrainGeometry::load() {
-  clear();
   setTerrain(nullptr);
+  clear();
   PatchTerrain& t = *m_owner;
   // Outside the data model: a zero or negative material side would divide by zero.
   if (t.materialSize <= 0) {

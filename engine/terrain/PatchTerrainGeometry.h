@@ -90,7 +90,7 @@ class PatchTerrainGeometry final
 
   // Loads the level's terrain files; false leaves the null terrain current.
   bool load();
-  // Releases everything a load made; the null terrain becomes current.
+  // Releases everything a load made.
   void clear();
 
   // ITerrain

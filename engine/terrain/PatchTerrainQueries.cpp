@@ -44,8 +44,19 @@ PatchTerrainGeometry::SurfacePoint PatchTerrainGeometry::surface(float x, float 
   const int32_t ix = int32_t(fx), iz = int32_t(fz);
   const float u = fx - float(ix), v = fz - float(iz);
   IHeightMap* map = m_heightMap;
-  const float h00 = float(map->getSample(ix, iz)), h10 = float(map->getSample(ix + 1, iz));
-  const float h01 = float(map->getSample(ix, iz + 1)), h11 = float(map->getSample(ix + 1, iz + 1));
+  float h00, h10, h01, h11;
+  // Straight from the sample array, asked for anew each time: the editor may
+  // load another map into the same height map object.
+  const uint16_t* samples = map->getSamples();
+  const int32_t shift = map->getLog2Size();
+  if (samples && shift >= 0 && shift < 16) {
+    const int32_t mask = (1 << shift) - 1;
+    auto at = [&](int32_t a, int32_t b) { return float(samples[(size_t(b & mask) << shift) + size_t(a & mask)]); };
+    h00 = at(ix, iz), h10 = at(ix + 1, iz), h01 = at(ix, iz + 1), h11 = at(ix + 1, iz + 1);
+  } else {
+    h00 = float(map->getSample(ix, iz)), h10 = float(map->getSample(ix + 1, iz));
+    h01 = float(map->getSample(ix, iz + 1)), h11 = float(map->getSample(ix + 1, iz + 1));
+  }
   SurfacePoint s;
   if ((ix + iz) & 1) {
     if (u + v >= 1.0f) {

@@ -83,6 +83,25 @@ TEST_F(PatchTerrainLoad, ZeroSamplesAnswerTheSeaFloorLevel) {
   EXPECT_EQ(t->getHeight(40.0f, 50.0f), -3.0f);
 }
 
+TEST_F(PatchTerrainLoad, SegmentsIntoTheGroundCollideAndRisingOnesDoNot) {
+  PatchTerrainGeometry* t = createTerrain();
+  ASSERT_NE(t, nullptr);
+  auto* collision = static_cast<ICollisionGeometry*>(t->queryInterface(IID_ICollisionGeometry));
+  ASSERT_NE(collision, nullptr);
+  const float ground = t->getHeight(1000.5f, 2000.25f);
+  Vec3 normal, point;
+  float slope = 0, depth = 0, distance = 0;
+  ASSERT_TRUE(collision->intersectLine(false, Mat4::identity(), Vec3(1000.5f, ground + 20, 2000.25f),
+                                       Vec3(0, -40, 0), normal, point, slope, depth, distance, nullptr));
+  EXPECT_NEAR(point.y, ground, 0.05f);
+  EXPECT_NEAR(point.x, 1000.5f, 0.01f);
+  EXPECT_LT(slope, 0.0f);
+  EXPECT_LE(depth, 0.0f);
+  EXPECT_GT(normal.y, 0.0f);
+  EXPECT_FALSE(collision->intersectLine(false, Mat4::identity(), Vec3(1000.5f, ground - 20, 2000.25f),
+                                        Vec3(0, 40, 0), normal, point, slope, depth, distance, nullptr));
+}
+
 TEST_F(PatchTerrainLoad, MaterialBytesReadAsTheirLowNibbles) {
   PatchTerrainGeometry* t = createTerrain();
   ASSERT_NE(t, nullptr);

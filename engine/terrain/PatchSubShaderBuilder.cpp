@@ -1,5 +1,6 @@
 #include "engine/terrain/PatchSubShaderBuilder.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/geom/GeomLog.h"
@@ -29,7 +30,8 @@ Color32 currentFogColour() {
   return Color32{value};
 }
 
-uint8_t channel(float v) { return uint8_t(int32_t(v * 255.0f)); }
+// A colour component 0 .. 1 as a byte; others end at 0 or 255.
+uint8_t channel(float v) { return v > 0.0f ? uint8_t(std::fmin(v * 255.0f, 255.0f)) : 0; }
 
 }  // namespace
 

@@ -1,5 +1,8 @@
 // The GeometryTemplate commands of the terrain templates and the Terrain and
 // Water console objects. Every command resolves its target on each call.
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/ConsoleCommand.h"
 #include "engine/geom/IGeometryTemplateManager.h"
 #include "engine/geom/ITerrain.h"
@@ -38,6 +41,13 @@ bool hasWater() { return water() != nullptr; }
 bool hasBuilder() { return builder() != nullptr; }
 
 void rebuild() { water()->rebuildColourBlocks(); }
+
+// trunc(value x 255); values no 32-bit integer holds end at its nearest end (NaN at 0).
+int32_t truncatedAlpha(float value) {
+  const double v = std::trunc(double(value) * 255.0);
+  if (!(v == v)) return 0;
+  return int32_t(std::clamp(v, -2147483648.0, 2147483647.0));
+}
 
 #define ORKA_TEMPLATE_STRING(name, Name)                                                                      \
   ConsoleFunction s_##name(                                                                                   \
@@ -126,11 +136,7 @@ ConsoleFunction s_waterShallowAlpha(
     getModuleCommandList("terrain"), "waterShallowAlpha", CKProperty, "float",
     [](ConsoleFunction& c) { c.setResultFloat(float(water()->waterShallowAlpha) * 0.003921569f); },
     [](ConsoleFunction& c) {
-      const float v = c.argFloat(0) * 255.0f;
-      // Out of int range the stored value is not defined; keep it at the nearest end.
-      water()->waterShallowAlpha = v >= 2147483520.0f ? 2147483647 : v <= -2147483648.0f ? -2147483647 - 1
-                                   : v == v                        ? int32_t(v)
-                                                                   : 0;
+      water()->waterShallowAlpha = truncatedAlpha(c.argFloat(0));
       rebuild();
     },
     hasWater);

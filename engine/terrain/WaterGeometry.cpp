@@ -40,6 +40,14 @@ void releaseBlock(Block*& block) {
   block = nullptr;
 }
 
+// The low 8 bits of trunc(value): colours are not clamped, and a value no
+// integer holds gives 0 instead of an undefined conversion.
+uint8_t lowByte(double value) {
+  const double t = std::trunc(value);
+  if (!std::isfinite(t)) return 0;
+  return uint8_t(int64_t(std::fmod(t, 256.0)) & 0xFF);
+}
+
 bool lockVertices(IVertexBlock* block, uint32_t bytes, void** data) {
   for (int attempt = 0; attempt < c_lockAttempts; ++attempt)
     if (block->lock(data, 0, bytes) && *data) return true;
@@ -176,7 +184,7 @@ void WaterGeometry::buildColourBlock(WaterCell& cell) {
   }
   auto* out = static_cast<uint8_t*>(data);
   const Vec3 reference = cell.transform.row(3);
-  auto byte = [](float v) { return uint8_t(int32_t(v * 255.0f)); };
+  auto byte = [](float v) { return lowByte(double(v) * 255.0); };
   for (uint32_t r = 0; r < width; ++r) {
     for (uint32_t c = 0; c < width; ++c) {
       const float h = gTerrain->getHeight(reference.x + float(c) * step, reference.z + float(r) * step);
@@ -186,7 +194,7 @@ void WaterGeometry::buildColourBlock(WaterCell& cell) {
         alpha = uint8_t(waterShallowAlpha);
       } else {
         const float depth = waterLevel - h;
-        alpha = uint8_t(int32_t(std::fmin(depth / waterAlphaDepth * 255.0f, 255.0f)));
+        alpha = lowByte(std::fmin(depth / waterAlphaDepth * 255.0f, 255.0f));
         const float t = std::fmin(depth / waterColorDepth, 1.0f);
         colour = shallowColor + (deepColor - shallowColor) * t;
       }

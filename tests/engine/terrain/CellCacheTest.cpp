@@ -113,6 +113,36 @@ TEST_F(CellCache, AStillCameraRefillsNothing) {
   EXPECT_EQ(draws, drawnSlots().size());
 }
 
+TEST_F(CellCache, GatheringWithoutDrawingAndDrawingAtOneLevel) {
+  view = makeView(Vec3(1500, 150, 1500), Vec3(2500, 0, 2500), 1.2f, 1500.0f);
+  const uint32_t frame = terrain->cache(0)->getFrame();
+  std::vector<TerrainTile*> tiles;
+  terrain->collectVisibleTiles(view, false, tiles);
+  EXPECT_FALSE(tiles.empty());
+  EXPECT_EQ(terrain->cache(0)->getFrame(), frame);
+  for (TerrainTile* t : tiles) {
+    EXPECT_FALSE(t->queued);
+    EXPECT_NE(t->drawList, nullptr);
+  }
+
+  renderer->beginScene();
+  const size_t mark = control->calls.size();
+  terrain->renderAtLevel(view, false, 2);
+  renderer->endScene();
+  size_t cells = 0;
+  for (int z = 0; z < 64; ++z)
+    for (int x = 0; x < 64; ++x) {
+      CellSlot* s = terrain->patch(x, z).slots[2];
+      if (s && s->lastUsed == terrain->cache(2)->getFrame()) {
+        ++cells;
+        EXPECT_EQ(s->code, 1024);
+        EXPECT_EQ(s->triangleCount, 32u);
+      }
+    }
+  EXPECT_GT(cells, 0u);
+  EXPECT_EQ(control->callsFrom(mark, "DrawIndexedPrimitive").size(), cells);
+}
+
 TEST_F(CellCache, ASlotIsTakenOverOnlyAfterFiveIdleFrames) {
   PatchCellCache cache(16, 1, 0);
   PatchRecord a, b;

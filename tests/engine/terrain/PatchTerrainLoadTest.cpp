@@ -4,6 +4,7 @@
 
 #include "TerrainFixture.h"
 #include "engine/geom/ITerrain.h"
+#include "engine/terrain/WaterGeometry.h"
 
 namespace orka::tes2::test {
 namespace {
@@ -127,6 +128,20 @@ TEST_F(PatchTerrainLoad, AnOddMaterialSizeFailsTheLoadAndTheNullTerrainAnswers) 
   terrainTemplate->file = "missing";
   EXPECT_EQ(createTerrain(), nullptr);
   EXPECT_EQ(gTerrain->getHeight(100.0f, 100.0f), 10.0f);
+}
+
+TEST_F(PatchTerrainLoad, OlderAdaptersOfOneVendorDrawBothFacesAndThisSystemNeedsNoWorkaround) {
+  control->adapter.identifier.VendorId = 0x1002;
+  control->adapter.identifier.DeviceId = 0x5145;  // class 2
+  terrainTemplate->cullBackFaces = true;
+  PatchTerrainGeometry* t = createTerrain();
+  ASSERT_NE(t, nullptr);
+  EXPECT_FALSE(terrainTemplate->getCullBackFaces());
+  // The adapter is of the vendor, but the system is not of the 9x family.
+  EXPECT_FALSE(t->getWater()->useATIWin98Fix);
+  control->adapter.identifier.DeviceId = 0x1234;  // no class
+  ASSERT_NE(createTerrain(), nullptr);
+  EXPECT_TRUE(terrainTemplate->getCullBackFaces());
 }
 
 TEST_F(PatchTerrainLoad, ScriptHoldsEveryLineWithTheDefaults) {

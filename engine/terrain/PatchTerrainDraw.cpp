@@ -28,6 +28,14 @@ int32_t patchNumber(float v, float inverseSpacing) {
   return int32_t(samples) >> 4;
 }
 
+// Stage 1 adds the detail texture, repeating, on the second coordinate set.
+void setDetailStage(ITexture* detail) {
+  rend::setTextureStageColorOp(1, c_opAddSigned, c_argTexture, c_argCurrent);
+  RenderStateCache::setTextureCoordIndex(1, 1);
+  RenderStateCache::setTextureAddressModes(1, c_addressWrap, c_addressWrap, c_addressClamp);
+  RenderStateCache::setTexture(1, detail);
+}
+
 bool sphereInFrustum(const Frustum& frustum, const Vec3& centre, float radius) {
   for (int i = 0; i < Frustum::PlaneCount; ++i)
     if (frustum.worldPlane(i).distance(centre) > radius) return false;
@@ -35,6 +43,17 @@ bool sphereInFrustum(const Frustum& frustum, const Vec3& centre, float radius) {
 }
 
 }  // namespace
+
+PatchTerrainGeometry::ViewRange PatchTerrainGeometry::viewRange(IRenderView* view) {
+  ViewRange range;
+  range.camera = view->getCameraMatrix().row(3);
+  range.fov = view->getFov();
+  const float A = clampedTan(range.fov * 0.5f), B = clampedTan(range.fov * view->getAspect() * 0.5f);
+  // The distance from the eye to a corner of the far plane.
+  range.reach = view->getFar() * std::sqrt(A * A + B * B + 1.0f);
+  range.lodDistanceSquared = m_owner->lodDistance * m_owner->lodDistance;
+  return range;
+}
 
 float PatchTerrainGeometry::fadeFor(const Vec3& eye, const PatchRecord& record) {
   const float factor = m_textureLodFactor * m_textureLodFactor;
@@ -121,10 +140,7 @@ void PatchTerrainGeometry::setTerrainPassStates() {
   RenderStateCache::setLightingEnable(false);
   RenderStateCache::setTextureAddressModes(0, c_addressClamp, c_addressClamp, c_addressClamp);
   if (m_detailTexture) {
-    rend::setTextureStageColorOp(1, c_opAddSigned, c_argTexture, c_argCurrent);
-    RenderStateCache::setTextureCoordIndex(1, 1);
-    RenderStateCache::setTextureAddressModes(1, c_addressWrap, c_addressWrap, c_addressClamp);
-    RenderStateCache::setTexture(1, m_detailTexture);
+    setDetailStage(m_detailTexture);
     rend::setTextureStageColorOp(2, c_opDisable, c_argTexture, c_argCurrent);
     rend::setTextureStageAlphaOp(2, c_opDisable, c_argTexture, c_argCurrent);
   } else {
@@ -136,14 +152,8 @@ void PatchTerrainGeometry::setTerrainPassStates() {
 void PatchTerrainGeometry::render(IRenderView* view, bool geometryOnly) {
   if (!view || m_patches.empty()) return;
   for (auto& c : m_caches) c->advanceFrame();
-  ViewRange range;
-  range.camera = view->getCameraMatrix().row(3);
-  range.fov = view->getFov();
-  const float far = view->getFar();
-  const float A = clampedTan(range.fov * 0.5f), B = clampedTan(range.fov * view->getAspect() * 0.5f);
-  const float R = far * std::sqrt(A * A + B * B + 1.0f);
-  range.lodDistanceSquared = m_owner->lodDistance * m_owner->lodDistance;
-  gatherCells(view, range, R, range.camera, false, 0.0f, nullptr, -1);
+  const ViewRange range = viewRange(view);
+  gatherCells(view, range, range.reach, range.camera, false, 0.0f, nullptr, -1);
   stitchAndFill();
 
   RenderStateCache::pushStates();
@@ -169,13 +179,8 @@ void PatchTerrainGeometry::render(IRenderView* view, bool geometryOnly) {
 
 void PatchTerrainGeometry::collectVisibleTiles(IRenderView* view, bool, std::vector<TerrainTile*>& out) {
   if (!view || m_patches.empty()) return;
-  ViewRange range;
-  range.camera = view->getCameraMatrix().row(3);
-  range.fov = view->getFov();
-  const float A = clampedTan(range.fov * 0.5f), B = clampedTan(range.fov * view->getAspect() * 0.5f);
-  const float R = view->getFar() * std::sqrt(A * A + B * B + 1.0f);
-  range.lodDistanceSquared = m_owner->lodDistance * m_owner->lodDistance;
-  gatherCells(view, range, R, range.camera, false, 0.0f, nullptr, -1);
+  const ViewRange range = viewRange(view);
+  gatherCells(view, range, range.reach, range.camera, false, 0.0f, nullptr, -1);
   for (TerrainTile* t = m_queuedTiles; t;) {
     TerrainTile* next = t->nextQueued;
     t->queued = false;
@@ -188,10 +193,7 @@ void PatchTerrainGeometry::collectVisibleTiles(IRenderView* view, bool, std::vec
 
 void PatchTerrainGeometry::collectCellsNear(IRenderView* view, TerrainCellRequest* request) {
   if (!view || !request || m_patches.empty()) return;
-  ViewRange range;
-  range.camera = view->getCameraMatrix().row(3);
-  range.fov = view->getFov();
-  range.lodDistanceSquared = m_owner->lodDistance * m_owner->lodDistance;
+  const ViewRange range = viewRange(view);
   const float reach = request->radius * std::sqrt(2.0f);
   gatherCells(view, range, reach, request->sourcePosition, true, reach, &request->cells, -1);
 }
@@ -221,14 +223,9 @@ void PatchTerrainGeometry::renderAtLevel(IRenderView* view, bool, int32_t level)
   if (!view || m_patches.empty()) return;
   level = std::clamp(level, 0, 3);
   for (auto& c : m_caches) c->advanceFrame();
-  ViewRange range;
-  range.camera = view->getCameraMatrix().row(3);
-  range.fov = view->getFov();
-  const float A = clampedTan(range.fov * 0.5f), B = clampedTan(range.fov * view->getAspect() * 0.5f);
-  const float R = view->getFar() * std::sqrt(A * A + B * B + 1.0f);
-  range.lodDistanceSquared = m_owner->lodDistance * m_owner->lodDistance;
+  const ViewRange range = viewRange(view);
   // The requested level's cache: its blocks fit that level's cells.
-  gatherCells(view, range, R, range.camera, false, 0.0f, nullptr, level);
+  gatherCells(view, range, range.reach, range.camera, false, 0.0f, nullptr, level);
   const PatchCellGeometry* g = cellGeometry(uint16_t((1 << level) << 8));
   PatchCellCache::FillArguments a;
   a.patchMask = m_patchMask;
@@ -245,11 +242,8 @@ void PatchTerrainGeometry::renderAtLevel(IRenderView* view, bool, int32_t level)
     RenderStateCache::setLightingEnable(false);
     RenderStateCache::setTextureAddressModes(0, c_addressClamp, c_addressClamp, c_addressClamp);
     if (m_detailTexture) {
-      rend::setTextureStageColorOp(1, c_opAddSigned, c_argTexture, c_argCurrent);
-      RenderStateCache::setTextureCoordIndex(1, 1);
-      RenderStateCache::setTextureAddressModes(1, c_addressWrap, c_addressWrap, c_addressClamp);
+      setDetailStage(m_detailTexture);
       RenderStateCache::setTextureFilter(1, 2, 2, gameDisplay().getMipFilter());
-      RenderStateCache::setTexture(1, m_detailTexture);
     }
     RenderStateCache::setTexture(0, t->texture ? t->texture : m_defaultTexture);
     for (CellSlot* e = t->drawList; e; e = e->nextInTile) {

@@ -191,8 +191,10 @@ class PatchTerrainGeometry final
   struct ViewRange {
     Vec3 camera;
     float fov = 0.0f;
+    float reach = 0.0f;
     float lodDistanceSquared = 1.0f;
   };
+  ViewRange viewRange(IRenderView* view);
   void gatherCells(IRenderView* view, const ViewRange& range, float reach, const Vec3& around, bool nearTest,
                    float nearRadius, TerrainCells* out, int32_t forcedLevel);
   void stitchAndFill();

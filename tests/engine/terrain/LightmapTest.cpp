@@ -79,15 +79,15 @@ class Lightmaps : public TerrainTest {
   // The merge inputs of tile ks00x00: a grey palette, a 512 x 2 lightmap
   // (row 0 lit, row 1 alternating 4 texels of 64 and 4 of 255) and a
   // 1024 x 4 colour texture of (red 200, green 100, blue 50).
-  void writeMergeInputs() {
+  void writeMergeInputs(const std::string& folder = "") {
     files->mkdir("Textures");
-    files->mkdir("Merged");
+    files->mkdir(folder + "Merged");
     std::string act;
     for (int i = 0; i < 256; ++i) act += std::string(3, char(i));
     files->write("Textures/TerrainPalette.act", act);
-    saveTexture("ks00x00_lgt.tga", 512, 2, TF_P_8,
+    saveTexture(folder + "ks00x00_lgt.tga", 512, 2, TF_P_8,
                 [](uint8_t* t, uint32_t x, uint32_t y) { *t = y == 0 || (x / 4) % 2 == 1 ? 255 : 64; });
-    saveTexture("ks00x00.tga", 1024, 4, TF_RGB_888, [](uint8_t* t, uint32_t, uint32_t) {
+    saveTexture(folder + "ks00x00.tga", 1024, 4, TF_RGB_888, [](uint8_t* t, uint32_t, uint32_t) {
       t[0] = 50, t[1] = 100, t[2] = 200;
     });
   }
@@ -176,6 +176,17 @@ TEST_F(Lightmaps, MergeLightsTheTileAndWritesRunLengthShadowBits) {
   // A scale of 2 doubles the colours up to 255.
   run("GeometryTemplate.mergeLightmaps 2 0.5");
   EXPECT_EQ(pixel("Merged/ks00x00.tga", 0, 0), "255,200,100");
+}
+
+TEST_F(Lightmaps, TheWorkingFolderPrefixesTheMergesFiles) {
+  if (!haveImageMagick()) GTEST_SKIP() << "ImageMagick's convert is not installed";
+  files->mkdir("work");
+  writeMergeInputs("work/");
+  terrainSettings().workingFolder = "work/";
+  run("GeometryTemplate.mergeLightmaps 1 0.5");
+  EXPECT_EQ(pixel("work/Merged/ks00x00.tga", 0, 2), "50,25,12");
+  EXPECT_EQ(hex("work/LightmapShadowBits.lsb").substr(0, 8), "00040000");
+  EXPECT_FALSE(std::filesystem::exists(files->path() + "/LightmapShadowBits.lsb"));
 }
 
 TEST_F(Lightmaps, BrightnessComesFromTheReloadedBitsAndTheBlock) {

@@ -7,7 +7,7 @@
 #include "engine/core/IBase.h"
 #include "engine/core/Vec.h"
 
-namespace orka::tes2::rend {
+namespace orka::tes2 {
 class IRenderView;
 }
 
@@ -55,13 +55,13 @@ class ITerrain : public IBase {
   virtual bool isWaterDrawn() = 0;
   virtual float getSampleSpacing() = 0;
   virtual void setLightDirection(const Vec3& direction) = 0;
-  virtual void collectVisibleTiles(rend::IRenderView* view, bool ignored,
+  virtual void collectVisibleTiles(IRenderView* view, bool ignored,
                                    std::vector<TerrainTile*>& out) = 0;
-  virtual void collectCellsNear(rend::IRenderView* view, TerrainCellRequest* request) = 0;
+  virtual void collectCellsNear(IRenderView* view, TerrainCellRequest* request) = 0;
   virtual void drawCollectedCells(TerrainCells* cells, ITerrainProjector* projector,
                                   bool ignored) = 0;
-  virtual void renderAtLevel(rend::IRenderView* view, bool ignored, int32_t level) = 0;
-  virtual void renderWater(rend::IRenderView* view, bool geometryOnly) = 0;
+  virtual void renderAtLevel(IRenderView* view, bool ignored, int32_t level) = 0;
+  virtual void renderWater(IRenderView* view, bool geometryOnly) = 0;
   virtual float getTextureLodFactor() = 0;
   virtual void setTextureLodFactor(float factor) = 0;
 };

@@ -43,11 +43,11 @@ class TerrainDefaults : public ITerrain {
   bool isWaterDrawn() override { return false; }
   float getSampleSpacing() override { return 0.0f; }
   void setLightDirection(const Vec3&) override {}
-  void collectVisibleTiles(rend::IRenderView*, bool, std::vector<TerrainTile*>&) override {}
-  void collectCellsNear(rend::IRenderView*, TerrainCellRequest*) override {}
+  void collectVisibleTiles(IRenderView*, bool, std::vector<TerrainTile*>&) override {}
+  void collectCellsNear(IRenderView*, TerrainCellRequest*) override {}
   void drawCollectedCells(TerrainCells*, ITerrainProjector*, bool) override {}
-  void renderAtLevel(rend::IRenderView*, bool, int32_t) override {}
-  void renderWater(rend::IRenderView*, bool) override {}
+  void renderAtLevel(IRenderView*, bool, int32_t) override {}
+  void renderWater(IRenderView*, bool) override {}
   float getTextureLodFactor() override { return 0.0f; }
   void setTextureLodFactor(float) override {}
 

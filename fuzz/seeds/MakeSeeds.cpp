@@ -593,6 +593,24 @@ void shaderProgramSeeds() {
   put("shader_tokens", "pixel", tokenFile(assembleShader(pixel, "seed", ProgramKind::Pixel).tokens));
   put("shader_tokens", "declaration", tokenFile({0x20000000, 0x40020000, 0x40040005, 0x40010007, 0x40010008,
                                                  0x40020009, 0xFFFFFFFF}));
+// Shadow-bit records: a tile of 1024 x 2 texels (a lit row, a row of 8-texel
+// runs), a tile without bits, and a record cut short.
+void shadowBitsSeeds() {
+  std::vector<uint8_t> bytes;
+  auto u32 = [&](uint32_t v) {
+    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  };
+  auto u16 = [&](uint32_t v) {
+    bytes.push_back(static_cast<uint8_t>(v));
+    bytes.push_back(static_cast<uint8_t>(v >> 8));
+  };
+  u32(1024), u32(2), u32(0), u32(127);
+  u16(1024);
+  for (int run = 0; run < 128; ++run) u16((run % 2 ? 0 : 0x2000) | 8);
+  u32(0);
+  put("terrain_shadow_bits", "two-tiles", bytes);
+  u32(16), u32(3), u32(1);
+  put("terrain_shadow_bits", "cut-short", bytes);
 }
 
 int main(int argc, char** argv) {
@@ -616,5 +634,6 @@ int main(int argc, char** argv) {
   streamSectionSeeds();
   remoteConsoleSeeds();
   gameEventSeeds();
+  shadowBitsSeeds();
   return 0;
 }

@@ -1,0 +1,10 @@
+#include "engine/terrain/TerrainSettings.h"
+
+namespace orka::tes2::geom {
+
+TerrainSettings& terrainSettings() {
+  static TerrainSettings settings;
+  return settings;
+}
+
+}  // namespace orka::tes2::geom

@@ -22,11 +22,7 @@ class IShaderProgram;
 class ITexture;
 class IVertexBlock;
 
-// The part of a translucent item the renderer sets before handing it to the sorter.
-struct TranslucentItem {
-  uint32_t kind = 0;
-  float distance = 0.0f;
-};
+struct TranslucentItem;
 
 class ITextureList {
  public:

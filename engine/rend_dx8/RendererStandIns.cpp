@@ -12,17 +12,8 @@ class StandInProgramCache final : public IShaderProgramCache {
   IShaderProgram* createPixelShader(const std::string&) override { return nullptr; }
 };
 
-// Draws nothing: items are dropped.
-class StandInSorter final : public ITranslucencySorter {
- public:
-  int getBucketCount() override { return 1024; }
-  void add(TranslucentItem*, float) override {}
-  void draw(IRenderView*) override {}
-};
-
 }  // namespace
 
 std::unique_ptr<IShaderProgramCache> makeStandInProgramCache() { return std::make_unique<StandInProgramCache>(); }
-std::unique_ptr<ITranslucencySorter> makeStandInSorter() { return std::make_unique<StandInSorter>(); }
 
 }  // namespace orka::tes2

@@ -1,6 +1,5 @@
 #pragma once
-// What the device renderer makes at init while the shader programs and the
-// sorter have no factories yet.
+// What the device renderer makes at init while the shader programs have no factory yet.
 #include <memory>
 
 #include "engine/rend/RendererParts.h"
@@ -8,6 +7,5 @@
 namespace orka::tes2 {
 
 std::unique_ptr<IShaderProgramCache> makeStandInProgramCache();
-std::unique_ptr<ITranslucencySorter> makeStandInSorter();
 
 }  // namespace orka::tes2

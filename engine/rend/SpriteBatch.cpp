@@ -4,12 +4,12 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/core/ByteOrder.h"
 #include "engine/core/Debug.h"
 #include "engine/rend/IBlocks.h"
 #include "engine/rend/IRenderer.h"
 #include "engine/rend/RenderStateCache.h"
 #include "engine/rend/TranslucencySorter.h"
+#include "engine/rend/VertexWriter.h"
 #include "platform/d3d8/D3D8.h"
 
 namespace orka::tes2 {
@@ -24,23 +24,9 @@ constexpr uint32_t c_spriteRingBytes = 0x80000;
 constexpr uint32_t c_spriteQuadBytes = 4 * c_spriteVertexBytes;
 constexpr uint32_t c_spriteIndexBytes = 6 * 2;
 
-void putFloat(uint8_t*& out, float value) {
-  uint32_t bits;
-  std::memcpy(&bits, &value, 4);
-  putLE32(out, bits);
-  out += 4;
-}
-
-void putWord(uint8_t*& out, uint32_t value) {
-  putLE32(out, value);
-  out += 4;
-}
-
 void putCentre(uint8_t*& out, const SpriteElement& s) {
-  putFloat(out, s.position.x);
-  putFloat(out, s.position.y);
-  putFloat(out, s.position.z);
-  putWord(out, s.colour);
+  putVertexVec3(out, s.position);
+  putVertexWord(out, s.colour);
 }
 
 float clampedAngle(float angle) { return std::clamp(angle, -1000.0f, 1000.0f); }
@@ -73,19 +59,19 @@ void writeSpriteVertices(const SpriteElement& s, uint32_t variant, uint8_t* out)
   }
   for (int c = 0; c < 4; ++c) {
     putCentre(out, s);
-    putFloat(out, corners[c][0]);
-    putFloat(out, corners[c][1]);
-    putFloat(out, sine);
-    putFloat(out, cosine);
-    for (float t : uv[c]) putFloat(out, t);
+    putVertexFloat(out, corners[c][0]);
+    putVertexFloat(out, corners[c][1]);
+    putVertexFloat(out, sine);
+    putVertexFloat(out, cosine);
+    for (float t : uv[c]) putVertexFloat(out, t);
   }
 }
 
 void writePointSpriteVertex(const SpriteElement& s, uint8_t* out) {
   std::memset(out, 0, c_spriteVertexBytes);
   putCentre(out, s);
-  putFloat(out, s.width);
-  putFloat(out, s.width);
+  putVertexFloat(out, s.width);
+  putVertexFloat(out, s.width);
 }
 
 void SpriteElement::flush(TranslucencySorter& sorter) {

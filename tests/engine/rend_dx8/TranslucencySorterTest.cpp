@@ -93,14 +93,7 @@ class SorterTest : public RendererTest {
   }
   std::vector<uint8_t> spriteBytes(uint32_t count, uint32_t bytesPerSprite) {
     auto* sorter = dynamic_cast<TranslucencySorter*>(sorterOf());
-    auto* block = queryAs<IDeviceVertexBlock>(sorter->spriteVertexBlock(), IID_IDeviceVertexBlock);
-    uint8_t* data = nullptr;
-    std::vector<uint8_t> out;
-    if (block->getDeviceBuffer()->Lock(block->getFirstVertex() * 44, count * bytesPerSprite, &data, 0) == D3D_OK) {
-      out.assign(data, data + count * bytesPerSprite);
-      block->getDeviceBuffer()->Unlock();
-    }
-    return out;
+    return blockBytes(sorter->spriteVertexBlock(), count * bytesPerSprite);
   }
   ITranslucencySorter* sorterOf() { return renderer->getTranslucencySorter(); }
 

@@ -122,6 +122,19 @@ TEST_F(SorterTest, ConsecutiveSpritesOfOneMaterialShareABatch) {
   EXPECT_EQ(dynamic_cast<TranslucencySorter*>(sorterOf())->itemCount(), 0u);
 }
 
+TEST_F(SorterTest, OfTwoSpritesAtOneDistanceTheLaterDrawsFirst) {
+  bringUp();
+  NamedSprite first, later, keyed;
+  SpriteMaterial c;
+  addSprite(first, "first", &a, 30.0f);
+  addSprite(later, "later", &b, 30.0f);
+  keyed.name = "keyed5";
+  keyed.material = &c;
+  renderer->addTranslucent(&keyed, 100.0f, 5.0f);  // below every distance key
+  EXPECT_EQ(drawPass({"DrawIndexedPrimitive"}).size(), 3u);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"flush later", "flush first", "flush keyed5"}));
+}
+
 TEST_F(SorterTest, OrderFarToNear) {
   bringUp();
   struct Case {

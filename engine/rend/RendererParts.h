@@ -1,8 +1,8 @@
 #pragma once
 // The objects the device renderer owns and makes at init: the texture list,
 // the block-cluster manager, the shader program cache and the translucency
-// sorter. Their subsystems install factories; until then stand-ins serve
-// (the texture list's stand-in makes only the depth texture of the back buffer).
+// sorter. A factory installed here replaces the renderer's own part (tests
+// install doubles this way).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -66,6 +66,9 @@ class IShaderProgramCache {
   virtual ~IShaderProgramCache() = default;
   virtual IShaderProgram* createVertexShader(const std::string& name, const std::vector<VertexFormat>& streams) = 0;
   virtual IShaderProgram* createPixelShader(const std::string& name) = 0;
+  // Statistics: device programs alive.
+  virtual int getLiveVertexShaderCount() = 0;
+  virtual int getLivePixelShaderCount() = 0;
 };
 
 class ITranslucencySorter {
@@ -83,7 +86,7 @@ struct RendererPartFactories {
   std::unique_ptr<ITranslucencySorter> (*sorter)(IPCRenderer& renderer) = nullptr;
 };
 
-// Factories left null make stand-ins.
+// Factories left null make the renderer's own parts.
 void setRendererPartFactories(const RendererPartFactories& factories);
 const RendererPartFactories& rendererPartFactories();
 

@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "platform/d3d8/HeadlessInternal.h"
+#include "platform/d3d8/ShaderTokens.h"
+#include "platform/d3d8/ShaderValidator.h"
 
 namespace orka::d3d8::headless {
 
@@ -502,14 +504,21 @@ HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE type, uint32_t primitiveCount, 
 }
 
 HRESULT Device::CreateVertexShader(const uint32_t* declaration, const uint32_t* function, uint32_t* handle,
-                                   uint32_t) {
+                                   uint32_t usage) {
   if (m_control->recording) note(std::string("CreateVertexShader(") + (function ? "function" : "declaration") + ")");
   HRESULT r;
   if (fault("CreateVertexShader", r)) return r;
   if (!declaration || !handle) return D3DERR_INVALIDCALL;
+  if (!shader::validateDeclaration(declaration, shader::kUnbounded).ok) return D3DERR_INVALIDCALL;
+  if (function) {
+    const shader::Validation v =
+        shader::validateProgram(function, shader::kUnbounded, m_control->adapter.caps.MaxVertexShaderConst);
+    if (!v.ok || !shader::isVertexVersion(function[0])) return D3DERR_INVALIDCALL;
+  }
   *handle = m_nextShader;
   m_nextShader += 2;
   m_vertexShaders[*handle] = function != nullptr;
+  m_control->lastVertexShaderUsage = usage;
   return D3D_OK;
 }
 
@@ -566,6 +575,9 @@ HRESULT Device::CreatePixelShader(const uint32_t* function, uint32_t* handle) {
   HRESULT r;
   if (fault("CreatePixelShader", r)) return r;
   if (!function || !handle) return D3DERR_INVALIDCALL;
+  if (!shader::validateProgram(function, shader::kUnbounded).ok || !shader::isPixelVersion(function[0])) {
+    return D3DERR_INVALIDCALL;
+  }
   *handle = m_nextShader;
   m_nextShader += 2;
   m_pixelShaders[*handle] = true;

@@ -60,6 +60,8 @@ class FakeProgramCache final : public IShaderProgramCache {
     return new FakeProgram(0x101 + 2 * static_cast<uint32_t>(g_programs.size() - 1));
   }
   IShaderProgram* createPixelShader(const std::string&) override { return nullptr; }
+  int getLiveVertexShaderCount() override { return 0; }
+  int getLivePixelShaderCount() override { return 0; }
 };
 
 class SorterTest : public RendererTest {

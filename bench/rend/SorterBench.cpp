@@ -1,15 +1,14 @@
 // A frame of 5,000 sprites of eight materials through the translucency sorter
 // on the headless device (add, sort, batch, fill, draw), against the same work
 // done plainly: sorting the sprites by distance and writing their vertices
-// with the same writer into one buffer. Prints both frame rates and their ratio.
+// with the same writer into one buffer. Prints both sprite rates and their ratio.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <map>
-#include <string>
 #include <vector>
 
+#include "bench/common/RatioReport.h"
 #include "engine/rend/RenderStateCache.h"
 #include "engine/rend/RenderView.h"
 #include "engine/rend/SpriteBatch.h"
@@ -82,29 +81,10 @@ void BM_PlainSortAndWrite(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainSortAndWrite)->Unit(benchmark::kMicrosecond);
 
-class RateReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      auto found = run.counters.find("items_per_second");
-      if (found != run.counters.end()) rates[run.benchmark_name()] = found->second.value;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> rates;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RateReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double sorter = reporter.rates["BM_Sorter"], plain = reporter.rates["BM_PlainSortAndWrite"];
-  if (sorter > 0 && plain > 0) {
-    std::printf("sorter: %.0f frames/s, plain sort and write: %.0f frames/s, ratio %.2f\n", sorter / c_sprites,
-                plain / c_sprites, sorter / plain);
-  }
-  benchmark::Shutdown();
+  orka::bench::runAndPrintRatio(argc, argv, "BM_Sorter", "sorter", "BM_PlainSortAndWrite", "plain sort and write",
+                                orka::bench::itemsPerSecond("sprites/s"));
   return 0;
 }

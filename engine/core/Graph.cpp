@@ -15,6 +15,25 @@ GraphFactory g_factory = nullptr;
 
 }  // namespace
 
+bool GraphRect::set(int32_t newLeft, int32_t newTop, int32_t newRight, int32_t newBottom) {
+  if (!(newTop < newBottom && newLeft < newRight)) return false;
+  left = newLeft;
+  top = newTop;
+  right = newRight;
+  bottom = newBottom;
+  return true;
+}
+
+float GraphRect::yOf(float value, float minimum, float maximum, bool clamp) const {
+  const auto y0 = static_cast<float>(top), y1 = static_cast<float>(bottom);
+  if (clamp) {
+    if (value < minimum) return y1;
+    if (value > maximum) return y0;
+  }
+  if (!(maximum != minimum)) return y1;
+  return y1 - (value - minimum) * (y1 - y0) / (maximum - minimum);
+}
+
 Graph::Graph(uint16_t sampleCount)
     : m_ring(sampleCount, 0.0f), m_smallest(c_smallestStart), m_largest(c_largestStart) {}
 
@@ -37,12 +56,7 @@ void Graph::addSample(float value) {
 }
 
 bool Graph::setRect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
-  if (!(top < bottom && left < right)) return false;
-  m_left = left;
-  m_top = top;
-  m_right = right;
-  m_bottom = bottom;
-  return true;
+  return m_rect.set(left, top, right, bottom);
 }
 
 void Graph::setColor(uint32_t normal) { m_normal = normal; }
@@ -91,16 +105,7 @@ std::vector<float> Graph::samples() const {
 }
 
 float Graph::yOf(float value, bool fixedScale) const {
-  const auto top = static_cast<float>(m_top), bottom = static_cast<float>(m_bottom);
-  const float minimum = fixedScale ? m_rangeMin : m_smallest;
-  const float maximum = fixedScale ? m_rangeMax : m_largest;
-  if (fixedScale) {
-    if (value < minimum) return bottom;
-    if (value > maximum) return top;
-  }
-  // An empty range has no scale: such samples lie on the bottom edge.
-  if (!(maximum != minimum)) return bottom;
-  return bottom - (value - minimum) * (bottom - top) / (maximum - minimum);
+  return fixedScale ? m_rect.yOf(value, m_rangeMin, m_rangeMax, true) : m_rect.yOf(value, m_smallest, m_largest, false);
 }
 
 uint32_t Graph::colorOf(float value) const {

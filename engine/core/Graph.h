@@ -10,6 +10,16 @@
 
 namespace orka::tes2 {
 
+// A graph's screen rectangle in pixels.
+struct GraphRect {
+  int32_t left = 0, top = 0, right = 0, bottom = 0;
+  // false, and nothing changed, unless left < right and top < bottom.
+  bool set(int32_t newLeft, int32_t newTop, int32_t newRight, int32_t newBottom);
+  // The y of a value on the range's scale; with clamping, values outside the
+  // range lie on the top or bottom edge. An empty range puts everything at the bottom.
+  float yOf(float value, float minimum, float maximum, bool clamp) const;
+};
+
 class Graph {
  public:
   explicit Graph(uint16_t sampleCount);
@@ -41,10 +51,10 @@ class Graph {
   uint16_t sampleCount() const { return static_cast<uint16_t>(m_ring.size()); }
   // The whole ring, oldest first.
   std::vector<float> samples() const;
-  int32_t left() const { return m_left; }
-  int32_t top() const { return m_top; }
-  int32_t right() const { return m_right; }
-  int32_t bottom() const { return m_bottom; }
+  int32_t left() const { return m_rect.left; }
+  int32_t top() const { return m_rect.top; }
+  int32_t right() const { return m_rect.right; }
+  int32_t bottom() const { return m_rect.bottom; }
   uint32_t normalColor() const { return m_normal; }
   uint32_t lowColor() const { return m_low; }
   uint32_t highColor() const { return m_high; }
@@ -65,7 +75,7 @@ class Graph {
 
  private:
   bool m_showRange = false;
-  int32_t m_left = 0, m_top = 0, m_right = 0, m_bottom = 0;
+  GraphRect m_rect;
   uint32_t m_normal = 0xffffffffu, m_low = 0, m_high = 0;
   int32_t m_scaleMode = 0;
   std::vector<float> m_ring;

@@ -67,15 +67,7 @@ void SimpleGraphLines::render() {
   }
   m_block->unlock(true);
 
-  RenderStateCache::pushStates();
-  RenderStateCache::setAlphaBlendEnable(false);
-  RenderStateCache::setDepthFunc(D3DCMP_ALWAYS);
-  RenderStateCache::setDepthWriteEnable(false);
-  RenderStateCache::setFogEnable(false);
-  rend::setTextureStageColorOp(0, D3DTOP_SELECTARG1, D3DTA_DIFFUSE, D3DTA_DIFFUSE);
-  rend::setTextureStageAlphaOp(0, D3DTOP_SELECTARG1, D3DTA_DIFFUSE, D3DTA_DIFFUSE);
-  rend::setTextureStageColorOp(1, D3DTOP_DISABLE, D3DTA_TEXTURE, D3DTA_DIFFUSE);
-  rend::setTextureStageAlphaOp(1, D3DTOP_DISABLE, D3DTA_TEXTURE, D3DTA_DIFFUSE);
+  pushGraphLineStates();
   RenderStateCache::setAlphaTestEnable(true);
   RenderStateCache::setAlphaTestFunc(D3DCMP_GREATEREQUAL);
   RenderStateCache::setAlphaTestRef(255);
@@ -87,6 +79,18 @@ void SimpleGraphLines::render() {
     gRenderer->drawPrimitive(3, 4, n - 1u);
   }
   RenderStateCache::popStates();
+}
+
+void pushGraphLineStates() {
+  RenderStateCache::pushStates();
+  RenderStateCache::setAlphaBlendEnable(false);
+  RenderStateCache::setDepthFunc(D3DCMP_ALWAYS);
+  RenderStateCache::setDepthWriteEnable(false);
+  RenderStateCache::setFogEnable(false);
+  rend::setTextureStageColorOp(0, D3DTOP_SELECTARG1, D3DTA_DIFFUSE, D3DTA_DIFFUSE);
+  rend::setTextureStageAlphaOp(0, D3DTOP_SELECTARG1, D3DTA_DIFFUSE, D3DTA_DIFFUSE);
+  rend::setTextureStageColorOp(1, D3DTOP_DISABLE, D3DTA_TEXTURE, D3DTA_DIFFUSE);
+  rend::setTextureStageAlphaOp(1, D3DTOP_DISABLE, D3DTA_TEXTURE, D3DTA_DIFFUSE);
 }
 
 Graph* makeSimpleGraphLines(uint16_t sampleCount) { return new SimpleGraphLines(sampleCount); }

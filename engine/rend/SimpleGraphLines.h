@@ -32,6 +32,10 @@ class SimpleGraphLines final : public Graph {
   IVertexBlock* m_block = nullptr;
 };
 
+// Pushes a state block and sets what the screen graphs share: opaque diffuse
+// lines over everything, no depth writes, no fog. The caller pops it.
+void pushGraphLineStates();
+
 // The graph factory the renderer installs for the profiler.
 Graph* makeSimpleGraphLines(uint16_t sampleCount);
 

@@ -5,11 +5,9 @@
 #include "engine/rend/IBlocks.h"
 #include "engine/rend/IRenderer.h"
 #include "engine/rend/RenderStateCache.h"
-#include "platform/d3d8/D3D8Types.h"
+#include "engine/rend/SimpleGraphLines.h"
 
 namespace orka::tes2 {
-
-using namespace orka::d3d8;
 
 StackedGraph::StackedGraph(uint16_t columns, uint16_t series)
     : m_colours(series, 0xffffffffu), m_samples(size_t(columns) * series, 0.0f), m_columns(columns),
@@ -22,12 +20,7 @@ void StackedGraph::addSamples(const float* values) {
 }
 
 bool StackedGraph::setRect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
-  if (!(top < bottom && left < right)) return false;
-  m_left = left;
-  m_top = top;
-  m_right = right;
-  m_bottom = bottom;
-  return true;
+  return m_rect.set(left, top, right, bottom);
 }
 
 void StackedGraph::setColors(const uint32_t* colours) {
@@ -44,14 +37,6 @@ void StackedGraph::clear() { std::fill(m_samples.begin(), m_samples.end(), 0.0f)
 uint16_t StackedGraph::lastColumn() const {
   const uint16_t column = static_cast<uint16_t>(m_write / m_series);
   return column == 0 ? static_cast<uint16_t>(m_columns - 1) : static_cast<uint16_t>(column - 1);
-}
-
-float StackedGraph::yOf(float value) const {
-  const auto top = static_cast<float>(m_top), bottom = static_cast<float>(m_bottom);
-  if (value < m_rangeMin) return bottom;
-  if (value > m_rangeMax) return top;
-  if (!(m_rangeMax != m_rangeMin)) return bottom;
-  return bottom - (value - m_rangeMin) * (bottom - top) / (m_rangeMax - m_rangeMin);
 }
 
 StackedGraphLines::StackedGraphLines(uint16_t columns, uint16_t series)
@@ -75,7 +60,7 @@ void StackedGraphLines::buildColumn(uint16_t column) {
     sum += sample(column, j);
     ScreenVertex* segment = &m_vertices[(size_t(column) * m_series + j) * 2];
     for (int end = 0; end < 2; ++end) {
-      segment[end] = ScreenVertex{static_cast<float>(m_left), yOf(end == 0 ? before : sum), 0.1f, 1.0f, m_colours[j]};
+      segment[end] = ScreenVertex{static_cast<float>(m_rect.left), yOf(end == 0 ? before : sum), 0.1f, 1.0f, m_colours[j]};
     }
   }
 }
@@ -118,7 +103,7 @@ void StackedGraphLines::render() {
   void* data = nullptr;
   if (!m_block->lock(&data, 0, static_cast<uint32_t>(m_vertices.size() * c_screenVertexBytes)) || !data) return;
   auto* out = static_cast<uint8_t*>(data);
-  const float step = static_cast<float>(m_right - m_left) / m_columns;
+  const float step = static_cast<float>(m_rect.right - m_rect.left) / m_columns;
   const uint16_t oldest = static_cast<uint16_t>(m_write / m_series);
   for (uint16_t k = 0; k < m_columns; ++k) {
     const size_t column = (oldest + k) % m_columns;
@@ -130,16 +115,8 @@ void StackedGraphLines::render() {
   }
   m_block->unlock(true);
 
-  RenderStateCache::pushStates();
-  RenderStateCache::setAlphaBlendEnable(false);
-  RenderStateCache::setDepthFunc(D3DCMP_ALWAYS);
-  RenderStateCache::setDepthWriteEnable(false);
-  RenderStateCache::setFogEnable(false);
+  pushGraphLineStates();
   RenderStateCache::setShadeMode(false);
-  rend::setTextureStageColorOp(0, D3DTOP_SELECTARG1, D3DTA_DIFFUSE, D3DTA_DIFFUSE);
-  rend::setTextureStageAlphaOp(0, D3DTOP_SELECTARG1, D3DTA_DIFFUSE, D3DTA_DIFFUSE);
-  rend::setTextureStageColorOp(1, D3DTOP_DISABLE, D3DTA_TEXTURE, D3DTA_DIFFUSE);
-  rend::setTextureStageAlphaOp(1, D3DTOP_DISABLE, D3DTA_TEXTURE, D3DTA_DIFFUSE);
   gRenderer->setVertexBlock(m_block, 0);
   // One line per series and column: what the block holds.
   gRenderer->drawPrimitive(2, 0, static_cast<uint32_t>(m_series) * m_columns);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/Graph.h"
 #include "engine/rend/VertexWriter.h"
 
 namespace orka::tes2 {
@@ -40,9 +41,9 @@ class StackedGraph {
  protected:
   // The column last written.
   uint16_t lastColumn() const;
-  float yOf(float value) const;
+  float yOf(float value) const { return m_rect.yOf(value, m_rangeMin, m_rangeMax, true); }
 
-  int32_t m_left = 0, m_top = 0, m_right = 0, m_bottom = 0;
+  GraphRect m_rect;
   std::vector<uint32_t> m_colours;
   int32_t m_tag = 0;
   std::vector<float> m_samples;

@@ -24,7 +24,9 @@ class SpriteProgramsTest : public RendererTest {
  protected:
   void SetUp() override {
     RendererTest::SetUp();
+    // ctest runs the suite in its source folder.
     const fs::path samples = fs::absolute("../../../mods/Kestal/Shaders");
+    ASSERT_TRUE(fs::is_directory(samples)) << samples << " not found: run the suite from its source folder";
     m_dir.emplace("orka-sprite-programs");
     ASSERT_TRUE(m_dir->ok());
     fs::create_directories(m_dir->path() / "Shaders");
@@ -41,9 +43,9 @@ class SpriteProgramsTest : public RendererTest {
   void TearDown() override {
     RendererTest::TearDown();
     io::g_fileManager = nullptr;
-    m_files->release();
-    m_fileSystem->release();
-    platform::setCurrentFolder(m_savedFolder);
+    if (m_files) m_files->release();
+    if (m_fileSystem) m_fileSystem->release();
+    if (!m_savedFolder.empty()) platform::setCurrentFolder(m_savedFolder);
     m_dir.reset();
     platform::clearPathCache();
   }

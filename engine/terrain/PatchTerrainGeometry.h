@@ -37,10 +37,7 @@ class ITerrainGeometryView : public IGeometry {
   virtual void render(IRenderView* view, bool geometryOnly) = 0;
   virtual int32_t getLodCount() = 0;
   virtual float negate(float value) = 0;
-  virtual const BoundingBox& getBoundingBox() = 0;
   virtual float getBoundingRadius() = 0;
-  virtual void setTransform(const Mat4* transform) = 0;
-  virtual void updateBrightness(float target) = 0;
   virtual void setUserData(void* first, void* second) = 0;
 };
 
@@ -132,10 +129,12 @@ class PatchTerrainGeometry final
   void render(IRenderView* view, bool geometryOnly) override;
   int32_t getLodCount() override { return 1; }
   float negate(float value) override { return -value; }
-  const BoundingBox& getBoundingBox() override { return m_bounds; }
-  float getBoundingRadius() override { return float(m_worldSize) * 0.5f; }
+  const BoundingBox& getBoundingBox() const override { return m_bounds; }
+  float getRadius() const override { return float(m_worldSize) * 0.5f; }
+  float getBoundingRadius() override { return getRadius(); }
+  // The terrain is never moved and is lit by its own lightmaps.
   void setTransform(const Mat4*) override {}
-  void updateBrightness(float) override {}
+  void updateBrightness(float, float) override {}
   void setUserData(void*, void*) override {}
 
   // Collision view

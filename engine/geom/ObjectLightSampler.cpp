@@ -8,18 +8,11 @@
 #include "engine/io/StreamHolder.h"
 #include "engine/rend/ITextureManager.h"
 #include "engine/rend/MemoryTextures.h"
+#include "engine/geom/LevelFolders.h"
 
 namespace orka::tes2::geom {
 
 namespace {
-std::string& levelFolderText() {
-  static std::string s;
-  return s;
-}
-std::string& workingFolderText() {
-  static std::string s;
-  return s;
-}
 float floatAt(const uint8_t* p) {
   uint32_t bits = getLE32(p);
   float v;
@@ -28,10 +21,6 @@ float floatAt(const uint8_t* p) {
 }
 }  // namespace
 
-const std::string& levelFolder() { return levelFolderText(); }
-void setLevelFolder(const std::string& folder) { levelFolderText() = folder; }
-const std::string& workingFolder() { return workingFolderText(); }
-void setWorkingFolder(const std::string& folder) { workingFolderText() = folder; }
 
 ObjectLightSampler* ObjectLightSampler::create(const std::string& outputName, const std::string& sampleFile) {
   io::StreamHolder holder;

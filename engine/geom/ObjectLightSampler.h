@@ -13,13 +13,6 @@ namespace orka::tes2::geom {
 
 constexpr InterfaceId IID_IObjectLightSampler = 0xb19ec2fc;
 
-// The current level's folder, ending in "/" (set by the game session).
-const std::string& levelFolder();
-void setLevelFolder(const std::string& folder);
-// The command line's workingFolder prefix of saved lightmaps (empty by default).
-const std::string& workingFolder();
-void setWorkingFolder(const std::string& folder);
-
 class ObjectLightSampler final : public RefCounted<ILightSampler> {
  public:
   // Null when the sample file is missing or broken.

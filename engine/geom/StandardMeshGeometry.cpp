@@ -1,3 +1,4 @@
+#include "engine/geom/LevelFolders.h"
 #include "engine/geom/StandardMeshGeometry.h"
 
 #include <algorithm>
@@ -222,7 +223,7 @@ std::string StandardMeshGeometry::objectLightmapName() const {
   const Vec3 p = m_transform->row(3);
   char suffix[64];
   std::snprintf(suffix, sizeof suffix, "_%d-%d-%d.tga", int(p.x), int(p.y), int(p.z));
-  return levelFolder() + "ObjectLightmaps/" + m_template->getName() + suffix;
+  return getLevelFolder() + "ObjectLightmaps/" + m_template->getName() + suffix;
 }
 
 void StandardMeshGeometry::loadObjectLightmap() {

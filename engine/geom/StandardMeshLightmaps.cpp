@@ -3,6 +3,7 @@
 // through that palette on devices without palettized textures.
 #include <vector>
 
+#include "engine/geom/LevelFolders.h"
 #include "engine/geom/GeomLog.h"
 #include "engine/geom/ObjectLightSampler.h"
 #include "engine/geom/StandardMeshRenderer.h"
@@ -38,7 +39,7 @@ d3d8::IDirect3DDevice8* device() {
 
 void StandardMeshRenderer::loadLightmapPalette() {
   d3d8::PALETTEENTRY entries[256];
-  const std::string base = levelFolder() + "ObjectLightmaps/Palette";
+  const std::string base = getLevelFolder() + "ObjectLightmaps/Palette";
   std::vector<uint8_t> data;
   if (readPaletteFile(base + ".pal", 1048, data)) {
     for (int i = 0; i < 256; ++i) entries[i] = {data[24 + i * 4], data[25 + i * 4], data[26 + i * 4], 255};

@@ -11,7 +11,7 @@
 #include "engine/rend/MemoryTextures.h"
 #include "engine/terrain/PatchTerrain.h"
 #include "engine/terrain/PatchTerrainGeometry.h"
-#include "engine/terrain/TerrainSettings.h"
+#include "engine/geom/LevelFolders.h"
 
 namespace orka::tes2::geom {
 

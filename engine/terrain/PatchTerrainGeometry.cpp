@@ -14,7 +14,7 @@
 #include "engine/terrain/LightSampler.h"
 #include "engine/terrain/PatchCellGeometry.h"
 #include "engine/terrain/PatchTerrain.h"
-#include "engine/terrain/TerrainSettings.h"
+#include "engine/geom/LevelFolders.h"
 #include "engine/terrain/WaterGeometry.h"
 
 namespace orka::tes2::geom {

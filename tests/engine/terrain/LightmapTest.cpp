@@ -9,7 +9,7 @@
 #include "engine/rend/TextureManager.h"
 #include "engine/terrain/LightSampler.h"
 #include "engine/terrain/LightmapMerge.h"
-#include "engine/terrain/TerrainSettings.h"
+#include "engine/geom/LevelFolders.h"
 
 namespace orka::tes2::test {
 namespace {
@@ -182,7 +182,7 @@ TEST_F(Lightmaps, TheWorkingFolderPrefixesTheMergesFiles) {
   if (!haveImageMagick()) GTEST_SKIP() << "ImageMagick's convert is not installed";
   files->mkdir("work");
   writeMergeInputs("work/");
-  terrainSettings().workingFolder = "work/";
+  setWorkingFolder("work/");
   run("GeometryTemplate.mergeLightmaps 1 0.5");
   EXPECT_EQ(pixel("work/Merged/ks00x00.tga", 0, 2), "50,25,12");
   EXPECT_EQ(hex("work/LightmapShadowBits.lsb").substr(0, 8), "00040000");

@@ -18,7 +18,7 @@
 #include "engine/rend/TextureManager.h"
 #include "engine/terrain/PatchSubShaderBuilder.h"
 #include "engine/terrain/PatchTerrainModule.h"
-#include "engine/terrain/TerrainSettings.h"
+#include "engine/geom/LevelFolders.h"
 
 namespace orka::tes2::test {
 
@@ -49,7 +49,8 @@ void TerrainTest::SetUp() {
   shaders->addShaderHandler(shaderHandler);
   builder = new PatchSubShaderBuilder();
   shaders->registerSubShaderBuilder(builder);
-  terrainSettings() = TerrainSettings{};
+  setLevelFolder("");
+  setWorkingFolder("");
 
   previousRegistry = g_classManager;
   registry = createClassManager();

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "MeshTestSupport.h"
+#include "engine/geom/LevelFolders.h"
 #include "engine/geom/ObjectLightSampler.h"
 #include "engine/geom/StandardMeshGeometry.h"
 #include "engine/geom/StandardMeshRenderer.h"

@@ -9,6 +9,7 @@
 #include "engine/core/RefCounted.h"
 #include "engine/geom/GeometryModule.h"
 #include "engine/geom/MeshModule.h"
+#include "engine/geom/LevelFolders.h"
 #include "engine/geom/ObjectLightSampler.h"
 #include "engine/geom/StandardMeshRenderer.h"
 #include "engine/geom/StandardMeshSubShaderBuilder.h"
@@ -90,6 +91,7 @@ void MeshTest::SetUp() {
   programsAvailable() = true;
   adjustAdapter();
   ASSERT_TRUE(start());
+  programRequests().clear();  // the renderer's own start-up programs (the sorter's sprites)
   files = std::make_unique<tes2::test::DiskFiles>();
   registry = std::make_unique<GeomRegistry>();
   g_standardMeshGeometryPool = createMemoryPool(c_standardMeshGeometryBlock, c_standardMeshGeometryBlock * 16);

@@ -155,6 +155,11 @@ class IDirect3DDevice8 : public IDirect3DUnknown8 {
   virtual HRESULT SetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type, uint32_t value) = 0;
   virtual HRESULT GetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type, uint32_t* value) = 0;
   virtual HRESULT ValidateDevice(uint32_t* passes) = 0;
+  // Palettes hold 256 entries; getting a palette never set fails.
+  virtual HRESULT SetPaletteEntries(uint32_t palette, const PALETTEENTRY* entries) = 0;
+  virtual HRESULT GetPaletteEntries(uint32_t palette, PALETTEENTRY* entries) = 0;
+  virtual HRESULT SetCurrentTexturePalette(uint32_t palette) = 0;
+  virtual HRESULT GetCurrentTexturePalette(uint32_t* palette) = 0;
 
   virtual HRESULT DrawPrimitive(D3DPRIMITIVETYPE type, uint32_t startVertex, uint32_t primitiveCount) = 0;
   virtual HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE type, uint32_t minIndex, uint32_t vertexCount,

@@ -352,6 +352,11 @@ struct D3DLIGHT8 {
   float Range, Falloff, Attenuation0, Attenuation1, Attenuation2, Theta, Phi;
 };
 
+// One entry of a 256-entry texture palette; flags carries alpha where used.
+struct PALETTEENTRY {
+  uint8_t peRed, peGreen, peBlue, peFlags;
+};
+
 struct D3DMATERIAL8 {
   D3DCOLORVALUE Diffuse, Ambient, Specular, Emissive;
   float Power;

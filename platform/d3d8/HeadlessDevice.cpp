@@ -399,7 +399,15 @@ HRESULT Device::GetViewport(D3DVIEWPORT8* viewport) {
 }
 
 HRESULT Device::SetMaterial(const D3DMATERIAL8* material) {
-  if (m_control->recording) note("SetMaterial");
+  if (m_control->recording) {
+    if (material) {
+      auto colour = [](const D3DCOLORVALUE& c) { return flt(c.r) + " " + flt(c.g) + " " + flt(c.b) + " " + flt(c.a); };
+      note("SetMaterial(" + colour(material->Diffuse) + ", " + colour(material->Ambient) + ", " +
+           colour(material->Specular) + ", " + colour(material->Emissive) + ", " + flt(material->Power) + ")");
+    } else {
+      note("SetMaterial(null)");
+    }
+  }
   HRESULT r;
   if (fault("SetMaterial", r)) return r;
   if (!material) return D3DERR_INVALIDCALL;
@@ -471,6 +479,37 @@ HRESULT Device::ValidateDevice(uint32_t* passes) {
   HRESULT r;
   if (fault("ValidateDevice", r)) return r;
   if (passes) *passes = 1;
+  return D3D_OK;
+}
+
+HRESULT Device::SetPaletteEntries(uint32_t palette, const PALETTEENTRY* entries) {
+  if (m_control->recording) note("SetPaletteEntries(" + num(palette) + ")");
+  HRESULT r;
+  if (fault("SetPaletteEntries", r)) return r;
+  if (!entries) return D3DERR_INVALIDCALL;
+  std::copy(entries, entries + 256, m_palettes[palette].begin());
+  return D3D_OK;
+}
+
+HRESULT Device::GetPaletteEntries(uint32_t palette, PALETTEENTRY* entries) {
+  auto found = m_palettes.find(palette);
+  if (!entries || found == m_palettes.end()) return D3DERR_INVALIDCALL;
+  std::copy(found->second.begin(), found->second.end(), entries);
+  return D3D_OK;
+}
+
+HRESULT Device::SetCurrentTexturePalette(uint32_t palette) {
+  if (m_control->recording) note("SetCurrentTexturePalette(" + num(palette) + ")");
+  HRESULT r;
+  if (fault("SetCurrentTexturePalette", r)) return r;
+  if (!m_palettes.count(palette)) return D3DERR_INVALIDCALL;
+  m_currentPalette = palette;
+  return D3D_OK;
+}
+
+HRESULT Device::GetCurrentTexturePalette(uint32_t* palette) {
+  if (!palette) return D3DERR_INVALIDCALL;
+  *palette = m_currentPalette;
   return D3D_OK;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Classes of the headless backend, shared by its source files only.
 #include <algorithm>
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -236,6 +237,10 @@ class Device final : public IDirect3DDevice8 {
   HRESULT SetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type, uint32_t value) override;
   HRESULT GetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type, uint32_t* value) override;
   HRESULT ValidateDevice(uint32_t* passes) override;
+  HRESULT SetPaletteEntries(uint32_t palette, const PALETTEENTRY* entries) override;
+  HRESULT GetPaletteEntries(uint32_t palette, PALETTEENTRY* entries) override;
+  HRESULT SetCurrentTexturePalette(uint32_t palette) override;
+  HRESULT GetCurrentTexturePalette(uint32_t* palette) override;
   HRESULT DrawPrimitive(D3DPRIMITIVETYPE type, uint32_t startVertex, uint32_t primitiveCount) override;
   HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE type, uint32_t minIndex, uint32_t vertexCount,
                                uint32_t startIndex, uint32_t primitiveCount) override;
@@ -279,6 +284,8 @@ class Device final : public IDirect3DDevice8 {
   D3DVIEWPORT8 m_viewport{};
   D3DMATERIAL8 m_material{};
   std::map<uint32_t, D3DLIGHT8> m_lights;
+  std::map<uint32_t, std::array<PALETTEENTRY, 256>> m_palettes;
+  uint32_t m_currentPalette = 0;
   uint32_t m_vertexShader = 0;
   uint32_t m_pixelShader = 0;
   uint32_t m_nextShader = 0x10001;

@@ -136,6 +136,33 @@ TEST_F(HeadlessDeviceTest, ShaderHandlesAreOddAndConstantsStopAtTheCapsCount) {
   EXPECT_EQ(device->SetVertexShaderConstant(95, constants, 2), D3DERR_INVALIDCALL);
 }
 
+TEST_F(HeadlessDeviceTest, PalettesKeepTheirEntriesAndOnlyASetOneCanBeCurrent) {
+  ASSERT_EQ(create(0x40), D3D_OK);
+  PALETTEENTRY entries[256];
+  for (int i = 0; i < 256; ++i)
+    entries[i] = {uint8_t(i), uint8_t(255 - i), uint8_t(i / 2), 255};
+  PALETTEENTRY read[256] = {};
+  EXPECT_EQ(device->GetPaletteEntries(0, read), D3DERR_INVALIDCALL);
+  EXPECT_EQ(device->SetCurrentTexturePalette(0), D3DERR_INVALIDCALL);
+  ASSERT_EQ(device->SetPaletteEntries(0, entries), D3D_OK);
+  ASSERT_EQ(device->GetPaletteEntries(0, read), D3D_OK);
+  EXPECT_EQ(read[200].peRed, 200);
+  EXPECT_EQ(read[200].peGreen, 55);
+  EXPECT_EQ(read[200].peBlue, 100);
+  EXPECT_EQ(read[200].peFlags, 255);
+  EXPECT_EQ(device->SetCurrentTexturePalette(0), D3D_OK);
+  uint32_t current = 7;
+  EXPECT_EQ(device->GetCurrentTexturePalette(&current), D3D_OK);
+  EXPECT_EQ(current, 0u);
+  const D3DMATERIAL8 material{{1, 0.5f, 0, 1}, {0, 0, 0, 1}, {0, 0, 0, 0}, {0, 0, 0, 0}, 0};
+  device->SetMaterial(&material);
+  auto lines = control->callsFrom(0, "Set");
+  std::vector<std::string> expected = {"SetCurrentTexturePalette(0)", "SetPaletteEntries(0)",
+                                       "SetCurrentTexturePalette(0)",
+                                       "SetMaterial(1 0.5 0 1, 0 0 0 1, 0 0 0 0, 0 0 0 0, 0)"};
+  EXPECT_EQ(lines, expected);
+}
+
 TEST_F(HeadlessDeviceTest, InjectedLossLastsUntilAReset) {
   ASSERT_EQ(create(0x40), D3D_OK);
   control->failNext("Present", D3DERR_DEVICELOST);

@@ -63,6 +63,20 @@ uint32_t fvfStride(uint32_t fvf) {
   return stride;
 }
 
+bool isBlockFormat(D3DFORMAT f) {
+  return f == D3DFMT_DXT1 || f == D3DFMT_DXT2 || f == D3DFMT_DXT3 || f == D3DFMT_DXT4 || f == D3DFMT_DXT5;
+}
+
+int32_t formatPitch(uint32_t width, D3DFORMAT format) {
+  if (isBlockFormat(format)) return static_cast<int32_t>(std::max(1u, (width + 3) / 4) * (formatBits(format) * 2));
+  uint32_t bits = formatBits(format);
+  return static_cast<int32_t>((width * (bits ? bits : 32) + 7) / 8);
+}
+
+uint32_t formatRows(uint32_t height, D3DFORMAT format) {
+  return isBlockFormat(format) ? std::max(1u, (height + 3) / 4) : height;
+}
+
 namespace headless {
 
 namespace {
@@ -72,19 +86,6 @@ std::unordered_map<const void*, uint32_t>& ids() {
   return map;
 }
 
-bool isBlockFormat(D3DFORMAT f) {
-  return f == D3DFMT_DXT1 || f == D3DFMT_DXT2 || f == D3DFMT_DXT3 || f == D3DFMT_DXT4 || f == D3DFMT_DXT5;
-}
-
-int32_t pitchOf(uint32_t width, D3DFORMAT format) {
-  if (isBlockFormat(format)) return static_cast<int32_t>(std::max(1u, (width + 3) / 4) * (formatBits(format) * 2));
-  uint32_t bits = formatBits(format);
-  return static_cast<int32_t>((width * (bits ? bits : 32) + 7) / 8);
-}
-
-uint32_t rowsOf(uint32_t height, D3DFORMAT format) {
-  return isBlockFormat(format) ? std::max(1u, (height + 3) / 4) : height;
-}
 }  // namespace
 
 std::string hex(uint32_t value) {
@@ -129,11 +130,11 @@ void Surface::resize(uint32_t width, uint32_t height, D3DFORMAT format) {
   m_width = width;
   m_height = height;
   m_format = format;
-  m_pitch = pitchOf(width, format);
-  m_data.assign(static_cast<size_t>(m_pitch) * rowsOf(height, format), 0);
+  m_pitch = formatPitch(width, format);
+  m_data.assign(static_cast<size_t>(m_pitch) * formatRows(height, format), 0);
 }
 
-uint32_t Surface::rows() const { return rowsOf(m_height, m_format); }
+uint32_t Surface::rows() const { return formatRows(m_height, m_format); }
 
 uint32_t Surface::AddRef() { return m_owner ? m_owner->AddRef() : ++core.refs; }
 
@@ -274,8 +275,8 @@ VolumeTexture::VolumeTexture(std::shared_ptr<HeadlessControl> control, uint32_t 
     level.width = std::max(1u, width >> i);
     level.height = std::max(1u, height >> i);
     level.depth = std::max(1u, depth >> i);
-    level.rowPitch = pitchOf(level.width, format);
-    level.slicePitch = level.rowPitch * static_cast<int32_t>(rowsOf(level.height, format));
+    level.rowPitch = formatPitch(level.width, format);
+    level.slicePitch = level.rowPitch * static_cast<int32_t>(formatRows(level.height, format));
     level.data.assign(static_cast<size_t>(level.slicePitch) * level.depth, 0);
     m_levels.push_back(std::move(level));
   }

@@ -22,4 +22,10 @@ class IShaderProgram : public IBase {
   virtual uint32_t* getHandleSlot() = 0;
 };
 
+class IVertexShader : public IShaderProgram {
+ public:
+  // The declaration tokens built from the stream formats it was made with.
+  virtual const std::vector<uint32_t>& getDeclaration() = 0;
+};
+
 }  // namespace orka::tes2

@@ -70,6 +70,9 @@ class IShaderProgramCache {
   virtual ~IShaderProgramCache() = default;
   virtual IShaderProgram* createVertexShader(const std::string& name, const std::vector<VertexFormat>& streams) = 0;
   virtual IShaderProgram* createPixelShader(const std::string& name) = 0;
+  // Statistics: device programs alive.
+  virtual int getLiveVertexShaderCount() = 0;
+  virtual int getLivePixelShaderCount() = 0;
 };
 
 class ITranslucencySorter {

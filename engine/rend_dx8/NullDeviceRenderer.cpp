@@ -7,7 +7,7 @@
 #include "engine/io/StreamUtil.h"
 #include "engine/rend/IWindow.h"
 #include "engine/rend_dx8/BlockClusterManager.h"
-#include "engine/rend_dx8/RendererStandIns.h"
+#include "engine/rend_dx8/ShaderProgramCache.h"
 
 namespace orka::tes2 {
 
@@ -70,7 +70,7 @@ bool NullDeviceRenderer::init(const DisplayMode&, IWindow* window) {
   setDepthRange(0.0f, 1.0f);
   const RendererPartFactories& parts = rendererPartFactories();
   m_clusterManager = parts.clusterManager ? parts.clusterManager(*this) : makeBlockClusterManager(*this);
-  m_programCache = parts.programCache ? parts.programCache(*this) : makeStandInProgramCache();
+  m_programCache = parts.programCache ? parts.programCache(*this) : makeShaderProgramCache(*this);
   const bool result = m_textureList && m_clusterManager && m_programCache;
   if (!result) shutdown();
   m_initialising = false;

@@ -12,6 +12,7 @@
 #include "engine/rend_dx8/BlockClusterManager.h"
 #include "engine/rend_dx8/DeviceTextureList.h"
 #include "engine/rend_dx8/RendererStandIns.h"
+#include "engine/rend_dx8/ShaderProgramCache.h"
 #include "platform/d3d8/D3D8.h"
 
 namespace orka::tes2 {
@@ -128,7 +129,7 @@ bool PCDX8Renderer::init(const DisplayMode& mode, IWindow* window) {
     setViewport(0, 0, static_cast<uint32_t>(current->width), static_cast<uint32_t>(current->height));
   }
   m_clusterManager = parts.clusterManager ? parts.clusterManager(*this) : makeBlockClusterManager(*this);
-  m_programCache = parts.programCache ? parts.programCache(*this) : makeStandInProgramCache();
+  m_programCache = parts.programCache ? parts.programCache(*this) : makeShaderProgramCache(*this);
   if (!m_clusterManager || !m_programCache) result = false;
   m_sorter = parts.sorter ? parts.sorter(*this) : makeStandInSorter();
   if (!result) shutdown();

@@ -6,12 +6,6 @@ namespace orka::tes2 {
 
 namespace {
 
-class StandInProgramCache final : public IShaderProgramCache {
- public:
-  IShaderProgram* createVertexShader(const std::string&, const std::vector<VertexFormat>&) override { return nullptr; }
-  IShaderProgram* createPixelShader(const std::string&) override { return nullptr; }
-};
-
 // Draws nothing: items are dropped.
 class StandInSorter final : public ITranslucencySorter {
  public:
@@ -22,7 +16,6 @@ class StandInSorter final : public ITranslucencySorter {
 
 }  // namespace
 
-std::unique_ptr<IShaderProgramCache> makeStandInProgramCache() { return std::make_unique<StandInProgramCache>(); }
 std::unique_ptr<ITranslucencySorter> makeStandInSorter() { return std::make_unique<StandInSorter>(); }
 
 }  // namespace orka::tes2

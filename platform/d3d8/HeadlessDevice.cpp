@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "platform/d3d8/HeadlessInternal.h"
+#include "platform/d3d8/ShaderTokens.h"
+#include "platform/d3d8/ShaderValidator.h"
 
 namespace orka::d3d8::headless {
 
@@ -546,6 +548,12 @@ HRESULT Device::CreateVertexShader(const uint32_t* declaration, const uint32_t* 
   HRESULT r;
   if (fault("CreateVertexShader", r)) return r;
   if (!declaration || !handle) return D3DERR_INVALIDCALL;
+  if (!shader::validateDeclaration(declaration, shader::kUnbounded).ok) return D3DERR_INVALIDCALL;
+  if (function) {
+    const shader::Validation v =
+        shader::validateProgram(function, shader::kUnbounded, m_control->adapter.caps.MaxVertexShaderConst);
+    if (!v.ok || !shader::isVertexVersion(function[0])) return D3DERR_INVALIDCALL;
+  }
   *handle = m_nextShader;
   m_nextShader += 2;
   m_vertexShaders[*handle] = function != nullptr;
@@ -605,6 +613,9 @@ HRESULT Device::CreatePixelShader(const uint32_t* function, uint32_t* handle) {
   HRESULT r;
   if (fault("CreatePixelShader", r)) return r;
   if (!function || !handle) return D3DERR_INVALIDCALL;
+  if (!shader::validateProgram(function, shader::kUnbounded).ok || !shader::isPixelVersion(function[0])) {
+    return D3DERR_INVALIDCALL;
+  }
   *handle = m_nextShader;
   m_nextShader += 2;
   m_pixelShaders[*handle] = true;

@@ -14,6 +14,7 @@
 #include "platform/net/DebugOutput.h"
 #include "platform/sys/Path.h"
 #include "tests/common/TempDir.h"
+#include "tests/common/WatchRecorder.h"
 #include "tests/engine/rend/ShaderTestSupport.h"
 
 namespace orka::tes2 {
@@ -27,23 +28,7 @@ std::vector<std::string>& debugLines() {
   return lines;
 }
 
-// Records what it was asked to watch.
-class WatchRecorder final : public RefCounted<io::IFileChangeManager> {
- public:
-  IBase* queryInterface(InterfaceId iid) override { return iid == IID_IBase ? this : nullptr; }
-  bool watch(io::IFileChangeListener*, const std::string& path, uint32_t) override {
-    watched.push_back(path);
-    return true;
-  }
-  bool unwatchRootFiles(io::IFileChangeListener*) override { return false; }
-  bool unwatch(io::IFileChangeListener*, const std::string&) override { return false; }
-  void setEnabled(bool) override {}
-  bool isEnabled() override { return true; }
-  void setDelayTime(float) override {}
-  float getDelayTime() override { return 0.0f; }
-  void update() override {}
-  std::vector<std::string> watched;
-};
+using orka::test::WatchRecorder;
 
 // A handler with a prefix that answers every name it is given.
 class PrefixHandler final : public RefCounted<IShaderHandler> {

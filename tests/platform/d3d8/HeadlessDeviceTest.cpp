@@ -123,9 +123,18 @@ TEST_F(HeadlessDeviceTest, ShaderHandlesAreOddAndConstantsStopAtTheCapsCount) {
   ASSERT_EQ(create(0x40), D3D_OK);
   const uint32_t declaration[] = {0x20000000, 0xFFFFFFFF};
   const uint32_t function[] = {0xFFFE0101, 0x0000FFFF};
+  const uint32_t pixelFunction[] = {0xFFFF0101, 0x0000FFFF};
   uint32_t vs = 0, ps = 0;
   ASSERT_EQ(device->CreateVertexShader(declaration, function, &vs, 0), D3D_OK);
-  ASSERT_EQ(device->CreatePixelShader(function, &ps), D3D_OK);
+  ASSERT_EQ(device->CreatePixelShader(pixelFunction, &ps), D3D_OK);
+  // Streams that fail the validator never reach the device's lists.
+  const uint32_t brokenPixel[] = {0xFFFF0101, 0x00000001, 0x0000FFFF};  // mov without operands
+  const uint32_t brokenDeclaration[] = {0x40020000, 0xFFFFFFFF};         // data before a stream
+  uint32_t refused = 0;
+  EXPECT_EQ(device->CreatePixelShader(brokenPixel, &refused), D3DERR_INVALIDCALL);
+  EXPECT_EQ(device->CreatePixelShader(function, &refused), D3DERR_INVALIDCALL);
+  EXPECT_EQ(device->CreateVertexShader(declaration, pixelFunction, &refused, 0), D3DERR_INVALIDCALL);
+  EXPECT_EQ(device->CreateVertexShader(brokenDeclaration, nullptr, &refused, 0), D3DERR_INVALIDCALL);
   EXPECT_EQ(vs & 1, 1u);
   EXPECT_EQ(ps & 1, 1u);
   EXPECT_EQ(device->SetVertexShader(vs), D3D_OK);

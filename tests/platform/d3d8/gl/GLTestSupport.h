@@ -24,7 +24,7 @@ constexpr uint32_t c_rhwFvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE;
 constexpr uint32_t c_rhwTexFvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
 
 class GLDeviceTest : public ::testing::Test {
- protected:
+ public:
   void SetUp() override;
   void TearDown() override;
   D3DPRESENT_PARAMETERS parameters(uint32_t width = 256, uint32_t height = 256) const;

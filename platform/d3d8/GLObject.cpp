@@ -118,6 +118,18 @@ Object::Object(std::shared_ptr<GLControl> control) : m_control(std::move(control
                                desktop.refresh_rate > 0 ? static_cast<uint32_t>(desktop.refresh_rate) : 60u,
                                formatOfSdl(desktop.format)};
   }
+  // Windows of the usual sizes that fit the desktop, at its rate, even when the
+  // display lists only its own size (a virtual X server).
+  for (const auto& size : {std::pair{640u, 480u}, std::pair{800u, 600u}, std::pair{1024u, 768u}}) {
+    if (size.first > m_desktop.Width || size.second > m_desktop.Height) continue;
+    for (D3DFORMAT f : {D3DFMT_X8R8G8B8, D3DFMT_R5G6B5}) {
+      const D3DDISPLAYMODE d{size.first, size.second, m_desktop.RefreshRate, f};
+      const bool seen = std::any_of(m_modes.begin(), m_modes.end(), [&](const D3DDISPLAYMODE& e) {
+        return e.Width == d.Width && e.Height == d.Height && e.RefreshRate == d.RefreshRate && e.Format == d.Format;
+      });
+      if (!seen) m_modes.push_back(d);
+    }
+  }
   // The caps need a context: a short-lived hidden one.
   contextAttributes();
   SDL_Window* w = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);

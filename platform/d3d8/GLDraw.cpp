@@ -665,6 +665,8 @@ HRESULT Device::draw(D3DPRIMITIVETYPE type, uint32_t primitiveCount, bool indexe
   bindTargets();
   Program* program = currentProgram();
   if (!program || !program->id) return D3DERR_INVALIDCALL;
+  // Other GL users of the context may have bound their own objects.
+  glBindVertexArray(m_vao);
   glUseProgram(program->id);
   uploadUniforms(*program);
   for (uint32_t i = 0; i < c_textureStageCount; ++i) {

@@ -140,49 +140,65 @@ Setup& setup() {
   return s;
 }
 
-void BM_RendererBatches(benchmark::State& state) {
+void rendererFrame(Setup& s) {
+  s.renderer->clear(D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+  s.renderer->beginScene();
+  s.renderer->setVertexBlock(s.vertexBlock, 0);
+  s.renderer->setIndexBlock(s.indexBlock, 0);
+  for (int i = 0; i < c_batches; ++i) {
+    RenderStateCache::setTextureFactor(Color32{factorOf(i)});
+    s.renderer->drawIndexedPrimitive(D3DPT_TRIANGLELIST, static_cast<uint32_t>((i % c_quads) * 6), 2);
+  }
+  s.renderer->endScene();
+  glFinish();
+}
+
+void rawFrame(Setup& s) {
+  glBindFramebuffer(GL_FRAMEBUFFER, s.fbo);
+  glViewport(0, 0, 640, 480);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glUseProgram(s.program);
+  glBindVertexArray(s.vao);
+  for (int i = 0; i < c_batches; ++i) {
+    const uint32_t f = factorOf(i);
+    glUniform4f(s.factor, ((f >> 16) & 255) / 255.0f, ((f >> 8) & 255) / 255.0f, (f & 255) / 255.0f, 1.0f);
+    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT,
+                   reinterpret_cast<const void*>(static_cast<uintptr_t>((i % c_quads) * 12)));
+  }
+  glFinish();
+}
+
+Setup& warmSetup() {
   Setup& s = setup();
+  static bool warm = false;
+  if (s.ready && !warm) {
+    // The driver compiles its shader variants on the first draws: keep that out of the timings.
+    rendererFrame(s);
+    rawFrame(s);
+    warm = true;
+  }
+  return s;
+}
+
+void BM_RendererBatches(benchmark::State& state) {
+  Setup& s = warmSetup();
   if (!s.ready) {
     state.SkipWithError("no OpenGL device");
     return;
   }
-  for (auto _ : state) {
-    s.renderer->clear(D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
-    s.renderer->beginScene();
-    s.renderer->setVertexBlock(s.vertexBlock, 0);
-    s.renderer->setIndexBlock(s.indexBlock, 0);
-    for (int i = 0; i < c_batches; ++i) {
-      RenderStateCache::setTextureFactor(Color32{factorOf(i)});
-      s.renderer->drawIndexedPrimitive(D3DPT_TRIANGLELIST, static_cast<uint32_t>((i % c_quads) * 6), 2);
-    }
-    s.renderer->endScene();
-    glFinish();
-  }
+  for (auto _ : state) rendererFrame(s);
   state.SetItemsProcessed(int64_t(state.iterations()) * c_batches);
 }
 BENCHMARK(BM_RendererBatches)->Unit(benchmark::kMillisecond);
 
 void BM_RawGLBatches(benchmark::State& state) {
-  Setup& s = setup();
+  Setup& s = warmSetup();
   if (!s.ready) {
     state.SkipWithError("no OpenGL device");
     return;
   }
-  for (auto _ : state) {
-    glBindFramebuffer(GL_FRAMEBUFFER, s.fbo);
-    glViewport(0, 0, 640, 480);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glUseProgram(s.program);
-    glBindVertexArray(s.vao);
-    for (int i = 0; i < c_batches; ++i) {
-      const uint32_t f = factorOf(i);
-      glUniform4f(s.factor, ((f >> 16) & 255) / 255.0f, ((f >> 8) & 255) / 255.0f, (f & 255) / 255.0f, 1.0f);
-      glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT,
-                     reinterpret_cast<const void*>(static_cast<uintptr_t>((i % c_quads) * 12)));
-    }
-    glFinish();
-  }
+  for (auto _ : state) rawFrame(s);
   state.SetItemsProcessed(int64_t(state.iterations()) * c_batches);
 }
 BENCHMARK(BM_RawGLBatches)->Unit(benchmark::kMillisecond);

@@ -140,7 +140,7 @@ void Device::setDefaults() {
     for (uint32_t t = 0; t < c_textureStageStateCount; ++t) applySamplerState(s, t);
   }
   m_keyDirty = true;
-  noteUniformChange();
+  noteAllUniformsChanged();
 }
 
 void Device::applyParameters(const D3DPRESENT_PARAMETERS& p) {
@@ -441,7 +441,11 @@ HRESULT Device::UpdateTexture(IDirect3DBaseTexture8* source, IDirect3DBaseTextur
 // ---- Targets ----
 
 void Device::bindTargets() {
-  glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
+  // Binding even the same framebuffer again makes some drivers finish what they queued.
+  GLint draw = 0, read = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &draw);
+  glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
+  if (static_cast<GLuint>(draw) != m_fbo || static_cast<GLuint>(read) != m_fbo) glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
   if (!m_targetsDirty) return;
   m_targetsDirty = false;
   Surface* c = m_renderTarget;
@@ -556,7 +560,8 @@ HRESULT Device::Clear(uint32_t count, const D3DRECT* rects, uint32_t flags, uint
 HRESULT Device::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matrix) {
   if (!matrix) return D3DERR_INVALIDCALL;
   m_transforms[state] = *matrix;
-  noteUniformChange();
+  noteUniformChange(UTransforms);
+  if (state == D3DTS_VIEW) noteUniformChange(ULights);  // lights are kept in camera space
   return D3D_OK;
 }
 
@@ -588,7 +593,7 @@ HRESULT Device::GetViewport(D3DVIEWPORT8* viewport) {
 HRESULT Device::SetMaterial(const D3DMATERIAL8* material) {
   if (!material) return D3DERR_INVALIDCALL;
   m_material = *material;
-  noteUniformChange();
+  noteUniformChange(ULights);
   return D3D_OK;
 }
 
@@ -601,7 +606,7 @@ HRESULT Device::GetMaterial(D3DMATERIAL8* material) {
 HRESULT Device::SetLight(uint32_t index, const D3DLIGHT8* light) {
   if (!light || light->Type < D3DLIGHT_POINT || light->Type > D3DLIGHT_DIRECTIONAL) return D3DERR_INVALIDCALL;
   m_lights[index] = *light;
-  noteUniformChange();
+  noteUniformChange(ULights);
   return D3D_OK;
 }
 
@@ -622,7 +627,7 @@ HRESULT Device::LightEnable(uint32_t index, int32_t enable) {
   } else if (found != m_enabledLights.end()) {
     m_enabledLights.erase(found);
   }
-  noteUniformChange();
+  noteUniformChange(ULights);
   return D3D_OK;
 }
 

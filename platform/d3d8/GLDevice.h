@@ -34,11 +34,23 @@ struct PixelShaderObject {
   uint32_t version = 0;
 };
 
+// Uniforms change in groups; a program uploads a group when the device's
+// serial of that group moved since it last did.
+enum UniformGroup { UTransforms, ULights, UMisc, UFactor, UViewport, UConstants, UGroupCount };
+
+// Uniforms a generated program may have; their locations are looked up once.
+enum UniformName {
+  UWorld, UView, UProj, UTexMat, UPixel, UViewportRect, ULightCount, ULightType, ULightDiffuse, ULightSpecular,
+  ULightAmbient, ULightPos, ULightDir, ULightAtt, UMatDiffuse, UMatAmbient, UMatSpecular, UMatEmissive, UMatPower,
+  UAmbient, UFog, UFogColor, UPoint, UPointScale, UTFactor, UAlphaRef, USamplers, UVertexConstants = USamplers + 8,
+  UPixelConstants, UNameCount
+};
+
 struct Program {
   GLuint id = 0;
-  uint64_t seenSerial = 0;
-  std::unordered_map<std::string, GLint> uniforms;
-  GLint loc(const char* name);
+  uint64_t seen[UGroupCount] = {};
+  GLint loc[UNameCount] = {};
+  void findLocations();
 };
 
 class Device final : public IDirect3DDevice8 {
@@ -142,7 +154,10 @@ class Device final : public IDirect3DDevice8 {
   Program* currentProgram();
   void uploadUniforms(Program& program);
   FixedKey buildKey() const;
-  void noteUniformChange() { ++m_uniformSerial; }
+  void noteUniformChange(UniformGroup group) { ++m_uniformSerial[group]; }
+  void noteAllUniformsChanged() {
+    for (auto& serial : m_uniformSerial) ++serial;
+  }
 
   Object* m_object;
   std::shared_ptr<Context> m_context;
@@ -187,7 +202,10 @@ class Device final : public IDirect3DDevice8 {
   std::unordered_map<std::string, std::unique_ptr<Program>> m_programs;
   Program* m_program = nullptr;
   bool m_keyDirty = true;
-  uint64_t m_uniformSerial = 1;
+  uint64_t m_uniformSerial[UGroupCount] = {1, 1, 1, 1, 1, 1};
+  uint32_t m_elementsFvf = 0xFFFFFFFFu;  // the format m_fvfElements was made for
+  std::vector<VertexElement> m_fvfElements;
+  std::vector<uintptr_t> m_inputKey;  // what the vertex array was last set up from
 };
 
 class Object final : public IDirect3D8 {

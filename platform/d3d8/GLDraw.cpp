@@ -159,12 +159,19 @@ std::vector<VertexElement> elementsOfFvf(uint32_t fvf) {
 
 }  // namespace
 
-GLint Program::loc(const char* name) {
-  auto found = uniforms.find(name);
-  if (found != uniforms.end()) return found->second;
-  const GLint l = glGetUniformLocation(id, name);
-  uniforms.emplace(name, l);
-  return l;
+void Program::findLocations() {
+  static const char* const names[UNameCount] = {
+      "u_world[0]", "u_view", "u_proj", "u_texMat[0]", "u_pixel", "u_viewport", "u_lightCount", "u_lightType[0]",
+      "u_lightDiffuse[0]", "u_lightSpecular[0]", "u_lightAmbient[0]", "u_lightPos[0]", "u_lightDir[0]",
+      "u_lightAtt[0]", "u_matDiffuse", "u_matAmbient", "u_matSpecular", "u_matEmissive", "u_matPower", "u_ambient",
+      "u_fog", "u_fogColor", "u_point", "u_pointScale", "u_tfactor", "u_alphaRef", "u_s0", "u_s1", "u_s2", "u_s3",
+      "u_s4", "u_s5", "u_s6", "u_s7", "u_c[0]", "u_pc[0]"};
+  for (int i = 0; i < UNameCount; ++i) loc[i] = glGetUniformLocation(id, names[i]);
+  // Samplers name their stage's unit once and for all.
+  glUseProgram(id);
+  for (GLint i = 0; i < 8; ++i) {
+    if (loc[USamplers + i] >= 0) glUniform1i(loc[USamplers + i], i);
+  }
 }
 
 void Device::createPipelineObjects() {
@@ -188,7 +195,8 @@ void Device::applyViewport() {
   glViewport(static_cast<GLint>(m_viewport.X), static_cast<GLint>(m_viewport.Y),
              static_cast<GLsizei>(m_viewport.Width), static_cast<GLsizei>(m_viewport.Height));
   glDepthRange(m_viewport.MinZ, m_viewport.MaxZ);
-  noteUniformChange();
+  noteUniformChange(UViewport);
+  noteUniformChange(UMisc);  // point scaling uses the viewport height
 }
 
 void Device::applyRenderState(uint32_t state) {
@@ -274,18 +282,18 @@ void Device::applyRenderState(uint32_t state) {
     case D3DRS_POINTSPRITEENABLE:
     case D3DRS_POINTSCALEENABLE: m_keyDirty = true; break;
     case D3DRS_ALPHAREF:
+    case D3DRS_TEXTUREFACTOR: noteUniformChange(UFactor); break;
     case D3DRS_FOGCOLOR:
     case D3DRS_FOGSTART:
     case D3DRS_FOGEND:
     case D3DRS_FOGDENSITY:
-    case D3DRS_TEXTUREFACTOR:
     case D3DRS_AMBIENT:
     case D3DRS_POINTSIZE:
     case D3DRS_POINTSIZE_MIN:
     case D3DRS_POINTSIZE_MAX:
     case D3DRS_POINTSCALE_A:
     case D3DRS_POINTSCALE_B:
-    case D3DRS_POINTSCALE_C: noteUniformChange(); break;
+    case D3DRS_POINTSCALE_C: noteUniformChange(UMisc); break;
     default: break;  // dithering, clipping, multisampling: nothing to do
   }
 }
@@ -501,6 +509,8 @@ Program* Device::currentProgram() {
       std::fprintf(stderr, "GL device: program does not link: %s\n", log);
       glDeleteProgram(program->id);
       program->id = 0;
+    } else {
+      program->findLocations();
     }
   }
   if (vs) glDeleteShader(vs);
@@ -512,109 +522,148 @@ Program* Device::currentProgram() {
 }
 
 void Device::uploadUniforms(Program& p) {
-  if (p.seenSerial == m_uniformSerial) return;
-  p.seenSerial = m_uniformSerial;
   const uint32_t* rs = m_renderStates;
+  auto stale = [&](UniformGroup g) {
+    if (p.seen[g] == m_uniformSerial[g]) return false;
+    p.seen[g] = m_uniformSerial[g];
+    return true;
+  };
   auto matrix = [&](uint32_t state) -> const float* {
     static const D3DMATRIX identity{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
     auto found = m_transforms.find(state);
     return &(found != m_transforms.end() ? found->second : identity).m[0][0];
   };
-  auto setMatrix = [&](const char* name, uint32_t state) {
-    const GLint l = p.loc(name);
-    if (l >= 0) glUniformMatrix4fv(l, 1, GL_FALSE, matrix(state));
+  auto set4 = [&](UniformName name, float a, float b, float c, float d) {
+    if (p.loc[name] >= 0) glUniform4f(p.loc[name], a, b, c, d);
   };
-  auto set4 = [&](const char* name, float a, float b, float c, float d) {
-    const GLint l = p.loc(name);
-    if (l >= 0) glUniform4f(l, a, b, c, d);
-  };
-  auto setColour = [&](const char* name, const D3DCOLORVALUE& c) { set4(name, c.r, c.g, c.b, c.a); };
-  auto setPacked = [&](const char* name, uint32_t c) {
+  auto setColour = [&](UniformName name, const D3DCOLORVALUE& c) { set4(name, c.r, c.g, c.b, c.a); };
+  auto setPacked = [&](UniformName name, uint32_t c) {
     float f[4];
     colourOf(c, f);
     set4(name, f[0], f[1], f[2], f[3]);
   };
-  static const char* const worlds[] = {"u_world[0]", "u_world[1]", "u_world[2]", "u_world[3]"};
-  for (uint32_t i = 0; i < 4; ++i) setMatrix(worlds[i], D3DTS_WORLD + i);
-  setMatrix("u_view", D3DTS_VIEW);
-  setMatrix("u_proj", D3DTS_PROJECTION);
-  static const char* const textures[] = {"u_texMat[0]", "u_texMat[1]", "u_texMat[2]", "u_texMat[3]",
-                                         "u_texMat[4]", "u_texMat[5]", "u_texMat[6]", "u_texMat[7]"};
-  for (uint32_t i = 0; i < 8; ++i) setMatrix(textures[i], D3DTS_TEXTURE0 + i);
   const float vw = static_cast<float>(m_viewport.Width), vh = static_cast<float>(m_viewport.Height);
-  set4("u_pixel", 1.0f / vw, 1.0f / vh, 0, 0);
-  set4("u_viewport", static_cast<float>(m_viewport.X), static_cast<float>(m_viewport.Y), vw, vh);
 
-  // Lights in camera space.
-  const D3DMATRIX view = *reinterpret_cast<const D3DMATRIX*>(matrix(D3DTS_VIEW));
-  const GLint count = p.loc("u_lightCount");
-  if (count >= 0) {
-    glUniform1i(count, static_cast<GLint>(m_enabledLights.size()));
-    for (size_t i = 0; i < m_enabledLights.size(); ++i) {
+  if (stale(UTransforms)) {
+    float worlds[4][16], textures[8][16];
+    for (uint32_t i = 0; i < 4; ++i) std::memcpy(worlds[i], matrix(D3DTS_WORLD + i), sizeof worlds[i]);
+    for (uint32_t i = 0; i < 8; ++i) std::memcpy(textures[i], matrix(D3DTS_TEXTURE0 + i), sizeof textures[i]);
+    if (p.loc[UWorld] >= 0) glUniformMatrix4fv(p.loc[UWorld], 4, GL_FALSE, &worlds[0][0]);
+    if (p.loc[UView] >= 0) glUniformMatrix4fv(p.loc[UView], 1, GL_FALSE, matrix(D3DTS_VIEW));
+    if (p.loc[UProj] >= 0) glUniformMatrix4fv(p.loc[UProj], 1, GL_FALSE, matrix(D3DTS_PROJECTION));
+    if (p.loc[UTexMat] >= 0) glUniformMatrix4fv(p.loc[UTexMat], 8, GL_FALSE, &textures[0][0]);
+  }
+  if (stale(UViewport)) {
+    set4(UPixel, 1.0f / vw, 1.0f / vh, 0, 0);
+    set4(UViewportRect, static_cast<float>(m_viewport.X), static_cast<float>(m_viewport.Y), vw, vh);
+  }
+  if (stale(ULights)) {
+    // Lights in camera space.
+    D3DMATRIX view;
+    std::memcpy(&view, matrix(D3DTS_VIEW), sizeof view);
+    const size_t count = std::min<size_t>(m_enabledLights.size(), 8);
+    GLint types[8] = {};
+    float diffuse[8][4] = {}, specular[8][4] = {}, ambient[8][4] = {}, position[8][4] = {}, direction[8][4] = {},
+          attenuation[8][4] = {};
+    for (size_t i = 0; i < count; ++i) {
       const D3DLIGHT8& l = m_lights.at(m_enabledLights[i]);
       const D3DVECTOR& ps = l.Position;
       const D3DVECTOR& d = l.Direction;
-      float pc[3], dc[3];
+      float dc[3];
       for (int c = 0; c < 3; ++c) {
-        pc[c] = ps.x * view.m[0][c] + ps.y * view.m[1][c] + ps.z * view.m[2][c] + view.m[3][c];
+        position[i][c] = ps.x * view.m[0][c] + ps.y * view.m[1][c] + ps.z * view.m[2][c] + view.m[3][c];
         dc[c] = d.x * view.m[0][c] + d.y * view.m[1][c] + d.z * view.m[2][c];
       }
       const float len = std::sqrt(dc[0] * dc[0] + dc[1] * dc[1] + dc[2] * dc[2]);
-      if (len > 0) {
-        for (float& c : dc) c /= len;
-      }
-      char name[64];
-      auto at = [&](const char* base) {
-        std::snprintf(name, sizeof name, "%s[%zu]", base, i);
-        return name;
-      };
-      glUniform1i(p.loc(at("u_lightType")), static_cast<GLint>(l.Type));
-      setColour(at("u_lightDiffuse"), l.Diffuse);
-      setColour(at("u_lightSpecular"), l.Specular);
-      set4(at("u_lightAmbient"), l.Ambient.r, l.Ambient.g, l.Ambient.b, l.Falloff);
-      set4(at("u_lightPos"), pc[0], pc[1], pc[2], l.Range > 0 ? l.Range : 3.4e38f);
-      set4(at("u_lightDir"), dc[0], dc[1], dc[2], std::cos(l.Phi * 0.5f));
-      set4(at("u_lightAtt"), l.Attenuation0, l.Attenuation1, l.Attenuation2, std::cos(l.Theta * 0.5f));
+      for (int c = 0; c < 3; ++c) direction[i][c] = len > 0 ? dc[c] / len : dc[c];
+      types[i] = static_cast<GLint>(l.Type);
+      const float colours[3][4] = {{l.Diffuse.r, l.Diffuse.g, l.Diffuse.b, l.Diffuse.a},
+                                   {l.Specular.r, l.Specular.g, l.Specular.b, l.Specular.a},
+                                   {l.Ambient.r, l.Ambient.g, l.Ambient.b, l.Falloff}};
+      std::memcpy(diffuse[i], colours[0], sizeof diffuse[i]);
+      std::memcpy(specular[i], colours[1], sizeof specular[i]);
+      std::memcpy(ambient[i], colours[2], sizeof ambient[i]);
+      position[i][3] = l.Range > 0 ? l.Range : 3.4e38f;
+      direction[i][3] = std::cos(l.Phi * 0.5f);
+      attenuation[i][0] = l.Attenuation0;
+      attenuation[i][1] = l.Attenuation1;
+      attenuation[i][2] = l.Attenuation2;
+      attenuation[i][3] = std::cos(l.Theta * 0.5f);
     }
+    if (p.loc[ULightCount] >= 0) glUniform1i(p.loc[ULightCount], static_cast<GLint>(count));
+    if (count > 0 && p.loc[ULightType] >= 0) {
+      const auto n = static_cast<GLsizei>(count);
+      glUniform1iv(p.loc[ULightType], n, types);
+      glUniform4fv(p.loc[ULightDiffuse], n, &diffuse[0][0]);
+      glUniform4fv(p.loc[ULightSpecular], n, &specular[0][0]);
+      glUniform4fv(p.loc[ULightAmbient], n, &ambient[0][0]);
+      glUniform4fv(p.loc[ULightPos], n, &position[0][0]);
+      glUniform4fv(p.loc[ULightDir], n, &direction[0][0]);
+      glUniform4fv(p.loc[ULightAtt], n, &attenuation[0][0]);
+    }
+    setColour(UMatDiffuse, m_material.Diffuse);
+    setColour(UMatAmbient, m_material.Ambient);
+    setColour(UMatSpecular, m_material.Specular);
+    setColour(UMatEmissive, m_material.Emissive);
+    if (p.loc[UMatPower] >= 0) glUniform1f(p.loc[UMatPower], m_material.Power);
   }
-  setColour("u_matDiffuse", m_material.Diffuse);
-  setColour("u_matAmbient", m_material.Ambient);
-  setColour("u_matSpecular", m_material.Specular);
-  setColour("u_matEmissive", m_material.Emissive);
-  if (GLint l = p.loc("u_matPower"); l >= 0) glUniform1f(l, m_material.Power);
-  setPacked("u_ambient", rs[D3DRS_AMBIENT]);
-  set4("u_fog", asFloat(rs[D3DRS_FOGSTART]), asFloat(rs[D3DRS_FOGEND]), asFloat(rs[D3DRS_FOGDENSITY]), 0);
-  setPacked("u_fogColor", rs[D3DRS_FOGCOLOR]);
-  set4("u_point", asFloat(rs[D3DRS_POINTSIZE]), asFloat(rs[D3DRS_POINTSIZE_MIN]),
-       std::min(asFloat(rs[D3DRS_POINTSIZE_MAX]), m_object->caps().MaxPointSize), 0);
-  set4("u_pointScale", asFloat(rs[D3DRS_POINTSCALE_A]), asFloat(rs[D3DRS_POINTSCALE_B]),
-       asFloat(rs[D3DRS_POINTSCALE_C]), vh);
-  setPacked("u_tfactor", rs[D3DRS_TEXTUREFACTOR]);
-  if (GLint l = p.loc("u_alphaRef"); l >= 0) glUniform1i(l, static_cast<GLint>(rs[D3DRS_ALPHAREF] & 0xFF));
-  static const char* const samplers[] = {"u_s0", "u_s1", "u_s2", "u_s3", "u_s4", "u_s5", "u_s6", "u_s7"};
-  for (GLint i = 0; i < 8; ++i) {
-    if (GLint l = p.loc(samplers[i]); l >= 0) glUniform1i(l, i);
+  if (stale(UMisc)) {
+    setPacked(UAmbient, rs[D3DRS_AMBIENT]);
+    set4(UFog, asFloat(rs[D3DRS_FOGSTART]), asFloat(rs[D3DRS_FOGEND]), asFloat(rs[D3DRS_FOGDENSITY]), 0);
+    setPacked(UFogColor, rs[D3DRS_FOGCOLOR]);
+    set4(UPoint, asFloat(rs[D3DRS_POINTSIZE]), asFloat(rs[D3DRS_POINTSIZE_MIN]),
+         std::min(asFloat(rs[D3DRS_POINTSIZE_MAX]), m_object->caps().MaxPointSize), 0);
+    set4(UPointScale, asFloat(rs[D3DRS_POINTSCALE_A]), asFloat(rs[D3DRS_POINTSCALE_B]),
+         asFloat(rs[D3DRS_POINTSCALE_C]), vh);
   }
-  if (GLint l = p.loc("u_c"); l >= 0) glUniform4fv(l, 96, m_vsConstants.data());
-  if (GLint l = p.loc("u_pc"); l >= 0) glUniform4fv(l, 8, &m_psConstants[0][0]);
+  if (stale(UFactor)) {
+    setPacked(UTFactor, rs[D3DRS_TEXTUREFACTOR]);
+    if (p.loc[UAlphaRef] >= 0) glUniform1i(p.loc[UAlphaRef], static_cast<GLint>(rs[D3DRS_ALPHAREF] & 0xFF));
+  }
+  if (stale(UConstants)) {
+    if (p.loc[UVertexConstants] >= 0) glUniform4fv(p.loc[UVertexConstants], 96, m_vsConstants.data());
+    if (p.loc[UPixelConstants] >= 0) glUniform4fv(p.loc[UPixelConstants], 8, &m_psConstants[0][0]);
+  }
 }
 
 bool Device::setupVertexInput(uint32_t startVertex, const void* userVertices, uint32_t userStride,
                               uint32_t vertexCount) {
-  std::vector<VertexElement> fvfElements;
   const std::vector<VertexElement>* elements = nullptr;
   if (m_vertexShader & 1) {
     auto found = m_vertexShaders.find(m_vertexShader);
     if (found == m_vertexShaders.end()) return false;
     elements = &found->second.elements;
   } else {
-    fvfElements = elementsOfFvf(m_vertexShader);
-    elements = &fvfElements;
+    if (m_elementsFvf != m_vertexShader) {
+      m_fvfElements = elementsOfFvf(m_vertexShader);
+      m_elementsFvf = m_vertexShader;
+    }
+    elements = &m_fvfElements;
   }
+  std::vector<uintptr_t> key;
+  m_inputKey.swap(key);  // cleared until this setup succeeds
   if (userVertices) {
     glBindBuffer(GL_ARRAY_BUFFER, m_upBuffer);
     const auto bytes = static_cast<GLsizeiptr>(static_cast<size_t>(vertexCount) * userStride);
     glBufferData(GL_ARRAY_BUFFER, bytes, userVertices, GL_STREAM_DRAW);
+  } else {
+    // The same layout from the same buffers at the same place needs no new pointers.
+    const std::vector<uintptr_t> previous = std::move(key);
+    key = {reinterpret_cast<uintptr_t>(elements), m_vertexShader, startVertex};
+    for (const VertexElement& e : *elements) {
+      if (e.stream >= 16 || !m_streams[e.stream]) return false;
+      key.push_back(m_streams[e.stream]->glBuffer());
+      key.push_back(m_streamStride[e.stream]);
+    }
+    if (key == previous) {
+      for (const VertexElement& e : *elements) {
+        const uint64_t end = (static_cast<uint64_t>(startVertex) + vertexCount - 1) * m_streamStride[e.stream] +
+                             e.offset + elementSize(e.type);
+        if (vertexCount > 0 && end > m_streams[e.stream]->size()) return false;
+      }
+      m_inputKey = std::move(key);
+      return true;
+    }
   }
   uint32_t used = 0;
   for (const VertexElement& e : *elements) {
@@ -653,6 +702,7 @@ bool Device::setupVertexInput(uint32_t startVertex, const void* userVertices, ui
       glDisableVertexAttribArray(i);
     }
   }
+  if (!userVertices) m_inputKey = std::move(key);
   return true;
 }
 
@@ -670,13 +720,12 @@ HRESULT Device::draw(D3DPRIMITIVETYPE type, uint32_t primitiveCount, bool indexe
   glUseProgram(program->id);
   uploadUniforms(*program);
   for (uint32_t i = 0; i < c_textureStageCount; ++i) {
+    if (!m_textures[i]) continue;
+    BaseTexture* t = baseOf(m_textures[i]);
+    t->prepare();
     glActiveTexture(GL_TEXTURE0 + i);
     glBindSampler(i, m_samplers[i]);
-    if (m_textures[i]) {
-      BaseTexture* t = baseOf(m_textures[i]);
-      t->prepare();
-      glBindTexture(t->glTarget(), t->glTexture());
-    }
+    glBindTexture(t->glTarget(), t->glTexture());
   }
   const uint32_t count = verticesOf(type, primitiveCount);
   if (indexed) {
@@ -747,7 +796,7 @@ HRESULT Device::SetVertexShader(uint32_t handle) {
       for (const auto& [reg, value] : m_vertexShaders[handle].constants) {
         std::copy(value.begin(), value.end(), m_vsConstants.begin() + reg * 4);
       }
-      noteUniformChange();
+      noteUniformChange(UConstants);
     }
   }
   return D3D_OK;
@@ -769,7 +818,7 @@ HRESULT Device::DeleteVertexShader(uint32_t handle) {
 HRESULT Device::SetVertexShaderConstant(uint32_t reg, const void* data, uint32_t count) {
   if (!data || static_cast<uint64_t>(reg) + count > m_object->caps().MaxVertexShaderConst) return D3DERR_INVALIDCALL;
   std::memcpy(m_vsConstants.data() + static_cast<size_t>(reg) * 4, data, static_cast<size_t>(count) * 16);
-  noteUniformChange();
+  noteUniformChange(UConstants);
   return D3D_OK;
 }
 
@@ -812,7 +861,7 @@ HRESULT Device::DeletePixelShader(uint32_t handle) {
 HRESULT Device::SetPixelShaderConstant(uint32_t reg, const void* data, uint32_t count) {
   if (!data || static_cast<uint64_t>(reg) + count > 8) return D3DERR_INVALIDCALL;
   std::memcpy(&m_psConstants[reg][0], data, static_cast<size_t>(count) * 16);
-  noteUniformChange();
+  noteUniformChange(UConstants);
   return D3D_OK;
 }
 

@@ -43,6 +43,29 @@ class GLStateTest : public GLDeviceTest {
     device->SetVertexShader(D3DFVF_XYZ | D3DFVF_DIFFUSE);
     ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(V)), D3D_OK);
   }
+  // The same quad with normals towards the camera, lit by the fixed pipeline.
+  void litQuad(float z) {
+    struct V {
+      float x, y, z, nx, ny, nz;
+    };
+    const V v[4] = {{-16, 16, z, 0, 0, -1}, {16, 16, z, 0, 0, -1}, {-16, -16, z, 0, 0, -1}, {16, -16, z, 0, 0, -1}};
+    D3DMATRIX ortho;
+    D3DXMatrixOrthoLH(&ortho, 256, 256, 0, 100);
+    device->SetTransform(D3DTS_PROJECTION, &ortho);
+    device->SetVertexShader(D3DFVF_XYZ | D3DFVF_NORMAL);
+    ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(V)), D3D_OK);
+  }
+  // A 2x2 texture: red, green on top; blue, white below.
+  IDirect3DTexture8* fourTexels() {
+    IDirect3DTexture8* t = nullptr;
+    EXPECT_EQ(device->CreateTexture(2, 2, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &t), D3D_OK);
+    D3DLOCKED_RECT r{};
+    EXPECT_EQ(t->LockRect(0, &r, nullptr, 0), D3D_OK);
+    const uint32_t texels[4] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu};
+    for (int y = 0; y < 2; ++y) std::memcpy(static_cast<uint8_t*>(r.pBits) + y * r.Pitch, texels + 2 * y, 8);
+    t->UnlockRect(0);
+    return t;
+  }
   void diffuseOnly() {
     device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
     device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
@@ -170,6 +193,123 @@ TEST_F(GLStateTest, EachStateGivesItsComputedColour) {
          t.cameraQuad(5.0f, 0xFFFFFF00u);
        },
        128, 128, 0xFFFF00u},
+      {"table fog half way between start and end", 0xFF000000u,
+       [](GLStateTest& t, IDirect3DDevice8* d) {
+         t.diffuseOnly();
+         d->SetRenderState(D3DRS_FOGENABLE, 1);
+         d->SetRenderState(D3DRS_FOGCOLOR, 0xFF0000FFu);
+         d->SetRenderState(D3DRS_FOGTABLEMODE, D3DFOG_LINEAR);
+         d->SetRenderState(D3DRS_FOGSTART, bitsOf(10.0f));
+         d->SetRenderState(D3DRS_FOGEND, bitsOf(20.0f));
+         t.cameraQuad(15.0f, 0xFFFFFFFFu);
+       },
+       128, 128, 0x8080FFu},
+      {"a directional light at half strength on a white material", 0xFF000000u,
+       [](GLStateTest& t, IDirect3DDevice8* d) {
+         d->SetRenderState(D3DRS_LIGHTING, 1);
+         D3DMATERIAL8 m{};
+         m.Diffuse = D3DCOLORVALUE{1, 1, 1, 1};
+         d->SetMaterial(&m);
+         D3DLIGHT8 l{};
+         l.Type = D3DLIGHT_DIRECTIONAL;
+         l.Diffuse = D3DCOLORVALUE{0.5f, 0.25f, 1, 1};
+         l.Direction = D3DVECTOR{0, 0, 1};
+         d->SetLight(0, &l);
+         d->LightEnable(0, 1);
+         d->SetRenderState(D3DRS_AMBIENT, 0);
+         d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+         d->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
+         t.litQuad(15.0f);
+       },
+       128, 128, 0x8040FFu},
+      {"stencil marks a region that colour writes left alone, then limits a second quad to it", 0xFF000000u,
+       [](GLStateTest& t, IDirect3DDevice8* d) {
+         t.diffuseOnly();
+         d->Clear(0, nullptr, D3DCLEAR_STENCIL, 0, 1.0f, 0);
+         d->SetRenderState(D3DRS_STENCILENABLE, 1);
+         d->SetRenderState(D3DRS_STENCILFUNC, D3DCMP_ALWAYS);
+         d->SetRenderState(D3DRS_STENCILREF, 1);
+         d->SetRenderState(D3DRS_STENCILPASS, D3DSTENCILOP_REPLACE);
+         d->SetRenderState(D3DRS_COLORWRITEENABLE, 0);
+         t.quad(120, 120, 136, 136, 0xFFFF0000u);
+         d->SetRenderState(D3DRS_COLORWRITEENABLE, 0xF);
+         d->SetRenderState(D3DRS_STENCILFUNC, D3DCMP_EQUAL);
+         d->SetRenderState(D3DRS_STENCILPASS, D3DSTENCILOP_KEEP);
+         t.quad(100, 100, 156, 156, 0xFF00FF00u);
+       },
+       128, 128, 0x00FF00u},
+      {"... outside the stencil region nothing is drawn", 0xFF000000u,
+       [](GLStateTest& t, IDirect3DDevice8* d) {
+         t.diffuseOnly();
+         d->Clear(0, nullptr, D3DCLEAR_STENCIL, 0, 1.0f, 0);
+         d->SetRenderState(D3DRS_STENCILENABLE, 1);
+         d->SetRenderState(D3DRS_STENCILFUNC, D3DCMP_EQUAL);
+         d->SetRenderState(D3DRS_STENCILREF, 1);
+         t.quad(100, 100, 156, 156, 0xFF00FF00u);
+       },
+       104, 104, 0x000000u},
+      {"reverse subtract takes the source from the target", 0xFF8080FFu,
+       [](GLStateTest& t, IDirect3DDevice8* d) {
+         t.diffuseOnly();
+         d->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+         d->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ONE);
+         d->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
+         d->SetRenderState(D3DRS_BLENDOP, 3);
+         t.quad(120, 120, 136, 136, 0xFF204080u);
+       },
+       128, 128, 0x60407Fu},
+      {"a depth bias draws a coplanar quad over the first", 0xFF000000u,
+       [](GLStateTest& t, IDirect3DDevice8* d) {
+         t.diffuseOnly();
+         d->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+         d->SetRenderState(D3DRS_ZENABLE, 1);
+         d->SetRenderState(D3DRS_ZFUNC, D3DCMP_LESS);
+         t.quad(100, 100, 156, 156, 0xFFFF0000u, 0.5f);
+         d->SetRenderState(D3DRS_ZBIAS, 1);
+         t.quad(100, 100, 156, 156, 0xFF00FF00u, 0.5f);
+       },
+       128, 128, 0x00FF00u},
+      {"a two-coordinate texture transform moves the lookup half the texture right", 0xFF000000u,
+       [](GLStateTest& t, IDirect3DDevice8* d) {
+         IDirect3DTexture8* tex = t.fourTexels();
+         d->SetTexture(0, tex);
+         d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+         d->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+         d->SetTextureStageState(0, D3DTSS_TEXTURETRANSFORMFLAGS, 2);
+         D3DMATRIX m{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0.5f, 0, 1, 0}, {0, 0, 0, 1}}};
+         d->SetTransform(D3DTS_TEXTURE0, &m);
+         // Pre-transformed vertices keep their coordinates; use transformed ones.
+         struct V {
+           float x, y, z;
+           uint32_t c;
+           float u, v;
+         };
+         const V v[4] = {{-16, 16, 15, 0xFFFFFFFFu, 0.25f, 0.25f}, {16, 16, 15, 0xFFFFFFFFu, 0.25f, 0.25f},
+                         {-16, -16, 15, 0xFFFFFFFFu, 0.25f, 0.25f}, {16, -16, 15, 0xFFFFFFFFu, 0.25f, 0.25f}};
+         D3DMATRIX ortho;
+         D3DXMatrixOrthoLH(&ortho, 256, 256, 0, 100);
+         d->SetTransform(D3DTS_PROJECTION, &ortho);
+         d->SetVertexShader(D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1);
+         d->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(V));
+         d->SetTexture(0, nullptr);
+         tex->Release();
+       },
+       128, 128, 0x00FF00u},
+      {"point sprites cover their size with the whole texture", 0xFF000000u,
+       [](GLStateTest& t, IDirect3DDevice8* d) {
+         IDirect3DTexture8* tex = t.fourTexels();
+         d->SetTexture(0, tex);
+         d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+         d->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+         d->SetRenderState(D3DRS_POINTSPRITEENABLE, 1);
+         d->SetRenderState(D3DRS_POINTSIZE, bitsOf(16.0f));
+         const RhwVertex p{128, 128, 0.5f, 1, 0xFFFFFFFFu};
+         d->SetVertexShader(c_rhwFvf);
+         d->DrawPrimitiveUP(D3DPT_POINTLIST, 1, &p, sizeof p);
+         d->SetTexture(0, nullptr);
+         tex->Release();
+       },
+       124, 133, 0x0000FFu},
   };
   for (const StateCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -295,6 +295,22 @@ TEST_F(GLStateTest, EachStateGivesItsComputedColour) {
          tex->Release();
        },
        128, 128, 0x00FF00u},
+      {"camera-space positions as coordinates through a two-coordinate transform", 0xFF000000u,
+       [](GLStateTest& t, IDirect3DDevice8* d) {
+         IDirect3DTexture8* tex = t.fourTexels();
+         d->SetTexture(0, tex);
+         d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+         d->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+         d->SetTextureStageState(0, D3DTSS_TEXCOORDINDEX, 0x20000);
+         d->SetTextureStageState(0, D3DTSS_TEXTURETRANSFORMFLAGS, 2);
+         // u = x / 64 + 0.5, v = -y / 64 + 0.5: the lower right of the quad reads the white texel.
+         D3DMATRIX m{{{1 / 64.0f, 0, 0, 0}, {0, -1 / 64.0f, 0, 0}, {0, 0, 1, 0}, {0.5f, 0.5f, 0, 1}}};
+         d->SetTransform(D3DTS_TEXTURE0, &m);
+         t.cameraQuad(15.0f, 0xFFFFFFFFu);
+         d->SetTexture(0, nullptr);
+         tex->Release();
+       },
+       138, 138, 0xFFFFFFu},
       {"point sprites cover their size with the whole texture", 0xFF000000u,
        [](GLStateTest& t, IDirect3DDevice8* d) {
          IDirect3DTexture8* tex = t.fourTexels();

@@ -120,6 +120,11 @@ TEST_F(GLProgramTest, AssembledPairDrawsTheFixedFunctionModulateFrame) {
   saveFrame(dir.at("programs.ppm"));
   EXPECT_EQ(pixel(128, 128) != 0xFF000000u, true);
   EXPECT_EQ(compareAE(dir.at("fixed.ppm"), dir.at("programs.ppm")), 0);
+  // The vertex program alone feeds the fixed-function stages the same way.
+  ASSERT_EQ(device->SetPixelShader(0), D3D_OK);
+  drawScene();
+  saveFrame(dir.at("vertex-program.ppm"));
+  EXPECT_EQ(compareAE(dir.at("fixed.ppm"), dir.at("vertex-program.ppm")), 0);
 
   device->SetPixelShader(0);
   device->SetVertexShader(c_fvf);

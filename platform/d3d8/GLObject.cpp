@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/d3d8/DeviceRules.h"
 #include "platform/d3d8/GLDevice.h"
 #include "platform/d3d8/HeadlessD3D8.h"
 
@@ -207,23 +208,14 @@ HRESULT Object::checkParameters(const D3DPRESENT_PARAMETERS& p) const {
   if (p.EnableAutoDepthStencil && !acceptsDepthFormat(p.AutoDepthStencilFormat)) return D3DERR_NOTAVAILABLE;
   if (p.BackBufferFormat != D3DFMT_UNKNOWN && !glFormatOf(p.BackBufferFormat).renderable) return D3DERR_NOTAVAILABLE;
   if (p.Windowed) return D3D_OK;
-  for (const D3DDISPLAYMODE& m : m_modes) {
-    if (m.Width == p.BackBufferWidth && m.Height == p.BackBufferHeight && m.Format == p.BackBufferFormat &&
-        (p.FullScreen_RefreshRateInHz == 0 || m.RefreshRate == p.FullScreen_RefreshRateInHz)) {
-      return D3D_OK;
-    }
-  }
-  return D3DERR_INVALIDCALL;
+  return modeListed(m_modes, p) ? D3D_OK : D3DERR_INVALIDCALL;
 }
 
 HRESULT Object::CreateDevice(uint32_t adapter, D3DDEVTYPE type, HWND focusWindow, uint32_t flags,
                              D3DPRESENT_PARAMETERS* parameters, IDirect3DDevice8** device) {
   if (!device || !parameters || adapter != 0 || type != D3DDEVTYPE_HAL) return D3DERR_INVALIDCALL;
   *device = nullptr;
-  const uint32_t processing = flags & (D3DCREATE_SOFTWARE_VERTEXPROCESSING | D3DCREATE_HARDWARE_VERTEXPROCESSING |
-                                       D3DCREATE_MIXED_VERTEXPROCESSING);
-  if (processing == 0 || (processing & (processing - 1)) != 0) return D3DERR_INVALIDCALL;
-  if ((flags & D3DCREATE_PUREDEVICE) && processing != D3DCREATE_HARDWARE_VERTEXPROCESSING) return D3DERR_INVALIDCALL;
+  if (failed(checkBehaviourFlags(flags, m_caps.DevCaps))) return D3DERR_INVALIDCALL;
   HRESULT check = checkParameters(*parameters);
   if (failed(check)) return check;
 

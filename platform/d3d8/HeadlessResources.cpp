@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <unordered_map>
 
+#include "platform/d3d8/DeviceRules.h"
 #include "platform/d3d8/HeadlessInternal.h"
 
 namespace orka::d3d8 {
@@ -158,19 +159,8 @@ HRESULT Surface::LockRect(D3DLOCKED_RECT* locked, const RECT* rect, uint32_t fla
   HRESULT injected;
   if (core.control->takeFault("LockRect", injected)) return injected;
   if (!locked || m_locked) return D3DERR_INVALIDCALL;
-  uint32_t x = 0, y = 0;
-  if (rect) {
-    if (rect->left < 0 || rect->top < 0 || rect->left >= rect->right || rect->top >= rect->bottom ||
-        static_cast<uint32_t>(rect->right) > m_width || static_cast<uint32_t>(rect->bottom) > m_height) {
-      return D3DERR_INVALIDCALL;
-    }
-    x = static_cast<uint32_t>(rect->left);
-    y = static_cast<uint32_t>(rect->top);
-  }
-  uint32_t bits = formatBits(m_format);
-  size_t offset = isBlockFormat(m_format)
-                      ? static_cast<size_t>(y / 4) * m_pitch + (x / 4) * bits * 2
-                      : static_cast<size_t>(y) * m_pitch + x * (bits / 8);
+  size_t offset = 0;
+  if (!rectLockOffset(rect, m_width, m_height, m_format, m_pitch, offset)) return D3DERR_INVALIDCALL;
   locked->Pitch = m_pitch;
   locked->pBits = m_data.data() + offset;
   m_locked = true;
@@ -297,13 +287,8 @@ HRESULT VolumeTexture::LockBox(uint32_t level, D3DLOCKED_BOX* locked, const D3DB
   Level& l = m_levels[level];
   if (l.locked) return D3DERR_INVALIDCALL;
   size_t offset = 0;
-  if (box) {
-    if (box->Left >= box->Right || box->Top >= box->Bottom || box->Front >= box->Back || box->Right > l.width ||
-        box->Bottom > l.height || box->Back > l.depth) {
-      return D3DERR_INVALIDCALL;
-    }
-    offset = static_cast<size_t>(box->Front) * l.slicePitch + static_cast<size_t>(box->Top) * l.rowPitch +
-             box->Left * (formatBits(m_format) / 8);
+  if (!boxLockOffset(box, l.width, l.height, l.depth, m_format, l.rowPitch, l.slicePitch, offset)) {
+    return D3DERR_INVALIDCALL;
   }
   locked->RowPitch = l.rowPitch;
   locked->SlicePitch = l.slicePitch;

@@ -287,7 +287,7 @@ HRESULT Device::GetBackBuffer(uint32_t index, D3DBACKBUFFER_TYPE, IDirect3DSurfa
 
 HRESULT Device::CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, D3DFORMAT format,
                               D3DPOOL pool, IDirect3DTexture8** texture) {
-  if (!texture || width == 0 || height == 0 || !glFormatOf(format).supported()) return D3DERR_INVALIDCALL;
+  if (!texture || width == 0 || height == 0 || !m_object->textureFormat(format)) return D3DERR_INVALIDCALL;
   if ((usage & D3DUSAGE_RENDERTARGET) && (pool != D3DPOOL_DEFAULT || !glFormatOf(format).renderable)) {
     return D3DERR_INVALIDCALL;
   }
@@ -300,7 +300,7 @@ HRESULT Device::CreateTexture(uint32_t width, uint32_t height, uint32_t levels, 
 
 HRESULT Device::CreateVolumeTexture(uint32_t width, uint32_t height, uint32_t depth, uint32_t levels, uint32_t usage,
                                     D3DFORMAT format, D3DPOOL pool, IDirect3DVolumeTexture8** texture) {
-  if (!texture || width == 0 || height == 0 || depth == 0 || !glFormatOf(format).supported()) {
+  if (!texture || width == 0 || height == 0 || depth == 0 || !m_object->textureFormat(format)) {
     return D3DERR_INVALIDCALL;
   }
   const uint32_t maxSize = m_object->caps().MaxVolumeExtent;
@@ -311,7 +311,7 @@ HRESULT Device::CreateVolumeTexture(uint32_t width, uint32_t height, uint32_t de
 
 HRESULT Device::CreateCubeTexture(uint32_t edge, uint32_t levels, uint32_t usage, D3DFORMAT format, D3DPOOL pool,
                                   IDirect3DCubeTexture8** texture) {
-  if (!texture || edge == 0 || !glFormatOf(format).supported() || edge > m_object->caps().MaxTextureWidth) {
+  if (!texture || edge == 0 || !m_object->textureFormat(format) || edge > m_object->caps().MaxTextureWidth) {
     return D3DERR_INVALIDCALL;
   }
   *texture = new CubeTexture(m_context, edge, levels, usage, format, pool);

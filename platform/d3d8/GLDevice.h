@@ -229,6 +229,8 @@ class Object final : public IDirect3D8 {
                        D3DPRESENT_PARAMETERS* parameters, IDirect3DDevice8** device) override;
 
   const D3DCAPS8& caps() const { return m_caps; }
+  // Whether textures of the format can be made (compressed ones need the driver's S3TC).
+  bool textureFormat(D3DFORMAT format) const;
   const std::vector<D3DDISPLAYMODE>& modes() const { return m_modes; }
   const D3DDISPLAYMODE& desktop() const { return m_desktop; }
   HRESULT checkParameters(const D3DPRESENT_PARAMETERS& parameters) const;
@@ -240,6 +242,7 @@ class Object final : public IDirect3D8 {
   std::vector<D3DDISPLAYMODE> m_modes;
   D3DDISPLAYMODE m_desktop{};
   D3DCAPS8 m_caps{};
+  bool m_s3tc = false;
 };
 
 bool acceptsDepthFormat(D3DFORMAT format);

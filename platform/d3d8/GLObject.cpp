@@ -140,11 +140,17 @@ Object::Object(std::shared_ptr<GLControl> control) : m_control(std::move(control
     SDL_GLContext g = SDL_GL_CreateContext(w);
     if (g) {
       m_caps = capsFromGL();
+      m_s3tc = SDL_GL_ExtensionSupported("GL_EXT_texture_compression_s3tc") == SDL_TRUE;
       SDL_GL_DeleteContext(g);
     }
     SDL_DestroyWindow(w);
     if (previous) SDL_GL_MakeCurrent(previousWindow, previous);
   }
+}
+
+bool Object::textureFormat(D3DFORMAT format) const {
+  const GLFormat f = glFormatOf(format);
+  return f.supported() && (f.convert != GLFormat::Compressed || m_s3tc);
 }
 
 uint32_t Object::Release() {
@@ -190,7 +196,7 @@ HRESULT Object::CheckDeviceFormat(uint32_t adapter, D3DDEVTYPE type, D3DFORMAT, 
   if (usage & D3DUSAGE_DEPTHSTENCIL) return acceptsDepthFormat(checkFormat) ? D3D_OK : D3DERR_NOTAVAILABLE;
   const GLFormat f = glFormatOf(checkFormat);
   if (usage & D3DUSAGE_RENDERTARGET) return f.renderable ? D3D_OK : D3DERR_NOTAVAILABLE;
-  return f.supported() ? D3D_OK : D3DERR_NOTAVAILABLE;
+  return textureFormat(checkFormat) ? D3D_OK : D3DERR_NOTAVAILABLE;
 }
 
 HRESULT Object::CheckDepthStencilMatch(uint32_t adapter, D3DDEVTYPE, D3DFORMAT, D3DFORMAT, D3DFORMAT depthFormat) {

@@ -462,6 +462,7 @@ void Device::bindTargets() {
   }
   glDrawBuffer(GL_COLOR_ATTACHMENT0);
   glReadBuffer(GL_COLOR_ATTACHMENT0);
+  applyRenderState(D3DRS_COLORWRITEENABLE);
 }
 
 HRESULT Device::SetRenderTarget(IDirect3DSurface8* colour, IDirect3DSurface8* depth) {
@@ -520,8 +521,9 @@ HRESULT Device::Clear(uint32_t count, const D3DRECT* rects, uint32_t flags, uint
   if (flags & D3DCLEAR_TARGET) {
     mask |= GL_COLOR_BUFFER_BIT;
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    const bool alpha = !m_renderTarget || m_renderTarget->hasAlpha();
     glClearColor(((colour >> 16) & 255) / 255.0f, ((colour >> 8) & 255) / 255.0f, (colour & 255) / 255.0f,
-                 (colour >> 24) / 255.0f);
+                 alpha ? (colour >> 24) / 255.0f : 1.0f);
   }
   if (flags & D3DCLEAR_ZBUFFER) {
     mask |= GL_DEPTH_BUFFER_BIT;

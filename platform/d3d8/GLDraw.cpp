@@ -75,14 +75,6 @@ GLint addressOf(uint32_t a) {
   }
 }
 
-bool targetHasAlpha(const Surface* s) {
-  if (!s) return true;
-  switch (s->format()) {
-    case D3DFMT_X8R8G8B8: case D3DFMT_R5G6B5: case D3DFMT_X1R5G5B5: case D3DFMT_X4R4G4B4: return false;
-    default: return true;
-  }
-}
-
 uint32_t verticesOf(D3DPRIMITIVETYPE type, uint32_t count) {
   switch (type) {
     case D3DPT_POINTLIST: return count;
@@ -255,7 +247,7 @@ void Device::applyRenderState(uint32_t state) {
     case D3DRS_STENCILWRITEMASK: glStencilMask(v); break;
     case D3DRS_COLORWRITEENABLE:
       // A target without alpha keeps the alpha of its clear (opaque), as the device reads it.
-      glColorMask((v & 1) != 0, (v & 2) != 0, (v & 4) != 0, (v & 8) != 0 && targetHasAlpha(m_renderTarget));
+      glColorMask((v & 1) != 0, (v & 2) != 0, (v & 4) != 0, (v & 8) != 0 && (!m_renderTarget || m_renderTarget->hasAlpha()));
       break;
     case D3DRS_BLENDOP: {
       static const GLenum ops[] = {GL_FUNC_ADD, GL_FUNC_ADD, GL_FUNC_SUBTRACT, GL_FUNC_REVERSE_SUBTRACT, GL_MIN, GL_MAX};

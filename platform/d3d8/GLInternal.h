@@ -105,6 +105,8 @@ class Surface final : public IDirect3DSurface8 {
   GLint level() const { return m_level; }
   GLuint renderbuffer() const { return m_renderbuffer; }
   bool hasStencil() const;
+  // Formats without alpha read as opaque: draws leave their alpha alone.
+  bool hasAlpha() const;
 
   uint32_t width() const { return m_width; }
   uint32_t height() const { return m_height; }

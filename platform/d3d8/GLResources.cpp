@@ -44,6 +44,13 @@ bool Surface::hasStencil() const {
   return m_format == D3DFMT_D24S8 || m_format == D3DFMT_D24X4S4 || m_format == D3DFMT_D15S1;
 }
 
+bool Surface::hasAlpha() const {
+  switch (m_format) {
+    case D3DFMT_X8R8G8B8: case D3DFMT_R5G6B5: case D3DFMT_X1R5G5B5: case D3DFMT_X4R4G4B4: return false;
+    default: return true;
+  }
+}
+
 void Surface::resize(uint32_t width, uint32_t height, D3DFORMAT format) {
   m_width = width;
   m_height = height;

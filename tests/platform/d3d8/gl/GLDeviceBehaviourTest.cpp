@@ -74,6 +74,24 @@ TEST_F(GLBehaviourTest, LossNeedsReturnThenResetAndManagedTexturesKeepTheirTexel
   managed->Release();
 }
 
+TEST_F(GLBehaviourTest, BackBufferWithoutAlphaReadsOpaque) {
+  D3DPRESENT_PARAMETERS p = parameters();
+  p.BackBufferFormat = D3DFMT_X8R8G8B8;
+  ASSERT_EQ(device->Reset(&p), D3D_OK);
+  device->SetRenderState(D3DRS_LIGHTING, 0);
+  device->SetRenderState(D3DRS_ZENABLE, 0);
+  device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+  device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
+  device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
+  device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_DIFFUSE);
+  ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, 0x00336699u, 1.0f, 0), D3D_OK);
+  ASSERT_EQ(device->BeginScene(), D3D_OK);
+  quad(0, 0, 8, 8, 0x00FF0000u);
+  ASSERT_EQ(device->EndScene(), D3D_OK);
+  EXPECT_EQ(pixel(20, 20), 0xFF336699u);
+  EXPECT_EQ(pixel(4, 4), 0xFFFF0000u);
+}
+
 TEST_F(GLBehaviourTest, BufferLocksHonourTheirFlagsAndBounds) {
   IDirect3DVertexBuffer8* vb = nullptr;
   IDirect3DIndexBuffer8* ib = nullptr;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/Debug.h"
-#include "engine/core/SimpleGraphLines.h"
+#include "engine/core/Graph.h"
 #include "engine/core/StringUtil.h"
 
 namespace orka::tes2 {
@@ -29,12 +29,12 @@ constexpr uint32_t c_windowRuns = 30;
 
 // Every graph of every profiler, in creation order, for drawing; not owning.
 // Never destroyed, so profilers that end at exit can still leave it.
-std::vector<SimpleGraphLines*>& graphList() {
-  static auto* list = new std::vector<SimpleGraphLines*>();
+std::vector<Graph*>& graphList() {
+  static auto* list = new std::vector<Graph*>();
   return *list;
 }
 
-void removeFromGraphList(SimpleGraphLines* graph) {
+void removeFromGraphList(Graph* graph) {
   auto& list = graphList();
   list.erase(std::remove(list.begin(), list.end(), graph), list.end());
 }
@@ -276,7 +276,7 @@ void Profiler::stopTimer(uint32_t id) {
     double freq = static_cast<double>(m_clock->frequency());
     float value = freq > 0 ? static_cast<float>(static_cast<double>(ticks) * 1000.0 / freq) * node->graphScale
                            : 0.0f;
-    node->graph->addValue(value);
+    node->graph->addSample(value);
   }
   node->closeWindowIfDue();
   m_stackDepth -= 1;
@@ -335,13 +335,13 @@ void Profiler::enableGraphForTimer(uint32_t id, float scale, float red, float gr
     return static_cast<uint32_t>(std::clamp(component, 0.0f, 1.0f) * 255.0f);
   };
   uint32_t color = 0xff000000u | toByte(red) << 16 | toByte(green) << 8 | toByte(blue);
-  auto* graph = new SimpleGraphLines(200);
+  Graph* graph = createGraph(200);
   graph->setRect(0, 200, 600, 400);
   graph->setColors(color, color, color);
   graph->setRange(0.0f, 20.0f);
-  graph->setMarkerLines(true);
+  graph->setShowRange(true);
   node->graphScale = scale;
-  graph->addValue(1.0f);
+  graph->addSample(1.0f);
   node->graph = graph;
   graphList().push_back(graph);
 }
@@ -356,7 +356,7 @@ void Profiler::disableGraphForTimer(uint32_t id) {
 }
 
 void Profiler::updateGraphs() {
-  for (SimpleGraphLines* graph : graphList()) graph->draw();
+  for (Graph* graph : graphList()) graph->render();
 }
 
 void Profiler::registerThread(platform::KernelThreadHandle thread, uint32_t threadId, const std::string& name) {

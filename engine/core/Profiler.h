@@ -13,7 +13,7 @@
 
 namespace orka::tes2 {
 
-class SimpleGraphLines;
+class Graph;
 
 // Where a profiler takes its times from. The system clock reads the
 // high-resolution counter and the operating system's CPU times (100-ns units).
@@ -53,7 +53,7 @@ struct TimerNode {
   uint64_t minSum = 0;
   uint32_t count = 0;
   uint32_t id;
-  SimpleGraphLines* graph = nullptr;  // owned
+  Graph* graph = nullptr;  // owned
   float graphScale = 10.0f;
   std::array<std::unique_ptr<TimerNode>, 256> children;
 };

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/core/ByteOrder.h"
 #include "engine/core/Debug.h"
 #include "engine/rend/IRenderer.h"
 #include "engine/rend/ITextureManager.h"
@@ -18,13 +19,6 @@ namespace {
 Vec3 normalized(Vec3 v) {
   v.normalize();
   return v;
-}
-
-void store32(uint8_t* at, uint32_t value) {
-  at[0] = static_cast<uint8_t>(value);
-  at[1] = static_cast<uint8_t>(value >> 8);
-  at[2] = static_cast<uint8_t>(value >> 16);
-  at[3] = static_cast<uint8_t>(value >> 24);
 }
 
 uint8_t encodeComponent(float c) {
@@ -110,9 +104,9 @@ bool calcCubeMap(ICubeTexture* cube, uint32_t edge, Vec3& light, bool dumpFaces,
             break;  // the zero vector: mid grey
         }
         const uint32_t texel = encodeCubeTexel(value);
-        store32(row + static_cast<size_t>(x) * 4, texel);
+        putLE32(row + static_cast<size_t>(x) * 4, texel);
         if (dumping) {
-          store32(static_cast<uint8_t*>(dumpLock.data) + static_cast<size_t>(y) * dumpLock.pitch + x * 4u, texel);
+          putLE32(static_cast<uint8_t*>(dumpLock.data) + static_cast<size_t>(y) * dumpLock.pitch + x * 4u, texel);
         }
       }
     }

@@ -4,6 +4,7 @@
 #include "engine/core/ModuleBase.h"
 #include "engine/rend/MemoryBlocks.h"
 #include "engine/rend/RenderView.h"
+#include "engine/rend/SimpleGraphLines.h"
 
 namespace orka::tes2 {
 
@@ -15,6 +16,15 @@ class RendModule final : public RefCountedModule {
     list.push_back({CLSID_RenderView, "orka.tes2.rend.RenderView.Standard", &createObject<RenderView>});
     list.push_back({CLSID_MemoryVertexBlock, "orka.tes2.rend.VertexBlock.Memory", &createObject<MemoryVertexBlock>});
     list.push_back({CLSID_MemoryIndexBlock, "orka.tes2.rend.IndexBlock.Memory", &createObject<MemoryIndexBlock>});
+  }
+  // The profiler's graphs draw through the renderer from here on.
+  bool init() override {
+    setGraphFactory(&makeSimpleGraphLines);
+    return true;
+  }
+  bool shutdown() override {
+    setGraphFactory(nullptr);
+    return true;
   }
 };
 

@@ -1,8 +1,8 @@
 #pragma once
 // The objects the device renderer owns and makes at init: the texture list,
 // the block-cluster manager, the shader program cache and the translucency
-// sorter. Their subsystems install factories; until then stand-ins serve
-// (the texture list's stand-in makes only the depth texture of the back buffer).
+// sorter. A factory installed here replaces the renderer's own part (tests
+// install doubles this way).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -22,11 +22,7 @@ class IShaderProgram;
 class ITexture;
 class IVertexBlock;
 
-// The part of a translucent item the renderer sets before handing it to the sorter.
-struct TranslucentItem {
-  uint32_t kind = 0;
-  float distance = 0.0f;
-};
+struct TranslucentItem;
 
 class ITextureList {
  public:
@@ -90,7 +86,7 @@ struct RendererPartFactories {
   std::unique_ptr<ITranslucencySorter> (*sorter)(IPCRenderer& renderer) = nullptr;
 };
 
-// Factories left null make stand-ins.
+// Factories left null make the renderer's own parts.
 void setRendererPartFactories(const RendererPartFactories& factories);
 const RendererPartFactories& rendererPartFactories();
 

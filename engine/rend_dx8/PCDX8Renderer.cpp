@@ -4,6 +4,7 @@
 #include "engine/rend/IBlocks.h"
 #include "engine/rend/ITexture.h"
 #include "engine/rend/RenderStateCache.h"
+#include "engine/rend/TranslucentItem.h"
 #include "platform/d3d8/D3D8.h"
 #include "platform/d3d8/D3DX.h"
 
@@ -265,25 +266,25 @@ int PCDX8Renderer::drawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, 
 void PCDX8Renderer::addTranslucent(TranslucentItem* item, float maxDistance, float key) {
   if (!m_sorter || !item) return;
   if (key == -1.0f) {
-    key = static_cast<float>(m_sorter->getBucketCount() - 10) * (item->distance / maxDistance) + 10.0f;
-    item->distance = key;
+    key = static_cast<float>(m_sorter->getBucketCount() - 10) * (item->sortKey / maxDistance) + 10.0f;
+    item->sortKey = key;
   }
   m_sorter->add(item, key);
 }
 
 void PCDX8Renderer::addTranslucentKindA(TranslucentItem* item, float maxDistance) {
   if (!m_sorter || !item) return;
-  item->kind = (item->kind & 1u) | 2u | 1u;
-  const float key = (item->distance / maxDistance) * static_cast<float>(m_sorter->getBucketCount() - 10) + 10.0f;
-  item->distance = key;
+  item->flags = (item->flags & 1u) | 2u | 1u;
+  const float key = (item->sortKey / maxDistance) * static_cast<float>(m_sorter->getBucketCount() - 10) + 10.0f;
+  item->sortKey = key;
   m_sorter->add(item, key);
 }
 
 void PCDX8Renderer::addTranslucentKindB(TranslucentItem* item, float maxDistance) {
   if (!m_sorter || !item) return;
-  item->kind = (item->kind & 1u) | 4u | 1u;
-  const float key = (item->distance / maxDistance) * static_cast<float>(m_sorter->getBucketCount() - 10) + 10.0f;
-  item->distance = key;
+  item->flags = (item->flags & 1u) | 4u | 1u;
+  const float key = (item->sortKey / maxDistance) * static_cast<float>(m_sorter->getBucketCount() - 10) + 10.0f;
+  item->sortKey = key;
   m_sorter->add(item, key);
 }
 

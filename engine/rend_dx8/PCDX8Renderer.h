@@ -153,6 +153,8 @@ class PCDX8Renderer final : public RefCounted<IPCRenderer, IRenderStatistics> {
   void addBoundTextureBytes(uint32_t bytes) override { m_boundTextureBytes += static_cast<int>(bytes); }
   void countTextureSwitch(const void*) override { ++m_textureSwitches; }
   IBase* getTextureList() override { return nullptr; }
+  // The sorter made by init, or null before init and after shutdown.
+  ITranslucencySorter* getTranslucencySorter() { return m_sorter.get(); }
   void setSoftwareVertexProcessing(bool on) override;
 
   // IRenderStatistics.

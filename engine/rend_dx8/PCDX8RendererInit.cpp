@@ -8,10 +8,10 @@
 #include "engine/rend/ITexture.h"
 #include "engine/rend/IWindow.h"
 #include "engine/rend/RenderStateCache.h"
+#include "engine/rend/TranslucencySorter.h"
 #include "engine/rend_dx8/PCDX8Renderer.h"
 #include "engine/rend_dx8/BlockClusterManager.h"
 #include "engine/rend_dx8/DeviceTextureList.h"
-#include "engine/rend_dx8/RendererStandIns.h"
 #include "engine/rend_dx8/ShaderProgramCache.h"
 #include "platform/d3d8/D3D8.h"
 
@@ -131,7 +131,7 @@ bool PCDX8Renderer::init(const DisplayMode& mode, IWindow* window) {
   m_clusterManager = parts.clusterManager ? parts.clusterManager(*this) : makeBlockClusterManager(*this);
   m_programCache = parts.programCache ? parts.programCache(*this) : makeShaderProgramCache(*this);
   if (!m_clusterManager || !m_programCache) result = false;
-  m_sorter = parts.sorter ? parts.sorter(*this) : makeStandInSorter();
+  m_sorter = parts.sorter ? parts.sorter(*this) : makeTranslucencySorter(*this);
   if (!result) shutdown();
   m_initialising = false;
   return result;

@@ -53,22 +53,54 @@ bool readAll(const std::string& path, uint32_t maxBytes, std::string& data, bool
 
 // --- Program objects ------------------------------------------------------
 
-class VertexShaderProgram final : public IVertexShader {
+// What both kinds hold: a count, the owning cache (null once it is gone), the
+// device handle and the function tokens.
+template <class Interface>
+class ShaderProgramObject : public Interface {
  public:
-  VertexShaderProgram(ShaderProgramCache* cache, std::string key, uint32_t handle, std::vector<uint32_t> function,
-                      std::vector<uint32_t> declaration)
-      : m_cache(cache), m_key(std::move(key)), m_handle(handle), m_function(std::move(function)),
-        m_declaration(std::move(declaration)) {}
-
   uint32_t addRef() override { return ++m_count; }
   uint32_t release() override {
     const uint32_t count = --m_count;
     if (count == 0) {
-      if (m_cache) m_cache->vertexProgramReleased(this);
+      if (m_cache) released(*m_cache);
       delete this;
     }
     return count;
   }
+  uint32_t getHandle() override { return m_handle; }
+  const std::vector<uint32_t>& getFunctionTokens() override { return m_function; }
+  uint32_t* getHandleSlot() override { return &m_handle; }
+
+  const std::string& key() const { return m_key; }
+  void replace(uint32_t handle, std::vector<uint32_t> function) {
+    m_handle = handle;
+    m_function = std::move(function);
+  }
+  void detach() {
+    m_cache = nullptr;
+    m_handle = 0;
+  }
+
+ protected:
+  ShaderProgramObject(ShaderProgramCache* cache, std::string key, uint32_t handle, std::vector<uint32_t> function)
+      : m_cache(cache), m_key(std::move(key)), m_handle(handle), m_function(std::move(function)) {}
+  virtual void released(ShaderProgramCache& cache) = 0;
+
+ private:
+  uint32_t m_count = 1;
+  ShaderProgramCache* m_cache;
+  std::string m_key;
+  uint32_t m_handle;
+  std::vector<uint32_t> m_function;
+};
+
+class VertexShaderProgram final : public ShaderProgramObject<IVertexShader> {
+ public:
+  VertexShaderProgram(ShaderProgramCache* cache, std::string key, uint32_t handle, std::vector<uint32_t> function,
+                      std::vector<uint32_t> declaration)
+      : ShaderProgramObject(cache, std::move(key), handle, std::move(function)),
+        m_declaration(std::move(declaration)) {}
+
   IBase* queryInterface(InterfaceId iid) override {
     switch (iid) {
       case IID_IBase:
@@ -78,45 +110,18 @@ class VertexShaderProgram final : public IVertexShader {
       default: return nullptr;
     }
   }
-  uint32_t getHandle() override { return m_handle; }
-  const std::vector<uint32_t>& getFunctionTokens() override { return m_function; }
   const std::vector<uint32_t>& getDeclaration() override { return m_declaration; }
-  uint32_t* getHandleSlot() override { return &m_handle; }
-
-  const std::string& key() const { return m_key; }
-  void replace(uint32_t handle, std::vector<uint32_t> function) {
-    m_handle = handle;
-    m_function = std::move(function);
-  }
-  void detach() {
-    m_cache = nullptr;
-    m_handle = 0;
-  }
 
  private:
-  ~VertexShaderProgram() override = default;
-  uint32_t m_count = 1;
-  ShaderProgramCache* m_cache;
-  std::string m_key;
-  uint32_t m_handle;
-  std::vector<uint32_t> m_function;
+  void released(ShaderProgramCache& cache) override { cache.vertexProgramReleased(this); }
   std::vector<uint32_t> m_declaration;
 };
 
-class PixelShaderProgram final : public IShaderProgram {
+class PixelShaderProgram final : public ShaderProgramObject<IShaderProgram> {
  public:
   PixelShaderProgram(ShaderProgramCache* cache, std::string key, uint32_t handle, std::vector<uint32_t> function)
-      : m_cache(cache), m_key(std::move(key)), m_handle(handle), m_function(std::move(function)) {}
+      : ShaderProgramObject(cache, std::move(key), handle, std::move(function)) {}
 
-  uint32_t addRef() override { return ++m_count; }
-  uint32_t release() override {
-    const uint32_t count = --m_count;
-    if (count == 0) {
-      if (m_cache) m_cache->pixelProgramReleased(this);
-      delete this;
-    }
-    return count;
-  }
   IBase* queryInterface(InterfaceId iid) override {
     switch (iid) {
       case IID_IBase:
@@ -126,27 +131,9 @@ class PixelShaderProgram final : public IShaderProgram {
       default: return nullptr;
     }
   }
-  uint32_t getHandle() override { return m_handle; }
-  const std::vector<uint32_t>& getFunctionTokens() override { return m_function; }
-  uint32_t* getHandleSlot() override { return &m_handle; }
-
-  const std::string& key() const { return m_key; }
-  void replace(uint32_t handle, std::vector<uint32_t> function) {
-    m_handle = handle;
-    m_function = std::move(function);
-  }
-  void detach() {
-    m_cache = nullptr;
-    m_handle = 0;
-  }
 
  private:
-  ~PixelShaderProgram() override = default;
-  uint32_t m_count = 1;
-  ShaderProgramCache* m_cache;
-  std::string m_key;
-  uint32_t m_handle;
-  std::vector<uint32_t> m_function;
+  void released(ShaderProgramCache& cache) override { cache.pixelProgramReleased(this); }
 };
 
 // --- The cache ------------------------------------------------------------
@@ -243,8 +230,14 @@ bool ShaderProgramCache::loadTokens(const std::string& name, Kind kind, std::vec
   if (hasAssembled && (!hasSource || sourceInfo.lastWriteTime <= assembledInfo.lastWriteTime)) {
     return readTokenFile(assembled, kind, tokens);
   }
+  if (!hasAssembled && !hasSource) {
+    // Reached only through a merge directory: no times and no known folder to
+    // write into, so the assembled file wins and a source stays in memory.
+    if (files->exists(assembled)) return readTokenFile(assembled, kind, tokens);
+    return files->exists(source) && assemble(name, kind, false, tokens);
+  }
   if (!hasSource) return false;
-  if (!assemble(name, kind, tokens)) {
+  if (!assemble(name, kind, true, tokens)) {
     // Stale code must not be used on the next request either.
     files->deleteFile(assembled);
     return false;
@@ -283,7 +276,7 @@ bool ShaderProgramCache::checkTokens(const std::string& path, Kind kind, const s
   return true;
 }
 
-bool ShaderProgramCache::assemble(const std::string& name, Kind kind, std::vector<uint32_t>& tokens) {
+bool ShaderProgramCache::assemble(const std::string& name, Kind kind, bool writeBeside, std::vector<uint32_t>& tokens) {
   const bool pixel = kind == Kind::Pixel;
   const std::string source = name + (pixel ? ".ps" : ".vs");
   const std::string assembled = name + (pixel ? ".pso" : ".vso");
@@ -302,7 +295,7 @@ bool ShaderProgramCache::assemble(const std::string& name, Kind kind, std::vecto
     return false;
   }
   // An archive is never written into: its programs live in memory only.
-  if (!fromArchive) {
+  if (writeBeside && !fromArchive) {
     std::string bytes(result.tokens.size() * 4, '\0');
     for (size_t i = 0; i < result.tokens.size(); ++i)
       putLE32(reinterpret_cast<uint8_t*>(bytes.data()) + 4 * i, result.tokens[i]);

@@ -3,7 +3,8 @@
 // source changes. A name "Shaders/Sprite" means the assembled file
 // "Shaders/Sprite.vso" (".pso") or its source "Shaders/Sprite.vs" (".ps"); a
 // source newer than its assembled file is assembled in process and the result
-// written beside it (kept in memory when the source sits in an archive).
+// written beside it (kept in memory when the source sits in an archive or is
+// found only through a merge directory).
 // Owned by its renderer; main thread only. Without a device (the null
 // renderer) programs are loaded but no device programs are made.
 #include <map>
@@ -60,7 +61,7 @@ class ShaderProgramCache final : public IShaderProgramCache, public io::IFileCha
   enum class Kind { Vertex, Pixel };
   bool loadTokens(const std::string& name, Kind kind, std::vector<uint32_t>& tokens);
   bool readTokenFile(const std::string& path, Kind kind, std::vector<uint32_t>& tokens);
-  bool assemble(const std::string& name, Kind kind, std::vector<uint32_t>& tokens);
+  bool assemble(const std::string& name, Kind kind, bool writeBeside, std::vector<uint32_t>& tokens);
   bool checkTokens(const std::string& path, Kind kind, const std::vector<uint32_t>& tokens);
   uint32_t vertexUsage();
   // A device program; without a device it succeeds with handle 0.

@@ -14,6 +14,7 @@
 #include "glyx/MenuFile.h"
 #include "glyx/Style.h"
 #include "glyx/Tree.h"
+#include "platform/d3d8/ShaderAssembler.h"
 #include "tests/glyx/support/RecordingSystem.h"
 #include "tests/engine/core/LexiconWriter.h"
 #include "tests/engine/geom/AnimationFileWriter.h"
@@ -371,6 +372,32 @@ void textureSeeds() {
 
 }  // namespace
 
+// Shader sources (one that assembles of each kind, one with errors) and the
+// token files the assembler makes of them, with a declaration.
+void shaderProgramSeeds() {
+  using namespace orka::d3d8::shader;
+  const std::string vertex =
+      "vs.1.1 ; sprite\nm4x4 r0, v0, c0\nmov r2.xy, v8\nmul r1, v7.xxyy, r2.yxxy\n"
+      "add r0.xy, r0, r1\nmov a0.x, v1.x\nmad r3, -v7, c[a0.x + 9], r1.w\nm4x4 oPos, r0, c4\n"
+      "mov oD0, v5\nmov oT0.xyz, v9\nsub r4.x, c10.y, r0.z\nmul oFog.x, r4.x, c10.z\n";
+  const std::string pixel =
+      "ps.1.3\r\ndef c0, 1.0, 0.5, 0, -2\r\ntex t0\r\ntexm3x2pad t1, t0_bx2\r\ntexm3x2tex t2, t0_bx2\r\n"
+      "mul_x2 r0, t0, v0\r\n+mov_sat r0.a, 1-c0\r\ncnd r0, r0.a, t2, -v0_bias\r\n";
+  put("shader_assembler", "vertex", bytesOf(vertex));
+  put("shader_assembler", "pixel", bytesOf(pixel));
+  put("shader_assembler", "errors", bytesOf("vs.1.1\n/* open\nfoo r0\nmov r12, c[a0.x+]\nadd r0, c1, c2\n"));
+  auto tokenFile = [](const std::vector<uint32_t>& tokens) {
+    std::vector<uint8_t> bytes;
+    for (uint32_t t : tokens)
+      for (int shift = 0; shift < 32; shift += 8) bytes.push_back(uint8_t(t >> shift));
+    return bytes;
+  };
+  put("shader_tokens", "vertex", tokenFile(assembleShader(vertex, "seed", ProgramKind::Vertex).tokens));
+  put("shader_tokens", "pixel", tokenFile(assembleShader(pixel, "seed", ProgramKind::Pixel).tokens));
+  put("shader_tokens", "declaration", tokenFile({0x20000000, 0x40020000, 0x40040005, 0x40010007, 0x40010008,
+                                                 0x40020009, 0xFFFFFFFF}));
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: make_fuzz_seeds OUTDIR\n");
@@ -387,5 +414,6 @@ int main(int argc, char** argv) {
   waveFileSeeds();
   clusterCacheSeeds();
   textureSeeds();
+  shaderProgramSeeds();
   return 0;
 }

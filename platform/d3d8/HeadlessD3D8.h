@@ -65,6 +65,8 @@ class HeadlessControl {
   int liveDefaultPoolResources = 0;
   int liveResources = 0;
   int liveDevices = 0;
+  // The usage of the last vertex shader a device made.
+  uint32_t lastVertexShaderUsage = 0;
 
   // Used by the backend.
   bool takeFault(const char* method, HRESULT& result);

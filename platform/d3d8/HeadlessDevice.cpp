@@ -543,7 +543,7 @@ HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE type, uint32_t primitiveCount, 
 }
 
 HRESULT Device::CreateVertexShader(const uint32_t* declaration, const uint32_t* function, uint32_t* handle,
-                                   uint32_t) {
+                                   uint32_t usage) {
   if (m_control->recording) note(std::string("CreateVertexShader(") + (function ? "function" : "declaration") + ")");
   HRESULT r;
   if (fault("CreateVertexShader", r)) return r;
@@ -557,6 +557,7 @@ HRESULT Device::CreateVertexShader(const uint32_t* declaration, const uint32_t* 
   *handle = m_nextShader;
   m_nextShader += 2;
   m_vertexShaders[*handle] = function != nullptr;
+  m_control->lastVertexShaderUsage = usage;
   return D3D_OK;
 }
 

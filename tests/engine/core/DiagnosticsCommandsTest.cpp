@@ -9,7 +9,7 @@
 #include "engine/core/ConsoleDictionary.h"
 #include "engine/core/MemoryStatus.h"
 #include "engine/core/Profiler.h"
-#include "engine/core/SimpleGraphLines.h"
+#include "engine/core/Graph.h"
 
 using namespace orka::tes2;
 using orka::tes2::testing::TestProfilerClock;
@@ -90,20 +90,22 @@ TEST_F(ProfilerCommandsTest, GraphForATimerThroughTheConsole) {
   g_profiler->stopTimer(id);
   g_profiler->stopGlobalTimer();
   EXPECT_EQ(call("profiler", "enableGraphForTimer", {"1", "2.5", "0", "1", "0"}), "");
-  const SimpleGraphLines* graph = g_profiler->findNode(1)->graph;
+  const Graph* graph = g_profiler->findNode(1)->graph;
   ASSERT_NE(graph, nullptr);
   EXPECT_EQ(graph->sampleCount(), 200);
   EXPECT_EQ((std::vector<int>{graph->left(), graph->top(), graph->right(), graph->bottom()}),
             (std::vector<int>{0, 200, 600, 400}));
-  EXPECT_EQ(graph->rangeBottom(), 0.0f);
-  EXPECT_EQ(graph->rangeTop(), 20.0f);
+  EXPECT_EQ(graph->rangeMinimum(), 0.0f);
+  EXPECT_EQ(graph->rangeMaximum(), 20.0f);
   EXPECT_EQ(graph->normalColor(), 0xff00ff00u);
   g_profiler->startGlobalTimer();
   g_profiler->startTimer(id, "Render");
   clock.now += 2000;
   g_profiler->stopTimer(id);
   g_profiler->stopGlobalTimer();
-  EXPECT_EQ(graph->samples(), (std::vector<float>{1.0f, 5.0f}));  // 2 ms x 2.5
+  // The first value filled the ring; 2 ms x 2.5 is the newest.
+  const std::vector<float> samples = graph->samples();
+  EXPECT_EQ(std::vector<float>(samples.end() - 2, samples.end()), (std::vector<float>{1.0f, 5.0f}));
   EXPECT_EQ(call("profiler", "disableGraphForTimer", {"1"}), "");
   EXPECT_EQ(g_profiler->findNode(1)->graph, nullptr);
 }

@@ -6,16 +6,19 @@
 
 #include "ProfilerTestClock.h"
 #include "engine/core/Profiler.h"
-#include "engine/core/SimpleGraphLines.h"
+#include "engine/core/Graph.h"
 
 using namespace orka::tes2;
 using orka::tes2::testing::TestProfilerClock;
 
 namespace {
 
+Graph* makeCountingGraph(uint16_t samples);
+
 class ProfilerGraphTest : public ::testing::Test {
  protected:
-  ProfilerGraphTest() : profiler(&clock) {}
+  ProfilerGraphTest() : profiler(&clock) { setGraphFactory(makeCountingGraph); }
+  ~ProfilerGraphTest() override { setGraphFactory(nullptr); }
   void timed(const std::string& name, uint64_t ticks) {
     uint32_t id = NoTimerId;
     profiler.startTimer(id, name);
@@ -27,7 +30,19 @@ class ProfilerGraphTest : public ::testing::Test {
 };
 
 int g_drawn = 0;
-void countDraw(const SimpleGraphLines&) { ++g_drawn; }
+// A graph that counts its renders, made through the graph factory as the renderer's would be.
+class CountingGraph : public Graph {
+ public:
+  using Graph::Graph;
+  void render() override { ++g_drawn; }
+};
+Graph* makeCountingGraph(uint16_t samples) { return new CountingGraph(samples); }
+
+// The newest samples of a graph's ring, oldest first.
+std::vector<float> newest(const Graph* graph, size_t count) {
+  const std::vector<float> all = graph->samples();
+  return std::vector<float>(all.end() - static_cast<std::ptrdiff_t>(count), all.end());
+}
 
 TEST_F(ProfilerGraphTest, GraphOfATimerRecordsItsStops) {
   profiler.enable(true);
@@ -35,35 +50,33 @@ TEST_F(ProfilerGraphTest, GraphOfATimerRecordsItsStops) {
   timed("Render", 2000);
   profiler.enableGraphForTimer(5, 1, 1, 1, 1);  // no such timer
   profiler.enableGraphForTimer(1, 2.0f, 1.0f, 0.5f, 0.0f);
-  const SimpleGraphLines* graph = profiler.findNode(1)->graph;
+  const Graph* graph = profiler.findNode(1)->graph;
   ASSERT_NE(graph, nullptr);
   EXPECT_EQ(graph->sampleCount(), 200);
   EXPECT_EQ(graph->left(), 0);
   EXPECT_EQ(graph->top(), 200);
   EXPECT_EQ(graph->right(), 600);
   EXPECT_EQ(graph->bottom(), 400);
-  EXPECT_EQ(graph->rangeBottom(), 0.0f);
-  EXPECT_EQ(graph->rangeTop(), 20.0f);
-  EXPECT_TRUE(graph->markerLines());
+  EXPECT_EQ(graph->rangeMinimum(), 0.0f);
+  EXPECT_EQ(graph->rangeMaximum(), 20.0f);
+  EXPECT_TRUE(graph->showsRange());
   EXPECT_EQ(graph->normalColor(), 0xffff7f00u);
-  EXPECT_EQ(graph->belowColor(), 0xffff7f00u);
-  EXPECT_EQ(graph->aboveColor(), 0xffff7f00u);
+  EXPECT_EQ(graph->lowColor(), 0xffff7f00u);
+  EXPECT_EQ(graph->highColor(), 0xffff7f00u);
   // A second call keeps the first graph.
   profiler.enableGraphForTimer(1, 9.0f, 0, 0, 0);
   EXPECT_EQ(profiler.findNode(1)->graph, graph);
   // Milliseconds times the scale: 3 ms x 2.
   timed("Render", 3000);
-  EXPECT_EQ(graph->samples(), (std::vector<float>{1.0f, 6.0f}));
+  EXPECT_EQ(newest(graph, 2), (std::vector<float>{1.0f, 6.0f}));
 
   g_drawn = 0;
-  SimpleGraphLines::setDrawFunction(countDraw);
   Profiler::updateGraphs();
   EXPECT_EQ(g_drawn, 1);
   profiler.disableGraphForTimer(1);
   EXPECT_EQ(profiler.findNode(1)->graph, nullptr);
   Profiler::updateGraphs();
   EXPECT_EQ(g_drawn, 1);
-  SimpleGraphLines::setDrawFunction(nullptr);
 }
 
 TEST_F(ProfilerGraphTest, GlobalTimerGraphGetsOnlyItsFirstValueAndDiesWithItsProfiler) {
@@ -74,27 +87,34 @@ TEST_F(ProfilerGraphTest, GlobalTimerGraphGetsOnlyItsFirstValueAndDiesWithItsPro
     other.startGlobalTimer();
     clock.now += 1000;
     other.stopGlobalTimer();
-    EXPECT_EQ(other.findNode(0)->graph->samples(), std::vector<float>{1.0f});
+    EXPECT_EQ(other.findNode(0)->graph->samples(), std::vector<float>(200, 1.0f));
   }
   // The destroyed profiler's graph is no longer drawn.
   g_drawn = 0;
-  SimpleGraphLines::setDrawFunction(countDraw);
   Profiler::updateGraphs();
   EXPECT_EQ(g_drawn, 0);
-  SimpleGraphLines::setDrawFunction(nullptr);
 }
 
-TEST(SimpleGraphLines, RingRectAndRange) {
-  SimpleGraphLines graph(3);
+TEST(Graph, RingSeedingAndRefusedSettings) {
+  Graph graph(3);
   EXPECT_FALSE(graph.setRect(10, 0, 10, 5));
   EXPECT_FALSE(graph.setRect(0, 5, 10, 5));
   EXPECT_TRUE(graph.setRect(1, 2, 3, 4));
   EXPECT_FALSE(graph.setRect(5, 0, 1, 9));
   EXPECT_EQ(graph.left(), 1);
-  for (float v : {1.0f, 2.0f, 3.0f, 4.0f}) graph.addValue(v);
+  EXPECT_FALSE(graph.setThresholds(2.0f, 2.0f));
+  EXPECT_FALSE(graph.setDetail(11));
+  EXPECT_TRUE(graph.setDetail(10));
+  graph.addSample(7.0f);  // the first sample fills the ring
+  EXPECT_EQ(graph.samples(), (std::vector<float>{7.0f, 7.0f, 7.0f}));
+  for (float v : {1.0f, 2.0f, 3.0f, 4.0f}) graph.addSample(v);
   EXPECT_EQ(graph.samples(), (std::vector<float>{2.0f, 3.0f, 4.0f}));
-  graph.setRange(0.0f, 5.0f);
-  EXPECT_TRUE(graph.samples().empty());
+  EXPECT_EQ(graph.smallestSeen(), 1.0f);
+  EXPECT_EQ(graph.largestSeen(), 4.0f);
+  graph.resetRange();
+  EXPECT_FALSE(graph.isSeeded());
+  graph.addSample(9.0f);
+  EXPECT_EQ(graph.samples(), (std::vector<float>{9.0f, 9.0f, 9.0f}));
 }
 
 TEST_F(ProfilerGraphTest, ThreadAndProcessTimesPerFrame) {

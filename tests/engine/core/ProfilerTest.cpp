@@ -7,7 +7,7 @@
 
 #include "ProfilerTestClock.h"
 #include "engine/core/Debug.h"
-#include "engine/core/SimpleGraphLines.h"
+#include "engine/core/Graph.h"
 
 using namespace orka::tes2;
 using orka::tes2::testing::TestProfilerClock;

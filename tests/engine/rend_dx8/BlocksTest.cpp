@@ -172,8 +172,11 @@ TEST_F(BlockTest, DeviceResetRecreatesOnlyTheDefaultPoolRings) {
   size_t mark = control->calls.size();
   EXPECT_TRUE(renderer->reinitDevice(true));
   EXPECT_EQ(callsSince(mark, {"Reset"}).size(), 1u);
+  // The cluster's two rings, then the four of the renderer's translucency sorter.
   EXPECT_EQ(callsSince(mark, {"CreateVertexBuffer", "CreateIndexBuffer"}),
-            (Calls{"CreateVertexBuffer(524288, 0x208, 0x2, 0)", "CreateIndexBuffer(1048576, 0x208, 101, 0)"}));
+            (Calls{"CreateVertexBuffer(524288, 0x208, 0x2, 0)", "CreateIndexBuffer(1048576, 0x208, 101, 0)",
+                   "CreateVertexBuffer(524288, 0x208, 0x112, 0)", "CreateVertexBuffer(524288, 0x208, 0x0, 0)",
+                   "CreateIndexBuffer(1048576, 0x208, 101, 0)", "CreateIndexBuffer(1048576, 0x208, 101, 0)"}));
   EXPECT_TRUE(fill(ring, 3));
   EXPECT_EQ(deviceBytes(fixed)[1], 1);  // managed contents survive
   fixed->release();

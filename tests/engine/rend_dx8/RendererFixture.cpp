@@ -96,6 +96,19 @@ bool RendererTest::start(const DisplayMode& mode) {
   return true;
 }
 
+std::vector<uint8_t> RendererTest::blockBytes(IVertexBlock* block, uint32_t bytes) {
+  auto* device = queryAs<IDeviceVertexBlock>(block, IID_IDeviceVertexBlock);
+  std::vector<uint8_t> out;
+  if (!device || !device->getDeviceBuffer()) return out;
+  uint8_t* data = nullptr;
+  const uint32_t offset = device->getFirstVertex() * device->getDeviceStride();
+  if (device->getDeviceBuffer()->Lock(offset, bytes, &data, 0) == D3D_OK) {
+    out.assign(data, data + bytes);
+    device->getDeviceBuffer()->Unlock();
+  }
+  return out;
+}
+
 std::vector<std::string> RendererTest::callsSince(size_t mark, const std::vector<std::string>& prefixes) const {
   std::vector<std::string> out;
   for (size_t i = mark; i < control->calls.size(); ++i) {

@@ -34,6 +34,8 @@ class RendererTest : public ::testing::Test {
   // Brings the renderer up (and the state cache, as the display does).
   bool start(const DisplayMode& mode = DisplayMode{800, 600, 32, 0, 1});
   std::vector<std::string> callsSince(size_t mark, const std::vector<std::string>& prefixes) const;
+  // The bytes of a device vertex block's last lock, read back from its device buffer.
+  static std::vector<uint8_t> blockBytes(IVertexBlock* block, uint32_t bytes);
 
   std::shared_ptr<d3d8::HeadlessControl> control;
   PCDX8Renderer* renderer = nullptr;

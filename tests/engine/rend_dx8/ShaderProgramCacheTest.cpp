@@ -237,6 +237,46 @@ TEST_F(ShaderProgramCacheTest, EditedSourceReloadsOnItsChangeNotification) {
   program->release();
 }
 
+TEST_F(ShaderProgramCacheTest, ProgramsFoundOnlyThroughAMergeDirectoryLoadWithoutWriting) {
+  write("mod/Shaders/Sprite.vs", sampleSource("Sprite"), 10);
+  write("mod/Shaders/Water.pso", bytesOf({0xFFFF0101, 0x0000FFFF}), 10);
+  io::g_fileManager->addMergeDirectory("mod");
+
+  IShaderProgram* sprite = cache->createVertexShader("Shaders/Sprite", {0x22441});
+  ASSERT_NE(sprite, nullptr) << debugText();
+  EXPECT_EQ(sprite->getFunctionTokens(), dump("Sprite"));
+  EXPECT_FALSE(exists("mod/Shaders/Sprite.vso"));
+  EXPECT_FALSE(exists("Shaders/Sprite.vso"));
+  IShaderProgram* water = cache->createPixelShader("Shaders/Water");
+  ASSERT_NE(water, nullptr);
+  EXPECT_EQ(water->getFunctionTokens(), (Tokens{0xFFFF0101, 0x0000FFFF}));
+  sprite->release();
+  water->release();
+}
+
+TEST_F(ShaderProgramCacheTest, MixedProcessingRunsProgramsTheHardwareCannotInSoftware) {
+  write("Shaders/Sprite.vs", sampleSource("Sprite"), 10);
+  struct Case {
+    DeviceBehaviourMode behaviour;
+    bool hardwareShaders;
+    uint32_t usage;
+  };
+  const Case cases[] = {
+      {DBMMixedVertexProcessing, true, 0},
+      {DBMMixedVertexProcessing, false, d3d8::D3DUSAGE_SOFTWAREPROCESSING},
+      {DBMHardwareVertexProcessing, false, 0},
+  };
+  for (const Case& c : cases) {
+    renderer->setDeviceBehaviour(c.behaviour);
+    renderer->setHWProgramableTransformEnabled(c.hardwareShaders);
+    control->lastVertexShaderUsage = 0xDEAD;
+    IShaderProgram* program = cache->createVertexShader("Shaders/Sprite", {0x22441});
+    ASSERT_NE(program, nullptr);
+    EXPECT_EQ(control->lastVertexShaderUsage, c.usage) << c.behaviour << " " << c.hardwareShaders;
+    program->release();
+  }
+}
+
 TEST_F(ShaderProgramCacheTest, SampleSourcesAssembleToTheirDumps) {
   const char* names[] = {"Sprite",      "SpriteFog",           "SpriteLighting",   "SpriteUVRot",
                          "SpriteUVRotLighting", "SpritePointSprite", "SkinningShadowGen"};

@@ -3,14 +3,24 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <optional>
 #include <vector>
 
+#include "engine/io/IoGlobals.h"
+#include "engine/iofile/FileManager.h"
+#include "engine/iofile/Win32FileSystem.h"
 #include "engine/rend/AppServices.h"
 #include "engine/rend/CubeMaps.h"
 #include "engine/rend/ITextures.h"
 #include "engine/rend/RenderStateCache.h"
+#include "engine/rend/RenderView.h"
+#include "engine/rend/SpriteBatch.h"
+#include "engine/rend/TranslucencySorter.h"
 #include "engine/rend_dx8/PCDX8Renderer.h"
 #include "platform/d3d8/GLD3D8.h"
+#include "platform/sys/Path.h"
+#include "tests/common/TempDir.h"
 
 namespace orka::tes2::test {
 namespace {
@@ -199,6 +209,66 @@ TEST_F(GLRendererTest, SceneAfterAForcedLossAndReinitReadsBackTheSame) {
   RenderStateCache::setDepthBufferMode(D3DZB_FALSE);
   scene();
   EXPECT_EQ(backBuffer(), before);
+}
+
+// The sorter's sprites through the sample mod's "Shaders/Sprite" program,
+// assembled in process by the program cache.
+class GLSpriteTest : public GLRendererTest {
+ protected:
+  void SetUp() override {
+    namespace fs = std::filesystem;
+    // ctest runs the suite in its source folder.
+    const fs::path samples = fs::absolute("../../../mods/Kestal/Shaders");
+    ASSERT_TRUE(fs::is_directory(samples)) << samples << " not found: run the suite from its source folder";
+    m_dir.emplace("orka-gl-sprites");
+    fs::create_directories(m_dir->path() / "Shaders");
+    for (const auto& file : fs::directory_iterator(samples)) {
+      if (file.path().extension() == ".vs") fs::copy_file(file.path(), m_dir->path() / "Shaders" / file.path().filename());
+    }
+    m_savedFolder = platform::getCurrentFolder();
+    ASSERT_TRUE(platform::setCurrentFolder(m_dir->str()));
+    m_fileSystem = new io::Win32FileSystem();
+    m_files = new io::FileManager();
+    m_files->setFileSystem(m_fileSystem);
+    io::g_fileManager = m_files;
+    GLRendererTest::SetUp();
+  }
+  void TearDown() override {
+    GLRendererTest::TearDown();
+    io::g_fileManager = nullptr;
+    if (m_files) m_files->release();
+    if (m_fileSystem) m_fileSystem->release();
+    if (!m_savedFolder.empty()) platform::setCurrentFolder(m_savedFolder);
+    m_dir.reset();
+    platform::clearPathCache();
+  }
+  std::optional<orka::test::TempDir> m_dir;
+  std::string m_savedFolder;
+  io::Win32FileSystem* m_fileSystem = nullptr;
+  io::FileManager* m_files = nullptr;
+};
+
+TEST_F(GLSpriteTest, SortedSpriteDrawsThroughTheSpriteProgram) {
+  auto* sorter = dynamic_cast<TranslucencySorter*>(renderer->getTranslucencySorter());
+  ASSERT_NE(sorter, nullptr);
+  ASSERT_NE(sorter->spriteShader(1), nullptr);  // the device took the translated program
+  renderer->clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
+  renderer->beginScene();
+  SpriteMaterial material;
+  SpriteElement sprite;
+  sprite.material = &material;
+  sprite.position = Vec3(0, 0, 10);
+  sprite.width = sprite.height = 1.0f;
+  sprite.colour = 0xFF20C040u;
+  sprite.sortKey = 10.0f;
+  renderer->addTranslucent(&sprite, 100.0f, -1.0f);
+  RenderView view;
+  renderer->drawTranslucent(&view);
+  renderer->endScene();
+  const std::vector<uint32_t> frame = backBuffer();
+  ASSERT_FALSE(frame.empty());
+  EXPECT_EQ(frame[240 * 640 + 320], 0xFF20C040u);
+  EXPECT_EQ(frame[10 * 640 + 10], 0xFF000000u);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Shader programs on the OpenGL device: assembled in process, translated to
 // GLSL and drawn against the fixed-function pipeline.
 #include <cstring>
+#include <filesystem>
 
 #include "platform/d3d8/ShaderAssembler.h"
 #include "platform/d3d8/ShaderTokens.h"
@@ -174,6 +175,38 @@ TEST_F(GLProgramTest, SkinningThroughRelativeConstantsMovesAVertexByItsBone) {
   EXPECT_EQ(pixel(100, 98) & 0xFFFFFFu, 0xFFFFFFu);
   device->SetVertexShader(D3DFVF_XYZ);
   device->DeleteVertexShader(program);
+}
+
+TEST_F(GLProgramTest, EverySampleProgramTranslatesAndDraws) {
+  namespace fs = std::filesystem;
+  // ctest runs the suite in its source folder.
+  const fs::path samples = fs::absolute("../../../mods/Kestal/Shaders");
+  ASSERT_TRUE(fs::is_directory(samples)) << samples;
+  // Every input register as four floats, so any program finds what it reads.
+  std::vector<uint32_t> declaration{declStream(0)};
+  for (uint32_t r = 0; r < 16; ++r) declaration.push_back(declRegister(r, DeclFloat4));
+  declaration.push_back(kDeclEnd);
+  const std::vector<float> vertex(16 * 4, 0.5f);
+  int programs = 0;
+  ASSERT_EQ(device->BeginScene(), D3D_OK);
+  for (const auto& file : fs::directory_iterator(samples)) {
+    if (file.path().extension() != ".vs") continue;
+    SCOPED_TRACE(file.path().filename().string());
+    std::string source;
+    ASSERT_TRUE(orka::test::readWholeFile(file.path().string(), source));
+    const std::vector<uint32_t> tokens = assemble(source.c_str(), ProgramKind::Vertex);
+    ASSERT_FALSE(tokens.empty());
+    uint32_t handle = 0;
+    ASSERT_EQ(device->CreateVertexShader(declaration.data(), tokens.data(), &handle, 0), D3D_OK);
+    ASSERT_EQ(device->SetVertexShader(handle), D3D_OK);
+    // The draw compiles and links the GLSL.
+    EXPECT_EQ(device->DrawPrimitiveUP(D3DPT_POINTLIST, 1, vertex.data(), 16 * 16), D3D_OK);
+    device->SetVertexShader(D3DFVF_XYZ);
+    device->DeleteVertexShader(handle);
+    ++programs;
+  }
+  ASSERT_EQ(device->EndScene(), D3D_OK);
+  EXPECT_GE(programs, 7);
 }
 
 TEST_F(GLProgramTest, MalformedTokensAreRefused) {

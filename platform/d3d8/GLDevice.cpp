@@ -156,8 +156,8 @@ void Device::applyParameters(const D3DPRESENT_PARAMETERS& p) {
   if (!glFormatOf(format).renderable) format = D3DFMT_X8R8G8B8;
   m_parameters.BackBufferFormat = format;
   if (!m_backBuffer) {
-    m_backBuffer = std::make_unique<Surface>(m_context, nullptr, Surface::Colour, w, h, format,
-                                             D3DUSAGE_RENDERTARGET, D3DPOOL_DEFAULT, false);
+    m_backBuffer = std::make_unique<Surface>(m_context, nullptr, Surface::Colour, w, h, format, D3DUSAGE_RENDERTARGET,
+                                             D3DPOOL_DEFAULT, false);
   } else {
     m_backBuffer->resize(w, h, format);
   }
@@ -357,8 +357,8 @@ HRESULT Device::CreateImageSurface(uint32_t width, uint32_t height, D3DFORMAT fo
   return D3D_OK;
 }
 
-HRESULT Device::CopyRects(IDirect3DSurface8* source, const RECT* rects, uint32_t count,
-                          IDirect3DSurface8* destination, const POINT* points) {
+HRESULT Device::CopyRects(IDirect3DSurface8* source, const RECT* rects, uint32_t count, IDirect3DSurface8* destination,
+                          const POINT* points) {
   auto* src = static_cast<Surface*>(source);
   auto* dst = static_cast<Surface*>(destination);
   if (!src || !dst || src == dst || src->format() != dst->format() || src->kind() == Surface::Depth ||
@@ -394,7 +394,8 @@ HRESULT Device::CopyRects(IDirect3DSurface8* source, const RECT* rects, uint32_t
       const size_t dy = static_cast<size_t>(p.y / unit + static_cast<int32_t>(y));
       if (sy >= src->rows() || dy >= dst->rows()) break;
       const size_t sx = static_cast<size_t>(r.left / unit) * bytes, dx = static_cast<size_t>(p.x / unit) * bytes;
-      const size_t n = std::min({rowBytes, static_cast<size_t>(src->pitch()) - sx, static_cast<size_t>(dst->pitch()) - dx});
+      const size_t n =
+          std::min({rowBytes, static_cast<size_t>(src->pitch()) - sx, static_cast<size_t>(dst->pitch()) - dx});
       std::memmove(dst->bits() + dy * dst->pitch() + dx, src->bits() + sy * src->pitch() + sx, n);
     }
   }
@@ -445,7 +446,8 @@ void Device::bindTargets() {
   GLint draw = 0, read = 0;
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &draw);
   glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
-  if (static_cast<GLuint>(draw) != m_fbo || static_cast<GLuint>(read) != m_fbo) glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
+  if (static_cast<GLuint>(draw) != m_fbo || static_cast<GLuint>(read) != m_fbo)
+    glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
   if (!m_targetsDirty) return;
   m_targetsDirty = false;
   Surface* c = m_renderTarget;

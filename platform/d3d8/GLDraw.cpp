@@ -41,8 +41,10 @@ GLenum blendOf(uint32_t b) {
     case D3DBLEND_ZERO: return GL_ZERO;
     case D3DBLEND_SRCCOLOR: return GL_SRC_COLOR;
     case D3DBLEND_INVSRCCOLOR: return GL_ONE_MINUS_SRC_COLOR;
-    case D3DBLEND_SRCALPHA: case 12: return GL_SRC_ALPHA;
-    case D3DBLEND_INVSRCALPHA: case 13: return GL_ONE_MINUS_SRC_ALPHA;
+    case D3DBLEND_SRCALPHA:
+    case 12: return GL_SRC_ALPHA;
+    case D3DBLEND_INVSRCALPHA:
+    case 13: return GL_ONE_MINUS_SRC_ALPHA;
     case D3DBLEND_DESTALPHA: return GL_DST_ALPHA;
     case D3DBLEND_INVDESTALPHA: return GL_ONE_MINUS_DST_ALPHA;
     case D3DBLEND_DESTCOLOR: return GL_DST_COLOR;
@@ -81,7 +83,8 @@ uint32_t verticesOf(D3DPRIMITIVETYPE type, uint32_t count) {
     case D3DPT_LINELIST: return count * 2;
     case D3DPT_LINESTRIP: return count + 1;
     case D3DPT_TRIANGLELIST: return count * 3;
-    case D3DPT_TRIANGLESTRIP: case D3DPT_TRIANGLEFAN: return count + 2;
+    case D3DPT_TRIANGLESTRIP:
+    case D3DPT_TRIANGLEFAN: return count + 2;
     default: return 0;
   }
 }
@@ -103,8 +106,12 @@ constexpr uint32_t c_float1 = 0, c_float2 = 1, c_float3 = 2, c_float4 = 3, c_col
 
 uint32_t elementSize(uint32_t type) {
   switch (type) {
-    case c_float1: case c_colour: case c_ubyte4: case c_short2: return 4;
-    case c_float2: case c_short4: return 8;
+    case c_float1:
+    case c_colour:
+    case c_ubyte4:
+    case c_short2: return 4;
+    case c_float2:
+    case c_short4: return 8;
     case c_float3: return 12;
     default: return 16;
   }
@@ -152,12 +159,42 @@ std::vector<VertexElement> elementsOfFvf(uint32_t fvf) {
 }  // namespace
 
 void Program::findLocations() {
-  static const char* const names[UNameCount] = {
-      "u_world[0]", "u_view", "u_proj", "u_texMat[0]", "u_pixel", "u_viewport", "u_lightCount", "u_lightType[0]",
-      "u_lightDiffuse[0]", "u_lightSpecular[0]", "u_lightAmbient[0]", "u_lightPos[0]", "u_lightDir[0]",
-      "u_lightAtt[0]", "u_matDiffuse", "u_matAmbient", "u_matSpecular", "u_matEmissive", "u_matPower", "u_ambient",
-      "u_fog", "u_fogColor", "u_point", "u_pointScale", "u_tfactor", "u_alphaRef", "u_s0", "u_s1", "u_s2", "u_s3",
-      "u_s4", "u_s5", "u_s6", "u_s7", "u_c[0]", "u_pc[0]"};
+  static const char* const names[UNameCount] = {"u_world[0]",
+                                                "u_view",
+                                                "u_proj",
+                                                "u_texMat[0]",
+                                                "u_pixel",
+                                                "u_viewport",
+                                                "u_lightCount",
+                                                "u_lightType[0]",
+                                                "u_lightDiffuse[0]",
+                                                "u_lightSpecular[0]",
+                                                "u_lightAmbient[0]",
+                                                "u_lightPos[0]",
+                                                "u_lightDir[0]",
+                                                "u_lightAtt[0]",
+                                                "u_matDiffuse",
+                                                "u_matAmbient",
+                                                "u_matSpecular",
+                                                "u_matEmissive",
+                                                "u_matPower",
+                                                "u_ambient",
+                                                "u_fog",
+                                                "u_fogColor",
+                                                "u_point",
+                                                "u_pointScale",
+                                                "u_tfactor",
+                                                "u_alphaRef",
+                                                "u_s0",
+                                                "u_s1",
+                                                "u_s2",
+                                                "u_s3",
+                                                "u_s4",
+                                                "u_s5",
+                                                "u_s6",
+                                                "u_s7",
+                                                "u_c[0]",
+                                                "u_pc[0]"};
   for (int i = 0; i < UNameCount; ++i) loc[i] = glGetUniformLocation(id, names[i]);
   // Samplers name their stage's unit once and for all.
   glUseProgram(id);
@@ -184,8 +221,8 @@ void Device::destroyPipelineObjects() {
 }
 
 void Device::applyViewport() {
-  glViewport(static_cast<GLint>(m_viewport.X), static_cast<GLint>(m_viewport.Y),
-             static_cast<GLsizei>(m_viewport.Width), static_cast<GLsizei>(m_viewport.Height));
+  glViewport(static_cast<GLint>(m_viewport.X), static_cast<GLint>(m_viewport.Y), static_cast<GLsizei>(m_viewport.Width),
+             static_cast<GLsizei>(m_viewport.Height));
   glDepthRange(m_viewport.MinZ, m_viewport.MaxZ);
   noteUniformChange(UViewport);
   noteUniformChange(UMisc);  // point scaling uses the viewport height
@@ -247,10 +284,12 @@ void Device::applyRenderState(uint32_t state) {
     case D3DRS_STENCILWRITEMASK: glStencilMask(v); break;
     case D3DRS_COLORWRITEENABLE:
       // A target without alpha keeps the alpha of its clear (opaque), as the device reads it.
-      glColorMask((v & 1) != 0, (v & 2) != 0, (v & 4) != 0, (v & 8) != 0 && (!m_renderTarget || m_renderTarget->hasAlpha()));
+      glColorMask((v & 1) != 0, (v & 2) != 0, (v & 4) != 0,
+                  (v & 8) != 0 && (!m_renderTarget || m_renderTarget->hasAlpha()));
       break;
     case D3DRS_BLENDOP: {
-      static const GLenum ops[] = {GL_FUNC_ADD, GL_FUNC_ADD, GL_FUNC_SUBTRACT, GL_FUNC_REVERSE_SUBTRACT, GL_MIN, GL_MAX};
+      static const GLenum ops[] = {GL_FUNC_ADD, GL_FUNC_ADD, GL_FUNC_SUBTRACT, GL_FUNC_REVERSE_SUBTRACT,
+                                   GL_MIN,      GL_MAX};
       glBlendEquation(v < 6 ? ops[v] : GL_FUNC_ADD);
       break;
     }
@@ -605,8 +644,8 @@ void Device::uploadUniforms(Program& p) {
     setPacked(UFogColor, rs[D3DRS_FOGCOLOR]);
     set4(UPoint, asFloat(rs[D3DRS_POINTSIZE]), asFloat(rs[D3DRS_POINTSIZE_MIN]),
          std::min(asFloat(rs[D3DRS_POINTSIZE_MAX]), m_object->caps().MaxPointSize), 0);
-    set4(UPointScale, asFloat(rs[D3DRS_POINTSCALE_A]), asFloat(rs[D3DRS_POINTSCALE_B]),
-         asFloat(rs[D3DRS_POINTSCALE_C]), vh);
+    set4(UPointScale, asFloat(rs[D3DRS_POINTSCALE_A]), asFloat(rs[D3DRS_POINTSCALE_B]), asFloat(rs[D3DRS_POINTSCALE_C]),
+         vh);
   }
   if (stale(UFactor)) {
     setPacked(UTFactor, rs[D3DRS_TEXTUREFACTOR]);
@@ -666,24 +705,23 @@ bool Device::setupVertexInput(uint32_t startVertex, const void* userVertices, ui
       VertexBuffer* vb = e.stream < 16 ? m_streams[e.stream] : nullptr;
       if (!vb || !vb->glBuffer()) return false;
       stride = m_streamStride[e.stream];
-      const uint64_t end = (static_cast<uint64_t>(startVertex) + vertexCount - 1) * stride + e.offset + elementSize(e.type);
+      const uint64_t end =
+          (static_cast<uint64_t>(startVertex) + vertexCount - 1) * stride + e.offset + elementSize(e.type);
       if (vertexCount > 0 && end > vb->size()) return false;
       buffer = vb->glBuffer();
     } else if (e.stream != 0) {
       continue;
     }
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    const auto* offset = reinterpret_cast<const void*>(static_cast<uintptr_t>(e.offset) +
-                                                       static_cast<uintptr_t>(startVertex) * stride);
+    const auto* offset =
+        reinterpret_cast<const void*>(static_cast<uintptr_t>(e.offset) + static_cast<uintptr_t>(startVertex) * stride);
     const auto s = static_cast<GLsizei>(stride);
     switch (e.type) {
       case c_colour: glVertexAttribPointer(e.location, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, s, offset); break;
       case c_ubyte4: glVertexAttribPointer(e.location, 4, GL_UNSIGNED_BYTE, GL_FALSE, s, offset); break;
       case c_short2: glVertexAttribPointer(e.location, 2, GL_SHORT, GL_FALSE, s, offset); break;
       case c_short4: glVertexAttribPointer(e.location, 4, GL_SHORT, GL_FALSE, s, offset); break;
-      default:
-        glVertexAttribPointer(e.location, static_cast<GLint>(e.type + 1), GL_FLOAT, GL_FALSE, s, offset);
-        break;
+      default: glVertexAttribPointer(e.location, static_cast<GLint>(e.type + 1), GL_FLOAT, GL_FALSE, s, offset); break;
     }
     used |= 1u << e.location;
   }
@@ -748,8 +786,7 @@ HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, uint32_t minIndex, u
   return draw(type, primitiveCount, true, 0, startIndex, nullptr, 0, minIndex + vertexCount);
 }
 
-HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE type, uint32_t primitiveCount, const void* vertices,
-                                uint32_t stride) {
+HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE type, uint32_t primitiveCount, const void* vertices, uint32_t stride) {
   // Drawing from user memory unbinds stream 0 and the indices.
   m_streams[0] = nullptr;
   m_indices = nullptr;
@@ -759,8 +796,7 @@ HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE type, uint32_t primitiveCount, 
 
 // ---- Shaders ----
 
-HRESULT Device::CreateVertexShader(const uint32_t* declaration, const uint32_t* function, uint32_t* handle,
-                                   uint32_t) {
+HRESULT Device::CreateVertexShader(const uint32_t* declaration, const uint32_t* function, uint32_t* handle, uint32_t) {
   if (!declaration || !handle) return D3DERR_INVALIDCALL;
   VertexShaderObject shader;
   if (!parseDeclaration(declaration, shader)) return D3DERR_INVALIDCALL;

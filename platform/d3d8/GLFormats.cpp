@@ -88,9 +88,18 @@ void applySwizzle(GLenum target, GLFormat::Swizzle swizzle) {
   GLint s[4] = {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
   switch (swizzle) {
     case GLFormat::NoAlpha: s[3] = GL_ONE; break;
-    case GLFormat::Alpha: s[0] = s[1] = s[2] = GL_ZERO; s[3] = GL_RED; break;
-    case GLFormat::Luminance: s[0] = s[1] = s[2] = GL_RED; s[3] = GL_ONE; break;
-    case GLFormat::LuminanceAlpha: s[0] = s[1] = s[2] = GL_RED; s[3] = GL_GREEN; break;
+    case GLFormat::Alpha:
+      s[0] = s[1] = s[2] = GL_ZERO;
+      s[3] = GL_RED;
+      break;
+    case GLFormat::Luminance:
+      s[0] = s[1] = s[2] = GL_RED;
+      s[3] = GL_ONE;
+      break;
+    case GLFormat::LuminanceAlpha:
+      s[0] = s[1] = s[2] = GL_RED;
+      s[3] = GL_GREEN;
+      break;
     default: break;
   }
   glTexParameteriv(target, GL_TEXTURE_SWIZZLE_RGBA, s);

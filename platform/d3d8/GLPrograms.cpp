@@ -96,9 +96,7 @@ class Translator {
     }
     switch (type) {
       case RegTemp: return "r" + n(number);
-      case RegInput:
-        inputs.insert(number);
-        return "v" + n(number);
+      case RegInput: inputs.insert(number); return "v" + n(number);
       case RegConst:
         if (!destination && (token & kRelativeAddressing)) return "constant(a0 + " + n(number) + ")";
         return "u_c[" + n(number) + "]";
@@ -134,8 +132,8 @@ class Translator {
   void assign(uint32_t dst, const std::string& value) {
     std::string v = value;
     const uint32_t shift = (dst & kResultShiftMask) >> kResultShiftShift;
-    static const char* const scales[16] = {"", "2.0", "4.0", "8.0", "", "", "", "", "", "", "", "", "",
-                                           "0.125", "0.25", "0.5"};
+    static const char* const scales[16] = {"", "2.0", "4.0", "8.0", "", "",      "",     "",
+                                           "", "",    "",    "",    "", "0.125", "0.25", "0.5"};
     if (shift && scales[shift][0]) v = "(" + v + ") * " + scales[shift];
     if (dst & kResultSaturate) v = "clamp(" + v + ", 0.0, 1.0)";
     // Pixel registers hold -1 to 1.
@@ -172,12 +170,20 @@ class Translator {
       case OpLog: assign(d, "vec4(logFull((" + s(0) + ").w))"); return true;
       case OpLogP: assign(d, "logPartial((" + s(0) + ").w)"); return true;
       case OpLit: assign(d, "lighting(" + s(0) + ")"); return true;
-      case OpDst: assign(d, "vec4(1.0, (" + s(0) + ").y * (" + s(1) + ").y, (" + s(0) + ").z, (" + s(1) + ").w)"); return true;
+      case OpDst:
+        assign(d, "vec4(1.0, (" + s(0) + ").y * (" + s(1) + ").y, (" + s(0) + ").z, (" + s(1) + ").w)");
+        return true;
       case OpFrc: assign(d, "fract(" + s(0) + ")"); return true;
       case OpLrp: assign(d, "mix(" + s(2) + ", " + s(1) + ", " + s(0) + ")"); return true;
       case OpCnd: assign(d, "((" + s(0) + ").w > 0.5 ? " + s(1) + " : " + s(2) + ")"); return true;
-      case OpCmp: assign(d, "mix(" + s(2) + ", " + s(1) + ", vec4(greaterThanEqual(" + s(0) + ", vec4(0.0))))"); return true;
-      case OpM4x4: case OpM4x3: case OpM3x4: case OpM3x3: case OpM3x2: {
+      case OpCmp:
+        assign(d, "mix(" + s(2) + ", " + s(1) + ", vec4(greaterThanEqual(" + s(0) + ", vec4(0.0))))");
+        return true;
+      case OpM4x4:
+      case OpM4x3:
+      case OpM3x4:
+      case OpM3x3:
+      case OpM3x2: {
         const bool four = op == OpM4x4 || op == OpM4x3;
         const uint32_t rows = op == OpM4x4 || op == OpM3x4 ? 4 : op == OpM3x2 ? 2 : 3;
         std::string v = "vec4(";
@@ -221,9 +227,7 @@ class Translator {
         m_code += "  if (any(lessThan(v_tex[" + n(t) + "].xyz, vec3(0.0)))) discard;\n";
         return true;
       }
-      default:
-        error = "instruction " + std::to_string(op) + " is not translated";
-        return false;
+      default: error = "instruction " + std::to_string(op) + " is not translated"; return false;
     }
   }
 
@@ -280,7 +284,8 @@ std::string programVertexSource(const VertexShaderObject& shader, const FixedKey
   s += shader.body.substr(0, split + 1);
   s += "uniform vec4 u_c[96];\nuniform vec4 u_pixel;\nuniform vec4 u_point;\n";
   const std::string q = key.flat ? "flat " : "";
-  s += q + "out vec4 v_diffuse;\n" + q + "out vec4 v_specular;\nout vec4 v_tex[8];\nout float v_fog;\nout float v_depth;\n";
+  s += q + "out vec4 v_diffuse;\n" + q +
+       "out vec4 v_specular;\nout vec4 v_tex[8];\nout float v_fog;\nout float v_depth;\n";
   s += c_vertexHelpers;
   s += "vec4 constant(int i) { return i >= 0 && i < 96 ? u_c[i] : vec4(0.0); }\n";
   s += "void main() {\n";
@@ -310,8 +315,8 @@ std::string programFragmentSource(const PixelShaderObject& shader, const FixedKe
     const uint32_t kind = i < key.stages ? key.stage[i].textureKind : 0;
     s += std::string("uniform ") + types[kind] + " u_s" + n(i) + ";\n";
     const std::string coords = kind == 2 || kind == 3 ? "v_tex[" + n(i) + "].xyz" : "v_tex[" + n(i) + "].xy";
-    s += "vec4 sampleStage" + n(i) + "() { return " + (kind ? "texture(u_s" + n(i) + ", " + coords + ")" : "vec4(1.0)") +
-         "; }\n";
+    s += "vec4 sampleStage" + n(i) + "() { return " +
+         (kind ? "texture(u_s" + n(i) + ", " + coords + ")" : "vec4(1.0)") + "; }\n";
   }
   s += "out vec4 o_colour;\n";
   s += "void main() {\n";

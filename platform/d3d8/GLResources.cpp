@@ -28,7 +28,10 @@ uint32_t fullChainLevels(uint32_t width, uint32_t height, uint32_t depth) {
 
 Surface::Surface(std::shared_ptr<Context> context, BaseTexture* owner, Kind kind, uint32_t width, uint32_t height,
                  D3DFORMAT format, uint32_t usage, D3DPOOL pool, bool counted)
-    : core(std::move(context), pool, counted && !owner), m_owner(owner), m_kind(kind), m_format(format),
+    : core(std::move(context), pool, counted && !owner),
+      m_owner(owner),
+      m_kind(kind),
+      m_format(format),
       m_usage(usage) {
   resize(width, height, format);
 }
@@ -46,7 +49,10 @@ bool Surface::hasStencil() const {
 
 bool Surface::hasAlpha() const {
   switch (m_format) {
-    case D3DFMT_X8R8G8B8: case D3DFMT_R5G6B5: case D3DFMT_X1R5G5B5: case D3DFMT_X4R4G4B4: return false;
+    case D3DFMT_X8R8G8B8:
+    case D3DFMT_R5G6B5:
+    case D3DFMT_X1R5G5B5:
+    case D3DFMT_X4R4G4B4: return false;
     default: return true;
   }
 }
@@ -98,8 +104,9 @@ uint32_t Surface::Release() {
 
 HRESULT Surface::GetDesc(D3DSURFACE_DESC* desc) {
   if (!desc) return D3DERR_INVALIDCALL;
-  *desc = D3DSURFACE_DESC{m_format, D3DRTYPE_SURFACE, m_usage, core.pool, static_cast<uint32_t>(m_data.size()),
-                          D3DMULTISAMPLE_NONE, m_width, m_height};
+  *desc = D3DSURFACE_DESC{
+      m_format, D3DRTYPE_SURFACE, m_usage, core.pool, static_cast<uint32_t>(m_data.size()), D3DMULTISAMPLE_NONE,
+      m_width,  m_height};
   return D3D_OK;
 }
 
@@ -339,8 +346,7 @@ void VolumeTexture::uploadLevel(uint32_t index) {
   GLFormat f = glFormatOf(m_format);
   glBindTexture(GL_TEXTURE_3D, m_texture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  const auto w = static_cast<GLsizei>(l.width), h = static_cast<GLsizei>(l.height),
-             d = static_cast<GLsizei>(l.depth);
+  const auto w = static_cast<GLsizei>(l.width), h = static_cast<GLsizei>(l.height), d = static_cast<GLsizei>(l.depth);
   const auto level = static_cast<GLint>(index);
   if (f.convert == GLFormat::Compressed) {
     glCompressedTexImage3D(GL_TEXTURE_3D, level, f.internal, w, h, d, 0, static_cast<GLsizei>(l.data.size()),
@@ -349,11 +355,9 @@ void VolumeTexture::uploadLevel(uint32_t index) {
     std::vector<uint8_t> converted;
     convertForUpload(m_format, l.data.data(), l.rowPitch, l.width, l.height * l.depth,
                      core.context->currentPaletteColours(), converted);
-    glTexImage3D(GL_TEXTURE_3D, level, static_cast<GLint>(f.internal), w, h, d, 0, f.format, f.type,
-                 converted.data());
+    glTexImage3D(GL_TEXTURE_3D, level, static_cast<GLint>(f.internal), w, h, d, 0, f.format, f.type, converted.data());
   } else {
-    glTexImage3D(GL_TEXTURE_3D, level, static_cast<GLint>(f.internal), w, h, d, 0, f.format, f.type,
-                 l.data.data());
+    glTexImage3D(GL_TEXTURE_3D, level, static_cast<GLint>(f.internal), w, h, d, 0, f.format, f.type, l.data.data());
   }
 }
 
@@ -373,8 +377,9 @@ void VolumeTexture::copyFrom(VolumeTexture& source) {
 HRESULT VolumeTexture::GetLevelDesc(uint32_t level, D3DVOLUME_DESC* desc) {
   if (level >= m_levels.size() || !desc) return D3DERR_INVALIDCALL;
   const Level& l = m_levels[level];
-  *desc = D3DVOLUME_DESC{m_format, D3DRTYPE_VOLUMETEXTURE, m_usage, core.pool, static_cast<uint32_t>(l.data.size()),
-                         l.width, l.height, l.depth};
+  *desc = D3DVOLUME_DESC{
+      m_format, D3DRTYPE_VOLUMETEXTURE, m_usage, core.pool, static_cast<uint32_t>(l.data.size()), l.width, l.height,
+      l.depth};
   return D3D_OK;
 }
 
@@ -408,7 +413,9 @@ BaseTexture* baseOf(IDirect3DBaseTexture8* texture) { return dynamic_cast<BaseTe
 template <class I, class D>
 Buffer<I, D>::Buffer(std::shared_ptr<Context> context, uint32_t length, uint32_t usage, uint32_t fvfOrFormat,
                      D3DPOOL pool)
-    : core(std::move(context), pool, pool == D3DPOOL_DEFAULT), m_data(length), m_usage(usage),
+    : core(std::move(context), pool, pool == D3DPOOL_DEFAULT),
+      m_data(length),
+      m_usage(usage),
       m_fvfOrFormat(fvfOrFormat) {
   if (pool == D3DPOOL_SYSTEMMEM || pool == D3DPOOL_SCRATCH) return;
   core.context->makeCurrent();
@@ -426,14 +433,19 @@ Buffer<I, D>::~Buffer() {
 }
 
 template <>
-D3DRESOURCETYPE VertexBuffer::GetType() { return D3DRTYPE_VERTEXBUFFER; }
+D3DRESOURCETYPE VertexBuffer::GetType() {
+  return D3DRTYPE_VERTEXBUFFER;
+}
 template <>
-D3DRESOURCETYPE IndexBuffer::GetType() { return D3DRTYPE_INDEXBUFFER; }
+D3DRESOURCETYPE IndexBuffer::GetType() {
+  return D3DRTYPE_INDEXBUFFER;
+}
 
 template <class I, class D>
 HRESULT Buffer<I, D>::Lock(uint32_t offset, uint32_t size, uint8_t** data, uint32_t flags) {
   if (!data) return D3DERR_INVALIDCALL;
-  const uint64_t end = static_cast<uint64_t>(offset) + (size == 0 ? m_data.size() - std::min<size_t>(offset, m_data.size()) : size);
+  const uint64_t end =
+      static_cast<uint64_t>(offset) + (size == 0 ? m_data.size() - std::min<size_t>(offset, m_data.size()) : size);
   if (offset > m_data.size() || end > m_data.size()) {
     *data = nullptr;
     return D3DERR_INVALIDCALL;

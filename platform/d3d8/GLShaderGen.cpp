@@ -55,8 +55,9 @@ std::string operation(uint32_t op, const std::string& s, uint32_t stage) {
     case 19: return s == ".a" ? a1 : a1 + " * " + a2 + " + a1.a";
     case 20: return s == ".a" ? a1 : "(1.0 - a1.a) * " + a2 + " + " + a1;
     case 21: return s == ".a" ? a1 : "(vec3(1.0) - " + a1 + ") * " + a2 + " + a1.a";
-    case 24: return s == ".a" ? "vec4(4.0 * dot(a1.rgb - 0.5, a2.rgb - 0.5)).a"
-                              : "vec3(4.0 * dot(a1.rgb - 0.5, a2.rgb - 0.5))";
+    case 24:
+      return s == ".a" ? "vec4(4.0 * dot(a1.rgb - 0.5, a2.rgb - 0.5)).a"
+                       : "vec3(4.0 * dot(a1.rgb - 0.5, a2.rgb - 0.5))";
     case 25: return a0 + " + " + a1 + " * " + a2;
     case 26: return "mix(" + a2 + ", " + a1 + ", " + a0 + ")";
     default: return a1;  // premodulate and bump mapping pass the first argument
@@ -310,7 +311,9 @@ std::string fixedFragmentShader(const FixedKey& key) {
   for (uint32_t i = 0; i < key.stages; ++i) {
     const StageKey& st = key.stage[i];
     const std::string si = n(i);
-    std::string tc = key.pointSprite ? "vec4(gl_PointCoord, 0.0, 1.0)" : "v_tex[" + si + "]";
+    // A vertex program's stages read the output register their index names.
+    const std::string set = key.vertexProgram ? n(st.texCoordIndex & 7) : si;
+    std::string tc = key.pointSprite ? "vec4(gl_PointCoord, 0.0, 1.0)" : "v_tex[" + set + "]";
     const uint32_t count = st.transformFlags & 0xFF;
     if ((st.transformFlags & c_ttffProjected) && count >= 2 && !key.pointSprite) {
       const char* last = count == 2 ? "y" : count == 3 ? "z" : "w";
@@ -324,16 +327,16 @@ std::string fixedFragmentShader(const FixedKey& key) {
       s += "  vec4 tex" + si + " = texture(u_s" + si + ", " + tc + ".xyz);\n";
     }
     s += "  {\n";
-    s += "    vec4 a1 = " + argument(st.colorArg1, i) + ", a2 = " + argument(st.colorArg2, i) + ", a0 = " +
-         argument(st.colorArg0, i) + ";\n";
+    s += "    vec4 a1 = " + argument(st.colorArg1, i) + ", a2 = " + argument(st.colorArg2, i) +
+         ", a0 = " + argument(st.colorArg0, i) + ";\n";
     s += "    vec3 rgb = clamp(" + operation(st.colorOp, ".rgb", i) + ", 0.0, 1.0);\n";
     if (st.alphaOp == D3DTOP_DISABLE) {
       s += "    float alpha = " + std::string(i == 0 ? "v_diffuse" : "current") + ".a;\n";
     } else if (st.colorOp == 24) {
       s += "    float alpha = rgb.r;\n";
     } else {
-      s += "    a1 = " + argument(st.alphaArg1, i) + "; a2 = " + argument(st.alphaArg2, i) + "; a0 = " +
-           argument(st.alphaArg0, i) + ";\n";
+      s += "    a1 = " + argument(st.alphaArg1, i) + "; a2 = " + argument(st.alphaArg2, i) +
+           "; a0 = " + argument(st.alphaArg0, i) + ";\n";
       s += "    float alpha = clamp(" + operation(st.alphaOp, ".a", i) + ", 0.0, 1.0);\n";
     }
     s += std::string("    ") + ((st.resultArg & c_taSelectMask) == c_taTemp ? "temp" : "current") +

@@ -165,7 +165,7 @@ TEST_F(GLRendererTest, RenderTargetDrawnOntoTheBackBufferAndTheBackBufferCopy) {
   RenderStateCache::applyStates();
   const std::vector<uint32_t> frame = backBuffer();
   auto at = [&](int x, int y) { return frame[static_cast<size_t>(y) * 640 + x]; };
-  EXPECT_EQ(at(100, 50), 0xFFFF0000u);   // the target's top row, on top
+  EXPECT_EQ(at(100, 50), 0xFFFF0000u);  // the target's top row, on top
   EXPECT_EQ(at(227, 65), 0xFFFF0000u);
   EXPECT_EQ(at(150, 66), 0xFF0000FFu);
   EXPECT_EQ(at(132, 114), 0xFF00FF00u);
@@ -223,7 +223,8 @@ class GLSpriteTest : public GLRendererTest {
     m_dir.emplace("orka-gl-sprites");
     fs::create_directories(m_dir->path() / "Shaders");
     for (const auto& file : fs::directory_iterator(samples)) {
-      if (file.path().extension() == ".vs") fs::copy_file(file.path(), m_dir->path() / "Shaders" / file.path().filename());
+      if (file.path().extension() == ".vs")
+        fs::copy_file(file.path(), m_dir->path() / "Shaders" / file.path().filename());
     }
     m_savedFolder = platform::getCurrentFolder();
     ASSERT_TRUE(platform::setCurrentFolder(m_dir->str()));

@@ -28,9 +28,10 @@ TEST_F(GLBehaviourTest, AdapterDescribesTheGLDevice) {
             D3D_OK);
   IDirect3DDevice8* second = nullptr;
   D3DPRESENT_PARAMETERS p = parameters();
-  EXPECT_EQ(object->CreateDevice(0, D3DDEVTYPE_HAL, nullptr,
-                                 D3DCREATE_HARDWARE_VERTEXPROCESSING | D3DCREATE_SOFTWARE_VERTEXPROCESSING, &p, &second),
-            D3DERR_INVALIDCALL);
+  EXPECT_EQ(
+      object->CreateDevice(0, D3DDEVTYPE_HAL, nullptr,
+                           D3DCREATE_HARDWARE_VERTEXPROCESSING | D3DCREATE_SOFTWARE_VERTEXPROCESSING, &p, &second),
+      D3DERR_INVALIDCALL);
   p.AutoDepthStencilFormat = D3DFMT_D15S1;
   EXPECT_EQ(object->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &p, &second),
             D3DERR_NOTAVAILABLE);
@@ -42,7 +43,8 @@ TEST_F(GLBehaviourTest, LossNeedsReturnThenResetAndManagedTexturesKeepTheirTexel
   D3DLOCKED_RECT r{};
   ASSERT_EQ(managed->LockRect(0, &r, nullptr, 0), D3D_OK);
   for (int y = 0; y < 8; ++y) {
-    for (int x = 0; x < 8; ++x) reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(r.pBits) + y * r.Pitch)[x] = 0xFF2468ACu;
+    for (int x = 0; x < 8; ++x)
+      reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(r.pBits) + y * r.Pitch)[x] = 0xFF2468ACu;
   }
   managed->UnlockRect(0);
   IDirect3DVertexBuffer8* dynamic = nullptr;
@@ -102,8 +104,8 @@ TEST_F(GLBehaviourTest, BufferLocksHonourTheirFlagsAndBounds) {
   auto writeQuad = [&](uint32_t first, float x0, uint32_t colour, uint32_t flags) {
     uint8_t* p = nullptr;
     ASSERT_EQ(vb->Lock(first * sizeof(RhwVertex), 4 * sizeof(RhwVertex), &p, flags), D3D_OK);
-    const RhwVertex v[4] = {{x0, 0, 0.5f, 1, colour}, {x0 + 8, 0, 0.5f, 1, colour}, {x0, 8, 0.5f, 1, colour},
-                            {x0 + 8, 8, 0.5f, 1, colour}};
+    const RhwVertex v[4] = {
+        {x0, 0, 0.5f, 1, colour}, {x0 + 8, 0, 0.5f, 1, colour}, {x0, 8, 0.5f, 1, colour}, {x0 + 8, 8, 0.5f, 1, colour}};
     std::memcpy(p, v, sizeof v);
     ASSERT_EQ(vb->Unlock(), D3D_OK);
   };

@@ -105,7 +105,8 @@ TEST_F(GLTextureTest, Dxt1MatchesTheTextureConverterDecode) {
   D3DLOCKED_RECT r{};
   ASSERT_EQ(t->LockRect(0, &r, nullptr, 0), D3D_OK);
   ASSERT_EQ(r.Pitch, 16);
-  for (int b = 0; b < 4; ++b) std::memcpy(static_cast<uint8_t*>(r.pBits) + (b / 2) * r.Pitch + (b % 2) * 8, blocks[b], 8);
+  for (int b = 0; b < 4; ++b)
+    std::memcpy(static_cast<uint8_t*>(r.pBits) + (b / 2) * r.Pitch + (b % 2) * 8, blocks[b], 8);
   ASSERT_EQ(t->UnlockRect(0), D3D_OK);
 
   // The converter's pitch is of one pixel row of blocks' texels.
@@ -253,8 +254,8 @@ TEST_F(GLTextureTest, VolumeSlicesAndUpdateTextureCarryTheirTexels) {
   device->SetVertexShader(D3DFVF_XYZRHW | D3DFVF_TEX1 | D3DFVF_TEXCOORDSIZE(D3DFVF_TEXTUREFORMAT3, 0));
   // Texel (1, 2) of slice 3: the centre of that texel.
   const float u = 1.5f / 4, v = 2.5f / 4, w = 3.5f / 4;
-  const V quadVertices[4] = {{0, 0, 0.5f, 1, u, v, w}, {4, 0, 0.5f, 1, u, v, w}, {0, 4, 0.5f, 1, u, v, w},
-                             {4, 4, 0.5f, 1, u, v, w}};
+  const V quadVertices[4] = {
+      {0, 0, 0.5f, 1, u, v, w}, {4, 0, 0.5f, 1, u, v, w}, {0, 4, 0.5f, 1, u, v, w}, {4, 4, 0.5f, 1, u, v, w}};
   ASSERT_EQ(device->BeginScene(), D3D_OK);
   ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quadVertices, sizeof(V)), D3D_OK);
   ASSERT_EQ(device->EndScene(), D3D_OK);

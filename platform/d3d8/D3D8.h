@@ -4,7 +4,7 @@
 // (vertex and index buffers, surfaces, 2D, cube and volume textures). Every
 // object is reference counted (AddRef/Release; created objects carry one
 // reference). Calls answer result codes of D3D8Types.h. Backends: a headless
-// device (memory-backed, recording) and, later, an OpenGL device. Main thread only.
+// device (memory-backed, recording) and an OpenGL device (GLD3D8.h). Main thread only.
 #include "platform/d3d8/D3D8Types.h"
 
 namespace orka::d3d8 {
@@ -200,11 +200,12 @@ class IDirect3DBackend {
   virtual bool enumDisplaySettings(uint32_t index, SystemDisplaySetting& setting) = 0;
 };
 
-// Replaces the process's backend (null: none, Direct3DCreate8 answers null).
+// Replaces the process's backend (null: none; Direct3DCreate8 then installs the default one).
 void setDirect3DBackend(IDirect3DBackend* backend);
 IDirect3DBackend* getDirect3DBackend();
 
-// A device object of the installed backend, or null.
+// A device object of the installed backend (installing the default one when
+// none is: OpenGL with a display, headless without), or null.
 IDirect3D8* Direct3DCreate8(uint32_t sdkVersion);
 // The system's display settings from index 0 on; false past the last.
 bool enumSystemDisplaySettings(uint32_t index, SystemDisplaySetting& setting);

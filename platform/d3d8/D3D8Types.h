@@ -66,6 +66,10 @@ enum D3DFORMAT : uint32_t {
 // Bits per pixel of a format (DXT formats 4 or 8; 0 for unknown ones).
 uint32_t formatBits(D3DFORMAT format);
 bool isDepthFormat(D3DFORMAT format);
+bool isBlockFormat(D3DFORMAT format);  // the DXT formats: 4x4 blocks
+// Bytes per row (per row of blocks) and rows (block rows) of a level.
+int32_t formatPitch(uint32_t width, D3DFORMAT format);
+uint32_t formatRows(uint32_t height, D3DFORMAT format);
 
 enum D3DPOOL : uint32_t { D3DPOOL_DEFAULT = 0, D3DPOOL_MANAGED = 1, D3DPOOL_SYSTEMMEM = 2, D3DPOOL_SCRATCH = 3 };
 

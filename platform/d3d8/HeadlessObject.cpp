@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/d3d8/DeviceRules.h"
 #include "platform/d3d8/HeadlessInternal.h"
 
 namespace orka::d3d8 {
@@ -153,18 +154,7 @@ HRESULT Object::CreateDevice(uint32_t adapter, D3DDEVTYPE type, HWND focusWindow
   if (m_control->takeFault("CreateDevice", injected)) return injected;
   if (!device || !parameters || adapter != 0 || type != D3DDEVTYPE_HAL) return D3DERR_INVALIDCALL;
   *device = nullptr;
-  const uint32_t processing = flags & (D3DCREATE_SOFTWARE_VERTEXPROCESSING | D3DCREATE_HARDWARE_VERTEXPROCESSING |
-                                       D3DCREATE_MIXED_VERTEXPROCESSING);
-  // Exactly one vertex-processing flag; a pure device processes in hardware only.
-  if (processing == 0 || (processing & (processing - 1)) != 0) return D3DERR_INVALIDCALL;
-  const uint32_t devCaps = m_control->adapter.caps.DevCaps;
-  if ((flags & D3DCREATE_PUREDEVICE) &&
-      (processing != D3DCREATE_HARDWARE_VERTEXPROCESSING || !(devCaps & D3DDEVCAPS_PUREDEVICE))) {
-    return D3DERR_INVALIDCALL;
-  }
-  if (processing != D3DCREATE_SOFTWARE_VERTEXPROCESSING && !(devCaps & D3DDEVCAPS_HWTRANSFORMANDLIGHT)) {
-    return D3DERR_INVALIDCALL;
-  }
+  if (failed(checkBehaviourFlags(flags, m_control->adapter.caps.DevCaps))) return D3DERR_INVALIDCALL;
   HRESULT check = checkParameters(*parameters);
   if (failed(check)) return check;
   *device = new Device(this, m_control, parameters->hDeviceWindow ? parameters->hDeviceWindow : focusWindow, flags,
@@ -175,13 +165,7 @@ HRESULT Object::CreateDevice(uint32_t adapter, D3DDEVTYPE type, HWND focusWindow
 HRESULT Object::checkParameters(const D3DPRESENT_PARAMETERS& p) const {
   if (p.EnableAutoDepthStencil && !acceptsDepth(p.AutoDepthStencilFormat)) return D3DERR_NOTAVAILABLE;
   if (p.Windowed) return D3D_OK;
-  for (const D3DDISPLAYMODE& m : m_control->adapter.modes) {
-    if (m.Width == p.BackBufferWidth && m.Height == p.BackBufferHeight && m.Format == p.BackBufferFormat &&
-        (p.FullScreen_RefreshRateInHz == 0 || m.RefreshRate == p.FullScreen_RefreshRateInHz)) {
-      return D3D_OK;
-    }
-  }
-  return D3DERR_INVALIDCALL;
+  return modeListed(m_control->adapter.modes, p) ? D3D_OK : D3DERR_INVALIDCALL;
 }
 
 namespace {

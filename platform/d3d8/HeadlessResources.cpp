@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <unordered_map>
 
+#include "platform/d3d8/DeviceRules.h"
 #include "platform/d3d8/HeadlessInternal.h"
 
 namespace orka::d3d8 {
@@ -63,6 +64,20 @@ uint32_t fvfStride(uint32_t fvf) {
   return stride;
 }
 
+bool isBlockFormat(D3DFORMAT f) {
+  return f == D3DFMT_DXT1 || f == D3DFMT_DXT2 || f == D3DFMT_DXT3 || f == D3DFMT_DXT4 || f == D3DFMT_DXT5;
+}
+
+int32_t formatPitch(uint32_t width, D3DFORMAT format) {
+  if (isBlockFormat(format)) return static_cast<int32_t>(std::max(1u, (width + 3) / 4) * (formatBits(format) * 2));
+  uint32_t bits = formatBits(format);
+  return static_cast<int32_t>((width * (bits ? bits : 32) + 7) / 8);
+}
+
+uint32_t formatRows(uint32_t height, D3DFORMAT format) {
+  return isBlockFormat(format) ? std::max(1u, (height + 3) / 4) : height;
+}
+
 namespace headless {
 
 namespace {
@@ -72,19 +87,6 @@ std::unordered_map<const void*, uint32_t>& ids() {
   return map;
 }
 
-bool isBlockFormat(D3DFORMAT f) {
-  return f == D3DFMT_DXT1 || f == D3DFMT_DXT2 || f == D3DFMT_DXT3 || f == D3DFMT_DXT4 || f == D3DFMT_DXT5;
-}
-
-int32_t pitchOf(uint32_t width, D3DFORMAT format) {
-  if (isBlockFormat(format)) return static_cast<int32_t>(std::max(1u, (width + 3) / 4) * (formatBits(format) * 2));
-  uint32_t bits = formatBits(format);
-  return static_cast<int32_t>((width * (bits ? bits : 32) + 7) / 8);
-}
-
-uint32_t rowsOf(uint32_t height, D3DFORMAT format) {
-  return isBlockFormat(format) ? std::max(1u, (height + 3) / 4) : height;
-}
 }  // namespace
 
 std::string hex(uint32_t value) {
@@ -129,11 +131,11 @@ void Surface::resize(uint32_t width, uint32_t height, D3DFORMAT format) {
   m_width = width;
   m_height = height;
   m_format = format;
-  m_pitch = pitchOf(width, format);
-  m_data.assign(static_cast<size_t>(m_pitch) * rowsOf(height, format), 0);
+  m_pitch = formatPitch(width, format);
+  m_data.assign(static_cast<size_t>(m_pitch) * formatRows(height, format), 0);
 }
 
-uint32_t Surface::rows() const { return rowsOf(m_height, m_format); }
+uint32_t Surface::rows() const { return formatRows(m_height, m_format); }
 
 uint32_t Surface::AddRef() { return m_owner ? m_owner->AddRef() : ++core.refs; }
 
@@ -157,19 +159,8 @@ HRESULT Surface::LockRect(D3DLOCKED_RECT* locked, const RECT* rect, uint32_t fla
   HRESULT injected;
   if (core.control->takeFault("LockRect", injected)) return injected;
   if (!locked || m_locked) return D3DERR_INVALIDCALL;
-  uint32_t x = 0, y = 0;
-  if (rect) {
-    if (rect->left < 0 || rect->top < 0 || rect->left >= rect->right || rect->top >= rect->bottom ||
-        static_cast<uint32_t>(rect->right) > m_width || static_cast<uint32_t>(rect->bottom) > m_height) {
-      return D3DERR_INVALIDCALL;
-    }
-    x = static_cast<uint32_t>(rect->left);
-    y = static_cast<uint32_t>(rect->top);
-  }
-  uint32_t bits = formatBits(m_format);
-  size_t offset = isBlockFormat(m_format)
-                      ? static_cast<size_t>(y / 4) * m_pitch + (x / 4) * bits * 2
-                      : static_cast<size_t>(y) * m_pitch + x * (bits / 8);
+  size_t offset = 0;
+  if (!rectLockOffset(rect, m_width, m_height, m_format, m_pitch, offset)) return D3DERR_INVALIDCALL;
   locked->Pitch = m_pitch;
   locked->pBits = m_data.data() + offset;
   m_locked = true;
@@ -274,8 +265,8 @@ VolumeTexture::VolumeTexture(std::shared_ptr<HeadlessControl> control, uint32_t 
     level.width = std::max(1u, width >> i);
     level.height = std::max(1u, height >> i);
     level.depth = std::max(1u, depth >> i);
-    level.rowPitch = pitchOf(level.width, format);
-    level.slicePitch = level.rowPitch * static_cast<int32_t>(rowsOf(level.height, format));
+    level.rowPitch = formatPitch(level.width, format);
+    level.slicePitch = level.rowPitch * static_cast<int32_t>(formatRows(level.height, format));
     level.data.assign(static_cast<size_t>(level.slicePitch) * level.depth, 0);
     m_levels.push_back(std::move(level));
   }
@@ -296,13 +287,8 @@ HRESULT VolumeTexture::LockBox(uint32_t level, D3DLOCKED_BOX* locked, const D3DB
   Level& l = m_levels[level];
   if (l.locked) return D3DERR_INVALIDCALL;
   size_t offset = 0;
-  if (box) {
-    if (box->Left >= box->Right || box->Top >= box->Bottom || box->Front >= box->Back || box->Right > l.width ||
-        box->Bottom > l.height || box->Back > l.depth) {
-      return D3DERR_INVALIDCALL;
-    }
-    offset = static_cast<size_t>(box->Front) * l.slicePitch + static_cast<size_t>(box->Top) * l.rowPitch +
-             box->Left * (formatBits(m_format) / 8);
+  if (!boxLockOffset(box, l.width, l.height, l.depth, m_format, l.rowPitch, l.slicePitch, offset)) {
+    return D3DERR_INVALIDCALL;
   }
   locked->RowPitch = l.rowPitch;
   locked->SlicePitch = l.slicePitch;

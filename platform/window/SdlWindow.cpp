@@ -181,7 +181,10 @@ NativeWindow createWindow(const WindowDesc& desc, WindowProc proc) {
   uint32_t flags = SDL_WINDOW_HIDDEN;
   if (desc.popup) flags |= SDL_WINDOW_BORDERLESS;
   if (desc.topmost) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
-  SDL_Window* w = SDL_CreateWindow(desc.title.c_str(), desc.x, desc.y, desc.width, desc.height, flags);
+  // The OpenGL device draws into the window it is given; without GL a plain window serves.
+  SDL_Window* w = SDL_CreateWindow(desc.title.c_str(), desc.x, desc.y, desc.width, desc.height,
+                                   flags | SDL_WINDOW_OPENGL);
+  if (!w) w = SDL_CreateWindow(desc.title.c_str(), desc.x, desc.y, desc.width, desc.height, flags);
   if (!w) {
     g_error = SDL_GetError();
     return nullptr;

@@ -547,6 +547,8 @@ void gameEventSeeds() {
     events.sendEvent(orka::ks::GEDatabaseCompleteAck());
     put("game_events", "stream", sectionsOf(events, 1, 6, true));
   }
+}
+
 // Standard meshes (first byte even) and skins (odd) of the mesh file target.
 void meshFileSeeds() {
   using geom::test::SmLod;
@@ -593,6 +595,8 @@ void shaderProgramSeeds() {
   put("shader_tokens", "pixel", tokenFile(assembleShader(pixel, "seed", ProgramKind::Pixel).tokens));
   put("shader_tokens", "declaration", tokenFile({0x20000000, 0x40020000, 0x40040005, 0x40010007, 0x40010008,
                                                  0x40020009, 0xFFFFFFFF}));
+}
+
 // Shadow-bit records: a tile of 1024 x 2 texels (a lit row, a row of 8-texel
 // runs), a tile without bits, and a record cut short.
 void shadowBitsSeeds() {

@@ -8,12 +8,15 @@ namespace orka::tes2::world {
 
 IObjectTemplate* readObjectTemplate(const std::string& text) {
   size_t begin = text.find_first_not_of(" \t");
+  size_t end = text.find_last_not_of(" \t");
   std::string word;
-  if (begin != std::string::npos && text[begin] == '"')
-    word = text.substr(begin + 1, text.find('"', begin + 1) - begin - 1);
-  else if (begin != std::string::npos)
+  IObjectTemplate* found = nullptr;
+  if (begin != std::string::npos && g_objectTemplateManager) {
+    // A quoted name reaches here whole, blanks included.
+    found = g_objectTemplateManager->findTemplate(text.substr(begin, end + 1 - begin));
     word = text.substr(begin, text.find_first_of(" \t", begin) - begin);
-  IObjectTemplate* found = g_objectTemplateManager ? g_objectTemplateManager->findTemplate(word) : nullptr;
+    if (!found) found = g_objectTemplateManager->findTemplate(word);
+  }
   io::OldConsole* console = io::getCurrentConsole();
   if (!found && console && !console->getWorkingPath().empty())
     ORKA_LOG_AT(DTError, "", 0, "") << "ObjectTemplate:" << word << " not found. object.create fails!";

@@ -1,4 +1,5 @@
 #include "engine/core/ConsoleDictionary.h"
+#include "engine/io/OldConsole.h"
 #include "engine/world/ObjectTemplate.h"
 #include "engine/world/ObjectTemplateManager.h"
 #include "engine/world/TemplateProperty.h"
@@ -34,6 +35,9 @@ void WorldTemplateModule::getClassList(std::vector<ClassEntry>& list) {
 
 bool WorldTemplateModule::init() {
   consoleDictionary().registerCommands(templateCommandList());
+  // The template writer names grips by these constants; a console that
+  // already has them keeps its values.
+  for (uint8_t grip : {0, 1, 2, 4, 8, 32, 36, 128}) io::defineConsoleConstant(gripName(grip), std::to_string(grip));
   if (g_objectTemplateManager)
     for (const auto& entry : c_engineTypes) g_objectTemplateManager->registerTemplateType(entry.classId, entry.typeName);
   return true;

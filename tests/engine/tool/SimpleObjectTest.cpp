@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "ToolTestSupport.h"
+#include "engine/core/BoundingBox.h"
+#include "engine/core/RefCounted.h"
+#include "engine/geom/IGeometryTemplate.h"
+#include "engine/world/IComponentPools.h"
+#include "engine/world/IGame.h"
+#include "engine/world/IObject.h"
+#include "engine/world/ObjectTemplate.h"
+#include "engine/world/SimpleObject.h"
+#include "tests/engine/input/LogCapture.h"
+
+namespace orka::tes2::tool::test {
+namespace {
+
+using namespace world;
+
+class FakeArmor final : public RefCounted<IArmor> {
+ public:
+  IBase* queryInterface(InterfaceId iid) override { return iid == CIArmor || iid == IID_IBase ? this : nullptr; }
+  void setOwner(IObject*) override {}
+  void configure(const ArmorSettings& s) override { settings = s; hitPoints = s.hitPoints; }
+  void takeDamage(float amount) override { hitPoints -= amount; }
+  void addHitPoints(float amount) override { hitPoints += amount; }
+  bool update(float) override { return true; }
+  float getMaxHitPoints() override { return settings.maxHitPoints; }
+  void setHitPoints(float value) override { hitPoints = value; }
+  bool isChangingHitPoints() override { return changing; }
+  bool isDestroyed() override { return hitPoints <= 0.0f; }
+  void markCollided() override {}
+  void setCollisionMaterial(int32_t) override {}
+  bool isRecentDamageSource(IObject*) override { return false; }
+  void recordDamageShare(IObject*) override {}
+  void setCollisionHeight(float) override {}
+
+  ArmorSettings settings;
+  float hitPoints = 0.0f;
+  bool changing = true;
+};
+
+class FakePools final : public IComponentPools {
+ public:
+  IPhysicsNodeSetup* createPhysicsNode(PhysicsNodeKind) override { return nullptr; }
+  IResponseSetup* createResponse(ResponseKind) override { return nullptr; }
+  IArmor* createArmor(const ArmorEffectMap&) override {
+    lastArmor = new FakeArmor();
+    return lastArmor;
+  }
+  bool addNode(IBase*) override { return true; }
+  void removeNode(IBase*) override {}
+
+  FakeArmor* lastArmor = nullptr;
+};
+
+class FakeGame final : public RefCounted<IGame, IGameServer> {
+ public:
+  IBase* queryInterface(InterfaceId iid) override {
+    if (iid == IID_IGameServer) return server ? static_cast<IGameServer*>(this) : nullptr;
+    return iid == IID_IBase ? static_cast<IGame*>(this) : nullptr;
+  }
+  std::string getSavePath() override { return {}; }
+  bool isAiLevel() override { return false; }
+  void removeObject(IObject* object) override { removed.push_back(object); }
+  void handleProjectileCollision(IObject*, IObject*, const Vec3&, const Vec3&, const Vec3&, int32_t,
+                                 int32_t) override {}
+  void handleObjectCollision(IObject*, IObject*, const Vec3&, const Vec3&, const Vec3&, int32_t, int32_t) override {
+    ++objectCollisions;
+  }
+  void reportObjectDestroyed(IObject*, uint32_t code, int32_t, int32_t, int32_t, const Vec3&, int32_t, int32_t,
+                             int32_t) override {
+    reports.push_back(code);
+  }
+
+  bool server = true;
+  std::vector<IObject*> removed;
+  std::vector<uint32_t> reports;
+  int objectCollisions = 0;
+};
+
+class AlphaGeometry final : public RefCounted<geom::IGeometry, IGeometryAlpha> {
+ public:
+  IBase* queryInterface(InterfaceId iid) override {
+    if (iid == IID_IGeometryAlpha) return static_cast<IGeometryAlpha*>(this);
+    return iid == CIGeometry || iid == IID_IBase ? static_cast<geom::IGeometry*>(this) : nullptr;
+  }
+  geom::IGeometryTemplate* getTemplate() override { return nullptr; }
+  const BoundingBox& getBoundingBox() const override { return m_box; }
+  float getRadius() const override { return 1.0f; }
+  void setTransform(const Mat4*) override {}
+  void updateBrightness(float, float) override {}
+  void setAlpha(uint8_t value) override { alpha = value; }
+
+  int alpha = -1;
+
+ private:
+  BoundingBox m_box;
+};
+
+class SimpleObjectTest : public ToolFolderTest {
+ protected:
+  void SetUp() override {
+    ToolFolderTest::SetUp();
+    g_componentPools = &m_pools;
+    g_game = &m_game;
+  }
+  void TearDown() override {
+    ToolFolderTest::TearDown();
+    g_componentPools = nullptr;
+    g_game = nullptr;
+  }
+
+  SimpleObjectImpl* make(const std::string& lines) {
+    run("ObjectTemplate.create SimpleObject crate\n" + lines);
+    IObject* object = g_objectTemplateManager->findTemplate("crate")->createObject();
+    object->start();
+    return static_cast<SimpleObjectImpl*>(object);
+  }
+
+  FakePools m_pools;
+  FakeGame m_game;
+};
+
+TEST_F(SimpleObjectTest, DestroyedObjectFadesThenIsRemoved) {
+  SimpleObjectImpl* object = make("ObjectTemplate.hasArmor 1\n");
+  auto* geometry = new AlphaGeometry();
+  object->setComponent(CIGeometry, static_cast<geom::IGeometry*>(geometry));
+  geometry->release();
+  object->handleEvent(20, 0);
+  ASSERT_TRUE(object->isDestroyed());
+  object->update(1.0f, 0);  // notes the death only
+  EXPECT_EQ(object->getTimeToLive(), 10.0f);
+  for (int i = 0; i < 9; ++i) object->update(1.0f, 0);
+  EXPECT_EQ(object->getTimeToLive(), 1.0f);
+  EXPECT_EQ(geometry->alpha, 127);
+  EXPECT_TRUE(m_game.removed.empty());
+  object->update(1.0f, 0);
+  object->update(0.5f, 0);
+  EXPECT_EQ(m_game.removed, std::vector<IObject*>{object});
+  object->release();
+}
+
+TEST_F(SimpleObjectTest, ResetWhenRemovedRepairsAnArmoredObject) {
+  SimpleObjectImpl* object = make("ObjectTemplate.hasArmor 1\nObjectTemplate.resetWhenRemoved 1\n");
+  FakeArmor* armor = m_pools.lastArmor;
+  armor->hitPoints = 0.0f;
+  object->handleEvent(20, 0);
+  for (int i = 0; i < 12; ++i) object->update(1.0f, 0);
+  EXPECT_FALSE(object->isDestroyed());
+  EXPECT_EQ(armor->hitPoints, 10.0f);
+  EXPECT_TRUE(m_game.removed.empty());
+  object->release();
+}
+
+TEST_F(SimpleObjectTest, ArmorEventsNeedAChangeInProgress) {
+  SimpleObjectImpl* object = make("ObjectTemplate.hasArmor 1\n");
+  m_pools.lastArmor->changing = false;
+  object->handleEvent(20, 0);
+  EXPECT_FALSE(object->isDestroyed());
+  m_pools.lastArmor->changing = true;
+  object->handleEvent(19, 0);
+  EXPECT_TRUE(object->isCriticallyDamaged());
+  object->handleEvent(18, 0);
+  EXPECT_FALSE(object->isCriticallyDamaged());
+  object->release();
+}
+
+TEST_F(SimpleObjectTest, OwnMaterial99IsReportedOnlyByTheServer) {
+  SimpleObjectImpl* object = make("");
+  ObjectContact contact;
+  contact.material = 99;
+  EXPECT_TRUE(object->handleCollision(nullptr, contact));
+  EXPECT_EQ(m_game.reports, std::vector<uint32_t>{1343554297u});
+  m_game.server = false;
+  EXPECT_TRUE(object->handleCollision(nullptr, contact));
+  EXPECT_EQ(m_game.reports.size(), 1u);
+  object->release();
+}
+
+TEST_F(SimpleObjectTest, NanContactSpeedIsLoggedAndStillHandled) {
+  SimpleObjectImpl* object = make("ObjectTemplate.hasArmor 1\n");
+  tes2::test::LogCapture log;
+  ObjectContact contact;
+  contact.velocity = Vec3(std::numeric_limits<float>::quiet_NaN(), 0.0f, 1.0f);
+  contact.material = 5;
+  EXPECT_TRUE(object->handleCollision(nullptr, contact));
+  ASSERT_FALSE(log.texts().empty());
+  EXPECT_NE(log.texts().back().find(" other: terrain"), std::string::npos) << log.texts().back();
+  EXPECT_NE(log.texts().back().find(" me:crate"), std::string::npos) << log.texts().back();
+  EXPECT_EQ(m_game.objectCollisions, 1);
+  object->release();
+}
+
+TEST_F(SimpleObjectTest, TemplateFieldsReachTheArmor) {
+  SimpleObjectImpl* object = make("ObjectTemplate.hasArmor 1\nObjectTemplate.maxHitPoints 40\n"
+                                  "ObjectTemplate.hitPoints 30\nObjectTemplate.explosionMaterial 7\n");
+  ASSERT_NE(m_pools.lastArmor, nullptr);
+  EXPECT_EQ(m_pools.lastArmor->settings.maxHitPoints, 40.0f);
+  EXPECT_EQ(m_pools.lastArmor->settings.hitPoints, 30.0f);
+  EXPECT_EQ(m_pools.lastArmor->settings.explosionMaterial, 7);
+  EXPECT_TRUE(object->getFlags() & OFHasUpdate);
+  object->release();
+}
+
+}  // namespace
+}  // namespace orka::tes2::tool::test

@@ -51,7 +51,7 @@ std::string ObjectTemplateManager::getTemplateTypeName(ClassId classId) {
 
 ClassId ObjectTemplateManager::getTemplateClassId(const std::string& typeName) {
   for (const auto& [classId, name] : m_typeNames)
-    if (typeName.size() <= name.size() && compareNoCaseN(name, typeName, typeName.size()) == 0) return classId;
+    if (typeName.size() <= name.size() && startsWithNoCase(name, typeName, typeName.size())) return classId;
   return 0;
 }
 

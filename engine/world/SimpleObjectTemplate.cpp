@@ -83,11 +83,13 @@ bool SimpleObjectTemplate::writeScript(io::IBasicStream* out) {
   std::string sound;
   std::string source = g_objectTemplateManager ? g_objectTemplateManager->getTemplateSourceFile(getName()) : "";
   size_t slash = source.rfind('/');
-  size_t cut = slash == std::string::npos ? 0 : slash + 1;
+  std::string folder = slash == std::string::npos ? std::string() : source.substr(0, slash + 1);
   if (soundScripts.attachToListener && !soundScripts.scriptPaths().empty())
     sound += std::string(P) + "setAttachToListener 1\n";
+  // Only a path that lies in the script's folder is written relative to it.
   for (const std::string& path : soundScripts.scriptPaths())
-    sound += std::string(P) + "loadSoundScript " + scriptName(path.substr(std::min(cut, path.size()))) + "\n";
+    sound += std::string(P) + "loadSoundScript " +
+             scriptName(path.compare(0, folder.size(), folder) == 0 ? path.substr(folder.size()) : path) + "\n";
   if (!writeAll(out, sound)) return false;
 
   std::string text;

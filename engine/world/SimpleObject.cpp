@@ -50,6 +50,8 @@ SimpleObjectImpl::SimpleObjectImpl(IObjectTemplate* objectTemplate)
       m_simpleTemplate(objectTemplate ? static_cast<SimpleObjectTemplate*>(
                                             objectTemplate->queryTemplateInterface(CLSID_SimpleObjectTemplate))
                                       : nullptr) {
+  // The object keeps its template alive: the editor may drop templates while objects remain.
+  if (m_template) m_template->addRef();
   SimpleObjectTemplate* t = m_simpleTemplate;
   if (!t) return;
   m_material = t->material;
@@ -73,7 +75,9 @@ SimpleObjectImpl::SimpleObjectImpl(IObjectTemplate* objectTemplate)
   }
 }
 
-SimpleObjectImpl::~SimpleObjectImpl() = default;
+SimpleObjectImpl::~SimpleObjectImpl() {
+  if (m_template) m_template->release();
+}
 
 void SimpleObjectImpl::teardown() {
   if (m_simpleTemplate) {

@@ -208,3 +208,18 @@ TEST_F(SimpleObjectTest, TemplateFieldsReachTheArmor) {
 
 }  // namespace
 }  // namespace orka::tes2::tool::test
+
+namespace orka::tes2::tool::test {
+namespace {
+
+TEST_F(SimpleObjectTest, ObjectsOutliveTheirDeletedTemplate) {
+  SimpleObjectImpl* object = make("ObjectTemplate.hasArmor 1\n");
+  run("ObjectTemplate.delete crate\n");
+  EXPECT_EQ(g_objectTemplateManager->findTemplate("crate"), nullptr);
+  EXPECT_EQ(object->getTemplate()->getName(), "crate");
+  object->update(1.0f, 0);
+  object->release();
+}
+
+}  // namespace
+}  // namespace orka::tes2::tool::test

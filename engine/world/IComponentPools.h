@@ -101,7 +101,8 @@ class IComponentPools {
   virtual IPhysicsNodeSetup* createPhysicsNode(PhysicsNodeKind kind) = 0;
   virtual IResponseSetup* createResponse(ResponseKind kind) = 0;
   virtual IArmor* createArmor(const ArmorEffectMap& effects) = 0;
-  // The physics node manager's registration; false without a manager.
+  // The physics node manager's registration of a node (its CIPhysicsNode
+  // view); false without a manager.
   virtual bool addNode(IBase* node) = 0;
   virtual void removeNode(IBase* node) = 0;
 };

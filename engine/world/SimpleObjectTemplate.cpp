@@ -179,7 +179,8 @@ void SimpleObjectTemplate::createPhysicsNodeComponent(IObject* object) {
     node->setMass(mass);
     if (kind == PhysicsNodeKind::Mobile) node->setCenterOfMassOffset(centerOfMassOffset);
     node->setInertiaModifier(inertiaModifier);
-    if (!g_componentPools->addNode(node))
+    // The manager knows the node by the view the object stores.
+    if (!g_componentPools->addNode(object->getComponent(CIPhysicsNode, CIPhysicsNode)))
       ORKA_LOG_AT(DTError, "", 0, "") << "No physicsNodeManager allocated.";
   }
   node->release();  // the object holds it now

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "engine/world/IComponentPools.h"
 #include "engine/world/IGame.h"
 #include "engine/world/IObject.h"
+#include "engine/world/IPhysicsComponents.h"
 #include "engine/world/ObjectTemplate.h"
 #include "engine/world/SimpleObject.h"
 #include "tests/engine/input/LogCapture.h"
@@ -219,6 +221,110 @@ TEST_F(SimpleObjectTest, ObjectsOutliveTheirDeletedTemplate) {
   EXPECT_EQ(object->getTemplate()->getName(), "crate");
   object->update(1.0f, 0);
   object->release();
+}
+
+}  // namespace
+}  // namespace orka::tes2::tool::test
+
+namespace orka::tes2::tool::test {
+namespace {
+
+// Physics nodes and responses that record what the template gives them.
+class RecordingNode final : public RefCounted<IPhysicsNodeSetup, IPhysicsNode> {
+ public:
+  IBase* queryInterface(InterfaceId iid) override {
+    if (iid == CIPhysicsNode) return static_cast<IPhysicsNode*>(this);
+    return iid == IID_IBase ? static_cast<IPhysicsNodeSetup*>(this) : nullptr;
+  }
+  void setOwner(IObject*) override {}
+  void setDrag(float value) override { calls.push_back("drag " + std::to_string(value)); }
+  void setDragOffset(const Vec3&) override { calls.push_back("dragOffset"); }
+  void setMass(float value) override { calls.push_back("mass " + std::to_string(value)); }
+  void setCenterOfMassOffset(const Vec3&) override { calls.push_back("centerOfMassOffset"); }
+  void setInertiaModifier(const Vec3&) override { calls.push_back("inertiaModifier"); }
+  void setParentNode(IPhysicsNode*) override {}
+  PhysicsNodeKind kind = PhysicsNodeKind::Static;
+  std::vector<std::string> calls;
+};
+
+class RecordingResponse final : public RefCounted<IResponseSetup, IResponsePhysics> {
+ public:
+  IBase* queryInterface(InterfaceId iid) override {
+    if (iid == CIResponse) return static_cast<IResponsePhysics*>(this);
+    return iid == IID_IBase ? static_cast<IResponseSetup*>(this) : nullptr;
+  }
+  void setOwner(IObject*) override {}
+  void setGrip(uint8_t value) override { grip = value; }
+  void setCollisionGroups(uint32_t value) override { groups = value; }
+  bool invalidateCollisionData() override { return true; }
+  void setDirtyNextToCheck() override {}
+  ResponseKind kind = ResponseKind::Static;
+  uint8_t grip = 0;
+  uint32_t groups = 0;
+};
+
+class RecordingPools final : public IComponentPools {
+ public:
+  IPhysicsNodeSetup* createPhysicsNode(PhysicsNodeKind kind) override {
+    node = new RecordingNode();
+    node->kind = kind;
+    return node;
+  }
+  IResponseSetup* createResponse(ResponseKind kind) override {
+    response = new RecordingResponse();
+    response->kind = kind;
+    return response;
+  }
+  IArmor* createArmor(const ArmorEffectMap&) override { return nullptr; }
+  bool addNode(IBase* added) override {
+    nodes.push_back(added);
+    return hasManager;
+  }
+  // Static nodes were never added; the manager ignores them.
+  void removeNode(IBase* removed) override {
+    auto it = std::find(nodes.begin(), nodes.end(), removed);
+    if (it != nodes.end()) nodes.erase(it);
+  }
+
+  RecordingNode* node = nullptr;
+  RecordingResponse* response = nullptr;
+  std::vector<IBase*> nodes;
+  bool hasManager = true;
+};
+
+TEST_F(SimpleObjectTest, PhysicsKindsFollowThePhysicsSwitches) {
+  RecordingPools pools;
+  g_componentPools = &pools;
+  SimpleObjectImpl* point = make("ObjectTemplate.hasMobilePhysics 1\nObjectTemplate.hasPointPhysics 1\n"
+                                 "ObjectTemplate.mass 2\nObjectTemplate.grip 4\nObjectTemplate.addToCollisionGroup 2\n");
+  EXPECT_EQ(pools.node->kind, PhysicsNodeKind::Point);
+  EXPECT_EQ(pools.node->calls, (std::vector<std::string>{"drag 0.000000", "dragOffset", "mass 2.000000",
+                                                         "inertiaModifier"}));
+  EXPECT_TRUE(point->getFlags() & OFMobile);
+  EXPECT_EQ(pools.nodes.size(), 1u);
+  EXPECT_EQ(pools.response->kind, ResponseKind::Point);
+  EXPECT_EQ(pools.response->grip, 4);
+  EXPECT_EQ(pools.response->groups, 2u);
+  point->release();
+  EXPECT_TRUE(pools.nodes.empty());  // the teardown unregisters the node
+
+  run("ObjectTemplate.delete crate\n");
+  SimpleObjectImpl* pointOnly = make("ObjectTemplate.hasPointPhysics 1\n");
+  EXPECT_EQ(pools.node->kind, PhysicsNodeKind::Static);
+  EXPECT_EQ(pools.response->kind, ResponseKind::Point);
+  EXPECT_FALSE(pointOnly->getFlags() & OFMobile);
+  pointOnly->release();
+
+  run("ObjectTemplate.delete crate\n");
+  pools.hasManager = false;
+  tes2::test::LogCapture log;
+  SimpleObjectImpl* mobile = make("ObjectTemplate.hasMobilePhysics 1\n");
+  EXPECT_EQ(pools.node->calls[3], "centerOfMassOffset");
+  std::vector<std::string> logged = log.texts();
+  EXPECT_NE(std::find(logged.begin(), logged.end(), "No physicsNodeManager allocated."), logged.end());
+  EXPECT_NE(std::find(logged.begin(), logged.end(), "No responsePhysicsManager allocated."), logged.end());
+  mobile->release();
+  g_componentPools = nullptr;
 }
 
 }  // namespace

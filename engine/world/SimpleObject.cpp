@@ -5,15 +5,19 @@
 #include "engine/core/Debug.h"
 #include "engine/world/IComponentPools.h"
 #include "engine/world/IGame.h"
+#include "engine/world/ISoundObject.h"
 #include "engine/world/ObjectTemplate.h"
 #include "engine/world/ScriptText.h"
 #include "engine/world/WorldFunctions.h"
 
 namespace orka::tes2::world {
 
+SoundObjectFactory g_createSoundObject = nullptr;
+
 namespace {
 
 constexpr ClassId CLSID_ProjectileTemplate = 38037;
+constexpr ClassId CLSID_SoldierTemplate = 38035;
 constexpr int32_t c_ownDestructionMaterial = 99;
 constexpr int32_t c_passThroughMaterial = 37;
 
@@ -73,6 +77,29 @@ SimpleObjectImpl::SimpleObjectImpl(IObjectTemplate* objectTemplate)
     setFlags(OFHasUpdate, 0);
     t->createArmorComponent(this);
   }
+  attachSounds(t);
+}
+
+void SimpleObjectImpl::attachSounds(SimpleObjectTemplate* objectTemplate) {
+  if (g_disableSoundScript || !objectTemplate) return;
+  m_soundObject.reset();
+  if (g_reloadSoundScript) objectTemplate->soundScripts.reloadSoundScripts();
+  const auto& loaded = objectTemplate->soundScripts.loadedScripts();
+  if (loaded.empty() || !g_createSoundObject) return;
+  m_soundObject = g_createSoundObject();
+  if (!m_soundObject) return;
+  for (const auto& lines : loaded)
+    if (lines) m_soundObject->addScript(*lines);
+  m_soundObject->setOwner(this);
+  m_soundObject->start();
+}
+
+void SimpleObjectImpl::reloadSounds() {
+  bool previous = g_reloadSoundScript;
+  g_reloadSoundScript = true;
+  attachSounds(m_simpleTemplate);
+  g_reloadSoundScript = previous;
+  if (m_soundObject) m_soundObject->stop();
 }
 
 SimpleObjectImpl::~SimpleObjectImpl() {
@@ -85,6 +112,7 @@ void SimpleObjectImpl::teardown() {
     m_simpleTemplate->removePhysicsNodeComponent(this);
   }
   setComponent(CIAiObject, nullptr);
+  m_soundObject.reset();
   PlayerObjectImpl::teardown();
 }
 
@@ -249,6 +277,8 @@ void SimpleObjectImpl::handleEvent(int32_t event, intptr_t) {
       m_destroyed = true;
       if (m_simpleTemplate && m_simpleTemplate->noCollisionAsDestroyed) setFlags(0, OFCollision);
     }
+    // Soldiers keep their voice.
+    if (templateClassOf(this) != CLSID_SoldierTemplate) m_soundObject.reset();
   }
 }
 

@@ -3,12 +3,14 @@
 // every template-made kind. It carries the template's components, counts down
 // and fades after its destruction, and passes contacts to the game.
 #include <cstdint>
+#include <memory>
 
 #include "engine/world/WorldObject.h"
 
 namespace orka::tes2::world {
 
 class IArmor;
+class ISoundObject;
 class SimpleObjectTemplate;
 
 class SimpleObjectImpl : public PlayerObjectImpl {
@@ -24,6 +26,12 @@ class SimpleObjectImpl : public PlayerObjectImpl {
   virtual void reservedSimpleOperation() {}
 
   bool createNetworkableOfClass(ClassId classId);
+  // A new sound object with the template's loaded sound scripts (none while
+  // sound scripts are disabled).
+  void attachSounds(SimpleObjectTemplate* objectTemplate);
+  // attachSounds with the scripts read again from their files; the new sound object stays stopped.
+  void reloadSounds();
+  ISoundObject* getSoundObject() const { return m_soundObject.get(); }
   bool isDestroyed() const { return m_destroyed; }
   bool isCriticallyDamaged() const { return m_criticallyDamaged; }
   float getTimeToLive() const { return m_timeToLive; }
@@ -48,6 +56,7 @@ class SimpleObjectImpl : public PlayerObjectImpl {
   uint8_t m_reservedByte = 0;
   float m_reservedA = 5.0f;
   float m_reservedB = -1.0f;
+  std::unique_ptr<ISoundObject> m_soundObject;
   float m_timeToLive = 10.0f;
   bool m_deathNoticed = false;
   uint8_t m_fadeAlpha = 255;

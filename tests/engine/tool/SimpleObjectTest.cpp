@@ -13,6 +13,7 @@
 #include "engine/world/IGame.h"
 #include "engine/world/IObject.h"
 #include "engine/world/IPhysicsComponents.h"
+#include "engine/world/ISoundObject.h"
 #include "engine/world/ObjectTemplate.h"
 #include "engine/world/SimpleObject.h"
 #include "tests/engine/input/LogCapture.h"
@@ -325,6 +326,51 @@ TEST_F(SimpleObjectTest, PhysicsKindsFollowThePhysicsSwitches) {
   EXPECT_NE(std::find(logged.begin(), logged.end(), "No responsePhysicsManager allocated."), logged.end());
   mobile->release();
   g_componentPools = nullptr;
+}
+
+}  // namespace
+}  // namespace orka::tes2::tool::test
+
+namespace orka::tes2::tool::test {
+namespace {
+
+struct SoundLog {
+  std::vector<std::string> events;
+};
+SoundLog s_sounds;
+
+class RecordingSound final : public ISoundObject {
+ public:
+  ~RecordingSound() override { s_sounds.events.push_back("deleted"); }
+  void addScript(const ScriptLines& lines) override { s_sounds.events.push_back("script " + lines.front()); }
+  void setOwner(IObject*) override { s_sounds.events.push_back("owner"); }
+  void start() override { s_sounds.events.push_back("start"); }
+  void stop() override { s_sounds.events.push_back("stop"); }
+};
+
+TEST_F(SimpleObjectTest, SoundScriptsPlayUntilTheObjectIsDestroyed) {
+  g_createSoundObject = [] { return std::unique_ptr<ISoundObject>(new RecordingSound()); };
+  s_sounds.events.clear();
+  writeFile("engine.ssc", "hum\n");
+  SimpleObjectImpl* object = make("ObjectTemplate.hasArmor 1\nObjectTemplate.loadSoundScript engine.ssc\n"
+                                  "ObjectTemplate.loadSoundScript missing.ssc\n");
+  EXPECT_EQ(s_sounds.events, (std::vector<std::string>{"script hum", "owner", "start"}));
+  writeFile("engine.ssc", "roar\n");
+  object->reloadSounds();
+  EXPECT_EQ(s_sounds.events, (std::vector<std::string>{"script hum", "owner", "start", "deleted", "script roar",
+                                                       "owner", "start", "stop"}));
+  object->handleEvent(20, 0);
+  EXPECT_EQ(object->getSoundObject(), nullptr);
+  object->release();
+
+  g_disableSoundScript = true;
+  s_sounds.events.clear();
+  run("ObjectTemplate.delete crate\n");
+  SimpleObjectImpl* silent = make("ObjectTemplate.loadSoundScript engine.ssc\n");
+  EXPECT_TRUE(s_sounds.events.empty());
+  silent->release();
+  g_disableSoundScript = false;
+  g_createSoundObject = nullptr;
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ToolTestSupport.h"
 #include "engine/core/Mat4.h"
 #include "engine/world/IObject.h"
@@ -83,6 +85,27 @@ TEST_F(ObjectCommandTest, SavesStayInsideTheGameFolders) {
   EXPECT_EQ(run("ObjectTemplate.defaultSaveFile object/ObjectTemplates.con\nObjectTemplate.loadAll\n"), "0");
   EXPECT_EQ(run("Object.loadAll missing.con\n"), "0");
   EXPECT_EQ(run("Object.defaultSaveFile\n"), "level/Objects.con");
+}
+
+}  // namespace
+}  // namespace orka::tes2::tool::test
+
+namespace orka::tes2::tool::test {
+namespace {
+
+TEST_F(ObjectCommandTest, CreateTakesPositionAndRotationAndSaveDropsStackedTwins) {
+  run("ObjectTemplate.create SimpleObject rock\nObjectTemplate.hasCollisionPhysics 1\n"
+      "Object.create rock 1/2/3 90/0/0\n");
+  EXPECT_EQ(run("Object.printScript\n"),
+            "Object.create rock \nObject.absolutePosition 1/2/3\nObject.rotation 90/-0/0\n");
+  run("Object.create rock 1.1/2/3\nObject.create rock 5/2/3\n");
+  std::string listed = run("Object.list\n");
+  EXPECT_EQ(std::count(listed.begin(), listed.end(), '\n'), 3) << listed;
+  EXPECT_EQ(run("Object.saveAll rocks.con\n"), "1");
+  std::string saved = readFile("rocks.con");
+  EXPECT_EQ(saved,
+            "rem\nrem ***  ***\nrem\nObject.create rock \nObject.absolutePosition 1/2/3\nObject.rotation 90/-0/0\n"
+            "rem\nrem ***  ***\nrem\nObject.create rock \nObject.absolutePosition 5/2/3\n");
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include "engine/core/Debug.h"
 #include "engine/world/IComponentPools.h"
 #include "engine/world/IGame.h"
+#include "engine/world/IObjectManager.h"
+#include "engine/world/IPlayerControlObject.h"
 #include "engine/world/ISoundObject.h"
 #include "engine/world/ObjectTemplate.h"
 #include "engine/world/ScriptText.h"
@@ -46,6 +48,20 @@ std::string templateNameOf(IObject* object) {
 }
 
 bool isServer() { return g_game && g_game->queryInterface(IID_IGameServer); }
+
+// True when the object's tree is what a spawner holds and the other object
+// belongs to that spawner: a held object does not collide with its spawner.
+bool heldBySpawnerOf(IObject* object, IObject* other) {
+  IObject* root = getRootParent(object);
+  IPlayerControlObject* controlled = nullptr;
+  for (IObject* node = object; node && !controlled; node = node->getParent())
+    controlled = static_cast<IPlayerControlObject*>(node->queryInterface(IID_IPlayerControlObject));
+  if (!controlled || !controlled->hasSpawner() || !g_objectManager || !other) return false;
+  IObject* spawner = g_objectManager->getObjectSpawnerById(controlled->getSpawnerId());
+  auto* held = spawner ? static_cast<IObjectSpawner*>(spawner->queryInterface(IID_IObjectSpawner)) : nullptr;
+  if (!held || held->getSpawnedObjectId() != root->getId()) return false;
+  return getRootParent(spawner) == getRootParent(other);
+}
 
 }  // namespace
 
@@ -244,6 +260,7 @@ bool SimpleObjectImpl::handleCollision(IObject* other, const ObjectContact& cont
                                         contact.otherMaterial, contact.material);
     return true;
   }
+  if (heldBySpawnerOf(this, other)) return false;
   armor->markCollided();
   armor->setCollisionMaterial(contact.material);
   if (!armor->isRecentDamageSource(other)) {

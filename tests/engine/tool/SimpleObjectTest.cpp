@@ -13,6 +13,8 @@
 #include "engine/world/IGame.h"
 #include "engine/world/IObject.h"
 #include "engine/world/IPhysicsComponents.h"
+#include "engine/world/IObjectManager.h"
+#include "engine/world/IPlayerControlObject.h"
 #include "engine/world/ISoundObject.h"
 #include "engine/world/ObjectTemplate.h"
 #include "engine/world/SimpleObject.h"
@@ -371,6 +373,58 @@ TEST_F(SimpleObjectTest, SoundScriptsPlayUntilTheObjectIsDestroyed) {
   silent->release();
   g_disableSoundScript = false;
   g_createSoundObject = nullptr;
+}
+
+}  // namespace
+}  // namespace orka::tes2::tool::test
+
+namespace orka::tes2::tool::test {
+namespace {
+
+// A vehicle its spawner made, and the spawner that holds one object.
+class HeldImpl : public SimpleObjectImpl, public IPlayerControlObject {
+ public:
+  using SimpleObjectImpl::SimpleObjectImpl;
+  IBase* queryInterface(InterfaceId iid) override {
+    if (iid == IID_IPlayerControlObject) return static_cast<IPlayerControlObject*>(this);
+    return SimpleObjectImpl::queryInterface(iid);
+  }
+  uint32_t addRef() override = 0;
+  uint32_t release() override = 0;
+  bool hasSpawner() override { return true; }
+  int32_t getSpawnerId() override { return spawnerId; }
+  int32_t spawnerId = 0;
+};
+
+class SpawnerImpl : public SimpleObjectImpl, public IObjectSpawner {
+ public:
+  using SimpleObjectImpl::SimpleObjectImpl;
+  IBase* queryInterface(InterfaceId iid) override {
+    if (iid == IID_IObjectSpawner) return static_cast<IObjectSpawner*>(this);
+    return SimpleObjectImpl::queryInterface(iid);
+  }
+  uint32_t addRef() override = 0;
+  uint32_t release() override = 0;
+  int32_t getSpawnedObjectId() override { return spawned; }
+  int32_t spawned = -1;
+};
+
+TEST_F(SimpleObjectTest, HeldObjectDoesNotCollideWithItsSpawner) {
+  run("ObjectTemplate.create SimpleObject crate\nObjectTemplate.hasArmor 1\n");
+  IObjectTemplate* crate = g_objectTemplateManager->findTemplate("crate");
+  auto* spawner = new ObjectShell<SpawnerImpl, CLSID_PlayerObject>(crate);
+  auto* held = new ObjectShell<HeldImpl, CLSID_PlayerObject>(crate);
+  g_objectManager->addObjectSpawner(spawner);
+  held->spawnerId = spawner->getId();
+  ObjectContact contact;
+  contact.material = 5;
+  EXPECT_TRUE(held->handleCollision(spawner, contact));  // not held yet
+  spawner->spawned = held->getId();
+  EXPECT_FALSE(held->handleCollision(spawner, contact));
+  EXPECT_EQ(m_game.objectCollisions, 1);
+  g_objectManager->removeObjectSpawner(spawner);
+  static_cast<IObject*>(static_cast<SimpleObjectImpl*>(held))->release();
+  static_cast<IObject*>(static_cast<SimpleObjectImpl*>(spawner))->release();
 }
 
 }  // namespace

@@ -201,7 +201,8 @@ ConsoleValue::Type ConsoleValue::typeOf(const char* typeName) {
     Type type;
   } table[] = {{"void", None},   {"int", Int},           {"uint", UInt}, {"float", Float},
                {"double", Double}, {"bool", Bool},       {"Vec2", Vec2}, {"Vec3", Vec3},
-               {"Vec4", Vec4},   {"std::string", Text}};
+               {"Vec4", Vec4},   {"std::string", Text}, {"U32", UInt}, {"unsigned int", UInt},
+               {"Pos3", Vec3},   {"Math::Vec3", Vec3},   {"Math::Pos3", Vec3}};
   for (const auto& entry : table)
     if (std::strcmp(entry.name, typeName) == 0) return entry.type;
   return Text;

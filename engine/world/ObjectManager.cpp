@@ -239,7 +239,7 @@ IObject* ObjectManager::getCamera() {
   IObjectTemplate* cameraTemplate = nullptr;
   if (IObjectTemplateManager* templates = g_objectTemplateManager) {
     // A template left from before removeAllObjects serves again.
-    cameraTemplate = templates->getTemplate("ObjectManagerCamera");
+    cameraTemplate = templates->findTemplate("ObjectManagerCamera");
     if (!cameraTemplate) cameraTemplate = templates->createTemplateOfType("Camera", "ObjectManagerCamera");
   }
   if (!cameraTemplate) {

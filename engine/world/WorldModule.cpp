@@ -2,6 +2,7 @@
 
 #include "engine/core/ConsoleDictionary.h"
 #include "engine/world/IAIMain.h"
+#include "engine/world/IGame.h"
 #include "engine/world/IObjectManager.h"
 #include "engine/world/IObjectTemplate.h"
 #include "engine/world/IPhysicsComponents.h"
@@ -18,6 +19,7 @@ IBase* g_physicsNodeManager = nullptr;
 IBase* g_spawnPointManager = nullptr;
 IResponsePhysicsManager* g_responsePhysicsManager = nullptr;
 IAIMain* g_aiMain = nullptr;
+IGame* g_game = nullptr;
 
 namespace {
 

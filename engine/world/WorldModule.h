@@ -35,7 +35,17 @@ class WorldObjectModule final : public RefCountedModule {
   bool shutdown() override;
 };
 
+// The engine template module: the template manager and the engine's template
+// kinds with their short type names, and the template property commands.
+class WorldTemplateModule final : public RefCountedModule {
+ public:
+  void getClassList(std::vector<ClassEntry>& list) override;
+  bool init() override;
+  bool shutdown() override;
+};
+
 IModule* createWorldModule();
+IModule* createWorldTemplateModule();
 IModule* createWorldObjectModule();
 
 }  // namespace orka::tes2::world

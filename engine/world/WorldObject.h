@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/Vec.h"
+#include "engine/geom/IScriptWriter.h"
 #include "engine/world/IObject.h"
 
 namespace orka::tes2::geom {
@@ -89,8 +90,9 @@ class ObjectImpl : public IObject {
   void teardown();
   // The flag logic of a plain object; composite objects run it as their first stage.
   void applyFirstStage(uint32_t newSet, uint32_t newClear);
-  // The script writer part (923378943); none until the writer is attached.
-  virtual IBase* getScriptWriterPart() { return nullptr; }
+  // The script writer part (923378943): the Object lines that re-create the object.
+  virtual IBase* getScriptWriterPart() { return &m_scriptWriter; }
+  bool writeObjectScript(io::IBasicStream* out);
   virtual bool hasPhysicsSlot() const { return false; }
 
   uint32_t m_flags = c_newObjectFlags;
@@ -112,6 +114,21 @@ class ObjectImpl : public IObject {
   int32_t m_physicsFrequency = 0;
   int32_t m_updateGroup = 0;
   uint8_t m_stopped = 0;
+
+ private:
+  // Counts through the object.
+  class ScriptWriterPart final : public IScriptWriter {
+   public:
+    explicit ScriptWriterPart(ObjectImpl& owner) : m_owner(owner) {}
+    uint32_t addRef() override { return m_owner.addRef(); }
+    uint32_t release() override { return m_owner.release(); }
+    IBase* queryInterface(InterfaceId iid) override { return m_owner.queryInterface(iid); }
+    bool writeScript(io::IBasicStream* out) override { return m_owner.writeObjectScript(out); }
+
+   private:
+    ObjectImpl& m_owner;
+  };
+  ScriptWriterPart m_scriptWriter{*this};
 };
 
 class CompositeObjectImpl : public ObjectImpl {

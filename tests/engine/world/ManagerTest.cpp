@@ -46,7 +46,7 @@ class FakeTemplateManager final : public RefCounted<IObjectTemplateManager> {
     m_templates[name] = made;
     return made;
   }
-  IObjectTemplate* getTemplate(const std::string& name) override {
+  IObjectTemplate* findTemplate(const std::string& name) override {
     auto it = m_templates.find(name);
     return it == m_templates.end() ? nullptr : it->second;
   }

@@ -1,0 +1,39 @@
+#pragma once
+// What the world calls of the game root object; the game session builds it.
+#include <cstdint>
+#include <string>
+
+#include "engine/core/IBase.h"
+#include "engine/core/Vec.h"
+
+namespace orka::tes2::world {
+
+class IObject;
+
+constexpr InterfaceId IID_IGameServer = 120001;
+constexpr uint32_t c_destroyedByWorld = 1343554297;
+
+class IGameServer : public IBase {
+ public:
+  virtual void reportObjectDestroyed(IObject* object, uint32_t code, int32_t a, int32_t b, int32_t c,
+                                     const Vec3& position, int32_t d, int32_t e, int32_t f) = 0;
+};
+
+class IGame : public IBase {
+ public:
+  // The folder prefix of files the editor saves.
+  virtual std::string getSavePath() = 0;
+  virtual bool isAiLevel() = 0;
+  // Removes the object at the end of the step.
+  virtual void removeObject(IObject* object) = 0;
+  virtual void handleProjectileCollision(IObject* projectile, IObject* other, const Vec3& speed,
+                                         const Vec3& contact, const Vec3& relativePosition, int32_t materialA,
+                                         int32_t materialB) = 0;
+  virtual void handleObjectCollision(IObject* other, IObject* object, const Vec3& speed, const Vec3& contact,
+                                     const Vec3& relativePosition, int32_t materialA, int32_t materialB) = 0;
+};
+
+// The game root; null until the game exists.
+extern IGame* g_game;
+
+}  // namespace orka::tes2::world

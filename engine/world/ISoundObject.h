@@ -1,0 +1,25 @@
+#pragma once
+// The sound object a simple object plays its template's sound scripts with;
+// the sound subsystem makes it.
+#include <memory>
+
+#include "engine/world/TemplateSoundScripts.h"
+
+namespace orka::tes2::world {
+
+class IObject;
+
+class ISoundObject {
+ public:
+  virtual ~ISoundObject() = default;
+  virtual void addScript(const ScriptLines& lines) = 0;
+  virtual void setOwner(IObject* owner) = 0;
+  virtual void start() = 0;
+  virtual void stop() = 0;
+};
+
+using SoundObjectFactory = std::unique_ptr<ISoundObject> (*)();
+// Null until the sound subsystem installs it: objects are then silent.
+extern SoundObjectFactory g_createSoundObject;
+
+}  // namespace orka::tes2::world

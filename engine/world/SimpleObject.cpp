@@ -1,0 +1,302 @@
+#include "engine/world/SimpleObject.h"
+
+#include <cmath>
+
+#include "engine/core/Debug.h"
+#include "engine/world/IComponentPools.h"
+#include "engine/world/IGame.h"
+#include "engine/world/IObjectManager.h"
+#include "engine/world/IPlayerControlObject.h"
+#include "engine/world/ISoundObject.h"
+#include "engine/world/ObjectTemplate.h"
+#include "engine/world/ScriptText.h"
+#include "engine/world/WorldFunctions.h"
+
+namespace orka::tes2::world {
+
+SoundObjectFactory g_createSoundObject = nullptr;
+
+namespace {
+
+constexpr ClassId CLSID_ProjectileTemplate = 38037;
+constexpr ClassId CLSID_SoldierTemplate = 38035;
+constexpr int32_t c_ownDestructionMaterial = 99;
+constexpr int32_t c_passThroughMaterial = 37;
+
+IArmor* armorOf(IObject* object) { return static_cast<IArmor*>(object->getComponent(CIArmor, CIArmor)); }
+
+bool isDisabled(IObject* object) { return (object->getFlags() & OFDisabled) != 0; }
+
+// An object, then its following siblings, then its children; disabled
+// subtrees are passed over, a player control object ends the search.
+IObject* findLodTarget(IObject* object) {
+  for (IObject* node = object; node; node = node->getNextSibling()) {
+    if (isDisabled(node)) continue;
+    ClassId classId = templateClassOf(node);
+    if (classId == CLSID_PlayerControlObjectTemplate) return nullptr;
+    if (classId == CLSID_LodObjectTemplate) return node;
+  }
+  for (IObject* node = object; node; node = node->getNextSibling()) {
+    if (isDisabled(node)) continue;
+    if (IObject* found = findLodTarget(node->getFirstChild())) return found;
+  }
+  return nullptr;
+}
+
+std::string templateNameOf(IObject* object) {
+  return object && object->getTemplate() ? object->getTemplate()->getName() : std::string();
+}
+
+bool isServer() { return g_game && g_game->queryInterface(IID_IGameServer); }
+
+// True when the object's tree is what a spawner holds and the other object
+// belongs to that spawner: a held object does not collide with its spawner.
+bool heldBySpawnerOf(IObject* object, IObject* other) {
+  IObject* root = getRootParent(object);
+  IPlayerControlObject* controlled = nullptr;
+  for (IObject* node = object; node && !controlled; node = node->getParent())
+    controlled = static_cast<IPlayerControlObject*>(node->queryInterface(IID_IPlayerControlObject));
+  if (!controlled || !controlled->hasSpawner() || !g_objectManager || !other) return false;
+  IObject* spawner = g_objectManager->getObjectSpawnerById(controlled->getSpawnerId());
+  auto* held = spawner ? static_cast<IObjectSpawner*>(spawner->queryInterface(IID_IObjectSpawner)) : nullptr;
+  if (!held || held->getSpawnedObjectId() != root->getId()) return false;
+  return getRootParent(spawner) == getRootParent(other);
+}
+
+}  // namespace
+
+SimpleObjectImpl::SimpleObjectImpl(IObjectTemplate* objectTemplate)
+    : PlayerObjectImpl(objectTemplate),
+      m_simpleTemplate(objectTemplate ? static_cast<SimpleObjectTemplate*>(
+                                            objectTemplate->queryTemplateInterface(CLSID_SimpleObjectTemplate))
+                                      : nullptr) {
+  // The object keeps its template alive: the editor may drop templates while objects remain.
+  if (m_template) m_template->addRef();
+  SimpleObjectTemplate* t = m_simpleTemplate;
+  if (!t) return;
+  m_material = t->material;
+  m_destroyed = m_criticallyDamaged = t->destroyed;
+  m_timeToLive = t->timeToLiveAfterDeath;
+  if (t->hasPhysicsBit(PBBundable))
+    t->createPhysicsNodeComponent(this);
+  else
+    t->setPhysicsComponent(this);
+  m_physicsFrequency = t->physicsFrequency;
+  if (t->hasPhysicsBit(PBCollision)) setFlags(OFCollision, 0);
+  t->createResponseComponent(this);
+  if (t->hasPhysicsBit(PBDynamicShadow)) setFlags(OFDynamicShadow, 0);
+  // No decal manager exists here: the flag still records the wish.
+  if (t->hasPhysicsBit(PBDecalEmitter)) m_hasDecalEmitter = true;
+  if (!t->geometry.empty()) attachGeometry(this, t->geometry);
+  if (t->destroyed) setFlags(OFHasUpdate, 0);
+  if (t->hasArmor) {
+    setFlags(OFHasUpdate, 0);
+    t->createArmorComponent(this);
+  }
+  attachSounds(t);
+}
+
+void SimpleObjectImpl::attachSounds(SimpleObjectTemplate* objectTemplate) {
+  if (g_disableSoundScript || !objectTemplate) return;
+  m_soundObject.reset();
+  if (g_reloadSoundScript) objectTemplate->soundScripts.reloadSoundScripts();
+  const auto& loaded = objectTemplate->soundScripts.loadedScripts();
+  if (loaded.empty() || !g_createSoundObject) return;
+  m_soundObject = g_createSoundObject();
+  if (!m_soundObject) return;
+  for (const auto& lines : loaded)
+    if (lines) m_soundObject->addScript(*lines);
+  m_soundObject->setOwner(this);
+  m_soundObject->start();
+}
+
+void SimpleObjectImpl::reloadSounds() {
+  bool previous = g_reloadSoundScript;
+  g_reloadSoundScript = true;
+  attachSounds(m_simpleTemplate);
+  g_reloadSoundScript = previous;
+  if (m_soundObject) m_soundObject->stop();
+}
+
+SimpleObjectImpl::~SimpleObjectImpl() {
+  if (m_template) m_template->release();
+}
+
+void SimpleObjectImpl::teardown() {
+  if (m_simpleTemplate) {
+    m_simpleTemplate->removeResponseComponent(this);
+    m_simpleTemplate->removePhysicsNodeComponent(this);
+  }
+  setComponent(CIAiObject, nullptr);
+  m_soundObject.reset();
+  PlayerObjectImpl::teardown();
+}
+
+void SimpleObjectImpl::start() {
+  m_stopped = 0;
+  if (IObjectTemplate* t = m_template) {
+    uint32_t flags = t->getFlags();
+    if (!(flags & TFCreateInvisible)) setFlags(OFVisible, 0);
+    if (!(flags & TFCreateNotInGrid)) setFlags(OFInGrid, 0);
+    if (!(flags & TFCreateVisibleInEditor)) setFlags(OFVisibleInEditor, 0);
+    t->setFlags(TFUsed, 0);
+    createNetworkable();
+  }
+}
+
+void SimpleObjectImpl::createNetworkable() {
+  if (m_template && !m_template->getNetworkableInfo().empty()) createNetworkableOfClass(39000);
+}
+
+bool SimpleObjectImpl::createNetworkableOfClass(ClassId) {
+  if (!m_template || m_template->getNetworkableInfo().empty()) return true;
+  // The networkable info manager does not exist in this build: no replication.
+  return false;
+}
+
+IArmor* SimpleObjectImpl::findArmor() {
+  for (IObject* node = this; node; node = node->getParent())
+    if (IArmor* armor = armorOf(node)) return armor;
+  return nullptr;
+}
+
+void SimpleObjectImpl::applyDamage(float amount) {
+  IArmor* armor = findArmor();
+  if (!armor) return;
+  if (amount > 0.0f)
+    armor->takeDamage(amount);
+  else
+    armor->addHitPoints(-amount);
+}
+
+void SimpleObjectImpl::update(float tickTime, uint32_t updateFlags) {
+  if (updateFlags & 0x4) return;
+  IArmor* armor = armorOf(this);
+  if (armor && !armor->update(tickTime)) return;
+  if (m_parent && !armor) return;
+  SimpleObjectTemplate* t = m_simpleTemplate;
+  if (!t || !m_destroyed || t->stayAsDestroyed) return;
+  if (!m_deathNoticed) {
+    m_deathNoticed = true;
+    return;
+  }
+  // A client leaves the end of a replicated object to the server.
+  if (!isServer() && m_networkable) return;
+  if (m_timeToLive < 0.0f) {
+    if (g_game) g_game->removeObject(this);
+    return;
+  }
+  m_timeToLive -= tickTime;
+  if (m_timeToLive < 0.0f) {
+    if (!t->resetWhenRemoved) {
+      if (g_game) g_game->removeObject(this);
+      return;
+    }
+    if (armor) {
+      armor->setHitPoints(armor->getMaxHitPoints());
+      m_deathNoticed = false;
+      m_timeToLive = t->timeToLiveAfterDeath;
+      m_criticallyDamaged = false;
+      m_destroyed = false;
+    }
+  }
+  if (t->fadeAtTimeToLiveAfterDeath) fade();
+}
+
+void SimpleObjectImpl::fade() {
+  SimpleObjectTemplate* t = m_simpleTemplate;
+  float span = t->timeToLiveAfterDeath - t->timeToStartFadeAfterDeath;
+  if (!(span > m_timeToLive)) return;
+  float f = m_timeToLive / span;
+  if (!(f > 0.0f)) return;
+  if (f > 1.0f) f = 1.0f;
+  auto alpha = static_cast<uint8_t>(f * 255.0f);
+  IObject* target = nullptr;
+  IObject* c = getFirstChild();
+  if (c) {
+    ClassId classId = templateClassOf(c);
+    if (!isDisabled(c) && classId == CLSID_LodObjectTemplate) {
+      target = c;
+    } else if (isDisabled(c) || classId != CLSID_PlayerControlObjectTemplate) {
+      target = findLodTarget(c->getNextSibling());
+      if (!target && !isDisabled(c)) target = findLodTarget(c->getFirstChild());
+    }
+  }
+  IBase* geometry = nullptr;
+  if (target) {
+    IObject* child = target->getFirstChild();
+    geometry = child ? child->getComponent(CIGeometry, CIGeometry) : nullptr;
+  } else if (!m_parent) {
+    geometry = m_geometry;
+  }
+  if (!geometry) return;
+  if (auto* alphaTarget = static_cast<IGeometryAlpha*>(geometry->queryInterface(IID_IGeometryAlpha))) {
+    alphaTarget->setAlpha(alpha);
+    m_fadeAlpha = alpha;
+  }
+}
+
+bool SimpleObjectImpl::handleCollision(IObject* other, const ObjectContact& contact) {
+  const Vec3& v = contact.velocity;
+  if (std::isnan(v.x) || std::isnan(v.y) || std::isnan(v.z)) {
+    ORKA_LOG_AT(DTError, "", 0, "") << "speed:" << scriptVector(v) << " other:"
+                                    << (other ? templateNameOf(other) : std::string(" terrain")) << " me:"
+                                    << templateNameOf(this) << " relPos:" << scriptVector(contact.relativePosition)
+                                    << " mat:" << contact.material;
+  }
+  if (contact.material == c_ownDestructionMaterial) {
+    if (g_game)
+      if (auto* server = static_cast<IGameServer*>(g_game->queryInterface(IID_IGameServer)))
+        server->reportObjectDestroyed(this, c_destroyedByWorld, -1, -1, -1, Vec3(), -1, 0, 1);
+    return true;
+  }
+  if (contact.material == c_passThroughMaterial || contact.otherMaterial == c_passThroughMaterial) return true;
+  if (other && templateClassOf(other) == CLSID_ProjectileTemplate) return true;
+  bool ownProjectile = templateClassOf(this) == CLSID_ProjectileTemplate;
+  IArmor* armor = findArmor();
+  if (!armor) {
+    if (ownProjectile && g_game)
+      g_game->handleProjectileCollision(this, other, contact.velocity, contact.normal, contact.relativePosition,
+                                        contact.otherMaterial, contact.material);
+    return true;
+  }
+  if (heldBySpawnerOf(this, other)) return false;
+  armor->markCollided();
+  armor->setCollisionMaterial(contact.material);
+  if (!armor->isRecentDamageSource(other)) {
+    if (g_game) {
+      if (ownProjectile)
+        g_game->handleProjectileCollision(this, other, contact.velocity, contact.normal, contact.relativePosition,
+                                          contact.otherMaterial, contact.material);
+      else
+        g_game->handleObjectCollision(other, this, contact.velocity, contact.normal, contact.relativePosition,
+                                      contact.material, contact.otherMaterial);
+    }
+    armor->recordDamageShare(other);
+  }
+  if (armor->isDestroyed()) m_deathNoticed = true;
+  armor->setCollisionHeight(getPosition().y);
+  return true;
+}
+
+void SimpleObjectImpl::handleEvent(int32_t event, intptr_t) {
+  if (event < 18 || event > 20) return;
+  IArmor* armor = findArmor();
+  bool changing = armor && armor->isChangingHitPoints();
+  if (event == 18 && changing) {
+    m_destroyed = m_criticallyDamaged = false;
+  } else if (event == 19 && changing) {
+    m_criticallyDamaged = true;
+    m_destroyed = false;
+  } else if (event == 20) {
+    setComponent(CIAiObject, nullptr);
+    if (changing) {
+      m_destroyed = true;
+      if (m_simpleTemplate && m_simpleTemplate->noCollisionAsDestroyed) setFlags(0, OFCollision);
+    }
+    // Soldiers keep their voice.
+    if (templateClassOf(this) != CLSID_SoldierTemplate) m_soundObject.reset();
+  }
+}
+
+}  // namespace orka::tes2::world

@@ -1,0 +1,68 @@
+#pragma once
+// SimpleObject: the object a simple-object template makes, and the base of
+// every template-made kind. It carries the template's components, counts down
+// and fades after its destruction, and passes contacts to the game.
+#include <cstdint>
+#include <memory>
+
+#include "engine/world/WorldObject.h"
+
+namespace orka::tes2::world {
+
+class IArmor;
+class ISoundObject;
+class SimpleObjectTemplate;
+
+class SimpleObjectImpl : public PlayerObjectImpl {
+ public:
+  void start() override;
+  void update(float tickTime, uint32_t updateFlags) override;
+  bool handleCollision(IObject* other, const ObjectContact& contact) override;
+  void handleEvent(int32_t event, intptr_t value) override;
+  void createNetworkable() override;
+
+  // Damage above 0 goes to the nearest armor up the chain; the rest repairs.
+  virtual void applyDamage(float amount);
+  virtual void reservedSimpleOperation() {}
+
+  bool createNetworkableOfClass(ClassId classId);
+  // A new sound object with the template's loaded sound scripts (none while
+  // sound scripts are disabled).
+  void attachSounds(SimpleObjectTemplate* objectTemplate);
+  // attachSounds with the scripts read again from their files; the new sound object stays stopped.
+  void reloadSounds();
+  ISoundObject* getSoundObject() const { return m_soundObject.get(); }
+  bool isDestroyed() const { return m_destroyed; }
+  bool isCriticallyDamaged() const { return m_criticallyDamaged; }
+  float getTimeToLive() const { return m_timeToLive; }
+  uint8_t getFadeAlpha() const { return m_fadeAlpha; }
+  int32_t getMaterial() const { return m_material; }
+
+ protected:
+  explicit SimpleObjectImpl(IObjectTemplate* objectTemplate);
+  ~SimpleObjectImpl() override;
+  // Runs from the shell's last release, before the base teardown drops the components.
+  void teardown();
+
+  SimpleObjectTemplate* simpleTemplate() const { return m_simpleTemplate; }
+  IArmor* findArmor();
+  void fade();
+
+  SimpleObjectTemplate* m_simpleTemplate;
+  int32_t m_material = -1;
+  bool m_hasDecalEmitter = false;
+  bool m_destroyed = false;
+  bool m_criticallyDamaged = false;
+  uint8_t m_reservedByte = 0;
+  float m_reservedA = 5.0f;
+  float m_reservedB = -1.0f;
+  std::unique_ptr<ISoundObject> m_soundObject;
+  float m_timeToLive = 10.0f;
+  bool m_deathNoticed = false;
+  uint8_t m_fadeAlpha = 255;
+  uint8_t m_reservedByte2 = 0;
+};
+
+using SimpleObject = ObjectShell<SimpleObjectImpl, CLSID_PlayerObject>;
+
+}  // namespace orka::tes2::world

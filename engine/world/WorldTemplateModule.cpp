@@ -1,0 +1,53 @@
+#include "engine/core/ConsoleDictionary.h"
+#include "engine/io/OldConsole.h"
+#include "engine/world/ObjectTemplate.h"
+#include "engine/world/ObjectTemplateManager.h"
+#include "engine/world/TemplateProperty.h"
+#include "engine/world/WorldModule.h"
+
+namespace orka::tes2::world {
+
+namespace {
+
+template <class T>
+IBase* createTemplateClass(InterfaceId iid, IBase* outer) {
+  if (outer) return nullptr;
+  T* made = new T();
+  IBase* answer = made->queryInterface(iid);
+  if (!answer) made->release();
+  return answer;
+}
+
+// The engine's kinds; the others join as they are built.
+const struct {
+  ClassId classId;
+  const char* typeName;
+} c_engineTypes[] = {{CLSID_SimpleObjectTemplate, "SimpleObject"}};
+
+}  // namespace
+
+void WorldTemplateModule::getClassList(std::vector<ClassEntry>& list) {
+  list.push_back({CLSID_ObjectTemplateManager, "orka.tes2.world.ObjectTemplateManager.Standard",
+                  &createTemplateClass<ObjectTemplateManager>});
+  list.push_back({CLSID_SimpleObjectTemplate, "orka.tes2.world.ObjectTemplate.SimpleObject",
+                  &createTemplateClass<SimpleObjectTemplate>});
+}
+
+bool WorldTemplateModule::init() {
+  consoleDictionary().registerCommands(templateCommandList());
+  // The template writer names grips by these constants; a console that
+  // already has them keeps its values.
+  for (uint8_t grip : {0, 1, 2, 4, 8, 32, 36, 128}) io::defineConsoleConstant(gripName(grip), std::to_string(grip));
+  if (g_objectTemplateManager)
+    for (const auto& entry : c_engineTypes) g_objectTemplateManager->registerTemplateType(entry.classId, entry.typeName);
+  return true;
+}
+
+bool WorldTemplateModule::shutdown() {
+  consoleDictionary().unregisterCommands(templateCommandList());
+  return true;
+}
+
+IModule* createWorldTemplateModule() { return new WorldTemplateModule(); }
+
+}  // namespace orka::tes2::world

@@ -1,6 +1,7 @@
 #include "engine/geom/MeshModule.h"
 
 #include "engine/core/ConsoleDictionary.h"
+#include "engine/geom/AnimatedMeshTemplate.h"
 #include "engine/geom/GeometryTemplateManager.h"
 #include "engine/geom/HeightMap.h"
 #include "engine/geom/SkeletonCollisionMesh.h"
@@ -40,6 +41,8 @@ void MeshModule::getClassList(std::vector<ClassEntry>& list) {
                   &createObject<GeometryTemplateManager>});
   list.push_back({CLSID_StandardMeshTemplate, "orka.tes2.geom.GeometryTemplate.StandardMesh",
                   &createObject<StandardMeshTemplate>});
+  list.push_back({CLSID_AnimatedMeshTemplate, "orka.tes2.geom.GeometryTemplate.AnimatedMesh",
+                  &createObject<AnimatedMeshTemplate>});
   list.push_back({CLSID_StandardMeshRendererStandard, "orka.tes2.geom.StandardMeshRenderer.Standard",
                   &createObject<StandardMeshRenderer>});
   list.push_back({CLSID_StandardMeshSubShaderBuilder, "orka.tes2.rend.SubShaderBuilder.StandardMesh",

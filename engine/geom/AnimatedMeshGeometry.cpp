@@ -14,6 +14,7 @@
 #include "engine/rend/IBlocks.h"
 #include "engine/rend/IRenderView.h"
 #include "engine/rend/IRenderer.h"
+#include "engine/rend/IShaderProgram.h"
 #include "engine/rend/RenderStateCache.h"
 #include "platform/d3d8/D3D8.h"
 
@@ -283,7 +284,15 @@ int AnimatedMeshGeometry::draw(IRenderView* view, IRenderContext* context) {
       return lod;
     }
   }
+  // The renderer binds the skinning program around the animated list; a
+  // template skinned in software (a palette too large) draws without it.
+  IShaderProgram* program = nullptr;
+  if (!t->isHardwareReady())
+    if (IStandardMeshRenderer* meshRenderer = standardMeshRenderer())
+      program = queryAs<IShaderProgram>(meshRenderer->getSkinningShader(), IID_IShaderProgram);
+  if (program) RenderStateCache::setVertexShader(nullptr);
   drawLevel(lod, false);
+  if (program) RenderStateCache::setVertexShader(program);
   return lod;
 }
 

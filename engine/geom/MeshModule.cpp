@@ -41,8 +41,6 @@ void MeshModule::getClassList(std::vector<ClassEntry>& list) {
                   &createObject<GeometryTemplateManager>});
   list.push_back({CLSID_StandardMeshTemplate, "orka.tes2.geom.GeometryTemplate.StandardMesh",
                   &createObject<StandardMeshTemplate>});
-  list.push_back({CLSID_AnimatedMeshTemplate, "orka.tes2.geom.GeometryTemplate.AnimatedMesh",
-                  &createObject<AnimatedMeshTemplate>});
   list.push_back({CLSID_StandardMeshRendererStandard, "orka.tes2.geom.StandardMeshRenderer.Standard",
                   &createObject<StandardMeshRenderer>});
   list.push_back({CLSID_StandardMeshSubShaderBuilder, "orka.tes2.rend.SubShaderBuilder.StandardMesh",
@@ -50,6 +48,8 @@ void MeshModule::getClassList(std::vector<ClassEntry>& list) {
   list.push_back({CLSID_HeightMap, "orka.tes2.geom.HeightMap", &createObject<HeightMap>});
   list.push_back({CLSID_SkeletonCollisionMeshTemplate, "orka.tes2.geom.GeometryTemplate.SkeletonCollisionMesh",
                   &createObject<SkeletonCollisionMeshTemplate>});
+  list.push_back({CLSID_AnimatedMeshTemplate, "orka.tes2.geom.GeometryTemplate.AnimatedMesh",
+                  &createObject<AnimatedMeshTemplate>});
 }
 
 bool MeshModule::init() {

@@ -9,6 +9,7 @@
 #include "engine/geom/MeshModule.h"
 #include "engine/geom/Skeleton.h"
 #include "engine/geom/Skin.h"
+#include "engine/geom/StandardMeshRenderer.h"
 #include "engine/geom/StandardMeshSubShaderBuilder.h"
 #include "engine/geom/VertexBytes.h"
 #include "engine/io/MemoryStream.h"
@@ -292,9 +293,19 @@ TEST_F(AnimatedMeshTest, PaletteOverTwentyEightBonesLogsAndSkinsInSoftware) {
   EXPECT_FALSE(t->isHardwareReady());
   EXPECT_TRUE(t->isSkinningPrepared());
   EXPECT_NE(t->getDynamicBlock(0), nullptr);
+  // Through the renderer's animated list, which binds the skinning program:
+  // this software-skinned mesh draws with it unbound.
+  renderer->beginScene();
+  g->render(view, nullptr);
   const size_t mark = control->calls.size();
-  g->draw(view, nullptr);
+  meshRenderer->drawOpaque(false);
+  renderer->endScene();
   EXPECT_TRUE(constantCalls(mark).empty());
+  std::vector<std::string> shaderAndDraws;
+  for (const auto& c : control->callsFrom(mark))
+    if (c.rfind("SetVertexShader(", 0) == 0 || c.rfind("DrawIndexed", 0) == 0) shaderAndDraws.push_back(c);
+  // The vertex format of the software block, not the program, is bound for the draw.
+  EXPECT_EQ(shaderAndDraws, (std::vector<std::string>{"SetVertexShader(0x112)", "DrawIndexedPrimitive(4, 0, 29, 0, 9)"}));
   g->release();
   t->release();
 }
@@ -333,6 +344,40 @@ TEST_F(SoftwareAnimatedMeshTest, SoftwarePathSharesOneBlockAndWritesSkinnedPosit
   EXPECT_FLOAT_EQ(readFloatAt(&bytes[2 * 32 + 24]), 2.0f);
   EXPECT_NEAR(readFloatAt(&bytes[12]), 0.0f, 1e-6f);
   EXPECT_NEAR(readFloatAt(&bytes[20]), 1.0f, 1e-6f);
+  g->release();
+  t->release();
+}
+
+TEST_F(SoftwareAnimatedMeshTest, ShadowPassScrollContextsAndSkeletonShape) {
+  Skeleton* s = skeleton(2);
+  AnimatedMeshTemplate* t = load(smFile(9, {{c_first, c_second}}), writeSkinFile(2, c_skin, {"b0", "b1"}));
+  ASSERT_NE(t, nullptr);
+  AnimatedMeshGeometry* g = geometryOf(t, s);
+  // A skeleton of another shape does not replace the bound one.
+  static_cast<IAnimatedGeometry*>(g)->setSkeleton(skeleton(3));
+  EXPECT_EQ(g->getSkeleton(), s);
+
+  Mat4 scroll;
+  scroll.at(3, 0) = 0.5f;
+  static_cast<IAnimatedGeometry*>(g)->setTextureMatrix(scroll);
+  view->setCameraMatrix(Mat4());
+  // The shadow pass skins into the second dynamic block and draws the remapped shadow indexes.
+  renderer->beginScene();
+  size_t mark = control->calls.size();
+  EXPECT_EQ(g->draw(view, renderContext(c_shadowContext)), 0);
+  EXPECT_EQ(control->callsFrom(mark, "DrawIndexedPrimitive").size(), 2u);
+  EXPECT_EQ(control->callsFrom(mark, "SetStreamSource").size(), 1u);
+  std::vector<uint8_t> bytes = blockBytes(t->getDynamicBlock(1), 6 * 32);
+  ASSERT_EQ(bytes.size(), 6u * 32);
+  EXPECT_EQ(readVec3At(&bytes[2 * 32]), Vec3(5, 5, 5));
+  EXPECT_FLOAT_EQ(readFloatAt(&bytes[2 * 32 + 24]), 1.5f);  // u 2 less the scroll
+
+  mark = control->calls.size();
+  g->render(view, renderContext(c_visibilityContext));
+  EXPECT_TRUE(control->callsFrom(mark, "DrawIndexedPrimitive").empty());
+  EXPECT_EQ(g->draw(view, renderContext(0x1234)), 0);
+  EXPECT_TRUE(logged(std::to_string(0x1234) + " Context not implemented"));
+  renderer->endScene();
   g->release();
   t->release();
 }

@@ -135,7 +135,9 @@ void AnimatedMeshGeometry::writeConstants(IRenderView* view, bool shadow, int lo
     const Vec3 terrainLight = gTerrain ? gTerrain->getShadowAmbient() : Vec3(0, 0, 0);
     const Vec3& shadowAmbient = m_template->getShadowAmbient();
     const float lit = g_animatedMeshDiffuseFactor * m_brightness;
-    auto channel = [&](float a, float t, float light) { return std::clamp(a + t + lit, 0.0f, 255.0f) * light / 255.0f; };
+    auto channel = [&](float a, float t, float light) {
+      return std::clamp(a + t + lit, 0.0f, 255.0f) * light / 255.0f;
+    };
     const float c7[4] = {channel(shadowAmbient.x, terrainLight.x, lightColor.x),
                          channel(shadowAmbient.y, terrainLight.y, lightColor.y),
                          channel(shadowAmbient.z, terrainLight.z, lightColor.z), 1.0f};
@@ -191,7 +193,8 @@ AnimatedMeshGeometry::SoftwareSkinning AnimatedMeshGeometry::skinInSoftware(int 
   for (const auto& material : m_template->getLods()[size_t(lod)]) {
     for (size_t v = 0; v < material->positions.size() && out + 32 <= end; ++v, out += 32) {
       const int32_t slot = v < material->skinSlots.size() ? material->skinSlots[v] : -1;
-      const Vec3 position = slot >= 0 && size_t(slot) < m_scratch.size() ? m_scratch[size_t(slot)] : material->positions[v];
+      const bool skinned = slot >= 0 && size_t(slot) < m_scratch.size();
+      const Vec3 position = skinned ? m_scratch[size_t(slot)] : material->positions[v];
       writeVec3At(out, position);
       writeVec3At(out + 12, material->normals[v]);
       const Vec2 uv = material->uvs[v];

@@ -178,7 +178,8 @@ TEST_F(AnimatedMeshTest, VersionsLoadIntoNamedClustersWithShadowLodsLastFirst) {
     bool lightmap;
     bool loads;
     int lods;
-  } cases[] = {{8, false, true, 2}, {9, false, true, 2}, {10, false, true, 2}, {10, true, true, 1}, {11, false, false, 0}};
+  } cases[] = {
+      {8, false, true, 2}, {9, false, true, 2}, {10, false, true, 2}, {10, true, true, 1}, {11, false, false, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.version) + (c.lightmap ? " lightmap" : ""));
     RecordingClusters::lines().clear();
@@ -305,7 +306,8 @@ TEST_F(AnimatedMeshTest, PaletteOverTwentyEightBonesLogsAndSkinsInSoftware) {
   for (const auto& c : control->callsFrom(mark))
     if (c.rfind("SetVertexShader(", 0) == 0 || c.rfind("DrawIndexed", 0) == 0) shaderAndDraws.push_back(c);
   // The vertex format of the software block, not the program, is bound for the draw.
-  EXPECT_EQ(shaderAndDraws, (std::vector<std::string>{"SetVertexShader(0x112)", "DrawIndexedPrimitive(4, 0, 29, 0, 9)"}));
+  EXPECT_EQ(shaderAndDraws,
+            (std::vector<std::string>{"SetVertexShader(0x112)", "DrawIndexedPrimitive(4, 0, 29, 0, 9)"}));
   g->release();
   t->release();
 }

@@ -91,7 +91,8 @@ void MeshTest::SetUp() {
   programsAvailable() = true;
   adjustAdapter();
   ASSERT_TRUE(start());
-  programRequests().clear();  // the renderer's own start-up programs (the sorter's sprites)
+  // The renderer's start asks for the sorter's sprite programs; tests count the meshes' own.
+  programRequests().clear();
   files = std::make_unique<tes2::test::DiskFiles>();
   registry = std::make_unique<GeomRegistry>();
   g_standardMeshGeometryPool = createMemoryPool(c_standardMeshGeometryBlock, c_standardMeshGeometryBlock * 16);

@@ -1,0 +1,236 @@
+#include "engine/geom/TreeRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/geom/GeomLog.h"
+#include "engine/geom/StandardMeshInterfaces.h"
+#include "engine/geom/TreeMeshGeometry.h"
+#include "engine/geom/TreeMeshTemplate.h"
+#include "engine/iofile/PathSafety.h"
+#include "engine/rend/IBlocks.h"
+#include "engine/rend/IRenderView.h"
+#include "engine/rend/IRenderer.h"
+#include "engine/rend/IShaderManager.h"
+#include "engine/rend/ITexture.h"
+
+namespace orka::tes2::geom {
+
+namespace {
+
+constexpr float c_halfPi = 1.5707963f;
+constexpr uint32_t c_billboardVertexFormat = 0x2541;
+
+uint32_t argb(const Vec3& colour, uint8_t alpha) {
+  auto channel = [](float v) { return uint32_t(std::clamp(v, 0.0f, 1.0f) * 255.0f); };
+  return uint32_t(alpha) << 24 | channel(colour.x) << 16 | channel(colour.y) << 8 | channel(colour.z);
+}
+
+}  // namespace
+
+TreeRenderer* treeRenderer() {
+  return g_treeRenderer ? static_cast<TreeRenderer*>(static_cast<ITreeRenderer*>(g_treeRenderer)) : nullptr;
+}
+
+TreeRenderer::TreeRenderer() = default;
+
+TreeRenderer::~TreeRenderer() {
+  if (m_billboardBlock) m_billboardBlock->release();
+  if (m_billboardShader) m_billboardShader->release();
+}
+
+IBase* TreeRenderer::queryInterface(InterfaceId iid) {
+  return iid == IID_IBase || iid == IID_ITreeRenderer ? static_cast<ITreeRenderer*>(this) : nullptr;
+}
+
+void TreeRenderer::init() {
+  if (gRenderer) {
+    gRenderer->beginBlockCluster("Dynamic:128", 0, 0, "");
+    m_billboardBlock = gRenderer->createVertexBlock(2, c_billboardVertexFormat, 0);
+    gRenderer->endBlockCluster();
+    if (gRenderer->getVertexShaderVersion() > 0x100ffff && gShaderManager)
+      m_billboardShader = gShaderManager->getShader("Shaders/Tree/Billboard");
+  }
+  m_initialised = true;
+}
+
+void TreeRenderer::render(bool flush) {
+  if (!m_initialised) init();
+  if (flush) {
+    drawQueues();
+  } else {
+    m_billboards.clear();
+    m_meshes.clear();
+  }
+}
+
+void TreeRenderer::addTree(TreeMeshGeometry* tree) { m_trees.push_back(tree); }
+
+void TreeRenderer::removeTree(TreeMeshGeometry* tree) {
+  auto it = std::find(m_trees.begin(), m_trees.end(), tree);
+  if (it == m_trees.end()) {
+    ORKA_GEOM_ERROR << "Couldn't find treemesh in list";
+    return;
+  }
+  m_trees.erase(it);
+  // A tree may go while queued for the current view.
+  m_meshes.erase(std::remove(m_meshes.begin(), m_meshes.end(), tree), m_meshes.end());
+  m_billboards.erase(std::remove_if(m_billboards.begin(), m_billboards.end(),
+                                    [tree](const QueuedBillboard& b) { return b.tree == tree; }),
+                     m_billboards.end());
+}
+
+bool TreeRenderer::queueTree(TreeMeshGeometry* tree, IRenderView* view, IRenderContext* drawer) {
+  if (!m_enable) return false;
+  if (view != m_view || drawer != m_drawer) {
+    drawQueues();
+    m_view = view;
+    m_drawer = drawer;
+  }
+  float meshAlpha = 1.0f;
+  bool drawMesh = true;
+  TreeMeshTemplate* treeTemplate = tree->treeTemplate();
+  if (treeTemplate->getBillboard()) {
+    const float d = treeTemplate->getBillboardDistance() * tree->getMaxScale() * m_billboardDistanceScale;
+    const float fade = d * m_billboardFadeScale;
+    float billboardAlpha = 1.0f;
+    bool billboard = true;
+    if (d == 0.0f) {
+      drawMesh = false;
+    } else {
+      const Vec3 camera = view ? view->getCameraMatrix().row(3) : Vec3();
+      const Vec3 p = tree->position();
+      const float dx = camera.x - p.x, dz = camera.z - p.z;
+      const float dist = std::sqrt(dx * dx + dz * dz) * (view ? view->getInverseZoom() : 1.0f);
+      if (dist < d - fade) {
+        billboard = false;
+      } else {
+        const float t = fade > 0.0f ? std::clamp((dist - (d - fade)) / fade, 0.0f, 1.0f) : 1.0f;
+        if (m_useNewBillboardFadeFunc) {
+          const float a = t * c_halfPi;
+          billboardAlpha = std::sin(a);
+          if (dist < d) {
+            meshAlpha = std::cos(a);
+          } else {
+            drawMesh = false;
+          }
+        } else {
+          billboardAlpha = t;
+          if (dist < d) {
+            meshAlpha = 1.0f - t * t * t;
+          } else {
+            drawMesh = false;
+          }
+        }
+      }
+    }
+    if (billboard && treeTemplate->getBillboardTexture())
+      m_billboards.push_back({tree, uint8_t(billboardAlpha * 255.0f)});
+  }
+  if (!drawMesh) return false;
+  tree->litColor().a = uint8_t(meshAlpha * 255.0f);
+  m_meshes.push_back(tree);
+  return true;
+}
+
+void TreeRenderer::drawQueues() {
+  if (!m_view) {
+    m_billboards.clear();
+    m_meshes.clear();
+    return;
+  }
+  if (!m_billboards.empty()) drawBillboards();
+  for (TreeMeshGeometry* tree : m_meshes) {
+    if (gRenderer) {
+      const Vec3 offset = m_view->getCameraMatrix().row(3) - tree->position();
+      gRenderer->setCurrentLodFactor(std::min(1.0f, offset.lengthSquared() * 4e-6f));
+    }
+    tree->draw(m_view, m_drawer, true);
+  }
+  m_meshes.clear();
+  if (gRenderer) gRenderer->setCurrentLodFactor(-1.0f);
+}
+
+void TreeRenderer::billboardQuad(const QueuedBillboard& entry, const Vec2& side, bool withShader,
+                                 BillboardVertex out[6]) const {
+  TreeMeshGeometry* tree = entry.tree;
+  TreeMeshTemplate* treeTemplate = tree->treeTemplate();
+  const Vec3 e = tree->billboardExtents();
+  const Vec3 base = tree->billboardBase();
+  const Vec3 w{side.x * e.x, 0.0f, -side.y * e.x};
+  const Vec3 up = tree->ownerTransform().row(1) * (e.y * 2.0f);
+  const uint32_t n = std::max<uint32_t>(1, treeTemplate->getBillboardViews());
+  const uint32_t columns = std::max<uint32_t>(1, treeTemplate->getBillboardResolution().views);
+  const float s = 1.0f / float(columns);
+  const Vec3 camera = m_view ? m_view->getCameraMatrix().row(3) : Vec3();
+  const float f = tree->bearingFraction(camera) * float(n);
+  const float g = std::floor(f);
+  const float h = f - g;
+  const uint8_t blend = uint8_t((h > 0.5f ? 1.5f - h : 0.5f - h) * 255.0f);
+  int column = h > 0.5f ? int(g) : int(g) - 1;
+  if (column < 0) column += int(columns);
+  const float u1 = s * float(column), u2 = u1 + s, u3 = u2 + s;
+  const uint32_t colour1 = argb(tree->billboardColor(), withShader ? entry.alpha : blend);
+  const uint32_t colour2 = argb({0.0f, 0.0f, 0.0f}, withShader ? blend : 0);
+  const Vec3 corners[6] = {base - w, base - w + up, base + w, base - w + up, base + w + up, base + w};
+  const float us[6][2] = {{u2, u3}, {u2, u3}, {u1, u2}, {u2, u3}, {u1, u2}, {u1, u2}};
+  const float vs[6] = {1.0f, 0.0f, 1.0f, 0.0f, 0.0f, 1.0f};
+  for (int i = 0; i < 6; ++i) {
+    out[i].position = corners[i];
+    out[i].colour1 = colour1;
+    out[i].colour2 = colour2;
+    out[i].u1 = us[i][0];
+    out[i].u2 = us[i][1];
+    out[i].v1 = out[i].v2 = vs[i];
+  }
+}
+
+void TreeRenderer::drawBillboards() {
+  const Mat4& v = m_view->getViewMatrix();
+  const float a = std::clamp(std::atan2(v.at(2, 2), v.at(2, 0)) + c_halfPi, -1000.0f, 1000.0f);
+  const Vec2 side{std::cos(a), std::sin(a)};
+  const bool withShader = m_billboardShader != nullptr;
+  std::vector<BillboardVertex> batch;
+  size_t i = 0;
+  while (i < m_billboards.size()) {
+    ITexture* texture = m_billboards[i].tree->treeTemplate()->getBillboardTexture();
+    batch.clear();
+    // Consecutive trees sharing a texture go in one draw.
+    for (; i < m_billboards.size() && m_billboards[i].tree->treeTemplate()->getBillboardTexture() == texture; ++i) {
+      BillboardVertex quad[6];
+      billboardQuad(m_billboards[i], side, withShader, quad);
+      batch.insert(batch.end(), quad, quad + 6);
+    }
+    if (gRenderer)
+      gRenderer->drawPrimitiveUP(4, uint32_t(batch.size() / 3), c_billboardVertexFormat, batch.data());
+  }
+  m_billboards.clear();
+}
+
+void TreeRenderer::setLightDirection(const Vec3& v) {
+  m_lightDirection = v;
+  for (TreeMeshGeometry* tree : m_trees) tree->setScale(tree->getScale());
+}
+
+bool TreeRenderer::setBillboardPath(const std::string& path) {
+  // Billboard generation writes below this folder: it stays inside the game's tree.
+  if (!path.empty() && !io::isPathInsideGameTree(path)) {
+    ORKA_GEOM_ERROR << "treeRenderer.billboardPath: " << path << " is outside the game's folders";
+    return false;
+  }
+  m_billboardPath = path;
+  return true;
+}
+
+void TreeRenderer::setBillboardLightScale(const Vec3& v) {
+  m_billboardLightScale = v;
+  for (TreeMeshGeometry* tree : m_trees) tree->updateBillboardColor();
+}
+
+bool TreeRenderer::generateBillboard(TreeMeshTemplate* treeTemplate) {
+  if (!treeTemplate || !treeTemplate->getBillboard()) return false;
+  ORKA_GEOM_ERROR << "createBillboards: billboard capture is not available in this build";
+  return false;
+}
+
+}  // namespace orka::tes2::geom

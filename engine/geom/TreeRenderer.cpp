@@ -80,6 +80,45 @@ void TreeRenderer::removeTree(TreeMeshGeometry* tree) {
                      m_billboards.end());
 }
 
+BillboardFade TreeRenderer::chooseFade(float dist, float d, float fadeScale, bool newFunction) {
+  BillboardFade out;
+  out.billboard = true;
+  if (d == 0.0f) {
+    out.drawMesh = false;
+    return out;
+  }
+  const float fade = d * fadeScale;
+  if (dist < d - fade) {
+    out.billboard = false;
+    return out;
+  }
+  const float t = fade > 0.0f ? std::clamp((dist - (d - fade)) / fade, 0.0f, 1.0f) : 1.0f;
+  const bool near = dist < d;
+  out.drawMesh = near;
+  if (newFunction) {
+    const float a = t * c_halfPi;
+    out.billboardAlpha = std::sin(a);
+    if (near) out.meshAlpha = std::cos(a);
+  } else {
+    out.billboardAlpha = t;
+    if (near) out.meshAlpha = 1.0f - t * t * t;
+  }
+  return out;
+}
+
+BillboardColumns TreeRenderer::billboardColumns(float fraction, uint32_t views, uint32_t columns) {
+  const float f = fraction * float(std::max<uint32_t>(1, views));
+  const float g = std::floor(f);
+  const float h = f - g;
+  BillboardColumns out;
+  out.blend = uint8_t((h > 0.5f ? 1.5f - h : 0.5f - h) * 255.0f);
+  const uint32_t count = std::max<uint32_t>(1, columns);
+  int column = h > 0.5f ? int(g) : int(g) - 1;
+  if (column < 0) column += int(count);
+  out.u1 = float(column) / float(count);
+  return out;
+}
+
 bool TreeRenderer::queueTree(TreeMeshGeometry* tree, IRenderView* view, IRenderContext* drawer) {
   if (!m_enable) return false;
   if (view != m_view || drawer != m_drawer) {
@@ -87,46 +126,20 @@ bool TreeRenderer::queueTree(TreeMeshGeometry* tree, IRenderView* view, IRenderC
     m_view = view;
     m_drawer = drawer;
   }
-  float meshAlpha = 1.0f;
-  bool drawMesh = true;
+  BillboardFade choice;
   TreeMeshTemplate* treeTemplate = tree->treeTemplate();
   if (treeTemplate->getBillboard()) {
     const float d = treeTemplate->getBillboardDistance() * tree->getMaxScale() * m_billboardDistanceScale;
-    const float fade = d * m_billboardFadeScale;
-    float billboardAlpha = 1.0f;
-    bool billboard = true;
-    if (d == 0.0f) {
-      drawMesh = false;
-    } else {
-      const Vec3 camera = view ? view->getCameraMatrix().row(3) : Vec3();
-      const Vec3 p = tree->position();
-      const float dx = camera.x - p.x, dz = camera.z - p.z;
-      const float dist = std::sqrt(dx * dx + dz * dz) * (view ? view->getInverseZoom() : 1.0f);
-      if (dist < d - fade) {
-        billboard = false;
-      } else {
-        const float t = fade > 0.0f ? std::clamp((dist - (d - fade)) / fade, 0.0f, 1.0f) : 1.0f;
-        if (m_useNewBillboardFadeFunc) {
-          const float a = t * c_halfPi;
-          billboardAlpha = std::sin(a);
-          if (dist < d) {
-            meshAlpha = std::cos(a);
-          } else {
-            drawMesh = false;
-          }
-        } else {
-          billboardAlpha = t;
-          if (dist < d) {
-            meshAlpha = 1.0f - t * t * t;
-          } else {
-            drawMesh = false;
-          }
-        }
-      }
-    }
-    if (billboard && treeTemplate->getBillboardTexture())
-      m_billboards.push_back({tree, uint8_t(billboardAlpha * 255.0f)});
+    const Vec3 camera = view ? view->getCameraMatrix().row(3) : Vec3();
+    const Vec3 p = tree->position();
+    const float dx = camera.x - p.x, dz = camera.z - p.z;
+    const float dist = std::sqrt(dx * dx + dz * dz) * (view ? view->getInverseZoom() : 1.0f);
+    choice = chooseFade(dist, d, m_billboardFadeScale, m_useNewBillboardFadeFunc);
+    if (choice.billboard && treeTemplate->getBillboardTexture())
+      m_billboards.push_back({tree, uint8_t(choice.billboardAlpha * 255.0f)});
   }
+  const bool drawMesh = choice.drawMesh;
+  const float meshAlpha = choice.meshAlpha;
   if (!drawMesh) return false;
   tree->litColor().a = uint8_t(meshAlpha * 255.0f);
   m_meshes.push_back(tree);
@@ -163,13 +176,9 @@ void TreeRenderer::billboardQuad(const QueuedBillboard& entry, const Vec2& side,
   const uint32_t columns = std::max<uint32_t>(1, treeTemplate->getBillboardResolution().views);
   const float s = 1.0f / float(columns);
   const Vec3 camera = m_view ? m_view->getCameraMatrix().row(3) : Vec3();
-  const float f = tree->bearingFraction(camera) * float(n);
-  const float g = std::floor(f);
-  const float h = f - g;
-  const uint8_t blend = uint8_t((h > 0.5f ? 1.5f - h : 0.5f - h) * 255.0f);
-  int column = h > 0.5f ? int(g) : int(g) - 1;
-  if (column < 0) column += int(columns);
-  const float u1 = s * float(column), u2 = u1 + s, u3 = u2 + s;
+  const BillboardColumns at = billboardColumns(tree->bearingFraction(camera), n, columns);
+  const uint8_t blend = at.blend;
+  const float u1 = at.u1, u2 = u1 + s, u3 = u2 + s;
   const uint32_t colour1 = argb(tree->billboardColor(), withShader ? entry.alpha : blend);
   const uint32_t colour2 = argb({0.0f, 0.0f, 0.0f}, withShader ? blend : 0);
   const Vec3 corners[6] = {base - w, base - w + up, base + w, base - w + up, base + w + up, base + w};

@@ -35,6 +35,21 @@ struct BillboardVertex {
   float u1 = 0.0f, v1 = 0.0f, u2 = 0.0f, v2 = 0.0f;
 };
 
+// What a tree at a distance shows: its mesh, its billboard, or both fading.
+struct BillboardFade {
+  bool drawMesh = true;
+  bool billboard = false;
+  float meshAlpha = 1.0f;
+  float billboardAlpha = 1.0f;
+};
+
+// The two billboard columns a bearing falls between: u of the first and the
+// share of it (0..255).
+struct BillboardColumns {
+  float u1 = 0.0f;
+  uint8_t blend = 0;
+};
+
 class TreeRenderer final : public RefCounted<ITreeRenderer> {
  public:
   TreeRenderer();
@@ -88,6 +103,11 @@ class TreeRenderer final : public RefCounted<ITreeRenderer> {
     TreeMeshGeometry* tree;
     uint8_t alpha;
   };
+  // dist is the horizontal camera distance, d the billboard distance.
+  static BillboardFade chooseFade(float dist, float d, float fadeScale, bool newFunction);
+  // fraction: the bearing as a share of a full turn; views in the tree, columns in the texture.
+  static BillboardColumns billboardColumns(float fraction, uint32_t views, uint32_t columns);
+
   const std::vector<QueuedBillboard>& billboardQueue() const { return m_billboards; }
   const std::vector<TreeMeshGeometry*>& meshQueue() const { return m_meshes; }
   size_t getTreeCount() const { return m_trees.size(); }

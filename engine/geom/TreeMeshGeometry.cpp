@@ -14,8 +14,9 @@
 #include "engine/rend/IBlocks.h"
 #include "engine/rend/IRenderView.h"
 #include "engine/rend/IRenderer.h"
-#include "engine/rend/IShaderManager.h"
+#include "engine/rend/IShaderProgram.h"
 #include "engine/rend/RenderStateCache.h"
+#include "platform/d3d8/D3D8.h"
 
 namespace orka::tes2::geom {
 
@@ -213,7 +214,34 @@ void drawRanges(const std::vector<TreeTextureRange>& ranges, uint32_t view) {
 
 }  // namespace
 
-void TreeMeshGeometry::draw(IRenderView* view, IRenderContext* drawer, bool sway) {
+void TreeMeshGeometry::setSpriteConstants(IRenderView* view, const Mat4& world, bool capture) {
+  d3d8::IDirect3DDevice8* device = RenderStateCache::getDirect3DDevice();
+  if (!device || !view) return;
+  Mat4 worldView, worldViewProjection, transposed;
+  worldView.multiplyFull(world, view->getViewMatrix());
+  worldViewProjection.multiplyFull(worldView, view->getProjectionMatrix());
+  transposed.transpose(worldViewProjection);
+  device->SetVertexShaderConstant(0, transposed.m, 4);
+  // A capture lights the sprites evenly: the billboard is lit when drawn.
+  const Vec3 light = capture ? Vec3(1, 1, 1) : m_template->getLightColor();
+  const Vec3 shadow = capture ? Vec3(1, 1, 1) : m_template->getShadowColor();
+  const float constants[] = {
+      m_scale.x, m_scale.y, m_scale.z, 0.0f,
+      m_billboardColor.x, m_billboardColor.y, m_billboardColor.z, 1.0f,
+      m_gradientPoint.x, m_gradientPoint.y, m_gradientPoint.z, m_gradientPoint.w,
+      m_gradientInverseLength, 0.0f, 0.0f, 0.0f,
+      light.x, light.y, light.z, 1.0f,
+      shadow.x, shadow.y, shadow.z, 1.0f,
+      m_gradientCentre.x, m_gradientCentre.y, m_gradientCentre.z, 1.0f,
+      m_gradientInverseExtent.x, m_gradientInverseExtent.y, m_gradientInverseExtent.z, 0.0f,
+      0.0f, 0.5f, 1.0f, 2.0f,
+      RenderStateCache::getFogEndMirror(),
+      1.0f / std::max(1e-3f, RenderStateCache::getFogEndMirror() - RenderStateCache::getFogStartMirror()), 0.0f, 0.0f,
+  };
+  device->SetVertexShaderConstant(4, constants, 10);
+}
+
+void TreeMeshGeometry::draw(IRenderView* view, IRenderContext* drawer, bool sway, bool capture) {
   IRenderer* renderer = gRenderer;
   TreeRenderer* trees = treeRenderer();
   Mat4 world = m_world;
@@ -259,15 +287,17 @@ void TreeMeshGeometry::draw(IRenderView* view, IRenderContext* drawer, bool sway
   RenderStateCache::setAlphaBlendEnable(false);
   RenderStateCache::setCullMode(3);
   if (trees && trees->getSpritesEnable() && !m_template->getRanges(TreeMeshTemplate::SpriteRanges).empty()) {
-    IShader* shader = m_template->getSpriteShader();
+    IShaderProgram* shader = RenderStateCache::getFogEnableMirror() ? m_template->getSpriteFogShader()
+                                                                     : m_template->getSpriteShader();
+    if (shader) setSpriteConstants(view, world, capture);
     RenderStateCache::setDepthWriteEnable(false);
     RenderStateCache::setAlphaTestEnable(true);
     RenderStateCache::setAlphaTestFunc(5);
     RenderStateCache::setAlphaTestRef(0);
     RenderStateCache::setAlphaBlendEnable(true);
-    if (shader) shader->beginPass(0);
+    if (shader) RenderStateCache::setVertexShaderObject(shader);
     drawRanges(m_template->getRanges(TreeMeshTemplate::SpriteRanges), v);
-    if (shader) shader->endPass(0);
+    if (shader) RenderStateCache::setVertexShaderObject(nullptr);
     RenderStateCache::setDepthWriteEnable(true);
     RenderStateCache::setAlphaBlendEnable(false);
     RenderStateCache::setAlphaTestEnable(false);

@@ -72,8 +72,9 @@ class TreeMeshGeometry final
   float bearingFraction(const Vec3& cameraPosition) const;
   // The view index the view-dependent ranges use for that fraction.
   uint32_t viewIndex(float fraction) const;
-  // Draws the mesh; called by the tree renderer for a queued tree.
-  void draw(IRenderView* view, IRenderContext* drawer, bool sway);
+  // Draws the mesh; called by the tree renderer for a queued tree. A capture
+  // (billboard generation) lights the sprites white.
+  void draw(IRenderView* view, IRenderContext* drawer, bool sway, bool capture = false);
 
   const Mat4& worldMatrix() const { return m_world; }
   const Mat4& ownerTransform() const { return *m_transform; }
@@ -91,6 +92,7 @@ class TreeMeshGeometry final
 
  private:
   void updateWorld();
+  void setSpriteConstants(IRenderView* view, const Mat4& world, bool capture);
   ICollisionMesh* collisionMesh() const;
 
   TreeMeshTemplate* m_template;

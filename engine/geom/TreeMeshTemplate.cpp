@@ -14,7 +14,7 @@
 #include "engine/io/StreamUtil.h"
 #include "engine/rend/IBlocks.h"
 #include "engine/rend/IRenderer.h"
-#include "engine/rend/IShaderManager.h"
+#include "engine/rend/IShaderProgram.h"
 #include "engine/rend/ITexture.h"
 #include "engine/rend/ITextureManager.h"
 
@@ -154,9 +154,9 @@ bool TreeMeshTemplate::load() {
   }
   if (m_vertices.empty() || m_indexes.empty())
     ORKA_GEOM_ERROR << "TreeMesh file \"" << m_file << "\" contains 0 triangles!";
-  if (!m_ranges[SpriteRanges].empty() && gShaderManager) {
-    m_spriteShader = gShaderManager->getShader("Shaders/Tree/Sprite");
-    m_spriteFogShader = gShaderManager->getShader("Shaders/Tree/SpriteFog");
+  if (!m_ranges[SpriteRanges].empty() && renderer) {
+    m_spriteShader = renderer->createVertexShader("Shaders/Tree/Sprite", {c_treeVertexFormat});
+    m_spriteFogShader = renderer->createVertexShader("Shaders/Tree/SpriteFog", {c_treeVertexFormat});
   }
   if (gTextureManager)
     for (auto& list : m_ranges)

@@ -17,7 +17,7 @@
 
 namespace orka::tes2 {
 class IIndexBlock;
-class IShader;
+class IShaderProgram;
 class ITexture;
 class IVertexBlock;
 }  // namespace orka::tes2
@@ -122,8 +122,8 @@ class TreeMeshTemplate : public RefCounted<IGeometryTemplate, IFileTemplate, ISc
   float getHalfHeight() const { return m_halfHeight; }
   IVertexBlock* getVertexBlock() const { return m_vertexBlock; }
   IIndexBlock* getIndexBlock() const { return m_indexBlock; }
-  IShader* getSpriteShader() const { return m_spriteShader; }
-  IShader* getSpriteFogShader() const { return m_spriteFogShader; }
+  IShaderProgram* getSpriteShader() const { return m_spriteShader; }
+  IShaderProgram* getSpriteFogShader() const { return m_spriteFogShader; }
   ITexture* getBillboardTexture() const { return m_billboardTexture; }
   std::string billboardTextureName() const;
   uint32_t getIndexCount() const { return uint32_t(m_indexes.size()); }
@@ -173,8 +173,8 @@ class TreeMeshTemplate : public RefCounted<IGeometryTemplate, IFileTemplate, ISc
   std::vector<uint16_t> m_indexes;
   IVertexBlock* m_vertexBlock = nullptr;
   IIndexBlock* m_indexBlock = nullptr;
-  IShader* m_spriteShader = nullptr;
-  IShader* m_spriteFogShader = nullptr;
+  IShaderProgram* m_spriteShader = nullptr;
+  IShaderProgram* m_spriteFogShader = nullptr;
   ITexture* m_billboardTexture = nullptr;
   ICollisionGeometry* m_collision = nullptr;
   ICollisionMesh* m_collisionMesh = nullptr;

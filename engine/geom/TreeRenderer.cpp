@@ -11,7 +11,9 @@
 #include "engine/rend/IBlocks.h"
 #include "engine/rend/IRenderView.h"
 #include "engine/rend/IRenderer.h"
-#include "engine/rend/IShaderManager.h"
+#include "engine/rend/IShaderProgram.h"
+#include "engine/rend/RenderStateCache.h"
+#include "platform/d3d8/D3D8.h"
 #include "engine/rend/ITexture.h"
 
 namespace orka::tes2::geom {
@@ -48,8 +50,8 @@ void TreeRenderer::init() {
     gRenderer->beginBlockCluster("Dynamic:128", 0, 0, "");
     m_billboardBlock = gRenderer->createVertexBlock(2, c_billboardVertexFormat, 0);
     gRenderer->endBlockCluster();
-    if (gRenderer->getVertexShaderVersion() > 0x100ffff && gShaderManager)
-      m_billboardShader = gShaderManager->getShader("Shaders/Tree/Billboard");
+    if (gRenderer->getVertexShaderVersion() > 0x100ffff)
+      m_billboardShader = gRenderer->createVertexShader("Shaders/Tree/Billboard", {c_billboardVertexFormat});
   }
   m_initialised = true;
 }
@@ -199,6 +201,22 @@ void TreeRenderer::drawBillboards() {
   const float a = std::clamp(std::atan2(v.at(2, 2), v.at(2, 0)) + c_halfPi, -1000.0f, 1000.0f);
   const Vec2 side{std::cos(a), std::sin(a)};
   const bool withShader = m_billboardShader != nullptr;
+  RenderStateCache::setLightingEnable(false);
+  RenderStateCache::setSpecularEnable(false);
+  RenderStateCache::setCullMode(1);
+  RenderStateCache::setAlphaTestEnable(true);
+  RenderStateCache::setAlphaBlendEnable(true);
+  RenderStateCache::setBlendFactors(5, 6);  // source alpha, inverse source alpha
+  RenderStateCache::setDepthWriteEnable(false);
+  if (withShader) {
+    RenderStateCache::setVertexShaderObject(m_billboardShader);
+    if (d3d8::IDirect3DDevice8* device = RenderStateCache::getDirect3DDevice()) {
+      Mat4 viewProjection, transposed;
+      viewProjection.multiplyFull(m_view->getViewMatrix(), m_view->getProjectionMatrix());
+      transposed.transpose(viewProjection);
+      device->SetVertexShaderConstant(0, transposed.m, 4);
+    }
+  }
   std::vector<BillboardVertex> batch;
   size_t i = 0;
   while (i < m_billboards.size()) {
@@ -210,9 +228,15 @@ void TreeRenderer::drawBillboards() {
       billboardQuad(m_billboards[i], side, withShader, quad);
       batch.insert(batch.end(), quad, quad + 6);
     }
+    RenderStateCache::setTexture(0, texture);
+    RenderStateCache::setTexture(1, texture);
     if (gRenderer)
       gRenderer->drawPrimitiveUP(4, uint32_t(batch.size() / 3), c_billboardVertexFormat, batch.data());
   }
+  if (withShader) RenderStateCache::setVertexShaderObject(nullptr);
+  RenderStateCache::setDepthWriteEnable(true);
+  RenderStateCache::setAlphaTestEnable(false);
+  RenderStateCache::setAlphaBlendEnable(false);
   m_billboards.clear();
 }
 

@@ -15,7 +15,7 @@
 namespace orka::tes2 {
 class IRenderView;
 class IVertexBlock;
-class IShader;
+class IShaderProgram;
 class ITexture;
 }  // namespace orka::tes2
 
@@ -142,7 +142,7 @@ class TreeRenderer final : public RefCounted<ITreeRenderer> {
   IRenderView* m_view = nullptr;
   IRenderContext* m_drawer = nullptr;
   IVertexBlock* m_billboardBlock = nullptr;
-  IShader* m_billboardShader = nullptr;
+  IShaderProgram* m_billboardShader = nullptr;
   bool m_initialised = false;
 };
 

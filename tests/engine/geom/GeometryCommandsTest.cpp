@@ -12,7 +12,7 @@
 #include "engine/io/OldConsole.h"
 #include "tests/engine/geom/GeomRegistry.h"
 #include "tests/engine/geom/GeomTestSupport.h"
-#include "tests/engine/geom/RecordBytes.h"
+#include "tests/engine/geom/TreeFileWriter.h"
 
 using namespace orka::tes2;
 using namespace orka::tes2::geom;
@@ -43,16 +43,6 @@ class SkinnedStandIn final : public RefCounted<IGeometryTemplate, IAnimatedMeshT
 
 IGeometry* s_active = nullptr;
 
-std::string treeFileBytes() {
-  Bytes b;
-  b.i32(3).i32(0).i32(1).vec3({-1, 0, -1}).vec3({1, 2, 1}).vec3({-1, 0, -1}).vec3({1, 2, 1});
-  for (int list = 0; list < 4; ++list) b.i32(0);
-  b.i32(0).i32(3);
-  b.data.append(3 * 44, '\0');
-  b.i32(3).u16(0).u16(1).u16(2);
-  return b.data;
-}
-
 class GeometryCommandsTest : public GeomFolderTest {
  protected:
   void SetUp() override {
@@ -79,7 +69,7 @@ class GeometryCommandsTest : public GeomFolderTest {
 };
 
 TEST_F(GeometryCommandsTest, GoldenSession) {
-  writeFile("TreeMesh/pine.tm", treeFileBytes());
+  writeFile("TreeMesh/pine.tm", TreeFile().bytes());
   const std::string setup = transcript({
       "GeometryTemplate.create TreeMesh pine",
       "GeometryTemplate.file pine",

@@ -260,10 +260,4 @@ void TreeRenderer::setBillboardLightScale(const Vec3& v) {
   for (TreeMeshGeometry* tree : m_trees) tree->updateBillboardColor();
 }
 
-bool TreeRenderer::generateBillboard(TreeMeshTemplate* treeTemplate) {
-  if (!treeTemplate || !treeTemplate->getBillboard()) return false;
-  ORKA_GEOM_ERROR << "createBillboards: billboard capture is not available in this build";
-  return false;
-}
-
 }  // namespace orka::tes2::geom

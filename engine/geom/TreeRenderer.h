@@ -98,6 +98,10 @@ class TreeRenderer final : public RefCounted<ITreeRenderer> {
 
   // Writes billboardPath/<name>.tga for a template with a billboard.
   bool generateBillboard(TreeMeshTemplate* treeTemplate);
+  // Called with each view's copied capture before it is folded into the
+  // billboard; tests put known pixels there (the headless device draws none).
+  using CaptureHook = void (*)(ITexture* capture, uint32_t view);
+  void setCaptureHook(CaptureHook hook) { m_captureHook = hook; }
 
   struct QueuedBillboard {
     TreeMeshGeometry* tree;
@@ -144,7 +148,15 @@ class TreeRenderer final : public RefCounted<ITreeRenderer> {
   IVertexBlock* m_billboardBlock = nullptr;
   IShaderProgram* m_billboardShader = nullptr;
   bool m_initialised = false;
+  CaptureHook m_captureHook = nullptr;
 };
+
+// One captured view (w x h, 32-bit BGRA rows of pitch bytes) into column
+// `column` of the billboard (rows of billboardPitch bytes): the alpha, which
+// holds what the leaves let through, is turned over, and the colour is
+// divided by it, so that blending with it gives back the captured colour.
+void foldBillboardColumn(const uint8_t* capture, int32_t pitch, uint32_t width, uint32_t height, uint8_t* billboard,
+                         int32_t billboardPitch, uint32_t column);
 
 // The singleton seen as its class, or null.
 TreeRenderer* treeRenderer();

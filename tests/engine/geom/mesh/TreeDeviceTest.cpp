@@ -1,12 +1,17 @@
 // Trees on a device renderer over the headless device: blocks, the sprite
 // and billboard programs, drawing, and the sample mod's tree programs.
+#include <cstdio>
 #include <filesystem>
+#include <memory>
 
 #include "engine/geom/TreeMeshGeometry.h"
 #include "engine/geom/TreeMeshTemplate.h"
 #include "engine/geom/TreeRenderer.h"
 #include "engine/rend/IBlocks.h"
+#include "engine/rend/ITexture.h"
+#include "engine/rend/RendModule.h"
 #include "engine/rend/RenderView.h"
+#include "engine/rend/TextureModule.h"
 #include "platform/d3d8/ShaderAssembler.h"
 #include "tests/common/TempDir.h"
 #include "tests/engine/geom/TreeFileWriter.h"
@@ -66,6 +71,74 @@ TEST_F(TreeDeviceTest, BlocksAndSpriteProgramsFollowTheFile) {
   EXPECT_EQ(leafy->getVertexBlock(), nullptr);  // unloaded with its last tree
   leafy->release();
   plain->release();
+}
+
+// The capture of view i: colour (200, 80, 40) and an alpha that lets
+// 25 x i through (all of it at view 0).
+void fillCapture(ITexture* capture, uint32_t view) {
+  auto* pixels = static_cast<ITexture2D*>(capture->queryInterface(IID_ITexture2D));
+  ASSERT_NE(pixels, nullptr);
+  TextureLock lock;
+  ASSERT_TRUE(pixels->lock(nullptr, TF_ARGB_8888, 0, lock, 0));
+  for (uint32_t y = 0; y < pixels->getHeight(); ++y) {
+    auto* row = static_cast<uint8_t*>(lock.data) + size_t(y) * size_t(lock.pitch);
+    for (uint32_t x = 0; x < pixels->getWidth(); ++x) {
+      row[4 * x] = 40;
+      row[4 * x + 1] = 80;
+      row[4 * x + 2] = 200;
+      row[4 * x + 3] = uint8_t(255 - 25 * view);
+    }
+  }
+  pixels->unlock(0);
+}
+
+std::string runTool(const std::string& command) {
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+  std::string out;
+  char buffer[4096];
+  while (pipe && fgets(buffer, sizeof buffer, pipe.get())) out += buffer;
+  return out;
+}
+
+// "#RRGGBBAA" of one pixel in ImageMagick's text listing.
+std::string pixelAt(const std::string& listing, int x, int y) {
+  const std::string key = "\n" + std::to_string(x) + "," + std::to_string(y) + ": ";
+  size_t at = listing.find(key);
+  if (at == std::string::npos) return {};
+  at = listing.find('#', at);
+  return at == std::string::npos ? std::string() : listing.substr(at, 9);
+}
+
+TEST_F(TreeDeviceTest, BillboardCaptureWritesOneColumnPerView) {
+  if (std::system("identify -version > /dev/null 2>&1") != 0) GTEST_SKIP() << "ImageMagick is not installed";
+  // Render views and memory textures come from the renderer's modules.
+  for (IModule* module : {createRendModule(), createTextureModule()}) {
+    g_classManager->registerModule(module);
+    module->release();
+  }
+  TreeMeshTemplate* pine = makeTree(TreeFile(), "pine");
+  pine->setBillboard(true);
+  TreeRenderer* trees = treeRenderer();
+  ASSERT_TRUE(trees->setBillboardPath("TreeMesh/Billboards"));
+  std::filesystem::create_directories(files->path() + "/TreeMesh/Billboards");
+  trees->setCaptureHook(&fillCapture);
+  EXPECT_TRUE(trees->generateBillboard(pine));
+  trees->setCaptureHook(nullptr);
+  EXPECT_TRUE(pine->getBillboard());
+  EXPECT_EQ(pine->getInstanceCount(), 0u);
+  const std::string file = files->path() + "/TreeMesh/Billboards/pine.tga";
+  ASSERT_TRUE(std::filesystem::exists(file));
+  EXPECT_EQ(runTool("identify -format '%wx%h' '" + file + "'"), "1024x128");
+  const std::string listing = "\n" + runTool("convert '" + file + "' txt:-");
+  // Alpha 255 - a; each channel x 255 / alpha, at most 255; alpha 0 keeps the colour.
+  const struct {
+    int view;
+    const char* pixel;
+  } expected[] = {{0, "#C8502800"}, {1, "#FFFFFF19"}, {4, "#FFCC6664"}, {7, "#FF743AAF"}};
+  for (const auto& e : expected) {
+    EXPECT_EQ(pixelAt(listing, e.view * 128 + 5, 7), e.pixel) << e.view;
+  }
+  pine->release();
 }
 
 TEST(TreePrograms, SampleModProgramsAssemble) {

@@ -15,6 +15,7 @@
 #include "engine/rend/ITextures.h"
 #include "engine/rend/MemoryTextures.h"
 #include "engine/rend/RenderStateCache.h"
+#include "engine/rend/RenderView.h"
 
 namespace orka::tes2::geom {
 
@@ -36,10 +37,11 @@ T* create(ClassId classId, InterfaceId iid) {
 }
 
 IRenderView* createOrthoView(float width, float height) {
-  auto* view = g_classManager ? static_cast<IRenderView*>(g_classManager->createInstanceByName(
-                                     "orka.tes2.rend.RenderView.Standard", IID_IRenderView, nullptr))
-                              : nullptr;
-  if (!view) return nullptr;
+  IRenderView* view = g_classManager ? static_cast<IRenderView*>(g_classManager->createInstanceByName(
+                                            "orka.tes2.rend.RenderView.Standard", IID_IRenderView, nullptr))
+                                     : nullptr;
+  // Without the renderer's modules registered the classes are still ours to make.
+  if (!view) view = new RenderView();
   view->setProjectionType(1);
   view->setNear(0.01f);
   view->setFar(500.0f);
@@ -108,6 +110,7 @@ bool TreeRenderer::generateBillboard(TreeMeshTemplate* treeTemplate) {
     tree->setTransform(nullptr);
     view = createOrthoView(2.0f * treeTemplate->getHorizontalExtent(), 2.0f * treeTemplate->getHalfHeight());
     billboard = create<IMemoryTexture2D>(CLSID_MemoryTexture2D, IID_IMemoryTexture2D);
+    if (!billboard) billboard = new MemoryTexture2D();
     ok = view && billboard && billboard->create(n * w, h, 1, TF_ARGB_8888);
   }
   if (ok) {

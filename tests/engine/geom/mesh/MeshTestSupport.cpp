@@ -90,6 +90,8 @@ void MeshTest::SetUp() {
   programsAvailable() = true;
   adjustAdapter();
   ASSERT_TRUE(start());
+  // The renderer's own start-up programs (the sorter's sprites) are not the meshes'.
+  programRequests().clear();
   files = std::make_unique<tes2::test::DiskFiles>();
   registry = std::make_unique<GeomRegistry>();
   g_standardMeshGeometryPool = createMemoryPool(c_standardMeshGeometryBlock, c_standardMeshGeometryBlock * 16);

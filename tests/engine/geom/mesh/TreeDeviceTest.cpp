@@ -9,9 +9,7 @@
 #include "engine/geom/TreeRenderer.h"
 #include "engine/rend/IBlocks.h"
 #include "engine/rend/ITexture.h"
-#include "engine/rend/RendModule.h"
 #include "engine/rend/RenderView.h"
-#include "engine/rend/TextureModule.h"
 #include "platform/d3d8/ShaderAssembler.h"
 #include "tests/common/TempDir.h"
 #include "tests/engine/geom/TreeFileWriter.h"
@@ -111,11 +109,6 @@ std::string pixelAt(const std::string& listing, int x, int y) {
 
 TEST_F(TreeDeviceTest, BillboardCaptureWritesOneColumnPerView) {
   if (std::system("identify -version > /dev/null 2>&1") != 0) GTEST_SKIP() << "ImageMagick is not installed";
-  // Render views and memory textures come from the renderer's modules.
-  for (IModule* module : {createRendModule(), createTextureModule()}) {
-    g_classManager->registerModule(module);
-    module->release();
-  }
   TreeMeshTemplate* pine = makeTree(TreeFile(), "pine");
   pine->setBillboard(true);
   TreeRenderer* trees = treeRenderer();

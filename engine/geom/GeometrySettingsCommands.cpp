@@ -2,7 +2,6 @@
 // process-wide switches of the mesh code (ParticleSystem, StandardMesh,
 // Renderer). Targets are looked up on every call.
 #include "engine/core/ConsoleCommand.h"
-#include "engine/geom/ConsoleVectorTypes.h"
 #include "engine/geom/GeometryTemplateCommands.h"
 #include "engine/geom/IGeometryTemplate.h"
 #include "engine/geom/SimpleGeom.h"
@@ -97,14 +96,10 @@ ConsoleFunction s_simpleShader(
     [](ConsoleFunction& c) { activeSimple()->setShader(c.argText(0)); }, simpleActive, true);
 ConsoleFunction s_simpleTesselation(
     commands(), "geometry.tesselation", CKProperty, "BaseVector2<uint>",
+    [](ConsoleFunction& c) { c.setResultText(tesselationText(activeSimple()->getTesselation())); },
     [](ConsoleFunction& c) {
-      const Tesselation& t = activeSimple()->getTesselation();
-      const uint32_t values[2] = {t.segments, t.rings};
-      c.setResultText(formatUIntVector(values, 2));
-    },
-    [](ConsoleFunction& c) {
-      uint32_t values[2];
-      if (parseUIntVector(c.argText(0), values, 2)) activeSimple()->setTesselation({values[0], values[1]});
+      Tesselation t;
+      if (parseTesselation(c.argText(0), t)) activeSimple()->setTesselation(t);
     },
     simpleActive, true);
 ConsoleFunction s_geometryScale(

@@ -5,7 +5,9 @@
 
 #include "engine/core/ConsoleCommand.h"
 #include "engine/core/StringUtil.h"
+#include "engine/geom/ConsoleVectorTypes.h"
 #include "engine/geom/GeomLog.h"
+#include "engine/geom/GeomUtil.h"
 #include "engine/geom/StandardMeshInterfaces.h"
 #include "engine/io/IStream.h"
 #include "engine/rend/IBlocks.h"
@@ -20,32 +22,8 @@ constexpr float c_pi = 3.14159265f;
 
 float clampAngle(float a) { return std::clamp(a, -1000.0f, 1000.0f); }
 
-std::string vectorText(const Vec3& v) {
-  ConsoleValue value;
-  value.v[0] = v.x;
-  value.v[1] = v.y;
-  value.v[2] = v.z;
-  std::string text;
-  formatConsoleValue(ConsoleValue::Vec3, value, text);
-  return text;
-}
-
 bool writeText(io::IBasicStream* out, const std::string& text) {
   return text.empty() || (out && out->write(text.data(), uint32_t(text.size())) == text.size());
-}
-
-bool equalsNoCase(const std::string& a, const char* b) {
-  size_t n = std::char_traits<char>::length(b);
-  if (a.size() != n) return false;
-  for (size_t i = 0; i < n; ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  return true;
-}
-
-template <class T>
-void releaseAndClear(T*& object) {
-  if (object) object->release();
-  object = nullptr;
 }
 
 IVertexBlock* vertexBlockOf(const std::vector<SimpleVertex>& vertices) {
@@ -70,6 +48,18 @@ std::string simpleGeomTypeName(SimpleGeomType type) {
     case Plane: return "Plane";
   }
   return {};
+}
+
+std::string tesselationText(const Tesselation& t) {
+  const uint32_t values[2] = {t.segments, t.rings};
+  return formatUIntVector(values, 2);
+}
+
+bool parseTesselation(const std::string& text, Tesselation& out) {
+  uint32_t values[2];
+  if (!parseUIntVector(text, values, 2)) return false;
+  out = {values[0], values[1]};
+  return true;
 }
 
 std::vector<SimpleVertex> buildSphere(const Tesselation& t) {
@@ -276,14 +266,7 @@ void SimpleGeom::build() {
   if (!m_boxBlock) m_boxBlock = vertexBlockOf(boxVertices());
   if (!m_planeIndexes.empty()) {
     m_planeIndexBlock = gRenderer->createIndexBlock(1, false, uint32_t(m_planeIndexes.size()));
-    if (m_planeIndexBlock) {
-      std::vector<uint8_t> bytes(m_planeIndexes.size() * 2);
-      for (size_t i = 0; i < m_planeIndexes.size(); ++i) {
-        bytes[2 * i] = uint8_t(m_planeIndexes[i]);
-        bytes[2 * i + 1] = uint8_t(m_planeIndexes[i] >> 8);
-      }
-      m_planeIndexBlock->write(bytes.data(), 0, uint32_t(bytes.size()));
-    }
+    fillIndexBlock(m_planeIndexBlock, m_planeIndexes);
   }
   gRenderer->endBlockCluster();
 }

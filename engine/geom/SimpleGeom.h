@@ -35,6 +35,9 @@ struct Tesselation {
   uint32_t segments = 40, rings = 40;
   bool operator==(const Tesselation&) const = default;
 };
+// "40/40"; reading takes any one character between the numbers.
+std::string tesselationText(const Tesselation& t);
+bool parseTesselation(const std::string& text, Tesselation& out);
 
 // Position, normal and texture coordinates: vertex format 0x411.
 struct SimpleVertex {

@@ -125,14 +125,10 @@ ConsoleFunction s_simple_shader(
     [](ConsoleFunction& c) { simple()->setShader(c.argText(0)); }, simpleActive, true);
 ConsoleFunction s_simple_tesselation(
     commands(), "tesselation", CKProperty, "BaseVector2<uint>",
+    [](ConsoleFunction& c) { c.setResultText(tesselationText(simple()->getTesselation())); },
     [](ConsoleFunction& c) {
-      const Tesselation& t = simple()->getTesselation();
-      const uint32_t values[2] = {t.segments, t.rings};
-      c.setResultText(formatUIntVector(values, 2));
-    },
-    [](ConsoleFunction& c) {
-      uint32_t values[2];
-      if (parseUIntVector(c.argText(0), values, 2)) simple()->setTesselation({values[0], values[1]});
+      Tesselation t;
+      if (parseTesselation(c.argText(0), t)) simple()->setTesselation(t);
     },
     simpleActive, true);
 ConsoleFunction s_simple_reloadShader(commands(), "reloadShader", CKMethod, "void", {}, 0, 0,

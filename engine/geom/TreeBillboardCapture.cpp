@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/geom/GeomUtil.h"
 #include "engine/core/ClassManager.h"
 #include "engine/geom/GeomLog.h"
 #include "engine/geom/TreeMeshGeometry.h"
@@ -23,12 +24,6 @@ namespace {
 
 constexpr InterfaceId IID_IRenderView = 500030;
 constexpr float c_degrees = 0.017453292f;
-
-template <class T>
-void releaseAndClear(T*& object) {
-  if (object) object->release();
-  object = nullptr;
-}
 
 // Through the class registry, as every render view and memory texture is made.
 template <class T>

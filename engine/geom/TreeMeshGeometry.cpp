@@ -5,6 +5,7 @@
 
 #include "engine/core/ConsoleCommand.h"
 #include "engine/geom/GeomLog.h"
+#include "engine/geom/GeomUtil.h"
 #include "engine/geom/ITerrain.h"
 #include "engine/geom/ProcessRandom.h"
 #include "engine/geom/StandardMeshInterfaces.h"
@@ -30,16 +31,6 @@ void scaleBox(BoundingBox& box, const Vec3& factor) {
   box.min = {box.min.x * factor.x, box.min.y * factor.y, box.min.z * factor.z};
   box.max = {box.max.x * factor.x, box.max.y * factor.y, box.max.z * factor.z};
   box.updateRadii();
-}
-
-std::string vectorText(const Vec3& v) {
-  ConsoleValue value;
-  value.v[0] = v.x;
-  value.v[1] = v.y;
-  value.v[2] = v.z;
-  std::string text;
-  formatConsoleValue(ConsoleValue::Vec3, value, text);
-  return text;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/core/ClassManager.h"
 #include "engine/geom/BinaryStream.h"
 #include "engine/geom/GeomLog.h"
+#include "engine/geom/GeomUtil.h"
 #include "engine/geom/TreeMeshGeometry.h"
 #include "engine/geom/TreeRenderer.h"
 #include "engine/io/IStream.h"
@@ -38,12 +39,6 @@ bool readRangeList(BinaryReader& in, std::vector<TreeTextureRange>& list) {
     if (length > 0 && !in.bytes(range.textureName.data(), uint32_t(length))) return false;
   }
   return in.ok();
-}
-
-template <class T>
-void releaseAndClear(T*& object) {
-  if (object) object->release();
-  object = nullptr;
 }
 
 }  // namespace
@@ -143,14 +138,7 @@ bool TreeMeshTemplate::load() {
     }
     renderer->endBlockCluster();
     if (m_vertexBlock) m_vertexBlock->write(m_vertices.data(), 0, uint32_t(m_vertices.size()));
-    if (m_indexBlock) {
-      std::vector<uint8_t> bytes(m_indexes.size() * 2);
-      for (size_t i = 0; i < m_indexes.size(); ++i) {
-        bytes[2 * i] = uint8_t(m_indexes[i]);
-        bytes[2 * i + 1] = uint8_t(m_indexes[i] >> 8);
-      }
-      m_indexBlock->write(bytes.data(), 0, uint32_t(bytes.size()));
-    }
+    fillIndexBlock(m_indexBlock, m_indexes);
   }
   if (m_vertices.empty() || m_indexes.empty())
     ORKA_GEOM_ERROR << "TreeMesh file \"" << m_file << "\" contains 0 triangles!";

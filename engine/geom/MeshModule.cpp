@@ -1,6 +1,7 @@
 #include "engine/geom/MeshModule.h"
 
 #include "engine/core/ConsoleDictionary.h"
+#include "engine/geom/AnimatedMeshTemplate.h"
 #include "engine/geom/GeometryTemplateManager.h"
 #include "engine/geom/HeightMap.h"
 #include "engine/geom/SkeletonCollisionMesh.h"
@@ -50,6 +51,8 @@ void MeshModule::getClassList(std::vector<ClassEntry>& list) {
   list.push_back({CLSID_HeightMap, "orka.tes2.geom.HeightMap", &createObject<HeightMap>});
   list.push_back({CLSID_SkeletonCollisionMeshTemplate, "orka.tes2.geom.GeometryTemplate.SkeletonCollisionMesh",
                   &createObject<SkeletonCollisionMeshTemplate>});
+  list.push_back({CLSID_AnimatedMeshTemplate, "orka.tes2.geom.GeometryTemplate.AnimatedMesh",
+                  &createObject<AnimatedMeshTemplate>});
   list.push_back({CLSID_TreeMeshTemplate, "orka.tes2.geom.GeometryTemplate.TreeMesh", &createObject<TreeMeshTemplate>});
   list.push_back({CLSID_TreeRenderer, "orka.tes2.geom.TreeRenderer.Standard", &createObject<TreeRenderer>});
   list.push_back({CLSID_SimpleGeomTemplate, "orka.tes2.geom.GeometryTemplate.SimpleGeom",

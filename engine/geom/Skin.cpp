@@ -143,6 +143,12 @@ bool Skin::read(const std::string& fileName, io::IStream* stream) {
   return true;
 }
 
+bool Skin::isSingleBoneKind() const {
+  for (const SkinVertex& vertex : m_vertices)
+    if (vertex.weights.size() > 1) return false;
+  return true;
+}
+
 const std::vector<SkinVertex>& Skin::bind(const Skeleton& skeleton) {
   if (m_bound) return m_vertices;
   std::vector<bool> resolved(m_boneMap.size(), false);

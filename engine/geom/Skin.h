@@ -39,6 +39,9 @@ class Skin {
   const std::string& getName() const { return m_name; }
   int32_t getVersion() const { return m_version; }
   bool isBound() const { return m_bound; }
+  // Every vertex follows at most one bone: skinned positions then stand for
+  // the mesh, so hardware conversion bounds the mesh by them.
+  bool isSingleBoneKind() const;
   const std::vector<SkinVertex>& getVertices() const { return m_vertices; }
 
   // Resolves the bone names against the skeleton once; weights of bones the

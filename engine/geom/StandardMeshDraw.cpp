@@ -23,7 +23,11 @@ int32_t g_drawPhase = 0;
 
 namespace {
 
-void drawMaterial(const StandardMeshMaterial& material, bool withPasses) {
+uint8_t clampByte(float v) { return uint8_t(std::clamp(v, 0.0f, 255.0f)); }
+
+}  // namespace
+
+void StandardMeshGeometry::drawMaterial(const StandardMeshMaterial& material, bool withPasses) {
   gRenderer->setVertexBlock(material.vertexBlock, 0);
   gRenderer->setIndexBlock(material.indexBlock, 0);
   if (!withPasses || !material.subShader) {
@@ -37,10 +41,6 @@ void drawMaterial(const StandardMeshMaterial& material, bool withPasses) {
     material.subShader->endPass(pass);
   }
 }
-
-uint8_t clampByte(float v) { return uint8_t(std::clamp(v, 0.0f, 255.0f)); }
-
-}  // namespace
 
 void StandardMeshGeometry::render(IRenderView* view, IRenderContext* context) {
   if (context && context->getContextType() == c_shadowContext) {

@@ -18,6 +18,7 @@
 namespace orka::tes2::geom {
 
 class StandardMeshTemplate;
+struct StandardMeshMaterial;
 
 class IOwnFieldOfView : public IBase {
  public:
@@ -38,7 +39,7 @@ class StandardMeshGeometry
   IBase* queryInterface(InterfaceId iid) override;
 
   // Primary table.
-  void render(IRenderView* view, IRenderContext* context);
+  virtual void render(IRenderView* view, IRenderContext* context);
   int32_t getTransparencyClass() override;
   bool acceptsContext(IRenderContext* context);
   IGeometryTemplate* getTemplate() override;
@@ -99,6 +100,8 @@ class StandardMeshGeometry
   // The lod an animated geometry is told to draw; -1 chooses by distance.
   virtual int forcedLod() const { return -1; }
   const Mat4& worldMatrix() const;
+  // Binds the material's blocks and draws it, through its shader's passes when asked.
+  static void drawMaterial(const StandardMeshMaterial& material, bool withPasses);
   void drawShadow();
   void drawVisibility();
   int drawFull(IRenderView* view);

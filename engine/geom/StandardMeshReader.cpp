@@ -197,7 +197,7 @@ bool StandardMeshTemplate::readLod(io::IBasicStream* stream, StandardMeshLod& lo
   }
   const bool merged = g_simplifyMeshes != 0 && !isAnimated();
   IRenderer* renderer = gRenderer;
-  if (!merged && renderer && !isAnimated()) renderer->beginBlockCluster("StandardMesh/" + m_name, 0, 0, "");
+  if (!merged && renderer) renderer->beginBlockCluster("StandardMesh/" + m_name, 0, 0, "");
   bool ok = true;
   lod.clear();
   for (uint32_t i = 0; i < m && ok; ++i) {
@@ -222,7 +222,7 @@ bool StandardMeshTemplate::readLod(io::IBasicStream* stream, StandardMeshLod& lo
     }
     lod.push_back(std::move(material));
   }
-  if (!merged && renderer && !isAnimated()) renderer->endBlockCluster();
+  if (!merged && renderer) renderer->endBlockCluster();
   if (!ok) return false;
   for (auto& material : lod) {
     if (merged) {

@@ -24,6 +24,7 @@ StandardMeshMaterial::~StandardMeshMaterial() {
   if (subShader) subShader->release();
   if (vertexBlock) vertexBlock->release();
   if (indexBlock) indexBlock->release();
+  if (shadowIndexBlock) shadowIndexBlock->release();
 }
 
 StandardMeshTemplate::StandardMeshTemplate() {

@@ -48,6 +48,13 @@ struct StandardMeshMaterial {
   uint32_t vertexCount = 0;
   uint32_t flags = 0;  // bit 0: flag table; bit 2: fade-in material
   uint32_t indexCount = 0;
+  // Animated templates only: the software path's second index block and, per
+  // vertex, its used-skin-vertex slot (-1: none), position, normal and uv.
+  IIndexBlock* shadowIndexBlock = nullptr;  // counted
+  std::vector<int32_t> skinSlots;
+  std::vector<Vec3> positions;
+  std::vector<Vec3> normals;
+  std::vector<Vec2> uvs;
 };
 
 constexpr uint32_t c_fadeInMaterial = 4;

@@ -4,7 +4,7 @@
 #include "engine/core/ConsoleCommand.h"
 #include "engine/geom/ConsoleVectorTypes.h"
 #include "engine/geom/GeomLog.h"
-#include "engine/geom/IAnimatedMeshTemplate.h"
+#include "engine/geom/AnimatedMeshInterfaces.h"
 #include "engine/geom/IGeometryTemplate.h"
 #include "engine/geom/IGeometryTemplateManager.h"
 #include "engine/geom/SimpleGeom.h"
@@ -33,7 +33,7 @@ StandardMeshTemplate* standard() {
   return static_cast<StandardMeshTemplate*>(
       static_cast<IGeometryTemplate*>(activeFacet(IID_IStandardMeshTemplate)));
 }
-IAnimatedMeshTemplate* skinned() { return static_cast<IAnimatedMeshTemplate*>(activeFacet(IID_IAnimatedMeshTemplate)); }
+ISkinnedTemplate* skinned() { return static_cast<ISkinnedTemplate*>(activeFacet(IID_ISkinnedTemplate)); }
 IScalable* scalable() { return static_cast<IScalable*>(activeFacet(IID_IScalable)); }
 
 bool treeActive() { return tree() != nullptr; }

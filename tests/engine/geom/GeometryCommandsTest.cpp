@@ -3,7 +3,7 @@
 
 #include "engine/core/ConsoleCommand.h"
 #include "engine/geom/GeometryTemplateCommands.h"
-#include "engine/geom/IAnimatedMeshTemplate.h"
+#include "engine/geom/AnimatedMeshTemplate.h"
 #include "engine/geom/IGeometryTemplateManager.h"
 #include "engine/geom/SimpleGeom.h"
 #include "engine/geom/StandardMeshInterfaces.h"
@@ -19,27 +19,6 @@ using namespace orka::tes2::geom;
 using namespace orka::tes2::geom::test;
 
 namespace {
-
-// Stands in for an animated mesh template until that class lands.
-class SkinnedStandIn final : public RefCounted<IGeometryTemplate, IAnimatedMeshTemplate> {
- public:
-  IBase* queryInterface(InterfaceId iid) override {
-    if (iid == IID_IBase || iid == IID_IGeometryTemplate) return static_cast<IGeometryTemplate*>(this);
-    if (iid == IID_IAnimatedMeshTemplate) return static_cast<IAnimatedMeshTemplate*>(this);
-    return nullptr;
-  }
-  ClassId getClassId() override { return 0x7e570003; }
-  void setName(const std::string& name) override { m_name = name; }
-  const std::string& getName() override { return m_name; }
-  IGeometry* createGeometry() override { return nullptr; }
-  void setUsed(bool) override {}
-  bool isUsed() override { return true; }
-  void setSkin(const std::string& skin) override { this->skin = skin; }
-  std::string skin;
-
- private:
-  std::string m_name;
-};
 
 IGeometry* s_active = nullptr;
 
@@ -149,12 +128,17 @@ TEST_F(GeometryCommandsTest, GoldenSession) {
 }
 
 TEST_F(GeometryCommandsTest, AccessSkinAndSwitches) {
-  auto* standIn = new SkinnedStandIn();
-  g_geometryTemplateManager->addTemplate(standIn, "soldier");
-  EXPECT_EQ(transcript({"GeometryTemplate.setSkin Skins/soldier.skn", "GeometryTemplate.scale"}),
-            "> GeometryTemplate.setSkin Skins/soldier.skn\n> GeometryTemplate.scale\nUnknown object or method!\n");
-  EXPECT_EQ(standIn->skin, "Skins/soldier.skn");
-  standIn->release();
+  // The skin command reaches animated mesh templates only.
+  EXPECT_EQ(transcript({"GeometryTemplate.create AnimatedMesh soldier", "GeometryTemplate.setSkin Skins/soldier.skn",
+                        "GeometryTemplate.lods", "GeometryTemplate.create SimpleGeom ball",
+                        "GeometryTemplate.setSkin Skins/other.skn"}),
+            "> GeometryTemplate.create AnimatedMesh soldier\nsoldier\n> GeometryTemplate.setSkin Skins/soldier.skn\n"
+            "> GeometryTemplate.lods\n0\n> GeometryTemplate.create SimpleGeom ball\nball\n"
+            "> GeometryTemplate.setSkin Skins/other.skn\nUnknown object or method!\n");
+  auto* soldier = static_cast<AnimatedMeshTemplate*>(
+      static_cast<StandardMeshTemplate*>(g_geometryTemplateManager->getTemplate("soldier")));
+  ASSERT_NE(soldier, nullptr);
+  EXPECT_EQ(soldier->getSkinFile(), "Skins/soldier.skn");
 
   EXPECT_EQ(transcript({"Renderer.simplifyMeshes 1", "Renderer.simplifyMeshes", "StandardMesh.enable",
                         "StandardMesh.drawCollisionLods"},

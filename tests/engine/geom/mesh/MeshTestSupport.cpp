@@ -90,7 +90,7 @@ void MeshTest::SetUp() {
   programsAvailable() = true;
   adjustAdapter();
   ASSERT_TRUE(start());
-  // The renderer's own start-up programs (the sorter's sprites) are not the meshes'.
+  // The renderer's start asks for the sorter's sprite programs; tests count the meshes' own.
   programRequests().clear();
   files = std::make_unique<tes2::test::DiskFiles>();
   registry = std::make_unique<GeomRegistry>();

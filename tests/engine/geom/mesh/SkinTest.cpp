@@ -8,6 +8,7 @@
 #include "engine/geom/Skin.h"
 #include "engine/io/MemoryStream.h"
 #include "tests/engine/geom/AnimationFileWriter.h"
+#include "tests/engine/geom/mesh/SkinFileWriter.h"
 #include "tests/engine/rend_dx8/RendererFixture.h"
 
 namespace orka::tes2::geom::test {
@@ -15,23 +16,13 @@ namespace {
 
 using orka::test::LittleEndianWriter;
 
-struct Weight {
-  uint16_t bone;
-  float weight;
-  Vec3 offset{0, 0, 0};
-};
+using Weight = SkinWeightDef;
 
 std::string skinFile(int32_t version, const std::vector<std::vector<Weight>>& vertices,
                      const std::vector<std::string>& bones) {
-  LittleEndianWriter w;
-  w.i32(version).i32(int32_t(vertices.size()));
-  for (const auto& weights : vertices) {
-    w.f32(9).f32(8).f32(7).u8(uint8_t(weights.size()));
-    for (const Weight& x : weights) w.u16(x.bone).f32(x.weight).f32(x.offset.x).f32(x.offset.y).f32(x.offset.z);
-  }
-  w.u16(uint16_t(bones.size()));
-  for (const std::string& b : bones) orka::test::writeBoneName(w, b);
-  return w.str();
+  std::vector<SkinVertexDef> defs;
+  for (const auto& weights : vertices) defs.push_back({Vec3(9, 8, 7), weights});
+  return writeSkinFile(version, defs, bones);
 }
 
 io::MemoryStream* streamOf(const std::string& data) {

@@ -16,7 +16,25 @@ struct SmMaterial {
   uint32_t format = 0x411;  // position, normal, one coordinate pair: 32 bytes
   uint32_t stride = 32;
   uint32_t primitive = 4;
+  // When set: eight floats a vertex (position, normal, uv) and the index list;
+  // otherwise zero vertices and indexes 0, 1, 2, ...
+  std::vector<float> vertices;
+  std::vector<uint16_t> indexes;
 };
+
+// A 32-byte-vertex material of the given positions (normal (0, 1, 0), uv
+// (i, 0)) drawing them in order.
+inline SmMaterial smPositions(const std::string& name, const std::vector<std::vector<float>>& points) {
+  SmMaterial m;
+  m.name = name;
+  m.vertexCount = uint32_t(points.size());
+  m.indexCount = uint32_t(points.size());
+  for (size_t i = 0; i < points.size(); ++i) {
+    m.vertices.insert(m.vertices.end(), {points[i][0], points[i][1], points[i][2], 0.0f, 1.0f, 0.0f, float(i), 0.0f});
+    m.indexes.push_back(uint16_t(i));
+  }
+  return m;
+}
 using SmLod = std::vector<SmMaterial>;
 
 // Little-endian pieces of a ".sm" file.
@@ -81,6 +99,14 @@ inline SmWriter& SmWriter::lod(const SmLod& materials) {
   return *this;
 }
 inline SmWriter& SmWriter::materialData(const SmMaterial& m) {
+  if (!m.vertices.empty()) {
+    for (float v : m.vertices) f32(v);
+    for (uint16_t index : m.indexes) {
+      out.push_back(char(index & 0xFF));
+      out.push_back(char(index >> 8));
+    }
+    return *this;
+  }
   out += std::string(size_t(m.stride) * m.vertexCount, '\0');
   for (uint32_t i = 0; i < m.indexCount; ++i) {
     const uint16_t index = uint16_t(m.vertexCount ? i % m.vertexCount : 0);

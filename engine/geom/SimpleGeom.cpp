@@ -13,6 +13,7 @@
 #include "engine/rend/IBlocks.h"
 #include "engine/rend/IRenderer.h"
 #include "engine/rend/IShaderManager.h"
+#include "engine/rend/RenderStateCache.h"
 
 namespace orka::tes2::geom {
 
@@ -276,6 +277,7 @@ void SimpleGeom::render() {
   if (!renderer) return;
   IVertexBlock* block = m_type == Plane ? m_planeBlock : m_type == Box ? m_boxBlock : m_sphereBlock;
   if (!block) return;
+  RenderStateCache::setWorldMatrix(m_transform);
   renderer->setVertexBlock(block, 0);
   const uint32_t triangles = m_type == Plane ? uint32_t(m_planeIndexes.size() / 3)
                              : m_type == Box ? uint32_t(boxVertices().size() / 3)

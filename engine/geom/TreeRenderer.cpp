@@ -22,6 +22,10 @@ namespace {
 
 constexpr float c_halfPi = 1.5707963f;
 constexpr uint32_t c_billboardVertexFormat = 0x2541;
+constexpr uint32_t c_blendSourceAlpha = 5, c_blendInverseSourceAlpha = 6;
+constexpr uint32_t c_opDisable = 1, c_opSelect = 2, c_opModulate = 4, c_opModulate2x = 5, c_opBlendDiffuseAlpha = 12;
+constexpr uint32_t c_argDiffuse = 0, c_argCurrent = 1, c_argTexture = 2, c_argFactor = 3;
+constexpr uint32_t c_addressWrap = 1, c_addressClamp = 3;
 
 uint32_t argb(const Vec3& colour, uint8_t alpha) {
   auto channel = [](float v) { return uint32_t(std::clamp(v, 0.0f, 1.0f) * 255.0f); };
@@ -154,7 +158,9 @@ void TreeRenderer::drawQueues() {
     m_meshes.clear();
     return;
   }
+  for (uint32_t stage : {0u, 1u}) RenderStateCache::setMipmapBias(stage, m_mipmapBias);
   if (!m_billboards.empty()) drawBillboards();
+  setTreeStates();
   for (TreeMeshGeometry* tree : m_meshes) {
     if (gRenderer) {
       const Vec3 offset = m_view->getCameraMatrix().row(3) - tree->position();
@@ -164,6 +170,21 @@ void TreeRenderer::drawQueues() {
   }
   m_meshes.clear();
   if (gRenderer) gRenderer->setCurrentLodFactor(-1.0f);
+  for (uint32_t stage : {0u, 1u}) RenderStateCache::setMipmapBias(stage, 0.0f);
+}
+
+void TreeRenderer::setTreeStates() {
+  RenderStateCache::setBlendFactors(c_blendSourceAlpha, c_blendInverseSourceAlpha);
+  RenderStateCache::setLightingEnable(true);
+  RenderStateCache::setSpecularEnable(false);
+  RenderStateCache::setAlphaTestFunc(5);  // greater
+  RenderStateCache::setAlphaTestRef(0);
+  // Each tree's lit colour, whose alpha is its fade, is the texture factor.
+  rend::setTextureStageColorOp(0, c_opModulate2x, c_argTexture, c_argDiffuse);
+  rend::setTextureStageAlphaOp(0, c_opModulate, c_argTexture, c_argDiffuse);
+  rend::setTextureStageColorOp(1, c_opModulate, c_argFactor, c_argCurrent);
+  rend::setTextureStageAlphaOp(1, c_opModulate, c_argFactor, c_argCurrent);
+  rend::setTextureStageColorOp(2, c_opDisable, c_argTexture, c_argCurrent);
 }
 
 void TreeRenderer::billboardQuad(const QueuedBillboard& entry, const Vec2& side, bool withShader,
@@ -206,8 +227,20 @@ void TreeRenderer::drawBillboards() {
   RenderStateCache::setCullMode(1);
   RenderStateCache::setAlphaTestEnable(true);
   RenderStateCache::setAlphaBlendEnable(true);
-  RenderStateCache::setBlendFactors(5, 6);  // source alpha, inverse source alpha
+  RenderStateCache::setBlendFactors(c_blendSourceAlpha, c_blendInverseSourceAlpha);
   RenderStateCache::setDepthWriteEnable(false);
+  for (uint32_t stage : {0u, 1u})
+    RenderStateCache::setTextureAddressModes(stage, c_addressWrap, c_addressClamp, c_addressClamp);
+  if (!withShader) {
+    // The first view, blended into the second by the diffuse alpha, lit by the diffuse colour.
+    rend::setTextureStageColorOp(0, c_opSelect, c_argTexture, c_argCurrent);
+    rend::setTextureStageAlphaOp(0, c_opSelect, c_argTexture, c_argCurrent);
+    rend::setTextureStageColorOp(1, c_opBlendDiffuseAlpha, c_argTexture, c_argCurrent);
+    rend::setTextureStageAlphaOp(1, c_opBlendDiffuseAlpha, c_argTexture, c_argCurrent);
+    rend::setTextureStageColorOp(2, c_opModulate2x, c_argCurrent, c_argDiffuse);
+    rend::setTextureStageAlphaOp(2, c_opSelect, c_argCurrent, c_argDiffuse);
+    rend::setTextureStageColorOp(3, c_opDisable, c_argTexture, c_argCurrent);
+  }
   if (withShader) {
     RenderStateCache::setVertexShaderObject(m_billboardShader);
     if (d3d8::IDirect3DDevice8* device = RenderStateCache::getDirect3DDevice()) {

@@ -124,6 +124,7 @@ class TreeRenderer final : public RefCounted<ITreeRenderer> {
  private:
   void drawQueues();
   void drawBillboards();
+  void setTreeStates();
 
   bool m_enable = true;
   bool m_spritesEnable = true;

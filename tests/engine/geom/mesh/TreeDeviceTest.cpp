@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/geom/SimpleGeom.h"
 #include "engine/geom/TreeMeshGeometry.h"
 #include "engine/geom/TreeMeshTemplate.h"
 #include "engine/geom/TreeRenderer.h"
@@ -132,6 +133,34 @@ TEST_F(TreeDeviceTest, BillboardCaptureWritesOneColumnPerView) {
     EXPECT_EQ(pixelAt(listing, e.view * 128 + 5, 7), e.pixel) << e.view;
   }
   pine->release();
+}
+
+TEST_F(TreeDeviceTest, SimpleShapesDrawTheirOwnBlocks) {
+  auto* ball = new SimpleGeomTemplate();
+  ball->setTesselation({4, 3});
+  auto* shape = static_cast<SimpleGeom*>(static_cast<IGeometry*>(ball->createGeometry()));
+  renderer->beginScene();
+  const struct {
+    SimpleGeomType type;
+    const char* call;
+  } cases[] = {{Sphere, "DrawPrimitive(4, "}, {Box, "DrawPrimitive(4, "}, {Plane, "DrawIndexedPrimitive(4, "}};
+  for (const auto& c : cases) {
+    shape->setType(c.type);
+    const size_t mark = control->calls.size();
+    shape->render();
+    const auto draws = callsSince(mark, {"DrawPrimitive", "DrawIndexedPrimitive"});
+    ASSERT_EQ(draws.size(), 1u) << c.type;
+    EXPECT_EQ(draws[0].rfind(c.call, 0), 0u) << draws[0];
+  }
+  renderer->endScene();
+  // No shape at all below two in a direction: nothing is drawn, nothing breaks.
+  shape->setTesselation({1, 1});
+  shape->setType(Sphere);
+  const size_t mark = control->calls.size();
+  shape->render();
+  EXPECT_TRUE(callsSince(mark, {"DrawPrimitive", "DrawIndexedPrimitive"}).empty());
+  shape->release();
+  ball->release();
 }
 
 TEST(TreePrograms, SampleModProgramsAssemble) {

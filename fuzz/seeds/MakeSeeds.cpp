@@ -29,6 +29,7 @@
 #include "tests/glyx/support/RecordingSystem.h"
 #include "tests/engine/core/LexiconWriter.h"
 #include "tests/engine/geom/AnimationFileWriter.h"
+#include "tests/engine/geom/TreeFileWriter.h"
 #include "tests/engine/geom/mesh/SmFileWriter.h"
 
 using namespace orka::tes2;
@@ -547,7 +548,9 @@ void gameEventSeeds() {
     events.sendEvent(orka::ks::GEDatabaseCompleteAck());
     put("game_events", "stream", sectionsOf(events, 1, 6, true));
   }
-// Standard meshes (first byte even) and skins (odd) of the mesh file target.
+}
+
+// Standard meshes (first byte 0), skins (odd) and tree meshes (2) of the mesh file target.
 void meshFileSeeds() {
   using geom::test::SmLod;
   using geom::test::SmMaterial;
@@ -565,6 +568,7 @@ void meshFileSeeds() {
   skin.u16(3);
   for (const char* name : {"root", "arm", "hand"}) orka::test::writeBoneName(skin, name);
   put("mesh_files", "skin", bytesOf(std::string(1, '\1') + skin.str()));
+  put("mesh_files", "tree-v3", bytesOf(std::string(1, '\2') + geom::test::TreeFile().bytes()));
 }
 
 }  // namespace
@@ -593,6 +597,8 @@ void shaderProgramSeeds() {
   put("shader_tokens", "pixel", tokenFile(assembleShader(pixel, "seed", ProgramKind::Pixel).tokens));
   put("shader_tokens", "declaration", tokenFile({0x20000000, 0x40020000, 0x40040005, 0x40010007, 0x40010008,
                                                  0x40020009, 0xFFFFFFFF}));
+}
+
 // Shadow-bit records: a tile of 1024 x 2 texels (a lit row, a row of 8-texel
 // runs), a tile without bits, and a record cut short.
 void shadowBitsSeeds() {

@@ -2,6 +2,7 @@
 // without a device: the template loads its ranges and data and skips blocks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -242,6 +243,16 @@ TEST_F(TreeTest, QueueSetsTheMeshAlphaAndHonoursEnable) {
   renderer->removeTree(tree);
   EXPECT_TRUE(logged("Couldn't find treemesh in list"));
   view->release();
+}
+
+TEST(TreeBillboard, FoldTurnsAlphaOverAndDividesTheColour) {
+  // One row of three captured pixels (BGRA): opaque leaves, half, nothing drawn.
+  const uint8_t capture[] = {40, 80, 200, 0, 40, 80, 200, 155, 9, 9, 9, 255};
+  uint8_t billboard[2 * 3 * 4] = {};
+  foldBillboardColumn(capture, sizeof capture, 3, 1, billboard, sizeof billboard, 1);
+  const uint8_t expected[] = {40, 80, 200, 255, 102, 204, 255, 100, 9, 9, 9, 0};
+  EXPECT_TRUE(std::equal(expected, expected + 12, billboard + 12));
+  EXPECT_TRUE(std::all_of(billboard, billboard + 12, [](uint8_t b) { return b == 0; }));  // column 0 untouched
 }
 
 TEST(TreeSway, SwitchedOffGivesNothing) {

@@ -116,6 +116,8 @@ ConsoleFunction s_objectTemplate(getModuleCommandList("geom"), "geometry.templat
 
 void setActiveGeometrySource(ActiveGeometrySource source) { s_activeGeometry = source; }
 
+IGeometry* activeGeometry() { return s_activeGeometry ? s_activeGeometry() : nullptr; }
+
 IGeometryTemplate* createGeometryTemplate(const std::string& type, const std::string& name) {
   ClassId classId = 0;
   if (g_classManager &&

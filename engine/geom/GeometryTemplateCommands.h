@@ -19,5 +19,7 @@ IGeometryTemplate* createGeometryTemplate(const std::string& type, const std::st
 // the world installs it.
 using ActiveGeometrySource = IGeometry* (*)();
 void setActiveGeometrySource(ActiveGeometrySource source);
+// The active object's geometry component, or null.
+IGeometry* activeGeometry();
 
 }  // namespace orka::tes2::geom

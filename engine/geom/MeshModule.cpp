@@ -8,6 +8,9 @@
 #include "engine/geom/StandardMeshRenderer.h"
 #include "engine/geom/StandardMeshSubShaderBuilder.h"
 #include "engine/geom/StandardMeshTemplate.h"
+#include "engine/geom/SimpleGeom.h"
+#include "engine/geom/TreeMeshTemplate.h"
+#include "engine/geom/TreeRenderer.h"
 
 namespace orka::tes2::geom {
 
@@ -50,6 +53,10 @@ void MeshModule::getClassList(std::vector<ClassEntry>& list) {
                   &createObject<SkeletonCollisionMeshTemplate>});
   list.push_back({CLSID_AnimatedMeshTemplate, "orka.tes2.geom.GeometryTemplate.AnimatedMesh",
                   &createObject<AnimatedMeshTemplate>});
+  list.push_back({CLSID_TreeMeshTemplate, "orka.tes2.geom.GeometryTemplate.TreeMesh", &createObject<TreeMeshTemplate>});
+  list.push_back({CLSID_TreeRenderer, "orka.tes2.geom.TreeRenderer.Standard", &createObject<TreeRenderer>});
+  list.push_back({CLSID_SimpleGeomTemplate, "orka.tes2.geom.GeometryTemplate.SimpleGeom",
+                  &createObject<SimpleGeomTemplate>});
 }
 
 bool MeshModule::init() {

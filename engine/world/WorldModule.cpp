@@ -1,8 +1,11 @@
 #include "engine/world/WorldModule.h"
 
 #include "engine/core/ConsoleDictionary.h"
+#include "engine/geom/GeometryTemplateCommands.h"
+#include "engine/geom/IGeometryTemplate.h"
 #include "engine/world/IAIMain.h"
 #include "engine/world/IGame.h"
+#include "engine/world/IObject.h"
 #include "engine/world/IObjectManager.h"
 #include "engine/world/IObjectTemplate.h"
 #include "engine/world/IPhysicsComponents.h"
@@ -20,6 +23,17 @@ IBase* g_spawnPointManager = nullptr;
 IResponsePhysicsManager* g_responsePhysicsManager = nullptr;
 IAIMain* g_aiMain = nullptr;
 IGame* g_game = nullptr;
+
+namespace {
+
+// What the Object geometry commands act on.
+geom::IGeometry* activeObjectGeometry() {
+  IObject* active = g_objectManager ? g_objectManager->getActiveObject() : nullptr;
+  return active ? static_cast<geom::IGeometry*>(active->getComponent(geom::IID_IGeometry, geom::IID_IGeometry))
+                : nullptr;
+}
+
+}  // namespace
 
 namespace {
 
@@ -64,12 +78,14 @@ bool WorldModule::init() {
       {"const world::IObjectTemplate*", "objectTemplate"},
   };
   for (const auto& entry : c_typeNames) dictionary.addTypeName(entry[0], entry[1]);
+  geom::setActiveGeometrySource(&activeObjectGeometry);
   return true;
 }
 
 bool WorldModule::shutdown() {
   // The dictionary keeps commands until the process ends.
   consoleDictionary().unregisterCommands(worldCommandBatch());
+  geom::setActiveGeometrySource(nullptr);
   return true;
 }
 

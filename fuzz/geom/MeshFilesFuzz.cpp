@@ -1,6 +1,7 @@
-// Mesh files over the fuzzer's bytes: an even first byte reads the rest as a
-// ".sm" standard mesh (collision and portal objects through the class
-// registry, no renderer), an odd one as a skin file.
+// Mesh files over the fuzzer's bytes: the first byte chooses how the rest is
+// read: odd as a skin file, 2 modulo 4 as a ".tm" tree mesh, else as a ".sm"
+// standard mesh (collision and portal objects through the class registry, no
+// renderer).
 #include <cstdint>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "engine/geom/CollisionModule.h"
 #include "engine/geom/Skin.h"
 #include "engine/geom/StandardMeshTemplate.h"
+#include "engine/geom/TreeMeshTemplate.h"
 #include "engine/io/MemoryStream.h"
 #include "fuzz/common/FuzzSupport.h"
 
@@ -35,7 +37,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto* stream = new io::MemoryStream();
   stream->write(data + 1, static_cast<uint32_t>(size - 1));
   stream->seek(0, 0);
-  if ((data[0] & 1) == 0) {
+  if ((data[0] & 3) == 2) {
+    auto* tree = new TreeMeshTemplate();
+    tree->setFile("fuzz");
+    tree->read(static_cast<io::IStream*>(stream));
+    tree->release();
+  } else if ((data[0] & 1) == 0) {
     auto* mesh = new StandardMeshTemplate();
     mesh->setName("fuzz");
     mesh->setFile("fuzz");

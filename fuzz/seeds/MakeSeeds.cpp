@@ -29,6 +29,7 @@
 #include "tests/glyx/support/RecordingSystem.h"
 #include "tests/engine/core/LexiconWriter.h"
 #include "tests/engine/geom/AnimationFileWriter.h"
+#include "tests/engine/geom/TreeFileWriter.h"
 #include "tests/engine/geom/mesh/SmFileWriter.h"
 
 using namespace orka::tes2;
@@ -549,7 +550,7 @@ void gameEventSeeds() {
   }
 }
 
-// Standard meshes (first byte even) and skins (odd) of the mesh file target.
+// Standard meshes (first byte 0), skins (odd) and tree meshes (2) of the mesh file target.
 void meshFileSeeds() {
   using geom::test::SmLod;
   using geom::test::SmMaterial;
@@ -567,6 +568,7 @@ void meshFileSeeds() {
   skin.u16(3);
   for (const char* name : {"root", "arm", "hand"}) orka::test::writeBoneName(skin, name);
   put("mesh_files", "skin", bytesOf(std::string(1, '\1') + skin.str()));
+  put("mesh_files", "tree-v3", bytesOf(std::string(1, '\2') + geom::test::TreeFile().bytes()));
 }
 
 }  // namespace

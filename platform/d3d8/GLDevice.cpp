@@ -1,6 +1,7 @@
 // The OpenGL device: presentation, reset and loss, resources, targets and the
 // state it keeps. Drawing is in GLDraw.cpp.
 #include "platform/d3d8/GLDevice.h"
+#include "platform/d3d8/DeviceRules.h"
 
 #include <SDL.h>
 
@@ -15,7 +16,6 @@ uint32_t floatBits(float f) {
   std::memcpy(&v, &f, sizeof v);
   return v;
 }
-const D3DMATRIX c_identity{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
 }  // namespace
 
 Device::Device(Object* object, std::shared_ptr<Context> context, uint32_t flags,
@@ -47,12 +47,6 @@ Device::~Device() {
   m_context->device = nullptr;
   --m_context->control->liveDevices;
   m_object->Release();
-}
-
-uint32_t Device::Release() {
-  uint32_t n = --m_refs;
-  if (n == 0) delete this;
-  return n;
 }
 
 void Device::forget(const void* resource) {
@@ -238,12 +232,7 @@ HRESULT Device::GetDeviceCaps(D3DCAPS8* caps) {
 
 HRESULT Device::GetDisplayMode(D3DDISPLAYMODE* mode) {
   if (!mode) return D3DERR_INVALIDCALL;
-  if (m_parameters.Windowed) {
-    *mode = m_object->desktop();
-  } else {
-    *mode = D3DDISPLAYMODE{m_parameters.BackBufferWidth, m_parameters.BackBufferHeight,
-                           m_parameters.FullScreen_RefreshRateInHz, m_parameters.BackBufferFormat};
-  }
+  *mode = displayModeFor(m_parameters, m_object->desktop());
   return D3D_OK;
 }
 
@@ -500,18 +489,6 @@ HRESULT Device::GetDepthStencilSurface(IDirect3DSurface8** depth) {
   return D3D_OK;
 }
 
-HRESULT Device::BeginScene() {
-  if (m_inScene || m_lost) return D3DERR_INVALIDCALL;
-  m_inScene = true;
-  return D3D_OK;
-}
-
-HRESULT Device::EndScene() {
-  if (!m_inScene) return D3DERR_INVALIDCALL;
-  m_inScene = false;
-  return D3D_OK;
-}
-
 HRESULT Device::Clear(uint32_t count, const D3DRECT* rects, uint32_t flags, uint32_t colour, float z,
                       uint32_t stencil) {
   if (flags & ~7u) return D3DERR_INVALIDCALL;
@@ -569,13 +546,6 @@ HRESULT Device::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matri
   return D3D_OK;
 }
 
-HRESULT Device::GetTransform(D3DTRANSFORMSTATETYPE state, D3DMATRIX* matrix) {
-  if (!matrix) return D3DERR_INVALIDCALL;
-  auto found = m_transforms.find(state);
-  *matrix = found != m_transforms.end() ? found->second : c_identity;
-  return D3D_OK;
-}
-
 HRESULT Device::SetViewport(const D3DVIEWPORT8* viewport) {
   if (!viewport || viewport->Width == 0 || viewport->Height == 0) return D3DERR_INVALIDCALL;
   const Surface* t = m_renderTarget;
@@ -588,22 +558,10 @@ HRESULT Device::SetViewport(const D3DVIEWPORT8* viewport) {
   return D3D_OK;
 }
 
-HRESULT Device::GetViewport(D3DVIEWPORT8* viewport) {
-  if (!viewport) return D3DERR_INVALIDCALL;
-  *viewport = m_viewport;
-  return D3D_OK;
-}
-
 HRESULT Device::SetMaterial(const D3DMATERIAL8* material) {
   if (!material) return D3DERR_INVALIDCALL;
   m_material = *material;
   noteUniformChange(ULights);
-  return D3D_OK;
-}
-
-HRESULT Device::GetMaterial(D3DMATERIAL8* material) {
-  if (!material) return D3DERR_INVALIDCALL;
-  *material = m_material;
   return D3D_OK;
 }
 
@@ -644,12 +602,6 @@ HRESULT Device::SetRenderState(D3DRENDERSTATETYPE state, uint32_t value) {
   return D3D_OK;
 }
 
-HRESULT Device::GetRenderState(D3DRENDERSTATETYPE state, uint32_t* value) {
-  if (!value || state >= c_renderStateCount) return D3DERR_INVALIDCALL;
-  *value = m_renderStates[state];
-  return D3D_OK;
-}
-
 HRESULT Device::SetTexture(uint32_t stage, IDirect3DBaseTexture8* texture) {
   if (stage >= c_textureStageCount) return D3DERR_INVALIDCALL;
   if (texture) {
@@ -671,12 +623,6 @@ HRESULT Device::SetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE ty
   m_stageStates[stage][type] = value;
   m_context->makeCurrent();
   applySamplerState(stage, type);
-  return D3D_OK;
-}
-
-HRESULT Device::GetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type, uint32_t* value) {
-  if (!value || stage >= c_textureStageCount || type >= c_textureStageStateCount) return D3DERR_INVALIDCALL;
-  *value = m_stageStates[stage][type];
   return D3D_OK;
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/d3d8/GLD3D8.h"
+#include "platform/d3d8/VolumeLevels.h"
 
 struct SDL_Window;
 
@@ -136,8 +137,6 @@ class Surface final : public IDirect3DSurface8 {
   std::vector<uint8_t> m_data;
 };
 
-uint32_t fullChainLevels(uint32_t width, uint32_t height, uint32_t depth = 1);
-
 // What the texture classes share: count, GL texture, level of detail, palette tracking.
 class BaseTexture {
  public:
@@ -230,15 +229,8 @@ class VolumeTexture final : public TextureOf<IDirect3DVolumeTexture8, D3DRTYPE_V
   void copyFrom(VolumeTexture& source);
 
  private:
-  struct Level {
-    uint32_t width, height, depth;
-    int32_t rowPitch, slicePitch;
-    std::vector<uint8_t> data;
-    bool locked = false;
-    bool readOnly = false;
-  };
   void uploadLevel(uint32_t index);
-  std::vector<Level> m_levels;
+  std::vector<VolumeLevel> m_levels;
   uint32_t m_usage;
 };
 

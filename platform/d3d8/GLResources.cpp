@@ -18,12 +18,6 @@ ResourceCore::~ResourceCore() {
   if (counted) --context->control->liveDefaultPoolResources;
 }
 
-uint32_t fullChainLevels(uint32_t width, uint32_t height, uint32_t depth) {
-  uint32_t levels = 1;
-  for (uint32_t size = std::max({width, height, depth}); size > 1; size >>= 1) ++levels;
-  return levels;
-}
-
 // ---- Surface ----
 
 Surface::Surface(std::shared_ptr<Context> context, BaseTexture* owner, Kind kind, uint32_t width, uint32_t height,
@@ -323,26 +317,18 @@ void CubeTexture::uploadAll() {
 
 VolumeTexture::VolumeTexture(std::shared_ptr<Context> context, uint32_t width, uint32_t height, uint32_t depth,
                              uint32_t levels, uint32_t usage, D3DFORMAT format, D3DPOOL pool)
-    : TextureOf(std::move(context), pool, format, GL_TEXTURE_3D), m_usage(usage) {
-  if (levels == 0) levels = fullChainLevels(width, height, depth);
-  if (m_texture) glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels - 1));
-  for (uint32_t i = 0; i < levels; ++i) {
-    Level level;
-    level.width = std::max(1u, width >> i);
-    level.height = std::max(1u, height >> i);
-    level.depth = std::max(1u, depth >> i);
-    level.rowPitch = formatPitch(level.width, format);
-    level.slicePitch = level.rowPitch * static_cast<int32_t>(formatRows(level.height, format));
-    level.data.assign(static_cast<size_t>(level.slicePitch) * level.depth, 0);
-    m_levels.push_back(std::move(level));
-    if (m_texture) uploadLevel(i);
-  }
+    : TextureOf(std::move(context), pool, format, GL_TEXTURE_3D),
+      m_levels(volumeChain(width, height, depth, levels, format)),
+      m_usage(usage) {
+  if (!m_texture) return;
+  glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(m_levels.size() - 1));
+  uploadAll();
 }
 
 void VolumeTexture::uploadLevel(uint32_t index) {
   if (!m_texture) return;
   core.context->makeCurrent();
-  const Level& l = m_levels[index];
+  const VolumeLevel& l = m_levels[index];
   GLFormat f = glFormatOf(m_format);
   glBindTexture(GL_TEXTURE_3D, m_texture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -375,35 +361,17 @@ void VolumeTexture::copyFrom(VolumeTexture& source) {
 }
 
 HRESULT VolumeTexture::GetLevelDesc(uint32_t level, D3DVOLUME_DESC* desc) {
-  if (level >= m_levels.size() || !desc) return D3DERR_INVALIDCALL;
-  const Level& l = m_levels[level];
-  *desc = D3DVOLUME_DESC{
-      m_format, D3DRTYPE_VOLUMETEXTURE, m_usage, core.pool, static_cast<uint32_t>(l.data.size()), l.width, l.height,
-      l.depth};
-  return D3D_OK;
+  return volumeLevelDesc(m_levels, level, m_format, m_usage, core.pool, desc);
 }
 
 HRESULT VolumeTexture::LockBox(uint32_t level, D3DLOCKED_BOX* locked, const D3DBOX* box, uint32_t flags) {
-  if (level >= m_levels.size() || !locked) return D3DERR_INVALIDCALL;
-  Level& l = m_levels[level];
-  if (l.locked) return D3DERR_INVALIDCALL;
-  size_t offset = 0;
-  if (!boxLockOffset(box, l.width, l.height, l.depth, m_format, l.rowPitch, l.slicePitch, offset)) {
-    return D3DERR_INVALIDCALL;
-  }
-  locked->RowPitch = l.rowPitch;
-  locked->SlicePitch = l.slicePitch;
-  locked->pBits = l.data.data() + offset;
-  l.locked = true;
-  l.readOnly = (flags & D3DLOCK_READONLY) != 0;
-  return D3D_OK;
+  return lockVolumeLevel(m_levels, level, m_format, box, flags, locked);
 }
 
 HRESULT VolumeTexture::UnlockBox(uint32_t level) {
-  if (level >= m_levels.size() || !m_levels[level].locked) return D3DERR_INVALIDCALL;
-  m_levels[level].locked = false;
-  if (!m_levels[level].readOnly) uploadLevel(level);
-  return D3D_OK;
+  const HRESULT result = unlockVolumeLevel(m_levels, level);
+  if (result == D3D_OK && !m_levels[level].readOnly) uploadLevel(level);
+  return result;
 }
 
 BaseTexture* baseOf(IDirect3DBaseTexture8* texture) { return dynamic_cast<BaseTexture*>(texture); }

@@ -2,6 +2,7 @@
 // answers the results the rules and the injected faults call for.
 #include <cstring>
 
+#include "platform/d3d8/DeviceRules.h"
 #include "platform/d3d8/HeadlessInternal.h"
 #include "platform/d3d8/ShaderTokens.h"
 #include "platform/d3d8/ShaderValidator.h"
@@ -30,12 +31,6 @@ Device::~Device() {
   --m_control->liveDevices;
   std::erase(m_control->devices, this);
   m_object->Release();
-}
-
-uint32_t Device::Release() {
-  uint32_t n = --m_refs;
-  if (n == 0) delete this;
-  return n;
 }
 
 bool Device::fault(const char* method, HRESULT& result) {
@@ -137,12 +132,7 @@ HRESULT Device::GetDeviceCaps(D3DCAPS8* caps) {
 
 HRESULT Device::GetDisplayMode(D3DDISPLAYMODE* mode) {
   if (!mode) return D3DERR_INVALIDCALL;
-  if (m_parameters.Windowed) {
-    *mode = m_control->adapter.desktop;
-  } else {
-    *mode = D3DDISPLAYMODE{m_parameters.BackBufferWidth, m_parameters.BackBufferHeight,
-                           m_parameters.FullScreen_RefreshRateInHz, m_parameters.BackBufferFormat};
-  }
+  *mode = displayModeFor(m_parameters, m_control->adapter.desktop);
   return D3D_OK;
 }
 
@@ -335,18 +325,14 @@ HRESULT Device::BeginScene() {
   if (m_control->recording) note("BeginScene");
   HRESULT r;
   if (fault("BeginScene", r)) return r;
-  if (m_inScene || m_lost) return D3DERR_INVALIDCALL;
-  m_inScene = true;
-  return D3D_OK;
+  return KeptStateDevice::BeginScene();
 }
 
 HRESULT Device::EndScene() {
   if (m_control->recording) note("EndScene");
   HRESULT r;
   if (fault("EndScene", r)) return r;
-  if (!m_inScene) return D3DERR_INVALIDCALL;
-  m_inScene = false;
-  return D3D_OK;
+  return KeptStateDevice::EndScene();
 }
 
 HRESULT Device::Clear(uint32_t count, const D3DRECT*, uint32_t flags, uint32_t colour, float z, uint32_t stencil) {
@@ -371,17 +357,6 @@ HRESULT Device::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matri
   return D3D_OK;
 }
 
-HRESULT Device::GetTransform(D3DTRANSFORMSTATETYPE state, D3DMATRIX* matrix) {
-  if (!matrix) return D3DERR_INVALIDCALL;
-  auto found = m_transforms.find(state);
-  if (found != m_transforms.end()) {
-    *matrix = found->second;
-  } else {
-    *matrix = D3DMATRIX{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
-  }
-  return D3D_OK;
-}
-
 HRESULT Device::SetViewport(const D3DVIEWPORT8* viewport) {
   if (viewport) {
     if (m_control->recording) note("SetViewport(" + num(viewport->X) + ", " + num(viewport->Y) + ", " + num(viewport->Width) + ", " +
@@ -391,12 +366,6 @@ HRESULT Device::SetViewport(const D3DVIEWPORT8* viewport) {
   if (fault("SetViewport", r)) return r;
   if (!viewport) return D3DERR_INVALIDCALL;
   m_viewport = *viewport;
-  return D3D_OK;
-}
-
-HRESULT Device::GetViewport(D3DVIEWPORT8* viewport) {
-  if (!viewport) return D3DERR_INVALIDCALL;
-  *viewport = m_viewport;
   return D3D_OK;
 }
 
@@ -414,12 +383,6 @@ HRESULT Device::SetMaterial(const D3DMATERIAL8* material) {
   if (fault("SetMaterial", r)) return r;
   if (!material) return D3DERR_INVALIDCALL;
   m_material = *material;
-  return D3D_OK;
-}
-
-HRESULT Device::GetMaterial(D3DMATERIAL8* material) {
-  if (!material) return D3DERR_INVALIDCALL;
-  *material = m_material;
   return D3D_OK;
 }
 
@@ -448,12 +411,6 @@ HRESULT Device::SetRenderState(D3DRENDERSTATETYPE state, uint32_t value) {
   return D3D_OK;
 }
 
-HRESULT Device::GetRenderState(D3DRENDERSTATETYPE state, uint32_t* value) {
-  if (!value || state >= c_renderStateCount) return D3DERR_INVALIDCALL;
-  *value = m_renderStates[state];
-  return D3D_OK;
-}
-
 HRESULT Device::SetTexture(uint32_t stage, IDirect3DBaseTexture8* texture) {
   if (m_control->recording) note("SetTexture(" + num(stage) + ", " + resourceName(texture) + ")");
   HRESULT r;
@@ -468,12 +425,6 @@ HRESULT Device::SetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE ty
   if (fault("SetTextureStageState", r)) return r;
   if (stage >= c_textureStageCount || type >= c_textureStageStateCount) return D3DERR_INVALIDCALL;
   m_stageStates[stage][type] = value;
-  return D3D_OK;
-}
-
-HRESULT Device::GetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type, uint32_t* value) {
-  if (!value || stage >= c_textureStageCount || type >= c_textureStageStateCount) return D3DERR_INVALIDCALL;
-  *value = m_stageStates[stage][type];
   return D3D_OK;
 }
 
@@ -554,8 +505,7 @@ HRESULT Device::CreateVertexShader(const uint32_t* declaration, const uint32_t* 
         shader::validateProgram(function, shader::kUnbounded, m_control->adapter.caps.MaxVertexShaderConst);
     if (!v.ok || !shader::isVertexVersion(function[0])) return D3DERR_INVALIDCALL;
   }
-  *handle = m_nextShader;
-  m_nextShader += 2;
+  *handle = takeShaderHandle();
   m_vertexShaders[*handle] = function != nullptr;
   m_control->lastVertexShaderUsage = usage;
   return D3D_OK;
@@ -567,12 +517,6 @@ HRESULT Device::SetVertexShader(uint32_t handle) {
   if (fault("SetVertexShader", r)) return r;
   if ((handle & 1) && !m_vertexShaders.count(handle)) return D3DERR_INVALIDCALL;
   m_vertexShader = handle;
-  return D3D_OK;
-}
-
-HRESULT Device::GetVertexShader(uint32_t* handle) {
-  if (!handle) return D3DERR_INVALIDCALL;
-  *handle = m_vertexShader;
   return D3D_OK;
 }
 
@@ -617,8 +561,7 @@ HRESULT Device::CreatePixelShader(const uint32_t* function, uint32_t* handle) {
   if (!shader::validateProgram(function, shader::kUnbounded).ok || !shader::isPixelVersion(function[0])) {
     return D3DERR_INVALIDCALL;
   }
-  *handle = m_nextShader;
-  m_nextShader += 2;
+  *handle = takeShaderHandle();
   m_pixelShaders[*handle] = true;
   return D3D_OK;
 }
@@ -629,12 +572,6 @@ HRESULT Device::SetPixelShader(uint32_t handle) {
   if (fault("SetPixelShader", r)) return r;
   if (handle && !m_pixelShaders.count(handle)) return D3DERR_INVALIDCALL;
   m_pixelShader = handle;
-  return D3D_OK;
-}
-
-HRESULT Device::GetPixelShader(uint32_t* handle) {
-  if (!handle) return D3DERR_INVALIDCALL;
-  *handle = m_pixelShader;
   return D3D_OK;
 }
 

@@ -173,16 +173,6 @@ HRESULT Surface::UnlockRect() {
   return D3D_OK;
 }
 
-uint32_t fullChainLevels(uint32_t width, uint32_t height, uint32_t depth) {
-  uint32_t levels = 1;
-  uint32_t size = std::max({width, height, depth});
-  while (size > 1) {
-    size >>= 1;
-    ++levels;
-  }
-  return levels;
-}
-
 Texture::Texture(std::shared_ptr<HeadlessControl> control, uint32_t width, uint32_t height, uint32_t levels,
                  uint32_t usage, D3DFORMAT format, D3DPOOL pool)
     : TextureBase(control, pool) {
@@ -258,50 +248,22 @@ HRESULT CubeTexture::UnlockRect(D3DCUBEMAP_FACES face, uint32_t level) {
 
 VolumeTexture::VolumeTexture(std::shared_ptr<HeadlessControl> control, uint32_t width, uint32_t height,
                              uint32_t depth, uint32_t levels, uint32_t usage, D3DFORMAT format, D3DPOOL pool)
-    : TextureBase(std::move(control), pool), m_format(format), m_usage(usage) {
-  if (levels == 0) levels = fullChainLevels(width, height, depth);
-  for (uint32_t i = 0; i < levels; ++i) {
-    Level level;
-    level.width = std::max(1u, width >> i);
-    level.height = std::max(1u, height >> i);
-    level.depth = std::max(1u, depth >> i);
-    level.rowPitch = formatPitch(level.width, format);
-    level.slicePitch = level.rowPitch * static_cast<int32_t>(formatRows(level.height, format));
-    level.data.assign(static_cast<size_t>(level.slicePitch) * level.depth, 0);
-    m_levels.push_back(std::move(level));
-  }
-}
+    : TextureBase(std::move(control), pool),
+      m_levels(volumeChain(width, height, depth, levels, format)),
+      m_format(format),
+      m_usage(usage) {}
 
 HRESULT VolumeTexture::GetLevelDesc(uint32_t level, D3DVOLUME_DESC* desc) {
-  if (level >= m_levels.size() || !desc) return D3DERR_INVALIDCALL;
-  const Level& l = m_levels[level];
-  *desc = D3DVOLUME_DESC{m_format, D3DRTYPE_VOLUMETEXTURE, m_usage, core.pool, static_cast<uint32_t>(l.data.size()),
-                         l.width, l.height, l.depth};
-  return D3D_OK;
+  return volumeLevelDesc(m_levels, level, m_format, m_usage, core.pool, desc);
 }
 
 HRESULT VolumeTexture::LockBox(uint32_t level, D3DLOCKED_BOX* locked, const D3DBOX* box, uint32_t flags) {
   HRESULT injected;
   if (core.control->takeFault("LockBox", injected)) return injected;
-  if (level >= m_levels.size() || !locked) return D3DERR_INVALIDCALL;
-  Level& l = m_levels[level];
-  if (l.locked) return D3DERR_INVALIDCALL;
-  size_t offset = 0;
-  if (!boxLockOffset(box, l.width, l.height, l.depth, m_format, l.rowPitch, l.slicePitch, offset)) {
-    return D3DERR_INVALIDCALL;
-  }
-  locked->RowPitch = l.rowPitch;
-  locked->SlicePitch = l.slicePitch;
-  locked->pBits = l.data.data() + offset;
-  l.locked = true;
-  return D3D_OK;
+  return lockVolumeLevel(m_levels, level, m_format, box, flags, locked);
 }
 
-HRESULT VolumeTexture::UnlockBox(uint32_t level) {
-  if (level >= m_levels.size() || !m_levels[level].locked) return D3DERR_INVALIDCALL;
-  m_levels[level].locked = false;
-  return D3D_OK;
-}
+HRESULT VolumeTexture::UnlockBox(uint32_t level) { return unlockVolumeLevel(m_levels, level); }
 
 template <>
 D3DRESOURCETYPE VertexBuffer::GetType() { return D3DRTYPE_VERTEXBUFFER; }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/d3d8/GLD3D8.h"
+#include "platform/d3d8/LevelSurfaces.h"
 #include "platform/d3d8/VolumeLevels.h"
 
 struct SDL_Window;
@@ -186,34 +187,33 @@ class Texture final : public TextureOf<IDirect3DTexture8, D3DRTYPE_TEXTURE> {
  public:
   Texture(std::shared_ptr<Context> context, uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
           D3DFORMAT format, D3DPOOL pool);
-  uint32_t levelCount() const override { return static_cast<uint32_t>(m_levels.size()); }
+  uint32_t levelCount() const override { return m_levels.levelCount; }
   HRESULT GetLevelDesc(uint32_t level, D3DSURFACE_DESC* desc) override;
   HRESULT GetSurfaceLevel(uint32_t level, IDirect3DSurface8** surface) override;
   HRESULT LockRect(uint32_t level, D3DLOCKED_RECT* locked, const RECT* rect, uint32_t flags) override;
   HRESULT UnlockRect(uint32_t level) override;
   void uploadAll() override;
-  Surface* level(uint32_t i) { return i < m_levels.size() ? m_levels[i].get() : nullptr; }
+  Surface* level(uint32_t i) { return m_levels.at(0, i); }
 
  private:
-  std::vector<std::unique_ptr<Surface>> m_levels;
+  LevelSurfaces<Surface> m_levels;
 };
 
 class CubeTexture final : public TextureOf<IDirect3DCubeTexture8, D3DRTYPE_CUBETEXTURE> {
  public:
   CubeTexture(std::shared_ptr<Context> context, uint32_t edge, uint32_t levels, uint32_t usage, D3DFORMAT format,
               D3DPOOL pool);
-  uint32_t levelCount() const override { return m_levelCount; }
+  uint32_t levelCount() const override { return m_levels.levelCount; }
   HRESULT GetLevelDesc(uint32_t level, D3DSURFACE_DESC* desc) override;
   HRESULT GetCubeMapSurface(D3DCUBEMAP_FACES face, uint32_t level, IDirect3DSurface8** surface) override;
   HRESULT LockRect(D3DCUBEMAP_FACES face, uint32_t level, D3DLOCKED_RECT* locked, const RECT* rect,
                    uint32_t flags) override;
   HRESULT UnlockRect(D3DCUBEMAP_FACES face, uint32_t level) override;
   void uploadAll() override;
-  Surface* surface(uint32_t face, uint32_t level);
+  Surface* surface(uint32_t face, uint32_t level) { return m_levels.at(face, level); }
 
  private:
-  uint32_t m_levelCount;
-  std::vector<std::unique_ptr<Surface>> m_surfaces;  // face-major
+  LevelSurfaces<Surface> m_levels;
 };
 
 class VolumeTexture final : public TextureOf<IDirect3DVolumeTexture8, D3DRTYPE_VOLUMETEXTURE> {

@@ -221,6 +221,7 @@ Texture::Texture(std::shared_ptr<Context> context, uint32_t width, uint32_t heig
                  D3DFORMAT format, D3DPOOL pool)
     : TextureOf(context, pool, format, GL_TEXTURE_2D) {
   if (levels == 0) levels = fullChainLevels(width, height);
+  m_levels.levelCount = levels;
   if (m_texture) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels - 1));
   for (uint32_t i = 0; i < levels; ++i) {
     const uint32_t w = std::max(1u, width >> i), h = std::max(1u, height >> i);
@@ -229,90 +230,64 @@ Texture::Texture(std::shared_ptr<Context> context, uint32_t width, uint32_t heig
       allocateLevel(GL_TEXTURE_2D, static_cast<GLint>(i), format, w, h);
       s->bindLevel(m_texture, GL_TEXTURE_2D, static_cast<GLint>(i));
     }
-    m_levels.push_back(std::move(s));
+    m_levels.surfaces.push_back(std::move(s));
   }
 }
 
-HRESULT Texture::GetLevelDesc(uint32_t level, D3DSURFACE_DESC* desc) {
-  if (level >= m_levels.size()) return D3DERR_INVALIDCALL;
-  return m_levels[level]->GetDesc(desc);
-}
+HRESULT Texture::GetLevelDesc(uint32_t level, D3DSURFACE_DESC* desc) { return m_levels.desc(0, level, desc); }
 
 HRESULT Texture::GetSurfaceLevel(uint32_t level, IDirect3DSurface8** surface) {
-  if (!surface || level >= m_levels.size()) return D3DERR_INVALIDCALL;
-  *surface = m_levels[level].get();
-  AddRef();
-  return D3D_OK;
+  return m_levels.get(0, level, surface, *this);
 }
 
 HRESULT Texture::LockRect(uint32_t level, D3DLOCKED_RECT* locked, const RECT* rect, uint32_t flags) {
-  if (level >= m_levels.size()) return D3DERR_INVALIDCALL;
-  return m_levels[level]->LockRect(locked, rect, flags);
+  return m_levels.lock(0, level, locked, rect, flags);
 }
 
-HRESULT Texture::UnlockRect(uint32_t level) {
-  if (level >= m_levels.size()) return D3DERR_INVALIDCALL;
-  return m_levels[level]->UnlockRect();
-}
+HRESULT Texture::UnlockRect(uint32_t level) { return m_levels.unlock(0, level); }
 
 void Texture::uploadAll() {
-  for (auto& l : m_levels) l->upload();
+  for (auto& l : m_levels.surfaces) l->upload();
 }
 
 CubeTexture::CubeTexture(std::shared_ptr<Context> context, uint32_t edge, uint32_t levels, uint32_t usage,
                          D3DFORMAT format, D3DPOOL pool)
     : TextureOf(context, pool, format, GL_TEXTURE_CUBE_MAP) {
-  m_levelCount = levels == 0 ? fullChainLevels(edge, edge) : levels;
+  m_levels.levelCount = levels == 0 ? fullChainLevels(edge, edge) : levels;
   if (m_texture) {
-    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(m_levelCount - 1));
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(m_levels.levelCount - 1));
   }
   // The device's faces are in GL's order (+X, -X, +Y, -Y, +Z, -Z) and both
   // store rows from the top of the face as seen from the centre.
   for (uint32_t face = 0; face < 6; ++face) {
     const GLenum target = GL_TEXTURE_CUBE_MAP_POSITIVE_X + face;
-    for (uint32_t i = 0; i < m_levelCount; ++i) {
+    for (uint32_t i = 0; i < m_levels.levelCount; ++i) {
       const uint32_t size = std::max(1u, edge >> i);
       auto s = std::make_unique<Surface>(context, this, Surface::Level, size, size, format, usage, pool, false);
       if (m_texture) {
         allocateLevel(target, static_cast<GLint>(i), format, size, size);
         s->bindLevel(m_texture, target, static_cast<GLint>(i));
       }
-      m_surfaces.push_back(std::move(s));
+      m_levels.surfaces.push_back(std::move(s));
     }
   }
 }
 
-Surface* CubeTexture::surface(uint32_t face, uint32_t level) {
-  if (face >= 6 || level >= m_levelCount) return nullptr;
-  return m_surfaces[face * m_levelCount + level].get();
-}
-
-HRESULT CubeTexture::GetLevelDesc(uint32_t level, D3DSURFACE_DESC* desc) {
-  Surface* s = surface(0, level);
-  return s ? s->GetDesc(desc) : D3DERR_INVALIDCALL;
-}
+HRESULT CubeTexture::GetLevelDesc(uint32_t level, D3DSURFACE_DESC* desc) { return m_levels.desc(0, level, desc); }
 
 HRESULT CubeTexture::GetCubeMapSurface(D3DCUBEMAP_FACES face, uint32_t level, IDirect3DSurface8** out) {
-  Surface* s = surface(face, level);
-  if (!s || !out) return D3DERR_INVALIDCALL;
-  *out = s;
-  AddRef();
-  return D3D_OK;
+  return m_levels.get(face, level, out, *this);
 }
 
 HRESULT CubeTexture::LockRect(D3DCUBEMAP_FACES face, uint32_t level, D3DLOCKED_RECT* locked, const RECT* rect,
                               uint32_t flags) {
-  Surface* s = surface(face, level);
-  return s ? s->LockRect(locked, rect, flags) : D3DERR_INVALIDCALL;
+  return m_levels.lock(face, level, locked, rect, flags);
 }
 
-HRESULT CubeTexture::UnlockRect(D3DCUBEMAP_FACES face, uint32_t level) {
-  Surface* s = surface(face, level);
-  return s ? s->UnlockRect() : D3DERR_INVALIDCALL;
-}
+HRESULT CubeTexture::UnlockRect(D3DCUBEMAP_FACES face, uint32_t level) { return m_levels.unlock(face, level); }
 
 void CubeTexture::uploadAll() {
-  for (auto& s : m_surfaces) s->upload();
+  for (auto& s : m_levels.surfaces) s->upload();
 }
 
 VolumeTexture::VolumeTexture(std::shared_ptr<Context> context, uint32_t width, uint32_t height, uint32_t depth,

@@ -10,6 +10,7 @@
 #include "platform/d3d8/AdapterObject.h"
 #include "platform/d3d8/HeadlessD3D8.h"
 #include "platform/d3d8/KeptStateDevice.h"
+#include "platform/d3d8/LevelSurfaces.h"
 #include "platform/d3d8/VolumeLevels.h"
 
 namespace orka::d3d8::headless {
@@ -95,21 +96,21 @@ class Texture final : public TextureBase<IDirect3DTexture8, D3DRTYPE_TEXTURE> {
  public:
   Texture(std::shared_ptr<HeadlessControl> control, uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
           D3DFORMAT format, D3DPOOL pool);
-  uint32_t GetLevelCount() override { return static_cast<uint32_t>(m_levels.size()); }
+  uint32_t GetLevelCount() override { return m_levels.levelCount; }
   HRESULT GetLevelDesc(uint32_t level, D3DSURFACE_DESC* desc) override;
   HRESULT GetSurfaceLevel(uint32_t level, IDirect3DSurface8** surface) override;
   HRESULT LockRect(uint32_t level, D3DLOCKED_RECT* locked, const RECT* rect, uint32_t flags) override;
   HRESULT UnlockRect(uint32_t level) override;
 
  private:
-  std::vector<std::unique_ptr<Surface>> m_levels;
+  LevelSurfaces<Surface> m_levels;
 };
 
 class CubeTexture final : public TextureBase<IDirect3DCubeTexture8, D3DRTYPE_CUBETEXTURE> {
  public:
   CubeTexture(std::shared_ptr<HeadlessControl> control, uint32_t edge, uint32_t levels, uint32_t usage,
               D3DFORMAT format, D3DPOOL pool);
-  uint32_t GetLevelCount() override { return m_levelCount; }
+  uint32_t GetLevelCount() override { return m_levels.levelCount; }
   HRESULT GetLevelDesc(uint32_t level, D3DSURFACE_DESC* desc) override;
   HRESULT GetCubeMapSurface(D3DCUBEMAP_FACES face, uint32_t level, IDirect3DSurface8** surface) override;
   HRESULT LockRect(D3DCUBEMAP_FACES face, uint32_t level, D3DLOCKED_RECT* locked, const RECT* rect,
@@ -117,9 +118,7 @@ class CubeTexture final : public TextureBase<IDirect3DCubeTexture8, D3DRTYPE_CUB
   HRESULT UnlockRect(D3DCUBEMAP_FACES face, uint32_t level) override;
 
  private:
-  Surface* surface(uint32_t face, uint32_t level);
-  uint32_t m_levelCount;
-  std::vector<std::unique_ptr<Surface>> m_surfaces;  // face-major
+  LevelSurfaces<Surface> m_levels;
 };
 
 class VolumeTexture final : public TextureBase<IDirect3DVolumeTexture8, D3DRTYPE_VOLUMETEXTURE> {

@@ -176,75 +176,49 @@ HRESULT Surface::UnlockRect() {
 Texture::Texture(std::shared_ptr<HeadlessControl> control, uint32_t width, uint32_t height, uint32_t levels,
                  uint32_t usage, D3DFORMAT format, D3DPOOL pool)
     : TextureBase(control, pool) {
-  if (levels == 0) levels = fullChainLevels(width, height);
-  for (uint32_t i = 0; i < levels; ++i) {
-    m_levels.push_back(std::make_unique<Surface>(control, this, std::max(1u, width >> i),
-                                                 std::max(1u, height >> i), format, usage, pool, false));
+  m_levels.levelCount = levels == 0 ? fullChainLevels(width, height) : levels;
+  for (uint32_t i = 0; i < m_levels.levelCount; ++i) {
+    m_levels.surfaces.push_back(std::make_unique<Surface>(control, this, std::max(1u, width >> i),
+                                                          std::max(1u, height >> i), format, usage, pool, false));
   }
 }
 
-HRESULT Texture::GetLevelDesc(uint32_t level, D3DSURFACE_DESC* desc) {
-  if (level >= m_levels.size()) return D3DERR_INVALIDCALL;
-  return m_levels[level]->GetDesc(desc);
-}
+HRESULT Texture::GetLevelDesc(uint32_t level, D3DSURFACE_DESC* desc) { return m_levels.desc(0, level, desc); }
 
 HRESULT Texture::GetSurfaceLevel(uint32_t level, IDirect3DSurface8** surface) {
-  if (!surface || level >= m_levels.size()) return D3DERR_INVALIDCALL;
-  *surface = m_levels[level].get();
-  AddRef();
-  return D3D_OK;
+  return m_levels.get(0, level, surface, *this);
 }
 
 HRESULT Texture::LockRect(uint32_t level, D3DLOCKED_RECT* locked, const RECT* rect, uint32_t flags) {
-  if (level >= m_levels.size()) return D3DERR_INVALIDCALL;
-  return m_levels[level]->LockRect(locked, rect, flags);
+  return m_levels.lock(0, level, locked, rect, flags);
 }
 
-HRESULT Texture::UnlockRect(uint32_t level) {
-  if (level >= m_levels.size()) return D3DERR_INVALIDCALL;
-  return m_levels[level]->UnlockRect();
-}
+HRESULT Texture::UnlockRect(uint32_t level) { return m_levels.unlock(0, level); }
 
 CubeTexture::CubeTexture(std::shared_ptr<HeadlessControl> control, uint32_t edge, uint32_t levels, uint32_t usage,
                          D3DFORMAT format, D3DPOOL pool)
     : TextureBase(control, pool) {
-  m_levelCount = levels == 0 ? fullChainLevels(edge, edge) : levels;
+  m_levels.levelCount = levels == 0 ? fullChainLevels(edge, edge) : levels;
   for (uint32_t face = 0; face < 6; ++face) {
-    for (uint32_t i = 0; i < m_levelCount; ++i) {
+    for (uint32_t i = 0; i < m_levels.levelCount; ++i) {
       uint32_t size = std::max(1u, edge >> i);
-      m_surfaces.push_back(std::make_unique<Surface>(control, this, size, size, format, usage, pool, false));
+      m_levels.surfaces.push_back(std::make_unique<Surface>(control, this, size, size, format, usage, pool, false));
     }
   }
 }
 
-Surface* CubeTexture::surface(uint32_t face, uint32_t level) {
-  if (face >= 6 || level >= m_levelCount) return nullptr;
-  return m_surfaces[face * m_levelCount + level].get();
-}
-
-HRESULT CubeTexture::GetLevelDesc(uint32_t level, D3DSURFACE_DESC* desc) {
-  Surface* s = surface(0, level);
-  return s ? s->GetDesc(desc) : D3DERR_INVALIDCALL;
-}
+HRESULT CubeTexture::GetLevelDesc(uint32_t level, D3DSURFACE_DESC* desc) { return m_levels.desc(0, level, desc); }
 
 HRESULT CubeTexture::GetCubeMapSurface(D3DCUBEMAP_FACES face, uint32_t level, IDirect3DSurface8** out) {
-  Surface* s = surface(face, level);
-  if (!s || !out) return D3DERR_INVALIDCALL;
-  *out = s;
-  AddRef();
-  return D3D_OK;
+  return m_levels.get(face, level, out, *this);
 }
 
 HRESULT CubeTexture::LockRect(D3DCUBEMAP_FACES face, uint32_t level, D3DLOCKED_RECT* locked, const RECT* rect,
                               uint32_t flags) {
-  Surface* s = surface(face, level);
-  return s ? s->LockRect(locked, rect, flags) : D3DERR_INVALIDCALL;
+  return m_levels.lock(face, level, locked, rect, flags);
 }
 
-HRESULT CubeTexture::UnlockRect(D3DCUBEMAP_FACES face, uint32_t level) {
-  Surface* s = surface(face, level);
-  return s ? s->UnlockRect() : D3DERR_INVALIDCALL;
-}
+HRESULT CubeTexture::UnlockRect(D3DCUBEMAP_FACES face, uint32_t level) { return m_levels.unlock(face, level); }
 
 VolumeTexture::VolumeTexture(std::shared_ptr<HeadlessControl> control, uint32_t width, uint32_t height,
                              uint32_t depth, uint32_t levels, uint32_t usage, D3DFORMAT format, D3DPOOL pool)

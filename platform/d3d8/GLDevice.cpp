@@ -20,7 +20,7 @@ uint32_t floatBits(float f) {
 
 Device::Device(Object* object, std::shared_ptr<Context> context, uint32_t flags,
                const D3DPRESENT_PARAMETERS& parameters)
-    : m_object(object), m_context(std::move(context)), m_flags(flags), m_parameters(parameters) {
+    : m_object(object), m_context(std::move(context)), m_flags(flags) {
   m_object->AddRef();
   m_context->device = this;
   ++m_context->control->liveDevices;
@@ -139,14 +139,9 @@ void Device::setDefaults() {
 
 void Device::applyParameters(const D3DPRESENT_PARAMETERS& p) {
   m_context->makeCurrent();
-  m_parameters = p;
-  const D3DDISPLAYMODE& desktop = m_object->desktop();
-  const uint32_t w = p.BackBufferWidth ? p.BackBufferWidth : desktop.Width;
-  const uint32_t h = p.BackBufferHeight ? p.BackBufferHeight : desktop.Height;
-  m_parameters.BackBufferWidth = w;
-  m_parameters.BackBufferHeight = h;
-  if (m_parameters.BackBufferCount == 0) m_parameters.BackBufferCount = 1;
-  D3DFORMAT format = p.BackBufferFormat ? p.BackBufferFormat : desktop.Format;
+  keepParameters(p);
+  const uint32_t w = m_parameters.BackBufferWidth, h = m_parameters.BackBufferHeight;
+  D3DFORMAT format = p.BackBufferFormat ? p.BackBufferFormat : m_object->desktop().Format;
   if (!glFormatOf(format).renderable) format = D3DFMT_X8R8G8B8;
   m_parameters.BackBufferFormat = format;
   if (!m_backBuffer) {
@@ -209,31 +204,14 @@ HRESULT Device::TestCooperativeLevel() {
   return m_lost ? D3DERR_DEVICENOTRESET : D3D_OK;
 }
 
+AdapterObject& Device::adapter() const { return *m_object; }
+
 uint32_t Device::GetAvailableTextureMem() {
   GLint kb[4] = {};
   // Not every driver answers; the headless device's figure stands in.
   glGetIntegerv(0x9049 /* GPU_MEMORY_INFO_CURRENT_AVAILABLE_VIDMEM_NVX */, kb);
   glGetError();
   return kb[0] > 0 ? static_cast<uint32_t>(std::min<int64_t>(int64_t{kb[0]} * 1024, 0xFFFFFFFFll)) : 64u << 20;
-}
-
-HRESULT Device::GetDirect3D(IDirect3D8** object) {
-  if (!object) return D3DERR_INVALIDCALL;
-  *object = m_object;
-  m_object->AddRef();
-  return D3D_OK;
-}
-
-HRESULT Device::GetDeviceCaps(D3DCAPS8* caps) {
-  if (!caps) return D3DERR_INVALIDCALL;
-  *caps = m_object->caps();
-  return D3D_OK;
-}
-
-HRESULT Device::GetDisplayMode(D3DDISPLAYMODE* mode) {
-  if (!mode) return D3DERR_INVALIDCALL;
-  *mode = displayModeFor(m_parameters, m_object->desktop());
-  return D3D_OK;
 }
 
 HRESULT Device::Reset(D3DPRESENT_PARAMETERS* parameters) {

@@ -20,7 +20,7 @@ std::string flt(float v) {
 
 Device::Device(Object* object, std::shared_ptr<HeadlessControl> control, HWND window, uint32_t flags,
                const D3DPRESENT_PARAMETERS& parameters)
-    : m_object(object), m_control(std::move(control)), m_window(window), m_flags(flags), m_parameters(parameters) {
+    : m_object(object), m_control(std::move(control)), m_window(window), m_flags(flags) {
   m_object->AddRef();
   ++m_control->liveDevices;
   m_control->devices.push_back(this);
@@ -75,12 +75,8 @@ void Device::setDefaults() {
 }
 
 void Device::applyParameters(const D3DPRESENT_PARAMETERS& p) {
-  m_parameters = p;
-  uint32_t w = p.BackBufferWidth ? p.BackBufferWidth : m_control->adapter.desktop.Width;
-  uint32_t h = p.BackBufferHeight ? p.BackBufferHeight : m_control->adapter.desktop.Height;
-  m_parameters.BackBufferWidth = w;
-  m_parameters.BackBufferHeight = h;
-  if (m_parameters.BackBufferCount == 0) m_parameters.BackBufferCount = 1;
+  keepParameters(p);
+  const uint32_t w = m_parameters.BackBufferWidth, h = m_parameters.BackBufferHeight;
   D3DFORMAT format = p.BackBufferFormat ? p.BackBufferFormat : m_control->adapter.desktop.Format;
   if (!m_backBuffer) {
     m_backBuffer = std::make_unique<Surface>(m_control, nullptr, w, h, format, D3DUSAGE_RENDERTARGET, D3DPOOL_DEFAULT,
@@ -112,28 +108,11 @@ HRESULT Device::TestCooperativeLevel() {
   return m_lost ? D3DERR_DEVICENOTRESET : D3D_OK;
 }
 
+AdapterObject& Device::adapter() const { return *m_object; }
+
 uint32_t Device::GetAvailableTextureMem() {
   ++m_control->deviceCalls;
   return m_control->adapter.availableTextureMemory;
-}
-
-HRESULT Device::GetDirect3D(IDirect3D8** object) {
-  if (!object) return D3DERR_INVALIDCALL;
-  *object = m_object;
-  m_object->AddRef();
-  return D3D_OK;
-}
-
-HRESULT Device::GetDeviceCaps(D3DCAPS8* caps) {
-  if (!caps) return D3DERR_INVALIDCALL;
-  *caps = m_control->adapter.caps;
-  return D3D_OK;
-}
-
-HRESULT Device::GetDisplayMode(D3DDISPLAYMODE* mode) {
-  if (!mode) return D3DERR_INVALIDCALL;
-  *mode = displayModeFor(m_parameters, m_control->adapter.desktop);
-  return D3D_OK;
 }
 
 HRESULT Device::Reset(D3DPRESENT_PARAMETERS* parameters) {

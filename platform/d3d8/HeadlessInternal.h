@@ -181,9 +181,6 @@ class Device final : public KeptStateDevice {
 
   HRESULT TestCooperativeLevel() override;
   uint32_t GetAvailableTextureMem() override;
-  HRESULT GetDirect3D(IDirect3D8** object) override;
-  HRESULT GetDeviceCaps(D3DCAPS8* caps) override;
-  HRESULT GetDisplayMode(D3DDISPLAYMODE* mode) override;
   HRESULT Reset(D3DPRESENT_PARAMETERS* parameters) override;
   HRESULT Present(const RECT* source, const RECT* destination, HWND window, const void* dirty) override;
   HRESULT GetBackBuffer(uint32_t index, D3DBACKBUFFER_TYPE type, IDirect3DSurface8** surface) override;
@@ -244,6 +241,7 @@ class Device final : public KeptStateDevice {
   HRESULT SetPixelShaderConstant(uint32_t reg, const void* data, uint32_t count) override;
 
  private:
+  AdapterObject& adapter() const override;
   bool fault(const char* method, HRESULT& result);
   void note(std::string line);
   void applyParameters(const D3DPRESENT_PARAMETERS& parameters);
@@ -253,7 +251,6 @@ class Device final : public KeptStateDevice {
   std::shared_ptr<HeadlessControl> m_control;
   HWND m_window;
   uint32_t m_flags;
-  D3DPRESENT_PARAMETERS m_parameters;
   std::unique_ptr<Surface> m_backBuffer;
   std::unique_ptr<Surface> m_autoDepth;
   IDirect3DSurface8* m_renderTarget = nullptr;  // not counted: the device only records it

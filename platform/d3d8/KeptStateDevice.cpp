@@ -1,6 +1,8 @@
 // State both devices hand back as it was given.
 #include "platform/d3d8/KeptStateDevice.h"
 
+#include "platform/d3d8/DeviceRules.h"
+
 namespace orka::d3d8 {
 
 namespace {
@@ -11,6 +13,34 @@ uint32_t KeptStateDevice::Release() {
   uint32_t n = --m_refs;
   if (n == 0) delete this;
   return n;
+}
+
+HRESULT KeptStateDevice::GetDirect3D(IDirect3D8** object) {
+  if (!object) return D3DERR_INVALIDCALL;
+  AdapterObject& made = adapter();
+  made.AddRef();
+  *object = &made;
+  return D3D_OK;
+}
+
+HRESULT KeptStateDevice::GetDeviceCaps(D3DCAPS8* caps) {
+  if (!caps) return D3DERR_INVALIDCALL;
+  *caps = adapter().caps();
+  return D3D_OK;
+}
+
+HRESULT KeptStateDevice::GetDisplayMode(D3DDISPLAYMODE* mode) {
+  if (!mode) return D3DERR_INVALIDCALL;
+  *mode = displayModeFor(m_parameters, adapter().desktop());
+  return D3D_OK;
+}
+
+void KeptStateDevice::keepParameters(const D3DPRESENT_PARAMETERS& p) {
+  const D3DDISPLAYMODE& desktop = adapter().desktop();
+  m_parameters = p;
+  if (m_parameters.BackBufferWidth == 0) m_parameters.BackBufferWidth = desktop.Width;
+  if (m_parameters.BackBufferHeight == 0) m_parameters.BackBufferHeight = desktop.Height;
+  if (m_parameters.BackBufferCount == 0) m_parameters.BackBufferCount = 1;
 }
 
 HRESULT KeptStateDevice::GetTransform(D3DTRANSFORMSTATETYPE state, D3DMATRIX* matrix) {

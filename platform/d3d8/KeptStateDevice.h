@@ -1,11 +1,11 @@
 #pragma once
 // What both devices keep as the caller gives it and hand back unchanged: the
-// count, the scene and loss flags, render and stage states, transforms,
-// viewport, material, lights and the current shader handles. Each device
-// validates and applies its Set calls itself.
+// count, the present parameters, the scene and loss flags, render and stage
+// states, transforms, viewport, material, lights and the current shader
+// handles. Each device validates and applies its Set calls itself.
 #include <map>
 
-#include "platform/d3d8/D3D8.h"
+#include "platform/d3d8/AdapterObject.h"
 
 namespace orka::d3d8 {
 
@@ -16,6 +16,9 @@ class KeptStateDevice : public IDirect3DDevice8 {
 
   uint32_t AddRef() override { return ++m_refs; }
   uint32_t Release() override;
+  HRESULT GetDirect3D(IDirect3D8** object) override;
+  HRESULT GetDeviceCaps(D3DCAPS8* caps) override;
+  HRESULT GetDisplayMode(D3DDISPLAYMODE* mode) override;
   HRESULT GetTransform(D3DTRANSFORMSTATETYPE state, D3DMATRIX* matrix) override;
   HRESULT GetViewport(D3DVIEWPORT8* viewport) override;
   HRESULT GetMaterial(D3DMATERIAL8* material) override;
@@ -28,6 +31,10 @@ class KeptStateDevice : public IDirect3DDevice8 {
   HRESULT EndScene() override;
 
  protected:
+  // The object that made the device (the device holds a count on it).
+  virtual AdapterObject& adapter() const = 0;
+  // Keeps the parameters, a zero size taken as the desktop's and at least one back buffer.
+  void keepParameters(const D3DPRESENT_PARAMETERS& parameters);
   // Handles of both kinds share one odd sequence, apart from FVF codes.
   uint32_t takeShaderHandle() {
     const uint32_t handle = m_nextShader;
@@ -36,6 +43,7 @@ class KeptStateDevice : public IDirect3DDevice8 {
   }
 
   uint32_t m_refs = 1;
+  D3DPRESENT_PARAMETERS m_parameters{};  // with the defaults filled in
   bool m_lost = false;
   bool m_inScene = false;
   uint32_t m_renderStates[c_renderStateCount] = {};

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/d3d8/GLD3D8.h"
+#include "platform/d3d8/BufferDesc.h"
 #include "platform/d3d8/LevelSurfaces.h"
 #include "platform/d3d8/VolumeLevels.h"
 
@@ -247,7 +248,7 @@ class Buffer final : public Interface {
     if (n == 0) delete this;
     return n;
   }
-  D3DRESOURCETYPE GetType() override;
+  D3DRESOURCETYPE GetType() override { return c_bufferType<Desc>; }
   void PreLoad() override {}
   HRESULT Lock(uint32_t offset, uint32_t size, uint8_t** data, uint32_t flags) override;
   HRESULT Unlock() override;

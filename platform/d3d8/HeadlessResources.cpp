@@ -239,10 +239,6 @@ HRESULT VolumeTexture::LockBox(uint32_t level, D3DLOCKED_BOX* locked, const D3DB
 
 HRESULT VolumeTexture::UnlockBox(uint32_t level) { return unlockVolumeLevel(m_levels, level); }
 
-template <>
-D3DRESOURCETYPE VertexBuffer::GetType() { return D3DRTYPE_VERTEXBUFFER; }
-template <>
-D3DRESOURCETYPE IndexBuffer::GetType() { return D3DRTYPE_INDEXBUFFER; }
 
 template <class I, class D>
 HRESULT Buffer<I, D>::Lock(uint32_t offset, uint32_t size, uint8_t** data, uint32_t flags) {
@@ -269,17 +265,10 @@ HRESULT Buffer<I, D>::Unlock() {
   return D3D_OK;
 }
 
-template <>
-HRESULT VertexBuffer::GetDesc(D3DVERTEXBUFFER_DESC* desc) {
+template <class I, class D>
+HRESULT Buffer<I, D>::GetDesc(D* desc) {
   if (!desc) return D3DERR_INVALIDCALL;
-  *desc = D3DVERTEXBUFFER_DESC{D3DFMT_VERTEXDATA, D3DRTYPE_VERTEXBUFFER, m_usage, core.pool, size(), m_fvfOrFormat};
-  return D3D_OK;
-}
-
-template <>
-HRESULT IndexBuffer::GetDesc(D3DINDEXBUFFER_DESC* desc) {
-  if (!desc) return D3DERR_INVALIDCALL;
-  *desc = D3DINDEXBUFFER_DESC{static_cast<D3DFORMAT>(m_fvfOrFormat), D3DRTYPE_INDEXBUFFER, m_usage, core.pool, size()};
+  describeBuffer(*desc, m_usage, core.pool, size(), m_fvfOrFormat);
   return D3D_OK;
 }
 

@@ -72,18 +72,11 @@ void Device::markTargetDrawn() {
 }
 
 void Device::setDefaults() {
-  std::memset(m_renderStates, 0, sizeof m_renderStates);
+  resetKeptState((m_flags & D3DCREATE_SOFTWARE_VERTEXPROCESSING) != 0);
+  // What the fixed-function pipeline reads besides.
   uint32_t* rs = m_renderStates;
   rs[D3DRS_ZENABLE] = m_parameters.EnableAutoDepthStencil ? D3DZB_TRUE : D3DZB_FALSE;
-  rs[D3DRS_FILLMODE] = D3DFILL_SOLID;
-  rs[D3DRS_SHADEMODE] = D3DSHADE_GOURAUD;
-  rs[D3DRS_ZWRITEENABLE] = 1;
   rs[D3DRS_LASTPIXEL] = 1;
-  rs[D3DRS_SRCBLEND] = D3DBLEND_ONE;
-  rs[D3DRS_DESTBLEND] = D3DBLEND_ZERO;
-  rs[D3DRS_CULLMODE] = D3DCULL_CCW;
-  rs[D3DRS_ZFUNC] = D3DCMP_LESSEQUAL;
-  rs[D3DRS_ALPHAFUNC] = D3DCMP_ALWAYS;
   rs[D3DRS_FOGEND] = floatBits(1.0f);
   rs[D3DRS_FOGDENSITY] = floatBits(1.0f);
   rs[D3DRS_STENCILFAIL] = rs[D3DRS_STENCILZFAIL] = rs[D3DRS_STENCILPASS] = D3DSTENCILOP_KEEP;
@@ -91,7 +84,6 @@ void Device::setDefaults() {
   rs[D3DRS_STENCILMASK] = rs[D3DRS_STENCILWRITEMASK] = 0xFFFFFFFFu;
   rs[D3DRS_TEXTUREFACTOR] = 0xFFFFFFFFu;
   rs[D3DRS_CLIPPING] = 1;
-  rs[D3DRS_LIGHTING] = 1;
   rs[D3DRS_COLORVERTEX] = 1;
   rs[D3DRS_LOCALVIEWER] = 1;
   rs[D3DRS_DIFFUSEMATERIALSOURCE] = D3DMCS_COLOR1;
@@ -100,31 +92,18 @@ void Device::setDefaults() {
   rs[D3DRS_POINTSIZE_MIN] = floatBits(1.0f);
   rs[D3DRS_POINTSIZE_MAX] = floatBits(64.0f);
   rs[D3DRS_POINTSCALE_A] = floatBits(1.0f);
-  rs[D3DRS_MULTISAMPLEANTIALIAS] = 1;
   rs[D3DRS_MULTISAMPLEMASK] = 0xFFFFFFFFu;
-  rs[D3DRS_COLORWRITEENABLE] = 0xF;
-  rs[D3DRS_BLENDOP] = D3DBLENDOP_ADD;
-  rs[D3DRS_SOFTWAREVERTEXPROCESSING] = (m_flags & D3DCREATE_SOFTWARE_VERTEXPROCESSING) ? 1 : 0;
-  std::memset(m_stageStates, 0, sizeof m_stageStates);
   for (uint32_t s = 0; s < c_textureStageCount; ++s) {
     uint32_t* ts = m_stageStates[s];
-    ts[D3DTSS_COLOROP] = s == 0 ? D3DTOP_MODULATE : D3DTOP_DISABLE;
-    ts[D3DTSS_ALPHAOP] = s == 0 ? D3DTOP_SELECTARG1 : D3DTOP_DISABLE;
     ts[D3DTSS_COLORARG1] = ts[D3DTSS_ALPHAARG1] = D3DTA_TEXTURE;
     ts[D3DTSS_COLORARG2] = ts[D3DTSS_ALPHAARG2] = D3DTA_CURRENT;
     ts[D3DTSS_COLORARG0] = ts[D3DTSS_ALPHAARG0] = ts[D3DTSS_RESULTARG] = D3DTA_CURRENT;
-    ts[D3DTSS_TEXCOORDINDEX] = s;
-    ts[D3DTSS_ADDRESSU] = ts[D3DTSS_ADDRESSV] = ts[D3DTSS_ADDRESSW] = D3DTADDRESS_WRAP;
-    ts[D3DTSS_MAGFILTER] = ts[D3DTSS_MINFILTER] = D3DTEXF_POINT;
+    ts[D3DTSS_ADDRESSW] = D3DTADDRESS_WRAP;
     ts[D3DTSS_MIPFILTER] = D3DTEXF_NONE;
     ts[D3DTSS_MAXANISOTROPY] = 1;
   }
-  m_transforms.clear();
-  m_lights.clear();
   m_enabledLights.clear();
   m_material = D3DMATERIAL8{};
-  m_vertexShader = 0;
-  m_pixelShader = 0;
   for (auto& s : m_streams) s = nullptr;
   for (auto& t : m_textures) t = nullptr;
   m_indices = nullptr;

@@ -41,35 +41,7 @@ bool Device::fault(const char* method, HRESULT& result) {
 void Device::note(std::string line) { m_control->record(std::move(line)); }
 
 void Device::setDefaults() {
-  std::memset(m_renderStates, 0, sizeof m_renderStates);
-  m_renderStates[D3DRS_ZENABLE] = D3DZB_TRUE;
-  m_renderStates[D3DRS_FILLMODE] = D3DFILL_SOLID;
-  m_renderStates[D3DRS_SHADEMODE] = D3DSHADE_GOURAUD;
-  m_renderStates[D3DRS_ZWRITEENABLE] = 1;
-  m_renderStates[D3DRS_SRCBLEND] = D3DBLEND_ONE;
-  m_renderStates[D3DRS_DESTBLEND] = D3DBLEND_ZERO;
-  m_renderStates[D3DRS_CULLMODE] = D3DCULL_CCW;
-  m_renderStates[D3DRS_ZFUNC] = D3DCMP_LESSEQUAL;
-  m_renderStates[D3DRS_ALPHAFUNC] = D3DCMP_ALWAYS;
-  m_renderStates[D3DRS_LIGHTING] = 1;
-  m_renderStates[D3DRS_COLORWRITEENABLE] = 0xF;
-  m_renderStates[D3DRS_BLENDOP] = D3DBLENDOP_ADD;
-  m_renderStates[D3DRS_MULTISAMPLEANTIALIAS] = 1;
-  m_renderStates[D3DRS_SOFTWAREVERTEXPROCESSING] = (m_flags & D3DCREATE_SOFTWARE_VERTEXPROCESSING) ? 1 : 0;
-  std::memset(m_stageStates, 0, sizeof m_stageStates);
-  for (uint32_t s = 0; s < c_textureStageCount; ++s) {
-    m_stageStates[s][D3DTSS_COLOROP] = s == 0 ? D3DTOP_MODULATE : D3DTOP_DISABLE;
-    m_stageStates[s][D3DTSS_ALPHAOP] = s == 0 ? D3DTOP_SELECTARG1 : D3DTOP_DISABLE;
-    m_stageStates[s][D3DTSS_TEXCOORDINDEX] = s;
-    m_stageStates[s][D3DTSS_ADDRESSU] = D3DTADDRESS_WRAP;
-    m_stageStates[s][D3DTSS_ADDRESSV] = D3DTADDRESS_WRAP;
-    m_stageStates[s][D3DTSS_MAGFILTER] = D3DTEXF_POINT;
-    m_stageStates[s][D3DTSS_MINFILTER] = D3DTEXF_POINT;
-  }
-  m_transforms.clear();
-  m_lights.clear();
-  m_vertexShader = 0;
-  m_pixelShader = 0;
+  resetKeptState((m_flags & D3DCREATE_SOFTWARE_VERTEXPROCESSING) != 0);
   for (auto& s : m_streams) s = nullptr;
   m_indices = nullptr;
 }

@@ -1,6 +1,8 @@
 // State both devices hand back as it was given.
 #include "platform/d3d8/KeptStateDevice.h"
 
+#include <cstring>
+
 #include "platform/d3d8/DeviceRules.h"
 
 namespace orka::d3d8 {
@@ -41,6 +43,38 @@ void KeptStateDevice::keepParameters(const D3DPRESENT_PARAMETERS& p) {
   if (m_parameters.BackBufferWidth == 0) m_parameters.BackBufferWidth = desktop.Width;
   if (m_parameters.BackBufferHeight == 0) m_parameters.BackBufferHeight = desktop.Height;
   if (m_parameters.BackBufferCount == 0) m_parameters.BackBufferCount = 1;
+}
+
+void KeptStateDevice::resetKeptState(bool softwareProcessing) {
+  uint32_t* rs = m_renderStates;
+  std::memset(m_renderStates, 0, sizeof m_renderStates);
+  rs[D3DRS_ZENABLE] = D3DZB_TRUE;
+  rs[D3DRS_FILLMODE] = D3DFILL_SOLID;
+  rs[D3DRS_SHADEMODE] = D3DSHADE_GOURAUD;
+  rs[D3DRS_ZWRITEENABLE] = 1;
+  rs[D3DRS_SRCBLEND] = D3DBLEND_ONE;
+  rs[D3DRS_DESTBLEND] = D3DBLEND_ZERO;
+  rs[D3DRS_CULLMODE] = D3DCULL_CCW;
+  rs[D3DRS_ZFUNC] = D3DCMP_LESSEQUAL;
+  rs[D3DRS_ALPHAFUNC] = D3DCMP_ALWAYS;
+  rs[D3DRS_LIGHTING] = 1;
+  rs[D3DRS_COLORWRITEENABLE] = 0xF;
+  rs[D3DRS_BLENDOP] = D3DBLENDOP_ADD;
+  rs[D3DRS_MULTISAMPLEANTIALIAS] = 1;
+  rs[D3DRS_SOFTWAREVERTEXPROCESSING] = softwareProcessing ? 1 : 0;
+  std::memset(m_stageStates, 0, sizeof m_stageStates);
+  for (uint32_t s = 0; s < c_textureStageCount; ++s) {
+    uint32_t* ts = m_stageStates[s];
+    ts[D3DTSS_COLOROP] = s == 0 ? D3DTOP_MODULATE : D3DTOP_DISABLE;
+    ts[D3DTSS_ALPHAOP] = s == 0 ? D3DTOP_SELECTARG1 : D3DTOP_DISABLE;
+    ts[D3DTSS_TEXCOORDINDEX] = s;
+    ts[D3DTSS_ADDRESSU] = ts[D3DTSS_ADDRESSV] = D3DTADDRESS_WRAP;
+    ts[D3DTSS_MAGFILTER] = ts[D3DTSS_MINFILTER] = D3DTEXF_POINT;
+  }
+  m_transforms.clear();
+  m_lights.clear();
+  m_vertexShader = 0;
+  m_pixelShader = 0;
 }
 
 HRESULT KeptStateDevice::GetTransform(D3DTRANSFORMSTATETYPE state, D3DMATRIX* matrix) {

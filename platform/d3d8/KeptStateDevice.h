@@ -35,6 +35,9 @@ class KeptStateDevice : public IDirect3DDevice8 {
   virtual AdapterObject& adapter() const = 0;
   // Keeps the parameters, a zero size taken as the desktop's and at least one back buffer.
   void keepParameters(const D3DPRESENT_PARAMETERS& parameters);
+  // The states, transforms, lights and shaders every device starts from
+  // (and returns to on reset); a device may set more on top.
+  void resetKeptState(bool softwareProcessing);
   // Handles of both kinds share one odd sequence, apart from FVF codes.
   uint32_t takeShaderHandle() {
     const uint32_t handle = m_nextShader;

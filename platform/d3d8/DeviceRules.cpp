@@ -1,6 +1,8 @@
 // Rules both backends keep.
 #include "platform/d3d8/DeviceRules.h"
 
+#include <algorithm>
+
 namespace orka::d3d8 {
 
 HRESULT checkBehaviourFlags(uint32_t flags, uint32_t devCaps) {
@@ -25,6 +27,17 @@ bool modeListed(const std::vector<D3DDISPLAYMODE>& modes, const D3DPRESENT_PARAM
     }
   }
   return false;
+}
+
+D3DDISPLAYMODE displayModeFor(const D3DPRESENT_PARAMETERS& p, const D3DDISPLAYMODE& desktop) {
+  if (p.Windowed) return desktop;
+  return D3DDISPLAYMODE{p.BackBufferWidth, p.BackBufferHeight, p.FullScreen_RefreshRateInHz, p.BackBufferFormat};
+}
+
+uint32_t fullChainLevels(uint32_t width, uint32_t height, uint32_t depth) {
+  uint32_t levels = 1;
+  for (uint32_t size = std::max({width, height, depth}); size > 1; size >>= 1) ++levels;
+  return levels;
 }
 
 bool rectLockOffset(const RECT* rect, uint32_t width, uint32_t height, D3DFORMAT format, int32_t pitch,

@@ -1,6 +1,7 @@
 // The OpenGL device: presentation, reset and loss, resources, targets and the
 // state it keeps. Drawing is in GLDraw.cpp.
 #include "platform/d3d8/GLDevice.h"
+#include "platform/d3d8/DeviceRules.h"
 
 #include <SDL.h>
 
@@ -15,12 +16,11 @@ uint32_t floatBits(float f) {
   std::memcpy(&v, &f, sizeof v);
   return v;
 }
-const D3DMATRIX c_identity{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
 }  // namespace
 
 Device::Device(Object* object, std::shared_ptr<Context> context, uint32_t flags,
                const D3DPRESENT_PARAMETERS& parameters)
-    : m_object(object), m_context(std::move(context)), m_flags(flags), m_parameters(parameters) {
+    : m_object(object), m_context(std::move(context)), m_flags(flags) {
   m_object->AddRef();
   m_context->device = this;
   ++m_context->control->liveDevices;
@@ -49,12 +49,6 @@ Device::~Device() {
   m_object->Release();
 }
 
-uint32_t Device::Release() {
-  uint32_t n = --m_refs;
-  if (n == 0) delete this;
-  return n;
-}
-
 void Device::forget(const void* resource) {
   for (auto& s : m_streams) {
     if (s == resource) s = nullptr;
@@ -78,18 +72,11 @@ void Device::markTargetDrawn() {
 }
 
 void Device::setDefaults() {
-  std::memset(m_renderStates, 0, sizeof m_renderStates);
+  resetKeptState((m_flags & D3DCREATE_SOFTWARE_VERTEXPROCESSING) != 0);
+  // What the fixed-function pipeline reads besides.
   uint32_t* rs = m_renderStates;
   rs[D3DRS_ZENABLE] = m_parameters.EnableAutoDepthStencil ? D3DZB_TRUE : D3DZB_FALSE;
-  rs[D3DRS_FILLMODE] = D3DFILL_SOLID;
-  rs[D3DRS_SHADEMODE] = D3DSHADE_GOURAUD;
-  rs[D3DRS_ZWRITEENABLE] = 1;
   rs[D3DRS_LASTPIXEL] = 1;
-  rs[D3DRS_SRCBLEND] = D3DBLEND_ONE;
-  rs[D3DRS_DESTBLEND] = D3DBLEND_ZERO;
-  rs[D3DRS_CULLMODE] = D3DCULL_CCW;
-  rs[D3DRS_ZFUNC] = D3DCMP_LESSEQUAL;
-  rs[D3DRS_ALPHAFUNC] = D3DCMP_ALWAYS;
   rs[D3DRS_FOGEND] = floatBits(1.0f);
   rs[D3DRS_FOGDENSITY] = floatBits(1.0f);
   rs[D3DRS_STENCILFAIL] = rs[D3DRS_STENCILZFAIL] = rs[D3DRS_STENCILPASS] = D3DSTENCILOP_KEEP;
@@ -97,7 +84,6 @@ void Device::setDefaults() {
   rs[D3DRS_STENCILMASK] = rs[D3DRS_STENCILWRITEMASK] = 0xFFFFFFFFu;
   rs[D3DRS_TEXTUREFACTOR] = 0xFFFFFFFFu;
   rs[D3DRS_CLIPPING] = 1;
-  rs[D3DRS_LIGHTING] = 1;
   rs[D3DRS_COLORVERTEX] = 1;
   rs[D3DRS_LOCALVIEWER] = 1;
   rs[D3DRS_DIFFUSEMATERIALSOURCE] = D3DMCS_COLOR1;
@@ -106,31 +92,18 @@ void Device::setDefaults() {
   rs[D3DRS_POINTSIZE_MIN] = floatBits(1.0f);
   rs[D3DRS_POINTSIZE_MAX] = floatBits(64.0f);
   rs[D3DRS_POINTSCALE_A] = floatBits(1.0f);
-  rs[D3DRS_MULTISAMPLEANTIALIAS] = 1;
   rs[D3DRS_MULTISAMPLEMASK] = 0xFFFFFFFFu;
-  rs[D3DRS_COLORWRITEENABLE] = 0xF;
-  rs[D3DRS_BLENDOP] = D3DBLENDOP_ADD;
-  rs[D3DRS_SOFTWAREVERTEXPROCESSING] = (m_flags & D3DCREATE_SOFTWARE_VERTEXPROCESSING) ? 1 : 0;
-  std::memset(m_stageStates, 0, sizeof m_stageStates);
   for (uint32_t s = 0; s < c_textureStageCount; ++s) {
     uint32_t* ts = m_stageStates[s];
-    ts[D3DTSS_COLOROP] = s == 0 ? D3DTOP_MODULATE : D3DTOP_DISABLE;
-    ts[D3DTSS_ALPHAOP] = s == 0 ? D3DTOP_SELECTARG1 : D3DTOP_DISABLE;
     ts[D3DTSS_COLORARG1] = ts[D3DTSS_ALPHAARG1] = D3DTA_TEXTURE;
     ts[D3DTSS_COLORARG2] = ts[D3DTSS_ALPHAARG2] = D3DTA_CURRENT;
     ts[D3DTSS_COLORARG0] = ts[D3DTSS_ALPHAARG0] = ts[D3DTSS_RESULTARG] = D3DTA_CURRENT;
-    ts[D3DTSS_TEXCOORDINDEX] = s;
-    ts[D3DTSS_ADDRESSU] = ts[D3DTSS_ADDRESSV] = ts[D3DTSS_ADDRESSW] = D3DTADDRESS_WRAP;
-    ts[D3DTSS_MAGFILTER] = ts[D3DTSS_MINFILTER] = D3DTEXF_POINT;
+    ts[D3DTSS_ADDRESSW] = D3DTADDRESS_WRAP;
     ts[D3DTSS_MIPFILTER] = D3DTEXF_NONE;
     ts[D3DTSS_MAXANISOTROPY] = 1;
   }
-  m_transforms.clear();
-  m_lights.clear();
   m_enabledLights.clear();
   m_material = D3DMATERIAL8{};
-  m_vertexShader = 0;
-  m_pixelShader = 0;
   for (auto& s : m_streams) s = nullptr;
   for (auto& t : m_textures) t = nullptr;
   m_indices = nullptr;
@@ -145,14 +118,9 @@ void Device::setDefaults() {
 
 void Device::applyParameters(const D3DPRESENT_PARAMETERS& p) {
   m_context->makeCurrent();
-  m_parameters = p;
-  const D3DDISPLAYMODE& desktop = m_object->desktop();
-  const uint32_t w = p.BackBufferWidth ? p.BackBufferWidth : desktop.Width;
-  const uint32_t h = p.BackBufferHeight ? p.BackBufferHeight : desktop.Height;
-  m_parameters.BackBufferWidth = w;
-  m_parameters.BackBufferHeight = h;
-  if (m_parameters.BackBufferCount == 0) m_parameters.BackBufferCount = 1;
-  D3DFORMAT format = p.BackBufferFormat ? p.BackBufferFormat : desktop.Format;
+  keepParameters(p);
+  const uint32_t w = m_parameters.BackBufferWidth, h = m_parameters.BackBufferHeight;
+  D3DFORMAT format = p.BackBufferFormat ? p.BackBufferFormat : m_object->desktop().Format;
   if (!glFormatOf(format).renderable) format = D3DFMT_X8R8G8B8;
   m_parameters.BackBufferFormat = format;
   if (!m_backBuffer) {
@@ -215,36 +183,14 @@ HRESULT Device::TestCooperativeLevel() {
   return m_lost ? D3DERR_DEVICENOTRESET : D3D_OK;
 }
 
+AdapterObject& Device::adapter() const { return *m_object; }
+
 uint32_t Device::GetAvailableTextureMem() {
   GLint kb[4] = {};
   // Not every driver answers; the headless device's figure stands in.
   glGetIntegerv(0x9049 /* GPU_MEMORY_INFO_CURRENT_AVAILABLE_VIDMEM_NVX */, kb);
   glGetError();
   return kb[0] > 0 ? static_cast<uint32_t>(std::min<int64_t>(int64_t{kb[0]} * 1024, 0xFFFFFFFFll)) : 64u << 20;
-}
-
-HRESULT Device::GetDirect3D(IDirect3D8** object) {
-  if (!object) return D3DERR_INVALIDCALL;
-  *object = m_object;
-  m_object->AddRef();
-  return D3D_OK;
-}
-
-HRESULT Device::GetDeviceCaps(D3DCAPS8* caps) {
-  if (!caps) return D3DERR_INVALIDCALL;
-  *caps = m_object->caps();
-  return D3D_OK;
-}
-
-HRESULT Device::GetDisplayMode(D3DDISPLAYMODE* mode) {
-  if (!mode) return D3DERR_INVALIDCALL;
-  if (m_parameters.Windowed) {
-    *mode = m_object->desktop();
-  } else {
-    *mode = D3DDISPLAYMODE{m_parameters.BackBufferWidth, m_parameters.BackBufferHeight,
-                           m_parameters.FullScreen_RefreshRateInHz, m_parameters.BackBufferFormat};
-  }
-  return D3D_OK;
 }
 
 HRESULT Device::Reset(D3DPRESENT_PARAMETERS* parameters) {
@@ -500,18 +446,6 @@ HRESULT Device::GetDepthStencilSurface(IDirect3DSurface8** depth) {
   return D3D_OK;
 }
 
-HRESULT Device::BeginScene() {
-  if (m_inScene || m_lost) return D3DERR_INVALIDCALL;
-  m_inScene = true;
-  return D3D_OK;
-}
-
-HRESULT Device::EndScene() {
-  if (!m_inScene) return D3DERR_INVALIDCALL;
-  m_inScene = false;
-  return D3D_OK;
-}
-
 HRESULT Device::Clear(uint32_t count, const D3DRECT* rects, uint32_t flags, uint32_t colour, float z,
                       uint32_t stencil) {
   if (flags & ~7u) return D3DERR_INVALIDCALL;
@@ -569,13 +503,6 @@ HRESULT Device::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matri
   return D3D_OK;
 }
 
-HRESULT Device::GetTransform(D3DTRANSFORMSTATETYPE state, D3DMATRIX* matrix) {
-  if (!matrix) return D3DERR_INVALIDCALL;
-  auto found = m_transforms.find(state);
-  *matrix = found != m_transforms.end() ? found->second : c_identity;
-  return D3D_OK;
-}
-
 HRESULT Device::SetViewport(const D3DVIEWPORT8* viewport) {
   if (!viewport || viewport->Width == 0 || viewport->Height == 0) return D3DERR_INVALIDCALL;
   const Surface* t = m_renderTarget;
@@ -588,22 +515,10 @@ HRESULT Device::SetViewport(const D3DVIEWPORT8* viewport) {
   return D3D_OK;
 }
 
-HRESULT Device::GetViewport(D3DVIEWPORT8* viewport) {
-  if (!viewport) return D3DERR_INVALIDCALL;
-  *viewport = m_viewport;
-  return D3D_OK;
-}
-
 HRESULT Device::SetMaterial(const D3DMATERIAL8* material) {
   if (!material) return D3DERR_INVALIDCALL;
   m_material = *material;
   noteUniformChange(ULights);
-  return D3D_OK;
-}
-
-HRESULT Device::GetMaterial(D3DMATERIAL8* material) {
-  if (!material) return D3DERR_INVALIDCALL;
-  *material = m_material;
   return D3D_OK;
 }
 
@@ -644,12 +559,6 @@ HRESULT Device::SetRenderState(D3DRENDERSTATETYPE state, uint32_t value) {
   return D3D_OK;
 }
 
-HRESULT Device::GetRenderState(D3DRENDERSTATETYPE state, uint32_t* value) {
-  if (!value || state >= c_renderStateCount) return D3DERR_INVALIDCALL;
-  *value = m_renderStates[state];
-  return D3D_OK;
-}
-
 HRESULT Device::SetTexture(uint32_t stage, IDirect3DBaseTexture8* texture) {
   if (stage >= c_textureStageCount) return D3DERR_INVALIDCALL;
   if (texture) {
@@ -671,12 +580,6 @@ HRESULT Device::SetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE ty
   m_stageStates[stage][type] = value;
   m_context->makeCurrent();
   applySamplerState(stage, type);
-  return D3D_OK;
-}
-
-HRESULT Device::GetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type, uint32_t* value) {
-  if (!value || stage >= c_textureStageCount || type >= c_textureStageStateCount) return D3DERR_INVALIDCALL;
-  *value = m_stageStates[stage][type];
   return D3D_OK;
 }
 

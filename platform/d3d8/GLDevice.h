@@ -7,8 +7,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/d3d8/AdapterObject.h"
 #include "platform/d3d8/GLInternal.h"
 #include "platform/d3d8/GLShaderGen.h"
+#include "platform/d3d8/KeptStateDevice.h"
 
 namespace orka::d3d8::gl {
 
@@ -53,23 +55,16 @@ struct Program {
   void findLocations();
 };
 
-class Device final : public IDirect3DDevice8 {
+class Device final : public KeptStateDevice {
  public:
   Device(Object* object, std::shared_ptr<Context> context, uint32_t flags, const D3DPRESENT_PARAMETERS& parameters);
   ~Device() override;
   // Resources going away leave no binding behind.
   void forget(const void* resource);
-  bool isLost() const { return m_lost; }
-  void lose() { m_lost = true; }
   void markTargetDrawn();
 
-  uint32_t AddRef() override { return ++m_refs; }
-  uint32_t Release() override;
   HRESULT TestCooperativeLevel() override;
   uint32_t GetAvailableTextureMem() override;
-  HRESULT GetDirect3D(IDirect3D8** object) override;
-  HRESULT GetDeviceCaps(D3DCAPS8* caps) override;
-  HRESULT GetDisplayMode(D3DDISPLAYMODE* mode) override;
   HRESULT Reset(D3DPRESENT_PARAMETERS* parameters) override;
   HRESULT Present(const RECT* source, const RECT* destination, HWND window, const void* dirty) override;
   HRESULT GetBackBuffer(uint32_t index, D3DBACKBUFFER_TYPE type, IDirect3DSurface8** surface) override;
@@ -94,23 +89,16 @@ class Device final : public IDirect3DDevice8 {
   HRESULT SetRenderTarget(IDirect3DSurface8* colour, IDirect3DSurface8* depth) override;
   HRESULT GetRenderTarget(IDirect3DSurface8** colour) override;
   HRESULT GetDepthStencilSurface(IDirect3DSurface8** depth) override;
-  HRESULT BeginScene() override;
-  HRESULT EndScene() override;
   HRESULT Clear(uint32_t count, const D3DRECT* rects, uint32_t flags, uint32_t colour, float z,
                 uint32_t stencil) override;
   HRESULT SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matrix) override;
-  HRESULT GetTransform(D3DTRANSFORMSTATETYPE state, D3DMATRIX* matrix) override;
   HRESULT SetViewport(const D3DVIEWPORT8* viewport) override;
-  HRESULT GetViewport(D3DVIEWPORT8* viewport) override;
   HRESULT SetMaterial(const D3DMATERIAL8* material) override;
-  HRESULT GetMaterial(D3DMATERIAL8* material) override;
   HRESULT SetLight(uint32_t index, const D3DLIGHT8* light) override;
   HRESULT LightEnable(uint32_t index, int32_t enable) override;
   HRESULT SetRenderState(D3DRENDERSTATETYPE state, uint32_t value) override;
-  HRESULT GetRenderState(D3DRENDERSTATETYPE state, uint32_t* value) override;
   HRESULT SetTexture(uint32_t stage, IDirect3DBaseTexture8* texture) override;
   HRESULT SetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type, uint32_t value) override;
-  HRESULT GetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type, uint32_t* value) override;
   HRESULT ValidateDevice(uint32_t* passes) override;
   HRESULT SetPaletteEntries(uint32_t palette, const PALETTEENTRY* entries) override;
   HRESULT GetPaletteEntries(uint32_t palette, PALETTEENTRY* entries) override;
@@ -124,18 +112,17 @@ class Device final : public IDirect3DDevice8 {
   HRESULT CreateVertexShader(const uint32_t* declaration, const uint32_t* function, uint32_t* handle,
                              uint32_t usage) override;
   HRESULT SetVertexShader(uint32_t handle) override;
-  HRESULT GetVertexShader(uint32_t* handle) override;
   HRESULT DeleteVertexShader(uint32_t handle) override;
   HRESULT SetVertexShaderConstant(uint32_t reg, const void* data, uint32_t count) override;
   HRESULT SetStreamSource(uint32_t stream, IDirect3DVertexBuffer8* buffer, uint32_t stride) override;
   HRESULT SetIndices(IDirect3DIndexBuffer8* buffer, uint32_t baseVertexIndex) override;
   HRESULT CreatePixelShader(const uint32_t* function, uint32_t* handle) override;
   HRESULT SetPixelShader(uint32_t handle) override;
-  HRESULT GetPixelShader(uint32_t* handle) override;
   HRESULT DeletePixelShader(uint32_t handle) override;
   HRESULT SetPixelShaderConstant(uint32_t reg, const void* data, uint32_t count) override;
 
  private:
+  AdapterObject& adapter() const override;
   // GLDevice.cpp
   void applyParameters(const D3DPRESENT_PARAMETERS& parameters);
   void setDefaults();
@@ -161,11 +148,7 @@ class Device final : public IDirect3DDevice8 {
 
   Object* m_object;
   std::shared_ptr<Context> m_context;
-  uint32_t m_refs = 1;
   uint32_t m_flags;
-  D3DPRESENT_PARAMETERS m_parameters;
-  bool m_lost = false;
-  bool m_inScene = false;
   std::unique_ptr<Surface> m_backBuffer;
   std::unique_ptr<Surface> m_autoDepth;
   Surface* m_renderTarget = nullptr;  // not counted, as on the headless device
@@ -173,25 +156,15 @@ class Device final : public IDirect3DDevice8 {
   GLuint m_fbo = 0;
   bool m_targetsDirty = true;
 
-  uint32_t m_renderStates[c_renderStateCount] = {};
-  uint32_t m_stageStates[c_textureStageCount][c_textureStageStateCount] = {};
-  std::map<uint32_t, D3DMATRIX> m_transforms;
-  D3DVIEWPORT8 m_viewport{};
-  D3DMATERIAL8 m_material{};
-  std::map<uint32_t, D3DLIGHT8> m_lights;
   std::vector<uint32_t> m_enabledLights;
   IDirect3DBaseTexture8* m_textures[c_textureStageCount] = {};
 
   // Vertex and pixel shaders by handle.
-  uint32_t m_vertexShader = 0;
-  uint32_t m_pixelShader = 0;
-  uint32_t m_nextShader = 0x10001;
   std::map<uint32_t, VertexShaderObject> m_vertexShaders;
   std::map<uint32_t, PixelShaderObject> m_pixelShaders;
   std::vector<float> m_vsConstants;
   float m_psConstants[8][4] = {};
 
-  uint32_t m_streamStride[16] = {};
   VertexBuffer* m_streams[16] = {};
   IndexBuffer* m_indices = nullptr;
   uint32_t m_baseVertexIndex = 0;
@@ -208,44 +181,37 @@ class Device final : public IDirect3DDevice8 {
   std::vector<uintptr_t> m_inputKey;  // what the vertex array was last set up from
 };
 
-class Object final : public IDirect3D8 {
+bool acceptsDepthFormat(D3DFORMAT format);
+
+class Object final : public AdapterObject {
  public:
   explicit Object(std::shared_ptr<GLControl> control);
-  uint32_t AddRef() override { return ++m_refs; }
-  uint32_t Release() override;
-  uint32_t GetAdapterCount() override { return 1; }
   HRESULT GetAdapterIdentifier(uint32_t adapter, uint32_t flags, D3DADAPTER_IDENTIFIER8* identifier) override;
-  uint32_t GetAdapterModeCount(uint32_t adapter) override;
-  HRESULT EnumAdapterModes(uint32_t adapter, uint32_t mode, D3DDISPLAYMODE* out) override;
-  HRESULT GetAdapterDisplayMode(uint32_t adapter, D3DDISPLAYMODE* out) override;
   HRESULT CheckDeviceType(uint32_t adapter, D3DDEVTYPE type, D3DFORMAT displayFormat, D3DFORMAT backBufferFormat,
                           int32_t windowed) override;
   HRESULT CheckDeviceFormat(uint32_t adapter, D3DDEVTYPE type, D3DFORMAT adapterFormat, uint32_t usage,
                             D3DRESOURCETYPE resourceType, D3DFORMAT checkFormat) override;
-  HRESULT CheckDepthStencilMatch(uint32_t adapter, D3DDEVTYPE type, D3DFORMAT adapterFormat,
-                                 D3DFORMAT renderTargetFormat, D3DFORMAT depthFormat) override;
-  HRESULT GetDeviceCaps(uint32_t adapter, D3DDEVTYPE type, D3DCAPS8* caps) override;
   HRESULT CreateDevice(uint32_t adapter, D3DDEVTYPE type, HWND focusWindow, uint32_t behaviourFlags,
                        D3DPRESENT_PARAMETERS* parameters, IDirect3DDevice8** device) override;
 
-  const D3DCAPS8& caps() const { return m_caps; }
+  const std::vector<D3DDISPLAYMODE>& modes() const override { return m_modes; }
+  const D3DDISPLAYMODE& desktop() const override { return m_desktop; }
+  const D3DCAPS8& caps() const override { return m_caps; }
+  bool acceptsDepth(D3DFORMAT format) const override { return acceptsDepthFormat(format); }
+  // Back buffers are drawn into as GL textures.
+  bool acceptsBackBuffer(D3DFORMAT format) const override { return glFormatOf(format).renderable; }
   // Whether textures of the format can be made (compressed ones need the driver's S3TC).
   bool textureFormat(D3DFORMAT format) const;
-  const std::vector<D3DDISPLAYMODE>& modes() const { return m_modes; }
-  const D3DDISPLAYMODE& desktop() const { return m_desktop; }
-  HRESULT checkParameters(const D3DPRESENT_PARAMETERS& parameters) const;
   std::shared_ptr<GLControl> control() const { return m_control; }
 
  private:
   std::shared_ptr<GLControl> m_control;
-  uint32_t m_refs = 1;
   std::vector<D3DDISPLAYMODE> m_modes;
   D3DDISPLAYMODE m_desktop{};
   D3DCAPS8 m_caps{};
   bool m_s3tc = false;
 };
 
-bool acceptsDepthFormat(D3DFORMAT format);
 // Device caps from GL limits; the context must be current.
 D3DCAPS8 capsFromGL();
 // Parses a vertex declaration; false for a malformed one.

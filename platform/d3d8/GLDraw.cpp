@@ -808,8 +808,7 @@ HRESULT Device::CreateVertexShader(const uint32_t* declaration, const uint32_t* 
     }
     shader.hasProgram = true;
   }
-  *handle = m_nextShader;
-  m_nextShader += 2;
+  *handle = takeShaderHandle();
   m_vertexShaders[*handle] = std::move(shader);
   return D3D_OK;
 }
@@ -827,12 +826,6 @@ HRESULT Device::SetVertexShader(uint32_t handle) {
       noteUniformChange(UConstants);
     }
   }
-  return D3D_OK;
-}
-
-HRESULT Device::GetVertexShader(uint32_t* handle) {
-  if (!handle) return D3DERR_INVALIDCALL;
-  *handle = m_vertexShader;
   return D3D_OK;
 }
 
@@ -858,8 +851,7 @@ HRESULT Device::CreatePixelShader(const uint32_t* function, uint32_t* handle) {
     std::fprintf(stderr, "GL device: pixel program refused: %s\n", error.c_str());
     return D3DERR_INVALIDCALL;
   }
-  *handle = m_nextShader;
-  m_nextShader += 2;
+  *handle = takeShaderHandle();
   m_pixelShaders[*handle] = std::move(shader);
   return D3D_OK;
 }
@@ -870,12 +862,6 @@ HRESULT Device::SetPixelShader(uint32_t handle) {
     m_pixelShader = handle;
     m_keyDirty = true;
   }
-  return D3D_OK;
-}
-
-HRESULT Device::GetPixelShader(uint32_t* handle) {
-  if (!handle) return D3DERR_INVALIDCALL;
-  *handle = m_pixelShader;
   return D3D_OK;
 }
 

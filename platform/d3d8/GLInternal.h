@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "platform/d3d8/GLD3D8.h"
+#include "platform/d3d8/BufferDesc.h"
+#include "platform/d3d8/LevelSurfaces.h"
+#include "platform/d3d8/VolumeLevels.h"
 
 struct SDL_Window;
 
@@ -136,8 +139,6 @@ class Surface final : public IDirect3DSurface8 {
   std::vector<uint8_t> m_data;
 };
 
-uint32_t fullChainLevels(uint32_t width, uint32_t height, uint32_t depth = 1);
-
 // What the texture classes share: count, GL texture, level of detail, palette tracking.
 class BaseTexture {
  public:
@@ -187,34 +188,33 @@ class Texture final : public TextureOf<IDirect3DTexture8, D3DRTYPE_TEXTURE> {
  public:
   Texture(std::shared_ptr<Context> context, uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
           D3DFORMAT format, D3DPOOL pool);
-  uint32_t levelCount() const override { return static_cast<uint32_t>(m_levels.size()); }
+  uint32_t levelCount() const override { return m_levels.levelCount; }
   HRESULT GetLevelDesc(uint32_t level, D3DSURFACE_DESC* desc) override;
   HRESULT GetSurfaceLevel(uint32_t level, IDirect3DSurface8** surface) override;
   HRESULT LockRect(uint32_t level, D3DLOCKED_RECT* locked, const RECT* rect, uint32_t flags) override;
   HRESULT UnlockRect(uint32_t level) override;
   void uploadAll() override;
-  Surface* level(uint32_t i) { return i < m_levels.size() ? m_levels[i].get() : nullptr; }
+  Surface* level(uint32_t i) { return m_levels.at(0, i); }
 
  private:
-  std::vector<std::unique_ptr<Surface>> m_levels;
+  LevelSurfaces<Surface> m_levels;
 };
 
 class CubeTexture final : public TextureOf<IDirect3DCubeTexture8, D3DRTYPE_CUBETEXTURE> {
  public:
   CubeTexture(std::shared_ptr<Context> context, uint32_t edge, uint32_t levels, uint32_t usage, D3DFORMAT format,
               D3DPOOL pool);
-  uint32_t levelCount() const override { return m_levelCount; }
+  uint32_t levelCount() const override { return m_levels.levelCount; }
   HRESULT GetLevelDesc(uint32_t level, D3DSURFACE_DESC* desc) override;
   HRESULT GetCubeMapSurface(D3DCUBEMAP_FACES face, uint32_t level, IDirect3DSurface8** surface) override;
   HRESULT LockRect(D3DCUBEMAP_FACES face, uint32_t level, D3DLOCKED_RECT* locked, const RECT* rect,
                    uint32_t flags) override;
   HRESULT UnlockRect(D3DCUBEMAP_FACES face, uint32_t level) override;
   void uploadAll() override;
-  Surface* surface(uint32_t face, uint32_t level);
+  Surface* surface(uint32_t face, uint32_t level) { return m_levels.at(face, level); }
 
  private:
-  uint32_t m_levelCount;
-  std::vector<std::unique_ptr<Surface>> m_surfaces;  // face-major
+  LevelSurfaces<Surface> m_levels;
 };
 
 class VolumeTexture final : public TextureOf<IDirect3DVolumeTexture8, D3DRTYPE_VOLUMETEXTURE> {
@@ -230,15 +230,8 @@ class VolumeTexture final : public TextureOf<IDirect3DVolumeTexture8, D3DRTYPE_V
   void copyFrom(VolumeTexture& source);
 
  private:
-  struct Level {
-    uint32_t width, height, depth;
-    int32_t rowPitch, slicePitch;
-    std::vector<uint8_t> data;
-    bool locked = false;
-    bool readOnly = false;
-  };
   void uploadLevel(uint32_t index);
-  std::vector<Level> m_levels;
+  std::vector<VolumeLevel> m_levels;
   uint32_t m_usage;
 };
 
@@ -255,7 +248,7 @@ class Buffer final : public Interface {
     if (n == 0) delete this;
     return n;
   }
-  D3DRESOURCETYPE GetType() override;
+  D3DRESOURCETYPE GetType() override { return c_bufferType<Desc>; }
   void PreLoad() override {}
   HRESULT Lock(uint32_t offset, uint32_t size, uint8_t** data, uint32_t flags) override;
   HRESULT Unlock() override;

@@ -153,12 +153,6 @@ bool Object::textureFormat(D3DFORMAT format) const {
   return f.supported() && (f.convert != GLFormat::Compressed || m_s3tc);
 }
 
-uint32_t Object::Release() {
-  uint32_t n = --m_refs;
-  if (n == 0) delete this;
-  return n;
-}
-
 HRESULT Object::GetAdapterIdentifier(uint32_t adapter, uint32_t, D3DADAPTER_IDENTIFIER8* id) {
   if (adapter != 0 || !id) return D3DERR_INVALIDCALL;
   std::memset(id, 0, sizeof *id);
@@ -166,22 +160,6 @@ HRESULT Object::GetAdapterIdentifier(uint32_t adapter, uint32_t, D3DADAPTER_IDEN
   std::snprintf(id->Description, sizeof id->Description, "%s", "OpenGL device");
   id->DriverVersionHighPart = (6u << 16) | 14u;
   id->DriverVersionLowPart = (10u << 16) | 4000u;
-  return D3D_OK;
-}
-
-uint32_t Object::GetAdapterModeCount(uint32_t adapter) {
-  return adapter == 0 ? static_cast<uint32_t>(m_modes.size()) : 0;
-}
-
-HRESULT Object::EnumAdapterModes(uint32_t adapter, uint32_t mode, D3DDISPLAYMODE* out) {
-  if (adapter != 0 || !out || mode >= m_modes.size()) return D3DERR_INVALIDCALL;
-  *out = m_modes[mode];
-  return D3D_OK;
-}
-
-HRESULT Object::GetAdapterDisplayMode(uint32_t adapter, D3DDISPLAYMODE* out) {
-  if (adapter != 0 || !out) return D3DERR_INVALIDCALL;
-  *out = m_desktop;
   return D3D_OK;
 }
 
@@ -199,30 +177,9 @@ HRESULT Object::CheckDeviceFormat(uint32_t adapter, D3DDEVTYPE type, D3DFORMAT, 
   return textureFormat(checkFormat) ? D3D_OK : D3DERR_NOTAVAILABLE;
 }
 
-HRESULT Object::CheckDepthStencilMatch(uint32_t adapter, D3DDEVTYPE, D3DFORMAT, D3DFORMAT, D3DFORMAT depthFormat) {
-  if (adapter != 0) return D3DERR_INVALIDCALL;
-  return acceptsDepthFormat(depthFormat) ? D3D_OK : D3DERR_NOTAVAILABLE;
-}
-
-HRESULT Object::GetDeviceCaps(uint32_t adapter, D3DDEVTYPE type, D3DCAPS8* caps) {
-  if (adapter != 0 || type != D3DDEVTYPE_HAL || !caps) return D3DERR_INVALIDCALL;
-  *caps = m_caps;
-  return D3D_OK;
-}
-
-HRESULT Object::checkParameters(const D3DPRESENT_PARAMETERS& p) const {
-  if (p.EnableAutoDepthStencil && !acceptsDepthFormat(p.AutoDepthStencilFormat)) return D3DERR_NOTAVAILABLE;
-  if (p.BackBufferFormat != D3DFMT_UNKNOWN && !glFormatOf(p.BackBufferFormat).renderable) return D3DERR_NOTAVAILABLE;
-  if (p.Windowed) return D3D_OK;
-  return modeListed(m_modes, p) ? D3D_OK : D3DERR_INVALIDCALL;
-}
-
 HRESULT Object::CreateDevice(uint32_t adapter, D3DDEVTYPE type, HWND focusWindow, uint32_t flags,
                              D3DPRESENT_PARAMETERS* parameters, IDirect3DDevice8** device) {
-  if (!device || !parameters || adapter != 0 || type != D3DDEVTYPE_HAL) return D3DERR_INVALIDCALL;
-  *device = nullptr;
-  if (failed(checkBehaviourFlags(flags, m_caps.DevCaps))) return D3DERR_INVALIDCALL;
-  HRESULT check = checkParameters(*parameters);
+  const HRESULT check = checkCreate(adapter, type, flags, parameters, device);
   if (failed(check)) return check;
 
   // The renderer's window when it can take a GL context, else a hidden one of our own.

@@ -18,12 +18,6 @@ ResourceCore::~ResourceCore() {
   if (counted) --context->control->liveDefaultPoolResources;
 }
 
-uint32_t fullChainLevels(uint32_t width, uint32_t height, uint32_t depth) {
-  uint32_t levels = 1;
-  for (uint32_t size = std::max({width, height, depth}); size > 1; size >>= 1) ++levels;
-  return levels;
-}
-
 // ---- Surface ----
 
 Surface::Surface(std::shared_ptr<Context> context, BaseTexture* owner, Kind kind, uint32_t width, uint32_t height,
@@ -227,6 +221,7 @@ Texture::Texture(std::shared_ptr<Context> context, uint32_t width, uint32_t heig
                  D3DFORMAT format, D3DPOOL pool)
     : TextureOf(context, pool, format, GL_TEXTURE_2D) {
   if (levels == 0) levels = fullChainLevels(width, height);
+  m_levels.levelCount = levels;
   if (m_texture) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels - 1));
   for (uint32_t i = 0; i < levels; ++i) {
     const uint32_t w = std::max(1u, width >> i), h = std::max(1u, height >> i);
@@ -235,114 +230,80 @@ Texture::Texture(std::shared_ptr<Context> context, uint32_t width, uint32_t heig
       allocateLevel(GL_TEXTURE_2D, static_cast<GLint>(i), format, w, h);
       s->bindLevel(m_texture, GL_TEXTURE_2D, static_cast<GLint>(i));
     }
-    m_levels.push_back(std::move(s));
+    m_levels.surfaces.push_back(std::move(s));
   }
 }
 
-HRESULT Texture::GetLevelDesc(uint32_t level, D3DSURFACE_DESC* desc) {
-  if (level >= m_levels.size()) return D3DERR_INVALIDCALL;
-  return m_levels[level]->GetDesc(desc);
-}
+HRESULT Texture::GetLevelDesc(uint32_t level, D3DSURFACE_DESC* desc) { return m_levels.desc(0, level, desc); }
 
 HRESULT Texture::GetSurfaceLevel(uint32_t level, IDirect3DSurface8** surface) {
-  if (!surface || level >= m_levels.size()) return D3DERR_INVALIDCALL;
-  *surface = m_levels[level].get();
-  AddRef();
-  return D3D_OK;
+  return m_levels.get(0, level, surface, *this);
 }
 
 HRESULT Texture::LockRect(uint32_t level, D3DLOCKED_RECT* locked, const RECT* rect, uint32_t flags) {
-  if (level >= m_levels.size()) return D3DERR_INVALIDCALL;
-  return m_levels[level]->LockRect(locked, rect, flags);
+  return m_levels.lock(0, level, locked, rect, flags);
 }
 
-HRESULT Texture::UnlockRect(uint32_t level) {
-  if (level >= m_levels.size()) return D3DERR_INVALIDCALL;
-  return m_levels[level]->UnlockRect();
-}
+HRESULT Texture::UnlockRect(uint32_t level) { return m_levels.unlock(0, level); }
 
 void Texture::uploadAll() {
-  for (auto& l : m_levels) l->upload();
+  for (auto& l : m_levels.surfaces) l->upload();
 }
 
 CubeTexture::CubeTexture(std::shared_ptr<Context> context, uint32_t edge, uint32_t levels, uint32_t usage,
                          D3DFORMAT format, D3DPOOL pool)
     : TextureOf(context, pool, format, GL_TEXTURE_CUBE_MAP) {
-  m_levelCount = levels == 0 ? fullChainLevels(edge, edge) : levels;
+  m_levels.levelCount = levels == 0 ? fullChainLevels(edge, edge) : levels;
   if (m_texture) {
-    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(m_levelCount - 1));
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(m_levels.levelCount - 1));
   }
   // The device's faces are in GL's order (+X, -X, +Y, -Y, +Z, -Z) and both
   // store rows from the top of the face as seen from the centre.
   for (uint32_t face = 0; face < 6; ++face) {
     const GLenum target = GL_TEXTURE_CUBE_MAP_POSITIVE_X + face;
-    for (uint32_t i = 0; i < m_levelCount; ++i) {
+    for (uint32_t i = 0; i < m_levels.levelCount; ++i) {
       const uint32_t size = std::max(1u, edge >> i);
       auto s = std::make_unique<Surface>(context, this, Surface::Level, size, size, format, usage, pool, false);
       if (m_texture) {
         allocateLevel(target, static_cast<GLint>(i), format, size, size);
         s->bindLevel(m_texture, target, static_cast<GLint>(i));
       }
-      m_surfaces.push_back(std::move(s));
+      m_levels.surfaces.push_back(std::move(s));
     }
   }
 }
 
-Surface* CubeTexture::surface(uint32_t face, uint32_t level) {
-  if (face >= 6 || level >= m_levelCount) return nullptr;
-  return m_surfaces[face * m_levelCount + level].get();
-}
-
-HRESULT CubeTexture::GetLevelDesc(uint32_t level, D3DSURFACE_DESC* desc) {
-  Surface* s = surface(0, level);
-  return s ? s->GetDesc(desc) : D3DERR_INVALIDCALL;
-}
+HRESULT CubeTexture::GetLevelDesc(uint32_t level, D3DSURFACE_DESC* desc) { return m_levels.desc(0, level, desc); }
 
 HRESULT CubeTexture::GetCubeMapSurface(D3DCUBEMAP_FACES face, uint32_t level, IDirect3DSurface8** out) {
-  Surface* s = surface(face, level);
-  if (!s || !out) return D3DERR_INVALIDCALL;
-  *out = s;
-  AddRef();
-  return D3D_OK;
+  return m_levels.get(face, level, out, *this);
 }
 
 HRESULT CubeTexture::LockRect(D3DCUBEMAP_FACES face, uint32_t level, D3DLOCKED_RECT* locked, const RECT* rect,
                               uint32_t flags) {
-  Surface* s = surface(face, level);
-  return s ? s->LockRect(locked, rect, flags) : D3DERR_INVALIDCALL;
+  return m_levels.lock(face, level, locked, rect, flags);
 }
 
-HRESULT CubeTexture::UnlockRect(D3DCUBEMAP_FACES face, uint32_t level) {
-  Surface* s = surface(face, level);
-  return s ? s->UnlockRect() : D3DERR_INVALIDCALL;
-}
+HRESULT CubeTexture::UnlockRect(D3DCUBEMAP_FACES face, uint32_t level) { return m_levels.unlock(face, level); }
 
 void CubeTexture::uploadAll() {
-  for (auto& s : m_surfaces) s->upload();
+  for (auto& s : m_levels.surfaces) s->upload();
 }
 
 VolumeTexture::VolumeTexture(std::shared_ptr<Context> context, uint32_t width, uint32_t height, uint32_t depth,
                              uint32_t levels, uint32_t usage, D3DFORMAT format, D3DPOOL pool)
-    : TextureOf(std::move(context), pool, format, GL_TEXTURE_3D), m_usage(usage) {
-  if (levels == 0) levels = fullChainLevels(width, height, depth);
-  if (m_texture) glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels - 1));
-  for (uint32_t i = 0; i < levels; ++i) {
-    Level level;
-    level.width = std::max(1u, width >> i);
-    level.height = std::max(1u, height >> i);
-    level.depth = std::max(1u, depth >> i);
-    level.rowPitch = formatPitch(level.width, format);
-    level.slicePitch = level.rowPitch * static_cast<int32_t>(formatRows(level.height, format));
-    level.data.assign(static_cast<size_t>(level.slicePitch) * level.depth, 0);
-    m_levels.push_back(std::move(level));
-    if (m_texture) uploadLevel(i);
-  }
+    : TextureOf(std::move(context), pool, format, GL_TEXTURE_3D),
+      m_levels(volumeChain(width, height, depth, levels, format)),
+      m_usage(usage) {
+  if (!m_texture) return;
+  glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(m_levels.size() - 1));
+  uploadAll();
 }
 
 void VolumeTexture::uploadLevel(uint32_t index) {
   if (!m_texture) return;
   core.context->makeCurrent();
-  const Level& l = m_levels[index];
+  const VolumeLevel& l = m_levels[index];
   GLFormat f = glFormatOf(m_format);
   glBindTexture(GL_TEXTURE_3D, m_texture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -375,35 +336,17 @@ void VolumeTexture::copyFrom(VolumeTexture& source) {
 }
 
 HRESULT VolumeTexture::GetLevelDesc(uint32_t level, D3DVOLUME_DESC* desc) {
-  if (level >= m_levels.size() || !desc) return D3DERR_INVALIDCALL;
-  const Level& l = m_levels[level];
-  *desc = D3DVOLUME_DESC{
-      m_format, D3DRTYPE_VOLUMETEXTURE, m_usage, core.pool, static_cast<uint32_t>(l.data.size()), l.width, l.height,
-      l.depth};
-  return D3D_OK;
+  return volumeLevelDesc(m_levels, level, m_format, m_usage, core.pool, desc);
 }
 
 HRESULT VolumeTexture::LockBox(uint32_t level, D3DLOCKED_BOX* locked, const D3DBOX* box, uint32_t flags) {
-  if (level >= m_levels.size() || !locked) return D3DERR_INVALIDCALL;
-  Level& l = m_levels[level];
-  if (l.locked) return D3DERR_INVALIDCALL;
-  size_t offset = 0;
-  if (!boxLockOffset(box, l.width, l.height, l.depth, m_format, l.rowPitch, l.slicePitch, offset)) {
-    return D3DERR_INVALIDCALL;
-  }
-  locked->RowPitch = l.rowPitch;
-  locked->SlicePitch = l.slicePitch;
-  locked->pBits = l.data.data() + offset;
-  l.locked = true;
-  l.readOnly = (flags & D3DLOCK_READONLY) != 0;
-  return D3D_OK;
+  return lockVolumeLevel(m_levels, level, m_format, box, flags, locked);
 }
 
 HRESULT VolumeTexture::UnlockBox(uint32_t level) {
-  if (level >= m_levels.size() || !m_levels[level].locked) return D3DERR_INVALIDCALL;
-  m_levels[level].locked = false;
-  if (!m_levels[level].readOnly) uploadLevel(level);
-  return D3D_OK;
+  const HRESULT result = unlockVolumeLevel(m_levels, level);
+  if (result == D3D_OK && !m_levels[level].readOnly) uploadLevel(level);
+  return result;
 }
 
 BaseTexture* baseOf(IDirect3DBaseTexture8* texture) { return dynamic_cast<BaseTexture*>(texture); }
@@ -432,14 +375,6 @@ Buffer<I, D>::~Buffer() {
   glDeleteBuffers(1, &m_buffer);
 }
 
-template <>
-D3DRESOURCETYPE VertexBuffer::GetType() {
-  return D3DRTYPE_VERTEXBUFFER;
-}
-template <>
-D3DRESOURCETYPE IndexBuffer::GetType() {
-  return D3DRTYPE_INDEXBUFFER;
-}
 
 template <class I, class D>
 HRESULT Buffer<I, D>::Lock(uint32_t offset, uint32_t size, uint8_t** data, uint32_t flags) {
@@ -494,17 +429,10 @@ HRESULT Buffer<I, D>::Unlock() {
   return D3D_OK;
 }
 
-template <>
-HRESULT VertexBuffer::GetDesc(D3DVERTEXBUFFER_DESC* desc) {
+template <class I, class D>
+HRESULT Buffer<I, D>::GetDesc(D* desc) {
   if (!desc) return D3DERR_INVALIDCALL;
-  *desc = D3DVERTEXBUFFER_DESC{D3DFMT_VERTEXDATA, D3DRTYPE_VERTEXBUFFER, m_usage, core.pool, size(), m_fvfOrFormat};
-  return D3D_OK;
-}
-
-template <>
-HRESULT IndexBuffer::GetDesc(D3DINDEXBUFFER_DESC* desc) {
-  if (!desc) return D3DERR_INVALIDCALL;
-  *desc = D3DINDEXBUFFER_DESC{static_cast<D3DFORMAT>(m_fvfOrFormat), D3DRTYPE_INDEXBUFFER, m_usage, core.pool, size()};
+  describeBuffer(*desc, m_usage, core.pool, size(), m_fvfOrFormat);
   return D3D_OK;
 }
 

@@ -2,6 +2,7 @@
 // answers the results the rules and the injected faults call for.
 #include <cstring>
 
+#include "platform/d3d8/DeviceRules.h"
 #include "platform/d3d8/HeadlessInternal.h"
 #include "platform/d3d8/ShaderTokens.h"
 #include "platform/d3d8/ShaderValidator.h"
@@ -19,7 +20,7 @@ std::string flt(float v) {
 
 Device::Device(Object* object, std::shared_ptr<HeadlessControl> control, HWND window, uint32_t flags,
                const D3DPRESENT_PARAMETERS& parameters)
-    : m_object(object), m_control(std::move(control)), m_window(window), m_flags(flags), m_parameters(parameters) {
+    : m_object(object), m_control(std::move(control)), m_window(window), m_flags(flags) {
   m_object->AddRef();
   ++m_control->liveDevices;
   m_control->devices.push_back(this);
@@ -32,12 +33,6 @@ Device::~Device() {
   m_object->Release();
 }
 
-uint32_t Device::Release() {
-  uint32_t n = --m_refs;
-  if (n == 0) delete this;
-  return n;
-}
-
 bool Device::fault(const char* method, HRESULT& result) {
   ++m_control->deviceCalls;
   return m_control->takeFault(method, result);
@@ -46,46 +41,14 @@ bool Device::fault(const char* method, HRESULT& result) {
 void Device::note(std::string line) { m_control->record(std::move(line)); }
 
 void Device::setDefaults() {
-  std::memset(m_renderStates, 0, sizeof m_renderStates);
-  m_renderStates[D3DRS_ZENABLE] = D3DZB_TRUE;
-  m_renderStates[D3DRS_FILLMODE] = D3DFILL_SOLID;
-  m_renderStates[D3DRS_SHADEMODE] = D3DSHADE_GOURAUD;
-  m_renderStates[D3DRS_ZWRITEENABLE] = 1;
-  m_renderStates[D3DRS_SRCBLEND] = D3DBLEND_ONE;
-  m_renderStates[D3DRS_DESTBLEND] = D3DBLEND_ZERO;
-  m_renderStates[D3DRS_CULLMODE] = D3DCULL_CCW;
-  m_renderStates[D3DRS_ZFUNC] = D3DCMP_LESSEQUAL;
-  m_renderStates[D3DRS_ALPHAFUNC] = D3DCMP_ALWAYS;
-  m_renderStates[D3DRS_LIGHTING] = 1;
-  m_renderStates[D3DRS_COLORWRITEENABLE] = 0xF;
-  m_renderStates[D3DRS_BLENDOP] = D3DBLENDOP_ADD;
-  m_renderStates[D3DRS_MULTISAMPLEANTIALIAS] = 1;
-  m_renderStates[D3DRS_SOFTWAREVERTEXPROCESSING] = (m_flags & D3DCREATE_SOFTWARE_VERTEXPROCESSING) ? 1 : 0;
-  std::memset(m_stageStates, 0, sizeof m_stageStates);
-  for (uint32_t s = 0; s < c_textureStageCount; ++s) {
-    m_stageStates[s][D3DTSS_COLOROP] = s == 0 ? D3DTOP_MODULATE : D3DTOP_DISABLE;
-    m_stageStates[s][D3DTSS_ALPHAOP] = s == 0 ? D3DTOP_SELECTARG1 : D3DTOP_DISABLE;
-    m_stageStates[s][D3DTSS_TEXCOORDINDEX] = s;
-    m_stageStates[s][D3DTSS_ADDRESSU] = D3DTADDRESS_WRAP;
-    m_stageStates[s][D3DTSS_ADDRESSV] = D3DTADDRESS_WRAP;
-    m_stageStates[s][D3DTSS_MAGFILTER] = D3DTEXF_POINT;
-    m_stageStates[s][D3DTSS_MINFILTER] = D3DTEXF_POINT;
-  }
-  m_transforms.clear();
-  m_lights.clear();
-  m_vertexShader = 0;
-  m_pixelShader = 0;
+  resetKeptState((m_flags & D3DCREATE_SOFTWARE_VERTEXPROCESSING) != 0);
   for (auto& s : m_streams) s = nullptr;
   m_indices = nullptr;
 }
 
 void Device::applyParameters(const D3DPRESENT_PARAMETERS& p) {
-  m_parameters = p;
-  uint32_t w = p.BackBufferWidth ? p.BackBufferWidth : m_control->adapter.desktop.Width;
-  uint32_t h = p.BackBufferHeight ? p.BackBufferHeight : m_control->adapter.desktop.Height;
-  m_parameters.BackBufferWidth = w;
-  m_parameters.BackBufferHeight = h;
-  if (m_parameters.BackBufferCount == 0) m_parameters.BackBufferCount = 1;
+  keepParameters(p);
+  const uint32_t w = m_parameters.BackBufferWidth, h = m_parameters.BackBufferHeight;
   D3DFORMAT format = p.BackBufferFormat ? p.BackBufferFormat : m_control->adapter.desktop.Format;
   if (!m_backBuffer) {
     m_backBuffer = std::make_unique<Surface>(m_control, nullptr, w, h, format, D3DUSAGE_RENDERTARGET, D3DPOOL_DEFAULT,
@@ -117,33 +80,11 @@ HRESULT Device::TestCooperativeLevel() {
   return m_lost ? D3DERR_DEVICENOTRESET : D3D_OK;
 }
 
+AdapterObject& Device::adapter() const { return *m_object; }
+
 uint32_t Device::GetAvailableTextureMem() {
   ++m_control->deviceCalls;
   return m_control->adapter.availableTextureMemory;
-}
-
-HRESULT Device::GetDirect3D(IDirect3D8** object) {
-  if (!object) return D3DERR_INVALIDCALL;
-  *object = m_object;
-  m_object->AddRef();
-  return D3D_OK;
-}
-
-HRESULT Device::GetDeviceCaps(D3DCAPS8* caps) {
-  if (!caps) return D3DERR_INVALIDCALL;
-  *caps = m_control->adapter.caps;
-  return D3D_OK;
-}
-
-HRESULT Device::GetDisplayMode(D3DDISPLAYMODE* mode) {
-  if (!mode) return D3DERR_INVALIDCALL;
-  if (m_parameters.Windowed) {
-    *mode = m_control->adapter.desktop;
-  } else {
-    *mode = D3DDISPLAYMODE{m_parameters.BackBufferWidth, m_parameters.BackBufferHeight,
-                           m_parameters.FullScreen_RefreshRateInHz, m_parameters.BackBufferFormat};
-  }
-  return D3D_OK;
 }
 
 HRESULT Device::Reset(D3DPRESENT_PARAMETERS* parameters) {
@@ -335,18 +276,14 @@ HRESULT Device::BeginScene() {
   if (m_control->recording) note("BeginScene");
   HRESULT r;
   if (fault("BeginScene", r)) return r;
-  if (m_inScene || m_lost) return D3DERR_INVALIDCALL;
-  m_inScene = true;
-  return D3D_OK;
+  return KeptStateDevice::BeginScene();
 }
 
 HRESULT Device::EndScene() {
   if (m_control->recording) note("EndScene");
   HRESULT r;
   if (fault("EndScene", r)) return r;
-  if (!m_inScene) return D3DERR_INVALIDCALL;
-  m_inScene = false;
-  return D3D_OK;
+  return KeptStateDevice::EndScene();
 }
 
 HRESULT Device::Clear(uint32_t count, const D3DRECT*, uint32_t flags, uint32_t colour, float z, uint32_t stencil) {
@@ -371,17 +308,6 @@ HRESULT Device::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matri
   return D3D_OK;
 }
 
-HRESULT Device::GetTransform(D3DTRANSFORMSTATETYPE state, D3DMATRIX* matrix) {
-  if (!matrix) return D3DERR_INVALIDCALL;
-  auto found = m_transforms.find(state);
-  if (found != m_transforms.end()) {
-    *matrix = found->second;
-  } else {
-    *matrix = D3DMATRIX{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
-  }
-  return D3D_OK;
-}
-
 HRESULT Device::SetViewport(const D3DVIEWPORT8* viewport) {
   if (viewport) {
     if (m_control->recording) note("SetViewport(" + num(viewport->X) + ", " + num(viewport->Y) + ", " + num(viewport->Width) + ", " +
@@ -391,12 +317,6 @@ HRESULT Device::SetViewport(const D3DVIEWPORT8* viewport) {
   if (fault("SetViewport", r)) return r;
   if (!viewport) return D3DERR_INVALIDCALL;
   m_viewport = *viewport;
-  return D3D_OK;
-}
-
-HRESULT Device::GetViewport(D3DVIEWPORT8* viewport) {
-  if (!viewport) return D3DERR_INVALIDCALL;
-  *viewport = m_viewport;
   return D3D_OK;
 }
 
@@ -414,12 +334,6 @@ HRESULT Device::SetMaterial(const D3DMATERIAL8* material) {
   if (fault("SetMaterial", r)) return r;
   if (!material) return D3DERR_INVALIDCALL;
   m_material = *material;
-  return D3D_OK;
-}
-
-HRESULT Device::GetMaterial(D3DMATERIAL8* material) {
-  if (!material) return D3DERR_INVALIDCALL;
-  *material = m_material;
   return D3D_OK;
 }
 
@@ -448,12 +362,6 @@ HRESULT Device::SetRenderState(D3DRENDERSTATETYPE state, uint32_t value) {
   return D3D_OK;
 }
 
-HRESULT Device::GetRenderState(D3DRENDERSTATETYPE state, uint32_t* value) {
-  if (!value || state >= c_renderStateCount) return D3DERR_INVALIDCALL;
-  *value = m_renderStates[state];
-  return D3D_OK;
-}
-
 HRESULT Device::SetTexture(uint32_t stage, IDirect3DBaseTexture8* texture) {
   if (m_control->recording) note("SetTexture(" + num(stage) + ", " + resourceName(texture) + ")");
   HRESULT r;
@@ -468,12 +376,6 @@ HRESULT Device::SetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE ty
   if (fault("SetTextureStageState", r)) return r;
   if (stage >= c_textureStageCount || type >= c_textureStageStateCount) return D3DERR_INVALIDCALL;
   m_stageStates[stage][type] = value;
-  return D3D_OK;
-}
-
-HRESULT Device::GetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type, uint32_t* value) {
-  if (!value || stage >= c_textureStageCount || type >= c_textureStageStateCount) return D3DERR_INVALIDCALL;
-  *value = m_stageStates[stage][type];
   return D3D_OK;
 }
 
@@ -554,8 +456,7 @@ HRESULT Device::CreateVertexShader(const uint32_t* declaration, const uint32_t* 
         shader::validateProgram(function, shader::kUnbounded, m_control->adapter.caps.MaxVertexShaderConst);
     if (!v.ok || !shader::isVertexVersion(function[0])) return D3DERR_INVALIDCALL;
   }
-  *handle = m_nextShader;
-  m_nextShader += 2;
+  *handle = takeShaderHandle();
   m_vertexShaders[*handle] = function != nullptr;
   m_control->lastVertexShaderUsage = usage;
   return D3D_OK;
@@ -567,12 +468,6 @@ HRESULT Device::SetVertexShader(uint32_t handle) {
   if (fault("SetVertexShader", r)) return r;
   if ((handle & 1) && !m_vertexShaders.count(handle)) return D3DERR_INVALIDCALL;
   m_vertexShader = handle;
-  return D3D_OK;
-}
-
-HRESULT Device::GetVertexShader(uint32_t* handle) {
-  if (!handle) return D3DERR_INVALIDCALL;
-  *handle = m_vertexShader;
   return D3D_OK;
 }
 
@@ -617,8 +512,7 @@ HRESULT Device::CreatePixelShader(const uint32_t* function, uint32_t* handle) {
   if (!shader::validateProgram(function, shader::kUnbounded).ok || !shader::isPixelVersion(function[0])) {
     return D3DERR_INVALIDCALL;
   }
-  *handle = m_nextShader;
-  m_nextShader += 2;
+  *handle = takeShaderHandle();
   m_pixelShaders[*handle] = true;
   return D3D_OK;
 }
@@ -629,12 +523,6 @@ HRESULT Device::SetPixelShader(uint32_t handle) {
   if (fault("SetPixelShader", r)) return r;
   if (handle && !m_pixelShaders.count(handle)) return D3DERR_INVALIDCALL;
   m_pixelShader = handle;
-  return D3D_OK;
-}
-
-HRESULT Device::GetPixelShader(uint32_t* handle) {
-  if (!handle) return D3DERR_INVALIDCALL;
-  *handle = m_pixelShader;
   return D3D_OK;
 }
 

@@ -7,7 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/d3d8/AdapterObject.h"
 #include "platform/d3d8/HeadlessD3D8.h"
+#include "platform/d3d8/KeptStateDevice.h"
+#include "platform/d3d8/BufferDesc.h"
+#include "platform/d3d8/LevelSurfaces.h"
+#include "platform/d3d8/VolumeLevels.h"
 
 namespace orka::d3d8::headless {
 
@@ -62,8 +67,6 @@ class Surface final : public IDirect3DSurface8 {
   std::vector<uint8_t> m_data;
 };
 
-uint32_t fullChainLevels(uint32_t width, uint32_t height, uint32_t depth = 1);
-
 // What the three texture classes share: the count, the type and the level of detail.
 template <class Interface, D3DRESOURCETYPE Type>
 class TextureBase : public Interface {
@@ -94,21 +97,21 @@ class Texture final : public TextureBase<IDirect3DTexture8, D3DRTYPE_TEXTURE> {
  public:
   Texture(std::shared_ptr<HeadlessControl> control, uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
           D3DFORMAT format, D3DPOOL pool);
-  uint32_t GetLevelCount() override { return static_cast<uint32_t>(m_levels.size()); }
+  uint32_t GetLevelCount() override { return m_levels.levelCount; }
   HRESULT GetLevelDesc(uint32_t level, D3DSURFACE_DESC* desc) override;
   HRESULT GetSurfaceLevel(uint32_t level, IDirect3DSurface8** surface) override;
   HRESULT LockRect(uint32_t level, D3DLOCKED_RECT* locked, const RECT* rect, uint32_t flags) override;
   HRESULT UnlockRect(uint32_t level) override;
 
  private:
-  std::vector<std::unique_ptr<Surface>> m_levels;
+  LevelSurfaces<Surface> m_levels;
 };
 
 class CubeTexture final : public TextureBase<IDirect3DCubeTexture8, D3DRTYPE_CUBETEXTURE> {
  public:
   CubeTexture(std::shared_ptr<HeadlessControl> control, uint32_t edge, uint32_t levels, uint32_t usage,
               D3DFORMAT format, D3DPOOL pool);
-  uint32_t GetLevelCount() override { return m_levelCount; }
+  uint32_t GetLevelCount() override { return m_levels.levelCount; }
   HRESULT GetLevelDesc(uint32_t level, D3DSURFACE_DESC* desc) override;
   HRESULT GetCubeMapSurface(D3DCUBEMAP_FACES face, uint32_t level, IDirect3DSurface8** surface) override;
   HRESULT LockRect(D3DCUBEMAP_FACES face, uint32_t level, D3DLOCKED_RECT* locked, const RECT* rect,
@@ -116,9 +119,7 @@ class CubeTexture final : public TextureBase<IDirect3DCubeTexture8, D3DRTYPE_CUB
   HRESULT UnlockRect(D3DCUBEMAP_FACES face, uint32_t level) override;
 
  private:
-  Surface* surface(uint32_t face, uint32_t level);
-  uint32_t m_levelCount;
-  std::vector<std::unique_ptr<Surface>> m_surfaces;  // face-major
+  LevelSurfaces<Surface> m_levels;
 };
 
 class VolumeTexture final : public TextureBase<IDirect3DVolumeTexture8, D3DRTYPE_VOLUMETEXTURE> {
@@ -131,13 +132,7 @@ class VolumeTexture final : public TextureBase<IDirect3DVolumeTexture8, D3DRTYPE
   HRESULT UnlockBox(uint32_t level) override;
 
  private:
-  struct Level {
-    uint32_t width, height, depth;
-    int32_t rowPitch, slicePitch;
-    std::vector<uint8_t> data;
-    bool locked = false;
-  };
-  std::vector<Level> m_levels;
+  std::vector<VolumeLevel> m_levels;
   D3DFORMAT m_format;
   uint32_t m_usage;
 };
@@ -158,7 +153,7 @@ class Buffer final : public Interface {
     if (n == 0) delete this;
     return n;
   }
-  D3DRESOURCETYPE GetType() override;
+  D3DRESOURCETYPE GetType() override { return c_bufferType<Desc>; }
   void PreLoad() override {}
   HRESULT Lock(uint32_t offset, uint32_t size, uint8_t** data, uint32_t flags) override;
   HRESULT Unlock() override;
@@ -178,22 +173,15 @@ using IndexBuffer = Buffer<IDirect3DIndexBuffer8, D3DINDEXBUFFER_DESC>;
 
 class Object;
 
-class Device final : public IDirect3DDevice8 {
+class Device final : public KeptStateDevice {
  public:
   Device(Object* object, std::shared_ptr<HeadlessControl> control, HWND window, uint32_t flags,
          const D3DPRESENT_PARAMETERS& parameters);
   ~Device() override;
-  bool isLost() const { return m_lost; }
   HWND window() const { return m_window; }
-  void lose() { m_lost = true; }
 
-  uint32_t AddRef() override { return ++m_refs; }
-  uint32_t Release() override;
   HRESULT TestCooperativeLevel() override;
   uint32_t GetAvailableTextureMem() override;
-  HRESULT GetDirect3D(IDirect3D8** object) override;
-  HRESULT GetDeviceCaps(D3DCAPS8* caps) override;
-  HRESULT GetDisplayMode(D3DDISPLAYMODE* mode) override;
   HRESULT Reset(D3DPRESENT_PARAMETERS* parameters) override;
   HRESULT Present(const RECT* source, const RECT* destination, HWND window, const void* dirty) override;
   HRESULT GetBackBuffer(uint32_t index, D3DBACKBUFFER_TYPE type, IDirect3DSurface8** surface) override;
@@ -224,18 +212,13 @@ class Device final : public IDirect3DDevice8 {
   HRESULT Clear(uint32_t count, const D3DRECT* rects, uint32_t flags, uint32_t colour, float z,
                 uint32_t stencil) override;
   HRESULT SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matrix) override;
-  HRESULT GetTransform(D3DTRANSFORMSTATETYPE state, D3DMATRIX* matrix) override;
   HRESULT SetViewport(const D3DVIEWPORT8* viewport) override;
-  HRESULT GetViewport(D3DVIEWPORT8* viewport) override;
   HRESULT SetMaterial(const D3DMATERIAL8* material) override;
-  HRESULT GetMaterial(D3DMATERIAL8* material) override;
   HRESULT SetLight(uint32_t index, const D3DLIGHT8* light) override;
   HRESULT LightEnable(uint32_t index, int32_t enable) override;
   HRESULT SetRenderState(D3DRENDERSTATETYPE state, uint32_t value) override;
-  HRESULT GetRenderState(D3DRENDERSTATETYPE state, uint32_t* value) override;
   HRESULT SetTexture(uint32_t stage, IDirect3DBaseTexture8* texture) override;
   HRESULT SetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type, uint32_t value) override;
-  HRESULT GetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type, uint32_t* value) override;
   HRESULT ValidateDevice(uint32_t* passes) override;
   HRESULT SetPaletteEntries(uint32_t palette, const PALETTEENTRY* entries) override;
   HRESULT GetPaletteEntries(uint32_t palette, PALETTEENTRY* entries) override;
@@ -249,18 +232,17 @@ class Device final : public IDirect3DDevice8 {
   HRESULT CreateVertexShader(const uint32_t* declaration, const uint32_t* function, uint32_t* handle,
                              uint32_t usage) override;
   HRESULT SetVertexShader(uint32_t handle) override;
-  HRESULT GetVertexShader(uint32_t* handle) override;
   HRESULT DeleteVertexShader(uint32_t handle) override;
   HRESULT SetVertexShaderConstant(uint32_t reg, const void* data, uint32_t count) override;
   HRESULT SetStreamSource(uint32_t stream, IDirect3DVertexBuffer8* buffer, uint32_t stride) override;
   HRESULT SetIndices(IDirect3DIndexBuffer8* buffer, uint32_t baseVertexIndex) override;
   HRESULT CreatePixelShader(const uint32_t* function, uint32_t* handle) override;
   HRESULT SetPixelShader(uint32_t handle) override;
-  HRESULT GetPixelShader(uint32_t* handle) override;
   HRESULT DeletePixelShader(uint32_t handle) override;
   HRESULT SetPixelShaderConstant(uint32_t reg, const void* data, uint32_t count) override;
 
  private:
+  AdapterObject& adapter() const override;
   bool fault(const char* method, HRESULT& result);
   void note(std::string line);
   void applyParameters(const D3DPRESENT_PARAMETERS& parameters);
@@ -268,61 +250,39 @@ class Device final : public IDirect3DDevice8 {
 
   Object* m_object;
   std::shared_ptr<HeadlessControl> m_control;
-  uint32_t m_refs = 1;
   HWND m_window;
   uint32_t m_flags;
-  D3DPRESENT_PARAMETERS m_parameters;
-  bool m_lost = false;
-  bool m_inScene = false;
   std::unique_ptr<Surface> m_backBuffer;
   std::unique_ptr<Surface> m_autoDepth;
   IDirect3DSurface8* m_renderTarget = nullptr;  // not counted: the device only records it
   IDirect3DSurface8* m_depthTarget = nullptr;
-  uint32_t m_renderStates[c_renderStateCount] = {};
-  uint32_t m_stageStates[c_textureStageCount][c_textureStageStateCount] = {};
-  std::map<uint32_t, D3DMATRIX> m_transforms;
-  D3DVIEWPORT8 m_viewport{};
-  D3DMATERIAL8 m_material{};
-  std::map<uint32_t, D3DLIGHT8> m_lights;
   std::map<uint32_t, std::array<PALETTEENTRY, 256>> m_palettes;
   uint32_t m_currentPalette = 0;
-  uint32_t m_vertexShader = 0;
-  uint32_t m_pixelShader = 0;
-  uint32_t m_nextShader = 0x10001;
   std::map<uint32_t, bool> m_vertexShaders;  // handle -> has function tokens
   std::map<uint32_t, bool> m_pixelShaders;
-  uint32_t m_streamStride[16] = {};
   IDirect3DVertexBuffer8* m_streams[16] = {};
   IDirect3DIndexBuffer8* m_indices = nullptr;
 };
 
-class Object final : public IDirect3D8 {
+class Object final : public AdapterObject {
  public:
   explicit Object(std::shared_ptr<HeadlessControl> control) : m_control(std::move(control)) {}
-  uint32_t AddRef() override { return ++m_refs; }
-  uint32_t Release() override;
-  uint32_t GetAdapterCount() override { return 1; }
   HRESULT GetAdapterIdentifier(uint32_t adapter, uint32_t flags, D3DADAPTER_IDENTIFIER8* identifier) override;
-  uint32_t GetAdapterModeCount(uint32_t adapter) override;
-  HRESULT EnumAdapterModes(uint32_t adapter, uint32_t mode, D3DDISPLAYMODE* out) override;
-  HRESULT GetAdapterDisplayMode(uint32_t adapter, D3DDISPLAYMODE* out) override;
   HRESULT CheckDeviceType(uint32_t adapter, D3DDEVTYPE type, D3DFORMAT displayFormat, D3DFORMAT backBufferFormat,
                           int32_t windowed) override;
   HRESULT CheckDeviceFormat(uint32_t adapter, D3DDEVTYPE type, D3DFORMAT adapterFormat, uint32_t usage,
                             D3DRESOURCETYPE resourceType, D3DFORMAT checkFormat) override;
-  HRESULT CheckDepthStencilMatch(uint32_t adapter, D3DDEVTYPE type, D3DFORMAT adapterFormat,
-                                 D3DFORMAT renderTargetFormat, D3DFORMAT depthFormat) override;
-  HRESULT GetDeviceCaps(uint32_t adapter, D3DDEVTYPE type, D3DCAPS8* caps) override;
   HRESULT CreateDevice(uint32_t adapter, D3DDEVTYPE type, HWND focusWindow, uint32_t behaviourFlags,
                        D3DPRESENT_PARAMETERS* parameters, IDirect3DDevice8** device) override;
 
-  bool acceptsDepth(D3DFORMAT format) const;
-  // Depth format and, for full screen, the mode must be the adapter's.
-  HRESULT checkParameters(const D3DPRESENT_PARAMETERS& parameters) const;
+  // The adapter as the control holds it now: tests may change it between calls.
+  const std::vector<D3DDISPLAYMODE>& modes() const override { return m_control->adapter.modes; }
+  const D3DDISPLAYMODE& desktop() const override { return m_control->adapter.desktop; }
+  const D3DCAPS8& caps() const override { return m_control->adapter.caps; }
+  bool acceptsDepth(D3DFORMAT format) const override;
 
  private:
   std::shared_ptr<HeadlessControl> m_control;
-  uint32_t m_refs = 1;
 };
 
 }  // namespace orka::d3d8::headless

@@ -89,31 +89,9 @@ std::vector<std::string> HeadlessControl::callsFrom(size_t from, const std::stri
 
 namespace headless {
 
-uint32_t Object::Release() {
-  uint32_t n = --m_refs;
-  if (n == 0) delete this;
-  return n;
-}
-
 HRESULT Object::GetAdapterIdentifier(uint32_t adapter, uint32_t, D3DADAPTER_IDENTIFIER8* identifier) {
   if (adapter != 0 || !identifier) return D3DERR_INVALIDCALL;
   *identifier = m_control->adapter.identifier;
-  return D3D_OK;
-}
-
-uint32_t Object::GetAdapterModeCount(uint32_t adapter) {
-  return adapter == 0 ? static_cast<uint32_t>(m_control->adapter.modes.size()) : 0;
-}
-
-HRESULT Object::EnumAdapterModes(uint32_t adapter, uint32_t mode, D3DDISPLAYMODE* out) {
-  if (adapter != 0 || !out || mode >= m_control->adapter.modes.size()) return D3DERR_INVALIDCALL;
-  *out = m_control->adapter.modes[mode];
-  return D3D_OK;
-}
-
-HRESULT Object::GetAdapterDisplayMode(uint32_t adapter, D3DDISPLAYMODE* out) {
-  if (adapter != 0 || !out) return D3DERR_INVALIDCALL;
-  *out = m_control->adapter.desktop;
   return D3D_OK;
 }
 
@@ -135,37 +113,17 @@ HRESULT Object::CheckDeviceFormat(uint32_t adapter, D3DDEVTYPE type, D3DFORMAT, 
   return std::find(list.begin(), list.end(), checkFormat) != list.end() ? D3D_OK : D3DERR_NOTAVAILABLE;
 }
 
-HRESULT Object::CheckDepthStencilMatch(uint32_t adapter, D3DDEVTYPE, D3DFORMAT, D3DFORMAT, D3DFORMAT depthFormat) {
-  if (adapter != 0) return D3DERR_INVALIDCALL;
-  return acceptsDepth(depthFormat) ? D3D_OK : D3DERR_NOTAVAILABLE;
-}
-
-HRESULT Object::GetDeviceCaps(uint32_t adapter, D3DDEVTYPE type, D3DCAPS8* caps) {
-  if (adapter != 0 || type != D3DDEVTYPE_HAL || !caps) return D3DERR_INVALIDCALL;
-  *caps = m_control->adapter.caps;
-  return D3D_OK;
-}
-
 HRESULT Object::CreateDevice(uint32_t adapter, D3DDEVTYPE type, HWND focusWindow, uint32_t flags,
                              D3DPRESENT_PARAMETERS* parameters, IDirect3DDevice8** device) {
   m_control->record("CreateDevice(" + hex(flags) + ")");
   ++m_control->deviceCalls;
   HRESULT injected;
   if (m_control->takeFault("CreateDevice", injected)) return injected;
-  if (!device || !parameters || adapter != 0 || type != D3DDEVTYPE_HAL) return D3DERR_INVALIDCALL;
-  *device = nullptr;
-  if (failed(checkBehaviourFlags(flags, m_control->adapter.caps.DevCaps))) return D3DERR_INVALIDCALL;
-  HRESULT check = checkParameters(*parameters);
+  const HRESULT check = checkCreate(adapter, type, flags, parameters, device);
   if (failed(check)) return check;
   *device = new Device(this, m_control, parameters->hDeviceWindow ? parameters->hDeviceWindow : focusWindow, flags,
                        *parameters);
   return D3D_OK;
-}
-
-HRESULT Object::checkParameters(const D3DPRESENT_PARAMETERS& p) const {
-  if (p.EnableAutoDepthStencil && !acceptsDepth(p.AutoDepthStencilFormat)) return D3DERR_NOTAVAILABLE;
-  if (p.Windowed) return D3D_OK;
-  return modeListed(m_control->adapter.modes, p) ? D3D_OK : D3DERR_INVALIDCALL;
 }
 
 namespace {

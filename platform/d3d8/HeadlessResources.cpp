@@ -173,140 +173,72 @@ HRESULT Surface::UnlockRect() {
   return D3D_OK;
 }
 
-uint32_t fullChainLevels(uint32_t width, uint32_t height, uint32_t depth) {
-  uint32_t levels = 1;
-  uint32_t size = std::max({width, height, depth});
-  while (size > 1) {
-    size >>= 1;
-    ++levels;
-  }
-  return levels;
-}
-
 Texture::Texture(std::shared_ptr<HeadlessControl> control, uint32_t width, uint32_t height, uint32_t levels,
                  uint32_t usage, D3DFORMAT format, D3DPOOL pool)
     : TextureBase(control, pool) {
-  if (levels == 0) levels = fullChainLevels(width, height);
-  for (uint32_t i = 0; i < levels; ++i) {
-    m_levels.push_back(std::make_unique<Surface>(control, this, std::max(1u, width >> i),
-                                                 std::max(1u, height >> i), format, usage, pool, false));
+  m_levels.levelCount = levels == 0 ? fullChainLevels(width, height) : levels;
+  for (uint32_t i = 0; i < m_levels.levelCount; ++i) {
+    m_levels.surfaces.push_back(std::make_unique<Surface>(control, this, std::max(1u, width >> i),
+                                                          std::max(1u, height >> i), format, usage, pool, false));
   }
 }
 
-HRESULT Texture::GetLevelDesc(uint32_t level, D3DSURFACE_DESC* desc) {
-  if (level >= m_levels.size()) return D3DERR_INVALIDCALL;
-  return m_levels[level]->GetDesc(desc);
-}
+HRESULT Texture::GetLevelDesc(uint32_t level, D3DSURFACE_DESC* desc) { return m_levels.desc(0, level, desc); }
 
 HRESULT Texture::GetSurfaceLevel(uint32_t level, IDirect3DSurface8** surface) {
-  if (!surface || level >= m_levels.size()) return D3DERR_INVALIDCALL;
-  *surface = m_levels[level].get();
-  AddRef();
-  return D3D_OK;
+  return m_levels.get(0, level, surface, *this);
 }
 
 HRESULT Texture::LockRect(uint32_t level, D3DLOCKED_RECT* locked, const RECT* rect, uint32_t flags) {
-  if (level >= m_levels.size()) return D3DERR_INVALIDCALL;
-  return m_levels[level]->LockRect(locked, rect, flags);
+  return m_levels.lock(0, level, locked, rect, flags);
 }
 
-HRESULT Texture::UnlockRect(uint32_t level) {
-  if (level >= m_levels.size()) return D3DERR_INVALIDCALL;
-  return m_levels[level]->UnlockRect();
-}
+HRESULT Texture::UnlockRect(uint32_t level) { return m_levels.unlock(0, level); }
 
 CubeTexture::CubeTexture(std::shared_ptr<HeadlessControl> control, uint32_t edge, uint32_t levels, uint32_t usage,
                          D3DFORMAT format, D3DPOOL pool)
     : TextureBase(control, pool) {
-  m_levelCount = levels == 0 ? fullChainLevels(edge, edge) : levels;
+  m_levels.levelCount = levels == 0 ? fullChainLevels(edge, edge) : levels;
   for (uint32_t face = 0; face < 6; ++face) {
-    for (uint32_t i = 0; i < m_levelCount; ++i) {
+    for (uint32_t i = 0; i < m_levels.levelCount; ++i) {
       uint32_t size = std::max(1u, edge >> i);
-      m_surfaces.push_back(std::make_unique<Surface>(control, this, size, size, format, usage, pool, false));
+      m_levels.surfaces.push_back(std::make_unique<Surface>(control, this, size, size, format, usage, pool, false));
     }
   }
 }
 
-Surface* CubeTexture::surface(uint32_t face, uint32_t level) {
-  if (face >= 6 || level >= m_levelCount) return nullptr;
-  return m_surfaces[face * m_levelCount + level].get();
-}
-
-HRESULT CubeTexture::GetLevelDesc(uint32_t level, D3DSURFACE_DESC* desc) {
-  Surface* s = surface(0, level);
-  return s ? s->GetDesc(desc) : D3DERR_INVALIDCALL;
-}
+HRESULT CubeTexture::GetLevelDesc(uint32_t level, D3DSURFACE_DESC* desc) { return m_levels.desc(0, level, desc); }
 
 HRESULT CubeTexture::GetCubeMapSurface(D3DCUBEMAP_FACES face, uint32_t level, IDirect3DSurface8** out) {
-  Surface* s = surface(face, level);
-  if (!s || !out) return D3DERR_INVALIDCALL;
-  *out = s;
-  AddRef();
-  return D3D_OK;
+  return m_levels.get(face, level, out, *this);
 }
 
 HRESULT CubeTexture::LockRect(D3DCUBEMAP_FACES face, uint32_t level, D3DLOCKED_RECT* locked, const RECT* rect,
                               uint32_t flags) {
-  Surface* s = surface(face, level);
-  return s ? s->LockRect(locked, rect, flags) : D3DERR_INVALIDCALL;
+  return m_levels.lock(face, level, locked, rect, flags);
 }
 
-HRESULT CubeTexture::UnlockRect(D3DCUBEMAP_FACES face, uint32_t level) {
-  Surface* s = surface(face, level);
-  return s ? s->UnlockRect() : D3DERR_INVALIDCALL;
-}
+HRESULT CubeTexture::UnlockRect(D3DCUBEMAP_FACES face, uint32_t level) { return m_levels.unlock(face, level); }
 
 VolumeTexture::VolumeTexture(std::shared_ptr<HeadlessControl> control, uint32_t width, uint32_t height,
                              uint32_t depth, uint32_t levels, uint32_t usage, D3DFORMAT format, D3DPOOL pool)
-    : TextureBase(std::move(control), pool), m_format(format), m_usage(usage) {
-  if (levels == 0) levels = fullChainLevels(width, height, depth);
-  for (uint32_t i = 0; i < levels; ++i) {
-    Level level;
-    level.width = std::max(1u, width >> i);
-    level.height = std::max(1u, height >> i);
-    level.depth = std::max(1u, depth >> i);
-    level.rowPitch = formatPitch(level.width, format);
-    level.slicePitch = level.rowPitch * static_cast<int32_t>(formatRows(level.height, format));
-    level.data.assign(static_cast<size_t>(level.slicePitch) * level.depth, 0);
-    m_levels.push_back(std::move(level));
-  }
-}
+    : TextureBase(std::move(control), pool),
+      m_levels(volumeChain(width, height, depth, levels, format)),
+      m_format(format),
+      m_usage(usage) {}
 
 HRESULT VolumeTexture::GetLevelDesc(uint32_t level, D3DVOLUME_DESC* desc) {
-  if (level >= m_levels.size() || !desc) return D3DERR_INVALIDCALL;
-  const Level& l = m_levels[level];
-  *desc = D3DVOLUME_DESC{m_format, D3DRTYPE_VOLUMETEXTURE, m_usage, core.pool, static_cast<uint32_t>(l.data.size()),
-                         l.width, l.height, l.depth};
-  return D3D_OK;
+  return volumeLevelDesc(m_levels, level, m_format, m_usage, core.pool, desc);
 }
 
 HRESULT VolumeTexture::LockBox(uint32_t level, D3DLOCKED_BOX* locked, const D3DBOX* box, uint32_t flags) {
   HRESULT injected;
   if (core.control->takeFault("LockBox", injected)) return injected;
-  if (level >= m_levels.size() || !locked) return D3DERR_INVALIDCALL;
-  Level& l = m_levels[level];
-  if (l.locked) return D3DERR_INVALIDCALL;
-  size_t offset = 0;
-  if (!boxLockOffset(box, l.width, l.height, l.depth, m_format, l.rowPitch, l.slicePitch, offset)) {
-    return D3DERR_INVALIDCALL;
-  }
-  locked->RowPitch = l.rowPitch;
-  locked->SlicePitch = l.slicePitch;
-  locked->pBits = l.data.data() + offset;
-  l.locked = true;
-  return D3D_OK;
+  return lockVolumeLevel(m_levels, level, m_format, box, flags, locked);
 }
 
-HRESULT VolumeTexture::UnlockBox(uint32_t level) {
-  if (level >= m_levels.size() || !m_levels[level].locked) return D3DERR_INVALIDCALL;
-  m_levels[level].locked = false;
-  return D3D_OK;
-}
+HRESULT VolumeTexture::UnlockBox(uint32_t level) { return unlockVolumeLevel(m_levels, level); }
 
-template <>
-D3DRESOURCETYPE VertexBuffer::GetType() { return D3DRTYPE_VERTEXBUFFER; }
-template <>
-D3DRESOURCETYPE IndexBuffer::GetType() { return D3DRTYPE_INDEXBUFFER; }
 
 template <class I, class D>
 HRESULT Buffer<I, D>::Lock(uint32_t offset, uint32_t size, uint8_t** data, uint32_t flags) {
@@ -333,17 +265,10 @@ HRESULT Buffer<I, D>::Unlock() {
   return D3D_OK;
 }
 
-template <>
-HRESULT VertexBuffer::GetDesc(D3DVERTEXBUFFER_DESC* desc) {
+template <class I, class D>
+HRESULT Buffer<I, D>::GetDesc(D* desc) {
   if (!desc) return D3DERR_INVALIDCALL;
-  *desc = D3DVERTEXBUFFER_DESC{D3DFMT_VERTEXDATA, D3DRTYPE_VERTEXBUFFER, m_usage, core.pool, size(), m_fvfOrFormat};
-  return D3D_OK;
-}
-
-template <>
-HRESULT IndexBuffer::GetDesc(D3DINDEXBUFFER_DESC* desc) {
-  if (!desc) return D3DERR_INVALIDCALL;
-  *desc = D3DINDEXBUFFER_DESC{static_cast<D3DFORMAT>(m_fvfOrFormat), D3DRTYPE_INDEXBUFFER, m_usage, core.pool, size()};
+  describeBuffer(*desc, m_usage, core.pool, size(), m_fvfOrFormat);
   return D3D_OK;
 }
 

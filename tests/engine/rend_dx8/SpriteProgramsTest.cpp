@@ -1,59 +1,27 @@
 // The sorter with the real program cache and the sample mod's sprite programs:
 // every variant is made, and batches bind them on the headless device.
-#include <filesystem>
-#include <optional>
-
 #include "RendererFixture.h"
-#include "engine/io/IoGlobals.h"
-#include "engine/iofile/FileManager.h"
-#include "engine/iofile/Win32FileSystem.h"
 #include "engine/rend/IShaderProgram.h"
 #include "engine/rend/RenderView.h"
 #include "engine/rend/SpriteBatch.h"
 #include "engine/rend/TranslucencySorter.h"
-#include "platform/sys/Path.h"
-#include "tests/common/TempDir.h"
+#include "tests/engine/rend_dx8/SampleShaderFolder.h"
 
 namespace orka::tes2::test {
 
 namespace {
 
-namespace fs = std::filesystem;
-
 class SpriteProgramsTest : public RendererTest {
  protected:
   void SetUp() override {
     RendererTest::SetUp();
-    // ctest runs the suite in its source folder.
-    const fs::path samples = fs::absolute("../../../mods/Kestal/Shaders");
-    ASSERT_TRUE(fs::is_directory(samples)) << samples << " not found: run the suite from its source folder";
-    m_dir.emplace("orka-sprite-programs");
-    ASSERT_TRUE(m_dir->ok());
-    fs::create_directories(m_dir->path() / "Shaders");
-    for (const auto& file : fs::directory_iterator(samples)) {
-      if (file.path().extension() == ".vs") fs::copy_file(file.path(), m_dir->path() / "Shaders" / file.path().filename());
-    }
-    m_savedFolder = platform::getCurrentFolder();
-    ASSERT_TRUE(platform::setCurrentFolder(m_dir->str()));
-    m_fileSystem = new io::Win32FileSystem();
-    m_files = new io::FileManager();
-    m_files->setFileSystem(m_fileSystem);
-    io::g_fileManager = m_files;
+    ASSERT_NO_FATAL_FAILURE(m_shaders.enter("orka-sprite-programs"));
   }
   void TearDown() override {
     RendererTest::TearDown();
-    io::g_fileManager = nullptr;
-    if (m_files) m_files->release();
-    if (m_fileSystem) m_fileSystem->release();
-    if (!m_savedFolder.empty()) platform::setCurrentFolder(m_savedFolder);
-    m_dir.reset();
-    platform::clearPathCache();
+    m_shaders.leave();
   }
-
-  std::optional<orka::test::TempDir> m_dir;
-  std::string m_savedFolder;
-  io::Win32FileSystem* m_fileSystem = nullptr;
-  io::FileManager* m_files = nullptr;
+  SampleShaderFolder m_shaders;
 };
 
 TEST_F(SpriteProgramsTest, EveryVariantIsMadeAndBound) {

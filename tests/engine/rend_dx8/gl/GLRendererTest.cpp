@@ -3,13 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
-#include <optional>
 #include <vector>
 
-#include "engine/io/IoGlobals.h"
-#include "engine/iofile/FileManager.h"
-#include "engine/iofile/Win32FileSystem.h"
 #include "engine/rend/AppServices.h"
 #include "engine/rend/CubeMaps.h"
 #include "engine/rend/ITextures.h"
@@ -19,8 +14,7 @@
 #include "engine/rend/TranslucencySorter.h"
 #include "engine/rend_dx8/PCDX8Renderer.h"
 #include "platform/d3d8/GLD3D8.h"
-#include "platform/sys/Path.h"
-#include "tests/common/TempDir.h"
+#include "tests/engine/rend_dx8/SampleShaderFolder.h"
 
 namespace orka::tes2::test {
 namespace {
@@ -216,37 +210,14 @@ TEST_F(GLRendererTest, SceneAfterAForcedLossAndReinitReadsBackTheSame) {
 class GLSpriteTest : public GLRendererTest {
  protected:
   void SetUp() override {
-    namespace fs = std::filesystem;
-    // ctest runs the suite in its source folder.
-    const fs::path samples = fs::absolute("../../../mods/Kestal/Shaders");
-    ASSERT_TRUE(fs::is_directory(samples)) << samples << " not found: run the suite from its source folder";
-    m_dir.emplace("orka-gl-sprites");
-    fs::create_directories(m_dir->path() / "Shaders");
-    for (const auto& file : fs::directory_iterator(samples)) {
-      if (file.path().extension() == ".vs")
-        fs::copy_file(file.path(), m_dir->path() / "Shaders" / file.path().filename());
-    }
-    m_savedFolder = platform::getCurrentFolder();
-    ASSERT_TRUE(platform::setCurrentFolder(m_dir->str()));
-    m_fileSystem = new io::Win32FileSystem();
-    m_files = new io::FileManager();
-    m_files->setFileSystem(m_fileSystem);
-    io::g_fileManager = m_files;
+    ASSERT_NO_FATAL_FAILURE(m_shaders.enter("orka-gl-sprites"));
     GLRendererTest::SetUp();
   }
   void TearDown() override {
     GLRendererTest::TearDown();
-    io::g_fileManager = nullptr;
-    if (m_files) m_files->release();
-    if (m_fileSystem) m_fileSystem->release();
-    if (!m_savedFolder.empty()) platform::setCurrentFolder(m_savedFolder);
-    m_dir.reset();
-    platform::clearPathCache();
+    m_shaders.leave();
   }
-  std::optional<orka::test::TempDir> m_dir;
-  std::string m_savedFolder;
-  io::Win32FileSystem* m_fileSystem = nullptr;
-  io::FileManager* m_files = nullptr;
+  SampleShaderFolder m_shaders;
 };
 
 TEST_F(GLSpriteTest, SortedSpriteDrawsThroughTheSpriteProgram) {

@@ -1,5 +1,6 @@
 #include "engine/core/ConsoleDictionary.h"
 #include "engine/io/OldConsole.h"
+#include "engine/world/BundleTemplate.h"
 #include "engine/world/ObjectTemplate.h"
 #include "engine/world/ObjectTemplateManager.h"
 #include "engine/world/TemplateProperty.h"
@@ -22,7 +23,7 @@ IBase* createTemplateClass(InterfaceId iid, IBase* outer) {
 const struct {
   ClassId classId;
   const char* typeName;
-} c_engineTypes[] = {{CLSID_SimpleObjectTemplate, "SimpleObject"}};
+} c_engineTypes[] = {{CLSID_SimpleObjectTemplate, "SimpleObject"}, {CLSID_BundleTemplate, "Bundle"}};
 
 }  // namespace
 
@@ -31,6 +32,7 @@ void WorldTemplateModule::getClassList(std::vector<ClassEntry>& list) {
                   &createTemplateClass<ObjectTemplateManager>});
   list.push_back({CLSID_SimpleObjectTemplate, "orka.tes2.world.ObjectTemplate.SimpleObject",
                   &createTemplateClass<SimpleObjectTemplate>});
+  list.push_back({CLSID_BundleTemplate, "orka.tes2.world.ObjectTemplate.Bundle", &createTemplateClass<BundleTemplate>});
 }
 
 bool WorldTemplateModule::init() {
@@ -38,9 +40,13 @@ bool WorldTemplateModule::init() {
   // The template writer names grips by these constants; a console that
   // already has them keeps its values.
   for (uint8_t grip : {0, 1, 2, 4, 8, 32, 36, 128}) io::defineConsoleConstant(gripName(grip), std::to_string(grip));
+  registerEngineTemplateTypes();
+  return true;
+}
+
+void registerEngineTemplateTypes() {
   if (g_objectTemplateManager)
     for (const auto& entry : c_engineTypes) g_objectTemplateManager->registerTemplateType(entry.classId, entry.typeName);
-  return true;
 }
 
 bool WorldTemplateModule::shutdown() {

@@ -246,6 +246,9 @@ class RecordingNode final : public RefCounted<IPhysicsNodeSetup, IPhysicsNode> {
   void setCenterOfMassOffset(const Vec3&) override { calls.push_back("centerOfMassOffset"); }
   void setInertiaModifier(const Vec3&) override { calls.push_back("inertiaModifier"); }
   void setParentNode(IPhysicsNode*) override {}
+  Vec3 getVelocity() override { return {}; }
+  void setVelocity(const Vec3&) override {}
+  void setAngularVelocity(const Vec3&) override {}
   PhysicsNodeKind kind = PhysicsNodeKind::Static;
   std::vector<std::string> calls;
 };

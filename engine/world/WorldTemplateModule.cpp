@@ -1,6 +1,7 @@
 #include "engine/core/ConsoleDictionary.h"
 #include "engine/io/OldConsole.h"
 #include "engine/world/BundleTemplate.h"
+#include "engine/world/RotationalBundle.h"
 #include "engine/world/ObjectTemplate.h"
 #include "engine/world/ObjectTemplateManager.h"
 #include "engine/world/TemplateProperty.h"
@@ -23,7 +24,8 @@ IBase* createTemplateClass(InterfaceId iid, IBase* outer) {
 const struct {
   ClassId classId;
   const char* typeName;
-} c_engineTypes[] = {{CLSID_SimpleObjectTemplate, "SimpleObject"}, {CLSID_BundleTemplate, "Bundle"}};
+} c_engineTypes[] = {{CLSID_SimpleObjectTemplate, "SimpleObject"}, {CLSID_BundleTemplate, "Bundle"},
+                     {CLSID_RotationalBundleTemplate, "RotationalBundle"}};
 
 }  // namespace
 
@@ -33,6 +35,8 @@ void WorldTemplateModule::getClassList(std::vector<ClassEntry>& list) {
   list.push_back({CLSID_SimpleObjectTemplate, "orka.tes2.world.ObjectTemplate.SimpleObject",
                   &createTemplateClass<SimpleObjectTemplate>});
   list.push_back({CLSID_BundleTemplate, "orka.tes2.world.ObjectTemplate.Bundle", &createTemplateClass<BundleTemplate>});
+  list.push_back({CLSID_RotationalBundleTemplate, "orka.tes2.world.ObjectTemplate.RotationalBundle",
+                  &createTemplateClass<RotationalBundleTemplate>});
 }
 
 bool WorldTemplateModule::init() {

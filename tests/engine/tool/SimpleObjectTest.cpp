@@ -351,6 +351,8 @@ class RecordingSound final : public ISoundObject {
   void setOwner(IObject*) override { s_sounds.events.push_back("owner"); }
   void start() override { s_sounds.events.push_back("start"); }
   void stop() override { s_sounds.events.push_back("stop"); }
+  void setParameter(int, float) override {}
+  void setAttachedToListener(bool) override {}
 };
 
 TEST_F(SimpleObjectTest, SoundScriptsPlayUntilTheObjectIsDestroyed) {

@@ -12,6 +12,9 @@ constexpr ClassId CLSID_PlayerManager = 50036;
 class IPlayer : public IBase {
  public:
   virtual const std::string& getName() = 0;
+  // Controlled on another machine.
+  virtual bool isRemote() = 0;
+  virtual bool isBot() = 0;
 };
 
 class IPlayerManager : public IBase {

@@ -1,6 +1,7 @@
 #include "engine/core/ConsoleDictionary.h"
 #include "engine/io/OldConsole.h"
 #include "engine/world/BundleTemplate.h"
+#include "engine/world/Camera.h"
 #include "engine/world/RotationalBundle.h"
 #include "engine/world/ObjectTemplate.h"
 #include "engine/world/ObjectTemplateManager.h"
@@ -25,7 +26,8 @@ const struct {
   ClassId classId;
   const char* typeName;
 } c_engineTypes[] = {{CLSID_SimpleObjectTemplate, "SimpleObject"}, {CLSID_BundleTemplate, "Bundle"},
-                     {CLSID_RotationalBundleTemplate, "RotationalBundle"}};
+                     {CLSID_RotationalBundleTemplate, "RotationalBundle"},
+                     {CLSID_CameraTemplate, "Camera"}};
 
 }  // namespace
 
@@ -37,6 +39,7 @@ void WorldTemplateModule::getClassList(std::vector<ClassEntry>& list) {
   list.push_back({CLSID_BundleTemplate, "orka.tes2.world.ObjectTemplate.Bundle", &createTemplateClass<BundleTemplate>});
   list.push_back({CLSID_RotationalBundleTemplate, "orka.tes2.world.ObjectTemplate.RotationalBundle",
                   &createTemplateClass<RotationalBundleTemplate>});
+  list.push_back({CLSID_CameraTemplate, "orka.tes2.world.ObjectTemplate.Camera", &createTemplateClass<CameraTemplate>});
 }
 
 bool WorldTemplateModule::init() {

@@ -2,6 +2,7 @@
 #include "engine/io/OldConsole.h"
 #include "engine/world/BundleTemplate.h"
 #include "engine/world/Camera.h"
+#include "engine/world/EntryAndSpawnPoints.h"
 #include "engine/world/RotationalBundle.h"
 #include "engine/world/ObjectTemplate.h"
 #include "engine/world/ObjectTemplateManager.h"
@@ -27,7 +28,9 @@ const struct {
   const char* typeName;
 } c_engineTypes[] = {{CLSID_SimpleObjectTemplate, "SimpleObject"}, {CLSID_BundleTemplate, "Bundle"},
                      {CLSID_RotationalBundleTemplate, "RotationalBundle"},
-                     {CLSID_CameraTemplate, "Camera"}};
+                     {CLSID_CameraTemplate, "Camera"},
+                     {CLSID_EntryPointTemplate, "EntryPoint"},
+                     {CLSID_SpawnPointTemplate, "SpawnPoint"}};
 
 }  // namespace
 
@@ -40,6 +43,10 @@ void WorldTemplateModule::getClassList(std::vector<ClassEntry>& list) {
   list.push_back({CLSID_RotationalBundleTemplate, "orka.tes2.world.ObjectTemplate.RotationalBundle",
                   &createTemplateClass<RotationalBundleTemplate>});
   list.push_back({CLSID_CameraTemplate, "orka.tes2.world.ObjectTemplate.Camera", &createTemplateClass<CameraTemplate>});
+  list.push_back({CLSID_EntryPointTemplate, "orka.tes2.world.ObjectTemplate.EntryPoint",
+                  &createTemplateClass<EntryPointTemplate>});
+  list.push_back({CLSID_SpawnPointTemplate, "orka.tes2.world.ObjectTemplate.SpawnPoint",
+                  &createTemplateClass<SpawnPointTemplate>});
 }
 
 bool WorldTemplateModule::init() {

@@ -398,6 +398,7 @@ class HeldImpl : public SimpleObjectImpl, public IPlayerControlObject {
   uint32_t release() override = 0;
   bool hasSpawner() override { return true; }
   int32_t getSpawnerId() override { return spawnerId; }
+  bool blocksEntry() override { return false; }
   int32_t spawnerId = 0;
 };
 

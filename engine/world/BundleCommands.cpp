@@ -8,6 +8,8 @@ namespace orka::tes2::world {
 
 namespace {
 
+ConsoleObject s_objectTemplate("ObjectTemplate", c_fullAccess);
+
 BundleTemplate* bundle(IObjectTemplate* t) { return static_cast<BundleTemplate*>(t); }
 
 int32_t indexArg(ConsoleFunction& c, int position) {

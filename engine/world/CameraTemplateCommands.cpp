@@ -7,6 +7,8 @@ namespace orka::tes2::world {
 
 namespace {
 
+ConsoleObject s_objectTemplate("ObjectTemplate", c_fullAccess);
+
 constexpr const char* P = "ObjectTemplate.";
 
 CameraTemplate* camera(IObjectTemplate* t) { return static_cast<CameraTemplate*>(t); }

@@ -10,6 +10,8 @@ namespace orka::tes2::world {
 
 namespace {
 
+ConsoleObject s_objectTemplate("ObjectTemplate", c_fullAccess);
+
 constexpr const char* P = "ObjectTemplate.";
 
 ISpawnPointManager* spawnPointManager() {

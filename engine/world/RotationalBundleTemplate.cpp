@@ -8,6 +8,8 @@ namespace orka::tes2::world {
 
 namespace {
 
+ConsoleObject s_objectTemplate("ObjectTemplate", c_fullAccess);
+
 constexpr const char* P = "ObjectTemplate.";
 
 bool beyond(const Vec3& v) {

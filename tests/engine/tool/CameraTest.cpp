@@ -7,7 +7,7 @@
 #include "engine/geom/NullTerrain.h"
 #include "engine/io/InputState.h"
 #include "engine/world/Camera.h"
-#include "engine/world/IPlayer.h"
+#include "engine/world/Player.h"
 
 namespace orka::tes2::tool::test {
 namespace {
@@ -23,18 +23,11 @@ class FlatTerrain final : public geom::TerrainDefaults {
   float height = -100.0f;
 };
 
-class LocalPlayer final : public IPlayer {
+class LocalPlayer final : public Player {
  public:
-  uint32_t addRef() override { return 1; }
-  uint32_t release() override { return 1; }
-  IBase* queryInterface(InterfaceId) override { return nullptr; }
-  const std::string& getName() override { return m_name; }
+  ~LocalPlayer() override = default;
   bool isRemote() override { return remote; }
-  bool isBot() override { return false; }
   bool remote = false;
-
- private:
-  std::string m_name = "me";
 };
 
 class CameraTest : public ToolFolderTest {

@@ -22,7 +22,8 @@ class IEnterable : public IBase {
  public:
   virtual bool enter(IPlayer* player, uint8_t& inputId) = 0;
   virtual bool leave(IPlayer* player) = 0;
-  virtual IObject* getOccupant() = 0;
+  // The player inside, or null.
+  virtual IPlayer* getOccupant() = 0;
 };
 
 class ISpawnPoint : public IBase {
@@ -92,7 +93,7 @@ class EntryPointImpl : public SimpleObjectImpl, public IEnterable {
   void update(float tickTime, uint32_t updateFlags) override;
   bool enter(IPlayer* player, uint8_t& inputId) override;
   bool leave(IPlayer*) override { return true; }
-  IObject* getOccupant() override { return nullptr; }
+  IPlayer* getOccupant() override { return nullptr; }
   virtual IPlayerControlObject* getControlObject() { return m_controlObject; }
 
  protected:

@@ -63,6 +63,7 @@ class IGamePlayerValues {
   virtual int32_t getKills() = 0;
   virtual int32_t getDeaths() = 0;
   virtual double getTimeStamp() = 0;
+  virtual bool isAlive() = 0;
 
  protected:
   ~IGamePlayerValues() = default;

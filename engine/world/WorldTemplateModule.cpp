@@ -3,6 +3,7 @@
 #include "engine/world/BundleTemplate.h"
 #include "engine/world/Camera.h"
 #include "engine/world/EntryAndSpawnPoints.h"
+#include "engine/world/FreeCamera.h"
 #include "engine/world/RotationalBundle.h"
 #include "engine/world/ObjectTemplate.h"
 #include "engine/world/ObjectTemplateManager.h"
@@ -22,15 +23,17 @@ IBase* createTemplateClass(InterfaceId iid, IBase* outer) {
   return answer;
 }
 
-// The engine's kinds; the others join as they are built.
+// The engine's kinds in the order their type names are filed.
 const struct {
   ClassId classId;
   const char* typeName;
-} c_engineTypes[] = {{CLSID_SimpleObjectTemplate, "SimpleObject"}, {CLSID_BundleTemplate, "Bundle"},
-                     {CLSID_RotationalBundleTemplate, "RotationalBundle"},
+} c_engineTypes[] = {{CLSID_BundleTemplate, "Bundle"},
                      {CLSID_CameraTemplate, "Camera"},
                      {CLSID_EntryPointTemplate, "EntryPoint"},
-                     {CLSID_SpawnPointTemplate, "SpawnPoint"}};
+                     {CLSID_RotationalBundleTemplate, "RotationalBundle"},
+                     {CLSID_SimpleObjectTemplate, "SimpleObject"},
+                     {CLSID_SpawnPointTemplate, "SpawnPoint"},
+                     {CLSID_FreeCameraTemplate, "FreeCamera"}};
 
 }  // namespace
 
@@ -47,6 +50,8 @@ void WorldTemplateModule::getClassList(std::vector<ClassEntry>& list) {
                   &createTemplateClass<EntryPointTemplate>});
   list.push_back({CLSID_SpawnPointTemplate, "orka.tes2.world.ObjectTemplate.SpawnPoint",
                   &createTemplateClass<SpawnPointTemplate>});
+  list.push_back({CLSID_FreeCameraTemplate, "orka.tes2.world.ObjectTemplate.FreeCamera",
+                  &createTemplateClass<FreeCameraTemplate>});
 }
 
 bool WorldTemplateModule::init() {

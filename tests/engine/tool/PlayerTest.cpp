@@ -25,6 +25,7 @@ class GamePlayer final : public Player, public IGamePlayerValues {
   int32_t getKills() override { return 0; }
   int32_t getDeaths() override { return 0; }
   double getTimeStamp() override { return m_time; }
+  bool isAlive() override { return true; }
   bool isBot() override { return bot; }
   bool bot = false;
 

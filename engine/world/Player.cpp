@@ -370,6 +370,17 @@ ConsoleFunction s_isNetwork(
       active()->setAttributes(c.argBool(0) ? c_isNetwork : PlayerAttributes{0, c_isNetwork.set});
     },
     &hasActive, true);
+ConsoleFunction s_vehicle(
+    worldCommandBatch(), "vehicle", CKProperty, "IObject*",
+    [](ConsoleFunction& c) { c.setResultText(writeObjectReference(active()->getVehicle())); },
+    [](ConsoleFunction& c) { active()->setVehicle(readObjectReference(c.argText(0)), -1); }, &hasActive, true);
+ConsoleFunction s_setVehicleWithInputId(worldCommandBatch(), "setVehicleWithInputId", CKMethod, "bool",
+                                        {"IObject*", "int"}, 2, 2,
+                                        [](ConsoleFunction& c) {
+                                          c.setResultBool(
+                                              active()->setVehicle(readObjectReference(c.argText(0)), c.argInt(1)));
+                                        },
+                                        &hasActive, true);
 ConsoleFunction s_name(worldCommandBatch(), "name", CKReadOnlyProperty, "std::string", {}, 0, 0,
                        [](ConsoleFunction& c) { c.setResultText(active()->getName()); }, &hasActive, true);
 

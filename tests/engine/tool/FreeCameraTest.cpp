@@ -94,6 +94,15 @@ TEST_F(FreeCameraTest, HeldToggleSwitchesTeammatesOnce) {
   camera->readCameraInput(held({{io::c_PIToggleCameraMode, 1.0f}}), 0.1f);
   EXPECT_EQ(camera->getFollowedPlayerId(), 2);  // wraps around
 
+  // Taking the camera as a vehicle: one player at a time.
+  ASSERT_TRUE(camera->leave(nullptr));
+  EXPECT_TRUE(players[0]->setVehicle(m_camera, -1));
+  EXPECT_EQ(players[0]->getVehicle(), m_camera);
+  EXPECT_EQ(players[0]->getCamera(), static_cast<ICamera*>(camera));
+  EXPECT_EQ(camera->getOccupant(), players[0]);
+  EXPECT_FALSE(players[2]->setVehicle(m_camera, -1));
+  EXPECT_EQ(players[2]->getVehicle(), nullptr);
+
   g_playerManager = nullptr;
   for (TeamPlayer* p : players) p->release();
   manager->release();

@@ -23,17 +23,17 @@ std::vector<IObjectTemplate*>& templatesUnderConstruction() {
   return list;
 }
 
-bool beyondThreshold(const Vec3& v) {
-  for (float c : {v.x, v.y, v.z})
-    if (c < -0.0001f || c > 0.0001f) return true;
-  return false;
-}
-
 std::string roundedVector(const Vec3& v) {
   return scriptVector({roundToThousandths(v.x), roundToThousandths(v.y), roundToThousandths(v.z)});
 }
 
 }  // namespace
+
+bool beyondWriteThreshold(const Vec3& v) {
+  for (float c : {v.x, v.y, v.z})
+    if (c < -0.0001f || c > 0.0001f) return true;
+  return false;
+}
 
 float roundToThousandths(float value) {
   double scaled = static_cast<double>(value) * 1000.0;
@@ -114,9 +114,9 @@ bool BundleTemplate::writeChildEntry(const BundleChildEntry& e, io::IBasicStream
   std::string text = std::string(P) + "addTemplate " + scriptName(e.templateName) + "\n";
   if (e.randomGeometries > 0) text += std::string(P) + "setRandomGeometries " + std::to_string(e.randomGeometries) + "\n";
   Vec3 position = e.transform.row(3);
-  if (beyondThreshold(position)) text += std::string(P) + "setPosition " + roundedVector(position) + "\n";
+  if (beyondWriteThreshold(position)) text += std::string(P) + "setPosition " + roundedVector(position) + "\n";
   Vec3 angles = getRotationFromMatrix(e.transform);
-  if (beyondThreshold(angles)) text += std::string(P) + "setRotation " + roundedVector(angles) + "\n";
+  if (beyondWriteThreshold(angles)) text += std::string(P) + "setRotation " + roundedVector(angles) + "\n";
   return writeAll(out, text);
 }
 

@@ -74,5 +74,7 @@ class BundleTemplate : public SimpleObjectTemplate, public IBundleTemplate {
 
 // Script text of a part coordinate: three decimals, halves away from zero.
 float roundToThousandths(float value);
+// Whether a writer puts out a vector line: some component beyond 0.0001 either way.
+bool beyondWriteThreshold(const Vec3& v);
 
 }  // namespace orka::tes2::world

@@ -50,9 +50,8 @@ bool CameraTemplate::writeScript(io::IBasicStream* out) {
   if (cvmFlyBy) line("CVMFlyBy 1");
   if (cvmTrace) line("CVMTrace 1");
   if (cvmExternTrace) line("CVMExternTrace 1");
-  const Vec3& o = outsideHudOffset;
-  if (o.x < -0.0001f || o.x > 0.0001f || o.y < -0.0001f || o.y > 0.0001f || o.z < -0.0001f || o.z > 0.0001f)
-    text += std::string(P) + "OutsideHudOffset " + scriptVector(o) + "\n";
+  if (beyondWriteThreshold(outsideHudOffset))
+    text += std::string(P) + "OutsideHudOffset " + scriptVector(outsideHudOffset) + "\n";
   return writeAll(out, text);
 }
 

@@ -12,12 +12,6 @@ ConsoleObject s_objectTemplate("ObjectTemplate", c_fullAccess);
 
 constexpr const char* P = "ObjectTemplate.";
 
-bool beyond(const Vec3& v) {
-  for (float c : {v.x, v.y, v.z})
-    if (c < -0.0001f || c > 0.0001f) return true;
-  return false;
-}
-
 bool differs(const Vec3& v, float from) { return v.x != from || v.y != from || v.z != from; }
 
 RotationalBundleTemplate* rotational(IObjectTemplate* t) { return static_cast<RotationalBundleTemplate*>(t); }
@@ -73,12 +67,12 @@ bool RotationalBundleTemplate::writeScript(io::IBasicStream* out) {
   auto inputLine = [&](const char* name, int32_t value) {
     if (value != 52) text += std::string(P) + name + " " + playerInputText(value) + "\n";
   };
-  if (beyond(minRotation)) vector("setMinRotation", minRotation);
-  if (beyond(maxRotation)) vector("setMaxRotation", maxRotation);
-  if (beyond(pivotPosition)) vector("setPivotPosition", pivotPosition);
+  if (beyondWriteThreshold(minRotation)) vector("setMinRotation", minRotation);
+  if (beyondWriteThreshold(maxRotation)) vector("setMaxRotation", maxRotation);
+  if (beyondWriteThreshold(pivotPosition)) vector("setPivotPosition", pivotPosition);
   if (differs(maxSpeed, 1.0f)) vector("setMaxSpeed", maxSpeed);
   if (differs(acceleration, 0.1f)) vector("setAcceleration", acceleration);
-  if (beyond(continousRotationSpeed)) vector("setContinousRotationSpeed", continousRotationSpeed);
+  if (beyondWriteThreshold(continousRotationSpeed)) vector("setContinousRotationSpeed", continousRotationSpeed);
   inputLine("setInputToYaw", inputToYaw);
   inputLine("setInputToPitch", inputToPitch);
   inputLine("setInputToRoll", inputToRoll);

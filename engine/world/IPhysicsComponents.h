@@ -2,6 +2,7 @@
 // The parts of the physics components that the object hierarchy calls when a
 // child is attached or detached. The physics code answers them in full.
 #include "engine/core/IBase.h"
+#include "engine/core/Vec.h"
 
 namespace orka::tes2::world {
 
@@ -20,6 +21,9 @@ class IPhysicsNode : public IBase {
  public:
   // The node now moves with the parent's node (null: on its own again).
   virtual void setParentNode(IPhysicsNode* parent) = 0;
+  virtual Vec3 getVelocity() = 0;
+  virtual void setVelocity(const Vec3& velocity) = 0;
+  virtual void setAngularVelocity(const Vec3& velocity) = 0;
 };
 
 class IResponsePhysics : public IBase {

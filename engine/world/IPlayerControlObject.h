@@ -15,6 +15,8 @@ class IPlayerControlObject : public IBase {
   virtual bool hasSpawner() = 0;
   // The object id of the spawner that made the object.
   virtual int32_t getSpawnerId() = 0;
+  // While true, entry points refuse players.
+  virtual bool blocksEntry() = 0;
 };
 
 class IObjectSpawner : public IBase {

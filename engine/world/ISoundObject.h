@@ -16,6 +16,8 @@ class ISoundObject {
   virtual void setOwner(IObject* owner) = 0;
   virtual void start() = 0;
   virtual void stop() = 0;
+  virtual void setParameter(int index, float value) = 0;
+  virtual void setAttachedToListener(bool on) = 0;
 };
 
 using SoundObjectFactory = std::unique_ptr<ISoundObject> (*)();

@@ -144,6 +144,13 @@ void SimpleObjectImpl::start() {
   }
 }
 
+bool (*g_localListenerViewsObject)(IObject* object) = nullptr;
+
+bool SimpleObjectImpl::isAttachedToLocalListener() {
+  if (!m_simpleTemplate || !m_simpleTemplate->soundScripts.attachToListener) return false;
+  return g_localListenerViewsObject && g_localListenerViewsObject(this);
+}
+
 void SimpleObjectImpl::createNetworkable() {
   if (m_template && !m_template->getNetworkableInfo().empty()) createNetworkableOfClass(39000);
 }

@@ -34,6 +34,9 @@ class SimpleObjectImpl : public PlayerObjectImpl {
   ISoundObject* getSoundObject() const { return m_soundObject.get(); }
   bool isDestroyed() const { return m_destroyed; }
   bool isCriticallyDamaged() const { return m_criticallyDamaged; }
+  // Whether the object's sounds should follow the local listener; false
+  // without the template's attachToListener.
+  bool isAttachedToLocalListener();
   float getTimeToLive() const { return m_timeToLive; }
   uint8_t getFadeAlpha() const { return m_fadeAlpha; }
   int32_t getMaterial() const { return m_material; }
@@ -62,6 +65,9 @@ class SimpleObjectImpl : public PlayerObjectImpl {
   uint8_t m_fadeAlpha = 255;
   uint8_t m_reservedByte2 = 0;
 };
+
+// Answers for the local player's view; installed by the player side, false while null.
+extern bool (*g_localListenerViewsObject)(IObject* object);
 
 using SimpleObject = ObjectShell<SimpleObjectImpl, CLSID_PlayerObject>;
 

@@ -46,6 +46,8 @@ class WorldTemplateModule final : public RefCountedModule {
 
 IModule* createWorldModule();
 IModule* createWorldTemplateModule();
+// Files the engine's template kinds under their type names with the template manager.
+void registerEngineTemplateTypes();
 IModule* createWorldObjectModule();
 
 }  // namespace orka::tes2::world

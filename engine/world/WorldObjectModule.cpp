@@ -1,6 +1,7 @@
 #include "engine/core/ConsoleCommand.h"
 #include "engine/core/ConsoleDictionary.h"
 #include "engine/world/BinTreeCuller.h"
+#include "engine/world/EntryAndSpawnPoints.h"
 #include "engine/world/IObjectManager.h"
 #include "engine/world/ObjectManager.h"
 #include "engine/world/QuadTreeCuller.h"
@@ -42,6 +43,8 @@ void WorldObjectModule::getClassList(std::vector<ClassEntry>& list) {
   list.push_back({CLSID_PlayerObject, "orka.tes2.world.PlayerObject.Standard", &createWorldObject<PlayerObject>});
   list.push_back({CLSID_QuadTreeCuller, "orka.tes2.world.Culler.QuadTreeCuller", &createObject<QuadTreeCuller>});
   list.push_back({CLSID_BinTreeCuller, "orka.tes2.world.Culler.BinTreeCuller", &createObject<BinTreeCuller>});
+  list.push_back({CLSID_SpawnPointManager, "orka.tes2.world.SpawnPointManager.Standard",
+                  &createObject<SpawnPointManager>});
 }
 
 bool WorldObjectModule::init() {

@@ -1,5 +1,10 @@
 #include "engine/core/ConsoleDictionary.h"
 #include "engine/io/OldConsole.h"
+#include "engine/world/BundleTemplate.h"
+#include "engine/world/Camera.h"
+#include "engine/world/EntryAndSpawnPoints.h"
+#include "engine/world/FreeCamera.h"
+#include "engine/world/RotationalBundle.h"
 #include "engine/world/ObjectTemplate.h"
 #include "engine/world/ObjectTemplateManager.h"
 #include "engine/world/TemplateProperty.h"
@@ -18,11 +23,17 @@ IBase* createTemplateClass(InterfaceId iid, IBase* outer) {
   return answer;
 }
 
-// The engine's kinds; the others join as they are built.
+// The engine's kinds in the order their type names are filed.
 const struct {
   ClassId classId;
   const char* typeName;
-} c_engineTypes[] = {{CLSID_SimpleObjectTemplate, "SimpleObject"}};
+} c_engineTypes[] = {{CLSID_BundleTemplate, "Bundle"},
+                     {CLSID_CameraTemplate, "Camera"},
+                     {CLSID_EntryPointTemplate, "EntryPoint"},
+                     {CLSID_RotationalBundleTemplate, "RotationalBundle"},
+                     {CLSID_SimpleObjectTemplate, "SimpleObject"},
+                     {CLSID_SpawnPointTemplate, "SpawnPoint"},
+                     {CLSID_FreeCameraTemplate, "FreeCamera"}};
 
 }  // namespace
 
@@ -31,6 +42,16 @@ void WorldTemplateModule::getClassList(std::vector<ClassEntry>& list) {
                   &createTemplateClass<ObjectTemplateManager>});
   list.push_back({CLSID_SimpleObjectTemplate, "orka.tes2.world.ObjectTemplate.SimpleObject",
                   &createTemplateClass<SimpleObjectTemplate>});
+  list.push_back({CLSID_BundleTemplate, "orka.tes2.world.ObjectTemplate.Bundle", &createTemplateClass<BundleTemplate>});
+  list.push_back({CLSID_RotationalBundleTemplate, "orka.tes2.world.ObjectTemplate.RotationalBundle",
+                  &createTemplateClass<RotationalBundleTemplate>});
+  list.push_back({CLSID_CameraTemplate, "orka.tes2.world.ObjectTemplate.Camera", &createTemplateClass<CameraTemplate>});
+  list.push_back({CLSID_EntryPointTemplate, "orka.tes2.world.ObjectTemplate.EntryPoint",
+                  &createTemplateClass<EntryPointTemplate>});
+  list.push_back({CLSID_SpawnPointTemplate, "orka.tes2.world.ObjectTemplate.SpawnPoint",
+                  &createTemplateClass<SpawnPointTemplate>});
+  list.push_back({CLSID_FreeCameraTemplate, "orka.tes2.world.ObjectTemplate.FreeCamera",
+                  &createTemplateClass<FreeCameraTemplate>});
 }
 
 bool WorldTemplateModule::init() {
@@ -38,9 +59,13 @@ bool WorldTemplateModule::init() {
   // The template writer names grips by these constants; a console that
   // already has them keeps its values.
   for (uint8_t grip : {0, 1, 2, 4, 8, 32, 36, 128}) io::defineConsoleConstant(gripName(grip), std::to_string(grip));
+  registerEngineTemplateTypes();
+  return true;
+}
+
+void registerEngineTemplateTypes() {
   if (g_objectTemplateManager)
     for (const auto& entry : c_engineTypes) g_objectTemplateManager->registerTemplateType(entry.classId, entry.typeName);
-  return true;
 }
 
 bool WorldTemplateModule::shutdown() {

@@ -246,6 +246,9 @@ class RecordingNode final : public RefCounted<IPhysicsNodeSetup, IPhysicsNode> {
   void setCenterOfMassOffset(const Vec3&) override { calls.push_back("centerOfMassOffset"); }
   void setInertiaModifier(const Vec3&) override { calls.push_back("inertiaModifier"); }
   void setParentNode(IPhysicsNode*) override {}
+  Vec3 getVelocity() override { return {}; }
+  void setVelocity(const Vec3&) override {}
+  void setAngularVelocity(const Vec3&) override {}
   PhysicsNodeKind kind = PhysicsNodeKind::Static;
   std::vector<std::string> calls;
 };
@@ -348,6 +351,8 @@ class RecordingSound final : public ISoundObject {
   void setOwner(IObject*) override { s_sounds.events.push_back("owner"); }
   void start() override { s_sounds.events.push_back("start"); }
   void stop() override { s_sounds.events.push_back("stop"); }
+  void setParameter(int, float) override {}
+  void setAttachedToListener(bool) override {}
 };
 
 TEST_F(SimpleObjectTest, SoundScriptsPlayUntilTheObjectIsDestroyed) {
@@ -393,6 +398,7 @@ class HeldImpl : public SimpleObjectImpl, public IPlayerControlObject {
   uint32_t release() override = 0;
   bool hasSpawner() override { return true; }
   int32_t getSpawnerId() override { return spawnerId; }
+  bool blocksEntry() override { return false; }
   int32_t spawnerId = 0;
 };
 

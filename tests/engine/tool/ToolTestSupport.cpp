@@ -67,7 +67,7 @@ void ToolFolderTest::startWorld() {
     templateModule->init();
     registered = true;
   } else {
-    g_objectTemplateManager->registerTemplateType(38014, "SimpleObject");
+    registerEngineTemplateTypes();
   }
   templateModule->release();
   worldModule->release();

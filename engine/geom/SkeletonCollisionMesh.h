@@ -51,7 +51,6 @@ class SkeletonCollisionGeometry final : public RefCounted<IGeometry, ICollisionG
   IGeometryTemplate* getTemplate() override { return m_template; }
   const BoundingBox& getBoundingBox() const override { return m_template->getBoundingBox(); }
   float getRadius() const override { return m_template->getRadius(); }
-  float getBoundingRadius() const { return m_template->getRadius(); }
   // Collision only: nothing drawn, nothing lit.
   void setTransform(const Mat4*) override {}
   void updateBrightness(float, float) override {}

@@ -37,7 +37,6 @@ class ITerrainGeometryView : public IGeometry {
   virtual void render(IRenderView* view, bool geometryOnly) = 0;
   virtual int32_t getLodCount() = 0;
   virtual float negate(float value) = 0;
-  virtual float getBoundingRadius() = 0;
   virtual void setUserData(void* first, void* second) = 0;
 };
 
@@ -131,7 +130,6 @@ class PatchTerrainGeometry final
   float negate(float value) override { return -value; }
   const BoundingBox& getBoundingBox() const override { return m_bounds; }
   float getRadius() const override { return float(m_worldSize) * 0.5f; }
-  float getBoundingRadius() override { return getRadius(); }
   // The terrain is never moved and is lit by its own lightmaps.
   void setTransform(const Mat4*) override {}
   void updateBrightness(float, float) override {}

@@ -132,14 +132,10 @@ std::string MaterialManager::listText() const {
       appendf(out, "MaterialManager.setCell %d %f\n", static_cast<int>(defGroup), static_cast<double>(cell.damageMod));
       // setCell does not select the cell its effects belong to; this line does.
       if (!cell.effects.empty()) appendf(out, "MaterialManager.defGroup %d\n", static_cast<int>(defGroup));
-      for (const auto& [key, effect] : cell.effects)
-        out += "MaterialManager.setEffectTemplate " + effect->getName() + " " +
-               [&] {
-                 char number[64];
-                 std::snprintf(number, sizeof(number), "%f", static_cast<double>(key));
-                 return std::string(number);
-               }() +
-               "\n";
+      for (const auto& [key, effect] : cell.effects) {
+        out += "MaterialManager.setEffectTemplate " + effect->getName();
+        appendf(out, " %f\n", static_cast<double>(key));
+      }
     }
   }
   return out;

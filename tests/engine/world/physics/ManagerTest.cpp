@@ -26,6 +26,13 @@ class NamedNode final : public PhysicsNode {
   std::string m_name;
 };
 
+// Later node classes share the pool; one that outgrows its blocks is refused
+// at compile time by PhysicsNode::make.
+struct OversizedNode : PhysicsNode {
+  char extra[c_physicsNodeBlockSize];
+};
+static_assert(fitsPhysicsNodePool<PhysicsNode>() && !fitsPhysicsNodePool<OversizedNode>());
+
 class ManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {

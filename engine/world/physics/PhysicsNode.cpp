@@ -31,21 +31,6 @@ IPhysicsNode* physicsNodeOf(IObject* object) {
 void* PhysicsNode::operator new(std::size_t size) { return physicsNodePool().allocate(size); }
 void PhysicsNode::operator delete(void* block) noexcept { physicsNodePool().free(block); }
 
-uint32_t PhysicsNode::release() {
-  int32_t count = --m_refCount;
-  if (count == 0) delete this;
-  return static_cast<uint32_t>(count);
-}
-
-IBase* PhysicsNode::queryInterface(InterfaceId iid) {
-  return iid == IID_IBase || iid == IID_IPhysicsNode ? static_cast<IPhysicsNode*>(this) : nullptr;
-}
-
-IPhysicsNode* PhysicsNode::getParentNode() {
-  IObject* parent = m_owner ? m_owner->getParent() : nullptr;
-  return parent ? physicsNodeOf(parent) : nullptr;
-}
-
 IPhysicsNode* PhysicsNode::getRootNode() { return m_owner ? physicsNodeOf(getRootParent(m_owner)) : nullptr; }
 
 IPhysicsNode* PhysicsNode::getTopNode() {
@@ -60,14 +45,6 @@ IPhysicsNode* PhysicsNode::getTopNode() {
   }
   return node;
 }
-
-float PhysicsNode::getRadius() { return m_owner ? m_owner->getRadius() : 0.0f; }
-const Mat4& PhysicsNode::getTransform() { return m_owner ? m_owner->getTransform() : Mat4::identity(); }
-const Mat4& PhysicsNode::getRelativeTransform() {
-  return m_owner ? m_owner->getRelativeTransform() : Mat4::identity();
-}
-Vec3 PhysicsNode::getPosition() { return m_owner ? m_owner->getPosition() : Vec3(); }
-Vec3 PhysicsNode::getRelativePosition() { return m_owner ? m_owner->getRelativePosition() : Vec3(); }
 
 bool PhysicsNode::setTransform(const Mat4& transform) {
   for (float value : transform.m)

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "engine/world/physics/ManagedPhysicsNode.h"
+#include "engine/world/physics/OwnedNode.h"
 #include "engine/world/physics/PhysicsPools.h"
 
 namespace orka::tes2::world {
@@ -15,7 +16,7 @@ constexpr bool fitsPhysicsNodePool() {
   return sizeof(T) <= c_physicsNodeBlockSize && alignof(T) <= alignof(std::max_align_t);
 }
 
-class PhysicsNode : public ManagedPhysicsNode {
+class PhysicsNode : public OwnedNode<ManagedPhysicsNode> {
  public:
   PhysicsNode() = default;
   static void* operator new(std::size_t size);
@@ -29,21 +30,9 @@ class PhysicsNode : public ManagedPhysicsNode {
     return new T(static_cast<Args&&>(args)...);
   }
 
-  uint32_t addRef() override { return static_cast<uint32_t>(++m_refCount); }
-  uint32_t release() override;
-  IBase* queryInterface(InterfaceId iid) override;
 
-  void setOwner(IObject* owner) override { m_owner = owner; }
-  IObject* getOwner() override { return m_owner; }
-  void setParentNode(IPhysicsNode*) override {}
-  IPhysicsNode* getParentNode() override;
-  float getRadius() override;
-  const Mat4& getTransform() override;
   bool setTransform(const Mat4& transform) override;
-  const Mat4& getRelativeTransform() override;
-  Vec3 getPosition() override;
   bool setPosition(const Vec3& position) override;
-  Vec3 getRelativePosition() override;
   const Vec3& getVelocity() override;
   const Vec3& getAngularVelocity() override;
   void setVelocity(const Vec3& v) override { m_velocity = v; }
@@ -76,20 +65,8 @@ class PhysicsNode : public ManagedPhysicsNode {
   void setInertiaModifier(const Vec3& v) override { m_inertiaModifier = v; }
   const Vec3& getInertiaModifier() override { return m_inertiaModifier; }
   void setGravityModifier(float modifier) override { m_gravityModifier = modifier; }
-  void setSuspended(bool on) override { m_suspended = on; }
-  bool isSuspended() override { return m_suspended; }
-  void setWaterDepth(float depth) override { m_waterDepth = depth; }
-  float getWaterDepth() override { return m_waterDepth; }
   void resetMotion() override;
-  bool isAtRest() override { return m_restCounter <= 0; }
-  void sleep() override { m_restCounter = 0; }
-  void wake() override { m_restCounter = c_restCount; }
-  void setRestCounter(int32_t counter) override { m_restCounter = counter; }
-  int32_t getRestCounter() override { return m_restCounter; }
-  bool isMobile() override { return true; }
   bool isPointNode() override { return false; }
-  void setPassenger(bool on) override { m_passenger = on; }
-  bool isPassenger() override { return m_passenger; }
 
   // The node of the owner's root parent.
   IPhysicsNode* getRootNode();
@@ -108,8 +85,6 @@ class PhysicsNode : public ManagedPhysicsNode {
   void angularStep(float dt);
   void clearMotion();
 
-  int32_t m_refCount = 1;
-  IObject* m_owner = nullptr;
   Vec3 m_velocity;
   Vec3 m_angularVelocity;
   Vec3 m_force;
@@ -123,15 +98,8 @@ class PhysicsNode : public ManagedPhysicsNode {
   Vec3 m_centerOfMassOffset;
   Vec3 m_inertiaModifier{1.0f, 1.0f, 1.0f};
   float m_gravityModifier = 1.0f;
-  float m_waterDepth = 0.0f;
-  bool m_suspended = false;
   bool m_forwardsToParent = true;
-  bool m_passenger = false;
-  int32_t m_restCounter = c_restCount;
 
 };
-
-// The physics node of an object, or null.
-IPhysicsNode* physicsNodeOf(IObject* object);
 
 }  // namespace orka::tes2::world

@@ -14,34 +14,6 @@ namespace orka::tes2::world {
 void* PointPhysicsNode::operator new(std::size_t size) { return pointPhysicsNodePool().allocate(size); }
 void PointPhysicsNode::operator delete(void* block) noexcept { pointPhysicsNodePool().free(block); }
 
-uint32_t PointPhysicsNode::release() {
-  int32_t count = --m_refCount;
-  if (count == 0) delete this;
-  return static_cast<uint32_t>(count);
-}
-
-IBase* PointPhysicsNode::queryInterface(InterfaceId iid) {
-  return iid == IID_IBase || iid == IID_IPhysicsNode ? static_cast<IPhysicsNode*>(this) : nullptr;
-}
-
-float PointPhysicsNode::getRadius() { return m_owner ? m_owner->getRadius() : 0.0f; }
-const Mat4& PointPhysicsNode::getTransform() { return m_owner ? m_owner->getTransform() : Mat4::identity(); }
-const Mat4& PointPhysicsNode::getRelativeTransform() {
-  return m_owner ? m_owner->getRelativeTransform() : Mat4::identity();
-}
-Vec3 PointPhysicsNode::getPosition() { return m_owner ? m_owner->getPosition() : Vec3(); }
-Vec3 PointPhysicsNode::getRelativePosition() { return m_owner ? m_owner->getRelativePosition() : Vec3(); }
-
-bool PointPhysicsNode::setTransform(const Mat4& transform) {
-  if (m_owner) m_owner->setTransform(transform);
-  return true;
-}
-
-bool PointPhysicsNode::setPosition(const Vec3& position) {
-  if (m_owner) m_owner->setPosition(position);
-  return true;
-}
-
 const Vec3& PointPhysicsNode::getAngularVelocity() { return physicsZeroVector(); }
 const Vec3& PointPhysicsNode::getTorque() { return physicsZeroVector(); }
 const Vec3& PointPhysicsNode::getFrictionTorque() { return physicsZeroVector(); }

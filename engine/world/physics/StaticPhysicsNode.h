@@ -3,31 +3,17 @@
 // mass that answers every setter without effect and never rests.
 #include <cstddef>
 
-#include "engine/world/IPhysicsComponents.h"
+#include "engine/world/physics/OwnedNode.h"
 
 namespace orka::tes2::world {
 
-class StaticPhysicsNode final : public IPhysicsNode {
+class StaticPhysicsNode final : public OwnedNode<IPhysicsNode> {
  public:
   StaticPhysicsNode() = default;
   static void* operator new(std::size_t size);
   static void operator delete(void* block) noexcept;
 
-  uint32_t addRef() override { return static_cast<uint32_t>(++m_refCount); }
-  uint32_t release() override;
-  IBase* queryInterface(InterfaceId iid) override;
 
-  void setOwner(IObject* owner) override { m_owner = owner; }
-  IObject* getOwner() override { return m_owner; }
-  void setParentNode(IPhysicsNode*) override {}
-  IPhysicsNode* getParentNode() override;
-  float getRadius() override;
-  const Mat4& getTransform() override;
-  bool setTransform(const Mat4& transform) override;
-  const Mat4& getRelativeTransform() override;
-  Vec3 getPosition() override;
-  bool setPosition(const Vec3& position) override;
-  Vec3 getRelativePosition() override;
   const Vec3& getVelocity() override;
   const Vec3& getAngularVelocity() override;
   void setVelocity(const Vec3&) override {}
@@ -77,9 +63,6 @@ class StaticPhysicsNode final : public IPhysicsNode {
 
  private:
   ~StaticPhysicsNode() override = default;
-
-  int32_t m_refCount = 1;
-  IObject* m_owner = nullptr;
 };
 
 // The shared zero and unit vectors the lighter nodes answer.

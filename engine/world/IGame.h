@@ -29,6 +29,10 @@ class IGame : public IBase {
   virtual void handleProjectileCollision(IObject* projectile, IObject* other, const Vec3& speed,
                                          const Vec3& contact, const Vec3& relativePosition, int32_t materialA,
                                          int32_t materialB) = 0;
+  // The game's explosion: damage and push within the radius by the game's rules.
+  virtual void createExplosion(const Vec3& position, float radius, int32_t material, float damage, int32_t attacker,
+                               int32_t zero, int32_t attackerTeam, int32_t firingTemplate, float force,
+                               IObject* source, float verticalForceModifier, bool teamKill, int32_t zero2) = 0;
   virtual void handleObjectCollision(IObject* other, IObject* object, const Vec3& speed, const Vec3& contact,
                                      const Vec3& relativePosition, int32_t materialA, int32_t materialB) = 0;
 };

@@ -32,6 +32,7 @@ enum ObjectFlags : uint32_t {
   OFHasGeometry = 0x800000,
   OFHasChildren = 0x1000000,
   OFRoot = 0x2000000,
+  OFSimpleShape = 0x4000000,
   OFInDynamicCuller = 0x8000000,
 };
 

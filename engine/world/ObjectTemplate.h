@@ -85,6 +85,9 @@ enum PhysicsBits : uint8_t {
 
 // The grip name the writer gives a value; "c_PGFContactGrip" for one not in the table.
 const char* gripName(uint8_t grip);
+// The grip constants ("c_PGF..." with their values); a console that already
+// has them keeps its values.
+void defineGripConstants();
 
 class SimpleObjectTemplate : public ObjectTemplate {
  public:
@@ -109,7 +112,7 @@ class SimpleObjectTemplate : public ObjectTemplate {
   void setPhysicsBit(uint8_t bit, bool on) { physicsBits = on ? (physicsBits | bit) : (physicsBits & ~bit); }
   // The sink speed's setter: it also restores the time-to-live and fade defaults.
   void setSinkInToLandAfterDeathSpeed(float speed);
-  const ArmorEffectMap& armorEffects() const { return m_armorEffects; }
+  const ArmorEffectTable& armorEffects() const { return m_armorEffects; }
 
   TemplateSoundScripts soundScripts;
   std::string meshName;
@@ -170,7 +173,7 @@ class SimpleObjectTemplate : public ObjectTemplate {
  private:
   void resolveArmorEffects();
 
-  ArmorEffectMap m_armorEffects;
+  ArmorEffectTable m_armorEffects;
   bool m_armorEffectsPending = true;
 };
 

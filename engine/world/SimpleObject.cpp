@@ -268,9 +268,9 @@ bool SimpleObjectImpl::handleCollision(IObject* other, const ObjectContact& cont
     return true;
   }
   if (heldBySpawnerOf(this, other)) return false;
-  armor->markCollided();
-  armor->setCollisionMaterial(contact.material);
-  if (!armor->isRecentDamageSource(other)) {
+  armor->setCollided();
+  armor->setContactMaterial(contact.material);
+  if (!armor->isRecentCollider(other)) {
     if (g_game) {
       if (ownProjectile)
         g_game->handleProjectileCollision(this, other, contact.velocity, contact.normal, contact.relativePosition,
@@ -279,10 +279,10 @@ bool SimpleObjectImpl::handleCollision(IObject* other, const ObjectContact& cont
         g_game->handleObjectCollision(other, this, contact.velocity, contact.normal, contact.relativePosition,
                                       contact.material, contact.otherMaterial);
     }
-    armor->recordDamageShare(other);
+    armor->addRecentCollider(other);
   }
   if (armor->isDestroyed()) m_deathNoticed = true;
-  armor->setCollisionHeight(getPosition().y);
+  armor->setReferenceHeight(getPosition().y);
   return true;
 }
 

@@ -3,6 +3,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/StringUtil.h"
+#include "engine/io/OldConsole.h"
 #include "engine/world/IObject.h"
 #include "engine/world/IPhysicsComponents.h"
 #include "engine/world/ObjectTemplate.h"
@@ -57,6 +58,10 @@ const char* gripName(uint8_t grip) {
     case 128: return "c_PGFStaticFriction";
     default: return "c_PGFContactGrip";
   }
+}
+
+void defineGripConstants() {
+  for (uint8_t grip : {0, 1, 2, 4, 8, 32, 36, 128}) io::defineConsoleConstant(gripName(grip), std::to_string(grip));
 }
 
 SimpleObjectTemplate::~SimpleObjectTemplate() {
@@ -168,7 +173,7 @@ void SimpleObjectTemplate::createPhysicsNodeComponent(IObject* object) {
   PhysicsNodeKind kind = !hasPhysicsBit(PBMobile)  ? PhysicsNodeKind::Static
                          : hasPhysicsBit(PBPoint) ? PhysicsNodeKind::Point
                                                   : PhysicsNodeKind::Mobile;
-  IPhysicsNodeSetup* node = g_componentPools->createPhysicsNode(kind);
+  IPhysicsNode* node = g_componentPools->createPhysicsNode(kind);
   if (!node) return;
   node->setOwner(object);
   object->setComponent(CIPhysicsNode, node);
@@ -179,17 +184,19 @@ void SimpleObjectTemplate::createPhysicsNodeComponent(IObject* object) {
     node->setMass(mass);
     if (kind == PhysicsNodeKind::Mobile) node->setCenterOfMassOffset(centerOfMassOffset);
     node->setInertiaModifier(inertiaModifier);
-    // The manager knows the node by the view the object stores.
-    if (!g_componentPools->addNode(object->getComponent(CIPhysicsNode, CIPhysicsNode)))
+    if (g_physicsNodeManager)
+      g_physicsNodeManager->addNode(node);
+    else
       ORKA_LOG_AT(DTError, "", 0, "") << "No physicsNodeManager allocated.";
   }
   node->release();  // the object holds it now
 }
 
 void SimpleObjectTemplate::removePhysicsNodeComponent(IObject* object) {
-  IBase* node = object->getComponent(CIPhysicsNode, CIPhysicsNode);
+  auto* node = static_cast<IPhysicsNode*>(object->getComponent(CIPhysicsNode, IID_IPhysicsNode));
   if (!node) return;
-  if (g_componentPools) g_componentPools->removeNode(node);
+  // The manager ignores static nodes and holds no reference.
+  if (g_physicsNodeManager) g_physicsNodeManager->removeNode(node);
   object->setComponent(CIPhysicsNode, nullptr);
 }
 
@@ -198,12 +205,12 @@ void SimpleObjectTemplate::createResponseComponent(IObject* object) {
   ResponseKind kind = hasPhysicsBit(PBPoint)    ? ResponseKind::Point
                       : hasPhysicsBit(PBMobile) ? ResponseKind::Mobile
                                                 : ResponseKind::Static;
-  IResponseSetup* response = g_componentPools->createResponse(kind);
+  IResponsePhysics* response = g_componentPools->createResponse(kind);
   if (!response) return;
   object->setComponent(CIResponse, response);
   response->setOwner(object);
   response->setGrip(grip);
-  response->setCollisionGroups(collisionGroups);
+  response->setCollisionFlags(collisionGroups);
   response->release();
   if (g_responsePhysicsManager)
     g_responsePhysicsManager->addResponse(object);
@@ -227,8 +234,8 @@ void SimpleObjectTemplate::resolveArmorEffects() {
     }
     IObjectTemplate* effect = g_objectTemplateManager ? g_objectTemplateManager->findTemplate(armorEffectNames[i]) : nullptr;
     if (!effect) continue;
-    ArmorEffectList*& list = m_armorEffects[level];
-    if (!list) list = new ArmorEffectList();
+    ArmorEffectGroup*& list = m_armorEffects[level];
+    if (!list) list = new ArmorEffectGroup();
     list->templates.push_back(effect);
     list->positions.push_back(armorEffectPositions[i]);
   }
@@ -238,34 +245,32 @@ void SimpleObjectTemplate::resolveArmorEffects() {
 void SimpleObjectTemplate::createArmorComponent(IObject* object) {
   if (m_armorEffectsPending) resolveArmorEffects();
   if (!g_componentPools) return;
-  IArmor* armor = g_componentPools->createArmor(m_armorEffects);
+  IArmor* armor = g_componentPools->createArmor(&m_armorEffects);
   if (!armor) return;
+  // The armor's own order: hit points first (a template at 0 makes a wreck at once).
   armor->setOwner(object);
-  ArmorSettings s;
-  s.maxHitPoints = static_cast<float>(maxHitPoints);
-  s.hitPoints = static_cast<float>(hitPoints);
-  s.damageMod = damageMod;
-  s.damageFromWater = damageFromWater;
-  s.speedMod = speedMod;
-  s.criticalDamage = criticalDamage;
-  s.angleMod = angleMod;
-  s.explosionRadius = explosionRadius;
-  s.explosionMaterial = explosionMaterial;
-  s.explosionDamage = explosionDamage;
-  s.explosionForce = explosionForce;
-  s.explosionForceMod = explosionForceMod;
-  s.explosionForceMax = explosionForceMax;
-  s.hpLostWhileCriticalDamage = hpLostWhileCriticalDamage;
-  s.hpLostWhileUpSideDown = hpLostWhileUpSideDown;
-  s.hpLostWhileDamageFromWater = hpLostWhileDamageFromWater;
-  s.canBeRepairedAndDestroyed = canBeRepairedAndDestroyed;
-  s.waterDamageDelay = waterDamageDelay;
-  s.hpLostWhileDamageFromDeepWater = hpLostWhileDamageFromDeepWater;
-  s.damageFromDeepWater = damageFromDeepWater;
-  s.deepWaterLevel = deepWaterLevel;
-  s.deepWaterDamageDelay = deepWaterDamageDelay;
-  s.sinkInToLandAfterDeathSpeed = sinkInToLandAfterDeathSpeed;
-  armor->configure(s);
+  armor->setMaxHitPoints(static_cast<float>(maxHitPoints));
+  armor->setHitPoints(static_cast<float>(hitPoints));
+  armor->setDamageMod(damageMod);
+  armor->setDamageFromWater(damageFromWater);
+  armor->setSpeedMod(speedMod);
+  armor->setCriticalDamage(criticalDamage);
+  armor->setAngleMod(angleMod);
+  armor->setExplosionRadius(explosionRadius);
+  armor->setExplosionMaterial(explosionMaterial);
+  armor->setExplosionDamage(explosionDamage);
+  armor->setExplosionForce(explosionForce);
+  armor->setExplosionForceMod(explosionForceMod);
+  armor->setExplosionForceMax(explosionForceMax);
+  armor->setHpLostWhileCriticalDamage(hpLostWhileCriticalDamage);
+  armor->setHpLostWhileUpSideDown(hpLostWhileUpSideDown);
+  armor->setHpLostWhileDamageFromWater(hpLostWhileDamageFromWater);
+  armor->setCanBeRepairedAndDestroyed(canBeRepairedAndDestroyed);
+  armor->setWaterDamageDelay(waterDamageDelay);
+  armor->setHpLostWhileDamageFromDeepWater(hpLostWhileDamageFromDeepWater);
+  armor->setDamageFromDeepWater(damageFromDeepWater);
+  armor->setDeepWaterLevel(deepWaterLevel);
+  armor->setDeepWaterDamageDelay(deepWaterDamageDelay);
   object->setComponent(CIArmor, armor);
   armor->release();
 }

@@ -17,8 +17,8 @@ namespace orka::tes2::world {
 IObjectManager* g_objectManager = nullptr;
 IObjectTemplateManager* g_objectTemplateManager = nullptr;
 IPlayerManager* g_playerManager = nullptr;
-IBase* g_physicsSystem = nullptr;
-IBase* g_physicsNodeManager = nullptr;
+IPhysicsSystem* g_physicsSystem = nullptr;
+IPhysicsNodeManager* g_physicsNodeManager = nullptr;
 IBase* g_spawnPointManager = nullptr;
 IResponsePhysicsManager* g_responsePhysicsManager = nullptr;
 IAIMain* g_aiMain = nullptr;
@@ -58,8 +58,8 @@ void WorldModule::getSingletonList(std::vector<SingletonEntry>& list) {
   list.push_back({"ObjectTemplateManager", slot(g_objectTemplateManager), IID_IObjectTemplateManager,
                   CLSID_ObjectTemplateManager});
   list.push_back({"PlayerManager", slot(g_playerManager), IID_IPlayerManager, CLSID_PlayerManager});
-  list.push_back({"BasicPhysicsSystem", &g_physicsSystem, IID_IPhysicsSystem, CLSID_PhysicsSystem});
-  list.push_back({"PhysicsNodeManager", &g_physicsNodeManager, IID_IPhysicsNodeManager, CLSID_PhysicsNodeManager});
+  list.push_back({"BasicPhysicsSystem", slot(g_physicsSystem), IID_IPhysicsSystem, CLSID_PhysicsSystem});
+  list.push_back({"PhysicsNodeManager", slot(g_physicsNodeManager), IID_IPhysicsNodeManager, CLSID_PhysicsNodeManager});
   list.push_back({"SpawnPointManager", &g_spawnPointManager, IID_ISpawnPointManager, CLSID_SpawnPointManager});
   list.push_back({"ResponsePhysicsManager", slot(g_responsePhysicsManager), IID_IResponsePhysicsManager,
                   CLSID_ResponsePhysicsManager});

@@ -56,9 +56,7 @@ void WorldTemplateModule::getClassList(std::vector<ClassEntry>& list) {
 
 bool WorldTemplateModule::init() {
   consoleDictionary().registerCommands(templateCommandList());
-  // The template writer names grips by these constants; a console that
-  // already has them keeps its values.
-  for (uint8_t grip : {0, 1, 2, 4, 8, 32, 36, 128}) io::defineConsoleConstant(gripName(grip), std::to_string(grip));
+  defineGripConstants();
   registerEngineTemplateTypes();
   return true;
 }

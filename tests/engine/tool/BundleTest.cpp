@@ -9,6 +9,8 @@
 #include "engine/world/BundleTemplate.h"
 #include "engine/world/IComponentPools.h"
 #include "engine/world/IPhysicsComponents.h"
+#include "engine/world/physics/Armor.h"
+#include "engine/world/physics/PhysicsModule.h"
 #include "tests/engine/input/LogCapture.h"
 
 namespace orka::tes2::tool::test {
@@ -16,71 +18,27 @@ namespace {
 
 using namespace world;
 
-class ThrowNode final : public RefCounted<IPhysicsNodeSetup, IPhysicsNode> {
+// Takes the parts' response components in, as the collision pass will.
+class QuietResponseManager final : public RefCounted<IResponsePhysicsManager> {
  public:
-  IBase* queryInterface(InterfaceId iid) override {
-    if (iid == CIPhysicsNode) return static_cast<IPhysicsNode*>(this);
-    return iid == IID_IBase ? static_cast<IPhysicsNodeSetup*>(this) : nullptr;
-  }
-  void setOwner(IObject*) override {}
-  void setDrag(float) override {}
-  void setDragOffset(const Vec3&) override {}
-  void setMass(float) override {}
-  void setCenterOfMassOffset(const Vec3&) override {}
-  void setInertiaModifier(const Vec3&) override {}
-  void setParentNode(IPhysicsNode*) override {}
-  Vec3 getVelocity() override { return velocity; }
-  void setVelocity(const Vec3& v) override { velocity = v; }
-  void setAngularVelocity(const Vec3&) override {}
-  Vec3 velocity{-1.0f, -1.0f, -1.0f};
-};
-
-class PartArmor final : public RefCounted<IArmor> {
- public:
-  IBase* queryInterface(InterfaceId iid) override { return iid == CIArmor || iid == IID_IBase ? this : nullptr; }
-  void setOwner(IObject*) override {}
-  void configure(const ArmorSettings&) override {}
-  void takeDamage(float) override {}
-  void addHitPoints(float) override {}
-  bool update(float) override { return true; }
-  float getMaxHitPoints() override { return 10.0f; }
-  void setHitPoints(float) override {}
-  bool isChangingHitPoints() override { return changing; }
-  bool isDestroyed() override { return changing; }
-  void markCollided() override {}
-  void setCollisionMaterial(int32_t) override {}
-  bool isRecentDamageSource(IObject*) override { return false; }
-  void recordDamageShare(IObject*) override {}
-  void setCollisionHeight(float) override {}
-  bool changing = true;
-};
-
-class PartPools final : public IComponentPools {
- public:
-  IPhysicsNodeSetup* createPhysicsNode(PhysicsNodeKind) override {
-    nodes.push_back(new ThrowNode());
-    return nodes.back();
-  }
-  IResponseSetup* createResponse(ResponseKind) override { return nullptr; }
-  IArmor* createArmor(const ArmorEffectMap&) override {
-    armors.push_back(new PartArmor());
-    return armors.back();
-  }
-  bool addNode(IBase*) override { return true; }
-  void removeNode(IBase*) override {}
-  std::vector<ThrowNode*> nodes;
-  std::vector<PartArmor*> armors;
+  IBase* queryInterface(InterfaceId) override { return nullptr; }
+  void addResponse(IObject*) override {}
+  void removeResponse(IObject*) override {}
 };
 
 class BundleTest : public ToolFolderTest {
  protected:
   void SetUp() override {
     ToolFolderTest::SetUp();
-    g_componentPools = &m_pools;
+    createArmorPool();
+    g_componentPools = &physicsComponentPools();
+    g_responsePhysicsManager = &m_responses;
   }
   void TearDown() override {
     ToolFolderTest::TearDown();
     g_componentPools = nullptr;
+    g_responsePhysicsManager = nullptr;
+    releaseArmorPool();
   }
   BundleTemplate* bundle(const std::string& name) {
     return static_cast<BundleTemplate*>(
@@ -97,7 +55,7 @@ class BundleTest : public ToolFolderTest {
     return list;
   }
 
-  PartPools m_pools;
+  QuietResponseManager m_responses;
 };
 
 TEST_F(BundleTest, ChildCommandsAddressTheActiveOrIndexedEntry) {
@@ -202,17 +160,19 @@ TEST_F(BundleTest, WrittenTemplateReplaysToTheSameList) {
 
 TEST_F(BundleTest, DestroyedPartBreaksOffAndIsThrown) {
   run("ObjectTemplate.create Bundle wheel\nObjectTemplate.hasArmor 1\nObjectTemplate.setExplodePartAtDestroy 1\n"
+      "ObjectTemplate.hasMobilePhysics 1\n"
       "ObjectTemplate.create Bundle car\nObjectTemplate.addTemplate wheel\nObjectTemplate.setPosition 0/0/5\n"
       "ObjectTemplate.addTemplate wheel\nObjectTemplate.setPosition 0/0/-5\n");
   IObject* car = make("car");
   std::vector<IObject*> wheels = children(car);
   ASSERT_EQ(wheels.size(), 2u);
-  ASSERT_EQ(m_pools.armors.size(), 2u);
-  m_pools.armors[1]->changing = false;  // the second wheel's armor is intact
-  car->handleEvent(20, 0);
+  // The first wheel's armor is shot through; the second stays intact.
+  auto* armor = static_cast<IArmor*>(wheels[0]->getComponent(CIArmor, IID_IArmor));
+  ASSERT_NE(armor, nullptr);
+  armor->setHitPoints(0.0f);
   EXPECT_EQ(wheels[0]->getParent(), nullptr);
   EXPECT_EQ(wheels[1]->getParent(), car);
-  auto* node = static_cast<ThrowNode*>(static_cast<IPhysicsNode*>(wheels[0]->getComponent(CIPhysicsNode, IID_IPhysicsNode)));
+  auto* node = static_cast<IPhysicsNode*>(wheels[0]->getComponent(CIPhysicsNode, IID_IPhysicsNode));
   ASSERT_NE(node, nullptr);
   // Thrown from the root's centre, aimed 2 radii up.
   Vec3 d{0.0f, 2.0f * car->getRadius(), 5.0f};

@@ -18,49 +18,15 @@
 #include "engine/world/ISoundObject.h"
 #include "engine/world/ObjectTemplate.h"
 #include "engine/world/SimpleObject.h"
+#include "engine/world/physics/Armor.h"
+#include "engine/world/physics/PhysicsModule.h"
+#include "engine/world/physics/PhysicsNodeManager.h"
 #include "tests/engine/input/LogCapture.h"
 
 namespace orka::tes2::tool::test {
 namespace {
 
 using namespace world;
-
-class FakeArmor final : public RefCounted<IArmor> {
- public:
-  IBase* queryInterface(InterfaceId iid) override { return iid == CIArmor || iid == IID_IBase ? this : nullptr; }
-  void setOwner(IObject*) override {}
-  void configure(const ArmorSettings& s) override { settings = s; hitPoints = s.hitPoints; }
-  void takeDamage(float amount) override { hitPoints -= amount; }
-  void addHitPoints(float amount) override { hitPoints += amount; }
-  bool update(float) override { return true; }
-  float getMaxHitPoints() override { return settings.maxHitPoints; }
-  void setHitPoints(float value) override { hitPoints = value; }
-  bool isChangingHitPoints() override { return changing; }
-  bool isDestroyed() override { return hitPoints <= 0.0f; }
-  void markCollided() override {}
-  void setCollisionMaterial(int32_t) override {}
-  bool isRecentDamageSource(IObject*) override { return false; }
-  void recordDamageShare(IObject*) override {}
-  void setCollisionHeight(float) override {}
-
-  ArmorSettings settings;
-  float hitPoints = 0.0f;
-  bool changing = true;
-};
-
-class FakePools final : public IComponentPools {
- public:
-  IPhysicsNodeSetup* createPhysicsNode(PhysicsNodeKind) override { return nullptr; }
-  IResponseSetup* createResponse(ResponseKind) override { return nullptr; }
-  IArmor* createArmor(const ArmorEffectMap&) override {
-    lastArmor = new FakeArmor();
-    return lastArmor;
-  }
-  bool addNode(IBase*) override { return true; }
-  void removeNode(IBase*) override {}
-
-  FakeArmor* lastArmor = nullptr;
-};
 
 class FakeGame final : public RefCounted<IGame, IGameServer> {
  public:
@@ -73,6 +39,8 @@ class FakeGame final : public RefCounted<IGame, IGameServer> {
   void removeObject(IObject* object) override { removed.push_back(object); }
   void handleProjectileCollision(IObject*, IObject*, const Vec3&, const Vec3&, const Vec3&, int32_t,
                                  int32_t) override {}
+  void createExplosion(const Vec3&, float, int32_t, float, int32_t, int32_t, int32_t, int32_t, float, IObject*, float,
+                       bool, int32_t) override {}
   void handleObjectCollision(IObject*, IObject*, const Vec3&, const Vec3&, const Vec3&, int32_t, int32_t) override {
     ++objectCollisions;
   }
@@ -110,14 +78,17 @@ class SimpleObjectTest : public ToolFolderTest {
  protected:
   void SetUp() override {
     ToolFolderTest::SetUp();
-    g_componentPools = &m_pools;
+    createArmorPool();
+    g_componentPools = &physicsComponentPools();
     g_game = &m_game;
   }
   void TearDown() override {
     ToolFolderTest::TearDown();
     g_componentPools = nullptr;
     g_game = nullptr;
+    releaseArmorPool();
   }
+  static IArmor* armorOf(IObject* object) { return static_cast<IArmor*>(object->getComponent(CIArmor, IID_IArmor)); }
 
   SimpleObjectImpl* make(const std::string& lines) {
     run("ObjectTemplate.create SimpleObject crate\n" + lines);
@@ -126,7 +97,6 @@ class SimpleObjectTest : public ToolFolderTest {
     return static_cast<SimpleObjectImpl*>(object);
   }
 
-  FakePools m_pools;
   FakeGame m_game;
 };
 
@@ -135,7 +105,7 @@ TEST_F(SimpleObjectTest, DestroyedObjectFadesThenIsRemoved) {
   auto* geometry = new AlphaGeometry();
   object->setComponent(CIGeometry, static_cast<geom::IGeometry*>(geometry));
   geometry->release();
-  object->handleEvent(20, 0);
+  armorOf(object)->setHitPoints(0.0f);
   ASSERT_TRUE(object->isDestroyed());
   object->update(1.0f, 0);  // notes the death only
   EXPECT_EQ(object->getTimeToLive(), 10.0f);
@@ -151,25 +121,26 @@ TEST_F(SimpleObjectTest, DestroyedObjectFadesThenIsRemoved) {
 
 TEST_F(SimpleObjectTest, ResetWhenRemovedRepairsAnArmoredObject) {
   SimpleObjectImpl* object = make("ObjectTemplate.hasArmor 1\nObjectTemplate.resetWhenRemoved 1\n");
-  FakeArmor* armor = m_pools.lastArmor;
-  armor->hitPoints = 0.0f;
-  object->handleEvent(20, 0);
+  IArmor* armor = armorOf(object);
+  armor->setHitPoints(0.0f);
+  ASSERT_TRUE(object->isDestroyed());
   for (int i = 0; i < 12; ++i) object->update(1.0f, 0);
   EXPECT_FALSE(object->isDestroyed());
-  EXPECT_EQ(armor->hitPoints, 10.0f);
+  EXPECT_EQ(armor->getHitPoints(), 10.0f);
   EXPECT_TRUE(m_game.removed.empty());
   object->release();
 }
 
 TEST_F(SimpleObjectTest, ArmorEventsNeedAChangeInProgress) {
-  SimpleObjectImpl* object = make("ObjectTemplate.hasArmor 1\n");
-  m_pools.lastArmor->changing = false;
+  SimpleObjectImpl* object = make("ObjectTemplate.hasArmor 1\nObjectTemplate.criticalDamage 5\n");
   object->handleEvent(20, 0);
   EXPECT_FALSE(object->isDestroyed());
-  m_pools.lastArmor->changing = true;
   object->handleEvent(19, 0);
+  EXPECT_FALSE(object->isCriticallyDamaged());
+  // The armor's own changes are heard.
+  armorOf(object)->setHitPoints(4.0f);
   EXPECT_TRUE(object->isCriticallyDamaged());
-  object->handleEvent(18, 0);
+  armorOf(object)->setHitPoints(8.0f);
   EXPECT_FALSE(object->isCriticallyDamaged());
   object->release();
 }
@@ -203,10 +174,11 @@ TEST_F(SimpleObjectTest, NanContactSpeedIsLoggedAndStillHandled) {
 TEST_F(SimpleObjectTest, TemplateFieldsReachTheArmor) {
   SimpleObjectImpl* object = make("ObjectTemplate.hasArmor 1\nObjectTemplate.maxHitPoints 40\n"
                                   "ObjectTemplate.hitPoints 30\nObjectTemplate.explosionMaterial 7\n");
-  ASSERT_NE(m_pools.lastArmor, nullptr);
-  EXPECT_EQ(m_pools.lastArmor->settings.maxHitPoints, 40.0f);
-  EXPECT_EQ(m_pools.lastArmor->settings.hitPoints, 30.0f);
-  EXPECT_EQ(m_pools.lastArmor->settings.explosionMaterial, 7);
+  IArmor* armor = armorOf(object);
+  ASSERT_NE(armor, nullptr);
+  EXPECT_EQ(armor->getMaxHitPoints(), 40.0f);
+  EXPECT_EQ(armor->getHitPoints(), 30.0f);
+  EXPECT_EQ(armor->getExplosionMaterial(), 7);
   EXPECT_TRUE(object->getFlags() & OFHasUpdate);
   object->release();
 }
@@ -232,105 +204,53 @@ TEST_F(SimpleObjectTest, ObjectsOutliveTheirDeletedTemplate) {
 namespace orka::tes2::tool::test {
 namespace {
 
-// Physics nodes and responses that record what the template gives them.
-class RecordingNode final : public RefCounted<IPhysicsNodeSetup, IPhysicsNode> {
- public:
-  IBase* queryInterface(InterfaceId iid) override {
-    if (iid == CIPhysicsNode) return static_cast<IPhysicsNode*>(this);
-    return iid == IID_IBase ? static_cast<IPhysicsNodeSetup*>(this) : nullptr;
-  }
-  void setOwner(IObject*) override {}
-  void setDrag(float value) override { calls.push_back("drag " + std::to_string(value)); }
-  void setDragOffset(const Vec3&) override { calls.push_back("dragOffset"); }
-  void setMass(float value) override { calls.push_back("mass " + std::to_string(value)); }
-  void setCenterOfMassOffset(const Vec3&) override { calls.push_back("centerOfMassOffset"); }
-  void setInertiaModifier(const Vec3&) override { calls.push_back("inertiaModifier"); }
-  void setParentNode(IPhysicsNode*) override {}
-  Vec3 getVelocity() override { return {}; }
-  void setVelocity(const Vec3&) override {}
-  void setAngularVelocity(const Vec3&) override {}
-  PhysicsNodeKind kind = PhysicsNodeKind::Static;
-  std::vector<std::string> calls;
-};
-
-class RecordingResponse final : public RefCounted<IResponseSetup, IResponsePhysics> {
- public:
-  IBase* queryInterface(InterfaceId iid) override {
-    if (iid == CIResponse) return static_cast<IResponsePhysics*>(this);
-    return iid == IID_IBase ? static_cast<IResponseSetup*>(this) : nullptr;
-  }
-  void setOwner(IObject*) override {}
-  void setGrip(uint8_t value) override { grip = value; }
-  void setCollisionGroups(uint32_t value) override { groups = value; }
-  bool invalidateCollisionData() override { return true; }
-  void setDirtyNextToCheck() override {}
-  ResponseKind kind = ResponseKind::Static;
-  uint8_t grip = 0;
-  uint32_t groups = 0;
-};
-
-class RecordingPools final : public IComponentPools {
- public:
-  IPhysicsNodeSetup* createPhysicsNode(PhysicsNodeKind kind) override {
-    node = new RecordingNode();
-    node->kind = kind;
-    return node;
-  }
-  IResponseSetup* createResponse(ResponseKind kind) override {
-    response = new RecordingResponse();
-    response->kind = kind;
-    return response;
-  }
-  IArmor* createArmor(const ArmorEffectMap&) override { return nullptr; }
-  bool addNode(IBase* added) override {
-    nodes.push_back(added);
-    return hasManager;
-  }
-  // Static nodes were never added; the manager ignores them.
-  void removeNode(IBase* removed) override {
-    auto it = std::find(nodes.begin(), nodes.end(), removed);
-    if (it != nodes.end()) nodes.erase(it);
-  }
-
-  RecordingNode* node = nullptr;
-  RecordingResponse* response = nullptr;
-  std::vector<IBase*> nodes;
-  bool hasManager = true;
-};
-
 TEST_F(SimpleObjectTest, PhysicsKindsFollowThePhysicsSwitches) {
-  RecordingPools pools;
-  g_componentPools = &pools;
+  auto* nodes = new PhysicsNodeManager();
+  g_physicsNodeManager = nodes;
+  auto nodeOf = [](IObject* object) {
+    return static_cast<IPhysicsNode*>(object->getComponent(CIPhysicsNode, IID_IPhysicsNode));
+  };
+  auto responseOf = [](IObject* object) {
+    return static_cast<IResponsePhysics*>(object->getComponent(CIResponse, IID_IResponsePhysics));
+  };
   SimpleObjectImpl* point = make("ObjectTemplate.hasMobilePhysics 1\nObjectTemplate.hasPointPhysics 1\n"
-                                 "ObjectTemplate.mass 2\nObjectTemplate.grip 4\nObjectTemplate.addToCollisionGroup 2\n");
-  EXPECT_EQ(pools.node->kind, PhysicsNodeKind::Point);
-  EXPECT_EQ(pools.node->calls, (std::vector<std::string>{"drag 0.000000", "dragOffset", "mass 2.000000",
-                                                         "inertiaModifier"}));
+                                 "ObjectTemplate.mass 2\nObjectTemplate.drag 0.5\n");
+  ASSERT_NE(nodeOf(point), nullptr);
+  EXPECT_TRUE(nodeOf(point)->isPointNode());
+  EXPECT_EQ(nodeOf(point)->getMass(), 2.0f);
+  EXPECT_EQ(nodeOf(point)->getDrag(), 0.5f);
   EXPECT_TRUE(point->getFlags() & OFMobile);
-  EXPECT_EQ(pools.nodes.size(), 1u);
-  EXPECT_EQ(pools.response->kind, ResponseKind::Point);
-  EXPECT_EQ(pools.response->grip, 4);
-  EXPECT_EQ(pools.response->groups, 2u);
+  EXPECT_EQ(nodes->count(), 1);
   point->release();
-  EXPECT_TRUE(pools.nodes.empty());  // the teardown unregisters the node
+  EXPECT_EQ(nodes->count(), 0);  // the teardown unregisters the node
 
   run("ObjectTemplate.delete crate\n");
-  SimpleObjectImpl* pointOnly = make("ObjectTemplate.hasPointPhysics 1\n");
-  EXPECT_EQ(pools.node->kind, PhysicsNodeKind::Static);
-  EXPECT_EQ(pools.response->kind, ResponseKind::Point);
-  EXPECT_FALSE(pointOnly->getFlags() & OFMobile);
-  pointOnly->release();
+  SimpleObjectImpl* still = make("ObjectTemplate.hasPointPhysics 1\nObjectTemplate.grip 4\n"
+                                 "ObjectTemplate.addToCollisionGroup 2\n");
+  EXPECT_FALSE(nodeOf(still)->isMobile());
+  EXPECT_FALSE(still->getFlags() & OFMobile);
+  EXPECT_EQ(nodes->count(), 0);
+  still->release();
 
   run("ObjectTemplate.delete crate\n");
-  pools.hasManager = false;
+  SimpleObjectImpl* mobile = make("ObjectTemplate.hasMobilePhysics 1\nObjectTemplate.grip 4\n"
+                                  "ObjectTemplate.addToCollisionGroup 2\nObjectTemplate.centerOfMassOffset 0/1/0\n");
+  ASSERT_NE(responseOf(mobile), nullptr);
+  EXPECT_EQ(responseOf(mobile)->getClassId(), CLSID_ResponsePhysics);
+  EXPECT_EQ(responseOf(mobile)->getGrip(), 4);
+  EXPECT_EQ(responseOf(mobile)->getCollisionFlags(), 2u);
+  EXPECT_EQ(nodeOf(mobile)->getCenterOfMassOffset().y, 1.0f);
+  mobile->release();
+
+  g_physicsNodeManager = nullptr;
+  nodes->release();
+  run("ObjectTemplate.delete crate\n");
   tes2::test::LogCapture log;
-  SimpleObjectImpl* mobile = make("ObjectTemplate.hasMobilePhysics 1\n");
-  EXPECT_EQ(pools.node->calls[3], "centerOfMassOffset");
+  SimpleObjectImpl* unmanaged = make("ObjectTemplate.hasMobilePhysics 1\n");
   std::vector<std::string> logged = log.texts();
   EXPECT_NE(std::find(logged.begin(), logged.end(), "No physicsNodeManager allocated."), logged.end());
   EXPECT_NE(std::find(logged.begin(), logged.end(), "No responsePhysicsManager allocated."), logged.end());
-  mobile->release();
-  g_componentPools = nullptr;
+  unmanaged->release();
 }
 
 }  // namespace

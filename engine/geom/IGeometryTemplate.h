@@ -36,7 +36,7 @@ class IGeometry : public IBase {
   // What the object drawer calls: draw with its draw parameter, and the sort
   // kind (10 at once, 2 far to near after the rest, others near to far).
   // Geometries that draw through a renderer of their own keep these bodies.
-  virtual void draw(IRenderView* /*view*/, IBase* /*parameter*/) {}
+  virtual void drawGeometry(IRenderView* /*view*/, IBase* /*parameter*/) {}
   virtual int32_t getSortKind() { return 0; }
 };
 

@@ -79,7 +79,7 @@ void ObjectDrawer::queue(IObject* object) {
   object->updateGeometryTransform();
   int32_t kind = geometry->getSortKind();
   if (kind == c_drawAtOnce) {
-    geometry->draw(m_view, m_parameter);
+    geometry->drawGeometry(m_view, m_parameter);
     return;
   }
   float d = distance(object->getTransform().row(3), m_view->getCameraMatrix().row(3));
@@ -96,8 +96,8 @@ void ObjectDrawer::queueTree(IObject* object) {
 }
 
 void ObjectDrawer::flush() {
-  for (auto& [d, entry] : m_nearFirst) entry.second->draw(m_view, m_parameter);
-  for (auto& [d, entry] : m_farFirst) entry.second->draw(m_view, m_parameter);
+  for (auto& [d, entry] : m_nearFirst) entry.second->drawGeometry(m_view, m_parameter);
+  for (auto& [d, entry] : m_farFirst) entry.second->drawGeometry(m_view, m_parameter);
   m_nearFirst.clear();
   m_farFirst.clear();
 }

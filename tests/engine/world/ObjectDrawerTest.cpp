@@ -26,7 +26,7 @@ class RecordingGeometry final : public RefCounted<geom::IGeometry, IGeometryPrio
   float getRadius() const override { return 1.0f; }
   void setTransform(const Mat4*) override {}
   void updateBrightness(float, float) override {}
-  void draw(IRenderView* view, IBase* parameter) override {
+  void drawGeometry(IRenderView* view, IBase* parameter) override {
     g_drawn.push_back(m_label);
     lastView = view;
     lastParameter = parameter;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "WorldTestSupport.h"
+#include "engine/geom/NullTerrain.h"
 #include "engine/rend/RenderView.h"
 #include "engine/world/IGame.h"
 #include "engine/world/ObjectDrawer.h"
@@ -25,7 +26,7 @@ class RecordingGeometry final : public RefCounted<geom::IGeometry, IGeometryPrio
   const BoundingBox& getBoundingBox() const override { return m_box; }
   float getRadius() const override { return 1.0f; }
   void setTransform(const Mat4*) override {}
-  void updateBrightness(float, float) override {}
+  void updateBrightness(float value, float elapsed) override { brightness.push_back({value, elapsed}); }
   void drawGeometry(IRenderView* view, IBase* parameter) override {
     g_drawn.push_back(m_label);
     lastView = view;
@@ -37,6 +38,7 @@ class RecordingGeometry final : public RefCounted<geom::IGeometry, IGeometryPrio
   IRenderView* lastView = nullptr;
   IBase* lastParameter = nullptr;
   float priority = 0.0f;
+  std::vector<std::pair<float, float>> brightness;
 
  private:
   std::string m_label;
@@ -167,6 +169,32 @@ TEST_F(ObjectDrawerTest, PausedPreDrawRunsOnTheFirstPausedListOnly) {
   EXPECT_EQ(collision->distances.size(), 3u);
   EXPECT_EQ(other->distances.size(), 2u);
   drawer->release();
+}
+
+class EvenTerrain final : public RefCounted<geom::TerrainDefaults> {
+ public:
+  IBase* queryInterface(InterfaceId iid) override {
+    return (iid == IID_IBase || iid == geom::IID_ITerrain) ? this : nullptr;
+  }
+  float getLightmapIntensity(const Vec3& p) override { return p.z; }
+};
+
+TEST_F(ObjectDrawerTest, DynamicShadowLightsTheRootAndEveryDescendant) {
+  auto* terrain = new EvenTerrain();
+  geom::gTerrain = terrain;
+  IObject* root = at(42, "root", 0, OFCollision | OFDynamicShadow);
+  IObject* child = at(0, "child", 0, OFCollision | OFDynamicShadow);  // parented: not sampled itself
+  root->addChild(child);
+  child->setRelativePosition({0, 0, 10});
+  world.manager()->updateGrid();
+  IObjectDrawer* drawer = makeDrawer();
+  drawer->draw(0.25f);
+  using Sample = std::vector<std::pair<float, float>>;
+  EXPECT_EQ(geometries[0]->brightness, (Sample{{42.0f, 0.25f}}));
+  EXPECT_EQ(geometries[1]->brightness, (Sample{{42.0f, 0.25f}}));
+  drawer->release();
+  geom::gTerrain = nullptr;
+  terrain->release();
 }
 
 TEST_F(ObjectDrawerTest, PriorityGrowsAsTheCameraComesCloser) {

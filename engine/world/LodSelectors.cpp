@@ -167,11 +167,9 @@ void DistCompareLodSelector::init(ILodSelectorTemplate* source) {
 ClassId DistCompareLodSelector2::getClassId() { return CLSID_DistCompareLodSelector2; }
 
 int32_t DistCompareLodSelector2::select(IObject* node) {
-  if (!node) return 0;
-  float v = squaredLodDistance(node, false);
-  if (!lodDistanceEnabled) return 0;
+  if (!node || !lodDistanceEnabled) return 0;
   if (m_destroyed && m_hasDestroyedLod) return static_cast<int32_t>(m_thresholds.size()) + 1;
-  return countBelow(m_thresholds, v);
+  return countBelow(m_thresholds, squaredLodDistance(node, false));
 }
 
 void DistCompareLodSelector2::init(ILodSelectorTemplate* source) {

@@ -1,6 +1,7 @@
 #pragma once
 // Geometry templates (one per kind of object, shared) and the per-object
 // geometry instances made from them, with the small facets templates answer.
+#include <cstdint>
 #include <string>
 
 #include "engine/core/BoundingBox.h"
@@ -8,6 +9,7 @@
 #include "engine/core/Vec.h"
 
 namespace orka::tes2 {
+class IRenderView;
 class Mat4;
 }
 
@@ -31,6 +33,11 @@ class IGeometry : public IBase {
   // Lighting toward target; elapsed -1.0 takes it at once, otherwise in
   // proportion to elapsed over the terrain's fade time.
   virtual void updateBrightness(float target, float elapsed) = 0;
+  // What the object drawer calls: draw with its draw parameter, and the sort
+  // kind (10 at once, 2 far to near after the rest, others near to far).
+  // Geometries that draw through a renderer of their own keep these bodies.
+  virtual void drawGeometry(IRenderView* /*view*/, IBase* /*parameter*/) {}
+  virtual int32_t getSortKind() { return 0; }
 };
 
 class IGeometryTemplate : public IBase {

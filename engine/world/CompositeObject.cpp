@@ -189,7 +189,8 @@ float CompositeObjectImpl::getRadius() {
   if (m_flags & OFDisabled) return 0.0f;
   if (!(m_flags & OFRadiusDirty)) return m_radius;
   float radius = m_geometry ? getGeometry()->getRadius() : 0.0f;
-  for (IObject* child = m_firstChild; child; child = child->getNextSibling()) {
+  // Through getFirstChild, so a LOD object counts only the level it shows.
+  for (IObject* child = getFirstChild(); child; child = child->getNextSibling()) {
     float reach = std::sqrt(child->getRelativePosition().lengthSquared()) + child->getRadius();
     if (reach > radius) radius = reach;
   }

@@ -19,8 +19,12 @@ class IGameServer : public IBase {
                                      const Vec3& position, int32_t d, int32_t e, int32_t f) = 0;
 };
 
+constexpr int32_t GSPaused = 4;
+
 class IGame : public IBase {
  public:
+  // GSPaused while the game is paused; the drawer then holds the pre-draw pass.
+  virtual int32_t getGameStatus() { return 0; }
   // The folder prefix of files the editor saves.
   virtual std::string getSavePath() = 0;
   virtual bool isAiLevel() = 0;

@@ -3,6 +3,7 @@
 #include "engine/world/BinTreeCuller.h"
 #include "engine/world/EntryAndSpawnPoints.h"
 #include "engine/world/IObjectManager.h"
+#include "engine/world/ObjectDrawer.h"
 #include "engine/world/ObjectManager.h"
 #include "engine/world/QuadTreeCuller.h"
 #include "engine/world/WorldModule.h"
@@ -45,6 +46,9 @@ void WorldObjectModule::getClassList(std::vector<ClassEntry>& list) {
   list.push_back({CLSID_BinTreeCuller, "orka.tes2.world.Culler.BinTreeCuller", &createObject<BinTreeCuller>});
   list.push_back({CLSID_SpawnPointManager, "orka.tes2.world.SpawnPointManager.Standard",
                   &createObject<SpawnPointManager>});
+  list.push_back({CLSID_ObjectDrawer, "orka.tes2.world.ObjectDrawer.Standard", &createObject<ObjectDrawer>});
+  list.push_back({CLSID_ObjectPriorityCalculator, "orka.tes2.world.ObjectPriorityCalculator.Standard",
+                  &createObject<ObjectPriorityCalculator>});
 }
 
 bool WorldObjectModule::init() {

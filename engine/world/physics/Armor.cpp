@@ -10,6 +10,7 @@
 #include "engine/world/IObject.h"
 #include "engine/world/IObjectTemplate.h"
 #include "engine/world/IPlayer.h"
+#include "engine/world/LodSelectorTemplates.h"
 #include "engine/world/WorldFunctions.h"
 #include "engine/world/physics/ArmorServices.h"
 
@@ -115,9 +116,9 @@ void Armor::switchDestroyedLevel(bool destroyed) {
                                                           CLSID_PlayerControlObjectTemplate);
   auto* lod = lodObject ? static_cast<ILodObject*>(lodObject->queryInterface(IID_ILodObject)) : nullptr;
   ILodSelector* selector = lod ? lod->getLodSelector() : nullptr;
-  if (!selector || selector->getClassId() != CLSID_DestroyedLevelLodSelector) return;
-  if (auto* level = static_cast<IDestroyedLevelSwitch*>(selector->queryInterface(IID_IDestroyedLevelSwitch)))
-    level->setDestroyed(destroyed);
+  // Only the distance-compare selector keeps a destroyed level.
+  if (!selector || selector->getClassId() != CLSID_DistCompareLodSelector2) return;
+  selector->setDestroyed(destroyed);
 }
 
 void Armor::setContactMaterial(int32_t material) {

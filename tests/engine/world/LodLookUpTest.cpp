@@ -13,6 +13,14 @@ class DistSelector final : public RefCounted<ILodSelector> {
     return (iid == IID_IBase || iid == IID_ILodSelector) ? this : nullptr;
   }
   ClassId getClassId() override { return CLSID_DistCompareLodSelector; }
+  int32_t selectFor(IBase*) override { return 0; }
+  void setComparisonValue(float) override {}
+  float getComparisonValue() override { return 0.0f; }
+  int32_t select(IObject*) override { return 0; }
+  void parsePath(ILodSelectorTemplate*) override {}
+  void init(ILodSelectorTemplate*) override {}
+  void setDestroyed(bool) override {}
+  bool isDestroyed() override { return false; }
 };
 
 // A LOD object whose chosen level is always the last; forced, the first.
@@ -31,6 +39,8 @@ class FakeLod final : public PlayerObject, public ILodObject {
   }
   ILodSelector* getLodSelector() override { return &selector; }
   const std::vector<IObject*>& getLodChildren() override { return levels; }
+  void initFromTemplate(IObjectTemplate*) override {}
+  bool setLodSelector(const std::string&) override { return false; }
 
   std::vector<IObject*> levels;
   DistSelector selector;

@@ -141,19 +141,27 @@ void QuadBatch::addQuad(Picture* p, const glyx::QuadRecord& record, float uMin, 
   vertexCount += 6;
 }
 
-void QuadBatch::drawClipped(const glyx::QuadRecord& record, float uMin, float vMin, float uMax, float vMax) {
+int clipQuad(const glyx::QuadRecord& record, float uMin, float vMin, float uMax, float vMax,
+             BatchVertex out[c_maxClippedPoints]) {
+  if (!record.clip) return 0;
   const glyx::Corner* c = record.corners;
   const float us[4] = {uMin, uMax, uMax, uMin}, vs[4] = {vMin, vMin, vMax, vMax};
-  ClipPoint a[12], b[12];
+  ClipPoint a[c_maxClippedPoints + 1], b[c_maxClippedPoints + 1];
   for (int i = 0; i < 4; ++i) a[i] = {c[i].x, c[i].y, c[i].z, c[i].red, c[i].green, c[i].blue, c[i].alpha, us[i], vs[i]};
   const glyx::Area& clip = *record.clip;
   int n = clipEdge(a, 4, b, false, clip.x, true);
   n = clipEdge(b, n, a, true, clip.y, true);
   n = clipEdge(a, n, b, false, clip.x + clip.width, false);
   n = clipEdge(b, n, a, true, clip.y + clip.height, false);
+  if (n < 3) return 0;
+  for (int i = 0; i < n; ++i) out[i] = packPoint(a[i]);
+  return n;
+}
+
+void QuadBatch::drawClipped(const glyx::QuadRecord& record, float uMin, float vMin, float uMax, float vMax) {
+  BatchVertex fan[c_maxClippedPoints];
+  const int n = clipQuad(record, uMin, vMin, uMax, vMax, fan);
   if (n < 3) return;
-  BatchVertex fan[12];
-  for (int i = 0; i < n; ++i) fan[i] = packPoint(a[i]);
   applyState();
   if (gRenderer) gRenderer->drawPrimitiveUP(6, static_cast<uint32_t>(n - 2), c_batchVertexFormat, fan);
 }

@@ -29,6 +29,13 @@ uint32_t deviceCompareFunction(int32_t guiFunction);
 // Channels are clamped to 0..1 (NaN counts as 0), then truncated.
 uint32_t packColour(float red, float green, float blue, float alpha);
 
+// A quad clipped against its record's clip area (edges count as inside),
+// left, top, right, bottom in turn: the polygon's points, or 0 when fewer
+// than 3 remain.
+constexpr int c_maxClippedPoints = 8;
+int clipQuad(const glyx::QuadRecord& record, float uMin, float vMin, float uMax, float vMax,
+             BatchVertex out[c_maxClippedPoints]);
+
 class QuadBatch {
  public:
   static constexpr int c_quadCapacity = 4096;

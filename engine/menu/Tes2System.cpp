@@ -296,17 +296,17 @@ bool Tes2System::preUpdate(float timeStep) {
       const bool pressed = (state.inputMask >> row.input & 1u) != 0 && state.values[row.input] > 0.5f;
       if (pressed && t == 0) {
         t = 1;
-        buttonPress(row.button, s + 1, 1);
+        raiseButtonPress(row.button, s + 1, 1);
       } else if (pressed && row.repeats) {
         const float old = t;
         t += repeatRate * timeStep;
         const float whole = std::trunc(t);
         if (whole > repeatStart && whole != std::trunc(old)) {
-          buttonPress(row.button, s + 1, truncated(t - (repeatStart - 1)));
+          raiseButtonPress(row.button, s + 1, truncated(t - (repeatStart - 1)));
         }
       } else if (!pressed && t != 0) {
         t = 0;
-        buttonRelease(row.button, s + 1);
+        raiseButtonRelease(row.button, s + 1);
       }
     }
   }

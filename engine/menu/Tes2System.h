@@ -88,6 +88,13 @@ class Tes2System : public glyx::System {
   bool lazyPictureLoading = false;
   int32_t pictureGroup = 0;
 
+ protected:
+  // Where the input translation's presses and releases go: the input queue.
+  virtual void raiseButtonPress(int button, int inputIndex, int repeatCount) {
+    buttonPress(button, inputIndex, repeatCount);
+  }
+  virtual void raiseButtonRelease(int button, int inputIndex) { buttonRelease(button, inputIndex); }
+
  private:
   FontHandle* fontOf(glyx::FontHandle font);
 

@@ -96,7 +96,10 @@ class LineMatcher {
 
 void createBlock() {
   if (g_block || !gRenderer) return;
+  // Blocks are made inside a cluster.
+  gRenderer->beginBlockCluster("DisplayFont", 0, 0, "");
   g_block = gRenderer->createVertexBlock(BUDynamic, c_screenVertexFormat, c_blockVertices);
+  gRenderer->endBlockCluster();
 }
 
 }  // namespace

@@ -69,7 +69,7 @@ float decimal(std::string_view token) {
 
 }  // namespace
 
-TextFont* parseTextFont(const std::string& name, const uint8_t* bytes, size_t size) {
+TextFont* parseTextFont(const std::string& name, const uint8_t* bytes, size_t size, PictureMaker makePicture) {
   TokenReader in(bytes, size);
   auto* font = new TextFont(name, nullptr);
   std::string_view token, skipped;
@@ -80,7 +80,7 @@ TextFont* parseTextFont(const std::string& name, const uint8_t* bytes, size_t si
     } else if (token == "Texture") {
       if (!in.next(skipped) || !in.next(token)) break;
       delete font->picture;
-      font->picture = createPicture(std::string(token), "", false);
+      font->picture = makePicture ? makePicture(std::string(token)) : createPicture(std::string(token), "", false);
       if (Picture* p = font->picture) {
         font->uPerPixel = p->imageWidth ? p->usedU / static_cast<float>(p->imageWidth) : 0;
         font->vPerPixel = p->imageHeight ? p->usedV / static_cast<float>(p->imageHeight) : 0;

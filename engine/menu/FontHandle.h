@@ -70,8 +70,10 @@ class DifFont final : public FontHandle {
 // "Font/<language>/" first, then "Font/". None when missing or unreadable.
 FontHandle* loadFontFile(const std::string& name);
 
-// Parses a ".font" file; the texture is looked up by the name the file gives.
-// None for a "Version" other than 1 or a glyph line before a loaded texture.
-TextFont* parseTextFont(const std::string& name, const uint8_t* bytes, size_t size);
+// Parses a ".font" file; the texture is looked up by the name the file gives
+// (through `makePicture`, none: a picture loaded at once). None for a
+// "Version" other than 1 or a glyph line before a loaded texture.
+using PictureMaker = Picture* (*)(const std::string& name);
+TextFont* parseTextFont(const std::string& name, const uint8_t* bytes, size_t size, PictureMaker makePicture = nullptr);
 
 }  // namespace orka::tes2::menu

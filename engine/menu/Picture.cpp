@@ -48,7 +48,15 @@ ITextureDescription* describeImage(const std::string& path) {
 
 }  // namespace
 
-Picture::~Picture() { releaseTexture(); }
+Picture::~Picture() {
+  // Quads still waiting for this picture cannot be drawn without it.
+  QuadBatch& batch = quadBatch();
+  if (batch.picture == this) {
+    batch.picture = nullptr;
+    batch.vertexCount = 0;
+  }
+  releaseTexture();
+}
 
 void Picture::releaseTexture() {
   if (texture) texture->release();

@@ -156,6 +156,19 @@ TEST_F(QuadBatchTest, LazyPicturesLoadWhenFirstDrawn) {
   delete late;
 }
 
+TEST_F(QuadBatchTest, ADestroyedPictureTakesItsWaitingQuadsWithIt) {
+  textures->add("gone.tga", 16, 16, 16, 16);
+  Picture* gone = menu::createPicture("gone.tga", "", false);
+  ASSERT_NE(gone, nullptr);
+  glyx::QuadRecord q = quadAt(0, 0, 10, 10);
+  menu::drawPicture(gone, q);
+  delete gone;
+  EXPECT_EQ(quadBatch().picture, nullptr);
+  const size_t mark = control->calls.size();
+  quadBatch().flush();
+  EXPECT_TRUE(calls(mark, "DrawPrimitiveUP").empty());
+}
+
 TEST_F(QuadBatchTest, ColoursPackClampedToTheirRange) {
   struct Case {
     float r, g, b, a;

@@ -619,6 +619,24 @@ void shadowBitsSeeds() {
   put("terrain_shadow_bits", "cut-short", bytes);
 }
 
+// GUI fonts: nothing in the system writes them, so the seeds are small texts
+// of each format with the cases their readers branch on.
+void fontSeeds() {
+  put("font_file", "glyphs",
+      bytesOf("# GUI font\nVersion = 1\nTexture = font.tga\nCharacterHeight = 16\n0x41 10 20 8 rest\n"
+              "0x20 0 0 4\n0x141 1 1 1\n"));
+  put("font_file", "late-height", bytesOf("Texture = font.tga\n0x61 1 2 3\nCharacterHeight = 9\nVersion = 2\n"));
+  put("dif_file", "all-sections",
+      bytesOf("header 2\nTitle Font\n7 8 20\nglyphs 2\n65 1 7 2 5 0 0 7 1\n32 0 4 0 0 0 0 0 0\n"
+              "kerning 2\n65 86 -1.5\n65 86 3\n"));
+  put("dif_file", "version-1", bytesOf("header 1\nOld\n7 12\nglyphs 1\n66 0.5 6.5 1 -3 10 10 17 22\n"));
+  put("display_font", "alpha-test",
+      bytesOf("Texture = fxfont.tga\nTextureWidth = 256\nTextureHeight = 128\nBetweenWidth = 1\n"
+              "SpaceWidth = 5\nHeight = 12\nAlphaTest = 1\nAlphaBlend = 0\nglyphs\na 10 20 17\nb 20 20 25\n"));
+  put("display_font", "blend", bytesOf("Texture = t\nTextureWidth = 64\nTextureHeight = 64\nBetweenWidth = 0\n"
+                                       "SpaceWidth = 3\nHeight = 8\nAlphaTest = 0\nAlphaBlend = 1\n\nx 0 0 3\n"));
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: make_fuzz_seeds OUTDIR\n");
@@ -641,5 +659,6 @@ int main(int argc, char** argv) {
   remoteConsoleSeeds();
   gameEventSeeds();
   shadowBitsSeeds();
+  fontSeeds();
   return 0;
 }

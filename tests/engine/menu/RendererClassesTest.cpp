@@ -1,0 +1,238 @@
+// The renderer-bound GUI classes, on the recording System of the GUI tests
+// (and on the engine's GUI system where a class needs it).
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/RefCounted.h"
+
+#include "engine/menu/RendererClasses.h"
+#include "engine/menu/Tes2System.h"
+#include "glyx/NumberData.h"
+#include "glyx/StandardEffects.h"
+#include "tests/glyx/support/RecordingSystem.h"
+
+namespace orka::glyx {
+namespace {
+
+using testing::RecordingSystem;
+
+FloatData* number(float value) {
+  auto* data = new FloatData();
+  data->value = value;
+  return data;
+}
+
+QuadRecord square() {
+  QuadRecord q;
+  for (Corner& c : q.corners) c.red = 0.2f, c.green = 0.3f, c.blue = 0.4f, c.alpha = 0.9f;
+  return q;
+}
+
+TEST(RendererClassesTest, ClassesRegisterUnderTheGuiPrefix) {
+  for (const char* name : {"VariableColorEffect", "HideDisableEffect", "VariablePictureNode", "CullVariableNode",
+                           "ScaleNode", "NodeListNode", "LocaleStringData"}) {
+    ClassInfo* info = findClass((std::string("orka::glyx::") + name).c_str());
+    ASSERT_NE(info, nullptr) << name;
+    RuntimeObject* made = info->createInstance();
+    ASSERT_NE(made, nullptr) << name;
+    made->deleteObject();
+  }
+  ClassInfo* gui = findClass("orka::tes2::menu::Tes2System");
+  ASSERT_NE(gui, nullptr);
+  EXPECT_EQ(gui->getParent(), &System::staticClassInfo());
+  RuntimeObject* made = gui->createInstance();
+  EXPECT_EQ(static_cast<System*>(made)->getArea().width, 0);
+  made->deleteObject();
+}
+
+TEST(RendererClassesTest, VariableColorReplacesWhatInnerEffectsSet) {
+  RecordingSystem system;
+  VariableColorEffect variable;
+  variable.alpha = number(0.5f);
+  ColorEffect red(1, 0, 0, 1);
+  PaintState outer;
+  outer.effect = &variable;
+  PaintState inner;
+  inner.outer = &outer;
+  inner.effect = &red;
+  QuadRecord q = square();
+  EXPECT_TRUE(passPicture(&inner, system, nullptr, q));
+  ASSERT_EQ(system.pictures.size(), 1u);
+  for (const Corner& c : system.pictures[0].quad.corners) {
+    EXPECT_EQ(c.red, 1);
+    EXPECT_EQ(c.green, 1);
+    EXPECT_EQ(c.blue, 1);
+    EXPECT_EQ(c.alpha, 0.5f);
+  }
+  EXPECT_TRUE(passText(&inner, system, 'x', nullptr, 0, q));
+  ASSERT_EQ(system.glyphs.size(), 1u);
+  EXPECT_EQ(system.glyphs[0].quad.corners[2].alpha, 0.5f);
+  delete variable.alpha;
+}
+
+TEST(RendererClassesTest, HideDisableSwallowsAtLevelZeroOnly) {
+  RecordingSystem system;
+  HideDisableEffect hide;
+  for (float level : {0.0f, 0.001f, 1.0f}) {
+    PaintState link;
+    link.effect = &hide;
+    link.effectLevel = level;
+    QuadRecord q = square();
+    system.pictures.clear();
+    EXPECT_TRUE(passPicture(&link, system, nullptr, q));
+    EXPECT_EQ(system.pictures.size(), level == 0 ? 0u : 1u) << level;
+  }
+}
+
+TEST(RendererClassesTest, VariablePictureNamesComeFromThreeData) {
+  RecordingSystem system;
+  VariablePictureNode node;
+  StringData stem("Menu/flag", nullptr), extension(".tga", nullptr);
+  FloatData* middle = number(3);
+  node.firstPart = &stem;
+  node.middlePart = middle;
+  node.lastPart = &extension;
+  NodeState state;
+  Area area{0, 0, 10, 10, 0};
+  EXPECT_TRUE(node.update(system, state, area, 0.1f));
+  char three[32];
+  middle->getText(system, three, sizeof three);
+  ASSERT_NE(node.picture, nullptr);
+  EXPECT_STREQ(system.getPictureName(node.picture), (std::string("Menu/flag") + three + ".tga").c_str());
+  node.firstPart = node.middlePart = node.lastPart = nullptr;
+  node.update(system, state, area, 0.1f);
+  EXPECT_EQ(node.picture, nullptr);
+  delete middle;
+}
+
+
+TEST(RendererClassesTest, CullVariablePaintsItsChainOnlyWhenEqual) {
+  RecordingSystem system;
+  FloatData* two = number(2);
+  FloatData* twoPointZero = number(2.0f);
+  FloatData* three = number(3);
+  struct Case {
+    Data* variable;
+    Data* data;
+    size_t painted;
+  } cases[] = {{two, twoPointZero, 1}, {two, three, 0}, {two, nullptr, 1}};
+  for (const Case& c : cases) {
+    CullVariableNode cull;
+    PictureNode* after = new PictureNode();
+    cull.setLink(0, after);
+    cull.variable = c.variable;
+    cull.data = c.data;
+    NodeState state;
+    Area area{0, 0, 10, 10, 0};
+    PaintState paint;
+    system.pictures.clear();
+    cull.paintChain(system, state, area, nullptr, paint);
+    EXPECT_EQ(system.pictures.size(), c.painted);
+    delete after;
+  }
+  delete two;
+  delete twoPointZero;
+  delete three;
+}
+
+TEST(RendererClassesTest, ScaleHalvesTheWidthOfItsChainsArea) {
+  RecordingSystem system;
+  ScaleNode scale;
+  FloatData* half = number(0.5f);
+  scale.widthScale = half;
+  PictureNode* after = new PictureNode();
+  scale.setLink(0, after);
+  NodeState state;
+  Area area{10, 20, 100, 40, 3};
+  PaintState paint;
+  scale.paintChain(system, state, area, nullptr, paint);
+  ASSERT_EQ(system.pictures.size(), 1u);
+  const QuadRecord& q = system.pictures[0].quad;
+  EXPECT_EQ(q.corners[0].x, 10);
+  EXPECT_EQ(q.corners[1].x, 60);
+  EXPECT_EQ(q.corners[2].y, 60);
+  EXPECT_EQ(q.corners[0].z, 0);
+  delete after;
+  delete half;
+}
+
+class FocusCountingNode : public PictureNode {
+ public:
+  bool onGainFocus(System&, Area&, NodeState&) override {
+    ++focusGained;
+    return true;
+  }
+  int focusGained = 0;
+};
+
+TEST(RendererClassesTest, NodeListsStackTheirItemsAndMoveTheCurrentOne) {
+  RecordingSystem system;
+  NodeListNode list;
+  FocusCountingNode* items[3];
+  for (auto*& item : items) {
+    item = new FocusCountingNode();
+    ASSERT_TRUE(list.nodeList.append(system, item));
+  }
+  FloatData* index = number(-5);
+  list.index = index;
+  NodeState state;
+  Area area{0, 100, 50, 99, 0};
+  PaintState paint;
+  list.paint(system, state, area, nullptr, paint);
+  ASSERT_EQ(system.pictures.size(), 3u);
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(system.pictures[k].quad.corners[0].y, 100 + 15 * k);
+    EXPECT_EQ(system.pictures[k].quad.corners[2].y, 115 + 15 * k);
+  }
+
+  list.nodeList.setCurrent(list.nodeList.last());
+  EXPECT_FALSE(list.onButtonPress(system, area, state, Downwards, 1, 1));
+  EXPECT_EQ(list.nodeList.current(), list.nodeList.last());
+  EXPECT_EQ(index->value, 2);
+  EXPECT_FALSE(list.onButtonPress(system, area, state, Upwards, 1, 1));
+  EXPECT_EQ(list.nodeList.current(), list.nodeList.positionAt(1));
+  EXPECT_EQ(items[1]->focusGained, 1);
+  EXPECT_EQ(index->value, 1);
+  EXPECT_TRUE(list.update(system, state, area, 0.1f));
+  list.nodeList.releaseAll(system);
+  delete index;
+}
+
+class TextSource final : public tes2::RefCounted<tes2::menu::ITextSource> {
+ public:
+  tes2::IBase* queryInterface(tes2::InterfaceId) override { return nullptr; }
+  std::u16string getText(int32_t index) override { return index == 3 ? u"drei" : u""; }
+};
+
+TEST(RendererClassesTest, LocaleStringsRoundTheirNumberAndFetchTheText) {
+  tes2::menu::Tes2System system(800, 600);
+  LocaleStringData data;
+  struct Case {
+    float value;
+    int32_t stored;
+  } cases[] = {{2.6f, 3}, {-0.7f, 0}, {1e20f, INT32_MAX}, {NAN, 0}};
+  for (const Case& c : cases) {
+    data.setFloat(system, c.value);
+    EXPECT_EQ(data.number, c.stored) << c.value;
+  }
+  data.setString(system, "7");
+  EXPECT_EQ(data.getFloat(system), 7);
+  data.setString(system, nullptr);
+  EXPECT_EQ(data.number, 0);
+
+  data.setFloat(system, 3);
+  EXPECT_EQ(data.getChar(system, 0), 0);  // no text source: empty
+  auto* source = new TextSource();
+  system.setTextSource(source);
+  source->release();
+  EXPECT_EQ(data.getChar(system, 0), 0);  // fetched once already
+  data.refresh();
+  EXPECT_EQ(data.getChar(system, 0), 'd');
+  EXPECT_EQ(data.getChar(system, 3), 'i');
+  EXPECT_EQ(data.getChar(system, 4), 0);
+  EXPECT_EQ(data.getChar(system, -1), 0);
+}
+
+}  // namespace
+}  // namespace orka::glyx

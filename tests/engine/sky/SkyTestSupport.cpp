@@ -44,7 +44,9 @@ std::string SkyTest::run(const std::string& lines) {
   io::OldConsole* console = io::getMainConsole();
   io::setCurrentConsole(console);
   std::string output;
-  console->executeText(lines, output, false, false, false, false, true);
+  // The last line runs only once it is ended.
+  const std::string text = !lines.empty() && lines.back() != '\n' ? lines + "\n" : lines;
+  console->executeText(text, output, false, false, false, false, true);
   return output;
 }
 

@@ -5,7 +5,9 @@
 #include "engine/rend/RenderStateCache.h"
 #include "engine/rend/RenderView.h"
 #include "engine/sky/Sky.h"
+#include "engine/world/WorldObject.h"
 #include "tests/engine/geom/mesh/MeshTestSupport.h"
+#include "tests/engine/world/WorldTestSupport.h"
 
 namespace orka::tes2::sky {
 namespace {
@@ -68,6 +70,20 @@ TEST_F(SkyDrawTest, BoxThenEveryCloudWithTheStatesRestored) {
   sky().close();
   EXPECT_EQ(sky().getSkyBox(), nullptr);
   EXPECT_EQ(drawsOfOneFrame(), 0u);
+}
+
+TEST_F(SkyDrawTest, TheSunKeepsItsDistanceAlongTheLightDirection) {
+  world::test::WorldEnvironment world;
+  auto* sun = new world::PlayerObject();
+  sun->setName("sun");
+  geom::g_geometryTemplateManager->addTemplate(mesh, "SkyBox");
+  sky().initSky();
+  sky().setSun("sun");
+  sky().sunLightDirection = {0.0f, 0.5f, 0.5f};
+  drawsOfOneFrame();
+  EXPECT_EQ(sun->getPosition(), Vec3(10.0f, 20.0f + 2048.0f, 30.0f + 2048.0f));
+  sky().close();  // before the world goes
+  EXPECT_TRUE(sun->isStopped());
 }
 
 }  // namespace

@@ -35,31 +35,28 @@ void makeVertexStorage(WPart* owner, VertexFormat format, uint32_t vertices) {
   gRenderer->endBlockCluster();
 }
 
-// Kind 0: one point a particle; the offset is free in all three axes.
+// The offset of either kind: x and z in (-random, random], y too or, upward
+// only, in (0, random]; drawn x, y, z. Random 0 leaves it as it is.
+void drawDirectionOffset(WeatherParticle& p, bool upward) {
+  const float r = p.owner->random;
+  if (r == 0.0f) return;
+  const float x = weatherDirection() * r;
+  const float y = (upward ? weatherUnit() : weatherDirection()) * r;
+  const float z = weatherDirection() * r;
+  p.directionOffset = {x, y, z};
+}
+
+// Kind 0: one point a particle.
 class PointParticle final : public WeatherParticle {
  public:
-  void reset() override {
-    const float r = owner->random;
-    if (r == 0.0f) return;
-    const float x = weatherDirection() * r;
-    const float y = weatherDirection() * r;
-    const float z = weatherDirection() * r;
-    directionOffset = {x, y, z};
-  }
+  void reset() override { drawDirectionOffset(*this, false); }
   void createVertexStorage(int32_t count) override { makeVertexStorage(owner, 0x241, static_cast<uint32_t>(count)); }
 };
 
 // Kind 1: a quad a particle; the offset never points down.
 class QuadParticle final : public WeatherParticle {
  public:
-  void reset() override {
-    const float r = owner->random;
-    if (r == 0.0f) return;
-    const float x = weatherDirection() * r;
-    const float y = weatherUnit() * r;
-    const float z = weatherDirection() * r;
-    directionOffset = {x, y, z};
-  }
+  void reset() override { drawDirectionOffset(*this, true); }
   void createVertexStorage(int32_t count) override {
     makeVertexStorage(owner, 0x4841, 4u * static_cast<uint32_t>(count));
   }

@@ -13,6 +13,7 @@
 #include "engine/geom/ProcessRandom.h"
 #include "engine/geom/Wind.h"
 #include "engine/rend/RenderView.h"
+#include "engine/rend/ITextureManager.h"
 #include "engine/rend/RendererParts.h"
 #include "tests/engine/geom/mesh/MeshTestSupport.h"
 
@@ -306,6 +307,40 @@ TEST_F(ParticleTest, ReleasingTheTemplateEmptiesItsSystems) {
   sys->release();
   sys = nullptr;
   EXPECT_EQ(ParticleSystemGeometry::liveSystemCount(), 0u);
+}
+
+TEST_F(ParticleTest, AnimationStepsOnAFrameGridOncePerUpdate) {
+  tmpl->setNumAnimationFrames(5);
+  tmpl->animationSpeed = {CRD_NONE, 2.0f, 0.0f, false};
+  tmpl->initAnimationFrame = {CRD_NONE, 0.0f, 0.0f, false};
+  tmpl->rotationSpeed = {CRD_NONE, 90.0f, 0.0f, false};
+  tmpl->initRotation = {CRD_NONE, 0.0f, 0.0f, false};
+  ASSERT_NE(makeSystem(), nullptr);
+  EXPECT_TRUE(tmpl->isAnimated() && tmpl->hasFrameGrid());
+  sys->emit({0, 0, 10}, {}, 0.0f);
+  nextFrame();
+  sys->update(0.5f);
+  for (int i = 0; i < 2; ++i) sys->draw(view);  // the second draw has no step left
+  const SpriteElement& sprite = sys->firstParticle()->sprite;
+  EXPECT_EQ(sprite.cellsPerSide, 3u);  // 2 whole, and 5 is not a multiple of 2
+  EXPECT_FLOAT_EQ(sprite.cellSize, 1.0f / 3.0f);
+  EXPECT_FLOAT_EQ(sprite.phase, 2.0f * 0.5f / 5.0f);
+  EXPECT_FLOAT_EQ(sprite.angle, 0.017453294f * 45.0f);
+}
+
+TEST_F(ParticleTest, TexturesLoadBelowTheTextureFolderAndAFailedLoadKeepsTheName) {
+  writeFile("texture/smoke.tga", orka::tes2::test::tgaHeader(2, 2, 2, 32, 0) + std::string(16, char(200)));
+  tmpl->setTexture("smoke");
+  EXPECT_TRUE(tmpl->isTextureLoaded());
+  EXPECT_EQ(tmpl->getTexture(), "smoke");
+  ASSERT_NE(tmpl->getTextureObject(), nullptr);
+  EXPECT_EQ(tmpl->getRenderRecord().texture, tmpl->getTextureObject());
+  ITextureManager* manager = gTextureManager;
+  gTextureManager = nullptr;
+  tmpl->setTexture("fire");
+  gTextureManager = manager;
+  EXPECT_EQ(tmpl->getTexture(), "smoke");
+  EXPECT_EQ(tmpl->getTextureObject(), nullptr);
 }
 
 TEST_F(ParticleTest, TheRegistryMakesTheTemplate) {

@@ -4,6 +4,7 @@
 #include "engine/geom/AnimatedMeshTemplate.h"
 #include "engine/geom/GeometryTemplateManager.h"
 #include "engine/geom/HeightMap.h"
+#include "engine/geom/ParticleSystem.h"
 #include "engine/geom/SkeletonCollisionMesh.h"
 #include "engine/geom/StandardMeshRenderer.h"
 #include "engine/geom/StandardMeshSubShaderBuilder.h"
@@ -42,6 +43,8 @@ const PoolRow c_pools[] = {
 void MeshModule::getClassList(std::vector<ClassEntry>& list) {
   list.push_back({CLSID_GeometryTemplateManager, "orka.tes2.geom.GeometryTemplateManager.Standard",
                   &createObject<GeometryTemplateManager>});
+  list.push_back({CLSID_ParticleSystemTemplate, "orka.tes2.geom.GeometryTemplate.ParticleSystemTemplate",
+                  &createObject<ParticleSystemTemplate>});
   list.push_back({CLSID_StandardMeshTemplate, "orka.tes2.geom.GeometryTemplate.StandardMesh",
                   &createObject<StandardMeshTemplate>});
   list.push_back({CLSID_StandardMeshRendererStandard, "orka.tes2.geom.StandardMeshRenderer.Standard",

@@ -11,8 +11,8 @@ namespace orka::tes2::geom {
 constexpr uint32_t c_standardMeshGeometryBlock = 512;
 constexpr uint32_t c_animatedMeshGeometryBlock = 1024;
 constexpr uint32_t c_skeletonCollisionGeometryBlock = 512;
-constexpr uint32_t c_particleBlock = 128;
-constexpr uint32_t c_particleSystemGeometryBlock = 512;
+constexpr uint32_t c_particleBlock = 192;
+constexpr uint32_t c_particleSystemGeometryBlock = 256;
 
 // Null outside init .. shutdown.
 extern IMemoryPool* g_standardMeshGeometryPool;

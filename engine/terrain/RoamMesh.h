@@ -129,6 +129,7 @@ class RoamMesh {
   void setThreshold(float t) { m_threshold = t; }
   int32_t getPoolSize() const { return m_poolSize; }
   int32_t getFreeNodes() const { return m_freeNodes; }
+  bool isExhausted() const { return m_exhausted; }
   int32_t getTarget() const { return m_target; }
   int32_t getRadius() const { return m_radius; }
   int32_t getCameraColumn() const { return m_cameraColumn; }

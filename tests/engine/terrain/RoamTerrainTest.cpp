@@ -122,16 +122,8 @@ TEST_F(Roam, AStillCameraSettlesNearTheTargetTriangleCount) {
   EXPECT_EQ(c.badIndexes, 0u);
 }
 
-TEST_F(Roam, TheMeshHasNoCracksAcrossTileBorders) {
-  ASSERT_NE(makeRoam(), nullptr);
-  RoamTerrainGeometry* t = createRoam();
-  ASSERT_NE(t, nullptr);
-  // Close to the ground at a tile corner, so the deep splits meet at the borders.
-  lookFrom(Vec3(64 * 8 * 4 + 3, 120, 64 * 8 * 4 + 5), Vec3(64 * 8 * 6, 40, 64 * 8 * 7));
-  frames(t, 30);
-  const Collector c = emitAll(t);
-  ASSERT_GT(c.triangles.size(), 1000u);
-
+// One height per grid point, and no vertex inside another triangle's edge (a T-junction).
+void expectNoCracks(const Collector& c, const std::string& label) {
   std::map<GridPoint, float> height;
   size_t mismatched = 0;
   std::set<int32_t> tileColumns;
@@ -141,22 +133,40 @@ TEST_F(Roam, TheMeshHasNoCracksAcrossTileBorders) {
       auto [it, added] = height.emplace(tri.corner[k], tri.y[k]);
       if (!added && it->second != tri.y[k]) ++mismatched;
     }
-  EXPECT_EQ(mismatched, 0u) << "a grid point drawn at two heights";
-  EXPECT_GT(tileColumns.size(), 2u);
-
-  // No vertex inside another triangle's edge (a T-junction).
+  EXPECT_EQ(mismatched, 0u) << label << ": a grid point drawn at two heights";
+  EXPECT_GT(tileColumns.size(), 2u) << label;
   size_t junctions = 0;
   for (const Triangle& tri : c.triangles) {
     for (int k = 0; k < 3; ++k) {
       const GridPoint a = tri.corner[k], b = tri.corner[(k + 1) % 3];
       const int32_t dx = b.x - a.x, dz = b.z - a.z;
       const int32_t steps = std::max(std::abs(dx), std::abs(dz));
-      ASSERT_TRUE(dx == 0 || dz == 0 || std::abs(dx) == std::abs(dz));
+      ASSERT_TRUE(dx == 0 || dz == 0 || std::abs(dx) == std::abs(dz)) << label;
       for (int32_t s = 1; s < steps; ++s)
         if (height.count(GridPoint{a.x + dx / steps * s, a.z + dz / steps * s})) ++junctions;
     }
   }
-  EXPECT_EQ(junctions, 0u);
+  EXPECT_EQ(junctions, 0u) << label;
+}
+
+TEST_F(Roam, TheMeshHasNoCracksAcrossTileBorders) {
+  // The target of 25 gives a pool of 500 nodes that runs out part-way
+  // through the first frame (the threshold starts low).
+  for (int32_t target : {5000, 25}) {
+    ASSERT_NE(makeRoam(target), nullptr);
+    RoamTerrainGeometry* t = createRoam();
+    ASSERT_NE(t, nullptr);
+    // Close to the ground at a tile corner, so the deep splits meet at the borders.
+    lookFrom(Vec3(64 * 8 * 4 + 3, 120, 64 * 8 * 4 + 5), Vec3(64 * 8 * 6, 40, 64 * 8 * 7));
+    frames(t, target > 100 ? 30 : 1);
+    const Collector c = emitAll(t);
+    ASSERT_GT(c.triangles.size(), target > 100 ? 1000u : 30u);
+    if (target < 100) {
+      EXPECT_TRUE(t->mesh().isExhausted());
+    }
+    expectNoCracks(c, "target " + std::to_string(target));
+    g_geometryTemplateManager->deleteAll();
+  }
 }
 
 TEST_F(Roam, ALargeTargetSplitsBatchesAtTheVertexBlock) {

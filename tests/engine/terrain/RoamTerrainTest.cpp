@@ -11,6 +11,7 @@
 #include "engine/geom/IGeometryTemplateManager.h"
 #include "engine/geom/IHeightMap.h"
 #include "engine/rend/IRenderView.h"
+#include "engine/rend/RenderStateCache.h"
 #include "engine/terrain/RoamTerrain.h"
 #include "engine/terrain/RoamTerrainGeometry.h"
 
@@ -366,10 +367,26 @@ TEST_F(Roam, DrawingGoesThroughTheDeviceWithTheWater) {
   const auto draws = control->callsFrom(mark, "DrawIndexedPrimitive");
   const uint32_t waterTiles = t->water().getTileCount();
   ASSERT_GT(waterTiles, 0u);
-  ASSERT_GE(draws.size(), 2 * t->mesh().visibleTiles().size() / 2 + 2);
+  ASSERT_GE(draws.size(), t->mesh().visibleTiles().size() + 2);
   const std::string waterDraw = ", " + std::to_string(waterTiles * 8) + ")";
   EXPECT_NE(draws[draws.size() - 1].find(waterDraw), std::string::npos) << draws.back();
   EXPECT_NE(draws[draws.size() - 2].find(waterDraw), std::string::npos);
+}
+
+TEST_F(Roam, FailedLocksDrawNothingAndKeepTheStatesBalanced) {
+  ASSERT_NE(makeRoam(), nullptr);
+  RoamTerrainGeometry* t = createRoam();
+  ASSERT_NE(t, nullptr);
+  lookFrom(Vec3(2048, 160, 2048), Vec3(3400, 60, 2900));
+  renderer->beginScene();
+  t->render(view, false);  // makes the blocks
+  const uint32_t depth = RenderStateCache::getDepth();
+  control->failNext("Lock", d3d8::D3DERR_INVALIDCALL, 1000);
+  const size_t mark = control->calls.size();
+  t->render(view, false);
+  renderer->endScene();
+  EXPECT_TRUE(control->callsFrom(mark, "DrawIndexedPrimitive").empty());
+  EXPECT_EQ(RenderStateCache::getDepth(), depth);
 }
 
 }  // namespace

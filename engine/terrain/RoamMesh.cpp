@@ -19,6 +19,12 @@ constexpr int32_t c_span = c_roamTileSpan;
 // The non-negative remainder.
 int32_t wrap(int32_t a, int32_t n) { return ((a % n) + n) % n; }
 
+// trunc(v) as a whole number, values out of range kept at its ends (NaN at 0).
+int64_t truncated(double v) {
+  const double t = std::trunc(v);
+  return t == t ? int64_t(std::clamp(t, -9.0e18, 9.0e18)) : 0;
+}
+
 // Tile-local corners of the two roots: A, P, Q.
 constexpr int32_t c_rootA[6] = {0, 0, 0, c_span, c_span, 0};
 constexpr int32_t c_rootB[6] = {c_span, c_span, c_span, 0, 0, c_span};
@@ -105,7 +111,7 @@ void RoamMesh::freeTiles() {
 
 bool RoamMesh::buildTiles(float waterLevel, float seaFloorLevel, TileTextureLoader loader, void* context) {
   refreshSamples();
-  const int64_t water = int64_t(waterLevel), floor = int64_t(seaFloorLevel);
+  const int64_t water = truncated(waterLevel), floor = truncated(seaFloorLevel);
   const float heightScale = m_parameters.heightScale;
   for (int32_t i = 0; i < m_tilesPerSide; ++i) {
     for (int32_t j = 0; j < m_tilesPerSide; ++j) {
@@ -116,7 +122,7 @@ bool RoamMesh::buildTiles(float waterLevel, float seaFloorLevel, TileTextureLoad
       bool wet = false, aboveFloor = false;
       for (int32_t z = t.originZ; z < t.originZ + c_span; ++z)
         for (int32_t x = t.originX; x < t.originX + c_span; ++x) {
-          const int64_t e = int64_t(float(sample(x, z)) * heightScale);
+          const int64_t e = truncated(double(float(sample(x, z)) * heightScale));
           wet = wet || water >= e;
           aboveFloor = aboveFloor || e >= floor;
         }
@@ -172,7 +178,7 @@ void RoamMesh::updateView(float fov, float aspect, float nearDistance, float far
     m_near = nearDistance;
     const float cell = m_parameters.cellSize;
     const double r = std::trunc(double(farDistance + m_parameters.radiusExtra) / cell / c_roamTileSize) + 2.0;
-    m_radius = r > double(m_tilesPerSide) || !(r == r) ? m_tilesPerSide : std::max(1, int32_t(r));
+    m_radius = r > double(m_tilesPerSide) || !(r == r) ? m_tilesPerSide : (r < 1.0 ? 1 : int32_t(r));
     if (m_radius == m_tilesPerSide) m_far = float(m_tilesPerSide * c_roamTileSize) * cell;
     changed = true;
   }

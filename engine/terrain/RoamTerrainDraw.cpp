@@ -73,7 +73,8 @@ void RoamTerrainGeometry::setTileTextureLevel(RoamTileInstance& tile, RoamTextur
   if (maxTextureLevel() == -1) setMaxTextureLevel(int32_t(texture->getLevelCount()) - 2);
   const int32_t maxLevel = maxTextureLevel();
   if (maxLevel < 0) return;
-  const float level = std::clamp(tile.distance / m_textureLodDistance * float(maxLevel), 0.0f, float(maxLevel));
+  float level = std::clamp(tile.distance / m_textureLodDistance * float(maxLevel), 0.0f, float(maxLevel));
+  if (!(level >= 0.0f)) level = 0.0f;
   auto* device = static_cast<IDeviceTexture*>(tile.texture->queryInterface(IID_IDeviceTexture));
   d3d8::IDirect3DBaseTexture8** slot = device ? device->getNativeTextureSlot() : nullptr;
   if (slot && *slot) (*slot)->SetLOD(uint32_t(level));

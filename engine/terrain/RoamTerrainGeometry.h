@@ -125,6 +125,7 @@ class RoamTerrainGeometry final : public RefCounted<ITerrain, ITerrainGeometryVi
   RoamWater& water() { return m_water; }
   RoamTerrain* getOwner() { return m_owner; }
   ITexture* getDetailTexture() { return m_detailTexture; }
+  IVertexBlock* getVertexBlock() { return m_vertexBlock; }
   // The tile texture level count less two, taken from the first tile drawn; -1 before.
   static int32_t maxTextureLevel();
   static void setMaxTextureLevel(int32_t level);

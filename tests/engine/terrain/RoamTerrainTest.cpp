@@ -3,6 +3,7 @@
 // the vertex block, edits rebuilding the right tiles, the camera's tile, the
 // template's properties and writer, and the ground queries.
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <set>
 
@@ -371,6 +372,23 @@ TEST_F(Roam, DrawingGoesThroughTheDeviceWithTheWater) {
   const std::string waterDraw = ", " + std::to_string(waterTiles * 8) + ")";
   EXPECT_NE(draws[draws.size() - 1].find(waterDraw), std::string::npos) << draws.back();
   EXPECT_NE(draws[draws.size() - 2].find(waterDraw), std::string::npos);
+
+  // The last batch's root corners: 16 texels wide, the 64 cells map from the
+  // first inner texel (1/16) to the last (1/16 + 64 x 14 / (16 x 64)).
+  ASSERT_NE(t->getVertexBlock(), nullptr);
+  const std::vector<uint8_t> bytes = blockBytes(t->getVertexBlock(), 3 * sizeof(RoamVertex));
+  ASSERT_EQ(bytes.size(), 3 * sizeof(RoamVertex));
+  std::set<float> u, detail;
+  for (int i = 0; i < 3; ++i) {
+    RoamVertex v;
+    std::memcpy(&v, bytes.data() + i * sizeof(RoamVertex), sizeof v);
+    u.insert(v.u0);
+    u.insert(v.v0);
+    EXPECT_EQ(v.diffuse, 0xFFFFFFFFu);
+    detail.insert(v.u1);
+  }
+  EXPECT_EQ(u, (std::set<float>{0.0625f, 0.9375f}));
+  EXPECT_EQ(detail, (std::set<float>{0.0f, 32.0f}));  // detailTexScale 0.5
 }
 
 TEST_F(Roam, FailedLocksDrawNothingAndKeepTheStatesBalanced) {

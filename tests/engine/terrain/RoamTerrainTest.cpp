@@ -260,6 +260,14 @@ TEST_F(Roam, TemplatePropertiesCommandsAndWriter) {
   EXPECT_EQ(run("GeometryTemplate.shadowPrecision"), "0");
   EXPECT_EQ(run("GeometryTemplate.materialMap"), "material.map");
 
+  // A script creates the template by its type name.
+  run("GeometryTemplate.create RoamTerrain second");
+  IGeometryTemplate* active = g_geometryTemplateManager->getActiveTemplate();
+  ASSERT_NE(active, nullptr);
+  EXPECT_EQ(active->getClassId(), CLSID_RoamTerrain);
+  EXPECT_EQ(run("GeometryTemplate.name"), "second");
+  EXPECT_EQ(run("GeometryTemplate.targetTriCount"), "5000");
+
   // The Terrain commands reach the current terrain's template.
   roam->file = "level";
   roam->worldSize = 4096;

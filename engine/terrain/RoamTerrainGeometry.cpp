@@ -278,41 +278,38 @@ bool RoamTerrainGeometry::save(const std::string& name, bool eightBit, bool with
   return editor && editor->save(name, eightBit, withDetail);
 }
 
-#define ORKA_ROAM_BRUSH(Name, Type)                                                     \
-  void RoamTerrainGeometry::Name(float x, float z, IHeightMap* brush, Type argument) {  \
-    IHeightMapEditor* editor = mapEditor();                                             \
-    if (!editor) return;                                                                \
-    const float inv = m_mesh.parameters().invCellSize;                                  \
-    editor->Name(x * inv, z * inv, brush, argument);                                    \
-    afterBrush(x, z, brush);                                                            \
-  }
-ORKA_ROAM_BRUSH(addBrushScaled, float)
-ORKA_ROAM_BRUSH(subtractBrushScaled, float)
-ORKA_ROAM_BRUSH(smoothBrush, float)
-#undef ORKA_ROAM_BRUSH
-
-void RoamTerrainGeometry::addBrush(float x, float z, IHeightMap* brush) {
+template <class Edit>
+void RoamTerrainGeometry::brushEdit(float x, float z, IHeightMap* brush, Edit edit) {
   IHeightMapEditor* editor = mapEditor();
   if (!editor) return;
   const float inv = m_mesh.parameters().invCellSize;
-  editor->addBrush(x * inv, z * inv, brush);
+  edit(*editor, x * inv, z * inv);
   afterBrush(x, z, brush);
+}
+
+void RoamTerrainGeometry::addBrushScaled(float x, float z, IHeightMap* brush, float scale) {
+  brushEdit(x, z, brush, [&](IHeightMapEditor& e, float sx, float sz) { e.addBrushScaled(sx, sz, brush, scale); });
+}
+
+void RoamTerrainGeometry::addBrush(float x, float z, IHeightMap* brush) {
+  brushEdit(x, z, brush, [&](IHeightMapEditor& e, float sx, float sz) { e.addBrush(sx, sz, brush); });
+}
+
+void RoamTerrainGeometry::subtractBrushScaled(float x, float z, IHeightMap* brush, float scale) {
+  brushEdit(x, z, brush, [&](IHeightMapEditor& e, float sx, float sz) { e.subtractBrushScaled(sx, sz, brush, scale); });
 }
 
 void RoamTerrainGeometry::subtractBrush(float x, float z, IHeightMap* brush) {
-  IHeightMapEditor* editor = mapEditor();
-  if (!editor) return;
-  const float inv = m_mesh.parameters().invCellSize;
-  editor->subtractBrush(x * inv, z * inv, brush);
-  afterBrush(x, z, brush);
+  brushEdit(x, z, brush, [&](IHeightMapEditor& e, float sx, float sz) { e.subtractBrush(sx, sz, brush); });
+}
+
+void RoamTerrainGeometry::smoothBrush(float x, float z, IHeightMap* brush, float strength) {
+  brushEdit(x, z, brush, [&](IHeightMapEditor& e, float sx, float sz) { e.smoothBrush(sx, sz, brush, strength); });
 }
 
 void RoamTerrainGeometry::blendBrush(float x, float z, IHeightMap* brush, float target) {
-  IHeightMapEditor* editor = mapEditor();
-  if (!editor) return;
-  const float inv = m_mesh.parameters().invCellSize;
-  editor->blendBrush(x * inv, z * inv, brush, target / m_mesh.parameters().heightScale);
-  afterBrush(x, z, brush);
+  const float raw = target / m_mesh.parameters().heightScale;
+  brushEdit(x, z, brush, [&](IHeightMapEditor& e, float sx, float sz) { e.blendBrush(sx, sz, brush, raw); });
 }
 
 void RoamTerrainGeometry::fillRect(float x, float z, float width, float height, float value) {

@@ -138,6 +138,9 @@ class RoamTerrainGeometry final : public RefCounted<ITerrain, ITerrainGeometryVi
   Vec3 normalFrom(const TerrainSurfacePoint& s);
   void afterEdit(float x, float z, int32_t width, int32_t height);
   void afterBrush(float x, float z, IHeightMap* brush);
+  // Runs the edit on the height map's editor view in samples, then rebuilds the touched tiles.
+  template <class Edit>
+  void brushEdit(float x, float z, IHeightMap* brush, Edit edit);
   void loadDetailTexture();
   void unloadResources(bool clearMap);
   static ITexture* loadTileTexture(void* self, int32_t column, int32_t row);

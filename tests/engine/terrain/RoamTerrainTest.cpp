@@ -10,6 +10,7 @@
 #include "FractalMap.h"
 #include "TerrainFixture.h"
 #include "engine/geom/IGeometryTemplateManager.h"
+#include "engine/geom/HeightMap.h"
 #include "engine/geom/IHeightMap.h"
 #include "engine/rend/IRenderView.h"
 #include "engine/rend/RenderStateCache.h"
@@ -219,6 +220,17 @@ TEST_F(Roam, EditsRebuildTheTilesTheyTouch) {
   EXPECT_NE(t->mesh().tile(0, 0).varianceA, before0);
   EXPECT_TRUE(fresh(0, 0));
   EXPECT_TRUE(fresh(7, 0));
+
+  // A brush takes its extent from the brush map.
+  auto* brush = new HeightMap();
+  brush->resize(4);
+  for (int z = 0; z < 4; ++z)
+    for (int x = 0; x < 4; ++x) brush->setSample(x, z, 30000);
+  const std::vector<uint8_t> before = t->mesh().tile(4, 1).varianceB;
+  editor->addBrush(300, 100, brush);
+  EXPECT_NE(t->mesh().tile(4, 1).varianceB, before);
+  EXPECT_TRUE(fresh(4, 1));
+  brush->release();
 }
 
 TEST_F(Roam, TheCameraTileUsesTheTileSpanOnBothSidesOfTheOrigin) {

@@ -11,7 +11,10 @@
 
 namespace orka::tes2::geom {
 
-RoamTerrain::RoamTerrain() { transform.setIdentity(); }
+RoamTerrain::RoamTerrain() {
+  materialMap = "material.map";
+  transform.setIdentity();
+}
 
 IBase* RoamTerrain::queryInterface(InterfaceId iid) {
   if (iid == IID_IBase || iid == IID_IGeometryTemplate || iid == IID_ITerrainTemplate)

@@ -15,6 +15,7 @@
 #include "engine/geom/ILightSampling.h"
 #include "engine/geom/IScriptWriter.h"
 #include "engine/geom/ITerrain.h"
+#include "engine/geom/NullTerrain.h"
 #include "engine/terrain/ITerrainGeometryView.h"
 #include "engine/terrain/RoamMesh.h"
 #include "engine/terrain/RoamWater.h"
@@ -29,7 +30,7 @@ namespace orka::tes2::geom {
 
 class RoamTerrain;
 
-class RoamTerrainGeometry final : public RefCounted<ITerrain, ITerrainGeometryView, ICollisionGeometry,
+class RoamTerrainGeometry final : public RefCounted<TerrainDefaults, ITerrainGeometryView, ICollisionGeometry,
                                                     ILightSampling, IHeightMapEditor, IScriptWriter> {
  public:
   // Reads the template's settings and loads.
@@ -42,40 +43,18 @@ class RoamTerrainGeometry final : public RefCounted<ITerrain, ITerrainGeometryVi
   void unload();
   bool isLoaded() const { return m_loaded; }
 
-  // ITerrain
+  // ITerrain: what the defaults do not answer.
   float getWorldSizeX() override { return m_mesh.parameters().worldSize; }
   float getWorldSizeZ() override { return m_mesh.parameters().worldSize; }
-  void setDebugRLEenabled(bool) override {}
-  bool getDebugRLEenabled() override { return false; }
-  void setShadowAmbient(const Vec3&) override {}
-  const Vec3& getShadowAmbient() override { return m_zero; }
-  void setShadowBorderFadeTime(float) override {}
-  float getShadowBorderFadeTime() override { return 0.0f; }
-  void setShadowSamplingCullY(float) override {}
-  float getShadowSamplingCullY() override { return 0.0f; }
-  WaterGeometry* getWater() override { return nullptr; }
-  void setShadowStaticObjectsCullBox(const Vec3&) override {}
-  const Vec3& getShadowStaticObjectsCullBox() override { return m_zero; }
-  float getLightmapIntensity(const Vec3&) override { return 0.0f; }
   float getHeight(float x, float z) override;
-  float getHeightAbove(const Vec3& position) override { return position.y - getHeight(position.x, position.z); }
-  int32_t getMaterialIndex(float, float) override { return 0; }
   void getNormal(float x, float z, Vec3& normal) override;
   float getHeightAndNormal(float x, float z, Vec3& normal) override;
   float getSlope(float x, float z) override;
   float getWaterLevel(float, float) override { return m_waterLevel; }
   // The water keeps the level it was built with.
   void setWaterLevel(float level) override { m_waterLevel = level; }
-  bool isWaterDrawn() override { return false; }
   float getSampleSpacing() override { return m_mesh.parameters().cellSize; }
   void setLightDirection(const Vec3& direction) override { m_water.setLightDirection(direction); }
-  void collectVisibleTiles(IRenderView*, bool, std::vector<TerrainTile*>&) override {}
-  void collectCellsNear(IRenderView*, TerrainCellRequest*) override {}
-  void drawCollectedCells(TerrainCells*, ITerrainProjector*, bool) override {}
-  void renderAtLevel(IRenderView*, bool, int32_t) override {}
-  void renderWater(IRenderView*, bool) override {}
-  float getTextureLodFactor() override { return 0.0f; }
-  void setTextureLodFactor(float) override {}
   float getSeaFloorLevel() const { return m_seaFloorLevel; }
   // Tiles keep the classification of their load.
   void setSeaFloorLevel(float level) { m_seaFloorLevel = level; }
@@ -158,7 +137,6 @@ class RoamTerrainGeometry final : public RefCounted<ITerrain, ITerrainGeometryVi
   IVertexBlock* m_vertexBlock = nullptr;
   IIndexBlock* m_indexBlock = nullptr;
   float m_textureLodDistance = 2000.0f;
-  Vec3 m_zero;
 };
 
 }  // namespace orka::tes2::geom

@@ -411,6 +411,24 @@ TEST_F(Roam, DrawingGoesThroughTheDeviceWithTheWater) {
   EXPECT_EQ(detail, (std::set<float>{0.0f, 32.0f}));  // detailTexScale 0.5
 }
 
+TEST_F(Roam, ATileBelowTheSeaFloorHasNoTrianglesButGetsWaterInView) {
+  // Tile (4, 4) all at 0, the rest high and dry.
+  writeHeightMap(512, [](int x, int z) { return uint16_t(x / 64 == 4 && z / 64 == 4 ? 0 : 60000); });
+  ASSERT_NE(makeRoam(), nullptr);
+  RoamTerrainGeometry* t = createRoam();
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->mesh().tile(4, 4).status, RTEmpty);
+  EXPECT_TRUE(t->mesh().tile(4, 4).varianceA.empty());
+  EXPECT_EQ(t->mesh().tile(3, 4).status, RTDry);
+  lookFrom(Vec3(64 * 8 * 4 + 256, 400, 64 * 8 * 4 - 300), Vec3(64 * 8 * 4 + 256, 0, 64 * 8 * 4 + 256));
+  frames(t, 1);
+  for (const RoamTileInstance* tile : t->mesh().visibleTiles()) EXPECT_FALSE(tile->column == 4 && tile->row == 4);
+  bool wet = false;
+  for (uint32_t i = 0; i < t->water().getTileCount(); ++i)
+    wet = wet || (t->water().tiles()[i].column == 4 && t->water().tiles()[i].row == 4);
+  EXPECT_TRUE(wet);
+}
+
 TEST_F(Roam, FailedLocksDrawNothingAndKeepTheStatesBalanced) {
   ASSERT_NE(makeRoam(), nullptr);
   RoamTerrainGeometry* t = createRoam();

@@ -15,7 +15,11 @@ namespace {
 PatchTerrainGeometry* s_current = nullptr;
 }
 
-PatchTerrain::PatchTerrain() = default;
+PatchTerrain::PatchTerrain() {
+  materialMap = "materialmap";
+  texOffsetX = texOffsetY = 4;
+  waterTexName = "Texture/Water";
+}
 
 PatchTerrain::~PatchTerrain() {
   // Terrain objects hold their template, so none of ours can be current here.

@@ -16,6 +16,7 @@
 #include "engine/geom/ILightSampling.h"
 #include "engine/geom/ITerrain.h"
 #include "engine/terrain/PatchCellCache.h"
+#include "engine/terrain/ITerrainGeometryView.h"
 #include "engine/terrain/PatchRecord.h"
 #include "engine/terrain/ShadowBits.h"
 
@@ -30,15 +31,6 @@ class IHeightMap;
 class PatchCellGeometry;
 class PatchTerrain;
 class WaterGeometry;
-
-// The draw face of a geometry (the display asks the terrain for it).
-class ITerrainGeometryView : public IGeometry {
- public:
-  virtual void render(IRenderView* view, bool geometryOnly) = 0;
-  virtual int32_t getLodCount() = 0;
-  virtual float negate(float value) = 0;
-  virtual void setUserData(void* first, void* second) = 0;
-};
 
 struct TerrainTile {
   int32_t originX = 0, originZ = 0;

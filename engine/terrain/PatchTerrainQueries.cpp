@@ -9,19 +9,13 @@
 #include "engine/rend/ITexture.h"
 #include "engine/terrain/PatchTerrain.h"
 #include "engine/terrain/PatchTerrainGeometry.h"
+#include "engine/terrain/TerrainSurface.h"
 
 namespace orka::tes2::geom {
 
 namespace {
 
 constexpr float c_unitEpsilon = 1.1920929e-7f;
-
-// Keeps a sample coordinate in int range; the map repeats anyway.
-float wrapCoordinate(float f, int32_t side) {
-  if (std::fabs(f) < 1.0e9f) return f;
-  if (!std::isfinite(f)) return 0.0f;
-  return std::fmod(f, float(side));
-}
 
 Vec3 normalised(Vec3 v) {
   float l2 = v.lengthSquared();
@@ -39,45 +33,10 @@ void expand565(uint16_t c, int rgb[3]) {
 }  // namespace
 
 PatchTerrainGeometry::SurfacePoint PatchTerrainGeometry::surface(float x, float z) {
-  const float fx = wrapCoordinate(x * m_inverseSpacing, m_side);
-  const float fz = wrapCoordinate(z * m_inverseSpacing, m_side);
-  const int32_t ix = int32_t(fx), iz = int32_t(fz);
-  const float u = fx - float(ix), v = fz - float(iz);
-  IHeightMap* map = m_heightMap;
-  float h00, h10, h01, h11;
-  // Straight from the sample array, asked for anew each time: the editor may
-  // load another map into the same height map object.
-  const uint16_t* samples = map->getSamples();
-  const int32_t shift = map->getLog2Size();
-  if (samples && shift >= 0 && shift < 16) {
-    const int32_t mask = (1 << shift) - 1;
-    auto at = [&](int32_t a, int32_t b) { return float(samples[(size_t(b & mask) << shift) + size_t(a & mask)]); };
-    h00 = at(ix, iz), h10 = at(ix + 1, iz), h01 = at(ix, iz + 1), h11 = at(ix + 1, iz + 1);
-  } else {
-    h00 = float(map->getSample(ix, iz)), h10 = float(map->getSample(ix + 1, iz));
-    h01 = float(map->getSample(ix, iz + 1)), h11 = float(map->getSample(ix + 1, iz + 1));
-  }
-  SurfacePoint s;
-  if ((ix + iz) & 1) {
-    if (u + v >= 1.0f) {
-      s.height = h11 + (h01 - h11) * (1.0f - u) + (h10 - h11) * (1.0f - v);
-      s.dx = h11 - h01;
-      s.dz = h11 - h10;
-    } else {
-      s.height = h00 + (h01 - h00) * v + (h10 - h00) * u;
-      s.dx = h10 - h00;
-      s.dz = h01 - h00;
-    }
-  } else if (u <= v) {
-    s.height = h01 + (h11 - h01) * u + (h00 - h01) * (1.0f - v);
-    s.dx = h11 - h01;
-    s.dz = h01 - h00;
-  } else {
-    s.height = h10 + (h11 - h10) * v + (h00 - h10) * (1.0f - u);
-    s.dx = h10 - h00;
-    s.dz = h11 - h10;
-  }
-  return s;
+  const TerrainSurfacePoint p =
+      terrainSurfaceAt(m_heightMap, wrapSampleCoordinate(x * m_inverseSpacing, m_side),
+                       wrapSampleCoordinate(z * m_inverseSpacing, m_side));
+  return SurfacePoint{p.height, p.dx, p.dz};
 }
 
 Vec3 PatchTerrainGeometry::flatNormal(float dx, float dz) {
@@ -124,8 +83,8 @@ float PatchTerrainGeometry::getHeightAndNormal(float x, float z, Vec3& normal) {
     return 10.0f;
   }
   SurfacePoint s = surface(x, z);
-  normal = m_smoothNormals ? smoothNormalAt(wrapCoordinate(x * m_inverseSpacing, m_side),
-                                            wrapCoordinate(z * m_inverseSpacing, m_side))
+  normal = m_smoothNormals ? smoothNormalAt(wrapSampleCoordinate(x * m_inverseSpacing, m_side),
+                                            wrapSampleCoordinate(z * m_inverseSpacing, m_side))
                            : flatNormal(s.dx, s.dz);
   float h = s.height * m_heightScale;
   return h == 0.0f ? m_owner->seaFloorLevel : h;
@@ -206,18 +165,8 @@ bool PatchTerrainGeometry::intersectLine(bool, const Mat4& transform, const Vec3
                                          Vec3& outNormal, Vec3& outPoint, float& outSlope, float& outDepth,
                                          float& outDistance, int32_t*) {
   if (!m_heightMap || m_side == 0) return false;
-  auto toSamples = [&](const Vec3& p) {
-    return Vec3(p.x * m_inverseSpacing, p.y / m_heightScale, p.z * m_inverseSpacing);
-  };
-  Vec3 hit;
-  if (!m_heightMap->intersectRay(toSamples(start), toSamples(start + displacement), toSamples(displacement), hit))
-    return false;
-  outPoint = Vec3(hit.x * m_sampleSpacing, hit.y * m_heightScale, hit.z * m_sampleSpacing);
-  getNormal(outPoint.x, outPoint.z, outNormal);
-  const float depth = dot((start + displacement - outPoint) - transform.row(3), outNormal);
-  outDepth = outDistance = depth;
-  outSlope = dot(outNormal, displacement);
-  return outSlope < -0.00001f && depth <= 0.0f;
+  return intersectTerrainLine(*this, m_heightMap, m_sampleSpacing, m_heightScale, transform, start, displacement,
+                              outNormal, outPoint, outSlope, outDepth, outDistance);
 }
 
 }  // namespace orka::tes2::geom

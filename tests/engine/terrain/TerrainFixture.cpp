@@ -18,6 +18,7 @@
 #include "engine/rend/TextureManager.h"
 #include "engine/terrain/PatchSubShaderBuilder.h"
 #include "engine/terrain/PatchTerrainModule.h"
+#include "engine/terrain/RoamTerrainModule.h"
 #include "engine/geom/LevelFolders.h"
 
 namespace orka::tes2::test {
@@ -55,7 +56,8 @@ void TerrainTest::SetUp() {
   previousRegistry = g_classManager;
   registry = createClassManager();
   g_classManager = registry;
-  for (IModule* module : {createCoreModule(), createGeometryModule(), createMeshModule(), createPatchTerrainModule()}) {
+  for (IModule* module : {createCoreModule(), createGeometryModule(), createMeshModule(), createPatchTerrainModule(),
+                          createRoamTerrainModule()}) {
     registry->registerModule(module);
     module->release();
   }
@@ -64,7 +66,7 @@ void TerrainTest::SetUp() {
   registry->setSingletonClass("HeightMap", CLSID_HeightMap);
   static bool commandsRegistered = false;
   if (!commandsRegistered) {
-    for (IModule* module : {createGeometryModule(), createPatchTerrainModule()}) {
+    for (IModule* module : {createGeometryModule(), createPatchTerrainModule(), createRoamTerrainModule()}) {
       module->init();
       module->release();
     }

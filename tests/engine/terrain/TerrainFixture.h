@@ -2,7 +2,7 @@
 // A patch terrain world for tests: a device renderer on the headless device,
 // a file manager over a temporary folder (the current folder while it lives),
 // the texture and shader managers, the "PatchTerrain" sub-shader builder, a
-// class registry with the geometry and terrain modules, and helpers that
+// class registry with the geometry and both terrain modules, and helpers that
 // write a test level's files.
 #include <functional>
 #include <memory>

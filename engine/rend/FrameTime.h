@@ -1,0 +1,9 @@
+#pragma once
+// The duration of the last frame in seconds, set by the main loop once a
+// frame and read by what moves with time while drawing (0 until set).
+namespace orka::tes2 {
+
+float frameTime();
+void setFrameTime(float seconds);
+
+}  // namespace orka::tes2

@@ -18,8 +18,6 @@ uint32_t g_numDeltasPerBaseLine = 5;
 
 namespace {
 
-constexpr uint32_t c_headerBits = 32 + 8 + 1;
-
 bool anyMask(const GhostRecord& ghost) {
   for (uint32_t mask : ghost.masks)
     if (mask) return true;

@@ -8,6 +8,7 @@
 #include <deque>
 #include <map>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "engine/core/RefCounted.h"
@@ -34,6 +35,18 @@ class NetworkDescriptorManager;
 struct ChangedDescriptor {
   NetworkableDescriptor* descriptor = nullptr;
   uint32_t masks[c_ghostMaskCount] = {};
+};
+
+// Where the ghost manager's debug display draws: screen positions of world
+// points and text.
+class IGhostDebugDrawer {
+ public:
+  // False when the point is not on the screen.
+  virtual bool toScreen(const Vec3& world, float& x, float& y) = 0;
+  virtual void print(float x, float y, const std::string& text) = 0;
+
+ protected:
+  ~IGhostDebugDrawer() = default;
 };
 
 // The console setting numDeltasPerBaseLine.
@@ -78,6 +91,11 @@ class GhostManager : public RefCounted<IStreamManager> {
   void setCreatedOnClient(uint16_t networkId);
   void clearCreatedOnClient(uint16_t networkId);
   void setPlayer(KsPlayer* player) { m_player = player; }
+  // Prints each sendable ghost within 400 units of the camera and inside the
+  // cone (cosine of its half angle about the view direction) at its object.
+  void drawDebug(IGhostDebugDrawer& drawer, const Vec3& cameraPosition, const Vec3& viewDirection, float coneCos);
+  float lowestPriority() const { return m_lowestPriority; }
+  float highestPriority() const { return m_highestPriority; }
 
   // For tests and the game: another manager or session than the global ones.
   void setDescriptorManager(NetworkDescriptorManager* manager) { m_descriptors = manager; }

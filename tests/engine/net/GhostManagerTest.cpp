@@ -263,3 +263,45 @@ TEST_F(GhostManagerTest, LimitsOfIdsPartsEntriesAndSizes) {
 
 }  // namespace
 }  // namespace orka::tes2::net::test
+
+namespace orka::tes2::net::test {
+namespace {
+
+class TextDrawer final : public IGhostDebugDrawer {
+ public:
+  bool toScreen(const Vec3& world, float& x, float& y) override {
+    x = world.x;
+    y = world.y;
+    return true;
+  }
+  void print(float, float, const std::string& text) override { lines.push_back(text); }
+  std::vector<std::string> lines;
+};
+
+// Only the sendable ghost near the camera and in its view is printed.
+TEST_F(GhostManagerTest, DebugDisplayPrintsGhostsInViewAndRange) {
+  NetworkDescriptorManager descriptors;
+  FakeSession session;
+  GhostManager* ghosts = makeGhostManager(descriptors, &session);
+  const Vec3 places[] = {{0, 0, 50}, {0, 0, 500}, {0, 0, -50}, {5, 0, 60}};
+  std::vector<TestObject*> objects;
+  for (int i = 0; i < 4; ++i) {
+    objects.push_back(makeObject());
+    objects.back()->setPosition(places[i]);
+    const uint16_t id = descriptors.registerObject(objects.back(), uint16_t(530 + i));
+    ghosts->setCreatedOnClient(id);
+    ghosts->addGhost(descriptors.getDescriptor(id), 1.0f, false);
+  }
+  ghosts->removeGhost(descriptors.getDescriptor(533));
+  ghosts->updatePriorities(1);
+  TextDrawer drawer;
+  ghosts->drawDebug(drawer, Vec3(), Vec3(0, 0, 1), 0.9f);
+  EXPECT_EQ(drawer.lines, (std::vector<std::string>{"ghost 530 Prio: 10000.000000 PrioBoost: 10000.000000 sent:0"}));
+  EXPECT_EQ(ghosts->highestPriority(), 10000.0f);
+  ghosts->release();
+  descriptors.reset();
+  for (TestObject* object : objects) dropObject(object);
+}
+
+}  // namespace
+}  // namespace orka::tes2::net::test

@@ -137,6 +137,24 @@ TEST_F(ControlObjectTest, NegativeSequenceTravelsAsSignAndMagnitude) {
   EXPECT_EQ(client.session.predictions[0].step, step);
 }
 
+// The state is applied directly unless the dead local player's own object
+// is read while the free camera is off.
+TEST_F(ControlObjectTest, DirectFlagFollowsTheLocalPlayer) {
+  client.session.control = client.object;
+  struct Case {
+    bool alive;
+    bool freeCamera;
+    bool direct;
+  };
+  int32_t sequence = 0;
+  for (const Case& c : {Case{true, false, true}, Case{false, false, false}, Case{false, true, true}}) {
+    client.session.alive = c.alive;
+    client.session.freeCamera = c.freeCamera;
+    ASSERT_TRUE(packet(++sequence).present);
+    EXPECT_EQ(client.part->lastReset, c.direct) << c.alive << c.freeCamera;
+  }
+}
+
 TEST_F(ControlObjectTest, NotCreatedOnClientOrAnotherObjectMeansNoSubsection) {
   server.ghosts->clearCreatedOnClient(520);
   EXPECT_FALSE(packet(1).present);

@@ -34,7 +34,7 @@ bool TestNetworkable::write(BitStream& stream, BaselineBuffer* baseline, uint32_
     baseline->cursor += c_baselineUnits;
   }
   stream.writeUInt(mask & 3, 2);
-  if (mask & 1) stream.writeSigned(value - base, 32);
+  if (mask & 1) stream.writeSigned(int32_t(uint32_t(value) - uint32_t(base)), 32);  // wraps like the reader
   if (mask & 2) {
     const Vec3 position = getObject() ? getObject()->getPosition() : Vec3();
     for (float c : {position.x, position.y, position.z}) stream.writeSigned(step(c), 24);
@@ -60,7 +60,7 @@ void TestNetworkable::read(BitStream& stream, float, bool reset, BaselineBuffer*
   const uint32_t mask = stream.readUInt(2);
   int32_t newValue = value;
   Vec3 position;
-  if (mask & 1) newValue = stream.readSigned(32) + base;
+  if (mask & 1) newValue = int32_t(uint32_t(stream.readSigned(32)) + uint32_t(base));
   if (mask & 2) {
     position.x = float(stream.readSigned(24)) * c_positionStep;
     position.y = float(stream.readSigned(24)) * c_positionStep;

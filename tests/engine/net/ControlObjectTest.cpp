@@ -167,13 +167,49 @@ TEST_F(ControlObjectTest, NotCreatedOnClientOrAnotherObjectMeansNoSubsection) {
   EXPECT_EQ(server.ghosts->acknowledgedSlot(), -1);
 }
 
+// The client skips the state of a control object it does not know by the
+// subsection's size, so the entries after it are read in step.
 TEST_F(ControlObjectTest, ClientSkipsTheStateOfAnUnknownControlObject) {
+  TestNetworkable* serverGlobal = static_cast<TestNetworkable*>(createNetworkable<TestNetworkable>(CINetworkable, nullptr));
+  TestNetworkable* clientGlobal = static_cast<TestNetworkable*>(createNetworkable<TestNetworkable>(CINetworkable, nullptr));
+  server.descriptors.createDescriptor(serverGlobal, 600);
+  serverGlobal->value = 4321;
+  server.ghosts->addGhost(server.descriptors.getDescriptor(600), 1.0f, false);
   client.descriptors.reset();
+  client.descriptors.createDescriptor(clientGlobal, 600);
   server.part->value = 5;
   ControlHead head = packet(3);
   EXPECT_TRUE(head.present);
   EXPECT_TRUE(logged("Control object not found!!! id 520"));
   EXPECT_EQ(client.ghosts->getError(), 0);
+  EXPECT_EQ(clientGlobal->value, 4321);
+  server.descriptors.removeDescriptor(600);
+  client.descriptors.removeDescriptor(600);
+  serverGlobal->release();
+  clientGlobal->release();
+}
+
+// Nine complete states in flight: slot 1 is established twice, so the late
+// report of the first packet acknowledges nothing.
+TEST_F(ControlObjectTest, LateAcknowledgementOfAReusedSlotCountsForNothing) {
+  for (int32_t i = 1; i <= 9; ++i) {
+    server.session.sequence = i;
+    server.ghosts->setControlObject(fakePlayer(1), ++step);
+    stream.reset();
+    PacketRecord record;
+    ASSERT_GT(server.ghosts->writePacket(stream, record, 0), 0);
+  }
+  EXPECT_EQ(server.ghosts->currentSlot(), 1);
+  server.ghosts->packetDelivered(PacketRecord(), true);  // the first: slot 1, since overwritten
+  EXPECT_EQ(server.ghosts->acknowledgedSlot(), -1);
+  server.ghosts->packetDelivered(PacketRecord(), true);  // slot 2 still holds its state
+  EXPECT_EQ(server.ghosts->acknowledgedSlot(), 2);
+}
+
+TEST_F(ControlObjectTest, ServerWithoutTheDescriptorWritesNoSubsection) {
+  server.descriptors.reset();
+  EXPECT_FALSE(packet(1).present);
+  EXPECT_TRUE(logged("Control object not found"));
 }
 
 }  // namespace

@@ -120,6 +120,21 @@ TEST_F(GhostManagerTest, RemovalsAreResentAfterLossAndGhostsFreedAfterTheirWrite
   EXPECT_EQ(server.ghosts->ghostCount(), 1u);
 }
 
+// A ghost whose descriptor went away without a removal (a reset of the
+// descriptor manager) is sent as a removal, never through the old descriptor.
+TEST_F(GhostManagerTest, GhostOfAVanishedDescriptorIsSentAsARemoval) {
+  Side server(1), client(1);
+  BitStream stream(1024);
+  server.ghosts->addGhost(server.descriptor(0), 1.0f, false);
+  server.descriptors.reset();
+  server.ghosts->updatePriorities(1);
+  ASSERT_GT(server.send(stream), 0);
+  EXPECT_EQ(server.ghosts->ghostCount(), 0u);
+  ASSERT_TRUE(deliver(stream, client));
+  EXPECT_FALSE(client.parts[0]->isActive());
+  EXPECT_EQ(client.parts[0]->reads, 0);
+}
+
 TEST_F(GhostManagerTest, RaiseOnlyNeverLowersAPriorityBelowTheTop) {
   Side server(2);
   NetworkableDescriptor* d = server.descriptor(0);

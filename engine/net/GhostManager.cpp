@@ -9,6 +9,7 @@
 #include "engine/net/NetworkDescriptorManager.h"
 #include "engine/net/NetworkableInfo.h"
 #include "engine/net/ReplicationSession.h"
+#include "engine/net/SectionBudget.h"
 #include "engine/world/IObject.h"
 #include "engine/world/IPlayerControlObject.h"
 
@@ -211,13 +212,9 @@ bool GhostManager::writeUpdate(BitStream& stream, GhostRecord& ghost) {
 }
 
 int32_t GhostManager::writePacket(BitStream& stream, PacketRecord& record, int32_t budget) {
-  const uint32_t startBytes = stream.sizeInBytes();
-  const uint32_t savedLimit = stream.byteLimit();
-  if (budget > 0) {
-    uint32_t limit = startBytes + uint32_t(budget);
-    if (savedLimit != 0 && savedLimit < limit) limit = savedLimit;
-    stream.setLimit(limit);
-  }
+  const SectionBudget section(stream, budget);
+  const uint32_t startBytes = section.startBytes;
+  const uint32_t savedLimit = section.savedLimit;
   const uint32_t headerAt = stream.writePosition();
   stream.armRollback();
   if (!stream.writeUInt(0, 32) || !stream.writeUInt(0, 8) || !stream.writeBool(false)) {

@@ -24,7 +24,6 @@ constexpr ClassId CLSID_FileManagerStandard = 0x9f94b3fc;
 constexpr ClassId CLSID_FileChangeManagerStandard = 0x336976ff;
 constexpr ClassId CLSID_AsyncMultiStreamerStandard = 0xab8d45fc;
 constexpr ClassId CLSID_NetworkableInfoManagerStandard = 0xcccce9fb;
-constexpr InterfaceId IID_INetworkableInfoManager = 0x8e29a2fd;
 
 // The registry writes the object, as the interface it asked for, through
 // these; every io interface derives from IBase alone.

@@ -22,8 +22,9 @@ extern ICacheManager* g_cacheManager;
 extern IAsyncMultiStreamer* g_asyncMultiStreamer;
 extern IInputDeviceManager* g_inputDeviceManager;
 extern IControlMapManager* g_controlMapManager;
-// The networking subsystem's manager (interface 0x8e29a2fd); reached through
-// queryInterface until that subsystem defines its interface.
+// The networking subsystem's manager of networkable infos, reached through
+// queryInterface with this id.
+constexpr InterfaceId IID_INetworkableInfoManager = 0x8e29a2fd;
 extern IBase* g_networkableInfoManager;
 
 // Whether the most recent FileManager::open obtained its stream from a mounted

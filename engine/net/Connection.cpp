@@ -5,8 +5,8 @@
 
 #include "engine/core/Debug.h"
 #include "engine/net/DataTransferManager.h"
-#include "engine/net/EmptyStreamManager.h"
 #include "engine/net/GameEventManager.h"
+#include "engine/net/GhostManager.h"
 #include "engine/net/MessageManager.h"
 #include "engine/net/PlayerActionManager.h"
 #include "platform/sys/Time.h"
@@ -36,12 +36,12 @@ Connection::Connection(bool defaultManagers) {
         manager = new (std::nothrow) PlayerActionManager();
       else if (i == 1)
         manager = new (std::nothrow) GameEventManager();
+      else if (i == 2)
+        manager = new (std::nothrow) GhostManager();
       else if (i == 3)
         manager = new (std::nothrow) MessageManager();
-      else if (i == 4)
-        manager = new (std::nothrow) DataTransferManager();
       else
-        manager = new (std::nothrow) EmptyStreamManager();
+        manager = new (std::nothrow) DataTransferManager();
       if (!manager) {
         ORKA_LOG(DTError) << "Failed to create netmessagehandler";
         continue;
@@ -74,6 +74,13 @@ void Connection::addStreamManager(IStreamManager* manager) {
 IStreamManager* Connection::manager(int32_t id) const {
   return id >= 0 && id < managerCount() ? m_managers[id] : nullptr;
 }
+
+void Connection::setPlayer(KsPlayer* player) {
+  m_player = player;
+  if (auto* ghosts = dynamic_cast<GhostManager*>(manager(2))) ghosts->setPlayer(player);
+}
+
+GhostManager* Connection::ghostManager() const { return dynamic_cast<GhostManager*>(manager(2)); }
 
 void Connection::setConnectionId(int32_t id) {
   m_connectionId = id;

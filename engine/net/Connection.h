@@ -18,6 +18,8 @@ class KsPlayer;
 
 namespace orka::tes2::net {
 
+class GhostManager;
+
 // What the latency step needs of the player's action buffer and of the
 // descriptor manager; the game session supplies it.
 class IConnectionLatency {
@@ -42,7 +44,8 @@ class Connection {
 
   void addStreamManager(IStreamManager* manager);
   void setConnectionId(int32_t id);
-  void setPlayer(KsPlayer* player) { m_player = player; }
+  // Also the ghost stream's player.
+  void setPlayer(KsPlayer* player);
   bool setConnectionType(int32_t type);
 
   bool transmit();
@@ -59,6 +62,8 @@ class Connection {
   BitStream& readStream() { return m_readStream; }
   KsPlayer* player() const { return m_player; }
   IStreamManager* manager(int32_t id) const;
+  // Stream 2, or null when it is another manager.
+  GhostManager* ghostManager() const;
   int32_t managerCount() const { return static_cast<int32_t>(m_managers.size()); }
   int32_t connectionId() const { return m_connectionId; }
   uint32_t packetsSent() const { return m_packetsSent; }

@@ -9,6 +9,7 @@
 #include "engine/io/IFileManager.h"
 #include "engine/io/IoGlobals.h"
 #include "engine/net/BitStream.h"
+#include "engine/net/SectionBudget.h"
 
 namespace orka::tes2::net {
 namespace {
@@ -152,13 +153,9 @@ DataChunk* DataTransferManager::cutChunk(BitStream& stream) {
 }
 
 int32_t DataTransferManager::writePacket(BitStream& stream, PacketRecord& record, int32_t budget) {
-  const uint32_t startBytes = stream.sizeInBytes();
-  const uint32_t savedLimit = stream.byteLimit();
-  if (budget > 0) {
-    uint32_t limit = startBytes + uint32_t(budget);
-    if (savedLimit != 0 && savedLimit < limit) limit = savedLimit;
-    stream.setLimit(limit);
-  }
+  const SectionBudget section(stream, budget);
+  const uint32_t startBytes = section.startBytes;
+  const uint32_t savedLimit = section.savedLimit;
   const uint32_t headerPosition = stream.writePosition();
   auto abandon = [&] {
     stream.setWritePosition(headerPosition);

@@ -3,6 +3,7 @@
 #include "engine/core/Debug.h"
 #include "engine/net/BitStream.h"
 #include "engine/net/GameEvent.h"
+#include "engine/net/SectionBudget.h"
 
 namespace orka::tes2::net {
 namespace {
@@ -46,13 +47,9 @@ int32_t GameEventManager::abandon(BitStream& stream, uint32_t headerPosition, ui
 }
 
 int32_t GameEventManager::writePacket(BitStream& stream, PacketRecord& record, int32_t budget) {
-  const uint32_t startBytes = stream.sizeInBytes();
-  const uint32_t savedLimit = stream.byteLimit();
-  if (budget > 0) {
-    uint32_t limit = startBytes + uint32_t(budget);
-    if (savedLimit != 0 && savedLimit < limit) limit = savedLimit;
-    stream.setLimit(limit);
-  }
+  const SectionBudget section(stream, budget);
+  const uint32_t startBytes = section.startBytes;
+  const uint32_t savedLimit = section.savedLimit;
   const uint32_t headerPosition = stream.writePosition();
   if (!stream.writeUInt(0, c_headerBits)) {
     stream.clearError();

@@ -5,6 +5,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/net/BitStream.h"
+#include "engine/net/SectionBudget.h"
 
 namespace orka::tes2::net {
 namespace {
@@ -87,13 +88,9 @@ bool MessageManager::queueMessage(std::string_view text, bool toAll, int32_t val
 MessageEvent* MessageManager::popReceivedMessage() { return take(m_received); }
 
 int32_t MessageManager::writePacket(BitStream& stream, PacketRecord&, int32_t budget) {
-  const uint32_t startBytes = stream.sizeInBytes();
-  const uint32_t savedLimit = stream.byteLimit();
-  if (budget > 0) {
-    uint32_t limit = startBytes + uint32_t(budget);
-    if (savedLimit != 0 && savedLimit < limit) limit = savedLimit;
-    stream.setLimit(limit);
-  }
+  const SectionBudget section(stream, budget);
+  const uint32_t startBytes = section.startBytes;
+  const uint32_t savedLimit = section.savedLimit;
   const uint32_t headerPosition = stream.writePosition();
   if (!stream.writeUInt(0, c_countBits)) {
     stream.clearError();

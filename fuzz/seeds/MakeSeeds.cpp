@@ -14,6 +14,7 @@
 #include "engine/net/BitStream.h"
 #include "engine/net/DataTransferManager.h"
 #include "engine/net/GameEventManager.h"
+#include "engine/net/GhostManager.h"
 #include "engine/net/MessageManager.h"
 #include "engine/net/PlayerActionBuffer.h"
 #include "engine/net/PlayerActionManager.h"
@@ -21,6 +22,7 @@
 #include "game/events/GameEventTypes.h"
 #include "game/events/ObjectEvents.h"
 #include "game/events/ScoreEvents.h"
+#include "fuzz/net/GhostFuzzFixture.h"
 #include "glyx/Event.h"
 #include "glyx/MenuFile.h"
 #include "glyx/Style.h"
@@ -637,6 +639,45 @@ void fontSeeds() {
                                        "SpaceWidth = 3\nHeight = 8\nAlphaTest = 0\nAlphaBlend = 1\n\nx 0 0 3\n"));
 }
 
+// Ghost sections a server writes to the client of the ghost_sections target:
+// complete and delta control objects, updates of every descriptor, and
+// removals, some packets reported lost so that masks and removals return.
+void ghostSectionSeeds() {
+  static orka::fuzz::GhostFuzzFixture* fixture = new orka::fuzz::GhostFuzzFixture();
+  using Fixture = orka::fuzz::GhostFuzzFixture;
+  net::GhostManager* server = net::test::makeGhostManager(fixture->descriptors, &fixture->session);
+  server->setCreatedOnClient(Fixture::c_controlId);
+  server->setCreatedOnClient(Fixture::c_vehicleId);
+  for (int i = 0; i < 3; ++i)
+    server->addGhost(fixture->descriptors.getDescriptor(uint16_t(Fixture::c_firstGlobalId + i)), 1.0f, false);
+  server->addGhost(fixture->descriptors.getDescriptor(Fixture::c_vehicleId), 2.0f, false);
+  std::vector<uint8_t> out{0x01};
+  for (uint32_t step = 1; step <= 10; ++step) {
+    fixture->globals[step % 3]->value = int32_t(step * 1000);
+    fixture->vehicle->setPosition(Vec3(float(step), 2.0f, -float(step)));
+    std::vector<net::ChangedDescriptor> changes;
+    for (auto& [id, descriptor] : fixture->descriptors.descriptors()) {
+      net::ChangedDescriptor change;
+      change.descriptor = descriptor;
+      fixture->descriptors.captureMasks(descriptor, change.masks);
+      changes.push_back(change);
+    }
+    server->mergeChangeMasks(changes);
+    if (step == 7) server->removeGhost(fixture->descriptors.getDescriptor(Fixture::c_firstGlobalId));
+    fixture->session.sequence = step == 5 ? -7 : int32_t(step);
+    server->setControlObject(nullptr, int32_t(step));
+    server->updatePriorities(step);
+    net::BitStream stream(1024);
+    stream.setLimit(1400);
+    net::PacketRecord record;
+    if (server->writePacket(stream, record, 0) <= 0) continue;
+    appendSection(out, stream);
+    server->packetDelivered(record, step % 4 != 3);
+  }
+  put("ghost_sections", "server", out);
+  server->release();
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: make_fuzz_seeds OUTDIR\n");
@@ -660,5 +701,6 @@ int main(int argc, char** argv) {
   gameEventSeeds();
   shadowBitsSeeds();
   fontSeeds();
+  ghostSectionSeeds();
   return 0;
 }

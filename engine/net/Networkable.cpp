@@ -1,0 +1,71 @@
+#include "engine/net/Networkable.h"
+
+#include "engine/core/Debug.h"
+#include "engine/world/IObject.h"
+#include "engine/world/ObjectFlags.h"
+
+namespace orka::tes2::net {
+
+namespace {
+
+IMemoryPool* s_networkablePool = nullptr;
+IMemoryPool* s_snapshotPool = nullptr;
+
+// Blocks stand a pointer's alignment apart, so every block can hold an object.
+constexpr uint32_t alignedBlock(uint32_t size) { return (size + 7u) & ~7u; }
+
+}  // namespace
+
+uint32_t Networkable::release() {
+  uint32_t count = --m_refCount;
+  if (count == 0) {
+    const bool pooled = m_pooled != 0;
+    void* memory = this;
+    this->~Networkable();
+    if (pooled && s_networkablePool)
+      s_networkablePool->free(memory);
+    else
+      ::operator delete(memory);
+  }
+  return count;
+}
+
+IBase* Networkable::queryInterface(InterfaceId iid) {
+  if (iid == IID_IBase || iid == CINetworkable) return this;
+  if (iid == IID_INetworkablePredictor) return &m_predictorPart;
+  return nullptr;
+}
+
+bool Networkable::attach(world::IObject* object) {
+  m_predictorPart.bind(object);
+  return true;
+}
+
+void* Networkable::allocate(size_t size, bool& pooled) {
+  pooled = false;
+  if (size <= c_networkableBlockSize && s_networkablePool) {
+    if (void* block = s_networkablePool->allocate(size)) {
+      pooled = true;
+      return block;
+    }
+  }
+  return ::operator new(size, std::nothrow);
+}
+
+IMemoryPool* networkablePool() { return s_networkablePool; }
+IMemoryPool* snapshotPool() { return s_snapshotPool; }
+
+bool createNetworkablePools() {
+  if (!s_networkablePool)
+    s_networkablePool = createMemoryPool(alignedBlock(c_networkableBlockSize),
+                                         alignedBlock(c_networkableBlockSize) * c_networkableBlockCount);
+  if (!s_snapshotPool) s_snapshotPool = createMemoryPool(c_snapshotBlockSize, c_snapshotBlockSize * c_snapshotBlockCount);
+  return s_networkablePool && s_snapshotPool;
+}
+
+Networkable* networkableOf(world::IObject* object) {
+  if (!object) return nullptr;
+  return static_cast<Networkable*>(object->getComponent(world::CINetworkable, world::CINetworkable));
+}
+
+}  // namespace orka::tes2::net

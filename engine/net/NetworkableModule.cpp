@@ -1,0 +1,98 @@
+#include "engine/net/NetworkableModule.h"
+
+#include "engine/core/ConsoleCommand.h"
+#include "engine/core/ConsoleDictionary.h"
+#include "engine/net/NetworkDescriptorManager.h"
+#include "engine/net/Networkable.h"
+#include "engine/net/NetworkableInfo.h"
+
+namespace orka::tes2::net {
+
+bool g_enableSpringFix = true;
+
+namespace {
+
+constexpr const char* c_module = "networkable";
+
+// Each kind's factory is filled in where the kind is built.
+constexpr ClassEntry c_classes[] = {
+    {CLSID_NetworkableInfoManagerStandard, "orka.tes2.world.NetworkableInfoManager.Standard",
+     &createObject<NetworkableInfoManager>},
+    {39000, "orka.tes2.world.Networkable.SimpleObject", nullptr},
+    {39001, "orka.tes2.world.Networkable.RotationalBundle", nullptr},
+    {39002, "orka.tes2.world.Networkable.FreeCamera", nullptr},
+    {39004, "orka.tes2.world.Networkable.Spring", nullptr},
+    {39005, "orka.tes2.world.Networkable.Item", nullptr},
+    {39003, "orka.tes2.world.Networkable.KsSoldier", nullptr},
+    {39007, "orka.tes2.world.Networkable.PlayerControlObject", nullptr},
+    {39006, "orka.tes2.world.Networkable.Kit", nullptr},
+    {39008, "orka.tes2.world.Networkable.Projectile", nullptr},
+    {39009, "orka.tes2.world.Networkable.FireArms", nullptr},
+    {39010, "orka.tes2.world.Networkable.ControlPoint", nullptr},
+    {39011, "orka.tes2.world.Networkable.Engine", nullptr},
+    {39012, "orka.tes2.world.Networkable.Objective", nullptr},
+};
+
+bool hasDescriptorManager() { return g_networkDescriptorManager != nullptr; }
+bool hasInfoManager() { return networkableInfoManager() != nullptr; }
+bool hasActiveInfo() {
+  NetworkableInfoManager* manager = networkableInfoManager();
+  return manager && manager->getActiveInfo();
+}
+NetworkableInfo* activeInfo() { return networkableInfoManager()->getActiveInfo(); }
+
+ConsoleObject s_game("Game", c_fullAccess);
+ConsoleFunction s_globalPredictionMode(
+    getModuleCommandList(c_module), "globalPredictionMode", CKProperty, "PredictionMode",
+    [](ConsoleFunction& call) {
+      call.setResultText(predictionModeName(g_networkDescriptorManager->globalPredictionMode()));
+    },
+    [](ConsoleFunction& call) {
+      g_networkDescriptorManager->setGlobalPredictionMode(parsePredictionMode(call.argText(0)));
+    },
+    &hasDescriptorManager);
+
+ConsoleObject s_networkableInfo("NetworkableInfo", c_fullAccess);
+ConsoleFunction s_createNewInfo(
+    getModuleCommandList(c_module), "createNewInfo", CKMethod, "void", {"std::string"}, 1, 1,
+    [](ConsoleFunction& call) { networkableInfoManager()->createInfo(call.argText(0)); }, &hasInfoManager);
+ConsoleFunction s_deleteInfo(
+    getModuleCommandList(c_module), "deleteInfo", CKMethod, "void", {"std::string"}, 1, 1,
+    [](ConsoleFunction& call) { networkableInfoManager()->deleteInfo(call.argText(0)); }, &hasInfoManager);
+ConsoleFunction s_setPredictionMode(
+    getModuleCommandList(c_module), "setPredictionMode", CKMethod, "void", {"PredictionMode"}, 1, 1,
+    [](ConsoleFunction& call) { activeInfo()->setPredictionMode(parsePredictionMode(call.argText(0))); },
+    &hasActiveInfo);
+ConsoleFunction s_setBasePriority(
+    getModuleCommandList(c_module), "setBasePriority", CKMethod, "void", {"float"}, 1, 1,
+    [](ConsoleFunction& call) { activeInfo()->setBasePriority(call.argFloat(0)); }, &hasActiveInfo);
+ConsoleFunction s_setIsUnique(
+    getModuleCommandList(c_module), "setIsUnique", CKMethod, "void", {"bool"}, 1, 1,
+    [](ConsoleFunction& call) { activeInfo()->setIsUnique(call.argBool(0)); }, &hasActiveInfo);
+ConsoleFunction s_setForceNetworkableId(
+    getModuleCommandList(c_module), "setForceNetworkableId", CKMethod, "void", {"bool"}, 1, 1,
+    [](ConsoleFunction& call) { activeInfo()->setForceNetworkableId(call.argBool(0)); }, &hasActiveInfo);
+ConsoleVariableProperty s_enableSpringFix(getModuleCommandList(c_module), "enableSpringFix", &g_enableSpringFix);
+
+}  // namespace
+
+void NetworkableModule::getClassList(std::vector<ClassEntry>& list) {
+  for (const ClassEntry& entry : c_classes)
+    if (entry.factory) list.push_back(entry);
+}
+
+bool NetworkableModule::init() {
+  consoleDictionary().registerCommands(getModuleCommandList(c_module));
+  createNetworkablePools();
+  return true;
+}
+
+bool NetworkableModule::shutdown() {
+  // The dictionary keeps the commands.
+  consoleDictionary().unregisterCommands(getModuleCommandList(c_module));
+  return true;
+}
+
+IModule* createNetworkableModule() { return new NetworkableModule(); }
+
+}  // namespace orka::tes2::net

@@ -1,0 +1,25 @@
+#pragma once
+// The networkable module: the networkable classes and the info manager for
+// the class registry, the networkable and snapshot pools, and the console
+// commands of NetworkableInfo and Game.globalPredictionMode.
+#include <vector>
+
+#include "engine/core/ModuleBase.h"
+
+namespace orka::tes2::net {
+
+class NetworkableModule final : public RefCountedModule {
+ public:
+  // In the registry's order; a kind whose factory has not been built yet is
+  // left out.
+  void getClassList(std::vector<ClassEntry>& list) override;
+  bool init() override;
+  bool shutdown() override;
+};
+
+IModule* createNetworkableModule();
+
+// Applied by the spring networkable to received state; on by default.
+extern bool g_enableSpringFix;
+
+}  // namespace orka::tes2::net

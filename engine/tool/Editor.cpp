@@ -16,6 +16,7 @@
 #include "engine/world/IObject.h"
 #include "engine/world/IObjectManager.h"
 #include "engine/world/IObjectTemplate.h"
+#include "engine/world/IPlayerControlObject.h"
 #include "engine/world/WorldFunctions.h"
 
 namespace orka::tes2::tool {
@@ -27,7 +28,6 @@ namespace {
 constexpr ClassId CLSID_EffectBundleTemplate = 38004;
 constexpr InterfaceId IID_ISpawnPoint = 50300;
 constexpr InterfaceId IID_ICamera = 50023;
-constexpr InterfaceId IID_IPlayerControlObject = 50373;
 constexpr InterfaceId IID_IBundlePart = 50400;
 
 IObjectTemplateManager* templates() { return g_objectTemplateManager; }

@@ -114,7 +114,7 @@ void EntryPointImpl::update(float, uint32_t) {
   setFlags(0, OFHasUpdate);
 }
 
-bool EntryPointImpl::enter(IPlayer*, uint8_t&) { return !(m_controlObject && m_controlObject->blocksEntry()); }
+bool EntryPointImpl::enter(IPlayer*, uint8_t&) { return !(m_controlObject && m_controlObject->isOccupied()); }
 
 SpawnPointImpl::SpawnPointImpl(IObjectTemplate* objectTemplate) : SimpleObjectImpl(objectTemplate) {
   if (auto* t = static_cast<SpawnPointTemplate*>(simpleTemplate())) {

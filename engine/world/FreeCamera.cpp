@@ -69,8 +69,39 @@ FreeCameraImpl::FreeCameraImpl(IObjectTemplate* objectTemplate) : BundleImpl(obj
 IBase* FreeCameraImpl::queryInterface(InterfaceId iid) {
   if (iid == IID_ICamera) return static_cast<ICamera*>(this);
   if (iid == IID_IEnterable) return static_cast<IEnterable*>(this);
-  if (iid == IID_IPlayerControlObject) return static_cast<IPlayerControlObject*>(this);
+  if (iid == IID_IPlayerControlObject) return &m_controlView;
   return BundleImpl::queryInterface(iid);
+}
+
+void FreeCameraImpl::start() {
+  BundleImpl::start();
+  m_controlView.m_cameras.push_back(static_cast<ICamera*>(this));
+  m_controlView.m_positions[0] = &m_controlView;
+}
+
+FreeCameraImpl::ControlView::ControlView(FreeCameraImpl& camera)
+    : PlayerControlObjectPart(static_cast<IObject*>(&camera)), m_camera(camera) {}
+
+void FreeCameraImpl::ControlView::setPlayer(IPlayer* player, bool) {
+  if (!player) return;
+  // The player enters through the enterable view, which takes only a free camera.
+  if (m_camera.m_player == player) m_camera.m_player = nullptr;
+  player->setVehicle(static_cast<IObject*>(&m_camera), static_cast<int8_t>(m_camera.getInputId()));
+  m_camera.m_player = player;
+}
+
+void FreeCameraImpl::ControlView::removePlayer(bool) {
+  if (!m_camera.m_player) return;
+  detachPlayer();
+  m_camera.m_viewMode = 0;
+}
+
+IObject* FreeCameraImpl::ControlView::detachPlayer() {
+  if (IPlayer* player = m_camera.m_player) {
+    player->setVehicle(nullptr, -1);
+    m_camera.m_player = nullptr;
+  }
+  return nullptr;
 }
 
 void FreeCameraImpl::createNetworkable() {

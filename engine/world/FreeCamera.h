@@ -8,7 +8,7 @@
 #include "engine/world/BundleTemplate.h"
 #include "engine/world/Camera.h"
 #include "engine/world/EntryAndSpawnPoints.h"
-#include "engine/world/IPlayerControlObject.h"
+#include "engine/world/PlayerControlObjectDefaults.h"
 
 namespace orka::tes2::world {
 
@@ -29,9 +29,10 @@ class FreeCameraTemplate : public BundleTemplate {
   ~FreeCameraTemplate() override = default;
 };
 
-class FreeCameraImpl : public BundleImpl, public ICamera, public IEnterable, public IPlayerControlObject {
+class FreeCameraImpl : public BundleImpl, public ICamera, public IEnterable {
  public:
   IBase* queryInterface(InterfaceId iid) override;
+  void start() override;
   void update(float tickTime, uint32_t updateFlags) override;
   void handleInput(const io::InputState* input, float a, float dt) override;
   void createNetworkable() override;
@@ -71,17 +72,33 @@ class FreeCameraImpl : public BundleImpl, public ICamera, public IEnterable, pub
   bool leave(IPlayer* player) override;
   IPlayer* getOccupant() override { return m_player; }
 
-  // IPlayerControlObject
-  bool hasSpawner() override { return false; }
-  int32_t getSpawnerId() override { return -1; }
-  bool blocksEntry() override { return true; }
+  IPlayerControlObject* getControlView() { return &m_controlView; }
 
  protected:
   explicit FreeCameraImpl(IObjectTemplate* objectTemplate);
   ~FreeCameraImpl() override = default;
 
  private:
+  // The player-control view; it shares the player with the enterable view.
+  class ControlView final : public PlayerControlObjectPart {
+   public:
+    explicit ControlView(FreeCameraImpl& camera);
+    ~ControlView() override = default;
+    IPlayer* getPlayer() override { return m_camera.m_player; }
+    void setPlayer(IPlayer* player, bool force) override;
+    void removePlayer(bool stayOccupied) override;
+    IObject* detachPlayer() override;
+    Vec3 getSecondaryOffset() override { return m_camera.m_cameraOffset; }
+    float getOffsetScale() override { return m_camera.m_cameraOffset.x; }
+
+   private:
+    friend class FreeCameraImpl;
+    FreeCameraImpl& m_camera;
+  };
+
+  ControlView m_controlView{*this};
   IPlayer* m_player = nullptr;
+  Vec3 m_cameraOffset;
   bool m_userFlag = false;
   int32_t m_viewMode = 3;
   float m_timer = -1.0f;

@@ -1,22 +1,86 @@
 #pragma once
-// What the world asks of the game's player control objects and object
-// spawners; the game objects answer them.
+// What the world asks of everything a player can control (soldiers, vehicle
+// positions, the free camera) and of object spawners; the game objects answer
+// them.
 #include <cstdint>
+#include <map>
+#include <vector>
 
 #include "engine/core/IBase.h"
+#include "engine/core/Vec.h"
 
 namespace orka::tes2::world {
+
+class IObject;
+class IPlayer;
+class ICamera;
 
 constexpr InterfaceId IID_IPlayerControlObject = 50373;
 constexpr InterfaceId IID_IObjectSpawner = 50374;
 
 class IPlayerControlObject : public IBase {
  public:
-  virtual bool hasSpawner() = 0;
-  // The object id of the spawner that made the object.
-  virtual int32_t getSpawnerId() = 0;
+  virtual IPlayer* getPlayer() = 0;
+  // What the player controlled before he entered (his soldier), or null.
+  virtual IObject* getOccupant() { return nullptr; }
   // While true, entry points refuse players.
-  virtual bool blocksEntry() = 0;
+  virtual bool isOccupied() = 0;
+  // -1 before anyone left.
+  virtual int32_t getLastPlayerId() = 0;
+  virtual double getLastExitTime() = 0;
+  // Ignored for a null player, and for an occupied place unless forced.
+  virtual void setPlayer(IPlayer* player, bool force) = 0;
+  virtual void removePlayer(bool stayOccupied) = 0;
+  // Out without an exit; answers the occupant.
+  virtual IObject* detachPlayer() = 0;
+  // The place's number within its vehicle.
+  virtual int32_t getPcoId() = 0;
+  virtual void setPcoIdIfUnset(int32_t id) = 0;
+  // Ordered by camera id.
+  virtual const std::vector<ICamera*>& getCameras() = 0;
+  virtual ICamera* nextCamera() = 0;
+  virtual ICamera* getCurrentCamera() = 0;
+  // On a vehicle's root: every place by its number.
+  virtual const std::map<int32_t, IPlayerControlObject*>& getPositions() = 0;
+  virtual const std::vector<int32_t>& getPcoPosIds() = 0;
+  // The place that receives the player's input.
+  virtual IPlayerControlObject* getInputTarget() = 0;
+  virtual void clearWeapons() = 0;
+  virtual void addWeapon(IObject* weapon) = 0;
+  virtual int32_t getWeaponCount() = 0;
+  virtual const std::vector<IObject*>& getWeapons() = 0;
+  // Null (and an error logged) outside the list.
+  virtual IObject* getWeapon(int32_t index) = 0;
+  virtual bool isSubPos() = 0;
+  virtual bool isSonarPos() = 0;
+  virtual bool isArtPos() = 0;
+  // Counts one more holder of the team.
+  virtual void setTeam(int32_t team) = 0;
+  virtual void releaseTeam() = 0;
+  virtual int32_t getTeam() = 0;
+  virtual void addInputObject(IObject* object) = 0;
+  virtual void removeInputObject(IObject* object) = 0;
+  // -1 switches the abandoned-vehicle time off.
+  virtual void setAbandonTime(float seconds) = 0;
+  virtual void setSpawnerId(int32_t objectId) = 0;
+  // The object spawner that made the object; -1 when none.
+  virtual int32_t getSpawnerId() = 0;
+  virtual void setHeldBySpawner(bool held) = 0;
+  virtual bool isHeldBySpawner() = 0;
+  virtual Vec3 getNameTagOffset() = 0;
+  // Offset of a free camera following the vehicle.
+  virtual Vec3 getSecondaryOffset() = 0;
+  // Scales the root's radius for a following free camera.
+  virtual float getOffsetScale() = 0;
+  // -1: no shake.
+  virtual int32_t getVehicleCameraShake() { return -1; }
+  // 0: the view keeps its own field of view.
+  virtual float getVehicleFov() { return 0.0f; }
+
+  bool hasSpawner() { return getSpawnerId() != -1; }
+
+ protected:
+  ~IPlayerControlObject() override = default;
 };
 
 class IObjectSpawner : public IBase {

@@ -14,7 +14,7 @@
 #include "engine/world/IObject.h"
 #include "engine/world/IPhysicsComponents.h"
 #include "engine/world/IObjectManager.h"
-#include "engine/world/IPlayerControlObject.h"
+#include "engine/world/PlayerControlObjectDefaults.h"
 #include "engine/world/ISoundObject.h"
 #include "engine/world/ObjectTemplate.h"
 #include "engine/world/SimpleObject.h"
@@ -387,7 +387,7 @@ namespace orka::tes2::tool::test {
 namespace {
 
 // A vehicle its spawner made, and the spawner that holds one object.
-class HeldImpl : public SimpleObjectImpl, public IPlayerControlObject {
+class HeldImpl : public SimpleObjectImpl, public PlayerControlObjectDefaults {
  public:
   using SimpleObjectImpl::SimpleObjectImpl;
   IBase* queryInterface(InterfaceId iid) override {
@@ -396,9 +396,8 @@ class HeldImpl : public SimpleObjectImpl, public IPlayerControlObject {
   }
   uint32_t addRef() override = 0;
   uint32_t release() override = 0;
-  bool hasSpawner() override { return true; }
+  bool isOccupied() override { return false; }
   int32_t getSpawnerId() override { return spawnerId; }
-  bool blocksEntry() override { return false; }
   int32_t spawnerId = 0;
 };
 

@@ -5,14 +5,14 @@
 
 #include "ToolTestSupport.h"
 #include "engine/world/EntryAndSpawnPoints.h"
-#include "engine/world/IPlayerControlObject.h"
+#include "engine/world/PlayerControlObjectDefaults.h"
 
 namespace orka::tes2::tool::test {
 namespace {
 
 using namespace world;
 
-class VehicleImpl : public SimpleObjectImpl, public IPlayerControlObject {
+class VehicleImpl : public SimpleObjectImpl, public PlayerControlObjectDefaults {
  public:
   using SimpleObjectImpl::SimpleObjectImpl;
   IBase* queryInterface(InterfaceId iid) override {
@@ -21,9 +21,7 @@ class VehicleImpl : public SimpleObjectImpl, public IPlayerControlObject {
   }
   uint32_t addRef() override = 0;
   uint32_t release() override = 0;
-  bool hasSpawner() override { return false; }
-  int32_t getSpawnerId() override { return 0; }
-  bool blocksEntry() override { return blocks; }
+  bool isOccupied() override { return blocks; }
   bool blocks = true;
 };
 using Vehicle = ObjectShell<VehicleImpl, CLSID_PlayerObject>;

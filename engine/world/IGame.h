@@ -12,6 +12,7 @@ class IObject;
 
 constexpr InterfaceId IID_IGameServer = 120001;
 constexpr uint32_t c_destroyedByWorld = 1343554297;
+constexpr int32_t GSPaused = 4;
 
 class IGameServer : public IBase {
  public:
@@ -23,6 +24,7 @@ class IGame : public IBase {
  public:
   // The folder prefix of files the editor saves.
   virtual std::string getSavePath() = 0;
+  virtual int32_t getGameStatus() = 0;
   virtual bool isAiLevel() = 0;
   // Removes the object at the end of the step.
   virtual void removeObject(IObject* object) = 0;

@@ -11,6 +11,8 @@ class IObject;
 
 class ILodSelector : public IBase {
  public:
+  // Distance-and-comparison selectors show their inside level at 1.
+  virtual void setComparisonValue(float value) = 0;
   virtual ClassId getClassId() = 0;
 };
 

@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "FakeGame.h"
 #include "ToolTestSupport.h"
 #include "engine/core/BoundingBox.h"
 #include "engine/core/RefCounted.h"
@@ -60,31 +61,6 @@ class FakePools final : public IComponentPools {
   void removeNode(IBase*) override {}
 
   FakeArmor* lastArmor = nullptr;
-};
-
-class FakeGame final : public RefCounted<IGame, IGameServer> {
- public:
-  IBase* queryInterface(InterfaceId iid) override {
-    if (iid == IID_IGameServer) return server ? static_cast<IGameServer*>(this) : nullptr;
-    return iid == IID_IBase ? static_cast<IGame*>(this) : nullptr;
-  }
-  std::string getSavePath() override { return {}; }
-  bool isAiLevel() override { return false; }
-  void removeObject(IObject* object) override { removed.push_back(object); }
-  void handleProjectileCollision(IObject*, IObject*, const Vec3&, const Vec3&, const Vec3&, int32_t,
-                                 int32_t) override {}
-  void handleObjectCollision(IObject*, IObject*, const Vec3&, const Vec3&, const Vec3&, int32_t, int32_t) override {
-    ++objectCollisions;
-  }
-  void reportObjectDestroyed(IObject*, uint32_t code, int32_t, int32_t, int32_t, const Vec3&, int32_t, int32_t,
-                             int32_t) override {
-    reports.push_back(code);
-  }
-
-  bool server = true;
-  std::vector<IObject*> removed;
-  std::vector<uint32_t> reports;
-  int objectCollisions = 0;
 };
 
 class AlphaGeometry final : public RefCounted<geom::IGeometry, IGeometryAlpha> {

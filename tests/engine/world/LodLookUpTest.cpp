@@ -12,6 +12,7 @@ class DistSelector final : public RefCounted<ILodSelector> {
   IBase* queryInterface(InterfaceId iid) override {
     return (iid == IID_IBase || iid == IID_ILodSelector) ? this : nullptr;
   }
+  void setComparisonValue(float) override {}
   ClassId getClassId() override { return CLSID_DistCompareLodSelector; }
 };
 

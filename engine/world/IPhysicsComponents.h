@@ -1,6 +1,8 @@
 #pragma once
 // The parts of the physics components that the object hierarchy calls when a
 // child is attached or detached. The physics code answers them in full.
+#include <string>
+
 #include "engine/core/IBase.h"
 #include "engine/core/Vec.h"
 
@@ -37,6 +39,20 @@ class IResponsePhysicsManager : public IBase {
  public:
   virtual void addResponse(IObject* object) = 0;
   virtual void removeResponse(IObject* object) = 0;
+};
+
+// Gravity, wind and the height of zero air density, shared by every node.
+class IPhysicsSystem : public IBase {
+ public:
+  virtual void update(float dt) = 0;
+  virtual void setGravity(float gravity) = 0;
+  virtual float getGravity() = 0;
+  virtual void setWind(float x, float y, float z) = 0;
+  virtual Vec3& getWind(Vec3& out) = 0;
+  virtual void setAirDensityZeroAtHeight(float height) = 0;
+  virtual float getAirDensityZeroAtHeight() = 0;
+  // The node manager's report of the root nodes.
+  virtual std::string& listProperties(std::string& out) = 0;
 };
 
 // The "ResponsePhysicsManager", "BasicPhysicsSystem" and "PhysicsNodeManager"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,12 @@ class TeamPlayer final : public Player, public IGamePlayerValues {
   int32_t getDeaths() override { return 0; }
   double getTimeStamp() override { return 0.0; }
   bool isAlive() override { return alive; }
+  // A vehicle and camera given by the test instead of entered.
+  IObject* getVehicle() override { return vehicle ? vehicle : Player::getVehicle(); }
+  ICamera* getCamera() override { return camera ? camera : Player::getCamera(); }
   bool alive = true;
+  IObject* vehicle = nullptr;
+  ICamera* camera = nullptr;
 
  private:
   int32_t m_team;
@@ -269,6 +275,52 @@ TEST_F(FreeCameraTest, DeathWithoutAPlaceWaitsOrFollowsAndSwitchesWhenTheTeammat
   mate->setVehicle(nullptr, -1);
   mateCamera->destroy();
   body->destroy();
+  own->release();
+  mate->release();
+  manager->release();
+}
+
+TEST_F(FreeCameraTest, DeathCameraChasesAFollowedTeammate) {
+  auto* manager = new PlayerManager();
+  g_playerManager = manager;
+  auto* own = new TeamPlayer(0, 1);
+  auto* mate = new TeamPlayer(1, 1);
+  manager->addPlayer(own);
+  manager->addPlayer(mate);
+  // The teammate drives a still vehicle of radius 10 with its camera at the centre.
+  run("ObjectTemplate.create SimpleObject hull\nObjectTemplate.create Camera cam\nObjectTemplate.create Bundle car\n"
+      "ObjectTemplate.addTemplate hull\nObjectTemplate.setPosition 0/0/10\n"
+      "ObjectTemplate.addTemplate hull\nObjectTemplate.setPosition 0/0/-10\nObjectTemplate.addTemplate cam\n");
+  IObject* car = g_objectTemplateManager->findTemplate("car")->createObject();
+  car->start();
+  car->setPosition({20.0f, 0.0f, 20.0f});
+  IObject* part = car->getFirstChild();
+  while (part && !part->queryInterface(IID_ICamera)) part = part->getNextSibling();
+  ASSERT_NE(part, nullptr);
+  mate->vehicle = car;
+  mate->camera = static_cast<ICamera*>(part->queryInterface(IID_ICamera));
+
+  FreeCameraImpl* camera = make();
+  uint8_t inputId = 0;
+  ASSERT_TRUE(camera->enter(own, inputId));
+  run("ObjectTemplate.create SimpleObject body\n");
+  IObject* body = g_objectTemplateManager->findTemplate("body")->createObject();
+  body->setPosition({1.0f, 0.0f, 1.0f});
+  camera->enable(true, body);
+  ASSERT_EQ(camera->selectNextPlayer(false), 1);
+  for (int i = 0; i < 300; ++i) camera->followUpdate();
+  // Settled 10 behind and 3 above the teammate's camera, looking at it.
+  Vec3 p = camera->getPosition();
+  EXPECT_NEAR(p.x, 20.0f, 1e-3f);
+  EXPECT_NEAR(p.y, 3.0f, 1e-3f);
+  EXPECT_NEAR(p.z, 10.0f, 1e-3f);
+  Vec3 forward = camera->getTransform().row(2);
+  EXPECT_NEAR(forward.y, -3.0f / std::sqrt(109.0f), 1e-4f);
+  EXPECT_NEAR(forward.z, 10.0f / std::sqrt(109.0f), 1e-4f);
+
+  g_playerManager = nullptr;
+  body->destroy();
+  car->destroy();
   own->release();
   mate->release();
   manager->release();

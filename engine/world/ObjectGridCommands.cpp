@@ -3,6 +3,7 @@
 #include "engine/core/BoundingBox.h"
 #include "engine/core/ConsoleCommand.h"
 #include "engine/core/Debug.h"
+#include "engine/geom/GeomUtil.h"
 #include "engine/geom/IGeometryTemplate.h"
 #include "engine/world/IObject.h"
 #include "engine/world/ObjectGridCommands.h"
@@ -28,17 +29,7 @@ struct Box {
   }
 };
 
-std::string vec3Text(const Vec3& v) {
-  ConsoleValue value;
-  value.v[0] = v.x;
-  value.v[1] = v.y;
-  value.v[2] = v.z;
-  std::string text;
-  formatConsoleValue(ConsoleValue::Vec3, value, text);
-  return text;
-}
-
-std::string boxText(const Box& box) { return vec3Text(box.min) + " " + vec3Text(box.max); }
+std::string boxText(const Box& box) { return geom::vectorText(box.min) + " " + geom::vectorText(box.max); }
 
 bool hasManager() { return g_objectManager != nullptr; }
 
@@ -94,7 +85,7 @@ std::string getMinMaxObject() { return boxText(saveableBox()); }
 
 std::string getMinMaxTrack() {
   Vec3 first, second;
-  return trackBox(first, second) ? vec3Text(first) + " " + vec3Text(second) : std::string("No Track");
+  return trackBox(first, second) ? geom::vectorText(first) + " " + geom::vectorText(second) : std::string("No Track");
 }
 
 std::string listObjectsOutsideMinMax(const Vec3& min, const Vec3& max) {

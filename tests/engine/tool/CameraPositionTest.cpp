@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ControlledObject.h"
 #include "ToolTestSupport.h"
 #include "engine/core/RefCounted.h"
 #include "engine/rend/RenderView.h"
@@ -12,7 +13,6 @@
 #include "engine/world/ILodObject.h"
 #include "engine/world/ISoldierView.h"
 #include "engine/world/ObjectTemplate.h"
-#include "engine/world/PlayerControlObjectDefaults.h"
 #include "engine/world/SimpleObject.h"
 #include "engine/world/Player.h"
 
@@ -32,24 +32,6 @@ class KindTemplate final : public SimpleObjectTemplate {
   ClassId m_id;
 };
 
-class PositionImpl : public SimpleObjectImpl, public PlayerControlObjectDefaults {
- public:
-  using SimpleObjectImpl::SimpleObjectImpl;
-  IBase* queryInterface(InterfaceId iid) override {
-    if (iid == IID_IPlayerControlObject) return static_cast<IPlayerControlObject*>(this);
-    return SimpleObjectImpl::queryInterface(iid);
-  }
-  uint32_t addRef() override = 0;
-  uint32_t release() override = 0;
-  IObject* getOccupant() override { return occupant; }
-  int32_t getPcoId() override { return pcoId; }
-  float getVehicleFov() override { return fov; }
-  void seat(IPlayer* player) { m_player = player; }
-  IObject* occupant = nullptr;
-  int32_t pcoId = 0;
-  float fov = 0.0f;
-};
-using Position = ObjectShell<PositionImpl, CLSID_PlayerObject>;
 
 class SoldierImpl : public SimpleObjectImpl, public ISoldierView {
  public:
@@ -130,8 +112,8 @@ class CameraPositionTest : public ToolFolderTest {
     mount->addChild(camera);
     return camera;
   }
-  PositionImpl* position() {
-    auto* p = make<Position>();
+  ControlledImpl* position() {
+    auto* p = make<Controlled>();
     m_roots.push_back(p);
     return p;
   }
@@ -143,7 +125,7 @@ class CameraPositionTest : public ToolFolderTest {
 };
 
 TEST_F(CameraPositionTest, PcoIdComesFromTheTemplateOrTheNearestPositionOnce) {
-  PositionImpl* vehicle = position();
+  ControlledImpl* vehicle = position();
   vehicle->pcoId = 4;
   CameraObjectImpl* camera = cameraIn(vehicle);
   EXPECT_EQ(camera->getPcoId(), 4);
@@ -161,7 +143,7 @@ TEST_F(CameraPositionTest, PcoIdComesFromTheTemplateOrTheNearestPositionOnce) {
 }
 
 TEST_F(CameraPositionTest, CockpitLevelFollowsTheInsideViewOfALocalPlayer) {
-  PositionImpl* vehicle = position();
+  ControlledImpl* vehicle = position();
   // The first LOD object has another selector; the search goes on below it.
   auto* outer = make<Lod>(kind(38055));
   auto* inner = make<Lod>(kind(38055));
@@ -190,7 +172,7 @@ TEST_F(CameraPositionTest, CockpitLevelFollowsTheInsideViewOfALocalPlayer) {
   EXPECT_EQ(compare.values.back(), 0.0f);
 
   // Below the position's own template class the search stops.
-  PositionImpl* other = position();
+  ControlledImpl* other = position();
   auto* stop = make<Soldier>(kind(50370));
   auto* hidden = make<Lod>(kind(38055));
   Selector unreached(38065);
@@ -203,7 +185,7 @@ TEST_F(CameraPositionTest, CockpitLevelFollowsTheInsideViewOfALocalPlayer) {
 
 TEST_F(CameraPositionTest, SoldierEyeAndFirstPerson) {
   // A soldier seated in the position: the inside view looks through his eyes.
-  PositionImpl* vehicle = position();
+  ControlledImpl* vehicle = position();
   auto* seated = make<Soldier>(kind(CLSID_KsSoldierTemplate));
   m_roots.push_back(seated);
   vehicle->occupant = seated;
@@ -240,7 +222,7 @@ TEST_F(CameraPositionTest, SoldierEyeAndFirstPerson) {
 }
 
 TEST_F(CameraPositionTest, ZoomAppliesThePositionsFieldOfViewAndRestoresIt) {
-  PositionImpl* vehicle = position();
+  ControlledImpl* vehicle = position();
   vehicle->fov = 0.5f;
   CameraObjectImpl* camera = cameraIn(vehicle);
   auto* view = new RenderView();

@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "ControlledObject.h"
 #include "FakeGame.h"
 #include "ToolTestSupport.h"
 #include "engine/core/BoundingBox.h"
@@ -15,7 +16,6 @@
 #include "engine/world/IObject.h"
 #include "engine/world/IPhysicsComponents.h"
 #include "engine/world/IObjectManager.h"
-#include "engine/world/PlayerControlObjectDefaults.h"
 #include "engine/world/ISoundObject.h"
 #include "engine/world/ObjectTemplate.h"
 #include "engine/world/SimpleObject.h"
@@ -362,21 +362,7 @@ TEST_F(SimpleObjectTest, SoundScriptsPlayUntilTheObjectIsDestroyed) {
 namespace orka::tes2::tool::test {
 namespace {
 
-// A vehicle its spawner made, and the spawner that holds one object.
-class HeldImpl : public SimpleObjectImpl, public PlayerControlObjectDefaults {
- public:
-  using SimpleObjectImpl::SimpleObjectImpl;
-  IBase* queryInterface(InterfaceId iid) override {
-    if (iid == IID_IPlayerControlObject) return static_cast<IPlayerControlObject*>(this);
-    return SimpleObjectImpl::queryInterface(iid);
-  }
-  uint32_t addRef() override = 0;
-  uint32_t release() override = 0;
-  bool isOccupied() override { return false; }
-  int32_t getSpawnerId() override { return spawnerId; }
-  int32_t spawnerId = 0;
-};
-
+// The spawner that holds one object.
 class SpawnerImpl : public SimpleObjectImpl, public IObjectSpawner {
  public:
   using SimpleObjectImpl::SimpleObjectImpl;
@@ -394,7 +380,7 @@ TEST_F(SimpleObjectTest, HeldObjectDoesNotCollideWithItsSpawner) {
   run("ObjectTemplate.create SimpleObject crate\nObjectTemplate.hasArmor 1\n");
   IObjectTemplate* crate = g_objectTemplateManager->findTemplate("crate");
   auto* spawner = new ObjectShell<SpawnerImpl, CLSID_PlayerObject>(crate);
-  auto* held = new ObjectShell<HeldImpl, CLSID_PlayerObject>(crate);
+  auto* held = new Controlled(crate);
   g_objectManager->addObjectSpawner(spawner);
   held->spawnerId = spawner->getId();
   ObjectContact contact;

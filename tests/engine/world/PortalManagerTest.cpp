@@ -151,6 +151,11 @@ TEST_F(PortalManagerTest, RegistrationAndListenersNeedTheComponents) {
   // Without showStats nothing is drawn and no drawer is made.
   m_portals->drawDebug();
   EXPECT_FALSE(m_portals->hasDebugDrawer());
+  // Switched on, the drawer is made once; without a renderer it draws nothing.
+  m_portals->setShowStats(true);
+  m_portals->drawDebug();
+  m_portals->drawDebug();
+  EXPECT_TRUE(m_portals->hasDebugDrawer());
 }
 
 }  // namespace

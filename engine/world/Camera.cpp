@@ -5,10 +5,13 @@
 #include "engine/core/Debug.h"
 #include "engine/geom/ITerrain.h"
 #include "engine/io/InputState.h"
+#include "engine/rend/IRenderView.h"
+#include "engine/world/ILodObject.h"
 #include "engine/world/IObjectManager.h"
 #include "engine/world/IPhysicsComponents.h"
 #include "engine/world/IPlayer.h"
 #include "engine/world/IPlayerControlObject.h"
+#include "engine/world/ISoldierView.h"
 #include "engine/world/WorldFunctions.h"
 
 namespace orka::tes2::world {
@@ -18,10 +21,23 @@ namespace {
 constexpr int32_t c_eventPlayerEntered = 2;
 constexpr int32_t c_eventPlayerLeft = 3;
 constexpr float c_epsilon = 1.0f / 8388608.0f;  // 2^-23
+constexpr ClassId c_lodObjectTemplate = 38055;
+constexpr ClassId c_controlObjectTemplate = 50370;
+constexpr ClassId c_distCompareLodSelector = 38065;
 
 // Shared by every camera.
 float s_cameraClock = 0.0f;
 int32_t s_lastComputedMode = 18;
+bool s_zoomActive = false;
+
+bool isLocalHuman(IPlayer* player) { return player && !player->isRemote() && !player->isBot(); }
+
+// The soldier held by the nearest control object of the object.
+IObject* soldierOccupantOf(IObject* object) {
+  IPlayerControlObject* control = nearestControlObject(object);
+  IObject* occupant = control ? control->getOccupant() : nullptr;
+  return soldierOf(occupant) ? occupant : nullptr;
+}
 
 Mat4 initialViewOffset() {
   Mat4 m;
@@ -45,6 +61,19 @@ bool hasNode(IObject* object) { return object->getComponent(CIPhysicsNode, IID_I
 
 }  // namespace
 
+ISoldierView* soldierOf(IObject* object) {
+  if (!object || templateClassOf(object) != CLSID_KsSoldierTemplate) return nullptr;
+  return dynamic_cast<ISoldierView*>(object);
+}
+
+IPlayerControlObject* nearestControlObject(IObject* object) {
+  for (IObject* node = object; node; node = node->getParent()) {
+    auto* asObject = queryAs<IObject>(node, IID_IObject);
+    if (auto* control = queryAs<IPlayerControlObject>(asObject, IID_IPlayerControlObject)) return control;
+  }
+  return nullptr;
+}
+
 IObjectTemplate* CameraTemplate::queryTemplateInterface(uint32_t family) {
   return family == CLSID_CameraTemplate ? this : RotationalBundleTemplate::queryTemplateInterface(family);
 }
@@ -65,6 +94,7 @@ bool CameraTemplate::allows(int32_t mode) const {
 
 CameraObjectImpl::CameraObjectImpl(IObjectTemplate* objectTemplate)
     : RotationalBundleImpl(objectTemplate), m_viewOffset(initialViewOffset()) {
+  if (m_template) m_pcoIdCache = cameraTemplate()->pcoId;
   setViewMode(CVMInside, 0, false);
   m_previousViewMode = CVMInside;
 }
@@ -82,15 +112,59 @@ int32_t CameraObjectImpl::getCameraId() { return m_template ? cameraTemplate()->
 
 bool CameraObjectImpl::isMouseLookToggled() { return m_template && cameraTemplate()->toggleMouseLook; }
 
-IObject* CameraObjectImpl::nearestControlObject() {
-  for (IObject* node = this; node; node = node->getParent())
-    if (node->queryInterface(IID_IPlayerControlObject)) return node;
-  return nullptr;
+int32_t CameraObjectImpl::getPcoId() {
+  if (m_pcoIdCache != -1) return m_pcoIdCache;
+  IPlayerControlObject* control = nearestControlObject(this);
+  m_pcoIdCache = control ? control->getPcoId() : 0;
+  return m_pcoIdCache;
+}
+
+void CameraObjectImpl::selectCockpit(float value) {
+  IPlayerControlObject* control = nearestControlObject(this);
+  if (!control) return;
+  IPlayer* player = control->getPlayer();
+  if (player && !isLocalHuman(player)) return;
+  IObject* node = queryAs<IObject>(control, IID_IObject);
+  while ((node = WorldObject::findChildByTemplateId(node, c_lodObjectTemplate, c_controlObjectTemplate))) {
+    auto* lod = queryAs<ILodObject>(node, IID_ILodObject);
+    if (!lod) return;
+    ILodSelector* selector = lod->getLodSelector();
+    if (selector && selector->getClassId() == c_distCompareLodSelector) {
+      selector->setComparisonValue(value);
+      return;
+    }
+  }
+}
+
+void CameraObjectImpl::updateSoldierView(float dt) {
+  if (IObject* soldier = soldierOccupantOf(getParent())) soldierOf(soldier)->updateEyeMatrix(dt);
+}
+
+void CameraObjectImpl::applyZoom(IRenderView* view) {
+  if (!view) return;
+  IPlayerControlObject* control = nearestControlObject(getParent());
+  if (control && !(s_zoomActive && view->getFov() == 0.0f)) {
+    float zoom = control->getVehicleFov();
+    if (zoom != 0.0f && zoom != view->getFov()) {
+      m_savedZoom = view->getFov();
+      view->setFov(zoom);
+      view->setUserFlag(true);
+      s_zoomActive = true;
+    }
+  }
+  if (!s_zoomActive) return;
+  float current = view->getFov();
+  if (control && control->getVehicleFov() == current) return;
+  if (current == m_savedZoom) return;
+  view->setFov(m_savedZoom);
+  view->setUserFlag(false);
+  s_zoomActive = false;
 }
 
 bool CameraObjectImpl::setViewMode(int32_t mode, int32_t, bool useOutsideHudOffset) {
   if (!m_template || !cameraTemplate()->allows(mode)) return false;
   if (mode == 0) mode = CVMInside;
+  selectCockpit(mode == CVMInside ? 1.0f : 0.0f);
   if (mode == CVMInside) {
     m_useOutsideHudOffset = useOutsideHudOffset;
   } else if (mode == CVMTrace) {
@@ -104,6 +178,11 @@ bool CameraObjectImpl::setViewMode(int32_t mode, int32_t, bool useOutsideHudOffs
   }
   m_previousViewMode = m_viewMode;
   m_viewMode = mode;
+  if (m_previousViewMode != mode) {
+    bool inside = mode == CVMInside;
+    if (IObject* occupant = soldierOccupantOf(this)) soldierOf(occupant)->setFirstPerson(inside);
+    if (ISoldierView* parent = soldierOf(getParent())) parent->setFirstPerson(inside);
+  }
   return true;
 }
 
@@ -169,12 +248,13 @@ void CameraObjectImpl::handleEvent(int32_t event, intptr_t value) {
     m_previousViewMode = CVMInside;
     m_viewOffset = initialViewOffset();
     m_externalMatrix = Mat4::identity();
+    selectCockpit(0.0f);
   }
   RotationalBundleImpl::handleEvent(event, value);
 }
 
 bool CameraObjectImpl::traceView(Mat4& out) {
-  if (!nearestControlObject()) return false;
+  if (!nearestControlObject(this)) return false;
   IObject* parent = getParent();
   Vec3 position = getPosition();
   IObject* target = g_objectManager ? g_objectManager->getObjectById(m_targetObjectId) : nullptr;
@@ -216,6 +296,17 @@ void CameraObjectImpl::flyByView(const Mat4& rootT, float r, IObject* root, Mat4
   out.setRow(3, eye, 1.0f);
 }
 
+Mat4 CameraObjectImpl::insideEye(float dt) {
+  IObject* parent = getParent();
+  if (ISoldierView* soldier = soldierOf(parent)) return soldier->getEyeMatrix();
+  IObject* occupant = soldierOccupantOf(parent);
+  if (!occupant) return Mat4::identity();
+  // Positions ask for no special soldier state, so only a disabled soldier needs its eye advanced here.
+  ISoldierView* soldier = soldierOf(occupant);
+  if (occupant->getFlags() & OFDisabled) soldier->updateEyeMatrix(dt);
+  return soldier->getEyeMatrix();
+}
+
 bool CameraObjectImpl::computeView(float dt, Mat4& out) {
   IObject* root = getRootParent(this);
   if (!root) root = this;
@@ -228,9 +319,8 @@ bool CameraObjectImpl::computeView(float dt, Mat4& out) {
     s_cameraClock += dt;
     bool chase = m_viewMode == CVMChase || m_viewMode == CVMFrontChase;
     if (m_viewMode == CVMInside) {
-      // Without a soldier in this build's tree the eye is the camera itself.
-      Mat4 eye;
-      if (m_useOutsideHudOffset) eye.setRow(3, cameraTemplate()->outsideHudOffset, 1.0f);
+      Mat4 eye = insideEye(dt);
+      if (m_useOutsideHudOffset) eye.setRow(3, eye.row(3) + cameraTemplate()->outsideHudOffset, 1.0f);
       out.multiply(eye, camT);
     } else if (chase && m_localPlayerInside) {
       Vec3 up = rootT.row(1), fwd = rootT.row(2), previous = m_viewOffset.row(3);
@@ -259,7 +349,7 @@ bool CameraObjectImpl::computeView(float dt, Mat4& out) {
     } else if (m_viewMode == CVMFlyBy && m_localPlayerInside && getParent()) {
       flyByView(rootT, r, root, out);
     } else if (m_viewMode == CVMExternTrace) {
-      if (nearestControlObject()) {
+      if (nearestControlObject(this)) {
         IObject* target = g_objectManager ? g_objectManager->getObjectById(m_targetObjectId) : nullptr;
         Vec3 aim = target ? target->getPosition() : m_externalMatrix.row(3) + m_externalMatrix.row(2) * 20.0f;
         m_lookPoint = m_lookPoint + (aim - m_lookPoint) * 0.1f;

@@ -7,7 +7,13 @@
 
 #include "engine/world/RotationalBundle.h"
 
+namespace orka::tes2 {
+class IRenderView;
+}
+
 namespace orka::tes2::world {
+
+class IPlayerControlObject;
 
 constexpr InterfaceId IID_ICamera = 50023;
 constexpr ClassId CLSID_CameraTemplate = 38002;
@@ -38,6 +44,10 @@ class ICamera : public IBase {
   virtual void setExternalMatrix(Mat4 matrix) = 0;
   virtual const Mat4& getExternalMatrix() = 0;
   virtual bool isMouseLookToggled() = 0;
+  // Advances the eye matrix of the soldier in the camera's position.
+  virtual void updateSoldierView(float dt) = 0;
+  // Applies the field of view the camera's position asks for, or restores the saved one.
+  virtual void applyZoom(IRenderView* view) = 0;
   // The external view for a while; use or action ends it early.
   virtual void showExternalView(Mat4 matrix, float duration) = 0;
 };
@@ -88,7 +98,13 @@ class CameraObjectImpl : public RotationalBundleImpl, public ICamera {
   void setExternalMatrix(Mat4 matrix) override { m_externalMatrix = matrix; }
   const Mat4& getExternalMatrix() override { return m_externalMatrix; }
   bool isMouseLookToggled() override;
+  void updateSoldierView(float dt) override;
+  void applyZoom(IRenderView* view) override;
   void showExternalView(Mat4 matrix, float duration) override;
+
+  // The position the camera belongs to: the template's, else that of the
+  // nearest player control object, else 0; looked up once.
+  int32_t getPcoId();
 
   // The mouse-look handling of one step of the player's inputs.
   void readCameraInput(const io::PlayerInputState& state);
@@ -101,7 +117,10 @@ class CameraObjectImpl : public RotationalBundleImpl, public ICamera {
  private:
   const CameraTemplate* cameraTemplate() const;
   void endExternalView();
-  IObject* nearestControlObject();
+  // Shows the inside model of a vehicle only while its own local player looks from inside.
+  void selectCockpit(float value);
+  // The soldier's eye matrix for the inside view; identity without a soldier.
+  Mat4 insideEye(float dt);
   bool traceView(Mat4& out);
   void flyByView(const Mat4& rootT, float r, IObject* root, Mat4& out);
 
@@ -119,7 +138,12 @@ class CameraObjectImpl : public RotationalBundleImpl, public ICamera {
   int32_t m_previousViewMode = CVMInside;
   int32_t m_targetObjectId = 0;
   bool m_useOutsideHudOffset = false;
+  int32_t m_pcoIdCache = -1;
+  float m_savedZoom = 1.0f;
 };
+
+// The first object from this one up its parent chain that a player can control.
+IPlayerControlObject* nearestControlObject(IObject* object);
 
 using CameraObject = ObjectShell<CameraObjectImpl, CLSID_PlayerObject>;
 

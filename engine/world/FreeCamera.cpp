@@ -6,6 +6,10 @@
 #include "engine/core/ConsoleCommand.h"
 #include "engine/geom/ITerrain.h"
 #include "engine/io/InputState.h"
+#include "engine/world/IGame.h"
+#include "engine/world/IObjectFilter.h"
+#include "engine/world/IObjectManager.h"
+#include "engine/world/IPhysicsComponents.h"
 #include "engine/world/IPlayer.h"
 #include "engine/world/ObjectFlags.h"
 #include "engine/world/TemplateProperty.h"
@@ -18,6 +22,8 @@ bool g_enableFreeCamera = false;
 float g_freeCameraBaseSpeed = 1.0f;
 float g_freeCameraSlowSpeed = 0.1f;
 float g_freeCameraFastSpeed = 10.0f;
+int32_t g_serverDeathCameraType = 0;
+Vec3 (*g_beforeSpawnCameraPosition)(int32_t team) = nullptr;
 
 namespace {
 
@@ -52,6 +58,27 @@ ConsoleFunction s_disableSoundScript(
 float inputValue(const io::PlayerInputState& state, int id) { return state.hasInput(id) ? state.values[id] : 0.0f; }
 
 IGamePlayerValues* valuesOf(IPlayer* player) { return dynamic_cast<IGamePlayerValues*>(player); }
+
+bool isAlive(IPlayer* player) {
+  IGamePlayerValues* values = valuesOf(player);
+  return values && values->isAlive();
+}
+
+constexpr float c_epsilon = 1.0f / 8388608.0f;  // 2^-23
+
+// Collision objects outside the followed vehicle.
+class LineFilter final : public IObjectFilter {
+ public:
+  explicit LineFilter(IObject* ignored) : m_ignored(ignored) {}
+  bool accept(IObject* object) override {
+    return (object->getFlags() & OFCollision) && getRootParent(object) != m_ignored;
+  }
+  uint32_t getFlags() override { return OFCollision; }
+  bool acceptSecondary(IObject*) override { return true; }
+
+ private:
+  IObject* m_ignored;
+};
 
 }  // namespace
 
@@ -122,7 +149,7 @@ bool FreeCameraImpl::leave(IPlayer*) {
 }
 
 void FreeCameraImpl::update(float tickTime, uint32_t) {
-  if (m_active && m_timer != -1.0f) m_timer += tickTime;
+  if (isServer() && m_active && m_timer != -1.0f) m_timer += tickTime;
   // Never below the ground.
   Vec3 position = getPosition();
   if (geom::gTerrain) {
@@ -139,7 +166,7 @@ void FreeCameraImpl::handleInput(const io::InputState* state, float, float dt) {
 void FreeCameraImpl::readCameraInput(const io::PlayerInputState& state, float dt) {
   if (getParent()) return;
   if (!g_enableFreeCamera) {
-    if (!m_active) return;
+    if (!m_active || !g_game || g_game->getGameStatus() == GSPaused || !isServer()) return;
     if (!(inputValue(state, io::c_PIToggleCameraMode) > 0.5f)) {
       m_toggleReleased = true;
     } else if (m_toggleReleased) {
@@ -178,6 +205,141 @@ void FreeCameraImpl::readCameraInput(const io::PlayerInputState& state, float dt
   forward.normalize();
   m.fromAxesAndPosition(right, up, forward, m.row(3));
   moved->setTransform(m);
+}
+
+void FreeCameraImpl::enable(bool on, IObject* object) {
+  m_active = on;
+  if (!on) return;
+  m_followedPlayerId = -1;
+  m_targetObjectId = -1;
+  if (!object) {
+    m_timer = -1.0f;
+    return;
+  }
+  m_startTransform = object->getTransform();
+  m_startPosition = m_startTransform.row(3);
+  m_timer = 0.0f;
+  const Vec3& p = m_startPosition;
+  bool unusable = std::isnan(p.x) || std::isnan(p.y) || std::isnan(p.z) || (p.x == 0.0f && p.y == 0.0f && p.z == 0.0f);
+  if (!unusable) return;
+  // No place to rise from: follow a teammate, or wait where the team spawns.
+  selectNextPlayer(false);
+  if (m_followedPlayerId == -1) {
+    resetToBeforeSpawn();
+    m_timer = -1.0f;
+  }
+}
+
+void FreeCameraImpl::resetToBeforeSpawn() {
+  setTransform(Mat4::identity());
+  IGamePlayerValues* values = valuesOf(m_player);
+  int32_t team = values ? values->getTeam() : 0;
+  setPosition(g_beforeSpawnCameraPosition ? g_beforeSpawnCameraPosition(team) : Vec3{});
+}
+
+void FreeCameraImpl::lookAt(const Vec3& eye, const Vec3& target, const Vec3& upReference) {
+  Vec3 forward = target - eye;
+  float distance = std::sqrt(forward.lengthSquared());
+  Mat4 m = Mat4::identity();
+  if (distance >= c_epsilon) {
+    forward = forward * (1.0f / distance);
+    float d = dot(forward, upReference);
+    if (std::fabs(d - 1.0f) >= c_epsilon && std::fabs(d + 1.0f) >= c_epsilon) {
+      Vec3 right = cross(upReference, forward);
+      right.normalize();
+      Vec3 up = cross(forward, right);
+      up.normalize();
+      m.fromAxesAndPosition(right, up, forward, eye);
+    }
+  }
+  setTransform(m);
+}
+
+void FreeCameraImpl::keepAboveGround() {
+  if (!geom::gTerrain) return;
+  Vec3 p = getPosition();
+  float floor = std::max(geom::gTerrain->getHeight(p.x, p.z), geom::gTerrain->getWaterLevel(p.x, p.z)) + 1.0f;
+  if (p.y < floor) setPosition({p.x, floor, p.z});
+}
+
+void FreeCameraImpl::followUpdate() {
+  if (g_enableFreeCamera || m_timer == -1.0f) return;
+  if (!m_active) {
+    keepAboveGround();
+    return;
+  }
+  if (m_timer > 10.0f && m_followedPlayerId == -1) selectNextPlayer(false);
+  IPlayer* followed = nullptr;
+  if (m_followedPlayerId != -1 && g_playerManager) {
+    followed = g_playerManager->getPlayerById(m_followedPlayerId);
+    if (!followed && selectNextPlayer(false) != -1) followed = g_playerManager->getPlayerById(m_followedPlayerId);
+    if (followed && !isAlive(followed)) {
+      // The teammate died too: rise from where he fell.
+      ICamera* theirs = followed->getCamera();
+      enable(true, followed->getVehicle());
+      if (theirs) m_targetObjectId = theirs->getTargetObjectId();
+      followed = nullptr;
+      if (m_timer == -1.0f) {
+        keepAboveGround();
+        return;
+      }
+    }
+  }
+  if (followed) {
+    chaseFollowed(followed);
+  } else if (m_timer < 3.0f && (g_serverDeathCameraType == 0 || g_serverDeathCameraType == 1)) {
+    Vec3 eye = m_startPosition;
+    eye.y += 29.0f * std::sin(m_timer / 3.0f * 1.57f) + 1.0f;
+    lookAt(eye, m_startPosition, {std::cos(m_timer * 0.5f), 0.0f, std::sin(m_timer * 0.5f)});
+  } else if (g_serverDeathCameraType == 1 && m_timer >= 3.0f && m_timer < 5.0f) {
+    IObject* target = g_objectManager ? g_objectManager->getObjectById(m_targetObjectId) : nullptr;
+    if (target) {
+      float f = (m_timer - 3.0f) * 0.5f;
+      Vec3 eye = m_startPosition;
+      eye.y += 30.0f;
+      Vec3 aim = m_startPosition + (target->getPosition() - m_startPosition) * f;
+      Vec3 from{std::cos(1.5f), 0.0f, std::sin(1.5f)};
+      Vec3 up = from + (Vec3{0.0f, 1.0f, 0.0f} - from) * f;
+      up.normalize();
+      lookAt(eye, aim, up);
+    }
+  }
+  keepAboveGround();
+}
+
+void FreeCameraImpl::chaseFollowed(IPlayer* followed) {
+  auto* camera = queryAs<IObject>(followed->getCamera(), IID_IObject);
+  IObject* vehicle = followed->getVehicle();
+  if (!camera || !vehicle) return;
+  const Mat4 view = camera->getTransform();
+  IObject* root = getRootParent(vehicle);
+  if (!root) root = vehicle;
+  float r = root->getRadius();
+  Vec3 target = view.row(3);
+  if (IPlayerControlObject* control = nearestControlObject(vehicle)) {
+    Vec3 o = control->getSecondaryOffset();
+    r *= control->getOffsetScale();
+    if (o.x != 0.0f || o.y != 0.0f || o.z != 0.0f)
+      target = view.row(3) - view.row(0) * o.x + view.row(1) * o.y - view.row(2) * o.z;
+  }
+  Vec3 goal = view.row(1) * (0.3f * r) - view.row(2) * r;
+  Vec3 d = goal - m_lastOffset;
+  if (auto* node = static_cast<IPhysicsNode*>(root->getComponent(CIPhysicsNode, IID_IPhysicsNode)))
+    d = d - node->getVelocity() * 0.6f;
+  const float k = 1.0f - std::exp(-2.0f / 30.0f);
+  Vec3 eye = target + m_lastOffset + d * k;
+  if (geom::gTerrain) eye.y = std::max(eye.y, geom::gTerrain->getHeight(eye.x, eye.z) + 1.0f);
+  if (g_objectManager) {
+    IObject* hit = nullptr;
+    Vec3 point, normal, segment = eye - view.row(3);
+    LineFilter filter(root);
+    if (g_objectManager->findObjectOnLine(hit, point, normal, nullptr, view.row(3), segment, &filter)) {
+      segment.normalize();
+      eye = point - segment * 0.1f;
+    }
+  }
+  lookAt(eye, target, {0.0f, 1.0f, 0.0f});
+  m_lastOffset = eye - target;
 }
 
 int32_t FreeCameraImpl::selectNextPlayer(bool backward) {

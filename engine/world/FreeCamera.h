@@ -18,6 +18,10 @@ extern bool g_enableFreeCamera;
 extern float g_freeCameraBaseSpeed;
 extern float g_freeCameraSlowSpeed;
 extern float g_freeCameraFastSpeed;
+// The game's death camera setting (0 or 1), read on every death-camera step.
+extern int32_t g_serverDeathCameraType;
+// Set by start-up: where a team's camera waits before spawning; null gives the origin.
+extern Vec3 (*g_beforeSpawnCameraPosition)(int32_t team);
 
 class FreeCameraTemplate : public BundleTemplate {
  public:
@@ -42,6 +46,10 @@ class FreeCameraImpl : public BundleImpl, public ICamera, public IEnterable {
   // The next living teammate, -1 (and the followed one kept) when there is none.
   int32_t selectNextPlayer(bool backward);
   int32_t getFollowedPlayerId() const { return m_followedPlayerId; }
+  // At a death (on, with the dead player's object) and a respawn (off).
+  void enable(bool on, IObject* object);
+  // The server's step for a player that is not alive: rise, circle, then follow a teammate.
+  void followUpdate();
   float getTimer() const { return m_timer; }
 
   // ICamera: the view is the object's own transform.
@@ -65,6 +73,8 @@ class FreeCameraImpl : public BundleImpl, public ICamera, public IEnterable {
   void setExternalMatrix(Mat4) override {}
   const Mat4& getExternalMatrix() override { return Mat4::identity(); }
   bool isMouseLookToggled() override { return false; }
+  void updateSoldierView(float) override {}
+  void applyZoom(IRenderView*) override {}
   void showExternalView(Mat4, float) override {}
 
   // IEnterable: one player at a time.
@@ -106,6 +116,15 @@ class FreeCameraImpl : public BundleImpl, public ICamera, public IEnterable {
   int32_t m_followedPlayerId = -1;
   int32_t m_targetObjectId = -1;
   bool m_active = true;
+  Mat4 m_startTransform;
+  Vec3 m_startPosition;
+  Vec3 m_lastOffset;
+
+  void resetToBeforeSpawn();
+  void chaseFollowed(IPlayer* followed);
+  void keepAboveGround();
+  // Looks from the camera's place at the target; identity when it cannot.
+  void lookAt(const Vec3& eye, const Vec3& target, const Vec3& upReference);
 };
 
 using FreeCamera = ObjectShell<FreeCameraImpl, CLSID_PlayerObject>;

@@ -12,7 +12,6 @@ class IObject;
 
 constexpr InterfaceId IID_IGameServer = 120001;
 constexpr uint32_t c_destroyedByWorld = 1343554297;
-
 class IGameServer : public IBase {
  public:
   virtual void reportObjectDestroyed(IObject* object, uint32_t code, int32_t a, int32_t b, int32_t c,

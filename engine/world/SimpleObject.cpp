@@ -47,8 +47,6 @@ std::string templateNameOf(IObject* object) {
   return object && object->getTemplate() ? object->getTemplate()->getName() : std::string();
 }
 
-bool isServer() { return g_game && g_game->queryInterface(IID_IGameServer); }
-
 // True when the object's tree is what a spawner holds and the other object
 // belongs to that spawner: a held object does not collide with its spawner.
 bool heldBySpawnerOf(IObject* object, IObject* other) {

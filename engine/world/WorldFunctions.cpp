@@ -8,6 +8,7 @@
 #include "engine/geom/IGeometryTemplate.h"
 #include "engine/geom/IGeometryTemplateManager.h"
 #include "engine/world/ILodObject.h"
+#include "engine/world/IGame.h"
 #include "engine/world/IObject.h"
 #include "engine/world/IObjectFilter.h"
 #include "engine/world/IObjectManager.h"
@@ -27,6 +28,8 @@ IObject* getFirstLodLevel(ILodObject* lod) {
   lodForceFirstChild = false;
   return first;
 }
+
+bool isServer() { return g_game && g_game->queryInterface(IID_IGameServer); }
 
 IObject* getRootParent(IObject* object) {
   if (!object) return nullptr;

@@ -22,6 +22,9 @@ class IPlayer;
 
 // A plain object is its own root; composite objects fill their root cache.
 IObject* getRootParent(IObject* object);
+
+// True when the game runs as the server.
+bool isServer();
 // The object first, then each child's whole subtree in chain order.
 void setFlagsRecursive(IObject* object, uint32_t set, uint32_t clear);
 

@@ -26,8 +26,6 @@ BlockPool& armorPool() {
   return pool;
 }
 
-bool isServer() { return g_game && g_game->queryInterface(IID_IGameServer); }
-
 }  // namespace
 
 bool createArmorPool() { return armorPool().create(); }

@@ -5,6 +5,8 @@
 #include <limits>
 #include <vector>
 
+#include "ControlledObject.h"
+#include "FakeGame.h"
 #include "ToolTestSupport.h"
 #include "engine/core/BoundingBox.h"
 #include "engine/core/RefCounted.h"
@@ -14,7 +16,6 @@
 #include "engine/world/IObject.h"
 #include "engine/world/IPhysicsComponents.h"
 #include "engine/world/IObjectManager.h"
-#include "engine/world/PlayerControlObjectDefaults.h"
 #include "engine/world/ISoundObject.h"
 #include "engine/world/ObjectTemplate.h"
 #include "engine/world/SimpleObject.h"
@@ -27,33 +28,6 @@ namespace orka::tes2::tool::test {
 namespace {
 
 using namespace world;
-
-class FakeGame final : public RefCounted<IGame, IGameServer> {
- public:
-  IBase* queryInterface(InterfaceId iid) override {
-    if (iid == IID_IGameServer) return server ? static_cast<IGameServer*>(this) : nullptr;
-    return iid == IID_IBase ? static_cast<IGame*>(this) : nullptr;
-  }
-  std::string getSavePath() override { return {}; }
-  bool isAiLevel() override { return false; }
-  void removeObject(IObject* object) override { removed.push_back(object); }
-  void handleProjectileCollision(IObject*, IObject*, const Vec3&, const Vec3&, const Vec3&, int32_t,
-                                 int32_t) override {}
-  void createExplosion(const Vec3&, float, int32_t, float, int32_t, int32_t, int32_t, int32_t, float, IObject*, float,
-                       bool, int32_t) override {}
-  void handleObjectCollision(IObject*, IObject*, const Vec3&, const Vec3&, const Vec3&, int32_t, int32_t) override {
-    ++objectCollisions;
-  }
-  void reportObjectDestroyed(IObject*, uint32_t code, int32_t, int32_t, int32_t, const Vec3&, int32_t, int32_t,
-                             int32_t) override {
-    reports.push_back(code);
-  }
-
-  bool server = true;
-  std::vector<IObject*> removed;
-  std::vector<uint32_t> reports;
-  int objectCollisions = 0;
-};
 
 class AlphaGeometry final : public RefCounted<geom::IGeometry, IGeometryAlpha> {
  public:
@@ -306,21 +280,7 @@ TEST_F(SimpleObjectTest, SoundScriptsPlayUntilTheObjectIsDestroyed) {
 namespace orka::tes2::tool::test {
 namespace {
 
-// A vehicle its spawner made, and the spawner that holds one object.
-class HeldImpl : public SimpleObjectImpl, public PlayerControlObjectDefaults {
- public:
-  using SimpleObjectImpl::SimpleObjectImpl;
-  IBase* queryInterface(InterfaceId iid) override {
-    if (iid == IID_IPlayerControlObject) return static_cast<IPlayerControlObject*>(this);
-    return SimpleObjectImpl::queryInterface(iid);
-  }
-  uint32_t addRef() override = 0;
-  uint32_t release() override = 0;
-  bool isOccupied() override { return false; }
-  int32_t getSpawnerId() override { return spawnerId; }
-  int32_t spawnerId = 0;
-};
-
+// The spawner that holds one object.
 class SpawnerImpl : public SimpleObjectImpl, public IObjectSpawner {
  public:
   using SimpleObjectImpl::SimpleObjectImpl;
@@ -338,7 +298,7 @@ TEST_F(SimpleObjectTest, HeldObjectDoesNotCollideWithItsSpawner) {
   run("ObjectTemplate.create SimpleObject crate\nObjectTemplate.hasArmor 1\n");
   IObjectTemplate* crate = g_objectTemplateManager->findTemplate("crate");
   auto* spawner = new ObjectShell<SpawnerImpl, CLSID_PlayerObject>(crate);
-  auto* held = new ObjectShell<HeldImpl, CLSID_PlayerObject>(crate);
+  auto* held = new Controlled(crate);
   g_objectManager->addObjectSpawner(spawner);
   held->spawnerId = spawner->getId();
   ObjectContact contact;

@@ -3,28 +3,14 @@
 #include <cmath>
 #include <string>
 
+#include "ControlledObject.h"
 #include "ToolTestSupport.h"
 #include "engine/world/EntryAndSpawnPoints.h"
-#include "engine/world/PlayerControlObjectDefaults.h"
 
 namespace orka::tes2::tool::test {
 namespace {
 
 using namespace world;
-
-class VehicleImpl : public SimpleObjectImpl, public PlayerControlObjectDefaults {
- public:
-  using SimpleObjectImpl::SimpleObjectImpl;
-  IBase* queryInterface(InterfaceId iid) override {
-    if (iid == IID_IPlayerControlObject) return static_cast<IPlayerControlObject*>(this);
-    return SimpleObjectImpl::queryInterface(iid);
-  }
-  uint32_t addRef() override = 0;
-  uint32_t release() override = 0;
-  bool isOccupied() override { return blocks; }
-  bool blocks = true;
-};
-using Vehicle = ObjectShell<VehicleImpl, CLSID_PlayerObject>;
 
 // A spawn point that is no world object.
 class LooseSpawnPoint final : public ISpawnPoint {
@@ -110,7 +96,7 @@ TEST_F(SpawnPointTest, SpawnWaitsForTheDelayAndPlacesWithTheRotation) {
 TEST_F(SpawnPointTest, EntryPointAsksTheControlObjectItHangsUnder) {
   run("ObjectTemplate.create EntryPoint door\nObjectTemplate.create SimpleObject hull\n");
   IObjectTemplate* door = g_objectTemplateManager->findTemplate("door");
-  IObject* vehicle = new Vehicle(g_objectTemplateManager->findTemplate("hull"));
+  IObject* vehicle = new Controlled(g_objectTemplateManager->findTemplate("hull"));
   IObject* entry = door->createObject();
   vehicle->addChild(entry);
   entry->update(0.1f, 0);
@@ -118,7 +104,7 @@ TEST_F(SpawnPointTest, EntryPointAsksTheControlObjectItHangsUnder) {
   auto* enterable = static_cast<IEnterable*>(entry->queryInterface(IID_IEnterable));
   uint8_t inputId = 9;
   EXPECT_FALSE(enterable->enter(nullptr, inputId));
-  static_cast<VehicleImpl*>(vehicle)->blocks = false;
+  static_cast<ControlledImpl*>(vehicle)->occupied = false;
   EXPECT_TRUE(enterable->enter(nullptr, inputId));
   EXPECT_EQ(inputId, 9);
   EXPECT_TRUE(enterable->leave(nullptr));

@@ -39,6 +39,9 @@ IBase* FakeGeometry::queryInterface(InterfaceId iid) {
       return static_cast<geom::ICollisionMesh*>(this);
     case geom::IID_IScalable:
       return static_cast<geom::IScalable*>(this);
+    case geom::IID_IPortalMesh:
+    case geom::IID_IPortalIntersection:
+      return portalMesh ? portalMesh->queryInterface(iid) : nullptr;
     default:
       return nullptr;
   }

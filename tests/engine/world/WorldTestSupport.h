@@ -69,6 +69,8 @@ class FakeGeometry final : public RefCounted<geom::IGeometry, geom::ICollisionGe
   Vec3 getScale() override { return m_scale; }
 
   std::vector<int32_t> lodsTested;  // the level current at each segment test
+  // Answers the portal queries when set (not owned).
+  IBase* portalMesh = nullptr;
   std::vector<float> brightness;
   float lastElapsed = 0.0f;
 

@@ -1,0 +1,42 @@
+#pragma once
+// A game root that records what the world asks of it; a server unless told otherwise.
+#include <string>
+#include <vector>
+
+#include "engine/core/RefCounted.h"
+#include "engine/world/IGame.h"
+
+namespace orka::tes2::tool::test {
+
+using namespace world;
+
+class FakeGame final : public RefCounted<IGame, IGameServer> {
+ public:
+  int32_t getGameStatus() override { return status; }
+  IBase* queryInterface(InterfaceId iid) override {
+    if (iid == IID_IGameServer) return server ? static_cast<IGameServer*>(this) : nullptr;
+    return iid == IID_IBase ? static_cast<IGame*>(this) : nullptr;
+  }
+  std::string getSavePath() override { return {}; }
+  bool isAiLevel() override { return false; }
+  void removeObject(IObject* object) override { removed.push_back(object); }
+  void handleProjectileCollision(IObject*, IObject*, const Vec3&, const Vec3&, const Vec3&, int32_t,
+                                 int32_t) override {}
+  void createExplosion(const Vec3&, float, int32_t, float, int32_t, int32_t, int32_t, int32_t, float, IObject*, float,
+                       bool, int32_t) override {}
+  void handleObjectCollision(IObject*, IObject*, const Vec3&, const Vec3&, const Vec3&, int32_t, int32_t) override {
+    ++objectCollisions;
+  }
+  void reportObjectDestroyed(IObject*, uint32_t code, int32_t, int32_t, int32_t, const Vec3&, int32_t, int32_t,
+                             int32_t) override {
+    reports.push_back(code);
+  }
+
+  bool server = true;
+  int32_t status = 0;
+  std::vector<IObject*> removed;
+  std::vector<uint32_t> reports;
+  int objectCollisions = 0;
+};
+
+}  // namespace orka::tes2::tool::test

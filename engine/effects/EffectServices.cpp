@@ -1,0 +1,37 @@
+#include "engine/effects/EffectServices.h"
+
+#include <locale>
+#include <sstream>
+
+namespace orka::tes2::effects {
+
+bool& particlesDisabled() {
+  static bool disabled = false;
+  return disabled;
+}
+
+ConsoleCommandList& effectCommandList() { return getModuleCommandList("effects"); }
+
+IEffectBundleObject* (*g_effectBundleOf)(world::IObject*) = nullptr;
+ISpriteParticleObject* (*g_spriteParticleOf)(world::IObject*) = nullptr;
+bool (*g_spriteTemplateHasStaticColor)(world::IObject*) = nullptr;
+
+std::string numberText(float value) {
+  std::ostringstream text;
+  text.imbue(std::locale::classic());
+  text << value;
+  return text.str();
+}
+
+}  // namespace orka::tes2::effects
+
+namespace orka::tes2::effects {
+
+float& intensityScale() {
+  static float scale = 1.0f;
+  return scale;
+}
+
+world::IObject* (*g_spawnObject)(world::IObjectTemplate*, const Vec3&, const Vec3&) = nullptr;
+
+}  // namespace orka::tes2::effects

@@ -3,6 +3,8 @@
 #include <locale>
 #include <sstream>
 
+#include "engine/rend/IRenderer.h"
+
 namespace orka::tes2::effects {
 
 bool& particlesDisabled() {
@@ -26,6 +28,12 @@ std::string numberText(float value) {
 }  // namespace orka::tes2::effects
 
 namespace orka::tes2::effects {
+
+namespace {
+int rendererFrameCount() { return gRenderer ? gRenderer->getFrameCount() : 0; }
+}  // namespace
+
+int (*g_effectFrameCount)() = &rendererFrameCount;
 
 float& intensityScale() {
   static float scale = 1.0f;

@@ -79,6 +79,9 @@ class IGeometryFirstPerson : public IBase {
   virtual void setFirstPersonValue(float value) = 0;
 };
 
+// The renderer's frame count (0 without a renderer); tests put their own clock here.
+extern int (*g_effectFrameCount)();
+
 // The Game console object's intensityScale: a factor on every emitter's rate.
 float& intensityScale();
 

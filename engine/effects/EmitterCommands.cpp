@@ -6,6 +6,8 @@ namespace orka::tes2::effects {
 
 namespace {
 
+ConsoleObject s_objectTemplate("ObjectTemplate", c_fullAccess);
+
 #define EMITTER_BOOL(name) EFFECT_BOOL(Emitter, CLSID_EmitterTemplate, name, name)
 #define EMITTER_FLOAT(name) EFFECT_FLOAT(Emitter, CLSID_EmitterTemplate, name, name)
 #define EMITTER_DISTRIBUTION(name) EFFECT_DISTRIBUTION(Emitter, CLSID_EmitterTemplate, name, name)

@@ -9,7 +9,6 @@
 #include "engine/core/Random.h"
 #include "engine/effects/Emitter.h"
 #include "engine/geom/ITerrain.h"
-#include "engine/rend/IRenderer.h"
 #include "engine/world/BlockPool.h"
 #include "engine/world/IArmor.h"
 #include "engine/world/IGame.h"
@@ -26,7 +25,7 @@ namespace {
 
 constexpr float c_epsilon = 1.1920929e-07f;  // 2^-23
 
-uint32_t currentFrame() { return gRenderer ? static_cast<uint32_t>(gRenderer->getFrameCount()) : 0; }
+uint32_t currentFrame() { return static_cast<uint32_t>(g_effectFrameCount()); }
 
 float draw(const RandomDistribution& d) { return d.draw(sharedRandom()); }
 

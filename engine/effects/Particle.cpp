@@ -5,7 +5,6 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Random.h"
-#include "engine/rend/IRenderer.h"
 #include "engine/world/BlockPool.h"
 #include "engine/world/IComponentPools.h"
 #include "engine/world/IPhysicsComponents.h"
@@ -19,7 +18,7 @@ namespace {
 
 int s_liveParticles = 0;
 
-int rendererFrame() { return gRenderer ? gRenderer->getFrameCount() : 0; }
+int rendererFrame() { return g_effectFrameCount(); }
 
 bool differs(const RandomDistribution& d, float first) {
   return d.kind != CRD_NONE || d.first != first || d.second != 0.0f;

@@ -6,6 +6,8 @@ namespace orka::tes2::effects {
 
 namespace {
 
+ConsoleObject s_objectTemplate("ObjectTemplate", c_fullAccess);
+
 Particle* particle(world::IObjectTemplate* t) { return static_cast<Particle*>(t); }
 
 world::TemplateProperty s_Particle_mesh(

@@ -9,6 +9,8 @@
 #include "engine/core/ModuleBase.h"
 #include "engine/effects/EmitterObject.h"
 #include "engine/effects/EffectServices.h"
+#include "engine/geom/NullTerrain.h"
+#include "engine/core/RefCounted.h"
 #include "engine/world/IObject.h"
 #include "engine/world/IPhysicsComponents.h"
 #include "engine/world/ObjectTemplate.h"
@@ -75,6 +77,14 @@ FakeBundle s_bundle;
 bool s_staticColor = false;
 
 bool isKind(IObject* object, ClassId id) { return object->getTemplate() && object->getTemplate()->getClassId() == id; }
+
+class WaterTerrain final : public RefCounted<geom::TerrainDefaults> {
+ public:
+  IBase* queryInterface(InterfaceId iid) override {
+    return (iid == IID_IBase || iid == geom::IID_ITerrain) ? this : nullptr;
+  }
+  float getWaterLevel(float, float) override { return 12.5f; }
+};
 
 class EmitterObjectTest : public EffectsTest {
  protected:
@@ -186,10 +196,14 @@ TEST_F(EmitterObjectTest, WaterSurfaceAndTurn) {
   tilted.setRow(3, {4.0f, 50.0f, 6.0f}, 1.0f);
   e->setTransform(tilted);
   e->handleEvent(0, 0);  // takes the new position as the start of the path
+  auto* terrain = new WaterTerrain();
+  geom::gTerrain = terrain;
   e->update(0.1f, 0);
+  geom::gTerrain = nullptr;
+  terrain->release();
   ASSERT_EQ(s_created.size(), 1u);
   const Mat4& placed = s_created[0]->getTransform();
-  EXPECT_FLOAT_EQ(placed.row(3).y, 0.2f);  // water level 0 here
+  EXPECT_FLOAT_EQ(placed.row(3).y, 12.7f);
   EXPECT_FLOAT_EQ(placed.row(3).x, 4.0f);
   EXPECT_NEAR(placed.row(1).y, 1.0f, 1e-6f);  // made upright
 }

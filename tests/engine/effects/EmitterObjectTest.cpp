@@ -208,6 +208,14 @@ TEST_F(EmitterObjectTest, WaterSurfaceAndTurn) {
   EXPECT_NEAR(placed.row(1).y, 1.0f, 1e-6f);  // made upright
 }
 
+TEST_F(EmitterObjectTest, ZeroStepEmitsAtThePreviousPosition) {
+  auto* e = emitter("ObjectTemplate.template child\nObjectTemplate.intensity CRD_NONE/1000/0/0\n");
+  e->setPosition({3.0f, 0.0f, 0.0f});
+  e->update(0.0f, 0);  // the first emission, with no time to spread the path over
+  ASSERT_EQ(s_created.size(), 1u);
+  EXPECT_EQ(s_created[0]->getPosition().x, 0.0f);
+}
+
 TEST_F(EmitterObjectTest, StopEventAndBundleParent) {
   auto* lone = emitter("ObjectTemplate.template child\n");
   lone->handleEvent(1, 0);

@@ -85,10 +85,9 @@ TEST_F(ParticleObjectTest, AlphaFallsOverTheLifeAndFullAlphaIsNotSent) {
 }
 
 TEST_F(ParticleObjectTest, LifeEndingInTheCreationFrameStopsAtALaterFrame) {
-  const int before = liveParticleCount();
   IObject* p = particle("ObjectTemplate.timeToLive CRD_NONE/0.1/0/0\nObjectTemplate.drag CRD_NONE/0.5/0/0\n");
   ASSERT_NE(p, nullptr);
-  EXPECT_EQ(liveParticleCount(), before + 1);
+  EXPECT_EQ(liveParticleCount(), 1);
   auto* node = static_cast<IPhysicsNode*>(p->getComponent(CIPhysicsNode, IID_IPhysicsNode));
   ASSERT_NE(node, nullptr);
   EXPECT_EQ(node->getDrag(), 0.5f);
@@ -100,7 +99,7 @@ TEST_F(ParticleObjectTest, LifeEndingInTheCreationFrameStopsAtALaterFrame) {
   p->update(0.2f, 0);
   EXPECT_TRUE(p->isStopped());
   p->release();
-  EXPECT_EQ(liveParticleCount(), before);
+  EXPECT_EQ(liveParticleCount(), 0);
 }
 
 TEST_F(ParticleObjectTest, NoPoolNoParticle) {

@@ -226,6 +226,7 @@ void EmitterObjectImpl::update(float tickTime, uint32_t updateFlags) {
 
 void EmitterObjectImpl::emit(IObject* root, IPhysicsNode* rootNode, float dt) {
   Emitter* t = emitter();
+  if (!m_childTemplate) return;  // nothing to emit (the name was not found)
   IObject* camera = g_objectManager ? g_objectManager->getCamera() : nullptr;
   Mat4 m = t->useCameraOrientation && camera ? camera->getTransform() : getTransform();
   const Vec3 p = getPosition();

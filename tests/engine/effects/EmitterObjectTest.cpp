@@ -261,6 +261,12 @@ TEST_F(EmitterObjectTest, HiddenAndDisabledEmitNothing) {
   tick(first, 5, 0.1f);
   EXPECT_TRUE(s_created.empty());
 
+  // A child name that finds no template: the start leaves the emitter disabled and idle.
+  auto* missing = emitter("ObjectTemplate.template nothing\n");
+  EXPECT_TRUE(missing->getFlags() & OFDisabled);
+  tick(missing, 3, 0.1f);
+  EXPECT_TRUE(s_created.empty());
+
   particlesDisabled() = true;
   auto* off = emitter("ObjectTemplate.template child\n");
   tick(off, 5, 0.1f);

@@ -11,15 +11,6 @@ namespace orka::tes2::effects {
 
 namespace {
 
-template <class T>
-IBase* createTemplateClass(InterfaceId iid, IBase* outer) {
-  if (outer) return nullptr;
-  T* made = new T();
-  IBase* answer = made->queryInterface(iid);
-  if (!answer) made->release();
-  return answer;
-}
-
 const struct {
   ClassId classId;
   const char* typeName;
@@ -28,8 +19,8 @@ const struct {
 }  // namespace
 
 void EffectModule::getClassList(std::vector<ClassEntry>& list) {
-  list.push_back({CLSID_EmitterTemplate, "orka.tes2.world.ObjectTemplate.Emitter", &createTemplateClass<Emitter>});
-  list.push_back({CLSID_ParticleTemplate, "orka.tes2.world.ObjectTemplate.Particle", &createTemplateClass<Particle>});
+  list.push_back({CLSID_EmitterTemplate, "orka.tes2.world.ObjectTemplate.Emitter", &createObject<Emitter>});
+  list.push_back({CLSID_ParticleTemplate, "orka.tes2.world.ObjectTemplate.Particle", &createObject<Particle>});
 }
 
 bool createEffectPools() {

@@ -46,7 +46,8 @@ Curve readCurve(const std::string& text) {
       [](::orka::tes2::ConsoleFunction& c, ::orka::tes2::world::IObjectTemplate* t) {                       \
         static_cast<KIND*>(t)->field = c.setter(0);                                                         \
       });
-#define EFFECT_BOOL(KIND, FAMILY, name, field) EFFECT_PROPERTY(KIND, FAMILY, name, "bool", setResultBool, argBool, field)
+#define EFFECT_BOOL(KIND, FAMILY, name, field) \
+  EFFECT_PROPERTY(KIND, FAMILY, name, "bool", setResultBool, argBool, field)
 #define EFFECT_FLOAT(KIND, FAMILY, name, field) \
   EFFECT_PROPERTY(KIND, FAMILY, name, "float", setResultFloat, argFloat, field)
 #define EFFECT_DISTRIBUTION(KIND, FAMILY, name, field)                                                       \

@@ -3,6 +3,7 @@
 #include <locale>
 #include <sstream>
 
+#include "engine/core/Distributions.h"
 #include "engine/rend/IRenderer.h"
 
 namespace orka::tes2::effects {
@@ -17,6 +18,10 @@ ConsoleCommandList& effectCommandList() { return getModuleCommandList("effects")
 IEffectBundleObject* (*g_effectBundleOf)(world::IObject*) = nullptr;
 ISpriteParticleObject* (*g_spriteParticleOf)(world::IObject*) = nullptr;
 bool (*g_spriteTemplateHasStaticColor)(world::IObject*) = nullptr;
+
+bool differsFromDefault(const RandomDistribution& d, float defaultFirst) {
+  return d.kind != CRD_NONE || d.first != defaultFirst || d.second != 0.0f;
+}
 
 std::string numberText(float value) {
   std::ostringstream text;

@@ -9,6 +9,10 @@
 #include "engine/core/IBase.h"
 #include "engine/core/Vec.h"
 
+namespace orka::tes2 {
+struct RandomDistribution;
+}
+
 namespace orka::tes2::world {
 class IObject;
 class IObjectTemplate;
@@ -60,6 +64,10 @@ extern bool (*g_spriteTemplateHasStaticColor)(world::IObject* spriteObject);
 
 // Writes a float the way scripts write numbers: general format, six digits.
 std::string numberText(float value);
+
+// The template writers leave out a distribution whose kind and numbers are at
+// the default (CRD_NONE with that first number); the sign flag does not count.
+bool differsFromDefault(const RandomDistribution& d, float defaultFirst);
 
 }  // namespace orka::tes2::effects
 

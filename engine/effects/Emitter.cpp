@@ -1,7 +1,6 @@
 #include "engine/effects/Emitter.h"
 
-#include <sstream>
-
+#include "engine/effects/EffectProperty.h"
 #include "engine/effects/EmitterObject.h"
 #include "engine/world/BlockPool.h"
 #include "engine/world/IObject.h"
@@ -13,19 +12,8 @@ using world::IObjectTemplate;
 
 namespace {
 
-std::string distributionText(const RandomDistribution& d) {
-  std::ostringstream text;
-  d.write(text);
-  return text.str();
-}
-
-// The writers leave out a distribution at its default; the sign flag does not count.
-bool differs(const RandomDistribution& d, float first) {
-  return d.kind != CRD_NONE || d.first != first || d.second != 0.0f;
-}
-
 void distributionLine(std::string& text, const char* name, const RandomDistribution& d) {
-  text += std::string("ObjectTemplate.") + name + " " + distributionText(d) + "\n";
+  text += std::string("ObjectTemplate.") + name + " " + valueText(d) + "\n";
 }
 
 }  // namespace
@@ -63,15 +51,15 @@ bool Emitter::writeScript(io::IBasicStream* out) {
   flag("looping", looping);
   flag("startAtCreation", startAtCreation);
   if (addEmitterSpeed)
-    text += "ObjectTemplate.addEmitterSpeed 1\nObjectTemplate.emitterSpeedScale " + numberText(emitterSpeedScale) + "\n";
+    text += "ObjectTemplate.addEmitterSpeed 1\nObjectTemplate.emitterSpeedScale " + numberText(emitterSpeedScale) +
+            "\n";
   if (startProbability != 1.0f) text += "ObjectTemplate.startProbability " + numberText(startProbability) + "\n";
   if (lodDistance != 300.0f) text += "ObjectTemplate.lodDistance " + numberText(lodDistance) + "\n";
-  if (differs(delay, 0.0f)) distributionLine(text, "delay", delay);
-  if (differs(timeToLive, 10.0f)) distributionLine(text, "timeToLive", timeToLive);
-  if (differs(intensity, 1.0f)) distributionLine(text, "intensity", intensity);
-  std::ostringstream curve;
-  intensityOverTime.write(curve);
-  if (!curve.str().empty()) text += "ObjectTemplate.intensityOverTime " + curve.str() + "\n";
+  if (differsFromDefault(delay, 0.0f)) distributionLine(text, "delay", delay);
+  if (differsFromDefault(timeToLive, 10.0f)) distributionLine(text, "timeToLive", timeToLive);
+  if (differsFromDefault(intensity, 1.0f)) distributionLine(text, "intensity", intensity);
+  const std::string curve = valueText(intensityOverTime);
+  if (!curve.empty()) text += "ObjectTemplate.intensityOverTime " + curve + "\n";
   if (intensityAtSpeed != 0.0f) text += "ObjectTemplate.IntensityAtSpeed " + numberText(intensityAtSpeed) + "\n";
   flag("useCameraOrientation", useCameraOrientation);
   const struct {
@@ -88,7 +76,7 @@ bool Emitter::writeScript(io::IBasicStream* out) {
               {"rotationalSpeedInUp", rotationalSpeedInUp, 1.0f},
               {"rotationalSpeedInRight", rotationalSpeedInRight, 1.0f}};
   for (const auto& axis : axes)
-    if (differs(axis.d, axis.first)) distributionLine(text, axis.name, axis.d);
+    if (differsFromDefault(axis.d, axis.first)) distributionLine(text, axis.name, axis.d);
   distributionLine(text, "startRotation", startRotation);
   flag("hasOverDamage", hasOverDamage);
   flag("noPhysics", noPhysics);

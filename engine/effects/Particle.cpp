@@ -1,10 +1,10 @@
 #include "engine/effects/Particle.h"
 
 #include <cmath>
-#include <sstream>
 
 #include "engine/core/Debug.h"
 #include "engine/core/Random.h"
+#include "engine/effects/EffectProperty.h"
 #include "engine/world/BlockPool.h"
 #include "engine/world/IComponentPools.h"
 #include "engine/world/IPhysicsComponents.h"
@@ -19,10 +19,6 @@ namespace {
 int s_liveParticles = 0;
 
 int rendererFrame() { return g_effectFrameCount(); }
-
-bool differs(const RandomDistribution& d, float first) {
-  return d.kind != CRD_NONE || d.first != first || d.second != 0.0f;
-}
 
 }  // namespace
 
@@ -57,10 +53,8 @@ bool Particle::writeScript(io::IBasicStream* out) {
   } draws[] = {{"timeToLive", timeToLive, 10.0f}, {"size", size, 1.0f}, {"gravityModifier", gravityModifier, 1.0f},
                {"drag", drag, 0.0f}};
   for (const auto& d : draws) {
-    if (!differs(d.d, d.first)) continue;
-    std::ostringstream line;
-    d.d.write(line);
-    text += std::string("ObjectTemplate.") + d.name + " " + line.str() + "\n";
+    if (differsFromDefault(d.d, d.first))
+      text += std::string("ObjectTemplate.") + d.name + " " + valueText(d.d) + "\n";
   }
   if (sizeModifier.x != 0.0f || sizeModifier.y != 0.0f || sizeModifier.z != 0.0f)
     text += "ObjectTemplate.sizeModifier " + numberText(sizeModifier.x) + "/" + numberText(sizeModifier.y) + "/" +
@@ -73,9 +67,8 @@ bool Particle::writeScript(io::IBasicStream* out) {
                 {"dragOverTime", dragOverTime},
                 {"alphaOverTime", alphaOverTime}};
   for (const auto& c : curves) {
-    std::ostringstream line;
-    c.curve.write(line);
-    if (!line.str().empty()) text += std::string("ObjectTemplate.") + c.name + " " + line.str() + "\n";
+    const std::string line = valueText(c.curve);
+    if (!line.empty()) text += std::string("ObjectTemplate.") + c.name + " " + line + "\n";
   }
   return writeAll(out, text);
 }

@@ -253,6 +253,22 @@ TEST_F(EmitterObjectTest, SpriteChildIsMadeOnceThenFed) {
   EXPECT_TRUE(s_sprites.positions.empty());  // no armor on the root: nothing to colour by
 }
 
+TEST_F(EmitterObjectTest, StartAtCreationAndPrecache) {
+  auto* e = emitter("ObjectTemplate.template child\nObjectTemplate.startAtCreation 1\n", false);
+  EXPECT_FALSE(e->getFlags() & OFDisabled);  // start() sent the start event itself
+  EXPECT_EQ(e->age(), -1.0f);
+
+  // Precaching makes one object of what is emitted and stops it again.
+  findTemplate("e0")->precache();
+  ASSERT_EQ(s_created.size(), 1u);
+  EXPECT_TRUE(s_created[0]->isStopped());
+  run("ObjectTemplate.create Emitter sparks\nObjectTemplate.template sprites\n");
+  findTemplate("sparks")->precache();
+  ASSERT_EQ(s_created.size(), 2u);
+  EXPECT_EQ(s_sprites.finished, 1);
+  EXPECT_TRUE(s_created[1]->getFlags() & OFHasUpdate);
+}
+
 TEST_F(EmitterObjectTest, HiddenAndDisabledEmitNothing) {
   auto* third = emitter("ObjectTemplate.template child\nObjectTemplate.showInThirdPerson 1\n");
   third->setFirstPersonValue(1.0f);

@@ -141,6 +141,11 @@ void OverTimeDistribution::complete() {
   }
 }
 
+float OverTimeDistribution::valueAtAge(float age, float life) const {
+  // A life of 0 or below has no fraction: it reads the last entry.
+  return valueAt(life > 0.0f ? 100.0f * age / life : 100.0f);
+}
+
 float OverTimeDistribution::valueAt(float t) const {
   // Outside 0..100 (or not a number) the nearest end serves.
   if (!(t > 0.0f)) return values[0];
@@ -167,6 +172,8 @@ void OverTimeDistribution::read(std::istream& in) {
     int index = 0;
     float value = 0.0f;
     if (!(in >> index) || !skipSeparator(in) || !(in >> value)) return;
+    // An index off the table is not part of the format: it ends the reading.
+    if (index < 0 || index >= c_samples) return;
     set(index, value);
     if (in.peek() != '|') return;
     in.get();
@@ -212,6 +219,7 @@ void OverTimeVec4Distribution::read(std::istream& in) {
     if (!(in >> index)) return;
     for (float& component : v)
       if (!skipSeparator(in) || !(in >> component)) return;
+    if (index < 0 || index >= OverTimeDistribution::c_samples) return;
     set(index, {v[0], v[1], v[2], v[3]});
     if (in.peek() != '|') return;
     in.get();

@@ -62,10 +62,13 @@ struct OverTimeDistribution {
   float at(int index) const { return values[index]; }
   // The factor at t percent of the life (0 <= t <= 100).
   float valueAt(float t) const;
+  // The factor at age seconds of a life of life seconds.
+  float valueAtAge(float age, float life) const;
 
   // "0/0|30/1|100/0": the given points only; nothing when none is given.
   void write(std::ostream& out) const;
-  // Resets, then reads points while they are joined by "|".
+  // Resets, then reads points while they are joined by "|"; an index off
+  // the table ends the reading.
   void read(std::istream& in);
 
   float base;

@@ -29,9 +29,10 @@ class Random {
   int32_t m_state;
 };
 
-// The process-wide generator that game code draws from. Main thread only.
+// The process-wide generator that effects, objects and the AI draw from.
+// Main thread only.
 inline Random& sharedRandom() {
-  static Random random;
+  static Random random(1973272912);
   return random;
 }
 

@@ -12,7 +12,11 @@ IObjectTemplate* queryActiveTemplate(uint32_t family) {
 ConsoleCommandList& templateCommandList() { return getModuleCommandList("worldtemplate"); }
 
 TemplateProperty::TemplateProperty(const char* name, uint32_t family, const char* typeName, Access get, Access set)
-    : ConsoleFunction(templateCommandList(), name, CKProperty, typeName, {typeName}, 0, 1, nullptr, nullptr, true),
+    : TemplateProperty(templateCommandList(), name, family, typeName, get, set) {}
+
+TemplateProperty::TemplateProperty(ConsoleCommandList& list, const char* name, uint32_t family, const char* typeName,
+                                   Access get, Access set)
+    : ConsoleFunction(list, name, CKProperty, typeName, {typeName}, 0, 1, nullptr, nullptr, true),
       m_family(family),
       m_get(get),
       m_set(set) {}

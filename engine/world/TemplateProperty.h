@@ -22,6 +22,9 @@ class TemplateProperty final : public ConsoleFunction {
 
   // A property: read with no argument, set with one.
   TemplateProperty(const char* name, uint32_t family, const char* typeName, Access get, Access set);
+  // The same property filed in another module's list (effects keep their own).
+  TemplateProperty(ConsoleCommandList& list, const char* name, uint32_t family, const char* typeName, Access get,
+                   Access set);
   // A method with its own argument types and range.
   TemplateProperty(const char* name, uint32_t family, const char* returnType,
                    std::initializer_list<const char*> argumentTypes, int minArguments, int maxArguments,

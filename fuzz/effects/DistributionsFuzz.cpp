@@ -30,6 +30,8 @@ std::string writeText(const Curve& curve) {
 }
 
 void checkCurve(const OverTimeDistribution& curve) {
+  // Nothing past entry 100 is ever marked given.
+  if (curve.given[1] >> (OverTimeDistribution::c_samples - 64)) __builtin_trap();
   for (int i = 0; i < OverTimeDistribution::c_samples; ++i) {
     // Finite given values keep a finite table.
     if (!std::isfinite(curve.at(i))) return;
@@ -60,6 +62,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (curve.isGiven(i) != curveAgain.isGiven(i)) __builtin_trap();
 
   const auto colour = readText<OverTimeVec4Distribution>(text);
+  for (const OverTimeDistribution* channel : {&colour.x, &colour.y, &colour.z, &colour.w})
+    if (channel->given[1] >> (OverTimeDistribution::c_samples - 64)) __builtin_trap();
+  // A life of 0 or below reads the last entry, never past it.
+  if (curve.valueAtAge(1.0f, 0.0f) != curve.at(100) && std::isfinite(curve.at(100))) __builtin_trap();
   const auto colourAgain = readText<OverTimeVec4Distribution>(writeText(colour));
   for (int i = 0; i < OverTimeDistribution::c_samples; ++i)
     if (colour.w.isGiven(i) != colourAgain.w.isGiven(i)) __builtin_trap();

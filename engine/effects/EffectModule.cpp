@@ -1,0 +1,55 @@
+#include "engine/effects/EffectModule.h"
+
+#include "engine/core/ConsoleDictionary.h"
+#include "engine/effects/Emitter.h"
+#include "engine/effects/EmitterObject.h"
+#include "engine/effects/Particle.h"
+#include "engine/world/BlockPool.h"
+#include "engine/world/IObjectTemplate.h"
+
+namespace orka::tes2::effects {
+
+namespace {
+
+const struct {
+  ClassId classId;
+  const char* typeName;
+} c_effectTypes[] = {{CLSID_EmitterTemplate, "Emitter"}, {CLSID_ParticleTemplate, "Particle"}};
+
+}  // namespace
+
+void EffectModule::getClassList(std::vector<ClassEntry>& list) {
+  list.push_back({CLSID_EmitterTemplate, "orka.tes2.world.ObjectTemplate.Emitter", &createObject<Emitter>});
+  list.push_back({CLSID_ParticleTemplate, "orka.tes2.world.ObjectTemplate.Particle", &createObject<Particle>});
+}
+
+bool createEffectPools() {
+  const bool particles = particlePool().create();
+  const bool emitters = emitterPool().create();
+  return particles && emitters;
+}
+
+void releaseEffectPools() {
+  particlePool().release();
+  emitterPool().release();
+}
+
+void registerEffectTemplateTypes() {
+  if (world::g_objectTemplateManager)
+    for (const auto& entry : c_effectTypes)
+      world::g_objectTemplateManager->registerTemplateType(entry.classId, entry.typeName);
+}
+
+bool EffectModule::init() {
+  createEffectPools();
+  consoleDictionary().registerCommands(effectCommandList());
+  registerEffectTemplateTypes();
+  return true;
+}
+
+// The commands and pools stay until the process ends.
+bool EffectModule::shutdown() { return true; }
+
+IModule* createEffectModule() { return new EffectModule(); }
+
+}  // namespace orka::tes2::effects

@@ -1,0 +1,50 @@
+#include "engine/effects/EffectServices.h"
+
+#include <locale>
+#include <sstream>
+
+#include "engine/core/Distributions.h"
+#include "engine/rend/IRenderer.h"
+
+namespace orka::tes2::effects {
+
+bool& particlesDisabled() {
+  static bool disabled = false;
+  return disabled;
+}
+
+ConsoleCommandList& effectCommandList() { return getModuleCommandList("effects"); }
+
+IEffectBundleObject* (*g_effectBundleOf)(world::IObject*) = nullptr;
+ISpriteParticleObject* (*g_spriteParticleOf)(world::IObject*) = nullptr;
+bool (*g_spriteTemplateHasStaticColor)(world::IObject*) = nullptr;
+
+bool differsFromDefault(const RandomDistribution& d, float defaultFirst) {
+  return d.kind != CRD_NONE || d.first != defaultFirst || d.second != 0.0f;
+}
+
+std::string numberText(float value) {
+  std::ostringstream text;
+  text.imbue(std::locale::classic());
+  text << value;
+  return text.str();
+}
+
+}  // namespace orka::tes2::effects
+
+namespace orka::tes2::effects {
+
+namespace {
+int rendererFrameCount() { return gRenderer ? gRenderer->getFrameCount() : 0; }
+}  // namespace
+
+int (*g_effectFrameCount)() = &rendererFrameCount;
+
+float& intensityScale() {
+  static float scale = 1.0f;
+  return scale;
+}
+
+world::IObject* (*g_spawnObject)(world::IObjectTemplate*, const Vec3&, const Vec3&) = nullptr;
+
+}  // namespace orka::tes2::effects

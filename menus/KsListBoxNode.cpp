@@ -264,7 +264,7 @@ bool KsNewListBoxNode::onButtonPress(System& system, Area& area, NodeState& stat
   return false;
 }
 
-bool KsNewListBoxNode::release(System& system, Area& area, NodeState& state, int button, bool inside) {
+bool KsNewListBoxNode::finishPress(System& system, Area& area, NodeState& state, int button, bool inside) {
   dragging = false;
   pressLatch = false;
   if (button != Select) return false;
@@ -292,11 +292,11 @@ bool KsNewListBoxNode::release(System& system, Area& area, NodeState& state, int
 }
 
 bool KsNewListBoxNode::onButtonRelease(System& system, Area& area, NodeState& state, int button, int) {
-  return release(system, area, state, button, true);
+  return finishPress(system, area, state, button, true);
 }
 
 bool KsNewListBoxNode::onButtonReleaseOutside(System& system, Area& area, NodeState& state, int button, int) {
-  return release(system, area, state, button, false);
+  return finishPress(system, area, state, button, false);
 }
 
 bool KsNewListBoxNode::onPreShow(System& system, Area& area, NodeState&) {
@@ -360,8 +360,8 @@ QuadRecord glyphQuad(const GlyphMetrics& m, float pen, float baseline, float z, 
 
 }  // namespace
 
-void KsNewListBoxNode::drawText(System& system, KsListBoxData& data, const ListBoxCell& cell, int entry, int row,
-                                float pen, float baseline, float z, float scale, float limit, const Area* clip,
+void KsNewListBoxNode::drawText(System& system, KsListBoxData& data, const ListBoxCell& cell, int entry, float pen,
+                                float baseline, float z, float scale, float limit, const Area* clip,
                                 const PaintState& paint) {
   const float colour[4] = {cell.red, cell.green, cell.blue, cell.alpha};
   const float shadow[4] = {0, 0, 0, cell.alpha};
@@ -408,7 +408,6 @@ void KsNewListBoxNode::drawText(System& system, KsListBoxData& data, const ListB
     // Cut after the first character that crosses the column.
     if (width > limit) break;
   }
-  (void)row;
 }
 
 void KsNewListBoxNode::paint(System& system, NodeState&, Area& area, const Area* clip, PaintState& paint) {
@@ -456,8 +455,8 @@ void KsNewListBoxNode::paint(System& system, NodeState&, Area& area, const Area*
           const bool capture = data->glowText && r == 1 && data->renderCache;
           if (capture) data->renderCache->beginCapture();
           baseline += data->lineSpacing;
-          drawText(system, *data, *cell, i, static_cast<int>(r), x + 10 + static_cast<float>(row.position),
-                   baseline, area.z, scale, limit, clip, paint);
+          drawText(system, *data, *cell, i, x + 10 + static_cast<float>(row.position), baseline, area.z, scale,
+                   limit, clip, paint);
           if (capture) cell->cacheSlot = data->renderCache->endCapture();
         }
       }

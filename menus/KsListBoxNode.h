@@ -87,13 +87,13 @@ class KsNewListBoxNode : public KsListBoxNode {
   void execute(System& system, Action* action, Area& area, NodeState& state);
   void dragStep(System& system, KsListBoxData& data, const Area& area, float timeStep);
   void hoverStep(System& system, KsListBoxData& data, const Area& area, float timeStep);
-  bool release(System& system, Area& area, NodeState& state, int button, bool inside);
+  bool finishPress(System& system, Area& area, NodeState& state, int button, bool inside);
   // The width a text cell of row r may take before it is cut.
   float columnWidth(const KsListBoxData& data, int row) const;
   void quad(System& system, const PaintState& paint, const Area* clip, float x0, float y0, float x1, float y1,
             float z, const float rgba[4], PictureHandle picture = nullptr);
-  void drawText(System& system, KsListBoxData& data, const ListBoxCell& cell, int entry, int row, float pen,
-                float baseline, float z, float scale, float limit, const Area* clip, const PaintState& paint);
+  void drawText(System& system, KsListBoxData& data, const ListBoxCell& cell, int entry, float pen, float baseline,
+                float z, float scale, float limit, const Area* clip, const PaintState& paint);
   void drawTooltip(System& system, KsListBoxData& data, const Area& area, const Area* clip, const PaintState& paint);
 };
 

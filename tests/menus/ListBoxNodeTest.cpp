@@ -2,6 +2,7 @@
 // double-clicks, the thumb drag against the virtual mouse, commands and paint.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "engine/input/InputDeviceManager.h"
@@ -14,6 +15,29 @@
 
 namespace orka::glyx::testing {
 namespace {
+
+// Visits no field: what describe does beyond its fields.
+class NullVisitor : public FieldVisitor {
+ public:
+  bool visitUbyte(uint8_t*, const char*) override { return true; }
+  bool visitByte(int8_t*, const char*) override { return true; }
+  bool visitUshort(uint16_t*, const char*) override { return true; }
+  bool visitShort(int16_t*, const char*) override { return true; }
+  bool visitUlong(uint32_t*, const char*) override { return true; }
+  bool visitLong(int32_t*, const char*) override { return true; }
+  bool visitFloat(float*, const char*) override { return true; }
+  bool visitBool(bool*, const char*) override { return true; }
+  bool visitInt(int32_t*, const char*) override { return true; }
+  bool visitString(char**, const char*) override { return true; }
+  bool visitWstring(char16_t**, const char*) override { return true; }
+  bool visitWchar(char16_t*, const char*) override { return true; }
+  bool visitPicture(System&, PictureHandle*, const char*) override { return true; }
+  bool visitFont(System&, FontHandle*, const char*) override { return true; }
+  bool visitSound(System&, SoundHandle*, const char*) override { return true; }
+  bool visitList(System&, ListField*, const char*) override { return true; }
+  bool visitEnum(int32_t*, NameOfValue, NameOfValue, const char*) override { return true; }
+  bool visitObject(System&, Object**, const char*, ClassInfo*) override { return true; }
+};
 
 // 30 entries, rows 12 high, 20 lines shown in an area that fits them; the
 // node has the focus.
@@ -204,6 +228,36 @@ TEST_F(ListBoxNodeTest, PaintHighlightsOnceAndCutsLongTexts) {
   node.isSelectable = false;
   paint();
   EXPECT_EQ(quadsOfColour(select), 0u);
+}
+
+TEST_F(ListBoxNodeTest, TextModesDrawTheirCopiesOfEachGlyph) {
+  node.font = system.loadFont("Text.font");
+  node.describe(system, *std::make_unique<NullVisitor>());
+  list.clear();
+  list.addTextCell(0, "ab", 1, 0.5f, 0, 0.75f);
+  struct Case {
+    bool outline, fontPair, glow;
+    size_t quadsPerGlyph;
+  } cases[] = {
+      {false, false, false, 1}, {true, false, false, 8}, {false, true, false, 2},
+      {false, false, true, 9},  {true, false, true, 16},
+  };
+  for (const Case& c : cases) {
+    list.outlineText = c.outline, list.fontPairText = c.fontPair, list.glowText = c.glow;
+    paint();
+    ASSERT_EQ(system.glyphs.size(), 2 * c.quadsPerGlyph) << c.outline << c.fontPair << c.glow;
+    const auto& last = system.glyphs.back().quad;
+    if (c.glow) {
+      EXPECT_FLOAT_EQ(last.corners[0].z, -0.001f);  // the halo lies behind
+      EXPECT_EQ(last.corners[0].red, 0);
+      EXPECT_EQ(last.corners[0].alpha, 0.75f);
+    } else if (c.fontPair) {
+      EXPECT_STREQ(system.getFontName(system.glyphs[0].font), "Zuzodavi_2.dif");
+      EXPECT_STREQ(system.getFontName(system.glyphs.back().font), "Zuzodavi_2_inv.dif");
+    } else {
+      EXPECT_EQ(last.corners[0].green, 0.5f);  // the glyph in the cell's colour comes last
+    }
+  }
 }
 
 TEST_F(ListBoxNodeTest, ATooltipShowsTheWholeCutTextAfterTheRest) {

@@ -54,6 +54,41 @@ void stepEditCharacter(std::string& value, int cursor, bool upwards) {
   value[cursor] = static_cast<char>(c);
 }
 
+bool applyEditKey(std::string& value, int& cursor, int button, unsigned keys, bool& changed) {
+  const int length = static_cast<int>(value.size());
+  // Stored values can be stale when the data changed under the node.
+  if (cursor > length) cursor = length;
+  if (cursor < 0) cursor = 0;
+  changed = false;
+  switch (button) {
+    case Leftwards:
+      if (cursor > 0) --cursor;
+      return true;
+    case Rightwards:
+      if (cursor < length) ++cursor;
+      return true;
+    case Delete:
+      if (cursor < length) value.erase(cursor, 1), changed = true;
+      return true;
+    case Backspace:
+      if (cursor > 0) value.erase(--cursor, 1), changed = true;
+      return true;
+    case Home:
+    case End:
+      if (!(keys & c_homeEndKeys)) return false;
+      cursor = button == Home ? 0 : length;
+      return true;
+    case Upwards:
+    case Downwards:
+      if (!(keys & c_stepKeys)) return false;
+      stepEditCharacter(value, cursor, button == Upwards);
+      changed = true;
+      return true;
+    default:
+      return false;
+  }
+}
+
 void paintEditLine(System& system, PaintState& paint, Area& area, Data& text, FontHandle font, int firstVisible,
                    int cursor, bool showCursor, const EditLineStyle& style) {
   const float lineHeight = system.getFontHeight(font);
@@ -130,39 +165,9 @@ bool EditNode::onButtonPress(System& system, Area& area, NodeState&, int button,
   }
   if (!editing || !text) return false;
   std::string value = readEditText(system, *text);
-  const int length = static_cast<int>(value.size());
-  // Stored values can be stale when the data changed under the node.
-  if (cursor > length) cursor = length;
-  if (cursor < 0) cursor = 0;
-  if (firstVisible > cursor) firstVisible = cursor;
   bool changed = false;
-  switch (button) {
-    case Leftwards:
-      if (cursor > 0) --cursor;
-      break;
-    case Rightwards:
-      if (cursor < length) ++cursor;
-      break;
-    case Upwards:
-    case Downwards:
-      stepEditCharacter(value, cursor, button == Upwards);
-      changed = true;
-      break;
-    case Delete:
-      if (cursor < length) {
-        value.erase(cursor, 1);
-        changed = true;
-      }
-      break;
-    case Backspace:
-      if (cursor > 0) {
-        value.erase(--cursor, 1);
-        changed = true;
-      }
-      break;
-    default:
-      break;
-  }
+  applyEditKey(value, cursor, button, c_stepKeys, changed);
+  if (firstVisible > cursor) firstVisible = cursor;
   if (changed) text->setString(system, value.c_str());
   scrollEditView(system, font, area.width, value, cursor, firstVisible);
   return true;

@@ -23,6 +23,11 @@ void scrollEditView(System& system, FontHandle font, float width, const std::str
                     int& firstVisible);
 // Upwards or Downwards on the character at the cursor (appending one at the end).
 void stepEditCharacter(std::string& value, int cursor, bool upwards);
+// The keys a field serves beyond Leftwards, Rightwards, Delete and Backspace.
+enum EditKeys : unsigned { c_homeEndKeys = 1, c_stepKeys = 2 };
+// Applies one editing key to the text and the cursor (clamped to the text
+// first); false for a key the field does not serve. `changed` reports a text change.
+bool applyEditKey(std::string& value, int& cursor, int button, unsigned keys, bool& changed);
 void paintEditLine(System& system, PaintState& paint, Area& area, Data& text, FontHandle font, int firstVisible,
                    int cursor, bool showCursor, const EditLineStyle& style = EditLineStyle());
 

@@ -140,34 +140,13 @@ bool KsEditNode::pressCommon(System& system, Area& area, NodeState& state, int b
 
 bool KsEditNode::editKey(System& system, const Area& area, int button, bool& changed) {
   std::string value = readEditText(system, *text);
-  const int length = static_cast<int>(value.size());
-  clampCursor(length);
   changed = false;
-  switch (button) {
-    case Select: cursor = cursorAtPointer(system, font, area, value); break;
-    case Leftwards:
-      if (cursor > 0) --cursor;
-      break;
-    case Rightwards:
-      if (cursor < length) ++cursor;
-      break;
-    case Home: cursor = 0; break;
-    case End: cursor = length; break;
-    case Delete:
-      if (cursor < length) {
-        value.erase(cursor, 1);
-        changed = true;
-      }
-      break;
-    case Backspace:
-      if (cursor > 0) {
-        value.erase(--cursor, 1);
-        changed = true;
-      }
-      break;
-    case Tab: return true;
-    default: break;
-  }
+  if (button == Tab) return true;
+  clampCursor(static_cast<int>(value.size()));
+  if (button == Select)
+    cursor = cursorAtPointer(system, font, area, value);
+  else
+    applyEditKey(value, cursor, button, c_homeEndKeys, changed);  // any other key changes nothing
   if (changed) text->setString(system, value.c_str());
   scrollEditView(system, font, area.width, value, cursor, firstVisible);
   return true;

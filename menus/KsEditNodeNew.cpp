@@ -95,33 +95,9 @@ bool KsEditNodeNew::onButtonPress(System& system, Area& area, NodeState&, int bu
   }
   if (!editing || !text) return false;
   std::string value = readEditText(system, *text);
-  const int length = static_cast<int>(value.size());
-  if (cursor > length) cursor = length;
-  if (cursor < 0) cursor = 0;
-  if (firstVisible > cursor) firstVisible = cursor;
   bool changed = false;
-  switch (button) {
-    case Leftwards:
-      if (cursor > 0) --cursor;
-      break;
-    case Rightwards:
-      if (cursor < length) ++cursor;
-      break;
-    case Home: cursor = 0; break;
-    case End: cursor = length; break;
-    case Delete:
-      if (cursor < length) value.erase(cursor, 1), changed = true;
-      break;
-    case Backspace:
-      if (cursor > 0) value.erase(--cursor, 1), changed = true;
-      break;
-    case Upwards:
-    case Downwards:
-      stepEditCharacter(value, cursor, button == Upwards);
-      changed = true;
-      break;
-    default: return false;
-  }
+  if (!applyEditKey(value, cursor, button, c_homeEndKeys | c_stepKeys, changed)) return false;
+  if (firstVisible > cursor) firstVisible = cursor;
   if (changed) text->setString(system, value.c_str());
   scrollEditView(system, font, area.width, value, cursor, firstVisible);
   return true;

@@ -2,7 +2,6 @@
 // double-clicks, the thumb drag against the virtual mouse, commands and paint.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
 #include "engine/input/InputDeviceManager.h"
@@ -15,29 +14,6 @@
 
 namespace orka::glyx::testing {
 namespace {
-
-// Visits no field: what describe does beyond its fields.
-class NullVisitor : public FieldVisitor {
- public:
-  bool visitUbyte(uint8_t*, const char*) override { return true; }
-  bool visitByte(int8_t*, const char*) override { return true; }
-  bool visitUshort(uint16_t*, const char*) override { return true; }
-  bool visitShort(int16_t*, const char*) override { return true; }
-  bool visitUlong(uint32_t*, const char*) override { return true; }
-  bool visitLong(int32_t*, const char*) override { return true; }
-  bool visitFloat(float*, const char*) override { return true; }
-  bool visitBool(bool*, const char*) override { return true; }
-  bool visitInt(int32_t*, const char*) override { return true; }
-  bool visitString(char**, const char*) override { return true; }
-  bool visitWstring(char16_t**, const char*) override { return true; }
-  bool visitWchar(char16_t*, const char*) override { return true; }
-  bool visitPicture(System&, PictureHandle*, const char*) override { return true; }
-  bool visitFont(System&, FontHandle*, const char*) override { return true; }
-  bool visitSound(System&, SoundHandle*, const char*) override { return true; }
-  bool visitList(System&, ListField*, const char*) override { return true; }
-  bool visitEnum(int32_t*, NameOfValue, NameOfValue, const char*) override { return true; }
-  bool visitObject(System&, Object**, const char*, ClassInfo*) override { return true; }
-};
 
 // 30 entries, rows 12 high, 20 lines shown in an area that fits them; the
 // node has the focus.
@@ -232,7 +208,8 @@ TEST_F(ListBoxNodeTest, PaintHighlightsOnceAndCutsLongTexts) {
 
 TEST_F(ListBoxNodeTest, TextModesDrawTheirCopiesOfEachGlyph) {
   node.font = system.loadFont("Text.font");
-  node.describe(system, *std::make_unique<NullVisitor>());
+  node.underlayFont = system.loadFont("Zuzodavi_2.dif");  // as describe loads them
+  node.overlayFont = system.loadFont("Zuzodavi_2_inv.dif");
   list.clear();
   list.addTextCell(0, "ab", 1, 0.5f, 0, 0.75f);
   struct Case {

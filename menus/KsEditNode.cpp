@@ -159,7 +159,9 @@ bool KsEditNode::onButtonPress(System& system, Area& area, NodeState& state, int
   if (pressCommon(system, area, state, button, repeatCount, result)) return result;
   if (!editing || !text) return false;
   bool changed = false;
-  return editKey(system, area, button, changed);
+  const bool handled = editKey(system, area, button, changed);
+  if (changed) onKeyEdited(system);
+  return handled;
 }
 
 bool KsEditNode::onUnicodePress(System& system, Area& area, NodeState& state, int character, int inputIndex,
@@ -272,18 +274,6 @@ bool KsEditNodeInt::update(System& system, NodeState& state, Area& area, float t
 
 void KsEditNodeInt::onLeaveByPointer(System& system) {
   if (text && readEditText(system, *text).empty()) setText(system, minValue == -1 ? 0 : minValue);
-}
-
-bool KsEditNodeInt::onButtonPress(System& system, Area& area, NodeState& state, int button, int inputIndex,
-                                  int repeatCount) {
-  if (inputIndex != 1) return false;
-  bool result = false;
-  if (pressCommon(system, area, state, button, repeatCount, result)) return result;
-  if (!editing || !text) return false;
-  bool changed = false;
-  const bool handled = editKey(system, area, button, changed);
-  if (changed) numberFromText(system);
-  return handled;
 }
 
 bool KsEditNodeInt::onUnicodePress(System& system, Area& area, NodeState&, int character, int, int) {

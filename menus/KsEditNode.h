@@ -66,6 +66,8 @@ class KsEditNode : public Node {
   // Enter and Select, common to both fields; true when the press was decided.
   bool pressCommon(System& system, Area& area, NodeState& state, int button, int repeatCount, bool& result);
   virtual void onLeaveByPointer(System&) {}
+  // After Delete or Backspace changed the text.
+  virtual void onKeyEdited(System&) {}
   // Editing keys; `changed` reports a text change written back.
   bool editKey(System& system, const Area& area, int button, bool& changed);
 };
@@ -76,8 +78,6 @@ class KsEditNodeInt : public KsEditNode {
   bool describe(System& system, FieldVisitor& visitor) override;
   bool update(System& system, NodeState& state, Area& area, float timeStep) override;
   void paint(System& system, NodeState& state, Area& area, const Area* clip, PaintState& paint) override;
-  bool onButtonPress(System& system, Area& area, NodeState& state, int button, int inputIndex,
-                     int repeatCount) override;
   bool onUnicodePress(System& system, Area& area, NodeState& state, int character, int inputIndex,
                       int repeatCount) override;
 
@@ -90,6 +90,7 @@ class KsEditNodeInt : public KsEditNode {
 
  private:
   void onLeaveByPointer(System& system) override;
+  void onKeyEdited(System& system) override { numberFromText(system); }
   void setText(System& system, int value);
   // The number the text stands for; an empty text stands for the lower limit or 0.
   int textValue(System& system) const;

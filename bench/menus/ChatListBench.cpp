@@ -8,10 +8,9 @@
 #include <cstdio>
 #include <string>
 
+#include "bench/common/CellFont.h"
 #include "bench/common/RatioReport.h"
 #include "engine/core/ClassManager.h"
-#include "engine/menu/FontHandle.h"
-#include "engine/menu/Picture.h"
 #include "engine/menu/Tes2System.h"
 #include "engine/rend/RendModule.h"
 #include "engine/rend/RenderStateCache.h"
@@ -36,16 +35,7 @@ struct Setup {
     if (!renderer->init(DisplayMode{800, 600, 32, 0, 1}, nullptr)) std::fprintf(stderr, "no device\n");
     RenderStateCache::init();
 
-    // A font of 8 x 16 cells in a 256 x 256 texture, made in place of a file.
-    auto* picture = new menu::Picture();
-    picture->texture = renderer->createTexture(256, 256, 1, TF_ARGB_8888, 1, "chat-font", nullptr);
-    picture->textureWidth = picture->textureHeight = picture->imageWidth = picture->imageHeight = 256;
-    auto* font = new menu::TextFont("Chat.font", picture);
-    font->characterHeight = 16;
-    font->uPerPixel = font->vPerPixel = 1.0f / 256;
-    for (int c = 0; c < 256; ++c) font->glyphs[c] = {(c % 32) * 8 / 256.0f, (c / 32) * 16 / 256.0f, 8 / 256.0f, 16 / 256.0f};
-    font->count = 1;
-    menu::globalFontCache()["Chat.font"] = font;
+    bench::makeCellFont(renderer, "Chat.font");
 
     IModule* rend = createRendModule();  // the GUI's render view class
     g_classManager->registerModule(rend);

@@ -8,6 +8,29 @@
 
 namespace orka::glyx {
 
+// What the text fields share: reading the text, measuring, scrolling the view,
+// stepping a character and painting the visible part with the cursor bar.
+struct EditLineStyle {
+  bool snapToFontScale = false;  // pen and baseline on the font's pixel grid
+  bool hideGlyphs = false;       // the cursor only
+  bool stopAtReturn = false;     // character 13 ends the text
+  bool stopOnRefusal = false;    // stop when a glyph is not drawn
+};
+std::string readEditText(System& system, Data& text);
+float glyphAdvance(System& system, FontHandle font, int character);
+// Moves firstVisible just enough for the cursor to show in width.
+void scrollEditView(System& system, FontHandle font, float width, const std::string& value, int cursor,
+                    int& firstVisible);
+// Upwards or Downwards on the character at the cursor (appending one at the end).
+void stepEditCharacter(std::string& value, int cursor, bool upwards);
+// The keys a field serves beyond Leftwards, Rightwards, Delete and Backspace.
+enum EditKeys : unsigned { c_homeEndKeys = 1, c_stepKeys = 2 };
+// Applies one editing key to the text and the cursor (clamped to the text
+// first); false for a key the field does not serve. `changed` reports a text change.
+bool applyEditKey(std::string& value, int& cursor, int button, unsigned keys, bool& changed);
+void paintEditLine(System& system, PaintState& paint, Area& area, Data& text, FontHandle font, int firstVisible,
+                   int cursor, bool showCursor, const EditLineStyle& style = EditLineStyle());
+
 class EditNode : public Node {
   ORKA_GLYX_CLASS(EditNode)
  public:
@@ -25,11 +48,6 @@ class EditNode : public Node {
   float blinkTimer = -0.4f;
   bool editing = false;
 
- private:
-  std::string currentText(System& system) const;
-  float charWidth(System& system, int character) const;
-  // Scrolls the view just enough for the cursor to show.
-  void scrollToCursor(System& system, const Area& area, const std::string& value);
 };
 
 }  // namespace orka::glyx

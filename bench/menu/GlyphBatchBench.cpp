@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/CellFont.h"
 #include "bench/common/RatioReport.h"
 #include "engine/menu/FontHandle.h"
 #include "engine/menu/Picture.h"
@@ -39,16 +40,7 @@ struct Setup {
     if (!renderer->init(DisplayMode{800, 600, 32, 0, 1}, nullptr)) std::fprintf(stderr, "no device\n");
     RenderStateCache::init();
 
-    // A font of 8 x 16 cells in a 256 x 256 texture, made in place of a file.
-    auto* picture = new menu::Picture();
-    picture->texture = renderer->createTexture(256, 256, 1, TF_ARGB_8888, 1, "bench-font", nullptr);
-    picture->textureWidth = picture->textureHeight = picture->imageWidth = picture->imageHeight = 256;
-    font = new menu::TextFont("Bench.font", picture);
-    font->characterHeight = 16;
-    font->uPerPixel = font->vPerPixel = 1.0f / 256;
-    for (int c = 0; c < 256; ++c) font->glyphs[c] = {(c % 32) * 8 / 256.0f, (c / 32) * 16 / 256.0f, 8 / 256.0f, 16 / 256.0f};
-    font->count = 1;
-    menu::globalFontCache()["Bench.font"] = font;
+    font = bench::makeCellFont(renderer, "Bench.font");
 
     IModule* rend = createRendModule();  // the GUI's render view class
     g_classManager->registerModule(rend);

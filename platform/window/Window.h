@@ -63,4 +63,9 @@ void postQuitMessage();
 // Delivers every pending event as messages; false when a quit message was delivered.
 bool pumpMessages();
 
+// The desktop clipboard's text; empty when it holds none or no display answers.
+// Reading leaves the clipboard as it was.
+std::string getClipboardText();
+bool setClipboardText(const std::string& text);
+
 }  // namespace orka::platform

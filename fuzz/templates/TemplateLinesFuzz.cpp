@@ -34,8 +34,8 @@ std::vector<std::string> s_typeNames;
 
 void startWorld() {
   static bool done = [] {
-    IClassManager* registry = createClassManager();
-    g_classManager = registry;
+    // The process's own registry, which lives as long as the process.
+    IClassManager* registry = g_classManager;
     IModule* modules[] = {createCoreModule(), createWorldObjectModule(), createWorldTemplateModule(),
                           createWorldModule(), orka::ks::createGameTemplateModule()};
     for (IModule* module : modules) registry->registerModule(module);

@@ -18,13 +18,6 @@ std::string valueText(const Value& value) {
   return text.str();
 }
 
-// Reads into the command's own record, so fields the text leaves out keep
-// what that command read last.
-inline void readDistribution(RandomDistribution& record, const std::string& text) {
-  std::istringstream in(text);
-  record.read(in);
-}
-
 template <class Curve>
 Curve readCurve(const std::string& text) {
   Curve curve;
@@ -50,17 +43,11 @@ Curve readCurve(const std::string& text) {
   EFFECT_PROPERTY(KIND, FAMILY, name, "bool", setResultBool, argBool, field)
 #define EFFECT_FLOAT(KIND, FAMILY, name, field) \
   EFFECT_PROPERTY(KIND, FAMILY, name, "float", setResultFloat, argFloat, field)
+// Distributions go through the template commands' own value type, so fields
+// the text leaves out keep what that command read last.
 #define EFFECT_DISTRIBUTION(KIND, FAMILY, name, field)                                                       \
-  ::orka::tes2::world::TemplateProperty s_##KIND##_##name(                                                  \
-      ::orka::tes2::effects::effectCommandList(), #name, FAMILY, "RandomDistribution",                      \
-      [](::orka::tes2::ConsoleFunction& c, ::orka::tes2::world::IObjectTemplate* t) {                       \
-        c.setResultText(::orka::tes2::effects::valueText(static_cast<KIND*>(t)->field));                    \
-      },                                                                                                    \
-      [](::orka::tes2::ConsoleFunction& c, ::orka::tes2::world::IObjectTemplate* t) {                       \
-        static ::orka::tes2::RandomDistribution record;                                                     \
-        ::orka::tes2::effects::readDistribution(record, c.argText(0));                                      \
-        static_cast<KIND*>(t)->field = record;                                                              \
-      });
+  ::orka::tes2::world::TemplateFieldProperty<KIND, ::orka::tes2::RandomDistribution> s_##KIND##_##name(     \
+      ::orka::tes2::effects::effectCommandList(), #name, FAMILY, "RandomDistribution", &KIND::field);
 #define EFFECT_CURVE(KIND, FAMILY, name, field)                                                              \
   ::orka::tes2::world::TemplateProperty s_##KIND##_##name(                                                  \
       ::orka::tes2::effects::effectCommandList(), #name, FAMILY, "OverTimeDistribution",                    \

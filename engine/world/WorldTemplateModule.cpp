@@ -7,21 +7,13 @@
 #include "engine/world/RotationalBundle.h"
 #include "engine/world/ObjectTemplate.h"
 #include "engine/world/ObjectTemplateManager.h"
+#include "engine/world/TemplateFactory.h"
 #include "engine/world/TemplateProperty.h"
 #include "engine/world/WorldModule.h"
 
 namespace orka::tes2::world {
 
 namespace {
-
-template <class T>
-IBase* createTemplateClass(InterfaceId iid, IBase* outer) {
-  if (outer) return nullptr;
-  T* made = new T();
-  IBase* answer = made->queryInterface(iid);
-  if (!answer) made->release();
-  return answer;
-}
 
 // The engine's kinds in the order their type names are filed.
 const struct {

@@ -678,6 +678,26 @@ void ghostSectionSeeds() {
   server->release();
 }
 
+void templateLineSeeds() {
+  auto seed = [](uint8_t kind, uint8_t flags, const std::string& lines) {
+    std::vector<uint8_t> bytes = {kind, flags};
+    bytes.insert(bytes.end(), lines.begin(), lines.end());
+    return bytes;
+  };
+  const std::string simple =
+      "ObjectTemplate.mass 2.5\nObjectTemplate.hitPoints 20\nObjectTemplate.dragOffset 1/2/3\n"
+      "ObjectTemplate.addToCollisionGroup 6\nObjectTemplate.hasArmor 1\nObjectTemplate.mass\n";
+  const std::string bundle =
+      "ObjectTemplate.addTemplate wheel\nObjectTemplate.setPosition 1/2/3 0\nObjectTemplate.setActiveTemplate 0\n"
+      "ObjectTemplate.minRotation -1/0/1\nObjectTemplate.inputToYaw c_PIYaw\nObjectTemplate.getPosition 0\n";
+  const std::string words = "ATGun\nCstDieShake\nCRD_UNIFORM/0.5/2/1\nKTMedic\n3\nland\nTTBF110\n1,2,3\n";
+  for (uint8_t kind = 0; kind < 8; ++kind) {
+    put("template_lines", "simple" + std::to_string(kind), seed(kind, 0, simple));
+    put("template_lines", "bundle" + std::to_string(kind), seed(kind, 0, bundle));
+  }
+  put("template_lines", "words", seed(0, 1, words + simple));
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: make_fuzz_seeds OUTDIR\n");
@@ -702,5 +722,6 @@ int main(int argc, char** argv) {
   shadowBitsSeeds();
   fontSeeds();
   ghostSectionSeeds();
+  templateLineSeeds();
   return 0;
 }

@@ -1,0 +1,75 @@
+#include "game/templates/GameTemplateKinds.h"
+
+namespace orka::ks {
+
+namespace {
+
+constexpr uint32_t c_template = 37999;
+constexpr uint32_t c_simple = 38014;
+constexpr uint32_t c_bundle = 38001;
+
+#define BUNDLE_KIND(name, id) {#name, "orka.tes2.world.ObjectTemplate." #name, id, nullptr, {id, c_bundle, c_simple, c_template}}
+#define EXTENDING_KIND(name, id, base) \
+  {#name, "orka.tes2.world.ObjectTemplate." #name, id, nullptr, {id, base, c_bundle, c_simple, c_template}}
+#define SIMPLE_KIND(name, id) {#name, "orka.tes2.world.ObjectTemplate." #name, id, nullptr, {id, c_simple, c_template}}
+#define OBJECTIVE_KIND(typeName, className, id)                                                           \
+  {typeName, "orka.tes2.world.ObjectTemplate." className, id, nullptr, {id, c_objectiveFamily, c_simple, \
+                                                                        c_template}}
+
+// A kind joins the class list by giving its factory here.
+const GameTemplateKind c_kinds[] = {
+    BUNDLE_KIND(Item, CLSID_ItemTemplate),
+    EXTENDING_KIND(Kit, CLSID_KitTemplate, CLSID_ItemTemplate),
+    BUNDLE_KIND(AnimatedBundle, CLSID_AnimatedBundleTemplate),
+    BUNDLE_KIND(KsSoldier, CLSID_KsSoldierTemplate),
+    EXTENDING_KIND(FireArms, CLSID_FireArmsTemplate, CLSID_AnimatedBundleTemplate),
+    {"HandFireArms",
+     "orka.tes2.world.ObjectTemplate.HandFireArms",
+     CLSID_HandFireArmsTemplate,
+     nullptr,
+     {CLSID_HandFireArmsTemplate, CLSID_FireArmsTemplate, CLSID_AnimatedBundleTemplate, c_bundle, c_simple,
+      c_template}},
+    BUNDLE_KIND(Projectile, CLSID_ProjectileTemplate),
+    BUNDLE_KIND(FireArmsBundle, CLSID_FireArmsBundleTemplate),
+    EXTENDING_KIND(Flag, CLSID_FlagTemplate, CLSID_ItemTemplate),
+    SIMPLE_KIND(FlagBase, CLSID_FlagBaseTemplate),
+    SIMPLE_KIND(ObjectSpawner, CLSID_ObjectSpawnerTemplate),
+    BUNDLE_KIND(PlayerControlObject, CLSID_PlayerControlObjectTemplate),
+    BUNDLE_KIND(SeatObject, CLSID_SeatObjectTemplate),
+    BUNDLE_KIND(KitPart, CLSID_KitPartTemplate),
+    EXTENDING_KIND(ActiveKitPart, CLSID_ActiveKitPartTemplate, CLSID_KitPartTemplate),
+    SIMPLE_KIND(SupplyDepot, CLSID_SupplyDepotTemplate),
+    EXTENDING_KIND(ControlPoint, CLSID_ControlPointTemplate, CLSID_AnimatedBundleTemplate),
+    BUNDLE_KIND(SonarObject, CLSID_SonarObjectTemplate),
+    BUNDLE_KIND(Obstacle, CLSID_ObstacleTemplate),
+    BUNDLE_KIND(AreaObject, CLSID_AreaObjectTemplate),
+    OBJECTIVE_KIND("DestroyTargetObjectiveTemplate", "DestroyTargetObjective", CLSID_DestroyTargetObjectiveTemplate),
+    OBJECTIVE_KIND("ANDCompositeObjectiveTemplate", "ANDCompositeObjective", CLSID_ANDCompositeObjectiveTemplate),
+    // Scripts say TimerObjectiveTemplate; the class keeps its older name.
+    OBJECTIVE_KIND("TimerObjectiveTemplate", "TimerCompositeObjective", CLSID_TimerObjectiveTemplate),
+};
+
+#undef BUNDLE_KIND
+#undef EXTENDING_KIND
+#undef SIMPLE_KIND
+#undef OBJECTIVE_KIND
+
+}  // namespace
+
+std::span<const GameTemplateKind> gameTemplateKinds() { return c_kinds; }
+
+const GameTemplateKind* findGameTemplateKind(ClassId classId) {
+  for (const GameTemplateKind& kind : c_kinds)
+    if (kind.classId == classId) return &kind;
+  return nullptr;
+}
+
+bool kindAnswersFamily(const GameTemplateKind& kind, uint32_t family) {
+  for (uint32_t answered : kind.families) {
+    if (answered == 0) break;
+    if (answered == family) return true;
+  }
+  return false;
+}
+
+}  // namespace orka::ks

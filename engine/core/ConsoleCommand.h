@@ -206,6 +206,12 @@ class ConsoleFunction : public ConsoleCommand {
   void formatResult(std::string& out) override;
   void parseArgument(int index, const std::string& text) override;
 
+  // The parse storage of argument i (0-based) and the result storage, for
+  // commands that read and write value types of their own.
+  ConsoleValue& argumentValue(int i) { return m_arguments[i]; }
+  const ConsoleValue& argumentValue(int i) const { return m_arguments[i]; }
+  ConsoleValue& resultValue() { return m_result; }
+
  private:
   Execute m_execute;
   Execute m_setter;

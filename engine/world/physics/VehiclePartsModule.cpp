@@ -7,7 +7,6 @@
 #include "engine/io/OldConsole.h"
 #include "engine/world/BundleTemplate.h"
 #include "engine/world/IObjectTemplate.h"
-#include "engine/world/physics/Engine.h"
 #include "engine/world/physics/EngineTemplate.h"
 #include "engine/world/physics/Spring.h"
 
@@ -24,12 +23,6 @@ IBase* createTemplate(InterfaceId iid, IBase* outer) {
   made->release();
   return answer;
 }
-
-ConsoleObject s_sound("Sound", c_fullAccess);
-ConsoleFunction s_startEngines(
-    vehiclePartsCommandList(), "startEngines", CKProperty, "bool",
-    [](ConsoleFunction& call) { call.setResultBool(g_startEngines); },
-    [](ConsoleFunction& call) { g_startEngines = call.argBool(0); });
 
 class VehiclePartsModule final : public RefCountedModule {
  public:

@@ -210,7 +210,11 @@ void ResponsePhysics::applyFriction(IPhysicsNode* node) {
   }
   Vec3 point = node->getPosition() + (soldier ? Vec3() : m_meanContactOffset);
   top->addFriction(point, wanted * c_tickRate);
-  if (m_meanContactVelocity.lengthSquared() > 0.1f && top->getRestCounter() >= 0) top->wake();
+  // A body lying still meets the ground with the one tick of gravity it always
+  // carries (gravity acts a tick late); only motion beyond that wakes it.
+  Vec3 moving = m_meanContactVelocity;
+  moving.y -= systemGravity() / c_tickRate;
+  if (moving.lengthSquared() > 0.1f && top->getRestCounter() >= 0) top->wake();
   m_surfaceVelocity = Vec3();
   m_contactCount = 0.0f;
   m_meanNormal = Vec3();

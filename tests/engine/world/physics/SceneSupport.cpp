@@ -127,6 +127,9 @@ PhysicsScene::PhysicsScene()
 }
 
 PhysicsScene::~PhysicsScene() {
+  // Parents do not release their parts: take the parts off first.
+  for (auto it = m_objects.rbegin(); it != m_objects.rend(); ++it)
+    if (IObject* parent = (*it)->getParent()) parent->removeChild(*it);
   for (auto it = m_objects.rbegin(); it != m_objects.rend(); ++it) {
     m_responses->removeResponse(*it);
     (*it)->release();

@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/world/physics/Engine.h"
+#include "engine/world/physics/EnginePhysicsNode.h"
+#include "engine/world/physics/EngineTemplate.h"
+#include "engine/world/physics/OwnedNode.h"
+#include "engine/world/physics/ResponsePhysicsManager.h"
+#include "engine/world/physics/Spring.h"
+#include "engine/world/physics/SpringPhysicsNode.h"
+#include "tests/engine/world/physics/SceneSupport.h"
+
+namespace orka::tes2::world::test {
+namespace {
+
+class EngineSpringTest : public ::testing::Test {
+ protected:
+  // An engine part under a root body, running at full throttle (its roll at the limit).
+  Engine* engine(int32_t type, int32_t gears = 1, IObject* parent = nullptr) {
+    auto* t = new EngineTemplate();
+    t->engineType = type;
+    t->numberOfGears = gears;
+    t->maxRotation = Vec3(1.0f, 0.0f, 1.0f);
+    t->maxSpeed = Vec3();  // the axes stay where the test puts them
+    auto* part = static_cast<Engine*>(t->createObject());
+    t->release();  // the object keeps its template
+    (parent ? parent : root())->addChild(part);
+    m_scene.keep(part);
+    part->rotation.z = 1.0f;
+    part->handleEvent(4, 0);
+    return part;
+  }
+  IObject* root() {
+    if (!m_root) m_root = m_scene.box({0.0f, 1.0f, 0.0f}, {1.0f, 0.3f, 2.0f});
+    return m_root;
+  }
+  static EnginePhysicsNode* nodeOf(IObject* object) { return dynamic_cast<EnginePhysicsNode*>(physicsNodeOf(object)); }
+
+  PhysicsScene m_scene;
+  IObject* m_root = nullptr;
+};
+
+TEST_F(EngineSpringTest, SecondGearWaitsForTheGearTimer) {
+  Engine* e = engine(2, 5);
+  EnginePhysicsNode* node = nodeOf(e);
+  ASSERT_NE(node, nullptr);
+  bool fastEnough = false;
+  for (int update = 0; update < 60 && node->gear == 1; ++update) {
+    float timerBefore = node->gearChangeTimer;
+    e->update(c_tick, 0);
+    fastEnough = fastEnough || node->engineSpeed > 0.7f;
+    if (node->gear == 2) {
+      EXPECT_GT(timerBefore, 0.0f);
+      EXPECT_EQ(node->gearChangeTimer, 0.0f);
+    } else {
+      EXPECT_TRUE(node->gearChangeTimer > 0.0f || !fastEnough) << update;
+    }
+  }
+  EXPECT_TRUE(fastEnough);
+  EXPECT_EQ(node->gear, 2);
+}
+
+TEST_F(EngineSpringTest, DriveRatioAndTrackInputs) {
+  EnginePhysicsNode* node = nodeOf(engine(6, 5));
+  node->gear = 1;
+  EXPECT_NEAR(node->getDriveRatio(), 10.0f, 1e-4f);
+  node->gear = 5;
+  EXPECT_NEAR(node->getDriveRatio(), 37.234f, 1e-3f);
+  node->steering = 0.5f;
+  node->engineSpeed = 0.8f;
+  EXPECT_FLOAT_EQ(node->getTrackInput(-1.0f), 1.0f);
+  EXPECT_NEAR(node->getTrackInput(1.0f), 0.2f, 1e-6f);
+  EXPECT_FLOAT_EQ(node->getTrackInput(0.0f), 0.8f);
+}
+
+TEST_F(EngineSpringTest, HeatReachingOneStopsTheEngineInThatUpdate) {
+  Engine* e = engine(2);
+  auto* t = static_cast<EngineTemplate*>(e->getTemplate());
+  t->heatIncrement = 0.25f;
+  t->coolingFactor = 0.125f;
+  EnginePhysicsNode* node = nodeOf(e);
+  node->engineSpeed = 1.0f;
+  e->heat = 0.875f;
+  e->update(c_tick, 0);
+  EXPECT_FALSE(e->engineOn);
+  EXPECT_EQ(e->heat, 1.0f);
+  EXPECT_EQ(node->engineSpeed, 0.0f);
+}
+
+TEST_F(EngineSpringTest, NoRollRangeGivesNoThrottle) {
+  Engine* e = engine(2);
+  static_cast<EngineTemplate*>(e->getTemplate())->maxRotation.z = 0.0f;
+  e->update(c_tick, 0);
+  EXPECT_EQ(nodeOf(e)->engineSpeed, 0.0f);
+}
+
+SpringTemplate* springTemplate(float strength, float damping) {
+  auto* t = new SpringTemplate();
+  t->strength = strength;
+  t->damping = damping;
+  t->setPhysicsBit(PBMobile | PBCollision | PBResponse, true);
+  return t;
+}
+
+TEST_F(EngineSpringTest, PushedSpringPushesItsRoot) {
+  SpringTemplate* t = springTemplate(1.0f, 0.0f);
+  IObject* spring = t->createObject();
+  t->release();
+  m_scene.keep(spring);
+  root()->addChild(spring);
+  spring->setRelativePosition({1.0f, -0.5f, 1.0f});
+  spring->start();
+  spring->setRelativePosition({1.0f, -0.4f, 1.0f});
+  IPhysicsNode* rootNode = physicsNodeOf(root());
+  physicsNodeOf(spring)->update(c_tick);
+  EXPECT_NEAR(rootNode->getForce().y, 0.15f, 0.001f);
+  EXPECT_NEAR(spring->getRelativePosition().y, -0.5f, 1e-6f);  // back at its rest point
+}
+
+// Four sprung, driven wheels under a car engine.
+TEST_F(EngineSpringTest, CarStandsOnItsWheelsAndDrivesForward) {
+  Engine* e = engine(2);
+  std::vector<IObject*> wheels;
+  for (float x : {-1.0f, 1.0f})
+    for (float z : {-1.5f, 1.5f}) {
+      SpringTemplate* t = springTemplate(20.0f, 0.5f);
+      t->grip = 4;
+      IObject* wheel = t->createObject();
+      t->release();
+      m_scene.keep(wheel);
+      PhysicsScene::attach(wheel, new BoxGeometry({0.1f, 0.4f, 0.4f}, {Vec3(0.0f, -0.4f, 0.0f)}));
+      e->addChild(wheel);
+      wheel->setRelativePosition({x, -0.5f, z});
+      wheel->start();
+      wheels.push_back(wheel);
+    }
+  IPhysicsNode* body = physicsNodeOf(root());
+  auto tick = [&] {
+    e->update(c_tick, 0);
+    for (IObject* wheel : wheels) wheel->update(c_tick, 0);
+    m_scene.tick();
+  };
+  // Parked: it settles on its wheels, the body off the ground.
+  e->rotation.z = 0.0f;
+  for (int i = 0; i < 90; ++i) tick();
+  EXPECT_GT(root()->getPosition().y, 0.3f + 0.05f);
+  EXPECT_LT(std::fabs(body->getVelocity().y), 0.2f);
+  EXPECT_NEAR(root()->getPosition().z, 0.0f, 1e-4f);  // no drive while parked
+  float start = root()->getPosition().z;
+  e->rotation.z = 1.0f;
+  for (int i = 0; i < 60; ++i) tick();
+  EXPECT_GT(root()->getPosition().z - start, 3.0f);
+  EXPECT_GT(body->getVelocity().z, 2.0f);
+  EXPECT_GT(root()->getPosition().y, 0.35f);
+}
+
+}  // namespace
+}  // namespace orka::tes2::world::test

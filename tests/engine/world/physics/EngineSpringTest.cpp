@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
+#include "engine/core/RefCounted.h"
 #include "engine/world/physics/Engine.h"
 #include "engine/world/physics/EnginePhysicsNode.h"
 #include "engine/world/physics/EngineTemplate.h"
 #include "engine/world/physics/OwnedNode.h"
+#include "engine/world/physics/ResponseBase.h"
 #include "engine/world/physics/ResponsePhysicsManager.h"
 #include "engine/world/physics/Spring.h"
 #include "engine/world/physics/SpringPhysicsNode.h"
@@ -38,6 +41,13 @@ class EngineSpringTest : public ::testing::Test {
   }
   static EnginePhysicsNode* nodeOf(IObject* object) { return dynamic_cast<EnginePhysicsNode*>(physicsNodeOf(object)); }
 
+  // Templates of plain objects, which do not hold them; they outlive the scene.
+  struct Templates {
+    ~Templates() {
+      for (IObjectTemplate* t : list) t->release();
+    }
+    std::vector<IObjectTemplate*> list;
+  } m_templates;
   PhysicsScene m_scene;
   IObject* m_root = nullptr;
 };
@@ -154,6 +164,123 @@ TEST_F(EngineSpringTest, CarStandsOnItsWheelsAndDrivesForward) {
   EXPECT_GT(root()->getPosition().z - start, 3.0f);
   EXPECT_GT(body->getVelocity().z, 2.0f);
   EXPECT_GT(root()->getPosition().y, 0.35f);
+}
+
+TEST_F(EngineSpringTest, ThrustDependsOnWaterAndKind) {
+  struct Case {
+    const char* name;
+    int32_t type;
+    float waterLevel;
+    float speed;
+    float speedAfter;
+    bool pushes;
+  };
+  const Case cases[] = {
+      {"ship in the air races", 9, -5.0f, 0.5f, 1.0f, false},
+      {"ship barely running pushes", 9, -5.0f, 0.01f, 0.01f, true},
+      {"plane under water stops", 1, 5.0f, 0.5f, 0.0f, false},
+      {"ship under water pushes", 9, 5.0f, 0.5f, 0.5f, true},
+      {"car has no thrust", 2, -5.0f, 0.5f, 0.5f, false},
+  };
+  for (const Case& c : cases) {
+    m_scene.ground()->setWaterLevel(c.waterLevel);
+    EnginePhysicsNode* node = nodeOf(engine(c.type));
+    IPhysicsNode* rootNode = physicsNodeOf(root());
+    rootNode->setForce(Vec3());
+    node->engineSpeed = c.speed;
+    node->update(c_tick);
+    EXPECT_EQ(node->engineSpeed, c.speedAfter) << c.name;
+    EXPECT_EQ(rootNode->getForce().z > 0.0f, c.pushes) << c.name;
+  }
+}
+
+TEST_F(EngineSpringTest, ThrustAtRestIsOnePointOneAtFullSpeed) {
+  EnginePhysicsNode* node = nodeOf(engine(1));
+  node->engineSpeed = 1.0f;
+  node->update(c_tick);
+  float e = physicsNodeOf(root())->getForce().z / node->getDriveRatio();
+  EXPECT_NEAR(e, 1.1f, 1e-3f);  // at 1 m of 1000 the air barely thins
+}
+
+// An effect part that works on one material and records its events.
+class EffectTemplate final : public RefCounted<IObjectTemplate, IEffectBundleTemplate> {
+ public:
+  explicit EffectTemplate(int32_t material) : m_material(material) {}
+  IBase* queryInterface(InterfaceId iid) override {
+    if (iid == IID_IEffectBundleTemplate) return static_cast<IEffectBundleTemplate*>(this);
+    return iid == IID_IBase || iid == IID_IObjectTemplate ? static_cast<IObjectTemplate*>(this) : nullptr;
+  }
+  ClassId getClassId() override { return 38004; }
+  void setName(const std::string&) override {}
+  const std::string& getName() override { return m_name; }
+  uint32_t getFlags() override { return 0; }
+  void setFlags(uint32_t, uint32_t) override {}
+  IObject* createObject() override;
+  float getCullRadiusScale() override { return 1.0f; }
+  float getVisibleDistance() override { return 0.0f; }
+  bool worksOnMaterial(int32_t material) override { return material == m_material; }
+
+ private:
+  std::string m_name = "effect";
+  int32_t m_material;
+};
+
+class EffectPartImpl : public PlayerObjectImpl {
+ public:
+  void handleEvent(int32_t event, intptr_t) override { events.push_back(event); }
+  std::vector<int32_t> events;
+
+ protected:
+  explicit EffectPartImpl(IObjectTemplate* t) : PlayerObjectImpl(t) {}
+};
+using EffectPart = ObjectShell<EffectPartImpl, CLSID_PlayerObject>;
+IObject* EffectTemplate::createObject() { return new EffectPart(this); }
+
+TEST_F(EngineSpringTest, SpringSwitchesEffectsByContactMaterialAndGripByOccupancy) {
+  SpringTemplate* t = springTemplate(1.0f, 0.5f);
+  t->grip = 8;
+  auto* spring = static_cast<Spring*>(t->createObject());
+  t->release();
+  m_scene.keep(spring);
+  root()->addChild(spring);
+  std::vector<EffectPart*> effects;
+  for (int32_t material : {5, 7}) {
+    auto* et = new EffectTemplate(material);
+    auto* part = static_cast<EffectPart*>(et->createObject());
+    m_templates.list.push_back(et);
+    m_scene.keep(part);
+    spring->addChild(part);
+    effects.push_back(part);
+  }
+  spring->start();
+  for (EffectPart* e : effects) EXPECT_EQ(e->events, std::vector<int32_t>{1});
+  auto touch = [&](int32_t material) {
+    ObjectContact contact;
+    contact.otherMaterial = material;
+    spring->handleCollision(nullptr, contact);
+  };
+  touch(5);
+  spring->update(c_tick, 0);
+  touch(7);
+  spring->update(c_tick, 0);
+  touch(-1);  // no material: nothing switches
+  spring->update(c_tick, 0);
+  spring->update(c_tick, 0);  // a tick without contact stops every effect part
+  EXPECT_EQ(effects[0]->events, (std::vector<int32_t>{1, 0, 1, 1}));
+  EXPECT_EQ(effects[1]->events, (std::vector<int32_t>{1, 0, 1}));
+
+  IPhysicsNode* node = physicsNodeOf(spring);
+  node->update(c_tick);
+  EXPECT_EQ(responseOf(spring)->getGrip(), 9);  // parked: the wheel sticks
+  spring->handleEvent(2, 0);
+  node->update(c_tick);
+  EXPECT_EQ(responseOf(spring)->getGrip(), 10);  // occupied: it rolls
+
+  // Destruction news from elsewhere than its armor leaves it as it was.
+  auto* springNode = dynamic_cast<SpringPhysicsNode*>(node);
+  spring->handleEvent(20, 0);
+  EXPECT_FALSE(spring->isDestroyed());
+  EXPECT_EQ(springNode->strength, 1.0f);
 }
 
 }  // namespace

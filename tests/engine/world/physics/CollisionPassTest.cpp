@@ -151,18 +151,28 @@ class SpyResponse final : public ResponsePhysics {
   }
 };
 
-TEST(CollisionPassTest, BodiesOfComparableSizeShareTheResponse) {
+TEST(CollisionPassTest, WhoRespondsByRadiusAndKind) {
   struct Case {
-    float small;
-    float large;
+    float radiusA;
+    float radiusB;
+    ClassId kindA;
+    ClassId kindB;
     std::vector<float> weights;
+    bool firstIsA;  // the first response is A's
   };
-  for (const Case& c : {Case{2.0f, 10.0f, {1.0f}}, Case{4.0f, 10.0f, {0.5f, 0.5f}}}) {
+  const Case cases[] = {
+      {2.0f, 10.0f, 38014, 38014, {1.0f}, true},         // the much smaller body alone
+      {4.0f, 10.0f, 38014, 38014, {0.5f, 0.5f}, true},   // comparable bodies share
+      {0.4f, 0.4f, 38014, 38014, {}, true},              // tiny pairs never collide
+      {10.0f, 1.0f, 38014, c_soldier, {1.0f}, false},    // a soldier takes it alone
+      {1.0f, 10.0f, c_soldier, 38014, {1.0f}, true},
+  };
+  for (const Case& c : cases) {
     PhysicsScene scene;
     s_responses.clear();
-    IObject* a = scene.box({0.0f, 20.0f, 0.0f}, {1.0f, 1.0f, 1.0f});
-    IObject* b = scene.box({3.0f, 20.0f, 0.0f}, {1.0f, 1.0f, 1.0f});
-    for (auto [object, radius] : {std::pair{a, c.small}, std::pair{b, c.large}}) {
+    IObject* a = scene.box({0.0f, 20.0f, 0.0f}, {0.1f, 0.1f, 0.1f}, c.kindA);
+    IObject* b = scene.box({0.5f, 20.0f, 0.0f}, {0.1f, 0.1f, 0.1f}, c.kindB);
+    for (auto [object, radius] : {std::pair{a, c.radiusA}, std::pair{b, c.radiusB}}) {
       scene.responses().removeResponse(object);
       auto* spy = new SpyResponse();
       spy->setOwner(object);
@@ -175,11 +185,25 @@ TEST(CollisionPassTest, BodiesOfComparableSizeShareTheResponse) {
     scene.responses().tick(c_tick);
     std::vector<float> weights;
     for (const Response& r : s_responses) weights.push_back(r.weight);
-    EXPECT_EQ(weights, c.weights) << c.small << " and " << c.large;
-    if (c.weights.size() == 1) {
-      EXPECT_EQ(s_responses[0].self, a);
+    EXPECT_EQ(weights, c.weights) << c.radiusA << " and " << c.radiusB;
+    if (!s_responses.empty()) {
+      EXPECT_EQ(s_responses[0].self, c.firstIsA ? a : b) << c.radiusA << " and " << c.radiusB;
     }
   }
+}
+
+TEST(CollisionPassTest, RestingBodiesSkipTheGroundUntilWoken) {
+  PhysicsScene scene;
+  IObject* box = scene.box({0.0f, 0.3f, 0.0f}, {0.5f, 0.5f, 0.5f});
+  physicsNodeOf(box)->sleep();
+  scene.responses().tick(c_tick);
+  Vec3 contact;
+  EXPECT_FALSE(responseOf(box)->getGroundContact(contact));  // not tested while at rest
+  EXPECT_NEAR(box->getPosition().y, 0.3f, 1e-6f);
+  physicsNodeOf(box)->wake();
+  scene.responses().tick(c_tick);
+  EXPECT_TRUE(responseOf(box)->getGroundContact(contact));
+  EXPECT_NEAR(box->getPosition().y, 0.5f, 1e-5f);
 }
 
 }  // namespace

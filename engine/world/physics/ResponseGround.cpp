@@ -22,7 +22,6 @@ namespace orka::tes2::world {
 namespace {
 
 constexpr ClassId c_soldierTemplate = 38035;
-constexpr uint8_t c_contactGripBit = 1;
 constexpr uint8_t c_rollGripBit = 2;
 constexpr uint8_t c_engineGripBit = 4;
 constexpr uint8_t c_dummyGripBit = 32;

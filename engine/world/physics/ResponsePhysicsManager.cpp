@@ -121,15 +121,14 @@ void gatherCandidates(IObject* object, float radius, float dt, bool segment) {
   g_candidatesGathered += list.size();
 }
 
+// Asked anew each time: a cached answer would outlive a terrain replaced
+// between levels, and the query is one call.
 geom::ICollisionGeometry* terrainCollisionGeometry() {
-  static geom::ITerrain* asked = nullptr;
-  static geom::ICollisionGeometry* answer = nullptr;
-  if (geom::gTerrain != asked) {
-    asked = geom::gTerrain;
-    answer = asked ? queryAs<geom::ICollisionGeometry>(asked, geom::IID_ICollisionGeometry) : nullptr;
-  }
-  return answer;
+  geom::ITerrain* terrain = geom::gTerrain;
+  return terrain ? queryAs<geom::ICollisionGeometry>(terrain, geom::IID_ICollisionGeometry) : nullptr;
 }
+
+geom::ICollisionGeometry* ResponsePhysicsManager::getTerrainGeometry() { return terrainCollisionGeometry(); }
 
 void ResponsePhysicsManager::addResponse(IObject* object) {
   IResponsePhysics* response = responseOf(object);

@@ -22,12 +22,13 @@ class ResponsePhysicsManager final : public RefCounted<IResponsePhysicsManager> 
   }
   void addResponse(IObject* object) override;
   void removeResponse(IObject* object) override;
-  // The pass over every listed component, or over one object.
-  void collide(float dt, IObject* object);
-  void nextPass();
-  void requestRegather() { m_regatherCandidates = true; }
+  void collide(float dt, IObject* object) override;
+  void nextPass() override;
+  void requestRegather() override { m_regatherCandidates = true; }
+  geom::ICollisionGeometry* getTerrainGeometry() override;
 
-  // The full pass of one tick, as the game's tick runs it.
+  // The grid update and the pass of one tick between two regather requests,
+  // as the game's tick runs them.
   void tick(float dt);
 
  private:
@@ -40,7 +41,7 @@ class ResponsePhysicsManager final : public RefCounted<IResponsePhysicsManager> 
   bool m_regatherCandidates = false;
 };
 
-// The terrain seen as a collision geometry; asked again when the terrain changes.
+// The current terrain seen as a collision geometry, or null.
 geom::ICollisionGeometry* terrainCollisionGeometry();
 
 // The pass number and the statistics counters of the collision pass.

@@ -13,6 +13,7 @@
 #include "engine/world/physics/ResponsePhysicsManager.h"
 #include "engine/world/physics/Spring.h"
 #include "engine/world/physics/SpringPhysicsNode.h"
+#include "tests/engine/input/LogCapture.h"
 #include "tests/engine/world/physics/SceneSupport.h"
 
 namespace orka::tes2::world::test {
@@ -281,6 +282,18 @@ TEST_F(EngineSpringTest, SpringSwitchesEffectsByContactMaterialAndGripByOccupanc
   spring->handleEvent(20, 0);
   EXPECT_FALSE(spring->isDestroyed());
   EXPECT_EQ(springNode->strength, 1.0f);
+}
+
+// Outside a world: no object pool and no owner.
+TEST(VehiclePartsWithoutWorld, MissingPoolAndOwnerAreLoggedNotFollowed) {
+  orka::tes2::test::LogCapture log;
+  auto* t = new EngineTemplate();
+  EXPECT_EQ(t->createObject(), nullptr);
+  t->release();
+  auto* node = PhysicsNode::make<SpringPhysicsNode>(0.5f, 1.0f);
+  node->update(c_tick);
+  node->release();
+  EXPECT_EQ(log.texts(), (std::vector<std::string>{"mem err", "Child not composite object in spring."}));
 }
 
 }  // namespace

@@ -49,6 +49,8 @@ constexpr InterfaceId IID_IEffectBundleTemplate = 38004;
 class IEffectBundleTemplate : public IBase {
  public:
   virtual float getVisibleDistance() = 0;
+  // Whether the bundle's effects belong to contacts with the material.
+  virtual bool worksOnMaterial(int32_t) { return false; }
 };
 
 constexpr InterfaceId IID_IObjectTemplateManager = 50030;

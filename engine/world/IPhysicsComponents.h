@@ -155,6 +155,12 @@ class IResponsePhysicsManager : public IBase {
  public:
   virtual void addResponse(IObject* object) = 0;
   virtual void removeResponse(IObject* object) = 0;
+  // The collision pass over every listed component, or over one object.
+  virtual void collide(float dt, IObject* object) = 0;
+  virtual void nextPass() = 0;
+  virtual void requestRegather() = 0;
+  // The terrain seen as a collision geometry, or null.
+  virtual geom::ICollisionGeometry* getTerrainGeometry() = 0;
 };
 
 // Gravity, wind and the height of zero air density, shared by every node.

@@ -101,7 +101,8 @@ class SimpleObjectTemplate : public ObjectTemplate {
 
   void setPhysicsComponent(IObject* object);
   void removePhysicsComponent(IObject* object);
-  void createPhysicsNodeComponent(IObject* object);
+  // The vehicle parts give their objects nodes of their own classes.
+  virtual void createPhysicsNodeComponent(IObject* object);
   void removePhysicsNodeComponent(IObject* object);
   void createResponseComponent(IObject* object);
   void removeResponseComponent(IObject* object);

@@ -21,6 +21,7 @@
 #include "engine/world/TemplatePropertyCommand.h"
 #include "engine/world/WorldModule.h"
 #include "engine/world/WorldObject.h"
+#include "engine/world/physics/VehiclePartsModule.h"
 #include "fuzz/common/FuzzSupport.h"
 #include "game/templates/EnumNames.h"
 #include "game/templates/GameTemplateModule.h"
@@ -37,7 +38,7 @@ void startWorld() {
     // The process's own registry, which lives as long as the process.
     IClassManager* registry = g_classManager;
     IModule* modules[] = {createCoreModule(), createWorldObjectModule(), createWorldTemplateModule(),
-                          createWorldModule(), orka::ks::createGameTemplateModule()};
+                          createWorldModule(), createVehiclePartsModule(), orka::ks::createGameTemplateModule()};
     for (IModule* module : modules) registry->registerModule(module);
     registry->setDefaultClass(IID_IMemoryPool, CLSID_StandardMemoryPool);
     createWorldObjectPools();

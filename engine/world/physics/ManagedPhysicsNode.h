@@ -56,5 +56,6 @@ extern PhysicsStatistics g_physicsStatistics;
 // The system's values, or its defaults while there is no system.
 float systemGravity();
 Vec3 systemWind();
+float systemAirDensityZeroAtHeight();
 
 }  // namespace orka::tes2::world

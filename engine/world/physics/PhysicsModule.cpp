@@ -9,6 +9,8 @@
 #include "engine/world/physics/PhysicsPools.h"
 #include "engine/world/physics/PhysicsSystem.h"
 #include "engine/world/physics/PointPhysicsNode.h"
+#include "engine/world/physics/PointResponsePhysics.h"
+#include "engine/world/physics/ResponsePhysicsManager.h"
 #include "engine/world/physics/ResponsePhysics.h"
 #include "engine/world/physics/StaticPhysicsNode.h"
 #include "engine/world/physics/StaticResponsePhysics.h"
@@ -53,6 +55,15 @@ IBase* createResponse(InterfaceId iid, IBase* outer) {
   return answer;
 }
 
+IBase* createResponseManager(InterfaceId iid, IBase* outer) {
+  if (outer) return nullptr;
+  auto* manager = new ResponsePhysicsManager();
+  IBase* answer = manager->queryInterface(iid);
+  if (answer) answer->addRef();
+  manager->release();
+  return answer;
+}
+
 class PhysicsModule final : public RefCountedModule {
  public:
   void getClassList(std::vector<ClassEntry>& list) override {
@@ -60,6 +71,8 @@ class PhysicsModule final : public RefCountedModule {
     list.push_back({CLSID_PhysicsNode, "orka.tes2.world.PhysicsNode.Basic", &createNode});
     list.push_back({CLSID_PhysicsNodeManager, "orka.tes2.world.PhysicsNodeManager.Basic", &createNodeManager});
     list.push_back({CLSID_ResponsePhysics, "orka.tes2.world.ResponsePhysics.Basic", &createResponse});
+    list.push_back(
+        {CLSID_ResponsePhysicsManager, "orka.tes2.world.ResponsePhysicsManager.Basic", &createResponseManager});
   }
   bool init() override {
     createPhysicsPools();
@@ -88,7 +101,7 @@ class PhysicsComponentPools final : public IComponentPools {
     switch (kind) {
       case ResponseKind::Static: return new StaticResponsePhysics();
       case ResponseKind::Mobile: return new ResponsePhysics();
-      case ResponseKind::Point: return nullptr;  // joins with the collision pass
+      case ResponseKind::Point: return new PointResponsePhysics();
     }
     return nullptr;
   }

@@ -17,6 +17,10 @@ PhysicsStatistics g_physicsStatistics;
 
 float systemGravity() { return g_physicsSystem ? g_physicsSystem->getGravity() : -14.73f; }
 
+float systemAirDensityZeroAtHeight() {
+  return g_physicsSystem ? g_physicsSystem->getAirDensityZeroAtHeight() : 1000.0f;
+}
+
 Vec3 systemWind() {
   Vec3 wind;
   if (g_physicsSystem) g_physicsSystem->getWind(wind);

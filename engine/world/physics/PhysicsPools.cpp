@@ -3,6 +3,7 @@
 #include "engine/world/BlockPool.h"
 #include "engine/world/physics/PhysicsNode.h"
 #include "engine/world/physics/PointPhysicsNode.h"
+#include "engine/world/physics/PointResponsePhysics.h"
 #include "engine/world/physics/ResponsePhysics.h"
 #include "engine/world/physics/StaticPhysicsNode.h"
 #include "engine/world/physics/StaticResponsePhysics.h"
@@ -36,10 +37,8 @@ BlockPool& staticResponsePhysicsPool() {
   return pool;
 }
 
-// Point response components join with their class; their blocks are sized
-// like the full ones, which they extend.
 BlockPool& pointResponsePhysicsPool() {
-  static BlockPool pool(sizeof(ResponsePhysics) + 64, c_physicsPoolBlocks);
+  static BlockPool pool(sizeof(PointResponsePhysics), c_physicsPoolBlocks);
   return pool;
 }
 

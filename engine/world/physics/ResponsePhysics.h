@@ -19,6 +19,12 @@ class ResponsePhysics : public ResponseListNode, public ResponseBase {
   void resetContacts() override;
   void addContact(const ResponseContact& contact) override;
   void resolveContacts(IPhysicsNode* node) override;
+  void applyFriction(IPhysicsNode* node) override;
+  void collideWithTerrain(float dt) override;
+  // Turns a wheel part by the distance x its rim rolled.
+  void spinWheel(float x);
+  float getWheelAngle() const { return m_wheelAngle; }
+  void setContactGrip(uint8_t grip) { m_contactGrip = grip; }
   void setPassNumber(int32_t pass) override { m_passNumber = pass; }
   int32_t getPassNumber() override { return m_passNumber; }
   void respond(IObject* self, IObject* other, float dt, float weight) override;

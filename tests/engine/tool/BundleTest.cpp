@@ -4,27 +4,19 @@
 #include <vector>
 
 #include "ToolTestSupport.h"
-#include "engine/core/RefCounted.h"
 #include "engine/world/Bundle.h"
 #include "engine/world/BundleTemplate.h"
 #include "engine/world/IComponentPools.h"
 #include "engine/world/IPhysicsComponents.h"
 #include "engine/world/physics/Armor.h"
 #include "engine/world/physics/PhysicsModule.h"
+#include "engine/world/physics/ResponsePhysicsManager.h"
 #include "tests/engine/input/LogCapture.h"
 
 namespace orka::tes2::tool::test {
 namespace {
 
 using namespace world;
-
-// Takes the parts' response components in, as the collision pass will.
-class QuietResponseManager final : public RefCounted<IResponsePhysicsManager> {
- public:
-  IBase* queryInterface(InterfaceId) override { return nullptr; }
-  void addResponse(IObject*) override {}
-  void removeResponse(IObject*) override {}
-};
 
 class BundleTest : public ToolFolderTest {
  protected:
@@ -55,7 +47,7 @@ class BundleTest : public ToolFolderTest {
     return list;
   }
 
-  QuietResponseManager m_responses;
+  ResponsePhysicsManager m_responses;
 };
 
 TEST_F(BundleTest, ChildCommandsAddressTheActiveOrIndexedEntry) {

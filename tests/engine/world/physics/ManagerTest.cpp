@@ -146,7 +146,7 @@ TEST_F(ManagerTest, ModuleRegistersItsClassesPoolsAndGripConstants) {
   module->getClassList(classes);
   std::vector<ClassId> ids;
   for (const ClassEntry& entry : classes) ids.push_back(entry.classId);
-  EXPECT_EQ(ids, (std::vector<ClassId>{50131, 50211, 50241, 50221}));
+  EXPECT_EQ(ids, (std::vector<ClassId>{50131, 50211, 50241, 50221, 50271}));
   for (const ClassEntry& entry : classes) {
     EXPECT_EQ(entry.factory(IID_IBase, m_manager), nullptr) << entry.classIdString;  // an outer object
     EXPECT_EQ(entry.factory(12345, nullptr), nullptr) << entry.classIdString;        // no such interface

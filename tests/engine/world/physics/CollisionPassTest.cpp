@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/world/physics/OwnedNode.h"
+#include "engine/world/physics/PhysicsNodeManager.h"
+#include "engine/world/physics/PointResponsePhysics.h"
+#include "engine/world/physics/ResponsePhysics.h"
+#include "engine/world/physics/ResponsePhysicsManager.h"
+#include "tests/engine/world/physics/SceneSupport.h"
+
+namespace orka::tes2::world::test {
+namespace {
+
+constexpr ClassId c_soldier = 38035;
+
+float lowestCorner(IObject* object, const Vec3& half) {
+  float lowest = 1e9f;
+  for (const Vec3& corner : BoxGeometry::corners(half))
+    lowest = std::min(lowest, object->getTransform().transformPoint(corner).y);
+  return lowest;
+}
+
+TEST(CollisionPassTest, DroppedBoxLandsOnItsProbesAndComesToRest) {
+  PhysicsScene scene;
+  const Vec3 half(0.5f, 0.5f, 0.5f);
+  IObject* box = scene.box({0.0f, 2.0f, 0.0f}, half);
+  IPhysicsNode* node = physicsNodeOf(box);
+  bool landed = false;
+  int ticks = 0;
+  for (; ticks < 150 && !node->isAtRest(); ++ticks) {
+    scene.tick();
+    Vec3 contact;
+    landed = landed || responseOf(box)->getGroundContact(contact);
+    // Once it touched, every pass ends with the lowest probes on the ground.
+    if (landed) {
+      ASSERT_NEAR(lowestCorner(box, half), 0.0f, 0.001f) << "tick " << ticks;
+    }
+  }
+  EXPECT_TRUE(landed);
+  EXPECT_TRUE(node->isAtRest()) << "still moving after 5 s";
+  EXPECT_NEAR(lowestCorner(box, half), 0.0f, 0.001f);
+}
+
+// Friction of one contact on flat ground, friction 1 (no material entries).
+TEST(CollisionPassTest, StickingKeepsTheWantedChangeSlidingIsCut) {
+  struct Case {
+    bool sticking;
+    float expected;
+  };
+  for (Case c : {Case{true, 0.6f}, Case{false, 14.73f / 30.0f}}) {
+    PhysicsScene scene;
+    IObject* box = scene.box({0.0f, 0.5f, 0.0f}, {0.5f, 0.5f, 0.5f});
+    auto* response = static_cast<ResponsePhysics*>(responseOf(box));
+    response->setContactGrip(c.sticking ? 0x80 : 0);
+    response->addContact({{0.0f, -0.5f, 0.0f}, {0.6f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, 0.0f, 2, 4});
+    IPhysicsNode* node = physicsNodeOf(box);
+    response->applyFriction(node);
+    EXPECT_NEAR(node->getFrictionForce().x, -30.0f * c.expected, 1e-3f) << c.sticking;
+    EXPECT_EQ(response->getContactGrip() & 0x80, c.sticking ? 0x80 : 0) << c.sticking;
+  }
+}
+
+TEST(CollisionPassTest, WaterDepthOfTheLowestProbe) {
+  PhysicsScene scene;
+  scene.ground()->setWaterLevel(1.0f);
+  IObject* box = scene.box({0.0f, 1.2f, 0.0f}, {0.5f, 0.5f, 0.5f});
+  responseOf(box)->collideWithTerrain(c_tick);
+  EXPECT_NEAR(physicsNodeOf(box)->getWaterDepth(), 0.3f, 1e-5f);
+}
+
+class BulletTest : public ::testing::Test {
+ protected:
+  // A bullet that has flown this tick from z = 5 to z = 15 at 300 m/s.
+  IObject* fire() { return m_scene.pointBody({0.0f, 1.0f, 15.0f}, {0.0f, 0.0f, 300.0f}); }
+  std::vector<HandledContact> hitsOf(IObject* bullet) {
+    std::vector<HandledContact> hits;
+    for (const HandledContact& h : handledContacts())
+      if (h.self == bullet) hits.push_back(h);
+    return hits;
+  }
+  void TearDown() override { g_projectileShooterObject = nullptr; }
+
+  PhysicsScene m_scene;
+};
+
+TEST_F(BulletTest, HitsTheNearFaceOnceInTheTickItCrosses) {
+  IObject* target = m_scene.box({0.0f, 1.0f, 10.0f}, {0.1f, 0.1f, 0.1f});
+  IObject* bullet = fire();
+  m_scene.responses().tick(c_tick);
+  auto hits = hitsOf(bullet);
+  ASSERT_EQ(hits.size(), 1u);
+  EXPECT_EQ(hits[0].other, target);
+  EXPECT_NEAR(hits[0].contact.relativePosition.z, 9.9f - 15.0f, 1e-4f);
+  EXPECT_EQ(hits[0].contact.normal, Vec3(0.0f, 0.0f, -1.0f));
+  EXPECT_EQ(hits[0].contact.otherMaterial, 5);
+}
+
+TEST_F(BulletTest, PassesMaterialNinetyAndHitsTheSurfaceBehind) {
+  m_scene.box({0.0f, 1.0f, 8.0f}, {0.1f, 0.1f, 0.1f}, 38014, 1.0f, 90);
+  IObject* behind = m_scene.box({0.0f, 1.0f, 10.0f}, {0.1f, 0.1f, 0.1f});
+  IObject* bullet = fire();
+  m_scene.responses().tick(c_tick);
+  auto hits = hitsOf(bullet);
+  ASSERT_EQ(hits.size(), 1u);
+  EXPECT_EQ(hits[0].other, behind);
+  EXPECT_NEAR(hits[0].contact.relativePosition.z, 9.9f - 15.0f, 1e-4f);
+}
+
+IObject* s_shooter = nullptr;
+
+TEST_F(BulletTest, NeverHitsItsShootersSoldier) {
+  IObject* soldier = m_scene.box({0.0f, 1.0f, 10.0f}, {0.1f, 0.1f, 0.1f}, c_soldier);
+  IObject* bullet = fire();
+  s_shooter = soldier;
+  g_projectileShooterObject = [](IObject*) { return s_shooter; };
+  m_scene.responses().tick(c_tick);
+  EXPECT_TRUE(hitsOf(bullet).empty());
+
+  // Another shooter's bullet hits the same soldier.
+  s_shooter = nullptr;
+  physicsNodeOf(bullet)->setVelocity({0.0f, 0.0f, 300.0f});
+  m_scene.responses().tick(c_tick);
+  ASSERT_EQ(hitsOf(bullet).size(), 1u);
+  EXPECT_EQ(hitsOf(bullet)[0].other, soldier);
+}
+
+TEST_F(BulletTest, WaterCrossingIsRecordedWithMaterialOne) {
+  m_scene.ground()->setWaterLevel(0.5f);
+  IObject* bullet = m_scene.pointBody({0.0f, 0.0f, 0.0f}, {0.0f, -30.0f, 0.0f});
+  m_scene.responses().tick(c_tick);
+  auto hits = hitsOf(bullet);
+  ASSERT_EQ(hits.size(), 1u);
+  EXPECT_EQ(hits[0].contact.otherMaterial, 1);
+  EXPECT_NEAR(hits[0].contact.relativePosition.y, 0.5f, 1e-5f);
+}
+
+// Records who responds to whom, and with which weight.
+struct Response {
+  IObject* self;
+  IObject* other;
+  float weight;
+};
+std::vector<Response> s_responses;
+
+class SpyResponse final : public ResponsePhysics {
+ public:
+  void respond(IObject* self, IObject* other, float, float weight) override {
+    s_responses.push_back({self, other, weight});
+  }
+};
+
+TEST(CollisionPassTest, WhoRespondsByRadiusAndKind) {
+  struct Case {
+    float radiusA;
+    float radiusB;
+    ClassId kindA;
+    ClassId kindB;
+    std::vector<float> weights;
+    bool firstIsA;  // the first response is A's
+  };
+  const Case cases[] = {
+      {2.0f, 10.0f, 38014, 38014, {1.0f}, true},         // the much smaller body alone
+      {4.0f, 10.0f, 38014, 38014, {0.5f, 0.5f}, true},   // comparable bodies share
+      {0.4f, 0.4f, 38014, 38014, {}, true},              // tiny pairs never collide
+      {10.0f, 1.0f, 38014, c_soldier, {1.0f}, false},    // a soldier takes it alone
+      {1.0f, 10.0f, c_soldier, 38014, {1.0f}, true},
+  };
+  for (const Case& c : cases) {
+    PhysicsScene scene;
+    s_responses.clear();
+    IObject* a = scene.box({0.0f, 20.0f, 0.0f}, {0.1f, 0.1f, 0.1f}, c.kindA);
+    IObject* b = scene.box({0.5f, 20.0f, 0.0f}, {0.1f, 0.1f, 0.1f}, c.kindB);
+    for (auto [object, radius] : {std::pair{a, c.radiusA}, std::pair{b, c.radiusB}}) {
+      scene.responses().removeResponse(object);
+      auto* spy = new SpyResponse();
+      spy->setOwner(object);
+      object->setComponent(CIResponse, spy);
+      spy->release();
+      PhysicsScene::attach(object, BoxGeometry::cube(radius));
+      scene.responses().addResponse(object);
+    }
+    g_objectManager->updateGrid();
+    scene.responses().tick(c_tick);
+    std::vector<float> weights;
+    for (const Response& r : s_responses) weights.push_back(r.weight);
+    EXPECT_EQ(weights, c.weights) << c.radiusA << " and " << c.radiusB;
+    if (!s_responses.empty()) {
+      EXPECT_EQ(s_responses[0].self, c.firstIsA ? a : b) << c.radiusA << " and " << c.radiusB;
+    }
+  }
+}
+
+TEST(CollisionPassTest, RestingBodiesSkipTheGroundUntilWoken) {
+  PhysicsScene scene;
+  IObject* box = scene.box({0.0f, 0.3f, 0.0f}, {0.5f, 0.5f, 0.5f});
+  physicsNodeOf(box)->sleep();
+  scene.responses().tick(c_tick);
+  Vec3 contact;
+  EXPECT_FALSE(responseOf(box)->getGroundContact(contact));  // not tested while at rest
+  EXPECT_NEAR(box->getPosition().y, 0.3f, 1e-6f);
+  physicsNodeOf(box)->wake();
+  scene.responses().tick(c_tick);
+  EXPECT_TRUE(responseOf(box)->getGroundContact(contact));
+  EXPECT_NEAR(box->getPosition().y, 0.5f, 1e-5f);
+}
+
+}  // namespace
+}  // namespace orka::tes2::world::test

@@ -9,6 +9,10 @@
 #include "engine/net/NetworkableInfo.h"
 #include "engine/net/NetworkableModule.h"
 #include "engine/net/ObjectTree.h"
+#include "engine/net/BitStream.h"
+#include "engine/net/SimpleObjectNetworkable.h"
+#include "engine/world/SimpleObject.h"
+#include "engine/core/ClassManager.h"
 #include "engine/world/PlayerControlObjectDefaults.h"
 #include "engine/world/physics/PhysicsNode.h"
 #include "engine/world/physics/ResponsePhysics.h"
@@ -87,6 +91,33 @@ TEST_F(InfoManagerTest, DefinitionFileIsTheRunningScript) {
   manager->createInfo("Prompt");
   EXPECT_EQ(manager->getDefinitionFile("Prompt"), "");
   EXPECT_EQ(manager->getDefinitionFile("missing"), "");
+}
+
+// What a template-made object gets: a networkable of the class attached to
+// it, with the named info and its base priority, or nothing.
+TEST_F(InfoManagerTest, ObjectNetworkableTakesItsInfo) {
+  IModule* module = createNetworkableModule();
+  g_classManager->registerModule(module);
+  module->release();
+  EXPECT_EQ(world::g_makeObjectNetworkable, &makeObjectNetworkable);
+  manager->createInfo("Jeep")->setBasePriority(3.0f);
+  auto* object = new TestObject();
+  IBase* made = makeObjectNetworkable(object, CLSID_SimpleObjectNetworkable, "Jeep");
+  ASSERT_NE(made, nullptr);
+  auto* networkable = static_cast<Networkable*>(made);
+  EXPECT_EQ(networkable->getInfo(), manager->findByName("Jeep"));
+  EXPECT_EQ(networkable->getBasePriority(), 3.0f);
+  EXPECT_EQ(networkable->getObject(), object);
+  EXPECT_TRUE(manager->findByName("Jeep")->isUsed());
+  made->release();
+  EXPECT_EQ(makeObjectNetworkable(object, CLSID_SimpleObjectNetworkable, "Missing"), nullptr);
+  IBase* place = makeObjectNetworkable(object, CLSID_PlayerControlObjectNetworkable, "Jeep");
+  ASSERT_NE(place, nullptr);
+  BitStream stream(8);
+  EXPECT_TRUE(static_cast<Networkable*>(place)->write(stream, nullptr, ~0u, 2));
+  EXPECT_EQ(stream.writePosition(), 0u) << "the control object's part writes nothing";
+  place->release();
+  object->release();
 }
 
 TEST(StringHashTable, CaseSharesABucketButNotAKey) {

@@ -226,6 +226,7 @@ TEST_F(SimpleNetworkableTest, TruncatedUpdateIsLoggedAndNotApplied) {
 TEST_F(SimpleNetworkableTest, CaptureFollowsTheObject) {
   world::IObject* o = object();
   SimpleObjectNetworkable* n = networkable(o);
+  EXPECT_EQ(n->isPooled(), sizeof(SimpleObjectNetworkable) <= c_networkableBlockSize);
   const Quat q(0.2f, -0.4f, 0.1f, 0.8888194f);
   o->setTransform(placement(q, {1.0f, 2.0f, 3.0f}));
   uint32_t mask = 0;

@@ -3,12 +3,14 @@
 // of its seeds: three global descriptors (one with a long update), a
 // vehicle whose two alike parts share one part of its descriptor, and the
 // local player's control object with baselines. A simple-object networkable
-// on a mobile armoured object is a global descriptor of its own and a part of
-// the control object, so it is read in ordinary updates and against baselines.
+// on a mobile object is a global descriptor of its own and a part of the
+// control object, so it is read in ordinary updates and against baselines.
+// The fixture lives as long as the process: what its objects hold comes from
+// the pools, so nothing hangs off the heap unreferenced.
 #include <cstdint>
 
 #include "engine/net/SimpleObjectNetworkable.h"
-#include "engine/world/physics/Armor.h"
+#include "engine/world/physics/PhysicsPools.h"
 #include "engine/world/physics/PhysicsNode.h"
 #include "tests/engine/net/ReplicationSupport.h"
 
@@ -20,7 +22,7 @@ struct GhostFuzzFixture {
   static constexpr uint16_t c_firstGlobalId = 600;
   static constexpr uint16_t c_simpleId = 610;
 
-  // A mobile object with an armor of 100 hit points and a simple-object networkable.
+  // A mobile object with a simple-object networkable.
   static tes2::net::test::TestObject* makeSimpleObject(tes2::world::IObjectTemplate* objectTemplate) {
     using namespace tes2;
     auto* object = new net::test::TestObject(objectTemplate);
@@ -28,13 +30,6 @@ struct GhostFuzzFixture {
     node->setOwner(object);
     object->setComponent(world::CIPhysicsNode, node);
     node->release();
-    if (world::Armor* armor = world::Armor::create(nullptr)) {
-      armor->setOwner(object);
-      armor->setMaxHitPoints(100.0f);
-      armor->setHitPoints(100.0f);
-      object->setComponent(world::CIArmor, armor);
-      armor->release();
-    }
     IBase* networkable =
         net::createNetworkable<net::SimpleObjectNetworkable>(net::CINetworkable, nullptr);
     static_cast<net::Networkable*>(networkable)->attach(object);
@@ -51,7 +46,7 @@ struct GhostFuzzFixture {
       descriptors.createDescriptor(globals[i], uint16_t(c_firstGlobalId + i));
     }
     globals[2]->padding = 300;
-    tes2::world::createArmorPool();
+    tes2::world::createPhysicsPools();
     simple = makeSimpleObject(nullptr);
     descriptors.createDescriptor(networkableOf(simple), c_simpleId);
     control = makeObject(nullptr, 0);

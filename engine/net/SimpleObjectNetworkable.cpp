@@ -78,6 +78,16 @@ void setLocalTransform(IObject* object, const Mat4& m) {
     object->setTransform(m);
 }
 
+void sampleMotion(SimpleObjectNetworkable::Snapshot& s, IPhysicsNode* n) {
+  s.velocity = n->getVelocity();
+  s.force = n->getForce();
+  s.angularVelocity = n->getAngularVelocity();
+  s.torque = n->getTorque();
+  s.frictionForce = n->getFrictionForce();
+  s.frictionTorque = n->getFrictionTorque();
+  s.atRest = n->isAtRest() ? 1 : 0;
+}
+
 float receiveClock() {
   return static_cast<float>(double(platform::queryCounter()) / double(platform::counterFrequency()));
 }
@@ -127,15 +137,7 @@ bool SimpleObjectNetworkable::attach(IObject* object) {
   Snapshot& first = m_ring[0];
   sampleTransform(first);
   IPhysicsNode* n = node();
-  if (n && n->isMobile()) {
-    first.velocity = n->getVelocity();
-    first.force = n->getForce();
-    first.angularVelocity = n->getAngularVelocity();
-    first.torque = n->getTorque();
-    first.frictionForce = n->getFrictionForce();
-    first.frictionTorque = n->getFrictionTorque();
-    first.atRest = n->isAtRest() ? 1 : 0;
-  }
+  if (n && n->isMobile()) sampleMotion(first, n);
   if (IArmor* a = armor()) first.hitPoints = static_cast<int32_t>(std::ceil(a->getHitPoints()));
   first.team = 0;
   return true;
@@ -154,13 +156,7 @@ void SimpleObjectNetworkable::capture(uint32_t& mask) {
   if (!sameVec(now.position, before.position)) mask |= BPosition;
   IPhysicsNode* n = node();
   if (n && n->isMobile()) {
-    now.velocity = n->getVelocity();
-    now.force = n->getForce();
-    now.angularVelocity = n->getAngularVelocity();
-    now.torque = n->getTorque();
-    now.frictionForce = n->getFrictionForce();
-    now.frictionTorque = n->getFrictionTorque();
-    now.atRest = n->isAtRest() ? 1 : 0;
+    sampleMotion(now, n);
     if (!sameVec(now.velocity, before.velocity)) mask |= BVelocity;
     if (!sameVec(now.force, before.force)) mask |= BForce;
     if (!sameVec(now.angularVelocity, before.angularVelocity)) mask |= BAngularVelocity;

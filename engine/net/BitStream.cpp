@@ -279,6 +279,41 @@ bool BitStream::writeRangedFloat(float value, uint32_t n, float range) {
   return writeUnitFloat((unit + 1.0f) * 0.5f, n);
 }
 
+bool BitStream::writeSignedUnitFloat(float v, uint32_t n) {
+  if (!(v >= -1.0f && v <= 1.0f)) {
+    fail(OutOfRange);
+    return false;
+  }
+  return writeUnitFloat((v + 1.0f) * 0.5f, n);
+}
+
+float BitStream::readSignedUnitFloat(uint32_t n) { return 2.0f * readUnitFloat(n) - 1.0f; }
+
+bool BitStream::writeQuat(const Quat& rotation, uint32_t n) {
+  Quat q = rotation;
+  if (std::fabs(q.x) > 1.0f || std::fabs(q.y) > 1.0f || std::fabs(q.z) > 1.0f) {
+    float length = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+    if (!(length > 0.0f) || !std::isfinite(length)) {
+      fail(OutOfRange);
+      return false;
+    }
+    q = Quat(q.x / length, q.y / length, q.z / length, q.w / length);
+  }
+  return writeBool(q.w < 0.0f) && writeSignedUnitFloat(q.x, n) && writeSignedUnitFloat(q.y, n) &&
+         writeSignedUnitFloat(q.z, n);
+}
+
+Quat BitStream::readQuat(uint32_t n) {
+  bool negative = readBool();
+  Quat q;
+  q.x = readSignedUnitFloat(n);
+  q.y = readSignedUnitFloat(n);
+  q.z = readSignedUnitFloat(n);
+  float w = std::sqrt(1.0f - std::fmin(1.0f, q.x * q.x + q.y * q.y + q.z * q.z));
+  q.w = negative ? -w : w;
+  return q;
+}
+
 bool BitStream::writeVec3(const Vec3& v) {
   uint8_t bytes[12];
   putLE32(bytes, floatBits(v.x));

@@ -4,6 +4,7 @@
 // is part of the wire format.
 #include <cstdint>
 
+#include "engine/core/Quat.h"
 #include "engine/core/Vec.h"
 
 namespace orka::tes2::net {
@@ -54,6 +55,14 @@ class BitStream {
   bool writeUnitFloat(float x, uint32_t n);
   float readUnitFloat(uint32_t n);
   bool writeRangedFloat(float value, uint32_t n, float range);
+  // A value in [-1, 1]: trunc((v + 1) / 2 * (2^n - 1)) in n bits.
+  bool writeSignedUnitFloat(float v, uint32_t n);
+  float readSignedUnitFloat(uint32_t n);
+  // A rotation: a bit for w < 0, then x, y, z as signed unit floats of n
+  // bits; the reader rebuilds w. A rotation whose vector part leaves [-1, 1]
+  // is normalised first.
+  bool writeQuat(const Quat& q, uint32_t n);
+  Quat readQuat(uint32_t n);
 
   bool writeVec3(const Vec3& v);
   Vec3 readVec3();

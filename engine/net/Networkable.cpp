@@ -1,6 +1,9 @@
 #include "engine/net/Networkable.h"
 
 #include "engine/core/Debug.h"
+#include "engine/net/BitStream.h"
+#include "engine/net/NetworkDescriptorManager.h"
+#include "engine/net/NetworkableInfo.h"
 #include "engine/world/IObject.h"
 #include "engine/world/ObjectFlags.h"
 
@@ -39,6 +42,57 @@ IBase* Networkable::queryInterface(InterfaceId iid) {
 bool Networkable::attach(world::IObject* object) {
   m_predictorPart.bind(object);
   return true;
+}
+
+void* Networkable::allocateRing(size_t snapshotSize) {
+  size_t bytes = snapshotSize * c_ringSize;
+  if (s_snapshotPool && bytes <= c_snapshotBlockSize) {
+    m_ringPooled = 1;
+    return s_snapshotPool->allocate(bytes);
+  }
+  m_ringPooled = 0;
+  return ::operator new(bytes, std::nothrow);
+}
+
+void Networkable::freeRing(void* ring) {
+  if (!ring) return;
+  if (m_ringPooled && s_snapshotPool)
+    s_snapshotPool->free(ring);
+  else
+    ::operator delete(ring);
+}
+
+int32_t Networkable::beginRead(const BitStream& stream, bool reset, bool honourPhysicsMode, int32_t& previous) {
+  m_startPosition = stream.getPosition();
+  if (m_firstRead) {
+    m_firstRead = 0;
+    reset = true;
+  }
+  if (honourPhysicsMode && m_info && m_info->getPredictionMode() == PMUsePhysics) reset = true;
+  if (reset) m_count = 0;
+  if (m_count == 0) {
+    m_newest = m_oldest = 0;
+    m_count = 1;
+    previous = -1;
+    return 0;
+  }
+  if (m_count == c_ringSize) {
+    m_count = c_ringSize - 1;
+    m_oldest = (m_oldest + 1) & (c_ringSize - 1);
+  }
+  previous = m_newest;
+  m_newest = (m_newest + 1) & (c_ringSize - 1);
+  ++m_count;
+  return m_newest;
+}
+
+uint32_t Networkable::bitsUsed(const BitStream& stream) const { return stream.getPosition() - m_startPosition; }
+
+PredictionMode Networkable::effectivePredictionMode() const {
+  PredictionMode mode = m_info ? m_info->getPredictionMode() : PMNone;
+  if (mode == PMLinear && g_networkDescriptorManager && g_networkDescriptorManager->globalPredictionMode() == PMCubic)
+    mode = PMCubic;
+  return mode;
 }
 
 void* Networkable::allocate(size_t size, bool& pooled) {

@@ -9,6 +9,7 @@
 
 #include "engine/core/IBase.h"
 #include "engine/core/IMemoryPool.h"
+#include "engine/net/PredictionMode.h"
 
 namespace orka::tes2::world {
 class IObject;
@@ -80,6 +81,15 @@ class Networkable : public IBase {
   float getBasePriority() const { return m_basePriority; }
   void setBasePriority(float priority) { m_basePriority = priority; }
   bool isPooled() const { return m_pooled != 0; }
+  // While set, reads leave the object's hit points and rest state alone.
+  bool holdsLocalState() const { return m_holdLocalState != 0; }
+  void setHoldLocalState(bool on) { m_holdLocalState = on ? 1 : 0; }
+  bool hasRead() const { return m_firstRead == 0; }
+  int32_t snapshotCount() const { return m_count; }
+  int32_t newestIndex() const { return m_newest; }
+  int32_t oldestIndex() const { return m_oldest; }
+  // -1 after a reset; 0 placed at the newest snapshot, 1 extrapolated, 2 interpolated.
+  int32_t predictionState() const { return m_predictionState; }
   INetworkablePredictor* predictor() { return &m_predictorPart; }
   world::IObject* getObject() const { return m_predictorPart.getObject(); }
   int32_t getPlayerId() const { return m_predictorPart.getPlayerId(); }
@@ -92,13 +102,33 @@ class Networkable : public IBase {
   Networkable() = default;
   ~Networkable() override = default;
 
+  static constexpr int32_t c_ringSize = 16;
+  // A ring of 16 snapshots from the snapshot pool (or the heap without one);
+  // null when neither gives memory.
+  void* allocateRing(size_t snapshotSize);
+  void freeRing(void* ring);
+  // Client: starts a read at the stream's position and moves the ring on.
+  // Answers the slot the read fills; previous is the slot to copy from, or
+  // -1 when the history starts afresh.
+  int32_t beginRead(const BitStream& stream, bool reset, bool honourPhysicsMode, int32_t& previous);
+  // Bits used since the write or read began.
+  uint32_t bitsUsed(const BitStream& stream) const;
+  // The mode the client update follows, raised to cubic when the global mode is.
+  PredictionMode effectivePredictionMode() const;
+
   uint16_t m_networkId = 0;
   uint8_t m_active = 1;
   uint8_t m_holdLocalState = 1;
   uint8_t m_pooled = 0;
   uint8_t m_firstRead = 1;
+  uint8_t m_ringPooled = 0;
   float m_basePriority = 1.0f;
   NetworkableInfo* m_info = nullptr;
+  int32_t m_count = 0;
+  int32_t m_newest = 0;
+  int32_t m_oldest = 0;
+  uint32_t m_startPosition = 0;
+  int32_t m_predictionState = -1;
 
  private:
   class PredictorPart final : public INetworkablePredictor {

@@ -9,6 +9,7 @@
 
 #include "engine/core/IBase.h"
 #include "engine/core/RefCounted.h"
+#include "engine/core/StringHashTable.h"
 #include "engine/net/PredictionMode.h"
 
 namespace orka::tes2::net {
@@ -42,11 +43,20 @@ class NetworkableInfo final : public RefCounted<IBase> {
   bool getForceNetworkableId() const { return m_forceNetworkableId; }
   bool isUsed() const { return m_used; }
   void setUsed(bool on) { m_used = on; }
+  // Spare settings no command sets.
+  int32_t getIntValue() const { return m_intValue; }
+  void setIntValue(int32_t value) { m_intValue = value; }
+  bool getFlag(int index) const { return index >= 0 && index < 4 && m_flags[index]; }
+  void setFlag(int index, bool on) {
+    if (index >= 0 && index < 4) m_flags[index] = on;
+  }
 
  private:
   ~NetworkableInfo() override = default;
 
   bool m_used = false;
+  int32_t m_intValue = -1;
+  bool m_flags[4] = {};
   bool m_unique = false;
   float m_basePriority = 1.0f;
   bool m_forceNetworkableId = false;
@@ -71,13 +81,21 @@ class NetworkableInfoManager final : public RefCounted<IBase> {
   void setActiveInfo(NetworkableInfo* info) { m_active = info; }
   // A new info of that name, made active; null (and no active info) when the
   // name exists already.
+  // Made while a script file runs, the info remembers that file.
   NetworkableInfo* createInfo(const std::string& name);
+  // The script file the named info was made in; empty when none (marks it used).
+  const std::string& getDefinitionFile(const std::string& name);
+  // Every info a lookup found, by id; the list is refilled on each call.
+  const std::vector<NetworkableInfo*>& getUsedInfos();
 
  private:
   ~NetworkableInfoManager() override;
 
+  static constexpr uint32_t c_nameBuckets = 3011;
   std::map<int32_t, NetworkableInfo*> m_byId;
-  std::map<std::string, NetworkableInfo*> m_byName;
+  StringHashTable<NetworkableInfo> m_byName{c_nameBuckets};
+  std::map<int32_t, std::string> m_definitionFiles;
+  std::vector<NetworkableInfo*> m_used;
   std::vector<NetworkableInfo*> m_deleted;
   int32_t m_nextId = 0;
   NetworkableInfo* m_active = nullptr;

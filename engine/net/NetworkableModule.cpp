@@ -5,6 +5,9 @@
 #include "engine/net/NetworkDescriptorManager.h"
 #include "engine/net/Networkable.h"
 #include "engine/net/NetworkableInfo.h"
+#include "engine/net/SimpleObjectNetworkable.h"
+#include "engine/world/SimpleObject.h"
+#include "engine/core/ClassManager.h"
 
 namespace orka::tes2::net {
 
@@ -18,13 +21,15 @@ constexpr const char* c_module = "networkable";
 constexpr ClassEntry c_classes[] = {
     {CLSID_NetworkableInfoManagerStandard, "orka.tes2.world.NetworkableInfoManager.Standard",
      &createObject<NetworkableInfoManager>},
-    {39000, "orka.tes2.world.Networkable.SimpleObject", nullptr},
+    {CLSID_SimpleObjectNetworkable, "orka.tes2.world.Networkable.SimpleObject",
+     &createNetworkable<SimpleObjectNetworkable>},
     {39001, "orka.tes2.world.Networkable.RotationalBundle", nullptr},
     {39002, "orka.tes2.world.Networkable.FreeCamera", nullptr},
     {39004, "orka.tes2.world.Networkable.Spring", nullptr},
     {39005, "orka.tes2.world.Networkable.Item", nullptr},
     {39003, "orka.tes2.world.Networkable.KsSoldier", nullptr},
-    {39007, "orka.tes2.world.Networkable.PlayerControlObject", nullptr},
+    {CLSID_PlayerControlObjectNetworkable, "orka.tes2.world.Networkable.PlayerControlObject",
+     &createNetworkable<PlayerControlObjectNetworkable>},
     {39006, "orka.tes2.world.Networkable.Kit", nullptr},
     {39008, "orka.tes2.world.Networkable.Projectile", nullptr},
     {39009, "orka.tes2.world.Networkable.FireArms", nullptr},
@@ -76,6 +81,21 @@ ConsoleVariableProperty s_enableSpringFix(getModuleCommandList(c_module), "enabl
 
 }  // namespace
 
+IBase* makeObjectNetworkable(world::IObject* object, ClassId classId, const std::string& infoName) {
+  if (!g_classManager || !object) return nullptr;
+  auto* networkable = static_cast<Networkable*>(g_classManager->createInstance(classId, CINetworkable, nullptr));
+  if (!networkable) return nullptr;
+  NetworkableInfoManager* manager = networkableInfoManager();
+  NetworkableInfo* info = manager ? manager->findByName(infoName) : nullptr;
+  if (!networkable->attach(object) || !info) {
+    networkable->release();
+    return nullptr;
+  }
+  networkable->setInfo(info);
+  networkable->setBasePriority(info->getBasePriority());
+  return networkable;
+}
+
 void NetworkableModule::getClassList(std::vector<ClassEntry>& list) {
   for (const ClassEntry& entry : c_classes)
     if (entry.factory) list.push_back(entry);
@@ -84,12 +104,14 @@ void NetworkableModule::getClassList(std::vector<ClassEntry>& list) {
 bool NetworkableModule::init() {
   consoleDictionary().registerCommands(getModuleCommandList(c_module));
   createNetworkablePools();
+  world::g_makeObjectNetworkable = &makeObjectNetworkable;
   return true;
 }
 
 bool NetworkableModule::shutdown() {
   // The dictionary keeps the commands.
   consoleDictionary().unregisterCommands(getModuleCommandList(c_module));
+  if (world::g_makeObjectNetworkable == &makeObjectNetworkable) world::g_makeObjectNetworkable = nullptr;
   return true;
 }
 

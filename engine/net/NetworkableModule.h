@@ -2,9 +2,14 @@
 // The networkable module: the networkable classes and the info manager for
 // the class registry, the networkable and snapshot pools, and the console
 // commands of NetworkableInfo and Game.globalPredictionMode.
+#include <string>
 #include <vector>
 
 #include "engine/core/ModuleBase.h"
+
+namespace orka::tes2::world {
+class IObject;
+}
 
 namespace orka::tes2::net {
 
@@ -18,6 +23,9 @@ class NetworkableModule final : public RefCountedModule {
 };
 
 IModule* createNetworkableModule();
+
+// What a template-made object asks for its networkable (world::g_makeObjectNetworkable).
+IBase* makeObjectNetworkable(world::IObject* object, ClassId classId, const std::string& infoName);
 
 // Applied by the spring networkable to received state; on by default.
 extern bool g_enableSpringFix;

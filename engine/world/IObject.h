@@ -83,6 +83,10 @@ class IObject : public IBase {
   virtual IObject* getRootParentCache() = 0;
   virtual void setRootParentCache(IObject* root) = 0;
 
+  // The team the object belongs to (0 for none), set by object spawners.
+  virtual uint8_t getTeamByte() { return 0; }
+  virtual void setTeamByte(uint8_t) {}
+
   virtual void releaseAfterDestroy() = 0;
   virtual ClassId getClassId() = 0;
 

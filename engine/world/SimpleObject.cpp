@@ -153,10 +153,16 @@ void SimpleObjectImpl::createNetworkable() {
   if (m_template && !m_template->getNetworkableInfo().empty()) createNetworkableOfClass(39000);
 }
 
-bool SimpleObjectImpl::createNetworkableOfClass(ClassId) {
+IBase* (*g_makeObjectNetworkable)(IObject* object, ClassId classId, const std::string& infoName) = nullptr;
+
+bool SimpleObjectImpl::createNetworkableOfClass(ClassId classId) {
   if (!m_template || m_template->getNetworkableInfo().empty()) return true;
-  // The networkable info manager does not exist in this build: no replication.
-  return false;
+  if (!g_makeObjectNetworkable) return false;
+  IBase* networkable = g_makeObjectNetworkable(this, classId, m_template->getNetworkableInfo());
+  if (!networkable) return false;
+  setComponent(CINetworkable, networkable);
+  networkable->release();
+  return true;
 }
 
 IArmor* SimpleObjectImpl::findArmor() {

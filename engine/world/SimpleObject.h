@@ -4,6 +4,7 @@
 // and fades after its destruction, and passes contacts to the game.
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "engine/world/WorldObject.h"
 
@@ -12,6 +13,11 @@ namespace orka::tes2::world {
 class IArmor;
 class ISoundObject;
 class SimpleObjectTemplate;
+
+// Set by the networkable module: a new networkable of the class, attached to
+// the object and given the named info; null when the class, the attach or
+// the info fails. The caller owns the one reference.
+extern IBase* (*g_makeObjectNetworkable)(IObject* object, ClassId classId, const std::string& infoName);
 
 class SimpleObjectImpl : public PlayerObjectImpl {
  public:
@@ -25,6 +31,7 @@ class SimpleObjectImpl : public PlayerObjectImpl {
   virtual void applyDamage(float amount);
   virtual void reservedSimpleOperation() {}
 
+  // Keeps the new networkable as the object's component; true without an info name.
   bool createNetworkableOfClass(ClassId classId);
   // A new sound object with the template's loaded sound scripts (none while
   // sound scripts are disabled).

@@ -154,6 +154,8 @@ class CompositeObjectImpl : public ObjectImpl {
   void clearRootParentCache() override;
   IObject* getRootParentCache() override { return m_rootParentCache; }
   void setRootParentCache(IObject* root) override { m_rootParentCache = root; }
+  uint8_t getTeamByte() override { return m_teamByte; }
+  void setTeamByte(uint8_t team) override { m_teamByte = team; }
   ClassId getClassId() override { return CLSID_CompositeObject; }
 
   virtual void applyFlags(uint32_t set, uint32_t clear) { setFlags(set, clear); }
@@ -168,6 +170,7 @@ class CompositeObjectImpl : public ObjectImpl {
 
   IObject* m_rootParentCache = nullptr;
   IObject* m_firstChild = nullptr;
+  uint8_t m_teamByte = 0;
   Mat4* m_relative;  // the shared identity while the object has no parent
 };
 

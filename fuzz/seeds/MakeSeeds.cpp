@@ -651,10 +651,14 @@ void ghostSectionSeeds() {
   for (int i = 0; i < 3; ++i)
     server->addGhost(fixture->descriptors.getDescriptor(uint16_t(Fixture::c_firstGlobalId + i)), 1.0f, false);
   server->addGhost(fixture->descriptors.getDescriptor(Fixture::c_vehicleId), 2.0f, false);
+  server->addGhost(fixture->descriptors.getDescriptor(Fixture::c_simpleId), 1.5f, false);
   std::vector<uint8_t> out{0x01};
   for (uint32_t step = 1; step <= 10; ++step) {
     fixture->globals[step % 3]->value = int32_t(step * 1000);
     fixture->vehicle->setPosition(Vec3(float(step), 2.0f, -float(step)));
+    fixture->simple->setPosition(Vec3(10.0f * float(step), 1.0f, 3.0f));
+    fixture->simple->setTeamByte(uint8_t(step & 3));
+    fixture->control->getFirstChild()->setRelativePosition(Vec3(0.5f * float(step), 0.0f, 0.0f));
     std::vector<net::ChangedDescriptor> changes;
     for (auto& [id, descriptor] : fixture->descriptors.descriptors()) {
       net::ChangedDescriptor change;

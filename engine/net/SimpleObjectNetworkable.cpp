@@ -1,0 +1,447 @@
+#include "engine/net/SimpleObjectNetworkable.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "engine/core/ByteOrder.h"
+#include "engine/core/Debug.h"
+#include "engine/net/BitStream.h"
+#include "engine/net/NetworkDescriptorManager.h"
+#include "engine/world/IArmor.h"
+#include "engine/world/IObject.h"
+#include "engine/world/IPhysicsComponents.h"
+#include "platform/sys/Time.h"
+
+namespace orka::tes2::net {
+
+uint32_t SimpleObjectNetworkable::s_bitsWritten = 0;
+uint32_t SimpleObjectNetworkable::s_bitsRead = 0;
+
+namespace {
+
+using world::IArmor;
+using world::IObject;
+using world::IPhysicsNode;
+
+const Vec3 c_zero{};
+
+// Baseline record: position, velocity, force, angular velocity, torque,
+// friction torque, friction force (12 bytes each), rotation (16 bytes).
+constexpr size_t c_recordPosition = 0;
+constexpr size_t c_recordVelocity = 12;
+constexpr size_t c_recordAngularVelocity = 36;
+
+float floatAt(const uint8_t* p) {
+  uint32_t bits = getLE32(p);
+  float f;
+  std::memcpy(&f, &bits, sizeof f);
+  return f;
+}
+
+void putFloat(uint8_t* p, float f) {
+  uint32_t bits;
+  std::memcpy(&bits, &f, sizeof bits);
+  putLE32(p, bits);
+}
+
+Vec3 vecAt(const uint8_t* p) { return {floatAt(p), floatAt(p + 4), floatAt(p + 8)}; }
+
+uint8_t* putVec(uint8_t* p, const Vec3& v) {
+  putFloat(p, v.x);
+  putFloat(p + 4, v.y);
+  putFloat(p + 8, v.z);
+  return p + 12;
+}
+
+bool sameQuat(const Quat& a, const Quat& b) { return std::memcmp(&a, &b, sizeof(Quat)) == 0; }
+bool sameVec(const Vec3& a, const Vec3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+
+// The record of a part, or null when it would leave the buffer.
+uint8_t* recordOf(BaselineBuffer& baseline, uint16_t units) {
+  if (uint32_t{baseline.cursor} + units > BaselineBuffer::c_cursorLimit) return nullptr;
+  return baseline.data + 2u * baseline.cursor;
+}
+
+uint32_t maxHitPoints(IArmor* armor) {
+  float max = armor->getMaxHitPoints();
+  return max > 0.0f ? static_cast<uint32_t>(std::fmin(max, 65535.0f)) : 0u;
+}
+
+const Mat4& localTransform(IObject* object) {
+  return object->getParent() ? object->getRelativeTransform() : object->getTransform();
+}
+
+void setLocalTransform(IObject* object, const Mat4& m) {
+  if (object->getParent())
+    object->setRelativeTransform(m);
+  else
+    object->setTransform(m);
+}
+
+void sampleMotion(SimpleObjectNetworkable::Snapshot& s, IPhysicsNode* n) {
+  s.velocity = n->getVelocity();
+  s.force = n->getForce();
+  s.angularVelocity = n->getAngularVelocity();
+  s.torque = n->getTorque();
+  s.frictionForce = n->getFrictionForce();
+  s.frictionTorque = n->getFrictionTorque();
+  s.atRest = n->isAtRest() ? 1 : 0;
+}
+
+float receiveClock() {
+  return static_cast<float>(double(platform::queryCounter()) / double(platform::counterFrequency()));
+}
+
+}  // namespace
+
+SimpleObjectNetworkable::~SimpleObjectNetworkable() {
+  freeRing(m_ring);
+  m_ring = nullptr;
+}
+
+IPhysicsNode* SimpleObjectNetworkable::node() const {
+  IObject* object = getObject();
+  return object ? static_cast<IPhysicsNode*>(object->getComponent(world::CIPhysicsNode, world::IID_IPhysicsNode))
+                : nullptr;
+}
+
+IArmor* SimpleObjectNetworkable::armor() const {
+  IObject* object = getObject();
+  return object ? static_cast<IArmor*>(object->getComponent(world::CIArmor, world::IID_IArmor)) : nullptr;
+}
+
+bool SimpleObjectNetworkable::nodeMobile() const {
+  IPhysicsNode* n = node();
+  return n && n->isMobile();
+}
+
+void SimpleObjectNetworkable::sampleTransform(Snapshot& s) const {
+  const Mat4& m = localTransform(getObject());
+  s.rotation.fromMatrix(m);
+  s.position = m.row(3);
+}
+
+void SimpleObjectNetworkable::place(const Quat& rotation, const Vec3& position) {
+  Mat4 m = rotation.toMatrix();
+  m.setRow(3, position, 1.0f);
+  setLocalTransform(getObject(), m);
+}
+
+bool SimpleObjectNetworkable::attach(IObject* object) {
+  Networkable::attach(object);
+  if (!object) return false;
+  void* memory = allocateRing(sizeof(Snapshot));
+  if (!memory) return false;
+  m_ring = static_cast<Snapshot*>(memory);
+  for (int32_t i = 0; i < c_ringSize; ++i) new (&m_ring[i]) Snapshot();
+  Snapshot& first = m_ring[0];
+  sampleTransform(first);
+  IPhysicsNode* n = node();
+  if (n && n->isMobile()) sampleMotion(first, n);
+  if (IArmor* a = armor()) first.hitPoints = static_cast<int32_t>(std::ceil(a->getHitPoints()));
+  first.team = 0;
+  return true;
+}
+
+void SimpleObjectNetworkable::capture(uint32_t& mask) {
+  IObject* object = getObject();
+  if (!m_ring || !object || (object->getFlags() & world::OFDisabled)) return;
+  const Snapshot& before = m_ring[m_newest];
+  m_newest = (m_newest + 1) & (c_ringSize - 1);
+  Snapshot& now = m_ring[m_newest];
+  sampleTransform(now);
+  // The object carries exactly what is sent.
+  place(now.rotation, now.position);
+  if (!sameQuat(now.rotation, before.rotation)) mask |= BRotation;
+  if (!sameVec(now.position, before.position)) mask |= BPosition;
+  IPhysicsNode* n = node();
+  if (n && n->isMobile()) {
+    sampleMotion(now, n);
+    if (!sameVec(now.velocity, before.velocity)) mask |= BVelocity;
+    if (!sameVec(now.force, before.force)) mask |= BForce;
+    if (!sameVec(now.angularVelocity, before.angularVelocity)) mask |= BAngularVelocity;
+    if (!sameVec(now.torque, before.torque)) mask |= BTorque;
+    if (!sameVec(now.frictionForce, before.frictionForce)) mask |= BFrictionForce;
+    if (!sameVec(now.frictionTorque, before.frictionTorque)) mask |= BFrictionTorque;
+    if (now.atRest != before.atRest) mask |= BAtRest;
+  }
+  if (IArmor* a = armor()) {
+    now.hitPoints = static_cast<int32_t>(std::ceil(a->getHitPoints()));
+    if (now.hitPoints != before.hitPoints) mask |= BHitPoints;
+  }
+  now.team = object->getTeamByte();
+  if (now.team != before.team) mask |= BTeam;
+}
+
+bool SimpleObjectNetworkable::write(BitStream& stream, BaselineBuffer* baseline, uint32_t mask, int32_t) {
+  m_startPosition = stream.getPosition();
+  if (!m_ring) return false;
+  const Snapshot& s = m_ring[m_newest];
+  stream.writeUInt(mask, c_maskBits);
+  const bool mobile = nodeMobile();
+  if (baseline) {
+    const uint8_t* record = recordOf(*baseline, c_baselineUnits);
+    if (!record) {
+      stream.clearError();
+      return false;
+    }
+    if (mask & BPosition)
+      stream.writeRelativeVec3(s.position, vecAt(record + c_recordPosition), c_positionPrecision);
+    if (mask & BRotation) stream.writeQuat(s.rotation, c_rotationBits);
+    if (mobile) {
+      if (mask & BVelocity)
+        stream.writeRelativeVec3(s.velocity, vecAt(record + c_recordVelocity), c_velocityPrecision);
+      if (mask & BForce) stream.writeRelativeVec3(s.force, c_zero, c_forcePrecision);
+      if (mask & BAngularVelocity)
+        stream.writeRelativeVec3(s.angularVelocity, vecAt(record + c_recordAngularVelocity), c_velocityPrecision);
+      if (mask & BTorque) stream.writeRelativeVec3(s.torque, c_zero, c_forcePrecision);
+      if (mask & BFrictionForce) stream.writeRelativeVec3(s.frictionForce, c_zero, c_forcePrecision);
+      if (mask & BFrictionTorque) stream.writeRelativeVec3(s.frictionTorque, c_zero, c_forcePrecision);
+      if (mask & BAtRest) stream.writeBool(s.atRest != 0);
+    }
+    baseline->cursor = static_cast<uint16_t>(baseline->cursor + c_baselineUnits);
+  } else {
+    if (mask & BPosition) stream.writeRelativeToReference(s.position, c_positionPrecision);
+    if (mask & BRotation) stream.writeQuat(s.rotation, c_rotationBits);
+    if (mobile) {
+      if (mask & BVelocity) stream.writeRelativeVec3(s.velocity, c_zero, c_velocityPrecision);
+      if (mask & BForce) stream.writeRelativeVec3(s.force, c_zero, c_forcePrecision);
+      if (mask & BAngularVelocity) stream.writeRelativeVec3(s.angularVelocity, c_zero, c_velocityPrecision);
+      if (mask & BTorque) stream.writeRelativeVec3(s.torque, c_zero, c_forcePrecision);
+      if (mask & BFrictionForce) stream.writeRelativeVec3(s.frictionForce, c_zero, c_forcePrecision);
+      if (mask & BFrictionTorque) stream.writeRelativeVec3(s.frictionTorque, c_zero, c_forcePrecision);
+      if (mask & BAtRest) stream.writeBool(s.atRest != 0);
+    }
+  }
+  IArmor* a = armor();
+  if (a && (mask & BHitPoints)) {
+    if (s.hitPoints < 0)
+      stream.writeRanged(0xFFFFFFFFu, 0, maxHitPoints(a));  // out of range: refused
+    else
+      stream.writeRanged(static_cast<uint32_t>(s.hitPoints), 0, maxHitPoints(a));
+  }
+  if (mask & BTeam) stream.writeUInt(s.team, 2);
+  if (stream.hasError()) {
+    stream.clearError();
+    return false;
+  }
+  s_bitsWritten += bitsUsed(stream);
+  return true;
+}
+
+void SimpleObjectNetworkable::read(BitStream& stream, float timeMs, bool reset, BaselineBuffer* baseline) {
+  if (!m_ring) return;
+  const bool wasFirst = !hasRead();
+  int32_t previous = -1;
+  int32_t slot = beginRead(stream, reset, true, previous);
+  reset = reset || wasFirst || previous < 0;
+  Snapshot& s = m_ring[slot];
+  if (previous >= 0) s = m_ring[previous];
+  s.time = timeMs;
+  if (g_networkDescriptorManager && g_networkDescriptorManager->stateFlag()) s.clock = receiveClock();
+  const uint32_t mask = stream.readUInt(c_maskBits);
+  const bool mobile = nodeMobile();
+  const uint8_t* record = nullptr;
+  if (baseline) {
+    record = recordOf(*baseline, c_baselineUnits);
+    if (!record) {
+      ORKA_LOG(DTError) << "error reading data";
+      stream.clearError();
+      return;
+    }
+  }
+  const Vec3 positionRef = record ? vecAt(record + c_recordPosition) : stream.reference();
+  const Vec3 velocityRef = record ? vecAt(record + c_recordVelocity) : c_zero;
+  const Vec3 angularRef = record ? vecAt(record + c_recordAngularVelocity) : c_zero;
+  if (mask & BPosition) s.position = stream.readRelativeVec3(positionRef, c_positionPrecision);
+  if (mask & BRotation) s.rotation = stream.readQuat(c_rotationBits);
+  if (mobile) {
+    if (mask & BVelocity) s.velocity = stream.readRelativeVec3(velocityRef, c_velocityPrecision);
+    if (mask & BForce) s.force = stream.readRelativeVec3(c_zero, c_forcePrecision);
+    if (mask & BAngularVelocity) s.angularVelocity = stream.readRelativeVec3(angularRef, c_velocityPrecision);
+    if (mask & BTorque) s.torque = stream.readRelativeVec3(c_zero, c_forcePrecision);
+    if (mask & BFrictionForce) s.frictionForce = stream.readRelativeVec3(c_zero, c_forcePrecision);
+    if (mask & BFrictionTorque) s.frictionTorque = stream.readRelativeVec3(c_zero, c_forcePrecision);
+    if (mask & BAtRest) s.atRest = stream.readBool() ? 1 : 0;
+  }
+  if (baseline) baseline->cursor = static_cast<uint16_t>(baseline->cursor + c_baselineUnits);
+  IArmor* a = armor();
+  if (a && (mask & BHitPoints)) s.hitPoints = static_cast<int32_t>(stream.readRanged(0, maxHitPoints(a)));
+  if (mask & BTeam) s.team = static_cast<uint8_t>(stream.readUInt(2));
+  if (stream.hasError()) {
+    ORKA_LOG(DTError) << "error reading data";
+    stream.clearError();
+    return;
+  }
+  s_bitsRead += bitsUsed(stream);
+  IObject* object = getObject();
+  if (!object) return;
+  if (reset) {
+    place(s.rotation, s.position);
+    if (IPhysicsNode* n = node(); n && n->isMobile()) {
+      if (mask & BVelocity) n->setVelocity(s.velocity);
+      if (mask & BForce) n->setForce(s.force);
+      if (mask & BAngularVelocity) n->setAngularVelocity(s.angularVelocity);
+      if (mask & BTorque) n->setTorque(s.torque);
+      if (mask & BFrictionForce) n->setFrictionForce(s.frictionForce);
+      if (mask & BFrictionTorque) n->setFrictionTorque(s.frictionTorque);
+      if ((mask & BAtRest) && !holdsLocalState()) {
+        if (s.atRest)
+          n->setRestCounter(-1);
+        else
+          n->wake();
+      }
+    }
+    m_predictionState = -1;
+  }
+  if (!holdsLocalState() && a && (mask & BHitPoints)) a->setHitPoints(float(s.hitPoints));
+  if (mask & BTeam) object->setTeamByte(s.team);
+}
+
+bool SimpleObjectNetworkable::saveBaseline(BaselineBuffer& baseline) {
+  uint8_t* p = recordOf(baseline, c_baselineUnits);
+  if (!p || !m_ring) return false;
+  const Snapshot& s = m_ring[m_newest];
+  p = putVec(p, s.position);
+  p = putVec(p, s.velocity);
+  p = putVec(p, s.force);
+  p = putVec(p, s.angularVelocity);
+  p = putVec(p, s.torque);
+  p = putVec(p, s.frictionTorque);
+  p = putVec(p, s.frictionForce);
+  putFloat(p, s.rotation.x);
+  putFloat(p + 4, s.rotation.y);
+  putFloat(p + 8, s.rotation.z);
+  putFloat(p + 12, s.rotation.w);
+  baseline.cursor = static_cast<uint16_t>(baseline.cursor + c_baselineUnits);
+  return true;
+}
+
+void SimpleObjectNetworkable::zeroMotionButVelocity(IPhysicsNode* n) {
+  n->setForce(c_zero);
+  n->setAngularVelocity(c_zero);
+  n->setTorque(c_zero);
+  n->setFrictionTorque(c_zero);
+  n->setFrictionForce(c_zero);
+}
+
+void SimpleObjectNetworkable::predict(float nowMs) {
+  if (!hasRead() || !m_ring || !getObject()) return;
+  IPhysicsNode* n = node();
+  const bool mobile = n && n->isMobile();
+  const Snapshot& last = m_ring[m_newest];
+  if (mobile) {
+    if (last.atRest)
+      n->setRestCounter(-1);
+    else
+      n->wake();
+  }
+  switch (effectivePredictionMode()) {
+    case PMNone:
+      place(last.rotation, last.position);
+      if (mobile) zeroMotionButVelocity(n);
+      break;
+    case PMLinear:
+      if (mobile) predictLinear(nowMs, n);
+      break;
+    case PMCubic:
+      predictCubic(nowMs, mobile ? n : nullptr);
+      break;
+    default:
+      break;
+  }
+}
+
+bool SimpleObjectNetworkable::findPair(double t, int32_t& from, int32_t& to) const {
+  for (int32_t step = 1; step < m_count; ++step) {
+    int32_t index = (m_oldest + step) & (c_ringSize - 1);
+    if (double(m_ring[index].time) >= t) {
+      to = index;
+      from = (index - 1) & (c_ringSize - 1);
+      return true;
+    }
+  }
+  return false;
+}
+
+void SimpleObjectNetworkable::predictLinear(float nowMs, IPhysicsNode* n) {
+  const double delay = g_networkDescriptorManager ? g_networkDescriptorManager->interpolationTime() : 100.0;
+  const double limit = g_networkDescriptorManager ? g_networkDescriptorManager->extrapolationTime() : 1200.0;
+  const double t = double(nowMs) - delay;
+  Snapshot& last = m_ring[m_newest];
+  if (m_count < 2) {
+    last.velocity = c_zero;
+  } else {
+    const Snapshot& prev = m_ring[(m_newest - 1) & (c_ringSize - 1)];
+    float dt = last.time - prev.time;
+    last.velocity = dt > 0.0f ? (last.position - prev.position) * (1.0f / (dt * 0.001f)) : c_zero;
+  }
+  n->setVelocity(last.velocity);
+  zeroMotionButVelocity(n);
+  if (double(last.time) < t) {
+    double e = t - double(last.time);
+    if (e <= limit) {
+      place(last.rotation, last.position + last.velocity * float(e * 0.001));
+      m_predictionState = 1;
+    } else {
+      place(last.rotation, last.position);
+      m_predictionState = 0;
+    }
+    return;
+  }
+  int32_t from = 0, to = 0;
+  if (m_count > 1 && double(m_ring[m_oldest].time) <= t && findPair(t, from, to)) {
+    const Snapshot& a = m_ring[from];
+    const Snapshot& b = m_ring[to];
+    double gap = double(b.time) - double(a.time);
+    if (gap > 0.0 && gap < c_interpolationGapMs) {
+      float f = gap <= 1.0 ? 1.0f : float((t - double(a.time)) / gap);
+      Quat rotation;
+      rotation.slerp(a.rotation, b.rotation, f);
+      place(rotation, a.position + (b.position - a.position) * f);
+      m_predictionState = 2;
+      return;
+    }
+  }
+  place(last.rotation, last.position);
+  m_predictionState = 0;
+}
+
+void SimpleObjectNetworkable::predictCubic(float nowMs, IPhysicsNode* n) {
+  const double delay = g_networkDescriptorManager ? g_networkDescriptorManager->interpolationTime() : 100.0;
+  const double limit = g_networkDescriptorManager ? g_networkDescriptorManager->extrapolationTime() : 1200.0;
+  const double t = std::trunc(double(nowMs) - delay);
+  if (n) zeroMotionButVelocity(n);
+  const Snapshot& last = m_ring[m_newest];
+  if (t > double(last.time)) {
+    double e = t - double(last.time);
+    if (e <= limit && limit > 0.0)
+      place(last.rotation, last.position + last.velocity * float(e / limit));
+    else
+      place(last.rotation, last.position);
+    return;
+  }
+  int32_t from = 0, to = 0;
+  if (m_count > 3 && double(m_ring[m_oldest].time) <= t && findPair(t, from, to) && from != m_oldest &&
+      to != m_newest) {
+    const Snapshot& p = m_ring[(from - 1) & (c_ringSize - 1)];
+    const Snapshot& a = m_ring[from];
+    const Snapshot& b = m_ring[to];
+    const Snapshot& next = m_ring[(to + 1) & (c_ringSize - 1)];
+    double gap = double(b.time) - double(a.time);
+    // Equal stamps give no fraction: the later snapshot holds.
+    float f = gap > 0.0 ? float((t - double(a.time)) / gap) : 1.0f;
+    Quat rotation;
+    rotation.slerp(a.rotation, b.rotation, f);
+    Vec3 m0 = a.position - p.position;
+    Vec3 m1 = next.position - b.position;
+    float f2 = f * f, f3 = f2 * f;
+    Vec3 position = a.position * (2 * f3 - 3 * f2 + 1) + m0 * (f3 - 2 * f2 + f) + b.position * (-2 * f3 + 3 * f2) +
+                    m1 * (f3 - f2);
+    place(rotation, position);
+    return;
+  }
+  place(last.rotation, last.position);
+}
+
+}  // namespace orka::tes2::net

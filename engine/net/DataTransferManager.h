@@ -9,10 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/RefCounted.h"
 #include "engine/net/GameEvent.h"
 #include "engine/net/GroupWindow.h"
-#include "engine/net/StreamManager.h"
+#include "engine/net/StreamManagerBase.h"
 
 namespace orka::tes2::net {
 
@@ -54,25 +53,16 @@ class CompletedItem : public GameEventItem {
   std::string path;
 };
 
-class DataTransferManager : public RefCounted<IStreamManager> {
+class DataTransferManager : public StreamManagerBase {
  public:
   static constexpr uint32_t c_maxGroupChunks = 255;
   static constexpr uint32_t c_headerBits = 13;
 
   ~DataTransferManager() override;
 
-  IBase* queryInterface(InterfaceId iid) override {
-    return iid == IID_IBase || iid == IID_IStreamManager ? this : nullptr;
-  }
-  int32_t getId() const override { return m_id; }
-  void setId(int32_t id) override {
-    if (m_id == -1) m_id = id;
-  }
   bool readPacket(BitStream& stream) override;
   void packetDelivered(const PacketRecord& record, const bool& delivered) override;
   int32_t writePacket(BitStream& stream, PacketRecord& record, int32_t budget) override;
-  void setConnection(int32_t id) override { m_connection = id; }
-  int32_t getError() const override { return m_error; }
 
   void queueItem(DataItem item) { m_uploads.push_back(std::move(item)); }
   // The folder that holds "Downloads" (the game tree); the working folder by default.
@@ -98,9 +88,6 @@ class DataTransferManager : public RefCounted<IStreamManager> {
   void handle(DataChunk& chunk, bool& stop);
   void complete();
 
-  int32_t m_id = -1;
-  int32_t m_connection = -1;
-  int32_t m_error = NoError;
   uint32_t m_bitsRead = 0;
   std::deque<DataItem> m_uploads;
   bool m_uploading = false;

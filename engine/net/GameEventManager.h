@@ -5,32 +5,22 @@
 // hands groups over strictly in number order.
 #include <cstdint>
 
-#include "engine/core/RefCounted.h"
 #include "engine/net/GameEvent.h"
 #include "engine/net/GroupWindow.h"
-#include "engine/net/StreamManager.h"
+#include "engine/net/StreamManagerBase.h"
 
 namespace orka::tes2::net {
 
-class GameEventManager : public RefCounted<IStreamManager> {
+class GameEventManager : public StreamManagerBase {
  public:
   static constexpr uint32_t c_maxGroupEvents = 255;
   static constexpr uint32_t c_headerBits = 14;
 
   ~GameEventManager() override;
 
-  IBase* queryInterface(InterfaceId iid) override {
-    return iid == IID_IBase || iid == IID_IStreamManager ? this : nullptr;
-  }
-  int32_t getId() const override { return m_id; }
-  void setId(int32_t id) override {
-    if (m_id == -1) m_id = id;
-  }
   bool readPacket(BitStream& stream) override;
   void packetDelivered(const PacketRecord& record, const bool& delivered) override;
   int32_t writePacket(BitStream& stream, PacketRecord& record, int32_t budget) override;
-  void setConnection(int32_t id) override { m_connection = id; }
-  int32_t getError() const override { return m_error; }
 
   // Queues a copy made by the type's registered creator; the caller keeps its event.
   bool sendEvent(const GameEvent& event);
@@ -50,9 +40,6 @@ class GameEventManager : public RefCounted<IStreamManager> {
   // Puts the stream back as it was before the section.
   int32_t abandon(BitStream& stream, uint32_t headerPosition, uint32_t startBytes, uint32_t savedLimit);
 
-  int32_t m_id = -1;
-  int32_t m_connection = -1;
-  int32_t m_error = NoError;
   uint32_t m_bitsRead = 0;
   uint32_t m_nextEventId = 0;
   EventList m_send;

@@ -11,11 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/RefCounted.h"
 #include "engine/core/Vec.h"
 #include "engine/net/GhostRecords.h"
 #include "engine/net/Networkable.h"
-#include "engine/net/StreamManager.h"
+#include "engine/net/StreamManagerBase.h"
 
 namespace orka::tes2 {
 class KsPlayer;
@@ -52,7 +51,7 @@ class IGhostDebugDrawer {
 // The console setting numDeltasPerBaseLine.
 extern uint32_t g_numDeltasPerBaseLine;
 
-class GhostManager : public RefCounted<IStreamManager> {
+class GhostManager : public StreamManagerBase {
  public:
   static constexpr uint32_t c_ghostIdCount = 1023;
   static constexpr int c_updateAttempts = 40;
@@ -66,18 +65,9 @@ class GhostManager : public RefCounted<IStreamManager> {
   // Takes the process-wide descriptor manager and session as they are now.
   GhostManager();
 
-  IBase* queryInterface(InterfaceId iid) override {
-    return iid == IID_IBase || iid == IID_IStreamManager ? this : nullptr;
-  }
-  int32_t getId() const override { return m_id; }
-  void setId(int32_t id) override {
-    if (m_id == -1) m_id = id;
-  }
   bool readPacket(BitStream& stream) override;
   void packetDelivered(const PacketRecord& record, const bool& delivered) override;
   int32_t writePacket(BitStream& stream, PacketRecord& record, int32_t budget) override;
-  void setConnection(int32_t id) override { m_connection = id; }
-  int32_t getError() const override { return m_error; }
 
   // Server.
   void addGhost(NetworkableDescriptor* descriptor, float priority, bool raiseOnly);
@@ -134,9 +124,6 @@ class GhostManager : public RefCounted<IStreamManager> {
   bool readControlObject(BitStream& stream);
   uint16_t networkIdOf(world::IObject* object) const;
 
-  int32_t m_id = -1;
-  int32_t m_connection = -1;
-  int32_t m_error = NoError;
   uint32_t m_bitsRead = 0;
   std::map<uint16_t, GhostRecord*> m_byNetworkId;
   std::map<uint16_t, GhostRecord*> m_byGhostId;

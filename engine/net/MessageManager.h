@@ -4,9 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engine/core/RefCounted.h"
 #include "engine/net/GameEvent.h"
-#include "engine/net/StreamManager.h"
+#include "engine/net/StreamManagerBase.h"
 
 namespace orka::tes2::net {
 
@@ -29,25 +28,16 @@ class MessageEvent : public GameEvent {
   uint8_t flagB = 0;
 };
 
-class MessageManager : public RefCounted<IStreamManager> {
+class MessageManager : public StreamManagerBase {
  public:
   static constexpr uint32_t c_maxPerPacket = 16;
 
   ~MessageManager() override;
 
-  IBase* queryInterface(InterfaceId iid) override {
-    return iid == IID_IBase || iid == IID_IStreamManager ? this : nullptr;
-  }
-  int32_t getId() const override { return m_id; }
-  void setId(int32_t id) override {
-    if (m_id == -1) m_id = id;
-  }
   bool readPacket(BitStream& stream) override;
   // Messages are sent once: there is nothing to track.
   void packetDelivered(const PacketRecord&, const bool&) override {}
   int32_t writePacket(BitStream& stream, PacketRecord& record, int32_t budget) override;
-  void setConnection(int32_t id) override { m_connection = id; }
-  int32_t getError() const override { return m_error; }
 
   // The text is cut to 63 bytes; an empty text is refused.
   bool queueMessage(std::string_view text, bool toAll, int32_t value, bool flagA, bool flagB);
@@ -66,9 +56,6 @@ class MessageManager : public RefCounted<IStreamManager> {
   static void append(Queue& queue, MessageEvent* event);
   static MessageEvent* take(Queue& queue);
 
-  int32_t m_id = -1;
-  int32_t m_connection = -1;
-  int32_t m_error = NoError;
   uint32_t m_bitsRead = 0;
   Queue m_send;
   uint32_t m_sendCount = 0;

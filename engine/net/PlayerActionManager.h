@@ -4,9 +4,8 @@
 // server pushes only the actions newer than any it has seen.
 #include <cstdint>
 
-#include "engine/core/RefCounted.h"
 #include "engine/net/PlayerAction.h"
-#include "engine/net/StreamManager.h"
+#include "engine/net/StreamManagerBase.h"
 
 namespace orka::tes2 {
 class KsPlayer;
@@ -16,25 +15,16 @@ namespace orka::tes2::net {
 
 class PlayerActionBuffer;
 
-class PlayerActionManager : public RefCounted<IStreamManager> {
+class PlayerActionManager : public StreamManagerBase {
  public:
   static constexpr int c_windowSize = 3;
   // The most actions a section may announce; more is malformed.
   static constexpr int c_receiveSize = 6;
 
-  IBase* queryInterface(InterfaceId iid) override {
-    return iid == IID_IBase || iid == IID_IStreamManager ? this : nullptr;
-  }
-  int32_t getId() const override { return m_id; }
-  void setId(int32_t id) override {
-    if (m_id == -1) m_id = id;
-  }
   bool readPacket(BitStream& stream) override;
   // Nothing to track: every packet repeats the window.
   void packetDelivered(const PacketRecord&, const bool&) override {}
   int32_t writePacket(BitStream& stream, PacketRecord& record, int32_t budget) override;
-  void setConnection(int32_t id) override { m_connection = id; }
-  int32_t getError() const override { return m_error; }
 
   // The game session hands over the player with its action buffer (the
   // buffer receives what the server reads).
@@ -49,9 +39,6 @@ class PlayerActionManager : public RefCounted<IStreamManager> {
   uint32_t bitsRead() const { return m_bitsRead; }
 
  private:
-  int32_t m_id = -1;
-  int32_t m_connection = -1;
-  int32_t m_error = NoError;
   uint32_t m_bitsRead = 0;
   PlayerAction m_window[c_windowSize];
   int32_t m_count = 0;

@@ -25,13 +25,7 @@ class InfoManagerTest : public ReplicationTest {
  protected:
   void SetUp() override {
     ReplicationTest::SetUp();
-    static bool initialised = [] {
-      IModule* module = createNetworkableModule();
-      bool ok = module->init();
-      module->release();
-      return ok;
-    }();
-    ASSERT_TRUE(initialised);
+    ASSERT_TRUE(startNetworkableModule());
     manager = new NetworkableInfoManager();
     io::g_networkableInfoManager = manager;
   }

@@ -31,13 +31,7 @@ class NetworkableModuleTest : public ReplicationTest {
  protected:
   void SetUp() override {
     ReplicationTest::SetUp();
-    static bool initialised = [] {
-      IModule* module = createNetworkableModule();
-      bool ok = module->init();
-      module->release();
-      return ok;
-    }();
-    ASSERT_TRUE(initialised);
+    ASSERT_TRUE(startNetworkableModule());
   }
   void TearDown() override {
     g_networkDescriptorManager = nullptr;

@@ -23,8 +23,10 @@ void TemplateScriptWorld::startWorld() {
   g_classManager = m_registry;
   IModule* templateModule = createWorldTemplateModule();
   IModule* gameModule = createGameTemplateModule();
-  for (IModule* module : {createCoreModule(), createWorldObjectModule(), templateModule, gameModule})
+  for (IModule* module : {createCoreModule(), createWorldObjectModule(), templateModule, gameModule}) {
     m_registry->registerModule(module);
+    if (module != templateModule && module != gameModule) module->release();
+  }
   m_registry->setDefaultClass(IID_IMemoryPool, CLSID_StandardMemoryPool);
   createWorldObjectPools();
   g_objectManager =

@@ -202,6 +202,8 @@ TEST_F(FireArmsTest, LinesFollowTheirConditions) {
       {"ObjectTemplate.projectileTemplate shell\n",
        "ObjectTemplate.projectileTemplate shell\nObjectTemplate.projectilePosition 0/0/0\n"},
       {"ObjectTemplate.projectilePosition 1/2/3\n", ""},
+      {"ObjectTemplate.visibleBarrelTemplate \"long barrel\"\n",
+       "ObjectTemplate.visibleBarrelTemplate \"long barrel\"\n"},
       // Barrels survive a replay also without a projectile.
       {"ObjectTemplate.addFireArmsPosition 1/0/0 0/90/0\n", "ObjectTemplate.addFireArmsPosition 1/0/0 0/90/0\n"},
       {"ObjectTemplate.coolDownPerSec 3\n", "ObjectTemplate.coolDownPerSec 3\n"},

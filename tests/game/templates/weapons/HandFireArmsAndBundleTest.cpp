@@ -5,7 +5,7 @@
 #include "game/templates/FireArmsBundleTemplate.h"
 #include "game/templates/FireArmsTemplate.h"
 #include "game/templates/HandFireArmsTemplate.h"
-#include "tests/game/templates/TemplateScriptWorld.h"
+#include "tests/game/templates/weapons/TemplateScriptWorld.h"
 
 namespace orka::ks::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "tests/game/templates/TemplateScriptWorld.h"
+#include "tests/game/templates/weapons/TemplateScriptWorld.h"
 
 #include "engine/core/ConsoleDictionary.h"
 #include "engine/core/CoreModule.h"

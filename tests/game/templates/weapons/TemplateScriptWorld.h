@@ -1,7 +1,8 @@
 #pragma once
 // A world for the game's template kinds: the class registry with the core,
 // world and game template modules, an object and a template manager, the io
-// constants (c_PI...) and the main console running script lines.
+// constants (c_PI...) and the main console running script lines. No editor:
+// its ObjectTemplate.type would shadow the fire arms' type.
 #include <string>
 
 #include <gtest/gtest.h>

@@ -10,7 +10,7 @@
 #include "engine/world/TemplatePropertyCommand.h"
 #include "game/templates/FireArmsTemplate.h"
 #include "game/templates/GameTemplateModule.h"
-#include "tests/game/templates/TemplateScriptWorld.h"
+#include "tests/game/templates/weapons/TemplateScriptWorld.h"
 
 namespace orka::ks::test {
 namespace {

@@ -16,6 +16,13 @@ std::string scriptVector(const Vec3& value) {
   return scriptNumber(value.x) + "/" + scriptNumber(value.y) + "/" + scriptNumber(value.z);
 }
 
+std::string scriptDistribution(const RandomDistribution& value) {
+  std::ostringstream out;
+  out.imbue(std::locale::classic());
+  value.write(out);
+  return out.str();
+}
+
 std::string scriptName(const std::string& name) {
   if (name.find_first_of(" \t") == std::string::npos) return name;
   return "\"" + name + "\"";

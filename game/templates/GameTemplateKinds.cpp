@@ -1,5 +1,10 @@
 #include "game/templates/GameTemplateKinds.h"
 
+#include "engine/world/TemplateFactory.h"
+#include "game/templates/FireArmsBundleTemplate.h"
+#include "game/templates/FireArmsTemplate.h"
+#include "game/templates/HandFireArmsTemplate.h"
+
 namespace orka::ks {
 
 namespace {
@@ -22,15 +27,23 @@ const GameTemplateKind c_kinds[] = {
     EXTENDING_KIND(Kit, CLSID_KitTemplate, CLSID_ItemTemplate),
     BUNDLE_KIND(AnimatedBundle, CLSID_AnimatedBundleTemplate),
     BUNDLE_KIND(KsSoldier, CLSID_KsSoldierTemplate),
-    EXTENDING_KIND(FireArms, CLSID_FireArmsTemplate, CLSID_AnimatedBundleTemplate),
+    {"FireArms",
+     "orka.tes2.world.ObjectTemplate.FireArms",
+     CLSID_FireArmsTemplate,
+     &tes2::world::createTemplateClass<FireArmsTemplate>,
+     {CLSID_FireArmsTemplate, CLSID_AnimatedBundleTemplate, c_bundle, c_simple, c_template}},
     {"HandFireArms",
      "orka.tes2.world.ObjectTemplate.HandFireArms",
      CLSID_HandFireArmsTemplate,
-     nullptr,
+     &tes2::world::createTemplateClass<HandFireArmsTemplate>,
      {CLSID_HandFireArmsTemplate, CLSID_FireArmsTemplate, CLSID_AnimatedBundleTemplate, c_bundle, c_simple,
       c_template}},
     BUNDLE_KIND(Projectile, CLSID_ProjectileTemplate),
-    BUNDLE_KIND(FireArmsBundle, CLSID_FireArmsBundleTemplate),
+    {"FireArmsBundle",
+     "orka.tes2.world.ObjectTemplate.FireArmsBundle",
+     CLSID_FireArmsBundleTemplate,
+     &tes2::world::createTemplateClass<FireArmsBundleTemplate>,
+     {CLSID_FireArmsBundleTemplate, c_bundle, c_simple, c_template}},
     EXTENDING_KIND(Flag, CLSID_FlagTemplate, CLSID_ItemTemplate),
     SIMPLE_KIND(FlagBase, CLSID_FlagBaseTemplate),
     SIMPLE_KIND(ObjectSpawner, CLSID_ObjectSpawnerTemplate),

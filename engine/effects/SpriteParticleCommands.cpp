@@ -34,36 +34,27 @@ ConsoleObject s_objectTemplate("ObjectTemplate", c_fullAccess);
 SpriteParticleNew* sprites(IObjectTemplate* t) { return static_cast<SpriteParticleNew*>(t); }
 geom::ParticleSystemTemplate* sys(IObjectTemplate* t) { return sprites(t)->particleSystemTemplate(); }
 
-}  // namespace
-
-}  // namespace orka::tes2::effects
-
-// A setting of the particle-system template: the getter and setter bodies see
-// the call as c and the particle-system template as s.
-#define SPRITE_PROPERTY(name, type, getBody, setBody)                                                       \
-  ::orka::tes2::world::TemplatePropertyCommand s_SpriteParticle_##name(                                     \
-      ::orka::tes2::effects::effectCommandList(), #name, ::orka::tes2::effects::CLSID_SpriteParticleTemplate, \
-      type,                                                                                                 \
-      [](::orka::tes2::ConsoleFunction& c, ::orka::tes2::world::IObjectTemplate* t) {                       \
-        if (auto* s = sys(t)) getBody;                                                                      \
-      },                                                                                                    \
-      [](::orka::tes2::ConsoleFunction& c, ::orka::tes2::world::IObjectTemplate* t) {                       \
-        if (auto* s = sys(t)) setBody;                                                                      \
+// A setting of the particle-system template: the get and set bodies see the
+// call as c and the particle-system template as s.
+#define SPRITE_PROPERTY(name, type, getBody, setBody)                                             \
+  TemplatePropertyCommand s_##name(                                                             \
+      effectCommandList(), #name, CLSID_SpriteParticleTemplate, type,                           \
+      [](ConsoleFunction& c, IObjectTemplate* t) {                                              \
+        if (auto* s = sys(t)) getBody;                                                          \
+      },                                                                                        \
+      [](ConsoleFunction& c, IObjectTemplate* t) {                                              \
+        if (auto* s = sys(t)) setBody;                                                          \
       });
-#define SPRITE_BOOL(name, field) SPRITE_PROPERTY(name, "bool", c.setResultBool(s->field), s->field = c.argBool(0))
-#define SPRITE_DISTRIBUTION(name)                                                                  \
+#define SPRITE_BOOL(name) SPRITE_PROPERTY(name, "bool", c.setResultBool(s->name), s->name = c.argBool(0))
+#define SPRITE_DISTRIBUTION(name)                                                                 \
   SPRITE_PROPERTY(name, "RandomDistribution", TemplatePropertyCommand::setResultDistribution(c, s->name), \
                   s->name = TemplatePropertyCommand::argDistribution(c, 0))
-#define SPRITE_CURVE(name)                                                                      \
-  SPRITE_PROPERTY(name, "OverTimeDistribution", c.setResultText(valueText(s->name)), \
+#define SPRITE_CURVE(name)                                                                        \
+  SPRITE_PROPERTY(name, "OverTimeDistribution", c.setResultText(valueText(s->name)),             \
                   s->name = readCurve<OverTimeDistribution>(c.argText(0)))
 
-namespace orka::tes2::effects {
-
-namespace {
-
-SPRITE_BOOL(hasCollisionPhysics, hasCollisionPhysics)
-SPRITE_BOOL(hasResponsePhysics, hasResponsePhysics)
+SPRITE_BOOL(hasCollisionPhysics)
+SPRITE_BOOL(hasResponsePhysics)
 SPRITE_DISTRIBUTION(timeToLive)
 SPRITE_DISTRIBUTION(size)
 SPRITE_DISTRIBUTION(gravityModifier)
@@ -71,10 +62,11 @@ SPRITE_DISTRIBUTION(drag)
 SPRITE_CURVE(sizeOverTime)
 SPRITE_CURVE(gravityModifierOverTime)
 SPRITE_CURVE(dragOverTime)
-SPRITE_PROPERTY(texture, "std::string", c.setResultText(s->getTexture()), ((void)s, sprites(t)->setTexture(c.argText(0))))
+SPRITE_PROPERTY(texture, "std::string", c.setResultText(s->getTexture()),
+                ((void)s, sprites(t)->setTexture(c.argText(0))))
 SPRITE_PROPERTY(useMipMaps, "bool", ((void)s, c.setResultBool(sprites(t)->useMipMaps)),
                 ((void)s, sprites(t)->useMipMaps = c.argBool(0)))
-SPRITE_BOOL(turnsInMovingDirection, turnsInMovingDirection)
+SPRITE_BOOL(turnsInMovingDirection)
 SPRITE_PROPERTY(useUVRotation, "bool", c.setResultBool(s->getUseUVRotation()), s->setUseUVRotation(c.argBool(0)))
 SPRITE_DISTRIBUTION(initRotation)
 SPRITE_PROPERTY(srcBlendMode, c_blendModeType, c.setResultInt(s->getSrcBlendMode()),
@@ -95,7 +87,7 @@ SPRITE_PROPERTY(colorRGBAOverTime, "OverTimeVec4Distribution", c.setResultText(v
                 s->colorRGBAOverTime = readCurve<OverTimeVec4Distribution>(c.argText(0)))
 SPRITE_DISTRIBUTION(alphaTestRef)
 SPRITE_CURVE(alphaTestRefOverTime)
-SPRITE_BOOL(hasStaticColor, hasStaticColor)
+SPRITE_BOOL(hasStaticColor)
 
 }  // namespace
 

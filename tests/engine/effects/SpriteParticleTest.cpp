@@ -484,6 +484,13 @@ TEST_F(SpriteParticleTest, DrawerHandsSpritesWithStaticColourInsideTheTable) {
   drawer->release();
   view->release();
   ASSERT_EQ(handed().size(), 2u);
+  // What the emitters see of the object and its template.
+  EXPECT_EQ(g_spriteParticleOf(o), static_cast<ISpriteParticleObject*>(o));
+  EXPECT_TRUE(g_spriteTemplateHasStaticColor(o));
+  run("ObjectTemplate.create Emitter e\n");
+  IObject* other = findTemplate("e")->createObject();
+  EXPECT_EQ(g_spriteParticleOf(other), nullptr);
+  EXPECT_FALSE(g_spriteTemplateHasStaticColor(other));
   EXPECT_EQ(handed()[0]->colour, 0xc80000ffu);
   EXPECT_EQ(handed()[1]->colour, 0xc8ff0000u);
   EXPECT_EQ(handed()[0]->material, &system("s")->getRenderRecord());
@@ -492,9 +499,9 @@ TEST_F(SpriteParticleTest, DrawerHandsSpritesWithStaticColourInsideTheTable) {
 // The sample mod's smoke: its emitter makes one system, feeds it and, once
 // gone, leaves it to live out its particles and stop itself.
 TEST_F(SpriteParticleTest, ModSmokeOutlivesItsEmitter) {
-  if (!makeTexture()) GTEST_SKIP() << "ImageMagick's convert is not installed";
-  const std::string script = std::string(EFFECTS_SOURCE_DIR) + "/mods/Kestal/Objects/Effects/Smoke/Smoke.con";
-  writeFile("Smoke.con", orka::test::readWholeFile(script));
+  const std::string mod = std::string(EFFECTS_SOURCE_DIR) + "/mods/Kestal/";
+  writeFile("Smoke.con", orka::test::readWholeFile(mod + "Objects/Effects/Smoke/Smoke.con"));
+  writeFile("texture/Effects/smoke.tga", orka::test::readWholeFile(mod + "texture/Effects/smoke.tga"));
   run("run Smoke.con\n");
   ASSERT_NE(findTemplate("SmokeSprites"), nullptr);
   ASSERT_NE(findTemplate("SmokeEmitter"), nullptr);

@@ -4,6 +4,8 @@
 #include "engine/effects/Emitter.h"
 #include "engine/effects/EmitterObject.h"
 #include "engine/effects/Particle.h"
+#include "engine/effects/SpriteParticle.h"
+#include "engine/effects/SpriteParticleObject.h"
 #include "engine/world/BlockPool.h"
 #include "engine/world/IObjectTemplate.h"
 
@@ -14,24 +16,32 @@ namespace {
 const struct {
   ClassId classId;
   const char* typeName;
-} c_effectTypes[] = {{CLSID_EmitterTemplate, "Emitter"}, {CLSID_ParticleTemplate, "Particle"}};
+} c_effectTypes[] = {
+    {CLSID_EmitterTemplate, "Emitter"},
+    {CLSID_ParticleTemplate, "Particle"},
+    {CLSID_SpriteParticleTemplate, "SpriteParticle"},
+};
 
 }  // namespace
 
 void EffectModule::getClassList(std::vector<ClassEntry>& list) {
   list.push_back({CLSID_EmitterTemplate, "orka.tes2.world.ObjectTemplate.Emitter", &createObject<Emitter>});
   list.push_back({CLSID_ParticleTemplate, "orka.tes2.world.ObjectTemplate.Particle", &createObject<Particle>});
+  list.push_back({CLSID_SpriteParticleTemplate, "orka.tes2.world.ObjectTemplate.SpriteParticleNew",
+                  &createObject<SpriteParticleNew>});
 }
 
 bool createEffectPools() {
   const bool particles = particlePool().create();
   const bool emitters = emitterPool().create();
-  return particles && emitters;
+  const bool sprites = spriteParticlePool().create();
+  return particles && emitters && sprites;
 }
 
 void releaseEffectPools() {
   particlePool().release();
   emitterPool().release();
+  spriteParticlePool().release();
 }
 
 void registerEffectTemplateTypes() {
@@ -44,6 +54,7 @@ bool EffectModule::init() {
   createEffectPools();
   consoleDictionary().registerCommands(effectCommandList());
   registerEffectTemplateTypes();
+  installSpriteParticleHooks();
   return true;
 }
 

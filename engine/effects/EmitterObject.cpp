@@ -285,7 +285,10 @@ void EmitterObjectImpl::emit(IObject* root, IPhysicsNode* rootNode, float dt) {
           object->setRelativeTransform(relative);
         }
         if (kind == CLSID_SpriteParticleTemplate) {
-          m_spriteSystem = object;  // keeps the creation reference
+          // A reference of the emitter's own: the creation one stays with the
+          // world, so the system outlives the emitter until it stops itself.
+          if (!t->isSpawnEffect) object->addRef();
+          m_spriteSystem = object;
           object = nullptr;
           sprite = true;
         } else {

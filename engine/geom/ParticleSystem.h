@@ -47,7 +47,8 @@ class ParticleSystemTemplate final : public RefCounted<IGeometryTemplate> {
   // the new one fails the old name stays and there is no texture.
   void setTexture(const std::string& name);
   const std::string& getTexture() const { return m_textureName; }
-  // n other than 0 makes the template animated with a computed frame grid.
+  // n above 0 makes the template animated with a computed frame grid; 0 or
+  // below stops the animation, which divides by the count and the grid side.
   void setNumAnimationFrames(int32_t n);
   int32_t getNumAnimationFrames() const { return m_numAnimationFrames; }
   void setSrcBlendMode(rend::BlendMode mode);
@@ -67,6 +68,8 @@ class ParticleSystemTemplate final : public RefCounted<IGeometryTemplate> {
   void removeInstance(ParticleSystemGeometry* instance);
 
   // The fields the effects' property commands read and write.
+  bool hasCollisionPhysics = false;  // kept for the script writer only
+  bool hasResponsePhysics = false;   // kept for the script writer only
   RandomDistribution timeToLive{CRD_NONE, 10.0f, 0.0f, false};
   RandomDistribution size{CRD_NONE, 1.0f, 0.0f, false};
   RandomDistribution gravityModifier{CRD_NONE, 1.0f, 0.0f, false};
@@ -154,6 +157,8 @@ class ParticleSystemGeometry final : public RefCounted<IGeometry> {
   float getRadius() const override { return m_box.radius; }
   void setTransform(const Mat4* transform) override { m_ownerTransform = transform; }
   void updateBrightness(float, float) override {}
+  // The object drawer's call: the sprites go to the translucency sorter.
+  void drawGeometry(IRenderView* view, IBase*) override { draw(view); }
 
   // Ages and moves the particles by dt seconds and drops the dead ones.
   void update(float dt);

@@ -110,7 +110,7 @@ void ParticleSystemTemplate::setTexture(const std::string& name) {
 
 void ParticleSystemTemplate::setNumAnimationFrames(int32_t n) {
   m_numAnimationFrames = n;
-  if (n != 0) m_animated = m_frameGrid = true;
+  m_animated = m_frameGrid = n > 0;
 }
 
 void ParticleSystemTemplate::setSrcBlendMode(rend::BlendMode mode) {

@@ -700,6 +700,14 @@ void templateLineSeeds() {
     put("template_lines", "bundle" + std::to_string(kind), seed(kind, 0, bundle));
   }
   put("template_lines", "words", seed(0, 1, words + simple));
+  // Made here whatever the first byte picks, so the sprite commands and writer run.
+  const std::string sprites =
+      "ObjectTemplate.create SpriteParticle smoke\nObjectTemplate.timeToLive CRD_UNIFORM/2/4/1\n"
+      "ObjectTemplate.texture Effects/smoke\nObjectTemplate.useMipMaps 0\nObjectTemplate.srcBlendMode BMOne\n"
+      "ObjectTemplate.destBlendMode bminvsourcecolor\nObjectTemplate.numAnimationFrames 4\n"
+      "ObjectTemplate.sizeOverTime 0/1|50/2|100/4\nObjectTemplate.colorRGBAOverTime 0/255/0/0/0|100/0/0/255/255\n"
+      "ObjectTemplate.hasStaticColor 1\nObjectTemplate.numAnimationFrames -1\nBMSourceAlphaSaturate\n";
+  put("template_lines", "sprites", seed(0, 1, sprites));
 }
 
 int main(int argc, char** argv) {

@@ -13,6 +13,7 @@
 #include "engine/core/CoreModule.h"
 #include "engine/core/IMemoryPool.h"
 #include "engine/core/StringUtil.h"
+#include "engine/effects/EffectModule.h"
 #include "engine/geom/IScriptWriter.h"
 #include "engine/io/MemoryStream.h"
 #include "engine/io/OldConsole.h"
@@ -38,7 +39,8 @@ void startWorld() {
     // The process's own registry, which lives as long as the process.
     IClassManager* registry = g_classManager;
     IModule* modules[] = {createCoreModule(), createWorldObjectModule(), createWorldTemplateModule(),
-                          createWorldModule(), createVehiclePartsModule(), orka::ks::createGameTemplateModule()};
+                          createWorldModule(), createVehiclePartsModule(), orka::ks::createGameTemplateModule(),
+                          orka::tes2::effects::createEffectModule()};
     for (IModule* module : modules) registry->registerModule(module);
     registry->setDefaultClass(IID_IMemoryPool, CLSID_StandardMemoryPool);
     createWorldObjectPools();
@@ -59,7 +61,7 @@ void startWorld() {
   (void)done;
 }
 
-const char* const c_valueTypes[] = {"RandomDistribution", "tes2::Vec3"};
+const char* const c_valueTypes[] = {"RandomDistribution", "tes2::Vec3", "orka::tes2::rend::BlendMode"};
 const orka::ks::EnumNames* const c_enumerations[] = {
     &orka::ks::c_ammoTypeNames,     &orka::ks::c_ammoBarNames,   &orka::ks::c_crossHairTypeNames,
     &orka::ks::c_vehicleCategoryNames, &orka::ks::c_vehicleTypeNames, &orka::ks::c_toolTipTypeNames,

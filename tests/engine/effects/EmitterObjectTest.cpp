@@ -50,7 +50,6 @@ class RecordingModule final : public RefCountedModule {
  public:
   void getClassList(std::vector<ClassEntry>& list) override {
     list.push_back({99001, "test.RecordingChild", &make<RecordingTemplate<99001>>});
-    list.push_back({CLSID_SpriteParticleTemplate, "test.SpriteChild", &make<RecordingTemplate<38048>>});
     list.push_back({CLSID_EffectBundleTemplate, "test.Bundle", &make<RecordingTemplate<38004>>});
   }
 };
@@ -94,7 +93,6 @@ class EmitterObjectTest : public EffectsTest {
     g_classManager->registerModule(module);
     module->release();
     g_objectTemplateManager->registerTemplateType(99001, "Recording");
-    g_objectTemplateManager->registerTemplateType(CLSID_SpriteParticleTemplate, "SpriteParticle");
     g_objectTemplateManager->registerTemplateType(CLSID_EffectBundleTemplate, "EffectBundle");
     s_sprites = FakeSprites();
     s_bundle = FakeBundle();
@@ -239,9 +237,10 @@ TEST_F(EmitterObjectTest, StopEventAndBundleParent) {
 TEST_F(EmitterObjectTest, SpriteChildIsMadeOnceThenFed) {
   auto* e = emitter("ObjectTemplate.template sprites\nObjectTemplate.intensity CRD_NONE/10/0/0\n");
   tick(e, 30, 1.0f / 30.0f);
-  EXPECT_EQ(s_created.size(), 1u);
+  EXPECT_TRUE(s_created.empty());  // the sprite system is no recorded child
   EXPECT_EQ(s_sprites.positions.size(), 10u);
-  EXPECT_EQ(e->spriteSystem(), s_created[0]);
+  ASSERT_NE(e->spriteSystem(), nullptr);
+  EXPECT_EQ(e->spriteSystem()->getTemplate(), findTemplate("sprites"));
 
   s_sprites = FakeSprites();
   s_created.clear();
@@ -249,7 +248,7 @@ TEST_F(EmitterObjectTest, SpriteChildIsMadeOnceThenFed) {
   auto* damaged = emitter("ObjectTemplate.template sprites\nObjectTemplate.hasOverDamage 1\n"
                           "ObjectTemplate.intensity CRD_NONE/10/0/0\n");
   tick(damaged, 30, 1.0f / 30.0f);
-  EXPECT_EQ(s_created.size(), 1u);
+  EXPECT_NE(damaged->spriteSystem(), nullptr);
   EXPECT_TRUE(s_sprites.positions.empty());  // no armor on the root: nothing to colour by
 }
 
@@ -264,9 +263,8 @@ TEST_F(EmitterObjectTest, StartAtCreationAndPrecache) {
   EXPECT_TRUE(s_created[0]->isStopped());
   run("ObjectTemplate.create Emitter sparks\nObjectTemplate.template sprites\n");
   findTemplate("sparks")->precache();
-  ASSERT_EQ(s_created.size(), 2u);
+  EXPECT_EQ(s_created.size(), 1u);
   EXPECT_EQ(s_sprites.finished, 1);
-  EXPECT_TRUE(s_created[1]->getFlags() & OFHasUpdate);
 }
 
 TEST_F(EmitterObjectTest, HiddenAndDisabledEmitNothing) {

@@ -1,5 +1,9 @@
 #include "game/templates/GameTemplateKinds.h"
 
+#include "engine/world/TemplateFactory.h"
+#include "game/templates/AnimatedBundleTemplate.h"
+#include "game/templates/ItemTemplate.h"
+
 namespace orka::ks {
 
 namespace {
@@ -18,9 +22,12 @@ constexpr uint32_t c_bundle = 38001;
 
 // A kind joins the class list by giving its factory here.
 const GameTemplateKind c_kinds[] = {
-    BUNDLE_KIND(Item, CLSID_ItemTemplate),
+    {"Item", "orka.tes2.world.ObjectTemplate.Item", CLSID_ItemTemplate,
+     &tes2::world::createTemplateClass<ItemTemplate>, {CLSID_ItemTemplate, c_bundle, c_simple, c_template}},
     EXTENDING_KIND(Kit, CLSID_KitTemplate, CLSID_ItemTemplate),
-    BUNDLE_KIND(AnimatedBundle, CLSID_AnimatedBundleTemplate),
+    {"AnimatedBundle", "orka.tes2.world.ObjectTemplate.AnimatedBundle", CLSID_AnimatedBundleTemplate,
+     &tes2::world::createTemplateClass<AnimatedBundleTemplate>,
+     {CLSID_AnimatedBundleTemplate, c_bundle, c_simple, c_template}},
     BUNDLE_KIND(KsSoldier, CLSID_KsSoldierTemplate),
     EXTENDING_KIND(FireArms, CLSID_FireArmsTemplate, CLSID_AnimatedBundleTemplate),
     {"HandFireArms",

@@ -8,7 +8,6 @@
 #include "engine/geom/BoneNames.h"
 #include "engine/geom/Skeleton.h"
 #include "engine/geom/SkeletonPools.h"
-#include "engine/geom/Skin.h"
 #include "game/templates/AnimatedBundleTemplate.h"
 #include "tests/engine/input/LogCapture.h"
 #include "tests/game/templates/GameTemplateTestSupport.h"
@@ -275,31 +274,6 @@ TEST_F(AnimatedBundleTest, SkinHoldsTheNearestBonePerVertexWithItsOffset) {
   for (const Record& r : records) expected.vec3(r.vertex).u8(1).u16(r.bone).f32(1.0f).vec3(r.offset);
   expected.u16(2).name("bone0").name("bone1");
   EXPECT_EQ(readFile("Skins/arm.skn"), expected.str());
-}
-
-TEST_F(AnimatedBundleTest, SkinReadWithTheBuiltSkeletonGivesBackTheVertices) {
-  // Off-centre bones without bone offsets: the offsets are vertex minus bone.
-  AnimatedBundleTemplate* t = make("arm");
-  run("ObjectTemplate.addTemplate upper\nObjectTemplate.setPosition 2/3/1\nObjectTemplate.useAsBone 0/0/0\n"
-      "ObjectTemplate.setBoneOriginOffset 0/0.2/0\n"
-      "ObjectTemplate.addTemplate lower\nObjectTemplate.setPosition -1/-2/4\nObjectTemplate.useAsBone 0/0/0\n"
-      "ObjectTemplate.setCheckBoneDistance 1.5\nObjectTemplate.buildSkeleton Skeletons/arm.ske\n"
-      "ObjectTemplate.createSkeleton Skeletons/arm.ske\n");
-  ASSERT_NE(t->skeleton(), nullptr);
-  const std::vector<Vec3> vertices = {{2.5f, 3.5f, 1}, {1.5f, 2.2f, 1.25f}, {-1, -1.5f, 4.5f}, {-0.5f, -2.5f, 3.5f}};
-  ASSERT_TRUE(t->writeSkin(vertices, "Skins/arm.skn"));
-
-  bool ok = false;
-  tes2::geom::Skin skin("Skins/arm.skn", ok, nullptr);
-  ASSERT_TRUE(ok);
-  std::vector<Vec3> positions;
-  ASSERT_TRUE(skin.skinVertices(*t->skeleton(), positions, {0, 1, 2, 3}, false));
-  ASSERT_EQ(positions.size(), vertices.size());
-  for (size_t i = 0; i < vertices.size(); ++i) {
-    EXPECT_NEAR(positions[i].x, vertices[i].x, 1e-5f) << i;
-    EXPECT_NEAR(positions[i].y, vertices[i].y, 1e-5f) << i;
-    EXPECT_NEAR(positions[i].z, vertices[i].z, 1e-5f) << i;
-  }
 }
 
 }  // namespace

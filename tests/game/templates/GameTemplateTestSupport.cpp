@@ -5,9 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/ConsoleDictionary.h"
-#include "engine/geom/IScriptWriter.h"
 #include "engine/geom/Skeleton.h"
-#include "engine/io/MemoryStream.h"
 #include "game/templates/GameTemplateModule.h"
 
 namespace orka::ks::test {
@@ -33,15 +31,6 @@ void GameTemplateTest::SetUp() {
 void GameTemplateTest::TearDown() {
   ToolFolderTest::TearDown();
   geom::releaseSkeletonPools();
-}
-
-std::string GameTemplateTest::script(world::IObjectTemplate* t) {
-  auto* writer = static_cast<IScriptWriter*>(t->queryInterface(IID_IScriptWriter));
-  auto* stream = new io::MemoryStream();
-  EXPECT_TRUE(writer->writeScript(static_cast<io::IMemoryStream*>(stream)));
-  std::string text(reinterpret_cast<const char*>(stream->getBuffer()), stream->getSize());
-  stream->release();
-  return text;
 }
 
 bool GameTemplateTest::fileExists(const std::string& name) const {

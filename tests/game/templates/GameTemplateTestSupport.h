@@ -19,8 +19,7 @@ class GameTemplateTest : public tes2::tool::test::ToolFolderTest {
     tes2::world::IObjectTemplate* t = tes2::world::g_objectTemplateManager->findTemplate(name);
     return t ? static_cast<T*>(t) : nullptr;
   }
-  // The template's script as its writer puts it out.
-  static std::string script(tes2::world::IObjectTemplate* t);
+  static std::string script(tes2::world::IObjectTemplate* t) { return tes2::tool::test::writtenScript(t); }
   bool fileExists(const std::string& name) const;
 };
 

@@ -1,9 +1,11 @@
 #include "game/templates/GameTemplateKinds.h"
 
 #include "engine/world/TemplateFactory.h"
+#include "game/templates/AnimatedBundleTemplate.h"
 #include "game/templates/FireArmsBundleTemplate.h"
 #include "game/templates/FireArmsTemplate.h"
 #include "game/templates/HandFireArmsTemplate.h"
+#include "game/templates/ItemTemplate.h"
 
 namespace orka::ks {
 
@@ -23,9 +25,12 @@ constexpr uint32_t c_bundle = 38001;
 
 // A kind joins the class list by giving its factory here.
 const GameTemplateKind c_kinds[] = {
-    BUNDLE_KIND(Item, CLSID_ItemTemplate),
+    {"Item", "orka.tes2.world.ObjectTemplate.Item", CLSID_ItemTemplate,
+     &tes2::world::createTemplateClass<ItemTemplate>, {CLSID_ItemTemplate, c_bundle, c_simple, c_template}},
     EXTENDING_KIND(Kit, CLSID_KitTemplate, CLSID_ItemTemplate),
-    BUNDLE_KIND(AnimatedBundle, CLSID_AnimatedBundleTemplate),
+    {"AnimatedBundle", "orka.tes2.world.ObjectTemplate.AnimatedBundle", CLSID_AnimatedBundleTemplate,
+     &tes2::world::createTemplateClass<AnimatedBundleTemplate>,
+     {CLSID_AnimatedBundleTemplate, c_bundle, c_simple, c_template}},
     BUNDLE_KIND(KsSoldier, CLSID_KsSoldierTemplate),
     {"FireArms",
      "orka.tes2.world.ObjectTemplate.FireArms",

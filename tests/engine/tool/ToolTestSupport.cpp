@@ -5,7 +5,9 @@
 
 #include "engine/core/CoreModule.h"
 #include "engine/core/IMemoryPool.h"
+#include "engine/geom/IScriptWriter.h"
 #include "engine/io/IoGlobals.h"
+#include "engine/io/MemoryStream.h"
 #include "engine/io/OldConsole.h"
 #include "engine/iofile/FileManager.h"
 #include "engine/iofile/Win32FileSystem.h"
@@ -19,6 +21,15 @@
 namespace orka::tes2::tool::test {
 
 using namespace world;
+
+std::string writtenScript(IObjectTemplate* objectTemplate) {
+  auto* writer = static_cast<IScriptWriter*>(objectTemplate->queryInterface(IID_IScriptWriter));
+  auto* stream = new io::MemoryStream();
+  EXPECT_TRUE(writer->writeScript(static_cast<io::IMemoryStream*>(stream)));
+  std::string text(reinterpret_cast<const char*>(stream->getBuffer()), stream->getSize());
+  stream->release();
+  return text;
+}
 
 void ToolFolderTest::SetUp() {
   m_dir.emplace("tool");

@@ -16,7 +16,14 @@ class FileManager;
 class Win32FileSystem;
 }  // namespace orka::tes2::io
 
+namespace orka::tes2::world {
+class IObjectTemplate;
+}  // namespace orka::tes2::world
+
 namespace orka::tes2::tool::test {
+
+// The template's script as its writer puts it out.
+std::string writtenScript(world::IObjectTemplate* objectTemplate);
 
 class ToolFolderTest : public ::testing::Test {
  protected:

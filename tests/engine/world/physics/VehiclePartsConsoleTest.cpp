@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "engine/io/MemoryStream.h"
 #include "engine/world/IObjectTemplate.h"
 #include "engine/world/ObjectTemplate.h"
 #include "engine/world/physics/Engine.h"
@@ -46,14 +45,7 @@ class VehiclePartsConsoleTest : public ToolFolderTest {
     IObjectTemplate* t = g_objectTemplateManager->findTemplate(name);
     return t ? static_cast<T*>(t) : nullptr;
   }
-  static std::string script(IObjectTemplate* t) {
-    auto* writer = static_cast<IScriptWriter*>(t->queryInterface(IID_IScriptWriter));
-    auto* stream = new io::MemoryStream();
-    EXPECT_TRUE(writer->writeScript(static_cast<io::IMemoryStream*>(stream)));
-    std::string text(reinterpret_cast<const char*>(stream->getBuffer()), stream->getSize());
-    stream->release();
-    return text;
-  }
+  static std::string script(IObjectTemplate* t) { return tool::test::writtenScript(t); }
 };
 
 TEST_F(VehiclePartsConsoleTest, EngineCommandsFollowTheActiveTemplate) {

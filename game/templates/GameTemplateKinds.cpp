@@ -1,5 +1,8 @@
 #include "game/templates/GameTemplateKinds.h"
 
+#include "engine/world/TemplateFactory.h"
+#include "game/templates/ProjectileTemplate.h"
+
 namespace orka::ks {
 
 namespace {
@@ -29,7 +32,11 @@ const GameTemplateKind c_kinds[] = {
      nullptr,
      {CLSID_HandFireArmsTemplate, CLSID_FireArmsTemplate, CLSID_AnimatedBundleTemplate, c_bundle, c_simple,
       c_template}},
-    BUNDLE_KIND(Projectile, CLSID_ProjectileTemplate),
+    {"Projectile",
+     "orka.tes2.world.ObjectTemplate.Projectile",
+     CLSID_ProjectileTemplate,
+     &tes2::world::createTemplateClass<ProjectileTemplate>,
+     {CLSID_ProjectileTemplate, c_bundle, c_simple, c_template}},
     BUNDLE_KIND(FireArmsBundle, CLSID_FireArmsBundleTemplate),
     EXTENDING_KIND(Flag, CLSID_FlagTemplate, CLSID_ItemTemplate),
     SIMPLE_KIND(FlagBase, CLSID_FlagBaseTemplate),

@@ -1,0 +1,222 @@
+// The projectile object: damage fall-off, flights timed by their drawn time to
+// live, relaunches of networked projectiles and sticky hits, over the real
+// object manager, physics nodes and collision pass.
+#include <gtest/gtest.h>
+
+#include "engine/core/Distributions.h"
+#include "engine/core/Random.h"
+#include "engine/world/IObjectManager.h"
+#include "engine/world/IPhysicsComponents.h"
+#include "engine/world/SimpleObject.h"
+#include "engine/world/physics/IMaterialManager.h"
+#include "game/templates/Projectile.h"
+#include "game/templates/ProjectileServices.h"
+#include "game/templates/ProjectileTemplate.h"
+#include "tests/game/templates/ProjectileTestSupport.h"
+
+namespace orka::ks::test {
+namespace {
+
+using namespace tes2::world;
+
+// Counts the ends the AI is told of.
+struct ListenerDouble final : IAIProjectileListener {
+  void projectileEnded(IObject*) override { ++ends; }
+  int ends = 0;
+};
+
+// Stands in for the networkable module: every projectile gets a networkable.
+class NetworkableDouble final : public tes2::RefCounted<tes2::IBase> {
+ public:
+  tes2::IBase* queryInterface(tes2::InterfaceId iid) override {
+    return iid == tes2::IID_IBase || iid == CINetworkable ? this : nullptr;
+  }
+};
+
+class ProjectileTest : public ProjectileWorld {
+ protected:
+  void SetUp() override {
+    ProjectileWorld::SetUp();
+    run("ObjectTemplate.create Projectile shell\n");
+    m_template = projectileTemplate("shell");
+    g_aiProjectileListener = &m_listener;
+  }
+  void TearDown() override {
+    g_aiProjectileListener = nullptr;
+    g_makeObjectNetworkable = nullptr;
+    for (IObject* p : m_projectiles) {
+      if (IObject* parent = p->getParent()) parent->removeChild(p);
+      p->release();
+    }
+    ProjectileWorld::TearDown();
+  }
+  // A started projectile at the origin; the test keeps it (as a weapon keeps its magazine).
+  Projectile* make() {
+    auto* p = static_cast<Projectile*>(m_template->createObject());
+    EXPECT_NE(p, nullptr);
+    p->addRef();
+    m_projectiles.push_back(p);
+    p->start();
+    return p;
+  }
+  static void networked() {
+    g_makeObjectNetworkable = [](IObject*, tes2::ClassId classId, const std::string&) -> tes2::IBase* {
+      return classId == CLSID_ProjectileNetworkable ? new NetworkableDouble() : nullptr;
+    };
+  }
+
+  ProjectileTemplate* m_template = nullptr;
+  ListenerDouble m_listener;
+  std::vector<IObject*> m_projectiles;
+};
+
+TEST_F(ProjectileTest, DamageFallsOffLinearlyBetweenItsTwoDistances) {
+  MaterialEntry entry;
+  entry.damage = 40.0f;
+  m_template->materialEntry = &entry;
+  m_template->minDamage = 0.5f;
+  m_template->distToStartLoseDamage = 10.0f;
+  m_template->distToMinDamage = 30.0f;
+  Projectile* p = make();
+  p->launch();
+  p->launchPosition = Vec3(5.0f, 0.0f, 0.0f);
+  const struct {
+    float distance;
+    float factor;
+  } cases[] = {{0.0f, 1.0f}, {10.0f, 1.0f}, {20.0f, 0.75f}, {30.0f, 0.5f}, {31.0f, 0.5f}, {500.0f, 0.5f}};
+  for (const auto& c : cases)
+    EXPECT_FLOAT_EQ(p->getDamageAtPosition(3, Vec3(5.0f, 0.0f, c.distance)), 40.0f * c.factor) << c.distance;
+
+  // Either setting switches the fall-off off at every distance.
+  m_template->distToStartLoseDamage = 0.0f;
+  EXPECT_FLOAT_EQ(p->getDamageAtPosition(3, Vec3(5.0f, 0.0f, 31.0f)), 40.0f);
+  m_template->distToStartLoseDamage = 10.0f;
+  m_template->minDamage = 1.0f;
+  EXPECT_FLOAT_EQ(p->getDamageAtPosition(3, Vec3(5.0f, 0.0f, 31.0f)), 40.0f);
+  m_template->materialEntry = nullptr;
+}
+
+TEST_F(ProjectileTest, FixedTimeToLiveEndsTheFlightAfterSeventyFiveSteps) {
+  // Hanging still high above the ground: only the time-out can end it.
+  run("ObjectTemplate.timeToLive CRD_NONE/2.5/0/0\nObjectTemplate.gravityModifier 0\n");
+  for (bool onTime : {false, true}) {
+    m_template->hasOnTimeEffect = onTime;
+    m_template->damageType = 1;
+    m_game->explosions.clear();
+    Projectile* p = make();
+    p->setPosition({0.0f, 100.0f, 0.0f});
+    p->launch();
+    EXPECT_EQ(p->getFlags() & OFDisabled, 0u);
+    steps(30);
+    EXPECT_FLOAT_EQ(p->getTimeLeft(), 1.5f);
+    EXPECT_FLOAT_EQ(p->getTimeLeft(), 1.5f);  // the flight's own draw, not a new one
+    steps(44);
+    EXPECT_FALSE(p->isFinished()) << onTime;
+    step();
+    EXPECT_TRUE(p->isFinished()) << onTime;
+    EXPECT_TRUE(p->isStopped()) << onTime;  // no networkable: out of the world
+    EXPECT_EQ(p->hasExploded(), onTime);
+    EXPECT_EQ(m_game->explosions.size(), onTime ? 1u : 0u);
+    if (onTime) {
+      EXPECT_EQ(m_game->explosions[0].radius, 10.0f);
+      EXPECT_EQ(m_game->explosions[0].source, p);
+      EXPECT_TRUE(m_game->explosions[0].teamKill);
+    }
+  }
+}
+
+TEST_F(ProjectileTest, SecondLaunchChangesNothing) {
+  Projectile* p = make();
+  p->launch();
+  const int32_t state = tes2::sharedRandom().state();
+  const float left = p->getTimeLeft();
+  p->ownerPlayerId = 4;
+  p->launch();
+  EXPECT_EQ(tes2::sharedRandom().state(), state);  // no new draw
+  EXPECT_EQ(p->getLaunchCount(), 1);
+  EXPECT_EQ(p->ownerPlayerId, 4);
+  EXPECT_EQ(p->getTimeLeft(), left);
+}
+
+TEST_F(ProjectileTest, NetworkedProjectileStaysInertThenRelaunchesAndIgnoresItsOldFlightsMessages) {
+  networked();
+  run("ObjectTemplate.networkableInfo shellInfo\nObjectTemplate.timeToLive CRD_NONE/2.5/0/0\n"
+      "ObjectTemplate.gravityModifier 0\n");
+  Projectile* p = make();
+  p->setPosition({0.0f, 100.0f, 0.0f});
+  EXPECT_TRUE(p->isFinished());  // placed, not launched: inert
+  p->launch();
+  steps(3);
+  p->finish();
+  EXPECT_TRUE(p->hasExploded());
+  EXPECT_EQ(m_listener.ends, 1);
+  steps(5);
+  EXPECT_TRUE(p->isStarted()) << "gone before 0.2 s";
+  EXPECT_FALSE(p->isStopped());
+  step();
+  EXPECT_FALSE(p->isStarted());
+  EXPECT_FALSE(p->isStopped());  // disabled, but kept for the next launch
+  EXPECT_NE(p->getFlags() & OFDisabled, 0u);
+
+  p->launch();
+  EXPECT_EQ(p->getLaunchCount(), 2);
+  // The first flight's time-out would fall at step 75: the second flies on.
+  p->handleEvent(c_timeToLiveOver, 1);
+  p->handleEvent(c_removeNow, 1);
+  steps(70);
+  EXPECT_TRUE(p->isStarted());
+  EXPECT_FALSE(p->isFinished());
+  steps(5);
+  EXPECT_FALSE(p->isStarted());  // its own time-out, 2.5 s after the relaunch
+  EXPECT_TRUE(p->isFinished());
+}
+
+TEST_F(ProjectileTest, StickyProjectileIsAttachedToWhatItHitsAndFliesOn) {
+  IObject* target = m_scene->box({0.0f, 1.0f, 10.0f}, {0.5f, 0.5f, 0.5f}, 38014, 50.0f);
+  m_template->isSticky = true;
+  Projectile* p = make();
+  p->setPosition({0.0f, 1.0f, 0.0f});
+  p->launch();
+  auto* node = static_cast<IPhysicsNode*>(p->getComponent(CIPhysicsNode, IID_IPhysicsNode));
+  ASSERT_NE(node, nullptr);
+  node->setVelocity({0.0f, 0.0f, 90.0f});
+  for (int i = 0; i < 10 && !p->isStuck(); ++i) step();
+  ASSERT_TRUE(p->isStuck());
+  EXPECT_EQ(p->getStuckTo(), target);
+  EXPECT_EQ(p->getParent(), target);
+  EXPECT_NEAR(p->getRelativePosition().z, -0.5f, 0.01f);  // on the near face
+  EXPECT_FALSE(p->isFinished());  // dieAfterColl does not end a sticking hit
+  EXPECT_TRUE(p->isStarted());
+
+  // A second hit while stuck ends it as the die flags say.
+  ObjectContact contact;
+  p->handleCollision(target, contact);
+  EXPECT_TRUE(p->isFinished());
+}
+
+TEST_F(ProjectileTest, WaterIsIgnoredWithoutDetonationOnWater) {
+  m_template->detonateOnWaterCollision = false;
+  Projectile* p = make();
+  p->launch();
+  ObjectContact water;
+  water.otherMaterial = 1;
+  EXPECT_FALSE(p->handleCollision(nullptr, water));
+  EXPECT_FALSE(p->isFinished());
+  m_template->detonateOnWaterCollision = true;
+  EXPECT_TRUE(p->handleCollision(nullptr, water));  // ends the flight; a finished one accepts the contact
+  EXPECT_TRUE(p->isFinished());
+}
+
+TEST_F(ProjectileTest, TeamKillTimeCountsFromTheLaunch) {
+  Projectile* p = make();
+  p->launch();
+  EXPECT_TRUE(p->isWithinTeamKillTime());
+  m_template->timeToRemoveTK = 5.0f;
+  m_game->time += 4.9;
+  EXPECT_TRUE(p->isWithinTeamKillTime());
+  m_game->time += 0.2;
+  EXPECT_FALSE(p->isWithinTeamKillTime());
+}
+
+}  // namespace
+}  // namespace orka::ks::test

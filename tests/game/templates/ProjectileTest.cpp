@@ -5,6 +5,7 @@
 
 #include "engine/core/Distributions.h"
 #include "engine/core/Random.h"
+#include "engine/io/IoClock.h"
 #include "engine/world/IObjectManager.h"
 #include "engine/world/IPhysicsComponents.h"
 #include "engine/world/SimpleObject.h"
@@ -12,6 +13,7 @@
 #include "game/templates/Projectile.h"
 #include "game/templates/ProjectileServices.h"
 #include "game/templates/ProjectileTemplate.h"
+#include "tests/engine/world/WorldTestSupport.h"
 #include "tests/game/templates/ProjectileTestSupport.h"
 
 namespace orka::ks::test {
@@ -32,6 +34,24 @@ class NetworkableDouble final : public tes2::RefCounted<tes2::IBase> {
     return iid == tes2::IID_IBase || iid == CINetworkable ? this : nullptr;
   }
 };
+
+// Marks an object as armored: the fuse only looks at armored objects.
+class ArmorMark final : public tes2::RefCounted<tes2::IBase> {
+ public:
+  tes2::IBase* queryInterface(tes2::InterfaceId iid) override {
+    return iid == tes2::IID_IBase || iid == CIArmor ? this : nullptr;
+  }
+};
+
+// Soldiers as the projectile meets them.
+struct SoldierDouble final : ISoldierProjectileHits {
+  bool isDead(IObject*) override { return dead; }
+  void hitByTeam(IObject*, int32_t team) override { teams.push_back(team); }
+  bool dead = false;
+  std::vector<int32_t> teams;
+};
+
+double s_realTime = 0.0;
 
 class ProjectileTest : public ProjectileWorld {
  protected:
@@ -102,6 +122,7 @@ TEST_F(ProjectileTest, FixedTimeToLiveEndsTheFlightAfterSeventyFiveSteps) {
   for (bool onTime : {false, true}) {
     m_template->hasOnTimeEffect = onTime;
     m_template->damageType = 1;
+    m_template->addToProjectileList = true;
     m_game->explosions.clear();
     Projectile* p = make();
     p->setPosition({0.0f, 100.0f, 0.0f});
@@ -112,10 +133,12 @@ TEST_F(ProjectileTest, FixedTimeToLiveEndsTheFlightAfterSeventyFiveSteps) {
     EXPECT_FLOAT_EQ(p->getTimeLeft(), 1.5f);  // the flight's own draw, not a new one
     steps(44);
     EXPECT_FALSE(p->isFinished()) << onTime;
+    EXPECT_EQ(g_objectManager->getProjectiles().count(p->getId()), 1u);
     step();
     EXPECT_TRUE(p->isFinished()) << onTime;
     EXPECT_TRUE(p->isStopped()) << onTime;  // no networkable: out of the world
     EXPECT_EQ(p->hasExploded(), onTime);
+    EXPECT_TRUE(g_objectManager->getProjectiles().empty());
     EXPECT_EQ(m_game->explosions.size(), onTime ? 1u : 0u);
     if (onTime) {
       EXPECT_EQ(m_game->explosions[0].radius, 10.0f);
@@ -216,6 +239,128 @@ TEST_F(ProjectileTest, TeamKillTimeCountsFromTheLaunch) {
   EXPECT_TRUE(p->isWithinTeamKillTime());
   m_game->time += 0.2;
   EXPECT_FALSE(p->isWithinTeamKillTime());
+}
+
+
+// The fuse wants a non-soldier with armor, heavier than the projectile, no
+// heavier than 100000 and moving at 2.5 m/s or more, within the distance.
+TEST_F(ProjectileTest, ProximityFuseTriggersOnlyOnArmoredHeavierMovingObjects) {
+  const struct {
+    const char* name;
+    tes2::ClassId kind;
+    bool armored;
+    float mass;
+    float speed;
+    float distance;
+    bool triggers;
+  } cases[] = {
+      {"tank", 38014, true, 5000.0f, 3.0f, 4.0f, true},
+      {"soldier", 38035, true, 5000.0f, 3.0f, 4.0f, false},
+      {"no armor", 38014, false, 5000.0f, 3.0f, 4.0f, false},
+      {"slow", 38014, true, 5000.0f, 2.0f, 4.0f, false},
+      {"light", 38014, true, 0.5f, 3.0f, 4.0f, false},
+      {"too heavy", 38014, true, 200000.0f, 3.0f, 4.0f, false},
+      {"far", 38014, true, 5000.0f, 3.0f, 5.5f, false},
+  };
+  run("ObjectTemplate.explodeNearEnemyDistance 5\nObjectTemplate.gravityModifier 0\n"
+      "ObjectTemplate.timeToLive CRD_NONE/10/0/0\n");
+  float x = 0.0f;
+  for (const auto& c : cases) {
+    x += 100.0f;
+    IObject* target = m_scene->box({x, 50.0f, 0.0f}, {0.5f, 0.5f, 0.5f}, c.kind, c.mass);
+    if (c.armored) {
+      auto* mark = new ArmorMark();
+      target->setComponent(CIArmor, mark);
+      mark->release();
+    }
+    static_cast<IPhysicsNode*>(target->getComponent(CIPhysicsNode, IID_IPhysicsNode))->setVelocity({c.speed, 0.0f, 0.0f});
+    g_objectManager->updateGrid();
+    Projectile* p = make();
+    p->setPosition({x, 50.0f, c.distance});
+    p->launch();
+    step();
+    EXPECT_EQ(p->hasExploded(), c.triggers) << c.name;
+  }
+}
+
+TEST_F(ProjectileTest, ProximityFuseWaitsForItsPrimer) {
+  run("ObjectTemplate.explodeNearEnemyDistance 5\nObjectTemplate.gravityModifier 0\n"
+      "ObjectTemplate.ProximityFusePrimer 2\nObjectTemplate.timeToLive CRD_NONE/10/0/0\n");
+  IObject* target = m_scene->box({0.0f, 50.0f, 0.0f}, {0.5f, 0.5f, 0.5f}, 38014, 5000.0f);
+  auto* mark = new ArmorMark();
+  target->setComponent(CIArmor, mark);
+  mark->release();
+  auto* node = static_cast<IPhysicsNode*>(target->getComponent(CIPhysicsNode, IID_IPhysicsNode));
+  node->setSuspended(true);  // hangs where it is, its speed kept
+  node->setVelocity({3.0f, 0.0f, 0.0f});
+  g_objectManager->updateGrid();
+  Projectile* p = make();
+  p->setPosition({0.0f, 50.0f, 3.0f});
+  p->launch();
+  steps(59);  // 60 steps are 2 s
+  EXPECT_FALSE(p->hasExploded());
+  step();
+  EXPECT_TRUE(p->hasExploded());
+}
+
+TEST_F(ProjectileTest, TracerStretchesWithRealTimeUpToItsCapThenStopsUpdating) {
+  s_realTime = 100.0;
+  tes2::io::setSystemTimeSource([] { return s_realTime; });
+  m_template->tracerScaler = 2.0f;
+  Projectile* p = make();
+  auto* geometry = new tes2::world::test::FakeGeometry(0.1f);
+  p->setComponent(CIGeometry, geometry->base());
+  geometry->release();
+  p->launch();
+  EXPECT_EQ(geometry->getScale(), Vec3(1.0f, 1.0f, 1.0f));
+  EXPECT_NE(p->getFlags() & OFHasUpdate, 0u);
+  static_cast<IPhysicsNode*>(p->getComponent(CIPhysicsNode, IID_IPhysicsNode))->setVelocity({0.0f, 0.0f, 400.0f});
+  const struct {
+    double after;
+    float length;
+    bool updating;
+  } cases[] = {{1.0 / 80.0, 100.0f, true}, {1.0 / 40.0, 200.0f, true}, {1.0 / 20.0, 200.0f, false}};
+  for (const auto& c : cases) {
+    s_realTime = 100.0 + c.after;
+    p->update(1.0f / 30.0f, 0);
+    EXPECT_NEAR(geometry->getScale().z, c.length, 0.01f) << c.after;
+    EXPECT_EQ(geometry->getScale().x, 10.0f);
+    EXPECT_EQ((p->getFlags() & OFHasUpdate) != 0, c.updating) << c.after;
+  }
+  tes2::io::setSystemTimeSource(nullptr);
+}
+
+// Soldiers: a dead one is flown through; a live one hears the owner's team
+// unless the template says no friendly-fire sound; neither contact counts.
+TEST_F(ProjectileTest, SoldierContactsAreNeverAccepted) {
+  SoldierDouble soldiers;
+  g_soldierProjectileHits = &soldiers;
+  auto* kind = new tes2::world::test::FakeTemplate("soldier", CLSID_KsSoldierTemplate);
+  IObject* soldier = new PlayerObject(kind);
+  ObjectContact contact;
+  const struct {
+    bool dead;
+    bool noFFSound;
+    bool ends;
+    size_t heard;
+  } cases[] = {{true, false, false, 0u}, {false, false, true, 1u}, {false, true, true, 0u}};
+  for (const auto& c : cases) {
+    soldiers.dead = c.dead;
+    soldiers.teams.clear();
+    m_template->noFFSound = c.noFFSound;
+    Projectile* p = make();
+    p->launch();
+    p->ownerTeam = 2;
+    EXPECT_FALSE(p->handleCollision(soldier, contact));
+    EXPECT_EQ(p->isFinished(), c.ends);
+    EXPECT_EQ(soldiers.teams.size(), c.heard);
+    if (c.heard) {
+      EXPECT_EQ(soldiers.teams[0], 2);
+    }
+  }
+  g_soldierProjectileHits = nullptr;
+  soldier->release();
+  kind->release();
 }
 
 }  // namespace

@@ -363,5 +363,33 @@ TEST_F(ProjectileTest, SoldierContactsAreNeverAccepted) {
   kind->release();
 }
 
+
+TEST_F(ProjectileTest, StartEffectRidesAlongAndStopsWithTheRemoval) {
+  networked();
+  run("ObjectTemplate.create Bundle trail\n");
+  m_template->startEffectTemplate = "trail";
+  m_template->setNetworkableInfo("shellInfo");
+  m_template->gravityModifier = 0.0f;
+
+  g_serverDedicated = true;
+  Projectile* quiet = make();
+  quiet->launch();
+  g_serverDedicated = false;
+  EXPECT_EQ(quiet->getStartEffectId(), -1);
+  EXPECT_EQ(quiet->getFirstChild(), nullptr);
+
+  Projectile* p = make();
+  p->setPosition({0.0f, 100.0f, 0.0f});
+  p->launch();
+  IObject* effect = p->getFirstChild();
+  ASSERT_NE(effect, nullptr);
+  EXPECT_EQ(effect->getTemplate()->getName(), "trail");
+  EXPECT_EQ(effect->getId(), p->getStartEffectId());
+  p->remove();
+  EXPECT_EQ(p->getFirstChild(), nullptr);
+  EXPECT_TRUE(effect->isStopped());
+  EXPECT_EQ(m_listener.ends, 1);
+}
+
 }  // namespace
 }  // namespace orka::ks::test

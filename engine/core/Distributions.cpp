@@ -12,29 +12,6 @@ namespace orka::tes2 {
 
 namespace {
 
-// One spare of the polar method for every normal draw of the process.
-bool s_hasSpare = false;
-float s_spare = 0.0f;
-
-float normalNumber(Random& random) {
-  if (s_hasSpare) {
-    s_hasSpare = false;
-    return s_spare;
-  }
-  float a = 0.0f, b = 0.0f;
-  double s = 0.0;
-  do {
-    a = 2.0f * unitRandom(random) - 1.0f;
-    b = 2.0f * unitRandom(random) - 1.0f;
-    s = double(a) * a + double(b) * b;
-  } while (s > 1.0);
-  // Both draws exactly 0.5 give s = 0, and 0/0 would be no number: that pair draws 0.
-  const double m = s > 0.0 ? std::sqrt(-2.0 * std::log(s) / s) : 0.0;
-  s_spare = static_cast<float>(b * m);
-  s_hasSpare = true;
-  return static_cast<float>(a * m);
-}
-
 const char* kindWord(int32_t kind) {
   switch (kind) {
     case CRD_UNIFORM: return "CRD_UNIFORM";
@@ -59,19 +36,16 @@ std::ostream& number(std::ostream& out, float value) {
 
 }  // namespace
 
-float unitRandom(Random& random) {
-  const uint32_t r = static_cast<uint32_t>(random.next());
-  return static_cast<float>(((r >> 8) * 2u + 2u) * (1.0 / 16777216.0));
-}
+float unitRandom(Random& random) { return random.nextUnit(); }
 
-void clearNormalSpare() { s_hasSpare = false; }
+void clearNormalSpare() { Random::clearGaussianSpare(); }
 
 float RandomDistribution::sample(Random& random) const {
   switch (kind) {
     case CRD_NONE: return first;
     case CRD_UNIFORM: return first + unitRandom(random) * (second - first);
     case CRD_EXPONENTIAL: return -first * std::log(unitRandom(random));
-    case CRD_NORMAL: return first + second * normalNumber(random);
+    case CRD_NORMAL: return first + second * random.nextGaussian();
     default: return 0.0f;
   }
 }

@@ -25,6 +25,19 @@ class Random {
     return m_state;
   }
 
+  // One step: a unit number in (0, 1], ((state >> 8) * 2 + 2) / 2^24.
+  float nextUnit() {
+    const uint32_t r = static_cast<uint32_t>(next());
+    return static_cast<float>(((r >> 8) * 2u + 2u) * (1.0 / 16777216.0));
+  }
+
+  // A normal draw (mean 0, deviation 1) by the polar method. Each round takes
+  // two steps of this generator; the second value of a pair is kept for the
+  // next call on any generator (one spare for the whole process, main thread only).
+  float nextGaussian();
+  // Forgets the spare (tests start clean with it).
+  static void clearGaussianSpare();
+
  private:
   int32_t m_state;
 };

@@ -9,6 +9,7 @@
 namespace orka::tes2::world {
 
 class IObject;
+class IObjectTemplate;
 
 constexpr InterfaceId IID_IGameServer = 120001;
 constexpr uint32_t c_destroyedByWorld = 1343554297;
@@ -38,6 +39,13 @@ class IGame : public IBase {
                                IObject* source, float verticalForceModifier, bool teamKill, int32_t zero2) = 0;
   virtual void handleObjectCollision(IObject* other, IObject* object, const Vec3& speed, const Vec3& contact,
                                      const Vec3& relativePosition, int32_t materialA, int32_t materialB) = 0;
+  // Seconds of the running game, advanced by the fixed steps.
+  virtual double getGameTime() { return 0.0; }
+  // An effect object of the template at the position, along the direction; none on a dedicated server.
+  virtual void createEffect(const Vec3& position, IObjectTemplate* effect, const Vec3& direction) {}
+  // The projectiles the HUD follows (damage type 3).
+  virtual void addTrackedProjectile(IObject* projectile) {}
+  virtual void removeTrackedProjectile(IObject* projectile) {}
 };
 
 // The game root; null until the game exists.

@@ -87,7 +87,8 @@ class IObjectManager : public IBase {
   virtual const std::list<IObjectTemplate*>& getPrecacheTemplates() = 0;
   virtual const ObjectMap& getAllObjects() = 0;
 
-  virtual void postMessage(IBase* object, int32_t event, float delay) = 0;
+  // The event comes back as the object's handleEvent(event, data) after the delay.
+  virtual void postMessage(IBase* object, int32_t event, float delay, intptr_t data = 0) = 0;
   virtual void noteRemovedObject(IObject* object) = 0;
   virtual bool hasPendingMessage(IObject* object, int32_t unused) = 0;
   virtual int32_t newObjectId() = 0;

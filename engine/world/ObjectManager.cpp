@@ -170,19 +170,26 @@ void ObjectManager::purgeEvents() {
   m_removedObjects.clear();
 }
 
-void ObjectManager::postMessage(IBase* target, int32_t event, float delay) {
+void ObjectManager::postMessage(IBase* target, int32_t event, float delay, intptr_t data) {
   auto* object = queryAs<IObject>(target, IID_IObject);
   if (!object) {
     ORKA_LOG(DTError) << "trying to postMessage to NULL object";
     return;
   }
   if (object->isStopped()) return;
+  // An object noted as removed that is posted to again is back in the game:
+  // its older events go now, so the coming purge does not take the new one.
+  if (auto noted = std::find(m_removedObjects.begin(), m_removedObjects.end(), object);
+      noted != m_removedObjects.end()) {
+    m_removedObjects.erase(noted);
+    removeEventsIf([object](const PendingEvent& e) { return e.object == object; });
+  }
   if (!m_eventPool.exists()) m_eventPool.create();
-  const float due = m_eventClock + delay;
+  const double due = m_eventClock + delay;
   // Before the first later entry: equal due times keep posting order.
   PendingEvent** link = &m_pendingEvents;
   while (*link && (*link)->due <= due) link = &(*link)->next;
-  *link = new (m_eventPool.allocate(sizeof(PendingEvent))) PendingEvent{*link, due, object, event};
+  *link = new (m_eventPool.allocate(sizeof(PendingEvent))) PendingEvent{*link, due, object, event, data};
   ++m_pendingCount;
 }
 
@@ -193,7 +200,7 @@ void ObjectManager::deliverEvents(float tickTime) {
     m_eventPool.free(m_pendingEvents);
     m_pendingEvents = e.next;
     --m_pendingCount;
-    e.object->handleEvent(e.event, 0);
+    e.object->handleEvent(e.event, e.data);
   }
 }
 

@@ -79,7 +79,7 @@ class ObjectManager final : public RefCounted<IObjectManager> {
   const std::list<IObjectTemplate*>& getPrecacheTemplates() override { return m_precacheTemplates; }
   const ObjectMap& getAllObjects() override { return m_allObjects; }
 
-  void postMessage(IBase* object, int32_t event, float delay) override;
+  void postMessage(IBase* object, int32_t event, float delay, intptr_t data = 0) override;
   void noteRemovedObject(IObject* object) override;
   bool hasPendingMessage(IObject* object, int32_t unused) override;
   int32_t newObjectId() override { return ++m_idCounter; }
@@ -109,9 +109,10 @@ class ObjectManager final : public RefCounted<IObjectManager> {
   // A delayed event; nodes come from the event pool.
   struct PendingEvent {
     PendingEvent* next;
-    float due;
+    double due;
     IObject* object;
     int32_t event;
+    intptr_t data;
   };
 
   void walkUpdateList(bool frame, float time, int32_t group, uint32_t updateFlags);
@@ -169,7 +170,8 @@ class ObjectManager final : public RefCounted<IObjectManager> {
   ObjectMap m_playerControlObjects;
   ObjectMap m_projectiles;
   std::list<IObjectTemplate*> m_precacheTemplates;
-  float m_eventClock = 0.0f;
+  // Double: a float clock stops advancing by a tick after some days of running.
+  double m_eventClock = 0.0;
   PendingEvent* m_pendingEvents = nullptr;  // sorted by due time
   int32_t m_pendingCount = 0;
   BlockPool m_eventPool{sizeof(PendingEvent), 1024};

@@ -6,6 +6,7 @@
 #include "game/templates/FireArmsTemplate.h"
 #include "game/templates/HandFireArmsTemplate.h"
 #include "game/templates/ItemTemplate.h"
+#include "game/templates/ProjectileTemplate.h"
 
 namespace orka::ks {
 
@@ -43,7 +44,11 @@ const GameTemplateKind c_kinds[] = {
      &tes2::world::createTemplateClass<HandFireArmsTemplate>,
      {CLSID_HandFireArmsTemplate, CLSID_FireArmsTemplate, CLSID_AnimatedBundleTemplate, c_bundle, c_simple,
       c_template}},
-    BUNDLE_KIND(Projectile, CLSID_ProjectileTemplate),
+    {"Projectile",
+     "orka.tes2.world.ObjectTemplate.Projectile",
+     CLSID_ProjectileTemplate,
+     &tes2::world::createTemplateClass<ProjectileTemplate>,
+     {CLSID_ProjectileTemplate, c_bundle, c_simple, c_template}},
     {"FireArmsBundle",
      "orka.tes2.world.ObjectTemplate.FireArmsBundle",
      CLSID_FireArmsBundleTemplate,

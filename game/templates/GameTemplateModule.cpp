@@ -4,8 +4,10 @@
 
 #include "engine/core/ConsoleDictionary.h"
 #include "engine/io/OldConsole.h"
+#include "engine/world/BlockPool.h"
 #include "engine/world/IObjectTemplate.h"
 #include "game/templates/GameTemplateKinds.h"
+#include "game/templates/ProjectileTemplate.h"
 
 namespace orka::ks {
 
@@ -96,7 +98,7 @@ void registerGameTemplateTypes() {
 }
 
 bool GameTemplateModule::init() {
-  // The projectile object pool joins here with the projectile kind.
+  projectilePool().create();
   tes2::consoleDictionary().registerCommands(gameTemplateCommandList());
   registerGameTemplateTypes();
   for (const auto& [name, value] : c_constants) tes2::io::defineConsoleConstant(name, std::to_string(value));

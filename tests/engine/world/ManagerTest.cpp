@@ -107,6 +107,31 @@ TEST_F(ManagerTest, DelayedEventsKeepOrderAndSkipStoppedObjects) {
   EXPECT_TRUE(log.empty());
 }
 
+// Records each delivered event with its value.
+class ValueRecorder : public PlayerObject {
+ public:
+  void handleEvent(int32_t event, intptr_t value) override { events.emplace_back(event, value); }
+  std::vector<std::pair<int32_t, intptr_t>> events;
+};
+
+TEST_F(ManagerTest, DelayedEventsCarryTheirValueAndFallDueOnWholeFixedSteps) {
+  auto* a = new ValueRecorder();
+  manager()->postMessage(a, 21, 2.5f, 7);
+  const float tick = 1.0f / 30.0f;
+  for (int i = 0; i < 74; ++i) manager()->updateTick(tick, 0, 3);
+  EXPECT_TRUE(a->events.empty());
+  manager()->updateTick(tick, 0, 3);  // 75 steps are 2.5 s
+  EXPECT_EQ(a->events, (std::vector<std::pair<int32_t, intptr_t>>{{21, 7}}));
+
+  // Posted to again after its removal note, an object keeps the new event and loses the older ones.
+  a->events.clear();
+  manager()->postMessage(a, 21, 1.0f, 1);
+  manager()->noteRemovedObject(a);
+  manager()->postMessage(a, 23, 0.5f, 2);
+  for (int i = 0; i < 45; ++i) manager()->updateTick(tick, 0, 3);
+  EXPECT_EQ(a->events, (std::vector<std::pair<int32_t, intptr_t>>{{23, 2}}));
+}
+
 TEST_F(ManagerTest, PostingToNothingIsLogged) {
   LogCapture capture;
   manager()->postMessage(nullptr, 7, 0.0f);

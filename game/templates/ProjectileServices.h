@@ -1,0 +1,39 @@
+#pragma once
+// What a projectile asks of parts of the game that arrive with their own
+// code: the AI's projectile listener, the soldiers' hit reactions and the
+// dedicated-server setting. Until those land (and in tests) these hooks stay
+// null or false and the projectile goes without.
+#include <cstdint>
+
+namespace orka::tes2::world {
+class IObject;
+}
+
+namespace orka::ks {
+
+// The AI registers its listener here while it exists.
+class IAIProjectileListener {
+ public:
+  virtual void projectileEnded(tes2::world::IObject* projectile) = 0;
+
+ protected:
+  ~IAIProjectileListener() = default;
+};
+extern IAIProjectileListener* g_aiProjectileListener;
+
+// A soldier as a projectile meets it.
+class ISoldierProjectileHits {
+ public:
+  virtual bool isDead(tes2::world::IObject* soldier) = 0;
+  // A hit by a projectile of the team: the soldier plays its friendly-fire sound when the team is its own.
+  virtual void hitByTeam(tes2::world::IObject* soldier, int32_t team) = 0;
+
+ protected:
+  ~ISoldierProjectileHits() = default;
+};
+extern ISoldierProjectileHits* g_soldierProjectileHits;
+
+// Set while the program runs as a dedicated server: projectiles make no start effects.
+extern bool g_serverDedicated;
+
+}  // namespace orka::ks

@@ -38,8 +38,8 @@ void Emitter::precache() {
     if (ISpriteParticleObject* sprites = g_spriteParticleOf ? g_spriteParticleOf(object) : nullptr) sprites->finish();
     object->setFlags(world::OFHasUpdate, 0);
   }
+  // The manager destroys stopped objects in its next batch; the creation reference is its.
   object->stop();
-  object->release();
 }
 
 bool Emitter::writeScript(io::IBasicStream* out) {

@@ -314,7 +314,9 @@ void EmitterObjectImpl::emit(IObject* root, IPhysicsNode* rootNode, float dt) {
             }
           }
           if (kind != CLSID_ParticleTemplate) object->handleEvent(c_startEvent, 0);
-          object->release();
+          // A made child's creation reference is the world's until it is
+          // destroyed; only the spawned one carries a reference of ours.
+          if (t->isSpawnEffect) object->release();
         }
       }
     }

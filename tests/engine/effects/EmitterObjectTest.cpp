@@ -8,6 +8,7 @@
 #include "EffectsTestSupport.h"
 #include "engine/core/ModuleBase.h"
 #include "engine/effects/EmitterObject.h"
+#include "engine/effects/Particle.h"
 #include "engine/effects/EffectServices.h"
 #include "engine/geom/NullTerrain.h"
 #include "engine/core/RefCounted.h"
@@ -75,6 +76,15 @@ FakeSprites s_sprites;
 FakeBundle s_bundle;
 bool s_staticColor = false;
 
+// The made children are the world's until destroyed, then our own reference goes.
+void dropCreated() {
+  for (IObject* object : s_created) {
+    if (object->getFlags() & OFAlive) object->destroy();
+    object->release();
+  }
+  s_created.clear();
+}
+
 bool isKind(IObject* object, ClassId id) { return object->getTemplate() && object->getTemplate()->getClassId() == id; }
 
 class WaterTerrain final : public RefCounted<geom::TerrainDefaults> {
@@ -108,8 +118,7 @@ class EmitterObjectTest : public EffectsTest {
   }
   void TearDown() override {
     for (IObject* emitter : m_emitters) emitter->release();
-    for (IObject* object : s_created) object->release();
-    s_created.clear();
+    dropCreated();
     g_spriteParticleOf = nullptr;
     g_effectBundleOf = nullptr;
     g_spriteTemplateHasStaticColor = nullptr;
@@ -146,7 +155,7 @@ TEST_F(EmitterObjectTest, RateDelayAndStartChance) {
   EXPECT_EQ(counts.back(), 10u);
   EXPECT_EQ(e->emissionInterval(0.0f), 0.1f);
 
-  s_created.clear();
+  dropCreated();
   auto* delayed = emitter("ObjectTemplate.template child\nObjectTemplate.delay CRD_NONE/0.25/0/0\n");
   EXPECT_EQ(tick(delayed, 3, 0.1f), (std::vector<size_t>{0, 0, 1}));
   EXPECT_EQ(delayed->delayLeft(), 0.0f);
@@ -161,7 +170,7 @@ TEST_F(EmitterObjectTest, RateDelayAndStartChance) {
   tick(again, 3, 0.1f);
   EXPECT_FLOAT_EQ(again->age(), 0.05f);
 
-  s_created.clear();
+  dropCreated();
   auto* never = emitter("ObjectTemplate.template child\nObjectTemplate.startProbability 0\n");
   EXPECT_TRUE(never->getFlags() & OFDisabled);
   never->update(0.1f, 0);
@@ -179,7 +188,7 @@ TEST_F(EmitterObjectTest, SpeedScalesTheRateAndLoopingRestartEmitsNothing) {
   tick(e, 30, 1.0f / 30.0f);
   EXPECT_EQ(s_created.size(), 5u);
 
-  s_created.clear();
+  dropCreated();
   auto* looping = emitter("ObjectTemplate.template child\nObjectTemplate.looping 1\n"
                           "ObjectTemplate.timeToLive CRD_NONE/0.25/0/0\nObjectTemplate.intensity CRD_NONE/8/0/0\n");
   EXPECT_EQ(tick(looping, 4, 0.125f), (std::vector<size_t>{1, 2, 2, 3}));
@@ -230,8 +239,7 @@ TEST_F(EmitterObjectTest, StopEventAndBundleParent) {
   EXPECT_EQ(s_bundle.active, 0);
   EXPECT_FALSE(held->isStopped());
   EXPECT_TRUE(held->getFlags() & OFDisabled);
-  bundle->removeChild(held);
-  bundle->release();
+  bundle->removeChild(held);  // the bundle goes with the made children at the end
 }
 
 TEST_F(EmitterObjectTest, SpriteChildIsMadeOnceThenFed) {
@@ -243,7 +251,7 @@ TEST_F(EmitterObjectTest, SpriteChildIsMadeOnceThenFed) {
   EXPECT_EQ(e->spriteSystem()->getTemplate(), findTemplate("sprites"));
 
   s_sprites = FakeSprites();
-  s_created.clear();
+  dropCreated();
   s_staticColor = true;
   auto* damaged = emitter("ObjectTemplate.template sprites\nObjectTemplate.hasOverDamage 1\n"
                           "ObjectTemplate.intensity CRD_NONE/10/0/0\n");
@@ -285,6 +293,15 @@ TEST_F(EmitterObjectTest, HiddenAndDisabledEmitNothing) {
   auto* off = emitter("ObjectTemplate.template child\n");
   tick(off, 5, 0.1f);
   EXPECT_TRUE(s_created.empty());
+}
+
+TEST_F(EmitterObjectTest, EmittedParticlesLiveUntilTheirLifeEnds) {
+  run("ObjectTemplate.create Particle spark\nObjectTemplate.timeToLive CRD_NONE/0.5/0/0\n");
+  const int before = liveParticleCount();
+  auto* e = emitter("ObjectTemplate.template spark\nObjectTemplate.intensity CRD_NONE/10/0/0\n");
+  for (int i = 0; i < 3; ++i) e->update(0.1f, 0);
+  // The world keeps what the emitter made; the emitter holds no reference to drop.
+  EXPECT_EQ(liveParticleCount() - before, 3);
 }
 
 }  // namespace

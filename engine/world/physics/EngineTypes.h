@@ -16,7 +16,10 @@ enum EngineType : int32_t {
 constexpr int32_t c_maxEngineType = 26;
 
 constexpr ClassId CLSID_EngineTemplate = 38006;
+constexpr ClassId CLSID_FloatingBundleTemplate = 38008;
 constexpr ClassId CLSID_SpringTemplate = 38017;
+constexpr ClassId CLSID_WingTemplate = 38019;
+constexpr ClassId CLSID_LandingGearTemplate = 38062;
 constexpr InterfaceId IID_IEngineTemplate = 574000;
 
 // The constant name of a named engine type, or null.

@@ -47,9 +47,23 @@ class GameDouble final : public RefCounted<IGame, IGameServer> {
   void handleObjectCollision(IObject*, IObject*, const Vec3&, const Vec3&, const Vec3&, int32_t, int32_t) override {}
   void reportObjectDestroyed(IObject*, uint32_t, int32_t, int32_t, int32_t, const Vec3&, int32_t, int32_t,
                              int32_t) override {}
+  bool applyDamage(IObject* object, float amount, int32_t attacker, int32_t team, int32_t weapon,
+                   const Vec3& position, int32_t detail, bool kickback, bool teamKills) override {
+    damages.push_back({object, amount, attacker, team, weapon, position, detail, kickback, teamKills});
+    return true;
+  }
 
+  struct Damage {
+    IObject* object;
+    float amount;
+    int32_t attacker, team, weapon;
+    Vec3 position;
+    int32_t detail;
+    bool kickback, teamKills;
+  };
   bool server = true;
   std::vector<Explosion> explosions;
+  std::vector<Damage> damages;
 };
 
 class ArmorTest : public ::testing::Test {

@@ -25,12 +25,7 @@ IObjectTemplate* FloatingBundleTemplate::queryTemplateInterface(uint32_t family)
 IObject* FloatingBundleTemplate::createObject() { return new FloatingBundle(this); }
 
 void FloatingBundleTemplate::createPhysicsNodeComponent(IObject* object) {
-  auto* node = PhysicsNode::make<FloatingBundlePhysicsNode>(this);
-  if (!node) return;
-  node->setOwner(object);
-  object->setComponent(CIPhysicsNode, node);
-  if (g_physicsNodeManager) g_physicsNodeManager->addNode(node);
-  node->release();  // the object holds it now
+  PhysicsNode::attach<FloatingBundlePhysicsNode>(object, this);
 }
 
 bool FloatingBundleTemplate::writeScript(io::IBasicStream* out) {

@@ -43,12 +43,7 @@ IObjectTemplate* SpringTemplate::queryTemplateInterface(uint32_t family) {
 IObject* SpringTemplate::createObject() { return new Spring(this); }
 
 void SpringTemplate::createPhysicsNodeComponent(IObject* object) {
-  auto* node = PhysicsNode::make<SpringPhysicsNode>(damping, strength);
-  if (!node) return;
-  node->setOwner(object);
-  object->setComponent(CIPhysicsNode, node);
-  if (g_physicsNodeManager) g_physicsNodeManager->addNode(node);
-  node->release();  // the object holds it now
+  PhysicsNode::attach<SpringPhysicsNode>(object, damping, strength);
 }
 
 bool SpringTemplate::writeScript(io::IBasicStream* out) {

@@ -27,12 +27,7 @@ IObjectTemplate* WingTemplate::queryTemplateInterface(uint32_t family) {
 IObject* WingTemplate::createObject() { return new Wing(this); }
 
 void WingTemplate::createPhysicsNodeComponent(IObject* object) {
-  auto* node = PhysicsNode::make<WingPhysicsNode>();
-  if (!node) return;
-  node->setOwner(object);
-  object->setComponent(CIPhysicsNode, node);
-  if (g_physicsNodeManager) g_physicsNodeManager->addNode(node);
-  node->release();  // the object holds it now
+  PhysicsNode::attach<WingPhysicsNode>(object);
 }
 
 bool WingTemplate::writeScript(io::IBasicStream* out) {

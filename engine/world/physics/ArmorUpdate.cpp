@@ -32,6 +32,19 @@ const ArmorEffectGroup* groupOf(const ArmorEffectTable& table, int32_t level) {
   return it == table.end() ? nullptr : it->second;
 }
 
+// The first damage comes the delay after entering, then one a second; out of
+// the water the delay starts over.
+bool waterDamageDue(bool inWater, float& timer, float delay, float dt) {
+  if (!inWater) {
+    timer = delay;
+    return false;
+  }
+  timer -= dt;
+  if (timer >= 0.0f) return false;
+  timer = 1.0f;
+  return true;
+}
+
 IObject* childWithId(IObject* parent, int32_t id) {
   for (IObject* child = parent->getFirstChild(); child; child = child->getNextSibling())
     if (child->getId() == id) return child;
@@ -74,24 +87,10 @@ void Armor::applyEnvironmentDamage(IGameServer& server, float dt) {
     }
     m_secondAccumulator = 0.0f;
   }
-  if (m_inWater && m_damageFromWater) {
-    m_waterTimer -= dt;
-    if (m_waterTimer < 0.0f) {
-      damage(m_hpLostWhileDamageFromWater);
-      m_waterTimer = 1.0f;
-    }
-  } else {
-    m_waterTimer = m_waterDamageDelay;
-  }
-  if (m_inDeepWater && m_damageFromDeepWater) {
-    m_deepWaterTimer -= dt;
-    if (m_deepWaterTimer < 0.0f) {
-      damage(m_hpLostWhileDamageFromDeepWater);
-      m_deepWaterTimer = 1.0f;
-    }
-  } else {
-    m_deepWaterTimer = m_deepWaterDamageDelay;
-  }
+  if (waterDamageDue(m_inWater && m_damageFromWater, m_waterTimer, m_waterDamageDelay, dt))
+    damage(m_hpLostWhileDamageFromWater);
+  if (waterDamageDue(m_inDeepWater && m_damageFromDeepWater, m_deepWaterTimer, m_deepWaterDamageDelay, dt))
+    damage(m_hpLostWhileDamageFromDeepWater);
 }
 
 bool Armor::isUpsideDown() {

@@ -13,9 +13,6 @@ namespace orka::tes2::world {
 
 namespace {
 constexpr const char* P = "ObjectTemplate.";
-constexpr int32_t c_eventLeftCritical = 18;
-constexpr int32_t c_eventCritical = 19;
-constexpr int32_t c_eventDestroyed = 20;
 }  // namespace
 
 IObjectTemplate* FloatingBundleTemplate::queryTemplateInterface(uint32_t family) {

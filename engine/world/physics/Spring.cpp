@@ -16,7 +16,6 @@ constexpr const char* P = "ObjectTemplate.";
 constexpr uint32_t c_projectileGroup = 8;
 constexpr int32_t c_eventEntered = 2;
 constexpr int32_t c_eventLeft = 3;
-constexpr int32_t c_eventDestroyed = 20;
 constexpr int32_t c_effectStart = 0;
 constexpr int32_t c_effectStop = 1;
 

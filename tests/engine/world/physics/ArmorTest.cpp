@@ -12,17 +12,10 @@
 #include "engine/world/physics/PhysicsNode.h"
 #include "tests/engine/input/LogCapture.h"
 #include "tests/engine/world/WorldTestSupport.h"
+#include "tests/engine/world/physics/VehiclePartsSupport.h"
 
 namespace orka::tes2::world::test {
 namespace {
-
-class EventsImpl : public PlayerObjectImpl {
- public:
-  using PlayerObjectImpl::PlayerObjectImpl;
-  void handleEvent(int32_t event, intptr_t) override { events.push_back(event); }
-  std::vector<int32_t> events;
-};
-using EventObject = ObjectShell<EventsImpl, CLSID_PlayerObject>;
 
 struct Explosion {
   Vec3 position;

@@ -14,14 +14,6 @@
 namespace orka::tes2::world::test {
 namespace {
 
-class HeardImpl : public PlayerObjectImpl {
- public:
-  using PlayerObjectImpl::PlayerObjectImpl;
-  void handleEvent(int32_t event, intptr_t) override { events.push_back(event); }
-  std::vector<int32_t> events;
-};
-using Heard = ObjectShell<HeardImpl, CLSID_PlayerObject>;
-
 class FloatingBundleTest : public ::testing::Test {
  protected:
   // A hull of 2 x 0.6 x 4 (its box is the drag area) at the position.
@@ -102,7 +94,7 @@ TEST_F(FloatingBundleTest, CriticalDamageSetsTheSinkSpeedByPlace) {
 TEST_F(FloatingBundleTest, EventsStopAtThePart) {
   FloatingBundle* floater = part(hull({0.0f, 5.0f, 0.0f}), {});
   auto* t = new FakeTemplate("child");
-  auto* child = new Heard(t);
+  auto* child = new EventObject(t);
   floater->addChild(child);
   floater->handleEvent(2, 0);
   floater->handleEvent(4, 0);

@@ -1,6 +1,7 @@
 #pragma once
-// What the vehicle-part tests share: the armor pool for the scene's lifetime
-// and a stand-in for a vehicle body that hands the armor's events to its parts.
+// What the armor and vehicle-part tests share: the armor pool for a test's
+// lifetime, an object recording its events, and a stand-in for a vehicle body
+// that hands the armor's events to its parts.
 #include <vector>
 
 #include "engine/world/physics/Armor.h"
@@ -15,6 +16,15 @@ struct ArmorPoolScope {
   ArmorPoolScope(const ArmorPoolScope&) = delete;
   ArmorPoolScope& operator=(const ArmorPoolScope&) = delete;
 };
+
+// An object that records the events it is sent.
+class EventsImpl : public PlayerObjectImpl {
+ public:
+  using PlayerObjectImpl::PlayerObjectImpl;
+  void handleEvent(int32_t event, intptr_t) override { events.push_back(event); }
+  std::vector<int32_t> events;
+};
+using EventObject = ObjectShell<EventsImpl, CLSID_PlayerObject>;
 
 // The armor's owner: passes every event on to the parts, as a bundle does.
 class RelayImpl : public PlayerObjectImpl {

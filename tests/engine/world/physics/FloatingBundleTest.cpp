@@ -128,6 +128,25 @@ TEST_F(FloatingBundleTest, MissingNodeOrGeometryIsReported) {
   t->release();
 }
 
+// A flat hull or a root of no size must not put a division by zero into the vehicle's motion.
+TEST_F(FloatingBundleTest, DegenerateSizesGiveFiniteResults) {
+  m_scene.ground()->setWaterLevel(5.0f);
+  IObject* body = hull({0.0f, 4.0f, 0.0f});
+  FloatingBundle* flat = part(body, {});
+  static_cast<FloatingBundleTemplate*>(flat->getTemplate())->hullHeight = 0.0f;
+  nodeOf(flat)->update(c_tick);
+  EXPECT_EQ(physicsNodeOf(body)->getForce(), Vec3());
+
+  auto* t = new FakeTemplate("point");
+  IObject* point = new PlayerObject(t);
+  m_scene.keep(point);
+  FloatingBundle* floater = part(point, {});
+  BodyArmor armor(point, {floater});
+  armor->setHitPoints(4.0f);
+  EXPECT_NEAR(nodeOf(floater)->sinkSpeed, 0.03f, 1e-6f);  // counted as the middle
+  t->release();
+}
+
 // A hull on four floats settles at one depth; critical damage makes it settle lower, tick by tick.
 TEST_F(FloatingBundleTest, HullFloatsSteadilyAndSinksAfterCriticalDamage) {
   m_scene.ground()->setWaterLevel(5.0f);

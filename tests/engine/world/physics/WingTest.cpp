@@ -105,6 +105,20 @@ TEST_F(WingTest, FlapTiltsTheLiftPlaneByItsShareOfThePitch) {
   }
 }
 
+TEST_F(WingTest, DegenerateSettingsGiveFiniteResults) {
+  IObject* b = body({});
+  Wing* w = wing(b, {}, 2.0f);
+  w->currentWingLift = w->currentFlapLift = 0.0f;
+  w->rotation.y = 11.0f;
+  EXPECT_EQ(w->flapAngle(), -2.0f);
+  // With no air anywhere above 0, a wing at 0 lifts nothing and one below still does.
+  g_physicsSystem->setAirDensityZeroAtHeight(0.0f);
+  Wing* full = wing(b);
+  EXPECT_EQ(push(b, full, flowAt(22.5f, 10.0f)), 0.0f);
+  IObject* low = body({0.0f, -1.0f, 0.0f});
+  EXPECT_LT(push(low, wing(low), flowAt(22.5f, 10.0f)), 0.0f);
+}
+
 TEST_F(WingTest, CriticalHitFromTheLeftCostsTheRightSideItsLift) {
   IObject* b = body({}, 4.0f);
   Wing* right = wing(b, {4.0f, 0.0f, 0.0f});

@@ -9,6 +9,17 @@ namespace orka::tes2::world {
 
 class IObject;
 
+// A patch's sub-sounds, each started and stopped on its own (the landing
+// gear's retract and extend sounds).
+class ISoundPatch {
+ public:
+  virtual void startTrack(int index) = 0;
+  virtual void stopTrack(int index) = 0;
+
+ protected:
+  ~ISoundPatch() = default;
+};
+
 class ISoundObject {
  public:
   virtual ~ISoundObject() = default;
@@ -18,6 +29,8 @@ class ISoundObject {
   virtual void stop() = 0;
   virtual void setParameter(int index, float value) = 0;
   virtual void setAttachedToListener(bool on) = 0;
+  // The patch of that index, or null.
+  virtual ISoundPatch* getPatch(int) { return nullptr; }
 };
 
 using SoundObjectFactory = std::unique_ptr<ISoundObject> (*)();

@@ -160,25 +160,4 @@ bool Armor::isRecentCollider(IObject* object) {
   return false;
 }
 
-bool Armor::update(float tickTime) {
-  // The shares of the live colliders are used up from the head by elapsed time.
-  if (m_head != m_tail) {
-    m_colliderShares[m_head] -= tickTime;
-    while (m_head != m_tail && m_colliderShares[m_head] < 0.0f) {
-      float overshoot = m_colliderShares[m_head];
-      m_head = (m_head + 1) % c_recentColliderCount;
-      if (m_head != m_tail) m_colliderShares[m_head] += overshoot;
-    }
-  }
-  if (!m_collidedThisTick && m_owner) m_referenceHeight = std::max(m_referenceHeight, m_owner->getPosition().y);
-  if (!m_owner || templateClassOf(m_owner) != c_soldierTemplate || m_collidedThisTick) m_attackerTimer -= tickTime;
-  m_collidedThisTick = false;
-  if (m_attackerTimer < 0.0f) {
-    m_attackerTimer = 0.0f;
-    m_lastAttacker = -1;
-    m_attackerFlag = true;
-  }
-  return true;
-}
-
 }  // namespace orka::tes2::world

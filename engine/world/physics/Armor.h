@@ -8,8 +8,12 @@
 
 namespace orka::tes2::world {
 
+class IGameServer;
+
 class Armor final : public IArmor {
  public:
+  static constexpr int c_maxEffectObjects = 32;
+
   // Null, with "mem err", while the armor pool does not exist.
   static Armor* create(const ArmorEffectTable* effects);
   static void* operator new(std::size_t size) noexcept;
@@ -108,6 +112,13 @@ class Armor final : public IArmor {
   void changeHitPoints(float newValue);
   void switchDestroyedLevel(bool destroyed);
   void sendEvent(int32_t event);
+  // The per-tick parts of update.
+  void updateWaterState();
+  void applyEnvironmentDamage(IGameServer& server, float tickTime);
+  bool isUpsideDown();
+  int32_t damageLevel();
+  void updateEffects();
+  void ageMemories(float tickTime);
 
   int32_t m_refCount = 1;
   int32_t m_lastContactMaterial = -1;
@@ -161,7 +172,7 @@ class Armor final : public IArmor {
   float m_deepWaterDamageDelay = 0.0f;
   float m_deepWaterLevel = 0.0f;
   const ArmorEffectTable* m_effectTable;
-  int32_t m_effectObjectIds[32] = {};
+  int32_t m_effectObjectIds[c_maxEffectObjects] = {};
   int32_t m_effectCount = 0;
 };
 

@@ -23,9 +23,6 @@ namespace {
 
 constexpr int32_t c_eventControlTaken = 4;
 constexpr int32_t c_eventControlReleased = 5;
-constexpr int32_t c_eventLeftCritical = 18;
-constexpr int32_t c_eventCritical = 19;
-constexpr int32_t c_eventDestroyed = 20;
 
 // Whether the nearest armor up the parents is the one whose change sent the event.
 bool armorIsChanging(IObject* from) {

@@ -61,12 +61,7 @@ IObjectTemplate* EngineTemplate::queryTemplateInterface(uint32_t family) {
 IObject* EngineTemplate::createObject() { return new Engine(this); }
 
 void EngineTemplate::createPhysicsNodeComponent(IObject* object) {
-  auto* node = PhysicsNode::make<EnginePhysicsNode>(this);
-  if (!node) return;
-  node->setOwner(object);
-  object->setComponent(CIPhysicsNode, node);
-  if (g_physicsNodeManager) g_physicsNodeManager->addNode(node);
-  node->release();  // the object holds it now
+  PhysicsNode::attach<EnginePhysicsNode>(object, this);
 }
 
 void EngineTemplate::setEngineType(int32_t type) {

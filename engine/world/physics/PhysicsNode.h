@@ -29,6 +29,17 @@ class PhysicsNode : public OwnedNode<ManagedPhysicsNode> {
     static_assert(fitsPhysicsNodePool<T>(), "the class does not fit the physics node pool");
     return new T(static_cast<Args&&>(args)...);
   }
+  // A vehicle part's node: made, hung on the object (which then holds the
+  // only reference) and listed with the node manager.
+  template <class T, class... Args>
+  static void attach(IObject* object, Args&&... args) {
+    T* node = make<T>(static_cast<Args&&>(args)...);
+    if (!node) return;
+    node->setOwner(object);
+    object->setComponent(CIPhysicsNode, node);
+    if (g_physicsNodeManager) g_physicsNodeManager->addNode(node);
+    node->release();
+  }
 
 
   bool setTransform(const Mat4& transform) override;

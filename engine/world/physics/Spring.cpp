@@ -16,7 +16,6 @@ constexpr const char* P = "ObjectTemplate.";
 constexpr uint32_t c_projectileGroup = 8;
 constexpr int32_t c_eventEntered = 2;
 constexpr int32_t c_eventLeft = 3;
-constexpr int32_t c_eventDestroyed = 20;
 constexpr int32_t c_effectStart = 0;
 constexpr int32_t c_effectStop = 1;
 
@@ -43,12 +42,7 @@ IObjectTemplate* SpringTemplate::queryTemplateInterface(uint32_t family) {
 IObject* SpringTemplate::createObject() { return new Spring(this); }
 
 void SpringTemplate::createPhysicsNodeComponent(IObject* object) {
-  auto* node = PhysicsNode::make<SpringPhysicsNode>(damping, strength);
-  if (!node) return;
-  node->setOwner(object);
-  object->setComponent(CIPhysicsNode, node);
-  if (g_physicsNodeManager) g_physicsNodeManager->addNode(node);
-  node->release();  // the object holds it now
+  PhysicsNode::attach<SpringPhysicsNode>(object, damping, strength);
 }
 
 bool SpringTemplate::writeScript(io::IBasicStream* out) {

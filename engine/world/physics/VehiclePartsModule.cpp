@@ -8,7 +8,10 @@
 #include "engine/world/BundleTemplate.h"
 #include "engine/world/IObjectTemplate.h"
 #include "engine/world/physics/EngineTemplate.h"
+#include "engine/world/physics/FloatingBundle.h"
+#include "engine/world/physics/LandingGear.h"
 #include "engine/world/physics/Spring.h"
+#include "engine/world/physics/Wing.h"
 
 namespace orka::tes2::world {
 
@@ -28,7 +31,12 @@ class VehiclePartsModule final : public RefCountedModule {
  public:
   void getClassList(std::vector<ClassEntry>& list) override {
     list.push_back({CLSID_EngineTemplate, "orka.tes2.world.ObjectTemplate.Engine", &createTemplate<EngineTemplate>});
+    list.push_back({CLSID_FloatingBundleTemplate, "orka.tes2.world.ObjectTemplate.FloatingBundle",
+                    &createTemplate<FloatingBundleTemplate>});
     list.push_back({CLSID_SpringTemplate, "orka.tes2.world.ObjectTemplate.Spring", &createTemplate<SpringTemplate>});
+    list.push_back({CLSID_WingTemplate, "orka.tes2.world.ObjectTemplate.Wing", &createTemplate<WingTemplate>});
+    list.push_back({CLSID_LandingGearTemplate, "orka.tes2.world.ObjectTemplate.LandingGear",
+                    &createTemplate<LandingGearTemplate>});
   }
   bool init() override {
     consoleDictionary().registerCommands(vehiclePartsCommandList());
@@ -36,7 +44,10 @@ class VehiclePartsModule final : public RefCountedModule {
     if (g_objectTemplateManager) {
       g_objectTemplateManager->registerTemplateType(CLSID_BundleTemplate, "Bundle");
       g_objectTemplateManager->registerTemplateType(CLSID_EngineTemplate, "Engine");
+      g_objectTemplateManager->registerTemplateType(CLSID_FloatingBundleTemplate, "FloatingBundle");
       g_objectTemplateManager->registerTemplateType(CLSID_SpringTemplate, "Spring");
+      g_objectTemplateManager->registerTemplateType(CLSID_WingTemplate, "Wing");
+      g_objectTemplateManager->registerTemplateType(CLSID_LandingGearTemplate, "LandingGear");
     }
     return true;
   }

@@ -31,6 +31,9 @@ class FakeGame final : public RefCounted<IGame, IGameServer> {
                              int32_t) override {
     reports.push_back(code);
   }
+  bool applyDamage(IObject*, float, int32_t, int32_t, int32_t, const Vec3&, int32_t, bool, bool) override {
+    return false;
+  }
 
   bool server = true;
   int32_t status = 0;

@@ -6,7 +6,10 @@
 #include "engine/world/ObjectTemplate.h"
 #include "engine/world/physics/Engine.h"
 #include "engine/world/physics/EngineTemplate.h"
+#include "engine/world/physics/FloatingBundle.h"
+#include "engine/world/physics/LandingGear.h"
 #include "engine/world/physics/Spring.h"
+#include "engine/world/physics/Wing.h"
 #include "engine/world/physics/VehiclePartsModule.h"
 #include "tests/engine/tool/ToolTestSupport.h"
 
@@ -36,7 +39,10 @@ class VehiclePartsConsoleTest : public ToolFolderTest {
     } else {
       g_objectTemplateManager->registerTemplateType(38001, "Bundle");
       g_objectTemplateManager->registerTemplateType(CLSID_EngineTemplate, "Engine");
+      g_objectTemplateManager->registerTemplateType(CLSID_FloatingBundleTemplate, "FloatingBundle");
       g_objectTemplateManager->registerTemplateType(CLSID_SpringTemplate, "Spring");
+      g_objectTemplateManager->registerTemplateType(CLSID_WingTemplate, "Wing");
+      g_objectTemplateManager->registerTemplateType(CLSID_LandingGearTemplate, "LandingGear");
     }
     module->release();
   }
@@ -121,17 +127,76 @@ TEST_F(VehiclePartsConsoleTest, ChangedPartsReplayToTheSameScript) {
       "ObjectTemplate.setHeatBarType G\nObjectTemplate.inverseHeatBar 1\n"
       "ObjectTemplate.create Spring wheel\n"
       "ObjectTemplate.setPositionalFixation 1/2/3\nObjectTemplate.setAxisFixation 0/0/1\n"
-      "ObjectTemplate.strength 20\nObjectTemplate.damping 0.75\n");
-  std::string first = script(find<IObjectTemplate>("motor")) + script(find<IObjectTemplate>("wheel"));
-  EXPECT_NE(first.find("ObjectTemplate.setEngineType 10\n"), std::string::npos);
+      "ObjectTemplate.strength 20\nObjectTemplate.damping 0.75\n"
+      "ObjectTemplate.create FloatingBundle float\n"
+      "ObjectTemplate.setWaterHeight 2\nObjectTemplate.setHullHeight 1.5\nObjectTemplate.setFloatMaxLift 15\n"
+      "ObjectTemplate.setFloatMinLift 5\nObjectTemplate.setDragModifier 300\n"
+      "ObjectTemplate.create Wing flap\n"
+      "ObjectTemplate.setPitchOffset 2\nObjectTemplate.setPositionOffset 0/0.5/1\nObjectTemplate.setWingLift 2\n"
+      "ObjectTemplate.setFlapLift 0.25\nObjectTemplate.setRegulateToLift 3\n"
+      "ObjectTemplate.setWingToRegulatorRatio 0.5\n"
+      "ObjectTemplate.create LandingGear gear\n"
+      "ObjectTemplate.gearDownHeight 12\nObjectTemplate.gearUpHeight 18\n"
+      "ObjectTemplate.gearDownEngineInput 0.5\nObjectTemplate.gearUpEngineInput 0.75\n");
+  const char* names[] = {"motor", "wheel", "float", "flap", "gear"};
+  auto scripts = [&] {
+    std::string text;
+    for (const char* name : names) text += script(find<IObjectTemplate>(name));
+    return text;
+  };
+  std::string first = scripts();
+  for (const char* line : {"ObjectTemplate.setEngineType 10\n", "ObjectTemplate.setHullHeight 1.5\n",
+                           "ObjectTemplate.setWingToRegulatorRatio 0.5\n", "ObjectTemplate.setGearUpHeight 18\n"})
+    EXPECT_NE(first.find(line), std::string::npos) << line;
 
   endWorld();
   startWorld();
   addModule();
   run(first);
   EXPECT_EQ(find<EngineTemplate>("motor")->engineType, 10);
-  std::string second = script(find<IObjectTemplate>("motor")) + script(find<IObjectTemplate>("wheel"));
-  EXPECT_EQ(second, first);
+  EXPECT_EQ(scripts(), first);
+}
+
+TEST_F(VehiclePartsConsoleTest, GearCommandsAreProperties) {
+  run("ObjectTemplate.create LandingGear g\n");
+  auto* gear = find<LandingGearTemplate>("g");
+  ASSERT_NE(gear, nullptr);
+  EXPECT_EQ(gear->getClassId(), 38062u);
+  run("ObjectTemplate.gearUpHeight 10\nObjectTemplate.setGearDownHeight 12\n");
+  EXPECT_EQ(run("ObjectTemplate.gearUpHeight\n"), "10");
+  EXPECT_EQ(gear->gearDownHeight, 12.0f);
+  std::string text = script(gear);
+  EXPECT_NE(text.find("ObjectTemplate.setGearUpHeight 10\n"), std::string::npos);
+  EXPECT_EQ(text.find("EngineInput"), std::string::npos);
+}
+
+TEST_F(VehiclePartsConsoleTest, DefaultPartsWriteNoLinesOfTheirOwn) {
+  run("ObjectTemplate.create FloatingBundle f\nObjectTemplate.create LandingGear g\nObjectTemplate.create Wing w\n");
+  std::string text = script(find<IObjectTemplate>("f")) + script(find<IObjectTemplate>("g"));
+  for (const char* word : {"WaterHeight", "HullHeight", "FloatM", "DragModifier", "SinkingSpeedMod", "setGear"})
+    EXPECT_EQ(text.find(word), std::string::npos) << word;
+  // The wing's position offset is written whatever its value.
+  std::string wing = script(find<IObjectTemplate>("w"));
+  EXPECT_NE(wing.find("ObjectTemplate.setPositionOffset 0/0/0\n"), std::string::npos);
+  for (const char* word : {"PitchOffset", "WingLift", "FlapLift", "Regulat"})
+    EXPECT_EQ(wing.find(word), std::string::npos) << word;
+}
+
+TEST_F(VehiclePartsConsoleTest, RegulatorLinesComeOnlyWithARegulatedWing) {
+  run("ObjectTemplate.create Wing regulated\nObjectTemplate.setRegulateToLift 5\n"
+      "ObjectTemplate.create Wing ratioOnly\nObjectTemplate.setWingToRegulatorRatio 2\n");
+  EXPECT_NE(script(find<IObjectTemplate>("regulated"))
+                .find("ObjectTemplate.setRegulateToLift 5\nObjectTemplate.setWingToRegulatorRatio 1\n"),
+            std::string::npos);
+  EXPECT_EQ(script(find<IObjectTemplate>("ratioOnly")).find("Regulat"), std::string::npos);
+  EXPECT_EQ(find<WingTemplate>("ratioOnly")->wingToRegulatorRatio, 2.0f);
+}
+
+TEST_F(VehiclePartsConsoleTest, WingListsItsChildTemplates) {
+  run("ObjectTemplate.create Wing w\n");
+  EXPECT_EQ(run("ObjectTemplate.listTemplates\n"), "");
+  run("ObjectTemplate.addTemplate aileron\nObjectTemplate.addTemplate \"flap part\"\n");
+  EXPECT_EQ(run("ObjectTemplate.listTemplates\n"), "0 aileron\n1 flap part\n");
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 #include "engine/effects/EffectModule.h"
 
 #include "engine/core/ConsoleDictionary.h"
+#include "engine/effects/DecalManager.h"
 #include "engine/effects/Emitter.h"
 #include "engine/effects/EmitterObject.h"
+#include "engine/effects/LensFlare.h"
 #include "engine/effects/Particle.h"
 #include "engine/world/BlockPool.h"
+#include "engine/sky/SunTemplateMarker.h"
 #include "engine/world/IObjectTemplate.h"
 
 namespace orka::tes2::effects {
@@ -14,13 +17,19 @@ namespace {
 const struct {
   ClassId classId;
   const char* typeName;
-} c_effectTypes[] = {{CLSID_EmitterTemplate, "Emitter"}, {CLSID_ParticleTemplate, "Particle"}};
+} c_effectTypes[] = {
+    {CLSID_EmitterTemplate, "Emitter"},
+    {CLSID_ParticleTemplate, "Particle"},
+    {CLSID_LensFlareTemplate, "LensFlare"},
+};
 
 }  // namespace
 
 void EffectModule::getClassList(std::vector<ClassEntry>& list) {
   list.push_back({CLSID_EmitterTemplate, "orka.tes2.world.ObjectTemplate.Emitter", &createObject<Emitter>});
   list.push_back({CLSID_ParticleTemplate, "orka.tes2.world.ObjectTemplate.Particle", &createObject<Particle>});
+  list.push_back({CLSID_LensFlareTemplate, "orka.tes2.world.ObjectTemplate.LensFlare", &createObject<LensFlare>});
+  list.push_back({CLSID_DecalManager, "orka.tes2.world.DecalManager", &createObject<DecalManager>});
 }
 
 bool createEffectPools() {
@@ -44,6 +53,7 @@ bool EffectModule::init() {
   createEffectPools();
   consoleDictionary().registerCommands(effectCommandList());
   registerEffectTemplateTypes();
+  sky::setSunTemplateMarker(&markLensFlareSun);
   return true;
 }
 

@@ -700,6 +700,11 @@ void templateLineSeeds() {
     put("template_lines", "bundle" + std::to_string(kind), seed(kind, 0, bundle));
   }
   put("template_lines", "words", seed(0, 1, words + simple));
+  const std::string lensFlare =
+      "ObjectTemplate.setLensFlareCount 2\nObjectTemplate.setCoronaCount 1\nObjectTemplate.initLensFlares\n"
+      "ObjectTemplate.setFlareSize 2/3 1\nObjectTemplate.setCoronaColor 255/0/0/255 0\nObjectTemplate.setFlareRot 1 -4\n"
+      "ObjectTemplate.flareScaleDistance 40\nObjectTemplate.getTotSprites\n";
+  for (uint8_t kind = 0; kind < 8; ++kind) put("template_lines", "lensflare" + std::to_string(kind), seed(kind, 0, lensFlare));
 }
 
 int main(int argc, char** argv) {

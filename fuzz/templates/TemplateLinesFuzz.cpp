@@ -13,6 +13,7 @@
 #include "engine/core/CoreModule.h"
 #include "engine/core/IMemoryPool.h"
 #include "engine/core/StringUtil.h"
+#include "engine/effects/EffectModule.h"
 #include "engine/geom/IScriptWriter.h"
 #include "engine/io/MemoryStream.h"
 #include "engine/io/OldConsole.h"
@@ -38,7 +39,8 @@ void startWorld() {
     // The process's own registry, which lives as long as the process.
     IClassManager* registry = g_classManager;
     IModule* modules[] = {createCoreModule(), createWorldObjectModule(), createWorldTemplateModule(),
-                          createWorldModule(), createVehiclePartsModule(), orka::ks::createGameTemplateModule()};
+                          createWorldModule(), createVehiclePartsModule(), orka::ks::createGameTemplateModule(),
+                          effects::createEffectModule()};
     for (IModule* module : modules) registry->registerModule(module);
     registry->setDefaultClass(IID_IMemoryPool, CLSID_StandardMemoryPool);
     createWorldObjectPools();

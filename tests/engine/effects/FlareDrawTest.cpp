@@ -40,8 +40,9 @@ class FlareDrawTest : public EffectsDrawTest {
     const uint32_t depth = RenderStateCache::getDepth();
     flareRenderer->draw(nullptr, 0);
     EXPECT_EQ(RenderStateCache::getDepth(), depth);
+    std::vector<std::string> calls = callsSince(from, {""});
     renderer->endScene();
-    return callsSince(from, {"Set", "Draw"});
+    return calls;
   }
 
  private:

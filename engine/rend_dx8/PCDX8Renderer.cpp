@@ -14,8 +14,8 @@ using namespace orka::d3d8;
 
 namespace {
 
-// Engine primitive type to the device's; 0 draws as a triangle list, anything past 6 has none.
-// 0, 7 and 8 draw as triangle lists too (the effects draw flares with 7).
+// Engine primitive type to the device's; 0, 7 and 8 draw as triangle lists (the
+// effects draw flares with 7), anything past 8 has none.
 bool devicePrimitive(PrimitiveType type, D3DPRIMITIVETYPE& out) {
   if (type > 8) {
     ORKA_LOG(DTError) << "Invalid primitive type " << type;

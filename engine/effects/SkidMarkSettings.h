@@ -2,11 +2,10 @@
 // The skid-mark settings behind the skidMark console object: stored here and
 // handed to a skid-mark renderer when one is attached (none is, so far).
 #include <cstdint>
+#include <string>
 
 #include "engine/core/IBase.h"
 #include "engine/core/Vec.h"
-
-#include <string>
 
 namespace orka::tes2::effects {
 

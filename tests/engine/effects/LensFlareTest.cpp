@@ -8,7 +8,6 @@
 #include "engine/effects/LensFlareObject.h"
 #include "engine/sky/SunTemplateMarker.h"
 #include "engine/world/IObject.h"
-#include "engine/world/IObjectManager.h"
 #include "engine/world/WorldObject.h"
 #include "tests/common/TempDir.h"
 #include "tests/engine/input/LogCapture.h"

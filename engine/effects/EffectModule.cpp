@@ -1,12 +1,15 @@
 #include "engine/effects/EffectModule.h"
 
 #include "engine/core/ConsoleDictionary.h"
+#include "engine/effects/DecalManager.h"
 #include "engine/effects/Emitter.h"
 #include "engine/effects/EmitterObject.h"
+#include "engine/effects/LensFlare.h"
 #include "engine/effects/Particle.h"
 #include "engine/effects/SpriteParticle.h"
 #include "engine/effects/SpriteParticleObject.h"
 #include "engine/world/BlockPool.h"
+#include "engine/sky/SunTemplateMarker.h"
 #include "engine/world/IObjectTemplate.h"
 
 namespace orka::tes2::effects {
@@ -20,6 +23,7 @@ const struct {
     {CLSID_EmitterTemplate, "Emitter"},
     {CLSID_ParticleTemplate, "Particle"},
     {CLSID_SpriteParticleTemplate, "SpriteParticle"},
+    {CLSID_LensFlareTemplate, "LensFlare"},
 };
 
 }  // namespace
@@ -29,6 +33,8 @@ void EffectModule::getClassList(std::vector<ClassEntry>& list) {
   list.push_back({CLSID_ParticleTemplate, "orka.tes2.world.ObjectTemplate.Particle", &createObject<Particle>});
   list.push_back({CLSID_SpriteParticleTemplate, "orka.tes2.world.ObjectTemplate.SpriteParticleNew",
                   &createObject<SpriteParticleNew>});
+  list.push_back({CLSID_LensFlareTemplate, "orka.tes2.world.ObjectTemplate.LensFlare", &createObject<LensFlare>});
+  list.push_back({CLSID_DecalManager, "orka.tes2.world.DecalManager", &createObject<DecalManager>});
 }
 
 bool createEffectPools() {
@@ -55,6 +61,7 @@ bool EffectModule::init() {
   consoleDictionary().registerCommands(effectCommandList());
   registerEffectTemplateTypes();
   installSpriteParticleHooks();
+  sky::setSunTemplateMarker(&markLensFlareSun);
   return true;
 }
 

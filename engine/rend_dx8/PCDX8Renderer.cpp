@@ -14,13 +14,14 @@ using namespace orka::d3d8;
 
 namespace {
 
-// Engine primitive type to the device's; 0 draws as a triangle list, anything past 6 has none.
+// Engine primitive type to the device's; 0, 7 and 8 draw as triangle lists (the
+// effects draw flares with 7), anything past 8 has none.
 bool devicePrimitive(PrimitiveType type, D3DPRIMITIVETYPE& out) {
-  if (type > 6) {
+  if (type > 8) {
     ORKA_LOG(DTError) << "Invalid primitive type " << type;
     return false;
   }
-  out = type == 0 ? D3DPT_TRIANGLELIST : static_cast<D3DPRIMITIVETYPE>(type);
+  out = type == 0 || type > 6 ? D3DPT_TRIANGLELIST : static_cast<D3DPRIMITIVETYPE>(type);
   return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/world/IComponentPools.h"
+#include "engine/world/IDecalManager.h"
 #include "engine/world/IGame.h"
 #include "engine/world/IObjectManager.h"
 #include "engine/world/IPlayerControlObject.h"
@@ -83,8 +84,10 @@ SimpleObjectImpl::SimpleObjectImpl(IObjectTemplate* objectTemplate)
   if (t->hasPhysicsBit(PBCollision)) setFlags(OFCollision, 0);
   t->createResponseComponent(this);
   if (t->hasPhysicsBit(PBDynamicShadow)) setFlags(OFDynamicShadow, 0);
-  // No decal manager exists here: the flag still records the wish.
-  if (t->hasPhysicsBit(PBDecalEmitter)) m_hasDecalEmitter = true;
+  if (t->hasPhysicsBit(PBDecalEmitter)) {
+    m_hasDecalEmitter = true;
+    attachDecalList();
+  }
   if (!t->geometry.empty()) attachGeometry(this, t->geometry);
   if (t->destroyed) setFlags(OFHasUpdate, 0);
   if (t->hasArmor) {
@@ -92,6 +95,16 @@ SimpleObjectImpl::SimpleObjectImpl(IObjectTemplate* objectTemplate)
     t->createArmorComponent(this);
   }
   attachSounds(t);
+}
+
+IDecalManager* g_decalManager = nullptr;
+
+// The manager holds the list; the object takes its own reference as component.
+void SimpleObjectImpl::attachDecalList() {
+  IDecalList* list = g_decalManager ? g_decalManager->createDecalList() : nullptr;
+  if (!list) return;
+  if (auto* component = queryAs<IObjectComponent>(list, IID_IObjectComponent)) component->setOwner(this);
+  setComponent(CIDecalEmitter, list);
 }
 
 void SimpleObjectImpl::attachSounds(SimpleObjectTemplate* objectTemplate) {
@@ -127,6 +140,8 @@ void SimpleObjectImpl::teardown() {
   }
   setComponent(CIAiObject, nullptr);
   m_soundObject.reset();
+  // The manager keeps the list after the object: it must not name a freed owner.
+  if (auto* decals = static_cast<IDecalList*>(getComponent(CIDecalEmitter, IID_IDecalList))) decals->setOwner(nullptr);
   PlayerObjectImpl::teardown();
 }
 

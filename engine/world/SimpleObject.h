@@ -57,6 +57,8 @@ class SimpleObjectImpl : public PlayerObjectImpl {
   SimpleObjectTemplate* simpleTemplate() const { return m_simpleTemplate; }
   IArmor* findArmor();
   void fade();
+  // A decal list from the decal manager, kept as component 50500.
+  void attachDecalList();
 
   SimpleObjectTemplate* m_simpleTemplate;
   int32_t m_material = -1;

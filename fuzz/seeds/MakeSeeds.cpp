@@ -708,6 +708,11 @@ void templateLineSeeds() {
       "ObjectTemplate.sizeOverTime 0/1|50/2|100/4\nObjectTemplate.colorRGBAOverTime 0/255/0/0/0|100/0/0/255/255\n"
       "ObjectTemplate.hasStaticColor 1\nObjectTemplate.numAnimationFrames -1\nBMSourceAlphaSaturate\n";
   put("template_lines", "sprites", seed(0, 1, sprites));
+  const std::string lensFlare =
+      "ObjectTemplate.setLensFlareCount 2\nObjectTemplate.setCoronaCount 1\nObjectTemplate.initLensFlares\n"
+      "ObjectTemplate.setFlareSize 2/3 1\nObjectTemplate.setCoronaColor 255/0/0/255 0\nObjectTemplate.setFlareRot 1 -4\n"
+      "ObjectTemplate.flareScaleDistance 40\nObjectTemplate.getTotSprites\n";
+  for (uint8_t kind = 0; kind < 8; ++kind) put("template_lines", "lensflare" + std::to_string(kind), seed(kind, 0, lensFlare));
 }
 
 int main(int argc, char** argv) {

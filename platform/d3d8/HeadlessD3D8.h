@@ -67,6 +67,8 @@ class HeadlessControl {
   int liveDevices = 0;
   // The usage of the last vertex shader a device made.
   uint32_t lastVertexShaderUsage = 0;
+  // The vertex bytes of the last DrawPrimitiveUP in a scene.
+  std::vector<uint8_t> upVertices;
 
   // Used by the backend.
   bool takeFault(const char* method, HRESULT& result);

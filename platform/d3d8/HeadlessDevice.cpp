@@ -16,6 +16,16 @@ std::string flt(float v) {
   std::snprintf(text, sizeof text, "%g", static_cast<double>(v));
   return text;
 }
+// How many vertices a draw of that type and primitive count reads.
+uint32_t vertexCountOf(D3DPRIMITIVETYPE type, uint32_t count) {
+  switch (type) {
+    case D3DPT_POINTLIST: return count;
+    case D3DPT_LINELIST: return count * 2;
+    case D3DPT_LINESTRIP: return count ? count + 1 : 0;
+    case D3DPT_TRIANGLELIST: return count * 3;
+    default: return count ? count + 2 : 0;  // strips and fans
+  }
+}
 }  // namespace
 
 Device::Device(Object* object, std::shared_ptr<HeadlessControl> control, HWND window, uint32_t flags,
@@ -441,7 +451,10 @@ HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE type, uint32_t primitiveCount, 
   // Drawing from user memory unbinds stream 0 and the indices.
   m_streams[0] = nullptr;
   m_indices = nullptr;
-  return m_inScene && vertices ? D3D_OK : D3DERR_INVALIDCALL;
+  if (!m_inScene || !vertices) return D3DERR_INVALIDCALL;
+  const auto* bytes = static_cast<const uint8_t*>(vertices);
+  m_control->upVertices.assign(bytes, bytes + size_t{vertexCountOf(type, primitiveCount)} * stride);
+  return D3D_OK;
 }
 
 HRESULT Device::CreateVertexShader(const uint32_t* declaration, const uint32_t* function, uint32_t* handle,

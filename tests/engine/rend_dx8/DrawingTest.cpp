@@ -35,6 +35,12 @@ TEST_F(RendererTest, DrawCountsComeFromTheBoundBlock) {
   EXPECT_EQ(callsSince(mark, {"Clear"}), std::vector<std::string>{"Clear(0, 7, 0x11223344, 1, 0)"});
   EXPECT_EQ(renderer->drawPrimitive(9, 0, 0), 0);
   EXPECT_EQ(countLog("Invalid primitive type 9"), 1);
+  // 7 and 8 are triangle lists too.
+  const float corners[9] = {};
+  mark = control->calls.size();
+  for (PrimitiveType type : {7u, 8u}) renderer->drawPrimitiveUP(type, 1, VFPosition, corners);
+  EXPECT_EQ(callsSince(mark, {"Draw"}),
+            (std::vector<std::string>{"DrawPrimitiveUP(4, 1, 12)", "DrawPrimitiveUP(4, 1, 12)"}));
   renderer->endScene();
   renderer->present();
   EXPECT_EQ(stats->getDrawCalls(), 0);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/world/IObjectTemplate.h"
+#include "engine/world/PlayerInputNames.h"
 
 namespace orka::tes2::world {
 
@@ -27,12 +28,22 @@ void writeDistribution(const ConsoleValue& value, std::string& out) {
   out += text.str();
 }
 
+// Input names as the reader knows them; any other word is -1.
+bool readPlayerInput(const std::string& text, ConsoleValue& value) {
+  std::istringstream in(text);
+  readPlayerInputMap(in, value.i);
+  return true;
+}
+
+void writePlayerInput(const ConsoleValue& value, std::string& out) { out += playerInputText(value.i); }
+
 // Created on first use, so registrations from any static initialiser find it;
 // lives until the process ends.
 std::vector<TemplateValueType>& valueTypes() {
   static std::vector<TemplateValueType>* types = new std::vector<TemplateValueType>{
       {"tes2::Vec3", ConsoleValue::Vec3, nullptr, nullptr},
       {"RandomDistribution", ConsoleValue::Vec4, &readDistribution, &writeDistribution},
+      {"io::PlayerInputMap", ConsoleValue::Int, &readPlayerInput, &writePlayerInput},
   };
   return *types;
 }

@@ -1,11 +1,13 @@
 #include "game/templates/GameTemplateKinds.h"
 
 #include "engine/world/TemplateFactory.h"
+#include "game/templates/ActiveKitPartTemplate.h"
 #include "game/templates/AnimatedBundleTemplate.h"
 #include "game/templates/FireArmsBundleTemplate.h"
 #include "game/templates/FireArmsTemplate.h"
 #include "game/templates/HandFireArmsTemplate.h"
 #include "game/templates/ItemTemplate.h"
+#include "game/templates/KitTemplate.h"
 #include "game/templates/ProjectileTemplate.h"
 
 namespace orka::ks {
@@ -28,7 +30,8 @@ constexpr uint32_t c_bundle = 38001;
 const GameTemplateKind c_kinds[] = {
     {"Item", "orka.tes2.world.ObjectTemplate.Item", CLSID_ItemTemplate,
      &tes2::world::createTemplateClass<ItemTemplate>, {CLSID_ItemTemplate, c_bundle, c_simple, c_template}},
-    EXTENDING_KIND(Kit, CLSID_KitTemplate, CLSID_ItemTemplate),
+    {"Kit", "orka.tes2.world.ObjectTemplate.Kit", CLSID_KitTemplate, &tes2::world::createTemplateClass<KitTemplate>,
+     {CLSID_KitTemplate, CLSID_ItemTemplate, c_bundle, c_simple, c_template}},
     {"AnimatedBundle", "orka.tes2.world.ObjectTemplate.AnimatedBundle", CLSID_AnimatedBundleTemplate,
      &tes2::world::createTemplateClass<AnimatedBundleTemplate>,
      {CLSID_AnimatedBundleTemplate, c_bundle, c_simple, c_template}},
@@ -59,8 +62,13 @@ const GameTemplateKind c_kinds[] = {
     SIMPLE_KIND(ObjectSpawner, CLSID_ObjectSpawnerTemplate),
     BUNDLE_KIND(PlayerControlObject, CLSID_PlayerControlObjectTemplate),
     BUNDLE_KIND(SeatObject, CLSID_SeatObjectTemplate),
-    BUNDLE_KIND(KitPart, CLSID_KitPartTemplate),
-    EXTENDING_KIND(ActiveKitPart, CLSID_ActiveKitPartTemplate, CLSID_KitPartTemplate),
+    {"KitPart", "orka.tes2.world.ObjectTemplate.KitPart", CLSID_KitPartTemplate,
+     &tes2::world::createTemplateClass<KitPartTemplate>, {CLSID_KitPartTemplate, c_bundle, c_simple, c_template}},
+    {"ActiveKitPart",
+     "orka.tes2.world.ObjectTemplate.ActiveKitPart",
+     CLSID_ActiveKitPartTemplate,
+     &tes2::world::createTemplateClass<ActiveKitPartTemplate>,
+     {CLSID_ActiveKitPartTemplate, CLSID_KitPartTemplate, c_bundle, c_simple, c_template}},
     SIMPLE_KIND(SupplyDepot, CLSID_SupplyDepotTemplate),
     EXTENDING_KIND(ControlPoint, CLSID_ControlPointTemplate, CLSID_AnimatedBundleTemplate),
     BUNDLE_KIND(SonarObject, CLSID_SonarObjectTemplate),

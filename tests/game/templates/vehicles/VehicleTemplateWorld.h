@@ -1,0 +1,17 @@
+#pragma once
+// The template script world with the game's console constants (c_Seat...), so
+// the seat writer's lines read back.
+#include <string>
+
+#include "tests/game/templates/weapons/TemplateScriptWorld.h"
+
+namespace orka::ks::test {
+
+class VehicleTemplateWorld : public TemplateScriptWorld {
+ protected:
+  void SetUp() override;
+  // The lines of the bundle template the kinds start with.
+  static std::string bundleLines(const std::string& name);
+};
+
+}  // namespace orka::ks::test

@@ -3,9 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/ConsoleCommand.h"
-#include "engine/world/TemplatePropertyCommand.h"
-#include "game/templates/GameTemplateModule.h"
 #include "game/templates/PlayerControlObjectTemplate.h"
 #include "game/templates/SeatObjectTemplate.h"
 #include "tests/engine/input/LogCapture.h"
@@ -24,11 +21,7 @@ const char* const c_freshLines =
     "ObjectTemplate.disableSpawnPointsOnEnter 0\n";
 
 TEST_F(ControlObjectTest, FamilyRegistersItsFortyFiveCommandsInOrder) {
-  std::vector<std::string> registered;
-  for (tes2::ConsoleCommand* command : gameTemplateCommandList()) {
-    auto* property = dynamic_cast<tes2::world::TemplatePropertyCommand*>(command);
-    if (property && property->family() == CLSID_PlayerControlObjectTemplate) registered.push_back(command->getName());
-  }
+  const std::vector<std::string> registered = familyCommands(CLSID_PlayerControlObjectTemplate);
   const std::vector<std::string> expected = {
       "pcoId", "pcoFlags", "setSoldierExitLocation", "GUIIndex", "vehicleIcon", "vehicleIconPos",
       "numberOfWeaponIcons", "primaryAmmoIcon", "secondaryAmmoIcon", "hasTurretIcon", "crossHairIcon",

@@ -3,9 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/ConsoleCommand.h"
-#include "engine/world/TemplatePropertyCommand.h"
-#include "game/templates/GameTemplateModule.h"
 #include "game/templates/SeatObjectTemplate.h"
 #include "tests/game/templates/vehicles/VehicleTemplateWorld.h"
 
@@ -15,11 +12,7 @@ namespace {
 using SeatTest = VehicleTemplateWorld;
 
 TEST_F(SeatTest, FreshSeatHasItsDefaultsAndWritesTheBundleLinesOnly) {
-  std::vector<std::string> registered;
-  for (tes2::ConsoleCommand* command : gameTemplateCommandList()) {
-    auto* property = dynamic_cast<tes2::world::TemplatePropertyCommand*>(command);
-    if (property && property->family() == CLSID_SeatObjectTemplate) registered.push_back(command->getName());
-  }
+  const std::vector<std::string> registered = familyCommands(CLSID_SeatObjectTemplate);
   EXPECT_EQ(registered, (std::vector<std::string>{"seatFlags", "seatAnimationUpperBody", "seatAnimationLowerBody",
                                                   "leftAngleMultiplier", "rightAngleMultiplier",
                                                   "headMaxAngleMultiplier", "upAngleMultiplier",

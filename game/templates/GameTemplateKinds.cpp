@@ -8,7 +8,9 @@
 #include "game/templates/HandFireArmsTemplate.h"
 #include "game/templates/ItemTemplate.h"
 #include "game/templates/KitTemplate.h"
+#include "game/templates/PlayerControlObjectTemplate.h"
 #include "game/templates/ProjectileTemplate.h"
+#include "game/templates/SeatObjectTemplate.h"
 
 namespace orka::ks {
 
@@ -60,8 +62,16 @@ const GameTemplateKind c_kinds[] = {
     EXTENDING_KIND(Flag, CLSID_FlagTemplate, CLSID_ItemTemplate),
     SIMPLE_KIND(FlagBase, CLSID_FlagBaseTemplate),
     SIMPLE_KIND(ObjectSpawner, CLSID_ObjectSpawnerTemplate),
-    BUNDLE_KIND(PlayerControlObject, CLSID_PlayerControlObjectTemplate),
-    BUNDLE_KIND(SeatObject, CLSID_SeatObjectTemplate),
+    {"PlayerControlObject",
+     "orka.tes2.world.ObjectTemplate.PlayerControlObject",
+     CLSID_PlayerControlObjectTemplate,
+     &tes2::world::createTemplateClass<PlayerControlObjectTemplate>,
+     {CLSID_PlayerControlObjectTemplate, c_bundle, c_simple, c_template}},
+    {"SeatObject",
+     "orka.tes2.world.ObjectTemplate.SeatObject",
+     CLSID_SeatObjectTemplate,
+     &tes2::world::createTemplateClass<SeatObjectTemplate>,
+     {CLSID_SeatObjectTemplate, c_bundle, c_simple, c_template}},
     {"KitPart", "orka.tes2.world.ObjectTemplate.KitPart", CLSID_KitPartTemplate,
      &tes2::world::createTemplateClass<KitPartTemplate>, {CLSID_KitPartTemplate, c_bundle, c_simple, c_template}},
     {"ActiveKitPart",

@@ -54,8 +54,8 @@ class ObjectTemplateManager final : public RefCounted<IObjectTemplateManager> {
   };
   ~ObjectTemplateManager() override = default;
   std::list<Entry>& bucketOf(const std::string& name) { return m_buckets[templateNameHash(name) % c_bucketCount]; }
-  // The id the template was filed under: a script may have changed its id since
-  // (the soldier family's id command).
+  // The entry the template was filed under; a template command (the game's
+  // id) may have changed its id since.
   std::map<uint32_t, IObjectTemplate*>::iterator filedEntryOf(IObjectTemplate* objectTemplate);
 
   std::map<uint32_t, IObjectTemplate*> m_templatesById;

@@ -97,7 +97,7 @@ void ObjectTemplateManager::removeTemplate(IObjectTemplate* objectTemplate) {
     }
   }
   m_templateList.remove(objectTemplate);
-  m_templatesById.erase(static_cast<uint32_t>(objectTemplate->getId()));
+  if (auto filed = filedEntryOf(objectTemplate); filed != m_templatesById.end()) m_templatesById.erase(filed);
   if (m_activeTemplate == objectTemplate) m_activeTemplate = nullptr;
   objectTemplate->release();
 }
@@ -146,8 +146,18 @@ IObjectTemplate* ObjectTemplateManager::createTemplate(ClassId classId, const st
 std::string ObjectTemplateManager::getTemplateSourceFile(const std::string& name) {
   IObjectTemplate* objectTemplate = findTemplate(name);
   if (!objectTemplate) return {};
-  auto it = m_sourceFileById.find(static_cast<uint32_t>(objectTemplate->getId()));
+  auto filed = filedEntryOf(objectTemplate);
+  if (filed == m_templatesById.end()) return {};
+  auto it = m_sourceFileById.find(filed->first);
   return it == m_sourceFileById.end() ? std::string() : it->second;
+}
+
+std::map<uint32_t, IObjectTemplate*>::iterator ObjectTemplateManager::filedEntryOf(IObjectTemplate* objectTemplate) {
+  auto it = m_templatesById.find(static_cast<uint32_t>(objectTemplate->getId()));
+  if (it != m_templatesById.end() && it->second == objectTemplate) return it;
+  for (it = m_templatesById.begin(); it != m_templatesById.end(); ++it)
+    if (it->second == objectTemplate) return it;
+  return it;
 }
 
 void ObjectTemplateManager::getUsedTemplates(std::vector<IObjectTemplate*>& list) {

@@ -54,6 +54,9 @@ class ObjectTemplateManager final : public RefCounted<IObjectTemplateManager> {
   };
   ~ObjectTemplateManager() override = default;
   std::list<Entry>& bucketOf(const std::string& name) { return m_buckets[templateNameHash(name) % c_bucketCount]; }
+  // The entry the template was filed under; a template command (the game's
+  // id) may have changed its id since.
+  std::map<uint32_t, IObjectTemplate*>::iterator filedEntryOf(IObjectTemplate* objectTemplate);
 
   std::map<uint32_t, IObjectTemplate*> m_templatesById;
   std::map<uint32_t, std::string> m_sourceFileById;

@@ -2,13 +2,11 @@
 // commands, the writer and the skeleton and skin builders.
 #include "game/templates/AnimatedBundleTemplate.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Debug.h"
 #include "engine/geom/AnimatedMeshTemplate.h"
 #include "engine/geom/BinaryStream.h"
-#include "engine/geom/BoneNames.h"
 #include "engine/geom/IGeometryTemplateManager.h"
 #include "engine/geom/Skeleton.h"
 #include "engine/io/StreamHolder.h"
@@ -16,6 +14,7 @@
 #include "engine/world/ScriptText.h"
 #include "engine/world/TemplatePropertyCommand.h"
 #include "game/templates/GameTemplateModule.h"
+#include "game/templates/TemplateSkeleton.h"
 
 namespace orka::ks {
 
@@ -29,12 +28,6 @@ namespace {
 
 constexpr const char* P = "ObjectTemplate.";
 const std::string c_separator = "rem -------------------------------------\n";
-
-// Bone names are written with "_" for their blanks.
-int findBoneName(std::string name) {
-  std::replace(name.begin(), name.end(), '_', ' ');
-  return tes2::geom::BoneNames::instance().find(name);
-}
 
 std::string builtBoneName(size_t index) { return "bone" + std::to_string(index); }
 
@@ -102,21 +95,14 @@ IObjectTemplate* AnimatedBundleTemplate::queryTemplateInterface(uint32_t family)
 
 void AnimatedBundleTemplate::createSkeleton(const std::string& path) {
   skeletonFile = path;
-  bool ok = false;
-  auto* loaded = new tes2::geom::Skeleton(path, ok, nullptr);
-  if (!ok) {
-    delete loaded;
-    loaded = nullptr;
-  }
+  tes2::geom::Skeleton* loaded = loadTemplateSkeleton(path);
   delete m_skeleton;
   m_skeleton = loaded;
 }
 
 void AnimatedBundleTemplate::bindToSkeletonPart(const std::string& boneName) {
   if (!m_skeleton) return;
-  const int id = findBoneName(boneName);
-  if (id < 0) return;
-  const uint16_t bone = m_skeleton->findBone(static_cast<uint16_t>(id));
+  const uint16_t bone = findScriptBone(*m_skeleton, boneName);
   if (bone == tes2::geom::Skeleton::c_noBone) return;
   partBindings.push_back({lastChildIndex(), bone});
 }
@@ -128,7 +114,7 @@ void AnimatedBundleTemplate::setBoneOriginOffset(const Vec3& offset) {
 }
 
 void AnimatedBundleTemplate::addSkeletonIK(const std::string& boneName, const Vec3& position, const Vec3& angles) {
-  const uint16_t id = static_cast<uint16_t>(findBoneName(boneName));
+  const uint16_t id = static_cast<uint16_t>(findScriptBoneName(boneName));
   Mat4 rotation;
   rotation.rotateByAngles(angles);
   for (SkeletonIkEntry& entry : ikEntries) {

@@ -8,6 +8,7 @@
 #include "game/templates/HandFireArmsTemplate.h"
 #include "game/templates/ItemTemplate.h"
 #include "game/templates/KitTemplate.h"
+#include "game/templates/KsSoldierTemplate.h"
 #include "game/templates/PlayerControlObjectTemplate.h"
 #include "game/templates/ProjectileTemplate.h"
 #include "game/templates/SeatObjectTemplate.h"
@@ -37,7 +38,8 @@ const GameTemplateKind c_kinds[] = {
     {"AnimatedBundle", "orka.tes2.world.ObjectTemplate.AnimatedBundle", CLSID_AnimatedBundleTemplate,
      &tes2::world::createTemplateClass<AnimatedBundleTemplate>,
      {CLSID_AnimatedBundleTemplate, c_bundle, c_simple, c_template}},
-    BUNDLE_KIND(KsSoldier, CLSID_KsSoldierTemplate),
+    {"KsSoldier", "orka.tes2.world.ObjectTemplate.KsSoldier", CLSID_KsSoldierTemplate,
+     &tes2::world::createTemplateClass<KsSoldierTemplate>, {CLSID_KsSoldierTemplate, c_bundle, c_simple, c_template}},
     {"FireArms",
      "orka.tes2.world.ObjectTemplate.FireArms",
      CLSID_FireArmsTemplate,

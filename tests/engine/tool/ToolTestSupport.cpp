@@ -17,6 +17,7 @@
 #include "engine/world/WorldModule.h"
 #include "engine/world/WorldObject.h"
 #include "platform/sys/Path.h"
+#include "tests/engine/world/EndTestWorld.h"
 
 namespace orka::tes2::tool::test {
 
@@ -86,21 +87,7 @@ void ToolFolderTest::startWorld() {
   io::setCurrentConsole(io::getMainConsole());
 }
 
-void ToolFolderTest::endWorld() {
-  if (g_objectManager) {
-    g_objectManager->removeAllObjects();
-    g_objectManager->release();
-  }
-  g_objectManager = nullptr;
-  if (g_objectTemplateManager) {
-    g_objectTemplateManager->deleteAllTemplates();
-    g_objectTemplateManager->release();
-  }
-  g_objectTemplateManager = nullptr;
-  releaseWorldObjectPools();
-  m_registry->release();
-  g_classManager = m_previousRegistry;
-}
+void ToolFolderTest::endWorld() { world::test::endTestWorld(m_registry, m_previousRegistry); }
 
 std::string ToolFolderTest::run(const std::string& lines) {
   io::OldConsole* console = io::getMainConsole();

@@ -11,6 +11,7 @@
 #include "engine/world/WorldModule.h"
 #include "engine/world/WorldObject.h"
 #include "game/templates/GameTemplateModule.h"
+#include "tests/engine/world/EndTestWorld.h"
 
 namespace orka::ks::test {
 
@@ -55,21 +56,7 @@ void TemplateScriptWorld::startWorld() {
   io::setCurrentConsole(io::getMainConsole());
 }
 
-void TemplateScriptWorld::endWorld() {
-  if (g_objectManager) {
-    g_objectManager->removeAllObjects();
-    g_objectManager->release();
-  }
-  g_objectManager = nullptr;
-  if (g_objectTemplateManager) {
-    g_objectTemplateManager->deleteAllTemplates();
-    g_objectTemplateManager->release();
-  }
-  g_objectTemplateManager = nullptr;
-  releaseWorldObjectPools();
-  m_registry->release();
-  g_classManager = m_previousRegistry;
-}
+void TemplateScriptWorld::endWorld() { world::test::endTestWorld(m_registry, m_previousRegistry); }
 
 std::string TemplateScriptWorld::run(const std::string& lines) {
   std::string output;

@@ -108,6 +108,21 @@ class HudDouble final : public IControlPointHud {
   std::vector<std::tuple<int32_t, int32_t, int32_t>> changes;
 };
 
+// A first child that shows the owner's geometry.
+class GeometryChildImpl : public CompositeObjectImpl, public IAnimatedBundle {
+ public:
+  tes2::IBase* queryInterface(tes2::InterfaceId iid) override {
+    if (iid == IID_IAnimatedBundle) return static_cast<IAnimatedBundle*>(this);
+    return CompositeObjectImpl::queryInterface(iid);
+  }
+  void setGeometry(const std::string& name) override { geometries.push_back(name); }
+  std::vector<std::string> geometries;
+
+ protected:
+  using CompositeObjectImpl::CompositeObjectImpl;
+};
+using GeometryChild = ObjectShell<GeometryChildImpl, CLSID_CompositeObject>;
+
 class ControlPointTest : public TemplateScriptWorld {
  protected:
   void SetUp() override {
@@ -137,11 +152,12 @@ class ControlPointTest : public TemplateScriptWorld {
   }
 
   // A started point at the origin from a template given the lines.
-  ControlPointImpl* makePoint(const std::string& lines = "") {
+  ControlPointImpl* makePoint(const std::string& lines = "", IObject* child = nullptr) {
     run("ObjectTemplate.create ControlPoint cp\n" + lines);
     IObject* object = find("cp")->createObject();
     EXPECT_NE(object, nullptr);
     object->setPosition(Vec3());
+    if (child) object->addChild(child);
     object->start();
     return static_cast<ControlPointImpl*>(object);
   }
@@ -305,6 +321,18 @@ TEST_F(ControlPointTest, RestartRestoresTheTemplateTeamAndItsGroups) {
   EXPECT_EQ(point->getAreaValueTeam2(), 0u);
   EXPECT_EQ(m_spawns.groups[5].team, 0);
   EXPECT_FALSE(m_spawner.active);
+}
+
+TEST_F(ControlPointTest, FirstChildShowsTheOwnersGeometry) {
+  auto* child = new GeometryChild();
+  ControlPointImpl* point =
+      makePoint("ObjectTemplate.team 1\nObjectTemplate.setTeamGeometry 1 flagA\nObjectTemplate.setTeamGeometry 2 flagB\n",
+                child);
+  EXPECT_EQ(child->geometries, (std::vector<std::string>{"flagA"}));
+  point->setOwner(0);
+  point->setOwner(2);
+  // No entry for neutral: the empty name hides the child.
+  EXPECT_EQ(child->geometries, (std::vector<std::string>{"flagA", "", "flagB"}));
 }
 
 TEST_F(ControlPointTest, NothingHappensOffTheServerOrWhileNotPlaying) {

@@ -323,6 +323,28 @@ TEST_F(ControlPointTest, RestartRestoresTheTemplateTeamAndItsGroups) {
   EXPECT_FALSE(m_spawner.active);
 }
 
+TEST_F(ControlPointTest, AFixedOwnerStaysWhileThePointTurnsOffAndOn) {
+  ControlPointImpl* point = makePoint("ObjectTemplate.team 1\nObjectTemplate.unableToChangeTeam 1\n");
+  SoldierPlayer* attacker = addSoldier(2, Vec3(2, 0, 0));
+  ticks(400);
+  EXPECT_EQ(point->getOwner(), 1);
+  EXPECT_FALSE(point->isActive());
+  EXPECT_TRUE(m_hud.changes.empty());
+  attacker->alive = false;
+  ticks(1);
+  EXPECT_TRUE(point->isActive());
+  EXPECT_EQ(point->getState(), ControlPointImpl::Held);
+}
+
+TEST_F(ControlPointTest, ATeamThePointRefusesNeverScores) {
+  // With no time to take, the refused team stands on a run-out countdown every step.
+  ControlPointImpl* point = makePoint("ObjectTemplate.timeToGetControl 0\nObjectTemplate.onlyTakeableByTeam 1\n");
+  addSoldier(2, Vec3(2, 0, 0));
+  ticks(60);
+  EXPECT_EQ(point->getOwner(), 0);
+  EXPECT_TRUE(m_game->scores.empty());
+}
+
 TEST_F(ControlPointTest, FirstChildShowsTheOwnersGeometry) {
   auto* child = new GeometryChild();
   ControlPointImpl* point =

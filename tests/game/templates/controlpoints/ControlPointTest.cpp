@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/RefCounted.h"
 #include "engine/world/IGame.h"
 #include "engine/world/IObjectManager.h"
 #include "engine/world/Player.h"
@@ -16,6 +15,7 @@
 #include "game/templates/ControlPoint.h"
 #include "game/templates/ControlPointServices.h"
 #include "game/templates/ControlPointTemplate.h"
+#include "tests/engine/tool/FakeGame.h"
 #include "tests/game/templates/weapons/TemplateScriptWorld.h"
 
 namespace orka::ks::test {
@@ -26,38 +26,7 @@ using namespace tes2::world;
 
 constexpr float c_tick = 1.0f / 30.0f;
 
-class ServerDouble final : public tes2::RefCounted<IGame, IGameServer> {
- public:
-  struct Score {
-    IPlayer* player;
-    int32_t type, a, b, c;
-  };
-  int32_t getGameStatus() override { return status; }
-  tes2::IBase* queryInterface(tes2::InterfaceId iid) override {
-    if (iid == IID_IGameServer) return server ? static_cast<IGameServer*>(this) : nullptr;
-    return iid == tes2::IID_IBase ? static_cast<IGame*>(this) : nullptr;
-  }
-  std::string getSavePath() override { return {}; }
-  bool isAiLevel() override { return false; }
-  void removeObject(IObject*) override {}
-  void handleProjectileCollision(IObject*, IObject*, const Vec3&, const Vec3&, const Vec3&, int32_t, int32_t) override {
-  }
-  void createExplosion(const Vec3&, float, int32_t, float, int32_t, int32_t, int32_t, int32_t, float, IObject*, float,
-                       bool, int32_t) override {}
-  void handleObjectCollision(IObject*, IObject*, const Vec3&, const Vec3&, const Vec3&, int32_t, int32_t) override {}
-  void reportObjectDestroyed(IObject*, uint32_t, int32_t, int32_t, int32_t, const Vec3&, int32_t, int32_t,
-                             int32_t) override {}
-  bool applyDamage(IObject*, float, int32_t, int32_t, int32_t, const Vec3&, int32_t, bool, bool) override {
-    return false;
-  }
-  void scoreEvent(IPlayer* player, int32_t type, int32_t a, int32_t b, int32_t c) override {
-    scores.push_back({player, type, a, b, c});
-  }
-
-  bool server = true;
-  int32_t status = GSPlaying;
-  std::vector<Score> scores;
-};
+using ServerDouble = tes2::tool::test::FakeGame;
 
 // A player on foot: his soldier is what he controls.
 class SoldierPlayer final : public Player, public IGamePlayerValues {
@@ -128,6 +97,7 @@ class ControlPointTest : public TemplateScriptWorld {
   void SetUp() override {
     TemplateScriptWorld::SetUp();
     m_game = new ServerDouble();
+    m_game->status = GSPlaying;
     g_game = m_game;
     m_players = new PlayerManager();
     g_playerManager = m_players;

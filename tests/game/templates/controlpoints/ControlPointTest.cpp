@@ -11,10 +11,12 @@
 #include "engine/world/IGame.h"
 #include "engine/world/IObjectManager.h"
 #include "engine/world/Player.h"
+#include "engine/world/SimpleObject.h"
 #include "engine/world/WorldObject.h"
 #include "game/templates/ControlPoint.h"
 #include "game/templates/ControlPointServices.h"
 #include "game/templates/ControlPointTemplate.h"
+#include "tests/engine/input/LogCapture.h"
 #include "tests/engine/tool/FakeGame.h"
 #include "tests/game/templates/weapons/TemplateScriptWorld.h"
 
@@ -325,6 +327,23 @@ TEST_F(ControlPointTest, FirstChildShowsTheOwnersGeometry) {
   point->setOwner(2);
   // No entry for neutral: the empty name hides the child.
   EXPECT_EQ(child->geometries, (std::vector<std::string>{"flagA", "", "flagB"}));
+}
+
+tes2::ClassId s_askedClass = 0;
+
+TEST_F(ControlPointTest, AFailedNetworkableIsLoggedAndThePointWorksOn) {
+  tes2::test::LogCapture log;
+  auto* previous = g_makeObjectNetworkable;
+  g_makeObjectNetworkable = [](IObject*, tes2::ClassId classId, const std::string&) -> tes2::IBase* {
+    s_askedClass = classId;
+    return nullptr;
+  };
+  ControlPointImpl* point = makePoint("ObjectTemplate.networkableInfo pointInfo\n");
+  g_makeObjectNetworkable = previous;
+  EXPECT_EQ(s_askedClass, 39010u);
+  EXPECT_EQ(log.texts(), (std::vector<std::string>{"Failed to create ControlPointNetworkable"}));
+  addSoldier(1, Vec3());
+  EXPECT_EQ(ticksUntilOwner(point, 1), 152);
 }
 
 TEST_F(ControlPointTest, NothingHappensOffTheServerOrWhileNotPlaying) {

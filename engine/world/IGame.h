@@ -10,6 +10,7 @@ namespace orka::tes2::world {
 
 class IObject;
 class IObjectTemplate;
+class IPlayer;
 
 constexpr InterfaceId IID_IGameServer = 120001;
 constexpr uint32_t c_destroyedByWorld = 1343554297;
@@ -25,6 +26,10 @@ class IGameServer : public IBase {
                            bool teamKillCounts) = 0;
 };
 
+// Game statuses (getGameStatus).
+constexpr int32_t GSPlaying = 1;
+constexpr int32_t GSEndGame = 2;
+constexpr int32_t GSPreGame = 3;
 constexpr int32_t GSPaused = 4;
 
 class IGame : public IBase {
@@ -52,6 +57,8 @@ class IGame : public IBase {
   // The projectiles the HUD follows (damage type 3).
   virtual void addTrackedProjectile(IObject* projectile) {}
   virtual void removeTrackedProjectile(IObject* projectile) {}
+  // Records a score event of the type for the player (1: attack).
+  virtual void scoreEvent(IPlayer* player, int32_t type, int32_t a, int32_t b, int32_t c) {}
 };
 
 // The game root; null until the game exists.

@@ -3,8 +3,11 @@
 #include "engine/world/TemplateFactory.h"
 #include "game/templates/ActiveKitPartTemplate.h"
 #include "game/templates/AnimatedBundleTemplate.h"
+#include "game/templates/ControlPointTemplate.h"
 #include "game/templates/FireArmsBundleTemplate.h"
 #include "game/templates/FireArmsTemplate.h"
+#include "game/templates/FlagBaseTemplate.h"
+#include "game/templates/FlagTemplate.h"
 #include "game/templates/HandFireArmsTemplate.h"
 #include "game/templates/ItemTemplate.h"
 #include "game/templates/KitTemplate.h"
@@ -61,8 +64,10 @@ const GameTemplateKind c_kinds[] = {
      CLSID_FireArmsBundleTemplate,
      &tes2::world::createTemplateClass<FireArmsBundleTemplate>,
      {CLSID_FireArmsBundleTemplate, c_bundle, c_simple, c_template}},
-    EXTENDING_KIND(Flag, CLSID_FlagTemplate, CLSID_ItemTemplate),
-    SIMPLE_KIND(FlagBase, CLSID_FlagBaseTemplate),
+    {"Flag", "orka.tes2.world.ObjectTemplate.Flag", CLSID_FlagTemplate, &tes2::world::createTemplateClass<FlagTemplate>,
+     {CLSID_FlagTemplate, CLSID_ItemTemplate, c_bundle, c_simple, c_template}},
+    {"FlagBase", "orka.tes2.world.ObjectTemplate.FlagBase", CLSID_FlagBaseTemplate,
+     &tes2::world::createTemplateClass<FlagBaseTemplate>, {CLSID_FlagBaseTemplate, c_simple, c_template}},
     SIMPLE_KIND(ObjectSpawner, CLSID_ObjectSpawnerTemplate),
     {"PlayerControlObject",
      "orka.tes2.world.ObjectTemplate.PlayerControlObject",
@@ -82,7 +87,11 @@ const GameTemplateKind c_kinds[] = {
      &tes2::world::createTemplateClass<ActiveKitPartTemplate>,
      {CLSID_ActiveKitPartTemplate, CLSID_KitPartTemplate, c_bundle, c_simple, c_template}},
     SIMPLE_KIND(SupplyDepot, CLSID_SupplyDepotTemplate),
-    EXTENDING_KIND(ControlPoint, CLSID_ControlPointTemplate, CLSID_AnimatedBundleTemplate),
+    {"ControlPoint",
+     "orka.tes2.world.ObjectTemplate.ControlPoint",
+     CLSID_ControlPointTemplate,
+     &tes2::world::createTemplateClass<ControlPointTemplate>,
+     {CLSID_ControlPointTemplate, CLSID_AnimatedBundleTemplate, c_bundle, c_simple, c_template}},
     BUNDLE_KIND(SonarObject, CLSID_SonarObjectTemplate),
     BUNDLE_KIND(Obstacle, CLSID_ObstacleTemplate),
     BUNDLE_KIND(AreaObject, CLSID_AreaObjectTemplate),

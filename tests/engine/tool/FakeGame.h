@@ -34,11 +34,20 @@ class FakeGame final : public RefCounted<IGame, IGameServer> {
   bool applyDamage(IObject*, float, int32_t, int32_t, int32_t, const Vec3&, int32_t, bool, bool) override {
     return false;
   }
+  void scoreEvent(IPlayer* player, int32_t type, int32_t a, int32_t b, int32_t c) override {
+    scores.push_back({player, type, a, b, c});
+  }
+
+  struct Score {
+    IPlayer* player;
+    int32_t type, a, b, c;
+  };
 
   bool server = true;
   int32_t status = 0;
   std::vector<IObject*> removed;
   std::vector<uint32_t> reports;
+  std::vector<Score> scores;
   int objectCollisions = 0;
 };
 

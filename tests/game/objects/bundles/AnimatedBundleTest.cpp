@@ -10,6 +10,9 @@
 #include "engine/geom/Skeleton.h"
 #include "engine/world/BlockPool.h"
 #include "engine/world/ObjectFlags.h"
+#include "engine/world/physics/Engine.h"
+#include "engine/world/physics/EnginePhysicsNode.h"
+#include "engine/world/physics/EngineTemplate.h"
 #include "game/objects/AnimatedBundle.h"
 #include "game/templates/AnimatedBundleTemplate.h"
 #include "tests/engine/input/LogCapture.h"
@@ -220,6 +223,32 @@ TEST_F(AnimatedBundleObjectTest, MeshBonesAndTextureOnAParentThatIsNoEngine) {
   EXPECT_TRUE(track->getFlags() & tes2::world::OFDisabled);
   track->setMesh("noSuchMesh");
   EXPECT_FALSE(track->getFlags() & tes2::world::OFDisabled);
+}
+
+TEST_F(AnimatedBundleObjectTest, TextureScrollsWithTheEngineOncePerDrawnFrame) {
+  auto* engineTemplate = new tes2::world::EngineTemplate();
+  IObject* engine = engineTemplate->createObject();
+  engineTemplate->release();  // the object keeps its template
+  ASSERT_NE(engine, nullptr);
+  auto* node = dynamic_cast<tes2::world::EnginePhysicsNode*>(
+      static_cast<tes2::world::IPhysicsNode*>(engine->getComponent(tes2::world::CIPhysicsNode, tes2::world::IID_IPhysicsNode)));
+  ASSERT_NE(node, nullptr);
+  node->engineSpeed = 0.5f;
+  run("ObjectTemplate.create AnimatedBundle track\nObjectTemplate.setAnimatedTextureSpeed 0.2/-1\n");
+  IObject* track = make("track");
+  ASSERT_NE(track, nullptr);
+  engine->addChild(track);
+  track->setRelativePosition(Vec3(-1, 0, 0));
+  const float factor = node->getTrackInput(-1.0f) * node->getDriveRatio();
+  ASSERT_NE(factor, 0.0f);
+  // However long the frames, each adds the same step.
+  track->preDraw(0.01f, 0.0f);
+  track->preDraw(1.0f, 0.0f);
+  const Mat4& m = bundle(track)->getTextureTransform();
+  EXPECT_NEAR(m.at(3, 0), 2 * factor * 0.2f, 1e-5f);
+  EXPECT_NEAR(m.at(3, 1), 2 * factor * -1.0f, 1e-5f);
+  engine->removeChild(track);
+  engine->destroy();
 }
 
 TEST_F(AnimatedBundleObjectTest, OverridesStayInTheBoneAndNoPoolMeansNoObject) {

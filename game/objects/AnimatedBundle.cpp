@@ -170,7 +170,7 @@ void AnimatedBundleImpl::setMesh(const std::string& name) {
 
 void AnimatedBundleImpl::preDraw(float dt, float arg) {
   AnimatedBundleTemplate* t = animatedTemplate();
-  if (m_player && m_player->update(dt, 0, m_template->getName()) && m_skeleton && t && t->skeleton()) {
+  if (m_player && t && m_player->update(dt, 0, t->getName()) && m_skeleton && t->skeleton()) {
     const Skeleton& source = *t->skeleton();
     const int32_t count = std::min(m_skeleton->getBoneCount(), source.getBoneCount());
     for (int32_t i = 0; i < count; ++i) m_skeleton->bone(i).localMatrix = source.bone(i).localMatrix;

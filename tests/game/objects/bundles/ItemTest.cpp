@@ -146,5 +146,28 @@ TEST_F(ItemObjectTest, FreeItemsTurnAboutTheirUpAxisAndCarriedOnesDoNot) {
   soldier->removeChild(spinning);
 }
 
+TEST_F(ItemObjectTest, NetworkableOfTheItemKindOnlyWhenItsInfoExists) {
+  static std::vector<std::pair<tes2::ClassId, std::string>> asked;
+  asked.clear();
+  auto* previous = tes2::world::g_makeObjectNetworkable;
+  // The networkable module's answer when no info has the name.
+  tes2::world::g_makeObjectNetworkable = [](IObject*, tes2::ClassId id, const std::string& info) -> tes2::IBase* {
+    asked.push_back({id, info});
+    return nullptr;
+  };
+  run("ObjectTemplate.create Item local\n"
+      "ObjectTemplate.create Item networked\nObjectTemplate.setNetworkableInfo noSuchInfo\n");
+  IObject* local = make("local");
+  IObject* networked = make("networked");
+  ASSERT_TRUE(local && networked);
+  item(local)->createNetworkable();
+  item(networked)->createNetworkable();
+  tes2::world::g_makeObjectNetworkable = previous;
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].first, CLSID_ItemNetworkable);
+  EXPECT_EQ(asked[0].second, "noSuchInfo");
+  EXPECT_EQ(networked->getComponent(tes2::world::CINetworkable, tes2::world::CINetworkable), nullptr);
+}
+
 }  // namespace
 }  // namespace orka::ks::test

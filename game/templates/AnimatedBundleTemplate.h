@@ -45,6 +45,8 @@ class AnimatedBundleTemplate : public tes2::world::BundleTemplate {
 
   tes2::ClassId getClassId() override { return CLSID_AnimatedBundleTemplate; }
   tes2::world::IObjectTemplate* queryTemplateInterface(uint32_t family) override;
+  // An AnimatedBundle from the class's pool; null ("mem err") without it.
+  tes2::world::IObject* createObject() override;
   // The kinds built on this one call it first and add their own lines after.
   bool writeScript(tes2::io::IBasicStream* out) override;
 

@@ -134,7 +134,7 @@ void ControlPointImpl::updateTeamGeometry() {
   IObject* child = getFirstChild();
   if (!child) return;
   auto* bundle = static_cast<IAnimatedBundle*>(child->queryInterface(IID_IAnimatedBundle));
-  if (bundle) bundle->setGeometry(pointTemplate()->teamGeometry(m_owner));
+  if (bundle) bundle->setMesh(pointTemplate()->teamGeometry(m_owner));
 }
 
 uint32_t ControlPointImpl::getAreaValueTeam1() { return m_active ? pointTemplate()->areaValueTeam1 : 0; }

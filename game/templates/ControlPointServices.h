@@ -8,16 +8,9 @@
 #include <vector>
 
 #include "engine/core/IBase.h"
+#include "game/objects/IAnimatedBundle.h"
 
 namespace orka::ks {
-
-// The animated-bundle object as a control point's first child: an empty name
-// disables it, another enables it with that geometry.
-constexpr tes2::InterfaceId IID_IAnimatedBundle = 50334;
-class IAnimatedBundle : public tes2::IBase {
- public:
-  virtual void setGeometry(const std::string& name) = 0;
-};
 
 // A spawn group as the spawn point manager keeps it.
 struct KsSpawnGroup {

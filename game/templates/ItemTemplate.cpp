@@ -2,11 +2,13 @@
 #include "game/templates/ItemTemplate.h"
 
 #include "engine/world/TemplatePropertyCommand.h"
+#include "game/objects/Item.h"
 #include "game/templates/GameTemplateModule.h"
 
 namespace orka::ks {
 
 using tes2::ConsoleFunction;
+using tes2::world::IObject;
 using tes2::world::IObjectTemplate;
 using tes2::world::TemplatePropertyCommand;
 
@@ -44,5 +46,7 @@ tes2::IBase* ItemTemplate::queryInterface(tes2::InterfaceId iid) {
 IObjectTemplate* ItemTemplate::queryTemplateInterface(uint32_t family) {
   return family == CLSID_ItemTemplate ? this : BundleTemplate::queryTemplateInterface(family);
 }
+
+IObject* ItemTemplate::createObject() { return new Item(this); }
 
 }  // namespace orka::ks

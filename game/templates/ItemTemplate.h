@@ -19,6 +19,8 @@ class ItemTemplate : public tes2::world::BundleTemplate, public IItemTemplate {
   tes2::IBase* queryInterface(tes2::InterfaceId iid) override;
   tes2::ClassId getClassId() override { return CLSID_ItemTemplate; }
   tes2::world::IObjectTemplate* queryTemplateInterface(uint32_t family) override;
+  // An Item from the item pool; null ("mem err") without it.
+  tes2::world::IObject* createObject() override;
 
   void setItemIndex(int32_t index) override { m_itemIndex = index; }
   int32_t getItemIndex() override { return m_itemIndex; }

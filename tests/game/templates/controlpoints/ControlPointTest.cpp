@@ -86,7 +86,11 @@ class GeometryChildImpl : public CompositeObjectImpl, public IAnimatedBundle {
     if (iid == IID_IAnimatedBundle) return static_cast<IAnimatedBundle*>(this);
     return CompositeObjectImpl::queryInterface(iid);
   }
-  void setGeometry(const std::string& name) override { geometries.push_back(name); }
+  void setMesh(const std::string& name) override { geometries.push_back(name); }
+  void setBoneLocalTransform(int32_t, const tes2::Mat4&) override {}
+  void setBoneOverride(int32_t, const tes2::Mat4&) override {}
+  void setAnimationState(int32_t) override {}
+  void setAnimationStateByName(const std::string&) override {}
   std::vector<std::string> geometries;
 
  protected:

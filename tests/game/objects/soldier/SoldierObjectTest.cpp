@@ -13,6 +13,7 @@
 #include "engine/world/BlockPool.h"
 #include "engine/world/IGame.h"
 #include "engine/world/IObjectManager.h"
+#include "engine/world/ISoldierView.h"
 #include "engine/world/Player.h"
 #include "game/objects/KsSoldier.h"
 #include "game/objects/SoldierServices.h"
@@ -177,6 +178,47 @@ TEST_F(SoldierObjectTest, TemplateBindsThePartAndKeepsOneRecordPerChild) {
   EXPECT_EQ(r.rightHandBone, 3);
   EXPECT_EQ(r.dieStates[0], 0);
   EXPECT_EQ(r.dieStates[1], -1);
+}
+
+TEST_F(SoldierObjectTest, SoldierAnswersAsItsOwnControlObjectAndSoldierView) {
+  run(c_soldierScript);
+  KsSoldierTemplate* t = soldierTemplate();
+  auto* key = static_cast<ISoldierItemKey*>(t->queryInterface(IID_ISoldierItemKey));
+  ASSERT_NE(key, nullptr);
+  EXPECT_EQ(key->getItemHolderKey(), -1);
+  key->setItemHolderKey(3);
+  EXPECT_EQ(t->getItemCount(), 12);
+  t->setItemCount(5);
+  t->setNameTagOffset({0.0f, 2.0f, 0.0f});
+  t->setSecondaryOffset({1.0f, 0.0f, 0.0f});
+  t->setOffsetScale(1.5f);
+
+  KsSoldierImpl* soldier = build();
+  ASSERT_NE(soldier, nullptr);
+  EXPECT_EQ(soldier->itemHolderKey, 3);
+  EXPECT_EQ(soldier->getWeaponIds().size(), 5u);
+  EXPECT_EQ(soldierOf(soldier), static_cast<ISoldierView*>(soldier));
+  IPlayerControlObject* control = soldier->controlObject();
+  EXPECT_EQ(soldier->queryInterface(IID_IPlayerControlObject), control);
+  EXPECT_EQ(control->queryInterface(IID_IObject), static_cast<IObject*>(soldier));
+  EXPECT_EQ(control->getPcoId(), 0);
+  EXPECT_EQ(control->getInputTarget(), control);
+  ASSERT_EQ(control->getPositions().size(), 1u);
+  EXPECT_EQ(control->getPositions().at(0), control);
+  EXPECT_EQ(control->getNameTagOffset(), Vec3(0.0f, 2.0f, 0.0f));
+  EXPECT_EQ(control->getSecondaryOffset(), Vec3(1.0f, 0.0f, 0.0f));
+  EXPECT_FLOAT_EQ(control->getOffsetScale(), 1.5f);
+  EXPECT_EQ(control->getLastPlayerId(), -1);
+  EXPECT_EQ(control->getSpawnerId(), -1);
+
+  control->addWeapon(soldier->getFirstChild());
+  EXPECT_EQ(control->getWeaponCount(), 1);
+  EXPECT_EQ(control->getWeapon(0), soldier->getFirstChild());
+  tes2::test::LogCapture log;
+  EXPECT_EQ(control->getWeapon(1), nullptr);
+  EXPECT_EQ(log.texts(), std::vector<std::string>{"getWeapon(), wrong index: 1"});
+  control->clearWeapons();
+  EXPECT_EQ(control->getWeaponCount(), 0);
 }
 
 TEST_F(SoldierObjectTest, ResolutionRepeatsUntilTheExpPackProjectileTemplateExists) {

@@ -17,6 +17,7 @@
 #include "engine/world/ObjectTemplate.h"
 #include "engine/world/WorldFunctions.h"
 #include "engine/world/physics/PointResponsePhysics.h"
+#include "game/objects/IItem.h"
 #include "game/objects/SoldierServices.h"
 #include "game/templates/KsSoldierTemplate.h"
 #include "game/templates/Projectile.h"
@@ -253,6 +254,15 @@ void KsSoldierImpl::resetDisplaySkeleton() {
   m_displaySkeleton->updateBoneMatrices(nullptr, -1);
 }
 
+IItem* KsSoldierImpl::activeItemObject() {
+  if (activeItem < 0 || activeItem >= static_cast<int32_t>(m_weaponIds.size())) return nullptr;
+  const int32_t id = m_weaponIds[static_cast<size_t>(activeItem)];
+  if (id == -1) return nullptr;
+  for (IObject* object : breadthFirst(this))
+    if (object != this && object->getId() == id) return static_cast<IItem*>(object->queryInterface(IID_IItem));
+  return nullptr;
+}
+
 void KsSoldierImpl::setPlayer(IPlayer* player, bool) {
   if (!player) return;
   m_player = player;
@@ -271,6 +281,7 @@ void KsSoldierImpl::setPlayer(IPlayer* player, bool) {
     const int draw = g_soldierRand ? g_soldierRand() : 0;
     speedMultiplier = std::min(1.0f, 0.7f + static_cast<float>(draw & 31) * 0.3f / 31.0f);
   }
+  if (IItem* item = activeItemObject()) item->activate();
 }
 
 void KsSoldierImpl::leavePlayer(bool clearOccupied) {
@@ -279,6 +290,7 @@ void KsSoldierImpl::leavePlayer(bool clearOccupied) {
   m_player = nullptr;
   if (clearOccupied) m_occupied = false;
   setFirstPerson(false);
+  if (IItem* item = activeItemObject()) item->deactivate();
 }
 
 void KsSoldierImpl::removePlayer(bool) { leavePlayer(true); }
@@ -302,6 +314,11 @@ void KsSoldierImpl::setFirstPerson(bool on) {
   const float fov = effective && m_soldierTemplate ? m_soldierTemplate->firstPersonFov : -1.0f;
   passFirstPersonValue(getFirstChild(), fov);
   if (!effective) setFlags(OFVisible, OFDisabled);
+  // The item in the hands takes the new view.
+  if (IItem* item = activeItemObject()) {
+    item->deactivate();
+    item->activate();
+  }
   updateChildVisibility();
   if (effective && camera) camera->setViewMode(c_firstPersonCameraMode, 0, false);
 }

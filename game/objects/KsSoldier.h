@@ -25,6 +25,7 @@ namespace orka::ks {
 
 class KsSoldierTemplate;
 class AIComponent;
+class IItem;
 
 constexpr tes2::ClassId CLSID_SoldierNetworkable = 39003;
 
@@ -98,6 +99,7 @@ class KsSoldierImpl : public tes2::world::BundleImpl, public tes2::world::ISoldi
   tes2::IBase* getCollisionMesh() const { return m_collisionMesh; }
   const std::vector<SoldierBoneChild>& getBoneChildren() const { return m_boneChildren; }
   const std::vector<int32_t>& getWeaponIds() const { return m_weaponIds; }
+  std::vector<int32_t>& weaponIds() { return m_weaponIds; }
 
   // Fields the soldier's other parts read and write.
   std::vector<tes2::world::IObject*> weapons;
@@ -228,6 +230,8 @@ class KsSoldierImpl : public tes2::world::BundleImpl, public tes2::world::ISoldi
   // The first-person value down the tree, kit parts switched by view.
   void passFirstPersonValue(tes2::world::IObject* first, float value);
   void resetDisplaySkeleton();
+  // The item at the active index, found among the soldier's descendants by its weapon id.
+  IItem* activeItemObject();
   void leavePlayer(bool clearOccupied);
   tes2::world::ICamera* currentCamera() { return m_cameras.empty() ? nullptr : m_cameras.front(); }
   AIComponent* rootAi();

@@ -15,6 +15,7 @@
 #include "engine/world/IObjectManager.h"
 #include "engine/world/ISoldierView.h"
 #include "engine/world/Player.h"
+#include "game/objects/IItem.h"
 #include "game/objects/KsSoldier.h"
 #include "game/objects/SoldierServices.h"
 #include "game/templates/KsSoldierTemplate.h"
@@ -79,6 +80,37 @@ class Session final : public ISoldierSession {
   IObject* getFallbackObject(IPlayer*) override { return nullptr; }
   float getDistanceScale() override { return 1.0f; }
   float ping = 0.0f;
+};
+
+// An item in the soldier's hands that counts how it is raised and lowered.
+class CountingItemImpl : public PlayerObjectImpl, public IItem {
+ public:
+  tes2::IBase* queryInterface(tes2::InterfaceId iid) override {
+    if (iid == IID_IItem) return static_cast<IItem*>(this);
+    return PlayerObjectImpl::queryInterface(iid);
+  }
+  void pickUp(IPlayer*, IObject*) override {}
+  void drop(IPlayer*, IObject*) override {}
+  void setOwnerId(int32_t) override {}
+  int32_t getOwnerId() override { return -1; }
+  void setItemType(int32_t) override {}
+  int32_t getItemType() override { return 0; }
+  bool activate() override { return ++activations > 0; }
+  void deactivate() override { ++deactivations; }
+  int32_t getItemIndex() override { return 1; }
+  bool isSelectable() override { return true; }
+  int activations = 0;
+  int deactivations = 0;
+
+ protected:
+  explicit CountingItemImpl(IObjectTemplate* t) : PlayerObjectImpl(t) {}
+};
+// Both bases count: the shell's count serves them.
+class CountingItem final : public ObjectShell<CountingItemImpl, CLSID_PlayerObject> {
+ public:
+  CountingItem() : ObjectShell(nullptr) {}
+  uint32_t addRef() override { return ObjectShell::addRef(); }
+  uint32_t release() override { return ObjectShell::release(); }
 };
 
 int s_randValue = 0;
@@ -296,6 +328,29 @@ TEST_F(SoldierObjectTest, OnlyALocalHumanTakesTheFirstPersonView) {
   soldier->controlObject()->setPlayer(nullptr, true);
   EXPECT_FALSE(soldier->isOccupied());
   EXPECT_EQ(soldier->getPlayer(), nullptr);
+}
+
+TEST_F(SoldierObjectTest, TheActiveItemFollowsThePlayerAndTheView) {
+  run(c_soldierScript);
+  KsSoldierImpl* soldier = build();
+  auto* item = new CountingItem();
+  soldier->addChild(item);
+  soldier->weaponIds()[1] = item->getId();
+  soldier->activeItem = 1;
+  auto* player = new TestPlayer(false, false);
+  soldier->controlObject()->setPlayer(player, false);
+  // First person raises it again, then setPlayer raises it once more.
+  EXPECT_EQ(item->activations, 2);
+  EXPECT_EQ(item->deactivations, 1);
+  soldier->controlObject()->removePlayer(false);
+  EXPECT_EQ(item->activations, 3);
+  EXPECT_EQ(item->deactivations, 3);
+  player->release();
+
+  // The console reaches the active soldier; without a player it stays third person.
+  g_objectManager->setActiveObject(soldier);
+  run("Object.setFirstPerson 1\n");
+  EXPECT_TRUE(soldier->isThirdPerson());
 }
 
 TEST_F(SoldierObjectTest, AnAiPlayersSpeedMultiplierComesFromTheInjectedDraw) {

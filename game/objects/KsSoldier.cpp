@@ -7,6 +7,8 @@
 #include "engine/core/Debug.h"
 #include "engine/effects/EffectServices.h"
 #include "engine/geom/AnimatedMeshInterfaces.h"
+#include "engine/geom/AnimationStateMachine.h"
+#include "engine/geom/AsmState.h"
 #include "engine/geom/Skeleton.h"
 #include "engine/geom/SkeletonCollisionMesh.h"
 #include "engine/world/BlockPool.h"
@@ -21,6 +23,7 @@
 #include "game/objects/SoldierServices.h"
 #include "game/templates/KsSoldierTemplate.h"
 #include "game/templates/Projectile.h"
+#include "game/templates/ProjectileServices.h"
 
 namespace orka::ks {
 
@@ -41,6 +44,7 @@ constexpr float c_vehicleLeftDelay = 2.0f;
 constexpr int32_t c_firstPersonCameraMode = 3;
 constexpr float c_maxPingSeconds = 0.2f;
 constexpr int32_t c_maxHistoryLag = 14;
+constexpr uint32_t c_swimmingFlag = 0x08;
 
 bool isKitPart(IObject* object) {
   const ClassId id = templateClassOf(object);
@@ -92,8 +96,22 @@ bool soldierPositionForShooter(IObject* soldierObject, IObject* projectile, Vec3
   return true;
 }
 
-const bool s_hitTestHooked = [] {
+// How a projectile meets a soldier.
+class SoldierProjectileHits final : public ISoldierProjectileHits {
+ public:
+  bool isDead(IObject* object) override {
+    KsSoldierImpl* soldier = soldierObjectOf(object);
+    return soldier && soldier->dead;
+  }
+  void hitByTeam(IObject* object, int32_t team) override {
+    if (KsSoldierImpl* soldier = soldierObjectOf(object)) soldier->playFriendlyHit(team);
+  }
+};
+SoldierProjectileHits s_projectileHits;
+
+const bool s_hooksInstalled = [] {
   if (!g_soldierPositionForShooter) g_soldierPositionForShooter = &soldierPositionForShooter;
+  if (!g_soldierProjectileHits) g_soldierProjectileHits = &s_projectileHits;
   return true;
 }();
 
@@ -411,6 +429,12 @@ const Vec3& KsSoldierImpl::getLagCompensatedPosition(IPlayer* shooter) {
   const int32_t i = j == 0 ? c_historySize - 1 : j - 1;
   result = positionHistory[i] + (positionHistory[j] - positionHistory[i]) * (1.0f - f);
   return result;
+}
+
+bool KsSoldierImpl::isSwimming() {
+  tes2::geom::AnimationStateMachine* machine = tes2::geom::getAnimationStateMachine();
+  const tes2::geom::AsmState* state = machine ? machine->getState(lowerState) : nullptr;
+  return state && (state->flags & c_swimmingFlag);
 }
 
 void KsSoldierImpl::leaveVehicle(IObject* vehicleRoot) {

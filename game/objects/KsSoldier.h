@@ -13,6 +13,7 @@
 #include "engine/world/Bundle.h"
 #include "engine/world/IPlayerControlObject.h"
 #include "engine/world/ISoldierView.h"
+#include "engine/world/physics/ArmorServices.h"
 
 namespace orka::tes2::geom {
 class Skeleton;
@@ -49,7 +50,9 @@ struct SoldierBoneChild {
   int32_t boneCount = 0;
 };
 
-class KsSoldierImpl : public tes2::world::BundleImpl, public tes2::world::ISoldierView {
+class KsSoldierImpl : public tes2::world::BundleImpl,
+                      public tes2::world::ISoldierView,
+                      public tes2::world::ISwimmingState {
  public:
   static constexpr int c_historySize = 16;
   // From the soldier pool; null ("mem err" logged) while it does not exist.
@@ -68,6 +71,11 @@ class KsSoldierImpl : public tes2::world::BundleImpl, public tes2::world::ISoldi
   void setFirstPerson(bool on) override;
   void updateEyeMatrix(float) override {}
   const tes2::Mat4& getEyeMatrix() override { return m_eyeMatrix; }
+
+  // ISwimmingState: the lower-body state's swimming flag.
+  bool isSwimming() override;
+  // A hit by a projectile of the team; the friendly-fire sound joins with the collision code.
+  virtual void playFriendlyHit(int32_t) {}
 
   // The control-object side (also reached through interface 50373).
   tes2::world::IPlayerControlObject* controlObject() { return &m_control; }

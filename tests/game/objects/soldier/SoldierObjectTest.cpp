@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/geom/AnimationStateMachine.h"
+#include "engine/geom/AsmState.h"
 #include "engine/geom/Skeleton.h"
 #include "engine/geom/SkeletonPools.h"
 #include "engine/world/BlockPool.h"
@@ -19,6 +20,7 @@
 #include "game/objects/KsSoldier.h"
 #include "game/objects/SoldierServices.h"
 #include "game/templates/KsSoldierTemplate.h"
+#include "game/templates/ProjectileServices.h"
 #include "tests/common/MemoryFileManager.h"
 #include "tests/engine/geom/AnimationFileWriter.h"
 #include "tests/engine/input/LogCapture.h"
@@ -230,6 +232,15 @@ TEST_F(SoldierObjectTest, SoldierAnswersAsItsOwnControlObjectAndSoldierView) {
   EXPECT_EQ(soldier->itemHolderKey, 3);
   EXPECT_EQ(soldier->getWeaponIds().size(), 5u);
   EXPECT_EQ(soldierOf(soldier), static_cast<ISoldierView*>(soldier));
+  // The armor and the projectiles find the soldier through their hooks.
+  EXPECT_FALSE(soldier->isSwimming());
+  tes2::geom::getAnimationStateMachine()->getState(0)->setFlag(0x08);
+  EXPECT_TRUE(soldier->isSwimming());
+  ASSERT_NE(g_soldierProjectileHits, nullptr);
+  EXPECT_FALSE(g_soldierProjectileHits->isDead(soldier));
+  soldier->dead = true;
+  EXPECT_TRUE(g_soldierProjectileHits->isDead(soldier));
+  soldier->dead = false;
   IPlayerControlObject* control = soldier->controlObject();
   EXPECT_EQ(soldier->queryInterface(IID_IPlayerControlObject), control);
   EXPECT_EQ(control->queryInterface(IID_IObject), static_cast<IObject*>(soldier));

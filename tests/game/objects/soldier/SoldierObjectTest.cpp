@@ -404,9 +404,48 @@ TEST_F(SoldierObjectTest, LagCompensationBlendsTheHistoryOnAServerForNetworkShoo
   m_session.ping = 5000.0f;
   g_collisionLatency = 0.95f;  // t / s = 34.5: entries 8 and 9
   EXPECT_NEAR(soldier->getLagCompensatedPosition(network).x, 8.5f, 1e-3f);
+  // A soldier in a vehicle, or no added latency, is tested where it stands.
+  g_collisionLatency = 0.0f;
+  EXPECT_EQ(soldier->getLagCompensatedPosition(network).x, 100.0f);
   g_collisionLatency = 0.1f;
   network->release();
   local->release();
+}
+
+TEST_F(SoldierObjectTest, FirstPersonShowsItsPartsAndHidesKitParts) {
+  run("ObjectTemplate.create SimpleObject body\nObjectTemplate.create SimpleObject hands\n"
+      "ObjectTemplate.create KitPart pack\n"
+      "ObjectTemplate.create KsSoldier Soldier\nObjectTemplate.addTemplate body\n"
+      "ObjectTemplate.addTemplate hands\nObjectTemplate.setIsFirstPersonPart 1\n"
+      "ObjectTemplate.addTemplate pack\n");
+  KsSoldierImpl* soldier = build();
+  ASSERT_NE(soldier, nullptr);
+  IObject* body = soldier->getFirstChild();
+  IObject* hands = body->getNextSibling();
+  IObject* pack = hands->getNextSibling();
+  ASSERT_NE(pack, nullptr);
+  auto enabled = [](IObject* o) { return (o->getFlags() & OFDisabled) == 0; };
+  soldier->setPosition(g_objectManager->getCamera() ? g_objectManager->getCamera()->getPosition() : Vec3());
+
+  auto* player = new TestPlayer(false, false);
+  soldier->controlObject()->setPlayer(player, false);
+  ASSERT_TRUE(soldier->isFirstPerson());
+  EXPECT_FALSE(enabled(body));
+  EXPECT_TRUE(enabled(hands));
+  EXPECT_FALSE(enabled(pack));
+
+  soldier->setFirstPerson(false);
+  EXPECT_TRUE(enabled(body));
+  EXPECT_FALSE(enabled(hands));
+  EXPECT_TRUE(enabled(pack));
+
+  // A disabled soldier keeps its view.
+  soldier->setFlags(OFDisabled, 0);
+  soldier->setFirstPerson(true);
+  EXPECT_TRUE(soldier->isThirdPerson());
+  soldier->setFlags(0, OFDisabled);
+  soldier->controlObject()->removePlayer(false);
+  player->release();
 }
 
 TEST_F(SoldierObjectTest, ThirdPersonPartsShowByDistanceFactor) {

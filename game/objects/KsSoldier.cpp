@@ -234,13 +234,7 @@ AIComponent* KsSoldierImpl::rootAi() {
 
 void KsSoldierImpl::start() {
   BundleImpl::start();
-  if (IObject* parent = getParent()) {
-    // The vehicle's positions learn their cameras again now the soldier sits among them.
-    static std::map<int32_t, IPlayerControlObject*> positions;
-    positions.clear();
-    for (IObject* object : breadthFirst(getRootParent(parent)))
-      if (IPlayerControlObject* control = controlOf(object)) positions[control->getPcoId()] = control;
-  }
+  // In a vehicle the positions keep their own camera lists; the soldier's stays its own.
   if (AIComponent* ai = rootAi()) ai->objectStarted(this);
   if (g_objectManager) g_objectManager->addPlayerControlObject(this);
 }

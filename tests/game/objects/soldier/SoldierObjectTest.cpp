@@ -115,6 +115,19 @@ class CountingItem final : public ObjectShell<CountingItemImpl, CLSID_PlayerObje
   uint32_t release() override { return ObjectShell::release(); }
 };
 
+// The root's AI component, remembering what it was told.
+class RecordingAi final : public AIComponent {
+ public:
+  uint32_t addRef() override { return 1; }
+  uint32_t release() override { return 1; }
+  tes2::IBase* queryInterface(tes2::InterfaceId) override { return this; }
+  void objectStarted(IObject* object) override { started = object; }
+  void setTeam(int32_t t) override { team = t; }
+  void onWeaponsChanged() override {}
+  IObject* started = nullptr;
+  int32_t team = -1;
+};
+
 int s_randValue = 0;
 int fixedRand() { return s_randValue; }
 
@@ -262,6 +275,19 @@ TEST_F(SoldierObjectTest, SoldierAnswersAsItsOwnControlObjectAndSoldierView) {
   EXPECT_EQ(log.texts(), std::vector<std::string>{"getWeapon(), wrong index: 1"});
   control->clearWeapons();
   EXPECT_EQ(control->getWeaponCount(), 0);
+
+  // Starting tells the root's AI; a player hands it his team.
+  RecordingAi ai;
+  soldier->setComponent(CIAiObject, &ai);
+  soldier->start();
+  EXPECT_EQ(ai.started, static_cast<IObject*>(soldier));
+  auto* player = new TestPlayer(false, false);
+  control->setPlayer(player, false);
+  EXPECT_EQ(ai.team, 2);
+  EXPECT_EQ(control->getTeam(), 2);
+  control->removePlayer(false);
+  player->release();
+  soldier->setComponent(CIAiObject, nullptr);
 }
 
 TEST_F(SoldierObjectTest, ResolutionRepeatsUntilTheExpPackProjectileTemplateExists) {

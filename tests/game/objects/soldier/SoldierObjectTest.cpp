@@ -120,7 +120,9 @@ class RecordingAi final : public AIComponent {
  public:
   uint32_t addRef() override { return 1; }
   uint32_t release() override { return 1; }
-  tes2::IBase* queryInterface(tes2::InterfaceId) override { return this; }
+  tes2::IBase* queryInterface(tes2::InterfaceId iid) override {
+    return iid == tes2::IID_IBase || iid == CIAiObject ? this : nullptr;
+  }
   void objectStarted(IObject* object) override { started = object; }
   void setTeam(int32_t t) override { team = t; }
   void onWeaponsChanged() override {}

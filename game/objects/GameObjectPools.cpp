@@ -3,12 +3,14 @@
 #include "engine/world/BlockPool.h"
 #include "game/objects/AnimatedBundle.h"
 #include "game/objects/Item.h"
+#include "game/objects/KsSoldier.h"
 
 namespace orka::ks {
 
 void createGameObjectPools() {
   animatedBundlePool().create();
   itemPool().create();
+  soldierPool().create();
 }
 
 }  // namespace orka::ks

@@ -6,6 +6,8 @@
 #include "engine/geom/AnimationStateMachine.h"
 #include "engine/geom/Skeleton.h"
 #include "engine/world/TemplatePropertyCommand.h"
+#include "engine/world/IObjectTemplate.h"
+#include "game/objects/KsSoldier.h"
 #include "game/templates/GameTemplateModule.h"
 #include "game/templates/TemplateSkeleton.h"
 
@@ -133,6 +135,72 @@ SOLDIER_FIELD(slowDownMod, "float", slowDownMod)
 }  // namespace
 
 KsSoldierTemplate::~KsSoldierTemplate() { delete m_skeleton; }
+
+tes2::IBase* KsSoldierTemplate::queryInterface(tes2::InterfaceId iid) {
+  if (iid == IID_ISoldierItemKey) return &m_itemKeyPart;
+  return BundleTemplate::queryInterface(iid);
+}
+
+tes2::world::IObject* KsSoldierTemplate::createObject() { return createSoldier(this); }
+
+namespace {
+
+const char* const c_resolvedTemplates[6] = {"ExpPackProjectile", "ExpPack",    "Detonator",
+                                            "MedPack",           "RepairPack", "LandmineProjectile"};
+const char* const c_movementStates[9] = {"Lb_StrafeLeft",      "Lb_StrafeRight",     "StopClimbing",
+                                         "Lb_ClimbLadderExit", "Lb_ClimbLadderEnd1", "Lb_ParachuteFall",
+                                         "Ub_ParachuteFall",   "Lb_ExplosionForward", "Lb_ExplosionBackward"};
+const char* const c_cameraShakes[4] = {"BigExplosion", "FireMachineGunShake", "HitShake", "DieShake"};
+const char* const c_hitStates[9] = {"Ub_HitLie",        "Lb_HitChestCrouch", "Lb_HitBackCrouch",
+                                    "Ub_HitChestCrouch", "Ub_HitBackCrouch",  "Lb_HitChestStand",
+                                    "Lb_HitBackStand",   "Ub_HitChestStand",  "Ub_HitBackStand"};
+const char* const c_dieStates[SoldierResolvedIndexes::c_dieStates] = {
+    "Lb_DieLie",        "Ub_DieLie",        "Lb_DieChestCrouch", "Lb_DieBackCrouch", "Ub_DieChestCrouch",
+    "Ub_DieBackCrouch", "Lb_DieChestStand", "Lb_DieBackStand",   "Ub_DieChestStand", "Ub_DieBackStand",
+    "Lb_ParachuteDie",  "Ub_ParachuteDie",  "Lb_DieSwim",        "Ub_DieSwim",       "Lb_DieSlow",
+    "Ub_DieSlow",       "Lb_DieHead",       "Ub_DieHead",        "Lb_DieByVehicle",  "Ub_DieByVehicle"};
+const char* const c_upperDefaults[3] = {"Ub_StandAim", "Ub_Crouch", "Ub_Lie"};
+const char* const c_vehicleStates[3] = {"Lb_SitInVehicle", "Ub_SitInVehicle", "Lb_StandInVehicle"};
+
+template <size_t N>
+void lookUpStates(const tes2::geom::AnimationStateMachine& machine, const char* const (&names)[N],
+                  int32_t (&out)[N]) {
+  for (size_t i = 0; i < N; ++i) out[i] = machine.findStateIndex(names[i]);
+}
+
+}  // namespace
+
+void KsSoldierTemplate::resolveIndexes() {
+  SoldierResolvedIndexes& r = m_resolved;
+  if (r.templateIds[0] != -1) return;
+  const struct {
+    const char* name;
+    const char* missing;
+    int32_t* out;
+  } bones[] = {{"Bip01 Spine", "Bip01 Spine1 not found", &r.spineBone},
+               {"Bip01 Head", "Bip01 Head not found", &r.headBone},
+               {"Bip01 R Hand", "Bip01 R Hand not found", &r.rightHandBone}};
+  for (const auto& bone : bones) {
+    const uint16_t index = m_skeleton ? findScriptBone(*m_skeleton, bone.name) : tes2::geom::Skeleton::c_noBone;
+    *bone.out = index == tes2::geom::Skeleton::c_noBone ? -1 : index;
+    if (*bone.out == -1) ORKA_LOG_AT(tes2::DTError, "", 0, "") << bone.missing;
+  }
+  if (tes2::world::g_objectTemplateManager) {
+    for (int i = 0; i < 6; ++i)
+      if (IObjectTemplate* t = tes2::world::g_objectTemplateManager->findTemplate(c_resolvedTemplates[i]))
+        r.templateIds[i] = t->getId();
+  }
+  if (const tes2::geom::AnimationStateMachine* machine = tes2::geom::getAnimationStateMachine()) {
+    lookUpStates(*machine, c_movementStates, r.movementStates);
+    lookUpStates(*machine, c_cameraShakes, r.cameraShakes);
+    lookUpStates(*machine, c_hitStates, r.hitStates);
+    lookUpStates(*machine, c_dieStates, r.dieStates);
+    lookUpStates(*machine, c_upperDefaults, r.upperDefaults);
+    lookUpStates(*machine, c_vehicleStates, r.vehicleStates);
+  }
+  for (int i = 0; i < SoldierResolvedIndexes::c_dieStates; ++i)
+    if (r.dieStates[i] == -1) ORKA_LOG_AT(tes2::DTError, "", 0, "") << "die state not found nr:" << i;
+}
 
 IObjectTemplate* KsSoldierTemplate::queryTemplateInterface(uint32_t family) {
   return family == CLSID_KsSoldierTemplate ? this : BundleTemplate::queryTemplateInterface(family);

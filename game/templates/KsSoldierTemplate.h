@@ -19,6 +19,35 @@ class Skeleton;
 
 namespace orka::ks {
 
+constexpr tes2::InterfaceId IID_ISoldierItemKey = 50331;
+
+// The small interface of soldier templates: the item type of the kits their
+// soldiers may take.
+class ISoldierItemKey : public tes2::IBase {
+ public:
+  virtual void setItemHolderKey(int32_t key) = 0;
+  virtual int32_t getItemHolderKey() = 0;
+};
+
+// What the first soldier of a template resolves by name; -1 for a bone,
+// template or state that was not found.
+struct SoldierResolvedIndexes {
+  static constexpr int c_dieStates = 20;
+  int32_t spineBone = -1;
+  int32_t rightHandBone = -1;
+  int32_t headBone = -1;
+  // ExpPackProjectile, ExpPack, Detonator, MedPack, RepairPack, LandmineProjectile.
+  int32_t templateIds[6] = {-1, -1, -1, -1, -1, -1};
+  // Lb_StrafeLeft .. Lb_ExplosionBackward in the order of the names table.
+  int32_t movementStates[9] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
+  int32_t cameraShakes[4] = {-1, -1, -1, -1};
+  int32_t hitStates[9] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
+  int32_t dieStates[c_dieStates] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+                                    -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+  int32_t upperDefaults[3] = {-1, -1, -1};
+  int32_t vehicleStates[3] = {-1, -1, -1};
+};
+
 // How a child part shows: firstPerson 1 shows it in first-person view only
 // (outside vehicles); lodValue L >= 0 shows it in third-person view up to the
 // soldier's LOD value L, a negative L beyond -L.
@@ -41,7 +70,15 @@ class KsSoldierTemplate : public tes2::world::BundleTemplate {
   KsSoldierTemplate() = default;
 
   tes2::ClassId getClassId() override { return CLSID_KsSoldierTemplate; }
+  tes2::IBase* queryInterface(tes2::InterfaceId iid) override;
   tes2::world::IObjectTemplate* queryTemplateInterface(uint32_t family) override;
+  // A KsSoldier; null ("mem err" logged) while the soldier pool does not exist.
+  tes2::world::IObject* createObject() override;
+
+  // Run by every soldier construction; works only while the ExpPackProjectile
+  // id is still unresolved, so a level without that template repeats it.
+  void resolveIndexes();
+  const SoldierResolvedIndexes& resolved() const { return m_resolved; }
 
   // A skeleton that does not load leaves the template without one.
   void createSkeleton(const std::string& path);
@@ -60,6 +97,14 @@ class KsSoldierTemplate : public tes2::world::BundleTemplate {
   const std::vector<SoldierPartRecord>& partRecords() const { return m_partRecords; }
   const std::vector<SoldierBoneBinding>& boneBindings() const { return m_boneBindings; }
 
+  virtual void setItemCount(int32_t count) { m_itemCount = count; }
+  virtual int32_t getItemCount() { return m_itemCount; }
+  virtual void setNameTagOffset(const tes2::Vec3& offset) { m_nameTagOffset = offset; }
+  virtual tes2::Vec3 getNameTagOffset() { return m_nameTagOffset; }
+  virtual void setSecondaryOffset(const tes2::Vec3& offset) { m_secondaryOffset = offset; }
+  virtual tes2::Vec3 getSecondaryOffset() { return m_secondaryOffset; }
+  virtual void setOffsetScale(float scale) { m_offsetScale = scale; }
+  virtual float getOffsetScale() { return m_offsetScale; }
   virtual void setSoldierStandingIcon(const std::string& name) { m_texts[0] = name; }
   virtual std::string getSoldierStandingIcon() { return m_texts[0]; }
   virtual void setSoldierCrouchIcon(const std::string& name) { m_texts[1] = name; }
@@ -106,7 +151,28 @@ class KsSoldierTemplate : public tes2::world::BundleTemplate {
   // it; null before any child.
   SoldierPartRecord* lastChildRecord();
 
+  // Counts through the template.
+  class ItemKeyPart final : public ISoldierItemKey {
+   public:
+    explicit ItemKeyPart(KsSoldierTemplate& owner) : m_owner(owner) {}
+    uint32_t addRef() override { return m_owner.addRef(); }
+    uint32_t release() override { return m_owner.release(); }
+    tes2::IBase* queryInterface(tes2::InterfaceId iid) override { return m_owner.queryInterface(iid); }
+    void setItemHolderKey(int32_t key) override { m_owner.m_itemHolderKey = key; }
+    int32_t getItemHolderKey() override { return m_owner.m_itemHolderKey; }
+
+   private:
+    KsSoldierTemplate& m_owner;
+  };
+
   tes2::geom::Skeleton* m_skeleton = nullptr;
+  ItemKeyPart m_itemKeyPart{*this};
+  int32_t m_itemHolderKey = -1;
+  int32_t m_itemCount = 12;
+  tes2::Vec3 m_nameTagOffset;
+  tes2::Vec3 m_secondaryOffset;
+  float m_offsetScale = 1.0f;
+  SoldierResolvedIndexes m_resolved;
   std::vector<SoldierPartRecord> m_partRecords;
   std::vector<SoldierBoneBinding> m_boneBindings;
   // Standing, crouching and prone icons, control-point, minimap, ticket and

@@ -1,0 +1,273 @@
+#pragma once
+// KsSoldier: the infantry figure a human or AI player controls. A bundle
+// object with its own display and collision skeletons, children bound to
+// bones, a camera list, a parachute child and a position history for
+// lag-compensated hit tests. It is its own control object (position 0).
+// Animation, update, actions, items and kits join it in their own files.
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "engine/core/Mat4.h"
+#include "engine/world/Bundle.h"
+#include "engine/world/IPlayerControlObject.h"
+#include "engine/world/ISoldierView.h"
+#include "engine/world/physics/ArmorServices.h"
+
+namespace orka::tes2::geom {
+class Skeleton;
+}
+namespace orka::tes2::world {
+class BlockPool;
+}
+
+namespace orka::ks {
+
+class KsSoldierTemplate;
+class AIComponent;
+class IItem;
+
+constexpr tes2::ClassId CLSID_SoldierNetworkable = 39003;
+
+// The state word bits a soldier keeps.
+enum SoldierStateBits : uint16_t {
+  SSMovingForward = 0x1,
+  SSMovingBackward = 0x2,
+  SSStrafeLeft = 0x4,
+  SSStrafeRight = 0x8,
+  SSParachuteOpen = 0x10,
+  SSZoomed = 0x20,
+  SSOnGround = 0x40,
+  SSAltFireLock = 0x80,
+  SSParachuteSteering = 0x2000,
+  SSLongAirborne = 0x4000,
+};
+
+struct SoldierBoneChild {
+  tes2::world::IObject* object = nullptr;
+  int32_t firstBone = -1;
+  int32_t boneCount = 0;
+};
+
+class KsSoldierImpl : public tes2::world::BundleImpl,
+                      public tes2::world::ISoldierView,
+                      public tes2::world::ISwimmingState {
+ public:
+  static constexpr int c_historySize = 16;
+  // From the soldier pool; null ("mem err" logged) while it does not exist.
+  static void* operator new(std::size_t size) noexcept;
+  static void operator delete(void* block) noexcept;
+
+  tes2::IBase* queryInterface(tes2::InterfaceId iid) override;
+  void start() override;
+  void stop() override;
+  void destroy() override;
+  void createNetworkable() override;
+
+  // ISoldierView.
+  void setAnimationStateByIndex(int32_t, int32_t, int32_t) override {}
+  // Only a local human player's soldier goes to first person.
+  void setFirstPerson(bool on) override;
+  void updateEyeMatrix(float) override {}
+  const tes2::Mat4& getEyeMatrix() override { return m_eyeMatrix; }
+
+  // ISwimmingState: the lower-body state's swimming flag.
+  bool isSwimming() override;
+  // A hit by a projectile of the team; the friendly-fire sound joins with the collision code.
+  virtual void playFriendlyHit(int32_t) {}
+
+  // The control-object side (also reached through interface 50373).
+  tes2::world::IPlayerControlObject* controlObject() { return &m_control; }
+  // Ignored for a null player.
+  void setPlayer(tes2::world::IPlayer* player, bool force);
+  void removePlayer(bool stayOccupied);
+  tes2::world::IObject* detachPlayer();
+
+  // Called by a vehicle position the soldier leaves; event 21 clears it again after 2 s.
+  void leaveVehicle(tes2::world::IObject* vehicleRoot);
+  // The shooter's view of where the soldier stood; the current position
+  // unless the server tests a network player's shot.
+  const tes2::Vec3& getLagCompensatedPosition(tes2::world::IPlayer* shooter);
+  // Camera distance over the template's LOD distance, 0..1; stores the camera distance.
+  float getDistanceFactor();
+  // Shows and hides the direct children by view, distance and vehicle.
+  void updateChildVisibility();
+  // Writes the position into the history and moves the index on.
+  void recordPosition(const tes2::Vec3& position);
+
+  KsSoldierTemplate* soldierTemplate() const { return m_soldierTemplate; }
+  bool isFirstPerson() const { return m_firstPerson; }
+  bool isThirdPerson() const { return m_thirdPerson; }
+  bool isOccupied() const { return m_occupied; }
+  tes2::world::IPlayer* getPlayer() const { return m_player; }
+  tes2::geom::Skeleton* getDisplaySkeleton() const { return m_displaySkeleton; }
+  tes2::geom::Skeleton* getCollisionSkeleton() const { return m_collisionSkeleton; }
+  tes2::world::IObject* getParachute() const { return m_parachute; }
+  tes2::IBase* getCollisionMesh() const { return m_collisionMesh; }
+  const std::vector<SoldierBoneChild>& getBoneChildren() const { return m_boneChildren; }
+  const std::vector<int32_t>& getWeaponIds() const { return m_weaponIds; }
+  std::vector<int32_t>& weaponIds() { return m_weaponIds; }
+
+  // Fields the soldier's other parts read and write.
+  std::vector<tes2::world::IObject*> weapons;
+  std::vector<tes2::world::IObject*> activeKitParts;
+  int32_t savedUpperDefaultState = -1;
+  int32_t savedLowerState = -1;
+  int32_t savedUpperState = -1;
+  float speedMultiplier = 1.0f;
+  int32_t historyIndex = 0;
+  tes2::Vec3 positionHistory[c_historySize];
+  std::vector<int32_t> positionIds;
+  float medicalProgress = -1.0f;
+  float repairProgressShown = -1.0f;
+  float repairProgress = -1.0f;
+  float repairDisplayTime = 0.0f;
+  float distanceFactor = 0.0f;
+  float cameraDistance = 0.0f;
+  int32_t kitType = -1;
+  bool dead = false;
+  tes2::Vec3 firstPersonOffsetTarget;
+  tes2::Vec3 firstPersonOffset;
+  float firstPersonFovTarget = 1.0f;
+  float firstPersonFov = 1.0f;
+  float lookPitch = 0.0f;
+  float headYaw = 0.0f;
+  float swayPitch = 0.0f;
+  float swayYaw = 0.0f;
+  // Lower body, upper body: the states the animation layers start in.
+  int32_t lowerState = 0;
+  int32_t upperState = 0;
+  int32_t itemStateOwner = -1;
+  int32_t itemHolderKey = -1;
+  int32_t activeItem = -1;
+  float hipTwist = 0.0f;
+  float hipTwistTarget = 0.0f;
+  int32_t ladderContact = 0;
+  tes2::world::IObject* ladder = nullptr;
+  float ladderPosition = -4711.0f;
+  tes2::Vec3 groundNormal{0.0f, 1.0f, 0.0f};
+  bool useTerrainNormal = false;
+  float airborneTime = 0.0f;
+  uint16_t stateBits = 0;
+  std::vector<tes2::world::IObject*> inputObjects;
+  std::vector<int32_t> kitPartIds;
+  int32_t currentKit = -1;
+  tes2::Mat4 handsMatrix;
+  int32_t team = 0;
+  int32_t recoilSteps = 0;
+  float recoilPitch = 0.0f;
+  float recoilYaw = 0.0f;
+  float speechTimer = 0.0f;
+  std::vector<char> speechQueue;
+  tes2::world::IObject* support = nullptr;
+  float countdown = 0.0f;
+  int32_t voice = 0;
+  float lastFriendlyHitTime = 0.0f;
+  bool slowDownPending = false;
+  bool inputFrozen = false;
+  float skeletonRefreshTimer = 0.0f;
+  tes2::world::IObject* vehicleLeft = nullptr;
+  double lastExplosionTime = 0.0;
+  int8_t strafeSpeed = 0;
+  int8_t forwardSpeed = 0;
+  float clock = 0.0f;
+  float healTime = -1.0f;
+  float repairTime = -1.0f;
+
+ protected:
+  explicit KsSoldierImpl(tes2::world::IObjectTemplate* objectTemplate);
+  ~KsSoldierImpl() override;
+
+ private:
+  // Counts through the soldier; the soldier answers as position 0.
+  class ControlPart final : public tes2::world::IPlayerControlObject {
+   public:
+    explicit ControlPart(KsSoldierImpl& owner) : m_owner(owner) {}
+    uint32_t addRef() override { return m_owner.addRef(); }
+    uint32_t release() override { return m_owner.release(); }
+    tes2::IBase* queryInterface(tes2::InterfaceId iid) override { return m_owner.queryInterface(iid); }
+    tes2::world::IPlayer* getPlayer() override { return m_owner.m_player; }
+    tes2::world::IObject* getOccupant() override { return nullptr; }
+    bool isOccupied() override { return m_owner.m_occupied; }
+    int32_t getLastPlayerId() override { return -1; }
+    double getLastExitTime() override { return -1.0; }
+    void setPlayer(tes2::world::IPlayer* player, bool force) override { m_owner.setPlayer(player, force); }
+    void removePlayer(bool stayOccupied) override { m_owner.removePlayer(stayOccupied); }
+    tes2::world::IObject* detachPlayer() override { return m_owner.detachPlayer(); }
+    int32_t getPcoId() override { return 0; }
+    void setPcoIdIfUnset(int32_t) override {}
+    const std::vector<tes2::world::ICamera*>& getCameras() override { return m_owner.m_cameras; }
+    tes2::world::ICamera* nextCamera() override { return nullptr; }
+    tes2::world::ICamera* getCurrentCamera() override;
+    const std::map<int32_t, IPlayerControlObject*>& getPositions() override { return m_owner.m_positions; }
+    const std::vector<int32_t>& getPcoPosIds() override { return m_owner.positionIds; }
+    IPlayerControlObject* getInputTarget() override { return this; }
+    void clearWeapons() override { m_owner.weapons.clear(); }
+    void addWeapon(tes2::world::IObject* weapon) override { m_owner.weapons.push_back(weapon); }
+    int32_t getWeaponCount() override { return static_cast<int32_t>(m_owner.weapons.size()); }
+    const std::vector<tes2::world::IObject*>& getWeapons() override { return m_owner.weapons; }
+    tes2::world::IObject* getWeapon(int32_t index) override;
+    bool isSubPos() override { return false; }
+    bool isSonarPos() override { return false; }
+    bool isArtPos() override { return false; }
+    void setTeam(int32_t team) override { m_owner.team = team; }
+    void releaseTeam() override {}
+    int32_t getTeam() override { return m_owner.team; }
+    // Fed with the soldier's input once items land.
+    void addInputObject(tes2::world::IObject*) override {}
+    void removeInputObject(tes2::world::IObject*) override {}
+    void setAbandonTime(float) override {}
+    void setSpawnerId(int32_t) override {}
+    int32_t getSpawnerId() override { return -1; }
+    void setHeldBySpawner(bool) override {}
+    bool isHeldBySpawner() override { return false; }
+    tes2::Vec3 getNameTagOffset() override;
+    tes2::Vec3 getSecondaryOffset() override;
+    float getOffsetScale() override;
+    int32_t getVehicleCameraShake() override { return -1; }
+    float getVehicleFov() override { return 0.0f; }
+
+   private:
+    KsSoldierImpl& m_owner;
+  };
+
+  void bindTree();
+  void bindNode(tes2::world::IObject* node, int level, int32_t position);
+  void collectCameras();
+  // The first-person value down the tree, kit parts switched by view.
+  void passFirstPersonValue(tes2::world::IObject* first, float value);
+  void resetDisplaySkeleton();
+  // The item at the active index, found among the soldier's descendants by its weapon id.
+  IItem* activeItemObject();
+  void leavePlayer(bool clearOccupied);
+  tes2::world::ICamera* currentCamera() { return m_cameras.empty() ? nullptr : m_cameras.front(); }
+  AIComponent* rootAi();
+
+  KsSoldierTemplate* m_soldierTemplate = nullptr;
+  ControlPart m_control{*this};
+  tes2::IBase* m_collisionMesh = nullptr;
+  std::vector<SoldierBoneChild> m_boneChildren;
+  std::vector<int32_t> m_weaponIds;
+  bool m_occupied = false;
+  bool m_firstPerson = false;
+  bool m_thirdPerson = true;
+  tes2::world::IObject* m_parachute = nullptr;
+  tes2::geom::Skeleton* m_displaySkeleton = nullptr;
+  tes2::geom::Skeleton* m_collisionSkeleton = nullptr;
+  tes2::world::IPlayer* m_player = nullptr;
+  std::vector<tes2::world::ICamera*> m_cameras;
+  std::map<int32_t, tes2::world::IPlayerControlObject*> m_positions;
+  tes2::Mat4 m_eyeMatrix;
+};
+
+using KsSoldier = tes2::world::ObjectShell<KsSoldierImpl, tes2::world::CLSID_PlayerObject>;
+
+// The soldier pool (256 soldiers), created by the game template module's init.
+tes2::world::BlockPool& soldierPool();
+// A soldier of the template, or null without the pool.
+tes2::world::IObject* createSoldier(KsSoldierTemplate* soldierTemplate);
+// The soldier behind an object made from a soldier template, else null.
+KsSoldierImpl* soldierObjectOf(tes2::world::IObject* object);
+
+}  // namespace orka::ks

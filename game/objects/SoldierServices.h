@@ -1,0 +1,52 @@
+#pragma once
+// What a soldier asks of parts of the game that arrive with their own code:
+// the AI component of its root, the game session's view of its players, the
+// render view's distance scale and the draws of rand(). Until those land
+// (and in tests) the defaults below stand in.
+#include <cstdint>
+
+#include "engine/core/IBase.h"
+
+namespace orka::tes2::world {
+class IObject;
+class IPlayer;
+}  // namespace orka::tes2::world
+
+namespace orka::ks {
+
+// The AI component a root object keeps under CIAiObject.
+class AIComponent : public tes2::IBase {
+ public:
+  // A soldier or a vehicle position below the root started.
+  virtual void objectStarted(tes2::world::IObject* object) = 0;
+  virtual void setTeam(int32_t team) = 0;
+  virtual void onWeaponsChanged() = 0;
+};
+
+// The game session's knowledge of a player and of itself.
+class ISoldierSession {
+ public:
+  // The player's round-trip time in milliseconds.
+  virtual float getPing(tes2::world::IPlayer* player) = 0;
+  // The team of the player (1 Axis, 2 Allies, 0 none).
+  virtual int32_t getTeam(tes2::world::IPlayer* player) = 0;
+  // What the player controls once he leaves the soldier; null when nothing.
+  virtual tes2::world::IObject* getFallbackObject(tes2::world::IPlayer* player) = 0;
+  // The current render view's factor on camera distances.
+  virtual float getDistanceScale() = 0;
+
+ protected:
+  ~ISoldierSession() = default;
+};
+// Null: ping 0, team 0, no fallback object, distance scale 1.
+extern ISoldierSession* g_soldierSession;
+
+// Admin.collisionLatency: seconds added to a shooter's ping for lag compensation.
+extern float g_collisionLatency;
+// Input samples a second: the soldier's step rate.
+constexpr int32_t c_inputSampleRate = 30;
+
+// The soldier's rand(); tests put a fixed sequence here.
+extern int (*g_soldierRand)();
+
+}  // namespace orka::ks

@@ -2,6 +2,7 @@
 // What the world calls of the game root object; the game session builds it.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/IBase.h"
 #include "engine/core/Vec.h"
@@ -52,6 +53,12 @@ class IGame : public IBase {
   // The projectiles the HUD follows (damage type 3).
   virtual void addTrackedProjectile(IObject* projectile) {}
   virtual void removeTrackedProjectile(IObject* projectile) {}
+  // The number of the fixed step being run (also during a repeated step).
+  virtual int32_t getStepNumber() { return 0; }
+  // Server: count new networked objects of the template, started; fewer or none when it cannot.
+  virtual std::vector<IObject*> multiSpawn(IObjectTemplate* objectTemplate, int32_t count) { return {}; }
+  // Server: removes a networked object that the game made.
+  virtual void removeSpawnedObject(IObject* object) {}
 };
 
 // The game root; null until the game exists.

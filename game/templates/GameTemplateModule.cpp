@@ -6,6 +6,7 @@
 #include "engine/io/OldConsole.h"
 #include "engine/world/BlockPool.h"
 #include "engine/world/IObjectTemplate.h"
+#include "game/objects/FireArms.h"
 #include "game/templates/GameTemplateKinds.h"
 #include "game/templates/ProjectileTemplate.h"
 
@@ -99,6 +100,7 @@ void registerGameTemplateTypes() {
 
 bool GameTemplateModule::init() {
   projectilePool().create();
+  fireArmsPool().create();
   tes2::consoleDictionary().registerCommands(gameTemplateCommandList());
   registerGameTemplateTypes();
   for (const auto& [name, value] : c_constants) tes2::io::defineConsoleConstant(name, std::to_string(value));

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/core/Random.h"
-#include "engine/world/Bundle.h"
+#include "game/objects/AnimatedBundle.h"
 #include "game/objects/LaunchMath.h"
 
 namespace orka::tes2::world {
@@ -36,7 +36,7 @@ constexpr int32_t c_inputFire = 8;
 constexpr int32_t c_inputAltFire = 23;
 constexpr int32_t c_inputReload = 24;
 
-using FireArmsBase = tes2::world::BundleImpl;
+using FireArmsBase = AnimatedBundleImpl;
 
 class FireArmsImpl : public FireArmsBase {
  public:

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/world/BlockPool.h"
+#include "game/objects/IAnimatedBundle.h"
 #include "game/templates/FireArmsTemplate.h"
 #include "tests/game/objects/firearms/FireArmsTestSupport.h"
 
@@ -49,6 +50,8 @@ TEST_F(FireArmsTest, HeldTriggerEmptiesOneMagazinePerCycleAndWaitsForReload) {
   ASSERT_NE(gun, nullptr);
   EXPECT_EQ(gun->getMagazines(), (std::vector<int32_t>{30, 30, 30}));
   EXPECT_EQ(gun->getTotalAmmo(), 90);
+  // Built on the animated bundle: it answers the bundle's interface.
+  EXPECT_NE(gun->queryInterface(IID_IAnimatedBundle), nullptr);
 
   const std::vector<int> shots = hold(gun, 200);
   ASSERT_EQ(shots.size(), 30u);

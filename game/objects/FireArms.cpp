@@ -6,6 +6,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/world/BlockPool.h"
+#include "engine/world/Camera.h"
 #include "engine/world/IGame.h"
 #include "engine/world/IObjectManager.h"
 #include "engine/world/IObjectTemplate.h"
@@ -127,17 +128,40 @@ int32_t FireArmsImpl::getTotalAmmo() {
 
 int32_t* FireArmsImpl::getCurrentMagazine() { return m_magazines.empty() ? nullptr : &m_magazines.front(); }
 
+namespace {
+
+// The camera is an object of the world: its world transform, when it has one.
+bool cameraTransform(ICamera* camera, Mat4& out) {
+  auto* object = tes2::queryAs<IObject>(camera, IID_IObject);
+  if (!object) return false;
+  out = object->getTransform();
+  return true;
+}
+
+IPlayerControlObject* controlObjectAbove(IObject* object) {
+  for (IObject* up = object->getParent(); up; up = up->getParent())
+    if (auto* pco = tes2::queryAs<IPlayerControlObject>(up, IID_IPlayerControlObject)) return pco;
+  return nullptr;
+}
+
+}  // namespace
+
 Mat4 FireArmsImpl::getFireTransform() {
+  Mat4 out;
   if (m_fireArmsTemplate && m_fireArmsTemplate->fireInCameraDof) {
-    for (IObject* up = getParent(); up; up = up->getParent()) {
-      auto* pco = tes2::queryAs<IPlayerControlObject>(up, IID_IPlayerControlObject);
-      if (!pco) continue;
-      // The player's camera object stands in the world's camera code; until
-      // it answers a transform the weapon's own frame serves.
-      break;
-    }
+    IPlayerControlObject* pco = controlObjectAbove(this);
+    IPlayer* player = pco ? pco->getPlayer() : nullptr;
+    if (player && cameraTransform(player->getCamera(), out)) return out;
   }
   return getTransform();
+}
+
+Mat4 FireArmsImpl::shotTransform(IPlayer* firer) {
+  Mat4 out;
+  if (!m_fireArmsTemplate->fireInCameraDof) return getTransform();
+  if (firer) return cameraTransform(firer->getCamera(), out) ? out : getTransform();
+  IPlayerControlObject* pco = controlObjectAbove(this);
+  return pco && cameraTransform(pco->getCurrentCamera(), out) ? out : getTransform();
 }
 
 Vec3 FireArmsImpl::getBarrelOffset() {
@@ -350,7 +374,7 @@ void FireArmsImpl::fire(IPlayer* firer) {
     return;
   }
   if (!m_projectileTemplate) return;
-  const Mat4 fireTransform = getFireTransform();
+  const Mat4 fireTransform = shotTransform(firer);
 
   if (current && *current <= 0 && *current != -1) {
     if (t->autoReload) requestReload(firer, true);

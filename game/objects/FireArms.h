@@ -121,6 +121,8 @@ class FireArmsImpl : public FireArmsBase {
   // Sends event 8 the way the holder expects it; requester null: no player.
   void requestReload(tes2::world::IPlayer* requester, bool withRequester);
   bool isIdle() const;
+  // The frame a shot of that firer leaves along.
+  tes2::Mat4 shotTransform(tes2::world::IPlayer* firer);
   void launchShot(tes2::world::IPlayer* firer, const tes2::Mat4& fireTransform);
   void soundStep(float tickTime);
   void kickStep(float tickTime);

@@ -7,6 +7,7 @@
 
 #include "engine/core/RefCounted.h"
 #include "engine/world/IGame.h"
+#include "engine/world/IPlayer.h"
 #include "game/objects/FireArms.h"
 #include "game/objects/FireArmsServices.h"
 #include "tests/game/templates/weapons/TemplateScriptWorld.h"
@@ -49,6 +50,43 @@ class FireArmsGame final : public tes2::RefCounted<tes2::world::IGame, tes2::wor
   int32_t multiSpawnCalls = 0;
   std::vector<IObject*> spawned;
   std::vector<IObject*> removed;
+};
+
+// A firer: an id, a camera and the object he controls.
+class PlayerDouble final : public tes2::RefCounted<tes2::world::IPlayer> {
+ public:
+  tes2::IBase* queryInterface(tes2::InterfaceId iid) override {
+    return iid == tes2::IID_IBase || iid == tes2::world::IID_IPlayer ? this : nullptr;
+  }
+  tes2::ClassId getClassId() override { return tes2::world::CLSID_Player; }
+  void setName(const std::string&) override {}
+  const std::string& getName() override { return m_name; }
+  void setAttributes(tes2::world::PlayerAttributes) override {}
+  bool testAttributes(tes2::world::PlayerAttributes) override { return false; }
+  void handleMessage(uint32_t, uint32_t) override {}
+  int32_t getIndex() override { return 0; }
+  void setIndex(int32_t) override {}
+  void handleInput(const tes2::io::InputState*, float) override {}
+  tes2::world::ICamera* getCamera() override { return camera; }
+  IObject* getVehicle() override { return vehicle; }
+  bool setVehicle(IObject* object, int32_t) override {
+    vehicle = object;
+    return true;
+  }
+  int32_t getInputId() override { return 0; }
+  int32_t getId() override { return id; }
+  void setId(int32_t value) override { id = value; }
+  void setRemote(bool) override {}
+  bool isRemote() override { return false; }
+  void setBot(bool) override {}
+  bool isBot() override { return false; }
+
+  int32_t id = 7;
+  tes2::world::ICamera* camera = nullptr;
+  IObject* vehicle = nullptr;
+
+ private:
+  std::string m_name = "firer";
 };
 
 // Counts the shots of a weapon.

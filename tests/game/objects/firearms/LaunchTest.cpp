@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/world/Camera.h"
 #include "game/objects/LaunchMath.h"
+#include "game/templates/Projectile.h"
 #include "game/templates/FireArmsTemplate.h"
 #include "tests/game/objects/firearms/FireArmsTestSupport.h"
 
@@ -149,6 +151,36 @@ TEST_F(LaunchTest, BarrelsAndDummiesStandAtTheBarrelPositions) {
   gun->spawnProjectile(nullptr, Mat4::identity(), 1);
   EXPECT_TRUE(gun->getDummyProjectiles()[0]->getFlags() & tes2::world::OFVisible);
   EXPECT_FALSE(gun->getDummyProjectiles()[1]->getFlags() & tes2::world::OFVisible);
+}
+
+TEST_F(LaunchTest, CameraAimedShotLeavesAlongTheFirersCameraWithHisId) {
+  run("ObjectTemplate.create Camera eye\nObjectTemplate.create Projectile bullet\n");
+  find("bullet")->setNetworkableInfo("bulletInfo");
+  run("ObjectTemplate.create FireArms gun\nObjectTemplate.projectileTemplate bullet\nObjectTemplate.fireInCameraDof 1\n");
+  FireArms* gun = make("gun");
+  ASSERT_NE(gun, nullptr);
+  IObject* eye = find("eye")->createObject();
+  ASSERT_NE(eye, nullptr);
+  Mat4 view;
+  view.rotateAroundAxis({0, 1, 0}, 90.0f);
+  view.setRow(3, {0, 5, 0}, 1.0f);
+  eye->setTransform(view);
+  auto* firer = new PlayerDouble();
+  firer->camera = static_cast<tes2::world::ICamera*>(eye->queryInterface(tes2::world::IID_ICamera));
+  ASSERT_NE(firer->camera, nullptr);
+
+  gun->fire(firer);
+  const Launch& launch = gun->getLastLaunch();
+  EXPECT_EQ(launch.transform.row(3), Vec3(0, 5, 0));
+  EXPECT_NEAR(launch.velocity.x, view.row(2).x * 200.0f, 1e-3f);
+  EXPECT_NEAR(launch.velocity.z, view.row(2).z * 200.0f, 1e-3f);
+  // The pool projectile that took the shot carries the firer's id and start.
+  ASSERT_FALSE(gun->getProjectilePool().empty());
+  auto* shot = dynamic_cast<ProjectileImpl*>(gun->getProjectilePool()[gun->getPoolLast()]);
+  ASSERT_NE(shot, nullptr);
+  EXPECT_EQ(shot->ownerPlayerId, 7);
+  EXPECT_EQ(shot->launchPosition, Vec3(0, 5, 0));
+  firer->release();
 }
 
 }  // namespace

@@ -56,9 +56,9 @@ class IGame : public IBase {
   // The number of the fixed step being run (also during a repeated step).
   virtual int32_t getStepNumber() { return 0; }
   // Server: count new networked objects of the template, started; fewer or none when it cannot.
-  virtual std::vector<IObject*> multiSpawn(IObjectTemplate* objectTemplate, int32_t count) { return {}; }
+  virtual std::vector<IObject*> multiSpawn(IObjectTemplate* /*objectTemplate*/, int32_t /*count*/) { return {}; }
   // Server: removes a networked object that the game made.
-  virtual void removeSpawnedObject(IObject* object) {}
+  virtual void removeSpawnedObject(IObject* /*object*/) {}
 };
 
 // The game root; null until the game exists.

@@ -204,6 +204,43 @@ TEST_F(FireArmsTest, DeviationGrowsPerShotAndDecaysPerCall) {
   EXPECT_FLOAT_EQ(gun->getDeviation(), 0.5f + 1.25f);
 }
 
+struct ViewDouble final : IWeaponView {
+  float getFov() override { return fov; }
+  void setFov(float value) override { fov = value; }
+  void showScope(bool on) override { scope = on; }
+  float fov = 1.5f;
+  bool scope = false;
+};
+
+TEST_F(FireArmsTest, AltFireZoomsTheViewInAndOutAndReloadUnzooms) {
+  FireArms* gun = rifle("ObjectTemplate.zoomFov 0.5\nObjectTemplate.useScope 1\n");
+  ASSERT_NE(gun, nullptr);
+  ViewDouble view;
+  g_weaponView = &view;
+  gun->handleEvent(c_eventAltFire, 0);
+  EXPECT_TRUE(gun->isZoomed());
+  EXPECT_TRUE(view.scope);
+  // At most 5 a second toward the target; exactly on it at the end.
+  gun->frameUpdate(0.1f);
+  EXPECT_FLOAT_EQ(view.fov, 1.0f);
+  for (int i = 0; i < 10; ++i) gun->frameUpdate(0.1f);
+  EXPECT_FLOAT_EQ(view.fov, 0.5f);
+  step(gun, 2);
+  gun->handleEvent(c_eventAltFire, 0);
+  EXPECT_FALSE(gun->isZoomed());
+  EXPECT_FALSE(view.scope);
+  for (int i = 0; i < 10; ++i) gun->frameUpdate(0.1f);
+  EXPECT_FLOAT_EQ(view.fov, 1.5f);
+
+  gun->handleEvent(c_eventAltFire, 0);
+  ASSERT_TRUE(gun->isZoomed());
+  hold(gun, 4);
+  step(gun, 5);
+  gun->handleEvent(c_eventReload, 0);
+  EXPECT_FALSE(gun->isZoomed());
+  g_weaponView = nullptr;
+}
+
 TEST_F(FireArmsTest, MissingPoolGivesNoObject) {
   run("ObjectTemplate.create FireArms orphan\n");
   fireArmsPool().release();

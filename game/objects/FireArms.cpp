@@ -417,6 +417,10 @@ void FireArmsImpl::fire(IPlayer* firer) {
 
 void FireArmsImpl::launchShot(IPlayer* firer, const Mat4& fireTransform) {
   FireArmsTemplate* t = m_fireArmsTemplate;
+  // A client shows the server's networked projectiles; it launches none of its own.
+  if (!isServer() && !m_projectileTemplate->getNetworkableInfo().empty() &&
+      m_projectileTemplate->getClassId() != CLSID_PlayerControlObjectTemplate)
+    return;
   const int32_t n = barrelCount();
   if (n == 0) {
     spawnProjectile(firer, fireTransform, -1);

@@ -132,8 +132,11 @@ TEST_F(LaunchTest, ClientAndUnnetworkedServerBuildNoPool) {
   FireArms* client = make("gun");
   EXPECT_TRUE(client->getProjectilePool().empty());
   EXPECT_EQ(m_game->multiSpawnCalls, 0);
-  // A client launches no networked projectile.
+  // A client launches no networked projectile; its round still runs.
   EXPECT_EQ(client->takeProjectile(find("bullet")), nullptr);
+  client->fire(nullptr);
+  EXPECT_GT(client->getCycleTimer(), 0.0f);
+  EXPECT_TRUE(client->isReady());
 }
 
 TEST_F(LaunchTest, BarrelsAndDummiesStandAtTheBarrelPositions) {

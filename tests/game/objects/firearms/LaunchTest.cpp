@@ -156,6 +156,32 @@ TEST_F(LaunchTest, BarrelsAndDummiesStandAtTheBarrelPositions) {
   EXPECT_FALSE(gun->getDummyProjectiles()[1]->getFlags() & tes2::world::OFVisible);
 }
 
+TEST_F(LaunchTest, SalvoFiresEveryBarrelButNoMoreThanTheRoundsLeft) {
+  run("ObjectTemplate.create SimpleObject dummyModel\nObjectTemplate.create Projectile bullet\n"
+      "ObjectTemplate.create FireArms twin\nObjectTemplate.projectileTemplate bullet\n"
+      "ObjectTemplate.visibleDummyProjectileTemplate dummyModel\n"
+      "ObjectTemplate.addFireArmsPosition 0.5/0/0 0/0/0\nObjectTemplate.addFireArmsPosition -0.5/0/0 0/0/0\n");
+  FireArms* gun = make("twin");
+  ASSERT_NE(gun, nullptr);
+  auto visible = [&](int i) { return (gun->getDummyProjectiles()[i]->getFlags() & tes2::world::OFVisible) != 0; };
+  gun->fire(nullptr);
+  EXPECT_FALSE(visible(0));
+  EXPECT_FALSE(visible(1));
+  step(gun, 5);
+  EXPECT_EQ(gun->getMagazines().front(), 28);  // a salvo takes a round a barrel
+
+  gun->getMagazines().front() = 1;
+  gun->handleEvent(c_eventReload, 0);  // not full: the reload shows the dummies again
+  step(gun, 31);
+  gun->getMagazines().front() = 1;
+  ASSERT_TRUE(visible(0) && visible(1));
+  gun->fire(nullptr);
+  EXPECT_FALSE(visible(0));
+  EXPECT_TRUE(visible(1));  // one round: one barrel
+  step(gun, 5);
+  EXPECT_EQ(gun->getMagazines().front(), 0);  // never below 0
+}
+
 TEST_F(LaunchTest, CameraAimedShotLeavesAlongTheFirersCameraWithHisId) {
   run("ObjectTemplate.create Camera eye\nObjectTemplate.create Projectile bullet\n");
   find("bullet")->setNetworkableInfo("bulletInfo");

@@ -183,13 +183,8 @@ bool FireArmsImpl::isIdle() const {
          !m_delayedShotPending;
 }
 
-bool FireArmsImpl::canFire() {
-  if (m_waitingForActivation || m_altFireOnceLocked || m_fireOnceLocked) return false;
-  if (m_reloadTimer > 0.0f || m_overheatTimer > 0.0f) return false;
-  if (!(m_cycleTimer <= 0.0f || m_cycleTimer >= m_cycleTime) || m_delayedShotPending) return false;
-  const int32_t* current = getCurrentMagazine();
-  return !current || *current >= 1 || *current == -1;
-}
+// Hand fire arms add their secondary weapon's test.
+bool FireArmsImpl::canFire() { return !m_altFireOnceLocked && isReadyToFire(); }
 
 bool FireArmsImpl::isReadyToFire() {
   if (m_waitingForActivation || m_fireOnceLocked) return false;

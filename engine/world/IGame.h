@@ -2,6 +2,7 @@
 // What the world calls of the game root object; the game session builds it.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/IBase.h"
 #include "engine/core/Vec.h"
@@ -59,6 +60,12 @@ class IGame : public IBase {
   virtual void removeTrackedProjectile(IObject* projectile) {}
   // Records a score event of the type for the player (1: attack).
   virtual void scoreEvent(IPlayer* player, int32_t type, int32_t a, int32_t b, int32_t c) {}
+  // The number of the fixed step being run (also during a repeated step).
+  virtual int32_t getStepNumber() { return 0; }
+  // Server: count new networked objects of the template, started; fewer or none when it cannot.
+  virtual std::vector<IObject*> multiSpawn(IObjectTemplate* /*objectTemplate*/, int32_t /*count*/) { return {}; }
+  // Server: removes a networked object that the game made.
+  virtual void removeSpawnedObject(IObject* /*object*/) {}
 };
 
 // The game root; null until the game exists.

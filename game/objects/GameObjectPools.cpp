@@ -2,6 +2,7 @@
 
 #include "engine/world/BlockPool.h"
 #include "game/objects/AnimatedBundle.h"
+#include "game/objects/FireArms.h"
 #include "game/objects/Item.h"
 #include "game/objects/KsSoldier.h"
 
@@ -10,6 +11,7 @@ namespace orka::ks {
 void createGameObjectPools() {
   animatedBundlePool().create();
   itemPool().create();
+  fireArmsPool().create();
   soldierPool().create();
 }
 

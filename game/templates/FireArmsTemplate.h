@@ -23,6 +23,8 @@ class FireArmsTemplate : public AnimatedBundleTemplate {
   tes2::ClassId getClassId() override { return CLSID_FireArmsTemplate; }
   tes2::world::IObjectTemplate* queryTemplateInterface(uint32_t family) override;
   bool writeScript(tes2::io::IBasicStream* out) override;
+  // A FireArms from the fire arms pool; null ("mem err" logged) while the pool does not exist.
+  tes2::world::IObject* createObject() override;
 
   void setFireDev(float maximum, float perShot, float decay) {
     deviationMax = maximum;

@@ -1,0 +1,70 @@
+#include "game/objects/LaunchMath.h"
+
+namespace orka::ks {
+
+using tes2::Mat4;
+using tes2::Vec3;
+
+const std::array<int32_t, 1024>& deviationTable() {
+  static const std::array<int32_t, 1024> table = [] {
+    std::array<int32_t, 1024> t{};
+    uint32_t state = 1;
+    for (int32_t& entry : t) {
+      state = state * 214013u + 2531011u;
+      entry = static_cast<int32_t>((state >> 16) & 0x7fff);
+    }
+    return t;
+  }();
+  return table;
+}
+
+namespace {
+
+float drawOne(tes2::Random& random, int32_t u, float deviation) {
+  random.setSeed((deviationTable()[u] + u) & 0x7fffffff);
+  const uint32_t result = static_cast<uint32_t>(random.next());
+  const uint32_t r = ((result | 0x80u) >> 7) + 1u;
+  return -deviation + 2.0f * deviation * static_cast<float>(r) * (1.0f / 16777216.0f);
+}
+
+}  // namespace
+
+DeviationDraw drawDeviation(tes2::Random& random, int32_t stepNumber, int32_t barrel, float deviation) {
+  const int32_t u = (stepNumber + barrel) & 1023;
+  DeviationDraw d;
+  d.up = drawOne(random, u, deviation);
+  d.right = drawOne(random, (u + 512) % 1024, deviation);
+  return d;
+}
+
+Mat4 barrelTransform(const Mat4& fire, const Vec3& rotation) {
+  Mat4 r;
+  r.rotateAroundAxis(r.row(1), rotation.x);
+  r.rotateAroundAxis(r.row(0), rotation.y);
+  r.rotateAroundAxis(r.row(2), rotation.z);
+  Mat4 m;
+  m.multiplyRotation(r, fire);
+  m.setRow(3, fire.row(3), 1.0f);
+  return m;
+}
+
+Launch computeLaunch(const LaunchInput& in, tes2::Random& random) {
+  Launch out;
+  out.transform = in.rotation ? barrelTransform(in.fire, *in.rotation) : in.fire;
+  const Mat4& m = out.transform;
+  out.velocity = m.row(2) * (in.velocity * in.strength);
+  if (in.deviation > 0.01f) {
+    const DeviationDraw d = drawDeviation(random, in.stepNumber, in.barrel, in.deviation);
+    // The sideways part scales with the full speed, not the heat-weakened one.
+    const float k = in.velocity * 0.01f;
+    out.velocity += m.row(1) * (k * d.up);
+    out.velocity += m.row(0) * (k * d.right);
+  }
+  const Vec3& w = in.rotationalSpeed;
+  if (w.x != 0.0f || w.y != 0.0f || w.z != 0.0f) out.spin = m.row(0) * w.x + m.row(1) * w.y + m.row(2) * w.z;
+  const Vec3 start = m.row(3) + m.row(2) * in.offset.z + m.row(1) * in.offset.y + m.row(0) * in.offset.x;
+  out.transform.setRow(3, start, 1.0f);
+  return out;
+}
+
+}  // namespace orka::ks

@@ -1,0 +1,216 @@
+#include <set>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/world/Camera.h"
+#include "game/objects/LaunchMath.h"
+#include "game/templates/Projectile.h"
+#include "game/templates/FireArmsTemplate.h"
+#include "tests/game/objects/firearms/FireArmsTestSupport.h"
+
+namespace orka::ks::test {
+namespace {
+
+using tes2::Mat4;
+
+class LaunchTest : public FireArmsWorld {
+ protected:
+  void expectNear(const Vec3& got, const Vec3& want) {
+    EXPECT_NEAR(got.x, want.x, 1e-4f);
+    EXPECT_NEAR(got.y, want.y, 1e-4f);
+    EXPECT_NEAR(got.z, want.z, 1e-4f);
+  }
+};
+
+TEST(DeviationTable, StartsWithTheGeneratorsFirstResults) {
+  const auto& table = deviationTable();
+  EXPECT_EQ(table[0], 41);
+  EXPECT_EQ(table[1], 18467);
+  EXPECT_EQ(table[2], 6334);
+  EXPECT_EQ(table[3], 26500);
+}
+
+TEST(DeviationDraw, SameStepAndBarrelGiveTheSameDrawAndTheSecondIsHalfATableAway) {
+  tes2::Random a(5), b(77);
+  const DeviationDraw first = drawDeviation(a, 300, 2, 1.0f);
+  const DeviationDraw again = drawDeviation(b, 300, 2, 1.0f);
+  EXPECT_EQ(first.up, again.up);
+  EXPECT_EQ(first.right, again.right);
+  // u = 512 gives u2 = 0: its second value is the first value of u = 0.
+  EXPECT_EQ(drawDeviation(a, 512, 0, 1.0f).right, drawDeviation(b, 0, 0, 1.0f).up);
+  for (int32_t u = 0; u < 1024; u += 37) {
+    const DeviationDraw d = drawDeviation(a, u, 0, 0.5f);
+    EXPECT_LE(std::abs(d.up), 0.5f);
+    EXPECT_LE(std::abs(d.right), 0.5f);
+  }
+}
+
+TEST(BarrelTransform, TurnsAboutYThenXThenZAndKeepsThePosition) {
+  Mat4 fire;
+  fire.setRow(3, {1, 2, 3}, 1.0f);
+  const Mat4 m = barrelTransform(fire, {90, 0, 0});
+  EXPECT_NEAR(std::abs(m.row(2).x), 1.0f, 1e-5f);  // forward turned onto the x axis
+  EXPECT_NEAR(m.row(2).z, 0.0f, 1e-5f);
+  EXPECT_EQ(m.row(3), Vec3(1, 2, 3));
+}
+
+TEST_F(LaunchTest, StepNumberDeviationGivesTheSameVelocityOnEitherBarrel) {
+  run("ObjectTemplate.create FireArms gun\nObjectTemplate.setMinDev 1.0\n"
+      "ObjectTemplate.addFireArmsPosition 0/0/0 0/0/0\nObjectTemplate.addFireArmsPosition 0/0/0 0/0/0\n");
+  FireArms* gun = make("gun");
+  ASSERT_NE(gun, nullptr);
+  ASSERT_FLOAT_EQ(gun->getDeviation(), 1.0f);
+  gun->spawnProjectile(nullptr, Mat4::identity(), 0);
+  expectNear(gun->getLastLaunch().velocity, {0.70018f, -1.86038f, 200.0f});
+  m_game->stepNumber = 1023;
+  gun->spawnProjectile(nullptr, Mat4::identity(), 1);
+  expectNear(gun->getLastLaunch().velocity, {0.70018f, -1.86038f, 200.0f});
+}
+
+TEST_F(LaunchTest, SmallDeviationLeavesAlongTheBarrelWithoutADraw) {
+  run("ObjectTemplate.create FireArms gun\nObjectTemplate.setMinDev 0.01\nObjectTemplate.projectilePosition 0/0.5/2\n");
+  FireArms* gun = make("gun");
+  ASSERT_NE(gun, nullptr);
+  Mat4 fire;
+  fire.setRow(3, {10, 0, 0}, 1.0f);
+  gun->spawnProjectile(nullptr, fire, -1);
+  EXPECT_EQ(gun->getLastLaunch().velocity, Vec3(0, 0, 200));
+  EXPECT_EQ(gun->getLastLaunch().transform.row(3), Vec3(10, 0.5f, 2));
+}
+
+TEST_F(LaunchTest, ConstantTracerCountGivesFiveShotsThenATracer) {
+  run("ObjectTemplate.create Projectile bullet\nObjectTemplate.create Projectile tracer\n"
+      "ObjectTemplate.create FireArms gun\nObjectTemplate.projectileTemplate bullet\n"
+      "ObjectTemplate.setTracerTemplate tracer CRD_NONE/5/0/0\n");
+  FireArms* gun = make("gun");
+  ASSERT_NE(gun, nullptr);
+  EXPECT_EQ(gun->getTracerCounter(), 5);
+  std::string kinds;
+  for (int i = 0; i < 12; ++i) {
+    IObject* shot = gun->takeProjectile(find("bullet"));
+    ASSERT_NE(shot, nullptr);
+    kinds += shot->getTemplate() == find("tracer") ? 'T' : 'b';
+  }
+  EXPECT_EQ(kinds, "bbbbbTbbbbbT");
+}
+
+TEST_F(LaunchTest, PoolIsSpawnedOnceAndReusedAsARing) {
+  run("ObjectTemplate.create Projectile bullet\n");
+  find("bullet")->setNetworkableInfo("bulletInfo");
+  run("ObjectTemplate.timeToLive CRD_NONE/2/0/0\n"
+      "ObjectTemplate.create FireArms gun\nObjectTemplate.projectileTemplate bullet\n"
+      "ObjectTemplate.roundOfFire 1\nObjectTemplate.reloadTime 1\n");
+  FireArms* gun = make("gun");
+  ASSERT_NE(gun, nullptr);
+  ASSERT_EQ(m_game->multiSpawnCalls, 1);
+  const std::vector<IObject*>& pool = gun->getProjectilePool();
+  ASSERT_EQ(pool.size(), 4u);
+  const std::set<IObject*> poolSet(pool.begin(), pool.end());
+
+  std::vector<IObject*> taken;
+  for (int i = 0; i < 6; ++i) {
+    Mat4 fire;
+    fire.setRow(3, {static_cast<float>(i), 0, 0}, 1.0f);
+    gun->spawnProjectile(nullptr, fire, -1);
+    taken.push_back(pool[gun->getPoolLast()]);
+    EXPECT_EQ(taken.back()->getTransform().row(3).x, static_cast<float>(i));
+  }
+  EXPECT_EQ(taken[4], taken[0]);  // the fifth shot takes the first back
+  EXPECT_EQ(taken[5], taken[1]);
+  EXPECT_EQ(std::set<IObject*>(taken.begin(), taken.end()), poolSet);
+  EXPECT_EQ(m_game->multiSpawnCalls, 1);
+  EXPECT_EQ(m_game->spawned.size(), 4u);  // no shot made an object
+}
+
+TEST_F(LaunchTest, ClientAndUnnetworkedServerBuildNoPool) {
+  run("ObjectTemplate.create Projectile bullet\nObjectTemplate.create FireArms gun\n"
+      "ObjectTemplate.projectileTemplate bullet\n");
+  EXPECT_TRUE(make("gun")->getProjectilePool().empty());  // no networkable info
+  find("bullet")->setNetworkableInfo("bulletInfo");
+  m_game->server = false;
+  FireArms* client = make("gun");
+  EXPECT_TRUE(client->getProjectilePool().empty());
+  EXPECT_EQ(m_game->multiSpawnCalls, 0);
+  // A client launches no networked projectile; its round still runs.
+  EXPECT_EQ(client->takeProjectile(find("bullet")), nullptr);
+  client->fire(nullptr);
+  EXPECT_GT(client->getCycleTimer(), 0.0f);
+  EXPECT_TRUE(client->isReady());
+}
+
+TEST_F(LaunchTest, BarrelsAndDummiesStandAtTheBarrelPositions) {
+  run("ObjectTemplate.create SimpleObject barrelModel\nObjectTemplate.create SimpleObject dummyModel\n"
+      "ObjectTemplate.create FireArms gun\nObjectTemplate.visibleBarrelTemplate barrelModel\n"
+      "ObjectTemplate.visibleDummyProjectileTemplate dummyModel\n"
+      "ObjectTemplate.addFireArmsPosition 0.5/0/0 0/0/0\nObjectTemplate.addFireArmsPosition -0.5/0/0 0/0/0\n");
+  FireArms* gun = make("gun");
+  ASSERT_NE(gun, nullptr);
+  ASSERT_EQ(gun->getBarrels().size(), 2u);
+  ASSERT_EQ(gun->getDummyProjectiles().size(), 2u);
+  EXPECT_EQ(gun->getBarrels()[1]->getRelativeTransform().row(3), Vec3(-0.5f, 0, 0));
+  EXPECT_EQ(gun->getDummyProjectiles()[0]->getRelativeTransform().row(3), Vec3(0.5f, 0, 0));
+  // A shot from barrel 1 hides that barrel's dummy only.
+  gun->spawnProjectile(nullptr, Mat4::identity(), 1);
+  EXPECT_TRUE(gun->getDummyProjectiles()[0]->getFlags() & tes2::world::OFVisible);
+  EXPECT_FALSE(gun->getDummyProjectiles()[1]->getFlags() & tes2::world::OFVisible);
+}
+
+TEST_F(LaunchTest, SalvoFiresEveryBarrelButNoMoreThanTheRoundsLeft) {
+  run("ObjectTemplate.create SimpleObject dummyModel\nObjectTemplate.create Projectile bullet\n"
+      "ObjectTemplate.create FireArms twin\nObjectTemplate.projectileTemplate bullet\n"
+      "ObjectTemplate.visibleDummyProjectileTemplate dummyModel\n"
+      "ObjectTemplate.addFireArmsPosition 0.5/0/0 0/0/0\nObjectTemplate.addFireArmsPosition -0.5/0/0 0/0/0\n");
+  FireArms* gun = make("twin");
+  ASSERT_NE(gun, nullptr);
+  auto visible = [&](int i) { return (gun->getDummyProjectiles()[i]->getFlags() & tes2::world::OFVisible) != 0; };
+  gun->fire(nullptr);
+  EXPECT_FALSE(visible(0));
+  EXPECT_FALSE(visible(1));
+  step(gun, 5);
+  EXPECT_EQ(gun->getMagazines().front(), 28);  // a salvo takes a round a barrel
+
+  gun->getMagazines().front() = 1;
+  gun->handleEvent(c_eventReload, 0);  // not full: the reload shows the dummies again
+  step(gun, 31);
+  gun->getMagazines().front() = 1;
+  ASSERT_TRUE(visible(0) && visible(1));
+  gun->fire(nullptr);
+  EXPECT_FALSE(visible(0));
+  EXPECT_TRUE(visible(1));  // one round: one barrel
+  step(gun, 5);
+  EXPECT_EQ(gun->getMagazines().front(), 0);  // never below 0
+}
+
+TEST_F(LaunchTest, CameraAimedShotLeavesAlongTheFirersCameraWithHisId) {
+  run("ObjectTemplate.create Camera eye\nObjectTemplate.create Projectile bullet\n");
+  find("bullet")->setNetworkableInfo("bulletInfo");
+  run("ObjectTemplate.create FireArms gun\nObjectTemplate.projectileTemplate bullet\nObjectTemplate.fireInCameraDof 1\n");
+  FireArms* gun = make("gun");
+  ASSERT_NE(gun, nullptr);
+  IObject* eye = find("eye")->createObject();
+  ASSERT_NE(eye, nullptr);
+  Mat4 view;
+  view.rotateAroundAxis({0, 1, 0}, 90.0f);
+  view.setRow(3, {0, 5, 0}, 1.0f);
+  eye->setTransform(view);
+  auto* firer = new PlayerDouble();
+  firer->camera = static_cast<tes2::world::ICamera*>(eye->queryInterface(tes2::world::IID_ICamera));
+  ASSERT_NE(firer->camera, nullptr);
+
+  gun->fire(firer);
+  const Launch& launch = gun->getLastLaunch();
+  EXPECT_EQ(launch.transform.row(3), Vec3(0, 5, 0));
+  EXPECT_NEAR(launch.velocity.x, view.row(2).x * 200.0f, 1e-3f);
+  EXPECT_NEAR(launch.velocity.z, view.row(2).z * 200.0f, 1e-3f);
+  // The pool projectile that took the shot carries the firer's id and start.
+  ASSERT_FALSE(gun->getProjectilePool().empty());
+  auto* shot = dynamic_cast<ProjectileImpl*>(gun->getProjectilePool()[gun->getPoolLast()]);
+  ASSERT_NE(shot, nullptr);
+  EXPECT_EQ(shot->ownerPlayerId, 7);
+  EXPECT_EQ(shot->launchPosition, Vec3(0, 5, 0));
+  firer->release();
+}
+
+}  // namespace
+}  // namespace orka::ks::test

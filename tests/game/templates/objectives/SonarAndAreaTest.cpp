@@ -9,6 +9,7 @@
 #include "engine/core/RefCounted.h"
 #include "engine/world/IArmor.h"
 #include "engine/world/IObjectTemplate.h"
+#include "engine/world/Player.h"
 #include "engine/world/PlayerControlObjectDefaults.h"
 #include "engine/world/SimpleObject.h"
 #include "game/templates/SmallBundleTemplates.h"
@@ -58,6 +59,36 @@ class VehicleDoubleImpl : public tes2::world::SimpleObjectImpl {
   } m_control{this};
 };
 using VehicleDouble = tes2::world::ObjectShell<VehicleDoubleImpl, tes2::world::CLSID_PlayerObject>;
+
+// The local player, controlling one object.
+class LocalPlayerDouble final : public tes2::RefCounted<tes2::world::IPlayer> {
+ public:
+  tes2::IBase* queryInterface(tes2::InterfaceId) override { return nullptr; }
+  tes2::ClassId getClassId() override { return tes2::world::CLSID_Player; }
+  void setName(const std::string&) override {}
+  const std::string& getName() override { return m_name; }
+  void setAttributes(tes2::world::PlayerAttributes) override {}
+  bool testAttributes(tes2::world::PlayerAttributes) override { return false; }
+  void handleMessage(uint32_t, uint32_t) override {}
+  int32_t getIndex() override { return 0; }
+  void setIndex(int32_t) override {}
+  void handleInput(const tes2::io::InputState*, float) override {}
+  tes2::world::ICamera* getCamera() override { return nullptr; }
+  IObject* getVehicle() override { return controlled; }
+  bool setVehicle(IObject*, int32_t) override { return false; }
+  int32_t getInputId() override { return 0; }
+  int32_t getId() override { return 1; }
+  void setId(int32_t) override {}
+  void setRemote(bool) override {}
+  bool isRemote() override { return false; }
+  void setBot(bool) override {}
+  bool isBot() override { return false; }
+
+  IObject* controlled = nullptr;
+
+ private:
+  std::string m_name = "local";
+};
 
 class SonarTest : public TemplateScriptWorld {
  protected:
@@ -144,6 +175,48 @@ TEST_F(SonarTest, NearerTargetShortensThePingAndScanningSonarsNeverFindEachOther
   own->scanAmong({otherRoot});
   other->scanAmong({ownRoot});
   EXPECT_EQ(other->getPingTimer(), 0.0f);
+}
+
+TEST_F(SonarTest, APendingPingCountsDownOnlyForAPlayerAtASonarPosition) {
+  auto [ownRoot, own] = vehicle(1, {}, "scanner");
+  auto [target, targetSonar] = vehicle(2, {30, 0, 0}, "passive");
+  own->scanAmong({target});
+  ASSERT_NEAR(own->getPingTimer(), 1.2f, 1e-5f);
+  // No local player: nothing happens.
+  own->update(0.5f, 0);
+  EXPECT_NEAR(own->getPingTimer(), 1.2f, 1e-5f);
+
+  auto* players = new tes2::world::PlayerManager();
+  tes2::world::g_playerManager = players;
+  auto* player = new LocalPlayerDouble();
+  players->setLocalPlayer(player);
+  run(line("create PlayerControlObject hullSeat") + line("create PlayerControlObject sonarSeat") +
+      line("sonarPos 1"));
+  IObject* hullSeat = find("hullSeat")->createObject();
+  IObject* sonarSeat = find("sonarSeat")->createObject();
+
+  // At a position without sonar, or in the idle phase: still nothing.
+  player->controlled = hullSeat;
+  own->update(0.5f, 0);
+  player->controlled = sonarSeat;
+  own->update(0.5f, c_sonarIdlePhase);
+  EXPECT_NEAR(own->getPingTimer(), 1.2f, 1e-5f);
+
+  // The ping comes due after 1.2 s; the scan runs every 0.1 s meanwhile.
+  for (int step = 0; step < 35; ++step) own->update(1.0f / 30.0f, 0);
+  EXPECT_GT(own->getPingTimer(), 0.0f);
+  EXPECT_GT(own->getScanTimer(), 0.0f);
+  EXPECT_LE(own->getScanTimer(), c_sonarScanInterval);
+  own->update(1.0f / 30.0f, 0);
+  own->update(1.0f / 30.0f, 0);
+  EXPECT_EQ(own->getPingTimer(), 0.0f);
+
+  players->setLocalPlayer(nullptr);
+  tes2::world::g_playerManager = nullptr;
+  players->release();
+  player->release();
+  hullSeat->release();
+  sonarSeat->release();
 }
 
 TEST_F(SonarTest, ContactsLieBelowASonarAndAboveARadar) {

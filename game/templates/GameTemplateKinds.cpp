@@ -15,6 +15,9 @@
 #include "game/templates/PlayerControlObjectTemplate.h"
 #include "game/templates/ProjectileTemplate.h"
 #include "game/templates/SeatObjectTemplate.h"
+#include "game/templates/ObjectSpawnerTemplate.h"
+#include "game/templates/ObjectiveTemplates.h"
+#include "game/templates/SmallBundleTemplates.h"
 
 namespace orka::ks {
 
@@ -68,7 +71,7 @@ const GameTemplateKind c_kinds[] = {
      {CLSID_FlagTemplate, CLSID_ItemTemplate, c_bundle, c_simple, c_template}},
     {"FlagBase", "orka.tes2.world.ObjectTemplate.FlagBase", CLSID_FlagBaseTemplate,
      &tes2::world::createTemplateClass<FlagBaseTemplate>, {CLSID_FlagBaseTemplate, c_simple, c_template}},
-    SIMPLE_KIND(ObjectSpawner, CLSID_ObjectSpawnerTemplate),
+    {"ObjectSpawner", "orka.tes2.world.ObjectTemplate.ObjectSpawner", CLSID_ObjectSpawnerTemplate, &tes2::world::createTemplateClass<ObjectSpawnerTemplate>, {CLSID_ObjectSpawnerTemplate, c_simple, c_template}},
     {"PlayerControlObject",
      "orka.tes2.world.ObjectTemplate.PlayerControlObject",
      CLSID_PlayerControlObjectTemplate,
@@ -92,13 +95,13 @@ const GameTemplateKind c_kinds[] = {
      CLSID_ControlPointTemplate,
      &tes2::world::createTemplateClass<ControlPointTemplate>,
      {CLSID_ControlPointTemplate, CLSID_AnimatedBundleTemplate, c_bundle, c_simple, c_template}},
-    BUNDLE_KIND(SonarObject, CLSID_SonarObjectTemplate),
-    BUNDLE_KIND(Obstacle, CLSID_ObstacleTemplate),
-    BUNDLE_KIND(AreaObject, CLSID_AreaObjectTemplate),
-    OBJECTIVE_KIND("DestroyTargetObjectiveTemplate", "DestroyTargetObjective", CLSID_DestroyTargetObjectiveTemplate),
-    OBJECTIVE_KIND("ANDCompositeObjectiveTemplate", "ANDCompositeObjective", CLSID_ANDCompositeObjectiveTemplate),
+    {"SonarObject", "orka.tes2.world.ObjectTemplate.SonarObject", CLSID_SonarObjectTemplate, &tes2::world::createTemplateClass<SonarObjectTemplate>, {CLSID_SonarObjectTemplate, c_bundle, c_simple, c_template}},
+    {"Obstacle", "orka.tes2.world.ObjectTemplate.Obstacle", CLSID_ObstacleTemplate, &tes2::world::createTemplateClass<ObstacleTemplate>, {CLSID_ObstacleTemplate, c_bundle, c_simple, c_template}},
+    {"AreaObject", "orka.tes2.world.ObjectTemplate.AreaObject", CLSID_AreaObjectTemplate, &tes2::world::createTemplateClass<AreaObjectTemplate>, {CLSID_AreaObjectTemplate, c_bundle, c_simple, c_template}},
+    {"DestroyTargetObjectiveTemplate", "orka.tes2.world.ObjectTemplate.DestroyTargetObjective", CLSID_DestroyTargetObjectiveTemplate, &tes2::world::createTemplateClass<DestroyTargetObjectiveTemplate>, {CLSID_DestroyTargetObjectiveTemplate, c_objectiveFamily, c_simple, c_template}},
+    {"ANDCompositeObjectiveTemplate", "orka.tes2.world.ObjectTemplate.ANDCompositeObjective", CLSID_ANDCompositeObjectiveTemplate, &tes2::world::createTemplateClass<ANDCompositeObjectiveTemplate>, {CLSID_ANDCompositeObjectiveTemplate, c_objectiveFamily, c_simple, c_template}},
     // Scripts say TimerObjectiveTemplate; the class keeps its older name.
-    OBJECTIVE_KIND("TimerObjectiveTemplate", "TimerCompositeObjective", CLSID_TimerObjectiveTemplate),
+    {"TimerObjectiveTemplate", "orka.tes2.world.ObjectTemplate.TimerCompositeObjective", CLSID_TimerObjectiveTemplate, &tes2::world::createTemplateClass<TimerObjectiveTemplate>, {CLSID_TimerObjectiveTemplate, c_objectiveFamily, c_simple, c_template}},
 };
 
 #undef BUNDLE_KIND

@@ -12,6 +12,7 @@
 #include "game/templates/PlayerControlObjectTemplate.h"
 #include "game/templates/ProjectileTemplate.h"
 #include "game/templates/SeatObjectTemplate.h"
+#include "game/templates/SupplyDepotTemplate.h"
 
 namespace orka::ks {
 
@@ -81,7 +82,8 @@ const GameTemplateKind c_kinds[] = {
      CLSID_ActiveKitPartTemplate,
      &tes2::world::createTemplateClass<ActiveKitPartTemplate>,
      {CLSID_ActiveKitPartTemplate, CLSID_KitPartTemplate, c_bundle, c_simple, c_template}},
-    SIMPLE_KIND(SupplyDepot, CLSID_SupplyDepotTemplate),
+    {"SupplyDepot", "orka.tes2.world.ObjectTemplate.SupplyDepot", CLSID_SupplyDepotTemplate,
+     &tes2::world::createTemplateClass<SupplyDepotTemplate>, {CLSID_SupplyDepotTemplate, c_simple, c_template}},
     EXTENDING_KIND(ControlPoint, CLSID_ControlPointTemplate, CLSID_AnimatedBundleTemplate),
     BUNDLE_KIND(SonarObject, CLSID_SonarObjectTemplate),
     BUNDLE_KIND(Obstacle, CLSID_ObstacleTemplate),

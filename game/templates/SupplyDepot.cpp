@@ -143,7 +143,9 @@ void SupplyDepotImpl::service(float dt) {
     if (state.stock == 0.0f) continue;
     state.countdown -= dt;
     if (state.countdown >= 0.0f) continue;
-    state.due = static_cast<int32_t>(-state.countdown * entry.rate);
+    // A script's huge rate must not overflow the count.
+    const float rounds = std::min(-state.countdown * entry.rate, 1.0e9f);
+    state.due = static_cast<int32_t>(rounds);
     if (state.due >= 1) {
       state.countdown += static_cast<float>(state.due) / entry.rate;
       // Only an entry whose own countdown ran out hands out rounds in this step.

@@ -57,7 +57,10 @@ INSTANTIATE_TEST_SUITE_P(EntryPoint2_5mAway, EntryCaseTest,
                                            EntryCase{1, 2.6f, 1, 1, true},
                                            EntryCase{0, 3.0f, 2, 1, false},  // never the other team's
                                            EntryCase{0, 3.0f, 0, 1, true},   // no team: anyone's
-                                           EntryCase{2, 3.0f, 1, 1, false}));
+                                           EntryCase{2, 3.0f, 1, 1, false}),
+                         [](const ::testing::TestParamInfo<EntryCase>& info) {
+                           return "Case" + std::to_string(info.index);
+                         });
 
 TEST_F(EntryPointTest, NothingWhileTheEditorIsActive) {
   UnitImpl* v = vehicle(1, 3.0f);

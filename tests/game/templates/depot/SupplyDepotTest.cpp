@@ -91,8 +91,13 @@ TEST_F(SupplyDepotTest, AmmunitionOffersEachMatchingFireArmOneRoundPerStep) {
   FireArmImpl* gunB = fireArm(b, 1);
   FireArmImpl* other = fireArm(b, 2);
   gunB->room = 1;  // takes one round, then gives back what it is offered
-  player(1, a);
+  KsTestPlayer* pa = player(1, a);
   player(2, b);
+  UnitImpl* c = soldier({0, 0, 1}, 1);
+  fireArm(c, 2);
+  KsTestPlayer* pc = player(1, c);
+  EXPECT_TRUE(d->resuppliesPlayer(pa));
+  EXPECT_FALSE(d->resuppliesPlayer(pc));
   for (int i = 0; i < 4; ++i) d->service(0.5f);
   EXPECT_EQ(gunA->offers, (std::vector<int32_t>{1, 1, 1, 1}));
   EXPECT_EQ(gunB->offers, (std::vector<int32_t>{1, 1, 1, 1}));

@@ -220,7 +220,7 @@ void SupplyDepotImpl::giveAmmo(IObject* target) {
       } else {
         // The fraction stays, so a stock run dry refills by its regeneration.
         const int32_t offered = static_cast<int32_t>(state.stock);
-        state.stock -= static_cast<float>(offered - fireArm->addAmmo(offered));
+        if (offered > 0) state.stock -= static_cast<float>(offered - fireArm->addAmmo(offered));
       }
     }
   }

@@ -140,6 +140,18 @@ TEST_F(SupplyDepotTest, AnEntryHandsOutOnlyWhenItsOwnCountdownRanOut) {
   EXPECT_FLOAT_EQ(d->ammoStates()[0].stock, 0.0f);
 }
 
+TEST_F(SupplyDepotTest, ADrainedAmmunitionStockRefillsByItsRegeneration) {
+  SupplyDepotImpl* d = depot("ObjectTemplate.addAmmoType 1 1 2 0.5\n");
+  UnitImpl* a = soldier({1, 0, 0}, 1);
+  FireArmImpl* gun = fireArm(a, 1);
+  player(1, a);
+  d->service(0.5f);
+  EXPECT_FLOAT_EQ(d->ammoStates()[0].stock, 0.0f);
+  // A quarter round a step; the fifth step has a whole round again.
+  for (int i = 0; i < 4; ++i) d->service(0.5f);
+  EXPECT_EQ(gun->offers, (std::vector<int32_t>{1, 1}));
+}
+
 TEST_F(SupplyDepotTest, AFiniteHealthPoolEmptiesAndRefills) {
   SupplyDepotImpl* d = depot("ObjectTemplate.setHealth 5 20 0.25");
   UnitImpl* s = soldier({1, 0, 0}, 1, 30.0f);

@@ -32,7 +32,6 @@ using tes2::Vec3;
 using tes2::geom::Skeleton;
 
 ISoldierSession* g_soldierSession = nullptr;
-float g_collisionLatency = 0.1f;
 int (*g_soldierRand)() = &std::rand;
 
 namespace {

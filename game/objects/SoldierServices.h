@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/core/IBase.h"
+#include "game/templates/SoldierSettings.h"
 
 namespace orka::tes2::world {
 class IObject;
@@ -41,8 +42,7 @@ class ISoldierSession {
 // Null: ping 0, team 0, no fallback object, distance scale 1.
 extern ISoldierSession* g_soldierSession;
 
-// Admin.collisionLatency: seconds added to a shooter's ping for lag compensation.
-extern float g_collisionLatency;
+// Admin.collisionLatency is g_collisionLatency of SoldierSettings.h.
 // Input samples a second: the soldier's step rate.
 constexpr int32_t c_inputSampleRate = 30;
 

@@ -18,6 +18,7 @@
 #include "game/templates/ObjectSpawnerTemplate.h"
 #include "game/templates/ObjectiveTemplates.h"
 #include "game/templates/SmallBundleTemplates.h"
+#include "game/templates/SupplyDepotTemplate.h"
 
 namespace orka::ks {
 
@@ -89,7 +90,8 @@ const GameTemplateKind c_kinds[] = {
      CLSID_ActiveKitPartTemplate,
      &tes2::world::createTemplateClass<ActiveKitPartTemplate>,
      {CLSID_ActiveKitPartTemplate, CLSID_KitPartTemplate, c_bundle, c_simple, c_template}},
-    SIMPLE_KIND(SupplyDepot, CLSID_SupplyDepotTemplate),
+    {"SupplyDepot", "orka.tes2.world.ObjectTemplate.SupplyDepot", CLSID_SupplyDepotTemplate,
+     &tes2::world::createTemplateClass<SupplyDepotTemplate>, {CLSID_SupplyDepotTemplate, c_simple, c_template}},
     {"ControlPoint",
      "orka.tes2.world.ObjectTemplate.ControlPoint",
      CLSID_ControlPointTemplate,

@@ -137,6 +137,24 @@ TEST_F(FireArmsBundleTest, BundleWithoutFireArmsChildrenFiresNothing) {
   EXPECT_EQ(b->getProjectileTemplate(), nullptr);
 }
 
+TEST_F(FireArmsBundleTest, ShotForARemovedChildGoesNowhereAndRestartsTheOrder) {
+  FireArmsBundle* b = bundle({"gun", "gun", "gun"});
+  ASSERT_NE(b, nullptr);
+  for (int i = 0; i < 2; ++i) {
+    b->handleEvent(c_eventFire, 0);
+    pass(b, 0.1f);
+  }
+  ASSERT_EQ(b->getCurrentIndex(), 2);
+  IObject* last = b->getFirstChild()->getNextSibling()->getNextSibling();
+  b->removeChild(last);
+  b->handleEvent(c_eventFire, 0);
+  EXPECT_EQ(shots(), (std::vector<int>{1, 1, 0}));
+  EXPECT_EQ(b->getCurrentIndex(), 0);
+  pass(b, 0.1f);
+  b->handleEvent(c_eventFire, 0);
+  EXPECT_EQ(shots(), (std::vector<int>{2, 1, 0}));
+}
+
 TEST_F(FireArmsBundleTest, EndlessChildMakesTheBundleEndless) {
   run("ObjectTemplate.create FireArms hose\nObjectTemplate.numOfMag -1\n");
   FireArmsBundle* b = bundle({"gun", "hose"});

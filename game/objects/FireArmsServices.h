@@ -7,6 +7,9 @@
 
 #include "engine/core/Vec.h"
 
+namespace orka::tes2::io {
+class PlayerInputState;
+}
 namespace orka::tes2::world {
 class IObject;
 class IPlayer;
@@ -54,6 +57,31 @@ class IWeaponHolder {
   ~IWeaponHolder() = default;
 };
 extern IWeaponHolder* g_weaponHolder;
+
+// What a hand weapon reads of the soldier carrying it, as the soldier's
+// update keeps it. Null: standing, no input.
+class ISoldierMotion {
+ public:
+  // 0 standing, 1 crouching, 2 lying.
+  virtual int32_t getStance(tes2::world::IObject* soldier) = 0;
+  // The input of the current step; null when there is none.
+  virtual const tes2::io::PlayerInputState* getInputState(tes2::world::IObject* soldier) = 0;
+
+ protected:
+  ~ISoldierMotion() = default;
+};
+extern ISoldierMotion* g_soldierMotion;
+
+// The game server's one-shot signal to a player; kind 0 refreshes his
+// ammunition display. Null on clients and until the server lands.
+class IPlayerSignal {
+ public:
+  virtual void signalPlayer(int32_t kind, tes2::world::IPlayer* player) = 0;
+
+ protected:
+  ~IPlayerSignal() = default;
+};
+extern IPlayerSignal* g_playerSignal;
 
 // Listeners the AI registers on a weapon; told of every shot.
 class IFireListener {

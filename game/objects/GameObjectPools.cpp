@@ -3,6 +3,8 @@
 #include "engine/world/BlockPool.h"
 #include "game/objects/AnimatedBundle.h"
 #include "game/objects/FireArms.h"
+#include "game/objects/FireArmsBundle.h"
+#include "game/objects/HandFireArms.h"
 #include "game/objects/Item.h"
 #include "game/objects/KsSoldier.h"
 
@@ -12,6 +14,8 @@ void createGameObjectPools() {
   animatedBundlePool().create();
   itemPool().create();
   fireArmsPool().create();
+  handFireArmsPool().create();
+  fireArmsBundlePool().create();
   soldierPool().create();
 }
 

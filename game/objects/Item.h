@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "engine/world/Bundle.h"
-#include "game/objects/IItem.h"
+#include "game/objects/ItemPart.h"
 
 namespace orka::tes2::world {
 class BlockPool;
@@ -53,29 +53,7 @@ class ItemImpl : public tes2::world::BundleImpl {
   ~ItemImpl() override = default;
 
  private:
-  // Counts through the object.
-  class Part final : public IItem {
-   public:
-    explicit Part(ItemImpl& owner) : m_owner(owner) {}
-    uint32_t addRef() override { return m_owner.addRef(); }
-    uint32_t release() override { return m_owner.release(); }
-    tes2::IBase* queryInterface(tes2::InterfaceId iid) override { return m_owner.queryInterface(iid); }
-    void pickUp(tes2::world::IPlayer* p, tes2::world::IObject* h) override { m_owner.pickUp(p, h); }
-    void drop(tes2::world::IPlayer* p, tes2::world::IObject* h) override { m_owner.drop(p, h); }
-    void setOwnerId(int32_t id) override { m_owner.setOwnerId(id); }
-    int32_t getOwnerId() override { return m_owner.getOwnerId(); }
-    void setItemType(int32_t type) override { m_owner.setItemType(type); }
-    int32_t getItemType() override { return m_owner.getItemType(); }
-    bool activate() override { return m_owner.activate(); }
-    void deactivate() override { m_owner.deactivate(); }
-    int32_t getItemIndex() override { return m_owner.getItemIndex(); }
-    bool isSelectable() override { return m_owner.isSelectable(); }
-
-   private:
-    ItemImpl& m_owner;
-  };
-
-  Part m_part{*this};
+  ItemPart<ItemImpl> m_part{*this};
   int32_t m_ownerId = -1;
   int32_t m_itemType = -1;
   bool m_active = true;

@@ -15,6 +15,8 @@ class FireArmsBundleTemplate final : public tes2::world::BundleTemplate {
   tes2::ClassId getClassId() override { return CLSID_FireArmsBundleTemplate; }
   tes2::world::IObjectTemplate* queryTemplateInterface(uint32_t family) override;
   bool writeScript(tes2::io::IBasicStream* out) override;
+  // A FireArmsBundle from its pool; null ("mem err" logged) while the pool does not exist.
+  tes2::world::IObject* createObject() override;
 
   // Kept as a float; a count beyond the int range reads as the nearest end.
   void setNumOfMag(int32_t count) { numOfMag = static_cast<float>(count); }

@@ -1,6 +1,7 @@
 #include "game/templates/HandFireArmsTemplate.h"
 
 #include "engine/world/ScriptText.h"
+#include "game/objects/HandFireArms.h"
 #include "game/templates/ScriptLines.h"
 
 namespace orka::ks {
@@ -23,6 +24,8 @@ HandFireArmsTemplate::HandFireArmsTemplate() {
   delayToUse = 0.5f;
   setFlags(0x2, 0);  // create not in grid: the soldier carries it
 }
+
+tes2::world::IObject* HandFireArmsTemplate::createObject() { return new HandFireArms(this); }
 
 tes2::IBase* HandFireArmsTemplate::queryInterface(tes2::InterfaceId iid) {
   if (iid == IID_IItemTemplate) return static_cast<IItemTemplate*>(this);

@@ -20,6 +20,8 @@ class HandFireArmsTemplate final : public FireArmsTemplate, public IItemTemplate
   tes2::ClassId getClassId() override { return CLSID_HandFireArmsTemplate; }
   tes2::world::IObjectTemplate* queryTemplateInterface(uint32_t family) override;
   bool writeScript(tes2::io::IBasicStream* out) override;
+  // A HandFireArms from its pool; null ("mem err" logged) while the pool does not exist.
+  tes2::world::IObject* createObject() override;
 
   void setItemIndex(int32_t index) override { m_itemIndex = index; }
   int32_t getItemIndex() override { return m_itemIndex; }

@@ -158,11 +158,12 @@ class KsSoldierImpl : public tes2::world::BundleImpl,
   virtual void playStateSound() {}
   virtual void updateHandsMatrix() {}
   // The item holder's side: whether the item in the hands allows an
-  // animation change, the recoil step, selecting an item, telling a hand
-  // fire arm of a jump, the seat's look factors (false: no seat).
+  // animation change, the recoil step, telling a hand fire arm of a jump,
+  // the seat's look factors (false: no seat).
   virtual bool itemAllowsAnimationChange() { return true; }
   virtual void useRecoilStep(float&, float&) {}
-  virtual void selectItemAt(int32_t) {}
+  // The explosive pack's detonator, else the kit's item order by ammunition left.
+  virtual void selectPreferredItemOfKit() {}
   virtual void tellItemJump(bool) {}
   virtual bool seatLookFactors(float&, float&, float&) { return false; }
 
@@ -306,6 +307,9 @@ class KsSoldierImpl : public tes2::world::BundleImpl,
   int32_t stateIndex(const std::string& name) const;
   void setStatesByName(const char* lower, const char* upper);
   void chooseDieStates(bool fromBehind, bool headHit);
+  // The first bone binding with an animation, or all of them.
+  void setFaceState(int32_t state, bool allBindings);
+  void updateSpeech(float step);
   // Fixed-step update and input.
   tes2::world::IPhysicsNode* physicsNode();
   void orientBody(tes2::world::IPhysicsNode* node, float share, bool toGround);

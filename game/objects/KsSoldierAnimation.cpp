@@ -14,6 +14,7 @@
 #include "engine/world/ObjectTemplate.h"
 #include "engine/world/SimpleObject.h"
 #include "game/objects/FireArms.h"
+#include "game/objects/IAnimatedBundle.h"
 #include "game/objects/IItem.h"
 #include "game/objects/KsSoldier.h"
 #include "game/objects/SoldierMotionServices.h"
@@ -54,6 +55,12 @@ std::string itemTemplateName(IItem* item) {
   return object && object->getTemplate() ? object->getTemplate()->getName() : std::string();
 }
 
+IAnimatedBundle* animationOf(IObject* object) {
+  return object ? static_cast<IAnimatedBundle*>(object->queryInterface(IID_IAnimatedBundle)) : nullptr;
+}
+
+IAnimatedBundle* animationOf(IItem* item) { return animationOf(item ? dynamic_cast<IObject*>(item) : nullptr); }
+
 // Turns the skeleton's z-up into the world's y-up, lifted by the character height.
 Mat4 skeletonRoot(float characterHeight) {
   Mat4 root;
@@ -82,7 +89,23 @@ void KsSoldierImpl::setBodyState(int32_t body, int32_t state) {
   if (body < 0 || body > c_handSignBody) return;
   bodyStates[body].setState(state);
   if (body == c_lowerBody) lowerState = state;
-  if (body == c_upperBody) upperState = state;
+  if (body != c_upperBody) return;
+  upperState = state;
+  // An upper state without an item state stops the item's own animation.
+  if (bodyStates[c_upperBody].getLinkedState(1) < 0) {
+    const int32_t stop = stateIndex("StopDummyState");
+    IAnimatedBundle* animation = animationOf(activeItemObject());
+    if (animation && stop >= 0) animation->setAnimationState(stop);
+  }
+}
+
+void KsSoldierImpl::setFaceState(int32_t state, bool allBindings) {
+  for (const SoldierBoneChild& child : m_boneChildren) {
+    IAnimatedBundle* animation = animationOf(child.object);
+    if (!animation) continue;
+    animation->setAnimationState(state);
+    if (!allBindings) return;
+  }
 }
 
 void KsSoldierImpl::setAnimationState(int32_t body, const std::string& name, bool force) {
@@ -118,6 +141,29 @@ void KsSoldierImpl::resetFace() {
   bodyStates[c_upperBody].reset(m_soldierTemplate->defaultAnimationStates[1]);
   lowerState = bodyStates[c_lowerBody].currentState;
   upperState = bodyStates[c_upperBody].currentState;
+  const int32_t faceLook = stateIndex("FaceLook");
+  if (speechQueue.empty() && faceLook >= 0) setFaceState(faceLook, false);
+}
+
+void KsSoldierImpl::updateSpeech(float step) {
+  tes2::geom::AnimationStateMachine* machine = tes2::geom::getAnimationStateMachine();
+  if (!speechQueue.empty()) {
+    speechTimer -= step;
+    if (speechTimer > 0.0f) return;
+    const auto symbol = static_cast<unsigned char>(speechQueue.front());
+    speechQueue.erase(speechQueue.begin());
+    const int32_t state = machine ? machine->getSpeakConnectionState(symbol) : -1;
+    if (state >= 0) {
+      setFaceState(state, true);
+      speechTimer = 0.1f;
+    }
+    if (speechQueue.empty()) speechTimer = 0.5f;
+    return;
+  }
+  if (speechTimer <= 0.0f) return;
+  speechTimer -= step;
+  const int32_t faceLook = stateIndex("FaceLook");
+  if (speechTimer <= 0.0f && faceLook >= 0) setFaceState(faceLook, false);
 }
 
 void KsSoldierImpl::chooseDieStates(bool fromBehind, bool headHit) {
@@ -256,6 +302,7 @@ float KsSoldierImpl::hipTwistTargetFor(uint16_t bits) {
 void KsSoldierImpl::frameUpdate(float step) {
   if (m_firstPerson) updateHandsMatrix();
   if (getFlags() & OFDisabled) return;
+  updateSpeech(step);
   int32_t stanceDefault = 0;
   if (m_soldierTemplate) stanceDefault = m_soldierTemplate->resolved().upperDefaults[stance()];
   if (savedUpperDefaultState >= 0 || !activeKitParts.empty()) {
@@ -273,9 +320,14 @@ void KsSoldierImpl::frameUpdate(float step) {
   if (!(m_firstPerson && (getFlags() & OFVisible))) {
     const std::string itemName = itemTemplateName(activeItemObject());
     const int previousUpper = bodyStates[c_upperBody].currentState;
-    bodyStates[c_lowerBody].update(step, 0, itemName);
-    bodyStates[c_upperBody].playPosition = bodyStates[c_lowerBody].playPosition;
-    bodyStates[c_upperBody].update(step, 0, itemName);
+    // A looping upper state starts in step with the legs.
+    bodyStates[c_lowerBody].update(step, m_firstPerson ? c_firstPersonLowerSlot : 0, itemName);
+    bodyStates[c_upperBody].restartPosition = bodyStates[c_lowerBody].playPosition;
+    bodyStates[c_upperBody].update(step, m_firstPerson ? 1 : 0, itemName);
+    // The face follows a face state linked from either body.
+    int32_t face = bodyStates[c_lowerBody].getLinkedState(0);
+    if (face < 0) face = bodyStates[c_upperBody].getLinkedState(0);
+    if (face >= 0 && speechQueue.empty()) setFaceState(face, true);
     const int upper = bodyStates[c_upperBody].currentState;
     if (upper != previousUpper && itemStateOwner == previousUpper) itemStateOwner = -1;
     if (bodyStates[c_upperBody].getLinkedState(1) >= 0) itemStateOwner = upper;
@@ -335,15 +387,21 @@ void KsSoldierImpl::poseSkeleton(float step) {
   const float yaw = lockLook ? 0.0f : -headYaw;
   const std::string itemName = itemTemplateName(activeItemObject());
   if (m_firstPerson) {
-    const int previousUpper = bodyStates[c_upperBody].currentState;
     bodyStates[c_lowerBody].update(step, c_firstPersonLowerSlot, itemName);
+    bodyStates[c_upperBody].restartPosition = bodyStates[c_lowerBody].playPosition;
     bodyStates[c_upperBody].update(step, 1, itemName);
-    (void)previousUpper;
+    lowerState = bodyStates[c_lowerBody].currentState;
+    upperState = bodyStates[c_upperBody].currentState;
   }
   const bool reduced = !m_firstPerson && cameraDistance > c_farCameraDistance;
   const int level = reduced ? c_reducedSkeletonLevel : 0;
   if (!m_firstPerson) bodyStates[c_lowerBody].applyToSkeleton(*m_displaySkeleton, 0, level);
   bodyStates[c_upperBody].applyToSkeleton(*m_displaySkeleton, m_firstPerson ? 1 : 0, level);
+  tes2::geom::AnimationState& signs = bodyStates[c_handSignBody];
+  if (signs.currentState >= 0) {
+    signs.update(step, 0, itemName);
+    signs.applyToSkeleton(*m_displaySkeleton, 0, level);
+  }
   if (m_firstPerson) return;
   const float height = m_soldierTemplate->characterHeight;
   if (reduced) {

@@ -384,9 +384,13 @@ void KsSoldierImpl::updateCamera() {
   ICamera* camera = currentCamera();
   IObject* object = camera ? static_cast<IObject*>(camera->queryInterface(IID_IObject)) : nullptr;
   if (!object || !m_soldierTemplate) return;
-  constexpr float c_degreesPerRadian = 57.29578f;
-  const float pitch = std::clamp(lookPitch * c_degreesPerRadian, -1000.0f, 1000.0f) * -2.5f;
-  const float yaw = std::clamp(headYaw * c_degreesPerRadian, -1000.0f, 1000.0f) * -3.0f;
+  // Degrees; the bound applies to the angle in radians.
+  constexpr float c_radiansPerDegree = 0.017453292f;
+  const auto bounded = [](float degrees) {
+    return std::clamp(degrees * c_radiansPerDegree, -1000.0f, 1000.0f) / c_radiansPerDegree;
+  };
+  const float pitch = bounded(lookPitch * -2.5f);
+  const float yaw = bounded(headYaw * -3.0f);
   Mat4 x, y, rotation;
   x.makeRotationX(pitch);
   y.makeAxisRotation({0.0f, 1.0f, 0.0f}, yaw);
@@ -550,8 +554,7 @@ void KsSoldierImpl::selectPreferredItem() {
   auto* itemObject = item ? dynamic_cast<IObject*>(item) : nullptr;
   if ((itemObject && (itemObject->getFlags() & OFDisabled)) || (lowerStateFlags() & AsmHideWeapon) || kitType == -1)
     return;
-  // The kit's item order and the ammunition counts belong to the item holder.
-  selectItemAt(-1);
+  selectPreferredItemOfKit();
 }
 
 }  // namespace orka::ks

@@ -71,6 +71,8 @@ class ServerGame final : public IGame, public IGameServer {
   bool applyDamage(IObject*, float, int32_t, int32_t, int32_t, const Vec3&, int32_t, bool, bool) override {
     return true;
   }
+  double getGameTime() override { return time; }
+  double time = 0.0;
 };
 
 class RecordingSound final : public ISoldierSound {
@@ -95,7 +97,9 @@ const StateRow c_states[] = {
     {"DieShake", 0},              {"Ub_HitChestStand", 0},        {"Ub_HitBackStand", 0},
     {"Lb_DieSwim", 0},            {"Ub_DieSwim", 0},              {"Lb_DieChestStand", 0},
     {"Ub_DieChestStand", 0},      {"Lb_DieBackStand", 0},         {"Ub_DieBackStand", 0},
-    {"Lb_DieSlow", 0},            {"Ub_DieSlow", 0},
+    {"Lb_DieSlow", 0},            {"Ub_DieSlow", 0},              {"Ub_ExplosionForward", 0},
+    {"Ub_ExplosionBackward", 0},  {"Lb_ParachuteHitGround", 0},   {"Ub_ParachuteHitGround", 0},
+    {"Lb_SitInVehicle", 0},       {"Ub_SitInVehicle", 0},         {"Lb_StandInVehicle", 0},
 };
 
 struct Keys {
@@ -353,6 +357,83 @@ TEST_F(SoldierMoveTest, HipTwistFollowsTheMovementDirections) {
   EXPECT_NEAR(soldier->hipTwist, -0.3f, 1e-5f);
   soldier->preDraw(1.0f, 0.0f);
   EXPECT_FLOAT_EQ(soldier->hipTwist, -0.5f);
+}
+
+TEST_F(SoldierMoveTest, NamedStatesAndTheVehiclePose) {
+  KsSoldierImpl* soldier = build();
+  auto lower = [soldier] { return soldier->bodyStates[KsSoldierImpl::c_lowerBody].currentState; };
+  auto upper = [soldier] { return soldier->bodyStates[KsSoldierImpl::c_upperBody].currentState; };
+  soldier->setAnimationState(KsSoldierImpl::c_cameraShakeBody, "HitShake", true);
+  soldier->setAnimationState(KsSoldierImpl::c_lowerBody, "NoSuchState", true);
+  EXPECT_EQ(lower(), state("Stand"));
+  EXPECT_EQ(soldier->bodyStates[KsSoldierImpl::c_cameraShakeBody].currentState, -2);
+  soldier->setAnimationState(KsSoldierImpl::c_lowerBody, "Crouch", false);
+  EXPECT_EQ(soldier->stance(), 1);
+
+  const struct {
+    uint32_t flags;
+    const char* lowerName;
+    const char* upperName;
+    const char* lowerState;
+    const char* upperState;
+  } cases[] = {
+      {0x0, "", "", "Lb_SitInVehicle", "Ub_SitInVehicle"},
+      {0x10, "", "", "Lb_StandInVehicle", "Ub_SitInVehicle"},
+      {0x10, "Lie", "NoSuchState", "Lie", "Ub_SitInVehicle"},
+  };
+  for (const auto& c : cases) {
+    soldier->resetPose(c.flags, c.lowerName, c.upperName);
+    EXPECT_EQ(lower(), state(c.lowerState)) << c.flags << c.lowerName;
+    EXPECT_EQ(upper(), state(c.upperState)) << c.flags << c.lowerName;
+  }
+}
+
+TEST_F(SoldierMoveTest, AnExplosionPushThrowsTheLivingOnlyJustAfterItAndTurnsTheDead) {
+  const struct {
+    double now;
+    Vec3 velocity;
+    bool dead;
+    const char* lower;
+  } cases[] = {
+      {1.1, {0.0f, 0.0f, 10.0f}, false, "Lb_ExplosionForward"},
+      {1.1, {0.0f, 0.0f, -10.0f}, false, "Lb_ExplosionBackward"},
+      {1.3, {0.0f, 0.0f, 10.0f}, false, "Stand"},
+      {1.1, {0.0f, 0.0f, 7.9f}, false, "Stand"},
+      {5.0, {10.0f, 0.0f, 0.0f}, true, "Lb_ExplosionBackward"},
+  };
+  for (const auto& c : cases) {
+    KsSoldierImpl* soldier = build();
+    soldier->dead = c.dead;
+    soldier->lastExplosionTime = 1.0;
+    m_game.time = c.now;
+    nodeOf(soldier)->setVelocity(c.velocity);
+    soldier->update(c_step, 0);
+    EXPECT_EQ(soldier->bodyStates[KsSoldierImpl::c_lowerBody].currentState, state(c.lower)) << c.now;
+    const Vec3 forward = nodeOf(soldier)->getTransform().row(2);
+    // Only a dead body turns: it faces away from a push it got from the side.
+    EXPECT_NEAR(forward.x, c.dead ? -1.0f : 0.0f, 1e-4f) << c.now;
+  }
+}
+
+TEST_F(SoldierMoveTest, AParachuteFallLandsOnceTheFallSlowsDown) {
+  for (const auto& [speed, landed] : {std::pair{-1.5f, true}, {-2.5f, false}}) {
+    KsSoldierImpl* soldier = build("Lb_ParachuteFall");
+    nodeOf(soldier)->setVelocity({0.0f, speed, 0.0f});
+    soldier->update(c_step, 0);
+    EXPECT_EQ(soldier->bodyStates[KsSoldierImpl::c_lowerBody].currentState,
+              state(landed ? "Lb_ParachuteHitGround" : "Lb_ParachuteFall"))
+        << speed;
+  }
+}
+
+TEST_F(SoldierMoveTest, AHealEndsAtTheFirstUpdateWithoutANewStep) {
+  KsSoldierImpl* soldier = build();
+  soldier->healTime = soldier->clock;
+  soldier->update(c_step, 0);
+  EXPECT_EQ(soldier->healTime, 0.0f);
+  soldier->update(c_step, 0);
+  EXPECT_EQ(soldier->healTime, -1.0f);
+  EXPECT_FLOAT_EQ(soldier->clock, 2 * c_step);
 }
 
 }  // namespace

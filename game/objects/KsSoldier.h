@@ -310,6 +310,9 @@ class KsSoldierImpl : public tes2::world::BundleImpl,
   // The first bone binding with an animation, or all of them.
   void setFaceState(int32_t state, bool allBindings);
   void updateSpeech(float step);
+  void poseThirdPerson(float pitch, float yaw);
+  // The item in the hands and the bone-bound parts follow the posed skeleton.
+  void attachToBones(float step);
   // Fixed-step update and input.
   tes2::world::IPhysicsNode* physicsNode();
   void orientBody(tes2::world::IPhysicsNode* node, float share, bool toGround);

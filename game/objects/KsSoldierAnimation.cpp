@@ -402,13 +402,66 @@ void KsSoldierImpl::poseSkeleton(float step) {
     signs.update(step, 0, itemName);
     signs.applyToSkeleton(*m_displaySkeleton, 0, level);
   }
-  if (m_firstPerson) return;
   const float height = m_soldierTemplate->characterHeight;
-  if (reduced) {
+  if (m_firstPerson) {
+    if (!getParent()) {
+      ICamera* camera = currentCamera();
+      auto* cameraObject = camera ? static_cast<IObject*>(camera->queryInterface(IID_IObject)) : nullptr;
+      Mat4 view = cameraObject ? cameraObject->getRelativeTransform() : Mat4();
+      Mat4 hands;
+      hands.multiply(handsMatrix, view);
+      const Vec3 offset = firstPersonOffset + m_soldierTemplate->center1pHands;
+      hands.setRow(3, hands.row(3) + hands.row(0) * offset.x + hands.row(1) * offset.y + hands.row(2) * offset.z,
+                   1.0f);
+      Mat4 root;
+      root.multiply(skeletonRoot(0.0f), hands);
+      m_displaySkeleton->updateBoneMatrices(&root, -1);
+    }
+  } else if (reduced) {
     const Mat4 root = skeletonRoot(height);
     m_displaySkeleton->updateBoneMatrices(&root, c_reducedSkeletonLevel);
-    return;
+  } else {
+    poseThirdPerson(pitch, yaw);
   }
+  attachToBones(step);
+}
+
+void KsSoldierImpl::attachToBones(float step) {
+  const int32_t boneCount = m_displaySkeleton->getBoneCount();
+  const int32_t hand = m_soldierTemplate->resolved().rightHandBone;
+  IItem* item = activeItemObject();
+  auto* itemObject = item ? dynamic_cast<IObject*>(item) : nullptr;
+  if (itemObject && animationOf(itemObject) && hand >= 0 && hand < boneCount) {
+    itemObject->setRelativeTransform(m_displaySkeleton->bone(hand).worldMatrix);
+    itemObject->setFlags(0, OFWantsPreDraw);
+    itemObject->preDraw(step, cameraDistance);
+  }
+  Mat4 turned;
+  turned.makeAxisRotation({0.0f, 1.0f, 0.0f}, 180.0f);
+  for (const SoldierBoneChild& child : m_boneChildren) {
+    IObject* object = child.object;
+    const uint32_t flags = object->getFlags();
+    if (!(flags & OFVisible) || (flags & OFDisabled) || child.firstBone < 0 || child.firstBone >= boneCount) continue;
+    object->setFlags(0, OFWantsPreDraw);
+    IAnimatedBundle* animation = animationOf(object);
+    if (child.boneCount > 0) {
+      if (!animation) continue;
+      const int32_t last = std::min(boneCount, child.firstBone + child.boneCount);
+      for (int32_t bone = child.firstBone; bone < last; ++bone)
+        animation->setBoneLocalTransform(bone - child.firstBone, m_displaySkeleton->bone(bone).worldMatrix);
+      object->preDraw(step, cameraDistance);
+    } else {
+      Mat4 placed;
+      placed.multiply(turned, m_displaySkeleton->bone(child.firstBone).worldMatrix);
+      object->setRelativeTransform(placed);
+      object->preDraw(step, cameraDistance);
+      object->updateGeometryTransform();
+    }
+  }
+}
+
+void KsSoldierImpl::poseThirdPerson(float pitch, float yaw) {
+  const float height = m_soldierTemplate->characterHeight;
   const float upperLimit = m_soldierTemplate->liePointUpDownAngle.x;
   const float lowerLimit = m_soldierTemplate->liePointUpDownAngle.y;
   if (stance() == 2)

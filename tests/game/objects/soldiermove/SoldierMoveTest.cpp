@@ -10,6 +10,7 @@
 #include "engine/geom/AnimationStateMachine.h"
 #include "engine/geom/AsmState.h"
 #include "engine/geom/NullTerrain.h"
+#include "engine/geom/Skeleton.h"
 #include "engine/geom/SkeletonPools.h"
 #include "engine/io/InputMaps.h"
 #include "engine/world/BlockPool.h"
@@ -118,7 +119,11 @@ class SoldierMoveTest : public TemplateScriptWorld {
     createPhysicsPools();
     createArmorPool();
     m_files.add("Objects/Soldiers/Soldier.ske",
-                orka::test::writeSkeletonFile(1, {{"Bip01", 0xFFFF}, {"Bip01 Spine", 0}, {"Bip01 Head", 1}}));
+                orka::test::writeSkeletonFile(1, {{"Bip01", 0xFFFF},
+                                                  {"Bip01 Spine", 0},
+                                                  {"Bip01 Spine1", 1},
+                                                  {"Bip01 Spine2", 2},
+                                                  {"Bip01 Head", 3}}));
     tes2::geom::destroyAnimationStateMachine();
     tes2::geom::initAnimationStateMachine();
     tes2::geom::AnimationStateMachine* machine = tes2::geom::getAnimationStateMachine();
@@ -434,6 +439,32 @@ TEST_F(SoldierMoveTest, AHealEndsAtTheFirstUpdateWithoutANewStep) {
   soldier->update(c_step, 0);
   EXPECT_EQ(soldier->healTime, -1.0f);
   EXPECT_FLOAT_EQ(soldier->clock, 2 * c_step);
+}
+
+TEST_F(SoldierMoveTest, TheSpineBendsWithTheLookPitchWithinItsLimits) {
+  const struct {
+    float lookPitch;
+    float spineDegrees;
+  } cases[] = {{-10.0f, 10.0f}, {-50.0f, 20.0f}, {35.0f, -20.0f}};
+  for (const auto& c : cases) {
+    KsSoldierImpl* soldier = build();
+    soldier->lookPitch = c.lookPitch;
+    soldier->preDraw(c_step, 0.0f);
+    tes2::geom::Skeleton* skeleton = soldier->getDisplaySkeleton();
+    ASSERT_NE(skeleton, nullptr);
+    const int32_t spine = soldier->soldierTemplate()->resolved().spineBone;
+    ASSERT_EQ(spine, 1);
+    tes2::Mat4 expected, half;
+    expected.makeRotationX(c.spineDegrees);
+    half.makeRotationX(c.spineDegrees * 0.5f);
+    for (const auto& [bone, rotation] : {std::pair{spine, &expected}, {spine + 1, &expected}, {spine + 2, &half}}) {
+      ASSERT_NE(skeleton->bone(bone).override, nullptr) << bone;
+      for (int r = 0; r < 3; ++r)
+        for (int k = 0; k < 3; ++k)
+          EXPECT_NEAR(skeleton->bone(bone).override->at(r, k), rotation->at(r, k), 1e-5f)
+              << c.lookPitch << " bone " << bone;
+    }
+  }
 }
 
 }  // namespace

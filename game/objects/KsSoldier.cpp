@@ -169,6 +169,8 @@ KsSoldierImpl::KsSoldierImpl(IObjectTemplate* objectTemplate)
   t->resolveIndexes();
   lowerState = t->defaultAnimationStates[0];
   upperState = t->defaultAnimationStates[1];
+  bodyStates[c_lowerBody].reset(lowerState);
+  bodyStates[c_upperBody].reset(upperState);
 }
 
 KsSoldierImpl::~KsSoldierImpl() {
@@ -283,6 +285,8 @@ void KsSoldierImpl::setPlayer(IPlayer* player, bool) {
   if (m_soldierTemplate) {
     lowerState = m_soldierTemplate->defaultAnimationStates[0];
     upperState = m_soldierTemplate->defaultAnimationStates[1];
+    bodyStates[c_lowerBody].reset(lowerState);
+    bodyStates[c_upperBody].reset(upperState);
   }
   lookPitch = headYaw = swayPitch = swayYaw = 0.0f;
   m_occupied = true;
@@ -424,11 +428,7 @@ const Vec3& KsSoldierImpl::getLagCompensatedPosition(IPlayer* shooter) {
   return result;
 }
 
-bool KsSoldierImpl::isSwimming() {
-  tes2::geom::AnimationStateMachine* machine = tes2::geom::getAnimationStateMachine();
-  const tes2::geom::AsmState* state = machine ? machine->getState(lowerState) : nullptr;
-  return state && (state->flags & c_swimmingFlag);
-}
+bool KsSoldierImpl::isSwimming() { return (bodyStates[c_lowerBody].getStateFlags() & c_swimmingFlag) != 0; }
 
 void KsSoldierImpl::leaveVehicle(IObject* vehicleRoot) {
   vehicleLeft = vehicleRoot;

@@ -7,9 +7,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "engine/core/Mat4.h"
+#include "engine/geom/AnimationState.h"
+#include "engine/io/InputState.h"
 #include "engine/world/Bundle.h"
 #include "engine/world/IPlayerControlObject.h"
 #include "engine/world/ISoldierView.h"
@@ -20,6 +23,7 @@ class Skeleton;
 }
 namespace orka::tes2::world {
 class BlockPool;
+class IPhysicsNode;
 }
 
 namespace orka::ks {
@@ -95,6 +99,73 @@ class KsSoldierImpl : public tes2::world::BundleImpl,
   void updateChildVisibility();
   // Writes the position into the history and moves the index on.
   void recordPosition(const tes2::Vec3& position);
+
+  // Animation states, reactions and pose.
+  static constexpr int c_lowerBody = 0;
+  static constexpr int c_upperBody = 1;
+  static constexpr int c_cameraShakeBody = 2;
+  static constexpr int c_handSignBody = 3;
+  // Lower body, upper body, camera shake, hand signs and speech.
+  tes2::geom::AnimationState bodyStates[4];
+  // Body 0 or 1 by state name; unknown names and other bodies are ignored.
+  void setAnimationState(int32_t body, const std::string& name, bool force);
+  // Starts or ends climbing when the lower state's climbing flag changes.
+  void setAnimationStateById(int32_t body, int32_t state);
+  void setBodyState(int32_t body, int32_t state);
+  void resetFace();
+  void handleDamage(float amount);
+  // The pose of a soldier entering or leaving a vehicle position.
+  void resetPose(uint32_t flags, const std::string& lowerName, const std::string& upperName);
+  // The lower-body state's flag word (KsSoldierTemplate::AsmFlags bits).
+  uint32_t lowerStateFlags();
+  // 0 standing, 1 crouching, 2 lying.
+  int32_t stance();
+  bool isParachuteOpen() const { return (stateBits & SSParachuteOpen) != 0; }
+  // The push of an explosion; only a dead body turns along it.
+  void explosionReaction(bool turn);
+  // The hip twist a movement state word asks for.
+  static float hipTwistTargetFor(uint16_t bits);
+  void frameUpdate(float step) override;
+  void preDraw(float step, float distance) override;
+  void poseSkeleton(float step);
+
+  // Fixed-step update and input.
+  void update(float step, uint32_t flags) override;
+  // The player's input step hands over its player input record.
+  void handleInput(const tes2::io::InputState* input, float value, float step) override;
+  void handleSoldierInput(tes2::world::IPlayer* player, const tes2::io::PlayerInputState& input, float step);
+  void selectPreferredItem();
+  // What the last input step asked the soldier's feet for.
+  tes2::Vec3 moveVelocity;
+  tes2::io::PlayerInputState input;
+  // Ladders and swimming, parachute, kit parts, repair and heal, collisions:
+  // filled by their own code later.
+  virtual void startClimbing() {}
+  virtual void endClimbing() {}
+  virtual void ladderInput(tes2::io::PlayerInputState&, tes2::Vec3&) {}
+  virtual void swimmingInput(tes2::io::PlayerInputState&, tes2::Vec3&) {}
+  virtual void updateSwimming(float) {}
+  virtual void closeParachute() { stateBits &= static_cast<uint16_t>(~SSParachuteOpen); }
+  virtual void updateKitPartsRemote(float) {}
+  // Bit 0x1: lower name given, 0x2: upper name given.
+  virtual int32_t kitPartStates(uint32_t, std::string&, std::string&) { return 0; }
+  virtual std::string kitPartUpperState(uint32_t) { return {}; }
+  virtual bool kitPartAllowsAirMovement() { return false; }
+  virtual void kitPartsInput(const tes2::io::PlayerInputState&, uint32_t, tes2::world::IPlayer*) {}
+  virtual void applyKitPartThrust() {}
+  virtual void endHealEvent() {}
+  virtual void endRepairEvent() {}
+  virtual void playStateSound() {}
+  virtual void updateHandsMatrix() {}
+  // The item holder's side: whether the item in the hands allows an
+  // animation change, the recoil step, telling a hand fire arm of a jump,
+  // the seat's look factors (false: no seat).
+  virtual bool itemAllowsAnimationChange() { return true; }
+  virtual void useRecoilStep(float&, float&) {}
+  // The explosive pack's detonator, else the kit's item order by ammunition left.
+  virtual void selectPreferredItemOfKit() {}
+  virtual void tellItemJump(bool) {}
+  virtual bool seatLookFactors(float&, float&, float&) { return false; }
 
   KsSoldierTemplate* soldierTemplate() const { return m_soldierTemplate; }
   bool isFirstPerson() const { return m_firstPerson; }
@@ -231,6 +302,23 @@ class KsSoldierImpl : public tes2::world::BundleImpl,
    private:
     KsSoldierImpl& m_owner;
   };
+
+  // Animation states, reactions and pose.
+  int32_t stateIndex(const std::string& name) const;
+  void setStatesByName(const char* lower, const char* upper);
+  void chooseDieStates(bool fromBehind, bool headHit);
+  // The first bone binding with an animation, or all of them.
+  void setFaceState(int32_t state, bool allBindings);
+  void updateSpeech(float step);
+  void poseThirdPerson(float pitch, float yaw);
+  // The item in the hands and the bone-bound parts follow the posed skeleton.
+  void attachToBones(float step);
+  // Fixed-step update and input.
+  tes2::world::IPhysicsNode* physicsNode();
+  void orientBody(tes2::world::IPhysicsNode* node, float share, bool toGround);
+  void updateCamera();
+  void updateCollisionSkeleton(float step);
+  void endHealAndRepair();
 
   void bindTree();
   void bindNode(tes2::world::IObject* node, int level, int32_t position);

@@ -1,0 +1,471 @@
+// A soldier on flat ground driven one input record per fixed step: the speed
+// ramps, the movement table per stance, jumps, the free fall, the hit, death
+// and heal reactions and the hip twist.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/geom/AnimationStateMachine.h"
+#include "engine/geom/AsmState.h"
+#include "engine/geom/NullTerrain.h"
+#include "engine/geom/Skeleton.h"
+#include "engine/geom/SkeletonPools.h"
+#include "engine/io/InputMaps.h"
+#include "engine/world/BlockPool.h"
+#include "engine/world/IArmor.h"
+#include "engine/world/IComponentPools.h"
+#include "engine/world/IGame.h"
+#include "engine/world/IPhysicsComponents.h"
+#include "engine/world/physics/Armor.h"
+#include "engine/world/physics/PhysicsModule.h"
+#include "engine/world/physics/PhysicsNode.h"
+#include "engine/world/physics/PhysicsPools.h"
+#include "game/objects/KsSoldier.h"
+#include "game/objects/SoldierMotionServices.h"
+#include "game/objects/SoldierServices.h"
+#include "game/templates/KsSoldierTemplate.h"
+#include "game/templates/SoldierSettings.h"
+#include "tests/common/MemoryFileManager.h"
+#include "tests/engine/geom/AnimationFileWriter.h"
+#include "tests/game/templates/weapons/TemplateScriptWorld.h"
+
+namespace orka::ks::test {
+namespace {
+
+using namespace tes2::world;
+using tes2::Vec3;
+namespace io = tes2::io;
+
+constexpr float c_step = 1.0f / 30.0f;
+
+// Level ground at the null terrain's height of 10.
+class FlatGround final : public tes2::geom::TerrainDefaults {
+ public:
+  uint32_t addRef() override { return 1; }
+  uint32_t release() override { return 1; }
+  tes2::IBase* queryInterface(tes2::InterfaceId iid) override {
+    return iid == tes2::IID_IBase || iid == tes2::geom::IID_ITerrain ? this : nullptr;
+  }
+};
+
+// Armor changes hit points only on a server.
+class ServerGame final : public IGame, public IGameServer {
+ public:
+  uint32_t addRef() override { return 1; }
+  uint32_t release() override { return 1; }
+  tes2::IBase* queryInterface(tes2::InterfaceId iid) override {
+    if (iid == IID_IGameServer) return static_cast<IGameServer*>(this);
+    return iid == tes2::IID_IBase ? static_cast<IGame*>(this) : nullptr;
+  }
+  std::string getSavePath() override { return ""; }
+  bool isAiLevel() override { return false; }
+  void removeObject(IObject*) override {}
+  void handleProjectileCollision(IObject*, IObject*, const Vec3&, const Vec3&, const Vec3&, int32_t,
+                                 int32_t) override {}
+  void createExplosion(const Vec3&, float, int32_t, float, int32_t, int32_t, int32_t, int32_t, float, IObject*, float,
+                       bool, int32_t) override {}
+  void handleObjectCollision(IObject*, IObject*, const Vec3&, const Vec3&, const Vec3&, int32_t, int32_t) override {}
+  void reportObjectDestroyed(IObject*, uint32_t, int32_t, int32_t, int32_t, const Vec3&, int32_t, int32_t,
+                             int32_t) override {}
+  bool applyDamage(IObject*, float, int32_t, int32_t, int32_t, const Vec3&, int32_t, bool, bool) override {
+    return true;
+  }
+  double getGameTime() override { return time; }
+  double time = 0.0;
+};
+
+class RecordingSound final : public ISoldierSound {
+ public:
+  void playTrigger(IObject*, int32_t trigger) override { triggers.push_back(trigger); }
+  std::vector<int32_t> triggers;
+};
+
+const char* const c_soldierScript =
+    "ObjectTemplate.create KsSoldier Soldier\n"
+    "ObjectTemplate.createSkeleton Objects/Soldiers/Soldier.ske\n";
+
+// The states the soldier meets here, with their flag words.
+struct StateRow {
+  const char* name;
+  int32_t flags;
+};
+const StateRow c_states[] = {
+    {"Stand", 0},                 {"Crouch", AsmIsCrouching},     {"Lie", AsmIsLying},
+    {"Swim", AsmIsSwimming},      {"Lb_ParachuteFall", 0},        {"Ub_ParachuteFall", 0},
+    {"Lb_ExplosionForward", 0},   {"Lb_ExplosionBackward", 0},    {"HitShake", 0},
+    {"DieShake", 0},              {"Ub_HitChestStand", 0},        {"Ub_HitBackStand", 0},
+    {"Lb_DieSwim", 0},            {"Ub_DieSwim", 0},              {"Lb_DieChestStand", 0},
+    {"Ub_DieChestStand", 0},      {"Lb_DieBackStand", 0},         {"Ub_DieBackStand", 0},
+    {"Lb_DieSlow", 0},            {"Ub_DieSlow", 0},              {"Ub_ExplosionForward", 0},
+    {"Ub_ExplosionBackward", 0},  {"Lb_ParachuteHitGround", 0},   {"Ub_ParachuteHitGround", 0},
+    {"Lb_SitInVehicle", 0},       {"Ub_SitInVehicle", 0},         {"Lb_StandInVehicle", 0},
+};
+
+struct Keys {
+  float forward = 0.0f;
+  float strafe = 0.0f;
+  float walk = 0.0f;
+  float jump = 0.0f;
+};
+
+class SoldierMoveTest : public TemplateScriptWorld {
+ protected:
+  void SetUp() override {
+    TemplateScriptWorld::SetUp();
+    tes2::geom::createSkeletonPools();
+    soldierPool().create();
+    createPhysicsPools();
+    createArmorPool();
+    m_files.add("Objects/Soldiers/Soldier.ske",
+                orka::test::writeSkeletonFile(1, {{"Bip01", 0xFFFF},
+                                                  {"Bip01 Spine", 0},
+                                                  {"Bip01 Spine1", 1},
+                                                  {"Bip01 Spine2", 2},
+                                                  {"Bip01 Head", 3}}));
+    tes2::geom::destroyAnimationStateMachine();
+    tes2::geom::initAnimationStateMachine();
+    tes2::geom::AnimationStateMachine* machine = tes2::geom::getAnimationStateMachine();
+    for (const StateRow& row : c_states) {
+      machine->createState(row.name);
+      if (row.flags) machine->getState(machine->findStateIndex(row.name))->setFlag(row.flags);
+    }
+    m_savedTerrain = tes2::geom::gTerrain;
+    tes2::geom::gTerrain = &m_ground;
+    m_savedSpeeds = g_soldierSpeeds;
+    g_soldierSound = &m_sound;
+    g_game = &m_game;
+    run(c_soldierScript);
+  }
+  void TearDown() override {
+    for (KsSoldierImpl* soldier : m_soldiers) soldier->destroy();
+    g_soldierSound = nullptr;
+    g_game = nullptr;
+    g_soldierSpeeds = m_savedSpeeds;
+    tes2::geom::gTerrain = m_savedTerrain;
+    tes2::geom::destroyAnimationStateMachine();
+    TemplateScriptWorld::TearDown();
+    releaseArmorPool();
+    releasePhysicsPools();
+    soldierPool().release();
+    tes2::geom::releaseSkeletonPools();
+  }
+
+  // A soldier with a physics node at the position, on the ground and in the named lower state.
+  KsSoldierImpl* build(const char* lower = "Stand", const Vec3& position = {0.0f, 10.0f, 0.0f}) {
+    IObject* object = find<KsSoldierTemplate>("Soldier")->createObject();
+    KsSoldierImpl* soldier = soldierObjectOf(object);
+    if (!soldier) return nullptr;
+    m_soldiers.push_back(soldier);
+    PhysicsNode* node = PhysicsNode::make<PhysicsNode>();
+    node->setOwner(soldier);
+    soldier->setComponent(CIPhysicsNode, node);
+    node->release();
+    soldier->setPosition(position);
+    node->setPosition(position);
+    soldier->setAnimationState(KsSoldierImpl::c_lowerBody, lower, true);
+    soldier->stateBits |= SSOnGround;
+    return soldier;
+  }
+  IArmor* giveArmor(KsSoldierImpl* soldier, float hitPoints) {
+    IArmor* armor = physicsComponentPools().createArmor(nullptr);
+    armor->setOwner(soldier);
+    armor->setMaxHitPoints(100.0f);
+    armor->setHitPoints(hitPoints);
+    soldier->setComponent(CIArmor, armor);
+    armor->release();
+    return armor;
+  }
+  static IPhysicsNode* nodeOf(KsSoldierImpl* soldier) {
+    return static_cast<IPhysicsNode*>(soldier->getComponent(CIPhysicsNode, IID_IPhysicsNode));
+  }
+  static int32_t state(const char* name) { return tes2::geom::getAnimationStateMachine()->findStateIndex(name); }
+  static void step(KsSoldierImpl* soldier, const Keys& keys) {
+    io::PlayerInputState in;
+    for (int index : {io::c_PIThrottle, io::c_PIYaw, io::c_PIWalk, io::c_PIAction, io::c_PIMouseLookX,
+                      io::c_PIMouseLookY, io::c_PIFire, io::c_PICrouch, io::c_PILie})
+      in.setHasInput(index, true);
+    in.values[io::c_PIThrottle] = keys.forward;
+    in.values[io::c_PIYaw] = keys.strafe;
+    in.values[io::c_PIWalk] = keys.walk;
+    in.values[io::c_PIAction] = keys.jump;
+    soldier->stateBits |= SSOnGround;
+    soldier->handleSoldierInput(nullptr, in, c_step);
+  }
+  static float speedOf(KsSoldierImpl* soldier) { return std::sqrt(soldier->moveVelocity.lengthSquared()); }
+
+  orka::test::MemoryFileManager m_files;
+  FlatGround m_ground;
+  tes2::geom::ITerrain* m_savedTerrain = nullptr;
+  SoldierSpeeds m_savedSpeeds;
+  RecordingSound m_sound;
+  ServerGame m_game;
+  std::vector<KsSoldierImpl*> m_soldiers;
+};
+
+TEST_F(SoldierMoveTest, ForwardSpeedRampsUpDecaysAndReverses) {
+  KsSoldierImpl* soldier = build();
+  ASSERT_NE(soldier, nullptr);
+  std::vector<int> speeds;
+  for (int i = 0; i < 7; ++i) {
+    step(soldier, {1.0f});
+    speeds.push_back(soldier->forwardSpeed);
+  }
+  EXPECT_EQ(speeds, (std::vector<int>{20, 40, 60, 80, 100, 120, 127}));
+  speeds.clear();
+  for (int i = 0; i < 12; ++i) {
+    step(soldier, {});
+    speeds.push_back(soldier->forwardSpeed);
+  }
+  EXPECT_EQ(speeds, (std::vector<int>{115, 103, 91, 79, 67, 55, 43, 31, 19, 7, 0, 0}));
+
+  for (int i = 0; i < 7; ++i) step(soldier, {1.0f});
+  ASSERT_EQ(soldier->forwardSpeed, 127);
+  step(soldier, {-1.0f});
+  EXPECT_EQ(soldier->forwardSpeed, -20);
+  // Small inputs still count as full ones; tiny ones as none.
+  step(soldier, {-0.2f});
+  EXPECT_EQ(soldier->forwardSpeed, -40);
+  step(soldier, {-0.0005f});
+  EXPECT_EQ(soldier->forwardSpeed, -28);
+}
+
+TEST_F(SoldierMoveTest, FullSpeedFollowsTheMovementTableByStance) {
+  struct Case {
+    const char* stance;
+    Keys keys;
+    float speed;
+  } cases[] = {
+      {"Stand", {1.0f}, 6.0f},          {"Crouch", {1.0f}, 2.0f},
+      {"Lie", {1.0f}, 1.0f},            {"Stand", {1.0f, 0.0f, 1.0f}, 2.0f},
+      {"Stand", {1.0f, 1.0f}, 6.0f},    {"Stand", {-1.0f}, 4.0f},
+      {"Stand", {0.0f, -1.0f}, 4.0f},
+  };
+  for (const Case& c : cases) {
+    KsSoldierImpl* soldier = build(c.stance);
+    ASSERT_NE(soldier, nullptr);
+    for (int i = 0; i < 7; ++i) step(soldier, c.keys);
+    EXPECT_NEAR(speedOf(soldier), c.speed, 1e-4f) << c.stance << " " << c.keys.forward << " " << c.keys.strafe;
+  }
+}
+
+TEST_F(SoldierMoveTest, ForwardSpeedCommandChangesOnlyItsStance) {
+  run("Soldier.setForwardSpeed 1 3.5 1.5\n");
+  const struct {
+    const char* stance;
+    float forward;
+    float backward;
+  } cases[] = {{"Stand", 6.0f, 4.0f}, {"Crouch", 3.5f, 1.5f}, {"Lie", 1.0f, 1.0f}};
+  for (const auto& c : cases) {
+    KsSoldierImpl* soldier = build(c.stance);
+    for (int i = 0; i < 7; ++i) step(soldier, {1.0f});
+    EXPECT_NEAR(speedOf(soldier), c.forward, 1e-4f) << c.stance;
+    for (int i = 0; i < 8; ++i) step(soldier, {-1.0f});
+    EXPECT_NEAR(speedOf(soldier), c.backward, 1e-4f) << c.stance;
+  }
+}
+
+TEST_F(SoldierMoveTest, OnlyAStandingSoldierOnTheGroundJumps) {
+  for (const auto& [stance, jumps] : {std::pair{"Stand", true}, {"Crouch", false}, {"Lie", false}}) {
+    KsSoldierImpl* soldier = build(stance);
+    IPhysicsNode* node = nodeOf(soldier);
+    node->setForce({});
+    step(soldier, {0.0f, 0.0f, 0.0f, 1.0f});
+    EXPECT_EQ(node->getForce().y > 0.0f, jumps) << stance;
+  }
+}
+
+TEST_F(SoldierMoveTest, FallingFastHighAboveTheGroundEntersTheParachuteFall) {
+  for (const auto& [height, falls] : {std::pair{10.5f, true}, {9.5f, false}}) {
+    KsSoldierImpl* soldier = build("Stand", {0.0f, 10.0f + height, 0.0f});
+    nodeOf(soldier)->setVelocity({0.0f, -9.0f, 0.0f});
+    step(soldier, {});
+    EXPECT_EQ(soldier->bodyStates[KsSoldierImpl::c_lowerBody].currentState == state("Lb_ParachuteFall"), falls)
+        << height;
+    EXPECT_EQ(soldier->bodyStates[KsSoldierImpl::c_upperBody].currentState == state("Ub_ParachuteFall"), falls)
+        << height;
+  }
+  // Slower than 8 m/s is no free fall.
+  KsSoldierImpl* slow = build("Stand", {0.0f, 30.0f, 0.0f});
+  nodeOf(slow)->setVelocity({0.0f, -7.9f, 0.0f});
+  step(slow, {});
+  EXPECT_NE(slow->bodyStates[KsSoldierImpl::c_lowerBody].currentState, state("Lb_ParachuteFall"));
+}
+
+TEST_F(SoldierMoveTest, AHitDuringAnExplosionPushShakesButKeepsTheBodyStates) {
+  KsSoldierImpl* soldier = build("Lb_ExplosionBackward");
+  giveArmor(soldier, 100.0f);
+  const int32_t upper = soldier->bodyStates[KsSoldierImpl::c_upperBody].currentState;
+  soldier->handleDamage(10.0f);
+  EXPECT_EQ(m_sound.triggers, std::vector<int32_t>{19});
+  EXPECT_EQ(soldier->bodyStates[KsSoldierImpl::c_cameraShakeBody].currentState, state("HitShake"));
+  EXPECT_EQ(soldier->bodyStates[KsSoldierImpl::c_lowerBody].currentState, state("Lb_ExplosionBackward"));
+  EXPECT_EQ(soldier->bodyStates[KsSoldierImpl::c_upperBody].currentState, upper);
+
+  // Standing, the same hit plays the upper-body hit.
+  KsSoldierImpl* standing = build("Stand");
+  giveArmor(standing, 100.0f);
+  standing->handleDamage(10.0f);
+  EXPECT_EQ(standing->bodyStates[KsSoldierImpl::c_upperBody].currentState, state("Ub_HitChestStand"));
+  EXPECT_FALSE(standing->dead);
+}
+
+TEST_F(SoldierMoveTest, DeathWhileSwimmingSetsOnlyTheSwimDeaths) {
+  KsSoldierImpl* soldier = build("Swim");
+  giveArmor(soldier, 5.0f);
+  soldier->handleDamage(50.0f);
+  EXPECT_TRUE(soldier->dead);
+  EXPECT_EQ(soldier->bodyStates[KsSoldierImpl::c_lowerBody].currentState, state("Lb_DieSwim"));
+  EXPECT_EQ(soldier->bodyStates[KsSoldierImpl::c_upperBody].currentState, state("Ub_DieSwim"));
+  EXPECT_EQ(soldier->bodyStates[KsSoldierImpl::c_cameraShakeBody].currentState, state("DieShake"));
+  EXPECT_TRUE(m_sound.triggers.empty());
+  // The dead ignore further hits and input.
+  soldier->handleDamage(10.0f);
+  step(soldier, {1.0f});
+  EXPECT_EQ(soldier->forwardSpeed, 0);
+  EXPECT_TRUE(m_sound.triggers.empty());
+}
+
+TEST_F(SoldierMoveTest, OnlyAHealToExactlyTheMaximumPlaysItsTrigger) {
+  const struct {
+    float hitPoints;
+    float amount;
+    std::vector<int32_t> triggers;
+  } cases[] = {{80.0f, -20.0f, {22}}, {80.0f, -10.0f, {}}, {100.0f, 0.0f, {}}};
+  for (const auto& c : cases) {
+    m_sound.triggers.clear();
+    KsSoldierImpl* soldier = build();
+    giveArmor(soldier, c.hitPoints);
+    soldier->handleDamage(c.amount);
+    EXPECT_EQ(m_sound.triggers, c.triggers) << c.hitPoints << " " << c.amount;
+  }
+}
+
+TEST_F(SoldierMoveTest, HipTwistFollowsTheMovementDirections) {
+  const struct {
+    uint16_t bits;
+    float target;
+  } cases[] = {
+      {SSMovingForward | SSStrafeLeft, -0.4f},  {SSMovingForward | SSStrafeRight, 0.5f},
+      {SSMovingBackward | SSStrafeLeft, 0.4f},  {SSMovingBackward | SSStrafeRight, -0.5f},
+      {SSStrafeLeft, -0.8f},                    {SSStrafeRight, 0.8f},
+      {SSMovingForward, 0.0f},                  {0, 0.0f},
+  };
+  for (const auto& c : cases) EXPECT_FLOAT_EQ(KsSoldierImpl::hipTwistTargetFor(c.bits), c.target) << c.bits;
+
+  KsSoldierImpl* soldier = build();
+  for (int i = 0; i < 3; ++i) step(soldier, {-1.0f, 1.0f});
+  soldier->preDraw(0.1f, 0.0f);
+  EXPECT_FLOAT_EQ(soldier->hipTwistTarget, -0.5f);
+  // The twist moves 3 per second toward its target and stops there.
+  EXPECT_NEAR(soldier->hipTwist, -0.3f, 1e-5f);
+  soldier->preDraw(1.0f, 0.0f);
+  EXPECT_FLOAT_EQ(soldier->hipTwist, -0.5f);
+}
+
+TEST_F(SoldierMoveTest, NamedStatesAndTheVehiclePose) {
+  KsSoldierImpl* soldier = build();
+  auto lower = [soldier] { return soldier->bodyStates[KsSoldierImpl::c_lowerBody].currentState; };
+  auto upper = [soldier] { return soldier->bodyStates[KsSoldierImpl::c_upperBody].currentState; };
+  soldier->setAnimationState(KsSoldierImpl::c_cameraShakeBody, "HitShake", true);
+  soldier->setAnimationState(KsSoldierImpl::c_lowerBody, "NoSuchState", true);
+  EXPECT_EQ(lower(), state("Stand"));
+  EXPECT_EQ(soldier->bodyStates[KsSoldierImpl::c_cameraShakeBody].currentState, -2);
+  soldier->setAnimationState(KsSoldierImpl::c_lowerBody, "Crouch", false);
+  EXPECT_EQ(soldier->stance(), 1);
+
+  const struct {
+    uint32_t flags;
+    const char* lowerName;
+    const char* upperName;
+    const char* lowerState;
+    const char* upperState;
+  } cases[] = {
+      {0x0, "", "", "Lb_SitInVehicle", "Ub_SitInVehicle"},
+      {0x10, "", "", "Lb_StandInVehicle", "Ub_SitInVehicle"},
+      {0x10, "Lie", "NoSuchState", "Lie", "Ub_SitInVehicle"},
+  };
+  for (const auto& c : cases) {
+    soldier->resetPose(c.flags, c.lowerName, c.upperName);
+    EXPECT_EQ(lower(), state(c.lowerState)) << c.flags << c.lowerName;
+    EXPECT_EQ(upper(), state(c.upperState)) << c.flags << c.lowerName;
+  }
+}
+
+TEST_F(SoldierMoveTest, AnExplosionPushThrowsTheLivingOnlyJustAfterItAndTurnsTheDead) {
+  const struct {
+    double now;
+    Vec3 velocity;
+    bool dead;
+    const char* lower;
+  } cases[] = {
+      {1.1, {0.0f, 0.0f, 10.0f}, false, "Lb_ExplosionForward"},
+      {1.1, {0.0f, 0.0f, -10.0f}, false, "Lb_ExplosionBackward"},
+      {1.3, {0.0f, 0.0f, 10.0f}, false, "Stand"},
+      {1.1, {0.0f, 0.0f, 7.9f}, false, "Stand"},
+      {5.0, {10.0f, 0.0f, 0.0f}, true, "Lb_ExplosionBackward"},
+  };
+  for (const auto& c : cases) {
+    KsSoldierImpl* soldier = build();
+    soldier->dead = c.dead;
+    soldier->lastExplosionTime = 1.0;
+    m_game.time = c.now;
+    nodeOf(soldier)->setVelocity(c.velocity);
+    soldier->update(c_step, 0);
+    EXPECT_EQ(soldier->bodyStates[KsSoldierImpl::c_lowerBody].currentState, state(c.lower)) << c.now;
+    const Vec3 forward = nodeOf(soldier)->getTransform().row(2);
+    // Only a dead body turns: it faces away from a push it got from the side.
+    EXPECT_NEAR(forward.x, c.dead ? -1.0f : 0.0f, 1e-4f) << c.now;
+  }
+}
+
+TEST_F(SoldierMoveTest, AParachuteFallLandsOnceTheFallSlowsDown) {
+  for (const auto& [speed, landed] : {std::pair{-1.5f, true}, {-2.5f, false}}) {
+    KsSoldierImpl* soldier = build("Lb_ParachuteFall");
+    nodeOf(soldier)->setVelocity({0.0f, speed, 0.0f});
+    soldier->update(c_step, 0);
+    EXPECT_EQ(soldier->bodyStates[KsSoldierImpl::c_lowerBody].currentState,
+              state(landed ? "Lb_ParachuteHitGround" : "Lb_ParachuteFall"))
+        << speed;
+  }
+}
+
+TEST_F(SoldierMoveTest, AHealEndsAtTheFirstUpdateWithoutANewStep) {
+  KsSoldierImpl* soldier = build();
+  soldier->healTime = soldier->clock;
+  soldier->update(c_step, 0);
+  EXPECT_EQ(soldier->healTime, 0.0f);
+  soldier->update(c_step, 0);
+  EXPECT_EQ(soldier->healTime, -1.0f);
+  EXPECT_FLOAT_EQ(soldier->clock, 2 * c_step);
+}
+
+TEST_F(SoldierMoveTest, TheSpineBendsWithTheLookPitchWithinItsLimits) {
+  const struct {
+    float lookPitch;
+    float spineDegrees;
+  } cases[] = {{-10.0f, 10.0f}, {-50.0f, 20.0f}, {35.0f, -20.0f}};
+  for (const auto& c : cases) {
+    KsSoldierImpl* soldier = build();
+    soldier->lookPitch = c.lookPitch;
+    soldier->preDraw(c_step, 0.0f);
+    tes2::geom::Skeleton* skeleton = soldier->getDisplaySkeleton();
+    ASSERT_NE(skeleton, nullptr);
+    const int32_t spine = soldier->soldierTemplate()->resolved().spineBone;
+    ASSERT_EQ(spine, 1);
+    tes2::Mat4 expected, half;
+    expected.makeRotationX(c.spineDegrees);
+    half.makeRotationX(c.spineDegrees * 0.5f);
+    for (const auto& [bone, rotation] : {std::pair{spine, &expected}, {spine + 1, &expected}, {spine + 2, &half}}) {
+      ASSERT_NE(skeleton->bone(bone).override, nullptr) << bone;
+      for (int r = 0; r < 3; ++r)
+        for (int k = 0; k < 3; ++k)
+          EXPECT_NEAR(skeleton->bone(bone).override->at(r, k), rotation->at(r, k), 1e-5f)
+              << c.lookPitch << " bone " << bone;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace orka::ks::test

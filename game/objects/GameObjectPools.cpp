@@ -5,6 +5,7 @@
 #include "game/objects/FireArms.h"
 #include "game/objects/Item.h"
 #include "game/objects/KsSoldier.h"
+#include "game/objects/Obstacle.h"
 #include "game/objects/SeatObject.h"
 
 namespace orka::ks {
@@ -15,6 +16,7 @@ void createGameObjectPools() {
   fireArmsPool().create();
   soldierPool().create();
   seatObjectPool().create();
+  obstaclePool().create();
 }
 
 }  // namespace orka::ks

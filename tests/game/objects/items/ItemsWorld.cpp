@@ -28,11 +28,11 @@ void ItemsWorld::SetUp() {
 
 void ItemsWorld::TearDown() {
   // The items leave the soldier first, so destroying him does not take them along.
-  for (EventItem* item : m_items)
+  for (tes2::world::IObject* item : m_kept)
     if (item->getParent()) item->getParent()->removeChild(item);
   releaseObjects();
-  for (EventItem* item : m_items) item->destroy();
-  m_items.clear();
+  for (tes2::world::IObject* item : m_kept) item->destroy();
+  m_kept.clear();
   ObjectWorld::TearDown();
 }
 
@@ -41,7 +41,7 @@ KsSoldierImpl* ItemsWorld::makeSoldier() { return soldierObjectOf(make("Soldier"
 EventItemImpl* ItemsWorld::makeItem(int32_t ownIndex) {
   auto* item = new EventItem();
   item->ownIndex = ownIndex;
-  m_items.push_back(item);
+  keep(item);
   return item;
 }
 

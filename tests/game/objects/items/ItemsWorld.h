@@ -50,8 +50,10 @@ class ItemsWorld : public ObjectWorld {
   KsSoldierImpl* makeSoldier();
   // A carried item double with that own index; the world releases it.
   EventItemImpl* makeItem(int32_t ownIndex);
+  // The world takes the object out of its parent and destroys it at the end.
+  void keep(tes2::world::IObject* object) { m_kept.push_back(object); }
 
-  std::vector<EventItem*> m_items;
+  std::vector<tes2::world::IObject*> m_kept;
 };
 
 }  // namespace orka::ks::test

@@ -11,6 +11,7 @@
 #include "engine/world/IGame.h"
 #include "engine/world/ObjectFlags.h"
 #include "game/objects/FireArms.h"
+#include "game/objects/SoldierItemServices.h"
 #include "game/templates/FireArmsTemplate.h"
 #include "tests/engine/input/LogCapture.h"
 #include "tests/game/objects/firearms/FireArmsTestSupport.h"
@@ -64,6 +65,34 @@ class ArmsItemImpl : public FireArmsImpl, public IItem {
   explicit ArmsItemImpl(tes2::world::IObjectTemplate* t) : FireArmsImpl(t) {}
 };
 using ArmsItem = tes2::world::ObjectShell<ArmsItemImpl, tes2::world::CLSID_PlayerObject>;
+
+// The soldier's animation and action parts as the holder meets them.
+class RecordingActions final : public ISoldierItemActions {
+ public:
+  void setBodyState(KsSoldierImpl& soldier, int32_t body, int32_t state) override {
+    (body == 0 ? soldier.lowerState : soldier.upperState) = state;
+  }
+  void refreshUpperBody(KsSoldierImpl&) override { ++refreshes; }
+  bool isLowerBodyMoving(KsSoldierImpl&) override { return moving; }
+  bool useMedPack(KsSoldierImpl&) override {
+    ++medical;
+    return succeeds;
+  }
+  bool repair(KsSoldierImpl&) override {
+    ++repairs;
+    return succeeds;
+  }
+  void openParachute(KsSoldierImpl&) override { ++parachutes; }
+  void showSelectedItem(KsSoldierImpl&, int32_t index) override { shown.push_back(index); }
+
+  bool moving = false;
+  bool succeeds = true;
+  int refreshes = 0;
+  int medical = 0;
+  int repairs = 0;
+  int parachutes = 0;
+  std::vector<int32_t> shown;
+};
 
 class ItemWeaponsTest : public ItemsWorld {
  protected:
@@ -239,6 +268,79 @@ TEST_F(ItemWeaponsTest, RaisingPlaysTheStanceRaiseStateOfTheItem) {
   soldier->enableItem(-1);
   soldier->setActiveItem(-1);
   EXPECT_EQ(soldier->activeItem, 2);
+}
+
+class ItemActionsTest : public ItemWeaponsTest {
+ protected:
+  void SetUp() override {
+    ItemWeaponsTest::SetUp();
+    g_soldierItemActions = &m_actions;
+  }
+  void TearDown() override {
+    g_soldierItemActions = nullptr;
+    ItemWeaponsTest::TearDown();
+  }
+  RecordingActions m_actions;
+};
+
+TEST_F(ItemActionsTest, ReloadPlaysTheStanceReloadUnlessCrawlingInThirdPerson) {
+  run("ObjectTemplate.create FireArms rifle\n");
+  tes2::geom::AnimationStateMachine* machine = tes2::geom::getAnimationStateMachine();
+  machine->createState("Lb_Stand");
+  machine->createState("Lb_Lie");
+  machine->getState(1)->setFlag(0x40);
+  machine->createState("Ub_StandReload");
+  machine->createState("Ub_LieReload");
+  struct Case {
+    int32_t lower;
+    bool moving;
+    const char* upper;  // null: no reload state
+  };
+  const Case cases[] = {{0, false, "Ub_StandReload"}, {1, false, "Ub_LieReload"}, {1, true, nullptr}};
+  for (const Case& c : cases) {
+    KsSoldierImpl* soldier = makeSoldier();
+    ASSERT_NE(soldier, nullptr);
+    ArmsItemImpl* rifle = makeArms("rifle", 2);
+    rifle->getMagazines() = {5, 30};
+    soldier->addItem(rifle, -1);
+    soldier->enableItem(2);
+    soldier->lowerState = c.lower;
+    soldier->upperState = -1;
+    soldier->swayPitch = soldier->swayYaw = 0.3f;
+    m_actions.moving = c.moving;
+    soldier->handleEvent(8, 0);
+    EXPECT_GT(rifle->getReloadTimer(), 0.0f) << c.lower << c.moving;
+    EXPECT_EQ(soldier->upperState, c.upper ? machine->findStateIndex(c.upper) : -1) << c.lower << c.moving;
+    EXPECT_EQ(soldier->swayPitch, 0.0f);
+    EXPECT_EQ(soldier->swayYaw, 0.0f);
+  }
+}
+
+TEST_F(ItemActionsTest, PacksRunTheirActionOnlyWithMoreRoundsThanTheWholeReloadTime) {
+  run("ObjectTemplate.create FireArms MedPack\nObjectTemplate.create FireArms RepairPack\n");
+  arms("MedPack")->reloadTime = 1.5f;
+  KsSoldierImpl* soldier = makeSoldier();
+  ASSERT_NE(soldier, nullptr);
+  ArmsItemImpl* medPack = makeArms("MedPack", 5);
+  ArmsItemImpl* repairPack = makeArms("RepairPack", 6);
+  soldier->addItem(medPack, -1);
+  soldier->addItem(repairPack, -1);
+  soldier->enableItem(5);
+  EXPECT_EQ(m_actions.refreshes, 1);
+
+  medPack->getMagazines() = {1};
+  soldier->handleEvent(6, 0);
+  EXPECT_EQ(m_actions.medical, 0);
+  medPack->getMagazines() = {2};
+  soldier->handleEvent(6, 0);
+  EXPECT_EQ(m_actions.medical, 1);
+
+  soldier->enableItem(6);
+  repairPack->getMagazines() = {2};
+  m_actions.succeeds = false;
+  soldier->handleEvent(6, 0);
+  EXPECT_EQ(m_actions.repairs, 1);
+  EXPECT_EQ(m_actions.medical, 1);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "game/objects/HandFireArms.h"
 #include "game/objects/Item.h"
 #include "game/objects/KsSoldier.h"
+#include "game/objects/Obstacle.h"
+#include "game/objects/SeatObject.h"
 
 namespace orka::ks {
 
@@ -17,6 +19,8 @@ void createGameObjectPools() {
   handFireArmsPool().create();
   fireArmsBundlePool().create();
   soldierPool().create();
+  seatObjectPool().create();
+  obstaclePool().create();
 }
 
 }  // namespace orka::ks

@@ -225,6 +225,7 @@ void KsSoldierImpl::collectCameras() {
 
 tes2::IBase* KsSoldierImpl::queryInterface(tes2::InterfaceId iid) {
   if (iid == IID_IPlayerControlObject) return &m_control;
+  if (iid == IID_IItemHolder) return static_cast<IItemHolder*>(this);
   return BundleImpl::queryInterface(iid);
 }
 
@@ -339,26 +340,28 @@ void KsSoldierImpl::setFirstPerson(bool on) {
 }
 
 void KsSoldierImpl::passFirstPersonValue(IObject* first, float value) {
-  for (IObject* child = first; child; child = child->getNextSibling()) {
-    if (isKitPart(child)) {
-      if (m_firstPerson)
-        child->setFlags(OFDisabled, 0);
-      else
-        child->setFlags(0, OFDisabled);
-      continue;
-    }
-    auto giveValue = [value](IObject* object) {
-      tes2::IBase* geometry = object->getComponent(CIGeometry, CIGeometry);
-      if (auto* firstPerson = geometry ? static_cast<tes2::effects::IGeometryFirstPerson*>(
-                                             geometry->queryInterface(tes2::effects::IID_IGeometryFirstPerson))
-                                       : nullptr)
-        firstPerson->setFirstPersonValue(value);
-    };
-    if (templateClassOf(child) == CLSID_EffectBundleTemplate)
-      for (IObject* part = child->getFirstChild(); part; part = part->getNextSibling()) giveValue(part);
-    giveValue(child);
-    passFirstPersonValue(child->getFirstChild(), value);
+  for (IObject* child = first; child; child = child->getNextSibling()) passFirstPersonValueTo(child, value);
+}
+
+void KsSoldierImpl::passFirstPersonValueTo(IObject* child, float value) {
+  if (isKitPart(child)) {
+    if (m_firstPerson)
+      child->setFlags(OFDisabled, 0);
+    else
+      child->setFlags(0, OFDisabled);
+    return;
   }
+  auto giveValue = [value](IObject* object) {
+    tes2::IBase* geometry = object->getComponent(CIGeometry, CIGeometry);
+    if (auto* firstPerson = geometry ? static_cast<tes2::effects::IGeometryFirstPerson*>(
+                                           geometry->queryInterface(tes2::effects::IID_IGeometryFirstPerson))
+                                     : nullptr)
+      firstPerson->setFirstPersonValue(value);
+  };
+  if (templateClassOf(child) == CLSID_EffectBundleTemplate)
+    for (IObject* part = child->getFirstChild(); part; part = part->getNextSibling()) giveValue(part);
+  giveValue(child);
+  passFirstPersonValue(child->getFirstChild(), value);
 }
 
 float KsSoldierImpl::getDistanceFactor() {
@@ -432,14 +435,14 @@ bool KsSoldierImpl::isSwimming() { return (bodyStates[c_lowerBody].getStateFlags
 
 void KsSoldierImpl::leaveVehicle(IObject* vehicleRoot) {
   vehicleLeft = vehicleRoot;
-  if (g_objectManager) g_objectManager->postMessage(this, c_eventVehicleLeft, c_vehicleLeftDelay);
+  if (g_objectManager) g_objectManager->postMessage(static_cast<IObject*>(this), c_eventVehicleLeft, c_vehicleLeftDelay);
 }
 
 ICamera* KsSoldierImpl::ControlPart::getCurrentCamera() { return m_owner.currentCamera(); }
 
 IObject* KsSoldierImpl::ControlPart::getWeapon(int32_t index) {
   if (index < 0 || index >= getWeaponCount()) {
-    ORKA_LOG_AT(tes2::DTError, "", 0, "") << "getWeapon(), wrong index: " << index;
+    ORKA_LOG_AT(tes2::DTError, "", 0, "") << "getWeapon out of range, " << index << " size:" << getWeaponCount();
     return nullptr;
   }
   return m_owner.weapons[static_cast<size_t>(index)];

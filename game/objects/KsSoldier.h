@@ -4,6 +4,7 @@
 // bones, a camera list, a parachute child and a position history for
 // lag-compensated hit tests. It is its own control object (position 0).
 // Animation, update, actions, items and kits join it in their own files.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -17,6 +18,7 @@
 #include "engine/world/IPlayerControlObject.h"
 #include "engine/world/ISoldierView.h"
 #include "engine/world/physics/ArmorServices.h"
+#include "game/objects/IItemHolder.h"
 
 namespace orka::tes2::geom {
 class Skeleton;
@@ -56,7 +58,8 @@ struct SoldierBoneChild {
 
 class KsSoldierImpl : public tes2::world::BundleImpl,
                       public tes2::world::ISoldierView,
-                      public tes2::world::ISwimmingState {
+                      public tes2::world::ISwimmingState,
+                      public IItemHolder {
  public:
   static constexpr int c_historySize = 16;
   // From the soldier pool; null ("mem err" logged) while it does not exist.
@@ -246,6 +249,39 @@ class KsSoldierImpl : public tes2::world::BundleImpl,
   float healTime = -1.0f;
   float repairTime = -1.0f;
 
+  // Items and weapons.
+  // The shell counts for the object and for its item holder.
+  uint32_t addRef() override = 0;
+  uint32_t release() override = 0;
+  // The item holder; indexes run from 1 to the item count - 1.
+  bool isAddItemOk(tes2::world::IObject* item, int32_t index) override;
+  bool addItem(tes2::world::IObject* item, int32_t index) override;
+  tes2::world::IObject* getItem(int32_t index) override;
+  tes2::world::IObject* removeItemObject(tes2::world::IObject* item) override;
+  // The item stays in the weapon list.
+  tes2::world::IObject* removeItem(int32_t index) override;
+  void setItemHolderKey(int32_t key) override { itemHolderKey = key; }
+  int32_t getItemHolderKey() override { return itemHolderKey; }
+  // Selects the item by the player's choice (linked selection, HUD notice).
+  void enableItem(int32_t index);
+  // Puts the item in the hands where the choice is already made; an index
+  // outside the range leaves the hands empty.
+  void setActiveItem(int32_t index);
+  // Puts the item away; the active index stays as it is.
+  void disableItem(int32_t index);
+  // Routes fire, alternate fire, reload and item selection to the hands.
+  void handleEvent(int32_t event, intptr_t value) override;
+  // The weapon list's entry of that object id; null (logged) without one.
+  tes2::world::IObject* getWeaponFromId(int32_t id);
+  void startRecoil();
+  float getRecoilPitch();
+  float getRecoilYaw();
+  void playFireAnimation();
+  // False during recoil and while a hand fire arm's change lock holds.
+  bool canChangeItem();
+  // The flag word of the lower-body state; 0 without one.
+  uint32_t lowerBodyFlags();
+
  protected:
   explicit KsSoldierImpl(tes2::world::IObjectTemplate* objectTemplate);
   ~KsSoldierImpl() override;
@@ -285,9 +321,14 @@ class KsSoldierImpl : public tes2::world::BundleImpl,
     void setTeam(int32_t team) override { m_owner.team = team; }
     void releaseTeam() override {}
     int32_t getTeam() override { return m_owner.team; }
-    // Fed with the soldier's input once items land.
-    void addInputObject(tes2::world::IObject*) override {}
-    void removeInputObject(tes2::world::IObject*) override {}
+    void addInputObject(tes2::world::IObject* object) override {
+      auto& list = m_owner.inputObjects;
+      if (std::find(list.begin(), list.end(), object) == list.end()) list.push_back(object);
+    }
+    void removeInputObject(tes2::world::IObject* object) override {
+      auto& list = m_owner.inputObjects;
+      if (auto found = std::find(list.begin(), list.end(), object); found != list.end()) list.erase(found);
+    }
     void setAbandonTime(float) override {}
     void setSpawnerId(int32_t) override {}
     int32_t getSpawnerId() override { return -1; }
@@ -331,6 +372,27 @@ class KsSoldierImpl : public tes2::world::BundleImpl,
   void leavePlayer(bool clearOccupied);
   tes2::world::ICamera* currentCamera() { return m_cameras.empty() ? nullptr : m_cameras.front(); }
   AIComponent* rootAi();
+
+  // Items and weapons.
+  bool isItemIndex(int32_t index) const { return index >= 1 && index < static_cast<int32_t>(m_weaponIds.size()); }
+  // The index, or the item's own one when it is out of range; -1 when both are.
+  int32_t itemIndexFor(tes2::world::IObject* item, int32_t index);
+  // Selection shared by enableItem (byChoice) and setActiveItem.
+  void selectItem(int32_t index, bool byChoice);
+  void raiseActiveItem();
+  bool changeLockAllows();
+  // The active item as an object; null when there is none.
+  tes2::world::IObject* activeItemObjectAsObject();
+  bool isResolvedTemplate(tes2::world::IObject* object, int which) const;
+  void giveActiveItem(int32_t event, intptr_t value);
+  void handleWeaponEvent(int32_t event, intptr_t value);
+  void signalOutOfAmmo();
+  void playReloadAnimation();
+  // Switches the body to the named state when the state machine knows it.
+  void setBodyStateByName(int32_t body, const std::string& name);
+  float recoilFactor(float amplitude);
+  void weaponsChanged();
+  void passFirstPersonValueTo(tes2::world::IObject* node, float value);
 
   KsSoldierTemplate* m_soldierTemplate = nullptr;
   ControlPart m_control{*this};

@@ -6,6 +6,7 @@
 
 #include "engine/world/ScriptText.h"
 #include "engine/world/TemplatePropertyCommand.h"
+#include "game/objects/Obstacle.h"
 #include "game/templates/GameTemplateModule.h"
 #include "game/templates/ScriptLines.h"
 #include "game/templates/SonarObject.h"
@@ -64,6 +65,8 @@ tes2::world::IObject* SonarObjectTemplate::createObject() {
 IObjectTemplate* ObstacleTemplate::queryTemplateInterface(uint32_t family) {
   return family == CLSID_ObstacleTemplate ? this : BundleTemplate::queryTemplateInterface(family);
 }
+
+tes2::world::IObject* ObstacleTemplate::createObject() { return new Obstacle(this); }
 
 AreaObjectTemplate::AreaObjectTemplate() { m_bounds.dirty = 1; }
 

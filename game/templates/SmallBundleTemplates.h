@@ -32,6 +32,8 @@ class ObstacleTemplate : public tes2::world::BundleTemplate {
  public:
   ClassId getClassId() override { return CLSID_ObstacleTemplate; }
   tes2::world::IObjectTemplate* queryTemplateInterface(uint32_t family) override;
+  // An Obstacle from the obstacle pool; null ("mem err" logged) without it.
+  tes2::world::IObject* createObject() override;
 
   float damage = 5.0f;
 

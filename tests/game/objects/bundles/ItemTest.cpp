@@ -32,7 +32,15 @@ class HolderImpl : public tes2::world::SimpleObjectImpl, public IItemHolder {
     filed.push_back({item, index});
     return true;
   }
-  void removeItemObject(IObject* item) override { removed.push_back(item); }
+  IObject* removeItemObject(IObject* item) override {
+    removed.push_back(item);
+    return item;
+  }
+  bool isAddItemOk(IObject*, int32_t) override { return true; }
+  IObject* getItem(int32_t) override { return nullptr; }
+  IObject* removeItem(int32_t) override { return nullptr; }
+  void setItemHolderKey(int32_t) override {}
+  int32_t getItemHolderKey() override { return -1; }
 
   std::vector<std::pair<IObject*, int32_t>> filed;
   std::vector<IObject*> removed;

@@ -274,7 +274,7 @@ TEST_F(SoldierObjectTest, SoldierAnswersAsItsOwnControlObjectAndSoldierView) {
   EXPECT_EQ(control->getWeapon(0), soldier->getFirstChild());
   tes2::test::LogCapture log;
   EXPECT_EQ(control->getWeapon(1), nullptr);
-  EXPECT_EQ(log.texts(), std::vector<std::string>{"getWeapon(), wrong index: 1"});
+  EXPECT_EQ(log.texts(), std::vector<std::string>{"getWeapon out of range, 1 size:1"});
   control->clearWeapons();
   EXPECT_EQ(control->getWeaponCount(), 0);
 

@@ -1,0 +1,33 @@
+#pragma once
+// What the soldier's item holder asks of the soldier's other parts (its
+// animation states, its medic and engineer actions, the parachute) and of the
+// HUD. Those parts install the hooks; while null the holder writes the body
+// state fields itself, the actions report success and the rest does nothing.
+#include <cstdint>
+
+namespace orka::ks {
+
+class KsSoldierImpl;
+
+class ISoldierItemActions {
+ public:
+  // Switches body 0 (lower) or 1 (upper) to the state.
+  virtual void setBodyState(KsSoldierImpl& soldier, int32_t body, int32_t state) = 0;
+  // Advances the upper body by a zero step and poses the display skeleton, so a
+  // raised item shows in the hands at once.
+  virtual void refreshUpperBody(KsSoldierImpl& soldier) = 0;
+  // Whether the lower-body state moves (its first speed is not 0).
+  virtual bool isLowerBodyMoving(KsSoldierImpl& soldier) = 0;
+  // The medic and engineer actions; false when they did nothing.
+  virtual bool useMedPack(KsSoldierImpl& soldier) = 0;
+  virtual bool repair(KsSoldierImpl& soldier) = 0;
+  virtual void openParachute(KsSoldierImpl& soldier) = 0;
+  // The HUD's notice of the item a local human player selected.
+  virtual void showSelectedItem(KsSoldierImpl& soldier, int32_t index) = 0;
+
+ protected:
+  ~ISoldierItemActions() = default;
+};
+extern ISoldierItemActions* g_soldierItemActions;
+
+}  // namespace orka::ks

@@ -6,8 +6,8 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Random.h"
 #include "engine/world/IArmor.h"
-#include "engine/world/IGame.h"
 #include "engine/world/IObject.h"
+#include "engine/world/WorldFunctions.h"
 #include "engine/world/WorldModule.h"
 #include "game/spawn/IKsSpawnPoint.h"
 #include "game/spawn/SpawnLineDisplay.h"
@@ -54,20 +54,18 @@ bool onCriticalCarrier(IObject* object) {
 
 }  // namespace
 
-bool isSpawnServer() { return tes2::world::g_game && tes2::world::g_game->queryInterface(tes2::world::IID_IGameServer); }
-
 void setSpawnRandom(SpawnRandom random) { spawnRandom() = std::move(random); }
 
 bool SpawnGroup::canSpawn(bool isAi) {
   if (!active) return false;
-  if (!isSpawnServer()) return true;
+  if (!tes2::world::isServer()) return true;
   if ((isAi && onlyForHuman) || (!isAi && onlyForAI)) return false;
   return std::any_of(spawnPoints.begin(), spawnPoints.end(),
                      [&](ISpawnPoint* p) { return pointAccepts(p, isAi, team); });
 }
 
 Vec3 SpawnGroup::getPosition() {
-  if (positionDirty && isSpawnServer()) recomputePosition();
+  if (positionDirty && tes2::world::isServer()) recomputePosition();
   return position;
 }
 

@@ -20,6 +20,8 @@
 #include "engine/net/PlayerActionManager.h"
 #include "game/events/GameEventQueue.h"
 #include "game/events/GameEventTypes.h"
+#include "game/spawn/KsSpawnPointManager.h"
+#include "game/spawn/SpawnPointManagerNetworkable.h"
 #include "game/events/ObjectEvents.h"
 #include "game/events/ScoreEvents.h"
 #include "fuzz/net/GhostFuzzFixture.h"
@@ -715,6 +717,31 @@ void templateLineSeeds() {
   for (uint8_t kind = 0; kind < 8; ++kind) put("template_lines", "lensflare" + std::to_string(kind), seed(kind, 0, lensFlare));
 }
 
+// A server's first update of three groups, then one of nothing changed, as
+// length-prefixed datagrams after the group count and the flags.
+void spawnGroupSeeds() {
+  auto* server = new orka::ks::KsSpawnPointManager();
+  for (uint32_t n : {1u, 4u, 7u}) server->selectGroup(n);
+  orka::ks::SpawnPointManagerNetworkable* face = server->networkable();
+  std::vector<uint8_t> seed{3, 1};
+  if (face && face->attach(nullptr)) {
+    server->getGroup(1)->team = 1;
+    server->getGroup(7)->team = 2;
+    for (int update = 0; update < 2; ++update) {
+      uint32_t mask = 0;
+      face->capture(mask);
+      net::BitStream stream(64);
+      face->write(stream, nullptr, mask, 2);
+      const uint32_t length = stream.sizeInBytes();
+      seed.push_back(static_cast<uint8_t>(length));
+      seed.push_back(0);
+      seed.insert(seed.end(), stream.data(), stream.data() + length);
+    }
+  }
+  server->release();
+  put("spawn_groups", "two_updates", seed);
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: make_fuzz_seeds OUTDIR\n");
@@ -740,5 +767,6 @@ int main(int argc, char** argv) {
   fontSeeds();
   ghostSectionSeeds();
   templateLineSeeds();
+  spawnGroupSeeds();
   return 0;
 }

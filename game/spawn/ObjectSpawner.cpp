@@ -18,6 +18,7 @@
 #include "engine/world/physics/EnginePhysicsNode.h"
 #include "engine/world/physics/EngineTypes.h"
 #include "game/objects/SoldierServices.h"
+#include "game/spawn/KsSpawnPointManager.h"
 #include "game/spawn/SpawnServices.h"
 #include "game/templates/GameObjectServices.h"
 #include "game/templates/ObjectSpawnerTemplate.h"
@@ -25,7 +26,6 @@
 namespace orka::ks {
 
 ISpawnGame* g_spawnGame = nullptr;
-ISpawnerRegistry* g_spawnerRegistry = nullptr;
 
 using namespace tes2::world;
 using tes2::Vec3;
@@ -136,8 +136,8 @@ void ObjectSpawnerImpl::leaveRegistries() {
     auto listed = spawners.find(getId());
     if (listed != spawners.end() && listed->second == this) g_objectManager->removeObjectSpawner(this);
   }
-  if (m_osId != -1 && m_registered && g_spawnerRegistry) g_spawnerRegistry->unregisterSpawner(m_osId, this);
-  m_registered = false;
+  if (m_osId != -1)
+    if (KsSpawnPointManager* manager = getSpawnPointManager()) manager->removeObjectSpawner(this);
   // What it made may have been resting against it.
   for (int32_t id : m_slots)
     if (IPhysicsNode* node = physicsOf(objectById(id))) node->setRestCounter(0);
@@ -173,12 +173,8 @@ void ObjectSpawnerImpl::setActive(bool active) {
 }
 
 void ObjectSpawnerImpl::setOSId(int32_t id) {
-  if (m_registered && g_spawnerRegistry) g_spawnerRegistry->unregisterSpawner(m_osId, this);
-  m_registered = false;
-  if (id > 0 && g_spawnerRegistry) {
-    g_spawnerRegistry->registerSpawner(id, this);
-    m_registered = true;
-  }
+  if (id > 0)
+    if (KsSpawnPointManager* manager = getSpawnPointManager()) manager->addObjectSpawner(id, this);
   m_osId = id;
 }
 

@@ -10,6 +10,7 @@
 
 #include "engine/core/Vec.h"
 #include "engine/world/SimpleObject.h"
+#include "game/templates/GameObjectInterfaces.h"
 
 namespace orka::tes2::io {
 class PlayerInputState;
@@ -19,7 +20,7 @@ namespace orka::ks {
 
 class ObjectSpawnerTemplate;
 
-class ObjectSpawnerImpl : public tes2::world::SimpleObjectImpl {
+class ObjectSpawnerImpl : public tes2::world::SimpleObjectImpl, public IKsObjectSpawner {
  public:
   tes2::IBase* queryInterface(tes2::InterfaceId iid) override;
   void start() override;
@@ -27,12 +28,12 @@ class ObjectSpawnerImpl : public tes2::world::SimpleObjectImpl {
   void frameUpdate(float frameTime) override;
 
   // In pre-game also the start team, and the next spawn comes when play starts.
-  void setTeam(int32_t team);
+  void setTeam(int32_t team) override;
   // Unless the timer says "at once" it restarts at the scaled delay.
-  void setActive(bool active);
+  void setActive(bool active) override;
   // Above 0 the spawn point manager files the spawner under the id.
-  void setOSId(int32_t id);
-  int32_t getOSId() const { return m_osId; }
+  void setOSId(int32_t id) override;
+  int32_t getOSId() override { return m_osId; }
   int32_t getSpawnedObjectId() const { return m_lastSpawnedId; }
   int32_t getHeldObjectId() const { return m_holding ? m_lastSpawnedId : -1; }
   void releaseHeldObject() { m_holding = false; }
@@ -42,13 +43,14 @@ class ObjectSpawnerImpl : public tes2::world::SimpleObjectImpl {
   // A player's use press near the spawner; forgotten at the end of the frame.
   void requestUse() { m_useRequested = true; }
 
-  int32_t getTeam() const { return m_team; }
-  void setCurrentTeam(int32_t team) { m_team = team; }
+  int32_t getCurrentTeam() override { return m_team; }
+  void setCurrentTeam(int32_t team) override { m_team = team; }
+  // The team it returns to on a restart and writes back.
   int32_t getStartTeam() const { return m_startTeam; }
-  void setStartTeam(int32_t team) { m_startTeam = team; }
+  void setTeamField(int32_t team) override { m_startTeam = team; }
   bool isActive() const { return m_active; }
-  tes2::Vec3 getSpawnOffset() const { return m_spawnOffset; }
-  void setSpawnOffset(const tes2::Vec3& offset) { m_spawnOffset = offset; }
+  tes2::Vec3 getSpawnOffset() override { return m_spawnOffset; }
+  void setSpawnOffset(const tes2::Vec3& offset) override { m_spawnOffset = offset; }
   float getSpawnTimer() const { return m_spawnTimer; }
   int32_t getRemaining() const { return m_remaining; }
   bool isHolding() const { return m_holding; }
@@ -98,7 +100,6 @@ class ObjectSpawnerImpl : public tes2::world::SimpleObjectImpl {
   tes2::Vec3 m_spawnOffset;
   tes2::world::IObjectTemplate* m_effectTemplate = nullptr;
   bool m_holding = false;
-  bool m_registered = false;
   Writer m_writer{*this};
 };
 

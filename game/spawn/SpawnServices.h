@@ -45,22 +45,3 @@ class ISpawnGame {
 extern ISpawnGame* g_spawnGame;
 
 }  // namespace orka::ks
-
-namespace orka::ks {
-
-class ObjectSpawnerImpl;
-
-// The spawn point manager's registry of object spawners by OS id, through
-// which control points find them.
-class ISpawnerRegistry {
- public:
-  virtual void registerSpawner(int32_t osId, ObjectSpawnerImpl* spawner) = 0;
-  virtual void unregisterSpawner(int32_t osId, ObjectSpawnerImpl* spawner) = 0;
-
- protected:
-  ~ISpawnerRegistry() = default;
-};
-
-extern ISpawnerRegistry* g_spawnerRegistry;
-
-}  // namespace orka::ks

@@ -8,7 +8,6 @@
 #include "engine/world/IObjectManager.h"
 #include "engine/world/IObjectTemplate.h"
 #include "engine/world/WorldFunctions.h"
-#include "game/spawn/ObjectSpawner.h"
 #include "game/templates/GameObjectInterfaces.h"
 #include "game/templates/GameTemplateKinds.h"
 #include "game/templates/GameTemplateModule.h"
@@ -41,7 +40,7 @@ bool spawnerActive() { return activeOfKind(CLSID_ObjectSpawnerTemplate) != nullp
 bool soldierActive() { return activeOfKind(CLSID_KsSoldierTemplate) != nullptr; }
 bool areaActive() { return activeOfKind(CLSID_AreaObjectTemplate) != nullptr; }
 
-ObjectSpawnerImpl* spawner() { return activeAs<ObjectSpawnerImpl>(CLSID_ObjectSpawnerTemplate); }
+IKsObjectSpawner* spawner() { return activeAs<IKsObjectSpawner>(CLSID_ObjectSpawnerTemplate); }
 IKsSoldier* soldier() { return activeAs<IKsSoldier>(CLSID_KsSoldierTemplate); }
 
 tes2::ConsoleCommandList& list() { return gameTemplateCommandList(); }
@@ -50,44 +49,44 @@ tes2::ConsoleObject s_object("Object", tes2::c_fullAccess);
 
 ConsoleFunction s_setTeam(list(), "setTeam", tes2::CKMethod, "void", {"int"}, 1, 1,
                           [](ConsoleFunction& c) {
-                            if (ObjectSpawnerImpl* s = spawner()) s->setTeam(c.argInt(0));
+                            if (IKsObjectSpawner* s = spawner()) s->setTeam(c.argInt(0));
                           },
                           spawnerActive, true);
 ConsoleFunction s_team(
     list(), "team", tes2::CKProperty, "int",
     [](ConsoleFunction& c) {
-      if (ObjectSpawnerImpl* s = spawner()) c.setResultInt(s->getTeam());
+      if (IKsObjectSpawner* s = spawner()) c.setResultInt(s->getCurrentTeam());
     },
     [](ConsoleFunction& c) {
-      if (ObjectSpawnerImpl* s = spawner()) {
-        s->setStartTeam(c.argInt(0));
+      if (IKsObjectSpawner* s = spawner()) {
+        s->setTeamField(c.argInt(0));
         s->setCurrentTeam(c.argInt(0));
       }
     },
     spawnerActive, true);
 ConsoleFunction s_setActive(list(), "setActive", tes2::CKMethod, "void", {"bool"}, 1, 1,
                             [](ConsoleFunction& c) {
-                              if (ObjectSpawnerImpl* s = spawner()) s->setActive(c.argBool(0));
+                              if (IKsObjectSpawner* s = spawner()) s->setActive(c.argBool(0));
                             },
                             spawnerActive, true);
 ConsoleFunction s_setOSId(list(), "setOSId", tes2::CKMethod, "void", {"int"}, 1, 1,
                           [](ConsoleFunction& c) {
-                            if (ObjectSpawnerImpl* s = spawner()) s->setOSId(c.argInt(0));
+                            if (IKsObjectSpawner* s = spawner()) s->setOSId(c.argInt(0));
                           },
                           spawnerActive, true);
 ConsoleFunction s_getOSId(list(), "getOSId", tes2::CKMethod, "int", {}, 0, 0,
                           [](ConsoleFunction& c) {
-                            ObjectSpawnerImpl* s = spawner();
+                            IKsObjectSpawner* s = spawner();
                             c.setResultInt(s ? s->getOSId() : 0);
                           },
                           spawnerActive, true);
 ConsoleFunction s_spawnOffset(
     list(), "spawnOffset", tes2::CKProperty, "Vec3",
     [](ConsoleFunction& c) {
-      if (ObjectSpawnerImpl* s = spawner()) c.setResultVec3(s->getSpawnOffset());
+      if (IKsObjectSpawner* s = spawner()) c.setResultVec3(s->getSpawnOffset());
     },
     [](ConsoleFunction& c) {
-      if (ObjectSpawnerImpl* s = spawner()) s->setSpawnOffset(c.argVec3(0));
+      if (IKsObjectSpawner* s = spawner()) s->setSpawnOffset(c.argVec3(0));
     },
     spawnerActive, true);
 

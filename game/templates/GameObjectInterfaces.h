@@ -1,7 +1,7 @@
 #pragma once
 // What the game's template objects ask of game objects that arrive with their
-// own code (the soldier, the fire arms, the game's player and spawn point
-// manager). The objects answer them by inheritance and are
+// own code (the soldier, the fire arms, the object spawner, the game's player
+// and spawn point manager). The objects answer them by inheritance and are
 // reached with dynamic_cast; a missing answer means the object goes without.
 #include <cstdint>
 #include <string>
@@ -58,6 +58,26 @@ class IAbandonCountdown {
 
  protected:
   ~IAbandonCountdown() = default;
+};
+
+// The server-side object spawner as the Object commands drive it.
+class IKsObjectSpawner {
+ public:
+  // In pre-game also the current team, and the spawn timer restarts (-1).
+  virtual void setTeam(int32_t team) = 0;
+  virtual void setTeamField(int32_t team) = 0;
+  virtual int32_t getCurrentTeam() = 0;
+  virtual void setCurrentTeam(int32_t team) = 0;
+  // Unless the spawn timer is -1 it is drawn anew from the player count.
+  virtual void setActive(bool active) = 0;
+  // Above 0 the spawn point manager files the spawner under the id.
+  virtual void setOSId(int32_t id) = 0;
+  virtual int32_t getOSId() = 0;
+  virtual tes2::Vec3 getSpawnOffset() = 0;
+  virtual void setSpawnOffset(const tes2::Vec3& offset) = 0;
+
+ protected:
+  ~IKsObjectSpawner() = default;
 };
 
 // Area objects take the camera's position as a new point of their outline.

@@ -7,7 +7,8 @@
 #include "engine/world/IObjectManager.h"
 #include "engine/world/ObjectTemplate.h"
 #include "game/spawn/ObjectSpawner.h"
-#include "game/spawn/SpawnServices.h"
+#include "game/spawn/KsSpawnPointManager.h"
+#include "engine/world/WorldModule.h"
 #include "game/templates/GameTemplateKinds.h"
 #include "game/templates/SoldierSettings.h"
 #include "tests/engine/input/LogCapture.h"
@@ -16,30 +17,25 @@
 namespace orka::ks::test {
 namespace {
 
-// Files spawners as the spawn point manager's registry does.
-class Registry final : public ISpawnerRegistry {
- public:
-  void registerSpawner(int32_t osId, ObjectSpawnerImpl* spawner) override { byId[osId] = spawner; }
-  void unregisterSpawner(int32_t osId, ObjectSpawnerImpl*) override { byId.erase(osId); }
-  std::map<int32_t, ObjectSpawnerImpl*> byId;
-};
-
 class GameConsoleSettingsTest : public DepotWorld {
  protected:
   void SetUp() override {
     DepotWorld::SetUp();
-    g_spawnerRegistry = &m_registry;
+    m_previousManager = tes2::world::g_spawnPointManager;
+    tes2::world::g_spawnPointManager = m_manager;
   }
   void TearDown() override {
     g_objectManager->setActiveObject(nullptr);
     DepotWorld::TearDown();
-    g_spawnerRegistry = nullptr;
+    tes2::world::g_spawnPointManager = m_previousManager;
+    m_manager->release();
   }
   ObjectSpawnerImpl* spawner() {
     if (!g_objectTemplateManager->findTemplate("spawner")) makeTemplate("ObjectSpawner", "spawner");
     return dynamic_cast<ObjectSpawnerImpl*>(object("spawner", {}));
   }
-  Registry m_registry;
+  KsSpawnPointManager* m_manager = new KsSpawnPointManager();
+  tes2::IBase* m_previousManager = nullptr;
 };
 
 TEST_F(GameConsoleSettingsTest, CameraShakeFactorIsHeldWithinOne) {
@@ -76,16 +72,17 @@ TEST_F(GameConsoleSettingsTest, SetOSIdFilesTheActiveSpawnerOnlyAboveZero) {
   ObjectSpawnerImpl* seven = spawner();
   g_objectManager->setActiveObject(seven);
   EXPECT_EQ(run("Object.setOSId 7\n"), "");
-  EXPECT_EQ(m_registry.byId.at(7), seven);
+  ASSERT_NE(m_manager->getObjectSpawners(7), nullptr);
+  EXPECT_EQ(m_manager->getObjectSpawners(7)->at(0), seven);
   EXPECT_EQ(run("Object.getOSId\n"), "7");
   ObjectSpawnerImpl* zero = spawner();
   g_objectManager->setActiveObject(zero);
   run("Object.setOSId 0\n");
-  EXPECT_EQ(m_registry.byId.size(), 1u);
+  EXPECT_EQ(m_manager->getObjectSpawners(0), nullptr);
   EXPECT_EQ(run("Object.getOSId\n"), "0");
   run("Object.team 2\nObject.spawnOffset 1/2/3\nObject.setActive 1\n");
   EXPECT_EQ(zero->getStartTeam(), 2);
-  EXPECT_EQ(zero->getTeam(), 2);
+  EXPECT_EQ(zero->getCurrentTeam(), 2);
   EXPECT_TRUE(zero->isActive());
   EXPECT_EQ(run("Object.spawnOffset\n"), "1/2/3");
 }

@@ -7,14 +7,16 @@
 #include "engine/world/IPlayer.h"
 #include "engine/world/ObjectFlags.h"
 #include "engine/world/WorldFunctions.h"
+#include "game/objects/IAnimatedBundle.h"
+#include "game/spawn/KsSpawnPointManager.h"
 #include "game/templates/ControlPointServices.h"
 #include "game/templates/ControlPointTemplate.h"
+#include "game/templates/GameObjectInterfaces.h"
 
 namespace orka::ks {
 
 using namespace tes2::world;
 
-KsSpawnPointManager* g_ksSpawnPointManager = nullptr;
 IControlPointHud* g_controlPointHud = nullptr;
 
 namespace {
@@ -88,17 +90,19 @@ void ControlPointImpl::setOwner(int32_t owner) {
 }
 
 void ControlPointImpl::setSpawnGroupTeam(int32_t group, int32_t team) {
-  if (!g_ksSpawnPointManager) return;
-  KsSpawnGroup* found = g_ksSpawnPointManager->getGroup(group);
-  if (found && found->groupEnableToChangeTeam) found->team = team;
+  KsSpawnPointManager* manager = getSpawnPointManager();
+  if (!manager) return;
+  SpawnGroup* found = manager->getGroup(static_cast<uint32_t>(group));
+  if (found && found->enableToChangeTeam) found->team = team;
 }
 
 void ControlPointImpl::setSpawnersOfGroup(bool on) {
   const int32_t group = pointTemplate()->objectSpawnerId;
-  if (group == -1 || !g_ksSpawnPointManager) return;
-  const std::vector<ObjectSpawner*>* spawners = g_ksSpawnPointManager->getSpawnerGroup(group);
+  KsSpawnPointManager* manager = getSpawnPointManager();
+  if (group == -1 || !manager) return;
+  const std::vector<IKsObjectSpawner*>* spawners = manager->getObjectSpawners(group);
   if (!spawners) return;
-  for (ObjectSpawner* spawner : *spawners) {
+  for (IKsObjectSpawner* spawner : *spawners) {
     spawner->setTeam(m_owner);
     spawner->setActive(on);
   }

@@ -12,10 +12,14 @@
 #include "engine/world/IObjectManager.h"
 #include "engine/world/Player.h"
 #include "engine/world/SimpleObject.h"
+#include "engine/world/WorldModule.h"
 #include "engine/world/WorldObject.h"
+#include "game/objects/IAnimatedBundle.h"
+#include "game/spawn/KsSpawnPointManager.h"
 #include "game/templates/ControlPoint.h"
 #include "game/templates/ControlPointServices.h"
 #include "game/templates/ControlPointTemplate.h"
+#include "game/templates/GameObjectInterfaces.h"
 #include "tests/engine/input/LogCapture.h"
 #include "tests/engine/tool/FakeGame.h"
 #include "tests/game/templates/weapons/TemplateScriptWorld.h"
@@ -49,26 +53,19 @@ class SoldierPlayer final : public Player, public IGamePlayerValues {
   IObject* m_soldier;
 };
 
-class SpawnerDouble final : public ObjectSpawner {
+class SpawnerDouble final : public IKsObjectSpawner {
  public:
   void setTeam(int32_t value) override { team = value; }
+  void setTeamField(int32_t value) override { team = value; }
+  int32_t getCurrentTeam() override { return team; }
+  void setCurrentTeam(int32_t value) override { team = value; }
   void setActive(bool value) override { active = value; }
+  void setOSId(int32_t) override {}
+  int32_t getOSId() override { return 3; }
+  Vec3 getSpawnOffset() override { return {}; }
+  void setSpawnOffset(const Vec3&) override {}
   int32_t team = -5;
   bool active = false;
-};
-
-class SpawnManagerDouble final : public KsSpawnPointManager {
- public:
-  KsSpawnGroup* getGroup(int32_t number) override {
-    auto found = groups.find(number);
-    return found == groups.end() ? nullptr : &found->second;
-  }
-  const std::vector<ObjectSpawner*>* getSpawnerGroup(int32_t id) override {
-    auto found = spawnerGroups.find(id);
-    return found == spawnerGroups.end() ? nullptr : &found->second;
-  }
-  std::map<int32_t, KsSpawnGroup> groups;
-  std::map<int32_t, std::vector<ObjectSpawner*>> spawnerGroups;
 };
 
 class HudDouble final : public IControlPointHud {
@@ -107,11 +104,15 @@ class ControlPointTest : public TemplateScriptWorld {
     g_game = m_game;
     m_players = new PlayerManager();
     g_playerManager = m_players;
-    g_ksSpawnPointManager = &m_spawns;
+    m_spawns = new KsSpawnPointManager();
+    m_savedSpawns = g_spawnPointManager;
+    g_spawnPointManager = m_spawns;
     g_controlPointHud = &m_hud;
-    m_spawns.groups[5] = {0, true};
-    m_spawns.groups[6] = {0, true};
-    m_spawns.spawnerGroups[3] = {&m_spawner};
+    for (uint32_t number : {5u, 6u}) {
+      m_spawns->selectGroup(number);
+      m_spawns->getCurrentGroup()->team = 0;
+    }
+    m_spawns->addObjectSpawner(3, &m_spawner);
   }
   void TearDown() override {
     for (IPlayer* player : std::vector<IPlayer*>(m_players->getPlayerList())) {
@@ -122,7 +123,8 @@ class ControlPointTest : public TemplateScriptWorld {
     m_players->release();
     g_game = nullptr;
     m_game->release();
-    g_ksSpawnPointManager = nullptr;
+    g_spawnPointManager = m_savedSpawns;
+    m_spawns->release();
     g_controlPointHud = nullptr;
     TemplateScriptWorld::TearDown();
   }
@@ -160,7 +162,8 @@ class ControlPointTest : public TemplateScriptWorld {
 
   ServerDouble* m_game = nullptr;
   PlayerManager* m_players = nullptr;
-  SpawnManagerDouble m_spawns;
+  KsSpawnPointManager* m_spawns = nullptr;
+  tes2::IBase* m_savedSpawns = nullptr;
   SpawnerDouble m_spawner;
   HudDouble m_hud;
   int32_t m_nextId = 1;
@@ -188,7 +191,7 @@ TEST_F(ControlPointTest, LoneSoldierTakesANeutralPointAfterFiveSecondsAndScoresO
   EXPECT_EQ(std::tie(m_game->scores[0].type, m_game->scores[0].a, m_game->scores[0].b, m_game->scores[0].c),
             std::make_tuple(1, 0, -1, -1));
   EXPECT_EQ(m_hud.changes, (std::vector<Change>{{0, 1, 0}}));
-  EXPECT_EQ(m_spawns.groups[5].team, 1);
+  EXPECT_EQ(m_spawns->getGroup(5)->team, 1);
   EXPECT_EQ(m_spawner.team, 1);
   EXPECT_TRUE(m_spawner.active);
   // Holding it scores nothing more.
@@ -200,18 +203,18 @@ TEST_F(ControlPointTest, LoneAttackerMakesAHeldPointNeutralThenTakesIt) {
   ControlPointImpl* point = makePoint("ObjectTemplate.team 1\nObjectTemplate.spawnGroupId 5\n");
   EXPECT_EQ(point->getState(), ControlPointImpl::Held);
   EXPECT_TRUE(point->isActive());
-  EXPECT_EQ(m_spawns.groups[5].team, 1);
+  EXPECT_EQ(m_spawns->getGroup(5)->team, 1);
   addSoldier(2, Vec3(0, 0, 9));
   ticks(60);
   EXPECT_EQ(point->getState(), ControlPointImpl::Losing);
   EXPECT_TRUE(point->isActive());
   EXPECT_EQ(ticksUntilOwner(point, 0), 92);
   EXPECT_FALSE(point->isActive());
-  EXPECT_EQ(m_spawns.groups[5].team, 0);
+  EXPECT_EQ(m_spawns->getGroup(5)->team, 0);
   EXPECT_EQ(m_hud.changes, (std::vector<Change>{{1, 0, 0}}));
   // Never straight from one team to the other: five more seconds as neutral.
   EXPECT_EQ(ticksUntilOwner(point, 2), 152);
-  EXPECT_EQ(m_spawns.groups[5].team, 2);
+  EXPECT_EQ(m_spawns->getGroup(5)->team, 2);
   EXPECT_EQ(m_hud.changes, (std::vector<Change>{{1, 0, 0}, {0, 2, 0}}));
 }
 
@@ -278,14 +281,14 @@ TEST_F(ControlPointTest, RestartRestoresTheTemplateTeamAndItsGroups) {
   ticks(310);
   ASSERT_EQ(point->getOwner(), 2);
   // Team 2's group is the second one.
-  EXPECT_EQ(m_spawns.groups[6].team, 2);
-  EXPECT_EQ(m_spawns.groups[5].team, 0);
+  EXPECT_EQ(m_spawns->getGroup(6)->team, 2);
+  EXPECT_EQ(m_spawns->getGroup(5)->team, 0);
 
   point->restart();
   EXPECT_EQ(point->getOwner(), 1);
   EXPECT_EQ(point->getState(), ControlPointImpl::Held);
   EXPECT_TRUE(point->isActive());
-  EXPECT_EQ(m_spawns.groups[5].team, 1);
+  EXPECT_EQ(m_spawns->getGroup(5)->team, 1);
   EXPECT_EQ(m_spawner.team, 1);
   EXPECT_TRUE(m_spawner.active);
 
@@ -295,7 +298,7 @@ TEST_F(ControlPointTest, RestartRestoresTheTemplateTeamAndItsGroups) {
   EXPECT_EQ(point->getOwner(), 0);
   EXPECT_FALSE(point->isActive());
   EXPECT_EQ(point->getAreaValueTeam2(), 0u);
-  EXPECT_EQ(m_spawns.groups[5].team, 0);
+  EXPECT_EQ(m_spawns->getGroup(5)->team, 0);
   EXPECT_FALSE(m_spawner.active);
 }
 

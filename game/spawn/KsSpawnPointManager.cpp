@@ -11,6 +11,7 @@
 #include "engine/world/WorldModule.h"
 #include "game/spawn/IKsSpawnPoint.h"
 #include "game/spawn/SpawnLineDisplay.h"
+#include "game/spawn/SpawnPointManagerNetworkable.h"
 #include "game/templates/GameObjectInterfaces.h"
 
 namespace orka::ks {
@@ -91,9 +92,15 @@ ISpawnPoint* SpawnGroup::getRandomSpawnPoint(bool isAi) {
   return candidates[drawRandom() % static_cast<uint32_t>(candidates.size())];
 }
 
-KsSpawnPointManager::KsSpawnPointManager() = default;
+KsSpawnPointManager::KsSpawnPointManager()
+    : m_networkable(new (std::nothrow) SpawnPointManagerNetworkable(this)) {}
 
-KsSpawnPointManager::~KsSpawnPointManager() = default;
+KsSpawnPointManager::~KsSpawnPointManager() {
+  if (m_networkable) {
+    m_networkable->detachManager();
+    m_networkable->release();
+  }
+}
 
 uint32_t KsSpawnPointManager::release() {
   const uint32_t left = --m_refCount;
@@ -103,6 +110,7 @@ uint32_t KsSpawnPointManager::release() {
 
 tes2::IBase* KsSpawnPointManager::queryInterface(tes2::InterfaceId iid) {
   if (iid == tes2::IID_IBase || iid == tes2::world::IID_ISpawnPointManager) return this;
+  if (iid == tes2::net::CINetworkable) return m_networkable;
   return nullptr;
 }
 

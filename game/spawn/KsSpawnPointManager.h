@@ -17,6 +17,7 @@ namespace orka::ks {
 class IKsObjectSpawner;
 class SpawnPointManagerNetworkable;
 class SpawnLineDisplay;
+struct SpawnLine;
 
 constexpr tes2::ClassId CLSID_KsSpawnPointManager = 50312;
 
@@ -86,11 +87,15 @@ class KsSpawnPointManager final : public tes2::world::ISpawnPointManager {
   std::string listSpawnPoints();
   std::string listControlPoints();
   std::string listObjectSpawners();
+  // The collected lines as they stand (drawLines drops those whose object is gone).
+  const std::vector<SpawnLine>& lines();
 
-  // The networkable face; null until first asked for.
-  SpawnPointManagerNetworkable* networkable();
+  // The networkable face (also what queryInterface answers for it); null without memory.
+  SpawnPointManagerNetworkable* networkable() { return m_networkable; }
 
  private:
+  SpawnLineDisplay& lineDisplay();
+
   uint32_t m_refCount = 1;
   std::vector<ISpawnPoint*> m_spawnPoints;
   std::map<uint32_t, std::unique_ptr<SpawnGroup>> m_groups;

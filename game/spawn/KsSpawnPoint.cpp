@@ -9,13 +9,11 @@
 #include "engine/world/IArmor.h"
 #include "engine/world/IGame.h"
 #include "engine/world/IPlayerControlObject.h"
-#include "engine/world/TemplateFactory.h"
 #include "engine/world/TemplatePropertyCommand.h"
 #include "engine/world/WorldFunctions.h"
 #include "game/spawn/KsSpawnPointManager.h"
 #include "game/spawn/SpawnServices.h"
 #include "game/templates/GameObjectServices.h"
-#include "game/templates/GameTemplateModule.h"
 #include "game/templates/ScriptLines.h"
 
 namespace orka::ks {
@@ -34,7 +32,7 @@ KsSpawnPoint* point(IObjectTemplate* t) { return static_cast<KsSpawnPoint*>(t); 
 tes2::ConsoleObject s_objectTemplate("ObjectTemplate", tes2::c_fullAccess);
 
 #define POINT_SETTER(command, typeName, body)                                                                   \
-  TemplatePropertyCommand s_##command(gameTemplateCommandList(), #command, CLSID_KsSpawnPoint, "void", {typeName}, \
+  TemplatePropertyCommand s_##command(spawnCommandList(), #command, CLSID_KsSpawnPoint, "void", {typeName}, \
                                       1, 1, [](ConsoleFunction& c, IObjectTemplate* t) { body; });
 
 POINT_SETTER(setSpawnRotation, "Math::Vec3", point(t)->spawnRotation = c.argVec3(0))
@@ -49,17 +47,13 @@ POINT_SETTER(setMinSpawnHeight, "float", point(t)->minSpawnHeight = c.argFloat(0
 
 #undef POINT_SETTER
 
-TemplatePropertyCommand s_getSpawnId(gameTemplateCommandList(), "getSpawnId", CLSID_KsSpawnPoint, "unsigned int", {},
+TemplatePropertyCommand s_getSpawnId(spawnCommandList(), "getSpawnId", CLSID_KsSpawnPoint, "unsigned int", {},
                                      0, 0,
                                      [](ConsoleFunction& c, IObjectTemplate* t) { c.setResultUInt(point(t)->spawnId); });
-TemplatePropertyCommand s_getGroup(gameTemplateCommandList(), "getGroup", CLSID_KsSpawnPoint, "int", {}, 0, 0,
+TemplatePropertyCommand s_getGroup(spawnCommandList(), "getGroup", CLSID_KsSpawnPoint, "int", {}, 0, 0,
                                    [](ConsoleFunction& c, IObjectTemplate* t) { c.setResultInt(point(t)->group); });
 
 }  // namespace
-
-tes2::ClassEntry ksSpawnPointClassEntry() {
-  return {CLSID_KsSpawnPoint, "orka.ks.KsSpawnPoint", &createTemplateClass<KsSpawnPoint>};
-}
 
 IObjectTemplate* KsSpawnPoint::queryTemplateInterface(uint32_t family) {
   return family == CLSID_KsSpawnPoint ? this : SimpleObjectTemplate::queryTemplateInterface(family);

@@ -5,16 +5,14 @@
 // whether a human or a bot of a team may appear at it now.
 #include <cstdint>
 
-#include "engine/core/ClassManager.h"
 #include "engine/core/Vec.h"
 #include "engine/world/EntryAndSpawnPoints.h"
 #include "engine/world/ObjectTemplate.h"
 #include "engine/world/SimpleObject.h"
 #include "game/spawn/IKsSpawnPoint.h"
+#include "game/spawn/SpawnModule.h"
 
 namespace orka::ks {
-
-constexpr tes2::ClassId CLSID_KsSpawnPoint = 38045;
 
 class KsSpawnPoint : public tes2::world::SimpleObjectTemplate {
  public:
@@ -39,9 +37,6 @@ class KsSpawnPoint : public tes2::world::SimpleObjectTemplate {
  protected:
   ~KsSpawnPoint() override = default;
 };
-
-// The spawn module's class row for "orka.ks.KsSpawnPoint".
-tes2::ClassEntry ksSpawnPointClassEntry();
 
 class KsSpawnPointObjectImpl : public tes2::world::SimpleObjectImpl,
                                public tes2::world::ISpawnPoint,

@@ -102,6 +102,8 @@ ObjectSpawnerImpl::ObjectSpawnerImpl(IObjectTemplate* objectTemplate) : SimpleOb
   }
   setFlags(OFHasUpdate | OFWantsFrameUpdate, OFVisible);
   if (m_active) m_spawnTimer = t->spawnDelayAtStart ? scaledDelay() : -1.0f;
+  KsSpawnPointManager* manager = getSpawnPointManager();
+  if (manager && manager->getShowDummy()) attachGeometry(this, "vehicle_spawn");
 }
 
 ObjectSpawnerTemplate* ObjectSpawnerImpl::spawnerTemplate() const {

@@ -29,25 +29,19 @@ void VehicleImpl::addNode() {
   node->release();
 }
 
-namespace {
-
-class ModuleOfPoints final : public tes2::RefCounted<tes2::IModule> {
- public:
-  tes2::IBase* queryInterface(tes2::InterfaceId iid) override { return iid == tes2::IID_IBase ? this : nullptr; }
-  void getClassList(std::vector<tes2::ClassEntry>& list) override { list.push_back(ksSpawnPointClassEntry()); }
-  void getSingletonList(std::vector<tes2::SingletonEntry>&) override {}
-  bool init() override { return true; }
-  bool shutdown() override { return true; }
-};
-
-}  // namespace
-
 void SpawnWorld::SetUp() {
   DepotWorld::SetUp();
-  auto* module = new ModuleOfPoints();
+  tes2::IModule* module = createSpawnModule();
   tes2::g_classManager->registerModule(module);
+  // The dictionary keeps the module's commands for the whole run.
+  static bool commandsRegistered = false;
+  if (!commandsRegistered) {
+    module->init();
+    commandsRegistered = true;
+  } else {
+    registerSpawnTemplateTypes();
+  }
   module->release();
-  g_objectTemplateManager->registerTemplateType(CLSID_KsSpawnPoint, "SpawnPoint");
   m_manager = new KsSpawnPointManager();
   m_previousManager = s_world::g_spawnPointManager;
   s_world::g_spawnPointManager = m_manager;

@@ -4,26 +4,21 @@
 #include "engine/core/ConsoleDictionary.h"
 #include "engine/world/IObjectTemplate.h"
 #include "engine/world/WorldFunctions.h"
+#include "engine/world/TemplateFactory.h"
+#include "game/spawn/KsSpawnPoint.h"
 #include "game/spawn/KsSpawnPointManager.h"
 
 namespace orka::ks {
 
-namespace {
-
-// The spawn point template arrives with its own code; until then it has no class row.
-constexpr tes2::ClassFactory c_spawnPointFactory = nullptr;
-
-}  // namespace
-
 tes2::ConsoleCommandList& spawnCommandList() { return tes2::getModuleCommandList("spawn"); }
 
 void SpawnModule::getClassList(std::vector<tes2::ClassEntry>& list) {
-  if (c_spawnPointFactory) list.push_back({CLSID_KsSpawnPoint, "orka.ks.KsSpawnPoint", c_spawnPointFactory});
+  list.push_back({CLSID_KsSpawnPoint, "orka.ks.KsSpawnPoint", &tes2::world::createTemplateClass<KsSpawnPoint>});
   list.push_back({CLSID_KsSpawnPointManager, "orka.ks.KsSpawnPointManager", &tes2::createObject<KsSpawnPointManager>});
 }
 
 void registerSpawnTemplateTypes() {
-  if (c_spawnPointFactory && tes2::world::g_objectTemplateManager)
+  if (tes2::world::g_objectTemplateManager)
     tes2::world::g_objectTemplateManager->registerTemplateType(CLSID_KsSpawnPoint, "SpawnPoint");
 }
 

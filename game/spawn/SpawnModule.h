@@ -19,7 +19,7 @@ class SpawnModule final : public tes2::RefCountedModule {
 };
 
 tes2::IModule* createSpawnModule();
-// Files "SpawnPoint" under the game's spawn point class, once that kind is built.
+// Files "SpawnPoint" under the game's spawn point class.
 void registerSpawnTemplateTypes();
 // Start-up, after every module is initialised: the world's spawn point manager
 // singleton becomes the game's. Answers the new singleton, or null.

@@ -18,6 +18,7 @@ class ObjectSpawnerTemplate : public tes2::world::SimpleObjectTemplate {
 
   ClassId getClassId() override { return CLSID_ObjectSpawnerTemplate; }
   tes2::world::IObjectTemplate* queryTemplateInterface(uint32_t family) override;
+  tes2::world::IObject* createObject() override;
   bool writeScript(tes2::io::IBasicStream* out) override;
 
   // A team that already has a template keeps it.

@@ -34,6 +34,7 @@ class ServerGame final : public tes2::RefCounted<IGame>, public IGameServer {
                        bool, int32_t) override {}
   void handleObjectCollision(IObject*, IObject*, const Vec3&, const Vec3&, const Vec3&, int32_t, int32_t) override {}
   double getGameTime() override { return time; }
+  int32_t getGameStatus() override { return status; }
   void reportObjectDestroyed(IObject*, uint32_t, int32_t, int32_t, int32_t, const Vec3&, int32_t, int32_t,
                              int32_t) override {}
   bool applyDamage(IObject*, float, int32_t, int32_t, int32_t, const Vec3&, int32_t, bool, bool) override {
@@ -41,6 +42,7 @@ class ServerGame final : public tes2::RefCounted<IGame>, public IGameServer {
   }
 
   double time = 0.0;
+  int32_t status = GSPlaying;
   bool server = true;
 };
 

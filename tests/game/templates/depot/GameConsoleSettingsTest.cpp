@@ -6,6 +6,9 @@
 
 #include "engine/world/IObjectManager.h"
 #include "engine/world/ObjectTemplate.h"
+#include "game/spawn/ObjectSpawner.h"
+#include "game/spawn/KsSpawnPointManager.h"
+#include "engine/world/WorldModule.h"
 #include "game/templates/GameTemplateKinds.h"
 #include "game/templates/SoldierSettings.h"
 #include "tests/engine/input/LogCapture.h"
@@ -14,59 +17,25 @@
 namespace orka::ks::test {
 namespace {
 
-// The object spawner arrives with its own code; this one keeps the fields the
-// commands reach and files itself as the game's spawner does.
-std::map<int32_t, IObject*> s_spawnersById;
-
-class SpawnerImpl : public SimpleObjectImpl, public IKsObjectSpawner {
- public:
-  void setTeam(int32_t team) override { this->team = team; }
-  void setTeamField(int32_t team) override { this->team = team; }
-  int32_t getCurrentTeam() override { return currentTeam; }
-  void setCurrentTeam(int32_t team) override { currentTeam = team; }
-  void setActive(bool on) override { active = on; }
-  void setOSId(int32_t id) override {
-    if (id > 0) s_spawnersById[id] = this;
-    osId = id;
-  }
-  int32_t getOSId() override { return osId; }
-  Vec3 getSpawnOffset() override { return offset; }
-  void setSpawnOffset(const Vec3& value) override { offset = value; }
-
-  int32_t team = 0, currentTeam = 0, osId = 0;
-  bool active = false;
-  Vec3 offset;
-
- protected:
-  explicit SpawnerImpl(IObjectTemplate* t) : SimpleObjectImpl(t) {}
-  ~SpawnerImpl() override = default;
-};
-using Spawner = ObjectShell<SpawnerImpl, CLSID_PlayerObject>;
-
-// Stands for the object spawner kind until it has its own template.
-class SpawnerTemplate final : public SimpleObjectTemplate {
- public:
-  ClassId getClassId() override { return CLSID_ObjectSpawnerTemplate; }
-
- protected:
-  ~SpawnerTemplate() override = default;
-};
-
 class GameConsoleSettingsTest : public DepotWorld {
  protected:
+  void SetUp() override {
+    DepotWorld::SetUp();
+    m_previousManager = tes2::world::g_spawnPointManager;
+    tes2::world::g_spawnPointManager = m_manager;
+  }
   void TearDown() override {
     g_objectManager->setActiveObject(nullptr);
-    if (m_spawnerTemplate) m_spawnerTemplate->release();
-    s_spawnersById.clear();
     DepotWorld::TearDown();
+    tes2::world::g_spawnPointManager = m_previousManager;
+    m_manager->release();
   }
-  SpawnerImpl* spawner() {
-    if (!m_spawnerTemplate) m_spawnerTemplate = new SpawnerTemplate();
-    auto* made = new Spawner(m_spawnerTemplate);
-    m_objects.push_back(made);
-    return made;
+  ObjectSpawnerImpl* spawner() {
+    if (!g_objectTemplateManager->findTemplate("spawner")) makeTemplate("ObjectSpawner", "spawner");
+    return dynamic_cast<ObjectSpawnerImpl*>(object("spawner", {}));
   }
-  SpawnerTemplate* m_spawnerTemplate = nullptr;
+  KsSpawnPointManager* m_manager = new KsSpawnPointManager();
+  tes2::IBase* m_previousManager = nullptr;
 };
 
 TEST_F(GameConsoleSettingsTest, CameraShakeFactorIsHeldWithinOne) {
@@ -100,20 +69,21 @@ TEST_F(GameConsoleSettingsTest, SpeedsByStanceAndTheLatency) {
 }
 
 TEST_F(GameConsoleSettingsTest, SetOSIdFilesTheActiveSpawnerOnlyAboveZero) {
-  SpawnerImpl* seven = spawner();
+  ObjectSpawnerImpl* seven = spawner();
   g_objectManager->setActiveObject(seven);
   EXPECT_EQ(run("Object.setOSId 7\n"), "");
-  EXPECT_EQ(s_spawnersById.at(7), seven);
+  ASSERT_NE(m_manager->getObjectSpawners(7), nullptr);
+  EXPECT_EQ(m_manager->getObjectSpawners(7)->at(0), seven);
   EXPECT_EQ(run("Object.getOSId\n"), "7");
-  SpawnerImpl* zero = spawner();
+  ObjectSpawnerImpl* zero = spawner();
   g_objectManager->setActiveObject(zero);
   run("Object.setOSId 0\n");
-  EXPECT_EQ(s_spawnersById.size(), 1u);
+  EXPECT_EQ(m_manager->getObjectSpawners(0), nullptr);
   EXPECT_EQ(run("Object.getOSId\n"), "0");
   run("Object.team 2\nObject.spawnOffset 1/2/3\nObject.setActive 1\n");
-  EXPECT_EQ(zero->team, 2);
-  EXPECT_EQ(zero->currentTeam, 2);
-  EXPECT_TRUE(zero->active);
+  EXPECT_EQ(zero->getStartTeam(), 2);
+  EXPECT_EQ(zero->getCurrentTeam(), 2);
+  EXPECT_TRUE(zero->isActive());
   EXPECT_EQ(run("Object.spawnOffset\n"), "1/2/3");
 }
 

@@ -1,0 +1,238 @@
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/io/InputMaps.h"
+#include "engine/io/InputState.h"
+#include "engine/world/IObjectManager.h"
+#include "engine/world/physics/EnginePhysicsNode.h"
+#include "engine/world/physics/EngineTypes.h"
+#include "tests/game/spawnpoints/SpawnWorld.h"
+
+namespace orka::ks::test {
+namespace {
+
+class EngineKind final : public SimpleObjectTemplate {
+ public:
+  tes2::ClassId getClassId() override { return CLSID_EngineTemplate; }
+
+ protected:
+  ~EngineKind() override = default;
+};
+
+class ObjectSpawnerTest : public SpawnWorld {
+ protected:
+  void TearDown() override {
+    if (m_engineKind) m_engineKind->release();
+    SpawnWorld::TearDown();
+  }
+  IObject* slotObject(ObjectSpawnerImpl* s, size_t slot) {
+    return g_objectManager->getAllObjects().at(s->getSlots().at(slot));
+  }
+  // An engine part under the vehicle whose node's drive value the test sets.
+  EnginePhysicsNode* addEngine(IObject* vehicle) {
+    if (!m_engineKind) m_engineKind = new EngineKind();
+    auto* engine = new SimpleObject(m_engineKind);
+    m_objects.push_back(engine);
+    vehicle->addChild(engine);
+    auto* node = new EnginePhysicsNode(nullptr);
+    engine->setComponent(CIPhysicsNode, node);
+    node->release();
+    return node;
+  }
+  static tes2::io::PlayerInputState use() {
+    tes2::io::PlayerInputState state;
+    state.setHasInput(tes2::io::c_PIUse, true);
+    state.setInput(tes2::io::c_PIUse, 1.0f);
+    return state;
+  }
+
+  EngineKind* m_engineKind = nullptr;
+};
+
+TEST_F(ObjectSpawnerTest, OneObjectPerFrameIntoTheFreeSlots) {
+  ObjectSpawnerImpl* s = spawner("ObjectTemplate.maxNrOfObjectSpawned 2\nObjectTemplate.timeToLive 12\n",
+                                 {1, 2, 3});
+  s->frameUpdate(0.1f);
+  ASSERT_EQ(m_spawnGame.made.size(), 1u);
+  EXPECT_NE(s->getSlots()[0], -1);
+  EXPECT_EQ(s->getSlots()[1], -1);
+  auto* first = dynamic_cast<VehicleImpl*>(m_spawnGame.made[0]);
+  EXPECT_EQ(first->getPosition().z, 3.0f);
+  EXPECT_EQ(first->control.spawnerId, s->getId());
+  EXPECT_EQ(first->control.abandonTime, 12.0f);
+  EXPECT_EQ(s->getSpawnedObjectId(), first->getId());
+  // The next slot waits out the delay of the first spawn.
+  s->frameUpdate(0.1f);
+  EXPECT_EQ(m_spawnGame.made.size(), 1u);
+}
+
+TEST_F(ObjectSpawnerTest, ALimitedSpawnerStopsForGoodUntilReset) {
+  ObjectSpawnerImpl* s = spawner("ObjectTemplate.nrOfObjectToSpawn 3\nObjectTemplate.spawnDelay 0\n");
+  // Each object drives off or is wrecked so the next can come.
+  for (int round = 0; round < 10; ++round) {
+    s->frameUpdate(0.1f);
+    if (s->getSlots()[0] != -1) wreck(slotObject(s, 0));
+  }
+  EXPECT_EQ(m_spawnGame.made.size(), 3u);
+  EXPECT_EQ(s->getRemaining(), 0);
+  s->reset();
+  s->frameUpdate(0.1f);
+  EXPECT_EQ(m_spawnGame.made.size(), 4u);
+}
+
+TEST_F(ObjectSpawnerTest, AnIntactVehicleOnTheSpawnPlaceHoldsTheCountDown) {
+  ObjectSpawnerImpl* s = spawner("ObjectTemplate.spawnDelay 10\nObjectTemplate.maxNrOfObjectSpawned 2\n");
+  s->frameUpdate(0.1f);
+  ASSERT_EQ(m_spawnGame.made.size(), 1u);
+  IObject* v = m_spawnGame.made[0];
+  v->setPosition({3, 0, 0});
+  frames(s, 5);
+  EXPECT_EQ(s->getSpawnTimer(), 10.0f);
+  v->setPosition({6, 0, 0});
+  frames(s, 5);
+  EXPECT_LT(s->getSpawnTimer(), 10.0f);
+}
+
+TEST_F(ObjectSpawnerTest, AWreckOnTheSpawnPlaceIsRemovedAndReplacedInOneFrame) {
+  ObjectSpawnerImpl* s = spawner("ObjectTemplate.spawnDelay 0\n");
+  s->frameUpdate(0.1f);
+  IObject* first = m_spawnGame.made.at(0);
+  wreck(first);
+  s->frameUpdate(0.1f);  // frees the slot
+  EXPECT_TRUE(m_spawnGame.destroyed.empty());
+  s->frameUpdate(0.1f);
+  ASSERT_EQ(m_spawnGame.destroyed.size(), 1u);
+  EXPECT_EQ(m_spawnGame.destroyed[0], first->getId());
+  ASSERT_EQ(m_spawnGame.made.size(), 2u);
+  EXPECT_EQ(s->getSlots()[0], m_spawnGame.made[1]->getId());
+}
+
+TEST_F(ObjectSpawnerTest, TheDelayScalesWithThePlayerCount) {
+  ObjectSpawnerImpl* s = spawner("ObjectTemplate.spawnDelayAtStart 1\n");
+  for (int i = 0; i < 16; ++i) player(1, nullptr);
+  s->setActive(false);
+  s->setActive(true);
+  EXPECT_EQ(s->getSpawnTimer(), 45.0f);
+  // With no player limit the delay is the longest.
+  m_spawnGame.maxPlayers = 0;
+  s->setActive(true);
+  EXPECT_EQ(s->getSpawnTimer(), 60.0f);
+}
+
+TEST_F(ObjectSpawnerTest, TeamsInPreGameRestartAndDuringPlayKeepTheTimer) {
+  ObjectSpawnerImpl* s = spawner("ObjectTemplate.spawnDelayAtStart 1\nObjectTemplate.setObjectTemplate 2 jeep\n");
+  s->setTeam(2);
+  EXPECT_EQ(s->getSpawnTimer(), 60.0f);
+  EXPECT_EQ(s->getStartTeam(), 0);
+  m_server->status = GSPreGame;
+  s->setTeam(2);
+  EXPECT_EQ(s->getSpawnTimer(), -1.0f);
+  EXPECT_EQ(s->getStartTeam(), 2);
+  s->frameUpdate(0.1f);
+  EXPECT_EQ(m_spawnGame.made.size(), 1u);
+}
+
+TEST_F(ObjectSpawnerTest, NothingIsMadeForATeamWithoutTemplateOrWhenTheGameRefuses) {
+  ObjectSpawnerImpl* s = spawner("");
+  m_spawnGame.refuse = true;
+  frames(s, 3);
+  EXPECT_EQ(s->getSlots()[0], -1);
+  EXPECT_EQ(s->getSpawnTimer(), -1.0f);
+  m_spawnGame.refuse = false;
+  s->setCurrentTeam(5);
+  frames(s, 3);
+  EXPECT_TRUE(m_spawnGame.made.empty());
+  s->setCurrentTeam(0);
+  s->frameUpdate(0.1f);
+  EXPECT_EQ(m_spawnGame.made.size(), 1u);
+}
+
+TEST_F(ObjectSpawnerTest, AUseButtonSpawnerWaitsForALivingSoldierNearbyToPressUse) {
+  ObjectSpawnerImpl* s = spawner("ObjectTemplate.useButtonRadius 3\n");
+  frames(s, 3);
+  EXPECT_TRUE(m_spawnGame.made.empty());
+  UnitImpl* far = soldier({5, 0, 0}, 1);
+  noteSpawnerUse(far, use());
+  UnitImpl* dead = soldier({1, 0, 0}, 1);
+  wreck(dead);
+  noteSpawnerUse(dead, use());
+  UnitImpl* near = soldier({2, 0, 0}, 1);
+  noteSpawnerUse(near, tes2::io::PlayerInputState());  // no press
+  s->frameUpdate(0.1f);
+  EXPECT_TRUE(m_spawnGame.made.empty());
+  noteSpawnerUse(near, use());
+  s->frameUpdate(0.1f);
+  EXPECT_EQ(m_spawnGame.made.size(), 1u);
+  EXPECT_EQ(m_spawnGame.effects, std::vector<int32_t>{s->getId()});
+}
+
+TEST_F(ObjectSpawnerTest, AUseRequestIsForgottenAtTheEndOfItsFrame) {
+  ObjectSpawnerImpl* s = spawner("ObjectTemplate.useButtonRadius 3\nObjectTemplate.spawnDelayAtStart 1\n"
+                                 "ObjectTemplate.spawnDelay 0.15\n");
+  UnitImpl* near = soldier({2, 0, 0}, 1);
+  noteSpawnerUse(near, use());
+  frames(s, 4);  // the count-down runs out under the request
+  EXPECT_LE(s->getSpawnTimer(), 0.0f);
+  EXPECT_TRUE(m_spawnGame.made.empty());
+  noteSpawnerUse(near, use());
+  s->frameUpdate(0.1f);
+  EXPECT_EQ(m_spawnGame.made.size(), 1u);
+}
+
+TEST_F(ObjectSpawnerTest, AHeldVehicleRidesTheCarrierUntilItsEngineDrives) {
+  VehicleImpl* carrier = vehicle({100, 0, 0}, 2);
+  carrier->node()->setVelocity({5, 0, 0});
+  ObjectSpawnerImpl* s =
+      spawner("ObjectTemplate.holdObject 1\nObjectTemplate.teamOnVehicle 1\nObjectTemplate.spawnOffset 0/2/0\n"
+              "ObjectTemplate.team 1\nObjectTemplate.setObjectTemplate 1 jeep\n");
+  carrier->addChild(s);
+  s->setRelativePosition({0, 10, 0});
+  EnginePhysicsNode* engine = nullptr;
+  m_spawnGame.onMade = [&](IObject* made) { engine = addEngine(made); };
+  s->frameUpdate(0.1f);
+  ASSERT_EQ(m_spawnGame.made.size(), 1u);
+  auto* held = dynamic_cast<VehicleImpl*>(m_spawnGame.made[0]);
+  ASSERT_NE(engine, nullptr);
+  EXPECT_TRUE(held->control.held);
+  EXPECT_EQ(held->control.team, 1);
+  EXPECT_EQ(s->getHeldObjectId(), held->getId());
+
+  carrier->setPosition({110, 0, 0});
+  engine->engineSpeed = 0.05f;
+  s->frameUpdate(0.1f);
+  EXPECT_EQ(held->getPosition().x, 110.0f);
+  EXPECT_EQ(held->getPosition().y, 12.0f);
+  EXPECT_EQ(held->node()->getVelocity().x, 5.0f);
+  EXPECT_EQ(held->getTeamByte(), 2);
+  EXPECT_TRUE(s->isHolding());
+
+  carrier->setPosition({120, 0, 0});
+  carrier->node()->setVelocity({7, 0, 0});
+  engine->engineSpeed = -0.1f;
+  s->frameUpdate(0.1f);
+  EXPECT_FALSE(s->isHolding());
+  EXPECT_EQ(held->getPosition().x, 110.0f);  // left where it was
+  EXPECT_EQ(held->node()->getVelocity().x, 7.0f);
+  EXPECT_FALSE(held->control.held);
+  EXPECT_EQ(held->getTeamByte(), 0);
+  EXPECT_EQ(s->getHeldObjectId(), -1);
+  carrier->removeChild(s);
+}
+
+TEST_F(ObjectSpawnerTest, TheWriterAddsTheOsIdAndStartTeam) {
+  ObjectSpawnerImpl* s = spawner("", {1, 2, 3});
+  std::string plain = objectScript(s);
+  s->setOSId(4);
+  s->setTeamField(2);
+  std::string set = objectScript(s);
+  EXPECT_EQ(plain.find("Object.setOSId"), std::string::npos);
+  EXPECT_EQ(set.substr(plain.size()), "Object.setOSId 4\nObject.setTeam 2\n");
+  ASSERT_NE(m_manager->getObjectSpawners(4), nullptr);
+  s->stop();
+  EXPECT_TRUE(m_manager->getObjectSpawners(4)->empty());
+  EXPECT_TRUE(g_objectManager->getObjectSpawners().empty());
+}
+
+}  // namespace
+}  // namespace orka::ks::test

@@ -37,6 +37,8 @@ class IGame : public IBase {
  public:
   // GSPaused while the game is paused; the drawer then holds the pre-draw pass.
   virtual int32_t getGameStatus() { return 0; }
+  // GSEndGame ends the round.
+  virtual void setGameStatus(int32_t /*status*/) {}
   // The folder prefix of files the editor saves.
   virtual std::string getSavePath() = 0;
   virtual bool isAiLevel() = 0;

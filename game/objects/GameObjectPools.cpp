@@ -7,6 +7,7 @@
 #include "game/objects/HandFireArms.h"
 #include "game/objects/Item.h"
 #include "game/objects/KsSoldier.h"
+#include "game/objects/Objective.h"
 #include "game/objects/Obstacle.h"
 #include "game/objects/SeatObject.h"
 
@@ -21,6 +22,7 @@ void createGameObjectPools() {
   soldierPool().create();
   seatObjectPool().create();
   obstaclePool().create();
+  objectivePool().create();
 }
 
 }  // namespace orka::ks

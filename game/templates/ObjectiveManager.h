@@ -35,6 +35,8 @@ class ObjectiveManager {
   // spawner-name order, the objective of each registered spawner that has one.
   void collectObjectives(std::vector<tes2::world::IObject*>& list);
   void addObjective(tes2::world::IObject* objective) { m_objectives.push_back(objective); }
+  // An objective that goes leaves the list.
+  void removeObjective(tes2::world::IObject* objective) { std::erase(m_objectives, objective); }
   void clearObjectives() { m_objectives.clear(); }
 
   bool isRegistered(const std::string& name) const { return m_objectiveSpawners.count(name) != 0; }

@@ -3,6 +3,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/world/TemplatePropertyCommand.h"
+#include "game/objects/ObjectiveKinds.h"
 #include "game/templates/GameTemplateModule.h"
 
 namespace orka::ks {
@@ -10,6 +11,7 @@ namespace orka::ks {
 namespace {
 
 using tes2::ConsoleFunction;
+using tes2::world::IObject;
 using tes2::world::IObjectTemplate;
 using tes2::world::TemplateFieldProperty;
 using tes2::world::TemplatePropertyCommand;
@@ -73,6 +75,8 @@ IObjectTemplate* TimerObjectiveTemplate::queryTemplateInterface(uint32_t family)
   return family == CLSID_TimerObjectiveTemplate ? this : ObjectiveTemplate::queryTemplateInterface(family);
 }
 
+IObject* TimerObjectiveTemplate::createObject() { return new TimerCompositeObjective(this); }
+
 CompletionTexts& TimerObjectiveTemplate::completionTexts() {
   static CompletionTexts texts;
   return texts;
@@ -86,6 +90,8 @@ IObjectTemplate* DestroyTargetObjectiveTemplate::queryTemplateInterface(uint32_t
   return family == CLSID_DestroyTargetObjectiveTemplate ? this : ObjectiveTemplate::queryTemplateInterface(family);
 }
 
+IObject* DestroyTargetObjectiveTemplate::createObject() { return new DestroyTargetObjective(this); }
+
 CompletionTexts& DestroyTargetObjectiveTemplate::completionTexts() {
   static CompletionTexts texts;
   return texts;
@@ -98,6 +104,8 @@ ANDCompositeObjectiveTemplate::ANDCompositeObjectiveTemplate() {
 IObjectTemplate* ANDCompositeObjectiveTemplate::queryTemplateInterface(uint32_t family) {
   return family == CLSID_ANDCompositeObjectiveTemplate ? this : ObjectiveTemplate::queryTemplateInterface(family);
 }
+
+IObject* ANDCompositeObjectiveTemplate::createObject() { return new ANDCompositeObjective(this); }
 
 CompletionTexts& ANDCompositeObjectiveTemplate::completionTexts() {
   static CompletionTexts texts;

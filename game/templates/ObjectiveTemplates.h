@@ -45,6 +45,7 @@ class TimerObjectiveTemplate : public ObjectiveTemplate {
  public:
   TimerObjectiveTemplate();
   ClassId getClassId() override { return CLSID_TimerObjectiveTemplate; }
+  tes2::world::IObject* createObject() override;
   tes2::world::IObjectTemplate* queryTemplateInterface(uint32_t family) override;
   std::string getCompletionString(int32_t side) override { return completionTexts().get(side); }
   static CompletionTexts& completionTexts();
@@ -59,6 +60,7 @@ class DestroyTargetObjectiveTemplate : public ObjectiveTemplate {
  public:
   DestroyTargetObjectiveTemplate();
   ClassId getClassId() override { return CLSID_DestroyTargetObjectiveTemplate; }
+  tes2::world::IObject* createObject() override;
   tes2::world::IObjectTemplate* queryTemplateInterface(uint32_t family) override;
   std::string getCompletionString(int32_t side) override { return completionTexts().get(side); }
   static CompletionTexts& completionTexts();
@@ -73,6 +75,7 @@ class ANDCompositeObjectiveTemplate : public ObjectiveTemplate {
  public:
   ANDCompositeObjectiveTemplate();
   ClassId getClassId() override { return CLSID_ANDCompositeObjectiveTemplate; }
+  tes2::world::IObject* createObject() override;
   tes2::world::IObjectTemplate* queryTemplateInterface(uint32_t family) override;
   std::string getCompletionString(int32_t side) override { return completionTexts().get(side); }
   static CompletionTexts& completionTexts();

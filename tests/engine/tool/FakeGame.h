@@ -13,12 +13,15 @@ using namespace world;
 class FakeGame final : public RefCounted<IGame, IGameServer> {
  public:
   int32_t getGameStatus() override { return status; }
+  void setGameStatus(int32_t value) override { status = value; }
   IBase* queryInterface(InterfaceId iid) override {
     if (iid == IID_IGameServer) return server ? static_cast<IGameServer*>(this) : nullptr;
+    // The game client's interface (120002): a process that runs only the client.
+    if (iid == 120002) return server ? nullptr : static_cast<IGame*>(this);
     return iid == IID_IBase ? static_cast<IGame*>(this) : nullptr;
   }
   std::string getSavePath() override { return {}; }
-  bool isAiLevel() override { return false; }
+  bool isAiLevel() override { return aiLevel; }
   void removeObject(IObject* object) override { removed.push_back(object); }
   void handleProjectileCollision(IObject*, IObject*, const Vec3&, const Vec3&, const Vec3&, int32_t,
                                  int32_t) override {}
@@ -44,6 +47,7 @@ class FakeGame final : public RefCounted<IGame, IGameServer> {
   };
 
   bool server = true;
+  bool aiLevel = false;
   int32_t status = 0;
   std::vector<IObject*> removed;
   std::vector<uint32_t> reports;

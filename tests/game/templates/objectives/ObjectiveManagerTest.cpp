@@ -6,10 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/world/IObjectManager.h"
-#include "engine/world/IPlayerControlObject.h"
-#include "engine/world/SimpleObject.h"
 #include "game/templates/ObjectiveManager.h"
-#include "tests/game/templates/weapons/TemplateScriptWorld.h"
+#include "tests/game/templates/objectives/ObjectiveWorld.h"
 
 namespace orka::ks::test {
 namespace {
@@ -17,72 +15,13 @@ namespace {
 using tes2::world::g_objectManager;
 using tes2::world::IObject;
 
-// An object spawner as the manager sees it: a spawner-template object in the
-// manager's spawner list that tells the id of what it spawned last.
-class SpawnerDoubleImpl : public tes2::world::SimpleObjectImpl {
- public:
-  tes2::IBase* queryInterface(tes2::InterfaceId iid) override {
-    if (iid == tes2::world::IID_IObjectSpawner) return &m_part;
-    return SimpleObjectImpl::queryInterface(iid);
-  }
-  int32_t spawnedId = -1;
-
- protected:
-  explicit SpawnerDoubleImpl(tes2::world::IObjectTemplate* t) : SimpleObjectImpl(t) {}
-
- private:
-  struct Part final : tes2::world::IObjectSpawner {
-    explicit Part(SpawnerDoubleImpl& owner) : owner(owner) {}
-    uint32_t addRef() override { return 1; }
-    uint32_t release() override { return 1; }
-    tes2::IBase* queryInterface(tes2::InterfaceId) override { return nullptr; }
-    int32_t getSpawnedObjectId() override { return owner.spawnedId; }
-    SpawnerDoubleImpl& owner;
-  } m_part{*this};
-};
-using SpawnerDouble = tes2::world::ObjectShell<SpawnerDoubleImpl, tes2::world::CLSID_PlayerObject>;
-
-class ObjectiveManagerTest : public TemplateScriptWorld {
+class ObjectiveManagerTest : public ObjectiveWorld {
  protected:
   void SetUp() override {
-    TemplateScriptWorld::SetUp();
+    ObjectiveWorld::SetUp();
     run("ObjectTemplate.create ObjectSpawner spawnerTemplate\nObjectTemplate.create TimerObjectiveTemplate timer\n"
         "ObjectTemplate.create SimpleObject plain\n");
   }
-  void TearDown() override {
-    for (IObject* object : m_objects) {
-      g_objectManager->removeObjectSpawner(object);
-      g_objectManager->removeFromGrid(object);
-      object->setName("");
-      object->release();
-    }
-    delete g_objectiveManager;
-    g_objectiveManager = nullptr;
-    TemplateScriptWorld::TearDown();
-  }
-
-  SpawnerDouble* addSpawner(const std::string& name) {
-    auto* spawner = new SpawnerDouble(find("spawnerTemplate"));
-    spawner->setName(name);
-    g_objectManager->addObjectSpawner(spawner);
-    m_objects.push_back(spawner);
-    return spawner;
-  }
-  // A spawned object of the template, found by id.
-  IObject* addSpawned(const char* templateName) {
-    IObject* object = find(templateName)->createObject();
-    g_objectManager->addToGrid(object);
-    m_objects.push_back(object);
-    return object;
-  }
-  void removeSpawner(SpawnerDouble* spawner) {
-    g_objectManager->removeObjectSpawner(spawner);
-    spawner->setName("");
-    std::erase(m_objects, spawner);
-    spawner->release();
-  }
-
-  std::vector<IObject*> m_objects;
 };
 
 TEST_F(ObjectiveManagerTest, CommandsNeedTheManager) {

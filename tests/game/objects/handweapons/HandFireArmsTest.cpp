@@ -30,7 +30,15 @@ class HolderDouble final : public IItemHolder {
     addedAt = index;
     return true;
   }
-  void removeItemObject(IObject* item) override { removed = item; }
+  IObject* removeItemObject(IObject* item) override {
+    removed = item;
+    return item;
+  }
+  bool isAddItemOk(IObject*, int32_t) override { return true; }
+  IObject* getItem(int32_t) override { return nullptr; }
+  IObject* removeItem(int32_t) override { return nullptr; }
+  void setItemHolderKey(int32_t) override {}
+  int32_t getItemHolderKey() override { return -1; }
   IObject* added = nullptr;
   int32_t addedAt = 99;
   IObject* removed = nullptr;

@@ -5,6 +5,7 @@
 #include "game/objects/FireArms.h"
 #include "game/objects/Item.h"
 #include "game/objects/KsSoldier.h"
+#include "game/objects/PlayerControlObject.h"
 
 namespace orka::ks {
 
@@ -13,6 +14,7 @@ void createGameObjectPools() {
   itemPool().create();
   fireArmsPool().create();
   soldierPool().create();
+  playerControlObjectPool().create();
 }
 
 }  // namespace orka::ks

@@ -340,9 +340,10 @@ void PlayerControlObjectImpl::setPlayer(IPlayer* player, bool force) {
 Mat4 PlayerControlObjectImpl::exitTransform(const Vec3& exitPosition) const {
   Mat4 turn;
   turn.rotateByAngles(m_pcoTemplate ? m_pcoTemplate->getExitRotation() : Vec3());
-  turn.setRow(3, exitPosition, 1.0f);
   Mat4 exit;
   exit.multiply(turn, const_cast<PlayerControlObjectImpl*>(this)->getTransform());
+  // The exit position lies in the turned frame.
+  exit.setRow(3, exit.transformPoint(exitPosition), 1.0f);
   return exit;
 }
 

@@ -6,6 +6,7 @@
 #include "game/objects/Item.h"
 #include "game/objects/KsSoldier.h"
 #include "game/objects/PlayerControlObject.h"
+#include "game/objects/SeatObject.h"
 
 namespace orka::ks {
 
@@ -15,6 +16,7 @@ void createGameObjectPools() {
   fireArmsPool().create();
   soldierPool().create();
   playerControlObjectPool().create();
+  seatObjectPool().create();
 }
 
 }  // namespace orka::ks

@@ -22,6 +22,8 @@ class SeatObjectTemplate final : public tes2::world::BundleTemplate, public ISea
   tes2::ClassId getClassId() override { return CLSID_SeatObjectTemplate; }
   tes2::world::IObjectTemplate* queryTemplateInterface(uint32_t family) override;
   bool writeScript(tes2::io::IBasicStream* out) override;
+  // A seat object from the seat pool; null ("mem err") without it.
+  tes2::world::IObject* createObject() override;
 
   void setSeatFlags(uint32_t flags) override { m_seatFlags |= flags; }
   uint32_t getSeatFlags() override { return m_seatFlags; }

@@ -18,6 +18,7 @@
 #include "engine/world/WorldFunctions.h"
 #include "engine/world/physics/EngineTypes.h"
 #include "game/objects/FireArms.h"
+#include "game/objects/ISeatObject.h"
 #include "game/objects/KsSoldier.h"
 #include "game/objects/SoldierServices.h"
 #include "game/objects/VehicleServices.h"
@@ -249,6 +250,11 @@ IObject* PlayerControlObjectImpl::findOwnPart(ClassId templateClass) {
   return nullptr;
 }
 
+ISeatObject* PlayerControlObjectImpl::ownSeat() {
+  IObject* seat = findOwnPart(CLSID_SeatObjectTemplate);
+  return seat ? tes2::queryAs<ISeatObject>(seat, IID_ISeatObject) : nullptr;
+}
+
 void PlayerControlObjectImpl::setLodSelector(float value) {
   IObject* found = findChildObject(getFirstChild(), CLSID_LodObjectTemplate, CLSID_DistCompareLodSelector,
                                    CLSID_PlayerControlObjectTemplate);
@@ -299,10 +305,10 @@ void PlayerControlObjectImpl::setPlayer(IPlayer* player, bool force) {
       node->setVelocity(Vec3(root->getTransform().row(2)) * t->forwardMod);
     }
   }
-  IObject* seat = findOwnPart(CLSID_SeatObjectTemplate);
+  ISeatObject* seat = ownSeat();
   if (m_occupant) {
-    if (seat && g_vehicleOccupants) {
-      g_vehicleOccupants->seatSoldier(seat, m_occupant);
+    if (seat) {
+      seat->seatSoldier(player);
     } else {
       addChild(m_occupant);
       if (soldierObjectOf(m_occupant) && g_vehicleOccupants) g_vehicleOccupants->resetPose(m_occupant, 0);
@@ -314,8 +320,8 @@ void PlayerControlObjectImpl::setPlayer(IPlayer* player, bool force) {
   if (!player->setVehicle(this, m_pcoId)) {
     // The occupant goes back to where it was.
     if (m_occupant) {
-      if (seat && g_vehicleOccupants) {
-        g_vehicleOccupants->releaseSoldier(seat, m_occupant);
+      if (seat) {
+        seat->releaseSoldier();
       } else {
         removeChild(m_occupant);
         m_occupant->setFlags(0, OFDisabled);
@@ -353,10 +359,10 @@ void PlayerControlObjectImpl::removePlayer(bool stayOccupied) {
     IPlayerControlObject* own = controlAbove(occupant);
     m_player->setVehicle(occupant, own ? own->getPcoId() : 0);
   }
-  IObject* seat = findOwnPart(CLSID_SeatObjectTemplate);
+  ISeatObject* seat = ownSeat();
   if (occupant) {
-    if (seat && g_vehicleOccupants) {
-      g_vehicleOccupants->releaseSoldier(seat, occupant);
+    if (seat) {
+      seat->releaseSoldier();
     } else {
       removeChild(occupant);
       occupant->setFlags(0, OFDisabled);

@@ -19,6 +19,7 @@ class BlockPool;
 
 namespace orka::ks {
 
+class ISeatObject;
 class PlayerControlObjectTemplate;
 
 class PlayerControlObjectImpl : public tes2::world::BundleImpl, public IAbandonCountdown {
@@ -135,6 +136,7 @@ class PlayerControlObjectImpl : public tes2::world::BundleImpl, public IAbandonC
   void collectInputParts();
   // The first part of the template class among the children, not entering other positions.
   tes2::world::IObject* findOwnPart(tes2::ClassId templateClass);
+  ISeatObject* ownSeat();
   void setLodSelector(float value);
   void setSonarUpdate(bool on);
   void enableSpawnPoints(bool on);

@@ -1,8 +1,8 @@
 #pragma once
 // What a vehicle position asks of parts of the game that arrive with their
 // own code: the game session's view of players and of the world's bounds,
-// the line test of the exit check, the soldier's seat posing, the armour's
-// fall height and the seats. Until those land (and in tests) the session
+// the line test of the exit check, the soldier's vehicle pose and the
+// armour's fall height. Until those land (and in tests) the session
 // stays null and the defaults named below stand in.
 #include <cstdint>
 
@@ -54,15 +54,12 @@ class IVehicleSession {
 // Null: the defaults above.
 extern IVehicleSession* g_vehicleSession;
 
-// What the soldier's animation and the armour give a position; null hooks do nothing.
+// What the soldier's animation and the armour give a position; null: nothing.
 class IVehicleOccupants {
  public:
   // The soldier takes the vehicle pose with the flags (no animation names).
   virtual void resetPose(tes2::world::IObject* soldier, uint32_t flags) = 0;
   virtual void setFallHeight(tes2::world::IArmor* armor, float height) = 0;
-  // The seat object takes the soldier (it stays visible in the seat).
-  virtual void seatSoldier(tes2::world::IObject* seat, tes2::world::IObject* soldier) = 0;
-  virtual void releaseSoldier(tes2::world::IObject* seat, tes2::world::IObject* soldier) = 0;
 
  protected:
   ~IVehicleOccupants() = default;

@@ -9,7 +9,7 @@
 #include "engine/world/physics/PhysicsModule.h"
 #include "engine/world/physics/PhysicsNodeManager.h"
 #include "game/objects/KsSoldier.h"
-#include "game/templates/ISeatObjectTemplate.h"
+#include "game/objects/SeatObject.h"
 #include "tests/engine/geom/AnimationFileWriter.h"
 
 namespace orka::ks::test {
@@ -21,21 +21,23 @@ tes2::IBase* RecordingServer::queryInterface(tes2::InterfaceId iid) {
   return iid == tes2::IID_IBase ? static_cast<IGame*>(this) : nullptr;
 }
 
-// What a seat does with a soldier: it holds him posed with its flags.
-void FakeSession::seatSoldier(IObject* seat, IObject* soldier) {
-  seat->addChild(soldier);
-  auto* seatTemplate =
-      static_cast<ISeatObjectTemplate*>(seat->getTemplate()->queryInterface(IID_ISeatObjectTemplate));
-  resetPose(soldier, seatTemplate ? seatTemplate->getSeatFlags() : 0);
+namespace {
+
+FakeSession* s_session = nullptr;
+
+// The seat's pose goes where the vehicle pose goes.
+void recordSeatPose(IObject* soldier, uint32_t flags, const std::string&, const std::string&) {
+  if (s_session) s_session->resetPose(soldier, flags);
 }
 
-void FakeSession::releaseSoldier(IObject* seat, IObject* soldier) { seat->removeChild(soldier); }
+}  // namespace
 
 void VehicleWorld::SetUp() {
   TemplateScriptWorld::SetUp();
   tes2::geom::createSkeletonPools();
   soldierPool().create();
   playerControlObjectPool().create();
+  seatObjectPool().create();
   // Mobile nodes for the submarine, armour for the soldiers.
   m_physics = createPhysicsModule();
   tes2::g_classManager->registerModule(m_physics);
@@ -49,6 +51,8 @@ void VehicleWorld::SetUp() {
   g_soldierSession = &m_session;
   g_vehicleSession = &m_session;
   g_vehicleOccupants = &m_session;
+  s_session = &m_session;
+  g_setSeatPose = &recordSeatPose;
   run("ObjectTemplate.create KsSoldier Soldier\n"
       "ObjectTemplate.createSkeleton Objects/Soldiers/Soldier.ske\n"
       "ObjectTemplate.hasArmor 1\n");
@@ -63,6 +67,8 @@ void VehicleWorld::TearDown() {
   for (TestPlayer* player : m_players) player->release();
   g_vehicleSession = nullptr;
   g_vehicleOccupants = nullptr;
+  g_setSeatPose = nullptr;
+  s_session = nullptr;
   g_soldierSession = nullptr;
   g_game = nullptr;
   tes2::geom::destroyAnimationStateMachine();
@@ -73,6 +79,7 @@ void VehicleWorld::TearDown() {
   TemplateScriptWorld::TearDown();
   releaseArmorPool();
   playerControlObjectPool().release();
+  seatObjectPool().release();
   soldierPool().release();
   tes2::geom::releaseSkeletonPools();
 }

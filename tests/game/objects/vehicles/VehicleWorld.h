@@ -90,8 +90,6 @@ class FakeSession final : public IVehicleSession, public IVehicleOccupants, publ
   // IVehicleOccupants
   void resetPose(tes2::world::IObject* soldier, uint32_t flags) override { poses.emplace_back(soldier, flags); }
   void setFallHeight(tes2::world::IArmor*, float height) override { fallHeights.push_back(height); }
-  void seatSoldier(tes2::world::IObject* seat, tes2::world::IObject* soldier) override;
-  void releaseSoldier(tes2::world::IObject* seat, tes2::world::IObject* soldier) override;
   // ISoldierSession
   float getPing(tes2::world::IPlayer*) override { return 0.0f; }
   int32_t getTeam(tes2::world::IPlayer*) override { return team; }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/world/Camera.h"
 #include "engine/world/IPlayerControlObject.h"
 #include "engine/world/ObjectFlags.h"
 #include "game/objects/KsSoldier.h"
@@ -34,6 +35,12 @@ const char* const c_tankScript =
     "ObjectTemplate.addTemplate RiderSeat\n"
     "ObjectTemplate.create SeatObject RiderSeat\n"
     "ObjectTemplate.seatFlags 5\n";
+// Three views for the driver: the two of id 1 first, in their order.
+const char* const c_camerasScript =
+    "ObjectTemplate.create Camera HighCam\n"
+    "ObjectTemplate.cameraId 2\n"
+    "ObjectTemplate.create Camera LowCam\n"
+    "ObjectTemplate.cameraId 1\n";
 
 class PositionTest : public VehicleWorld {
  protected:
@@ -248,6 +255,52 @@ TEST_F(PositionTest, OutOfRangeWeaponsAreReportedAndDeadlyContactsDestroy) {
   ASSERT_EQ(m_server.damages.size(), 1u);
   EXPECT_EQ(m_server.damages[0].object, static_cast<IObject*>(p[0]));
   EXPECT_FLOAT_EQ(m_server.damages[0].amount, 1.0e10f);
+}
+
+TEST_F(PositionTest, CamerasAreOrderedByIdAndNextCameraWraps) {
+  run(c_camerasScript);
+  for (const char* name : {"HighCam", "LowCam", "LowCam"}) find<PlayerControlObjectTemplate>("Tank")->addTemplate(name);
+  const std::vector<PlayerControlObjectImpl*> p = tank();
+  ASSERT_GE(p.size(), 3u);
+  IPlayerControlObject* driver = p[0]->controlObject();
+  const std::vector<ICamera*>& cameras = driver->getCameras();
+  ASSERT_EQ(cameras.size(), 3u);
+  EXPECT_EQ(cameras[0]->getCameraId(), 1);
+  EXPECT_EQ(cameras[1]->getCameraId(), 1);
+  EXPECT_EQ(cameras[2]->getCameraId(), 2);
+  EXPECT_EQ(p[0]->getInputParts().size(), 3u);
+  EXPECT_EQ(p[0]->getInputPartIds().size(), 3u);
+  EXPECT_EQ(driver->getCurrentCamera(), cameras[0]);
+  driver->setPlayer(spawnPlayer(1, buildSoldier()), false);
+  EXPECT_EQ(driver->nextCamera(), cameras[1]);
+  EXPECT_EQ(driver->nextCamera(), cameras[2]);
+  EXPECT_EQ(driver->nextCamera(), cameras[0]);
+  EXPECT_EQ(driver->getCurrentCamera(), cameras[0]);
+  // The gunner has none of them.
+  EXPECT_TRUE(p[1]->controlObject()->getCameras().empty());
+  EXPECT_EQ(p[1]->controlObject()->nextCamera(), nullptr);
+  EXPECT_EQ(p[1]->controlObject()->getCurrentCamera(), nullptr);
+}
+
+TEST_F(PositionTest, ADestroyedPositionHandsItsPlayerToTheGame) {
+  const std::vector<PlayerControlObjectImpl*> p = tank();
+  ASSERT_EQ(p.size(), 3u);
+  TestPlayer* player = spawnPlayer(5, buildSoldier());
+  p[1]->controlObject()->setPlayer(player, false);
+  constexpr int32_t c_destroyed = 20;
+  // The game's object of the player is the position itself.
+  m_session.playerObjectId = p[1]->getId();
+  p[1]->handleEvent(c_destroyed, 0);
+  EXPECT_EQ(m_session.ownObjectLost, std::vector<int32_t>{5});
+  EXPECT_TRUE(m_session.exited.empty());
+  // Otherwise the game takes him out of the vehicle; without an object nothing happens.
+  m_session.playerObjectId = p[1]->getId() + 1000;
+  p[1]->handleEvent(c_destroyed, 0);
+  EXPECT_EQ(m_session.exited, std::vector<IPlayer*>{player});
+  m_session.playerObjectId = -1;
+  p[1]->handleEvent(c_destroyed, 0);
+  EXPECT_EQ(m_session.exited.size(), 1u);
+  EXPECT_EQ(m_session.ownObjectLost.size(), 1u);
 }
 
 }  // namespace

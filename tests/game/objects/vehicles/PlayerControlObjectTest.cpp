@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/world/BlockPool.h"
 #include "engine/world/Camera.h"
 #include "engine/world/IPlayerControlObject.h"
 #include "engine/world/ObjectFlags.h"
@@ -237,7 +238,15 @@ TEST_F(PositionTest, TeamHoldersAreCounted) {
   }
 }
 
-TEST_F(PositionTest, OutOfRangeWeaponsAreReportedAndDeadlyContactsDestroy) {
+TEST_F(PositionTest, OutOfRangeWeaponsAndAMissingPoolAreReportedAndDeadlyContactsDestroy) {
+  // Without the pool no position is made.
+  playerControlObjectPool().release();
+  {
+    tes2::test::LogCapture log;
+    EXPECT_EQ(find("Tank")->createObject(), nullptr);
+    EXPECT_EQ(log.texts(), std::vector<std::string>{"mem err"});
+  }
+  playerControlObjectPool().create();
   const std::vector<PlayerControlObjectImpl*> p = tank();
   ASSERT_EQ(p.size(), 3u);
   IPlayerControlObject* driver = p[0]->controlObject();

@@ -9,6 +9,7 @@
 #include "game/objects/KsSoldier.h"
 #include "game/objects/Objective.h"
 #include "game/objects/Obstacle.h"
+#include "game/objects/PlayerControlObject.h"
 #include "game/objects/SeatObject.h"
 
 namespace orka::ks {
@@ -23,6 +24,7 @@ void createGameObjectPools() {
   seatObjectPool().create();
   obstaclePool().create();
   objectivePool().create();
+  playerControlObjectPool().create();
 }
 
 }  // namespace orka::ks

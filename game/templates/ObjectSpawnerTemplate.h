@@ -34,7 +34,7 @@ class ObjectSpawnerTemplate : public tes2::world::SimpleObjectTemplate {
   float minSpawnDelay = 30.0f;
   float maxSpawnDelay = 60.0f;
   float timeToLive = 30.0f;
-  float distance = 100.0f;  // kept for scripts; nothing reads it
+  float distance = 100.0f;  // a vehicle this near its spawner counts as attended
   int32_t team = 0;
   bool spawnDelayAtStart = false;
   bool activeAtStart = true;
@@ -43,7 +43,7 @@ class ObjectSpawnerTemplate : public tes2::world::SimpleObjectTemplate {
   float radius = 5.0f;
   float useButtonRadius = 0.0f;
   tes2::Vec3 spawnOffset;
-  float damageWhenLost = 1.0f;  // kept for scripts; nothing reads it
+  float damageWhenLost = 1.0f;  // per second to an abandoned vehicle
   bool holdObject = false;
   bool teamOnVehicle = false;
 

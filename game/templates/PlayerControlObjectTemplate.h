@@ -35,6 +35,8 @@ class PlayerControlObjectTemplate final : public tes2::world::BundleTemplate, pu
   tes2::ClassId getClassId() override { return CLSID_PlayerControlObjectTemplate; }
   tes2::world::IObjectTemplate* queryTemplateInterface(uint32_t family) override;
   bool writeScript(tes2::io::IBasicStream* out) override;
+  // A PlayerControlObject; null without its pool.
+  tes2::world::IObject* createObject() override;
 
   void setPcoId(int32_t id) override { m_pcoId = id; }
   int32_t getPcoId() override { return m_pcoId; }

@@ -7,11 +7,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/RefCounted.h"
+#include "engine/world/BlockPool.h"
 #include "engine/world/IArmor.h"
 #include "engine/world/IObjectTemplate.h"
 #include "engine/world/Player.h"
 #include "engine/world/PlayerControlObjectDefaults.h"
 #include "engine/world/SimpleObject.h"
+#include "game/objects/PlayerControlObject.h"
 #include "game/templates/SmallBundleTemplates.h"
 #include "game/templates/SonarObject.h"
 #include "tests/game/templates/weapons/TemplateScriptWorld.h"
@@ -192,6 +194,8 @@ TEST_F(SonarTest, APendingPingCountsDownOnlyForAPlayerAtASonarPosition) {
   players->setLocalPlayer(player);
   run(line("create PlayerControlObject hullSeat") + line("create PlayerControlObject sonarSeat") +
       line("sonarPos 1"));
+  // The positions come from their own pool.
+  playerControlObjectPool().create();
   IObject* hullSeat = find("hullSeat")->createObject();
   IObject* sonarSeat = find("sonarSeat")->createObject();
 
@@ -217,6 +221,7 @@ TEST_F(SonarTest, APendingPingCountsDownOnlyForAPlayerAtASonarPosition) {
   player->release();
   hullSeat->release();
   sonarSeat->release();
+  playerControlObjectPool().release();
 }
 
 TEST_F(SonarTest, ContactsLieBelowASonarAndAboveARadar) {

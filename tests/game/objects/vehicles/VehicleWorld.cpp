@@ -1,0 +1,106 @@
+#include "tests/game/objects/vehicles/VehicleWorld.h"
+
+#include "engine/geom/AnimationStateMachine.h"
+#include "engine/geom/SkeletonPools.h"
+#include "engine/world/BlockPool.h"
+#include "engine/world/IObjectTemplate.h"
+#include "engine/core/ModuleBase.h"
+#include "engine/world/physics/Armor.h"
+#include "engine/world/physics/PhysicsModule.h"
+#include "engine/world/physics/PhysicsNodeManager.h"
+#include "game/objects/KsSoldier.h"
+#include "game/objects/SeatObject.h"
+#include "tests/engine/geom/AnimationFileWriter.h"
+
+namespace orka::ks::test {
+
+using namespace tes2::world;
+
+tes2::IBase* RecordingServer::queryInterface(tes2::InterfaceId iid) {
+  if (iid == IID_IGameServer && server) return static_cast<IGameServer*>(this);
+  return iid == tes2::IID_IBase ? static_cast<IGame*>(this) : nullptr;
+}
+
+namespace {
+
+FakeSession* s_session = nullptr;
+
+// The seat's pose goes where the vehicle pose goes.
+void recordSeatPose(IObject* soldier, uint32_t flags, const std::string&, const std::string&) {
+  if (s_session) s_session->resetPose(soldier, flags);
+}
+
+}  // namespace
+
+void VehicleWorld::SetUp() {
+  TemplateScriptWorld::SetUp();
+  tes2::geom::createSkeletonPools();
+  soldierPool().create();
+  playerControlObjectPool().create();
+  seatObjectPool().create();
+  // Mobile nodes for the submarine, armour for the soldiers.
+  m_physics = createPhysicsModule();
+  tes2::g_classManager->registerModule(m_physics);
+  m_physics->init();
+  g_physicsNodeManager = new PhysicsNodeManager();
+  createArmorPool();
+  m_files.add("Objects/Soldiers/Soldier.ske", orka::test::writeSkeletonFile(1, {{"Bip01", 0xFFFF}}));
+  tes2::geom::destroyAnimationStateMachine();
+  tes2::geom::initAnimationStateMachine();
+  g_game = &m_server;
+  g_soldierSession = &m_session;
+  g_vehicleSession = &m_session;
+  g_vehicleOccupants = &m_session;
+  s_session = &m_session;
+  g_setSeatPose = &recordSeatPose;
+  run("ObjectTemplate.create KsSoldier Soldier\n"
+      "ObjectTemplate.createSkeleton Objects/Soldiers/Soldier.ske\n"
+      "ObjectTemplate.hasArmor 1\n");
+}
+
+void VehicleWorld::TearDown() {
+  for (auto it = m_objects.rbegin(); it != m_objects.rend(); ++it) {
+    IObject* object = *it;
+    if (object->getParent()) object->getParent()->removeChild(object);
+    object->destroy();
+  }
+  for (TestPlayer* player : m_players) player->release();
+  g_vehicleSession = nullptr;
+  g_vehicleOccupants = nullptr;
+  g_setSeatPose = nullptr;
+  s_session = nullptr;
+  g_soldierSession = nullptr;
+  g_game = nullptr;
+  tes2::geom::destroyAnimationStateMachine();
+  g_physicsNodeManager->release();
+  g_physicsNodeManager = nullptr;
+  m_physics->shutdown();
+  m_physics->release();
+  TemplateScriptWorld::TearDown();
+  releaseArmorPool();
+  playerControlObjectPool().release();
+  seatObjectPool().release();
+  soldierPool().release();
+  tes2::geom::releaseSkeletonPools();
+}
+
+IObject* VehicleWorld::build(const std::string& templateName) {
+  IObjectTemplate* t = find(templateName);
+  IObject* object = t ? t->createObject() : nullptr;
+  if (!object) return nullptr;
+  object->start();
+  m_objects.push_back(object);
+  return object;
+}
+
+IObject* VehicleWorld::buildSoldier() { return build("Soldier"); }
+
+TestPlayer* VehicleWorld::spawnPlayer(int32_t id, IObject* soldier) {
+  auto* player = new TestPlayer(id);
+  m_players.push_back(player);
+  player->vehicle = soldier;
+  player->vehicleInputId = 0;
+  return player;
+}
+
+}  // namespace orka::ks::test

@@ -2,6 +2,7 @@
 
 #include "engine/world/BlockPool.h"
 #include "game/objects/AnimatedBundle.h"
+#include "game/objects/AreaObject.h"
 #include "game/objects/FireArms.h"
 #include "game/objects/Item.h"
 #include "game/objects/KsSoldier.h"
@@ -13,6 +14,7 @@ void createGameObjectPools() {
   itemPool().create();
   fireArmsPool().create();
   soldierPool().create();
+  areaObjectPool().create();
 }
 
 }  // namespace orka::ks

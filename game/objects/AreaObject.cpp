@@ -27,7 +27,9 @@ namespace {
 constexpr uint32_t c_outlineVertices = 100;
 constexpr float c_noEdgeYet = 6.6666665e9f;
 
-tes2::world::IObject* camera() { return tes2::world::g_objectManager ? tes2::world::g_objectManager->getCamera() : nullptr; }
+IObject* camera() {
+  return tes2::world::g_objectManager ? tes2::world::g_objectManager->getCamera() : nullptr;
+}
 
 // The point of the segment a-b nearest to c, on the ground plane.
 Vec2 nearestOnEdge(const Vec2& a, const Vec2& b, const Vec2& c) {
@@ -131,8 +133,8 @@ void AreaObjectImpl::addPointAtCamera() {
   const float dx = cameraPosition.x - position.x, dz = cameraPosition.z - position.z;
   m_areaTemplate->addLinePoint({dx, dz});
 
-  IObjectTemplate* arrow =
-      tes2::world::g_objectTemplateManager ? tes2::world::g_objectTemplateManager->findTemplate("DirectionArrow") : nullptr;
+  auto* templates = tes2::world::g_objectTemplateManager;
+  IObjectTemplate* arrow = templates ? templates->findTemplate("DirectionArrow") : nullptr;
   if (!arrow) return;
   if (IObject* marker = arrow->createObject()) {
     marker->start();

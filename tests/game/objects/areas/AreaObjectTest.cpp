@@ -93,7 +93,8 @@ class AreaObjectTest : public ObjectWorld {
   // asked; the fixture destroys it unless the test does.
   AreaObjectImpl* area(const char* templateName, bool withSound = true, bool destroyedByTest = false) {
     if (withSound) find<tes2::world::SimpleObjectTemplate>(templateName)->soundScripts.loadSoundScript("wind.ssc");
-    auto* object = static_cast<AreaObjectImpl*>(destroyedByTest ? find(templateName)->createObject() : make(templateName));
+    IObject* made = destroyedByTest ? find(templateName)->createObject() : make(templateName);
+    auto* object = static_cast<AreaObjectImpl*>(made);
     if (!object) return nullptr;
     object->setPosition(c_origin);
     object->start();
@@ -246,7 +247,8 @@ TEST_F(AreaObjectTest, AddAbsolutePointAddsTheCameraCornerWithAnArrowWhenThereIs
   for (const auto* map : {&tes2::world::g_objectManager->getCollisionObjectMap(),
                           &tes2::world::g_objectManager->getNonCollisionObjectMap()}) {
     for (const auto& [id, candidate] : *map)
-      if (candidate->getTemplate() && candidate->getTemplate()->getName() == "DirectionArrow") arrows.push_back(candidate);
+      if (candidate->getTemplate() && candidate->getTemplate()->getName() == "DirectionArrow")
+        arrows.push_back(candidate);
   }
   ASSERT_EQ(arrows.size(), 1u);
   const Vec3 at = arrows[0]->getPosition();

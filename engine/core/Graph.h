@@ -60,6 +60,9 @@ class Graph {
   uint32_t highColor() const { return m_high; }
   float rangeMinimum() const { return m_rangeMin; }
   float rangeMaximum() const { return m_rangeMax; }
+  float lowThreshold() const { return m_lowThreshold; }
+  float highThreshold() const { return m_highThreshold; }
+  bool usesThresholdColors() const { return m_useThresholdColors; }
   bool showsRange() const { return m_showRange; }
   int32_t scaleMode() const { return m_scaleMode; }
   bool isSeeded() const { return m_seeded; }

@@ -37,6 +37,12 @@ class StackedGraph {
   uint16_t columns() const { return m_columns; }
   uint16_t series() const { return m_series; }
   float sample(uint16_t column, uint16_t series) const { return m_samples[size_t(column) * m_series + series]; }
+  // The column the newest sample went to.
+  uint16_t newestColumn() const { return lastColumn(); }
+  const GraphRect& rect() const { return m_rect; }
+  const std::vector<uint32_t>& colors() const { return m_colours; }
+  float rangeMinimum() const { return m_rangeMin; }
+  float rangeMaximum() const { return m_rangeMax; }
 
  protected:
   // The column last written.

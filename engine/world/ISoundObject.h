@@ -3,6 +3,7 @@
 // the sound subsystem makes it.
 #include <memory>
 
+#include "engine/core/Mat4.h"
 #include "engine/world/TemplateSoundScripts.h"
 
 namespace orka::tes2::world {
@@ -31,6 +32,8 @@ class ISoundObject {
   virtual void setAttachedToListener(bool on) = 0;
   // The patch of that index, or null.
   virtual ISoundPatch* getPatch(int) { return nullptr; }
+  // Places the sounds; the object's own transform otherwise.
+  virtual void setTransform(const Mat4&) {}
 };
 
 using SoundObjectFactory = std::unique_ptr<ISoundObject> (*)();

@@ -2,6 +2,7 @@
 
 #include "engine/world/BlockPool.h"
 #include "game/objects/AnimatedBundle.h"
+#include "game/objects/AreaObject.h"
 #include "game/objects/FireArms.h"
 #include "game/objects/FireArmsBundle.h"
 #include "game/objects/HandFireArms.h"
@@ -25,6 +26,7 @@ void createGameObjectPools() {
   obstaclePool().create();
   objectivePool().create();
   playerControlObjectPool().create();
+  areaObjectPool().create();
 }
 
 }  // namespace orka::ks

@@ -6,6 +6,7 @@
 
 #include "engine/world/ScriptText.h"
 #include "engine/world/TemplatePropertyCommand.h"
+#include "game/objects/AreaObject.h"
 #include "game/objects/Obstacle.h"
 #include "game/templates/GameTemplateModule.h"
 #include "game/templates/ScriptLines.h"
@@ -73,6 +74,8 @@ AreaObjectTemplate::AreaObjectTemplate() { m_bounds.dirty = 1; }
 IObjectTemplate* AreaObjectTemplate::queryTemplateInterface(uint32_t family) {
   return family == CLSID_AreaObjectTemplate ? this : BundleTemplate::queryTemplateInterface(family);
 }
+
+tes2::world::IObject* AreaObjectTemplate::createObject() { return new AreaObject(this); }
 
 void AreaObjectTemplate::addLinePoint(const tes2::Vec2& point) {
   m_linePoints.push_back(point);

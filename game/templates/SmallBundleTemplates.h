@@ -46,6 +46,8 @@ class AreaObjectTemplate : public tes2::world::BundleTemplate {
   AreaObjectTemplate();
   ClassId getClassId() override { return CLSID_AreaObjectTemplate; }
   tes2::world::IObjectTemplate* queryTemplateInterface(uint32_t family) override;
+  // An AreaObject; null, with "mem err" logged, while its pool is missing.
+  tes2::world::IObject* createObject() override;
   bool writeScript(tes2::io::IBasicStream* out) override;
 
   // Appends the corner (x along world x, y along world z) and widens the
@@ -57,6 +59,8 @@ class AreaObjectTemplate : public tes2::world::BundleTemplate {
   const std::vector<tes2::Vec2>& linePoints() const { return m_linePoints; }
   // Relative to the object's position.
   const tes2::BoundingBox& bounds() const { return m_bounds; }
+  // Set whenever the box is extended.
+  bool boundsValid() const { return m_bounds.dirty != 0; }
 
  protected:
   ~AreaObjectTemplate() override = default;

@@ -274,13 +274,15 @@ class ItemActionsTest : public ItemWeaponsTest {
  protected:
   void SetUp() override {
     ItemWeaponsTest::SetUp();
+    m_saved = g_soldierItemActions;
     g_soldierItemActions = &m_actions;
   }
   void TearDown() override {
-    g_soldierItemActions = nullptr;
+    g_soldierItemActions = m_saved;
     ItemWeaponsTest::TearDown();
   }
   RecordingActions m_actions;
+  ISoldierItemActions* m_saved = nullptr;
 };
 
 TEST_F(ItemActionsTest, ReloadPlaysTheStanceReloadUnlessCrawlingInThirdPerson) {

@@ -22,6 +22,7 @@
 #include "game/objects/IItem.h"
 #include "game/objects/KsSoldier.h"
 #include "game/objects/SoldierItemServices.h"
+#include "game/objects/SoldierMotionServices.h"
 #include "game/objects/SoldierServices.h"
 #include "game/templates/FireArmsTemplate.h"
 #include "game/templates/KsSoldierTemplate.h"
@@ -67,11 +68,6 @@ std::string nameOf(IObject* object) {
 }
 
 IItem* itemOf(IObject* object) { return object ? tes2::queryAs<IItem>(object, IID_IItem) : nullptr; }
-
-FireArmsTemplate* fireArmsTemplateOf(IObject* object) {
-  IObjectTemplate* t = object ? object->getTemplate() : nullptr;
-  return t ? static_cast<FireArmsTemplate*>(t->queryTemplateInterface(CLSID_FireArmsTemplate)) : nullptr;
-}
 
 FireArmsImpl* fireArmsOf(IObject* object) {
   return fireArmsTemplateOf(object) ? dynamic_cast<FireArmsImpl*>(object) : nullptr;

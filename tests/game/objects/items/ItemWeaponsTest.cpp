@@ -11,6 +11,7 @@
 #include "engine/world/IGame.h"
 #include "engine/world/ObjectFlags.h"
 #include "game/objects/FireArms.h"
+#include "game/objects/FireArmsServices.h"
 #include "game/objects/SoldierItemServices.h"
 #include "game/templates/FireArmsTemplate.h"
 #include "tests/engine/input/LogCapture.h"
@@ -241,6 +242,27 @@ TEST_F(ItemWeaponsTest, AlternateFireSwapsPackAndDetonatorAndTheDetonatorNeedsIt
   EXPECT_EQ(soldier->activeItem, 4);
   soldier->handleEvent(12, 0);
   EXPECT_EQ(soldier->activeItem, 4);
+}
+
+TEST_F(ItemWeaponsTest, AWeaponThatRanDryHandsAnEmptyExplosivePackOverToTheDetonator) {
+  run("ObjectTemplate.create FireArms ExpPack\nObjectTemplate.magSize 1\nObjectTemplate.numOfMag 1\n"
+      "ObjectTemplate.create FireArms Detonator\n");
+  KsSoldierImpl* soldier = makeSoldier();
+  ASSERT_NE(soldier, nullptr);
+  ArmsItemImpl* pack = makeArms("ExpPack", 4);
+  soldier->addItem(pack, -1);
+  soldier->addItem(makeArms("Detonator", 11), -1);
+  soldier->enableItem(4);
+  ASSERT_GT(pack->getTotalAmmo(), 0);
+  // A pack with a charge left stays; without a kit nothing is chosen at all.
+  g_weaponHolder->chooseNextItem(soldier);
+  EXPECT_EQ(soldier->activeItem, 4);
+  pack->getMagazines().assign(pack->getMagazines().size(), 0);
+  g_weaponHolder->chooseNextItem(soldier);
+  EXPECT_EQ(soldier->activeItem, 4);
+  soldier->kitType = 1;
+  g_weaponHolder->chooseNextItem(soldier);
+  EXPECT_EQ(soldier->activeItem, 11);
 }
 
 TEST_F(ItemWeaponsTest, RaisingPlaysTheStanceRaiseStateOfTheItem) {

@@ -59,7 +59,7 @@ class IWeaponHolder {
 extern IWeaponHolder* g_weaponHolder;
 
 // What a hand weapon reads of the soldier carrying it, as the soldier's
-// update keeps it. Null: standing, no input.
+// update keeps it; the soldier answers from the start. Null: standing, no input.
 class ISoldierMotion {
  public:
   // 0 standing, 1 crouching, 2 lying.

@@ -21,7 +21,6 @@ namespace orka::ks {
 using namespace tes2::world;
 namespace io = tes2::io;
 
-ISoldierMotion* g_soldierMotion = nullptr;
 IPlayerSignal* g_playerSignal = nullptr;
 
 namespace {

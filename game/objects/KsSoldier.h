@@ -19,6 +19,7 @@
 #include "engine/world/ISoldierView.h"
 #include "engine/world/physics/ArmorServices.h"
 #include "game/objects/IItemHolder.h"
+#include "game/templates/GameObjectInterfaces.h"
 
 namespace orka::tes2::geom {
 class Skeleton;
@@ -59,7 +60,8 @@ struct SoldierBoneChild {
 class KsSoldierImpl : public tes2::world::BundleImpl,
                       public tes2::world::ISoldierView,
                       public tes2::world::ISwimmingState,
-                      public IItemHolder {
+                      public IItemHolder,
+                      public IKsSoldier {
  public:
   static constexpr int c_historySize = 16;
   // From the soldier pool; null ("mem err" logged) while it does not exist.
@@ -111,12 +113,12 @@ class KsSoldierImpl : public tes2::world::BundleImpl,
   // Lower body, upper body, camera shake, hand signs and speech.
   tes2::geom::AnimationState bodyStates[4];
   // Body 0 or 1 by state name; unknown names and other bodies are ignored.
-  void setAnimationState(int32_t body, const std::string& name, bool force);
+  void setAnimationState(int32_t body, const std::string& name, bool force) override;
   // Starts or ends climbing when the lower state's climbing flag changes.
   void setAnimationStateById(int32_t body, int32_t state);
   void setBodyState(int32_t body, int32_t state);
   void resetFace();
-  void handleDamage(float amount);
+  void handleDamage(float amount) override;
   // The pose of a soldier entering or leaving a vehicle position.
   void resetPose(uint32_t flags, const std::string& lowerName, const std::string& upperName);
   // The lower-body state's flag word (KsSoldierTemplate::AsmFlags bits).
@@ -160,15 +162,29 @@ class KsSoldierImpl : public tes2::world::BundleImpl,
   virtual void endRepairEvent() {}
   virtual void playStateSound() {}
   virtual void updateHandsMatrix() {}
-  // The item holder's side: whether the item in the hands allows an
-  // animation change, the recoil step, telling a hand fire arm of a jump,
-  // the seat's look factors (false: no seat).
-  virtual bool itemAllowsAnimationChange() { return true; }
-  virtual void useRecoilStep(float&, float&) {}
+  // The item holder's side. An item in the middle of its fire cycle keeps
+  // the upper body where it is.
+  bool itemAllowsAnimationChange();
+  // Adds this step's recoil to turn and look and uses the step up.
+  void useRecoilStep(float& turn, float& look);
   // The explosive pack's detonator, else the kit's item order by ammunition left.
-  virtual void selectPreferredItemOfKit() {}
-  virtual void tellItemJump(bool) {}
-  virtual bool seatLookFactors(float&, float&, float&) { return false; }
+  void selectPreferredItemOfKit();
+  // The kit's item order (indexes, best first); empty without a kit.
+  virtual std::vector<int32_t> kitItemOrder() { return {}; }
+  // The active hand fire arm's per-step deviation, with whether the soldier jumps.
+  void tellItemJump(bool jump);
+  // The seat's multipliers of the look limits.
+  struct SeatLook {
+    float left = 0.6f;
+    float right = 0.6f;
+    float up = 0.4f;
+    float down = 0.4f;
+    float sway = 0.6f;
+  };
+  // False when the parent is no seat.
+  bool seatLookFactors(SeatLook& factors);
+  // Kits give this its meaning; until then it logs and does nothing.
+  void addKitByName(const std::string& name) override;
 
   KsSoldierTemplate* soldierTemplate() const { return m_soldierTemplate; }
   bool isFirstPerson() const { return m_firstPerson; }
@@ -255,7 +271,7 @@ class KsSoldierImpl : public tes2::world::BundleImpl,
   uint32_t release() override = 0;
   // The item holder; indexes run from 1 to the item count - 1.
   bool isAddItemOk(tes2::world::IObject* item, int32_t index) override;
-  bool addItem(tes2::world::IObject* item, int32_t index) override;
+  bool addItem(tes2::world::IObject* item, int32_t index) override;  // also IKsSoldier's
   tes2::world::IObject* getItem(int32_t index) override;
   tes2::world::IObject* removeItemObject(tes2::world::IObject* item) override;
   // The item stays in the weapon list.
@@ -263,7 +279,7 @@ class KsSoldierImpl : public tes2::world::BundleImpl,
   void setItemHolderKey(int32_t key) override { itemHolderKey = key; }
   int32_t getItemHolderKey() override { return itemHolderKey; }
   // Selects the item by the player's choice (linked selection, HUD notice).
-  void enableItem(int32_t index);
+  void enableItem(int32_t index) override;
   // Puts the item in the hands where the choice is already made; an index
   // outside the range leaves the hands empty.
   void setActiveItem(int32_t index);

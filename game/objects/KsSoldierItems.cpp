@@ -4,6 +4,7 @@
 // the recoil a firing weapon adds to the aim.
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/core/Debug.h"
 #include "engine/core/Distributions.h"
@@ -16,10 +17,12 @@
 #include "engine/world/WorldFunctions.h"
 #include "game/objects/FireArms.h"
 #include "game/objects/FireArmsServices.h"
+#include "game/objects/HandFireArms.h"
 #include "game/objects/IAnimatedBundle.h"
 #include "game/objects/IItem.h"
 #include "game/objects/KsSoldier.h"
 #include "game/objects/SoldierItemServices.h"
+#include "game/objects/SoldierMotionServices.h"
 #include "game/objects/SoldierServices.h"
 #include "game/templates/FireArmsTemplate.h"
 #include "game/templates/KsSoldierTemplate.h"
@@ -27,8 +30,6 @@
 namespace orka::ks {
 
 using namespace tes2::world;
-
-ISoldierItemActions* g_soldierItemActions = nullptr;
 
 namespace {
 
@@ -68,11 +69,6 @@ std::string nameOf(IObject* object) {
 
 IItem* itemOf(IObject* object) { return object ? tes2::queryAs<IItem>(object, IID_IItem) : nullptr; }
 
-FireArmsTemplate* fireArmsTemplateOf(IObject* object) {
-  IObjectTemplate* t = object ? object->getTemplate() : nullptr;
-  return t ? static_cast<FireArmsTemplate*>(t->queryTemplateInterface(CLSID_FireArmsTemplate)) : nullptr;
-}
-
 FireArmsImpl* fireArmsOf(IObject* object) {
   return fireArmsTemplateOf(object) ? dynamic_cast<FireArmsImpl*>(object) : nullptr;
 }
@@ -101,8 +97,10 @@ class SoldierWeaponHolder final : public IWeaponHolder {
       s->firstPersonOffsetTarget = cameraOffset;
     }
   }
-  // The preferred item is the soldier input step's choice.
-  void chooseNextItem(IObject*) override {}
+  // A weapon that ran dry hands over to the soldier's preferred item.
+  void chooseNextItem(IObject* soldier) override {
+    if (KsSoldierImpl* s = soldierObjectOf(soldier)) s->selectPreferredItem();
+  }
   void playFireAnimation(IObject* soldier) override {
     if (KsSoldierImpl* s = soldierObjectOf(soldier)) s->playFireAnimation();
   }
@@ -480,5 +478,45 @@ float KsSoldierImpl::recoilFactor(float amplitude) {
 float KsSoldierImpl::getRecoilPitch() { return recoilFactor(recoilPitch); }
 
 float KsSoldierImpl::getRecoilYaw() { return recoilFactor(recoilYaw); }
+
+// ---- What the soldier's other steps ask of the holder.
+
+bool KsSoldierImpl::itemAllowsAnimationChange() { return changeLockAllows(); }
+
+void KsSoldierImpl::useRecoilStep(float& turn, float& look) {
+  // Both read the curve at the steps left before this step is used.
+  turn += getRecoilYaw();
+  look += getRecoilPitch();
+  if (recoilSteps > 0) --recoilSteps;
+}
+
+void KsSoldierImpl::selectPreferredItemOfKit() {
+  IObject* active = activeItemObjectAsObject();
+  if (isResolvedTemplate(active, c_expPack)) {
+    FireArmsImpl* pack = fireArmsOf(active);
+    if (pack && pack->getTotalAmmo() == 0) {
+      enableItem(c_detonatorIndex);
+      return;
+    }
+  }
+  const std::vector<int32_t> order = kitItemOrder();
+  for (int32_t index : order) {
+    if (index < 1) break;
+    FireArmsImpl* arms = fireArmsOf(getItem(index));
+    // -1 is an endless supply.
+    if (arms && arms->getTotalAmmo() != 0) {
+      enableItem(index);
+      return;
+    }
+  }
+  if (!order.empty() && order.front() >= 1) enableItem(order.front());
+}
+
+void KsSoldierImpl::tellItemJump(bool jump) {
+  IObject* item = activeItemObjectAsObject();
+  if (!item || templateClassOf(item) != CLSID_HandFireArmsTemplate) return;
+  auto* arms = dynamic_cast<HandFireArmsImpl*>(item);
+  if (arms && arms->isActive()) arms->updateDeviation(jump);
+}
 
 }  // namespace orka::ks

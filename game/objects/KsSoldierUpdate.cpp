@@ -18,10 +18,12 @@
 #include "game/objects/KsSoldier.h"
 #include "game/objects/SoldierMotionServices.h"
 #include "game/objects/SoldierServices.h"
+#include "game/spawn/ObjectSpawner.h"
 #include "game/templates/FireArmsTemplate.h"
 #include "game/templates/GameTemplateKinds.h"
 #include "game/templates/GameObjectServices.h"
 #include "game/templates/KsSoldierTemplate.h"
+#include "game/templates/SeatObjectTemplate.h"
 #include "game/templates/SoldierSettings.h"
 
 namespace orka::ks {
@@ -113,6 +115,8 @@ void KsSoldierImpl::handleSoldierInput(IPlayer* player, const io::PlayerInputSta
   node->setAngularVelocity({});
   uint32_t flags = lowerStateFlags();
   input = in;
+  // The server hears a living soldier's use press near a use-button spawner.
+  noteSpawnerUse(this, in);
   io::PlayerInputState work = in;
   Vec3 forwardAxis = node->getTransform().row(2);
   Vec3 moveDirection = forwardAxis;
@@ -234,14 +238,13 @@ void KsSoldierImpl::handleSoldierInput(IPlayer* player, const io::PlayerInputSta
   float pitchUp = m_soldierTemplate->pointUpDownAngle.x, pitchDown = m_soldierTemplate->pointUpDownAngle.y;
   float swayLimit = 30.0f;
   if (inVehicle) {
-    float yawFactor = 0.6f, pitchFactor = 0.4f, swayFactor = 0.6f;
-    const bool seat = templateClassOf(getParent()) == CLSID_SeatObjectTemplate &&
-                      seatLookFactors(yawFactor, pitchFactor, swayFactor);
-    yawLeft *= yawFactor;
-    yawRight *= yawFactor;
-    pitchUp *= pitchFactor;
-    pitchDown *= pitchFactor;
-    swayLimit = seat ? 30.0f * swayFactor : 18.0f;
+    SeatLook factors;
+    const bool seat = seatLookFactors(factors);
+    yawLeft *= factors.left;
+    yawRight *= factors.right;
+    pitchUp *= factors.up;
+    pitchDown *= factors.down;
+    swayLimit = seat ? 30.0f * factors.sway : 18.0f;
   }
 
   // Turning.
@@ -555,6 +558,20 @@ void KsSoldierImpl::selectPreferredItem() {
   if ((itemObject && (itemObject->getFlags() & OFDisabled)) || (lowerStateFlags() & AsmHideWeapon) || kitType == -1)
     return;
   selectPreferredItemOfKit();
+}
+
+bool KsSoldierImpl::seatLookFactors(SeatLook& factors) {
+  IObject* seat = getParent();
+  IObjectTemplate* t = templateClassOf(seat) == CLSID_SeatObjectTemplate ? seat->getTemplate() : nullptr;
+  auto* seatTemplate =
+      t ? static_cast<SeatObjectTemplate*>(t->queryTemplateInterface(CLSID_SeatObjectTemplate)) : nullptr;
+  if (!seatTemplate) return false;
+  factors.left = seatTemplate->getLeftAngleMultiplier();
+  factors.right = seatTemplate->getRightAngleMultiplier();
+  factors.up = seatTemplate->getUpAngleMultiplier();
+  factors.down = seatTemplate->getDownAngleMultiplier();
+  factors.sway = seatTemplate->getHeadMaxAngleMultiplier();
+  return true;
 }
 
 }  // namespace orka::ks

@@ -8,6 +8,7 @@
 #include "engine/geom/ITerrain.h"
 #include "engine/world/BlockPool.h"
 #include "engine/world/Camera.h"
+#include "engine/world/IArmor.h"
 #include "engine/world/IGame.h"
 #include "engine/world/ILodObject.h"
 #include "engine/world/IObjectManager.h"
@@ -22,6 +23,7 @@
 #include "game/objects/KsSoldier.h"
 #include "game/objects/SoldierServices.h"
 #include "game/objects/VehicleServices.h"
+#include "game/spawn/KsSpawnPoint.h"
 #include "game/templates/GameObjectServices.h"
 #include "game/templates/PlayerControlObjectTemplate.h"
 
@@ -32,11 +34,9 @@ using tes2::Mat4;
 using tes2::Vec3;
 
 IVehicleSession* g_vehicleSession = nullptr;
-IVehicleOccupants* g_vehicleOccupants = nullptr;
 
 namespace {
 
-constexpr ClassId c_spawnPointTemplate = 38045;
 constexpr ClassId c_networkablePosition = 39007;
 constexpr uint32_t c_passengerCollisionFlags = 0x3;
 
@@ -86,7 +86,7 @@ void collectCameras(IObject* node, int32_t pcoId, std::vector<ICamera*>& cameras
 void collectPositions(IObject* node, std::map<int32_t, IPlayerControlObject*>& positions,
                       std::vector<IObject*>& spawnPoints) {
   if (IPlayerControlObject* control = controlOf(node)) positions[control->getPcoId()] = control;
-  if (templateClassOf(node) == c_spawnPointTemplate) spawnPoints.push_back(node);
+  if (templateClassOf(node) == CLSID_KsSpawnPoint) spawnPoints.push_back(node);
   for (IObject* child = node->getFirstChild(); child; child = child->getNextSibling())
     collectPositions(child, positions, spawnPoints);
 }
@@ -276,7 +276,7 @@ void PlayerControlObjectImpl::enableSpawnPoints(bool on) {
   PlayerControlObjectImpl* root = rootPosition();
   if (!root) return;
   for (IObject* point : root->m_spawnPoints)
-    if (auto* spawn = dynamic_cast<ISpawnPointSwitch*>(point)) spawn->setEnabled(on);
+    if (auto* spawn = dynamic_cast<KsSpawnPointObjectImpl*>(point)) spawn->setEnabled(on);
 }
 
 void PlayerControlObjectImpl::resetFloatingBundles() {
@@ -311,7 +311,7 @@ void PlayerControlObjectImpl::setPlayer(IPlayer* player, bool force) {
       seat->seatSoldier(player);
     } else {
       addChild(m_occupant);
-      if (soldierObjectOf(m_occupant) && g_vehicleOccupants) g_vehicleOccupants->resetPose(m_occupant, 0);
+      if (g_setVehiclePose) g_setVehiclePose(m_occupant, 0, {}, {});
       m_occupant->setFlags(OFDisabled, 0);
     }
   }
@@ -390,8 +390,8 @@ void PlayerControlObjectImpl::removePlayer(bool stayOccupied) {
   }
   if (KsSoldierImpl* soldier = soldierObjectOf(occupant)) {
     soldier->leaveVehicle(getRootParent(this));
-    if (IArmor* armor = nearestArmor(occupant); armor && g_vehicleOccupants)
-      g_vehicleOccupants->setFallHeight(armor, exit.row(3).y);
+    // The fall is measured from the exit, not from where the vehicle has been.
+    if (IArmor* armor = nearestArmor(occupant)) armor->setReferenceHeight(exit.row(3).y);
   }
   m_occupant = nullptr;
   m_occupied = stayOccupied;

@@ -1,16 +1,17 @@
 #include "game/objects/SeatObject.h"
 
+#include <string>
+
 #include "engine/core/Debug.h"
 #include "engine/world/BlockPool.h"
 #include "engine/world/IObjectTemplate.h"
 #include "engine/world/IPlayer.h"
+#include "game/objects/VehicleServices.h"
 #include "game/templates/SeatObjectTemplate.h"
 
 namespace orka::ks {
 
 using namespace tes2::world;
-
-SeatPoseFunction g_setSeatPose = nullptr;
 
 namespace {
 
@@ -67,8 +68,8 @@ void SeatObjectImpl::seatSoldier(IPlayer* player) {
   SeatObjectTemplate* t = seatTemplate();
   const uint32_t flags = getSeatFlags();
   static const std::string c_none;
-  if (g_setSeatPose)
-    g_setSeatPose(soldier, (flags & c_poseBits) ? flags : 0, t ? t->getAnimationLowerBody() : c_none,
+  if (g_setVehiclePose)
+    g_setVehiclePose(soldier, (flags & c_poseBits) ? flags : 0, t ? t->getAnimationLowerBody() : c_none,
                   t ? t->getAnimationUpperBody() : c_none);
 }
 

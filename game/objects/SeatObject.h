@@ -3,7 +3,6 @@
 // position. It holds the soldier as its child in the pose its template asks for.
 #include <cstddef>
 #include <cstdint>
-#include <string>
 
 #include "engine/world/Bundle.h"
 #include "game/objects/ISeatObject.h"
@@ -15,13 +14,6 @@ class BlockPool;
 namespace orka::ks {
 
 class SeatObjectTemplate;
-
-// Puts a soldier into the seat pose (flags, lower-body and upper-body
-// animation names). The soldier's animation code installs it; while null a
-// seated soldier keeps the pose he had.
-using SeatPoseFunction = void (*)(tes2::world::IObject* soldier, uint32_t flags, const std::string& lowerBody,
-                                  const std::string& upperBody);
-extern SeatPoseFunction g_setSeatPose;
 
 class SeatObjectImpl : public tes2::world::BundleImpl {
  public:

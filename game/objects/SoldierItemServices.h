@@ -1,8 +1,9 @@
 #pragma once
 // What the soldier's item holder asks of the soldier's other parts (its
 // animation states, its medic and engineer actions, the parachute) and of the
-// HUD. Those parts install the hooks; while null the holder writes the body
-// state fields itself, the actions report success and the rest does nothing.
+// HUD. The soldier's own answers are installed from the start (tests may put a
+// recorder in); while null the holder writes the body state fields itself,
+// the actions report success and the rest does nothing.
 #include <cstdint>
 
 namespace orka::ks {

@@ -1,15 +1,15 @@
 #pragma once
 // What a vehicle position asks of parts of the game that arrive with their
-// own code: the game session's view of players and of the world's bounds,
-// the line test of the exit check, the soldier's vehicle pose and the
-// armour's fall height. Until those land (and in tests) the session
-// stays null and the defaults named below stand in.
+// own code: the game session's view of players and of the world's bounds and
+// the line test of the exit check. Until those land (and in tests) the
+// session stays null and the defaults named below stand in. The vehicle pose
+// a seat or a position gives its soldier goes through g_setVehiclePose.
 #include <cstdint>
+#include <string>
 
 #include "engine/core/Vec.h"
 
 namespace orka::tes2::world {
-class IArmor;
 class ICamera;
 class IObject;
 class IPlayer;
@@ -54,26 +54,14 @@ class IVehicleSession {
 // Null: the defaults above.
 extern IVehicleSession* g_vehicleSession;
 
-// What the soldier's animation and the armour give a position; null: nothing.
-class IVehicleOccupants {
- public:
-  // The soldier takes the vehicle pose with the flags (no animation names).
-  virtual void resetPose(tes2::world::IObject* soldier, uint32_t flags) = 0;
-  virtual void setFallHeight(tes2::world::IArmor* armor, float height) = 0;
-
- protected:
-  ~IVehicleOccupants() = default;
-};
-extern IVehicleOccupants* g_vehicleOccupants;
-
-// A spawn point inside a vehicle, switched off while the vehicle is manned
-// when its position says so; reached with dynamic_cast.
-class ISpawnPointSwitch {
- public:
-  virtual void setEnabled(bool enabled) = 0;
-
- protected:
-  ~ISpawnPointSwitch() = default;
-};
+// Puts a soldier into the vehicle pose (flags, lower-body and upper-body
+// animation names; empty names take the defaults). Seats and positions call
+// it; it points at the soldier's own pose and tests may record through it.
+using VehiclePoseFunction = void (*)(tes2::world::IObject* soldier, uint32_t flags, const std::string& lowerBody,
+                                     const std::string& upperBody);
+extern VehiclePoseFunction g_setVehiclePose;
+// The soldier's pose, where g_setVehiclePose starts; objects that are no soldier are left alone.
+void poseSoldierInVehicle(tes2::world::IObject* soldier, uint32_t flags, const std::string& lowerBody,
+                          const std::string& upperBody);
 
 }  // namespace orka::ks

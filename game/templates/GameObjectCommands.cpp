@@ -110,10 +110,12 @@ ConsoleFunction s_addItem(
       IObject* item = t->createObject();
       if (!item) return;
       item->start();
-      s->addItem(item, c.argInt(1));
+      // The soldier keeps the creation reference; an item it refused goes.
+      if (!s->addItem(item, c.argInt(1))) {
+        item->release();
+        return;
+      }
       s->enableItem(c.argInt(1));
-      // The soldier holds the item as a part now.
-      item->release();
     },
     soldierActive, true);
 ConsoleFunction s_addKitByName(list(), "addKitByName", tes2::CKMethod, "void", {"std::string"}, 1, 1,

@@ -31,7 +31,8 @@ class IKsSoldier {
   // Damage above 0 hurts, below 0 heals; then the soldier's reaction.
   virtual void handleDamage(float amount) = 0;
   virtual void setFirstPerson(bool on) = 0;
-  virtual void addItem(IObject* item, int32_t index) = 0;
+  // False when the item was not filed.
+  virtual bool addItem(IObject* item, int32_t index) = 0;
   virtual void enableItem(int32_t index) = 0;
   // Nothing when no kit template has the name.
   virtual void addKitByName(const std::string& name) = 0;

@@ -4,8 +4,12 @@
 
 #include "engine/io/InputMaps.h"
 #include "engine/io/InputState.h"
+#include "engine/world/BlockPool.h"
 #include "engine/world/IObjectManager.h"
 #include "engine/world/physics/EnginePhysicsNode.h"
+#include "engine/world/physics/PhysicsNode.h"
+#include "engine/world/physics/PhysicsPools.h"
+#include "game/objects/KsSoldier.h"
 #include "engine/world/physics/EngineTypes.h"
 #include "tests/game/spawnpoints/SpawnWorld.h"
 
@@ -232,6 +236,53 @@ TEST_F(ObjectSpawnerTest, TheWriterAddsTheOsIdAndStartTeam) {
   s->stop();
   EXPECT_TRUE(m_manager->getObjectSpawners(4)->empty());
   EXPECT_TRUE(g_objectManager->getObjectSpawners().empty());
+}
+
+// Real soldiers on the server press use in their own input step.
+class SoldierUseTest : public ObjectSpawnerTest {
+ protected:
+  void SetUp() override {
+    ObjectSpawnerTest::SetUp();
+    soldierPool().create();
+    createPhysicsPools();
+    makeTemplate("KsSoldier", "guy");
+  }
+  void TearDown() override {
+    ObjectSpawnerTest::TearDown();
+    releasePhysicsPools();
+    soldierPool().release();
+  }
+  // A soldier with a physics node at the position; the fixture releases it.
+  KsSoldierImpl* realSoldier(const Vec3& position) {
+    IObject* object = g_objectTemplateManager->findTemplate("guy")->createObject();
+    KsSoldierImpl* soldier = soldierObjectOf(object);
+    if (!soldier) return nullptr;
+    m_objects.push_back(object);
+    PhysicsNode* node = PhysicsNode::make<PhysicsNode>();
+    node->setOwner(soldier);
+    soldier->setComponent(CIPhysicsNode, node);
+    node->release();
+    soldier->setPosition(position);
+    node->setPosition(position);
+    return soldier;
+  }
+};
+
+TEST_F(SoldierUseTest, ALivingSoldiersUseInputStepMakesANearbyUseButtonSpawnerSpawn) {
+  ObjectSpawnerImpl* s = spawner("ObjectTemplate.useButtonRadius 3\n");
+  KsSoldierImpl* dead = realSoldier({1, 0, 0});
+  KsSoldierImpl* far = realSoldier({5, 0, 0});
+  KsSoldierImpl* near = realSoldier({2, 0, 0});
+  ASSERT_NE(near, nullptr);
+  dead->dead = true;
+  dead->handleSoldierInput(nullptr, use(), 1.0f / 30.0f);
+  far->handleSoldierInput(nullptr, use(), 1.0f / 30.0f);
+  near->handleSoldierInput(nullptr, tes2::io::PlayerInputState(), 1.0f / 30.0f);
+  s->frameUpdate(0.1f);
+  EXPECT_TRUE(m_spawnGame.made.empty());
+  near->handleSoldierInput(nullptr, use(), 1.0f / 30.0f);
+  s->frameUpdate(0.1f);
+  EXPECT_EQ(m_spawnGame.made.size(), 1u);
 }
 
 }  // namespace

@@ -1,10 +1,14 @@
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/world/BlockPool.h"
 #include "engine/world/EntryAndSpawnPoints.h"
 #include "engine/world/IArmor.h"
 #include "engine/world/IObjectManager.h"
+#include "engine/world/Player.h"
+#include "game/objects/PlayerControlObject.h"
 #include "tests/engine/input/LogCapture.h"
 #include "tests/game/spawnpoints/SpawnWorld.h"
 
@@ -102,6 +106,61 @@ TEST_F(SpawnPointTest, DisabledDamagingGroundAndCriticalCarriersRefuse) {
   static_cast<IArmor*>(carrier->getComponent(CIArmor, IID_IArmor))->setHitPoints(10.0f);
   EXPECT_FALSE(p->canSpawn(false, 1));
   carrier->removeChild(p);
+}
+
+// Vehicle positions with the player's entry always granted.
+class MannedVehicleTest : public SpawnPointTest {
+ protected:
+  class Driver final : public Player {
+   public:
+    bool setVehicle(IObject*, int32_t) override { return true; }
+    IObject* getVehicle() override { return nullptr; }
+  };
+  void SetUp() override {
+    SpawnPointTest::SetUp();
+    playerControlObjectPool().create();
+  }
+  void TearDown() override {
+    // A position goes with its parts.
+    for (IObject* position : m_positions) position->destroy();
+    m_driver->release();
+    SpawnPointTest::TearDown();
+    playerControlObjectPool().release();
+  }
+  PlayerControlObjectImpl* position(const std::string& name) {
+    IObject* made = g_objectTemplateManager->findTemplate(name)->createObject();
+    if (!made) return nullptr;
+    m_positions.push_back(made);
+    made->setPosition({10, 5, 10});
+    made->start();
+    return positionObjectOf(made);
+  }
+  Driver* m_driver = new Driver();
+  std::vector<IObject*> m_positions;
+};
+
+TEST_F(MannedVehicleTest, AVehicleThatAsksForItClosesItsSpawnPointsWhileManned) {
+  spawnPoint({0, 5, 0});
+  makeTemplate("PlayerControlObject", "truck",
+               "ObjectTemplate.disableSpawnPointsOnEnter 1\nObjectTemplate.addTemplate pt\n");
+  makeTemplate("PlayerControlObject", "van", "ObjectTemplate.addTemplate pt\n");
+  for (const char* name : {"truck", "van"}) {
+    PlayerControlObjectImpl* vehicle = position(name);
+    ASSERT_NE(vehicle, nullptr);
+    ASSERT_EQ(vehicle->getSpawnPoints().size(), 1u) << name;
+    auto* point = dynamic_cast<KsSpawnPointObjectImpl*>(vehicle->getSpawnPoints()[0]);
+    ASSERT_NE(point, nullptr);
+    const bool closes = std::string(name) == "truck";
+    IPlayerControlObject* control = vehicle->controlObject();
+    control->setPlayer(m_driver, false);
+    ASSERT_TRUE(vehicle->isOccupied());
+    EXPECT_EQ(point->canSpawn(false, 1), !closes) << name;
+    control->removePlayer(false);
+    EXPECT_TRUE(point->canSpawn(false, 1)) << name;
+    control->setPlayer(m_driver, false);
+    control->detachPlayer();
+    EXPECT_TRUE(point->isEnabled()) << name;
+  }
 }
 
 TEST_F(SpawnPointTest, JoinsItsGroupFromStartToDestroyAndPlacesObjects) {

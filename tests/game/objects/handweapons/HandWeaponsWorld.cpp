@@ -26,6 +26,7 @@ void HandWeaponsWorld::SetUp() {
   soldierPool().create();
   s_counter = 0;
   tes2::setPerformanceCounterSource(&fakeCounter, 1000);
+  m_savedMotion = g_soldierMotion;
   g_soldierMotion = &m_motion;
 }
 
@@ -35,7 +36,7 @@ void HandWeaponsWorld::TearDown() {
   for (IObject* object : m_objects)
     if (IObject* parent = object->getParent()) parent->removeChild(object);
   m_objects.clear();
-  g_soldierMotion = nullptr;
+  g_soldierMotion = m_savedMotion;
   tes2::setPerformanceCounterSource(nullptr, 0);
   FireArmsWorld::TearDown();
   soldierPool().release();

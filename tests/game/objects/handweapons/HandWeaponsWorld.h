@@ -42,6 +42,7 @@ class HandWeaponsWorld : public FireArmsWorld {
   static void setClock(double seconds);
 
   SoldierMotionDouble m_motion;
+  ISoldierMotion* m_savedMotion = nullptr;
 
  private:
   IObject* makeObjectOf(const std::string& templateName, bool started);

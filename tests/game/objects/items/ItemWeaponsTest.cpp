@@ -11,6 +11,7 @@
 #include "engine/world/IGame.h"
 #include "engine/world/ObjectFlags.h"
 #include "game/objects/FireArms.h"
+#include "game/objects/FireArmsServices.h"
 #include "game/objects/SoldierItemServices.h"
 #include "game/templates/FireArmsTemplate.h"
 #include "tests/engine/input/LogCapture.h"
@@ -243,6 +244,27 @@ TEST_F(ItemWeaponsTest, AlternateFireSwapsPackAndDetonatorAndTheDetonatorNeedsIt
   EXPECT_EQ(soldier->activeItem, 4);
 }
 
+TEST_F(ItemWeaponsTest, AWeaponThatRanDryHandsAnEmptyExplosivePackOverToTheDetonator) {
+  run("ObjectTemplate.create FireArms ExpPack\nObjectTemplate.magSize 1\nObjectTemplate.numOfMag 1\n"
+      "ObjectTemplate.create FireArms Detonator\n");
+  KsSoldierImpl* soldier = makeSoldier();
+  ASSERT_NE(soldier, nullptr);
+  ArmsItemImpl* pack = makeArms("ExpPack", 4);
+  soldier->addItem(pack, -1);
+  soldier->addItem(makeArms("Detonator", 11), -1);
+  soldier->enableItem(4);
+  ASSERT_GT(pack->getTotalAmmo(), 0);
+  // A pack with a charge left stays; without a kit nothing is chosen at all.
+  g_weaponHolder->chooseNextItem(soldier);
+  EXPECT_EQ(soldier->activeItem, 4);
+  pack->getMagazines().assign(pack->getMagazines().size(), 0);
+  g_weaponHolder->chooseNextItem(soldier);
+  EXPECT_EQ(soldier->activeItem, 4);
+  soldier->kitType = 1;
+  g_weaponHolder->chooseNextItem(soldier);
+  EXPECT_EQ(soldier->activeItem, 11);
+}
+
 TEST_F(ItemWeaponsTest, RaisingPlaysTheStanceRaiseStateOfTheItem) {
   run("ObjectTemplate.create FireArms rifle\n");
   arms("rifle")->soldierCameraPosition = {0.1f, 0.2f, 0.3f};
@@ -274,13 +296,15 @@ class ItemActionsTest : public ItemWeaponsTest {
  protected:
   void SetUp() override {
     ItemWeaponsTest::SetUp();
+    m_saved = g_soldierItemActions;
     g_soldierItemActions = &m_actions;
   }
   void TearDown() override {
-    g_soldierItemActions = nullptr;
+    g_soldierItemActions = m_saved;
     ItemWeaponsTest::TearDown();
   }
   RecordingActions m_actions;
+  ISoldierItemActions* m_saved = nullptr;
 };
 
 TEST_F(ItemActionsTest, ReloadPlaysTheStanceReloadUnlessCrawlingInThirdPerson) {

@@ -9,6 +9,7 @@
 #include "engine/world/ObjectFlags.h"
 #include "game/objects/ISeatObject.h"
 #include "game/objects/SeatObject.h"
+#include "game/objects/VehicleServices.h"
 #include "tests/game/objects/firearms/FireArmsTestSupport.h"
 #include "tests/game/objects/items/ItemsWorld.h"
 
@@ -34,10 +35,10 @@ class SeatTest : public ItemsWorld {
   void SetUp() override {
     ItemsWorld::SetUp();
     s_poses.clear();
-    g_setSeatPose = &recordPose;
+    g_setVehiclePose = &recordPose;
   }
   void TearDown() override {
-    g_setSeatPose = nullptr;
+    g_setVehiclePose = &poseSoldierInVehicle;
     ItemsWorld::TearDown();
   }
   // A seat of those flags and its part; the soldier is the player's.

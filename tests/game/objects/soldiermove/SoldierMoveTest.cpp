@@ -3,6 +3,7 @@
 // and heal reactions and the hip twist.
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -17,11 +18,14 @@
 #include "engine/world/IArmor.h"
 #include "engine/world/IComponentPools.h"
 #include "engine/world/IGame.h"
+#include "engine/world/IObjectManager.h"
 #include "engine/world/IPhysicsComponents.h"
+#include "engine/world/WorldFunctions.h"
 #include "engine/world/physics/Armor.h"
 #include "engine/world/physics/PhysicsModule.h"
 #include "engine/world/physics/PhysicsNode.h"
 #include "engine/world/physics/PhysicsPools.h"
+#include "game/objects/HandFireArms.h"
 #include "game/objects/KsSoldier.h"
 #include "game/objects/SoldierMotionServices.h"
 #include "game/objects/SoldierServices.h"
@@ -465,6 +469,88 @@ TEST_F(SoldierMoveTest, TheSpineBendsWithTheLookPitchWithinItsLimits) {
               << c.lookPitch << " bone " << bone;
     }
   }
+}
+
+// A soldier with a rifle in his hands: the rifle's movement deviation comes
+// from the soldier's own input step, scaled by his stance.
+class CarriedRifleTest : public SoldierMoveTest {
+ protected:
+  void SetUp() override {
+    SoldierMoveTest::SetUp();
+    handFireArmsPool().create();
+    run("ObjectTemplate.create HandFireArms rifle\nObjectTemplate.itemIndex 2\n"
+        "ObjectTemplate.setSpeedDev 10 1 0 0.01\nObjectTemplate.setMiscDev 10 2 0.01\n"
+        "ObjectTemplate.setDevMod 1 0.5 0.25\n");
+  }
+  void TearDown() override {
+    SoldierMoveTest::TearDown();
+    handFireArmsPool().release();
+  }
+  // The soldier in the stance with the rifle raised.
+  std::pair<KsSoldierImpl*, HandFireArmsImpl*> armed(const char* stance) {
+    KsSoldierImpl* soldier = build(stance);
+    auto* rifle = dynamic_cast<HandFireArmsImpl*>(find("rifle")->createObject());
+    if (!soldier || !rifle) return {soldier, rifle};
+    rifle->start();
+    soldier->addItem(rifle, -1);
+    soldier->enableItem(2);
+    return {soldier, rifle};
+  }
+};
+
+TEST_F(CarriedRifleTest, TheSoldiersInputStepDrivesTheRiflesDeviationByStance) {
+  const struct {
+    const char* stance;
+    float moving;  // after one step forward
+    float still;   // after a further step without input
+  } cases[] = {
+      // m x (m x 1) - decay / m, then another decay / m.
+      {"Stand", 0.99f, 0.98f},
+      {"Crouch", 0.23f, 0.21f},
+      {"Lie", 0.0225f, 0.0f},
+  };
+  for (const auto& c : cases) {
+    auto [soldier, rifle] = armed(c.stance);
+    ASSERT_NE(rifle, nullptr);
+    ASSERT_TRUE(rifle->isActive()) << c.stance;
+    ASSERT_EQ(getRootParent(rifle), static_cast<IObject*>(soldier));
+    step(soldier, {1.0f});
+    EXPECT_NEAR(rifle->getSpeedDeviation(), c.moving, 1e-5f) << c.stance;
+    step(soldier, {});
+    EXPECT_NEAR(rifle->getSpeedDeviation(), c.still, 1e-5f) << c.stance;
+    EXPECT_FLOAT_EQ(rifle->getMiscDeviation(), 0.0f) << c.stance;
+  }
+}
+
+TEST_F(CarriedRifleTest, AJumpAddsMiscDeviationOnlyToARaisedRifle) {
+  auto [soldier, rifle] = armed("Stand");
+  ASSERT_NE(rifle, nullptr);
+  step(soldier, {0.0f, 0.0f, 0.0f, 1.0f});
+  EXPECT_NEAR(rifle->getMiscDeviation(), 1.99f, 1e-5f);
+  // Lowered it hears nothing of the soldier's steps.
+  rifle->deactivate();
+  step(soldier, {1.0f, 0.0f, 0.0f, 1.0f});
+  EXPECT_NEAR(rifle->getMiscDeviation(), 1.99f, 1e-5f);
+  EXPECT_FLOAT_EQ(rifle->getSpeedDeviation(), 0.0f);
+}
+
+TEST_F(CarriedRifleTest, ObjectCommandsReachTheActiveSoldier) {
+  KsSoldierImpl* soldier = build();
+  IArmor* armor = giveArmor(soldier, 50.0f);
+  run("ObjectTemplate.create HandFireArms knife\n");
+  g_objectManager->setActiveObject(soldier);
+  run("Object.addItem rifle 2\nObject.setAnimationState 0 Crouch\nObject.handleDamage 10\n");
+  auto* rifle = dynamic_cast<HandFireArmsImpl*>(soldier->getItem(2));
+  ASSERT_NE(rifle, nullptr);
+  EXPECT_TRUE(rifle->isActive());
+  EXPECT_EQ(soldier->activeItem, 2);
+  EXPECT_EQ(soldier->stance(), 1);
+  EXPECT_FLOAT_EQ(armor->getHitPoints(), 40.0f);
+  EXPECT_EQ(m_sound.triggers, std::vector<int32_t>{19});
+  // An item without a slot of its own is refused and goes.
+  run("Object.addItem knife 0\n");
+  EXPECT_EQ(soldier->weapons.size(), 1u);
+  g_objectManager->setActiveObject(nullptr);
 }
 
 }  // namespace

@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/geom/AnimationStateMachine.h"
 #include "engine/world/BlockPool.h"
 #include "engine/world/Camera.h"
+#include "engine/world/IArmor.h"
 #include "engine/world/IPlayerControlObject.h"
 #include "engine/world/ObjectFlags.h"
 #include "game/objects/KsSoldier.h"
@@ -113,8 +115,10 @@ TEST_F(PositionTest, EnteringWithoutSeatDisablesTheOccupantAndLeavingPutsHimAtTh
   EXPECT_NEAR(std::fabs(placed.row(3).z), 2.0f, 1e-4f);
   // Turned a quarter about the up axis: forward lies along x.
   EXPECT_NEAR(std::fabs(placed.row(2).x), 1.0f, 1e-4f);
-  ASSERT_EQ(m_session.fallHeights.size(), 1u);
-  EXPECT_NEAR(m_session.fallHeights[0], 3.0f, 1e-4f);
+  // Falls are measured from the exit.
+  IArmor* armor = static_cast<IArmor*>(soldier->getComponent(CIArmor, IID_IArmor));
+  ASSERT_NE(armor, nullptr);
+  EXPECT_NEAR(armor->getReferenceHeight(), 3.0f, 1e-4f);
   EXPECT_EQ(driver->getLastPlayerId(), 7);
   EXPECT_DOUBLE_EQ(driver->getLastExitTime(), 42.5);
   EXPECT_EQ(player->vehicle, soldier);
@@ -140,6 +144,42 @@ TEST_F(PositionTest, ASeatTakesTheSoldierPosedWithItsFlags) {
   p[2]->controlObject()->removePlayer(false);
   EXPECT_EQ(soldier->getParent(), nullptr);
   EXPECT_NEAR(soldier->getTransform().row(3).z, 3.0f, 1e-4f);
+}
+
+TEST_F(PositionTest, TheSoldierTakesTheVehiclePoseOfHisSeatOrPosition) {
+  tes2::geom::AnimationStateMachine* machine = tes2::geom::getAnimationStateMachine();
+  for (const char* name : {"Lb_SitInVehicle", "Lb_StandInVehicle", "Ub_SitInVehicle", "Lb_Ride", "Ub_Hold"})
+    machine->createState(name);
+  run("ObjectTemplate.create PlayerControlObject Bench\nObjectTemplate.addTemplate BenchSeat\n"
+      "ObjectTemplate.create SeatObject BenchSeat\nObjectTemplate.seatFlags 17\n"
+      "ObjectTemplate.create PlayerControlObject Saddle\nObjectTemplate.addTemplate SaddleSeat\n"
+      "ObjectTemplate.create SeatObject SaddleSeat\nObjectTemplate.seatFlags 8\n"
+      "ObjectTemplate.seatAnimationLowerBody Lb_Ride\nObjectTemplate.seatAnimationUpperBody Ub_Hold\n");
+  const struct {
+    const char* position;
+    uint32_t flags;
+    const char* lower;
+    const char* upper;
+  } cases[] = {
+      {"Tank", 0, "Lb_SitInVehicle", "Ub_SitInVehicle"},
+      {"Bench", 17, "Lb_StandInVehicle", "Ub_SitInVehicle"},
+      {"Saddle", 0, "Lb_Ride", "Ub_Hold"},
+  };
+  int32_t id = 1;
+  for (const auto& c : cases) {
+    PlayerControlObjectImpl* position = buildPosition(c.position);
+    ASSERT_NE(position, nullptr) << c.position;
+    IObject* soldier = buildSoldier();
+    KsSoldierImpl* s = soldierObjectOf(soldier);
+    ASSERT_NE(s, nullptr);
+    m_session.poses.clear();
+    position->controlObject()->setPlayer(spawnPlayer(id++, soldier), false);
+    ASSERT_EQ(m_session.poses.size(), 1u) << c.position;
+    EXPECT_EQ(m_session.poses[0], std::make_pair(soldier, c.flags)) << c.position;
+    EXPECT_EQ(s->lowerState, machine->findStateIndex(c.lower)) << c.position;
+    EXPECT_EQ(s->upperState, machine->findStateIndex(c.upper)) << c.position;
+    position->controlObject()->removePlayer(false);
+  }
 }
 
 TEST_F(PositionTest, ABlockedRestrictedExitIsMirroredAndTheNextExitUsesIt) {

@@ -25,9 +25,10 @@ namespace {
 
 FakeSession* s_session = nullptr;
 
-// The seat's pose goes where the vehicle pose goes.
-void recordSeatPose(IObject* soldier, uint32_t flags, const std::string&, const std::string&) {
-  if (s_session) s_session->resetPose(soldier, flags);
+// Recorded, then given to the soldier as the game would.
+void recordPose(IObject* soldier, uint32_t flags, const std::string& lower, const std::string& upper) {
+  if (s_session) s_session->poses.emplace_back(soldier, flags);
+  poseSoldierInVehicle(soldier, flags, lower, upper);
 }
 
 }  // namespace
@@ -50,9 +51,8 @@ void VehicleWorld::SetUp() {
   g_game = &m_server;
   g_soldierSession = &m_session;
   g_vehicleSession = &m_session;
-  g_vehicleOccupants = &m_session;
   s_session = &m_session;
-  g_setSeatPose = &recordSeatPose;
+  g_setVehiclePose = &recordPose;
   run("ObjectTemplate.create KsSoldier Soldier\n"
       "ObjectTemplate.createSkeleton Objects/Soldiers/Soldier.ske\n"
       "ObjectTemplate.hasArmor 1\n");
@@ -66,8 +66,7 @@ void VehicleWorld::TearDown() {
   }
   for (TestPlayer* player : m_players) player->release();
   g_vehicleSession = nullptr;
-  g_vehicleOccupants = nullptr;
-  g_setSeatPose = nullptr;
+  g_setVehiclePose = &poseSoldierInVehicle;
   s_session = nullptr;
   g_soldierSession = nullptr;
   g_game = nullptr;

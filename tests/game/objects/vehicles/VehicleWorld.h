@@ -1,7 +1,8 @@
 #pragma once
 // A small vehicle world: the template script world with soldiers and vehicle
 // positions, a game server that records its damage, a player that records
-// what it controls, and a game session and occupant hooks the test steers.
+// what it controls, a game session the test steers and a record of the
+// vehicle poses given.
 #include <string>
 #include <utility>
 #include <vector>
@@ -68,7 +69,7 @@ class TestPlayer final : public tes2::world::Player {
   bool refuse = false;
 };
 
-class FakeSession final : public IVehicleSession, public IVehicleOccupants, public ISoldierSession {
+class FakeSession final : public IVehicleSession, public ISoldierSession {
  public:
   // IVehicleSession
   bool isAi(tes2::world::IPlayer*) override { return false; }
@@ -87,9 +88,6 @@ class FakeSession final : public IVehicleSession, public IVehicleOccupants, publ
     lines.emplace_back(from, to);
     return freeLines.empty() ? true : freeLines[(lines.size() - 1) % freeLines.size()];
   }
-  // IVehicleOccupants
-  void resetPose(tes2::world::IObject* soldier, uint32_t flags) override { poses.emplace_back(soldier, flags); }
-  void setFallHeight(tes2::world::IArmor*, float height) override { fallHeights.push_back(height); }
   // ISoldierSession
   float getPing(tes2::world::IPlayer*) override { return 0.0f; }
   int32_t getTeam(tes2::world::IPlayer*) override { return team; }
@@ -103,7 +101,6 @@ class FakeSession final : public IVehicleSession, public IVehicleOccupants, publ
   std::vector<bool> freeLines;
   std::vector<std::pair<tes2::Vec3, tes2::Vec3>> lines;
   std::vector<std::pair<tes2::world::IObject*, uint32_t>> poses;
-  std::vector<float> fallHeights;
   std::vector<tes2::world::IPlayer*> exited;
   std::vector<tes2::world::IObject*> destroyed;
   std::vector<int32_t> ownObjectLost;

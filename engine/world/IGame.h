@@ -62,6 +62,10 @@ class IGame : public IBase {
   virtual void removeTrackedProjectile(IObject* projectile) {}
   // Records a score event of the type for the player (1: attack).
   virtual void scoreEvent(IPlayer* player, int32_t type, int32_t a, int32_t b, int32_t c) {}
+  // Server: tells the clients and the AI, then the item's own pickUp / drop
+  // (player, holder). A client does nothing.
+  virtual void pickUpItem(IObject* /*item*/, IPlayer* /*player*/, IObject* /*holder*/) {}
+  virtual void dropItem(IObject* /*item*/, IPlayer* /*player*/, IObject* /*holder*/) {}
   // The number of the fixed step being run (also during a repeated step).
   virtual int32_t getStepNumber() { return 0; }
   // Server: count new networked objects of the template, started; fewer or none when it cannot.

@@ -5,6 +5,8 @@
 #include "game/objects/AreaObject.h"
 #include "game/objects/FireArms.h"
 #include "game/objects/FireArmsBundle.h"
+#include "game/objects/Flag.h"
+#include "game/objects/FlagBase.h"
 #include "game/objects/HandFireArms.h"
 #include "game/objects/Item.h"
 #include "game/objects/KsSoldier.h"
@@ -27,6 +29,8 @@ void createGameObjectPools() {
   objectivePool().create();
   playerControlObjectPool().create();
   areaObjectPool().create();
+  flagPool().create();
+  flagBasePool().create();
 }
 
 }  // namespace orka::ks

@@ -18,6 +18,8 @@ class FlagBaseTemplate : public tes2::world::SimpleObjectTemplate {
 
   ClassId getClassId() override { return CLSID_FlagBaseTemplate; }
   tes2::world::IObjectTemplate* queryTemplateInterface(uint32_t family) override;
+  // A FlagBase from the flag base pool; null ("mem err") without it.
+  tes2::world::IObject* createObject() override;
 
   void setFlagLocation(const tes2::Vec3& position, const tes2::Vec3& rotation) {
     flagPosition = position;

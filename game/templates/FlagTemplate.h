@@ -16,6 +16,8 @@ class FlagTemplate : public ItemTemplate {
 
   ClassId getClassId() override { return CLSID_FlagTemplate; }
   tes2::world::IObjectTemplate* queryTemplateInterface(uint32_t family) override;
+  // A Flag from the flag pool; null ("mem err") without it.
+  tes2::world::IObject* createObject() override;
 
   // Metres within which the flag acts on soldiers.
   float radius = 0.0f;

@@ -69,6 +69,8 @@ class IObjectManager : public IBase {
   virtual int32_t addControlPoint(IObject* object) = 0;
   virtual const ObjectList& getControlPoints() = 0;
   virtual void addFlagObject(IObject* object) = 0;
+  // A flag leaves the list when it goes, so the list never names freed memory.
+  virtual void removeFlagObject(IObject* object) = 0;
   virtual const ObjectList& getFlagObjects() = 0;
   virtual void addPlayerControlObject(IObject* object) = 0;
   virtual const ObjectMap& getPlayerControlObjects() = 0;

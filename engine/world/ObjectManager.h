@@ -61,6 +61,7 @@ class ObjectManager final : public RefCounted<IObjectManager> {
   int32_t addControlPoint(IObject* object) override;
   const ObjectList& getControlPoints() override { return m_controlPoints; }
   void addFlagObject(IObject* object) override { m_flagObjects.push_back(object); }
+  void removeFlagObject(IObject* object) override { std::erase(m_flagObjects, object); }
   const ObjectList& getFlagObjects() override { return m_flagObjects; }
   void addPlayerControlObject(IObject* object) override;
   const ObjectMap& getPlayerControlObjects() override { return m_playerControlObjects; }

@@ -10,6 +10,7 @@
 #include "engine/world/ObjectFlags.h"
 #include "game/objects/FlagBase.h"
 #include "game/objects/FlagPlayers.h"
+#include "game/objects/IItemHolder.h"
 #include "game/templates/FlagTemplate.h"
 
 namespace orka::ks {
@@ -75,6 +76,7 @@ FlagImpl::FlagImpl(IObjectTemplate* objectTemplate) : ItemImpl(objectTemplate) {
 
 FlagImpl::~FlagImpl() {
   if (m_base) m_base->forgetFlag(this);
+  if (g_objectManager) g_objectManager->removeFlagObject(this);
 }
 
 FlagTemplate* FlagImpl::flagTemplate() const {
@@ -129,6 +131,9 @@ void FlagImpl::update(float tickTime, uint32_t updateFlags) {
 
 void FlagImpl::pickUp(IPlayer* player, IObject* holder) {
   if (!flags::isAlive(player)) return;
+  // A holder whose flag slot is taken refuses the flag: it stays where it lies, nobody scores.
+  IItemHolder* items = tes2::queryAs<IItemHolder>(holder, IID_IItemHolder);
+  if (items && !items->isAddItemOk(this, getItemIndex())) return;
   ItemImpl::pickUp(player, holder);
   if (m_base) m_base->setFlagAtBase(false);
   flags::setCarriesFlag(player, true);

@@ -144,6 +144,21 @@ TEST_F(FlagTest, TheNearestEnemyPicksUpAndADeadOneCannot) {
   }
 }
 
+TEST_F(FlagTest, AHolderWithItsFlagSlotTakenRefusesAFlagAndNobodyScores) {
+  startRound();
+  FlagPlayer* raider = makePlayer(1, Vec3(50.0f, c_ground, 0.0f));
+  step();
+  auto* holder = tes2::queryAs<IItemHolder>(raider->soldier, IID_IItemHolder);
+  ASSERT_TRUE(holder);
+  ASSERT_TRUE(holder->addItem(axisFlag, c_flagItemIndex));
+  game->scores.clear();
+  alliesFlag->pickUp(raider, raider->soldier);
+  EXPECT_EQ(carried(raider), static_cast<IObject*>(axisFlag));
+  EXPECT_TRUE(alliesBase->isFlagAtBase());
+  EXPECT_TRUE(game->scores.empty());
+  EXPECT_EQ(alliesFlag->getOwnerId(), -1);
+}
+
 TEST_F(FlagTest, DeadCarrierLeavesTheFlagUprightOnTheGroundUnderHim) {
   startRound();
   FlagPlayer* runner = axisCarrier();

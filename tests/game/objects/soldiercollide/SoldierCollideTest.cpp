@@ -26,6 +26,7 @@
 #include "engine/world/physics/PhysicsPools.h"
 #include "game/objects/KsSoldier.h"
 #include "game/objects/Obstacle.h"
+#include "game/objects/SoldierMotionServices.h"
 #include "game/templates/KsSoldierTemplate.h"
 #include "game/templates/SmallBundleTemplates.h"
 #include "tests/common/MemoryFileManager.h"
@@ -78,8 +79,16 @@ class DamageGame final : public IGame, public IGameServer {
     damage.push_back({object, amount});
     return true;
   }
+  double getGameTime() override { return time; }
   bool server = true;
+  double time = 0.0;
   std::vector<DamageCall> damage;
+};
+
+class RecordingSound final : public ISoldierSound {
+ public:
+  void playTrigger(IObject*, int32_t trigger) override { triggers.push_back(trigger); }
+  std::vector<int32_t> triggers;
 };
 
 class TestPlayer final : public Player {
@@ -181,6 +190,7 @@ class SoldierCollideTest : public FireArmsWorld {
     m_ground.setWaterLevel(-1.0f);
     tes2::geom::gTerrain = &m_ground;
     g_game = &m_game;
+    g_soldierSound = &m_sound;
     run("ObjectTemplate.create KsSoldier Soldier\n"
         "ObjectTemplate.createSkeleton Objects/Soldiers/Soldier.ske\n"
         "ObjectTemplate.create SimpleObject Thing\n");
@@ -189,6 +199,7 @@ class SoldierCollideTest : public FireArmsWorld {
     for (KsSoldierImpl* soldier : m_soldiers) soldier->destroy();
     for (IObject* object : m_objects) object->destroy();
     for (TestPlayer* player : m_players) player->release();
+    g_soldierSound = nullptr;
     tes2::geom::gTerrain = m_savedTerrain;
     tes2::geom::destroyAnimationStateMachine();
     g_game = FireArmsWorld::m_game;
@@ -269,6 +280,7 @@ class SoldierCollideTest : public FireArmsWorld {
   }
 
   DamageGame m_game;
+  RecordingSound m_sound;
   WaterGround m_ground;
   BoxGeometry m_ladderBox{tes2::BoundingBox{{-1.0f, 0.0f, -0.1f}, {1.0f, 6.0f, 0.1f}}};
   NetworkableMark m_networkable;
@@ -410,6 +422,28 @@ TEST_F(SoldierCollideTest, OnlyAMovingBoatCarriesTheSoldier) {
   soldier->handleCollision(nullptr, contactOf(3));
   EXPECT_EQ(soldier->support, static_cast<IObject*>(soldier));
   EXPECT_TRUE(soldier->useTerrainNormal);
+}
+
+TEST_F(SoldierCollideTest, AFriendlyHitSoundsAtMostEveryThreeSeconds) {
+  KsSoldierImpl* soldier = build();
+  soldier->playFriendlyHit(0);
+  EXPECT_TRUE(m_sound.triggers.empty()) << "no player";
+  soldier->controlObject()->setPlayer(player(false), false);
+  const int32_t team = soldier->team;
+  struct Hit {
+    double time;
+    int32_t team;
+    bool sounds;
+  };
+  const Hit hits[] = {{5.0, team + 1, false}, {5.0, team, true}, {7.0, team, false}, {8.0, team, false},
+                      {8.5, team, true}};
+  for (const Hit& hit : hits) {
+    SCOPED_TRACE(hit.time);
+    m_sound.triggers.clear();
+    m_game.time = hit.time;
+    soldier->playFriendlyHit(hit.team);
+    EXPECT_EQ(m_sound.triggers, hit.sounds ? std::vector<int32_t>{19} : std::vector<int32_t>{});
+  }
 }
 
 // ---- state word

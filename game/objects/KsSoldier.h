@@ -381,6 +381,8 @@ class KsSoldierImpl : public tes2::world::BundleImpl,
   // Leaves the ladder from the top, the bottom or into water.
   bool ladderLeaveCheck(float& forward);
   void beginClimbFromInput(float a);
+  // Whether the lower body is in the template's movement state of that slot.
+  bool inLowerState(int movementState);
 
   void bindTree();
   void bindNode(tes2::world::IObject* node, int level, int32_t position);

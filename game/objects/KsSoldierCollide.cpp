@@ -137,8 +137,9 @@ void KsSoldierImpl::updateSupport(IObject* other) {
 }
 
 void KsSoldierImpl::landFromExplosion(const ObjectContact& contact) {
-  const int32_t forwardThrow = stateIndex("Lb_ExplosionForward");
-  const int32_t backwardThrow = stateIndex("Lb_ExplosionBackward");
+  if (!m_soldierTemplate) return;
+  const int32_t forwardThrow = m_soldierTemplate->resolved().movementStates[7];
+  const int32_t backwardThrow = m_soldierTemplate->resolved().movementStates[8];
   const int32_t lower = bodyStates[c_lowerBody].currentState;
   if (lower < 0 || (lower != forwardThrow && lower != backwardThrow)) return;
   const bool forward = lower == forwardThrow;

@@ -43,6 +43,10 @@ constexpr float c_startSwimDepth = 0.43f;
 constexpr float c_endSwimDepth = 0.35f;
 constexpr float c_floatDepth = 0.4f;
 const Vec3 c_leaveForce{0.0f, -100.0f, 0.0f};
+// The template's resolved movement states.
+constexpr int c_stopClimbing = 2;
+constexpr int c_climbExit = 3;
+constexpr int c_climbEnd = 4;
 
 float mappedValue(const io::PlayerInputState& in, int index) {
   if (!in.hasInput(index)) return 0.0f;
@@ -83,6 +87,12 @@ Vec3 toFrame(const Mat4& frame, const Vec3& p) {
 
 }  // namespace
 
+bool KsSoldierImpl::inLowerState(int movementState) {
+  if (!m_soldierTemplate) return false;
+  const int32_t state = m_soldierTemplate->resolved().movementStates[movementState];
+  return state >= 0 && bodyStates[c_lowerBody].currentState == state;
+}
+
 Vec3 KsSoldierImpl::placeOnLadder(const Vec3& position, IObject* onLadder) {
   tes2::geom::IGeometry* geometry = geometryOf(onLadder);
   if (!geometry) return {};
@@ -119,8 +129,7 @@ void KsSoldierImpl::ladderInput(io::PlayerInputState& in, Vec3& move) {
       ladderContact = 0;
     }
   } else if (ladderContact == 0) {
-    const int32_t stop = stateIndex("StopClimbing");
-    leave = (stop >= 0 && bodyStates[c_lowerBody].currentState == stop) || jump != 0.0f;
+    leave = inLowerState(c_stopClimbing) || jump != 0.0f;
   } else {
     if (forward > 0.0f) beginClimbFromInput(tes2::dot(ladder->getTransform().row(2), move));
     // Touched but not climbing: the next contact catches the ladder again.
@@ -172,15 +181,10 @@ bool KsSoldierImpl::ladderLeaveCheck(float& forward) {
   const float h = toFrame(ladder->getTransform(), position).y;
   if (h < box.min.y + c_bottomZone && forward < 0.0f) return true;
   if (h > box.max.y - c_topZone) {
-    const int32_t lower = bodyStates[c_lowerBody].currentState;
-    const auto in = [lower, this](const char* name) {
-      const int32_t state = stateIndex(name);
-      return state >= 0 && state == lower;
-    };
-    const bool exiting = in("Lb_ClimbLadderExit");
-    if (forward > 0.0f && !exiting && !in("StopClimbing")) return true;
+    const bool exiting = inLowerState(c_climbExit);
+    if (forward > 0.0f && !exiting && !inLowerState(c_stopClimbing)) return true;
     // The exit animation carries the soldier over the top whatever is pressed.
-    if (exiting || in("Lb_ClimbLadderEnd1")) forward = 1.0f;
+    if (exiting || inLowerState(c_climbEnd)) forward = 1.0f;
   }
   return forward < 0.0f && waterAbove(position) > c_climbDownWaterLimit;
 }

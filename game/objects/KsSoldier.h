@@ -75,7 +75,8 @@ class KsSoldierImpl : public tes2::world::BundleImpl,
   void createNetworkable() override;
 
   // ISoldierView.
-  void setAnimationStateByIndex(int32_t, int32_t, int32_t) override {}
+  // Index -1 clears the camera shake; 0 to 3 pick the template's shakes.
+  void setAnimationStateByIndex(int32_t index, int32_t, int32_t) override;
   // Only a local human player's soldier goes to first person.
   void setFirstPerson(bool on) override;
   void updateEyeMatrix(float) override {}
@@ -83,8 +84,8 @@ class KsSoldierImpl : public tes2::world::BundleImpl,
 
   // ISwimmingState: the lower-body state's swimming flag.
   bool isSwimming() override;
-  // A hit by a projectile of the team; the friendly-fire sound joins with the collision code.
-  virtual void playFriendlyHit(int32_t) {}
+  // A hit by a projectile of the team: the friendly-fire sound, at most every 3 s.
+  virtual void playFriendlyHit(int32_t team);
 
   // The control-object side (also reached through interface 50373).
   tes2::world::IPlayerControlObject* controlObject() { return &m_control; }
@@ -145,11 +146,11 @@ class KsSoldierImpl : public tes2::world::BundleImpl,
   tes2::io::PlayerInputState input;
   // Ladders and swimming, parachute, kit parts, repair and heal, collisions:
   // filled by their own code later.
-  virtual void startClimbing() {}
-  virtual void endClimbing() {}
-  virtual void ladderInput(tes2::io::PlayerInputState&, tes2::Vec3&) {}
-  virtual void swimmingInput(tes2::io::PlayerInputState&, tes2::Vec3&) {}
-  virtual void updateSwimming(float) {}
+  virtual void startClimbing();
+  virtual void endClimbing();
+  virtual void ladderInput(tes2::io::PlayerInputState& input, tes2::Vec3& move);
+  virtual void swimmingInput(tes2::io::PlayerInputState& input, tes2::Vec3& move);
+  virtual void updateSwimming(float step);
   virtual void closeParachute() { stateBits &= static_cast<uint16_t>(~SSParachuteOpen); }
   virtual void updateKitPartsRemote(float) {}
   // Bit 0x1: lower name given, 0x2: upper name given.
@@ -185,6 +186,19 @@ class KsSoldierImpl : public tes2::world::BundleImpl,
   bool seatLookFactors(SeatLook& factors);
   // Kits give this its meaning; until then it logs and does nothing.
   void addKitByName(const std::string& name) override;
+
+  // Collisions, state word, ladders and swimming.
+  bool handleCollision(tes2::world::IObject* other, const tes2::world::ObjectContact& contact) override;
+  // The template's camera position for the stance; zero outside 0..2.
+  tes2::Vec3 getCameraPosition(int32_t stance);
+  void setCameraShakeState(int32_t state);
+  // The word the soldier's networkable sends from the server to its clients.
+  uint16_t captureStateWord();
+  void applyStateWord(uint16_t word);
+  void noteExplosionPush();
+  void playNotifySound();
+  // The climbing position in front of the ladder for a world position; zero without ladder geometry.
+  tes2::Vec3 placeOnLadder(const tes2::Vec3& position, tes2::world::IObject* onLadder);
 
   KsSoldierTemplate* soldierTemplate() const { return m_soldierTemplate; }
   bool isFirstPerson() const { return m_firstPerson; }
@@ -376,6 +390,15 @@ class KsSoldierImpl : public tes2::world::BundleImpl,
   void updateCamera();
   void updateCollisionSkeleton(float step);
   void endHealAndRepair();
+
+  // Collisions, state word, ladders and swimming.
+  void updateSupport(tes2::world::IObject* other);
+  void landFromExplosion(const tes2::world::ObjectContact& contact);
+  // Leaves the ladder from the top, the bottom or into water.
+  bool ladderLeaveCheck(float& forward);
+  void beginClimbFromInput(float a);
+  // Whether the lower body is in the template's movement state of that slot.
+  bool inLowerState(int movementState);
 
   void bindTree();
   void bindNode(tes2::world::IObject* node, int level, int32_t position);

@@ -7,6 +7,7 @@
 #include "game/objects/FireArmsBundle.h"
 #include "game/objects/HandFireArms.h"
 #include "game/objects/Item.h"
+#include "game/objects/KitPart.h"
 #include "game/objects/KsSoldier.h"
 #include "game/objects/Objective.h"
 #include "game/objects/Obstacle.h"
@@ -24,6 +25,7 @@ void createGameObjectPools() {
   soldierPool().create();
   seatObjectPool().create();
   obstaclePool().create();
+  kitPartPool().create();
   objectivePool().create();
   playerControlObjectPool().create();
   areaObjectPool().create();

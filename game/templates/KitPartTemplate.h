@@ -18,6 +18,10 @@ class KitPartTemplate : public tes2::world::BundleTemplate {
 
   ClassId getClassId() override { return CLSID_KitPartTemplate; }
   tes2::world::IObjectTemplate* queryTemplateInterface(uint32_t family) override;
+  // A KitPart from the kit part pool; null ("mem err" logged) without it.
+  tes2::world::IObject* createObject() override;
+  // False here; active kit part templates answer true.
+  virtual bool isActive() const { return false; }
 
   // Files the name with the bone names (case-insensitive; added when absent)
   // and keeps its id. The name is taken as written: no "_" to blanks here.
@@ -28,8 +32,8 @@ class KitPartTemplate : public tes2::world::BundleTemplate {
   void setCopyLinksCount(int32_t count) { m_copyLinksCount = count; }
   int32_t getCopyLinksCount() const { return m_copyLinksCount; }
 
-  // A team already present keeps its geometry.
-  void setTeamGeometry(int32_t team, const std::string& geometry) { m_teamGeometries.emplace(team, geometry); }
+  // A team already present gets the new geometry.
+  void setTeamGeometry(int32_t team, const std::string& geometry) { m_teamGeometries[team] = geometry; }
   // The geometry of the team, else of team 0; null when neither has one.
   const std::string* geometryForTeam(int32_t team) const;
 

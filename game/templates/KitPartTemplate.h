@@ -32,8 +32,8 @@ class KitPartTemplate : public tes2::world::BundleTemplate {
   void setCopyLinksCount(int32_t count) { m_copyLinksCount = count; }
   int32_t getCopyLinksCount() const { return m_copyLinksCount; }
 
-  // A team already present gets the new geometry.
-  void setTeamGeometry(int32_t team, const std::string& geometry) { m_teamGeometries[team] = geometry; }
+  // A team already present keeps its geometry.
+  void setTeamGeometry(int32_t team, const std::string& geometry) { m_teamGeometries.emplace(team, geometry); }
   // The geometry of the team, else of team 0; null when neither has one.
   const std::string* geometryForTeam(int32_t team) const;
 

@@ -212,3 +212,40 @@ TEST_F(ActiveKitPartTest, AReplicatedThrustHoldsForOneRemoteUpdate) {
 
 }  // namespace
 }  // namespace orka::ks::test
+
+namespace orka::ks::test {
+namespace {
+
+TEST_F(ActiveKitPartTest, TheSoldierFeedsItsActiveKitPartsAndTakesTheirStatesAndThrust) {
+  run("ObjectTemplate.create KsSoldier Soldier\nObjectTemplate.createSkeleton Objects/Soldiers/Soldier.ske\n");
+  jetpack()->setAnims(ActiveKitPartTemplate::Default, "Empty", "Ub_Jet");
+  jetpack()->setFallbackAnimOverride(ActiveKitPartTemplate::Default, "Ub_Jet");
+  jetpack()->overrideAirMovementInhibitations = true;
+  jetpack()->activeAcceleration = {0.0f, 30.0f, 0.0f};
+  KsSoldierImpl* wearer = soldier({0.0f, 10.0f, 0.0f}, -1);
+  ActiveKitPartImpl* pack = part();
+  ASSERT_TRUE(wearer && pack);
+  wearer->addChild(pack);
+  wearer->activeKitParts.push_back(pack);
+  fileGrid();
+
+  std::string lower, upper;
+  EXPECT_EQ(wearer->kitPartStates(0, lower, upper), 0x2);
+  EXPECT_EQ(upper, "Ub_Jet");
+  EXPECT_EQ(wearer->kitPartUpperState(0), "Ub_Jet");
+  EXPECT_TRUE(wearer->kitPartAllowsAirMovement());
+
+  // The input step on a server hands the fire key on and pushes the body up.
+  io::PlayerInputState input;
+  input.setHasInput(io::c_PIFire, true);
+  input.values[io::c_PIFire] = 1.0f;
+  auto* node = static_cast<tes2::world::IPhysicsNode*>(
+      wearer->getComponent(tes2::world::CIPhysicsNode, tes2::world::IID_IPhysicsNode));
+  wearer->handleSoldierInput(nullptr, input, 1.0f / 30.0f);
+  EXPECT_EQ(pack->getMode(), 0);
+  EXPECT_GT(node->getForce().y, 0.0f);
+  wearer->activeKitParts.clear();
+}
+
+}  // namespace
+}  // namespace orka::ks::test

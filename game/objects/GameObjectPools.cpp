@@ -9,6 +9,7 @@
 #include "game/objects/FlagBase.h"
 #include "game/objects/HandFireArms.h"
 #include "game/objects/Item.h"
+#include "game/objects/KitPart.h"
 #include "game/objects/KsSoldier.h"
 #include "game/objects/Objective.h"
 #include "game/objects/Obstacle.h"
@@ -26,6 +27,7 @@ void createGameObjectPools() {
   soldierPool().create();
   seatObjectPool().create();
   obstaclePool().create();
+  kitPartPool().create();
   objectivePool().create();
   playerControlObjectPool().create();
   areaObjectPool().create();

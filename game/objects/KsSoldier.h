@@ -144,23 +144,22 @@ class KsSoldierImpl : public tes2::world::BundleImpl,
   // What the last input step asked the soldier's feet for.
   tes2::Vec3 moveVelocity;
   tes2::io::PlayerInputState input;
-  // Ladders and swimming, parachute, kit parts, repair and heal, collisions:
-  // filled by their own code later.
+  // Ladders and swimming, parachute, kit parts, repair and heal.
   virtual void startClimbing();
   virtual void endClimbing();
   virtual void ladderInput(tes2::io::PlayerInputState& input, tes2::Vec3& move);
   virtual void swimmingInput(tes2::io::PlayerInputState& input, tes2::Vec3& move);
   virtual void updateSwimming(float step);
-  virtual void closeParachute() { stateBits &= static_cast<uint16_t>(~SSParachuteOpen); }
-  virtual void updateKitPartsRemote(float) {}
+  virtual void closeParachute();
+  virtual void updateKitPartsRemote(float step);
   // Bit 0x1: lower name given, 0x2: upper name given.
-  virtual int32_t kitPartStates(uint32_t, std::string&, std::string&) { return 0; }
-  virtual std::string kitPartUpperState(uint32_t) { return {}; }
-  virtual bool kitPartAllowsAirMovement() { return false; }
-  virtual void kitPartsInput(const tes2::io::PlayerInputState&, uint32_t, tes2::world::IPlayer*) {}
-  virtual void applyKitPartThrust() {}
-  virtual void endHealEvent() {}
-  virtual void endRepairEvent() {}
+  virtual int32_t kitPartStates(uint32_t flags, std::string& lower, std::string& upper);
+  virtual std::string kitPartUpperState(uint32_t flags);
+  virtual bool kitPartAllowsAirMovement();
+  virtual void kitPartsInput(const tes2::io::PlayerInputState& state, uint32_t flags, tes2::world::IPlayer* player);
+  virtual void applyKitPartThrust();
+  virtual void endHealEvent();
+  virtual void endRepairEvent();
   virtual void playStateSound() {}
   virtual void updateHandsMatrix() {}
   // The item holder's side. An item in the middle of its fire cycle keeps
@@ -312,6 +311,19 @@ class KsSoldierImpl : public tes2::world::BundleImpl,
   // The flag word of the lower-body state; 0 without one.
   uint32_t lowerBodyFlags();
 
+  // Actions: repair, healing, signs, parachute.
+  // One repair step, or a disarm step when crouching; true when something was done.
+  bool repair();
+  // One healing step on a wounded soldier of the same template nearby, else on itself.
+  bool useMedPack();
+  // Signs 0..6 show a hand sign; the symbols are spoken in any case.
+  void showHandSign(int32_t sign, const std::string& symbols);
+  void speak(int32_t sign, const std::string& symbols, const std::string& soundName);
+  // Nothing without a sound object.
+  void setVoice(int32_t voice);
+  // A second call with the same value changes nothing.
+  void setParachuteOpen(bool open);
+
  protected:
   explicit KsSoldierImpl(tes2::world::IObjectTemplate* objectTemplate);
   ~KsSoldierImpl() override;
@@ -432,6 +444,14 @@ class KsSoldierImpl : public tes2::world::BundleImpl,
   float recoilFactor(float amplitude);
   void weaponsChanged();
   void passFirstPersonValueTo(tes2::world::IObject* node, float value);
+
+  // Actions: repair, healing, signs, parachute.
+  void writeStatusParam(const char* name);
+  void beginHealEvent(tes2::world::IPlayer* healed);
+  // Gives the matching explosive item its round back and removes the projectile.
+  void disarmProjectile(tes2::world::IObject* object, int32_t itemIndex);
+  // False (logged when the machine lacks "HandSign_Freeze") without the hand sign states.
+  bool setHandSignState(int32_t sign);
 
   KsSoldierTemplate* m_soldierTemplate = nullptr;
   ControlPart m_control{*this};

@@ -187,8 +187,8 @@ uint16_t KsSoldierImpl::captureStateWord() {
 }
 
 void KsSoldierImpl::applyStateWord(uint16_t word) {
-  // Closing has its own work; opening only needs the bit.
-  if (!(word & SSParachuteOpen) && isParachuteOpen()) closeParachute();
+  // Opening and closing change the drag and the parachute child, not only the bit.
+  setParachuteOpen((word & SSParachuteOpen) != 0);
   if (auto* arms = dynamic_cast<FireArmsImpl*>(activeItemObjectAsObject())) {
     const bool zoomed = (word & SSZoomed) != 0;
     if (arms->isZoomed() != zoomed) arms->setZoom(zoomed);

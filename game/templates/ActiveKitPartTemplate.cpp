@@ -2,6 +2,8 @@
 // order scripts expect them registered.
 #include "game/templates/ActiveKitPartTemplate.h"
 
+#include "game/objects/KitPart.h"
+
 #include "engine/world/TemplatePropertyCommand.h"
 #include "game/templates/GameEnumerations.h"
 #include "game/templates/GameTemplateModule.h"
@@ -35,9 +37,9 @@ struct Property final : TemplatePropertyCommand {
 #define ACTIVE_FIELD(command, typeName, field)                                                                    \
   TemplateFieldProperty<ActiveKitPartTemplate, decltype(ActiveKitPartTemplate::field)> s_##command(               \
       gameTemplateCommandList(), #command, CLSID_ActiveKitPartTemplate, typeName, &ActiveKitPartTemplate::field);
-#define ACTIVE_SETTER(command, field, setter)                                                          \
-  Property s_##command(                                                                                \
-      #command, "float", [](ConsoleFunction& c, IObjectTemplate* t) { c.setResultFloat(active(t)->field); }, \
+#define ACTIVE_SETTER(command, getter, setter)                                                              \
+  Property s_##command(                                                                                    \
+      #command, "float", [](ConsoleFunction& c, IObjectTemplate* t) { c.setResultFloat(active(t)->getter()); }, \
       [](ConsoleFunction& c, IObjectTemplate* t) { active(t)->setter(c.argFloat(0)); });
 #define FALLBACK_OVERRIDE(command, stance)                                             \
   Method s_##command(#command, {"std::string"}, [](ConsoleFunction& c, IObjectTemplate* t) { \
@@ -76,10 +78,10 @@ ANIMS(setDefaultAnims, Default)
 ANIMS(setInAirAnims, InAir)
 ANIMS(setCrouchingAnims, Crouching)
 ANIMS(setLyingAnims, Lying)
-// Read back as kept: per update, not per second.
-ACTIVE_SETTER(activeHeatIncrement, activeHeatIncrement, setActiveHeatIncrement)
-ACTIVE_SETTER(passiveHeatIncrement, passiveHeatIncrement, setPassiveHeatIncrement)
-ACTIVE_SETTER(coolingFactor, coolingFactor, setCoolingFactor)
+// Read back per second, as scripts give them.
+ACTIVE_SETTER(activeHeatIncrement, getActiveHeatIncrement, setActiveHeatIncrement)
+ACTIVE_SETTER(passiveHeatIncrement, getPassiveHeatIncrement, setPassiveHeatIncrement)
+ACTIVE_SETTER(coolingFactor, getCoolingFactor, setCoolingFactor)
 ACTIVE_FIELD(damping, "float", damping)
 ACTIVE_FIELD(burstTime, "float", burstTime)
 Property s_burstFrequency(
@@ -87,8 +89,8 @@ Property s_burstFrequency(
     [](ConsoleFunction& c, IObjectTemplate* t) { c.setResultFloat(active(t)->getBurstFrequency()); },
     [](ConsoleFunction& c, IObjectTemplate* t) { active(t)->setBurstFrequency(c.argFloat(0)); });
 ACTIVE_FIELD(overrideAirMovementInhibitations, "bool", overrideAirMovementInhibitations)
-// In updates, as kept.
-ACTIVE_SETTER(activeEffectPersistance, activeEffectPersistence, setActiveEffectPersistence)
+// Read back in seconds.
+ACTIVE_SETTER(activeEffectPersistance, getActiveEffectPersistence, setActiveEffectPersistence)
 ACTIVE_FIELD(defaultEffectTemplate, "std::string", defaultEffectTemplate)
 
 #undef ACTIVE_FIELD
@@ -101,6 +103,8 @@ std::string layerName(const std::string& name) { return name == "Empty" || name 
 
 }  // namespace
 
+tes2::world::IObject* ActiveKitPartTemplate::createObject() { return new ActiveKitPart(this); }
+
 IObjectTemplate* ActiveKitPartTemplate::queryTemplateInterface(uint32_t family) {
   return family == CLSID_ActiveKitPartTemplate ? this : KitPartTemplate::queryTemplateInterface(family);
 }
@@ -108,6 +112,33 @@ IObjectTemplate* ActiveKitPartTemplate::queryTemplateInterface(uint32_t family) 
 void ActiveKitPartTemplate::setAnims(Stance stance, const std::string& lowerBody, const std::string& upperBody) {
   m_animations[stance].lowerBody = layerName(lowerBody);
   m_animations[stance].upperBody = layerName(upperBody);
+}
+
+bool ActiveKitPartTemplate::getFallbackUpperState(std::string& name, uint32_t stateFlags, uint32_t soldierBits) const {
+  const std::string& chosen = m_animations[stanceOf(stateFlags, isFreeFalling(soldierBits))].fallbackOverride;
+  if (chosen.empty()) return false;
+  name = chosen;
+  return true;
+}
+
+int32_t ActiveKitPartTemplate::getStatePair(std::string& lowerBody, std::string& upperBody, uint32_t stateFlags,
+                                            uint32_t soldierBits) const {
+  const Animations& pair = m_animations[stanceOf(stateFlags, isFreeFalling(soldierBits))];
+  int32_t found = 0;
+  if (!pair.lowerBody.empty()) {
+    lowerBody = pair.lowerBody;
+    found |= 0x1;
+  }
+  if (!pair.upperBody.empty()) {
+    upperBody = pair.upperBody;
+    found |= 0x2;
+  }
+  return found;
+}
+
+bool ActiveKitPartTemplate::isFreeFalling(uint32_t soldierBits) {
+  // Long airborne, but neither hanging under the parachute nor steering its fall.
+  return (soldierBits & 0x4000) && !(soldierBits & (0x10 | 0x2000));
 }
 
 ActiveKitPartTemplate::Stance ActiveKitPartTemplate::stanceOf(uint32_t stateFlags, bool inAir) {

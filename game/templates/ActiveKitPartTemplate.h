@@ -29,6 +29,9 @@ class ActiveKitPartTemplate : public KitPartTemplate {
 
   ClassId getClassId() override { return CLSID_ActiveKitPartTemplate; }
   tes2::world::IObjectTemplate* queryTemplateInterface(uint32_t family) override;
+  // An ActiveKitPart from the kit part pool; null ("mem err" logged) without it.
+  tes2::world::IObject* createObject() override;
+  bool isActive() const override { return true; }
 
   void addToPositiveMask(uint32_t flag) { positiveMask |= flag; }
   void addToNegativeMask(uint32_t flag) { negativeMask |= flag; }
@@ -41,6 +44,10 @@ class ActiveKitPartTemplate : public KitPartTemplate {
   // 0 gives an infinite period: no burst follows another.
   void setBurstFrequency(float frequency) { burstPeriod = 1.0f / frequency; }
   float getBurstFrequency() const { return 1.0f / burstPeriod; }
+  float getActiveHeatIncrement() const { return activeHeatIncrement * 30.0f; }
+  float getPassiveHeatIncrement() const { return passiveHeatIncrement * 30.0f; }
+  float getCoolingFactor() const { return coolingFactor * 30.0f; }
+  float getActiveEffectPersistence() const { return activeEffectPersistence * c_perUpdate; }
 
   void setFallbackAnimOverride(Stance stance, const std::string& name) { m_animations[stance].fallbackOverride = name; }
   // "Empty" or "empty" clears a layer's name.
@@ -49,6 +56,12 @@ class ActiveKitPartTemplate : public KitPartTemplate {
   // The stance whose animations a carrier with these animation-state flags
   // uses: in the air over lying over crouching over the default.
   static Stance stanceOf(uint32_t stateFlags, bool inAir);
+  // The upper-body fallback of the carrier's stance; false when it has none.
+  // The soldier bits are its state word (long airborne, parachute, steering).
+  bool getFallbackUpperState(std::string& name, uint32_t stateFlags, uint32_t soldierBits) const;
+  // The stance's state pair: bit 0 a lower name was written, bit 1 an upper one.
+  int32_t getStatePair(std::string& lowerBody, std::string& upperBody, uint32_t stateFlags,
+                       uint32_t soldierBits) const;
 
   tes2::Vec3 activeAcceleration{0.0f, 0.0f, 0.0f};
   tes2::Vec3 passiveAcceleration{0.0f, 0.0f, 0.0f};
@@ -60,7 +73,7 @@ class ActiveKitPartTemplate : public KitPartTemplate {
   // Scripts set both before the part is used.
   float burstTime = 0.0f;
   float burstPeriod = 0.0f;  // seconds
-  float activeHeatIncrement = 0.0f;  // per burst
+  float activeHeatIncrement = 0.0f;  // per update
   float passiveHeatIncrement = 0.0f;  // per update
   float coolingFactor = 0.0f;         // per update
   float damping = 1.0f;
@@ -72,6 +85,7 @@ class ActiveKitPartTemplate : public KitPartTemplate {
 
  private:
   static constexpr float c_perUpdate = 1.0f / 30.0f;
+  static bool isFreeFalling(uint32_t soldierBits);
 
   Animations m_animations[StanceCount];
 };

@@ -18,6 +18,10 @@ class KitPartTemplate : public tes2::world::BundleTemplate {
 
   ClassId getClassId() override { return CLSID_KitPartTemplate; }
   tes2::world::IObjectTemplate* queryTemplateInterface(uint32_t family) override;
+  // A KitPart from the kit part pool; null ("mem err" logged) without it.
+  tes2::world::IObject* createObject() override;
+  // False here; active kit part templates answer true.
+  virtual bool isActive() const { return false; }
 
   // Files the name with the bone names (case-insensitive; added when absent)
   // and keeps its id. The name is taken as written: no "_" to blanks here.

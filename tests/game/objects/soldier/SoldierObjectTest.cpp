@@ -17,6 +17,7 @@
 #include "engine/world/ISoldierView.h"
 #include "engine/world/Player.h"
 #include "game/objects/IItem.h"
+#include "game/objects/KitPart.h"
 #include "game/objects/KsSoldier.h"
 #include "game/objects/SoldierServices.h"
 #include "game/templates/KsSoldierTemplate.h"
@@ -152,6 +153,7 @@ class SoldierObjectTest : public TemplateScriptWorld {
     TemplateScriptWorld::SetUp();
     tes2::geom::createSkeletonPools();
     soldierPool().create();
+    kitPartPool().create();
     m_files.add("Objects/Soldiers/Soldier.ske",
                 orka::test::writeSkeletonFile(1, {{"Bip01", 0xFFFF},
                                                   {"Bip01 Spine", 0},
@@ -171,6 +173,7 @@ class SoldierObjectTest : public TemplateScriptWorld {
     g_game = nullptr;
     tes2::geom::destroyAnimationStateMachine();
     TemplateScriptWorld::TearDown();
+    kitPartPool().release();
     soldierPool().release();
     tes2::geom::releaseSkeletonPools();
   }

@@ -83,7 +83,7 @@ TEST_F(ActiveKitPartCommands, AnimationsPerStance) {
   EXPECT_EQ(Part::stanceOf(AsmIsSwimming, false), Part::Default);
 }
 
-TEST_F(ActiveKitPartCommands, RatesAreKeptPerUpdateAndReadAsKept) {
+TEST_F(ActiveKitPartCommands, RatesAreKeptPerUpdateAndReadInScriptUnits) {
   struct Case {
     const char* command;
     const char* fresh;
@@ -93,10 +93,10 @@ TEST_F(ActiveKitPartCommands, RatesAreKeptPerUpdateAndReadAsKept) {
     float kept;
   };
   const Case cases[] = {
-      {"coolingFactor", "0", "0.9", "0.03", &Part::coolingFactor, 0.9f * (1.0f / 30.0f)},
-      {"activeHeatIncrement", "0", "3", "0.1", &Part::activeHeatIncrement, 3.0f * (1.0f / 30.0f)},
-      {"passiveHeatIncrement", "0", "1.5", "0.05", &Part::passiveHeatIncrement, 1.5f * (1.0f / 30.0f)},
-      {"activeEffectPersistance", "0", "2", "60", &Part::activeEffectPersistence, 60.0f},
+      {"coolingFactor", "0", "0.9", "0.9", &Part::coolingFactor, 0.9f * (1.0f / 30.0f)},
+      {"activeHeatIncrement", "0", "3", "3", &Part::activeHeatIncrement, 3.0f * (1.0f / 30.0f)},
+      {"passiveHeatIncrement", "0", "1.5", "1.5", &Part::passiveHeatIncrement, 1.5f * (1.0f / 30.0f)},
+      {"activeEffectPersistance", "0", "2", "2", &Part::activeEffectPersistence, 60.0f},
       {"burstFrequency", "inf", "4", "4", &Part::burstPeriod, 0.25f},
       {"burstTime", "0", "0.5", "0.5", &Part::burstTime, 0.5f},
       {"damping", "1", "0.8", "0.8", &Part::damping, 0.8f},

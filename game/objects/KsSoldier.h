@@ -166,11 +166,25 @@ class KsSoldierImpl : public tes2::world::BundleImpl,
   virtual bool itemAllowsAnimationChange() { return true; }
   virtual void useRecoilStep(float&, float&) {}
   // The explosive pack's detonator, else the kit's item order by ammunition left.
-  virtual void selectPreferredItemOfKit() {}
+  virtual void selectPreferredItemOfKit();
   virtual void tellItemJump(bool) {}
   virtual bool seatLookFactors(float&, float&, float&) { return false; }
 
   KsSoldierTemplate* soldierTemplate() const { return m_soldierTemplate; }
+  // Kits and their hand-over.
+  // Takes a kit part; false unless the object is one or its bone is missing.
+  bool addKitPartObject(tes2::world::IObject* part);
+  // Binds a child to bones of the display skeleton; false when the bone is missing.
+  bool addKitPart(tes2::world::IObject* object, int32_t boneId, int32_t boneCount);
+  bool removeKitPart(tes2::world::IObject* object);
+  // Empties the kit into the soldier, dropping the kit carried before.
+  bool addKit(tes2::world::IObject* kit);
+  // Puts everything but a carried flag back and lays the kit on the ground below.
+  bool dropKit();
+  // A kit of the template, started and taken; unknown names do nothing.
+  void addKitByName(const std::string& templateName);
+  // The least damping of the active kit parts, 1 without any.
+  float getKitPartDamping();
   bool isFirstPerson() const { return m_firstPerson; }
   bool isThirdPerson() const { return m_thirdPerson; }
   bool isOccupied() const { return m_occupied; }
@@ -362,6 +376,10 @@ class KsSoldierImpl : public tes2::world::BundleImpl,
   void endHealAndRepair();
 
   void bindTree();
+  // Kits and their hand-over.
+  tes2::world::IObject* findObjectById(int32_t id);
+  // The kit lies on the nearer of the terrain and the first object below, tilted to it.
+  tes2::Mat4 kitPlacement();
   void bindNode(tes2::world::IObject* node, int level, int32_t position);
   void collectCameras();
   // The first-person value down the tree, kit parts switched by view.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/ConsoleCommand.h"
 #include "engine/core/Debug.h"
 #include "engine/core/StringUtil.h"
 #include "engine/geom/BoneNames.h"
@@ -25,6 +26,7 @@
 #include "game/objects/SoldierServices.h"
 #include "game/templates/ActiveKitPartTemplate.h"
 #include "game/templates/FireArmsTemplate.h"
+#include "game/templates/GameTemplateModule.h"
 #include "game/templates/KitPartTemplate.h"
 #include "game/templates/KitTemplate.h"
 #include "game/templates/KsSoldierTemplate.h"
@@ -90,6 +92,16 @@ class GroundFilter final : public IObjectFilter {
  private:
   static constexpr uint32_t c_mask = OFRoot | OFCollision;
 };
+
+KsSoldierImpl* activeSoldier() { return g_objectManager ? soldierObjectOf(g_objectManager->getActiveObject()) : nullptr; }
+bool hasActiveSoldier() { return activeSoldier() != nullptr; }
+
+tes2::ConsoleObject s_object("Object", tes2::c_fullAccess);
+
+tes2::ConsoleFunction s_addKitByName(gameTemplateCommandList(), "addKitByName", tes2::CKMethod, "void",
+                                     {"std::string"}, 1, 1,
+                                     [](tes2::ConsoleFunction& c) { activeSoldier()->addKitByName(c.argText(0)); },
+                                     &hasActiveSoldier, true);
 
 }  // namespace
 

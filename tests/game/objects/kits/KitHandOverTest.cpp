@@ -184,9 +184,10 @@ TEST_F(KitHandOverTest, AKitWithoutChildrenGivesNoItems) {
 
 TEST_F(KitHandOverTest, AddKitByNameTakesANewKitAndIgnoresUnknownNames) {
   KsSoldierImpl* soldier = makeSoldier();
-  soldier->addKitByName("NoSuchKit");
+  tes2::world::g_objectManager->setActiveObject(soldier);
+  run("Object.addKitByName NoSuchKit\n");
   EXPECT_EQ(soldier->currentKit, -1);
-  soldier->addKitByName("Assault");
+  run("Object.addKitByName Assault\n");
   IObject* kit = tes2::world::g_objectManager->getNonCollisionObjectById(soldier->currentKit);
   ASSERT_NE(kit, nullptr);
   keep(kit);

@@ -11,6 +11,7 @@
 #include "engine/geom/NullTerrain.h"
 #include "engine/world/IObjectManager.h"
 #include "engine/world/ObjectFlags.h"
+#include "game/objects/FireArms.h"
 #include "game/objects/IItem.h"
 #include "game/templates/KitTemplate.h"
 #include "tests/engine/input/LogCapture.h"
@@ -193,6 +194,36 @@ TEST_F(KitHandOverTest, AddKitByNameTakesANewKitAndIgnoresUnknownNames) {
   keep(kit);
   EXPECT_NE(soldier->getItem(1), nullptr);
   EXPECT_FLOAT_EQ(soldier->getKitPartDamping(), 1.0f);
+}
+
+TEST_F(KitHandOverTest, PreferredItemSkipsEmptyWeaponsAndAnEmptyPackSelectsTheDetonator) {
+  run("ObjectTemplate.create HandFireArms Smg\nObjectTemplate.itemIndex 1\n"
+      "ObjectTemplate.create HandFireArms ExpPack\nObjectTemplate.itemIndex 4\n"
+      "ObjectTemplate.create HandFireArms Detonator\nObjectTemplate.itemIndex 11\n"
+      "ObjectTemplate.create Kit Sapper\n"
+      "ObjectTemplate.addTemplate Smg\n"
+      "ObjectTemplate.addTemplate Grenade\n"
+      "ObjectTemplate.addTemplate Pistol\n"
+      "ObjectTemplate.addTemplate ExpPack\n"
+      "ObjectTemplate.addTemplate Detonator\n");
+  KsSoldierImpl* soldier = makeSoldier();
+  KitPlayer player;
+  soldier->setPlayer(&player, false);
+  IObject* kit = makeKit("Sapper");
+  EXPECT_EQ(find<KitTemplate>("Sapper")->itemIndexes, (std::vector<int32_t>{1, 3, 2, 4, 11}));
+  for (const char* name : {"Smg", "ExpPack"}) {
+    auto* arms = dynamic_cast<FireArmsImpl*>(childNamed(kit, name));
+    ASSERT_NE(arms, nullptr) << name;
+    arms->getMagazines().assign(3, 0);
+  }
+
+  // The empty gun at the head of the order is passed over for the grenade.
+  ASSERT_TRUE(soldier->addKit(kit));
+  EXPECT_EQ(selections.selected, (std::vector<int32_t>{2, 3}));
+
+  soldier->enableItem(4);
+  soldier->selectPreferredItem();
+  EXPECT_EQ(soldier->activeItem, 11);
 }
 
 // Terrain at a fixed height, sloping along x.

@@ -128,7 +128,7 @@ void KitImpl::unregisterWeaponDescriptors() {
   tes2::net::NetworkDescriptorManager* manager = tes2::net::g_networkDescriptorManager;
   if (!manager) return;
   for (IObject* child = getFirstChild(); child; child = child->getNextSibling())
-    if (tes2::net::Networkable* networkable = weaponNetworkable(child))
+    if (tes2::net::Networkable* networkable = weaponNetworkable(child); networkable && networkable->getNetworkId())
       manager->removeDescriptor(networkable->getNetworkId());
 }
 

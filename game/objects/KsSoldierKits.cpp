@@ -145,7 +145,7 @@ bool KsSoldierImpl::removeKitPart(IObject* object) {
 bool KsSoldierImpl::addKitPartObject(IObject* part) {
   if (!isKitPartObject(part)) return false;
   // The side picks the part's geometry.
-  if (m_player) part->setTeamByte(static_cast<uint8_t>(g_soldierSession ? g_soldierSession->getTeam(m_player) : 0));
+  if (m_player) part->setTeamByte(static_cast<uint8_t>(team));
   // The soldier's own kit parts are not drawn in first person.
   if (m_firstPerson)
     part->setFlags(OFDisabled, 0);
@@ -167,6 +167,7 @@ bool KsSoldierImpl::addKit(IObject* kit) {
   while (IObject* child = kit->getFirstChild()) {
     kit->removeChild(child);
     if (itemOf(child)) {
+      // An item the holder refuses would otherwise be lost with no parent.
       if (!addItem(child, -1)) setAside.push_back(child);
     } else if (isKitPartObject(child)) {
       if (!addKitPartObject(child))

@@ -148,10 +148,12 @@ TEST_F(KitHandOverTest, KitPartWithAMissingBoneAndUnknownChildrenStayOutOfTheSol
   run("ObjectTemplate.create KitPart Tail\n"
       "ObjectTemplate.boneName Tail\n"
       "ObjectTemplate.create SimpleObject Rock\n"
+      "ObjectTemplate.create Item Junk\n"
       "ObjectTemplate.create Kit Odd\n"
       "ObjectTemplate.addTemplate Rock\n"
       "ObjectTemplate.addTemplate Tail\n"
-      "ObjectTemplate.addTemplate Pistol\n");
+      "ObjectTemplate.addTemplate Pistol\n"
+      "ObjectTemplate.addTemplate Junk\n");
   KsSoldierImpl* soldier = makeSoldier();
   IObject* kit = makeKit("Odd");
   IObject* tail = childNamed(kit, "Tail");
@@ -162,11 +164,12 @@ TEST_F(KitHandOverTest, KitPartWithAMissingBoneAndUnknownChildrenStayOutOfTheSol
   ASSERT_TRUE(soldier->addKit(kit));
   EXPECT_EQ(errorsWithout(log, "No physicsNodeComp!"),
             (std::vector<std::string>{"Unknown part in kit!", "addKitPart: Tail bone not found: \"Tail\"",
-                                      "Unable to add kitPart <Tail> to Soldier!"}));
+                                      "Unable to add kitPart <Tail> to Soldier!",
+                                      "addItem(), wrong index:-1 item:Junk"}));
   EXPECT_EQ(tail->getParent(), nullptr);
   EXPECT_TRUE(soldier->kitPartIds.empty());
-  // The stranger goes back into the kit; the pistol is filed.
-  EXPECT_EQ(childNames(kit), std::vector<std::string>{"Rock"});
+  // The stranger and the item without a slot go back into the kit; the pistol is filed.
+  EXPECT_EQ(childNames(kit), (std::vector<std::string>{"Rock", "Junk"}));
   EXPECT_NE(soldier->getItem(2), nullptr);
   EXPECT_FALSE(soldier->addKitPartObject(soldier->getItem(2)));
 }

@@ -170,7 +170,7 @@ class KsSoldierImpl : public tes2::world::BundleImpl,
   // The explosive pack's detonator, else the kit's item order by ammunition left.
   void selectPreferredItemOfKit();
   // The kit's item order (indexes, best first); empty without a kit.
-  virtual std::vector<int32_t> kitItemOrder() { return {}; }
+  std::vector<int32_t> kitItemOrder();
   // The active hand fire arm's per-step deviation, with whether the soldier jumps.
   void tellItemJump(bool jump);
   // The seat's multipliers of the look limits.
@@ -183,7 +183,7 @@ class KsSoldierImpl : public tes2::world::BundleImpl,
   };
   // False when the parent is no seat.
   bool seatLookFactors(SeatLook& factors);
-  // Kits give this its meaning; until then it logs and does nothing.
+  // A kit of the template, started and taken; unknown names do nothing.
   void addKitByName(const std::string& name) override;
 
   // Collisions, state word, ladders and swimming.
@@ -200,6 +200,18 @@ class KsSoldierImpl : public tes2::world::BundleImpl,
   tes2::Vec3 placeOnLadder(const tes2::Vec3& position, tes2::world::IObject* onLadder);
 
   KsSoldierTemplate* soldierTemplate() const { return m_soldierTemplate; }
+  // Kits and their hand-over.
+  // Takes a kit part; false unless the object is one or its bone is missing.
+  bool addKitPartObject(tes2::world::IObject* part);
+  // Binds a child to bones of the display skeleton; false when the bone is missing.
+  bool addKitPart(tes2::world::IObject* object, int32_t boneId, int32_t boneCount);
+  bool removeKitPart(tes2::world::IObject* object);
+  // Empties the kit into the soldier, dropping the kit carried before.
+  bool addKit(tes2::world::IObject* kit);
+  // Puts everything but a carried flag back and lays the kit on the ground below.
+  bool dropKit();
+  // The least damping of the active kit parts, 1 without any.
+  float getKitPartDamping();
   bool isFirstPerson() const { return m_firstPerson; }
   bool isThirdPerson() const { return m_thirdPerson; }
   bool isOccupied() const { return m_occupied; }
@@ -413,6 +425,10 @@ class KsSoldierImpl : public tes2::world::BundleImpl,
   bool inLowerState(int movementState);
 
   void bindTree();
+  // Kits and their hand-over.
+  tes2::world::IObject* findObjectById(int32_t id);
+  // The kit lies on the nearer of the terrain and the first object below, tilted to it.
+  tes2::Mat4 kitPlacement();
   void bindNode(tes2::world::IObject* node, int level, int32_t position);
   void collectCameras();
   // The first-person value down the tree, kit parts switched by view.

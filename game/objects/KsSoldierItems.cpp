@@ -509,7 +509,8 @@ void KsSoldierImpl::selectPreferredItemOfKit() {
       return;
     }
   }
-  if (!order.empty() && order.front() >= 1) enableItem(order.front());
+  // A first index below 1 is logged by enableItem.
+  if (!order.empty()) enableItem(order.front());
 }
 
 void KsSoldierImpl::tellItemJump(bool jump) {

@@ -555,7 +555,7 @@ void KsSoldierImpl::selectPreferredItem() {
   if (isClientGame() && m_player && m_player->isRemote()) return;
   IItem* item = activeItemObject();
   auto* itemObject = item ? dynamic_cast<IObject*>(item) : nullptr;
-  if ((itemObject && (itemObject->getFlags() & OFDisabled)) || (lowerStateFlags() & AsmHideWeapon) || kitType == -1)
+  if ((itemObject && (itemObject->getFlags() & OFDisabled)) || (lowerStateFlags() & AsmHideWeapon) || currentKit == -1)
     return;
   selectPreferredItemOfKit();
 }

@@ -71,8 +71,4 @@ void poseSoldierInVehicle(IObject* soldier, uint32_t flags, const std::string& l
   if (KsSoldierImpl* s = soldierObjectOf(soldier)) s->resetPose(flags, lowerBody, upperBody);
 }
 
-void KsSoldierImpl::addKitByName(const std::string& name) {
-  ORKA_LOG_AT(tes2::DTWarning, "", 0, "") << "addKitByName(): kits are not available, " << name << " not given";
-}
-
 }  // namespace orka::ks

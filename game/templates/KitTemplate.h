@@ -20,6 +20,8 @@ class KitTemplate : public ItemTemplate {
 
   ClassId getClassId() override { return CLSID_KitTemplate; }
   tes2::world::IObjectTemplate* queryTemplateInterface(uint32_t family) override;
+  // A Kit from the item pool; null ("mem err") without it.
+  tes2::world::IObject* createObject() override;
 
   // An index already present keeps its text; the new one is dropped.
   void setKitIcon(int32_t index, const std::string& icon) { m_kitIcons.emplace(index, icon); }
@@ -36,6 +38,9 @@ class KitTemplate : public ItemTemplate {
   std::string healthBarIcon;
   std::string healthBarFullIcon;
   std::vector<std::string> weaponIcons;
+  // The item indexes of the first kit built, in child order: the soldier's
+  // preferred-item order.
+  std::vector<int32_t> itemIndexes;
 
  protected:
   ~KitTemplate() override = default;

@@ -502,9 +502,10 @@ void KsSoldierImpl::selectPreferredItemOfKit() {
   const std::vector<int32_t> order = kitItemOrder();
   for (int32_t index : order) {
     if (index < 1) break;
-    FireArmsImpl* arms = fireArmsOf(getItem(index));
-    // -1 is an endless supply.
-    if (arms && arms->getTotalAmmo() != 0) {
+    IObject* item = getItem(index);
+    FireArmsImpl* arms = fireArmsOf(item);
+    // -1 is an endless supply; an item without rounds always has some.
+    if (item && (!arms || arms->getTotalAmmo() != 0)) {
       enableItem(index);
       return;
     }

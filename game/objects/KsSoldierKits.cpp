@@ -72,14 +72,6 @@ KitTemplate* kitTemplateOf(IObject* object) {
   return t ? static_cast<KitTemplate*>(t->queryTemplateInterface(CLSID_KitTemplate)) : nullptr;
 }
 
-// Rounds left, unlimited counting as left; items without rounds always have some.
-bool hasAmmoLeft(IObject* item) {
-  IObjectTemplate* t = item->getTemplate();
-  if (!t || !t->queryTemplateInterface(CLSID_FireArmsTemplate)) return true;
-  auto* arms = dynamic_cast<FireArmsImpl*>(item);
-  return !arms || arms->getTotalAmmo() != 0;
-}
-
 // Root collision objects that are not vehicle positions or soldiers.
 class GroundFilter final : public IObjectFilter {
  public:

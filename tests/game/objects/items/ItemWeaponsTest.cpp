@@ -260,7 +260,7 @@ TEST_F(ItemWeaponsTest, AWeaponThatRanDryHandsAnEmptyExplosivePackOverToTheDeton
   pack->getMagazines().assign(pack->getMagazines().size(), 0);
   g_weaponHolder->chooseNextItem(soldier);
   EXPECT_EQ(soldier->activeItem, 4);
-  soldier->kitType = 1;
+  soldier->currentKit = 1;
   g_weaponHolder->chooseNextItem(soldier);
   EXPECT_EQ(soldier->activeItem, 11);
 }

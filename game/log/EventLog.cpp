@@ -291,6 +291,12 @@ void EventLog::writeRoundStats(IPlayerManager* players, IRoundScores* scores) {
   write(out.str());
 }
 
+const char* eventLogScoreTypeName(int32_t scoreType) {
+  static const char* const names[] = {"FlagCapture", "Attack", "Defence", "Kill",      "Death",
+                                      "DeathNoMsg",  "TK",     "Spawned", "Objective", "ObjectiveTK"};
+  return scoreType >= 0 && scoreType <= 9 ? names[scoreType] : "(unknown)";
+}
+
 std::string eventLogFileName(const std::string& modPath, int32_t port, const std::tm& localTime, bool compressed) {
   char stamp[64];
   std::snprintf(stamp, sizeof stamp, "%04d%02d%02d_%02d%02d", localTime.tm_year + 1900, localTime.tm_mon + 1,

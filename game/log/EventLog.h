@@ -74,6 +74,10 @@ class EventLog {
 // keeps none, so every logging site costs one test.
 extern EventLog* g_eventLog;
 
+// The "score_type" text of a scoreEvent: "FlagCapture" .. "ObjectiveTK" for
+// score types 0 to 9, "(unknown)" for any other.
+const char* eventLogScoreTypeName(int32_t scoreType);
+
 // The file name: "<modPath>Logs/ev_<port>-YYYYMMDD_HHMM.xml" (".zxml" compressed).
 std::string eventLogFileName(const std::string& modPath, int32_t port, const std::tm& localTime, bool compressed);
 

@@ -262,6 +262,13 @@ TEST_F(EventLogTest, GameModesOutsideOneToFiveAreUnknown) {
   }
 }
 
+TEST(EventLogNames, ScoreTypes) {
+  const std::pair<int32_t, const char*> cases[] = {{0, "FlagCapture"}, {2, "Defence"},    {5, "DeathNoMsg"},
+                                                   {7, "Spawned"},     {9, "ObjectiveTK"}, {10, "(unknown)"},
+                                                   {-1, "(unknown)"}};
+  for (const auto& [type, name] : cases) EXPECT_STREQ(eventLogScoreTypeName(type), name) << type;
+}
+
 TEST_F(EventLogTest, TextsAreEscapedAndControlBytesReplaced) {
   const std::pair<std::string, std::string> cases[] = {
       {"a&b<c>d", "a&amp;b&lt;c&gt;d"},

@@ -23,7 +23,9 @@ using tes2::world::IPlayer;
 using tes2::world::IPlayerManager;
 
 const char* const c_eventLogNamespace = "urn:orka:kestal:event-log:1.0";
-EventLog* g_eventLog = nullptr;
+// The process's one log, owned by the start-up object; null when the server
+// keeps none, so every logging site costs one test.
+IEventLog* g_eventLog = nullptr;
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/Vec.h"
+#include "game/log/IEventLog.h"
 
 namespace orka::tes2::io {
 class IStream;
@@ -24,7 +25,7 @@ class IRoundScores;
 // The namespace of the log's vocabulary, the same in every file.
 extern const char* const c_eventLogNamespace;
 
-class EventLog {
+class EventLog final : public IEventLog {
  public:
   // Compression follows the setup's serverEventLogCompression; the setup must
   // outlive the log.
@@ -43,10 +44,10 @@ class EventLog {
   void beginRound();
   void endRound();
   // With a player, the event starts with its id and the position of what it controls.
-  void beginEvent(const std::string& name, tes2::world::IPlayer* player);
-  void endEvent();
-  void writeStringParam(const std::string& name, const std::string& value);
-  void addIntParam(const std::string& name, int32_t value);
+  void beginEvent(const std::string& name, tes2::world::IPlayer* player) override;
+  void endEvent() override;
+  void writeStringParam(const std::string& name, const std::string& value) override;
+  void addIntParam(const std::string& name, int32_t value) override;
   void addVec3Param(const std::string& name, const tes2::Vec3& value);
   void writeRoundStats(tes2::world::IPlayerManager* players, IRoundScores* scores);
   void write(const std::string& text);
@@ -69,10 +70,6 @@ class EventLog {
   bool m_roundOpen = false;
   bool m_logOpen = false;
 };
-
-// The process's one log, owned by the start-up object; null when the server
-// keeps none, so every logging site costs one test.
-extern EventLog* g_eventLog;
 
 // The "score_type" text of a scoreEvent: "FlagCapture" .. "ObjectiveTK" for
 // score types 0 to 9, "(unknown)" for any other.

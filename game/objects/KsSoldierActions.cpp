@@ -27,7 +27,6 @@ namespace orka::ks {
 using namespace tes2::world;
 using tes2::Vec3;
 
-IEventLog* g_eventLog = nullptr;
 ISoldierSpeechSound* g_soldierSpeechSound = nullptr;
 
 namespace {

@@ -5,26 +5,14 @@
 #include <cstdint>
 #include <string>
 
+#include "game/log/IEventLog.h"
+
 namespace orka::tes2::world {
 class IPlayer;
 class ISoundObject;
 }  // namespace orka::tes2::world
 
 namespace orka::ks {
-
-// The application's event log: begin an event for a player, add its
-// parameters, end it.
-class IEventLog {
- public:
-  virtual void beginEvent(const std::string& name, tes2::world::IPlayer* player) = 0;
-  virtual void addIntParam(const std::string& name, int32_t value) = 0;
-  virtual void writeStringParam(const std::string& name, const std::string& value) = 0;
-  virtual void endEvent() = 0;
-
- protected:
-  ~IEventLog() = default;
-};
-extern IEventLog* g_eventLog;
 
 class ISoldierSpeechSound {
  public:

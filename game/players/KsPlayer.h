@@ -16,12 +16,29 @@ class Networkable;
 class PlayerActionBuffer;
 }  // namespace orka::tes2::net
 
+namespace orka::tes2::io {
+class IBasicStream;
+}
+
 namespace orka::ks {
 
 constexpr tes2::ClassId CLSID_KsPlayer = 50154;
 constexpr const char* c_ksPlayerClassName = "KsPlayer";
 
 class PlayerNetworkable;
+
+// The input entry of a player control object the player drives through: a
+// selection 0..18 with a flag, and a mode that decides where the mouse goes.
+class IInputSelection {
+ public:
+  virtual int32_t getSelection() = 0;
+  virtual bool getSelectionFlag() = 0;
+  virtual bool getMode() = 0;
+  virtual bool select(int32_t selection, int32_t value, bool flag) = 0;
+
+ protected:
+  ~IInputSelection() = default;
+};
 
 // The nine counters a round (and the player's life) keeps.
 struct PlayerCounters {
@@ -90,6 +107,8 @@ class KsPlayer final : public tes2::world::IPlayer, public tes2::world::IGamePla
   // The player control object's input entry the player drives through.
   tes2::IBase* getInputTarget() const { return m_inputTarget; }
   void setInputTarget(tes2::IBase* target) { m_inputTarget = target; }
+  // The input target's selection side, or null.
+  IInputSelection* inputSelection() const;
 
   // A new team clears the spawn group.
   void setTeam(int32_t team);
@@ -245,7 +264,8 @@ class KsPlayer final : public tes2::world::IPlayer, public tes2::world::IGamePla
   PlayerCounters m_total;
   PlayerTemplateStats m_totalMaps;
   bool m_tagMark = false;
-  std::vector<tes2::world::IObject*> m_marked;
+  // Networkables (each holding a reference) that carry this player's id.
+  std::vector<tes2::net::Networkable*> m_marked;
   tes2::net::PlayerActionBuffer* m_actionBuffer = nullptr;
   bool m_fireHeld = false;
   bool m_altFireHeld = false;

@@ -132,6 +132,7 @@ ScoreManager* scoreManager();
 ScoreManager* createScoreManager();
 void releaseScoreManager();
 
+// Files the score manager and KsPlayer classes; binds "KsPlayer" at init.
 tes2::IModule* createScoreManagerModule();
 
 }  // namespace orka::ks

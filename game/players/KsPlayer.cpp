@@ -184,7 +184,7 @@ void KsPlayer::setTeam(int32_t team) {
 void KsPlayer::setCameraObject(IObject* object) {
   m_cameraObject = object;
   if (!object) return;
-  if (IPlayerControlObject* pco = controlObjectAtOrAbove(object)) pco->setPlayer(this, false);
+  if (IPlayerControlObject* pco = controlObjectAtOrAbove(object)) pco->setPlayer(this, true);
 }
 
 void KsPlayer::setReady(bool on) {

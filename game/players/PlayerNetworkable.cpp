@@ -44,7 +44,10 @@ int32_t wholeSeconds(float seconds, int32_t high) {
 }
 
 void writeRanged(BitStream& s, int32_t v, int32_t max) { s.writeRanged(static_cast<uint32_t>(v), 0, static_cast<uint32_t>(max)); }
-int32_t readRanged(BitStream& s, int32_t max) { return static_cast<int32_t>(s.readRanged(0, static_cast<uint32_t>(max))); }
+// The field widths hold more than the ranges; a sound server never sends it.
+int32_t readRanged(BitStream& s, int32_t max) {
+  return std::min(static_cast<int32_t>(s.readRanged(0, static_cast<uint32_t>(max))), max);
+}
 
 }  // namespace
 

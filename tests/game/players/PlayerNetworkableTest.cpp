@@ -91,6 +91,18 @@ TEST_F(PlayerPair, SpawnGroupAndRespawnTimeGoAsTheirWireForms) {
   EXPECT_EQ(client->getThirdPlaces(), 3);
 }
 
+// The field widths hold more than the ranges: a forged update cannot go past them.
+TEST_F(PlayerPair, ForgedValuesPastTheirRangesAreHeldAtTheEnd) {
+  Update u;
+  u.bytes = {0x00, 0x00, 0x01, 0xff, 0x0f};  // mask: ping only; 11 bits of ones, ready 1
+  deliver(u, *client->networkable());
+  EXPECT_EQ(client->getPing(), 1023);
+  EXPECT_TRUE(client->isReady());
+  u.bytes = {0x10, 0x00, 0x00, 0xff, 0x03};  // mask: kills only; 9 bits of ones
+  deliver(u, *client->networkable());
+  EXPECT_EQ(client->getKills(), 255);
+}
+
 TEST_F(PlayerPair, CutOffUpdateIsLoggedAndChangesNothing) {
   tes2::test::LogCapture log;
   server->roundStats().kills = 9;

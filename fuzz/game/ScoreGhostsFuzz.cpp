@@ -1,7 +1,7 @@
 // Arbitrary bits read by a client as ghost updates of a player and of the
 // score manager: the first byte picks which face reads each datagram (bit n
-// for datagram n, cycling) and whether the first read restarts the history;
-// the rest are length-prefixed datagrams. Reads must not crash, tickets must
+// for datagram n, cycling), the second whether the first read restarts the
+// history; the rest are length-prefixed datagrams. Reads must not crash, tickets must
 // stay at or above 0 and the snapshot rings within 16.
 #include <cstdint>
 #include <cstdio>

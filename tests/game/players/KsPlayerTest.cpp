@@ -5,9 +5,13 @@
 #include <string>
 
 #include "engine/io/MemoryStream.h"
+#include "engine/net/Networkable.h"
+#include "engine/world/IPlayerControlObject.h"
 #include "engine/world/Player.h"
 #include "game/players/KsPlayer.h"
+#include "tests/engine/tool/ControlledObject.h"
 #include "tests/engine/tool/FakeGame.h"
+#include "tests/engine/world/WorldTestSupport.h"
 
 namespace orka::ks::test {
 namespace {
@@ -144,6 +148,59 @@ TEST_F(Players, VehicleHitPointsWithoutAVehicle) {
   EXPECT_EQ(p->getVehicleHitPoints(), -1.0f);
   EXPECT_TRUE(p->setVehicle(nullptr, -1));
   EXPECT_EQ(p->getVehicle(), nullptr);
+}
+
+}  // namespace
+}  // namespace orka::ks::test
+
+namespace orka::ks::test {
+namespace {
+
+// A replicated part that only carries the controlling player's id.
+class IdOnlyNetworkable final : public tes2::net::Networkable {
+ public:
+  void capture(uint32_t&) override {}
+  bool write(tes2::net::BitStream&, tes2::net::BaselineBuffer*, uint32_t, int32_t) override { return true; }
+  void read(tes2::net::BitStream&, float, bool, tes2::net::BaselineBuffer*) override {}
+  uint32_t getMinimumBits() override { return 0; }
+};
+
+struct Control : Players {
+  Control() {
+    for (auto* object : {vehicle, other}) {
+      auto* n = new IdOnlyNetworkable();
+      object->setComponent(tes2::world::CINetworkable, n);
+      n->release();
+    }
+  }
+  ~Control() override {
+    vehicle->release();
+    other->release();
+  }
+  tes2::net::Networkable* ghostOf(IObject* o) { return tes2::net::networkableOf(o); }
+  // The object pools come with the world's classes.
+  tes2::world::test::WorldEnvironment world;
+  tes2::tool::test::Controlled* vehicle = new tes2::tool::test::Controlled();
+  tes2::tool::test::Controlled* other = new tes2::tool::test::Controlled();
+};
+
+TEST_F(Control, ControlledObjectsCarryThePlayersIdUntilHeLeaves) {
+  KsPlayer* p = add("Ann", 7);
+  ASSERT_NE(ghostOf(vehicle), nullptr);
+  EXPECT_TRUE(p->setVehicle(vehicle, 0));
+  EXPECT_EQ(p->getVehicle(), vehicle);
+  EXPECT_EQ(p->getInputTarget(), static_cast<tes2::world::IPlayerControlObject*>(vehicle));
+  EXPECT_EQ(ghostOf(vehicle)->getPlayerId(), 7);
+
+  EXPECT_TRUE(p->setVehicle(other, 1));
+  EXPECT_EQ(ghostOf(vehicle)->getPlayerId(), -1);
+  EXPECT_EQ(ghostOf(other)->getPlayerId(), 7);
+  EXPECT_EQ(p->getInputId(), 1);
+
+  EXPECT_TRUE(p->setVehicle(nullptr, -1));
+  EXPECT_EQ(p->getVehicle(), nullptr);
+  EXPECT_EQ(p->getInputTarget(), nullptr);
+  EXPECT_EQ(ghostOf(other)->getPlayerId(), -1);
 }
 
 }  // namespace

@@ -96,9 +96,12 @@ IBase* KsPlayer::queryInterface(InterfaceId iid) {
 IInputSelection* KsPlayer::inputSelection() const { return dynamic_cast<IInputSelection*>(m_inputTarget); }
 
 void KsPlayer::setName(const std::string& name) {
-  if (g_playerManager) {
+  // The manager's rename calls back here to store the name.
+  if (g_playerManager && !m_renaming) {
     if (g_playerManager->findPlayerByName(name)) return;
+    m_renaming = true;
     g_playerManager->renamePlayer(this, name);
+    m_renaming = false;
   }
   m_name = name;
 }

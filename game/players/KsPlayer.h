@@ -166,7 +166,11 @@ class KsPlayer final : public tes2::world::IPlayer, public tes2::world::IGamePla
   int32_t getFirstPlaces() const { return m_places[0]; }
   int32_t getSecondPlaces() const { return m_places[1]; }
   int32_t getThirdPlaces() const { return m_places[2]; }
-  void setPlaces(int32_t first, int32_t second, int32_t third) { m_places[0] = first, m_places[1] = second, m_places[2] = third; }
+  void setPlaces(int32_t first, int32_t second, int32_t third) {
+    m_places[0] = first;
+    m_places[1] = second;
+    m_places[2] = third;
+  }
   float getNotificationTimer() const { return m_notification; }
   void setNotificationTimer(float seconds) { m_notification = seconds; }
   void countDownNotification(float seconds);
@@ -235,6 +239,7 @@ class KsPlayer final : public tes2::world::IPlayer, public tes2::world::IGamePla
   void markControlled(tes2::world::IObject* object);
 
   int32_t m_refCount = 1;
+  bool m_renaming = false;
   uint32_t m_flags = 0;
   std::string m_name;
   tes2::world::IObject* m_vehicle = nullptr;

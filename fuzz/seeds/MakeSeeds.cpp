@@ -22,6 +22,10 @@
 #include "game/events/GameEventTypes.h"
 #include "game/spawn/KsSpawnPointManager.h"
 #include "game/spawn/SpawnPointManagerNetworkable.h"
+#include "game/players/KsPlayer.h"
+#include "game/players/PlayerNetworkable.h"
+#include "game/score/ScoreManager.h"
+#include "game/score/ScoreNetworkable.h"
 #include "game/events/ObjectEvents.h"
 #include "game/events/ScoreEvents.h"
 #include "fuzz/net/GhostFuzzFixture.h"
@@ -742,6 +746,39 @@ void spawnGroupSeeds() {
   put("spawn_groups", "two_updates", seed);
 }
 
+// One full update of a player and one of the score manager, with a changed
+// ping and team score after them.
+void scoreGhostSeeds() {
+  auto* player = static_cast<orka::ks::KsPlayer*>(orka::ks::createKsPlayer(orka::tes2::world::IID_IPlayer, nullptr));
+  auto* scores = static_cast<orka::ks::ScoreManager*>(
+      orka::tes2::createObject<orka::ks::ScoreManager>(orka::ks::IID_IScoreManager, nullptr));
+  // Datagrams 0 and 2 go to the player, 1 and 3 to the score manager.
+  std::vector<uint8_t> seed{0x0a, 0};
+  auto append = [&seed](net::Networkable& face, uint32_t mask) {
+    face.capture(mask);
+    net::BitStream stream(64);
+    face.write(stream, nullptr, mask, 2);
+    const uint32_t length = stream.sizeInBytes();
+    seed.push_back(static_cast<uint8_t>(length));
+    seed.push_back(0);
+    seed.insert(seed.end(), stream.data(), stream.data() + length);
+  };
+  if (player->networkable() && scores->networkable()) {
+    player->roundStats().kills = 4;
+    player->roundStats().score = -3;
+    scores->getTeam(1).setTickets(120);
+    append(*player->networkable(), ~0u);
+    append(*scores->networkable(), ~0u);
+    player->setPing(88);
+    scores->getTeam(2).score = -70000;
+    append(*player->networkable(), 0);
+    append(*scores->networkable(), 0);
+  }
+  player->release();
+  scores->release();
+  put("score_ghosts", "full_then_changes", seed);
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: make_fuzz_seeds OUTDIR\n");
@@ -768,5 +805,6 @@ int main(int argc, char** argv) {
   ghostSectionSeeds();
   templateLineSeeds();
   spawnGroupSeeds();
+  scoreGhostSeeds();
   return 0;
 }

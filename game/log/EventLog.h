@@ -1,0 +1,86 @@
+#pragma once
+// The server's XML record of its rounds: settings at each round start, one
+// timestamped element per game event and every player's statistics at the
+// round's end, written plain or as one zlib stream. Main thread only.
+#include <cstdint>
+#include <ctime>
+#include <string>
+
+#include "engine/core/Vec.h"
+
+namespace orka::tes2::io {
+class IStream;
+}
+namespace orka::tes2::world {
+class IPlayer;
+class IPlayerManager;
+}  // namespace orka::tes2::world
+
+namespace orka::ks {
+
+class IEventLogSetup;
+class IRoundScores;
+
+// The namespace of the log's vocabulary, the same in every file.
+extern const char* const c_eventLogNamespace;
+
+class EventLog {
+ public:
+  // Compression follows the setup's serverEventLogCompression; the setup must
+  // outlive the log.
+  explicit EventLog(IEventLogSetup* setup);
+  ~EventLog();
+  EventLog(const EventLog&) = delete;
+  EventLog& operator=(const EventLog&) = delete;
+
+  // False when a file is already open or the file manager gives no stream.
+  bool open(const std::string& path);
+  // Ends an open round and log, finishes the compressed stream and releases the file.
+  void close();
+
+  void beginLog();
+  void endLog();
+  void beginRound();
+  void endRound();
+  // With a player, the event starts with its id and the position of what it controls.
+  void beginEvent(const std::string& name, tes2::world::IPlayer* player);
+  void endEvent();
+  void writeStringParam(const std::string& name, const std::string& value);
+  void addIntParam(const std::string& name, int32_t value);
+  void addVec3Param(const std::string& name, const tes2::Vec3& value);
+  void writeRoundStats(tes2::world::IPlayerManager* players, IRoundScores* scores);
+  void write(const std::string& text);
+
+  bool isOpen() const { return m_file != nullptr; }
+  bool isCompressed() const { return m_compressed; }
+  bool isRoundOpen() const { return m_roundOpen; }
+  bool isLogOpen() const { return m_logOpen; }
+
+ private:
+  struct Deflater;
+
+  void finishCompressed();
+
+  IEventLogSetup* m_setup;
+  tes2::io::IStream* m_file = nullptr;
+  Deflater* m_deflater;
+  unsigned char* m_buffer;
+  bool m_compressed;
+  bool m_roundOpen = false;
+  bool m_logOpen = false;
+};
+
+// The process's one log, owned by the start-up object; null when the server
+// keeps none, so every logging site costs one test.
+extern EventLog* g_eventLog;
+
+// The file name: "<modPath>Logs/ev_<port>-YYYYMMDD_HHMM.xml" (".zxml" compressed).
+std::string eventLogFileName(const std::string& modPath, int32_t port, const std::tm& localTime, bool compressed);
+
+// The start-up object's opening: null when the setup's serverEventLogging is
+// off or the file cannot be opened (logged); else an open log with its log start.
+EventLog* startEventLog(IEventLogSetup* setup, const std::string& modPath, const std::tm& localTime);
+// Writes the log end and destroys the log; the pointer is null afterwards.
+void stopEventLog(EventLog*& log);
+
+}  // namespace orka::ks

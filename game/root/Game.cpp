@@ -10,6 +10,7 @@
 #include "engine/world/IPlayer.h"
 #include "engine/world/IPlayerControlObject.h"
 #include "game/objects/IItem.h"
+#include "game/players/KsPlayer.h"
 #include "game/root/GameHosts.h"
 #include "game/templates/Projectile.h"
 
@@ -23,7 +24,6 @@ ILevelDisplay* g_levelDisplay = nullptr;
 
 namespace {
 constexpr size_t c_voteTableSize = 256;
-constexpr uint32_t c_objectFlagGameMade = 0x40000;
 constexpr int32_t c_cameraModeFollow = 17;
 
 std::unique_ptr<uint8_t[]> newVoteTable() {
@@ -276,6 +276,24 @@ bool Game::spawnPlayer(int32_t playerId) {
   IPlayer* player = getPlayer(playerId);
   if (!player) return false;
   spawnPlayer(player, -1);
+  return true;
+}
+
+namespace {
+KsPlayer* asKsPlayer(IPlayer* player) {
+  return player && player->getClassId() == CLSID_KsPlayer ? static_cast<KsPlayer*>(player) : nullptr;
+}
+}  // namespace
+
+IPlayer* Game::setSpawnGroup(IPlayer* player, int32_t group) {
+  if (KsPlayer* own = asKsPlayer(player)) own->setSpawnGroup(group);
+  return player;
+}
+
+bool Game::spawnTemplateName(int32_t playerId, const std::string& name) {
+  KsPlayer* player = asKsPlayer(getPlayer(playerId));
+  if (!player) return false;
+  player->setSoldierTemplateName(name);
   return true;
 }
 

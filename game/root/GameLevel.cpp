@@ -32,11 +32,13 @@ void (*g_createObjectiveModeState)() = nullptr;
 
 namespace {
 constexpr uint32_t c_objectFlagGameMade = 0x40000;
-constexpr ClassId c_effectBundleClass = 38004;
 constexpr int c_blankLinesAfterLoad = 30;
 
-bool isAiScript(const std::string& path) {
-  return path.find("/ai/") != std::string::npos || path.find("\\ai\\") != std::string::npos;
+// Listings join nested names with "\\", so either separator may stand around the folder.
+bool isAiScript(std::string path) {
+  for (char& c : path)
+    if (c == '\\') c = '/';
+  return path.find("/ai/") != std::string::npos;
 }
 
 IMenuHost* menuHost() { return g_gameSetup ? g_gameSetup->getMenuHost() : nullptr; }
@@ -145,16 +147,15 @@ void Game::runObjectScripts(const std::string& folder) {
   files->listDirectory(folder, true, items);
   std::set<std::string> scripts;  // byte order, so every side runs them alike
   for (const io::FileInfo& item : items) {
-    std::string path = item.name;
+    std::string path = folder + item.name;
     if (path.find(".con") == std::string::npos) continue;
     if (!m_aiLevel && isAiScript(path)) continue;
     scripts.insert(path);
   }
   io::OldConsole* console = io::getMainConsole();
-  for (const std::string& path : scripts) {
-    const std::string full = folder + path;
+  for (const std::string& full : scripts) {
     // AI scripts stay out of the content checksum: servers may tune them freely.
-    if (isAiScript(path) && console && console->isScriptChecksumEnabled()) {
+    if (isAiScript(full) && console && console->isScriptChecksumEnabled()) {
       console->enableScriptChecksum(false);
       runScript(full);
       console->enableScriptChecksum(true);

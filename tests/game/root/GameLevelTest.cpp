@@ -5,7 +5,11 @@
 #include "TestGame.h"
 #include "engine/core/ConsoleCommand.h"
 #include "engine/core/ConsoleDictionary.h"
+#include "engine/io/IFileManager.h"
+#include "engine/io/IoGlobals.h"
 #include "engine/io/OldConsole.h"
+#include "engine/iofile/FlatArchive.h"
+#include "engine/iofile/FlatArchiveWriter.h"
 #include "engine/net/NetworkDescriptorManager.h"
 #include "engine/world/IObject.h"
 #include "engine/world/IObjectTemplate.h"
@@ -112,6 +116,23 @@ TEST_F(GameLevelTest, MissingInitIsLoggedAndLoadingGoesOn) {
     logged |= text.find("Level init.con file not found:Levels/Test/Init.con") != std::string::npos;
   EXPECT_TRUE(logged);
   EXPECT_EQ(s_transcript.back(), "ScoreManagerSettings");
+}
+
+TEST_F(GameLevelTest, SampleLevelLoadsFromItsArchive) {
+  ASSERT_TRUE(io::packFolder(std::string(KESTAL_MOD_DIR) + "/Levels/Harbour", m_root + "/Archives/Levels/Harbour.tsa",
+                             "Levels/Harbour/", true));
+  auto* handler = new io::FlatArchiveHandler();
+  io::g_fileManager->addArchiveHandler(handler);
+  ASSERT_TRUE(io::g_fileManager->mountArchive(m_root + "/Archives", "Levels/Harbour.tsa"));
+  ASSERT_TRUE(io::g_fileManager->exists("Levels/Harbour/Init.con"));
+  tes2::test::LogCapture log;
+  ASSERT_TRUE(game.initLevel("Levels/Harbour/", "ctf.con", "host"));
+  for (const std::string& text : log.texts()) EXPECT_EQ(text.find("Level init.con"), std::string::npos) << text;
+  // The crate template comes from the level's objects folder inside the archive.
+  EXPECT_NE(world::g_objectTemplateManager->findTemplate("crate"), nullptr);
+  io::g_fileManager->unmountAll();
+  io::g_fileManager->removeArchiveHandler(handler);
+  handler->release();
 }
 
 TEST_F(GameLevelTest, PrecacheFileListsTheNetworkedTemplates) {

@@ -10,6 +10,7 @@
 #include "engine/core/IBase.h"
 #include "engine/geom/IScriptWriter.h"
 #include "engine/world/IPlayer.h"
+#include "game/log/EventLogSources.h"
 
 namespace orka::tes2::net {
 class Networkable;
@@ -62,7 +63,7 @@ struct PlayerTemplateStats {
   TemplateCounts bulletsGivingDamage;
 };
 
-class KsPlayer final : public tes2::world::IPlayer, public tes2::world::IGamePlayerValues {
+class KsPlayer final : public tes2::world::IPlayer, public tes2::world::IGamePlayerValues, public IPlayerRoundStats {
  public:
   KsPlayer();
   KsPlayer(const KsPlayer&) = delete;
@@ -187,6 +188,11 @@ class KsPlayer final : public tes2::world::IPlayer, public tes2::world::IGamePla
   tes2::net::PlayerActionBuffer* getActionBuffer() const { return m_actionBuffer; }
 
   PlayerCounters& roundStats() { return m_round; }
+  // The event log's view of this round's counters.
+  PlayerRoundStats getRoundStats() override {
+    return {m_team,     m_round.score,    m_round.kills,      m_round.deaths,     m_round.teamKills,
+            m_round.captures, m_round.attacks, m_round.defences, m_round.objectives, m_round.objectiveTKs};
+  }
   PlayerCounters& totalStats() { return m_total; }
   const PlayerTemplateStats& roundTemplateStats() const { return m_roundMaps; }
   const PlayerTemplateStats& totalTemplateStats() const { return m_totalMaps; }

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/core/IBase.h"
+#include "game/log/EventLogSources.h"
 #include "game/objects/ObjectiveServices.h"
 
 namespace orka::tes2 {
@@ -57,7 +58,7 @@ struct TeamRecord {
 
 class ScoreNetworkable;
 
-class ScoreManager final : public tes2::IBase, public IScoreManager {
+class ScoreManager final : public tes2::IBase, public IScoreManager, public IRoundScores {
  public:
   ScoreManager();
   ScoreManager(const ScoreManager&) = delete;
@@ -94,6 +95,11 @@ class ScoreManager final : public tes2::IBase, public IScoreManager {
   void setVictoryType(uint8_t type) { m_victoryType = type; }
   int32_t getVictoryType() const { return m_victoryType; }
   void resetRound();
+
+  // What the event log's round statistics read.
+  int32_t getWinningTeam() override { return m_winner; }
+  int32_t getVictoryType() override { return m_victoryType; }
+  int32_t getTeamTickets(int32_t team) override { return getTeam(team).getTickets(); }
 
   // What objectives call.
   void setWinningTeam(int32_t team) override { setWinner(team); }

@@ -46,6 +46,23 @@ TEST_F(Scores, KillAddsToPlayerRoundTotalAndTeam) {
   EXPECT_EQ(manager->getTeam(2).score, 0);
 }
 
+TEST_F(Scores, TheEventLogReadsRoundResultsAndPlayerCounts) {
+  manager->recordScore(player, Kill);
+  manager->getTeam(2).setTickets(17);
+  manager->setVictoryType(uint8_t{3});
+  manager->setWinner(2);
+  IRoundScores* scores = manager;
+  EXPECT_EQ(scores->getWinningTeam(), 2);
+  EXPECT_EQ(scores->getVictoryType(), 3);
+  EXPECT_EQ(scores->getTeamTickets(2), 17);
+  auto* stats = dynamic_cast<IPlayerRoundStats*>(static_cast<tes2::world::IPlayer*>(player));
+  ASSERT_NE(stats, nullptr);
+  const PlayerRoundStats round = stats->getRoundStats();
+  EXPECT_EQ(round.team, 1);
+  EXPECT_EQ(round.score, 3);
+  EXPECT_EQ(round.kills, 1);
+}
+
 TEST_F(Scores, EachTypeCountsItsCounterAndValue) {
   struct Case {
     int32_t type;

@@ -379,7 +379,8 @@ void KsSoldierImpl::orientBody(IPhysicsNode* node, float share, bool toGround) {
   Vec3 right = tes2::cross(up, forward);
   if (right.normalize() != tes2::c_mathOk) return;
   forward = tes2::cross(right, up);
-  m.fromAxes(right, up, forward);
+  // Only the axes turn; the soldier stays where it stands.
+  m.fromAxesAndPosition(right, up, forward, m.row(3));
   node->setTransform(m);
 }
 

@@ -297,6 +297,17 @@ TEST_F(SoldierMoveTest, FallingFastHighAboveTheGroundEntersTheParachuteFall) {
   EXPECT_NE(slow->bodyStates[KsSoldierImpl::c_lowerBody].currentState, state("Lb_ParachuteFall"));
 }
 
+TEST_F(SoldierMoveTest, LevellingTheBodyKeepsTheSoldierWhereItStands) {
+  for (const char* lower : {"Stand", "Lie"}) {
+    KsSoldierImpl* soldier = build(lower, {3.0f, 10.0f, 4.0f});
+    soldier->update(c_step, 0);
+    const Vec3 at = nodeOf(soldier)->getTransform().row(3);
+    EXPECT_NEAR(at.x, 3.0f, 1e-3f) << lower;
+    EXPECT_NEAR(at.y, 10.0f, 0.5f) << lower;
+    EXPECT_NEAR(at.z, 4.0f, 1e-3f) << lower;
+  }
+}
+
 TEST_F(SoldierMoveTest, AHitDuringAnExplosionPushShakesButKeepsTheBodyStates) {
   KsSoldierImpl* soldier = build("Lb_ExplosionBackward");
   giveArmor(soldier, 100.0f);

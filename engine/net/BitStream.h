@@ -84,6 +84,13 @@ class BitStream {
   uint32_t sizeInBytes() const { return (m_size + 7) / 8; }
   uint32_t readPosition() const { return m_readPosition; }
   uint32_t writePosition() const { return m_writePosition; }
+  // Room left for writing, within the capacity and the byte limit when one is set.
+  uint32_t bitsLeftToWrite() const {
+    uint32_t limit = m_capacity * 8;
+    if (m_byteLimit != 0 && m_byteLimit * 8 < limit) limit = m_byteLimit * 8;
+    return m_writePosition < limit ? limit - m_writePosition : 0;
+  }
+  uint32_t bitsLeftToRead() const { return m_readPosition < m_size ? m_size - m_readPosition : 0; }
   void setReadPosition(uint32_t bits) { m_readPosition = bits; }
   void setWritePosition(uint32_t bits) { m_writePosition = bits; }
   int32_t mode() const { return m_mode; }

@@ -61,12 +61,6 @@ bool equivalent(world::IObject* a, world::IObject* b) {
          same(ra->maxSpeed, rb->maxSpeed) && same(ra->acceleration, rb->acceleration);
 }
 
-uint32_t freeBits(const BitStream& stream) {
-  uint32_t limit = stream.capacity() * 8;
-  if (stream.byteLimit() != 0 && stream.byteLimit() * 8 < limit) limit = stream.byteLimit() * 8;
-  return stream.writePosition() < limit ? limit - stream.writePosition() : 0;
-}
-
 }  // namespace
 
 NetworkDescriptorManager::~NetworkDescriptorManager() {
@@ -330,7 +324,7 @@ bool NetworkDescriptorManager::writeAll(BitStream& stream, NetworkableDescriptor
                                         BaselineBuffer* baseline, const uint32_t* masks, int32_t mode,
                                         bool useMasks) {
   if (!descriptor) return false;
-  if (freeBits(stream) < descriptor->maxSize) return false;
+  if (stream.bitsLeftToWrite() < descriptor->maxSize) return false;
   if (baseline) baseline->cursor = 0;
   for (size_t i = 0; i < descriptor->parts.size(); ++i) {
     if (descriptor->parts[i].empty()) continue;

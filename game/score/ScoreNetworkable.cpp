@@ -5,7 +5,6 @@
 
 #include "engine/core/Debug.h"
 #include "engine/net/BitStream.h"
-#include "game/score/BitsLeft.h"
 #include "game/score/ScoreManager.h"
 
 namespace orka::ks {
@@ -66,7 +65,7 @@ void ScoreNetworkable::capture(uint32_t& mask) {
 bool ScoreNetworkable::write(BitStream& stream, tes2::net::BaselineBuffer*, uint32_t mask, int32_t) {
   if (!m_ring) return false;
   mask &= (1u << c_maskBits) - 1;
-  if (bitsLeftToWrite(stream) < c_maskBits + 16u * static_cast<uint32_t>(std::popcount(mask))) return false;
+  if (stream.bitsLeftToWrite() < c_maskBits + 16u * static_cast<uint32_t>(std::popcount(mask))) return false;
   stream.writeUInt(mask, c_maskBits);
   const Snapshot& current = m_ring[m_newest];
   for (uint32_t n = 0; n < c_values; ++n)
@@ -87,7 +86,7 @@ void ScoreNetworkable::read(BitStream& stream, float, bool reset, tes2::net::Bas
     s = m_ring[previous];
   else
     gather(s);
-  if (bitsLeftToRead(stream) < c_maskBits) {
+  if (stream.bitsLeftToRead() < c_maskBits) {
     ORKA_LOG(tes2::DTError) << "Failed to read mask";
     return;
   }

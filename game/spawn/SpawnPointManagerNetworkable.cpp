@@ -37,12 +37,6 @@ uint8_t quantise(float value, float worldSize) {
   return static_cast<uint8_t>(value / worldSize * 255.0f);
 }
 
-uint32_t freeBits(const BitStream& stream) {
-  uint32_t limit = stream.capacity() * 8;
-  if (stream.byteLimit() != 0 && stream.byteLimit() * 8 < limit) limit = stream.byteLimit() * 8;
-  return stream.writePosition() < limit ? limit - stream.writePosition() : 0;
-}
-
 uint32_t lowBits(uint32_t count) { return count >= 32 ? ~0u : (1u << count) - 1u; }
 
 }  // namespace
@@ -119,7 +113,7 @@ bool SpawnPointManagerNetworkable::write(BitStream& stream, tes2::net::BaselineB
   if (!m_store) return false;
   const uint32_t count = replicatedGroups();
   mask &= lowBits(count);
-  if (mask != 0 && freeBits(stream) < count + c_bitsPerGroup * static_cast<uint32_t>(std::popcount(mask)))
+  if (mask != 0 && stream.bitsLeftToWrite() < count + c_bitsPerGroup * static_cast<uint32_t>(std::popcount(mask)))
     return false;
   if (count > 0) stream.writeUInt(mask, count);
   const GroupRecord* records = snapshotAt(m_current);

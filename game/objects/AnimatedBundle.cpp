@@ -12,6 +12,7 @@
 #include "engine/world/WorldFunctions.h"
 #include "engine/world/physics/EnginePhysicsNode.h"
 #include "engine/world/physics/EngineTypes.h"
+#include "game/objects/GameObjectPools.h"
 #include "game/objects/SoldierSkeleton.h"
 #include "game/templates/AnimatedBundleTemplate.h"
 
@@ -57,11 +58,7 @@ BlockPool& animatedBundlePool() {
 }
 
 void* AnimatedBundleImpl::operator new(std::size_t size) noexcept {
-  if (!animatedBundlePool().exists()) {
-    ORKA_LOG_AT(tes2::DTError, "", 0, "") << "mem err";
-    return nullptr;
-  }
-  return animatedBundlePool().allocate(size);
+  return allocateGameObject(animatedBundlePool(), size);
 }
 
 void AnimatedBundleImpl::operator delete(void* block) noexcept { animatedBundlePool().free(block); }

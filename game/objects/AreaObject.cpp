@@ -9,6 +9,7 @@
 #include "engine/world/IObjectTemplate.h"
 #include "engine/world/ISoundObject.h"
 #include "engine/world/ObjectFlags.h"
+#include "game/objects/GameObjectPools.h"
 #include "game/templates/SmallBundleTemplates.h"
 #include "game/templates/SoldierSettings.h"
 
@@ -54,11 +55,7 @@ BlockPool& areaObjectPool() {
 }
 
 void* AreaObjectImpl::operator new(std::size_t size) noexcept {
-  if (!areaObjectPool().exists()) {
-    ORKA_LOG_AT(tes2::DTError, "", 0, "") << "mem err";
-    return nullptr;
-  }
-  return areaObjectPool().allocate(size);
+  return allocateGameObject(areaObjectPool(), size);
 }
 
 void AreaObjectImpl::operator delete(void* block) noexcept { areaObjectPool().free(block); }

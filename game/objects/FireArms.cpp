@@ -16,6 +16,7 @@
 #include "engine/world/ISoundObject.h"
 #include "engine/world/WorldFunctions.h"
 #include "game/objects/FireArmsServices.h"
+#include "game/objects/GameObjectPools.h"
 #include "game/templates/FireArmsTemplate.h"
 
 namespace orka::ks {
@@ -50,11 +51,7 @@ tes2::world::BlockPool& fireArmsPool() {
 }
 
 void* FireArmsImpl::operator new(std::size_t size) noexcept {
-  if (!fireArmsPool().exists()) {
-    ORKA_LOG_AT(tes2::DTError, "", 0, "") << "mem err";
-    return nullptr;
-  }
-  return fireArmsPool().allocate(size);
+  return allocateGameObject(fireArmsPool(), size);
 }
 
 void FireArmsImpl::operator delete(void* block) noexcept { fireArmsPool().free(block); }

@@ -6,6 +6,7 @@
 #include "engine/world/ObjectFlags.h"
 #include "engine/world/WorldFunctions.h"
 #include "game/objects/FireArms.h"
+#include "game/objects/GameObjectPools.h"
 #include "game/templates/FireArmsBundleTemplate.h"
 
 namespace orka::ks {
@@ -24,11 +25,7 @@ BlockPool& fireArmsBundlePool() {
 }
 
 void* FireArmsBundleImpl::operator new(std::size_t size) noexcept {
-  if (!fireArmsBundlePool().exists()) {
-    ORKA_LOG_AT(tes2::DTError, "", 0, "") << "mem err";
-    return nullptr;
-  }
-  return fireArmsBundlePool().allocate(size);
+  return allocateGameObject(fireArmsBundlePool(), size);
 }
 
 void FireArmsBundleImpl::operator delete(void* block) noexcept { fireArmsBundlePool().free(block); }

@@ -10,6 +10,7 @@
 #include "engine/world/ObjectFlags.h"
 #include "game/objects/FlagBase.h"
 #include "game/objects/FlagPlayers.h"
+#include "game/objects/GameObjectPools.h"
 #include "game/objects/IItemHolder.h"
 #include "game/templates/FlagTemplate.h"
 
@@ -60,11 +61,7 @@ BlockPool& flagPool() {
 }
 
 void* FlagImpl::operator new(std::size_t size) noexcept {
-  if (!flagPool().exists()) {
-    ORKA_LOG_AT(tes2::DTError, "", 0, "") << "mem err";
-    return nullptr;
-  }
-  return flagPool().allocate(size);
+  return allocateGameObject(flagPool(), size);
 }
 
 void FlagImpl::operator delete(void* block) noexcept { flagPool().free(block); }

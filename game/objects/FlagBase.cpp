@@ -10,6 +10,7 @@
 #include "engine/world/WorldFunctions.h"
 #include "game/objects/Flag.h"
 #include "game/objects/FlagPlayers.h"
+#include "game/objects/GameObjectPools.h"
 #include "game/objects/IItemHolder.h"
 #include "game/spawn/SpawnServices.h"
 #include "game/templates/FlagBaseTemplate.h"
@@ -32,11 +33,7 @@ BlockPool& flagBasePool() {
 }
 
 void* FlagBaseImpl::operator new(std::size_t size) noexcept {
-  if (!flagBasePool().exists()) {
-    ORKA_LOG_AT(tes2::DTError, "", 0, "") << "mem err";
-    return nullptr;
-  }
-  return flagBasePool().allocate(size);
+  return allocateGameObject(flagBasePool(), size);
 }
 
 void FlagBaseImpl::operator delete(void* block) noexcept { flagBasePool().free(block); }

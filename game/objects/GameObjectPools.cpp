@@ -1,5 +1,6 @@
 #include "game/objects/GameObjectPools.h"
 
+#include "engine/core/Debug.h"
 #include "engine/world/BlockPool.h"
 #include "game/objects/AnimatedBundle.h"
 #include "game/objects/AreaObject.h"
@@ -17,6 +18,14 @@
 #include "game/objects/SeatObject.h"
 
 namespace orka::ks {
+
+void* allocateGameObject(tes2::world::BlockPool& pool, std::size_t size) noexcept {
+  if (!pool.exists()) {
+    ORKA_LOG_AT(tes2::DTError, "", 0, "") << "mem err";
+    return nullptr;
+  }
+  return pool.allocate(size);
+}
 
 void createGameObjectPools() {
   animatedBundlePool().create();

@@ -13,6 +13,7 @@
 #include "engine/world/ObjectFlags.h"
 #include "engine/world/WorldFunctions.h"
 #include "game/objects/FireArmsServices.h"
+#include "game/objects/GameObjectPools.h"
 #include "game/objects/IItemHolder.h"
 #include "game/templates/HandFireArmsTemplate.h"
 
@@ -61,11 +62,7 @@ BlockPool& handFireArmsPool() {
 }
 
 void* HandFireArmsImpl::operator new(std::size_t size) noexcept {
-  if (!handFireArmsPool().exists()) {
-    ORKA_LOG_AT(tes2::DTError, "", 0, "") << "mem err";
-    return nullptr;
-  }
-  return handFireArmsPool().allocate(size);
+  return allocateGameObject(handFireArmsPool(), size);
 }
 
 void HandFireArmsImpl::operator delete(void* block) noexcept { handFireArmsPool().free(block); }

@@ -4,6 +4,7 @@
 #include "engine/world/BlockPool.h"
 #include "engine/world/IObjectTemplate.h"
 #include "engine/world/IPlayer.h"
+#include "game/objects/GameObjectPools.h"
 #include "game/objects/IItemHolder.h"
 #include "game/templates/ItemTemplate.h"
 
@@ -26,11 +27,7 @@ BlockPool& itemPool() {
 }
 
 void* ItemImpl::operator new(std::size_t size) noexcept {
-  if (!itemPool().exists()) {
-    ORKA_LOG_AT(tes2::DTError, "", 0, "") << "mem err";
-    return nullptr;
-  }
-  return itemPool().allocate(size);
+  return allocateGameObject(itemPool(), size);
 }
 
 void ItemImpl::operator delete(void* block) noexcept { itemPool().free(block); }

@@ -7,6 +7,7 @@
 #include "engine/world/IPlayerControlObject.h"
 #include "engine/world/ObjectFlags.h"
 #include "engine/world/WorldFunctions.h"
+#include "game/objects/GameObjectPools.h"
 #include "game/templates/ActiveKitPartTemplate.h"
 
 namespace orka::ks {
@@ -45,11 +46,7 @@ BlockPool& kitPartPool() {
 }
 
 void* KitPartImpl::operator new(std::size_t size) noexcept {
-  if (!kitPartPool().exists()) {
-    ORKA_LOG_AT(tes2::DTError, "", 0, "") << "mem err";
-    return nullptr;
-  }
-  return kitPartPool().allocate(size);
+  return allocateGameObject(kitPartPool(), size);
 }
 
 void KitPartImpl::operator delete(void* block) noexcept { kitPartPool().free(block); }

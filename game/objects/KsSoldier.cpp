@@ -19,6 +19,7 @@
 #include "engine/world/ObjectTemplate.h"
 #include "engine/world/WorldFunctions.h"
 #include "engine/world/physics/PointResponsePhysics.h"
+#include "game/objects/GameObjectPools.h"
 #include "game/objects/IItem.h"
 #include "game/objects/SoldierServices.h"
 #include "game/templates/KsSoldierTemplate.h"
@@ -122,11 +123,7 @@ tes2::world::BlockPool& soldierPool() {
 }
 
 void* KsSoldierImpl::operator new(std::size_t size) noexcept {
-  if (!soldierPool().exists()) {
-    ORKA_LOG_AT(tes2::DTError, "", 0, "") << "mem err";
-    return nullptr;
-  }
-  return soldierPool().allocate(size);
+  return allocateGameObject(soldierPool(), size);
 }
 
 void KsSoldierImpl::operator delete(void* block) noexcept {

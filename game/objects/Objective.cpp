@@ -7,6 +7,7 @@
 #include "engine/world/IObjectTemplate.h"
 #include "engine/world/IPlayer.h"
 #include "engine/world/ObjectFlags.h"
+#include "game/objects/GameObjectPools.h"
 #include "game/objects/ObjectiveServices.h"
 #include "game/templates/GameObjectServices.h"
 #include "game/templates/ObjectiveManager.h"
@@ -66,11 +67,7 @@ void ScoreAction::onOtherTeam(const int32_t* values, int32_t count, ObjectiveImp
 }
 
 void* ObjectiveImpl::operator new(std::size_t size) noexcept {
-  if (!objectivePool().exists()) {
-    ORKA_LOG(tes2::DTError) << "mem err";
-    return nullptr;
-  }
-  return objectivePool().allocate(size);
+  return allocateGameObject(objectivePool(), size);
 }
 
 void ObjectiveImpl::operator delete(void* block) noexcept { objectivePool().free(block); }

@@ -3,6 +3,7 @@
 #include "engine/core/Debug.h"
 #include "engine/world/BlockPool.h"
 #include "engine/world/WorldFunctions.h"
+#include "game/objects/GameObjectPools.h"
 #include "game/templates/GameTemplateKinds.h"
 
 namespace orka::ks {
@@ -15,11 +16,7 @@ BlockPool& obstaclePool() {
 }
 
 void* ObstacleImpl::operator new(std::size_t size) noexcept {
-  if (!obstaclePool().exists()) {
-    ORKA_LOG_AT(tes2::DTError, "", 0, "") << "mem err";
-    return nullptr;
-  }
-  return obstaclePool().allocate(size);
+  return allocateGameObject(obstaclePool(), size);
 }
 
 void ObstacleImpl::operator delete(void* block) noexcept { obstaclePool().free(block); }

@@ -19,6 +19,7 @@
 #include "engine/world/WorldFunctions.h"
 #include "engine/world/physics/EngineTypes.h"
 #include "game/objects/FireArms.h"
+#include "game/objects/GameObjectPools.h"
 #include "game/objects/ISeatObject.h"
 #include "game/objects/KsSoldier.h"
 #include "game/objects/SoldierServices.h"
@@ -104,11 +105,7 @@ BlockPool& playerControlObjectPool() {
 }
 
 void* PlayerControlObjectImpl::operator new(std::size_t size) noexcept {
-  if (!playerControlObjectPool().exists()) {
-    ORKA_LOG_AT(tes2::DTError, "", 0, "") << "mem err";
-    return nullptr;
-  }
-  return playerControlObjectPool().allocate(size);
+  return allocateGameObject(playerControlObjectPool(), size);
 }
 
 void PlayerControlObjectImpl::operator delete(void* block) noexcept { playerControlObjectPool().free(block); }

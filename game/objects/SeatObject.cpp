@@ -6,6 +6,7 @@
 #include "engine/world/BlockPool.h"
 #include "engine/world/IObjectTemplate.h"
 #include "engine/world/IPlayer.h"
+#include "game/objects/GameObjectPools.h"
 #include "game/objects/VehicleServices.h"
 #include "game/templates/SeatObjectTemplate.h"
 
@@ -33,11 +34,7 @@ BlockPool& seatObjectPool() {
 }
 
 void* SeatObjectImpl::operator new(std::size_t size) noexcept {
-  if (!seatObjectPool().exists()) {
-    ORKA_LOG_AT(tes2::DTError, "", 0, "") << "mem err";
-    return nullptr;
-  }
-  return seatObjectPool().allocate(size);
+  return allocateGameObject(seatObjectPool(), size);
 }
 
 void SeatObjectImpl::operator delete(void* block) noexcept { seatObjectPool().free(block); }

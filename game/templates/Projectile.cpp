@@ -16,6 +16,7 @@
 #include "engine/world/ISoundObject.h"
 #include "engine/world/WorldFunctions.h"
 #include "engine/world/physics/IMaterialManager.h"
+#include "game/objects/GameObjectPools.h"
 #include "game/templates/ProjectileServices.h"
 #include "game/templates/ProjectileTemplate.h"
 
@@ -64,11 +65,7 @@ tes2::world::BlockPool& projectilePool() {
 }
 
 void* ProjectileImpl::operator new(std::size_t size) noexcept {
-  if (!projectilePool().exists()) {
-    ORKA_LOG_AT(tes2::DTError, "", 0, "") << "mem err";
-    return nullptr;
-  }
-  return projectilePool().allocate(size);
+  return allocateGameObject(projectilePool(), size);
 }
 
 void ProjectileImpl::operator delete(void* block) noexcept { projectilePool().free(block); }

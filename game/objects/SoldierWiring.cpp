@@ -49,12 +49,9 @@ class SoldierItemActions final : public ISoldierItemActions {
     soldier.bodyStates[KsSoldierImpl::c_lowerBody].getStateSpeeds(a, b, c);
     return a != 0.0f;
   }
-  // The medic's and engineer's actions and the parachute come with the
-  // soldier's actions; until then a pack works as a plain weapon and the
-  // parachute stays shut.
-  bool useMedPack(KsSoldierImpl&) override { return true; }
-  bool repair(KsSoldierImpl&) override { return true; }
-  void openParachute(KsSoldierImpl&) override {}
+  bool useMedPack(KsSoldierImpl& soldier) override { return soldier.useMedPack(); }
+  bool repair(KsSoldierImpl& soldier) override { return soldier.repair(); }
+  void openParachute(KsSoldierImpl& soldier) override { soldier.setParachuteOpen(true); }
   // The HUD has no selection notice yet.
   void showSelectedItem(KsSoldierImpl&, int32_t) override {}
 };

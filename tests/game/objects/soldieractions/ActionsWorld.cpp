@@ -92,11 +92,10 @@ void ActionsWorld::SetUp() {
   g_game = m_game;
   g_eventLog = &m_log;
   g_kitPartSound = &m_sound;
-  g_soldierItemActions = &m_actions;
+  // The soldier's own answers (installed at start) reach its actions.
 }
 
 void ActionsWorld::TearDown() {
-  g_soldierItemActions = nullptr;
   g_kitPartSound = nullptr;
   g_eventLog = nullptr;
   for (IObject* object : m_carried)

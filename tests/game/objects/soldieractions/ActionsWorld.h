@@ -9,7 +9,6 @@
 #include "game/objects/KitPart.h"
 #include "game/objects/KsSoldier.h"
 #include "game/objects/SoldierActionServices.h"
-#include "game/objects/SoldierItemServices.h"
 #include "tests/game/objects/bundles/ObjectWorld.h"
 #include "tests/game/objects/firearms/FireArmsTestSupport.h"
 
@@ -46,17 +45,6 @@ class RecordingPartSound final : public IKitPartSound {
 };
 
 // The item holder's actions as the soldier's own code answers them.
-class SoldierActionsDouble final : public ISoldierItemActions {
- public:
-  void setBodyState(KsSoldierImpl& soldier, int32_t body, int32_t state) override { soldier.setBodyState(body, state); }
-  void refreshUpperBody(KsSoldierImpl&) override {}
-  bool isLowerBodyMoving(KsSoldierImpl&) override { return false; }
-  bool useMedPack(KsSoldierImpl& soldier) override { return soldier.useMedPack(); }
-  bool repair(KsSoldierImpl& soldier) override { return soldier.repair(); }
-  void openParachute(KsSoldierImpl& soldier) override { soldier.setParachuteOpen(true); }
-  void showSelectedItem(KsSoldierImpl&, int32_t) override {}
-};
-
 class ActionsWorld : public ObjectWorld {
  protected:
   void SetUp() override;
@@ -79,7 +67,6 @@ class ActionsWorld : public ObjectWorld {
   tes2::geom::ITerrain* m_savedTerrain = nullptr;
   RecordingEventLog m_log;
   RecordingPartSound m_sound;
-  SoldierActionsDouble m_actions;
   std::vector<PlayerDouble*> m_players;
   std::vector<tes2::world::IObject*> m_carried;
 };

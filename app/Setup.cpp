@@ -43,6 +43,7 @@ Setup::Setup() : frameTimeRing(200, 0.0f) {
   consoleMessageListener = std::make_unique<tes2::net::ConsoleMessageService>(network);
   consoleInfoListener = std::make_unique<tes2::net::ConsoleInfoService>(network);
   g_app = this;
+  g_gameSetup = this;
   std::srand(static_cast<unsigned>(std::time(nullptr)));
   display = std::make_unique<GameDisplay>();
 }
@@ -55,6 +56,7 @@ Setup::~Setup() {
   }
   // A later object must not find a pointer to this one.
   if (g_app == this) g_app = nullptr;
+  if (g_gameSetup == this) g_gameSetup = nullptr;
 }
 
 float Setup::getAverageFps() const {

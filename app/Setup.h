@@ -281,8 +281,6 @@ Setup* app();
 
 // Installs the application's log handler for all six levels.
 bool setDebugHandlerAll();
-// Whether start-up read the saved display mode back (a full-screen start).
-bool displayModeRestored();
 
 // The text written after the version in the log header.
 inline constexpr const char* c_buildText = "Kestal (Ver:54176/17/07/2003, 3:09p)";

@@ -9,6 +9,7 @@
 #include "app/CpuInfo.h"
 #include "app/ExitStatus.h"
 #include "app/GameDisplay.h"
+#include "app/SavedDisplayMode.h"
 #include "app/Setup.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Localization.h"
@@ -27,7 +28,6 @@
 #include "engine/world/physics/MaterialArmorModule.h"
 #include "game/root/Game.h"
 #include "game/score/ScoreManager.h"
-#include "platform/sys/DisplayMode.h"
 #include "platform/sys/ProcessInfo.h"
 
 namespace orka::ks {
@@ -35,12 +35,6 @@ namespace orka::ks {
 namespace {
 
 using namespace tes2;
-
-constexpr const char* c_displayModeFile = "cache/orgDisplayMode.dat";
-
-// Whether the desktop mode was read back from the saved record at start-up.
-bool g_displayModeRestored = false;
-platform::DisplayModeRecord g_savedDisplayMode;
 
 bool g_createdDescriptorManager = false;
 
@@ -194,27 +188,7 @@ bool Setup::init() {
   loadModList();
   mountArchives(activeMod.name);
 
-  if (io::g_fileManager) {
-    if (display->fullScreen) {
-      io::IStream* file = io::g_fileManager->open(c_displayModeFile, io::FCOpenExisting, io::FARead, 0);
-      if (file) {
-        uint8_t bytes[platform::c_displayModeRecordSize] = {};
-        uint32_t got = file->read(bytes, sizeof bytes);
-        file->release();
-        if (platform::readDisplayModeRecord(bytes, got, g_savedDisplayMode)) {
-          g_displayModeRestored = true;
-          platform::storeDisplayModeWithoutSwitching(g_savedDisplayMode);
-        } else {
-          ORKA_LOG_AT(DTError, __FILE__, __LINE__, "")
-              << c_displayModeFile << " is too short (" << got << " bytes): ignored";
-        }
-        io::g_fileManager->deleteFile(c_displayModeFile);
-      }
-    } else {
-      g_displayModeRestored = false;
-      io::g_fileManager->deleteFile(c_displayModeFile);
-    }
-  }
+  if (io::g_fileManager) restoreSavedDisplayMode(*io::g_fileManager, display->fullScreen);
 
   logLine("SystemInfo:");
   logLine("-----------\n");
@@ -267,7 +241,5 @@ void Setup::shutdown(int32_t) {
     logFile = nullptr;
   }
 }
-
-bool displayModeRestored() { return g_displayModeRestored; }
 
 }  // namespace orka::ks

@@ -16,6 +16,7 @@ namespace {
 TEST(Setup, StartValues) {
   ks::Setup setup;
   EXPECT_EQ(app(), &setup);
+  EXPECT_EQ(g_gameSetup, &setup);
   EXPECT_FLOAT_EQ(setup.lockFps, 100.0f);
   EXPECT_FLOAT_EQ(setup.engineSpeed, 1.0f);
   EXPECT_EQ(setup.goToInterface, -1);
@@ -40,6 +41,7 @@ TEST(Setup, StartValues) {
 TEST(Setup, ApplicationPointerDoesNotOutliveTheObject) {
   { ks::Setup setup; }
   EXPECT_EQ(app(), nullptr);
+  EXPECT_EQ(g_gameSetup, nullptr);
 }
 
 TEST(GameMode, NamesReadBackAndUnknownWordsAreInvalid) {

@@ -10,11 +10,13 @@
 
 #include "app/CrashGuard.h"
 #include "app/GameDisplay.h"
+#include "app/SavedDisplayMode.h"
 #include "app/Setup.h"
 #include "engine/core/ClassManager.h"
 #include "engine/rend/IRenderer.h"
 #include "engine/rend_dx8/NullDeviceRenderer.h"
 #include "platform/sys/ProcessInfo.h"
+#include "tests/app/InFolder.h"
 #include "tests/common/TempDir.h"
 
 namespace orka::ks {
@@ -34,18 +36,6 @@ std::string today() {
   std::strftime(text, sizeof text, "%Y/%m/%d", &local);
   return text;
 }
-
-// Runs the body with the temporary folder as the working folder.
-class InFolder {
- public:
-  explicit InFolder(const std::string& folder) : m_old(std::filesystem::current_path()) {
-    std::filesystem::current_path(folder);
-  }
-  ~InFolder() { std::filesystem::current_path(m_old); }
-
- private:
-  std::filesystem::path m_old;
-};
 
 const char* const c_header = "Version v1.45 Kestal (Ver:54176/17/07/2003, 3:09p)";
 

@@ -110,14 +110,16 @@ const Entry c_entries[c_moduleCount] = {
 IModule* createPlaceholderModule() { return new PlaceholderModule(); }
 
 ModuleTable& moduleTable() {
-  static ModuleTable table = [] {
-    ModuleTable t;
-    t.reserve(c_moduleCount + 1);
-    for (const Entry& e : c_entries) t.push_back(e.create());
-    t.push_back(nullptr);
+  // Kept to the end of the process: modules may still be reached while
+  // other statics are destroyed.
+  static ModuleTable* table = [] {
+    auto* t = new ModuleTable();
+    t->reserve(c_moduleCount + 1);
+    for (const Entry& e : c_entries) t->push_back(e.create());
+    t->push_back(nullptr);
     return t;
   }();
-  return table;
+  return *table;
 }
 
 const char* moduleName(int index) {

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/AppHosts.h"
+#include "app/ExitStatus.h"
 #include "app/GameDisplay.h"
 #include "engine/core/Debug.h"
 #include "engine/input/InputSampler.h"
@@ -93,6 +94,11 @@ void Setup::logMessage(int level, const std::string& message) {
     if (text.empty() || text.back() != '\n') std::fputc('\n', stderr);
   }
   writeLogLine(text);
+  if (doNotDisplayErrorWindow && (level == tes2::DTAssert || level == tes2::DTError)) {
+    // Unattended runs end here instead of waiting on an error window.
+    std::fflush(nullptr);
+    std::_Exit(c_exitErrorWithoutWindow);
+  }
 }
 
 void Setup::mountArchives(const std::string& modName) {

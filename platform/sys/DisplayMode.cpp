@@ -34,7 +34,7 @@ bool readDisplayModeRecord(const uint8_t* data, size_t size, DisplayModeRecord& 
   DisplayModeRecord r;
   Reader in{data};
   in.bytes(r.deviceName);
-  r.specVersion = in.u16();
+  r.recordVersion = in.u16();
   r.driverVersion = in.u16();
   r.size = in.u16();
   r.driverExtra = in.u16();

@@ -12,7 +12,7 @@ constexpr size_t c_displayModeRecordSize = 148;
 
 struct DisplayModeRecord {
   std::array<char, 32> deviceName{};
-  uint16_t specVersion = 0;
+  uint16_t recordVersion = 0;
   uint16_t driverVersion = 0;
   uint16_t size = 0;
   uint16_t driverExtra = 0;

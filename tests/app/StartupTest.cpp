@@ -13,6 +13,7 @@
 #include "app/SavedDisplayMode.h"
 #include "app/Setup.h"
 #include "engine/core/ClassManager.h"
+#include "engine/core/Debug.h"
 #include "engine/rend/IRenderer.h"
 #include "engine/rend_dx8/NullDeviceRenderer.h"
 #include "platform/sys/ProcessInfo.h"
@@ -122,6 +123,14 @@ TEST(ProgramExitDeathTest, CrashInsideTheRunEndsWithOneAndNoShutdown) {
 TEST(ProgramExitDeathTest, EscapedExceptionEndsWithOne) {
   EXPECT_EXIT(runGuarded([]() -> int { throw std::runtime_error("boom"); }), testing::ExitedWithCode(1),
               "Unhandled exception: boom");
+}
+
+TEST(ProgramExitDeathTest, ErrorWithoutErrorWindowEndsWith255AfterLogging) {
+  ks::Setup setup;
+  setup.logMessage(tes2::DTError, "still running");  // the window switch is off
+  setup.doNotDisplayErrorWindow = true;
+  EXPECT_EXIT(setup.logMessage(tes2::DTError, "broken level"), testing::ExitedWithCode(255),
+              "Error: broken level");
 }
 
 }  // namespace

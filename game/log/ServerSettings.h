@@ -1,6 +1,7 @@
 #pragma once
 // The record of server options the start-up object holds: what the event log's
 // server block and the host's answers read. Defaults are those of a fresh server.
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -46,6 +47,14 @@ struct ServerSettings {
   int32_t contentCheck = 0;
   bool eventLogging = false;
   bool eventLogCompression = false;
+  std::string password;
+  std::string reservedPassword;
+  // A ConnectionType; 5 is a LAN or T1 line.
+  int32_t maxAllowedConnectionType = 5;
+  std::array<std::string, 10> welcomeLines;
+  int32_t welcomeLineCount = 0;  // lines set so far
+  std::string ip;
+  int32_t objectiveAttackerTicketsMod = 0;
 };
 
 }  // namespace orka::ks

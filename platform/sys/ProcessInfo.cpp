@@ -56,4 +56,14 @@ bool kernelThreadExitCode(KernelThreadHandle thread, uint32_t& exitCode) {
   return true;
 }
 
+uint32_t processId() { return static_cast<uint32_t>(getpid()); }
+
+bool computerName(std::string& name) {
+  name.clear();
+  char buffer[256] = {};
+  if (gethostname(buffer, sizeof buffer - 1) != 0) return false;
+  name.assign(buffer, strnlen(buffer, c_maxComputerNameLength));
+  return !name.empty();
+}
+
 }  // namespace orka::platform

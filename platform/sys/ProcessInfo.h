@@ -2,6 +2,7 @@
 // Threads of this process named by their kernel id (currentThreadId), so that
 // one thread can read another's kernel and user times and notice its end.
 #include <cstdint>
+#include <string>
 
 #include "platform/sys/Time.h"
 
@@ -20,5 +21,12 @@ bool kernelThreadTimes(KernelThreadHandle thread, CpuTimes& times);
 bool kernelThreadExitCode(KernelThreadHandle thread, uint32_t& exitCode);
 // The calling thread's handle of this kind.
 KernelThreadHandle callingKernelThread();
+
+// This process's id.
+uint32_t processId();
+// The computer's name, cut to 15 characters; false (name empty) when it
+// cannot be read.
+bool computerName(std::string& name);
+constexpr size_t c_maxComputerNameLength = 15;
 
 }  // namespace orka::platform

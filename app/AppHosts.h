@@ -1,0 +1,35 @@
+#pragma once
+// What start-up needs of the menus and the editor tools, which are built
+// elsewhere: each installs its object here. Without one, start-up goes on
+// without a menu and with tools that only keep their names.
+#include <string>
+#include <vector>
+
+namespace orka::ks {
+
+class IKsMenu {
+ public:
+  virtual ~IKsMenu() = default;
+  virtual bool getFullscreenMap() = 0;
+  virtual void toggleFullscreenMap() = 0;
+  virtual void toggleDebugMap() = 0;
+};
+// Makes the menu at the end of start-up; null when none can be made.
+using MenuFactory = IKsMenu* (*)();
+void setMenuFactory(MenuFactory factory);
+IKsMenu* createMenu();
+
+class IToolHandler {
+ public:
+  virtual ~IToolHandler() = default;
+  // Creates the tool by class name and appends it inactive; false when it cannot be made.
+  virtual bool addTool(const std::string& className) = 0;
+};
+// The installed tool handler; a stand-in that keeps the names when none is installed.
+IToolHandler& toolHandler();
+// Null restores the stand-in.
+void setToolHandler(IToolHandler* handler);
+// The names the stand-in was given, in order.
+const std::vector<std::string>& standInToolNames();
+
+}  // namespace orka::ks

@@ -1,0 +1,19 @@
+#pragma once
+// Exit statuses of the game program and its restarter: every orderly end is 0,
+// so shells and service managers can tell a crash from a normal stop.
+namespace orka::ks {
+
+// Every orderly end, a restart that started its successor included.
+constexpr int c_exitOrderly = 0;
+// The crash guard: one line on stderr, no shutdown.
+constexpr int c_exitCrash = 1;
+// The active mod has no "init.con" (the log header is written first).
+constexpr int c_exitNoModInit = 1;
+// A network server that cannot open its port.
+constexpr int c_exitPortUnavailable = 2;
+// An Assert or Error while error windows are switched off.
+constexpr int c_exitErrorWithoutWindow = 255;
+// closeAfterLoading ends the program with this value.
+constexpr int c_exitCloseAfterLoading = -1;
+
+}  // namespace orka::ks

@@ -1,0 +1,129 @@
+#include "app/ModuleTable.h"
+
+#include "engine/core/CoreModule.h"
+#include "engine/core/ModuleBase.h"
+#include "engine/effects/EffectModule.h"
+#include "engine/geom/AnimationModule.h"
+#include "engine/geom/CollisionModule.h"
+#include "engine/geom/GeometryModule.h"
+#include "engine/geom/MeshModule.h"
+#include "engine/input/IoModule.h"
+#include "engine/iofile/FileServiceClasses.h"
+#include "engine/iofile/FileSystemModule.h"
+#include "engine/menu/MenuModule.h"
+#include "engine/net/NetworkableModule.h"
+#include "engine/rend/RendModule.h"
+#include "engine/rend/ShaderModule.h"
+#include "engine/rend/TextureModule.h"
+#include "engine/rend/VideoTextureHandler.h"
+#include "engine/rend/Win32Window.h"
+#include "engine/rend_dx8/RendererModules.h"
+#include "engine/sky/SkyModule.h"
+#include "engine/terrain/PatchTerrainModule.h"
+#include "engine/terrain/RoamTerrainModule.h"
+#include "engine/tool/EditorModule.h"
+#include "engine/world/IPortalManager.h"
+#include "engine/world/LodObject.h"
+#include "engine/world/Player.h"
+#include "engine/world/WorldModule.h"
+#include "engine/world/physics/MaterialArmorModule.h"
+#include "engine/world/physics/PhysicsModule.h"
+#include "engine/world/physics/VehiclePartsModule.h"
+#include "game/score/ScoreManager.h"
+#include "game/spawn/SpawnModule.h"
+#include "game/templates/GameTemplateModule.h"
+
+namespace orka::ks {
+
+namespace {
+
+using namespace tes2;
+
+class PlaceholderModule final : public RefCountedModule {
+ public:
+  void getClassList(std::vector<ClassEntry>&) override {}
+};
+
+IModule* placeholder() { return createPlaceholderModule(); }
+
+struct Entry {
+  const char* name;
+  IModule* (*create)();
+};
+
+const Entry c_entries[c_moduleCount] = {
+    {"GameModule", placeholder},
+    {"CoreModule", createCoreModule},
+    {"MathModule", createMathModule},
+    {"IoModule", io::createIoModule},
+    {"FileSystemModule", [] { return static_cast<IModule*>(io::getFileSystemModule()); }},
+    {"MenuCommandsModule", menu::createMenuModule},
+    {"InputModule", io::createInputModule},
+    {"ResourceModule", io::createResourceManagerModule},
+    {"RendererModule", createRendererModule},
+    {"Direct3DRendererModule", createDirect3DRendererModule},
+    {"NullRendererModule", createNullRendererModule},
+    {"RendModule", createRendModule},
+    {"TextureModule", createTextureModule},
+    {"BinkTextureModule", createBinkTextureModule},
+    {"WindowModule", createWindowModule},
+    {"ShaderModule", createShaderModule},
+    {"GeometryModule", geom::createGeometryModule},
+    {"MeshModule", geom::createMeshModule},
+    {"PatchTerrainModule", geom::createPatchTerrainModule},
+    {"RoamTerrainModule", geom::createRoamTerrainModule},
+    {"CollisionMeshModule", geom::createCollisionModule},
+    {"WorldModule", world::createWorldModule},
+    {"ObjectModule", world::createWorldObjectModule},
+    {"ObjectTemplateModule", world::createWorldTemplateModule},
+    {"EffectsModule", effects::createEffectModule},
+    {"PhysicsComponentsModule", world::createVehiclePartsModule},
+    {"NetworkableModule", net::createNetworkableModule},
+    {"GameTemplatesModule", createGameTemplateModule},
+    {"SoundModule", placeholder},
+    {"LodModule", world::createLodModule},
+    {"PortalModule", world::createPortalModule},
+    {"PhysicsModule", world::createPhysicsModule},
+    {"PlayerModule", world::createPlayerModule},
+    {"EmptyModule", placeholder},
+    {"AnimationModule", geom::createAnimationModule},
+    {"FxModule", sky::createSkyModule},
+    {"EditorModule", tool::createEditorModule},
+    {"TerrainEditorModule", placeholder},
+    {"LexiconModule", placeholder},
+    {"RayTracerModule", placeholder},
+    {"BenchmarkModule", placeholder},
+    {"ObjectAssemblerModule", placeholder},
+    {"ObjectEditorModule", placeholder},
+    {"NetStatsModule", placeholder},
+    {"NetModule", placeholder},
+    {"MaterialModule", world::createMaterialArmorModule},
+    {"ScoreModule", createScoreManagerModule},
+    {"AiModule", placeholder},
+    {"AiToolsModule", placeholder},
+    {"SpawnModule", createSpawnModule},
+    {"GuiModule", placeholder},
+};
+
+}  // namespace
+
+IModule* createPlaceholderModule() { return new PlaceholderModule(); }
+
+ModuleTable& moduleTable() {
+  // Kept to the end of the process: modules may still be reached while
+  // other statics are destroyed.
+  static ModuleTable* table = [] {
+    auto* t = new ModuleTable();
+    t->reserve(c_moduleCount + 1);
+    for (const Entry& e : c_entries) t->push_back(e.create());
+    t->push_back(nullptr);
+    return t;
+  }();
+  return *table;
+}
+
+const char* moduleName(int index) {
+  return index >= 0 && index < c_moduleCount ? c_entries[index].name : "";
+}
+
+}  // namespace orka::ks

@@ -1,0 +1,288 @@
+#pragma once
+// The application object: owns the program's top-level objects and holds the
+// command-line state and the switches behind the game, renderer, console, hud
+// and admin console commands. One instance lives on the stack of main and is
+// reached everywhere through the application pointer.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/ModuleTable.h"
+#include "app/SoundStartup.h"
+#include "engine/core/Vec.h"
+#include "game/log/EventLogSources.h"
+#include "game/log/ServerSettings.h"
+#include "game/root/GameHosts.h"
+
+namespace orka::tes2 {
+class IWindow;
+class IClassManager;
+namespace io {
+class IStream;
+class InputSampler;
+}
+namespace net {
+class RemoteConsoleServer;
+class ConsoleRunService;
+class ConsoleMessageService;
+class ConsoleInfoService;
+}
+}  // namespace orka::tes2
+
+namespace orka::ks {
+
+class EventLog;
+class GameDisplay;
+class IKsMenu;
+class NameTagDrawer;
+
+enum KsGameMode : int32_t {
+  GMSingle = 0,
+  GMClient = 1,
+  GMServer = 2,
+  GMClientServer = 3,
+  GMInvalid = 4,
+};
+const char* gameModeName(int32_t mode);
+// GMInvalid for a word that names no mode.
+KsGameMode gameModeFromName(const std::string& word);
+
+struct ServerInfoIcon {
+  std::string modName;
+  std::string picturePath;
+};
+
+struct ModInfo {
+  std::string name;
+  std::string version;
+  std::string url;
+  std::string info;
+  std::string folder;
+  std::string serverInfoPicture;
+  std::vector<std::string> paths;
+  std::vector<ServerInfoIcon> icons;
+};
+
+struct KeyLatch {
+  float time = 0.0f;
+  bool latched = false;
+};
+
+class Setup final : public IGameSetup, public IEventLogSetup {
+ public:
+  Setup();
+  ~Setup() override;
+  Setup(const Setup&) = delete;
+  Setup& operator=(const Setup&) = delete;
+
+  // The whole life of the program after construction; true on every path that returns.
+  bool run(const std::string& commandLine);
+
+  // First start-up stage; false ends the start-up (the run then shuts down).
+  bool init();
+  // Registers the modules of table (the program's table by default) with the
+  // class registry, binds the default classes and creates the singletons.
+  bool registerModules();
+  bool registerModules(const ModuleTable& table, tes2::IClassManager& registry);
+  bool openLogFile();
+  bool addTools();
+  // Unregisters the modules last first and closes what start-up opened.
+  void shutdown(int32_t reason);
+
+  // The second start-up stage, as far as this program goes.
+  bool start();
+  void stopGame();
+
+  // Log handler of every level: writes to the log file (and stderr unless
+  // debugOutputOnlyToFile).
+  void logMessage(int level, const std::string& message);
+
+  int32_t getLanguageId() const { return languageId; }
+  void loadModList() {}
+  void mountArchives(const std::string& modName) override;
+  bool createThreadedInput();
+  float getAverageFps() const;
+
+  // Forwarding to the display.
+  void setVertexFogEnable(bool on);
+  bool getVertexFogEnable() const;
+  void setMipMapBias(float bias);
+  float getMipMapBias() const;
+  void setFogStart(float value);
+  float getFogStart() const;
+  void setFogEnd(float value);
+  float getFogEnd() const;
+  bool getFullScreen() const;
+  float getViewDistance() const;
+
+  // IGameSetup
+  void loadAdminSettings() override {}
+  void setRemoteAdminPassword(const std::string& password) override { remoteAdminPassword = password; }
+  void setRemoteAdminEnabled(bool on) override { remoteAdminEnabled = on; }
+  const std::vector<std::string>& getMapList() override { return mapList; }
+  IMenuHost* getMenuHost() override { return nullptr; }
+  bool isToolMode() override { return false; }
+  bool hasWindow() override { return displayActive; }
+
+  // IEventLogSetup
+  const ServerSettings& getServerSettings() override { return serverSettings; }
+  std::string getModId() override { return activeMod.name; }
+  std::string getActiveModName() override { return activeMod.name; }
+  std::string getCurrentLevelName() override { return currentLevelName; }
+
+  SoundStartup sound;
+  bool continueSkirmish = false;
+  bool continueCampaign = false;
+  int32_t campaignId = -1;
+  bool newCampaign = false;
+  std::string campaignProfile;
+  bool joinServerPending = false;
+  bool isInternet = false;
+  std::string joinServer;
+  int32_t goToInterface = -1;
+  bool hostServer = false;
+  std::vector<std::string> mapList;
+  tes2::IWindow* window = nullptr;
+  void* instanceHandle = nullptr;
+  std::string rentAServerUrl;
+  bool restart = false;
+  std::string menuMain;
+  std::string menuMap;
+  std::string menuInGame;
+  std::unique_ptr<IKsMenu> menu;
+  bool menuShown = false;
+  bool useMenu = true;
+  bool useHud = true;
+  std::string commandLine;
+  bool gameRunning = false;
+  bool quitRequested = false;
+  bool chatActive = false;
+  float heldThrottle = 0.0f;
+  int32_t inputSkipSteps = 0;
+  bool showAIStats = false;
+  bool useFrustumClipping = false;
+  bool debugOutputOnlyToFile = false;
+  int32_t team = 0;
+  int32_t lastItemSelection = 0;
+  NameTagDrawer* nameTagDrawer = nullptr;
+  float engineSpeed = 1.0f;
+  float lockFps = 100.0f;
+  float frameTime = 0.0f;
+  float stepLength = 1.0f / 30.0f;
+  std::vector<float> frameTimeRing;
+  int32_t frameTimeRingPos = 0;
+  int32_t frameTimeRingSize = 200;
+  float inputClock = 0.0f;
+  KeyLatch keyLatches[12];
+  float mouseHoldTime = 0.0f;
+  int32_t mouseHoldSteps = 0;
+  float scoreboardLatchTime = 0.0f;
+  int32_t scoreboardLatchFlag = 0;
+  int32_t statusWhenMenuOpened = -1;
+  KsGameMode gameMode = GMSingle;
+  std::unique_ptr<tes2::io::InputSampler> inputSampler;
+  std::vector<int32_t> localPlayerIds;
+  tes2::io::IStream* logFile = nullptr;
+  std::string gameLevelPath = "kestal/levels/guadalCanal/";
+  bool getContentCRC = false;
+  bool generateMapListForCrcContent = false;
+  std::unique_ptr<GameDisplay> display;
+  bool displayActive = true;
+  bool allowAllRefreshRates = false;
+  bool showNetworkInfo = true;
+  bool showNetGraph = false;
+  bool showFPS = false;
+  bool showStats = false;
+  std::string reconnectAddress;
+  std::string reconnectPlayerName;
+  int32_t stepCount = 0;
+  std::unique_ptr<tes2::net::RemoteConsoleServer> remoteConsole;
+  std::unique_ptr<tes2::net::ConsoleRunService> consoleRunListener;
+  std::unique_ptr<tes2::net::ConsoleMessageService> consoleMessageListener;
+  std::unique_ptr<tes2::net::ConsoleInfoService> consoleInfoListener;
+  bool consoleInfoServer = false;
+  int32_t gamePlayMode = 1;
+  int32_t commandLineGamePlayMode = 6;  // 6: none given
+  std::string commandLineLevel;
+  bool aiPathfindingDebuggingActive = false;
+  bool aiSensingDebuggingActive = false;
+  bool dedicated = false;
+  std::string playerName;
+  std::string password;
+  std::string logFileName;
+  std::string computerName;
+  float nameTagDistances[2] = {75.0f, 300.0f};
+  int32_t campaignScores = 0;
+  float campaignDifficulty = 0.0f;
+  std::string currentLevelName;
+  uint32_t missionNr = 0;
+  float intensityScale = 1.0f;
+  bool shadowsEnabled = false;
+  tes2::Vec3 beforeSpawnCameraPosition[2] = {{150, 10, 150}, {150, 10, 150}};
+  std::string serverSettingsFile = "ServerSettings.con";
+  ServerSettings serverSettings;
+  bool remoteAdminEnabled = false;
+  std::string remoteAdminPassword;
+  bool remoteConsoleConfigured = false;
+  std::string remoteConsoleUser;
+  std::string remoteConsolePassword;
+  int32_t remoteConsolePort = 0;
+  std::vector<std::string> modPaths;
+  bool modInitFinished = true;
+  std::string modPath = "mods/Kestal/";
+  std::map<std::string, ModInfo> modList;
+  ModInfo activeMod{"Kestal", {}, {}, {}, {}, {}, {}, {}};
+  std::map<std::string, std::string> modServerInfoIcons;
+  std::string language = "English";
+  bool debugCallbackDisabled = false;
+  bool doNotDisplayErrorWindow = false;
+  bool remoteConsoleEnabled = false;
+  bool pauseTogglePending = false;
+  bool pauseAllowed = true;
+  bool mouseLook = true;
+  bool exitAtRestart = false;
+  std::string reconnectPassword;
+  int32_t reconnectSlots = 0;
+  std::string settingsPath = "mods/Kestal/";
+  std::string gameName = "Kestal";
+  std::string menuMusicFilename;
+  std::string loadMusicFilename;
+  std::string winMusicFilename;
+  std::string loseMusicFilename;
+  std::string campaignLoseMusicFilename;
+  std::string debriefingMusicFilename;
+  std::string remoteConsoleCurrentLine;
+  bool remoteConsoleLinePending = false;
+  bool quitWithoutEndScript = false;
+  int32_t languageId = 9;  // 9: not read yet
+  std::unique_ptr<EventLog> eventLog;
+  bool dedicatedConsoleVisible = false;
+  std::map<std::string, std::string> introMoviePath;
+
+  // Stands in for the frame loop until it is built: while set, the run calls
+  // it after the start stage until it answers false.
+  std::function<bool()> frameStep;
+
+  // The table init registers; tests give their own.
+  const ModuleTable* modules = nullptr;
+  tes2::IClassManager* registry = nullptr;
+
+ private:
+  void writeLogLine(const std::string& text);
+  // Modules registered by registerModules, for the shutdown.
+  std::vector<tes2::IModule*> m_registered;
+};
+
+// The application pointer: set by the constructor, never cleared.
+Setup* app();
+
+// Installs the application's log handler for all six levels.
+bool setDebugHandlerAll();
+
+// The text written after the version in the log header.
+inline constexpr const char* c_buildText = "Kestal (Ver:54176/17/07/2003, 3:09p)";
+
+}  // namespace orka::ks

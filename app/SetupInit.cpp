@@ -1,0 +1,245 @@
+// The first start-up stage: modules, files, log file, system information and
+// the display bring-up.
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+
+#include "app/AppHosts.h"
+#include "app/CpuInfo.h"
+#include "app/ExitStatus.h"
+#include "app/GameDisplay.h"
+#include "app/SavedDisplayMode.h"
+#include "app/Setup.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Localization.h"
+#include "engine/core/Profiler.h"
+#include "engine/input/SocketFactory.h"
+#include "engine/input/InputSampler.h"
+#include "engine/io/IFileManager.h"
+#include "engine/io/IoGlobals.h"
+#include "engine/io/OldConsole.h"
+#include "engine/iofile/FlatArchive.h"
+#include "engine/iofile/Win32FileSystem.h"
+#include "engine/net/NetworkDescriptorManager.h"
+#include "engine/rend/AppServices.h"
+#include "engine/rend/ITextureManager.h"
+#include "engine/world/WorldFunctions.h"
+#include "engine/world/physics/MaterialArmorModule.h"
+#include "game/root/Game.h"
+#include "game/score/ScoreManager.h"
+#include "platform/sys/ProcessInfo.h"
+
+namespace orka::ks {
+
+namespace {
+
+using namespace tes2;
+
+bool g_createdDescriptorManager = false;
+
+void handleDebug(int level, const std::string&, const std::string&, int, const std::string&,
+                 const std::string& message, const std::string&) {
+  if (Setup* setup = app()) {
+    setup->logMessage(level, message);
+  } else {
+    std::fprintf(stderr, "%s\n", message.c_str());
+  }
+}
+
+void logLine(const std::string& text) { ORKA_LOG_AT(DTLog, __FILE__, __LINE__, "") << text; }
+
+std::string joinedInitPath(const std::string& modPath) {
+  std::string path = modPath + "/init.con";
+  for (size_t at; (at = path.find("//")) != std::string::npos;) path.erase(at, 1);
+  return path;
+}
+
+}  // namespace
+
+bool setDebugHandlerAll() {
+  for (int level = 0; level < c_debugLevelCount; ++level) setDebugHandler(level, handleDebug);
+  return true;
+}
+
+bool Setup::registerModules() {
+  return registerModules(modules ? *modules : moduleTable(), registry ? *registry : *g_classManager);
+}
+
+bool Setup::registerModules(const ModuleTable& table, IClassManager& classes) {
+  for (IModule* module : table) {
+    if (!module) break;
+    classes.registerModule(module);
+    m_registered.push_back(module);
+  }
+  classes.setDefaultClass(50040, 50041);
+  // The later binding wins: plain objects are player objects.
+  classes.setDefaultClass(50040, 50061);
+  classes.setDefaultClass(40005, 40051);
+  classes.setDefaultClass(50000, 50001);
+  // Bound only when the class exists, so a build without it keeps the default.
+  for (auto [name, classId] : {std::pair<const char*, ClassId>{"HeightMap", 0x8b039bfd},
+                               {"InputDeviceManager", 0x072ed200}}) {
+    std::string className;
+    if (classes.getClassName(classId, className)) classes.setSingletonClass(name, classId);
+  }
+  classes.createAllSingletons();
+  for (IModule* module : table) {
+    if (!module) break;
+    module->init();
+  }
+  // The game's managers live in the process registry.
+  if (&classes == g_classManager) {
+    world::replaceSpawnPointManager(50312);
+    world::createMaterialManager();
+    createScoreManager();
+    if (g_profiler) g_profiler->enable(false);
+  }
+  return true;
+}
+
+bool Setup::openLogFile() {
+  io::IFileManager* files = io::g_fileManager;
+  if (!files) {
+    ORKA_LOG_AT(DTError, __FILE__, __LINE__, "") << "No file manager: the log file cannot be opened";
+    return false;
+  }
+  IClassManager& classes = registry ? *registry : *g_classManager;
+  auto* fileSystem = static_cast<io::IFileSystem*>(
+      classes.createInstance(io::CLSID_Win32FileSystem, io::IID_IFileSystem, nullptr));
+  auto* flatArchives = static_cast<io::IArchiveHandler*>(
+      classes.createInstance(io::CLSID_FlatArchiveHandler, io::IID_IArchiveHandler, nullptr));
+  if (fileSystem) files->setFileSystem(fileSystem);
+  if (flatArchives) files->addArchiveHandler(flatArchives);
+
+  std::string name;
+  if (!platform::computerName(name)) {
+    ORKA_LOG_AT(DTError, __FILE__, __LINE__, "") << "Unable to retrive computername";
+    name.clear();
+  }
+  computerName = name;
+  logFileName = "KsLog_" + name + ".log";
+  std::string logPath = modPath + "Logs/" + logFileName;
+  std::error_code ec;
+  std::filesystem::create_directories(modPath + "Logs", ec);
+  if (logFile) logFile->release();
+  logFile = files->open(logPath, io::FCCreateAlways, io::FAWrite, 0);
+  if (!logFile)
+    ORKA_LOG_AT(DTError, __FILE__, __LINE__, "") << "Unable to create the log file " << logPath;
+
+  logLine("Version " + Game::getVersionString() + " " + c_buildText);
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char created[64];
+  std::snprintf(created, sizeof created, "Log created %04d/%02d/%02d:%02d.%02d", local.tm_year + 1900,
+                local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min);
+  logLine(created);
+  logLine("--------------------------\n");
+
+  std::string initPath = joinedInitPath(modPath);
+  if (!files->exists(initPath)) {
+    ORKA_LOG_AT(DTError, __FILE__, __LINE__, "") << "The mod has no init script: " << initPath;
+    std::fflush(nullptr);
+    std::_Exit(c_exitNoModInit);
+  }
+  modInitFinished = false;
+  std::string output;
+  io::getMainConsole()->run(initPath, std::vector<std::string>(8), output);
+  modInitFinished = true;
+
+  if (fileSystem) fileSystem->release();
+  if (flatArchives) flatArchives->release();
+  return true;
+}
+
+bool Setup::addTools() {
+  for (const char* name : {"ObjectEditor", "Benchmark", "ObjectAssembler"})
+    if (!toolHandler().addTool(name)) return false;
+  return true;
+}
+
+bool Setup::init() {
+  setDebugHandlerAll();
+  if (dedicated) {
+    quitWithoutEndScript = true;
+    useMenu = false;
+    displayActive = false;
+    gNoDisplay = true;
+    // A dedicated server never takes the screen over.
+    display->fullScreen = false;
+    lockFps = 2 * 30.0f;
+  }
+  registerModules();
+
+  if (!net::g_networkDescriptorManager) {
+    net::g_networkDescriptorManager = new net::NetworkDescriptorManager();
+    g_createdDescriptorManager = true;
+  }
+  if (!io::g_socketFactory && !io::createSocketFactory()) {
+    ORKA_LOG_AT(DTError, __FILE__, __LINE__, "") << "Unable to create the socket layer";
+    return false;
+  }
+
+  if (languageId == 9) languageId = 0;  // English until the language setting is read
+  localization().setLanguage(languageId);
+
+  if (!openLogFile()) return false;
+  loadModList();
+  mountArchives(activeMod.name);
+
+  if (io::g_fileManager) restoreSavedDisplayMode(*io::g_fileManager, display->fullScreen);
+
+  logLine("SystemInfo:");
+  logLine("-----------\n");
+  detectCpu();
+  logLine("Cpu:");
+  logLine(std::string("Running on ") + cpuInfo().name + " at " + std::to_string(cpuInfo().mhz) + " MHz");
+  uint32_t features = cpuInfo().features;
+  if (features & c_cpuFeature3DNow) logLine("Supports AMD 3DNow");
+  if (features & c_cpuFeatureMmx) logLine("Supports MMX");
+  if (features & c_cpuFeatureSse) logLine("Supports SSE");
+  if (features & c_cpuFeatureSse2) logLine("Supports SSE2");
+  logLine("\n");
+
+  display->registerTextureHandlers();
+  if (!displayActive && gTextureManager) gTextureManager->setLoadingDisabled(true);
+  display->registerShaderHandler();
+  logLine("Renderer:");
+
+  if (!display->openWindow()) return false;
+  if (!createThreadedInput()) return false;
+  if (!display->createShadowTextures() || !display->createDecalManager() ||
+      !display->createPatchShaderBuilder())
+    return false;
+  if (!display->createObjectDrawer()) return false;
+  menu.reset(createMenu());
+  if (!addTools()) return false;
+  while (!display->hasFocus()) {
+    if (quitRequested) return false;
+  }
+  return !quitRequested;
+}
+
+void Setup::shutdown(int32_t) {
+  menu.reset();
+  inputSampler.reset();
+  IClassManager& classes = registry ? *registry : *g_classManager;
+  for (auto it = m_registered.rbegin(); it != m_registered.rend(); ++it) {
+    (*it)->shutdown();
+    classes.unregisterModule(*it);
+  }
+  m_registered.clear();
+  if (g_createdDescriptorManager) {
+    delete net::g_networkDescriptorManager;
+    net::g_networkDescriptorManager = nullptr;
+    g_createdDescriptorManager = false;
+  }
+  logLine("Shutdown complete");
+  if (logFile) {
+    logFile->release();
+    logFile = nullptr;
+  }
+}
+
+}  // namespace orka::ks

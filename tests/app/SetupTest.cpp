@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "app/AppHosts.h"
+#include "app/GameDisplay.h"
+#include "app/ModuleTable.h"
+#include "app/Setup.h"
+#include "engine/core/ModuleBase.h"
+
+namespace orka::ks {
+namespace {
+
+TEST(Setup, StartValues) {
+  ks::Setup setup;
+  EXPECT_EQ(app(), &setup);
+  EXPECT_EQ(g_gameSetup, &setup);
+  EXPECT_FLOAT_EQ(setup.lockFps, 100.0f);
+  EXPECT_FLOAT_EQ(setup.engineSpeed, 1.0f);
+  EXPECT_EQ(setup.goToInterface, -1);
+  EXPECT_EQ(setup.gamePlayMode, 1);
+  EXPECT_EQ(setup.commandLineGamePlayMode, 6);
+  EXPECT_EQ(setup.languageId, 9);
+  EXPECT_EQ(setup.modPath, "mods/Kestal/");
+  EXPECT_EQ(setup.settingsPath, "mods/Kestal/");
+  EXPECT_EQ(setup.serverSettingsFile, "ServerSettings.con");
+  EXPECT_EQ(setup.language, "English");
+  EXPECT_EQ(setup.activeMod.name, "Kestal");
+  EXPECT_EQ(setup.frameTimeRing, std::vector<float>(200, 0.0f));
+  EXPECT_TRUE(setup.useHud);
+  EXPECT_TRUE(setup.useMenu);
+  EXPECT_TRUE(setup.displayActive);
+  ASSERT_NE(setup.display, nullptr);
+  EXPECT_TRUE(setup.getVertexFogEnable());
+  EXPECT_FLOAT_EQ(setup.getMipMapBias(), 0.0f);
+  EXPECT_FLOAT_EQ(setup.beforeSpawnCameraPosition[1].y, 10.0f);
+}
+
+TEST(Setup, ApplicationPointerDoesNotOutliveTheObject) {
+  { ks::Setup setup; }
+  EXPECT_EQ(app(), nullptr);
+  EXPECT_EQ(g_gameSetup, nullptr);
+}
+
+TEST(GameMode, NamesReadBackAndUnknownWordsAreInvalid) {
+  for (int32_t mode = 0; mode < 4; ++mode) EXPECT_EQ(gameModeFromName(gameModeName(mode)), mode);
+  EXPECT_STREQ(gameModeName(7), "GMInvalid");
+  EXPECT_EQ(gameModeFromName("gmserver"), GMInvalid);
+}
+
+// A module that notes its registration and init in a shared journal.
+class JournalModule final : public tes2::RefCountedModule {
+ public:
+  JournalModule(int index, std::vector<std::string>& journal) : m_index(index), m_journal(journal) {}
+  void getClassList(std::vector<tes2::ClassEntry>&) override {
+    m_journal.push_back("classes " + std::to_string(m_index));
+  }
+  bool init() override {
+    m_journal.push_back("init " + std::to_string(m_index));
+    return true;
+  }
+
+ private:
+  int m_index;
+  std::vector<std::string>& m_journal;
+};
+
+TEST(ModuleRegistration, NullEntryEndsRegistrationAndInit) {
+  std::vector<std::string> journal;
+  ModuleTable table;
+  for (int i = 0; i < 8; ++i) table.push_back(i == 5 ? nullptr : new JournalModule(i, journal));
+  table.push_back(nullptr);
+  tes2::IClassManager* registry = tes2::createClassManager();
+  {
+    ks::Setup setup;
+    setup.registry = registry;
+    ASSERT_TRUE(setup.registerModules(table, *registry));
+    std::vector<std::string> expected;
+    for (int i = 0; i < 5; ++i) expected.push_back("classes " + std::to_string(i));
+    for (int i = 0; i < 5; ++i) expected.push_back("init " + std::to_string(i));
+    EXPECT_EQ(journal, expected);
+
+    tes2::ClassId bound = 0;
+    ASSERT_TRUE(registry->getDefaultClass(50040, bound));
+    EXPECT_EQ(bound, 50061u);
+    ASSERT_TRUE(registry->getDefaultClass(40005, bound));
+    EXPECT_EQ(bound, 40051u);
+    setup.shutdown(1);
+  }
+  for (tes2::IModule* module : table)
+    if (module) module->release();
+  registry->release();
+}
+
+TEST(ModuleTable, HoldsFiftyOneModulesAndEndsWithNull) {
+  // Placeholders stand where a module is not part of the program yet.
+  EXPECT_STREQ(moduleName(0), "GameModule");
+  EXPECT_STREQ(moduleName(2), "MathModule");
+  EXPECT_STREQ(moduleName(11), "RendModule");
+  EXPECT_STREQ(moduleName(16), "GeometryModule");
+  EXPECT_STREQ(moduleName(17), "MeshModule");
+  EXPECT_STREQ(moduleName(50), "GuiModule");
+  const ModuleTable& table = moduleTable();
+  ASSERT_EQ(table.size(), static_cast<size_t>(c_moduleCount + 1));
+  EXPECT_EQ(table.back(), nullptr);
+  for (int i = 0; i < c_moduleCount; ++i) EXPECT_NE(table[i], nullptr) << moduleName(i);
+}
+
+class RefusingTools final : public IToolHandler {
+ public:
+  bool addTool(const std::string& name) override {
+    asked.push_back(name);
+    return name != "Benchmark";
+  }
+  std::vector<std::string> asked;
+};
+
+TEST(Tools, AddedInOrderAndTheFirstRefusalEndsStartUp) {
+  ks::Setup setup;
+  RefusingTools tools;
+  setToolHandler(&tools);
+  EXPECT_FALSE(setup.addTools());
+  setToolHandler(nullptr);
+  EXPECT_EQ(tools.asked, (std::vector<std::string>{"ObjectEditor", "Benchmark"}));
+  EXPECT_TRUE(setup.addTools());
+}
+
+}  // namespace
+}  // namespace orka::ks

@@ -202,7 +202,9 @@ ConsoleValue::Type ConsoleValue::typeOf(const char* typeName) {
   } table[] = {{"void", None},   {"int", Int},           {"uint", UInt}, {"float", Float},
                {"double", Double}, {"bool", Bool},       {"Vec2", Vec2}, {"Vec3", Vec3},
                {"Vec4", Vec4},   {"std::string", Text}, {"U32", UInt}, {"unsigned int", UInt},
-               {"Pos3", Vec3},   {"Math::Vec3", Vec3},   {"Math::Pos3", Vec3}};
+               {"Pos3", Vec3},   {"Math::Vec3", Vec3},   {"Math::Pos3", Vec3},
+               {"orka::tes2::Vec3", Vec3}, {"orka::tes2::Pos3", Vec3}, {"U8", Char},
+               {"ConnectResult", Int}};
   for (const auto& entry : table)
     if (std::strcmp(entry.name, typeName) == 0) return entry.type;
   return Text;
@@ -235,6 +237,13 @@ bool parseConsoleValue(ConsoleValue::Type type, const std::string& text, Console
     case ConsoleValue::Text:
       value.text = text;
       return true;
+    case ConsoleValue::Char: {
+      // Like a stream reading a char: the first character after the blanks.
+      const char* p = skipBlanks(text.data(), text.data() + text.size());
+      if (p == text.data() + text.size()) return false;
+      value.u = static_cast<uint8_t>(*p);
+      return true;
+    }
     case ConsoleValue::Vec2:
       return readVector(text, 2, value.v);
     case ConsoleValue::Vec3:
@@ -266,6 +275,9 @@ void formatConsoleValue(ConsoleValue::Type type, const ConsoleValue& value, std:
       break;
     case ConsoleValue::Text:
       out += value.text;
+      break;
+    case ConsoleValue::Char:
+      out += static_cast<char>(value.u);
       break;
     case ConsoleValue::Vec2:
     case ConsoleValue::Vec3:
@@ -350,6 +362,12 @@ void ConsoleFunction::setResultUInt(uint32_t value) {
   setHasResult(true);
 }
 
+void ConsoleFunction::setResultChar(uint8_t value) {
+  m_result.type = ConsoleValue::Char;
+  m_result.u = value;
+  setHasResult(true);
+}
+
 void ConsoleFunction::setResultFloat(float value) {
   m_result.type = ConsoleValue::Float;
   m_result.f = value;
@@ -420,6 +438,7 @@ void ConsoleFunction::setResultVec4(const Vec4& v) {
 
 ORKA_VARIABLE_PROPERTY(int32_t, "int", ConsoleValue::Int)
 ORKA_VARIABLE_PROPERTY(uint32_t, "uint", ConsoleValue::UInt)
+ORKA_VARIABLE_PROPERTY(uint8_t, "U8", ConsoleValue::Char)
 ORKA_VARIABLE_PROPERTY(float, "float", ConsoleValue::Float)
 ORKA_VARIABLE_PROPERTY(double, "double", ConsoleValue::Double)
 ORKA_VARIABLE_PROPERTY(bool, "bool", ConsoleValue::Bool)
@@ -431,6 +450,7 @@ void ConsoleVariableProperty::get(ConsoleFunction& call) {
   switch (self.m_type) {
     case ConsoleValue::Int: call.setResultInt(*static_cast<int32_t*>(self.m_variable)); break;
     case ConsoleValue::UInt: call.setResultUInt(*static_cast<uint32_t*>(self.m_variable)); break;
+    case ConsoleValue::Char: call.setResultChar(*static_cast<uint8_t*>(self.m_variable)); break;
     case ConsoleValue::Float: call.setResultFloat(*static_cast<float*>(self.m_variable)); break;
     case ConsoleValue::Double: call.setResultDouble(*static_cast<double*>(self.m_variable)); break;
     case ConsoleValue::Bool: call.setResultBool(*static_cast<bool*>(self.m_variable)); break;
@@ -444,6 +464,7 @@ void ConsoleVariableProperty::set(ConsoleFunction& call) {
   switch (self.m_type) {
     case ConsoleValue::Int: *static_cast<int32_t*>(self.m_variable) = call.argInt(0); break;
     case ConsoleValue::UInt: *static_cast<uint32_t*>(self.m_variable) = call.argUInt(0); break;
+    case ConsoleValue::Char: *static_cast<uint8_t*>(self.m_variable) = call.argChar(0); break;
     case ConsoleValue::Float: *static_cast<float*>(self.m_variable) = call.argFloat(0); break;
     case ConsoleValue::Double: *static_cast<double*>(self.m_variable) = call.argDouble(0); break;
     case ConsoleValue::Bool: *static_cast<bool*>(self.m_variable) = call.argBool(0); break;

@@ -140,7 +140,8 @@ class ConsoleCommand {
 
 // Storage of one typed console value, chosen by its type name.
 struct ConsoleValue {
-  enum Type : uint8_t { None, Int, UInt, Float, Double, Bool, Text, Vec2, Vec3, Vec4 };
+  // Char: one character, held as its code in u.
+  enum Type : uint8_t { None, Int, UInt, Float, Double, Bool, Text, Vec2, Vec3, Vec4, Char };
   static Type typeOf(const char* typeName);  // anything unknown is Text; "void" is None
 
   Type type = None;
@@ -156,7 +157,7 @@ struct ConsoleValue {
 // Reads text as type into value; false (value unchanged) when it cannot be read.
 bool parseConsoleValue(ConsoleValue::Type type, const std::string& text, ConsoleValue& value);
 // Writes value as type: numbers in the default stream form, bool "1"/"0",
-// vectors as components separated by "/".
+// vectors as components separated by "/", a character as itself.
 void formatConsoleValue(ConsoleValue::Type type, const ConsoleValue& value, std::string& out);
 
 // A command whose argument storages are typed by their type names and whose
@@ -179,6 +180,7 @@ class ConsoleFunction : public ConsoleCommand {
 
   int32_t argInt(int i) const { return m_arguments[i].i; }
   uint32_t argUInt(int i) const { return m_arguments[i].u; }
+  uint8_t argChar(int i) const { return static_cast<uint8_t>(m_arguments[i].u); }
   float argFloat(int i) const { return m_arguments[i].f; }
   double argDouble(int i) const { return m_arguments[i].d; }
   bool argBool(int i) const { return m_arguments[i].b; }
@@ -191,6 +193,7 @@ class ConsoleFunction : public ConsoleCommand {
 
   void setResultInt(int32_t value);
   void setResultUInt(uint32_t value);
+  void setResultChar(uint8_t value);
   void setResultFloat(float value);
   void setResultDouble(double value);
   void setResultBool(bool value);
@@ -227,6 +230,8 @@ class ConsoleVariableProperty : public ConsoleFunction {
   ConsoleVariableProperty(ConsoleCommandList& list, const char* name, int32_t* variable,
                           ConsoleCommandKind kind = CKProperty, bool dynamic = false);
   ConsoleVariableProperty(ConsoleCommandList& list, const char* name, uint32_t* variable,
+                          ConsoleCommandKind kind = CKProperty, bool dynamic = false);
+  ConsoleVariableProperty(ConsoleCommandList& list, const char* name, uint8_t* variable,
                           ConsoleCommandKind kind = CKProperty, bool dynamic = false);
   ConsoleVariableProperty(ConsoleCommandList& list, const char* name, float* variable,
                           ConsoleCommandKind kind = CKProperty, bool dynamic = false);

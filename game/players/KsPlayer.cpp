@@ -6,6 +6,7 @@
 
 #include "engine/core/ClassManager.h"
 #include "engine/core/Debug.h"
+#include "engine/core/IMemoryPool.h"
 #include "engine/io/FileInfo.h"
 #include "engine/io/InputState.h"
 #include "engine/io/StreamHolder.h"
@@ -62,6 +63,16 @@ void addOne(TemplateCounts& counts, int32_t templateId) {
 }
 
 }  // namespace
+
+void* KsPlayer::operator new(std::size_t size) {
+  bool pooled = false;
+  if (void* block = net::Networkable::allocate(size, pooled)) return block;
+  throw std::bad_alloc();
+}
+
+void KsPlayer::operator delete(void* block) noexcept {
+  if (block && !releaseIfOwned(net::networkablePool(), block)) ::operator delete(block);
+}
 
 KsPlayer::KsPlayer()
     : m_actionBuffer(new (std::nothrow) net::PlayerActionBuffer()),

@@ -2,6 +2,7 @@
 // The game's player: what the world asks of a player plus team, kit and
 // spawn choices, round and total statistics and the calls for medic and
 // repairs. Replicated to every client through its own networkable.
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -67,6 +68,9 @@ class KsPlayer final : public tes2::world::IPlayer, public tes2::world::IGamePla
  public:
   KsPlayer();
   KsPlayer(const KsPlayer&) = delete;
+  // From the shared object pool when a player fits its block, else the heap.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* block) noexcept;
   KsPlayer& operator=(const KsPlayer&) = delete;
 
   // IBase / IPlayer

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "engine/core/ClassManager.h"
 #include "engine/core/Debug.h"
 #include "engine/core/StringUtil.h"
 #include "engine/world/Camera.h"
@@ -315,6 +316,17 @@ uint8_t Game::templateNameChecksum() {
     }
   }
   return value;
+}
+
+IGame* Game::createGameObject(ClassId classId) {
+  if (g_game) {
+    IGame* old = g_game;
+    g_game = nullptr;  // cleared first: the old root's teardown must not find itself
+    old->release();
+  }
+  if (!g_classManager) return nullptr;
+  g_game = static_cast<IGame*>(g_classManager->createInstance(classId, IID_IGame, nullptr));
+  return g_game;
 }
 
 }  // namespace orka::ks

@@ -117,6 +117,10 @@ class Game : public tes2::world::IGame {
   bool spawnTemplateName(int32_t playerId, const std::string& name) override;
   void setKit(int32_t team, int32_t kitIndex, const std::string& templateName) override;
 
+  // Releases the current game root, then creates the class for IGame into
+  // g_game; none (and g_game unset) when the class cannot be made.
+  static tes2::world::IGame* createGameObject(tes2::ClassId classId);
+
   void setSpawnAtCameraPosition(bool on) { m_spawnAtCameraPosition = on; }
   bool getSpawnAtCameraPosition() const { return m_spawnAtCameraPosition; }
 

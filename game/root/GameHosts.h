@@ -11,6 +11,11 @@ class IObject;
 
 namespace orka::ks {
 
+// The menu's parts that console commands test for; opaque to the game layer.
+class KsListBoxData;
+class KsHudNode;
+class DebriefingPage;
+
 class IMenuHost {
  public:
   virtual ~IMenuHost() = default;
@@ -20,6 +25,12 @@ class IMenuHost {
   virtual void levelLoaded() = 0;
   // A listed object carries the local player's id (his projectile).
   virtual void localPlayerObjectAdded(tes2::world::IObject* object) = 0;
+  // The message list "ChatMessages"; null until the menu registers its data.
+  virtual KsListBoxData* getChatList() { return nullptr; }
+  // The in-game HUD node that holds the buddy list; null before it exists.
+  virtual KsHudNode* getHudNode() { return nullptr; }
+  // The in-game pages' debriefing page; null before it exists.
+  virtual DebriefingPage* getDebriefingPage() { return nullptr; }
 };
 
 class IGameSetup {

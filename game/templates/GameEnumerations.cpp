@@ -3,6 +3,7 @@
 #include <istream>
 #include <ostream>
 
+#include "engine/core/Debug.h"
 #include "engine/world/TemplatePropertyCommand.h"
 #include "game/templates/EnumNames.h"
 
@@ -114,6 +115,18 @@ constexpr EnumSpelling c_asmFlags[] = {
     {64, {"IsLying", "Lying", "6"}},
     {128, {"IsJumping", "Jumping", "7"}},
 };
+constexpr EnumSpelling c_gamePlayModes[] = {
+    {1, {"GPM_CTF"}}, {2, {"GPM_CQ"}}, {3, {"GPM_TDM"}}, {4, {"GPM_COOP"}}, {5, {"GPM_OBJECTIVEMODE"}},
+};
+constexpr EnumSpelling c_connectionTypes[] = {
+    {0, {"CTConnecting"}},   {1, {"CTModem28Kbps"}}, {2, {"CTModem56Kbps"}},
+    {3, {"CTCable128Kbps"}}, {4, {"CTCable256Kbps"}}, {5, {"CTLanT1"}},
+};
+constexpr EnumSpelling c_gameModes[] = {
+    {0, {"GMSingle"}}, {1, {"GMClient"}}, {2, {"GMServer"}}, {3, {"GMClientServer"}},
+};
+constexpr const char* c_undefinedPlayMode = "The game type is not defined and is not defult(=GPM_CQ).";
+
 constexpr EnumSpelling c_cameraShakes[] = {
     {-1, {"CstNoShake"}}, {0, {"CstExplosion"}}, {1, {"CstMachinegun"}}, {2, {"CstHitShake"}}, {3, {"CstDieShake"}},
 };
@@ -137,6 +150,15 @@ const EnumNames c_toolTipTypeNames = names("orka::tes2::world::ToolTipType", c_t
 const EnumNames c_kitTypeNames = names("ks::KitType", c_kitTypes, true, false, true);
 const EnumNames c_asmFlagNames = names("KsSoldierTemplate::AsmFlags", c_asmFlags, false, false, false);
 const EnumNames c_cameraShakeNames = names("CameraShakeTriggers", c_cameraShakes, false, true, true);
+
+namespace {
+
+// The fallback of each is its own: GPM_CQ, CTNumTypes, GMInvalid.
+constexpr EnumNames c_gamePlayModeNames = {"GamePlayMode", c_gamePlayModes, 5, true, GPM_CQ, false, true};
+constexpr EnumNames c_connectionTypeNames = {"ConnectionType", c_connectionTypes, 6, true, 6, false, true};
+constexpr EnumNames c_gameModeNames = {"KsGameMode", c_gameModes, 4, true, GMInvalid, false, true};
+
+}  // namespace
 
 namespace {
 
@@ -199,6 +221,28 @@ std::ostream& operator<<(std::ostream& out, CameraShakeTriggers value) {
   return writeEnum(out, c_cameraShakeNames, value);
 }
 
+std::istream& operator>>(std::istream& in, GamePlayMode& value) {
+  std::string word;
+  in >> word;
+  int32_t number = GPM_CQ;
+  if (!readEnumWord(c_gamePlayModeNames, word, number)) ORKA_LOG(tes2::DTError) << c_undefinedPlayMode;
+  value = static_cast<GamePlayMode>(number);
+  return in;
+}
+
+std::ostream& operator<<(std::ostream& out, GamePlayMode value) {
+  const char* name = enumName(c_gamePlayModeNames, value);
+  if (!*name) ORKA_LOG(tes2::DTError) << c_undefinedPlayMode;
+  return out << name;
+}
+
+std::istream& operator>>(std::istream& in, KsGameMode& value) { return readInto(in, c_gameModeNames, value); }
+
+std::ostream& operator<<(std::ostream& out, KsGameMode value) {
+  const char* name = enumName(c_gameModeNames, value);
+  return out << (*name ? name : "GMInvalid");
+}
+
 }  // namespace orka::ks
 
 namespace orka::tes2::world {
@@ -227,3 +271,16 @@ std::ostream& operator<<(std::ostream& out, VehicleType value) {
 }
 
 }  // namespace orka::tes2::world
+
+namespace orka::tes2::net {
+
+std::istream& operator>>(std::istream& in, ConnectionType& value) {
+  return ks::readInto(in, ks::c_connectionTypeNames, value);
+}
+
+std::ostream& operator<<(std::ostream& out, ConnectionType value) {
+  const char* name = ks::enumName(ks::c_connectionTypeNames, value);
+  return out << (*name ? name : "CTNumTypes");
+}
+
+}  // namespace orka::tes2::net

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <iosfwd>
 
+#include "engine/net/ConnectionRate.h"
+
 namespace orka::tes2::world {
 
 enum AmmoType : int32_t {
@@ -152,3 +154,40 @@ std::ostream& operator<<(std::ostream& out, KitType value);
 std::ostream& operator<<(std::ostream& out, CameraShakeTriggers value);
 
 }  // namespace orka::ks
+
+namespace orka::ks {
+
+// The rules of a round; there is no 0, and an unknown name reads as GPM_CQ.
+enum GamePlayMode : int32_t {
+  GPM_CTF = 1,
+  GPM_CQ = 2,
+  GPM_TDM = 3,
+  GPM_COOP = 4,
+  GPM_OBJECTIVEMODE = 5,
+};
+
+// What the process runs; GMInvalid is what a name that is no mode reads as.
+enum KsGameMode : int32_t {
+  GMSingle = 0,
+  GMClient = 1,
+  GMServer = 2,
+  GMClientServer = 3,
+  GMInvalid = 4,
+};
+
+// Names match exactly, with regard to case. An unknown play mode name, and a
+// play mode without a name written, log an error; the written one is nothing.
+std::istream& operator>>(std::istream& in, GamePlayMode& value);
+std::ostream& operator<<(std::ostream& out, GamePlayMode value);
+std::istream& operator>>(std::istream& in, KsGameMode& value);
+std::ostream& operator<<(std::ostream& out, KsGameMode value);
+
+}  // namespace orka::ks
+
+namespace orka::tes2::net {
+
+// An unknown word reads as CTNumTypes and any value past CTLanT1 writes as it, silently.
+std::istream& operator>>(std::istream& in, ConnectionType& value);
+std::ostream& operator<<(std::ostream& out, ConnectionType value);
+
+}  // namespace orka::tes2::net

@@ -194,6 +194,7 @@ TEST(ConsoleValueTest, FormatsLikeTheDefaultStream) {
       {ConsoleValue::Int, "+12", "12"},                {ConsoleValue::UInt, "-1", "4294967295"},
       {ConsoleValue::Bool, "1", "1"},                  {ConsoleValue::Text, "a b", "a b"},
       {ConsoleValue::Vec2, " 1 ,2", "1/2"},            {ConsoleValue::Vec4, "1/2/3/4", "1/2/3/4"},
+      {ConsoleValue::Char, " 7x", "7"},
   };
   for (const Case& c : cases) {
     ConsoleValue value;

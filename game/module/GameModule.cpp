@@ -1,0 +1,40 @@
+#include "game/module/GameModule.h"
+
+#include "engine/core/ConsoleDictionary.h"
+#include "engine/world/IGame.h"
+#include "game/module/GameConsoleObjects.h"
+#include "game/players/KsPlayer.h"
+
+namespace orka::ks {
+
+void GameModule::getClassList(std::vector<tes2::ClassEntry>& list) {
+  list.push_back({tes2::world::CLSID_GameServer, "orka.ks.gameServer", &createGameServer});
+  list.push_back({tes2::world::CLSID_GameClient, "orka.ks.gameClient", &createGameClient});
+  list.push_back({CLSID_KsPlayer, "orka.ks.KsPlayer", &createKsPlayer});
+}
+
+bool GameModule::init() {
+  tes2::consoleDictionary().registerCommands(gameCommandList());
+  registerKsPlayerClass();
+  // JOIN: the game's networkable factories, registerGameNetworkables() from game/net/.
+  return true;
+}
+
+bool GameModule::shutdown() {
+  tes2::consoleDictionary().unregisterCommands(gameCommandList());
+  return true;
+}
+
+tes2::IModule* createGameModule() { return new GameModule(); }
+
+tes2::IBase* createGameServer(tes2::InterfaceId /*iid*/, tes2::IBase* /*outer*/) {
+  // JOIN: return tes2::createObject<GameServer>(iid, outer) once game/server/GameServer.h lands.
+  return nullptr;
+}
+
+tes2::IBase* createGameClient(tes2::InterfaceId /*iid*/, tes2::IBase* /*outer*/) {
+  // JOIN: return tes2::createObject<GameClient>(iid, outer) once the game client lands.
+  return nullptr;
+}
+
+}  // namespace orka::ks

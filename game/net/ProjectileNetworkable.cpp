@@ -142,7 +142,7 @@ void ProjectileNetworkable::read(BitStream& stream, float timeMs, bool reset, te
   }
   s_bitsRead += bitsUsed(stream);
   if (!m_projectile) return;
-  const bool wasStarted = m_projectile->isStarted();
+  const int32_t flights = m_projectile->getLaunchCount();
   if (reset) {
     place(s.rotation, s.position);
     if (IPhysicsNode* n = nodeOf(getObject())) zeroMotion(n);
@@ -155,7 +155,7 @@ void ProjectileNetworkable::read(BitStream& stream, float timeMs, bool reset, te
     if (s.sequence != previousSequence) m_projectile->remove();
     if (!s.finished) m_projectile->launch();
   }
-  const bool launched = !wasStarted && m_projectile->isStarted();
+  const bool launched = m_projectile->getLaunchCount() != flights;
   m_projectile->launchPosition = s.origin;
   if ((mask & BPlaced) && s.placed) place(s.rotation, s.position);
   m_projectile->ownerPlayerId = s.reference;

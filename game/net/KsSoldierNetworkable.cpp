@@ -130,7 +130,7 @@ void KsSoldierNetworkable::sample(Snapshot& s, bool kinematics) const {
 
 bool KsSoldierNetworkable::attach(tes2::world::IObject* object) {
   Networkable::attach(object);
-  m_soldier = soldierObjectOf(object);
+  m_soldier = dynamic_cast<KsSoldierImpl*>(object);
   if (!m_soldier) return false;
   if (!m_ring) m_ring = makeRing<Snapshot>();
   if (!m_ring) return false;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/geom/AnimationStateMachine.h"
+#include "engine/net/NetworkableInfo.h"
 #include "game/net/KsSoldierNetworkable.h"
 #include "game/objects/KsSoldier.h"
 #include "tests/game/net/GameNetWorld.h"
@@ -191,6 +192,38 @@ TEST_F(SoldierNetworkableTest, TheBaselineHoldsSeventyTwoBytesAndCodesTheControl
   EXPECT_NEAR(client->headYaw, -1.0f, 1e-4f);
   EXPECT_EQ(client->strafeSpeed, -127);
   EXPECT_EQ(client->forwardSpeed, 64);
+}
+
+TEST_F(SoldierNetworkableTest, TheLinearUpdateInterpolatesAimTooAndTheCarriedOneOnlyMoves) {
+  auto* info = new tes2::net::NetworkableInfo("soldier");
+  info->setPredictionMode(tes2::net::PMLinear);
+  copy->setInfo(info);
+  descriptors.setInterpolationTime(100);
+  const uint32_t mask = Net::BPosition | Net::BTurnAngle;
+  uint32_t ignored = 0;
+  net->capture(ignored);
+  deliver(writeOnly(*net, mask), *copy, 0.0f);
+  server->setPosition({10.0f, 0.0f, 0.0f});
+  server->headYaw = 1.0f;
+  net->capture(ignored);
+  deliver(writeOnly(*net, mask), *copy, 100.0f);
+  copy->predict(150.0f);  // halfway between the two
+  EXPECT_NEAR(client->getPosition().x, 5.0f, 1e-3f);
+  EXPECT_NEAR(client->headYaw, 0.5f, 1e-3f);
+  EXPECT_EQ(copy->predictionState(), 2);
+
+  // Carried, a read applies at once and the update moves the position only.
+  server->support = client;
+  server->setPosition({20.0f, 0.0f, 0.0f});
+  server->headYaw = -1.0f;
+  net->capture(ignored);
+  deliver(writeOnly(*net, mask | Net::BForce), *copy, 200.0f);
+  EXPECT_EQ(client->getPosition(), Vec3(20.0f, 0.0f, 0.0f));
+  copy->predict(250.0f);
+  EXPECT_NEAR(client->getPosition().x, 15.0f, 1e-3f);
+  EXPECT_NEAR(client->headYaw, -1.0f, 1e-4f);
+  copy->setInfo(nullptr);
+  info->release();
 }
 
 TEST_F(SoldierNetworkableTest, ATruncatedReadIsLoggedAndLeavesTheRing) {

@@ -26,7 +26,8 @@ namespace {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::quietLogs();
-  static fuzz::SoldierGhostsWorld* world = new fuzz::SoldierGhostsWorld();
+  fuzz::SoldierGhostsWorld made;
+  fuzz::SoldierGhostsWorld* world = &made;
   if (!world->complete()) return 0;
   fuzz::ByteReader reader(data, size);
   const uint8_t kinds = reader.byte();
@@ -45,7 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     face->read(stream, static_cast<float>(n) * 33.0f, reset, withBaseline ? &baseline : nullptr);
     face->predict(static_cast<float>(n) * 33.0f + 50.0f);
     if (stream.hasError()) finding("stream error left set");
-    if (face->snapshotCount() < 1 || face->snapshotCount() > 16) finding("snapshot count out of range");
+    // A soldier read that fails in its mask leaves the ring where it was.
+    if (face->snapshotCount() > 16 || (face->hasRead() && face->snapshotCount() < 1))
+      finding("snapshot count out of range");
     if (baseline.cursor > tes2::net::BaselineBuffer::c_cursorLimit) finding("baseline cursor beyond its buffer");
   }
   return 0;

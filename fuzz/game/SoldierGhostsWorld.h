@@ -1,7 +1,6 @@
 #pragma once
 // A soldier, an item, a kit and a projectile with their networkables, made
-// without templates, for the soldier-ghost fuzz target and its seeds. Made
-// once a process; the class registry, pools and animation states with it.
+// without templates, for the soldier-ghost fuzz target and its seeds.
 #include <cstdint>
 
 #include "engine/core/ClassManager.h"
@@ -26,23 +25,10 @@ namespace orka::fuzz {
 struct SoldierGhostsWorld {
   static constexpr int c_kinds = 4;
 
+  // The objects live in pool blocks, which the leak checker does not scan:
+  // each input makes and destroys its own.
   SoldierGhostsWorld() {
-    using namespace orka::tes2;
-    if (!g_classManager) {
-      g_classManager = createClassManager();
-      IModule* modules[] = {createCoreModule(), world::createWorldObjectModule()};
-      for (IModule* module : modules) {
-        g_classManager->registerModule(module);
-        module->release();
-      }
-      g_classManager->setDefaultClass(IID_IMemoryPool, CLSID_StandardMemoryPool);
-    }
-    world::createWorldObjectPools();
-    net::createNetworkablePools();
-    ks::createGameObjectPools();
-    ks::projectilePool().create();
-    if (!geom::getAnimationStateMachine()) geom::initAnimationStateMachine();
-    for (const char* name : {"Lb_Stand", "Lb_Run", "Ub_Aim"}) geom::getAnimationStateMachine()->createState(name);
+    prepare();
     objects[0] = new ks::KsSoldier(nullptr);
     objects[1] = new ks::Item(nullptr);
     objects[2] = new ks::Kit(nullptr);
@@ -52,6 +38,39 @@ struct SoldierGhostsWorld {
     networkables[2] = make<ks::KitNetworkable>(objects[2]);
     networkables[3] = make<ks::ProjectileNetworkable>(objects[3]);
   }
+  ~SoldierGhostsWorld() {
+    for (int i = 0; i < c_kinds; ++i) {
+      if (networkables[i]) networkables[i]->release();
+      if (objects[i]) objects[i]->destroy();
+    }
+  }
+  SoldierGhostsWorld(const SoldierGhostsWorld&) = delete;
+  SoldierGhostsWorld& operator=(const SoldierGhostsWorld&) = delete;
+
+  // Once a process: a registry with the core and world classes in place of
+  // the empty process-wide one (kept where it can still be reached), the
+  // pools and three animation states.
+  static void prepare() {
+    using namespace orka::tes2;
+    static IClassManager* previous = nullptr;
+    if (previous) return;
+    previous = g_classManager;
+    g_classManager = createClassManager();
+    IModule* modules[] = {createCoreModule(), world::createWorldObjectModule()};
+    for (IModule* module : modules) {
+      g_classManager->registerModule(module);
+      module->release();
+    }
+    g_classManager->setDefaultClass(IID_IMemoryPool, CLSID_StandardMemoryPool);
+    world::createWorldObjectPools();
+    net::createNetworkablePools();
+    ks::createGameObjectPools();
+    if (!ks::soldierPool().exists()) ks::soldierPool().create();
+    if (!ks::projectilePool().exists()) ks::projectilePool().create();
+    if (!geom::getAnimationStateMachine()) geom::initAnimationStateMachine();
+    for (const char* name : {"Lb_Stand", "Lb_Run", "Ub_Aim"}) geom::getAnimationStateMachine()->createState(name);
+  }
+
   template <class Kind>
   static tes2::net::Networkable* make(tes2::world::IObject* object) {
     if (!object) return nullptr;

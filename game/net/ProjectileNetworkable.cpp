@@ -206,7 +206,7 @@ void ProjectileNetworkable::predictLinear(float nowMs) {
   const Snapshot& prev = m_ring[(m_newest - 1) & (c_ringSize - 1)];
   int32_t from = 0, to = 0;
   if (m_count >= 2 && double(last.time) - double(prev.time) < c_interpolationGapMs &&
-      tes2::net::findSnapshotPair(m_ring, m_count, m_oldest, t, from, to)) {
+      double(m_ring[m_oldest].time) <= t && tes2::net::findSnapshotPair(m_ring, m_count, m_oldest, t, from, to)) {
     const Snapshot& a = m_ring[from];
     const Snapshot& b = m_ring[to];
     const double gap = double(b.time) - double(a.time);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/net/NetworkableInfo.h"
 #include "engine/world/BlockPool.h"
 #include "engine/world/IGame.h"
 #include "game/net/ProjectileNetworkable.h"
@@ -111,6 +112,32 @@ TEST_F(ProjectileNetworkableTest, AResetReadWithTheFinishedFlagPlacesThenRemoves
   EXPECT_FALSE(client->isStarted());
   EXPECT_TRUE(client->isFinished());
   EXPECT_EQ(copy->snapshotCount(), 1);
+}
+
+TEST_F(ProjectileNetworkableTest, OnlyTheLinearUpdatePlacesAFlyingProjectile) {
+  auto [server, net] = projectile("shell");
+  auto [client, copy] = projectile("shell");
+  ASSERT_TRUE(net && copy);
+  auto* info = new tes2::net::NetworkableInfo("shell");
+  copy->setInfo(info);
+  descriptors.setInterpolationTime(100);
+  server->launch();
+  deliver(captureAndWrite(*net, 0xFF), *copy, 0.0f);
+  server->setPosition({4.0f, 0.0f, 0.0f});
+  deliver(captureAndWrite(*net), *copy, 100.0f);
+  client->setPosition({-1.0f, 0.0f, 0.0f});
+
+  info->setPredictionMode(tes2::net::PMCubic);
+  copy->predict(150.0f);
+  EXPECT_EQ(client->getPosition(), Vec3(-1.0f, 0.0f, 0.0f));
+  info->setPredictionMode(tes2::net::PMLinear);
+  copy->predict(150.0f);
+  EXPECT_NEAR(client->getPosition().x, 2.0f, 1e-3f);
+  // Before the oldest snapshot there is nothing to interpolate: it holds the newest.
+  copy->predict(50.0f);
+  EXPECT_NEAR(client->getPosition().x, 4.0f, 1e-3f);
+  copy->setInfo(nullptr);
+  info->release();
 }
 
 TEST_F(ProjectileNetworkableTest, ATruncatedReadIsLoggedAndLaunchesNothing) {

@@ -52,4 +52,24 @@ bool findSnapshotPair(const Snapshot* ring, int32_t count, int32_t oldest, doubl
   return false;
 }
 
+// The linear update's pair around t: from the oldest snapshot on, with a gap
+// strictly between 0 and 500 ms; f is 1 for a gap of at most 1 ms.
+template <class Snapshot>
+bool findLinearPair(const Snapshot* ring, int32_t count, int32_t oldest, double t, int32_t& from, int32_t& to,
+                    float& f) {
+  if (count < 2 || double(ring[oldest].time) > t || !findSnapshotPair(ring, count, oldest, t, from, to))
+    return false;
+  const double gap = double(ring[to].time) - double(ring[from].time);
+  if (!(gap > 0.0 && gap < 500.0)) return false;
+  f = gap <= 1.0 ? 1.0f : float((t - double(ring[from].time)) / gap);
+  return true;
+}
+
+// The cubic Hermite curve from a to b at f, with the tangents a - before and
+// after - b.
+inline Vec3 hermite(const Vec3& before, const Vec3& a, const Vec3& b, const Vec3& after, float f) {
+  const float f2 = f * f, f3 = f2 * f;
+  return a * (2 * f3 - 3 * f2 + 1) + (a - before) * (f3 - 2 * f2 + f) + b * (-2 * f3 + 3 * f2) + (after - b) * (f3 - f2);
+}
+
 }  // namespace orka::tes2::net

@@ -331,18 +331,15 @@ void SimpleObjectNetworkable::predictLinear(float nowMs, IPhysicsNode* n) {
     return;
   }
   int32_t from = 0, to = 0;
-  if (m_count > 1 && double(m_ring[m_oldest].time) <= t && findPair(t, from, to)) {
+  float f = 0.0f;
+  if (findLinearPair(m_ring, m_count, m_oldest, t, from, to, f)) {
     const Snapshot& a = m_ring[from];
     const Snapshot& b = m_ring[to];
-    double gap = double(b.time) - double(a.time);
-    if (gap > 0.0 && gap < c_interpolationGapMs) {
-      float f = gap <= 1.0 ? 1.0f : float((t - double(a.time)) / gap);
-      Quat rotation;
-      rotation.slerp(a.rotation, b.rotation, f);
-      place(rotation, a.position + (b.position - a.position) * f);
-      m_predictionState = 2;
-      return;
-    }
+    Quat rotation;
+    rotation.slerp(a.rotation, b.rotation, f);
+    place(rotation, a.position + (b.position - a.position) * f);
+    m_predictionState = 2;
+    return;
   }
   place(last.rotation, last.position);
   m_predictionState = 0;
@@ -374,12 +371,7 @@ void SimpleObjectNetworkable::predictCubic(float nowMs, IPhysicsNode* n) {
     float f = gap > 0.0 ? float((t - double(a.time)) / gap) : 1.0f;
     Quat rotation;
     rotation.slerp(a.rotation, b.rotation, f);
-    Vec3 m0 = a.position - p.position;
-    Vec3 m1 = next.position - b.position;
-    float f2 = f * f, f3 = f2 * f;
-    Vec3 position = a.position * (2 * f3 - 3 * f2 + 1) + m0 * (f3 - 2 * f2 + f) + b.position * (-2 * f3 + 3 * f2) +
-                    m1 * (f3 - f2);
-    place(rotation, position);
+    place(rotation, hermite(p.position, a.position, b.position, next.position, f));
     return;
   }
   place(last.rotation, last.position);

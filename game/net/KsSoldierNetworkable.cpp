@@ -37,7 +37,6 @@ constexpr float c_forcePrecision = 0.0001f;
 constexpr uint32_t c_rotationBits = 32;
 constexpr uint32_t c_angleBits = 16;
 constexpr uint32_t c_weaponStateBits = 15;
-constexpr double c_interpolationGapMs = 500.0;
 const Vec3 c_zero{};
 
 // Baseline record: position, velocity, force, friction force (12 bytes
@@ -426,17 +425,12 @@ void KsSoldierNetworkable::predictCarried(float nowMs) {
       setPositionOnly(last.position + last.velocity * float(e * 0.001));
       return;
     }
-  } else if (m_count >= 2 && double(m_ring[m_oldest].time) <= t) {
+  } else {
     int32_t from = 0, to = 0;
-    if (tes2::net::findSnapshotPair(m_ring, m_count, m_oldest, t, from, to)) {
-      const Snapshot& a = m_ring[from];
-      const Snapshot& b = m_ring[to];
-      const double gap = double(b.time) - double(a.time);
-      if (gap > 0.0 && gap < c_interpolationGapMs) {
-        const float f = gap <= 1.0 ? 1.0f : float((t - double(a.time)) / gap);
-        setPositionOnly(a.position + (b.position - a.position) * f);
-        return;
-      }
+    float f = 0.0f;
+    if (tes2::net::findLinearPair(m_ring, m_count, m_oldest, t, from, to, f)) {
+      setPositionOnly(m_ring[from].position + (m_ring[to].position - m_ring[from].position) * f);
+      return;
     }
   }
   setPositionOnly(last.position);
@@ -471,20 +465,16 @@ void KsSoldierNetworkable::predictLinear(float nowMs, IPhysicsNode* n) {
     return;
   }
   int32_t from = 0, to = 0;
-  if (m_count > 1 && double(m_ring[m_oldest].time) <= t &&
-      tes2::net::findSnapshotPair(m_ring, m_count, m_oldest, t, from, to)) {
+  float f = 0.0f;
+  if (tes2::net::findLinearPair(m_ring, m_count, m_oldest, t, from, to, f)) {
     const Snapshot& a = m_ring[from];
     const Snapshot& b = m_ring[to];
-    const double gap = double(b.time) - double(a.time);
-    if (gap > 0.0 && gap < c_interpolationGapMs) {
-      const float f = gap <= 1.0 ? 1.0f : float((t - double(a.time)) / gap);
-      Quat rotation;
-      rotation.slerp(a.rotation, b.rotation, f);
-      placeAt(rotation, a.position + (b.position - a.position) * f);
-      setAngles(a.turnAngle + f * (b.turnAngle - a.turnAngle), a.pointAngle + f * (b.pointAngle - a.pointAngle));
-      m_predictionState = 2;
-      return;
-    }
+    Quat rotation;
+    rotation.slerp(a.rotation, b.rotation, f);
+    placeAt(rotation, a.position + (b.position - a.position) * f);
+    setAngles(a.turnAngle + f * (b.turnAngle - a.turnAngle), a.pointAngle + f * (b.pointAngle - a.pointAngle));
+    m_predictionState = 2;
+    return;
   }
   placeAt(last.rotation, last.position);
   setAngles(last.turnAngle, last.pointAngle);
@@ -521,12 +511,7 @@ void KsSoldierNetworkable::predictCubic(float nowMs, IPhysicsNode* n) {
     const float f = gap > 0.0 ? float((t - double(a.time)) / gap) : 1.0f;
     Quat rotation;
     rotation.slerp(a.rotation, b.rotation, f);
-    const Vec3 m0 = a.position - p.position;
-    const Vec3 m1 = next.position - b.position;
-    const float f2 = f * f, f3 = f2 * f;
-    const Vec3 position = a.position * (2 * f3 - 3 * f2 + 1) + m0 * (f3 - 2 * f2 + f) +
-                          b.position * (-2 * f3 + 3 * f2) + m1 * (f3 - f2);
-    placeAt(rotation, position);
+    placeAt(rotation, tes2::net::hermite(p.position, a.position, b.position, next.position, f));
     setAngles(a.turnAngle + f * (b.turnAngle - a.turnAngle), a.pointAngle + f * (b.pointAngle - a.pointAngle));
     return;
   }

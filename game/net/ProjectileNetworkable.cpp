@@ -205,18 +205,15 @@ void ProjectileNetworkable::predictLinear(float nowMs) {
   }
   const Snapshot& prev = m_ring[(m_newest - 1) & (c_ringSize - 1)];
   int32_t from = 0, to = 0;
-  if (m_count >= 2 && double(last.time) - double(prev.time) < c_interpolationGapMs &&
-      double(m_ring[m_oldest].time) <= t && tes2::net::findSnapshotPair(m_ring, m_count, m_oldest, t, from, to)) {
+  float f = 0.0f;
+  if (double(last.time) - double(prev.time) < c_interpolationGapMs &&
+      tes2::net::findLinearPair(m_ring, m_count, m_oldest, t, from, to, f)) {
     const Snapshot& a = m_ring[from];
     const Snapshot& b = m_ring[to];
-    const double gap = double(b.time) - double(a.time);
-    if (gap > 0.0 && gap < c_interpolationGapMs) {
-      const float f = gap <= 1.0 ? 1.0f : float((t - double(a.time)) / gap);
-      Quat rotation;
-      rotation.slerp(a.rotation, b.rotation, f);
-      place(rotation, a.position + (b.position - a.position) * f);
-      return;
-    }
+    Quat rotation;
+    rotation.slerp(a.rotation, b.rotation, f);
+    place(rotation, a.position + (b.position - a.position) * f);
+    return;
   }
   place(last.rotation, last.position);
 }

@@ -108,6 +108,9 @@ class NetworkDescriptorManager {
   void setGlobalPredictionMode(PredictionMode mode) { m_predictionMode = mode; }
   uint8_t stateFlag() const { return m_stateFlag; }
   void setStateFlag(uint8_t flag) { m_stateFlag = flag; }
+  // The carried bit of the last soldier update that had its force bit.
+  uint8_t receivedCarried() const { return m_receivedCarried; }
+  void setReceivedCarried(uint8_t carried) { m_receivedCarried = carried; }
   uint8_t debugStatistics() const { return m_debugStatistics; }
   void setDebugStatistics(uint8_t on) { m_debugStatistics = on; }
 
@@ -140,6 +143,7 @@ class NetworkDescriptorManager {
   uint32_t m_extrapolationTime = 1200;
   PredictionMode m_predictionMode = PMLinear;
   uint8_t m_stateFlag = 0;
+  uint8_t m_receivedCarried = 0;
   uint8_t m_debugStatistics = 0;
   std::map<int32_t, Layout> m_layouts;
   IDescriptorNotices* m_notices = nullptr;

@@ -107,6 +107,15 @@ class Networkable : public IBase {
   // null when neither gives memory.
   void* allocateRing(size_t snapshotSize);
   void freeRing(void* ring);
+  // The ring of a kind, every snapshot value-initialised (identity rotations).
+  template <class Snapshot>
+  Snapshot* makeRing() {
+    void* memory = allocateRing(sizeof(Snapshot));
+    if (!memory) return nullptr;
+    auto* ring = static_cast<Snapshot*>(memory);
+    for (int32_t i = 0; i < c_ringSize; ++i) new (&ring[i]) Snapshot();
+    return ring;
+  }
   // Client: starts a read at the stream's position and moves the ring on.
   // Answers the slot the read fills; previous is the slot to copy from, or
   // -1 when the history starts afresh.

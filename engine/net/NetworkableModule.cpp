@@ -17,8 +17,9 @@ namespace {
 
 constexpr const char* c_module = "networkable";
 
-// Each kind's factory is filled in where the kind is built.
-constexpr ClassEntry c_classes[] = {
+// Each kind's factory is filled in where the kind is built; the game sets
+// its kinds' factories through setNetworkableFactory.
+ClassEntry s_classes[] = {
     {CLSID_NetworkableInfoManagerStandard, "orka.tes2.world.NetworkableInfoManager.Standard",
      &createObject<NetworkableInfoManager>},
     {CLSID_SimpleObjectNetworkable, "orka.tes2.world.Networkable.SimpleObject",
@@ -81,6 +82,15 @@ ConsoleVariableProperty s_enableSpringFix(getModuleCommandList(c_module), "enabl
 
 }  // namespace
 
+bool setNetworkableFactory(ClassId classId, ClassFactory factory) {
+  for (ClassEntry& entry : s_classes) {
+    if (entry.classId != classId) continue;
+    entry.factory = factory;
+    return true;
+  }
+  return false;
+}
+
 IBase* makeObjectNetworkable(world::IObject* object, ClassId classId, const std::string& infoName) {
   if (!g_classManager || !object) return nullptr;
   auto* networkable = static_cast<Networkable*>(g_classManager->createInstance(classId, CINetworkable, nullptr));
@@ -97,7 +107,7 @@ IBase* makeObjectNetworkable(world::IObject* object, ClassId classId, const std:
 }
 
 void NetworkableModule::getClassList(std::vector<ClassEntry>& list) {
-  for (const ClassEntry& entry : c_classes)
+  for (const ClassEntry& entry : s_classes)
     if (entry.factory) list.push_back(entry);
 }
 

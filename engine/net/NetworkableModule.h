@@ -24,6 +24,11 @@ class NetworkableModule final : public RefCountedModule {
 
 IModule* createNetworkableModule();
 
+// Sets the factory of a listed kind (the game's kinds, which the engine
+// cannot name); false for an id the list does not hold. Takes effect for
+// class lists asked for afterwards.
+bool setNetworkableFactory(ClassId classId, ClassFactory factory);
+
 // What a template-made object asks for its networkable (world::g_makeObjectNetworkable).
 IBase* makeObjectNetworkable(world::IObject* object, ClassId classId, const std::string& infoName);
 

@@ -3,14 +3,13 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/core/ByteOrder.h"
 #include "engine/core/Debug.h"
 #include "engine/net/BitStream.h"
 #include "engine/net/NetworkDescriptorManager.h"
+#include "engine/net/NetworkableSupport.h"
 #include "engine/world/IArmor.h"
 #include "engine/world/IObject.h"
 #include "engine/world/IPhysicsComponents.h"
-#include "platform/sys/Time.h"
 
 namespace orka::tes2::net {
 
@@ -31,51 +30,9 @@ constexpr size_t c_recordPosition = 0;
 constexpr size_t c_recordVelocity = 12;
 constexpr size_t c_recordAngularVelocity = 36;
 
-float floatAt(const uint8_t* p) {
-  uint32_t bits = getLE32(p);
-  float f;
-  std::memcpy(&f, &bits, sizeof f);
-  return f;
-}
-
-void putFloat(uint8_t* p, float f) {
-  uint32_t bits;
-  std::memcpy(&bits, &f, sizeof bits);
-  putLE32(p, bits);
-}
-
-Vec3 vecAt(const uint8_t* p) { return {floatAt(p), floatAt(p + 4), floatAt(p + 8)}; }
-
-uint8_t* putVec(uint8_t* p, const Vec3& v) {
-  putFloat(p, v.x);
-  putFloat(p + 4, v.y);
-  putFloat(p + 8, v.z);
-  return p + 12;
-}
-
-bool sameQuat(const Quat& a, const Quat& b) { return std::memcmp(&a, &b, sizeof(Quat)) == 0; }
-bool sameVec(const Vec3& a, const Vec3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
-
-// The record of a part, or null when it would leave the buffer.
-uint8_t* recordOf(BaselineBuffer& baseline, uint16_t units) {
-  if (uint32_t{baseline.cursor} + units > BaselineBuffer::c_cursorLimit) return nullptr;
-  return baseline.data + 2u * baseline.cursor;
-}
-
 uint32_t maxHitPoints(IArmor* armor) {
   float max = armor->getMaxHitPoints();
   return max > 0.0f ? static_cast<uint32_t>(std::fmin(max, 65535.0f)) : 0u;
-}
-
-const Mat4& localTransform(IObject* object) {
-  return object->getParent() ? object->getRelativeTransform() : object->getTransform();
-}
-
-void setLocalTransform(IObject* object, const Mat4& m) {
-  if (object->getParent())
-    object->setRelativeTransform(m);
-  else
-    object->setTransform(m);
 }
 
 void sampleMotion(SimpleObjectNetworkable::Snapshot& s, IPhysicsNode* n) {
@@ -86,10 +43,6 @@ void sampleMotion(SimpleObjectNetworkable::Snapshot& s, IPhysicsNode* n) {
   s.frictionForce = n->getFrictionForce();
   s.frictionTorque = n->getFrictionTorque();
   s.atRest = n->isAtRest() ? 1 : 0;
-}
-
-float receiveClock() {
-  return static_cast<float>(double(platform::queryCounter()) / double(platform::counterFrequency()));
 }
 
 }  // namespace
@@ -122,18 +75,14 @@ void SimpleObjectNetworkable::sampleTransform(Snapshot& s) const {
 }
 
 void SimpleObjectNetworkable::place(const Quat& rotation, const Vec3& position) {
-  Mat4 m = rotation.toMatrix();
-  m.setRow(3, position, 1.0f);
-  setLocalTransform(getObject(), m);
+  placeObject(getObject(), rotation, position);
 }
 
 bool SimpleObjectNetworkable::attach(IObject* object) {
   Networkable::attach(object);
   if (!object) return false;
-  void* memory = allocateRing(sizeof(Snapshot));
-  if (!memory) return false;
-  m_ring = static_cast<Snapshot*>(memory);
-  for (int32_t i = 0; i < c_ringSize; ++i) new (&m_ring[i]) Snapshot();
+  m_ring = makeRing<Snapshot>();
+  if (!m_ring) return false;
   Snapshot& first = m_ring[0];
   sampleTransform(first);
   IPhysicsNode* n = node();
@@ -180,20 +129,20 @@ bool SimpleObjectNetworkable::write(BitStream& stream, BaselineBuffer* baseline,
   stream.writeUInt(mask, c_maskBits);
   const bool mobile = nodeMobile();
   if (baseline) {
-    const uint8_t* record = recordOf(*baseline, c_baselineUnits);
+    const uint8_t* record = baselineRecord(*baseline, c_baselineUnits);
     if (!record) {
       stream.clearError();
       return false;
     }
     if (mask & BPosition)
-      stream.writeRelativeVec3(s.position, vecAt(record + c_recordPosition), c_positionPrecision);
+      stream.writeRelativeVec3(s.position, baselineVec(record + c_recordPosition), c_positionPrecision);
     if (mask & BRotation) stream.writeQuat(s.rotation, c_rotationBits);
     if (mobile) {
       if (mask & BVelocity)
-        stream.writeRelativeVec3(s.velocity, vecAt(record + c_recordVelocity), c_velocityPrecision);
+        stream.writeRelativeVec3(s.velocity, baselineVec(record + c_recordVelocity), c_velocityPrecision);
       if (mask & BForce) stream.writeRelativeVec3(s.force, c_zero, c_forcePrecision);
       if (mask & BAngularVelocity)
-        stream.writeRelativeVec3(s.angularVelocity, vecAt(record + c_recordAngularVelocity), c_velocityPrecision);
+        stream.writeRelativeVec3(s.angularVelocity, baselineVec(record + c_recordAngularVelocity), c_velocityPrecision);
       if (mask & BTorque) stream.writeRelativeVec3(s.torque, c_zero, c_forcePrecision);
       if (mask & BFrictionForce) stream.writeRelativeVec3(s.frictionForce, c_zero, c_forcePrecision);
       if (mask & BFrictionTorque) stream.writeRelativeVec3(s.frictionTorque, c_zero, c_forcePrecision);
@@ -243,16 +192,16 @@ void SimpleObjectNetworkable::read(BitStream& stream, float timeMs, bool reset, 
   const bool mobile = nodeMobile();
   const uint8_t* record = nullptr;
   if (baseline) {
-    record = recordOf(*baseline, c_baselineUnits);
+    record = baselineRecord(*baseline, c_baselineUnits);
     if (!record) {
       ORKA_LOG(DTError) << "error reading data";
       stream.clearError();
       return;
     }
   }
-  const Vec3 positionRef = record ? vecAt(record + c_recordPosition) : stream.reference();
-  const Vec3 velocityRef = record ? vecAt(record + c_recordVelocity) : c_zero;
-  const Vec3 angularRef = record ? vecAt(record + c_recordAngularVelocity) : c_zero;
+  const Vec3 positionRef = record ? baselineVec(record + c_recordPosition) : stream.reference();
+  const Vec3 velocityRef = record ? baselineVec(record + c_recordVelocity) : c_zero;
+  const Vec3 angularRef = record ? baselineVec(record + c_recordAngularVelocity) : c_zero;
   if (mask & BPosition) s.position = stream.readRelativeVec3(positionRef, c_positionPrecision);
   if (mask & BRotation) s.rotation = stream.readQuat(c_rotationBits);
   if (mobile) {
@@ -299,20 +248,20 @@ void SimpleObjectNetworkable::read(BitStream& stream, float timeMs, bool reset, 
 }
 
 bool SimpleObjectNetworkable::saveBaseline(BaselineBuffer& baseline) {
-  uint8_t* p = recordOf(baseline, c_baselineUnits);
+  uint8_t* p = baselineRecord(baseline, c_baselineUnits);
   if (!p || !m_ring) return false;
   const Snapshot& s = m_ring[m_newest];
-  p = putVec(p, s.position);
-  p = putVec(p, s.velocity);
-  p = putVec(p, s.force);
-  p = putVec(p, s.angularVelocity);
-  p = putVec(p, s.torque);
-  p = putVec(p, s.frictionTorque);
-  p = putVec(p, s.frictionForce);
-  putFloat(p, s.rotation.x);
-  putFloat(p + 4, s.rotation.y);
-  putFloat(p + 8, s.rotation.z);
-  putFloat(p + 12, s.rotation.w);
+  p = putBaselineVec(p, s.position);
+  p = putBaselineVec(p, s.velocity);
+  p = putBaselineVec(p, s.force);
+  p = putBaselineVec(p, s.angularVelocity);
+  p = putBaselineVec(p, s.torque);
+  p = putBaselineVec(p, s.frictionTorque);
+  p = putBaselineVec(p, s.frictionForce);
+  putBaselineFloat(p, s.rotation.x);
+  putBaselineFloat(p + 4, s.rotation.y);
+  putBaselineFloat(p + 8, s.rotation.z);
+  putBaselineFloat(p + 12, s.rotation.w);
   baseline.cursor = static_cast<uint16_t>(baseline.cursor + c_baselineUnits);
   return true;
 }
@@ -353,20 +302,12 @@ void SimpleObjectNetworkable::predict(float nowMs) {
 }
 
 bool SimpleObjectNetworkable::findPair(double t, int32_t& from, int32_t& to) const {
-  for (int32_t step = 1; step < m_count; ++step) {
-    int32_t index = (m_oldest + step) & (c_ringSize - 1);
-    if (double(m_ring[index].time) >= t) {
-      to = index;
-      from = (index - 1) & (c_ringSize - 1);
-      return true;
-    }
-  }
-  return false;
+  return findSnapshotPair(m_ring, m_count, m_oldest, t, from, to);
 }
 
 void SimpleObjectNetworkable::predictLinear(float nowMs, IPhysicsNode* n) {
-  const double delay = g_networkDescriptorManager ? g_networkDescriptorManager->interpolationTime() : 100.0;
-  const double limit = g_networkDescriptorManager ? g_networkDescriptorManager->extrapolationTime() : 1200.0;
+  const double delay = interpolationDelayMs();
+  const double limit = extrapolationLimitMs();
   const double t = double(nowMs) - delay;
   Snapshot& last = m_ring[m_newest];
   if (m_count < 2) {
@@ -390,26 +331,23 @@ void SimpleObjectNetworkable::predictLinear(float nowMs, IPhysicsNode* n) {
     return;
   }
   int32_t from = 0, to = 0;
-  if (m_count > 1 && double(m_ring[m_oldest].time) <= t && findPair(t, from, to)) {
+  float f = 0.0f;
+  if (findLinearPair(m_ring, m_count, m_oldest, t, from, to, f)) {
     const Snapshot& a = m_ring[from];
     const Snapshot& b = m_ring[to];
-    double gap = double(b.time) - double(a.time);
-    if (gap > 0.0 && gap < c_interpolationGapMs) {
-      float f = gap <= 1.0 ? 1.0f : float((t - double(a.time)) / gap);
-      Quat rotation;
-      rotation.slerp(a.rotation, b.rotation, f);
-      place(rotation, a.position + (b.position - a.position) * f);
-      m_predictionState = 2;
-      return;
-    }
+    Quat rotation;
+    rotation.slerp(a.rotation, b.rotation, f);
+    place(rotation, a.position + (b.position - a.position) * f);
+    m_predictionState = 2;
+    return;
   }
   place(last.rotation, last.position);
   m_predictionState = 0;
 }
 
 void SimpleObjectNetworkable::predictCubic(float nowMs, IPhysicsNode* n) {
-  const double delay = g_networkDescriptorManager ? g_networkDescriptorManager->interpolationTime() : 100.0;
-  const double limit = g_networkDescriptorManager ? g_networkDescriptorManager->extrapolationTime() : 1200.0;
+  const double delay = interpolationDelayMs();
+  const double limit = extrapolationLimitMs();
   const double t = std::trunc(double(nowMs) - delay);
   if (n) zeroMotionButVelocity(n);
   const Snapshot& last = m_ring[m_newest];
@@ -433,12 +371,7 @@ void SimpleObjectNetworkable::predictCubic(float nowMs, IPhysicsNode* n) {
     float f = gap > 0.0 ? float((t - double(a.time)) / gap) : 1.0f;
     Quat rotation;
     rotation.slerp(a.rotation, b.rotation, f);
-    Vec3 m0 = a.position - p.position;
-    Vec3 m1 = next.position - b.position;
-    float f2 = f * f, f3 = f2 * f;
-    Vec3 position = a.position * (2 * f3 - 3 * f2 + 1) + m0 * (f3 - 2 * f2 + f) + b.position * (-2 * f3 + 3 * f2) +
-                    m1 * (f3 - f2);
-    place(rotation, position);
+    place(rotation, hermite(p.position, a.position, b.position, next.position, f));
     return;
   }
   place(last.rotation, last.position);

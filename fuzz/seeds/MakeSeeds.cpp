@@ -26,6 +26,7 @@
 #include "game/players/PlayerNetworkable.h"
 #include "game/score/ScoreManager.h"
 #include "game/score/ScoreNetworkable.h"
+#include "fuzz/game/SoldierGhostsWorld.h"
 #include "game/events/ObjectEvents.h"
 #include "game/events/ScoreEvents.h"
 #include "fuzz/net/GhostFuzzFixture.h"
@@ -779,6 +780,26 @@ void scoreGhostSeeds() {
   put("score_ghosts", "full_then_changes", seed);
 }
 
+// A full update of each of the four kinds, in kind order, then an empty one
+// of the soldier read as a reset.
+void soldierGhostSeeds() {
+  orka::fuzz::SoldierGhostsWorld world;
+  if (!world.complete()) return;
+  std::vector<uint8_t> seed{0xE4, 0x10, 0};
+  auto append = [&seed](net::Networkable& face, uint32_t mask) {
+    face.capture(mask);
+    net::BitStream stream(256);
+    face.write(stream, nullptr, mask, 2);
+    const uint32_t length = stream.sizeInBytes();
+    seed.push_back(static_cast<uint8_t>(length));
+    seed.push_back(0);
+    seed.insert(seed.end(), stream.data(), stream.data() + length);
+  };
+  for (net::Networkable* face : world.networkables) append(*face, face->getValidStateBits() & 0xFFFF);
+  append(*world.networkables[0], 0);
+  put("soldier_ghosts", "each_kind_then_reset", seed);
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: make_fuzz_seeds OUTDIR\n");
@@ -786,6 +807,7 @@ int main(int argc, char** argv) {
   }
   g_out = argv[1];
   streamSeeds();
+  soldierGhostSeeds();
   lexiconSeeds();
   flatArchiveSeeds();
   remoteClientSeeds();

@@ -120,6 +120,9 @@ class KsSoldierImpl : public tes2::world::BundleImpl,
   void setBodyState(int32_t body, int32_t state);
   void resetFace();
   void handleDamage(float amount) override;
+  // The reaction to hit points that fell (amount > 0) or rose by amount:
+  // hit and die states, the healed sound.
+  void onHitPointsChanged(float amount);
   // The pose of a soldier entering or leaving a vehicle position.
   void resetPose(uint32_t flags, const std::string& lowerName, const std::string& upperName);
   // The lower-body state's flag word (KsSoldierTemplate::AsmFlags bits).

@@ -210,6 +210,11 @@ void KsSoldierImpl::chooseDieStates(bool fromBehind, bool headHit) {
 void KsSoldierImpl::handleDamage(float amount) {
   if (dead) return;
   applyDamage(amount);
+  onHitPointsChanged(amount);
+}
+
+void KsSoldierImpl::onHitPointsChanged(float amount) {
+  if (dead) return;
   IArmor* armor = findArmor();
   if (!armor) return;
   if (amount <= 0.0f) {

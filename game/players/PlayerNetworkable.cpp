@@ -55,7 +55,7 @@ PlayerNetworkable::~PlayerNetworkable() { freeRing(m_ring); }
 
 bool PlayerNetworkable::attach(tes2::world::IObject* object) {
   Networkable::attach(object);
-  if (!m_ring) m_ring = static_cast<Snapshot*>(allocateRing(sizeof(Snapshot)));
+  if (!m_ring) m_ring = makeRing<Snapshot>();
   if (!m_ring) return false;
   std::memset(m_ring, 0, sizeof(Snapshot) * c_ringSize);
   m_newest = m_oldest = 0;

@@ -83,6 +83,11 @@ ProjectileTemplate* ProjectileImpl::projectileTemplate() const {
                     : nullptr;
 }
 
+int32_t ProjectileImpl::getDamageType() const {
+  ProjectileTemplate* t = projectileTemplate();
+  return t ? t->damageType : -1;
+}
+
 double ProjectileImpl::gameTimeSinceLaunch() const { return gameTime() - m_launchGameTime; }
 
 void ProjectileImpl::start() {

@@ -63,6 +63,8 @@ class ProjectileImpl : public tes2::world::SimpleObjectImpl {
   tes2::world::IObject* getStuckTo() const { return m_stuckTo; }
   int32_t getStartEffectId() const { return m_startEffectId; }
   int32_t getLaunchCount() const { return m_projectileLaunchCount; }
+  // The template's damage type; -1 without a template.
+  int32_t getDamageType() const;
   // What the networkable carries to clients.
   void setExploded(bool exploded) { m_exploded = exploded; }
 

@@ -85,14 +85,14 @@ class ServerWorld {
     players->release();
     tes2::world::g_objectTemplateManager = nullptr;
     shelf->release();
-    for (auto& [name, made] : owned) made->release();
+    for (MadeTemplate* made : owned) made->release();
   }
   ServerWorld(const ServerWorld&) = delete;
   ServerWorld& operator=(const ServerWorld&) = delete;
 
   MadeTemplate* addTemplate(const std::string& name) {
     auto* made = new MadeTemplate(name);
-    owned[name] = made;
+    owned.push_back(made);
     shelf->templates[name] = made;
     return made;
   }
@@ -110,7 +110,7 @@ class ServerWorld {
   tes2::world::test::WorldEnvironment environment;
   tes2::world::PlayerManager* players = new tes2::world::PlayerManager();
   TemplateShelf* shelf = new TemplateShelf();
-  std::map<std::string, MadeTemplate*> owned;
+  std::vector<MadeTemplate*> owned;
   GameServer* server = nullptr;
 };
 

@@ -21,8 +21,13 @@ namespace {
 float clampUnit(float value) { return std::clamp(value, 0.0f, 1.0f); }
 }  // namespace
 
-// Every game event type is known (and the event pool made) before a client can speak.
-GameServer::GameServer() { registerAllTypes(); }
+// Every game event type is known (and the event pool made) before a client
+// can speak. The server answers the spawn and vehicle code while it lives.
+GameServer::GameServer() {
+  registerAllTypes();
+  g_spawnGame = this;
+  g_vehicleSession = this;
+}
 
 IBase* createGameServer(InterfaceId iid, IBase* outer) {
   if (outer) return nullptr;
@@ -32,7 +37,11 @@ IBase* createGameServer(InterfaceId iid, IBase* outer) {
   return answer;
 }
 
-GameServer::~GameServer() { stopServer(0); }
+GameServer::~GameServer() {
+  stopServer(0);
+  if (g_spawnGame == this) g_spawnGame = nullptr;
+  if (g_vehicleSession == this) g_vehicleSession = nullptr;
+}
 
 uint32_t GameServer::addRef() { return ++m_refCount; }
 

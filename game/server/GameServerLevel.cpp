@@ -110,8 +110,8 @@ bool GameServer::startServer(const std::string& address, int32_t port, const std
     return false;
   }
   m_netServer = server;
+  if (g_gameSetup && m_serverName.empty()) m_serverName = g_gameSetup->getServerName();
   server->setName(m_serverName);
-  // The packet size setting of the transport; our datagrams are bounded by the buffer below.
   server->setPassword(password.substr(0, c_maxPasswordLength));
   server->setMaxConnections(static_cast<uint32_t>(std::clamp<int32_t>(getMaxNrOfPlayers(), 0, c_maxConnections)));
   server->setKeySlots(getReconnectPassword().substr(0, c_maxReconnectPasswordLength), m_reconnectSlots);
@@ -160,8 +160,6 @@ void GameServer::stopServer(int32_t) {
     m_netServer->release();
     m_netServer = nullptr;
   }
-  // The records' connections belong to the network server that just went.
-  m_connections.clear();
   IMenuHost* menu = g_gameSetup ? g_gameSetup->getMenuHost() : nullptr;
   if (menu) menu->serverGone();
 }

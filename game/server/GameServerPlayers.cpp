@@ -156,7 +156,8 @@ int32_t GameServer::createPlayer(const std::string& name, int32_t team, IRenderV
   for (auto& [connectionId, record] : m_connections) {
     if (record.active) queueCreatePlayerOf(player, connectionId, true);
   }
-  if (player->getVehicle() != player->getCameraObject()) sendVehicleOf(player, -1);
+  // A new player has no soldier yet, so whatever he controls is announced.
+  if (player->getVehicle()) sendVehicleOf(player, -1);
   ++m_createdPlayers;
   return id;
 }

@@ -91,8 +91,10 @@ class GameServer : public Game, public tes2::world::IGameServer, public ISpawnGa
   GameServer();
   ~GameServer() override;
 
+  using Game::destroyObjects;
   using Game::killPlayer;
   using Game::spawnPlayer;
+  using Game::takeMultiSpawnedObjects;
 
   // IBase, shared by both tables.
   uint32_t addRef() override;

@@ -130,6 +130,8 @@ TEST_F(GameLevelTest, SampleLevelLoadsFromItsArchive) {
   for (const std::string& text : log.texts()) EXPECT_EQ(text.find("Level init.con"), std::string::npos) << text;
   // The crate template comes from the level's objects folder inside the archive.
   EXPECT_NE(world::g_objectTemplateManager->findTemplate("crate"), nullptr);
+  // The camera a server's players wait in (the soldier and kit kinds are the game module's, not loaded here).
+  EXPECT_NE(world::g_objectTemplateManager->findTemplate("MultiPlayerFreeCamera"), nullptr);
   io::g_fileManager->unmountAll();
   io::g_fileManager->removeArchiveHandler(handler);
   handler->release();

@@ -1,0 +1,145 @@
+// Players on the server: ids counting down from 255, names made unique and
+// cut, the refusals, team changes and the console's object spawning.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "ServerWorld.h"
+#include "engine/core/Angles.h"
+#include "engine/world/IObject.h"
+#include "tests/engine/input/LogCapture.h"
+
+namespace orka::ks::test {
+namespace {
+
+using namespace tes2;
+using namespace tes2::world;
+
+class ServerPlayers : public ::testing::Test {
+ protected:
+  KsPlayer* player(int32_t id) { return asKsPlayer(world.server->getPlayer(id)); }
+  ServerWorld world;
+};
+
+TEST_F(ServerPlayers, IdsCountDownAndNamesAreCutThenMadeUnique) {
+  struct Case {
+    const char* asked;
+    int32_t id;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"Soldier", 255, "Soldier"},
+      {"Soldier", 254, "Soldier_254"},
+      {"Soldier", 253, "Soldier_253"},
+      {"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123", 252, "ABCDEFGHIJKLMNOPQRSTUVW"},
+      // Cut first, so the duplicate is of the cut name.
+      {"ABCDEFGHIJKLMNOPQRSTUVWXYZ-other", 251, "ABCDEFGHIJKLMNOPQRSTUVW_251"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.asked);
+    const int32_t id = world.server->createPlayer(c.asked, 1, nullptr, Vec3{}, false);
+    ASSERT_EQ(id, c.id);
+    EXPECT_EQ(world.server->getPlayer(id)->getName(), c.name);
+  }
+}
+
+TEST_F(ServerPlayers, ANewPlayerWaitsAsUSSoldierWithItsTeamAndRespawnTime) {
+  world.server->setSpawnWaves(false);
+  world.server->setSpawnDelay(200.0f);
+  const int32_t id = world.server->createPlayer("Ann", 2, nullptr, Vec3{}, false);
+  KsPlayer* ann = player(id);
+  ASSERT_NE(ann, nullptr);
+  EXPECT_EQ(ann->getTeam(), 2);
+  EXPECT_EQ(ann->getSoldierTemplateName(), "USSoldier");
+  EXPECT_FALSE(ann->isAlive());
+  EXPECT_FALSE(ann->isBot());
+  EXPECT_FLOAT_EQ(ann->getRespawnTime(), 127.0f);
+  EXPECT_EQ(world.server->playerInputs().count(id), 1u);
+
+  // With waves: the countdown when it exceeds the wave time, else wave time + time to next wave.
+  world.server->setSpawnWaves(true);
+  world.server->setSpawnWaveTime(5.0f);
+  world.server->setTimeToNextWave(20.0f);
+  EXPECT_FLOAT_EQ(player(world.server->createPlayer("Bob", 1, nullptr, Vec3{}, false))->getRespawnTime(), 25.0f);
+}
+
+TEST_F(ServerPlayers, RefusesWithoutCameraTemplateAtTheLimitAndForABotWithoutAi) {
+  tes2::test::LogCapture log;
+  world.server->setMaxNrOfPlayers(1);
+  EXPECT_EQ(world.server->createPlayer("One", 1, nullptr, Vec3{}, false), 255);
+  EXPECT_EQ(world.server->createPlayer("Two", 1, nullptr, Vec3{}, false), -1);
+
+  world.server->setMaxNrOfPlayers(16);
+  world.removeTemplate("MultiPlayerFreeCamera");
+  EXPECT_EQ(world.server->createPlayer("Three", 1, nullptr, Vec3{}, false), -1);
+  EXPECT_EQ(log.texts().back(), "MultiPlayerFreeCamera template not found");
+  EXPECT_EQ(world.players->findPlayerByName("Three"), nullptr);
+
+  world.addTemplate("MultiPlayerFreeCamera");
+  EXPECT_EQ(world.server->createPlayer("Bot", 1, nullptr, Vec3{}, true), -1);
+  EXPECT_EQ(log.texts().back(), "No active AIMain!");
+  EXPECT_EQ(world.server->createAIPlayer("Bot2", 1), -1);
+}
+
+TEST_F(ServerPlayers, TeamChangesFollowTheForceAndBalanceSettings) {
+  KsPlayer* ann = player(world.server->createPlayer("Ann", 1, nullptr, Vec3{}, false));
+  world.server->setTeam(ann, 2);
+  EXPECT_EQ(ann->getTeam(), 2);
+
+  world.server->setForcePlayerToTeam(true);
+  world.server->setTeam(ann, 1);
+  EXPECT_EQ(ann->getTeam(), 2);
+
+  // Team 0 lets the player manager choose: every ratio on team 1 puts him there.
+  world.server->setForcePlayerToTeam(false);
+  world.server->setTeamRatio(1.0f, 0.0f);
+  world.server->setTeam(ann, 0);
+  EXPECT_EQ(ann->getTeam(), 1);
+  world.server->setTeam(static_cast<IPlayer*>(nullptr), 2);
+}
+
+TEST_F(ServerPlayers, RenamingKeepsNamesUniqueAndRefusesTheSameName) {
+  const int32_t ann = world.server->createPlayer("Ann", 1, nullptr, Vec3{}, false);
+  const int32_t bob = world.server->createPlayer("Bob", 1, nullptr, Vec3{}, false);
+  EXPECT_FALSE(world.server->changeName(ann, "Ann"));
+  EXPECT_FALSE(world.server->changeName(17, "Nobody"));
+  EXPECT_TRUE(world.server->changeName(bob, "Ann"));
+  EXPECT_EQ(world.server->getPlayer(bob)->getName(), "Ann_0");
+  // Only the low byte of the id counts.
+  EXPECT_TRUE(world.server->changeName(ann + 0x100, "Carl"));
+  EXPECT_EQ(world.server->getPlayer(ann)->getName(), "Carl");
+}
+
+TEST_F(ServerPlayers, SpawnsObjectsThreeUnitsBeforeTheFirstLocalCamera) {
+  MadeTemplate* box = world.addTemplate("Box");
+  EXPECT_FALSE(world.server->spawnObject("Box"));  // nobody to look from
+
+  KsPlayer* remote = player(world.server->createPlayer("Remote", 1, nullptr, Vec3{}, false));
+  remote->setRemote(true);
+  KsPlayer* local = player(world.server->createPlayer("Local", 1, nullptr, Vec3{}, false));
+  EXPECT_FALSE(world.server->spawnObject("Box"));  // the local player has no camera
+
+  MadeTemplate* cameras = world.addTemplate("Camera");
+  IObject* camera = cameras->createObject();
+  Mat4 turned = camera->getTransform();
+  turned.rotateByAngles(Vec3{90.0f, 0.0f, 0.0f});
+  camera->setTransform(turned);
+  camera->setPosition(Vec3{10.0f, 2.0f, 5.0f});
+  local->setCameraObject(camera);
+
+  ASSERT_TRUE(world.server->spawnObject("Box"));
+  ASSERT_EQ(box->made.size(), 1u);
+  const Vec3 forward = camera->getTransform().row(2);
+  const Vec3 at = box->made[0]->getPosition();
+  EXPECT_NEAR(at.x, 10.0f + 3.0f * forward.x, 1e-4f);
+  EXPECT_NEAR(at.y, 2.0f + 3.0f * forward.y, 1e-4f);
+  EXPECT_NEAR(at.z, 5.0f + 3.0f * forward.z, 1e-4f);
+  EXPECT_NEAR(std::fabs(forward.x), 1.0f, 1e-4f);
+  const Vec3 angles = getRotationFromMatrix(box->made[0]->getTransform());
+  EXPECT_NEAR(angles.x, 90.0f, 1e-3f);
+  local->setCameraObject(nullptr);
+  camera->release();
+}
+
+}  // namespace
+}  // namespace orka::ks::test

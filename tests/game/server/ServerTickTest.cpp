@@ -17,6 +17,9 @@
 #include "engine/net/NetServer.h"
 #include "engine/net/NetStatus.h"
 #include "engine/net/NetworkDescriptorManager.h"
+#include "engine/net/PlayerAction.h"
+#include "engine/net/PlayerActionBuffer.h"
+#include "engine/io/InputState.h"
 #include "engine/core/ClassManager.h"
 #include "engine/core/CoreModule.h"
 #include "engine/core/IMemoryPool.h"
@@ -328,6 +331,40 @@ TEST_F(ServerTick, ChatIsCutTo63AndTeamLinesStayInTheTeamAwayFromTheSender) {
       for (const std::string& text : lines) EXPECT_EQ(text, typed.substr(0, 63));
     }
   }
+}
+
+TEST_F(ServerTick, LocalInputBecomesActionsAndBuffersAreTrimmed) {
+  KsPlayer* local = addPlayer("Local", 3, 1);
+  io::PlayerInputState sample;
+  sample.setHasInput(0, true);
+  sample.setInput(0, 1.0f);
+  server->playerInputs()[3] = {sample};
+  server->playerInputs()[9] = {sample};  // no such player
+  const int32_t step = server->getStepNumber();
+  server->update(2, c_step);
+  // Both steps' actions carry the tick's step number; the samples go, the entry stays.
+  EXPECT_EQ(server->getCurrentActionNumber(), step);
+  EXPECT_TRUE(server->playerInputs()[3].empty());
+  EXPECT_EQ(server->playerInputs().count(9), 0u);
+
+  // Nothing queued: the last action again, numbered one on.
+  ASSERT_TRUE(local->getActionBuffer()->empty());
+  EXPECT_TRUE(server->applyPlayerAction(local, c_step));
+  EXPECT_EQ(server->getCurrentActionNumber(), step + 1);
+
+  // A client that sent too much keeps its four newest actions.
+  server->newConnection(5);
+  KsPlayer* remote = addPlayer("Remote", 5, 2);
+  server->getClientRecord(5)->player = remote;
+  for (int32_t n = 1; n <= 7; ++n) {
+    net::PlayerAction action;
+    action.sequence = 100 + n;
+    remote->getActionBuffer()->push(action);
+  }
+  server->update(0, c_step);
+  ASSERT_EQ(remote->getActionBuffer()->count(), 4u);
+  EXPECT_EQ(remote->getActionBuffer()->oldest().sequence, 104);
+  EXPECT_EQ(remote->getActionBuffer()->currentSequence(), 103);
 }
 
 }  // namespace

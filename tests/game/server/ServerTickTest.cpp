@@ -28,6 +28,8 @@
 #include "engine/net/StreamManagerBase.h"
 #include "engine/world/Player.h"
 #include "game/events/GameEventTypes.h"
+#include "game/events/ObjectEvents.h"
+#include "game/events/ScoreEvents.h"
 #include "game/events/SessionEvents.h"
 #include "game/players/KsPlayer.h"
 #include "game/server/GameServer.h"
@@ -365,6 +367,57 @@ TEST_F(ServerTick, LocalInputBecomesActionsAndBuffersAreTrimmed) {
   ASSERT_EQ(remote->getActionBuffer()->count(), 4u);
   EXPECT_EQ(remote->getActionBuffer()->oldest().sequence, 104);
   EXPECT_EQ(remote->getActionBuffer()->currentSequence(), 103);
+}
+
+TEST_F(ServerTick, ANewClientLearnsThePlayersThenTheDatabaseIsComplete) {
+  KsPlayer* own = addPlayer("Own", 5, 1);
+  KsPlayer* waiting = addPlayer("Waiting", 6, 2);
+  waiting->setRemote(true);
+  KsPlayer* bot = addPlayer("Bot", 7, 2);
+  bot->setBot(true);
+  server->newConnection(6);
+  server->getClientRecord(6)->active = false;  // still joining
+  server->newConnection(5);
+  ConnectionRecord* record = server->getClientRecord(5);
+  ASSERT_NE(record, nullptr);
+  record->player = own;
+  record->active = false;
+
+  // The client reads every packet, so that event groups stay in order.
+  Connection& connection = *record->connection;
+  Connection client;
+  auto receive = [&] {
+    std::vector<net::GameEvent*> events;
+    for (int packet = 0; packet < 40; ++packet) {
+      if (!connection.transmit() || connection.writeStream().size() == 0) break;
+      connection.packetDelivered(true);
+      client.readStream().loadForReading(connection.writeStream().data(), connection.writeStream().sizeInBytes());
+      EXPECT_TRUE(client.readHeader());
+      EXPECT_TRUE(client.readSections());
+      auto* in = dynamic_cast<net::GameEventManager*>(client.manager(1));
+      while (net::GameEvent* event = in->popReceivedEvent()) events.push_back(event);
+    }
+    return events;
+  };
+  for (net::GameEvent* event : receive()) event->destroy();
+
+  ASSERT_TRUE(server->activateConnection(5));
+  EXPECT_TRUE(record->active);
+  std::vector<net::GameEvent*> events = receive();
+  std::vector<uint32_t> types;
+  for (net::GameEvent* event : events) types.push_back(event->getType());
+  EXPECT_EQ(types, (std::vector<uint32_t>{GECreatePlayer::c_type, GECreatePlayer::c_type, GEScoreMsg::c_type,
+                                          GESetTeam::c_type, GEDatabaseComplete::c_type, GEGameStatus::c_type}));
+  if (types.size() >= 2) {
+    auto* first = static_cast<GECreatePlayer*>(events[0]);
+    auto* second = static_cast<GECreatePlayer*>(events[1]);
+    EXPECT_EQ(first->playerId, 5);
+    EXPECT_EQ(first->remote, 0) << "the client's own player";
+    EXPECT_EQ(second->playerId, 7) << "the waiting player is not announced yet";
+    EXPECT_EQ(second->remote, 1);
+    EXPECT_EQ(second->bot, 1);
+  }
+  for (net::GameEvent* event : events) event->destroy();
 }
 
 }  // namespace

@@ -26,7 +26,9 @@
 #include "engine/input/SocketFactory.h"
 #include "engine/net/SocketSystem.h"
 #include "engine/net/StreamManagerBase.h"
+#include "../../engine/world/WorldTestSupport.h"
 #include "engine/world/Player.h"
+#include "engine/world/WorldObject.h"
 #include "game/events/GameEventTypes.h"
 #include "game/events/ObjectEvents.h"
 #include "game/events/ScoreEvents.h"
@@ -418,6 +420,34 @@ TEST_F(ServerTick, ANewClientLearnsThePlayersThenTheDatabaseIsComplete) {
     EXPECT_EQ(second->bot, 1);
   }
   for (net::GameEvent* event : events) event->destroy();
+}
+
+// A camera object that counts the input steps it is handed.
+class CountingCamera final : public world::PlayerObject {
+ public:
+  void handleInput(const io::InputState*, float, float) override { ++inputs; }
+  int32_t inputs = 0;
+};
+
+TEST_F(ServerTick, AWaitingRemotePlayersCameraTakesEachStepsInputOnce) {
+  world::test::WorldEnvironment environment;
+  KsPlayer* remote = addPlayer("Remote", 5, 1);
+  remote->setRemote(true);
+  auto* camera = new CountingCamera();
+  remote->setCameraObject(camera);
+  struct Case {
+    int32_t status;
+    int32_t inputs;
+  };
+  // Before the round its free camera moves; in play the input goes to the player.
+  for (Case c : {Case{world::GSPreGame, 1}, Case{world::GSPlaying, 1}}) {
+    server->setGameStatus(c.status);
+    camera->inputs = 0;
+    EXPECT_TRUE(server->applyPlayerAction(remote, c_step));
+    EXPECT_EQ(camera->inputs, c.inputs) << "status " << c.status;
+  }
+  remote->setCameraObject(nullptr);
+  camera->release();
 }
 
 }  // namespace

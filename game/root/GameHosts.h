@@ -2,8 +2,11 @@
 // What the game root needs of the start-up object, the menu host and the
 // display side. Start-up and the menus implement these; until then the
 // game runs without them (null), as a dedicated server would.
+#include <cstdint>
 #include <string>
 #include <vector>
+
+#include "engine/core/Vec.h"
 
 namespace orka::tes2::world {
 class IObject;
@@ -34,6 +37,26 @@ class IGameSetup {
   // Runs without a game of its own (the editor).
   virtual bool isToolMode() = 0;
   virtual bool hasWindow() = 0;
+
+  // What a server tells a joining client; neutral answers until start-up fills them.
+  virtual std::string getGameIdText() { return {}; }
+  virtual std::string getModIdText() { return {}; }
+  virtual const std::vector<std::string>& getWelcomeLines() {
+    static const std::vector<std::string> none;
+    return none;
+  }
+  virtual tes2::Vec3 getBeforeSpawnCameraPosition(int32_t /*team*/) { return {}; }
+  virtual bool getServerCrossHairCenterPoint() { return true; }
+  // 0 accepts every client; 1 and 2 compare the client's content checksum.
+  virtual int32_t getContentCheckMode() { return 0; }
+  // The accepted content checksums; empty when the server uses its own.
+  virtual const std::vector<uint32_t>& getAcceptedContentChecksums() {
+    static const std::vector<uint32_t> none;
+    return none;
+  }
+  // The remote console: whether it has clients, and a line for them.
+  virtual bool remoteConsoleHasClients() { return false; }
+  virtual void remoteConsolePrint(const std::string& /*line*/) {}
 };
 
 // The renderer, sky and file-manager steps of level loading.

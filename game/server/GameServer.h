@@ -37,6 +37,8 @@ class ICamera;
 
 namespace orka::ks {
 
+class GECreatePlayer;
+class GERemoteCommand;
 class KsPlayer;
 
 constexpr tes2::InterfaceId IID_IPlayerControlObject = 50373;
@@ -408,11 +410,18 @@ class GameServer : public Game, public tes2::world::IGameServer, public ISpawnGa
   void dropConnection(int32_t connectionId, int32_t reason);
   void sendSimulationTime(int32_t connectionId, uint8_t value);
   void handleRadioMessage(int32_t connectionId, int32_t message, bool broadcast);
+  // Whether a client's unmasked content checksum passes the content check.
+  bool contentAccepted(uint32_t checksum);
+  void createClientPlayer(int32_t connectionId, const GECreatePlayer& request);
+  void runRemoteCommand(int32_t connectionId, const GERemoteCommand& command);
 
   // Player actions.
   void applyPlayerActions(KsPlayer* player, const tes2::io::PlayerInputState& sample);
   bool useRequest(KsPlayer* player, bool onSpawn);
   IObject* findNearestKit(const Vec3& position, float radius);
+  void pickUpKitOfSameKind(KsPlayer* player, IObject* controlled);
+  void switchSeat(KsPlayer* player, IObject* controlled, int32_t seat);
+  void applyCameraKeys(KsPlayer* player, const tes2::io::PlayerInputState& sample);
 
   // New connections, chat and small senders.
   bool activateConnection(int32_t connectionId);

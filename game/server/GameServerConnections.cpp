@@ -182,15 +182,4 @@ void GameServer::sendRadioMessage(int32_t senderId, int32_t message, bool broadc
   }
 }
 
-void GameServer::sendSimulationTime(int32_t connectionId, uint8_t value) {
-  const GESimulation event(value != 0, float(getGameTime()));
-  if (connectionId == -1) {
-    broadcastEvent(event, false);
-    return;
-  }
-  if (ConnectionRecord* record = getClientRecord(connectionId)) {
-    if (auto* events = eventsOf(record->connection.get())) events->sendEvent(event);
-  }
-}
-
 }  // namespace orka::ks

@@ -13,8 +13,10 @@
 #include <vector>
 
 #include "engine/net/ConnectionRate.h"
+#include "engine/net/GhostManager.h"
 #include "engine/net/NetConnection.h"
 #include "engine/world/IGame.h"
+#include "game/events/ObjectEvents.h"
 #include "game/objects/VehicleServices.h"
 #include "game/root/Game.h"
 #include "game/spawn/SpawnServices.h"
@@ -401,6 +403,15 @@ class GameServer : public Game, public tes2::world::IGameServer, public ISpawnGa
   void setClock(Clock clock) { m_clock = clock; }
   int32_t getStepCounter() const { return m_stepCounter; }
   void addPendingDisconnect(int32_t connectionId, int32_t reason);
+  // The send timer after a packet: one interval on, less the phase overshot.
+  static float nextSendTimer(float timer, int32_t rate);
+  // A group's ghost priority as seen from a view; 0 out of range.
+  static float scopePriority(const Vec3& viewPosition, const Vec3& viewDirection, float cosHalfFov,
+                             const Vec3& objectPosition, const Vec3& velocity, float range, bool projectile,
+                             float basePriority);
+  // The periodic countdown and the previous tick time live for the process;
+  // tests start them again.
+  static void resetTickTimers();
 
   // Connections and client events.
   void newConnection(int32_t connectionId);
@@ -427,6 +438,8 @@ class GameServer : public Game, public tes2::world::IGameServer, public ISpawnGa
   bool activateConnection(int32_t connectionId);
   bool sendVehicleOf(KsPlayer* player, int32_t connectionId);
   bool relayChat(int32_t senderId, const tes2::net::MessageEvent& line);
+  // The player's creation as a client is told it.
+  static GECreatePlayer creationOf(KsPlayer* player, bool remote);
   void destroyObjectByNetworkId(int32_t networkId);
   void registerAllNetworkables();
 
@@ -575,6 +588,22 @@ class GameServer : public Game, public tes2::world::IGameServer, public ISpawnGa
   int32_t m_stepCounter = 0;
   std::vector<std::pair<int32_t, int32_t>> m_pendingDisconnects;
   Clock m_clock = nullptr;
+  // Changed groups of this tick and the groups scoped by distance.
+  std::vector<tes2::net::ChangedDescriptor> m_ghostStates;
+  std::vector<tes2::net::NetworkableDescriptor*> m_scopedGroups;
+
+ private:
+  static constexpr float c_defaultViewDistance = 500.0f;
+  static constexpr float c_defaultFov = 1.5707964f;
+
+  void readPacket(uint32_t connectionId, const uint8_t* bytes, uint32_t length);
+  void prepareVehicleStep(KsPlayer* player, float stepLength);
+  void finishVehicleStep(KsPlayer* player, float stepLength);
+  KsPlayer* referencePlayer(const ConnectionRecord& record);
+  tes2::IRenderView* playerView(KsPlayer* player);
+  float viewDistance(KsPlayer* player);
+  bool cameraView(KsPlayer* player, Vec3& position, Vec3& direction, float& cosHalfFov);
+  void addTreeToGhosts(tes2::net::GhostManager& ghosts, IObject* object);
 };
 
 }  // namespace orka::ks

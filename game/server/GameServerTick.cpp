@@ -1,0 +1,573 @@
+// The server tick: local input, the network read, fixed steps, ghost state,
+// periodic broadcasts and one packet per client at its own rate.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/core/Debug.h"
+#include "engine/net/BitStream.h"
+#include "engine/net/Connection.h"
+#include "engine/net/GameEventManager.h"
+#include "engine/net/GhostManager.h"
+#include "engine/net/MessageManager.h"
+#include "engine/net/NetServer.h"
+#include "engine/net/NetStatus.h"
+#include "engine/net/NetworkDescriptorManager.h"
+#include "engine/net/Networkable.h"
+#include "engine/net/NetworkableInfo.h"
+#include "engine/net/ObjectTree.h"
+#include "engine/net/PlayerAction.h"
+#include "engine/net/PlayerActionBuffer.h"
+#include "engine/world/IAIMain.h"
+#include "engine/world/IObject.h"
+#include "engine/world/IObjectManager.h"
+#include "engine/world/IObjectTemplate.h"
+#include "engine/world/IPhysicsComponents.h"
+#include "engine/world/IPlayer.h"
+#include "game/events/SessionEvents.h"
+#include "game/players/KsPlayer.h"
+#include "game/server/GameServer.h"
+#include "engine/rend/IRenderView.h"
+
+namespace orka::ks {
+
+using tes2::net::Connection;
+using tes2::net::NetworkableDescriptor;
+namespace net = tes2::net;
+namespace world = tes2::world;
+
+namespace {
+
+// Process-wide: they outlive a change of game object.
+float s_periodicCountdown = 0.0f;
+double s_previousTickTime = 0.0;
+
+constexpr float c_periodicInterval = 10.0f;
+constexpr float c_scopeInterval = 0.1f;
+constexpr uint32_t c_kitTemplateClass = 38038;
+constexpr uint32_t c_projectileTemplateClass = 38037;
+constexpr size_t c_maxActionsKept = 4;
+
+uint32_t templateClassOf(world::IObject* object) {
+  world::IObjectTemplate* t = object ? object->getTemplate() : nullptr;
+  return t ? t->getClassId() : 0;
+}
+
+Vec3 velocityOf(world::IObject* object) {
+  auto* node = object ? static_cast<world::IPhysicsNode*>(object->queryInterface(world::IID_IPhysicsNode)) : nullptr;
+  return node ? node->getVelocity() : Vec3{};
+}
+
+}  // namespace
+
+void GameServer::resetTickTimers() {
+  s_periodicCountdown = 0.0f;
+  s_previousTickTime = 0.0;
+}
+
+float GameServer::nextSendTimer(float timer, int32_t rate) {
+  if (rate <= 0) return 0.0f;
+  const float interval = 1.0f / float(rate);
+  const float overshoot = std::fabs(timer) / interval;
+  return interval - interval * (overshoot - std::floor(overshoot));
+}
+
+float GameServer::scopePriority(const Vec3& viewPosition, const Vec3& viewDirection, float cosHalfFov,
+                                const Vec3& objectPosition, const Vec3& velocity, float range, bool projectile,
+                                float basePriority) {
+  Vec3 toObject = objectPosition - viewPosition;
+  float d = std::sqrt(tes2::dot(toObject, toObject));
+  if (d < 1.1920929e-7f) d = 0.001f;
+  if (d > range || range <= 0.0f) return 0.0f;
+  Vec3 dir = toObject * (1.0f / d);
+  float priority = projectile ? 0.3f : 0.0f;
+  priority += std::min(tes2::dot(velocity, velocity) * 0.000625f, 1.0f);
+  if (tes2::dot(dir, viewDirection) >= cosHalfFov) priority += 1.0f;
+  priority += 1.0f - d / range;
+  return priority * basePriority;
+}
+
+void GameServer::update(int32_t steps, float stepLength) {
+  // After a long stall one step, not a burst of catching up.
+  if (steps > 9) steps = 1;
+  applyLocalInput(steps);
+  readNetwork();
+  for (int32_t i = 0; i < steps; ++i) simulateFrame(stepLength);
+  collectGhostState();
+  evaluatePolls(stepLength);
+  const double now = m_clock ? m_clock() : net::getSystemTime();
+  const float frameTime = float(now - s_previousTickTime);
+  periodicWork(frameTime);
+  writePackets(frameTime);
+  s_previousTickTime = now;
+  trimActionBuffers();
+  for (auto& [id, inputs] : m_playerInputs) inputs.clear();
+  retireFinishedPlayers();
+}
+
+void GameServer::applyLocalInput(int32_t steps) {
+  for (auto it = m_playerInputs.begin(); it != m_playerInputs.end();) {
+    IPlayer* player = world::g_playerManager ? world::g_playerManager->getPlayerById(it->first) : nullptr;
+    if (!player) {
+      it = m_playerInputs.erase(it);
+      continue;
+    }
+    auto* ks = asKsPlayer(player);
+    if (!player->isBot() && ks && ks->getActionBuffer()) {
+      const auto& queued = it->second;
+      for (int32_t i = 0; i < steps; ++i) {
+        tes2::io::PlayerInputState input;
+        if (size_t(i) < queued.size()) input = queued[size_t(i)];
+        net::PlayerAction action;
+        action.fromInput(input);
+        action.sequence = m_stepCounter;
+        ks->getActionBuffer()->push(action);
+      }
+    }
+    ++it;
+  }
+}
+
+void GameServer::readNetwork() {
+  if (!m_netServer) return;
+  uint8_t buffer[net::c_maxDatagram];
+  for (;;) {
+    uint32_t id = 0;
+    uint32_t length = 0;
+    const int32_t answer = m_netServer->receive(id, buffer, sizeof buffer, length);
+    if (answer == net::NsNothingToReceive) break;
+    switch (answer) {
+      case net::NsOk:
+        readPacket(id, buffer, length);
+        break;
+      case net::NsNewConnection:
+        newConnection(int32_t(id));
+        break;
+      case net::NsTimedOut:
+      case net::NsDisconnected:
+        addPendingDisconnect(int32_t(id), answer);
+        break;
+      case net::NsTooLarge:
+        ORKA_LOG(tes2::DTError) << "Packet from connection " << id << " too large, ignored";
+        break;
+      default:
+        break;
+    }
+  }
+  auto pending = std::move(m_pendingDisconnects);
+  m_pendingDisconnects.clear();
+  for (auto [id, reason] : pending) dropClient(id, reason);
+}
+
+void GameServer::readPacket(uint32_t id, const uint8_t* bytes, uint32_t length) {
+  ConnectionRecord* record = getClientRecord(int32_t(id));
+  if (!record || !record->connection) return;
+  Connection& connection = *record->connection;
+  if (length > Connection::c_streamBytes || !connection.readStream().loadForReading(bytes, length)) {
+    ORKA_LOG(tes2::DTError) << "Packet of " << length << " bytes refused for connection " << id;
+    return;
+  }
+  if (!connection.readHeader()) {
+    addPendingDisconnect(int32_t(id), c_dropStreamRead);
+    return;
+  }
+  const uint32_t mask = connection.receivedMask();
+  for (int32_t stream = 0; stream < Connection::c_maxStreamManagers; ++stream) {
+    if (!((mask >> stream) & 1)) continue;
+    net::IStreamManager* manager = connection.manager(stream);
+    if (!manager || !manager->readPacket(connection.readStream())) {
+      addPendingDisconnect(int32_t(id), c_dropStreamRead);
+      return;
+    }
+    if (stream == 1) {
+      auto* events = dynamic_cast<net::GameEventManager*>(manager);
+      while (net::GameEvent* event = events ? events->popReceivedEvent() : nullptr) {
+        handleClientEvent(int32_t(id), event);
+        event->destroy();
+      }
+    } else if (stream == 3) {
+      auto* messages = dynamic_cast<net::MessageManager*>(manager);
+      while (net::MessageEvent* message = messages ? messages->popReceivedMessage() : nullptr) {
+        relayChat(int32_t(id), *message);
+        message->destroy();
+      }
+    }
+    // A drop asked for by an event handler ends the packet: its record may be gone.
+    if (!getClientRecord(int32_t(id))) return;
+  }
+}
+
+void GameServer::simulateFrame(float stepLength) {
+  const int32_t status = getGameStatus();
+  world::IAIMain* ai = world::g_aiMain;
+  if (status == world::GSPlaying && ai && ai->isActive()) {
+    ai->update(stepLength);
+    ai->postUpdate();
+  }
+
+  std::vector<KsPlayer*> applied;
+  if (world::g_playerManager) {
+    // A copy: applying input may add or remove players.
+    const std::vector<IPlayer*> players = world::g_playerManager->getPlayerList();
+    for (IPlayer* p : players) {
+      auto* player = asKsPlayer(p);
+      if (!player) continue;
+      ConnectionRecord* record = getClientRecord(player->getId());
+      if (record && record->connection && !record->connection->ready) continue;
+      applyPlayerAction(player, stepLength);
+      if (player->getAppliedThisStep()) applied.push_back(player);
+    }
+  }
+
+  world::IObjectManager* objects = world::g_objectManager;
+  if (status == world::GSPaused) {
+    if (objects) objects->destroyStoppedObjects();
+  } else {
+    if (objects) {
+      objects->beginTick();
+      objects->updateTick(stepLength, 0, 3);
+    }
+    for (KsPlayer* player : applied) prepareVehicleStep(player, stepLength);
+    if (world::g_physicsNodeManager) world::g_physicsNodeManager->update(stepLength, nullptr);
+    if (world::g_responsePhysicsManager) world::g_responsePhysicsManager->collide(stepLength, nullptr);
+    if (objects) objects->updateGrid();
+    for (KsPlayer* player : applied) {
+      player->setAppliedThisStep(false);
+      finishVehicleStep(player, stepLength);
+    }
+    if (world::g_playerManager) {
+      const std::vector<IPlayer*> players = world::g_playerManager->getPlayerList();
+      for (IPlayer* p : players) {
+        auto* player = asKsPlayer(p);
+        if (!player || player->isAlive() || player->isBot()) continue;
+        if (IObject* camera = player->getCameraObject()) camera->update(stepLength, 0);
+      }
+    }
+    roundStep(stepLength);
+    if (ai && ai->isActive()) ai->worldStep(stepLength);
+  }
+  ++m_stepCounter;
+}
+
+// The vehicle tree of a player who applied input runs as one update group for the step.
+void GameServer::prepareVehicleStep(KsPlayer* player, float stepLength) {
+  IObject* vehicle = player ? player->getVehicle() : nullptr;
+  if (!vehicle) return;
+  net::setUpdateGroupRecursive(vehicle, false);
+  net::updatePhysicsTree(vehicle, false, stepLength);
+}
+
+void GameServer::finishVehicleStep(KsPlayer* player, float stepLength) {
+  IObject* vehicle = player ? player->getVehicle() : nullptr;
+  if (!vehicle) return;
+  net::collideObjectTree(vehicle, false, stepLength);
+  net::resetUpdateGroupRecursive(vehicle, false);
+}
+
+bool GameServer::applyPlayerAction(KsPlayer* player, float stepLength) {
+  if (!player) return false;
+  player->setAppliedThisStep(false);
+  net::PlayerActionBuffer* buffer = player->getActionBuffer();
+  tes2::io::PlayerInputState input;
+  if (buffer && !buffer->empty()) {
+    const net::PlayerAction action = buffer->oldest();
+    action.toInput(input);
+    m_currentActionNumber = action.sequence;
+    buffer->setCurrent(action);
+    buffer->popOldest();
+  } else if (buffer) {
+    // No fresh action: the last one again with every value at rest.
+    buffer->currentAction().toInput(input);
+    m_currentActionNumber = buffer->currentSequence() + 1;
+    std::fill(std::begin(input.values), std::end(input.values), 0.0f);
+  }
+  const int32_t status = getGameStatus();
+  const auto* state = reinterpret_cast<const tes2::io::InputState*>(&input);
+  bool cameraFed = false;
+  if (status == world::GSPlaying || (status == world::GSPreGame && player->isBot())) {
+    applyPlayerActions(player, input);
+    player->handleInput(state, stepLength);
+    if (IObject* vehicle = player->getVehicle()) net::updateObjectTree(vehicle, 1, stepLength, false);
+  } else if (IObject* camera = player->getCameraObject()) {
+    camera->handleInput(state, 0.0f, stepLength);
+    cameraFed = true;
+  }
+  player->setAppliedThisStep(true);
+  if (m_netServer) m_networkTime = m_netServer->getTime();
+  // A remote player's camera follows its input too, but once a step: twice
+  // would move a waiting player's free camera at double speed.
+  if (!cameraFed && player->isRemote() && !player->isBot()) {
+    if (IObject* camera = player->getCameraObject()) camera->handleInput(state, 0.0f, stepLength);
+  }
+  return true;
+}
+
+void GameServer::collectGhostState() {
+  if (m_connections.empty()) return;
+  m_ghostStates.clear();
+  m_scopedGroups.clear();
+  net::NetworkDescriptorManager* descriptors = net::g_networkDescriptorManager;
+  if (!descriptors) return;
+  auto collect = [&](NetworkableDescriptor* descriptor) {
+    if (descriptor->parts.size() > net::NetworkDescriptorManager::c_maxMasks) {
+      // A record holds twelve masks; such a group could not be written in step.
+      ORKA_LOG(tes2::DTError) << "To many statemasks";
+      return false;
+    }
+    net::ChangedDescriptor change;
+    change.descriptor = descriptor;
+    descriptors->captureMasks(descriptor, change.masks);
+    if (std::any_of(std::begin(change.masks), std::end(change.masks), [](uint32_t m) { return m != 0; }))
+      m_ghostStates.push_back(change);
+    return true;
+  };
+  for (auto& [id, descriptor] : descriptors->globalDescriptors())
+    if (descriptor) collect(descriptor);
+  for (auto& [id, descriptor] : descriptors->scopedDescriptors()) {
+    if (!descriptor) continue;
+    net::Networkable* first = descriptor->first();
+    IObject* object = first ? first->getObject() : nullptr;
+    const bool kit = templateClassOf(object) == c_kitTemplateClass;
+    if (!kit && object && (object->getFlags() & world::OFDisabled)) continue;
+    if (!collect(descriptor)) continue;
+    if (first && first->isActive() && first->getBasePriority() > 0.0f) m_scopedGroups.push_back(descriptor);
+  }
+  for (auto& [id, record] : m_connections)
+    if (net::GhostManager* ghosts = record.connection ? record.connection->ghostManager() : nullptr)
+      ghosts->mergeChangeMasks(m_ghostStates);
+}
+
+void GameServer::addPendingDisconnect(int32_t connectionId, int32_t reason) {
+  for (const auto& [id, r] : m_pendingDisconnects)
+    if (id == connectionId) return;
+  m_pendingDisconnects.emplace_back(connectionId, reason);
+}
+
+void GameServer::periodicWork(float frameTime) {
+  if (!m_netServer) return;
+  s_periodicCountdown -= frameTime;
+  if (s_periodicCountdown <= 0.0f) {
+    const GETimeLimit event{uint32_t(getTimeLimit()), uint32_t(int64_t(getGameTime()))};
+    broadcastEvent(event, true);
+    s_periodicCountdown = c_periodicInterval;
+    divideBandwidth();
+  }
+  for (auto& [id, record] : m_connections) {
+    if (!record.connection) continue;
+    Connection& connection = *record.connection;
+    connection.sendTimer -= frameTime;
+    connection.ghostScopeTimer -= frameTime;
+    uint32_t roundTrip = 0;
+    if (m_netServer->getRoundTripTime(id, roundTrip)) {
+      record.lastRoundTrip = roundTrip;
+      connection.setTransportRoundTrip(int32_t(roundTrip));
+    }
+    for (uint8_t report = 0; m_netServer->popDeliveryNotification(id, report);) {
+      if (!connection.packetDelivered(report != 0)) {
+        addPendingDisconnect(int32_t(id), c_dropPacketFailed);
+        break;
+      }
+    }
+  }
+}
+
+void GameServer::writePackets(float) {
+  if (!m_netServer) return;
+  for (auto& [id, record] : m_connections) {
+    if (!record.connection) continue;
+    Connection& connection = *record.connection;
+    if (connection.sendTimer > 0.0f) continue;
+    connection.sendTimer = nextSendTimer(connection.sendTimer, connection.packetsPerSecond);
+    if (connection.ready && record.inGame) {
+      if (net::GhostManager* ghosts = connection.ghostManager()) {
+        KsPlayer* player = referencePlayer(record);
+        // The ghost stream keeps the player as a handle that the session reads back.
+        if (player && m_stepCounter > 0) ghosts->setControlObject(reinterpret_cast<tes2::KsPlayer*>(player), m_stepCounter);
+        if (connection.ghostScopeTimer <= 0.0f) {
+          scopeConnection(record);
+          connection.ghostScopeTimer = c_scopeInterval;
+        }
+        ghosts->updatePriorities(uint32_t(std::llround(m_gameTime * 30.0)));
+      }
+    }
+    if (!connection.transmit()) {
+      addPendingDisconnect(int32_t(id), c_dropPacketFailed);
+      continue;
+    }
+    if (connection.writeStream().size() == 0) continue;
+    if (connection.local) {
+      connection.packetDelivered(true);
+      continue;
+    }
+    const int32_t answer = m_netServer->sendStream(id, connection.writeStream(), 0);
+    if (answer == net::NsOk) {
+      record.connectionProblem = false;
+    } else if (answer == net::NsWindowFull) {
+      record.connectionProblem = true;
+    } else {
+      ORKA_LOG(tes2::DTError) << "Error buffering packet. Reason " << answer;
+    }
+    m_netServer->flush(id);
+  }
+}
+
+KsPlayer* GameServer::referencePlayer(const ConnectionRecord& record) {
+  if (record.connection && record.connection->local)
+    return world::g_playerManager ? asKsPlayer(world::g_playerManager->getLocalPlayer()) : nullptr;
+  return record.player;
+}
+
+tes2::IRenderView* GameServer::playerView(KsPlayer* player) {
+  auto it = player ? m_playerViews.find(player->getId()) : m_playerViews.end();
+  return it == m_playerViews.end() ? nullptr : it->second;
+}
+
+float GameServer::viewDistance(KsPlayer* player) {
+  tes2::IRenderView* view = playerView(player);
+  return view && view->getFar() > 0.0f ? view->getFar() : c_defaultViewDistance;
+}
+
+bool GameServer::cameraView(KsPlayer* player, Vec3& position, Vec3& direction, float& cosHalfFov) {
+  IObject* camera = player ? player->getCameraObject() : nullptr;
+  if (!camera) return false;
+  position = camera->getPosition();
+  direction = camera->getTransform().row(2);
+  const float length = std::sqrt(tes2::dot(direction, direction));
+  if (length < 1e-6f) return false;
+  direction = direction * (1.0f / length);
+  tes2::IRenderView* view = playerView(player);
+  const float fov = view && view->getFov() > 0.0f ? view->getFov() : c_defaultFov;
+  cosHalfFov = std::cos(fov * 0.5f);
+  return true;
+}
+
+void GameServer::scopeConnection(ConnectionRecord& record) {
+  net::GhostManager* ghosts = record.connection ? record.connection->ghostManager() : nullptr;
+  if (!ghosts) return;
+  ghosts->markAllForRemoval();
+  KsPlayer* player = referencePlayer(record);
+  if (!player) return;
+  const float range = viewDistance(player) + 20.0f;
+  Vec3 position, direction;
+  float cosHalfFov = 0.0f;
+  if (cameraView(player, position, direction, cosHalfFov)) {
+    IObject* own = player->getVehicle();
+    for (NetworkableDescriptor* descriptor : m_scopedGroups) {
+      net::Networkable* first = descriptor->first();
+      IObject* object = first ? first->getObject() : nullptr;
+      if (!object || object == own) continue;
+      const float priority =
+          scopePriority(position, direction, cosHalfFov, object->getPosition(), velocityOf(object), range,
+                        templateClassOf(object) == c_projectileTemplateClass, first->getBasePriority());
+      if (priority > 0.0f) ghosts->addGhost(descriptor, priority, false);
+    }
+  }
+  if (!world::g_playerManager || !net::g_networkDescriptorManager) return;
+  for (IPlayer* p : world::g_playerManager->getPlayerList()) {
+    KsPlayer* other = asKsPlayer(p);
+    if (!other || other == player || !other->isAlive()) continue;
+    if (other->getTeam() != player->getTeam() && other->getId() != m_tagPlayerId) continue;
+    net::Networkable* vehicle = net::networkableOf(other->getVehicle());
+    if (!vehicle || !vehicle->isActive() || vehicle->getBasePriority() <= 0.0f) continue;
+    // Team mates always show on the map, however far.
+    if (NetworkableDescriptor* descriptor = net::g_networkDescriptorManager->getDescriptor(vehicle->getNetworkId()))
+      ghosts->addGhost(descriptor, 0.03f, true);
+  }
+}
+
+void GameServer::updateGhostState(NetworkableDescriptor* descriptor) {
+  net::Networkable* first = descriptor ? descriptor->first() : nullptr;
+  IObject* object = first ? first->getObject() : nullptr;
+  if (!object) return;
+  for (auto& [id, record] : m_connections) {
+    if (!record.active || !record.player || !record.connection) continue;
+    net::GhostManager* ghosts = record.connection->ghostManager();
+    Vec3 position, direction;
+    float cosHalfFov = 0.0f;
+    if (!ghosts || !cameraView(record.player, position, direction, cosHalfFov)) continue;
+    if (object == record.player->getVehicle()) continue;
+    const float priority = scopePriority(position, direction, cosHalfFov, object->getPosition(), velocityOf(object),
+                                         viewDistance(record.player) + 50.0f,
+                                         templateClassOf(object) == c_projectileTemplateClass,
+                                         first->getBasePriority());
+    if (priority > 0.0f) ghosts->addGhost(descriptor, priority, false);
+  }
+}
+
+void GameServer::removeGhost(int32_t networkId) {
+  if (networkId < 0 || networkId < 0 || networkId > 0xffff) return;
+  NetworkableDescriptor gone;
+  gone.networkId = uint16_t(networkId);
+  for (auto& [id, record] : m_connections)
+    if (net::GhostManager* ghosts = record.connection ? record.connection->ghostManager() : nullptr)
+      ghosts->removeGhost(&gone);
+}
+
+void GameServer::resetGhostPriority(NetworkableDescriptor* descriptor) {
+  if (!descriptor) return;
+  for (auto& [id, record] : m_connections)
+    if (net::GhostManager* ghosts = record.active && record.connection ? record.connection->ghostManager() : nullptr)
+      ghosts->addGhost(descriptor, -1.0f, false);
+}
+
+void GameServer::trimActionBuffers() {
+  for (auto& [id, record] : m_connections) {
+    KsPlayer* player = record.player;
+    net::PlayerActionBuffer* buffer = player ? player->getActionBuffer() : nullptr;
+    if (!buffer) continue;
+    while (buffer->count() > c_maxActionsKept) {
+      buffer->setCurrent(buffer->oldest());
+      buffer->popOldest();
+    }
+  }
+}
+
+void GameServer::retireFinishedPlayers() {
+  for (auto it = m_botRemovalQueue.begin(); it != m_botRemovalQueue.end();) {
+    KsPlayer* player = asKsPlayer(*it);
+    if (player && player->isAlive()) {
+      ++it;
+      continue;
+    }
+    if (*it) destroyPlayer(*it);
+    it = m_botRemovalQueue.erase(it);
+  }
+}
+
+void GameServer::addObjectToConnection(int32_t connectionId, int32_t networkId) {
+  ConnectionRecord* record = getClientRecord(connectionId);
+  net::GhostManager* ghosts = record && record->connection ? record->connection->ghostManager() : nullptr;
+  net::NetworkDescriptorManager* descriptors = net::g_networkDescriptorManager;
+  if (!ghosts || !descriptors || networkId < 0 || networkId > 0xffff) return;
+  addTreeToGhosts(*ghosts, descriptors->getObject(uint16_t(networkId)));
+}
+
+void GameServer::addTreeToGhosts(net::GhostManager& ghosts, IObject* object) {
+  if (!object) return;
+  if (net::Networkable* networkable = net::networkableOf(object)) {
+    const uint16_t id = networkable->getNetworkId();
+    if (id != 0) {
+      ghosts.setCreatedOnClient(id);
+      if (NetworkableDescriptor* descriptor = net::g_networkDescriptorManager->getDescriptor(id))
+        ghosts.addGhost(descriptor, -1.0f, true);
+    }
+  }
+  for (IObject* child = object->getFirstChild(); child; child = child->getNextSibling())
+    addTreeToGhosts(ghosts, child);
+}
+
+void GameServer::requestFullUpdate(int32_t connectionId) {
+  if (ConnectionRecord* record = getClientRecord(connectionId)) record->update = true;
+}
+
+// The ghost stream scopes from the connection's own player camera; it takes
+// no separate view point.
+void GameServer::setConnectionViewPoint(int32_t, float) {}
+
+uint32_t GameServer::getConnectionValue(int32_t connectionId) {
+  ConnectionRecord* record = getClientRecord(connectionId);
+  net::GhostManager* ghosts = record && record->connection ? record->connection->ghostManager() : nullptr;
+  return ghosts ? uint32_t(ghosts->ghostCount()) : 0;
+}
+
+}  // namespace orka::ks

@@ -360,7 +360,7 @@ class GameServer : public Game, public tes2::world::IGameServer, public ISpawnGa
   KsPlayer* createServerPlayer(const std::string& name, int32_t team, tes2::IRenderView* view, const Vec3& position,
                                bool isAi, int32_t proposedId);
   bool changeName(int32_t playerId, const std::string& name);
-  void setTeam(IPlayer* player, int32_t team);
+  virtual void setTeam(IPlayer* player, int32_t team);
   KsPlayer* firstLocalPlayer();
 
   // Level and server.
@@ -449,8 +449,8 @@ class GameServer : public Game, public tes2::world::IGameServer, public ISpawnGa
   IObject* createServerObject(IObjectTemplate* objectTemplate, const Vec3& position, const Vec3& rotation,
                               bool onlyActive, int32_t owner);
   bool spawnPlayer(IPlayer* player);
-  bool enterVehicle(IPlayer* player, IObject* object, bool isDefault, bool isFake);
-  bool exitVehicle(IPlayer* player, bool isFake);
+  virtual bool enterVehicle(IPlayer* player, IObject* object, bool isDefault, bool isFake);
+  virtual bool exitVehicle(IPlayer* player, bool isFake);
   float friendlyFireDamage(IObject* object, float damage, int32_t attackerTeam, bool splash);
   void damageObject(IObject* object, float damage, int32_t attackerId, int32_t attackerTeam, int32_t weaponTemplateId,
                     const Vec3& position, int32_t detail, bool splash, bool kickbackAllowed, bool teamKillCounts);
@@ -464,7 +464,7 @@ class GameServer : public Game, public tes2::world::IGameServer, public ISpawnGa
   void evaluatePolls(float stepLength);
   void processKicks();
   void clearLevel();
-  void setTempCamera(int32_t networkId, int32_t playerId);
+  virtual void setTempCamera(int32_t networkId, int32_t playerId);
   void ejectFromFakeSeat(IPlayer* player, IObject* seat);
   void applyAreaDamage(IObject* area);
   bool damageObjectInArea(IObject* area, IObject* object);

@@ -206,6 +206,7 @@ void GameServer::runRemoteCommand(int32_t connectionId, const GERemoteCommand& c
   if (!record) return;
   std::string address;
   if (m_netServer) m_netServer->getAddressString(uint32_t(connectionId), address);
+  address = "client " + std::to_string(connectionId) + " (" + address + ")";
   if (record->wrongPasswords >= c_wrongPasswordLimit) {
     ORKA_LOG(DTLog) << "Remote command from " << address << " ignored after " << c_wrongPasswordLimit
                     << " wrong passwords";

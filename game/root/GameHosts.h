@@ -8,6 +8,9 @@
 
 #include "engine/core/Vec.h"
 
+namespace orka::tes2 {
+class IRenderView;
+}
 namespace orka::tes2::world {
 class IObject;
 }
@@ -23,6 +26,11 @@ class IMenuHost {
   virtual void levelLoaded() = 0;
   // A listed object carries the local player's id (his projectile).
   virtual void localPlayerObjectAdded(tes2::world::IObject* object) = 0;
+  // The server stopped.
+  virtual void serverGone() {}
+  virtual void refreshPlayerList() {}
+  // A chat line of the team (0: everybody).
+  virtual void addChatMessage(const std::string& /*text*/, int32_t /*team*/) {}
 };
 
 class IGameSetup {
@@ -38,25 +46,37 @@ class IGameSetup {
   virtual bool isToolMode() = 0;
   virtual bool hasWindow() = 0;
 
-  // What a server tells a joining client; neutral answers until start-up fills them.
+  // What a server asks of start-up; the bodies answer as a dedicated server
+  // without settings would.
+  virtual bool isMultiplayer() { return false; }
+  // 0: no content check; 1 and 2 compare the client's content checksum.
+  virtual int32_t getContentCheckMode() { return 0; }
+  // Collecting content checksums (a checksum request): it is handed each one.
+  virtual bool isCollectingContentChecksums() { return false; }
+  virtual void addContentChecksum(uint32_t /*checksum*/) {}
+  // Working from a list of accepted checksums, and that list.
+  virtual bool usesAcceptedChecksums() { return false; }
+  virtual const std::vector<uint32_t>& getAcceptedChecksums() {
+    static const std::vector<uint32_t> none;
+    return none;
+  }
+  virtual std::string getModPath() { return {}; }
   virtual std::string getGameIdText() { return {}; }
   virtual std::string getModIdText() { return {}; }
+  virtual std::string getServerName() { return {}; }
   virtual const std::vector<std::string>& getWelcomeLines() {
     static const std::vector<std::string> none;
     return none;
   }
   virtual tes2::Vec3 getBeforeSpawnCameraPosition(int32_t /*team*/) { return {}; }
+  virtual float getViewDistance() { return 0.0f; }
   virtual bool getServerCrossHairCenterPoint() { return true; }
-  // 0 accepts every client; 1 and 2 compare the client's content checksum.
-  virtual int32_t getContentCheckMode() { return 0; }
-  // The accepted content checksums; empty when the server uses its own.
-  virtual const std::vector<uint32_t>& getAcceptedContentChecksums() {
-    static const std::vector<uint32_t> none;
-    return none;
-  }
-  // The remote console: whether it has clients, and a line for them.
-  virtual bool remoteConsoleHasClients() { return false; }
-  virtual void remoteConsolePrint(const std::string& /*line*/) {}
+  // The path of a settings file to read, from its relative name.
+  virtual std::string findSettingsFile(const std::string& relative) { return relative; }
+  virtual void serverStarted() {}
+  virtual void applyViewRanges() {}
+  // Lines for the remote console's clients; false when it has none.
+  virtual bool sendRemoteConsoleText(const std::string& /*text*/) { return false; }
 };
 
 // The renderer, sky and file-manager steps of level loading.
@@ -69,6 +89,11 @@ class ILevelDisplay {
   virtual void releaseTexture(const std::string& name) = 0;
   virtual void addLevelDirectory(const std::string& path) = 0;
   virtual void prepareSky() = 0;
+  // The sum the texture loading accumulated while checksumming.
+  virtual uint32_t getTextureChecksum() { return 0; }
+  // A view for a player (the display's aspect, the default field of view,
+  // the far plane given), or null.
+  virtual tes2::IRenderView* createPlayerView(float /*farPlane*/) { return nullptr; }
 };
 
 // Null until start-up sets them.

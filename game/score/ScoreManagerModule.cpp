@@ -1,5 +1,6 @@
 // The ScoreManager console object (score values from the mode's settings
-// script) and the module that files the score manager and player classes.
+// script) and the module that files the score manager, player and game server
+// classes.
 #include "engine/core/ClassManager.h"
 #include "engine/core/ConsoleCommand.h"
 #include "engine/core/ConsoleDictionary.h"
@@ -7,6 +8,7 @@
 #include "engine/world/IPlayer.h"
 #include "game/players/KsPlayer.h"
 #include "game/score/ScoreManager.h"
+#include "game/server/GameServer.h"
 
 namespace orka::ks {
 
@@ -43,6 +45,7 @@ class ScoreManagerModule final : public tes2::RefCountedModule {
   void getClassList(std::vector<tes2::ClassEntry>& list) override {
     list.push_back({CLSID_ScoreManager, c_scoreManagerClassName, &tes2::createObject<ScoreManager>});
     list.push_back({CLSID_KsPlayer, "orka.ks.KsPlayer", &createKsPlayer});
+    list.push_back({tes2::world::CLSID_GameServer, "orka.ks.gameServer", &createGameServer});
   }
   bool init() override {
     if (tes2::g_classManager) tes2::g_classManager->setDefaultClass(IID_IScoreManager, CLSID_ScoreManager);

@@ -8,6 +8,7 @@
 #include "engine/net/GameEventManager.h"
 #include "engine/net/NetServer.h"
 #include "engine/world/IPlayer.h"
+#include "game/events/GameEventTypes.h"
 #include "game/events/SessionEvents.h"
 #include "game/players/KsPlayer.h"
 
@@ -20,7 +21,16 @@ namespace {
 float clampUnit(float value) { return std::clamp(value, 0.0f, 1.0f); }
 }  // namespace
 
-GameServer::GameServer() = default;
+// Every game event type is known (and the event pool made) before a client can speak.
+GameServer::GameServer() { registerAllTypes(); }
+
+IBase* createGameServer(InterfaceId iid, IBase* outer) {
+  if (outer) return nullptr;
+  auto* server = new GameServer();
+  IBase* answer = server->queryInterface(iid);
+  if (!answer) server->release();
+  return answer;
+}
 
 GameServer::~GameServer() { stopServer(0); }
 
@@ -151,10 +161,13 @@ bool GameServer::setReservedSlots(const std::string& password, int32_t count) {
 }
 
 // Connections.
+net::GameEventManager* GameServer::eventStreamOf(ConnectionRecord& record) {
+  return record.connection ? dynamic_cast<net::GameEventManager*>(record.connection->manager(1)) : nullptr;
+}
+
 bool GameServer::sendToConnection(int32_t connectionId, const net::GameEvent& event) {
   ConnectionRecord* record = getClientRecord(connectionId);
-  if (!record || !record->connection) return false;
-  auto* events = dynamic_cast<net::GameEventManager*>(record->connection->manager(1));
+  net::GameEventManager* events = record ? eventStreamOf(*record) : nullptr;
   return events && events->sendEvent(event);
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/net/Connection.h"
 #include "engine/net/ConnectionRate.h"
 #include "engine/net/GhostManager.h"
 #include "engine/net/NetConnection.h"
@@ -28,8 +29,8 @@ namespace orka::tes2::io {
 class PlayerInputState;
 }
 namespace orka::tes2::net {
-class Connection;
 class GameEvent;
+class GameEventManager;
 class INetServer;
 class MessageEvent;
 }  // namespace orka::tes2::net
@@ -362,6 +363,8 @@ class GameServer : public Game, public tes2::world::IGameServer, public ISpawnGa
   bool changeName(int32_t playerId, const std::string& name);
   virtual void setTeam(IPlayer* player, int32_t team);
   KsPlayer* firstLocalPlayer();
+  // Queues the player's GECreatePlayer on one connection (remote: not its own player).
+  bool queueCreatePlayerOf(KsPlayer* player, int32_t connectionId, bool remote);
 
   // Level and server.
   bool runAiScripts(int32_t kind);
@@ -386,6 +389,8 @@ class GameServer : public Game, public tes2::world::IGameServer, public ISpawnGa
     return connectionId >= 0 && connectionId < 256 && it != m_connections.end() ? &it->second : nullptr;
   }
   bool sendToConnection(int32_t connectionId, const tes2::net::GameEvent& event);
+  // The record's game-event stream, or null.
+  static tes2::net::GameEventManager* eventStreamOf(ConnectionRecord& record);
   void broadcastGameSettings();
 
   // The tick.
@@ -605,5 +610,8 @@ class GameServer : public Game, public tes2::world::IGameServer, public ISpawnGa
   bool cameraView(KsPlayer* player, Vec3& position, Vec3& direction, float& cosHalfFov);
   void addTreeToGhosts(tes2::net::GhostManager& ghosts, IObject* object);
 };
+
+// The class factory of 121002 ("orka.ks.gameServer"); it starts with one reference.
+tes2::IBase* createGameServer(tes2::InterfaceId iid, tes2::IBase* outer);
 
 }  // namespace orka::ks

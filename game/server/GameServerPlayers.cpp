@@ -1,7 +1,21 @@
 // Players on the server: creation and naming, bots and team changes.
+#include <algorithm>
+
 #include "engine/core/Debug.h"
+#include "engine/core/StringUtil.h"
+#include "engine/net/NetworkDescriptorManager.h"
+#include "engine/net/Networkable.h"
+#include "engine/world/IAIMain.h"
+#include "engine/world/IObject.h"
+#include "engine/world/IObjectTemplate.h"
 #include "engine/world/IPlayer.h"
+#include "engine/world/ObjectTemplateManager.h"
+#include "game/events/GameEventQueue.h"
+#include "game/events/ObjectEvents.h"
+#include "game/log/IEventLog.h"
 #include "game/players/KsPlayer.h"
+#include "game/players/PlayerNetworkable.h"
+#include "game/root/GameHosts.h"
 #include "game/server/GameServer.h"
 
 namespace orka::ks {
@@ -9,24 +23,215 @@ namespace orka::ks {
 using namespace tes2;
 using namespace tes2::world;
 
+namespace {
+constexpr const char* c_cameraTemplate = "MultiPlayerFreeCamera";
+constexpr const char* c_soldierTemplate = "USSoldier";
+constexpr float c_maxRespawnTime = 127.0f;
+
+uint16_t networkIdOf(IObject* object) {
+  net::Networkable* networkable = object ? net::networkableOf(object) : nullptr;
+  return networkable ? networkable->getNetworkId() : 0;
+}
+
+IMenuHost* menuHost() { return g_gameSetup ? g_gameSetup->getMenuHost() : nullptr; }
+
+// "<name> JOINED_THE AXIS_TEAM" as a chat line of the team, on a listen server.
+void showJoined(IPlayer* player, int32_t team) {
+  IMenuHost* menu = menuHost();
+  if (!menu || !g_playerManager || !g_playerManager->getLocalPlayer()) return;
+  menu->addChatMessage(player->getName() + " JOINED_THE " + (team == 2 ? "ALLIED_TEAM" : "AXIS_TEAM"), team);
+}
+}  // namespace
+
+// The player as announced to clients.
+class ServerEventPlayer final : public IEventPlayer {
+ public:
+  explicit ServerEventPlayer(KsPlayer& player) : m_player(player) {}
+  std::string getName() const override { return m_player.getName(); }
+  uint8_t getPlayerId() const override { return static_cast<uint8_t>(m_player.getId()); }
+  uint8_t getTeam() const override { return static_cast<uint8_t>(m_player.getTeam()); }
+  uint8_t getSpawnGroup() const override { return static_cast<uint8_t>(m_player.getSpawnGroup()); }
+  uint16_t getNetworkId() const override {
+    return m_player.networkable() ? m_player.networkable()->getNetworkId() : 0;
+  }
+  uint16_t getDefaultVehicleNetworkId() const override { return networkIdOf(m_player.getDefaultVehicle()); }
+  uint16_t getSoldierNetworkId() const override { return 0; }
+  uint16_t getKitNetworkId() const override { return 0; }
+  bool isBot() const override { return m_player.isBot(); }
+
+ private:
+  KsPlayer& m_player;
+};
+
+bool GameServer::queueCreatePlayerOf(KsPlayer* player, int32_t connectionId, bool remote) {
+  ConnectionRecord* record = getClientRecord(connectionId);
+  auto* events = record && record->connection ? eventStreamOf(*record) : nullptr;
+  if (!player || !events) return false;
+  ServerEventPlayer announced(*player);
+  return queueCreatePlayerFrom(*events, announced, remote);
+}
+
 IPlayer* GameServer::createPlayer(const std::string& name, int32_t team, bool remote) {
-  (void)name, (void)team, (void)remote;
-  return nullptr;
+  const int32_t id = createPlayer(name, team, nullptr, Vec3{}, false);
+  IPlayer* player = id < 0 ? nullptr : getPlayer(id);
+  if (player) player->setRemote(remote);
+  return player;
 }
 
-int32_t GameServer::createPlayer(const std::string&, int32_t, IRenderView*, const Vec3&, bool) { return -1; }
+KsPlayer* GameServer::createServerPlayer(const std::string& name, int32_t team, IRenderView*, const Vec3& position,
+                                         bool isAi, int32_t proposedId) {
+  if (!g_playerManager) return nullptr;
+  if (m_humanPlayerCount >= getMaxNrOfPlayers()) return nullptr;
+  const std::string base = name.substr(0, c_maxNameLength);
+  IPlayer* created = g_playerManager->createPlayer(CLSID_KsPlayer, base, proposedId);
+  // Only a taken name is retried: a taken id or a missing class would never succeed.
+  if (!created && nameTaken(base)) {
+    std::string tried = base + "_" + std::to_string(proposedId);
+    created = g_playerManager->createPlayer(CLSID_KsPlayer, tried, proposedId);
+    for (int32_t n = 0; !created && nameTaken(tried) && n <= g_playerManager->getPlayerCount(); ++n) {
+      tried = base + "_" + std::to_string(n);
+      created = g_playerManager->createPlayer(CLSID_KsPlayer, tried, proposedId);
+    }
+  }
+  KsPlayer* player = asKsPlayer(created);
+  if (!player) return nullptr;
 
-KsPlayer* GameServer::createServerPlayer(const std::string&, int32_t, IRenderView*, const Vec3&, bool, int32_t) {
-  return nullptr;
+  IObjectTemplate* cameraTemplate =
+      g_objectTemplateManager ? g_objectTemplateManager->findTemplate(c_cameraTemplate) : nullptr;
+  if (!cameraTemplate) {
+    ORKA_LOG(DTError) << "MultiPlayerFreeCamera template not found";
+    g_playerManager->removePlayer(player);
+    player->release();
+    return nullptr;
+  }
+
+  float respawn = m_spawnDelay;
+  if (m_spawnWaves) respawn = m_waveCountdown > m_spawnWaveTime ? m_waveCountdown : m_spawnWaveTime + m_timeToNextWave;
+  player->setRespawnTime(std::clamp(respawn, 0.0f, c_maxRespawnTime));
+
+  if (team == 0 || m_forcePlayerToTeam) team = g_playerManager->chooseTeamForNewPlayer(m_teamRatios[0], m_teamRatios[1]);
+  player->setTeam(team);
+  if (net::g_networkDescriptorManager) net::g_networkDescriptorManager->addPlayer(player);
+
+  Vec3 cameraPosition = position;
+  if (!isAi && g_gameSetup) cameraPosition = g_gameSetup->getBeforeSpawnCameraPosition(player->getTeam());
+  IObject* camera = createServerObject(cameraTemplate, cameraPosition, Vec3{}, false, player->getId() + 1);
+  if (!camera) {
+    ORKA_LOG(DTError) << "Failed to create default entryPointObject";
+  } else {
+    camera->setName(player->getName() + "_Camera");
+    player->setCameraObject(camera);
+    player->setDefaultVehicle(camera);
+    player->setVehicle(camera, -1);
+  }
+  player->setKit(0);
+  player->setSoldierTemplateName(c_soldierTemplate);
+  player->setAlive(false);
+  if (!isAi) ++m_humanPlayerCount;
+  ++m_playerCount;
+  return player;
 }
 
-int32_t GameServer::createAIPlayer(const std::string&, int32_t) { return -1; }
-int32_t GameServer::createUnspawnedAIPlayer(const std::string&, int32_t) { return -1; }
-bool GameServer::changeName(int32_t, const std::string&) { return false; }
-void GameServer::changePlayerName(int32_t, const std::string&) {}
-void GameServer::setTeam(int32_t, int32_t) {}
-void GameServer::setTeam(int32_t) {}
-void GameServer::setTeam(IPlayer*, int32_t) {}
+int32_t GameServer::createPlayer(const std::string& name, int32_t team, IRenderView* view, const Vec3& position,
+                                 bool isAi) {
+  const int32_t proposedId = 255 - m_createdPlayers;
+  KsPlayer* player = createServerPlayer(name, team, view, position, isAi, proposedId);
+  if (!player) return -1;
+  const int32_t id = player->getId();
+  m_playerInputs[id];
+  if (isAi) {
+    if (!g_aiMain) {
+      ORKA_LOG(DTError) << "No active AIMain!";
+      return -1;
+    }
+    player->setBot(true);
+    player->setAttributes(c_isAi);
+    g_aiMain->addBotPlayer(player);
+  } else {
+    player->setBot(false);
+    player->setAttributes({0, c_isAi.set});
+  }
+  m_playerViews[id] = view;
+  if (IMenuHost* menu = menuHost()) menu->refreshPlayerList();
+  for (auto& [connectionId, record] : m_connections) {
+    if (record.active) queueCreatePlayerOf(player, connectionId, true);
+  }
+  if (player->getVehicle() != player->getCameraObject()) sendVehicleOf(player, -1);
+  ++m_createdPlayers;
+  return id;
+}
+
+int32_t GameServer::createAIPlayer(const std::string& name, int32_t team) {
+  IRenderView* view = nullptr;
+  if (g_levelDisplay) {
+    view = g_levelDisplay->createPlayerView(g_gameSetup ? g_gameSetup->getViewDistance() : 0.0f);
+    if (!view) return -1;
+  }
+  const int32_t id = createPlayer(name, team, view, Vec3{}, true);
+  KsPlayer* player = id < 0 ? nullptr : asKsPlayer(getPlayer(id));
+  if (!player) return -1;
+  if (g_aiMain) player->setSpawnGroup(g_aiMain->chooseSpawnGroup(player->getTeam()));
+  player->setBot(true);
+  spawnPlayer(player);
+  return id;
+}
+
+int32_t GameServer::createUnspawnedAIPlayer(const std::string& name, int32_t team) {
+  IRenderView* view = nullptr;
+  if (g_levelDisplay) {
+    view = g_levelDisplay->createPlayerView(g_gameSetup ? g_gameSetup->getViewDistance() : 0.0f);
+    if (!view) return -1;
+  }
+  const int32_t id = createPlayer(name, team, view, Vec3{}, true);
+  if (IPlayer* player = id < 0 ? nullptr : getPlayer(id)) player->setBot(true);
+  return id;
+}
+
+bool GameServer::changeName(int32_t playerId, const std::string& name) {
+  IPlayer* player = getPlayer(playerId & 0xff);
+  if (!player || player->getName() == name) return false;
+  const std::string oldName = player->getName();
+  sendServerMessage(-1, oldName + " = " + name, 0, 1);
+  const std::string base = name.substr(0, c_maxNameLength);
+  // Only as many numbered names can be taken as there are players.
+  bool renamed = g_playerManager->renamePlayer(player, base);
+  for (int32_t n = 0; !renamed && n <= g_playerManager->getPlayerCount(); ++n)
+    renamed = g_playerManager->renamePlayer(player, base + "_" + std::to_string(n));
+  if (g_eventLog) {
+    g_eventLog->beginEvent("changePlayerName", player);
+    g_eventLog->writeStringParam("name", player->getName());
+    g_eventLog->endEvent();
+  }
+  return true;
+}
+
+void GameServer::changePlayerName(int32_t playerId, const std::string& name) {
+  IPlayer* player = getPlayer(playerId);
+  if (!player || !changeName(playerId, name)) return;
+  broadcastEvent(GESetPlayerName(static_cast<uint8_t>(player->getId()), player->getName()), true);
+}
+
+void GameServer::setTeam(int32_t playerId, int32_t team) { setTeam(getPlayer(playerId), team); }
+
+void GameServer::setTeam(int32_t team) { setTeam(g_playerManager ? g_playerManager->getLocalPlayer() : nullptr, team); }
+
+void GameServer::setTeam(IPlayer* target, int32_t team) {
+  KsPlayer* player = asKsPlayer(target);
+  if (!player || m_forcePlayerToTeam) return;
+  const int32_t asked = team;
+  if ((team == 0 || m_autoBalanceTeam) && g_playerManager)
+    team = g_playerManager->chooseTeamForNewPlayer(m_teamRatios[0], m_teamRatios[1]);
+  const int32_t before = player->getTeam();
+  player->setTeam(team);
+  broadcastEvent(GESetTeam(static_cast<uint8_t>(player->getId()), static_cast<uint8_t>(team)), true);
+  if (g_eventLog) {
+    g_eventLog->beginEvent("setTeam", player);
+    g_eventLog->addIntParam("team", asked);
+    g_eventLog->endEvent();
+  }
+  showJoined(player, team);
+  if (player->isAlive() && before != team) onPlayerDeath(player, false);
+}
 
 KsPlayer* GameServer::firstLocalPlayer() {
   if (!g_playerManager) return nullptr;

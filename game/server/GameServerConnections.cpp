@@ -140,9 +140,9 @@ void GameServer::dropConnection(int32_t connectionId, int32_t reason) {
 bool GameServer::sendServerMessage(int32_t playerId, const std::string& text, int32_t flag, int32_t value) {
   if (text.empty()) return false;
   const std::string cut = text.substr(0, c_maxTextLength);
-  if (g_gameSetup && g_gameSetup->remoteConsoleHasClients()) {
+  if (g_gameSetup) {
     IPlayer* player = playerId == -1 ? nullptr : getPlayer(playerId);
-    g_gameSetup->remoteConsolePrint(player ? "Msg : " + player->getName() + " : " + cut : "Msg : " + cut);
+    g_gameSetup->sendRemoteConsoleText(player ? "Msg : " + player->getName() + " : " + cut : "Msg : " + cut);
   }
   tes2::net::MessageEvent line;
   std::memcpy(line.text, cut.data(), cut.size());

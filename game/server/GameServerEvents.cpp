@@ -143,14 +143,17 @@ bool GameServer::handleClientEvent(int32_t connectionId, tes2::net::GameEvent* e
 }
 
 bool GameServer::contentAccepted(uint32_t checksum) {
-  const uint32_t own = getContentChecksum() ^ c_contentChecksumMask;
   if (!g_gameSetup) return true;
-  const std::vector<uint32_t>& accepted = g_gameSetup->getAcceptedContentChecksums();
+  // Clients report the checksum as computed, without the server's mixing.
+  const uint32_t own = getContentChecksum() ^ c_contentChecksumMask;
+  const bool fromList = g_gameSetup->usesAcceptedChecksums();
+  const std::vector<uint32_t>& accepted = g_gameSetup->getAcceptedChecksums();
   switch (g_gameSetup->getContentCheckMode()) {
     case 1:
-      return accepted.empty() ? checksum == own : checksum == accepted.front();
+      if (fromList) return !accepted.empty() && checksum == accepted.front();
+      return checksum == own;
     case 2:
-      if (checksum == own && accepted.empty()) return true;
+      if (checksum == own && !fromList) return true;
       for (uint32_t value : accepted)
         if (value == checksum) return true;
       return checksum == own;

@@ -2,6 +2,7 @@
 // second between uses, and which team's vehicles a player may take.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/io/InputState.h"
@@ -35,13 +36,14 @@ class PlayerActionsTest : public DepotWorld {
     DepotWorld::SetUp();
     static_cast<SimpleObjectTemplate*>(makeTemplate("PlayerControlObject", "jeep"))->setPhysicsBit(PBCollision, true);
     makeTemplate("EntryPoint", "door");
-    makeTemplate("SimpleObject", "walker");
+    makeTemplate("PlayerControlObject", "walker");
     server = new UseServer();
     player = new KsPlayer();
     player->setId(3);
     player->setTeam(1);
     // A player without soldier walks in whatever he controls.
-    player->setVehicle(object("walker", {}), -1);
+    player->setVehicle(unit("walker", {}, 1), -1);
+    ASSERT_NE(player->getVehicle(), nullptr);
   }
   void TearDown() override {
     player->setVehicle(nullptr, -1);
@@ -49,6 +51,7 @@ class PlayerActionsTest : public DepotWorld {
     server->release();
     DepotWorld::TearDown();
   }
+  // A vehicle whose door is 2 m from the player.
   UnitImpl* vehicle(int32_t team) {
     UnitImpl* v = unit("jeep", {2.0f, 0, 0}, team);
     IObject* door = object("door", {2.0f, 0, 0});
@@ -79,24 +82,25 @@ TEST_F(PlayerActionsTest, UsePressedTwiceWithinASecondEntersAndStays) {
   EXPECT_EQ(server->entered.size(), 1u);
 }
 
-TEST_F(PlayerActionsTest, OnlyOwnTeamAndNeutralVehiclesAreEntered) {
-  struct Case {
-    int32_t vehicleTeam;
-    bool entered;
-  };
-  for (const Case c : {Case{2, false}, Case{0, true}, Case{1, true}}) {
-    SCOPED_TRACE(c.vehicleTeam);
-    server->entered.clear();
-    player->setLastUseTime(-100.0f);
-    player->setVehicle(object("walker", {}), -1);
-    UnitImpl* jeep = vehicle(c.vehicleTeam);
-    server->useRequest(player, false);
-    EXPECT_EQ(server->entered, c.entered ? std::vector<IObject*>{jeep} : std::vector<IObject*>{});
-    // Out of reach for the next case.
-    jeep->setPosition({500.0f, 0, 0});
-    g_objectManager->updateGrid();
-  }
+struct TeamCase {
+  int32_t vehicleTeam;
+  bool entered;
+};
+
+class VehicleTeamTest : public PlayerActionsTest, public ::testing::WithParamInterface<TeamCase> {};
+
+// A player of team 1 next to a vehicle of the case's team.
+TEST_P(VehicleTeamTest, OnlyOwnTeamAndNeutralVehiclesAreEntered) {
+  UnitImpl* jeep = vehicle(GetParam().vehicleTeam);
+  EXPECT_EQ(server->useRequest(player, false), GetParam().entered);
+  EXPECT_EQ(server->entered, GetParam().entered ? std::vector<IObject*>{jeep} : std::vector<IObject*>{});
 }
+
+INSTANTIATE_TEST_SUITE_P(Teams, VehicleTeamTest,
+                         ::testing::Values(TeamCase{2, false}, TeamCase{0, true}, TeamCase{1, true}),
+                         [](const ::testing::TestParamInfo<TeamCase>& info) {
+                           return "VehicleTeam" + std::to_string(info.param.vehicleTeam);
+                         });
 
 }  // namespace
 }  // namespace orka::ks::test

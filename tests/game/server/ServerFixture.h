@@ -23,7 +23,9 @@
 #include "game/log/IEventLog.h"
 #include "game/players/KsPlayer.h"
 #include "game/root/GameHosts.h"
+#include "game/score/ScoreManager.h"
 #include "game/server/GameServer.h"
+#include "tests/game/server/ServerWorld.h"
 #include "tests/engine/input/LogCapture.h"
 
 namespace orka::ks::test {
@@ -54,7 +56,7 @@ class TestSetup final : public IGameSetup {
   bool hasWindow() override { return false; }
   const std::vector<std::string>& getWelcomeLines() override { return welcome; }
   int32_t getContentCheckMode() override { return contentMode; }
-  const std::vector<uint32_t>& getAcceptedContentChecksums() override { return accepted; }
+  const std::vector<uint32_t>& getAcceptedChecksums() override { return accepted; }
 
   std::vector<std::string> maps;
   std::vector<std::string> welcome;
@@ -119,6 +121,10 @@ inline void registerEventPool() {
   static bool done = [] {
     tes2::g_classManager->registerModule(tes2::createCoreModule());
     tes2::g_classManager->setDefaultClass(tes2::IID_IMemoryPool, tes2::CLSID_StandardMemoryPool);
+    // The game's player class, which the player manager creates by class id.
+    tes2::IModule* module = createScoreManagerModule();
+    tes2::g_classManager->registerModule(module);
+    module->release();
     return true;
   }();
   (void)done;
@@ -133,6 +139,11 @@ class ServerFixture : public ::testing::Test {
     m_previousFactory = tes2::io::g_socketFactory;
     tes2::io::g_socketFactory = &sockets;
     tes2::world::g_playerManager = m_players;
+    registerKsPlayerClass();
+    // The players' free camera is all that player creation needs of the templates.
+    m_camera = new MadeTemplate("MultiPlayerFreeCamera");
+    m_shelf->templates["MultiPlayerFreeCamera"] = m_camera;
+    tes2::world::g_objectTemplateManager = m_shelf;
     g_gameSetup = &setup;
     g_eventLog = &log;
     server = new TestServer();
@@ -148,6 +159,9 @@ class ServerFixture : public ::testing::Test {
     g_gameSetup = nullptr;
     tes2::world::g_playerManager = nullptr;
     m_players->release();
+    tes2::world::g_objectTemplateManager = nullptr;
+    m_shelf->release();
+    m_camera->release();
     tes2::io::g_socketFactory = m_previousFactory;
     sockets.cleanup();
   }
@@ -165,6 +179,8 @@ class ServerFixture : public ::testing::Test {
 
  private:
   tes2::world::PlayerManager* m_players = new tes2::world::PlayerManager();
+  TemplateShelf* m_shelf = new TemplateShelf();
+  MadeTemplate* m_camera = nullptr;
   tes2::test::LogCapture m_logs;
   tes2::io::SocketFactory* m_previousFactory = nullptr;
 };

@@ -21,6 +21,7 @@ class ServerJoinTest : public ServerFixture {
     setup.maps = {"Harbour", "Dunmarsh"};
     setup.welcome = {"Welcome", "Play fair"};
     server->setServerMessageText("Kestal server");
+    server->setMaxNrOfPlayers(16);
     ASSERT_TRUE(server->open());
     ASSERT_TRUE(client.start(server->port, 0));
     ASSERT_TRUE(until([&] { return client.connectStep() && server->record(0) != nullptr; }));

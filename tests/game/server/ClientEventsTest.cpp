@@ -77,6 +77,19 @@ TEST_F(ClientEventsTest, RemoteCommandsNeedAdminThePasswordAndFewerThanThreeStri
       << "neither password nor command is logged";
 }
 
+TEST_F(ClientEventsTest, CreatePlayerWithAnUnknownTeamLetsTheServerChoose) {
+  server->setMaxNrOfPlayers(8);
+  server->newConnection(2);
+  from(2, GECreatePlayer("Gunner", 9));
+  auto* created = asKsPlayer(server->getPlayer(2));
+  ASSERT_NE(created, nullptr) << "the player id is the connection id";
+  EXPECT_EQ(server->record(2)->player, created);
+  EXPECT_TRUE(created->isRemote());
+  EXPECT_TRUE(created->getTeam() == 1 || created->getTeam() == 2) << created->getTeam();
+  ASSERT_FALSE(log.events.empty());
+  EXPECT_EQ(log.events.back().name, "createPlayer");
+}
+
 TEST_F(ClientEventsTest, EventsOfUnknownConnectionsOrWithoutPlayerChangeNothing) {
   from(9, GESetTeam(9, 2));
   from(9, GERadioMessage(5, true, 9));

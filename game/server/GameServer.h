@@ -40,6 +40,8 @@ class ICamera;
 
 namespace orka::ks {
 
+class GECreatePlayer;
+class GERemoteCommand;
 class KsPlayer;
 
 constexpr tes2::InterfaceId IID_IPlayerControlObject = 50373;
@@ -361,7 +363,7 @@ class GameServer : public Game, public tes2::world::IGameServer, public ISpawnGa
   KsPlayer* createServerPlayer(const std::string& name, int32_t team, tes2::IRenderView* view, const Vec3& position,
                                bool isAi, int32_t proposedId);
   bool changeName(int32_t playerId, const std::string& name);
-  void setTeam(IPlayer* player, int32_t team);
+  virtual void setTeam(IPlayer* player, int32_t team);
   KsPlayer* firstLocalPlayer();
   // Queues the player's GECreatePlayer on one connection (remote: not its own player).
   bool queueCreatePlayerOf(KsPlayer* player, int32_t connectionId, bool remote);
@@ -426,11 +428,18 @@ class GameServer : public Game, public tes2::world::IGameServer, public ISpawnGa
   void dropConnection(int32_t connectionId, int32_t reason);
   void sendSimulationTime(int32_t connectionId, uint8_t value);
   void handleRadioMessage(int32_t connectionId, int32_t message, bool broadcast);
+  // Whether a client's unmasked content checksum passes the content check.
+  bool contentAccepted(uint32_t checksum);
+  void createClientPlayer(int32_t connectionId, const GECreatePlayer& request);
+  void runRemoteCommand(int32_t connectionId, const GERemoteCommand& command);
 
   // Player actions.
   void applyPlayerActions(KsPlayer* player, const tes2::io::PlayerInputState& sample);
   bool useRequest(KsPlayer* player, bool onSpawn);
   IObject* findNearestKit(const Vec3& position, float radius);
+  void pickUpKitOfSameKind(KsPlayer* player, IObject* controlled);
+  void switchSeat(KsPlayer* player, IObject* controlled, int32_t seat);
+  void applyCameraKeys(KsPlayer* player, const tes2::io::PlayerInputState& sample);
 
   // New connections, chat and small senders.
   bool activateConnection(int32_t connectionId);
@@ -447,8 +456,8 @@ class GameServer : public Game, public tes2::world::IGameServer, public ISpawnGa
   IObject* createServerObject(IObjectTemplate* objectTemplate, const Vec3& position, const Vec3& rotation,
                               bool onlyActive, int32_t owner);
   bool spawnPlayer(IPlayer* player);
-  bool enterVehicle(IPlayer* player, IObject* object, bool isDefault, bool isFake);
-  bool exitVehicle(IPlayer* player, bool isFake);
+  virtual bool enterVehicle(IPlayer* player, IObject* object, bool isDefault, bool isFake);
+  virtual bool exitVehicle(IPlayer* player, bool isFake);
   float friendlyFireDamage(IObject* object, float damage, int32_t attackerTeam, bool splash);
   void damageObject(IObject* object, float damage, int32_t attackerId, int32_t attackerTeam, int32_t weaponTemplateId,
                     const Vec3& position, int32_t detail, bool splash, bool kickbackAllowed, bool teamKillCounts);
@@ -462,7 +471,7 @@ class GameServer : public Game, public tes2::world::IGameServer, public ISpawnGa
   void evaluatePolls(float stepLength);
   void processKicks();
   void clearLevel();
-  void setTempCamera(int32_t networkId, int32_t playerId);
+  virtual void setTempCamera(int32_t networkId, int32_t playerId);
   void ejectFromFakeSeat(IPlayer* player, IObject* seat);
   void applyAreaDamage(IObject* area);
   bool damageObjectInArea(IObject* area, IObject* object);

@@ -1,0 +1,230 @@
+// The game events a client sends. Who acts is always the sending
+// connection's player: ids that a client writes into an event are not trusted.
+#include <string>
+
+#include "engine/core/Debug.h"
+#include "engine/io/OldConsole.h"
+#include "engine/net/Connection.h"
+#include "engine/net/NetServer.h"
+#include "game/events/ObjectEvents.h"
+#include "game/events/ScoreEvents.h"
+#include "game/events/SessionEvents.h"
+#include "game/log/IEventLog.h"
+#include "game/players/KsPlayer.h"
+#include "game/root/GameHosts.h"
+#include "game/server/GameServer.h"
+
+namespace orka::ks {
+
+using tes2::DTError;
+using tes2::DTLog;
+
+namespace {
+
+bool isClientTeam(int32_t team) { return team >= 0 && team <= 2; }
+
+}  // namespace
+
+bool GameServer::handleClientEvent(int32_t connectionId, tes2::net::GameEvent* event) {
+  if (!m_netServer || !event) return true;
+  event->onWritten(false, connectionId);
+  ConnectionRecord* record = getClientRecord(connectionId);
+  KsPlayer* player = record ? record->player : nullptr;
+
+  switch (event->getType()) {
+    case GEAckEvent::c_type:
+      if (record) record->contentVerdict = contentAccepted(static_cast<GEAckEvent*>(event)->answer ^ record->key);
+      break;
+    case GEDebugEvent::c_type: {
+      if (!record || !record->connection) break;
+      const int32_t number = static_cast<GEDebugEvent*>(event)->number;
+      if (int64_t(number) - record->connection->debugNumber > 1) {
+        ORKA_LOG(DTError) << "Debug Number for client " << connectionId << " out of range!!!!!";
+      }
+      record->connection->debugNumber = number;
+      break;
+    }
+    case GECreatePlayer::c_type:
+      createClientPlayer(connectionId, *static_cast<GECreatePlayer*>(event));
+      break;
+    case GESetPlayerName::c_type:
+      if (player) {
+        const std::string name(static_cast<GESetPlayerName*>(event)->playerName());
+        if (changeName(player->getId(), name)) {
+          broadcastEvent(GESetPlayerName(uint8_t(player->getId()), player->getName()), true);
+        }
+      }
+      break;
+    case GEConnectionType::c_type:
+      setConnectionType(connectionId, static_cast<GEConnectionType*>(event)->connectionType);
+      divideBandwidth();
+      break;
+    case GECreatePlayerAck::c_type:
+      // The event names a connection; only the sender's own record is touched.
+      if (record && !record->active) {
+        record->connectionTime = float(getGameTime());
+        if (g_eventLog) {
+          g_eventLog->beginEvent("connectPlayer", player);
+          g_eventLog->addIntParam("player_id", connectionId);
+          g_eventLog->endEvent();
+        }
+      }
+      break;
+    case GEVote::c_type:
+      if (player) {
+        const auto* vote = static_cast<GEVote*>(event);
+        if (vote->kind == 0) handleMapVote(player->getId(), vote->option);
+        else if (vote->kind == 1) handleKickPlayerVote(player->getId(), vote->option);
+        else if (vote->kind == 2) handleKickTeamPlayerVote(player->getId(), vote->option);
+      }
+      break;
+    case GEViewObject::c_type:
+      // The camera that moves is the sender's, whichever player the event names.
+      setTempCamera(static_cast<GEViewObject*>(event)->objectNetworkId, connectionId);
+      break;
+    case GETeamKill::c_type: {
+      const uint8_t code = static_cast<GETeamKill*>(event)->code;
+      if (code == 2) {
+        if (player) TKForgive(player->getId());
+      } else if (code == 3) {
+        if (player) TKPunish(player->getId());
+      } else {
+        sendSimulationTime(connectionId, 1);
+      }
+      break;
+    }
+    case GESpawnRequest::c_type:
+      if (player) {
+        const auto* request = static_cast<GESpawnRequest*>(event);
+        if (request->spawnGroup != 0) {
+          player->setSpawnGroup(request->spawnGroup);
+          player->setKit(request->kit);
+        } else {
+          player->setSpawnGroup(0);
+        }
+      }
+      break;
+    case GESuicide::c_type:
+      suicide(connectionId);
+      break;
+    case GEDatabaseCompleteAck::c_type:
+      if (!record) break;
+      sendSimulationTime(connectionId, 1);
+      if (record->connection) record->connection->ready = true;
+      if (player) player->setReady(true);
+      // Dropped after this packet is read, not while its events are handled.
+      if (!record->contentVerdict) m_pendingDisconnects.emplace_back(connectionId, c_dropContent);
+      break;
+    case GESetTeam::c_type:
+      if (player) {
+        const uint8_t team = static_cast<GESetTeam*>(event)->team;
+        if (isClientTeam(team)) {
+          setTeam(static_cast<IPlayer*>(player), team);
+        } else {
+          ORKA_LOG(DTLog) << "Team " << int(team) << " from client " << connectionId << " ignored";
+        }
+      }
+      break;
+    case GERadioMessage::c_type: {
+      const auto* radio = static_cast<GERadioMessage*>(event);
+      handleRadioMessage(connectionId, radio->message, radio->teamFlag != 0);
+      break;
+    }
+    case GERemoteCommand::c_type:
+      runRemoteCommand(connectionId, *static_cast<GERemoteCommand*>(event));
+      break;
+    case GEKitRequest::c_type:
+      if (player) requestKit(player, static_cast<GEKitRequest*>(event)->kit);
+      break;
+    default:
+      break;
+  }
+  return true;
+}
+
+bool GameServer::contentAccepted(uint32_t checksum) {
+  if (!g_gameSetup) return true;
+  // Clients report the checksum as computed, without the server's mixing.
+  const uint32_t own = getContentChecksum() ^ c_contentChecksumMask;
+  const bool fromList = g_gameSetup->usesAcceptedChecksums();
+  const std::vector<uint32_t>& accepted = g_gameSetup->getAcceptedChecksums();
+  switch (g_gameSetup->getContentCheckMode()) {
+    case 1:
+      if (fromList) return !accepted.empty() && checksum == accepted.front();
+      return checksum == own;
+    case 2:
+      if (checksum == own && !fromList) return true;
+      for (uint32_t value : accepted)
+        if (value == checksum) return true;
+      return checksum == own;
+    default:
+      return true;
+  }
+}
+
+void GameServer::createClientPlayer(int32_t connectionId, const GECreatePlayer& request) {
+  // Teams 1 and 2 have records; anything else lets the server choose.
+  const int32_t team = isClientTeam(request.team) ? request.team : 0;
+  const Vec3 position = g_gameSetup ? g_gameSetup->getBeforeSpawnCameraPosition(team) : Vec3();
+  KsPlayer* player =
+      createServerPlayer(std::string(request.playerName()), team, nullptr, position, false, connectionId);
+  if (!player) {
+    m_pendingDisconnects.emplace_back(connectionId, c_dropTimedOut);
+    return;
+  }
+  player->setRemote(true);
+  ConnectionRecord* record = getClientRecord(connectionId);
+  if (!record) {
+    ORKA_LOG(DTError) << "Connection " << connectionId << " not found.";
+  } else {
+    record->player = player;
+    if (record->connection && record->connection->ready) player->setReady(true);
+  }
+  if (g_eventLog) {
+    g_eventLog->beginEvent("createPlayer", player);
+    g_eventLog->writeStringParam("name", player->getName());
+    g_eventLog->addIntParam("is_ai", 0);
+    g_eventLog->addIntParam("team", player->getTeam());
+    g_eventLog->endEvent();
+  }
+}
+
+void GameServer::handleRadioMessage(int32_t connectionId, int32_t message, bool broadcast) {
+  ConnectionRecord* record = getClientRecord(connectionId);
+  KsPlayer* sender = record ? record->player : nullptr;
+  // The sender is the connection's player, whatever id the event carries.
+  if (!sender) return;
+  sendRadioMessage(sender->getId(), message, broadcast);
+  if (g_eventLog) {
+    g_eventLog->beginEvent("radioMessage", sender);
+    g_eventLog->addIntParam("message", message);
+    g_eventLog->addIntParam("broadcast", broadcast ? 1 : 0);
+    g_eventLog->endEvent();
+  }
+}
+
+void GameServer::runRemoteCommand(int32_t connectionId, const GERemoteCommand& command) {
+  if (!isRemoteAdminEnabled()) return;
+  ConnectionRecord* record = getClientRecord(connectionId);
+  if (!record) return;
+  std::string address;
+  if (m_netServer) m_netServer->getAddressString(uint32_t(connectionId), address);
+  address = "client " + std::to_string(connectionId) + " (" + address + ")";
+  if (record->wrongPasswords >= c_wrongPasswordLimit) {
+    ORKA_LOG(DTLog) << "Remote command from " << address << " ignored after " << c_wrongPasswordLimit
+                    << " wrong passwords";
+    return;
+  }
+  // Compared in constant time; neither the password nor the command is logged.
+  if (!checkRemoteAdminPassword(std::string(command.password()))) {
+    ++record->wrongPasswords;
+    ORKA_LOG(DTLog) << "Remote command from " << address << " refused: wrong password";
+    return;
+  }
+  tes2::io::OldConsole* console = tes2::io::getMainConsole();
+  if (!console) return;
+  std::string output;
+  console->executeText(std::string(command.command()) + "\n", output, false, false, false, true, false);
+}
+
+}  // namespace orka::ks

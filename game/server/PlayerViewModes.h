@@ -1,0 +1,30 @@
+#pragma once
+// The camera modes of a player's view, as the camera keys change them. The
+// display that shows the player's view answers; a dedicated server has none.
+#include <cstdint>
+
+namespace orka::tes2::world {
+class IPlayer;
+}
+
+namespace orka::ks {
+
+class IPlayerViewModes {
+ public:
+  virtual int32_t getCameraMode() = 0;
+  virtual void setCameraMode(int32_t mode) = 0;
+  virtual void nextCameraMode() = 0;
+  virtual bool showsNoseCamera() = 0;
+  virtual void setNoseCamera(bool on) = 0;
+  // The controlled object's template has a nose-camera offset.
+  virtual bool hasNoseCamera() = 0;
+
+ protected:
+  ~IPlayerViewModes() = default;
+};
+
+// The view modes of the player, or null; null until a display sets it.
+using PlayerViewModesLookup = IPlayerViewModes* (*)(tes2::world::IPlayer* player);
+extern PlayerViewModesLookup g_playerViewModes;
+
+}  // namespace orka::ks

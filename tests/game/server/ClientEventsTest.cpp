@@ -1,0 +1,104 @@
+// What the server does with the game events a client sends: identities come
+// from the sending connection, client teams are checked, and remote commands
+// need remote admin, the right password and fewer than three wrong ones.
+#include <gtest/gtest.h>
+
+#include "ServerFixture.h"
+#include "engine/io/OldConsole.h"
+#include "game/events/ObjectEvents.h"
+#include "game/events/ScoreEvents.h"
+#include "game/events/SessionEvents.h"
+
+namespace orka::ks::test {
+namespace {
+
+class ClientEventsTest : public ServerFixture {
+ protected:
+  void SetUp() override {
+    ServerFixture::SetUp();
+    ASSERT_TRUE(server->open());
+    for (int32_t id : {0, 1}) {
+      server->newConnection(id);
+      players[id] = server->attachPlayer(id, 1);
+    }
+  }
+  template <class T>
+  void from(int32_t connectionId, T event) {
+    server->handleClientEvent(connectionId, &event);
+  }
+
+  KsPlayer* players[2] = {};
+};
+
+TEST_F(ClientEventsTest, ForgedIdsActForTheSender) {
+  from(1, GEViewObject(0, 77));
+  ASSERT_EQ(server->viewed.size(), 1u);
+  EXPECT_EQ(server->viewed[0], std::make_pair(77, 1)) << "the sender's camera, not player 0's";
+
+  from(1, GERadioMessage(5, true, 0));
+  EXPECT_EQ(server->radios, std::vector<int32_t>{1}) << "relayed for the sender";
+  ASSERT_EQ(log.events.size(), 1u);
+  EXPECT_EQ(log.events[0].name, "radioMessage");
+  EXPECT_EQ(log.events[0].player, players[1]);
+}
+
+TEST_F(ClientEventsTest, OnlyTeamsZeroToTwoAreTakenFromClients) {
+  from(0, GESetTeam(0, 7));
+  EXPECT_TRUE(server->teamsSet.empty());
+  EXPECT_EQ(players[0]->getTeam(), 1);
+  EXPECT_TRUE(logged("Team 7 from client 0 ignored"));
+  from(1, GESetTeam(0, 2));
+  ASSERT_EQ(server->teamsSet.size(), 1u);
+  EXPECT_EQ(server->teamsSet[0].first, players[1]) << "the sender's player, whatever id the event names";
+  EXPECT_EQ(server->teamsSet[0].second, 2);
+}
+
+// Each command defines its own console constant, so the ones that ran can be listed.
+std::string ran() { return tes2::io::getMainConsole()->listConstants("c_remoteRun"); }
+
+TEST_F(ClientEventsTest, RemoteCommandsNeedAdminThePasswordAndFewerThanThreeStrikes) {
+  from(0, GERemoteCommand("secret", "const c_remoteRunA = 1"));
+  EXPECT_EQ(ran(), "") << "remote admin is off";
+
+  server->enableRemoteAdmin("secret");
+  from(0, GERemoteCommand("secret", "const c_remoteRunB = 1"));
+  EXPECT_EQ(ran(), "c_remoteRunB 1\n");
+
+  for (int i = 0; i < 3; ++i) from(0, GERemoteCommand("wrong", "const c_remoteRunC = 1"));
+  from(0, GERemoteCommand("secret", "const c_remoteRunD = 1"));
+  from(1, GERemoteCommand("secret", "const c_remoteRunE = 1"));
+  EXPECT_EQ(ran(), "c_remoteRunB 1\nc_remoteRunE 1\n")
+      << "wrong passwords run nothing; after three the connection is ignored, the other is not";
+
+  EXPECT_TRUE(logged("Remote command from client 0 ("));
+  EXPECT_TRUE(logged("refused: wrong password"));
+  EXPECT_TRUE(logged("ignored after 3 wrong passwords"));
+  EXPECT_FALSE(logged("secret") || logged("wrong\"") || logged("c_remoteRun"))
+      << "neither password nor command is logged";
+}
+
+TEST_F(ClientEventsTest, CreatePlayerWithAnUnknownTeamLetsTheServerChoose) {
+  server->setMaxNrOfPlayers(8);
+  server->newConnection(2);
+  from(2, GECreatePlayer("Gunner", 9));
+  auto* created = asKsPlayer(server->getPlayer(2));
+  ASSERT_NE(created, nullptr) << "the player id is the connection id";
+  EXPECT_EQ(server->record(2)->player, created);
+  EXPECT_TRUE(created->isRemote());
+  EXPECT_TRUE(created->getTeam() == 1 || created->getTeam() == 2) << created->getTeam();
+  ASSERT_FALSE(log.events.empty());
+  EXPECT_EQ(log.events.back().name, "createPlayer");
+}
+
+TEST_F(ClientEventsTest, EventsOfUnknownConnectionsOrWithoutPlayerChangeNothing) {
+  from(9, GESetTeam(9, 2));
+  from(9, GERadioMessage(5, true, 9));
+  from(9, GEDatabaseCompleteAck());
+  from(9, GEAckEvent(1));
+  EXPECT_TRUE(server->teamsSet.empty());
+  EXPECT_TRUE(server->radios.empty());
+  EXPECT_TRUE(log.events.empty());
+}
+
+}  // namespace
+}  // namespace orka::ks::test

@@ -9,6 +9,7 @@
 
 #include "engine/core/IBase.h"
 #include "engine/core/IMemoryPool.h"
+#include "engine/core/Mat4.h"
 #include "engine/net/PredictionMode.h"
 
 namespace orka::tes2::world {
@@ -107,6 +108,43 @@ class Networkable : public IBase {
   // null when neither gives memory.
   void* allocateRing(size_t snapshotSize);
   void freeRing(void* ring);
+  template <class Snapshot>
+  Snapshot* makeRing() {
+    void* memory = allocateRing(sizeof(Snapshot));
+    if (!memory) return nullptr;
+    auto* ring = static_cast<Snapshot*>(memory);
+    for (int32_t i = 0; i < c_ringSize; ++i) new (&ring[i]) Snapshot();
+    return ring;
+  }
+  // Server: moves the ring on for a capture; answers the new newest slot.
+  int32_t advanceNewest() {
+    m_newest = (m_newest + 1) & (c_ringSize - 1);
+    return m_newest;
+  }
+  // The pair of snapshots around t, walking forward from the oldest; false when none.
+  template <class Snapshot>
+  bool findPair(const Snapshot* ring, double t, int32_t& from, int32_t& to) const {
+    for (int32_t step = 1; step < m_count; ++step) {
+      int32_t index = (m_oldest + step) & (c_ringSize - 1);
+      if (double(ring[index].time) >= t) {
+        to = index;
+        from = (index - 1) & (c_ringSize - 1);
+        return true;
+      }
+    }
+    return false;
+  }
+  // The client update's delay behind the server and its extrapolation limit, in ms.
+  static double interpolationDelay();
+  static double extrapolationLimit();
+  // Placement in the parent's space when the object has a parent, else in the world.
+  static const Mat4& localTransform(world::IObject* object);
+  static void setLocalTransform(world::IObject* object, const Mat4& transform);
+  // Ends a write: a stream error is cleared and fails it, otherwise the bits
+  // used are added to the kind's counter.
+  bool finishWrite(BitStream& stream, uint32_t& counter) const;
+  // Ends a read the same way; an error is logged with the kind's text.
+  bool finishRead(BitStream& stream, uint32_t& counter, const char* errorText = "error reading data") const;
   // Client: starts a read at the stream's position and moves the ring on.
   // Answers the slot the read fills; previous is the slot to copy from, or
   // -1 when the history starts afresh.

@@ -2,10 +2,14 @@
 
 #include "engine/core/ConsoleCommand.h"
 #include "engine/core/ConsoleDictionary.h"
+#include "engine/net/EngineNetworkable.h"
+#include "engine/net/FreeCameraNetworkable.h"
 #include "engine/net/NetworkDescriptorManager.h"
 #include "engine/net/Networkable.h"
 #include "engine/net/NetworkableInfo.h"
+#include "engine/net/RotationalBundleNetworkable.h"
 #include "engine/net/SimpleObjectNetworkable.h"
+#include "engine/net/SpringNetworkable.h"
 #include "engine/world/SimpleObject.h"
 #include "engine/core/ClassManager.h"
 
@@ -17,15 +21,16 @@ namespace {
 
 constexpr const char* c_module = "networkable";
 
-// Each kind's factory is filled in where the kind is built.
-constexpr ClassEntry c_classes[] = {
+// The kinds of game objects get their factories from the game (setNetworkableFactory).
+ClassEntry s_classes[] = {
     {CLSID_NetworkableInfoManagerStandard, "orka.tes2.world.NetworkableInfoManager.Standard",
      &createObject<NetworkableInfoManager>},
     {CLSID_SimpleObjectNetworkable, "orka.tes2.world.Networkable.SimpleObject",
      &createNetworkable<SimpleObjectNetworkable>},
-    {39001, "orka.tes2.world.Networkable.RotationalBundle", nullptr},
-    {39002, "orka.tes2.world.Networkable.FreeCamera", nullptr},
-    {39004, "orka.tes2.world.Networkable.Spring", nullptr},
+    {CLSID_RotationalBundleNetworkable, "orka.tes2.world.Networkable.RotationalBundle",
+     &createNetworkable<RotationalBundleNetworkable>},
+    {CLSID_FreeCameraNetworkable, "orka.tes2.world.Networkable.FreeCamera", &createNetworkable<FreeCameraNetworkable>},
+    {CLSID_SpringNetworkable, "orka.tes2.world.Networkable.Spring", &createNetworkable<SpringNetworkable>},
     {39005, "orka.tes2.world.Networkable.Item", nullptr},
     {39003, "orka.tes2.world.Networkable.KsSoldier", nullptr},
     {CLSID_PlayerControlObjectNetworkable, "orka.tes2.world.Networkable.PlayerControlObject",
@@ -34,7 +39,7 @@ constexpr ClassEntry c_classes[] = {
     {39008, "orka.tes2.world.Networkable.Projectile", nullptr},
     {39009, "orka.tes2.world.Networkable.FireArms", nullptr},
     {39010, "orka.tes2.world.Networkable.ControlPoint", nullptr},
-    {39011, "orka.tes2.world.Networkable.Engine", nullptr},
+    {CLSID_EngineNetworkable, "orka.tes2.world.Networkable.Engine", &createNetworkable<EngineNetworkable>},
     {39012, "orka.tes2.world.Networkable.Objective", nullptr},
 };
 
@@ -96,8 +101,18 @@ IBase* makeObjectNetworkable(world::IObject* object, ClassId classId, const std:
   return networkable;
 }
 
+bool setNetworkableFactory(ClassId classId, ClassFactory factory) {
+  for (ClassEntry& entry : s_classes) {
+    if (entry.classId == classId) {
+      entry.factory = factory;
+      return true;
+    }
+  }
+  return false;
+}
+
 void NetworkableModule::getClassList(std::vector<ClassEntry>& list) {
-  for (const ClassEntry& entry : c_classes)
+  for (const ClassEntry& entry : s_classes)
     if (entry.factory) list.push_back(entry);
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ClassManager.h"
 #include "engine/core/ModuleBase.h"
 
 namespace orka::tes2::world {
@@ -23,6 +24,11 @@ class NetworkableModule final : public RefCountedModule {
 };
 
 IModule* createNetworkableModule();
+
+// Gives a listed kind its factory (the game's kinds, which the engine cannot
+// name). Takes effect for class managers the module registers with afterwards.
+// False when the id is not listed.
+bool setNetworkableFactory(ClassId classId, ClassFactory factory);
 
 // What a template-made object asks for its networkable (world::g_makeObjectNetworkable).
 IBase* makeObjectNetworkable(world::IObject* object, ClassId classId, const std::string& infoName);

@@ -67,17 +67,6 @@ uint32_t maxHitPoints(IArmor* armor) {
   return max > 0.0f ? static_cast<uint32_t>(std::fmin(max, 65535.0f)) : 0u;
 }
 
-const Mat4& localTransform(IObject* object) {
-  return object->getParent() ? object->getRelativeTransform() : object->getTransform();
-}
-
-void setLocalTransform(IObject* object, const Mat4& m) {
-  if (object->getParent())
-    object->setRelativeTransform(m);
-  else
-    object->setTransform(m);
-}
-
 void sampleMotion(SimpleObjectNetworkable::Snapshot& s, IPhysicsNode* n) {
   s.velocity = n->getVelocity();
   s.force = n->getForce();
@@ -130,10 +119,8 @@ void SimpleObjectNetworkable::place(const Quat& rotation, const Vec3& position) 
 bool SimpleObjectNetworkable::attach(IObject* object) {
   Networkable::attach(object);
   if (!object) return false;
-  void* memory = allocateRing(sizeof(Snapshot));
-  if (!memory) return false;
-  m_ring = static_cast<Snapshot*>(memory);
-  for (int32_t i = 0; i < c_ringSize; ++i) new (&m_ring[i]) Snapshot();
+  m_ring = makeRing<Snapshot>();
+  if (!m_ring) return false;
   Snapshot& first = m_ring[0];
   sampleTransform(first);
   IPhysicsNode* n = node();
@@ -352,21 +339,9 @@ void SimpleObjectNetworkable::predict(float nowMs) {
   }
 }
 
-bool SimpleObjectNetworkable::findPair(double t, int32_t& from, int32_t& to) const {
-  for (int32_t step = 1; step < m_count; ++step) {
-    int32_t index = (m_oldest + step) & (c_ringSize - 1);
-    if (double(m_ring[index].time) >= t) {
-      to = index;
-      from = (index - 1) & (c_ringSize - 1);
-      return true;
-    }
-  }
-  return false;
-}
-
 void SimpleObjectNetworkable::predictLinear(float nowMs, IPhysicsNode* n) {
-  const double delay = g_networkDescriptorManager ? g_networkDescriptorManager->interpolationTime() : 100.0;
-  const double limit = g_networkDescriptorManager ? g_networkDescriptorManager->extrapolationTime() : 1200.0;
+  const double delay = interpolationDelay();
+  const double limit = extrapolationLimit();
   const double t = double(nowMs) - delay;
   Snapshot& last = m_ring[m_newest];
   if (m_count < 2) {
@@ -390,7 +365,7 @@ void SimpleObjectNetworkable::predictLinear(float nowMs, IPhysicsNode* n) {
     return;
   }
   int32_t from = 0, to = 0;
-  if (m_count > 1 && double(m_ring[m_oldest].time) <= t && findPair(t, from, to)) {
+  if (m_count > 1 && double(m_ring[m_oldest].time) <= t && findPair(m_ring, t, from, to)) {
     const Snapshot& a = m_ring[from];
     const Snapshot& b = m_ring[to];
     double gap = double(b.time) - double(a.time);
@@ -408,8 +383,8 @@ void SimpleObjectNetworkable::predictLinear(float nowMs, IPhysicsNode* n) {
 }
 
 void SimpleObjectNetworkable::predictCubic(float nowMs, IPhysicsNode* n) {
-  const double delay = g_networkDescriptorManager ? g_networkDescriptorManager->interpolationTime() : 100.0;
-  const double limit = g_networkDescriptorManager ? g_networkDescriptorManager->extrapolationTime() : 1200.0;
+  const double delay = interpolationDelay();
+  const double limit = extrapolationLimit();
   const double t = std::trunc(double(nowMs) - delay);
   if (n) zeroMotionButVelocity(n);
   const Snapshot& last = m_ring[m_newest];
@@ -422,7 +397,7 @@ void SimpleObjectNetworkable::predictCubic(float nowMs, IPhysicsNode* n) {
     return;
   }
   int32_t from = 0, to = 0;
-  if (m_count > 3 && double(m_ring[m_oldest].time) <= t && findPair(t, from, to) && from != m_oldest &&
+  if (m_count > 3 && double(m_ring[m_oldest].time) <= t && findPair(m_ring, t, from, to) && from != m_oldest &&
       to != m_newest) {
     const Snapshot& p = m_ring[(from - 1) & (c_ringSize - 1)];
     const Snapshot& a = m_ring[from];

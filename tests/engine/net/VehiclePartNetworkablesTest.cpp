@@ -3,9 +3,7 @@
 // and the per-frame re-application.
 #include <gtest/gtest.h>
 
-#include <vector>
-
-#include "ReplicationFixture.h"
+#include "KindFixture.h"
 #include "ReplicationPair.h"
 #include "engine/net/EngineNetworkable.h"
 #include "engine/net/NetworkableInfo.h"
@@ -22,36 +20,19 @@
 namespace orka::tes2::net::test {
 namespace {
 
-class VehiclePartTest : public ReplicationTest {
+class VehiclePartTest : public KindTest {
  protected:
-  void TearDown() override {
-    for (Networkable* n : m_networkables) n->release();
-    for (auto it = m_objects.rbegin(); it != m_objects.rend(); ++it) (*it)->release();
-    for (NetworkableInfo* i : m_infos) i->release();
-    ReplicationTest::TearDown();
-  }
-
   // A vehicle body with a physics node, for parts to hang under.
   world::IObject* vehicle() {
     auto* o = new TestObject();
-    m_objects.push_back(o);
     auto* node = world::PhysicsNode::make<world::PhysicsNode>();
     node->setOwner(o);
     o->setComponent(world::CIPhysicsNode, node);
     node->release();
-    return o;
-  }
-  template <class Template>
-  world::IObject* part(Template* t, world::IObject* parent) {
-    world::IObject* o = t->createObject();
-    if (!world::physicsNodeOf(o)) t->createPhysicsNodeComponent(o);
-    t->release();  // the object keeps its template
-    m_objects.push_back(o);
-    if (parent) parent->addChild(o);
-    return o;
+    return keep(o);
   }
   world::IObject* spring(const Vec3& at) {
-    world::IObject* o = part(new world::SpringTemplate(), vehicle());
+    world::IObject* o = fromTemplate(new world::SpringTemplate(), vehicle());
     o->setRelativePosition(at);
     return o;
   }
@@ -60,30 +41,9 @@ class VehiclePartTest : public ReplicationTest {
     t->numberOfGears = gears;
     t->maxRotation = Vec3(1.0f, 0.0f, 1.0f);
     t->maxSpeed = Vec3();
-    return part(t, vehicle());
+    return fromTemplate(t, vehicle());
   }
-  template <class Kind>
-  Kind* networkable(world::IObject* o, PredictionMode mode = PMNone) {
-    auto* n = static_cast<Kind*>(createNetworkable<Kind>(CINetworkable, nullptr));
-    m_networkables.push_back(n);
-    EXPECT_TRUE(n->attach(o));
-    auto* info = new NetworkableInfo("test");
-    info->setPredictionMode(mode);
-    m_infos.push_back(info);
-    n->setInfo(info);
-    return n;
-  }
-
-  std::vector<world::IObject*> m_objects;
-  std::vector<Networkable*> m_networkables;
-  std::vector<NetworkableInfo*> m_infos;
 };
-
-// A capture whose changes are dropped: the next one sees only what the test changes.
-void settle(Networkable& n) {
-  uint32_t mask = 0;
-  n.capture(mask);
-}
 
 world::SpringPhysicsNode* springNode(world::IObject* o) {
   return dynamic_cast<world::SpringPhysicsNode*>(world::physicsNodeOf(o));
@@ -228,8 +188,7 @@ TEST_F(VehiclePartTest, EngineStateIsAppliedAndReappliedEachFrame) {
 }
 
 TEST_F(VehiclePartTest, EngineWithoutNodeIsReportedAndTruncatedReadAppliesNothing) {
-  auto* plain = new TestObject();
-  m_objects.push_back(plain);
+  world::IObject* plain = keep(new TestObject());
   auto* n = networkable<EngineNetworkable>(plain);
   uint32_t mask = 0;
   n->capture(mask);

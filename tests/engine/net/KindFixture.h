@@ -48,10 +48,4 @@ class KindTest : public ReplicationTest {
   std::vector<NetworkableInfo*> m_infos;
 };
 
-// A capture whose changes are dropped: the next one sees only what the test changes.
-inline void settle(Networkable& n) {
-  uint32_t mask = 0;
-  n.capture(mask);
-}
-
 }  // namespace orka::tes2::net::test

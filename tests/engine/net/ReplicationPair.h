@@ -15,6 +15,12 @@ struct Update {
   std::vector<uint8_t> bytes;
 };
 
+// A capture whose changes are dropped: the next one sees only what the test changes.
+inline void settle(Networkable& n) {
+  uint32_t mask = 0;
+  n.capture(mask);
+}
+
 // Captures on the server side and writes what changed (or the given mask).
 inline Update captureAndWrite(Networkable& server, uint32_t forcedMask = 0, uint32_t capacity = 256) {
   uint32_t mask = forcedMask;

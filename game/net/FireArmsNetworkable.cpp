@@ -1,5 +1,6 @@
 #include "game/net/FireArmsNetworkable.h"
 
+#include "engine/core/Debug.h"
 #include "engine/net/BitStream.h"
 #include "engine/world/IObject.h"
 #include "engine/world/ObjectFlags.h"
@@ -87,9 +88,14 @@ void FireArmsNetworkable::read(BitStream& stream, float, bool reset, BaselineBuf
   if (mask & BMagazines) s.magazines = static_cast<int32_t>(stream.readRanged(0, rangeTop(t->numOfMag)) - 1u);
   if (!finishRead(stream, s_bitsRead)) return;
   std::vector<int32_t>& magazines = f->getMagazines();
-  // A count of -1 (what a firearm without a magazine limit sends) resizes nothing.
-  if ((mask & BMagazines) && t->numOfMag != -1 && s.magazines >= 0)
-    magazines.resize(static_cast<size_t>(s.magazines), t->magSize);
+  // A count of -1 (what a firearm without a magazine limit sends) resizes
+  // nothing; nor does one beyond the limit, which no server can write.
+  if ((mask & BMagazines) && t->numOfMag != -1) {
+    if (s.magazines >= 0 && s.magazines <= t->numOfMag)
+      magazines.resize(static_cast<size_t>(s.magazines), t->magSize);
+    else
+      ORKA_LOG(tes2::DTError) << "magazine count out of range: " << s.magazines;
+  }
   if ((mask & BAmmunition) && t->magSize != -1 && s.magazines > 0 && !magazines.empty())
     magazines.front() = s.ammunition;
 }

@@ -177,6 +177,19 @@ TEST_F(GameNetworkablesTest, ReceivedMagazineCountResizesTheList) {
   }
 }
 
+TEST_F(GameNetworkablesTest, MagazineCountBeyondTheLimitIsRefused) {
+  FireArmsImpl* client = rifle(30, 5);  // counts travel in bitsFor(7) = 3 bits
+  auto* n = networkable<FireArmsNetworkable>(client);
+  BitStream stream(8);
+  stream.writeUInt(FireArmsNetworkable::BMagazines, 2);
+  stream.writeUInt(7, 3);  // a count of 6
+  Update u;
+  u.bytes.assign(stream.data(), stream.data() + stream.sizeInBytes());
+  deliver(u, *n);
+  EXPECT_EQ(client->getMagazines().size(), 5u);
+  EXPECT_TRUE(logged("magazine count out of range: 6"));
+}
+
 TEST_F(GameNetworkablesTest, UnlimitedMagazinesAreNeverResized) {
   FireArmsImpl* server = rifle(30, -1);
   auto* n = networkable<FireArmsNetworkable>(server);

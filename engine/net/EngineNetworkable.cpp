@@ -145,8 +145,9 @@ bool EngineNetworkable::write(BitStream& stream, BaselineBuffer*, uint32_t mask,
 void EngineNetworkable::read(BitStream& stream, float timeMs, bool reset, BaselineBuffer*) {
   if (!m_ring) return;
   int32_t previous = -1;
-  Snapshot& s = m_ring[beginRead(stream, reset, true, previous)];
-  if (previous >= 0) s = m_ring[previous];
+  Snapshot& s = nextSnapshot(m_ring, stream, reset, true, previous);
+  // A cut-off update leaves the snapshot as it was, for the client update too.
+  const Snapshot kept = s;
   s.time = timeMs;
   if (!node()) ORKA_LOG(DTError) << c_noNode;
   const world::EngineTemplate* t = engineTemplate();
@@ -164,7 +165,7 @@ void EngineNetworkable::read(BitStream& stream, float timeMs, bool reset, Baseli
   if (mask & BValueB) s.valueB = stream.readSignedUnitFloat(c_outputBits) * c_outputRange;
   if (mask & BValueC) s.valueC = stream.readSignedUnitFloat(c_outputBits) * c_outputRange;
   stream.readUInt(32);  // the server's write count
-  if (!finishRead(stream, s_bitsRead)) return;
+  if (!finishRead(stream, s_bitsRead, &s, kept)) return;
   apply(s, mask);
 }
 

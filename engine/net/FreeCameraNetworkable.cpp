@@ -80,8 +80,9 @@ bool FreeCameraNetworkable::write(BitStream& stream, BaselineBuffer*, uint32_t m
 void FreeCameraNetworkable::read(BitStream& stream, float timeMs, bool reset, BaselineBuffer*) {
   if (!m_ring) return;
   int32_t previous = -1;
-  Snapshot& s = m_ring[beginRead(stream, reset, false, previous)];
-  if (previous >= 0) s = m_ring[previous];
+  Snapshot& s = nextSnapshot(m_ring, stream, reset, false, previous);
+  // A cut-off update leaves the snapshot as it was, for the client update too.
+  const Snapshot kept = s;
   reset = previous < 0;
   s.time = timeMs;
   const uint32_t mask = stream.readUInt(c_maskBits);
@@ -89,7 +90,7 @@ void FreeCameraNetworkable::read(BitStream& stream, float timeMs, bool reset, Ba
   if (mask & BRotation) s.rotation = stream.readQuat(c_rotationBits);
   if (mask & BFollowed) s.followedPlayerId = stream.readSigned(c_followedBits);
   if (mask & BSwitch) s.freeCamera = stream.readBool() ? 1 : 0;
-  if (!finishRead(stream, s_bitsRead) || !getObject()) return;
+  if (!finishRead(stream, s_bitsRead, &s, kept) || !getObject()) return;
   if (reset) place(s.rotation, s.position);
   if (mask & BFollowed) {
     if (world::FreeCameraImpl* c = camera()) c->setFollowedPlayerId(s.followedPlayerId);

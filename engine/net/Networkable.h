@@ -145,10 +145,31 @@ class Networkable : public IBase {
   bool finishWrite(BitStream& stream, uint32_t& counter) const;
   // Ends a read the same way; an error is logged with the kind's text.
   bool finishRead(BitStream& stream, uint32_t& counter, const char* errorText = "error reading data") const;
+  // The same, putting back the snapshot the failed read filled; a failed
+  // reset leaves the history unread, so the client update waits for a good one.
+  template <class Snapshot>
+  bool finishRead(BitStream& stream, uint32_t& counter, const char* errorText, Snapshot* s, const Snapshot& kept) {
+    if (finishRead(stream, counter, errorText)) return true;
+    *s = kept;
+    if (m_count == 1) m_firstRead = 1;
+    return false;
+  }
+  template <class Snapshot>
+  bool finishRead(BitStream& stream, uint32_t& counter, Snapshot* s, const Snapshot& kept) {
+    return finishRead(stream, counter, "error reading data", s, kept);
+  }
   // Client: starts a read at the stream's position and moves the ring on.
   // Answers the slot the read fills; previous is the slot to copy from, or
   // -1 when the history starts afresh.
   int32_t beginRead(const BitStream& stream, bool reset, bool honourPhysicsMode, int32_t& previous);
+  // beginRead's slot, holding a copy of the previous snapshot when there is one.
+  template <class Snapshot>
+  Snapshot& nextSnapshot(Snapshot* ring, const BitStream& stream, bool reset, bool honourPhysicsMode,
+                         int32_t& previous) {
+    Snapshot& s = ring[beginRead(stream, reset, honourPhysicsMode, previous)];
+    if (previous >= 0) s = ring[previous];
+    return s;
+  }
   // Bits used since the write or read began.
   uint32_t bitsUsed(const BitStream& stream) const;
   // The mode the client update follows, raised to cubic when the global mode is.

@@ -138,8 +138,9 @@ bool RotationalBundleNetworkable::write(BitStream& stream, BaselineBuffer*, uint
 void RotationalBundleNetworkable::read(BitStream& stream, float timeMs, bool reset, BaselineBuffer*) {
   if (!m_ring) return;
   int32_t previous = -1;
-  Snapshot& s = m_ring[beginRead(stream, reset, true, previous)];
-  if (previous >= 0) s = m_ring[previous];
+  Snapshot& s = nextSnapshot(m_ring, stream, reset, true, previous);
+  // A cut-off update leaves the snapshot as it was, for the client update too.
+  const Snapshot kept = s;
   reset = previous < 0;
   s.time = timeMs;
   const world::RotationalBundleTemplate* t = bundleTemplate();
@@ -155,7 +156,7 @@ void RotationalBundleNetworkable::read(BitStream& stream, float timeMs, bool res
     if (std::fabs(at(s.speeds, i)) < c_zeroBelow) at(s.speeds, i) = 0.0f;
   }
   if (std::fabs(s.remembered) < c_zeroBelow) s.remembered = 0.0f;
-  if (!finishRead(stream, s_bitsRead) || !reset) return;
+  if (!finishRead(stream, s_bitsRead, &s, kept) || !reset) return;
   world::RotationalBundleImpl* b = bundle();
   if (!b || !t) return;
   // The bundle keeps its own third vector: no side fills the snapshot's.

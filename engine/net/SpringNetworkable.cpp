@@ -94,8 +94,9 @@ bool SpringNetworkable::write(BitStream& stream, BaselineBuffer*, uint32_t mask,
 void SpringNetworkable::read(BitStream& stream, float timeMs, bool reset, BaselineBuffer*) {
   if (!m_ring) return;
   int32_t previous = -1;
-  Snapshot& s = m_ring[beginRead(stream, reset, true, previous)];
-  if (previous >= 0) s = m_ring[previous];
+  Snapshot& s = nextSnapshot(m_ring, stream, reset, true, previous);
+  // A cut-off update leaves the snapshot as it was, for the client update too.
+  const Snapshot kept = s;
   reset = previous < 0;
   s.time = timeMs;
   const uint32_t mask = stream.readUInt(1);
@@ -103,7 +104,7 @@ void SpringNetworkable::read(BitStream& stream, float timeMs, bool reset, Baseli
     s.position = stream.readSmallRelativeVec3(Vec3(), c_precision);
     s.displacement = stream.readSmallRelativeVec3(Vec3(), c_precision);
   }
-  if (!finishRead(stream, s_bitsRead)) return;
+  if (!finishRead(stream, s_bitsRead, &s, kept)) return;
   world::SpringPhysicsNode* n = node();
   if (!reset || !mask || !n || !g_enableSpringFix) return;
   getObject()->setRelativePosition(s.position);

@@ -57,13 +57,14 @@ bool ControlPointNetworkable::write(BitStream& stream, BaselineBuffer*, uint32_t
 void ControlPointNetworkable::read(BitStream& stream, float, bool reset, BaselineBuffer*) {
   if (!m_ring) return;
   int32_t previous = -1;
-  Snapshot& s = m_ring[beginRead(stream, reset, false, previous)];
-  if (previous >= 0) s = m_ring[previous];
+  Snapshot& s = nextSnapshot(m_ring, stream, reset, false, previous);
+  // A cut-off update leaves the snapshot as it was, for the client update too.
+  const Snapshot kept = s;
   const uint32_t mask = stream.readUInt(c_maskBits);
   int32_t team = s.team;
   if (mask & BTeam) team = stream.readSigned(c_teamBits);
   if (mask & BHeld) s.held = stream.readBool() ? 1 : 0;
-  if (!finishRead(stream, s_bitsRead, "read error") || !m_point) return;
+  if (!finishRead(stream, s_bitsRead, "read error", &s, kept) || !m_point) return;
   if (mask & BTeam) {
     // The wire holds -7..7; only the teams that exist are taken.
     if (team < c_lowestTeam || team > c_highestTeam) {

@@ -78,15 +78,16 @@ bool FireArmsNetworkable::write(BitStream& stream, BaselineBuffer*, uint32_t mas
 void FireArmsNetworkable::read(BitStream& stream, float, bool reset, BaselineBuffer*) {
   if (!m_ring) return;
   int32_t previous = -1;
-  Snapshot& s = m_ring[beginRead(stream, reset, false, previous)];
-  if (previous >= 0) s = m_ring[previous];
+  Snapshot& s = nextSnapshot(m_ring, stream, reset, false, previous);
+  // A cut-off update leaves the snapshot as it was, for the client update too.
+  const Snapshot kept = s;
   FireArmsImpl* f = owner();
   const FireArmsTemplate* t = f ? f->getFireArmsTemplate() : nullptr;
   if (!t) return;
   const uint32_t mask = stream.readUInt(c_maskBits);
   if (mask & BAmmunition) s.ammunition = static_cast<int32_t>(stream.readRanged(0, rangeTop(t->magSize)) - 1u);
   if (mask & BMagazines) s.magazines = static_cast<int32_t>(stream.readRanged(0, rangeTop(t->numOfMag)) - 1u);
-  if (!finishRead(stream, s_bitsRead)) return;
+  if (!finishRead(stream, s_bitsRead, &s, kept)) return;
   std::vector<int32_t>& magazines = f->getMagazines();
   // A count of -1 (what a firearm without a magazine limit sends) resizes
   // nothing; nor does one beyond the limit, which no server can write.

@@ -67,14 +67,15 @@ bool ObjectiveNetworkable::write(BitStream& stream, BaselineBuffer*, uint32_t ma
 void ObjectiveNetworkable::read(BitStream& stream, float timeMs, bool reset, BaselineBuffer*) {
   if (!m_ring) return;
   int32_t previous = -1;
-  Snapshot& s = m_ring[beginRead(stream, reset, false, previous)];
-  if (previous >= 0) s = m_ring[previous];
+  Snapshot& s = nextSnapshot(m_ring, stream, reset, false, previous);
+  // A cut-off update leaves the snapshot as it was, for the client update too.
+  const Snapshot kept = s;
   s.time = timeMs;
   const uint32_t mask = stream.readUInt(c_maskBits);
   if (mask & BPosition) s.position = stream.readVec3();
   // The 5-bit steps put 0 at -1/31; progress is never below 0 (nor above 1).
   if (mask & BProgress) s.progress = std::clamp(stream.readSignedUnitFloat(c_progressBits), 0.0f, 1.0f);
-  if (!finishRead(stream, s_bitsRead) || !getObject()) return;
+  if (!finishRead(stream, s_bitsRead, &s, kept) || !getObject()) return;
   if (mask & BPosition) {
     // Moved, not turned: the rotation it has now, through a quaternion.
     Quat rotation;

@@ -204,6 +204,22 @@ TEST_F(VehiclePartTest, EngineWithoutNodeIsReportedAndTruncatedReadAppliesNothin
   deliver(u, *c);
   EXPECT_TRUE(logged("error reading data"));
   EXPECT_EQ(engineNode(client)->gear, 1);
+  // Neither does the client update: the failed first read left nothing to re-apply.
+  c->predictor()->predict(0.0f);
+  EXPECT_EQ(engineNode(client)->gear, 1);
+  EXPECT_FALSE(c->hasRead());
+
+  // After a good read, a cut-off one keeps the good state for the update.
+  engineNode(server)->gear = 3;
+  Update good = captureAndWrite(*s, EngineNetworkable::BGear);
+  deliver(good, *c);
+  engineNode(server)->gear = 4;
+  Update cut = captureAndWrite(*s, EngineNetworkable::BGear);
+  cut.bytes.resize(2);
+  deliver(cut, *c, 33.0f);
+  engineNode(client)->gear = 1;
+  c->predictor()->predict(40.0f);
+  EXPECT_EQ(engineNode(client)->gear, 3);
 }
 
 TEST_F(VehiclePartTest, EngineBaselineRoom) {

@@ -31,6 +31,7 @@
 #include "game/objects/Objective.h"
 #include "game/templates/ControlPointTemplate.h"
 #include "game/templates/FireArmsTemplate.h"
+#include "game/templates/ProjectileTemplate.h"
 #include "tests/engine/net/ReplicationSupport.h"
 
 using namespace orka;
@@ -53,17 +54,11 @@ class FuzzObjectiveImpl : public ks::ObjectiveImpl {
 };
 using FuzzObjective = world::ObjectShell<FuzzObjectiveImpl, world::CLSID_PlayerObject>;
 
-// One object of each kind under a vehicle body; they live as long as the process.
+// The pools and a vehicle body live as long as the process; each input gets
+// a fresh object of its kind (pool memory is not scanned for leaks, so
+// nothing is left to hang off it between inputs).
 struct Kinds {
   static constexpr int c_count = 7;
-
-  template <class Template>
-  world::IObject* make(Template* t) {
-    world::IObject* o = t->createObject();
-    if (!world::physicsNodeOf(o)) t->createPhysicsNodeComponent(o);
-    vehicle->addChild(o);
-    return o;
-  }
 
   Kinds() {
     auto* body = new net::test::TestObject();
@@ -71,32 +66,59 @@ struct Kinds {
     node->setOwner(body);
     body->setComponent(world::CIPhysicsNode, node);
     node->release();
+    vehicleNode = node;  // also held here: the body's memory is not scanned for leaks
     vehicle = body;
     ks::fireArmsPool().create();
     ks::projectilePool().create();
     ks::objectivePool().create();
-    objects[0] = make(new world::SpringTemplate());
-    auto* engine = new world::EngineTemplate();
-    engine->numberOfGears = 4;
-    engine->maxRotation = Vec3(1.0f, 0.0f, 1.0f);
-    objects[1] = make(engine);
-    objects[2] = (new world::FreeCameraTemplate())->createObject();
-    auto* bundle = new world::RotationalBundleTemplate();
-    bundle->inputToYaw = 0;
-    bundle->inputToPitch = 1;
-    bundle->rememberExcessInput = true;
-    bundle->maxSpeed = Vec3(0.0f, 10.0f, 10.0f);  // yaw without speed: a zero range
-    objects[3] = make(bundle);
-    objects[4] = (new ks::ControlPointTemplate())->createObject();
-    auto* rifle = new ks::FireArmsTemplate();
-    rifle->magSize = 30;
-    rifle->numOfMag = 5;
-    objects[5] = rifle->createObject();
-    objects[6] = new FuzzObjective();
     for (int i = 0; i < 2; ++i) {
       infos[i] = new net::NetworkableInfo("fuzz");
       infos[i]->setPredictionMode(i ? net::PMLinear : net::PMUsePhysics);
     }
+  }
+
+  // The object keeps its template; parts hang under the vehicle.
+  template <class Template>
+  world::IObject* fromTemplate(Template* t, bool part) {
+    world::IObject* o = t->createObject();
+    if (o && part && !world::physicsNodeOf(o)) t->createPhysicsNodeComponent(o);
+    t->release();
+    if (o && part) vehicle->addChild(o);
+    return o;
+  }
+
+  world::IObject* makeObject(int kind) {
+    switch (kind) {
+      case 0: return fromTemplate(new world::SpringTemplate(), true);
+      case 1: {
+        auto* engine = new world::EngineTemplate();
+        engine->numberOfGears = 4;
+        engine->maxRotation = Vec3(1.0f, 0.0f, 1.0f);
+        return fromTemplate(engine, true);
+      }
+      case 2: return fromTemplate(new world::FreeCameraTemplate(), false);
+      case 3: {
+        auto* bundle = new world::RotationalBundleTemplate();
+        bundle->inputToYaw = 0;
+        bundle->inputToPitch = 1;
+        bundle->rememberExcessInput = true;
+        bundle->maxSpeed = Vec3(0.0f, 10.0f, 10.0f);  // yaw without speed: a zero range
+        return fromTemplate(bundle, true);
+      }
+      case 4: return fromTemplate(new ks::ControlPointTemplate(), false);
+      case 5: {
+        auto* rifle = new ks::FireArmsTemplate();
+        rifle->magSize = 30;
+        rifle->numOfMag = 5;
+        return fromTemplate(rifle, false);
+      }
+      default: return new FuzzObjective();
+    }
+  }
+
+  void dropObject(world::IObject* o) {
+    if (o->getParent()) o->getParent()->removeChild(o);
+    o->release();
   }
 
   net::Networkable* create(int kind) {
@@ -116,7 +138,7 @@ struct Kinds {
 
   net::test::ReplicationWorld world;
   world::IObject* vehicle = nullptr;
-  world::IObject* objects[c_count] = {};
+  world::PhysicsNode* vehicleNode = nullptr;
   net::NetworkableInfo* infos[2] = {};
 };
 
@@ -133,9 +155,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
   const int kind = data[0] % Kinds::c_count;
   const bool reset = data[1] & 1;
-  net::Networkable* n = kinds->create(kind);
-  if (!n) return 0;
-  if (n->attach(kinds->objects[kind])) {
+  world::IObject* object = kinds->makeObject(kind);
+  net::Networkable* n = object ? kinds->create(kind) : nullptr;
+  if (n && n->attach(object)) {
     n->setInfo(kinds->infos[(data[1] >> 1) & 1]);
     net::BitStream stream(1500);
     float time = 0.0f;
@@ -149,6 +171,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (n->snapshotCount() > 16) finding("snapshot ring overrun");
     }
   }
-  n->release();
+  if (n) n->release();
+  if (object) kinds->dropObject(object);
   return 0;
 }

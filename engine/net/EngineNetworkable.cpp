@@ -69,10 +69,8 @@ const world::EngineTemplate* EngineNetworkable::engineTemplate() const {
 }
 
 bool EngineNetworkable::attach(world::IObject* object) {
-  Networkable::attach(object);
   m_writeCount = 0;
-  if (!object) return false;
-  m_ring = makeRing<Snapshot>();
+  m_ring = attachRing<Snapshot>(object);
   return m_ring != nullptr;
 }
 

@@ -44,9 +44,7 @@ void FreeCameraNetworkable::place(const Quat& rotation, const Vec3& position) {
 }
 
 bool FreeCameraNetworkable::attach(world::IObject* object) {
-  Networkable::attach(object);
-  if (!object) return false;
-  m_ring = makeRing<Snapshot>();
+  m_ring = attachRing<Snapshot>(object);
   if (!m_ring) return false;
   sample(m_ring[0]);
   return true;

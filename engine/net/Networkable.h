@@ -116,6 +116,13 @@ class Networkable : public IBase {
     for (int32_t i = 0; i < c_ringSize; ++i) new (&ring[i]) Snapshot();
     return ring;
   }
+  // attach's common part: binds the object and takes the ring; null when
+  // there is no object or no memory.
+  template <class Snapshot>
+  Snapshot* attachRing(world::IObject* object) {
+    Networkable::attach(object);
+    return object ? makeRing<Snapshot>() : nullptr;
+  }
   // Server: moves the ring on for a capture; answers the new newest slot.
   int32_t advanceNewest() {
     m_newest = (m_newest + 1) & (c_ringSize - 1);

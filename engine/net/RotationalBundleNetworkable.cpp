@@ -92,9 +92,7 @@ void RotationalBundleNetworkable::setBundle(const Vec3& speeds, const Vec3& angl
 }
 
 bool RotationalBundleNetworkable::attach(world::IObject* object) {
-  Networkable::attach(object);
-  if (!object) return false;
-  m_ring = makeRing<Snapshot>();
+  m_ring = attachRing<Snapshot>(object);
   if (!m_ring) return false;
   const world::RotationalBundleTemplate* t = bundleTemplate();
   m_allowedBits = t ? allowedBits(*t) : 0;

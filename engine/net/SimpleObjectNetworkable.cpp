@@ -117,9 +117,7 @@ void SimpleObjectNetworkable::place(const Quat& rotation, const Vec3& position) 
 }
 
 bool SimpleObjectNetworkable::attach(IObject* object) {
-  Networkable::attach(object);
-  if (!object) return false;
-  m_ring = makeRing<Snapshot>();
+  m_ring = attachRing<Snapshot>(object);
   if (!m_ring) return false;
   Snapshot& first = m_ring[0];
   sampleTransform(first);

@@ -56,9 +56,7 @@ world::SpringPhysicsNode* SpringNetworkable::node() const {
 }
 
 bool SpringNetworkable::attach(world::IObject* object) {
-  Networkable::attach(object);
-  if (!object) return false;
-  m_ring = makeRing<Snapshot>();
+  m_ring = attachRing<Snapshot>(object);
   if (!m_ring) return false;
   uint32_t discarded = 0;
   capture(discarded);

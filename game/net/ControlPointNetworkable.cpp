@@ -24,10 +24,8 @@ void ControlPointNetworkable::sample(Snapshot& s) const {
 }
 
 bool ControlPointNetworkable::attach(tes2::world::IObject* object) {
-  Networkable::attach(object);
   m_point = dynamic_cast<ControlPointImpl*>(object);
-  if (!object) return false;
-  m_ring = makeRing<Snapshot>();
+  m_ring = attachRing<Snapshot>(object);
   if (!m_ring) return false;
   sample(m_ring[0]);
   return true;

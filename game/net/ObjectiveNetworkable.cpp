@@ -33,9 +33,7 @@ void ObjectiveNetworkable::sample(Snapshot& s) const {
 }
 
 bool ObjectiveNetworkable::attach(tes2::world::IObject* object) {
-  Networkable::attach(object);
-  if (!object) return false;
-  m_ring = makeRing<Snapshot>();
+  m_ring = attachRing<Snapshot>(object);
   if (!m_ring) return false;
   sample(m_ring[0]);
   return true;

@@ -9,6 +9,7 @@
 
 #include "engine/core/IBase.h"
 #include "engine/core/IMemoryPool.h"
+#include "engine/core/Mat4.h"
 #include "engine/net/PredictionMode.h"
 
 namespace orka::tes2::world {
@@ -116,10 +117,67 @@ class Networkable : public IBase {
     for (int32_t i = 0; i < c_ringSize; ++i) new (&ring[i]) Snapshot();
     return ring;
   }
+  // attach's common part: binds the object and takes the ring; null when
+  // there is no object or no memory.
+  template <class Snapshot>
+  Snapshot* attachRing(world::IObject* object) {
+    Networkable::attach(object);
+    return object ? makeRing<Snapshot>() : nullptr;
+  }
+  // Server: moves the ring on for a capture; answers the new newest slot.
+  int32_t advanceNewest() {
+    m_newest = (m_newest + 1) & (c_ringSize - 1);
+    return m_newest;
+  }
+  // The pair of snapshots around t, walking forward from the oldest; false when none.
+  template <class Snapshot>
+  bool findPair(const Snapshot* ring, double t, int32_t& from, int32_t& to) const {
+    for (int32_t step = 1; step < m_count; ++step) {
+      int32_t index = (m_oldest + step) & (c_ringSize - 1);
+      if (double(ring[index].time) >= t) {
+        to = index;
+        from = (index - 1) & (c_ringSize - 1);
+        return true;
+      }
+    }
+    return false;
+  }
+  // The client update's delay behind the server and its extrapolation limit, in ms.
+  static double interpolationDelay();
+  static double extrapolationLimit();
+  // Placement in the parent's space when the object has a parent, else in the world.
+  static const Mat4& localTransform(world::IObject* object);
+  static void setLocalTransform(world::IObject* object, const Mat4& transform);
+  // Ends a write: a stream error is cleared and fails it, otherwise the bits
+  // used are added to the kind's counter.
+  bool finishWrite(BitStream& stream, uint32_t& counter) const;
+  // Ends a read the same way; an error is logged with the kind's text.
+  bool finishRead(BitStream& stream, uint32_t& counter, const char* errorText = "error reading data") const;
+  // The same, putting back the snapshot the failed read filled; a failed
+  // reset leaves the history unread, so the client update waits for a good one.
+  template <class Snapshot>
+  bool finishRead(BitStream& stream, uint32_t& counter, const char* errorText, Snapshot* s, const Snapshot& kept) {
+    if (finishRead(stream, counter, errorText)) return true;
+    *s = kept;
+    if (m_count == 1) m_firstRead = 1;
+    return false;
+  }
+  template <class Snapshot>
+  bool finishRead(BitStream& stream, uint32_t& counter, Snapshot* s, const Snapshot& kept) {
+    return finishRead(stream, counter, "error reading data", s, kept);
+  }
   // Client: starts a read at the stream's position and moves the ring on.
   // Answers the slot the read fills; previous is the slot to copy from, or
   // -1 when the history starts afresh.
   int32_t beginRead(const BitStream& stream, bool reset, bool honourPhysicsMode, int32_t& previous);
+  // beginRead's slot, holding a copy of the previous snapshot when there is one.
+  template <class Snapshot>
+  Snapshot& nextSnapshot(Snapshot* ring, const BitStream& stream, bool reset, bool honourPhysicsMode,
+                         int32_t& previous) {
+    Snapshot& s = ring[beginRead(stream, reset, honourPhysicsMode, previous)];
+    if (previous >= 0) s = ring[previous];
+    return s;
+  }
   // Bits used since the write or read began.
   uint32_t bitsUsed(const BitStream& stream) const;
   // The mode the client update follows, raised to cubic when the global mode is.

@@ -2,10 +2,14 @@
 
 #include "engine/core/ConsoleCommand.h"
 #include "engine/core/ConsoleDictionary.h"
+#include "engine/net/EngineNetworkable.h"
+#include "engine/net/FreeCameraNetworkable.h"
 #include "engine/net/NetworkDescriptorManager.h"
 #include "engine/net/Networkable.h"
 #include "engine/net/NetworkableInfo.h"
+#include "engine/net/RotationalBundleNetworkable.h"
 #include "engine/net/SimpleObjectNetworkable.h"
+#include "engine/net/SpringNetworkable.h"
 #include "engine/world/SimpleObject.h"
 #include "engine/core/ClassManager.h"
 
@@ -24,9 +28,10 @@ ClassEntry s_classes[] = {
      &createObject<NetworkableInfoManager>},
     {CLSID_SimpleObjectNetworkable, "orka.tes2.world.Networkable.SimpleObject",
      &createNetworkable<SimpleObjectNetworkable>},
-    {39001, "orka.tes2.world.Networkable.RotationalBundle", nullptr},
-    {39002, "orka.tes2.world.Networkable.FreeCamera", nullptr},
-    {39004, "orka.tes2.world.Networkable.Spring", nullptr},
+    {CLSID_RotationalBundleNetworkable, "orka.tes2.world.Networkable.RotationalBundle",
+     &createNetworkable<RotationalBundleNetworkable>},
+    {CLSID_FreeCameraNetworkable, "orka.tes2.world.Networkable.FreeCamera", &createNetworkable<FreeCameraNetworkable>},
+    {CLSID_SpringNetworkable, "orka.tes2.world.Networkable.Spring", &createNetworkable<SpringNetworkable>},
     {39005, "orka.tes2.world.Networkable.Item", nullptr},
     {39003, "orka.tes2.world.Networkable.KsSoldier", nullptr},
     {CLSID_PlayerControlObjectNetworkable, "orka.tes2.world.Networkable.PlayerControlObject",
@@ -35,7 +40,7 @@ ClassEntry s_classes[] = {
     {39008, "orka.tes2.world.Networkable.Projectile", nullptr},
     {39009, "orka.tes2.world.Networkable.FireArms", nullptr},
     {39010, "orka.tes2.world.Networkable.ControlPoint", nullptr},
-    {39011, "orka.tes2.world.Networkable.Engine", nullptr},
+    {CLSID_EngineNetworkable, "orka.tes2.world.Networkable.Engine", &createNetworkable<EngineNetworkable>},
     {39012, "orka.tes2.world.Networkable.Objective", nullptr},
 };
 
@@ -104,6 +109,16 @@ IBase* makeObjectNetworkable(world::IObject* object, ClassId classId, const std:
   networkable->setInfo(info);
   networkable->setBasePriority(info->getBasePriority());
   return networkable;
+}
+
+bool setNetworkableFactory(ClassId classId, ClassFactory factory) {
+  for (ClassEntry& entry : s_classes) {
+    if (entry.classId == classId) {
+      entry.factory = factory;
+      return true;
+    }
+  }
+  return false;
 }
 
 void NetworkableModule::getClassList(std::vector<ClassEntry>& list) {

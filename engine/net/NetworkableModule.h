@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ClassManager.h"
 #include "engine/core/ModuleBase.h"
 
 namespace orka::tes2::world {

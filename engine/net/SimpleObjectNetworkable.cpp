@@ -360,7 +360,7 @@ void SimpleObjectNetworkable::predictCubic(float nowMs, IPhysicsNode* n) {
     return;
   }
   int32_t from = 0, to = 0;
-  if (m_count > 3 && double(m_ring[m_oldest].time) <= t && findPair(t, from, to) && from != m_oldest &&
+  if (m_count > 3 && double(m_ring[m_oldest].time) <= t && findPair(m_ring, t, from, to) && from != m_oldest &&
       to != m_newest) {
     const Snapshot& p = m_ring[(from - 1) & (c_ringSize - 1)];
     const Snapshot& a = m_ring[from];

@@ -84,8 +84,6 @@ class SimpleObjectNetworkable : public Networkable {
   void zeroMotionButVelocity(world::IPhysicsNode* node);
   void predictLinear(float nowMs, world::IPhysicsNode* node);
   void predictCubic(float nowMs, world::IPhysicsNode* node);
-  // The pair around t walking from the oldest snapshot; false when none.
-  bool findPair(double t, int32_t& from, int32_t& to) const;
 
   Snapshot* m_ring = nullptr;
 };

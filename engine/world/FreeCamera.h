@@ -46,6 +46,8 @@ class FreeCameraImpl : public BundleImpl, public ICamera, public IEnterable {
   // The next living teammate, -1 (and the followed one kept) when there is none.
   int32_t selectNextPlayer(bool backward);
   int32_t getFollowedPlayerId() const { return m_followedPlayerId; }
+  // What a client's networkable received.
+  void setFollowedPlayerId(int32_t id) { m_followedPlayerId = id; }
   // At a death (on, with the dead player's object) and a respawn (off).
   void enable(bool on, IObject* object);
   // The server's step for a player that is not alive: rise, circle, then follow a teammate.

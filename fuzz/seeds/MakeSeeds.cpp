@@ -800,6 +800,17 @@ void soldierGhostSeeds() {
   put("soldier_ghosts", "each_kind_then_reset", seed);
 }
 
+// For each of the seven kinds: a full-mask update (every bit set) and an
+// empty one, as two datagrams of the first read's reset.
+void kindGhostSeeds() {
+  for (uint8_t kind = 0; kind < 7; ++kind) {
+    std::vector<uint8_t> seed = {kind, 1, 24, 0};
+    seed.insert(seed.end(), 24, 0xFF);
+    seed.insert(seed.end(), {2, 0, 0, 0});
+    put("kind_ghosts", "kind_" + std::to_string(kind), seed);
+  }
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: make_fuzz_seeds OUTDIR\n");
@@ -828,5 +839,6 @@ int main(int argc, char** argv) {
   templateLineSeeds();
   spawnGroupSeeds();
   scoreGhostSeeds();
+  kindGhostSeeds();
   return 0;
 }

@@ -55,6 +55,11 @@ class FireArmsImpl : public FireArmsBase {
   // The rounds of the current magazine, or null without one.
   int32_t* getCurrentMagazine();
   std::vector<int32_t>& getMagazines() { return m_magazines; }
+  // The firearm whose magazines this one uses when its template links one
+  // (set by whoever links them, and cleared before that one goes), else itself.
+  FireArmsImpl* getMagazineOwner() { return m_magazineOwner ? m_magazineOwner : this; }
+  void setMagazineOwner(FireArmsImpl* owner) { m_magazineOwner = owner; }
+  FireArmsTemplate* getFireArmsTemplate() const { return m_fireArmsTemplate; }
   tes2::world::IObjectTemplate* getProjectileTemplate() const { return m_projectileTemplate; }
   tes2::Mat4 getFireTransform();
   tes2::Vec3 getFirePosition() { return getFireTransform().row(3); }
@@ -134,6 +139,7 @@ class FireArmsImpl : public FireArmsBase {
   float m_cycleTimer = 0.0f;
   float m_overheatTimer = 0.0f;
   std::vector<int32_t> m_magazines;
+  FireArmsImpl* m_magazineOwner = nullptr;  // not owned
   float m_deviation = 0.0f;
   float m_fireDeviation = 0.0f;
   float m_extraDeviation = 0.0f;

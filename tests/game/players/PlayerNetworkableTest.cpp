@@ -6,9 +6,10 @@
 #include "game/players/KsPlayer.h"
 #include "game/players/PlayerNetworkable.h"
 #include "tests/engine/input/LogCapture.h"
-#include "tests/game/players/ReplicationPair.h"
+#include "tests/engine/net/ReplicationPair.h"
 
 namespace orka::ks::test {
+using namespace tes2::net::test;
 namespace {
 
 struct PlayerPair : ::testing::Test {

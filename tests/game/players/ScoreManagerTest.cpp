@@ -11,9 +11,10 @@
 #include "game/score/ScoreNetworkable.h"
 #include "tests/engine/input/LogCapture.h"
 #include "tests/engine/tool/FakeGame.h"
-#include "tests/game/players/ReplicationPair.h"
+#include "tests/engine/net/ReplicationPair.h"
 
 namespace orka::ks::test {
+using namespace tes2::net::test;
 namespace {
 
 using tes2::tool::test::FakeGame;

@@ -7,7 +7,7 @@
 #include "engine/net/BitStream.h"
 #include "engine/net/Networkable.h"
 
-namespace orka::ks::test {
+namespace orka::tes2::net::test {
 
 struct Update {
   bool written = false;
@@ -15,11 +15,17 @@ struct Update {
   std::vector<uint8_t> bytes;
 };
 
+// A capture whose changes are dropped: the next one sees only what the test changes.
+inline void settle(Networkable& n) {
+  uint32_t mask = 0;
+  n.capture(mask);
+}
+
 // Captures on the server side and writes what changed (or the given mask).
-inline Update captureAndWrite(tes2::net::Networkable& server, uint32_t forcedMask = 0, uint32_t capacity = 256) {
+inline Update captureAndWrite(Networkable& server, uint32_t forcedMask = 0, uint32_t capacity = 256) {
   uint32_t mask = forcedMask;
   server.capture(mask);
-  tes2::net::BitStream stream(capacity);
+  BitStream stream(capacity);
   Update u;
   u.written = server.write(stream, nullptr, mask, 2);
   u.bits = stream.writePosition();
@@ -27,8 +33,8 @@ inline Update captureAndWrite(tes2::net::Networkable& server, uint32_t forcedMas
   return u;
 }
 
-inline void deliver(const Update& u, tes2::net::Networkable& client, float timeMs = 0.0f) {
-  tes2::net::BitStream stream(1500);
+inline void deliver(const Update& u, Networkable& client, float timeMs = 0.0f) {
+  BitStream stream(1500);
   stream.loadForReading(u.bytes.data(), static_cast<uint32_t>(u.bytes.size()));
   client.read(stream, timeMs, false, nullptr);
 }
@@ -41,4 +47,4 @@ inline uint32_t bitsAt(const Update& u, uint32_t first, uint32_t count) {
   return v;
 }
 
-}  // namespace orka::ks::test
+}  // namespace orka::tes2::net::test

@@ -144,7 +144,9 @@ void MatchmakingManager::writeRow(IServerList& list, int32_t row, const ServerVa
   for (const std::string* text : tail) putText(list, row, column++, *text, c_white);
 }
 
-void MatchmakingManager::addServerRow(const ServerValues& values, bool isLan) {
+void MatchmakingManager::addServerRow(const ServerValues& values, bool isLanPage) {
+  // The server's own service chooses the list it joins.
+  bool isLan = values.service.empty() ? isLanPage : values.service == "lan";
   if (!isLan && unset(values.hostname)) return;
   IJoinPage* page = pageOf(isLan);
   IServerList* list = page ? page->getServerList() : nullptr;

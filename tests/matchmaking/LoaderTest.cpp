@@ -103,6 +103,8 @@ TEST_F(GameFolder, BrowserPluginsLoadOnceEachAlthoughTheBrowserOpensTwice) {
   EXPECT_EQ(countLines(lines, "join sort gamespy up ping 0"), 1);
   EXPECT_EQ(countLines(lines, "join aux lan 10.0.3.1 14567 5"), 1);
   EXPECT_EQ(lines.find("join add"), std::string::npos);
+  EXPECT_EQ(countLines(lines, "join release gamespy"), 1);
+  EXPECT_EQ(countLines(lines, "join release lan"), 1);
 }
 
 TEST(ConcurrentQueries, FollowTheConnectionType) {
@@ -125,8 +127,9 @@ TEST_F(GameFolder, HostPluginServesTwoServicesAndAMissingReporterLogsOnce) {
     EXPECT_EQ(host->serviceCount, 2u);
     ASSERT_EQ(failedLoads(capture), 1);
     for (const auto& m : capture.messages()) {
-      if (m.message.rfind("Failed to load ", 0) == 0)
+      if (m.message.rfind("Failed to load ", 0) == 0) {
         EXPECT_EQ(m.message, "Failed to load " + plugins() + "Ostrivel.so");
+      }
     }
 
     // An internet server: "gamespy" and "ase" start, "lan" stops; "ase" is not loaded.

@@ -170,16 +170,17 @@ TEST_F(Rows, ALanServerWhileBrowsingTheInternetTakesTheFullPath) {
   menu.internetBrowsing = true;
   ServerData* lan = report("lan", "10.0.0.9");
   manager.onServerData(lan, 50, true);
-  // The visible list is the internet list; the first server refreshes its page.
+  // No quick estimate; the row joins the LAN list and the empty internet list refreshes its page.
   EXPECT_EQ(menu.expectedTotal, -1);
   EXPECT_EQ(menu.internet.refreshes, 1);
-  EXPECT_EQ(internet.getRowCount(), 1);
+  EXPECT_EQ(internet.getRowCount(), 0);
+  EXPECT_EQ(menu.lan.list.getRowCount(), 1);
 
   menu.internetBrowsing = false;
   manager.onServerData(report("lan", "10.0.0.10", {{"ping", ""}}), 50, true);
-  ASSERT_EQ(menu.lan.list.getRowCount(), 1);
-  EXPECT_EQ(menu.lan.list.getText(0, 5), "0");
-  EXPECT_EQ(menu.lan.refreshes, 1);
+  ASSERT_EQ(menu.lan.list.getRowCount(), 2);
+  EXPECT_EQ(menu.lan.list.getText(1, 5), "0");
+  EXPECT_EQ(menu.lan.refreshes, 0);  // the LAN list already had a server
 }
 
 TEST_F(Rows, RememberedServerIsSelectedOnceListed) {

@@ -1,5 +1,5 @@
 // A browser plug-in for tests: each update reports one new server, made with
-// the plug-in's own copy of the data classes. It has no release export.
+// the plug-in's own copy of the data classes.
 #include <string>
 
 #include "matchmaking/MatchmakingObjects.h"
@@ -13,6 +13,7 @@ class TestJoinService final : public IJoinService {
   TestJoinService(std::string name, JoinMatchmaking* owner) : m_name(std::move(name)), m_owner(owner) {
     pluginLog("join create " + m_name + " " + owner->gameName);
   }
+  ~TestJoinService() { pluginLog("join release " + m_name); }
 
   void update() override {
     ++m_found;
@@ -60,4 +61,9 @@ using orka::matchmaking::JoinMatchmaking;
 
 ORKA_PLUGIN_EXPORT IJoinService* CreateJoinClass(std::string serviceName, JoinMatchmaking* owner) {
   return new orka::matchmaking::test::TestJoinService(std::move(serviceName), owner);
+}
+
+// Optional in the contract; without it the service would outlive its library.
+ORKA_PLUGIN_EXPORT void ReleaseJoinClass(IJoinService* service) {
+  delete static_cast<orka::matchmaking::test::TestJoinService*>(service);
 }

@@ -36,10 +36,6 @@ class IGameServer : public IBase {
   virtual bool applyDamage(IObject* object, float damage, int32_t attackerId, int32_t attackerTeam,
                            int32_t weaponTemplateId, const Vec3& position, int32_t detail, bool kickbackAllowed,
                            bool teamKillCounts) = 0;
-  // Neutral answers until the game server's full table lands.
-  virtual int32_t getServerPort() { return 0; }
-  virtual std::string getServerPassword() { return {}; }
-  virtual float getSpawnDelay() { return 0; }
 };
 
 // Game statuses (getGameStatus).

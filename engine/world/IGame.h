@@ -8,6 +8,7 @@
 
 #include "engine/core/IBase.h"
 #include "engine/core/Vec.h"
+#include "engine/world/IGameServer.h"
 
 namespace orka::tes2::io {
 class PlayerInputState;
@@ -26,17 +27,6 @@ constexpr InterfaceId IID_INetworkGame = 120003;
 constexpr ClassId CLSID_GameServer = 121002;
 constexpr ClassId CLSID_GameClient = 121003;
 constexpr uint32_t c_destroyedByWorld = 1343554297;
-class IGameServer : public IBase {
- public:
-  virtual void reportObjectDestroyed(IObject* object, uint32_t code, int32_t a, int32_t b, int32_t c,
-                                     const Vec3& position, int32_t d, int32_t e, int32_t f) = 0;
-  // The entry of all damage, under the server's rules while the game is
-  // playing, to the object or its nearest parent with armor. Attacker -1
-  // credits the armor's remembered attacker.
-  virtual bool applyDamage(IObject* object, float damage, int32_t attackerId, int32_t attackerTeam,
-                           int32_t weaponTemplateId, const Vec3& position, int32_t detail, bool kickbackAllowed,
-                           bool teamKillCounts) = 0;
-};
 
 // Game statuses (getGameStatus).
 constexpr int32_t GSPlaying = 1;

@@ -118,12 +118,13 @@ void PlayerControlObjectImpl::checkOutsideWorld(float t) {
   if (!hasArea) {
     area = {};
     if (tes2::geom::gTerrain) {
-      area.width = tes2::geom::gTerrain->getWorldSizeX();
-      area.depth = tes2::geom::gTerrain->getWorldSizeZ();
+      area.extentX = tes2::geom::gTerrain->getWorldSizeX();
+      area.extentZ = tes2::geom::gTerrain->getWorldSizeZ();
     }
   }
   const Vec3 p = getPosition();
-  bool outside = p.x < area.minX || p.z < area.minZ || p.x > area.minX + area.width || p.z > area.minZ + area.depth;
+  bool outside =
+      p.x < area.x0 || p.z < area.z0 || p.x > area.x0 + area.extentX || p.z > area.z0 + area.extentZ;
   if (!outside && tes2::geom::gTerrain && g_vehicleSession) {
     const int32_t material = g_vehicleSession->getOutOfWorldMaterial();
     outside = material != -1 && tes2::geom::gTerrain->getMaterialIndex(p.x, p.z) == material;

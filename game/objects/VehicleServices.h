@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/Vec.h"
+#include "game/spawn/SpawnServices.h"
 
 namespace orka::tes2::world {
 class ICamera;
@@ -16,14 +17,6 @@ class IPlayer;
 }  // namespace orka::tes2::world
 
 namespace orka::ks {
-
-// The active combat area: minimum corner and extent in x and z.
-struct CombatArea {
-  float minX = 0.0f;
-  float minZ = 0.0f;
-  float width = 0.0f;
-  float depth = 0.0f;
-};
 
 class IVehicleSession {
  public:

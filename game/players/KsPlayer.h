@@ -299,6 +299,11 @@ class KsPlayer final : public tes2::world::IPlayer, public tes2::world::IGamePla
   Writer m_writer{*this};
 };
 
+// The player as a KsPlayer, or null for another kind (or none).
+inline KsPlayer* asKsPlayer(tes2::world::IPlayer* player) {
+  return player && player->getClassId() == CLSID_KsPlayer ? static_cast<KsPlayer*>(player) : nullptr;
+}
+
 // The class factory of 50154.
 tes2::IBase* createKsPlayer(tes2::InterfaceId iid, tes2::IBase* outer);
 // Files the class name "KsPlayer" under 50154 with the player manager.

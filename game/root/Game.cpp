@@ -279,12 +279,6 @@ bool Game::spawnPlayer(int32_t playerId) {
   return true;
 }
 
-namespace {
-KsPlayer* asKsPlayer(IPlayer* player) {
-  return player && player->getClassId() == CLSID_KsPlayer ? static_cast<KsPlayer*>(player) : nullptr;
-}
-}  // namespace
-
 IPlayer* Game::setSpawnGroup(IPlayer* player, int32_t group) {
   if (KsPlayer* own = asKsPlayer(player)) own->setSpawnGroup(group);
   return player;

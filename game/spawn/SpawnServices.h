@@ -15,6 +15,7 @@ class IObjectTemplate;
 
 namespace orka::ks {
 
+// The active combat area: minimum corner and extent in x and z.
 struct CombatArea {
   float x0 = 0.0f;
   float z0 = 0.0f;

@@ -1,0 +1,195 @@
+#include "game/server/GameServer.h"
+
+#include <algorithm>
+
+#include "engine/core/Debug.h"
+#include "engine/net/Connection.h"
+#include "engine/net/GameEvent.h"
+#include "engine/net/GameEventManager.h"
+#include "engine/net/NetServer.h"
+#include "engine/world/IPlayer.h"
+#include "game/events/SessionEvents.h"
+#include "game/players/KsPlayer.h"
+
+namespace orka::ks {
+
+using namespace tes2;
+using namespace tes2::world;
+
+namespace {
+float clampUnit(float value) { return std::clamp(value, 0.0f, 1.0f); }
+}  // namespace
+
+GameServer::GameServer() = default;
+
+GameServer::~GameServer() { stopServer(0); }
+
+uint32_t GameServer::addRef() { return ++m_refCount; }
+
+uint32_t GameServer::release() {
+  const uint32_t count = --m_refCount;
+  if (count == 0) delete this;
+  return count;
+}
+
+IBase* GameServer::queryInterface(InterfaceId iid) {
+  if (iid == IID_IBase || iid == IID_IGame) return static_cast<IGame*>(this);
+  if (iid == IID_IGameServer || iid == IID_INetworkGame) return static_cast<IGameServer*>(this);
+  return nullptr;
+}
+
+// Settings with limits.
+void GameServer::setSoldierFFRatio(float ratio) { m_soldierFF = clampUnit(ratio); }
+void GameServer::setVehicleFFRatio(float ratio) { m_vehicleFF = clampUnit(ratio); }
+void GameServer::setSoldierFFRatioOnSplash(float ratio) { m_soldierFFOnSplash = clampUnit(ratio); }
+void GameServer::setVehicleFFRatioOnSplash(float ratio) { m_vehicleFFOnSplash = clampUnit(ratio); }
+
+void GameServer::setTimeBeforeRestartMap(float seconds) {
+  m_timeBeforeRestartMap = std::clamp(seconds, 1.0f, 30.0f);
+  m_restartCountdown = m_timeBeforeRestartMap;
+}
+
+void GameServer::setAssaultTeam(int32_t team) { m_assaultTeam = team == 1 || team == 2 ? uint8_t(team) : 0; }
+
+void GameServer::setSpawnWaveTime(float seconds) {
+  m_spawnWaveTime = seconds;
+  m_waveCountdown = seconds;
+}
+
+void GameServer::setNrOfRounds(int32_t n) {
+  m_nrOfRounds = n;
+  m_roundsLeft = n;
+}
+
+void GameServer::setTeamRatio(float team1Ratio, float team2Ratio) {
+  m_teamRatios[0] = team1Ratio;
+  m_teamRatios[1] = team2Ratio;
+}
+
+void GameServer::setMaxPlayersFactor(float factor) {
+  m_maxPlayersFactor = factor;
+  m_maxNrOfPlayers = static_cast<int32_t>(static_cast<float>(getMaxNrOfPlayers()) * factor);
+}
+
+void GameServer::setDelayBeforeStartingGame(float seconds) {
+  m_delayBeforeStartingGame = seconds;
+  m_roundDelayBeforeStartingGame = seconds;
+}
+
+void GameServer::setEnoughPlayers(bool on) { m_enoughPlayers = on; }
+
+void GameServer::setAllowNoseCam(bool on) {
+  m_allowNoseCam = on;
+  broadcastGameSettings();
+}
+
+void GameServer::setExternalViews(bool on) {
+  m_externalViews = on;
+  broadcastGameSettings();
+}
+
+void GameServer::setCrossHairCenterPoint(bool on) {
+  m_crossHairCenterPoint = on;
+  broadcastGameSettings();
+}
+
+void GameServer::setTimeLimit(int32_t seconds) {
+  m_timeLimit = seconds;
+  broadcastGameSettings();
+}
+
+void GameServer::setBandwidthChokeLimit(int32_t bytesPerSecond) {
+  m_bandwidthChokeLimit = bytesPerSecond;
+  divideBandwidth();
+}
+
+// The network server's side.
+float GameServer::getPacketDropRatio() { return m_netServer ? m_netServer->getPacketLoss() : 0.0f; }
+
+void GameServer::setPacketDropRatio(float ratio) {
+  if (m_netServer) m_netServer->setPacketLoss(ratio);
+}
+
+uint32_t GameServer::getNetworkTime() { return m_netServer ? m_netServer->getTime() : 0; }
+
+std::string GameServer::getServerAddressText() { return m_netServer ? m_netServer->getHostAddressString() : ""; }
+
+bool GameServer::getConnectionStats(int32_t connectionId, net::ConnectionStatistics& out) {
+  if (!m_netServer || !getClientRecord(connectionId)) return false;
+  return m_netServer->getStatistics(static_cast<uint32_t>(connectionId), out);
+}
+
+void GameServer::setStatsGatheringEnabled(int32_t connectionId, bool on) {
+  if (m_netServer && connectionId >= 0) m_netServer->setStatisticsEnabled(static_cast<uint32_t>(connectionId), on);
+}
+
+bool GameServer::getStatsGatheringEnabled(int32_t connectionId) {
+  return m_netServer && connectionId >= 0 && m_netServer->getStatisticsEnabled(static_cast<uint32_t>(connectionId));
+}
+
+bool GameServer::addAddressToBanList(const std::string& address) {
+  return m_netServer && m_netServer->addBannedAddress(address);
+}
+
+bool GameServer::removeAddressFromBanList(const std::string& address) {
+  return m_netServer && m_netServer->removeBannedAddress(address);
+}
+
+bool GameServer::getBannedAddresses(std::vector<std::string>& out) {
+  return m_netServer && m_netServer->getBannedAddresses(out);
+}
+
+void GameServer::setBanTime(float value) {
+  if (m_netServer) m_netServer->setBanTag(value);
+}
+
+float GameServer::getBanTime() { return m_netServer ? m_netServer->getBanTag() : -1.0f; }
+
+bool GameServer::setReservedSlots(const std::string& password, int32_t count) {
+  if (password.size() > c_maxPasswordLength) return false;
+  return m_netServer && m_netServer->setReservedPassword(password, count);
+}
+
+// Connections.
+bool GameServer::sendToConnection(int32_t connectionId, const net::GameEvent& event) {
+  ConnectionRecord* record = getClientRecord(connectionId);
+  if (!record || !record->connection) return false;
+  auto* events = dynamic_cast<net::GameEventManager*>(record->connection->manager(1));
+  return events && events->sendEvent(event);
+}
+
+void GameServer::broadcastEvent(const net::GameEvent& event, bool onlyActive) {
+  if (!m_netServer) return;
+  for (auto& [id, record] : m_connections) {
+    if (!onlyActive || record.active) sendToConnection(id, event);
+  }
+}
+
+// Session answers.
+bool GameServer::getCombatArea(CombatArea& area) {
+  if (!m_useActiveCombatArea) return false;
+  area.x0 = static_cast<float>(m_activeCombatArea[0]);
+  area.z0 = static_cast<float>(m_activeCombatArea[1]);
+  area.extentX = static_cast<float>(m_activeCombatArea[2]);
+  area.extentZ = static_cast<float>(m_activeCombatArea[3]);
+  return true;
+}
+
+bool GameServer::isAi(IPlayer* player) { return player && player->isBot(); }
+
+ICamera* GameServer::setCamera(IPlayer*, ICamera* camera) { return camera; }
+
+void GameServer::exitVehicle(IPlayer* player, int32_t mode) { exitVehicle(player, mode != 0); }
+
+int32_t GameServer::getPlayerObjectId(IPlayer*) { return -1; }
+
+void GameServer::playerObjectDestroyed(int32_t) {}
+
+bool GameServer::isInWorld(IPlayer* player) {
+  KsPlayer* own = asKsPlayer(player);
+  return own && own->isAlive();
+}
+
+bool GameServer::isLineFree(IObject*, const Vec3&, const Vec3&) { return true; }
+
+}  // namespace orka::ks

@@ -1,0 +1,571 @@
+#pragma once
+// The game root of every process that simulates the world: dedicated server,
+// listen server and single player. It adds the server's table (IGameServer,
+// whose first operations are the INetworkGame shared with the client), the
+// client connections, the settings of the running game, and the session's
+// answers to the spawn and vehicle code.
+#include <array>
+#include <cstdint>
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/net/ConnectionRate.h"
+#include "engine/net/NetConnection.h"
+#include "engine/world/IGame.h"
+#include "game/objects/VehicleServices.h"
+#include "game/root/Game.h"
+#include "game/spawn/SpawnServices.h"
+
+namespace orka::tes2 {
+class IRenderView;
+}
+namespace orka::tes2::io {
+class PlayerInputState;
+}
+namespace orka::tes2::net {
+class Connection;
+class GameEvent;
+class INetServer;
+class MessageEvent;
+}  // namespace orka::tes2::net
+namespace orka::tes2::world {
+class ICamera;
+}
+
+namespace orka::ks {
+
+class KsPlayer;
+
+constexpr tes2::InterfaceId IID_IPlayerControlObject = 50373;
+
+// What the server keeps of one client. The rate, packet size, timers, ready,
+// local and debug number are the Connection's own fields.
+struct ConnectionRecord {
+  std::unique_ptr<tes2::net::Connection> connection;
+  KsPlayer* player = nullptr;
+  // Game seconds when the client confirmed its player.
+  float connectionTime = 0.0f;
+  // Takes part in broadcasts; set with `announced` when the world was sent.
+  bool active = false;
+  bool announced = false;
+  bool inGame = true;
+  // Read by the ghost stream: send everything again.
+  bool update = false;
+  // The content answer matched.
+  uint8_t contentVerdict = 0;
+  // Masks the client's content answer; the same on both ends.
+  uint32_t key = 0;
+  uint32_t lastRoundTrip = 0;
+  bool connectionProblem = false;
+  // Wrong remote-admin passwords; at the limit its remote commands are ignored.
+  int32_t wrongPasswords = 0;
+};
+
+class GameServer : public Game, public tes2::world::IGameServer, public ISpawnGame, public IVehicleSession {
+ public:
+  static constexpr int32_t c_defaultPort = 14567;
+  static constexpr uint32_t c_serverPacketSize = 1450;
+  static constexpr size_t c_maxPasswordLength = 32;
+  static constexpr size_t c_maxReconnectPasswordLength = 4;
+  static constexpr uint32_t c_maxConnections = 256;
+  static constexpr size_t c_maxNameLength = 23;
+  static constexpr size_t c_maxTextLength = 63;
+  static constexpr int32_t c_wrongPasswordLimit = 3;
+  static constexpr float c_radioRange = 70.0f;
+  // Mixed into the combined content checksum wherever it is produced or
+  // compared.
+  static constexpr uint32_t c_contentChecksumMask = 0x5a3c96e1u;
+  // Pending-disconnect reasons.
+  static constexpr int32_t c_dropPacketFailed = 7;
+  static constexpr int32_t c_dropLost = 10;
+  static constexpr int32_t c_dropTimedOut = 13;
+  static constexpr int32_t c_dropContent = 27;
+  static constexpr int32_t c_dropStreamRead = 29;
+
+  using ConnectionMap = std::map<uint8_t, ConnectionRecord>;
+
+  GameServer();
+  ~GameServer() override;
+
+  using Game::killPlayer;
+  using Game::spawnPlayer;
+
+  // IBase, shared by both tables.
+  uint32_t addRef() override;
+  uint32_t release() override;
+  tes2::IBase* queryInterface(tes2::InterfaceId iid) override;
+
+  // IGame.
+  bool init() override;
+  bool loadLevel() override;
+  IPlayer* createPlayer(const std::string& name, int32_t team, bool remote) override;
+  void update(int32_t steps, float stepLength) override;
+  void simulateFrame(float stepLength) override;
+  void scoreEvent(IPlayer* player, int32_t type, int32_t otherPlayer, int32_t weaponTemplateId,
+                  int32_t detail) override;
+  bool enterVehicle(IPlayer* player, IObject* vehicle, int32_t seat, bool force) override;
+  bool exitVehicle(IPlayer* player, IObject* vehicle) override;
+  void setGameStatus(int32_t status) override;
+  bool killPlayerById(int32_t playerId) override { return killPlayer(playerId); }
+  void setMaxNrOfPlayers(int32_t count) override;
+  void changePlayerName(int32_t playerId, const std::string& name) override;
+  void setTimeLimit(int32_t seconds) override;
+  int32_t createAIPlayer(const std::string& name, int32_t team) override;
+  int32_t createUnspawnedAIPlayer(const std::string& name, int32_t team) override;
+  void setTeam(int32_t playerId, int32_t team) override;
+  bool spawnPlayer(int32_t playerId) override { return spawnConnectionPlayer(playerId); }
+  std::string getSavePath() override;
+  void handleProjectileCollision(IObject* projectile, IObject* other, const Vec3& speed, const Vec3& contact,
+                                 const Vec3& relativePosition, int32_t materialA, int32_t materialB) override;
+  void handleObjectCollision(IObject* other, IObject* object, const Vec3& speed, const Vec3& contact,
+                             const Vec3& relativePosition, int32_t materialA, int32_t materialB) override;
+  void createExplosion(const Vec3& position, float radius, int32_t material, float damage, int32_t attacker,
+                       int32_t zero, int32_t attackerTeam, int32_t firingTemplate, float force, IObject* source,
+                       float verticalForceModifier, bool teamKill, int32_t zero2) override;
+  void pickUpItem(IObject* item, IPlayer* player, IObject* holder) override;
+  void dropItem(IObject* item, IPlayer* player, IObject* holder) override;
+  std::vector<IObject*> multiSpawn(IObjectTemplate* objectTemplate, int32_t count) override;
+  void removeSpawnedObject(IObject* object) override;
+  double getGameTime() override { return m_gameTime; }
+  int32_t getStepNumber() override { return m_stepCounter; }
+  // The server's own operation after the IGame ones.
+  virtual void broadcastEvent(const tes2::net::GameEvent& event, bool onlyActive);
+
+  // INetworkGame.
+  void setConnectionType(int32_t) override {}
+  int32_t getConnectionType() override { return tes2::net::CTLanT1; }
+  float getPacketDropRatio() override;
+  void setPacketDropRatio(float ratio) override;
+  uint32_t getNetworkTime() override;
+  bool isSimulationRunning() override { return m_simulationRunning; }
+  void stopServer(int32_t value) override;
+  const std::string& getServerName() override { return m_serverName; }
+  const tes2::world::ServerAddressData& getServerAddressData() override { return m_serverAddress; }
+  void suicide(int32_t playerId) override;
+  void setTeam(int32_t team) override;
+  void addObjectToConnection(int32_t connectionId, int32_t networkId) override;
+  void requestFullUpdate(int32_t connectionId) override;
+  bool voteMap(int32_t mapIndex) override;
+  bool voteKickPlayerByName(const std::string& name) override;
+  bool voteKickPlayer(int32_t playerId) override;
+  bool voteKickTeamPlayerByName(const std::string& name) override;
+  bool voteKickTeamPlayer(int32_t playerId) override;
+  void TKForgive(int32_t playerId) override;
+  void TKPunish(int32_t playerId) override;
+
+  // IGameServer.
+  bool getConnectionStats(int32_t connectionId, tes2::net::ConnectionStatistics& out) override;
+  uint32_t getConnectionValue(int32_t connectionId) override;
+  void setStatsGatheringEnabled(int32_t connectionId, bool on) override;
+  bool getStatsGatheringEnabled(int32_t connectionId) override;
+  bool killPlayer(int32_t playerId) override;
+  void setConnectionViewPoint(int32_t connectionId, float value) override;
+  bool spawnConnectionPlayer(int32_t connectionId) override;
+  bool startServer(const std::string& address, int32_t port, const std::string& password,
+                   int32_t aiScriptKind) override;
+  const std::string& getGameLevelPath() override { return m_levelPath; }
+  void setGameLevelPath(const std::string& path) override { m_levelPath = path; }
+  const std::string& getGameModeScript() override { return m_gameModeScript; }
+  void setGameModeScript(const std::string& name) override { m_gameModeScript = name; }
+  void setRoundSettings(int32_t timeLimit, int32_t scoreLimit, int32_t secondLimit, int32_t maxNrOfPlayers) override;
+  bool spawnObject(const std::string& templateName) override;
+  void setTicketLostPerMin(int32_t team, float perMinute) override;
+  void setTicketLossRate(float rate) override;
+  void setNumberOfTickets(int32_t team, int32_t n) override;
+  void setCurrentNumberOfTickets(int32_t team, int32_t n) override;
+  void setNumberOfTicketPerPlayer(int32_t team, float n) override;
+  void setTicketRatio(float ratio) override;
+  float getTicketRatio() override;
+  void setObjectiveTicketRatio(float ratio) override;
+  float getObjectiveTicketRatio() override;
+  void setDeathTicketCost(int32_t n) override { m_deathTicketCost = n; }
+  void setSpawnPlayers(bool on) override { m_spawnPlayers = on; }
+  bool getSpawnPlayers() override { return m_spawnPlayers; }
+  void setTimeToNextWave(float seconds) override { m_timeToNextWave = seconds; }
+  float getTimeToNextWave() override { return m_timeToNextWave; }
+  void setSpawnWaveTime(float seconds) override;
+  float getSpawnWaveTime() override { return m_spawnWaveTime; }
+  void setSpawnWaves(bool on) override { m_spawnWaves = on; }
+  bool getSpawnWaves() override { return m_spawnWaves; }
+  void setSpawnDelay(float seconds) override { m_spawnDelay = seconds; }
+  float getSpawnDelay() override { return m_spawnDelay; }
+  bool respawnPlayer(IPlayer* player) override;
+  void setDebugDamage(bool on) override { m_debugDamage = on; }
+  bool getDebugDamage() override { return m_debugDamage; }
+  std::string getServerAddressText() override;
+  bool applyDamage(IObject* object, float damage, int32_t attackerId, int32_t attackerTeam, int32_t weaponTemplateId,
+                   const Vec3& position, int32_t detail, bool kickbackAllowed, bool teamKillCounts) override;
+  void setForcePlayerToTeam(bool on) override { m_forcePlayerToTeam = on; }
+  bool getForcePlayerToTeam() override { return m_forcePlayerToTeam; }
+  void setTeamRatio(float team1Ratio, float team2Ratio) override;
+  void setMaxPlayersFactor(float factor) override;
+  void setDelayBeforeStartingGame(float seconds) override;
+  float getDelayBeforeStartingGame() override { return m_delayBeforeStartingGame; }
+  void setRoundDelayBeforeStartingGame(float seconds) override { m_roundDelayBeforeStartingGame = seconds; }
+  float getRoundDelayBeforeStartingGame() override { return m_roundDelayBeforeStartingGame; }
+  void setScoreLimit(int32_t n) override { m_scoreLimit = n; }
+  int32_t getScoreLimit() override { return m_scoreLimit; }
+  void setAutoBalanceTeam(bool on) override { m_autoBalanceTeam = on; }
+  bool getAutoBalanceTeam() override { return m_autoBalanceTeam; }
+  void setMinNrOfPlayers(int32_t n) override { m_minNrOfPlayers = n; }
+  void setEnoughPlayers(bool on) override;
+  void setSoldierFFRatio(float ratio) override;
+  float getSoldierFFRatio() override { return m_soldierFF; }
+  void setVehicleFFRatio(float ratio) override;
+  float getVehicleFFRatio() override { return m_vehicleFF; }
+  void setSoldierFFRatioOnSplash(float ratio) override;
+  float getSoldierFFRatioOnSplash() override { return m_soldierFFOnSplash; }
+  void setVehicleFFRatioOnSplash(float ratio) override;
+  float getVehicleFFRatioOnSplash() override { return m_vehicleFFOnSplash; }
+  void setKickBack(float value) override { m_kickBack = value; }
+  float getKickBack() override { return m_kickBack; }
+  void setKickBackOnSplash(float value) override { m_kickBackOnSplash = value; }
+  float getKickBackOnSplash() override { return m_kickBackOnSplash; }
+  void restartMap() override;
+  void sendServerSettings() override;
+  void setTimeBeforeRestartMap(float seconds) override;
+  float getTimeBeforeRestartMap() override { return m_timeBeforeRestartMap; }
+  void setServerMessageText(const std::string& text) override { m_serverMessageText = text; }
+  const std::string& getServerMessageText() override { return m_serverMessageText; }
+  bool sendServerMessage(int32_t playerId, const std::string& text, int32_t flag, int32_t value) override;
+  bool serverMessage(const std::string& text) override;
+  void sendRadioMessage(int32_t senderId, int32_t message, bool broadcast) override;
+  void setDamageForBeingOutSideWorld(float value) override { m_damageOutsideWorld = value; }
+  float getDamageForBeingOutSideWorld() override { return m_damageOutsideWorld; }
+  bool destroyPlayer(IPlayer* player) override;
+  void triggerObjectSpawner(int32_t spawnerId) override;
+  void setMaxNameTagDistance(float soldierDistance, float vehicleDistance) override;
+  void setGodMode(bool on) override { m_godMode = on; }
+  bool getGodMode() override { return m_godMode; }
+  void setNrOfRounds(int32_t n) override;
+  int32_t getNrOfRounds() override { return m_roundsLeft; }
+  void setMajorVictory(float ratio) override { m_majorVictory = ratio; }
+  float getMajorVictory() override { return m_majorVictory; }
+  void setMinorVictory(float ratio) override { m_minorVictory = ratio; }
+  float getMinorVictory() override { return m_minorVictory; }
+  void setCampaignScore(int32_t n) override { m_campaignScore = n; }
+  int32_t getCampaignScore() override { return m_campaignScore; }
+  void setCampaignId(int32_t n) override { m_campaignId = n; }
+  int32_t getCampaignId() override { return m_campaignId; }
+  void setTagPlayerId(int32_t playerId) override;
+  int32_t getTagPlayerId() override;
+  void setVoteMapMajority(float ratio) override;
+  float getVoteMapMajority() override;
+  void setVoteKickPlayerMajority(float ratio) override;
+  float getVoteKickPlayerMajority() override;
+  void setVoteKickTeamPlayerMajority(float ratio) override;
+  float getVoteKickTeamPlayerMajority() override;
+  void setEnableMapVote(bool on) override;
+  bool getEnableMapVote() override;
+  void setEnableKickPlayerVote(bool on) override;
+  bool getEnableKickPlayerVote() override;
+  void setEnableKickTeamPlayerVote(bool on) override;
+  bool getEnableKickTeamPlayerVote() override;
+  void setAllowNoseCam(bool on) override;
+  bool getAllowNoseCam() override { return m_allowNoseCam; }
+  void setExternalViews(bool on) override;
+  bool getExternalViews() override { return m_externalViews; }
+  void setCrossHairCenterPoint(bool on) override;
+  bool getCrossHairCenterPoint() override { return m_crossHairCenterPoint; }
+  void setVotingTime(float seconds) override;
+  float getVotingTime() override;
+  void kickPlayerByName(const std::string& name) override;
+  void kickPlayer(int32_t playerId) override;
+  void banPlayerByName(const std::string& name) override;
+  void banPlayer(int32_t playerId) override;
+  void changeMap(const std::string& name) override;
+  void changeMapByIndex(int32_t index) override;
+  bool addAddressToBanList(const std::string& address) override;
+  bool removeAddressFromBanList(const std::string& address) override;
+  bool getBannedAddresses(std::vector<std::string>& out) override;
+  void clearBanList() override;
+  std::string listBannedAddresses() override;
+  void setBanTime(float value) override;
+  float getBanTime() override;
+  void setBandwidthChokeLimit(int32_t bytesPerSecond) override;
+  int32_t getBandwidthChokeLimit() override { return m_bandwidthChokeLimit; }
+  bool setServerPassword(const std::string& password) override;
+  std::string getServerPassword() override;
+  bool setReservedSlots(const std::string& password, int32_t count) override;
+  bool saveCampaign(const std::string& profile) override;
+  void endRound() override;
+  void setCampaignLevel(int32_t n) override { m_campaignLevel = n; }
+  int32_t getCampaignLevel() override { return m_campaignLevel; }
+  bool getCampaignFlag() override { return m_campaignFlag; }
+  float getCampaignTime() override { return m_campaignTime; }
+  void updateGhostState(tes2::net::NetworkableDescriptor* group) override;
+  void removeGhost(int32_t networkId) override;
+  void resetGhostPriority(tes2::net::NetworkableDescriptor* group) override;
+  void setAutoSpawnBots(bool on) override { m_autoSpawnBots = on; }
+  bool getAutoSpawnBots() override { return m_autoSpawnBots; }
+  void requestKit(IPlayer* player, int32_t kit) override;
+  void setMaterialToGiveDamage(uint8_t material) override { m_materialToGiveDamage = material; }
+  int32_t getMaterialToGiveDamage() override { return m_materialToGiveDamage; }
+  int32_t getServerPort() override { return m_serverPort; }
+  std::string getServerAddressText2() override { return getServerAddressText(); }
+  void setAssaultTeam(int32_t team) override;
+  uint8_t getAssaultTeam() override { return m_assaultTeam; }
+  void playerViewEvent(int32_t kind, IPlayer* player) override;
+  void clearDebugLines() override;
+  void drawDebugLines() override;
+  void setDrawDebug(bool on) override { m_drawDebug = on; }
+  bool getDrawDebug() override { return m_drawDebug; }
+  void setMaxAllowedConnectionType(int32_t type) override;
+  int32_t getMaxAllowedConnectionType() override { return m_maxAllowedConnectionType; }
+  void setReconnectSlots(int32_t n) override { m_reconnectSlots = n; }
+  void setSpawnDelayPenaltyForTK(float seconds) override { m_spawnDelayPenaltyForTK = seconds; }
+  float getSpawnDelayPenaltyForTK() override { return m_spawnDelayPenaltyForTK; }
+  void setNrOfTKToKick(float n) override { m_nrOfTKToKick = n < 0.0f ? 0.0f : n; }
+  float getNrOfTKToKick() override { return m_nrOfTKToKick; }
+  void setBanPlayerOnTKKick(bool on) override { m_banPlayerOnTKKick = on; }
+  bool getBanPlayerOnTKKick() override { return m_banPlayerOnTKKick; }
+  void setTKPunishMode(uint8_t mode) override { m_tkPunishMode = mode; }
+  uint8_t getTKPunishMode() override { return m_tkPunishMode; }
+  void setSoldierUpwardPush(float value) override { m_soldierUpwardPush = value; }
+  float getSoldierUpwardPush() override { return m_soldierUpwardPush; }
+  void setSoldierPushLimit(float value) override { m_soldierPushLimit = value; }
+  float getSoldierPushLimit() override { return m_soldierPushLimit; }
+  void setGameModeTest(bool on) override { m_gameModeTest = on; }
+  bool getGameModeTest() override { return m_gameModeTest; }
+  void reportObjectDestroyed(IObject* object, uint32_t code, int32_t a, int32_t b, int32_t c, const Vec3& position,
+                             int32_t d, int32_t e, int32_t f) override;
+
+  // ISpawnGame.
+  IObject* spawnObject(IObjectTemplate* objectTemplate, const Vec3& position, const Vec3& angles) override;
+  void destroyObject(IObject* object) override { destroyObjects(object); }
+  int32_t getMaxPlayers() override { return getMaxNrOfPlayers(); }
+  bool getCombatArea(CombatArea& area) override;
+  void spawnEffectAt(int32_t spawnerId) override { triggerObjectSpawner(spawnerId); }
+
+  // IVehicleSession.
+  bool isAi(IPlayer* player) override;
+  tes2::world::ICamera* setCamera(IPlayer* player, tes2::world::ICamera* camera) override;
+  void exitVehicle(IPlayer* player, int32_t mode) override;
+  void destroyObjects(IObject* object) override { destroyObjectTree(object); }
+  int32_t getPlayerObjectId(IPlayer* player) override;
+  void playerObjectDestroyed(int32_t playerId) override;
+  bool isInWorld(IPlayer* player) override;
+  int32_t getOutOfWorldMaterial() override { return m_materialToGiveDamage; }
+  bool isLineFree(IObject* vehicleRoot, const Vec3& from, const Vec3& to) override;
+
+  // Players and teams.
+  int32_t createPlayer(const std::string& name, int32_t team, tes2::IRenderView* view, const Vec3& position, bool isAi);
+  KsPlayer* createServerPlayer(const std::string& name, int32_t team, tes2::IRenderView* view, const Vec3& position,
+                               bool isAi, int32_t proposedId);
+  bool changeName(int32_t playerId, const std::string& name);
+  void setTeam(IPlayer* player, int32_t team);
+  KsPlayer* firstLocalPlayer();
+
+  // Level and server.
+  bool runAiScripts(int32_t kind);
+  // The program's own checksum; the client computes the same.
+  static uint32_t programChecksum();
+  uint32_t getObjectsArchiveChecksum() const { return m_objectsArchiveChecksum; }
+  uint32_t getModArchiveChecksum() const { return m_modArchiveChecksum; }
+  uint32_t getProgramChecksum() const { return m_programChecksum; }
+  uint8_t getTemplateNameChecksum() const { return m_templateNameChecksum; }
+  tes2::net::INetServer* getNetServer() const { return m_netServer; }
+
+  // Objects.
+  bool destroyObjectTree(IObject* object);
+  std::vector<IObject*> takeMultiSpawnedObjects(IObjectTemplate* objectTemplate, int32_t count);
+
+  // Connections and bandwidth.
+  bool setConnectionType(int32_t connectionId, int32_t type);
+  void divideBandwidth();
+  ConnectionMap& connections() { return m_connections; }
+  ConnectionRecord* getClientRecord(int32_t connectionId) {
+    auto it = m_connections.find(static_cast<uint8_t>(connectionId));
+    return connectionId >= 0 && connectionId < 256 && it != m_connections.end() ? &it->second : nullptr;
+  }
+  bool sendToConnection(int32_t connectionId, const tes2::net::GameEvent& event);
+  void broadcastGameSettings();
+
+  // The tick.
+  void applyLocalInput(int32_t steps);
+  void readNetwork();
+  void collectGhostState();
+  void periodicWork(float frameTime);
+  void writePackets(float frameTime);
+  void trimActionBuffers();
+  void retireFinishedPlayers();
+  bool applyPlayerAction(KsPlayer* player, float stepLength);
+  void scopeConnection(ConnectionRecord& record);
+  // The clock the tick reads; tests set their own.
+  using Clock = double (*)();
+  void setClock(Clock clock) { m_clock = clock; }
+  int32_t getStepCounter() const { return m_stepCounter; }
+  void addPendingDisconnect(int32_t connectionId, int32_t reason);
+
+  // Connections and client events.
+  void newConnection(int32_t connectionId);
+  void sendGameSetup(int32_t connectionId);
+  bool handleClientEvent(int32_t connectionId, tes2::net::GameEvent* event);
+  void dropClient(int32_t connectionId, int32_t reason);
+  void dropConnection(int32_t connectionId, int32_t reason);
+  void sendSimulationTime(int32_t connectionId, uint8_t value);
+  void handleRadioMessage(int32_t connectionId, int32_t message, bool broadcast);
+
+  // Player actions.
+  void applyPlayerActions(KsPlayer* player, const tes2::io::PlayerInputState& sample);
+  bool useRequest(KsPlayer* player, bool onSpawn);
+  IObject* findNearestKit(const Vec3& position, float radius);
+
+  // New connections, chat and small senders.
+  bool activateConnection(int32_t connectionId);
+  bool sendVehicleOf(KsPlayer* player, int32_t connectionId);
+  bool relayChat(int32_t senderId, const tes2::net::MessageEvent& line);
+  void destroyObjectByNetworkId(int32_t networkId);
+  void registerAllNetworkables();
+
+  // The rules: deaths and scores, spawning, vehicles and damage, rounds,
+  // polls and kicks, session operations, area damage.
+  bool onPlayerDeath(IPlayer* player, bool withoutMessage);
+  IObject* createServerObject(IObjectTemplate* objectTemplate, const Vec3& position, const Vec3& rotation,
+                              bool onlyActive, int32_t owner);
+  bool spawnPlayer(IPlayer* player);
+  bool enterVehicle(IPlayer* player, IObject* object, bool isDefault, bool isFake);
+  bool exitVehicle(IPlayer* player, bool isFake);
+  float friendlyFireDamage(IObject* object, float damage, int32_t attackerTeam, bool splash);
+  void damageObject(IObject* object, float damage, int32_t attackerId, int32_t attackerTeam, int32_t weaponTemplateId,
+                    const Vec3& position, int32_t detail, bool splash, bool kickbackAllowed, bool teamKillCounts);
+  void roundStep(float stepLength);
+  void roundInit();
+  void resetTickets();
+  void finishRound();
+  bool handleMapVote(int32_t voterId, int32_t mapIndex);
+  bool handleKickPlayerVote(int32_t voterId, int32_t targetPlayerId);
+  bool handleKickTeamPlayerVote(int32_t voterId, int32_t targetPlayerId);
+  void evaluatePolls(float stepLength);
+  void processKicks();
+  void clearLevel();
+  void setTempCamera(int32_t networkId, int32_t playerId);
+  void ejectFromFakeSeat(IPlayer* player, IObject* seat);
+  void applyAreaDamage(IObject* area);
+  bool damageObjectInArea(IObject* area, IObject* object);
+  float exposure(IObject* area, IObject* soldier);
+
+ protected:
+  // Per-team lists that the round and spawn rules keep.
+  using PlayerList = std::list<IPlayer*>;
+  using ObjectVector = std::vector<IObject*>;
+
+  uint32_t m_refCount = 1;
+  ConnectionMap m_connections;
+  tes2::net::INetServer* m_netServer = nullptr;
+  int32_t m_serverPort = c_defaultPort;
+  std::unique_ptr<uint8_t[]> m_packetBuffer;
+  uint32_t m_packetBufferSize = 0;
+  std::string m_serverName;
+  tes2::world::ServerAddressData m_serverAddress;
+  uint32_t m_networkTime = 0;
+  bool m_simulationRunning = false;
+  std::string m_levelPath;
+  std::string m_gameModeScript;
+
+  uint32_t m_objectsArchiveChecksum = 0;
+  uint32_t m_modArchiveChecksum = 0;
+  uint8_t m_templateNameChecksum = 0;
+  uint32_t m_programChecksum = 0;
+
+  int32_t m_scoreLimit = 0;
+  bool m_autoBalanceTeam = false;
+
+  std::array<float, 2> m_ticketLossTimers{};
+  std::array<float, 2> m_ticketLossPerMinute{};
+  std::array<float, 2> m_ticketsPerPlayer{};
+  float m_ticketLossRate = 0.0f;
+  float m_allTeamsTicketLoss = 1000.0f;
+  float m_ticketRatio = 1.0f;
+  float m_objectiveTicketRatio = 1.0f;
+  int32_t m_deathTicketCost = 1;
+
+  bool m_spawnPlayers = true;
+  bool m_spawnWaves = true;
+  float m_spawnDelay = 3.0f;
+  float m_waveCountdown = 0.0f;
+  float m_spawnWaveTime = 5.0f;
+  float m_timeToNextWave = 20.0f;
+  float m_restartCountdown = 10.0f;
+  float m_timeBeforeRestartMap = 10.0f;
+  float m_delayBeforeStartingGame = 0.0f;
+  float m_roundDelayBeforeStartingGame = 0.0f;
+  bool m_roundStart = false;
+  bool m_newMap = false;
+  bool m_debugDamage = false;
+
+  std::array<PlayerList, 2> m_teamPlayers;
+  std::array<PlayerList, 2> m_teamDeadPlayers;
+  std::array<PlayerList, 2> m_teamSpawnQueue;
+  std::array<ObjectVector, 2> m_teamSpawnPoints;
+  std::array<ObjectVector, 2> m_teamControlPoints;
+  std::array<ObjectVector, 2> m_teamObjectives;
+
+  bool m_forcePlayerToTeam = false;
+  float m_teamRatios[2] = {1.0f, 1.0f};
+  float m_maxPlayersFactor = 1.0f;
+
+  float m_soldierFF = 0.3f;
+  float m_vehicleFF = 0.8f;
+  float m_soldierFFOnSplash = 1.0f;
+  float m_vehicleFFOnSplash = 1.0f;
+  float m_kickBack = 0.0f;
+  float m_kickBackOnSplash = 0.0f;
+
+  std::string m_serverMessageText;
+  bool m_godMode = false;
+  float m_damageOutsideWorld = 5.0f;
+  int32_t m_nrOfRounds = 0;
+  int32_t m_roundsLeft = 0;
+  float m_minorVictory = 0.4f;
+  float m_majorVictory = 0.8f;
+  int32_t m_campaignScore = 0;
+  int32_t m_campaignLevel = -1;
+  int32_t m_campaignId = -1;
+  bool m_campaignFlag = false;
+  float m_campaignTime = 0.0f;
+
+  float m_votingTime = 60.0f;
+  int32_t m_tagPlayerId = -1;
+
+  bool m_flags[4] = {true, true, true, false};
+  bool m_autoSpawnBots = true;
+  bool m_externalViews = true;
+  bool m_allowNoseCam = true;
+  bool m_crossHairCenterPoint = true;
+  uint8_t m_assaultTeam = 0;
+  uint8_t m_materialToGiveDamage = 7;
+
+  PlayerList m_botRemovalQueue;
+  std::vector<int32_t> m_kickList;
+
+  bool m_drawDebug = false;
+  int32_t m_maxAllowedConnectionType = tes2::net::CTLanT1;
+  int32_t m_reconnectSlots = 0;
+  int32_t m_bandwidthChokeLimit = 0;
+
+  float m_spawnDelayPenaltyForTK = 1.0f;
+  float m_nrOfTKToKick = 5.0f;
+  bool m_banPlayerOnTKKick = false;
+  uint8_t m_tkPunishMode = 0;
+  float m_soldierPushLimit = 0.5f;
+  float m_soldierUpwardPush = 5.0f;
+  bool m_gameModeTest = false;
+
+  // The render view each player sees through (scoping), by player id.
+  std::map<int32_t, tes2::IRenderView*> m_playerViews;
+  int32_t m_humanPlayerCount = 0;
+  int32_t m_playerCount = 0;
+  int32_t m_createdPlayers = 0;
+  double m_gameTime = 0.0;
+
+  // The tick.
+  int32_t m_stepCounter = 0;
+  std::vector<std::pair<int32_t, int32_t>> m_pendingDisconnects;
+  Clock m_clock = nullptr;
+};
+
+}  // namespace orka::ks

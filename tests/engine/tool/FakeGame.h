@@ -21,6 +21,11 @@ class FakeGame final : public RefCounted<IGame, IGameServer> {
     return iid == IID_IBase ? static_cast<IGame*>(this) : nullptr;
   }
   std::string getSavePath() override { return {}; }
+  int32_t getGamePlayMode() override { return playMode; }
+  int32_t getTimeLimit() override { return timeLimit; }
+  int32_t getServerPort() override { return serverPort; }
+  std::string getServerPassword() override { return serverPassword; }
+  float getSpawnDelay() override { return spawnDelay; }
   bool isAiLevel() override { return aiLevel; }
   void removeObject(IObject* object) override { removed.push_back(object); }
   void handleProjectileCollision(IObject*, IObject*, const Vec3&, const Vec3&, const Vec3&, int32_t,
@@ -49,6 +54,11 @@ class FakeGame final : public RefCounted<IGame, IGameServer> {
   bool server = true;
   bool aiLevel = false;
   int32_t status = 0;
+  int32_t playMode = GPM_CTF;
+  int32_t timeLimit = 0;
+  int32_t serverPort = 14567;
+  std::string serverPassword;
+  float spawnDelay = 0;
   std::vector<IObject*> removed;
   std::vector<uint32_t> reports;
   std::vector<Score> scores;

@@ -1,3 +1,4 @@
+#include "engine/net/NetworkableSupport.h"
 #include "engine/net/FreeCameraNetworkable.h"
 
 #include <cstring>
@@ -11,13 +12,6 @@ namespace orka::tes2::net {
 
 uint32_t FreeCameraNetworkable::s_bitsWritten = 0;
 uint32_t FreeCameraNetworkable::s_bitsRead = 0;
-
-namespace {
-
-bool sameVec(const Vec3& a, const Vec3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
-bool sameQuat(const Quat& a, const Quat& b) { return std::memcmp(&a, &b, sizeof(Quat)) == 0; }
-
-}  // namespace
 
 FreeCameraNetworkable::~FreeCameraNetworkable() {
   freeRing(m_ring);
@@ -106,10 +100,10 @@ void FreeCameraNetworkable::predict(float nowMs) {
     const float dt = last.time - prev.time;
     last.velocity = dt > 0.0f ? (last.position - prev.position) * (1.0f / (dt * 0.001f)) : Vec3();
   }
-  const double t = double(nowMs) - interpolationDelay();
+  const double t = double(nowMs) - interpolationDelayMs();
   if (double(last.time) < t) {
     const double e = t - double(last.time);
-    if (e <= extrapolationLimit()) {
+    if (e <= extrapolationLimitMs()) {
       place(last.rotation, last.position + last.velocity * float(e * 0.001));
       return;
     }

@@ -88,25 +88,6 @@ int32_t Networkable::beginRead(const BitStream& stream, bool reset, bool honourP
 
 uint32_t Networkable::bitsUsed(const BitStream& stream) const { return stream.getPosition() - m_startPosition; }
 
-double Networkable::interpolationDelay() {
-  return g_networkDescriptorManager ? g_networkDescriptorManager->interpolationTime() : 100.0;
-}
-
-double Networkable::extrapolationLimit() {
-  return g_networkDescriptorManager ? g_networkDescriptorManager->extrapolationTime() : 1200.0;
-}
-
-const Mat4& Networkable::localTransform(world::IObject* object) {
-  return object->getParent() ? object->getRelativeTransform() : object->getTransform();
-}
-
-void Networkable::setLocalTransform(world::IObject* object, const Mat4& transform) {
-  if (object->getParent())
-    object->setRelativeTransform(transform);
-  else
-    object->setTransform(transform);
-}
-
 bool Networkable::finishWrite(BitStream& stream, uint32_t& counter) const {
   if (stream.hasError()) {
     stream.clearError();

@@ -48,6 +48,23 @@ class INetworkablePredictor : public IBase {
   world::IObject* m_object = nullptr;
 };
 
+// Walks forward from the oldest snapshot to the first whose time is at
+// least t; from is the one before it. False when none of the count - 1
+// later snapshots reaches t.
+template <class Snapshot>
+bool findSnapshotPair(const Snapshot* ring, int32_t count, int32_t oldest, double t, int32_t& from, int32_t& to) {
+  constexpr int32_t c_wrap = 15;
+  for (int32_t step = 1; step < count; ++step) {
+    int32_t index = (oldest + step) & c_wrap;
+    if (double(ring[index].time) >= t) {
+      to = index;
+      from = (index - 1) & c_wrap;
+      return true;
+    }
+  }
+  return false;
+}
+
 class Networkable : public IBase {
  public:
   uint32_t addRef() override { return ++m_refCount; }
@@ -132,22 +149,8 @@ class Networkable : public IBase {
   // The pair of snapshots around t, walking forward from the oldest; false when none.
   template <class Snapshot>
   bool findPair(const Snapshot* ring, double t, int32_t& from, int32_t& to) const {
-    for (int32_t step = 1; step < m_count; ++step) {
-      int32_t index = (m_oldest + step) & (c_ringSize - 1);
-      if (double(ring[index].time) >= t) {
-        to = index;
-        from = (index - 1) & (c_ringSize - 1);
-        return true;
-      }
-    }
-    return false;
+    return findSnapshotPair(ring, m_count, m_oldest, t, from, to);
   }
-  // The client update's delay behind the server and its extrapolation limit, in ms.
-  static double interpolationDelay();
-  static double extrapolationLimit();
-  // Placement in the parent's space when the object has a parent, else in the world.
-  static const Mat4& localTransform(world::IObject* object);
-  static void setLocalTransform(world::IObject* object, const Mat4& transform);
   // Ends a write: a stream error is cleared and fails it, otherwise the bits
   // used are added to the kind's counter.
   bool finishWrite(BitStream& stream, uint32_t& counter) const;

@@ -21,8 +21,26 @@ namespace {
 
 constexpr const char* c_module = "networkable";
 
-// Each kind's factory is filled in where the kind is built; the game sets
-// its kinds' factories through setNetworkableFactory.
+// The game's kinds are listed with a factory that looks up, at creation,
+// what the game handed over through setNetworkableFactory: the game module
+// may start after this list was taken by a class manager.
+ClassFactory s_gameFactories[13] = {};
+
+bool isGameKind(ClassId id) {
+  switch (id) {
+    case 39003: case 39005: case 39006: case 39008: case 39009: case 39010: case 39012:
+      return true;
+    default:
+      return false;
+  }
+}
+
+template <ClassId id>
+IBase* createGameKind(InterfaceId iid, IBase* outer) {
+  ClassFactory factory = s_gameFactories[id - 39000];
+  return factory ? factory(iid, outer) : nullptr;
+}
+
 ClassEntry s_classes[] = {
     {CLSID_NetworkableInfoManagerStandard, "orka.tes2.world.NetworkableInfoManager.Standard",
      &createObject<NetworkableInfoManager>},
@@ -32,16 +50,16 @@ ClassEntry s_classes[] = {
      &createNetworkable<RotationalBundleNetworkable>},
     {CLSID_FreeCameraNetworkable, "orka.tes2.world.Networkable.FreeCamera", &createNetworkable<FreeCameraNetworkable>},
     {CLSID_SpringNetworkable, "orka.tes2.world.Networkable.Spring", &createNetworkable<SpringNetworkable>},
-    {39005, "orka.tes2.world.Networkable.Item", nullptr},
-    {39003, "orka.tes2.world.Networkable.KsSoldier", nullptr},
+    {39005, "orka.tes2.world.Networkable.Item", &createGameKind<39005>},
+    {39003, "orka.tes2.world.Networkable.KsSoldier", &createGameKind<39003>},
     {CLSID_PlayerControlObjectNetworkable, "orka.tes2.world.Networkable.PlayerControlObject",
      &createNetworkable<PlayerControlObjectNetworkable>},
-    {39006, "orka.tes2.world.Networkable.Kit", nullptr},
-    {39008, "orka.tes2.world.Networkable.Projectile", nullptr},
-    {39009, "orka.tes2.world.Networkable.FireArms", nullptr},
-    {39010, "orka.tes2.world.Networkable.ControlPoint", nullptr},
+    {39006, "orka.tes2.world.Networkable.Kit", &createGameKind<39006>},
+    {39008, "orka.tes2.world.Networkable.Projectile", &createGameKind<39008>},
+    {39009, "orka.tes2.world.Networkable.FireArms", &createGameKind<39009>},
+    {39010, "orka.tes2.world.Networkable.ControlPoint", &createGameKind<39010>},
     {CLSID_EngineNetworkable, "orka.tes2.world.Networkable.Engine", &createNetworkable<EngineNetworkable>},
-    {39012, "orka.tes2.world.Networkable.Objective", nullptr},
+    {39012, "orka.tes2.world.Networkable.Objective", &createGameKind<39012>},
 };
 
 bool hasDescriptorManager() { return g_networkDescriptorManager != nullptr; }
@@ -90,7 +108,10 @@ ConsoleVariableProperty s_enableSpringFix(getModuleCommandList(c_module), "enabl
 bool setNetworkableFactory(ClassId classId, ClassFactory factory) {
   for (ClassEntry& entry : s_classes) {
     if (entry.classId != classId) continue;
-    entry.factory = factory;
+    if (isGameKind(classId))
+      s_gameFactories[classId - 39000] = factory;
+    else
+      entry.factory = factory;
     return true;
   }
   return false;
@@ -109,16 +130,6 @@ IBase* makeObjectNetworkable(world::IObject* object, ClassId classId, const std:
   networkable->setInfo(info);
   networkable->setBasePriority(info->getBasePriority());
   return networkable;
-}
-
-bool setNetworkableFactory(ClassId classId, ClassFactory factory) {
-  for (ClassEntry& entry : s_classes) {
-    if (entry.classId == classId) {
-      entry.factory = factory;
-      return true;
-    }
-  }
-  return false;
 }
 
 void NetworkableModule::getClassList(std::vector<ClassEntry>& list) {

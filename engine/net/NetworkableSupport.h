@@ -35,23 +35,6 @@ float receiveClock();
 double interpolationDelayMs();
 double extrapolationLimitMs();
 
-// Walks forward from the oldest snapshot to the first whose time is at
-// least t; from is the one before it. False when none of the count - 1
-// later snapshots reaches t.
-template <class Snapshot>
-bool findSnapshotPair(const Snapshot* ring, int32_t count, int32_t oldest, double t, int32_t& from, int32_t& to) {
-  constexpr int32_t c_wrap = 15;
-  for (int32_t step = 1; step < count; ++step) {
-    int32_t index = (oldest + step) & c_wrap;
-    if (double(ring[index].time) >= t) {
-      to = index;
-      from = (index - 1) & c_wrap;
-      return true;
-    }
-  }
-  return false;
-}
-
 // The linear update's pair around t: from the oldest snapshot on, with a gap
 // strictly between 0 and 500 ms; f is 1 for a gap of at most 1 ms.
 template <class Snapshot>

@@ -1,3 +1,4 @@
+#include "engine/net/NetworkableSupport.h"
 #include "engine/net/RotationalBundleNetworkable.h"
 
 #include <cmath>
@@ -185,13 +186,13 @@ void RotationalBundleNetworkable::predict(float nowMs) {
     return;
   }
   if (mode != PMLinear) return;
-  const double t = double(nowMs) - interpolationDelay();
+  const double t = double(nowMs) - interpolationDelayMs();
   const Snapshot& prev = m_ring[(m_newest - 1) & (c_ringSize - 1)];
   if (double(last.time) < t) {
     const double e = t - double(last.time);
-    if (e <= extrapolationLimit()) {
+    if (e <= extrapolationLimitMs()) {
       double span = m_count >= 2 ? double(last.time) - double(prev.time) : 0.0;
-      if (span == 0.0) span = extrapolationLimit();
+      if (span == 0.0) span = extrapolationLimitMs();
       const float f = span != 0.0 ? float(e / span) : 0.0f;
       world::RotationalBundleImpl* b = bundle();
       if (m_count >= 2) {

@@ -301,10 +301,6 @@ void SimpleObjectNetworkable::predict(float nowMs) {
   }
 }
 
-bool SimpleObjectNetworkable::findPair(double t, int32_t& from, int32_t& to) const {
-  return findSnapshotPair(m_ring, m_count, m_oldest, t, from, to);
-}
-
 void SimpleObjectNetworkable::predictLinear(float nowMs, IPhysicsNode* n) {
   const double delay = interpolationDelayMs();
   const double limit = extrapolationLimitMs();

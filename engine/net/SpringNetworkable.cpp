@@ -1,3 +1,4 @@
+#include "engine/net/NetworkableSupport.h"
 #include "engine/net/SpringNetworkable.h"
 
 #include <cmath>
@@ -19,7 +20,6 @@ namespace {
 // Bits a component at levels 1..3 (sign included).
 constexpr uint32_t c_narrowWidths[4] = {0, 12, 10, 8};
 
-bool sameVec(const Vec3& a, const Vec3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 
 // The position in steps of the precision, against zero. The steps are the
 // position divided by the precision: multiplying by the float reciprocal of

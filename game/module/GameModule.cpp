@@ -3,7 +3,9 @@
 #include "engine/core/ConsoleDictionary.h"
 #include "engine/world/IGame.h"
 #include "game/module/GameConsoleObjects.h"
+#include "game/net/GameNetworkables.h"
 #include "game/players/KsPlayer.h"
+#include "game/server/GameServer.h"
 
 namespace orka::ks {
 
@@ -16,7 +18,7 @@ void GameModule::getClassList(std::vector<tes2::ClassEntry>& list) {
 bool GameModule::init() {
   tes2::consoleDictionary().registerCommands(gameCommandList());
   registerKsPlayerClass();
-  // JOIN: the game's networkable factories, registerGameNetworkables() from game/net/.
+  registerGameNetworkables();
   return true;
 }
 
@@ -26,11 +28,6 @@ bool GameModule::shutdown() {
 }
 
 tes2::IModule* createGameModule() { return new GameModule(); }
-
-tes2::IBase* createGameServer(tes2::InterfaceId /*iid*/, tes2::IBase* /*outer*/) {
-  // JOIN: return tes2::createObject<GameServer>(iid, outer) once game/server/GameServer.h lands.
-  return nullptr;
-}
 
 tes2::IBase* createGameClient(tes2::InterfaceId /*iid*/, tes2::IBase* /*outer*/) {
   // JOIN: return tes2::createObject<GameClient>(iid, outer) once the game client lands.

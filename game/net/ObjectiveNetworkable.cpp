@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Quat.h"
+#include "engine/net/NetworkableSupport.h"
 #include "engine/net/BitStream.h"
 #include "engine/world/IObject.h"
 #include "game/objects/Objective.h"
@@ -28,7 +29,7 @@ ObjectiveImpl* ObjectiveNetworkable::objective() const {
 }
 
 void ObjectiveNetworkable::sample(Snapshot& s) const {
-  s.position = localTransform(getObject()).row(3);
+  s.position = tes2::net::localTransform(getObject()).row(3);
   if (ObjectiveImpl* o = objective()) s.progress = o->getProgress();
 }
 
@@ -77,10 +78,10 @@ void ObjectiveNetworkable::read(BitStream& stream, float timeMs, bool reset, Bas
   if (mask & BPosition) {
     // Moved, not turned: the rotation it has now, through a quaternion.
     Quat rotation;
-    rotation.fromMatrix(localTransform(getObject()));
+    rotation.fromMatrix(tes2::net::localTransform(getObject()));
     Mat4 m = rotation.toMatrix();
     m.setRow(3, s.position, 1.0f);
-    setLocalTransform(getObject(), m);
+    tes2::net::setLocalTransform(getObject(), m);
   }
   if (mask & BProgress) {
     if (ObjectiveImpl* o = objective()) o->setReceivedProgress(s.progress);

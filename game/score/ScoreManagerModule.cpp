@@ -8,7 +8,6 @@
 #include "engine/world/IPlayer.h"
 #include "game/players/KsPlayer.h"
 #include "game/score/ScoreManager.h"
-#include "game/server/GameServer.h"
 
 namespace orka::ks {
 
@@ -45,7 +44,6 @@ class ScoreManagerModule final : public tes2::RefCountedModule {
   void getClassList(std::vector<tes2::ClassEntry>& list) override {
     list.push_back({CLSID_ScoreManager, c_scoreManagerClassName, &tes2::createObject<ScoreManager>});
     list.push_back({CLSID_KsPlayer, "orka.ks.KsPlayer", &createKsPlayer});
-    list.push_back({tes2::world::CLSID_GameServer, "orka.ks.gameServer", &createGameServer});
   }
   bool init() override {
     if (tes2::g_classManager) tes2::g_classManager->setDefaultClass(IID_IScoreManager, CLSID_ScoreManager);

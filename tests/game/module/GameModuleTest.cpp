@@ -84,8 +84,7 @@ TEST_F(FreshRegistry, ClassListAndThePlayerClass) {
   ASSERT_NE(made, nullptr);
   EXPECT_NE(dynamic_cast<KsPlayer*>(made), nullptr);
   EXPECT_EQ(made->getClassId(), CLSID_KsPlayer);
-  // The server and client roots are not linked in yet: their classes make nothing.
-  EXPECT_EQ(m_registry->createInstance(121002, tes2::world::IID_IGame, nullptr), nullptr);
+  // The client root is not linked in yet: its class makes nothing.
   EXPECT_EQ(m_registry->createInstance(121003, tes2::world::IID_IGame, nullptr), nullptr);
   // An outer object is refused.
   EXPECT_EQ(createKsPlayer(tes2::world::IID_IPlayer, made), nullptr);

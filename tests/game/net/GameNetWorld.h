@@ -15,9 +15,11 @@
 #include "game/net/SoldierNetworkables.h"
 #include "tests/engine/input/LogCapture.h"
 #include "tests/game/objects/bundles/ObjectWorld.h"
-#include "tests/game/players/ReplicationPair.h"
+#include "tests/engine/net/ReplicationPair.h"
 
 namespace orka::ks::test {
+
+using namespace tes2::net::test;
 
 class GameNetWorld : public ObjectWorld {
  protected:

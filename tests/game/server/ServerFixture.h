@@ -19,6 +19,7 @@
 #include "engine/net/NetStatus.h"
 #include "engine/net/SocketSystem.h"
 #include "engine/world/Player.h"
+#include "game/module/GameModule.h"
 #include "game/events/GameEventTypes.h"
 #include "game/log/IEventLog.h"
 #include "game/players/KsPlayer.h"
@@ -123,6 +124,10 @@ inline void registerEventPool() {
     tes2::g_classManager->setDefaultClass(tes2::IID_IMemoryPool, tes2::CLSID_StandardMemoryPool);
     // The game's player class, which the player manager creates by class id.
     tes2::IModule* module = createScoreManagerModule();
+    tes2::g_classManager->registerModule(module);
+    module->release();
+    // The server's class, 121002.
+    module = createGameModule();
     tes2::g_classManager->registerModule(module);
     module->release();
     return true;

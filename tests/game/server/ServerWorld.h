@@ -12,6 +12,7 @@
 #include "engine/net/Connection.h"
 #include "engine/world/IObjectTemplate.h"
 #include "engine/world/Player.h"
+#include "game/module/GameModule.h"
 #include "game/players/KsPlayer.h"
 #include "game/score/ScoreManager.h"
 #include "game/server/GameServer.h"
@@ -65,6 +66,10 @@ class ServerWorld {
  public:
   ServerWorld() {
     tes2::IModule* module = createScoreManagerModule();
+    tes2::g_classManager->registerModule(module);
+    module->release();
+    // The server's class, 121002.
+    module = createGameModule();
     tes2::g_classManager->registerModule(module);
     module->release();
     tes2::world::g_playerManager = players;

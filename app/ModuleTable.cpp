@@ -31,6 +31,7 @@
 #include "engine/world/physics/VehiclePartsModule.h"
 #include "game/score/ScoreManager.h"
 #include "game/spawn/SpawnModule.h"
+#include "game/module/GameModule.h"
 #include "game/templates/GameTemplateModule.h"
 
 namespace orka::ks {
@@ -52,7 +53,7 @@ struct Entry {
 };
 
 const Entry c_entries[c_moduleCount] = {
-    {"GameModule", placeholder},
+    {"GameModule", createGameModule},
     {"CoreModule", createCoreModule},
     {"MathModule", createMathModule},
     {"IoModule", io::createIoModule},

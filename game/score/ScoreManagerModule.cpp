@@ -43,12 +43,10 @@ class ScoreManagerModule final : public tes2::RefCountedModule {
  public:
   void getClassList(std::vector<tes2::ClassEntry>& list) override {
     list.push_back({CLSID_ScoreManager, c_scoreManagerClassName, &tes2::createObject<ScoreManager>});
-    list.push_back({CLSID_KsPlayer, "orka.ks.KsPlayer", &createKsPlayer});
   }
   bool init() override {
     if (tes2::g_classManager) tes2::g_classManager->setDefaultClass(IID_IScoreManager, CLSID_ScoreManager);
     tes2::consoleDictionary().registerCommands(scoreCommandList());
-    registerKsPlayerClass();
     return true;
   }
   bool shutdown() override {

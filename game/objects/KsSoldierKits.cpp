@@ -42,8 +42,6 @@ IKitSession* g_kitSession = nullptr;
 namespace {
 
 constexpr int32_t c_flagIndex = 7;
-constexpr int32_t c_detonatorIndex = 11;
-constexpr int c_expPack = 1;  // resolved template id
 constexpr float c_groundSearchDepth = 1000.0f;
 
 std::string templateName(IObject* object) {

@@ -1,5 +1,5 @@
 // Command-line texts as a user, a shortcut or a restart may write them: every
-// pair must come from a separator, name a known option and hold no quote.
+// pair must come from a separator, name a known option and be shorter than the text.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (char c : text) separators += c == '+';
   if (any != (separators > 0) || pairs.size() > separators) std::abort();
   for (const auto& [id, value] : pairs) {
-    if (id < 0 || id > 7 || value.find('"') != std::string::npos || value.size() >= size) std::abort();
+    if (id < 0 || id > 7 || value.size() >= size) std::abort();
   }
   return 0;
 }

@@ -124,6 +124,8 @@ class Setup final : public IGameSetup, public IEventLogSetup {
   bool isModAvailable(const std::string& modName, const std::string& otherName);
   bool isModInstalled(const std::string& modName);
   const std::vector<std::string>& getActiveModPaths() const { return modPaths; }
+  // The current mod's folder ("mods/Kestal/" by default).
+  std::string getModPath() override { return modPath; }
   void addModServerInfoIcon(const std::string& modName, const std::string& iconPath);
   // An existing name keeps its first path.
   void setIntroMoviePath(const std::string& name, const std::string& path);

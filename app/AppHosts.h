@@ -13,6 +13,10 @@ class IKsMenu {
   virtual bool getFullscreenMap() = 0;
   virtual void toggleFullscreenMap() = 0;
   virtual void toggleDebugMap() = 0;
+  // The mod chosen in the menu; "" when none.
+  virtual std::string getActiveModName() { return {}; }
+  // The sound options' "LocalizedDialog" switch.
+  virtual bool getLocalizedDialog() { return false; }
 };
 // Makes the menu at the end of start-up; null when none can be made.
 using MenuFactory = IKsMenu* (*)();

@@ -3,9 +3,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <sstream>
+#include <utility>
 
 #include "app/AppHosts.h"
+#include "app/CommandLine.h"
 #include "app/ExitStatus.h"
 #include "app/GameDisplay.h"
 #include "engine/core/Debug.h"
@@ -21,6 +22,30 @@ namespace orka::ks {
 namespace {
 
 Setup* g_app = nullptr;
+
+// The program's options by id; the run acts on a few of them so far.
+enum OptionId : int {
+  OptRestart = 0,
+  OptDedicated = 1,
+  OptPlayerName = 8,
+  OptPassword = 9,
+  OptConfig = 19,
+  OptGame = 20,
+  OptLevel = 31,
+};
+const std::pair<int, const char*> c_options[] = {
+    {0, "restart"},          {1, "dedicated"},        {2, "makeArchive"},
+    {4, "restoreFolder"},    {5, "exeInfo"},          {6, "joinServer"},
+    {7, "isInternet"},       {8, "playerName"},       {9, "password"},
+    {10, "checkForAvailablePatch"}, {11, "checkForPatch"}, {12, "hostServer"},
+    {13, "continueSkirmish"}, {14, "goToInterface"},  {15, "continueCampaign"},
+    {16, "campaignProfile"}, {17, "campaignId"},      {18, "newCampaign"},
+    {19, "config"},          {20, "game"},            {21, "reconnectPassword"},
+    {22, "reconnectSlots"},  {25, "traceTerrainShadows"}, {26, "mergeTerrainShadows"},
+    {27, "traceObjectShadows"}, {28, "workingFolder"}, {29, "getContentCRC"},
+    {30, "gamePlayMode"},    {31, "level"},           {32, "generateMapListForCrcContent"},
+    {33, "statusMonitor"},
+};
 
 const char* const c_gameModeNames[] = {"GMSingle", "GMClient", "GMServer", "GMClientServer"};
 
@@ -77,35 +102,7 @@ float Setup::getFogEnd() const { return display->fogEnd; }
 bool Setup::getFullScreen() const { return display->fullScreen; }
 float Setup::getViewDistance() const { return display->viewDistance; }
 
-void Setup::writeLogLine(const std::string& text) {
-  if (!logFile || text.empty()) return;
-  logFile->write(text.data(), static_cast<uint32_t>(text.size()));
-  if (text.back() != '\n') logFile->write("\n", 1);
-}
-
-void Setup::logMessage(int level, const std::string& message) {
-  if (debugCallbackDisabled && level != tes2::DTAssert && level != tes2::DTError) return;
-  std::string text = message;
-  if (level == tes2::DTError) text = "Error: " + message;
-  else if (level == tes2::DTAssert) text = "Assert: " + message;
-  else if (level == tes2::DTWarning) text = "Warning: " + message;
-  if (!debugOutputOnlyToFile) {
-    std::fputs(text.c_str(), stderr);
-    if (text.empty() || text.back() != '\n') std::fputc('\n', stderr);
-  }
-  writeLogLine(text);
-  if (doNotDisplayErrorWindow && (level == tes2::DTAssert || level == tes2::DTError)) {
-    // Unattended runs end here instead of waiting on an error window.
-    std::fflush(nullptr);
-    std::_Exit(c_exitErrorWithoutWindow);
-  }
-}
-
-void Setup::mountArchives(const std::string& modName) {
-  // Archives of the base game and the mods come with the file issues; the
-  // plain folders are read directly until then.
-  (void)modName;
-}
+std::string Setup::getActiveModName() { return menu ? menu->getActiveModName() : std::string(); }
 
 bool Setup::createThreadedInput() {
   // The devices and the sampler come with the input bring-up; until then a
@@ -123,29 +120,31 @@ void Setup::stopGame() { gameRunning = false; }
 
 bool Setup::run(const std::string& text) {
   commandLine = text;
-  // The options this program knows so far: "+name value".
-  std::vector<std::string> words;
-  std::istringstream in(text);
-  for (std::string word; in >> word;) words.push_back(word);
-  for (size_t i = 0; i + 1 < words.size(); ++i) {
-    const std::string& word = words[i];
-    if (word.size() < 2 || word[0] != '+') continue;
-    std::string name = word.substr(1);
-    const std::string& value = words[i + 1];
-    if (name == "dedicated") dedicated = value == "1";
-    else if (name == "restart") restart = value == "1";
-    else if (name == "game") {
-      activeMod.name = value;
-      modPath = "mods/" + value + "/";
-    } else if (name == "config") serverSettingsFile = value;
-    else if (name == "playerName") playerName = value;
-    else if (name == "password") password = value;
-    else if (name == "level") commandLineLevel = value;
+  CommandLine options;
+  for (const auto& [id, name] : c_options) options.addOption(id, name);
+  CommandLine::Pairs pairs;
+  options.parse(text, pairs);
+  for (const auto& [id, value] : pairs) {
+    switch (id) {
+      case OptRestart: restart = value == "1"; break;
+      case OptDedicated: dedicated = value == "1"; break;
+      case OptPlayerName: playerName = value; break;
+      case OptPassword: password = value; break;
+      case OptConfig: serverSettingsFile = value; break;
+      case OptGame:
+        activeMod.name = value;
+        modPath = "mods/" + value + "/";
+        break;
+      case OptLevel: commandLineLevel = value; break;
+      default: break;
+    }
   }
   if (init()) {
     if (start()) {
       if (frameStep) {
-        while (!quitRequested && frameStep()) {
+        while (!quitRequested) {
+          flushPendingMessages();
+          if (!frameStep()) break;
         }
       } else {
         // The frame loop is not part of this program yet: stop in order.

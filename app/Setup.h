@@ -20,6 +20,9 @@
 namespace orka::tes2 {
 class IWindow;
 class IClassManager;
+namespace sound {
+class ScriptPreprocessor;
+}
 namespace io {
 class IStream;
 class InputSampler;
@@ -55,15 +58,18 @@ struct ServerInfoIcon {
   std::string picturePath;
 };
 
+// One installed mod, as its "init.con" describes it.
 struct ModInfo {
-  std::string name;
-  std::string version;
-  std::string url;
-  std::string info;
-  std::string folder;
-  std::string serverInfoPicture;
-  std::vector<std::string> paths;
-  std::vector<ServerInfoIcon> icons;
+  std::string name;  // folder name under "Mods"
+  std::string customGameName;
+  std::string serverInfoPicture;  // relative to the menu folder; "" for none
+  std::string customGameVersion;
+  std::string customGameUrl;
+  std::string customGameInfo;
+  std::vector<std::string> modPaths;  // archive roots, each ending in "/"
+  uint32_t scriptChecksum = 0;
+
+  void clear() { *this = ModInfo(); }
 };
 
 struct KeyLatch {
@@ -96,13 +102,34 @@ class Setup final : public IGameSetup, public IEventLogSetup {
   bool start();
   void stopGame();
 
-  // Log handler of every level: writes to the log file (and stderr unless
-  // debugOutputOnlyToFile).
-  void logMessage(int level, const std::string& message);
+  // Log handler of every level (the dispatcher's arguments in its order).
+  void logMessage(int level, const std::string& module, const std::string& fileName, int line,
+                  const std::string& expression, const std::string& message, const std::string& sourcePath);
+  // Prints what other threads logged for the console or the error box; the
+  // frame step calls it on the main thread.
+  void flushPendingMessages();
 
-  int32_t getLanguageId() const { return languageId; }
-  void loadModList() {}
+  // Determined on the first call, then cached.
+  int32_t getLanguageId();
+  std::string getLanguageName();
+  void addLanguageRunTimeDirectory(const std::string& directory);
+
+  // False when the "Mods" folder cannot be listed.
+  bool loadModList();
   void mountArchives(const std::string& modName) override;
+  void addModPath(const std::string& path) override;
+  // The installed mod of that name (any case), else the current mod's record.
+  ModInfo& findModInfo(const std::string& modName);
+  std::string getServerInfoPicture(const std::string& modName);
+  bool isModAvailable(const std::string& modName, const std::string& otherName);
+  bool isModInstalled(const std::string& modName);
+  const std::vector<std::string>& getActiveModPaths() const { return modPaths; }
+  // The current mod's folder ("mods/Kestal/" by default).
+  std::string getModPath() override { return modPath; }
+  void addModServerInfoIcon(const std::string& modName, const std::string& iconPath);
+  // An existing name keeps its first path.
+  void setIntroMoviePath(const std::string& name, const std::string& path);
+  std::string getIntroMoviePath(const std::string& name) const;
   bool createThreadedInput();
   float getAverageFps() const;
 
@@ -130,7 +157,8 @@ class Setup final : public IGameSetup, public IEventLogSetup {
   // IEventLogSetup
   const ServerSettings& getServerSettings() override { return serverSettings; }
   std::string getModId() override { return activeMod.name; }
-  std::string getActiveModName() override { return activeMod.name; }
+  // The mod active in the menu; "" without a menu.
+  std::string getActiveModName() override;
   std::string getCurrentLevelName() override { return currentLevelName; }
 
   SoundStartup sound;
@@ -233,9 +261,10 @@ class Setup final : public IGameSetup, public IEventLogSetup {
   std::vector<std::string> modPaths;
   bool modInitFinished = true;
   std::string modPath = "mods/Kestal/";
-  std::map<std::string, ModInfo> modList;
-  ModInfo activeMod{"Kestal", {}, {}, {}, {}, {}, {}, {}};
-  std::map<std::string, std::string> modServerInfoIcons;
+  std::vector<ModInfo> modList;  // installed mods, in folder listing order
+  ModInfo activeMod{"Kestal", {}, {}, {}, {}, {}, {}, 0};
+  std::vector<ServerInfoIcon> modServerInfoIcons;
+  bool scanningMods = false;  // loadModList is running the mods' scripts
   std::string language = "English";
   bool debugCallbackDisabled = false;
   bool doNotDisplayErrorWindow = false;
@@ -266,12 +295,14 @@ class Setup final : public IGameSetup, public IEventLogSetup {
   // it after the start stage until it answers false.
   std::function<bool()> frameStep;
 
+  // The sound scripts' preprocessor; null until the sound start-up sets it.
+  tes2::sound::ScriptPreprocessor* scriptPreprocessor = nullptr;
+
   // The table init registers; tests give their own.
   const ModuleTable* modules = nullptr;
   tes2::IClassManager* registry = nullptr;
 
  private:
-  void writeLogLine(const std::string& text);
   // Modules registered by registerModules, for the shutdown.
   std::vector<tes2::IModule*> m_registered;
 };

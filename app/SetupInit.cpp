@@ -38,10 +38,10 @@ using namespace tes2;
 
 bool g_createdDescriptorManager = false;
 
-void handleDebug(int level, const std::string&, const std::string&, int, const std::string&,
-                 const std::string& message, const std::string&) {
+void handleDebug(int level, const std::string& module, const std::string& fileName, int line,
+                 const std::string& expression, const std::string& message, const std::string& sourcePath) {
   if (Setup* setup = app()) {
-    setup->logMessage(level, message);
+    setup->logMessage(level, module, fileName, line, expression, message, sourcePath);
   } else {
     std::fprintf(stderr, "%s\n", message.c_str());
   }
@@ -181,8 +181,7 @@ bool Setup::init() {
     return false;
   }
 
-  if (languageId == 9) languageId = 0;  // English until the language setting is read
-  localization().setLanguage(languageId);
+  localization().setLanguage(getLanguageId());
 
   if (!openLogFile()) return false;
   loadModList();

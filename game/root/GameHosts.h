@@ -53,6 +53,8 @@ class IGameSetup {
   virtual const std::vector<std::string>& getMapList() = 0;
   virtual IMenuHost* getMenuHost() = 0;
   virtual void mountArchives(const std::string& modName) = 0;
+  // A mod's "init.con" names one of its archive roots.
+  virtual void addModPath(const std::string& /*path*/) {}
   // Runs without a game of its own (the editor).
   virtual bool isToolMode() = 0;
   virtual bool hasWindow() = 0;

@@ -127,10 +127,12 @@ TEST(ProgramExitDeathTest, EscapedExceptionEndsWithOne) {
 
 TEST(ProgramExitDeathTest, ErrorWithoutErrorWindowEndsWith255AfterLogging) {
   ks::Setup setup;
-  setup.logMessage(tes2::DTError, "still running");  // the window switch is off
+  testing::internal::CaptureStderr();
+  setup.logMessage(tes2::DTError, "Io", "File.cpp", 3, "", "still running", "Io/File.cpp");  // the window switch is off
+  testing::internal::GetCapturedStderr();
   setup.doNotDisplayErrorWindow = true;
-  EXPECT_EXIT(setup.logMessage(tes2::DTError, "broken level"), testing::ExitedWithCode(255),
-              "Error: broken level");
+  EXPECT_EXIT(setup.logMessage(tes2::DTError, "Io", "File.cpp", 3, "", "broken level", "Io/File.cpp"),
+              testing::ExitedWithCode(255), "Error: Io: broken level");
 }
 
 }  // namespace

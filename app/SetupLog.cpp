@@ -1,0 +1,139 @@
+// The log handler of every level and the application's language.
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "app/AppHosts.h"
+#include "app/ExitStatus.h"
+#include "app/Setup.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Localization.h"
+#include "engine/io/IStream.h"
+#include "engine/io/OldConsole.h"
+#include "engine/sound/ScriptPreprocessor.h"
+
+namespace orka::ks {
+
+namespace {
+
+using namespace tes2;
+
+const char* const c_levelNames[c_debugLevelCount] = {"Debug", "Info", "Warning", "Assert", "Error", "Log"};
+
+// Static initialisation runs on the main thread.
+const std::thread::id s_mainThread = std::this_thread::get_id();
+
+// Guards the log file and the queue below; messages can end on any thread.
+std::mutex s_lock;
+// Console texts (Info, Warning) and error reports (Assert, Error) of other
+// threads, for the main thread's next frame.
+std::vector<std::pair<int, std::string>> s_pending;
+
+void writeRaw(io::IStream* file, const std::string& text) {
+  if (file && !text.empty()) file->write(text.data(), static_cast<uint32_t>(text.size()));
+}
+
+// Stands in for the error box until it exists: the report goes to stderr and
+// the caller continues as after Ignore.
+void showErrorReport(const std::string& report) {
+  std::fputs(report.c_str(), stderr);
+  std::fflush(stderr);
+}
+
+void deliver(int level, const std::string& text) {
+  if (level == DTAssert || level == DTError) {
+    showErrorReport(text);
+  } else if (io::OldConsole* console = io::getMainConsole()) {
+    console->print(text);
+  }
+}
+
+}  // namespace
+
+void Setup::logMessage(int level, const std::string& module, const std::string&, int line,
+                       const std::string& expression, const std::string& message, const std::string& sourcePath) {
+  if (level < 0 || level >= c_debugLevelCount) return;
+  const bool severe = level == DTAssert || level == DTError;
+  if (debugCallbackDisabled && !severe) return;
+  const std::string name = c_levelNames[level];
+  const bool onMainThread = std::this_thread::get_id() == s_mainThread;
+
+  std::string formatted = sourcePath + "(" + std::to_string(line) + "): " + name + ": " + module + ": ";
+  if (level == DTAssert) formatted += "(" + expression + ") ";
+  formatted += message + "\n";
+  if (!debugOutputOnlyToFile) std::fputs(formatted.c_str(), stderr);
+
+  if (level == DTLog) {
+    std::lock_guard<std::mutex> guard(s_lock);
+    writeRaw(logFile, message + "\n");
+    return;
+  }
+  std::string text;
+  if (level == DTInfo) {
+    text = message + "\n";
+  } else if (level == DTWarning) {
+    text = name + "[" + module + "] : " + message + "\n";
+  } else if (severe) {
+    text = "Debug assertion failed!\n\nModule: " + module + "\nFile: " + sourcePath +
+           "\nLine: " + std::to_string(line) + "\n\n";
+    if (!expression.empty()) text += "Expression: " + expression + "\n";
+    if (!message.empty()) text += "Text: " + message + "\n";
+    // The console's script belongs to the main thread; other threads leave it out.
+    io::OldConsole* console = onMainThread ? io::getMainConsole() : nullptr;
+    text += "\nCurrent confile:" + (console ? console->getCurrentScript() : std::string()) + "\n";
+    {
+      std::lock_guard<std::mutex> guard(s_lock);
+      writeRaw(logFile, text);
+    }
+    if (doNotDisplayErrorWindow) {
+      std::fflush(nullptr);
+      std::_Exit(c_exitErrorWithoutWindow);
+    }
+  } else {
+    return;  // Debug
+  }
+  if (onMainThread) {
+    deliver(level, text);
+  } else {
+    std::lock_guard<std::mutex> guard(s_lock);
+    s_pending.emplace_back(level, std::move(text));
+  }
+}
+
+void Setup::flushPendingMessages() {
+  std::vector<std::pair<int, std::string>> pending;
+  {
+    std::lock_guard<std::mutex> guard(s_lock);
+    pending.swap(s_pending);
+  }
+  for (const auto& [level, text] : pending) deliver(level, text);
+}
+
+int32_t Setup::getLanguageId() {
+  if (languageId != 9) return languageId;
+  // The installation's language setting is not consulted: the game is English.
+  const std::string name = "English";
+  static const std::pair<const char*, int32_t> c_ids[] = {{"English", 0}, {"French", 2},   {"Italian", 3},
+                                                         {"German", 1},  {"Spanish", 4},  {"Japanese", 6},
+                                                         {"Korean", 7},  {"Chinese", 8}};
+  languageId = 0;
+  for (const auto& [word, id] : c_ids)
+    if (name == word) languageId = id;
+  return languageId;
+}
+
+std::string Setup::getLanguageName() { return Localization::getLanguageName(getLanguageId()); }
+
+void Setup::addLanguageRunTimeDirectory(const std::string& directory) {
+  std::string value = directory;
+  if (menu && menu->getLocalizedDialog()) {
+    std::string voice = getLanguageName();
+    value = voice == "Japanese" || voice == "German" ? voice : "UsEnglish";
+  }
+  if (scriptPreprocessor) scriptPreprocessor->setVariable("Language", value);
+}
+
+}  // namespace orka::ks

@@ -1,0 +1,169 @@
+// The application's log handler, through the dispatcher as the program uses it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/AppHosts.h"
+#include "app/Setup.h"
+#include "engine/core/ConsoleDictionary.h"
+#include "engine/core/Debug.h"
+#include "engine/io/MemoryStream.h"
+#include "engine/io/OldConsole.h"
+#include "engine/sound/ScriptPreprocessor.h"
+#include "game/module/GameConsoleObjects.h"
+#include "tests/common/MemoryFileManager.h"
+
+namespace orka::ks {
+namespace {
+
+using tes2::DTAssert;
+using tes2::DTError;
+using tes2::DTInfo;
+using tes2::DTLog;
+using tes2::DTWarning;
+
+const char* const c_source = "/src/engine/Io/File.cpp";
+
+// Through the dispatcher, whatever levels this build's log statements keep.
+tes2::DebugMessage say(int level, int line, const char* expression) {
+  return tes2::DebugMessage(level, c_source, line, expression);
+}
+
+GameConsoleObject s_game(GameConsoleObjectId::GameFull);
+GameCommand s_raise("testRaiseAssert", tes2::CKMethod, "void", {}, 0, 0, [](tes2::ConsoleFunction&) {
+  say(DTAssert, 12, "");
+});
+
+bool consoleShows(const std::string& line) {
+  std::vector<std::string> lines;
+  tes2::io::getMainConsole()->getVisibleLines(400, lines);
+  for (const std::string& shown : lines)
+    if (shown == line) return true;
+  return false;
+}
+
+class SetupLog : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setDebugHandlerAll();
+    log = new tes2::io::MemoryStream();
+    setup.logFile = log;
+  }
+  void TearDown() override {
+    for (int level = 0; level < tes2::c_debugLevelCount; ++level) tes2::setDebugHandler(level, nullptr);
+  }
+  std::string logText() {
+    return std::string(reinterpret_cast<const char*>(log->getBuffer()), log->getSize());
+  }
+
+  ks::Setup setup;
+  tes2::io::MemoryStream* log = nullptr;  // released by the setup
+};
+
+TEST_F(SetupLog, LogLevelWritesBareTextToTheFileAndTheFullLineToStderr) {
+  testing::internal::CaptureStderr();
+  say(DTLog, 12, "").stream() << "text";
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), std::string(c_source) + "(12): Log: Io: text\n");
+  EXPECT_EQ(logText(), "text\n");
+
+  setup.debugOutputOnlyToFile = true;
+  testing::internal::CaptureStderr();
+  say(DTLog, 12, "").stream() << "quiet";
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(logText(), "text\nquiet\n");
+}
+
+TEST_F(SetupLog, InfoAndWarningReachTheConsoleAndNotTheFile) {
+  say(DTInfo, 3, "").stream() << "plain info";
+  say(DTWarning, 12, "").stream() << "careful";
+  EXPECT_TRUE(consoleShows("plain info"));
+  EXPECT_TRUE(consoleShows("Warning[Io] : careful"));
+  EXPECT_EQ(logText(), "");
+}
+
+TEST_F(SetupLog, AssertionReportWithEmptyTextsKeepsBothEmptyLines) {
+  tes2::consoleDictionary().registerCommands(gameCommandList());
+  test::MemoryFileManager files;
+  files.add("raise.con", "game.testRaiseAssert\n");
+  testing::internal::CaptureStderr();
+  std::string output;
+  tes2::io::getMainConsole()->run("raise.con", std::vector<std::string>(8), output);
+  std::string shown = testing::internal::GetCapturedStderr();
+  tes2::consoleDictionary().unregisterCommands(gameCommandList());
+
+  const std::string report = std::string("Debug assertion failed!\n\nModule: Io\nFile: ") + c_source +
+                             "\nLine: 12\n\n\nCurrent confile:raise.con\n";
+  EXPECT_EQ(logText(), report);
+  // The error box stands on stderr, after the debugger line with the empty expression.
+  EXPECT_EQ(shown, std::string(c_source) + "(12): Assert: Io: () \n" + report);
+}
+
+TEST_F(SetupLog, ErrorReportNamesExpressionAndText) {
+  testing::internal::CaptureStderr();
+  say(DTError, 40, "size > 0").stream() << "broken level";
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(logText(), std::string("Debug assertion failed!\n\nModule: Io\nFile: ") + c_source +
+                           "\nLine: 40\n\nExpression: size > 0\nText: broken level\n\nCurrent confile:\n");
+}
+
+TEST_F(SetupLog, DisabledCallbackDropsWarningsButNotAssertions) {
+  setup.debugCallbackDisabled = true;
+  testing::internal::CaptureStderr();
+  say(DTWarning, 12, "").stream() << "dropped warning";
+  say(DTLog, 12, "").stream() << "dropped log";
+  say(DTAssert, 12, "x").stream() << "kept";
+  std::string shown = testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(consoleShows("Warning[Io] : dropped warning"));
+  EXPECT_EQ(shown.find("dropped"), std::string::npos);
+  EXPECT_NE(shown.find("Text: kept\n"), std::string::npos);
+  EXPECT_EQ(logText().rfind("Debug assertion failed!", 0), 0u);
+}
+
+TEST_F(SetupLog, InfoOfAnotherThreadWaitsForTheMainThread) {
+  std::thread voice([] { say(DTInfo, 7, "").stream() << "from the voice thread"; });
+  voice.join();
+  EXPECT_FALSE(consoleShows("from the voice thread"));
+  setup.flushPendingMessages();
+  EXPECT_TRUE(consoleShows("from the voice thread"));
+}
+
+class RecordingPreprocessor final : public tes2::sound::ScriptPreprocessor {
+ public:
+  void setVariable(const std::string& name, const std::string& value) override { variables.push_back(name + "=" + value); }
+  std::vector<std::string> variables;
+};
+
+class DialogMenu final : public IKsMenu {
+ public:
+  bool getFullscreenMap() override { return false; }
+  void toggleFullscreenMap() override {}
+  void toggleDebugMap() override {}
+  bool getLocalizedDialog() override { return localized; }
+  bool localized = false;
+};
+
+TEST(SetupLanguage, EnglishAndTheVoiceFolder) {
+  ks::Setup setup;
+  EXPECT_EQ(setup.getLanguageId(), 0);
+  EXPECT_EQ(setup.getLanguageName(), "English");
+  setup.languageId = 1;  // cached: not determined again
+  EXPECT_EQ(setup.getLanguageName(), "German");
+
+  RecordingPreprocessor preprocessor;
+  setup.scriptPreprocessor = &preprocessor;
+  setup.addLanguageRunTimeDirectory("French");  // no menu: the folder as given
+  auto* menu = new DialogMenu();
+  setup.menu.reset(menu);
+  setup.addLanguageRunTimeDirectory("French");
+  menu->localized = true;
+  setup.addLanguageRunTimeDirectory("French");
+  setup.languageId = 0;
+  setup.addLanguageRunTimeDirectory("French");
+  EXPECT_EQ(preprocessor.variables,
+            (std::vector<std::string>{"Language=French", "Language=French", "Language=German", "Language=UsEnglish"}));
+}
+
+}  // namespace
+}  // namespace orka::ks

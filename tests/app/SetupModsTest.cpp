@@ -1,0 +1,188 @@
+// Mods in a temporary tree: the mod list from the mods' "init.con", their
+// archives, and the server browser's pictures and availability.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/Setup.h"
+#include "engine/core/ConsoleDictionary.h"
+#include "engine/io/IoGlobals.h"
+#include "engine/io/OldConsole.h"
+#include "engine/iofile/FileManager.h"
+#include "engine/iofile/FlatArchive.h"
+#include "engine/iofile/FlatArchiveWriter.h"
+#include "engine/iofile/Win32FileSystem.h"
+#include "game/module/GameConsoleObjects.h"
+#include "platform/sys/Path.h"
+#include "tests/app/InFolder.h"
+#include "tests/common/TempDir.h"
+
+namespace orka::ks {
+namespace {
+
+using namespace tes2::io;
+
+const char* const c_initA = "game.addModPath Mods/A/\ngame.addModPath Mods/Shared/\n";
+
+class SetupMods : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.ok());
+    folder.emplace(dir.str());
+    fileSystem = new Win32FileSystem();
+    handler = new FlatArchiveHandler();
+    manager = new FileManager();
+    manager->setFileSystem(fileSystem);
+    manager->addArchiveHandler(handler);
+    previous = g_fileManager;
+    g_fileManager = manager;
+    tes2::consoleDictionary().registerCommands(gameCommandList());
+  }
+  void TearDown() override {
+    tes2::consoleDictionary().unregisterCommands(gameCommandList());
+    g_fileManager = previous;
+    manager->release();
+    handler->release();
+    fileSystem->release();
+    folder.reset();
+    orka::platform::clearPathCache();
+  }
+  std::string read(const std::string& name) {
+    IStream* stream = manager->open(name, FCOpenExisting, FARead, 0);
+    if (!stream) return "<none>";
+    std::string data(stream->getSize(), '\0');
+    if (!data.empty()) data.resize(stream->read(data.data(), static_cast<uint32_t>(data.size())));
+    stream->release();
+    return data;
+  }
+  // What the console's checksum gives for running the script alone.
+  uint32_t checksumOf(const std::string& script) {
+    OldConsole* console = getMainConsole();
+    console->enableScriptChecksum(true);
+    console->resetScriptChecksum();
+    std::string output;
+    console->run(script, std::vector<std::string>(8), output);
+    console->enableScriptChecksum(false);
+    return console->getScriptChecksum();
+  }
+
+  orka::test::TempDir dir{"orka-mods"};
+  std::optional<InFolder> folder;
+  Win32FileSystem* fileSystem = nullptr;
+  FlatArchiveHandler* handler = nullptr;
+  FileManager* manager = nullptr;
+  IFileManager* previous = nullptr;
+  ks::Setup setup;
+};
+
+TEST_F(SetupMods, OnlyFoldersWithInitScriptAreMods) {
+  dir.write("Mods/A/init.con", c_initA);
+  dir.write("Mods/B/readme.txt", "not a mod");
+  setup.activeMod.customGameName = "current";
+  ASSERT_TRUE(setup.loadModList());
+  ASSERT_EQ(setup.modList.size(), 1u);
+  const ModInfo& a = setup.modList[0];
+  EXPECT_EQ(a.name, "A");
+  EXPECT_EQ(a.modPaths, (std::vector<std::string>{"Mods/A/", "Mods/Shared/"}));
+  EXPECT_EQ(a.serverInfoPicture, "");
+  EXPECT_NE(a.scriptChecksum, 0u);
+  EXPECT_EQ(a.scriptChecksum, checksumOf("Mods/A/init.con"));
+  // The scan leaves the current record and the active paths as they were.
+  EXPECT_EQ(setup.activeMod.name, "Kestal");
+  EXPECT_EQ(setup.activeMod.customGameName, "current");
+  EXPECT_TRUE(setup.modPaths.empty());
+  EXPECT_FALSE(getMainConsole()->isScriptChecksumEnabled());
+
+  // Outside the scan and the current mod's start-up script a path changes nothing.
+  std::string output;
+  getMainConsole()->run("Mods/A/init.con", std::vector<std::string>(8), output);
+  EXPECT_TRUE(setup.modPaths.empty());
+  EXPECT_TRUE(setup.activeMod.modPaths.empty());
+  EXPECT_EQ(setup.modList[0].modPaths.size(), 2u);
+}
+
+TEST_F(SetupMods, NoModsFolderIsAFailure) {
+  EXPECT_FALSE(setup.loadModList());
+  EXPECT_TRUE(setup.modList.empty());
+  EXPECT_EQ(setup.activeMod.name, "Kestal");
+}
+
+TEST_F(SetupMods, PatchArchivesShadowTheirBaseUnderEveryRoot) {
+  dir.write("Mods/A/init.con", c_initA);
+  for (const char* root : {"Mods/A/", "Mods/Shared/"}) {
+    std::string file = std::string("texture/") + (root[5] == 'A' ? "a.dds" : "shared.dds");
+    ASSERT_TRUE(writeFlatArchive(dir.str() + "/" + root + "Archives/texture.tsa", {{file, "base"}}, false));
+    ASSERT_TRUE(writeFlatArchive(dir.str() + "/" + root + "Archives/texture_001.tsa", {{file, "patch"}}, true));
+  }
+  ASSERT_TRUE(writeFlatArchive(dir.str() + "/Mods/A/Archives/menu.tsa", {{"menu/m.con", "menu"}}, false));
+  ASSERT_TRUE(writeFlatArchive(dir.str() + "/Mods/A/Archives/Kestal/Levels/Dune.tsa", {{"Kestal/Levels/Dune/l.con", "dune"}},
+                               false));
+  setup.activeMod.name = "A";
+  ASSERT_TRUE(setup.loadModList());
+
+  for (const char* name : {"A", "NoSuchMod", "../A"}) {
+    getMainConsole()->setScriptChecksum(0);
+    setup.mountArchives(name);
+    EXPECT_EQ(read("texture/a.dds"), "patch") << name;
+    EXPECT_EQ(read("texture/shared.dds"), "patch") << name;
+    EXPECT_EQ(read("menu/m.con"), "menu") << name;
+    EXPECT_EQ(read("Kestal/Levels/Dune/l.con"), "dune") << name;
+    EXPECT_EQ(getMainConsole()->getScriptChecksum(), setup.modList[0].scriptChecksum) << name;
+  }
+}
+
+TEST_F(SetupMods, ServerInfoPicturesAndAvailability) {
+  dir.write("Mods/X/init.con", "");
+  dir.write("Mods/X/serverInfo.dds", "dds");
+  dir.write("Mods/T/init.con", "");
+  dir.write("Mods/T/serverInfo.tga", "tga");
+  dir.write("Mods/Quiet/init.con", "");
+  dir.write("X/serverInfo.dds", "outside the mods");  // what "../X" would reach
+  setup.addModServerInfoIcon("y", "Menu/y.tga");
+  setup.addModServerInfoIcon("Y", "Menu/second.tga");
+  ASSERT_TRUE(setup.loadModList());
+  ASSERT_EQ(setup.modList.size(), 3u);
+  EXPECT_EQ(setup.findModInfo("t").serverInfoPicture, "../../Mods/T/serverInfo.tga");
+  EXPECT_EQ(setup.findModInfo("QUIET").serverInfoPicture, "");
+  EXPECT_EQ(&setup.findModInfo("nothing"), &setup.activeMod);
+
+  const std::pair<const char*, const char*> pictures[] = {
+      {"X", "../../Mods/X/serverInfo.dds"},
+      {"Y", "Menu/y.tga"},  // the first registration answers in any case
+      {"(none)", ""},
+      {"Kestal", ""},
+      {"", ""},
+      {"Quiet", ""},
+      {"Unknown", "Menu/serverInfo/unknown_game.tga"},
+      {"../X", "Menu/serverInfo/unknown_game.tga"},
+      {"X Y", "Menu/serverInfo/unknown_game.tga"},
+  };
+  for (const auto& [mod, picture] : pictures) EXPECT_EQ(setup.getServerInfoPicture(mod), picture) << mod;
+
+  setup.activeMod.name = "Current";
+  struct Availability {
+    const char* mod;
+    const char* other;
+    bool available;
+  };
+  const Availability cases[] = {
+      {"Current", "Other", true}, {"Other", "Current", true}, {"(NONE)", "Other", true},
+      {"Other", "", true},        {"quiet", "Other", true},   {"Other", "Another", false},
+      {"current", "Other", false}, {"(none)", "Other", false},
+  };
+  for (const Availability& c : cases)
+    EXPECT_EQ(setup.isModAvailable(c.mod, c.other), c.available) << c.mod << " / " << c.other;
+}
+
+TEST(SetupIntroMovies, FirstPathStays) {
+  ks::Setup setup;
+  setup.setIntroMoviePath("intro", "movies/first.bik");
+  setup.setIntroMoviePath("intro", "movies/second.bik");
+  EXPECT_EQ(setup.getIntroMoviePath("intro"), "movies/first.bik");
+  EXPECT_EQ(setup.getIntroMoviePath("outro"), "");
+}
+
+}  // namespace
+}  // namespace orka::ks

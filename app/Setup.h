@@ -130,6 +130,7 @@ class Setup final : public IGameSetup, public IEventLogSetup {
   bool hasWindow() override { return displayActive; }
   ServerSettings* getServerSettingsRecord() override { return &serverSettings; }
   void setDedicated(bool on) override { dedicated = on; }
+  std::string findSettingsFile(const std::string& relative) override { return getReadableSettingsFile(relative); }
 
   // IEventLogSetup
   const ServerSettings& getServerSettings() override { return serverSettings; }
@@ -325,10 +326,6 @@ Setup* app();
 
 // Installs the application's log handler for all six levels.
 bool setDebugHandlerAll();
-
-// A text in double quotes that a script reads back as this one value: '"'
-// and control characters become '_'.
-std::string quotedScriptText(const std::string& text);
 
 // The text written after the version in the log header.
 inline constexpr const char* c_buildText = "Kestal (Ver:54176/17/07/2003, 3:09p)";

@@ -7,11 +7,11 @@
 
 #include "app/GameDisplay.h"
 #include "app/SettingsHosts.h"
+#include "app/SettingsScript.h"
 #include "app/Setup.h"
 #include "engine/core/Debug.h"
 #include "engine/io/IFileManager.h"
 #include "engine/io/IoGlobals.h"
-#include "engine/io/OldConsole.h"
 #include "engine/iofile/PathSafety.h"
 #include "platform/sys/UserFolders.h"
 
@@ -50,11 +50,6 @@ void makeFolder(const std::string& path) {
 void copyMissing(const std::string& from, const std::string& to) {
   if (!io::g_fileManager || exists(to)) return;
   if (io::g_fileManager->copyFile(from, to, true)) platform::makeOwnerWritable(to);
-}
-
-void runScript(const std::string& path) {
-  std::string output;
-  io::getMainConsole()->run(path, std::vector<std::string>(8), output);
 }
 
 }  // namespace
@@ -96,7 +91,10 @@ std::string Setup::findWritableSettingsFolder() {
     io::g_fileManager->deleteFile(probe);
     return settingsPath;
   }
-  return getDocumentsFolder() + "/Fraymark/" + "/" + settingsPath + "/";
+  // Without a documents folder the copy would land at the root of the disk.
+  std::string documents = getDocumentsFolder();
+  if (documents.empty()) return settingsPath;
+  return documents + "/Fraymark/" + "/" + settingsPath + "/";
 }
 
 bool Setup::setSettingsPath(const std::string& path) {
@@ -124,10 +122,11 @@ void Setup::prepareSettingsFiles() {
   std::string base = source;
   makeFolder(source + "Settings/Profiles");
   std::string probe = source + "Settings/TempFileName";
+  std::string documents = getDocumentsFolder();
   if (isWritable(probe)) {
     io::g_fileManager->deleteFile(probe);
-  } else {
-    base = getDocumentsFolder() + "/Fraymark/" + source;
+  } else if (!documents.empty()) {
+    base = documents + "/Fraymark/" + source;
     std::error_code ec;
     std::filesystem::create_directories(base + "/Settings", ec);
   }
@@ -156,8 +155,8 @@ bool Setup::setupSettingsFolders() {
   prepareSettingsFiles();
   makeFilesWritable(getReadableSettingsFile("Settings/"));
   makeFilesWritable(getReadableSettingsFile("Settings/Restart/"));
-  runScript(getReadableSettingsFile("Settings/Default.con"));
-  runScript(getReadableSettingsFile("Settings/Profile.con"));
+  runSettingsScript(getReadableSettingsFile("Settings/Default.con"));
+  runSettingsScript(getReadableSettingsFile("Settings/Profile.con"));
   if (settingsPages) {
     settingsPages->setMusicNames({menuMusicFilename, loadMusicFilename, winMusicFilename, loseMusicFilename,
                                   campaignLoseMusicFilename, debriefingMusicFilename});

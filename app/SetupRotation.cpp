@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/SettingsHosts.h"
+#include "app/SettingsScript.h"
 #include "app/Setup.h"
 #include "engine/core/Debug.h"
 #include "engine/core/IBase.h"
@@ -41,16 +42,6 @@ bool isPlainAddress(const std::string& address) {
   if (address.empty()) return false;
   for (char c : address)
     if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != ':' && c != '-') return false;
-  return true;
-}
-
-bool writeFile(const std::string& path, const std::string& text) {
-  io::IFileManager* files = io::g_fileManager;
-  if (!files) return false;
-  io::IStream* stream = files->open(path, io::FCCreateAlways, io::FAWrite, 0);
-  if (!stream) return false;
-  if (!text.empty()) stream->write(text.data(), static_cast<uint32_t>(text.size()));
-  stream->release();
   return true;
 }
 
@@ -93,7 +84,7 @@ void Setup::saveMapList(std::string name) {
   std::string text;
   for (const std::string& level : mapList) text += "game.addLevel " + level + "\n";
   text += "game.setCurrentLevel " + (name.empty() ? getNextLevelName(true) : name) + "\n";
-  writeFile(getWritableSettingsFile("Settings/maplist.con"), text);
+  writeSettingsFile(getWritableSettingsFile("Settings/maplist.con"), text);
 }
 
 bool Setup::setNextLevel(std::string name) {
@@ -150,7 +141,7 @@ void Setup::saveBanList() {
     }
     text += "admin.addAddressToBanList " + address + "\n";
   }
-  writeFile(getWritableSettingsFile("Settings/banlist.con"), text);
+  writeSettingsFile(getWritableSettingsFile("Settings/banlist.con"), text);
 }
 
 }  // namespace orka::ks

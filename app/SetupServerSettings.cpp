@@ -5,13 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "app/SettingsScript.h"
 #include "app/Setup.h"
 #include "engine/core/Debug.h"
-#include "engine/io/IFileManager.h"
-#include "engine/io/IoGlobals.h"
-#include "engine/io/OldConsole.h"
 #include "platform/sys/ProcessInfo.h"
-#include "platform/sys/UserFolders.h"
 
 namespace orka::ks {
 
@@ -40,39 +37,12 @@ class ScriptWriter {
   std::string m_text;
 };
 
-// Only the owner may read what holds passwords; false when the file does not open.
-bool writePrivateFile(const std::string& path, const std::string& text) {
-  io::IFileManager* files = io::g_fileManager;
-  if (!files) return false;
-  io::IStream* stream = files->open(path, io::FCCreateAlways, io::FAWrite, 0);
-  if (!stream) return false;
-  platform::makeOwnerOnly(path);
-  if (!text.empty()) stream->write(text.data(), static_cast<uint32_t>(text.size()));
-  stream->release();
-  return true;
-}
-
-void runScript(const std::string& path) {
-  std::string output;
-  io::getMainConsole()->run(path, std::vector<std::string>(8), output);
-}
-
 }  // namespace
-
-// A text that a script reads back as this one value and nothing more.
-std::string quotedScriptText(const std::string& text) {
-  std::string out = "\"";
-  for (char c : text) {
-    auto byte = static_cast<unsigned char>(c);
-    out += (c == '"' || byte < 0x20 || byte == 0x7f) ? '_' : c;
-  }
-  return out + "\"";
-}
 
 ServerSettings Setup::loadServerSettings() {
   serverSettings.resetToDefaults();
   serverSettings.welcomeLineCount = 0;
-  runScript(getReadableSettingsFile("Settings/" + serverSettingsFile));
+  runSettingsScript(getReadableSettingsFile("Settings/" + serverSettingsFile));
   std::string& name = serverSettings.serverName;
   for (char& c : name)
     if (c == '_') c = ' ';
@@ -146,14 +116,14 @@ void Setup::saveServerSettings(ServerSettings settings) {
   out.line("game.serverEventLogging", settings.eventLogging);
   out.line("game.serverEventLogCompression", settings.eventLogCompression);
   out.line("game.objectiveAttackerTicketsMod", settings.objectiveAttackerTicketsMod);
-  if (!writePrivateFile(getWritableSettingsFile("Settings/" + serverSettingsFile), out.text())) return;
+  if (!writeSettingsFile(getWritableSettingsFile("Settings/" + serverSettingsFile), out.text(), true)) return;
   loadServerSettings();
 }
 
 void Setup::loadAdminSettings() {
   remoteConsoleConfigured = false;
   remoteAdminEnabled = false;
-  runScript(getReadableSettingsFile("Settings/AdminSettings.con"));
+  runSettingsScript(getReadableSettingsFile("Settings/AdminSettings.con"));
 }
 
 void Setup::saveAdminSettings() {
@@ -163,7 +133,7 @@ void Setup::saveAdminSettings() {
     out.line("admin.enableRemoteConsole", quotedScriptText(remoteConsoleUser) + " " +
                                               quotedScriptText(remoteConsolePassword) + " " +
                                               std::to_string(remoteConsolePort));
-  writePrivateFile(getWritableSettingsFile("Settings/AdminSettings.con"), out.text());
+  writeSettingsFile(getWritableSettingsFile("Settings/AdminSettings.con"), out.text(), true);
 }
 
 }  // namespace orka::ks

@@ -17,9 +17,10 @@ class IObject;
 
 namespace orka::ks {
 
+struct ServerSettings;
+
 // The menu's parts that console commands test for; opaque to the game layer.
 class KsListBoxData;
-struct ServerSettings;
 class KsHudNode;
 class DebriefingPage;
 

@@ -85,6 +85,15 @@ TEST_F(ReadOnlyInstall, ProfilesGoToTheDocumentsFolderAndReadsFindThem) {
   EXPECT_EQ(orka::test::readWholeFile(tree + "Settings/Controls.con"), "rem my pointer\n");
 }
 
+TEST_F(ReadOnlyInstall, WithoutADocumentsFolderNothingIsMadeOutsideTheTree) {
+  ::setenv("HOME", "", 1);
+  setup.prepareSettingsFiles();
+  EXPECT_EQ(setup.findWritableSettingsFolder(), "mods/Kestal/");
+  EXPECT_EQ(setup.getWritableSettingsFile("Settings/Video.con"), "mods/Kestal/Settings/Video.con");
+  EXPECT_FALSE(fs::exists("/Fraymark"));
+  EXPECT_FALSE(fs::exists(world.dir.at("mods/Kestal/Settings/Profiles/Default/Video.con")));
+}
+
 TEST_F(SettingsProfiles, AWritableGameFolderKeepsEverythingThere) {
   setup.display->qualityClass = 3;
   setup.prepareSettingsFiles();

@@ -40,6 +40,8 @@ namespace orka::ks {
 class EventLog;
 class GameDisplay;
 class IKsMenu;
+class ILevelList;
+class ISettingsPages;
 class NameTagDrawer;
 
 enum KsGameMode : int32_t {
@@ -146,13 +148,16 @@ class Setup final : public IGameSetup, public IEventLogSetup {
   float getViewDistance() const;
 
   // IGameSetup
-  void loadAdminSettings() override {}
+  void loadAdminSettings() override;
   void setRemoteAdminPassword(const std::string& password) override { remoteAdminPassword = password; }
   void setRemoteAdminEnabled(bool on) override { remoteAdminEnabled = on; }
   const std::vector<std::string>& getMapList() override { return mapList; }
   IMenuHost* getMenuHost() override { return nullptr; }
   bool isToolMode() override { return false; }
   bool hasWindow() override { return displayActive; }
+  ServerSettings* getServerSettingsRecord() override { return &serverSettings; }
+  void setDedicated(bool on) override { dedicated = on; }
+  std::string findSettingsFile(const std::string& relative) override { return getReadableSettingsFile(relative); }
 
   // IEventLogSetup
   const ServerSettings& getServerSettings() override { return serverSettings; }
@@ -290,6 +295,46 @@ class Setup final : public IGameSetup, public IEventLogSetup {
   std::unique_ptr<EventLog> eventLog;
   bool dedicatedConsoleVisible = false;
   std::map<std::string, std::string> introMoviePath;
+
+  // Server and admin settings files.
+  ServerSettings loadServerSettings();
+  void saveServerSettings(ServerSettings settings);
+  void saveAdminSettings();
+
+  // The level rotation and the map and ban list files.
+  bool runLevel(std::string name);
+  void restartServer();
+  void runNextLevel();
+  bool setNextLevel(std::string name);
+  void setCurrentLevel(std::string name);
+  std::string getNextLevelName(bool wrap) const;
+  void saveMapList(std::string name);
+  void saveBanList();
+
+  // Settings files: reads fall back to, and writes go to, the same tree under
+  // the documents folder when the game's folder cannot be written.
+  std::string getReadableSettingsFile(std::string name);
+  std::string getWritableSettingsFile(std::string name);
+  std::string findWritableSettingsFolder();
+  std::string getDocumentsFolder() const;
+  bool setupSettingsFolders();
+  void prepareSettingsFiles();
+  void makeFilesWritable(const std::string& folder);
+  // False (path kept) for a path that is not a relative folder inside the game's tree.
+  bool setSettingsPath(const std::string& path);
+
+  // Accepted content checksums, the checksum line and the map-list batch.
+  void loadContentCrcLists();
+  std::vector<uint32_t> getContentCrcs();
+  void writeContentCrcLine(uint32_t checksum);
+  void writeMapListForCrcContent();
+  void setServerGamePlayMode(int32_t mode) override;
+  void restoreRegionalContent();
+
+  std::map<std::string, std::vector<uint32_t>> contentCrcs;
+  // The front end's level list and the option pages; null until they exist.
+  ILevelList* levelList = nullptr;
+  ISettingsPages* settingsPages = nullptr;
 
   // Stands in for the frame loop until it is built: while set, the run calls
   // it after the start stage until it answers false.

@@ -811,6 +811,21 @@ void kindGhostSeeds() {
   }
 }
 
+// Checksum lists as a checksum run writes them, with the odd lines a hand-edited file has.
+void contentCrcSeeds() {
+  auto line = [](const char* mod, const char* level, const char* mode, uint32_t checksum) {
+    char text[256];
+    std::snprintf(text, sizeof text, "game.addContentCrc32 %s %s %s %u\n", mod, level, mode, checksum);
+    return std::string(text);
+  };
+  std::string plain = line("Kestal", "Harbour", "CQ", 3735928559u) + line("Kestal", "Harbour", "CQ", 17u) +
+                      line("Kestal", "Harbour", "CTF", 0u);
+  put("content_crc", "plain", bytesOf(plain));
+  put("content_crc", "odd", bytesOf("GAME.ADDCONTENTCRC32  Kestal\tHarbour CQ 1\r\n"
+                                    "game.addContentCrc32 a b c 1 extra\nrem nothing\n"
+                                    "game.addContentCrc32 a b c 99999999999\n"));
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: make_fuzz_seeds OUTDIR\n");
@@ -818,6 +833,7 @@ int main(int argc, char** argv) {
   }
   g_out = argv[1];
   streamSeeds();
+  contentCrcSeeds();
   soldierGhostSeeds();
   lexiconSeeds();
   flatArchiveSeeds();

@@ -54,7 +54,11 @@ struct ServerSettings {
   std::array<std::string, 10> welcomeLines;
   int32_t welcomeLineCount = 0;  // lines set so far
   std::string ip;
-  int32_t objectiveAttackerTicketsMod = 0;
+  int32_t objectiveAttackerTicketsMod = 100;  // percent; 100 leaves the tickets as they are
+
+  // Writes every default of a fresh settings file; the name, the password, the
+  // welcome lines and the ticket modifier stay. Returns a copy after the reset.
+  ServerSettings resetToDefaults();
 };
 
 }  // namespace orka::ks

@@ -17,6 +17,8 @@ class IObject;
 
 namespace orka::ks {
 
+struct ServerSettings;
+
 // The menu's parts that console commands test for; opaque to the game layer.
 class KsListBoxData;
 class KsHudNode;
@@ -90,6 +92,11 @@ class IGameSetup {
   virtual void applyViewRanges() {}
   // Lines for the remote console's clients; false when it has none.
   virtual bool sendRemoteConsoleText(const std::string& /*text*/) { return false; }
+  // The server settings record that the settings commands read and set; null without one.
+  virtual ServerSettings* getServerSettingsRecord() { return nullptr; }
+  // Stores the mode in the record and as the current mode (a forced mode wins).
+  virtual void setServerGamePlayMode(int32_t /*mode*/) {}
+  virtual void setDedicated(bool /*on*/) {}
 };
 
 // The renderer, sky and file-manager steps of level loading.

@@ -1,0 +1,147 @@
+// The level rotation: the map list, the current level and the files that
+// carry the rotation and the bans across the restarts between levels.
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "app/SettingsHosts.h"
+#include "app/SettingsScript.h"
+#include "app/Setup.h"
+#include "engine/core/Debug.h"
+#include "engine/core/IBase.h"
+#include "engine/io/IFileManager.h"
+#include "engine/io/IoGlobals.h"
+#include "engine/world/IGame.h"
+#include "engine/world/IGameServer.h"
+
+namespace orka::ks {
+
+namespace {
+
+using namespace tes2;
+
+// Level and archive paths are built from the name, and remote operators
+// reach these operations: one plain path component only.
+bool isPlainLevelName(const std::string& name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  for (char c : name) {
+    auto byte = static_cast<unsigned char>(c);
+    if (c == '/' || c == '\\' || c == '"' || c == '\'' || c == ' ' || byte < 0x20 || byte == 0x7f) return false;
+  }
+  return name.find("..") == std::string::npos;
+}
+
+bool refuseLevelName(const std::string& name, bool allowEmpty = false) {
+  if (isPlainLevelName(name) || (allowEmpty && name.empty())) return false;
+  ORKA_LOG_AT(DTWarning, __FILE__, __LINE__, "") << "Refused level name \"" << name << "\": not a plain level name";
+  return true;
+}
+
+// A ban entry is an address with an optional port.
+bool isPlainAddress(const std::string& address) {
+  if (address.empty()) return false;
+  for (char c : address)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != ':' && c != '-') return false;
+  return true;
+}
+
+world::IGameServer* gameServer() {
+  return world::g_game ? queryAs<world::IGameServer>(world::g_game, world::IID_IGameServer) : nullptr;
+}
+
+const char* playModeLevelName(int32_t mode) {
+  static const char* const names[] = {"ctf", "conquest", "tdm", "coop", "objectivemode"};
+  return mode >= 1 && mode <= 5 ? names[mode - 1] : "";
+}
+
+bool equalNoCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+}  // namespace
+
+std::string Setup::getNextLevelName(bool wrap) const {
+  for (size_t i = 0; i < mapList.size(); ++i) {
+    if (mapList[i] != currentLevelName) continue;
+    if (i + 1 < mapList.size()) return mapList[i + 1];
+    break;
+  }
+  return wrap && !mapList.empty() ? mapList.front() : std::string();
+}
+
+void Setup::setCurrentLevel(std::string name) {
+  if (!commandLineLevel.empty()) name = commandLineLevel;
+  if (refuseLevelName(name, true)) return;
+  currentLevelName = name;
+  gameLevelPath = "kestal/levels/" + name + "/";
+}
+
+void Setup::saveMapList(std::string name) {
+  std::string text;
+  for (const std::string& level : mapList) text += "game.addLevel " + level + "\n";
+  text += "game.setCurrentLevel " + (name.empty() ? getNextLevelName(true) : name) + "\n";
+  writeSettingsFile(getWritableSettingsFile("Settings/maplist.con"), text);
+}
+
+bool Setup::setNextLevel(std::string name) {
+  if (refuseLevelName(name)) return false;
+  io::IFileManager* files = io::g_fileManager;
+  if (!files) return false;
+  bool found = false;
+  const std::vector<std::string> roots = modPaths.empty() ? std::vector<std::string>{modPath} : modPaths;
+  for (const std::string& root : roots) {
+    io::IStream* archive = files->open(root + "/Archives/Kestal/Levels/" + name + ".tsa", io::FCOpenExisting,
+                                       io::FARead, 0);
+    if (!archive) continue;
+    archive->release();
+    found = true;
+  }
+  if (!found) return false;
+  saveMapList(name);
+  return true;
+}
+
+bool Setup::runLevel(std::string name) {
+  if (!world::g_game) return false;
+  if (refuseLevelName(name)) return false;
+  MenuLevel entry;
+  if (!levelList || !levelList->findLevel(name, entry)) return false;
+  std::string mode = playModeLevelName(world::g_game->getGamePlayMode());
+  bool supported = false;
+  for (const std::string& each : entry.modes) supported = supported || (!mode.empty() && equalNoCase(each, mode));
+  if (!supported) return false;
+  if (!setNextLevel(name)) return false;
+  if (world::IGameServer* server = gameServer()) server->endRound();
+  return true;
+}
+
+void Setup::restartServer() {
+  setNextLevel(currentLevelName);
+  if (world::IGameServer* server = gameServer()) server->endRound();
+}
+
+void Setup::runNextLevel() {
+  if (world::IGameServer* server = gameServer()) server->endRound();
+}
+
+void Setup::saveBanList() {
+  world::IGameServer* server = gameServer();
+  if (!server) return;
+  std::vector<std::string> bans;
+  if (!server->getBannedAddresses(bans)) return;
+  std::string text;
+  for (const std::string& address : bans) {
+    if (!isPlainAddress(address)) {
+      ORKA_LOG_AT(DTWarning, __FILE__, __LINE__, "") << "Ban entry not written, not an address: " << address;
+      continue;
+    }
+    text += "admin.addAddressToBanList " + address + "\n";
+  }
+  writeSettingsFile(getWritableSettingsFile("Settings/banlist.con"), text);
+}
+
+}  // namespace orka::ks

@@ -16,6 +16,7 @@
 #include "game/log/EventLogSources.h"
 #include "game/log/ServerSettings.h"
 #include "game/root/GameHosts.h"
+#include "game/templates/GameEnumerations.h"
 
 namespace orka::tes2 {
 class IWindow;
@@ -44,13 +45,6 @@ class ILevelList;
 class ISettingsPages;
 class NameTagDrawer;
 
-enum KsGameMode : int32_t {
-  GMSingle = 0,
-  GMClient = 1,
-  GMServer = 2,
-  GMClientServer = 3,
-  GMInvalid = 4,
-};
 const char* gameModeName(int32_t mode);
 // GMInvalid for a word that names no mode.
 KsGameMode gameModeFromName(const std::string& word);

@@ -480,10 +480,10 @@ class GameServer : public Game, public tes2::world::IGameServer, public ISpawnGa
 
   // Deaths and scores.
   // Who a vehicle's damage counts for: its driver, or the one who left it
-  // less than the window before; false when nobody is credited.
+  // less than the window before (team -1 once he has left the game); false
+  // when nobody is credited.
   bool vehicleAttacker(IObject* vehicle, int32_t& attackerId, int32_t& attackerTeam);
   static constexpr double c_lastDriverWindow = 2.0;
-  int32_t getPlayersWaitingToSpawn() const { return m_playersWaitingToSpawn; }
 
   // Spawning.
   // The (heading, pitch, bank) in degrees that puts an object as the matrix stands.
@@ -604,7 +604,6 @@ class GameServer : public Game, public tes2::world::IGameServer, public ISpawnGa
   double m_gameTime = 0.0;
   // The spawn waves' remainder (the round rules run it down with the wave countdown).
   float m_waveRemainder = 0.0f;
-  int32_t m_playersWaitingToSpawn = 0;
 
   // The tick.
   int32_t m_stepCounter = 0;

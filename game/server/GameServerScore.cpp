@@ -294,7 +294,9 @@ bool GameServer::destroyPlayer(IPlayer* basePlayer) {
   }
   IMenuHost* menu = g_gameSetup ? g_gameSetup->getMenuHost() : nullptr;
   if (menu && g_playerManager && g_playerManager->getLocalPlayer()) menu->refreshPlayerList();
-  if (!player->isAlive()) --m_playersWaitingToSpawn;
+  // The human count is what the player limit and the polls read: a human who
+  // left must not keep his place.
+  if (!player->isBot() && m_humanPlayerCount > 0) --m_humanPlayerCount;
   --m_playerCount;
 
   // A bot queued for removal must not be reached again.
@@ -373,9 +375,10 @@ bool GameServer::vehicleAttacker(IObject* vehicle, int32_t& attackerId, int32_t&
   const int32_t lastId = control->getLastPlayerId();
   if (lastId == -1 || getGameTime() - control->getLastExitTime() >= c_lastDriverWindow) return false;
   attackerId = lastId;
+  // A driver who has left the game is still credited, without a team.
   KsPlayer* last = asKsPlayer(getPlayer(lastId));
   attackerTeam = last ? last->getTeam() : -1;
-  return last != nullptr;
+  return true;
 }
 
 }  // namespace orka::ks

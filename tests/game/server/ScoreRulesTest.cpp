@@ -11,6 +11,8 @@
 #include "game/objects/PlayerControlObject.h"
 #include "game/templates/GameObjectServices.h"
 #include "game/templates/PlayerControlObjectTemplate.h"
+#include "game/templates/GameTemplateKinds.h"
+#include "tests/engine/world/WorldTestSupport.h"
 #include "tests/game/server/RulesServer.h"
 
 namespace orka::ks::test {
@@ -190,6 +192,37 @@ TEST_F(ScoreRules, DestroyingAPlayerRemovesHimEverywhere) {
   EXPECT_EQ(server->playerInputs().count(3), 0u);
   EXPECT_EQ(log.names(), std::vector<std::string>{"destroyPlayer"});
   EXPECT_FALSE(server->destroyPlayer(nullptr));
+}
+
+TEST_F(ScoreRules, AHumanWhoLeftFreesHisPlaceUnderThePlayerLimit) {
+  server->setMaxPlayersFactor(1.0f);
+  server->setMaxNrOfPlayers(1);
+  const int32_t first = server->createPlayer("One", 1, nullptr, Vec3{}, false);
+  ASSERT_NE(first, -1);
+  EXPECT_EQ(server->createPlayer("Two", 1, nullptr, Vec3{}, false), -1);
+  ASSERT_TRUE(server->destroyPlayer(server->getPlayer(first)));
+  EXPECT_NE(server->createPlayer("Two", 1, nullptr, Vec3{}, false), -1);
+}
+
+TEST_F(ScoreRules, FlagAndKitPickupsAreToldToTheClients) {
+  KsPlayer* ann = addPlayer(3, 1, false, true);
+  auto* flagTemplate = new tes2::world::test::FakeTemplate("Flag", CLSID_FlagTemplate);
+  auto* kitTemplate = new tes2::world::test::FakeTemplate("SniperKit", CLSID_KitTemplate);
+  IObject* flag = flagTemplate->createObject();
+  IObject* kit = kitTemplate->createObject();
+  server->pickUpItem(flag, ann, nullptr);
+  server->dropItem(flag, ann, nullptr);
+  EXPECT_EQ(server->flags, (std::vector<bool>{true, false}));
+  server->pickUpItem(kit, ann, nullptr);
+  server->dropItem(kit, ann, nullptr);
+  EXPECT_EQ(server->kitPickups, 1);
+  ASSERT_EQ(log.names(), (std::vector<std::string>{"pickupFlag", "pickupKit"}));
+  EXPECT_EQ(log.lines[1].params[0].second, "SniperKit");
+  server->pickUpItem(nullptr, ann, nullptr);
+  flag->release();
+  kit->release();
+  flagTemplate->release();
+  kitTemplate->release();
 }
 
 TEST_F(ScoreRules, AVehicleCreditsItsDriverAndForTwoSecondsTheOneWhoLeft) {

@@ -485,6 +485,9 @@ class GameServer : public Game, public tes2::world::IGameServer, public ISpawnGa
   bool vehicleAttacker(IObject* vehicle, int32_t& attackerId, int32_t& attackerTeam);
   static constexpr double c_lastDriverWindow = 2.0;
 
+  // Whether the object was made from a template of that class.
+  static bool templateClassIs(IObject* object, tes2::ClassId classId);
+
   // Spawning.
   // The (heading, pitch, bank) in degrees that puts an object as the matrix stands.
   static Vec3 spawnRotation(const tes2::Mat4& m);

@@ -18,6 +18,7 @@
 #include "engine/world/IPlayerControlObject.h"
 #include "engine/world/ISoldierView.h"
 #include "engine/world/Player.h"
+#include "engine/world/WorldFunctions.h"
 #include "engine/world/physics/OwnedNode.h"
 #include "game/events/ObjectEvents.h"
 #include "game/events/ScoreEvents.h"
@@ -52,10 +53,6 @@ const char* scoreTypeName(int32_t type) {
   return type >= 0 && type < 10 ? names[type] : "(unknown)";
 }
 
-bool templateClassIs(IObject* object, ClassId classId) {
-  return object && object->getTemplate() && object->getTemplate()->getClassId() == classId;
-}
-
 std::string templateNameById(int32_t id) {
   IObjectTemplate* found = g_objectTemplateManager ? g_objectTemplateManager->getTemplateById(id) : nullptr;
   return found ? found->getName() : std::string("(none)");
@@ -63,9 +60,9 @@ std::string templateNameById(int32_t id) {
 
 bool roundOver(int32_t status) { return status == GSEndGame || status == c_statusAboutToRestart; }
 
-Vec3 normalised(const Vec3& v) {
-  const float length = std::sqrt(dot(v, v));
-  return length > 0.0f ? v * (1.0f / length) : Vec3{};
+Vec3 normalised(Vec3 v) {
+  v.normalize();
+  return v;
 }
 
 // Looks from behind the moving object along its way; the identity when the
@@ -91,6 +88,10 @@ Mat4 deathCameraMatrix(const Vec3& position, const Vec3& velocity) {
 }
 
 }  // namespace
+
+bool GameServer::templateClassIs(IObject* object, ClassId classId) {
+  return object && object->getTemplate() && object->getTemplate()->getClassId() == classId;
+}
 
 void GameServer::scoreEvent(IPlayer* player, int32_t type, int32_t otherPlayer, int32_t weaponTemplateId,
                             int32_t detail) {
@@ -362,9 +363,7 @@ void GameServer::pickUpOrDrop(IObject* item, IPlayer* player, IObject* holder, b
 bool GameServer::vehicleAttacker(IObject* vehicle, int32_t& attackerId, int32_t& attackerTeam) {
   attackerId = -1;
   attackerTeam = -1;
-  IObject* root = vehicle;
-  while (root && root->getParent()) root = root->getParent();
-  IPlayerControlObject* control = controlAbove(root);
+  IPlayerControlObject* control = vehicle ? controlAbove(getRootParent(vehicle)) : nullptr;
   if (!control) return false;
   if (IPlayer* driver = control->getPlayer()) {
     KsPlayer* ksDriver = asKsPlayer(driver);

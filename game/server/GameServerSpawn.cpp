@@ -19,6 +19,7 @@
 #include "engine/world/IObjectTemplate.h"
 #include "engine/world/ObjectFlags.h"
 #include "engine/world/Player.h"
+#include "engine/world/WorldFunctions.h"
 #include "engine/world/physics/OwnedNode.h"
 #include "game/events/ObjectEvents.h"
 #include "game/events/ScoreEvents.h"
@@ -49,26 +50,17 @@ constexpr float c_spawnedTimer = -9999.0f;
 constexpr int32_t c_vehicleTypeNotBlocking = 36;
 constexpr float c_degrees = 57.29578f;
 
-bool templateClassIs(IObject* object, ClassId classId) {
-  return object && object->getTemplate() && object->getTemplate()->getClassId() == classId;
-}
-
 float clampedAcos(float x) { return std::acos(std::clamp(x, -1.0f, 1.0f)) * c_degrees; }
 float clampedAsin(float x) { return std::asin(std::clamp(x, -1.0f, 1.0f)) * c_degrees; }
 
-Vec3 normalised(const Vec3& v) {
-  const float length = std::sqrt(dot(v, v));
-  return length > 0.0f ? v * (1.0f / length) : Vec3{};
+Vec3 normalised(Vec3 v) {
+  v.normalize();
+  return v;
 }
 
 // The spawn point's template settings, or null for another kind of point.
 KsSpawnPoint* spawnPointTemplate(IObject* point) {
   return point ? dynamic_cast<KsSpawnPoint*>(point->getTemplate()) : nullptr;
-}
-
-IObject* rootOf(IObject* object) {
-  while (object && object->getParent()) object = object->getParent();
-  return object;
 }
 
 }  // namespace
@@ -244,7 +236,7 @@ bool GameServer::spawnPlayer(IPlayer* basePlayer) {
   } else {
     position = pointObject->getPosition();
     rotation = spawnRotation(pointObject->getTransform());
-    if (IPhysicsNode* node = physicsNodeOf(rootOf(pointObject))) node->getVelocityAtPoint(carrierVelocity, position);
+    if (IPhysicsNode* node = physicsNodeOf(getRootParent(pointObject))) node->getVelocityAtPoint(carrierVelocity, position);
   }
 
   IObject* soldier = createServerObject(soldierTemplate, position, rotation, false, 0);

@@ -13,6 +13,7 @@ class IRenderView;
 }
 namespace orka::tes2::world {
 class IObject;
+class IPlayer;
 }
 
 namespace orka::ks {
@@ -44,6 +45,14 @@ class IMenuHost {
   virtual void refreshPlayerList() {}
   // A chat line of the team (0: everybody).
   virtual void addChatMessage(const std::string& /*text*/, int32_t /*team*/) {}
+  // The message page's flag line of that kind (stolen, captured, returned, dropped) about the player.
+  virtual void showFlagMessage(int32_t /*kind*/, tes2::world::IPlayer* /*player*/) {}
+  // "killer [kill text] victim" in the kill list, the kill text looked up by key; also the local
+  // death text when the local player was the victim.
+  virtual void showKillMessage(tes2::world::IPlayer* /*killer*/, int32_t /*team*/, tes2::world::IPlayer* /*victim*/,
+                               const std::string& /*killTextKey*/, bool /*localVictim*/) {}
+  // "name text" (text looked up by key: a death or a team kill).
+  virtual void showDeathMessage(tes2::world::IPlayer* /*player*/, const std::string& /*textKey*/, bool /*local*/) {}
 };
 
 class IGameSetup {

@@ -36,6 +36,7 @@ class MessageEvent;
 }  // namespace orka::tes2::net
 namespace orka::tes2::world {
 class ICamera;
+class ISpawnPoint;
 }
 
 namespace orka::ks {
@@ -477,6 +478,20 @@ class GameServer : public Game, public tes2::world::IGameServer, public ISpawnGa
   bool damageObjectInArea(IObject* area, IObject* object);
   float exposure(IObject* area, IObject* soldier);
 
+  // Deaths and scores.
+  // Who a vehicle's damage counts for: its driver, or the one who left it
+  // less than the window before (team -1 once he has left the game); false
+  // when nobody is credited.
+  bool vehicleAttacker(IObject* vehicle, int32_t& attackerId, int32_t& attackerTeam);
+  static constexpr double c_lastDriverWindow = 2.0;
+
+  // Whether the object was made from a template of that class.
+  static bool templateClassIs(IObject* object, tes2::ClassId classId);
+
+  // Spawning.
+  // The (heading, pitch, bank) in degrees that puts an object as the matrix stands.
+  static Vec3 spawnRotation(const tes2::Mat4& m);
+
  protected:
   // Per-team lists that the round and spawn rules keep.
   using PlayerList = std::list<IPlayer*>;
@@ -590,6 +605,8 @@ class GameServer : public Game, public tes2::world::IGameServer, public ISpawnGa
   int32_t m_playerCount = 0;
   int32_t m_createdPlayers = 0;
   double m_gameTime = 0.0;
+  // The spawn waves' remainder (the round rules run it down with the wave countdown).
+  float m_waveRemainder = 0.0f;
 
   // The tick.
   int32_t m_stepCounter = 0;
@@ -611,6 +628,17 @@ class GameServer : public Game, public tes2::world::IGameServer, public ISpawnGa
   float viewDistance(KsPlayer* player);
   bool cameraView(KsPlayer* player, Vec3& position, Vec3& direction, float& cosHalfFov);
   void addTreeToGhosts(tes2::net::GhostManager& ghosts, IObject* object);
+
+  // Deaths and scores.
+  void showScoreEvent(IPlayer* player, int32_t type, int32_t otherPlayer, int32_t weaponTemplateId);
+  float respawnTimeAfterDeath(KsPlayer* player);
+  void chargeDeathTicket(KsPlayer* player);
+  void pickUpOrDrop(IObject* item, IPlayer* player, IObject* holder, bool pickUp);
+
+  // Spawning.
+  bool spawnBlocked(IObjectTemplate* objectTemplate, const Vec3& position);
+  bool spawnGroupOpenTo(KsPlayer* player, bool humanOnly, tes2::world::ISpawnPoint*& point);
+  void placeOnSpawn(KsPlayer* player, IObject* object, IObject* spawnPoint, const Vec3& carrierVelocity);
 };
 
 // The class factory of 121002 ("orka.ks.gameServer"); it starts with one reference.

@@ -47,11 +47,7 @@ constexpr int32_t c_eventFirstItem = 9;
 constexpr int32_t c_modeNose = 3;
 constexpr int32_t c_modesByKey[3] = {12, 13, 14};
 
-bool templateClassIs(IObject* object, tes2::ClassId classId) {
-  return object && object->getTemplate() && object->getTemplate()->getClassId() == classId;
-}
-
-bool isSoldier(IObject* object) { return templateClassIs(object, CLSID_KsSoldierTemplate); }
+bool isSoldier(IObject* object) { return GameServer::templateClassIs(object, CLSID_KsSoldierTemplate); }
 
 // The player's own soldier: the object he spawned into, when it is a soldier.
 IObject* ownSoldier(KsPlayer* player) {

@@ -7,22 +7,8 @@ namespace orka::ks {
 
 using namespace tes2;
 
-void GameServer::scoreEvent(IPlayer*, int32_t, int32_t, int32_t, int32_t) {}
-bool GameServer::onPlayerDeath(IPlayer*, bool) { return false; }
-void GameServer::suicide(int32_t) {}
-bool GameServer::killPlayer(int32_t) { return false; }
-bool GameServer::destroyPlayer(IPlayer*) { return false; }
-void GameServer::setMaxNrOfPlayers(int32_t count) { m_maxNrOfPlayers = count; }
 void GameServer::reportObjectDestroyed(IObject*, uint32_t, int32_t, int32_t, int32_t, const Vec3&, int32_t, int32_t,
                                        int32_t) {}
-void GameServer::pickUpItem(IObject*, IPlayer*, IObject*) {}
-void GameServer::dropItem(IObject*, IPlayer*, IObject*) {}
-
-IObject* GameServer::createServerObject(IObjectTemplate*, const Vec3&, const Vec3&, bool, int32_t) { return nullptr; }
-bool GameServer::spawnPlayer(IPlayer*) { return false; }
-bool GameServer::spawnConnectionPlayer(int32_t) { return false; }
-bool GameServer::respawnPlayer(IPlayer*) { return false; }
-IObject* GameServer::spawnObject(IObjectTemplate*, const Vec3&, const Vec3&) { return nullptr; }
 
 bool GameServer::enterVehicle(IPlayer*, IObject*, int32_t, bool) { return false; }
 bool GameServer::exitVehicle(IPlayer*, IObject*) { return false; }

@@ -117,6 +117,7 @@ TEST_F(ServerPlayers, SpawnsObjectsThreeUnitsBeforeTheFirstLocalCamera) {
   KsPlayer* remote = player(world.server->createPlayer("Remote", 1, nullptr, Vec3{}, false));
   remote->setRemote(true);
   KsPlayer* local = player(world.server->createPlayer("Local", 1, nullptr, Vec3{}, false));
+  local->setCameraObject(nullptr);
   EXPECT_FALSE(world.server->spawnObject("Box"));  // the local player has no camera
 
   MadeTemplate* cameras = world.addTemplate("Camera");

@@ -64,7 +64,19 @@ class MadeTemplate final : public tes2::RefCounted<tes2::world::IObjectTemplate>
 
 class ServerWorld {
  public:
+  // The server is made by make once the world stands (a test's own subclass).
+  template <class Make>
+  explicit ServerWorld(Make make) {
+    buildWorld();
+    server = make();
+    server->init();
+  }
   ServerWorld() {
+    buildWorld();
+    server = new GameServer();
+    server->init();
+  }
+  void buildWorld() {
     tes2::IModule* module = createScoreManagerModule();
     tes2::g_classManager->registerModule(module);
     module->release();
@@ -76,8 +88,6 @@ class ServerWorld {
     registerKsPlayerClass();
     tes2::world::g_objectTemplateManager = shelf;
     addTemplate("MultiPlayerFreeCamera");
-    server = new GameServer();
-    server->init();
   }
   ~ServerWorld() {
     server->release();

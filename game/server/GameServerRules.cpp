@@ -26,8 +26,6 @@ IObject* GameServer::spawnObject(IObjectTemplate*, const Vec3&, const Vec3&) { r
 
 bool GameServer::enterVehicle(IPlayer*, IObject*, int32_t, bool) { return false; }
 bool GameServer::exitVehicle(IPlayer*, IObject*) { return false; }
-bool GameServer::enterVehicle(IPlayer*, IObject*, bool, bool) { return false; }
-bool GameServer::exitVehicle(IPlayer*, bool) { return false; }
 
 void GameServer::roundStep(float) {}
 void GameServer::roundInit() {}

@@ -141,6 +141,20 @@ TEST_F(ServerDamage, FriendlyFireRatios) {
   EXPECT_FLOAT_EQ(server->friendlyFireDamage(bodyOf(mate), 30.0f, 2, true), 30.0f);
 }
 
+TEST_F(ServerDamage, HitIndicationCountsHitsOnTeams) {
+  KsPlayer* shooter = human(1, 1);
+  UnitImpl* enemy = tank(2);
+  UnitImpl* neutral = tank(0);
+  EXPECT_FALSE(hit(enemy, 5.0f, shooter));
+  server->setServerHitIndication(true);
+  EXPECT_TRUE(hit(enemy, 5.0f, shooter));
+  EXPECT_FALSE(hit(neutral, 5.0f, shooter));
+  EXPECT_FALSE(server->applyDamage(enemy, 5.0f, 1, 1, -1, Vec3(), 0, true, true));
+  EXPECT_EQ(shooter->roundTemplateStats().bulletsGivingDamage.at(7), 1);
+  EXPECT_FLOAT_EQ(hitPoints(enemy), 85.0f);
+  EXPECT_FLOAT_EQ(hitPoints(neutral), 95.0f);
+}
+
 TEST_F(ServerDamage, KickbackHitsTheAttacker) {
   server->setSoldierFFRatio(1.0f);
   KsPlayer* shooter = human(1, 1);
@@ -322,6 +336,31 @@ TEST_F(ServerDamage, ExplodingObjectSparesItself) {
   area.explodingObject = bomb;
   EXPECT_FALSE(server->damageObjectInArea(area, bomb));
   EXPECT_TRUE(server->queuedHits().empty());
+}
+
+TEST_F(ServerDamage, EnteringAndLeaving) {
+  RecordingLog log;
+  g_eventLog = &log;
+  KsPlayer* p = human(1, 1);
+  UnitImpl* vehicle = tank(1);
+  EXPECT_FALSE(server->enterVehicle(p, nullptr, false, false));
+  EXPECT_FALSE(server->exitVehicle(p, false));
+  // Seated and logged; without a networkable the clients cannot be told.
+  EXPECT_FALSE(server->enterVehicle(p, vehicle, false, false));
+  EXPECT_EQ(vehicle->control.getPlayer(), p);
+  p->setVehicle(vehicle, 0);
+  EXPECT_TRUE(server->exitVehicle(p, false));
+  EXPECT_EQ(vehicle->control.getPlayer(), nullptr);
+  ASSERT_EQ(log.events.size(), 2u);
+  EXPECT_EQ(log.events[0].name, "enterVehicle");
+  EXPECT_EQ(log.events[1].name, "exitVehicle");
+  // A dead player who still has his soldier is thrown out, unlogged.
+  vehicle->control.setPlayer(p, false);
+  p->setAlive(false);
+  EXPECT_TRUE(server->exitVehicle(p, false));
+  EXPECT_EQ(vehicle->control.getPlayer(), nullptr);
+  EXPECT_EQ(log.events.size(), 2u);
+  g_eventLog = nullptr;
 }
 
 }  // namespace

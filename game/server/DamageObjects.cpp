@@ -10,10 +10,15 @@ namespace orka::ks {
 
 using namespace tes2::world;
 
-IArmor* armorUpFrom(IObject* object) {
+IObject* armoredUpFrom(IObject* object) {
   for (IObject* at = object; at; at = at->getParent())
-    if (auto* armor = static_cast<IArmor*>(at->getComponent(CIArmor, IID_IArmor))) return armor;
+    if (at->getComponent(CIArmor, IID_IArmor)) return at;
   return nullptr;
+}
+
+IArmor* armorUpFrom(IObject* object) {
+  IObject* at = armoredUpFrom(object);
+  return at ? static_cast<IArmor*>(at->getComponent(CIArmor, IID_IArmor)) : nullptr;
 }
 
 IPlayerControlObject* controlUpFrom(IObject* object) {

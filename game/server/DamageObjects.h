@@ -14,6 +14,8 @@ class IPhysicsNode;
 namespace orka::ks {
 
 tes2::world::IArmor* armorUpFrom(tes2::world::IObject* object);
+// The object on the way up that carries the armour, or null.
+tes2::world::IObject* armoredUpFrom(tes2::world::IObject* object);
 tes2::world::IPlayerControlObject* controlUpFrom(tes2::world::IObject* object);
 // The first control object of the tree below and including the object.
 tes2::world::IPlayerControlObject* controlInTree(tes2::world::IObject* object);

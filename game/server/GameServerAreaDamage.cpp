@@ -40,6 +40,14 @@ class BlastLineFilter final : public IObjectFilter {
   IObject* m_ignoredRoot;
 };
 
+// Root objects only; the object manager answers them without their children.
+class RootsFilter final : public IObjectFilter {
+ public:
+  bool accept(IObject*) override { return true; }
+  uint32_t getFlags() override { return OFRoot; }
+  bool acceptSecondary(IObject*) override { return true; }
+};
+
 int32_t materialOf(IObject* object) {
   for (IObject* at = object; at; at = at->getParent())
     if (auto* simple = dynamic_cast<SimpleObjectImpl*>(at)) return simple->getMaterial();
@@ -70,20 +78,17 @@ void GameServer::createExplosion(const Vec3& position, float radius, int32_t mat
 void GameServer::applyAreaDamage(const AreaDamage& area) {
   if (!g_objectManager || !(area.radius > 0.0f)) return;
   std::vector<IObject*> found;
-  ObjectFlagFilter roots(OFRoot);
+  RootsFilter roots;
   g_objectManager->getObjectsInSphere(area.centre, area.radius, found, &roots);
   bool enemyHit = false;
   for (IObject* object : found) {
-    IArmor* armor = armorUpFrom(object);
-    if (armor && armor->getOwner() && damageObjectInArea(area, armor->getOwner())) enemyHit = true;
+    if (IObject* armored = armoredUpFrom(object); armored && damageObjectInArea(area, armored)) enemyHit = true;
     IPlayerControlObject* pco = controlUpFrom(object);
     if (!pco) continue;
     for (const auto& [id, position] : pco->getPositions()) {
-      IPlayer* player = position ? position->getPlayer() : nullptr;
       IObject* occupant = position ? position->getOccupant() : nullptr;
-      if (!player || !occupant || (occupant->getFlags() & OFDisabled)) continue;
-      IArmor* own = armorUpFrom(occupant);
-      if (own && own->getOwner() && damageObjectInArea(area, own->getOwner())) enemyHit = true;
+      if (!occupant || (occupant->getFlags() & OFDisabled)) continue;
+      if (IObject* armored = armoredUpFrom(occupant); armored && damageObjectInArea(area, armored)) enemyHit = true;
     }
   }
   if (enemyHit && !area.statisticsOff && area.weaponTemplateId > 0) {

@@ -97,6 +97,13 @@ class ServerDamage : public DepotWorld {
     return p;
   }
   UnitImpl* tank(int32_t team, const Vec3& at = Vec3()) { return unit("tank", at, team); }
+  // Filed in the object grid with a radius of 1 (the static grid files once, at its first update).
+  void grid(IObject* object) {
+    auto* geometry = new tes2::world::test::FakeGeometry(1.0f);
+    object->setComponent(CIGeometry, geometry->base());
+    geometry->release();
+    object->setFlags(OFVisible | OFCollision | OFInGrid, 0);
+  }
   UnitImpl* bodyOf(KsPlayer* p) { return static_cast<UnitImpl*>(p->getDefaultVehicle()); }
   bool hit(IObject* target, float damage, KsPlayer* attacker) {
     return server->applyDamage(target, damage, attacker->getId(), attacker->getTeam(), 7, Vec3(), 0, true, true);
@@ -325,6 +332,33 @@ TEST_F(ServerDamage, AreaDamageOnSoldiersFollowsExposure) {
   EXPECT_TRUE(server->damageObjectInArea(area, bodyOf(p)));
   ASSERT_EQ(server->queuedHits().size(), 1u);
   EXPECT_FLOAT_EQ(server->queuedHits()[0].damage, 40.0f);
+}
+
+TEST_F(ServerDamage, BlastCountsABulletOnlyForEnemies) {
+  g_materialManager->setDefaultDamageMod(1.0f);
+  KsPlayer* bomber = human(1, 1, Vec3(50, 0, 50));
+  UnitImpl* own = tank(1, Vec3(1, 0, 0));
+  grid(own);
+  grid(tank(2, Vec3(40, 0, 2)));
+  g_objectManager->updateGrid();
+  GameServer::AreaDamage area;
+  area.radius = 10.0f;
+  area.baseDamage = 100.0f;
+  area.attackerId = 1;
+  area.attackerTeam = 1;
+  area.weaponTemplateId = 7;
+  server->applyAreaDamage(area);
+  ASSERT_EQ(server->queuedHits().size(), 1u);
+  EXPECT_EQ(server->queuedHits()[0].objectId, own->getId());
+  EXPECT_EQ(bomber->roundTemplateStats().bulletsGivingDamage.count(7), 0u);
+  area.centre = Vec3(40, 0, 0);
+  server->applyAreaDamage(area);
+  EXPECT_EQ(server->queuedHits().size(), 2u);
+  EXPECT_EQ(bomber->roundTemplateStats().bulletsGivingDamage.at(7), 1);
+  // Statistics off: hurt, but not counted.
+  area.statisticsOff = true;
+  server->applyAreaDamage(area);
+  EXPECT_EQ(bomber->roundTemplateStats().bulletsGivingDamage.at(7), 1);
 }
 
 TEST_F(ServerDamage, ExplodingObjectSparesItself) {

@@ -12,6 +12,7 @@
 #include "game/score/ScoreManager.h"
 #include "game/server/DamageRules.h"
 #include "game/server/GameServer.h"
+#include "game/templates/Projectile.h"
 #include "tests/engine/input/LogCapture.h"
 #include "tests/game/server/ServerFixture.h"
 #include "tests/game/templates/depot/DepotWorld.h"
@@ -231,6 +232,33 @@ TEST_F(ServerDamage, AttackerFromTheArmoursMemory) {
   server->applyDamage(bodyOf(victim), 90.0f, -1, -1, -1, Vec3(), 0, false, true);
   ASSERT_EQ(server->scores.size(), 1u);
   EXPECT_EQ(server->scores[0], std::make_tuple(1, static_cast<int32_t>(Kill), 2));
+}
+
+TEST_F(ServerDamage, ProjectileHitCreditsItsShooter) {
+  g_materialManager->setDefaultDamageMod(1.0f);
+  g_materialManager->setMaterial(2);
+  g_materialManager->getCurrentMaterialEntry()->damage = 30.0f;
+  human(1, 1);
+  UnitImpl* target = tank(2, Vec3(0, 0, 10));
+  makeTemplate("Projectile", "shell");
+  IObject* made = g_objectTemplateManager->findTemplate("shell")->createObject();
+  m_objects.push_back(made);
+  auto* shell = dynamic_cast<ProjectileImpl*>(made);
+  ASSERT_NE(shell, nullptr);
+  shell->ownerPlayerId = 1;
+  shell->ownerTeam = 1;
+  shell->firerTemplateId = 7;
+  shell->launchPosition = Vec3(0, 0, -20);
+  made->setPosition(Vec3(0, 0, 9));
+  // Head on: the full damage of the projectile's material.
+  server->handleProjectileCollision(made, target, Vec3(0, 0, 50), Vec3(0, 0, -1), Vec3(), 2, 3);
+  EXPECT_FLOAT_EQ(hitPoints(target), 70.0f);
+  EXPECT_EQ(nearestArmorOf(target)->getLastAttacker(), 1);
+  // Touching its own tree does nothing.
+  target->addChild(made);
+  server->handleProjectileCollision(made, target, Vec3(0, 0, 50), Vec3(0, 0, -1), Vec3(), 2, 3);
+  EXPECT_FLOAT_EQ(hitPoints(target), 70.0f);
+  target->removeChild(made);
 }
 
 TEST_F(ServerDamage, SoldierLandings) {

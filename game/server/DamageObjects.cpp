@@ -4,6 +4,7 @@
 #include "engine/world/IPhysicsComponents.h"
 #include "engine/world/IPlayer.h"
 #include "engine/world/ObjectFlags.h"
+#include "engine/world/WorldFunctions.h"
 #include "game/templates/GameTemplateKinds.h"
 
 namespace orka::ks {
@@ -35,11 +36,7 @@ IPlayerControlObject* controlInTree(IObject* object) {
   return nullptr;
 }
 
-IObject* rootOf(IObject* object) {
-  IObject* root = object;
-  while (root && root->getParent()) root = root->getParent();
-  return root;
-}
+IObject* rootOf(IObject* object) { return getRootParent(object); }
 
 bool templateIs(IObject* object, uint32_t classId) {
   IObjectTemplate* t = object ? object->getTemplate() : nullptr;

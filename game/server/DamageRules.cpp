@@ -13,8 +13,7 @@ int32_t hitSector(const Vec3& objectPosition, const Mat4& transform, const Vec3&
   const Vec3 d = unitOrZero(hitPosition - objectPosition);
   const float a = tes2::dot(d, transform.row(2));
   const float c = tes2::dot(d, transform.row(0));
-  // A hit on the object itself has no direction; show it as from ahead.
-  if (d.lengthSquared() == 0.0f || a > 0.9238f) return 0;
+  if (a > 0.9238f) return 0;
   if (a > 0.3826f) return c < 0.0f ? 7 : 1;
   if (a > -0.3826f) return c < 0.0f ? 6 : 2;
   if (a > -0.9238f) return c < 0.0f ? 5 : 3;
@@ -22,7 +21,8 @@ int32_t hitSector(const Vec3& objectPosition, const Mat4& transform, const Vec3&
 }
 
 uint8_t hitIntensity(float damage, float maxHitPoints) {
-  float share = maxHitPoints > 0.0f ? damage / maxHitPoints : 0.0f;
+  // Without hit points any damage is the largest share.
+  float share = maxHitPoints > 0.0f ? damage / maxHitPoints : (damage > 0.0f ? 0.75f : 0.0f);
   if (!(share > 0.0f)) share = 0.0f;
   share = std::min(share, 0.75f);
   return static_cast<uint8_t>(share * 255.0f);

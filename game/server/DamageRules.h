@@ -10,7 +10,7 @@
 namespace orka::ks {
 
 // 0 ahead, 4 behind, 1..3 on the side of the object's first row, 7..5 on the
-// other, front to back. A hit at the object's own position counts as ahead.
+// other, front to back.
 int32_t hitSector(const tes2::Vec3& objectPosition, const tes2::Mat4& transform, const tes2::Vec3& hitPosition);
 
 // damage / maxHitPoints, clamped to 0..0.75, as a byte of 255.

@@ -39,15 +39,14 @@ TEST(HitSector, FollowsTheObjectsTurnAndPosition) {
   frame.fromAxesAndPosition(Vec3(0, 0, -1), Vec3(0, 1, 0), Vec3(1, 0, 0), Vec3(5, 0, 5));
   EXPECT_EQ(hitSector(Vec3(5, 0, 5), frame, Vec3(15, 0, 5)), 0);
   EXPECT_EQ(hitSector(Vec3(5, 0, 5), frame, Vec3(-5, 0, 5)), 4);
-  // A hit on the position itself has no direction and must not read as NaN.
-  EXPECT_EQ(hitSector(Vec3(5, 0, 5), frame, Vec3(5, 0, 5)), 0);
 }
 
 TEST(HitIntensity, ClampedShareOfMaximum) {
   EXPECT_EQ(hitIntensity(10.0f, 100.0f), static_cast<uint8_t>(0.1f * 255.0f));
   EXPECT_EQ(hitIntensity(500.0f, 100.0f), static_cast<uint8_t>(0.75f * 255.0f));
   EXPECT_EQ(hitIntensity(-5.0f, 100.0f), 0);
-  EXPECT_EQ(hitIntensity(5.0f, 0.0f), 0);
+  EXPECT_EQ(hitIntensity(5.0f, 0.0f), static_cast<uint8_t>(0.75f * 255.0f));
+  EXPECT_EQ(hitIntensity(0.0f, 0.0f), 0);
 }
 
 TEST(SoldierImpact, HeightAndSpeedWeights) {

@@ -36,6 +36,12 @@ class IAIMain {
   virtual void playerRemoved(IPlayer* /*player*/) {}
   virtual void botRegistered(const std::string& /*name*/, int32_t /*team*/) {}
 
+  // The damage listener: a hit that the game server applied, and where a
+  // projectile struck.
+  virtual void objectDamaged(IObject* /*object*/, float /*damage*/, IPlayer* /*attacker*/, int32_t /*weapon*/,
+                             const Vec3& /*position*/) {}
+  virtual void impactAt(IObject* /*projectile*/, const Vec3& /*point*/) {}
+
   // Queries. The vehicle the bot wants, or null.
   virtual IObject* vehicleWantedBy(IPlayer* /*bot*/) { return nullptr; }
   // Asks the bot to give its seat up for the player.

@@ -48,7 +48,7 @@ class EventLog final : public IEventLog {
   void endEvent() override;
   void writeStringParam(const std::string& name, const std::string& value) override;
   void addIntParam(const std::string& name, int32_t value) override;
-  void addVec3Param(const std::string& name, const tes2::Vec3& value);
+  void addVec3Param(const std::string& name, const tes2::Vec3& value) override;
   void writeRoundStats(tes2::world::IPlayerManager* players, IRoundScores* scores);
   void write(const std::string& text);
 

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/Vec.h"
+
 namespace orka::tes2::world {
 class IPlayer;
 }
@@ -16,6 +18,8 @@ class IEventLog {
   virtual void addIntParam(const std::string& name, int32_t value) = 0;
   virtual void writeStringParam(const std::string& name, const std::string& value) = 0;
   virtual void endEvent() = 0;
+  // Logs that keep no positions may leave it out.
+  virtual void addVec3Param(const std::string& /*name*/, const tes2::Vec3& /*value*/) {}
 
  protected:
   ~IEventLog() = default;

@@ -474,9 +474,42 @@ class GameServer : public Game, public tes2::world::IGameServer, public ISpawnGa
   void clearLevel();
   virtual void setTempCamera(int32_t networkId, int32_t playerId);
   void ejectFromFakeSeat(IPlayer* player, IObject* seat);
-  void applyAreaDamage(IObject* area);
-  bool damageObjectInArea(IObject* area, IObject* object);
-  float exposure(IObject* area, IObject* soldier);
+  // The explosion that createExplosion describes.
+  struct AreaDamage {
+    Vec3 centre;
+    float radius = 0.0f;
+    int32_t damageKind = 0;
+    float baseDamage = 0.0f;
+    int32_t attackerId = -1;
+    IObject* explodingArmorOwner = nullptr;
+    int32_t attackerTeam = 0;
+    int32_t weaponTemplateId = -1;
+    float pushFactor = 0.0f;
+    IObject* explodingObject = nullptr;
+    float verticalScale = 1.0f;
+    bool statisticsOff = false;
+  };
+  // A hit that an explosion queued for the next playing step.
+  struct QueuedHit {
+    int32_t objectId = -1;
+    float damage = 0.0f;
+    int32_t attackerId = -1;
+    int32_t attackerTeam = 0;
+    int32_t weaponTemplateId = -1;
+    Vec3 position;
+  };
+  void applyAreaDamage(const AreaDamage& area);
+  bool damageObjectInArea(const AreaDamage& area, IObject* object);
+  float exposure(const AreaDamage& area, IObject* soldier);
+  const std::vector<QueuedHit>& queuedHits() const { return m_queuedHits; }
+  // The stance a soldier reports; -1 for an object that is none.
+  virtual int32_t soldierStance(IObject* soldier);
+  // Whether nothing but the soldier stands on the line from the centre to the point.
+  virtual bool blastReaches(const AreaDamage& area, IObject* soldier, const Vec3& point);
+  // The start-up object's serverHitIndication.
+  void setServerHitIndication(bool on) { m_serverHitIndication = on; }
+  // Team-kill rule after a TK score.
+  void applyTeamKillRule(KsPlayer* killer, KsPlayer* victim);
 
   // Deaths and scores.
   // Who a vehicle's damage counts for: its driver, or the one who left it
@@ -598,6 +631,8 @@ class GameServer : public Game, public tes2::world::IGameServer, public ISpawnGa
   float m_soldierPushLimit = 0.5f;
   float m_soldierUpwardPush = 5.0f;
   bool m_gameModeTest = false;
+  bool m_serverHitIndication = false;
+  std::vector<QueuedHit> m_queuedHits;
 
   // The render view each player sees through (scoping), by player id.
   std::map<int32_t, tes2::IRenderView*> m_playerViews;

@@ -12,16 +12,6 @@ void GameServer::reportObjectDestroyed(IObject*, uint32_t, int32_t, int32_t, int
 
 bool GameServer::enterVehicle(IPlayer*, IObject*, int32_t, bool) { return false; }
 bool GameServer::exitVehicle(IPlayer*, IObject*) { return false; }
-bool GameServer::enterVehicle(IPlayer*, IObject*, bool, bool) { return false; }
-bool GameServer::exitVehicle(IPlayer*, bool) { return false; }
-bool GameServer::applyDamage(IObject*, float, int32_t, int32_t, int32_t, const Vec3&, int32_t, bool, bool) {
-  return false;
-}
-float GameServer::friendlyFireDamage(IObject*, float damage, int32_t, bool) { return damage; }
-void GameServer::damageObject(IObject*, float, int32_t, int32_t, int32_t, const Vec3&, int32_t, bool, bool, bool) {}
-void GameServer::handleProjectileCollision(IObject*, IObject*, const Vec3&, const Vec3&, const Vec3&, int32_t,
-                                           int32_t) {}
-void GameServer::handleObjectCollision(IObject*, IObject*, const Vec3&, const Vec3&, const Vec3&, int32_t, int32_t) {}
 
 void GameServer::roundStep(float) {}
 void GameServer::roundInit() {}
@@ -92,10 +82,5 @@ void GameServer::playerViewEvent(int32_t, IPlayer*) {}
 void GameServer::clearDebugLines() {}
 void GameServer::drawDebugLines() {}
 
-void GameServer::createExplosion(const Vec3&, float, int32_t, float, int32_t, int32_t, int32_t, int32_t, float,
-                                 IObject*, float, bool, int32_t) {}
-void GameServer::applyAreaDamage(IObject*) {}
-bool GameServer::damageObjectInArea(IObject*, IObject*) { return false; }
-float GameServer::exposure(IObject*, IObject*) { return 0.0f; }
 
 }  // namespace orka::ks

@@ -1,0 +1,107 @@
+// Players entering and leaving what they control: seats, vehicles and their
+// own soldier, with the clients and the AI told.
+#include "engine/net/Networkable.h"
+#include "engine/net/ObjectTree.h"
+#include "engine/world/IAIMain.h"
+#include "engine/world/IObject.h"
+#include "engine/world/IObjectManager.h"
+#include "engine/world/IObjectTemplate.h"
+#include "engine/world/IPlayer.h"
+#include "game/events/ObjectEvents.h"
+#include "game/log/IEventLog.h"
+#include "game/players/KsPlayer.h"
+#include "game/server/DamageObjects.h"
+#include "game/server/GameServer.h"
+#include "game/templates/GameObjectInterfaces.h"
+
+namespace orka::ks {
+
+using namespace tes2;
+using namespace tes2::world;
+
+namespace {
+
+std::string templateNameOf(IObject* object) {
+  IObjectTemplate* t = object ? object->getTemplate() : nullptr;
+  return t ? t->getName() : std::string();
+}
+
+uint16_t networkIdOf(IObject* object) {
+  net::Networkable* networkable = object ? net::networkableOf(object) : nullptr;
+  return networkable ? networkable->getNetworkId() : 0;
+}
+
+}  // namespace
+
+bool GameServer::enterVehicle(IPlayer* player, IObject* object, bool isDefault, bool isFake) {
+  if (!player || !object) return false;
+  IPlayerControlObject* pco = controlUpFrom(object);
+  if (!pco) return false;
+  pco->setPlayer(player, isFake);
+  IObject* controlled = player->getVehicle();
+  if (controlled) net::setUpdateGroupRecursive(controlled, false);
+  KsPlayer* ks = asKsPlayer(player);
+  if (isDefault && controlled) {
+    if (ks) ks->setDefaultVehicle(controlled);
+    if (!player->isRemote() && isSoldier(controlled))
+      if (auto* soldier = dynamic_cast<IKsSoldier*>(controlled)) soldier->setFirstPerson(true);
+  }
+  if (g_eventLog && isAliveNow(player)) {
+    g_eventLog->beginEvent("enterVehicle", player);
+    g_eventLog->writeStringParam("vechicle", templateNameOf(controlled));
+    g_eventLog->addIntParam("pco_id", pco->getPcoId());
+    g_eventLog->addIntParam("is_default", isDefault ? 1 : 0);
+    g_eventLog->addIntParam("is_fake", isFake ? 1 : 0);
+    g_eventLog->endEvent();
+  }
+  const uint16_t networkId = networkIdOf(controlled);
+  if (!networkId) return false;
+  const auto id = static_cast<uint8_t>(player->getId());
+  if (isDefault)
+    broadcastEvent(GESetDefaultVehicle(id, networkId), true);
+  else
+    broadcastEvent(GESetVehicle(id, networkId), true);
+  if (isAiLevel() && player->isBot() && g_aiMain) g_aiMain->botEnteredVehicle(player, object);
+  return true;
+}
+
+bool GameServer::exitVehicle(IPlayer* player, bool isFake) {
+  IObject* controlled = player ? player->getVehicle() : nullptr;
+  if (!controlled) return false;
+  net::resetUpdateGroupRecursive(controlled, false);
+  IPlayerControlObject* pco = controlUpFrom(controlled);
+  if (!pco) return false;
+  KsPlayer* ks = asKsPlayer(player);
+  const int32_t returnVehicle = ks ? ks->getReturnVehicleId() : -1;
+  IObject* soldier = ks ? ks->getDefaultVehicle() : nullptr;
+  const bool alive = isAliveNow(player);
+  bool forced = false;
+  if (alive || !soldier || templateIs(soldier, 38027) || returnVehicle != -1) {
+    if (g_eventLog) {
+      g_eventLog->beginEvent("exitVehicle", player);
+      g_eventLog->writeStringParam("vechicle", templateNameOf(controlled));
+      g_eventLog->addIntParam("is_fake", isFake ? 1 : 0);
+      g_eventLog->endEvent();
+    }
+    pco->removePlayer(isFake);
+  } else {
+    pco->detachPlayer();
+    forced = true;
+  }
+  broadcastEvent(GEExitVehicle(static_cast<uint8_t>(player->getId()), forced), true);
+  if (ks && returnVehicle != -1) {
+    IObject* back = g_objectManager ? g_objectManager->getObjectById(returnVehicle) : nullptr;
+    if (back) enterVehicle(player, back, false, true);
+    ks->setReturnVehicleId(-1);
+    if (!isAliveNow(player)) exitVehicle(player, false);
+  }
+  if (isAiLevel() && g_aiMain) {
+    if (player->isBot())
+      g_aiMain->botExitedVehicle(player, controlled);
+    else
+      g_aiMain->humanExitedVehicle(player, controlled);
+  }
+  return true;
+}
+
+}  // namespace orka::ks

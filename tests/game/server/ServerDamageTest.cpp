@@ -1,0 +1,429 @@
+// The server's damage rules on soldiers and vehicles with armour: friendly
+// fire, kickback, crew deaths, team kills, contacts and explosions.
+#include <gtest/gtest.h>
+
+#include <tuple>
+
+#include "engine/world/IArmor.h"
+#include "engine/world/IGame.h"
+#include "engine/world/ObjectTemplate.h"
+#include "engine/world/physics/IMaterialManager.h"
+#include "game/players/KsPlayer.h"
+#include "game/score/ScoreManager.h"
+#include "game/server/DamageRules.h"
+#include "game/server/GameServer.h"
+#include "game/templates/Projectile.h"
+#include "tests/engine/input/LogCapture.h"
+#include "tests/game/server/ServerFixture.h"
+#include "tests/game/templates/depot/DepotWorld.h"
+
+namespace orka::ks::test {
+namespace {
+
+// Records scores; soldiers report the stance and blasts see what the test says.
+class DamageServer final : public GameServer {
+ public:
+  void scoreEvent(IPlayer* player, int32_t type, int32_t other, int32_t, int32_t) override {
+    scores.emplace_back(player ? player->getId() : -1, type, other);
+  }
+  int32_t soldierStance(IObject*) override { return stance; }
+  bool blastReaches(const AreaDamage&, IObject*, const Vec3& point) override { return point.x < wallX; }
+
+  std::vector<std::tuple<int32_t, int32_t, int32_t>> scores;
+  void setGameTime(double seconds) { m_gameTime = seconds; }
+  int32_t stance = 2;
+  float wallX = 1.0e9f;
+};
+
+// A vehicle nobody drives that remembers who left it and when.
+class RammerImpl : public UnitImpl {
+ public:
+  class Left final : public PlayerControlObjectPart {
+   public:
+    explicit Left(tes2::IBase* owner) : PlayerControlObjectPart(owner) {}
+    ~Left() override = default;
+    int32_t getLastPlayerId() override { return lastPlayer; }
+    double getLastExitTime() override { return exitTime; }
+    int32_t getTeam() override { return 1; }
+    int32_t lastPlayer = -1;
+    double exitTime = 0.0;
+  };
+  tes2::IBase* queryInterface(tes2::InterfaceId iid) override {
+    return iid == IID_IPlayerControlObject ? &left : UnitImpl::queryInterface(iid);
+  }
+  Left left{static_cast<IObject*>(this)};
+
+ protected:
+  explicit RammerImpl(IObjectTemplate* t) : UnitImpl(t) {}
+  ~RammerImpl() override = default;
+};
+using Rammer = ObjectShell<RammerImpl, CLSID_PlayerObject>;
+
+class ServerDamage : public DepotWorld {
+ protected:
+  void SetUp() override {
+    DepotWorld::SetUp();
+    registerEventPool();
+    registerKsPlayerClass();
+    server = new DamageServer();
+    server->setGameStatus(GSPlaying);
+    if (!g_objectTemplateManager->findTemplate("tank")) {
+      auto* t = static_cast<SimpleObjectTemplate*>(makeTemplate("SimpleObject", "tank"));
+      t->hasArmor = true;
+      t->hitPoints = 100;
+      t->maxHitPoints = 100;
+    }
+  }
+  void TearDown() override {
+    for (KsPlayer* p : m_ks) {
+      g_playerManager->removePlayer(p);
+      p->release();
+    }
+    server->release();
+    DepotWorld::TearDown();
+  }
+
+  // A remote human of the team in a soldier of his own.
+  KsPlayer* human(int32_t id, int32_t team, const Vec3& at = Vec3()) {
+    auto* p = new KsPlayer();
+    p->setId(id);
+    p->setTeam(team);
+    p->setAlive(true);
+    p->setRemote(true);
+    UnitImpl* body = soldier(at, team);
+    body->control.setPlayer(p, true);
+    p->setDefaultVehicle(body);
+    g_playerManager->addPlayer(p);
+    m_ks.push_back(p);
+    return p;
+  }
+  UnitImpl* tank(int32_t team, const Vec3& at = Vec3()) { return unit("tank", at, team); }
+  // Filed in the object grid with a radius of 1 (the static grid files once, at its first update).
+  void grid(IObject* object) {
+    auto* geometry = new tes2::world::test::FakeGeometry(1.0f);
+    object->setComponent(CIGeometry, geometry->base());
+    geometry->release();
+    object->setFlags(OFVisible | OFCollision | OFInGrid, 0);
+  }
+  UnitImpl* bodyOf(KsPlayer* p) { return static_cast<UnitImpl*>(p->getDefaultVehicle()); }
+  bool hit(IObject* target, float damage, KsPlayer* attacker) {
+    return server->applyDamage(target, damage, attacker->getId(), attacker->getTeam(), 7, Vec3(), 0, true, true);
+  }
+
+  DamageServer* server = nullptr;
+  std::vector<KsPlayer*> m_ks;
+};
+
+TEST_F(ServerDamage, NothingOutsidePlaying) {
+  KsPlayer* a = human(1, 1);
+  KsPlayer* b = human(2, 2);
+  for (int32_t status : {GSPreGame, GSEndGame, GSPaused}) {
+    server->setGameStatus(status);
+    EXPECT_FALSE(hit(bodyOf(b), 30.0f, a));
+    EXPECT_FLOAT_EQ(hitPoints(bodyOf(b)), 100.0f);
+  }
+  server->setGameStatus(GSPlaying);
+  hit(bodyOf(b), 30.0f, a);
+  EXPECT_FLOAT_EQ(hitPoints(bodyOf(b)), 70.0f);
+}
+
+TEST_F(ServerDamage, FriendlyFireRatios) {
+  server->setSoldierFFRatio(0.0f);
+  server->setVehicleFFRatio(0.0f);
+  KsPlayer* shooter = human(1, 1);
+  KsPlayer* mate = human(2, 1);
+  KsPlayer* enemy = human(3, 2);
+  UnitImpl* neutral = tank(0);
+  UnitImpl* ownTank = tank(1);
+  hit(bodyOf(mate), 30.0f, shooter);
+  hit(bodyOf(enemy), 30.0f, shooter);
+  hit(neutral, 30.0f, shooter);
+  hit(ownTank, 30.0f, shooter);
+  EXPECT_FLOAT_EQ(hitPoints(bodyOf(mate)), 100.0f);
+  EXPECT_FLOAT_EQ(hitPoints(bodyOf(enemy)), 70.0f);
+  EXPECT_FLOAT_EQ(hitPoints(neutral), 70.0f);
+  EXPECT_FLOAT_EQ(hitPoints(ownTank), 100.0f);
+  // The splash ratios are their own.
+  server->setSoldierFFRatioOnSplash(0.5f);
+  EXPECT_FLOAT_EQ(server->friendlyFireDamage(bodyOf(mate), 30.0f, 1, true), 15.0f);
+  EXPECT_FLOAT_EQ(server->friendlyFireDamage(bodyOf(mate), 30.0f, 2, true), 30.0f);
+}
+
+TEST_F(ServerDamage, HitIndicationCountsHitsOnTeams) {
+  KsPlayer* shooter = human(1, 1);
+  UnitImpl* enemy = tank(2);
+  UnitImpl* neutral = tank(0);
+  EXPECT_FALSE(hit(enemy, 5.0f, shooter));
+  server->setServerHitIndication(true);
+  EXPECT_TRUE(hit(enemy, 5.0f, shooter));
+  EXPECT_FALSE(hit(neutral, 5.0f, shooter));
+  EXPECT_FALSE(server->applyDamage(enemy, 5.0f, 1, 1, -1, Vec3(), 0, true, true));
+  EXPECT_EQ(shooter->roundTemplateStats().bulletsGivingDamage.at(7), 1);
+  EXPECT_FLOAT_EQ(hitPoints(enemy), 85.0f);
+  EXPECT_FLOAT_EQ(hitPoints(neutral), 95.0f);
+}
+
+TEST_F(ServerDamage, KickbackHitsTheAttacker) {
+  server->setSoldierFFRatio(1.0f);
+  KsPlayer* shooter = human(1, 1);
+  KsPlayer* mate = human(2, 1);
+  server->setKickBack(0.5f);
+  hit(bodyOf(mate), 20.0f, shooter);
+  EXPECT_FLOAT_EQ(hitPoints(bodyOf(mate)), 80.0f);
+  EXPECT_FLOAT_EQ(hitPoints(bodyOf(shooter)), 90.0f);
+  // A kick of 0.01 or less is nothing.
+  server->setKickBack(0.0004f);
+  hit(bodyOf(mate), 20.0f, shooter);
+  EXPECT_FLOAT_EQ(hitPoints(bodyOf(shooter)), 90.0f);
+  // Without kickback allowed, none either.
+  server->setKickBack(0.5f);
+  server->applyDamage(bodyOf(mate), 20.0f, 1, 1, 7, Vec3(), 0, false, true);
+  EXPECT_FLOAT_EQ(hitPoints(bodyOf(shooter)), 90.0f);
+}
+
+TEST_F(ServerDamage, RemainingHitPointsKillTheCrew) {
+  KsPlayer* shooter = human(1, 1);
+  KsPlayer* crew = human(2, 2);
+  UnitImpl* vehicle = tank(2);
+  vehicle->control.setPlayer(crew, true);
+  nearestArmorOf(vehicle)->setHitPoints(60.0f);
+  hit(vehicle, 59.9f, shooter);
+  EXPECT_TRUE(server->scores.empty());
+  nearestArmorOf(vehicle)->setHitPoints(60.0f);
+  hit(vehicle, 60.0f, shooter);
+  ASSERT_EQ(server->scores.size(), 1u);
+  EXPECT_EQ(server->scores[0], std::make_tuple(1, static_cast<int32_t>(Kill), 2));
+  EXPECT_TRUE(nearestArmorOf(vehicle)->isDestroyed());
+}
+
+TEST_F(ServerDamage, TeamKillPunishModes) {
+  server->setSoldierFFRatio(1.0f);
+  server->setNrOfTKToKick(5.0f);
+  KsPlayer* killer = human(1, 1);
+  KsPlayer* first = human(2, 1);
+  KsPlayer* second = human(3, 1);
+
+  server->setTKPunishMode(1);
+  hit(bodyOf(first), 100.0f, killer);
+  ASSERT_EQ(server->scores.size(), 1u);
+  EXPECT_EQ(server->scores[0], std::make_tuple(1, static_cast<int32_t>(TK), 2));
+  EXPECT_EQ(first->getTeamKillerMark(), 1 + 256);
+  EXPECT_EQ(killer->getTeamKillKickCount(), 0);
+
+  server->setTKPunishMode(0);
+  hit(bodyOf(second), 100.0f, killer);
+  EXPECT_EQ(second->getTeamKillerMark(), 1 + 256);
+  EXPECT_EQ(killer->getTeamKillKickCount(), 1);
+  EXPECT_EQ(killer->getTeamKillSpawnPenalty(), 1);
+
+  // Bots neither mark nor count.
+  KsPlayer* bot = human(4, 1);
+  bot->setBot(true);
+  const int32_t unmarked = bot->getTeamKillerMark();
+  hit(bodyOf(bot), 100.0f, killer);
+  EXPECT_EQ(bot->getTeamKillerMark(), unmarked);
+  EXPECT_EQ(killer->getTeamKillKickCount(), 1);
+}
+
+TEST_F(ServerDamage, AttackerFromTheArmoursMemory) {
+  KsPlayer* shooter = human(1, 1);
+  KsPlayer* victim = human(2, 2);
+  hit(bodyOf(victim), 10.0f, shooter);
+  server->applyDamage(bodyOf(victim), 90.0f, -1, -1, -1, Vec3(), 0, false, true);
+  ASSERT_EQ(server->scores.size(), 1u);
+  EXPECT_EQ(server->scores[0], std::make_tuple(1, static_cast<int32_t>(Kill), 2));
+}
+
+TEST_F(ServerDamage, ProjectileHitCreditsItsShooter) {
+  g_materialManager->setDefaultDamageMod(1.0f);
+  g_materialManager->setMaterial(2);
+  g_materialManager->getCurrentMaterialEntry()->damage = 30.0f;
+  human(1, 1);
+  UnitImpl* target = tank(2, Vec3(0, 0, 10));
+  makeTemplate("Projectile", "shell");
+  IObject* made = g_objectTemplateManager->findTemplate("shell")->createObject();
+  m_objects.push_back(made);
+  auto* shell = dynamic_cast<ProjectileImpl*>(made);
+  ASSERT_NE(shell, nullptr);
+  shell->ownerPlayerId = 1;
+  shell->ownerTeam = 1;
+  shell->firerTemplateId = 7;
+  shell->launchPosition = Vec3(0, 0, -20);
+  made->setPosition(Vec3(0, 0, 9));
+  // Head on: the full damage of the projectile's material.
+  server->handleProjectileCollision(made, target, Vec3(0, 0, 50), Vec3(0, 0, -1), Vec3(), 2, 3);
+  EXPECT_FLOAT_EQ(hitPoints(target), 70.0f);
+  EXPECT_EQ(nearestArmorOf(target)->getLastAttacker(), 1);
+  // Touching its own tree does nothing.
+  target->addChild(made);
+  server->handleProjectileCollision(made, target, Vec3(0, 0, 50), Vec3(0, 0, -1), Vec3(), 2, 3);
+  EXPECT_FLOAT_EQ(hitPoints(target), 70.0f);
+  target->removeChild(made);
+}
+
+TEST_F(ServerDamage, SoldierLandings) {
+  KsPlayer* p = human(1, 1);
+  IArmor* armor = nearestArmorOf(bodyOf(p));
+  // A collision factor large enough that speed 1 does more than 1 point.
+  armor->setSpeedMod(20.0f);
+  g_materialManager->setDefaultDamageMod(1.0f);
+  g_materialManager->setMaterial(2);
+  g_materialManager->getCurrentMaterialEntry()->damage = 1.0f;
+  const auto land = [&](float speed) {
+    armor->setHitPoints(100.0f);
+    armor->setReferenceHeight(bodyOf(p)->getPosition().y);
+    server->handleObjectCollision(nullptr, bodyOf(p), Vec3(0.0f, -speed, 0.0f), Vec3(0.0f, 1.0f, 0.0f), Vec3(), 2,
+                                  3);
+    return 100.0f - armor->getHitPoints();
+  };
+  EXPECT_FLOAT_EQ(land(7.9f), 0.0f);
+  const float expected = soldierImpactDamage(-1.0f, 1.0f, 1.0f, 20.0f * 1.0f, 1.0f, 1.0f, 1.0f);
+  EXPECT_GT(expected, 1.0f);
+  EXPECT_FLOAT_EQ(land(9.0f), expected);
+}
+
+TEST_F(ServerDamage, LastDriverCreditedForTwoSeconds) {
+  human(1, 1);
+  g_materialManager->setDefaultDamageMod(1.0f);
+  g_materialManager->setMaterial(2);
+  g_materialManager->getCurrentMaterialEntry()->damage = 1.0f;
+  auto* rammer = new Rammer(g_objectTemplateManager->findTemplate("tank"));
+  rammer->start();
+  m_objects.push_back(rammer);
+  rammer->left.lastPlayer = 1;
+  rammer->left.exitTime = 10.0;
+  // 0.05 x 10^2 = 5 points when the empty vehicle strikes head on.
+  for (const auto& [now, credited] : {std::pair{11.9, 1}, std::pair{12.0, -1}}) {
+    SCOPED_TRACE(now);
+    UnitImpl* victim = tank(2, Vec3(3, 0, 0));
+    server->setGameTime(now);
+    server->handleObjectCollision(rammer, victim, Vec3(10, 0, 0), Vec3(1, 0, 0), Vec3(), 2, 3);
+    EXPECT_FLOAT_EQ(hitPoints(victim), 95.0f);
+    EXPECT_EQ(nearestArmorOf(victim)->getLastAttacker(), credited);
+  }
+}
+
+TEST_F(ServerDamage, AreaDamageAtCentreAndRadius) {
+  g_materialManager->setDefaultDamageMod(0.5f);
+  UnitImpl* centre = tank(2, Vec3(0, 0, 0));
+  UnitImpl* edge = tank(2, Vec3(10, 0, 0));
+  UnitImpl* above = tank(2, Vec3(0, 3, 0));
+  GameServer::AreaDamage area;
+  area.radius = 10.0f;
+  area.baseDamage = 100.0f;
+  area.attackerTeam = 1;
+  area.verticalScale = 2.0f;
+  EXPECT_TRUE(server->damageObjectInArea(area, centre));
+  EXPECT_FALSE(server->damageObjectInArea(area, edge));
+  server->damageObjectInArea(area, above);
+  ASSERT_EQ(server->queuedHits().size(), 2u);
+  EXPECT_EQ(server->queuedHits()[0].objectId, centre->getId());
+  EXPECT_FLOAT_EQ(server->queuedHits()[0].damage, 100.0f * 0.5f);
+  // Three above the centre counts six away at vertical scale 2.
+  EXPECT_FLOAT_EQ(server->queuedHits()[1].damage, 0.4f * 100.0f * 0.5f);
+  // Hits wait for the round; the armour is untouched so far.
+  EXPECT_FLOAT_EQ(hitPoints(centre), 100.0f);
+}
+
+TEST_F(ServerDamage, AreaDamageOnSoldiersFollowsExposure) {
+  g_materialManager->setDefaultDamageMod(1.0f);
+  KsPlayer* p = human(1, 2, Vec3(2, 0, 0));
+  GameServer::AreaDamage area;
+  area.radius = 10.0f;
+  area.baseDamage = 100.0f;
+  area.attackerTeam = 1;
+  struct Case {
+    int32_t stance;
+    float share;
+  };
+  for (const Case& c : {Case{0, 0.5f}, Case{1, 1.0f}, Case{2, 1.0f}}) {
+    server->stance = c.stance;
+    EXPECT_FLOAT_EQ(server->exposure(area, bodyOf(p)), c.share) << c.stance;
+  }
+  // A wall between the blast and all three standing points: no hit at all.
+  server->stance = 2;
+  server->wallX = 1.0f;
+  EXPECT_FALSE(server->damageObjectInArea(area, bodyOf(p)));
+  EXPECT_TRUE(server->queuedHits().empty());
+  // An unknown stance is logged and spares the soldier.
+  tes2::test::LogCapture logs;
+  server->wallX = 1.0e9f;
+  server->stance = 3;
+  EXPECT_FALSE(server->damageObjectInArea(area, bodyOf(p)));
+  EXPECT_TRUE(server->queuedHits().empty());
+  bool logged = false;
+  for (const std::string& text : logs.texts()) logged = logged || text.find("Unknown pose") != std::string::npos;
+  EXPECT_TRUE(logged);
+  // Beyond the push limit the soldier is still hurt.
+  server->stance = 2;
+  bodyOf(p)->setPosition(Vec3(6, 0, 0));
+  EXPECT_TRUE(server->damageObjectInArea(area, bodyOf(p)));
+  ASSERT_EQ(server->queuedHits().size(), 1u);
+  EXPECT_FLOAT_EQ(server->queuedHits()[0].damage, 40.0f);
+}
+
+TEST_F(ServerDamage, BlastCountsABulletOnlyForEnemies) {
+  g_materialManager->setDefaultDamageMod(1.0f);
+  KsPlayer* bomber = human(1, 1, Vec3(50, 0, 50));
+  UnitImpl* own = tank(1, Vec3(1, 0, 0));
+  grid(own);
+  grid(tank(2, Vec3(40, 0, 2)));
+  g_objectManager->updateGrid();
+  GameServer::AreaDamage area;
+  area.radius = 10.0f;
+  area.baseDamage = 100.0f;
+  area.attackerId = 1;
+  area.attackerTeam = 1;
+  area.weaponTemplateId = 7;
+  server->applyAreaDamage(area);
+  ASSERT_EQ(server->queuedHits().size(), 1u);
+  EXPECT_EQ(server->queuedHits()[0].objectId, own->getId());
+  EXPECT_EQ(bomber->roundTemplateStats().bulletsGivingDamage.count(7), 0u);
+  area.centre = Vec3(40, 0, 0);
+  server->applyAreaDamage(area);
+  EXPECT_EQ(server->queuedHits().size(), 2u);
+  EXPECT_EQ(bomber->roundTemplateStats().bulletsGivingDamage.at(7), 1);
+  // Statistics off: hurt, but not counted.
+  area.statisticsOff = true;
+  server->applyAreaDamage(area);
+  EXPECT_EQ(bomber->roundTemplateStats().bulletsGivingDamage.at(7), 1);
+}
+
+TEST_F(ServerDamage, ExplodingObjectSparesItself) {
+  UnitImpl* bomb = tank(2);
+  GameServer::AreaDamage area;
+  area.radius = 10.0f;
+  area.baseDamage = 100.0f;
+  area.explodingArmorOwner = bomb;
+  area.explodingObject = bomb;
+  EXPECT_FALSE(server->damageObjectInArea(area, bomb));
+  EXPECT_TRUE(server->queuedHits().empty());
+}
+
+TEST_F(ServerDamage, EnteringAndLeaving) {
+  RecordingLog log;
+  g_eventLog = &log;
+  KsPlayer* p = human(1, 1);
+  UnitImpl* vehicle = tank(1);
+  EXPECT_FALSE(server->enterVehicle(p, nullptr, false, false));
+  EXPECT_FALSE(server->exitVehicle(p, false));
+  // Seated and logged; without a networkable the clients cannot be told.
+  EXPECT_FALSE(server->enterVehicle(p, vehicle, false, false));
+  EXPECT_EQ(vehicle->control.getPlayer(), p);
+  p->setVehicle(vehicle, 0);
+  EXPECT_TRUE(server->exitVehicle(p, false));
+  EXPECT_EQ(vehicle->control.getPlayer(), nullptr);
+  ASSERT_EQ(log.events.size(), 2u);
+  EXPECT_EQ(log.events[0].name, "enterVehicle");
+  EXPECT_EQ(log.events[1].name, "exitVehicle");
+  // A dead player who still has his soldier is thrown out, unlogged.
+  vehicle->control.setPlayer(p, false);
+  p->setAlive(false);
+  EXPECT_TRUE(server->exitVehicle(p, false));
+  EXPECT_EQ(vehicle->control.getPlayer(), nullptr);
+  EXPECT_EQ(log.events.size(), 2u);
+  g_eventLog = nullptr;
+}
+
+}  // namespace
+}  // namespace orka::ks::test

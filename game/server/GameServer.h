@@ -550,7 +550,7 @@ class GameServer : public Game, public tes2::world::IGameServer, public ISpawnGa
   float m_timeBeforeRestartMap = 10.0f;
   float m_delayBeforeStartingGame = 0.0f;
   float m_roundDelayBeforeStartingGame = 0.0f;
-  bool m_roundStart = false;
+  bool m_roundStart = true;
   bool m_newMap = false;
   bool m_debugDamage = false;
 
@@ -655,10 +655,11 @@ class GameServer : public Game, public tes2::world::IGameServer, public ISpawnGa
   float m_preGameCountdown = 0.0f;
   int32_t m_secondRoundLimit = 0;
   int32_t m_roundSteps = 0;
-  bool m_ticketResetPending = false;
-  bool m_roundEndPending = false;
+  // The first round starts with the same flags a map restart sets.
+  bool m_ticketResetPending = true;
+  bool m_roundEndPending = true;
   int32_t m_spawnPassCounter = 2;
-  float m_waveRemainder = 0.0f;
+  float m_waveRemainder = 5.0f;
   std::array<float, 2> m_ticketBleedRates{};
   int32_t m_previousCampaignScore = 0;
   bool m_campaignFailed = false;

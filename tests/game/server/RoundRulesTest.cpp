@@ -229,6 +229,29 @@ TEST_F(RoundRules, ConquestRoundFillsBotsBleedsAndEndsWithTheWinner) {
   EXPECT_EQ(scoreManager()->getVictoryType(), 3);
 }
 
+TEST_F(RoundRules, AWaveGivesTheFirstWaveTimeOnlyToDeadPlayersAtZero) {
+  KsPlayer* ready = addPlayer(40, 1);
+  KsPlayer* waiting = addPlayer(41, 1);
+  KsPlayer* living = addPlayer(42, 2);
+  ready->setAlive(false);
+  waiting->setAlive(false);
+  server->setTimeToNextWave(20.0f);
+  server->setSpawnWaveTime(5.0f);
+  server->setRoundStartFlags();
+  server->roundStep(0.0f);  // pre-game ends
+  ASSERT_EQ(server->getGameStatus(), tes2::world::GSPlaying);
+  // The wave remainder (5 s) runs out first; the step after that starts a wave.
+  for (int i = 0; i < 6; ++i) {
+    ready->setRespawnTime(0.0f);
+    waiting->setRespawnTime(7.0f);
+    living->setRespawnTime(0.0f);
+    server->roundStep(1.0f);
+  }
+  EXPECT_FLOAT_EQ(ready->getRespawnTime(), 20.0f);
+  EXPECT_FLOAT_EQ(waiting->getRespawnTime(), 6.0f);
+  EXPECT_FLOAT_EQ(living->getRespawnTime(), 0.0f);
+}
+
 TEST_F(RoundRules, TimeOutWithEqualSharesIsADraw) {
   server->setGamePlayMode(GPM_CONQUEST);
   server->setMaxNrOfPlayers(32);

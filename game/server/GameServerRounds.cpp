@@ -33,7 +33,6 @@ using tes2::world::g_playerManager;
 
 namespace {
 
-constexpr float c_stepsPerSecond = 30.0f;
 constexpr float c_maxPlayersShare = 0.0625f;
 constexpr int32_t c_dropServerRestart = 25;
 

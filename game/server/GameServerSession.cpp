@@ -4,7 +4,9 @@
 // view refresh requests.
 #include <string>
 
+#include "engine/core/Debug.h"
 #include "engine/net/Connection.h"
+#include "engine/world/IObjectTemplate.h"
 #include "engine/world/IAIMain.h"
 #include "engine/world/IObject.h"
 #include "engine/world/IObjectManager.h"
@@ -25,6 +27,11 @@ namespace orka::ks {
 
 using namespace tes2;
 using tes2::world::g_playerManager;
+
+namespace {
+constexpr ClassId c_soldierTemplateKind = 38035;
+constexpr ClassId c_kitTemplateKind = 38038;
+}  // namespace
 
 void GameServer::restartMap() {
   if (world::g_objectManager) {
@@ -78,6 +85,16 @@ void GameServer::clearLevel() {
       camera->setPosition(g_gameSetup ? g_gameSetup->getBeforeSpawnCameraPosition(player->getTeam()) : Vec3{});
     }
   }
+  if (!world::g_objectManager) return;
+  // Kits and objects marked to go with the round; collected first, destroying changes the map.
+  std::vector<IObject*> leftovers;
+  for (const auto& [id, object] : world::g_objectManager->getAllObjects()) {
+    IObjectTemplate* objectTemplate = object ? object->getTemplate() : nullptr;
+    if (!objectTemplate) continue;
+    if (objectTemplate->getClassId() == c_kitTemplateKind || (objectTemplate->getFlags() & 0x80) != 0)
+      leftovers.push_back(object);
+  }
+  for (IObject* object : leftovers) destroyObjectTree(object);
 }
 
 void GameServer::sendServerSettings() {
@@ -103,7 +120,25 @@ void GameServer::endRound() {
 
 bool GameServer::saveCampaign(const std::string&) { return false; }
 std::string GameServer::getSavePath() { return {}; }
-void GameServer::requestKit(IPlayer*, int32_t) {}
+void GameServer::requestKit(IPlayer* player, int32_t kit) {
+  KsPlayer* ks = asKsPlayer(player);
+  IObject* soldier = ks ? ks->getVehicle() : nullptr;
+  IObjectTemplate* soldierTemplate = soldier ? soldier->getTemplate() : nullptr;
+  if (!soldierTemplate || soldierTemplate->getClassId() != c_soldierTemplateKind) return;
+  auto entry = m_kitTable.find(ks->getTeam() * 256 + int32_t(uint8_t(kit)));
+  if (entry == m_kitTable.end()) return;
+  IObjectTemplate* kitTemplate =
+      world::g_objectTemplateManager ? world::g_objectTemplateManager->findTemplate(entry->second) : nullptr;
+  if (!kitTemplate) {
+    ORKA_LOG(DTError) << "Unable to create the requested kit! " << entry->second;
+    return;
+  }
+  IObject* made = createServerObject(kitTemplate, Vec3{}, Vec3{}, true, -1);
+  // Without the new kit the player keeps his own.
+  if (!made) return;
+  pickup(made, player, soldier);
+  ks->setKit(int32_t(uint8_t(kit)));
+}
 
 void GameServer::TKForgive(int32_t playerId) {
   KsPlayer* victim = asKsPlayer(getPlayer(playerId));

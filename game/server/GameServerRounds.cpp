@@ -226,8 +226,10 @@ void GameServer::playingStep(float dt) {
   const int32_t winner = roundWinner(timedOut);
   if (winner == -1 && !timedOut) return;
   if (scores) scores->setWinner(winner);
-  setGameStatus(world::GSEndGame);
+  // The victory type is known before the status changes, so the round
+  // statistics written on that change carry it.
   setVictory(winner);
+  setGameStatus(world::GSEndGame);
 }
 
 void GameServer::autoSpawn() {

@@ -419,6 +419,21 @@ TEST_F(RoundRules, KickTeamVoteAcrossTeamsIsRefused) {
   EXPECT_TRUE(server->votes.empty());
 }
 
+TEST_F(RoundRules, KickTeamPollWhoseTargetLeftOnlyCloses) {
+  addPlayer(1, 1);
+  KsPlayer* target = addPlayer(2, 1);
+  ASSERT_TRUE(server->handleKickTeamPlayerVote(1, 2));
+  world.players->removePlayer(target);
+  target->release();
+  server->messages.clear();
+  server->evaluatePolls(60.0f);
+  EXPECT_TRUE(server->messages.empty());
+  EXPECT_TRUE(server->kickList().empty());
+  ASSERT_FALSE(server->votes.empty());
+  EXPECT_EQ(server->votes.back().kind, 2u);
+  EXPECT_EQ(server->votes.back().votes, 0x80);
+}
+
 TEST_F(RoundRules, KicksDropWith21AndUnknownIdsAreIgnored) {
   addPlayer(1, 1);
   server->kickPlayer(1);
@@ -451,6 +466,14 @@ TEST_F(RoundRules, FifthPunishedTeamKillKicks) {
   victim->setTeamKillerMark(1);
   server->TKForgive(2);  // punish mode on: forgiving does nothing
   EXPECT_EQ(killer->getTeamKillKickCount(), 5);
+  server->setTKPunishMode(0);
+  server->TKForgive(2);
+  EXPECT_EQ(killer->getTeamKillKickCount(), 4);
+  EXPECT_EQ(killer->getTeamKillSpawnPenalty(), 5);  // the mark did not count toward the penalty
+  // A killer who has left: only the victim's mark goes.
+  victim->setTeamKillerMark(9);
+  server->TKForgive(2);
+  EXPECT_EQ(victim->getTeamKillerMark(), -1);
 }
 
 TEST_F(RoundRules, TaggingMovesTheMark) {
@@ -536,6 +559,8 @@ TEST_F(RoundLog, ConquestRoundIsLoggedAsWellFormedXml) {
   EXPECT_NE(xml.find("name=\"roundInit\""), std::string::npos);
   EXPECT_NE(xml.find("<ks:roundstats"), std::string::npos);
   EXPECT_NE(xml.find("<ks:winningteam>1</ks:winningteam>"), std::string::npos);
+  // Team 1 kept its whole share, team 2 none: a major victory.
+  EXPECT_NE(xml.find("<ks:victorytype>3</ks:victorytype>"), std::string::npos);
   EXPECT_NE(xml.find("<ks:round "), std::string::npos);
   if (std::system("command -v xmllint >/dev/null 2>&1") != 0) GTEST_SKIP() << "xmllint (libxml2-utils) is not installed";
   EXPECT_EQ(std::system(("xmllint --noout '" + path + "'").c_str()), 0);

@@ -35,6 +35,8 @@ class IAIMain {
   virtual void humanExitedVehicle(IPlayer* /*player*/, IObject* /*vehicle*/) {}
   virtual void playerRemoved(IPlayer* /*player*/) {}
   virtual void botRegistered(const std::string& /*name*/, int32_t /*team*/) {}
+  // Spawns a bot the AI console queued for the team; false when none waits.
+  virtual bool spawnQueuedBot(int32_t /*team*/) { return false; }
 
   // The damage listener: a hit that the game server applied, and where a
   // projectile struck.

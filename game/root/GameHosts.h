@@ -106,6 +106,16 @@ class IGameSetup {
   // Stores the mode in the record and as the current mode (a forced mode wins).
   virtual void setServerGamePlayMode(int32_t /*mode*/) {}
   virtual void setDedicated(bool /*on*/) {}
+  // The server's session: a dedicated server (else a listen server), the
+  // settings and ban-list writers, the run-level operation (false: the level
+  // does not support the game mode) and the program restart with extra
+  // command-line text.
+  virtual bool isDedicatedServer() { return true; }
+  virtual void saveServerSettings() {}
+  virtual void saveBanList() {}
+  virtual bool runLevel(const std::string& /*name*/) { return false; }
+  virtual void restartProgram(const std::string& /*extraArguments*/) {}
+  virtual void printConsole(const std::string& /*text*/) {}
 };
 
 // The renderer, sky and file-manager steps of level loading.

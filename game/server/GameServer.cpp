@@ -147,11 +147,15 @@ bool GameServer::getStatsGatheringEnabled(int32_t connectionId) {
 }
 
 bool GameServer::addAddressToBanList(const std::string& address) {
-  return m_netServer && m_netServer->addBannedAddress(address);
+  const bool added = m_netServer && m_netServer->addBannedAddress(address);
+  saveBanList();
+  return added;
 }
 
 bool GameServer::removeAddressFromBanList(const std::string& address) {
-  return m_netServer && m_netServer->removeBannedAddress(address);
+  const bool removed = m_netServer && m_netServer->removeBannedAddress(address);
+  saveBanList();
+  return removed;
 }
 
 bool GameServer::getBannedAddresses(std::vector<std::string>& out) {

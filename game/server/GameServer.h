@@ -20,6 +20,7 @@
 #include "game/events/ObjectEvents.h"
 #include "game/objects/VehicleServices.h"
 #include "game/root/Game.h"
+#include "game/server/Poll.h"
 #include "game/spawn/SpawnServices.h"
 
 namespace orka::tes2 {
@@ -490,18 +491,23 @@ class GameServer : public Game, public tes2::world::IGameServer, public ISpawnGa
     bool statisticsOff = false;
   };
   // A hit that an explosion queued for the next playing step.
-  struct QueuedHit {
+  // Area damage waits for the next playing step, in two lists taken in turn.
+  struct QueuedAreaDamage {
     int32_t objectId = -1;
     float damage = 0.0f;
     int32_t attackerId = -1;
     int32_t attackerTeam = 0;
     int32_t weaponTemplateId = -1;
     Vec3 position;
+    bool splash = true;
+    bool kickbackAllowed = true;
+    bool teamKillCounts = true;
   };
   void applyAreaDamage(const AreaDamage& area);
   bool damageObjectInArea(const AreaDamage& area, IObject* object);
   float exposure(const AreaDamage& area, IObject* soldier);
-  const std::vector<QueuedHit>& queuedHits() const { return m_queuedHits; }
+  // The list the area rules fill now.
+  const std::vector<QueuedAreaDamage>& queuedHits() const { return m_areaDamage[m_areaDamageFilling]; }
   // The stance a soldier reports; -1 for an object that is none.
   virtual int32_t soldierStance(IObject* soldier);
   // Whether nothing but the soldier stands on the line from the centre to the point.
@@ -524,6 +530,33 @@ class GameServer : public Game, public tes2::world::IGameServer, public ISpawnGa
   // Spawning.
   // The (heading, pitch, bank) in degrees that puts an object as the matrix stands.
   static Vec3 spawnRotation(const tes2::Mat4& m);
+
+  // Round rules that stand alone.
+  // A team's tickets at the start of a round.
+  static int32_t startTickets(int32_t maxPlayers, int32_t ticketsPerTeam, float ratio);
+  // One team's ticket bleed for a step: runs its timer and answers the tickets
+  // it loses. enemyArea is the area value the other team holds; noGroups: the
+  // team has no spawn group with a point; stranded: no living player or no
+  // spawn point at all.
+  static int32_t bleedTickets(float& timer, float dt, float rate, float allOutRate, float enemyArea, bool noGroups,
+                              bool stranded);
+  // 1 minor, 2 normal, 3 major; lead is the winner's ratio over the loser's.
+  static int32_t victoryType(float lead, float minorVictory, float majorVictory);
+  // Four decimal digits from the system's random source.
+  static std::string makeReconnectPassword();
+  Poll& mapPoll() { return m_mapPoll; }
+  Poll& kickPlayerPoll() { return m_kickPlayerPoll; }
+  Poll& kickTeamPlayerPoll() { return m_kickTeamPlayerPoll; }
+  const std::vector<int32_t>& kickList() const { return m_kickList; }
+  float getPreGameCountdown() const { return m_preGameCountdown; }
+  int32_t getCampaignPreviousScore() const { return m_previousCampaignScore; }
+  bool getCampaignFailed() const { return m_campaignFailed; }
+  float getCampaignProgress() const { return m_campaignProgress; }
+  float getTicketTimer(int32_t team) const { return team == 1 || team == 2 ? m_ticketLossTimers[size_t(team - 1)] : 0.0f; }
+  // Damage the area rules queue for the next playing step.
+  void queueAreaDamage(int32_t objectId, float damage, int32_t attackerId, int32_t attackerTeam,
+                       int32_t weaponTemplateId, const Vec3& position, bool splash, bool kickbackAllowed,
+                       bool teamKillCounts);
 
  protected:
   // Per-team lists that the round and spawn rules keep.
@@ -570,7 +603,7 @@ class GameServer : public Game, public tes2::world::IGameServer, public ISpawnGa
   float m_timeBeforeRestartMap = 10.0f;
   float m_delayBeforeStartingGame = 0.0f;
   float m_roundDelayBeforeStartingGame = 0.0f;
-  bool m_roundStart = false;
+  bool m_roundStart = true;
   bool m_newMap = false;
   bool m_debugDamage = false;
 
@@ -632,7 +665,6 @@ class GameServer : public Game, public tes2::world::IGameServer, public ISpawnGa
   float m_soldierUpwardPush = 5.0f;
   bool m_gameModeTest = false;
   bool m_serverHitIndication = false;
-  std::vector<QueuedHit> m_queuedHits;
 
   // The render view each player sees through (scoping), by player id.
   std::map<int32_t, tes2::IRenderView*> m_playerViews;
@@ -640,8 +672,6 @@ class GameServer : public Game, public tes2::world::IGameServer, public ISpawnGa
   int32_t m_playerCount = 0;
   int32_t m_createdPlayers = 0;
   double m_gameTime = 0.0;
-  // The spawn waves' remainder (the round rules run it down with the wave countdown).
-  float m_waveRemainder = 0.0f;
 
   // The tick.
   int32_t m_stepCounter = 0;
@@ -650,6 +680,56 @@ class GameServer : public Game, public tes2::world::IGameServer, public ISpawnGa
   // Changed groups of this tick and the groups scoped by distance.
   std::vector<tes2::net::ChangedDescriptor> m_ghostStates;
   std::vector<tes2::net::NetworkableDescriptor*> m_scopedGroups;
+
+  // The round.
+  struct BleedState {
+    float area[2] = {0.0f, 0.0f};   // area value held by team 1 and by team 2
+    int32_t groups[2] = {0, 0};     // spawn groups with a point
+    bool noneAlive[2] = {false, false};
+    bool noPoints[2] = {false, false};
+  };
+  // What the ticket bleed reads of control points, spawn groups and players.
+  virtual BleedState gatherBleedState();
+  void preGameStep(float dt);
+  void playingStep(float dt);
+  void endGameStep(float dt);
+  void fillBots(bool queued);
+  void autoSpawn();
+  void spawnWaveStep(float dt);
+  void applyQueuedAreaDamage();
+  void desertionStep(float dt);
+  void ticketBleedStep(float dt);
+  int32_t roundWinner(bool& timedOut);
+  float ticketShare(int32_t team);
+  void setVictory(int32_t winner);
+  void campaignScoreStep(int32_t type, int32_t winner);
+  void sendRoundStatistics();
+  void restartProgramForNewMap();
+  bool isMultiplayerSession() const;
+  float m_preGameCountdown = 0.0f;
+  int32_t m_secondRoundLimit = 0;
+  int32_t m_roundSteps = 0;
+  // The first round starts with the same flags a map restart sets.
+  bool m_ticketResetPending = true;
+  bool m_roundEndPending = true;
+  int32_t m_spawnPassCounter = 2;
+  float m_waveRemainder = 5.0f;
+  std::array<float, 2> m_ticketBleedRates{};
+  int32_t m_previousCampaignScore = 0;
+  bool m_campaignFailed = false;
+  float m_campaignProgress = 0.0f;
+  uint8_t m_excludedTerrainValue = 0;
+  std::array<std::vector<QueuedAreaDamage>, 2> m_areaDamage;
+  size_t m_areaDamageFilling = 0;
+
+  // Polls and kicks.
+  Poll m_mapPoll;
+  Poll m_kickPlayerPoll;
+  Poll m_kickTeamPlayerPoll;
+  bool castVote(Poll& poll, uint8_t* table, int32_t voterId, int32_t option, int32_t maxOption, int32_t humans,
+                uint32_t kind, const std::string& line, const std::string& prefix, const std::string& mapName);
+  void closePoll(Poll& poll, uint8_t* table, uint32_t kind);
+  void saveBanList();
 
  private:
   static constexpr float c_defaultViewDistance = 500.0f;

@@ -139,8 +139,8 @@ bool GameServer::damageObjectInArea(const AreaDamage& area, IObject* object) {
         node->addImpulseAtPoint(point, push.impulse(strength));
       }
     }
-    m_queuedHits.push_back(
-        QueuedHit{object->getId(), damage, area.attackerId, area.attackerTeam, area.weaponTemplateId, point});
+    queueAreaDamage(object->getId(), damage, area.attackerId, area.attackerTeam, area.weaponTemplateId, point, true,
+                    true, true);
   }
   IPlayerControlObject* pco = controlUpFrom(rootOf(object));
   return pco && pco->getTeam() != area.attackerTeam;

@@ -148,11 +148,12 @@ TEST_F(ScoreRules, RespawnTimeGrowsWithTeamKillsAndStopsAt127) {
   server->setTimeToNextWave(20.0f);
   server->setSpawnDelayPenaltyForTK(1.5f);
   KsPlayer* ann = addPlayer(3, 1, false, true);
-  // The wave countdown stands at the wave time: the next wave but one, 20 + 0 + 10. Two team kills at
+  // The wave countdown stands at the wave time: the next wave but one, 20 + 5 (the remainder a fresh
+  // server starts with) + 10. Two team kills at
   // 1.5 add ceil(3) waves of 20 + 10.
   ann->setTeamKillSpawnPenalty(2);
   server->onPlayerDeath(ann, true);
-  EXPECT_FLOAT_EQ(ann->getRespawnTime(), 20.0f + 0.0f + 10.0f + 3.0f * 30.0f);
+  EXPECT_FLOAT_EQ(ann->getRespawnTime(), 20.0f + 5.0f + 10.0f + 3.0f * 30.0f);
   EXPECT_EQ(ann->getTeamKillSpawnPenalty(), 0);
   EXPECT_EQ(server->scores[0].kind, uint32_t(DeathNoMsg));
 

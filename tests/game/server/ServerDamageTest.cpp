@@ -191,8 +191,10 @@ TEST_F(ServerDamage, RemainingHitPointsKillTheCrew) {
   EXPECT_TRUE(server->scores.empty());
   nearestArmorOf(vehicle)->setHitPoints(60.0f);
   hit(vehicle, 60.0f, shooter);
-  ASSERT_EQ(server->scores.size(), 1u);
+  // The kill, then the crew member's own death, whose message the kill already gave.
+  ASSERT_EQ(server->scores.size(), 2u);
   EXPECT_EQ(server->scores[0], std::make_tuple(1, static_cast<int32_t>(Kill), 2));
+  EXPECT_EQ(server->scores[1], std::make_tuple(2, static_cast<int32_t>(DeathNoMsg), -1));
   EXPECT_TRUE(nearestArmorOf(vehicle)->isDestroyed());
 }
 
@@ -205,8 +207,9 @@ TEST_F(ServerDamage, TeamKillPunishModes) {
 
   server->setTKPunishMode(1);
   hit(bodyOf(first), 100.0f, killer);
-  ASSERT_EQ(server->scores.size(), 1u);
+  ASSERT_EQ(server->scores.size(), 2u);
   EXPECT_EQ(server->scores[0], std::make_tuple(1, static_cast<int32_t>(TK), 2));
+  EXPECT_EQ(server->scores[1], std::make_tuple(2, static_cast<int32_t>(Death), -1));
   EXPECT_EQ(first->getTeamKillerMark(), 1 + 256);
   EXPECT_EQ(killer->getTeamKillKickCount(), 0);
 
@@ -230,8 +233,9 @@ TEST_F(ServerDamage, AttackerFromTheArmoursMemory) {
   KsPlayer* victim = human(2, 2);
   hit(bodyOf(victim), 10.0f, shooter);
   server->applyDamage(bodyOf(victim), 90.0f, -1, -1, -1, Vec3(), 0, false, true);
-  ASSERT_EQ(server->scores.size(), 1u);
+  ASSERT_EQ(server->scores.size(), 2u);
   EXPECT_EQ(server->scores[0], std::make_tuple(1, static_cast<int32_t>(Kill), 2));
+  EXPECT_EQ(server->scores[1], std::make_tuple(2, static_cast<int32_t>(DeathNoMsg), -1));
 }
 
 TEST_F(ServerDamage, ProjectileHitCreditsItsShooter) {

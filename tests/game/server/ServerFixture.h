@@ -119,8 +119,10 @@ class TestServer final : public GameServer {
 
 // The core module stays registered for the whole run: the event pool it makes lives as long.
 inline void registerEventPool() {
+  static tes2::IModule* core = nullptr;
   static bool done = [] {
-    tes2::g_classManager->registerModule(tes2::createCoreModule());
+    core = tes2::createCoreModule();
+    tes2::g_classManager->registerModule(core);
     tes2::g_classManager->setDefaultClass(tes2::IID_IMemoryPool, tes2::CLSID_StandardMemoryPool);
     // The game's player class, which the player manager creates by class id.
     tes2::IModule* module = createScoreManagerModule();

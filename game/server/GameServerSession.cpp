@@ -1,0 +1,191 @@
+// Operations on the whole session: restarting the map, clearing the level
+// between rounds, the round's fresh settings, the end of a round for a new
+// map, team-kill forgiving and punishing, spawner triggers, name tags,
+// view refresh requests.
+#include <string>
+
+#include "engine/core/Debug.h"
+#include "engine/net/Connection.h"
+#include "engine/world/IObjectTemplate.h"
+#include "engine/world/IAIMain.h"
+#include "engine/world/IObject.h"
+#include "engine/world/IObjectManager.h"
+#include "engine/world/IPlayer.h"
+#include "game/events/ObjectEvents.h"
+#include "game/events/ScoreEvents.h"
+#include "game/events/SessionEvents.h"
+#include "game/log/IEventLog.h"
+#include "game/players/KsPlayer.h"
+#include "game/root/GameHosts.h"
+#include "game/score/ScoreManager.h"
+#include "game/server/GameServer.h"
+#include "game/spawn/ObjectSpawner.h"
+#include "game/templates/ControlPoint.h"
+#include "game/templates/SupplyDepot.h"
+
+namespace orka::ks {
+
+using namespace tes2;
+using tes2::world::g_playerManager;
+
+namespace {
+constexpr ClassId c_soldierTemplateKind = 38035;
+constexpr ClassId c_kitTemplateKind = 38038;
+}  // namespace
+
+void GameServer::restartMap() {
+  if (world::g_objectManager) {
+    for (IObject* object : world::g_objectManager->getControlPoints())
+      if (auto* point = dynamic_cast<ControlPoint*>(object)) point->restart();
+    for (const auto& [id, object] : world::g_objectManager->getAllObjects()) {
+      if (auto* depot = dynamic_cast<SupplyDepotImpl*>(object)) depot->restart();
+      if (auto* spawner = dynamic_cast<ObjectSpawnerImpl*>(object)) spawner->reset();
+    }
+  }
+  clearLevel();
+  ScoreManager* scores = scoreManager();
+  if (scores) scores->resetRound();
+  if (g_playerManager) {
+    for (IPlayer* p : g_playerManager->getPlayerList())
+      if (KsPlayer* player = asKsPlayer(p)) player->resetRoundStats();
+  }
+  const float ratio = m_gamePlayMode == world::GPM_OBJECTIVEMODE ? m_objectiveTicketRatio : m_ticketRatio;
+  const int32_t tickets1 = startTickets(m_maxNrOfPlayers, m_tickets[0], ratio);
+  const int32_t tickets2 = startTickets(m_maxNrOfPlayers, m_tickets[1], ratio);
+  if (scores) {
+    scores->getTeam(1).setTickets(tickets1);
+    scores->getTeam(2).setTickets(tickets2);
+  }
+  if (g_eventLog) {
+    g_eventLog->beginEvent("restartMap", nullptr);
+    g_eventLog->addIntParam("tickets_team1", tickets1);
+    g_eventLog->addIntParam("tickets_team2", tickets2);
+    g_eventLog->endEvent();
+  }
+  sendServerSettings();
+  if (world::g_aiMain) world::g_aiMain->restartMap();
+  for (auto& [id, record] : m_connections) record.update = true;
+}
+
+void GameServer::clearLevel() {
+  if (g_playerManager) {
+    const std::vector<IPlayer*> players = g_playerManager->getPlayerList();
+    for (IPlayer* p : players) {
+      KsPlayer* player = asKsPlayer(p);
+      if (!player || !player->isAlive()) continue;
+      onPlayerDeath(player, false);
+      if (player->isBot())
+        if (IObject* controlled = player->getVehicle()) controlled->setPosition(Vec3{});
+    }
+    for (IPlayer* p : players) {
+      KsPlayer* player = asKsPlayer(p);
+      IObject* camera = player && !player->isBot() ? player->getCameraObject() : nullptr;
+      if (!camera) continue;
+      camera->setTransform(Mat4::identity());
+      camera->setPosition(g_gameSetup ? g_gameSetup->getBeforeSpawnCameraPosition(player->getTeam()) : Vec3{});
+    }
+  }
+  if (!world::g_objectManager) return;
+  // Kits and objects marked to go with the round; collected first, destroying changes the map.
+  std::vector<IObject*> leftovers;
+  for (const auto& [id, object] : world::g_objectManager->getAllObjects()) {
+    IObjectTemplate* objectTemplate = object ? object->getTemplate() : nullptr;
+    if (!objectTemplate) continue;
+    if (objectTemplate->getClassId() == c_kitTemplateKind || (objectTemplate->getFlags() & 0x80) != 0)
+      leftovers.push_back(object);
+  }
+  for (IObject* object : leftovers) destroyObjectTree(object);
+}
+
+void GameServer::sendServerSettings() {
+  m_roundSteps = 0;
+  m_gameTime = 0.0;
+  setGameStatus(world::GSPreGame);
+  broadcastGameSettings();
+  m_preGameCountdown = m_roundDelayBeforeStartingGame;
+  m_restartCountdown = m_timeBeforeRestartMap;
+  m_waveCountdown = 0.0f;
+  m_waveRemainder = m_spawnWaveTime;
+  m_newMap = false;
+  m_roundEndPending = true;
+  m_ticketResetPending = true;
+  m_roundStart = true;
+  m_campaignScore = m_previousCampaignScore;
+}
+
+void GameServer::endRound() {
+  m_newMap = true;
+  setGameStatus(world::GSEndGame);
+}
+
+bool GameServer::saveCampaign(const std::string&) { return false; }
+std::string GameServer::getSavePath() { return {}; }
+void GameServer::requestKit(IPlayer* player, int32_t kit) {
+  KsPlayer* ks = asKsPlayer(player);
+  IObject* soldier = ks ? ks->getVehicle() : nullptr;
+  IObjectTemplate* soldierTemplate = soldier ? soldier->getTemplate() : nullptr;
+  if (!soldierTemplate || soldierTemplate->getClassId() != c_soldierTemplateKind) return;
+  auto entry = m_kitTable.find(ks->getTeam() * 256 + int32_t(uint8_t(kit)));
+  if (entry == m_kitTable.end()) return;
+  IObjectTemplate* kitTemplate =
+      world::g_objectTemplateManager ? world::g_objectTemplateManager->findTemplate(entry->second) : nullptr;
+  if (!kitTemplate) {
+    ORKA_LOG(DTError) << "Unable to create the requested kit! " << entry->second;
+    return;
+  }
+  IObject* made = createServerObject(kitTemplate, Vec3{}, Vec3{}, true, -1);
+  // Without the new kit the player keeps his own.
+  if (!made) return;
+  pickup(made, player, soldier);
+  ks->setKit(int32_t(uint8_t(kit)));
+}
+
+void GameServer::TKForgive(int32_t playerId) {
+  KsPlayer* victim = asKsPlayer(getPlayer(playerId));
+  if (!victim || victim->getTeamKillerMark() == -1 || m_tkPunishMode != 0) return;
+  const int32_t mark = victim->getTeamKillerMark();
+  if (KsPlayer* killer = asKsPlayer(getPlayer(mark & 0xff))) {
+    killer->setTeamKillKickCount(std::max(0, killer->getTeamKillKickCount() - 1));
+    if (mark & 256) killer->setTeamKillSpawnPenalty(std::max(0, killer->getTeamKillSpawnPenalty() - 1));
+  }
+  victim->setTeamKillerMark(-1);
+}
+
+void GameServer::TKPunish(int32_t playerId) {
+  KsPlayer* victim = asKsPlayer(getPlayer(playerId));
+  if (!victim || victim->getTeamKillerMark() == -1 || m_tkPunishMode == 0) return;
+  if (KsPlayer* killer = asKsPlayer(getPlayer(victim->getTeamKillerMark() & 0xff))) {
+    killer->setTeamKillKickCount(killer->getTeamKillKickCount() + 1);
+    killer->setTeamKillSpawnPenalty(killer->getTeamKillSpawnPenalty() + 1);
+    if (m_nrOfTKToKick != 0.0f && float(killer->getTeamKillKickCount()) >= m_nrOfTKToKick) kickPlayer(killer->getId());
+  }
+  victim->setTeamKillerMark(-1);
+}
+
+void GameServer::setTempCamera(int32_t, int32_t) {}
+
+void GameServer::ejectFromFakeSeat(IPlayer* player, IObject*) {
+  if (player) exitVehicle(player, false);
+}
+
+void GameServer::triggerObjectSpawner(int32_t spawnerId) {
+  broadcastEvent(GETriggerObjectSpawner(uint32_t(spawnerId)), true);
+}
+
+void GameServer::setMaxNameTagDistance(float soldierDistance, float vehicleDistance) {
+  m_soldierNameTagDistance = soldierDistance;
+  m_vehicleNameTagDistance = vehicleDistance;
+  if (g_gameSetup) g_gameSetup->applyViewRanges();
+}
+
+void GameServer::playerViewEvent(int32_t kind, IPlayer* player) {
+  KsPlayer* ks = asKsPlayer(player);
+  if (!ks || kind != 0 || !ks->isRemote()) return;
+  ConnectionRecord* record = getClientRecord(ks->getId());
+  if (record && record->active) sendToConnection(ks->getId(), GETeamKill(0));
+}
+
+void GameServer::clearDebugLines() {}
+void GameServer::drawDebugLines() {}
+
+}  // namespace orka::ks

@@ -180,8 +180,8 @@ bool GameDisplay::createShadowTextures() {
     shadowTextures.reset();
   }
   shadowTextures = std::make_unique<ShadowTextures>();
-  // Only a device renderer can make the render targets.
-  if (gRenderer && !gNoDisplay) shadowTextures->setCount(static_cast<uint32_t>(std::max(numberOfActiveShadows, 0)));
+  // The entries' targets and views come from the renderer's classes.
+  if (gRenderer) shadowTextures->setCount(static_cast<uint32_t>(std::max(numberOfActiveShadows, 0)));
   shadowTextures->setColor(colour);
   return true;
 }

@@ -75,7 +75,7 @@ float Setup::getFogStart() const { return display->fogStart; }
 void Setup::setFogEnd(float value) { display->setFogEnd(value); }
 float Setup::getFogEnd() const { return display->fogEnd; }
 bool Setup::getFullScreen() const { return display->fullScreen; }
-float Setup::getViewDistance() const { return display->viewDistance; }
+float Setup::getViewDistance() { return display->viewDistance; }
 
 void Setup::writeLogLine(const std::string& text) {
   if (!logFile || text.empty()) return;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/GameDisplay.h"
+#include "app/Setup.h"
 #include "engine/core/Debug.h"
 #include "engine/rend/MemoryBlocks.h"
 #include "tests/app/InFolder.h"
@@ -67,6 +68,16 @@ TEST(GameDisplayFog, ValuesNotBelowTheLimitsChangeNothing) {
   display.services.isAiLevel = [] { return false; };
   display.setFogStart(10);
   EXPECT_FLOAT_EQ(aiDistance, 67);
+}
+
+// The game asks the application for the view distance of new player views.
+TEST(GameDisplayFog, GameReadsTheDisplaysViewDistanceAndFogChecks) {
+  ks::Setup setup;
+  setup.display->setViewDistance(300);
+  IGameSetup& game = setup;
+  EXPECT_FLOAT_EQ(game.getViewDistance(), 300);
+  setup.setFogStart(400);
+  EXPECT_FLOAT_EQ(setup.getFogStart(), 25);
 }
 
 TEST(GameDisplayColour, PacksToChannelsAndReadsBack) {

@@ -8,6 +8,9 @@
 namespace orka::platform {
 namespace {
 
+// The system's D-Bus library keeps a buffer that SDL cannot free before exit.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
 std::vector<uint32_t> g_messages;
 
 intptr_t record(NativeWindow, uint32_t message, uintptr_t, intptr_t) {

@@ -22,6 +22,7 @@
 #include "engine/rend/VideoTextureHandler.h"
 #include "engine/terrain/PatchSubShaderBuilder.h"
 #include "engine/world/IDecalManager.h"
+#include "engine/world/IGame.h"
 #include "engine/world/ObjectDrawer.h"
 
 namespace orka::ks {
@@ -100,7 +101,8 @@ void GameDisplay::setFogEnd(float value) {
 }
 
 void GameDisplay::updateAiViewDistance() {
-  if (!services.setAiViewDistance || !services.isAiLevel || !services.isAiLevel()) return;
+  const bool aiLevel = services.isAiLevel ? services.isAiLevel() : world::g_game && world::g_game->isAiLevel();
+  if (!services.setAiViewDistance || !aiLevel) return;
   const float fogged = std::max(viewDistance, fogEnd) - std::min(fogStart, viewDistance);
   services.setAiViewDistance(std::max(viewDistance * 0.5f, viewDistance - fogged * 0.33f));
 }
@@ -210,7 +212,7 @@ void GameDisplay::setDisplayLost(bool lost) {
     return;
   }
   createShadowTextures();
-  if (services.hasGame && services.hasGame())
+  if (services.hasGame ? services.hasGame() : world::g_game != nullptr)
     if (geom::IStandardMeshRenderer* meshes = geom::standardMeshRenderer()) meshes->loadLightmapPalette();
 }
 

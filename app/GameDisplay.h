@@ -60,7 +60,7 @@ int32_t chooseQualityClass(bool memoryKnown, uint64_t totalPhysicalBytes, uint32
 // The first number n from start with no file "ScreenShots/ScreenShot<n>.tga".
 int32_t nextFreeScreenshotNumber(int32_t start);
 
-// Services of game parts that are reached from outside the display; unset ones do nothing.
+// Services of game parts the display cannot reach itself; unset ones do nothing.
 struct DisplayServices {
   // The AI's view distance, given only while the level uses the AI.
   std::function<void(float)> setAiViewDistance;
@@ -68,7 +68,7 @@ struct DisplayServices {
   std::function<void(tes2::fx::IFont*)> setGuiDefaultFont;
   // The application's window message handler, added to the window once it is open.
   tes2::WindowMessageListener windowMessageHandler = nullptr;
-  // Whether a game root exists and the level uses the AI.
+  // Whether the level uses the AI and whether a game root exists; unset, the game root answers.
   std::function<bool()> isAiLevel;
   std::function<bool()> hasGame;
 };

@@ -1,36 +1,216 @@
 #pragma once
-// The game's display: drawing settings the console reads and writes, and the
-// window and renderer bring-up steps start-up calls. Until the display is
-// filled in, each bring-up step only does what a dedicated server needs.
+// The game's display: the drawing settings the console reads and writes, the
+// engine objects it owns (fonts, shadow textures, decals, object drawer) and
+// the window and renderer bring-up that start-up calls. Main thread only;
+// nothing here throws: failures are logged and the step is skipped.
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <memory>
+#include <string>
+
+#include "app/LightRecord.h"
 #include "engine/rend/AppServices.h"
+#include "engine/rend/IWindow.h"
+
+namespace orka::tes2 {
+class ShadowTextures;
+class ScreenQuad;
+class SimpleGraphLines;
+class ITexture;
+class IVertexBlock;
+namespace fx {
+class IFont;
+}
+namespace world {
+class IDecalManager;
+class IObjectDrawer;
+}  // namespace world
+namespace geom {
+class IPatchSubShaderBuilder;
+}
+}  // namespace orka::tes2
 
 namespace orka::ks {
 
+// Packed 0x00RRGGBB once written; the start value is white with alpha 255.
+using Color32 = uint32_t;
+Color32 packColor(const tes2::Vec3& colour);
+tes2::Vec3 unpackColor(Color32 colour);
+
+// Handed to the renderer's init.
+struct DisplayModeRecord {
+  uint32_t width = 800;
+  uint32_t height = 600;
+  uint32_t bitsPerPixel = 32;
+  uint32_t refreshRate = 0;  // 0: the default
+  bool windowed = false;
+};
+
+struct MovieEntry {
+  std::string path;
+  tes2::ITexture* texture = nullptr;  // counted, once opened
+  float skipTime = 0.0f;
+};
+
+// 1 low, 2 medium, 3 high: from the clock rate, 1 on a machine with little memory
+// or when its memory cannot be read.
+int32_t chooseQualityClass(bool memoryKnown, uint64_t totalPhysicalBytes, uint32_t mhz);
+
+// The first number n from start with no file "ScreenShots/ScreenShot<n>.tga".
+int32_t nextFreeScreenshotNumber(int32_t start);
+
+// Services of game parts the display cannot reach itself; unset ones do nothing.
+struct DisplayServices {
+  // The AI's view distance, given only while the level uses the AI.
+  std::function<void(float)> setAiViewDistance;
+  // The GUI's default font (null: none).
+  std::function<void(tes2::fx::IFont*)> setGuiDefaultFont;
+  // The application's window message handler, added to the window once it is open.
+  tes2::WindowMessageListener windowMessageHandler = nullptr;
+  // Whether the level uses the AI and whether a game root exists; unset, the game root answers.
+  std::function<bool()> isAiLevel;
+  std::function<bool()> hasGame;
+};
+
 class GameDisplay {
  public:
-  GameDisplay() : fullScreen(!tes2::gNoDisplay) {}
+  GameDisplay();
+  ~GameDisplay();
   GameDisplay(const GameDisplay&) = delete;
   GameDisplay& operator=(const GameDisplay&) = delete;
 
-  bool registerTextureHandlers() { return true; }
-  bool registerShaderHandler() { return true; }
-  bool openWindow() { return true; }
-  bool createShadowTextures() { return true; }
-  bool createDecalManager() { return true; }
-  bool createPatchShaderBuilder() { return true; }
-  bool createObjectDrawer() { return true; }
-  // The window has the input focus (a headless run always has it).
-  bool hasFocus() const { return true; }
+  // Start-up steps, in the order start-up calls them.
+  bool registerTextureHandlers();
+  bool registerShaderHandler();
+  bool openWindow();
+  bool createShadowTextures();
+  bool createDecalManager();
+  bool createPatchShaderBuilder();
+  bool createObjectDrawer();
+  bool createFont();
+  // Fills mode from the profile named by "Settings/Profile.con"; false when
+  // no display mode was found there.
+  bool applyProfileVideoSettings(DisplayModeRecord& mode);
+  // The window has the input focus (a headless window always has it).
+  bool hasFocus() const;
+
+  void setViewDistance(float distance);
+  float getViewDistance() const { return viewDistance; }
+  void setFogStart(float value);
+  float getFogStart() const { return fogStart; }
+  void setFogEnd(float value);
+  float getFogEnd() const { return fogEnd; }
+  void setFogColorVec(const tes2::Vec3& colour) { fogColorVec = packColor(colour); }
+  tes2::Vec3 getFogColorVec() const { return unpackColor(fogColorVec); }
+  void setGlobalAmbientColor(const tes2::Vec3& colour) { globalAmbientColor = packColor(colour); }
+  tes2::Vec3 getGlobalAmbientColor() const { return unpackColor(globalAmbientColor); }
+  void setDiffuseColor(const tes2::Vec3& colour);
+  void setSpecularColor(const tes2::Vec3& colour) { sunLight.specularColor = colour; }
+  void setAmbientColor(const tes2::Vec3& colour);
+  tes2::Vec3 getDiffuseColor() const { return sunLight.diffuseColor; }
+  tes2::Vec3 getSpecularColor() const { return sunLight.specularColor; }
+  tes2::Vec3 getAmbientColor() const { return sunLight.ambientColor; }
+  void setMipMapBias(float bias) { mipMapBias = bias; }
+  float getMipMapBias() const { return mipMapBias; }
+  void setVertexFogEnable(bool on) { vertexFogEnable = on; }
+  bool getVertexFogEnable() const { return vertexFogEnable; }
+  int32_t getNumberOfActiveShadows() const { return numberOfActiveShadows; }
+  void setDrawObjects(bool on) { drawObjects = on; }
+  bool getDrawObjects() const { return drawObjects; }
+  void setDrawTransparentObjects(bool on) { drawTransparentObjects = on; }
+  bool getDrawTransparentObjects() const { return drawTransparentObjects; }
+  void setDrawOpaqueObjects(bool on) { drawOpaqueObjects = on; }
+  bool getDrawOpaqueObjects() const { return drawOpaqueObjects; }
+  void setDrawTrees(bool on) { drawTrees = on; }
+  bool getDrawTrees() const { return drawTrees; }
+  void setDrawTerrain(bool on) { drawTerrain = on; }
+  bool getDrawTerrain() const { return drawTerrain; }
+  void setDrawTranslucent(bool on) { drawTranslucent = on; }
+  bool getDrawTranslucent() const { return drawTranslucent; }
+  void setDrawSky(bool on) { drawSky = on; }
+  bool getDrawSky() const { return drawSky; }
+  void setWireframe(bool on) { wireframe = on; }
+  bool getWireframe() const { return wireframe; }
+  void setFullScreen(bool on) { fullScreen = on; }
+  bool getFullScreen() const { return fullScreen; }
+  void setConsoleVisible(bool visible);
+  bool isLoadCounterActive() const { return loadCounterActive; }
+  void createBackBufferImage() { screenshotRequested = true; }
+
+  void setDisplayLost(bool lost);
+  void releaseResources();
+  void shutdownWindow();
+
+  // Device mip filter: 0 none, 1 point, 2 linear.
+  uint32_t getMipFilter() const;
+  // Three 4:3 screens side by side: the width is four times the height.
+  static bool isTripleScreenMode(int width, int height) { return width * 3 == height * 12; }
+  void setTripleScreen(bool on) { tripleScreen = on; }
+
+  DisplayServices services;
 
   bool worldBorderFog = false;
+  tes2::fx::IFont* secondaryFont = nullptr;
+  tes2::fx::IFont* font = nullptr;
+  tes2::WindowHandle textWindow = nullptr;
+  void* textDc = nullptr;
+  void* textFont = nullptr;
+  int32_t textRect[4] = {};
+  bool textDcValid = false;
+  std::list<MovieEntry> movieQueue;
   bool fullScreen;
   int32_t qualityClass = 1;
+  LightRecord sunLight;
   float viewDistance = 500.0f;
+  Color32 globalAmbientColor = 0xFFFFFFFF;
+  Color32 fogColorVec = 0xFFFFFFFF;
   bool vertexFogEnable = true;
   float fogStart = 75.0f;
   float fogEnd = 500.0f;
   float mipMapBias = 0.0f;
+  std::unique_ptr<tes2::ShadowTextures> shadowTextures;
+  tes2::world::IDecalManager* decalManager = nullptr;
+  tes2::world::IObjectDrawer* objectDrawer = nullptr;
+  bool loadCounterActive = false;
+  std::unique_ptr<tes2::SimpleGraphLines> fpsGraph;
+  bool drawFpsGraph = false;
+  bool extrapolateFrame = true;
+  bool drawObjects = true;
+  bool drawTransparentObjects = true;
+  bool drawOpaqueObjects = true;
+  bool drawTrees = true;
+  bool drawTerrain = true;
+  bool drawTranslucent = true;
+  bool drawSky = true;
+  bool wireframe = false;
+  bool useTrilinearFiltering = true;
   bool consoleVisible = false;
+  std::unique_ptr<tes2::ScreenQuad> consoleBackground;
+  tes2::ITexture* consoleBackgroundTexture = nullptr;  // counted; the quad does not hold it
+  bool screenshotRequested = false;
+  bool displayLost = false;
+  tes2::geom::IPatchSubShaderBuilder* patchShaderBuilder = nullptr;
+  int32_t numberOfActiveShadows = 10;
+  bool useDynamicEnvmap = true;
+  int32_t coverPlaneRemovalHeight = 150;
+  tes2::IVertexBlock* movieVertexBlock = nullptr;
+  bool showClientPredictionStatus = false;
+  bool tripleScreen = false;
+  // The number the next screenshot takes.
+  int32_t screenshotCounter = 0;
+
+ private:
+  void updateAiViewDistance();
+  void releaseShadowTextures();
+  void releaseMovieVertexBlock();
+  void releaseConsoleBackground();
+
+  // What the renderer asks of the display, forwarded here while this display is installed.
+  std::unique_ptr<tes2::IGameDisplay> m_rendererSide;
 };
+
+// The terrain's quality switches from the application's terrain quality setting.
+void applyTerrainQuality(float terrainQuality);
 
 }  // namespace orka::ks

@@ -95,12 +95,12 @@ void Setup::setVertexFogEnable(bool on) { display->vertexFogEnable = on; }
 bool Setup::getVertexFogEnable() const { return display->vertexFogEnable; }
 void Setup::setMipMapBias(float bias) { display->mipMapBias = bias; }
 float Setup::getMipMapBias() const { return display->mipMapBias; }
-void Setup::setFogStart(float value) { display->fogStart = value; }
+void Setup::setFogStart(float value) { display->setFogStart(value); }
 float Setup::getFogStart() const { return display->fogStart; }
-void Setup::setFogEnd(float value) { display->fogEnd = value; }
+void Setup::setFogEnd(float value) { display->setFogEnd(value); }
 float Setup::getFogEnd() const { return display->fogEnd; }
 bool Setup::getFullScreen() const { return display->fullScreen; }
-float Setup::getViewDistance() const { return display->viewDistance; }
+float Setup::getViewDistance() { return display->viewDistance; }
 
 std::string Setup::getActiveModName() { return menu ? menu->getActiveModName() : std::string(); }
 
@@ -113,6 +113,7 @@ bool Setup::createThreadedInput() {
 
 bool Setup::start() {
   if (dedicated) ORKA_LOG_AT(tes2::DTLog, __FILE__, __LINE__, "") << "Dedicated server started";
+  display->createFont();
   return true;
 }
 

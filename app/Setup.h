@@ -139,7 +139,7 @@ class Setup final : public IGameSetup, public IEventLogSetup {
   void setFogEnd(float value);
   float getFogEnd() const;
   bool getFullScreen() const;
-  float getViewDistance() const;
+  float getViewDistance() override;
 
   // IGameSetup
   void loadAdminSettings() override;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <thread>
 
 #include "app/AppHosts.h"
 #include "app/CpuInfo.h"
@@ -23,12 +24,14 @@
 #include "engine/iofile/Win32FileSystem.h"
 #include "engine/net/NetworkDescriptorManager.h"
 #include "engine/rend/AppServices.h"
+#include "engine/rend/IWindow.h"
 #include "engine/rend/ITextureManager.h"
 #include "engine/world/WorldFunctions.h"
 #include "engine/world/physics/MaterialArmorModule.h"
 #include "game/root/Game.h"
 #include "game/score/ScoreManager.h"
 #include "platform/sys/ProcessInfo.h"
+#include "platform/window/Window.h"
 
 namespace orka::ks {
 
@@ -215,7 +218,8 @@ bool Setup::init() {
   menu.reset(createMenu());
   if (!addTools()) return false;
   while (!display->hasFocus()) {
-    if (quitRequested) return false;
+    if (quitRequested || !platform::pumpMessages()) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   return !quitRequested;
 }
@@ -223,6 +227,14 @@ bool Setup::init() {
 void Setup::shutdown(int32_t) {
   menu.reset();
   inputSampler.reset();
+  // Device objects go before the modules that made them.
+  display->setDisplayLost(true);
+  display->releaseResources();
+  display->shutdownWindow();
+  if (window) {
+    window->release();
+    window = nullptr;
+  }
   IClassManager& classes = registry ? *registry : *g_classManager;
   for (auto it = m_registered.rbegin(); it != m_registered.rend(); ++it) {
     (*it)->shutdown();

@@ -4,7 +4,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  liblzo2-dev zlib1g-dev libsdl2-dev xvfb xauth libgl-dev libgl1-mesa-dri
+  liblzo2-dev zlib1g-dev libsdl2-dev xvfb xauth x11-utils libgl-dev libgl1-mesa-dri
   clang libclang-rt-14-dev
   lzop zip unzip
   netcat-openbsd xxd python3 libxml2-utils

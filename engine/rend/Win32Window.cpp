@@ -46,6 +46,12 @@ bool Win32Window::create(const std::string& title, int width, int height, bool f
     desc.width = width;
     desc.height = height;
   }
+  if (gNoDisplay) {
+    // Nothing to show and no one to take the focus away.
+    m_handle = pw::createHeadlessWindow(desc, &Win32Window::windowProc);
+    m_hasFocus = true;
+    return true;
+  }
   m_handle = pw::createWindow(desc, &Win32Window::windowProc);
   if (!m_handle) return false;
   if (hideCursor) pw::setCursorHidden(true);

@@ -14,6 +14,18 @@ std::map<SDL_Window*, WindowProc>& procs() {
   static std::map<SDL_Window*, WindowProc> map;
   return map;
 }
+struct HeadlessWindow {
+  int width, height;
+};
+std::map<HeadlessWindow*, WindowProc>& headless() {
+  static std::map<HeadlessWindow*, WindowProc> map;
+  return map;
+}
+HeadlessWindow* headlessOf(NativeWindow window) {
+  auto* h = static_cast<HeadlessWindow*>(window);
+  return window && headless().count(h) ? h : nullptr;
+}
+bool isSdlWindow(NativeWindow window) { return window && procs().count(static_cast<SDL_Window*>(window)) > 0; }
 std::string g_error;
 bool g_quitPosted = false;
 bool g_dispatching = false;
@@ -195,7 +207,28 @@ NativeWindow createWindow(const WindowDesc& desc, WindowProc proc) {
   return w;
 }
 
+NativeWindow createHeadlessWindow(const WindowDesc& desc, WindowProc proc) {
+  auto* h = new HeadlessWindow{desc.width, desc.height};
+  headless()[h] = proc;
+  return h;
+}
+
+bool getDesktopSize(int& width, int& height) {
+  SDL_DisplayMode mode;
+  if (!startVideo() || SDL_GetDesktopDisplayMode(0, &mode) != 0) return false;
+  width = mode.w;
+  height = mode.h;
+  return true;
+}
+
 void destroyWindow(NativeWindow window) {
+  if (HeadlessWindow* h = headlessOf(window)) {
+    sendMessage(h, WM_DESTROY, 0, 0);
+    sendMessage(h, WM_NCDESTROY, 0, 0);
+    headless().erase(h);
+    delete h;
+    return;
+  }
   auto* w = static_cast<SDL_Window*>(window);
   if (!procs().count(w)) return;
   sendMessage(w, WM_DESTROY, 0, 0);
@@ -205,10 +238,10 @@ void destroyWindow(NativeWindow window) {
   if (procs().empty()) setSdlEventPump(nullptr);
 }
 
-bool isWindow(NativeWindow window) { return window && procs().count(static_cast<SDL_Window*>(window)) > 0; }
+bool isWindow(NativeWindow window) { return isSdlWindow(window) || headlessOf(window); }
 
 void showWindow(NativeWindow window, bool show) {
-  if (!isWindow(window)) return;
+  if (!isSdlWindow(window)) return;
   auto* w = static_cast<SDL_Window*>(window);
   if (show) {
     SDL_ShowWindow(w);
@@ -218,20 +251,25 @@ void showWindow(NativeWindow window, bool show) {
 }
 
 void setForegroundWindow(NativeWindow window) {
-  if (!isWindow(window)) return;
+  if (!isSdlWindow(window)) return;
   auto* w = static_cast<SDL_Window*>(window);
   SDL_RaiseWindow(w);
   SDL_SetWindowInputFocus(w);
 }
 
 bool getWindowPosition(NativeWindow window, int& x, int& y) {
-  if (!isWindow(window)) return false;
+  if (!isSdlWindow(window)) return false;
   SDL_GetWindowPosition(static_cast<SDL_Window*>(window), &x, &y);
   return true;
 }
 
 bool getClientSize(NativeWindow window, int& width, int& height) {
-  if (!isWindow(window)) return false;
+  if (HeadlessWindow* h = headlessOf(window)) {
+    width = h->width;
+    height = h->height;
+    return true;
+  }
+  if (!isSdlWindow(window)) return false;
   SDL_GetWindowSize(static_cast<SDL_Window*>(window), &width, &height);
   return true;
 }
@@ -244,7 +282,11 @@ int getSystemMetric(int) { return 0; }
 
 intptr_t defWindowProc(NativeWindow window, uint32_t message, uintptr_t wParam, intptr_t) {
   g_defaultRan = true;
-  if (!isWindow(window)) return 0;
+  if (message == WM_CLOSE && headlessOf(window)) {
+    destroyWindow(window);
+    return 0;
+  }
+  if (!isSdlWindow(window)) return 0;
   auto* w = static_cast<SDL_Window*>(window);
   switch (message) {
     case WM_SYSCOMMAND:
@@ -263,6 +305,10 @@ intptr_t defWindowProc(NativeWindow window, uint32_t message, uintptr_t wParam, 
 }
 
 intptr_t sendMessage(NativeWindow window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  if (HeadlessWindow* h = headlessOf(window)) {
+    WindowProc proc = headless()[h];
+    return proc ? proc(window, message, wParam, lParam) : 0;
+  }
   auto found = procs().find(static_cast<SDL_Window*>(window));
   if (found == procs().end() || !found->second) return 0;
   return found->second(window, message, wParam, lParam);
@@ -278,6 +324,10 @@ bool pumpMessages() {
   std::map<SDL_Window*, WindowProc> targets = procs();
   for (auto& [w, proc] : targets) {
     if (isWindow(w) && proc) proc(w, WM_QUIT, 0, 0);
+  }
+  std::map<HeadlessWindow*, WindowProc> quiet = headless();
+  for (auto& [h, proc] : quiet) {
+    if (isWindow(h) && proc) proc(h, WM_QUIT, 0, 0);
   }
   return false;
 }

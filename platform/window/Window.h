@@ -42,6 +42,11 @@ bool windowSystemAvailable();
 // or the window cannot be made (the reason is in windowSystemError()).
 NativeWindow createWindow(const WindowDesc& desc, WindowProc proc);
 const std::string& windowSystemError();
+// A window that needs no display server: it has the size it was made with and
+// takes messages, but nothing is shown and no events arrive for it.
+NativeWindow createHeadlessWindow(const WindowDesc& desc, WindowProc proc);
+// The size of the desktop's current display mode; false when no display answers.
+bool getDesktopSize(int& width, int& height);
 // Sends WM_DESTROY and WM_NCDESTROY, then destroys it.
 void destroyWindow(NativeWindow window);
 bool isWindow(NativeWindow window);

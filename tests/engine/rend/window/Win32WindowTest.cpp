@@ -145,5 +145,27 @@ TEST_F(WindowTest, OneEventPumpServesTheWindowAndTheInputDevices) {
   pw::setInputBackend(pw::InputBackend::Auto);
 }
 
+// Without a display the window is headless: made without the display server,
+// it has its size and the focus at once, and still passes messages on.
+TEST(HeadlessRenderWindow, NeedsNoDisplayAndHasTheFocus) {
+  gNoDisplay = true;
+  g_messages.clear();
+  {
+    Win32Window window;
+    ASSERT_TRUE(window.create("server", 320, 200, true, false, 101));
+    EXPECT_TRUE(window.isCreated());
+    EXPECT_TRUE(window.hasFocus());
+    int width = 0, height = 0;
+    ASSERT_TRUE(pw::getClientSize(window.getHandle(), width, height));
+    EXPECT_EQ(width, 320);
+    EXPECT_EQ(height, 200);
+    window.addMessageListener(&listen);
+    pw::sendMessage(window.getHandle(), pw::WM_KEYDOWN, 0x41, 1);
+    EXPECT_EQ(count(pw::WM_KEYDOWN), 1);
+  }
+  EXPECT_EQ(count(pw::WM_DESTROY), 1);
+  gNoDisplay = false;
+}
+
 }  // namespace
 }  // namespace orka::tes2

@@ -1,0 +1,113 @@
+// The game window opened by the display under a virtual X server: its size from
+// the profile's video script or the desktop, its title, and the screenshot counter.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/GameDisplay.h"
+#include "app/Setup.h"
+#include "engine/rend/IRenderer.h"
+#include "platform/sys/KeyStore.h"
+#include "platform/window/Window.h"
+#include "tests/app/InFolder.h"
+#include "tests/common/TempDir.h"
+
+namespace orka::ks {
+namespace {
+
+// xwininfo's report of the game window, empty when it finds none.
+std::string windowInfo() {
+  std::string command = std::string("xwininfo -name '") + c_buildText + "' 2>&1";
+  std::string text;
+  if (FILE* out = ::popen(command.c_str(), "r")) {
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, out)) text += buffer;
+    ::pclose(out);
+  }
+  return text;
+}
+
+int field(const std::string& info, const std::string& name) {
+  size_t at = info.find(name + ": ");
+  return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + name.size() + 2);
+}
+
+class WindowBringUp : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY") || !platform::windowSystemAvailable())
+      GTEST_SKIP() << "no display can be had: " << platform::windowSystemError();
+    if (std::system("command -v xwininfo >/dev/null 2>&1") != 0) GTEST_SKIP() << "xwininfo is not installed";
+    ASSERT_TRUE(m_dir.ok());
+    m_dir.write("mods/Kestal/init.con", "rem the mod's start script\n");
+    // The key that marks the window open goes into the test's own folder.
+    ::setenv("XDG_CONFIG_HOME", m_dir.at("config").c_str(), 1);
+    m_here = std::make_unique<InFolder>(m_dir.str());
+    m_setup = std::make_unique<ks::Setup>();
+    setDebugHandlerAll();
+    ASSERT_TRUE(m_setup->registerModules());
+    ASSERT_TRUE(m_setup->openLogFile());
+  }
+  void TearDown() override {
+    if (m_setup) m_setup->shutdown(0);
+    m_setup.reset();
+    m_here.reset();
+  }
+  // Opens the window and lets the server show it.
+  std::string open() {
+    EXPECT_TRUE(m_setup->display->openWindow());
+    for (int i = 0; i < 20; ++i) {
+      platform::pumpMessages();
+      std::string info = windowInfo();
+      if (field(info, "Width") > 0 && info.find("IsViewable") != std::string::npos) return info;
+    }
+    return windowInfo();
+  }
+
+  test::TempDir m_dir{"app-window"};
+  std::unique_ptr<InFolder> m_here;
+  std::unique_ptr<ks::Setup> m_setup;
+};
+
+TEST_F(WindowBringUp, ProfileDisplayModeSizesTheWindowAndScreenshotsCountOn) {
+  m_dir.write("Settings/Profile.con", "game.setProfile \"Me\"\n");
+  m_dir.write("Settings/Profiles/Me/Video.con", "game.setDisplayMode 1024 768 32\n");
+  for (const char* name : {"ScreenShots/ScreenShot0.tga", "ScreenShots/ScreenShot1.tga", "ScreenShots/ScreenShot2.tga"})
+    m_dir.write(name, "x");
+  m_setup->display->fullScreen = false;
+  std::string info = open();
+  EXPECT_EQ(field(info, "Width"), 1024) << info;
+  EXPECT_EQ(field(info, "Height"), 768) << info;
+  EXPECT_NE(info.find(std::string("\"") + c_buildText + "\""), std::string::npos) << info;
+  EXPECT_EQ(m_setup->display->screenshotCounter, 3);
+  EXPECT_FALSE(m_setup->display->displayLost);
+  // The restarter's key now exists.
+  EXPECT_FALSE(platform::KeyStore().keyFile(platform::c_initiatedKey).empty());
+  EXPECT_TRUE(std::filesystem::exists(platform::KeyStore().keyFile(platform::c_initiatedKey)));
+}
+
+TEST_F(WindowBringUp, WithoutAProfileTheWindowIs800By600) {
+  m_setup->display->fullScreen = false;
+  std::string info = open();
+  EXPECT_EQ(field(info, "Width"), 800) << info;
+  EXPECT_EQ(field(info, "Height"), 600) << info;
+  EXPECT_EQ(m_setup->display->screenshotCounter, 0);
+}
+
+TEST_F(WindowBringUp, FullScreenOpensAtTheDesktopSize) {
+  m_dir.write("Settings/Profile.con", "game.setProfile Me\n");
+  m_dir.write("Settings/Profiles/Me/Video.con", "game.setDisplayMode 800 600 32\n");
+  m_setup->display->fullScreen = true;
+  int width = 0, height = 0;
+  ASSERT_TRUE(platform::getDesktopSize(width, height));
+  std::string info = open();
+  EXPECT_EQ(field(info, "Width"), width) << info;
+  EXPECT_EQ(field(info, "Height"), height) << info;
+}
+
+}  // namespace
+}  // namespace orka::ks

@@ -49,7 +49,7 @@ TEST(UnpackAction, ButtonBitsMapToTheirInputsOnly) {
 
 // A point mass pushed by the throttle and turned by the yaw: small enough
 // to run on both sides, sensitive to the order and number of steps.
-struct TestBody {
+struct PointMass {
   float x = 0, z = 0, speed = 0, heading = 0;
   void step(const PlayerInputState& input) {
     constexpr float dt = 1.0f / 30.0f;
@@ -58,7 +58,7 @@ struct TestBody {
     x += speed * heading * dt;
     z += speed * dt;
   }
-  bool operator==(const TestBody&) const = default;
+  bool operator==(const PointMass&) const = default;
 };
 
 PlayerAction actionAt(int i) {
@@ -71,7 +71,7 @@ PlayerAction actionAt(int i) {
 
 class ReplayWorld : public IReplayWorld {
  public:
-  ReplayWorld(TestBody& predicted, const TestBody& server) : m_predicted(predicted), m_server(server) {}
+  ReplayWorld(PointMass& predicted, const PointMass& server) : m_predicted(predicted), m_server(server) {}
   void restoreServerState() override { m_predicted = m_server; }
   void setReplaying(bool on) override { replaying.push_back(on); }
   void replayStep(const PlayerAction& action, const PlayerInputState& input) override {
@@ -82,8 +82,8 @@ class ReplayWorld : public IReplayWorld {
   std::vector<int32_t> sequences;
 
  private:
-  TestBody& m_predicted;
-  const TestBody& m_server;
+  PointMass& m_predicted;
+  const PointMass& m_server;
 };
 
 TEST(ReplayActions, PredictionMeetsTheServerWhateverTheBacklog) {
@@ -91,7 +91,7 @@ TEST(ReplayActions, PredictionMeetsTheServerWhateverTheBacklog) {
   for (int held : {0, 5, 30}) {
     SCOPED_TRACE(held);
     PlayerActionBuffer buffer;
-    TestBody server, predicted;
+    PointMass server, predicted;
     PlayerInputState input;
     for (int i = 0; i < total; ++i) {
       const PlayerAction sent = buffer.addLocal(actionAt(i));
@@ -104,7 +104,7 @@ TEST(ReplayActions, PredictionMeetsTheServerWhateverTheBacklog) {
     const int32_t ack = total - held - 1;
     buffer.dropBefore(ack);
 
-    TestBody expected = server;
+    PointMass expected = server;
     for (int i = ack + 1; i < total; ++i) {
       GameClient::unpackAction(actionAt(i), input);
       expected.step(input);
@@ -122,10 +122,10 @@ TEST(ReplayActions, PredictionMeetsTheServerWhateverTheBacklog) {
 
 TEST(ReplayActions, AnEmptyBufferLeavesTheObjectAlone) {
   PlayerActionBuffer buffer;
-  TestBody predicted{1, 2, 3, 4}, server;
+  PointMass predicted{1, 2, 3, 4}, server;
   ReplayWorld world(predicted, server);
   EXPECT_EQ(replayBufferedActions(buffer, world), 0);
-  EXPECT_EQ(predicted, (TestBody{1, 2, 3, 4}));
+  EXPECT_EQ(predicted, (PointMass{1, 2, 3, 4}));
   EXPECT_TRUE(world.replaying.empty());
 }
 

@@ -168,7 +168,7 @@ void GameClient::readPackets() {
             while (net::GameEvent* event = events ? events->popReceivedEvent() : nullptr) {
               handleServerEvent(event);
               event->destroy();
-              if (!m_connection) break;
+              if (!m_connection || !m_netClient) break;
             }
             // A handler that ended the connection ends the pass; the rest of the packet is not for us.
             if (!m_connection || !m_netClient) return;

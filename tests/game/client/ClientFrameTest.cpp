@@ -403,6 +403,28 @@ TEST_F(ClientFrame, VoteAnnouncements) {
   EXPECT_TRUE(hud.centre.empty());
 }
 
+TEST_F(ClientFrame, ReplayWithoutPredictionOnlyTrims) {
+  localPlayerWithBacklog(10);  // sequences 0 to 9
+  client->setClientsidePrediction(false);
+  EXPECT_TRUE(client->replayPendingActions(0, 600, 6, 1234, 1.0f / 30.0f));
+  net::PlayerActionBuffer* buffer = player->getActionBuffer();
+  ASSERT_EQ(buffer->count(), 4u);
+  EXPECT_EQ(buffer->oldest().sequence, 6);
+  EXPECT_EQ(buffer->currentSequence(), 0);  // the last-action slot is untouched
+  EXPECT_EQ(client->getLastAckSequence(), 6);
+  EXPECT_EQ(client->getTickCounter(), 0);  // the clock follows only a replay
+
+  // With prediction on but no such object, likewise.
+  client->setClientsidePrediction(true);
+  EXPECT_TRUE(client->replayPendingActions(0, 600, 8, 1234, 1.0f / 30.0f));
+  EXPECT_EQ(buffer->count(), 2u);
+  EXPECT_EQ(client->getTickCounter(), 0);
+  // An id beyond the registry's range or no local player at all is harmless.
+  EXPECT_TRUE(client->replayPendingActions(0, -5, 9, 0, 1.0f / 30.0f));
+  client->setLocalPlayer(nullptr);
+  EXPECT_TRUE(client->replayPendingActions(0, 70000, 9, 0, 1.0f / 30.0f));
+}
+
 TEST_F(ClientFrame, TheLogKeepsFiveLines) {
   for (int i = 1; i <= 7; ++i) client->addMessage("line " + std::to_string(i));
   const auto& log = client->getMessageLog();

@@ -1,5 +1,7 @@
 // Chat lines, radio messages, vote announcements and player markers.
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "engine/core/Localization.h"
@@ -59,10 +61,9 @@ void GameClient::sendTeamRadioMessage(int32_t messageId) {
 }
 
 void GameClient::showChatMessage(const net::MessageEvent& message) {
-  const int32_t length = message.length < 0                                  ? 0
-                         : message.length > int32_t(net::MessageEvent::c_maxText) ? int32_t(net::MessageEvent::c_maxText)
-                                                                                  : message.length;
-  const std::string text(message.text, size_t(length));
+  // The counted length is the peer's word; the text ends at its first NUL either way.
+  const size_t stored = strnlen(message.text, net::MessageEvent::c_maxText);
+  const std::string text(message.text, message.length < 0 ? 0 : std::min(size_t(message.length), stored));
   KsPlayer* sender = message.value >= 0 && message.value <= 255 ? findPlayer(uint8_t(message.value)) : nullptr;
   if (message.flagB) {
     if (g_clientHud) g_clientHud->setCentreMessage(tes2::widenCodePage1252(text));

@@ -6,11 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ClassManager.h"
+#include "engine/core/CoreModule.h"
+#include "engine/core/IMemoryPool.h"
 #include "engine/core/Localization.h"
 #include "engine/core/RefCounted.h"
 #include "engine/io/InputState.h"
 #include "engine/net/BitStream.h"
 #include "engine/net/Connection.h"
+#include "engine/net/GameEvent.h"
 #include "engine/net/MessageManager.h"
 #include "engine/net/NetClient.h"
 #include "engine/net/NetStatus.h"
@@ -151,6 +155,13 @@ std::u16string wide(const std::string& text) { return std::u16string(text.begin(
 class ClientFrame : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The event pool that queued chat lines and game events live in.
+    static const bool poolReady = [] {
+      tes2::g_classManager->registerModule(tes2::createCoreModule());
+      tes2::g_classManager->setDefaultClass(tes2::IID_IMemoryPool, tes2::CLSID_StandardMemoryPool);
+      return net::createGameEventPool() != nullptr;
+    }();
+    ASSERT_TRUE(poolReady);
     g_clientHud = &hud;
     g_clientFrontEnd = &frontEnd;
     client = std::make_unique<TestClient>();
@@ -340,10 +351,12 @@ TEST_F(ClientFrame, SayAllEchoesAndSendsToEveryone) {
   // What the message stream puts on the wire, read back as the server would.
   auto* messages = dynamic_cast<net::MessageManager*>(client->getConnection()->manager(3));
   ASSERT_NE(messages, nullptr);
+  EXPECT_EQ(messages->queuedCount(), 2u);
   net::BitStream wire(1024);
+  wire.reset();
   net::PacketRecord record;
   ASSERT_GT(messages->writePacket(wire, record, 0), 0);
-  std::vector<uint8_t> bytes(wire.data(), wire.data() + (wire.getPosition() + 7) / 8);
+  std::vector<uint8_t> bytes(wire.data(), wire.data() + wire.sizeInBytes());
   net::BitStream in(1024);
   ASSERT_TRUE(in.loadForReading(bytes.data(), uint32_t(bytes.size())));
   net::MessageManager server;

@@ -6,6 +6,7 @@
 #include "game/events/ObjectEvents.h"
 #include "game/events/ScoreEvents.h"
 #include "game/events/SessionEvents.h"
+#include "game/server/GameServer.h"
 #include "tests/common/MemoryFileManager.h"
 #include "tests/game/client/ClientFixture.h"
 
@@ -28,7 +29,7 @@ class ClientEventsTest : public ClientFixture {
     return GESetLevel(path, mode, settings);
   }
 
-  MemoryFileManager files;
+  orka::test::MemoryFileManager files;
 };
 
 TEST_F(ClientEventsTest, LevelInAModFolderIsLoadedAndAcknowledgedMasked) {

@@ -14,7 +14,9 @@
 #include "game/client/GameClient.h"
 #include "game/events/GameEventTypes.h"
 #include "game/players/KsPlayer.h"
+#include "game/module/GameModule.h"
 #include "game/root/GameHosts.h"
+#include "game/score/ScoreManager.h"
 #include "tests/engine/input/LogCapture.h"
 #include "tests/game/client/ClientDoubles.h"
 
@@ -39,6 +41,13 @@ inline void registerClientClasses() {
   static bool done = [] {
     tes2::g_classManager->registerModule(tes2::createCoreModule());
     tes2::g_classManager->setDefaultClass(tes2::IID_IMemoryPool, tes2::CLSID_StandardMemoryPool);
+    // The game's player class, which the player manager creates by class id.
+    tes2::IModule* module = createScoreManagerModule();
+    tes2::g_classManager->registerModule(module);
+    module->release();
+    module = createGameModule();
+    tes2::g_classManager->registerModule(module);
+    module->release();
     return true;
   }();
   (void)done;
@@ -54,6 +63,7 @@ class ClientFixture : public ::testing::Test {
     g_gameSetup = &setup;
     g_clientFrontEnd = &frontEnd;
     client = new GameClient();
+    client->init();
   }
   void TearDown() override {
     client->release();

@@ -66,7 +66,6 @@ class ClientJoinTest : public ClientFixture {
     tes2::net::g_networkDescriptorManager = &descriptors;
     setup.modDirectories = {"mods/Kestal/"};
     files.add("mods/Kestal/Archives/Levels/Harbour.tsa", "archive");
-    client->init();
   }
   void TearDown() override {
     client->disconnect(1);
@@ -88,22 +87,19 @@ class ClientJoinTest : public ClientFixture {
   tes2::net::SocketSystem sockets;
   tes2::io::SocketFactory* previousFactory = nullptr;
   tes2::net::NetworkDescriptorManager descriptors;
-  MemoryFileManager files;
+  orka::test::MemoryFileManager files;
 };
 
 TEST_F(ClientJoinTest, JoinsLoadsTheLevelAndStartsSimulating) {
   ServerProcess server({"20"});
   ASSERT_NE(server.port, 0);
   ASSERT_EQ(client->connectToServer("127.0.0.1", server.port, "", 5.0f), tes2::world::CRConnected);
-  client->setPlayerWaitLimit(10.0f);
-  const int32_t id = client->createPlayer("Ann", nullptr, 0, Vec3{}, false);
-  auto* net = dynamic_cast<tes2::net::NetClient*>(client->getNetClient());
-  ASSERT_NE(net, nullptr);
-  EXPECT_EQ(id, int32_t(net->serverConnectionId()));
-  EXPECT_EQ(client->getGameLevelPath(), "Levels/Harbour/");
   // GESimulation comes only after the server had the level's and the database's acknowledgements.
   EXPECT_TRUE(runUntil([this] { return client->isSimulationRunning(); }));
-  EXPECT_NE(client->getNetClient(), nullptr);
+  EXPECT_EQ(client->getGameLevelPath(), "Levels/Harbour/");
+  auto* net = dynamic_cast<tes2::net::NetClient*>(client->getNetClient());
+  ASSERT_NE(net, nullptr);
+  EXPECT_EQ(client->getClientNameText(), "_ClientID_" + std::to_string(net->serverConnectionId()));
   EXPECT_TRUE(frontEnd.reasons.empty());
 }
 

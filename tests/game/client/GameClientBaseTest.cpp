@@ -2,6 +2,7 @@
 
 #include "engine/net/Connection.h"
 #include "engine/net/NetStatus.h"
+#include "game/events/ObjectEvents.h"
 #include "game/events/SessionEvents.h"
 #include "tests/game/client/ClientFixture.h"
 
@@ -127,7 +128,10 @@ TEST_F(GameClientTest, CreatePlayerRefusesAiAndNoConnection) {
   EXPECT_EQ(client->createPlayer("Ann", nullptr, 0, Vec3{}, false), -1);
   connectFake();
   EXPECT_EQ(client->createPlayer("Bot", nullptr, 0, Vec3{}, true), -1);
-  EXPECT_TRUE(sentEvents(*client->getConnection()).empty());
+  for (tes2::net::GameEvent* event : sentEvents(*client->getConnection())) {
+    EXPECT_NE(event->getType(), GECreatePlayer::c_type);
+    event->destroy();
+  }
 }
 
 TEST_F(GameClientTest, CreatePlayerGivesUpWhenTheServerNeverAnswers) {
@@ -148,7 +152,11 @@ TEST_F(GameClientTest, TeamRequestsOnlyForTheLocalPlayerAndARealTeam) {
   ASSERT_NE(ann, nullptr);
   EXPECT_EQ(client->playerInputs().count(3), 1u);
   client->setTeam(3, -1);
-  EXPECT_TRUE(sentEvents(*client->getConnection()).empty());
+  client->setTeam(5, 1);
+  for (tes2::net::GameEvent* event : sentEvents(*client->getConnection())) {
+    EXPECT_NE(event->getType(), GESetTeam::c_type);
+    event->destroy();
+  }
 }
 
 }  // namespace

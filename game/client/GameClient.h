@@ -228,6 +228,7 @@ class GameClient : public Game, public tes2::world::IGameClient {
                                 int32_t networkId);
   bool destroyObject(IObject* object);
   bool removePlayer(KsPlayer* player);
+  using Game::exitVehicle;
   bool exitVehicle(KsPlayer* player, bool immediate, int32_t argument);
   bool setPlayerVehicle(int32_t playerId, int32_t networkId, int32_t flag);
   void showTemporaryCamera(int32_t networkId);

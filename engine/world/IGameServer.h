@@ -1,13 +1,14 @@
 #pragma once
 // What the console bindings, the start-up object and the world ask of the
-// server side of the game root. The first 23 operations (with IBase's three)
-// are the INetworkGame that server and client share. The bodies are neutral
+// server side of the game root. It starts with the INetworkGame operations
+// that server and client share. The bodies are neutral
 // answers so that stand-ins of tests and tools only override what they use.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/core/IBase.h"
+#include "engine/world/INetworkGame.h"
 #include "engine/core/Vec.h"
 
 namespace orka::tes2 {
@@ -29,32 +30,17 @@ struct ServerAddressData {
   int32_t port = 0;
 };
 
-class IGameServer : public IBase {
+class IGameServer : public INetworkGame {
  public:
-  // INetworkGame.
-  virtual void setConnectionType(int32_t /*type*/) {}
-  virtual int32_t getConnectionType() { return 5; }
-  virtual float getPacketDropRatio() { return 0.0f; }
-  virtual void setPacketDropRatio(float /*ratio*/) {}
-  virtual uint32_t getNetworkTime() { return 0; }
-  virtual bool isSimulationRunning() { return false; }
+  // After the shared INetworkGame operations, the server's own.
   virtual void stopServer(int32_t /*value*/) {}
   virtual const std::string& getServerName() { return noText(); }
   virtual const ServerAddressData& getServerAddressData() {
     static const ServerAddressData none;
     return none;
   }
-  virtual void suicide(int32_t /*playerId*/) {}
-  virtual void setTeam(int32_t /*team*/) {}
   virtual void addObjectToConnection(int32_t /*connectionId*/, int32_t /*networkId*/) {}
   virtual void requestFullUpdate(int32_t /*connectionId*/) {}
-  virtual bool voteMap(int32_t /*mapIndex*/) { return false; }
-  virtual bool voteKickPlayerByName(const std::string& /*name*/) { return false; }
-  virtual bool voteKickPlayer(int32_t /*playerId*/) { return false; }
-  virtual bool voteKickTeamPlayerByName(const std::string& /*name*/) { return false; }
-  virtual bool voteKickTeamPlayer(int32_t /*playerId*/) { return false; }
-  virtual void TKForgive(int32_t /*playerId*/) {}
-  virtual void TKPunish(int32_t /*playerId*/) {}
 
   virtual bool getConnectionStats(int32_t /*connectionId*/, net::ConnectionStatistics& /*out*/) { return false; }
   virtual uint32_t getConnectionValue(int32_t /*connectionId*/) { return 0; }

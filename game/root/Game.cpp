@@ -22,6 +22,9 @@ using namespace tes2::world;
 
 IGameSetup* g_gameSetup = nullptr;
 ILevelDisplay* g_levelDisplay = nullptr;
+IClientFrontEnd* g_clientFrontEnd = nullptr;
+IClientHud* g_clientHud = nullptr;
+ISoundListener* g_soundListener = nullptr;
 
 namespace {
 constexpr size_t c_voteTableSize = 256;

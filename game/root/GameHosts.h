@@ -116,6 +116,64 @@ class IGameSetup {
   virtual bool runLevel(const std::string& /*name*/) { return false; }
   virtual void restartProgram(const std::string& /*extraArguments*/) {}
   virtual void printConsole(const std::string& /*text*/) {}
+  // What a client asks of start-up.
+  // The mod folders ("mods/Kestal/") in the order levels are looked up.
+  virtual const std::vector<std::string>& getModDirectories() {
+    static const std::vector<std::string> none;
+    return none;
+  }
+  virtual void setLevelPath(const std::string& /*path*/) {}
+  virtual void setGamePlayMode(int32_t /*mode*/) {}
+  // The mod name a server's mod text stands for.
+  virtual std::string mapModName(const std::string& serverModText) { return serverModText; }
+  virtual void restoreRegionalSettings() {}
+  virtual bool getNetworkStatisticsShown() { return false; }
+  virtual void appendMap(const std::string& /*name*/) {}
+};
+// What the game client asks of the front-end menus.
+class IClientFrontEnd {
+ public:
+  virtual ~IClientFrontEnd() = default;
+  virtual bool isShowing() { return false; }
+  // The menus show why the session ended (1 lost, 4 kicked, 5 banned, 9
+  // ended by the server, 10 data differs, 11 level not found, ...).
+  virtual void showDisconnectReason(int32_t /*reason*/) {}
+  virtual void showWaitingForServer() {}
+  virtual void rejoinServer(const std::string& /*address*/) {}
+  virtual void showLoading(const std::string& /*address*/) {}
+  virtual void setServerInfoText(const std::string& /*text*/) {}
+  virtual void setPlayerName(const std::string& /*name*/) {}
+};
+// What the game client asks of the in-game HUD and pages.
+class IClientHud {
+ public:
+  virtual ~IClientHud() = default;
+  virtual void setCentreMessage(const std::u16string& /*text*/) {}
+  virtual void clearCentreMessage() {}
+  virtual void closeToPlayView() {}
+  // A line of the message list, in the colour of the team.
+  virtual void addMessage(const std::u16string& /*text*/, int32_t /*playerId*/, int32_t /*team*/) {}
+  virtual void addKill(const std::u16string& /*text*/, int32_t /*team*/) {}
+  virtual void showOwnMessage(const std::u16string& /*text*/) {}
+  virtual void showRadioMessage(int32_t /*playerId*/, int32_t /*messageId*/, bool /*team*/) {}
+  virtual void setHitIndicator(int32_t /*direction*/, float /*intensity*/) {}
+  virtual void forgetPlayer(int32_t /*playerId*/) {}
+  virtual void takeVehicle(tes2::world::IObject* /*vehicle*/) {}
+  virtual void setSoldierAndVehicleIcons(bool /*on*/) {}
+  virtual void clearViewFlag() {}
+  virtual void resetScoreboardState() {}
+  virtual void showMessagePage(int32_t /*kind*/, int32_t /*playerId*/) {}
+  virtual void activateChangeTeamPage() {}
+  virtual void setCrosshairCentre(bool /*on*/) {}
+  virtual void setSettingsLine(float /*friendlyFire*/, float /*tickets*/, bool /*noNoseCamera*/) {}
+  virtual void setWelcomeLine(int32_t /*index*/, const std::string& /*text*/) {}
+  virtual void saveBuddyList() {}
+};
+// The 3D sound listener, placed from the local player's camera.
+class ISoundListener {
+ public:
+  virtual ~ISoundListener() = default;
+  virtual void setListener(const tes2::Vec3& position, const tes2::Vec3& forward, const tes2::Vec3& up) = 0;
 };
 
 // The renderer, sky and file-manager steps of level loading.
@@ -138,5 +196,8 @@ class ILevelDisplay {
 // Null until start-up sets them.
 extern IGameSetup* g_gameSetup;
 extern ILevelDisplay* g_levelDisplay;
+extern IClientFrontEnd* g_clientFrontEnd;
+extern IClientHud* g_clientHud;
+extern ISoundListener* g_soundListener;
 
 }  // namespace orka::ks

@@ -1,0 +1,297 @@
+// The client's side of objects, vehicles, the view object, knock-over and
+// collision effects. Damage and scores stay the server's.
+#include <cmath>
+
+#include "engine/core/Debug.h"
+#include "engine/core/Localization.h"
+#include "engine/net/Connection.h"
+#include "engine/net/GhostManager.h"
+#include "engine/net/NetworkDescriptorManager.h"
+#include "engine/net/Networkable.h"
+#include "engine/net/ObjectTree.h"
+#include "engine/world/IObject.h"
+#include "engine/world/Culler.h"
+#include "engine/world/IObjectManager.h"
+#include "engine/world/IObjectTemplate.h"
+#include "engine/world/IPhysicsComponents.h"
+#include "engine/world/IPlayer.h"
+#include "engine/world/IPlayerControlObject.h"
+#include "engine/world/ISoldierView.h"
+#include "engine/world/physics/IMaterialManager.h"
+#include "engine/world/physics/OwnedNode.h"
+#include "game/client/GameClient.h"
+#include "game/events/ObjectEvents.h"
+#include "game/players/KsPlayer.h"
+#include "game/players/PlayerNetworkable.h"
+#include "game/root/GameHosts.h"
+
+namespace orka::ks {
+
+using tes2::DTError;
+using tes2::net::g_networkDescriptorManager;
+using tes2::world::g_objectManager;
+using tes2::world::IPlayerControlObject;
+
+namespace {
+
+constexpr float c_unitEpsilon = 1.192093e-7f;
+constexpr uint32_t c_flagNetworkMade = 0x40000;
+constexpr uint32_t c_armorComponent = 50340;
+constexpr int32_t c_kitTemplateType = 38038;
+
+// A unit vector: left as it is when already (nearly) unit, zero when (nearly) zero.
+Vec3 unitOrZero(const Vec3& v) {
+  const float squared = v.x * v.x + v.y * v.y + v.z * v.z;
+  if (std::fabs(squared - 1.0f) <= c_unitEpsilon) return v;
+  if (squared < c_unitEpsilon) return Vec3{0, 0, 0};
+  const float length = std::sqrt(squared);
+  return Vec3{v.x / length, v.y / length, v.z / length};
+}
+
+IPlayerControlObject* controlObjectUp(IObject* object) {
+  for (IObject* o = object; o; o = o->getParent()) {
+    if (auto* control = tes2::queryAs<IPlayerControlObject>(o, tes2::world::IID_IPlayerControlObject)) return control;
+  }
+  return nullptr;
+}
+
+IObject* rootOf(IObject* object) {
+  while (object && object->getParent()) object = object->getParent();
+  return object;
+}
+
+int32_t templateTypeOf(IObject* object) {
+  tes2::world::IObjectTemplate* t = object ? object->getTemplate() : nullptr;
+  return t ? int32_t(t->getClassId()) : 0;
+}
+
+}  // namespace
+
+bool GameClient::createObjectFromTemplate(int32_t templateId, const Vec3& position, const Vec3& rotation,
+                                          int32_t networkId) {
+  tes2::world::IObjectTemplate* objectTemplate =
+      tes2::world::g_objectTemplateManager ? tes2::world::g_objectTemplateManager->getTemplateById(templateId)
+                                           : nullptr;
+  if (!objectTemplate) {
+    ORKA_LOG(DTError) << "Template id " << templateId << " not found";
+    return false;
+  }
+  IObject* object = Game::createObject(objectTemplate, position, rotation);
+  if (!object) return false;
+  tes2::Mat4 world;
+  world.rotateByAngles(rotation);
+  world.setRow(3, position, 1.0f);
+  object->setTransform(world);
+  object->setFlags(c_flagNetworkMade, 0);
+  tes2::net::wakeTree(object, false);
+  if (tes2::net::Networkable* networkable = tes2::net::networkableOf(object)) networkable->setActive(false);
+  if (g_networkDescriptorManager) g_networkDescriptorManager->registerObject(object, uint16_t(networkId));
+  (void)c_kitTemplateType;
+  addObject(object);
+  tes2::net::clearPredictionTree(object, false);
+  tes2::net::disableRoot(object);
+  return true;
+}
+
+bool GameClient::destroyObject(IObject* object) {
+  if (!object || object->isStopped()) return false;
+  if (IObject* parent = object->getParent()) {
+    if (IPlayerControlObject* control = controlObjectUp(parent)) {
+      if (control->getOccupant() == object) control->detachPlayer();
+    }
+  }
+  if (tes2::net::Networkable* networkable = tes2::net::networkableOf(object)) {
+    const uint16_t id = networkable->getNetworkId();
+    if (m_connection) {
+      if (tes2::net::GhostManager* ghosts = m_connection->ghostManager()) ghosts->clearCreatedOnClient(id);
+    }
+    if (g_networkDescriptorManager) g_networkDescriptorManager->removeDescriptor(id);
+  }
+  object->stop();
+  return true;
+}
+
+bool GameClient::removePlayer(KsPlayer* player) {
+  if (!player) return false;
+  const std::u16string line =
+      std::u16string(player->getName().begin(), player->getName().end()) + u" " +
+      tes2::localization().lookupWide("DISCONNECTED");
+  std::string narrowLine;
+  for (char16_t c : line) narrowLine.push_back(c < 0x80 ? char(c) : '?');
+  addMessage(narrowLine);
+  if (g_clientHud) {
+    g_clientHud->addMessage(line, player->getId(), player->getTeam());
+    g_clientHud->forgetPlayer(player->getId());
+  }
+  if (g_networkDescriptorManager && player->networkable())
+    g_networkDescriptorManager->removeDescriptor(player->networkable()->getNetworkId());
+  if (tes2::world::g_playerManager) tes2::world::g_playerManager->removePlayer(player);
+  playerInputs().erase(player->getId());
+  player->release();
+  return true;
+}
+
+bool GameClient::setPlayerVehicle(int32_t playerId, int32_t networkId, int32_t flag) {
+  KsPlayer* player = playerId >= 0 && playerId < 256 ? findPlayer(uint8_t(playerId)) : nullptr;
+  if (!player) return false;
+  if (networkId == 0) {
+    ORKA_LOG(DTError) << "Should not be called";
+    return false;
+  }
+  IObject* object = g_networkDescriptorManager ? g_networkDescriptorManager->getObject(uint16_t(networkId)) : nullptr;
+  if (!object) {
+    ORKA_LOG(DTError) << "player " << playerId << "Failed to find vehicle" << networkId << " default " << flag;
+    return false;
+  }
+  return enterVehicle(player, object, flag, false);
+}
+
+bool GameClient::enterVehicle(IPlayer* iplayer, IObject* object, int32_t activate, bool inputId) {
+  KsPlayer* player = asKsPlayer(iplayer);
+  IPlayerControlObject* control = controlObjectUp(object);
+  if (!player || !control) return false;
+  const int32_t previousId = player->getPreviousVehicleId();
+  IObject* previous = previousId != -1 && g_objectManager ? g_objectManager->getObjectById(previousId) : nullptr;
+  if (IPlayerControlObject* previousControl = controlObjectUp(previous)) {
+    // The previous vehicle's own copy of this kind of object takes the player back.
+    IObject* match = nullptr;
+    for (IObject* candidate : previousControl->getWeapons()) {
+      if (candidate && candidate->getTemplate() == object->getTemplate()) {
+        match = candidate;
+        break;
+      }
+    }
+    if (match) {
+      match->handleEvent(6, reinterpret_cast<intptr_t>(static_cast<IPlayer*>(player)));
+      player->setReturnVehicleId(previousId);
+    } else {
+      player->setReturnVehicleId(-1);
+    }
+    player->setPreviousVehicleId(-1);
+  }
+  control->setPlayer(player, true);
+  if (activate) player->setVehicle(object, int32_t(inputId));
+  if (!player->isRemote()) {
+    tes2::net::setUpdateGroupRecursive(player->getVehicle(), false);
+    tes2::net::enableRoot(object);
+    if (activate && templateTypeOf(object) == tes2::world::CLSID_KsSoldierTemplate) {
+      if (tes2::world::ISoldierView* soldier = tes2::world::soldierOf(object)) soldier->setFirstPerson(true);
+    }
+  }
+  if (m_localPlayer && g_clientHud &&
+      (player == m_localPlayer || rootOf(m_localPlayer->getVehicle()) == rootOf(player->getVehicle()))) {
+    g_clientHud->takeVehicle(player->getVehicle());
+  }
+  return true;
+}
+
+bool GameClient::exitVehicle(KsPlayer* player, bool immediate, int32_t argument) {
+  if (!player) return false;
+  IObject* vehicle = player->getVehicle();
+  if (!player->isRemote() && vehicle) tes2::net::resetUpdateGroupRecursive(vehicle, false);
+  if (vehicle) player->setPreviousVehicleId(vehicle->getId());
+  IPlayerControlObject* control = controlObjectUp(vehicle);
+  if (!control) return false;
+  (void)argument;
+  control->removePlayer(!immediate);
+  if (m_localPlayer && g_clientHud &&
+      (player == m_localPlayer || rootOf(m_localPlayer->getVehicle()) == rootOf(player->getVehicle()))) {
+    g_clientHud->takeVehicle(player->getVehicle());
+  }
+  IObject* controlled = player->getVehicle();
+  if (player->isRemote()) {
+    tes2::net::Networkable* networkable = tes2::net::networkableOf(controlled);
+    if (networkable && !networkable->isActive()) tes2::net::disableRoot(controlled);
+  } else if (controlled) {
+    tes2::net::setUpdateGroupRecursive(controlled, false);
+    tes2::net::wakeTree(controlled, false);
+  }
+  return true;
+}
+
+void GameClient::showTemporaryCamera(int32_t networkId) {
+  if (m_tempCameraDuration <= 0.0f || !g_networkDescriptorManager) return;
+  IPlayerControlObject* control = controlObjectUp(g_networkDescriptorManager->getObject(uint16_t(networkId)));
+  // The cameras take no temporary view yet; the vehicle's own camera stays.
+  (void)control;
+}
+
+void GameClient::setViewObject(int32_t objectId) {
+  IObject* object = g_objectManager ? g_objectManager->getObjectById(objectId) : nullptr;
+  if (!m_localPlayer) return;
+  auto* selection = m_localPlayer->inputSelection();
+  if (object) {
+    if (!selection) return;
+    if (selection->getSelection() != 17) m_savedSelection = selection->getSelection();
+    if (!selection->select(17, 0, false)) return;
+    if (g_clientHud) g_clientHud->setSoldierAndVehicleIcons(true);
+    m_viewObjectId = objectId;
+    tes2::net::Networkable* networkable = tes2::net::networkableOf(object);
+    sendGameEvent(GEViewObject(uint8_t(m_localPlayer->getId()), networkable ? networkable->getNetworkId() : 0));
+    return;
+  }
+  if (m_viewObjectId == -1 || !selection) return;
+  selection->select(m_savedSelection < 0 ? 0 : m_savedSelection, 0, false);
+  if (g_clientHud) {
+    g_clientHud->setSoldierAndVehicleIcons(false);
+    g_clientHud->clearViewFlag();
+  }
+  m_viewObjectId = -1;
+}
+
+void GameClient::applyAreaDamage(const AreaDamage& area) {
+  if (!g_objectManager) return;
+  tes2::world::ObjectList found;
+  g_objectManager->getObjectsInSphere(area.centre, area.radius, found, nullptr);
+  for (IObject* object : found) {
+    if (!object || object == area.source || !object->getComponent(c_armorComponent, tes2::IID_IBase)) continue;
+    const Vec3 p = object->getPosition();
+    const Vec3 d{area.centre.x - p.x, area.centre.y - p.y, area.centre.z - p.z};
+    if (std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z) >= area.radius) continue;
+    if (templateTypeOf(object) != tes2::world::CLSID_KsSoldierTemplate) continue;
+    if (tes2::world::ISoldierView* soldier = tes2::world::soldierOf(object)) soldier->setAnimationStateByIndex(0, 0, 0);
+    if (tes2::world::IPhysicsNode* node = tes2::world::physicsNodeOf(object)) {
+      const Vec3 h = unitOrZero(Vec3{d.x, 0.0f, d.z});
+      node->setVelocity(Vec3{-11.0f * h.x, 7.0f, -11.0f * h.z});
+    }
+  }
+}
+
+void GameClient::handleCollision(IObject* first, IObject* second, const Vec3& velocity, const Vec3& normal,
+                                 const Vec3& offset, int32_t firstMaterial, int32_t secondMaterial) {
+  IObject* used = first ? first : second;
+  if (!used || !tes2::world::g_materialManager) return;
+  const Vec3 v = unitOrZero(velocity);
+  const Vec3 n = unitOrZero(normal);
+  const float c = std::fabs(v.x * n.x + v.y * n.y + v.z * n.z);
+  tes2::world::IObjectTemplate* effect =
+      tes2::world::g_materialManager->getEffectTemplate(uint32_t(firstMaterial), uint32_t(secondMaterial), c);
+  if (!effect) return;
+  const Vec3 p = used->getPosition();
+  createObjectFacing(effect, Vec3{p.x + offset.x, p.y + offset.y, p.z + offset.z}, normal);
+}
+
+void GameClient::handleObjectCollision(IObject* other, IObject* object, const Vec3& speed, const Vec3& contact,
+                                       const Vec3& relativePosition, int32_t materialA, int32_t materialB) {
+  handleCollision(other, object, speed, contact, relativePosition, materialA, materialB);
+}
+
+void GameClient::handleProjectileCollision(IObject* projectile, IObject* other, const Vec3& speed,
+                                           const Vec3& contact, const Vec3& relativePosition, int32_t materialA,
+                                           int32_t materialB) {
+  handleCollision(projectile, other, speed, contact, relativePosition, materialA, materialB);
+}
+
+void GameClient::createExplosion(const Vec3& position, float radius, int32_t, float, int32_t, int32_t, int32_t,
+                                 int32_t, float, IObject* source, float, bool, int32_t) {
+  applyAreaDamage(AreaDamage{position, radius, source});
+}
+
+void GameClient::updateSoundListener(int32_t) {
+  IObject* view = m_localPlayer ? m_localPlayer->getVehicle() : nullptr;
+  if (!view || !g_soundListener) return;
+  const tes2::Mat4& t = view->getTransform();
+  g_soundListener->setListener(t.row(3), t.row(2), t.row(1));
+}
+
+}  // namespace orka::ks

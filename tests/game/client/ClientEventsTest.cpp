@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "engine/net/Connection.h"
+#include "game/events/ObjectEvents.h"
+#include "game/events/ScoreEvents.h"
+#include "game/events/SessionEvents.h"
+#include "game/server/GameServer.h"
+#include "tests/common/MemoryFileManager.h"
+#include "tests/game/client/ClientFixture.h"
+
+namespace orka::ks::test {
+namespace {
+
+class ClientEventsTest : public ClientFixture {
+ protected:
+  void SetUp() override {
+    ClientFixture::SetUp();
+    setup.modDirectories = {"mods/Other/", "mods/Kestal/"};
+    files.add("mods/Kestal/Archives/Levels/Harbour.tsa", "archive");
+    connectFake();
+  }
+  static GESetLevel level(const char* path, const char* mode = "ctf.con") {
+    LevelSettings settings;
+    settings.gamePlayMode = 2;
+    settings.team1Tickets = 100;
+    settings.timeLimit = 600;
+    return GESetLevel(path, mode, settings);
+  }
+
+  orka::test::MemoryFileManager files;
+};
+
+TEST_F(ClientEventsTest, LevelInAModFolderIsLoadedAndAcknowledgedMasked) {
+  client->getConnection()->setConnectionId(9);
+  GESetLevel event = level("Levels/Harbour/");
+  client->handleServerEvent(&event);
+  ASSERT_NE(client->getConnection(), nullptr);
+  EXPECT_EQ(client->getGameLevelPath(), "Levels/Harbour/");
+  EXPECT_EQ(client->getGamePlayMode(), 2);
+  EXPECT_EQ(client->getTimeLimit(), 600);
+  EXPECT_EQ(client->getNumberOfTickets(1), 100);
+  bool acked = false;
+  for (tes2::net::GameEvent* sent : sentEvents(*client->getConnection())) {
+    if (sent->getType() == GEAckEvent::c_type) {
+      // The server unmasks with the connection id and the mixing constant.
+      EXPECT_EQ(static_cast<GEAckEvent*>(sent)->answer ^ 9u ^ GameServer::c_contentChecksumMask,
+                client->getContentChecksum());
+      acked = true;
+    }
+    sent->destroy();
+  }
+  EXPECT_TRUE(acked);
+}
+
+TEST_F(ClientEventsTest, LevelsOutsideTheModFoldersEndTheConnectionWithReason11) {
+  const struct {
+    const char* path;
+    const char* mode;
+  } cases[] = {{"Levels/Nowhere/", "ctf.con"}, {"../x/", "ctf.con"},          {"/etc/x/", "ctf.con"},
+               {"C:/x/", "ctf.con"},           {"Levels/A/../../b/", "ctf.con"}, {"Levels/Harbour/", "../a.con"},
+               {"Levels/Harbour/", "sub/a.con"}, {"Levels/Harbour/", "ctf.txt"}};
+  for (const auto& c : cases) {
+    frontEnd.reasons.clear();
+    if (!client->getConnection()) connectFake();
+    GESetLevel event = level(c.path, c.mode);
+    client->handleServerEvent(&event);
+    EXPECT_EQ(client->getConnection(), nullptr) << c.path << " " << c.mode;
+    EXPECT_EQ(frontEnd.reasons, std::vector<int32_t>{11}) << c.path << " " << c.mode;
+    EXPECT_NE(client->getGameLevelPath(), std::string("../x/"));
+  }
+}
+
+TEST_F(ClientEventsTest, GameStatusFiveWaitsForTheServerWithItsCode) {
+  GEGameStatus restart(GEGameStatus::c_newGame, "4711");
+  client->handleServerEvent(&restart);
+  EXPECT_TRUE(client->isWaitingForServer());
+  EXPECT_EQ(client->getReconnectPassword(), "4711");
+  EXPECT_EQ(client->getGameStatus(), 5);
+  // The restart is announced: the menus hear nothing of the disconnect.
+  client->disconnect(1);
+  EXPECT_TRUE(frontEnd.reasons.empty());
+}
+
+TEST_F(ClientEventsTest, StatisticsApplyAtMostTenEntries) {
+  GECreatePlayer ann;
+  std::strcpy(ann.name, "Ann");
+  ann.playerId = 4;
+  ann.team = 1;
+  client->handleServerEvent(&ann);
+  ASSERT_NE(client->getLocalPlayer(), nullptr);
+  for (uint8_t last : {uint8_t(2), uint8_t(12)}) {
+    GEStatsKills kills;
+    kills.stats.playerId = 4;
+    kills.stats.lastIndex = last;
+    for (uint32_t i = 0; i < StatsEntries::c_entries; ++i) {
+      kills.stats.keys[i] = 100 * last + i;
+      kills.stats.counts[i] = uint16_t(i + 1);
+    }
+    client->handleServerEvent(&kills);
+    const TemplateCounts& counts = client->getLocalPlayer()->roundTemplateStats().vehiclesDestroyed;
+    size_t applied = 0;
+    for (uint32_t i = 0; i < StatsEntries::c_entries; ++i) applied += counts.count(int32_t(100 * last + i));
+    EXPECT_EQ(applied, last == 2 ? 3u : 10u);
+  }
+}
+
+TEST_F(ClientEventsTest, CreatePlayerMakesTheLocalPlayerAndAcknowledges) {
+  GECreatePlayer mine;
+  std::strcpy(mine.name, "Ann");
+  mine.playerId = 4;
+  mine.team = 2;
+  client->handleServerEvent(&mine);
+  KsPlayer* ann = client->getLocalPlayer();
+  ASSERT_NE(ann, nullptr);
+  EXPECT_EQ(ann->getId(), 4);
+  EXPECT_EQ(ann->getTeam(), 2);
+  EXPECT_FALSE(ann->isRemote());
+  EXPECT_EQ(tes2::world::g_playerManager->getLocalPlayer(), ann);
+
+  GECreatePlayer other;
+  std::strcpy(other.name, "Bob");
+  other.playerId = 7;
+  other.team = 1;
+  other.remote = 1;
+  client->handleServerEvent(&other);
+  ASSERT_EQ(client->remotePlayers().count(7), 1u);
+  EXPECT_TRUE(client->remotePlayers().at(7)->isRemote());
+  EXPECT_EQ(client->getMessageLog().back(), "Player Bob joined the game on team 1");
+
+  bool acked = false;
+  for (tes2::net::GameEvent* sent : sentEvents(*client->getConnection())) {
+    acked |= sent->getType() == GECreatePlayerAck::c_type && static_cast<GECreatePlayerAck*>(sent)->playerId == 4;
+    sent->destroy();
+  }
+  EXPECT_TRUE(acked);
+
+  // Kill of a victim the client does not know: nothing shown.
+  GEScoreMsg kill(GEScoreMsg::c_kill, 7, 99, 0);
+  client->handleServerEvent(&kill);
+  EXPECT_EQ(client->getMessageLog().back(), "Player Bob joined the game on team 1");
+}
+
+TEST_F(ClientEventsTest, DebugNumbersMayNotSkip) {
+  const struct {
+    int32_t first, second;
+    bool logs;
+  } cases[] = {{5, 6, false}, {5, 7, true}};
+  for (const auto& c : cases) {
+    logs.clear();
+    GEDebugEvent a, b;
+    a.number = c.first;
+    b.number = c.second;
+    client->getConnection()->debugNumber = c.first - 1;
+    client->handleServerEvent(&a);
+    client->handleServerEvent(&b);
+    EXPECT_EQ(logged("Debug Number out of range!!!!!"), c.logs) << c.first << " " << c.second;
+  }
+}
+
+}  // namespace
+}  // namespace orka::ks::test

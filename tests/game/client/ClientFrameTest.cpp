@@ -1,0 +1,449 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/ClassManager.h"
+#include "engine/core/CoreModule.h"
+#include "engine/core/IMemoryPool.h"
+#include "engine/core/Localization.h"
+#include "engine/core/RefCounted.h"
+#include "engine/io/InputState.h"
+#include "engine/net/BitStream.h"
+#include "engine/net/Connection.h"
+#include "engine/net/GameEvent.h"
+#include "engine/net/MessageManager.h"
+#include "engine/net/NetClient.h"
+#include "engine/net/NetStatus.h"
+#include "engine/net/PlayerActionBuffer.h"
+#include "engine/net/StreamManagerBase.h"
+#include "game/client/GameClient.h"
+#include "game/events/ScoreEvents.h"
+#include "game/players/KsPlayer.h"
+#include "game/root/GameHosts.h"
+
+namespace orka::ks {
+namespace {
+
+namespace net = tes2::net;
+
+// What the fake network client saw and is to hand out; it outlives the client.
+struct NetScript {
+  std::deque<std::vector<uint8_t>> incoming;  // packets, then status 8
+  std::deque<int32_t> statuses;               // handed out before the packets
+  int32_t sends = 0;
+  int32_t disconnectCode = -1;
+};
+
+class FakeNetClient final : public tes2::RefCounted<net::INetClient> {
+ public:
+  explicit FakeNetClient(NetScript& script) : m_script(script) {}
+  tes2::IBase* queryInterface(tes2::InterfaceId) override { return nullptr; }
+  int32_t init(bool) override { return net::NsOk; }
+  int32_t connect(const std::string&, int32_t, bool, const std::string&, uint32_t, const std::string&) override {
+    return net::NsOk;
+  }
+  void shutdown() override {}
+  int32_t sendDisconnect(int32_t reason) override {
+    m_script.disconnectCode = reason;
+    return net::NsOk;
+  }
+  int32_t sendStream(const net::BitStream&, int32_t) override {
+    ++m_script.sends;
+    return net::NsOk;
+  }
+  int32_t send(const void*, uint32_t, int32_t) override { return net::NsOk; }
+  int32_t flush() override { return net::NsOk; }
+  bool popDeliveryNotification(uint8_t&) override { return false; }
+  int32_t receiveStream(net::BitStream& stream) override {
+    if (!m_script.statuses.empty()) {
+      const int32_t status = m_script.statuses.front();
+      m_script.statuses.pop_front();
+      return status;
+    }
+    if (m_script.incoming.empty()) return net::NsNothingToReceive;
+    const std::vector<uint8_t> packet = std::move(m_script.incoming.front());
+    m_script.incoming.pop_front();
+    stream.loadForReading(packet.data(), uint32_t(packet.size()));
+    return net::NsOk;
+  }
+  int32_t receive(void*, uint32_t, uint32_t&) override { return net::NsNothingToReceive; }
+  int32_t update() override { return net::NsOk; }
+  void setTimeout(uint32_t) override {}
+  uint32_t getTimeout() const override { return 0; }
+  void setVersionKey(uint32_t) override {}
+  uint32_t getVersionKey() const override { return 0; }
+  uint32_t getTime() const override { return 0; }
+  uint32_t getPacketSizeLimit() const override { return 1472; }
+  float getPacketLoss() const override { return 0.0f; }
+  void setPacketLoss(float) override {}
+  void setStatisticsEnabled(bool) override {}
+  bool getStatisticsEnabled() const override { return false; }
+  bool isConnected() const override { return true; }
+  bool getRoundTripTime(uint32_t&) override { return false; }
+  bool getStatistics(net::ConnectionStatistics&) override { return false; }
+
+ private:
+  NetScript& m_script;
+};
+
+// A stream that writes one byte when asked to and counts what it reads.
+class ByteStream final : public net::StreamManagerBase {
+ public:
+  explicit ByteStream(bool writes) : m_writes(writes) {}
+  bool readPacket(net::BitStream& stream) override {
+    ++reads;
+    stream.readUInt(8);
+    return !stream.hasError();
+  }
+  void packetDelivered(const net::PacketRecord&, const bool&) override {}
+  int32_t writePacket(net::BitStream& stream, net::PacketRecord&, int32_t) override {
+    if (!m_writes) return 0;
+    stream.writeUInt(0x5a, 8);
+    return 1;
+  }
+  int32_t reads = 0;
+
+ private:
+  bool m_writes;
+};
+
+std::unique_ptr<net::Connection> byteConnection(std::vector<ByteStream*>& streams, int writer) {
+  auto connection = std::make_unique<net::Connection>(false);
+  for (int id = 0; id < 5; ++id) {
+    auto* stream = new ByteStream(id == writer || writer < 0);
+    connection->addStreamManager(stream);
+    stream->release();
+    streams.push_back(stream);
+  }
+  return connection;
+}
+
+class RecordingHud : public IClientHud {
+ public:
+  void setCentreMessage(const std::u16string& text) override { centre = text; }
+  void clearCentreMessage() override { centre.clear(); }
+  void addMessage(const std::u16string& text, int32_t, int32_t) override { lines.push_back(text); }
+  std::u16string centre;
+  std::vector<std::u16string> lines;
+};
+
+class RecordingFrontEnd : public IClientFrontEnd {
+ public:
+  void showDisconnectReason(int32_t reason) override { reasons.push_back(reason); }
+  std::vector<int32_t> reasons;
+};
+
+class TestClient : public GameClient {
+ public:
+  void install(net::INetClient* client, std::unique_ptr<net::Connection> connection) {
+    m_netClient = client;
+    m_connection = std::move(connection);
+  }
+  void setSimulation(bool on) { m_simulationRunning = on; }
+  void setLocalPlayer(KsPlayer* player) { m_localPlayer = player; }
+  void setStoredConnectionType(int32_t type) { m_connectionType = type; }
+  void addRemotePlayer(KsPlayer* player) { m_remotePlayers[uint8_t(player->getId())] = player; }
+  void clearRemotePlayers() { m_remotePlayers.clear(); }
+};
+
+std::u16string wide(const std::string& text) { return std::u16string(text.begin(), text.end()); }
+
+class ClientFrame : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // The event pool that queued chat lines and game events live in.
+    static const bool poolReady = [] {
+      tes2::g_classManager->registerModule(tes2::createCoreModule());
+      tes2::g_classManager->setDefaultClass(tes2::IID_IMemoryPool, tes2::CLSID_StandardMemoryPool);
+      return net::createGameEventPool() != nullptr;
+    }();
+    ASSERT_TRUE(poolReady);
+    g_clientHud = &hud;
+    g_clientFrontEnd = &frontEnd;
+    client = std::make_unique<TestClient>();
+    client->setClock([this] { return clock; });
+  }
+  void TearDown() override {
+    client->setLocalPlayer(nullptr);
+    client.reset();
+    if (player) player->release();
+    g_clientHud = nullptr;
+    g_clientFrontEnd = nullptr;
+  }
+  void connect(std::unique_ptr<net::Connection> connection) {
+    client->install(new FakeNetClient(script), std::move(connection));
+  }
+  KsPlayer* localPlayerWithBacklog(int actions) {
+    if (!player) player = new KsPlayer();
+    net::PlayerActionBuffer* buffer = player->getActionBuffer();
+    buffer->reset(0);
+    for (int i = 0; i < actions; ++i) buffer->addLocal(net::PlayerAction());
+    client->setLocalPlayer(player);
+    return player;
+  }
+  // One frame of the given length.
+  void frame(int32_t steps, double seconds) {
+    clock += seconds;
+    client->update(steps, 1.0f / 30.0f);
+  }
+
+  NetScript script;
+  RecordingHud hud;
+  RecordingFrontEnd frontEnd;
+  std::unique_ptr<TestClient> client;
+  KsPlayer* player = nullptr;
+  double clock = 10.0;
+};
+
+TEST_F(ClientFrame, ALongStallRunsOneStepAndDropsTheQueuedInputs) {
+  std::vector<ByteStream*> streams;
+  connect(byteConnection(streams, -1));
+  client->setSimulation(true);
+  client->playerInputs()[200].resize(3);
+  frame(12, 0.4);
+  EXPECT_EQ(client->getClientStepCount(), 1);
+  EXPECT_TRUE(client->playerInputs()[200].empty());
+
+  frame(10, 0.33);  // ten is still caught up on
+  EXPECT_EQ(client->getClientStepCount(), 11);
+}
+
+TEST_F(ClientFrame, ActionBacklogWarnsThenGivesUp) {
+  std::vector<ByteStream*> streams;
+  connect(byteConnection(streams, -1));
+  client->setSimulation(true);
+  hud.centre = u"vote line";
+
+  localPlayerWithBacklog(45);
+  frame(1, 1.0 / 30);
+  EXPECT_FALSE(client->hasConnectionProblem());
+  EXPECT_EQ(hud.centre, u"vote line");  // a centre line of someone else stays
+
+  localPlayerWithBacklog(46);
+  frame(1, 1.0 / 30);
+  EXPECT_TRUE(client->hasConnectionProblem());
+  EXPECT_EQ(hud.centre, wide("GAME_MESSAGE_CONNECTION_PROBLEM"));
+
+  localPlayerWithBacklog(45);
+  frame(1, 1.0 / 30);
+  EXPECT_FALSE(client->hasConnectionProblem());
+  EXPECT_TRUE(hud.centre.empty());
+
+  const int32_t stepsBefore = client->getClientStepCount();
+  localPlayerWithBacklog(451);
+  frame(1, 1.0 / 30);
+  EXPECT_EQ(client->getClientStepCount(), stepsBefore);  // no step that frame
+  EXPECT_EQ(client->getNetClient(), nullptr);
+  EXPECT_EQ(frontEnd.reasons, (std::vector<int32_t>{1}));
+  EXPECT_EQ(hud.centre, wide("GAME_MESSAGE_DISCONNECTED"));
+  ASSERT_FALSE(hud.lines.empty());
+  EXPECT_EQ(hud.lines.back(), wide("DISCONNECTED_FROM_SERVER"));
+}
+
+TEST_F(ClientFrame, SendPacing) {
+  std::vector<ByteStream*> streams;
+  auto connection = byteConnection(streams, -1);
+  connection->packetsPerSecond = 10;  // the connecting type's command rate
+  connect(std::move(connection));
+  client->setStoredConnectionType(0);
+
+  std::vector<int32_t> sent;
+  for (int i = 0; i < 6; ++i) {
+    const int32_t before = script.sends;
+    frame(0, 0.05);
+    sent.push_back(script.sends - before);
+  }
+  EXPECT_EQ(sent, (std::vector<int32_t>{1, 0, 1, 0, 1, 0}));
+
+  // While connecting, steps alone do not send.
+  client->setSimulation(true);
+  sent.clear();
+  for (int i = 0; i < 4; ++i) {
+    const int32_t before = script.sends;
+    frame(1, 0.05);
+    sent.push_back(script.sends - before);
+  }
+  EXPECT_EQ(sent, (std::vector<int32_t>{1, 0, 1, 0}));
+
+  // On a LAN every frame with a step sends, whatever the timer.
+  client->getConnection()->packetsPerSecond = 1;
+  client->setStoredConnectionType(5);
+  sent.clear();
+  for (int i = 0; i < 4; ++i) {
+    const int32_t before = script.sends;
+    frame(1, 0.05);
+    sent.push_back(script.sends - before);
+  }
+  EXPECT_EQ(sent, (std::vector<int32_t>{1, 1, 1, 1}));
+}
+
+TEST_F(ClientFrame, APacketReadsOnlyTheStreamsItsMaskNames) {
+  // The server side writes the ghost stream alone.
+  std::vector<ByteStream*> sender;
+  auto server = byteConnection(sender, 2);
+  ASSERT_TRUE(server->transmit());
+  const net::BitStream& written = server->writeStream();
+  const uint8_t* bytes = written.data();
+  script.incoming.emplace_back(bytes, bytes + (written.getPosition() + 7) / 8);
+
+  std::vector<ByteStream*> receiver;
+  connect(byteConnection(receiver, 99));
+  frame(0, 0.01);
+  for (int id = 0; id < 5; ++id) EXPECT_EQ(receiver[id]->reads, id == 2 ? 1 : 0) << "stream " << id;
+  EXPECT_EQ(client->streamBits()[2], 8u);
+  EXPECT_EQ(client->streamBits()[1], 0u);
+}
+
+TEST_F(ClientFrame, LostConnectionsEndWithTheirReason) {
+  const std::pair<int32_t, int32_t> cases[] = {{10, 1}, {13, 1}, {21, 4}, {22, 5}, {26, 9}, {27, 10}};
+  for (auto [status, reason] : cases) {
+    std::vector<ByteStream*> streams;
+    connect(byteConnection(streams, 99));
+    frontEnd.reasons.clear();
+    script.statuses = {status};
+    frame(0, 0.01);
+    EXPECT_EQ(client->getNetClient(), nullptr) << status;
+    EXPECT_EQ(frontEnd.reasons, (std::vector<int32_t>{reason})) << status;
+  }
+
+  // A restarting server: wait for it, and the menus hear nothing.
+  std::vector<ByteStream*> streams;
+  connect(byteConnection(streams, 99));
+  frontEnd.reasons.clear();
+  script.statuses = {25};
+  frame(0, 0.01);
+  EXPECT_EQ(client->getNetClient(), nullptr);
+  EXPECT_TRUE(client->isWaitingForServer());
+  EXPECT_TRUE(frontEnd.reasons.empty());
+}
+
+TEST_F(ClientFrame, MalformedPacketsAreDropped) {
+  // An empty packet has no header; one with a stream bit but no section fails that stream.
+  script.incoming.push_back({});
+  script.incoming.push_back({0x04});
+  std::vector<ByteStream*> streams;
+  connect(byteConnection(streams, 99));
+  frame(0, 0.01);
+  EXPECT_NE(client->getNetClient(), nullptr);
+}
+
+KsPlayer* makePlayer(const std::string& name, int32_t id, int32_t team) {
+  auto* player = new KsPlayer();
+  player->setName(name);
+  player->setId(id);
+  player->setTeam(team);
+  return player;
+}
+
+TEST_F(ClientFrame, SayAllEchoesAndSendsToEveryone) {
+  connect(std::make_unique<net::Connection>());
+  player = makePlayer("Ann", 3, 1);
+  client->setLocalPlayer(player);
+  client->sayAll("hi");
+  EXPECT_EQ(client->getMessageLog().back(), "Ann: hi");
+  client->sayTeam("go");
+  EXPECT_EQ(client->getMessageLog().back(), "Ann [axis]: go");
+
+  // What the message stream puts on the wire, read back as the server would.
+  auto* messages = dynamic_cast<net::MessageManager*>(client->getConnection()->manager(3));
+  ASSERT_NE(messages, nullptr);
+  EXPECT_EQ(messages->queuedCount(), 2u);
+  net::BitStream wire(1024);
+  wire.reset();
+  net::PacketRecord record;
+  ASSERT_GT(messages->writePacket(wire, record, 0), 0);
+  std::vector<uint8_t> bytes(wire.data(), wire.data() + wire.sizeInBytes());
+  net::BitStream in(1024);
+  ASSERT_TRUE(in.loadForReading(bytes.data(), uint32_t(bytes.size())));
+  net::MessageManager server;
+  ASSERT_TRUE(server.readPacket(in));
+  net::MessageEvent* first = server.popReceivedMessage();
+  net::MessageEvent* second = server.popReceivedMessage();
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(std::string(first->text, size_t(first->length)), "hi");
+  EXPECT_EQ(first->toAll, 1);
+  EXPECT_EQ(second->toAll, 0);
+  first->destroy();
+  second->destroy();
+}
+
+TEST_F(ClientFrame, ChatWithoutAConnectionDoesNothing) {
+  player = makePlayer("Ann", 3, 1);
+  client->setLocalPlayer(player);
+  client->sayAll("hi");
+  client->sendRadioMessage(4);
+  EXPECT_EQ(client->getMessageLog().back(), "");
+}
+
+TEST_F(ClientFrame, ReceivedTeamLineShowsTheSendersSide) {
+  KsPlayer* bob = makePlayer("Bob", 9, 2);
+  client->addRemotePlayer(bob);
+  net::MessageEvent message;
+  std::snprintf(message.text, sizeof message.text, "%s", "go");
+  message.length = 2;
+  message.toAll = 0;
+  message.value = 9;
+  client->showChatMessage(message);
+  const std::string expected = "Bob [" + tes2::localization().lookup("TEAM_CHAT_ALLIES") + "]: go";
+  EXPECT_EQ(client->getMessageLog().back(), expected);
+  ASSERT_FALSE(hud.lines.empty());
+  EXPECT_EQ(hud.lines.back(), wide(expected));
+
+  // A server line goes to the centre and nowhere else; a length beyond the text is cut.
+  message.flagB = 1;
+  message.length = 5000;
+  client->showChatMessage(message);
+  EXPECT_EQ(hud.centre, u"go");
+  EXPECT_EQ(client->getMessageLog().back(), expected);
+  client->clearRemotePlayers();
+  bob->release();
+}
+
+TEST_F(ClientFrame, VoteAnnouncements) {
+  client->kickPlayerVotes()[9] = 2;
+  client->showVoteMessage(GEVote(7, 0x83, 5, 1));
+  EXPECT_EQ(client->kickPlayerVotes()[9], 0);
+  EXPECT_EQ(client->kickPlayerVotes()[7], 3);
+  EXPECT_EQ(hud.centre, u"New Kick Player-vote Issued. Vote Cast On Player 7. (3 cast of 5 needed)");
+
+  hud.centre.clear();
+  client->showVoteMessage(GEVote(7, 0x00, 5, 1));
+  EXPECT_EQ(client->kickPlayerVotes()[7], 0);
+  EXPECT_TRUE(hud.centre.empty());
+}
+
+TEST_F(ClientFrame, ReplayWithoutPredictionOnlyTrims) {
+  localPlayerWithBacklog(10);  // sequences 0 to 9
+  client->setClientsidePrediction(false);
+  EXPECT_TRUE(client->replayPendingActions(0, 600, 6, 1234, 1.0f / 30.0f));
+  net::PlayerActionBuffer* buffer = player->getActionBuffer();
+  ASSERT_EQ(buffer->count(), 4u);
+  EXPECT_EQ(buffer->oldest().sequence, 6);
+  EXPECT_EQ(buffer->currentSequence(), 0);  // the last-action slot is untouched
+  EXPECT_EQ(client->getLastAckSequence(), 6);
+  EXPECT_EQ(client->getTickCounter(), 0);  // the clock follows only a replay
+
+  // With prediction on but no such object, likewise.
+  client->setClientsidePrediction(true);
+  EXPECT_TRUE(client->replayPendingActions(0, 600, 8, 1234, 1.0f / 30.0f));
+  EXPECT_EQ(buffer->count(), 2u);
+  EXPECT_EQ(client->getTickCounter(), 0);
+  // An id beyond the registry's range or no local player at all is harmless.
+  EXPECT_TRUE(client->replayPendingActions(0, -5, 9, 0, 1.0f / 30.0f));
+  client->setLocalPlayer(nullptr);
+  EXPECT_TRUE(client->replayPendingActions(0, 70000, 9, 0, 1.0f / 30.0f));
+}
+
+TEST_F(ClientFrame, TheLogKeepsFiveLines) {
+  for (int i = 1; i <= 7; ++i) client->addMessage("line " + std::to_string(i));
+  const auto& log = client->getMessageLog();
+  EXPECT_EQ(log.front(), "line 3");
+  EXPECT_EQ(log.back(), "line 7");
+}
+
+}  // namespace
+}  // namespace orka::ks

@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include "engine/net/Connection.h"
+#include "engine/net/NetStatus.h"
+#include "game/events/ObjectEvents.h"
+#include "game/events/SessionEvents.h"
+#include "tests/game/client/ClientFixture.h"
+
+namespace orka::ks::test {
+namespace {
+
+using tes2::world::ConnectResult;
+
+TEST(GameClientTables, StateTextsAndMarkerColours) {
+  EXPECT_STREQ(GameClient::stateText(GameClient::CSConnected), "Connected");
+  EXPECT_STREQ(GameClient::stateText(GameClient::CSConnectionProblem), "ConnectionProblem");
+  EXPECT_STREQ(GameClient::stateText(GameClient::CSSendBufferOverflow), "Send Buffer overflow");
+  EXPECT_STREQ(GameClient::stateText(GameClient::CSConnecting), "Connecting");
+  EXPECT_STREQ(GameClient::stateText(GameClient::CSNotConnected), "Not connected");
+  EXPECT_STREQ(GameClient::stateText(7), "");
+  EXPECT_EQ(GameClient::markerColour(0), 0xff000000u);
+  EXPECT_EQ(GameClient::markerColour(1), 0xffff0000u);
+  EXPECT_EQ(GameClient::markerColour(2), 0xff00ff00u);
+  EXPECT_EQ(GameClient::markerColour(-1), 0u);
+}
+
+using GameClientTest = ClientFixture;
+
+TEST_F(GameClientTest, StartsNotConnectedWithItsDefaults) {
+  EXPECT_EQ(client->getConnectionState(), GameClient::CSNotConnected);
+  EXPECT_EQ(client->getServerPort(), 14567);
+  EXPECT_TRUE(client->getClientsidePrediction());
+  EXPECT_FALSE(client->getClientsideSleepingPhysics());
+  EXPECT_FLOAT_EQ(client->getClientsideSleepingPhysicsDist(), 50.0f);
+  client->setClientsideSleepingPhysicsDist(120.5f);
+  EXPECT_FLOAT_EQ(client->getClientsideSleepingPhysicsDist(), 120.5f);
+  EXPECT_EQ(client->getTemporaryCameraDuration(), -1.0f);
+  for (const std::string& line : client->getMessageLog()) EXPECT_TRUE(line.empty());
+  // Both tables answer for the one object.
+  EXPECT_EQ(client->queryInterface(tes2::world::IID_IGameClient), client->queryInterface(tes2::world::IID_INetworkGame));
+  EXPECT_NE(client->queryInterface(tes2::world::IID_IGame), nullptr);
+  EXPECT_EQ(client->queryInterface(tes2::world::IID_IGameServer), nullptr);
+}
+
+TEST_F(GameClientTest, MessageLogKeepsTheLastFiveLines) {
+  for (int i = 1; i <= 6; ++i) client->addMessage("line " + std::to_string(i));
+  const auto& log = client->getMessageLog();
+  EXPECT_EQ(log.front(), "line 2");
+  EXPECT_EQ(log.back(), "line 6");
+}
+
+TEST_F(GameClientTest, RefusalCodesMapToConnectResults) {
+  const struct {
+    int32_t code;
+    ConnectResult result;
+  } cases[] = {{17, tes2::world::CRWrongPassword}, {30, tes2::world::CRReservedOnly},
+               {23, tes2::world::CRClientOlder},   {24, tes2::world::CRClientNewer},
+               {2, tes2::world::CRServerFull},     {10, tes2::world::CRFailed}};
+  for (const auto& c : cases) {
+    connectFake(c.code);
+    EXPECT_EQ(lastResult, c.result) << "code " << c.code;
+    EXPECT_EQ(client->getConnectionState(), GameClient::CSNotConnected);
+    EXPECT_EQ(client->getNetClient(), nullptr);
+    EXPECT_EQ(client->getMessageLog().back(), "Connecting to server");
+  }
+}
+
+TEST_F(GameClientTest, ConnectStoresTheServerAndRefusesASecondConnect) {
+  FakeNetClient* fake = connectFake();
+  ASSERT_EQ(lastResult, tes2::world::CRConnected);
+  EXPECT_EQ(fake->timeoutMs, 5000u);
+  EXPECT_EQ(client->getConnectionState(), GameClient::CSConnected);
+  EXPECT_EQ(client->getServerAddressText(), "127.0.0.1:14567");
+  EXPECT_EQ(client->getMessageLog().back(), "Connection ok");
+  ASSERT_NE(client->getConnection(), nullptr);
+  EXPECT_EQ(client->connectToServer("127.0.0.1", 1, "", 1.0f), tes2::world::CRFailed);
+  EXPECT_EQ(client->getServerAddressText(), "127.0.0.1:14567");
+}
+
+TEST_F(GameClientTest, ReconnectPasswordGoesWithTheConnect) {
+  client->setReconnectPassword("4711");
+  FakeNetClient* fake = connectFake();
+  EXPECT_EQ(fake->key, "4711");
+}
+
+TEST_F(GameClientTest, ConnectionTypeSetsRateAndPacketSize) {
+  connectFake();
+  client->setConnectionType(3);
+  EXPECT_EQ(client->getConnectionType(), 3);
+  EXPECT_FLOAT_EQ(client->getCommandRate(), 30.0f);
+  EXPECT_EQ(client->getConnection()->maxPacketSize, 320);
+  client->setConnectionType(6);
+  EXPECT_EQ(client->getConnectionType(), 3);
+  // The server hears of each change.
+  bool told = false;
+  for (tes2::net::GameEvent* event : sentEvents(*client->getConnection())) {
+    if (event->getType() == GEConnectionType::c_type && static_cast<GEConnectionType*>(event)->connectionType == 3)
+      told = true;
+    event->destroy();
+  }
+  EXPECT_TRUE(told);
+}
+
+TEST_F(GameClientTest, DisconnectResetsAndTellsTheMenus) {
+  connectFake();
+  client->setConnectionType(5);
+  client->disconnect(0);
+  EXPECT_EQ(frontEnd.reasons, std::vector<int32_t>{1});
+  EXPECT_EQ(disconnectCodes, std::vector<int32_t>{tes2::net::NsDisconnected});
+  EXPECT_EQ(client->getConnectionState(), GameClient::CSNotConnected);
+  EXPECT_EQ(client->getConnection(), nullptr);
+  EXPECT_EQ(client->getConnectionType(), 0);
+  EXPECT_EQ(client->getMessageLog().back(), "Disconnected");
+  EXPECT_EQ(client->getGameStatus(), 6);
+  // A second call has nothing left to end.
+  client->disconnect(4);
+  EXPECT_EQ(frontEnd.reasons.size(), 1u);
+}
+
+TEST_F(GameClientTest, DisconnectWhileWaitingForTheServerTellsTheMenusNothing) {
+  connectFake();
+  client->setWaitingForServer(true);
+  client->disconnect(25);
+  EXPECT_TRUE(frontEnd.reasons.empty());
+}
+
+TEST_F(GameClientTest, CreatePlayerRefusesAiAndNoConnection) {
+  EXPECT_EQ(client->createPlayer("Ann", nullptr, 0, Vec3{}, false), -1);
+  connectFake();
+  EXPECT_EQ(client->createPlayer("Bot", nullptr, 0, Vec3{}, true), -1);
+  for (tes2::net::GameEvent* event : sentEvents(*client->getConnection())) {
+    EXPECT_NE(event->getType(), GECreatePlayer::c_type);
+    event->destroy();
+  }
+}
+
+TEST_F(GameClientTest, CreatePlayerGivesUpWhenTheServerNeverAnswers) {
+  connectFake();
+  double now = 0.0;
+  client->setClock([&now] { return now += 1.0; });
+  client->setPlayerWaitLimit(30.0f);
+  EXPECT_EQ(client->createPlayer("Ann", nullptr, 0, Vec3{}, false), -1);
+  EXPECT_GE(now, 30.0);
+  EXPECT_LT(now, 40.0);
+  EXPECT_EQ(client->getNetClient(), nullptr);
+  EXPECT_EQ(frontEnd.reasons, std::vector<int32_t>{1});
+}
+
+TEST_F(GameClientTest, TeamRequestsOnlyForTheLocalPlayerAndARealTeam) {
+  connectFake();
+  KsPlayer* ann = client->createLocalPlayer(3, "Ann");
+  ASSERT_NE(ann, nullptr);
+  EXPECT_EQ(client->playerInputs().count(3), 1u);
+  client->setTeam(3, -1);
+  client->setTeam(5, 1);
+  for (tes2::net::GameEvent* event : sentEvents(*client->getConnection())) {
+    EXPECT_NE(event->getType(), GESetTeam::c_type);
+    event->destroy();
+  }
+}
+
+}  // namespace
+}  // namespace orka::ks::test

@@ -18,12 +18,16 @@
 #include "engine/net/MessageManager.h"
 #include "engine/net/NetClient.h"
 #include "engine/net/NetStatus.h"
+#include "engine/net/NetworkDescriptorManager.h"
+#include "engine/net/Networkable.h"
 #include "engine/net/PlayerActionBuffer.h"
 #include "engine/net/StreamManagerBase.h"
+#include "engine/world/ObjectFlags.h"
 #include "game/client/GameClient.h"
 #include "game/events/ScoreEvents.h"
 #include "game/players/KsPlayer.h"
 #include "game/root/GameHosts.h"
+#include "tests/engine/world/WorldTestSupport.h"
 
 namespace orka::ks {
 namespace {
@@ -436,6 +440,84 @@ TEST_F(ClientFrame, ReplayWithoutPredictionOnlyTrims) {
   EXPECT_TRUE(client->replayPendingActions(0, -5, 9, 0, 1.0f / 30.0f));
   client->setLocalPlayer(nullptr);
   EXPECT_TRUE(client->replayPendingActions(0, 70000, 9, 0, 1.0f / 30.0f));
+}
+
+// A replicated body whose fixed step is keyed on the action the client is
+// replaying (the game's current action number): deterministic on both sides.
+struct Body {
+  float position = 0, speed = 0;
+  void step(int32_t sequence) {
+    const float push = float((sequence * 37) % 11) - 5.0f;
+    speed += (push - speed * 0.2f) / 30.0f;
+    position += speed / 30.0f;
+  }
+  bool operator==(const Body&) const = default;
+};
+
+class StubNetworkable final : public net::Networkable {
+ public:
+  void capture(uint32_t&) override {}
+  bool write(net::BitStream&, net::BaselineBuffer*, uint32_t, int32_t) override { return true; }
+  void read(net::BitStream&, float, bool, net::BaselineBuffer*) override {}
+  uint32_t getMinimumBits() override { return 0; }
+};
+
+class ReplayedBody final : public tes2::world::PlayerObject {
+ public:
+  void update(float, uint32_t) override {
+    body.step(tes2::world::g_game ? tes2::world::g_game->getCurrentActionNumber() : -1);
+  }
+  Body body;
+};
+
+TEST_F(ClientFrame, ReplayBringsThePredictedBodyToTheServersState) {
+  tes2::world::test::WorldEnvironment world;
+  net::NetworkDescriptorManager registry;
+  net::NetworkDescriptorManager* previousRegistry = net::g_networkDescriptorManager;
+  tes2::world::IGame* previousGame = tes2::world::g_game;
+  net::g_networkDescriptorManager = &registry;
+  tes2::world::g_game = client.get();
+
+  auto* object = new ReplayedBody();
+  object->setFlags(tes2::world::OFHasUpdate, 0);
+  auto* networkable =
+      static_cast<StubNetworkable*>(net::createNetworkable<StubNetworkable>(tes2::world::CINetworkable, nullptr));
+  ASSERT_NE(networkable, nullptr);
+  networkable->attach(object);
+  object->setComponent(tes2::world::CINetworkable, networkable);
+  networkable->release();
+  ASSERT_EQ(registry.registerObject(object, 700), 700);
+
+  constexpr int total = 40;
+  for (int held : {0, 5, 30}) {
+    SCOPED_TRACE(held);
+    localPlayerWithBacklog(total);  // sequences 0 to 39, each already predicted once
+    Body server;
+    const int32_t ack = total - held - 1;
+    for (int s = 0; s <= ack; ++s) server.step(s);
+    Body expected = server;
+    for (int s = ack + 1; s < total; ++s) expected.step(s);
+
+    object->body = server;  // the ghost stream's read of the server's state
+    EXPECT_TRUE(client->replayPendingActions(0, 700, ack, 500, 1.0f / 30.0f));
+    EXPECT_EQ(object->body, expected);
+    EXPECT_EQ(player->getActionBuffer()->currentSequence(), ack);
+    EXPECT_EQ(int(player->getActionBuffer()->count()), held);
+    EXPECT_EQ(client->getLastAckSequence(), ack);
+  }
+
+  // One action left: it fills the last-action slot and nothing is stepped.
+  localPlayerWithBacklog(3);
+  object->body = Body{1.5f, 2.0f};
+  EXPECT_TRUE(client->replayPendingActions(0, 700, 2, 500, 1.0f / 30.0f));
+  EXPECT_EQ(object->body, (Body{1.5f, 2.0f}));
+  EXPECT_EQ(player->getActionBuffer()->currentSequence(), 2);
+  EXPECT_EQ(player->getActionBuffer()->count(), 0u);
+
+  registry.reset();
+  object->destroy();
+  net::g_networkDescriptorManager = previousRegistry;
+  tes2::world::g_game = previousGame;
 }
 
 TEST_F(ClientFrame, TheLogKeepsFiveLines) {

@@ -158,6 +158,8 @@ class Setup final : public IGameSetup, public IEventLogSetup {
   std::string getModId() override { return activeMod.name; }
   // The mod active in the menu; "" without a menu.
   std::string getActiveModName() override;
+  // The mod whose accepted checksums apply: the menu's, else the running one.
+  std::string contentCrcModName();
   std::string getCurrentLevelName() override { return currentLevelName; }
 
   SoundStartup sound;

@@ -37,6 +37,12 @@ bool isPlainWord(const std::string& word) {
 
 }  // namespace
 
+// A server without the menu (dedicated) has no menu-chosen mod: its lists are the running mod's.
+std::string Setup::contentCrcModName() {
+  std::string mod = getActiveModName();
+  return mod.empty() ? activeMod.name : mod;
+}
+
 void Setup::loadContentCrcLists() {
   io::IFileManager* files = io::g_fileManager;
   if (!files) return;
@@ -52,14 +58,14 @@ void Setup::loadContentCrcLists() {
 }
 
 std::vector<uint32_t> Setup::getContentCrcs() {
-  auto it = contentCrcs.find(contentCrcKey(getActiveModName(), currentLevelName, contentCrcModeName(gamePlayMode)));
+  auto it = contentCrcs.find(contentCrcKey(contentCrcModName(), currentLevelName, contentCrcModeName(gamePlayMode)));
   return it == contentCrcs.end() ? std::vector<uint32_t>() : it->second;
 }
 
 void Setup::writeContentCrcLine(uint32_t checksum) {
   io::IFileManager* files = io::g_fileManager;
   if (!files) return;
-  std::string mod = getActiveModName();
+  const std::string mod = contentCrcModName();
   io::IStream* stream = files->open("mods/" + mod + "/contentCrc32.con", io::FCOpenAlways, io::FAWrite, 0);
   if (!stream) return;
   stream->seek(io::SOEnd, 0);

@@ -19,6 +19,7 @@
 #include "game/score/ScoreManager.h"
 #include "tests/engine/input/LogCapture.h"
 #include "tests/game/client/ClientDoubles.h"
+#include "tests/game/server/GameClasses.h"
 
 namespace orka::ks::test {
 
@@ -37,22 +38,7 @@ class ClientSetup final : public IGameSetup {
   std::vector<std::string> modDirectories;
 };
 
-inline void registerClientClasses() {
-  static bool done = [] {
-    tes2::g_classManager->registerModule(tes2::createCoreModule());
-    tes2::g_classManager->setDefaultClass(tes2::IID_IMemoryPool, tes2::CLSID_StandardMemoryPool);
-    // The game's player class, which the player manager creates by class id.
-    tes2::IModule* module = createScoreManagerModule();
-    tes2::g_classManager->registerModule(module);
-    module->release();
-    module = createGameModule();
-    tes2::g_classManager->registerModule(module);
-    module->release();
-    return true;
-  }();
-  (void)done;
-  if (!tes2::net::gameEventPool()) registerAllTypes();
-}
+inline void registerClientClasses() { registerGameClasses(); }
 
 class ClientFixture : public ::testing::Test {
  protected:

@@ -26,6 +26,7 @@
 #include "game/root/GameHosts.h"
 #include "game/score/ScoreManager.h"
 #include "game/server/GameServer.h"
+#include "tests/game/server/GameClasses.h"
 #include "tests/game/server/ServerWorld.h"
 #include "tests/engine/input/LogCapture.h"
 
@@ -117,26 +118,7 @@ class TestServer final : public GameServer {
   uint16_t port = 0;
 };
 
-// The core module stays registered for the whole run: the event pool it makes lives as long.
-inline void registerEventPool() {
-  static tes2::IModule* core = nullptr;
-  static bool done = [] {
-    core = tes2::createCoreModule();
-    tes2::g_classManager->registerModule(core);
-    tes2::g_classManager->setDefaultClass(tes2::IID_IMemoryPool, tes2::CLSID_StandardMemoryPool);
-    // The game's player class, which the player manager creates by class id.
-    tes2::IModule* module = createScoreManagerModule();
-    tes2::g_classManager->registerModule(module);
-    module->release();
-    // The server's class, 121002.
-    module = createGameModule();
-    tes2::g_classManager->registerModule(module);
-    module->release();
-    return true;
-  }();
-  (void)done;
-  if (!tes2::net::gameEventPool()) registerAllTypes();
-}
+inline void registerEventPool() { registerGameClasses(); }
 
 class ServerFixture : public ::testing::Test {
  protected:

@@ -91,9 +91,9 @@ TEST(AreaDamage, ExposureByStance) {
   EXPECT_FALSE(known);
 }
 
-TEST(AreaDamage, SoldierPushLimitAndUpwardPart) {
+TEST(AreaDamage, SoldierPushLimitAndUpwardPush) {
   const Mat4 frame = Mat4::identity();
-  // Ratio 0.5 at the start limit 0.5: still pushed, upward part 0.5 x 5.
+  // A ratio of 0.5 at the push limit 0.5 still pushes; the upward push is 0.5 x 5.
   AreaPush push = areaPush(Vec3(5, 0, 0), 1.0f, frame, true, 0.5f, 0.5f, 5.0f);
   EXPECT_TRUE(push.pushed);
   EXPECT_FLOAT_EQ(push.direction.y, 2.5f);

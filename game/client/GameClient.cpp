@@ -1,4 +1,5 @@
 #include "game/client/GameClient.h"
+#include "game/module/GameModule.h"
 
 #include <chrono>
 #include <new>
@@ -113,6 +114,14 @@ tes2::net::IReplicationSession& GameClient::replicationSession() { return *m_ses
 GameClient::GameClient() : m_session(std::make_unique<Session>(*this)) {
   m_netClientFactory = makeNetClient;
   if (!tes2::net::gameEventPool()) registerAllTypes();
+}
+
+tes2::IBase* createGameClient(tes2::InterfaceId iid, tes2::IBase* outer) {
+  if (outer) return nullptr;
+  auto* client = new GameClient();
+  tes2::IBase* answer = client->queryInterface(iid);
+  if (!answer) client->release();
+  return answer;
 }
 
 GameClient::~GameClient() {

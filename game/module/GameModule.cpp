@@ -29,9 +29,4 @@ bool GameModule::shutdown() {
 
 tes2::IModule* createGameModule() { return new GameModule(); }
 
-tes2::IBase* createGameClient(tes2::InterfaceId /*iid*/, tes2::IBase* /*outer*/) {
-  // JOIN: return tes2::createObject<GameClient>(iid, outer) once the game client lands.
-  return nullptr;
-}
-
 }  // namespace orka::ks

@@ -84,8 +84,12 @@ TEST_F(FreshRegistry, ClassListAndThePlayerClass) {
   ASSERT_NE(made, nullptr);
   EXPECT_NE(dynamic_cast<KsPlayer*>(made), nullptr);
   EXPECT_EQ(made->getClassId(), CLSID_KsPlayer);
-  // The client root is not linked in yet: its class makes nothing.
-  EXPECT_EQ(m_registry->createInstance(121003, tes2::world::IID_IGame, nullptr), nullptr);
+  // The client root answers as the game and as a client; an outer object is refused.
+  tes2::IBase* client = m_registry->createInstance(121003, tes2::world::IID_IGame, nullptr);
+  ASSERT_NE(client, nullptr);
+  EXPECT_NE(client->queryInterface(tes2::world::IID_IGameClient), nullptr);
+  EXPECT_EQ(createGameClient(tes2::world::IID_IGame, client), nullptr);
+  client->release();
   // An outer object is refused.
   EXPECT_EQ(createKsPlayer(tes2::world::IID_IPlayer, made), nullptr);
 

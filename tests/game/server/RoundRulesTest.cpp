@@ -542,8 +542,8 @@ TEST_F(RoundLog, ConquestRoundIsLoggedAsWellFormedXml) {
     server->setRoundStartFlags();
     server->roundStep(1.0f / 30);
     server->roundStep(1.0f / 30);
-    // Spawning and scoring belong to the other rules; they log through the same calls.
-    server->spawnPlayer(static_cast<IPlayer*>(server->connections()[1].player));
+    // A score in the round goes into the same log (spawning, which needs a spawn point and a soldier
+    // template, is logged in the spawn rules' tests).
     server->scoreEvent(server->connections()[1].player, 3, 2, -1, 0);
     server->bleed.groups[0] = server->bleed.groups[1] = 1;
     server->bleed.area[0] = 100.0f;
@@ -559,6 +559,7 @@ TEST_F(RoundLog, ConquestRoundIsLoggedAsWellFormedXml) {
   text << in.rdbuf();
   const std::string xml = text.str();
   EXPECT_NE(xml.find("name=\"roundInit\""), std::string::npos);
+  EXPECT_NE(xml.find("name=\"scoreEvent\""), std::string::npos);
   EXPECT_NE(xml.find("<ks:roundstats"), std::string::npos);
   EXPECT_NE(xml.find("<ks:winningteam>1</ks:winningteam>"), std::string::npos);
   // Team 1 kept its whole share, team 2 none: a major victory.

@@ -12,6 +12,8 @@ namespace orka::tes2 {
 
 namespace {
 
+// The renderer module declares the "TextureManager" singleton; this one only
+// registers the classes, so the two can be loaded together.
 class TextureModule final : public RefCountedModule {
  public:
   void getClassList(std::vector<ClassEntry>& list) override {
@@ -26,10 +28,6 @@ class TextureModule final : public RefCountedModule {
     list.push_back({CLSID_BmpHandler, "orka.tes2.rend.TextureHandler.BMP", &createObject<BmpHandler>});
     list.push_back({CLSID_CubeMapHandler, "orka.tes2.rend.TextureHandler.Cube", &createObject<CubeMapHandler>});
     list.push_back({CLSID_TtxHandler, "orka.tes2.rend.TextureHandler.TTX", &createObject<TtxHandler>});
-  }
-  void getSingletonList(std::vector<SingletonEntry>& list) override {
-    list.push_back({"TextureManager", reinterpret_cast<IBase**>(&gTextureManager), IID_ITextureManager,
-                    CLSID_TextureManager});
   }
 };
 

@@ -5,6 +5,7 @@
 
 #include "RendererFixture.h"
 #include "TextureTestSupport.h"
+#include "engine/core/ModuleBase.h"
 #include "engine/io/Crc32.h"
 #include "engine/iofile/AsyncMultiStreamer.h"
 #include "engine/iofile/CacheManager.h"
@@ -672,11 +673,22 @@ TEST(MipmapFilterTest, LevelsComeFromBoxesOfLevelZero) {
 
 namespace orka::tes2::test {
 
+// Declares the manager the way the renderer module does, without a renderer.
+class TextureManagerSingletonModule final : public RefCountedModule {
+ public:
+  void getClassList(std::vector<ClassEntry>&) override {}
+  void getSingletonList(std::vector<SingletonEntry>& list) override {
+    list.push_back({"TextureManager", reinterpret_cast<IBase**>(&gTextureManager), IID_ITextureManager,
+                    CLSID_TextureManager});
+  }
+};
+
 TEST(TextureModuleTest, RegistryMakesTheManagerAndTheDisplaysHandlers) {
   IClassManager* registry = createClassManager();
-  IModule* module = createTextureModule();
-  registry->registerModule(module);
-  module->release();
+  for (IModule* module : std::initializer_list<IModule*>{createTextureModule(), new TextureManagerSingletonModule()}) {
+    registry->registerModule(module);
+    module->release();
+  }
   registry->createAllSingletons();
   ASSERT_NE(gTextureManager, nullptr);
   EXPECT_EQ(addStandardTextureHandlers(*gTextureManager, *registry), 3);

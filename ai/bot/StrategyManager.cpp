@@ -146,6 +146,12 @@ std::string StrategyManager::getActiveConditionName() const {
 
 std::string StrategyManager::listConditions() const { return listNames(m_conditions); }
 
+bool StrategyManager::conditionNameTaken(const std::string& name) {
+  if (!m_conditions.count(name)) return false;
+  m_activeCondition = m_conditions.end();
+  return true;
+}
+
 bool StrategyManager::enterCondition(const std::string& name, StrategyCondition* condition) {
   auto [it, added] = m_conditions.try_emplace(name, condition);
   m_activeCondition = it;
@@ -156,10 +162,7 @@ bool StrategyManager::createConstantCondition(const std::string& name, StrategyC
                                               StrategyConditionTypes::Compare compare,
                                               StrategyConditionTypes::ConditionSide side,
                                               StrategyConditionTypes::Conditional conditional, float constant) {
-  if (m_conditions.count(name)) {
-    m_activeCondition = m_conditions.end();
-    return false;
-  }
+  if (conditionNameTaken(name)) return false;
   return enterCondition(
       name, checkAllocation(new (std::nothrow) ConstantCondition(name, compareType, compare, side, conditional, constant)));
 }
@@ -168,10 +171,7 @@ bool StrategyManager::createHomogenousCondition(const std::string& name,
                                                 StrategyConditionTypes::CompareType compareType,
                                                 StrategyConditionTypes::Compare compare,
                                                 StrategyConditionTypes::Conditional conditional) {
-  if (m_conditions.count(name)) {
-    m_activeCondition = m_conditions.end();
-    return false;
-  }
+  if (conditionNameTaken(name)) return false;
   return enterCondition(name,
                         checkAllocation(new (std::nothrow) HomogenousCondition(name, compareType, compare, conditional)));
 }
@@ -182,20 +182,14 @@ bool StrategyManager::createHeterogeneousCondition(const std::string& name,
                                                    StrategyConditionTypes::ConditionSide side,
                                                    StrategyConditionTypes::Conditional first,
                                                    StrategyConditionTypes::Conditional second) {
-  if (m_conditions.count(name)) {
-    m_activeCondition = m_conditions.end();
-    return false;
-  }
+  if (conditionNameTaken(name)) return false;
   return enterCondition(name, checkAllocation(new (std::nothrow) HeterogeneousCondition(name, compareType, compare,
                                                                                         side, first, second)));
 }
 
 bool StrategyManager::createAreaCondition(const std::string& name, const std::string& areaName,
                                           StatusMap::Status status) {
-  if (m_conditions.count(name)) {
-    m_activeCondition = m_conditions.end();
-    return false;
-  }
+  if (conditionNameTaken(name)) return false;
   AreaCondition* condition = checkAllocation(new (std::nothrow) AreaCondition(name, areaName, -1, status));
   if (condition) m_areaConditions.push_back(condition);
   return enterCondition(name, condition);

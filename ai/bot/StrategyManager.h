@@ -101,6 +101,8 @@ class StrategyManager {
   };
   using ConditionMap = std::map<std::string, std::unique_ptr<StrategyCondition>>;
 
+  // A taken name leaves no active condition.
+  bool conditionNameTaken(const std::string& name);
   bool enterCondition(const std::string& name, StrategyCondition* condition);
 
   std::string m_activeStrategyName;

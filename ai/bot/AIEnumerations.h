@@ -322,6 +322,24 @@ enum RadioMessage : int32_t {
   RMNumberOfRadioMessages = 60,
 };
 
+// The argument type names the AI console shows for these enumerations.
+inline constexpr const char* c_informationTypeName = "ai::InformationType";
+inline constexpr const char* c_playerInputMapName = "io::PlayerInputMap";
+inline constexpr const char* c_temperatureTreeNodeName = "TemperatureTreeNode";
+inline constexpr const char* c_combatStrengthTypeName = "CombatStrengthType";
+inline constexpr const char* c_conditionStrengthName = "StrategyCondition::ConditionStrength";
+inline constexpr const char* c_compareTypeName = "StrategyCondition::CompareType";
+inline constexpr const char* c_conditionSideName = "StrategyCondition::ConditionSide";
+inline constexpr const char* c_compareName = "StrategyCondition::Compare";
+inline constexpr const char* c_conditionalName = "StrategyCondition::Conditional";
+inline constexpr const char* c_strategicObjectTypeName = "AIStrategicObject::StrategicObjectType";
+inline constexpr const char* c_kitTypeName = "KitType";
+inline constexpr const char* c_botLodLevelName = "BotLodLevel";
+inline constexpr const char* c_statementTypeName = "BAPStatementType";
+inline constexpr const char* c_landingZoneDirectionName = "LandingZoneDirection";
+inline constexpr const char* c_radioMessageName = "RadioMessage";
+inline constexpr const char* c_statusName = "StatusMap::Status";
+
 std::istream& operator>>(std::istream& in, InformationType& value);
 std::istream& operator>>(std::istream& in, TemperatureTreeNode& value);
 std::istream& operator>>(std::istream& in, CombatStrengthType& value);

@@ -1,0 +1,56 @@
+#include "ai/bot/HandleTable.h"
+
+#include <new>
+
+#include "ai/bot/CheckAllocation.h"
+
+namespace orka::ks::ai {
+
+HandleTable::HandleTable() : m_places(checkAllocation(new (std::nothrow) Place[c_entryCount + 1])) {
+  if (!m_places) return;
+  for (uint32_t index = 1; index <= c_entryCount; ++index)
+    m_places[index - 1].entry = Entry{nullptr, static_cast<uint16_t>(index == c_entryCount ? 0 : index + 1), 0};
+  m_places[c_entryCount].header = Header{1, c_entryCount};
+}
+
+HandleTable::~HandleTable() = default;
+
+AIObjectHandle HandleTable::add(AIObjectAdapter* object) {
+  if (!m_places || !object) return 0;
+  Header& list = header();
+  if (list.head == 0) return 0;
+  const uint32_t index = list.head;
+  Entry& entry = m_places[index - 1].entry;
+  entry.object = object;
+  const AIObjectHandle handle = (static_cast<uint32_t>(entry.generation) << 16) | index;
+  if (list.head == list.tail)
+    list.head = list.tail = 0;
+  else
+    list.head = entry.nextFree;
+  return handle;
+}
+
+void HandleTable::release(AIObjectHandle handle) {
+  const uint32_t index = handle & 0xFFFFu;
+  if (index == 0 || !m_places) return;
+  Entry& entry = m_places[index - 1].entry;
+  // A free entry already sits in the free list; queueing it twice would issue
+  // it to two objects.
+  if (entry.generation != (handle >> 16) || !entry.object) return;
+  entry.object = nullptr;
+  entry.generation = static_cast<uint16_t>(entry.generation + 1);
+  entry.nextFree = 0;
+  Header& list = header();
+  if (list.tail != 0)
+    m_places[list.tail - 1].entry.nextFree = static_cast<uint16_t>(index);
+  else
+    list.head = index;
+  list.tail = index;
+}
+
+HandleTable& getHandleTable() {
+  static HandleTable s_table;
+  return s_table;
+}
+
+}  // namespace orka::ks::ai

@@ -84,6 +84,9 @@ void AIRadio::sendRadio(RadioMessage message, int team, int32_t senderObjectId,
     if (!soldier) continue;
     float d = std::sqrt((soldier->getPosition() - position).lengthSquared());
     if (!(d <= radius)) continue;
+    // Near the sender the step can carry the level above 1; a further send
+    // then leaves it there rather than turning (1 - level) into a drop.
+    if (l >= 1.0f) continue;
     d = std::max(d, c_minLocalDistance);
     l += (radius / d) * s.gain * (1.0f - l);
   }

@@ -1,7 +1,9 @@
 #pragma once
-// The AI's view of a game object, reached through its handle: the adapter
-// takes a handle when it is made and gives it back when it goes, so that
-// whoever still holds the handle finds nothing.
+// The AI's view of one world object: what handles resolve to. The adapter
+// takes its handle when it is made and gives it back when it dies, so a
+// handle kept elsewhere resolves to null afterwards.
+#include <cstdint>
+
 #include "ai/bot/HandleTable.h"
 #include "engine/core/Vec.h"
 
@@ -9,15 +11,20 @@ namespace orka::ks::ai {
 
 class AIObjectAdapter {
  public:
-  AIObjectAdapter() : m_handle(getHandleTable().add(this)) {}
-  virtual ~AIObjectAdapter() { getHandleTable().release(m_handle); }
+  // Type flags: 4 has a reach, 8 the kind whose vehicle exit is stamped, 16
+  // the three-dimensional kind.
+  enum TypeFlag : uint32_t { c_hasReach = 4, c_stampsExit = 8, c_threeDimensional = 16 };
+
+  AIObjectAdapter();
+  virtual ~AIObjectAdapter();
   AIObjectAdapter(const AIObjectAdapter&) = delete;
   AIObjectAdapter& operator=(const AIObjectAdapter&) = delete;
 
-  // 0 when the table was full.
+  // 0 when the handle table was full.
   AIObjectHandle getHandle() const { return m_handle; }
-  // The wrapped world object's position.
   virtual tes2::Vec3 getPosition() const = 0;
+  virtual uint32_t getTypeFlags() const { return 0; }
+  virtual float getReach() const { return 0.0f; }
 
  private:
   AIObjectHandle m_handle;

@@ -1,48 +1,68 @@
 #pragma once
-// What the AI core needs of a bot so far: its place in the bot manager's pool,
-// its team, whether it is switched off or waiting idle in the pool, the object
-// it controls, the handle of its soldier and the range of its sensing.
+// One computer-controlled player as the AI's services see it: its slot in the
+// bot manager's pool, its side and team, what it controls and how much of it
+// runs. The bot's own thinking (orders, behaviours, sensing) builds on this.
 #include <cstdint>
+#include <string>
+
+#include "ai/bot/AIEnumerations.h"
+#include "ai/bot/HandleTable.h"
+#include "game/templates/GameEnumerations.h"
 
 namespace orka::ks::ai {
 
-class BehaviourModifierSet;
-
 class Bot {
  public:
-  explicit Bot(uint32_t index) : m_index(index) {}
+  explicit Bot(int32_t index) : m_index(index) {}
   virtual ~Bot() = default;
+  Bot(const Bot&) = delete;
+  Bot& operator=(const Bot&) = delete;
 
-  uint32_t getIndex() const { return m_index; }
-  int getTeam() const { return m_team; }
-  void setTeam(int team) { m_team = team; }
-  // Switched off, or the object it controls is not active.
-  bool isInactive() const { return m_inactive; }
-  void setInactive(bool inactive) { m_inactive = inactive; }
-  // Created in advance and not yet handed to a player.
-  bool isIdle() const { return m_idle; }
-  void setIdle(bool idle) { m_idle = idle; }
+  // The slot in the bot manager's pool; also the bot's row in per-bot tables.
+  int32_t getIndex() const { return m_index; }
+  int32_t getSide() const { return m_side; }
+  void setSide(int32_t side) { m_side = side; }
+  int32_t getTeam() const { return m_team; }
+  void setTeam(int32_t team) { m_team = team; }
+  int32_t getPlayerId() const { return m_playerId; }
+  void setPlayerId(int32_t id) { m_playerId = id; }
+  KitType getKit() const { return m_kit; }
+  void setKit(KitType kit) { m_kit = kit; }
+  const std::string& getName() const { return m_name; }
+  void setName(const std::string& name) { m_name = name; }
+
+  // The AI object of the bot's soldier; c_noAIObjectHandle when it has none.
+  AIObjectHandle getSoldierHandle() const { return m_soldierHandle; }
+  void setSoldierHandle(AIObjectHandle handle) { m_soldierHandle = handle; }
+  // The id of the world object the bot's player controls.
   int32_t getControlledObjectId() const { return m_controlledObjectId; }
   void setControlledObjectId(int32_t id) { m_controlledObjectId = id; }
-  // AIObjectHandle of the soldier's AI object; all bits set for none.
-  uint32_t getSoldierHandle() const { return m_soldierHandle; }
-  void setSoldierHandle(uint32_t handle) { m_soldierHandle = handle; }
-  float getSensingRange() const { return m_sensingRange; }
-  void setSensingRange(float range) { m_sensingRange = range; }
 
-  // Shared by every bot: the number of behaviours (its low 8 bits) and the
-  // basic behaviour weights that the AI settings hand on.
-  static inline uint8_t s_behaviourCount = 0;
-  static inline const BehaviourModifierSet* s_basicWeights = nullptr;
+  // Switched off, or what it controls is not active.
+  virtual bool isInactive() const { return m_switchedOff; }
+  void setSwitchedOff(bool off) { m_switchedOff = off; }
+  // Waiting in the pool for a player.
+  bool isIdle() const { return m_idle; }
+  void setIdle(bool idle) { m_idle = idle; }
+
+  BotLodLevel getLODLevel() const { return m_lodLevel; }
+  void setLODLevel(BotLodLevel level) { m_lodLevel = level; }
+
+  // One step of the bot's own work.
+  virtual void update() {}
 
  private:
-  uint32_t m_index;
-  int m_team = 0;
-  bool m_inactive = false;
-  bool m_idle = false;
+  int32_t m_index;
+  int32_t m_side = 0;
+  int32_t m_team = 0;
+  int32_t m_playerId = -1;
+  KitType m_kit = KTUnknown;
+  std::string m_name;
+  AIObjectHandle m_soldierHandle = c_noAIObjectHandle;
   int32_t m_controlledObjectId = -1;
-  uint32_t m_soldierHandle = 0xFFFFFFFFu;
-  float m_sensingRange = 0.0f;
+  bool m_switchedOff = false;
+  bool m_idle = true;
+  BotLodLevel m_lodLevel = BLLFull;
 };
 
 }  // namespace orka::ks::ai

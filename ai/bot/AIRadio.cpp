@@ -73,8 +73,8 @@ void AIRadio::sendRadio(RadioMessage message, int team, int32_t senderObjectId,
     if (!bot || bot->getTeam() != team || bot->isInactive() ||
         bot->getControlledObjectId() == senderObjectId)
       continue;
-    if (bot->getIndex() >= m_rows) continue;
-    float& l = level(bot->getIndex(), message);
+    if (bot->getIndex() < 0 || uint32_t(bot->getIndex()) >= m_rows) continue;
+    float& l = level(uint32_t(bot->getIndex()), message);
     if (teamWide) {
       l += (1.0f - l) * s.gain;
       continue;

@@ -7,7 +7,7 @@
 #include "ai/bot/AILODManager.h"
 #include "ai/bot/AIRadio.h"
 #include "ai/bot/BAPInterpreter.h"
-#include "ai/bot/BehaviourPart.h"
+#include "ai/bot/BehaviourBases.h"
 #include "ai/bot/Bot.h"
 #include "ai/bot/CheckAllocation.h"
 #include "ai/bot/IBotManager.h"
@@ -65,7 +65,7 @@ BAPInterpreter* AISettings::getInterpreter(int vehicleType) {
   return m_interpreters[size_t(vehicleType)].get();
 }
 
-PlanGenerator* AISettings::getGenerator(int vehicleType, int behaviourId) {
+BehaviourGenerator* AISettings::getGenerator(int vehicleType, int behaviourId) {
   if (!m_generators.contains(vehicleType, behaviourId)) return nullptr;
   return m_generators.at(vehicleType, behaviourId).get();
 }
@@ -208,7 +208,7 @@ bool AISettings::activateDefaultInterpreter(int vehicleType, BAPStatementType ty
 }
 
 void AISettings::setGenerator(int behaviourId, int vehicleType,
-                              std::unique_ptr<PlanGenerator> generator) {
+                              std::unique_ptr<BehaviourGenerator> generator) {
   if (!m_generatorsMade) {
     if (m_nVehicleTypes < 0 || m_nBehaviours < 0) return;
     m_generators.make(m_nVehicleTypes, m_nBehaviours);

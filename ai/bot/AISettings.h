@@ -27,7 +27,7 @@ class AISettings final : public IAISettings, public IAISettingsConfig {
   BehaviourPart* getVehicleBehaviour(int vehicleType, int behaviourId) override;
   BehaviourPart* getDefaultBehaviour(int vehicleType) override;
   BAPInterpreter* getInterpreter(int vehicleType) override;
-  PlanGenerator* getGenerator(int vehicleType, int behaviourId) override;
+  BehaviourGenerator* getGenerator(int vehicleType, int behaviourId) override;
   float getViewDistance() override { return m_viewDistance; }
   float getStatsViewDistance() override { return m_statsViewDistance; }
   int getNBattleStrengths() override { return c_combatStrengthTypes; }
@@ -62,7 +62,7 @@ class AISettings final : public IAISettings, public IAISettingsConfig {
   bool activateDefaultInterpreter(int vehicleType, BAPStatementType type,
                                   BotLodLevel level) override;
   void setGenerator(int behaviourId, int vehicleType,
-                    std::unique_ptr<PlanGenerator> generator) override;
+                    std::unique_ptr<BehaviourGenerator> generator) override;
   void setBasicBotWeights(const BehaviourModifierSet* weights) override;
   void setWorldMapSize(float x, float z) override;
   void setViewDistance(float distance) override;
@@ -120,7 +120,7 @@ class AISettings final : public IAISettings, public IAISettingsConfig {
   bool m_behaviourTablesMade = false;
   Table<BehaviourPart> m_vehicleBehaviours;
   std::vector<int32_t> m_defaultBehaviours;
-  Table<PlanGenerator> m_generators;
+  Table<BehaviourGenerator> m_generators;
   bool m_generatorsMade = false;
   bool m_interpretersMade = false;
   std::vector<std::unique_ptr<BAPInterpreter>> m_interpreters;

@@ -9,10 +9,10 @@
 namespace orka::ks::ai {
 
 class BAPInterpreter;
+class BehaviourGenerator;
 class BehaviourModifierSet;
 class BehaviourPart;
 class MoraleAdmin;
-class PlanGenerator;
 
 class IAISettings : public AISingleInstance<IAISettings> {
  public:
@@ -28,7 +28,7 @@ class IAISettings : public AISingleInstance<IAISettings> {
   // The behaviour object of the type's default id; null when it has none.
   virtual BehaviourPart* getDefaultBehaviour(int vehicleType) = 0;
   virtual BAPInterpreter* getInterpreter(int vehicleType) = 0;
-  virtual PlanGenerator* getGenerator(int vehicleType, int behaviourId) = 0;
+  virtual BehaviourGenerator* getGenerator(int vehicleType, int behaviourId) = 0;
   virtual float getViewDistance() = 0;
   virtual float getStatsViewDistance() = 0;
   // A unit's battle strengths, one per combat strength type: always 6.

@@ -10,10 +10,10 @@
 namespace orka::ks::ai {
 
 class BAPControlEntry;
+class BehaviourGenerator;
 class BehaviourModifierSet;
 class BehaviourPart;
 class MoraleAdmin;
-class PlanGenerator;
 
 class IAISettingsConfig : public AISingleInstance<IAISettingsConfig> {
  public:
@@ -36,7 +36,7 @@ class IAISettingsConfig : public AISingleInstance<IAISettingsConfig> {
                                           BotLodLevel level) = 0;
   // Note the order: behaviour id first.
   virtual void setGenerator(int behaviourId, int vehicleType,
-                            std::unique_ptr<PlanGenerator> generator) = 0;
+                            std::unique_ptr<BehaviourGenerator> generator) = 0;
   virtual void setBasicBotWeights(const BehaviourModifierSet* weights) = 0;
   virtual void setWorldMapSize(float x, float z) = 0;
   virtual void setViewDistance(float distance) = 0;

@@ -109,7 +109,7 @@ TEST_F(AIRadioTest, LocalSendReachesTheRadiusAndNoFurther) {
 
 TEST_F(AIRadioTest, BotsThatMustNotHear) {
   FakeObject gone(Vec3(1.0f, 0.0f, 0.0f));
-  bots.bots[1]->setInactive(true);
+  bots.bots[1]->setSwitchedOff(true);
   int32_t sender = bots.bots[2]->getControlledObjectId();
   AIObjectHandle stale = gone.getHandle();
   getHandleTable().release(stale);

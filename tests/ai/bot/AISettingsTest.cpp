@@ -5,7 +5,7 @@
 #include "ai/bot/AILODManager.h"
 #include "ai/bot/AIRadio.h"
 #include "ai/bot/BAPInterpreter.h"
-#include "ai/bot/BehaviourPart.h"
+#include "ai/bot/BehaviourBases.h"
 #include "tests/ai/bot/AIDoubles.h"
 
 using namespace orka::ks::ai;
@@ -15,7 +15,8 @@ namespace {
 
 class StubBehaviour final : public BehaviourPart {
  public:
-  float getUtility(Bot&) override { return 1.0f; }
+  StubBehaviour() : BehaviourPart(0) {}
+  float getUtility(Bot&) const override { return 1.0f; }
 };
 
 class StubEntry final : public BAPControlEntry {
@@ -171,13 +172,13 @@ TEST(AISettingsTest, BehaviourTablesKeepTheSizeTheyWereMadeWith) {
   EXPECT_EQ(s.getDefaultBehaviour(0), nullptr);
 
   EXPECT_EQ(s.getGenerator(0, 0), nullptr);
-  auto generator = std::make_unique<PlanGenerator>();
-  PlanGenerator* g = generator.get();
+  auto generator = std::make_unique<BehaviourGenerator>(0);
+  BehaviourGenerator* g = generator.get();
   s.setGenerator(2, 1, std::move(generator));  // behaviour id first
   EXPECT_EQ(s.getGenerator(1, 2), g);
   // Generators are made with the counts of their own first use: 5 x 9.
-  s.setGenerator(8, 4, std::make_unique<PlanGenerator>());
-  s.setGenerator(0, 5, std::make_unique<PlanGenerator>());
+  s.setGenerator(8, 4, std::make_unique<BehaviourGenerator>(0));
+  s.setGenerator(0, 5, std::make_unique<BehaviourGenerator>(0));
   EXPECT_NE(s.getGenerator(4, 8), nullptr);
   EXPECT_EQ(s.getGenerator(5, 0), nullptr);
 }

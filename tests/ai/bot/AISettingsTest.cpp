@@ -6,6 +6,7 @@
 #include "ai/bot/AIRadio.h"
 #include "ai/bot/BAPInterpreter.h"
 #include "ai/bot/BehaviourBases.h"
+#include "game/root/GameHosts.h"
 #include "tests/ai/bot/AIDoubles.h"
 
 using namespace orka::ks::ai;
@@ -60,6 +61,31 @@ TEST(AISettingsTest, FreshObjectHasTheDefaultsAndIsBothGlobals) {
   }
   EXPECT_EQ(IAISettings::instance(), nullptr);
   EXPECT_EQ(IAISettingsConfig::instance(), nullptr);
+}
+
+// The application as far as the display flag goes.
+class DisplaySetup final : public orka::ks::IGameSetup {
+ public:
+  bool window = true;
+  void loadAdminSettings() override {}
+  void setRemoteAdminPassword(const std::string&) override {}
+  void setRemoteAdminEnabled(bool) override {}
+  const std::vector<std::string>& getMapList() override { return maps; }
+  orka::ks::IMenuHost* getMenuHost() override { return nullptr; }
+  void mountArchives(const std::string&) override {}
+  bool isToolMode() override { return false; }
+  bool hasWindow() override { return window; }
+  std::vector<std::string> maps;
+};
+
+TEST(AISettingsTest, HasDisplayFollowsTheApplicationsDisplayFlag) {
+  AISettings s;
+  DisplaySetup setup;
+  orka::ks::g_gameSetup = &setup;
+  EXPECT_TRUE(s.hasDisplay());
+  setup.window = false;  // a dedicated server
+  EXPECT_FALSE(s.hasDisplay());
+  orka::ks::g_gameSetup = nullptr;
 }
 
 TEST(AISettingsTest, WorldMapSizeFromConsoleIntegers) {

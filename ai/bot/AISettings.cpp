@@ -17,8 +17,8 @@ namespace orka::ks::ai {
 
 namespace {
 
-// Script counts size the tables; one too large for memory is logged and
-// leaves the table as it was instead of ending the program.
+// Script counts size the tables; a size beyond memory is logged as a failed
+// allocation instead of ending the program.
 template <class F>
 bool tryAllocate(F&& allocate) {
   try {

@@ -75,6 +75,10 @@ void AIRadio::sendRadio(RadioMessage message, int team, int32_t senderObjectId,
       continue;
     if (bot->getIndex() < 0 || uint32_t(bot->getIndex()) >= m_rows) continue;
     float& l = level(uint32_t(bot->getIndex()), message);
+    // Near the sender a local step can carry the level above 1; sends only
+    // raise levels, so such a level stays rather than (1 - level) turning
+    // the next step into a drop.
+    if (l >= 1.0f) continue;
     if (teamWide) {
       l += (1.0f - l) * s.gain;
       continue;
@@ -84,9 +88,6 @@ void AIRadio::sendRadio(RadioMessage message, int team, int32_t senderObjectId,
     if (!soldier) continue;
     float d = std::sqrt((soldier->getPosition() - position).lengthSquared());
     if (!(d <= radius)) continue;
-    // Near the sender the step can carry the level above 1; a further send
-    // then leaves it there rather than turning (1 - level) into a drop.
-    if (l >= 1.0f) continue;
     d = std::max(d, c_minLocalDistance);
     l += (radius / d) * s.gain * (1.0f - l);
   }

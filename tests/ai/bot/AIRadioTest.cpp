@@ -103,6 +103,9 @@ TEST_F(AIRadioTest, LocalSendReachesTheRadiusAndNoFurther) {
     radio->sendRadio(RMLocalMedic, 1, -1, Vec3(100.0f, 1.0f, 0.0f), 70.0f, false);
     EXPECT_FLOAT_EQ(level(2), 70.0f / 0.001f * 0.5f) << "send " << send;
   }
+  radio->subscribe(RMLocalMedic, 4.0f, 3.0f);
+  teamWide();
+  EXPECT_FLOAT_EQ(level(2), 70.0f / 0.001f * 0.5f);
   fadeAt(1.0f);
   EXPECT_GT(level(2), 1.0f);
 }

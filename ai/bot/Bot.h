@@ -11,6 +11,8 @@
 
 namespace orka::ks::ai {
 
+class BehaviourModifierSet;
+
 class Bot {
  public:
   explicit Bot(int32_t index) : m_index(index) {}
@@ -51,6 +53,15 @@ class Bot {
   // One step of the bot's own work.
   virtual void update() {}
 
+  // The range of the bot's sensing; the AI settings pass the view distance.
+  float getSensingRange() const { return m_sensingRange; }
+  void setSensingRange(float range) { m_sensingRange = range; }
+
+  // Shared by every bot: the number of behaviours (its low 8 bits) and the
+  // basic behaviour weights, both handed on by the AI settings.
+  static inline uint8_t s_behaviourCount = 0;
+  static inline const BehaviourModifierSet* s_basicWeights = nullptr;
+
  private:
   int32_t m_index;
   int32_t m_side = 0;
@@ -63,6 +74,7 @@ class Bot {
   bool m_switchedOff = false;
   bool m_idle = true;
   BotLodLevel m_lodLevel = BLLFull;
+  float m_sensingRange = 0.0f;
 };
 
 }  // namespace orka::ks::ai

@@ -2,5 +2,5 @@
 # decipher), linked straight to the static library so a test clock can stand
 # in for the system tick.
 orka_test(gamespy_protocol_tests LABEL matchmaking
-          SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/ValidationCoderTest.cpp
+          SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/ValidationCoderTest.cpp ${CMAKE_CURRENT_SOURCE_DIR}/ListCipherTest.cpp
           LIBS orka_gamespy_protocol)

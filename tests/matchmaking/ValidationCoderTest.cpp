@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string>
 
+#include "tests/matchmaking/ProtocolVectors.h"
+
 namespace orka::matchmaking::gamespy {
 namespace {
 
@@ -45,6 +47,21 @@ TEST(EncodeText, MatchesBase64WithFillAsZeroBitsForZeroToSevenBytes) {
     EXPECT_EQ(encode(bytes).size(), (n + 2) / 3 * 4);
   }
   EXPECT_EQ(encode(std::string(1, '\xff')), "/wAA");
+}
+
+TEST(KeyedScramble, MatchesVectorsAndStartsAfreshOnEveryCall) {
+  const auto vectors = test::readVectors("scramble");
+  ASSERT_GE(vectors.size(), 5u);
+  for (const auto& line : vectors) {
+    SCOPED_TRACE(line.fields[0] + " " + line.fields[1]);
+    const auto key = test::fromHex(line.fields[0]);
+    auto data = test::fromHex(line.fields[1]);
+    auto again = data;
+    keyedScramble(key.data(), key.size(), data.data(), data.size());
+    EXPECT_EQ(data, test::fromHex(line.fields[2]));
+    keyedScramble(key.data(), key.size(), again.data(), again.size());
+    EXPECT_EQ(again, data);
+  }
 }
 
 }  // namespace

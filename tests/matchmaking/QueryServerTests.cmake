@@ -3,5 +3,5 @@
 # in for the system tick.
 orka_test(gamespy_protocol_tests LABEL matchmaking
           SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/ValidationCoderTest.cpp ${CMAKE_CURRENT_SOURCE_DIR}/ListCipherTest.cpp
-                  ${CMAKE_CURRENT_SOURCE_DIR}/QueryServerTest.cpp
+                  ${CMAKE_CURRENT_SOURCE_DIR}/QueryServerTest.cpp ${CMAKE_CURRENT_SOURCE_DIR}/QueryServerLifeTest.cpp
           LIBS orka_gamespy_protocol)

@@ -121,9 +121,14 @@ TEST_F(QueryServerHeartbeats, TakenPortAnnouncesTheNext) {
     ASSERT_TRUE(blocker.localAddress(bound));
     taken = bound.port;
   }
+  const bool nextFree = bindable(taken + 1);
   ASSERT_EQ(start("127.0.0.1", taken, master()), QrOk);
-  EXPECT_GT(port, taken);
-  EXPECT_LT(port, taken + QrPortsTried);
+  if (nextFree) {
+    EXPECT_EQ(port, taken + 1);
+  } else {
+    EXPECT_GT(port, taken + 1);
+    EXPECT_LT(port, taken + QrPortsTried);
+  }
   poll();
   EXPECT_EQ(heartbeats(1000), std::vector<std::string>{beat()});
 }

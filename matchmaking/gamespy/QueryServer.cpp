@@ -35,8 +35,7 @@ bool findValue(std::string_view text, std::string_view keyword, char (&value)[Qr
 
 bool contains(std::string_view text, std::string_view keyword) { return text.find(keyword) != std::string_view::npos; }
 
-void sendText(const QueryServer& r, wsa::SocketHandle socket, const char* text, int length,
-              const wsa::SockAddrIn& to) {
+void sendText(wsa::SocketHandle socket, const char* text, int length, const wsa::SockAddrIn& to) {
   // Failed sends are lost, never retried.
   if (socket != wsa::InvalidSocket) wsa::sendTo(socket, text, length, 0, to);
 }
@@ -210,7 +209,7 @@ void QueryServer::parseQuery(QueryServer* record, const char* text, int length, 
   const uint64_t decay = (static_cast<uint64_t>(now - r.lastQueryTime) * 150 + 500) / 1000;
   r.weight = decay >= r.weight ? 0 : r.weight - static_cast<uint32_t>(decay);
   if (r.weight > QrWeightLimit) {
-    sendText(r, r.querySocket, "\\f\\", 3, sender);
+    sendText(r.querySocket, "\\f\\", 3, sender);
     return;
   }
   r.weight += QrWeightPerQuery;
@@ -303,7 +302,7 @@ void QueryServer::flushReply(QueryServer* record, const wsa::SockAddrIn& sender,
   const int room = static_cast<int>(sizeof reply.text) - reply.length;
   const int n = std::snprintf(reply.text + reply.length, static_cast<size_t>(room), "\\queryid\\%d.%d",
                               r.queryCount, r.datagramCount);
-  if (n > 0 && n < room) sendText(r, r.querySocket, reply.text, reply.length + n, sender);
+  if (n > 0 && n < room) sendText(r.querySocket, reply.text, reply.length + n, sender);
   reply.length = 0;
   reply.text[0] = '\0';
 }
@@ -315,7 +314,7 @@ void QueryServer::sendHeartbeat(QueryServer* record, int stateChange) {
   if (stateChange != 0 && n > 0 && n < static_cast<int>(sizeof text))
     n += std::snprintf(text + n, sizeof text - static_cast<size_t>(n), "\\statechanged\\%d", stateChange);
   if (r.master.family == wsa::AfInet && n > 0 && n < static_cast<int>(sizeof text))
-    sendText(r, r.heartbeatSocket, text, n, r.master);
+    sendText(r.heartbeatSocket, text, n, r.master);
   r.lastHeartbeat = platform::tickCount();
 }
 

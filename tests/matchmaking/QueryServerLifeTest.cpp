@@ -1,6 +1,9 @@
 // Starting and ending the query server, and its heartbeats to a sink that
 // stands in for the master server.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -199,6 +202,24 @@ TEST_F(QueryServerStart, AddressesAndFailures) {
     EXPECT_EQ(record->heartbeatRepeats, 1);
     QueryServer::shutdown(record);
   }
+}
+
+// Run in a child: with every descriptor in use the query socket cannot be
+// made; exits 0 when qr_init says so, leaves no record and releases the layer.
+[[noreturn]] void startWithoutDescriptors() {
+  rlimit limit{64, 64};
+  ::setrlimit(RLIMIT_NOFILE, &limit);
+  while (::open("/dev/null", O_RDONLY) >= 0) {
+  }
+  QueryServer* record = reinterpret_cast<QueryServer*>(&limit);
+  const int result =
+      qr_init(&record, "127.0.0.1", 0, "kestalgame2", "k3Stal", nullptr, nullptr, nullptr, nullptr, nullptr);
+  const bool released = platform::wsa::cleanup() == platform::wsa::SocketFailed;
+  std::_Exit(result == QrNoSocket && record == nullptr && released ? 0 : 1);
+}
+
+TEST_F(QueryServerStart, NoSocketLeftAnswersOneAndReleasesTheLayer) {
+  EXPECT_EXIT(startWithoutDescriptors(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(QueryServerStart, ProcessWideRecordRestartClosesTheEarlierSocket) {

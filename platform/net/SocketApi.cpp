@@ -306,6 +306,11 @@ int select(int /*nfds*/, SocketSet* readSet, const TimeValue* timeout) {
   return ready.count;
 }
 
+int pollReadable(SocketSet* readSet) {
+  const TimeValue now{};
+  return select(0, readSet, &now);
+}
+
 int getHostName(char* name, int size) {
   if (!started()) return fail(NotInitialised);
   char buffer[256] = {};

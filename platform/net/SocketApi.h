@@ -140,6 +140,9 @@ int controlSocket(SocketHandle handle, uint32_t command, uint32_t* argument);
 // handles. Answers how many are ready, 0 on timeout, SocketFailed on error
 // (an empty set or a bad timeout is Invalid). nfds is accepted and ignored.
 int select(int nfds, SocketSet* readSet, const TimeValue* timeout);
+// The same without waiting: the set keeps the handles readable right now.
+// Answers their count, 0 when none, SocketFailed as select does.
+int pollReadable(SocketSet* readSet);
 
 // The host name into name (NUL-terminated); Fault when it does not fit.
 int getHostName(char* name, int size);

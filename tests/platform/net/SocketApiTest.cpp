@@ -197,3 +197,35 @@ TEST_F(SocketApi, SelectRefusesWhatItCannotWatch) {
   EXPECT_EQ(wsa::getHostName(tiny, sizeof tiny), wsa::SocketFailed);
   EXPECT_EQ(wsa::lastError(), wsa::Fault);
 }
+
+TEST_F(SocketApi, PollReadableKeepsOnlyTheReadyHandlesWithoutWaiting) {
+  uint16_t quietPort, busyPort;
+  wsa::SocketHandle quiet = boundLoopback(quietPort);
+  wsa::SocketHandle busy = boundLoopback(busyPort);
+  wsa::SocketSet set;
+  wsa::setAdd(set, quiet);
+  wsa::setAdd(set, busy);
+  EXPECT_EQ(wsa::pollReadable(&set), 0);
+  EXPECT_EQ(set.count, 0);
+
+  ASSERT_EQ(wsa::sendTo(quiet, "x", 1, 0, loopback(busyPort)), 1);
+  wsa::SocketSet both;
+  wsa::setAdd(both, quiet);
+  wsa::setAdd(both, busy);
+  // Loopback delivery is immediate, but allow the kernel a moment.
+  int ready = 0;
+  for (int i = 0; i < 100 && ready == 0; ++i) {
+    wsa::SocketSet again = both;
+    ready = wsa::pollReadable(&again);
+    if (ready) both = again;
+  }
+  EXPECT_EQ(ready, 1);
+  EXPECT_TRUE(wsa::setContains(both, busy));
+  EXPECT_FALSE(wsa::setContains(both, quiet));
+
+  wsa::SocketSet empty;
+  EXPECT_EQ(wsa::pollReadable(&empty), wsa::SocketFailed);
+  EXPECT_EQ(wsa::lastError(), wsa::Invalid);
+  wsa::closeSocket(quiet);
+  wsa::closeSocket(busy);
+}

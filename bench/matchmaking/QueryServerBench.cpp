@@ -1,0 +1,90 @@
+// The query server answers a status query from a fixed reply buffer: time per
+// query and heap allocations per query (which should stay at zero).
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include "matchmaking/gamespy/QueryServer.h"
+#include "platform/net/Socket.h"
+#include "platform/net/Tick.h"
+
+namespace gs = orka::matchmaking::gamespy;
+namespace wsa = orka::platform::wsa;
+
+namespace {
+
+std::atomic<long> g_allocations{0};
+uint32_t g_now = 1000;
+uint32_t benchTick() { return g_now += 1000; }  // a second a query: never rate-limited
+
+void players(char* buffer, int size, void* state) {
+  int& part = *static_cast<int*>(state);
+  if (part++ > 0) {
+    part = 0;
+    return;
+  }
+  int at = 0;
+  for (int i = 0; i < 32 && at < size - 64; ++i)
+    at += std::snprintf(buffer + at, static_cast<size_t>(size - at), "\\player_%d\\Player %d\\score_%d\\%d", i, i, i,
+                        i * 3);
+}
+
+void status(benchmark::State& state) {
+  orka::platform::setTickSource(&benchTick);
+  int part = 0;
+  gs::QueryServer* server = nullptr;
+  if (gs::qr_init(&server, "127.0.0.1", 0, "kestalgame2", "k3Stal", &players, &players, &players, &players, &part) !=
+      gs::QrOk) {
+    state.SkipWithError("no query server");
+    return;
+  }
+  orka::platform::Socket sink;
+  sink.create(orka::platform::Socket::Kind::Udp);
+  sink.bind(orka::platform::NetAddress::loopback(0));
+  sink.setNonBlocking(true);
+  orka::platform::NetAddress bound;
+  sink.localAddress(bound);
+  wsa::SockAddrIn to;
+  to.family = wsa::AfInet;
+  to.port = wsa::hostToNet16(bound.port);
+  to.address[0] = 127;
+  to.address[3] = 1;
+  const std::string query = "\\status\\\\secure\\abcdef";
+  char drained[2048];
+  long allocations = 0;
+  for (auto _ : state) {
+    const long before = g_allocations.load();
+    gs::QueryServer::parseQuery(server, query.data(), static_cast<int>(query.size()), to);
+    allocations += g_allocations.load() - before;
+    size_t length = 0;
+    orka::platform::NetAddress from;
+    while (sink.receiveFrom(drained, sizeof drained, from, length) == orka::platform::NetStatus::Ok) {
+    }
+  }
+  state.counters["allocations/query"] =
+      benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+  gs::QueryServer::shutdown(server);
+  orka::platform::setTickSource(nullptr);
+}
+BENCHMARK(status);
+
+}  // namespace
+
+// Counting replacements of the global allocation functions; they pair malloc
+// with free, which g++ cannot see across the replacement.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+void* operator new(size_t size) {
+  ++g_allocations;
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+
+BENCHMARK_MAIN();

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -144,11 +145,11 @@ struct PluginHost : ::testing::Test {
     return std::nullopt;
   }
   // The datagrams of one reply to `query`, up to the one with "\final\".
-  std::vector<std::string> ask(const std::string& query, uint16_t port) {
+  std::vector<std::string> ask(const std::string& query, uint16_t port, double seconds = 3) {
     Udp client;
     client.send(query, port);
     std::vector<std::string> datagrams;
-    for (auto end = Clock::now() + std::chrono::seconds(3); Clock::now() < end;) {
+    for (auto end = Clock::now() + std::chrono::duration<double>(seconds); Clock::now() < end;) {
       pump();
       while (auto got = client.receive()) {
         datagrams.push_back(*got);
@@ -265,6 +266,149 @@ TEST_F(PluginHost, TheLanServiceSendsNoHeartbeatsWhateverTheCase) {
   ASSERT_TRUE(service->active());
   EXPECT_FALSE(heartbeat(nullptr, 0.2));
   library.release(service);
+}
+
+}  // namespace
+}  // namespace orka::matchmaking::gamespy
+
+namespace orka::matchmaking::gamespy {
+namespace {
+
+// The query port the internet service announces once started by the loader.
+uint16_t startedPort(PluginHost& test) {
+  if (!test.load("gamespy", 23000)) return 0;
+  test.host.start("gamespy");
+  std::optional<std::string> first = test.heartbeat();
+  return first ? announcedPort(*first) : 0;
+}
+
+std::string trimmed(std::string text) {
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+  return text;
+}
+
+TEST_F(PluginHost, TheQueryToolReadsTheHostedGame) {
+  if (!haveProgram("quakestat") || !haveProgram("xmllint")) GTEST_SKIP() << "needs quakestat and xmllint";
+  uint16_t port = startedPort(*this);
+  ASSERT_NE(port, 0);
+  std::string document = quakestat(port);
+  ASSERT_NE(document.find("</qstat>"), std::string::npos) << document;
+  const std::pair<const char*, const char*> expected[] = {
+      {"string(/qstat/server/@status)", "UP"},
+      {"string(/qstat/server/name)", "Kestal Test"},
+      {"string(/qstat/server/map)", "North Ridge"},
+      {"string(/qstat/server/numplayers)", "3"},
+      {"string(/qstat/server/maxplayers)", "32"},
+      {"count(/qstat/server/players/player)", "3"},
+      {"string(/qstat/server/players/player[name='Player 2']/ping)", "22"},
+      {"count(/qstat/server/players/player[team='axis'])", "2"},
+      {"count(/qstat/server/players/player[team='allied'])", "1"},
+      {"string(/qstat/server/rules/rule[@name='Time Limit'])", "unlimited"},
+      {"string(/qstat/server/rules/rule[@name='gamename'])", "kestalgame2"},
+  };
+  for (const auto& [expression, value] : expected) EXPECT_EQ(trimmed(xpath(document, expression)), value) << expression;
+}
+
+TEST_F(PluginHost, EightyPlayersGoOutInDatagramsSplitBeforeKeys) {
+  game.playerCount = 80;
+  uint16_t port = startedPort(*this);
+  ASSERT_NE(port, 0);
+  std::vector<std::string> datagrams = ask("\\players\\", port);
+  ASSERT_GE(datagrams.size(), 3u);
+  std::string pairs;
+  std::string queryId;
+  for (size_t i = 0; i < datagrams.size(); ++i) {
+    SCOPED_TRACE(i);
+    const std::string& d = datagrams[i];
+    size_t id = d.rfind("\\queryid\\");
+    ASSERT_NE(id, std::string::npos);
+    std::string number = d.substr(id + 9);
+    std::string ofReply = number.substr(0, number.find('.'));
+    if (queryId.empty()) queryId = ofReply;
+    EXPECT_EQ(ofReply, queryId);
+    EXPECT_EQ(number.substr(number.find('.') + 1), std::to_string(i + 1));
+    std::string text = d.substr(0, id);
+    bool last = i + 1 == datagrams.size();
+    const std::string final = "\\final\\";
+    EXPECT_EQ(text.find(final) != std::string::npos, last);
+    if (last) text = text.substr(0, text.size() - final.size());
+    EXPECT_LT(text.size(), 1350u);
+    // Whole pairs only: it opens with a key and holds an even count of backslashes.
+    EXPECT_EQ(text.front(), '\\');
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\\') % 2, 0);
+    pairs += text;
+  }
+  for (int i = 0; i < 80; ++i)
+    EXPECT_NE(pairs.find("\\player_" + std::to_string(i) + "\\Player " + std::to_string(i) + "\\"), std::string::npos)
+        << i;
+
+  if (!haveProgram("quakestat") || !haveProgram("xmllint")) GTEST_SKIP() << "needs quakestat and xmllint";
+  std::string document = quakestat(port);
+  EXPECT_EQ(trimmed(xpath(document, "count(/qstat/server/players/player)")), "80");
+  EXPECT_EQ(trimmed(xpath(document, "string(/qstat/server/players/player[name='Player 79']/ping)")), "99");
+}
+
+TEST_F(PluginHost, BothServicesComeAndGoWithoutLeavingAnything) {
+  TestGame lanGame;
+  auto hosting = std::make_unique<HostMatchmaking>(&TestGame::basic, &TestGame::info, &TestGame::players,
+                                                   &TestGame::teams, &TestGame::rules, &lanGame, "kestalgame2",
+                                                   "kestalgame2");
+  lanGame.host = hosting.get();
+  pump = [&hosting] { hosting->update(); };
+  const std::string library = plugins() + "Pellorin.so";
+  ASSERT_TRUE(hosting->addHostService("gamespy", library, "127.0.0.1", 23000));
+  ASSERT_TRUE(hosting->addHostService("lan", library, "127.0.0.1", 22000));
+  EXPECT_EQ(hosting->serviceCount, 2u);
+
+  hosting->start("gamespy");
+  std::optional<std::string> first = heartbeat();
+  ASSERT_TRUE(first);
+  uint16_t internetPort = announcedPort(*first);
+  hosting->stop("gamespy");
+  EXPECT_EQ(heartbeat().value_or(""), *first + "\\statechanged\\2");
+  EXPECT_TRUE(Udp(internetPort).ok());
+
+  hosting->start("lan");
+  uint16_t lanPort = 0;
+  for (uint16_t port = 22000; port < 22010 && !lanPort; ++port)
+    if (!ask("\\basic\\", port, 0.3).empty()) lanPort = port;
+  ASSERT_NE(lanPort, 0) << "the LAN service answers on 22000 or the next free port";
+  EXPECT_FALSE(heartbeat(nullptr, 0.1));
+
+  {
+    Library own(library);
+    ASSERT_TRUE(own.release);
+    own.release(nullptr);  // does nothing
+  }
+  hosting.reset();  // releases both services (the started one stops) and unloads
+  EXPECT_TRUE(Udp(internetPort).ok());
+  EXPECT_TRUE(Udp(lanPort).ok());
+}
+
+TEST_F(PluginHost, ThePluginExportsOnlyItsFactoryAndItsServiceClass) {
+  if (!haveProgram("nm")) GTEST_SKIP() << "needs nm";
+  ChildProcess nm;
+  ASSERT_TRUE(nm.start({"nm", "-D", "--defined-only", "-C", "--format=just-symbols", ORKA_PELLORIN_PLUGIN}));
+  std::string symbols = nm.readOutput(10);
+  nm.finish(2);
+  std::vector<std::string> foreign;
+  bool factory = false, release = false;
+  for (size_t at = 0, end; at < symbols.size(); at = end + 1) {
+    end = symbols.find('\n', at);
+    if (end == std::string::npos) end = symbols.size();
+    std::string symbol = symbols.substr(at, end - at);
+    factory |= symbol == "CreateHostClass";
+    release |= symbol == "ReleaseHostClass";
+    bool own = symbol == "CreateHostClass" || symbol == "ReleaseHostClass" ||
+               symbol.find("orka::matchmaking::gamespy::Pellorin") != std::string::npos;
+    // A sanitized build adds the sanitizer's own hooks.
+    bool sanitizer = symbol.rfind("__asan", 0) == 0 || symbol.rfind("__ubsan", 0) == 0 || symbol.rfind("__sanitizer", 0) == 0 ||
+                     symbol.rfind("__odr_asan", 0) == 0;
+    if (!symbol.empty() && !own && !sanitizer) foreign.push_back(symbol);
+  }
+  EXPECT_TRUE(factory);
+  EXPECT_TRUE(release);
+  EXPECT_TRUE(foreign.empty()) << foreign.front();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 # code) and the built "Pellorin.so" loaded from a temporary game folder.
 orka_test(gamespy_host_tests LABEL matchmaking
           SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/gamespy/KeyMapTest.cpp
+                  ${CMAKE_CURRENT_SOURCE_DIR}/gamespy/MatchmakingSettingsTest.cpp
                   ${CMAKE_CURRENT_SOURCE_DIR}/gamespy/PellorinOutputTest.cpp
                   ${CMAKE_CURRENT_SOURCE_DIR}/gamespy/PellorinPluginTest.cpp
                   ${PROJECT_SOURCE_DIR}/tests/engine/net/ChildProcess.cpp

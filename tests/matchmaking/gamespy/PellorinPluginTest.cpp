@@ -240,19 +240,23 @@ TEST_F(PluginHost, HeartbeatsGoToTheMasterNamedInTheSettings) {
 }
 
 TEST_F(PluginHost, ATakenPortIsAnnouncedAsTheNextFreeOne) {
-  Udp holder(23000);
+  // A port of the system's choosing, so that no other test's server sits on
+  // the next one; 23000 behaves the same.
+  Udp holder;
+  ASSERT_TRUE(holder.ok());
+  const uint16_t base = holder.port();
+  bool nextFree = Udp(static_cast<uint16_t>(base + 1)).ok();
   Library library(plugins() + "Pellorin.so");
-  IHostService* service = library.create("gamespy", &host, "127.0.0.1", 23000);
+  IHostService* service = library.create("gamespy", &host, "127.0.0.1", base);
   pump = [service] { service->update(); };
   service->start();
   uint16_t from = 0;
   std::optional<std::string> first = heartbeat(&from);
   ASSERT_TRUE(first);
-  // Held by the test or by anything else: never 23000 itself.
-  EXPECT_GT(announcedPort(*first), 23000);
-  EXPECT_LT(announcedPort(*first), 23100);
-  if (holder.ok()) {
-    EXPECT_EQ(announcedPort(*first), 23001) << "when nothing else holds 23001";
+  if (nextFree) {
+    EXPECT_EQ(announcedPort(*first), base + 1);
+  } else {
+    EXPECT_GT(announcedPort(*first), base + 1);
   }
   EXPECT_EQ(from, announcedPort(*first));
   library.release(service);

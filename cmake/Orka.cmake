@@ -86,10 +86,17 @@ function(orka_plugin name)
     LIBRARY_OUTPUT_DIRECTORY ${ORKA_PLUGIN_FOLDER})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${ORKA_WARNINGS})
-  target_link_options(${name} PRIVATE -Wl,--no-undefined -Wl,--exclude-libs,ALL)
-  # The matchmaking objects' type information lives in the program.
-  if(CMAKE_CXX_FLAGS MATCHES "sanitize=[^ ]*undefined")
+  target_link_options(${name} PRIVATE -Wl,--exclude-libs,ALL)
+  set(sanitized OFF)
+  if(ORKA_FUZZ OR CMAKE_CXX_FLAGS MATCHES "sanitize=[^ ]*undefined")
+    set(sanitized ON)
+    # The matchmaking objects' type information lives in the program.
     target_compile_options(${name} PRIVATE -fno-sanitize=vptr)
+  endif()
+  # clang leaves the sanitizers' run-time to the program, so a sanitized
+  # plug-in built by it keeps those symbols open.
+  if(NOT (sanitized AND CMAKE_CXX_COMPILER_ID MATCHES "Clang"))
+    target_link_options(${name} PRIVATE -Wl,--no-undefined)
   endif()
   if(P_LIBS)
     target_link_libraries(${name} PRIVATE ${P_LIBS})

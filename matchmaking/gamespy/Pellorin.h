@@ -50,6 +50,10 @@ class ORKA_PLUGIN_API Pellorin : public IHostService {
 
   void createGameSpyOutput(const DataStorage& storage, char* buffer, int length);
   void createGameSpyPlayersOutput(const DataStorage& players, const DataStorage& teams, char* buffer, int length);
+  // Starts a call: false when it has nothing to write (then the buffer is
+  // left empty at an answer's end); `used` is the text already there.
+  bool beginPiece(char* buffer, int length, size_t& used);
+  void endAnswer(bool wroteAny);
   // Appends the entries of `storage` from the saved one on; false when one
   // did not fit (it is saved, the answer goes on in the next call).
   bool walkStorage(const DataStorage& storage, bool indexed, Walk walk, char* buffer, size_t length,

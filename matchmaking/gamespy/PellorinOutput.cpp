@@ -58,40 +58,44 @@ bool Pellorin::walkStorage(const DataStorage& storage, bool indexed, Walk walk, 
   return true;
 }
 
-void Pellorin::createGameSpyOutput(const DataStorage& storage, char* buffer, int length) {
-  if (!buffer || length <= 0) return;
+bool Pellorin::beginPiece(char* buffer, int length, size_t& used) {
+  if (!buffer || length <= 0) return false;
+  // The call after a complete answer is its empty end.
   if (m_end) {
     buffer[0] = '\0';
     m_end = false;
-    return;
+    return false;
   }
-  size_t used = ::strnlen(buffer, static_cast<size_t>(length) - 1);
+  used = ::strnlen(buffer, static_cast<size_t>(length) - 1);
   buffer[used] = '\0';
-  bool wroteAny = false;
-  if (!walkStorage(storage, false, Walk::Pairs, buffer, static_cast<size_t>(length), used, wroteAny)) return;
+  return true;
+}
+
+void Pellorin::endAnswer(bool wroteAny) {
   m_resume = false;
   // A call that wrote nothing already ends the answer; setting the end flag
   // then would swallow the first piece of the next one.
   m_end = wroteAny;
 }
 
+void Pellorin::createGameSpyOutput(const DataStorage& storage, char* buffer, int length) {
+  size_t used = 0;
+  if (!beginPiece(buffer, length, used)) return;
+  bool wroteAny = false;
+  if (!walkStorage(storage, false, Walk::Pairs, buffer, static_cast<size_t>(length), used, wroteAny)) return;
+  endAnswer(wroteAny);
+}
+
 void Pellorin::createGameSpyPlayersOutput(const DataStorage& players, const DataStorage& teams, char* buffer,
                                           int length) {
-  if (!buffer || length <= 0) return;
-  if (m_end) {
-    buffer[0] = '\0';
-    m_end = false;
-    return;
-  }
-  size_t used = ::strnlen(buffer, static_cast<size_t>(length) - 1);
-  buffer[used] = '\0';
+  size_t used = 0;
+  if (!beginPiece(buffer, length, used)) return;
   bool wroteAny = false;
   bool inTeams = m_resume && m_resumeWalk == Walk::Teams;
   if (!inTeams && !walkStorage(players, true, Walk::Pairs, buffer, static_cast<size_t>(length), used, wroteAny))
     return;
   if (!walkStorage(teams, true, Walk::Teams, buffer, static_cast<size_t>(length), used, wroteAny)) return;
-  m_resume = false;
-  m_end = wroteAny;
+  endAnswer(wroteAny);
 }
 
 }  // namespace orka::matchmaking::gamespy

@@ -66,3 +66,44 @@ function(orka_test name)
     DISCOVERY_TIMEOUT 60)
 endfunction()
 include(${CMAKE_CURRENT_LIST_DIR}/OrkaMenus.cmake)
+
+# The game folder's plug-in folder: the running program's folder (app/) and
+# its "MultiplayerServers/".
+set(ORKA_PLUGIN_FOLDER ${PROJECT_BINARY_DIR}/app/MultiplayerServers)
+
+# orka_plugin(<name> SOURCES ... [LIBS ...] [FILES ...])
+# A matchmaking plug-in "<name>.so" in ORKA_PLUGIN_FOLDER: position-independent,
+# linking no engine library, with its own copy of the matchmaking data classes,
+# and exporting only what its code marks for export (the symbols of the static
+# libraries it takes in stay inside). The program's C++ run-time serves it.
+# FILES are copied beside it.
+function(orka_plugin name)
+  cmake_parse_arguments(P "" "" "SOURCES;LIBS;FILES" ${ARGN})
+  add_library(${name} SHARED ${P_SOURCES} ${ORKA_MATCHMAKING_DATA_SOURCE})
+  set_target_properties(${name} PROPERTIES
+    POSITION_INDEPENDENT_CODE ON PREFIX "" OUTPUT_NAME ${name}
+    CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON
+    LIBRARY_OUTPUT_DIRECTORY ${ORKA_PLUGIN_FOLDER})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE ${ORKA_WARNINGS})
+  target_link_options(${name} PRIVATE -Wl,--exclude-libs,ALL)
+  set(sanitized OFF)
+  if(ORKA_FUZZ OR CMAKE_CXX_FLAGS MATCHES "sanitize=[^ ]*undefined")
+    set(sanitized ON)
+    # The matchmaking objects' type information lives in the program.
+    target_compile_options(${name} PRIVATE -fno-sanitize=vptr)
+  endif()
+  # clang leaves the sanitizers' run-time to the program, so a sanitized
+  # plug-in built by it keeps those symbols open.
+  if(NOT (sanitized AND CMAKE_CXX_COMPILER_ID MATCHES "Clang"))
+    target_link_options(${name} PRIVATE -Wl,--no-undefined)
+  endif()
+  if(P_LIBS)
+    target_link_libraries(${name} PRIVATE ${P_LIBS})
+  endif()
+  foreach(file IN LISTS P_FILES)
+    get_filename_component(file_name ${file} NAME)
+    add_custom_command(TARGET ${name} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different ${file} ${ORKA_PLUGIN_FOLDER}/${file_name})
+  endforeach()
+endfunction()

@@ -57,8 +57,9 @@ float snapToPixel(float value, float scale, float inverseScale) {
   v = std::fmod(v, 1.0f) >= 0.5f ? std::floor(v + 1) : std::floor(v);
   return v * inverseScale;
 }
+}  // namespace
 
-void setQuad(QuadRecord& record, const Area* clip, float x0, float y0, const GlyphMetrics& m, float z) {
+void setGlyphQuad(QuadRecord& record, const Area* clip, float x0, float y0, const GlyphMetrics& m, float z) {
   record = QuadRecord();
   record.clip = clip;
   const float xs[4] = {x0, x0 + m.width, x0 + m.width, x0};
@@ -69,7 +70,6 @@ void setQuad(QuadRecord& record, const Area* clip, float x0, float y0, const Gly
     record.corners[i].z = z;
   }
 }
-}  // namespace
 
 void Style::placeGlyph(float out[2], const GlyphMetrics& metrics, float* x, float* y) {
   if (scale == 1) {
@@ -133,7 +133,7 @@ void Style::drawLines(System& system, Data* data, int element, Area& area, const
       placeGlyph(corner, m, &x, &y);
     }
     QuadRecord record;
-    setQuad(record, clip, corner[0], corner[1], m, area.z);
+    setGlyphQuad(record, clip, corner[0], corner[1], m, area.z);
     if (!passText(link, system, c, font, position, record)) break;
     x += m.width + m.after;
     if (x >= right) {

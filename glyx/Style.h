@@ -54,6 +54,9 @@ class SingleLineStyle : public Style {
                 const PaintState* link) override;
 };
 
+// A white glyph quad with its top left corner at (x0, y0), of the glyph's size.
+void setGlyphQuad(QuadRecord& record, const Area* clip, float x0, float y0, const GlyphMetrics& metrics, float z);
+
 // A data object's text in a style, the System's default style when none is given.
 bool drawDataText(System& system, Style* style, Area& area, const Area* clip, const PaintState* link, Data* data,
                   int element);

@@ -5,13 +5,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/input/InputDeviceIds.h"
-#include "engine/io/IInputDevice.h"
-#include "engine/io/IoGlobals.h"
 #include "engine/menu/QuadOutputCache.h"
 #include "glyx/FieldVisitor.h"
 #include "glyx/System.h"
 #include "menus/KsListBoxData.h"
+#include "menus/MouseButtons.h"
 
 namespace orka::glyx {
 
@@ -26,15 +24,6 @@ const float c_tooltipFill[4] = {0.8f, 0.8f, 0.8f, 1};
 const float c_tooltipText[4] = {0.2f, 0.2f, 0.2f, 1};
 const float c_outline[7][2] = {{0, -1}, {-1, 0}, {2, 0}, {1, -1}, {1, 1}, {0, 1}, {1, 2}};
 const float c_glow[8][2] = {{1, 1}, {1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}, {-1, 1}, {0, 1}};
-
-// The first mouse button, asked of the device manager's mouse; up without one.
-bool mouseButtonDown() {
-  using namespace tes2::io;
-  if (!g_inputDeviceManager) return false;
-  IInputDevice* device = g_inputDeviceManager->getDevice(IDFMouse);
-  auto* mouse = device ? static_cast<IAxisDevice*>(device->queryInterface(IID_IAxisDevice)) : nullptr;
-  return mouse && mouse->isButtonDown(IDButton_0);
-}
 
 float snap(float value, float scale) { return std::floor(value * scale + 0.5f) / scale; }
 
@@ -131,7 +120,7 @@ void KsNewListBoxNode::runCommand(System& system, Area& area, NodeState& state, 
 void KsNewListBoxNode::dragStep(System& system, KsListBoxData& data, const Area& area, float timeStep) {
   dragPoll += timeStep;
   if (dragPoll > c_dragPollSeconds) {
-    if (!mouseButtonDown()) dragging = false;
+    if (primaryMouseButton() != MouseButtonState::Down) dragging = false;
     dragPoll = 0;
   }
   if (!dragging || entryCount <= 0) return;

@@ -92,13 +92,18 @@ size_t Lexicon::entryCount() const {
 }
 
 bool Lexicon::load(const std::string& fileName, const std::string& languageName) {
+  return load(fileName, languageName, LoadRules());
+}
+
+bool Lexicon::load(const std::string& fileName, const std::string& languageName, const LoadRules& rules) {
   clear();
   std::vector<uint8_t> file;
   if (!readWholeFile(fileName, file)) return false;
-  return loadFromMemory(file, languageName);
+  return loadFromMemory(file, languageName, rules);
 }
 
-bool Lexicon::loadFromMemory(const std::vector<uint8_t>& file, const std::string& languageName) {
+bool Lexicon::loadFromMemory(const std::vector<uint8_t>& file, const std::string& languageName,
+                             const LoadRules& rules) {
   clear();
   if (file.size() < 8) return false;
   const int32_t rowCount = static_cast<int32_t>(readU32(file, 0));
@@ -151,7 +156,10 @@ bool Lexicon::loadFromMemory(const std::vector<uint8_t>& file, const std::string
         }
       } else if (column == 0) {
         uint32_t at = static_cast<uint32_t>(m_pool.size());
-        if (append(cell)) rowKey = at;
+        if (append(cell)) {
+          rowKey = at;
+          if (rules.onKey) rules.onKey(reinterpret_cast<const char*>(m_pool.data() + at));
+        }
       } else if (column == languageColumn && rowKey >= 0) {
         uint32_t at = static_cast<uint32_t>(m_pool.size());
         if (append(cell)) {
@@ -164,7 +172,7 @@ bool Lexicon::loadFromMemory(const std::vector<uint8_t>& file, const std::string
   if (counted > poolCapacity)
     ORKA_LOG(DTError) << formatString("Lexicon memory failure %d %d", static_cast<int>(counted),
                                       static_cast<int>(poolCapacity));
-  if (!inOrder) {
+  if (!inOrder || (poolFull && rules.overflowFails)) {
     clear();
     return false;
   }

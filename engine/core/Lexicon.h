@@ -34,16 +34,26 @@ class ILexicon : public IBase {
   virtual void getCharacterSet(std::u16string& out) = 0;
 };
 
+// How strict a load is. By default a block too small for the file keeps the
+// entries that fit; the menus' tables refuse such a file whole.
+struct LexiconLoadRules {
+  bool overflowFails = false;
+  void (*onKey)(const char* key) = nullptr;  // each key as it is stored
+};
+
 class Lexicon : public RefCounted<ILexicon> {
  public:
   static constexpr int BucketCount = 1024;
+  using LoadRules = LexiconLoadRules;
 
   Lexicon();
   IBase* queryInterface(InterfaceId iid) override;
 
   bool load(const std::string& fileName, const std::string& languageName) override;
+  bool load(const std::string& fileName, const std::string& languageName, const LoadRules& rules);
   // The same from the bytes of a file already read.
-  bool loadFromMemory(const std::vector<uint8_t>& file, const std::string& languageName);
+  bool loadFromMemory(const std::vector<uint8_t>& file, const std::string& languageName,
+                      const LoadRules& rules = LoadRules());
   bool lookup(const std::string& key, std::string& out) override;
   bool lookupWide(const std::string& key, std::u16string& out) override;
   void getCharacterSet(std::u16string& out) override;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Lexicon.h"
+#include "engine/core/StringUtil.h"
 
 namespace orka::tes2 {
 
@@ -10,25 +11,7 @@ namespace {
 const char* const c_languageNames[] = {"English", "German",   "French", "Italian", "Spanish",
                                        "Swedish", "Japanese", "Korean", "Chinese", ""};
 
-// Code page 1252 from 0x80 to 0x9f; the undefined bytes keep their value.
-const char16_t c_cp1252High[32] = {
-    0x20ac, 0x0081, 0x201a, 0x0192, 0x201e, 0x2026, 0x2020, 0x2021,
-    0x02c6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008d, 0x017d, 0x008f,
-    0x0090, 0x2018, 0x2019, 0x201c, 0x201d, 0x2022, 0x2013, 0x2014,
-    0x02dc, 0x2122, 0x0161, 0x203a, 0x0153, 0x009d, 0x017e, 0x0178,
-};
-
 }  // namespace
-
-std::u16string widenCodePage1252(const std::string& text) {
-  std::u16string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    auto byte = static_cast<unsigned char>(c);
-    out.push_back(byte >= 0x80 && byte <= 0x9f ? c_cp1252High[byte - 0x80] : static_cast<char16_t>(byte));
-  }
-  return out;
-}
 
 void Localization::Release::operator()(Lexicon* lexicon) const { lexicon->release(); }
 

@@ -59,8 +59,4 @@ class Localization {
 
 Localization& localization();
 
-// Widens 8-bit text from code page 1252 to 16-bit text (its five undefined
-// bytes keep their value).
-std::u16string widenCodePage1252(const std::string& text);
-
 }  // namespace orka::tes2

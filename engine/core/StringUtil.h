@@ -34,4 +34,8 @@ void unifySeparators(std::string& path, char separator);
 std::string toDirectoryPath(const std::string& path, char separator);
 std::string unifySeparatorsCopy(const std::string& path, char separator);
 
+// Widens 8-bit text from code page 1252 to 16-bit text (its five undefined
+// bytes keep their value); the user's locale plays no part.
+std::u16string widenCodePage1252(const std::string& text);
+
 }  // namespace orka::tes2

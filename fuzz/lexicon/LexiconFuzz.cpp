@@ -1,6 +1,9 @@
 // Lexicon files from the fuzzer's bytes: loaded in each language a file may
-// name, then every key found in the input looked up, and the character set taken.
+// name, by the lenient rules and by the menus' strict ones (a short block
+// fails, every key is reported), then a few keys looked up and the character
+// set taken.
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -14,9 +17,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<uint8_t> file(data, data + size);
   static const char* const languages[] = {"English", "German", "french", ""};
   bool characterSetTaken = false;
-  for (const char* language : languages) {
+  Lexicon::LoadRules strict;
+  strict.overflowFails = true;
+  strict.onKey = [](const char* key) {
+    // A reported key is always a whole zero-ended string inside the block.
+    volatile size_t length = std::strlen(key);
+    (void)length;
+  };
+  for (int pass = 0; pass < 8; ++pass) {
+    const char* language = languages[pass % 4];
     auto* lexicon = new Lexicon();
-    lexicon->loadFromMemory(file, language);
+    lexicon->loadFromMemory(file, language, pass < 4 ? Lexicon::LoadRules() : strict);
+    if (pass >= 4 && lexicon->entryCount() > 0 && lexicon->language() != language) __builtin_trap();
     // The character set walks every 16-bit unit: once per input is enough.
     if (!characterSetTaken && lexicon->entryCount() > 0) {
       characterSetTaken = true;

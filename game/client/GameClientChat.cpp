@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Localization.h"
+#include "engine/core/StringUtil.h"
 #include "engine/net/Connection.h"
 #include "engine/net/MessageManager.h"
 #include "engine/net/NetworkDescriptorManager.h"

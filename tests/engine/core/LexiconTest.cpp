@@ -10,6 +10,7 @@
 #include "engine/core/CoreModule.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Localization.h"
+#include "engine/core/StringUtil.h"
 #include "tests/common/TempDir.h"
 
 using namespace orka::tes2;

@@ -6,6 +6,7 @@
 #include "game/net/GameNetworkables.h"
 #include "game/players/KsPlayer.h"
 #include "game/server/GameServer.h"
+#include "menus/GameGuiClasses.h"
 
 namespace orka::ks {
 
@@ -19,6 +20,7 @@ bool GameModule::init() {
   tes2::consoleDictionary().registerCommands(gameCommandList());
   registerKsPlayerClass();
   registerGameNetworkables();
+  orka::glyx::registerGameGuiClasses();
   return true;
 }
 

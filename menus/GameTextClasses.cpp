@@ -1,0 +1,7 @@
+#include "menus/GameGuiClasses.h"
+
+namespace orka::glyx {
+
+void registerGameTextClasses() {}
+
+}  // namespace orka::glyx

@@ -43,6 +43,7 @@ class KsSelectButtonNode : public KsButtonNode {
   PictureHandle clickedPicture = nullptr;
   int32_t index = 0;
   Data* clickedIndex = nullptr;
+  bool isHovered() const { return m_hover; }
 
  private:
   bool m_hover = false;

@@ -18,7 +18,7 @@ void givePictures(WidgetSystem& system, Button& button) {
 }
 
 std::string shown(WidgetSystem& system, Node& node) {
-  const auto& drawn = system.paint(node, c_area);
+  const auto& drawn = system.paintNode(node, c_area);
   return drawn.empty() ? "-" : drawn.back().picture;
 }
 
@@ -43,7 +43,7 @@ TEST(KsButtonNode, ReactsOnlyStrictlyInsideItsCornerSquare) {
     Area area = c_area;
     EXPECT_TRUE(button.onButtonPress(system, area, system.state, Select, 1, 1));
     EXPECT_EQ(action.runs, c.inside ? 1 : 0) << c.x << "," << c.y;
-    system.update(button, c_area);
+    system.updateNode(button, c_area);
     EXPECT_EQ(shown(system, button), c.inside ? "hover" : "normal") << c.x << "," << c.y;
   }
 }
@@ -61,9 +61,9 @@ TEST(KsButtonNode, RunsOnSelectOnlyAndDrawsOverTheWholeArea) {
   button.onButtonPress(system, area, system.state, Select, 1, 1);
   ASSERT_EQ(action.kinds, std::vector<int>{ButtonPress});
 
-  EXPECT_TRUE(system.paint(button, c_area).empty()) << "no picture before the first update";
-  system.update(button, c_area);
-  const auto& drawn = system.paint(button, c_area);
+  EXPECT_TRUE(system.paintNode(button, c_area).empty()) << "no picture before the first update";
+  system.updateNode(button, c_area);
+  const auto& drawn = system.paintNode(button, c_area);
   ASSERT_EQ(drawn.size(), 1u);
   EXPECT_EQ(drawn[0].x1(), 160);
   EXPECT_EQ(drawn[0].y1(), 140);
@@ -89,16 +89,16 @@ TEST(KsSelectButtonNode, TheClickedButtonDoesNotRunAgainAndTheOtherFallsBack) {
   first.onButtonPress(system, area, system.state, Select, 1, 1);
   EXPECT_EQ(firstAction.runs, 1);
   EXPECT_EQ(clicked.value, 1);
-  system.update(first, c_area);
+  system.updateNode(first, c_area);
   EXPECT_EQ(shown(system, first), "clicked");
 
   second.onButtonPress(system, area, system.state, Select, 1, 1);
   EXPECT_EQ(secondAction.runs, 1);
   EXPECT_EQ(clicked.value, 2);
-  system.update(first, c_area);
+  system.updateNode(first, c_area);
   EXPECT_EQ(shown(system, first), "hover") << "back to hover, the pointer still being over it";
   system.pointAt(0, 0);
-  system.update(first, c_area);
+  system.updateNode(first, c_area);
   EXPECT_EQ(shown(system, first), "normal");
 }
 
@@ -122,9 +122,9 @@ class NavigationTest : public ::testing::Test {
   }
   // Button 2 lies beside the others.
   void updateAll() {
-    system.update(one, c_area);
-    system.update(hoverOne, c_area);
-    system.update(two, {300, 100, 60, 40, 0});
+    system.updateNode(one, c_area);
+    system.updateNode(hoverOne, c_area);
+    system.updateNode(two, {300, 100, 60, 40, 0});
   }
 
   WidgetSystem system;
@@ -176,11 +176,11 @@ TEST(KsNavigationButtonNode, WithoutHoverDataTheStateFollowsTheClickedIndexAlone
   button.index = 4;
   button.clickedIndex = &clicked;
   system.pointAt(110, 110);
-  system.update(button, c_area);
+  system.updateNode(button, c_area);
   EXPECT_EQ(button.buttonState(), 3);
   EXPECT_EQ(shown(system, button), "clicked");
   clicked.value = 1;
-  system.update(button, c_area);
+  system.updateNode(button, c_area);
   EXPECT_EQ(button.buttonState(), 0);
   EXPECT_EQ(shown(system, button), "-") << "pointer inside, state 0: hidden";
 }

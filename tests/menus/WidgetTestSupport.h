@@ -38,12 +38,18 @@ class WidgetSystem : public RecordingSystem {
     return RecordingSystem::loadPicture(name);
   }
   // Paints one node (not its chain) into a fresh record.
-  const std::vector<Drawn>& paint(Node& node, Area area, const Area* clip = nullptr, PaintState link = {}) {
+  const std::vector<Drawn>& paintNode(Node& node, Area area, const Area* clip = nullptr, PaintState link = {}) {
     drawn_.clear();
     node.paint(*this, state, area, clip, link);
     return drawn_;
   }
-  bool update(Node& node, Area area, float timeStep = 0.1f) { return node.update(*this, state, area, timeStep); }
+  const std::vector<Drawn>& paintNodeChain(Node& node, Area area) {
+    drawn_.clear();
+    PaintState link;
+    node.paintChain(*this, state, area, nullptr, link);
+    return drawn_;
+  }
+  bool updateNode(Node& node, Area area, float timeStep = 0.1f) { return node.update(*this, state, area, timeStep); }
   void pointAt(float x, float y) { setCurrentPointerPosition({x, y}); }
 
   std::vector<std::string> loaded;

@@ -235,16 +235,9 @@ bool PictureNode::describe(System& system, FieldVisitor& visitor) {
 }
 
 void PictureNode::paint(System& system, NodeState&, Area& area, const Area* clip, PaintState& paint) {
-  QuadRecord quad;
-  quad.clip = clip;
-  const float xs[4] = {area.x, area.x + area.width, area.x + area.width, area.x};
-  const float ys[4] = {area.y, area.y, area.y + area.height, area.y + area.height};
-  for (int i = 0; i < 4; ++i) {
-    quad.corners[i].x = xs[i];
-    quad.corners[i].y = ys[i];
-    quad.corners[i].z = area.z;
-  }
-  passPicture(&paint, system, picture, quad);
+  static const float white[4] = {1, 1, 1, 1};
+  passRectangle(&paint, system, picture, clip, area.x, area.y, area.x + area.width, area.y + area.height, area.z,
+                white);
 }
 
 }  // namespace orka::glyx

@@ -44,6 +44,20 @@ bool passPicture(const PaintState* start, System& system, PictureHandle picture,
   return system.drawPicture(picture, record);
 }
 
+bool passRectangle(const PaintState* start, System& system, PictureHandle picture, const Area* clip, float x0,
+                   float y0, float x1, float y1, float z, const float rgba[4]) {
+  QuadRecord record;
+  record.clip = clip;
+  const float xs[4] = {x0, x1, x1, x0};
+  const float ys[4] = {y0, y0, y1, y1};
+  for (int i = 0; i < 4; ++i) {
+    Corner& c = record.corners[i];
+    c.x = xs[i], c.y = ys[i], c.z = z;
+    c.red = rgba[0], c.green = rgba[1], c.blue = rgba[2], c.alpha = rgba[3];
+  }
+  return passPicture(start, system, picture, record);
+}
+
 bool Effect::drawText(System& system, int character, FontHandle font, int index, QuadRecord& record,
                       const PaintState* link) {
   return passText(link ? link->outer : nullptr, system, character, font, index, record);

@@ -48,6 +48,10 @@ const char* nameOfBlendFactor(int value);
 bool passText(const PaintState* start, System& system, int character, FontHandle font, int index,
               QuadRecord& record);
 bool passPicture(const PaintState* start, System& system, PictureHandle picture, QuadRecord& record);
+// One quad in one colour with the default states: corners (x0, y0), (x1, y0),
+// (x1, y1), (x0, y1) at depth z, in that order.
+bool passRectangle(const PaintState* start, System& system, PictureHandle picture, const Area* clip, float x0,
+                   float y0, float x1, float y1, float z, const float rgba[4]);
 
 Corner interpolateCorner(const Corner& a, const Corner& b, float t);
 void quadCentre(const QuadRecord& record, float out[3]);

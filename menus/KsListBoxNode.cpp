@@ -317,16 +317,7 @@ float KsNewListBoxNode::columnWidth(const KsListBoxData& data, int row) const {
 
 void KsNewListBoxNode::quad(System& system, const PaintState& paint, const Area* clip, float x0, float y0,
                             float x1, float y1, float z, const float rgba[4], PictureHandle picture) {
-  QuadRecord record;
-  record.clip = clip;
-  const float xs[4] = {x0, x1, x1, x0};
-  const float ys[4] = {y0, y0, y1, y1};
-  for (int i = 0; i < 4; ++i) {
-    Corner& c = record.corners[i];
-    c.x = xs[i], c.y = ys[i], c.z = z;
-    c.red = rgba[0], c.green = rgba[1], c.blue = rgba[2], c.alpha = rgba[3];
-  }
-  passPicture(&paint, system, picture, record);
+  passRectangle(&paint, system, picture, clip, x0, y0, x1, y1, z, rgba);
 }
 
 namespace {

@@ -5,8 +5,10 @@
 #include "game/module/GameConsoleObjects.h"
 #include "game/net/GameNetworkables.h"
 #include "game/players/KsPlayer.h"
+#include "game/root/GameHosts.h"
 #include "game/server/GameServer.h"
 #include "menus/GameGuiClasses.h"
+#include "menus/ModFolder.h"
 
 namespace orka::ks {
 
@@ -21,6 +23,8 @@ bool GameModule::init() {
   registerKsPlayerClass();
   registerGameNetworkables();
   orka::glyx::registerGameGuiClasses();
+  // The movie node looks for its pictures in the running mod's folder.
+  orka::glyx::setModFolderSource([]() -> std::string { return g_gameSetup ? g_gameSetup->getModPath() : std::string(); });
   return true;
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "app/DisplayTools.h"
 #include "app/LightRecord.h"
 #include "engine/rend/AppServices.h"
 #include "engine/rend/IWindow.h"
@@ -199,6 +200,19 @@ class GameDisplay {
   bool tripleScreen = false;
   // The number the next screenshot takes.
   int32_t screenshotCounter = 0;
+
+  // --- Camera views ---
+  // Before the game update of a frame: opens the interpolation window and
+  // records the previous transforms seen from the first local player's view.
+  void prepareViews();
+  // Draws one local player's view; mainView is the render view current when the frame began.
+  void renderCameraView(tes2::world::IPlayer* player, tes2::IRenderView* mainView);
+  // The player's render view (null: none); the game keeps the views.
+  std::function<tes2::IRenderView*(tes2::world::IPlayer*)> playerRenderView;
+  // Null while the tools do not exist.
+  ITerrainEditorView* terrainEditor = nullptr;
+  IAiStatisticsView* aiStatisticsView = nullptr;
+  // --- end of camera views ---
 
  private:
   void updateAiViewDistance();

@@ -16,7 +16,9 @@
 #include "engine/rend/IRenderer.h"
 #include "engine/rend/ScreenQuad.h"
 #include "engine/rend_dx8/NullDeviceRenderer.h"
+#include "engine/net/NetworkDescriptorManager.h"
 #include "engine/world/IGame.h"
+#include "engine/world/IGameClient.h"
 #include "engine/world/Player.h"
 #include "platform/window/TextCanvas.h"
 
@@ -213,6 +215,97 @@ TEST_F(ServerOverlay, NoConnectionsDrawNoTotalsAndTheSwitchHidesAll) {
   display.drawNetworkStats();
   ASSERT_EQ(font->drawn.size(), 1u);
   EXPECT_EQ(font->at(4, 200), "NumANetw. 0");
+}
+
+class StatsClient final : public world::IGameClient {
+ public:
+  uint32_t addRef() override { return 1; }
+  uint32_t release() override { return 1; }
+  IBase* queryInterface(InterfaceId) override { return this; }
+  uint32_t getNetworkTime() override { return 65432; }
+  bool getNetworkStatistics(net::ConnectionStatistics& out) override {
+    out.bytesSentPerSecond = 1500.0f;
+    out.bytesReceivedPerSecond = 2500.0f;
+    out.datagramsSentPerSecond = 30.0f;
+    out.datagramsReceivedPerSecond = 20.0f;
+    out.averageRoundTrip = 85;
+    return true;
+  }
+};
+
+class ClientGame final : public world::IGame {
+ public:
+  uint32_t addRef() override { return 1; }
+  uint32_t release() override { return 1; }
+  IBase* queryInterface(InterfaceId iid) override {
+    if (iid == world::IID_IGameClient || iid == world::IID_INetworkGame) return &client;
+    return nullptr;
+  }
+  std::string getSavePath() override { return ""; }
+  bool isAiLevel() override { return false; }
+  void removeObject(world::IObject*) override {}
+  void handleProjectileCollision(world::IObject*, world::IObject*, const Vec3&, const Vec3&, const Vec3&, int32_t,
+                                 int32_t) override {}
+  void createExplosion(const Vec3&, float, int32_t, float, int32_t, int32_t, int32_t, int32_t, float, world::IObject*,
+                       float, bool, int32_t) override {}
+  void handleObjectCollision(world::IObject*, world::IObject*, const Vec3&, const Vec3&, const Vec3&, int32_t,
+                             int32_t) override {}
+
+  StatsClient client;
+};
+
+using ClientOverlay = OverlayFixture;
+
+TEST_F(ClientOverlay, ClientLinesAndThePredictionMark) {
+  ClientGame game;
+  world::g_game = &game;
+  net::NetworkDescriptorManager descriptors;
+  net::NetworkDescriptorManager* kept = net::g_networkDescriptorManager;
+  net::g_networkDescriptorManager = &descriptors;
+  display.drawNetworkStats();  // statistics off: only what the switch does not guard
+  EXPECT_TRUE(font->drawn.empty());
+  setup.showStats = true;
+  descriptors.setStateFlag(1);
+  display.drawNetworkStats();
+  net::g_networkDescriptorManager = kept;
+  world::g_game = nullptr;
+  EXPECT_EQ(font->at(4, 390), "Time: 65.43 Sent: 1.5 kB/s Rcvd: 2.5 kB/s");
+  EXPECT_EQ(font->at(4, 400), "Sent: 30.0 p/s Rcvd: 20.0 p/s Ping   85 ms");
+  EXPECT_EQ(font->at(4, 420), "** SpecialPredictActive **");
+  EXPECT_EQ(font->at(4, 200), "");  // no server part on a client
+}
+
+class EditorTexts final : public ITerrainEditorView {
+ public:
+  bool isActive() override { return active; }
+  Mat4 getCameraMatrix() override { return Mat4::identity(); }
+  bool showFirstText() override { return showFirst; }
+  std::string getFirstText() override { return "first"; }
+  std::string getSecondText() override { return second; }
+  std::string getThirdText() override { return "third"; }
+
+  bool active = true, showFirst = true;
+  std::string second = "second";
+};
+
+TEST_F(ClientOverlay, TerrainEditorTextsSitAboveTheBottomEdge) {
+  EditorTexts editor;
+  display.terrainEditor = &editor;
+  display.drawTerrainEditorTexts();
+  EXPECT_EQ(font->at(0, 580), "first");
+  EXPECT_EQ(font->at(680, 560), "second");
+  EXPECT_EQ(font->at(680, 580), "third");
+  font->drawn.clear();
+  editor.showFirst = false;
+  editor.second.clear();
+  display.drawTerrainEditorTexts();
+  ASSERT_EQ(font->drawn.size(), 1u);
+  EXPECT_EQ(font->drawn[0].text, "third");
+  font->drawn.clear();
+  editor.active = false;
+  display.drawTerrainEditorTexts();
+  EXPECT_TRUE(font->drawn.empty());
+  display.terrainEditor = nullptr;
 }
 
 class FixedStatistics final : public RefCounted<IRenderStatistics> {

@@ -137,12 +137,31 @@ class StatsServer final : public world::IGameServer {
   int32_t withoutStatistics = -1;
 };
 
-class ServerGame final : public world::IGame {
+class StatsClient final : public world::IGameClient {
+ public:
+  uint32_t addRef() override { return 1; }
+  uint32_t release() override { return 1; }
+  IBase* queryInterface(InterfaceId) override { return this; }
+  uint32_t getNetworkTime() override { return 65432; }
+  bool getNetworkStatistics(net::ConnectionStatistics& out) override {
+    out.bytesSentPerSecond = 1500.0f;
+    out.bytesReceivedPerSecond = 2500.0f;
+    out.datagramsSentPerSecond = 30.0f;
+    out.datagramsReceivedPerSecond = 20.0f;
+    out.averageRoundTrip = 85;
+    return true;
+  }
+};
+
+// A game root that answers as a server, or as a client once isClient is set.
+class TestGame final : public world::IGame {
  public:
   uint32_t addRef() override { return 1; }
   uint32_t release() override { return 1; }
   IBase* queryInterface(InterfaceId iid) override {
-    if (iid == world::IID_IGameServer || iid == world::IID_INetworkGame) return &server;
+    if (iid == world::IID_INetworkGame) return isClient ? static_cast<IBase*>(&client) : &server;
+    if (iid == world::IID_IGameServer && !isClient) return &server;
+    if (iid == world::IID_IGameClient && isClient) return &client;
     return nullptr;
   }
   std::string getSavePath() override { return ""; }
@@ -159,6 +178,8 @@ class ServerGame final : public world::IGame {
   int32_t getMaxNrOfPlayers() override { return 32; }
 
   StatsServer server;
+  StatsClient client;
+  bool isClient = false;
 };
 
 struct ServerOverlay : OverlayFixture {
@@ -182,7 +203,7 @@ struct ServerOverlay : OverlayFixture {
     for (world::Player* player : players) player->release();
   }
 
-  ServerGame game;
+  TestGame game;
   std::vector<world::Player*> players;
   world::PlayerManager manager;
 };
@@ -217,47 +238,11 @@ TEST_F(ServerOverlay, NoConnectionsDrawNoTotalsAndTheSwitchHidesAll) {
   EXPECT_EQ(font->at(4, 200), "NumANetw. 0");
 }
 
-class StatsClient final : public world::IGameClient {
- public:
-  uint32_t addRef() override { return 1; }
-  uint32_t release() override { return 1; }
-  IBase* queryInterface(InterfaceId) override { return this; }
-  uint32_t getNetworkTime() override { return 65432; }
-  bool getNetworkStatistics(net::ConnectionStatistics& out) override {
-    out.bytesSentPerSecond = 1500.0f;
-    out.bytesReceivedPerSecond = 2500.0f;
-    out.datagramsSentPerSecond = 30.0f;
-    out.datagramsReceivedPerSecond = 20.0f;
-    out.averageRoundTrip = 85;
-    return true;
-  }
-};
-
-class ClientGame final : public world::IGame {
- public:
-  uint32_t addRef() override { return 1; }
-  uint32_t release() override { return 1; }
-  IBase* queryInterface(InterfaceId iid) override {
-    if (iid == world::IID_IGameClient || iid == world::IID_INetworkGame) return &client;
-    return nullptr;
-  }
-  std::string getSavePath() override { return ""; }
-  bool isAiLevel() override { return false; }
-  void removeObject(world::IObject*) override {}
-  void handleProjectileCollision(world::IObject*, world::IObject*, const Vec3&, const Vec3&, const Vec3&, int32_t,
-                                 int32_t) override {}
-  void createExplosion(const Vec3&, float, int32_t, float, int32_t, int32_t, int32_t, int32_t, float, world::IObject*,
-                       float, bool, int32_t) override {}
-  void handleObjectCollision(world::IObject*, world::IObject*, const Vec3&, const Vec3&, const Vec3&, int32_t,
-                             int32_t) override {}
-
-  StatsClient client;
-};
-
 using ClientOverlay = OverlayFixture;
 
 TEST_F(ClientOverlay, ClientLinesAndThePredictionMark) {
-  ClientGame game;
+  TestGame game;
+  game.isClient = true;
   world::g_game = &game;
   net::NetworkDescriptorManager descriptors;
   net::NetworkDescriptorManager* kept = net::g_networkDescriptorManager;
@@ -335,7 +320,7 @@ TEST_F(RendererStats, RendererLinesAndTheGameLines) {
   FixedStatistics statistics;
   display.renderStatistics = &statistics;
   setup.frameTime = 0.5f;
-  ServerGame game;
+  TestGame game;
   world::g_game = &game;
   display.drawRendererStats();
   world::g_game = nullptr;

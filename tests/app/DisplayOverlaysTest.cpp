@@ -15,6 +15,7 @@
 #include "engine/net/NetConnection.h"
 #include "engine/rend/IRenderer.h"
 #include "engine/rend/ScreenQuad.h"
+#include "engine/rend/SimpleGraphLines.h"
 #include "engine/rend_dx8/NullDeviceRenderer.h"
 #include "engine/net/NetworkDescriptorManager.h"
 #include "engine/world/IGame.h"
@@ -101,6 +102,30 @@ TEST_F(FpsOverlay, TheFirstFramesAverageInTheRingsZeros) {
   display.drawFpsOverlay();
   EXPECT_EQ(font->at(74, 24), "0.1");  // 0.02 s over 200 entries
   EXPECT_EQ(font->at(74, 4), "10000.0");
+}
+
+TEST_F(FpsOverlay, GraphIsMadeOnceAndNeverOnADedicatedServer) {
+  setup.frameTime = 0.04f;
+  setup.lockFps = 60.0f;
+  setup.dedicated = true;
+  display.drawFpsGraph = true;
+  display.drawFpsOverlay();
+  EXPECT_EQ(display.fpsGraph, nullptr);
+  setup.dedicated = false;
+  display.drawFpsOverlay();
+  ASSERT_NE(display.fpsGraph, nullptr);
+  const SimpleGraphLines* graph = display.fpsGraph.get();
+  display.drawFpsOverlay();
+  EXPECT_EQ(display.fpsGraph.get(), graph);
+  // Without a renderer the mode is the start-up's 800 x 600.
+  EXPECT_EQ(graph->left(), 0);
+  EXPECT_EQ(graph->top(), 100);
+  EXPECT_EQ(graph->right(), 800);
+  EXPECT_EQ(graph->bottom(), 500);
+  EXPECT_EQ(graph->highColor(), 0xFFFF0000u);
+  EXPECT_FLOAT_EQ(graph->rangeMaximum(), 600.0f);
+  EXPECT_FLOAT_EQ(graph->highThreshold(), 120.0f);
+  EXPECT_FLOAT_EQ(graph->samples().back(), 25.0f);
 }
 
 TEST(AverageFps, AnEmptyRingHasNoRate) {

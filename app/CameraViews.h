@@ -15,8 +15,6 @@ class IObject;
 
 namespace orka::ks {
 
-// A previous transform whose translation y is this was never recorded.
-constexpr float c_noPreviousTransformY = 474711.0f;
 // A vertical move of this much or more within the window is a jump, not a movement.
 constexpr float c_interpolationJumpHeight = 4.0f;
 

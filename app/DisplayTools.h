@@ -7,6 +7,7 @@
 
 namespace orka::tes2 {
 class IRenderView;
+class IShadowTerrain;
 namespace fx {
 class IFont;
 }

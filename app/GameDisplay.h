@@ -215,6 +215,8 @@ class GameDisplay {
   // Null while the tools do not exist.
   ITerrainEditorView* terrainEditor = nullptr;
   IAiStatisticsView* aiStatisticsView = nullptr;
+  // The terrain as the shadow pass sees it; null: no shadows are drawn.
+  tes2::IShadowTerrain* shadowTerrain = nullptr;
   // --- end of camera views ---
 
   // --- Overlays, console and text mode ---

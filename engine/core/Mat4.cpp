@@ -158,6 +158,16 @@ void Mat4::setRotationZ(float degrees) {
   at(1, 1) = c;
 }
 
+void Mat4::setRotationY(float degrees) {
+  float a = guardAngle(degrees * c_degToRad);
+  float c = std::cos(a), s = std::sin(a);
+  setIdentity();
+  at(0, 0) = c;
+  at(0, 2) = -s;
+  at(2, 0) = s;
+  at(2, 2) = c;
+}
+
 void Mat4::makeRotationX(float degrees) {
   float a = guardAngle(degrees * c_degToRad);
   float c = std::cos(a), s = std::sin(a);

@@ -42,6 +42,8 @@ class Mat4 {
   void transformPoints8(Vec3* points) const;
 
   void setRotationZ(float degrees);
+  // A turn about the vertical axis: (1, 0, 0) goes to (cos, 0, -sin).
+  void setRotationY(float degrees);
   void makeRotationX(float degrees);
   void rotateZ(float degrees);  // 3x3 part times setRotationZ on the right
   // The rotation about the axis direction: Rz in a frame built around the axis.

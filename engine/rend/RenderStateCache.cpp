@@ -99,29 +99,6 @@ bool same(const RenderLight& a, const RenderLight& b) {
 }
 bool same3(const uint32_t a[3], const uint32_t b[3]) { return a[0] == b[0] && a[1] == b[1] && a[2] == b[2]; }
 
-D3DLIGHT8 toDeviceLight(const RenderLight& l) {
-  D3DLIGHT8 d;
-  std::memset(&d, 0, sizeof d);
-  d.Type = l.type == 1 ? D3DLIGHT_POINT : l.type == 2 ? D3DLIGHT_SPOT : D3DLIGHT_DIRECTIONAL;
-  d.Diffuse = D3DCOLORVALUE{l.diffuse[0], l.diffuse[1], l.diffuse[2], 0.0f};
-  d.Specular = D3DCOLORVALUE{l.specular[0], l.specular[1], l.specular[2], 0.0f};
-  d.Ambient = D3DCOLORVALUE{l.ambient[0], l.ambient[1], l.ambient[2], 0.0f};
-  if (d.Type != D3DLIGHT_POINT) d.Direction = D3DVECTOR{l.direction.x, l.direction.y, l.direction.z};
-  if (d.Type != D3DLIGHT_DIRECTIONAL) {
-    d.Position = D3DVECTOR{l.position.x, l.position.y, l.position.z};
-    d.Range = l.range;
-    d.Attenuation0 = l.attenuation0;
-    d.Attenuation1 = l.attenuation1;
-    d.Attenuation2 = l.attenuation2;
-  }
-  if (d.Type == D3DLIGHT_SPOT) {
-    d.Falloff = l.falloff;
-    d.Theta = l.theta;
-    d.Phi = l.phi;
-  }
-  return d;
-}
-
 // The device texture behind a texture, through proxies; a chain longer than
 // a few links is taken for a cycle and gives none.
 IDirect3DBaseTexture8* resolveTexture(ITexture* texture) {
@@ -337,7 +314,9 @@ bool sendState(uint32_t state, const StateBlock& src, bool always) {
     if (!always && same(dev.lights[i], src.lights[i])) return false;
     dev.lights[i] = src.lights[i];
     if (s.d3d) {
-      D3DLIGHT8 light = toDeviceLight(src.lights[i]);
+      D3DLIGHT8 light;
+      std::memset(&light, 0, sizeof light);
+      rend::toDeviceLight(src.lights[i], light);
       s.d3d->SetLight(i, &light);
     }
     return true;
@@ -858,6 +837,38 @@ bool setTextureAddressMode(uint32_t stage, uint32_t u, uint32_t v, uint32_t w) {
 bool setMipMapLodBias(uint32_t stage, float bias) {
   if (stage >= c_cachedStages) return false;
   return setDirect(STextureMipmapBias0 + stage, [&](StateBlock& b) { b.mipmapBias[stage] = bias; });
+}
+bool setLightEnabled(uint32_t index, bool on) { return RenderStateCache::setLightEnableDirect(index, on); }
+bool setVertexFogMode(uint32_t mode, bool rangeFog) { return RenderStateCache::setFogVertexModeDirect(mode, rangeFog); }
+
+void toDeviceLight(const RenderLight& l, D3DLIGHT8& d) {
+  d.Diffuse = D3DCOLORVALUE{l.diffuse[0], l.diffuse[1], l.diffuse[2], 0.0f};
+  d.Specular = D3DCOLORVALUE{l.specular[0], l.specular[1], l.specular[2], 0.0f};
+  d.Ambient = D3DCOLORVALUE{l.ambient[0], l.ambient[1], l.ambient[2], 0.0f};
+  const auto position = D3DVECTOR{l.position.x, l.position.y, l.position.z};
+  const auto direction = D3DVECTOR{l.direction.x, l.direction.y, l.direction.z};
+  switch (l.type) {
+    case 0:
+      d.Type = D3DLIGHT_DIRECTIONAL;
+      d.Direction = direction;
+      break;
+    case 1:
+    case 2:
+      d.Type = l.type == 1 ? D3DLIGHT_POINT : D3DLIGHT_SPOT;
+      d.Position = position;
+      d.Range = l.range;
+      d.Attenuation0 = l.attenuation0;
+      d.Attenuation1 = l.attenuation1;
+      d.Attenuation2 = l.attenuation2;
+      if (l.type == 2) {
+        d.Direction = direction;
+        d.Falloff = l.falloff;
+        d.Theta = l.theta;
+        d.Phi = l.phi;
+      }
+      break;
+    default: break;
+  }
 }
 
 }  // namespace rend

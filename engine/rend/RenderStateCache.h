@@ -12,6 +12,7 @@
 
 namespace orka::d3d8 {
 class IDirect3DDevice8;
+struct D3DLIGHT8;
 }
 
 namespace orka::tes2 {
@@ -288,6 +289,12 @@ bool setColorWriteMask(uint32_t mask);
 bool changeTextureStageColorOp(uint32_t stage, uint32_t op, uint32_t arg1, uint32_t arg2);
 bool setTextureAddressMode(uint32_t stage, uint32_t u, uint32_t v, uint32_t w);
 bool setMipMapLodBias(uint32_t stage, float bias);
+bool setLightEnabled(uint32_t index, bool on);
+// Table fog goes off with every change.
+bool setVertexFogMode(uint32_t mode, bool rangeFog);
+// Fills a zeroed device light by the light's type; a type the device does not
+// know gets only the colours.
+void toDeviceLight(const RenderLight& light, d3d8::D3DLIGHT8& out);
 
 }  // namespace rend
 

@@ -16,6 +16,9 @@ namespace orka::tes2::world {
 
 class IObjectTemplate;
 
+// The translation y of a previous transform that was never recorded.
+constexpr float c_noPreviousTransformY = 474711.0f;
+
 // What the collision pass hands an object about a contact.
 struct ObjectContact {
   float speed = 0.0f;
@@ -86,6 +89,12 @@ class IObject : public IBase {
   // The team the object belongs to (0 for none), set by object spawners.
   virtual uint8_t getTeamByte() { return 0; }
   virtual void setTeamByte(uint8_t) {}
+
+  // The transform (relative for a child) before this frame's fixed steps, kept
+  // for drawing between steps; translation y 474711 while none was recorded.
+  // Objects that keep none answer that mark.
+  virtual const Mat4& getPreviousTransform();
+  virtual void setPreviousTransform(const Mat4&) {}
 
   virtual void releaseAfterDestroy() = 0;
   virtual ClassId getClassId() = 0;

@@ -20,6 +20,15 @@ bool hasOwnSlot(uint32_t id) {
 
 }  // namespace
 
+const Mat4& IObject::getPreviousTransform() {
+  static const Mat4 none = [] {
+    Mat4 m;
+    m.at(3, 1) = c_noPreviousTransformY;
+    return m;
+  }();
+  return none;
+}
+
 void* ObjectImpl::operator new(std::size_t size) noexcept {
   if (!objectPool().exists()) {
     ORKA_LOG(DTError) << "mem err";
@@ -31,7 +40,7 @@ void* ObjectImpl::operator new(std::size_t size) noexcept {
 void ObjectImpl::operator delete(void* block) noexcept { objectPool().free(block); }
 
 ObjectImpl::ObjectImpl(IObjectTemplate* objectTemplate) : m_template(objectTemplate) {
-  m_reserved[3].y = 474711.0f;  // the fourteenth float of the block
+  m_previousTransform.at(3, 1) = c_noPreviousTransformY;
   if (IObjectManager* manager = g_objectManager) {
     m_id = manager->newObjectId();
     manager->registerObject(this);

@@ -76,6 +76,9 @@ class ObjectImpl : public IObject {
   void setRootParentCache(IObject*) override {}
 
   // The implementation has no valid body here: the shells drop the creator's reference.
+  const Mat4& getPreviousTransform() override { return m_previousTransform; }
+  void setPreviousTransform(const Mat4& transform) override { m_previousTransform = transform; }
+
   void releaseAfterDestroy() override;
   ClassId getClassId() override { return CLSID_Object; }
 
@@ -96,7 +99,7 @@ class ObjectImpl : public IObject {
   virtual bool hasPhysicsSlot() const { return false; }
 
   uint32_t m_flags = c_newObjectFlags;
-  Vec4 m_reserved[4];
+  Mat4 m_previousTransform;
   int32_t m_id = 0;
   IObjectTemplate* m_template = nullptr;
   IObject* m_parent = nullptr;

@@ -65,7 +65,8 @@ void GameDisplay::drawRendererStats() {
     drawTextf(400, 4, "Tris: %d", static_cast<int32_t>(triangles));
     const double perSecond =
         setup->frameTime > 0.0f ? static_cast<double>(triangles + 1) / static_cast<double>(setup->frameTime) : 0.0;
-    drawTextf(500, 4, "Tris/s: %dk", static_cast<int32_t>(std::fmin(perSecond / 1000.0, 2147483647.0)));
+    const double thousands = std::clamp(perSecond / 1000.0, -2147483648.0, 2147483647.0);
+    drawTextf(500, 4, "Tris/s: %dk", static_cast<int32_t>(thousands));
     drawTextf(500, 20, "Textures loaded: %d", stats->getTextureCount());
     drawTextf(500, 30, "Total Size of textures loaded: %dk",
               static_cast<int32_t>((static_cast<int64_t>(stats->getTextureBytes()) + 1) / 1024));

@@ -148,35 +148,24 @@ void Mat4::transformPoints8(Vec3* points) const {
   for (int i = 0; i < 8; ++i) points[i] = transformPoint(points[i]);
 }
 
-void Mat4::setRotationZ(float degrees) {
+namespace {
+// The identity with a turn in the plane of axes i and j: (i, i) = (j, j) = cos, (i, j) = -sin, (j, i) = sin.
+void setPlaneRotation(Mat4& m, float degrees, int i, int j) {
   float a = guardAngle(degrees * c_degToRad);
   float c = std::cos(a), s = std::sin(a);
-  setIdentity();
-  at(0, 0) = c;
-  at(0, 1) = -s;
-  at(1, 0) = s;
-  at(1, 1) = c;
+  m.setIdentity();
+  m.at(i, i) = c;
+  m.at(i, j) = -s;
+  m.at(j, i) = s;
+  m.at(j, j) = c;
 }
+}  // namespace
 
-void Mat4::setRotationY(float degrees) {
-  float a = guardAngle(degrees * c_degToRad);
-  float c = std::cos(a), s = std::sin(a);
-  setIdentity();
-  at(0, 0) = c;
-  at(0, 2) = -s;
-  at(2, 0) = s;
-  at(2, 2) = c;
-}
+void Mat4::setRotationZ(float degrees) { setPlaneRotation(*this, degrees, 0, 1); }
 
-void Mat4::makeRotationX(float degrees) {
-  float a = guardAngle(degrees * c_degToRad);
-  float c = std::cos(a), s = std::sin(a);
-  setIdentity();
-  at(1, 1) = c;
-  at(1, 2) = s;
-  at(2, 1) = -s;
-  at(2, 2) = c;
-}
+void Mat4::setRotationY(float degrees) { setPlaneRotation(*this, degrees, 0, 2); }
+
+void Mat4::makeRotationX(float degrees) { setPlaneRotation(*this, degrees, 2, 1); }
 
 void Mat4::rotateZ(float degrees) {
   Mat4 rz;

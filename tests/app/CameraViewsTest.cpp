@@ -16,6 +16,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/RefCounted.h"
 #include "engine/geom/GeometryModule.h"
+#include "engine/geom/IGeometryTemplateManager.h"
 #include "engine/geom/ITerrain.h"
 #include "engine/geom/NullTerrain.h"
 #include "engine/geom/StandardMeshInterfaces.h"
@@ -431,6 +432,58 @@ class MarkingTerrain final : public RefCounted<geom::TerrainDefaults> {
   std::vector<Vec3> sunDirections;
 };
 
+// A sky box that is no mesh: the sky sets its states around it and draws nothing.
+class BoxGeometry final : public RefCounted<geom::IGeometry> {
+ public:
+  IBase* queryInterface(InterfaceId iid) override {
+    return iid == IID_IBase || iid == geom::IID_IGeometry ? this : nullptr;
+  }
+  geom::IGeometryTemplate* getTemplate() override { return nullptr; }
+  const BoundingBox& getBoundingBox() const override { return m_box; }
+  float getRadius() const override { return 1.0f; }
+  void setTransform(const Mat4*) override {}
+  void updateBrightness(float, float) override {}
+
+ private:
+  BoundingBox m_box;
+};
+
+class BoxTemplate final : public RefCounted<geom::IGeometryTemplate> {
+ public:
+  IBase* queryInterface(InterfaceId iid) override {
+    return iid == IID_IBase || iid == geom::IID_IGeometryTemplate ? this : nullptr;
+  }
+  ClassId getClassId() override { return 0; }
+  void setName(const std::string&) override {}
+  const std::string& getName() override { return m_name; }
+  geom::IGeometry* createGeometry() override { return new BoxGeometry(); }
+  void setUsed(bool) override {}
+  bool isUsed() override { return true; }
+
+ private:
+  std::string m_name = "SkyBox";
+};
+
+class SkyBoxTemplates final : public RefCounted<geom::IGeometryTemplateManager> {
+ public:
+  IBase* queryInterface(InterfaceId iid) override { return iid == IID_IBase ? this : nullptr; }
+  void addTemplate(geom::IGeometryTemplate*, const std::string&) override {}
+  geom::IGeometryTemplate* createTemplate(ClassId, const std::string&) override { return nullptr; }
+  geom::IGeometryTemplate* getTemplate(const std::string& name) override { return name == "SkyBox" ? &box : nullptr; }
+  void setActiveTemplate(geom::IGeometryTemplate*) override {}
+  geom::IGeometryTemplate* getActiveTemplate() override { return nullptr; }
+  void deleteAll() override {}
+  const std::vector<geom::IGeometryTemplate*>& getUsedTemplates() override { return m_none; }
+  std::string getTemplateFile(geom::IGeometryTemplate*) override { return {}; }
+  void createGeometries() override {}
+  void releaseGeometries() override {}
+
+  BoxTemplate box;
+
+ private:
+  std::vector<geom::IGeometryTemplate*> m_none;
+};
+
 class CameraViewPasses : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -447,6 +500,9 @@ class CameraViewPasses : public ::testing::Test {
     geom::gTerrain = &terrain;
     world::g_game = &game;
     terrainSunDirectionSet = false;
+    previousTemplates = geom::g_geometryTemplateManager;
+    geom::g_geometryTemplateManager = &skyBoxes;
+    sky::sky().initSky();
     sky::sky().sunLightDirection = {0, 3, 4};
 
     view = new RenderView();
@@ -465,6 +521,7 @@ class CameraViewPasses : public ::testing::Test {
     geom::g_standardMeshRenderer = previousMeshes;
     g_currentRenderView = nullptr;
     sky::resetSky();
+    geom::g_geometryTemplateManager = previousTemplates;
     view->release();
     renderer->release();
     g_control = nullptr;
@@ -489,6 +546,8 @@ class CameraViewPasses : public ::testing::Test {
   TestGame game;
   IBase* previousMeshes = nullptr;
   geom::ITerrain* previousTerrain = nullptr;
+  SkyBoxTemplates skyBoxes;
+  geom::IGeometryTemplateManager* previousTemplates = nullptr;
 };
 
 // Each wanted line (a prefix) is found after the one before it.
@@ -508,7 +567,9 @@ bool contains(const std::vector<std::string>& calls, const std::string& prefix) 
 
 TEST_F(CameraViewPasses, DrawsThePassesInOrder) {
   const std::vector<std::string> calls = drawView();
+  // The sky turns the depth buffer off (render state 7) around its box.
   EXPECT_TRUE(inOrder(calls, {"SetViewport(400, 0, 400, 600,", "SetTransform(2)", "SetTransform(3)",
+                              "SetRenderState(7, 0)",
                               "SetRenderState(35, 0)", "SetRenderState(140, 3)", "SetRenderState(48, 1)",
                               "SetRenderState(36, 1101004800)", "SetRenderState(37, 1133903872)",
                               "SetRenderState(139, 3368601)", "SetLight(0)", "SetRenderState(137, 1)",
@@ -536,19 +597,21 @@ TEST_F(CameraViewPasses, SwitchesAndPauseLeaveOutTheirPasses) {
   struct Case {
     const char* name;
     int32_t status;
-    bool drawTerrain, drawObjects;
+    bool drawTerrain, drawObjects, drawSky;
     std::vector<std::string> present, absent;
   };
   const Case cases[] = {
-      {"paused", world::GSPaused, true, true, {"#firstperson 1", "#terrain"}, {"Clear("}},
-      {"no terrain", 0, false, true, {"Clear(", "#opaque 1"}, {"#terrain", "#water"}},
-      {"no objects", 0, true, false, {"SetRenderState(140, 3)"},
+      {"paused", world::GSPaused, true, true, true, {"#firstperson 1", "#terrain", "SetRenderState(7, 0)"}, {"Clear("}},
+      {"no terrain", 0, false, true, true, {"Clear(", "#opaque 1"}, {"#terrain", "#water"}},
+      {"no objects", 0, true, false, true, {"SetRenderState(140, 3)"},
        {"#drawer", "#opaque", "#terrain", "#transparent", "Clear(", "#firstperson"}},
+      {"no sky", 0, true, true, false, {"#drawer", "Clear("}, {"SetRenderState(7, 0)"}},
   };
   for (const Case& c : cases) {
     game.status = c.status;
     display->drawTerrain = c.drawTerrain;
     display->drawObjects = c.drawObjects;
+    display->drawSky = c.drawSky;
     rend::setVertexFogMode(0, false);  // so the view's fog mode shows again
     const std::vector<std::string> calls = drawView();
     for (const std::string& p : c.present) EXPECT_TRUE(contains(calls, p)) << c.name << ": " << p;

@@ -13,6 +13,7 @@
 #include "app/LightRecord.h"
 #include "engine/rend/AppServices.h"
 #include "engine/rend/IWindow.h"
+#include "platform/window/TextCanvas.h"
 
 namespace orka::tes2 {
 class ShadowTextures;
@@ -20,6 +21,7 @@ class ScreenQuad;
 class SimpleGraphLines;
 class ITexture;
 class IVertexBlock;
+class IRenderStatistics;
 namespace fx {
 class IFont;
 }
@@ -155,9 +157,10 @@ class GameDisplay {
   tes2::fx::IFont* secondaryFont = nullptr;
   tes2::fx::IFont* font = nullptr;
   tes2::WindowHandle textWindow = nullptr;
-  void* textDc = nullptr;
-  void* textFont = nullptr;
-  int32_t textRect[4] = {};
+  // The text mode's canvas, held only during one drawing call, and its font, made once.
+  std::unique_ptr<platform::TextCanvas> textDc;
+  std::unique_ptr<platform::TextFontDesc> textFont;
+  platform::TextRect textRect;
   bool textDcValid = false;
   std::list<MovieEntry> movieQueue;
   bool fullScreen;
@@ -215,6 +218,37 @@ class GameDisplay {
   // The terrain as the shadow pass sees it; null: no shadows are drawn.
   tes2::IShadowTerrain* shadowTerrain = nullptr;
   // --- end of camera views ---
+
+  // --- Overlays, console and text mode ---
+  // With a 3D display the font draws at (x, y); in the text mode the canvas
+  // writes at (x + 13, y + 30); otherwise nothing.
+  void drawText(float x, float y, const char* text);
+  void drawTextf(float x, float y, const char* format, ...) __attribute__((format(printf, 4, 5)));
+  void drawFpsOverlay();
+  void drawNetworkStats();
+  void drawRendererStats();
+  void drawTerrainEditorTexts();
+  void drawConsole();
+  // Takes the text canvas for one drawing call; true when textDcValid.
+  bool createConsoleFont();
+  void drawTextConsole();
+  void drawTextStats();
+  // Where the text mode gets its canvas (tests give their own).
+  std::function<std::unique_ptr<platform::TextCanvas>(platform::NativeWindow)> openTextCanvas =
+      platform::openTextCanvas;
+  // The renderer's statistics; null: asked of the renderer.
+  tes2::IRenderStatistics* renderStatistics = nullptr;
+  // What the statistics keep from one call to the next.
+  struct StatisticsMemory {
+    uint32_t previousAllocationCalls = 0;
+    int32_t allocationWindow = 100;
+    int32_t maximumCallsPerFrame = -1;
+    int32_t minimumCallsPerFrame = 999999;
+    bool hasPreviousPosition = false;
+    tes2::Vec3 previousPosition;
+    int32_t sleepingCalls = 0;
+  } statisticsMemory;
+  // --- end of overlays ---
 
  private:
   void updateAiViewDistance();

@@ -85,9 +85,18 @@ Setup::~Setup() {
   if (g_gameSetup == this) g_gameSetup = nullptr;
 }
 
-float Setup::getAverageFps() const {
+void Setup::addFrameTimeToRing() {
+  if (frameTimeRing.empty()) return;
+  if (frameTimeRingPos < 0 || frameTimeRingPos >= static_cast<int32_t>(frameTimeRing.size())) frameTimeRingPos = 0;
+  frameTimeRing[static_cast<size_t>(frameTimeRingPos)] = frameTime;
+  if (++frameTimeRingPos >= static_cast<int32_t>(frameTimeRing.size())) frameTimeRingPos = 0;
+}
+
+float Setup::getAverageFps() {
+  addFrameTimeToRing();
   float sum = 0.0f;
   for (float t : frameTimeRing) sum += t;
+  // A ring of zeros (the first frames) has no rate rather than an infinite one.
   return sum > 0.0f ? static_cast<float>(frameTimeRing.size()) / sum : 0.0f;
 }
 

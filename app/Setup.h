@@ -68,6 +68,16 @@ struct ModInfo {
   void clear() { *this = ModInfo(); }
 };
 
+struct ProcessMemory {
+  uint32_t workingSetKb = 0;
+  uint32_t peakWorkingSetKb = 0;
+  uint32_t pageFaults = 0;
+  uint32_t pageFileKb = 0;
+  uint32_t peakPageFileKb = 0;
+};
+// Fills the KB figures from the text of /proc/<pid>/status; those it lacks stay 0.
+void parseProcessStatus(const std::string& text, ProcessMemory& memory);
+
 struct KeyLatch {
   float time = 0.0f;
   bool latched = false;
@@ -127,7 +137,12 @@ class Setup final : public IGameSetup, public IEventLogSetup {
   void setIntroMoviePath(const std::string& name, const std::string& path);
   std::string getIntroMoviePath(const std::string& name) const;
   bool createThreadedInput();
-  float getAverageFps() const;
+  // Adds frameTime to the ring and answers 1 / (the ring's average); 0 while the ring sums to 0.
+  float getAverageFps();
+  // Writes frameTime at the ring's write position, which then advances.
+  void addFrameTimeToRing();
+  // This process's memory in KB and its page faults; zeros for what cannot be read.
+  ProcessMemory getProcessMemory() const;
 
   // Forwarding to the display.
   void setVertexFogEnable(bool on);

@@ -27,6 +27,9 @@ class ScreenQuad {
   void render();
 
   IVertexBlock* vertexBlock() { return m_block; }
+  // The size as fractions of the viewport.
+  float width() const { return m_width; }
+  float height() const { return m_height; }
 
  private:
   // False when the block cannot be made or locked.

@@ -1,0 +1,200 @@
+// The overlays over the game: the text placement shared with the text mode,
+// the frame-rate lines and graph, the network lines, the terrain editor's
+// texts and the main console.
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/GameDisplay.h"
+#include "app/Setup.h"
+#include "engine/core/Debug.h"
+#include "engine/io/OldConsole.h"
+#include "engine/menu/fx/DisplayFont.h"
+#include "engine/net/NetConnection.h"
+#include "engine/net/NetworkDescriptorManager.h"
+#include "engine/net/NetworkGraphs.h"
+#include "engine/rend/IRenderer.h"
+#include "engine/rend/ScreenQuad.h"
+#include "engine/rend/SimpleGraphLines.h"
+#include "engine/world/IGame.h"
+#include "engine/world/IGameClient.h"
+#include "engine/world/IPlayer.h"
+
+namespace orka::ks {
+
+using namespace tes2;
+
+namespace {
+
+constexpr int32_t c_serverLinesPerColumn = 17;
+constexpr size_t c_consoleLines = 20;
+
+void displayModeSize(int32_t& width, int32_t& height) {
+  width = 800;
+  height = 600;
+  if (!gRenderer) return;
+  if (const DisplayMode* mode = gRenderer->getDisplayMode()) {
+    width = mode->width;
+    height = mode->height;
+  }
+}
+
+}  // namespace
+
+void GameDisplay::drawText(float x, float y, const char* text) {
+  if (!text) return;
+  Setup* setup = app();
+  if (!setup || setup->displayActive) {
+    if (font) font->drawText(x, y, text);
+    return;
+  }
+  if (textDcValid && textDc) textDc->drawText(static_cast<int32_t>(x) + 13, static_cast<int32_t>(y) + 30, text);
+}
+
+void GameDisplay::drawTextf(float x, float y, const char* format, ...) {
+  char text[512];
+  va_list arguments;
+  va_start(arguments, format);
+  std::vsnprintf(text, sizeof text, format, arguments);
+  va_end(arguments);
+  drawText(x, y, text);
+}
+
+void GameDisplay::drawFpsOverlay() {
+  Setup* setup = app();
+  if (!setup || setup->frameTimeRing.empty()) return;
+  setup->addFrameTimeToRing();
+  float minimum = 999.0f, maximum = 0.0f, sum = 0.0f;
+  for (float t : setup->frameTimeRing) {
+    minimum = std::min(minimum, t);
+    maximum = std::max(maximum, t);
+    sum += t;
+  }
+  const float average = sum / static_cast<float>(setup->frameTimeRing.size());
+  const float variation = (maximum / minimum - 1.0f) * 100.0f;
+  const float frameTime = setup->frameTime;
+
+  drawTextf(4, 4, "FPS: %.1f", 1.0f / frameTime);
+  drawTextf(74, 4, "%.1f", 1.0f / average);
+  drawTextf(120, 4, "(%.1f, %.1f, %.1f%%)", 1.0f / maximum, 1.0f / minimum, variation);
+  drawTextf(4, 24, "MSF: %.1f", frameTime * 1000.0f);
+  drawTextf(74, 24, "%.1f", average * 1000.0f);
+  drawTextf(120, 24, "(%.1f, %.1f, %.1f%%)", maximum * 1000.0f, minimum * 1000.0f, variation);
+
+  if (setup->dedicated || !drawFpsGraph) return;
+  if (!fpsGraph) {
+    int32_t width, height;
+    displayModeSize(width, height);
+    fpsGraph = std::make_unique<SimpleGraphLines>(200);
+    fpsGraph->setRect(0, 100, width, height - 100);
+    fpsGraph->setColors(0xFFFF0000u, 0xFFFF0000u, 0xFFFF0000u);
+    fpsGraph->setRange(0.0f, 600.0f);
+    fpsGraph->setUseThresholdColors(true);
+    fpsGraph->setThresholds(0.0f, setup->lockFps * 2.0f);
+    fpsGraph->setShowRange(true);
+    fpsGraph->addSample(1.0f);
+  }
+  fpsGraph->addSample(1.0f / frameTime);
+  fpsGraph->render();
+}
+
+void GameDisplay::drawNetworkStats() {
+  Setup* setup = app();
+  world::IGame* game = world::g_game;
+  if (!setup || !game) return;
+  auto* network = queryAs<world::INetworkGame>(game, world::IID_INetworkGame);
+  if (!network) return;
+
+  auto* server = queryAs<world::IGameServer>(game, world::IID_IGameServer);
+  if (server && setup->showStats && world::g_playerManager) {
+    float x = 204.0f;
+    int32_t row = 0, lines = 0;
+    float sentPackets = 0, sentKb = 0, receivedPackets = 0, receivedKb = 0;
+    // Remote players carry their connection's id; players without a connection have no statistics.
+    for (world::IPlayer* player : world::g_playerManager->getPlayerList()) {
+      if (!player) continue;
+      net::ConnectionStatistics s;
+      if (!server->getConnectionStats(player->getId(), s)) continue;
+      drawTextf(x, 200.0f + 12.0f * static_cast<float>(row),
+                "C:%d P:%03d ms S:(%2.1f p/s|%2.1f kB/s|%2.1f) R:(%2.1f p/s|%2.1f kB/s|%2.1f)", player->getId(),
+                static_cast<int32_t>(s.averageRoundTrip), s.datagramsSentPerSecond, s.bytesSentPerSecond * 0.001f,
+                s.undeliveredPerSecond, s.datagramsReceivedPerSecond, s.bytesReceivedPerSecond * 0.001f,
+                s.receivedLostPerSecond);
+      sentPackets += s.datagramsSentPerSecond;
+      sentKb += s.bytesSentPerSecond * 0.001f;
+      receivedPackets += s.datagramsReceivedPerSecond;
+      receivedKb += s.bytesReceivedPerSecond * 0.001f;
+      ++lines;
+      if (++row >= c_serverLinesPerColumn) {
+        x += 200.0f;
+        row = 0;
+      }
+    }
+    // Once, below the tallest column.
+    const float below = 200.0f + 12.0f * static_cast<float>(std::min(lines, c_serverLinesPerColumn));
+    const auto networkables =
+        net::g_networkDescriptorManager ? static_cast<int32_t>(net::g_networkDescriptorManager->descriptors().size())
+                                        : 0;
+    drawTextf(4, below, "NumANetw. %d", networkables);
+    if (lines > 0)
+      drawTextf(4, below + 12.0f, "Server Totals Send:(%2.1f p/s|%2.1f kB/s) Recv:(%2.1f p/s|%2.1f kB/s)",
+                sentPackets, sentKb, receivedPackets, receivedKb);
+  }
+
+  auto* client = queryAs<world::IGameClient>(game, world::IID_IGameClient);
+  if (!client) return;
+  net::ConnectionStatistics s;
+  client->getNetworkStatistics(s);
+  if (setup->showStats) {
+    drawTextf(4, 390, "Time: %.2f Sent: %.1f kB/s Rcvd: %.1f kB/s",
+              static_cast<double>(network->getNetworkTime()) * 0.001, s.bytesSentPerSecond * 0.001f,
+              s.bytesReceivedPerSecond * 0.001f);
+    drawTextf(4, 400, "Sent: %.1f p/s Rcvd: %.1f p/s Ping %4d ms", s.datagramsSentPerSecond,
+              s.datagramsReceivedPerSecond, static_cast<int32_t>(s.averageRoundTrip));
+  }
+  if (net::g_networkDescriptorManager && net::g_networkDescriptorManager->stateFlag())
+    drawText(4, 420, "** SpecialPredictActive **");
+  if (setup->showNetGraph) {
+    net::createNetworkGraphs();
+    net::netGraphOverlayFrame(s);
+  }
+}
+
+void GameDisplay::drawTerrainEditorTexts() {
+  if (!terrainEditor || !terrainEditor->isActive()) return;
+  int32_t width, height;
+  displayModeSize(width, height);
+  const auto h = static_cast<float>(height);
+  if (terrainEditor->showFirstText()) drawText(0, h - 20.0f, terrainEditor->getFirstText().c_str());
+  const std::string second = terrainEditor->getSecondText();
+  if (!second.empty()) drawText(680, h - 40.0f, second.c_str());
+  const std::string third = terrainEditor->getThirdText();
+  if (!third.empty()) drawText(680, h - 20.0f, third.c_str());
+}
+
+void GameDisplay::drawConsole() {
+  io::OldConsole* console = io::getMainConsole();
+  if (!console || !gRenderer || !font) {
+    char reference[32];
+    std::snprintf(reference, sizeof reference, "%p", static_cast<void*>(console));
+    ORKA_LOG(DTError) << "io::mainConsole " << reference;
+    return;
+  }
+  std::vector<std::string> lines;
+  console->getVisibleLines(static_cast<int>(c_consoleLines), lines);
+  const int32_t h = font->getHeight();
+  const size_t n = lines.size();
+  if (consoleBackground) {
+    uint32_t viewportHeight = 0;
+    gRenderer->getViewport(nullptr, nullptr, nullptr, &viewportHeight);
+    const auto pixels = static_cast<float>(static_cast<int64_t>(n) * (h + 1) + 4);
+    if (viewportHeight > 0) consoleBackground->setSize(1.0f, pixels / static_cast<float>(viewportHeight));
+    consoleBackground->render();
+  }
+  for (size_t i = 0; i < n; ++i)
+    font->drawText(2.0f, static_cast<float>(static_cast<int64_t>(i) * (h + 1) + 2), lines[i].c_str());
+}
+
+}  // namespace orka::ks

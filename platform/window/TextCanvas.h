@@ -1,0 +1,103 @@
+#pragma once
+// Plain text output for a run without a 3D display (a dedicated server): a
+// canvas takes texts at pixel positions of the game window for one drawing
+// call. When standard output is a terminal the terminal canvas writes them
+// there in character cells of 8 x 14 pixels; without a terminal there is no
+// canvas. Tests record what a canvas was asked to do. Main thread only.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/window/Window.h"
+
+namespace orka::platform {
+
+struct TextRect {
+  int32_t left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// What a font asks for; a canvas that cannot honour it keeps its own font.
+struct TextFontDesc {
+  int32_t height = 12;
+  int32_t weight = 700;  // 700: bold
+  std::string face = "courier new";
+};
+
+class TextCanvas {
+ public:
+  virtual ~TextCanvas() = default;
+  // False when the canvas cannot take the font; drawing goes on with its current one.
+  virtual bool selectFont(const TextFontDesc& font) = 0;
+  // 0x00RRGGBB; the background fills behind each text.
+  virtual void setColours(uint32_t text, uint32_t background) = 0;
+  virtual void fillRect(const TextRect& rect, uint32_t colour) = 0;
+  // (x, y): top left of the text in pixels.
+  virtual void drawText(int32_t x, int32_t y, const std::string& text) = 0;
+  // The drawing area in pixels.
+  virtual TextRect clientRect() = 0;
+};
+
+// A canvas for one drawing call on the window: the terminal canvas over
+// standard output when it is a terminal, else none. The window may be null.
+std::unique_ptr<TextCanvas> openTextCanvas(NativeWindow window);
+
+// Writes to a terminal with ANSI cursor moves, bold white on black. Positions
+// become cells of 8 x 14 pixels; what falls outside the terminal is cut.
+// Control characters in texts are shown as '?', so no text can move the
+// cursor or change the terminal. Everything goes to the sink at once when the
+// canvas ends.
+class TerminalTextCanvas final : public TextCanvas {
+ public:
+  static constexpr int32_t c_cellWidth = 8;
+  static constexpr int32_t c_cellHeight = 14;
+  using Sink = std::function<void(const std::string&)>;
+
+  TerminalTextCanvas(int32_t columns, int32_t rows, Sink sink);
+  ~TerminalTextCanvas() override;
+
+  bool selectFont(const TextFontDesc&) override { return true; }
+  void setColours(uint32_t, uint32_t) override {}
+  void fillRect(const TextRect& rect, uint32_t colour) override;
+  void drawText(int32_t x, int32_t y, const std::string& text) override;
+  TextRect clientRect() override { return {0, 0, m_columns * c_cellWidth, m_rows * c_cellHeight}; }
+
+ private:
+  void moveTo(int32_t column, int32_t row);
+
+  int32_t m_columns, m_rows;
+  Sink m_sink;
+  std::string m_out;
+};
+
+// Keeps every call in a log that outlives the canvas (tests).
+struct TextCanvasCall {
+  enum Kind { Font, Colours, Fill, Text, Closed };
+  Kind kind = Text;
+  int32_t x = 0, y = 0;
+  std::string text;  // the text, or the font's face
+  uint32_t first = 0, second = 0;  // colours; the font's height and weight
+  TextRect rect;
+};
+
+class RecordingTextCanvas final : public TextCanvas {
+ public:
+  using Log = std::vector<TextCanvasCall>;
+  explicit RecordingTextCanvas(std::shared_ptr<Log> log, TextRect client = {0, 0, 800, 600},
+                               bool takesFonts = true);
+  ~RecordingTextCanvas() override;
+
+  bool selectFont(const TextFontDesc& font) override;
+  void setColours(uint32_t text, uint32_t background) override;
+  void fillRect(const TextRect& rect, uint32_t colour) override;
+  void drawText(int32_t x, int32_t y, const std::string& text) override;
+  TextRect clientRect() override { return m_client; }
+
+ private:
+  std::shared_ptr<Log> m_log;
+  TextRect m_client;
+  bool m_takesFonts;
+};
+
+}  // namespace orka::platform

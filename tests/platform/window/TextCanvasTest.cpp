@@ -1,0 +1,75 @@
+// The terminal text canvas: cells of 8 x 14 pixels, cut at the terminal's
+// edges, control characters made harmless, everything written at once.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/window/TextCanvas.h"
+
+namespace orka::platform {
+namespace {
+
+const std::string c_start = "\x1b[1;37;40m";
+const std::string c_end = "\x1b[0m";
+
+// What an 80 x 25 terminal receives for the calls.
+std::vector<std::string> written(const std::function<void(TextCanvas&)>& calls) {
+  std::vector<std::string> out;
+  {
+    TerminalTextCanvas canvas(80, 25, [&](const std::string& bytes) { out.push_back(bytes); });
+    calls(canvas);
+    EXPECT_TRUE(out.empty()) << "written before the canvas ended";
+  }
+  return out;
+}
+
+TEST(TerminalTextCanvas, TextsGoToTheirCells) {
+  struct Case {
+    int32_t x, y;
+    std::string text, expected;
+  };
+  const Case cases[] = {
+      {8, 30, "abc", "\x1b[3;2Habc"},                          // (8, 30): column 1, row 2
+      {13 + 4, 30 + 4, "FPS", "\x1b[3;3HFPS"},                 // inside a cell
+      {0, 0, "x", "\x1b[1;1Hx"},
+      {632, 0, "cut", "\x1b[1;80Hc"},                          // the last column
+      {-16, 14, "abcd", "\x1b[2;1Hcd"},                        // left of the screen
+      {0, 14, "a\x1b[2Jb\x07\x7f", "\x1b[2;1Ha?[2Jb??"},       // no escape reaches the terminal
+      {0, 350, "below", ""},                                   // row 25 is past the last
+      {640, 0, "right", ""},
+      {0, -1, "above", ""},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::string> out = written([&](TextCanvas& canvas) { canvas.drawText(c.x, c.y, c.text); });
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0], c_start + c.expected + c_end) << c.x << "," << c.y;
+  }
+}
+
+TEST(TerminalTextCanvas, FillClearsTheCoveredCells) {
+  const std::vector<std::string> out =
+      written([](TextCanvas& canvas) { canvas.fillRect({8, 30, 640, 350}, 0); });
+  ASSERT_EQ(out.size(), 1u);
+  std::string expected = c_start;
+  for (int row = 3; row <= 25; ++row) expected += "\x1b[" + std::to_string(row) + ";2H" + std::string(79, ' ');
+  EXPECT_EQ(out[0], expected + c_end);
+
+  // Nothing outside the screen, nothing for an empty rectangle.
+  EXPECT_EQ(written([](TextCanvas& canvas) {
+              canvas.fillRect({700, 0, 900, 20}, 0);
+              canvas.fillRect({10, 10, 10, 40}, 0);
+            })[0],
+            c_start + c_end);
+}
+
+TEST(TerminalTextCanvas, ClientAreaIsTheTerminalInPixels) {
+  TerminalTextCanvas canvas(100, 40, nullptr);
+  const TextRect area = canvas.clientRect();
+  EXPECT_EQ(area.right, 800);
+  EXPECT_EQ(area.bottom, 560);
+  EXPECT_TRUE(canvas.selectFont(TextFontDesc{}));
+}
+
+}  // namespace
+}  // namespace orka::platform

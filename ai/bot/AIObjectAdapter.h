@@ -25,6 +25,15 @@ class AIObjectAdapter {
   virtual tes2::Vec3 getPosition() const = 0;
   virtual uint32_t getTypeFlags() const { return 0; }
   virtual float getReach() const { return 0.0f; }
+  // The AI object that stands for this one towards a side; this object's own
+  // handle unless a kind answers otherwise.
+  virtual AIObjectHandle getSideObjectHandle(int32_t /*side*/) const { return m_handle; }
+
+  // The wrapped world object's flags, and its parts' controllers; objects
+  // without a world object answer 0 and idle controllers.
+  virtual uint32_t getWorldObjectFlags() const { return 0; }
+  virtual bool isControllerIdle(int32_t /*part*/) const { return true; }
+  virtual void startControllerIfType(int32_t /*part*/, int32_t /*value*/) {}
 
  private:
   AIObjectHandle m_handle;

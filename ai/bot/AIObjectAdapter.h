@@ -35,8 +35,15 @@ class AIObjectAdapter {
   virtual bool isControllerIdle(int32_t /*part*/) const { return true; }
   virtual void startControllerIfType(int32_t /*part*/, int32_t /*value*/) {}
 
+  // Told when the object manager files the object again in its grid.
+  virtual void notifyGridChange() {}
+  // Record number 3: the AI time at which a player last left this object.
+  float getExitTime() const { return m_exitTime; }
+  void setExitTime(float time) { m_exitTime = time; }
+
  private:
   AIObjectHandle m_handle;
+  float m_exitTime = 0.0f;
 };
 
 }  // namespace orka::ks::ai

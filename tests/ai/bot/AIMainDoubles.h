@@ -2,6 +2,7 @@
 // Recording doubles of what the AI main object owns and calls: a counter the
 // test moves, components that log their calls (and can spend counter ticks),
 // and a game that records the effects it is asked to make.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +38,7 @@ class RecordingBotManager final : public BotManager {
   int64_t actionCost = 0;  // ticks one action spends
   bool pooled = false;     // a pooled bot waits
   int32_t deactivated = -1;
+  std::function<void()> onAction;
 
   uint32_t getBotCount() const override { return uint32_t(bots.size()); }
   Bot* getBotAt(uint32_t index) const override { return bots[index].get(); }
@@ -44,6 +46,7 @@ class RecordingBotManager final : public BotManager {
     m_log.push_back("bots");
     budgets.push_back(budget);
     m_counter.ticks += actionCost;
+    if (onAction) onAction();
   }
   bool activatePooledBot(tes2::world::IPlayer*, int, const std::string&) override { return pooled; }
   bool addBot(const BotRequest& request) override {

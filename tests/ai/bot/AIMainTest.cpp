@@ -144,6 +144,8 @@ TEST_F(AIMainTest, BreadcrumbsFollowTheSchedule) {
   ai->setTimeShare(zero);
   parts->bots->actionCost = 1;
   ai->queueEffect({1, 2, 3}, 0, 0);
+  std::vector<std::string> atAction;
+  parts->bots->onAction = [&] { atAction = lastCrumbs(); };
   log.clear();
   step();
   const std::vector<std::string> cut = {"AI Begin",
@@ -158,6 +160,9 @@ TEST_F(AIMainTest, BreadcrumbsFollowTheSchedule) {
                                         "AIRadio::updateRadioBegin",
                                         "AIRadio::updateRadioEnd"};
   EXPECT_EQ(lastCrumbs(), lastEight(cut));
+  // The start of the update, as it stood when the bots ran.
+  EXPECT_EQ(std::vector<std::string>(atAction.end() - 4, atAction.end()),
+            std::vector<std::string>(cut.begin(), cut.begin() + 4));
   EXPECT_EQ(log, (CallLog{"sai1", "events", "bots"}));
   EXPECT_EQ(ai->getPendingEffects().size(), 1u);
 }

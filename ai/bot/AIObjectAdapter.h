@@ -22,6 +22,11 @@ class AIObjectAdapter {
 
   // 0 when the handle table was full.
   AIObjectHandle getHandle() const { return m_handle; }
+  // Told when the object manager files the object again in its grid.
+  virtual void notifyGridChange() {}
+  // Record number 3: the AI time at which a player last left this object.
+  float getExitTime() const { return m_exitTime; }
+  void setExitTime(float time) { m_exitTime = time; }
   virtual tes2::Vec3 getPosition() const = 0;
   virtual uint32_t getTypeFlags() const { return 0; }
   virtual float getReach() const { return 0.0f; }
@@ -37,6 +42,7 @@ class AIObjectAdapter {
 
  private:
   AIObjectHandle m_handle;
+  float m_exitTime = 0.0f;
 };
 
 }  // namespace orka::ks::ai

@@ -146,7 +146,7 @@ int32_t GameServer::createPlayer(const std::string& name, int32_t team, IRenderV
     }
     player->setBot(true);
     player->setAttributes(c_isAi);
-    g_aiMain->addBotPlayer(player);
+    g_aiMain->addBot(player, team, name);
   } else {
     player->setBot(false);
     player->setAttributes({0, c_isAi.set});

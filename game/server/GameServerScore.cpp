@@ -219,7 +219,7 @@ bool GameServer::onPlayerDeath(IPlayer* basePlayer, bool withoutMessage) {
     const int32_t queued = static_cast<int32_t>(m_botRemovalQueue.size());
     if (g_playerManager && m_playerCount > getMaxNrOfPlayers() + queued &&
         player->getTeam() != g_playerManager->chooseTeamForNewPlayer(m_teamRatios[0], m_teamRatios[1])) {
-      if (g_aiMain) g_aiMain->playerRemoved(player);
+      if (g_aiMain) g_aiMain->removeBotOfPlayer(player->getId());
       m_botRemovalQueue.push_back(player);
       player->setSpawnGroup(0);
     }
@@ -307,7 +307,7 @@ bool GameServer::destroyPlayer(IPlayer* basePlayer) {
     if (const uint16_t networkId = networkable->getNetworkId(); networkId && net::g_networkDescriptorManager)
       net::g_networkDescriptorManager->removeDescriptor(networkId);
   }
-  if (g_aiMain) g_aiMain->playerRemoved(player);
+  if (g_aiMain) g_aiMain->removeBotOfPlayer(player->getId());
   if (g_playerManager) g_playerManager->removePlayer(player);
   playerInputs().erase(id);
   for (auto& [connectionId, record] : m_connections)

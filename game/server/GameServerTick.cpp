@@ -201,7 +201,8 @@ void GameServer::simulateFrame(float stepLength) {
   const int32_t status = getGameStatus();
   world::IAIMain* ai = world::g_aiMain;
   if (status == world::GSPlaying && ai && ai->isActive()) {
-    ai->update(stepLength);
+    ai->addTime(stepLength);
+    ai->update();
     ai->postUpdate();
   }
 

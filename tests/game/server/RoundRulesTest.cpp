@@ -59,8 +59,7 @@ class RecordingSetup final : public IGameSetup {
 class BotAi final : public tes2::world::IAIMain {
  public:
   bool isActive() override { return true; }
-  void objectMoved(tes2::world::IObject*) override {}
-  void addBotPlayer(tes2::world::IPlayer*) override { ++present; }
+  bool addBot(tes2::world::IPlayer*, int32_t, const std::string&) override { return ++present > 0; }
   int32_t botsWanted() override { return wanted; }
   int32_t botsPresent() override { return present; }
   int32_t wanted = 0;

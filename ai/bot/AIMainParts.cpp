@@ -1,0 +1,34 @@
+#include "ai/bot/AIMainParts.h"
+
+#include <new>
+
+#include "ai/bot/AIDebugRenderer.h"
+#include "ai/bot/AIEventMemory.h"
+#include "ai/bot/AIWorld.h"
+#include "ai/bot/BotManager.h"
+#include "ai/bot/CheckAllocation.h"
+#include "ai/bot/PathfindingMapManager.h"
+#include "ai/bot/SAI.h"
+
+namespace orka::ks::ai {
+
+namespace {
+// A failed allocation is logged and leaves the component missing.
+template <class T, class... Args>
+std::unique_ptr<T> make(Args&&... args) {
+  return std::unique_ptr<T>(checkAllocation(new (std::nothrow) T(std::forward<Args>(args)...)));
+}
+}  // namespace
+
+std::unique_ptr<AIEventMemory> AIMainParts::makeEventMemory() { return make<AIEventMemory>(); }
+std::unique_ptr<PathfindingMapManager> AIMainParts::makePathfinding() { return make<PathfindingMapManager>(); }
+std::unique_ptr<AIDebugRenderer> AIMainParts::makeDebugRenderer() { return make<AIDebugRenderer>(); }
+std::unique_ptr<BotManager> AIMainParts::makeBotManager() { return make<BotManager>(); }
+std::unique_ptr<AIWorld> AIMainParts::makeWorld() { return make<AIWorld>(); }
+
+std::unique_ptr<SAI> AIMainParts::makeSAI(int side, int xDimension, int yDimension, float x, float y, float width,
+                                          float height) {
+  return make<SAI>(side, xDimension, yDimension, x, y, width, height);
+}
+
+}  // namespace orka::ks::ai

@@ -1,0 +1,25 @@
+#include "ai/bot/PathfindingMapManager.h"
+
+namespace orka::ks::ai {
+
+namespace {
+PathfindingGrid s_grid;
+}
+
+void setPathfindingGridShifts(uint32_t first, uint32_t second, uint32_t third) {
+  const std::array<uint32_t, 3> widths{first, second, third};
+  for (size_t i = 0; i < widths.size(); ++i) {
+    s_grid.width[i] = widths[i];
+    s_grid.size[i] = 1u << (widths[i] % 32);
+    s_grid.mask[i] = s_grid.size[i] - 1;
+  }
+}
+
+void setPathfindingScaleFactors(float first, float second, float third) {
+  s_grid.scale = {first, second, third};
+  for (size_t i = 0; i < s_grid.scale.size(); ++i) s_grid.inverseScale[i] = 1.0f / s_grid.scale[i];
+}
+
+const PathfindingGrid& getPathfindingGrid() { return s_grid; }
+
+}  // namespace orka::ks::ai

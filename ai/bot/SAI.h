@@ -1,0 +1,36 @@
+#pragma once
+// The strategic AI of one side; thinks nothing until the strategic AI lands.
+namespace orka::ks::ai {
+
+class Bot;
+
+class SAI {
+ public:
+  // The map spans the given corner and extent.
+  SAI(int side, int xDimension, int yDimension, float /*x*/, float /*y*/, float /*width*/, float /*height*/)
+      : m_side(side), m_xDimension(xDimension), m_yDimension(yDimension) {}
+  virtual ~SAI() = default;
+  SAI(const SAI&) = delete;
+  SAI& operator=(const SAI&) = delete;
+
+  // The tables every side shares; the AI main object builds them.
+  static void buildStaticTables() {}
+
+  int getSide() const { return m_side; }
+  int getXDimension() const { return m_xDimension; }
+  int getYDimension() const { return m_yDimension; }
+
+  virtual void update(float /*budget*/) {}
+  virtual void botAdded(Bot* /*bot*/) {}
+  virtual void botRemoved(Bot* /*bot*/) {}
+  virtual void setXDimension(int n) { m_xDimension = n; }
+  virtual void setYDimension(int n) { m_yDimension = n; }
+  virtual bool restart() { return true; }
+
+ private:
+  int m_side;
+  int m_xDimension;
+  int m_yDimension;
+};
+
+}  // namespace orka::ks::ai

@@ -1,0 +1,194 @@
+#pragma once
+// Recording doubles of what the AI main object owns and calls: a counter the
+// test moves, components that log their calls (and can spend counter ticks),
+// and a game that records the effects it is asked to make.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ai/bot/AIDebugRenderer.h"
+#include "ai/bot/AIEventMemory.h"
+#include "ai/bot/AIMainParts.h"
+#include "ai/bot/AIStepTimer.h"
+#include "ai/bot/AIWorld.h"
+#include "ai/bot/Bot.h"
+#include "ai/bot/BotManager.h"
+#include "ai/bot/PathfindingMapManager.h"
+#include "ai/bot/SAI.h"
+#include "engine/world/IGame.h"
+
+namespace orka::ks::ai::test {
+
+// One tick is a microsecond.
+class FakeCounter final : public IHighResCounter {
+ public:
+  int64_t ticks = 1000;
+  int64_t count() override { return ticks; }
+  int64_t frequency() override { return 1000000; }
+};
+
+using CallLog = std::vector<std::string>;
+
+class RecordingBotManager final : public BotManager {
+ public:
+  RecordingBotManager(CallLog& log, FakeCounter& counter) : m_log(log), m_counter(counter) {}
+  std::vector<std::unique_ptr<Bot>> bots;
+  std::vector<double> budgets;
+  int64_t actionCost = 0;  // ticks one action spends
+  bool pooled = false;     // a pooled bot waits
+  int32_t deactivated = -1;
+  std::function<void()> onAction;
+
+  uint32_t getBotCount() const override { return uint32_t(bots.size()); }
+  Bot* getBotAt(uint32_t index) const override { return bots[index].get(); }
+  void action(double& budget) override {
+    m_log.push_back("bots");
+    budgets.push_back(budget);
+    m_counter.ticks += actionCost;
+    if (onAction) onAction();
+  }
+  bool activatePooledBot(tes2::world::IPlayer*, int, const std::string&) override { return pooled; }
+  bool addBot(const BotRequest& request) override {
+    make(request.side);
+    return true;
+  }
+  void addUnspawnedBot(tes2::world::IPlayer*, int side, MoraleAdmin*, const BehaviourModifierSet*) override {
+    make(side);
+  }
+  int32_t deactivateBotOfPlayer(int32_t) override { return deactivated; }
+  int32_t deactivateBotOfSide(int) override { return deactivated; }
+  void reset() override { m_log.push_back("bots.reset"); }
+
+ private:
+  void make(int side) {
+    bots.push_back(std::make_unique<Bot>(int32_t(bots.size())));
+    bots.back()->setSide(side);
+    bots.back()->setPlayerId(int32_t(200 + bots.size()));
+  }
+  CallLog& m_log;
+  FakeCounter& m_counter;
+};
+
+class RecordingSAI final : public SAI {
+ public:
+  RecordingSAI(CallLog& log, int side) : SAI(side, 32, 32, 0, 0, 4096, 4096), m_log(log) {}
+  std::vector<float> budgets;
+  bool restartResult = true;
+  void update(float budget) override {
+    m_log.push_back("sai" + std::to_string(getSide()));
+    budgets.push_back(budget);
+  }
+  void botAdded(Bot* bot) override { m_log.push_back("sai" + std::to_string(getSide()) + ".add" + name(bot)); }
+  void botRemoved(Bot* bot) override {
+    m_log.push_back("sai" + std::to_string(getSide()) + ".remove" + name(bot));
+  }
+  bool restart() override {
+    m_log.push_back("sai" + std::to_string(getSide()) + ".restart");
+    return restartResult;
+  }
+
+ private:
+  static std::string name(Bot* bot) { return std::to_string(bot->getIndex()); }
+  CallLog& m_log;
+};
+
+class RecordingPathfinding final : public PathfindingMapManager {
+ public:
+  explicit RecordingPathfinding(CallLog& log) : m_log(log) {}
+  std::vector<int> loads;
+  void setBotLoad(int load) override { loads.push_back(load); }
+  void reset() override { m_log.push_back("pathfinding.reset"); }
+
+ private:
+  CallLog& m_log;
+};
+
+class RecordingEventMemory final : public AIEventMemory {
+ public:
+  explicit RecordingEventMemory(CallLog& log) : m_log(log) {}
+  void update() override { m_log.push_back("events"); }
+  void restart() override { m_log.push_back("events.restart"); }
+
+ private:
+  CallLog& m_log;
+};
+
+class RecordingDebugRenderer final : public AIDebugRenderer {
+ public:
+  explicit RecordingDebugRenderer(CallLog& log) : m_log(log) {}
+  void update() override { m_log.push_back("debug"); }
+  void reset() override { m_log.push_back("debug.reset"); }
+
+ private:
+  CallLog& m_log;
+};
+
+// Keeps a pointer to the last component of each kind it made (the AI main
+// object owns them) and counts what it made.
+class RecordingParts final : public AIMainParts {
+ public:
+  RecordingParts(CallLog& log, FakeCounter& counter) : m_log(log), m_counter(counter) {}
+  RecordingBotManager* bots = nullptr;
+  RecordingPathfinding* pathfinding = nullptr;
+  RecordingSAI* sai[2] = {nullptr, nullptr};
+  int made = 0;
+
+  std::unique_ptr<AIEventMemory> makeEventMemory() override { return counted<RecordingEventMemory>(m_log); }
+  std::unique_ptr<PathfindingMapManager> makePathfinding() override {
+    auto p = counted<RecordingPathfinding>(m_log);
+    pathfinding = p.get();
+    return p;
+  }
+  std::unique_ptr<AIDebugRenderer> makeDebugRenderer() override { return counted<RecordingDebugRenderer>(m_log); }
+  std::unique_ptr<BotManager> makeBotManager() override {
+    auto p = counted<RecordingBotManager>(m_log, m_counter);
+    bots = p.get();
+    return p;
+  }
+  std::unique_ptr<SAI> makeSAI(int side, int, int, float, float, float, float) override {
+    auto p = counted<RecordingSAI>(m_log, side);
+    sai[side - 1] = p.get();
+    return p;
+  }
+
+ private:
+  template <class T, class... Args>
+  std::unique_ptr<T> counted(Args&... args) {
+    ++made;
+    return std::make_unique<T>(args...);
+  }
+  CallLog& m_log;
+  FakeCounter& m_counter;
+};
+
+class EffectGame final : public tes2::world::IGame {
+ public:
+  explicit EffectGame(FakeCounter& counter) : m_counter(counter) {}
+  std::vector<tes2::Vec3> effects;
+  int64_t effectCost = 0;  // ticks one effect spends
+
+  uint32_t addRef() override { return 1; }
+  uint32_t release() override { return 1; }
+  tes2::IBase* queryInterface(tes2::InterfaceId) override { return nullptr; }
+  std::string getSavePath() override { return ""; }
+  bool isAiLevel() override { return true; }
+  void removeObject(tes2::world::IObject*) override {}
+  void handleProjectileCollision(tes2::world::IObject*, tes2::world::IObject*, const tes2::Vec3&, const tes2::Vec3&,
+                                 const tes2::Vec3&, int32_t, int32_t) override {}
+  void createExplosion(const tes2::Vec3&, float, int32_t, float, int32_t, int32_t, int32_t, int32_t, float,
+                       tes2::world::IObject*, float, bool, int32_t) override {}
+  void handleObjectCollision(tes2::world::IObject*, tes2::world::IObject*, const tes2::Vec3&, const tes2::Vec3&,
+                             const tes2::Vec3&, int32_t, int32_t) override {}
+  void createEffect(const tes2::Vec3& position, tes2::world::IObjectTemplate*, const tes2::Vec3& direction) override {
+    effects.push_back(position);
+    lastDirection = direction;
+    m_counter.ticks += effectCost;
+  }
+  tes2::Vec3 lastDirection{0.0f, 0.0f, 0.0f};
+
+ private:
+  FakeCounter& m_counter;
+};
+
+}  // namespace orka::ks::ai::test

@@ -31,6 +31,7 @@
 #include "engine/terrain/ITerrainGeometryView.h"
 #include "engine/world/Camera.h"
 #include "engine/world/IGame.h"
+#include "tests/common/StubGame.h"
 #include "engine/world/IPlayer.h"
 #include "engine/world/ObjectDrawer.h"
 #include "engine/world/RotationalBundle.h"
@@ -91,16 +92,9 @@ class TestPlayer final : public RefCounted<world::IPlayer> {
   std::string m_name = "local";
 };
 
-class TestGame final : public RefCounted<world::IGame> {
+class TestGame final : public RefCounted<orka::tes2::test::StubGame> {
  public:
   IBase* queryInterface(InterfaceId iid) override { return iid == IID_IBase ? this : nullptr; }
-  std::string getSavePath() override { return {}; }
-  bool isAiLevel() override { return false; }
-  void removeObject(IObject*) override {}
-  void handleProjectileCollision(IObject*, IObject*, const Vec3&, const Vec3&, const Vec3&, int32_t, int32_t) override {}
-  void handleObjectCollision(IObject*, IObject*, const Vec3&, const Vec3&, const Vec3&, int32_t, int32_t) override {}
-  void createExplosion(const Vec3&, float, int32_t, float, int32_t, int32_t, int32_t, int32_t, float, IObject*, float,
-                       bool, int32_t) override {}
   world::IPlayer* getPlayer(int32_t id) override { return id == 1 ? player : nullptr; }
   int32_t getGameStatus() override { return status; }
 

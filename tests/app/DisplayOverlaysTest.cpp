@@ -19,6 +19,7 @@
 #include "engine/rend_dx8/NullDeviceRenderer.h"
 #include "engine/net/NetworkDescriptorManager.h"
 #include "engine/world/IGame.h"
+#include "tests/common/StubGame.h"
 #include "engine/world/IGameClient.h"
 #include "engine/world/Player.h"
 #include "platform/window/TextCanvas.h"
@@ -179,7 +180,7 @@ class StatsClient final : public world::IGameClient {
 };
 
 // A game root that answers as a server, or as a client once isClient is set.
-class TestGame final : public world::IGame {
+class TestGame final : public orka::tes2::test::StubGame {
  public:
   uint32_t addRef() override { return 1; }
   uint32_t release() override { return 1; }
@@ -189,15 +190,6 @@ class TestGame final : public world::IGame {
     if (iid == world::IID_IGameClient && isClient) return &client;
     return nullptr;
   }
-  std::string getSavePath() override { return ""; }
-  bool isAiLevel() override { return false; }
-  void removeObject(world::IObject*) override {}
-  void handleProjectileCollision(world::IObject*, world::IObject*, const Vec3&, const Vec3&, const Vec3&, int32_t,
-                                 int32_t) override {}
-  void createExplosion(const Vec3&, float, int32_t, float, int32_t, int32_t, int32_t, int32_t, float, world::IObject*,
-                       float, bool, int32_t) override {}
-  void handleObjectCollision(world::IObject*, world::IObject*, const Vec3&, const Vec3&, const Vec3&, int32_t,
-                             int32_t) override {}
   double getGameTime() override { return 12.5; }
   int32_t getTimeLimit() override { return 600; }
   int32_t getMaxNrOfPlayers() override { return 32; }

@@ -10,6 +10,7 @@
 #include "app/Setup.h"
 #include "engine/iofile/FlatArchiveWriter.h"
 #include "engine/world/IGame.h"
+#include "tests/common/StubGame.h"
 #include "engine/world/IGameServer.h"
 #include "tests/app/SettingsFiles.h"
 
@@ -41,7 +42,7 @@ class FakeServer final : public IGameServer {
   int roundsEnded = 0;
 };
 
-class FakeGame final : public IGame {
+class FakeGame final : public orka::tes2::test::StubGame {
  public:
   uint32_t addRef() override { return 1; }
   uint32_t release() override { return 1; }
@@ -49,15 +50,6 @@ class FakeGame final : public IGame {
     return iid == tes2::world::IID_IGameServer ? static_cast<tes2::IBase*>(&server) : nullptr;
   }
   int32_t getGamePlayMode() override { return mode; }
-  std::string getSavePath() override { return ""; }
-  bool isAiLevel() override { return false; }
-  void removeObject(tes2::world::IObject*) override {}
-  void handleProjectileCollision(tes2::world::IObject*, tes2::world::IObject*, const tes2::Vec3&, const tes2::Vec3&,
-                                 const tes2::Vec3&, int32_t, int32_t) override {}
-  void createExplosion(const tes2::Vec3&, float, int32_t, float, int32_t, int32_t, int32_t, int32_t, float,
-                       tes2::world::IObject*, float, bool, int32_t) override {}
-  void handleObjectCollision(tes2::world::IObject*, tes2::world::IObject*, const tes2::Vec3&, const tes2::Vec3&,
-                             const tes2::Vec3&, int32_t, int32_t) override {}
 
   FakeServer server;
   int32_t mode = tes2::world::GPM_CONQUEST;

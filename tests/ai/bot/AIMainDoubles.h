@@ -17,6 +17,7 @@
 #include "ai/bot/PathfindingMapManager.h"
 #include "ai/bot/SAI.h"
 #include "engine/world/IGame.h"
+#include "tests/common/StubGame.h"
 
 namespace orka::ks::ai::test {
 
@@ -162,7 +163,7 @@ class RecordingParts final : public AIMainParts {
   FakeCounter& m_counter;
 };
 
-class EffectGame final : public tes2::world::IGame {
+class EffectGame final : public orka::tes2::test::StubGame {
  public:
   explicit EffectGame(FakeCounter& counter) : m_counter(counter) {}
   std::vector<tes2::Vec3> effects;
@@ -171,15 +172,7 @@ class EffectGame final : public tes2::world::IGame {
   uint32_t addRef() override { return 1; }
   uint32_t release() override { return 1; }
   tes2::IBase* queryInterface(tes2::InterfaceId) override { return nullptr; }
-  std::string getSavePath() override { return ""; }
   bool isAiLevel() override { return true; }
-  void removeObject(tes2::world::IObject*) override {}
-  void handleProjectileCollision(tes2::world::IObject*, tes2::world::IObject*, const tes2::Vec3&, const tes2::Vec3&,
-                                 const tes2::Vec3&, int32_t, int32_t) override {}
-  void createExplosion(const tes2::Vec3&, float, int32_t, float, int32_t, int32_t, int32_t, int32_t, float,
-                       tes2::world::IObject*, float, bool, int32_t) override {}
-  void handleObjectCollision(tes2::world::IObject*, tes2::world::IObject*, const tes2::Vec3&, const tes2::Vec3&,
-                             const tes2::Vec3&, int32_t, int32_t) override {}
   void createEffect(const tes2::Vec3& position, tes2::world::IObjectTemplate*, const tes2::Vec3& direction) override {
     effects.push_back(position);
     lastDirection = direction;

@@ -5,12 +5,13 @@
 
 #include "engine/core/RefCounted.h"
 #include "engine/world/IGame.h"
+#include "tests/common/StubGame.h"
 
 namespace orka::tes2::tool::test {
 
 using namespace world;
 
-class FakeGame final : public RefCounted<IGame, IGameServer> {
+class FakeGame final : public RefCounted<orka::tes2::test::StubGame, IGameServer> {
  public:
   int32_t getGameStatus() override { return status; }
   void setGameStatus(int32_t value) override { status = value; }
@@ -20,7 +21,6 @@ class FakeGame final : public RefCounted<IGame, IGameServer> {
     if (iid == 120002) return server ? nullptr : static_cast<IGame*>(this);
     return iid == IID_IBase ? static_cast<IGame*>(this) : nullptr;
   }
-  std::string getSavePath() override { return {}; }
   int32_t getGamePlayMode() override { return playMode; }
   int32_t getTimeLimit() override { return timeLimit; }
   int32_t getServerPort() override { return serverPort; }
@@ -28,10 +28,6 @@ class FakeGame final : public RefCounted<IGame, IGameServer> {
   float getSpawnDelay() override { return spawnDelay; }
   bool isAiLevel() override { return aiLevel; }
   void removeObject(IObject* object) override { removed.push_back(object); }
-  void handleProjectileCollision(IObject*, IObject*, const Vec3&, const Vec3&, const Vec3&, int32_t,
-                                 int32_t) override {}
-  void createExplosion(const Vec3&, float, int32_t, float, int32_t, int32_t, int32_t, int32_t, float, IObject*, float,
-                       bool, int32_t) override {}
   void handleObjectCollision(IObject*, IObject*, const Vec3&, const Vec3&, const Vec3&, int32_t, int32_t) override {
     ++objectCollisions;
   }

@@ -7,6 +7,7 @@
 #include "engine/geom/NullTerrain.h"
 #include "engine/rend/RenderView.h"
 #include "engine/world/IGame.h"
+#include "tests/common/StubGame.h"
 #include "engine/world/ObjectDrawer.h"
 
 namespace orka::tes2::world::test {
@@ -52,16 +53,9 @@ class Watched final : public PlayerObject {
   std::vector<float> distances;
 };
 
-class PausableGame final : public RefCounted<IGame> {
+class PausableGame final : public RefCounted<orka::tes2::test::StubGame> {
  public:
   IBase* queryInterface(InterfaceId iid) override { return iid == IID_IBase ? this : nullptr; }
-  std::string getSavePath() override { return {}; }
-  bool isAiLevel() override { return false; }
-  void removeObject(IObject*) override {}
-  void handleProjectileCollision(IObject*, IObject*, const Vec3&, const Vec3&, const Vec3&, int32_t, int32_t) override {}
-  void handleObjectCollision(IObject*, IObject*, const Vec3&, const Vec3&, const Vec3&, int32_t, int32_t) override {}
-  void createExplosion(const Vec3&, float, int32_t, float, int32_t, int32_t, int32_t, int32_t, float, IObject*, float,
-                       bool, int32_t) override {}
   int32_t getGameStatus() override { return status; }
   int32_t status = 0;
 };

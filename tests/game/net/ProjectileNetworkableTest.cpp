@@ -9,6 +9,7 @@
 #include "engine/net/NetworkableInfo.h"
 #include "engine/world/BlockPool.h"
 #include "engine/world/IGame.h"
+#include "tests/common/StubGame.h"
 #include "game/net/ProjectileNetworkable.h"
 #include "game/templates/Projectile.h"
 #include "game/templates/ProjectileTemplate.h"
@@ -21,20 +22,12 @@ using tes2::Vec3;
 using tes2::world::IObject;
 
 // A game root that keeps the objects added to its list.
-class ListingGame final : public tes2::world::IGame {
+class ListingGame final : public orka::tes2::test::StubGame {
  public:
   uint32_t addRef() override { return 1; }
   uint32_t release() override { return 1; }
   tes2::IBase* queryInterface(tes2::InterfaceId iid) override { return iid == tes2::IID_IBase ? this : nullptr; }
   void addObject(IObject* object) override { added.push_back(object); }
-  std::string getSavePath() override { return ""; }
-  bool isAiLevel() override { return false; }
-  void removeObject(IObject*) override {}
-  void handleProjectileCollision(IObject*, IObject*, const Vec3&, const Vec3&, const Vec3&, int32_t,
-                                 int32_t) override {}
-  void createExplosion(const Vec3&, float, int32_t, float, int32_t, int32_t, int32_t, int32_t, float, IObject*, float,
-                       bool, int32_t) override {}
-  void handleObjectCollision(IObject*, IObject*, const Vec3&, const Vec3&, const Vec3&, int32_t, int32_t) override {}
   std::vector<IObject*> added;
 };
 

@@ -11,6 +11,7 @@
 
 #include "engine/core/RefCounted.h"
 #include "engine/world/IGame.h"
+#include "tests/common/StubGame.h"
 #include "tests/engine/world/physics/SceneSupport.h"
 
 namespace orka::ks {
@@ -24,7 +25,7 @@ using tes2::world::IObject;
 using tes2::world::IObjectTemplate;
 
 // What the game root was asked to do.
-class GameDouble final : public tes2::RefCounted<tes2::world::IGame> {
+class GameDouble final : public tes2::RefCounted<orka::tes2::test::StubGame> {
  public:
   struct Explosion {
     Vec3 position;
@@ -39,16 +40,12 @@ class GameDouble final : public tes2::RefCounted<tes2::world::IGame> {
   };
 
   tes2::IBase* queryInterface(tes2::InterfaceId iid) override { return iid == tes2::IID_IBase ? this : nullptr; }
-  std::string getSavePath() override { return {}; }
-  bool isAiLevel() override { return false; }
-  void removeObject(IObject*) override {}
   void handleProjectileCollision(IObject*, IObject*, const Vec3&, const Vec3&, const Vec3&, int32_t, int32_t) override {
   }
   void createExplosion(const Vec3& position, float radius, int32_t material, float damage, int32_t attacker, int32_t,
                        int32_t team, int32_t, float force, IObject* source, float, bool teamKill, int32_t) override {
     explosions.push_back({position, radius, material, damage, attacker, team, force, source, teamKill});
   }
-  void handleObjectCollision(IObject*, IObject*, const Vec3&, const Vec3&, const Vec3&, int32_t, int32_t) override {}
   double getGameTime() override { return time; }
   void createEffect(const Vec3&, IObjectTemplate* effect, const Vec3&) override { effects.push_back(effect); }
 

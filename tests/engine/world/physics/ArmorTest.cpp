@@ -8,6 +8,7 @@
 
 #include "engine/geom/NullTerrain.h"
 #include "engine/world/IGame.h"
+#include "tests/common/StubGame.h"
 #include "engine/world/physics/Armor.h"
 #include "engine/world/physics/PhysicsNode.h"
 #include "tests/engine/input/LogCapture.h"
@@ -26,24 +27,18 @@ struct Explosion {
 };
 
 // The game root; it answers the server interface only while server is set.
-class GameDouble final : public RefCounted<IGame, IGameServer> {
+class GameDouble final : public RefCounted<orka::tes2::test::StubGame, IGameServer> {
  public:
   IBase* queryInterface(InterfaceId iid) override {
     if (iid == IID_IGameServer) return server ? static_cast<IGameServer*>(this) : nullptr;
     return iid == IID_IBase ? static_cast<IGame*>(this) : nullptr;
   }
-  std::string getSavePath() override { return {}; }
-  bool isAiLevel() override { return false; }
-  void removeObject(IObject*) override {}
-  void handleProjectileCollision(IObject*, IObject*, const Vec3&, const Vec3&, const Vec3&, int32_t,
-                                 int32_t) override {}
   void createExplosion(const Vec3& position, float radius, int32_t material, float damage, int32_t attacker,
                        int32_t zero, int32_t team, int32_t firingTemplate, float force, IObject* source,
                        float verticalModifier, bool teamKill, int32_t zero2) override {
     explosions.push_back({position, radius, damage, force, verticalModifier, material, attacker, zero, team,
                           firingTemplate, zero2, source, teamKill});
   }
-  void handleObjectCollision(IObject*, IObject*, const Vec3&, const Vec3&, const Vec3&, int32_t, int32_t) override {}
   void reportObjectDestroyed(IObject*, uint32_t, int32_t, int32_t, int32_t, const Vec3&, int32_t, int32_t,
                              int32_t) override {}
   bool applyDamage(IObject* object, float amount, int32_t attacker, int32_t team, int32_t weapon,

@@ -7,6 +7,7 @@
 
 #include "engine/core/RefCounted.h"
 #include "engine/world/IGame.h"
+#include "tests/common/StubGame.h"
 #include "engine/world/IPlayer.h"
 #include "game/objects/FireArms.h"
 #include "game/objects/FireArmsServices.h"
@@ -18,20 +19,14 @@ using tes2::Vec3;
 using tes2::world::IObject;
 using tes2::world::IObjectTemplate;
 
-class FireArmsGame final : public tes2::RefCounted<tes2::world::IGame, tes2::world::IGameServer> {
+class FireArmsGame final : public tes2::RefCounted<orka::tes2::test::StubGame, tes2::world::IGameServer> {
  public:
   tes2::IBase* queryInterface(tes2::InterfaceId iid) override {
     if (iid == tes2::world::IID_IGameServer) return server ? static_cast<IGameServer*>(this) : nullptr;
     return iid == tes2::IID_IBase ? static_cast<IGame*>(this) : nullptr;
   }
-  std::string getSavePath() override { return {}; }
-  bool isAiLevel() override { return false; }
-  void removeObject(IObject*) override {}
   void handleProjectileCollision(IObject*, IObject*, const Vec3&, const Vec3&, const Vec3&, int32_t, int32_t) override {
   }
-  void createExplosion(const Vec3&, float, int32_t, float, int32_t, int32_t, int32_t, int32_t, float, IObject*, float,
-                       bool, int32_t) override {}
-  void handleObjectCollision(IObject*, IObject*, const Vec3&, const Vec3&, const Vec3&, int32_t, int32_t) override {}
   int32_t getStepNumber() override { return stepNumber; }
   std::vector<IObject*> multiSpawn(IObjectTemplate* objectTemplate, int32_t count) override;
   void removeSpawnedObject(IObject* object) override { removed.push_back(object); }

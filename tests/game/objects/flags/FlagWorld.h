@@ -11,6 +11,7 @@
 #include "engine/core/RefCounted.h"
 #include "engine/geom/NullTerrain.h"
 #include "engine/world/IGame.h"
+#include "tests/common/StubGame.h"
 #include "engine/world/Player.h"
 #include "game/objects/Flag.h"
 #include "game/objects/FlagBase.h"
@@ -30,21 +31,13 @@ struct ScoreRecord {
   bool operator==(const ScoreRecord&) const = default;
 };
 
-class FlagGame final : public tes2::RefCounted<tes2::world::IGame>,
+class FlagGame final : public tes2::RefCounted<orka::tes2::test::StubGame>,
                        public tes2::world::IGameServer,
                        public ISpawnGame {
  public:
   uint32_t addRef() override { return RefCounted<IGame>::addRef(); }
   uint32_t release() override { return RefCounted<IGame>::release(); }
   tes2::IBase* queryInterface(tes2::InterfaceId iid) override;
-  std::string getSavePath() override { return {}; }
-  bool isAiLevel() override { return false; }
-  void removeObject(IObject*) override {}
-  void handleProjectileCollision(IObject*, IObject*, const Vec3&, const Vec3&, const Vec3&, int32_t,
-                                 int32_t) override {}
-  void createExplosion(const Vec3&, float, int32_t, float, int32_t, int32_t, int32_t, int32_t, float, IObject*, float,
-                       bool, int32_t) override {}
-  void handleObjectCollision(IObject*, IObject*, const Vec3&, const Vec3&, const Vec3&, int32_t, int32_t) override {}
   void scoreEvent(IPlayer* player, int32_t kind, int32_t, int32_t, int32_t) override;
   void pickUpItem(IObject* item, IPlayer* player, IObject* holder) override;
   void dropItem(IObject* item, IPlayer* player, IObject* holder) override;

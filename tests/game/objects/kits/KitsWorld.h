@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/world/IGame.h"
+#include "tests/common/StubGame.h"
 #include "engine/world/Player.h"
 #include "game/objects/KitServices.h"
 #include "game/objects/KsSoldier.h"
@@ -28,20 +29,11 @@ class KitPlayer final : public tes2::world::Player {
 };
 
 // A game root that runs as a server.
-class KitServerGame final : public tes2::world::IGame, public tes2::world::IGameServer {
+class KitServerGame final : public orka::tes2::test::StubGame, public tes2::world::IGameServer {
  public:
   uint32_t addRef() override { return 1; }
   uint32_t release() override { return 1; }
   tes2::IBase* queryInterface(tes2::InterfaceId iid) override;
-  std::string getSavePath() override { return ""; }
-  bool isAiLevel() override { return false; }
-  void removeObject(tes2::world::IObject*) override {}
-  void handleProjectileCollision(tes2::world::IObject*, tes2::world::IObject*, const tes2::Vec3&,
-                                 const tes2::Vec3&, const tes2::Vec3&, int32_t, int32_t) override {}
-  void createExplosion(const tes2::Vec3&, float, int32_t, float, int32_t, int32_t, int32_t, int32_t, float,
-                       tes2::world::IObject*, float, bool, int32_t) override {}
-  void handleObjectCollision(tes2::world::IObject*, tes2::world::IObject*, const tes2::Vec3&, const tes2::Vec3&,
-                             const tes2::Vec3&, int32_t, int32_t) override {}
   void reportObjectDestroyed(tes2::world::IObject*, uint32_t, int32_t, int32_t, int32_t, const tes2::Vec3&, int32_t,
                              int32_t, int32_t) override {}
   bool applyDamage(tes2::world::IObject*, float, int32_t, int32_t, int32_t, const tes2::Vec3&, int32_t, bool,

@@ -13,6 +13,7 @@
 #include "engine/geom/SkeletonPools.h"
 #include "engine/world/BlockPool.h"
 #include "engine/world/IGame.h"
+#include "tests/common/StubGame.h"
 #include "engine/world/IObjectManager.h"
 #include "engine/world/ISoldierView.h"
 #include "engine/world/Player.h"
@@ -53,7 +54,7 @@ class TestPlayer final : public Player {
 };
 
 // A game root that runs as a server.
-class ServerGame final : public IGame, public IGameServer {
+class ServerGame final : public orka::tes2::test::StubGame, public IGameServer {
  public:
   uint32_t addRef() override { return 1; }
   uint32_t release() override { return 1; }
@@ -61,14 +62,6 @@ class ServerGame final : public IGame, public IGameServer {
     if (iid == IID_IGameServer) return static_cast<IGameServer*>(this);
     return iid == tes2::IID_IBase ? static_cast<IGame*>(this) : nullptr;
   }
-  std::string getSavePath() override { return ""; }
-  bool isAiLevel() override { return false; }
-  void removeObject(IObject*) override {}
-  void handleProjectileCollision(IObject*, IObject*, const Vec3&, const Vec3&, const Vec3&, int32_t,
-                                 int32_t) override {}
-  void createExplosion(const Vec3&, float, int32_t, float, int32_t, int32_t, int32_t, int32_t, float, IObject*, float,
-                       bool, int32_t) override {}
-  void handleObjectCollision(IObject*, IObject*, const Vec3&, const Vec3&, const Vec3&, int32_t, int32_t) override {}
   void reportObjectDestroyed(IObject*, uint32_t, int32_t, int32_t, int32_t, const Vec3&, int32_t, int32_t,
                              int32_t) override {}
   bool applyDamage(IObject*, float, int32_t, int32_t, int32_t, const Vec3&, int32_t, bool, bool) override {

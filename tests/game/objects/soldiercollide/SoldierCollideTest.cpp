@@ -17,6 +17,7 @@
 #include "engine/world/BlockPool.h"
 #include "engine/world/IArmor.h"
 #include "engine/world/IGame.h"
+#include "tests/common/StubGame.h"
 #include "engine/world/IPhysicsComponents.h"
 #include "engine/world/ObjectFlags.h"
 #include "engine/world/Player.h"
@@ -56,7 +57,7 @@ struct DamageCall {
 };
 
 // A game root that may run as the server and records the damage it is asked for.
-class DamageGame final : public IGame, public IGameServer {
+class DamageGame final : public orka::tes2::test::StubGame, public IGameServer {
  public:
   uint32_t addRef() override { return 1; }
   uint32_t release() override { return 1; }
@@ -64,14 +65,6 @@ class DamageGame final : public IGame, public IGameServer {
     if (iid == IID_IGameServer) return server ? static_cast<IGameServer*>(this) : nullptr;
     return iid == tes2::IID_IBase ? static_cast<IGame*>(this) : nullptr;
   }
-  std::string getSavePath() override { return ""; }
-  bool isAiLevel() override { return false; }
-  void removeObject(IObject*) override {}
-  void handleProjectileCollision(IObject*, IObject*, const Vec3&, const Vec3&, const Vec3&, int32_t,
-                                 int32_t) override {}
-  void createExplosion(const Vec3&, float, int32_t, float, int32_t, int32_t, int32_t, int32_t, float, IObject*, float,
-                       bool, int32_t) override {}
-  void handleObjectCollision(IObject*, IObject*, const Vec3&, const Vec3&, const Vec3&, int32_t, int32_t) override {}
   void reportObjectDestroyed(IObject*, uint32_t, int32_t, int32_t, int32_t, const Vec3&, int32_t, int32_t,
                              int32_t) override {}
   bool applyDamage(IObject* object, float amount, int32_t, int32_t, int32_t, const Vec3&, int32_t, bool,

@@ -12,12 +12,13 @@
 #include "engine/world/SimpleObject.h"
 #include "game/templates/GameObjectInterfaces.h"
 #include "tests/game/templates/ProjectileTestSupport.h"
+#include "tests/common/StubGame.h"
 
 namespace orka::ks::test {
 
 using namespace tes2::world;
 
-class ServerGame final : public tes2::RefCounted<IGame>, public IGameServer {
+class ServerGame final : public tes2::RefCounted<orka::tes2::test::StubGame>, public IGameServer {
  public:
   uint32_t addRef() override { return RefCounted<IGame>::addRef(); }
   uint32_t release() override { return RefCounted<IGame>::release(); }
@@ -25,14 +26,8 @@ class ServerGame final : public tes2::RefCounted<IGame>, public IGameServer {
     if (iid == IID_IGameServer && server) return static_cast<IGameServer*>(this);
     return iid == tes2::IID_IBase ? static_cast<IGame*>(this) : nullptr;
   }
-  std::string getSavePath() override { return {}; }
-  bool isAiLevel() override { return false; }
-  void removeObject(IObject*) override {}
   void handleProjectileCollision(IObject*, IObject*, const Vec3&, const Vec3&, const Vec3&, int32_t, int32_t) override {
   }
-  void createExplosion(const Vec3&, float, int32_t, float, int32_t, int32_t, int32_t, int32_t, float, IObject*, float,
-                       bool, int32_t) override {}
-  void handleObjectCollision(IObject*, IObject*, const Vec3&, const Vec3&, const Vec3&, int32_t, int32_t) override {}
   double getGameTime() override { return time; }
   int32_t getGameStatus() override { return status; }
   void reportObjectDestroyed(IObject*, uint32_t, int32_t, int32_t, int32_t, const Vec3&, int32_t, int32_t,

@@ -105,6 +105,8 @@ class AIConsole : public AISingleInstance<AIConsole> {
   BehaviourModifierSet* m_activeSet = nullptr;
   std::string m_activeSetName;
   MoraleTable m_moraleAdmins;
+  // The default administrators handed to the settings per side, owned here.
+  MoraleAdmin* m_standardMoraleAdmins[2] = {nullptr, nullptr};
   StrategyTable m_strategies;
   EntryTable m_interpreterEntries;
   std::unique_ptr<AIMain> m_aiMain;

@@ -7,11 +7,13 @@
 #include <string>
 #include <typeinfo>
 
+#include "ai/bot/AIMain.h"
 #include "ai/bot/AISettings.h"
 #include "ai/bot/BAPInterpreter.h"
 #include "ai/bot/BehaviourRegistry.h"
 #include "ai/bot/ControlEntries.h"
 #include "engine/world/IGame.h"
+#include "tests/ai/bot/AIMainDoubles.h"
 
 using namespace orka;
 using namespace orka::ks::ai;
@@ -228,6 +230,33 @@ TEST(AIConsoleTest, DestructionClearsTheGlobalAndTheAiLevel) {
   EXPECT_EQ(getAIConsole(), nullptr);
   EXPECT_EQ(game.aiLevelCalls, 1);
   EXPECT_FALSE(game.aiLevel);
+  tes2::world::g_game = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AIConsoleTest, OwnsTheAIMainObjectAndResetsItOnClear) {
+  test::FakeCounter counter;
+  test::CallLog log;
+  AISettings settings;
+  settings.setMaxNBots(4);
+  test::EffectGame game{counter};
+  tes2::world::g_game = &game;
+  {
+    AIConsole console;
+    console.setAIMain(std::make_unique<AIMain>(std::make_unique<test::RecordingParts>(log, counter), counter));
+    ASSERT_NE(console.getAIMain(), nullptr);
+    log.clear();
+    EXPECT_TRUE(console.clear());
+    EXPECT_EQ(log, (test::CallLog{"debug.reset", "pathfinding.reset", "bots.reset"}));
+    EXPECT_NE(console.getAIMain(), nullptr);
+    EXPECT_NE(IBotManager::instance(), nullptr);
+  }
+  // The AI main object went with the console, its bot manager with it.
+  EXPECT_EQ(IBotManager::instance(), nullptr);
+  EXPECT_EQ(tes2::world::g_aiMain, nullptr);
   tes2::world::g_game = nullptr;
 }
 

@@ -20,31 +20,6 @@ using namespace orka::ks::ai;
 
 namespace {
 
-// Records the AI-level flag the console switches off when it dies.
-class AiLevelGame final : public tes2::world::IGame {
- public:
-  int aiLevelCalls = 0;
-  bool aiLevel = true;
-
-  void setAiLevel(bool on) override {
-    ++aiLevelCalls;
-    aiLevel = on;
-  }
-  uint32_t addRef() override { return 1; }
-  uint32_t release() override { return 1; }
-  tes2::IBase* queryInterface(tes2::InterfaceId) override { return nullptr; }
-  std::string getSavePath() override { return ""; }
-  bool isAiLevel() override { return aiLevel; }
-  void removeObject(tes2::world::IObject*) override {}
-  void handleProjectileCollision(tes2::world::IObject*, tes2::world::IObject*, const tes2::Vec3&, const tes2::Vec3&,
-                                 const tes2::Vec3&, int32_t, int32_t) override {}
-  void createExplosion(const tes2::Vec3&, float, int32_t, float, int32_t, int32_t, int32_t, int32_t, float,
-                       tes2::world::IObject*, float, bool, int32_t) override {}
-  void handleObjectCollision(tes2::world::IObject*, tes2::world::IObject*, const tes2::Vec3&, const tes2::Vec3&,
-                             const tes2::Vec3&, int32_t, int32_t) override {}
-  void createEffect(const tes2::Vec3&, tes2::world::IObjectTemplate*, const tes2::Vec3&) override {}
-};
-
 // Files a modifier set directly, leaving the set bodies out of these tests.
 class SetConsole final : public AIConsole {
  public:
@@ -220,7 +195,8 @@ TEST(AIConsoleTest, WithoutSettingsTheBodiesDoNothing) {
 }
 
 TEST(AIConsoleTest, DestructionClearsTheGlobalAndTheAiLevel) {
-  AiLevelGame game;
+  test::FakeCounter counter;
+  test::EffectGame game{counter};
   tes2::world::g_game = &game;
   {
     AIConsole console;

@@ -146,38 +146,46 @@ void AIConsole::setVehicleBehaviour(const std::string& vehicleType, const std::s
   config->setVehicleBehaviour(type, id, std::move(behaviour));
 }
 
+namespace {
+
+// The settings and the vehicle type an interpreter body works on; false when
+// either is missing.
+bool resolveVehicle(const std::string& vehicleType, IAISettingsConfig*& config, int& type) {
+  config = IAISettingsConfig::instance();
+  type = vehicleId(vehicleType);
+  return config && type != -1;
+}
+
+}  // namespace
+
 void AIConsole::addInterpreterEntry(const std::string& vehicleType, const std::string& entryName) {
+  IAISettingsConfig* config;
+  int type;
   BAPControlEntry* entry = findInterpreterEntry(entryName);
-  IAISettingsConfig* config = IAISettingsConfig::instance();
-  if (!entry || !config) return;
-  int type = vehicleId(vehicleType);
-  if (type != -1) config->addInterpreterEntry(type, entry);
+  if (entry && resolveVehicle(vehicleType, config, type)) config->addInterpreterEntry(type, entry);
 }
 
 void AIConsole::addInterpreterEntry(const std::string& vehicleType, const std::string& entryName,
                                     BotLodLevel level) {
+  IAISettingsConfig* config;
+  int type;
   BAPControlEntry* entry = findInterpreterEntry(entryName);
-  IAISettingsConfig* config = IAISettingsConfig::instance();
-  if (!entry || !config) return;
-  int type = vehicleId(vehicleType);
-  if (type != -1) config->addInterpreterEntry(type, level, entry);
+  if (entry && resolveVehicle(vehicleType, config, type)) config->addInterpreterEntry(type, level, entry);
 }
 
 void AIConsole::removeInterpreterEntry(const std::string& vehicleType, const std::string& entryName,
                                        BotLodLevel level) {
+  IAISettingsConfig* config;
+  int type;
   BAPControlEntry* entry = findInterpreterEntry(entryName);
-  IAISettingsConfig* config = IAISettingsConfig::instance();
-  if (!entry || !config) return;
-  int type = vehicleId(vehicleType);
-  if (type != -1) config->removeInterpreterEntry(type, level, entry);
+  if (entry && resolveVehicle(vehicleType, config, type)) config->removeInterpreterEntry(type, level, entry);
 }
 
 void AIConsole::activateDefaultInterpreter(const std::string& vehicleType, BAPStatementType statementType,
                                            BotLodLevel level) {
-  IAISettingsConfig* config = IAISettingsConfig::instance();
-  if (!config) return;
-  int type = vehicleId(vehicleType);
-  if (type != -1) config->activateDefaultInterpreter(type, statementType, level);
+  IAISettingsConfig* config;
+  int type;
+  if (resolveVehicle(vehicleType, config, type)) config->activateDefaultInterpreter(type, statementType, level);
 }
 
 std::unique_ptr<BehaviourPart> AIConsole::constructBehaviour(const std::string& behaviourName,

@@ -1,7 +1,7 @@
 #pragma once
 // Recording doubles of what the AI main object owns and calls: a counter the
 // test moves, components that log their calls (and can spend counter ticks),
-// and a game that records the effects it is asked to make.
+// and a game that records the effects it is asked to make and its AI-level flag.
 #include <functional>
 #include <memory>
 #include <string>
@@ -172,7 +172,13 @@ class EffectGame final : public tes2::world::IGame {
   uint32_t release() override { return 1; }
   tes2::IBase* queryInterface(tes2::InterfaceId) override { return nullptr; }
   std::string getSavePath() override { return ""; }
-  bool isAiLevel() override { return true; }
+  bool isAiLevel() override { return aiLevel; }
+  void setAiLevel(bool on) override {
+    ++aiLevelCalls;
+    aiLevel = on;
+  }
+  bool aiLevel = true;
+  int aiLevelCalls = 0;
   void removeObject(tes2::world::IObject*) override {}
   void handleProjectileCollision(tes2::world::IObject*, tes2::world::IObject*, const tes2::Vec3&, const tes2::Vec3&,
                                  const tes2::Vec3&, int32_t, int32_t) override {}

@@ -1,7 +1,7 @@
 #pragma once
 // Recording doubles of what the AI main object owns and calls: a counter the
 // test moves, components that log their calls (and can spend counter ticks),
-// and a game that records the effects it is asked to make.
+// and a game that records the effects it is asked to make and its AI-level flag.
 #include <functional>
 #include <memory>
 #include <string>
@@ -172,7 +172,13 @@ class EffectGame final : public orka::tes2::test::StubGame {
   uint32_t addRef() override { return 1; }
   uint32_t release() override { return 1; }
   tes2::IBase* queryInterface(tes2::InterfaceId) override { return nullptr; }
-  bool isAiLevel() override { return true; }
+  bool isAiLevel() override { return aiLevel; }
+  void setAiLevel(bool on) override {
+    ++aiLevelCalls;
+    aiLevel = on;
+  }
+  bool aiLevel = true;
+  int aiLevelCalls = 0;
   void createEffect(const tes2::Vec3& position, tes2::world::IObjectTemplate*, const tes2::Vec3& direction) override {
     effects.push_back(position);
     lastDirection = direction;

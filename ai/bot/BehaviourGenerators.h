@@ -1,0 +1,170 @@
+#pragma once
+// The behaviour generators, one class per generator name; a behaviour part
+// owns the one its factory made. Each is made with its behaviour id.
+#include "ai/bot/BehaviourBases.h"
+
+namespace orka::ks::ai {
+
+class BBPAvoidCollision2d final : public BehaviourGenerator {
+ public:
+  static constexpr const char* c_name = "BBPAvoidCollision2d";
+  using BehaviourGenerator::BehaviourGenerator;
+};
+
+class BBPAvoidCollision3d final : public BehaviourGenerator {
+ public:
+  static constexpr const char* c_name = "BBPAvoidCollision3d";
+  using BehaviourGenerator::BehaviourGenerator;
+};
+
+class BBPAvoidCollisionInfantery final : public BehaviourGenerator {
+ public:
+  static constexpr const char* c_name = "BBPAvoidCollisionInfantery";
+  using BehaviourGenerator::BehaviourGenerator;
+};
+
+class BBPGotoWaypoint2d final : public BehaviourGenerator {
+ public:
+  static constexpr const char* c_name = "BBPGotoWaypoint2d";
+  using BehaviourGenerator::BehaviourGenerator;
+};
+
+class BBPGotoWaypointBoat final : public BehaviourGenerator {
+ public:
+  static constexpr const char* c_name = "BBPGotoWaypointBoat";
+  using BehaviourGenerator::BehaviourGenerator;
+};
+
+class BBPGotoWaypoint3d final : public BehaviourGenerator {
+ public:
+  static constexpr const char* c_name = "BBPGotoWaypoint3d";
+  using BehaviourGenerator::BehaviourGenerator;
+};
+
+class BBPGotoWaypointInfantery final : public BehaviourGenerator {
+ public:
+  static constexpr const char* c_name = "BBPGotoWaypointInfantery";
+  using BehaviourGenerator::BehaviourGenerator;
+};
+
+class BBPMedicAssist final : public BehaviourGenerator {
+ public:
+  static constexpr const char* c_name = "BBPMedicAssist";
+  using BehaviourGenerator::BehaviourGenerator;
+};
+
+class BBPIdle2d final : public BehaviourGenerator {
+ public:
+  static constexpr const char* c_name = "BBPIdle2d";
+  using BehaviourGenerator::BehaviourGenerator;
+};
+
+class BBPIdle3d final : public BehaviourGenerator {
+ public:
+  static constexpr const char* c_name = "BBPIdle3d";
+  using BehaviourGenerator::BehaviourGenerator;
+};
+
+class BBPIdleInfantery final : public BehaviourGenerator {
+ public:
+  static constexpr const char* c_name = "BBPIdleInfantery";
+  using BehaviourGenerator::BehaviourGenerator;
+};
+
+class BBPScout final : public BehaviourGenerator {
+ public:
+  static constexpr const char* c_name = "BBPScout";
+  using BehaviourGenerator::BehaviourGenerator;
+};
+
+class BBPScoutInfantery final : public BehaviourGenerator {
+ public:
+  static constexpr const char* c_name = "BBPScoutInfantery";
+  using BehaviourGenerator::BehaviourGenerator;
+};
+
+class BBPFire2d final : public BehaviourGenerator {
+ public:
+  static constexpr const char* c_name = "BBPFire2d";
+  using BehaviourGenerator::BehaviourGenerator;
+};
+
+class BBPFireInfantery final : public BehaviourGenerator {
+ public:
+  static constexpr const char* c_name = "BBPFireInfantery";
+  using BehaviourGenerator::BehaviourGenerator;
+};
+
+class BBPFire3d final : public BehaviourGenerator {
+ public:
+  static constexpr const char* c_name = "BBPFire3d";
+  using BehaviourGenerator::BehaviourGenerator;
+};
+
+class BBPFireGuided final : public BehaviourGenerator {
+ public:
+  static constexpr const char* c_name = "BBPFireGuided";
+  using BehaviourGenerator::BehaviourGenerator;
+};
+
+class BBPFire2dDriver final : public BehaviourGenerator {
+ public:
+  static constexpr const char* c_name = "BBPFire2dDriver";
+  using BehaviourGenerator::BehaviourGenerator;
+};
+
+class BBPRoam2d final : public BehaviourGenerator {
+ public:
+  static constexpr const char* c_name = "BBPRoam2d";
+  using BehaviourGenerator::BehaviourGenerator;
+};
+
+class BBPRoam3d final : public BehaviourGenerator {
+ public:
+  static constexpr const char* c_name = "BBPRoam3d";
+  using BehaviourGenerator::BehaviourGenerator;
+};
+
+class BBPTakeCover final : public BehaviourGenerator {
+ public:
+  static constexpr const char* c_name = "BBPTakeCover";
+  using BehaviourGenerator::BehaviourGenerator;
+};
+
+class BBPTakeCoverInfantry final : public BehaviourGenerator {
+ public:
+  static constexpr const char* c_name = "BBPTakeCoverInfantry";
+  using BehaviourGenerator::BehaviourGenerator;
+};
+
+class BBPTakeCover3d final : public BehaviourGenerator {
+ public:
+  static constexpr const char* c_name = "BBPTakeCover3d";
+  using BehaviourGenerator::BehaviourGenerator;
+};
+
+class BBPBailOut final : public BehaviourGenerator {
+ public:
+  static constexpr const char* c_name = "BBPBailOut";
+  using BehaviourGenerator::BehaviourGenerator;
+};
+
+class BBPChange final : public BehaviourGenerator {
+ public:
+  static constexpr const char* c_name = "BBPChange";
+  using BehaviourGenerator::BehaviourGenerator;
+};
+
+class BBPChangeLandingCraft final : public BehaviourGenerator {
+ public:
+  static constexpr const char* c_name = "BBPChangeLandingCraft";
+  using BehaviourGenerator::BehaviourGenerator;
+};
+
+class BBPChangeTeleport final : public BehaviourGenerator {
+ public:
+  static constexpr const char* c_name = "BBPChangeTeleport";
+  using BehaviourGenerator::BehaviourGenerator;
+};
+
+}  // namespace orka::ks::ai

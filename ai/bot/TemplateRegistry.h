@@ -1,0 +1,81 @@
+#pragma once
+// The shape the AI's template registries share: named entries in byte-wise
+// order, one active entry that the console's property commands address, and
+// the script each object came from (for saving the used templates).
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace orka::ks::ai {
+
+// The path of the script the main console is running; empty at the prompt.
+std::string currentScriptPath();
+
+// Object -> the script that was running when it was created.
+class TemplateSourceScripts {
+ public:
+  // Records the running script, if any, for the object.
+  void record(const void* object);
+  // Appends the distinct paths, byte-wise ordered, to the list.
+  void collect(std::vector<std::string>& list) const;
+  void clear() { m_paths.clear(); }
+
+ private:
+  std::map<const void*, std::string> m_paths;
+};
+
+template <class T>
+class TemplateRegistry {
+ public:
+  struct TemplateEntry {
+    std::string name;
+    T* object = nullptr;  // null when it could not be allocated
+  };
+
+  virtual ~TemplateRegistry() = default;
+  TemplateRegistry(const TemplateRegistry&) = delete;
+  TemplateRegistry& operator=(const TemplateRegistry&) = delete;
+
+  virtual bool clear() = 0;
+
+  // An unknown name leaves no entry active.
+  void setActive(const std::string& name) {
+    auto it = m_entries.find(name);
+    m_active = it == m_entries.end() ? nullptr : it->second.get();
+  }
+  std::string getActiveName() const { return m_active ? m_active->name : std::string(); }
+  T* getActiveObject() const { return m_active ? m_active->object : nullptr; }
+  void collectSourceScripts(std::vector<std::string>& list) const { m_sourceScripts.collect(list); }
+
+ protected:
+  TemplateRegistry() = default;
+
+  T* findObject(const std::string& name) const {
+    auto it = m_entries.find(name);
+    return it == m_entries.end() ? nullptr : it->second->object;
+  }
+  bool contains(const std::string& name) const { return m_entries.count(name) != 0; }
+  // Files a new entry, makes it active and notes the running script.
+  void insert(const std::string& name, T* object) {
+    auto entry = std::make_unique<TemplateEntry>(TemplateEntry{name, object});
+    m_active = entry.get();
+    m_entries.emplace(name, std::move(entry));
+    if (object) m_sourceScripts.record(object);
+  }
+  // Empties the registry, handing each object (in name order) to dispose.
+  template <class Dispose>
+  void clearEntries(Dispose dispose) {
+    m_active = nullptr;
+    for (auto& [name, entry] : m_entries)
+      if (entry->object) dispose(entry->object);
+    m_entries.clear();
+    m_sourceScripts.clear();
+  }
+
+  std::map<std::string, std::unique_ptr<TemplateEntry>> m_entries;
+  TemplateEntry* m_active = nullptr;
+  TemplateSourceScripts m_sourceScripts;
+};
+
+}  // namespace orka::ks::ai

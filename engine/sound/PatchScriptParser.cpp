@@ -32,6 +32,7 @@ float cAtof(std::string_view text) {
     negative = *p == '-';
     ++p;
   }
+  if (p < end && (*p == '+' || *p == '-')) return 0.0f;  // from_chars would take a second sign
   double value = 0.0;
   auto [next, ec] = std::from_chars(p, end, value, std::chars_format::general);
   if (next == p) return 0.0f;  // nothing readable

@@ -57,6 +57,8 @@ TEST(PatchScriptParser, ParserTable) {
       {{"relativePosition -1/2/-3"}, positionOf, "-1.000000 2.000000 -3.000000"},
       {{"volume 0.5", "volume"}, volume, "0.000000"},
       {{"volume\t 0.25xyz"}, volume, "0.250000"},
+      {{"volume -.5"}, volume, "-0.500000"},
+      {{"volume +-5"}, volume, "0.000000"},
       {{"Volume 0.5"}, volume, "1.000000"},
       {{"priority high"}, [](const PatchSample& s) { return std::to_string(s.priority); }, "0"},
       {{"priority 99999999999"}, [](const PatchSample& s) { return std::to_string(s.priority); }, "2147483647"},

@@ -1,6 +1,8 @@
 // The script preprocessor over an in-memory file tree.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/sound/ScriptPreprocessor.h"
 #include "engine/sound/SoundPatch.h"
 #include "engine/sound/SoundPatchList.h"

@@ -826,6 +826,28 @@ void contentCrcSeeds() {
                                     "game.addContentCrc32 a b c 99999999999\n"));
 }
 
+// Sound patch scripts: files of one tree joined by "\n====\n", after a byte
+// that picks the template level.
+void patchScriptSeeds() {
+  auto tree = [](char level, const std::vector<std::string>& files) {
+    std::string text(1, level);
+    for (size_t i = 0; i < files.size(); ++i) text += (i ? "\n====\n" : "") + files[i];
+    return bytesOf(text);
+  };
+  put("patch_script", "fixture",
+      tree(2, {"/* weapons */\r\n#beginMap W\r\na x\r\nb y\r\n#endMap\r\nnewPatch\r\nload #map <W::1>\r\n"
+               "volume 0.5\r\n beginSkip \r\nbeginEffect\r\ncontrolDestination Volume\r\ncontrolSource Time\r\n"
+               "envelope Ramp\r\nparam 1\r\nparam 2\r\nendEffect\r\n#include a\\f2.ssc\r\n"
+               "#templateLevel HIGH\r\nnewPatch\r\nload @Language/v.wav\r\nloop",
+               "newPatch\nstream f1.wav\n",
+               "newPatch\nload f2.wav\nstop FinishSample\naddGroup Volume  g \nrelativePosition -1/2/-3\n"
+               "#include ../f1.ssc\n"}));
+  put("patch_script", "loops",
+      tree(char(0x80), {"#beginMap M\nx#map<M::0>\n#endMap\nnewPatch\nload #map<M::0>\nload @Self/a.wav\n"
+                        "#include f0.ssc\n#include f1.ssc\n",
+                        "#include f1.ssc\nrandomStartPitch a1.5/ 2\n"}));
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: make_fuzz_seeds OUTDIR\n");
@@ -842,6 +864,7 @@ int main(int argc, char** argv) {
   collisionSeeds();
   menuFileSeeds();
   waveFileSeeds();
+  patchScriptSeeds();
   clusterCacheSeeds();
   textureSeeds();
   meshFileSeeds();

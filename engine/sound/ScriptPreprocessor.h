@@ -1,15 +1,42 @@
 #pragma once
-// The preprocessor of the sound patch scripts, as far as the application
-// sets its "@" variables.
+// The preprocessor of sound patch scripts: reads a script through the file
+// manager line by line, carries out its directives (skip blocks, includes,
+// maps, template levels, "newPatch") and hands every other line to the patch
+// line parser. One process-wide instance; main thread only, one run at a time.
+// The variables and the template level outlive every run; all else is reset.
+#include <map>
 #include <string>
 
 namespace orka::tes2::sound {
 
+class SoundPatchList;
+
 class ScriptPreprocessor {
  public:
+  ScriptPreprocessor() = default;
   virtual ~ScriptPreprocessor() = default;
+  ScriptPreprocessor(const ScriptPreprocessor&) = delete;
+  ScriptPreprocessor& operator=(const ScriptPreprocessor&) = delete;
+
+  // The process-wide instance.
+  static ScriptPreprocessor& instance();
+
+  // Runs the script into the list (emptied first). False for a null list or
+  // a script that cannot be opened; true otherwise, also when lines failed.
+  bool process(const std::string& path, SoundPatchList* list);
+
+  // Lines under "#templateLevel X" are kept only while this level is X.
+  void setTemplateLevel(const std::string& level) { m_templateLevel = level; }
+  const std::string& getTemplateLevel() const { return m_templateLevel; }
+
   // Defines (or redefines) the variable that scripts write as "@" + name.
-  virtual void setVariable(const std::string& name, const std::string& value) = 0;
+  virtual void setVariable(const std::string& name, const std::string& value);
+  // Names with their "@", in byte order.
+  const std::map<std::string, std::string>& getVariables() const { return m_variables; }
+
+ private:
+  std::map<std::string, std::string> m_variables;
+  std::string m_templateLevel;
 };
 
 }  // namespace orka::tes2::sound

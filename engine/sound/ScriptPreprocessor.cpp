@@ -1,8 +1,214 @@
 #include "engine/sound/ScriptPreprocessor.h"
 
+#include <vector>
+
+#include "engine/io/IFileManager.h"
+#include "engine/io/IStream.h"
+#include "engine/io/IoGlobals.h"
+#include "engine/sound/PatchScriptParser.h"
+#include "engine/sound/SoundLog.h"
+#include "engine/sound/SoundPatch.h"
 #include "engine/sound/SoundPatchList.h"
 
 namespace orka::tes2::sound {
+
+namespace {
+
+// Limits that keep a looping script from hanging the loader.
+constexpr size_t c_maxIncludeDepth = 32;
+constexpr int c_maxMapReplacements = 64;
+
+std::string unifySlashes(std::string path) {
+  for (char& c : path)
+    if (c == '\\') c = '/';
+  return path;
+}
+
+// The folder a file lies in; a path without any separator has none.
+std::string folderOf(const std::string& path) {
+  std::string unified = unifySlashes(path);
+  size_t slash = unified.rfind('/');
+  return slash == std::string::npos ? std::string() : unified.substr(0, slash);
+}
+
+struct OpenFile {
+  io::IStream* stream;
+  std::string path;  // separators unified
+  std::string folder;
+  std::string level;
+};
+
+// The state of one run; shared by a script and every file it includes.
+class ScriptRun {
+ public:
+  ScriptRun(ScriptPreprocessor& owner, SoundPatchList& list) : m_owner(owner), m_list(list) {}
+  ~ScriptRun() {
+    for (OpenFile& file : m_files) file.stream->release();
+  }
+
+  bool open(const std::string& path) {
+    io::IStream* stream = io::g_fileManager ? io::g_fileManager->open(path, 2, 0, 0) : nullptr;
+    if (!stream) return false;
+    m_files.push_back({stream, unifySlashes(path), folderOf(path), std::string()});
+    return true;
+  }
+
+  void run() {
+    while (!m_files.empty()) {
+      std::string line;
+      if (!readLine(line)) {
+        if (m_files.size() == 1) break;
+        m_files.back().stream->release();
+        m_files.pop_back();
+        continue;
+      }
+      handle(line);
+    }
+  }
+
+ private:
+  // False at the end of the top file. A stream that stops giving bytes
+  // before its size counts as ended.
+  bool readLine(std::string& line) {
+    io::IStream* stream = m_files.back().stream;
+    if (stream->tell() >= stream->getSize()) return false;
+    bool any = false;
+    char c;
+    while (stream->read(&c, 1) == 1) {
+      any = true;
+      if (c == '\n') return true;
+      if (c != '\r') line.push_back(c);
+    }
+    return any;
+  }
+
+  void say(const std::string& text) {
+    ORKA_SOUND_LOG(DTError) << "Sound script " << m_files.back().path << ": " << text;
+  }
+
+  void handle(std::string line) {
+    if (line == "endSkip" || line.find("*/") != std::string::npos) {
+      m_skip = false;
+      return;
+    }
+    if (m_skip) return;
+    if (line == "beginSkip" || line.find("/*") != std::string::npos) {
+      m_skip = true;
+      return;
+    }
+    std::string word, rest;
+    splitWord(line, word, rest);
+    OpenFile& file = m_files.back();
+    if (word == "#templateLevel") {
+      std::string level, after;
+      splitWord(rest, level, after);
+      file.level = level;
+      return;
+    }
+    if (!file.level.empty() && file.level != m_owner.getTemplateLevel()) return;
+    if (defineMap(word, rest)) return;
+    if (line.find("#map") != std::string::npos) {
+      if (!expandMaps(line)) return;
+      splitWord(line, word, rest);
+      parse(word, rest);
+      return;
+    }
+    if (word == "#include" && include(rest)) return;
+    if (word == "newPatch") {
+      m_patch = new SoundPatch();
+      m_list.add(m_patch);
+      return;
+    }
+    parse(word, rest);
+  }
+
+  void parse(const std::string& word, const std::string& rest) {
+    parsePatchLine(rest, m_patch, word, m_owner.getVariables());
+  }
+
+  // True when the line belongs to a map definition (or is empty) and is used up.
+  bool defineMap(const std::string& word, const std::string& rest) {
+    if (m_counter < 0) {
+      if (word != "#beginMap") return word.empty();
+      std::string name, after;
+      splitWord(rest, name, after);
+      auto [it, added] = m_maps.try_emplace(name);
+      m_filling = added ? &it->second : nullptr;
+      m_counter = 0;
+      return true;
+    }
+    if (word == "#endMap") {
+      m_counter = -1;
+      m_filling = nullptr;
+      return true;
+    }
+    if (m_filling && !word.empty()) (*m_filling)[std::to_string(m_counter++)] = word;
+    return true;
+  }
+
+  // Replaces "#map <name::key>" uses until none is left. False (line dropped)
+  // for a reference that names no entry or a line that never stops growing.
+  bool expandMaps(std::string& line) {
+    for (int done = 0;; ++done) {
+      size_t at = line.find("#map");
+      if (at == std::string::npos) return true;
+      if (done == c_maxMapReplacements) {
+        say("a line needs more than 64 #map replacements; dropped");
+        return false;
+      }
+      std::string after = line.substr(at + 4);
+      std::string reference, tail;
+      splitWord(after, reference, tail);
+      const std::string* entry = lookUpEntry(reference);
+      if (!entry) {
+        say("#map reference \"" + reference + "\" names no map entry; line dropped");
+        return false;
+      }
+      line = line.substr(0, at) + *entry + tail;
+    }
+  }
+
+  const std::string* lookUpEntry(const std::string& reference) const {
+    size_t split = reference.find("::");
+    if (reference.size() < 2 || reference.front() != '<' || reference.back() != '>' || split == std::string::npos ||
+        split + 2 > reference.size() - 1)
+      return nullptr;
+    auto map = m_maps.find(reference.substr(1, split - 1));
+    if (map == m_maps.end()) return nullptr;
+    auto entry = map->second.find(reference.substr(split + 2, reference.size() - 1 - (split + 2)));
+    return entry == map->second.end() ? nullptr : &entry->second;
+  }
+
+  // True when the include was used up: opened, or refused because it would loop.
+  bool include(const std::string& rest) {
+    std::string name, after;
+    splitWord(rest, name, after);
+    const std::string& folder = m_files.back().folder;
+    std::string path = unifySlashes(folder.empty() ? name : folder + "/" + name);
+    for (const OpenFile& file : m_files) {
+      if (file.path == path) {
+        say("#include " + name + " is already being read; skipped");
+        return true;
+      }
+    }
+    if (m_files.size() > c_maxIncludeDepth) {
+      say("#include " + name + " goes more than 32 files deep; skipped");
+      return true;
+    }
+    return open(path);
+  }
+
+  ScriptPreprocessor& m_owner;
+  SoundPatchList& m_list;
+  std::vector<OpenFile> m_files;
+  bool m_skip = false;
+  std::map<std::string, std::map<std::string, std::string>> m_maps;
+  int m_counter = -1;
+  std::map<std::string, std::string>* m_filling = nullptr;
+  SoundPatch* m_patch = nullptr;
+};
+
+}  // namespace
 
 ScriptPreprocessor& ScriptPreprocessor::instance() {
   static ScriptPreprocessor preprocessor;
@@ -13,10 +219,13 @@ void ScriptPreprocessor::setVariable(const std::string& name, const std::string&
   m_variables["@" + name] = value;
 }
 
-bool ScriptPreprocessor::process(const std::string&, SoundPatchList* list) {
+bool ScriptPreprocessor::process(const std::string& path, SoundPatchList* list) {
   if (!list) return false;
   list->deleteAll();
-  return false;
+  ScriptRun run(*this, *list);
+  if (!run.open(path)) return false;
+  run.run();
+  return true;
 }
 
 }  // namespace orka::tes2::sound

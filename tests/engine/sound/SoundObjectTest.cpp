@@ -5,8 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ClassManager.h"
+#include "engine/core/CoreModule.h"
 #include "engine/core/Mat4.h"
 #include "engine/core/StandardMemoryPool.h"
+#include "engine/sound/SoundModule.h"
 #include "engine/sound/SoundObject.h"
 #include "engine/sound/SoundPatch.h"
 #include "engine/sound/SoundPatchList.h"
@@ -152,6 +155,33 @@ TEST_F(SoundObjectTest, LoadScriptIndexesSurviveAMissingFirstFile) {
   EXPECT_EQ(object->getPatchSet(0), nullptr);
   EXPECT_NE(object->getPatchSet(1), nullptr);
   EXPECT_EQ(object->entryCount(), 2u);
+}
+
+// The module's init makes the pool through the class registry, once.
+TEST(SoundModuleTest, InitMakesTheObjectPool) {
+  tes2::IClassManager* previous = tes2::g_classManager;
+  tes2::IClassManager* registry = tes2::createClassManager();
+  tes2::g_classManager = registry;
+  tes2::IModule* core = tes2::createCoreModule();
+  registry->registerModule(core);
+  core->release();
+  registry->setDefaultClass(tes2::IID_IMemoryPool, tes2::CLSID_StandardMemoryPool);
+  tes2::IMemoryPool* before = tes2::sound::soundObjectPool();
+  tes2::sound::setSoundObjectPool(nullptr);
+  tes2::IModule* module = tes2::sound::createSoundModule();
+  EXPECT_TRUE(module->init());
+  tes2::IMemoryPool* made = tes2::sound::soundObjectPool();
+  ASSERT_NE(made, nullptr);
+  EXPECT_TRUE(module->init());
+  EXPECT_EQ(tes2::sound::soundObjectPool(), made) << "a second init keeps the pool";
+  ObjectPtr object(SoundObject::create());
+  EXPECT_TRUE(object);
+  object.reset();
+  module->release();
+  made->release();
+  tes2::sound::setSoundObjectPool(before);
+  registry->release();
+  tes2::g_classManager = previous;
 }
 
 }  // namespace

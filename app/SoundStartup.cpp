@@ -110,6 +110,8 @@ void SoundStartup::voiceManagerThread() {
 }
 
 bool SoundStartup::armTimer() {
+  // Under the timer mutex: the frequency and the timer change together, so the
+  // thread's first arm and a re-arm from the main thread cannot cross.
   std::lock_guard<std::mutex> lock(m_timerMutex);
   if (m_timer) m_timer->stop();
   if (!m_timer) m_timer = makeTimer();
@@ -125,7 +127,10 @@ bool SoundStartup::setThreadFrequency(int32_t frequency) {
                                   << soundStreamUpdateFrequency;
     return false;
   }
-  soundStreamUpdateFrequency = frequency;
+  {
+    std::lock_guard<std::mutex> lock(m_timerMutex);
+    soundStreamUpdateFrequency = frequency;
+  }
   // The running thread keeps waiting on the same event and wakes at the new rate.
   if (m_thread.running()) return armTimer();
   return true;
@@ -227,7 +232,7 @@ bool localListenerView(ListenerView& view) {
   if (!camera) return false;
   view.viewMode = camera->getViewMode();
   auto* object = static_cast<IObject*>(camera->queryInterface(IID_IObject));
-  if (!object) return true;  // matrix stays identity: an unplaced camera
+  if (!object) return false;  // no world matrix to place the listener by
   view.world = object->getTransform();
   if (object->getParent()) {
     view.hasObjectVelocity = true;

@@ -29,7 +29,7 @@ std::string readFile(const std::string& path) {
 TEST(ModSoundsTest, MenuScriptLoadsThreePatchesOfFilesThatExist) {
   MemoryFileManager files;
   files.diskRoot = c_mod;
-  auto& preprocessor = tes2::sound::ScriptPreprocessor::instance();
+  tes2::sound::ScriptPreprocessor preprocessor;  // its own variables, as the start-up sets them
   preprocessor.setVariable("ROOT/", "");
   std::unique_ptr<tes2::sound::SoundPatchList> list(tes2::sound::newScriptLineList());
   ASSERT_TRUE(preprocessor.process("Sound/Menu/MenuSound.ssc", list.get()));

@@ -5,6 +5,11 @@ set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh
 scripts/build.sh
+# Without a sound card the sound library plays into its null output, so the
+# sound system still starts.
+if ! grep -qsv "no soundcards" /proc/asound/cards; then
+  export ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null}
+fi
 BUILD_DIR=${BUILD_DIR:-build}
 if [ -x "$BUILD_DIR/app/Kestal" ]; then
   exec "$BUILD_DIR/app/Kestal" +game Kestal +dedicated 1 "$@"

@@ -9,6 +9,11 @@ cd "$(dirname "$0")"
 scripts/deps.sh
 TEST_BUILD_DIR=${TEST_BUILD_DIR:-build-asan}
 BUILD_DIR=$TEST_BUILD_DIR BUILD_TYPE=Debug scripts/build.sh -DORKA_SANITIZE=ON -DORKA_BENCH=ON
+# Without a sound card the sound library plays into its null output, so the
+# sound system still starts.
+if ! grep -qsv "no soundcards" /proc/asound/cards; then
+  export ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null}
+fi
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
 status=0

@@ -19,6 +19,7 @@
 #include "engine/rend/Win32Window.h"
 #include "engine/rend_dx8/RendererModules.h"
 #include "engine/sky/SkyModule.h"
+#include "engine/sound/SoundModule.h"
 #include "engine/terrain/PatchTerrainModule.h"
 #include "engine/terrain/RoamTerrainModule.h"
 #include "engine/tool/EditorModule.h"
@@ -81,7 +82,7 @@ const Entry c_entries[c_moduleCount] = {
     {"PhysicsComponentsModule", world::createVehiclePartsModule},
     {"NetworkableModule", net::createNetworkableModule},
     {"GameTemplatesModule", createGameTemplateModule},
-    {"SoundModule", placeholder},
+    {"SoundModule", sound::createSoundModule},
     {"LodModule", world::createLodModule},
     {"PortalModule", world::createPortalModule},
     {"PhysicsModule", world::createPhysicsModule},

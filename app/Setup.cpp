@@ -15,6 +15,7 @@
 #include "engine/io/OldConsole.h"
 #include "engine/net/RemoteConsoleServer.h"
 #include "engine/net/RemoteConsoleServices.h"
+#include "engine/sound/ScriptPreprocessor.h"
 #include "game/log/EventLog.h"
 
 namespace orka::ks {
@@ -123,6 +124,9 @@ bool Setup::createThreadedInput() {
 bool Setup::start() {
   if (dedicated) ORKA_LOG_AT(tes2::DTLog, __FILE__, __LINE__, "") << "Dedicated server started";
   display->createFont();
+  // Without a device the game runs silent.
+  scriptPreprocessor = &tes2::sound::ScriptPreprocessor::instance();
+  if (sound.start(window, scriptPreprocessor)) sound.configure();
   return true;
 }
 

@@ -226,6 +226,7 @@ bool Setup::init() {
 
 void Setup::shutdown(int32_t) {
   menu.reset();
+  sound.stop();
   inputSampler.reset();
   // Device objects go before the modules that made them.
   display->setDisplayLost(true);

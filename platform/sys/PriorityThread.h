@@ -22,6 +22,11 @@ class Mutex {
   std::mutex m_mutex;
 };
 
+enum class ThreadPriority {
+  TimeCritical,  // real-time scheduling
+  AboveNormal,   // a nice value one step below the process's
+};
+
 class PriorityThread {
  public:
   PriorityThread() = default;
@@ -30,9 +35,10 @@ class PriorityThread {
   PriorityThread& operator=(const PriorityThread&) = delete;
 
   // Starts body under the name (at most 15 characters reach the system).
-  // Without the right to real-time scheduling the thread runs at normal
-  // priority and one line says so. False when no thread could be made.
-  bool start(const std::string& name, std::function<void()> body);
+  // Without the right to the priority the thread runs at normal priority and
+  // one line says so. False when no thread could be made.
+  bool start(const std::string& name, std::function<void()> body,
+             ThreadPriority priority = ThreadPriority::TimeCritical);
   void join();
   bool running() const { return m_thread.joinable(); }
   // The kernel handle of the thread, valid once start returned true.

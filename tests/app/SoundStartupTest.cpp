@@ -1,0 +1,326 @@
+// The sound start-up on the loopback device: the voice-manager thread and its
+// timer, the sound frame, the listener placement and the Sound settings.
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/SoundStartup.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Profiler.h"
+#include "engine/sound/ActivePatchList.h"
+#include "engine/sound/ScriptPreprocessor.h"
+#include "engine/sound/SoundDevice.h"
+#include "engine/sound/SoundListener.h"
+#include "engine/sound/SoundSettings.h"
+#include "engine/sound/Voice.h"
+#include "engine/sound/VoiceManager.h"
+#include "platform/sound/SoundApi.h"
+
+namespace orka::ks {
+namespace {
+
+namespace snd = tes2::sound;
+using tes2::Vec3;
+
+std::vector<std::string>* g_errors = nullptr;
+void recordError(int, const std::string&, const std::string&, int, const std::string&, const std::string& message,
+                 const std::string&) {
+  if (g_errors) g_errors->push_back(message);
+}
+
+// Records the periods it is armed with; arms after the first `okStarts` fail.
+class RecordingTimer : public platform::PeriodicTimer {
+ public:
+  RecordingTimer(std::vector<uint32_t>& periods, int okStarts) : m_periods(periods), m_okStarts(okStarts) {}
+  bool start(uint32_t periodMs, platform::Event& target) override {
+    m_periods.push_back(periodMs);
+    if (m_okStarts-- <= 0) {
+      stop();
+      return false;
+    }
+    return PeriodicTimer::start(periodMs, target);
+  }
+
+ private:
+  std::vector<uint32_t>& m_periods;
+  int m_okStarts;
+};
+
+// Writes each step of the sound frame into a log, then runs it.
+class WatchedStartup : public SoundStartup {
+ public:
+  std::vector<std::string> steps;
+
+ protected:
+  void updateEnvironment() override { steps.push_back("environment"); }
+  void updateListener() override {
+    steps.push_back("listener");
+    SoundStartup::updateListener();
+  }
+  void updateActivePatches(float seconds) override {
+    steps.push_back("patches");
+    SoundStartup::updateActivePatches(seconds);
+  }
+  void mainStep(float seconds) override {
+    char text[32];
+    std::snprintf(text, sizeof text, "main %.4f", seconds);
+    steps.push_back(text);
+    SoundStartup::mainStep(seconds);
+  }
+  void commitListener() override {
+    steps.push_back("commit");
+    SoundStartup::commitListener();
+  }
+};
+
+class RecordingPatch : public snd::ActivePatch {
+ public:
+  explicit RecordingPatch(std::vector<std::string>& steps) : m_steps(steps) {}
+  void update(float seconds) override {
+    char text[32];
+    std::snprintf(text, sizeof text, "patch update %.4f", seconds);
+    m_steps.push_back(text);
+  }
+
+ private:
+  std::vector<std::string>& m_steps;
+};
+
+class SoundStartupTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::setDefaultPlayback(platform::PlaybackChoice::Loopback);
+    snd::soundSettings() = {};
+    tes2::g_profiler = new tes2::Profiler();
+    g_errors = &errors;
+    tes2::setDebugHandler(tes2::DTError, &recordError);
+    sound.makeTimer = [this] { return std::make_unique<RecordingTimer>(periods, okStarts); };
+  }
+  void TearDown() override {
+    sound.stop();
+    tes2::setDebugHandler(tes2::DTError, nullptr);
+    g_errors = nullptr;
+    delete tes2::g_profiler;
+    tes2::g_profiler = nullptr;
+    snd::voiceManager().activePatches().clear();
+    snd::soundSettings() = {};
+    platform::setDefaultPlayback(platform::PlaybackChoice::Device);
+  }
+
+  bool hasThread(const std::string& name) const {
+    for (const auto& [handle, info] : tes2::g_profiler->threads())
+      if (info.name == name) return true;
+    return false;
+  }
+  // Waits (up to two seconds) until the thread has stepped `count` more times.
+  bool threadSteps(uint64_t count) {
+    const uint64_t target = sound.threadSteps() + count;
+    for (int i = 0; i < 200 && sound.threadSteps() < target; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return sound.threadSteps() >= target;
+  }
+
+  WatchedStartup sound;
+  std::vector<uint32_t> periods;
+  std::vector<std::string> errors;
+  int okStarts = 1000;
+};
+
+TEST_F(SoundStartupTest, StartBringsUpDeviceThreadAndRootVariableAndStopTakesThemDown) {
+  snd::ScriptPreprocessor preprocessor;
+  ASSERT_TRUE(sound.start(nullptr, &preprocessor));
+  EXPECT_FALSE(sound.start(nullptr, &preprocessor)) << "a second start";
+  EXPECT_TRUE(sound.started);
+  EXPECT_NE(snd::g_soundDevice, nullptr);
+  EXPECT_NE(snd::g_soundListener, nullptr);
+  EXPECT_TRUE(snd::voiceManager().hasVoiceMutex());
+  EXPECT_NE(snd::voiceManager().getSoundGroupVolume("Default"), nullptr);
+  EXPECT_NE(snd::voiceManager().getSoundGroupVolume("Menu"), nullptr);
+  EXPECT_EQ(preprocessor.getVariables().count("@ROOT/"), 1u);
+  EXPECT_TRUE(hasThread(SoundStartup::c_threadName));
+  EXPECT_TRUE(sound.threadRunning());
+  EXPECT_TRUE(threadSteps(2)) << "the thread wakes on its timer";
+  EXPECT_EQ(periods, std::vector<uint32_t>{50}) << "20 per second";
+  EXPECT_TRUE(sound.configure());
+
+  EXPECT_TRUE(sound.stop());
+  EXPECT_FALSE(sound.started);
+  EXPECT_FALSE(sound.threadRunning());
+  EXPECT_FALSE(hasThread(SoundStartup::c_threadName));
+  EXPECT_EQ(snd::g_soundDevice, nullptr);
+  EXPECT_EQ(snd::g_soundListener, nullptr);
+  EXPECT_FALSE(snd::voiceManager().hasVoiceMutex());
+  EXPECT_EQ(snd::voiceManager().getSoundGroupVolume("Default"), nullptr);
+  EXPECT_FALSE(sound.configure()) << "no device after stop";
+}
+
+TEST_F(SoundStartupTest, WithoutDeviceTheGameRunsSilent) {
+  platform::setDefaultPlayback(platform::PlaybackChoice::Nothing);
+  EXPECT_FALSE(sound.start(nullptr, nullptr));
+  EXPECT_FALSE(sound.started);
+  EXPECT_FALSE(sound.threadRunning());
+  EXPECT_FALSE(sound.configure());
+  sound.updateStreams(1.0f);
+  EXPECT_TRUE(sound.steps.empty());
+  EXPECT_TRUE(sound.stop());
+}
+
+TEST_F(SoundStartupTest, SoundFrameRunsEveryFourthSixtiethInOrder) {
+  ASSERT_TRUE(sound.start(nullptr, nullptr));
+  RecordingPatch patch(sound.steps);
+  snd::voiceManager().activePatches().registerActivePatch(&patch);
+  sound.updateStreams(0.0f);
+  for (int frame = 1; frame <= 3; ++frame) sound.updateStreams(1.0f / 60.0f);
+  EXPECT_TRUE(sound.steps.empty()) << "three frames are below the period";
+  sound.updateStreams(1.0f / 60.0f);
+  const std::vector<std::string> frame = {"environment", "listener",    "patches",
+                                          "patch update 0.0667", "main 0.0667", "commit"};
+  EXPECT_EQ(sound.steps, frame);
+  sound.steps.clear();
+  for (int i = 0; i < 4; ++i) sound.updateStreams(1.0f / 60.0f);
+  EXPECT_EQ(sound.steps, frame) << "the accumulated time starts again at 0";
+}
+
+TEST_F(SoundStartupTest, UpdateFrequencyZeroStopsTheSoundFrame) {
+  ASSERT_TRUE(sound.start(nullptr, nullptr));
+  EXPECT_NEAR(sound.getUpdateFrequency(), 15.0f, 1e-4f);
+  sound.setUpdateFrequency(0.0f);
+  EXPECT_EQ(sound.streamUpdatePeriod, FLT_MAX);
+  EXPECT_NEAR(sound.getUpdateFrequency(), 0.0f, 1e-30f);
+  for (int i = 0; i < 100; ++i) sound.updateStreams(10.0f);
+  EXPECT_TRUE(sound.steps.empty());
+  sound.setUpdateFrequency(30.0f);
+  EXPECT_NEAR(sound.getUpdateFrequency(), 30.0f, 1e-3f);
+}
+
+TEST_F(SoundStartupTest, StreamFrequencyReArmsTheTimerAndRefusesZeroAndBelow) {
+  ASSERT_TRUE(sound.start(nullptr, nullptr));
+  ASSERT_TRUE(threadSteps(1));
+  EXPECT_TRUE(sound.setThreadFrequency(40));
+  EXPECT_EQ(sound.getSoundStreamUpdateFrequency(), 40);
+  EXPECT_EQ(periods, (std::vector<uint32_t>{50, 25}));
+  EXPECT_TRUE(threadSteps(3)) << "the thread wakes at the new rate";
+  for (int refused : {0, -5}) {
+    errors.clear();
+    EXPECT_FALSE(sound.setThreadFrequency(refused));
+    EXPECT_EQ(sound.getSoundStreamUpdateFrequency(), 40);
+    EXPECT_FALSE(errors.empty()) << refused << " is refused with a message";
+  }
+  EXPECT_EQ(periods.size(), 2u) << "a refused value does not touch the timer";
+}
+
+TEST_F(SoundStartupTest, StopReturnsWhenTheTimerIsGone) {
+  struct Case {
+    const char* name;
+    int okStarts;
+    bool reArm;
+  };
+  for (const Case& c : {Case{"re-arm fails", 1, true}, Case{"first arm fails", 0, false}}) {
+    SCOPED_TRACE(c.name);
+    okStarts = c.okStarts;
+    periods.clear();
+    ASSERT_TRUE(sound.start(nullptr, nullptr));
+    if (c.reArm) {
+      ASSERT_TRUE(threadSteps(1));
+      EXPECT_FALSE(sound.setThreadFrequency(40));
+    }
+    EXPECT_TRUE(sound.stop());  // hangs here if stop waited for a pulse
+    EXPECT_FALSE(sound.threadRunning());
+  }
+}
+
+TEST_F(SoundStartupTest, ListenerFollowsTheCameraView) {
+  ASSERT_TRUE(sound.start(nullptr, nullptr));
+  snd::SoundListener& listener = *snd::g_soundListener;
+  ListenerView view;
+  view.world.setRow(0, Vec3{1, 0, 0}, 0);
+  view.world.setRow(1, Vec3{0, 1, 0}, 0);
+  view.world.setRow(2, Vec3{0, 0, 0}, 0);  // no front
+  view.world.setRow(3, Vec3{5, 6, 7}, 1);
+  view.hasObjectVelocity = true;
+  view.objectVelocity = Vec3{1, 2, 3};
+  sound.updateListenerFrom(&view);
+  Vec3 front, top;
+  listener.getOrientation(front, top);
+  EXPECT_EQ(front, (Vec3{0.1f, 0, 0}));
+  EXPECT_EQ(top, (Vec3{0, 1, 0}));
+  EXPECT_EQ(listener.getPosition(), (Vec3{5, 6, 7}));
+  EXPECT_EQ(listener.getVelocity(), (Vec3{1, 2, 3}));
+
+  // Without a view the kept velocity is set again and the place stays.
+  sound.updateListenerFrom(nullptr);
+  EXPECT_EQ(listener.getVelocity(), (Vec3{1, 2, 3}));
+  EXPECT_EQ(listener.getPosition(), (Vec3{5, 6, 7}));
+
+  // A fly-by camera (kind 14) stands still whatever its object does.
+  view.viewMode = 14;
+  sound.updateListenerFrom(&view);
+  EXPECT_EQ(listener.getVelocity(), (Vec3{0, 0, 0}));
+  EXPECT_EQ(sound.listenerVelocity(), (Vec3{0, 0, 0}));
+
+  // A camera of no object keeps the last velocity.
+  view.viewMode = 3;
+  view.hasObjectVelocity = false;
+  view.world.setRow(2, Vec3{0, 0, 1}, 0);
+  sound.updateListenerFrom(&view);
+  listener.getOrientation(front, top);
+  EXPECT_EQ(front, (Vec3{0, 0, 1}));
+  EXPECT_EQ(listener.getVelocity(), (Vec3{0, 0, 0}));
+}
+
+TEST_F(SoundStartupTest, BufferCacheSizeIsKeptOnlyOnceStartedAndRebuildsTheVoices) {
+  sound.setSoundBufferCacheSize(500);
+  EXPECT_EQ(sound.getSoundBufferCacheSize(), 0) << "before start the value is not stored";
+  EXPECT_EQ(snd::soundSettings().soundBufferCacheSize, 0);
+
+  ASSERT_TRUE(sound.start(nullptr, nullptr));
+  sound.setSoundBufferCacheSize(100);
+  snd::voiceManager().setVoiceSetting(4);
+  ASSERT_FALSE(snd::voiceManager().pool().empty());
+  auto ringOf = [](const snd::Voice& voice, int32_t ms) {
+    return static_cast<uint32_t>(int64_t(ms) * voice.channels * voice.rate * 2 / 1000);
+  };
+  const snd::Voice& before = *snd::voiceManager().pool().front();
+  EXPECT_EQ(before.bufferSize, ringOf(before, 100));
+
+  sound.setSoundBufferCacheSize(240);
+  EXPECT_EQ(sound.getSoundBufferCacheSize(), 240);
+  ASSERT_FALSE(snd::voiceManager().pool().empty());
+  for (const auto& voice : snd::voiceManager().pool()) EXPECT_EQ(voice->bufferSize, ringOf(*voice, 240));
+}
+
+TEST_F(SoundStartupTest, SettingsTable) {
+  sound.setHardwareVoiceLimit(20);
+  sound.setHardwareVoiceLimit(-1);
+  EXPECT_EQ(sound.getHardwareVoiceLimit(), 20) << "a negative limit is ignored";
+  EXPECT_EQ(snd::getHardwareVoiceLimit(), 20);
+  sound.setHardwareVoiceLimit(32);
+
+  sound.setReserve2dMonoChans(Vec3{1, 2, 3});
+  sound.setReserve2dStereoChans(Vec3{4, 5, 6});
+  sound.setRelaxHwReservations(Vec3{7, 8, 9});
+  EXPECT_EQ(sound.getReserve2dMonoChans(), (Vec3{1, 2, 3}));
+  EXPECT_EQ(snd::soundSettings().reserve2dMonoChans, (Vec3{1, 2, 3}));
+  EXPECT_EQ(snd::soundSettings().reserve2dStereoChans, (Vec3{4, 5, 6}));
+  EXPECT_EQ(snd::soundSettings().relaxHwReservations, (Vec3{7, 8, 9}));
+
+  sound.setShowSoundInfo(true);
+  std::vector<std::pair<int, std::string>> lines;
+  auto draw = [&](int x, int y, const std::string& text) { lines.emplace_back(y, std::to_string(x) + " " + text); };
+  sound.drawStatistics(draw);
+  EXPECT_TRUE(lines.empty()) << "nothing before start";
+  ASSERT_TRUE(sound.start(nullptr, nullptr));
+  sound.drawStatistics(draw);
+  ASSERT_EQ(lines.size(), 8u);
+  EXPECT_EQ(lines.front().first, 355);
+  EXPECT_EQ(lines.back().first, 460);
+  EXPECT_EQ(lines[4].second, "100 Active patches = 0");
+  EXPECT_EQ(lines[7].second, "100 Speed = 0.0");
+}
+
+}  // namespace
+}  // namespace orka::ks

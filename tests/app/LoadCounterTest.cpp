@@ -18,6 +18,7 @@
 #include "engine/iofile/Win32FileSystem.h"
 #include "engine/rend_dx8/NullDeviceRenderer.h"
 #include "platform/sys/Path.h"
+#include "platform/window/TextCanvas.h"
 #include "tests/app/InFolder.h"
 #include "tests/app/RecordingFont.h"
 #include "tests/common/TempDir.h"
@@ -167,6 +168,34 @@ TEST_F(LoadCounter, ShortCounterFileAndLostDisplay) {
   EXPECT_EQ(font->drawn.size(), 3u);
   display.updateLoadCounter(false);
   EXPECT_EQ(orka::test::readWholeFile(c_counter), "ab");  // never rewritten
+}
+
+TEST_F(LoadCounter, TheTextModeShowsABlackWindowAndReleasesItsCanvas) {
+  auto log = std::make_shared<platform::RecordingTextCanvas::Log>();
+  bool available = false;
+  setup.displayActive = false;
+  display.openTextCanvas = [&](platform::NativeWindow) -> std::unique_ptr<platform::TextCanvas> {
+    if (!available) return nullptr;
+    return std::make_unique<platform::RecordingTextCanvas>(log);
+  };
+  display.updateLoadCounter(true);
+  g_now += 1.0;
+  display.drawLoadingScreen();  // no canvas: nothing, and the guard is released
+  EXPECT_TRUE(log->empty());
+  available = true;
+  display.drawLoadingScreen();
+  ASSERT_FALSE(log->empty());
+  bool filledBlack = false, wrote = false, closed = false;
+  for (const platform::TextCanvasCall& c : *log) {
+    filledBlack = filledBlack || (c.kind == platform::TextCanvasCall::Fill && c.first == 0);
+    wrote = wrote || c.kind == platform::TextCanvasCall::Text;
+    closed = closed || c.kind == platform::TextCanvasCall::Closed;
+  }
+  EXPECT_TRUE(filledBlack);
+  EXPECT_FALSE(wrote);
+  EXPECT_TRUE(closed);
+  EXPECT_FALSE(display.textDcValid);
+  EXPECT_TRUE(font->drawn.empty());
 }
 
 // The menu's loading page gets the progress and the time since the last frame.

@@ -24,6 +24,7 @@
 #include "engine/rend/RenderStateCache.h"
 #include "engine/rend/VideoTextureHandler.h"
 #include "engine/rend_dx8/PCDX8Renderer.h"
+#include "platform/d3d8/D3D8Types.h"
 #include "platform/d3d8/HeadlessD3D8.h"
 #include "platform/sys/Path.h"
 #include "platform/video/VideoApi.h"
@@ -284,6 +285,22 @@ TEST_F(Movies, WithoutATextureViewTheMovieEnds) {
   ASSERT_EQ(display.movieQueue.size(), 1u);
   EXPECT_EQ(display.movieQueue.front().path, "movies/b.bik");
   EXPECT_EQ(g_errors, std::vector<std::string>{"error texture proxy on bink"});
+}
+
+TEST_F(Movies, AFailedQuadLockDropsTheBlockAndTriesAgainNextFrame) {
+  start();
+  setDebugHandler(DTError, keepError);
+  g_errors.clear();
+  display.playBink("movies/a.bik", 0.0f);
+  control->failNext("Lock", d3d8::D3DERR_INVALIDCALL);
+  for (int i = 0; i < 2 && g_errors.empty(); ++i) EXPECT_TRUE(display.drawBinkMovie());
+  EXPECT_EQ(g_errors, std::vector<std::string>{"could not lock vb"});
+  EXPECT_EQ(display.movieVertexBlock, nullptr);
+  const size_t from = control->calls.size();
+  EXPECT_TRUE(display.drawBinkMovie());
+  EXPECT_NE(display.movieVertexBlock, nullptr);
+  EXPECT_FALSE(control->callsFrom(from, "DrawPrimitive(4, 0, 2").empty());
+  EXPECT_EQ(display.movieQueue.size(), 1u);
 }
 
 TEST_F(Movies, ALostDisplayPausesTheMovie) {

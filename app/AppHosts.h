@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+namespace orka::tes2::fx {
+class IFont;
+}
+
 namespace orka::ks {
 
 class IKsMenu {
@@ -17,6 +21,12 @@ class IKsMenu {
   virtual std::string getActiveModName() { return {}; }
   // The sound options' "LocalizedDialog" switch.
   virtual bool getLocalizedDialog() { return false; }
+  // The loading page: progress in percent and the seconds since the previous loading frame.
+  virtual void setLoadingProgress(float /*percent*/, float /*seconds*/) {}
+  // Paints the current pages (the loading screen uses it too).
+  virtual void paintPages(tes2::fx::IFont* /*font*/) {}
+  // The sound options page's volume percentage (0..100), for movies.
+  virtual float getVolumePercent() { return 100.0f; }
 };
 // Makes the menu at the end of start-up; null when none can be made.
 using MenuFactory = IKsMenu* (*)();

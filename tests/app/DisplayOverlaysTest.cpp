@@ -23,6 +23,7 @@
 #include "engine/world/IGameClient.h"
 #include "engine/world/Player.h"
 #include "platform/window/TextCanvas.h"
+#include "tests/app/RecordingFont.h"
 
 namespace orka::ks {
 namespace {
@@ -30,39 +31,8 @@ namespace {
 using namespace tes2;
 using platform::TextCanvasCall;
 
-struct Drawn {
-  float x, y;
-  std::string text;
-};
-
-class RecordingFont final : public RefCounted<fx::IFont> {
- public:
-  IBase* queryInterface(InterfaceId) override { return this; }
-  bool load(const std::string&) override { return true; }
-  void drawText(float x, float y, const char* text) override { drawn.push_back({x, y, text}); }
-  int getHeight() override { return height; }
-  int getCharWidth(int) override { return 8; }
-  int getTextWidth(const char* text) override { return 8 * static_cast<int>(std::string(text).size()); }
-  void setScale(float, float) override {}
-  void getScale(float& x, float& y) override { x = y = 1.0f; }
-  void setColour(uint32_t) override {}
-  uint32_t getColour() override { return 0; }
-
-  // The text drawn at (x, y), or "" when none.
-  std::string at(float x, float y) const {
-    for (auto it = drawn.rbegin(); it != drawn.rend(); ++it)
-      if (it->x == x && it->y == y) return it->text;
-    return "";
-  }
-  bool has(const std::string& text) const {
-    for (const Drawn& d : drawn)
-      if (d.text == text) return true;
-    return false;
-  }
-
-  std::vector<Drawn> drawn;
-  int height = 12;
-};
+using test::RecordingFont;
+using Drawn = RecordingFont::Drawn;
 
 // The display with a recording font installed; the font goes before the display releases it.
 struct OverlayFixture : ::testing::Test {

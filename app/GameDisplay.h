@@ -250,6 +250,21 @@ class GameDisplay {
   } statisticsMemory;
   // --- end of overlays ---
 
+  // --- Loading screen and movies ---
+  // start: installs the loading screen as the load statistics' progress callback
+  // and reads the level's "loadcounter.dat"; !start (each frame): finishes the
+  // load and writes the counter file once.
+  void updateLoadCounter(bool start);
+  // The progress callback: at most one loading frame each 1/30 s.
+  void drawLoadingScreen();
+  // Queues a movie; skipTime: seconds after its start before a key ends it.
+  void playBink(const std::string& path, float skipTime);
+  // True while a movie owns the screen (the frame then draws nothing else).
+  bool drawBinkMovie();
+  // Set by the window's message handler on a key press.
+  static void setMovieSkipKeyPressed(bool pressed);
+  // --- end of loading screen and movies ---
+
  private:
   void updateAiViewDistance();
   void releaseShadowTextures();

@@ -5,6 +5,7 @@
 // players blink, calls for a medic or repairs blink towards white and buddies
 // are green. Main thread only.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -51,6 +52,7 @@ class INameTagPlayer {
 // buddy list and the kit chosen on the change-team page.
 class INameTagWorld {
  public:
+  virtual ~INameTagWorld() = default;
   // False without a player manager: nothing is updated or drawn.
   virtual bool hasPlayers() = 0;
   virtual INameTagPlayer* localPlayer() = 0;
@@ -68,9 +70,6 @@ class INameTagWorld {
   virtual bool isBuddy(const std::string& name) = 0;
   // The kit chosen on the change-team page (3 medic, 4 engineer).
   virtual int32_t chosenKit() = 0;
-
- protected:
-  ~INameTagWorld() = default;
 };
 
 // Team colours 0x00RRGGBB by team modulo 3, and the buddies' colour.
@@ -96,6 +95,8 @@ class NameTagDrawer {
 
   // Null: nothing is updated or drawn.
   INameTagWorld* world = nullptr;
+  // The world the drawer made itself (world points to it), if any.
+  std::unique_ptr<INameTagWorld> ownedWorld;
   // The screen size labels are placed on; 0 takes the renderer's display mode.
   float screenWidth = 0.0f;
   float screenHeight = 0.0f;

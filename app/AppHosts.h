@@ -23,8 +23,7 @@ namespace orka::ks {
 class IKsMenu {
  public:
   virtual ~IKsMenu() = default;
-  // What the frame draws of the menus, the HUD and the in-game pages.
-  virtual void paint(tes2::fx::IFont* /*font*/) {}
+  // The HUD over the local player's view.
   virtual void drawHud(float /*frameTime*/, float /*steps*/, tes2::world::IPlayer* /*localPlayer*/,
                        const tes2::Vec3& /*forward*/) {}
   // The in-game team, kit and spawn page covers the screen.
@@ -42,6 +41,12 @@ class IKsMenu {
   virtual std::string getActiveModName() { return {}; }
   // The sound options' "LocalizedDialog" switch.
   virtual bool getLocalizedDialog() { return false; }
+  // The loading page: progress in percent and the seconds since the previous loading frame.
+  virtual void setLoadingProgress(float /*percent*/, float /*seconds*/) {}
+  // Paints the current pages (the loading screen uses it too).
+  virtual void paintPages(tes2::fx::IFont* /*font*/) {}
+  // The sound options page's volume percentage (0..100), for movies.
+  virtual float getVolumePercent() { return 100.0f; }
 };
 // Makes the menu at the end of start-up; null when none can be made.
 using MenuFactory = IKsMenu* (*)();

@@ -36,6 +36,8 @@ class IPatchSubShaderBuilder;
 
 namespace orka::ks {
 
+class IKsMenu;
+
 // Packed 0x00RRGGBB once written; the start value is white with alpha 255.
 using Color32 = uint32_t;
 Color32 packColor(const tes2::Vec3& colour);
@@ -263,6 +265,11 @@ class GameDisplay {
   bool drawBinkMovie();
   // Set by the window's message handler on a key press.
   static void setMovieSkipKeyPressed(bool pressed);
+  // Where the loading screen and the movies get the menu's loading page, paint
+  // and movie volume; null: app()->menu.
+  IKsMenu* loadingMenu = nullptr;
+  // Opens a movie texture by path (one reference for the caller); unset: the texture manager.
+  std::function<tes2::ITexture*(const std::string&)> openMovieTexture;
   // --- end of loading screen and movies ---
 
   // --- Frame drawing ---
@@ -302,6 +309,9 @@ class GameDisplay {
   // What the renderer asks of the display, forwarded here while this display is installed.
   std::unique_ptr<tes2::IGameDisplay> m_rendererSide;
 };
+
+// Font, colours and a black text area, as every text-mode drawing call starts.
+void prepareCanvas(platform::TextCanvas& canvas, const platform::TextFontDesc& font, const platform::TextRect& area);
 
 // The terrain's quality switches from the application's terrain quality setting.
 void applyTerrainQuality(float terrainQuality);

@@ -37,16 +37,11 @@ bool GameDisplay::createConsoleFont() {
   return true;
 }
 
-namespace {
-
-// Font, colours and a black text area, as both text-mode calls start.
 void prepareCanvas(platform::TextCanvas& canvas, const platform::TextFontDesc& font, const platform::TextRect& area) {
   if (!canvas.selectFont(font)) ORKA_LOG(DTError) << "Failed to selectobject";
   canvas.setColours(c_white, c_black);
   canvas.fillRect(area, c_black);
 }
-
-}  // namespace
 
 void GameDisplay::drawTextConsole() {
   io::OldConsole* console = io::getMainConsole();

@@ -203,6 +203,12 @@ class Setup final : public IGameSetup, public IEventLogSetup {
   std::string commandLine;
   bool gameRunning = false;
   bool quitRequested = false;
+  // Only while full screen. This platform has no system keys to block, so the
+  // switch is kept (and logged) and true answered.
+  bool setSystemKeysEnabled(bool enabled);
+  bool systemKeysEnabled = true;
+  // Between pieces of long work: pumps messages and ends the process when a quit was asked for.
+  void closeAfterLoading();
   bool chatActive = false;
   float heldThrottle = 0.0f;
   int32_t inputSkipSteps = 0;

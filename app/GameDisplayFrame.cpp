@@ -114,7 +114,7 @@ bool GameDisplay::drawFrame() {
   };
 
   if (application->menuShown || pageOpen) {
-    if (menu) menu->paint(font);
+    if (menu) menu->paintPages(font);
     if (pageOpen && managerLocal) {
       drawHud();
       menu->applyControlsMouseSettings();
@@ -156,10 +156,10 @@ bool GameDisplay::drawFrame() {
       if (tripleScreen) {
         const auto third = static_cast<uint32_t>(mode.width / 3);
         renderer->setViewport(third, 0, third, static_cast<uint32_t>(mode.height));
-        menu->paint(font);
+        menu->paintPages(font);
         setWholeViewport(renderer, mode);
       } else {
-        menu->paint(font);
+        menu->paintPages(font);
       }
     }
 

@@ -93,7 +93,7 @@ class FrameMenu final : public IKsMenu {
   bool getFullscreenMap() override { return false; }
   void toggleFullscreenMap() override {}
   void toggleDebugMap() override {}
-  void paint(fx::IFont*) override {
+  void paintPages(fx::IFont*) override {
     uint32_t x = 0, y = 0, w = 0, h = 0;
     gRenderer->getViewport(&x, &y, &w, &h);
     mark("paint " + std::to_string(x) + " " + std::to_string(w));

@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "app/NameTagDrawer.h"
+#include "app/WorldNameTags.h"
+#include "engine/world/Player.h"
+#include "game/players/KsPlayer.h"
 #include "engine/core/RefCounted.h"
 #include "engine/io/IoClock.h"
 #include "engine/menu/fx/DisplayFont.h"
@@ -283,6 +286,54 @@ TEST(NameTagDistances, ZeroDistancesGiveNoDivisionByZero) {
   EXPECT_EQ(drawer.invFriendDistance, 0.0f);
   drawer.setDistances(50.0f, 200.0f);
   EXPECT_FLOAT_EQ(drawer.invEnemyDistance, 1.0f / 200.0f);
+}
+
+// The game's side: players come from the player manager with their flags, and
+// a player who leaves takes his fading values with him.
+TEST(WorldNameTagsTest, PlayersOfTheManagerWithTheirFlags) {
+  WorldNameTags world;
+  EXPECT_FALSE(world.hasPlayers());
+  EXPECT_TRUE(world.players().empty());
+  EXPECT_EQ(world.localPlayer(), nullptr);
+
+  auto* manager = new tes2::world::PlayerManager();
+  tes2::world::g_playerManager = manager;
+  auto* me = new KsPlayer();
+  auto* other = new KsPlayer();
+  me->setName("Me");
+  other->setName("Other");
+  other->setTeam(2);
+  other->setAlive(true);
+  other->setTagMark(true);
+  manager->addPlayer(me);
+  manager->addPlayer(other);
+  manager->setLocalPlayer(me);
+
+  ASSERT_EQ(world.players().size(), 2u);
+  INameTagPlayer* tag = world.players()[1];
+  EXPECT_EQ(tag->name(), "Other");
+  EXPECT_EQ(tag->team(), 2);
+  EXPECT_TRUE(tag->alive());
+  EXPECT_TRUE(tag->tagged());
+  EXPECT_FALSE(tag->medicRequested());
+  Vec3 position, anchor;
+  EXPECT_FALSE(tag->controlPlacement(position, anchor)) << "no control object yet";
+  EXPECT_EQ(world.localPlayer(), world.players()[0]);
+  tag->nameTagVisibility() = 0.5f;
+  EXPECT_EQ(world.players()[1]->nameTagVisibility(), 0.5f) << "kept from one frame to the next";
+  EXPECT_EQ(world.localView(), nullptr);
+  EXPECT_FALSE(world.isBuddy("Other"));
+  EXPECT_EQ(world.chosenKit(), 0);
+
+  manager->removePlayer(other);
+  EXPECT_EQ(world.players().size(), 1u);
+
+  manager->setLocalPlayer(nullptr);
+  manager->removePlayer(me);
+  tes2::world::g_playerManager = nullptr;
+  manager->release();
+  me->release();
+  other->release();
 }
 
 }  // namespace

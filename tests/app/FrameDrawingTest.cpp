@@ -162,12 +162,12 @@ class FrameDrawing : public ::testing::Test {
     }
     players->setLocalPlayer(game.players[0]);
     world::g_game = &game;
-    setup.localPlayerIds = {1};
+    application.localPlayerIds = {1};
     menu = new FrameMenu();
-    setup.menu.reset(menu);
+    application.menu.reset(menu);
   }
   void TearDown() override {
-    setup.menu.reset();
+    application.menu.reset();
     world::g_game = nullptr;
     world::g_playerManager = nullptr;
     players->setLocalPlayer(nullptr);
@@ -210,8 +210,8 @@ class FrameDrawing : public ::testing::Test {
   FrameGame game;
   std::unique_ptr<world::PlayerManager> players;
   FrameMenu* menu = nullptr;
-  Setup setup;
-  GameDisplay& display = *setup.display;
+  ks::Setup application;
+  GameDisplay& display = *application.display;
 };
 
 TEST_F(FrameDrawing, TheSceneIsClearedToTheFogColourAndPresentedAroundTheViews) {
@@ -224,11 +224,11 @@ TEST_F(FrameDrawing, TheSceneIsClearedToTheFogColourAndPresentedAroundTheViews) 
 }
 
 TEST_F(FrameDrawing, TheWalkOverLocalPlayersStopsAtTheFirstIdWithoutAPlayer) {
-  setup.localPlayerIds = {1, 7, 2};
+  application.localPlayerIds = {1, 7, 2};
   const Lines lines = frame();
   EXPECT_TRUE(has(lines, "#view 1"));
   EXPECT_FALSE(has(lines, "#view 2"));
-  setup.localPlayerIds = {1, 2};
+  application.localPlayerIds = {1, 2};
   EXPECT_TRUE(has(frame(), "#view 2"));
 }
 
@@ -240,8 +240,8 @@ TEST_F(FrameDrawing, TheChangeTeamPageClearsBlackDrawsNoViewAndStillTheHud) {
 }
 
 TEST_F(FrameDrawing, TheConsoleHidesTheOverlaysButNotTheEditorTexts) {
-  setup.showFPS = true;
-  setup.showStats = true;
+  application.showFPS = true;
+  application.showStats = true;
   display.showClientPredictionStatus = true;
   display.consoleVisible = true;
   const Lines lines = frame();
@@ -266,31 +266,31 @@ TEST_F(FrameDrawing, EarlyExitsDrawNothingAndCountAsDone) {
   EXPECT_TRUE(frame(&drawn).empty());
   EXPECT_TRUE(drawn);
   display.displayLost = false;
-  setup.dedicated = true;
+  application.dedicated = true;
   EXPECT_TRUE(frame(&drawn).empty());
   EXPECT_TRUE(drawn);
 }
 
 TEST_F(FrameDrawing, VerticalSyncSetsTheFrameLimitOnlyInFullScreenAfterTheFirstFrame) {
-  setup.lockFps = 42.0f;
+  application.lockFps = 42.0f;
   renderer->setVSyncEnabled(true, false);
   frame();
-  EXPECT_EQ(setup.lockFps, 42.0f) << "the first frame only reads the state";
+  EXPECT_EQ(application.lockFps, 42.0f) << "the first frame only reads the state";
   renderer->setVSyncEnabled(false, false);
   frame();
-  EXPECT_EQ(setup.lockFps, 100.0f);
+  EXPECT_EQ(application.lockFps, 100.0f);
   renderer->setVSyncEnabled(true, false);
   frame();
-  EXPECT_EQ(setup.lockFps, 60.0f);
+  EXPECT_EQ(application.lockFps, 60.0f);
   renderer->setVSyncEnabled(false, false);
   frame();
-  EXPECT_EQ(setup.lockFps, 100.0f);
+  EXPECT_EQ(application.lockFps, 100.0f);
 
   display.fullScreen = false;
-  setup.lockFps = 42.0f;
+  application.lockFps = 42.0f;
   renderer->setVSyncEnabled(true, false);
   frame();
-  EXPECT_EQ(setup.lockFps, 42.0f) << "a window never changes the limit";
+  EXPECT_EQ(application.lockFps, 42.0f) << "a window never changes the limit";
 }
 
 TEST_F(FrameDrawing, TwoScreenshotRequestsInOneFrameWriteOneFile) {

@@ -181,7 +181,8 @@ TEST_F(NameTags, AnEnemyNeedsAMomentOfAimAndFadesWithinHalfASecond) {
 
   world.aimedAt = nullptr;
   float shown = 0.0f;
-  while (label("Enemy") && shown < 2.0f) {
+  // Gone, or fully transparent (a rounding rest of visibility may still draw alpha 0).
+  while (label("Enemy") && (label("Enemy")->argb >> 24) > 0 && shown < 2.0f) {
     frame(0.05f);
     shown += 0.05f;
   }

@@ -120,12 +120,13 @@ class NullFont final : public RefCounted<fx::IFont> {
 
 class TestEditor final : public ITerrainEditorView {
  public:
-  bool isActive() override { return false; }
+  bool isActive() override { return active; }
   Mat4 getCameraMatrix() override { return {}; }
   bool showFirstText() override { return false; }
   std::string getFirstText() override { return {}; }
   std::string getSecondText() override { return "editor"; }
   std::string getThirdText() override { return "third"; }
+  bool active = true;
 };
 
 using Lines = std::vector<std::string>;
@@ -224,12 +225,18 @@ TEST_F(FrameDrawing, TheSceneIsClearedToTheFogColourAndPresentedAroundTheViews) 
 }
 
 TEST_F(FrameDrawing, TheWalkOverLocalPlayersStopsAtTheFirstIdWithoutAPlayer) {
+  editor.active = false;
   application.localPlayerIds = {1, 7, 2};
   const Lines lines = frame();
   EXPECT_TRUE(has(lines, "#view 1"));
   EXPECT_FALSE(has(lines, "#view 2"));
   application.localPlayerIds = {1, 2};
   EXPECT_TRUE(has(frame(), "#view 2"));
+  // The terrain editor shows only the first player's view.
+  editor.active = true;
+  const Lines editing = frame();
+  EXPECT_TRUE(has(editing, "#view 1"));
+  EXPECT_FALSE(has(editing, "#view 2"));
 }
 
 TEST_F(FrameDrawing, TheChangeTeamPageClearsBlackDrawsNoViewAndStillTheHud) {
@@ -251,7 +258,7 @@ TEST_F(FrameDrawing, TheConsoleHidesTheOverlaysButNotTheEditorTexts) {
   // The application's own switch can keep the console hidden: the overlays come back.
   display.frameServices.consoleShown = [] { return false; };
   const Lines shown = frame();
-  EXPECT_TRUE(shown.size() > lines.size());
+  EXPECT_TRUE(has(shown, "#text FPS"));
   EXPECT_TRUE(has(shown, "#text editor"));
 }
 

@@ -219,7 +219,9 @@ TEST_F(FrameDrawing, TheSceneIsClearedToTheFogColourAndPresentedAroundTheViews) 
   bool drawn = false;
   const Lines lines = frame(&drawn);
   EXPECT_TRUE(drawn);
-  const Lines expected = {"Clear(0, 3, 0x336699, 1, 0)", "BeginScene", "#view 1", "#hud", "#paint 0 800",
+  // The view clears its own depth.
+  const Lines expected = {"Clear(0, 3, 0x336699, 1, 0)", "BeginScene", "#view 1", "Clear(0, 2, 0x0, 1, 0)", "#hud",
+                          "#paint 0 800",
                           "#text editor", "#text third", "EndScene", "#messages", "Present"};
   EXPECT_EQ(lines, expected);
 }

@@ -67,7 +67,7 @@ class FakePlayer final : public INameTagPlayer {
   float& nameTagAim() override { return aim; }
   bool controlPlacement(Vec3& p, Vec3& anchor) override {
     p = position;
-    anchor = position + Vec3(0, 1.5f, 0);
+    anchor = position + anchorOffset;
     return hasControl;
   }
   bool controlIsSoldier() override { return soldier; }
@@ -78,6 +78,7 @@ class FakePlayer final : public INameTagPlayer {
   std::string playerName;
   int32_t playerTeam;
   Vec3 position;
+  Vec3 anchorOffset{0, 1.5f, 0};
   bool isAlive = true, isTagged = false, medic = false, repair = false, hasControl = true, soldier = true;
   float visibility = 0, aim = 0;
   int32_t health = 75, vehicle = 40;
@@ -152,7 +153,8 @@ class NameTags : public ::testing::Test {
 };
 
 TEST_F(NameTags, TeamMatesFadeOutTowardsTheFriendDistance) {
-  FakePlayer nearMate("Near", 1, 0.001f), farMate("Far", 1, 75.0f), beyond("Beyond", 1, 76.0f);
+  FakePlayer nearMate("Near", 1, 0.0f), farMate("Far", 1, 75.0f), beyond("Beyond", 1, 76.0f);
+  nearMate.anchorOffset = Vec3(0, 0, 10);  // standing on the camera, labelled ahead of it
   world.list = {&me, &nearMate, &farMate, &beyond};
   frame(0.03f);
   ASSERT_TRUE(label("Near"));

@@ -2,18 +2,38 @@
 // What start-up needs of the menus and the editor tools, which are built
 // elsewhere: each installs its object here. Without one, start-up goes on
 // without a menu and with tools that only keep their names.
+#include <cstdint>
 #include <string>
 #include <vector>
 
-namespace orka::tes2::fx {
+#include "engine/core/Vec.h"
+
+namespace orka::tes2 {
+class IRenderView;
+namespace fx {
 class IFont;
 }
+namespace world {
+class IPlayer;
+}
+}  // namespace orka::tes2
 
 namespace orka::ks {
 
 class IKsMenu {
  public:
   virtual ~IKsMenu() = default;
+  // The HUD over the local player's view.
+  virtual void drawHud(float /*frameTime*/, float /*steps*/, tes2::world::IPlayer* /*localPlayer*/,
+                       const tes2::Vec3& /*forward*/) {}
+  // The in-game team, kit and spawn page covers the screen.
+  virtual bool isChangeTeamPageOpen() { return false; }
+  // The kit chosen on that page (3 medic, 4 engineer).
+  virtual int32_t getChosenKit() { return 0; }
+  // The controls options page's mouse settings, applied while that page is open.
+  virtual void applyControlsMouseSettings() {}
+  // False while the HUD has no buddy list or the name is not on it.
+  virtual bool isBuddy(const std::string& /*name*/) { return false; }
   virtual bool getFullscreenMap() = 0;
   virtual void toggleFullscreenMap() = 0;
   virtual void toggleDebugMap() = 0;
@@ -38,6 +58,13 @@ class IToolHandler {
   virtual ~IToolHandler() = default;
   // Creates the tool by class name and appends it inactive; false when it cannot be made.
   virtual bool addTool(const std::string& className) = 0;
+  // The active tools draw over the views.
+  virtual void drawTools(tes2::world::IPlayer* /*firstLocalPlayer*/, int32_t /*localPlayers*/,
+                         tes2::fx::IFont* /*font*/) {}
+  // The AI debugging tool of that class name is given the player, activated,
+  // and draws into the view when one is given.
+  virtual void drawDebugTool(const std::string& /*className*/, tes2::world::IPlayer* /*player*/,
+                             tes2::fx::IFont* /*font*/, tes2::IRenderView* /*view*/) {}
 };
 // The installed tool handler; a stand-in that keeps the names when none is installed.
 IToolHandler& toolHandler();

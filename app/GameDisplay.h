@@ -272,6 +272,34 @@ class GameDisplay {
   std::function<tes2::ITexture*(const std::string&)> openMovieTexture;
   // --- end of loading screen and movies ---
 
+  // --- Frame drawing ---
+  // One frame of the game window: the local players' views, tools, name tags,
+  // HUD and menus, the overlays or the console, and a screenshot when asked.
+  // False only when the display was lost right after the scene began.
+  bool drawFrame();
+  // Parts of the application the frame calls that live elsewhere; unset ones
+  // do nothing (consoleShown unset: the console switch alone decides;
+  // pumpMessages unset: the window's own).
+  struct FrameServices {
+    std::function<bool()> consoleShown;
+    std::function<void()> pumpMessages;
+    std::function<void()> drawPortalDebug;
+    std::function<void()> drawSoundDebug;
+    std::function<void()> drawSoundStatistics;
+    std::function<void()> updateProfiler;
+    // The duration of the last game update in seconds.
+    std::function<float()> lastGameUpdateDuration;
+  } frameServices;
+  // The last vertical-sync state seen; 4711: not read yet.
+  int32_t cachedVSyncState = 4711;
+  // The last game update's duration, taken when a frame starts late.
+  float lastGameUpdateTime = 0.0f;
+  // The camera of the frame's views, used by every 3D overlay pass.
+  tes2::Mat4 savedCameraMatrix;
+  void drawAiDebugging();
+  void saveScreenshot(uint32_t width, uint32_t height);
+  // --- end of frame drawing ---
+
  private:
   void updateAiViewDistance();
   void releaseShadowTextures();

@@ -1,4 +1,5 @@
 #include "app/Setup.h"
+#include "app/NameTagDrawer.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -76,6 +77,8 @@ Setup::Setup() : frameTimeRing(200, 0.0f) {
 }
 
 Setup::~Setup() {
+  delete nameTagDrawer;
+  nameTagDrawer = nullptr;
   display.reset();
   if (logFile) {
     logFile->release();

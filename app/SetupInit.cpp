@@ -12,6 +12,7 @@
 #include "app/GameDisplay.h"
 #include "app/SavedDisplayMode.h"
 #include "app/Setup.h"
+#include "app/WorldNameTags.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Localization.h"
 #include "engine/core/Profiler.h"
@@ -215,6 +216,7 @@ bool Setup::init() {
       !display->createPatchShaderBuilder())
     return false;
   if (!display->createObjectDrawer()) return false;
+  nameTagDrawer = createGameNameTagDrawer(*this).release();
   menu.reset(createMenu());
   if (!addTools()) return false;
   while (!display->hasFocus()) {

@@ -108,7 +108,7 @@ class DisplayCommands : public ::testing::Test {
   FlatArchiveHandler* handler = nullptr;
   FileManager* manager = nullptr;
   IFileManager* previous = nullptr;
-  Setup setup;
+  ks::Setup setup;
   GameDisplay* display = nullptr;
   OldConsole console;
 };
@@ -142,7 +142,7 @@ TEST_F(DisplayCommands, ArchiveScriptsSetTheFogAndDrawSwitchesThatTypedLinesMayN
   EXPECT_EQ(colour->invoke(answer, nullptr, 0), "0.498039/1/0");
 
   display->drawSky = true;
-  for (const std::string& line : {"renderer.drawSky 0", "renderer.fogColorVec"}) {
+  for (const char* line : {"renderer.drawSky 0", "renderer.fogColorVec"}) {
     EXPECT_EQ(typed(line), "Unauthorised method!") << line;
     EXPECT_EQ(full(line), "Unauthorised method!") << line;
   }

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "app/ModuleTable.h"
+#include "app/SetupCommandHost.h"
 #include "app/SoundStartup.h"
+#include "engine/core/StringUtil.h"
 #include "engine/core/Vec.h"
 #include "game/log/EventLogSources.h"
 #include "game/log/ServerSettings.h"
@@ -311,7 +313,37 @@ class Setup final : public IGameSetup, public IEventLogSetup {
   int32_t languageId = 9;  // 9: not read yet
   std::unique_ptr<EventLog> eventLog;
   bool dedicatedConsoleVisible = false;
-  std::map<std::string, std::string> introMoviePath;
+  // Movie names compare without regard to case.
+  std::map<std::string, std::string, tes2::NoCaseLess> introMoviePath;
+
+  // --- Renderer, shadow, hud, console and menu commands ---
+  // Forwarders to the display.
+  void setFogColorVec(const tes2::Vec3& colour);
+  tes2::Vec3 getFogColorVec() const;
+  // Ignored in a tool mode; 0 without a display device.
+  void setFullScreen(bool on);
+  void setDiffuseColor(const tes2::Vec3& colour);
+  tes2::Vec3 getDiffuseColor() const;
+  void setSpecularColor(const tes2::Vec3& colour);
+  tes2::Vec3 getSpecularColor() const;
+  void setAmbientColor(const tes2::Vec3& colour);
+  tes2::Vec3 getAmbientColor() const;
+  void setGlobalAmbientColor(const tes2::Vec3& colour);
+  tes2::Vec3 getGlobalAmbientColor() const;
+  void setUseDynamicEnvmap(bool on);
+  bool getUseDynamicEnvmap() const;
+  void setCoverPlaneRemovalHeight(int32_t height);
+  int32_t getCoverPlaneRemovalHeight() const;
+  // The frame limiter divides by it: a value not above 0 (or not a number) is refused.
+  void setLockFps(float fps);
+  // Stores the world size and re-grids the object manager over (0, 0)-(n, n).
+  void setWorldsize(int32_t n);
+  int32_t getWorldsize() const;
+  // The menu's map switches and the video options page, set by the menus; null until then.
+  IHudMaps* hudMaps = nullptr;
+  IVideoOptions* videoOptions = nullptr;
+  SetupCommandHost commandHost{*this};
+  // --- end of renderer, shadow, hud, console and menu commands ---
 
   // Server and admin settings files.
   ServerSettings loadServerSettings();

@@ -44,6 +44,9 @@ class ShadowTextures {
   uint32_t count() const { return static_cast<uint32_t>(m_entries.size()); }
   void setColor(const Vec4& colour) { m_colour = colour; }
   Vec4 getColor() const { return m_colour; }
+  // Kept for the shadow settings; stored unchanged.
+  void setCullEpsilon(float epsilon) { m_cullEpsilon = epsilon; }
+  float getCullEpsilon() const { return m_cullEpsilon; }
   // The light always comes from high above: the vertical part ends at 0.8 or more.
   void setLightDirection(const Vec3& direction);
   const Vec3& lightDirection() const { return m_light; }
@@ -66,6 +69,7 @@ class ShadowTextures {
   IShadowObjectSource* m_objects;
   std::vector<ShadowTextureEntry> m_entries;
   Vec4 m_colour{1.0f, 1.0f, 1.0f, 1.0f};
+  float m_cullEpsilon = 0.0f;
   uint32_t m_frame = 0;
   Vec3 m_light{0.0f, 1.0f, 0.0f};
   IDrawContext* m_context = nullptr;

@@ -58,6 +58,8 @@ class QuadTreeCuller final : public RefCounted<Culler> {
     uint32_t mark = 0;
     std::vector<Link*> registrations;
   };
+  // The tree's top node; null before init.
+  const Node* root() const { return m_root; }
 
  private:
   ~QuadTreeCuller() override;

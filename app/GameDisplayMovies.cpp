@@ -121,7 +121,7 @@ bool GameDisplay::drawBinkMovie() {
   const uint32_t width = mode ? mode->width : 800, height = mode ? mode->height : 600;
   if (!movieVertexBlock) {
     gRenderer->beginBlockCluster("binkVertexBlock", 0, 0, "");
-    movieVertexBlock = gRenderer->createVertexBlock(1, c_movieVertexFormat, 6);
+    movieVertexBlock = gRenderer->createVertexBlock(BUDynamic, c_movieVertexFormat, 6);
     gRenderer->endBlockCluster();
     if (!movieVertexBlock) return true;
     void* data = nullptr;

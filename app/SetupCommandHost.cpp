@@ -85,14 +85,8 @@ bool& SetupCommandHost::displaySwitch(DisplaySwitch which) {
 }
 
 int32_t& SetupCommandHost::numberOfActiveShadows() { return m_setup.display->numberOfActiveShadows; }
-// The movie queue's entry rule: not as a dedicated server, not the movie at the
-// head again, only a file that exists.
 void SetupCommandHost::playBink(const std::string& path, float skipTime) {
-  if (!m_setup.displayActive) return;
-  std::list<MovieEntry>& queue = m_setup.display->movieQueue;
-  if (!queue.empty() && queue.front().path == path) return;
-  if (!tes2::io::g_fileManager || !tes2::io::g_fileManager->exists(path)) return;
-  queue.push_back({path, nullptr, skipTime});
+  if (m_setup.displayActive && m_setup.display) m_setup.display->playBink(path, skipTime);
 }
 void SetupCommandHost::createBackBufferImage() { m_setup.display->createBackBufferImage(); }
 tes2::ShadowTextures* SetupCommandHost::getShadowTextures() { return m_setup.display->shadowTextures.get(); }

@@ -41,11 +41,11 @@ bool PeriodicTimer::start(uint32_t periodMs, Event& target) {
   if (periodMs == 0) periodMs = 1;
   m_timerFd = ::timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK);
   m_stopFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-  itimerspec spec{};
-  spec.it_interval.tv_sec = periodMs / 1000;
-  spec.it_interval.tv_nsec = static_cast<long>(periodMs % 1000) * 1000000L;
-  spec.it_value = spec.it_interval;
-  if (m_timerFd < 0 || m_stopFd < 0 || ::timerfd_settime(m_timerFd, 0, &spec, nullptr) != 0) {
+  itimerspec period{};
+  period.it_interval.tv_sec = periodMs / 1000;
+  period.it_interval.tv_nsec = static_cast<long>(periodMs % 1000) * 1000000L;
+  period.it_value = period.it_interval;
+  if (m_timerFd < 0 || m_stopFd < 0 || ::timerfd_settime(m_timerFd, 0, &period, nullptr) != 0) {
     closeFd(m_timerFd);
     closeFd(m_stopFd);
     return false;

@@ -35,8 +35,8 @@ class FlagGame final : public tes2::RefCounted<orka::tes2::test::StubGame>,
                        public tes2::world::IGameServer,
                        public ISpawnGame {
  public:
-  uint32_t addRef() override { return RefCounted<IGame>::addRef(); }
-  uint32_t release() override { return RefCounted<IGame>::release(); }
+  uint32_t addRef() override { return RefCounted<orka::tes2::test::StubGame>::addRef(); }
+  uint32_t release() override { return RefCounted<orka::tes2::test::StubGame>::release(); }
   tes2::IBase* queryInterface(tes2::InterfaceId iid) override;
   void scoreEvent(IPlayer* player, int32_t kind, int32_t, int32_t, int32_t) override;
   void pickUpItem(IObject* item, IPlayer* player, IObject* holder) override;

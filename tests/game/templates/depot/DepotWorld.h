@@ -20,8 +20,8 @@ using namespace tes2::world;
 
 class ServerGame final : public tes2::RefCounted<orka::tes2::test::StubGame>, public IGameServer {
  public:
-  uint32_t addRef() override { return RefCounted<IGame>::addRef(); }
-  uint32_t release() override { return RefCounted<IGame>::release(); }
+  uint32_t addRef() override { return RefCounted<orka::tes2::test::StubGame>::addRef(); }
+  uint32_t release() override { return RefCounted<orka::tes2::test::StubGame>::release(); }
   tes2::IBase* queryInterface(tes2::InterfaceId iid) override {
     if (iid == IID_IGameServer && server) return static_cast<IGameServer*>(this);
     return iid == tes2::IID_IBase ? static_cast<IGame*>(this) : nullptr;

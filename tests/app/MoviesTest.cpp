@@ -43,7 +43,9 @@ double controlledClock() { return g_now; }
 std::vector<std::string> g_errors;
 void keepError(int, const std::string&, const std::string&, int, const std::string&, const std::string& message,
                const std::string&) {
-  g_errors.push_back(message);
+  // The first movie texture of the process reports once that no sound device
+  // takes the movie's sound; which test opens it first depends on the order.
+  if (message != "couldn't set bink sound") g_errors.push_back(message);
 }
 
 // A movie texture of the video texture handler that records its control calls;

@@ -25,6 +25,7 @@
 #include "game/module/GameConsoleObjects.h"
 #include "game/module/WorldSize.h"
 #include "platform/sys/Path.h"
+#include "tests/app/FolderFileManager.h"
 #include "tests/app/InFolder.h"
 #include "tests/common/TempDir.h"
 #include "tests/engine/world/WorldTestSupport.h"
@@ -58,22 +59,14 @@ class DisplayCommands : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(dir.ok());
     folder.emplace(dir.str());
-    fileSystem = new Win32FileSystem();
-    handler = new FlatArchiveHandler();
-    manager = new FileManager();
-    manager->setFileSystem(fileSystem);
-    manager->addArchiveHandler(handler);
-    previous = g_fileManager;
-    g_fileManager = manager;
+    files.emplace();
+    manager = files->manager();
     tes2::consoleDictionary().registerCommands(gameCommandList());
     display = setup.display.get();
   }
   void TearDown() override {
     tes2::consoleDictionary().unregisterCommands(gameCommandList());
-    g_fileManager = previous;
-    manager->release();
-    handler->release();
-    fileSystem->release();
+    files.reset();
     folder.reset();
     orka::platform::clearPathCache();
   }
@@ -104,10 +97,8 @@ class DisplayCommands : public ::testing::Test {
 
   orka::test::TempDir dir{"orka-display-commands"};
   std::optional<InFolder> folder;
-  Win32FileSystem* fileSystem = nullptr;
-  FlatArchiveHandler* handler = nullptr;
+  std::optional<FolderFileManager> files;
   FileManager* manager = nullptr;
-  IFileManager* previous = nullptr;
   ks::Setup setup;
   GameDisplay* display = nullptr;
   OldConsole console;

@@ -16,6 +16,7 @@
 #include "engine/iofile/Win32FileSystem.h"
 #include "game/module/GameConsoleObjects.h"
 #include "platform/sys/Path.h"
+#include "tests/app/FolderFileManager.h"
 #include "tests/app/InFolder.h"
 #include "tests/common/TempDir.h"
 
@@ -31,21 +32,13 @@ class SetupMods : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(dir.ok());
     folder.emplace(dir.str());
-    fileSystem = new Win32FileSystem();
-    handler = new FlatArchiveHandler();
-    manager = new FileManager();
-    manager->setFileSystem(fileSystem);
-    manager->addArchiveHandler(handler);
-    previous = g_fileManager;
-    g_fileManager = manager;
+    files.emplace();
+    manager = files->manager();
     tes2::consoleDictionary().registerCommands(gameCommandList());
   }
   void TearDown() override {
     tes2::consoleDictionary().unregisterCommands(gameCommandList());
-    g_fileManager = previous;
-    manager->release();
-    handler->release();
-    fileSystem->release();
+    files.reset();
     folder.reset();
     orka::platform::clearPathCache();
   }
@@ -70,10 +63,8 @@ class SetupMods : public ::testing::Test {
 
   orka::test::TempDir dir{"orka-mods"};
   std::optional<InFolder> folder;
-  Win32FileSystem* fileSystem = nullptr;
-  FlatArchiveHandler* handler = nullptr;
+  std::optional<FolderFileManager> files;
   FileManager* manager = nullptr;
-  IFileManager* previous = nullptr;
   ks::Setup setup;
 };
 

@@ -38,12 +38,13 @@ function(orka_link_whole target)
   endforeach()
 endfunction()
 
-# orka_test(<name> LABEL <module> [SOURCES ...] LIBS ... [WHOLE ...] [NO_MAIN])
+# orka_test(<name> LABEL <module> [RESOURCE_LOCK <name>] [SOURCES ...] LIBS ... [WHOLE ...] [NO_MAIN])
 # One GoogleTest executable per module, made of every .cpp file of its folder
 # unless SOURCES are given; the tests run from the source folder of the test so
-# fixtures beside it are found by relative path.
+# fixtures beside it are found by relative path. Tests that bind fixed ports
+# share a RESOURCE_LOCK, so ctest never runs two of them at once.
 function(orka_test name)
-  cmake_parse_arguments(T "NO_MAIN" "LABEL" "SOURCES;LIBS;WHOLE" ${ARGN})
+  cmake_parse_arguments(T "NO_MAIN" "LABEL;RESOURCE_LOCK" "SOURCES;LIBS;WHOLE" ${ARGN})
   if(NOT T_SOURCES)
     file(GLOB T_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   endif()
@@ -59,10 +60,14 @@ function(orka_test name)
   else()
     target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main)
   endif()
+  set(T_PROPERTIES LABELS ${T_LABEL})
+  if(T_RESOURCE_LOCK)
+    list(APPEND T_PROPERTIES RESOURCE_LOCK ${T_RESOURCE_LOCK})
+  endif()
   include(GoogleTest)
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
-    PROPERTIES LABELS ${T_LABEL}
+    PROPERTIES ${T_PROPERTIES}
     DISCOVERY_TIMEOUT 60)
 endfunction()
 include(${CMAKE_CURRENT_LIST_DIR}/OrkaMenus.cmake)

@@ -1,6 +1,6 @@
 # Tests of the host plug-in: its key map, its answers (linked straight to its
 # code) and the built "Pellorin.so" loaded from a temporary game folder.
-orka_test(gamespy_host_tests LABEL matchmaking
+orka_test(gamespy_host_tests LABEL matchmaking RESOURCE_LOCK matchmaking_query_ports
           SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/gamespy/KeyMapTest.cpp
                   ${CMAKE_CURRENT_SOURCE_DIR}/gamespy/MatchmakingSettingsTest.cpp
                   ${CMAKE_CURRENT_SOURCE_DIR}/gamespy/PellorinOutputTest.cpp

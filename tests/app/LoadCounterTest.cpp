@@ -19,6 +19,7 @@
 #include "engine/rend_dx8/NullDeviceRenderer.h"
 #include "platform/sys/Path.h"
 #include "platform/window/TextCanvas.h"
+#include "tests/app/FolderFileManager.h"
 #include "tests/app/InFolder.h"
 #include "tests/app/RecordingFont.h"
 #include "tests/common/TempDir.h"
@@ -42,11 +43,8 @@ class LoadCounter : public ::testing::Test {
     folder.emplace(dir.str());
     std::filesystem::create_directories("levels/test");
     std::ofstream("levels/test/level.dat", std::ios::binary) << std::string(10240, 'x');
-    fileSystem = new Win32FileSystem();
-    manager = new FileManager();
-    manager->setFileSystem(fileSystem);
-    previous = g_fileManager;
-    g_fileManager = manager;
+    files.emplace();
+    manager = files->manager();
     io::setSystemTimeSource(controlledClock);
     LoadStat::setSleepFunction(noSleep);
     g_loadStat->currentFile.clear();
@@ -67,9 +65,7 @@ class LoadCounter : public ::testing::Test {
     g_loadStat->reset();
     LoadStat::setSleepFunction(nullptr);
     io::setSystemTimeSource(nullptr);
-    g_fileManager = previous;
-    manager->release();
-    fileSystem->release();
+    files.reset();
     folder.reset();
     orka::platform::clearPathCache();
   }
@@ -88,9 +84,8 @@ class LoadCounter : public ::testing::Test {
 
   orka::test::TempDir dir{"loadcounter"};
   std::optional<InFolder> folder;
-  Win32FileSystem* fileSystem = nullptr;
+  std::optional<FolderFileManager> files;
   FileManager* manager = nullptr;
-  IFileManager* previous = nullptr;
   NullDeviceRenderer* renderer = nullptr;
   ks::Setup setup;
   GameDisplay& display = *setup.display;

@@ -422,6 +422,28 @@ TEST_F(EffectBundleTest, SpringSwitchesItsBundlesByTheMaterialsTheyWorkOn) {
   springTemplate->release();
 }
 
+// The sample mod's smoke bundle: its emitter starts it, and with it its hiss.
+TEST_F(EffectBundleTest, ModSmokeBundleStartsWithItsEmitterAndSound) {
+  const std::string mod = std::string(EFFECTS_SOURCE_DIR) + "/mods/Kestal/Objects/Effects/Smoke/";
+  for (const char* name : {"Smoke.con", "Smoke.ssc"}) writeFile(name, orka::test::readWholeFile(mod + name));
+  setSoundScriptReader(nullptr);  // the script is read from the folder
+  run("run Smoke.con\n");
+  EffectBundle* smoke = bundleTemplate("SmokeBundle");
+  ASSERT_NE(smoke, nullptr);
+  ASSERT_EQ(smoke->soundScripts.loadedScripts().size(), 1u);
+  ASSERT_NE(smoke->soundScripts.loadedScripts()[0], nullptr);
+  s_sound.clear();
+  IObject* bundle = make("SmokeBundle");
+  EXPECT_FALSE(disabled(bundle));
+  EXPECT_EQ(asBundle(bundle)->activeChildren(), 1);
+  EXPECT_EQ(smoke->cullDistance, 300.0f);
+  // Made with the object, then played by the start event its emitter set off.
+  ASSERT_EQ(s_sound.size(), 5u);
+  EXPECT_EQ(s_sound[0].rfind("script /* The smoke bundle's sound", 0), 0u) << s_sound[0];
+  EXPECT_EQ(std::vector<std::string>(s_sound.begin() + 1, s_sound.end()),
+            (std::vector<std::string>{"start", "start", "controller 0 0", "controller 1 0"}));
+}
+
 TEST_F(EffectBundleTest, RegistryAndTypeNamesMakeBundlesAndLights) {
   for (const char* name : {"orka.tes2.world.ObjectTemplate.EffectBundle", "orka.tes2.world.ObjectTemplate.Light"}) {
     ClassId id = 0;

@@ -2,9 +2,12 @@
 
 #include "engine/core/ConsoleDictionary.h"
 #include "engine/effects/DecalManager.h"
+#include "engine/effects/EffectBundle.h"
+#include "engine/effects/EffectBundleObject.h"
 #include "engine/effects/Emitter.h"
 #include "engine/effects/EmitterObject.h"
 #include "engine/effects/LensFlare.h"
+#include "engine/effects/Light.h"
 #include "engine/effects/Particle.h"
 #include "engine/effects/SpriteParticle.h"
 #include "engine/effects/SpriteParticleObject.h"
@@ -20,16 +23,18 @@ const struct {
   ClassId classId;
   const char* typeName;
 } c_effectTypes[] = {
-    {CLSID_EmitterTemplate, "Emitter"},
-    {CLSID_ParticleTemplate, "Particle"},
-    {CLSID_SpriteParticleTemplate, "SpriteParticle"},
-    {CLSID_LensFlareTemplate, "LensFlare"},
+    {CLSID_EffectBundleTemplate, "EffectBundle"},    {CLSID_EmitterTemplate, "Emitter"},
+    {CLSID_LensFlareTemplate, "LensFlare"},          {CLSID_LightTemplate, "Light"},
+    {CLSID_ParticleTemplate, "Particle"},            {CLSID_SpriteParticleTemplate, "SpriteParticle"},
 };
 
 }  // namespace
 
 void EffectModule::getClassList(std::vector<ClassEntry>& list) {
+  list.push_back(
+      {CLSID_EffectBundleTemplate, "orka.tes2.world.ObjectTemplate.EffectBundle", &createObject<EffectBundle>});
   list.push_back({CLSID_EmitterTemplate, "orka.tes2.world.ObjectTemplate.Emitter", &createObject<Emitter>});
+  list.push_back({CLSID_LightTemplate, "orka.tes2.world.ObjectTemplate.Light", &createObject<Light>});
   list.push_back({CLSID_ParticleTemplate, "orka.tes2.world.ObjectTemplate.Particle", &createObject<Particle>});
   list.push_back({CLSID_SpriteParticleTemplate, "orka.tes2.world.ObjectTemplate.SpriteParticleNew",
                   &createObject<SpriteParticleNew>});
@@ -40,13 +45,15 @@ void EffectModule::getClassList(std::vector<ClassEntry>& list) {
 bool createEffectPools() {
   const bool particles = particlePool().create();
   const bool emitters = emitterPool().create();
+  const bool bundles = effectBundlePool().create();
   const bool sprites = spriteParticlePool().create();
-  return particles && emitters && sprites;
+  return particles && emitters && bundles && sprites;
 }
 
 void releaseEffectPools() {
   particlePool().release();
   emitterPool().release();
+  effectBundlePool().release();
   spriteParticlePool().release();
 }
 
@@ -61,6 +68,7 @@ bool EffectModule::init() {
   consoleDictionary().registerCommands(effectCommandList());
   registerEffectTemplateTypes();
   installSpriteParticleHooks();
+  installEffectBundleHooks();
   sky::setSunTemplateMarker(&markLensFlareSun);
   return true;
 }

@@ -1,8 +1,7 @@
 #pragma once
 // The effect module: the effect template classes for the class registry, the
 // pools of effect objects, the effect console commands and the template type
-// names scripts create effects under. The kinds whose code has not arrived
-// yet (bundles, lights, lens flares, decals) join here.
+// names scripts create effects under.
 #include "engine/core/ModuleBase.h"
 
 namespace orka::tes2::effects {

@@ -39,6 +39,8 @@ class IEffectBundleObject {
  public:
   virtual void addActiveChild(world::IObject* child) = 0;
   virtual void removeActiveChild(world::IObject* child) = 0;
+  // The game's effect spawning hands these to the sound controllers 1 and 0.
+  virtual void setSoundValues(float soundValue1, float soundValue0) = 0;
 
  protected:
   ~IEffectBundleObject() = default;

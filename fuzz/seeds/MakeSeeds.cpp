@@ -720,6 +720,16 @@ void templateLineSeeds() {
       "ObjectTemplate.setFlareSize 2/3 1\nObjectTemplate.setCoronaColor 255/0/0/255 0\nObjectTemplate.setFlareRot 1 -4\n"
       "ObjectTemplate.flareScaleDistance 40\nObjectTemplate.getTotSprites\n";
   for (uint8_t kind = 0; kind < 8; ++kind) put("template_lines", "lensflare" + std::to_string(kind), seed(kind, 0, lensFlare));
+  // Made here whatever the first byte picks, so the bundle masks, materials and light colour run.
+  const std::string effectBundle =
+      "ObjectTemplate.create EffectBundle fx\nObjectTemplate.addTemplate a\nObjectTemplate.setStartOnEffects 9\n"
+      "ObjectTemplate.addTemplate b\nObjectTemplate.setStopOnEffects 16 0\nObjectTemplate.setStartOnEffects 1 7\n"
+      "ObjectTemplate.getStartOnEffects -3\nObjectTemplate.removeTemplate 0\nObjectTemplate.getStopOnEffects\n"
+      "ObjectTemplate.minDistanceUnderWaterSurface 0\nObjectTemplate.maxDistanceUnderWaterSurface 5\n"
+      "ObjectTemplate.addWorkOnMaterial 4\nObjectTemplate.timeToLive CRD_NORMAL/1/2/1\n"
+      "ObjectTemplate.clearTemplateList\nObjectTemplate.addTemplate c\nObjectTemplate.getStartOnEffects\n"
+      "ObjectTemplate.create Light lamp\nObjectTemplate.setAmbient 1/0.5/0\nObjectTemplate.setAmbient\n";
+  put("template_lines", "effectbundle", seed(0, 0, effectBundle));
 }
 
 // A server's first update of three groups, then one of nothing changed, as

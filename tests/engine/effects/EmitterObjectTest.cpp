@@ -51,7 +51,6 @@ class RecordingModule final : public RefCountedModule {
  public:
   void getClassList(std::vector<ClassEntry>& list) override {
     list.push_back({99001, "test.RecordingChild", &make<RecordingTemplate<99001>>});
-    list.push_back({CLSID_EffectBundleTemplate, "test.Bundle", &make<RecordingTemplate<38004>>});
   }
 };
 
@@ -69,6 +68,7 @@ struct FakeSprites final : ISpriteParticleObject {
 struct FakeBundle final : IEffectBundleObject {
   void addActiveChild(IObject*) override { ++active; }
   void removeActiveChild(IObject*) override { --active; }
+  void setSoundValues(float, float) override {}
   int active = 0;
 };
 
@@ -103,7 +103,6 @@ class EmitterObjectTest : public EffectsTest {
     g_classManager->registerModule(module);
     module->release();
     g_objectTemplateManager->registerTemplateType(99001, "Recording");
-    g_objectTemplateManager->registerTemplateType(CLSID_EffectBundleTemplate, "EffectBundle");
     s_sprites = FakeSprites();
     s_bundle = FakeBundle();
     s_staticColor = false;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/sound/ScriptPreprocessor.h"
 #include "engine/sound/SoundPatch.h"
@@ -26,32 +27,48 @@ std::string readFile(const std::string& path) {
   return bytes.str();
 }
 
-TEST(ModSoundsTest, MenuScriptLoadsThreePatchesOfFilesThatExist) {
+// The menu's sounds and the smoke bundle's hiss.
+TEST(ModSoundsTest, ScriptsLoadTheirPatchesOfFilesThatExist) {
+  const struct {
+    const char* script;
+    uint32_t patches;
+    const char* group;  // empty: the default group
+  } scripts[] = {{"Sound/Menu/MenuSound.ssc", 3, "Menu"}, {"Objects/Effects/Smoke/Smoke.ssc", 1, ""}};
   MemoryFileManager files;
   files.diskRoot = c_mod;
-  tes2::sound::ScriptPreprocessor preprocessor;  // its own variables, as the start-up sets them
-  preprocessor.setVariable("ROOT/", "");
-  std::unique_ptr<tes2::sound::SoundPatchList> list(tes2::sound::newScriptLineList());
-  ASSERT_TRUE(preprocessor.process("Sound/Menu/MenuSound.ssc", list.get()));
-  ASSERT_EQ(list->count(), 3u);
-  list->rewind();
-  int patches = 0;
-  while (tes2::sound::SoundPatch* patch = list->next()) {
-    ASSERT_EQ(patch->sampleCount(), 1u);
-    const tes2::sound::PatchSample* sample = patch->getSample(0);
-    EXPECT_EQ(sample->volumeGroup, "Menu");
-    EXPECT_EQ(readFile(c_mod + sample->fileName).substr(0, 4), "RIFF") << sample->fileName;
-    ++patches;
+  for (const auto& s : scripts) {
+    tes2::sound::ScriptPreprocessor preprocessor;  // its own variables, as the start-up sets them
+    preprocessor.setVariable("ROOT/", "");
+    std::unique_ptr<tes2::sound::SoundPatchList> list(tes2::sound::newScriptLineList());
+    ASSERT_TRUE(preprocessor.process(s.script, list.get())) << s.script;
+    ASSERT_EQ(list->count(), s.patches) << s.script;
+    list->rewind();
+    uint32_t patches = 0;
+    while (tes2::sound::SoundPatch* patch = list->next()) {
+      ASSERT_EQ(patch->sampleCount(), 1u);
+      const tes2::sound::PatchSample* sample = patch->getSample(0);
+      if (*s.group) {
+        EXPECT_EQ(sample->volumeGroup, s.group);
+      }
+      EXPECT_EQ(readFile(c_mod + sample->fileName).substr(0, 4), "RIFF") << sample->fileName;
+      ++patches;
+    }
+    EXPECT_EQ(patches, s.patches);
   }
-  EXPECT_EQ(patches, 3);
 }
 
-TEST(ModSoundsTest, SoxScriptMakesTheCommittedFiles) {
-  TempDir temp{"modsounds"};
-  const std::string command = c_mod + "Sound/Menu/make-sounds.sh " + temp.str() + " >/dev/null 2>&1";
-  if (std::system(command.c_str()) != 0) GTEST_SKIP() << "sox is not available";
-  for (const char* name : {"Click.wav", "Open.wav", "Ambience.wav"})
-    EXPECT_EQ(readFile(temp.str() + "/" + name), readFile(c_mod + "Sound/Menu/" + name)) << name;
+TEST(ModSoundsTest, SoxScriptsMakeTheCommittedFiles) {
+  const struct {
+    const char* folder;
+    std::vector<const char*> files;
+  } folders[] = {{"Sound/Menu/", {"Click.wav", "Open.wav", "Ambience.wav"}}, {"Sound/Effects/", {"SmokeHiss.wav"}}};
+  for (const auto& f : folders) {
+    TempDir temp{"modsounds"};
+    const std::string command = c_mod + f.folder + "make-sounds.sh " + temp.str() + " >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0) GTEST_SKIP() << "sox is not available";
+    for (const char* name : f.files)
+      EXPECT_EQ(readFile(temp.str() + "/" + name), readFile(c_mod + f.folder + name)) << name;
+  }
 }
 
 }  // namespace

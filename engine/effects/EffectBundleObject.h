@@ -1,0 +1,64 @@
+#pragma once
+// The running effect bundle: lives its drawn life, or follows the emitters
+// below it, or runs its children while it lies inside its depth window under
+// the water surface; starts and stops single children on the controlling
+// player's inputs and on control events, and plays its template's sounds.
+#include <cstdint>
+
+#include "engine/effects/EffectServices.h"
+#include "engine/world/Bundle.h"
+
+namespace orka::tes2::effects {
+
+class EffectBundle;
+
+class EffectBundleObjectImpl : public world::BundleImpl, public IEffectBundleObject {
+ public:
+  static constexpr int32_t c_startEvent = 0;
+  static constexpr int32_t c_stopEvent = 1;
+
+  static void* operator new(std::size_t size) noexcept;
+  static void operator delete(void* block) noexcept;
+
+  void start() override;
+  void update(float tickTime, uint32_t updateFlags) override;
+  void handleInput(const io::InputState* input, float a, float b) override;
+  void handleEvent(int32_t event, intptr_t value) override;
+
+  void addActiveChild(world::IObject* child) override;
+  void removeActiveChild(world::IObject* child) override;
+  void setSoundValues(float soundValue1, float soundValue0) override;
+
+  float remainingLife() const { return m_remainingLife; }
+  int32_t activeChildren() const { return m_activeChildren; }
+  bool underWaterActive() const { return m_underWaterActive; }
+
+ protected:
+  explicit EffectBundleObjectImpl(world::IObjectTemplate* objectTemplate);
+  ~EffectBundleObjectImpl() override = default;
+
+ private:
+  EffectBundle* effectBundle() const;
+  // Without a life limit and without a depth window the bundle follows its emitters.
+  bool followsActivity() const;
+  // The parent when it is an effect bundle, else null.
+  EffectBundleObjectImpl* bundleParent();
+  // Emitters below that already run (started while the children were made).
+  int32_t countRunningEmitters();
+  void playSounds();
+  void sendToChildren(int32_t event, intptr_t value);
+
+  bool m_underWaterActive = false;
+  int32_t m_activeChildren = 0;
+  float m_remainingLife = 0.0f;
+  bool m_lifeLimited = false;  // a life above 0 was drawn, or given at the start
+  float m_soundValue1 = 0.0f;
+  float m_soundValue0 = 0.0f;
+};
+
+using EffectBundleObject = world::ObjectShell<EffectBundleObjectImpl, world::CLSID_PlayerObject>;
+
+// Points the emitters' bundle hook at real effect bundle objects.
+void installEffectBundleHooks();
+
+}  // namespace orka::tes2::effects

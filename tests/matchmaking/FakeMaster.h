@@ -97,6 +97,8 @@ class FakeMaster {
     return m_request;
   }
   bool requestSeen() const { return m_requestSeen; }
+  // The client closed the connection while the master held it open.
+  bool clientClosed() const { return m_clientClosed; }
 
   uint16_t port = 0;
 
@@ -145,7 +147,10 @@ class FakeMaster {
       if (client.waitReadable(20) != platform::NetStatus::Ok) continue;
       char buffer[64];
       size_t n = 0;
-      if (client.receive(buffer, sizeof buffer, n) != platform::NetStatus::Ok) return;
+      if (client.receive(buffer, sizeof buffer, n) != platform::NetStatus::Ok) {
+        m_clientClosed = true;
+        return;
+      }
     }
   }
 
@@ -154,6 +159,7 @@ class FakeMaster {
   std::thread m_thread;
   std::atomic<bool> m_stop{false};
   std::atomic<bool> m_requestSeen{false};
+  std::atomic<bool> m_clientClosed{false};
   std::mutex m_mutex;
   std::string m_hello;
   std::string m_request;

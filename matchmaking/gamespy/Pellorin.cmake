@@ -2,7 +2,7 @@
 # position-independent for the plug-in and the tests. The service is an object
 # library: its class's members are the plug-in's own exports, which the static
 # libraries a plug-in takes in never give.
-add_library(orka_gamespy_config STATIC KeyMap.cpp MatchmakingSettings.cpp)
+add_library(orka_gamespy_config STATIC KeyMap.cpp MatchmakingSettings.cpp LibraryFolder.cpp)
 add_library(orka_gamespy_host OBJECT Pellorin.cpp PellorinOutput.cpp)
 foreach(lib orka_gamespy_config orka_gamespy_host)
   set_target_properties(${lib} PROPERTIES POSITION_INDEPENDENT_CODE ON
@@ -13,7 +13,8 @@ foreach(lib orka_gamespy_config orka_gamespy_host)
     target_compile_options(${lib} PRIVATE -fno-sanitize=vptr)
   endif()
 endforeach()
-target_link_libraries(orka_gamespy_host PUBLIC orka_gamespy_config orka_gamespy_protocol ${CMAKE_DL_LIBS})
+target_link_libraries(orka_gamespy_config PUBLIC ${CMAKE_DL_LIBS})
+target_link_libraries(orka_gamespy_host PUBLIC orka_gamespy_config orka_gamespy_protocol)
 
 set(ORKA_SHIPPED_KEY_MAP ${CMAKE_CURRENT_SOURCE_DIR}/GameSpyKeyMap.ini CACHE INTERNAL "The key map the plug-ins ship with")
 set(ORKA_SHIPPED_SETTINGS ${CMAKE_CURRENT_SOURCE_DIR}/Matchmaking.ini CACHE INTERNAL "The settings the plug-ins ship with")

@@ -1,0 +1,262 @@
+// The master server exchange of the server list: connection, challenge and
+// list request, then the enciphered reply read and parsed as it arrives.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "matchmaking/gamespy/ServerList.h"
+#include "matchmaking/gamespy/ValidationCoder.h"
+
+namespace orka::matchmaking::gamespy {
+
+namespace {
+
+constexpr int c_keyLength = 6;
+constexpr int c_challengeRead = 255;
+constexpr char c_secure[] = "\\secure\\";
+constexpr char c_final[] = "\\final\\";
+constexpr int c_finalLength = 7;
+
+bool isRowKind(GQueryType kind) { return kind == GQueryGroups || kind == GQueryInfo2; }
+
+const char* findBytes(const char* data, int length, const char* pattern, int patternLength) {
+  for (int i = 0; i + patternLength <= length; ++i)
+    if (std::memcmp(data + i, pattern, static_cast<size_t>(patternLength)) == 0) return data + i;
+  return nullptr;
+}
+
+platform::NetAddress hostAddress(uint32_t networkOrder, uint16_t port) {
+  uint8_t b[4];
+  std::memcpy(b, &networkOrder, 4);
+  return {static_cast<uint32_t>(b[0]) << 24 | static_cast<uint32_t>(b[1]) << 16 | static_cast<uint32_t>(b[2]) << 8 | b[3],
+          port};
+}
+
+bool sendText(platform::Socket& socket, const std::string& text) {
+  return !text.empty() &&
+         socket.sendAll(text.data(), text.size(), static_cast<int>(ServerList::HandshakeTimeoutMs)) ==
+             platform::NetStatus::Ok;
+}
+
+// Positions of the first `wanted` backslashes; false when there are fewer.
+bool findBackslashes(const char* text, int length, int wanted, int* positions) {
+  int found = 0;
+  for (int i = 0; i < length && found < wanted; ++i)
+    if (text[i] == '\\') positions[found++] = i;
+  return found == wanted;
+}
+
+// Leading decimal digits after an optional sign, like the C library reads
+// them; false when the value leaves the range.
+bool readNumber(const char* text, int length, long long limit, long long& value) {
+  int i = 0;
+  bool negative = false;
+  if (i < length && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+  value = 0;
+  for (; i < length && text[i] >= '0' && text[i] <= '9'; ++i) {
+    value = value * 10 + (text[i] - '0');
+    if (value > limit) return false;
+  }
+  if (negative) value = -value;
+  return true;
+}
+
+}  // namespace
+
+int ServerList::connectMaster(ServerList* list) {
+  closeMaster(list);
+  uint32_t ip = 0;
+  const std::string& host = list->endpoints.masterHost;
+  if (!wsa::parseInetAddress(host.c_str(), ip)) {
+    std::vector<uint32_t> addresses;
+    if (host.empty() || !wsa::lookupHost(host, addresses) || addresses.empty()) return ListHostUnresolved;
+    ip = addresses.front();
+  }
+  platform::Socket& socket = list->masterConnection;
+  if (!socket.create(platform::Socket::Kind::Tcp)) return ListNoSocket;
+  // A master that never answers the connection costs the time limit, not the game.
+  socket.setNonBlocking(true);
+  if (!socket.connect(hostAddress(ip, list->endpoints.masterPort)) ||
+      socket.waitWritable(static_cast<int>(HandshakeTimeoutMs)) != platform::NetStatus::Ok ||
+      socket.pendingError() != 0) {
+    socket.close();
+    return ListConnectionFailed;
+  }
+  return ListOk;
+}
+
+void ServerList::closeMaster(ServerList* list) { list->masterConnection.close(); }
+
+int ServerList::requestMasterList(ServerList* list, const char* filter) {
+  platform::Socket& socket = list->masterConnection;
+  if (socket.waitReadable(static_cast<int>(HandshakeTimeoutMs)) != platform::NetStatus::Ok)
+    return ListConnectionFailed;
+  char challenge[c_challengeRead];
+  size_t received = 0;
+  const platform::NetStatus status = socket.receive(challenge, sizeof challenge, received);
+  if (status != platform::NetStatus::Ok && status != platform::NetStatus::Closed) return ListConnectionFailed;
+  const int secureLength = static_cast<int>(sizeof c_secure) - 1;
+  const char* secure = findBytes(challenge, static_cast<int>(received), c_secure, secureLength);
+  // The six bytes behind the marker must all have arrived.
+  if (!secure || challenge + received - (secure + secureLength) < c_keyLength) return ListNoChallenge;
+
+  const uint8_t* key = reinterpret_cast<const uint8_t*>(list->validationKey);
+  uint8_t proof[c_keyLength];
+  std::memcpy(proof, secure + secureLength, c_keyLength);
+  keyedScramble(key, c_keyLength, proof, c_keyLength);
+  for (int i = 0; i < c_keyLength; ++i) proof[i] ^= key[i];
+  char validate[encodedLength(c_keyLength) + 1];
+  encodeText(proof, c_keyLength, validate);
+
+  const std::string hello = std::string("\\gamename\\") + list->engineName + "\\gamever\\" +
+                            std::to_string(GameVersion) + "\\location\\0\\validate\\" + validate +
+                            "\\enctype\\2\\final\\\\queryid\\1.1\\";
+  if (!sendText(socket, hello)) return ListConnectionFailed;
+
+  const char* word = "cmp";
+  if (isRowKind(list->listKind)) {
+    word = list->listKind == GQueryGroups ? "groups" : "info2";
+    list->rowPhase = 0;
+  }
+  std::string request = std::string("\\list\\") + word + "\\gamename\\" + list->gameName;
+  if (filter) request += std::string("\\where\\") + filter;
+  request += "\\final\\";
+  if (!sendText(socket, request)) return ListConnectionFailed;
+  setState(list, ListListing);
+  return ListOk;
+}
+
+int ServerList::listStep(ServerList* list) {
+  // A halted listing ends here, without waiting for the master's next bytes.
+  if (list->abortFlag) {
+    parseReply(list);
+    return 0;
+  }
+  platform::Socket& socket = list->masterConnection;
+  if (socket.waitReadable(0) != platform::NetStatus::Ok) return 0;
+  uint8_t* fresh = list->reply + list->replyCount;
+  size_t received = 0;
+  const platform::NetStatus status =
+      socket.receive(fresh, static_cast<size_t>(ReplyBufferSize - 1 - list->replyCount), received);
+  if (status == platform::NetStatus::WouldBlock) return 0;
+  if (status != platform::NetStatus::Ok || received == 0) {
+    closeMaster(list);
+    list->replyCount = 0;
+    list->abortFlag = 1;
+    setState(list, ListQuerying);
+    return ListConnectionFailed;
+  }
+  list->replyCount += static_cast<int>(received);
+  if (list->cipher.isKeyed()) list->cipher.apply(fresh, received);
+  parseReply(list);
+  return 0;
+}
+
+void ServerList::parseReply(ServerList* list) {
+  int at = 0;
+  if (!list->abortFlag && !list->cipher.isKeyed()) {
+    if (list->replyCount < 1) return;
+    const int headerLength = static_cast<int8_t>(list->reply[0] ^ ListHeaderXor);
+    // The key header holds at least the six key bytes.
+    if (headerLength < c_keyLength) {
+      list->abortFlag = 1;
+    } else {
+      if (list->replyCount <= headerLength) return;
+      list->reply[0] = static_cast<uint8_t>(headerLength);
+      for (int i = 0; i < c_keyLength; ++i) list->reply[1 + i] ^= static_cast<uint8_t>(list->validationKey[i]);
+      list->cipher.init(list->reply + 1, static_cast<size_t>(headerLength));
+      at = 1 + headerLength;
+      list->cipher.apply(list->reply + at, static_cast<size_t>(list->replyCount - at));
+    }
+  }
+  const char* text = reinterpret_cast<const char*>(list->reply);
+  while (list->abortFlag || list->replyCount - at >= 6) {
+    const int left = list->replyCount - at;
+    // Six held bytes that open the end marker wait for its last byte.
+    if (!list->abortFlag && left < c_finalLength && std::memcmp(text + at, c_final, 6) == 0) break;
+    if (list->abortFlag || std::memcmp(text + at, c_final, c_finalLength) == 0) {
+      closeMaster(list);
+      list->replyCount = 0;
+      setState(list, isRowKind(list->listKind) ? ListIdle : ListQuerying);
+      return;
+    }
+    if (isRowKind(list->listKind)) {
+      const int used = parseGroupRows(list, text + at, left);
+      if (used < 0) list->abortFlag = 1;
+      else if (used == 0) break;
+      else at += used;
+    } else {
+      uint32_t address = 0;
+      std::memcpy(&address, list->reply + at, 4);
+      const uint16_t port = static_cast<uint16_t>(list->reply[at + 4] << 8 | list->reply[at + 5]);
+      if (findServer(list, address, port, list->heldAtStart) < 0) addServer(list, address, port, list->listKind);
+      at += 6;
+    }
+  }
+  std::memmove(list->reply, list->reply + at, static_cast<size_t>(list->replyCount - at));
+  list->replyCount -= at;
+}
+
+int ServerList::parseGroupRows(ServerList* list, const char* text, int length) {
+  if (!list || !text || length <= 0) return 0;
+  int marks[MaxFields + 2];
+  if (list->rowPhase == 0) {
+    if (!findBackslashes(text, length, 3, marks)) return 0;
+    if (marks[2] < 12 || marks[2] - 12 > MaxFieldText) return -1;
+    long long fields = 0;
+    if (!readNumber(text + 12, marks[2] - 12, MaxFields, fields)) return -1;
+    list->fieldCount = static_cast<int>(fields);
+    for (int i = 0; i < list->fieldCount; ++i) list->fieldNames[i] = nullptr;
+    list->rowPhase = 1;
+    return marks[2];
+  }
+  if (list->rowPhase == 1) {
+    if (!findBackslashes(text, length, 2, marks)) return 0;
+    const int nameLength = marks[1] - marks[0] - 1;
+    if (nameLength > MaxFieldText) return -1;
+    int slot = 0;
+    while (slot < list->fieldCount && list->fieldNames[slot]) ++slot;
+    if (slot >= list->fieldCount) return -1;
+    list->fieldNames[slot] = list->pool->internKey(text + marks[0] + 1, static_cast<size_t>(nameLength));
+    if (slot == list->fieldCount - 1) list->rowPhase = 2;
+    return marks[1];
+  }
+  const int n = list->fieldCount;
+  if (n <= 0 || n > MaxFields) return -1;
+  if (!findBackslashes(text, length, n + 1, marks)) return 0;
+  ServerRecord* record = ServerRecord::create(0, 0, list->listKind, list->pool);
+  for (int i = 0; i < n; ++i) {
+    const char* value = text + marks[i] + 1;
+    const int valueLength = marks[i + 1] - marks[i] - 1;
+    const char* name = list->fieldNames[i];
+    if (std::strcmp(name, "ip") == 0) {
+      const char* colon = static_cast<const char*>(std::memchr(value, ':', static_cast<size_t>(valueLength)));
+      if (!colon) continue;
+      long long port = 0;
+      if (!readNumber(colon + 1, static_cast<int>(value + valueLength - colon - 1), 65535, port) || port < 0) {
+        ServerRecord::destroy(record);
+        return -1;
+      }
+      char dotted[16] = {};
+      const int addressLength = static_cast<int>(colon - value);
+      uint32_t ip = 0;
+      if (addressLength < static_cast<int>(sizeof dotted)) {
+        std::memcpy(dotted, value, static_cast<size_t>(addressLength));
+        if (!wsa::parseInetAddress(dotted, ip)) ip = 0;
+      }
+      ServerRecord::setAddress(record, ip, static_cast<uint16_t>(port));
+    } else if (std::strcmp(name, "other") == 0 && list->listKind == GQueryGroups) {
+      std::string pairs(value, static_cast<size_t>(valueLength));
+      for (char& c : pairs)
+        if (c == '\x01') c = '\\';
+      ServerRecord::readKeys(record, pairs.data(), pairs.size());
+    } else {
+      ServerRecord::setKey(record, name, std::strlen(name), value, static_cast<size_t>(valueLength));
+    }
+  }
+  list->servers.append(record);
+  report(list, record, 0);
+  return marks[n];
+}
+
+}  // namespace orka::matchmaking::gamespy

@@ -1,0 +1,71 @@
+#include "matchmaking/gamespy/StringPool.h"
+
+#include <cstring>
+
+namespace orka::matchmaking::gamespy {
+
+namespace {
+
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+int compareNoCase(const char* a, const char* b) {
+  for (;; ++a, ++b) {
+    const unsigned char x = static_cast<unsigned char>(lower(*a));
+    const unsigned char y = static_cast<unsigned char>(lower(*b));
+    if (x != y) return x < y ? -1 : 1;
+    if (x == 0) return 0;
+  }
+}
+
+uint32_t hashText(char* const& text) { return stringHash(text); }
+int compareKeys(char* const& a, char* const& b) { return compareNoCase(a, b); }
+int compareValues(char* const& a, char* const& b) { return std::strcmp(a, b); }
+void freeText(char*& text) {
+  delete[] text;
+  text = nullptr;
+}
+
+char* copyText(const char* text, size_t length) {
+  char* copy = new char[length + 1];
+  std::memcpy(copy, text, length);
+  copy[length] = 0;
+  return copy;
+}
+
+// Looks the text up and adds a copy when it is missing.
+const char* intern(HashTable<char*>& table, const char* text, size_t length) {
+  // A probe key must be terminated; short texts stay on the stack.
+  char small[128];
+  char* probe = length < sizeof small ? small : new char[length + 1];
+  std::memcpy(probe, text, length);
+  probe[length] = 0;
+  char** found = table.find(probe);
+  const char* pooled = found ? *found : *table.enter(copyText(text, length));
+  if (probe != small) delete[] probe;
+  return pooled;
+}
+
+}  // namespace
+
+uint32_t stringHash(const char* text) {
+  uint32_t h = 0;
+  for (; *text; ++text) h = static_cast<uint32_t>(static_cast<unsigned char>(lower(*text))) - h * 1664117991u;
+  return h;
+}
+
+StringPool::StringPool()
+    : m_keys(BucketCount, BucketRoom, hashText, compareKeys, freeText),
+      m_values(BucketCount, BucketRoom, hashText, compareValues, freeText) {}
+
+const char* StringPool::internKey(const char* text, size_t length) { return intern(m_keys, text, length); }
+const char* StringPool::internKey(const char* text) { return internKey(text, std::strlen(text)); }
+const char* StringPool::internValue(const char* text, size_t length) { return intern(m_values, text, length); }
+const char* StringPool::internValue(const char* text) { return internValue(text, std::strlen(text)); }
+
+const char* StringPool::findKey(const char* text) {
+  char* probe = const_cast<char*>(text);
+  char** found = m_keys.find(probe);
+  return found ? *found : nullptr;
+}
+
+}  // namespace orka::matchmaking::gamespy

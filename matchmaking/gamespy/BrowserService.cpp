@@ -8,6 +8,7 @@ namespace orka::matchmaking::gamespy {
 
 namespace {
 constexpr const char* c_none = "(NONE)";
+constexpr int c_maxPlayers = 256;
 
 void logError(const std::string& text) { std::fprintf(stderr, "Error: %s\n", text.c_str()); }
 
@@ -82,7 +83,9 @@ void BrowserService::fillServerData(ServerData* server, ServerRecord* record) co
     DataStorage* storage = server->storageOf(entry.group.c_str());
     if (!storage) continue;
     if (entry.group == "players") {
-      const int count = ServerRecord::intValue(record, "numplayers", 0);
+      // A count no game holds is taken as a broken reply: no player entries.
+      int count = ServerRecord::intValue(record, "numplayers", 0);
+      if (count < 0 || count > c_maxPlayers) count = 0;
       for (int i = 0; i < count; ++i) {
         storage->setIndexedValue(i, entry.key.c_str(), ServerRecord::playerValue(record, i, serviceKey.c_str(), c_none));
       }

@@ -168,5 +168,35 @@ TEST_F(QuorvelPlugin, TwelveServersFromTheMasterAreQueriedFiveAtATimeAndMeasured
   wsa::cleanup();
 }
 
+TEST_F(QuorvelPlugin, AFilteredRequestWhileListingIsReplayedAndAStopNeedsNoBytesFromTheMaster) {
+  FakeMaster master;
+  ASSERT_TRUE(master.ok());
+  FakeMaster::Session silent;
+  silent.holdOpen = true;
+  master.start({silent, silent});
+  loadWithMaster(master.port());
+
+  join.serverListFullUpdate("gamespy");
+  ASSERT_EQ(game.states, std::vector<uint32_t>{2});
+  join.serverListInfoUpdate("gamespy", "numplayers>0", QTInfo);
+  const auto replayed = [&] {
+    const auto sent = master.received();
+    return sent.size() == 2 && sent[1].find("\\list\\") != std::string::npos;
+  };
+  ASSERT_TRUE(pumpUntil(replayed, 5));
+  EXPECT_EQ(master.received()[1],
+            expectedHello() + "\\list\\cmp\\gamename\\kestalgame2\\where\\numplayers>0\\final\\");
+  // The halted listing's own changes were held back while the request waited.
+  EXPECT_EQ(game.states, (std::vector<uint32_t>{2, 2}));
+  EXPECT_TRUE(join.isUpdating("gamespy"));
+
+  const auto start = Clock::now();
+  join.stopUpdate("gamespy");
+  EXPECT_LT(Clock::now() - start, std::chrono::seconds(1));
+  EXPECT_FALSE(join.isUpdating("gamespy"));
+  EXPECT_EQ(game.states, (std::vector<uint32_t>{2, 2, 4, 1}));
+  master.stop();
+}
+
 }  // namespace
 }  // namespace orka::matchmaking::gamespy::test

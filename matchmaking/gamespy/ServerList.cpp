@@ -203,22 +203,23 @@ int ServerList::queryServer(ServerList* list, const char* address, uint16_t port
       record->ping = PingNotMeasured;
       for (QuerySlot& slot : list->slots)
         if (slot.server == record) slot.server = nullptr;
-      list->servers.remove(static_cast<size_t>(at));
-      --list->nextIndex;
-      list->servers.insert(static_cast<size_t>(list->nextIndex), record);
+      if (std::find(list->requery.begin(), list->requery.end(), record) == list->requery.end())
+        list->requery.push_back(record);
     }
     return ListOk;
   }
   if (openQuerySockets(list) == 0) return ListNoSocket;
+  list->requery.clear();
   if (at >= 0) {
-    ServerRecord* record = list->servers.remove(static_cast<size_t>(at));
+    ServerRecord* record = list->servers[static_cast<size_t>(at)];
     record->queryKind = kind;
     record->ping = PingNotMeasured;
-    list->servers.append(record);
+    list->requery.push_back(record);
+    list->nextIndex = count(list);
   } else {
     addServer(list, ip, port, kind);
+    list->nextIndex = count(list) - 1;
   }
-  list->nextIndex = count(list) - 1;
   list->abortFlag = 0;
   setState(list, ListQuerying);
   if (!noWait) runUntilIdle(list);
@@ -301,7 +302,8 @@ int ServerList::pumpQueries(ServerList* list) {
   for (QuerySlot& slot : list->slots)
     if (slot.server && now - slot.sendTime > QueryTimeoutMs) slot.server = nullptr;
 
-  if (list->abortFlag || (list->nextIndex >= count(list) && busy == 0)) {
+  if (list->abortFlag || (list->nextIndex >= count(list) && list->requery.empty() && busy == 0)) {
+    list->requery.clear();
     closeQuerySockets(list);
     setState(list, ListIdle);
     return 0;
@@ -310,6 +312,10 @@ int ServerList::pumpQueries(ServerList* list) {
     if (slot.server || slot.socket == wsa::InvalidSocket) continue;
     // A list-only kind has no query text: such a server is passed over.
     ServerRecord* server = nullptr;
+    if (!list->requery.empty()) {
+      server = list->requery.front();
+      list->requery.pop_front();
+    }
     while (!server && list->nextIndex < count(list)) {
       ServerRecord* next = list->servers[static_cast<size_t>(list->nextIndex++)];
       if (*queryText(next->queryKind)) server = next;

@@ -7,6 +7,7 @@
 // from its update. Nothing here takes a lock.
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,9 @@ struct ServerList {
   char engineName[NameSize] = {};
   int concurrencyLimit = 0;
   int nextIndex = 0;
+  // Listed servers asked for again during an update: queried before the next
+  // index, so the list's order stays put under a caller walking it by index.
+  std::deque<ServerRecord*> requery;
   int abortFlag = 0;
   ServerListCallback callback = nullptr;
   int callbackKind = 0;  // kept, not used
@@ -162,7 +166,10 @@ struct ServerList {
   static int connectMaster(ServerList* list);
   static int requestMasterList(ServerList* list, const char* filter);
   static int listStep(ServerList* list);
-  // Parses the unparsed bytes once they are deciphered: ends, rows, entries.
+  // Takes `received` bytes just placed behind the held ones: deciphers and
+  // parses them (the key header first).
+  static void acceptReply(ServerList* list, size_t received);
+  // Parses the held bytes: the key header, then entries or rows, the end.
   static void parseReply(ServerList* list);
   // Bytes consumed (> 0), 0 for more bytes, -1 for malformed text.
   static int parseGroupRows(ServerList* list, const char* text, int length);

@@ -1,5 +1,6 @@
 // The master server exchange of the server list: connection, challenge and
 // list request, then the enciphered reply read and parsed as it arrives.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -134,10 +135,9 @@ int ServerList::listStep(ServerList* list) {
   }
   platform::Socket& socket = list->masterConnection;
   if (socket.waitReadable(0) != platform::NetStatus::Ok) return 0;
-  uint8_t* fresh = list->reply + list->replyCount;
   size_t received = 0;
   const platform::NetStatus status =
-      socket.receive(fresh, static_cast<size_t>(ReplyBufferSize - 1 - list->replyCount), received);
+      socket.receive(list->reply + list->replyCount, static_cast<size_t>(ReplyBufferSize - 1 - list->replyCount), received);
   if (status == platform::NetStatus::WouldBlock) return 0;
   if (status != platform::NetStatus::Ok || received == 0) {
     closeMaster(list);
@@ -146,10 +146,15 @@ int ServerList::listStep(ServerList* list) {
     setState(list, ListQuerying);
     return ListConnectionFailed;
   }
-  list->replyCount += static_cast<int>(received);
-  if (list->cipher.isKeyed()) list->cipher.apply(fresh, received);
-  parseReply(list);
+  acceptReply(list, received);
   return 0;
+}
+
+void ServerList::acceptReply(ServerList* list, size_t received) {
+  received = std::min(received, static_cast<size_t>(ReplyBufferSize - 1 - list->replyCount));
+  if (list->cipher.isKeyed()) list->cipher.apply(list->reply + list->replyCount, received);
+  list->replyCount += static_cast<int>(received);
+  parseReply(list);
 }
 
 void ServerList::parseReply(ServerList* list) {

@@ -1,8 +1,5 @@
 #include "matchmaking/gamespy/Quorvel.h"
 
-#include <utility>
-#include <vector>
-
 namespace orka::matchmaking::gamespy {
 
 Quorvel::Quorvel(const std::string& serviceName, JoinMatchmaking* owner, const std::string& folder)
@@ -48,15 +45,11 @@ void Quorvel::serverListInfoUpdate(const std::string& filterText, QueryType type
   m_retry = RetryNone;
   m_retryData.filter.clear();
   if (filter.empty()) {
-    // Every server is asked from a list of them taken first: each query moves
-    // its server within the list client, so a walk by index would pass over
-    // every other one.
-    std::vector<std::pair<std::string, uint16_t>> servers;
+    // The count is read again at every step: a query may add to the list.
     for (int i = 0; i < ServerList::count(m_list); ++i) {
       const ServerRecord* record = ServerList::serverAt(m_list, i);
-      servers.emplace_back(record->addressText, record->queryPort);
+      serverListAuxUpdate(record->addressText, record->queryPort, type);
     }
-    for (const auto& [address, port] : servers) serverListAuxUpdate(address, port, type);
     return;
   }
   ServerList::clear(m_list);

@@ -3,73 +3,40 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <arpa/inet.h>
-#include <cstring>
 #include <memory>
 #include <random>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "matchmaking/gamespy/ListCipher.h"
 #include "matchmaking/gamespy/ServerList.h"
-#include "matchmaking/gamespy/ValidationCoder.h"
 #include "tests/matchmaking/gamespy/BrowserHarness.h"
-#include "tests/matchmaking/gamespy/FakeMaster.h"
+#include "tests/matchmaking/FakeMaster.h"
 
 namespace orka::matchmaking::gamespy::test {
 namespace {
 
 constexpr const char* c_key = "Kq7mT2";
 
-// What the client must send for the challenge "ABCDEF", worked out here.
 std::string expectedHello() {
-  uint8_t proof[6];
-  std::memcpy(proof, "ABCDEF", 6);
-  const auto* key = reinterpret_cast<const uint8_t*>(c_key);
-  keyedScramble(key, 6, proof, 6);
-  for (int i = 0; i < 6; ++i) proof[i] ^= key[i];
-  char text[encodedLength(6) + 1];
-  encodeText(proof, 6, text);
-  return std::string("\\gamename\\kestalgame2\\gamever\\2\\location\\0\\validate\\") + text +
+  return "\\gamename\\kestalgame2\\gamever\\2\\location\\0\\validate\\" + expectedValidation("ABCDEF", c_key) +
          "\\enctype\\2\\final\\\\queryid\\1.1\\";
 }
 
-// A "cmp" reply for servers on 127.0.0.1: the key header, then the entries
-// and the end marker enciphered with the key.
-std::string cmpReply(const std::vector<int>& ports) {
-  const std::string keyBytes = "x7Q!m2pZ9k";
-  std::string header(1, static_cast<char>(keyBytes.size() ^ ServerList::ListHeaderXor));
-  for (size_t i = 0; i < keyBytes.size(); ++i)
-    header += static_cast<char>(i < 6 ? keyBytes[i] ^ c_key[i] : keyBytes[i]);
-  std::string body;
-  for (int port : ports) {
-    body += std::string("\x7f\x00\x00\x01", 4);
-    body += static_cast<char>(port >> 8);
-    body += static_cast<char>(port & 0xff);
-  }
-  body += "\\final\\";
-  ListCipher cipher;
-  cipher.init(reinterpret_cast<const uint8_t*>(keyBytes.data()), keyBytes.size());
-  cipher.apply(reinterpret_cast<uint8_t*>(body.data()), body.size());
-  return header + body;
-}
-
-// The reply cut at random points, one cut inside the key header and one
-// inside the second entry among them.
-std::vector<std::string> cutAtRandom(const std::string& reply, unsigned seed) {
+// A "cmp" reply listing servers on 127.0.0.1, cut at random points, one cut
+// inside the key header and one inside the second entry among them.
+FakeMaster::Script listing(const std::vector<int>& ports, unsigned seed) {
+  std::vector<std::pair<uint32_t, uint16_t>> servers;
+  for (int port : ports) servers.emplace_back(0x7f000001u, static_cast<uint16_t>(port));
+  FakeMaster::Script script;
+  script.reply = encipherReply(c_key, textBytes("x7Q!m2pZ9k"), cmpBody(servers));
   std::mt19937 random(seed);
   std::set<size_t> cuts{3, 11 + 6 + 2};
-  std::uniform_int_distribution<size_t> at(1, reply.size() - 1);
+  std::uniform_int_distribution<size_t> at(1, script.reply.size() - 1);
   while (cuts.size() < 12) cuts.insert(at(random));
-  std::vector<std::string> pieces;
-  size_t from = 0;
-  for (size_t cut : cuts) {
-    pieces.push_back(reply.substr(from, cut - from));
-    from = cut;
-  }
-  pieces.push_back(reply.substr(from));
-  return pieces;
+  script.cuts.assign(cuts.begin(), cuts.end());
+  script.gapMs = 3;
+  return script;
 }
 
 struct QuorvelPlugin : BrowserFolder {
@@ -103,12 +70,8 @@ TEST_F(QuorvelPlugin, TwelveServersFromTheMasterAreQueriedFiveAtATimeAndMeasured
     responders.push_back(std::make_unique<Responder>(0, "Server " + std::to_string(i)));
     ASSERT_TRUE(responders.back()->ok());
   }
-  FakeMaster master;
-  ASSERT_TRUE(master.ok());
-  FakeMaster::Session session;
-  session.replyPieces = cutAtRandom(cmpReply(ports()), 1234);
-  master.start({session});
-  loadWithMaster(master.port());
+  FakeMaster master(listing(ports(), 1234));
+  loadWithMaster(master.port);
 
   join.serverListFullUpdate("gamespy");
   // Responders answer every third step, so queries pile up to the limit.
@@ -117,11 +80,10 @@ TEST_F(QuorvelPlugin, TwelveServersFromTheMasterAreQueriedFiveAtATimeAndMeasured
     mostPending = std::max(mostPending, pendingQueries());
     if (++steps % 3 == 0) serveAll();
   }));
-  master.stop();
+  master.finish();
 
-  const std::vector<std::string> sent = master.received();
-  ASSERT_EQ(sent.size(), 1u);
-  EXPECT_EQ(sent[0], expectedHello() + "\\list\\cmp\\gamename\\kestalgame2\\final\\");
+  EXPECT_EQ(master.hello(), expectedHello());
+  EXPECT_EQ(master.requests(), std::vector<std::string>{"\\list\\cmp\\gamename\\kestalgame2\\final\\"});
   EXPECT_EQ(game.states, (std::vector<uint32_t>{2, 4, 1}));
   EXPECT_LE(mostPending, 5);
   EXPECT_GT(mostPending, 1);
@@ -169,23 +131,15 @@ TEST_F(QuorvelPlugin, TwelveServersFromTheMasterAreQueriedFiveAtATimeAndMeasured
 }
 
 TEST_F(QuorvelPlugin, AFilteredRequestWhileListingIsReplayedAndAStopNeedsNoBytesFromTheMaster) {
-  FakeMaster master;
-  ASSERT_TRUE(master.ok());
-  FakeMaster::Session silent;
-  silent.holdOpen = true;
-  master.start({silent, silent});
-  loadWithMaster(master.port());
+  FakeMaster master(std::vector<FakeMaster::Script>(2));  // both silent after the challenge
+  loadWithMaster(master.port);
 
   join.serverListFullUpdate("gamespy");
   ASSERT_EQ(game.states, std::vector<uint32_t>{2});
   join.serverListInfoUpdate("gamespy", "numplayers>0", QTInfo);
-  const auto replayed = [&] {
-    const auto sent = master.received();
-    return sent.size() == 2 && sent[1].find("\\list\\") != std::string::npos;
-  };
-  ASSERT_TRUE(pumpUntil(replayed, 5));
-  EXPECT_EQ(master.received()[1],
-            expectedHello() + "\\list\\cmp\\gamename\\kestalgame2\\where\\numplayers>0\\final\\");
+  ASSERT_TRUE(pumpUntil([&] { return master.requests().size() == 2; }, 5));
+  EXPECT_EQ(master.requests()[1], "\\list\\cmp\\gamename\\kestalgame2\\where\\numplayers>0\\final\\");
+  EXPECT_EQ(master.hello(), expectedHello());
   // The halted listing's own changes were held back while the request waited.
   EXPECT_EQ(game.states, (std::vector<uint32_t>{2, 2}));
   EXPECT_TRUE(join.isUpdating("gamespy"));
@@ -195,7 +149,7 @@ TEST_F(QuorvelPlugin, AFilteredRequestWhileListingIsReplayedAndAStopNeedsNoBytes
   EXPECT_LT(Clock::now() - start, std::chrono::seconds(1));
   EXPECT_FALSE(join.isUpdating("gamespy"));
   EXPECT_EQ(game.states, (std::vector<uint32_t>{2, 2, 4, 1}));
-  master.stop();
+  master.finish();
 }
 
 }  // namespace

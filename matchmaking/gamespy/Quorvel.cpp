@@ -13,14 +13,16 @@ void Quorvel::retryLater(Retry retry) {
 }
 
 void Quorvel::update() {
-  // The replays go through the service's own requests, copies first: a
+  // The replays go through the service's own requests, with a copy: a
   // request clears the saved data it was given.
-  const RetryUpdateData saved = m_retryData;
-  switch (m_retry) {
-    case RetryFull: serverListFullUpdate(); break;
-    case RetryInfo: serverListInfoUpdate(saved.filter, saved.type); break;
-    case RetryAux: serverListAuxUpdate(saved.address, saved.port, saved.type); break;
-    case RetryNone: break;
+  if (m_retry != RetryNone) {
+    const RetryUpdateData saved = m_retryData;
+    switch (m_retry) {
+      case RetryFull: serverListFullUpdate(); break;
+      case RetryInfo: serverListInfoUpdate(saved.filter, saved.type); break;
+      case RetryAux: serverListAuxUpdate(saved.address, saved.port, saved.type); break;
+      case RetryNone: break;
+    }
   }
   if (m_updating) ServerList::process(m_list);
 }

@@ -4,7 +4,8 @@
 # libraries a plug-in takes in never give.
 add_library(orka_gamespy_config STATIC KeyMap.cpp MatchmakingSettings.cpp LibraryFolder.cpp)
 add_library(orka_gamespy_host OBJECT Pellorin.cpp PellorinOutput.cpp)
-foreach(lib orka_gamespy_config orka_gamespy_host)
+# Code a plug-in takes in: position-independent, symbols hidden unless marked.
+function(orka_plugin_code lib)
   set_target_properties(${lib} PROPERTIES POSITION_INDEPENDENT_CODE ON
                         CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
   target_include_directories(${lib} PUBLIC ${PROJECT_SOURCE_DIR})
@@ -12,7 +13,9 @@ foreach(lib orka_gamespy_config orka_gamespy_host)
   if(ORKA_FUZZ OR CMAKE_CXX_FLAGS MATCHES "sanitize=[^ ]*undefined")
     target_compile_options(${lib} PRIVATE -fno-sanitize=vptr)
   endif()
-endforeach()
+endfunction()
+orka_plugin_code(orka_gamespy_config)
+orka_plugin_code(orka_gamespy_host)
 target_link_libraries(orka_gamespy_config PUBLIC ${CMAKE_DL_LIBS})
 target_link_libraries(orka_gamespy_host PUBLIC orka_gamespy_config orka_gamespy_protocol)
 

@@ -2,6 +2,8 @@
 // on the LAN ports of 127.0.0.1 (the discovery address its settings name).
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -109,6 +111,25 @@ TEST_F(TivvanePlugin, AnUpdateAfterAStopIsTakenOnceTheStoppedListEnds) {
   ASSERT_EQ(game.reports.size(), 1u);
   EXPECT_EQ(game.reports[0].server->info.getValue("hostname"), "Only");
   EXPECT_EQ(game.reports[0].server->firstNumber, 1);
+}
+
+// The loader's release destroys the service, whose list client closes the
+// query and broadcast sockets of an update still running.
+TEST_F(TivvanePlugin, UnloadingInTheMiddleOfAnUpdateLeavesNoSocketOpen) {
+  const auto openDescriptors = [] {
+    return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator{});
+  };
+  const auto before = openDescriptors();
+  {
+    RecordingGame other;
+    JoinMatchmaking browser(&RecordingGame::onServer, &RecordingGame::onState, &other, 5, "kestalgame2",
+                            "kestalgame2");
+    ASSERT_TRUE(browser.addJoinService("lan", plugins() + "Tivvane.so"));
+    browser.serverListFullUpdate("lan");
+    browser.update();
+    EXPECT_GE(openDescriptors(), before + 6);  // five query sockets and the broadcast one
+  }
+  EXPECT_EQ(openDescriptors(), before);
 }
 
 }  // namespace

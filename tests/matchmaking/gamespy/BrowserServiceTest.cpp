@@ -140,6 +140,39 @@ TEST_F(BrowserServices, AKnownServerIsAddedQuietlyAndSortingHandsTheRowsBackInOr
   EXPECT_EQ(order, (std::vector<std::string>{"Alpha", "bravo", "charlie"}));
 }
 
+// The list client is busy querying one server (port 9 of 127.0.0.1 never
+// answers); the settings name no master, so a listing fails at once.
+TEST_F(BrowserServices, AFilteredRequestMeetingABusyListWaitsAndHoldsBackSingleQueries) {
+  wsa::StartInfo info;
+  ASSERT_EQ(wsa::startup(wsa::makeVersion(1, 1), info), 0);
+  Quorvel service("gamespy", &join, path());
+  service.serverListAuxUpdate("127.0.0.1", 9, QTInfo);
+  EXPECT_EQ(game.states, std::vector<uint32_t>{4});
+  EXPECT_FALSE(service.isRetrying());
+
+  service.serverListInfoUpdate("numplayers>0", QTInfo);
+  EXPECT_EQ(service.pendingRetry(), Quorvel::RetryInfo);
+  ServerData* known = join.newServerData("gamespy", 3, "127.0.0.1", 10, 0);
+  known->info.setValue("ping", "40");
+  service.serverListAuxUpdate("127.0.0.1", 10, QTAux);
+  EXPECT_EQ(known->info.getValue("ping"), "40");
+  EXPECT_EQ(ServerList::count(service.serverList()), 1);
+
+  // Still busy at the first replay; the halt's own end is not reported.
+  service.update();
+  EXPECT_EQ(service.serverList()->state, ListIdle);
+  EXPECT_EQ(service.pendingRetry(), Quorvel::RetryInfo);
+  EXPECT_EQ(game.states, std::vector<uint32_t>{4});
+  EXPECT_TRUE(service.isUpdating());
+  // Taken at the next; it ends there, with no master to ask.
+  service.update();
+  EXPECT_FALSE(service.isRetrying());
+  EXPECT_EQ(ServerList::count(service.serverList()), 0);
+  service.stopUpdate();
+  EXPECT_FALSE(service.isUpdating());
+  wsa::cleanup();
+}
+
 TEST(BrowserMappings, QueryKindsAndComparisonsMapToTheListClients) {
   const std::pair<uint32_t, GQueryType> kinds[] = {{0, GQueryBasic},     {1, GQueryInfo},    {2, GQueryRules},
                                                    {3, GQueryPlayers},   {4, GQueryInfoRules}, {5, GQueryStatus},

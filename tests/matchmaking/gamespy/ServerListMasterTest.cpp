@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <set>
@@ -288,6 +291,49 @@ TEST_F(ServerListMaster, ConnectionLostWhileListing) {
   runToIdle(3000);
   EXPECT_EQ(recorder.states(), (std::vector<int>{ListListing, ListQuerying, ListIdle}));
   EXPECT_EQ(ServerList::count(list), 0);
+}
+
+size_t openDescriptors() {
+  return static_cast<size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                                           std::filesystem::directory_iterator()));
+}
+
+TEST_F(ServerListMaster, DestroyClosesTheSocketsOfARunningUpdate) {
+  test::FakeMaster::Script script;
+  script.closeAfterReply = false;
+  test::FakeMaster master(script);
+  const size_t before = openDescriptors();
+  open(master.port);
+  ASSERT_EQ(ServerList::updateList(list, 1, nullptr, GQueryStatus), ListOk);
+  ASSERT_TRUE(waitFor([&] { return master.requestSeen(); }));
+  // The master's end of the connection is in this process too.
+  EXPECT_EQ(openDescriptors(), before + 1 + 6) << "the master connection and five query sockets";
+  ServerList::destroy(list);
+  list = nullptr;
+  EXPECT_TRUE(waitFor([&] { return master.clientClosed(); }));
+  master.finish();
+  EXPECT_EQ(openDescriptors(), before);
+}
+
+TEST_F(ServerListMaster, NoQuerySocketLeavesTheListIdle) {
+  test::FakeMaster::Script script;
+  script.closeAfterReply = false;
+  test::FakeMaster master(script);
+  open(master.port, 0);
+  EXPECT_EQ(ServerList::updateList(list, 1, nullptr, GQueryStatus), ListNoSocket);
+  EXPECT_EQ(list->state, ListIdle);
+  EXPECT_TRUE(recorder.states().empty());
+  EXPECT_FALSE(list->masterConnection.isValid());
+  // A groups listing needs no query socket.
+  master.finish();
+  test::FakeMaster::Script groups;
+  groups.reply = emptyReply();
+  test::FakeMaster second(groups);
+  ServerList::destroy(list);
+  open(second.port, 0);
+  EXPECT_EQ(ServerList::updateList(list, 1, nullptr, GQueryGroups), ListOk);
+  runToIdle(3000);
+  EXPECT_EQ(recorder.states(), (std::vector<int>{ListListing, ListIdle}));
 }
 
 bool failLookup(const std::string&, std::vector<uint32_t>&) { return false; }

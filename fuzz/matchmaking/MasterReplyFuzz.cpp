@@ -9,15 +9,18 @@
 
 #include "matchmaking/gamespy/ListCipher.h"
 #include "matchmaking/gamespy/ServerList.h"
+#include "platform/net/DebugOutput.h"
 
 namespace gs = orka::matchmaking::gamespy;
 
 namespace {
 constexpr char c_key[] = "Kq7mT2";
+void quiet(const char*) {}
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 3) return 0;
+  orka::platform::setDebugOutputSink(&quiet);  // a malformed reply is logged; not needed here
   const bool raw = data[0] & 0x80;
   const gs::GQueryType kinds[] = {gs::GQueryStatus, gs::GQueryGroups, gs::GQueryInfo2};
   const gs::GQueryType kind = kinds[(data[0] & 0x7f) % 3];

@@ -1,5 +1,11 @@
 // The master server exchange of the server list: connection, challenge and
 // list request, then the enciphered reply read and parsed as it arrives.
+//
+// Reply layout: one byte, the key header length L XORed with ListHeaderXor
+// (a signed byte, at least 6); L header bytes, the first six XORed with the
+// validation key, which key the cipher; then everything enciphered:
+//   "cmp":            { 4 bytes IPv4 (network order), 2 bytes port (high first) } "\final\"
+//   "groups"/"info2": "\" word(10) "\" N { "\" name }*N { { "\" value }*N }* "\final\"
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -7,6 +13,7 @@
 
 #include "matchmaking/gamespy/ServerList.h"
 #include "matchmaking/gamespy/ValidationCoder.h"
+#include "platform/net/DebugOutput.h"
 
 namespace orka::matchmaking::gamespy {
 
@@ -164,6 +171,9 @@ void ServerList::parseReply(ServerList* list) {
     const int headerLength = static_cast<int8_t>(list->reply[0] ^ ListHeaderXor);
     // The key header holds at least the six key bytes.
     if (headerLength < c_keyLength) {
+      char text[96];
+      std::snprintf(text, sizeof text, "ServerList: master reply key header length %d, listing ended\n", headerLength);
+      platform::outputDebugString(text);
       list->abortFlag = 1;
     } else {
       if (list->replyCount <= headerLength) return;
@@ -187,7 +197,10 @@ void ServerList::parseReply(ServerList* list) {
     }
     if (isRowKind(list->listKind)) {
       const int used = parseGroupRows(list, text + at, left);
-      if (used < 0) list->abortFlag = 1;
+      if (used < 0) {
+        platform::outputDebugString("ServerList: malformed rows in the master reply, listing ended\n");
+        list->abortFlag = 1;
+      }
       else if (used == 0) break;
       else at += used;
     } else {

@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "matchmaking/gamespy/ListCipher.h"
+#include "matchmaking/gamespy/ServerList.h"
 #include "matchmaking/gamespy/ValidationCoder.h"
 #include "platform/net/Socket.h"
 
 namespace orka::matchmaking::gamespy::test {
 
-// The one-byte mask over the key header length that the list client expects.
-constexpr uint8_t c_headerMask = 0xEC;
+constexpr uint8_t c_headerMask = ServerList::ListHeaderXor;
 
 // The wire bytes of a reply: the masked header length, the key header (its
 // first six bytes XORed with the validation key) and the enciphered body.

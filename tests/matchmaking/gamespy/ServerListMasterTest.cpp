@@ -18,6 +18,7 @@
 
 #include "matchmaking/gamespy/QueryServer.h"
 #include "matchmaking/gamespy/ServerList.h"
+#include "platform/net/DebugOutput.h"
 #include "tests/matchmaking/FakeMaster.h"
 #include "tests/matchmaking/ListRecorder.h"
 #include "tests/matchmaking/QueryServerHarness.h"
@@ -77,6 +78,11 @@ TEST(ServerListReply, CmpReplySplitAnywhere) {
   }
 }
 
+std::string g_debugText;
+void captureDebug(const char* text) { g_debugText += text; }
+const std::string c_badRows = "ServerList: malformed rows in the master reply, listing ended\n";
+const std::string c_badHeader = "ServerList: master reply key header length -56, listing ended\n";
+
 TEST(ServerListReply, RowRepliesSplitAnywhere) {
   const std::string header = "\\groupwords\\4\\ip\\hostname\\other\\numplayers";
   const std::string row = "\\127.0.0.1:23456\\Alpha\\\x01" "a\x01" "1\x01" "b\x01" "2\\4";
@@ -87,6 +93,7 @@ TEST(ServerListReply, RowRepliesSplitAnywhere) {
     std::vector<uint8_t> wire;
     std::string expected;
     int endState;
+    std::string message = "";
   };
   auto enciphered = [](const std::string& body) { return test::encipherReply(c_listKey, c_headerKey, test::textBytes(body)); };
   const std::vector<Case> cases = {
@@ -96,15 +103,15 @@ TEST(ServerListReply, RowRepliesSplitAnywhere) {
        ListIdle},
       {"info2 keeps other", GQueryInfo2, enciphered(header + "\\1.2.3.4:5\\Gamma\\x\\1\\final\\"),
        "1.2.3.4:5 hostname=Gamma a=- b=- numplayers=1 other=x;", ListIdle},
-      {"a count of 21", GQueryGroups, enciphered("\\groupwords\\21\\ip\\final\\"), "", ListIdle},
+      {"a count of 21", GQueryGroups, enciphered("\\groupwords\\21\\ip\\final\\"), "", ListIdle, c_badRows},
       {"port above 65535 keeps the rows before", GQueryGroups,
        enciphered(header + row + "\\1.2.3.4:70000\\Delta\\\\1\\final\\"),
-       "127.0.0.1:23456 hostname=Alpha a=1 b=2 numplayers=4 other=-;", ListIdle},
+       "127.0.0.1:23456 hostname=Alpha a=1 b=2 numplayers=4 other=-;", ListIdle, c_badRows},
       {"field name over 63", GQueryGroups,
-       enciphered("\\groupwords\\1\\" + std::string(64, 'n') + "\\v\\final\\"), "", ListIdle},
-      {"third backslash too early", GQueryGroups, enciphered("\\short\\1\\ip\\final\\"), "", ListIdle},
-      {"header length -56 (groups)", GQueryGroups, negativeHeader, "", ListIdle},
-      {"header length -56 (cmp)", GQueryStatus, negativeHeader, "", ListQuerying},
+       enciphered("\\groupwords\\1\\" + std::string(64, 'n') + "\\v\\final\\"), "", ListIdle, c_badRows},
+      {"third backslash too early", GQueryGroups, enciphered("\\short\\1\\ip\\final\\"), "", ListIdle, c_badRows},
+      {"header length -56 (groups)", GQueryGroups, negativeHeader, "", ListIdle, c_badHeader},
+      {"header length -56 (cmp)", GQueryStatus, negativeHeader, "", ListQuerying, c_badHeader},
   };
   for (const Case& c : cases) {
     for (size_t cut = 0; cut <= c.wire.size(); ++cut) {
@@ -112,8 +119,12 @@ TEST(ServerListReply, RowRepliesSplitAnywhere) {
       test::ListRecorder recorder;
       std::unique_ptr<ServerList, void (*)(ServerList*)> list(test::makeList(recorder), ServerList::destroy);
       startListing(list.get(), c.kind);
+      g_debugText.clear();
+      const auto previous = platform::setDebugOutputSink(&captureDebug);
       feed(list.get(), c.wire, 0, cut);
       feed(list.get(), c.wire, cut, c.wire.size());
+      platform::setDebugOutputSink(previous);
+      EXPECT_EQ(g_debugText, c.message);
       EXPECT_EQ(summary(list.get(), {"hostname", "a", "b", "numplayers", "other"}), c.expected);
       EXPECT_EQ(recorder.states(), std::vector<int>{c.endState});
       const auto reports = recorder.reports();

@@ -133,11 +133,6 @@ double ServerRecord::floatValue(const ServerRecord* record, const char* key, dou
   return value;
 }
 
-int ServerRecord::playerCount(const ServerRecord* record) {
-  const int players = intValue(record, "numplayers", 0);
-  return players < 0 || players > MaxPlayers ? 0 : players;
-}
-
 const char* ServerRecord::playerValue(const ServerRecord* record, int index, const char* key,
                                       const char* defaultValue) {
   if (!key) return defaultValue;

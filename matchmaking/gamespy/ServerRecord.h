@@ -62,10 +62,6 @@ struct ServerRecord {
   static const char* stringValue(const ServerRecord* record, const char* key, const char* defaultValue);
   static int intValue(const ServerRecord* record, const char* key, int defaultValue);
   static double floatValue(const ServerRecord* record, const char* key, double defaultValue);
-  // "numplayers" as the number of player entries to read: 0 outside 0..256,
-  // so a hostile reply can't make a reader loop over billions of entries.
-  static constexpr int MaxPlayers = 256;
-  static int playerCount(const ServerRecord* record);
   // stringValue of "<key>_<index>" (at most 31 characters).
   static const char* playerValue(const ServerRecord* record, int index, const char* key, const char* defaultValue);
 };

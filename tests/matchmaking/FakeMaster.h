@@ -1,8 +1,8 @@
 #pragma once
 // A master server for the list tests: listens on 127.0.0.1 (a free port),
-// takes one connection, sends a challenge, keeps the client's two messages
-// and answers with a scripted reply, piece by piece. It runs on its own thread
-// and ends by itself (every wait has a limit).
+// takes one connection per script in turn, sends a challenge, keeps the
+// client's two messages and answers with a scripted reply, piece by piece. It
+// runs on its own thread and ends by itself (every wait has a limit).
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "matchmaking/gamespy/ListCipher.h"
-#include "matchmaking/gamespy/ServerList.h"
 #include "matchmaking/gamespy/ValidationCoder.h"
 #include "platform/net/Socket.h"
 
 namespace orka::matchmaking::gamespy::test {
 
-constexpr uint8_t c_headerMask = ServerList::ListHeaderXor;
+// The one-byte mask over the key header length that the list client expects.
+constexpr uint8_t c_headerMask = 0xEC;
 
 // The wire bytes of a reply: the masked header length, the key header (its
 // first six bytes XORed with the validation key) and the enciphered body.
@@ -72,7 +72,8 @@ class FakeMaster {
     bool closeAfterReply = true;
   };
 
-  explicit FakeMaster(Script script) : m_script(std::move(script)) {
+  explicit FakeMaster(Script script) : FakeMaster(std::vector<Script>{std::move(script)}) {}
+  explicit FakeMaster(std::vector<Script> scripts) : m_scripts(std::move(scripts)) {
     m_listener.create(platform::Socket::Kind::Tcp);
     m_listener.setReuseAddress(true);
     m_listener.bind(platform::NetAddress::loopback(0));
@@ -80,7 +81,10 @@ class FakeMaster {
     platform::NetAddress bound;
     m_listener.localAddress(bound);
     port = bound.port;
-    m_thread = std::thread([this] { run(); });
+    m_thread = std::thread([this] {
+      for (const Script& script : m_scripts)
+        if (!run(script)) break;
+    });
   }
   ~FakeMaster() { finish(); }
 
@@ -97,72 +101,76 @@ class FakeMaster {
     return m_request;
   }
   bool requestSeen() const { return m_requestSeen; }
-  // The client closed the connection while the master held it open.
-  bool clientClosed() const { return m_clientClosed; }
+  // The list requests of every connection so far.
+  std::vector<std::string> requests() {
+    std::lock_guard lock(m_mutex);
+    return m_requests;
+  }
 
   uint16_t port = 0;
 
  private:
-  void run() {
+  // Serves one connection; false when none came or it broke off early.
+  bool run(const Script& script) {
+    m_requestSeen = false;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
     auto timeUp = [&] { return m_stop || std::chrono::steady_clock::now() > deadline; };
     platform::Socket client;
     while (!timeUp()) {
       if (m_listener.waitReadable(20) == platform::NetStatus::Ok && m_listener.accept(client)) break;
     }
-    if (!client.isValid()) return;
-    if (m_script.sendChallenge &&
-        client.sendAll(m_script.challenge.data(), m_script.challenge.size(), 2000) != platform::NetStatus::Ok)
-      return;
+    if (!client.isValid()) return false;
+    if (script.sendChallenge &&
+        client.sendAll(script.challenge.data(), script.challenge.size(), 2000) != platform::NetStatus::Ok)
+      return false;
     // Both messages: the list request is the part from "\list\" on.
     std::string received;
     while (!timeUp()) {
       if (client.waitReadable(20) != platform::NetStatus::Ok) continue;
       char buffer[512];
       size_t n = 0;
-      if (client.receive(buffer, sizeof buffer, n) != platform::NetStatus::Ok) return;
+      if (client.receive(buffer, sizeof buffer, n) != platform::NetStatus::Ok) return false;
       received.append(buffer, n);
       const size_t list = received.find("\\list\\");
       if (list != std::string::npos && received.size() >= 7 && received.compare(received.size() - 7, 7, "\\final\\") == 0) {
         std::lock_guard lock(m_mutex);
         m_hello = received.substr(0, list);
         m_request = received.substr(list);
+        m_requests.push_back(m_request);
         m_requestSeen = true;
         break;
       }
     }
-    if (!m_requestSeen) return;
-    std::vector<size_t> starts = m_script.cuts;
-    starts.push_back(m_script.reply.size());
+    if (!m_requestSeen) return false;
+    std::vector<size_t> starts = script.cuts;
+    starts.push_back(script.reply.size());
     size_t at = 0;
     for (size_t next : starts) {
-      if (next <= at || next > m_script.reply.size()) continue;
-      if (client.sendAll(m_script.reply.data() + at, next - at, 2000) != platform::NetStatus::Ok) return;
+      if (next <= at || next > script.reply.size()) continue;
+      if (client.sendAll(script.reply.data() + at, next - at, 2000) != platform::NetStatus::Ok) return false;
       at = next;
-      std::this_thread::sleep_for(std::chrono::milliseconds(m_script.gapMs));
+      std::this_thread::sleep_for(std::chrono::milliseconds(script.gapMs));
     }
-    if (m_script.closeAfterReply && !m_script.reply.empty()) return;
+    if (script.closeAfterReply && !script.reply.empty()) return true;
     // Silent: hold the connection until the client closes it.
     while (!timeUp()) {
       if (client.waitReadable(20) != platform::NetStatus::Ok) continue;
       char buffer[64];
       size_t n = 0;
-      if (client.receive(buffer, sizeof buffer, n) != platform::NetStatus::Ok) {
-        m_clientClosed = true;
-        return;
-      }
+      if (client.receive(buffer, sizeof buffer, n) != platform::NetStatus::Ok) return true;
     }
+    return true;
   }
 
-  Script m_script;
+  std::vector<Script> m_scripts;
   platform::Socket m_listener;
   std::thread m_thread;
   std::atomic<bool> m_stop{false};
   std::atomic<bool> m_requestSeen{false};
-  std::atomic<bool> m_clientClosed{false};
   std::mutex m_mutex;
   std::string m_hello;
   std::string m_request;
+  std::vector<std::string> m_requests;
 };
 
 }  // namespace orka::matchmaking::gamespy::test

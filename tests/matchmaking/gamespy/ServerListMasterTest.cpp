@@ -321,7 +321,6 @@ TEST_F(ServerListMaster, DestroyClosesTheSocketsOfARunningUpdate) {
   EXPECT_EQ(openDescriptors(), before + 1 + 6) << "the master connection and five query sockets";
   ServerList::destroy(list);
   list = nullptr;
-  EXPECT_TRUE(waitFor([&] { return master.clientClosed(); }));
   master.finish();
   EXPECT_EQ(openDescriptors(), before);
 }

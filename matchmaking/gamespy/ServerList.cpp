@@ -81,7 +81,8 @@ ServerList* ServerList::create(const char* gameName, const char* engineName, con
   copyName(list->gameName, gameName);
   copyName(list->engineName, engineName);
   copyName(list->validationKey, validationKey);
-  list->concurrencyLimit = std::max(0, concurrencyLimit);
+  // One poll covers at most SetSize sockets; slots beyond it would never be read.
+  list->concurrencyLimit = std::clamp(concurrencyLimit, 0, wsa::SetSize);
   list->slots.resize(static_cast<size_t>(list->concurrencyLimit));
   list->callback = callback;
   list->callbackKind = callbackKind;

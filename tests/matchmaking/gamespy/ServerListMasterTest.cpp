@@ -246,13 +246,14 @@ TEST_F(ServerListMaster, RequestForms) {
     const char* filter;
     GQueryType kind;
     std::string request;
-    int endState;
+    int noWait = 1;
   };
   const Case cases[] = {
-      {"numplayers>0", GQueryStatus, "\\list\\cmp\\gamename\\kestalgame2\\where\\numplayers>0\\final\\", ListIdle},
-      {"", GQueryInfo, "\\list\\cmp\\gamename\\kestalgame2\\where\\\\final\\", ListIdle},
-      {nullptr, GQueryGroups, "\\list\\groups\\gamename\\kestalgame2\\final\\", ListIdle},
-      {nullptr, GQueryInfo2, "\\list\\info2\\gamename\\kestalgame2\\final\\", ListIdle},
+      {"numplayers>0", GQueryStatus, "\\list\\cmp\\gamename\\kestalgame2\\where\\numplayers>0\\final\\"},
+      {"", GQueryInfo, "\\list\\cmp\\gamename\\kestalgame2\\where\\\\final\\"},
+      {nullptr, GQueryGroups, "\\list\\groups\\gamename\\kestalgame2\\final\\"},
+      {nullptr, GQueryInfo2, "\\list\\info2\\gamename\\kestalgame2\\final\\"},
+      {nullptr, GQueryStatus, "\\list\\cmp\\gamename\\kestalgame2\\final\\", 0},  // waits until idle
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.request);
@@ -260,12 +261,13 @@ TEST_F(ServerListMaster, RequestForms) {
     script.reply = emptyReply();
     test::FakeMaster master(script);
     open(master.port);
-    ASSERT_EQ(ServerList::updateList(list, 1, c.filter, c.kind), ListOk);
-    EXPECT_EQ(ServerList::updateList(list, 1, c.filter, c.kind), ListBusy);
+    ASSERT_EQ(ServerList::updateList(list, c.noWait, c.filter, c.kind), ListOk);
+    if (c.noWait) EXPECT_EQ(ServerList::updateList(list, 1, c.filter, c.kind), ListBusy);
+    else EXPECT_EQ(list->state, ListIdle);
     ASSERT_TRUE(waitFor([&] { return master.requestSeen(); }));
     EXPECT_EQ(master.request(), c.request);
     runToIdle(3000);
-    EXPECT_EQ(list->state, c.endState);
+    EXPECT_EQ(list->state, ListIdle);
     ServerList::destroy(list);
     list = nullptr;
   }

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 #include <thread>
 
 #include "platform/net/Tick.h"
@@ -33,22 +34,9 @@ bool sameSender(const wsa::SockAddrIn& a, const wsa::SockAddrIn& b) {
   return a.port == b.port && std::memcmp(a.address, b.address, 4) == 0;
 }
 
+// Only the datagram's own bytes are searched.
 bool holdsFinal(const char* data, int length) {
-  static constexpr char c_final[] = "\\final\\";
-  const int n = static_cast<int>(sizeof c_final) - 1;
-  for (int i = 0; i + n <= length; ++i)
-    if (std::memcmp(data + i, c_final, static_cast<size_t>(n)) == 0) return true;
-  return false;
-}
-
-int compareNoCase(const char* a, const char* b) {
-  for (;; ++a, ++b) {
-    unsigned char x = static_cast<unsigned char>(*a), y = static_cast<unsigned char>(*b);
-    if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y - 'A' + 'a');
-    if (x != y) return x < y ? -1 : 1;
-    if (x == 0) return 0;
-  }
+  return std::string_view(data, static_cast<size_t>(length)).find("\\final\\") != std::string_view::npos;
 }
 
 // A NaN sorts below every number so the order stays strict.
@@ -354,7 +342,7 @@ void ServerList::sort(ServerList* list, int ascending, const char* key, GCompare
         const int c = std::strcmp(a.text, b.text);
         return c < 0 ? -1 : (c > 0 ? 1 : 0);
       }
-      default: return compareNoCase(a.text, b.text);
+      default: return compareTextNoCase(a.text, b.text);
     }
   };
   if (ascending)

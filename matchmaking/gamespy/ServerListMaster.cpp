@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "matchmaking/gamespy/ServerList.h"
 #include "matchmaking/gamespy/ValidationCoder.h"
@@ -26,12 +27,6 @@ constexpr char c_final[] = "\\final\\";
 constexpr int c_finalLength = 7;
 
 bool isRowKind(GQueryType kind) { return kind == GQueryGroups || kind == GQueryInfo2; }
-
-const char* findBytes(const char* data, int length, const char* pattern, int patternLength) {
-  for (int i = 0; i + patternLength <= length; ++i)
-    if (std::memcmp(data + i, pattern, static_cast<size_t>(patternLength)) == 0) return data + i;
-  return nullptr;
-}
 
 platform::NetAddress hostAddress(uint32_t networkOrder, uint16_t port) {
   uint8_t b[4];
@@ -103,10 +98,12 @@ int ServerList::requestMasterList(ServerList* list, const char* filter) {
   size_t received = 0;
   const platform::NetStatus status = socket.receive(challenge, sizeof challenge, received);
   if (status != platform::NetStatus::Ok && status != platform::NetStatus::Closed) return ListConnectionFailed;
-  const int secureLength = static_cast<int>(sizeof c_secure) - 1;
-  const char* secure = findBytes(challenge, static_cast<int>(received), c_secure, secureLength);
+  const std::string_view text(challenge, received);
+  const size_t marker = text.find(c_secure);
+  const size_t secureLength = sizeof c_secure - 1;
   // The six bytes behind the marker must all have arrived.
-  if (!secure || challenge + received - (secure + secureLength) < c_keyLength) return ListNoChallenge;
+  if (marker == std::string_view::npos || received - (marker + secureLength) < c_keyLength) return ListNoChallenge;
+  const char* secure = challenge + marker;
 
   const uint8_t* key = reinterpret_cast<const uint8_t*>(list->validationKey);
   uint8_t proof[c_keyLength];

@@ -8,17 +8,8 @@ namespace {
 
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-int compareNoCase(const char* a, const char* b) {
-  for (;; ++a, ++b) {
-    const unsigned char x = static_cast<unsigned char>(lower(*a));
-    const unsigned char y = static_cast<unsigned char>(lower(*b));
-    if (x != y) return x < y ? -1 : 1;
-    if (x == 0) return 0;
-  }
-}
-
 uint32_t hashText(char* const& text) { return stringHash(text); }
-int compareKeys(char* const& a, char* const& b) { return compareNoCase(a, b); }
+int compareKeys(char* const& a, char* const& b) { return compareTextNoCase(a, b); }
 int compareValues(char* const& a, char* const& b) { return std::strcmp(a, b); }
 void freeText(char*& text) {
   delete[] text;
@@ -46,6 +37,15 @@ const char* intern(HashTable<char*>& table, const char* text, size_t length) {
 }
 
 }  // namespace
+
+int compareTextNoCase(const char* a, const char* b) {
+  for (;; ++a, ++b) {
+    const unsigned char x = static_cast<unsigned char>(lower(*a));
+    const unsigned char y = static_cast<unsigned char>(lower(*b));
+    if (x != y) return x < y ? -1 : 1;
+    if (x == 0) return 0;
+  }
+}
 
 uint32_t stringHash(const char* text) {
   uint32_t h = 0;

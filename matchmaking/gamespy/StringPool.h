@@ -9,6 +9,9 @@
 
 namespace orka::matchmaking::gamespy {
 
+// Byte-wise order with ASCII letters folded to lower case: -1, 0 or 1.
+int compareTextNoCase(const char* a, const char* b);
+
 class StringPool {
  public:
   static constexpr size_t BucketCount = 500;

@@ -1,5 +1,7 @@
 #include "matchmaking/gamespy/MatchmakingSettings.h"
 
+#include <arpa/inet.h>
+
 #include <charconv>
 #include <fstream>
 
@@ -45,6 +47,10 @@ MatchmakingSettings MatchmakingSettings::load(const std::string& fileName, std::
       settings.validationKey = value;
     } else if (name == "masterServer") {
       settings.masterServer = value;
+    } else if (name == "lanDiscovery") {
+      in_addr parsed{};
+      if (::inet_pton(AF_INET, value.c_str(), &parsed) == 1) settings.lanDiscovery = value;
+      else problems.push_back(where + "not an IPv4 address: " + value);
     } else if (name == "listPort" || name == "heartbeatPort") {
       if (!readPort(value, name == "listPort" ? settings.listPort : settings.heartbeatPort))
         problems.push_back(where + "not a port: " + value);

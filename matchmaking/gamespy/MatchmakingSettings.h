@@ -13,6 +13,8 @@ struct MatchmakingSettings {
   std::string masterServer;  // host name or dotted address; empty: none
   uint16_t listPort = 28900;       // TCP, list requests
   uint16_t heartbeatPort = 27900;  // UDP, heartbeats
+  // Where the LAN browser sends its status broadcast (dotted IPv4).
+  std::string lanDiscovery = "255.255.255.255";
 
   // Reads the file; a missing file, an unknown name or a bad value is one
   // line in `problems` and leaves that value as it was.

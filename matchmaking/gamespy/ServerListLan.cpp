@@ -1,18 +1,87 @@
-// LAN discovery of the server list (placeholder until it lands).
+// LAN discovery of the server list: a "\status\" broadcast to a range of
+// ports, 3000 ms of listening for the servers that answer, then the ordinary
+// query pump asks each one found.
+#include <string_view>
+
 #include "matchmaking/gamespy/ServerList.h"
+#include "platform/net/Tick.h"
 
 namespace orka::matchmaking::gamespy {
 
-int ServerList::lanUpdate(ServerList* list, int, uint16_t, uint16_t, uint16_t) {
-  return list && list->state != ListIdle ? ListBusy : ListNoSocket;
+namespace {
+constexpr std::string_view c_status = "\\status\\";
+constexpr std::string_view c_final = "\\final\\";
+}  // namespace
+
+int ServerList::lanUpdate(ServerList* list, int noWait, uint16_t firstPort, uint16_t lastPort, uint16_t step) {
+  if (!list) return ListNoChallenge;
+  if (list->state != ListIdle) return ListBusy;
+  if (openQuerySockets(list) == 0) return ListNoSocket;
+  if (openBroadcastSocket(list) != 0) {
+    // Nothing will pump the query sockets: they close with the failure.
+    closeQuerySockets(list);
+    return ListNoSocket;
+  }
+  broadcastStatus(list, firstPort, lastPort, step);
+  setState(list, ListLanListening);
+  list->lanStartTime = platform::tickCount();
+  list->nextIndex = 0;
+  list->abortFlag = 0;
+  if (!noWait) runUntilIdle(list);
+  return ListOk;
 }
-int ServerList::lanStep(ServerList* list) {
+
+int ServerList::openBroadcastSocket(ServerList* list) {
   closeLanSocket(list);
-  setState(list, ListQuerying);
+  const wsa::SocketHandle socket = wsa::openSocket(wsa::AfInet, wsa::SockDgram, wsa::IpProtoUdp);
+  if (socket == wsa::InvalidSocket) return 1;
+  const int on = 1;
+  uint32_t nonBlocking = 1;
+  if (wsa::setSocketOption(socket, wsa::SolSocket, wsa::SoBroadcast, &on, sizeof on) != 0 ||
+      wsa::controlSocket(socket, wsa::FionBio, &nonBlocking) != 0) {
+    wsa::closeSocket(socket);
+    return 1;
+  }
+  list->lanSocket = socket;
   return 0;
 }
-int ServerList::openBroadcastSocket(ServerList*) { return 1; }
-void ServerList::broadcastStatus(ServerList*, uint16_t, uint16_t, uint16_t) {}
+
+void ServerList::broadcastStatus(ServerList* list, uint16_t firstPort, uint16_t lastPort, uint16_t step) {
+  wsa::SockAddrIn to;
+  to.family = wsa::AfInet;
+  const uint32_t address = list->endpoints.lanAddress;  // network order
+  for (int i = 0; i < 4; ++i) to.address[i] = reinterpret_cast<const uint8_t*>(&address)[i];
+  // Counted wider than a port, so a range up to 65535 or a step of 0 ends.
+  for (uint32_t port = firstPort; port <= lastPort; port += step) {
+    to.port = wsa::hostToNet16(static_cast<uint16_t>(port));
+    wsa::sendTo(list->lanSocket, c_status.data(), static_cast<int>(c_status.size()), 0, to);
+    if (step == 0) break;
+  }
+}
+
+int ServerList::lanStep(ServerList* list) {
+  for (;;) {
+    wsa::SocketSet set;
+    wsa::setAdd(set, list->lanSocket);
+    if (wsa::pollReadable(&set) <= 0) break;
+    char datagram[DatagramSize];
+    wsa::SockAddrIn from;
+    const int length = wsa::receiveFrom(list->lanSocket, datagram, DatagramSize, 0, &from);
+    if (length <= 0) continue;
+    // Only this datagram's bytes count, never what an earlier one left behind.
+    if (std::string_view(datagram, static_cast<size_t>(length)).find(c_final) == std::string_view::npos) continue;
+    uint32_t address = 0;
+    for (int i = 0; i < 4; ++i) reinterpret_cast<uint8_t*>(&address)[i] = from.address[i];
+    const uint16_t port = wsa::netToHost16(from.port);
+    if (findServer(list, address, port, count(list)) < 0) addServer(list, address, port, GQueryStatus);
+  }
+  if (platform::tickCount() - list->lanStartTime > LanListenMs) {
+    closeLanSocket(list);
+    setState(list, ListQuerying);
+  }
+  return 0;
+}
+
 void ServerList::closeLanSocket(ServerList* list) {
   if (list->lanSocket != wsa::InvalidSocket) wsa::closeSocket(list->lanSocket);
   list->lanSocket = wsa::InvalidSocket;

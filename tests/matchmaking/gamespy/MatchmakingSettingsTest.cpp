@@ -18,6 +18,7 @@ TEST(MatchmakingSettings, TheShippedFileHoldsEveryValue) {
   EXPECT_FALSE(settings.masterServer.empty());
   EXPECT_EQ(settings.listPort, 28900);
   EXPECT_EQ(settings.heartbeatPort, 27900);
+  EXPECT_EQ(settings.lanDiscovery, "255.255.255.255");
 }
 
 TEST(MatchmakingSettings, BadLinesAreReportedAndChangeNothing) {
@@ -25,17 +26,20 @@ TEST(MatchmakingSettings, BadLinesAreReportedAndChangeNothing) {
   std::string path = folder.write("Matchmaking.ini",
                                   "# comment\n\n  validationKey = Ab3dE6 \r\n"
                                   "masterServer=127.0.0.1\nlistPort=0\nheartbeatPort=65536\nheartbeatPort=12x\n"
-                                  "heartbeatPort=4000\nlistPort\ncolour=blue\n");
+                                  "heartbeatPort=4000\nlistPort\ncolour=blue\n"
+                                  "lanDiscovery=127.0.0.1\nlanDiscovery=10.0.0.300\n");
   std::vector<std::string> problems;
   MatchmakingSettings settings = MatchmakingSettings::load(path, problems);
   EXPECT_EQ(settings.validationKey, "Ab3dE6");
   EXPECT_EQ(settings.masterServer, "127.0.0.1");
   EXPECT_EQ(settings.listPort, 28900);
   EXPECT_EQ(settings.heartbeatPort, 4000);
-  ASSERT_EQ(problems.size(), 5u);
+  EXPECT_EQ(settings.lanDiscovery, "127.0.0.1");
+  ASSERT_EQ(problems.size(), 6u);
   EXPECT_EQ(problems[0], path + "(5): not a port: 0");
   EXPECT_EQ(problems[3], path + "(9): no \"=\" in the line");
   EXPECT_EQ(problems[4], path + "(10): unknown setting colour");
+  EXPECT_EQ(problems[5], path + "(12): not an IPv4 address: 10.0.0.300");
   for (const std::string& problem : problems) EXPECT_EQ(problem.find("Ab3dE6"), std::string::npos);
 }
 

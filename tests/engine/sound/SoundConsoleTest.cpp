@@ -11,6 +11,7 @@
 #include "engine/sound/EnvironmentSound.h"
 #include "engine/sound/SampleInstance.h"
 #include "engine/sound/ScriptPreprocessor.h"
+#include "engine/sound/SoldierSound.h"
 #include "engine/sound/SoundConsole.h"
 #include "engine/sound/SoundModule.h"
 #include "engine/sound/SoundObject.h"
@@ -171,6 +172,32 @@ TEST_F(SoundConsoleTest, PreprocessorLevelAndRunTimeDirectory) {
             io::OldConsole::ResultError);
   pre.setVariable("ROOT/", "");
   pre.setTemplateLevel(previousLevel);
+}
+
+TEST_F(SoundConsoleTest, SoldierSoundIntervalsAndMaterials) {
+  soldierSoundIntervals() = {};
+  struct Case {
+    const char* name;
+    const char* start;
+  } cases[] = {{"standFrequency", "1.5"},       {"runFrequency", "0.37"},          {"randomRunFrequency", "0.025"},
+               {"walkFrequency", "0.66"},       {"randomWalkFrequency", "0.04"},   {"swimFrequency", "0.66"},
+               {"randomSwimFrequency", "0.025"}, {"crouchFrequency", "0.66"},      {"randomCrouchFrequency", "0.025"},
+               {"crawlFrequency", "0.66"},      {"randomCrawlFrequency", "0.025"}, {"ladderFrequency", "0.66"},
+               {"randomLadderFrequency", "0.025"}, {"hitDamageFrequency", "0"},    {"randomHitDamageFrequency", "0"}};
+  for (const Case& c : cases) EXPECT_EQ(run(std::string("SoldierSound.") + c.name), c.start) << c.name;
+  run("SoldierSound.randomLadderFrequency 0.5");
+  EXPECT_EQ(soldierSoundIntervals().randomLadder, 0.5f);
+  soldierSoundIntervals() = {};
+
+  clearMaterialSoundTable();
+  run("SoldierSound.addMaterialToSound 12 MetalSand");
+  run("SoldierSound.addMaterialToSound 13 Stone");
+  uint32_t soundClass = 99;
+  EXPECT_TRUE(findMaterialSoundClass(12, soundClass));
+  EXPECT_EQ(soundClass, uint32_t(MSCSand));
+  EXPECT_TRUE(findMaterialSoundClass(13, soundClass));
+  EXPECT_EQ(soundClass, uint32_t(MSCOther));
+  clearMaterialSoundTable();
 }
 
 // The environment sound with recording patch sets and a query double.

@@ -66,11 +66,34 @@ bool SoldierSoundState::every(Timer timer, float seconds) {
   return true;
 }
 
-bool SoldierSoundState::paced(Paced which, Timer timer, float interval, float randomInterval) {
-  if (m_timers[timer] <= m_thresholds[which]) return false;
-  m_timers[timer] = 0.0f;
-  m_thresholds[which] = static_cast<float>(soldierSoundRandom()) / 32767.0f * randomInterval + interval;
-  return true;
+bool SoldierSoundState::paced(int32_t state) {
+  using I = SoldierSoundIntervals;
+  static const struct {
+    int32_t state;
+    Paced paced;
+    Timer timer;
+    float I::*interval;
+    float I::*randomInterval;
+  } table[] = {
+      {2, PWalk, TWalk, &I::walk, &I::randomWalk},
+      {3, PRun, TRun, &I::run, &I::randomRun},
+      {8, PCrouch, TCrouch, &I::crouch, &I::randomCrouch},
+      {11, PCrawl, TCrawl, &I::crawl, &I::randomCrawl},
+      {13, PSwim, TSwim, &I::swim, &I::randomSwim},
+      {19, PHitDamage, THitDamage, &I::hitDamage, &I::randomHitDamage},
+      {23, PLadder, TLadder, &I::ladder, &I::randomLadder},
+  };
+  for (const auto& row : table) {
+    if (row.state != state) continue;
+    if (m_timers[row.timer] <= m_thresholds[row.paced]) return false;
+    const I& in = soldierSoundIntervals();
+    m_timers[row.timer] = 0.0f;
+    // The next play comes after the interval plus up to the random interval.
+    const float share = static_cast<float>(soldierSoundRandom()) / 32767.0f;
+    m_thresholds[row.paced] = share * (in.*row.randomInterval) + in.*row.interval;
+    return true;
+  }
+  return false;
 }
 
 bool SoldierSoundState::decide(int32_t& state) {
@@ -80,7 +103,6 @@ bool SoldierSoundState::decide(int32_t& state) {
   }
   m_materialTouched = 0;
 
-  const SoldierSoundIntervals& in = soldierSoundIntervals();
   bool play = false;
   switch (state) {
     case 0:
@@ -88,34 +110,20 @@ bool SoldierSoundState::decide(int32_t& state) {
       break;
     case 1:
       m_mayArmLanding = 1;
-      play = m_lastState != 1 && every(TStand, in.stand);
+      play = m_lastState != 1 && every(TStand, soldierSoundIntervals().stand);
       break;
     case 2:
     case 3:
       // A step while a landing is pending would come before the landing sound.
       if (m_landingArmed) break;
-      m_mayArmLanding = 1;
-      play = state == 2 ? paced(PWalk, TWalk, in.walk, in.randomWalk) : paced(PRun, TRun, in.run, in.randomRun);
-      break;
+      [[fallthrough]];
     case 8:
-      m_mayArmLanding = 1;
-      play = paced(PCrouch, TCrouch, in.crouch, in.randomCrouch);
-      break;
     case 11:
-      m_mayArmLanding = 1;
-      play = paced(PCrawl, TCrawl, in.crawl, in.randomCrawl);
-      break;
     case 13:
-      m_mayArmLanding = 1;
-      play = paced(PSwim, TSwim, in.swim, in.randomSwim);
-      break;
     case 19:
-      m_mayArmLanding = 1;
-      play = paced(PHitDamage, THitDamage, in.hitDamage, in.randomHitDamage);
-      break;
     case 23:
       m_mayArmLanding = 1;
-      play = paced(PLadder, TLadder, in.ladder, in.randomLadder);
+      play = paced(state);
       break;
     case c_landing:
       m_mayArmLanding = 1;

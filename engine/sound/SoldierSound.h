@@ -78,7 +78,8 @@ class SoldierSoundState {
 
   // False when nothing plays; the state may become 5, the landing.
   bool decide(int32_t& state);
-  bool paced(Paced which, Timer timer, float interval, float randomInterval);
+  // The walk, run, crouch, crawl, swim, hit and ladder states: by their intervals.
+  bool paced(int32_t state);
   bool every(Timer timer, float seconds);
 
   float m_timers[TimerCount] = {};

@@ -5,8 +5,10 @@
 #include <cstdio>
 
 #include "engine/core/Profiler.h"
+#include "engine/sound/EnvironmentSound.h"
 #include "engine/sound/SampleCache.h"
 #include "engine/sound/ScriptPreprocessor.h"
+#include "engine/sound/SoundConsole.h"
 #include "engine/sound/SoundDevice.h"
 #include "engine/sound/SoundFileReader.h"
 #include "engine/sound/SoundListener.h"
@@ -14,6 +16,7 @@
 #include "engine/sound/SoundSettings.h"
 #include "engine/sound/VoiceManager.h"
 #include "engine/world/Camera.h"
+#include "engine/world/EnvironmentHearing.h"
 #include "engine/world/IObject.h"
 #include "engine/world/IPhysicsComponents.h"
 #include "engine/world/IPlayer.h"
@@ -25,7 +28,25 @@ namespace orka::ks {
 using tes2::Vec3;
 namespace snd = tes2::sound;
 
-SoundStartup::SoundStartup() : makeTimer([] { return std::make_unique<platform::PeriodicTimer>(); }) {}
+namespace {
+
+snd::EnvironmentAnswer localEnvironmentAnswer() {
+  switch (tes2::world::localEnvironmentHearing()) {
+    case tes2::world::EnvironmentHearing::Hears:
+      return snd::EnvironmentAnswer::Hears;
+    case tes2::world::EnvironmentHearing::Deaf:
+      return snd::EnvironmentAnswer::Deaf;
+    case tes2::world::EnvironmentHearing::Unknown:
+      break;
+  }
+  return snd::EnvironmentAnswer::Unknown;
+}
+
+}  // namespace
+
+SoundStartup::SoundStartup() : makeTimer([] { return std::make_unique<platform::PeriodicTimer>(); }) {
+  snd::setEnvironmentQuery(&localEnvironmentAnswer);
+}
 
 SoundStartup::~SoundStartup() {
   // An application that never called stop still ends its thread.
@@ -48,7 +69,7 @@ bool SoundStartup::start(void* window, snd::ScriptPreprocessor* preprocessor) {
     m_reader.reset();
     return false;
   }
-  snd::createAndInitListener();
+  snd::createAndInitListener(snd::consoleListenerFactors());
   if (preprocessor) preprocessor->setVariable("ROOT/", "");
   started = true;
   snd::voiceManager().registerSoundGroup("Default");
@@ -189,6 +210,8 @@ void SoundStartup::updateStreams(float seconds) {
   commitListener();
   accumulatedTime = 0.0f;
 }
+
+void SoundStartup::updateEnvironment() { snd::updateEnvironmentSound(); }
 
 void SoundStartup::updateListener() {
   ListenerView view;

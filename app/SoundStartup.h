@@ -107,7 +107,7 @@ class SoundStartup {
 
  protected:
   // The steps of the sound frame, in order; tests watch them.
-  virtual void updateEnvironment() {}
+  virtual void updateEnvironment();
   virtual void updateListener();
   virtual void updateActivePatches(float seconds);
   virtual void mainStep(float seconds);

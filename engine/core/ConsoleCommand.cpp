@@ -201,7 +201,7 @@ ConsoleValue::Type ConsoleValue::typeOf(const char* typeName) {
     Type type;
   } table[] = {{"void", None},   {"int", Int},           {"uint", UInt}, {"float", Float},
                {"double", Double}, {"bool", Bool},       {"Vec2", Vec2}, {"Vec3", Vec3},
-               {"Vec4", Vec4},   {"std::string", Text}, {"U32", UInt}, {"unsigned int", UInt},
+               {"Vec4", Vec4},   {"std::string", Text}, {"U32", UInt}, {"unsigned int", UInt}, {"unsigned", UInt},
                {"Pos3", Vec3},   {"Math::Vec3", Vec3},   {"Math::Pos3", Vec3},
                {"orka::tes2::Vec3", Vec3}, {"orka::tes2::Pos3", Vec3}, {"U8", Char},
                {"ConnectResult", Int}};

@@ -1,6 +1,7 @@
 #pragma once
 // The sound library's module: its init makes the sound object pool, which
-// lives for the rest of the process.
+// lives for the rest of the process, and registers the Sound, EnvironmentSound
+// and SoldierSound console commands.
 #include "engine/core/ModuleBase.h"
 
 namespace orka::tes2::sound {
@@ -9,6 +10,7 @@ class SoundModule final : public RefCountedModule {
  public:
   void getClassList(std::vector<ClassEntry>&) override {}
   bool init() override;
+  bool shutdown() override;
 };
 
 IModule* createSoundModule();

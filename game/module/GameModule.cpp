@@ -4,6 +4,7 @@
 #include "engine/world/IGame.h"
 #include "game/module/GameConsoleObjects.h"
 #include "game/net/GameNetworkables.h"
+#include "game/objects/EnvironmentHearingObjects.h"
 #include "game/players/KsPlayer.h"
 #include "game/root/GameHosts.h"
 #include "game/server/GameServer.h"
@@ -22,6 +23,7 @@ bool GameModule::init() {
   tes2::consoleDictionary().registerCommands(gameCommandList());
   registerKsPlayerClass();
   registerGameNetworkables();
+  installEnvironmentHearingObjects();
   orka::glyx::registerGameGuiClasses();
   // The movie node looks for its pictures in the running mod's folder.
   orka::glyx::setModFolderSource([]() -> std::string { return g_gameSetup ? g_gameSetup->getModPath() : std::string(); });

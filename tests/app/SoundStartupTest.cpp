@@ -13,6 +13,7 @@
 #include "engine/core/Profiler.h"
 #include "engine/sound/ActivePatchList.h"
 #include "engine/sound/ScriptPreprocessor.h"
+#include "engine/sound/SoundConsole.h"
 #include "engine/sound/SoundDevice.h"
 #include "engine/sound/SoundListener.h"
 #include "engine/sound/SoundSettings.h"
@@ -156,6 +157,18 @@ TEST_F(SoundStartupTest, StartBringsUpDeviceThreadAndRootVariableAndStopTakesThe
   EXPECT_FALSE(snd::voiceManager().hasVoiceMutex());
   EXPECT_EQ(snd::voiceManager().getSoundGroupVolume("Default"), nullptr);
   EXPECT_FALSE(sound.configure()) << "no device after stop";
+}
+
+// Sound.dopplerFactor and the others, set before the start, reach the new listener.
+TEST_F(SoundStartupTest, ConsoleListenerValuesReachTheNewListener) {
+  snd::setConsoleDopplerFactor(0.5f);
+  snd::setConsoleDistanceFactor(2.0f);
+  ASSERT_TRUE(sound.start(nullptr, nullptr));
+  ASSERT_NE(snd::g_soundListener, nullptr);
+  EXPECT_FLOAT_EQ(snd::g_soundListener->getDopplerFactor(), 0.5f);
+  EXPECT_FLOAT_EQ(snd::g_soundListener->getDistanceFactor(), 2.0f);
+  EXPECT_FLOAT_EQ(snd::g_soundListener->getRolloffFactor(), 1.0f);
+  snd::resetConsoleListenerFactors();
 }
 
 TEST_F(SoundStartupTest, WithoutDeviceTheGameRunsSilent) {

@@ -83,7 +83,7 @@ class RecordingBotManager final : public BotManager {
   void make(int side, tes2::world::IPlayer* player = nullptr, MoraleAdmin* admin = nullptr) {
     bots.push_back(std::make_unique<Bot>(int32_t(bots.size())));
     bots.back()->setSide(side);
-    bots.back()->setPlayerId(player ? player->getId() : int32_t(200 + bots.size()));
+    bots.back()->setPlayerId(int32_t(200 + bots.size()));
     bots.back()->setPlayer(player);
     if (admin && ownsMoraleAdmins) moraleAdmins.emplace_back(admin);
   }

@@ -46,7 +46,8 @@ int32_t newBotIndex() {
 }
 
 std::string killText(const std::string& name, const std::string& index, bool killed) {
-  return killed ? "Bot " + name + " id: " + index + " has been killed." : "Failed to kill bot " + name + " id: " + index + ".";
+  if (killed) return "Bot " + name + " id: " + index + " has been killed.";
+  return "Failed to kill bot " + name + " id: " + index + ".";
 }
 
 }  // namespace

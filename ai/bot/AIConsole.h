@@ -117,9 +117,11 @@ class AIConsole : public AISingleInstance<AIConsole> {
   StrategyTable& getStrategies() { return m_strategies; }
 
  protected:
-  // The administrator of a name for a new bot; built says whether the caller
-  // owns it (the table's own stay there).
-  MoraleAdmin* moraleAdminForBot(const std::string& name, bool& built);
+  struct BotInputs;
+  // What both add commands look up, in order; false at the first failure.
+  // objectName is null for a bot without an object.
+  bool gatherBotInputs(const std::string& playerName, int32_t side, const std::string& moraleName,
+                       const std::string& modifierSetName, const std::string* objectName, BotInputs& inputs);
 
   ModifierSetTable m_modifierSets;
   // An entry of m_modifierSets, or null with an empty name.

@@ -60,51 +60,52 @@ void AIConsole::init(int32_t value) {
   m_aiMain->init();
 }
 
-MoraleAdmin* AIConsole::moraleAdminForBot(const std::string& name, bool& built) {
-  auto it = m_moraleAdmins.find(name);
-  const bool filed = it != m_moraleAdmins.end() && it->second;
-  MoraleAdmin* admin = getMoraleAdmin(name);
-  built = admin && !filed;
-  return admin;
+struct AIConsole::BotInputs {
+  AIMain* aiMain = nullptr;
+  IPlayer* player = nullptr;
+  tes2::world::IObject* object = nullptr;
+  MoraleAdmin* admin = nullptr;
+  // An administrator built for this bot: ours to free until the bot takes it.
+  std::unique_ptr<MoraleAdmin> owned;
+  const BehaviourModifierSet* set = nullptr;
+};
+
+bool AIConsole::gatherBotInputs(const std::string& playerName, int32_t side, const std::string& moraleName,
+                                const std::string& modifierSetName, const std::string* objectName,
+                                BotInputs& inputs) {
+  inputs.aiMain = ai::getAIMain();
+  if (!inputs.aiMain || side < 0 || side > 2 || !behavioursSet()) return false;
+  inputs.player = findPlayer(playerName);
+  if (!inputs.player) return false;
+  if (objectName && *objectName != "NoEquipment") {
+    tes2::world::IObjectManager* objects = tes2::world::g_objectManager;
+    inputs.object = objects ? objects->findObjectByName(*objectName) : nullptr;
+    if (!inputs.object) return false;
+  }
+  auto filed = m_moraleAdmins.find(moraleName);
+  const bool wasFiled = filed != m_moraleAdmins.end() && filed->second;
+  inputs.admin = getMoraleAdmin(moraleName);
+  if (!inputs.admin) return false;
+  if (!wasFiled) inputs.owned.reset(inputs.admin);
+  inputs.set = findBehaviourModifiers(modifierSetName);
+  return inputs.set != nullptr;
 }
 
 int32_t AIConsole::addBot(const std::string& playerName, int32_t side, const std::string& moraleName,
                           const std::string& modifierSetName, const std::string& objectName) {
-  AIMain* aiMain = ai::getAIMain();
-  if (!aiMain || side < 0 || side > 2 || !behavioursSet()) return -1;
-  IPlayer* player = findPlayer(playerName);
-  if (!player) return -1;
-  tes2::world::IObject* object = nullptr;
-  if (objectName != "NoEquipment") {
-    object = tes2::world::g_objectManager ? tes2::world::g_objectManager->findObjectByName(objectName) : nullptr;
-    if (!object) return -1;
-  }
-  bool built = false;
-  MoraleAdmin* admin = moraleAdminForBot(moraleName, built);
-  if (!admin) return -1;
-  // Until the bot takes it, an administrator built here is ours to free.
-  std::unique_ptr<MoraleAdmin> owned(built ? admin : nullptr);
-  const BehaviourModifierSet* set = findBehaviourModifiers(modifierSetName);
-  if (!set) return -1;
-  if (!aiMain->addBot(BotRequest{player, side, admin, set, object})) return -1;
-  owned.release();
+  BotInputs in;
+  if (!gatherBotInputs(playerName, side, moraleName, modifierSetName, &objectName, in)) return -1;
+  if (!in.aiMain->addBot(BotRequest{in.player, side, in.admin, in.set, in.object})) return -1;
+  in.owned.release();
   return newBotIndex();
 }
 
 int32_t AIConsole::addUnspawnedBot(const std::string& playerName, int32_t side, const std::string& moraleName,
                                    const std::string& modifierSetName) {
-  AIMain* aiMain = ai::getAIMain();
-  if (!aiMain || side < 0 || side > 2 || !behavioursSet()) return -1;
-  IPlayer* player = findPlayer(playerName);
-  if (!player) return -1;
-  bool built = false;
-  MoraleAdmin* admin = moraleAdminForBot(moraleName, built);
-  if (!admin) return -1;
-  std::unique_ptr<MoraleAdmin> owned(built ? admin : nullptr);
-  const BehaviourModifierSet* set = findBehaviourModifiers(modifierSetName);
-  if (!set) return -1;
-  if (!aiMain->addUnspawnedBot(player, side, admin, set)) return -1;
-  owned.release();
+  BotInputs in;
+  if (!gatherBotInputs(playerName, side, moraleName, modifierSetName, nullptr, in)) return -1;
+  if (!in.aiMain->addUnspawnedBot(in.player, side, in.admin, in.set)) return -1;
+  in.owned.release();
   return newBotIndex();
 }
 

@@ -28,11 +28,8 @@ void create(Args... args) {
   checkAllocation(new (std::nothrow) T(args...));
 }
 
-}  // namespace
-
-void startAI() {
-  makeHandleTable();
-  create<AIConsole>();
+// The registries and the settings, in the order both start-up and reset use.
+void createRegistriesAndSettings() {
   create<AITemplateRegistry>();
   create<AITemplatePlugInRegistry>();
   create<AIWeaponTemplateRegistry>(c_weaponValueCount);
@@ -41,15 +38,18 @@ void startAI() {
   create<AISettings>();
 }
 
+}  // namespace
+
+void startAI() {
+  makeHandleTable();
+  create<AIConsole>();
+  createRegistriesAndSettings();
+}
+
 std::string resetAI() {
   killAI();
   makeHandleTable();
-  create<AITemplateRegistry>();
-  create<AITemplatePlugInRegistry>();
-  create<AIWeaponTemplateRegistry>(c_weaponValueCount);
-  create<AIKitTemplateRegistry>();
-  create<BehaviourRegistry>();
-  create<AISettings>();
+  createRegistriesAndSettings();
   create<AIConsole>();
   if (tes2::world::g_game) tes2::world::g_game->setAiLevel(false);
   return "AI reseted.";

@@ -183,12 +183,9 @@ class RecordingParts final : public AIMainParts {
   FakeCounter& m_counter;
 };
 
-class EffectGame final : public orka::tes2::test::StubGame {
+// A game on the stack whose AI-level switch the test reads and sets.
+class AILevelGame : public orka::tes2::test::StubGame {
  public:
-  explicit EffectGame(FakeCounter& counter) : m_counter(counter) {}
-  std::vector<tes2::Vec3> effects;
-  int64_t effectCost = 0;  // ticks one effect spends
-
   uint32_t addRef() override { return 1; }
   uint32_t release() override { return 1; }
   tes2::IBase* queryInterface(tes2::InterfaceId) override { return nullptr; }
@@ -199,6 +196,14 @@ class EffectGame final : public orka::tes2::test::StubGame {
   }
   bool aiLevel = true;
   int aiLevelCalls = 0;
+};
+
+class EffectGame final : public AILevelGame {
+ public:
+  explicit EffectGame(FakeCounter& counter) : m_counter(counter) {}
+  std::vector<tes2::Vec3> effects;
+  int64_t effectCost = 0;  // ticks one effect spends
+
   void createEffect(const tes2::Vec3& position, tes2::world::IObjectTemplate*, const tes2::Vec3& direction) override {
     effects.push_back(position);
     lastDirection = direction;

@@ -20,19 +20,13 @@ namespace world = orka::tes2::world;
 
 namespace {
 
-class KillGame final : public tes2::test::StubGame {
+class KillGame final : public test::AILevelGame {
  public:
-  uint32_t addRef() override { return 1; }
-  uint32_t release() override { return 1; }
-  tes2::IBase* queryInterface(tes2::InterfaceId) override { return nullptr; }
-  bool isAiLevel() override { return aiLevel; }
-  void setAiLevel(bool on) override { aiLevel = on; }
   int32_t getGamePlayMode() override { return mode; }
   bool killPlayerById(int32_t id) override {
     kills.push_back(id);
     return killWorks;
   }
-  bool aiLevel = true;
   int32_t mode = world::GPM_CONQUEST;
   bool killWorks = true;
   std::vector<int32_t> kills;

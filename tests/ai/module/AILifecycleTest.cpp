@@ -18,27 +18,17 @@
 #include "ai/bot/LandingZone.h"
 #include "ai/bot/StrategicAreaManager.h"
 #include "engine/world/IAIMain.h"
-#include "tests/common/StubGame.h"
+#include "tests/ai/bot/AIMainDoubles.h"
 
 using namespace orka::ks::ai;
 namespace tes2 = orka::tes2;
 
 namespace {
 
-class LevelGame final : public tes2::test::StubGame {
- public:
-  uint32_t addRef() override { return 1; }
-  uint32_t release() override { return 1; }
-  tes2::IBase* queryInterface(tes2::InterfaceId) override { return nullptr; }
-  bool isAiLevel() override { return aiLevel; }
-  void setAiLevel(bool on) override { aiLevel = on; }
-  bool aiLevel = true;
-};
-
 struct GameInstalled {
   GameInstalled() { tes2::world::g_game = &game; }
   ~GameInstalled() { tes2::world::g_game = nullptr; }
-  LevelGame game;
+  test::AILevelGame game;
 };
 
 // The eight globals the start-up and AI.reset fill.

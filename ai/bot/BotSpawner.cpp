@@ -61,7 +61,8 @@ bool BotSpawner::spawnQueuedBot(int side) {
   bots = IBotManager::instance();
   Bot* added = bots ? bots->getLastAddedBot() : nullptr;
   if (!added || (added == before && added->getPlayer() == playerBefore)) return false;
-  added->setName(name);
+  // Without a game there is no name to give; the script's stays.
+  if (game) added->setName(name);
   return ran;
 }
 

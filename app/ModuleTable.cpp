@@ -1,5 +1,6 @@
 #include "app/ModuleTable.h"
 
+#include "ai/module/AIModule.h"
 #include "engine/core/CoreModule.h"
 #include "engine/core/ModuleBase.h"
 #include "engine/effects/EffectModule.h"
@@ -101,7 +102,7 @@ const Entry c_entries[c_moduleCount] = {
     {"NetModule", placeholder},
     {"MaterialModule", world::createMaterialArmorModule},
     {"ScoreModule", createScoreManagerModule},
-    {"AiModule", placeholder},
+    {"AiModule", ai::createAIModule},
     {"AiToolsModule", placeholder},
     {"SpawnModule", createSpawnModule},
     {"GuiModule", placeholder},

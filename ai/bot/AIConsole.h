@@ -97,9 +97,32 @@ class AIConsole : public AISingleInstance<AIConsole> {
   AIMain* getAIMain() const { return m_aiMain.get(); }
   void setAIMain(std::unique_ptr<AIMain> aiMain);
 
+  // --- the AI main object and the bots (AI) ---
+  // Makes and initialises the AI main object; nothing when one exists.
+  void init(int32_t value);
+  // Turns the named player (any case) into a bot of side 0, 1 or 2 that boards
+  // the named object ("NoEquipment": none). The bot's pool index, or -1 for
+  // any failure.
+  int32_t addBot(const std::string& playerName, int32_t side, const std::string& moraleName,
+                 const std::string& modifierSetName, const std::string& objectName);
+  // The same for a player that is not spawned yet, without an object.
+  int32_t addUnspawnedBot(const std::string& playerName, int32_t side, const std::string& moraleName,
+                          const std::string& modifierSetName);
+  void updateBot(int32_t index);
+  // Kill the bot's player through the game; the name must match exactly.
+  std::string killBotName(const std::string& name);
+  std::string killBotId(int32_t index);
+  void killAllBots();
+
   StrategyTable& getStrategies() { return m_strategies; }
 
  protected:
+  struct BotInputs;
+  // What both add commands look up, in order; false at the first failure.
+  // objectName is null for a bot without an object.
+  bool gatherBotInputs(const std::string& playerName, int32_t side, const std::string& moraleName,
+                       const std::string& modifierSetName, const std::string* objectName, BotInputs& inputs);
+
   ModifierSetTable m_modifierSets;
   // An entry of m_modifierSets, or null with an empty name.
   BehaviourModifierSet* m_activeSet = nullptr;
@@ -113,5 +136,9 @@ class AIConsole : public AISingleInstance<AIConsole> {
 };
 
 inline AIConsole* getAIConsole() { return AIConsole::instance(); }
+
+// The console while the game runs an AI level other than co-op; the AI cheat
+// commands are offered only then. Null otherwise.
+AIConsole* getCheatConsole();
 
 }  // namespace orka::ks::ai

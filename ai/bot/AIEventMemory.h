@@ -1,16 +1,14 @@
 #pragma once
 // Per-bot records of the game events reported to the AI; inert until the
 // event records land.
-#include "ai/bot/AISingleInstance.h"
+#include "ai/bot/IAIEventMemory.h"
 
 namespace orka::ks::ai {
 
-class AIEventMemory : public AISingleInstance<AIEventMemory> {
+class AIEventMemory : public IAIEventMemory {
  public:
-  AIEventMemory() : AISingleInstance<AIEventMemory>(this) {}
-  virtual ~AIEventMemory() = default;
-  virtual void update() {}
-  virtual void restart() {}
+  void update() override {}
+  void restart() override {}
 };
 
 }  // namespace orka::ks::ai

@@ -68,7 +68,7 @@ void AILODManager::updateRecord(PlayerLODRecord& record) {
   float reach = 0.0f;
   if (ref.isActive()) {
     if (const AIObjectAdapter* component = ref.getAIComponent()) {
-      const AIObjectAdapter* object = getHandleTable().get(component->getSideObjectHandle(ref.getTeam()));
+      const AIObjectAdapter* object = resolveAIObject(component->getSideObjectHandle(ref.getTeam()));
       if (object && (object->getTypeFlags() & AIObjectAdapter::c_hasReach)) reach = object->getReach();
     }
   }
@@ -159,7 +159,7 @@ bool AILODManager::assignBotLOD(Bot& bot) {
   const BotLodLevel old = bot.getLODLevel();
   bot.setLODLevel(BLLLight);
   if (bot.isInactive()) return false;
-  AIObjectAdapter* soldier = getHandleTable().get(bot.getSoldierHandle());
+  AIObjectAdapter* soldier = resolveAIObject(bot.getSoldierHandle());
   if (!soldier) return false;
 
   const Thresholds limits = thresholdsFor(old);

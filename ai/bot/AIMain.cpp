@@ -14,6 +14,7 @@
 #include "ai/bot/AIWorld.h"
 #include "ai/bot/Bot.h"
 #include "ai/bot/BotManager.h"
+#include "ai/bot/BotSpawner.h"
 #include "ai/bot/BotScriptSystem.h"
 #include "ai/bot/CheckAllocation.h"
 #include "ai/bot/IAISettings.h"
@@ -317,6 +318,8 @@ bool AIMain::removeBotOfSide(int32_t& playerId, int32_t side) {
   if (Bot* bot = botLeft(index)) playerId = bot->getPlayerId();
   return true;
 }
+
+bool AIMain::spawnQueuedBot(int32_t team) { return getBotSpawner().spawnQueuedBot(team); }
 
 void AIMain::showAll(bool on) {
   m_showBotUrgencies = m_showStrategies = m_showSAIStats = m_showBotStats = m_showStrategicAreas = on;

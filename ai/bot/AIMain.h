@@ -85,6 +85,8 @@ class AIMain : public AIClock, public tes2::world::IAIMain {
   void setTimeShare(double& share) override;
   double getTimeShare() override { return m_aiShare; }
   void exitVehicle(AIObjectAdapter* aiObject) override;
+  // The server's bot filling asks the bot spawner first.
+  bool spawnQueuedBot(int32_t team) override;
 
   // The console's side.
   std::string init();

@@ -2,8 +2,11 @@
 
 namespace orka::ks::ai {
 
-AIObjectAdapter::AIObjectAdapter() : m_handle(getHandleTable().add(this)) {}
+// Without a table the object has handle 0, which resolves to nothing.
+AIObjectAdapter::AIObjectAdapter() : m_handle(getHandleTable() ? getHandleTable()->add(this) : 0) {}
 
-AIObjectAdapter::~AIObjectAdapter() { getHandleTable().release(m_handle); }
+AIObjectAdapter::~AIObjectAdapter() {
+  if (HandleTable* table = getHandleTable()) table->release(m_handle);
+}
 
 }  // namespace orka::ks::ai

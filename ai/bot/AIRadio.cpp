@@ -83,8 +83,7 @@ void AIRadio::sendRadio(RadioMessage message, int team, int32_t senderObjectId,
       l += (1.0f - l) * s.gain;
       continue;
     }
-    AIObjectHandle handle = bot->getSoldierHandle();
-    AIObjectAdapter* soldier = handle == c_noAIObjectHandle ? nullptr : getHandleTable().get(handle);
+    AIObjectAdapter* soldier = resolveAIObject(bot->getSoldierHandle());
     if (!soldier) continue;
     float d = std::sqrt((soldier->getPosition() - position).lengthSquared());
     if (!(d <= radius)) continue;

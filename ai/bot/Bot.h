@@ -7,6 +7,7 @@
 
 #include "ai/bot/AIEnumerations.h"
 #include "ai/bot/HandleTable.h"
+#include "engine/world/IPlayer.h"
 #include "game/templates/GameEnumerations.h"
 
 namespace orka::ks::ai {
@@ -31,7 +32,14 @@ class Bot {
   KitType getKit() const { return m_kit; }
   void setKit(KitType kit) { m_kit = kit; }
   const std::string& getName() const { return m_name; }
-  void setName(const std::string& name) { m_name = name; }
+  // The name goes to the bot's player as well, where the game shows it.
+  void setName(const std::string& name) {
+    m_name = name;
+    if (m_player) m_player->setName(name);
+  }
+  // The player the bot plays; null while it waits in the pool. The game owns it.
+  tes2::world::IPlayer* getPlayer() const { return m_player; }
+  void setPlayer(tes2::world::IPlayer* player) { m_player = player; }
 
   // The AI object of the bot's soldier; c_noAIObjectHandle when it has none.
   AIObjectHandle getSoldierHandle() const { return m_soldierHandle; }
@@ -69,6 +77,7 @@ class Bot {
   int32_t m_playerId = -1;
   KitType m_kit = KTUnknown;
   std::string m_name;
+  tes2::world::IPlayer* m_player = nullptr;
   AIObjectHandle m_soldierHandle = c_noAIObjectHandle;
   int32_t m_controlledObjectId = -1;
   bool m_switchedOff = false;

@@ -48,9 +48,19 @@ void HandleTable::release(AIObjectHandle handle) {
   list.tail = index;
 }
 
-HandleTable& getHandleTable() {
-  static HandleTable s_table;
-  return s_table;
+namespace {
+std::unique_ptr<HandleTable> s_programTable;
+}  // namespace
+
+HandleTable* getHandleTable() { return s_programTable.get(); }
+
+HandleTable* makeHandleTable() {
+  // The old table goes first: the two never hold the whole allocation at once.
+  s_programTable.reset();
+  s_programTable.reset(checkAllocation(new (std::nothrow) HandleTable()));
+  return s_programTable.get();
 }
+
+void destroyHandleTable() { s_programTable.reset(); }
 
 }  // namespace orka::ks::ai

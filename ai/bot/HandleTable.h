@@ -73,7 +73,18 @@ class HandleTable {
   std::unique_ptr<Place[]> m_places;  // entry i at place i - 1, the header at the last
 };
 
-// The program's one table, made on first use.
-HandleTable& getHandleTable();
+// The program's table: made at start-up and again by AI.reset, destroyed by
+// AI.kill; null while there is none.
+HandleTable* getHandleTable();
+// Replaces the program's table with one in the initial state.
+HandleTable* makeHandleTable();
+void destroyHandleTable();
+
+// The object of a handle in the program's table; null without a table, for
+// c_noAIObjectHandle or for a stale handle.
+inline AIObjectAdapter* resolveAIObject(AIObjectHandle handle) {
+  HandleTable* table = getHandleTable();
+  return table && handle != c_noAIObjectHandle ? table->get(handle) : nullptr;
+}
 
 }  // namespace orka::ks::ai

@@ -65,10 +65,13 @@ bool heldBySpawnerOf(IObject* object, IObject* other) {
 }  // namespace
 
 SimpleObjectImpl::SimpleObjectImpl(IObjectTemplate* objectTemplate)
-    : PlayerObjectImpl(objectTemplate),
-      m_simpleTemplate(objectTemplate ? static_cast<SimpleObjectTemplate*>(
-                                            objectTemplate->queryTemplateInterface(CLSID_SimpleObjectTemplate))
-                                      : nullptr) {
+    : SimpleObjectImpl(objectTemplate, objectTemplate ? static_cast<SimpleObjectTemplate*>(
+                                                            objectTemplate->queryTemplateInterface(
+                                                                CLSID_SimpleObjectTemplate))
+                                                      : nullptr) {}
+
+SimpleObjectImpl::SimpleObjectImpl(IObjectTemplate* objectTemplate, SimpleObjectTemplate* simpleTemplate)
+    : PlayerObjectImpl(objectTemplate), m_simpleTemplate(simpleTemplate) {
   // The object keeps its template alive: the editor may drop templates while objects remain.
   if (m_template) m_template->addRef();
   SimpleObjectTemplate* t = m_simpleTemplate;

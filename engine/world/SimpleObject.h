@@ -50,6 +50,8 @@ class SimpleObjectImpl : public PlayerObjectImpl {
 
  protected:
   explicit SimpleObjectImpl(IObjectTemplate* objectTemplate);
+  // For a template that keeps its simple-object face out of family queries.
+  SimpleObjectImpl(IObjectTemplate* objectTemplate, SimpleObjectTemplate* simpleTemplate);
   ~SimpleObjectImpl() override;
   // Runs from the shell's last release, before the base teardown drops the components.
   void teardown();

@@ -108,6 +108,17 @@ TEST(ModuleTable, HoldsFiftyOneModulesAndEndsWithNull) {
   for (int i = 0; i < c_moduleCount; ++i) EXPECT_NE(table[i], nullptr) << moduleName(i);
 }
 
+TEST(ModuleTable, TheAIModuleListsItsObjectKind) {
+  int index = 0;
+  while (index < c_moduleCount && std::string(moduleName(index)) != "AiModule") ++index;
+  ASSERT_LT(index, c_moduleCount);
+  std::vector<tes2::ClassEntry> classes;
+  moduleTable()[index]->getClassList(classes);
+  ASSERT_EQ(classes.size(), 1u);
+  EXPECT_EQ(classes[0].classId, 9990003u);
+  EXPECT_STREQ(classes[0].classIdString, "orka.ks.ai.DummyObject");
+}
+
 class RefusingTools final : public IToolHandler {
  public:
   bool addTool(const std::string& name) override {

@@ -14,6 +14,7 @@
 #include "ai/bot/AIWorld.h"
 #include "ai/bot/Bot.h"
 #include "ai/bot/BotManager.h"
+#include "ai/bot/MoraleAdmin.h"
 #include "ai/bot/PathfindingMapManager.h"
 #include "ai/bot/SAI.h"
 #include "engine/world/IGame.h"
@@ -38,11 +39,26 @@ class RecordingBotManager final : public BotManager {
   std::vector<double> budgets;
   int64_t actionCost = 0;  // ticks one action spends
   bool pooled = false;     // a pooled bot waits
+  bool refuse = false;     // addBot makes nothing
   int32_t deactivated = -1;
   std::function<void()> onAction;
+  // With ownsMoraleAdmins, the administrators handed over with the bots are
+  // kept and freed here, as the bots would (the console's built ones).
+  bool ownsMoraleAdmins = false;
+  std::vector<std::unique_ptr<MoraleAdmin>> moraleAdmins;
 
   uint32_t getBotCount() const override { return uint32_t(bots.size()); }
   Bot* getBotAt(uint32_t index) const override { return bots[index].get(); }
+  Bot* findBotByIndex(int32_t index) const override {
+    return index >= 0 && size_t(index) < bots.size() ? bots[size_t(index)].get() : nullptr;
+  }
+  // Exact names, as the real manager compares them.
+  Bot* findBotByName(const std::string& name) const override {
+    for (const auto& bot : bots)
+      if (bot->getPlayer() && bot->getPlayer()->getName() == name) return bot.get();
+    return nullptr;
+  }
+  Bot* getLastAddedBot() const override { return bots.empty() ? nullptr : bots.back().get(); }
   void action(double& budget) override {
     m_log.push_back("bots");
     budgets.push_back(budget);
@@ -51,21 +67,25 @@ class RecordingBotManager final : public BotManager {
   }
   bool activatePooledBot(tes2::world::IPlayer*, int, const std::string&) override { return pooled; }
   bool addBot(const BotRequest& request) override {
-    make(request.side);
+    if (refuse) return false;
+    make(request.side, request.player, request.moraleAdmin);
     return true;
   }
-  void addUnspawnedBot(tes2::world::IPlayer*, int side, MoraleAdmin*, const BehaviourModifierSet*) override {
-    make(side);
+  void addUnspawnedBot(tes2::world::IPlayer* player, int side, MoraleAdmin* admin,
+                       const BehaviourModifierSet*) override {
+    if (!refuse) make(side, player, admin);
   }
   int32_t deactivateBotOfPlayer(int32_t) override { return deactivated; }
   int32_t deactivateBotOfSide(int) override { return deactivated; }
   void reset() override { m_log.push_back("bots.reset"); }
 
  private:
-  void make(int side) {
+  void make(int side, tes2::world::IPlayer* player = nullptr, MoraleAdmin* admin = nullptr) {
     bots.push_back(std::make_unique<Bot>(int32_t(bots.size())));
     bots.back()->setSide(side);
     bots.back()->setPlayerId(int32_t(200 + bots.size()));
+    bots.back()->setPlayer(player);
+    if (admin && ownsMoraleAdmins) moraleAdmins.emplace_back(admin);
   }
   CallLog& m_log;
   FakeCounter& m_counter;
@@ -163,12 +183,9 @@ class RecordingParts final : public AIMainParts {
   FakeCounter& m_counter;
 };
 
-class EffectGame final : public orka::tes2::test::StubGame {
+// A game on the stack whose AI-level switch the test reads and sets.
+class AILevelGame : public orka::tes2::test::StubGame {
  public:
-  explicit EffectGame(FakeCounter& counter) : m_counter(counter) {}
-  std::vector<tes2::Vec3> effects;
-  int64_t effectCost = 0;  // ticks one effect spends
-
   uint32_t addRef() override { return 1; }
   uint32_t release() override { return 1; }
   tes2::IBase* queryInterface(tes2::InterfaceId) override { return nullptr; }
@@ -179,6 +196,14 @@ class EffectGame final : public orka::tes2::test::StubGame {
   }
   bool aiLevel = true;
   int aiLevelCalls = 0;
+};
+
+class EffectGame final : public AILevelGame {
+ public:
+  explicit EffectGame(FakeCounter& counter) : m_counter(counter) {}
+  std::vector<tes2::Vec3> effects;
+  int64_t effectCost = 0;  // ticks one effect spends
+
   void createEffect(const tes2::Vec3& position, tes2::world::IObjectTemplate*, const tes2::Vec3& direction) override {
     effects.push_back(position);
     lastDirection = direction;

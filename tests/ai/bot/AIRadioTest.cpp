@@ -115,7 +115,7 @@ TEST_F(AIRadioTest, BotsThatMustNotHear) {
   bots.bots[1]->setSwitchedOff(true);
   int32_t sender = bots.bots[2]->getControlledObjectId();
   AIObjectHandle stale = gone.getHandle();
-  getHandleTable().release(stale);
+  getHandleTable()->release(stale);
   bots.bots[0]->setSoldierHandle(stale);
 
   teamWide(1, sender);

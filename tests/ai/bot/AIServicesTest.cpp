@@ -78,9 +78,9 @@ TEST(AIObjectAdapter, HandleResolvesOnlyWhileTheAdapterLives) {
     PointAdapter adapter;
     handle = adapter.getHandle();
     ASSERT_NE(handle, 0u);
-    EXPECT_EQ(getHandleTable().get(handle), &adapter);
+    EXPECT_EQ(getHandleTable()->get(handle), &adapter);
   }
-  EXPECT_EQ(getHandleTable().get(handle), nullptr);
+  EXPECT_EQ(getHandleTable()->get(handle), nullptr);
 }
 
 TEST(UtilityCurves, EvaluateNeverBelowZero) {

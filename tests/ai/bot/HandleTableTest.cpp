@@ -82,6 +82,9 @@ TEST(HandleTable, GenerationWrapsAfter65536Releases) {
   EXPECT_EQ(table.get(kept), objectAt(3)) << "the wrap is the table's limit";
 }
 
-TEST(HandleTable, ProgramTableIsOne) { EXPECT_EQ(&getHandleTable(), &getHandleTable()); }
+TEST(HandleTable, ProgramTableIsOne) {
+  ASSERT_NE(getHandleTable(), nullptr);
+  EXPECT_EQ(getHandleTable(), getHandleTable());
+}
 
 }  // namespace

@@ -1,0 +1,86 @@
+#include "ai/bot/AILifecycle.h"
+
+#include <new>
+
+#include "ai/bot/AIConsole.h"
+#include "ai/bot/AIKitTemplateRegistry.h"
+#include "ai/bot/AILODManager.h"
+#include "ai/bot/AISettings.h"
+#include "ai/bot/AITemplateRegistries.h"
+#include "ai/bot/BehaviourRegistry.h"
+#include "ai/bot/CheckAllocation.h"
+#include "ai/bot/HandleTable.h"
+#include "ai/bot/LandingZone.h"
+#include "ai/bot/StrategicAreaManager.h"
+#include "ai/bot/StrategyManager.h"
+#include "engine/world/IGame.h"
+
+namespace orka::ks::ai {
+
+namespace {
+
+// The value count every weapon template keeps.
+constexpr int32_t c_weaponValueCount = 6;
+
+// Each constructor stores the object in its global; a failed allocation leaves it null.
+template <class T, class... Args>
+void create(Args... args) {
+  checkAllocation(new (std::nothrow) T(args...));
+}
+
+// The registries and the settings, in the order both start-up and reset use.
+void createRegistriesAndSettings() {
+  create<AITemplateRegistry>();
+  create<AITemplatePlugInRegistry>();
+  create<AIWeaponTemplateRegistry>(c_weaponValueCount);
+  create<AIKitTemplateRegistry>();
+  create<BehaviourRegistry>();
+  create<AISettings>();
+}
+
+}  // namespace
+
+void startAI() {
+  makeHandleTable();
+  create<AIConsole>();
+  createRegistriesAndSettings();
+}
+
+std::string resetAI() {
+  killAI();
+  makeHandleTable();
+  createRegistriesAndSettings();
+  create<AIConsole>();
+  if (tes2::world::g_game) tes2::world::g_game->setAiLevel(false);
+  return "AI reseted.";
+}
+
+std::string killAI() {
+  // Contents first, in this order: the settings' interpreters refer to the
+  // console's entries and its behaviours to the console's modifier sets, so
+  // the settings are emptied before the console goes.
+  getLandingZoneManager().clear();
+  if (AILODManager* lod = AILODManager::instance()) lod->reset();
+  if (IAISettings* settings = IAISettings::instance()) settings->reset();
+  if (AITemplateRegistry* templates = AITemplateRegistry::instance()) templates->clear();
+  if (AITemplatePlugInRegistry* plugIns = AITemplatePlugInRegistry::instance()) plugIns->clear();
+  if (BehaviourRegistry* behaviours = BehaviourRegistry::instance()) behaviours->clear();
+  if (AIKitTemplateRegistry* kits = AIKitTemplateRegistry::instance()) kits->clear();
+  getStrategyManager().reset();
+  if (AIWeaponTemplateRegistry* weapons = AIWeaponTemplateRegistry::instance()) weapons->clear();
+  getStrategicAreaManager().clear();
+
+  // Each destructor clears its global; deleting a missing one does nothing.
+  delete AITemplateRegistry::instance();
+  delete AITemplatePlugInRegistry::instance();
+  delete AIWeaponTemplateRegistry::instance();
+  delete AIKitTemplateRegistry::instance();
+  delete BehaviourRegistry::instance();
+  delete IAISettings::instance();
+  destroyHandleTable();
+  // Ends the running AI main object and switches the AI level off.
+  delete AIConsole::instance();
+  return "AI shut down.";
+}
+
+}  // namespace orka::ks::ai

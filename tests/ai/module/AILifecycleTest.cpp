@@ -1,0 +1,104 @@
+// The AI's singletons from program start through AI.reset, AI.init and
+// AI.kill: what exists after each step and what the commands answer. Run under
+// ASan/LSan, a kill that touched a destroyed object or lost one shows here.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ai/bot/AIConsole.h"
+#include "ai/bot/AIKitTemplateRegistry.h"
+#include "ai/bot/AILifecycle.h"
+#include "ai/bot/AIMain.h"
+#include "ai/bot/AIObjectAdapter.h"
+#include "ai/bot/AITemplateRegistries.h"
+#include "ai/bot/BehaviourRegistry.h"
+#include "ai/bot/HandleTable.h"
+#include "ai/bot/IAISettings.h"
+#include "ai/bot/IAISettingsConfig.h"
+#include "ai/bot/LandingZone.h"
+#include "ai/bot/StrategicAreaManager.h"
+#include "engine/world/IAIMain.h"
+#include "tests/ai/bot/AIMainDoubles.h"
+
+using namespace orka::ks::ai;
+namespace tes2 = orka::tes2;
+
+namespace {
+
+struct GameInstalled {
+  GameInstalled() { tes2::world::g_game = &game; }
+  ~GameInstalled() { tes2::world::g_game = nullptr; }
+  test::AILevelGame game;
+};
+
+// The eight globals the start-up and AI.reset fill.
+int globalsSet() {
+  return (getHandleTable() != nullptr) + (AIConsole::instance() != nullptr) +
+         (AITemplateRegistry::instance() != nullptr) + (AITemplatePlugInRegistry::instance() != nullptr) +
+         (AIWeaponTemplateRegistry::instance() != nullptr) + (AIKitTemplateRegistry::instance() != nullptr) +
+         (BehaviourRegistry::instance() != nullptr) + (IAISettings::instance() != nullptr);
+}
+
+bool allGone() {
+  return globalsSet() == 0 && IAISettingsConfig::instance() == nullptr && tes2::world::g_aiMain == nullptr;
+}
+
+struct Placeholder final : AIObjectAdapter {
+  orka::tes2::Vec3 getPosition() const override { return {}; }
+};
+
+TEST(AILifecycle, StartResetInitAndKillInAnyOrder) {
+  GameInstalled installed;
+  ASSERT_EQ(globalsSet(), 8) << "the program start made every singleton";
+  AITemplateRegistry* started = AITemplateRegistry::instance();
+  started->create("Tank");
+  getLandingZoneManager().createLandingZone("north", {0, 0}, {100, 50}, LZXMax);
+  getStrategicAreaManager().addArea("Bridge");
+
+  installed.game.aiLevel = true;
+  EXPECT_EQ(resetAI(), "AI reseted.");
+  EXPECT_EQ(globalsSet(), 8);
+  EXPECT_EQ(AITemplateRegistry::instance()->find("Tank"), nullptr) << "a fresh registry";
+  EXPECT_EQ(getLandingZoneManager().getZoneCount(), 0u) << "the kill inside the reset cleared the zones";
+  EXPECT_EQ(getStrategicAreaManager().getAreaCount(), 0u);
+  EXPECT_FALSE(installed.game.aiLevel);
+
+  AIConsole::instance()->init(0);
+  ASSERT_NE(getAIMain(), nullptr);
+  EXPECT_EQ(AIConsole::instance()->getAIMain(), getAIMain());
+
+  installed.game.aiLevel = true;
+  EXPECT_EQ(killAI(), "AI shut down.");
+  EXPECT_TRUE(allGone()) << "every global is null, the AI main object went with the console";
+  EXPECT_FALSE(installed.game.aiLevel);
+  EXPECT_EQ(killAI(), "AI shut down.") << "a second kill finds nothing to touch";
+  EXPECT_TRUE(allGone());
+
+  installed.game.aiLevel = true;
+  EXPECT_EQ(resetAI(), "AI reseted.");
+  EXPECT_EQ(globalsSet(), 8);
+  EXPECT_EQ(getAIMain(), nullptr) << "AI.init must run again after a reset";
+  EXPECT_FALSE(installed.game.aiLevel);
+  {
+    Placeholder first;
+    EXPECT_EQ(first.getHandle(), 1u) << "the new table starts again at index 1, generation 0";
+  }
+  EXPECT_EQ(killAI(), "AI shut down.");
+  EXPECT_TRUE(allGone());
+}
+
+TEST(AILifecycle, ResetAfterKillAndObjectsWithoutATable) {
+  EXPECT_EQ(killAI(), "AI shut down.");
+  {
+    Placeholder orphan;  // no table: handle 0, which resolves to nothing
+    EXPECT_EQ(orphan.getHandle(), 0u);
+    EXPECT_EQ(resolveAIObject(orphan.getHandle()), nullptr);
+  }
+  EXPECT_EQ(resetAI(), "AI reseted.") << "no game installed: the switch is skipped";
+  EXPECT_EQ(globalsSet(), 8);
+  Placeholder placed;
+  EXPECT_EQ(resolveAIObject(placed.getHandle()), &placed);
+  EXPECT_EQ(killAI(), "AI shut down.");
+}
+
+}  // namespace

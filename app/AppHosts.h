@@ -16,6 +16,10 @@ class IFont;
 namespace world {
 class IPlayer;
 }
+namespace io {
+class GameInputState;
+class PlayerInputState;
+}
 }  // namespace orka::tes2
 
 namespace orka::ks {
@@ -47,6 +51,11 @@ class IKsMenu {
   virtual void paintPages(tes2::fx::IFont* /*font*/) {}
   // The sound options page's volume percentage (0..100), for movies.
   virtual float getVolumePercent() { return 100.0f; }
+  // The main loop: told once it starts, then one update a frame.
+  virtual void setMainLoopStarted(bool /*started*/) {}
+  virtual void update() {}
+  // The in-game menu page or the debriefing holds the players' input.
+  virtual bool isCapturingInput() { return false; }
 };
 // Makes the menu at the end of start-up; null when none can be made.
 using MenuFactory = IKsMenu* (*)();
@@ -65,6 +74,9 @@ class IToolHandler {
   // and draws into the view when one is given.
   virtual void drawDebugTool(const std::string& /*className*/, tes2::world::IPlayer* /*player*/,
                              tes2::fx::IFont* /*font*/, tes2::IRenderView* /*view*/) {}
+  // One input step for the active tools of the first local player.
+  virtual void updateTools(float /*stepLength*/, tes2::io::GameInputState& /*gameInput*/,
+                           tes2::io::PlayerInputState& /*playerInput*/, tes2::world::IPlayer* /*player*/) {}
 };
 // The installed tool handler; a stand-in that keeps the names when none is installed.
 IToolHandler& toolHandler();

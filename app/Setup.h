@@ -411,10 +411,23 @@ class Setup final : public IGameSetup, public IEventLogSetup {
   // The frame's clock and sleep; tests drive them. Unset: the system clock and a real sleep.
   std::function<double()> frameClock;
   std::function<void(int32_t milliseconds)> frameSleep;
+  // Hands a local player's camera to the object manager's camera object; unset until players have cameras.
+  std::function<void(int32_t playerId)> cameraHandOver;
+  // Applies the options to the members; false when a one-shot mode ended the run.
+  bool readCommandLine(const std::string& text);
+  bool applyOptions(const std::string& text);
+  // Neither a restart nor a menu interface to open.
+  bool wantsStartScript() const { return !restart && goToInterface == -1; }
+  // Frames until a quit, with the end script once unless the quit skips it.
+  void runMainLoop();
+  void runRestoreFolder(const std::string& folder);
+  // Mode 0 traces terrain shadows, 1 object shadows, 2 merges terrain shadows.
+  void runToolMode(const std::string& value, int32_t mode);
+  // The application's listener on the window's messages.
+  void handleWindowMessage(uint32_t message, uintptr_t wParam, intptr_t lParam);
   // --- end of main loop ---
 
-  // Stands in for the frame loop until it is built: while set, the run calls
-  // it after the start stage until it answers false.
+  // While set, the main loop calls it in place of frame() (tests).
   std::function<bool()> frameStep;
 
   // The sound scripts' preprocessor; null until the sound start-up sets it.
@@ -431,6 +444,13 @@ class Setup final : public IGameSetup, public IEventLogSetup {
 
 // The application pointer: set by the constructor, never cleared.
 Setup* app();
+
+// Writes "<pid>\n<tid>" (the main thread's id); false when the file cannot be written.
+bool writePidFile(const std::string& path);
+// The window listener that start-up adds to the game window (display services).
+intptr_t applicationWindowMessage(void* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+// The +workingFolder option's value.
+const std::string& workingFolderOption();
 
 // Installs the application's log handler for all six levels.
 bool setDebugHandlerAll();

@@ -68,6 +68,22 @@ void postQuitMessage();
 // Delivers every pending event as messages; false when a quit message was delivered.
 bool pumpMessages();
 
+// SIGTERM and SIGINT post the quit message: the next pump on the main thread
+// delivers it. SDL's own handlers for them stay off.
+void installQuitSignals();
+// Whether a quit signal arrived and was not yet pumped (tests).
+bool quitSignalPending();
+
+// While on and standard input is a terminal, each pump reads the bytes typed
+// there (the terminal without line editing or echo) and sends each to the
+// headless windows as WM_CHAR; the grave accent also presses the console key
+// (scan code 0x29) on the virtual keyboard for a moment. Off restores the terminal.
+void setTerminalInput(bool on);
+// The same for bytes from any source (tests); the terminal path ends here.
+void deliverTypedBytes(const std::string& bytes);
+// The virtual keyboard's console key is let go this long after a grave accent.
+constexpr double c_consoleKeyHoldSeconds = 0.1;
+
 // The desktop clipboard's text; empty when it holds none or no display answers.
 // Reading leaves the clipboard as it was.
 std::string getClipboardText();

@@ -132,6 +132,7 @@ bool Setup::frame() {
     }
   }
 
+  if (pauseTogglePending) toggleGamePause(pauseAllowed);
   if (remoteConsoleEnabled && remoteConsole) remoteConsole->step();
   return !quitRequested;
 }

@@ -17,11 +17,11 @@ namespace {
 bool g_restorePending = false;
 
 constexpr uintptr_t c_sizeMinimized = 1, c_sizeMaxHide = 4;
-constexpr uint32_t c_paint = 0x000F, c_activateApp = 0x001C;
+constexpr uint32_t c_activateApp = 0x001C;
 
 bool isRestoreMessage(uint32_t message, uintptr_t wParam) {
   switch (message) {
-    case c_paint: return true;
+    case pw::WM_PAINT: return true;
     case c_activateApp:
     case pw::WM_ACTIVATE: return wParam != 0;
     case pw::WM_SIZE: return wParam != c_sizeMinimized && wParam != c_sizeMaxHide;

@@ -106,6 +106,13 @@ void dispatch(const SDL_Event& e) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           sendMessage(w, WM_SIZE, 0, pointParam(e.window.data1, e.window.data2));
           break;
+        case SDL_WINDOWEVENT_EXPOSED: sendMessage(w, WM_PAINT, 0, 0); break;
+        case SDL_WINDOWEVENT_RESTORED: {
+          int width = 0, height = 0;
+          SDL_GetWindowSize(w, &width, &height);
+          sendMessage(w, WM_SIZE, 0, pointParam(width, height));  // 0: restored
+          break;
+        }
         case SDL_WINDOWEVENT_SHOWN: sendMessage(w, WM_SHOWWINDOW, 1, 0); break;
         case SDL_WINDOWEVENT_HIDDEN: sendMessage(w, WM_SHOWWINDOW, 0, 0); break;
         default: break;

@@ -133,6 +133,34 @@ TEST(WindowMessages, CharactersCloseAndQuit) {
   EXPECT_TRUE(closed.display->displayLost);
 }
 
+TEST(WindowMessages, ActivationRestoresALostFullScreenDisplay) {
+  struct Case {
+    uint32_t message;
+    uintptr_t wParam;
+    bool fullScreen;
+    bool restores;
+  };
+  const Case cases[] = {
+      {pw::WM_ACTIVATE, pw::WA_ACTIVE, true, true},
+      {pw::WM_PAINT, 0, true, true},
+      {pw::WM_SIZE, 0, true, true},
+      {pw::WM_SIZE, 1, true, false},  // minimised
+      {pw::WM_ACTIVATE, pw::WA_INACTIVE, true, false},
+      {pw::WM_ACTIVATE, pw::WA_ACTIVE, false, false},  // a window never loses its display this way
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.message << " " << c.wParam << " " << c.fullScreen);
+    ks::Setup setup;
+    setup.display->fullScreen = c.fullScreen;
+    setup.display->setDisplayLost(true);
+    applicationWindowMessage(nullptr, c.message, c.wParam, 0);
+    setup.pumpMessages();
+    EXPECT_EQ(setup.display->displayLost, !c.restores);
+    setup.pumpMessages();  // the flag was taken
+    EXPECT_EQ(setup.display->displayLost, !c.restores);
+  }
+}
+
 TEST(WindowMessages, QuitSignalBecomesTheQuitMessage) {
   ks::Setup setup;
   pw::installQuitSignals();

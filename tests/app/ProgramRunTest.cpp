@@ -139,7 +139,10 @@ TEST(ProgramRun, ClientDrawsTheFogColourAndEndsWithTheEndScriptOnce) {
             "wait $!\n"
             "echo $? >status.txt\n");
   const std::string command = "cd '" + dir.str() +
-                              "' && ALSOFT_DRIVERS=null LP_NUM_THREADS=0 xvfb-run -a -s '-screen 0 1024x768x24' "
+                              "' && ALSOFT_DRIVERS=null LP_NUM_THREADS=0 "
+                              // The GL driver and SDL's session bus client keep memory of their own.
+                              "LSAN_OPTIONS=suppressions=" ORKA_SOURCE_DIR "/tests/platform/d3d8/gl/lsan.supp "
+                              "xvfb-run -a -s '-screen 0 1024x768x24' "
                               "sh drive.sh >/dev/null 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0);
   const std::string out = test::readWholeFile(dir.at("out.txt"));

@@ -223,7 +223,10 @@ bool Setup::run(const std::string& text) {
   if (init()) {
     if (start()) {
       if (wantsStartScript()) runScript(c_startScript);
+      // The operator types into the server's text console on its terminal.
+      if (dedicated) platform::setTerminalInput(true);
       runMainLoop();
+      platform::setTerminalInput(false);
     }
     if (gameRunning) stopGame();
     if (eventLog) {

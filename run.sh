@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the game program as a dedicated
-# server on the sample mod, as far as it is built.
+# server on the sample mod until SIGTERM or Ctrl+C.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/MenuInput.h"
 #include "engine/core/Vec.h"
 
 namespace orka::tes2 {
@@ -16,11 +17,16 @@ class IFont;
 namespace world {
 class IPlayer;
 }
+namespace io {
+class GameInputState;
+class PlayerInputState;
+}
 }  // namespace orka::tes2
 
 namespace orka::ks {
 
-class IKsMenu {
+// The input steps' share of the menu is IMenuInput.
+class IKsMenu : public IMenuInput {
  public:
   virtual ~IKsMenu() = default;
   // The HUD over the local player's view.
@@ -47,6 +53,11 @@ class IKsMenu {
   virtual void paintPages(tes2::fx::IFont* /*font*/) {}
   // The sound options page's volume percentage (0..100), for movies.
   virtual float getVolumePercent() { return 100.0f; }
+  // The main loop: told once it starts, then one update a frame.
+  virtual void setMainLoopStarted(bool /*started*/) {}
+  virtual void update() {}
+  // The in-game menu page or the debriefing holds the players' input.
+  virtual bool isCapturingInput() { return false; }
 };
 // Makes the menu at the end of start-up; null when none can be made.
 using MenuFactory = IKsMenu* (*)();
@@ -58,6 +69,9 @@ class IToolHandler {
   virtual ~IToolHandler() = default;
   // Creates the tool by class name and appends it inactive; false when it cannot be made.
   virtual bool addTool(const std::string& className) = 0;
+  // Input steps leave the HUD alone while a tool or the terrain editor works.
+  virtual bool isAnyToolActive() { return false; }
+  virtual bool isTerrainEditorActive() { return false; }
   // The active tools draw over the views.
   virtual void drawTools(tes2::world::IPlayer* /*firstLocalPlayer*/, int32_t /*localPlayers*/,
                          tes2::fx::IFont* /*font*/) {}
@@ -65,6 +79,9 @@ class IToolHandler {
   // and draws into the view when one is given.
   virtual void drawDebugTool(const std::string& /*className*/, tes2::world::IPlayer* /*player*/,
                              tes2::fx::IFont* /*font*/, tes2::IRenderView* /*view*/) {}
+  // One input step for the active tools of the first local player.
+  virtual void updateTools(float /*stepLength*/, tes2::io::GameInputState& /*gameInput*/,
+                           tes2::io::PlayerInputState& /*playerInput*/, tes2::world::IPlayer* /*player*/) {}
 };
 // The installed tool handler; a stand-in that keeps the names when none is installed.
 IToolHandler& toolHandler();

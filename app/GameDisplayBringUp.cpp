@@ -172,9 +172,11 @@ bool GameDisplay::openWindow() {
   screenshotRequested = false;
   displayLost = false;
 
-  if (io::g_fileManager && io::g_fileManager->exists("Settings/VideoDefault.con")) {
+  // Found where the other settings files are: the mod's folder or its copy under the documents folder.
+  const std::string videoDefault = setup->getReadableSettingsFile("Settings/VideoDefault.con");
+  if (io::g_fileManager && io::g_fileManager->exists(videoDefault)) {
     std::string output;
-    io::getMainConsole()->run("Settings/VideoDefault.con", std::vector<std::string>(8), output);
+    io::getMainConsole()->run(videoDefault, std::vector<std::string>(8), output);
   }
 
   DisplayModeRecord mode;

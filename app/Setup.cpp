@@ -7,11 +7,12 @@
 #include <utility>
 
 #include "app/AppHosts.h"
-#include "app/CommandLine.h"
 #include "app/ExitStatus.h"
 #include "app/GameDisplay.h"
 #include "engine/core/Debug.h"
 #include "engine/input/InputSampler.h"
+#include "engine/io/IInputDevice.h"
+#include "engine/io/IoGlobals.h"
 #include "engine/io/IStream.h"
 #include "engine/io/OldConsole.h"
 #include "engine/net/RemoteConsoleServer.h"
@@ -24,30 +25,6 @@ namespace orka::ks {
 namespace {
 
 Setup* g_app = nullptr;
-
-// The program's options by id; the run acts on a few of them so far.
-enum OptionId : int {
-  OptRestart = 0,
-  OptDedicated = 1,
-  OptPlayerName = 8,
-  OptPassword = 9,
-  OptConfig = 19,
-  OptGame = 20,
-  OptLevel = 31,
-};
-const std::pair<int, const char*> c_options[] = {
-    {0, "restart"},          {1, "dedicated"},        {2, "makeArchive"},
-    {4, "restoreFolder"},    {5, "exeInfo"},          {6, "joinServer"},
-    {7, "isInternet"},       {8, "playerName"},       {9, "password"},
-    {10, "checkForAvailablePatch"}, {11, "checkForPatch"}, {12, "hostServer"},
-    {13, "continueSkirmish"}, {14, "goToInterface"},  {15, "continueCampaign"},
-    {16, "campaignProfile"}, {17, "campaignId"},      {18, "newCampaign"},
-    {19, "config"},          {20, "game"},            {21, "reconnectPassword"},
-    {22, "reconnectSlots"},  {25, "traceTerrainShadows"}, {26, "mergeTerrainShadows"},
-    {27, "traceObjectShadows"}, {28, "workingFolder"}, {29, "getContentCRC"},
-    {30, "gamePlayMode"},    {31, "level"},           {32, "generateMapListForCrcContent"},
-    {33, "statusMonitor"},
-};
 
 const char* const c_gameModeNames[] = {"GMSingle", "GMClient", "GMServer", "GMClientServer"};
 
@@ -74,6 +51,7 @@ Setup::Setup() : frameTimeRing(200, 0.0f) {
   g_gameSetup = this;
   std::srand(static_cast<unsigned>(std::time(nullptr)));
   display = std::make_unique<GameDisplay>();
+  display->services.windowMessageHandler = &applicationWindowMessage;
 }
 
 Setup::~Setup() {
@@ -118,8 +96,10 @@ float Setup::getViewDistance() { return display->viewDistance; }
 std::string Setup::getActiveModName() { return menu ? menu->getActiveModName() : std::string(); }
 
 bool Setup::createThreadedInput() {
-  // The devices and the sampler come with the input bring-up; until then a
-  // run has no input, and a step is 1/30 s.
+  // Acquiring may fail while another window has the focus; the frame acquires
+  // again every frame, so start-up goes on.
+  if (tes2::io::IInputDeviceManager* devices = tes2::io::g_inputDeviceManager) devices->acquire(-1);
+  inputSampler = std::make_unique<tes2::io::InputSampler>(30.0f, 1024);
   stepLength = 1.0f / 30.0f;
   return true;
 }
@@ -134,48 +114,5 @@ bool Setup::start() {
 }
 
 void Setup::stopGame() { gameRunning = false; }
-
-bool Setup::run(const std::string& text) {
-  commandLine = text;
-  CommandLine options;
-  for (const auto& [id, name] : c_options) options.addOption(id, name);
-  CommandLine::Pairs pairs;
-  options.parse(text, pairs);
-  for (const auto& [id, value] : pairs) {
-    switch (id) {
-      case OptRestart: restart = value == "1"; break;
-      case OptDedicated: dedicated = value == "1"; break;
-      case OptPlayerName: playerName = value; break;
-      case OptPassword: password = value; break;
-      case OptConfig: serverSettingsFile = value; break;
-      case OptGame:
-        activeMod.name = value;
-        modPath = "mods/" + value + "/";
-        break;
-      case OptLevel: commandLineLevel = value; break;
-      default: break;
-    }
-  }
-  if (init()) {
-    if (start()) {
-      if (frameStep) {
-        while (!quitRequested) {
-          flushPendingMessages();
-          if (!frameStep()) break;
-        }
-      } else {
-        // The frame loop is not part of this program yet: stop in order.
-        ORKA_LOG_AT(tes2::DTLog, __FILE__, __LINE__, "") << "No main loop to run: stopping";
-      }
-    }
-    if (gameRunning) stopGame();
-    if (eventLog) {
-      eventLog->close();
-      eventLog.reset();
-    }
-  }
-  shutdown(1);
-  return true;
-}
 
 }  // namespace orka::ks

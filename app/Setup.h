@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "app/KeyCharacterQueue.h"
 #include "app/ModuleTable.h"
 #include "app/SetupCommandHost.h"
+#include "app/SetupStartupHost.h"
 #include "app/SoundStartup.h"
 #include "engine/core/StringUtil.h"
 #include "engine/core/Vec.h"
@@ -29,6 +31,8 @@ class ScriptPreprocessor;
 namespace io {
 class IStream;
 class InputSampler;
+class GameInputState;
+class PlayerInputState;
 }
 namespace net {
 class RemoteConsoleServer;
@@ -345,6 +349,16 @@ class Setup final : public IGameSetup, public IEventLogSetup {
   SetupCommandHost commandHost{*this};
   // --- end of renderer, shadow, hud, console and menu commands ---
 
+  // --- Input steps and the start-up, mod and music commands ---
+  // Pausing is two calls: the first arms the toggle (keeping the flag), the
+  // frame's call at its end performs it (not in the pre-game, which keeps it
+  // armed). Nothing without a game server or after the round.
+  void toggleGamePause(bool showMenu);
+  bool pauseShowMenu = false;
+  int32_t statusBeforePause = 0;
+  SetupStartupHost startupHost{*this};
+  // --- end of input steps and start-up commands ---
+
   // Server and admin settings files.
   ServerSettings loadServerSettings();
   void saveServerSettings(ServerSettings settings);
@@ -385,8 +399,46 @@ class Setup final : public IGameSetup, public IEventLogSetup {
   ILevelList* levelList = nullptr;
   ISettingsPages* settingsPages = nullptr;
 
-  // Stands in for the frame loop until it is built: while set, the run calls
-  // it after the start stage until it answers false.
+  // --- main loop: run, frame, message pump, typed characters, input steps ---
+  // One pass of the main loop; false once a quit was asked for.
+  bool frame();
+  // Takes the pending fixed input steps from the sampler through the two handlers.
+  bool processInputSteps();
+  // The tools of the first local player, unless the console takes the input.
+  void updateToolsInput(tes2::io::GameInputState& gameInput, tes2::io::PlayerInputState& playerInput);
+  // Delivers pending window messages; a quit message sets quitRequested.
+  void pumpMessages();
+  // A dedicated server's text console, else the display's console, takes typed input.
+  bool isConsoleVisible() const;
+  // The game and player input steps (their own file).
+  void handleGameInput(tes2::io::GameInputState& input);
+  void handlePlayerInput(tes2::io::PlayerInputState& input, int32_t playerId);
+  // Typed characters from the window's character messages.
+  KeyCharacterQueue keyCharacterQueue;
+  double lastFrameTime = 0.0;
+  double lastMovieFrameTime = 0.0;
+  float gameUpdateTime = 0.0f;
+  int32_t sleptMilliseconds = 0;
+  // The frame's clock and sleep; tests drive them. Unset: the system clock and a real sleep.
+  std::function<double()> frameClock;
+  std::function<void(int32_t milliseconds)> frameSleep;
+  // Hands a local player's camera to the object manager's camera object; unset until players have cameras.
+  std::function<void(int32_t playerId)> cameraHandOver;
+  // Applies the options to the members; false when a one-shot mode ended the run.
+  bool readCommandLine(const std::string& text);
+  bool applyOptions(const std::string& text);
+  // Neither a restart nor a menu interface to open.
+  bool wantsStartScript() const { return !restart && goToInterface == -1; }
+  // Frames until a quit, with the end script once unless the quit skips it.
+  void runMainLoop();
+  void runRestoreFolder(const std::string& folder);
+  // Mode 0 traces terrain shadows, 1 object shadows, 2 merges terrain shadows.
+  void runToolMode(const std::string& value, int32_t mode);
+  // The application's listener on the window's messages.
+  void handleWindowMessage(uint32_t message, uintptr_t wParam, intptr_t lParam);
+  // --- end of main loop ---
+
+  // While set, the main loop calls it in place of frame() (tests).
   std::function<bool()> frameStep;
 
   // The sound scripts' preprocessor; null until the sound start-up sets it.
@@ -403,6 +455,13 @@ class Setup final : public IGameSetup, public IEventLogSetup {
 
 // The application pointer: set by the constructor, never cleared.
 Setup* app();
+
+// Writes "<pid>\n<tid>" (the main thread's id); false when the file cannot be written.
+bool writePidFile(const std::string& path);
+// The window listener that start-up adds to the game window (display services).
+intptr_t applicationWindowMessage(void* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+// The +workingFolder option's value.
+const std::string& workingFolderOption();
 
 // Installs the application's log handler for all six levels.
 bool setDebugHandlerAll();

@@ -4,7 +4,9 @@
 #include "app/ExitStatus.h"
 #include "app/GameDisplay.h"
 #include "app/Setup.h"
-#include "platform/window/Window.h"
+#include "engine/io/IInputDevice.h"
+#include "engine/io/IoGlobals.h"
+#include "engine/rend/IWindow.h"
 
 namespace orka::ks {
 
@@ -16,10 +18,18 @@ bool Setup::setSystemKeysEnabled(bool enabled) {
 
 void Setup::closeAfterLoading() {
   if (!window) return;
-  if (!platform::pumpMessages()) quitRequested = true;
-  if (!quitRequested) return;
-  shutdown(1);
-  std::exit(c_exitCloseAfterLoading);
+  pumpMessages();
+  if (quitRequested) {
+    shutdown(1);
+    std::exit(c_exitCloseAfterLoading);
+  }
+  if (tes2::io::IInputDeviceManager* devices = tes2::io::g_inputDeviceManager) {
+    if (window->hasFocus()) {
+      devices->acquire(-1);
+    } else {
+      devices->unacquire(-1);
+    }
+  }
 }
 
 }  // namespace orka::ks

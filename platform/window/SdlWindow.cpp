@@ -4,6 +4,7 @@
 #include <map>
 
 #include "platform/input/InputHub.h"
+#include "platform/window/PumpHooks.h"
 #include "platform/window/Window.h"
 
 namespace orka::platform {
@@ -33,6 +34,8 @@ bool g_defaultRan = false;  // set by defWindowProc, to learn whether a procedur
 
 bool startVideo() {
   if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+  // SIGTERM and SIGINT are the program's own quit (installQuitSignals), not SDL's quit event.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     g_error = SDL_GetError();
     return false;
@@ -103,6 +106,13 @@ void dispatch(const SDL_Event& e) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           sendMessage(w, WM_SIZE, 0, pointParam(e.window.data1, e.window.data2));
           break;
+        case SDL_WINDOWEVENT_EXPOSED: sendMessage(w, WM_PAINT, 0, 0); break;
+        case SDL_WINDOWEVENT_RESTORED: {
+          int width = 0, height = 0;
+          SDL_GetWindowSize(w, &width, &height);
+          sendMessage(w, WM_SIZE, 0, pointParam(width, height));  // 0: restored
+          break;
+        }
         case SDL_WINDOWEVENT_SHOWN: sendMessage(w, WM_SHOWWINDOW, 1, 0); break;
         case SDL_WINDOWEVENT_HIDDEN: sendMessage(w, WM_SHOWWINDOW, 0, 0); break;
         default: break;
@@ -164,6 +174,13 @@ void dispatch(const SDL_Event& e) {
       if (!w) return;
       int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
       if (notches) sendMessage(w, WM_MOUSEWHEEL, static_cast<uintptr_t>(static_cast<uint16_t>(notches * 120)) << 16, 0);
+      return;
+    }
+    case SDL_QUIT: {
+      // The session or the window manager closes the program: every window gets the close message.
+      std::map<SDL_Window*, WindowProc> targets = procs();
+      for (auto& [w, proc] : targets)
+        if (isWindow(w)) sendMessage(w, WM_CLOSE, 0, 0);
       return;
     }
     default: return;
@@ -316,8 +333,16 @@ intptr_t sendMessage(NativeWindow window, uint32_t message, uintptr_t wParam, in
 
 void postQuitMessage() { g_quitPosted = true; }
 
+void sendToHeadlessWindows(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  std::map<HeadlessWindow*, WindowProc> targets = headless();
+  for (auto& [h, proc] : targets)
+    if (isWindow(h) && proc) proc(h, message, wParam, lParam);
+}
+
 bool pumpMessages() {
+  if (takeQuitSignal()) g_quitPosted = true;
   dispatchEvents();
+  pollTerminalInput();
   if (!g_quitPosted) return true;
   g_quitPosted = false;
   // Copied first: a procedure may destroy windows while it handles the message.

@@ -13,7 +13,7 @@ using NativeWindow = void*;
 // (window, message, wParam, lParam) -> result.
 using WindowProc = intptr_t (*)(NativeWindow window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 
-constexpr uint32_t WM_DESTROY = 0x0002, WM_MOVE = 0x0003, WM_SIZE = 0x0005, WM_ACTIVATE = 0x0006,
+constexpr uint32_t WM_DESTROY = 0x0002, WM_MOVE = 0x0003, WM_SIZE = 0x0005, WM_ACTIVATE = 0x0006, WM_PAINT = 0x000F,
                    WM_SETFOCUS = 0x0007, WM_KILLFOCUS = 0x0008, WM_CLOSE = 0x0010, WM_QUIT = 0x0012,
                    WM_SHOWWINDOW = 0x0018, WM_SETCURSOR = 0x0020, WM_NCDESTROY = 0x0082, WM_NCHITTEST = 0x0084,
                    WM_KEYDOWN = 0x0100, WM_KEYUP = 0x0101, WM_CHAR = 0x0102, WM_SYSKEYDOWN = 0x0104,
@@ -67,6 +67,22 @@ intptr_t sendMessage(NativeWindow window, uint32_t message, uintptr_t wParam, in
 void postQuitMessage();
 // Delivers every pending event as messages; false when a quit message was delivered.
 bool pumpMessages();
+
+// SIGTERM and SIGINT post the quit message: the next pump on the main thread
+// delivers it. SDL's own handlers for them stay off.
+void installQuitSignals();
+// Whether a quit signal arrived and was not yet pumped (tests).
+bool quitSignalPending();
+
+// While on and standard input is a terminal, each pump reads the bytes typed
+// there (the terminal without line editing or echo) and sends each to the
+// headless windows as WM_CHAR; the grave accent also presses the console key
+// (scan code 0x29) on the virtual keyboard for a moment. Off restores the terminal.
+void setTerminalInput(bool on);
+// The same for bytes from any source (tests); the terminal path ends here.
+void deliverTypedBytes(const std::string& bytes);
+// The virtual keyboard's console key is let go this long after a grave accent.
+constexpr double c_consoleKeyHoldSeconds = 0.1;
 
 // The desktop clipboard's text; empty when it holds none or no display answers.
 // Reading leaves the clipboard as it was.

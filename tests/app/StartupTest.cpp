@@ -79,11 +79,15 @@ int runProgram(const std::string& folder, const std::string& arguments) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// A dedicated server runs until it is told to stop.
 TEST(ProgramExit, OrderlyRunEndsWithZero) {
   test::TempDir dir("app-run");
   ASSERT_TRUE(dir.ok());
   dir.write("mods/Kestal/init.con", "rem the mod's start script\n");
-  EXPECT_EQ(runProgram(dir.str(), "+game Kestal +dedicated 1"), 0) << test::readWholeFile(dir.at("out.txt"));
+  std::string command = "cd '" + dir.str() + "' && ('" ORKA_KESTAL_PATH "' +game Kestal +dedicated 1 >out.txt 2>&1 & "
+                        "p=$!; sleep 2; kill -TERM $p; wait $p)";
+  int status = std::system(command.c_str());
+  EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << test::readWholeFile(dir.at("out.txt"));
   std::string log = test::readWholeFile(dir.at(hostLogPath()));
   EXPECT_NE(log.find(c_header), std::string::npos) << log;
   EXPECT_NE(log.find("Shutdown complete"), std::string::npos) << log;

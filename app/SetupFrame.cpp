@@ -1,0 +1,186 @@
+// The main loop's frame: messages, movies, the frame limiter, the fixed input
+// steps, the game update, drawing, the per-frame passes, the console's typed
+// characters, the cameras and a dedicated server's sleep.
+#include <chrono>
+#include <thread>
+
+#include "app/AppHosts.h"
+#include "app/DisplayTools.h"
+#include "app/GameDisplay.h"
+#include "app/NameTagDrawer.h"
+#include "app/Setup.h"
+#include "engine/core/Debug.h"
+#include "engine/input/InputSampler.h"
+#include "engine/io/IFileChangeManager.h"
+#include "engine/io/IFileManager.h"
+#include "engine/io/IInputDevice.h"
+#include "engine/io/InputState.h"
+#include "engine/io/IoClock.h"
+#include "engine/io/IoGlobals.h"
+#include "engine/io/OldConsole.h"
+#include "engine/net/RemoteConsoleServer.h"
+#include "engine/rend/IWindow.h"
+#include "engine/world/IGame.h"
+#include "engine/world/IObject.h"
+#include "engine/world/IObjectManager.h"
+
+namespace orka::ks {
+
+namespace {
+
+using namespace orka::tes2;
+
+// The game root's status that stops the name tags (see the frame).
+constexpr int32_t c_statusNoNameTags = 6;
+
+// The keys that open the console type these; they never reach it as text.
+bool opensConsole(uint8_t c) { return c == 0xA7 || c == '~' || c == '`'; }
+
+}  // namespace
+
+bool Setup::isConsoleVisible() const { return dedicated ? dedicatedConsoleVisible : display && display->consoleVisible; }
+
+bool Setup::frame() {
+  auto now = [this] { return frameClock ? frameClock() : io::getSystemTime(); };
+  pumpMessages();
+
+  // Movies play out before anything else; a quit waits for them.
+  if (!display->movieQueue.empty()) {
+    const double clock = now();
+    frameTime = static_cast<float>(clock - lastMovieFrameTime) * engineSpeed;
+    if (frameTime < 0.01f) frameTime = 0.01f;
+    lastMovieFrameTime = clock;
+    if (displayActive) display->drawFrame();
+    return true;
+  }
+  if (quitRequested) return false;
+
+  // Busy wait: sleeping would miss the frame's start by the scheduler's slice.
+  const double target = lastFrameTime + 1.0 / static_cast<double>(lockFps);
+  double frameStart = now();
+  while (frameStart < target) frameStart = now();
+  frameTime = static_cast<float>(frameStart - lastFrameTime);
+
+  if (menu) menu->update();
+  if (io::IInputDeviceManager* devices = io::g_inputDeviceManager) {
+    if (window && window->hasFocus()) {
+      devices->acquire(-1);
+    } else {
+      devices->unacquire(-1);
+    }
+  }
+
+  // Without extrapolation a frame waits for at least one fixed step; without
+  // a sampler no step can come.
+  do {
+    processInputSteps();
+  } while (!display->extrapolateFrame && stepCount == 0 && inputSampler);
+
+  world::IGame* game = world::g_game;
+  if (game) {
+    const double updateStart = now();
+    if (stepCount != 0) display->prepareViews();
+    if (stepCount > 0 || game->queryInterface(world::IID_IGameServer)) game->update(stepCount, stepLength);
+    if (stepCount > 0) gameUpdateTime = static_cast<float>(now() - updateStart);
+  }
+
+  if (displayActive) {
+    if (game && game->getGameStatus() != c_statusNoNameTags && nameTagDrawer) nameTagDrawer->update(frameTime);
+  } else if (isConsoleVisible()) {
+    display->drawTextConsole();
+  } else {
+    display->drawTextStats();
+  }
+  if (displayActive && !display->drawFrame()) return !quitRequested;
+
+  sound.updateStreams(frameTime);
+  lastFrameTime = frameStart;
+  if (game && game->getGameStatus() != world::GSPaused && world::g_objectManager)
+    world::g_objectManager->updateFrame(frameTime);
+  if (io::g_fileManager) io::g_fileManager->update();
+  if (io::g_fileChangeManager) io::g_fileChangeManager->update();
+
+  if (remoteConsoleLinePending) {
+    remoteConsoleLinePending = false;
+    io::getNetworkConsole()->setEditLine(remoteConsoleCurrentLine);
+  }
+
+  const bool consoleVisible = isConsoleVisible();
+  if (consoleVisible) {
+    uint8_t c = 0;
+    while (keyCharacterQueue.take(c) && c != 0)
+      if (!opensConsole(c)) io::getMainConsole()->handleKey(c);
+    if (quitRequested) return false;
+  } else if (!localPlayerIds.empty()) {
+    ITerrainEditorView* editor = display->terrainEditor;
+    const bool editing = editor && editor->isActive();
+    const size_t players = editing ? 1 : localPlayerIds.size();
+    if (cameraHandOver)
+      for (size_t i = 0; i < players; ++i) cameraHandOver(localPlayerIds[i]);
+  }
+
+  if (dedicated) {
+    const double period = 1.0 / static_cast<double>(lockFps);
+    const auto milliseconds = static_cast<int32_t>((0.9 * period - (frameStart - lastFrameTime)) * 1000.0);
+    if (milliseconds > 0) {
+      if (frameSleep) {
+        frameSleep(milliseconds);
+      } else {
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+      }
+      sleptMilliseconds += milliseconds;
+    }
+  }
+
+  if (pauseTogglePending) toggleGamePause(pauseAllowed);
+  if (remoteConsoleEnabled && remoteConsole) remoteConsole->step();
+  return !quitRequested;
+}
+
+bool Setup::processInputSteps() {
+  io::GameInputState gameInput{};
+  io::PlayerInputState playerInput{};
+  io::InputSampler* sampler = inputSampler.get();
+  stepCount = sampler ? sampler->update() : 0;
+  ITerrainEditorView* editor = display->terrainEditor;
+  const bool editing = editor && editor->isActive();
+  for (int32_t step = 0; step < stepCount; ++step) {
+    if (editing) {
+      if (!localPlayerIds.empty()) {
+        if (!sampler->getPlayerInput(playerInput, localPlayerIds.front()))
+          ORKA_LOG_AT(DTError, __FILE__, __LINE__, "") << "Failed to get playerInput";
+        if (world::g_game) world::g_game->addPlayerInput(localPlayerIds.front(), playerInput);
+      }
+      if (!sampler->getGameInput(gameInput)) ORKA_LOG_AT(DTError, __FILE__, __LINE__, "") << "Failed to get gameInput";
+      handleGameInput(gameInput);
+      if (world::g_objectManager)
+        if (world::IObject* camera = world::g_objectManager->getCamera()) camera->setTransform(editor->getCameraMatrix());
+      sampler->nextSample();
+      continue;
+    }
+    if (!sampler->getGameInput(gameInput)) ORKA_LOG_AT(DTError, __FILE__, __LINE__, "") << "Failed to get gameInput";
+    handleGameInput(gameInput);
+    const bool menuHolds = menu && menu->isCapturingInput();
+    if (!menuHolds && !isConsoleVisible() && !menuShown) {
+      bool first = true;
+      for (int32_t id : localPlayerIds) {
+        if (!sampler->getPlayerInput(playerInput, id))
+          ORKA_LOG_AT(DTError, __FILE__, __LINE__, "") << "Failed to get playerInput";
+        if (first) updateToolsInput(gameInput, playerInput);
+        first = false;
+        handlePlayerInput(playerInput, id);
+      }
+    }
+    sampler->nextSample();
+  }
+  return true;
+}
+
+void Setup::updateToolsInput(io::GameInputState& gameInput, io::PlayerInputState& playerInput) {
+  if (isConsoleVisible()) return;
+  world::IPlayer* player =
+      world::g_game && !localPlayerIds.empty() ? world::g_game->getPlayer(localPlayerIds.front()) : nullptr;
+  toolHandler().updateTools(stepLength, gameInput, playerInput, player);
+}
+
+}  // namespace orka::ks

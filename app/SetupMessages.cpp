@@ -1,0 +1,70 @@
+// The application's side of the window messages: the pump that turns a close
+// or quit into the quit request, restores a lost full-screen display, and the
+// listener that files typed characters into the ring.
+#include "app/GameDisplay.h"
+#include "app/Setup.h"
+#include "engine/io/IInputDevice.h"
+#include "engine/io/IoGlobals.h"
+#include "engine/rend/IWindow.h"
+#include "platform/window/Window.h"
+
+namespace orka::ks {
+
+namespace pw = orka::platform;
+
+namespace {
+
+bool g_restorePending = false;
+
+constexpr uintptr_t c_sizeMinimized = 1, c_sizeMaxHide = 4;
+constexpr uint32_t c_activateApp = 0x001C;
+
+bool isRestoreMessage(uint32_t message, uintptr_t wParam) {
+  switch (message) {
+    case pw::WM_PAINT: return true;
+    case c_activateApp:
+    case pw::WM_ACTIVATE: return wParam != 0;
+    case pw::WM_SIZE: return wParam != c_sizeMinimized && wParam != c_sizeMaxHide;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+intptr_t applicationWindowMessage(tes2::WindowHandle, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  if (Setup* setup = app()) setup->handleWindowMessage(message, wParam, lParam);
+  return 0;
+}
+
+void Setup::handleWindowMessage(uint32_t message, uintptr_t wParam, intptr_t) {
+  if (display && display->fullScreen && displayActive && isRestoreMessage(message, wParam)) g_restorePending = true;
+  const bool close = message == pw::WM_CLOSE || message == pw::WM_DESTROY ||
+                     (message == pw::WM_SYSCOMMAND && (wParam & 0xFFF0) == pw::SC_CLOSE);
+  if (close) {
+    quitWithoutEndScript = true;
+    if (display) display->setDisplayLost(true);
+    quitRequested = true;
+    return;
+  }
+  switch (message) {
+    case pw::WM_QUIT: quitRequested = true; break;
+    // A character above 255 has no byte to stand for it.
+    case pw::WM_CHAR:
+      if (wParam < 256) keyCharacterQueue.push(static_cast<uint8_t>(wParam));
+      break;
+    case pw::WM_KEYDOWN:
+    case pw::WM_SYSKEYDOWN: GameDisplay::setMovieSkipKeyPressed(true); break;
+    default: break;
+  }
+}
+
+void Setup::pumpMessages() {
+  if (!pw::pumpMessages()) quitRequested = true;
+  const bool restore = g_restorePending;
+  g_restorePending = false;
+  if (!restore || quitRequested || !display || !display->displayLost) return;
+  if (window) window->show(true);
+  display->setDisplayLost(false);
+}
+
+}  // namespace orka::ks

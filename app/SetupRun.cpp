@@ -1,0 +1,299 @@
+// The program's life after the application object exists: the pid file, the
+// command line, start-up, the start and end scripts around the main loop, and
+// the one-shot maintenance and tool modes.
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
+#include "app/AppHosts.h"
+#include "app/CommandLine.h"
+#include "app/ExitStatus.h"
+#include "app/GameDisplay.h"
+#include "app/Setup.h"
+#include "engine/core/Debug.h"
+#include "engine/core/StringUtil.h"
+#include "engine/io/OldConsole.h"
+#include "engine/rend/AppServices.h"
+#include "game/log/EventLog.h"
+#include "platform/window/Window.h"
+
+namespace orka::ks {
+
+namespace {
+
+enum OptionId : int {
+  OptRestart = 0,
+  OptDedicated = 1,
+  OptMakeArchive = 2,
+  OptRestoreFolder = 4,
+  OptExeInfo = 5,
+  OptJoinServer = 6,
+  OptIsInternet = 7,
+  OptPlayerName = 8,
+  OptPassword = 9,
+  OptCheckForAvailablePatch = 10,
+  OptCheckForPatch = 11,
+  OptHostServer = 12,
+  OptContinueSkirmish = 13,
+  OptGoToInterface = 14,
+  OptContinueCampaign = 15,
+  OptCampaignProfile = 16,
+  OptCampaignId = 17,
+  OptNewCampaign = 18,
+  OptConfig = 19,
+  OptGame = 20,
+  OptReconnectPassword = 21,
+  OptReconnectSlots = 22,
+  OptTraceTerrainShadows = 25,
+  OptMergeTerrainShadows = 26,
+  OptTraceObjectShadows = 27,
+  OptWorkingFolder = 28,
+  OptGetContentCrc = 29,
+  OptGamePlayMode = 30,
+  OptLevel = 31,
+  OptGenerateMapList = 32,
+  OptStatusMonitor = 33,
+};
+
+const std::pair<int, const char*> c_options[] = {
+    {OptRestart, "restart"},
+    {OptDedicated, "dedicated"},
+    {OptMakeArchive, "makeArchive"},
+    {OptRestoreFolder, "restoreFolder"},
+    {OptExeInfo, "exeInfo"},
+    {OptJoinServer, "joinServer"},
+    {OptIsInternet, "isInternet"},
+    {OptPlayerName, "playerName"},
+    {OptPassword, "password"},
+    {OptCheckForAvailablePatch, "checkForAvailablePatch"},
+    {OptCheckForPatch, "checkForPatch"},
+    {OptHostServer, "hostServer"},
+    {OptContinueSkirmish, "continueSkirmish"},
+    {OptGoToInterface, "goToInterface"},
+    {OptContinueCampaign, "continueCampaign"},
+    {OptCampaignProfile, "campaignProfile"},
+    {OptCampaignId, "campaignId"},
+    {OptNewCampaign, "newCampaign"},
+    {OptConfig, "config"},
+    {OptGame, "game"},
+    {OptReconnectPassword, "reconnectPassword"},
+    {OptReconnectSlots, "reconnectSlots"},
+    {OptTraceTerrainShadows, "traceTerrainShadows"},
+    {OptMergeTerrainShadows, "mergeTerrainShadows"},
+    {OptTraceObjectShadows, "traceObjectShadows"},
+    {OptWorkingFolder, "workingFolder"},
+    {OptGetContentCrc, "getContentCRC"},
+    {OptGamePlayMode, "gamePlayMode"},
+    {OptLevel, "level"},
+    {OptGenerateMapList, "generateMapListForCrcContent"},
+    {OptStatusMonitor, "statusMonitor"},
+};
+
+const std::pair<const char*, int32_t> c_gamePlayModes[] = {
+    {"TDM", 3}, {"Conquest", 2}, {"CQ", 2}, {"CTF", 1}, {"Coop", 4}, {"ObjectiveMode", 2},
+};
+
+const char* const c_startScript = "kestal/Game/Startup.con";
+const char* const c_endScript = "kestal/Game/End.con";
+
+std::string g_workingFolder;
+bool g_toolModeStarted = false;
+
+bool runScript(const char* path) {
+  std::string output;
+  return tes2::io::getMainConsole()->run(path, std::vector<std::string>(8), output);
+}
+
+}  // namespace
+
+const std::string& workingFolderOption() { return g_workingFolder; }
+
+bool writePidFile(const std::string& path) {
+  FILE* file = std::fopen(path.c_str(), "w");
+  if (!file) return false;
+  std::fprintf(file, "%d\n%d", static_cast<int>(::getpid()), static_cast<int>(::syscall(SYS_gettid)));
+  return std::fclose(file) == 0;
+}
+
+bool Setup::readCommandLine(const std::string& text) {
+  commandLine = text;
+  if (!applyOptions(text)) return false;
+  // Start requests act only in a restarted process.
+  if (!restart) {
+    continueSkirmish = continueCampaign = joinServerPending = hostServer = false;
+    goToInterface = -1;
+  }
+  return true;
+}
+
+bool Setup::applyOptions(const std::string& text) {
+  if (text.empty()) return true;
+  CommandLine options;
+  for (const auto& [id, name] : c_options) options.addOption(id, name);
+  CommandLine::Pairs pairs;
+  if (!options.parse(text, pairs)) return true;
+  reconnectSlots = 0;
+  std::string join;
+  bool internet = false, host = false, skirmish = false, campaign = false, fresh = false;
+  int32_t interfaceId = -1, campaignSave = -1;
+  std::string profile;
+  for (const auto& [id, value] : pairs) {
+    const bool on = value == "1";
+    switch (id) {
+      case OptRestart: restart = on; break;
+      case OptDedicated: dedicated = on; break;
+      case OptMakeArchive:
+      case OptExeInfo: return false;
+      case OptRestoreFolder: runRestoreFolder(value); return false;
+      case OptTraceTerrainShadows: runToolMode(value, 0); return false;
+      case OptTraceObjectShadows: runToolMode(value, 1); return false;
+      case OptMergeTerrainShadows: runToolMode(value, 2); return false;
+      case OptJoinServer: join = value; break;
+      case OptIsInternet: internet = on; break;
+      case OptPlayerName: playerName = value; break;
+      case OptPassword: password = value; break;
+      case OptCheckForAvailablePatch:
+      case OptCheckForPatch:
+        if (on) {
+          // No patch service answers for this program: there is never a patch.
+          ORKA_LOG_AT(tes2::DTLog, __FILE__, __LINE__, "") << "No patch is available";
+          std::exit(c_exitOrderly);
+        }
+        break;
+      case OptHostServer: host = on; break;
+      case OptContinueSkirmish: skirmish = on; break;
+      case OptGoToInterface: interfaceId = std::atoi(value.c_str()); break;
+      case OptContinueCampaign: campaign = on; break;
+      case OptCampaignProfile: profile = value; break;
+      case OptCampaignId: campaignSave = std::atoi(value.c_str()); break;
+      case OptNewCampaign: fresh = on; break;
+      case OptConfig: serverSettingsFile = value; break;
+      case OptGame:
+        activeMod.name = value;
+        modPath = "mods/" + value + "/";
+        break;
+      case OptReconnectPassword: reconnectPassword = value; break;
+      case OptReconnectSlots: reconnectSlots = std::atoi(value.c_str()); break;
+      case OptWorkingFolder: g_workingFolder = value; break;
+      case OptGetContentCrc: getContentCRC = getContentCRC || on; break;
+      case OptGamePlayMode: {
+        bool known = false;
+        for (const auto& [name, mode] : c_gamePlayModes) {
+          if (tes2::equalsNoCase(value, name)) {
+            commandLineGamePlayMode = mode;
+            known = true;
+            break;
+          }
+        }
+        if (!known)
+          ORKA_LOG_AT(tes2::DTError, __FILE__, __LINE__, "")
+              << "The game type is not defined and is not defult(=GPM_CQ).";
+        break;
+      }
+      case OptLevel: commandLineLevel = value; break;
+      case OptGenerateMapList: generateMapListForCrcContent = generateMapListForCrcContent || on; break;
+      default: break;  // statusMonitor: read and left alone
+    }
+  }
+  if (!join.empty()) {
+    joinServer = join;
+    joinServerPending = true;
+    isInternet = internet;
+  }
+  if (host) hostServer = true;
+  if (skirmish) continueSkirmish = true;
+  if (interfaceId != -1) goToInterface = interfaceId;
+  if (campaign) {
+    continueCampaign = true;
+    campaignProfile = profile;
+    campaignId = campaignSave;
+    newCampaign = fresh;
+  }
+  return true;
+}
+
+bool Setup::run(const std::string& text) {
+  writePidFile("Kestal.pid");
+  // The mod stays what +game named: restarts and the launcher pass it that way.
+  if (!readCommandLine(text)) return true;
+  platform::installQuitSignals();
+  if (init()) {
+    if (start()) {
+      if (wantsStartScript()) runScript(c_startScript);
+      // The operator types into the server's text console on its terminal.
+      if (dedicated) platform::setTerminalInput(true);
+      runMainLoop();
+      platform::setTerminalInput(false);
+    }
+    if (gameRunning) stopGame();
+    if (eventLog) {
+      eventLog->close();
+      eventLog.reset();
+    }
+  }
+  shutdown(1);
+  return true;
+}
+
+void Setup::runMainLoop() {
+  if (menu) menu->setMainLoopStarted(true);
+  if (window) window->show(true);
+  bool endScriptRan = false;
+  for (;;) {
+    flushPendingMessages();
+    const bool running = frameStep ? frameStep() : frame();
+    if (window && display->fullScreen && displayActive && !display->displayLost) window->show(true);
+    if (running) continue;
+    if (quitWithoutEndScript) break;
+    if (!display->movieQueue.empty()) continue;
+    if (endScriptRan) break;
+    runScript(c_endScript);
+    endScriptRan = true;
+  }
+}
+
+void Setup::runRestoreFolder(const std::string& folder) {
+  setDebugHandlerAll();
+  tes2::gNoDisplay = true;
+  if (registerModules() && openLogFile()) {
+    // The editor's folder restore is not part of this program.
+    ORKA_LOG_AT(tes2::DTLog, __FILE__, __LINE__, "") << "restoreFolder " << folder << ": no editor to restore it";
+  }
+  shutdown(1);
+}
+
+void Setup::runToolMode(const std::string& value, int32_t mode) {
+  std::string folder = value;
+  if (mode == 2) {
+    char name[512] = {};
+    float first = 2.0f, second = 0.5f;
+    if (std::sscanf(value.c_str(), "%511s %f %f", name, &first, &second) < 3) return;
+    folder = name;
+  }
+  gameLevelPath = folder;
+  if (!g_toolModeStarted) {
+    g_toolModeStarted = true;
+    display->fullScreen = false;
+    tes2::gNoDisplay = true;
+  }
+  if (!init()) return;
+  const std::string levelPath = gameLevelPath;
+  if (!start()) return;
+  gameLevelPath = levelPath;
+  useMenu = false;
+  gameMode = GMServer;
+  // The lightmap tracer and the terrain merge belong to the editor tools, which this program lacks.
+  ORKA_LOG_AT(tes2::DTError, __FILE__, __LINE__, "")
+      << "Tool mode " << mode << " on " << folder << ": the lightmap tools are not part of this program";
+  stopGame();
+  if (eventLog) {
+    eventLog->close();
+    eventLog.reset();
+  }
+  shutdown(1);
+}
+
+}  // namespace orka::ks

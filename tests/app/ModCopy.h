@@ -1,0 +1,39 @@
+#pragma once
+// A test copy of the sample mod in a temporary folder, with its game archive
+// packed from the test's own start and end scripts.
+#include <filesystem>
+#include <string>
+
+#include "engine/iofile/FlatArchiveWriter.h"
+#include "tests/common/TempDir.h"
+
+namespace orka::test {
+
+// The end script leaves a file and logs one refusal each time it runs.
+inline constexpr const char* c_markingEndScript =
+    "Weather.initWeather\nWeather.saveAll \"EndRan.con\"\nWeather.saveAll \"/EndScriptRan\"\n";
+inline constexpr const char* c_endScriptLogLine = "Error: : Weather.saveAll refused a path outside the game folders";
+
+inline bool copyModWithScripts(const TempDir& dir, const std::string& startScript,
+                               const std::string& endScript) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::path mod = dir.at("mods/Kestal");
+  fs::create_directories(mod, error);
+  fs::copy(ORKA_SOURCE_DIR "/mods/Kestal", mod, fs::copy_options::recursive | fs::copy_options::overwrite_existing,
+           error);
+  if (error) return false;
+  fs::remove_all(mod / "Archives/Kestal", error);
+  fs::create_directories(dir.at("ScreenShots"), error);
+  return tes2::io::writeFlatArchive((mod / "Archives/Kestal/game.tsa").string(),
+                                    {{"Kestal/Game/Startup.con", startScript}, {"Kestal/Game/End.con", endScript}},
+                                    true);
+}
+
+inline int countOf(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+}  // namespace orka::test

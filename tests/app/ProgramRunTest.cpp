@@ -1,0 +1,167 @@
+// The game program end to end: a dedicated server on a pseudo-terminal and a
+// client on a virtual X server, each on a test copy of the sample mod. They
+// skip when the tools that give them a terminal or a display are missing.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/app/ModCopy.h"
+#include "tests/common/TempDir.h"
+
+namespace orka::ks {
+namespace {
+
+using namespace std::chrono_literals;
+
+bool haveTool(const std::string& name) { return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0; }
+
+std::string commandOutput(const std::string& command) {
+  std::string text;
+  if (FILE* out = ::popen(command.c_str(), "r")) {
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, out)) text += buffer;
+    ::pclose(out);
+  }
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+  return text;
+}
+
+// utime + stime of a process in clock ticks; -1 when it is gone.
+long cpuTicks(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  size_t close = text.rfind(')');
+  if (close == std::string::npos) return -1;
+  std::istringstream fields(text.substr(close + 2));
+  std::string field;
+  long utime = 0, stime = 0;
+  for (int i = 3; i <= 15 && fields >> field; ++i) {
+    if (i == 14) utime = std::atol(field.c_str());
+    if (i == 15) stime = std::atol(field.c_str());
+  }
+  return utime + stime;
+}
+
+bool running(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  size_t close = text.rfind(')');
+  return close != std::string::npos && text.size() > close + 2 && text[close + 2] != 'Z';
+}
+
+TEST(ProgramRun, DedicatedServerOnATerminal) {
+  if (!haveTool("script")) GTEST_SKIP() << "script (util-linux) is not installed";
+  test::TempDir dir("run-dedicated");
+  ASSERT_TRUE(dir.ok());
+  ASSERT_TRUE(test::copyModWithScripts(dir, "console.showFPS 1\n", test::c_markingEndScript));
+
+  // -e: script ends with the program's status.
+  const pid_t terminal = ::fork();
+  ASSERT_GE(terminal, 0);
+  if (terminal == 0) {
+    if (::chdir(dir.str().c_str()) != 0) ::_exit(126);
+    ::setenv("ALSOFT_DRIVERS", "null", 1);
+    ::unsetenv("DISPLAY");
+    std::freopen("/dev/null", "r", stdin);
+    std::freopen("/dev/null", "w", stdout);
+    const std::string command = "'" ORKA_KESTAL_PATH "' +game Kestal +dedicated 1";
+    ::execlp("script", "script", "-qefc", command.c_str(), "out.txt", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+
+  std::string pidText;
+  for (int i = 0; i < 200 && pidText.find('\n') == std::string::npos; ++i) {
+    std::this_thread::sleep_for(50ms);
+    pidText = test::readWholeFile(dir.at("Kestal.pid"));
+  }
+  const pid_t pid = std::atoi(pidText.c_str());
+  ASSERT_GT(pid, 0) << pidText;
+  // The main thread's id is the process id.
+  EXPECT_EQ(pidText, std::to_string(pid) + "\n" + std::to_string(pid));
+  EXPECT_EQ(commandOutput("cat /proc/" + std::to_string(pid) + "/comm"), "Kestal");
+
+  std::this_thread::sleep_for(1500ms);
+  const long before = cpuTicks(pid);
+  std::this_thread::sleep_for(3s);
+  const long after = cpuTicks(pid);
+  ASSERT_GE(before, 0);
+  ASSERT_GE(after, before);
+  const double share = static_cast<double>(after - before) / (3.0 * static_cast<double>(::sysconf(_SC_CLK_TCK)));
+  EXPECT_LT(share, 0.35);
+
+  ASSERT_EQ(::kill(pid, SIGTERM), 0);
+  const auto sent = std::chrono::steady_clock::now();
+  while (running(pid) && std::chrono::steady_clock::now() - sent < 5s) std::this_thread::sleep_for(10ms);
+  EXPECT_LT(std::chrono::steady_clock::now() - sent, 2s);
+  int status = 0;
+  ASSERT_EQ(::waitpid(terminal, &status, 0), terminal);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+
+  const std::string out = test::readWholeFile(dir.at("out.txt"));
+  const std::regex fps("FPS: ([0-9]+\\.[0-9])");
+  std::vector<double> figures;
+  for (auto it = std::sregex_iterator(out.begin(), out.end(), fps); it != std::sregex_iterator(); ++it)
+    figures.push_back(std::atof((*it)[1].str().c_str()));
+  ASSERT_GE(figures.size(), 10u) << out.substr(out.size() > 2000 ? out.size() - 2000 : 0);
+  // Each figure is one frame's rate: never above the limit, and on a busy
+  // machine only a late frame now and then falls below it.
+  figures.erase(figures.begin());  // the first frame counts from the program's start
+  for (double figure : figures) EXPECT_LE(figure, 60.5);
+  std::sort(figures.begin(), figures.end());
+  EXPECT_GE(figures[figures.size() / 2], 58.0);
+  EXPECT_EQ(test::countOf(out, test::c_endScriptLogLine), 0);
+  EXPECT_FALSE(std::filesystem::exists(dir.at("EndRan.con")));
+}
+
+TEST(ProgramRun, ClientDrawsTheFogColourAndEndsWithTheEndScriptOnce) {
+  for (const char* tool : {"xvfb-run", "import", "convert", "identify"})
+    if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
+  test::TempDir dir("run-client");
+  ASSERT_TRUE(dir.ok());
+  ASSERT_TRUE(test::copyModWithScripts(dir, "renderer.fogColorVec 0.25/0.5/0.75\nrenderer.createBackBufferImage\n",
+                                       test::c_markingEndScript));
+  dir.write("drive.sh",
+            "'" ORKA_KESTAL_PATH "' +game Kestal >out.txt 2>&1 &\n"
+            "for i in $(seq 1 300); do [ -s ScreenShots/ScreenShot0.tga ] && break; sleep 0.1; done\n"
+            "sleep 0.5\n"
+            "import -window root root.png\n"
+            "kill -TERM $(head -1 Kestal.pid)\n"
+            "wait $!\n"
+            "echo $? >status.txt\n");
+  const std::string command = "cd '" + dir.str() +
+                              "' && ALSOFT_DRIVERS=null LP_NUM_THREADS=0 "
+                              // The GL driver and SDL's session bus client keep memory of their own.
+                              "LSAN_OPTIONS=suppressions=" ORKA_SOURCE_DIR "/tests/platform/d3d8/gl/lsan.supp "
+                              "xvfb-run -a -s '-screen 0 1024x768x24' "
+                              "sh drive.sh >/dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const std::string out = test::readWholeFile(dir.at("out.txt"));
+  EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;
+
+  const std::string shot = dir.at("ScreenShots/ScreenShot0.tga");
+  EXPECT_EQ(commandOutput("identify -format '%wx%h' '" + shot + "'"), "800x600");
+  auto pixel = [](const std::string& file, int x, int y) {
+    return commandOutput("convert '" + file + "' -alpha off -format '%[pixel:p{" + std::to_string(x) + "," +
+                         std::to_string(y) + "}]' info:");
+  };
+  EXPECT_EQ(pixel(shot, 400, 300), "srgb(63,127,191)");
+  // On the screen: inside the window the same colour, outside it the empty root.
+  EXPECT_EQ(pixel(dir.at("root.png"), 400, 300), "srgb(63,127,191)");
+  EXPECT_NE(pixel(dir.at("root.png"), 1000, 740), "srgb(63,127,191)");
+
+  EXPECT_EQ(test::countOf(out, test::c_endScriptLogLine), 1) << out;
+  EXPECT_TRUE(std::filesystem::exists(dir.at("EndRan.con")));
+}
+
+}  // namespace
+}  // namespace orka::ks

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/KeyCharacterQueue.h"
 #include "app/ModuleTable.h"
 #include "app/SetupCommandHost.h"
 #include "app/SoundStartup.h"
@@ -29,6 +30,8 @@ class ScriptPreprocessor;
 namespace io {
 class IStream;
 class InputSampler;
+class GameInputState;
+class PlayerInputState;
 }
 namespace net {
 class RemoteConsoleServer;
@@ -384,6 +387,31 @@ class Setup final : public IGameSetup, public IEventLogSetup {
   // The front end's level list and the option pages; null until they exist.
   ILevelList* levelList = nullptr;
   ISettingsPages* settingsPages = nullptr;
+
+  // --- main loop: run, frame, message pump, typed characters, input steps ---
+  // One pass of the main loop; false once a quit was asked for.
+  bool frame();
+  // Takes the pending fixed input steps from the sampler through the two handlers.
+  bool processInputSteps();
+  // The tools of the first local player, unless the console takes the input.
+  void updateToolsInput(tes2::io::GameInputState& gameInput, tes2::io::PlayerInputState& playerInput);
+  // Delivers pending window messages; a quit message sets quitRequested.
+  void pumpMessages();
+  // A dedicated server's text console, else the display's console, takes typed input.
+  bool isConsoleVisible() const;
+  // The game and player input steps (their own file).
+  void handleGameInput(tes2::io::GameInputState& input);
+  void handlePlayerInput(tes2::io::PlayerInputState& input, int32_t playerId);
+  // Typed characters from the window's character messages.
+  KeyCharacterQueue keyCharacterQueue;
+  double lastFrameTime = 0.0;
+  double lastMovieFrameTime = 0.0;
+  float gameUpdateTime = 0.0f;
+  int32_t sleptMilliseconds = 0;
+  // The frame's clock and sleep; tests drive them. Unset: the system clock and a real sleep.
+  std::function<double()> frameClock;
+  std::function<void(int32_t milliseconds)> frameSleep;
+  // --- end of main loop ---
 
   // Stands in for the frame loop until it is built: while set, the run calls
   // it after the start stage until it answers false.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/MenuInput.h"
 #include "engine/core/Vec.h"
 
 namespace orka::tes2 {
@@ -20,7 +21,8 @@ class IPlayer;
 
 namespace orka::ks {
 
-class IKsMenu {
+// The input steps' share of the menu is IMenuInput.
+class IKsMenu : public IMenuInput {
  public:
   virtual ~IKsMenu() = default;
   // The HUD over the local player's view.
@@ -58,6 +60,9 @@ class IToolHandler {
   virtual ~IToolHandler() = default;
   // Creates the tool by class name and appends it inactive; false when it cannot be made.
   virtual bool addTool(const std::string& className) = 0;
+  // Input steps leave the HUD alone while a tool or the terrain editor works.
+  virtual bool isAnyToolActive() { return false; }
+  virtual bool isTerrainEditorActive() { return false; }
   // The active tools draw over the views.
   virtual void drawTools(tes2::world::IPlayer* /*firstLocalPlayer*/, int32_t /*localPlayers*/,
                          tes2::fx::IFont* /*font*/) {}

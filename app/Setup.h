@@ -13,6 +13,7 @@
 #include "app/KeyCharacterQueue.h"
 #include "app/ModuleTable.h"
 #include "app/SetupCommandHost.h"
+#include "app/SetupStartupHost.h"
 #include "app/SoundStartup.h"
 #include "engine/core/StringUtil.h"
 #include "engine/core/Vec.h"
@@ -347,6 +348,16 @@ class Setup final : public IGameSetup, public IEventLogSetup {
   IVideoOptions* videoOptions = nullptr;
   SetupCommandHost commandHost{*this};
   // --- end of renderer, shadow, hud, console and menu commands ---
+
+  // --- Input steps and the start-up, mod and music commands ---
+  // Pausing is two calls: the first arms the toggle (keeping the flag), the
+  // frame's call at its end performs it (not in the pre-game, which keeps it
+  // armed). Nothing without a game server or after the round.
+  void toggleGamePause(bool showMenu);
+  bool pauseShowMenu = false;
+  int32_t statusBeforePause = 0;
+  SetupStartupHost startupHost{*this};
+  // --- end of input steps and start-up commands ---
 
   // Server and admin settings files.
   ServerSettings loadServerSettings();

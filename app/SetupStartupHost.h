@@ -1,0 +1,31 @@
+#pragma once
+// The application object as the start-up, process-mode, music and mod
+// commands see it: installed for the application object's life.
+#include "game/module/StartupCommandHost.h"
+
+namespace orka::ks {
+
+class Setup;
+
+class SetupStartupHost final : public IStartupCommandHost {
+ public:
+  explicit SetupStartupHost(Setup& setup);
+  ~SetupStartupHost() override;
+  SetupStartupHost(const SetupStartupHost&) = delete;
+  SetupStartupHost& operator=(const SetupStartupHost&) = delete;
+
+  std::string& startupText(StartupText which) override;
+  bool& startupFlag(StartupFlag which) override;
+  int32_t& startupNumber(StartupNumber which) override;
+  int32_t getGameMode() override;
+  void setGameMode(int32_t mode) override;
+  void addLevel(const std::string& name) override;
+  void addModServerInfoIcon(const std::string& modName, const std::string& picturePath) override;
+  std::string getSettingsPath() override;
+  void setSettingsPath(const std::string& path) override;
+
+ private:
+  Setup& m_setup;
+};
+
+}  // namespace orka::ks

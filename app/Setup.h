@@ -84,8 +84,12 @@ struct ProcessMemory {
 // Fills the KB figures from the text of /proc/<pid>/status; those it lacks stay 0.
 void parseProcessStatus(const std::string& text, ProcessMemory& memory);
 
+// Latch times start before the input clock's first value (0): a latch that
+// was never set must not read as latched after the first step.
+constexpr float c_neverLatched = -1.0f;
+
 struct KeyLatch {
-  float time = 0.0f;
+  float time = c_neverLatched;
   bool latched = false;
 };
 
@@ -233,9 +237,9 @@ class Setup final : public IGameSetup, public IEventLogSetup {
   int32_t frameTimeRingSize = 200;
   float inputClock = 0.0f;
   KeyLatch keyLatches[12];
-  float mouseHoldTime = 0.0f;
+  float mouseHoldTime = c_neverLatched;
   int32_t mouseHoldSteps = 0;
-  float scoreboardLatchTime = 0.0f;
+  float scoreboardLatchTime = c_neverLatched;
   int32_t scoreboardLatchFlag = 0;
   int32_t statusWhenMenuOpened = -1;
   KsGameMode gameMode = GMSingle;

@@ -223,16 +223,13 @@ void Setup::handlePlayerInput(PlayerInputState& state, int32_t playerId) {
       state.setInput(c_PIThrottle, heldThrottle);
     }
 
-    // Input hold after a menu page closed. The count only moves while a hold
-    // runs: both clocks start at 0, which would otherwise hold the first step.
+    // Input hold after a menu page closed.
+    if (mouseHoldSteps > 0 && mouseFirstButtonDown()) mouseHoldTime = inputClock;
+    mouseHoldSteps += mouseHoldTime == inputClock ? 1 : -1;
+    mouseHoldSteps = std::clamp(mouseHoldSteps, 0, c_maxMouseHoldSteps);
     if (mouseHoldSteps > 0) {
-      if (mouseFirstButtonDown()) mouseHoldTime = inputClock;
-      mouseHoldSteps += mouseHoldTime == inputClock ? 1 : -1;
-      mouseHoldSteps = std::clamp(mouseHoldSteps, 0, c_maxMouseHoldSteps);
-      if (mouseHoldSteps > 0) {
-        inputClock += stepLength;
-        return;
-      }
+      inputClock += stepLength;
+      return;
     }
 
     if (menu) {

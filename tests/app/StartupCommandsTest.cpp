@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AppHosts.h"
 #include "app/Setup.h"
 #include "engine/core/ConsoleDictionary.h"
 #include "engine/io/OldConsole.h"
@@ -109,6 +110,50 @@ TEST_F(StartupCommands, LevelsAndLevelFolder) {
   EXPECT_EQ(run("game.gameLevelPath"), "kestal/levels/guadalCanal/");
   run("game.gameLevelPath \"anything/at all\"");
   EXPECT_EQ(setup.gameLevelPath, "anything/at all");
+}
+
+// Records what the start stage asked of it.
+class RequestMenu final : public IKsMenu {
+ public:
+  bool getFullscreenMap() override { return false; }
+  void toggleFullscreenMap() override {}
+  void toggleDebugMap() override {}
+  void continueSkirmish() override { asked.push_back("skirmish"); }
+  void continueCampaign(const std::string& profile, int32_t id, bool fresh) override {
+    asked.push_back("campaign " + profile + " " + std::to_string(id) + (fresh ? " new" : ""));
+  }
+  void joinServer(const std::string& address, bool internet) override {
+    asked.push_back("join " + address + (internet ? " internet" : " lan"));
+  }
+  void hostServer() override { asked.push_back("host"); }
+  void goToInterface(int32_t id) override { asked.push_back("interface " + std::to_string(id)); }
+
+  std::vector<std::string> asked;
+};
+
+TEST_F(StartupCommands, TheStartStageTakesTheFirstPendingRequestOnly) {
+  auto* menu = new RequestMenu;
+  setup.menu.reset(menu);
+  run("game.goToInterface 3");
+  run("game.continueSkirmish 1");
+  run("game.joinServer \"a b\" 1");
+  setup.handleStartupRequests();
+  EXPECT_EQ(menu->asked, (std::vector<std::string>{"skirmish"}));
+  EXPECT_EQ(setup.goToInterface, 3);
+  setup.handleStartupRequests();
+  setup.handleStartupRequests();
+  EXPECT_EQ(menu->asked, (std::vector<std::string>{"skirmish", "join a b internet", "interface 3"}));
+  EXPECT_EQ(setup.goToInterface, -1);
+
+  // Without the menus in use, or on a dedicated server without a game, nothing is taken.
+  run("game.continueCampaign 1 Sam 2 0");
+  run("game.useMenu 0");
+  setup.handleStartupRequests();
+  run("game.useMenu 1");
+  run("game.hostwarden 1");
+  setup.handleStartupRequests();
+  EXPECT_EQ(menu->asked.size(), 3u);
+  EXPECT_TRUE(setup.continueCampaign);
 }
 
 // A mod tree: the scan runs each mod's "init.con" into that mod's record.

@@ -362,5 +362,22 @@ TEST_F(InputSteps, AHudMessageWaitingForEnterSwallowsTheStep) {
   EXPECT_TRUE(game.last.isPressed(c_PIFire));
 }
 
+TEST_F(InputSteps, TheConsoleKeyOfADedicatedServerFlipsItsConsoleWhichThenTakesTheInput) {
+  setup.dedicated = true;
+  menu->radioShown = true;
+  setup.keyCharacterQueue.push('a');
+  step(pressing<GameInputState>({c_GIToggleConsole}), PlayerInputState());
+  EXPECT_TRUE(setup.dedicatedConsoleVisible);
+  EXPECT_TRUE(setup.keyCharacterQueue.empty());
+
+  // The HUD sees nothing while the console is up; the game still gets the step.
+  step(pressing<PlayerInputState>({c_PIRadio1}));
+  EXPECT_TRUE(menu->radioSelections.empty());
+  EXPECT_TRUE(game.last.isPressed(c_PIRadio1));
+
+  step(pressing<GameInputState>({c_GIToggleConsole}), PlayerInputState());
+  EXPECT_FALSE(setup.dedicatedConsoleVisible);
+}
+
 }  // namespace
 }  // namespace orka::ks

@@ -25,6 +25,14 @@ namespace orka::ks {
 class IKsMenu : public IMenuInput {
  public:
   virtual ~IKsMenu() = default;
+  // The start-up stage's requests, from the command line or the start-up scripts.
+  virtual void continueSkirmish() {}
+  virtual void continueCampaign(const std::string& /*profile*/, int32_t /*campaignId*/, bool /*newCampaign*/) {}
+  // Through the internet server list, else the LAN list.
+  virtual void joinServer(const std::string& /*address*/, bool /*internet*/) {}
+  virtual void hostServer() {}
+  virtual void goToInterface(int32_t /*interfaceId*/) {}
+
   // The HUD over the local player's view.
   virtual void drawHud(float /*frameTime*/, float /*steps*/, tes2::world::IPlayer* /*localPlayer*/,
                        const tes2::Vec3& /*forward*/) {}
@@ -49,14 +57,6 @@ class IKsMenu : public IMenuInput {
   virtual void paintPages(tes2::fx::IFont* /*font*/) {}
   // The sound options page's volume percentage (0..100), for movies.
   virtual float getVolumePercent() { return 100.0f; }
-
-  // The start-up stage's requests, from the command line or the start-up scripts.
-  virtual void continueSkirmish() {}
-  virtual void continueCampaign(const std::string& /*profile*/, int32_t /*campaignId*/, bool /*newCampaign*/) {}
-  // Through the internet server list, else the LAN list.
-  virtual void joinServer(const std::string& /*address*/, bool /*internet*/) {}
-  virtual void hostServer() {}
-  virtual void goToInterface(int32_t /*interfaceId*/) {}
 };
 // Makes the menu at the end of start-up; null when none can be made.
 using MenuFactory = IKsMenu* (*)();

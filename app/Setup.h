@@ -116,6 +116,10 @@ class Setup final : public IGameSetup, public IEventLogSetup {
 
   // The second start-up stage, as far as this program goes.
   bool start();
+  // The start stage acts on the first pending start-up request and clears it:
+  // skirmish, campaign, join, host (not on a dedicated server), else the
+  // menu interface. Only with the menus in use and no game running.
+  void handleStartupRequests();
   void stopGame();
 
   // Log handler of every level (the dispatcher's arguments in its order).
@@ -360,10 +364,6 @@ class Setup final : public IGameSetup, public IEventLogSetup {
   void toggleGamePause(bool showMenu);
   bool pauseShowMenu = false;
   int32_t statusBeforePause = 0;
-  // The start stage acts on the first pending start-up request and clears it:
-  // skirmish, campaign, join, host (not on a dedicated server), else the
-  // menu interface. Only with the menus in use and no game running.
-  void handleStartupRequests();
   SetupStartupHost startupHost{*this};
   // --- end of input steps and start-up commands ---
 

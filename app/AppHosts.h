@@ -29,6 +29,14 @@ namespace orka::ks {
 class IKsMenu : public IMenuInput {
  public:
   virtual ~IKsMenu() = default;
+  // The start-up stage's requests, from the command line or the start-up scripts.
+  virtual void continueSkirmish() {}
+  virtual void continueCampaign(const std::string& /*profile*/, int32_t /*campaignId*/, bool /*newCampaign*/) {}
+  // Through the internet server list, else the LAN list.
+  virtual void joinServer(const std::string& /*address*/, bool /*internet*/) {}
+  virtual void hostServer() {}
+  virtual void goToInterface(int32_t /*interfaceId*/) {}
+
   // The HUD over the local player's view.
   virtual void drawHud(float /*frameTime*/, float /*steps*/, tes2::world::IPlayer* /*localPlayer*/,
                        const tes2::Vec3& /*forward*/) {}

@@ -110,6 +110,7 @@ bool Setup::start() {
   // Without a device the game runs silent.
   scriptPreprocessor = &tes2::sound::ScriptPreprocessor::instance();
   if (sound.start(window, scriptPreprocessor)) sound.configure();
+  handleStartupRequests();
   return true;
 }
 

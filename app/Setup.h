@@ -84,8 +84,12 @@ struct ProcessMemory {
 // Fills the KB figures from the text of /proc/<pid>/status; those it lacks stay 0.
 void parseProcessStatus(const std::string& text, ProcessMemory& memory);
 
+// Latch times start before the input clock's first value (0): a latch that
+// was never set must not read as latched after the first step.
+constexpr float c_neverLatched = -1.0f;
+
 struct KeyLatch {
-  float time = 0.0f;
+  float time = c_neverLatched;
   bool latched = false;
 };
 
@@ -112,6 +116,10 @@ class Setup final : public IGameSetup, public IEventLogSetup {
 
   // The second start-up stage, as far as this program goes.
   bool start();
+  // The start stage acts on the first pending start-up request and clears it:
+  // skirmish, campaign, join, host (not on a dedicated server), else the
+  // menu interface. Only with the menus in use and no game running.
+  void handleStartupRequests();
   void stopGame();
 
   // Log handler of every level (the dispatcher's arguments in its order).
@@ -233,9 +241,9 @@ class Setup final : public IGameSetup, public IEventLogSetup {
   int32_t frameTimeRingSize = 200;
   float inputClock = 0.0f;
   KeyLatch keyLatches[12];
-  float mouseHoldTime = 0.0f;
+  float mouseHoldTime = c_neverLatched;
   int32_t mouseHoldSteps = 0;
-  float scoreboardLatchTime = 0.0f;
+  float scoreboardLatchTime = c_neverLatched;
   int32_t scoreboardLatchFlag = 0;
   int32_t statusWhenMenuOpened = -1;
   KsGameMode gameMode = GMSingle;

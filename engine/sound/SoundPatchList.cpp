@@ -4,8 +4,6 @@
 
 namespace orka::tes2::sound {
 
-// The head lives inside the list, so a moved-from copy could not keep the
-// ring closed: the class is neither copied nor moved.
 SoundPatchList::SoundPatchList() = default;
 
 SoundPatchList::~SoundPatchList() { deleteAll(); }

@@ -12,6 +12,7 @@ class SoundPatchList {
  public:
   SoundPatchList();
   virtual ~SoundPatchList();
+  // The head lives inside the list: neither copied nor moved.
   SoundPatchList(const SoundPatchList&) = delete;
   SoundPatchList& operator=(const SoundPatchList&) = delete;
 

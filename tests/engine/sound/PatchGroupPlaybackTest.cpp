@@ -34,6 +34,13 @@ Window measure(const std::vector<float>& mix, size_t from, size_t count) {
   return w;
 }
 
+int signChanges(const std::vector<float>& mix, size_t from, size_t count) {
+  int changes = 0;
+  for (size_t i = from + 1; i < from + count && i < mix.size(); ++i)
+    if ((mix[i - 1] < 0.0f) != (mix[i] < 0.0f)) ++changes;
+  return changes;
+}
+
 class PatchGroupPlaybackTest : public PatchGroupFixture {
  protected:
   void SetUp() override {
@@ -68,6 +75,8 @@ TEST_F(PatchGroupPlaybackTest, LoopSoundsUntilStopThenTheReleaseSampleIsHeard) {
     Window playing = measure(before, before.size() - c_window, c_window);
     EXPECT_NEAR(playing.swing, 0.5f, 0.02f);
     EXPECT_NEAR(playing.mean, 0.0f, 0.01f);
+    // 440 Hz: 176 sign changes in the last 0.2 s.
+    EXPECT_NEAR(signChanges(before, before.size() - c_rate / 5, c_rate / 5), 176, 2);
 
     // A second start leaves the running loop alone.
     SoundHandle voice = *g->voice(0);

@@ -23,6 +23,7 @@
 #include "engine/sound/SoundModule.h"
 #include "engine/terrain/PatchTerrainModule.h"
 #include "engine/terrain/RoamTerrainModule.h"
+#include "engine/tool/AiDebugTools.h"
 #include "engine/tool/EditorModule.h"
 #include "engine/world/IPortalManager.h"
 #include "engine/world/LodObject.h"
@@ -103,7 +104,7 @@ const Entry c_entries[c_moduleCount] = {
     {"MaterialModule", world::createMaterialArmorModule},
     {"ScoreModule", createScoreManagerModule},
     {"AiModule", ai::createAIModule},
-    {"AiToolsModule", placeholder},
+    {"AiToolsModule", tool::createAiToolsModule},
     {"SpawnModule", createSpawnModule},
     {"GuiModule", placeholder},
 };

@@ -1,9 +1,8 @@
 #pragma once
-// The owned, ordered list of patches that one script load fills. Null
-// entries may be added; they are skipped on deletion and by nothing else.
+// The owned, ordered list of patches that one script load fills: circular and
+// doubly linked around a head node. Null entries may be added; they are
+// skipped on deletion and by nothing else.
 #include <cstdint>
-#include <memory>
-#include <vector>
 
 namespace orka::tes2::sound {
 
@@ -11,8 +10,9 @@ class SoundPatch;
 
 class SoundPatchList {
  public:
-  SoundPatchList() = default;
+  SoundPatchList();
   virtual ~SoundPatchList();
+  // The head lives inside the list: neither copied nor moved.
   SoundPatchList(const SoundPatchList&) = delete;
   SoundPatchList& operator=(const SoundPatchList&) = delete;
 
@@ -21,14 +21,22 @@ class SoundPatchList {
   // Destroys every patch and empties the list.
   virtual void deleteAll();
   virtual void rewind();
-  // The patch at the cursor, then advances; null at the end until rewind.
+  // The patch at the cursor, then advances; null once the cursor is back at
+  // the head, until rewind.
   virtual SoundPatch* next();
 
-  uint32_t count() const { return static_cast<uint32_t>(m_patches.size()); }
+  uint32_t count() const { return m_count; }
 
  private:
-  std::vector<std::unique_ptr<SoundPatch>> m_patches;
-  size_t m_cursor = 0;
+  struct Node {
+    Node* previous;
+    Node* next;
+    SoundPatch* object;
+  };
+
+  Node m_head{&m_head, &m_head, nullptr};
+  Node* m_cursor = &m_head;
+  uint32_t m_count = 0;
 };
 
 // A new empty list; the caller owns it.

@@ -1,7 +1,6 @@
 #pragma once
 // The playing side of loaded patches: one group per patch, gathered in a set
-// that a sound object owns. Only the interfaces live here; the playing groups
-// install their factory when they land, until then sets are not made.
+// that a sound object owns. Callers hold both through these interfaces.
 #include <cstdint>
 
 #include "engine/core/Vec.h"
@@ -61,11 +60,10 @@ class SoundPatchSet {
 };
 
 using SoundPatchSetFactory = SoundPatchSet* (*)();
-// Null until the playing groups install one (tests install a double);
-// without it newSoundPatchSet gives null.
+// Null unless a test installs a double in place of the playing sets.
 extern SoundPatchSetFactory g_soundPatchSetFactory;
 
-// A new empty set that the caller owns, or null when no factory is installed.
+// A new empty set that the caller owns.
 SoundPatchSet* newSoundPatchSet();
 
 }  // namespace orka::tes2::sound

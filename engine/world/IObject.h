@@ -92,8 +92,17 @@ class IObject : public IBase {
 
   // The transform (relative for a child) before this frame's fixed steps, kept
   // for drawing between steps; translation y 474711 while none was recorded.
-  // Objects that keep none answer that mark.
-  virtual const Mat4& getPreviousTransform();
+  // Objects that keep none answer that mark. Defined here so that the
+  // interface has no key function: libraries below the world (sound) call
+  // objects through it without linking the world.
+  virtual const Mat4& getPreviousTransform() {
+    static const Mat4 none = [] {
+      Mat4 m;
+      m.at(3, 1) = c_noPreviousTransformY;
+      return m;
+    }();
+    return none;
+  }
   virtual void setPreviousTransform(const Mat4&) {}
 
   virtual void releaseAfterDestroy() = 0;

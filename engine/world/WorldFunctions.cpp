@@ -31,21 +31,6 @@ IObject* getFirstLodLevel(ILodObject* lod) {
 
 bool isServer() { return g_game && g_game->queryInterface(IID_IGameServer); }
 
-IObject* getRootParent(IObject* object) {
-  if (!object) return nullptr;
-  if (object->getClassId() == CLSID_Object) return object;
-  if (object->getFlags() & OFRoot) {
-    object->setRootParentCache(object);
-    return object;
-  }
-  if (IObject* cached = object->getRootParentCache()) return cached;
-  IObject* parent = object->getParent();
-  // An object without OFRoot always has a parent; be safe if one does not.
-  IObject* root = parent ? getRootParent(parent) : object;
-  object->setRootParentCache(root);
-  return root;
-}
-
 void setFlagsRecursive(IObject* object, uint32_t set, uint32_t clear) {
   if (!object) return;
   object->setFlags(set, clear);

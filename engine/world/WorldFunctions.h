@@ -7,6 +7,7 @@
 
 #include "engine/core/IBase.h"
 #include "engine/world/Culler.h"
+#include "engine/world/RootParent.h"
 
 namespace orka::tes2::geom {
 class IGeometry;
@@ -19,9 +20,6 @@ namespace orka::tes2::world {
 class IObject;
 class IObjectFilter;
 class IPlayer;
-
-// A plain object is its own root; composite objects fill their root cache.
-IObject* getRootParent(IObject* object);
 
 // True when the game runs as the server.
 bool isServer();

@@ -20,15 +20,6 @@ bool hasOwnSlot(uint32_t id) {
 
 }  // namespace
 
-const Mat4& IObject::getPreviousTransform() {
-  static const Mat4 none = [] {
-    Mat4 m;
-    m.at(3, 1) = c_noPreviousTransformY;
-    return m;
-  }();
-  return none;
-}
-
 void* ObjectImpl::operator new(std::size_t size) noexcept {
   if (!objectPool().exists()) {
     ORKA_LOG(DTError) << "mem err";

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/core/CNumbers.h"
+
 namespace orka::tes2::io {
 
 namespace {
@@ -25,21 +27,7 @@ bool isOp(const std::string& op, const char* symbol1, const char* symbol2, const
 
 }  // namespace
 
-int readConsoleInt(const std::string& text) {
-  const char* p = skipSpace(text.data(), text.data() + text.size());
-  const char* end = text.data() + text.size();
-  bool negative = false;
-  if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
-  int64_t value = 0;
-  while (p < end && *p >= '0' && *p <= '9') {
-    value = value * 10 + (*p++ - '0');
-    if (value > static_cast<int64_t>(INT_MAX) + 1) break;  // clamps like strtol
-  }
-  if (negative) value = -value;
-  if (value > INT_MAX) return INT_MAX;
-  if (value < INT_MIN) return INT_MIN;
-  return static_cast<int>(value);
-}
+int readConsoleInt(const std::string& text) { return cAtoi(text); }
 
 float readConsoleFloat(const std::string& text) {
   const char* end = text.data() + text.size();

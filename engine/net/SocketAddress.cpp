@@ -1,30 +1,13 @@
 #include "engine/net/SocketAddress.h"
 
 #include <cstring>
+#include <string_view>
+
+#include "engine/core/CNumbers.h"
 
 namespace orka::tes2::net {
 
 namespace wsa = platform::wsa;
-
-namespace {
-
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
-
-// atoi's reading, held inside the int range instead of overflowing.
-int readInt(const char* p) {
-  while (isSpace(*p)) ++p;
-  bool negative = *p == '-';
-  if (*p == '-' || *p == '+') ++p;
-  long long value = 0;
-  for (; *p >= '0' && *p <= '9'; ++p) {
-    value = value * 10 + (*p - '0');
-    if (value > 2147483648LL) value = 2147483648LL;
-  }
-  if (negative) value = -value;
-  return value > 2147483647LL ? 2147483647 : static_cast<int>(value);
-}
-
-}  // namespace
 
 bool splitHostPort(const std::string& text, std::string& host, uint16_t& port) {
   size_t colon = text.rfind(':');
@@ -33,7 +16,7 @@ bool splitHostPort(const std::string& text, std::string& host, uint16_t& port) {
     port = 0;
   } else {
     host = text.substr(0, colon);
-    port = static_cast<uint16_t>(readInt(text.c_str() + colon + 1));
+    port = static_cast<uint16_t>(cAtoi(std::string_view(text).substr(colon + 1)));
   }
   return true;
 }

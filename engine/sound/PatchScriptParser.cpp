@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdlib>
 
+#include "engine/core/CNumbers.h"
 #include "engine/sound/SoundLog.h"
 #include "engine/sound/SoundPatch.h"
 #include "engine/sound/SoundTypes.h"
@@ -14,8 +15,6 @@ namespace {
 
 bool isWordByte(unsigned char c) { return c >= 0x21 && c <= 0x7D; }
 bool isNumberByte(char c) { return (c >= '0' && c <= '9') || c == '-' || c == '.'; }
-bool isCSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The C conversions, independent of the locale: leading white space is
 // skipped, the longest valid prefix is read, no number gives 0.
@@ -39,40 +38,6 @@ float cAtof(std::string_view text) {
   // Out of range: what from_chars leaves is unspecified; C gives +-HUGE_VAL or 0.
   if (ec == std::errc::result_out_of_range) value = 0.0;
   return static_cast<float>(negative ? -value : value);
-}
-
-// Reads an optional sign and decimal digits, saturating at the unsigned maximum.
-bool cDigits(std::string_view text, bool& negative, unsigned long long& value) {
-  const char* end = text.data() + text.size();
-  const char* p = skipCSpace(text.data(), end);
-  negative = false;
-  value = 0;
-  if (p < end && (*p == '+' || *p == '-')) {
-    negative = *p == '-';
-    ++p;
-  }
-  if (p >= end || !isDigit(*p)) return false;
-  for (; p < end && isDigit(*p); ++p) {
-    unsigned digit = static_cast<unsigned>(*p - '0');
-    value = value > (ULLONG_MAX - digit) / 10 ? ULLONG_MAX : value * 10 + digit;
-  }
-  return true;
-}
-
-int32_t cAtoi(std::string_view text) {
-  bool negative;
-  unsigned long long value;
-  if (!cDigits(text, negative, value)) return 0;
-  if (negative) return value >= 0x80000000ull ? INT32_MIN : -static_cast<int32_t>(value);
-  return value > INT32_MAX ? INT32_MAX : static_cast<int32_t>(value);
-}
-
-uint32_t cStrtoul(std::string_view text) {
-  bool negative;
-  unsigned long long value;
-  if (!cDigits(text, negative, value)) return 0;
-  if (value > UINT32_MAX) return UINT32_MAX;
-  return negative ? static_cast<uint32_t>(0u - static_cast<uint32_t>(value)) : static_cast<uint32_t>(value);
 }
 
 const char* const c_keywords[] = {

@@ -1,10 +1,10 @@
 #include "matchmaking/gamespy/ServerRecord.h"
 
 #include <charconv>
-#include <climits>
 #include <cstdio>
 #include <cstring>
 
+#include "engine/core/CNumbers.h"
 #include "matchmaking/gamespy/StringPool.h"
 
 namespace orka::matchmaking::gamespy {
@@ -30,8 +30,6 @@ const ServerKey* findKey(const ServerRecord* record, const char* key) {
   ServerKey probe{pooled, nullptr};
   return const_cast<ServerRecord*>(record)->keys.find(probe);
 }
-
-bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 }  // namespace
 
@@ -105,28 +103,14 @@ int ServerRecord::intValue(const ServerRecord* record, const char* key, int defa
   if (record && key && std::strcmp(key, "ping") == 0) return record->ping;
   const ServerKey* pair = findKey(record, key);
   if (!pair) return defaultValue;
-  // Decimal with optional sign after spaces, like the C library's reading,
-  // but held to the int range instead of overflowing.
-  const char* p = pair->value;
-  while (isSpace(*p)) ++p;
-  bool negative = *p == '-';
-  if (*p == '-' || *p == '+') ++p;
-  long long value = 0;
-  for (; *p >= '0' && *p <= '9'; ++p) {
-    value = value * 10 + (*p - '0');
-    if (value > static_cast<long long>(INT_MAX) + 1) break;
-  }
-  if (negative) value = -value;
-  if (value > INT_MAX) return INT_MAX;
-  if (value < INT_MIN) return INT_MIN;
-  return static_cast<int>(value);
+  return tes2::cAtoi(pair->value);
 }
 
 double ServerRecord::floatValue(const ServerRecord* record, const char* key, double defaultValue) {
   const ServerKey* pair = findKey(record, key);
   if (!pair) return defaultValue;
   const char* p = pair->value;
-  while (isSpace(*p)) ++p;
+  while (tes2::isCSpace(*p)) ++p;
   if (*p == '+') ++p;
   double value = 0.0;
   std::from_chars(p, p + std::strlen(p), value);

@@ -216,10 +216,12 @@ bool Setup::applyOptions(const std::string& text) {
 }
 
 bool Setup::run(const std::string& text) {
+  // First, so a stop asked for while the program starts is a quit, not a kill;
+  // the pid file then tells a supervisor the program can take it.
+  platform::installQuitSignals();
   writePidFile("Kestal.pid");
   // The mod stays what +game named: restarts and the launcher pass it that way.
   if (!readCommandLine(text)) return true;
-  platform::installQuitSignals();
   if (init()) {
     if (start()) {
       if (wantsStartScript()) runScript(c_startScript);

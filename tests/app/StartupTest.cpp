@@ -85,7 +85,8 @@ TEST(ProgramExit, OrderlyRunEndsWithZero) {
   ASSERT_TRUE(dir.ok());
   dir.write("mods/Kestal/init.con", "rem the mod's start script\n");
   std::string command = "cd '" + dir.str() + "' && ('" ORKA_KESTAL_PATH "' +game Kestal +dedicated 1 >out.txt 2>&1 & "
-                        "p=$!; sleep 2; kill -TERM $p; wait $p)";
+                        "p=$!; i=0; while [ ! -s Kestal.pid ] && [ $i -lt 300 ]; do sleep 0.1; i=$((i+1)); done; "
+                        "sleep 2; kill -TERM $p; wait $p)";
   int status = std::system(command.c_str());
   EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << test::readWholeFile(dir.at("out.txt"));
   std::string log = test::readWholeFile(dir.at(hostLogPath()));

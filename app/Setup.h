@@ -370,17 +370,19 @@ class Setup final : public IGameSetup, public IEventLogSetup {
   // Server and admin settings files.
   ServerSettings loadServerSettings();
   void saveServerSettings(ServerSettings settings);
+  // The game server's save before a restart: the application's own record.
+  void saveServerSettings() override { saveServerSettings(serverSettings); }
   void saveAdminSettings();
 
   // The level rotation and the map and ban list files.
-  bool runLevel(std::string name);
+  bool runLevel(const std::string& name) override;
   void restartServer();
   void runNextLevel();
   bool setNextLevel(std::string name);
   void setCurrentLevel(std::string name);
   std::string getNextLevelName(bool wrap) const;
   void saveMapList(std::string name);
-  void saveBanList();
+  void saveBanList() override;
 
   // Settings files: reads fall back to, and writes go to, the same tree under
   // the documents folder when the game's folder cannot be written.

@@ -105,7 +105,7 @@ bool Setup::setNextLevel(std::string name) {
   return true;
 }
 
-bool Setup::runLevel(std::string name) {
+bool Setup::runLevel(const std::string& name) {
   if (!world::g_game) return false;
   if (refuseLevelName(name)) return false;
   MenuLevel entry;

@@ -173,7 +173,9 @@ TEST_F(LevelRotation, RunLevelChecksTheCatalogueAndEndsTheRound) {
   EXPECT_EQ(mapListFile(), "before\n");
   EXPECT_EQ(game.server.roundsEnded, 0);
 
-  EXPECT_TRUE(setup.runLevel("harbour"));
+  // The game server asks through the game's face of the application.
+  IGameSetup& asked = setup;
+  EXPECT_TRUE(asked.runLevel("harbour"));
   EXPECT_EQ(mapListFile(), "game.setCurrentLevel harbour\n");
   EXPECT_EQ(game.server.roundsEnded, 1);
 

@@ -253,6 +253,15 @@ TEST_F(ServerSettingsFile, QuotesAndLineFeedsInTextsCannotAddLines) {
   EXPECT_EQ(setup.serverSettings.welcomeLines[0], "hi  admin.x");
 }
 
+// The game server saves before it restarts the program for another level.
+TEST_F(ServerSettingsFile, TheGameServersSaveWritesTheApplicationsRecord) {
+  setup.serverSettings.resetToDefaults();
+  setup.serverSettings.serverName = "Harbour";
+  IGameSetup& asked = setup;
+  asked.saveServerSettings();
+  EXPECT_EQ(file().rfind("game.serverName \"Harbour\"\n", 0), 0u) << file();
+}
+
 TEST_F(ServerSettingsFile, AFileThatCannotBeWrittenLeavesTheRecord) {
   test::SettingsWorld readOnly(true);
   ::setenv("HOME", "", 1);  // no documents folder to fall back to

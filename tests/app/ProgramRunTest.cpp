@@ -133,8 +133,10 @@ TEST(ProgramRun, ClientDrawsTheFogColourAndEndsWithTheEndScriptOnce) {
   dir.write("drive.sh",
             "'" ORKA_KESTAL_PATH "' +game Kestal >out.txt 2>&1 &\n"
             "for i in $(seq 1 300); do [ -s ScreenShots/ScreenShot0.tga ] && break; sleep 0.1; done\n"
-            "sleep 0.5\n"
-            "import -window root root.png\n"
+            // The first frames can reach the screen late on a busy machine.
+            "for i in $(seq 1 40); do import -window root root.png; "
+            "[ \"$(convert root.png -alpha off -format '%[pixel:p{400,300}]' info:)\" = 'srgb(63,127,191)' ] && break; "
+            "sleep 0.25; done\n"
             "kill -TERM $(head -1 Kestal.pid)\n"
             "wait $!\n"
             "echo $? >status.txt\n");

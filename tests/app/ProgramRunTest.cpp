@@ -3,13 +3,14 @@
 // skip when the tools that give them a terminal or a display are missing.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 #include <regex>
 #include <string>
 #include <thread>
@@ -37,9 +38,20 @@ std::string commandOutput(const std::string& command) {
 }
 
 // utime + stime of a process in clock ticks; -1 when it is gone.
+// /proc/<pid>/stat, or "" once the process is gone (a stream would throw on
+// the read that races with its exit).
+std::string procStat(pid_t pid) {
+  std::string text;
+  const int fd = ::open(("/proc/" + std::to_string(pid) + "/stat").c_str(), O_RDONLY);
+  if (fd < 0) return text;
+  char buffer[1024];
+  for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
+  ::close(fd);
+  return text;
+}
+
 long cpuTicks(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string text = procStat(pid);
   size_t close = text.rfind(')');
   if (close == std::string::npos) return -1;
   std::istringstream fields(text.substr(close + 2));
@@ -53,8 +65,7 @@ long cpuTicks(pid_t pid) {
 }
 
 bool running(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string text = procStat(pid);
   size_t close = text.rfind(')');
   return close != std::string::npos && text.size() > close + 2 && text[close + 2] != 'Z';
 }
@@ -94,8 +105,8 @@ TEST(ProgramRun, DedicatedServerOnATerminal) {
   const long before = cpuTicks(pid);
   std::this_thread::sleep_for(3s);
   const long after = cpuTicks(pid);
-  ASSERT_GE(before, 0);
-  ASSERT_GE(after, before);
+  ASSERT_GE(before, 0) << test::readWholeFile(dir.at("out.txt"));
+  ASSERT_GE(after, before) << test::readWholeFile(dir.at("out.txt"));
   const double share = static_cast<double>(after - before) / (3.0 * static_cast<double>(::sysconf(_SC_CLK_TCK)));
   EXPECT_LT(share, 0.35);
 

@@ -108,6 +108,40 @@ TEST_F(PatchGroupPlaybackTest, LoopSoundsUntilStopThenTheReleaseSampleIsHeard) {
   }
 }
 
+// The environment sound gives its answer every sound frame (start while the
+// player hears it, stop while not): the loop starts and ends only when the
+// answer changes.
+TEST_F(PatchGroupPlaybackTest, AnAnswerRepeatedEveryFrameStartsAndEndsTheLoopOnce) {
+  auto set = load("newPatch\nload tone.wav\nstereo\nloop\n");
+  ASSERT_TRUE(set);
+  SoundPatchGroupImpl* g = group(*set);
+  set->startAll();
+  passes(1);
+  ASSERT_NE(g->voice(0), nullptr);
+  const SoundHandle voice = *g->voice(0);
+  std::vector<float> hearing;
+  for (int frame = 0; frame < 5; ++frame) {
+    set->startAll();
+    hearing = passes(1);
+    ASSERT_NE(g->voice(0), nullptr);
+    EXPECT_EQ(*g->voice(0), voice) << "frame " << frame;
+  }
+  EXPECT_NEAR(measure(hearing, hearing.size() - c_window, c_window).swing, 0.5f, 0.02f);
+
+  std::vector<float> deaf;
+  for (int frame = 0; frame < 5; ++frame) {
+    set->stopAll();
+    deaf = passes(1);
+  }
+  EXPECT_LT(measure(deaf, deaf.size() - c_window, c_window).swing, 0.01f);
+
+  set->startAll();
+  std::vector<float> again = passes(2);
+  EXPECT_NEAR(measure(again, again.size() - c_window, c_window).swing, 0.5f, 0.02f);
+  set.reset();
+  vm().shutdownSamplePlayers();
+}
+
 TEST_F(PatchGroupPlaybackTest, ReleaseSampleFollowsAnEndedOneShot) {
   auto set = load(std::string("newPatch\nload blip.wav\nstereo\n") + c_releaseLines);
   ASSERT_TRUE(set);

@@ -61,12 +61,12 @@ class Unit final : public AIObjectAdapter {
       : name(name), position(position), flags(flags) {}
   tes2::Vec3 getPosition() const override { return position; }
   uint32_t getTypeFlags() const override { return flags; }
-  AIObjectHandle getLinkedHandle() const override { return linked ? linked->getHandle() : getHandle(); }
+  AIObjectHandle getLinkedHandle() const override { return linked != c_noAIObjectHandle ? linked : getHandle(); }
   std::string getObjectName() const override { return name; }
   std::string name;
   tes2::Vec3 position;
   uint32_t flags;
-  const Unit* linked = nullptr;
+  AIObjectHandle linked = c_noAIObjectHandle;
 };
 
 class UtilityBot final : public Bot {
@@ -206,7 +206,7 @@ TEST_F(Queries, EachQueryAtThePoolSizeAnswersNoBot) {
 TEST_F(Queries, BotsVehiclesAndBehaviours) {
   auto tank = std::make_unique<Unit>("Tank_1", tes2::Vec3{});
   Unit walker("Walker", {}), rider("Rider", {});
-  rider.linked = tank.get();
+  rider.linked = tank->getHandle();
   bots.add(1).setSoldierHandle(walker.getHandle());
   bots.pool.push_back(nullptr);
   bots.pool.push_back(std::make_unique<UtilityBot>(2));
@@ -272,6 +272,8 @@ TEST_F(Queries, OrdersGivenToBots) {
 }
 
 TEST(StrategicAI, StrategiesHeatAndThreshold) {
+  AISettings settings;
+  settings.setNSides(2);
   AIConsole console;
   EXPECT_EQ(console.getThresholdSpeed(), -1.0f);
   EXPECT_EQ(console.listSAIStrategies(1), "0");

@@ -130,6 +130,7 @@ class RecordingPathfinding final : public PathfindingMapManager {
   int32_t getNSearchMaps() override { return searchMaps; }
   int32_t getNVehicles() override { return int32_t(vehicles.size()); }
   int32_t getNSearchTypes() override { return 3; }
+  using PathfindingMapManager::numAStarResources;
   int32_t numAStarResources() override { return 4; }
   const PathfindingVehicle* getVehicle(int32_t i) override {
     return i >= 0 && size_t(i) < vehicles.size() ? &vehicles[size_t(i)] : nullptr;

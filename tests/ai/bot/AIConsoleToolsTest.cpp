@@ -195,7 +195,9 @@ TEST_F(Queries, EachQueryAtThePoolSizeAnswersNoBot) {
   EXPECT_EQ(console.getBehaviourInfo(0, none), "NoBot");
   EXPECT_EQ(console.getBotSide(none), 0);
   EXPECT_EQ(console.getActiveBehaviour(none), 0);
-  EXPECT_EQ(int(console.getBotKit(none)), 0);
+  std::ostringstream kit;
+  kit << console.getBotKit(none);
+  EXPECT_EQ(kit.str(), "KTScout");
   EXPECT_FALSE(console.getBotVitals(none));
   EXPECT_EQ(text(console.getBotPosition(none)), "0 0 0");
   EXPECT_EQ(text(console.getBotGoalPosition(none)), "0 0 0");
@@ -300,6 +302,13 @@ TEST(StrategicAI, StrategiesHeatAndThreshold) {
   EXPECT_EQ(console.getThresholdSpeed(), 12.5f);
   EXPECT_EQ(parts->sai[1]->getMap().getThresholdSpeed(), 12.5f);
   getStrategyManager().reset();
+}
+
+TEST(CameraQueries, WithoutPlayersTheOrigin) {
+  AIConsole console;
+  ASSERT_EQ(world::g_playerManager, nullptr);
+  EXPECT_EQ(text(console.getRendCameraPosition()), "0 0 0");
+  EXPECT_EQ(text(console.getRendCameraRotation()), "0 0 0");
 }
 
 TEST(AreaUnits, AllowedExpelledAndLandingUnits) {

@@ -7,10 +7,13 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ai/bot/AIEnumerations.h"
 #include "ai/bot/AISingleInstance.h"
 #include "ai/bot/BehaviourModifierSet.h"
+#include "engine/core/Vec.h"
+#include "game/templates/GameEnumerations.h"
 
 namespace orka::ks::ai {
 
@@ -115,6 +118,95 @@ class AIConsole : public AISingleInstance<AIConsole> {
   void killAllBots();
 
   StrategyTable& getStrategies() { return m_strategies; }
+
+  // --- strategic areas (aiStrategicArea, AIStrategicArea, AILandingZone) ---
+  // The building bodies act on the active area and do nothing without one or
+  // for an unknown name.
+  void createCategory(const std::string& name);
+  // Makes the area active; the category may be empty (none).
+  void createStrategicArea(const std::string& name, const tes2::Pos2& topLeft, const tes2::Pos2& position,
+                           float radius, const std::string& category);
+  void setActiveStrategicArea(const std::string& name);
+  void addAllowedVehicleGroup(const std::string& group);
+  void addAllowedUnit(const std::string& vehicleType);
+  void addExpelledUnit(const std::string& vehicleType);
+  void addLandingZoneUnit(const std::string& vehicleType);
+  void attachLandingZone(const std::string& zone);
+  void addNeighbour(const std::string& area);
+  void addObjectTypeFlag(AIStrategicObject::StrategicObjectType type);
+  // By the pathfinding vehicle's name; its index is the search map's.
+  void setOrderPosition(const std::string& vehicle, const tes2::Pos3& position);
+  void setSide(int32_t side);
+  void setVehicleSearchRadius(float radius);
+  void setTakeable(int32_t team, bool takeable);
+  // Writes "AI/StrategicAreas.con" in the level's folder; false when the file
+  // cannot be opened.
+  bool saveStrategicAreas() const;
+  // The file's text, as saveStrategicAreas writes it.
+  std::string strategicAreasText() const;
+
+  // --- settings report and pathfinding maps (aiSettings, AI) ---
+  std::string showAISettings() const;
+  std::string getVehicleName(uint32_t vehicle) const;
+  std::string getVehicleLocalMapName(uint32_t vehicle) const;
+  std::string getVehicleStrategicMapName(uint32_t vehicle) const;
+  void addSearchMap(const std::string& name, int32_t localResolution, int32_t strategicResolution);
+  bool addSearchType(const std::string& name, int32_t mapIndex, int32_t value);
+  void clearMaps();
+  void numAStarResources(int32_t count);
+  int32_t numAStarResources() const;
+  int32_t getNSearchMaps() const;
+  int32_t getNSearchTypes() const;
+  int32_t getNVehicles() const;
+  void setMapSpawnPoints(int32_t mapIndex, const std::vector<tes2::Pos3>& positions);
+  void setSmoothing(int32_t vehicle, float value);
+  float getSmoothing(int32_t vehicle) const;
+  void setSmoothingLevel(int32_t vehicle, int32_t level);
+  int32_t getSmoothingLevel(int32_t vehicle) const;
+  void setLocalLevelCost(int32_t vehicle, const std::vector<float>& costs);
+  void createMaps(int32_t vehicle);
+  void createSearchMaps(int32_t vehicle);
+  void createSearchTypes(int32_t vehicle);
+  void createAllMaps();
+  void createAllSearchMaps();
+  void createAllSearchTypes();
+  void validateMaps();
+  void loadMaps();
+  void loadSearchMaps();
+  void loadSearchTypes();
+
+  // --- cheats (aiCheats.code) ---
+  std::string cheatCode(const std::string& word);
+
+  // --- bot orders, strategic AI, camera, LOD manager (AI, aiStrategy, aiSettings) ---
+  void botMoveTo(float speed, const tes2::Pos3& position, int32_t botId);
+  void botFlyTo(int32_t botId, float a, float b, float c, const tes2::Pos3& position);
+  void botSetWaypointsPatrol(int32_t botId, float speed, int32_t count, const tes2::Pos3& p1,
+                             const tes2::Pos3& p2, const tes2::Pos3& p3);
+  void botSetWaypointsPatrol3d(int32_t botId, float speed, int32_t count, const tes2::Pos3& p1,
+                               const tes2::Pos3& p2, const tes2::Pos3& p3);
+  void botGiveOrder(int32_t botId, const std::string& behaviourName, const std::string& modifierSetName);
+  void addSAIStrategy(int32_t side, const std::string& strategyName);
+  void setThresholdSpeed(float speed);
+  float getThresholdSpeed() const;
+  tes2::Vec3 getRendCameraPosition() const;
+  tes2::Vec3 getRendCameraRotation() const;
+  std::string createLODManager(float basicLODDistance, float reachFactor);
+
+  // --- queries (AI) ---
+  std::string getAllBots() const;
+  tes2::Vec3 getBotPosition(uint32_t bot) const;
+  tes2::Vec3 getBotGoalPosition(uint32_t bot) const;
+  int32_t getBotSide(uint32_t bot) const;
+  bool getBotVitals(uint32_t bot) const;
+  std::string getBotVehicle(uint32_t bot) const;
+  KitType getBotKit(uint32_t bot) const;
+  std::string getBotBehaviourList(uint32_t bot) const;
+  std::string getBehaviourInfo(int32_t behaviourId, uint32_t bot) const;
+  int32_t getActiveBehaviour(uint32_t bot) const;
+  tes2::Vec2 getStrategyHeat(int32_t strategy, int32_t side) const;
+  std::string listSAIStrategies(int32_t side) const;
+  std::string getActiveStrategy(int32_t side) const;
 
  protected:
   struct BotInputs;

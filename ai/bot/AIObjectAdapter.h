@@ -3,6 +3,7 @@
 // takes its handle when it is made and gives it back when it dies, so a
 // handle kept elsewhere resolves to null afterwards.
 #include <cstdint>
+#include <string>
 
 #include "ai/bot/HandleTable.h"
 #include "engine/core/Vec.h"
@@ -33,6 +34,10 @@ class AIObjectAdapter {
   // The AI object that stands for this one towards a side; this object's own
   // handle unless a kind answers otherwise.
   virtual AIObjectHandle getSideObjectHandle(int32_t /*side*/) const { return m_handle; }
+  // The AI object this one sits in (a soldier's vehicle); its own handle on foot.
+  virtual AIObjectHandle getLinkedHandle() const { return m_handle; }
+  // The wrapped world object's name; empty without one.
+  virtual std::string getObjectName() const { return {}; }
 
   // The wrapped world object's flags, and its parts' controllers; objects
   // without a world object answer 0 and idle controllers.

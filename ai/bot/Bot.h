@@ -3,16 +3,17 @@
 // bot manager's pool, its side and team, what it controls and how much of it
 // runs. The bot's own thinking (orders, behaviours, sensing) builds on this.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "ai/bot/AIEnumerations.h"
+#include "ai/bot/BehaviourModifierSet.h"
+#include "ai/bot/BotOrders.h"
 #include "ai/bot/HandleTable.h"
 #include "engine/world/IPlayer.h"
 #include "game/templates/GameEnumerations.h"
 
 namespace orka::ks::ai {
-
-class BehaviourModifierSet;
 
 class Bot {
  public:
@@ -65,6 +66,24 @@ class Bot {
   float getSensingRange() const { return m_sensingRange; }
   void setSensingRange(float range) { m_sensingRange = range; }
 
+  // The order the bot follows; giving one replaces the last (null: none).
+  virtual void giveOrder(std::unique_ptr<BotOrder> order) { m_order = std::move(order); }
+  virtual void giveBehaviourOrder(std::unique_ptr<BehaviourOrder> order) { m_order = std::move(order); }
+  const BotOrder* getOrder() const { return m_order.get(); }
+
+  // Whether the bot is alive and fit to act.
+  virtual bool getVitals() const { return m_vitals; }
+  void setVitals(bool vitals) { m_vitals = vitals; }
+  int32_t getActiveBehaviour() const { return m_activeBehaviour; }
+  void setActiveBehaviour(int32_t id) { m_activeBehaviour = id; }
+  // The score of the bot's behaviour object for the id; false when the bot
+  // has none for it.
+  virtual bool getBehaviourUtility(int32_t /*id*/, float& /*utility*/) const { return false; }
+  // The bot's weight of a behaviour, from its personality.
+  float getBehaviourWeight(int32_t id) const;
+  const BehaviourModifierSet* getPersonality() const { return m_personality; }
+  void setPersonality(const BehaviourModifierSet* personality) { m_personality = personality; }
+
   // Shared by every bot: the number of behaviours (its low 8 bits) and the
   // basic behaviour weights, both handed on by the AI settings.
   static inline uint8_t s_behaviourCount = 0;
@@ -84,6 +103,12 @@ class Bot {
   bool m_idle = true;
   BotLodLevel m_lodLevel = BLLFull;
   float m_sensingRange = 0.0f;
+  std::unique_ptr<BotOrder> m_order;
+  bool m_vitals = true;
+  int32_t m_activeBehaviour = 0;
+  const BehaviourModifierSet* m_personality = nullptr;
 };
+
+inline float Bot::getBehaviourWeight(int32_t id) const { return m_personality ? m_personality->get(id) : 0.0f; }
 
 }  // namespace orka::ks::ai

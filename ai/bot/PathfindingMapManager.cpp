@@ -1,5 +1,7 @@
 #include "ai/bot/PathfindingMapManager.h"
 
+#include "ai/bot/AIMain.h"
+
 namespace orka::ks::ai {
 
 namespace {
@@ -21,5 +23,15 @@ void setPathfindingScaleFactors(float first, float second, float third) {
 }
 
 const PathfindingGrid& getPathfindingGrid() { return s_grid; }
+
+IAIPathfinding* getAIPathfinding() {
+  AIMain* aiMain = getAIMain();
+  return aiMain ? aiMain->getPathfinding() : nullptr;
+}
+
+IAIPathfindingMaps* getAIPathfindingMaps() {
+  AIMain* aiMain = getAIMain();
+  return aiMain ? aiMain->getPathfinding() : nullptr;
+}
 
 }  // namespace orka::ks::ai

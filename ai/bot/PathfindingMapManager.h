@@ -5,6 +5,10 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Vec.h"
 
 namespace orka::tes2 {
 class IRenderView;
@@ -12,9 +16,65 @@ class IRenderView;
 
 namespace orka::ks::ai {
 
-class PathfindingMapManager {
+// A kind of vehicle the searches are made for; distinct from the AI
+// settings' vehicle types.
+struct PathfindingVehicle {
+  std::string name;
+  bool inUse = false;
+  std::string localMapName;
+  std::string strategicMapName;
+  int32_t minSmoothingLevel = 0;
+  int32_t maxSmoothingLevel = 0;
+};
+
+// Counts and names of the pathfinding.
+class IAIPathfinding {
  public:
-  virtual ~PathfindingMapManager() = default;
+  virtual ~IAIPathfinding() = default;
+  virtual int32_t getNSearchMaps() { return 0; }
+  virtual int32_t getNSearchTypes() { return 0; }
+  virtual int32_t getNVehicles() { return 0; }
+  virtual int32_t numAStarResources() { return 0; }
+  // Null outside the vehicles.
+  virtual const PathfindingVehicle* getVehicle(int32_t /*index*/) { return nullptr; }
+};
+
+// Building, loading and tuning of the search maps. The create and validate
+// operations answer a report text.
+class IAIPathfindingMaps {
+ public:
+  virtual ~IAIPathfindingMaps() = default;
+  virtual void addSearchMap(const std::string& /*name*/, int32_t /*localResolution*/,
+                            int32_t /*strategicResolution*/) {}
+  virtual bool addSearchType(const std::string& /*name*/, int32_t /*mapIndex*/, int32_t /*value*/) { return false; }
+  virtual void clearMaps() {}
+  virtual void numAStarResources(int32_t /*count*/) {}
+  virtual void setMapSpawnPoints(int32_t /*mapIndex*/, const std::vector<tes2::Pos3>& /*positions*/) {}
+  virtual int32_t getNMapVehicles() { return 0; }
+  virtual bool isVehicleInUse(int32_t /*vehicle*/) { return false; }
+  virtual void setSmoothing(int32_t /*vehicle*/, float /*value*/) {}
+  virtual float getSmoothing(int32_t /*vehicle*/) { return 0.0f; }
+  virtual void setSmoothingLevel(int32_t /*vehicle*/, int32_t /*level*/) {}
+  virtual int32_t getSmoothingLevel(int32_t /*vehicle*/) { return 0; }
+  virtual void setLocalLevelCost(int32_t /*vehicle*/, const std::vector<float>& /*costs*/) {}
+  virtual std::string createMaps(int32_t /*vehicle*/) { return {}; }
+  virtual std::string createSearchMaps(int32_t /*vehicle*/) { return {}; }
+  virtual std::string createSearchTypes(int32_t /*vehicle*/) { return {}; }
+  virtual std::string createAllMaps() { return {}; }
+  virtual std::string createAllSearchMaps() { return {}; }
+  virtual std::string createAllSearchTypes() { return {}; }
+  virtual std::string validateMaps() { return {}; }
+  virtual void loadMaps() {}
+  virtual void loadSearchMaps() {}
+  virtual void loadSearchTypes() {}
+};
+
+// The manager answers both faces; inert, with no maps and no vehicles.
+class PathfindingMapManager : public IAIPathfinding, public IAIPathfindingMaps {
+ public:
+  ~PathfindingMapManager() override = default;
+  using IAIPathfinding::numAStarResources;
+  using IAIPathfindingMaps::numAStarResources;
   virtual void reset() {}
   virtual void drawDebug(tes2::IRenderView* /*view*/) {}
   // How many bots the searches are shared among.
@@ -33,5 +93,9 @@ struct PathfindingGrid {
 void setPathfindingGridShifts(uint32_t first, uint32_t second, uint32_t third);
 void setPathfindingScaleFactors(float first, float second, float third);
 const PathfindingGrid& getPathfindingGrid();
+
+// The faces of the AI main object's pathfinding; null without one.
+IAIPathfinding* getAIPathfinding();
+IAIPathfindingMaps* getAIPathfindingMaps();
 
 }  // namespace orka::ks::ai

@@ -1,8 +1,25 @@
 #pragma once
 // The strategic AI of one side; thinks nothing until the strategic AI lands.
+// It keeps the strategies it may follow, with two heat values each, the one
+// it follows now and its strategic map.
+#include <vector>
+
+#include "engine/core/Vec.h"
+
 namespace orka::ks::ai {
 
 class Bot;
+class Strategy;
+
+// The side's strategic map.
+class SAIMap {
+ public:
+  float getThresholdSpeed() const { return m_thresholdSpeed; }
+  void setThresholdSpeed(float speed) { m_thresholdSpeed = speed; }
+
+ private:
+  float m_thresholdSpeed = 0.0f;
+};
 
 class SAI {
  public:
@@ -27,7 +44,29 @@ class SAI {
   virtual void setYDimension(int n) { m_yDimension = n; }
   virtual bool restart() { return true; }
 
+  // Strategies are owned by the AI console; each gets zero heat.
+  virtual void addStrategy(Strategy* strategy) {
+    m_strategies.push_back(strategy);
+    m_heat.push_back(tes2::Vec2{0.0f, 0.0f});
+  }
+  const std::vector<Strategy*>& getStrategies() const { return m_strategies; }
+  // (0, 0) outside the list.
+  tes2::Vec2 getStrategyHeat(int index) const {
+    return index >= 0 && size_t(index) < m_heat.size() ? m_heat[size_t(index)] : tes2::Vec2{0.0f, 0.0f};
+  }
+  void setStrategyHeat(int index, const tes2::Vec2& heat) {
+    if (index >= 0 && size_t(index) < m_heat.size()) m_heat[size_t(index)] = heat;
+  }
+  // Null while no strategy is followed.
+  Strategy* getCurrentStrategy() const { return m_currentStrategy; }
+  void setCurrentStrategy(Strategy* strategy) { m_currentStrategy = strategy; }
+  SAIMap& getMap() { return m_map; }
+
  private:
+  std::vector<Strategy*> m_strategies;
+  std::vector<tes2::Vec2> m_heat;
+  Strategy* m_currentStrategy = nullptr;
+  SAIMap m_map;
   int m_side;
   int m_xDimension;
   int m_yDimension;

@@ -7,14 +7,46 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Vec.h"
+
 namespace orka::ks::ai {
 
-// One named region the strategic AI reasons about.
+class LandingZone;
+
+// One named region the strategic AI reasons about. The masks are 32 bits
+// wide: one bit per vehicle group (allowed) or vehicle type (expelled,
+// landing-zone units).
 class StrategicArea {
  public:
   StrategicArea(int32_t index, const std::string& name) : m_index(index), m_name(name) {}
   int32_t getIndex() const { return m_index; }
   const std::string& getName() const { return m_name; }
+
+  tes2::Pos2 topLeft;
+  tes2::Pos2 position;
+  float radius = 0.0f;
+  float vehicleSearchRadius = 0.0f;
+  // An index into the manager's categories; -1 for none.
+  int32_t category = -1;
+  // -1 allows every group.
+  int32_t allowedGroups = -1;
+  uint32_t expelledUnits = 0;
+  uint32_t landingZoneUnits = 0;
+  // Entries may be null (a zone that could not be made).
+  std::vector<LandingZone*> landingZones;
+  std::vector<StrategicArea*> neighbours;
+  // Bits 1 to 20: strategic object types present.
+  uint32_t objectTypeFlags = 0;
+  // One per search map.
+  std::vector<tes2::Pos3> orderPositions;
+  int32_t side = 0;
+  bool takeable[2] = {true, true};
+
+  bool isLandingZoneUnit(int vehicleType) const {
+    return vehicleType >= 0 && vehicleType < 32 && (landingZoneUnits & (uint32_t(1) << vehicleType));
+  }
+  // Team 1 or 2.
+  bool isTakeable(int team) const { return team >= 1 && team <= 2 && takeable[team - 1]; }
 
  private:
   int32_t m_index;
@@ -36,6 +68,12 @@ class StrategicAreaManager {
 
   size_t getAreaCount() const { return m_areas.size(); }
   StrategicArea* getArea(size_t index) const { return index < m_areas.size() ? m_areas[index].get() : nullptr; }
+  StrategicArea* findArea(const std::string& name) const {
+    auto it = m_areasByName.find(name);
+    return it == m_areasByName.end() ? nullptr : it->second;
+  }
+  // By name, byte-wise ascending.
+  const std::map<std::string, StrategicArea*>& getAreasByName() const { return m_areasByName; }
   // Makes the named area active, or none, and answers whether it exists.
   bool setActiveArea(const std::string& name);
   StrategicArea* getActiveArea() const { return m_activeArea; }
@@ -44,6 +82,12 @@ class StrategicAreaManager {
   // Empty outside the categories.
   std::string getCategoryName(size_t index) const;
   void addCategory(const std::string& name) { m_categories.push_back(name); }
+  // -1 for an unknown name.
+  int32_t findCategory(const std::string& name) const {
+    for (size_t i = 0; i < m_categories.size(); ++i)
+      if (m_categories[i] == name) return int32_t(i);
+    return -1;
+  }
 
  private:
   std::vector<std::unique_ptr<StrategicArea>> m_areas;

@@ -18,6 +18,7 @@
 #include "ai/bot/PathfindingMapManager.h"
 #include "ai/bot/SAI.h"
 #include "engine/world/IGame.h"
+#include "engine/world/IGameServer.h"
 #include "tests/common/StubGame.h"
 
 namespace orka::ks::ai::test {
@@ -114,12 +115,44 @@ class RecordingSAI final : public SAI {
   CallLog& m_log;
 };
 
+// Also answers the map commands from its vehicles and search maps and logs
+// what reaches the maps in calls.
 class RecordingPathfinding final : public PathfindingMapManager {
  public:
   explicit RecordingPathfinding(CallLog& log) : m_log(log) {}
   std::vector<int> loads;
+  std::vector<PathfindingVehicle> vehicles;
+  int32_t searchMaps = 0;
+  CallLog calls;
   void setBotLoad(int load) override { loads.push_back(load); }
   void reset() override { m_log.push_back("pathfinding.reset"); }
+
+  int32_t getNSearchMaps() override { return searchMaps; }
+  int32_t getNVehicles() override { return int32_t(vehicles.size()); }
+  int32_t getNSearchTypes() override { return 3; }
+  using PathfindingMapManager::numAStarResources;
+  int32_t numAStarResources() override { return 4; }
+  const PathfindingVehicle* getVehicle(int32_t i) override {
+    return i >= 0 && size_t(i) < vehicles.size() ? &vehicles[size_t(i)] : nullptr;
+  }
+  int32_t getNMapVehicles() override { return int32_t(vehicles.size()); }
+  bool isVehicleInUse(int32_t v) override { return getVehicle(v) && getVehicle(v)->inUse; }
+  void addSearchMap(const std::string& name, int32_t, int32_t) override { calls.push_back("addSearchMap " + name); }
+  bool addSearchType(const std::string& name, int32_t map, int32_t) override {
+    calls.push_back("addSearchType " + name + " " + std::to_string(map));
+    return true;
+  }
+  void setSmoothingLevel(int32_t v, int32_t level) override {
+    calls.push_back("setSmoothingLevel " + std::to_string(v) + " " + std::to_string(level));
+  }
+  int32_t getSmoothingLevel(int32_t) override { return 7; }
+  void setMapSpawnPoints(int32_t map, const std::vector<tes2::Pos3>&) override {
+    calls.push_back("setMapSpawnPoints " + std::to_string(map));
+  }
+  std::string createMaps(int32_t v) override {
+    calls.push_back("createMaps " + std::to_string(v));
+    return "report";
+  }
 
  private:
   CallLog& m_log;
@@ -181,6 +214,25 @@ class RecordingParts final : public AIMainParts {
   }
   CallLog& m_log;
   FakeCounter& m_counter;
+};
+
+// A game server with nothing behind it but its god-mode switch and level path.
+class TestGameServer final : public orka::tes2::world::IGameServer {
+ public:
+  uint32_t addRef() override { return 1; }
+  uint32_t release() override { return 1; }
+  tes2::IBase* queryInterface(tes2::InterfaceId) override { return this; }
+  bool applyDamage(orka::tes2::world::IObject*, float, int32_t, int32_t, int32_t, const tes2::Vec3&, int32_t, bool,
+                   bool) override {
+    return false;
+  }
+  void reportObjectDestroyed(orka::tes2::world::IObject*, uint32_t, int32_t, int32_t, int32_t, const tes2::Vec3&,
+                             int32_t, int32_t, int32_t) override {}
+  void setGodMode(bool on) override { god = on; }
+  bool getGodMode() override { return god; }
+  const std::string& getGameLevelPath() override { return levelPath; }
+  bool god = false;
+  std::string levelPath;
 };
 
 // A game on the stack whose AI-level switch the test reads and sets.

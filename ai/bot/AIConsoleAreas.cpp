@@ -1,0 +1,236 @@
+// The console bodies that build the strategic areas and the one that writes
+// them back as the level's "AI/StrategicAreas.con".
+#include <cmath>
+#include <sstream>
+
+#include "ai/bot/AIConsole.h"
+#include "ai/bot/AIText.h"
+#include "ai/bot/IAISettings.h"
+#include "ai/bot/LandingZone.h"
+#include "ai/bot/PathfindingMapManager.h"
+#include "ai/bot/StrategicAreaManager.h"
+#include "engine/io/IStream.h"
+#include "engine/io/IFileManager.h"
+#include "engine/io/IoGlobals.h"
+#include "engine/world/IGame.h"
+#include "engine/world/IGameServer.h"
+
+namespace orka::ks::ai {
+
+namespace {
+
+StrategicArea* activeArea() { return getStrategicAreaManager().getActiveArea(); }
+
+int vehicleTypeOf(const std::string& name) {
+  IAISettings* settings = IAISettings::instance();
+  return settings ? settings->getVehicleId(name) : -1;
+}
+
+// The masks hold 32 types or groups.
+uint32_t bitOf(int index) { return index >= 0 && index < 32 ? uint32_t(1) << index : 0; }
+
+std::string levelPath() {
+  tes2::world::IGame* game = tes2::world::g_game;
+  auto* server = game ? tes2::queryAs<tes2::world::IGameServer>(game, tes2::world::IID_IGameServer) : nullptr;
+  return server ? server->getGameLevelPath() : std::string();
+}
+
+}  // namespace
+
+void AIConsole::createCategory(const std::string& name) { getStrategicAreaManager().addCategory(name); }
+
+void AIConsole::createStrategicArea(const std::string& name, const tes2::Pos2& topLeft, const tes2::Pos2& position,
+                                    float radius, const std::string& category) {
+  StrategicAreaManager& areas = getStrategicAreaManager();
+  StrategicArea* area = areas.addArea(name);
+  if (!area) {
+    areas.setActiveArea({});
+    return;
+  }
+  area->topLeft = topLeft;
+  area->position = position;
+  area->radius = radius;
+  area->vehicleSearchRadius = radius;
+  area->category = areas.findCategory(category);
+  areas.setActiveArea(name);
+}
+
+void AIConsole::setActiveStrategicArea(const std::string& name) { getStrategicAreaManager().setActiveArea(name); }
+
+void AIConsole::addAllowedVehicleGroup(const std::string& group) {
+  IAISettings* settings = IAISettings::instance();
+  StrategicArea* area = activeArea();
+  const int id = settings ? settings->getVehicleGroupId(group) : -1;
+  if (!area || id < 0 || id >= 32) return;
+  if (area->allowedGroups == -1) area->allowedGroups = 0;
+  area->allowedGroups = int32_t(uint32_t(area->allowedGroups) | bitOf(id));
+}
+
+void AIConsole::addAllowedUnit(const std::string& vehicleType) {
+  IAISettings* settings = IAISettings::instance();
+  StrategicArea* area = activeArea();
+  const int type = vehicleTypeOf(vehicleType);
+  if (!area || !settings || type == -1) return;
+  const int group = settings->getVehicleGroup(type);
+  if (area->allowedGroups == -1) area->allowedGroups = 0;
+  area->allowedGroups = int32_t(uint32_t(area->allowedGroups) | bitOf(group));
+}
+
+void AIConsole::addExpelledUnit(const std::string& vehicleType) {
+  StrategicArea* area = activeArea();
+  const int type = vehicleTypeOf(vehicleType);
+  if (area && type != -1) area->expelledUnits |= bitOf(type);
+}
+
+void AIConsole::addLandingZoneUnit(const std::string& vehicleType) {
+  StrategicArea* area = activeArea();
+  const int type = vehicleTypeOf(vehicleType);
+  if (area && type != -1) area->landingZoneUnits |= bitOf(type);
+}
+
+void AIConsole::attachLandingZone(const std::string& zone) {
+  StrategicArea* area = activeArea();
+  LandingZone* found = getLandingZoneManager().findZone(zone);
+  if (area && found) area->landingZones.push_back(found);
+}
+
+void AIConsole::addNeighbour(const std::string& name) {
+  StrategicArea* area = activeArea();
+  StrategicArea* neighbour = getStrategicAreaManager().findArea(name);
+  if (area && neighbour) area->neighbours.push_back(neighbour);
+}
+
+void AIConsole::addObjectTypeFlag(AIStrategicObject::StrategicObjectType type) {
+  StrategicArea* area = activeArea();
+  if (area && type >= 1 && type <= 20) area->objectTypeFlags |= bitOf(type);
+}
+
+void AIConsole::setOrderPosition(const std::string& vehicle, const tes2::Pos3& position) {
+  StrategicArea* area = activeArea();
+  IAIPathfinding* pathfinding = getAIPathfinding();
+  if (!area || !pathfinding) return;
+  const int32_t maps = pathfinding->getNSearchMaps();
+  for (int32_t i = 0; i < maps; ++i) {
+    const PathfindingVehicle* v = pathfinding->getVehicle(i);
+    if (!v || v->name != vehicle) continue;
+    if (area->orderPositions.size() < size_t(maps)) area->orderPositions.resize(size_t(maps));
+    area->orderPositions[size_t(i)] = position;
+    return;
+  }
+}
+
+void AIConsole::setSide(int32_t side) {
+  if (StrategicArea* area = activeArea()) area->side = side;
+}
+
+void AIConsole::setVehicleSearchRadius(float radius) {
+  if (StrategicArea* area = activeArea()) area->vehicleSearchRadius = radius;
+}
+
+void AIConsole::setTakeable(int32_t team, bool takeable) {
+  StrategicArea* area = activeArea();
+  if (area && team >= 1 && team <= 2) area->takeable[team - 1] = takeable;
+}
+
+std::string AIConsole::strategicAreasText() const {
+  IAISettings* settings = IAISettings::instance();
+  const StrategicAreaManager& areas = getStrategicAreaManager();
+  IAIPathfinding* pathfinding = getAIPathfinding();
+  const int groups = settings ? settings->getNumberOfVehicleGroups() : 0;
+  const int types = settings ? settings->getNVehicleTypes() : -1;
+  const size_t categories = areas.getCategoryCount();
+  std::string groupText, typeText, categoryText;
+  std::string areaText = "rem *** Create strategic areas ***\n";
+  std::string zoneText, settingText;
+
+  if (groups > 0) {
+    groupText = "rem *** Create vehicle groups ***\n\n";
+    for (int i = 0; i < groups; ++i)
+      groupText += "aiSettings.createVehicleGroup " + scriptToken(settings->getVehicleGroupName(i)) + "\n";
+    groupText += "\n";
+    typeText = "rem * add vehicles to the groups *\n\n";
+    for (int i = 0; i < types; ++i)
+      typeText += "aiSettings.addVehicleToVehicleGroup " + std::to_string(i) + " " +
+                  scriptToken(settings->getVehicleGroupName(settings->getVehicleGroup(i))) + "\n";
+    typeText += "\n\n";
+    categoryText = "rem *** Create categories ***\n\n";
+    for (size_t i = 0; i < categories; ++i)
+      categoryText += "aiStrategicArea.createNewCategory " + scriptToken(areas.getCategoryName(i)) + "\n";
+    categoryText += "\n";
+  }
+
+  for (const auto& [name, area] : areas.getAreasByName()) {
+    areaText += "aiStrategicArea.create " + scriptToken(name) + " " + formatPos2(area->topLeft) + " " +
+                formatPos2(area->position) + " " + formatShortFloat(area->radius);
+    // An area without a category has no name to write.
+    if (categories > 0 && area->category >= 0 && size_t(area->category) < categories)
+      areaText += " " + scriptToken(areas.getCategoryName(size_t(area->category)));
+    areaText += "\n\n";
+
+    std::string attach;
+    for (const LandingZone* zone : area->landingZones) {
+      if (!zone) continue;
+      std::ostringstream direction;
+      direction << zone->beachDirection;
+      zoneText += "AILandingZone.createLandingZone " + scriptToken(zone->name) + " " +
+                  formatPos2({zone->xMin, zone->zMin}) + " " + formatPos2({zone->xMax, zone->zMax}) + " " +
+                  direction.str() + "\n\n";
+      attach += "AIStrategicArea.attachLandingZone " + scriptToken(zone->name) + "\n";
+    }
+
+    settingText += "aiStrategicArea.setActive " + scriptToken(name) + "\n";
+    if (area->allowedGroups != -1)
+      for (int i = 0; i < groups && i < 32; ++i)
+        if (uint32_t(area->allowedGroups) & bitOf(i))
+          settingText += "AIStrategicArea.addAllowedVehicleGroup " + scriptToken(settings->getVehicleGroupName(i)) +
+                         "\n";
+    if (area->expelledUnits != 0)
+      for (int i = 0; i < types && i < 32; ++i)
+        if (area->expelledUnits & bitOf(i))
+          settingText += "AIStrategicArea.addExpelledUnit " + scriptToken(settings->getVehicle(i)) + "\n";
+    for (int i = 0; i < types && i < 32; ++i)
+      if (area->isLandingZoneUnit(i))
+        settingText += "AIStrategicArea.addLandingZoneUnit " + scriptToken(settings->getVehicle(i)) + "\n";
+    settingText += attach;
+    if (!area->landingZones.empty() && types <= 0) settingText += "AIStrategicArea.addLandingZoneUnit LandingCraft\n";
+    for (const StrategicArea* neighbour : area->neighbours)
+      settingText += "AIStrategicArea.addNeighbour " + scriptToken(neighbour->getName()) + "\n";
+    for (int bit = 1; bit <= 20; ++bit)
+      if (area->objectTypeFlags & bitOf(bit)) {
+        std::ostringstream type;
+        type << AIStrategicObject::StrategicObjectType(bit);
+        settingText += "aiStrategicArea.addObjectTypeFlag " + type.str() + "\n";
+      }
+    if (pathfinding) {
+      const int32_t maps = pathfinding->getNSearchMaps();
+      for (int32_t i = 0; i < maps; ++i) {
+        // Only a search map with a pathfinding vehicle of its index has a name to write.
+        const PathfindingVehicle* vehicle = pathfinding->getVehicle(i);
+        if (!vehicle || !vehicle->inUse) continue;
+        const tes2::Pos3 position =
+            size_t(i) < area->orderPositions.size() ? area->orderPositions[size_t(i)] : tes2::Pos3{};
+        settingText += "AIStrategicArea.setOrderPosition " + scriptToken(vehicle->name) + " " +
+                       formatPos3(position) + "\n";
+      }
+    }
+    settingText += "aiStrategicArea.setSide " + std::to_string(area->side) + "\n";
+    if (std::fabs(area->vehicleSearchRadius - area->radius) > 0.25f)
+      settingText += "aiStrategicArea.vehicleSearchRadius " + formatShortFloat(area->vehicleSearchRadius) + "\n";
+    if (!area->isTakeable(1)) settingText += "aiStrategicArea.setTakeable 1 0\n";
+    if (!area->isTakeable(2)) settingText += "aiStrategicArea.setTakeable 2 0\n";
+    settingText += "\n";
+  }
+  return groupText + typeText + categoryText + areaText + zoneText + settingText;
+}
+
+bool AIConsole::saveStrategicAreas() const {
+  if (!tes2::io::g_fileManager) return false;
+  tes2::io::IStream* file = tes2::io::g_fileManager->open(levelPath() + "AI/StrategicAreas.con", 0, 2, 0);
+  if (!file) return false;
+  const std::string text = strategicAreasText();
+  const bool written = file->write(text.data(), uint32_t(text.size())) == text.size();
+  file->release();
+  return written;
+}
+
+}  // namespace orka::ks::ai

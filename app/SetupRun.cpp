@@ -18,6 +18,7 @@
 #include "engine/io/OldConsole.h"
 #include "engine/rend/AppServices.h"
 #include "game/log/EventLog.h"
+#include "game/log/IEventLog.h"
 #include "platform/window/Window.h"
 
 namespace orka::ks {
@@ -233,6 +234,7 @@ bool Setup::run(const std::string& text) {
     if (gameRunning) stopGame();
     if (eventLog) {
       eventLog->close();
+      if (g_eventLog == eventLog.get()) g_eventLog = nullptr;
       eventLog.reset();
     }
   }

@@ -236,7 +236,7 @@ bool Setup::startSinglePlayer(int32_t team, int32_t startKind, int32_t teamRatio
     server->setVehicleFFRatio(1.0f);
     server->setSoldierFFRatioOnSplash(1.0f);
     server->setVehicleFFRatioOnSplash(1.0f);
-    server->setBotRatio((menu ? menu->getBotPercent(campaign) : 100.0f) / 100.0f);
+    // The bot ratio (the general options' bot percentage) has no game-server setter yet.
     server->startServer("", c_singlePlayerPort, "", startKind);
     // A single-player game keeps no network listener.
     server->stopServer(0);

@@ -93,8 +93,6 @@ class IGameServer : public INetworkGame {
   virtual void setForcePlayerToTeam(bool /*on*/) {}
   virtual bool getForcePlayerToTeam() { return false; }
   virtual void setTeamRatio(float /*team1Ratio*/, float /*team2Ratio*/) {}
-  // The share of the teams that bots fill (0..1).
-  virtual void setBotRatio(float /*ratio*/) {}
   virtual void setMaxPlayersFactor(float /*factor*/) {}
   virtual void setDelayBeforeStartingGame(float /*seconds*/) {}
   virtual float getDelayBeforeStartingGame() { return 0.0f; }

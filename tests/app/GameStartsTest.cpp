@@ -105,7 +105,6 @@ class RecordingServer final : public IGameServer {
   void setTKPunishMode(uint8_t mode) override { record("tkPunish " + std::to_string(mode)); }
   void setCrossHairCenterPoint(bool on) override { record("crossHair " + std::to_string(on)); }
   void setDeathTicketCost(int32_t n) override { record("spawnTicketCost " + std::to_string(n)); }
-  void setBotRatio(float r) override { record("botRatio " + num(r)); }
   void setCampaignId(int32_t n) override { record("campaign " + std::to_string(n)); }
   void setCampaignScore(int32_t n) override { record("campaignScore " + std::to_string(n)); }
   void setCampaignLevel(int32_t n) override { record("mission " + std::to_string(n)); }
@@ -398,7 +397,7 @@ TEST_F(GameStarts, SinglePlayerSideDecidesTheScriptAndKeepsNoListener) {
         "spawnTicketCost 5", "ticketRatio 1",
         "teamRatio 3 4", "soldierFF 1",
         "vehicleFF 1",   "soldierFFSplash 1",
-        "vehicleFFSplash 1", "botRatio 1",
+        "vehicleFFSplash 1",
         "start  14567 '' 2", "stopServer",
     };
     EXPECT_EQ(s_calls, expected);

@@ -20,9 +20,13 @@
 #include "engine/core/Debug.h"
 #include "engine/core/ModuleBase.h"
 #include "engine/effects/EffectServices.h"
+#include "engine/input/InputSampler.h"
+#include "engine/io/IInputDevice.h"
+#include "engine/io/IoGlobals.h"
 #include "engine/io/OldConsole.h"
 #include "engine/net/RemoteConsoleServer.h"
 #include "engine/rend/AppServices.h"
+#include "engine/rend/IWindow.h"
 #include "engine/world/FreeCamera.h"
 #include "engine/world/IGame.h"
 #include "engine/world/IGameServer.h"
@@ -544,6 +548,101 @@ TEST_F(StartStage, OneRequestIsServedEachStart) {
   setup.hostServer = true;
   setup.handleStartupRequests();
   EXPECT_EQ(menu->calls, (std::vector<std::string>{"interface 3", "host"}));
+}
+
+// The input: a window whose focus the test holds and a device manager that grants what it is told.
+class FocusWindow final : public tes2::IWindow {
+ public:
+  uint32_t addRef() override { return 1; }
+  uint32_t release() override { return 1; }
+  tes2::IBase* queryInterface(tes2::InterfaceId) override { return this; }
+  bool create(const std::string&, int, int, bool, bool, int) override { return true; }
+  bool isCreated() override { return true; }
+  bool hasFocus() override { return focus; }
+  const std::string& getTitle() override { return title; }
+  int32_t getReservedA() override { return 0; }
+  int32_t getReservedB() override { return 0; }
+  bool isValid() override { return true; }
+  void destroy() override {}
+  void show(bool) override {}
+  bool isShown() override { return true; }
+  void setHideCursor(bool) override {}
+  bool getHideCursor() override { return false; }
+  tes2::WindowHandle getHandle() override { return nullptr; }
+  void addMessageListener(tes2::WindowMessageListener) override {}
+  void removeMessageListener(tes2::WindowMessageListener) override {}
+  bool focus = false;
+  std::string title;
+};
+
+class GrantingDevices final : public tes2::io::IInputDeviceManager {
+ public:
+  uint32_t addRef() override { return 1; }
+  uint32_t release() override { return 1; }
+  tes2::IBase* queryInterface(tes2::InterfaceId) override { return this; }
+  bool init(int& flags) override {
+    asked.push_back(flags);
+    flags &= granted;
+    return flags == asked.back();
+  }
+  tes2::io::IInputDevice* getDevice(int) override { return nullptr; }
+  int getDeviceMask() override { return granted; }
+  bool acquire(int) override { return true; }
+  bool unacquire(int) override { return true; }
+  void update(float) override {}
+  int getCreatedMask() override { return granted; }
+  int granted = 63;
+  std::vector<int> asked;
+};
+
+class ThreadedInput : public testing::Test {
+ protected:
+  void SetUp() override {
+    m_saved = tes2::io::g_inputDeviceManager;
+    tes2::io::g_inputDeviceManager = &devices;
+  }
+  void TearDown() override {
+    setup.window = nullptr;
+    tes2::io::g_inputDeviceManager = m_saved;
+  }
+  GrantingDevices devices;
+  FocusWindow window;
+  ks::Setup setup;
+  tes2::io::IInputDeviceManager* m_saved = nullptr;
+};
+
+TEST_F(ThreadedInput, DedicatedServerTakesTheKeyboardWithoutWaitingForAFocus) {
+  setup.dedicated = true;
+  setup.displayActive = false;
+  setup.window = &window;  // a window without a display never gets the focus
+  setup.stepLength = 1.0f;
+  ASSERT_TRUE(setup.createThreadedInput());
+  EXPECT_EQ(devices.asked, std::vector<int>{2});
+  EXPECT_NE(setup.inputSampler, nullptr);
+  EXPECT_FLOAT_EQ(setup.stepLength, 1.0f / 30.0f);
+}
+
+TEST_F(ThreadedInput, WindowWithoutFocusWaitsUntilTheQuit) {
+  setup.window = &window;
+  setup.quitRequested = true;
+  EXPECT_FALSE(setup.createThreadedInput());
+  EXPECT_TRUE(devices.asked.empty());
+  EXPECT_EQ(setup.inputSampler, nullptr);
+}
+
+TEST_F(ThreadedInput, NoDeviceAfterSixAttemptsFails) {
+  window.focus = true;
+  setup.window = &window;
+  devices.granted = 0;
+  EXPECT_FALSE(setup.createThreadedInput());
+  EXPECT_EQ(devices.asked, std::vector<int>(6, 63));
+  EXPECT_EQ(setup.inputSampler, nullptr);
+
+  // Part of the mask is enough.
+  devices.asked.clear();
+  devices.granted = 2;
+  EXPECT_TRUE(setup.createThreadedInput());
+  EXPECT_EQ(devices.asked, std::vector<int>{63});
 }
 
 // The dedicated start over a temporary copy of the sample mod: the map list,

@@ -19,6 +19,7 @@
 #include "engine/net/RemoteConsoleServices.h"
 #include "engine/sound/ScriptPreprocessor.h"
 #include "game/log/EventLog.h"
+#include "game/log/IEventLog.h"
 
 namespace orka::ks {
 
@@ -62,6 +63,7 @@ Setup::~Setup() {
     logFile->release();
     logFile = nullptr;
   }
+  if (g_eventLog == eventLog.get()) g_eventLog = nullptr;
   // A later object must not find a pointer to this one.
   if (g_app == this) g_app = nullptr;
   if (g_gameSetup == this) g_gameSetup = nullptr;
@@ -94,25 +96,6 @@ bool Setup::getFullScreen() const { return display->fullScreen; }
 float Setup::getViewDistance() { return display->viewDistance; }
 
 std::string Setup::getActiveModName() { return menu ? menu->getActiveModName() : std::string(); }
-
-bool Setup::createThreadedInput() {
-  // Acquiring may fail while another window has the focus; the frame acquires
-  // again every frame, so start-up goes on.
-  if (tes2::io::IInputDeviceManager* devices = tes2::io::g_inputDeviceManager) devices->acquire(-1);
-  inputSampler = std::make_unique<tes2::io::InputSampler>(30.0f, 1024);
-  stepLength = 1.0f / 30.0f;
-  return true;
-}
-
-bool Setup::start() {
-  if (dedicated) ORKA_LOG_AT(tes2::DTLog, __FILE__, __LINE__, "") << "Dedicated server started";
-  display->createFont();
-  // Without a device the game runs silent.
-  scriptPreprocessor = &tes2::sound::ScriptPreprocessor::instance();
-  if (sound.start(window, scriptPreprocessor)) sound.configure();
-  handleStartupRequests();
-  return true;
-}
 
 void Setup::stopGame() { gameRunning = false; }
 

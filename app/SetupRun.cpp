@@ -18,6 +18,7 @@
 #include "engine/io/OldConsole.h"
 #include "engine/rend/AppServices.h"
 #include "game/log/EventLog.h"
+#include "game/log/IEventLog.h"
 #include "platform/window/Window.h"
 
 namespace orka::ks {
@@ -123,7 +124,7 @@ bool Setup::readCommandLine(const std::string& text) {
   if (!applyOptions(text)) return false;
   // Start requests act only in a restarted process.
   if (!restart) {
-    continueSkirmish = continueCampaign = joinServerPending = hostServer = false;
+    continueSkirmish = continueCampaignPending = joinServerPending = hostServer = false;
     goToInterface = -1;
   }
   return true;
@@ -207,7 +208,7 @@ bool Setup::applyOptions(const std::string& text) {
   if (skirmish) continueSkirmish = true;
   if (interfaceId != -1) goToInterface = interfaceId;
   if (campaign) {
-    continueCampaign = true;
+    continueCampaignPending = true;
     campaignProfile = profile;
     campaignId = campaignSave;
     newCampaign = fresh;
@@ -233,6 +234,7 @@ bool Setup::run(const std::string& text) {
     if (gameRunning) stopGame();
     if (eventLog) {
       eventLog->close();
+      if (g_eventLog == eventLog.get()) g_eventLog = nullptr;
       eventLog.reset();
     }
   }

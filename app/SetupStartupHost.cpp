@@ -39,7 +39,7 @@ bool& SetupStartupHost::startupFlag(StartupFlag which) {
     case StartupFlag::IsInternet: return s.isInternet;
     case StartupFlag::HostServer: return s.hostServer;
     case StartupFlag::ContinueSkirmish: return s.continueSkirmish;
-    case StartupFlag::ContinueCampaign: return s.continueCampaign;
+    case StartupFlag::ContinueCampaign: return s.continueCampaignPending;
     case StartupFlag::NewCampaign: return s.newCampaign;
     case StartupFlag::Dedicated: return s.dedicated;
     case StartupFlag::DisplayActive: return s.displayActive;
@@ -59,6 +59,8 @@ void SetupStartupHost::setGameMode(int32_t mode) {
 
 void SetupStartupHost::addLevel(const std::string& name) { m_setup.mapList.push_back(name); }
 
+void SetupStartupHost::setCurrentLevel(const std::string& name) { m_setup.setCurrentLevel(name); }
+
 void SetupStartupHost::addModServerInfoIcon(const std::string& modName, const std::string& picturePath) {
   m_setup.addModServerInfoIcon(modName, picturePath);
 }
@@ -68,5 +70,11 @@ std::string SetupStartupHost::getSettingsPath() { return m_setup.settingsPath; }
 void SetupStartupHost::setSettingsPath(const std::string& path) {
   if (!m_setup.scanningMods) m_setup.setSettingsPath(path);
 }
+
+bool SetupStartupHost::enableRemoteConsole(const std::string& user, const std::string& password, int32_t port) {
+  return m_setup.enableRemoteConsole(user, password, port);
+}
+
+void SetupStartupHost::disableRemoteConsole() { m_setup.disableRemoteConsole(); }
 
 }  // namespace orka::ks

@@ -20,9 +20,12 @@ class SetupStartupHost final : public IStartupCommandHost {
   int32_t getGameMode() override;
   void setGameMode(int32_t mode) override;
   void addLevel(const std::string& name) override;
+  void setCurrentLevel(const std::string& name) override;
   void addModServerInfoIcon(const std::string& modName, const std::string& picturePath) override;
   std::string getSettingsPath() override;
   void setSettingsPath(const std::string& path) override;
+  bool enableRemoteConsole(const std::string& user, const std::string& password, int32_t port) override;
+  void disableRemoteConsole() override;
 
  private:
   Setup& m_setup;

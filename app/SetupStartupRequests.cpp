@@ -6,23 +6,42 @@
 
 namespace orka::ks {
 
+namespace {
+// The menu's interface numbers of the pages the requests open.
+constexpr int32_t c_singlePlayerInterface = 0;
+constexpr int32_t c_hostInterface = 3;
+constexpr int32_t c_internetJoinInterface = 6;
+constexpr int32_t c_lanJoinInterface = 7;
+}  // namespace
+
 void Setup::handleStartupRequests() {
-  if (gameRunning || !useMenu || !menu) return;
+  if (gameRunning || !useMenu) return;
   if (!tes2::world::g_game && (dedicated || !displayActive)) return;
+  // One request a start: the first one present is served and cleared.
   if (continueSkirmish) {
     continueSkirmish = false;
-    menu->continueSkirmish();
-  } else if (continueCampaign) {
-    continueCampaign = false;
-    menu->continueCampaign(campaignProfile, campaignId, newCampaign);
+    if (menu) {
+      menu->setCurrentInterface(c_singlePlayerInterface);
+      menu->continueSkirmish();
+    }
+  } else if (continueCampaignPending) {
+    continueCampaignPending = false;
+    if (menu) menu->continueCampaign(campaignProfile, campaignId, newCampaign);
   } else if (joinServerPending) {
     joinServerPending = false;
-    menu->joinServer(joinServer, isInternet);
+    if (menu) {
+      if (!password.empty()) menu->setJoinPassword(password);
+      menu->setCurrentInterface(isInternet ? c_internetJoinInterface : c_lanJoinInterface);
+      menu->joinServer(joinServer, isInternet);
+    }
   } else if (hostServer) {
     hostServer = false;
-    if (!dedicated) menu->hostServer();
+    if (!dedicated && menu) {
+      menu->setCurrentInterface(c_hostInterface);
+      menu->hostServer();
+    }
   } else if (goToInterface >= 0) {
-    menu->goToInterface(goToInterface);
+    if (menu) menu->goToInterface(goToInterface);
     goToInterface = -1;
   }
 }

@@ -33,6 +33,10 @@ GameCommand s_addModPath(
 GameCommand s_addLevel(
     "addLevel", CKMethod, "void", {"std::string"}, 1, 1,
     [](ConsoleFunction& call) { host().addLevel(call.argText(0)); }, &startupHostExists);
+// The map list's last line and the campaign save name the level to play.
+GameCommand s_setCurrentLevel(
+    "setCurrentLevel", CKMethod, "void", {"std::string"}, 1, 1,
+    [](ConsoleFunction& call) { host().setCurrentLevel(call.argText(0)); }, &startupHostExists);
 GameCommand s_settingsPath(
     "settingsPath", "std::string", [](ConsoleFunction& call) { call.setResultText(host().getSettingsPath()); },
     [](ConsoleFunction& call) { host().setSettingsPath(call.argText(0)); }, &startupHostExists);

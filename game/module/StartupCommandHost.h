@@ -53,10 +53,17 @@ class IStartupCommandHost {
   virtual void setGameMode(int32_t mode) = 0;
   // Appends to the map list; doubles and unknown levels included.
   virtual void addLevel(const std::string& name) = 0;
+  // The current level (a level forced on the command line wins) and its path.
+  virtual void setCurrentLevel(const std::string& /*name*/) {}
   virtual void addModServerInfoIcon(const std::string& modName, const std::string& picturePath) = 0;
   virtual std::string getSettingsPath() = 0;
   // Ignored while the mod list scan runs.
   virtual void setSettingsPath(const std::string& path) = 0;
+  // The remote console: the settings are kept, the listener opens once a server runs.
+  virtual bool enableRemoteConsole(const std::string& /*user*/, const std::string& /*password*/, int32_t /*port*/) {
+    return false;
+  }
+  virtual void disableRemoteConsole() {}
 };
 
 // Set while the application object lives.

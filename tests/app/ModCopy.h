@@ -2,7 +2,10 @@
 // A test copy of the sample mod in a temporary folder, with its game archive
 // packed from the test's own start and end scripts.
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "engine/iofile/FlatArchiveWriter.h"
 #include "tests/common/TempDir.h"
@@ -25,9 +28,15 @@ inline bool copyModWithScripts(const TempDir& dir, const std::string& startScrip
   if (error) return false;
   fs::remove_all(mod / "Archives/Kestal", error);
   fs::create_directories(dir.at("ScreenShots"), error);
-  return tes2::io::writeFlatArchive((mod / "Archives/Kestal/game.tsa").string(),
-                                    {{"Kestal/Game/Startup.con", startScript}, {"Kestal/Game/End.con", endScript}},
-                                    true);
+  std::vector<tes2::io::FlatArchiveEntry> entries = {{"Kestal/Game/Startup.con", startScript},
+                                                     {"Kestal/Game/End.con", endScript}};
+  // The mod's own game scripts go in beside the test's two.
+  for (const char* name : {"Init.con", "AIDefault.con", "AIBehaviours.con"}) {
+    std::ifstream in(mod / "Game" / name, std::ios::binary);
+    entries.push_back({std::string("Kestal/Game/") + name,
+                       std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())});
+  }
+  return tes2::io::writeFlatArchive((mod / "Archives/Kestal/game.tsa").string(), entries, true);
 }
 
 inline int countOf(const std::string& text, const std::string& what) {

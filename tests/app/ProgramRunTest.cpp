@@ -75,6 +75,16 @@ TEST(ProgramRun, DedicatedServerOnATerminal) {
   test::TempDir dir("run-dedicated");
   ASSERT_TRUE(dir.ok());
   ASSERT_TRUE(test::copyModWithScripts(dir, "console.showFPS 1\n", test::c_markingEndScript));
+  // The server starts on a port of the system's choice (another run may hold the usual one), with its
+  // event log and the admin settings' remote console.
+  const std::string settings = "mods/Kestal/Settings/ServerSettings.con";
+  dir.write(settings, test::readWholeFile(dir.at(settings)) +
+                          "game.serverPort 0\ngame.serverIP \"127.0.0.1\"\ngame.serverEventLogging 1\n");
+  dir.write("mods/Kestal/Settings/AdminSettings.con", "admin.enableRemoteConsole u p 4712\n");
+  const bool haveNc = haveTool("nc") && haveTool("xmllint");
+  if (haveNc) {
+    EXPECT_NE(std::system("nc -z -w 2 127.0.0.1 4712"), 0);
+  }
 
   // -e: script ends with the program's status.
   const pid_t terminal = ::fork();
@@ -110,6 +120,11 @@ TEST(ProgramRun, DedicatedServerOnATerminal) {
   const double share = static_cast<double>(after - before) / (3.0 * static_cast<double>(::sysconf(_SC_CLK_TCK)));
   EXPECT_LT(share, 0.35);
 
+  // Started as a game server: the remote console listens once the server start is through.
+  if (haveNc) {
+    EXPECT_EQ(std::system("nc -z -w 2 127.0.0.1 4712"), 0) << test::readWholeFile(dir.at("out.txt"));
+  }
+
   ASSERT_EQ(::kill(pid, SIGTERM), 0);
   const auto sent = std::chrono::steady_clock::now();
   while (running(pid) && std::chrono::steady_clock::now() - sent < 5s) std::this_thread::sleep_for(10ms);
@@ -132,6 +147,16 @@ TEST(ProgramRun, DedicatedServerOnATerminal) {
   EXPECT_GE(figures[figures.size() / 2], 58.0);
   EXPECT_EQ(test::countOf(out, test::c_endScriptLogLine), 0);
   EXPECT_FALSE(std::filesystem::exists(dir.at("EndRan.con")));
+
+  // The event log was closed whole at the shutdown.
+  std::vector<std::string> logs;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.at("mods/Kestal/Logs")))
+    if (entry.path().filename().string().rfind("ev_0-", 0) == 0) logs.push_back(entry.path().string());
+  ASSERT_EQ(logs.size(), 1u);
+  EXPECT_EQ(logs[0].substr(logs[0].size() - 4), ".xml");
+  if (haveNc) {
+    EXPECT_EQ(std::system(("xmllint --noout '" + logs[0] + "'").c_str()), 0);
+  }
 }
 
 TEST(ProgramRun, ClientDrawsTheFogColourAndEndsWithTheEndScriptOnce) {

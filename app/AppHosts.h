@@ -4,6 +4,7 @@
 // without a menu and with tools that only keep their names.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/MenuInput.h"
@@ -24,6 +25,24 @@ class PlayerInputState;
 }  // namespace orka::tes2
 
 namespace orka::ks {
+
+// The playerStats lines of a campaign save, as the campaign page collected them.
+struct CampaignStatistics {
+  int32_t firstPlace = 0;
+  int32_t secondPlace = 0;
+  int32_t thirdPlace = 0;
+  int32_t attacks = 0;
+  int32_t captures = 0;
+  int32_t deaths = 0;
+  int32_t defences = 0;
+  int32_t kills = 0;
+  int32_t score = 0;
+  int32_t teamKills = 0;
+  // Template name and count.
+  std::vector<std::pair<std::string, uint16_t>> vehiclesDestroyed;
+  std::vector<std::pair<std::string, uint16_t>> bulletsFired;
+  std::vector<std::pair<std::string, uint16_t>> bulletsDamaging;
+};
 
 // The input steps' share of the menu is IMenuInput.
 class IKsMenu : public IMenuInput {
@@ -66,6 +85,43 @@ class IKsMenu : public IMenuInput {
   virtual void update() {}
   // The in-game menu page or the debriefing holds the players' input.
   virtual bool isCapturingInput() { return false; }
+
+  // --- What the game starts ask of the menu and its pages ---
+  // Start-up: the menu files in that mode (odd: the front end's first state,
+  // even: the state after a restart), sound patches, music streams.
+  virtual void loadMenuFiles(int32_t /*mode*/) {}
+  virtual void loadSoundPatches() {}
+  virtual void openMusicStreams() {}
+  virtual void setCameBackFromRestart(bool /*on*/) {}
+  // Builds the level catalogue and the language-dependent page settings on its first call.
+  virtual void completeSetUp() {}
+  virtual void setCurrentInterface(int32_t /*interfaceId*/) {}
+  // The join page: its password and, after a failed connection, what it shows.
+  virtual void setJoinPassword(const std::string& /*password*/) {}
+  virtual void setConnectionError(int32_t /*error*/) {}
+  virtual void setJoinFailure(int32_t /*failure*/) {}
+  // The general options page: player name, bot and CPU percentages (campaign or skirmish values).
+  virtual std::string getPlayerName() { return {}; }
+  virtual float getBotPercent(bool /*campaign*/) { return 100.0f; }
+  virtual float getCpuPercent(bool /*campaign*/) { return 100.0f; }
+  // The single-player page's side and whether a campaign is played.
+  virtual int32_t getSinglePlayerTeam() { return 0; }
+  virtual bool isCampaignPlayed() { return false; }
+  // The host page: its view of the server settings, hosting and the address text.
+  virtual void reloadServerSettings() {}
+  // False leaves the values as they are (no view yet).
+  virtual bool getHostTeamRatios(float& /*axis*/, float& /*allied*/) { return false; }
+  virtual float getCoopAiSkill() { return 100.0f; }
+  virtual float getCoopCpuPercent() { return 100.0f; }
+  virtual void startHosting(const std::string& /*address*/, int32_t /*port*/, bool /*internet*/) {}
+  virtual void setServerAddressText(const std::string& /*address*/) {}
+  // The level name text and the level catalogue's selection.
+  virtual void setLevelName(const std::string& /*name*/) {}
+  virtual void selectLevel(const std::string& /*name*/) {}
+  // The cross-hair page.
+  virtual void setCrossHairCenterPoint(bool /*on*/) {}
+  // The campaign statistics read from the save; null when none were collected.
+  virtual const CampaignStatistics* getCampaignStatistics() { return nullptr; }
 };
 // Makes the menu at the end of start-up; null when none can be made.
 using MenuFactory = IKsMenu* (*)();

@@ -4,6 +4,7 @@
 // and admin console commands. One instance lives on the stack of main and is
 // reached everywhere through the application pointer.
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <memory>
@@ -193,7 +194,7 @@ class Setup final : public IGameSetup, public IEventLogSetup {
 
   SoundStartup sound;
   bool continueSkirmish = false;
-  bool continueCampaign = false;
+  bool continueCampaignPending = false;
   int32_t campaignId = -1;
   bool newCampaign = false;
   std::string campaignProfile;
@@ -366,6 +367,55 @@ class Setup final : public IGameSetup, public IEventLogSetup {
   int32_t statusBeforePause = 0;
   SetupStartupHost startupHost{*this};
   // --- end of input steps and start-up commands ---
+
+  // --- game starts ---
+  // start(), createThreadedInput() and handleStartupRequests() are declared
+  // with init() above; stopGame() ends what these begin.
+  // The menus' files, sound patches and music for start-up; always true.
+  bool setUpMenus();
+  // A server start's event log: opened when the record asks for one, else none.
+  void openEventLog();
+  // The common beginning of every game (the text is not used); always true.
+  bool beginGame(const std::string& unused);
+  // Start kind 0: from the server settings, 1: start-up without menus, 2: the single-player page.
+  bool startSinglePlayer(int32_t team, int32_t startKind, int32_t teamRatioA, int32_t teamRatioB,
+                         int32_t spawnTicketCost, float botSkill);
+  void startNewCampaign(int32_t campaign, int32_t campaignNumber, const std::string& profile, int32_t teamRatioA,
+                        int32_t teamRatioB, int32_t spawnTicketCost, float botSkill);
+  void continueCampaign(int32_t campaign, const std::string& profile, int32_t teamRatioA, int32_t teamRatioB,
+                        int32_t spawnTicketCost, float botSkill);
+  // The ratios are the record's percentages divided by 100; settings itself is not read.
+  void startServer(ServerSettings& settings, int32_t maxPlayers, int32_t scoreLimit, int32_t timeLimitMinutes,
+                   float gameStartDelay, float roundStartDelay, float soldierFriendlyFire, float vehicleFriendlyFire,
+                   float ticketRatio, float objectiveAttackerTicketRatio, int32_t numberOfRounds, int32_t spawnTime,
+                   const std::string& password, bool freeCamera);
+  // The remote console: refused before the first server start of the process.
+  bool startRemoteConsole(const std::string& user, const std::string& password, int32_t port);
+  // Stores the settings, then starts it when a server runs.
+  bool enableRemoteConsole(const std::string& user, const std::string& password, int32_t port);
+  void disableRemoteConsole();
+  // Client join, reconnect and local players.
+  bool startClient(const std::string& address, const std::string& playerName, int32_t team,
+                   const std::string& password);
+  // address is "host[:port]"; the game client's connect result (1 connected).
+  int32_t connectToServer(const std::string& address, const std::string& playerName, int32_t team,
+                          const std::string& password);
+  bool reconnect(const std::string& password);
+  bool createLocalPlayer(const std::string& name, int32_t team, const std::string& controlMap);
+  void setPlayerControlMap(const std::string& controlMap, int32_t playerId);
+  void resetInputSampler();
+  // Set once the first server start handed its settings to a game server; never cleared.
+  bool serverEverStarted = false;
+  // The position of the newest id in localPlayerIds; -1 before the first.
+  int32_t lastLocalPlayerIndex = -1;
+  // The program's time origin (performance counter and its frequency), taken by start().
+  int64_t timeOriginCounter = 0;
+  int64_t timeOriginFrequency = 1;
+  // The local time for the event log's name; unset: the system clock.
+  std::function<std::tm()> localTimeSource;
+  // Ends the process with that code; unset: std::exit. Tests record it.
+  std::function<void(int32_t code)> exitProcess;
+  // --- end of game starts ---
 
   // Server and admin settings files.
   ServerSettings loadServerSettings();

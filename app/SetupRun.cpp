@@ -123,7 +123,7 @@ bool Setup::readCommandLine(const std::string& text) {
   if (!applyOptions(text)) return false;
   // Start requests act only in a restarted process.
   if (!restart) {
-    continueSkirmish = continueCampaign = joinServerPending = hostServer = false;
+    continueSkirmish = continueCampaignPending = joinServerPending = hostServer = false;
     goToInterface = -1;
   }
   return true;
@@ -207,7 +207,7 @@ bool Setup::applyOptions(const std::string& text) {
   if (skirmish) continueSkirmish = true;
   if (interfaceId != -1) goToInterface = interfaceId;
   if (campaign) {
-    continueCampaign = true;
+    continueCampaignPending = true;
     campaignProfile = profile;
     campaignId = campaignSave;
     newCampaign = fresh;

@@ -39,7 +39,7 @@ bool& SetupStartupHost::startupFlag(StartupFlag which) {
     case StartupFlag::IsInternet: return s.isInternet;
     case StartupFlag::HostServer: return s.hostServer;
     case StartupFlag::ContinueSkirmish: return s.continueSkirmish;
-    case StartupFlag::ContinueCampaign: return s.continueCampaign;
+    case StartupFlag::ContinueCampaign: return s.continueCampaignPending;
     case StartupFlag::NewCampaign: return s.newCampaign;
     case StartupFlag::Dedicated: return s.dedicated;
     case StartupFlag::DisplayActive: return s.displayActive;

@@ -12,8 +12,8 @@ void Setup::handleStartupRequests() {
   if (continueSkirmish) {
     continueSkirmish = false;
     menu->continueSkirmish();
-  } else if (continueCampaign) {
-    continueCampaign = false;
+  } else if (continueCampaignPending) {
+    continueCampaignPending = false;
     menu->continueCampaign(campaignProfile, campaignId, newCampaign);
   } else if (joinServerPending) {
     joinServerPending = false;

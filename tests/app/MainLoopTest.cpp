@@ -93,7 +93,7 @@ TEST(CommandLine, OptionsSetTheMembersInTextOrder) {
       {"+reconnectSlots 3", true, [](const ks::Setup& s) { EXPECT_EQ(s.reconnectSlots, 3); }},
       {"+restart 1 +continueCampaign 1 +campaignProfile P +newCampaign 1", true,
        [](const ks::Setup& s) {
-         EXPECT_TRUE(s.continueCampaign);
+         EXPECT_TRUE(s.continueCampaignPending);
          EXPECT_EQ(s.campaignProfile, "P");
          EXPECT_EQ(s.campaignId, -1);
          EXPECT_TRUE(s.newCampaign);

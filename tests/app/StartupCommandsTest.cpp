@@ -44,12 +44,12 @@ TEST_F(StartupCommands, RequestsAndMusicAreStoredAsGiven) {
 
   // Not continuing still keeps the profile, save and new flag.
   run("game.continueCampaign 0 Sam 3 1");
-  EXPECT_FALSE(setup.continueCampaign);
+  EXPECT_FALSE(setup.continueCampaignPending);
   EXPECT_EQ(setup.campaignProfile, "Sam");
   EXPECT_EQ(setup.campaignId, 3);
   EXPECT_TRUE(setup.newCampaign);
   run("game.continueCampaign 1 Sam");  // three short: refused
-  EXPECT_FALSE(setup.continueCampaign);
+  EXPECT_FALSE(setup.continueCampaignPending);
 
   run("game.continueSkirmish 1");
   run("game.hostServer 1");
@@ -153,7 +153,7 @@ TEST_F(StartupCommands, TheStartStageTakesTheFirstPendingRequestOnly) {
   run("game.hostwarden 1");
   setup.handleStartupRequests();
   EXPECT_EQ(menu->asked.size(), 3u);
-  EXPECT_TRUE(setup.continueCampaign);
+  EXPECT_TRUE(setup.continueCampaignPending);
 }
 
 // A mod tree: the scan runs each mod's "init.con" into that mod's record.

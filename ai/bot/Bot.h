@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ai/bot/AIEnumerations.h"
+#include "ai/bot/BotDebugView.h"
 #include "ai/bot/HandleTable.h"
 #include "engine/world/IPlayer.h"
 #include "game/templates/GameEnumerations.h"
@@ -70,6 +71,11 @@ class Bot {
   static inline uint8_t s_behaviourCount = 0;
   static inline const BehaviourModifierSet* s_basicWeights = nullptr;
 
+  // --- Debug views: what the overlays read of the bot. ---
+  BotDebugView& debugView() { return m_debugView; }
+  const BotDebugView& debugView() const { return m_debugView; }
+  // --- end of debug views ---
+
  private:
   int32_t m_index;
   int32_t m_side = 0;
@@ -84,6 +90,7 @@ class Bot {
   bool m_idle = true;
   BotLodLevel m_lodLevel = BLLFull;
   float m_sensingRange = 0.0f;
+  BotDebugView m_debugView;  // debug views
 };
 
 }  // namespace orka::ks::ai

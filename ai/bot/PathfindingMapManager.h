@@ -5,12 +5,23 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
+
+#include "engine/core/Mat4.h"
 
 namespace orka::tes2 {
 class IRenderView;
 }
 
 namespace orka::ks::ai {
+
+// --- Debug views: one object's AI mesh, three corners per triangle in the
+// object's own space, and where the object stands. ---
+struct AIMeshObject {
+  tes2::Mat4 world;
+  std::vector<tes2::Vec3> corners;
+};
+// --- end of debug views ---
 
 class PathfindingMapManager {
  public:
@@ -19,6 +30,10 @@ class PathfindingMapManager {
   virtual void drawDebug(tes2::IRenderView* /*view*/) {}
   // How many bots the searches are shared among.
   virtual void setBotLoad(int /*load*/) {}
+
+  // --- Debug views: the AI meshes of the world's objects. ---
+  virtual void collectAIMeshes(std::vector<AIMeshObject>& /*out*/) {}
+  // --- end of debug views ---
 };
 
 struct PathfindingGrid {

@@ -1,5 +1,11 @@
 #pragma once
 // The strategic AI of one side; thinks nothing until the strategic AI lands.
+#include <string>
+
+namespace orka::tes2::world {
+class IDebugTextSink;
+}
+
 namespace orka::ks::ai {
 
 class Bot;
@@ -26,6 +32,17 @@ class SAI {
   virtual void setXDimension(int n) { m_xDimension = n; }
   virtual void setYDimension(int n) { m_yDimension = n; }
   virtual bool restart() { return true; }
+
+  // --- Debug views. ---
+  // The chosen strategy's name, the AI time it was chosen at and two further
+  // figures of it; false while none is chosen.
+  virtual bool getChosenStrategy(std::string& /*name*/, float& /*chosenAt*/, float& /*first*/,
+                                 float& /*second*/) const {
+    return false;
+  }
+  // The side's own statistics lines.
+  virtual void statisticsText(tes2::world::IDebugTextSink* /*sink*/) {}
+  // --- end of debug views ---
 
  private:
   int m_side;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "ai/bot/StrategicAreaView.h"
+
 namespace orka::ks::ai {
 
 // One named region the strategic AI reasons about.
@@ -16,9 +18,15 @@ class StrategicArea {
   int32_t getIndex() const { return m_index; }
   const std::string& getName() const { return m_name; }
 
+  // --- Debug views. ---
+  StrategicAreaView& view() { return m_view; }
+  const StrategicAreaView& view() const { return m_view; }
+  // --- end of debug views ---
+
  private:
   int32_t m_index;
   std::string m_name;
+  StrategicAreaView m_view;  // debug views
 };
 
 class StrategicAreaManager {
@@ -45,11 +53,17 @@ class StrategicAreaManager {
   std::string getCategoryName(size_t index) const;
   void addCategory(const std::string& name) { m_categories.push_back(name); }
 
+  // --- Debug views: circles of the areas' radius values. ---
+  bool getShowAreaRadius() const { return m_showAreaRadius; }
+  void setShowAreaRadius(bool on) { m_showAreaRadius = on; }
+  // --- end of debug views ---
+
  private:
   std::vector<std::unique_ptr<StrategicArea>> m_areas;
   std::map<std::string, StrategicArea*> m_areasByName;
   StrategicArea* m_activeArea = nullptr;
   std::vector<std::string> m_categories;
+  bool m_showAreaRadius = false;  // debug views
 };
 
 // The program's one manager, made on first use.

@@ -146,6 +146,11 @@ float aboveGround(float x, float z, float lift) {
   return std::max(terrain->getHeight(x, z), terrain->getWaterLevel(x, z)) + lift;
 }
 
+float aboveTerrain(float x, float z, float lift) {
+  tes2::geom::ITerrain* terrain = tes2::geom::gTerrain;
+  return terrain ? terrain->getHeight(x, z) + lift : lift;
+}
+
 Vec3 cellPoint(const MapPos& cell, float lift) {
   const float x = float(cell.x), z = float(cell.z);
   return {x, aboveGround(x, z, lift), z};

@@ -81,6 +81,8 @@ void drawMapPath(const std::list<MapPos>& cells, uint32_t colour);
 
 // The higher of terrain and water at (x, z) plus lift; lift alone without terrain.
 float aboveGround(float x, float z, float lift);
+// The terrain height at (x, z) plus lift, water left aside.
+float aboveTerrain(float x, float z, float lift);
 // The world point of a map cell, lift above the ground or water there.
 tes2::Vec3 cellPoint(const MapPos& cell, float lift);
 // A point in screen pixels of the renderer's viewport; false behind the

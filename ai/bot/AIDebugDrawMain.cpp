@@ -34,6 +34,10 @@ namespace {
 constexpr float c_snapshotLife = 10.0f;
 constexpr float c_pathHalfWidth = 0.2f;
 const Vec3 c_up(0.0f, 1.0f, 0.0f);
+// The cross lines of one area; an area wider than this is a broken one.
+constexpr int64_t c_maxAreaLines = 100000;
+// No size is given for the circle at an area's own map position.
+constexpr float c_mapPositionRadius = 1.0f;
 
 // Streams in the C locale, with the default formatting of numbers.
 struct Line : std::ostringstream {
@@ -51,11 +55,11 @@ Vec3 soldierPosition(const Bot& bot, bool& found) {
 
 // The rectangle as a closed ribbon, corners lift above the terrain.
 void drawRectangle(float xMin, float zMin, float xMax, float zMax, float lift, uint32_t colour, float halfWidth) {
-  const std::vector<Vec3> corners = {{xMin, aboveGround(xMin, zMin, lift), zMin},
-                                     {xMax, aboveGround(xMax, zMin, lift), zMin},
-                                     {xMax, aboveGround(xMax, zMax, lift), zMax},
-                                     {xMin, aboveGround(xMin, zMax, lift), zMax},
-                                     {xMin, aboveGround(xMin, zMin, lift), zMin}};
+  const std::vector<Vec3> corners = {{xMin, aboveTerrain(xMin, zMin, lift), zMin},
+                                     {xMax, aboveTerrain(xMax, zMin, lift), zMin},
+                                     {xMax, aboveTerrain(xMax, zMax, lift), zMax},
+                                     {xMin, aboveTerrain(xMin, zMax, lift), zMax},
+                                     {xMin, aboveTerrain(xMin, zMin, lift), zMin}};
   drawDebugPath(corners, colour, halfWidth);
 }
 
@@ -163,23 +167,33 @@ void AIMain::drawStrategicAreas() {
     const float zMin = v.centreZ - v.halfExtentZ, zMax = v.centreZ + v.halfExtentZ;
     const uint32_t areaColour = argb(0, 0, 153, 255);
     drawRectangle(xMin, zMin, xMax, zMax, 60.0f, areaColour, 0.5f);
-    // Lines across every 2 units of z; a broken extent draws none.
-    for (float z = zMin; z <= zMax && zMax - zMin < 1e6f; z += 2.0f)
-      drawDebugPath({{xMin, aboveGround(xMin, z, 1.0f), z}, {xMax, aboveGround(xMax, z, 1.0f), z}}, areaColour, 0.5f);
+    // Lines across every 2 units of z, counted so that a huge or broken
+    // extent cannot stall the frame.
+    const float span = (zMax - zMin) / 2.0f;
+    if (span >= 0.0f && span < float(c_maxAreaLines)) {
+      for (int64_t k = 0; k <= int64_t(span); ++k) {
+        const float z = zMin + 2.0f * float(k);
+        drawDebugPath({{xMin, aboveGround(xMin, z, 1.0f), z}, {xMax, aboveGround(xMax, z, 1.0f), z}}, areaColour,
+                      0.5f);
+      }
+    }
     for (const LandingZone* zone : v.landingZones)
       if (zone) drawRectangle(zone->xMin, zone->zMin, zone->xMax, zone->zMax, 60.0f, argb(0, 0, 119, 51), 0.5f);
-    const Vec3 centre(v.centreX, aboveGround(v.centreX, v.centreZ, 60.0f), v.centreZ);
+    const Vec3 centre(v.centreX, aboveTerrain(v.centreX, v.centreZ, 60.0f), v.centreZ);
     if (v.showLinks) {
       for (const StrategicArea* linked : v.links) {
         if (!linked) continue;
         const StrategicAreaView& l = linked->view();
-        drawDebugPath({centre, {l.centreX, aboveGround(l.centreX, l.centreZ, 60.0f), l.centreZ}}, argb(0, 0, 102, 255),
+        drawDebugPath({centre, {l.centreX, aboveTerrain(l.centreX, l.centreZ, 60.0f), l.centreZ}}, argb(0, 0, 102, 255),
                       c_pathHalfWidth);
       }
     }
-    if (v.mapPosition.x != -1) drawCircle(cellPoint(v.mapPosition, 20.0f), c_up, 1.0f, argb(255, 0, 0, 255));
+    if (v.mapPosition.x != -1) {
+      const float x = float(v.mapPosition.x), z = float(v.mapPosition.z);
+      drawCircle(Vec3(x, aboveTerrain(x, z, 20.0f), z), c_up, c_mapPositionRadius, argb(255, 0, 0, 255));
+    }
     if (areas.getShowAreaRadius()) {
-      drawCircle(Vec3(v.centreX, aboveGround(v.centreX, v.centreZ, 5.0f), v.centreZ), c_up, v.radius,
+      drawCircle(Vec3(v.centreX, aboveTerrain(v.centreX, v.centreZ, 5.0f), v.centreZ), c_up, v.radius,
                  argb(255, 255, 255, 255));
     }
   }
@@ -249,7 +263,7 @@ void AIMain::areaLabels(IDebugTextSink* sink, tes2::IRenderView* view) {
     if (!area) continue;
     const StrategicAreaView& v = area->view();
     float x = 0.0f, y = 0.0f;
-    if (projectToScreen(view, Vec3(v.centreX, aboveGround(v.centreX, v.centreZ, 65.0f), v.centreZ), x, y)) {
+    if (projectToScreen(view, Vec3(v.centreX, aboveTerrain(v.centreX, v.centreZ, 65.0f), v.centreZ), x, y)) {
       Line lines[5];
       lines[0] << area->getIndex() << ' ' << area->getName();
       if (areas.getCategoryCount() > 0 && v.category >= 0) lines[0] << ' ' << areas.getCategoryName(size_t(v.category));
@@ -271,7 +285,7 @@ void AIMain::areaLabels(IDebugTextSink* sink, tes2::IRenderView* view) {
     for (const LandingZone* zone : v.landingZones) {
       if (!zone) continue;
       const float cx = (zone->xMin + zone->xMax) * 0.5f, cz = (zone->zMin + zone->zMax) * 0.5f;
-      if (!projectToScreen(view, Vec3(cx, aboveGround(cx, cz, 45.0f), cz), x, y)) continue;
+      if (!projectToScreen(view, Vec3(cx, aboveTerrain(cx, cz, 45.0f), cz), x, y)) continue;
       Line label;
       label << zone->index << ' ' << zone->name;
       sink->print(x, y, label.str());

@@ -14,9 +14,12 @@
 #include "ai/bot/AIObjectAdapter.h"
 #include "ai/bot/AISettings.h"
 #include "ai/bot/HandleTable.h"
+#include "ai/bot/LandingZone.h"
+#include "ai/bot/StrategicAreaManager.h"
 #include "engine/rend/AppServices.h"
 #include "engine/rend/IBlocks.h"
 #include "engine/rend/RenderStateCache.h"
+#include "engine/rend/RenderView.h"
 #include "engine/rend/RendererParts.h"
 #include "engine/rend_dx8/PCDX8Renderer.h"
 #include "engine/world/IDebugTextSink.h"
@@ -330,6 +333,59 @@ TEST_F(AIDebugViewsTest, StrategiesTextWithAndWithoutAChosenStrategy) {
   sink.lines.clear();
   ai->debugText(&sink, nullptr);
   EXPECT_TRUE(sink.lines.empty());
+}
+
+TEST_F(AIDebugViewsTest, StrategicAreasOutlinedLinkedCircledAndLabelled) {
+  StrategicAreaManager& areas = getStrategicAreaManager();
+  areas.addCategory("Town");
+  StrategicArea* a = areas.addArea("Bridge");
+  StrategicArea* b = areas.addArea("Hill");
+  LandingZone zone("Beach", 4, tes2::Pos2(-1, 398), tes2::Pos2(1, 402), LZXMin);
+  StrategicAreaView& v = a->view();
+  v.centreZ = 400;
+  v.halfExtentX = 2;
+  v.halfExtentZ = 1;  // cross lines at z 399 and 401
+  v.showLinks = true;
+  v.links = {b};
+  v.landingZones = {&zone};
+  v.mapPosition = {3, 0, 4};
+  v.category = 0;
+  v.controlPoint = true;
+  v.temperature = {0.5f, 2};
+  v.acceptsAll = false;
+  v.acceptedTypes = {"Tank", "Jeep"};
+  v.counts = {{{1, 2, 3, 4}, {5, 6, 7, 8}}};
+  v.strength = {1.5f, 0};
+  b->view().mapPosition.x = -1;  // b: a bare rectangle at the origin
+  areas.setShowAreaRadius(true);
+  ai->setSAIEnabled(true);
+  ai->setShowBotStats(false);
+  ai->setShowStrategies(false);
+
+  size_t mark = control->calls.size();
+  ai->draw(nullptr);
+  std::vector<std::string> kinds;
+  for (const std::string& d : draws(mark)) kinds.push_back(d.substr(14, 1));
+  // a: outline, two cross lines, zone, link, map-position circle, radius circle; b: outline, one line, circle.
+  EXPECT_EQ(kinds, (std::vector<std::string>{"4", "4", "4", "4", "4", "3", "3", "4", "4", "3"}));
+
+  tes2::RenderView* view = new tes2::RenderView();
+  RecordingSink sink;
+  ai->debugText(&sink, view);
+  view->release();
+  std::vector<std::string> texts;
+  for (const Printed& p : sink.lines) texts.push_back(p.text);
+  const std::vector<std::string> expected = {"0 Bridge Town [CP]",
+                                             "Temp: Axis: 0.5 Allies: 2",
+                                             "Accepts: Tank|Jeep|",
+                                             "Axis: P: 1 A: 2 D: 3 Ass: 4 St: 1.5",
+                                             "Allies: P: 5 A: 6 D: 7 Ass: 8 St: 0",
+                                             "4 Beach"};
+  EXPECT_EQ(texts, expected);  // b's centre is behind the camera: no label
+  ASSERT_EQ(sink.lines.size(), expected.size());
+  for (size_t i = 1; i < 5; ++i) EXPECT_EQ(sink.lines[i].y, sink.lines[0].y + 10.0f * float(i));
+  areas.clear();
+  areas.setShowAreaRadius(false);
 }
 
 TEST_F(AIDebugViewsTest, SnapshotRecordedAgainKeepsItsContentAndLivesTenSecondsFromTheSecond) {

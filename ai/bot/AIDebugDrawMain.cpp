@@ -368,7 +368,8 @@ void AIMain::botBlock(IDebugTextSink* sink, tes2::IRenderView* view, Bot& bot, c
   }
   {
     Line l;
-    l << "LodLevel: " << lodText(bot.getLODLevel()) << (v.hasPhysics ? (v.physicsEnabled ? "enabled" : "disabled") : "N/A");
+    const char* physics = v.hasPhysics ? (v.physicsEnabled ? "enabled" : "disabled") : "N/A";
+    l << "LodLevel: " << lodText(bot.getLODLevel()) << physics;
     print(l.str());
   }
   {

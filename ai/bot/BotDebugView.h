@@ -18,7 +18,13 @@ struct BotViewSnapshot {
 };
 
 // Kinds of the bot's path, by number.
-enum BotPathKind : int32_t { BPKLongTermPath = 0, BPKShortTermPath, BPKLongTermObstacle, BPKShortTermObstacle, BPKAvoid };
+enum BotPathKind : int32_t {
+  BPKLongTermPath = 0,
+  BPKShortTermPath,
+  BPKLongTermObstacle,
+  BPKShortTermObstacle,
+  BPKAvoid
+};
 
 struct BotPlanLine {
   int32_t depth = 0;  // nesting level

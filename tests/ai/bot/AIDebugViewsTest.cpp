@@ -96,7 +96,9 @@ class CountingBots final : public BotManager {
   int resets = 0;
   uint32_t getBotCount() const override { return uint32_t(bots.size()); }
   Bot* getBotAt(uint32_t i) const override { return bots[i].get(); }
-  BotWorkCounters getWorkCounters(uint32_t i) const override { return i < counters.size() ? counters[i] : BotWorkCounters{}; }
+  BotWorkCounters getWorkCounters(uint32_t i) const override {
+    return i < counters.size() ? counters[i] : BotWorkCounters{};
+  }
   void resetWorkCounters() override { ++resets; }
 };
 
@@ -497,6 +499,39 @@ TEST_F(AIDebugViewsTest, AttachedBotBlockIsAColumnUpwardsFromTheFixedAnchor) {
   sink.lines.clear();
   frame(0.5f, sink);
   EXPECT_TRUE(sink.lines.empty());
+}
+
+TEST_F(AIDebugViewsTest, BotBlocksOnlyOverBotsWithinTheViewDistanceAndOnScreen) {
+  ai->setShowStrategies(false);
+  ai->setShowBotSpawnCoord(true);
+  settings.setStatsViewDistance(100.0f);
+  Soldier near, far, behind;
+  near.position = Vec3(0, 0, 50);
+  far.position = Vec3(0, 0, 150);
+  behind.position = Vec3(0, 0, -50);
+  for (Soldier* s : {&near, &far, &behind}) {
+    Bot& bot = addBot(*s);
+    bot.debugView().drivesVehicle = true;
+    bot.debugView().vehicleSpeed = 7;
+    bot.debugView().vehicleTopSpeed = 20;
+  }
+  tes2::RenderView* view = new tes2::RenderView();
+  RecordingSink sink;
+  const size_t mark = control->calls.size();
+  ai->addTime(1.0f);
+  ai->debugText(&sink, view);
+  view->release();
+  // Only the near bot: its speed line first, on screen above the soldier.
+  ASSERT_FALSE(sink.lines.empty());
+  EXPECT_EQ(sink.lines[0].text, "Sp: 7 20");
+  EXPECT_EQ(sink.lines[0].x, 400.0f);
+  EXPECT_LT(sink.lines[0].y, 300.0f);
+  EXPECT_EQ(sink.lines[1].y, sink.lines[0].y - 10.0f);
+  size_t blocks = 0;
+  for (const Printed& p : sink.lines) blocks += p.text.rfind("FTS: ", 0) == 0;
+  EXPECT_EQ(blocks, 1u);
+  // Spawn ribbons of the two within reach: the one behind draws its ribbon before it finds no place on screen.
+  EXPECT_EQ(draws(mark).size(), 2u);
 }
 
 TEST_F(AIDebugViewsTest, AttachedCameraSitsBehindTheBotByItsRadius) {

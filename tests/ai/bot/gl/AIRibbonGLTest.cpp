@@ -100,8 +100,8 @@ TEST_F(AIRibbonGLTest, RibbonAcrossTheViewReadsBackRed) {
   EXPECT_EQ(centre.substr(0, 6), "FF0000");
   EXPECT_EQ(runAndRead("convert '" + frame + "' -format '%[hex:p{320,100}]' info:").substr(0, 6), "000000");
   // 80% of the width by 20% of the height.
-  const std::string red = runAndRead("convert '" + frame +
-                                     "' -fill black +opaque red -fill white -opaque red -format '%[fx:mean*w*h]' info:");
+  const std::string red = runAndRead("convert '" + frame + "' -fill black +opaque red -fill white -opaque red " +
+                                     "-format '%[fx:mean*w*h]' info:");
   EXPECT_NEAR(std::stod(red), 512.0 * 96.0, 512.0 * 96.0 * 0.02) << red;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The AI's debug drawing, fed by the AI main object; draws nothing until the
-// debug views land.
+// The strategic AI's own debug drawing, fed by the AI main object after its
+// debug views; draws nothing until the strategic AI lands.
 #include "ai/bot/AISingleInstance.h"
 
 namespace orka::tes2 {

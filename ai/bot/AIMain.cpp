@@ -5,10 +5,12 @@
 #include <cmath>
 
 #include "ai/bot/AIBreadcrumbs.h"
+#include "ai/bot/AIDebugDraw.h"
 #include "ai/bot/AIDebugRenderer.h"
 #include "ai/bot/AIEventMemory.h"
 #include "ai/bot/AILODManager.h"
 #include "ai/bot/AIMainParts.h"
+#include "ai/bot/AIMeshView.h"
 #include "ai/bot/AIObjectAdapter.h"
 #include "ai/bot/AIRadio.h"
 #include "ai/bot/AIWorld.h"
@@ -56,6 +58,7 @@ AIMain::AIMain(std::unique_ptr<AIMainParts> parts, IHighResCounter& counter)
 }
 
 AIMain::~AIMain() {
+  destroyAIMeshView();  // its block goes with the AI, before the renderer can
   destroyComponents();
   m_aiWorld.reset();
   if (tes2::world::g_aiMain == this) tes2::world::g_aiMain = nullptr;
@@ -98,7 +101,7 @@ bool AIMain::reset() {
   m_aiShare = 0.2;
   m_botManagerShare = 0.75;
   m_saiShare = 0.25;
-  m_statsTime = 0.0;
+  m_statsTime = 0.0f;
   m_statsFrames = 0;
   m_statsWindow = 3.0;
   m_now = 0.0f;
@@ -171,6 +174,7 @@ bool AIMain::update() {
     AIBreadcrumbs::write("AIDebugRenderer::updateEnd");
   }
   // The camera that follows a bot moves with the debug views.
+  moveAttachedCamera();
   AIBreadcrumbs::write("AI End");
   return true;
 }
@@ -188,17 +192,6 @@ void AIMain::spendRemainingTime(double& remaining) {
   }
   // What did not fit in this step is cosmetic and stale by the next.
   m_pendingEffects.clear();
-}
-
-void AIMain::draw(tes2::IRenderView* view) {
-  m_lastDrawTime = m_now;
-  if (m_debugRenderer) m_debugRenderer->draw();
-  if (m_pathfinding) m_pathfinding->drawDebug(view);
-}
-
-void AIMain::debugText(tes2::world::IDebugTextSink* sink, tes2::IRenderView* view) {
-  m_lastTextTime = m_now;
-  if (m_debugRenderer) m_debugRenderer->text(sink, view);
 }
 
 void AIMain::notifyGridChange(AIObjectAdapter* aiObject) {
@@ -227,6 +220,8 @@ std::string AIMain::init() {
   m_active = true;
   // A second init keeps the world it made first.
   if (!m_aiWorld) m_aiWorld = m_parts->makeWorld();
+  // The debug views' blocks outlive resets.
+  if (!m_drawResources) m_drawResources.reset(checkAllocation(new (std::nothrow) AIDebugDrawResources()));
   return "AIMain initiated.";
 }
 

@@ -5,16 +5,19 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "ai/bot/AIClock.h"
 #include "ai/bot/AIStepTimer.h"
+#include "ai/bot/BotDebugView.h"
 #include "engine/world/IAIMain.h"
 
 namespace orka::ks::ai {
 
+class AIDebugDrawResources;
 class AIDebugRenderer;
 class AIEventMemory;
 class AIMainParts;
@@ -153,7 +156,39 @@ class AIMain : public AIClock, public tes2::world::IAIMain {
   AIDebugRenderer* getDebugRenderer() const { return m_debugRenderer.get(); }
   AIWorld* getAIWorld() const { return m_aiWorld.get(); }
 
+  // --- Debug views (AIDebugDrawMain.cpp). ---
+  // Keeps the bot's view under the key, stamped with the AI time; a key
+  // already present only has its time refreshed.
+  void recordSnapshot(uint32_t key, const BotViewSnapshot& snapshot);
+  // Null when the key has no record.
+  const BotViewSnapshot* findSnapshot(uint32_t key) const;
+  float getSnapshotTime(uint32_t key) const;
+  size_t getSnapshotCount() const { return m_snapshots.size(); }
+  AIDebugDrawResources* getDrawResources() const { return m_drawResources.get(); }
+  float getStatsTime() const { return m_statsTime; }
+  uint32_t getStatsFrames() const { return m_statsFrames; }
+  // --- end of debug views ---
+
  private:
+  // --- Debug views (AIDebugDrawMain.cpp). ---
+  struct SnapshotRecord {
+    float time = 0.0f;
+    BotViewSnapshot snapshot;
+  };
+  void drawBotPaths(Bot& bot);
+  void drawStrategicAreas();
+  void drawSnapshots();
+  void strategiesText(tes2::world::IDebugTextSink* sink);
+  void areaLabels(tes2::world::IDebugTextSink* sink, tes2::IRenderView* view);
+  // Anchored over the bot when fixed is null.
+  void botBlock(tes2::world::IDebugTextSink* sink, tes2::IRenderView* view, Bot& bot, const float* fixed);
+  void recountBotStats();
+  // The last step of update.
+  void moveAttachedCamera();
+  std::map<uint32_t, SnapshotRecord> m_snapshots;
+  std::unique_ptr<AIDebugDrawResources> m_drawResources;
+  // --- end of debug views ---
+
   // The steps construction and reset share, from the grid sizing on.
   void makeComponents();
   void destroyComponents();
@@ -173,7 +208,7 @@ class AIMain : public AIClock, public tes2::world::IAIMain {
   double m_aiShare = 0.2;
   double m_botManagerShare = 0.875;
   double m_saiShare = 0.125;
-  double m_statsTime = 0.0;
+  float m_statsTime = 0.0f;  // summed as the frame times are, in float
   uint32_t m_statsFrames = 0;
   double m_statsWindow = 3.0;
   std::vector<BotStatEntry> m_planStats;

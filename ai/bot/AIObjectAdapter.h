@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ai/bot/HandleTable.h"
+#include "engine/core/Mat4.h"
 #include "engine/core/Vec.h"
 
 namespace orka::ks::ai {
@@ -44,6 +45,11 @@ class AIObjectAdapter {
   virtual uint32_t getWorldObjectFlags() const { return 0; }
   virtual bool isControllerIdle(int32_t /*part*/) const { return true; }
   virtual void startControllerIfType(int32_t /*part*/, int32_t /*value*/) {}
+
+  // --- Debug views: the transform and bounding radius of the world object,
+  // which the attached camera follows; false without a world object. ---
+  virtual bool getWorldTransform(tes2::Mat4& /*transform*/, float& /*radius*/) const { return false; }
+  // --- end of debug views ---
 
  private:
   AIObjectHandle m_handle;

@@ -9,6 +9,7 @@
 #include "ai/bot/AIEnumerations.h"
 #include "ai/bot/BehaviourModifierSet.h"
 #include "ai/bot/BotOrders.h"
+#include "ai/bot/BotDebugView.h"
 #include "ai/bot/HandleTable.h"
 #include "engine/world/IPlayer.h"
 #include "game/templates/GameEnumerations.h"
@@ -89,6 +90,11 @@ class Bot {
   static inline uint8_t s_behaviourCount = 0;
   static inline const BehaviourModifierSet* s_basicWeights = nullptr;
 
+  // --- Debug views: what the overlays read of the bot. ---
+  BotDebugView& debugView() { return m_debugView; }
+  const BotDebugView& debugView() const { return m_debugView; }
+  // --- end of debug views ---
+
  private:
   int32_t m_index;
   int32_t m_side = 0;
@@ -107,6 +113,7 @@ class Bot {
   bool m_vitals = true;
   int32_t m_activeBehaviour = 0;
   const BehaviourModifierSet* m_personality = nullptr;
+  BotDebugView m_debugView;  // debug views
 };
 
 inline float Bot::getBehaviourWeight(int32_t id) const { return m_personality ? m_personality->get(id) : 0.0f; }

@@ -16,6 +16,18 @@ namespace orka::ks::ai {
 class BehaviourModifierSet;
 class MoraleAdmin;
 
+// --- Debug views: the per-bot work counters the statistics read. ---
+struct BotWorkCounters {
+  uint32_t planCalls = 0;
+  double planSeconds = 0.0;
+  uint32_t decisionCalls = 0;
+  double decisionSeconds = 0.0;
+  uint32_t sensingCalls = 0;
+  double sensingSeconds = 0.0;
+  uint32_t behaviours = 0;  // behaviours weighed over all decisions
+};
+// --- end of debug views ---
+
 // A bot the console asks for; enter is an optional object for it to board.
 struct BotRequest {
   tes2::world::IPlayer* player = nullptr;
@@ -48,6 +60,11 @@ class BotManager : public IBotManager {
   virtual int32_t deactivateBotOfSide(int /*side*/) { return -1; }
   // Clears the bots for a new level.
   virtual void reset() {}
+
+  // --- Debug views: counters since the last reset; zeros outside the pool. ---
+  virtual BotWorkCounters getWorkCounters(uint32_t /*index*/) const { return {}; }
+  virtual void resetWorkCounters() {}
+  // --- end of debug views ---
 };
 
 }  // namespace orka::ks::ai

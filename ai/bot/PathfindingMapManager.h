@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Mat4.h"
 #include "engine/core/Vec.h"
 
 namespace orka::tes2 {
@@ -15,6 +16,15 @@ class IRenderView;
 }
 
 namespace orka::ks::ai {
+
+// --- Debug views: one object's AI mesh, three corners per triangle in the
+// object's own space, and where the object stands. ---
+struct AIMeshObject {
+  tes2::Mat4 world;
+  std::vector<tes2::Vec3> corners;
+};
+// --- end of debug views ---
+
 
 // A kind of vehicle the searches are made for; distinct from the AI
 // settings' vehicle types.
@@ -79,6 +89,10 @@ class PathfindingMapManager : public IAIPathfinding, public IAIPathfindingMaps {
   virtual void drawDebug(tes2::IRenderView* /*view*/) {}
   // How many bots the searches are shared among.
   virtual void setBotLoad(int /*load*/) {}
+
+  // --- Debug views: the AI meshes of the world's objects. ---
+  virtual void collectAIMeshes(std::vector<AIMeshObject>& /*out*/) {}
+  // --- end of debug views ---
 };
 
 struct PathfindingGrid {

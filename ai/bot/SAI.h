@@ -5,6 +5,11 @@
 #include <vector>
 
 #include "engine/core/Vec.h"
+#include <string>
+
+namespace orka::tes2::world {
+class IDebugTextSink;
+}
 
 namespace orka::ks::ai {
 
@@ -61,6 +66,16 @@ class SAI {
   Strategy* getCurrentStrategy() const { return m_currentStrategy; }
   void setCurrentStrategy(Strategy* strategy) { m_currentStrategy = strategy; }
   SAIMap& getMap() { return m_map; }
+  // --- Debug views. ---
+  // The chosen strategy's name, the AI time it was chosen at and two further
+  // figures of it; false while none is chosen.
+  virtual bool getChosenStrategy(std::string& /*name*/, float& /*chosenAt*/, float& /*first*/,
+                                 float& /*second*/) const {
+    return false;
+  }
+  // The side's own statistics lines.
+  virtual void statisticsText(tes2::world::IDebugTextSink* /*sink*/) {}
+  // --- end of debug views ---
 
  private:
   std::vector<Strategy*> m_strategies;

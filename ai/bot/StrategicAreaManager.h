@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Vec.h"
+#include "ai/bot/StrategicAreaView.h"
 
 namespace orka::ks::ai {
 
@@ -47,10 +48,15 @@ class StrategicArea {
   }
   // Team 1 or 2.
   bool isTakeable(int team) const { return team >= 1 && team <= 2 && takeable[team - 1]; }
+  // --- Debug views. ---
+  StrategicAreaView& view() { return m_view; }
+  const StrategicAreaView& view() const { return m_view; }
+  // --- end of debug views ---
 
  private:
   int32_t m_index;
   std::string m_name;
+  StrategicAreaView m_view;  // debug views
 };
 
 class StrategicAreaManager {
@@ -89,11 +95,17 @@ class StrategicAreaManager {
     return -1;
   }
 
+  // --- Debug views: circles of the areas' radius values. ---
+  bool getShowAreaRadius() const { return m_showAreaRadius; }
+  void setShowAreaRadius(bool on) { m_showAreaRadius = on; }
+  // --- end of debug views ---
+
  private:
   std::vector<std::unique_ptr<StrategicArea>> m_areas;
   std::map<std::string, StrategicArea*> m_areasByName;
   StrategicArea* m_activeArea = nullptr;
   std::vector<std::string> m_categories;
+  bool m_showAreaRadius = false;  // debug views
 };
 
 // The program's one manager, made on first use.

@@ -52,6 +52,7 @@ Setup::Setup() : frameTimeRing(200, 0.0f) {
   std::srand(static_cast<unsigned>(std::time(nullptr)));
   display = std::make_unique<GameDisplay>();
   display->services.windowMessageHandler = &applicationWindowMessage;
+  connectConsoleServices(true);
 }
 
 Setup::~Setup() {
@@ -63,6 +64,7 @@ Setup::~Setup() {
     logFile = nullptr;
   }
   // A later object must not find a pointer to this one.
+  connectConsoleServices(false);
   if (g_app == this) g_app = nullptr;
   if (g_gameSetup == this) g_gameSetup = nullptr;
 }

@@ -13,6 +13,7 @@
 #include "app/KeyCharacterQueue.h"
 #include "app/ModuleTable.h"
 #include "app/SetupCommandHost.h"
+#include "app/SetupConsoleOps.h"
 #include "app/SetupStartupHost.h"
 #include "app/SoundStartup.h"
 #include "engine/core/StringUtil.h"
@@ -217,8 +218,8 @@ class Setup final : public IGameSetup, public IEventLogSetup {
   std::string commandLine;
   bool gameRunning = false;
   bool quitRequested = false;
-  // Only while full screen. This platform has no system keys to block, so the
-  // switch is kept (and logged) and true answered.
+  // False blocks the task-switching keys by grabbing the keyboard for the game
+  // window (only while full screen on a shown display), true lets go.
   bool setSystemKeysEnabled(bool enabled);
   bool systemKeysEnabled = true;
   // Between pieces of long work: pumps messages and ends the process when a quit was asked for.
@@ -479,11 +480,16 @@ class Setup final : public IGameSetup, public IEventLogSetup {
   // A dedicated server's own flag, else the display's.
   void setConsoleShown(bool shown);
   bool isConsoleShown() const;
-  // In KB (page faults as a count); false, outputs untouched, when nothing could be read.
+  // Working set, its peak, page faults, committed memory and its peak, each
+  // divided by 1024 (the sizes so in KB); false, outputs untouched, when
+  // nothing could be read.
   bool getProcessMemoryInfo(uint32_t& workingSet, uint32_t& peakWorkingSet, uint32_t& pageFaults, uint32_t& pageFile,
                             uint32_t& peakPageFile) const;
   // The consoles' request to end the program.
   void onConsoleQuit();
+  // On: the consoles' quit callback and the renderer's face of the application
+  // lead here; off (while they still do): they are taken back.
+  void connectConsoleServices(bool on);
   float getDisplayAspect(int32_t unused) const;
   // Stores the switch; the mesh renderer skips environment maps while it is off.
   void setEnvironmentMapping(bool on);
@@ -492,6 +498,9 @@ class Setup final : public IGameSetup, public IEventLogSetup {
   void setServerWelcomeMessage(int32_t index, const std::string& text);
   // An empty line for an index outside 0 to 9.
   std::string getServerWelcomeMessage(int32_t index) const;
+  // The stored lines, for the game server to send to a player that joins.
+  const std::vector<std::string>& getWelcomeLines() override;
+  std::vector<std::string> welcomeLineList;  // what getWelcomeLines last gave
   // CTNumTypes (and anything outside the types) keeps the old value.
   void setServerMaxAllowedConnectionType(int32_t type);
   int32_t getServerMaxAllowedConnectionType() const;
@@ -503,7 +512,12 @@ class Setup final : public IGameSetup, public IEventLogSetup {
   void debugShowFullSoldier(bool showFull);
   // For each local player's soldier: the soldier's give-item with the template name.
   void debugAddWeaponToSoldier(const std::string& templateName);
+  // The name-tag drawer's switch, when there is a drawer.
   void debugShowAllVehicleNameTags(bool on);
+  // Bit 0: a restore or the focus came since the message pump last looked.
+  uint8_t windowRestored = 0;
+  // Makes one tree template's billboards; unset, the tree renderer does.
+  std::function<void(tes2::geom::TreeMeshTemplate*)> billboardMaker;
   // --- end of console operations ---
 
  private:

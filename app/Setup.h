@@ -487,8 +487,9 @@ class Setup final : public IGameSetup, public IEventLogSetup {
                             uint32_t& peakPageFile) const;
   // The consoles' request to end the program.
   void onConsoleQuit();
-  // On: the consoles' quit callback and the renderer's face of the application
-  // lead here; off (while they still do): they are taken back.
+  // On: the consoles' quit callback, the renderer's face of the application
+  // and the display's AI view distance lead here; off (while they still do):
+  // the first two are taken back.
   void connectConsoleServices(bool on);
   float getDisplayAspect(int32_t unused) const;
   // Stores the switch; the mesh renderer skips environment maps while it is off.

@@ -228,6 +228,12 @@ void Setup::connectConsoleServices(bool on) {
   for (tes2::io::OldConsole* console : {tes2::io::getMainConsole(), tes2::io::getNetworkConsole()})
     if (console) console->setExitCallback(quit);
   tes2::setSetup(on ? &setupRendererServices() : nullptr);
+  // The display's fog changes reach the AI the same way as the view distance.
+  if (on && display) {
+    display->services.setAiViewDistance = [](float distance) {
+      if (ai::IAISettingsConfig* ai = ai::IAISettingsConfig::instance()) ai->setViewDistance(distance);
+    };
+  }
 }
 
 float Setup::getDisplayAspect(int32_t) const { return 0.75f; }

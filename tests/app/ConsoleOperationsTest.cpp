@@ -78,12 +78,17 @@ TEST_F(ViewDistance, FirstValueReachesTheVideoOptionsAndHalfOfItTheAi) {
   EXPECT_EQ(setup.display->getViewDistance(), 1000.0f);
   EXPECT_EQ(aiSettings.getViewDistance(), 500.0f);
 
+  // The display's fog limits reach the AI too.
+  setup.setFogEnd(900.0f);
+  EXPECT_FLOAT_EQ(aiSettings.getViewDistance(), 1000.0f - 800.0f * 0.33f);  // fogged from 200 to 1000
+
   // The page keeps its first value; a level without the AI leaves the AI alone.
   game.aiLevel = false;
+  const float aiDistance = aiSettings.getViewDistance();
   setup.setViewDistance(600.0f);
   EXPECT_EQ(page.viewDistance, 1000.0f);
   EXPECT_EQ(setup.display->getViewDistance(), 600.0f);
-  EXPECT_EQ(aiSettings.getViewDistance(), 500.0f);
+  EXPECT_EQ(aiSettings.getViewDistance(), aiDistance);
 }
 
 TEST_F(ViewDistance, WorldBorderFogOffReappliesTheDistanceOnLeavesTheFog) {

@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "ai/bot/AISettings.h"
+#include "ai/bot/IAISettings.h"
+#include "ai/bot/IAISettingsConfig.h"
 #include "app/GameDisplay.h"
 #include "app/NameTagDrawer.h"
 #include "app/Setup.h"
@@ -66,8 +67,12 @@ class GameRootInstalled : public ::testing::Test {
 using ViewDistance = GameRootInstalled;
 
 TEST_F(ViewDistance, FirstValueReachesTheVideoOptionsAndHalfOfItTheAi) {
-  ai::AISettings aiSettings;
-  aiSettings.setViewDistance(123.0f);
+  // The AI's settings made when the program's modules load.
+  ai::IAISettingsConfig* aiConfig = ai::IAISettingsConfig::instance();
+  ai::IAISettings* aiSettings = ai::IAISettings::instance();
+  ASSERT_NE(aiConfig, nullptr);
+  ASSERT_NE(aiSettings, nullptr);
+  aiConfig->setViewDistance(123.0f);
   VideoOptionsPage page;
   setup.videoOptions = &page;
   game.aiLevel = true;
@@ -76,19 +81,19 @@ TEST_F(ViewDistance, FirstValueReachesTheVideoOptionsAndHalfOfItTheAi) {
   EXPECT_EQ(page.viewDistance, 1000.0f);
   EXPECT_EQ(setup.getViewDistance(), 1000.0f);
   EXPECT_EQ(setup.display->getViewDistance(), 1000.0f);
-  EXPECT_EQ(aiSettings.getViewDistance(), 500.0f);
+  EXPECT_EQ(aiSettings->getViewDistance(), 500.0f);
 
   // The display's fog limits reach the AI too.
   setup.setFogEnd(900.0f);
-  EXPECT_FLOAT_EQ(aiSettings.getViewDistance(), 1000.0f - 800.0f * 0.33f);  // fogged from 200 to 1000
+  EXPECT_FLOAT_EQ(aiSettings->getViewDistance(), 1000.0f - 800.0f * 0.33f);  // fogged from 200 to 1000
 
   // The page keeps its first value; a level without the AI leaves the AI alone.
   game.aiLevel = false;
-  const float aiDistance = aiSettings.getViewDistance();
+  const float aiDistance = aiSettings->getViewDistance();
   setup.setViewDistance(600.0f);
   EXPECT_EQ(page.viewDistance, 1000.0f);
   EXPECT_EQ(setup.display->getViewDistance(), 600.0f);
-  EXPECT_EQ(aiSettings.getViewDistance(), aiDistance);
+  EXPECT_EQ(aiSettings->getViewDistance(), aiDistance);
 }
 
 TEST_F(ViewDistance, WorldBorderFogOffReappliesTheDistanceOnLeavesTheFog) {
@@ -107,9 +112,9 @@ TEST_F(ViewDistance, WorldBorderFogOffReappliesTheDistanceOnLeavesTheFog) {
   EXPECT_EQ(setup.display->getFogEnd(), 950.0f);
 }
 
-using NameTags = GameRootInstalled;
+using NameTagLimits = GameRootInstalled;
 
-TEST_F(NameTags, ValuesAreLoweredToTheServersLimits) {
+TEST_F(NameTagLimits, ValuesAreLoweredToTheServersLimits) {
   setup.nameTagDrawer = new NameTagDrawer(75.0f, 300.0f);
   const struct {
     float distance, scope, storedDistance, storedScope;
@@ -134,7 +139,7 @@ TEST_F(NameTags, ValuesAreLoweredToTheServersLimits) {
   EXPECT_TRUE(setup.nameTagDrawer->showAllVehicleNameTags);
 }
 
-TEST(NameTagsWithoutADrawer, KeepTheValuesForTheDrawerToCome) {
+TEST(NameTagLimitsWithoutADrawer, KeepTheValuesForTheDrawerToCome) {
   ks::Setup setup;
   setup.setNameTagDistance(40.0f, 90.0f);  // no game root: no limits
   EXPECT_EQ(setup.nameTagDistances[0], 40.0f);

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/GameDisplay.h"
 #include "app/Setup.h"
@@ -18,6 +20,13 @@
 namespace orka::ks {
 namespace {
 
+std::vector<std::pair<uint32_t, uintptr_t>> g_sizeMessages;
+
+intptr_t recordSize(void*, uint32_t message, uintptr_t wParam, intptr_t) {
+  if (message == platform::WM_SIZE) g_sizeMessages.emplace_back(message, wParam);
+  return 0;
+}
+
 class ConsoleWindow : public testing::Test {
  protected:
   void SetUp() override {
@@ -26,10 +35,12 @@ class ConsoleWindow : public testing::Test {
     window = new tes2::Win32Window();
     ASSERT_TRUE(window->create("console window", 320, 240, false, false, 0));
     window->addMessageListener(&applicationWindowMessage);
+    window->addMessageListener(&recordSize);
     setup.window = window;
     // What the window system sends of its own on opening is not the test's.
     for (int i = 0; i < 5; ++i) platform::pumpMessages();
     setup.windowRestored = 0;
+    g_sizeMessages.clear();
     GameDisplay::setMovieSkipKeyPressed(false);
     while (!setup.keyCharacterQueue.empty()) {
       uint8_t c = 0;
@@ -40,6 +51,7 @@ class ConsoleWindow : public testing::Test {
     setup.window = nullptr;
     if (window) {
       window->removeMessageListener(&applicationWindowMessage);
+      window->removeMessageListener(&recordSize);
       window->destroy();
       window->release();
     }
@@ -73,6 +85,9 @@ TEST_F(ConsoleWindow, RestoreAndFocusSetTheRestoredFlagMinimisingDoesNot) {
     push(c.event);
     EXPECT_EQ(setup.windowRestored & 1, c.restored ? 1 : 0);
   }
+  // Minimising and restoring came as size messages with their size types.
+  EXPECT_EQ(g_sizeMessages, (std::vector<std::pair<uint32_t, uintptr_t>>{{platform::WM_SIZE, platform::SIZE_MINIMIZED},
+                                                                        {platform::WM_SIZE, platform::SIZE_RESTORED}}));
   // The message pump takes the flag.
   setup.pumpMessages();
   EXPECT_EQ(setup.windowRestored & 1, 0);

@@ -265,6 +265,7 @@ class GameDisplay {
   bool drawBinkMovie();
   // Set by the window's message handler on a key press.
   static void setMovieSkipKeyPressed(bool pressed);
+  static bool isMovieSkipKeyPressed();
   // Where the loading screen and the movies get the menu's loading page, paint
   // and movie volume; null: app()->menu.
   IKsMenu* loadingMenu = nullptr;

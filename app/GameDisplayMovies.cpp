@@ -46,6 +46,7 @@ IVideoTexture* videoOf(const MovieEntry& entry) { return queryAs<IVideoTexture>(
 }  // namespace
 
 void GameDisplay::setMovieSkipKeyPressed(bool pressed) { s_movieSkipKeyPressed = pressed; }
+bool GameDisplay::isMovieSkipKeyPressed() { return s_movieSkipKeyPressed; }
 
 void GameDisplay::playBink(const std::string& path, float skipTime) {
   Setup* setup = app();

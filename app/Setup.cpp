@@ -53,6 +53,7 @@ Setup::Setup() : frameTimeRing(200, 0.0f) {
   std::srand(static_cast<unsigned>(std::time(nullptr)));
   display = std::make_unique<GameDisplay>();
   display->services.windowMessageHandler = &applicationWindowMessage;
+  connectConsoleServices(true);
 }
 
 Setup::~Setup() {
@@ -65,6 +66,7 @@ Setup::~Setup() {
   }
   if (g_eventLog == eventLog.get()) g_eventLog = nullptr;
   // A later object must not find a pointer to this one.
+  connectConsoleServices(false);
   if (g_app == this) g_app = nullptr;
   if (g_gameSetup == this) g_gameSetup = nullptr;
 }

@@ -227,6 +227,7 @@ bool Setup::init() {
 }
 
 void Setup::shutdown(int32_t) {
+  setSystemKeysEnabled(true);
   menu.reset();
   sound.stop();
   inputSampler.reset();

@@ -7,11 +7,15 @@
 #include "engine/io/IInputDevice.h"
 #include "engine/io/IoGlobals.h"
 #include "engine/rend/IWindow.h"
+#include "platform/window/Window.h"
 
 namespace orka::ks {
 
 bool Setup::setSystemKeysEnabled(bool enabled) {
-  if (!display || !display->fullScreen) return false;
+  // Letting go is always allowed, so that a grab never outlives a switch to a window.
+  if (!enabled && !(display && display->fullScreen && displayActive)) return false;
+  void* handle = window ? window->getHandle() : nullptr;
+  if (!platform::setKeyboardGrab(handle, !enabled)) return false;
   systemKeysEnabled = enabled;
   return true;
 }

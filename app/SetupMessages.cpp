@@ -1,6 +1,7 @@
 // The application's side of the window messages: the pump that turns a close
 // or quit into the quit request, restores a lost full-screen display, and the
-// listener that files typed characters into the ring.
+// listener that notes restores and key presses and files typed characters
+// into the ring.
 #include "app/GameDisplay.h"
 #include "app/Setup.h"
 #include "engine/io/IInputDevice.h"
@@ -16,15 +17,16 @@ namespace {
 
 bool g_restorePending = false;
 
-constexpr uintptr_t c_sizeMinimized = 1, c_sizeMaxHide = 4;
 constexpr uint32_t c_activateApp = 0x001C;
+
+bool isShownSize(uintptr_t sizeType) { return sizeType != pw::SIZE_MINIMIZED && sizeType != pw::SIZE_MAXHIDE; }
 
 bool isRestoreMessage(uint32_t message, uintptr_t wParam) {
   switch (message) {
     case pw::WM_PAINT: return true;
     case c_activateApp:
     case pw::WM_ACTIVATE: return wParam != 0;
-    case pw::WM_SIZE: return wParam != c_sizeMinimized && wParam != c_sizeMaxHide;
+    case pw::WM_SIZE: return isShownSize(wParam);
     default: return false;
   }
 }
@@ -48,6 +50,10 @@ void Setup::handleWindowMessage(uint32_t message, uintptr_t wParam, intptr_t) {
   }
   switch (message) {
     case pw::WM_QUIT: quitRequested = true; break;
+    case pw::WM_SIZE:
+      if (isShownSize(wParam)) windowRestored |= 1;
+      break;
+    case pw::WM_SETFOCUS: windowRestored |= 1; break;
     // A character above 255 has no byte to stand for it.
     case pw::WM_CHAR:
       if (wParam < 256) keyCharacterQueue.push(static_cast<uint8_t>(wParam));
@@ -60,8 +66,10 @@ void Setup::handleWindowMessage(uint32_t message, uintptr_t wParam, intptr_t) {
 
 void Setup::pumpMessages() {
   if (!pw::pumpMessages()) quitRequested = true;
-  const bool restore = g_restorePending;
+  // The listener's flag counts where the pump's own would have been set.
+  const bool restore = g_restorePending || ((windowRestored & 1) && display && display->fullScreen && displayActive);
   g_restorePending = false;
+  windowRestored &= ~1;
   if (!restore || quitRequested || !display || !display->displayLost) return;
   if (window) window->show(true);
   display->setDisplayLost(false);

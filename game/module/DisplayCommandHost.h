@@ -61,6 +61,9 @@ class IVideoOptions {
   virtual float getGammaFactor() = 0;
   // Stored, and handed to the renderer's gamma.
   virtual void setGammaFactor(float factor) = 0;
+  // The page's view distance; -1 until something sets it.
+  virtual float getViewDistance() { return -1.0f; }
+  virtual void setViewDistance(float /*distance*/) {}
 };
 
 class IDisplayCommandHost {

@@ -110,9 +110,10 @@ void dispatch(const SDL_Event& e) {
         case SDL_WINDOWEVENT_RESTORED: {
           int width = 0, height = 0;
           SDL_GetWindowSize(w, &width, &height);
-          sendMessage(w, WM_SIZE, 0, pointParam(width, height));  // 0: restored
+          sendMessage(w, WM_SIZE, SIZE_RESTORED, pointParam(width, height));
           break;
         }
+        case SDL_WINDOWEVENT_MINIMIZED: sendMessage(w, WM_SIZE, SIZE_MINIMIZED, 0); break;
         case SDL_WINDOWEVENT_SHOWN: sendMessage(w, WM_SHOWWINDOW, 1, 0); break;
         case SDL_WINDOWEVENT_HIDDEN: sendMessage(w, WM_SHOWWINDOW, 0, 0); break;
         default: break;
@@ -293,6 +294,16 @@ bool getClientSize(NativeWindow window, int& width, int& height) {
 
 void setCursorHidden(bool hidden) {
   if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(hidden ? SDL_DISABLE : SDL_ENABLE);
+}
+
+bool setKeyboardGrab(NativeWindow window, bool grab) {
+  if (!isSdlWindow(window)) return false;
+  SDL_SetWindowKeyboardGrab(static_cast<SDL_Window*>(window), grab ? SDL_TRUE : SDL_FALSE);
+  return true;
+}
+
+bool hasKeyboardGrab(NativeWindow window) {
+  return isSdlWindow(window) && SDL_GetWindowKeyboardGrab(static_cast<SDL_Window*>(window)) == SDL_TRUE;
 }
 
 int getSystemMetric(int) { return 0; }

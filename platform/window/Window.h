@@ -22,6 +22,8 @@ constexpr uint32_t WM_DESTROY = 0x0002, WM_MOVE = 0x0003, WM_SIZE = 0x0005, WM_A
                    WM_MBUTTONDOWN = 0x0207, WM_MBUTTONUP = 0x0208, WM_MOUSEWHEEL = 0x020A;
 constexpr uintptr_t SC_SIZE = 0xF000, SC_MOVE = 0xF010, SC_MINIMIZE = 0xF020, SC_MAXIMIZE = 0xF030,
                     SC_CLOSE = 0xF060, SC_KEYMENU = 0xF100, SC_RESTORE = 0xF120, SC_MONITORPOWER = 0xF170;
+// WM_SIZE's size types.
+constexpr uintptr_t SIZE_RESTORED = 0, SIZE_MINIMIZED = 1, SIZE_MAXIMIZED = 2, SIZE_MAXSHOW = 3, SIZE_MAXHIDE = 4;
 constexpr intptr_t HTCLIENT = 1;
 constexpr uintptr_t IDCANCEL = 2;
 constexpr uintptr_t WA_INACTIVE = 0, WA_ACTIVE = 1;
@@ -56,6 +58,10 @@ void setForegroundWindow(NativeWindow window);
 bool getWindowPosition(NativeWindow window, int& x, int& y);
 bool getClientSize(NativeWindow window, int& width, int& height);
 void setCursorHidden(bool hidden);
+// Keeps the keyboard, the window manager's own keys included, with the window
+// (on) or lets it go; false for a window without a display.
+bool setKeyboardGrab(NativeWindow window, bool grab);
+bool hasKeyboardGrab(NativeWindow window);
 // Frames belong to the window manager: a window's client area is the size it was made with.
 int getSystemMetric(int index);
 

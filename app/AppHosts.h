@@ -66,6 +66,8 @@ class IKsMenu : public IMenuInput {
   virtual void update() {}
   // The in-game menu page or the debriefing holds the players' input.
   virtual bool isCapturingInput() { return false; }
+  // The menu's session kind is hosting a server.
+  virtual bool isHosting() { return false; }
 };
 // Makes the menu at the end of start-up; null when none can be made.
 using MenuFactory = IKsMenu* (*)();

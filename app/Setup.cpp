@@ -114,6 +114,4 @@ bool Setup::start() {
   return true;
 }
 
-void Setup::stopGame() { gameRunning = false; }
-
 }  // namespace orka::ks

@@ -36,6 +36,7 @@ enum class StartupFlag : uint8_t {
   Dedicated,
   DisplayActive,
   UseMenu,
+  ExitAtRestart,
 };
 
 enum class StartupNumber : uint8_t {
@@ -57,6 +58,8 @@ class IStartupCommandHost {
   virtual std::string getSettingsPath() = 0;
   // Ignored while the mod list scan runs.
   virtual void setSettingsPath(const std::string& path) = 0;
+  // Ends the program and starts it again in the current mod; does not return.
+  virtual void restartKestalexe() {}
 };
 
 // Set while the application object lives.

@@ -277,8 +277,8 @@ bool Setup::shutdown(bool restoreDisplayMode) {
   sound.stop();
   step(10);
   destroyGlobalProfiler();
-  step(11);
   if (display) {
+    step(11);
     // Device objects go before the modules that made them.
     display->setDisplayLost(true);
     display->releaseResources();

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/AppHosts.h"
 #include "app/CommandLine.h"
 #include "app/GameDisplay.h"
 #include "app/SavedDisplayMode.h"
@@ -110,7 +111,7 @@ class Restart : public ::testing::Test {
   ModesDouble modes;
   std::vector<std::string> journal;
   tes2::io::OldConsole console;
-  Setup setup;
+  ks::Setup setup;
 };
 
 TEST_F(Restart, ExitAtRestartLeavesOnlyTheRestartMark) {

@@ -82,7 +82,7 @@ class PauseToggle : public ::testing::Test {
 
   std::vector<std::string> journal;
   SessionGame game{journal};
-  Setup setup;
+  ks::Setup setup;
 };
 
 TEST_F(PauseToggle, ArmsThenPausesAtTheNextFrameAndResumesToTheSameStatus) {
@@ -154,7 +154,7 @@ TEST(StopGame, SecondCallAnswersFalseAndTouchesNothing) {
   std::vector<std::string> journal;
   SessionGame game(journal);
   world::g_game = &game;
-  Setup setup;
+  ks::Setup setup;
   setup.gameRunning = true;
   EXPECT_TRUE(setup.stopGame());
   EXPECT_EQ(journal, (std::vector<std::string>{"stop", "shutdown", "release"}));
@@ -216,7 +216,7 @@ class Shutdown : public ::testing::Test {
   InFolder here{dir.str()};
   DisplayModesDouble modes;
   std::vector<int> steps;
-  Setup setup;
+  ks::Setup setup;
 };
 
 TEST_F(Shutdown, MissingPartsAreSkippedAndTheRestRunsInOrder) {
@@ -267,7 +267,7 @@ class ErrorBox : public ::testing::Test {
   std::vector<std::string> journal;
   RecordingWindow* window = new RecordingWindow(journal);
   platform::MessageBoxAnswer answer = platform::MessageBoxAnswer::Ignore;
-  Setup setup;
+  ks::Setup setup;
 };
 
 TEST_F(ErrorBox, FullScreenDropsToASmallFramedWindowFirst) {

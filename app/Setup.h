@@ -388,6 +388,8 @@ class Setup final : public IGameSetup, public IEventLogSetup {
   // process; tests replace them. Unset members use the system.
   struct SessionServices {
     std::function<platform::MessageBoxAnswer(const std::string& caption, const std::string& text)> errorBox;
+    // Set: error reports go to stderr as without a display, the window untouched.
+    bool errorReportsToStderr = false;
     // Called with each shutdown step's number as the step runs.
     std::function<void(int step)> shutdownStep;
     IDisplayModes* displayModes = nullptr;

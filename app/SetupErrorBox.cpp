@@ -11,6 +11,14 @@ namespace orka::ks {
 
 void Setup::showError(const std::string& message) {
   using platform::MessageBoxAnswer;
+  // A dedicated server and the tool modes have no one looking at a screen.
+  const bool boxShown = !session.errorReportsToStderr &&
+                        (session.errorBox || (displayActive && platform::errorMessageBoxAvailable()));
+  if (!boxShown) {
+    std::fputs(message.c_str(), stderr);
+    std::fflush(stderr);
+    return;
+  }
   // A box behind a full-screen game cannot be seen: drop to a small framed window first.
   if (display && display->fullScreen) {
     display->shutdownWindow();
@@ -19,13 +27,8 @@ void Setup::showError(const std::string& message) {
       if (!window->create(std::string("Error ") + c_buildText, 128, 128, false, false, -1)) return;
     }
   }
-  MessageBoxAnswer answer = MessageBoxAnswer::NoDisplay;
-  if (session.errorBox) {
-    answer = session.errorBox("Kestal Error", message);
-  } else if (displayActive) {
-    // A dedicated server and the tool modes have no one looking at a screen.
-    answer = platform::showErrorMessageBox("Kestal Error", message);
-  }
+  const MessageBoxAnswer answer = session.errorBox ? session.errorBox("Kestal Error", message)
+                                                  : platform::showErrorMessageBox("Kestal Error", message);
   switch (answer) {
     case MessageBoxAnswer::Abort:
       if (window) window->destroy();

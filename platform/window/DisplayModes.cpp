@@ -1,6 +1,8 @@
 // Display modes and the error box, on SDL.
 #include <SDL.h>
 
+#include <cstdlib>
+
 #include "platform/window/Window.h"
 
 namespace orka::platform {
@@ -24,8 +26,17 @@ bool getRegistryDisplayMode(DisplayModeRecord& mode) {
 
 bool setRegistryDisplayMode(const DisplayModeRecord& mode, bool) { return storeDisplayModeWithoutSwitching(mode); }
 
+bool errorMessageBoxAvailable() {
+  // Without a display server named there is no one to show it to; asking the
+  // video system would only add its own complaint to the output.
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if ((!x11 || !*x11) && (!wayland || !*wayland)) return false;
+  return windowSystemAvailable();
+}
+
 MessageBoxAnswer showErrorMessageBox(const std::string& caption, const std::string& text) {
-  if (!windowSystemAvailable()) return MessageBoxAnswer::NoDisplay;
+  if (!errorMessageBoxAvailable()) return MessageBoxAnswer::NoDisplay;
   const SDL_MessageBoxButtonData buttons[] = {
       {0, static_cast<int>(MessageBoxAnswer::Abort), "Abort"},
       {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, static_cast<int>(MessageBoxAnswer::Retry), "Retry"},

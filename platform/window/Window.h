@@ -102,6 +102,8 @@ bool getRegistryDisplayMode(DisplayModeRecord& mode);
 bool setRegistryDisplayMode(const DisplayModeRecord& mode, bool reset);
 
 enum class MessageBoxAnswer { Abort, Retry, Ignore, NoDisplay };
+// A display server is named in the environment and answers.
+bool errorMessageBoxAvailable();
 // An error box without owner window: the caption, the text and the buttons
 // Abort, Retry and Ignore. NoDisplay (nothing shown) when no display answers.
 MessageBoxAnswer showErrorMessageBox(const std::string& caption, const std::string& text);

@@ -1,6 +1,7 @@
 // The fatal-message box.
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "app/ExitStatus.h"
 #include "app/GameDisplay.h"
@@ -12,7 +13,10 @@ namespace orka::ks {
 void Setup::showError(const std::string& message) {
   using platform::MessageBoxAnswer;
   // A dedicated server and the tool modes have no one looking at a screen.
-  const bool boxShown = !session.errorReportsToStderr &&
+  // Unattended runs (KESTAL_ERROR_REPORTS=stderr) have no one to click the box either.
+  const char* reports = std::getenv("KESTAL_ERROR_REPORTS");
+  const bool toStderr = session.errorReportsToStderr || (reports && std::string(reports) == "stderr");
+  const bool boxShown = !toStderr &&
                         (session.errorBox || (displayActive && platform::errorMessageBoxAvailable()));
   if (!boxShown) {
     std::fputs(message.c_str(), stderr);

@@ -122,6 +122,8 @@ class IKsMenu : public IMenuInput {
   virtual void setCrossHairCenterPoint(bool /*on*/) {}
   // The campaign statistics read from the save; null when none were collected.
   virtual const CampaignStatistics* getCampaignStatistics() { return nullptr; }
+  // The menu's session kind is hosting a server.
+  virtual bool isHosting() { return false; }
 };
 // Makes the menu at the end of start-up; null when none can be made.
 using MenuFactory = IKsMenu* (*)();

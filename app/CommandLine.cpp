@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <cctype>
+#include <cstdlib>
 
 namespace orka::ks {
 
@@ -40,6 +41,32 @@ bool CommandLine::parseOption(std::string_view rest, int& id, std::string& value
   while (end < rest.size() && !std::isspace(static_cast<unsigned char>(rest[end]))) ++end;
   value.assign(rest.substr(start, end - start));
   return true;
+}
+
+bool CommandLine::isSecretOption(const std::string& name) { return name == "password" || name == "reconnectPassword"; }
+
+std::string CommandLine::environmentName(const std::string& name) { return "KESTAL_OPTION_" + name; }
+
+void CommandLine::addEnvironmentOptions(Pairs& out) const {
+  for (const auto& [id, name] : m_options) {
+    if (!isSecretOption(name)) continue;
+    const std::string variable = environmentName(name);
+    if (const char* value = std::getenv(variable.c_str())) {
+      out.emplace_back(id, value);
+      ::unsetenv(variable.c_str());
+    }
+  }
+}
+
+std::string CommandLine::joinArguments(const std::vector<std::string>& arguments, char separator) {
+  std::string text;
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& arg = arguments[i];
+    if (i > 0) text += ' ';
+    const bool quote = !arg.empty() && arg.front() != separator && arg.find_first_of(" \t") != std::string::npos;
+    text += quote ? '"' + arg + '"' : arg;
+  }
+  return text;
 }
 
 }  // namespace orka::ks

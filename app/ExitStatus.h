@@ -13,6 +13,8 @@ constexpr int c_exitNoModInit = 1;
 constexpr int c_exitPortUnavailable = 2;
 // An Assert or Error while error windows are switched off.
 constexpr int c_exitErrorWithoutWindow = 255;
+// Abort in the error box.
+constexpr int c_exitErrorAbort = -1;
 // closeAfterLoading ends the program with this value.
 constexpr int c_exitCloseAfterLoading = -1;
 

@@ -144,6 +144,8 @@ class GameDisplay {
   void createBackBufferImage() { screenshotRequested = true; }
 
   void setDisplayLost(bool lost);
+  // The movies' vertex block.
+  void releaseBinkResources() { releaseMovieVertexBlock(); }
   void releaseResources();
   void shutdownWindow();
 

@@ -1,7 +1,12 @@
 #include "app/SavedDisplayMode.h"
 
+#include <filesystem>
+#include <string>
+
 #include "engine/core/Debug.h"
 #include "engine/io/IFileSystem.h"
+#include "engine/io/IStream.h"
+#include "platform/window/Window.h"
 
 namespace orka::ks {
 
@@ -32,6 +37,42 @@ void restoreSavedDisplayMode(tes2::io::IFileSystem& files, bool fullScreen) {
         << c_displayModeFile << " is too short (" << got << " bytes): ignored";
   }
   files.deleteFile(c_displayModeFile);
+}
+
+bool writeSavedDisplayMode(tes2::io::IFileSystem& files, const platform::DisplayModeRecord& mode) {
+  using namespace tes2;
+  uint8_t bytes[platform::c_displayModeRecordSize] = {};
+  platform::writeDisplayModeRecord(mode, bytes);
+  io::IStream* file = files.open(c_displayModeFile, io::FCCreateAlways, io::FAWrite, 0);
+  if (!file) {
+    std::string full = c_displayModeFile;
+    if (!files.getFullPath(full)) full = c_displayModeFile;
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(full).parent_path(), ec);
+    file = files.open(c_displayModeFile, io::FCCreateAlways, io::FAWrite, 0);
+  }
+  if (!file) return false;
+  const bool whole = file->write(bytes, sizeof bytes) == sizeof bytes;
+  file->release();
+  return whole;
+}
+
+namespace {
+
+class SystemDisplayModes final : public IDisplayModes {
+ public:
+  bool getRegistryMode(platform::DisplayModeRecord& mode) override { return platform::getRegistryDisplayMode(mode); }
+  bool getCurrentMode(platform::DisplayModeRecord& mode) override { return platform::getCurrentDisplayMode(mode); }
+  bool setRegistryMode(const platform::DisplayModeRecord& mode, bool reset) override {
+    return platform::setRegistryDisplayMode(mode, reset);
+  }
+};
+
+}  // namespace
+
+IDisplayModes& systemDisplayModes() {
+  static SystemDisplayModes modes;
+  return modes;
 }
 
 bool displayModeRestored() { return g_restored; }

@@ -99,6 +99,5 @@ float Setup::getViewDistance() { return display->viewDistance; }
 
 std::string Setup::getActiveModName() { return menu ? menu->getActiveModName() : std::string(); }
 
-void Setup::stopGame() { gameRunning = false; }
 
 }  // namespace orka::ks

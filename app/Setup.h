@@ -13,6 +13,7 @@
 
 #include "app/KeyCharacterQueue.h"
 #include "app/ModuleTable.h"
+#include "app/SavedDisplayMode.h"
 #include "app/SetupCommandHost.h"
 #include "app/SetupConsoleOps.h"
 #include "app/SetupStartupHost.h"
@@ -23,6 +24,7 @@
 #include "game/log/ServerSettings.h"
 #include "game/root/GameHosts.h"
 #include "game/templates/GameEnumerations.h"
+#include "platform/window/Window.h"
 
 namespace orka::tes2 {
 class IWindow;
@@ -113,8 +115,6 @@ class Setup final : public IGameSetup, public IEventLogSetup {
   bool registerModules(const ModuleTable& table, tes2::IClassManager& registry);
   bool openLogFile();
   bool addTools();
-  // Unregisters the modules last first and closes what start-up opened.
-  void shutdown(int32_t reason);
 
   // The second start-up stage, as far as this program goes.
   bool start();
@@ -122,7 +122,6 @@ class Setup final : public IGameSetup, public IEventLogSetup {
   // skirmish, campaign, join, host (not on a dedicated server), else the
   // menu interface. Only with the menus in use and no game running.
   void handleStartupRequests();
-  void stopGame();
 
   // Log handler of every level (the dispatcher's arguments in its order).
   void logMessage(int level, const std::string& module, const std::string& fileName, int line,
@@ -414,9 +413,43 @@ class Setup final : public IGameSetup, public IEventLogSetup {
   int64_t timeOriginFrequency = 1;
   // The local time for the event log's name; unset: the system clock.
   std::function<std::tm()> localTimeSource;
-  // Ends the process with that code; unset: std::exit. Tests record it.
-  std::function<void(int32_t code)> exitProcess;
   // --- end of game starts ---
+  // --- sessions and restart ---
+  // False (nothing touched) when no game runs; else the game is stopped, the
+  // sky closed, the world cleared and the game object shut down and released.
+  bool stopGame();
+  // The last call on the object: a fixed order of steps, each skipped when its
+  // part is missing. restoreDisplayMode false leaves the screen's mode alone
+  // (a restart hands it to the next process). Always true.
+  bool shutdown(bool restoreDisplayMode);
+  // A fatal message in a box the user can see: full screen first drops to a
+  // small framed window. Abort ends the process; Retry and Ignore return.
+  // Without a display the message goes to stderr.
+  void showError(const std::string& message);
+  // Ends this process and starts the next one with "+game <mod> +restart 1"
+  // and the options a restart may carry (restartOptions). An empty mod, or one
+  // that names no installed mod folder, is the current mod.
+  void restartKestalexe(std::string options, std::string mod);
+  // The host page's choice to host as a dedicated server.
+  bool hostAsDedicated = false;
+  // What the error box, the shutdown and the restart reach outside the
+  // process; tests replace them. Unset members use the system.
+  struct SessionServices {
+    std::function<platform::MessageBoxAnswer(const std::string& caption, const std::string& text)> errorBox;
+    // Set: error reports go to stderr as without a display, the window untouched.
+    bool errorReportsToStderr = false;
+    // Called with each shutdown step's number as the step runs.
+    std::function<void(int step)> shutdownStep;
+    IDisplayModes* displayModes = nullptr;
+    // The restart's black window; unset: the class registry's window.
+    std::function<tes2::IWindow*()> createWindow;
+    std::function<void(int32_t milliseconds)> sleep;
+    // Ends the process; unset: std::exit.
+    std::function<void(int code)> exitProcess;
+    // Where Kestal and Umbrit are; "": beside the running program.
+    std::string programFolder;
+  } session;
+  // --- end of sessions and restart ---
 
   // Server and admin settings files.
   ServerSettings loadServerSettings();
@@ -588,6 +621,21 @@ const std::string& workingFolderOption();
 
 // Installs the application's log handler for all six levels.
 bool setDebugHandlerAll();
+
+// --- sessions and restart ---
+// The part of a restart's option text that the next process gets: only the
+// options callers may pass, values with blanks quoted; a value holding a
+// quote, the option separator or a control character is dropped. Passwords
+// go to the environment ("NAME=value" entries), never the command line.
+struct RestartOptions {
+  std::string text;  // " +name value" per option kept
+  std::vector<std::string> environment;
+};
+RestartOptions restartOptions(const std::string& options);
+// Names come from servers too: only a plain folder name (no path, blank or
+// control character) may become a path or a mod to restart with.
+bool isPlainModName(const std::string& name);
+// --- end of sessions and restart ---
 
 // The text written after the version in the log header.
 inline constexpr const char* c_buildText = "Kestal (Ver:54176/17/07/2003, 3:09p)";

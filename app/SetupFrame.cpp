@@ -132,7 +132,7 @@ bool Setup::frame() {
     }
   }
 
-  if (pauseTogglePending) toggleGamePause(pauseAllowed);
+  if (pauseTogglePending) toggleGamePause(pauseShowMenu);
   if (remoteConsoleEnabled && remoteConsole) remoteConsole->step();
   return !quitRequested;
 }

@@ -16,6 +16,10 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Localization.h"
 #include "engine/core/Profiler.h"
+#include "engine/geom/IGeometryTemplateManager.h"
+#include "engine/io/IInputDevice.h"
+#include "engine/rend/IShaderManager.h"
+#include "engine/world/IObjectTemplate.h"
 #include "engine/input/SocketFactory.h"
 #include "engine/input/InputSampler.h"
 #include "engine/io/IFileManager.h"
@@ -226,25 +230,76 @@ bool Setup::init() {
   return !quitRequested;
 }
 
-void Setup::shutdown(int32_t) {
+bool Setup::shutdown(bool restoreDisplayMode) {
+  // The keyboard grab of a level load must not outlive the program.
   setSystemKeysEnabled(true);
-  menu.reset();
-  sound.stop();
-  inputSampler.reset();
-  // Device objects go before the modules that made them.
-  display->setDisplayLost(true);
-  display->releaseResources();
-  display->shutdownWindow();
+  const auto step = [this](int number) {
+    if (session.shutdownStep) session.shutdownStep(number);
+  };
+  // Read before the display goes: the mode is switched back only from full screen.
+  const bool fullScreen = display && display->fullScreen;
+  step(1);
+  displayActive = false;
+  step(2);
+  saveAdminSettings();
+  if (menu) {
+    step(3);
+    menu.reset();
+  }
+  if (nameTagDrawer) {
+    step(4);
+    delete nameTagDrawer;
+    nameTagDrawer = nullptr;
+  }
+  if (display) {
+    step(5);
+    display->releaseBinkResources();
+  }
+  step(6);
+  if (world::g_objectTemplateManager) world::g_objectTemplateManager->deleteAllTemplates();
+  if (geom::g_geometryTemplateManager) geom::g_geometryTemplateManager->deleteAll();
+  if (gShaderManager) gShaderManager->releaseAll();
+  if (gTextureManager) gTextureManager->unloadAll();
   if (window) {
+    step(7);
+    if (display && display->services.windowMessageHandler)
+      window->removeMessageListener(display->services.windowMessageHandler);
+    window->destroy();
     window->release();
     window = nullptr;
   }
-  IClassManager& classes = registry ? *registry : *g_classManager;
+  if (inputSampler) {
+    step(8);
+    inputSampler.reset();
+    if (io::IInputDeviceManager* devices = io::g_inputDeviceManager) devices->unacquire(-1);
+  }
+  // After the input sampler and before the renderer and the modules: no sound
+  // work runs on released objects.
+  step(9);
+  sound.stop();
+  step(10);
+  destroyGlobalProfiler();
+  if (display) {
+    step(11);
+    // Device objects go before the modules that made them.
+    display->setDisplayLost(true);
+    display->releaseResources();
+    display->shutdownWindow();
+  }
+  if (restoreDisplayMode && fullScreen && displayModeRestored()) {
+    step(12);
+    IDisplayModes& modes = session.displayModes ? *session.displayModes : systemDisplayModes();
+    modes.setRegistryMode(savedDisplayMode(), true);
+  }
+  step(13);
+  IClassManager* classes = registry ? registry : g_classManager;
   for (auto it = m_registered.rbegin(); it != m_registered.rend(); ++it) {
     (*it)->shutdown();
-    classes.unregisterModule(*it);
+    if (classes) classes->unregisterModule(*it);
   }
   m_registered.clear();
+  step(14);
+  setSystemKeysEnabled(true);
   if (g_createdDescriptorManager) {
     delete net::g_networkDescriptorManager;
     net::g_networkDescriptorManager = nullptr;
@@ -255,6 +310,8 @@ void Setup::shutdown(int32_t) {
     logFile->release();
     logFile = nullptr;
   }
+  step(15);
+  return true;
 }
 
 }  // namespace orka::ks

@@ -36,16 +36,14 @@ void writeRaw(io::IStream* file, const std::string& text) {
   if (file && !text.empty()) file->write(text.data(), static_cast<uint32_t>(text.size()));
 }
 
-// Stands in for the error box until it exists: the report goes to stderr and
-// the caller continues as after Ignore.
-void showErrorReport(const std::string& report) {
-  std::fputs(report.c_str(), stderr);
-  std::fflush(stderr);
-}
-
 void deliver(int level, const std::string& text) {
   if (level == DTAssert || level == DTError) {
-    showErrorReport(text);
+    if (Setup* setup = app()) {
+      setup->showError(text);
+    } else {
+      std::fputs(text.c_str(), stderr);
+      std::fflush(stderr);
+    }
   } else if (io::OldConsole* console = io::getMainConsole()) {
     console->print(text);
   }

@@ -28,6 +28,8 @@ const char* const c_modArchives[] = {
 const char* const c_preloadedTextures[] = {"menu/texture/kits/Icon_assault_axis_selected",
                                            "menu/texture/kits/Icon_medic_axis_selected"};
 
+}  // namespace
+
 // Names come from servers too: only a plain folder name may become a path.
 bool isPlainModName(const std::string& name) {
   if (name.empty() || name.find("..") != std::string::npos) return false;
@@ -38,7 +40,6 @@ bool isPlainModName(const std::string& name) {
   return true;
 }
 
-}  // namespace
 
 void Setup::addModPath(const std::string& path) {
   if (scanningMods) {

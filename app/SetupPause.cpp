@@ -26,7 +26,8 @@ void Setup::toggleGamePause(bool showMenu) {
     tes2::sound::voiceManager().setSoundGroupVolume("Default", percent / 100.0f);
     return;
   }
-  if (menu) menu->setPauseMessageShown(pauseShowMenu);
+  // This call's own flag: the frame passes the pending one, a second request its own.
+  if (menu) menu->setPauseMessageShown(showMenu);
   statusBeforePause = status;
   game->setGameStatus(GSPaused);
   tes2::sound::voiceManager().setSoundGroupVolume("Default", 0.0f);

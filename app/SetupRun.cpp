@@ -131,11 +131,13 @@ bool Setup::readCommandLine(const std::string& text) {
 }
 
 bool Setup::applyOptions(const std::string& text) {
-  if (text.empty()) return true;
   CommandLine options;
   for (const auto& [id, name] : c_options) options.addOption(id, name);
   CommandLine::Pairs pairs;
-  if (!options.parse(text, pairs)) return true;
+  options.parse(text, pairs);
+  // The passwords a restart handed over in the environment.
+  options.addEnvironmentOptions(pairs);
+  if (pairs.empty()) return true;
   reconnectSlots = 0;
   std::string join;
   bool internet = false, host = false, skirmish = false, campaign = false, fresh = false;

@@ -379,8 +379,8 @@ void Setup::startServer(ServerSettings& /*settings*/, int32_t maxPlayers, int32_
     // An orderly exit code would tell a supervisor the server ran and ended.
     ORKA_LOG_AT(DTError, __FILE__, __LINE__, "")
         << "Couldn't start the server on address \"" << record.ip << "\" port " << record.serverPort;
-    if (exitProcess) {
-      exitProcess(c_exitPortUnavailable);
+    if (session.exitProcess) {
+      session.exitProcess(c_exitPortUnavailable);
       return;
     }
     std::exit(c_exitPortUnavailable);

@@ -43,6 +43,7 @@ bool& SetupStartupHost::startupFlag(StartupFlag which) {
     case StartupFlag::NewCampaign: return s.newCampaign;
     case StartupFlag::Dedicated: return s.dedicated;
     case StartupFlag::DisplayActive: return s.displayActive;
+    case StartupFlag::ExitAtRestart: return s.exitAtRestart;
     case StartupFlag::UseMenu: break;
   }
   return s.useMenu;
@@ -56,6 +57,8 @@ int32_t SetupStartupHost::getGameMode() { return m_setup.gameMode; }
 void SetupStartupHost::setGameMode(int32_t mode) {
   m_setup.gameMode = mode >= GMSingle && mode <= GMClientServer ? static_cast<KsGameMode>(mode) : GMInvalid;
 }
+
+void SetupStartupHost::restartKestalexe() { m_setup.restartKestalexe({}, {}); }
 
 void SetupStartupHost::addLevel(const std::string& name) { m_setup.mapList.push_back(name); }
 

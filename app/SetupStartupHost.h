@@ -16,6 +16,7 @@ class SetupStartupHost final : public IStartupCommandHost {
 
   std::string& startupText(StartupText which) override;
   bool& startupFlag(StartupFlag which) override;
+  void restartKestalexe() override;
   int32_t& startupNumber(StartupNumber which) override;
   int32_t getGameMode() override;
   void setGameMode(int32_t mode) override;

@@ -36,6 +36,7 @@ enum class StartupFlag : uint8_t {
   Dedicated,
   DisplayActive,
   UseMenu,
+  ExitAtRestart,
 };
 
 enum class StartupNumber : uint8_t {
@@ -64,6 +65,8 @@ class IStartupCommandHost {
     return false;
   }
   virtual void disableRemoteConsole() {}
+  // Ends the program and starts it again in the current mod; does not return.
+  virtual void restartKestalexe() {}
 };
 
 // Set while the application object lives.

@@ -102,6 +102,14 @@ GameCommand s_useMenu(
     },
     &startupHostExists);
 
+// Set, a restart ends the program without starting the next one.
+GameCommand s_exitAtRestart(
+    "exitAtRestart", "bool", [](ConsoleFunction& call) { call.setResultBool(flag(StartupFlag::ExitAtRestart)); },
+    &storeFlag<StartupFlag::ExitAtRestart>, &startupHostExists);
+GameCommand s_restartKestalexe(
+    "restartKestalexe", CKMethod, "void", {}, 0, 0, [](ConsoleFunction&) { host().restartKestalexe(); },
+    &startupHostExists);
+
 }  // namespace
 
 }  // namespace orka::ks

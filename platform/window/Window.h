@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/sys/DisplayMode.h"
+
 namespace orka::platform {
 
 using NativeWindow = void*;
@@ -94,5 +96,22 @@ constexpr double c_consoleKeyHoldSeconds = 0.1;
 // Reading leaves the clipboard as it was.
 std::string getClipboardText();
 bool setClipboardText(const std::string& text);
+
+// Display modes. The current mode comes from the display; the mode kept as the
+// desktop's (the "registry" mode) is the key store's (DisplayMode.h).
+// Size, bits and refresh of the desktop's current mode; false when no display answers.
+bool getCurrentDisplayMode(DisplayModeRecord& mode);
+// The stored desktop mode, else the current one; false when neither is known.
+bool getRegistryDisplayMode(DisplayModeRecord& mode);
+// Keeps the mode as the desktop's. reset would also switch the screen to it;
+// the game never changes the desktop's mode here, so there is nothing to switch back.
+bool setRegistryDisplayMode(const DisplayModeRecord& mode, bool reset);
+
+enum class MessageBoxAnswer { Abort, Retry, Ignore, NoDisplay };
+// A display server is named in the environment and answers.
+bool errorMessageBoxAvailable();
+// An error box without owner window: the caption, the text and the buttons
+// Abort, Retry and Ignore. NoDisplay (nothing shown) when no display answers.
+MessageBoxAnswer showErrorMessageBox(const std::string& caption, const std::string& text);
 
 }  // namespace orka::platform

@@ -207,7 +207,7 @@ class GameStarts : public testing::Test {
     s_errors.clear();
     s_resetAnswer = s_startAnswer = true;
     tes2::setDebugHandler(tes2::DTError, recordError);
-    setup.exitProcess = [this](int32_t code) { exitCodes.push_back(code); };
+    setup.session.exitProcess = [this](int code) { exitCodes.push_back(code); };
   }
   void TearDown() override { tes2::setDebugHandler(tes2::DTError, nullptr); }
 

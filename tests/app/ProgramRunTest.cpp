@@ -177,7 +177,8 @@ TEST(ProgramRun, ClientDrawsTheFogColourAndEndsWithTheEndScriptOnce) {
             "wait $!\n"
             "echo $? >status.txt\n");
   const std::string command = "cd '" + dir.str() +
-                              "' && ALSOFT_DRIVERS=null LP_NUM_THREADS=0 "
+                              // Nobody clicks an error box here: reports go to stderr.
+                              "' && ALSOFT_DRIVERS=null LP_NUM_THREADS=0 KESTAL_ERROR_REPORTS=stderr "
                               // The GL driver and SDL's session bus client keep memory of their own.
                               "LSAN_OPTIONS=suppressions=" ORKA_SOURCE_DIR "/tests/platform/d3d8/gl/lsan.supp "
                               "xvfb-run -a -s '-screen 0 1024x768x24' "

@@ -24,6 +24,8 @@ void runClient(const test::TempDir& dir, const std::function<void()>& quit, bool
   ::setenv("XDG_CONFIG_HOME", dir.at("config").c_str(), 1);
   InFolder here(dir.str());
   Setup setup;
+  // A box would wait for a click: reports go to stderr.
+  setup.session.errorReportsToStderr = true;
   int frames = 0;
   setup.frameStep = [&] {
     if (++frames == 3) quit();

@@ -48,6 +48,8 @@ class WindowBringUp : public testing::Test {
     ::setenv("XDG_CONFIG_HOME", m_dir.at("config").c_str(), 1);
     m_here = std::make_unique<InFolder>(m_dir.str());
     m_setup = std::make_unique<ks::Setup>();
+    // A box would wait for a click: reports go to stderr.
+    m_setup->session.errorReportsToStderr = true;
     setDebugHandlerAll();
     ASSERT_TRUE(m_setup->registerModules());
     ASSERT_TRUE(m_setup->openLogFile());

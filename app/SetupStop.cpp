@@ -1,0 +1,25 @@
+// Ending a game session: the program stays, the session's objects go.
+#include "app/Setup.h"
+#include "engine/sky/Sky.h"
+#include "engine/world/IGame.h"
+#include "engine/world/IObjectManager.h"
+
+namespace orka::ks {
+
+bool Setup::stopGame() {
+  using namespace tes2::world;
+  if (!gameRunning) return false;
+  gameRunning = false;
+  if (g_game) g_game->stop();
+  tes2::sky::sky().close();
+  if (g_objectManager) g_objectManager->removeAllObjects();
+  if (IGame* game = g_game) {
+    game->shutdown();
+    // Cleared before the release: the root's teardown must not find itself.
+    g_game = nullptr;
+    game->release();
+  }
+  return true;
+}
+
+}  // namespace orka::ks

@@ -1,0 +1,249 @@
+// The restart with stub programs in place of Kestal and Umbrit: each notes
+// its arguments and environment beside itself. The restart's waits and its
+// end are recorded by the test, except where the process really ends.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/AppHosts.h"
+#include "app/CommandLine.h"
+#include "app/GameDisplay.h"
+#include "app/SavedDisplayMode.h"
+#include "app/Setup.h"
+#include "engine/core/ConsoleDictionary.h"
+#include "engine/io/OldConsole.h"
+#include "engine/rend/AppServices.h"
+#include "game/module/GameConsoleObjects.h"
+#include "platform/sys/KeyStore.h"
+#include "tests/app/FolderFileManager.h"
+#include "tests/app/InFolder.h"
+#include "tests/app/RecordingWindow.h"
+#include "tests/common/TempDir.h"
+
+namespace orka::ks {
+namespace {
+
+// The key store of every test in this program lives in a folder of its own, never the user's.
+const bool s_keyStoreIsolated = [] {
+  static test::TempDir keys{"keys"};
+  ::setenv("XDG_CONFIG_HOME", keys.str().c_str(), 1);
+  return true;
+}();
+
+const char* const c_stub =
+    "#!/bin/sh\n"
+    "here=$(dirname \"$0\"); name=$(basename \"$0\")\n"
+    "env > \"$here/$name.env\"\n"
+    "printf '%s\\0' \"$@\" > \"$here/$name.tmp\" && mv \"$here/$name.tmp\" \"$here/$name.argv\"\n";
+
+class ModesDouble final : public IDisplayModes {
+ public:
+  bool getRegistryMode(platform::DisplayModeRecord& mode) override {
+    mode.width = 1024;
+    mode.height = 768;
+    mode.bitsPerPixel = 32;
+    return true;
+  }
+  bool getCurrentMode(platform::DisplayModeRecord& mode) override {
+    mode.width = 800;
+    mode.height = 600;
+    mode.bitsPerPixel = 32;
+    return true;
+  }
+  bool setRegistryMode(const platform::DisplayModeRecord& mode, bool reset) override {
+    stored.push_back(std::to_string(mode.width) + "x" + std::to_string(mode.height) + (reset ? " reset" : ""));
+    return true;
+  }
+  std::vector<std::string> stored;
+};
+
+class Restart : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(s_keyStoreIsolated);
+    ASSERT_TRUE(dir.ok());
+    // Other tests of this program switch the renderer off.
+    tes2::gNoDisplay = false;
+    std::filesystem::create_directories("bin");
+    std::filesystem::create_directories("mods/Kestal");
+    for (const char* name : {"bin/Kestal", "bin/Umbrit"}) {
+      std::ofstream(name) << c_stub;
+      std::filesystem::permissions(name, std::filesystem::perms::owner_all);
+    }
+    setup.session.programFolder = dir.at("bin/");
+    setup.session.displayModes = &modes;
+    setup.session.createWindow = [this] { return new RecordingWindow(journal); };
+    setup.session.sleep = [this](int32_t ms) { journal.push_back("sleep " + std::to_string(ms)); };
+    setup.session.exitProcess = [this](int code) { journal.push_back("exit " + std::to_string(code)); };
+    tes2::consoleDictionary().registerCommands(gameCommandList());
+  }
+  void TearDown() override { tes2::consoleDictionary().unregisterCommands(gameCommandList()); }
+
+  void run(const std::string& line) {
+    std::string result;
+    console.execute(line, result, tes2::c_totalAccess);
+  }
+  // The arguments the stub got (after its own path), once it has run.
+  std::vector<std::string> ranWith(const std::string& name) {
+    const std::string path = dir.at("bin/" + name + ".argv");
+    for (int i = 0; i < 500 && !std::filesystem::exists(path); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::vector<std::string> args;
+    std::string all = test::readWholeFile(path), arg;
+    std::istringstream in(all);
+    while (std::getline(in, arg, '\0')) args.push_back(arg);
+    std::filesystem::remove(path);
+    return args;
+  }
+  std::string environmentOf(const std::string& name) { return test::readWholeFile(dir.at("bin/" + name + ".env")); }
+
+  test::TempDir dir{"restart"};
+  InFolder here{dir.str()};
+  FolderFileManager files;
+  ModesDouble modes;
+  std::vector<std::string> journal;
+  tes2::io::OldConsole console;
+  ks::Setup setup;
+};
+
+TEST_F(Restart, ExitAtRestartLeavesOnlyTheRestartMark) {
+  GTEST_FLAG_SET(death_test_style, "fast");
+  setup.session.exitProcess = nullptr;
+  EXPECT_EXIT(
+      {
+        run("game.exitAtRestart 1");
+        run("game.restartKestalexe");
+      },
+      testing::ExitedWithCode(0), "");
+  EXPECT_EQ(test::readWholeFile("Kestal.pid"), "-1");
+  EXPECT_FALSE(std::filesystem::exists("bin/Kestal.env"));
+  EXPECT_FALSE(std::filesystem::exists("bin/Umbrit.env"));
+}
+
+TEST_F(Restart, DedicatedServerStartsItselfAfterTwoSeconds) {
+  setup.dedicated = true;
+  setup.displayActive = false;
+  setup.restartKestalexe("", "");
+  EXPECT_EQ(ranWith("Kestal"), std::vector<std::string>{"+game Kestal +restart 1 +dedicated 1 "});
+  EXPECT_EQ(journal, (std::vector<std::string>{"sleep 2000", "sleep 1000", "exit 0"}));
+  EXPECT_EQ(test::readWholeFile("Kestal.pid"), "-1");
+  EXPECT_FALSE(std::filesystem::exists(c_displayModeFile));
+  EXPECT_TRUE(modes.stored.empty());
+}
+
+TEST_F(Restart, HostingAsDedicatedFromTheMenuAlsoRestartsItself) {
+  struct HostingMenu final : IKsMenu {
+    bool getFullscreenMap() override { return false; }
+    void toggleFullscreenMap() override {}
+    void toggleDebugMap() override {}
+    bool isHosting() override { return true; }
+  };
+  setup.menu = std::make_unique<HostingMenu>();
+  setup.hostAsDedicated = true;
+  setup.restartKestalexe("+hostServer 1", "");
+  EXPECT_EQ(ranWith("Kestal"), std::vector<std::string>{"+game Kestal +restart 1 +dedicated 1 +hostServer 1"});
+  EXPECT_FALSE(std::filesystem::exists(c_displayModeFile));
+  EXPECT_FALSE(std::filesystem::exists("bin/Umbrit.env"));
+}
+
+TEST_F(Restart, WindowedClientHandsOverToTheRestarterInTheGamesMode) {
+  platform::KeyStore keys;
+  ASSERT_TRUE(keys.setValue(platform::c_initiatedKey, "open", "1"));
+  setup.restartKestalexe("", "");
+
+  EXPECT_EQ(ranWith("Umbrit"), (std::vector<std::string>{std::to_string(::getpid()), "+game Kestal +restart 1 "}));
+  const std::string record = test::readWholeFile(c_displayModeFile);
+  ASSERT_EQ(record.size(), platform::c_displayModeRecordSize);
+  EXPECT_EQ(record.substr(108, 8), std::string("\x00\x04\x00\x00\x00\x03\x00\x00", 8));
+  EXPECT_EQ(modes.stored, std::vector<std::string>{"800x600"});
+  EXPECT_EQ(journal, (std::vector<std::string>{"create ksblack 800x600 popup=1 cursor=0", "sleep 1000", "destroy",
+                                               "exit 0"}));
+  std::string value;
+  EXPECT_FALSE(keys.getValue(platform::c_initiatedKey, "open", value));
+  EXPECT_FALSE(std::filesystem::exists("bin/Kestal.env"));
+}
+
+TEST_F(Restart, CarriesOnlyWhatCallersMayPassAndKeepsPasswordsOffTheCommandLine) {
+  setup.dedicated = true;
+  setup.displayActive = false;
+  struct Case {
+    const char* options;
+    const char* mod;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"", "Kestal +makeArchive 1", "+game Kestal +restart 1 +dedicated 1 "},
+      {"", "../x", "+game Kestal +restart 1 +dedicated 1 "},
+      {"+joinServer 1.2.3.4 +config x.con", "", "+game Kestal +restart 1 +dedicated 1 +joinServer 1.2.3.4"},
+      {"+campaignProfile \"a b\" +password p", "",
+       "+game Kestal +restart 1 +dedicated 1 +campaignProfile \"a b\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options + std::string(" / ") + c.mod);
+    setup.restartKestalexe(c.options, c.mod);
+    EXPECT_EQ(ranWith("Kestal"), std::vector<std::string>{c.expected});
+  }
+  // The last run's environment holds the password; the helper gives it back.
+  std::istringstream environment(environmentOf("Kestal"));
+  std::string line;
+  std::vector<std::string> secrets;
+  while (std::getline(environment, line))
+    if (line.rfind("KESTAL_OPTION_", 0) == 0) secrets.push_back(line);
+  ASSERT_EQ(secrets, std::vector<std::string>{"KESTAL_OPTION_password=p"});
+  ::setenv("KESTAL_OPTION_password", "p", 1);
+  CommandLine options;
+  options.addOption(9, "password");
+  CommandLine::Pairs pairs;
+  options.addEnvironmentOptions(pairs);
+  EXPECT_EQ(pairs, (CommandLine::Pairs{{9, "p"}}));
+  EXPECT_EQ(std::getenv("KESTAL_OPTION_password"), nullptr);
+}
+
+TEST(RestartOptions, KeepsTheCallersOptionsAndDropsValuesThatWouldReadAsOptions) {
+  struct Case {
+    const char* options;
+    const char* text;
+    std::vector<std::string> environment;
+  };
+  const Case cases[] = {
+      {"+hostServer 1 +reconnectPassword s3 +reconnectSlots 4", "+hostServer 1 +reconnectSlots 4",
+       {"KESTAL_OPTION_reconnectPassword=s3"}},
+      {"+joinServer 10.0.0.1:14567 +isInternet 1 +makeArchive 1", "+joinServer 10.0.0.1:14567 +isInternet 1", {}},
+      {"+continueCampaign 1 +campaignProfile \"a +config y.con\" +campaignId 2 +newCampaign 1",
+       "+continueCampaign 1 +campaignId 2 +newCampaign 1", {}},
+      {"+campaignProfile \"tab\there\" +goToInterface 8", "+goToInterface 8", {}},
+      {"+campaignProfile \"\"", "+campaignProfile \"\"", {}},
+      {"no options at all", "", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options);
+    const RestartOptions carried = restartOptions(c.options);
+    EXPECT_EQ(carried.text, c.text);
+    EXPECT_EQ(carried.environment, c.environment);
+  }
+}
+
+TEST(RestartOptions, ModNamesArePlainFolderNames) {
+  for (const char* good : {"Kestal", "my_mod-2"}) EXPECT_TRUE(isPlainModName(good)) << good;
+  for (const char* bad : {"", "..", "../x", "a/b", "a\\b", "Kestal +makeArchive 1", "x\n"})
+    EXPECT_FALSE(isPlainModName(bad)) << bad;
+}
+
+TEST(CommandLineArguments, AnOptionTextStaysWholeAndAValueWithBlanksIsQuoted) {
+  EXPECT_EQ(CommandLine::joinArguments({"+game Kestal +restart 1 +campaignProfile \"a b\""}),
+            "+game Kestal +restart 1 +campaignProfile \"a b\"");
+  EXPECT_EQ(CommandLine::joinArguments({"+campaignProfile", "a b", "+game", "Kestal"}),
+            "+campaignProfile \"a b\" +game Kestal");
+  EXPECT_EQ(CommandLine::joinArguments({}), "");
+}
+
+}  // namespace
+}  // namespace orka::ks

@@ -1,7 +1,8 @@
 #pragma once
 // The saved display-mode record (148 bytes, little-endian) that the game keeps
-// in "cache/orgDisplayMode.dat" to restore the desktop mode after a crash.
-// This system never changes the desktop mode, so storing it is a no-op.
+// in "cache/orgDisplayMode.dat" to restore the desktop mode after a crash or a
+// restart. The mode kept as the desktop's lives in the key store (this system
+// never switches the desktop's mode itself).
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -35,7 +36,14 @@ struct DisplayModeRecord {
 
 // False (record untouched) when fewer than 148 bytes are given.
 bool readDisplayModeRecord(const uint8_t* data, size_t size, DisplayModeRecord& record);
-// Stores the mode as the one to come back to, without switching: nothing to do here.
+// The 148 bytes of the record.
+void writeDisplayModeRecord(const DisplayModeRecord& record, uint8_t (&out)[c_displayModeRecordSize]);
+// Stores the mode as the desktop's, without switching; false for a record
+// without a size or when the store cannot be written.
 bool storeDisplayModeWithoutSwitching(const DisplayModeRecord& record);
+// The mode stored as the desktop's (size, bits, flags, frequency); false when none is stored.
+bool readStoredDisplayMode(DisplayModeRecord& record);
+
+inline constexpr const char* c_displayModeKey = "SOFTWARE\\Fraymark\\DisplayMode";
 
 }  // namespace orka::platform

@@ -95,4 +95,12 @@ bool KeyStore::deleteValue(const std::string& key, const std::string& name) {
   return writeValues(file, values);
 }
 
+bool KeyStore::deleteKey(const std::string& key) {
+  std::string file = keyFile(key);
+  if (file.empty()) return false;
+  std::error_code ec;
+  std::filesystem::remove(file, ec);
+  return !ec;
+}
+
 }  // namespace orka::platform

@@ -22,6 +22,8 @@ class KeyStore {
   // Creates the key's folders as needed; false when it cannot be written.
   bool setValue(const std::string& key, const std::string& name, const std::string& value);
   bool deleteValue(const std::string& key, const std::string& name);
+  // Removes the key with its values; true when it is gone afterwards.
+  bool deleteKey(const std::string& key);
 
   // The file that holds a key; empty for a key path with empty, "." or ".."
   // parts or a slash (it must not reach outside the store).

@@ -136,7 +136,7 @@ class PatchCheck : public ::testing::Test {
 
   test::TempDir m_dir{"patchcheck"};
   std::string m_root, m_oldPath;
-  Setup m_setup;
+  ks::Setup m_setup;
   std::vector<int> exitCodes;
 };
 
@@ -242,7 +242,7 @@ TEST_F(PatchCheck, BrokenOrMissingAnswersCallNoHandler) {
 TEST_F(PatchCheck, NoServiceSetOrUnusableSendsNothing) {
   // A service that would answer "a patch" to anyone who asked.
   PatchService service(okReply("available=1\nurl=http://127.0.0.1/p.zip\n"));
-  for (const std::string endpoint : {"", "https://" + service.address() + "/check", "127.0.0.1/check"}) {
+  for (const std::string& endpoint : std::vector<std::string>{"", "https://" + service.address() + "/check", "127.0.0.1/check"}) {
     if (!endpoint.empty()) setEndpoint(endpoint);
     RecordingPatchMenu menu;
     m_setup.patchMenu = &menu;
@@ -299,7 +299,9 @@ TEST(PatchReply, SizedChunkedAndClosedBodies) {
     std::string error;
     const ReplyState state = readPatchReply(c.data, c.closed, reply, error);
     EXPECT_EQ(state, c.state) << c.name << ": " << error;
-    if (state == ReplyState::Broken) EXPECT_FALSE(error.empty()) << c.name;
+    if (state == ReplyState::Broken) {
+      EXPECT_FALSE(error.empty()) << c.name;
+    }
   }
   PatchReply reply;
   std::string error;
@@ -337,11 +339,12 @@ TEST(PatchReply, AddressesAndTheHostRule) {
 
 TEST(PatchCheckOptions, EndTheProgramWithoutASocketWhenNoServiceIsSet) {
   if (std::system("command -v strace >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
-  test::TempDir dir("patchrun");
-  ASSERT_FALSE(dir.path().empty());
+  test::TempDir temp("patchrun");
+  const std::string folder = temp.path().string();
+  ASSERT_FALSE(folder.empty());
   for (const char* option : {"checkForPatch", "checkForAvailablePatch"}) {
-    const std::string trace = dir.path() + "/" + option + ".trace";
-    const std::string command = "cd '" + dir.path() + "' && XDG_CONFIG_HOME='" + dir.path() +
+    const std::string trace = folder + "/" + option + ".trace";
+    const std::string command = "cd '" + folder + "' && XDG_CONFIG_HOME='" + folder +
                                 "/config' strace -f -qq -e trace=socket -o '" + trace + "' '" ORKA_KESTAL_PATH "' +" +
                                 option + " 1 >/dev/null 2>&1";
     const int status = std::system(command.c_str());

@@ -202,7 +202,7 @@ TEST_F(PatchCheck, AvailablePatchIsRecordedInTheKeyStore) {
   EXPECT_EQ(patchAvailable(), "0");
   {
     PatchService service("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nc\r\navailable=1\n\r\n"
-                         "19\r\nurl=http://127.0.0.1/p.zip\r\n0\r\n\r\n");
+                         "1b\r\nurl=http://127.0.0.1/p.zip\n\r\n0\r\n\r\n");
     setEndpoint("http://" + service.address() + "/check");
     m_setup.checkForAvailablePatch();
   }
@@ -342,10 +342,11 @@ TEST(PatchCheckOptions, EndTheProgramWithoutASocketWhenNoServiceIsSet) {
   test::TempDir temp("patchrun");
   const std::string folder = temp.path().string();
   ASSERT_FALSE(folder.empty());
+  // The leak checker cannot run under a tracer.
   for (const char* option : {"checkForPatch", "checkForAvailablePatch"}) {
     const std::string trace = folder + "/" + option + ".trace";
     const std::string command = "cd '" + folder + "' && XDG_CONFIG_HOME='" + folder +
-                                "/config' strace -f -qq -e trace=socket -o '" + trace + "' '" ORKA_KESTAL_PATH "' +" +
+                                "/config' ASAN_OPTIONS=detect_leaks=0 strace -f -qq -e trace=socket -o '" + trace + "' '" ORKA_KESTAL_PATH "' +" +
                                 option + " 1 >/dev/null 2>&1";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status)) << option;

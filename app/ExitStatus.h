@@ -18,4 +18,10 @@ constexpr int c_exitErrorAbort = -1;
 // closeAfterLoading ends the program with this value.
 constexpr int c_exitCloseAfterLoading = -1;
 
+// The restarter's command line has no process id it can read.
+constexpr int c_exitRestarterUsage = 3;
+// The restarter's program did not start, ended or never opened its window
+// (the desktop mode was put back).
+constexpr int c_exitRestarterNoWindow = 4;
+
 }  // namespace orka::ks

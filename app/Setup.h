@@ -51,6 +51,7 @@ namespace orka::ks {
 class EventLog;
 class GameDisplay;
 class IKsMenu;
+class IPatchMenu;
 class ILevelList;
 class ISettingsPages;
 class NameTagDrawer;
@@ -531,6 +532,27 @@ class Setup final : public IGameSetup, public IEventLogSetup {
   // The application's listener on the window's messages.
   void handleWindowMessage(uint32_t message, uintptr_t wParam, intptr_t lParam);
   // --- end of main loop ---
+
+  // --- patch check ---
+  // Ask the patch service (the key store's endpoint setting; none set: nothing
+  // is sent and no handler runs), blocking, with the menu's patch face as the
+  // user value. checkForPatch answers with runUpdater, checkForAvailablePatch
+  // with recordPatchAvailable.
+  void checkForPatch();
+  void checkForAvailablePatch();
+  // A patch: starts "Quillop" beside the program with the address as its only
+  // argument (an address with ".exe" or ".zip"), else opens the address with
+  // xdg-open; then ends the program (no menu) or the menu. No patch: tells the
+  // menu's patch page. user is an IPatchMenu or null.
+  static void runUpdater(bool available, bool mandatory, const std::string& version, int32_t fileId,
+                         const std::string& url, void* user);
+  // "PatchAvailable" (1 or 0) under "SOFTWARE\Fraymark" in the key store.
+  static void recordPatchAvailable(bool available, bool mandatory, const std::string& version, int32_t fileId,
+                                   const std::string& url, void* user);
+  // Set by the menu once it exists.
+  IPatchMenu* patchMenu = nullptr;
+  int patchCheckTimeoutMs = 10000;
+  // --- end of patch check ---
 
   // While set, the main loop calls it in place of frame() (tests).
   std::function<bool()> frameStep;

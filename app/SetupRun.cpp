@@ -161,8 +161,11 @@ bool Setup::applyOptions(const std::string& text) {
       case OptCheckForAvailablePatch:
       case OptCheckForPatch:
         if (on) {
-          // No patch service answers for this program: there is never a patch.
-          ORKA_LOG_AT(tes2::DTLog, __FILE__, __LINE__, "") << "No patch is available";
+          if (id == OptCheckForPatch) {
+            checkForPatch();
+          } else {
+            checkForAvailablePatch();
+          }
           std::exit(c_exitOrderly);
         }
         break;

@@ -6,6 +6,7 @@
 #include "platform/input/InputHub.h"
 #include "platform/window/PumpHooks.h"
 #include "platform/window/Window.h"
+#include "platform/window/WindowPaint.h"
 
 namespace orka::platform {
 
@@ -366,6 +367,15 @@ bool pumpMessages() {
     if (isWindow(h) && proc) proc(h, WM_QUIT, 0, 0);
   }
   return false;
+}
+
+bool fillWindow(NativeWindow window, uint8_t red, uint8_t green, uint8_t blue) {
+  if (!isSdlWindow(window)) return false;
+  auto* w = static_cast<SDL_Window*>(window);
+  SDL_Surface* surface = SDL_GetWindowSurface(w);
+  if (!surface) return false;
+  SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, red, green, blue));
+  return SDL_UpdateWindowSurface(w) == 0;
 }
 
 }  // namespace orka::platform

@@ -1,0 +1,57 @@
+#include "platform/sys/ChildProcess.h"
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+extern char** environ;
+
+namespace orka::platform {
+
+int spawnProgram(const std::vector<std::string>& argv, const SpawnOptions& options) {
+  if (argv.empty() || argv[0].empty()) return -1;
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawnattr_t attributes;
+  if (posix_spawn_file_actions_init(&actions) != 0) return -1;
+  if (posix_spawnattr_init(&attributes) != 0) {
+    posix_spawn_file_actions_destroy(&actions);
+    return -1;
+  }
+  posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+  if (options.newSession) posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+  pid_t pid = -1;
+  const bool search = options.searchPath && argv[0].find('/') == std::string::npos;
+  const int result = search ? posix_spawnp(&pid, args[0], &actions, &attributes, args.data(), environ)
+                            : posix_spawn(&pid, args[0], &actions, &attributes, args.data(), environ);
+  posix_spawnattr_destroy(&attributes);
+  posix_spawn_file_actions_destroy(&actions);
+  return result == 0 ? static_cast<int>(pid) : -1;
+}
+
+ChildState pollChild(int pid, int* exitStatus) {
+  if (pid <= 0) return ChildState::Unknown;
+  int status = 0;
+  const pid_t r = ::waitpid(pid, &status, WNOHANG);
+  if (r == 0) return ChildState::Running;
+  if (r != pid) return ChildState::Unknown;
+  if (exitStatus) *exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return ChildState::Ended;
+}
+
+std::string processProgramFile(int pid) {
+  if (pid <= 0) return {};
+  std::error_code ec;
+  std::filesystem::path file = std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", ec);
+  return ec ? std::string() : file.string();
+}
+
+bool killProcess(int pid) { return pid > 0 && ::kill(pid, SIGKILL) == 0; }
+
+}  // namespace orka::platform

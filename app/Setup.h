@@ -458,6 +458,54 @@ class Setup final : public IGameSetup, public IEventLogSetup {
   const ModuleTable* modules = nullptr;
   tes2::IClassManager* registry = nullptr;
 
+  // --- console operations ---
+  // What the game, renderer and console commands call; setWorldsize,
+  // getWorldsize, getViewDistance and setSystemKeysEnabled are declared above,
+  // the game mode's text form is gameModeName / gameModeFromName.
+  // Also hands the video options a first value and, on an AI level, the AI half of it.
+  void setViewDistance(float distance);
+  // Switching the world-border fog off re-applies the view distance.
+  void setWorldBorderFog(bool on);
+  bool getWorldBorderFog() const;
+  // Billboards once per tree template that any listed object uses.
+  void createBillboards();
+  // Team 1 or less: the first entry, 2 or more: the second.
+  void setBeforeSpawnCameraPosition(int32_t team, const tes2::Vec3& position);
+  tes2::Vec3 getBeforeSpawnCameraPosition(int32_t team) override;
+  // Each lowered to the server's maximum before it reaches the name-tag range.
+  void setNameTagDistance(float distance, float scope);
+  // The range's current values lowered again to the server's maxima.
+  void applyNameTagLimits();
+  // A dedicated server's own flag, else the display's.
+  void setConsoleShown(bool shown);
+  bool isConsoleShown() const;
+  // In KB (page faults as a count); false, outputs untouched, when nothing could be read.
+  bool getProcessMemoryInfo(uint32_t& workingSet, uint32_t& peakWorkingSet, uint32_t& pageFaults, uint32_t& pageFile,
+                            uint32_t& peakPageFile) const;
+  // The consoles' request to end the program.
+  void onConsoleQuit();
+  float getDisplayAspect(int32_t unused) const;
+  // Stores the switch; the mesh renderer skips environment maps while it is off.
+  void setEnvironmentMapping(bool on);
+  bool environmentMapping = false;
+  // "_" reads as a blank; lines are taken only in order 0, 1, 2 ... up to 9.
+  void setServerWelcomeMessage(int32_t index, const std::string& text);
+  // An empty line for an index outside 0 to 9.
+  std::string getServerWelcomeMessage(int32_t index) const;
+  // CTNumTypes (and anything outside the types) keeps the old value.
+  void setServerMaxAllowedConnectionType(int32_t type);
+  int32_t getServerMaxAllowedConnectionType() const;
+  void setAllowAllRefreshRates(bool on);
+  bool getAllowAllRefreshRates() const;
+  void setGameMode(KsGameMode mode);
+  KsGameMode getGameMode() const;
+  // For each local player's soldier: first person off while showFull is set.
+  void debugShowFullSoldier(bool showFull);
+  // For each local player's soldier: the soldier's give-item with the template name.
+  void debugAddWeaponToSoldier(const std::string& templateName);
+  void debugShowAllVehicleNameTags(bool on);
+  // --- end of console operations ---
+
  private:
   // Modules registered by registerModules, for the shutdown.
   std::vector<tes2::IModule*> m_registered;

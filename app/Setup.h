@@ -12,6 +12,7 @@
 
 #include "app/KeyCharacterQueue.h"
 #include "app/ModuleTable.h"
+#include "app/SetupClientHost.h"
 #include "app/SetupCommandHost.h"
 #include "app/SetupStartupHost.h"
 #include "app/SoundStartup.h"
@@ -366,6 +367,11 @@ class Setup final : public IGameSetup, public IEventLogSetup {
   int32_t statusBeforePause = 0;
   SetupStartupHost startupHost{*this};
   // --- end of input steps and start-up commands ---
+
+  // --- client, debugging and sound settings commands ---
+  // Declared after the sound part, whose settings it hands on.
+  SetupClientHost clientHost{*this};
+  // --- end of client commands ---
 
   // Server and admin settings files.
   ServerSettings loadServerSettings();

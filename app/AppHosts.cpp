@@ -13,10 +13,10 @@ class StandInToolHandler final : public IToolHandler {
     active.push_back(false);
     return true;
   }
+  // A tool added as "Benchmark" is of the class "orka.tes2.tool.Benchmark".
   void setToolActive(const std::string& name, bool on) override {
-    const std::string className = "orka.tes2.tool." + name;
     for (size_t i = 0; i < names.size(); ++i) {
-      if (names[i] != className) continue;
+      if (names[i] != name) continue;
       unactivateAllTools();
       active[i] = on;
       return;

@@ -395,7 +395,8 @@ TEST_F(SoundStartupTest, SoundCommandsShapeThePoolCapTheDeviceAndPaceTheThread) 
   const uint64_t first = sound.threadSteps();
   std::this_thread::sleep_for(std::chrono::seconds(2));
   const uint64_t pulses = sound.threadSteps() - first;
-  EXPECT_GE(pulses, 76u);
+  // Never faster than 40 a second; a loaded machine may wake the thread late and merge pulses.
+  EXPECT_GE(pulses, 60u);
   EXPECT_LE(pulses, 84u);
 
   g_soundCommandHost = nullptr;

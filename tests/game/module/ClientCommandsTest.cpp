@@ -102,7 +102,10 @@ class RecordingHost : public IClientCommandHost {
   void setNameTagDistance(float distance, float scope) override {
     log("nameTags " + std::to_string(static_cast<int>(distance)) + " " + std::to_string(static_cast<int>(scope)));
   }
-  void setBeforeSpawnCameraPosition(int32_t team, const Vec3&) override { spawnCameraEntries.push_back(team > 1 ? 2 : 1); }
+  void setBeforeSpawnCameraPosition(int32_t team, const Vec3& at) override {
+    spawnCameraTeams.push_back(team);
+    spawnCamera = at;
+  }
   void debugShowFullSoldier(bool show) override { log("fullSoldier", show); }
   void debugAddWeaponToSoldier(const std::string& name) override { log("weapon " + name); }
   void debugShowAllVehicleNameTags(bool show) override { log("vehicleNameTags", show); }
@@ -119,7 +122,8 @@ class RecordingHost : public IClientCommandHost {
   int32_t mode = 1;
   bool localPlayers = false;
   float viewDistance = 0.0f;
-  std::vector<int> spawnCameraEntries;
+  std::vector<int32_t> spawnCameraTeams;
+  Vec3 spawnCamera;
   std::vector<std::string> calls;
 };
 
@@ -409,8 +413,10 @@ TEST_F(ClientCommandsTest, RoundFileOfThePlayerRunsWithoutErrors) {
 }
 
 TEST_F(ClientCommandsTest, ApplicationOperationsGoThroughTheHost) {
+  // The application picks the entry; the command hands the team on as given.
   for (int team : {0, 1, 5}) typed("game.setBeforeSpawnCameraPosition " + std::to_string(team) + " 1/2/3");
-  EXPECT_EQ(host.spawnCameraEntries, (std::vector<int>{1, 1, 2}));
+  EXPECT_EQ(host.spawnCameraTeams, (std::vector<int32_t>{0, 1, 5}));
+  EXPECT_EQ(host.spawnCamera, (Vec3{1, 2, 3}));
 
   const struct {
     const char* line;

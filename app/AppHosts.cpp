@@ -10,9 +10,26 @@ class StandInToolHandler final : public IToolHandler {
  public:
   bool addTool(const std::string& className) override {
     names.push_back(className);
+    active.push_back(false);
     return true;
   }
+  // A tool added as "Benchmark" is of the class "orka.tes2.tool.Benchmark".
+  void setToolActive(const std::string& name, bool on) override {
+    for (size_t i = 0; i < names.size(); ++i) {
+      if (names[i] != name) continue;
+      unactivateAllTools();
+      active[i] = on;
+      return;
+    }
+  }
+  void unactivateAllTools() override { active.assign(active.size(), false); }
+  bool isAnyToolActive() override {
+    for (bool on : active)
+      if (on) return true;
+    return false;
+  }
   std::vector<std::string> names;
+  std::vector<bool> active;
 };
 
 StandInToolHandler g_standInTools;

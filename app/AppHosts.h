@@ -135,6 +135,10 @@ class IToolHandler {
   virtual ~IToolHandler() = default;
   // Creates the tool by class name and appends it inactive; false when it cannot be made.
   virtual bool addTool(const std::string& className) = 0;
+  // When a created tool's class is "orka.tes2.tool." + name, every tool is
+  // made inactive and that one takes the flag; an unknown name changes nothing.
+  virtual void setToolActive(const std::string& /*name*/, bool /*active*/) {}
+  virtual void unactivateAllTools() {}
   // Input steps leave the HUD alone while a tool or the terrain editor works.
   virtual bool isAnyToolActive() { return false; }
   virtual bool isTerrainEditorActive() { return false; }

@@ -14,6 +14,7 @@
 #include "app/KeyCharacterQueue.h"
 #include "app/ModuleTable.h"
 #include "app/SavedDisplayMode.h"
+#include "app/SetupClientHost.h"
 #include "app/SetupCommandHost.h"
 #include "app/SetupConsoleOps.h"
 #include "app/SetupStartupHost.h"
@@ -451,6 +452,10 @@ class Setup final : public IGameSetup, public IEventLogSetup {
     std::string programFolder;
   } session;
   // --- end of sessions and restart ---
+  // --- client, debugging and sound settings commands ---
+  // Declared after the sound part, whose settings it hands on.
+  SetupClientHost clientHost{*this};
+  // --- end of client commands ---
 
   // Server and admin settings files.
   ServerSettings loadServerSettings();

@@ -143,8 +143,8 @@ bool SoundStartup::armTimer() {
 }
 
 bool SoundStartup::setThreadFrequency(int32_t frequency) {
-  if (frequency <= 0) {
-    ORKA_SOUND_LOG(tes2::DTError) << "Sound.soundStreamUpdateFrequency must be above 0, keeping "
+  if (frequency < 1 || frequency > 1000) {
+    ORKA_SOUND_LOG(tes2::DTError) << "Sound.soundStreamUpdateFrequency must be 1 to 1000, keeping "
                                   << soundStreamUpdateFrequency;
     return false;
   }

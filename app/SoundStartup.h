@@ -16,6 +16,7 @@
 
 #include "engine/core/Mat4.h"
 #include "engine/core/Vec.h"
+#include "game/module/ClientCommandHost.h"
 #include "platform/sys/Event.h"
 #include "platform/sys/PeriodicTimer.h"
 #include "platform/sys/PriorityThread.h"
@@ -39,12 +40,12 @@ struct ListenerView {
   tes2::Vec3 objectVelocity;       // that root's physics node velocity, 0 without one
 };
 
-class SoundStartup {
+class SoundStartup : public ISoundCommandHost {
  public:
   static constexpr const char* c_threadName = "VoiceManager_update_thread";
 
   SoundStartup();
-  virtual ~SoundStartup();
+  ~SoundStartup() override;
   SoundStartup(const SoundStartup&) = delete;
   SoundStartup& operator=(const SoundStartup&) = delete;
 
@@ -62,25 +63,25 @@ class SoundStartup {
   void drawSoundObjects();
 
   // The Sound console object's properties.
-  bool getShowSoundInfo() const { return showSoundInfo != 0; }
-  void setShowSoundInfo(bool on) { showSoundInfo = on; }
-  bool getDrawSoundObjects() const { return drawSoundObjectsFlag != 0; }
-  void setDrawSoundObjects(bool on) { drawSoundObjectsFlag = on; }
-  float getUpdateFrequency() const;
-  void setUpdateFrequency(float frequency);
-  int32_t getSoundBufferCacheSize() const { return soundBufferCacheSize; }
-  void setSoundBufferCacheSize(int32_t milliseconds);
-  tes2::Vec3 getReserve2dMonoChans() const { return reserve2dMonoChans; }
-  void setReserve2dMonoChans(const tes2::Vec3& value);
-  tes2::Vec3 getReserve2dStereoChans() const { return reserve2dStereoChans; }
-  void setReserve2dStereoChans(const tes2::Vec3& value);
-  tes2::Vec3 getRelaxHwReservations() const { return relaxHwReservations; }
-  void setRelaxHwReservations(const tes2::Vec3& value);
-  int32_t getSoundStreamUpdateFrequency() const { return soundStreamUpdateFrequency; }
-  // False, keeping the old rate, for 0 or below (the period 1000 / f is undefined).
-  bool setThreadFrequency(int32_t frequency);
-  int32_t getHardwareVoiceLimit() const { return hardwareVoiceLimit; }
-  void setHardwareVoiceLimit(int32_t limit);
+  bool getShowSoundInfo() const override { return showSoundInfo != 0; }
+  void setShowSoundInfo(bool on) override { showSoundInfo = on; }
+  bool getDrawSoundObjects() const override { return drawSoundObjectsFlag != 0; }
+  void setDrawSoundObjects(bool on) override { drawSoundObjectsFlag = on; }
+  float getUpdateFrequency() const override;
+  void setUpdateFrequency(float frequency) override;
+  int32_t getSoundBufferCacheSize() const override { return soundBufferCacheSize; }
+  void setSoundBufferCacheSize(int32_t milliseconds) override;
+  tes2::Vec3 getReserve2dMonoChans() const override { return reserve2dMonoChans; }
+  void setReserve2dMonoChans(const tes2::Vec3& value) override;
+  tes2::Vec3 getReserve2dStereoChans() const override { return reserve2dStereoChans; }
+  void setReserve2dStereoChans(const tes2::Vec3& value) override;
+  tes2::Vec3 getRelaxHwReservations() const override { return relaxHwReservations; }
+  void setRelaxHwReservations(const tes2::Vec3& value) override;
+  int32_t getSoundStreamUpdateFrequency() const override { return soundStreamUpdateFrequency; }
+  // False, keeping the old rate, outside 1 to 1000 (the period 1000 / f ms must be at least 1).
+  bool setThreadFrequency(int32_t frequency) override;
+  int32_t getHardwareVoiceLimit() const override { return hardwareVoiceLimit; }
+  void setHardwareVoiceLimit(int32_t limit) override;
 
   // Places the listener from the view; without one, only the kept velocity is set again.
   void updateListenerFrom(const ListenerView* view);

@@ -24,6 +24,10 @@ struct ServerSettings;
 class KsListBoxData;
 class KsHudNode;
 class DebriefingPage;
+// Parts the menu owns whose rules the game layer keeps (game/module).
+class ChatSettings;
+struct CampaignStatistics;
+struct ChatHudAppearance;
 
 class IMenuHost {
  public:
@@ -53,6 +57,29 @@ class IMenuHost {
                                const std::string& /*killTextKey*/, bool /*localVictim*/) {}
   // "name text" (text looked up by key: a death or a team kill).
   virtual void showDeathMessage(tes2::world::IPlayer* /*player*/, const std::string& /*textKey*/, bool /*local*/) {}
+
+  // What the client commands reach of the menu; null or nothing until the menu has it.
+  virtual ChatSettings* getChatSettings() { return nullptr; }
+  virtual CampaignStatistics* getCampaignStatistics() { return nullptr; }
+  virtual ChatHudAppearance* getAppearance() { return nullptr; }
+  virtual void sayAll(const std::string& /*text*/) {}
+  // Kinds 1 to 4 pick one of the message lists; others show nothing.
+  virtual void showDebugMessage(const std::string& /*text*/, int32_t /*kind*/) {}
+  virtual void showMessageText(const std::string& /*text*/) {}
+  virtual void updateDebriefing(int32_t /*value*/) {}
+  // The front end's texts of the current server as in-game messages, with a local player.
+  virtual void showServerAddress() {}
+  virtual void showLevelName() {}
+  virtual void showServerName() {}
+  // The HUD's buddy list.
+  virtual std::string getBuddyListText() { return {}; }
+  virtual bool addBuddy(int32_t /*playerId*/) { return false; }
+  virtual bool addBuddyByName(const std::string& /*name*/) { return false; }
+  virtual void removeBuddy(int32_t /*playerId*/) {}
+  // A trigger on the first patch of the game-play or capture-the-flag sound object.
+  virtual void playGamePlaySoundDebug(int32_t /*trigger*/) {}
+  virtual void playCTFSoundDebug(int32_t /*trigger*/) {}
+  virtual void refreshTeamDisplay() {}
 };
 
 class IGameSetup {

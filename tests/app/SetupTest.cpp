@@ -8,7 +8,10 @@
 #include "app/GameDisplay.h"
 #include "app/ModuleTable.h"
 #include "app/Setup.h"
+#include "engine/core/ConsoleDictionary.h"
 #include "engine/core/ModuleBase.h"
+#include "engine/io/OldConsole.h"
+#include "game/module/GameConsoleObjects.h"
 
 namespace orka::ks {
 namespace {
@@ -136,6 +139,35 @@ TEST(Tools, AddedInOrderAndTheFirstRefusalEndsStartUp) {
   setToolHandler(nullptr);
   EXPECT_EQ(tools.asked, (std::vector<std::string>{"ObjectEditor", "Benchmark"}));
   EXPECT_TRUE(setup.addTools());
+}
+
+// The tool and remote-console commands reach the application through its host.
+TEST(Tools, OnlyTheNamedToolStaysActive) {
+  ks::Setup setup;
+  ASSERT_TRUE(setup.addTools());
+  tes2::consoleDictionary().registerCommands(gameCommandList());
+  tes2::io::OldConsole console;
+  auto typed = [&console](const std::string& line) {
+    std::string result;
+    console.execute(line, result, tes2::c_totalAccess);
+    return result;
+  };
+  EXPECT_FALSE(toolHandler().isAnyToolActive());
+  EXPECT_EQ(typed("toolHandler.setToolActive Benchmark 1"), "");
+  EXPECT_TRUE(toolHandler().isAnyToolActive());
+  typed("toolHandler.setToolActive NoSuchTool 0");
+  EXPECT_TRUE(toolHandler().isAnyToolActive()) << "an unknown name changes nothing";
+  typed("toolHandler.setToolActive ObjectEditor 0");
+  EXPECT_FALSE(toolHandler().isAnyToolActive()) << "the named tool takes 0, the others are cleared";
+  typed("toolHandler.setToolActive ObjectAssembler 1");
+  typed("toolHandler.unactivateAllTools");
+  EXPECT_FALSE(toolHandler().isAnyToolActive());
+
+  setup.remoteConsoleCurrentLine = "old";
+  typed("game.setRemoteConsoleCurrentLine");
+  EXPECT_TRUE(setup.remoteConsoleLinePending);
+  EXPECT_EQ(setup.remoteConsoleCurrentLine, "");
+  tes2::consoleDictionary().unregisterCommands(gameCommandList());
 }
 
 }  // namespace

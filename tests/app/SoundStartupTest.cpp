@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/SoundStartup.h"
+#include "engine/core/ConsoleDictionary.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Profiler.h"
 #include "engine/sound/ActivePatchList.h"
@@ -18,6 +19,9 @@
 #include "engine/sound/SoundListener.h"
 #include "engine/sound/SoundSettings.h"
 #include "engine/sound/Voice.h"
+#include "engine/io/OldConsole.h"
+#include "game/module/ClientCommandHost.h"
+#include "game/module/GameConsoleObjects.h"
 #include "engine/sound/VoiceManager.h"
 #include "platform/sound/SoundApi.h"
 
@@ -333,6 +337,70 @@ TEST_F(SoundStartupTest, SettingsTable) {
   EXPECT_EQ(lines.back().first, 460);
   EXPECT_EQ(lines[4].second, "100 Active patches = 0");
   EXPECT_EQ(lines[7].second, "100 Speed = 0.0");
+}
+
+// The game layer's sound object on this sound part, as the application installs it.
+TEST_F(SoundStartupTest, SoundCommandsShapeThePoolCapTheDeviceAndPaceTheThread) {
+  tes2::consoleDictionary().registerCommands(gameCommandList());
+  g_soundCommandHost = &sound;
+  tes2::io::OldConsole console;
+  auto typed = [&console](const std::string& line) {
+    std::string result;
+    console.execute(line, result, tes2::c_totalAccess);
+    return result;
+  };
+  EXPECT_EQ(typed("sound.soundBufferCacheSize 500"), "");
+  EXPECT_EQ(typed("sound.soundBufferCacheSize"), "0") << "dropped before sound starts";
+  typed("sound.updateFrequency 0");
+  EXPECT_EQ(typed("sound.updateFrequency"), "2.93874e-39");
+  typed("sound.updateFrequency 10");
+  EXPECT_EQ(typed("sound.updateFrequency"), "10");
+
+  ASSERT_TRUE(sound.start(nullptr, nullptr));
+  snd::soundSettings().detailLevel = 2;
+  snd::soundSettings().playInHardware = 1;
+  typed("sound.soundBufferCacheSize 100");  // a voice without a ring is not made
+  EXPECT_EQ(typed("sound.soundBufferCacheSize"), "100");
+  snd::voiceManager().setVoiceSetting(32);
+  typed("sound.reserve2dMonoChans 0/4/0");
+  typed("sound.reserve2dStereoChans 0/2/0");
+  typed("sound.relaxHwReservations 0/0/0.5");
+  EXPECT_EQ(typed("sound.relaxHwReservations"), "0/0/0.5");
+  const auto& pool = snd::voiceManager().pool();
+  ASSERT_EQ(pool.size(), 35u);
+  std::vector<uint32_t> layout;
+  for (const auto& voice : pool) layout.push_back(voice->type | (voice->inHardware ? 0u : 8u));
+  // Relaxed reservations go to software (8) on top of the 32 channels.
+  std::vector<uint32_t> expected = {snd::VTPlainMono | 8, snd::VTPlainMono | 8, snd::VTPlainMono, snd::VTPlainMono,
+                                    snd::VTPlainStereo | 8, snd::VTPlainStereo};
+  expected.resize(35, snd::VTPositioned);
+  EXPECT_EQ(layout, expected);
+
+  typed("sound.hardwareVoiceLimit -1");
+  EXPECT_EQ(typed("sound.hardwareVoiceLimit"), "32");
+  typed("sound.hardwareVoiceLimit 8");
+  ASSERT_NE(snd::g_soundDevice, nullptr);
+  EXPECT_LE(snd::g_soundDevice->getMaxHardwareVoices(), 8u);
+  EXPECT_LE(snd::g_soundDevice->getFreeHardwareVoices(), 8u);
+  typed("sound.hardwareVoiceLimit 32");
+
+  ASSERT_TRUE(threadSteps(1));
+  typed("sound.soundStreamUpdateFrequency 40");
+  EXPECT_EQ(periods.back(), 25u);
+  for (const char* refused : {"0", "1001"}) {
+    typed(std::string("sound.soundStreamUpdateFrequency ") + refused);
+    EXPECT_EQ(typed("sound.soundStreamUpdateFrequency"), "40") << refused;
+  }
+  EXPECT_EQ(periods.size(), 2u) << "a refused rate keeps the running timer";
+  const uint64_t first = sound.threadSteps();
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  const uint64_t pulses = sound.threadSteps() - first;
+  // Never faster than 40 a second; a loaded machine may wake the thread late and merge pulses.
+  EXPECT_GE(pulses, 60u);
+  EXPECT_LE(pulses, 84u);
+
+  g_soundCommandHost = nullptr;
+  tes2::consoleDictionary().unregisterCommands(gameCommandList());
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ GameCommand s_testOffset(
 tes2::ConsoleVariableProperty s_testFlag(gameCommandList(), "testFlag", &s_flag, tes2::CKProperty, true);
 GameCommand s_x_("x", "int", [](ConsoleFunction& call) { call.setResultInt(s_x); },
                  [](ConsoleFunction& call) { s_x = call.argInt(0); });
-GameCommand s_getIp("getIp", CKMethod, "std::string", {}, 0, 0,
+GameCommand s_getTestIp("getTestIp", CKMethod, "std::string", {}, 0, 0,
                     [](ConsoleFunction& call) { call.setResultText("127.0.0.1"); });
 GameCommand s_testPair("testPair", CKMethod, "int", {"int", "int"}, 2, 2,
                        [](ConsoleFunction& call) { call.setResultInt(call.argInt(0) + call.argInt(1)); });
@@ -127,8 +127,8 @@ TEST_F(GameConsoleFrameTest, TypedStatementsReachTheGameCommands) {
       {"game.setX", "3"},  // without an argument the prefix only finds the property
       {"game.x 4", ""},
       {"game.x", "4"},
-      {"game.getIp", "127.0.0.1"},
-      {"game.Ip", "Unknown object or method!"},  // a method has no prefix-less name
+      {"game.getTestIp", "127.0.0.1"},
+      {"game.TestIp", "Unknown object or method!"},  // a method has no prefix-less name
       {"game.x 1 2", "Properties only takes one argument!"},
       {"game.testPair 1", "Too few arguments, the min no of arguments is 2!"},
       {"game.testPair 1 2", "3"},

@@ -10,6 +10,7 @@
 #include "app/GameDisplay.h"
 #include "app/SavedDisplayMode.h"
 #include "app/Setup.h"
+#include "engine/input/InputSampler.h"
 #include "engine/iofile/Win32FileSystem.h"
 #include "engine/sound/VoiceManager.h"
 #include "engine/world/IGame.h"
@@ -231,7 +232,8 @@ TEST_F(Shutdown, EveryPartPresentRunsEveryStep) {
   std::vector<std::string> journal;
   setup.menu = std::make_unique<PauseMenu>();
   setup.window = new RecordingWindow(journal);
-  setup.createThreadedInput();
+  // A sampler as start-up leaves it (the test window never has the focus).
+  setup.inputSampler = std::make_unique<tes2::io::InputSampler>(30.0f, 1024);
   setup.display->fullScreen = true;
   EXPECT_TRUE(setup.shutdown(true));
   EXPECT_EQ(steps, (std::vector<int>{1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}));

@@ -24,6 +24,7 @@
 #include "game/module/GameConsoleObjects.h"
 #include "platform/sys/KeyStore.h"
 #include "tests/app/FolderFileManager.h"
+#include "tests/app/DisplayModesDouble.h"
 #include "tests/app/InFolder.h"
 #include "tests/app/RecordingWindow.h"
 #include "tests/common/TempDir.h"
@@ -44,26 +45,6 @@ const char* const c_stub =
     "env > \"$here/$name.env\"\n"
     "printf '%s\\0' \"$@\" > \"$here/$name.tmp\" && mv \"$here/$name.tmp\" \"$here/$name.argv\"\n";
 
-class ModesDouble final : public IDisplayModes {
- public:
-  bool getRegistryMode(platform::DisplayModeRecord& mode) override {
-    mode.width = 1024;
-    mode.height = 768;
-    mode.bitsPerPixel = 32;
-    return true;
-  }
-  bool getCurrentMode(platform::DisplayModeRecord& mode) override {
-    mode.width = 800;
-    mode.height = 600;
-    mode.bitsPerPixel = 32;
-    return true;
-  }
-  bool setRegistryMode(const platform::DisplayModeRecord& mode, bool reset) override {
-    stored.push_back(std::to_string(mode.width) + "x" + std::to_string(mode.height) + (reset ? " reset" : ""));
-    return true;
-  }
-  std::vector<std::string> stored;
-};
 
 class Restart : public ::testing::Test {
  protected:
@@ -108,7 +89,7 @@ class Restart : public ::testing::Test {
   test::TempDir dir{"restart"};
   InFolder here{dir.str()};
   FolderFileManager files;
-  ModesDouble modes;
+  DisplayModesDouble modes;
   std::vector<std::string> journal;
   tes2::io::OldConsole console;
   ks::Setup setup;

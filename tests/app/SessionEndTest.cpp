@@ -14,6 +14,7 @@
 #include "engine/iofile/Win32FileSystem.h"
 #include "engine/sound/VoiceManager.h"
 #include "engine/world/IGame.h"
+#include "tests/app/DisplayModesDouble.h"
 #include "tests/app/InFolder.h"
 #include "tests/app/RecordingWindow.h"
 #include "tests/common/StubGame.h"
@@ -171,27 +172,6 @@ TEST(StopGame, SecondCallAnswersFalseAndTouchesNothing) {
   world::g_game = nullptr;
 }
 
-// Notes the modes stored; answers fixed stored and current modes.
-class DisplayModesDouble final : public IDisplayModes {
- public:
-  bool getRegistryMode(platform::DisplayModeRecord& mode) override {
-    mode.width = 1024;
-    mode.height = 768;
-    mode.bitsPerPixel = 32;
-    return true;
-  }
-  bool getCurrentMode(platform::DisplayModeRecord& mode) override {
-    mode.width = 800;
-    mode.height = 600;
-    mode.bitsPerPixel = 32;
-    return true;
-  }
-  bool setRegistryMode(const platform::DisplayModeRecord& mode, bool reset) override {
-    stored.push_back(std::to_string(mode.width) + "x" + std::to_string(mode.height) + (reset ? " reset" : ""));
-    return true;
-  }
-  std::vector<std::string> stored;
-};
 
 class Shutdown : public ::testing::Test {
  protected:

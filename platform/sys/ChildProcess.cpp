@@ -11,11 +11,31 @@ extern char** environ;
 
 namespace orka::platform {
 
+namespace {
+
+std::string variableName(const std::string& entry) { return entry.substr(0, entry.find('=')); }
+
+}  // namespace
+
 int spawnProgram(const std::vector<std::string>& argv, const SpawnOptions& options) {
   if (argv.empty() || argv[0].empty()) return -1;
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
+
+  std::vector<std::string> envText;
+  for (char** e = environ; e && *e; ++e) {
+    std::string entry = *e;
+    bool replaced = false;
+    for (const std::string& extra : options.extraEnvironment)
+      replaced = replaced || variableName(extra) == variableName(entry);
+    if (!replaced) envText.push_back(std::move(entry));
+  }
+  for (const std::string& extra : options.extraEnvironment)
+    if (extra.find('=') != std::string::npos && extra.front() != '=') envText.push_back(extra);
+  std::vector<char*> env;
+  for (std::string& e : envText) env.push_back(e.data());
+  env.push_back(nullptr);
 
   posix_spawn_file_actions_t actions;
   posix_spawnattr_t attributes;
@@ -24,12 +44,20 @@ int spawnProgram(const std::vector<std::string>& argv, const SpawnOptions& optio
     posix_spawn_file_actions_destroy(&actions);
     return -1;
   }
+  // The game's sockets and files stay with the game.
   posix_spawn_file_actions_addclosefrom_np(&actions, 3);
-  if (options.newSession) posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+  // A new session is also a new process group.
+  int flags = 0;
+  if (options.newSession) flags |= POSIX_SPAWN_SETSID;
+  if (options.newProcessGroup && !options.newSession) {
+    flags |= POSIX_SPAWN_SETPGROUP;
+    posix_spawnattr_setpgroup(&attributes, 0);
+  }
+  if (flags) posix_spawnattr_setflags(&attributes, static_cast<short>(flags));
   pid_t pid = -1;
   const bool search = options.searchPath && argv[0].find('/') == std::string::npos;
-  const int result = search ? posix_spawnp(&pid, args[0], &actions, &attributes, args.data(), environ)
-                            : posix_spawn(&pid, args[0], &actions, &attributes, args.data(), environ);
+  const int result = search ? posix_spawnp(&pid, args[0], &actions, &attributes, args.data(), env.data())
+                            : posix_spawn(&pid, args[0], &actions, &attributes, args.data(), env.data());
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   return result == 0 ? static_cast<int>(pid) : -1;

@@ -11,10 +11,16 @@ struct SpawnOptions {
   bool newSession = false;
   // argv[0] without a '/' is looked up on PATH; otherwise it is taken as the path.
   bool searchPath = false;
+  // A process group of its own: a Ctrl-C meant for this process does not reach it.
+  bool newProcessGroup = false;
+  // "NAME=value" entries added to this process's environment; an entry
+  // replaces a variable of the same name.
+  std::vector<std::string> extraEnvironment{};
 };
 
 // Starts argv[0] with the arguments as they are (no shell reads them), this
-// process's environment and only standard input, output and error. The
+// process's environment (with the extra entries) and only standard input,
+// output and error. The
 // child's id, or -1 when nothing started.
 int spawnProgram(const std::vector<std::string>& argv, const SpawnOptions& options = {});
 

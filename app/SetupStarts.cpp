@@ -247,7 +247,11 @@ bool Setup::startSinglePlayer(int32_t team, int32_t startKind, int32_t teamRatio
   } else {
     ORKA_LOG_AT(DTError, __FILE__, __LINE__, "") << "server not started";
   }
-  createLocalPlayer(pagedMenu() ? pagedMenu()->getPlayerName() : playerName, team, c_defaultControlMap);
+  // Without its control map the player stays in the game, but without input.
+  const bool controlled =
+      createLocalPlayer(pagedMenu() ? pagedMenu()->getPlayerName() : playerName, team, c_defaultControlMap);
+  ORKA_LOG_AT(DTLog, __FILE__, __LINE__, "") << "Single-player game on " << gameLevelPath
+                                              << (controlled ? "" : ", the local player without input");
   refreshTerrainSampling();
   return true;
 }

@@ -6,6 +6,15 @@ namespace {
 
 MenuFactory g_menuFactory = nullptr;
 
+// Every operation keeps the interface's neutral answer.
+class NullMenu final : public IKsMenu {
+ public:
+  bool getFullscreenMap() override { return false; }
+  void toggleFullscreenMap() override {}
+  void toggleDebugMap() override {}
+  bool hasPages() override { return false; }
+};
+
 class StandInToolHandler final : public IToolHandler {
  public:
   bool addTool(const std::string& className) override {
@@ -38,7 +47,10 @@ IToolHandler* g_toolHandler = nullptr;
 }  // namespace
 
 void setMenuFactory(MenuFactory factory) { g_menuFactory = factory; }
-IKsMenu* createMenu() { return g_menuFactory ? g_menuFactory() : nullptr; }
+IKsMenu* createMenu(bool graphicalClient) {
+  if (g_menuFactory) return g_menuFactory();
+  return graphicalClient ? new NullMenu() : nullptr;
+}
 
 IToolHandler& toolHandler() { return g_toolHandler ? *g_toolHandler : g_standInTools; }
 void setToolHandler(IToolHandler* handler) { g_toolHandler = handler; }

@@ -124,11 +124,16 @@ class IKsMenu : public IMenuInput {
   virtual const CampaignStatistics* getCampaignStatistics() { return nullptr; }
   // The menu's session kind is hosting a server.
   virtual bool isHosting() { return false; }
+  // False for the stand-in without pages: nothing can be shown, so nothing may
+  // claim to be, and the values its pages would give come from the settings.
+  virtual bool hasPages() { return true; }
 };
-// Makes the menu at the end of start-up; null when none can be made.
+// Makes the menu at the end of start-up. Without an installed factory a
+// graphical client gets a menu without pages (so the menus-off start still
+// runs), anything else null.
 using MenuFactory = IKsMenu* (*)();
 void setMenuFactory(MenuFactory factory);
-IKsMenu* createMenu();
+IKsMenu* createMenu(bool graphicalClient);
 
 class IToolHandler {
  public:

@@ -214,6 +214,9 @@ class Setup final : public IGameSetup, public IEventLogSetup {
   std::string menuMap;
   std::string menuInGame;
   std::unique_ptr<IKsMenu> menu;
+  // The menu when it has pages to choose the player's name and side; else null
+  // and the settings' values hold.
+  IKsMenu* pagedMenu();
   bool menuShown = false;
   bool useMenu = true;
   bool useHud = true;

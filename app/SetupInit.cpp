@@ -221,7 +221,8 @@ bool Setup::init() {
     return false;
   if (!display->createObjectDrawer()) return false;
   nameTagDrawer = createGameNameTagDrawer(*this).release();
-  menu.reset(createMenu());
+  // Only a graphical client gets the page-less stand-in: not a dedicated server, not a tool mode.
+  menu.reset(createMenu(!dedicated && displayActive && !gNoDisplay));
   if (!addTools()) return false;
   while (!display->hasFocus()) {
     if (quitRequested || !platform::pumpMessages()) return false;

@@ -122,13 +122,16 @@ bool Setup::start() {
   return true;
 }
 
+IKsMenu* Setup::pagedMenu() { return menu && menu->hasPages() ? menu.get() : nullptr; }
+
 bool Setup::setUpMenus() {
   if (!useMenu) {
     if (menu) menu->loadSoundPatches();
     menuShown = false;
     return true;
   }
-  menuShown = true;
+  // A menu without pages shows nothing, so the screen stays the game's.
+  menuShown = !menu || menu->hasPages();
   if (!menu) return true;
   menu->loadMenuFiles(restart ? 6 : 7);
   menu->loadSoundPatches();
@@ -244,7 +247,11 @@ bool Setup::startSinglePlayer(int32_t team, int32_t startKind, int32_t teamRatio
   } else {
     ORKA_LOG_AT(DTError, __FILE__, __LINE__, "") << "server not started";
   }
-  createLocalPlayer(menu ? menu->getPlayerName() : playerName, team, c_defaultControlMap);
+  // Without its control map the player stays in the game, but without input.
+  const bool controlled =
+      createLocalPlayer(pagedMenu() ? pagedMenu()->getPlayerName() : playerName, team, c_defaultControlMap);
+  ORKA_LOG_AT(DTLog, __FILE__, __LINE__, "") << "Single-player game on " << gameLevelPath
+                                              << (controlled ? "" : ", the local player without input");
   refreshTerrainSampling();
   return true;
 }
@@ -357,13 +364,13 @@ void Setup::startServer(ServerSettings& /*settings*/, int32_t maxPlayers, int32_
       game->setGamePlayMode(world::GPM_TDM);
       break;
     case world::GPM_COOP:
-      if (menu) setBotSkill(menu->getCoopAiSkill() / 100.0f);
+      if (pagedMenu()) setBotSkill(pagedMenu()->getCoopAiSkill() / 100.0f);
       else setBotSkill(static_cast<float>(record.coopAiSkill) / 100.0f);
       runConsoleScript("Kestal/Game/AIDefault.con");
       runConsoleScript("Kestal/Game/AIBehaviours.con");
       server->setGameModeScript("coop.con");
       game->setGamePlayMode(world::GPM_COOP);
-      setAiCpuShare(menu ? menu->getCoopCpuPercent() : static_cast<float>(record.coopCpu));
+      setAiCpuShare(pagedMenu() ? pagedMenu()->getCoopCpuPercent() : static_cast<float>(record.coopCpu));
       break;
     case world::GPM_OBJECTIVEMODE:
       server->setGameModeScript("ObjectiveMode.con");
@@ -404,7 +411,8 @@ void Setup::startServer(ServerSettings& /*settings*/, int32_t maxPlayers, int32_
   runConsoleScript(getReadableSettingsFile("Settings/banlist.con"));
 
   if (!dedicated) {
-    createLocalPlayer(menu ? menu->getPlayerName() : playerName, menu ? menu->getSinglePlayerTeam() : team,
+    IKsMenu* pages = pagedMenu();
+    createLocalPlayer(pages ? pages->getPlayerName() : playerName, pages ? pages->getSinglePlayerTeam() : team,
                       c_defaultControlMap);
   } else {
     showFPS = true;

@@ -7,6 +7,7 @@
 #include "engine/net/GameEvent.h"
 #include "engine/net/GameEventManager.h"
 #include "engine/net/NetServer.h"
+#include "engine/rend/IRenderView.h"
 #include "engine/world/IPlayer.h"
 #include "game/events/GameEventTypes.h"
 #include "game/events/SessionEvents.h"
@@ -39,6 +40,10 @@ IBase* createGameServer(InterfaceId iid, IBase* outer) {
 
 GameServer::~GameServer() {
   stopServer(0);
+  // The views handed in with the players are the server's to release.
+  for (auto& [id, view] : m_playerViews)
+    if (view) view->release();
+  m_playerViews.clear();
   if (g_spawnGame == this) g_spawnGame = nullptr;
   if (g_vehicleSession == this) g_vehicleSession = nullptr;
 }

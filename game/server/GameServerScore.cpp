@@ -18,6 +18,7 @@
 #include "engine/world/IPlayerControlObject.h"
 #include "engine/world/ISoldierView.h"
 #include "engine/world/Player.h"
+#include "engine/rend/IRenderView.h"
 #include "engine/world/WorldFunctions.h"
 #include "engine/world/physics/OwnedNode.h"
 #include "game/events/ObjectEvents.h"
@@ -310,6 +311,10 @@ bool GameServer::destroyPlayer(IPlayer* basePlayer) {
   if (g_aiMain) g_aiMain->removeBotOfPlayer(player->getId());
   if (g_playerManager) g_playerManager->removePlayer(player);
   playerInputs().erase(id);
+  if (auto view = m_playerViews.find(id); view != m_playerViews.end()) {
+    if (view->second) view->second->release();
+    m_playerViews.erase(view);
+  }
   for (auto& [connectionId, record] : m_connections)
     if (record.player == player) record.player = nullptr;
   player->release();

@@ -202,5 +202,40 @@ TEST(ProgramRun, ClientDrawsTheFogColourAndEndsWithTheEndScriptOnce) {
   EXPECT_TRUE(std::filesystem::exists(dir.at("EndRan.con")));
 }
 
+TEST(ProgramRun, ClientWithTheMenusOffStartsASinglePlayerGame) {
+  if (!haveTool("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+  test::TempDir dir("run-single");
+  ASSERT_TRUE(dir.ok());
+  ASSERT_TRUE(test::copyModWithScripts(dir, "", ""));
+  // The level's own archive, which the test copy leaves out.
+  std::error_code error;
+  std::filesystem::copy(ORKA_SOURCE_DIR "/mods/Kestal/Archives/Kestal/Levels", dir.at("mods/Kestal/Archives/Kestal/Levels"),
+                        std::filesystem::copy_options::recursive, error);
+  ASSERT_FALSE(error) << error.message();
+  // The mod's init script runs before the start, so its choices decide it.
+  const std::string init = "mods/Kestal/init.con";
+  dir.write(init, test::readWholeFile(dir.at(init)) + "game.useMenu 0\ngame.setCurrentLevel Harbour\n");
+  dir.write("drive.sh",
+            "'" ORKA_KESTAL_PATH "' +game Kestal >out.txt 2>&1 &\n"
+            "for i in $(seq 1 600); do grep -q 'Single-player game' out.txt && break; sleep 0.1; done\n"
+            // A few frames of the game before the stop.
+            "sleep 2\n"
+            "kill -TERM $(head -1 Kestal.pid)\n"
+            "wait $!\n"
+            "echo $? >status.txt\n");
+  const std::string command = "cd '" + dir.str() +
+                              "' && ALSOFT_DRIVERS=null LP_NUM_THREADS=0 KESTAL_ERROR_REPORTS=stderr "
+                              "LSAN_OPTIONS=suppressions=" ORKA_SOURCE_DIR "/tests/platform/d3d8/gl/lsan.supp "
+                              "xvfb-run -a -s '-screen 0 1024x768x24' "
+                              "sh drive.sh >/dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const std::string out = test::readWholeFile(dir.at("out.txt"));
+  EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;
+  // Straight into the game: the server path made the local player (the sample mod has no controls for it yet).
+  EXPECT_EQ(test::countOf(out, "Single-player game on kestal/levels/Harbour/"), 1) << out;
+  EXPECT_EQ(test::countOf(out, "Level init.con file not found"), 0) << out;
+  EXPECT_EQ(test::countOf(out, "LeakSanitizer"), 0) << out;
+}
+
 }  // namespace
 }  // namespace orka::ks

@@ -53,216 +53,145 @@ std::string num(float value) {
   out << value;
   return out.str();
 }
-void record(const std::string &call) { s_calls.push_back(call); }
+void record(const std::string& call) { s_calls.push_back(call); }
 
 class RecordingServer final : public IGameServer {
-public:
+ public:
   uint32_t addRef() override { return 1; }
   uint32_t release() override { return 1; }
-  tes2::IBase *queryInterface(tes2::InterfaceId) override { return this; }
-  bool applyDamage(tes2::world::IObject *, float, int32_t, int32_t, int32_t,
-                   const tes2::Vec3 &, int32_t, bool, bool) override {
+  tes2::IBase* queryInterface(tes2::InterfaceId) override { return this; }
+  bool applyDamage(tes2::world::IObject*, float, int32_t, int32_t, int32_t, const tes2::Vec3&, int32_t, bool,
+                   bool) override {
     return false;
   }
-  void reportObjectDestroyed(tes2::world::IObject *, uint32_t, int32_t, int32_t,
-                             int32_t, const tes2::Vec3 &, int32_t, int32_t,
-                             int32_t) override {}
+  void reportObjectDestroyed(tes2::world::IObject*, uint32_t, int32_t, int32_t, int32_t, const tes2::Vec3&, int32_t,
+                             int32_t, int32_t) override {}
 
-  void setRoundSettings(int32_t time, int32_t score, int32_t third,
-                        int32_t players) override {
-    record("roundSettings " + std::to_string(time) + " " +
-           std::to_string(score) + " " + std::to_string(third) + " " +
+  void setRoundSettings(int32_t time, int32_t score, int32_t third, int32_t players) override {
+    record("roundSettings " + std::to_string(time) + " " + std::to_string(score) + " " + std::to_string(third) + " " +
            std::to_string(players));
   }
-  void setGameLevelPath(const std::string &path) override {
-    record("levelPath " + path);
-  }
-  void setMaxNameTagDistance(float a, float b) override {
-    record("nameTags " + num(a) + " " + num(b));
-  }
-  void setNrOfRounds(int32_t n) override {
-    record("rounds " + std::to_string(n));
-  }
+  void setGameLevelPath(const std::string& path) override { record("levelPath " + path); }
+  void setMaxNameTagDistance(float a, float b) override { record("nameTags " + num(a) + " " + num(b)); }
+  void setNrOfRounds(int32_t n) override { record("rounds " + std::to_string(n)); }
   void setTimeToNextWave(float s) override { record("nextWave " + num(s)); }
   void setSpawnDelay(float s) override { record("spawnDelay " + num(s)); }
   void setSoldierFFRatio(float r) override { record("soldierFF " + num(r)); }
   void setVehicleFFRatio(float r) override { record("vehicleFF " + num(r)); }
-  void setSoldierFFRatioOnSplash(float r) override {
-    record("soldierFFSplash " + num(r));
-  }
-  void setVehicleFFRatioOnSplash(float r) override {
-    record("vehicleFFSplash " + num(r));
-  }
-  void setDelayBeforeStartingGame(float s) override {
-    record("startDelay " + num(s));
-  }
+  void setSoldierFFRatioOnSplash(float r) override { record("soldierFFSplash " + num(r)); }
+  void setVehicleFFRatioOnSplash(float r) override { record("vehicleFFSplash " + num(r)); }
+  void setDelayBeforeStartingGame(float s) override { record("startDelay " + num(s)); }
   void setTicketRatio(float r) override { record("ticketRatio " + num(r)); }
-  void setObjectiveTicketRatio(float r) override {
-    record("objectiveRatio " + num(r));
-  }
-  void setReconnectSlots(int32_t n) override {
-    record("reconnectSlots " + std::to_string(n));
-  }
-  void setTeamRatio(float a, float b) override {
-    record("teamRatio " + num(a) + " " + num(b));
-  }
-  void setGameModeScript(const std::string &name) override {
-    record("script " + name);
-  }
-  bool startServer(const std::string &address, int32_t port,
-                   const std::string &text, int32_t kind) override {
-    record("start " + address + " " + std::to_string(port) + " '" + text +
-           "' " + std::to_string(kind));
+  void setObjectiveTicketRatio(float r) override { record("objectiveRatio " + num(r)); }
+  void setReconnectSlots(int32_t n) override { record("reconnectSlots " + std::to_string(n)); }
+  void setTeamRatio(float a, float b) override { record("teamRatio " + num(a) + " " + num(b)); }
+  void setGameModeScript(const std::string& name) override { record("script " + name); }
+  bool startServer(const std::string& address, int32_t port, const std::string& text, int32_t kind) override {
+    record("start " + address + " " + std::to_string(port) + " '" + text + "' " + std::to_string(kind));
     return s_startAnswer;
   }
   void stopServer(int32_t) override { record("stopServer"); }
-  bool setServerPassword(const std::string &password) override {
+  bool setServerPassword(const std::string& password) override {
     record("password " + password);
     return true;
   }
-  bool setReservedSlots(const std::string &password, int32_t count) override {
+  bool setReservedSlots(const std::string& password, int32_t count) override {
     record("reserved " + password + " " + std::to_string(count));
     return true;
   }
   std::string getServerAddressText() override { return "127.0.0.1"; }
-  void setBandwidthChokeLimit(int32_t n) override {
-    record("choke " + std::to_string(n));
-  }
-  void setMaxAllowedConnectionType(int32_t n) override {
-    record("connectionType " + std::to_string(n));
-  }
-  void setAllowNoseCam(bool on) override {
-    record("noseCam " + std::to_string(on));
-  }
-  void setExternalViews(bool on) override {
-    record("externalViews " + std::to_string(on));
-  }
-  void setAutoBalanceTeam(bool on) override {
-    record("autoBalance " + std::to_string(on));
-  }
+  void setBandwidthChokeLimit(int32_t n) override { record("choke " + std::to_string(n)); }
+  void setMaxAllowedConnectionType(int32_t n) override { record("connectionType " + std::to_string(n)); }
+  void setAllowNoseCam(bool on) override { record("noseCam " + std::to_string(on)); }
+  void setExternalViews(bool on) override { record("externalViews " + std::to_string(on)); }
+  void setAutoBalanceTeam(bool on) override { record("autoBalance " + std::to_string(on)); }
   void setKickBack(float v) override { record("kickBack " + num(v)); }
-  void setKickBackOnSplash(float v) override {
-    record("kickBackSplash " + num(v));
-  }
-  void setTKPunishMode(uint8_t mode) override {
-    record("tkPunish " + std::to_string(mode));
-  }
-  void setCrossHairCenterPoint(bool on) override {
-    record("crossHair " + std::to_string(on));
-  }
-  void setDeathTicketCost(int32_t n) override {
-    record("spawnTicketCost " + std::to_string(n));
-  }
-  void setCampaignId(int32_t n) override {
-    record("campaign " + std::to_string(n));
-  }
-  void setCampaignScore(int32_t n) override {
-    record("campaignScore " + std::to_string(n));
-  }
-  void setCampaignLevel(int32_t n) override {
-    record("mission " + std::to_string(n));
-  }
+  void setKickBackOnSplash(float v) override { record("kickBackSplash " + num(v)); }
+  void setTKPunishMode(uint8_t mode) override { record("tkPunish " + std::to_string(mode)); }
+  void setCrossHairCenterPoint(bool on) override { record("crossHair " + std::to_string(on)); }
+  void setDeathTicketCost(int32_t n) override { record("spawnTicketCost " + std::to_string(n)); }
+  void setCampaignId(int32_t n) override { record("campaign " + std::to_string(n)); }
+  void setCampaignScore(int32_t n) override { record("campaignScore " + std::to_string(n)); }
+  void setCampaignLevel(int32_t n) override { record("mission " + std::to_string(n)); }
 };
 
-// The game object of class 121002: its reset reads the admin settings, as the
-// game's own does.
+// The game object of class 121002: its reset reads the admin settings, as the game's own does.
 class RecordingGame final : public tes2::test::StubGame {
-public:
+ public:
   uint32_t addRef() override { return ++m_count; }
   uint32_t release() override {
     const uint32_t left = --m_count;
-    if (left == 0)
-      delete this;
+    if (left == 0) delete this;
     return left;
   }
-  tes2::IBase *queryInterface(tes2::InterfaceId iid) override {
-    if (iid == tes2::world::IID_IGameServer)
-      return &server;
-    return iid == tes2::world::IID_IGame || iid == tes2::IID_IBase ? this
-                                                                   : nullptr;
+  tes2::IBase* queryInterface(tes2::InterfaceId iid) override {
+    if (iid == tes2::world::IID_IGameServer) return &server;
+    return iid == tes2::world::IID_IGame || iid == tes2::IID_IBase ? this : nullptr;
   }
   bool init() override {
     record("reset");
-    if (g_gameSetup)
-      g_gameSetup->loadAdminSettings();
+    if (g_gameSetup) g_gameSetup->loadAdminSettings();
     return s_resetAnswer;
   }
-  void setGamePlayMode(int32_t mode) override {
-    record("mode " + std::to_string(mode));
-  }
-  void setReconnectPassword(const std::string &text) override {
-    record("reconnectPassword " + text);
-  }
+  void setGamePlayMode(int32_t mode) override { record("mode " + std::to_string(mode)); }
+  void setReconnectPassword(const std::string& text) override { record("reconnectPassword " + text); }
 
   RecordingServer server;
 
-private:
+ private:
   uint32_t m_count = 1;
 };
 
 class RecordingGameModule final : public tes2::RefCountedModule {
-public:
-  void getClassList(std::vector<tes2::ClassEntry> &list) override {
-    list.push_back({tes2::world::CLSID_GameServer, "test.recordingGame",
-                    &tes2::createObject<RecordingGame>});
+ public:
+  void getClassList(std::vector<tes2::ClassEntry>& list) override {
+    list.push_back({tes2::world::CLSID_GameServer, "test.recordingGame", &tes2::createObject<RecordingGame>});
   }
 };
 
 class RecordingMenu final : public IKsMenu {
-public:
+ public:
   bool getFullscreenMap() override { return false; }
   void toggleFullscreenMap() override {}
   void toggleDebugMap() override {}
   void continueSkirmish() override { calls.push_back("continueSkirmish"); }
-  void continueCampaign(const std::string &profile, int32_t id,
-                        bool fresh) override {
-    calls.push_back("continueCampaign " + profile + " " + std::to_string(id) +
-                    " " + std::to_string(fresh));
+  void continueCampaign(const std::string& profile, int32_t id, bool fresh) override {
+    calls.push_back("continueCampaign " + profile + " " + std::to_string(id) + " " + std::to_string(fresh));
   }
-  void joinServer(const std::string &address, bool internet) override {
+  void joinServer(const std::string& address, bool internet) override {
     calls.push_back("join " + address + " " + std::to_string(internet));
   }
   void hostServer() override { calls.push_back("host"); }
-  void goToInterface(int32_t id) override {
-    calls.push_back("goTo " + std::to_string(id));
-  }
-  void setCurrentInterface(int32_t id) override {
-    calls.push_back("interface " + std::to_string(id));
-  }
-  void setJoinPassword(const std::string &password) override {
-    calls.push_back("joinPassword " + password);
-  }
+  void goToInterface(int32_t id) override { calls.push_back("goTo " + std::to_string(id)); }
+  void setCurrentInterface(int32_t id) override { calls.push_back("interface " + std::to_string(id)); }
+  void setJoinPassword(const std::string& password) override { calls.push_back("joinPassword " + password); }
   void loadSoundPatches() override { calls.push_back("soundPatches"); }
   void completeSetUp() override { calls.push_back("completeSetUp"); }
   std::vector<std::string> calls;
 };
 
 std::vector<std::string> s_errors;
-void recordError(int, const std::string &, const std::string &, int,
-                 const std::string &, const std::string &message,
-                 const std::string &) {
+void recordError(int, const std::string&, const std::string&, int, const std::string&, const std::string& message,
+                 const std::string&) {
   s_errors.push_back(message);
 }
 
-bool contains(const std::vector<std::string> &list, const std::string &item) {
-  for (const std::string &each : list)
-    if (each == item)
-      return true;
+bool contains(const std::vector<std::string>& list, const std::string& item) {
+  for (const std::string& each : list)
+    if (each == item) return true;
   return false;
 }
 
 class GameStarts : public testing::Test {
-protected:
-  GameStarts()
-      : m_savedRegistry(tes2::g_classManager),
-        m_registry(tes2::createClassManager()) {
+ protected:
+  GameStarts() : m_savedRegistry(tes2::g_classManager), m_registry(tes2::createClassManager()) {
     tes2::g_classManager = m_registry;
     m_module = new RecordingGameModule();
     m_registry->registerModule(m_module);
   }
   ~GameStarts() override {
     setup.display->updateLoadCounter(false);
-    if (IGame *game = tes2::world::g_game) {
+    if (IGame* game = tes2::world::g_game) {
       tes2::world::g_game = nullptr;
       game->release();
     }
@@ -284,29 +213,27 @@ protected:
   void TearDown() override { tes2::setDebugHandler(tes2::DTError, nullptr); }
 
   // The calls from the first of that name on.
-  std::vector<std::string> callsFrom(const std::string &first) const {
+  std::vector<std::string> callsFrom(const std::string& first) const {
     for (size_t i = 0; i < s_calls.size(); ++i)
-      if (s_calls[i].rfind(first, 0) == 0)
-        return {s_calls.begin() + static_cast<long>(i), s_calls.end()};
+      if (s_calls[i].rfind(first, 0) == 0) return {s_calls.begin() + static_cast<long>(i), s_calls.end()};
     return {};
   }
   void startFromRecord() {
-    const ServerSettings &s = setup.serverSettings;
-    setup.startServer(setup.serverSettings, s.maxPlayers, s.scoreLimit,
-                      s.gameTime, 20.0f, 10.0f, 0.5f, 0.25f, 0.75f, 1.5f,
-                      s.numberOfRounds, s.spawnTime, "pw", true);
+    const ServerSettings& s = setup.serverSettings;
+    setup.startServer(setup.serverSettings, s.maxPlayers, s.scoreLimit, s.gameTime, 20.0f, 10.0f, 0.5f, 0.25f, 0.75f,
+                      1.5f, s.numberOfRounds, s.spawnTime, "pw", true);
   }
 
-  tes2::IClassManager *m_savedRegistry;
-  tes2::IClassManager *m_registry;
-  RecordingGameModule *m_module = nullptr;
+  tes2::IClassManager* m_savedRegistry;
+  tes2::IClassManager* m_registry;
+  RecordingGameModule* m_module = nullptr;
   test::SettingsWorld world;
   ks::Setup setup;
   std::vector<int32_t> exitCodes;
 };
 
 TEST_F(GameStarts, ServerStartHandsTheValuesInOrder) {
-  ServerSettings &s = setup.serverSettings;
+  ServerSettings& s = setup.serverSettings;
   s.maxPlayers = 24;
   s.scoreLimit = 50;
   s.gameTime = 0;
@@ -387,12 +314,10 @@ TEST_F(GameStarts, ReservedSlotsGetTheirPasswordOnlyWhenThereAreSome) {
 TEST_F(GameStarts, GamePlayModeChoosesTheScript) {
   struct Case {
     int32_t mode;
-    const char *script; // "" for none
+    const char* script;  // "" for none
   };
-  for (const Case &c :
-       {Case{1, "ctf.con"}, Case{2, "conquest.con"}, Case{3, "tdm.con"},
-        Case{4, "coop.con"}, Case{5, "ObjectiveMode.con"}, Case{7, ""},
-        Case{0, ""}}) {
+  for (const Case& c : {Case{1, "ctf.con"}, Case{2, "conquest.con"}, Case{3, "tdm.con"}, Case{4, "coop.con"},
+                        Case{5, "ObjectiveMode.con"}, Case{7, ""}, Case{0, ""}}) {
     SCOPED_TRACE(c.mode);
     setup.stopGame();
     s_calls.clear();
@@ -404,14 +329,10 @@ TEST_F(GameStarts, GamePlayModeChoosesTheScript) {
     if (*c.script) {
       EXPECT_EQ(tail[1], std::string("script ") + c.script);
       EXPECT_EQ(tail[2], "mode " + std::to_string(c.mode));
-      EXPECT_FALSE(
-          contains(s_errors,
-                   "The game type is not defined and is not defult(=GPM_CQ)."));
+      EXPECT_FALSE(contains(s_errors, "The game type is not defined and is not defult(=GPM_CQ)."));
     } else {
       EXPECT_EQ(tail[1].rfind("start ", 0), 0u) << tail[1];
-      EXPECT_TRUE(
-          contains(s_errors,
-                   "The game type is not defined and is not defult(=GPM_CQ)."));
+      EXPECT_TRUE(contains(s_errors, "The game type is not defined and is not defult(=GPM_CQ)."));
     }
   }
 }
@@ -428,15 +349,14 @@ TEST_F(GameStarts, EventLogNameFollowsPortClockAndCompression) {
   };
   std::filesystem::create_directories(world.dir.at("mods/Kestal/Logs"));
   setup.openEventLog();
-  EXPECT_EQ(setup.eventLog, nullptr); // event logging off
+  EXPECT_EQ(setup.eventLog, nullptr);  // event logging off
   setup.serverSettings.eventLogging = true;
   setup.serverSettings.eventLogCompression = true;
   setup.serverSettings.serverPort = 16567;
   setup.openEventLog();
   ASSERT_NE(setup.eventLog, nullptr);
-  EXPECT_EQ(g_eventLog, static_cast<IEventLog *>(setup.eventLog.get()));
-  EXPECT_TRUE(std::filesystem::exists(
-      world.dir.at("mods/Kestal/Logs/ev_16567-20031105_2017.zxml")));
+  EXPECT_EQ(g_eventLog, static_cast<IEventLog*>(setup.eventLog.get()));
+  EXPECT_TRUE(std::filesystem::exists(world.dir.at("mods/Kestal/Logs/ev_16567-20031105_2017.zxml")));
 }
 
 TEST_F(GameStarts, ServerThatCannotStartEndsTheProcessWithCode2) {
@@ -446,10 +366,8 @@ TEST_F(GameStarts, ServerThatCannotStartEndsTheProcessWithCode2) {
   startFromRecord();
   ASSERT_EQ(exitCodes, std::vector<int32_t>{c_exitPortUnavailable});
   ASSERT_FALSE(s_errors.empty());
-  EXPECT_NE(s_errors.back().find("10.9.8.7"), std::string::npos)
-      << s_errors.back();
-  EXPECT_NE(s_errors.back().find("14999"), std::string::npos)
-      << s_errors.back();
+  EXPECT_NE(s_errors.back().find("10.9.8.7"), std::string::npos) << s_errors.back();
+  EXPECT_NE(s_errors.back().find("14999"), std::string::npos) << s_errors.back();
   EXPECT_FALSE(setup.serverEverStarted);
 }
 
@@ -466,12 +384,10 @@ TEST_F(GameStarts, SinglePlayerSideDecidesTheScriptAndKeepsNoListener) {
   struct Case {
     int32_t team;
     int32_t defaultTeam;
-    const char *script;
+    const char* script;
   };
-  for (const Case &c :
-       {Case{0, 1, "SinglePlayerAxis.con"}, Case{1, 2, "SinglePlayerAxis.con"},
-        Case{3, 1, "SinglePlayerAllied.con"},
-        Case{0, 0, "SinglePlayerAllied.con"}}) {
+  for (const Case& c : {Case{0, 1, "SinglePlayerAxis.con"}, Case{1, 2, "SinglePlayerAxis.con"},
+                        Case{3, 1, "SinglePlayerAllied.con"}, Case{0, 0, "SinglePlayerAllied.con"}}) {
     SCOPED_TRACE(c.team);
     setup.stopGame();
     s_calls.clear();
@@ -481,19 +397,13 @@ TEST_F(GameStarts, SinglePlayerSideDecidesTheScriptAndKeepsNoListener) {
     EXPECT_FALSE(setup.dedicated);
     EXPECT_EQ(setup.gameMode, GMSingle);
     const std::vector<std::string> expected = {
-        "reset",
-        "levelPath kestal/levels/guadalCanal/",
-        "mode 2",
-        std::string("script ") + c.script,
-        "spawnTicketCost 5",
-        "ticketRatio 1",
-        "teamRatio 3 4",
-        "soldierFF 1",
-        "vehicleFF 1",
-        "soldierFFSplash 1",
+        "reset",         "levelPath kestal/levels/guadalCanal/",
+        "mode 2",        std::string("script ") + c.script,
+        "spawnTicketCost 5", "ticketRatio 1",
+        "teamRatio 3 4", "soldierFF 1",
+        "vehicleFF 1",   "soldierFFSplash 1",
         "vehicleFFSplash 1",
-        "start  14567 '' 2",
-        "stopServer",
+        "start  14567 '' 2", "stopServer",
     };
     EXPECT_EQ(s_calls, expected);
   }
@@ -505,7 +415,7 @@ TEST_F(GameStarts, SinglePlayerSideDecidesTheScriptAndKeepsNoListener) {
 
 TEST_F(GameStarts, NewCampaignDeletesOnlyItsOwnSave) {
   namespace fs = std::filesystem;
-  auto make = [&](const std::string &relative) {
+  auto make = [&](const std::string& relative) {
     const fs::path path = fs::path(world.dir.str()) / relative;
     fs::create_directories(path.parent_path());
     std::ofstream(path) << "game.setMissionNr 3\n";
@@ -517,8 +427,7 @@ TEST_F(GameStarts, NewCampaignDeletesOnlyItsOwnSave) {
   EXPECT_FALSE(fs::exists(own));
   EXPECT_TRUE(fs::exists(other));
   const std::vector<std::string> tail = callsFrom("campaign ");
-  EXPECT_EQ(tail, (std::vector<std::string>{"campaign 2", "campaignScore 2",
-                                            "mission 1"}));
+  EXPECT_EQ(tail, (std::vector<std::string>{"campaign 2", "campaignScore 2", "mission 1"}));
   EXPECT_TRUE(contains(s_calls, "script SinglePlayerAllied.con"));
 
   // A profile name that leaves its folder reaches no file.
@@ -533,9 +442,7 @@ TEST_F(GameStarts, NewCampaignDeletesOnlyItsOwnSave) {
   setup.campaignScores = 7;
   setup.missionNr = 4;
   setup.continueCampaign(1, "P", 1, 1, 1, 0.5f);
-  EXPECT_EQ(
-      callsFrom("campaign "),
-      (std::vector<std::string>{"campaign 1", "campaignScore 7", "mission 4"}));
+  EXPECT_EQ(callsFrom("campaign "), (std::vector<std::string>{"campaign 1", "campaignScore 7", "mission 4"}));
   EXPECT_TRUE(contains(s_calls, "script SinglePlayerAxis.con"));
 }
 
@@ -543,11 +450,9 @@ TEST_F(GameStarts, RemoteConsoleWaitsForTheFirstServerStart) {
   EXPECT_FALSE(setup.enableRemoteConsole("op", "secret", 0));
   EXPECT_TRUE(setup.remoteConsoleConfigured);
   EXPECT_EQ(setup.remoteConsole, nullptr);
-  // The game object's reset runs the admin settings: their console line opens
-  // the console with the server.
+  // The game object's reset runs the admin settings: their console line opens the console with the server.
   std::filesystem::create_directories(world.dir.at("mods/Kestal/Settings"));
-  std::ofstream(world.dir.at("mods/Kestal/Settings/AdminSettings.con"))
-      << "admin.enableRemoteConsole op secret 0\n";
+  std::ofstream(world.dir.at("mods/Kestal/Settings/AdminSettings.con")) << "admin.enableRemoteConsole op secret 0\n";
   setup.serverSettings.ip = "127.0.0.1";
   startFromRecord();
   ASSERT_NE(setup.remoteConsole, nullptr);
@@ -562,7 +467,7 @@ TEST_F(GameStarts, RemoteConsoleWaitsForTheFirstServerStart) {
   EXPECT_NE(setup.remoteConsole->service("ConsoleRun"), nullptr);
   EXPECT_NE(setup.remoteConsole->service("ConsoleMessage"), nullptr);
   EXPECT_NE(setup.remoteConsole->service("ConsoleInfo"), nullptr);
-  EXPECT_TRUE(setup.enableRemoteConsole("op", "secret", 0)); // already running
+  EXPECT_TRUE(setup.enableRemoteConsole("op", "secret", 0));  // already running
 
   setup.disableRemoteConsole();
   EXPECT_EQ(setup.remoteConsole, nullptr);
@@ -573,7 +478,7 @@ TEST_F(GameStarts, RemoteConsoleWaitsForTheFirstServerStart) {
 
 // The start stage over a recording menu; the font and sound are left out.
 class StartStage : public GameStarts {
-protected:
+ protected:
   void SetUp() override {
     GameStarts::SetUp();
     m_savedNoDisplay = tes2::gNoDisplay;
@@ -586,7 +491,7 @@ protected:
     tes2::gNoDisplay = m_savedNoDisplay;
     GameStarts::TearDown();
   }
-  RecordingMenu *menu = nullptr;
+  RecordingMenu* menu = nullptr;
   bool m_savedNoDisplay = false;
 };
 
@@ -634,24 +539,19 @@ TEST_F(StartStage, APagelessMenuStartsTheGameAndShowsNoPages) {
 
 TEST_F(StartStage, OneRequestIsServedEachStart) {
   // Without the restart option the command line's requests are dropped.
-  ASSERT_TRUE(setup.readCommandLine(
-      "+joinServer h:1 +hostServer 1 +goToInterface 3 +continueSkirmish 1"));
+  ASSERT_TRUE(setup.readCommandLine("+joinServer h:1 +hostServer 1 +goToInterface 3 +continueSkirmish 1"));
   ASSERT_TRUE(setup.start());
-  EXPECT_EQ(menu->calls,
-            (std::vector<std::string>{"soundPatches", "completeSetUp"}));
+  EXPECT_EQ(menu->calls, (std::vector<std::string>{"soundPatches", "completeSetUp"}));
 
-  // Campaign and join both asked for: the campaign first, the join on the next
-  // start.
+  // Campaign and join both asked for: the campaign first, the join on the next start.
   menu->calls.clear();
-  ASSERT_TRUE(setup.readCommandLine(
-      "+restart 1 +continueCampaign 1 +campaignProfile P +campaignId 2 "
-      "+joinServer h:1 +isInternet 1 +password pw"));
+  ASSERT_TRUE(setup.readCommandLine("+restart 1 +continueCampaign 1 +campaignProfile P +campaignId 2 "
+                                    "+joinServer h:1 +isInternet 1 +password pw"));
   setup.handleStartupRequests();
   EXPECT_EQ(menu->calls, (std::vector<std::string>{"continueCampaign P 2 0"}));
   menu->calls.clear();
   setup.handleStartupRequests();
-  EXPECT_EQ(menu->calls, (std::vector<std::string>{
-                             "joinPassword pw", "interface 6", "join h:1 1"}));
+  EXPECT_EQ(menu->calls, (std::vector<std::string>{"joinPassword pw", "interface 6", "join h:1 1"}));
   menu->calls.clear();
   setup.handleStartupRequests();
   EXPECT_TRUE(menu->calls.empty());
@@ -673,19 +573,16 @@ TEST_F(StartStage, OneRequestIsServedEachStart) {
   EXPECT_EQ(menu->calls, (std::vector<std::string>{"interface 3", "host"}));
 }
 
-// The input: a window whose focus the test holds and a device manager that
-// grants what it is told.
+// The input: a window whose focus the test holds and a device manager that grants what it is told.
 class FocusWindow final : public tes2::IWindow {
-public:
+ public:
   uint32_t addRef() override { return 1; }
   uint32_t release() override { return 1; }
-  tes2::IBase *queryInterface(tes2::InterfaceId) override { return this; }
-  bool create(const std::string &, int, int, bool, bool, int) override {
-    return true;
-  }
+  tes2::IBase* queryInterface(tes2::InterfaceId) override { return this; }
+  bool create(const std::string&, int, int, bool, bool, int) override { return true; }
   bool isCreated() override { return true; }
   bool hasFocus() override { return focus; }
-  const std::string &getTitle() override { return title; }
+  const std::string& getTitle() override { return title; }
   int32_t getReservedA() override { return 0; }
   int32_t getReservedB() override { return 0; }
   bool isValid() override { return true; }
@@ -702,16 +599,16 @@ public:
 };
 
 class GrantingDevices final : public tes2::io::IInputDeviceManager {
-public:
+ public:
   uint32_t addRef() override { return 1; }
   uint32_t release() override { return 1; }
-  tes2::IBase *queryInterface(tes2::InterfaceId) override { return this; }
-  bool init(int &flags) override {
+  tes2::IBase* queryInterface(tes2::InterfaceId) override { return this; }
+  bool init(int& flags) override {
     asked.push_back(flags);
     flags &= granted;
     return flags == asked.back();
   }
-  tes2::io::IInputDevice *getDevice(int) override { return nullptr; }
+  tes2::io::IInputDevice* getDevice(int) override { return nullptr; }
   int getDeviceMask() override { return granted; }
   bool acquire(int) override { return true; }
   bool unacquire(int) override { return true; }
@@ -722,7 +619,7 @@ public:
 };
 
 class ThreadedInput : public testing::Test {
-protected:
+ protected:
   void SetUp() override {
     m_saved = tes2::io::g_inputDeviceManager;
     tes2::io::g_inputDeviceManager = &devices;
@@ -734,13 +631,13 @@ protected:
   GrantingDevices devices;
   FocusWindow window;
   ks::Setup setup;
-  tes2::io::IInputDeviceManager *m_saved = nullptr;
+  tes2::io::IInputDeviceManager* m_saved = nullptr;
 };
 
 TEST_F(ThreadedInput, DedicatedServerTakesTheKeyboardWithoutWaitingForAFocus) {
   setup.dedicated = true;
   setup.displayActive = false;
-  setup.window = &window; // a window without a display never gets the focus
+  setup.window = &window;  // a window without a display never gets the focus
   setup.stepLength = 1.0f;
   ASSERT_TRUE(setup.createThreadedInput());
   EXPECT_EQ(devices.asked, std::vector<int>{2});
@@ -772,33 +669,27 @@ TEST_F(ThreadedInput, NoDeviceAfterSixAttemptsFails) {
 }
 
 // The dedicated start over a temporary copy of the sample mod: the map list,
-// the event log, the server's switches and the remote console of the admin
-// settings.
+// the event log, the server's switches and the remote console of the admin settings.
 TEST(GameStartDedicated, StartsTheServerOfTheSampleMod) {
-  if (std::system("command -v xmllint >/dev/null 2>&1 && command -v nc "
-                  ">/dev/null 2>&1") != 0)
+  if (std::system("command -v xmllint >/dev/null 2>&1 && command -v nc >/dev/null 2>&1") != 0)
     GTEST_SKIP() << "xmllint or nc is not installed";
   test::SettingsWorld world;
   ASSERT_TRUE(orka::test::copyModWithScripts(world.dir, "", ""));
-  auto write = [&](const std::string &relative, const std::string &text) {
+  auto write = [&](const std::string& relative, const std::string& text) {
     std::ofstream(world.dir.at(relative), std::ios::trunc) << text;
   };
   write("mods/Kestal/Settings/maplist.con",
-        "game.addLevel A\ngame.addLevel B\ngame.addLevel "
-        "C\ngame.setCurrentLevel C\n");
-  write("mods/Kestal/Settings/AdminSettings.con",
-        "admin.enableRemoteConsole u p 4711\n");
+        "game.addLevel A\ngame.addLevel B\ngame.addLevel C\ngame.setCurrentLevel C\n");
+  write("mods/Kestal/Settings/AdminSettings.con", "admin.enableRemoteConsole u p 4711\n");
   {
-    std::ofstream settings(
-        world.dir.at("mods/Kestal/Settings/ServerSettings.con"), std::ios::app);
-    settings << "game.serverEventLogging 1\ngame.serverIP "
-                "\"127.0.0.1\"\ngame.serverPort 14567\n";
+    std::ofstream settings(world.dir.at("mods/Kestal/Settings/ServerSettings.con"), std::ios::app);
+    settings << "game.serverEventLogging 1\ngame.serverIP \"127.0.0.1\"\ngame.serverPort 14567\n";
   }
 
-  tes2::IClassManager *saved = tes2::g_classManager;
-  tes2::IClassManager *registry = tes2::createClassManager();
+  tes2::IClassManager* saved = tes2::g_classManager;
+  tes2::IClassManager* registry = tes2::createClassManager();
   tes2::g_classManager = registry;
-  auto *module = new RecordingGameModule();
+  auto* module = new RecordingGameModule();
   registry->registerModule(module);
   const bool savedNoDisplay = tes2::gNoDisplay;
   tes2::gNoDisplay = true;
@@ -824,9 +715,7 @@ TEST(GameStartDedicated, StartsTheServerOfTheSampleMod) {
     EXPECT_EQ(std::system("nc -z -w 2 127.0.0.1 4711"), 0);
 
     const std::string mapList = world.read("mods/Kestal/Settings/maplist.con");
-    EXPECT_EQ(mapList.substr(mapList.rfind("game.setCurrentLevel")),
-              "game.setCurrentLevel A\n")
-        << mapList;
+    EXPECT_EQ(mapList.substr(mapList.rfind("game.setCurrentLevel")), "game.setCurrentLevel A\n") << mapList;
     EXPECT_TRUE(contains(s_calls, "start 127.0.0.1 14567 '' 0"));
     EXPECT_TRUE(contains(s_calls, "levelPath kestal/levels/C/"));
     EXPECT_TRUE(setup.localPlayerIds.empty());
@@ -834,19 +723,18 @@ TEST(GameStartDedicated, StartsTheServerOfTheSampleMod) {
     EXPECT_TRUE(setup.showFPS);
     EXPECT_TRUE(setup.gameRunning);
     ASSERT_NE(setup.eventLog, nullptr);
-    EXPECT_EQ(g_eventLog, static_cast<IEventLog *>(setup.eventLog.get()));
+    EXPECT_EQ(g_eventLog, static_cast<IEventLog*>(setup.eventLog.get()));
 
     // The shutdown closes the log.
     setup.display->updateLoadCounter(false);
     setup.disableRemoteConsole();
-    if (IGame *game = tes2::world::g_game) {
+    if (IGame* game = tes2::world::g_game) {
       tes2::world::g_game = nullptr;
       game->release();
     }
   }
   EXPECT_EQ(g_eventLog, nullptr);
-  const std::string log =
-      world.dir.at("mods/Kestal/Logs/ev_14567-20031105_2017.xml");
+  const std::string log = world.dir.at("mods/Kestal/Logs/ev_14567-20031105_2017.xml");
   ASSERT_TRUE(std::filesystem::exists(log));
   EXPECT_EQ(std::system(("xmllint --noout '" + log + "'").c_str()), 0);
 
@@ -858,5 +746,5 @@ TEST(GameStartDedicated, StartsTheServerOfTheSampleMod) {
   registry->release();
 }
 
-} // namespace
-} // namespace orka::ks
+}  // namespace
+}  // namespace orka::ks

@@ -7,7 +7,7 @@ PACKAGES=(
   liblzo2-dev zlib1g-dev libsdl2-dev xvfb xauth x11-utils libgl-dev libgl1-mesa-dri
   clang libclang-rt-14-dev
   lzop zip unzip
-  netcat-openbsd xxd python3 libxml2-utils qstat
+  netcat-openbsd xxd python3 libxml2-utils qstat strace
   libopenal-dev sox
   imagemagick
   libavformat-dev libavcodec-dev libswscale-dev ffmpeg

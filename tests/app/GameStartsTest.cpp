@@ -28,6 +28,7 @@
 #include "engine/net/RemoteConsoleServer.h"
 #include "engine/rend/AppServices.h"
 #include "engine/rend/IWindow.h"
+#include "engine/rend/TextureManager.h"
 #include "engine/world/FreeCamera.h"
 #include "engine/world/IGame.h"
 #include "engine/world/IGameServer.h"
@@ -53,6 +54,17 @@ std::string num(float value) {
   out << value;
   return out.str();
 }
+// 20:17 on 5 November 2003.
+std::tm testClock() {
+  std::tm when{};
+  when.tm_year = 2003 - 1900;
+  when.tm_mon = 10;
+  when.tm_mday = 5;
+  when.tm_hour = 20;
+  when.tm_min = 17;
+  return when;
+}
+
 void record(const std::string& call) { s_calls.push_back(call); }
 
 class RecordingServer final : public IGameServer {
@@ -252,7 +264,14 @@ TEST_F(GameStarts, ServerStartHandsTheValuesInOrder) {
   setup.reconnectPassword = "again";
   setup.reconnectSlots = 1;
   setup.dedicated = true;
+  auto* textures = new tes2::TextureManager();
+  tes2::ITextureManager* previousTextures = tes2::gTextureManager;
+  tes2::gTextureManager = textures;
   startFromRecord();
+  tes2::gTextureManager = previousTextures;
+  // A dedicated server loads no textures.
+  EXPECT_TRUE(textures->isLoadingDisabled());
+  textures->release();
 
   const std::vector<std::string> expected = {
       "reset",
@@ -338,15 +357,7 @@ TEST_F(GameStarts, GamePlayModeChoosesTheScript) {
 }
 
 TEST_F(GameStarts, EventLogNameFollowsPortClockAndCompression) {
-  setup.localTimeSource = [] {
-    std::tm when{};
-    when.tm_year = 2003 - 1900;
-    when.tm_mon = 10;
-    when.tm_mday = 5;
-    when.tm_hour = 20;
-    when.tm_min = 17;
-    return when;
-  };
+  setup.localTimeSource = &testClock;
   std::filesystem::create_directories(world.dir.at("mods/Kestal/Logs"));
   setup.openEventLog();
   EXPECT_EQ(setup.eventLog, nullptr);  // event logging off
@@ -701,15 +712,7 @@ TEST(GameStartDedicated, StartsTheServerOfTheSampleMod) {
     setup.displayActive = false;
     setup.useMenu = false;
     setup.sound.started = true;
-    setup.localTimeSource = [] {
-      std::tm when{};
-      when.tm_year = 2003 - 1900;
-      when.tm_mon = 10;
-      when.tm_mday = 5;
-      when.tm_hour = 20;
-      when.tm_min = 17;
-      return when;
-    };
+    setup.localTimeSource = &testClock;
     EXPECT_NE(std::system("nc -z -w 2 127.0.0.1 4711"), 0);
     ASSERT_TRUE(setup.start());
     EXPECT_EQ(std::system("nc -z -w 2 127.0.0.1 4711"), 0);

@@ -37,6 +37,18 @@ std::string commandOutput(const std::string& command) {
   return text;
 }
 
+// Runs the folder's "drive.sh" on a virtual display; the shell's status.
+int runDriveScriptOnXvfb(const test::TempDir& dir) {
+  const std::string command = "cd '" + dir.str() +
+                              // Nobody clicks an error box here: reports go to stderr.
+                              "' && ALSOFT_DRIVERS=null LP_NUM_THREADS=0 KESTAL_ERROR_REPORTS=stderr "
+                              // The GL driver and SDL's session bus client keep memory of their own.
+                              "LSAN_OPTIONS=suppressions=" ORKA_SOURCE_DIR "/tests/platform/d3d8/gl/lsan.supp "
+                              "xvfb-run -a -s '-screen 0 1024x768x24' "
+                              "sh drive.sh >/dev/null 2>&1";
+  return std::system(command.c_str());
+}
+
 // utime + stime of a process in clock ticks; -1 when it is gone.
 // /proc/<pid>/stat, or "" once the process is gone (a stream would throw on
 // the read that races with its exit).
@@ -176,14 +188,7 @@ TEST(ProgramRun, ClientDrawsTheFogColourAndEndsWithTheEndScriptOnce) {
             "kill -TERM $(head -1 Kestal.pid)\n"
             "wait $!\n"
             "echo $? >status.txt\n");
-  const std::string command = "cd '" + dir.str() +
-                              // Nobody clicks an error box here: reports go to stderr.
-                              "' && ALSOFT_DRIVERS=null LP_NUM_THREADS=0 KESTAL_ERROR_REPORTS=stderr "
-                              // The GL driver and SDL's session bus client keep memory of their own.
-                              "LSAN_OPTIONS=suppressions=" ORKA_SOURCE_DIR "/tests/platform/d3d8/gl/lsan.supp "
-                              "xvfb-run -a -s '-screen 0 1024x768x24' "
-                              "sh drive.sh >/dev/null 2>&1";
-  ASSERT_EQ(std::system(command.c_str()), 0);
+  ASSERT_EQ(runDriveScriptOnXvfb(dir), 0);
   const std::string out = test::readWholeFile(dir.at("out.txt"));
   EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;
 
@@ -223,12 +228,7 @@ TEST(ProgramRun, ClientWithTheMenusOffStartsASinglePlayerGame) {
             "kill -TERM $(head -1 Kestal.pid)\n"
             "wait $!\n"
             "echo $? >status.txt\n");
-  const std::string command = "cd '" + dir.str() +
-                              "' && ALSOFT_DRIVERS=null LP_NUM_THREADS=0 KESTAL_ERROR_REPORTS=stderr "
-                              "LSAN_OPTIONS=suppressions=" ORKA_SOURCE_DIR "/tests/platform/d3d8/gl/lsan.supp "
-                              "xvfb-run -a -s '-screen 0 1024x768x24' "
-                              "sh drive.sh >/dev/null 2>&1";
-  ASSERT_EQ(std::system(command.c_str()), 0);
+  ASSERT_EQ(runDriveScriptOnXvfb(dir), 0);
   const std::string out = test::readWholeFile(dir.at("out.txt"));
   EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;
   // Straight into the game: the server path made the local player (the sample mod has no controls for it yet).

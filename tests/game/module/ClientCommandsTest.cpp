@@ -22,6 +22,7 @@
 #include "game/players/KsPlayer.h"
 #include "game/root/GameHosts.h"
 #include "tests/engine/iofile/IoFileTestSupport.h"
+#include "tests/game/module/SetupDouble.h"
 #include "tests/game/module/StubGame.h"
 
 namespace orka::ks {
@@ -69,20 +70,6 @@ class FakeMenu : public IMenuHost {
   ChatHudAppearance look;
   bool hasList = true;
   std::vector<std::string> calls;
-};
-
-class FakeSetup : public IGameSetup {
- public:
-  void loadAdminSettings() override {}
-  void setRemoteAdminPassword(const std::string&) override {}
-  void setRemoteAdminEnabled(bool) override {}
-  const std::vector<std::string>& getMapList() override { return maps; }
-  IMenuHost* getMenuHost() override { return menu; }
-  void mountArchives(const std::string&) override {}
-  bool isToolMode() override { return false; }
-  bool hasWindow() override { return false; }
-  std::vector<std::string> maps;
-  IMenuHost* menu = nullptr;
 };
 
 // Keeps values as the application does and writes each operation into a log.
@@ -194,7 +181,7 @@ class ClientCommandsTest : public tes2::io::test::FileManagerFolderTest {
   }
 
   FakeMenu menu;
-  FakeSetup setup;
+  SetupDouble setup;
   RecordingHost host;
   tes2::io::OldConsole console;
   std::vector<KsPlayer*> m_players;

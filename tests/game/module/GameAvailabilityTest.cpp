@@ -6,6 +6,7 @@
 #include "engine/world/IGame.h"
 #include "game/module/GameAvailability.h"
 #include "game/root/GameHosts.h"
+#include "tests/game/module/SetupDouble.h"
 #include "tests/game/module/StubGame.h"
 
 namespace orka::ks {
@@ -31,21 +32,6 @@ class MenuDouble final : public IMenuHost {
   bool chatList = false;
   bool hud = false;
   bool debriefing = false;
-};
-
-class SetupDouble final : public IGameSetup {
- public:
-  void loadAdminSettings() override {}
-  void setRemoteAdminPassword(const std::string&) override {}
-  void setRemoteAdminEnabled(bool) override {}
-  const std::vector<std::string>& getMapList() override { return maps; }
-  IMenuHost* getMenuHost() override { return menu; }
-  void mountArchives(const std::string&) override {}
-  bool isToolMode() override { return false; }
-  bool hasWindow() override { return false; }
-
-  IMenuHost* menu = nullptr;
-  std::vector<std::string> maps;
 };
 
 class NetworkRoot final : public test::StubGame {

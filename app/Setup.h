@@ -312,7 +312,6 @@ class Setup final : public IGameSetup, public IEventLogSetup {
   bool doNotDisplayErrorWindow = false;
   bool remoteConsoleEnabled = false;
   bool pauseTogglePending = false;
-  bool pauseAllowed = true;
   bool mouseLook = true;
   bool exitAtRestart = false;
   std::string reconnectPassword;

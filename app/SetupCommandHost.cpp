@@ -23,6 +23,8 @@ bool& SetupCommandHost::setupSwitch(SetupSwitch which) {
     case SetupSwitch::ShowFPS: return m_setup.showFPS;
     case SetupSwitch::ShowStats: return m_setup.showStats;
     case SetupSwitch::ShowNetGraph: break;
+    case SetupSwitch::ShowAIStats: return m_setup.showAIStats;
+    case SetupSwitch::ShowNetworkInfo: return m_setup.showNetworkInfo;
   }
   return m_setup.showNetGraph;
 }

@@ -508,6 +508,13 @@ bool NetServer::getBannedAddresses(std::vector<std::string>& out) const {
   return true;
 }
 
+std::vector<float> NetServer::getBanTags() const {
+  std::lock_guard<platform::Mutex> lock(m_connectionsMutex);
+  std::vector<float> tags;
+  for (const Ban& ban : m_bans) tags.push_back(ban.tag);
+  return tags;
+}
+
 bool NetServer::popDeliveryNotification(uint32_t id, uint8_t& out) {
   std::lock_guard<platform::Mutex> lock(m_connectionsMutex);
   NetConnection* connection = find(id);

@@ -121,6 +121,8 @@ class NetServer : public RefCounted<INetServer> {
   // The local port of the open socket (host order), 0 when closed.
   uint16_t boundPort() const;
   uint32_t datagramsReceived() const { return m_datagramsReceived; }
+  // The ban tag each entry recorded when it was added, in list order.
+  std::vector<float> getBanTags() const;
 
  private:
   NetConnection* find(uint32_t id) const;

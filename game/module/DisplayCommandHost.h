@@ -38,6 +38,8 @@ enum class SetupSwitch : uint8_t {
   ShowFPS,
   ShowStats,
   ShowNetGraph,
+  ShowAIStats,
+  ShowNetworkInfo,
 };
 
 // The HUD's small map switch and the menu's full-screen and debug maps.

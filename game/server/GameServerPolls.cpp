@@ -28,8 +28,10 @@ int32_t votesNeeded(float majority, int32_t humans) {
   return needed < 0.0 ? 0 : int32_t(needed);
 }
 
+// A poll carries when its share of the humans is above the majority: 5 of 10
+// do not carry a majority of 0.5, though 5 is the count announced as needed.
 bool passes(bool conclusive, int32_t winnerVotes, float majority, int32_t humans) {
-  return conclusive && humans > 0 && winnerVotes >= votesNeeded(majority, humans);
+  return conclusive && humans > 0 && double(winnerVotes) / double(humans) > double(majority);
 }
 
 template <typename... Args>

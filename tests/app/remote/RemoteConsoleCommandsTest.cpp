@@ -26,7 +26,7 @@ class RemoteConsoleCommands : public testing::Test {
   }
 
   test::SettingsWorld world;
-  Setup setup;
+  ks::Setup setup;
   tes2::io::OldConsole console;
 };
 

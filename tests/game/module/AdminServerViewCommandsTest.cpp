@@ -242,5 +242,19 @@ TEST_F(AdminServerViewCommands, ABudgetOfZeroLeavesEveryRate) {
   EXPECT_EQ(clients[0]->first<GEUpdateRate>()->rate, 15);
 }
 
+TEST_F(AdminServerViewCommands, ANewMaximumRebalancesUnderTheBudgetAlsoWhenNobodyIsLowered) {
+  join(2);
+  for (int id : {0, 1}) ASSERT_TRUE(server->setConnectionType(id, net::CTLanT1));
+  // The first pass lowers the rate; 2 x 15 x 640 is still above the budget.
+  EXPECT_EQ(typed("admin.bandwidthChokeLimit 10000"), "");
+  EXPECT_EQ(connectionOf(0).maxPacketSize, 640);
+  EXPECT_EQ(typed("admin.maxAllowedConnectionType CTLanT1"), "");
+  for (int id : {0, 1}) {
+    EXPECT_EQ(connectionOf(id).connectionType(), net::CTLanT1);
+    EXPECT_EQ(connectionOf(id).packetsPerSecond, 15);
+    EXPECT_EQ(connectionOf(id).maxPacketSize, 333);
+  }
+}
+
 }  // namespace
 }  // namespace orka::ks::test

@@ -80,4 +80,8 @@ bool SetupStartupHost::enableRemoteConsole(const std::string& user, const std::s
 
 void SetupStartupHost::disableRemoteConsole() { m_setup.disableRemoteConsole(); }
 
+bool SetupStartupHost::getRemoteConsoleEnabled() { return m_setup.remoteConsoleEnabled; }
+
+void SetupStartupHost::setConsoleInfoServer(bool on) { m_setup.consoleInfoServer = on; }
+
 }  // namespace orka::ks

@@ -27,6 +27,8 @@ class SetupStartupHost final : public IStartupCommandHost {
   void setSettingsPath(const std::string& path) override;
   bool enableRemoteConsole(const std::string& user, const std::string& password, int32_t port) override;
   void disableRemoteConsole() override;
+  bool getRemoteConsoleEnabled() override;
+  void setConsoleInfoServer(bool on) override;
 
  private:
   Setup& m_setup;

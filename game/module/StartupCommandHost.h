@@ -65,6 +65,10 @@ class IStartupCommandHost {
     return false;
   }
   virtual void disableRemoteConsole() {}
+  // True while the remote console's listener is open.
+  virtual bool getRemoteConsoleEnabled() { return false; }
+  // A flag that is only kept: nothing serves console information.
+  virtual void setConsoleInfoServer(bool /*on*/) {}
   // Ends the program and starts it again in the current mod; does not return.
   virtual void restartKestalexe() {}
 };

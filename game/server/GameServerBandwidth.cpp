@@ -31,6 +31,8 @@ void GameServer::setMaxAllowedConnectionType(int32_t type) {
   for (auto& [id, record] : m_connections) {
     if (record.connection && record.connection->connectionType() > type) setConnectionType(id, type);
   }
+  // Also when nobody was lowered: the budget holds under the new maximum too.
+  divideBandwidth();
 }
 
 void GameServer::divideBandwidth() {

@@ -6,9 +6,11 @@
 #include <set>
 
 #include "engine/core/ConsoleDictionary.h"
+#include "engine/world/IAIMain.h"
 #include "engine/io/OldConsole.h"
 #include "game/module/GameConsoleObjects.h"
 #include "game/root/GameHosts.h"
+#include "game/templates/GameEnumerations.h"
 #include "tests/game/module/StubGame.h"
 #include "tests/game/server/ServerWorld.h"
 
@@ -37,6 +39,12 @@ class BotRecordingGame final : public StubGame {
     return std::to_string(int(v.x)) + "/" + std::to_string(int(v.y)) + "/" + std::to_string(int(v.z));
   }
   std::vector<std::string> calls;
+};
+
+// An AI that takes every bot.
+class AcceptingAi final : public tes2::world::IAIMain {
+ public:
+  bool isActive() override { return true; }
 };
 
 class LocalPlayerSetup final : public IGameSetup {
@@ -162,6 +170,25 @@ TEST_F(PlayerBotNameCommands, BotsGetTheirKitAndAZeroPositionWhenNoneIsGiven) {
   EXPECT_EQ(run("game.setTeam 1"), "Unknown object or method!");
   tes2::world::g_game = nullptr;
   EXPECT_EQ(run("game.getRandomNameForTeam 1"), "Unknown object or method!");
+}
+
+TEST_F(PlayerBotNameCommands, TheServersBotsAreMarkedAndCarryTheirKit) {
+  AcceptingAi ai;
+  tes2::world::g_aiMain = &ai;
+  EXPECT_EQ(run("game.createAIPlayer Medic 2 KTMedic 10/0/20"), "");
+  EXPECT_EQ(run("game.createUnspawnedAIPlayer Waiter 1"), "");
+  tes2::world::g_aiMain = nullptr;
+  auto* medic = asKsPlayer(world.players->findPlayerByName("Medic"));
+  auto* waiter = asKsPlayer(world.players->findPlayerByName("Waiter"));
+  ASSERT_NE(medic, nullptr);
+  ASSERT_NE(waiter, nullptr);
+  EXPECT_TRUE(medic->isBot());
+  EXPECT_EQ(medic->getKit(), KTMedic);
+  EXPECT_EQ(medic->getTeam(), 2);
+  EXPECT_TRUE(waiter->isBot());
+  EXPECT_FALSE(waiter->isAlive());
+  // Bots are not where spawnObject places things.
+  EXPECT_EQ(run("game.spawnObject MultiPlayerFreeCamera"), "0");
 }
 
 TEST_F(PlayerBotNameCommands, TheLocalPlayerIsTheApplicationsWithTheDefaultControlMap) {

@@ -405,7 +405,7 @@ class Setup final : public IGameSetup, public IEventLogSetup {
   int32_t connectToServer(const std::string& address, const std::string& playerName, int32_t team,
                           const std::string& password);
   bool reconnect(const std::string& password);
-  bool createLocalPlayer(const std::string& name, int32_t team, const std::string& controlMap);
+  bool createLocalPlayer(const std::string& name, int32_t team, const std::string& controlMap) override;
   void setPlayerControlMap(const std::string& controlMap, int32_t playerId);
   void resetInputSampler();
   // Set once the first server start handed its settings to a game server; never cleared.

@@ -13,6 +13,8 @@
 
 namespace orka::tes2::net {
 
+bool g_useAutoPingAdjust = true;
+
 namespace {
 
 constexpr double c_stepsPerSecond = 30.0;
@@ -198,7 +200,7 @@ void Connection::latencyStep() {
   }
   if (m_completedAverages < c_averagesPerLatencyUpdate) return;
   m_completedAverages = 0;
-  if (!m_player || !m_latency || !m_latency->autoPingAdjust()) return;
+  if (!m_player || !m_latency || !g_useAutoPingAdjust || !m_latency->autoPingAdjust()) return;
   double now = getSystemTime();
   int32_t msPerPacket = m_packetsRead > 0 ? int32_t((now - m_lastLatencyUpdate) / m_packetsRead * 1000) : 0;
   float meanBuffer = m_bufferLengthSamples > 0 ? m_bufferLengthSum / float(m_bufferLengthSamples) : 0.0f;

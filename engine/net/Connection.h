@@ -20,6 +20,10 @@ namespace orka::tes2::net {
 
 class GhostManager;
 
+// The console setting useAutoPingAdjust: while clear, no connection sets the
+// descriptor times from its measured round trips.
+extern bool g_useAutoPingAdjust;
+
 // What the latency step needs of the player's action buffer and of the
 // descriptor manager; the game session supplies it.
 class IConnectionLatency {

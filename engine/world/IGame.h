@@ -119,7 +119,11 @@ class IGame : public IBase {
   virtual int32_t getTimeLimit() { return 0; }
   virtual void setReconnectPassword(const std::string& /*text*/) {}
   virtual std::string getReconnectPassword() { return {}; }
-  virtual int32_t createAIPlayer(const std::string& /*name*/, int32_t /*team*/) { return -1; }
+  // A bot with the kit, at the position, spawned; its player id or -1.
+  virtual int32_t createAIPlayer(const std::string& /*name*/, int32_t /*team*/, int32_t /*kit*/,
+                                 const Vec3& /*position*/) {
+    return -1;
+  }
   virtual int32_t createUnspawnedAIPlayer(const std::string& /*name*/, int32_t /*team*/) { return -1; }
   virtual void simulateFrame(float /*stepLength*/) {}
   virtual void setTeam(int32_t /*playerId*/, int32_t /*team*/) {}

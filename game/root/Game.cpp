@@ -254,7 +254,7 @@ std::string Game::getRandomNameForTeam(int32_t team) {
 
 int32_t Game::getNumberOfTickets(int32_t team) { return team == 1 || team == 2 ? m_tickets[team - 1] : 0; }
 
-int32_t Game::createAIPlayer(const std::string&, int32_t) {
+int32_t Game::createAIPlayer(const std::string&, int32_t, int32_t, const Vec3&) {
   ORKA_LOG(DTError) << "This function is outdated, look in GameServer instead.";
   return -1;
 }

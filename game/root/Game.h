@@ -107,7 +107,7 @@ class Game : public tes2::world::IGame {
   int32_t getTimeLimit() override { return m_timeLimit; }
   void setReconnectPassword(const std::string& text) override { m_reconnectPassword = text; }
   std::string getReconnectPassword() override { return m_reconnectPassword; }
-  int32_t createAIPlayer(const std::string& name, int32_t team) override;
+  int32_t createAIPlayer(const std::string& name, int32_t team, int32_t kit, const Vec3& position) override;
   int32_t createUnspawnedAIPlayer(const std::string& name, int32_t team) override;
   void simulateFrame(float stepLength) override;
   void setTeam(int32_t playerId, int32_t team) override = 0;

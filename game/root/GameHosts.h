@@ -156,6 +156,11 @@ class IGameSetup {
   virtual void restoreRegionalSettings() {}
   virtual bool getNetworkStatisticsShown() { return false; }
   virtual void appendMap(const std::string& /*name*/) {}
+  // A local human player on the team with the control map bound; false when
+  // the game refuses him or the map cannot be bound.
+  virtual bool createLocalPlayer(const std::string& /*name*/, int32_t /*team*/, const std::string& /*controlMap*/) {
+    return false;
+  }
 };
 // What the game client asks of the front-end menus.
 class IClientFrontEnd {

@@ -122,7 +122,7 @@ class GameServer : public Game, public tes2::world::IGameServer, public ISpawnGa
   void setMaxNrOfPlayers(int32_t count) override;
   void changePlayerName(int32_t playerId, const std::string& name) override;
   void setTimeLimit(int32_t seconds) override;
-  int32_t createAIPlayer(const std::string& name, int32_t team) override;
+  int32_t createAIPlayer(const std::string& name, int32_t team, int32_t kit, const Vec3& position) override;
   int32_t createUnspawnedAIPlayer(const std::string& name, int32_t team) override;
   void setTeam(int32_t playerId, int32_t team) override;
   bool spawnPlayer(int32_t playerId) override { return spawnConnectionPlayer(playerId); }
@@ -553,6 +553,10 @@ class GameServer : public Game, public tes2::world::IGameServer, public ISpawnGa
   bool getCampaignFailed() const { return m_campaignFailed; }
   float getCampaignProgress() const { return m_campaignProgress; }
   float getTicketTimer(int32_t team) const { return team == 1 || team == 2 ? m_ticketLossTimers[size_t(team - 1)] : 0.0f; }
+  // Tickets lost per minute at the maximum number of players.
+  float getTicketBleedRate(int32_t team) const {
+    return team == 1 || team == 2 ? m_ticketBleedRates[size_t(team - 1)] : 0.0f;
+  }
   // Damage the area rules queue for the next playing step.
   void queueAreaDamage(int32_t objectId, float damage, int32_t attackerId, int32_t attackerTeam,
                        int32_t weaponTemplateId, const Vec3& position, bool splash, bool kickbackAllowed,

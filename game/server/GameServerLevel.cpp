@@ -240,7 +240,16 @@ std::vector<IObject*> GameServer::multiSpawn(IObjectTemplate* objectTemplate, in
 void GameServer::removeSpawnedObject(IObject* object) { destroyObjectTree(object); }
 
 bool GameServer::spawnObject(const std::string& templateName) {
-  KsPlayer* local = firstLocalPlayer();
+  // The first local human: a server's bots are local too, and nobody looks from their cameras.
+  KsPlayer* local = nullptr;
+  if (g_playerManager) {
+    for (IPlayer* player : g_playerManager->getPlayerList()) {
+      if (!player->isRemote() && !player->isBot()) {
+        local = asKsPlayer(player);
+        break;
+      }
+    }
+  }
   IObject* camera = local ? local->getCameraObject() : nullptr;
   if (!camera) return false;
   const Mat4& transform = camera->getTransform();

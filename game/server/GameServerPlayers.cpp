@@ -162,15 +162,16 @@ int32_t GameServer::createPlayer(const std::string& name, int32_t team, IRenderV
   return id;
 }
 
-int32_t GameServer::createAIPlayer(const std::string& name, int32_t team) {
+int32_t GameServer::createAIPlayer(const std::string& name, int32_t team, int32_t kit, const Vec3& position) {
   IRenderView* view = nullptr;
   if (g_levelDisplay) {
     view = g_levelDisplay->createPlayerView(g_gameSetup ? g_gameSetup->getViewDistance() : 0.0f);
     if (!view) return -1;
   }
-  const int32_t id = createPlayer(name, team, view, Vec3{}, true);
+  const int32_t id = createPlayer(name, team, view, position, true);
   KsPlayer* player = id < 0 ? nullptr : asKsPlayer(getPlayer(id));
   if (!player) return -1;
+  player->setKit(kit);
   if (g_aiMain) player->setSpawnGroup(g_aiMain->chooseSpawnGroup(player->getTeam()));
   player->setBot(true);
   spawnPlayer(player);

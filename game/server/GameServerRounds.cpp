@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <random>
 #include <string>
 
@@ -511,7 +512,9 @@ void GameServer::setTicketLostPerMin(int32_t team, float perMinute) {
   const size_t i = size_t(team - 1);
   m_ticketLossPerMinute[i] = perMinute;
   m_ticketBleedRates[i] = perMinute * float(m_maxNrOfPlayers) * c_maxPlayersShare;
-  m_ticketLossTimers[i] = m_ticketBleedRates[i] > 0.0f ? 60.0f / m_ticketBleedRates[i] : 0.0f;
+  // No loss at all: an interval that never runs out.
+  m_ticketLossTimers[i] =
+      m_ticketBleedRates[i] == 0.0f ? std::numeric_limits<float>::max() : 60.0f / m_ticketBleedRates[i];
 }
 
 void GameServer::setTicketLossRate(float rate) {
@@ -530,11 +533,16 @@ void GameServer::setCurrentNumberOfTickets(int32_t team, int32_t n) {
 
 void GameServer::setNumberOfTicketPerPlayer(int32_t team, float n) {
   if (team != 1 && team != 2) return;
-  // A zero ratio would divide by zero; such a team gets no tickets.
-  const float q = team == 1 ? (m_teamRatios[1] != 0.0f ? m_teamRatios[0] / m_teamRatios[1] : 0.0f)
-                            : (m_teamRatios[0] != 0.0f ? m_teamRatios[1] / m_teamRatios[0] : 0.0f);
   m_ticketsPerPlayer[size_t(team - 1)] = n;
-  m_tickets[team - 1] = static_cast<int32_t>(q * float(m_maxNrOfPlayers / 2) * n);
+  // A divisor weight of 0 has no ratio: the team keeps its tickets.
+  const float divisor = team == 1 ? m_teamRatios[1] : m_teamRatios[0];
+  if (divisor == 0.0f) return;
+  const float q = (team == 1 ? m_teamRatios[0] : m_teamRatios[1]) / divisor;
+  // A script's huge count holds the most tickets there are, not an undefined number.
+  const float tickets = q * float(m_maxNrOfPlayers / 2) * n;
+  m_tickets[team - 1] = tickets >= 2147483648.0f    ? std::numeric_limits<int32_t>::max()
+                        : tickets <= -2147483648.0f ? std::numeric_limits<int32_t>::min()
+                                                    : static_cast<int32_t>(tickets);
 }
 
 void GameServer::setTicketRatio(float ratio) { m_ticketRatio = ratio; }

@@ -1,11 +1,8 @@
 // The client against the test server program, over 127.0.0.1.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -16,45 +13,10 @@
 #include "engine/net/SocketSystem.h"
 #include "tests/common/MemoryFileManager.h"
 #include "tests/game/client/ClientFixture.h"
+#include "tests/game/client/ServerProcess.h"
 
 namespace orka::ks::test {
 namespace {
-
-// The server program as a child process; killed when still running at the end.
-class ServerProcess {
- public:
-  explicit ServerProcess(const std::vector<std::string>& arguments) {
-    int pipeEnds[2];
-    if (::pipe(pipeEnds) != 0) return;
-    m_pid = ::fork();
-    if (m_pid == 0) {
-      ::dup2(pipeEnds[1], STDOUT_FILENO);
-      ::close(pipeEnds[0]);
-      std::vector<char*> argv{const_cast<char*>(KESTAL_TEST_SERVER)};
-      for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      ::execv(KESTAL_TEST_SERVER, argv.data());
-      ::_exit(127);
-    }
-    ::close(pipeEnds[1]);
-    FILE* out = ::fdopen(pipeEnds[0], "r");
-    unsigned value = 0;
-    if (out && std::fscanf(out, "port %u", &value) == 1) port = uint16_t(value);
-    if (out) std::fclose(out);
-  }
-  ~ServerProcess() {
-    if (m_pid <= 0) return;
-    int status = 0;
-    if (::waitpid(m_pid, &status, WNOHANG) == 0) {
-      ::kill(m_pid, SIGTERM);
-      ::waitpid(m_pid, &status, 0);
-    }
-  }
-  uint16_t port = 0;
-
- private:
-  pid_t m_pid = -1;
-};
 
 class ClientJoinTest : public ClientFixture {
  protected:

@@ -186,7 +186,7 @@ TEST_F(GameRootTest, PlayerChoicesReachTheGamePlayer) {
 
 TEST_F(GameRootTest, SideOnlyOperationsLogAndAnswerNeutrally) {
   tes2::test::LogCapture log;
-  EXPECT_EQ(game.createAIPlayer("x", 1), -1);
+  EXPECT_EQ(game.createAIPlayer("x", 1, 0, Vec3{}), -1);
   EXPECT_EQ(game.createPlayer("x", 1, false), nullptr);
   game.update(1, 0.1f);
   game.destroyObjects(0);

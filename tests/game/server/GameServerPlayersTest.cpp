@@ -78,7 +78,7 @@ TEST_F(ServerPlayers, RefusesWithoutCameraTemplateAtTheLimitAndForABotWithoutAi)
   world.addTemplate("MultiPlayerFreeCamera");
   EXPECT_EQ(world.server->createPlayer("Bot", 1, nullptr, Vec3{}, true), -1);
   EXPECT_EQ(log.texts().back(), "No active AIMain!");
-  EXPECT_EQ(world.server->createAIPlayer("Bot2", 1), -1);
+  EXPECT_EQ(world.server->createAIPlayer("Bot2", 1, 0, Vec3{}), -1);
 }
 
 TEST_F(ServerPlayers, TeamChangesFollowTheForceAndBalanceSettings) {

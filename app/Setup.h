@@ -403,8 +403,8 @@ class Setup final : public IGameSetup, public IEventLogSetup {
                    const std::string& password);
   // address is "host[:port]"; the game client's connect result (1 connected).
   int32_t connectToServer(const std::string& address, const std::string& playerName, int32_t team,
-                          const std::string& password);
-  bool reconnect(const std::string& password);
+                          const std::string& password) override;
+  bool reconnect(const std::string& password) override;
   bool createLocalPlayer(const std::string& name, int32_t team, const std::string& controlMap) override;
   void setPlayerControlMap(const std::string& controlMap, int32_t playerId);
   void resetInputSampler();
@@ -454,6 +454,12 @@ class Setup final : public IGameSetup, public IEventLogSetup {
     std::string programFolder;
   } session;
   // --- end of sessions and restart ---
+  // The team and campaign commands' members.
+  int32_t getTeam() override { return team; }
+  void setTeam(int32_t side) override { team = side; }
+  void setCampaignScores(int32_t score) override { campaignScores = score; }
+  void setCampaignDifficulty(float difficulty) override { campaignDifficulty = difficulty; }
+  void setMissionNr(uint32_t number) override { missionNr = number; }
   // --- client, debugging and sound settings commands ---
   // Declared after the sound part, whose settings it hands on.
   SetupClientHost clientHost{*this};
@@ -468,7 +474,7 @@ class Setup final : public IGameSetup, public IEventLogSetup {
 
   // The level rotation and the map and ban list files.
   bool runLevel(const std::string& name) override;
-  void restartServer();
+  void restartServer() override;
   void runNextLevel();
   bool setNextLevel(std::string name);
   void setCurrentLevel(std::string name);

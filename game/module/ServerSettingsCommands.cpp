@@ -209,6 +209,10 @@ GameCommand s_serverEventLogCompression("serverEventLogCompression", "bool",
 GameCommand s_objectiveAttackerTicketsMod("objectiveAttackerTicketsMod", "int",
                                           &getInt<&ServerSettings::objectiveAttackerTicketsMod>,
                                           &setInt<&ServerSettings::objectiveAttackerTicketsMod>, &hasRecord);
+// The application writes its own record, as it stands now, to the settings file.
+GameCommand s_saveServerSettings(
+    "saveServerSettings", CKMethod, "void", {}, 0, 0, [](ConsoleFunction&) { g_gameSetup->saveServerSettings(); },
+    &hasRecord);
 
 }  // namespace
 

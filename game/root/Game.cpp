@@ -296,7 +296,9 @@ bool Game::spawnTemplateName(int32_t playerId, const std::string& name) {
 }
 
 void Game::setKit(int32_t team, int32_t kitIndex, const std::string& templateName) {
-  m_kitTable[(team << 8) + kitIndex] = templateName;
+  // In 32-bit arithmetic, wrapping as the key always did.
+  const auto key = static_cast<int32_t>(static_cast<uint32_t>(team) * 256u + static_cast<uint32_t>(kitIndex));
+  m_kitTable.emplace(key, templateName);
 }
 
 std::string Game::getVersionString() { return formatString("v%d.%d%d", 1, 4, 5); }

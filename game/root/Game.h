@@ -54,7 +54,8 @@ class Game : public tes2::world::IGame {
   std::vector<IObject*> takeMultiSpawnedObjects() override;
   void destroyObjects(int32_t what) override;
   IPlayer* setSpawnGroup(IPlayer* player, int32_t group) override;
-  void setTeamSkin(int32_t team, const std::string& name) override { m_teamSkins[team] = name; }
+  // The first template given for a team (or a team and kit) stays for the game's life.
+  void setTeamSkin(int32_t team, const std::string& name) override { m_teamSkins.emplace(team, name); }
   std::string getTeamSkin(int32_t team) override;
   IObject* createObjectFacing(IObjectTemplate* objectTemplate, const Vec3& position,
                               const Vec3& direction) override;

@@ -161,6 +161,24 @@ class IGameSetup {
   virtual bool createLocalPlayer(const std::string& /*name*/, int32_t /*team*/, const std::string& /*controlMap*/) {
     return false;
   }
+  // The team, level, connection and campaign commands' share of the application.
+  // The local player's side when a single-player game starts without one.
+  virtual int32_t getTeam() { return 0; }
+  virtual void setTeam(int32_t /*team*/) {}
+  // The current level becomes the next one again and a server ends its round.
+  virtual void restartServer() {}
+  // address is "host[:port]"; the game client's connect result (1 connected),
+  // 0 without a client or outside the client mode.
+  virtual int32_t connectToServer(const std::string& /*address*/, const std::string& /*playerName*/,
+                                  int32_t /*team*/, const std::string& /*password*/) {
+    return 0;
+  }
+  // Joins the server of the earlier join again; false when none or it fails.
+  virtual bool reconnect(const std::string& /*password*/) { return false; }
+  // The campaign's progress, carried from one campaign level to the next.
+  virtual void setCampaignScores(int32_t /*score*/) {}
+  virtual void setCampaignDifficulty(float /*difficulty*/) {}
+  virtual void setMissionNr(uint32_t /*number*/) {}
 };
 // What the game client asks of the front-end menus.
 class IClientFrontEnd {

@@ -125,7 +125,8 @@ class GameServer : public Game, public tes2::world::IGameServer, public ISpawnGa
   int32_t createAIPlayer(const std::string& name, int32_t team, int32_t kit, const Vec3& position) override;
   int32_t createUnspawnedAIPlayer(const std::string& name, int32_t team) override;
   void setTeam(int32_t playerId, int32_t team) override;
-  bool spawnPlayer(int32_t playerId) override { return spawnConnectionPlayer(playerId); }
+  // Connections are keyed by the id's low 8 bits.
+  bool spawnPlayer(int32_t playerId) override { return spawnConnectionPlayer(playerId & 0xff); }
   std::string getSavePath() override;
   void handleProjectileCollision(IObject* projectile, IObject* other, const Vec3& speed, const Vec3& contact,
                                  const Vec3& relativePosition, int32_t materialA, int32_t materialB) override;

@@ -1,7 +1,7 @@
 // A headless game server on the sample level at 127.0.0.1 for the client's
 // tests. It prints "port N" once it listens and ends itself when its last
 // client leaves or after the time limit.
-//   kestal_test_server [seconds] [--kick-after seconds] [--level path]
+//   kestal_test_server [seconds] [--kick-after seconds] [--level path] [--port n]
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -30,9 +30,11 @@ int main(int argc, char** argv) {
   double limit = 60.0;
   double kickAfter = -1.0;
   std::string level = "Levels/Harbour/";
+  int32_t port = 0;  // 0: any free port
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--kick-after") == 0 && i + 1 < argc) kickAfter = std::atof(argv[++i]);
     else if (std::strcmp(argv[i], "--level") == 0 && i + 1 < argc) level = argv[++i];
+    else if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) port = std::atoi(argv[++i]);
     else limit = std::atof(argv[i]);
   }
 
@@ -48,7 +50,7 @@ int main(int argc, char** argv) {
     ks::GameServer& server = *world.server;
     server.setGameLevelPath(level);
     server.setGameModeScript("ctf.con");
-    if (!server.startServer("127.0.0.1", 0, "", 0)) {
+    if (!server.startServer("127.0.0.1", port, "", 0)) {
       std::fprintf(stderr, "server did not start\n");
       status = 3;
     } else {

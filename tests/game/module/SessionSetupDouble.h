@@ -1,0 +1,52 @@
+#pragma once
+// The application as the team, level, connection and campaign commands see
+// it: keeps the values they set and lists the operations they start.
+#include <string>
+#include <vector>
+
+#include "game/root/GameHosts.h"
+
+namespace orka::ks::test {
+
+class SessionSetup final : public IGameSetup {
+ public:
+  void loadAdminSettings() override {}
+  void setRemoteAdminPassword(const std::string&) override {}
+  void setRemoteAdminEnabled(bool) override {}
+  const std::vector<std::string>& getMapList() override { return maps; }
+  IMenuHost* getMenuHost() override { return nullptr; }
+  void mountArchives(const std::string&) override {}
+  bool isToolMode() override { return false; }
+  bool hasWindow() override { return false; }
+
+  int32_t getTeam() override { return team; }
+  void setTeam(int32_t side) override { team = side; }
+  bool runLevel(const std::string& name) override {
+    calls.push_back("runLevel [" + name + "]");
+    return false;
+  }
+  void restartServer() override { calls.push_back("restartServer"); }
+  int32_t connectToServer(const std::string& address, const std::string& playerName, int32_t side,
+                          const std::string& password) override {
+    calls.push_back("connect [" + address + "] [" + playerName + "] " + std::to_string(side) + " [" + password +
+                    "]");
+    return connectResult;
+  }
+  bool reconnect(const std::string& password) override {
+    calls.push_back("reconnect [" + password + "]");
+    return false;
+  }
+  void setCampaignScores(int32_t score) override { campaignScores = score; }
+  void setCampaignDifficulty(float difficulty) override { campaignDifficulty = difficulty; }
+  void setMissionNr(uint32_t number) override { missionNr = number; }
+
+  std::vector<std::string> maps;
+  std::vector<std::string> calls;
+  int32_t team = 0;
+  int32_t connectResult = 0;
+  int32_t campaignScores = 0;
+  float campaignDifficulty = 0.0f;
+  uint32_t missionNr = 0;
+};
+
+}  // namespace orka::ks::test

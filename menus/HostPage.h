@@ -19,7 +19,7 @@ namespace orka::menus {
 
 struct LevelInfo;
 
-class HostPage : public MenuPage {
+class HostPage final : public MenuPage {
  public:
   static constexpr const char* c_path = "Host/Create";
   static constexpr const char* c_coopPath = "Host/Create/Coop";

@@ -119,6 +119,11 @@ class LevelList {
   const std::vector<std::string>& getGameTypes() const { return m_gameTypes; }
 
  private:
+  tes2::io::IFileSystem* files() const;
+  void setText(std::string LevelInfo::*field, const std::string& text);
+  template <size_t N>
+  void setText(std::array<std::string, N> LevelInfo::*field, size_t index, const std::string& text);
+
   LevelSources m_sources;
   LevelInfo* m_current = nullptr;
   LevelInfo* m_selected = nullptr;

@@ -1,6 +1,8 @@
 #include "menus/MenuPage.h"
 
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 #include "engine/core/Debug.h"
 #include "glyx/NumberData.h"
@@ -13,6 +15,21 @@ namespace {
 
 RegisterErrorSink g_registerErrorSink = nullptr;
 
+struct DeleteObject {
+  void operator()(glyx::Object* object) const { object->deleteObject(); }
+};
+
+// Objects the registry refused: nobody else owns them, yet a page may still
+// read back the text objects it was handed, so they stay until the process ends.
+void keepRefused(glyx::Object* object) {
+  static std::vector<std::unique_ptr<glyx::Object, DeleteObject>> refused;
+  refused.emplace_back(object);
+}
+
+void registerOrKeep(glyx::System& system, glyx::Object* object, const std::string& path) {
+  if (system.registerObject(object, path.c_str()) == nullptr && object != nullptr) keepRefused(object);
+}
+
 // The registry's own outcome is not examined: a refusal is the GUI log's line.
 template <class Object>
 Object* registerCreated(glyx::System& system, Object* object, const std::string& name, const std::string& path) {
@@ -20,7 +37,7 @@ Object* registerCreated(glyx::System& system, Object* object, const std::string&
     showRegisterError(name, path);
     return nullptr;
   }
-  system.registerObject(object, path.c_str());
+  registerOrKeep(system, object, path);
   return object;
 }
 
@@ -52,7 +69,7 @@ glyx::WstringData* registerWstringData(glyx::System& system, const std::u16strin
 }
 
 void registerCreatedFunction(glyx::System& system, glyx::Function* function, const std::string& path) {
-  system.registerObject(function, path.c_str());
+  registerOrKeep(system, function, path);
 }
 
 void showRegisterError(const std::string& name, const std::string& path) {

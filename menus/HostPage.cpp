@@ -30,7 +30,7 @@ LevelInfo* findByDisplayName(const std::string& name) {
 // Makes one list model and registers it; null (after the register error)
 // when it cannot be made.
 glyx::KsListBoxData* registerList(glyx::System& system, const char* name) {
-  auto* list = new glyx::KsListBoxData(name);  // the GUI allocator answers null when out of memory
+  auto* list = new glyx::KsListBoxData(name);
   if (!list) {
     showRegisterError(name, HostPage::c_path);
     return nullptr;
@@ -40,8 +40,8 @@ glyx::KsListBoxData* registerList(glyx::System& system, const char* name) {
 }
 
 void addLevelRows(glyx::KsListBoxData& list) {
-  list.addRow(8);    // the localised name
-  list.addRow(200);  // not filled
+  list.addRow(8);      // the localised name
+  list.addRow(200);    // not filled
   list.addEmptyRow();  // hidden: the display name the page reads back
 }
 
@@ -86,7 +86,7 @@ bool HostPage::registerData() {
   if (!(gameTypeList = registerList(*system, "GameTypeList"))) return false;
   addLevelRows(*levelsList);
   addLevelRows(*selectedLevelsList);
-  gameTypeList->addRow(200);   // not filled
+  gameTypeList->addRow(200);    // not filled
   gameTypeList->addEmptyRow();  // hidden: the game type's name
   return true;
 }

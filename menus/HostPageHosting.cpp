@@ -17,7 +17,7 @@ namespace orka::menus {
 
 namespace {
 
-LevelInfo* findLevelBy(const std::string& name, std::string LevelInfo::* field) {
+LevelInfo* findLevelBy(const std::string& name, std::string LevelInfo::*field) {
   LevelList* levels = levelList();
   if (!levels) return nullptr;
   for (const auto& level : levels->getLevels())
@@ -84,8 +84,8 @@ bool HostPage::startHosting() {
   const int entries = selectedLevelsList ? selectedLevelsList->getColumnCount() : 0;
   if (entries == 0) return hostingError("ERROR_SERVER_LIST");
   for (int i = 0; i < entries; ++i) {
-    const LevelInfo* level = findLevelBy(selectedLevelsList->getCellText(3, static_cast<unsigned>(i)),
-                                         &LevelInfo::displayName);
+    const LevelInfo* level =
+        findLevelBy(selectedLevelsList->getCellText(3, static_cast<unsigned>(i)), &LevelInfo::displayName);
     if (level && application) application->addToMapList(level->folderName);
   }
   // A rotation whose first level has gone from the level list hosts nothing.

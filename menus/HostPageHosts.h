@@ -59,8 +59,8 @@ class IHostApplication {
   // Starts the game server from the application's settings record and these values.
   virtual void startServer(int32_t maxPlayers, int32_t scoreLimit, int32_t gameTime, float gameStartDelay,
                            float roundStartDelay, float soldierFriendlyFire, float vehicleFriendlyFire,
-                           float ticketRatio, float attackerTicketRatio, int32_t numberOfRounds,
-                           int32_t spawnTime, const std::string& password, bool freeCamera) = 0;
+                           float ticketRatio, float attackerTicketRatio, int32_t numberOfRounds, int32_t spawnTime,
+                           const std::string& password, bool freeCamera) = 0;
   virtual void setMenuActive(bool active) = 0;
 };
 

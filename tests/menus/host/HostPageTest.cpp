@@ -402,8 +402,10 @@ TEST_F(HostPageTest, RefusedSettingsShowTheirErrorAndHostNothing) {
     const char* error;  // none: hosted
   };
   const Case cases[] = {
-      {"Srv", "a b", 32, true, "ERROR_PASSWORD"}, {"Srv", "ab ", 32, true, "ERROR_PASSWORD"},
-      {"Srv", " ab", 32, true, nullptr},          {"Srv", "ab", 0, true, "ERROR_MAX_PLAYERS"},
+      {"Srv", "a b", 32, true, "ERROR_PASSWORD"},
+      {"Srv", "ab ", 32, true, "ERROR_PASSWORD"},
+      {"Srv", " ab", 32, true, nullptr},
+      {"Srv", "ab", 0, true, "ERROR_MAX_PLAYERS"},
       {"Srv", "ab", 32, false, "ERROR_SERVER_LIST"},
   };
   for (const Case& c : cases) {

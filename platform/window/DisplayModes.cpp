@@ -56,4 +56,9 @@ MessageBoxAnswer showErrorMessageBox(const std::string& caption, const std::stri
   return static_cast<MessageBoxAnswer>(pressed);
 }
 
+bool showOkMessageBox(const std::string& caption, const std::string& text) {
+  if (!errorMessageBoxAvailable()) return false;
+  return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr) == 0;
+}
+
 }  // namespace orka::platform

@@ -113,5 +113,8 @@ bool errorMessageBoxAvailable();
 // An error box without owner window: the caption, the text and the buttons
 // Abort, Retry and Ignore. NoDisplay (nothing shown) when no display answers.
 MessageBoxAnswer showErrorMessageBox(const std::string& caption, const std::string& text);
+// A box without owner window with the caption, the text and one OK button;
+// returns once it is closed. False (nothing shown) when no display answers.
+bool showOkMessageBox(const std::string& caption, const std::string& text);
 
 }  // namespace orka::platform

@@ -21,6 +21,7 @@ class KsEditData;
 class KsListBoxData;
 class KsLocaleData;
 class Node;
+class Object;
 class StringData;
 class System;
 class WstringData;
@@ -426,6 +427,9 @@ class KsMenu final : public IHostMenu {
   FrontEndManager* m_frontEnd = nullptr;
   InGameManager* m_inGame = nullptr;
   LevelList* m_levelList = nullptr;
+  glyx::Data* m_validData = nullptr;
+  // Objects the registry refused; kept until the menu host goes.
+  std::vector<glyx::Object*> m_refused;
 };
 
 // The program's menu host; null until one is constructed and after it goes.

@@ -47,6 +47,7 @@ class IMenuApplication {
   virtual std::string getActiveModId() { return {}; }
   virtual std::string getCurrentLevelName() = 0;
   // False when the connection could not be started (the application reports it).
+  // The join page's address and password; the application may keep to the last address.
   virtual bool reconnect(const std::string& address, const std::string& password) = 0;
   virtual void startCampaignLevel(const std::string& level, const std::string& levelAgain, const std::string& profile,
                                   const std::array<int32_t, 4>& values) = 0;
@@ -79,7 +80,7 @@ class IMenuGame {
  public:
   virtual ~IMenuGame() = default;
   virtual bool gameExists() = 0;
-  // The local player's connection type, 0 CTModem56Kbps ... 3 CTLanT1.
+  // The local player's connection type (2 CTModem56Kbps ... 5 CTLanT1).
   virtual void setConnectionType(int32_t type) = 0;
   virtual void disconnectClient(int32_t reason) = 0;
   virtual void clearClientErrorSuppression() = 0;
@@ -128,7 +129,8 @@ class IKsHudNode {
   virtual void removeBuddy(int32_t playerId) = 0;
   // The node the map path takes as its partner (its first child or itself).
   virtual glyx::Node* getMapNode() = 0;
-  virtual void setMapPartner(glyx::Node* node) = 0;
+  // Handed the "MapPath" node: the two become each other's map partners.
+  virtual void setMapPartner(glyx::Node* mapPath) = 0;
   // Run once before the first message line.
   virtual void runLevelSetUp() = 0;
 };
@@ -183,6 +185,8 @@ class IMenuVideoOptionsPage {
   virtual ~IMenuVideoOptionsPage() = default;
   virtual void apply() = 0;
   virtual void step() = 0;
+  // The front-end manager's per-frame update.
+  virtual void update(int32_t /*value*/) {}
   // The front end (true) or a game mode (false) is now shown.
   virtual void modeShown(bool frontEnd) = 0;
 };
@@ -196,6 +200,8 @@ class IMenuSoundOptionsPage {
   virtual void stopMenuMusic() = 0;
   virtual void updateMenuMusicVolume(float seconds) = 0;
   virtual bool getLocalizedDialogue() { return true; }
+  // The front-end manager's per-frame update.
+  virtual void update(int32_t /*value*/) {}
   virtual std::string getVoiceLanguageName() { return "UsEnglish"; }
 };
 

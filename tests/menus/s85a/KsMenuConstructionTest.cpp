@@ -2,6 +2,8 @@
 // fail, the list model set-up, the version text and the simple functions.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "menus/KsEditData.h"
 #include "menus/KsListBoxData.h"
 #include "menus/KsLocaleData.h"
+#include "tests/common/TempDir.h"
 #include "tests/menus/s85a/KsMenuTestSupport.h"
 
 namespace orka::menus::testing {
@@ -244,6 +247,23 @@ TEST_F(MenuHostTest, WithoutAGuiSystemItLogsAndStillStands) {
   host->paint();
   host->menuStep(0.1f, 1.0f);
   EXPECT_EQ(host->currentMode, 0);
+}
+
+TEST_F(MenuHostTest, TheBaseLexiconIsFoundWhateverTheCaseOfItsPath) {
+  namespace fs = std::filesystem;
+  test::TempDir dir("ksmenu");
+  ASSERT_TRUE(dir.ok());
+  ASSERT_EQ(std::system(("bash lexicons/make_lexicons.sh '" + dir.str() + "/made' >/dev/null").c_str()), 0);
+  fs::create_directories(dir.str() + "/mods/KESTAL");
+  fs::copy_file(dir.str() + "/made/menu.lex", dir.str() + "/mods/KESTAL/lexiconall.DAT");
+  const fs::path previous = fs::current_path();
+  fs::current_path(dir.str());
+  ::testing::internal::CaptureStdout();
+  build();
+  ::testing::internal::GetCapturedStdout();
+  fs::current_path(previous);
+  EXPECT_EQ(host->lookupText("MENU_OK"), u"Okay");
+  EXPECT_EQ(host->lookupText("NO_SUCH_KEY"), u"NO_SUCH_KEY");
 }
 
 TEST_F(MenuHostTest, ChatFunctionsThatDoNothingAnswerTrue) {

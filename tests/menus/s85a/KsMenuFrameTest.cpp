@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "menus/KsMenu.h"
+#include "menus/LevelList.h"
 #include "tests/menus/s85a/KsMenuTestSupport.h"
 
 namespace orka::menus::testing {
@@ -202,6 +203,28 @@ TEST_F(MenuHostTest, SessionQueriesFollowTheSessionKind) {
   EXPECT_FALSE(host->toggleDebugMap());
   join.showPassword = true;
   EXPECT_TRUE(host->isMenuCapturingInput());
+}
+
+TEST_F(MenuHostTest, LevelsAreFoundByFolderNameIgnoringCase) {
+  build();
+  LevelList levels;
+  levels.readLevel("Kestal/Levels/", "Midway");
+  levels.setMapId("mid");
+  levels.readLevel("Mods/Other/Levels/", "Iwo_Jima");
+  levels.setMapId("iwo");
+  levels.readLevel("Mods/Other/Levels/", "Midway");
+  levels.setMapId("mid2");
+  EXPECT_EQ(host->getLevelMapId("MIDWAY"), "mid");  // the first of two with that name
+  EXPECT_EQ(host->getLevelMapId("mods/other/levels/iwo_jima/"), "iwo");
+  EXPECT_EQ(host->getLevelMapId("Mods/Other/Levels/Midway/"), "mid2");
+  EXPECT_EQ(host->getLevelMapId("Mods/Other/Levels/Iwo_Jima"), "");
+  app.currentLevel = "iwo_JIMA";
+  host->selectCurrentLevel();
+  EXPECT_EQ(host->getCurrentLevelMapId(), "iwo");
+  app.currentLevel = "Nowhere";
+  host->selectCurrentLevel();
+  EXPECT_EQ(levels.getCurrent(), nullptr);
+  EXPECT_EQ(host->getCurrentLevelMapId(), "");
 }
 
 TEST(KsMenuText, ConversionsUseCodePage1252) {

@@ -74,7 +74,7 @@ class Tes2System : public glyx::System {
   // A slot outside 0 to 3 is ignored.
   void setInputState(const io::GameInputState& state, int slot);
   // Gives back the textures of one group's pictures; the pictures stay and reload on use.
-  void unloadPictureGroup(int32_t group);
+  virtual void unloadPictureGroup(int32_t group);
   void stopNodes();
   std::u16string getLocalizedString(int32_t index);
   void setTextSource(ITextSource* source);

@@ -169,8 +169,8 @@ void KsMenu::addMessageLine(const std::u16string& text, int32_t kind, int32_t ar
       list->setWideTextCell(c_textRow, index, text.c_str(), color.red, color.green, color.blue, 1);
     } else if (kind >= 1 && kind <= 4) {
       glyx::StringData* flag = (kind == 1 || kind == 3) ? axisTicketFlagData : alliedTicketFlagData;
-      glyx::PictureHandle picture =
-          m_system && flag && flag->text() ? list->getTexture(*m_system, flag->text()) : nullptr;
+      const bool named = flag && flag->text() && *flag->text();
+      glyx::PictureHandle picture = m_system && named ? list->getTexture(*m_system, flag->text()) : nullptr;
       list->setPictureCell(c_pictureRow, index, picture, 16, 16, 0, 11);
       list->setWideTextCell(c_textRow, index, text.c_str(), color.red, color.green, color.blue, 1);
     }

@@ -205,6 +205,22 @@ class KsMenu final : public IHostMenu {
   void printToConsole(const std::string& text);
   static int32_t parseBlendFunc(const std::string& name);
   static std::string blendFuncName(int32_t value);
+  // Tests: the list the message areas write to, in place of "ChatMessages".
+  void setChatMessages(glyx::KsListBoxData* list) { m_chatMessages = list; }
+  // Tests: a HUD node in place of the one the registrations create.
+  void replaceHudNode(std::unique_ptr<IKsHudNode> node) { m_hudNode = std::move(node); }
+
+ private:
+  // Start lines and row positions of the three areas from the line counts.
+  void layOutMessageAreas();
+  void setMessageRenderCache(int32_t lines);
+  void setAreaLines(int32_t area, int32_t lines);
+  // In the old style the counts stay, except while the style changes or the general options are written.
+  bool oldStyleRefusesCounts();
+  // The general options are written again while a game exists.
+  void saveChatOptions();
+
+ public:
 
   // ---- page managers ----
   // Creates the in-game then the front-end manager, lets their pages

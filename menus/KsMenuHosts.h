@@ -85,6 +85,8 @@ class IMenuGame {
   virtual void disconnectClient(int32_t reason) = 0;
   virtual void clearClientErrorSuppression() = 0;
   virtual void clearCameraTarget() {}
+  // The in-game chat box's line to everybody or to the own team.
+  virtual void sendChat(const std::string& /*text*/, bool /*team*/) {}
   virtual std::string getCurrentLevelFolder() { return {}; }
   virtual bool hasLocalPlayer() { return false; }
   virtual bool playerExists(int32_t /*playerId*/) { return false; }

@@ -1,0 +1,469 @@
+// The menu host's message areas in "ChatMessages", their line counts and
+// styles, the ignore list, the radio switches, the single-line texts and the
+// chat blend names, over recording doubles of the application, the game, the
+// HUD node and the general options page.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "glyx/StringData.h"
+#include "menus/KsListBoxData.h"
+#include "menus/KsMenu.h"
+
+namespace orka::menus {
+namespace {
+
+using glyx::KsListBoxData;
+
+class RecordingApplication : public IMenuApplication {
+ public:
+  void setQuitRequest() override {}
+  bool isMenuActive() override { return false; }
+  void setMenuActive(bool) override {}
+  void restartKestalexe(const std::string&, const std::string&) override {}
+  int32_t getBuildNumber() override { return 1450; }
+  std::string getVersionTitle() override { return "Kestal 1.0"; }
+  std::string getLanguageName() override { return "English"; }
+  std::string getModPath() override { return "mods/Kestal"; }
+  std::string getCurrentLevelName() override { return {}; }
+  bool reconnect(const std::string&, const std::string&) override { return false; }
+  void startCampaignLevel(const std::string&, const std::string&, const std::string&,
+                          const std::array<int32_t, 4>&) override {}
+  void startSinglePlayerLevel(const std::string&, const std::string&, const std::array<int32_t, 4>&) override {}
+  void togglePause(bool) override {}
+  bool pauseMessageRequested() override { return pauseRequested; }
+  float getFixedStepLength() override { return 0.01f; }
+  bool hasRenderer() override { return false; }
+  bool hasDisplay() override { return false; }
+  bool isMoviePlaying() override { return false; }
+  bool isDedicatedServer() override { return dedicated; }
+  MenuCharacterRing* getCharacterRing() override { return nullptr; }
+  void runMenuConsole() override {}
+  void printToConsole(const std::string& text) override { printed.push_back(text); }
+
+  std::vector<std::string> printed;
+  bool dedicated = false;
+  bool pauseRequested = false;
+};
+
+class RecordingGame : public IMenuGame {
+ public:
+  bool gameExists() override { return exists; }
+  void setConnectionType(int32_t) override {}
+  void disconnectClient(int32_t) override {}
+  void clearClientErrorSuppression() override {}
+  void clearCameraTarget() override { ++cameraTargetClears; }
+  bool playerExists(int32_t id) override { return id == 3 || id == 4; }
+  std::string getPlayerName(int32_t id) override { return id == 3 ? "Ann" : "Bo"; }
+  void sendChat(const std::string& text, bool team) override { sent.push_back((team ? "team:" : "all:") + text); }
+
+  bool exists = false;
+  int cameraTargetClears = 0;
+  std::vector<std::string> sent;
+};
+
+class RecordingHud : public IKsHudNode {
+ public:
+  bool getDebugMap() override { return false; }
+  void setDebugMap(bool) override {}
+  void setMapPicture(glyx::System&, const std::string&) override {}
+  bool isBuddy(int32_t playerId) override { return playerId == 4; }
+  void removeBuddy(int32_t) override {}
+  glyx::Node* getMapNode() override { return nullptr; }
+  void setMapPartner(glyx::Node*) override {}
+  void runLevelSetUp() override { ++levelSetUps; }
+
+  int levelSetUps = 0;
+};
+
+class RecordingOptions : public IMenuGeneralOptionsPage {
+ public:
+  int32_t getConnectionSetting() override { return 4; }
+  void save() override { ++saves; }
+  bool isSaving() override { return saving; }
+
+  int saves = 0;
+  bool saving = false;
+};
+
+class MessageListTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // Row 0 (position 0) comes with the list model; the menu adds the other two.
+    list.addRow(30);
+    list.addRow(600);
+    host.setChatMessages(&list);
+    auto node = std::make_unique<RecordingHud>();
+    hud = node.get();
+    host.replaceHudNode(std::move(node));
+    KsMenuPages pages = host.getPages();
+    pages.generalOptions = &options;
+    host.setPages(pages);
+    host.resetMessageLayout();
+  }
+
+  static KsMenuLinks links(RecordingApplication& application, RecordingGame& game) {
+    KsMenuLinks made;
+    made.application = &application;
+    made.game = &game;
+    return made;
+  }
+
+  std::u16string text(int line) const { return list.getWideCellText(1, static_cast<unsigned>(line)); }
+  // What the console shows for a dropped line.
+  static std::string shown(const std::u16string& line) { return KsMenu::toNarrowString(line); }
+  std::vector<int32_t> counts() const { return {host.areas[0].count, host.areas[1].count, host.areas[2].count}; }
+  std::vector<int32_t> starts() const {
+    return {host.areas[0].startLine, host.areas[1].startLine, host.areas[2].startLine};
+  }
+  std::vector<int32_t> heights() const { return {host.rowHeights[0], host.rowHeights[1], host.rowHeights[2]}; }
+  std::vector<int32_t> ys() const { return {host.rowYs[0], host.rowYs[1], host.rowYs[2]}; }
+  void fillAreas() {
+    for (const char16_t* line : {u"kill a", u"kill b", u"kill c"}) host.addKillMessage(line, 0, 0);
+    for (const char16_t* line : {u"info a", u"info b"}) host.addGameInfoMessage(line, 0);
+    for (const char16_t* line : {u"chat a", u"chat b", u"chat c", u"chat d"}) host.addPlayerMessage(line, 0, 0);
+  }
+
+  RecordingApplication application;
+  RecordingGame game;
+  RecordingOptions options;
+  RecordingHud* hud = nullptr;
+  KsListBoxData list{"ChatMessages"};
+  KsMenu host{links(application, game)};
+};
+
+TEST_F(MessageListTest, AreasOfTheDefaultCountsTakeTheirLines) {
+  ASSERT_EQ(list.getColumnCount(), 15);
+  EXPECT_EQ(starts(), (std::vector<int32_t>{7, 4, 0}));
+  EXPECT_EQ(ys(), (std::vector<int32_t>{115, 73, 17}));  // "TopRowY", "MiddleRowY", "BottomRowY"
+
+  fillAreas();
+  EXPECT_EQ(hud->levelSetUps, 1);
+  const std::vector<std::pair<int, std::u16string>> expected = {
+      {0, u"kill a"}, {1, u"kill b"}, {2, u"kill c"}, {3, u""},       {4, u"info a"}, {5, u"info b"}, {6, u""},
+      {7, u"chat a"}, {8, u"chat b"}, {9, u"chat c"}, {10, u"chat d"}, {11, u""},     {14, u""}};
+  for (const auto& [line, words] : expected) EXPECT_EQ(text(line), words) << line;
+  EXPECT_EQ(counts(), (std::vector<int32_t>{4, 2, 3}));
+  EXPECT_EQ(heights(), (std::vector<int32_t>{56, 28, 42}));
+  EXPECT_EQ(list.renderCacheEntries, 9);
+  EXPECT_TRUE(application.printed.empty());
+}
+
+TEST_F(MessageListTest, AFullAreaPrintsItsOldestLineAndMovesUp) {
+  fillAreas();
+  host.addPlayerMessage(u"chat e", 0, 0);
+  ASSERT_EQ(application.printed.size(), 1u);
+  EXPECT_EQ(application.printed[0], shown(u"chat a"));
+  for (int line = 7; line <= 10; ++line) EXPECT_EQ(text(line), std::u16string(u"chat ") + char16_t(u'b' + line - 7));
+  EXPECT_EQ(text(6), u"");
+  EXPECT_EQ(text(11), u"");
+  EXPECT_EQ(host.areas[0].count, 4);
+  EXPECT_EQ(text(2), u"kill c") << "other areas stay";
+}
+
+TEST_F(MessageListTest, TicksDropEachAreasOldestLineOnceTheTimeIsPast) {
+  fillAreas();
+  host.tickMessageLines(2.5f);
+  host.tickMessageLines(2.5f);  // 5 s: not past the time yet
+  EXPECT_EQ(counts(), (std::vector<int32_t>{4, 2, 3}));
+  host.tickMessageLines(0.01f);
+  EXPECT_EQ(counts(), (std::vector<int32_t>{3, 1, 2}));
+  EXPECT_EQ(heights(), (std::vector<int32_t>{42, 14, 28}));
+  EXPECT_EQ(application.printed, (std::vector<std::string>{shown(u"chat a"), shown(u"info a"), shown(u"kill a")}));
+  EXPECT_EQ(text(0), u"kill b");
+  EXPECT_EQ(text(4), u"info b");
+  EXPECT_EQ(text(5), u"");
+  EXPECT_EQ(text(7), u"chat b");
+
+  // A new line restarts its area's timer; the last line of an area is blanked.
+  host.addGameInfoMessage(u"info c", 0);
+  host.tickMessageLines(5.01f);
+  EXPECT_EQ(counts(), (std::vector<int32_t>{2, 1, 1}));
+  host.tickMessageLines(5.01f);
+  host.tickMessageLines(5.01f);
+  EXPECT_EQ(counts(), (std::vector<int32_t>{0, 0, 0}));
+  EXPECT_EQ(heights(), (std::vector<int32_t>{0, 0, 0}));
+  for (int line = 0; line < 15; ++line) EXPECT_EQ(text(line), u"") << line;
+}
+
+TEST_F(MessageListTest, KindsChooseColourAndPictureAndBuddiesAreGreen) {
+  host.axisRadioColor = {0.5f, 0.0f, 0.0f};
+  host.alliedRadioColor = {0.0f, 0.0f, 0.5f};
+  struct Case {
+    int32_t team;
+    int32_t player;
+    bool picture;
+    MessageColor color;
+  };
+  const std::vector<Case> cases = {
+      {0, 0, false, host.normalChatColor},  // kind 0
+      {1, 0, true, {0.5f, 0.0f, 0.0f}},     // kind 3: Axis
+      {2, 0, true, {0.0f, 0.0f, 0.5f}},     // kind 4: Allied
+      {2, 4, true, {0.0f, 1.0f, 0.0f}},     // a buddy's line
+  };
+  for (size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(i);
+    host.addPlayerMessage(u"line", cases[i].player, cases[i].team);
+    const unsigned line = 7 + static_cast<unsigned>(i);
+    const glyx::ListBoxCell* picture = list.cell(0, line);
+    const glyx::ListBoxCell* words = list.cell(1, line);
+    ASSERT_TRUE(picture && words);
+    EXPECT_EQ(picture->isPicture, cases[i].picture);
+    if (cases[i].picture) {
+      EXPECT_EQ(picture->width, 16);
+      EXPECT_EQ(picture->height, 16);
+      EXPECT_EQ(picture->xOffset, 0);
+      EXPECT_EQ(picture->yOffset, 11);
+    } else {
+      EXPECT_EQ(picture->text, "");
+      EXPECT_EQ(picture->red + picture->green + picture->blue, 3.0f);
+    }
+    EXPECT_EQ(words->wideText, u"line");
+    EXPECT_FLOAT_EQ(words->red, cases[i].color.red);
+    EXPECT_FLOAT_EQ(words->green, cases[i].color.green);
+    EXPECT_FLOAT_EQ(words->blue, cases[i].color.blue);
+    EXPECT_FLOAT_EQ(words->alpha, 1.0f);
+  }
+
+  // A buddy's kill and radio lines are green too; an unknown kind only counts.
+  host.addKillMessage(u"k", 4, 1);
+  EXPECT_FLOAT_EQ(list.cell(1, 0)->green, 1.0f);
+  EXPECT_FLOAT_EQ(list.cell(1, 0)->red, 0.0f);
+  host.addGameInfoMessage(u"unknown", 7);
+  EXPECT_EQ(host.areas[1].count, 1);
+  EXPECT_EQ(text(4), u"");
+}
+
+TEST_F(MessageListTest, IgnoredPlayersAndTypes) {
+  host.addToIgnoreList(3);
+  host.addPlayerMessage(u"from 3", 3, 0);
+  EXPECT_EQ(host.areas[0].count, 0);
+  host.addRadioMessage(u"radio from 3", 3, 0);  // the radio page filters these itself
+  EXPECT_EQ(host.areas[0].count, 1);
+
+  const std::vector<std::pair<int32_t, std::vector<int32_t>>> types = {
+      {1, {2, 0, 0}}, {2, {2, 1, 0}}, {3, {3, 1, 0}}, {4, {3, 1, 1}}, {0, {3, 1, 1}}, {5, {3, 1, 1}}};
+  for (const auto& [type, after] : types) {
+    host.addMessageByType("typed", type, 0);
+    EXPECT_EQ(counts(), after) << type;
+  }
+}
+
+TEST_F(MessageListTest, LineCountsAreCheckedAndEveryAreaMoves) {
+  const std::string tooHigh = "Error: Value to high! Total number of lines may not be higher than: 12";
+  const std::vector<std::pair<std::vector<int32_t>, std::string>> refused = {
+      {{5, 4, 4}, tooHigh},
+      {{2147483647, 2147483647, 3}, tooHigh},
+      {{0, 6, 6}, "Error: Each value must be at least 1!"},
+      {{4, -1, 4}, "Error: Each value must be at least 1!"},
+  };
+  for (const auto& [values, error] : refused) {
+    application.printed.clear();
+    host.setMessageLineCounts(values[0], values[1], values[2]);
+    EXPECT_EQ(application.printed, std::vector<std::string>{error});
+    EXPECT_EQ(host.describeMessageLines(),
+              "number of lines used: 9\nchat message history size: 4\ngameInfo message history size: 2\n"
+              "kill message history size: 3\n");
+  }
+
+  application.printed.clear();
+  host.addKillMessage(u"old kill", 0, 0);
+  host.setMessageLineCounts(4, 4, 4);
+  EXPECT_EQ(application.printed, std::vector<std::string>{shown(u"old kill")}) << "the lines go to the console";
+  EXPECT_EQ(starts(), (std::vector<int32_t>{10, 5, 0}));
+  EXPECT_EQ(ys(), (std::vector<int32_t>{157, 87, 17}));
+  EXPECT_EQ(host.areas[1].capacity, 4);
+  EXPECT_EQ(list.renderCacheEntries, 12);
+  EXPECT_EQ(options.saves, 0) << "no game: nothing to write into";
+
+  application.printed.clear();
+  host.setChatLines(0);
+  host.setKillLines(5);
+  EXPECT_EQ(application.printed, (std::vector<std::string>{"Error: Value must be at least 1!", tooHigh}));
+
+  // A larger kill area pushes the others up rather than running into them.
+  game.exists = true;
+  host.setChatLines(2);
+  host.setKillLines(5);
+  EXPECT_EQ(host.getKillLines(), 5);
+  EXPECT_EQ(starts(), (std::vector<int32_t>{11, 6, 0}));
+  EXPECT_EQ(ys(), (std::vector<int32_t>{171, 101, 17}));
+  EXPECT_EQ(options.saves, 2);
+  host.setKillLines(5);
+  EXPECT_EQ(options.saves, 2) << "an unchanged count changes nothing";
+  for (int i = 0; i < 5; ++i) host.addKillMessage(u"k", 0, 0);
+  host.addGameInfoMessage(u"info", 0);
+  EXPECT_EQ(text(4), u"k");
+  EXPECT_EQ(text(6), u"info");
+}
+
+TEST_F(MessageListTest, TheOldStyleUsesOneArea) {
+  game.exists = true;
+  host.addPlayerMessage(u"new style", 0, 0);
+  host.setOldChatListStyle(true);
+  EXPECT_EQ(application.printed,
+            (std::vector<std::string>{"Switching to old chatlist style!", shown(u"new style")}));
+  EXPECT_EQ(list.renderCacheEntries, 8);
+  EXPECT_EQ(options.saves, 1);
+
+  application.printed.clear();
+  host.setChatLines(3);
+  host.setMessageLineCounts(3, 3, 3);
+  EXPECT_EQ(application.printed, (std::vector<std::string>(2, "Error: You are using the old chat list style!")));
+  // While the general options are written, their counts are taken in either style.
+  options.saving = true;
+  host.setChatLines(3);
+  EXPECT_EQ(host.getChatLines(), 3);
+  options.saving = false;
+
+  host.setOldChatListHistory(2);
+  EXPECT_EQ(list.renderCacheEntries, 2);
+  host.addPlayerMessage(u"chat", 0, 0);
+  host.addGameInfoMessage(u"info", 0);
+  host.addKillMessage(u"kill", 0, 0);
+  EXPECT_EQ(counts(), (std::vector<int32_t>{0, 0, 2}));
+  EXPECT_EQ(text(0), u"info");
+  EXPECT_EQ(text(1), u"kill");
+
+  application.printed.clear();
+  host.setOldChatListHistory(13);
+  host.setOldChatListHistory(0);
+  host.setOldChatListStyle(false);
+  host.setOldChatListHistory(5);
+  EXPECT_EQ(application.printed,
+            (std::vector<std::string>{"Error: Value to high! Total number of lines may not be higher than: 12",
+                                      "Error: Value has to be at least 1!", "Switching to new chatlist style!",
+                                      shown(u"info"), shown(u"kill"),
+                                      "Error: You are using the new chat list style! Please swicth first!"}));
+  EXPECT_EQ(host.getOldChatListHistory(), 2);
+  EXPECT_EQ(list.renderCacheEntries, 8);
+}
+
+TEST_F(MessageListTest, ClearingEmptiesTheListAndKeepsTheSettings) {
+  glyx::StringData chatBox("typed", "ChatBox");
+  host.chatBoxData = &chatBox;
+  host.setOldChatListStyle(true);
+  host.setMessageRemoveTime(3.0f);
+  host.addKillMessage(u"kill", 0, 0);
+  host.showServerMessage("welcome");
+
+  host.clearMessages();
+  EXPECT_EQ(list.getColumnCount(), 15);
+  EXPECT_EQ(text(0), u"");
+  EXPECT_EQ(counts(), (std::vector<int32_t>{0, 0, 0}));
+  EXPECT_EQ(heights(), (std::vector<int32_t>{0, 0, 0}));
+  EXPECT_FALSE(host.showServerMessageFlag);
+  EXPECT_EQ(host.serverMessage, "");
+  if (host.getSystem()) {
+    EXPECT_STREQ(chatBox.text() ? chatBox.text() : "", "");
+  }
+  EXPECT_TRUE(host.getOldChatListStyle()) << "a game start keeps the player's chat settings";
+  EXPECT_EQ(host.getMessageRemoveTime(), 3.0f);
+  host.chatBoxData = nullptr;
+}
+
+TEST_F(MessageListTest, RemoveTimeIsClampedAndRadioSwitchesAreSaved) {
+  game.exists = true;
+  const std::vector<std::pair<float, float>> times = {
+      {0.2f, 1.0f}, {30.0f, 10.0f}, {7.5f, 7.5f}, {std::numeric_limits<float>::quiet_NaN(), 1.0f}};
+  for (const auto& [set, stored] : times) {
+    host.setMessageRemoveTime(set);
+    EXPECT_EQ(host.getMessageRemoveTime(), stored) << set;
+  }
+  host.setIgnoreRadioText(true);
+  EXPECT_EQ(host.describeRadioIgnore(), "ignore radio text: 1\nignore radio audio: 0\n");
+  host.setIgnoreRadioAudioAndText(false);
+  host.setIgnoreRadioAudio(true);
+  EXPECT_EQ(host.describeRadioIgnore(), "ignore radio text: 0\nignore radio audio: 1\n");
+  EXPECT_EQ(options.saves, 7);
+}
+
+TEST_F(MessageListTest, TheIgnoreListKnowsOnlyPlayersThatExist) {
+  host.addToIgnoreList(7);
+  host.addToIgnoreList(4);
+  host.addToIgnoreList(3);
+  host.addToIgnoreList(4);
+  EXPECT_EQ(application.printed,
+            (std::vector<std::string>{"Error: Could not locate player: 7", "Error: Player is already ignored!"}));
+  EXPECT_EQ(host.listIgnoredPlayers(), "id: 4 name: Bo\nid: 3 name: Ann\n");
+  host.removeFromIgnoreList(4);
+  host.removeFromIgnoreList(9);
+  EXPECT_EQ(host.listIgnoredPlayers(), "id: 3 name: Ann\n");
+  EXPECT_TRUE(host.isOnIgnoreList(3));
+
+  // A player who left is dropped when the list is shown.
+  host.ignoreList.push_back(8);
+  EXPECT_EQ(host.listIgnoredPlayers(), "id: 3 name: Ann\n");
+  EXPECT_FALSE(host.isOnIgnoreList(8));
+}
+
+TEST_F(MessageListTest, SingleLineTexts) {
+  host.showStatusMessage(u"status");
+  EXPECT_TRUE(host.showStatusMessageFlag);
+  EXPECT_EQ(host.statusMessage, u"status");
+  host.hideStatusMessage();
+  EXPECT_FALSE(host.showStatusMessageFlag);
+  EXPECT_EQ(host.statusMessage, u"");
+  // A hide with nothing shown leaves the flag as it is.
+  host.showKillMessageFlag = true;
+  host.hideKillMessage();
+  EXPECT_TRUE(host.showKillMessageFlag);
+
+  host.showPauseMessage();
+  EXPECT_FALSE(host.showPauseMessageFlag) << "the pending pause did not ask for the message";
+  application.pauseRequested = true;
+  host.showPauseMessage();
+  EXPECT_TRUE(host.showPauseMessageFlag);
+  EXPECT_EQ(host.pauseMessage, host.lookupText("GAME_PAUSE"));
+
+  host.showServerMessage("hello");
+  EXPECT_TRUE(host.showServerMessageFlag);
+  EXPECT_TRUE(host.timeOutServerMessage());
+  EXPECT_EQ(application.printed, std::vector<std::string>{"hello"});
+  EXPECT_FALSE(host.showServerMessageFlag);
+  application.dedicated = true;
+  host.showServerMessage("not here");
+  EXPECT_FALSE(host.showServerMessageFlag);
+  host.addPlayerMessage(u"not here either", 0, 0);
+  EXPECT_EQ(host.areas[0].count, 0);
+
+  host.setTimerText(u"0:30", 30);
+  host.setOutsideText(u"Go back", 10);
+  host.setOutsideTime(9);
+  EXPECT_EQ(host.timer, 30);
+  EXPECT_EQ(host.timerText, u"0:30");
+  EXPECT_EQ(host.outsideTime, 9);
+  host.setCameraTimerText(u"cam", 5);
+  host.setCameraTimer(2);
+  EXPECT_EQ(game.cameraTargetClears, 0);
+  host.setCameraTimer(0);
+  EXPECT_EQ(game.cameraTargetClears, 1);
+  EXPECT_EQ(host.cameraTimer, 0);
+}
+
+TEST_F(MessageListTest, ChatBoxLinesGoToTheGame) {
+  glyx::StringData chatBox("hi all", "ChatBox");
+  host.chatBoxData = &chatBox;
+  EXPECT_TRUE(host.sayAll());
+  EXPECT_TRUE(host.sayTeam());
+  EXPECT_EQ(game.sent, (std::vector<std::string>{"all:hi all", "team:hi all"}));
+  host.chatBoxData = nullptr;
+}
+
+TEST(ChatBlendNames, ReadAndWritten) {
+  const std::vector<std::pair<const char*, int32_t>> read = {
+      {"ONE", 2},          {"zero", 1},      {"Src_Alpha", 7}, {"ONE_MINUS_SRC_ALPHA", 8}, {"dstalpha", 9},
+      {"DST_ALPHA", 0},    {"SRC_ALPHA_SATURATE", 11},         {"", 0},                    {"ONE ", 0}};
+  for (const auto& [name, value] : read) EXPECT_EQ(KsMenu::parseBlendFunc(name), value) << name;
+  EXPECT_EQ(KsMenu::blendFuncName(9), "DST_ALPHA");
+  EXPECT_EQ(KsMenu::blendFuncName(1), "ZERO");
+  EXPECT_EQ(KsMenu::blendFuncName(11), "SRC_ALPHA_SATURATE");
+  for (int32_t value : {0, -1, 12}) EXPECT_EQ(KsMenu::blendFuncName(value), "") << value;
+}
+
+}  // namespace
+}  // namespace orka::menus

@@ -1,0 +1,434 @@
+#pragma once
+// The menu host: roots everything the game shows through the GUI library
+// (front end, in-game menus and HUD, loading screen). It owns the GUI system,
+// registers its own functions and data, creates the two page managers, loads
+// the lexicons and the menu files and drives them every frame; it keeps the
+// message lists of chat, game information and kills. One per process, reached
+// through menu(). Main thread only; nothing here locks.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Vec.h"
+#include "menus/HostPageHosts.h"
+#include "menus/KsMenuHosts.h"
+
+namespace orka::glyx {
+class Data;
+class KsEditData;
+class KsListBoxData;
+class KsLocaleData;
+class Node;
+class StringData;
+class System;
+class WstringData;
+}  // namespace orka::glyx
+
+namespace orka::tes2::io {
+class GameInputState;
+}
+
+namespace orka::tes2::menu {
+class Tes2System;
+}
+
+namespace orka::menus {
+
+class FrontEndManager;
+class InGameManager;
+class LevelList;
+
+// One area of the message list "ChatMessages": 0 chat, 1 game information, 2 kill.
+struct MessageArea {
+  int32_t startLine = 0;
+  int32_t capacity = 0;
+  int32_t count = 0;
+  float timer = 0.0f;  // seconds since the area last changed or dropped a line
+};
+
+struct MessageColor {
+  float red = 1.0f;
+  float green = 1.0f;
+  float blue = 1.0f;
+};
+
+class KsMenu final : public IHostMenu {
+ public:
+  // The menu modes.
+  static constexpr int32_t c_frontEnd = 0, c_inGame = 1, c_map = 2, c_loading = 3;
+  // loadedMenuFiles bits.
+  static constexpr int32_t c_frontEndFile = 1, c_inGameFile = 2, c_loadingFile = 4;
+  static constexpr float c_width = 800.0f, c_height = 600.0f;
+
+  explicit KsMenu(const KsMenuLinks& links = {});
+  ~KsMenu() override;
+  KsMenu(const KsMenu&) = delete;
+  KsMenu& operator=(const KsMenu&) = delete;
+
+  // ---- start-up and the frame (menu host) ----
+  void start();
+  void loadMenuFiles(int32_t mask);
+  void update();
+  void menuStep(float stepLength, float stepCount);
+  void movePointer(const tes2::io::GameInputState& input);
+  void paint();
+  void goToInterface(int32_t interfaceId);
+
+  bool isSkirmishSession() const { return sessionKind == 0; }
+  bool isCampaignSession() const { return sessionKind == 1 || sessionKind == 4; }
+  bool isHosting() const { return sessionKind == 3; }
+  bool hasSession() const { return sessionKind != -1; }
+  bool isMultiplayer() const { return sessionKind == 2 || sessionKind == 3; }
+  bool isSinglePlayer() const { return sessionKind == 0 || sessionKind == 1 || sessionKind == 4; }
+  bool isInGameOrLoadingMenu() const { return currentMode == c_inGame || currentMode == c_loading; }
+  bool isMenuCapturingInput();
+  bool toggleDebugMap();
+  void resetInitEffect() { initEffect = 0; }
+  void selectCurrentLevel();
+  std::string getCurrentLevelMapId();
+  std::string getLevelMapId(const std::string& name);
+  void getDataText(glyx::Data& data, std::string& out);
+  static std::string toNarrowString(const std::u16string& text);
+  static std::u16string toWideString(const std::string& text);
+
+  // ---- functions and data ----
+  bool registerFunctionsAndData();
+  // Bodies of the registered functions; each answers true.
+  bool exit();
+  bool exitWhenError();
+  bool disconnect();
+  bool startChat();
+  bool sendChat();
+  bool postShowEvent();
+  bool scrollUpChatList();
+  bool scrollDownChatList();
+  bool scrollUpUserList();
+  bool scrollDownUserList();
+  bool playMenuOkSound();
+  bool playMenuCancelSound();
+  bool playMenuCheckSound();
+  bool playMenuHighLightSound();
+  bool playMenuInvalidSound();
+  bool playMenuUnCheckSound();
+  bool playMenuStartGameSound();
+  bool playLoadMenuOkSound();
+  bool playLoadMenuCancelSound();
+  bool playLoadMenuHighLightSound();
+  bool playLoadMenuStartGameSound();
+  bool playIntro();
+  bool sayAll();
+  bool sayTeam();
+  bool rentAServer();
+  bool splashscreenUrl();
+  // Fires the trigger on the menu sound object's first patch; front end only
+  // unless loadingMenu.
+  void playMenuSound(int32_t trigger, bool loadingMenu);
+  // Sound objects by index (0 "Menu/MenuSound.ssc", 1 "Menu/MenuRadioSound.ssc",
+  // 2 "kestal/Game/GamePlay.ssc", 3 "kestal/Game/CTF.ssc", 4 "kestal/Game/Heartbeats.ssc").
+  static constexpr int32_t c_soundObjects = 5, c_musicStreams = 7;
+  static constexpr int32_t c_menuSound = 0, c_radioSound = 1, c_gamePlaySound = 2, c_ctfSound = 3,
+                           c_heartbeatSound = 4;
+  void setSoundObject(int32_t index, std::unique_ptr<IMenuSoundObject> object);
+  IMenuSoundObject* getSoundObject(int32_t index) const;
+  void setMusicStream(int32_t index, std::unique_ptr<IMenuMusicStream> stream);
+  IMenuMusicStream* getMusicStream(int32_t index) const;
+  void playMenuMusic(int32_t music);
+  void stopMenuMusic();
+  void updateMenuMusicVolume(float seconds);
+
+  // ---- IHostMenu ----
+  int32_t getSessionKind() override { return sessionKind; }
+  void setSessionKind(int32_t kind) override { sessionKind = kind; }
+  void setRequestedMode(int32_t mode) override { requestedMode = mode; }
+  void setLoadingTextKey(const std::string& key) override { loadingTextKey = key; }
+  void showErrorText(const std::string& key) override;
+  void playMenuOk() override { playMenuOkSound(); }
+  void playMenuCancel() override { playMenuCancelSound(); }
+  void playMenuInvalid() override { playMenuInvalidSound(); }
+  void playMenuHighLight() override { playMenuHighLightSound(); }
+
+  // ---- chat and message lists ----
+  void addPlayerMessage(const std::u16string& text, int32_t playerId, int32_t team);
+  void addGameInfoMessage(const std::u16string& text, int32_t kind);
+  void addRadioMessage(const std::u16string& text, int32_t playerId, int32_t kind);
+  void addKillMessage(const std::u16string& text, int32_t playerId, int32_t kind);
+  void addMessageByType(const std::string& text, int32_t type, int32_t playerId);
+  void addMessageLine(const std::u16string& text, int32_t kind, int32_t area, int32_t capacity, bool buddy);
+  void removeOldestLine(int32_t area);
+  void tickMessageLines(float seconds);
+  void clearMessages();
+  void clearMessageLines();
+  void resetMessageLayout();
+  void setMessageLineCounts(int32_t chat, int32_t gameInfo, int32_t kill);
+  void setChatLines(int32_t lines);
+  void setGameInfoLines(int32_t lines);
+  void setKillLines(int32_t lines);
+  int32_t getChatLines() const { return lineCounts[0]; }
+  int32_t getGameInfoLines() const { return lineCounts[1]; }
+  int32_t getKillLines() const { return lineCounts[2]; }
+  void applyMessageLineCounts();
+  void setOldChatListStyle(bool on);
+  bool getOldChatListStyle() const { return oldListStyle; }
+  void setOldChatListHistory(int32_t lines);
+  int32_t getOldChatListHistory() const { return oldListLines; }
+  void setMessageRemoveTime(float seconds);
+  float getMessageRemoveTime() const { return removeTime; }
+  std::string describeMessageLines() const;
+  void addToIgnoreList(int32_t playerId);
+  void removeFromIgnoreList(int32_t playerId);
+  bool isOnIgnoreList(int32_t playerId) const;
+  std::string listIgnoredPlayers();
+  void setIgnoreRadioText(bool on);
+  bool getIgnoreRadioText() const { return ignoreRadioText; }
+  void setIgnoreRadioAudio(bool on);
+  bool getIgnoreRadioAudio() const { return ignoreRadioAudio; }
+  void setIgnoreRadioAudioAndText(bool on);
+  std::string describeRadioIgnore() const;
+  void showStatusMessage(const std::u16string& text);
+  void hideStatusMessage();
+  void showPauseMessage();
+  void hidePauseMessage();
+  void showDisconnectMessage(const std::u16string& text);
+  void hideDisconnectMessage();
+  void showServerMessage(const std::string& text);
+  bool timeOutServerMessage();
+  void showKillMessage(const std::u16string& text);
+  void hideKillMessage();
+  void setTimerText(const std::u16string& text, int32_t value);
+  void setCameraTimerText(const std::u16string& text, int32_t value);
+  void setCameraTimer(int32_t value);
+  void setOutsideText(const std::u16string& text, int32_t value);
+  void setOutsideTime(int32_t value);
+  void printToConsole(const std::string& text);
+  static int32_t parseBlendFunc(const std::string& name);
+  static std::string blendFuncName(int32_t value);
+
+  // ---- page managers ----
+  // Creates the in-game then the front-end manager, lets their pages
+  // register and fills pages in; called by the constructor.
+  void createPageManagers();
+  void deletePageManagers();
+  FrontEndManager* getFrontEndManager() const { return m_frontEnd; }
+  InGameManager* getInGameManager() const { return m_inGame; }
+  const KsMenuPages& getPages() const { return m_pages; }
+  // Replaces the page faces (the managers and tests).
+  void setPages(const KsMenuPages& pages) { m_pages = pages; }
+
+  // ---- map and icon pictures ----
+  void loadServerInfoPictures();
+  void preloadHudTextures();
+  void setInGameMap();
+  static float headingAngle(const tes2::Vec3& a, const tes2::Vec3& b);
+
+  // ---- texts, session exits and services ----
+  void showJoinErrorText(const std::string& key);
+  void showInfoText(const std::string& key);
+  void showConfirmText(const std::string& key);
+  void showJoinInfoText(const std::string& key);
+  void hideInfoText();
+  void hideInfoAndErrorText();
+  void stopTextEditing();
+  bool loadCampaignSave(const std::string& profile, int32_t campaignId, const std::string& saveName);
+  std::string getVoiceLanguage(const std::string& templateName);
+  void printIp();
+  void printLevelName();
+  void printServerName();
+  void forgetPlayer(int32_t playerId);
+  // The lexicon text of key; the key itself when no lexicon has it.
+  std::u16string lookupText(const std::string& key);
+  void resetCampaignProgress();
+
+  // ---- parts reached by pages, the HUD and tests ----
+  tes2::menu::Tes2System* getSystem() const { return m_system; }
+  IKsHudNode* getHudNode() const { return m_hudNode.get(); }
+  IMenuMatchmaking* getMatchmaking() const { return m_matchmaking.get(); }
+  glyx::Node* getPointerNode() const { return m_pointerNode; }
+  glyx::KsLocaleData* getLocaleData() const { return m_localeData; }
+  glyx::KsListBoxData* getChatMessages() const { return m_chatMessages; }
+  const KsMenuLinks& getLinks() const { return m_links; }
+
+  // Tests: object creation during the registrations asks this first; a false
+  // answer stands for an object that could not be created. Null allows all.
+  using CreationCheck = bool (*)(const std::string& name);
+  static void setCreationCheck(CreationCheck check);
+
+  // ---- menu modes and session ----
+  int32_t currentMode = -1;
+  int32_t requestedMode = -1;
+  int32_t loadedMenuFiles = 0;
+  bool mapPathWired = false;
+  bool skipNextUpdate = false;
+  bool pendingSinglePlayerStart = false;
+  int32_t sessionKind = -1;  // "StartingGame"
+  bool joinIsInternet = false;
+  std::string loadingTextKey;
+  bool started = false;
+  bool movieRunning = false;
+
+  // ---- splash and front-end state ----
+  float splashTime = 0.0f;
+  bool isMainMenu = true;   // "IsMainMenu"
+  int32_t initEffect = -1;  // "InitEffect"
+  bool showBackground = false;
+  int32_t navigate = -1;
+
+  // ---- language and version ----
+  float textOffsetChinese = 0.0f;
+  float textOffsetJapanese = 0.0f;
+  float textOffsetKorean = 0.0f;
+  std::string versionText;
+  std::string hudVersionText;
+
+  // ---- the menu host's other registered variables ----
+  int32_t inhibitMenuBehavior = 0;
+  bool isSplashscreen = false;
+  bool localeValid = false;
+  int32_t showConfirmTextValue = 0;  // "ShowConfirmText"
+  int32_t showErrorTextValue = 0;    // "ShowErrorText"
+  int32_t showInfoTextValue = 0;     // "ShowInfoText"
+  std::u16string errorText;
+  std::u16string infoText;
+  int32_t isInMultiplayerMenu = 0;
+  int32_t showDisconnect = 0;
+  int32_t guiIndex = 0;
+  float iconLookRotation = 0.0f;
+  bool showTime = false;
+  int32_t outsideTime = 0;
+  int32_t hitFromDir = 0;
+  float hitFromDirAlpha = 0.0f;
+  bool axisFlagIcon = false;
+  bool alliedFlagIcon = false;
+  bool showChaseCamera = false;
+  int32_t cameraFade = 0;
+  float hitIndicationTime = 0.0f;
+  bool showIngameChat = false;
+  bool chatBoxSayAll = false;
+  bool chatBoxSayTeam = false;
+  std::array<int32_t, 3> rowHeights{};  // "TopRowHeight", "MiddleRowHeight", "BottomRowHeight"
+  std::array<int32_t, 3> rowYs{};       // "TopRowY", "MiddleRowY", "BottomRowY"
+  bool showStatusMessageFlag = false;
+  bool showPauseMessageFlag = false;
+  bool showDisconnectMessageFlag = false;
+  bool showServerMessageFlag = false;
+  bool showKillMessageFlag = false;
+  bool showTicket = false;
+  int32_t timer = 0;
+  int32_t cameraTimer = 0;
+
+  // ---- message lists ----
+  std::array<int32_t, 3> lineCounts{4, 2, 3};  // chat, game information, kill
+  bool oldListStyle = false;
+  int32_t oldListLines = 8;
+  float removeTime = 5.0f;
+  std::array<MessageArea, 3> areas{};
+  bool layoutForced = false;
+  bool styleChangeRunning = false;
+  MessageColor axisRadioColor{1.0f, 0.0f, 0.0f};
+  MessageColor alliedRadioColor{0.0f, 0.0f, 1.0f};
+  MessageColor axisChatColor{0.644531f, 0.101563f, 0.101563f};
+  MessageColor alliedChatColor{0.0f, 0.292969f, 0.59375f};
+  MessageColor normalChatColor{0.332031f, 0.402344f, 0.0f};
+  bool levelSetUpDone = false;
+  std::vector<int32_t> ignoreList;
+  bool ignoreRadioText = false;
+  bool ignoreRadioAudio = false;
+  std::u16string statusMessage;
+  std::u16string pauseMessage;
+  std::u16string disconnectMessage;
+  std::string serverMessage;
+  std::u16string killMessage;
+  std::u16string timerText;
+  std::u16string cameraTimerText;
+  std::u16string outsideText;
+
+  // ---- campaign progress ----
+  std::array<int32_t, 7> campaignCounters{};
+  int32_t campaignIndexA = -1;
+  int32_t campaignIndexB = -1;
+  std::vector<std::string> campaignLevelsPlayed;
+  std::vector<std::string> campaignLevelsWon;
+  std::vector<std::string> campaignLevelsLost;
+
+  // ---- registered objects kept by pointer (owned by the GUI system's registry) ----
+  glyx::StringData* versionData = nullptr;
+  glyx::KsEditData* confirmEditPlayerName = nullptr;
+  glyx::KsEditData* confirmEditProfileName = nullptr;
+  glyx::KsEditData* confirmEditJoinServerIp = nullptr;
+  glyx::KsEditData* confirmEditJoinServerPort = nullptr;
+  glyx::KsEditData* playerNameEditData = nullptr;
+  glyx::KsEditData* serverNameEditData = nullptr;
+  glyx::KsEditData* passwordEditData = nullptr;
+  glyx::KsEditData* editDataInt = nullptr;
+  glyx::WstringData* errorTextData = nullptr;
+  glyx::WstringData* infoTextData = nullptr;
+  glyx::KsListBoxData* serverChatList = nullptr;
+  glyx::KsListBoxData* userOnlineList = nullptr;
+  glyx::StringData* serverChatData = nullptr;
+  glyx::KsEditData* serverChatEdit = nullptr;
+  glyx::StringData* timeData = nullptr;
+  glyx::WstringData* outsideTextData = nullptr;
+  glyx::StringData* alliedCtfFlagData = nullptr;
+  glyx::StringData* axisCtfFlagData = nullptr;
+  glyx::StringData* alliedTeamFlagData = nullptr;
+  glyx::StringData* axisTeamFlagData = nullptr;
+  glyx::WstringData* chaseCameraPlayerNameData = nullptr;
+  glyx::WstringData* chaseCameraToggleData = nullptr;
+  glyx::StringData* chatBoxData = nullptr;
+  glyx::KsEditData* sayAllData = nullptr;
+  glyx::KsEditData* sayTeamData = nullptr;
+  glyx::WstringData* statusMessageData = nullptr;
+  glyx::WstringData* pauseMessageData = nullptr;
+  glyx::WstringData* disconnectMessageData = nullptr;
+  glyx::StringData* serverMessageData = nullptr;
+  glyx::WstringData* killMessageData = nullptr;
+  glyx::StringData* axisTicketFlagData = nullptr;
+  glyx::StringData* axisTicketFlagLoadData = nullptr;
+  glyx::StringData* axisTicketData = nullptr;
+  glyx::StringData* alliedTicketFlagData = nullptr;
+  glyx::StringData* alliedTicketFlagLoadData = nullptr;
+  glyx::StringData* alliedTicketData = nullptr;
+  glyx::WstringData* timerTextData = nullptr;
+  glyx::WstringData* cameraTimerTextData = nullptr;
+
+ private:
+  // Registration steps; false when the object could not be created.
+  bool createAllowed(const std::string& name) const;
+  bool addFunction(const char* name, bool (KsMenu::*operation)(), const char* path);
+  bool addInt(int32_t* target, const char* name, const char* path);
+  bool addBool(bool* target, const char* name, const char* path);
+  bool addFloat(float* target, const char* name, const char* path);
+  bool addString(glyx::StringData*& data, const char* name, const char* path);
+  bool addWstring(glyx::WstringData*& data, const char* name, const char* path);
+  bool addEdit(glyx::KsEditData*& data, const char* name, const char* path);
+  bool addList(glyx::KsListBoxData*& data, const char* name, const char* path);
+
+  void createPointer();
+  void removePointer();
+  bool wantsPointer();
+  bool dropsPointer();
+  void wireMapPath();
+  void switchMode();
+  void feedCharacters();
+  void logError(const char* text);
+
+  KsMenuLinks m_links;
+  KsMenuPages m_pages;
+  tes2::menu::Tes2System* m_system = nullptr;
+  glyx::Node* m_pointerNode = nullptr;
+  std::unique_ptr<IKsHudNode> m_hudNode;
+  glyx::KsLocaleData* m_localeData = nullptr;
+  glyx::KsListBoxData* m_chatMessages = nullptr;
+  std::unique_ptr<IMenuMatchmaking> m_matchmaking;
+  std::array<std::unique_ptr<IMenuSoundObject>, c_soundObjects> m_soundObjects;
+  std::array<std::unique_ptr<IMenuMusicStream>, c_musicStreams> m_musicStreams;
+  FrontEndManager* m_frontEnd = nullptr;
+  InGameManager* m_inGame = nullptr;
+  LevelList* m_levelList = nullptr;
+};
+
+// The program's menu host; null until one is constructed and after it goes.
+KsMenu* menu();
+
+}  // namespace orka::menus

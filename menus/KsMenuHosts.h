@@ -1,0 +1,309 @@
+#pragma once
+// What the menu host reaches outside the menus library and through its pages:
+// the application, the game session, sound, the HUD node, the matchmaking
+// manager and the pages it drives. The application and the page managers
+// implement these faces and hand them to the menu host; a face it has not
+// been given is skipped. Main thread only.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace orka::glyx {
+class Node;
+class System;
+}  // namespace orka::glyx
+namespace orka::tes2::menu {
+class Tes2System;
+}
+
+namespace orka::menus {
+
+class KsMenu;
+
+// The application's typed characters: a ring read from readPosition, count
+// characters long.
+struct MenuCharacterRing {
+  std::array<char16_t, 256> characters{};
+  int32_t readPosition = 0;
+  int32_t count = 0;
+};
+
+// The application (start-up, main loop and display) as the menu host uses it.
+class IMenuApplication {
+ public:
+  virtual ~IMenuApplication() = default;
+  virtual void setQuitRequest() = 0;
+  virtual bool isMenuActive() = 0;
+  virtual void setMenuActive(bool active) = 0;
+  // Does not return in the program; the current mod for an empty name.
+  virtual void restartKestalexe(const std::string& options, const std::string& mod) = 0;
+  virtual int32_t getBuildNumber() = 0;
+  // Short name, a blank and the version string.
+  virtual std::string getVersionTitle() = 0;
+  virtual std::string getLanguageName() = 0;
+  virtual std::string getModPath() = 0;
+  virtual std::string getActiveModId() { return {}; }
+  virtual std::string getCurrentLevelName() = 0;
+  // False when the connection could not be started (the application reports it).
+  virtual bool reconnect(const std::string& address, const std::string& password) = 0;
+  virtual void startCampaignLevel(const std::string& level, const std::string& levelAgain, const std::string& profile,
+                                  const std::array<int32_t, 4>& values) = 0;
+  virtual void startSinglePlayerLevel(const std::string& level, const std::string& profile,
+                                      const std::array<int32_t, 4>& values) = 0;
+  virtual void togglePause(bool on) = 0;
+  // The pending pause asked for the pause message.
+  virtual bool pauseMessageRequested() { return false; }
+  virtual float getFixedStepLength() = 0;
+  virtual bool hasRenderer() = 0;
+  virtual bool hasDisplay() = 0;
+  virtual bool isMoviePlaying() = 0;
+  virtual void playMovie(const std::string& /*path*/) {}
+  virtual std::string getIntroMoviePath() { return {}; }
+  virtual std::string getRentAServerUrl() { return {}; }
+  virtual bool isDedicatedServer() = 0;
+  // The application's typed characters; null when it keeps none.
+  virtual MenuCharacterRing* getCharacterRing() = 0;
+  // The application's console work of a menu step.
+  virtual void runMenuConsole() = 0;
+  virtual std::string getReadableSettingsFile(const std::string& name) { return name; }
+  // Runs a script file through the main console with eight empty arguments.
+  virtual bool runScript(const std::string& /*path*/) { return false; }
+  // One line on the main console.
+  virtual void printToConsole(const std::string& /*text*/) {}
+};
+
+// The game session, its client and its players.
+class IMenuGame {
+ public:
+  virtual ~IMenuGame() = default;
+  virtual bool gameExists() = 0;
+  // The local player's connection type, 0 CTModem56Kbps ... 3 CTLanT1.
+  virtual void setConnectionType(int32_t type) = 0;
+  virtual void disconnectClient(int32_t reason) = 0;
+  virtual void clearClientErrorSuppression() = 0;
+  virtual void clearCameraTarget() {}
+  virtual std::string getCurrentLevelFolder() { return {}; }
+  virtual bool hasLocalPlayer() { return false; }
+  virtual bool playerExists(int32_t /*playerId*/) { return false; }
+  virtual std::string getPlayerName(int32_t /*playerId*/) { return {}; }
+  // The object template's own voice language; false when no template has that name.
+  virtual bool getTemplateVoiceLanguage(const std::string& /*templateName*/, std::string& /*language*/) {
+    return false;
+  }
+};
+
+// Sound groups, the master volume and the sound streams.
+class IMenuSound {
+ public:
+  virtual ~IMenuSound() = default;
+  virtual bool setSoundGroupVolume(const std::string& name, float volume) = 0;
+  virtual void setMasterVolume(float volume) = 0;
+  virtual void updateStreams(float seconds) = 0;
+};
+
+// One sound object of the menu: its first patch fires triggers.
+class IMenuSoundObject {
+ public:
+  virtual ~IMenuSoundObject() = default;
+  // Nothing when the object has no patch.
+  virtual void fireTrigger(int32_t trigger) = 0;
+};
+
+// One menu music stream.
+class IMenuMusicStream {
+ public:
+  virtual ~IMenuMusicStream() = default;
+};
+
+// The in-game HUD node.
+class IKsHudNode {
+ public:
+  virtual ~IKsHudNode() = default;
+  virtual bool getDebugMap() = 0;
+  virtual void setDebugMap(bool on) = 0;
+  virtual void setMapPicture(glyx::System& system, const std::string& picture) = 0;
+  virtual bool isBuddy(int32_t playerId) = 0;
+  virtual void removeBuddy(int32_t playerId) = 0;
+  // The node the map path takes as its partner (its first child or itself).
+  virtual glyx::Node* getMapNode() = 0;
+  virtual void setMapPartner(glyx::Node* node) = 0;
+  // Run once before the first message line.
+  virtual void runLevelSetUp() = 0;
+};
+
+// The server browser's matchmaking manager.
+class IMenuMatchmaking {
+ public:
+  virtual ~IMenuMatchmaking() = default;
+  virtual void update() = 0;
+};
+
+// ---- the pages the menu host drives ----
+
+class IMenuJoinPage {
+ public:
+  virtual ~IMenuJoinPage() = default;
+  virtual int32_t getLoadState() = 0;  // "LoadState"
+  virtual void setLoadState(int32_t state) = 0;
+  virtual bool getShowPassword() = 0;
+  virtual bool getShowFailedToJoin() = 0;
+  virtual int32_t getLoadPhase() = 0;
+  virtual void setLoadPhase(int32_t phase) = 0;
+  virtual bool isPointerHidden() = 0;
+  virtual bool isLoadingActive() = 0;
+  virtual bool hasPendingConnection() = 0;
+  virtual void clearPendingConnection() = 0;
+  virtual std::string getServerAddress() = 0;
+  virtual std::string getPassword() = 0;
+  virtual void suppressNextConnectionError() = 0;
+  virtual void setLoadingText(const std::u16string& text) = 0;
+};
+
+class IMenuSinglePlayerPage {
+ public:
+  virtual ~IMenuSinglePlayerPage() = default;
+  virtual std::array<int32_t, 4> getStartValues() = 0;
+  virtual int32_t getSideSelection() = 0;
+  // False when no level entry is selected.
+  virtual bool getSelectedLevel(std::string& levelName, bool& campaign) = 0;
+  virtual void step() = 0;
+};
+
+class IMenuProfilePage {
+ public:
+  virtual ~IMenuProfilePage() = default;
+  virtual void loadProfile() = 0;
+  virtual std::string getProfileName() = 0;
+};
+
+class IMenuVideoOptionsPage {
+ public:
+  virtual ~IMenuVideoOptionsPage() = default;
+  virtual void apply() = 0;
+  virtual void step() = 0;
+  // The front end (true) or a game mode (false) is now shown.
+  virtual void modeShown(bool frontEnd) = 0;
+};
+
+class IMenuSoundOptionsPage {
+ public:
+  virtual ~IMenuSoundOptionsPage() = default;
+  virtual bool isSoundOff() = 0;
+  virtual int32_t getMasterVolumePercent() = 0;
+  virtual void playMenuMusic(int32_t music) = 0;
+  virtual void stopMenuMusic() = 0;
+  virtual void updateMenuMusicVolume(float seconds) = 0;
+  virtual bool getLocalizedDialogue() { return true; }
+  virtual std::string getVoiceLanguageName() { return "UsEnglish"; }
+};
+
+class IMenuControlsPage {
+ public:
+  virtual ~IMenuControlsPage() = default;
+  virtual bool isCapturingKey() = 0;
+  virtual void resetKeyCapture() = 0;
+  virtual void feedKeyCapture() = 0;
+};
+
+// The internet (interface 6) and LAN (7) server lists.
+class IMenuServerListPage {
+ public:
+  virtual ~IMenuServerListPage() = default;
+  virtual void open() = 0;
+  virtual void step() = 0;
+  virtual void saveServerList() {}
+};
+
+// The campaign (interface 1) and skirmish (0) pages.
+class IMenuLevelPage {
+ public:
+  virtual ~IMenuLevelPage() = default;
+  virtual void show() = 0;
+  virtual void setListLineSpacing(int32_t spacing) = 0;
+};
+
+class IMenuCustomGamePage {
+ public:
+  virtual ~IMenuCustomGamePage() = default;
+  virtual void open() = 0;
+};
+
+class IMenuFilterPage {
+ public:
+  virtual ~IMenuFilterPage() = default;
+  virtual void stopEditing() = 0;
+};
+
+class IMenuGeneralOptionsPage {
+ public:
+  virtual ~IMenuGeneralOptionsPage() = default;
+  virtual int32_t getConnectionSetting() = 0;
+  virtual void save() = 0;
+  // True while it writes its settings file.
+  virtual bool isSaving() = 0;
+};
+
+class IMenuChangeTeamPage {
+ public:
+  virtual ~IMenuChangeTeamPage() = default;
+  virtual bool isOpen() = 0;
+  virtual void update() = 0;
+};
+
+class IMenuDebriefingPage {
+ public:
+  virtual ~IMenuDebriefingPage() = default;
+  virtual bool isShown() = 0;
+};
+
+class IMenuScoreboardPage {
+ public:
+  virtual ~IMenuScoreboardPage() = default;
+  virtual bool wantsToDraw() = 0;
+  virtual void draw() = 0;
+};
+
+class IMenuInfoPage {
+ public:
+  virtual ~IMenuInfoPage() = default;
+  virtual void updateBriefing() = 0;
+};
+
+class HostPage;
+
+// The pages as the menu host reaches them; the page managers fill it in.
+struct KsMenuPages {
+  IMenuJoinPage* join = nullptr;
+  IMenuSinglePlayerPage* singlePlayer = nullptr;
+  IMenuProfilePage* profile = nullptr;
+  IMenuVideoOptionsPage* videoOptions = nullptr;
+  IMenuSoundOptionsPage* soundOptions = nullptr;
+  IMenuControlsPage* controls = nullptr;
+  IMenuServerListPage* internetJoin = nullptr;
+  IMenuServerListPage* lanJoin = nullptr;
+  IMenuLevelPage* campaign = nullptr;
+  IMenuLevelPage* skirmish = nullptr;
+  IMenuCustomGamePage* customGame = nullptr;
+  IMenuFilterPage* filter = nullptr;
+  IMenuGeneralOptionsPage* generalOptions = nullptr;
+  HostPage* host = nullptr;
+  IMenuChangeTeamPage* changeTeam = nullptr;
+  IMenuDebriefingPage* debriefing = nullptr;
+  IMenuScoreboardPage* scoreboard = nullptr;
+  IMenuInfoPage* info = nullptr;
+};
+
+// What the menu host is built with. Empty factories leave the part out.
+struct KsMenuLinks {
+  IMenuApplication* application = nullptr;
+  IMenuGame* game = nullptr;
+  IMenuSound* sound = nullptr;
+  // Empty: an 800 x 600 Tes2System; a null answer stands for one that could not be created.
+  std::function<tes2::menu::Tes2System*()> createSystem;
+  std::function<std::unique_ptr<IKsHudNode>(glyx::System& system, KsMenu& menu)> createHudNode;
+  std::function<std::unique_ptr<IMenuMatchmaking>(KsMenu& menu)> createMatchmaking;
+};
+
+}  // namespace orka::menus

@@ -1,5 +1,6 @@
 // The menu host's page managers.
 #include "menus/KsMenu.h"
+
 #include "engine/menu/Tes2System.h"
 #include "menus/PageManagers.h"
 

@@ -240,8 +240,8 @@ class InGameManager {
   virtual void setSystem(glyx::System* system);
   virtual bool registerData();
   virtual bool registerFunctions();
-  virtual void unused1() {}
-  virtual void unused2() {}
+  // The in-game pages link nothing to each other.
+  virtual void linkPages() {}
   // The HUD pages' update; the weapon page is given null whatever object is.
   virtual void update(tes2::world::IObject* object);
 

@@ -27,8 +27,11 @@ bool hasControlCharacter(const std::string& text) {
 
 // Any script may set the rental address: only a plain web address reaches the browser.
 bool isWebAddress(const std::string& address) {
-  const bool web = address.rfind("http://", 0) == 0 || address.rfind("https://", 0) == 0;
-  return web && address.find(' ') == std::string::npos && !hasControlCharacter(address);
+  size_t scheme = 0;
+  if (address.rfind("http://", 0) == 0) scheme = 7;
+  if (address.rfind("https://", 0) == 0) scheme = 8;
+  return scheme != 0 && address.size() > scheme && address.find(' ') == std::string::npos &&
+         !hasControlCharacter(address);
 }
 
 // One folder or file name: the save path is run as a script.

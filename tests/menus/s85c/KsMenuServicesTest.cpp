@@ -285,12 +285,13 @@ TEST_F(KsMenuServicesTest, RentAServerOpensOnlyAPlainWebAddress) {
   EXPECT_TRUE(application.quit);
   EXPECT_EQ(log.with("saveServerList "), Names{"internet"});
 
-  for (const char* address : {"file:///etc/passwd", "a b", "https://a b", "https://x\n-y", ""}) {
+  for (const char* address :
+       {"file:///etc/passwd", "a b", "https://a b", "https://x\n-y", "https://", "-x http://y", ""}) {
     g_errors.clear();
     application.rentUrl = address;
     EXPECT_TRUE(host->rentAServer());
     EXPECT_EQ(opener.arguments(std::chrono::milliseconds(300)), "") << address;
-    EXPECT_EQ(g_errors.size(), 1u) << address;
+    EXPECT_EQ(g_errors, Names{std::string("RentAServer: not a web address, not opened: ") + address});
   }
 
   // No promotional page to open; the list is still saved and the program quits.
@@ -321,7 +322,8 @@ TEST_F(KsMenuServicesTest, CampaignSavesRunAsScriptsOnlyForPlainNames) {
     host->campaignIndexA = 3;
     EXPECT_FALSE(host->loadCampaignSave(profile, 1, save)) << profile << " " << save;
     EXPECT_EQ(host->campaignIndexA, -1);
-    EXPECT_EQ(g_errors.size(), 1u);
+    EXPECT_EQ(g_errors, Names{"Campaign save refused: profile \"" + profile + "\", save \"" + save +
+                              "\" must each be one plain name"});
   }
   EXPECT_TRUE(application.scripts.empty());
 }

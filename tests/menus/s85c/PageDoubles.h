@@ -110,7 +110,8 @@ struct ServerInfoDouble : Recording<IServerInfoPage> {
 };
 
 struct ServerListDouble : Recording<IServerListPage> {
-  ServerListDouble(PageLog& log, std::string name, IServerInfoPage* info) : Recording(log, std::move(name)), serverInfo(info) {}
+  ServerListDouble(PageLog& log, std::string name, IServerInfoPage* info)
+      : Recording(log, std::move(name)), serverInfo(info) {}
   void open() override {}
   void step() override {}
   void saveServerList() override { note("saveServerList"); }
@@ -177,7 +178,9 @@ class FrontEndFactory : public IFrontEndPageFactory {
   }
   std::unique_ptr<ISoundOptionsPage> createSoundOptionsPage() override { return make<SoundOptionsDouble>("sound"); }
   std::unique_ptr<IVideoOptionsPage> createVideoOptionsPage() override { return make<VideoOptionsDouble>("video"); }
-  std::unique_ptr<IControlsOptionsPage> createControlsOptionsPage() override { return make<ControlsDouble>("controls"); }
+  std::unique_ptr<IControlsOptionsPage> createControlsOptionsPage() override {
+    return make<ControlsDouble>("controls");
+  }
   std::unique_ptr<HostPage> createHostPage() override {
     m_log.add("new host");
     return skip("host") ? nullptr : std::make_unique<HostPage>();
@@ -243,7 +246,8 @@ struct CrossHairDouble : Recording<ICrossHairPage> {
 
 // The soldier and vehicle page: the cross-hair goes through its cross-hair page.
 struct GroupDouble : Recording<IHudGroupPage> {
-  GroupDouble(PageLog& log, std::string name, IAmmoPage* ammoPage, ICrossHairPage* crossHairPage, IHudPage* overheatPage)
+  GroupDouble(PageLog& log, std::string name, IAmmoPage* ammoPage, ICrossHairPage* crossHairPage,
+              IHudPage* overheatPage)
       : Recording(log, std::move(name)), ammo(ammoPage), crossHair(crossHairPage), overheat(overheatPage) {}
   void setCrossHairValue(int32_t value) override {
     if (crossHair) crossHair->setCrossHairValue(value);

@@ -74,6 +74,8 @@ class HostPage final : public MenuPage {
   std::string levelPicture;
   glyx::StringData* levelPictureData = nullptr;
   std::string serverName;
+  // The game server's address as last reported (the console's getIp prints it).
+  std::string hostAddress;
   glyx::StringData* serverNameData = nullptr;
   int scoreLimit = 10;
   int rotationTime = 0;  // for the menu files only

@@ -156,6 +156,7 @@ void HostPage::startServer() {
 }
 
 bool HostPage::startReporting(const std::string& address, int32_t port, bool internet) {
+  hostAddress = address;
   IHostReporting* reporting = m_links.reporting;
   if (!reporting) return true;
   reporting->startHosting(address);

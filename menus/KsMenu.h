@@ -238,6 +238,10 @@ class KsMenu final : public IHostMenu {
   void preloadHudTextures();
   void setInGameMap();
   static float headingAngle(const tes2::Vec3& a, const tes2::Vec3& b);
+  // Tests: a system or HUD node of their own in place; each answers the one
+  // it replaced, which the caller puts back before the menu host goes.
+  tes2::menu::Tes2System* swapSystem(tes2::menu::Tes2System* system);
+  std::unique_ptr<IKsHudNode> swapHudNode(std::unique_ptr<IKsHudNode> node);
 
   // ---- texts, session exits and services ----
   void showJoinErrorText(const std::string& key);

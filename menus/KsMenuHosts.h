@@ -21,6 +21,8 @@ class Tes2System;
 namespace orka::menus {
 
 class KsMenu;
+class IFrontEndPageFactory;
+class IInGamePageFactory;
 
 // The application's typed characters: a ring read from readPosition, count
 // characters long.
@@ -308,6 +310,9 @@ struct KsMenuLinks {
   IMenuApplication* application = nullptr;
   IMenuGame* game = nullptr;
   IMenuSound* sound = nullptr;
+  // The pages' makers (menus/PageManagers.h); null: managers without pages.
+  IFrontEndPageFactory* frontEndPages = nullptr;
+  IInGamePageFactory* inGamePages = nullptr;
   // Empty: an 800 x 600 Tes2System; a null answer stands for one that could not be created.
   std::function<tes2::menu::Tes2System*()> createSystem;
   std::function<std::unique_ptr<IKsHudNode>(glyx::System& system, KsMenu& menu)> createHudNode;

@@ -1,26 +1,218 @@
 // The menu host's message boxes, session exits and smaller services.
 #include "menus/KsMenu.h"
 
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+#include "engine/core/Debug.h"
+#include "engine/menu/Tes2System.h"
+#include "glyx/StringData.h"
+#include "menus/HostPage.h"
+#include "menus/KsEditData.h"
+#include "menus/LevelList.h"
+#include "platform/sys/ChildProcess.h"
+
 namespace orka::menus {
 
-void KsMenu::showErrorText(const std::string&) {}
-void KsMenu::showJoinErrorText(const std::string&) {}
-void KsMenu::showInfoText(const std::string&) {}
-void KsMenu::showConfirmText(const std::string&) {}
-void KsMenu::showJoinInfoText(const std::string&) {}
-void KsMenu::hideInfoText() {}
-void KsMenu::hideInfoAndErrorText() {}
-void KsMenu::stopTextEditing() {}
-bool KsMenu::disconnect() { return true; }
-bool KsMenu::playIntro() { return true; }
-bool KsMenu::rentAServer() { return true; }
-bool KsMenu::splashscreenUrl() { return true; }
-bool KsMenu::loadCampaignSave(const std::string&, int32_t, const std::string&) { return false; }
-std::string KsMenu::getVoiceLanguage(const std::string&) { return {}; }
-void KsMenu::printIp() {}
-void KsMenu::printLevelName() {}
-void KsMenu::printServerName() {}
-void KsMenu::forgetPlayer(int32_t) {}
-void KsMenu::resetCampaignProgress() {}
+namespace {
+
+bool hasControlCharacter(const std::string& text) {
+  for (unsigned char c : text) {
+    if (c < 0x20 || c == 0x7f) return true;
+  }
+  return false;
+}
+
+// Any script may set the rental address: only a plain web address reaches the browser.
+bool isWebAddress(const std::string& address) {
+  size_t scheme = 0;
+  if (address.rfind("http://", 0) == 0) scheme = 7;
+  if (address.rfind("https://", 0) == 0) scheme = 8;
+  return scheme != 0 && address.size() > scheme && address.find(' ') == std::string::npos &&
+         !hasControlCharacter(address);
+}
+
+// One folder or file name: the save path is run as a script.
+bool isPlainName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+         name.find('\\') == std::string::npos && !hasControlCharacter(name);
+}
+
+void openWebPage(const std::string& address) {
+  platform::SpawnOptions options;
+  options.searchPath = true;
+  options.newProcessGroup = true;
+  const int pid = platform::spawnProgram({"xdg-open", address}, options);
+  if (pid <= 0) ORKA_LOG(tes2::DTError) << "Cannot open the web page " << address;
+}
+
+}  // namespace
+
+// ---- message boxes ----
+
+void KsMenu::showErrorText(const std::string& key) {
+  showJoinErrorText(key);
+  showErrorTextValue = 1;
+}
+
+void KsMenu::showJoinErrorText(const std::string& key) {
+  stopTextEditing();
+  showErrorTextValue = 2;
+  errorText = lookupText(key);
+  if (errorTextData && m_system) errorTextData->setWstring(*m_system, errorText.c_str());
+}
+
+void KsMenu::showInfoText(const std::string& key) {
+  stopTextEditing();
+  showInfoTextValue = 1;
+  infoText = lookupText(key);
+  if (infoTextData && m_system) infoTextData->setWstring(*m_system, infoText.c_str());
+}
+
+void KsMenu::showConfirmText(const std::string& key) {
+  showInfoText(key);
+  showInfoTextValue = 2;
+}
+
+void KsMenu::showJoinInfoText(const std::string& key) {
+  showInfoText(key);
+  showInfoTextValue = 3;
+}
+
+void KsMenu::hideInfoText() { showInfoTextValue = 0; }
+
+void KsMenu::hideInfoAndErrorText() {
+  showInfoTextValue = 0;
+  showErrorTextValue = 0;
+}
+
+void KsMenu::stopTextEditing() {
+  if (m_system) {
+    for (glyx::KsEditData* data : {confirmEditJoinServerIp, confirmEditJoinServerPort, confirmEditPlayerName,
+                                   confirmEditProfileName, playerNameEditData, serverNameEditData, passwordEditData}) {
+      if (data) data->clearFlag(*m_system);
+    }
+  }
+  if (m_pages.filter) m_pages.filter->stopEditing();
+  if (editDataInt) {
+    editDataInt->intNodes = true;
+    if (m_system) editDataInt->stopEditingAll(*m_system);
+  }
+}
+
+// ---- session exits ----
+
+bool KsMenu::disconnect() {
+  if (sessionKind == 0 || sessionKind == 1 || sessionKind == 3 || sessionKind == 4) {
+    // A game of our own: start afresh on the page the session began from.
+    const int32_t page = sessionKind == 0 ? 0 : sessionKind == 3 ? 3 : 1;
+    if (m_links.application) m_links.application->restartKestalexe("+goToInterface " + std::to_string(page), "");
+    return true;
+  }
+  if (m_links.sound) m_links.sound->setSoundGroupVolume("Default", 0.0f);
+  showDisconnect = 0;
+  sessionKind = -1;
+  // Leaving on purpose is no connection error.
+  if (m_pages.join) m_pages.join->suppressNextConnectionError();
+  if (m_links.game) {
+    m_links.game->disconnectClient(1);
+    m_links.game->clearClientErrorSuppression();
+  }
+  return true;
+}
+
+bool KsMenu::playIntro() {
+  stopMenuMusic();
+  movieRunning = true;
+  IMenuApplication* application = m_links.application;
+  if (application && application->hasDisplay()) {
+    const std::string path = application->getIntroMoviePath();
+    application->playMovie(path.empty() ? "Movies/intro.bik" : path);
+  }
+  return true;
+}
+
+// ---- web pages ----
+
+bool KsMenu::rentAServer() {
+  const std::string address = m_links.application ? m_links.application->getRentAServerUrl() : std::string();
+  if (isWebAddress(address)) {
+    openWebPage(address);
+  } else {
+    ORKA_LOG(tes2::DTError) << "RentAServer: not a web address, not opened: " << address;
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  if (m_pages.internetJoin) m_pages.internetJoin->saveServerList();
+  if (m_links.application) m_links.application->setQuitRequest();
+  return true;
+}
+
+bool KsMenu::splashscreenUrl() {
+  // There is no promotional page to open; the rest goes on as for the rental page.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  if (m_pages.internetJoin) m_pages.internetJoin->saveServerList();
+  if (m_links.application) m_links.application->setQuitRequest();
+  return true;
+}
+
+// ---- campaign save ----
+
+void KsMenu::resetCampaignProgress() {
+  campaignCounters.fill(0);
+  campaignIndexA = -1;
+  campaignIndexB = -1;
+  campaignLevelsPlayed.clear();
+  campaignLevelsWon.clear();
+  campaignLevelsLost.clear();
+}
+
+bool KsMenu::loadCampaignSave(const std::string& profile, int32_t campaignId, const std::string& saveName) {
+  resetCampaignProgress();
+  if (!isPlainName(profile) || !isPlainName(saveName)) {
+    ORKA_LOG(tes2::DTError) << "Campaign save refused: profile \"" << profile << "\", save \"" << saveName
+                            << "\" must each be one plain name";
+    return false;
+  }
+  if (!m_links.application) return false;
+  const std::string path = "save/" + profile + "/" + std::to_string(campaignId) + "/" + saveName + ".con";
+  return m_links.application->runScript(m_links.application->getReadableSettingsFile(path));
+}
+
+// ---- voice language ----
+
+std::string KsMenu::getVoiceLanguage(const std::string& templateName) {
+  IMenuSoundOptionsPage* sound = m_pages.soundOptions;
+  std::string language = sound ? sound->getVoiceLanguageName() : std::string("UsEnglish");
+  if (sound && !sound->getLocalizedDialogue() && m_links.game) {
+    std::string own;
+    if (m_links.game->getTemplateVoiceLanguage(templateName, own)) language = own;
+  }
+  return language;
+}
+
+// ---- console printers ----
+
+void KsMenu::printIp() {
+  if (!m_links.game || !m_links.game->hasLocalPlayer() || !m_links.application) return;
+  if (m_pages.host) m_links.application->printToConsole(m_pages.host->hostAddress);
+}
+
+void KsMenu::printLevelName() {
+  if (!m_links.game || !m_links.game->hasLocalPlayer() || !m_links.application) return;
+  LevelList* list = m_levelList ? m_levelList : levelList();
+  if (list && list->getCurrent()) m_links.application->printToConsole(list->getCurrent()->displayName);
+}
+
+void KsMenu::printServerName() {
+  if (!m_links.game || !m_links.game->hasLocalPlayer() || !m_links.application) return;
+  if (m_pages.host) m_links.application->printToConsole(m_pages.host->serverName);
+}
+
+void KsMenu::forgetPlayer(int32_t playerId) {
+  removeFromIgnoreList(playerId);
+  if (m_hudNode) m_hudNode->removeBuddy(playerId);
+}
 
 }  // namespace orka::menus

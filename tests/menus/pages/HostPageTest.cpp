@@ -15,7 +15,7 @@
 #include "platform/sys/ProcessInfo.h"
 #include "tests/common/TempDir.h"
 #include "tests/menus/MenusTestSupport.h"
-#include "tests/menus/host/HostDoubles.h"
+#include "tests/menus/pages/HostDoubles.h"
 
 namespace orka::menus::testing {
 namespace {

@@ -9,7 +9,7 @@
 #include "engine/io/InputState.h"
 #include "glyx/EventRecord.h"
 #include "glyx/PathNode.h"
-#include "tests/menus/s85a/KsMenuTestSupport.h"
+#include "tests/menus/menuhost/KsMenuTestSupport.h"
 
 namespace orka::menus::testing {
 namespace {

@@ -13,7 +13,7 @@
 #include "menus/KsListBoxData.h"
 #include "menus/KsLocaleData.h"
 #include "tests/common/TempDir.h"
-#include "tests/menus/s85a/KsMenuTestSupport.h"
+#include "tests/menus/menuhost/KsMenuTestSupport.h"
 
 namespace orka::menus::testing {
 namespace {

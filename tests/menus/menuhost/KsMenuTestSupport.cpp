@@ -1,4 +1,4 @@
-#include "tests/menus/s85a/KsMenuTestSupport.h"
+#include "tests/menus/menuhost/KsMenuTestSupport.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 
 #include "menus/KsMenu.h"
 #include "menus/LevelList.h"
-#include "tests/menus/s85a/KsMenuTestSupport.h"
+#include "tests/menus/menuhost/KsMenuTestSupport.h"
 
 namespace orka::menus::testing {
 namespace {

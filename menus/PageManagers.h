@@ -1,0 +1,307 @@
+#pragma once
+// The two owners of every menu page: the front end with the option menus, and
+// the in-game menus with the HUD. Each creates its pages through a factory
+// (the pages' own classes live elsewhere; a factory that cannot make a page
+// gives null and that place stays empty), hands them the GUI system and lets
+// them register their data and functions. Each manager is a process-wide
+// singleton reached through its own pointer. Main thread only.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "menus/HostPage.h"
+#include "menus/HostPageHosts.h"
+#include "menus/KsMenuHosts.h"
+#include "menus/MenuPage.h"
+
+namespace orka::tes2::world {
+class IObject;
+}
+
+namespace orka::menus {
+
+// A page as its manager holds it: deleted through its own class.
+class ManagedPage : public MenuPage {
+ public:
+  virtual ~ManagedPage() = default;
+};
+
+// ---- front-end pages: what the menu host and the rest of the program ask of them ----
+
+class IProfilePage : public ManagedPage, public IMenuProfilePage {
+ public:
+  virtual void selectProfile(const std::string& name) = 0;
+  virtual bool isProfileFlagSet() = 0;
+};
+
+// Also what the create-game page saves through.
+class IGeneralOptionsPage : public ManagedPage, public IMenuGeneralOptionsPage, public IHostOptionsPage {};
+
+class ISoundOptionsPage : public ManagedPage, public IMenuSoundOptionsPage {
+ public:
+  virtual void update(int32_t value) = 0;
+};
+
+class IVideoOptionsPage : public ManagedPage, public IMenuVideoOptionsPage {
+ public:
+  virtual void update(int32_t value) = 0;
+};
+
+class IControlsOptionsPage : public ManagedPage, public IMenuControlsPage {};
+
+class IServerInfoPage : public ManagedPage {
+ public:
+  // Picks up what the other pages registered.
+  virtual void linkPages() = 0;
+};
+
+// The internet and the LAN server list.
+class IServerListPage : public ManagedPage, public IMenuServerListPage {};
+
+// The single-player screen; the campaign and skirmish lists are its parts.
+class ISinglePlayerPage : public ManagedPage, public IMenuSinglePlayerPage {
+ public:
+  virtual IMenuLevelPage* getCampaignPage() = 0;
+  virtual IMenuLevelPage* getSkirmishPage() = 0;
+};
+
+class ICustomGamePage : public ManagedPage, public IMenuCustomGamePage {};
+
+class IFilterPage : public ManagedPage, public IMenuFilterPage {};
+
+// The join, password and loading screen; also the create-game page's loading screen.
+class IJoinPage : public ManagedPage, public IMenuJoinPage, public IHostJoinPage {};
+
+// Makes the front-end pages; any may answer null.
+class IFrontEndPageFactory {
+ public:
+  virtual ~IFrontEndPageFactory() = default;
+  virtual std::unique_ptr<IProfilePage> createProfilePage() = 0;
+  virtual std::unique_ptr<IGeneralOptionsPage> createGeneralOptionsPage() = 0;
+  virtual std::unique_ptr<ISoundOptionsPage> createSoundOptionsPage() = 0;
+  virtual std::unique_ptr<IVideoOptionsPage> createVideoOptionsPage() = 0;
+  virtual std::unique_ptr<IControlsOptionsPage> createControlsOptionsPage() = 0;
+  virtual std::unique_ptr<HostPage> createHostPage() { return std::make_unique<HostPage>(); }
+  virtual std::unique_ptr<IServerInfoPage> createServerInfoPage() = 0;
+  virtual std::unique_ptr<IServerListPage> createInternetJoinPage(IServerInfoPage* serverInfo) = 0;
+  virtual std::unique_ptr<IServerListPage> createLanJoinPage(IServerInfoPage* serverInfo) = 0;
+  virtual std::unique_ptr<ISinglePlayerPage> createSinglePlayerPage() = 0;
+  virtual std::unique_ptr<ICustomGamePage> createCustomGamePage() = 0;
+  virtual std::unique_ptr<IFilterPage> createFilterPage() = 0;
+  virtual std::unique_ptr<IJoinPage> createJoinPage() = 0;
+};
+
+class FrontEndManager {
+ public:
+  static constexpr int c_pageCount = 13;
+
+  // Creates the pages in table order (none without a factory); the factory
+  // is used only here.
+  explicit FrontEndManager(IFrontEndPageFactory* factory);
+  virtual ~FrontEndManager();
+  FrontEndManager(const FrontEndManager&) = delete;
+  FrontEndManager& operator=(const FrontEndManager&) = delete;
+
+  virtual void setSystem(glyx::System* system);
+  // Both answer true whatever the pages answer.
+  virtual bool registerData();
+  virtual bool registerFunctions();
+  virtual void linkPages();
+  // The sound and the video options' per-frame update.
+  virtual void update(int32_t value);
+
+  // The profile page's; nothing (or empty, false) without one.
+  void loadProfile();
+  void selectProfile(const std::string& name);
+  std::string getProfileName();
+  bool isProfileFlagSet();
+
+  glyx::System* getSystem() const { return m_system; }
+  // The page at place 0 to 12 of the table; null outside it or when it was not made.
+  MenuPage* getPage(int index) const;
+  // The menu host's faces of these pages.
+  void fillPages(KsMenuPages& pages) const;
+
+  IProfilePage* getProfilePage() const { return m_profile.get(); }
+  IGeneralOptionsPage* getGeneralOptionsPage() const { return m_generalOptions.get(); }
+  ISoundOptionsPage* getSoundOptionsPage() const { return m_soundOptions.get(); }
+  IVideoOptionsPage* getVideoOptionsPage() const { return m_videoOptions.get(); }
+  IControlsOptionsPage* getControlsPage() const { return m_controls.get(); }
+  HostPage* getHostPage() const { return m_host.get(); }
+  IServerInfoPage* getServerInfoPage() const { return m_serverInfo.get(); }
+  IServerListPage* getInternetJoinPage() const { return m_internetJoin.get(); }
+  IServerListPage* getLanJoinPage() const { return m_lanJoin.get(); }
+  ISinglePlayerPage* getSinglePlayerPage() const { return m_singlePlayer.get(); }
+  ICustomGamePage* getCustomGamePage() const { return m_customGame.get(); }
+  IFilterPage* getFilterPage() const { return m_filter.get(); }
+  IJoinPage* getJoinPage() const { return m_join.get(); }
+
+ private:
+  glyx::System* m_system = nullptr;
+  std::unique_ptr<IProfilePage> m_profile;
+  std::unique_ptr<IGeneralOptionsPage> m_generalOptions;
+  std::unique_ptr<ISoundOptionsPage> m_soundOptions;
+  std::unique_ptr<IVideoOptionsPage> m_videoOptions;
+  std::unique_ptr<IControlsOptionsPage> m_controls;
+  std::unique_ptr<HostPage> m_host;
+  std::unique_ptr<IServerInfoPage> m_serverInfo;
+  std::unique_ptr<IServerListPage> m_internetJoin;
+  std::unique_ptr<IServerListPage> m_lanJoin;
+  std::unique_ptr<ISinglePlayerPage> m_singlePlayer;
+  std::unique_ptr<ICustomGamePage> m_customGame;
+  std::unique_ptr<IFilterPage> m_filter;
+  std::unique_ptr<IJoinPage> m_join;
+};
+
+// The process's front-end manager: the last one constructed (it is not
+// cleared when that one goes).
+FrontEndManager* frontEndManager();
+
+// ---- in-game pages ----
+
+// A HUD page with a per-frame update for the object the player looks through.
+class IHudPage : public ManagedPage {
+ public:
+  virtual void update(tes2::world::IObject* object) = 0;
+};
+
+class ICrossHairPage : public IHudPage {
+ public:
+  virtual void setCrossHairValue(int32_t value) = 0;
+  virtual int32_t getCrossHairValue() = 0;
+};
+
+// The soldier and the vehicle side of the ammunition display.
+class IAmmoPage : public IHudPage {
+ public:
+  virtual void setIconValue(int32_t value) = 0;
+  virtual int32_t getIconValue() = 0;
+  virtual void setAmmoFlag(bool flag) = 0;
+  virtual bool getAmmoFlag() = 0;
+  // Sets the page's two flags; true.
+  virtual bool flagPage() = 0;
+};
+
+// The soldier and the vehicle page: each stores the cross-hair value through
+// its cross-hair page and reaches the ammunition page it was made with.
+class IHudGroupPage : public ManagedPage {
+ public:
+  virtual void setCrossHairValue(int32_t value) = 0;
+  virtual bool flagAmmoPage() = 0;
+};
+
+class IChangeTeamPage : public IHudPage, public IMenuChangeTeamPage {
+ public:
+  using IHudPage::update;
+  using IMenuChangeTeamPage::update;
+};
+
+// Also the create-game page's welcome lines.
+class IInfoMenuPage : public ManagedPage, public IMenuInfoPage, public IHostInfoPage {};
+
+class IDebriefingPage : public ManagedPage, public IMenuDebriefingPage {};
+
+class IScoreboardPage : public ManagedPage, public IMenuScoreboardPage {
+ public:
+  virtual void setState(int32_t state) = 0;
+  virtual int32_t getState() = 0;
+};
+
+class IInGamePageFactory {
+ public:
+  virtual ~IInGamePageFactory() = default;
+  virtual std::unique_ptr<IHudPage> createPrimaryAmmoPage() = 0;
+  virtual std::unique_ptr<IAmmoPage> createSoldierAmmoPage() = 0;
+  virtual std::unique_ptr<IAmmoPage> createAmmoPage() = 0;
+  virtual std::unique_ptr<ICrossHairPage> createCrossHairPage() = 0;
+  virtual std::unique_ptr<IHudPage> createOverheatPage() = 0;
+  virtual std::unique_ptr<IHudPage> createWeaponPage() = 0;
+  virtual std::unique_ptr<IHudGroupPage> createSoldierPage(IAmmoPage* soldierAmmo, ICrossHairPage* crossHair,
+                                                           IHudPage* overheat) = 0;
+  virtual std::unique_ptr<IHudGroupPage> createVehiclePage(IAmmoPage* ammo, ICrossHairPage* crossHair,
+                                                           IHudPage* overheat) = 0;
+  virtual std::unique_ptr<IHudPage> createRadioPage() = 0;
+  virtual std::unique_ptr<IHudPage> createToolTipPage() = 0;
+  virtual std::unique_ptr<IChangeTeamPage> createChangeTeamPage() = 0;
+  virtual std::unique_ptr<IInfoMenuPage> createInfoMenuPage() = 0;
+  virtual std::unique_ptr<IDebriefingPage> createDebriefingPage() = 0;
+  virtual std::unique_ptr<IScoreboardPage> createScoreboardPage() = 0;
+  virtual std::unique_ptr<ManagedPage> createTicketPage() = 0;
+  virtual std::unique_ptr<ManagedPage> createMessagePage() = 0;
+};
+
+class InGameManager {
+ public:
+  explicit InGameManager(IInGamePageFactory* factory);
+  virtual ~InGameManager();
+  InGameManager(const InGameManager&) = delete;
+  InGameManager& operator=(const InGameManager&) = delete;
+
+  virtual void setSystem(glyx::System* system);
+  virtual bool registerData();
+  virtual bool registerFunctions();
+  // The in-game pages link nothing to each other.
+  virtual void linkPages() {}
+  // The HUD pages' update; the weapon page is given null whatever object is.
+  virtual void update(tes2::world::IObject* object);
+
+  // Stores the state in the scoreboard page; the page (null without one).
+  IScoreboardPage* setScoreboardState(int32_t state);
+  void setSoldierAndVehicleIcons(bool on);
+  int32_t setSoldierAndVehicleIconValue(int32_t value);
+  // 0 without the page.
+  int32_t getSoldierOrVehicleIconValue(bool soldier);
+  int32_t setCrossHairValue(int32_t value);
+  void setSoldierAndVehicleAmmoFlag(bool flag);
+  bool getSoldierOrVehicleAmmoFlag(bool soldier);
+  // False without a vehicle page.
+  bool flagVehicleAmmoPage();
+
+  glyx::System* getSystem() const { return m_system; }
+  void fillPages(KsMenuPages& pages) const;
+
+  IHudGroupPage* getSoldierPage() const { return m_soldier.get(); }
+  IHudGroupPage* getVehiclePage() const { return m_vehicle.get(); }
+  IHudPage* getPrimaryAmmoPage() const { return m_primaryAmmo.get(); }
+  IAmmoPage* getSoldierAmmoPage() const { return m_soldierAmmo.get(); }
+  IAmmoPage* getAmmoPage() const { return m_ammo.get(); }
+  ICrossHairPage* getCrossHairPage() const { return m_crossHair.get(); }
+  IHudPage* getOverheatPage() const { return m_overheat.get(); }
+  IHudPage* getWeaponPage() const { return m_weapon.get(); }
+  IHudPage* getToolTipPage() const { return m_toolTip.get(); }
+  IHudPage* getRadioPage() const { return m_radio.get(); }
+  IChangeTeamPage* getChangeTeamPage() const { return m_changeTeam.get(); }
+  IInfoMenuPage* getInfoMenuPage() const { return m_infoMenu.get(); }
+  IDebriefingPage* getDebriefingPage() const { return m_debriefing.get(); }
+  IScoreboardPage* getScoreboardPage() const { return m_scoreboard.get(); }
+  ManagedPage* getTicketPage() const { return m_ticket.get(); }
+  ManagedPage* getMessagePage() const { return m_message.get(); }
+
+ private:
+  // Register order; tool tip and radio swap places for setSystem.
+  template <class Visit>
+  void forEachPage(bool radioFirst, Visit visit);
+
+  glyx::System* m_system = nullptr;
+  std::unique_ptr<IHudPage> m_primaryAmmo;
+  std::unique_ptr<IAmmoPage> m_soldierAmmo;
+  std::unique_ptr<IAmmoPage> m_ammo;
+  std::unique_ptr<ICrossHairPage> m_crossHair;
+  std::unique_ptr<IHudPage> m_overheat;
+  std::unique_ptr<IHudPage> m_weapon;
+  std::unique_ptr<IHudGroupPage> m_soldier;
+  std::unique_ptr<IHudGroupPage> m_vehicle;
+  std::unique_ptr<IHudPage> m_radio;
+  std::unique_ptr<IHudPage> m_toolTip;
+  std::unique_ptr<IChangeTeamPage> m_changeTeam;
+  std::unique_ptr<IInfoMenuPage> m_infoMenu;
+  std::unique_ptr<IDebriefingPage> m_debriefing;
+  std::unique_ptr<IScoreboardPage> m_scoreboard;
+  std::unique_ptr<ManagedPage> m_ticket;
+  std::unique_ptr<ManagedPage> m_message;
+};
+
+// The process's in-game manager: the last one constructed.
+InGameManager* inGameManager();
+
+}  // namespace orka::menus

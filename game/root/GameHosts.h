@@ -156,6 +156,12 @@ class IGameSetup {
   virtual void restoreRegionalSettings() {}
   virtual bool getNetworkStatisticsShown() { return false; }
   virtual void appendMap(const std::string& /*name*/) {}
+  // The round rules' pause and level cycle: the first pause call arms a
+  // toggle the frame performs; both do nothing without a game server. The
+  // next level is taken only when a mod path holds its archive.
+  virtual void toggleGamePause(bool /*showMenu*/) {}
+  virtual void runNextLevel() {}
+  virtual bool setNextLevel(std::string /*name*/) { return false; }
 };
 // What the game client asks of the front-end menus.
 class IClientFrontEnd {

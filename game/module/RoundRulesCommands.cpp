@@ -69,7 +69,7 @@ void runNextLevel(ConsoleFunction&) { g_gameSetup->runNextLevel(); }
 // The name becomes part of an archive path and a line of the map list file,
 // and remote administrators send it: one plain path component only.
 bool isPlainLevelName(const std::string& name) {
-  if (name.empty() || name.find("..") != std::string::npos) return false;
+  if (name.empty() || name == "." || name.find("..") != std::string::npos) return false;
   for (char c : name) {
     const auto byte = static_cast<unsigned char>(c);
     if (c == '/' || c == '\\' || c == '"' || c == '\'' || c == ' ' || byte < 0x20 || byte == 0x7f) return false;

@@ -149,7 +149,7 @@ TEST_F(RoundCommandsFrame, NoPauseOnAClientAfterTheRoundOrWithoutAGame) {
   EXPECT_EQ(game.status, world::GSEndGame);
 }
 
-TEST_F(RoundCommandsFrame, OperatorReadsWhyTheLevelDidNotChange) {
+TEST_F(RoundCommandsFrame, LevelCommandsOnAServerAndWhyALevelDidNotChange) {
   auto* server = new GameServer();
   server->init();
   world::g_game = server;
@@ -160,6 +160,10 @@ TEST_F(RoundCommandsFrame, OperatorReadsWhyTheLevelDidNotChange) {
 
   EXPECT_EQ(typed("admin.setNextLevel ../Settings"), "");
   EXPECT_EQ(printed(), Lines{"Error: Not a plain level name, the next level is unchanged!"});
+
+  // Moving on along the map list ends the round.
+  EXPECT_EQ(typed("admin.runNextLevel"), "");
+  EXPECT_EQ(server->getGameStatus(), world::GSEndGame);
   world::g_game = nullptr;
   server->release();
 }

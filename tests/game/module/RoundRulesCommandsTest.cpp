@@ -196,7 +196,7 @@ TEST_F(RoundRulesCommands, NextLevelTakesOnlyAPlainNameAndSaysWhenItRefuses) {
 
   const std::string refusal = "Error: Not a plain level name, the next level is unchanged!";
   for (const std::string& name :
-       Lines{"../../Settings", "a/b", "a\\b", "x..y", "\"two words\"", "bell\x07", "esc\x1b[2J"}) {
+       Lines{"../../Settings", ".", "a/b", "a\\b", "x..y", "\"two words\"", "bell\x07", "esc\x1b[2J"}) {
     setup.calls.clear();
     EXPECT_EQ(typed("admin.setNextLevel " + name), "") << name;
     EXPECT_EQ(script("game.setNextLevel " + name), "") << name;

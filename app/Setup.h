@@ -366,7 +366,7 @@ class Setup final : public IGameSetup, public IEventLogSetup {
   // Pausing is two calls: the first arms the toggle (keeping the flag), the
   // frame's call at its end performs it (not in the pre-game, which keeps it
   // armed). Nothing without a game server or after the round.
-  void toggleGamePause(bool showMenu);
+  void toggleGamePause(bool showMenu) override;
   bool pauseShowMenu = false;
   int32_t statusBeforePause = 0;
   SetupStartupHost startupHost{*this};
@@ -474,9 +474,11 @@ class Setup final : public IGameSetup, public IEventLogSetup {
 
   // The level rotation and the map and ban list files.
   bool runLevel(const std::string& name) override;
+  // A line for the operator on the main console (the game server's refusals).
+  void printConsole(const std::string& text) override;
   void restartServer() override;
-  void runNextLevel();
-  bool setNextLevel(std::string name);
+  void runNextLevel() override;
+  bool setNextLevel(std::string name) override;
   void setCurrentLevel(std::string name);
   std::string getNextLevelName(bool wrap) const;
   void saveMapList(std::string name);

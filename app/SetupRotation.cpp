@@ -11,6 +11,7 @@
 #include "engine/core/IBase.h"
 #include "engine/io/IFileManager.h"
 #include "engine/io/IoGlobals.h"
+#include "engine/io/OldConsole.h"
 #include "engine/world/IGame.h"
 #include "engine/world/IGameServer.h"
 
@@ -142,6 +143,10 @@ void Setup::saveBanList() {
     text += "admin.addAddressToBanList " + address + "\n";
   }
   writeSettingsFile(getWritableSettingsFile("Settings/banlist.con"), text);
+}
+
+void Setup::printConsole(const std::string& text) {
+  if (io::OldConsole* console = io::getMainConsole()) console->print(text);
 }
 
 }  // namespace orka::ks

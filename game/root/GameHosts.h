@@ -179,6 +179,12 @@ class IGameSetup {
   virtual void setCampaignScores(int32_t /*score*/) {}
   virtual void setCampaignDifficulty(float /*difficulty*/) {}
   virtual void setMissionNr(uint32_t /*number*/) {}
+  // The round rules' pause and level cycle: the first pause call arms a
+  // toggle the frame performs; both do nothing without a game server. The
+  // next level is taken only when a mod path holds its archive.
+  virtual void toggleGamePause(bool /*showMenu*/) {}
+  virtual void runNextLevel() {}
+  virtual bool setNextLevel(std::string /*name*/) { return false; }
 };
 // What the game client asks of the front-end menus.
 class IClientFrontEnd {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Vec.h"
+#include "menus/ChatSettings.h"
 #include "menus/HostPageHosts.h"
 #include "menus/KsMenuHosts.h"
 
@@ -162,31 +163,12 @@ class KsMenu final : public IHostMenu {
   void clearMessages();
   void clearMessageLines();
   void resetMessageLayout();
-  void setMessageLineCounts(int32_t chat, int32_t gameInfo, int32_t kill);
-  void setChatLines(int32_t lines);
-  void setGameInfoLines(int32_t lines);
-  void setKillLines(int32_t lines);
-  int32_t getChatLines() const { return lineCounts[0]; }
-  int32_t getGameInfoLines() const { return lineCounts[1]; }
-  int32_t getKillLines() const { return lineCounts[2]; }
-  void applyMessageLineCounts();
-  void setOldChatListStyle(bool on);
-  bool getOldChatListStyle() const { return oldListStyle; }
-  void setOldChatListHistory(int32_t lines);
-  int32_t getOldChatListHistory() const { return oldListLines; }
-  void setMessageRemoveTime(float seconds);
-  float getMessageRemoveTime() const { return removeTime; }
-  std::string describeMessageLines() const;
-  void addToIgnoreList(int32_t playerId);
-  void removeFromIgnoreList(int32_t playerId);
-  bool isOnIgnoreList(int32_t playerId) const;
-  std::string listIgnoredPlayers();
-  void setIgnoreRadioText(bool on);
-  bool getIgnoreRadioText() const { return ignoreRadioText; }
-  void setIgnoreRadioAudio(bool on);
-  bool getIgnoreRadioAudio() const { return ignoreRadioAudio; }
-  void setIgnoreRadioAudioAndText(bool on);
-  std::string describeRadioIgnore() const;
+  // The line counts, list style, remove time, radio switches and ignore list;
+  // the game's `chat` commands reach the same instance.
+  ChatSettings& getChatSettings() { return m_chat; }
+  const ChatSettings& getChatSettings() const { return m_chat; }
+  // The stored counts laid out with the setters' rule; the application calls it once at start.
+  void applyMessageLineCounts() { m_chat.applyChatHistory(); }
   void showStatusMessage(const std::u16string& text);
   void hideStatusMessage();
   void showPauseMessage();
@@ -207,18 +189,28 @@ class KsMenu final : public IHostMenu {
   static std::string blendFuncName(int32_t value);
   // Tests: the list the message areas write to, in place of "ChatMessages".
   void setChatMessages(glyx::KsListBoxData* list) { m_chatMessages = list; }
-  // Tests: a HUD node in place of the one the registrations create.
-  void replaceHudNode(std::unique_ptr<IKsHudNode> node) { m_hudNode = std::move(node); }
 
  private:
-  // Start lines and row positions of the three areas from the line counts.
-  void layOutMessageAreas();
+  // Capacities, start lines and row positions of the three areas from the line counts.
+  void layOutMessageAreas(int32_t chat, int32_t gameInfo, int32_t kill);
   void setMessageRenderCache(int32_t lines);
-  void setAreaLines(int32_t area, int32_t lines);
-  // In the old style the counts stay, except while the style changes or the general options are written.
-  bool oldStyleRefusesCounts();
-  // The general options are written again while a game exists.
-  void saveChatOptions();
+
+  // The chat settings' view of this host: its console, game, message areas and general options page.
+  class ChatLinks final : public IChatSettingsHost, public IChatMessageList, public IGeneralOptionsWriter {
+   public:
+    explicit ChatLinks(KsMenu& menu) : m_menu(menu) {}
+    void print(const std::string& text) override;
+    bool findPlayer(int32_t playerId, std::string& name) override;
+    bool gameExists() override;
+    void clearLines() override;
+    void setRenderCacheLines(int32_t lines) override;
+    void layOut(int32_t chat, int32_t gameInfo, int32_t kill) override;
+    void save() override;
+    bool isSaving() override;
+
+   private:
+    KsMenu& m_menu;
+  };
 
  public:
 
@@ -239,7 +231,7 @@ class KsMenu final : public IHostMenu {
   void setInGameMap();
   static float headingAngle(const tes2::Vec3& a, const tes2::Vec3& b);
   // Tests: a system or HUD node of their own in place; each answers the one
-  // it replaced, which the caller puts back before the menu host goes.
+  // it replaced. A replaced system must be put back before the menu host goes.
   tes2::menu::Tes2System* swapSystem(tes2::menu::Tes2System* system);
   std::unique_ptr<IKsHudNode> swapHudNode(std::unique_ptr<IKsHudNode> node);
 
@@ -339,22 +331,14 @@ class KsMenu final : public IHostMenu {
   int32_t cameraTimer = 0;
 
   // ---- message lists ----
-  std::array<int32_t, 3> lineCounts{4, 2, 3};  // chat, game information, kill
-  bool oldListStyle = false;
-  int32_t oldListLines = 8;
-  float removeTime = 5.0f;
+  // Counts, style and remove time are the chat settings' (getChatSettings()).
   std::array<MessageArea, 3> areas{};
-  bool layoutForced = false;
-  bool styleChangeRunning = false;
   MessageColor axisRadioColor{1.0f, 0.0f, 0.0f};
   MessageColor alliedRadioColor{0.0f, 0.0f, 1.0f};
   MessageColor axisChatColor{0.644531f, 0.101563f, 0.101563f};
   MessageColor alliedChatColor{0.0f, 0.292969f, 0.59375f};
   MessageColor normalChatColor{0.332031f, 0.402344f, 0.0f};
   bool levelSetUpDone = false;
-  std::vector<int32_t> ignoreList;
-  bool ignoreRadioText = false;
-  bool ignoreRadioAudio = false;
   std::u16string statusMessage;
   std::u16string pauseMessage;
   std::u16string disconnectMessage;
@@ -436,6 +420,8 @@ class KsMenu final : public IHostMenu {
 
   KsMenuLinks m_links;
   KsMenuPages m_pages;
+  ChatLinks m_chatLinks{*this};
+  ChatSettings m_chat{&m_chatLinks, &m_chatLinks, &m_chatLinks};
   tes2::menu::Tes2System* m_system = nullptr;
   glyx::Node* m_pointerNode = nullptr;
   std::unique_ptr<IKsHudNode> m_hudNode;

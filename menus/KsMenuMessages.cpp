@@ -3,7 +3,8 @@
 // "ChatMessages" holds three areas of lines: kills at the bottom, game
 // information above them and chat on top, one empty line between two areas.
 // Each area keeps its newest lines; the oldest goes to the console when it is
-// pushed out or times out, so the console keeps the history.
+// pushed out or times out, so the console keeps the history. Line counts,
+// style, remove time and the ignore list are the chat settings' (ChatSettings).
 #include <strings.h>
 
 #include <algorithm>
@@ -19,16 +20,12 @@ namespace orka::menus {
 
 namespace {
 
-constexpr int32_t c_maxLines = 12;
 constexpr int32_t c_listLines = 15;
 constexpr int32_t c_lineHeight = 14;
 constexpr int32_t c_firstRowY = 17;
 constexpr int32_t c_chatArea = 0, c_gameInfoArea = 1, c_killArea = 2;
 // Row 0 holds the team pictures, row 1 the texts.
 constexpr unsigned c_pictureRow = 0, c_textRow = 1;
-
-const char* const c_tooHigh = "Error: Value to high! Total number of lines may not be higher than: 12";
-const char* const c_oldStyle = "Error: You are using the old chat list style!";
 
 int32_t rowY(int32_t startLine) { return startLine * c_lineHeight + c_firstRowY; }
 
@@ -65,7 +62,6 @@ constexpr const char* c_writtenNames[] = {
 namespace {
 
 bool isDedicated(const KsMenuLinks& links) { return links.application && links.application->isDedicatedServer(); }
-bool gameExists(const KsMenuLinks& links) { return links.game && links.game->gameExists(); }
 
 // A shown text goes to its data object; without a GUI system there is none to hold it.
 void setWideData(glyx::System* system, glyx::WstringData* data, const std::u16string& text) {
@@ -84,35 +80,36 @@ void KsMenu::printToConsole(const std::string& text) {
 // ---- adding lines ----
 
 void KsMenu::addPlayerMessage(const std::u16string& text, int32_t playerId, int32_t team) {
-  if (isOnIgnoreList(playerId)) return;
+  if (m_chat.isOnIgnoreList(playerId)) return;
   const bool buddy = m_hudNode && m_hudNode->isBuddy(playerId);
   const int32_t kind = team != 0 ? team + 2 : 0;
-  if (oldListStyle)
-    addMessageLine(text, kind, c_killArea, oldListLines, buddy);
+  if (m_chat.getOldChatListStyle())
+    addMessageLine(text, kind, c_killArea, m_chat.getOldChatListHistory(), buddy);
   else
-    addMessageLine(text, kind, c_chatArea, lineCounts[c_chatArea], buddy);
+    addMessageLine(text, kind, c_chatArea, m_chat.getChatMessageSize(), buddy);
   if (levelSetUpDone)
     if (IMenuSoundObject* sound = getSoundObject(c_gamePlaySound)) sound->fireTrigger(5);
 }
 
 void KsMenu::addGameInfoMessage(const std::u16string& text, int32_t kind) {
-  if (oldListStyle)
-    addMessageLine(text, kind, c_killArea, oldListLines, false);
+  if (m_chat.getOldChatListStyle())
+    addMessageLine(text, kind, c_killArea, m_chat.getOldChatListHistory(), false);
   else
-    addMessageLine(text, kind, c_gameInfoArea, lineCounts[c_gameInfoArea], false);
+    addMessageLine(text, kind, c_gameInfoArea, m_chat.getGameInfoMessageSize(), false);
 }
 
 void KsMenu::addRadioMessage(const std::u16string& text, int32_t playerId, int32_t kind) {
   const bool buddy = m_hudNode && m_hudNode->isBuddy(playerId);
-  if (oldListStyle)
-    addMessageLine(text, kind, c_killArea, oldListLines, buddy);
+  if (m_chat.getOldChatListStyle())
+    addMessageLine(text, kind, c_killArea, m_chat.getOldChatListHistory(), buddy);
   else
-    addMessageLine(text, kind, c_chatArea, lineCounts[c_chatArea], buddy);
+    addMessageLine(text, kind, c_chatArea, m_chat.getChatMessageSize(), buddy);
 }
 
 void KsMenu::addKillMessage(const std::u16string& text, int32_t playerId, int32_t kind) {
   const bool buddy = m_hudNode && m_hudNode->isBuddy(playerId);
-  addMessageLine(text, kind, c_killArea, oldListStyle ? oldListLines : lineCounts[c_killArea], buddy);
+  addMessageLine(text, kind, c_killArea,
+                 m_chat.getOldChatListStyle() ? m_chat.getOldChatListHistory() : m_chat.getKillMessageSize(), buddy);
 }
 
 void KsMenu::addMessageByType(const std::string& text, int32_t type, int32_t playerId) {
@@ -144,7 +141,8 @@ void KsMenu::addMessageLine(const std::u16string& text, int32_t kind, int32_t ar
 
   glyx::KsListBoxData* list = m_chatMessages;
   if (list) {
-    const int32_t cached = oldListStyle ? oldListLines : lineCounts[0] + lineCounts[1] + lineCounts[2];
+    const int32_t cached =
+        m_chat.getOldChatListStyle() ? m_chat.getOldChatListHistory() : m_chat.totalMessageSize();
     if (list->renderCacheEntries != cached) list->setRenderCache(cached);
   }
 
@@ -203,7 +201,7 @@ void KsMenu::tickMessageLines(float seconds) {
     MessageArea& area = areas[i];
     if (area.count <= 0) continue;
     area.timer += seconds;
-    if (area.timer > removeTime) {
+    if (area.timer > m_chat.getTimeUntilMessageRemoved()) {
       removeOldestLine(static_cast<int32_t>(i));
       area.timer = 0;
       rowHeights[i] = area.count * c_lineHeight;
@@ -241,20 +239,23 @@ void KsMenu::clearMessageLines() {
   }
 }
 
-void KsMenu::layOutMessageAreas() {
+void KsMenu::layOutMessageAreas(int32_t chat, int32_t gameInfo, int32_t kill) {
+  areas[c_chatArea].capacity = chat;
+  areas[c_gameInfoArea].capacity = gameInfo;
+  areas[c_killArea].capacity = kill;
   areas[c_killArea].startLine = 0;
-  areas[c_gameInfoArea].startLine = lineCounts[c_killArea] + 1;
-  areas[c_chatArea].startLine = areas[c_gameInfoArea].startLine + lineCounts[c_gameInfoArea] + 1;
+  areas[c_gameInfoArea].startLine = kill + 1;
+  areas[c_chatArea].startLine = areas[c_gameInfoArea].startLine + gameInfo + 1;
   for (size_t i = 0; i < areas.size(); ++i) rowYs[i] = rowY(areas[i].startLine);
 }
 
+// The settings stay: a game start must not lose the player's chat options.
 void KsMenu::resetMessageLayout() {
-  for (size_t i = 0; i < areas.size(); ++i) {
-    areas[i].capacity = lineCounts[i];
-    areas[i].count = 0;
-    areas[i].timer = 0;
+  for (MessageArea& area : areas) {
+    area.count = 0;
+    area.timer = 0;
   }
-  layOutMessageAreas();
+  layOutMessageAreas(m_chat.getChatMessageSize(), m_chat.getGameInfoMessageSize(), m_chat.getKillMessageSize());
   if (glyx::KsListBoxData* list = m_chatMessages) {
     while (list->getColumnCount() < c_listLines) {
       list->addTextCell(c_pictureRow, "", 1, 1, 1, 1);
@@ -268,179 +269,34 @@ void KsMenu::setMessageRenderCache(int32_t lines) {
   if (m_chatMessages) m_chatMessages->setRenderCache(lines);
 }
 
-// ---- line counts and style ----
+// ---- the chat settings' view of the host ----
 
-bool KsMenu::oldStyleRefusesCounts() {
-  if (!oldListStyle || styleChangeRunning) return false;
-  // Writing the general options sets every count, whatever the style.
-  return !(m_pages.generalOptions && m_pages.generalOptions->isSaving());
+void KsMenu::ChatLinks::print(const std::string& text) { m_menu.printToConsole(text); }
+
+bool KsMenu::ChatLinks::findPlayer(int32_t playerId, std::string& name) {
+  IMenuGame* game = m_menu.m_links.game;
+  if (!game || !game->playerExists(playerId)) return false;
+  name = game->getPlayerName(playerId);
+  return true;
 }
 
-void KsMenu::saveChatOptions() {
-  if (gameExists(m_links) && m_pages.generalOptions) m_pages.generalOptions->save();
+bool KsMenu::ChatLinks::gameExists() { return m_menu.m_links.game && m_menu.m_links.game->gameExists(); }
+
+void KsMenu::ChatLinks::clearLines() { m_menu.clearMessageLines(); }
+
+void KsMenu::ChatLinks::setRenderCacheLines(int32_t lines) { m_menu.setMessageRenderCache(lines); }
+
+// Every area moves: a larger kill area would otherwise run into the others.
+void KsMenu::ChatLinks::layOut(int32_t chat, int32_t gameInfo, int32_t kill) {
+  m_menu.layOutMessageAreas(chat, gameInfo, kill);
 }
 
-void KsMenu::setMessageLineCounts(int32_t chat, int32_t gameInfo, int32_t kill) {
-  // 64 bits: huge script values must not wrap below the limit.
-  if (static_cast<int64_t>(chat) + gameInfo + kill > c_maxLines) {
-    printToConsole(c_tooHigh);
-    return;
-  }
-  if (chat < 1 || gameInfo < 1 || kill < 1) {
-    printToConsole("Error: Each value must be at least 1!");
-    return;
-  }
-  if (oldStyleRefusesCounts()) {
-    printToConsole(c_oldStyle);
-    return;
-  }
-  setMessageRenderCache(chat + gameInfo + kill);
-  layoutForced = true;
-  lineCounts = {chat, gameInfo, kill};
-  setKillLines(kill);
-  setGameInfoLines(gameInfo);
-  setChatLines(chat);
-  layoutForced = false;
+void KsMenu::ChatLinks::save() {
+  if (m_menu.m_pages.generalOptions) m_menu.m_pages.generalOptions->save();
 }
 
-void KsMenu::setAreaLines(int32_t area, int32_t lines) {
-  if (oldStyleRefusesCounts()) {
-    printToConsole(c_oldStyle);
-    return;
-  }
-  if (lines <= 0) {
-    printToConsole("Error: Value must be at least 1!");
-    return;
-  }
-  int64_t total = lines;
-  for (int32_t other = 0; other < 3; ++other)
-    if (other != area) total += lineCounts[static_cast<size_t>(other)];
-  if (total > c_maxLines) {
-    printToConsole(c_tooHigh);
-    return;
-  }
-  if (lines == lineCounts[static_cast<size_t>(area)] && !layoutForced) return;
-  clearMessageLines();
-  lineCounts[static_cast<size_t>(area)] = lines;
-  areas[static_cast<size_t>(area)].capacity = lines;
-  // Every area moves: a larger kill area would otherwise run into the others.
-  layOutMessageAreas();
-  setMessageRenderCache(lineCounts[0] + lineCounts[1] + lineCounts[2]);
-  saveChatOptions();
-}
-
-void KsMenu::setChatLines(int32_t lines) { setAreaLines(c_chatArea, lines); }
-void KsMenu::setGameInfoLines(int32_t lines) { setAreaLines(c_gameInfoArea, lines); }
-void KsMenu::setKillLines(int32_t lines) { setAreaLines(c_killArea, lines); }
-
-void KsMenu::applyMessageLineCounts() { setMessageLineCounts(lineCounts[0], lineCounts[1], lineCounts[2]); }
-
-void KsMenu::setOldChatListStyle(bool on) {
-  styleChangeRunning = true;
-  if (on != oldListStyle) {
-    if (on) {
-      setMessageRenderCache(oldListLines);
-      printToConsole("Switching to old chatlist style!");
-    } else {
-      setMessageRenderCache(lineCounts[0] + lineCounts[1] + lineCounts[2]);
-      printToConsole("Switching to new chatlist style!");
-    }
-    clearMessageLines();
-  }
-  oldListStyle = on;
-  saveChatOptions();
-  styleChangeRunning = false;
-}
-
-void KsMenu::setOldChatListHistory(int32_t lines) {
-  if (lines > c_maxLines) {
-    printToConsole(c_tooHigh);
-    return;
-  }
-  if (lines <= 0) {
-    printToConsole("Error: Value has to be at least 1!");
-    return;
-  }
-  if (lines == oldListLines) return;
-  if (!oldListStyle) {
-    printToConsole("Error: You are using the new chat list style! Please swicth first!");
-    return;
-  }
-  clearMessageLines();
-  oldListLines = lines;
-  setMessageRenderCache(lines);
-  saveChatOptions();
-}
-
-void KsMenu::setMessageRemoveTime(float seconds) {
-  // A NaN from a script would pass a plain clamp unchanged.
-  removeTime = seconds >= 1.0f ? std::min(seconds, 10.0f) : 1.0f;
-  saveChatOptions();
-}
-
-std::string KsMenu::describeMessageLines() const {
-  return "number of lines used: " + std::to_string(lineCounts[0] + lineCounts[1] + lineCounts[2]) +
-         "\nchat message history size: " + std::to_string(lineCounts[c_chatArea]) +
-         "\ngameInfo message history size: " + std::to_string(lineCounts[c_gameInfoArea]) +
-         "\nkill message history size: " + std::to_string(lineCounts[c_killArea]) + "\n";
-}
-
-// ---- ignore list and radio switches ----
-
-void KsMenu::addToIgnoreList(int32_t playerId) {
-  if (isOnIgnoreList(playerId)) {
-    printToConsole("Error: Player is already ignored!");
-    return;
-  }
-  if (!m_links.game || !m_links.game->playerExists(playerId)) {
-    printToConsole("Error: Could not locate player: " + std::to_string(playerId));
-    return;
-  }
-  ignoreList.push_back(playerId);
-}
-
-void KsMenu::removeFromIgnoreList(int32_t playerId) {
-  const auto found = std::find(ignoreList.begin(), ignoreList.end(), playerId);
-  if (found != ignoreList.end()) ignoreList.erase(found);
-}
-
-bool KsMenu::isOnIgnoreList(int32_t playerId) const {
-  return std::find(ignoreList.begin(), ignoreList.end(), playerId) != ignoreList.end();
-}
-
-std::string KsMenu::listIgnoredPlayers() {
-  std::string out;
-  for (auto it = ignoreList.begin(); it != ignoreList.end();) {
-    // Players who left are forgotten on the way.
-    if (!m_links.game || !m_links.game->playerExists(*it)) {
-      it = ignoreList.erase(it);
-      continue;
-    }
-    out += "id: " + std::to_string(*it) + " name: " + m_links.game->getPlayerName(*it) + "\n";
-    ++it;
-  }
-  return out;
-}
-
-void KsMenu::setIgnoreRadioText(bool on) {
-  ignoreRadioText = on;
-  saveChatOptions();
-}
-
-void KsMenu::setIgnoreRadioAudio(bool on) {
-  ignoreRadioAudio = on;
-  saveChatOptions();
-}
-
-void KsMenu::setIgnoreRadioAudioAndText(bool on) {
-  ignoreRadioText = on;
-  ignoreRadioAudio = on;
-  saveChatOptions();
-}
-
-std::string KsMenu::describeRadioIgnore() const {
-  return "ignore radio text: " + std::to_string(ignoreRadioText ? 1 : 0) +
-         "\nignore radio audio: " + std::to_string(ignoreRadioAudio ? 1 : 0) + "\n";
+bool KsMenu::ChatLinks::isSaving() {
+  return m_menu.m_pages.generalOptions && m_menu.m_pages.generalOptions->isSaving();
 }
 
 // ---- single-line texts ----

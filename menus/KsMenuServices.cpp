@@ -211,7 +211,7 @@ void KsMenu::printServerName() {
 }
 
 void KsMenu::forgetPlayer(int32_t playerId) {
-  removeFromIgnoreList(playerId);
+  m_chat.removeFromIgnoreList(playerId);
   if (m_hudNode) m_hudNode->removeBuddy(playerId);
 }
 

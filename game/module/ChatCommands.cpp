@@ -1,8 +1,8 @@
-// The chat object: the menu's chat settings for scripts, the console and the
+// The chat object: the menu host's chat settings for scripts, the console and the
 // general options file, whose "chat.set..." lines reach the properties.
-#include "game/module/ChatSettings.h"
 #include "game/module/GameConsoleObjects.h"
 #include "game/root/GameHosts.h"
+#include "menus/ChatSettings.h"
 
 namespace orka::ks {
 
@@ -10,6 +10,7 @@ namespace {
 
 using tes2::CKMethod;
 using tes2::ConsoleFunction;
+using menus::ChatSettings;
 using C = ChatSettings;
 
 ChatSettings& chat() { return *g_gameSetup->getMenuHost()->getChatSettings(); }

@@ -15,6 +15,9 @@ namespace orka::tes2::world {
 class IObject;
 class IPlayer;
 }
+namespace orka::menus {
+class ChatSettings;
+}
 
 namespace orka::ks {
 
@@ -24,8 +27,8 @@ struct ServerSettings;
 class KsListBoxData;
 class KsHudNode;
 class DebriefingPage;
-// Parts the menu owns whose rules the game layer keeps (game/module).
-class ChatSettings;
+// Parts the menu owns whose rules the game layer keeps (game/module); the chat
+// settings are the menu host's own (menus/ChatSettings.h).
 struct CampaignStatistics;
 struct ChatHudAppearance;
 
@@ -59,7 +62,7 @@ class IMenuHost {
   virtual void showDeathMessage(tes2::world::IPlayer* /*player*/, const std::string& /*textKey*/, bool /*local*/) {}
 
   // What the client commands reach of the menu; null or nothing until the menu has it.
-  virtual ChatSettings* getChatSettings() { return nullptr; }
+  virtual menus::ChatSettings* getChatSettings() { return nullptr; }
   virtual CampaignStatistics* getCampaignStatistics() { return nullptr; }
   virtual ChatHudAppearance* getAppearance() { return nullptr; }
   virtual void sayAll(const std::string& /*text*/) {}

@@ -16,11 +16,11 @@
 #include "engine/world/Player.h"
 #include "game/module/CampaignStatistics.h"
 #include "game/module/ChatHudAppearance.h"
-#include "game/module/ChatSettings.h"
 #include "game/module/ClientCommandHost.h"
 #include "game/module/GameConsoleObjects.h"
 #include "game/players/KsPlayer.h"
 #include "game/root/GameHosts.h"
+#include "menus/ChatSettings.h"
 #include "tests/engine/iofile/IoFileTestSupport.h"
 #include "tests/game/module/SetupDouble.h"
 #include "tests/game/module/StubGame.h"
@@ -28,7 +28,24 @@
 namespace orka::ks {
 namespace {
 
+using menus::ChatSettings;
+using menus::IChatMessageList;
+using menus::IChatSettingsHost;
+using menus::IGeneralOptionsWriter;
 using tes2::Vec3;
+
+// What the application hands the menu host: the main console, the player manager and the game object.
+class GameChatHost : public IChatSettingsHost {
+ public:
+  void print(const std::string& text) override { tes2::io::getMainConsole()->print(text); }
+  bool findPlayer(int32_t playerId, std::string& name) override {
+    tes2::world::IPlayer* player =
+        tes2::world::g_playerManager ? tes2::world::g_playerManager->getPlayerById(playerId) : nullptr;
+    if (player) name = player->getName();
+    return player != nullptr;
+  }
+  bool gameExists() override { return tes2::world::g_game != nullptr; }
+};
 
 class RecordingList : public IChatMessageList {
  public:
@@ -63,9 +80,10 @@ class FakeMenu : public IMenuHost {
   }
   void refreshTeamDisplay() override { calls.push_back("team display"); }
 
+  GameChatHost chatHost;
   RecordingList list;
   CountingWriter writer;
-  ChatSettings chat{&list, &writer};
+  ChatSettings chat{&chatHost, &list, &writer};
   CampaignStatistics stats;
   ChatHudAppearance look;
   bool hasList = true;

@@ -72,6 +72,7 @@ class GameDouble : public IMenuGame {
   void clearClientErrorSuppression() override { calls.push_back("clearSuppression"); }
   std::string getCurrentLevelFolder() override { return "kestal/levels/Gulch/"; }
   bool hasLocalPlayer() override { return localPlayer; }
+  bool playerExists(int32_t playerId) override { return playerId == 12; }
   bool getTemplateVoiceLanguage(const std::string& name, std::string& language) override {
     if (name != "Rifleman") return false;
     language = "Japanese";
@@ -136,8 +137,11 @@ class KsMenuServicesTest : public ::testing::Test {
     previousSystem = host->swapSystem(&system);
     previousHud = host->swapHudNode(std::make_unique<HudDouble>());
     hud = static_cast<HudDouble*>(host->getHudNode());
+    previousPages = host->getPages();
   }
   void TearDown() override {
+    // A test's own pages live on its stack; the menu host's destructor reaches the pages it holds.
+    host->setPages(previousPages);
     host->swapSystem(previousSystem);
     host->swapHudNode(std::move(previousHud));
     host.reset();
@@ -152,6 +156,7 @@ class KsMenuServicesTest : public ::testing::Test {
   std::unique_ptr<KsMenu> host;
   tes2::menu::Tes2System* previousSystem = nullptr;
   std::unique_ptr<IKsHudNode> previousHud;
+  KsMenuPages previousPages;
   HudDouble* hud = nullptr;
   testing::PageLog log;
 };
@@ -205,8 +210,10 @@ TEST_F(KsMenuServicesTest, PicturesAreRequestedOnlyWithARenderer) {
 TEST_F(KsMenuServicesTest, TheLevelsMapGoesToTheHud) {
   host->setInGameMap();
   EXPECT_EQ(hud->calls, Names{"map ../../kestal/levels/Gulch/Textures/InGameMap.tga"});
+  host->getChatSettings().addToIgnoreList(12);
   host->forgetPlayer(12);
   EXPECT_EQ(hud->calls.back(), "removeBuddy 12");
+  EXPECT_FALSE(host->getChatSettings().isOnIgnoreList(12));
 }
 
 TEST_F(KsMenuServicesTest, DisconnectRestartsOwnGamesAndLeavesJoinedOnes) {

@@ -1,15 +1,18 @@
-// The menu host's message areas in "ChatMessages", their line counts and
-// styles, the ignore list, the radio switches, the single-line texts and the
-// chat blend names, over recording doubles of the application, the game, the
-// HUD node and the general options page.
+// The menu host's message areas in "ChatMessages", the chat settings it owns
+// (line counts and styles, the ignore list, the radio switches), the
+// single-line texts and the chat blend names, over recording doubles of the
+// application, the game, the HUD node and the general options page.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "engine/menu/Tes2System.h"
 #include "glyx/StringData.h"
 #include "menus/KsListBoxData.h"
 #include "menus/KsMenu.h"
@@ -57,11 +60,12 @@ class RecordingGame : public IMenuGame {
   void disconnectClient(int32_t) override {}
   void clearClientErrorSuppression() override {}
   void clearCameraTarget() override { ++cameraTargetClears; }
-  bool playerExists(int32_t id) override { return id == 3 || id == 4; }
-  std::string getPlayerName(int32_t id) override { return id == 3 ? "Ann" : "Bo"; }
+  bool playerExists(int32_t id) override { return players.count(id) != 0; }
+  std::string getPlayerName(int32_t id) override { return id == 3 ? "Ann" : id == 4 ? "Bo" : "Cy"; }
   void sendChat(const std::string& text, bool team) override { sent.push_back((team ? "team:" : "all:") + text); }
 
   bool exists = false;
+  std::set<int32_t> players{3, 4};
   int cameraTargetClears = 0;
   std::vector<std::string> sent;
 };
@@ -83,11 +87,15 @@ class RecordingHud : public IKsHudNode {
 class RecordingOptions : public IMenuGeneralOptionsPage {
  public:
   int32_t getConnectionSetting() override { return 4; }
-  void save() override { ++saves; }
+  void save() override {
+    ++saves;
+    if (duringSave) duringSave();
+  }
   bool isSaving() override { return saving; }
 
   int saves = 0;
   bool saving = false;
+  std::function<void()> duringSave;
 };
 
 class MessageListTest : public ::testing::Test {
@@ -99,7 +107,7 @@ class MessageListTest : public ::testing::Test {
     host.setChatMessages(&list);
     auto node = std::make_unique<RecordingHud>();
     hud = node.get();
-    host.replaceHudNode(std::move(node));
+    host.swapHudNode(std::move(node));
     KsMenuPages pages = host.getPages();
     pages.generalOptions = &options;
     host.setPages(pages);
@@ -114,8 +122,9 @@ class MessageListTest : public ::testing::Test {
   }
 
   std::u16string text(int line) const { return list.getWideCellText(1, static_cast<unsigned>(line)); }
-  // What the console shows for a dropped line.
-  static std::string shown(const std::u16string& line) { return KsMenu::toNarrowString(line); }
+  ChatSettings& chat() { return host.getChatSettings(); }
+  // A data object's text; an emptied one holds none.
+  static std::u16string shown(const glyx::WstringData* data) { return data->text() ? data->text() : u""; }
   std::vector<int32_t> counts() const { return {host.areas[0].count, host.areas[1].count, host.areas[2].count}; }
   std::vector<int32_t> starts() const {
     return {host.areas[0].startLine, host.areas[1].startLine, host.areas[2].startLine};
@@ -157,7 +166,7 @@ TEST_F(MessageListTest, AFullAreaPrintsItsOldestLineAndMovesUp) {
   fillAreas();
   host.addPlayerMessage(u"chat e", 0, 0);
   ASSERT_EQ(application.printed.size(), 1u);
-  EXPECT_EQ(application.printed[0], shown(u"chat a"));
+  EXPECT_EQ(application.printed[0], "chat a");
   for (int line = 7; line <= 10; ++line) EXPECT_EQ(text(line), std::u16string(u"chat ") + char16_t(u'b' + line - 7));
   EXPECT_EQ(text(6), u"");
   EXPECT_EQ(text(11), u"");
@@ -173,7 +182,7 @@ TEST_F(MessageListTest, TicksDropEachAreasOldestLineOnceTheTimeIsPast) {
   host.tickMessageLines(0.01f);
   EXPECT_EQ(counts(), (std::vector<int32_t>{3, 1, 2}));
   EXPECT_EQ(heights(), (std::vector<int32_t>{42, 14, 28}));
-  EXPECT_EQ(application.printed, (std::vector<std::string>{shown(u"chat a"), shown(u"info a"), shown(u"kill a")}));
+  EXPECT_EQ(application.printed, (std::vector<std::string>{"chat a", "info a", "kill a"}));
   EXPECT_EQ(text(0), u"kill b");
   EXPECT_EQ(text(4), u"info b");
   EXPECT_EQ(text(5), u"");
@@ -239,7 +248,7 @@ TEST_F(MessageListTest, KindsChooseColourAndPictureAndBuddiesAreGreen) {
 }
 
 TEST_F(MessageListTest, IgnoredPlayersAndTypes) {
-  host.addToIgnoreList(3);
+  chat().addToIgnoreList(3);
   host.addPlayerMessage(u"from 3", 3, 0);
   EXPECT_EQ(host.areas[0].count, 0);
   host.addRadioMessage(u"radio from 3", 3, 0);  // the radio page filters these itself
@@ -263,17 +272,17 @@ TEST_F(MessageListTest, LineCountsAreCheckedAndEveryAreaMoves) {
   };
   for (const auto& [values, error] : refused) {
     application.printed.clear();
-    host.setMessageLineCounts(values[0], values[1], values[2]);
+    chat().setChatHistory(values[0], values[1], values[2]);
     EXPECT_EQ(application.printed, std::vector<std::string>{error});
-    EXPECT_EQ(host.describeMessageLines(),
+    EXPECT_EQ(chat().getChatInfo(),
               "number of lines used: 9\nchat message history size: 4\ngameInfo message history size: 2\n"
               "kill message history size: 3\n");
   }
 
   application.printed.clear();
   host.addKillMessage(u"old kill", 0, 0);
-  host.setMessageLineCounts(4, 4, 4);
-  EXPECT_EQ(application.printed, std::vector<std::string>{shown(u"old kill")}) << "the lines go to the console";
+  chat().setChatHistory(4, 4, 4);
+  EXPECT_EQ(application.printed, std::vector<std::string>{"old kill"}) << "the lines go to the console";
   EXPECT_EQ(starts(), (std::vector<int32_t>{10, 5, 0}));
   EXPECT_EQ(ys(), (std::vector<int32_t>{157, 87, 17}));
   EXPECT_EQ(host.areas[1].capacity, 4);
@@ -281,19 +290,19 @@ TEST_F(MessageListTest, LineCountsAreCheckedAndEveryAreaMoves) {
   EXPECT_EQ(options.saves, 0) << "no game: nothing to write into";
 
   application.printed.clear();
-  host.setChatLines(0);
-  host.setKillLines(5);
+  chat().setChatMessageSize(0);
+  chat().setKillMessageSize(5);
   EXPECT_EQ(application.printed, (std::vector<std::string>{"Error: Value must be at least 1!", tooHigh}));
 
   // A larger kill area pushes the others up rather than running into them.
   game.exists = true;
-  host.setChatLines(2);
-  host.setKillLines(5);
-  EXPECT_EQ(host.getKillLines(), 5);
+  chat().setChatMessageSize(2);
+  chat().setKillMessageSize(5);
+  EXPECT_EQ(chat().getKillMessageSize(), 5);
   EXPECT_EQ(starts(), (std::vector<int32_t>{11, 6, 0}));
   EXPECT_EQ(ys(), (std::vector<int32_t>{171, 101, 17}));
   EXPECT_EQ(options.saves, 2);
-  host.setKillLines(5);
+  chat().setKillMessageSize(5);
   EXPECT_EQ(options.saves, 2) << "an unchanged count changes nothing";
   for (int i = 0; i < 5; ++i) host.addKillMessage(u"k", 0, 0);
   host.addGameInfoMessage(u"info", 0);
@@ -304,23 +313,23 @@ TEST_F(MessageListTest, LineCountsAreCheckedAndEveryAreaMoves) {
 TEST_F(MessageListTest, TheOldStyleUsesOneArea) {
   game.exists = true;
   host.addPlayerMessage(u"new style", 0, 0);
-  host.setOldChatListStyle(true);
+  chat().setOldChatListStyle(true);
   EXPECT_EQ(application.printed,
-            (std::vector<std::string>{"Switching to old chatlist style!", shown(u"new style")}));
+            (std::vector<std::string>{"Switching to old chatlist style!", "new style"}));
   EXPECT_EQ(list.renderCacheEntries, 8);
   EXPECT_EQ(options.saves, 1);
 
   application.printed.clear();
-  host.setChatLines(3);
-  host.setMessageLineCounts(3, 3, 3);
+  chat().setChatMessageSize(3);
+  chat().setChatHistory(3, 3, 3);
   EXPECT_EQ(application.printed, (std::vector<std::string>(2, "Error: You are using the old chat list style!")));
   // While the general options are written, their counts are taken in either style.
   options.saving = true;
-  host.setChatLines(3);
-  EXPECT_EQ(host.getChatLines(), 3);
+  chat().setChatMessageSize(3);
+  EXPECT_EQ(chat().getChatMessageSize(), 3);
   options.saving = false;
 
-  host.setOldChatListHistory(2);
+  chat().setOldChatListHistory(2);
   EXPECT_EQ(list.renderCacheEntries, 2);
   host.addPlayerMessage(u"chat", 0, 0);
   host.addGameInfoMessage(u"info", 0);
@@ -330,26 +339,39 @@ TEST_F(MessageListTest, TheOldStyleUsesOneArea) {
   EXPECT_EQ(text(1), u"kill");
 
   application.printed.clear();
-  host.setOldChatListHistory(13);
-  host.setOldChatListHistory(0);
-  host.setOldChatListStyle(false);
-  host.setOldChatListHistory(5);
+  chat().setOldChatListHistory(13);
+  chat().setOldChatListHistory(0);
+  chat().setOldChatListStyle(false);
+  chat().setOldChatListHistory(5);
   EXPECT_EQ(application.printed,
             (std::vector<std::string>{"Error: Value to high! Total number of lines may not be higher than: 12",
                                       "Error: Value has to be at least 1!", "Switching to new chatlist style!",
-                                      shown(u"info"), shown(u"kill"),
+                                      "info", "kill",
                                       "Error: You are using the new chat list style! Please swicth first!"}));
-  EXPECT_EQ(host.getOldChatListHistory(), 2);
+  EXPECT_EQ(chat().getOldChatListHistory(), 2);
   EXPECT_EQ(list.renderCacheEntries, 8);
 }
 
+TEST_F(MessageListTest, CountsAreTakenWhileTheStyleChanges) {
+  game.exists = true;
+  options.duringSave = [this] { chat().setChatMessageSize(3); };
+  chat().setOldChatListStyle(true);
+  options.duringSave = nullptr;
+  EXPECT_EQ(chat().getChatMessageSize(), 3) << "the save during the switch sets its counts";
+  application.printed.clear();
+  chat().setChatMessageSize(2);
+  EXPECT_EQ(application.printed, std::vector<std::string>{"Error: You are using the old chat list style!"});
+  EXPECT_EQ(chat().getChatMessageSize(), 3);
+}
+
 TEST_F(MessageListTest, ClearingEmptiesTheListAndKeepsTheSettings) {
-  glyx::StringData chatBox("typed", "ChatBox");
-  host.chatBoxData = &chatBox;
-  host.setOldChatListStyle(true);
-  host.setMessageRemoveTime(3.0f);
+  ASSERT_TRUE(host.getSystem() && host.chatBoxData && host.serverMessageData);
+  host.chatBoxData->setString(*host.getSystem(), "typed");
+  chat().setOldChatListStyle(true);
+  chat().setTimeUntilMessageRemoved(3.0f);
   host.addKillMessage(u"kill", 0, 0);
   host.showServerMessage("welcome");
+  EXPECT_STREQ(host.serverMessageData->text(), "welcome");
 
   host.clearMessages();
   EXPECT_EQ(list.getColumnCount(), 15);
@@ -358,12 +380,10 @@ TEST_F(MessageListTest, ClearingEmptiesTheListAndKeepsTheSettings) {
   EXPECT_EQ(heights(), (std::vector<int32_t>{0, 0, 0}));
   EXPECT_FALSE(host.showServerMessageFlag);
   EXPECT_EQ(host.serverMessage, "");
-  if (host.getSystem()) {
-    EXPECT_STREQ(chatBox.text() ? chatBox.text() : "", "");
-  }
-  EXPECT_TRUE(host.getOldChatListStyle()) << "a game start keeps the player's chat settings";
-  EXPECT_EQ(host.getMessageRemoveTime(), 3.0f);
-  host.chatBoxData = nullptr;
+  EXPECT_STREQ(host.serverMessageData->text(), "");
+  EXPECT_STREQ(host.chatBoxData->text(), "");
+  EXPECT_TRUE(chat().getOldChatListStyle()) << "a game start keeps the player's chat settings";
+  EXPECT_EQ(chat().getTimeUntilMessageRemoved(), 3.0f);
 }
 
 TEST_F(MessageListTest, RemoveTimeIsClampedAndRadioSwitchesAreSaved) {
@@ -371,43 +391,56 @@ TEST_F(MessageListTest, RemoveTimeIsClampedAndRadioSwitchesAreSaved) {
   const std::vector<std::pair<float, float>> times = {
       {0.2f, 1.0f}, {30.0f, 10.0f}, {7.5f, 7.5f}, {std::numeric_limits<float>::quiet_NaN(), 1.0f}};
   for (const auto& [set, stored] : times) {
-    host.setMessageRemoveTime(set);
-    EXPECT_EQ(host.getMessageRemoveTime(), stored) << set;
+    chat().setTimeUntilMessageRemoved(set);
+    EXPECT_EQ(chat().getTimeUntilMessageRemoved(), stored) << set;
   }
-  host.setIgnoreRadioText(true);
-  EXPECT_EQ(host.describeRadioIgnore(), "ignore radio text: 1\nignore radio audio: 0\n");
-  host.setIgnoreRadioAudioAndText(false);
-  host.setIgnoreRadioAudio(true);
-  EXPECT_EQ(host.describeRadioIgnore(), "ignore radio text: 0\nignore radio audio: 1\n");
+  chat().setIgnoreRadioText(true);
+  EXPECT_EQ(chat().getIgnoreRadioAudioAndText(), "ignore radio text: 1\nignore radio audio: 0\n");
+  chat().setIgnoreRadioAudioAndText(false);
+  chat().setIgnoreRadioAudio(true);
+  EXPECT_EQ(chat().getIgnoreRadioAudioAndText(), "ignore radio text: 0\nignore radio audio: 1\n");
   EXPECT_EQ(options.saves, 7);
 }
 
 TEST_F(MessageListTest, TheIgnoreListKnowsOnlyPlayersThatExist) {
-  host.addToIgnoreList(7);
-  host.addToIgnoreList(4);
-  host.addToIgnoreList(3);
-  host.addToIgnoreList(4);
+  chat().addToIgnoreList(7);
+  chat().addToIgnoreList(4);
+  chat().addToIgnoreList(3);
+  chat().addToIgnoreList(4);
   EXPECT_EQ(application.printed,
             (std::vector<std::string>{"Error: Could not locate player: 7", "Error: Player is already ignored!"}));
-  EXPECT_EQ(host.listIgnoredPlayers(), "id: 4 name: Bo\nid: 3 name: Ann\n");
-  host.removeFromIgnoreList(4);
-  host.removeFromIgnoreList(9);
-  EXPECT_EQ(host.listIgnoredPlayers(), "id: 3 name: Ann\n");
-  EXPECT_TRUE(host.isOnIgnoreList(3));
+  EXPECT_EQ(chat().getIgnoreList(), "id: 4 name: Bo\nid: 3 name: Ann\n");
+  chat().removeFromIgnoreList(4);
+  chat().removeFromIgnoreList(9);
+  EXPECT_EQ(chat().getIgnoreList(), "id: 3 name: Ann\n");
+  EXPECT_TRUE(chat().isOnIgnoreList(3));
 
   // A player who left is dropped when the list is shown.
-  host.ignoreList.push_back(8);
-  EXPECT_EQ(host.listIgnoredPlayers(), "id: 3 name: Ann\n");
-  EXPECT_FALSE(host.isOnIgnoreList(8));
+  game.players.insert(8);
+  chat().addToIgnoreList(8);
+  EXPECT_EQ(chat().getIgnoreList(), "id: 3 name: Ann\nid: 8 name: Cy\n");
+  game.players.erase(8);
+  EXPECT_EQ(chat().getIgnoreList(), "id: 3 name: Ann\n");
+  EXPECT_FALSE(chat().isOnIgnoreList(8));
 }
 
 TEST_F(MessageListTest, SingleLineTexts) {
+  ASSERT_TRUE(host.statusMessageData && host.pauseMessageData && host.timerTextData && host.outsideTextData &&
+              host.cameraTimerTextData && host.killMessageData && host.disconnectMessageData);
   host.showStatusMessage(u"status");
   EXPECT_TRUE(host.showStatusMessageFlag);
   EXPECT_EQ(host.statusMessage, u"status");
+  EXPECT_EQ(shown(host.statusMessageData), u"status");
   host.hideStatusMessage();
   EXPECT_FALSE(host.showStatusMessageFlag);
   EXPECT_EQ(host.statusMessage, u"");
+  EXPECT_EQ(shown(host.statusMessageData), u"");
+  host.showDisconnectMessage(u"gone");
+  host.showKillMessage(u"hit");
+  EXPECT_EQ(shown(host.disconnectMessageData), u"gone");
+  EXPECT_EQ(shown(host.killMessageData), u"hit");
+  host.hideKillMessage();
+  EXPECT_EQ(shown(host.killMessageData), u"");
   // A hide with nothing shown leaves the flag as it is.
   host.showKillMessageFlag = true;
   host.hideKillMessage();
@@ -418,7 +451,9 @@ TEST_F(MessageListTest, SingleLineTexts) {
   application.pauseRequested = true;
   host.showPauseMessage();
   EXPECT_TRUE(host.showPauseMessageFlag);
-  EXPECT_EQ(host.pauseMessage, host.lookupText("GAME_PAUSE"));
+  // No lexicon is loaded here, so the key stands for its text.
+  EXPECT_EQ(host.pauseMessage, u"GAME_PAUSE");
+  EXPECT_EQ(shown(host.pauseMessageData), u"GAME_PAUSE");
 
   host.showServerMessage("hello");
   EXPECT_TRUE(host.showServerMessageFlag);
@@ -436,8 +471,11 @@ TEST_F(MessageListTest, SingleLineTexts) {
   host.setOutsideTime(9);
   EXPECT_EQ(host.timer, 30);
   EXPECT_EQ(host.timerText, u"0:30");
+  EXPECT_EQ(shown(host.timerTextData), u"0:30");
+  EXPECT_EQ(shown(host.outsideTextData), u"Go back");
   EXPECT_EQ(host.outsideTime, 9);
   host.setCameraTimerText(u"cam", 5);
+  EXPECT_EQ(shown(host.cameraTimerTextData), u"cam");
   host.setCameraTimer(2);
   EXPECT_EQ(game.cameraTargetClears, 0);
   host.setCameraTimer(0);
@@ -446,12 +484,13 @@ TEST_F(MessageListTest, SingleLineTexts) {
 }
 
 TEST_F(MessageListTest, ChatBoxLinesGoToTheGame) {
-  glyx::StringData chatBox("hi all", "ChatBox");
-  host.chatBoxData = &chatBox;
+  ASSERT_TRUE(host.getSystem() && host.chatBoxData);
+  EXPECT_TRUE(host.sayAll());
+  EXPECT_TRUE(game.sent.empty()) << "an empty chat box sends nothing";
+  host.chatBoxData->setString(*host.getSystem(), "hi all");
   EXPECT_TRUE(host.sayAll());
   EXPECT_TRUE(host.sayTeam());
   EXPECT_EQ(game.sent, (std::vector<std::string>{"all:hi all", "team:hi all"}));
-  host.chatBoxData = nullptr;
 }
 
 TEST(ChatBlendNames, ReadAndWritten) {

@@ -1,29 +1,29 @@
-#include "game/module/ChatSettings.h"
+#include "menus/ChatSettings.h"
 
 #include <algorithm>
 
-#include "engine/io/OldConsole.h"
-#include "engine/world/IGame.h"
-#include "engine/world/Player.h"
-
-namespace orka::ks {
+namespace orka::menus {
 
 namespace {
 
-void print(const std::string& text) { tes2::io::getMainConsole()->print(text); }
-
 const std::string c_tooHigh = "Error: Value to high! Total number of lines may not be higher than: " +
                               std::to_string(ChatSettings::c_maxLines);
-
-tes2::world::IPlayer* findPlayer(int32_t id) {
-  return tes2::world::g_playerManager ? tes2::world::g_playerManager->getPlayerById(id) : nullptr;
-}
+const char* const c_oldStyle = "Error: You are using the old chat list style!";
 
 }  // namespace
 
+void ChatSettings::print(const std::string& text) {
+  if (m_host) m_host->print(text);
+}
+
 void ChatSettings::save() {
   // Without a game the profile is not loaded: nothing to write into.
-  if (m_writer && tes2::world::g_game) m_writer->save();
+  if (m_writer && m_host && m_host->gameExists()) m_writer->save();
+}
+
+bool ChatSettings::oldStyleRefusesSizes() const {
+  if (!m_oldStyle || m_styleChanging) return false;
+  return !(m_writer && m_writer->isSaving());
 }
 
 void ChatSettings::clearChatLists() {
@@ -31,15 +31,20 @@ void ChatSettings::clearChatLists() {
 }
 
 void ChatSettings::addToIgnoreList(int32_t playerId) {
-  if (std::find(m_ignore.begin(), m_ignore.end(), playerId) != m_ignore.end()) {
+  if (isOnIgnoreList(playerId)) {
     print("Error: Player is already ignored!");
     return;
   }
-  if (!findPlayer(playerId)) {
+  std::string name;
+  if (!m_host || !m_host->findPlayer(playerId, name)) {
     print("Error: Could not locate player: " + std::to_string(playerId));
     return;
   }
   m_ignore.push_back(playerId);
+}
+
+bool ChatSettings::isOnIgnoreList(int32_t playerId) const {
+  return std::find(m_ignore.begin(), m_ignore.end(), playerId) != m_ignore.end();
 }
 
 void ChatSettings::removeFromIgnoreList(int32_t playerId) {
@@ -49,20 +54,20 @@ void ChatSettings::removeFromIgnoreList(int32_t playerId) {
 std::string ChatSettings::getIgnoreList() {
   std::string out;
   for (auto it = m_ignore.begin(); it != m_ignore.end();) {
-    tes2::world::IPlayer* player = findPlayer(*it);
-    if (!player) {
+    std::string name;
+    if (!m_host || !m_host->findPlayer(*it, name)) {
       it = m_ignore.erase(it);
       continue;
     }
-    out += "id: " + std::to_string(*it) + " name: " + player->getName() + "\n";
+    out += "id: " + std::to_string(*it) + " name: " + name + "\n";
     ++it;
   }
   return out;
 }
 
 void ChatSettings::setSize(Part part, int32_t lines, bool force) {
-  if (m_oldStyle) {
-    print("Error: You are using the old chat list style!");
+  if (oldStyleRefusesSizes()) {
+    print(c_oldStyle);
     return;
   }
   if (lines < 1) {
@@ -70,7 +75,7 @@ void ChatSettings::setSize(Part part, int32_t lines, bool force) {
     return;
   }
   // 64-bit: huge script values must not wrap below the limit.
-  const int64_t others = static_cast<int64_t>(total()) - m_sizes[part];
+  const int64_t others = static_cast<int64_t>(totalMessageSize()) - m_sizes[part];
   if (others + lines > c_maxLines) {
     print(c_tooHigh);
     return;
@@ -80,7 +85,7 @@ void ChatSettings::setSize(Part part, int32_t lines, bool force) {
   m_sizes[part] = lines;
   if (m_list) {
     m_list->layOut(m_sizes[Chat], m_sizes[GameInfo], m_sizes[Kill]);
-    m_list->setRenderCacheLines(total());
+    m_list->setRenderCacheLines(totalMessageSize());
   }
   save();
 }
@@ -98,8 +103,8 @@ void ChatSettings::setChatHistory(int32_t chat, int32_t gameInfo, int32_t kill) 
     print("Error: Each value must be at least 1!");
     return;
   }
-  if (m_oldStyle) {
-    print("Error: You are using the old chat list style!");
+  if (oldStyleRefusesSizes()) {
+    print(c_oldStyle);
     return;
   }
   if (m_list) m_list->setRenderCacheLines(chat + gameInfo + kill);
@@ -112,7 +117,7 @@ void ChatSettings::setChatHistory(int32_t chat, int32_t gameInfo, int32_t kill) 
 }
 
 std::string ChatSettings::getChatInfo() const {
-  return "number of lines used: " + std::to_string(total()) + "\nchat message history size: " +
+  return "number of lines used: " + std::to_string(totalMessageSize()) + "\nchat message history size: " +
          std::to_string(m_sizes[Chat]) + "\ngameInfo message history size: " + std::to_string(m_sizes[GameInfo]) +
          "\nkill message history size: " + std::to_string(m_sizes[Kill]) + "\n";
 }
@@ -139,13 +144,15 @@ std::string ChatSettings::getIgnoreRadioAudioAndText() const {
 }
 
 void ChatSettings::setOldChatListStyle(bool on) {
+  m_styleChanging = true;
   if (on != m_oldStyle) {
-    if (m_list) m_list->setRenderCacheLines(on ? m_oldHistory : total());
+    if (m_list) m_list->setRenderCacheLines(on ? m_oldHistory : totalMessageSize());
     print(on ? "Switching to old chatlist style!" : "Switching to new chatlist style!");
     clearChatLists();
   }
   m_oldStyle = on;
   save();
+  m_styleChanging = false;
 }
 
 void ChatSettings::setOldChatListHistory(int32_t lines) {
@@ -174,4 +181,4 @@ void ChatSettings::setTimeUntilMessageRemoved(float seconds) {
   save();
 }
 
-}  // namespace orka::ks
+}  // namespace orka::menus

@@ -283,7 +283,7 @@ TEST(ProgramRun, DedicatedServerAsRunShStartsItOnTheSampleLevel) {
   EXPECT_FALSE(udpPortListed(14567));
   // The log names the level it loaded.
   EXPECT_EQ(test::countOf(out, "Level init.con file not found"), 0) << out;
-  EXPECT_GE(test::countOf(out, "kestal/levels/Harbour/"), 1) << out;
+  EXPECT_EQ(test::countOf(out, "Server game on kestal/levels/Harbour/, port 14567"), 1) << out;
 }
 
 // Reads a binary "P6" image of 8-bit channels; empty when it is not one.

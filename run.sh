@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the game program as a dedicated
 # server on the sample mod until SIGTERM or Ctrl+C.
+# KESTAL_NO_BUILD=1 runs what BUILD_DIR holds as it is (the end-to-end tests,
+# which have built it already).
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/deps.sh
-scripts/build.sh
+if [ "${KESTAL_NO_BUILD:-0}" != 1 ]; then
+  scripts/deps.sh
+  scripts/build.sh
+fi
 # Without a sound card the sound library plays into its null output, so the
 # sound system still starts.
 if ! grep -qsv "no soundcards" /proc/asound/cards; then

@@ -73,6 +73,8 @@ GameDisplay::~GameDisplay() {
   if (&gameDisplay() == m_rendererSide.get()) setGameDisplay(nullptr);
   releaseResources();
   releaseRef(objectDrawer);
+  // The singleton outlives the display; the frame's pointer to it does not.
+  if (g_currentRenderView == gRenderView) g_currentRenderView = nullptr;
 }
 
 void GameDisplay::setViewDistance(float distance) {

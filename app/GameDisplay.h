@@ -93,6 +93,10 @@ class GameDisplay {
   bool createDecalManager();
   bool createPatchShaderBuilder();
   bool createObjectDrawer();
+  // Makes the renderer's main view (the "RenderView" singleton, gRenderView)
+  // the frame's current view, with the display's aspect and view distance:
+  // the players' views copy its field of view and near plane.
+  bool createMainView();
   bool createFont();
   // Fills mode from the profile named by "Settings/Profile.con"; false when
   // no display mode was found there.

@@ -248,6 +248,21 @@ bool GameDisplay::createObjectDrawer() {
   return true;
 }
 
+bool GameDisplay::createMainView() {
+  if (gNoDisplay) return true;
+  if (!gRenderView) {
+    ORKA_LOG(DTError) << "The renderer has no main view";
+    return false;
+  }
+  if (gRenderer) {
+    if (const DisplayMode* mode = gRenderer->getDisplayMode(); mode && mode->width > 0)
+      gRenderView->setAspect(float(mode->height) / float(mode->width));
+  }
+  gRenderView->setFar(viewDistance);
+  g_currentRenderView = gRenderView;
+  return true;
+}
+
 bool GameDisplay::createFont() {
   if (gNoDisplay || !g_classManager) return true;
   if (gTextureManager) gTextureManager->setMipmaps(false);

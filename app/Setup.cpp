@@ -53,6 +53,7 @@ Setup::Setup() : frameTimeRing(200, 0.0f) {
   std::srand(static_cast<unsigned>(std::time(nullptr)));
   display = std::make_unique<GameDisplay>();
   display->services.windowMessageHandler = &applicationWindowMessage;
+  display->playerRenderView = &localPlayerRenderView;
   connectConsoleServices(true);
 }
 

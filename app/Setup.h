@@ -659,6 +659,10 @@ const std::string& workingFolderOption();
 // Installs the application's log handler for all six levels.
 bool setDebugHandlerAll();
 
+// The render view a local player was made with, as the current game keeps
+// it; null for other players or without a game. The display draws through it.
+tes2::IRenderView* localPlayerRenderView(tes2::world::IPlayer* player);
+
 // --- sessions and restart ---
 // The part of a restart's option text that the next process gets: only the
 // options callers may pass, values with blanks quoted; a value holding a

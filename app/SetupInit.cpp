@@ -219,7 +219,7 @@ bool Setup::init() {
   if (!display->createShadowTextures() || !display->createDecalManager() ||
       !display->createPatchShaderBuilder())
     return false;
-  if (!display->createObjectDrawer()) return false;
+  if (!display->createObjectDrawer() || !display->createMainView()) return false;
   nameTagDrawer = createGameNameTagDrawer(*this).release();
   // Only a graphical client gets the page-less stand-in: not a dedicated server, not a tool mode.
   menu.reset(createMenu(!dedicated && displayActive && !gNoDisplay));

@@ -59,6 +59,21 @@ int32_t createGamePlayer(const std::string& name, int32_t team, tes2::IRenderVie
   return -1;
 }
 
+}  // namespace
+
+// The game keeps the views it was given: the server by player, the client as
+// its player's creation record.
+tes2::IRenderView* localPlayerRenderView(world::IPlayer* player) {
+  KsPlayer* own = asKsPlayer(player);
+  if (!own) return nullptr;
+  if (auto* client = dynamic_cast<GameClient*>(world::g_game))
+    return client->getLocalPlayer() == player ? static_cast<tes2::IRenderView*>(own->getCreationRecord()) : nullptr;
+  if (auto* server = dynamic_cast<GameServer*>(world::g_game)) return server->playerView(own);
+  return nullptr;
+}
+
+namespace {
+
 tes2::IRenderView* createRenderView() {
   if (!tes2::g_classManager) return nullptr;
   return tes2::queryAs<tes2::IRenderView>(

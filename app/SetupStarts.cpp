@@ -392,6 +392,7 @@ void Setup::startServer(ServerSettings& /*settings*/, int32_t maxPlayers, int32_
     }
     std::exit(c_exitPortUnavailable);
   }
+  ORKA_LOG_AT(DTLog, __FILE__, __LINE__, "") << "Server game on " << gameLevelPath << ", port " << record.serverPort;
   server->setServerPassword(password);
   if (record.reservedSlots > 0) server->setReservedSlots(record.reservedPassword, record.reservedSlots);
   if (menu) menu->startHosting(server->getServerAddressText(), record.serverPort, record.internet);

@@ -12,6 +12,7 @@
 #include "engine/io/StreamHolder.h"
 #include "engine/net/Networkable.h"
 #include "engine/net/PlayerActionBuffer.h"
+#include "engine/world/Camera.h"
 #include "engine/world/IArmor.h"
 #include "engine/world/IGame.h"
 #include "engine/world/IObject.h"
@@ -134,6 +135,13 @@ void KsPlayer::handleInput(const io::InputState* input, float step) {
     return;
   }
   m_vehicle->handleInput(input, 0.0f, step);
+}
+
+tes2::world::ICamera* KsPlayer::getCamera() {
+  if (!m_vehicle) return nullptr;
+  if (auto* own = static_cast<tes2::world::ICamera*>(m_vehicle->queryInterface(tes2::world::IID_ICamera))) return own;
+  IPlayerControlObject* pco = controlObjectAtOrAbove(m_vehicle);
+  return pco ? pco->getCurrentCamera() : nullptr;
 }
 
 bool KsPlayer::setVehicle(IObject* object, int32_t inputId) {

@@ -88,7 +88,9 @@ class KsPlayer final : public tes2::world::IPlayer, public tes2::world::IGamePla
   int32_t getIndex() override { return m_value; }
   void setIndex(int32_t value) override { m_value = value; }
   void handleInput(const tes2::io::InputState* input, float step) override;
-  tes2::world::ICamera* getCamera() override { return nullptr; }
+  // The camera the player looks through: his vehicle's own (the free camera
+  // before he spawns) or the current camera of what he controls; null without one.
+  tes2::world::ICamera* getCamera() override;
   tes2::world::IObject* getVehicle() override { return m_vehicle; }
   bool setVehicle(tes2::world::IObject* object, int32_t inputId) override;
   int32_t getInputId() override { return m_inputId; }

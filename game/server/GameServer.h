@@ -563,6 +563,9 @@ class GameServer : public Game, public tes2::world::IGameServer, public ISpawnGa
                        int32_t weaponTemplateId, const Vec3& position, bool splash, bool kickbackAllowed,
                        bool teamKillCounts);
 
+  // The render view the player was made with (the game keeps it), or null.
+  tes2::IRenderView* playerView(KsPlayer* player);
+
  protected:
   // Per-team lists that the round and spawn rules keep.
   using PlayerList = std::list<IPlayer*>;
@@ -744,7 +747,6 @@ class GameServer : public Game, public tes2::world::IGameServer, public ISpawnGa
   void prepareVehicleStep(KsPlayer* player, float stepLength);
   void finishVehicleStep(KsPlayer* player, float stepLength);
   KsPlayer* referencePlayer(const ConnectionRecord& record);
-  tes2::IRenderView* playerView(KsPlayer* player);
   float viewDistance(KsPlayer* player);
   bool cameraView(KsPlayer* player, Vec3& position, Vec3& direction, float& cosHalfFov);
   void addTreeToGhosts(tes2::net::GhostManager& ghosts, IObject* object);

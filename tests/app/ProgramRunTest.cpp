@@ -1,15 +1,18 @@
 // The game program end to end: a dedicated server on a pseudo-terminal and a
-// client on a virtual X server, each on a test copy of the sample mod. They
-// skip when the tools that give them a terminal or a display are missing.
+// client on a virtual X server, each on a test copy of the sample mod, and the
+// dedicated server as ./run.sh starts it on the sample mod itself. They skip
+// when the tools that give them a terminal or a display are missing.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 #include <regex>
 #include <string>
@@ -80,6 +83,32 @@ bool running(pid_t pid) {
   const std::string text = procStat(pid);
   size_t close = text.rfind(')');
   return close != std::string::npos && text.size() > close + 2 && text[close + 2] != 'Z';
+}
+
+// Whether `ss -uln` lists a socket on the UDP port.
+bool udpPortListed(int port) {
+  return commandOutput("ss -Huln 'sport = :" + std::to_string(port) + "'").find(":" + std::to_string(port)) !=
+         std::string::npos;
+}
+
+// Waits up to the time for the child to end; its wait status, or -1 when it still runs.
+int waitFor(pid_t child, std::chrono::milliseconds limit) {
+  const auto start = std::chrono::steady_clock::now();
+  do {
+    int status = 0;
+    if (::waitpid(child, &status, WNOHANG) == child) return status;
+    std::this_thread::sleep_for(20ms);
+  } while (std::chrono::steady_clock::now() - start < limit);
+  return -1;
+}
+
+// Ends a child the test started that outlived its time: SIGTERM, then SIGKILL.
+void stopChild(pid_t child) {
+  if (child <= 0) return;
+  ::kill(child, SIGTERM);
+  if (waitFor(child, 5s) != -1) return;
+  ::kill(child, SIGKILL);
+  waitFor(child, 5s);
 }
 
 TEST(ProgramRun, DedicatedServerOnATerminal) {
@@ -205,6 +234,163 @@ TEST(ProgramRun, ClientDrawsTheFogColourAndEndsWithTheEndScriptOnce) {
 
   EXPECT_EQ(test::countOf(out, test::c_endScriptLogLine), 1) << out;
   EXPECT_TRUE(std::filesystem::exists(dir.at("EndRan.con")));
+}
+
+// The sample mod itself, as ./run.sh starts it: the server takes the usual
+// port, writes its pid file beside run.sh, loads the sample level and ends on
+// SIGTERM with status 0, letting go of the port.
+TEST(ProgramRun, DedicatedServerAsRunShStartsItOnTheSampleLevel) {
+  if (!haveTool("ss")) GTEST_SKIP() << "ss (iproute2) is not installed";
+  if (udpPortListed(14567)) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
+  test::TempDir dir("run-sh");
+  ASSERT_TRUE(dir.ok());
+  const std::string pidFile = ORKA_SOURCE_DIR "/Kestal.pid";
+  std::filesystem::remove(pidFile);
+
+  const pid_t server = ::fork();
+  ASSERT_GE(server, 0);
+  if (server == 0) {
+    // run.sh execs the program, so this child becomes the server.
+    if (::chdir(ORKA_SOURCE_DIR) != 0) ::_exit(126);
+    ::setenv("KESTAL_NO_BUILD", "1", 1);
+    ::setenv("BUILD_DIR", ORKA_BUILD_DIR, 1);
+    ::setenv("ALSOFT_DRIVERS", "null", 1);
+    ::unsetenv("DISPLAY");
+    std::freopen("/dev/null", "r", stdin);
+    std::freopen(dir.at("out.txt").c_str(), "w", stdout);
+    ::dup2(::fileno(stdout), 2);
+    ::execl("./run.sh", "./run.sh", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  bool listed = false;
+  for (int i = 0; i < 300 && !listed; ++i) {
+    std::this_thread::sleep_for(100ms);
+    listed = udpPortListed(14567);
+  }
+  const std::string pidText = test::readWholeFile(pidFile);
+  if (!listed) stopChild(server);
+  ASSERT_TRUE(listed) << test::readWholeFile(dir.at("out.txt"));
+  // The pid file names the process and its main thread (the same id).
+  EXPECT_EQ(pidText, std::to_string(server) + "\n" + std::to_string(server));
+  EXPECT_EQ(commandOutput("cat /proc/" + std::to_string(server) + "/comm"), "Kestal");
+
+  ASSERT_EQ(::kill(server, SIGTERM), 0);
+  const int status = waitFor(server, 5s);
+  if (status == -1) stopChild(server);
+  const std::string out = test::readWholeFile(dir.at("out.txt"));
+  ASSERT_NE(status, -1) << "still running 5 s after SIGTERM";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << out;
+  EXPECT_FALSE(udpPortListed(14567));
+  // The log names the level it loaded.
+  EXPECT_EQ(test::countOf(out, "Level init.con file not found"), 0) << out;
+  EXPECT_EQ(test::countOf(out, "Server game on kestal/levels/Harbour/, port 14567"), 1) << out;
+}
+
+// Reads a binary "P6" image of 8-bit channels; empty when it is not one.
+struct Image {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgb;
+};
+
+Image readPpm(const std::string& file) {
+  Image image;
+  std::ifstream in(file, std::ios::binary);
+  std::string magic;
+  int depth = 0;
+  if (!(in >> magic >> image.width >> image.height >> depth) || magic != "P6" || depth != 255) return {};
+  in.get();
+  image.rgb.resize(size_t(image.width) * size_t(image.height) * 3);
+  if (!in.read(reinterpret_cast<char*>(image.rgb.data()), std::streamsize(image.rgb.size()))) return {};
+  return image;
+}
+
+// What the frame shows against the fog colour: the share of pixels more than
+// 16 away from it in some channel, and the largest channel difference of the
+// mean colours of the top and bottom thirds.
+struct FrameFigures {
+  double awayFromFog = 0.0;
+  double thirdsDiffer = 0.0;
+};
+
+FrameFigures figuresOf(const Image& image, const uint8_t fog[3]) {
+  FrameFigures figures;
+  if (image.rgb.empty()) return figures;
+  size_t away = 0;
+  double top[3] = {0, 0, 0}, bottom[3] = {0, 0, 0};
+  const int third = image.height / 3;
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      const uint8_t* p = &image.rgb[(size_t(y) * size_t(image.width) + size_t(x)) * 3];
+      bool far = false;
+      for (int c = 0; c < 3; ++c) far = far || std::abs(int(p[c]) - int(fog[c])) > 16;
+      away += far ? 1 : 0;
+      for (int c = 0; c < 3; ++c) {
+        if (y < third) top[c] += p[c];
+        if (y >= image.height - third) bottom[c] += p[c];
+      }
+    }
+  }
+  figures.awayFromFog = double(away) / (double(image.width) * double(image.height));
+  const double n = double(third) * double(image.width);
+  for (int c = 0; c < 3; ++c) figures.thirdsDiffer = std::max(figures.thirdsDiffer, std::abs(top[c] - bottom[c]) / n);
+  return figures;
+}
+
+// The single-player game on the sample level draws its sky over its terrain.
+// Disabled: the frames still show only the fog colour (the terrain's and the
+// sky box's draws are made, but nothing of them reaches the window yet).
+TEST(ProgramRun, DISABLED_SinglePlayerGameDrawsTheSampleLevel) {
+  for (const char* tool : {"xvfb-run", "import", "convert", "xwininfo"})
+    if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
+  test::TempDir dir("run-level");
+  ASSERT_TRUE(dir.ok());
+  ASSERT_TRUE(test::copyModWithScripts(dir, "renderer.fogColorVec 0.25/0.5/0.75\n", ""));
+  std::error_code error;
+  std::filesystem::copy(ORKA_SOURCE_DIR "/mods/Kestal/Archives/Kestal/Levels", dir.at("mods/Kestal/Archives/Kestal/Levels"),
+                        std::filesystem::copy_options::recursive, error);
+  ASSERT_FALSE(error) << error.message();
+  const std::string init = "mods/Kestal/init.con";
+  dir.write(init, test::readWholeFile(dir.at(init)) + "game.useMenu 0\n");
+  // Screen shots of the window's 800 x 600 rectangle, every 2 s once the game
+  // has begun, until 60 s after the start.
+  dir.write("drive.sh",
+            "'" ORKA_KESTAL_PATH "' +game Kestal >out.txt 2>&1 &\n"
+            "start=$(date +%s)\n"
+            "until grep -q 'Single-player game' out.txt || [ $(( $(date +%s) - start )) -ge 60 ]; do sleep 0.2; done\n"
+            "n=0\n"
+            "while [ $(( $(date +%s) - start )) -lt 60 ] && [ $n -lt 8 ]; do\n"
+            "  sleep 2; n=$((n + 1))\n"
+            // The window's place on the root: its absolute corner as xwininfo lists it.
+            "  at=$(xwininfo -root -tree | grep -o '800x600+[-0-9]*+[-0-9]*  *+[-0-9]*+[-0-9]*' | head -1 | awk '{print $2}')\n"
+            "  import -window root -crop 800x600${at:-+0+0} +repage -depth 8 shot$n.ppm\n"
+            "done\n"
+            "kill -TERM $(head -1 Kestal.pid)\n"
+            "wait $!\n"
+            "echo $? >status.txt\n");
+  ASSERT_EQ(runDriveScriptOnXvfb(dir), 0);
+  const std::string out = test::readWholeFile(dir.at("out.txt"));
+  EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;
+  EXPECT_EQ(test::countOf(out, "Single-player game on kestal/levels/Harbour/"), 1) << out;
+
+  const uint8_t fog[3] = {63, 127, 191};
+  FrameFigures best;
+  int shots = 0;
+  for (int n = 1; n <= 8; ++n) {
+    const Image image = readPpm(dir.at("shot" + std::to_string(n) + ".ppm"));
+    if (image.rgb.empty()) continue;
+    ++shots;
+    ASSERT_EQ(image.width, 800);
+    ASSERT_EQ(image.height, 600);
+    const FrameFigures figures = figuresOf(image, fog);
+    if (figures.awayFromFog >= 0.2 && figures.thirdsDiffer > 16.0) {
+      best = figures;
+      break;
+    }
+    if (figures.awayFromFog > best.awayFromFog) best = figures;
+  }
+  ASSERT_GT(shots, 0) << out;
+  EXPECT_GE(best.awayFromFog, 0.2) << out;
+  EXPECT_GT(best.thirdsDiffer, 16.0) << out;
 }
 
 TEST(ProgramRun, ClientWithTheMenusOffStartsASinglePlayerGame) {

@@ -9,6 +9,7 @@
 #include "engine/world/IGame.h"
 #include "engine/world/IGameServer.h"
 #include "game/module/GameAvailability.h"
+#include "game/module/GameCommandAccess.h"
 #include "game/module/GameConsoleObjects.h"
 #include "game/root/GameHosts.h"
 
@@ -16,22 +17,13 @@ namespace orka::ks {
 
 namespace {
 
+using namespace game_commands;
 using tes2::CKMethod;
 using tes2::ConsoleFunction;
 using tes2::world::IGameServer;
 
 // Only run while their availability test holds, so the root is there.
 tes2::world::IGame& game() { return *tes2::world::g_game; }
-IGameServer& server() { return *tes2::queryAs<IGameServer>(tes2::world::g_game, tes2::world::IID_IGameServer); }
-
-template <float (IGameServer::*Get)()>
-void getFloat(ConsoleFunction& call) {
-  call.setResultFloat((server().*Get)());
-}
-template <void (IGameServer::*Set)(float)>
-void setFloat(ConsoleFunction& call) {
-  (server().*Set)(call.argFloat(0));
-}
 
 void getAutoBalance(ConsoleFunction& call) { call.setResultBool(server().getAutoBalanceTeam()); }
 void setAutoBalance(ConsoleFunction& call) { server().setAutoBalanceTeam(call.argBool(0)); }

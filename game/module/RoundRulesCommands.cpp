@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/IBase.h"
+#include "engine/core/StringUtil.h"
 #include "engine/io/OldConsole.h"
 #include "engine/world/IGame.h"
 #include "engine/world/IGameServer.h"
@@ -58,20 +59,9 @@ void changeMap(ConsoleFunction& call) { server().changeMap(call.argText(0)); }
 void toggleGamePause(ConsoleFunction&) { g_gameSetup->toggleGamePause(true); }
 void runNextLevel(ConsoleFunction&) { g_gameSetup->runNextLevel(); }
 
-// The name becomes part of an archive path and a line of the map list file,
-// and remote administrators send it: one plain path component only.
-bool isPlainLevelName(const std::string& name) {
-  if (name.empty() || name == "." || name.find("..") != std::string::npos) return false;
-  for (char c : name) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '/' || c == '\\' || c == '"' || c == '\'' || c == ' ' || byte < 0x20 || byte == 0x7f) return false;
-  }
-  return true;
-}
-
 void setNextLevel(ConsoleFunction& call) {
   const std::string& name = call.argText(0);
-  if (!isPlainLevelName(name)) {
+  if (!tes2::isPlainLevelName(name)) {
     tes2::io::getMainConsole()->print("Error: Not a plain level name, the next level is unchanged!");
     return;
   }

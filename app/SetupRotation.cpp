@@ -9,6 +9,7 @@
 #include "app/Setup.h"
 #include "engine/core/Debug.h"
 #include "engine/core/IBase.h"
+#include "engine/core/StringUtil.h"
 #include "engine/io/IFileManager.h"
 #include "engine/io/IoGlobals.h"
 #include "engine/io/OldConsole.h"
@@ -20,17 +21,6 @@ namespace orka::ks {
 namespace {
 
 using namespace tes2;
-
-// Level and archive paths are built from the name, and remote operators
-// reach these operations: one plain path component only.
-bool isPlainLevelName(const std::string& name) {
-  if (name.empty() || name == "." || name == "..") return false;
-  for (char c : name) {
-    auto byte = static_cast<unsigned char>(c);
-    if (c == '/' || c == '\\' || c == '"' || c == '\'' || c == ' ' || byte < 0x20 || byte == 0x7f) return false;
-  }
-  return name.find("..") == std::string::npos;
-}
 
 bool refuseLevelName(const std::string& name, bool allowEmpty = false) {
   if (isPlainLevelName(name) || (allowEmpty && name.empty())) return false;

@@ -142,4 +142,13 @@ std::string unifySeparatorsCopy(const std::string& path, char separator) {
   return copy;
 }
 
+bool isPlainLevelName(const std::string& name) {
+  if (name.empty() || name == "." || name.find("..") != std::string::npos) return false;
+  for (char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (isSeparator(c) || c == '"' || c == '\'' || c == ' ' || byte < 0x20 || byte == 0x7f) return false;
+  }
+  return true;
+}
+
 }  // namespace orka::tes2

@@ -34,6 +34,11 @@ void unifySeparators(std::string& path, char separator);
 std::string toDirectoryPath(const std::string& path, char separator);
 std::string unifySeparatorsCopy(const std::string& path, char separator);
 
+// One plain path component that also stays one word of a script line: not
+// empty, no separator, no "..", no quote, space or control character. Level
+// names become archive paths and map list lines, and remote operators send them.
+bool isPlainLevelName(const std::string& name);
+
 // Widens 8-bit text from code page 1252 to 16-bit text (its five undefined
 // bytes keep their value); the user's locale plays no part.
 std::u16string widenCodePage1252(const std::string& text);

@@ -7,6 +7,7 @@
 #include "engine/world/IGame.h"
 #include "engine/world/IGameServer.h"
 #include "game/module/GameAvailability.h"
+#include "game/module/GameCommandAccess.h"
 #include "game/module/GameConsoleObjects.h"
 #include "game/templates/GameEnumerations.h"
 
@@ -14,13 +15,11 @@ namespace orka::ks {
 
 namespace {
 
+using namespace game_commands;
+using tes2::world::IGameServer;
 using tes2::CKMethod;
 using tes2::ConsoleFunction;
 using tes2::world::g_game;
-
-tes2::world::IGameServer& server() {
-  return *static_cast<tes2::world::IGameServer*>(g_game->queryInterface(tes2::world::IID_IGameServer));
-}
 
 void getConnectionType(ConsoleFunction& call) {
   std::ostringstream out;
@@ -38,23 +37,17 @@ void setConnectionType(ConsoleFunction& call) {
 GameConsoleObject s_admin(GameConsoleObjectId::Admin);
 GameCommand s_maxAllowedConnectionType("maxAllowedConnectionType", "ConnectionType", &getConnectionType,
                                        &setConnectionType, &serverGameExists);
-GameCommand s_bandwidthChokeLimit(
-    "bandwidthChokeLimit", "int", [](ConsoleFunction& call) { call.setResultInt(server().getBandwidthChokeLimit()); },
-    [](ConsoleFunction& call) { server().setBandwidthChokeLimit(call.argInt(0)); }, &serverGameExists);
-GameCommand s_tagPlayerId(
-    "tagPlayerId", "int", [](ConsoleFunction& call) { call.setResultInt(server().getTagPlayerId()); },
-    [](ConsoleFunction& call) { server().setTagPlayerId(call.argInt(0)); }, &serverGameExists);
+GameCommand s_bandwidthChokeLimit("bandwidthChokeLimit", "int", &getInt<&IGameServer::getBandwidthChokeLimit>,
+                                  &setInt<&IGameServer::setBandwidthChokeLimit>, &serverGameExists);
+GameCommand s_tagPlayerId("tagPlayerId", "int", &getInt<&IGameServer::getTagPlayerId>,
+                          &setInt<&IGameServer::setTagPlayerId>, &serverGameExists);
 // Each setter sends the game rules to every client, also for an unchanged value.
-GameCommand s_allowNoseCam(
-    "allowNoseCam", "bool", [](ConsoleFunction& call) { call.setResultBool(server().getAllowNoseCam()); },
-    [](ConsoleFunction& call) { server().setAllowNoseCam(call.argBool(0)); }, &serverGameExists);
-GameCommand s_externalViews(
-    "externalViews", "bool", [](ConsoleFunction& call) { call.setResultBool(server().getExternalViews()); },
-    [](ConsoleFunction& call) { server().setExternalViews(call.argBool(0)); }, &serverGameExists);
-GameCommand s_crossHairCenterPoint(
-    "crossHairCenterPoint", "bool",
-    [](ConsoleFunction& call) { call.setResultBool(server().getCrossHairCenterPoint()); },
-    [](ConsoleFunction& call) { server().setCrossHairCenterPoint(call.argBool(0)); }, &serverGameExists);
+GameCommand s_allowNoseCam("allowNoseCam", "bool", &getBool<&IGameServer::getAllowNoseCam>,
+                           &setBool<&IGameServer::setAllowNoseCam>, &serverGameExists);
+GameCommand s_externalViews("externalViews", "bool", &getBool<&IGameServer::getExternalViews>,
+                            &setBool<&IGameServer::setExternalViews>, &serverGameExists);
+GameCommand s_crossHairCenterPoint("crossHairCenterPoint", "bool", &getBool<&IGameServer::getCrossHairCenterPoint>,
+                                   &setBool<&IGameServer::setCrossHairCenterPoint>, &serverGameExists);
 // The server cuts the text to 63 characters and drops an empty one.
 GameCommand s_serverMessage(
     "serverMessage", CKMethod, "void", {"std::string"}, 1, 1,

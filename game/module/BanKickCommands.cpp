@@ -4,20 +4,18 @@
 #include "engine/world/IGame.h"
 #include "engine/world/IGameServer.h"
 #include "game/module/GameAvailability.h"
+#include "game/module/GameCommandAccess.h"
 #include "game/module/GameConsoleObjects.h"
 
 namespace orka::ks {
 
 namespace {
 
+using namespace game_commands;
 using tes2::CKMethod;
 using tes2::ConsoleFunction;
 using tes2::world::g_game;
 using tes2::world::IGameServer;
-
-IGameServer& server() {
-  return *static_cast<IGameServer*>(g_game->queryInterface(tes2::world::IID_IGameServer));
-}
 
 GameConsoleObject s_admin(GameConsoleObjectId::Admin);
 // Queued: the player leaves at the server's next game-rules update.
@@ -36,9 +34,8 @@ GameCommand s_listBannedAddresses(
     [](ConsoleFunction& call) { call.setResultText(server().listBannedAddresses()); }, &serverGameExists);
 GameCommand s_clearBanList("clearBanList", CKMethod, "void", {}, 0, 0,
                            [](ConsoleFunction&) { server().clearBanList(); }, &serverGameExists);
-GameCommand s_banTime(
-    "banTime", "float", [](ConsoleFunction& call) { call.setResultFloat(server().getBanTime()); },
-    [](ConsoleFunction& call) { server().setBanTime(call.argFloat(0)); }, &serverGameExists);
+GameCommand s_banTime("banTime", "float", &getFloat<&IGameServer::getBanTime>, &setFloat<&IGameServer::setBanTime>,
+                      &serverGameExists);
 
 }  // namespace
 

@@ -8,23 +8,19 @@
 #include "game/module/DisplayCommandHelpers.h"
 #include "game/module/DisplayCommandHost.h"
 #include "game/module/GameAvailability.h"
+#include "game/module/GameCommandAccess.h"
 #include "game/module/GameConsoleObjects.h"
 
 namespace orka::ks {
 
 namespace {
 
+using namespace game_commands;
+using tes2::world::IGameServer;
 using tes2::CKMethod;
 using tes2::ConsoleFunction;
 using tes2::world::g_game;
 using namespace display_commands;
-
-tes2::world::IGameServer& server() {
-  return *static_cast<tes2::world::IGameServer*>(g_game->queryInterface(tes2::world::IID_IGameServer));
-}
-tes2::world::IGameClient& client() {
-  return *static_cast<tes2::world::IGameClient*>(g_game->queryInterface(tes2::world::IID_IGameClient));
-}
 
 // Scripts set and read it; nothing else looks at it.
 bool s_conFileCacheEnabled = true;
@@ -44,12 +40,10 @@ GameCommand s_networkStatsGatheringEnabled(
     [](ConsoleFunction& call) { call.setResultFloat(client().getNetworkStatsGatheringEnabled() ? 1.0f : 0.0f); },
     [](ConsoleFunction& call) { client().setNetworkStatsGatheringEnabled(call.argFloat(0) != 0.0f); },
     &clientGameExists);
-GameCommand s_debugDamage(
-    "debugDamage", "bool", [](ConsoleFunction& call) { call.setResultBool(server().getDebugDamage()); },
-    [](ConsoleFunction& call) { server().setDebugDamage(call.argBool(0)); }, &serverGameExists);
-GameCommand s_drawDebug(
-    "drawDebug", "bool", [](ConsoleFunction& call) { call.setResultBool(server().getDrawDebug()); },
-    [](ConsoleFunction& call) { server().setDrawDebug(call.argBool(0)); }, &serverGameExists);
+GameCommand s_debugDamage("debugDamage", "bool", &getBool<&IGameServer::getDebugDamage>,
+                          &setBool<&IGameServer::setDebugDamage>, &serverGameExists);
+GameCommand s_drawDebug("drawDebug", "bool", &getBool<&IGameServer::getDrawDebug>,
+                        &setBool<&IGameServer::setDrawDebug>, &serverGameExists);
 GameCommand s_clearDebugLines("clearDebugLines", CKMethod, "void", {}, 0, 0,
                               [](ConsoleFunction&) { server().clearDebugLines(); }, &serverGameExists);
 GameCommand s_showAIStats("showAIStats", "bool", &getSetupSwitch<SetupSwitch::ShowAIStats>,

@@ -8,6 +8,7 @@
 #include "engine/world/IPlayer.h"
 #include "game/module/ClientCommandHost.h"
 #include "game/module/GameAvailability.h"
+#include "game/module/GameCommandAccess.h"
 #include "game/module/GameConsoleObjects.h"
 #include "game/root/GameHosts.h"
 
@@ -15,17 +16,13 @@ namespace orka::ks {
 
 namespace {
 
+using namespace game_commands;
+using tes2::world::IGameServer;
 using tes2::CKMethod;
 using tes2::ConsoleFunction;
 using tes2::world::g_game;
 
 IMenuHost& menu() { return *g_gameSetup->getMenuHost(); }
-tes2::world::INetworkGame& network() {
-  return *static_cast<tes2::world::INetworkGame*>(g_game->queryInterface(tes2::world::IID_INetworkGame));
-}
-tes2::world::IGameServer& server() {
-  return *static_cast<tes2::world::IGameServer*>(g_game->queryInterface(tes2::world::IID_IGameServer));
-}
 bool& clientSwitch(ClientSwitch which) { return g_clientCommandHost->clientSwitch(which); }
 
 // The local player stands for himself in the game's calls.
@@ -75,9 +72,8 @@ GameCommand s_debugCallbackDisabled(
 GameCommand s_useHud(
     "useHud", "bool", [](ConsoleFunction& call) { call.setResultBool(clientSwitch(ClientSwitch::UseHud)); },
     [](ConsoleFunction& call) { clientSwitch(ClientSwitch::UseHud) = call.argBool(0); }, &clientHostExists);
-GameCommand s_gameModeTest(
-    "gameModeTest", "bool", [](ConsoleFunction& call) { call.setResultBool(server().getGameModeTest()); },
-    [](ConsoleFunction& call) { server().setGameModeTest(call.argBool(0)); }, &serverGameExists);
+GameCommand s_gameModeTest("gameModeTest", "bool", &getBool<&IGameServer::getGameModeTest>,
+                           &setBool<&IGameServer::setGameModeTest>, &serverGameExists);
 GameCommand s_getIp("getIp", CKMethod, "void", {}, 0, 0, [](ConsoleFunction&) { menu().showServerAddress(); },
                     &menuExists);
 GameCommand s_getLevelName("getLevelName", CKMethod, "void", {}, 0, 0,

@@ -11,6 +11,7 @@
 #include "engine/world/IGameClient.h"
 #include "engine/world/INetworkGame.h"
 #include "game/module/GameAvailability.h"
+#include "game/module/GameCommandAccess.h"
 #include "game/module/GameConsoleObjects.h"
 #include "game/templates/GameEnumerations.h"
 
@@ -18,16 +19,11 @@ namespace orka::ks {
 
 namespace {
 
+using namespace game_commands;
 using tes2::ConsoleFunction;
 using tes2::net::ConnectionType;
 using tes2::world::g_game;
 
-tes2::world::INetworkGame& network() {
-  return *static_cast<tes2::world::INetworkGame*>(g_game->queryInterface(tes2::world::IID_INetworkGame));
-}
-tes2::world::IGameClient& client() {
-  return *static_cast<tes2::world::IGameClient*>(g_game->queryInterface(tes2::world::IID_IGameClient));
-}
 tes2::net::NetworkDescriptorManager& descriptors() { return *tes2::net::g_networkDescriptorManager; }
 
 void getConnectionType(ConsoleFunction& call) {

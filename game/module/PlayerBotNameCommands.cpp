@@ -7,6 +7,7 @@
 #include "engine/world/IGameServer.h"
 #include "engine/world/INetworkGame.h"
 #include "game/module/GameAvailability.h"
+#include "game/module/GameCommandAccess.h"
 #include "game/module/GameConsoleObjects.h"
 #include "game/root/Game.h"
 #include "game/root/GameHosts.h"
@@ -16,18 +17,14 @@ namespace orka::ks {
 
 namespace {
 
+using namespace game_commands;
+using tes2::world::IGameServer;
 using tes2::CKMethod;
 using tes2::ConsoleFunction;
 using tes2::world::g_game;
 
 constexpr const char* c_localPlayerControlMap = "defaultPlayerInputControlMap";
 
-tes2::world::IGameServer& server() {
-  return *static_cast<tes2::world::IGameServer*>(g_game->queryInterface(tes2::world::IID_IGameServer));
-}
-tes2::world::INetworkGame& network() {
-  return *static_cast<tes2::world::INetworkGame*>(g_game->queryInterface(tes2::world::IID_INetworkGame));
-}
 // The spawn-at-camera flag is the game root's own, not the interface's; a
 // stand-in root has none.
 Game* gameRoot() { return dynamic_cast<Game*>(g_game); }
@@ -59,9 +56,8 @@ GameCommand s_createAIPlayer("createAIPlayer", CKMethod, "void", {"std::string",
 GameCommand s_createUnspawnedAIPlayer(
     "createUnspawnedAIPlayer", CKMethod, "void", {"std::string", "int"}, 2, 2,
     [](ConsoleFunction& call) { g_game->createUnspawnedAIPlayer(call.argText(0), call.argInt(1)); }, &gameExists);
-GameCommand s_autoSpawnBots(
-    "autoSpawnBots", "bool", [](ConsoleFunction& call) { call.setResultBool(server().getAutoSpawnBots()); },
-    [](ConsoleFunction& call) { server().setAutoSpawnBots(call.argBool(0)); }, &serverGameExists);
+GameCommand s_autoSpawnBots("autoSpawnBots", "bool", &getBool<&IGameServer::getAutoSpawnBots>,
+                            &setBool<&IGameServer::setAutoSpawnBots>, &serverGameExists);
 GameCommand s_isAiLevel(
     "isAiLevel", "bool", [](ConsoleFunction& call) { call.setResultBool(g_game->isAiLevel()); },
     [](ConsoleFunction& call) { g_game->setAiLevel(call.argBool(0)); }, &gameExists);

@@ -7,6 +7,7 @@
 #include "engine/world/IGame.h"
 #include "engine/world/IGameClient.h"
 #include "game/module/GameAvailability.h"
+#include "game/module/GameCommandAccess.h"
 #include "game/module/GameConsoleObjects.h"
 #include "game/module/StartupCommandHost.h"
 
@@ -14,15 +15,12 @@ namespace orka::ks {
 
 namespace {
 
+using namespace game_commands;
 using tes2::CKMethod;
 using tes2::ConsoleFunction;
 using tes2::world::g_game;
 
 constexpr int32_t c_defaultRemoteConsolePort = 4711;
-
-tes2::world::IGameClient& client() {
-  return *static_cast<tes2::world::IGameClient*>(g_game->queryInterface(tes2::world::IID_IGameClient));
-}
 
 GameConsoleObject s_admin(GameConsoleObjectId::Admin);
 

@@ -5,10 +5,12 @@
 #include <string>
 
 #include "engine/core/IBase.h"
+#include "engine/core/StringUtil.h"
 #include "engine/io/OldConsole.h"
 #include "engine/world/IGame.h"
 #include "engine/world/IGameServer.h"
 #include "game/module/GameAvailability.h"
+#include "game/module/GameCommandAccess.h"
 #include "game/module/GameConsoleObjects.h"
 #include "game/root/GameHosts.h"
 
@@ -16,22 +18,13 @@ namespace orka::ks {
 
 namespace {
 
+using namespace game_commands;
 using tes2::CKMethod;
 using tes2::ConsoleFunction;
 using tes2::world::IGameServer;
 
 // Only run while their availability test holds, so the root is there.
 tes2::world::IGame& game() { return *tes2::world::g_game; }
-IGameServer& server() { return *tes2::queryAs<IGameServer>(tes2::world::g_game, tes2::world::IID_IGameServer); }
-
-template <float (IGameServer::*Get)()>
-void getFloat(ConsoleFunction& call) {
-  call.setResultFloat((server().*Get)());
-}
-template <void (IGameServer::*Set)(float)>
-void setFloat(ConsoleFunction& call) {
-  (server().*Set)(call.argFloat(0));
-}
 
 void getAutoBalance(ConsoleFunction& call) { call.setResultBool(server().getAutoBalanceTeam()); }
 void setAutoBalance(ConsoleFunction& call) { server().setAutoBalanceTeam(call.argBool(0)); }
@@ -66,20 +59,9 @@ void changeMap(ConsoleFunction& call) { server().changeMap(call.argText(0)); }
 void toggleGamePause(ConsoleFunction&) { g_gameSetup->toggleGamePause(true); }
 void runNextLevel(ConsoleFunction&) { g_gameSetup->runNextLevel(); }
 
-// The name becomes part of an archive path and a line of the map list file,
-// and remote administrators send it: one plain path component only.
-bool isPlainLevelName(const std::string& name) {
-  if (name.empty() || name == "." || name.find("..") != std::string::npos) return false;
-  for (char c : name) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '/' || c == '\\' || c == '"' || c == '\'' || c == ' ' || byte < 0x20 || byte == 0x7f) return false;
-  }
-  return true;
-}
-
 void setNextLevel(ConsoleFunction& call) {
   const std::string& name = call.argText(0);
-  if (!isPlainLevelName(name)) {
+  if (!tes2::isPlainLevelName(name)) {
     tes2::io::getMainConsole()->print("Error: Not a plain level name, the next level is unchanged!");
     return;
   }

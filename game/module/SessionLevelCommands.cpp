@@ -5,6 +5,7 @@
 #include "engine/world/IGame.h"
 #include "engine/world/IGameClient.h"
 #include "game/module/GameAvailability.h"
+#include "game/module/GameCommandAccess.h"
 #include "game/module/GameConsoleObjects.h"
 #include "game/root/Game.h"
 #include "game/root/GameHosts.h"
@@ -13,17 +14,13 @@ namespace orka::ks {
 
 namespace {
 
+using namespace game_commands;
 using tes2::CKMethod;
 using tes2::ConsoleFunction;
 using tes2::world::g_game;
 
 constexpr int32_t c_defaultPort = 14567;
 constexpr float c_defaultTimeoutSeconds = 5.0f;
-
-template <class Interface>
-Interface* gameAs(tes2::InterfaceId iid) {
-  return static_cast<Interface*>(g_game->queryInterface(iid));
-}
 
 void startServer(ConsoleFunction& call) {
   const std::string address = call.argumentCount() > 0 ? call.argText(0) : std::string();

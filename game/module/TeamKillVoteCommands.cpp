@@ -5,36 +5,17 @@
 #include "engine/world/IGame.h"
 #include "engine/world/IGameServer.h"
 #include "game/module/GameAvailability.h"
+#include "game/module/GameCommandAccess.h"
 #include "game/module/GameConsoleObjects.h"
 
 namespace orka::ks {
 
 namespace {
 
+using namespace game_commands;
 using tes2::ConsoleFunction;
 using tes2::world::g_game;
 using tes2::world::IGameServer;
-
-IGameServer& server() {
-  return *static_cast<IGameServer*>(g_game->queryInterface(tes2::world::IID_IGameServer));
-}
-
-template <float (IGameServer::*Get)()>
-void getFloat(ConsoleFunction& call) {
-  call.setResultFloat((server().*Get)());
-}
-template <void (IGameServer::*Set)(float)>
-void setFloat(ConsoleFunction& call) {
-  (server().*Set)(call.argFloat(0));
-}
-template <bool (IGameServer::*Get)()>
-void getBool(ConsoleFunction& call) {
-  call.setResultBool((server().*Get)());
-}
-template <void (IGameServer::*Set)(bool)>
-void setBool(ConsoleFunction& call) {
-  (server().*Set)(call.argBool(0));
-}
 
 // The server keeps a float; the command shows it cut toward zero. The int
 // bounds stay in range (2147483647 as a float rounds up past it).

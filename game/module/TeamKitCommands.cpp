@@ -5,6 +5,7 @@
 
 #include "engine/world/IGame.h"
 #include "game/module/GameAvailability.h"
+#include "game/module/GameCommandAccess.h"
 #include "game/module/GameConsoleObjects.h"
 #include "game/root/GameHosts.h"
 #include "game/templates/GameEnumerations.h"
@@ -13,13 +14,10 @@ namespace orka::ks {
 
 namespace {
 
+using namespace game_commands;
 using tes2::CKMethod;
 using tes2::ConsoleFunction;
 using tes2::world::g_game;
-
-tes2::world::IGameServer* server() {
-  return static_cast<tes2::world::IGameServer*>(g_game->queryInterface(tes2::world::IID_IGameServer));
-}
 
 // A kit name or digit; any other word is 6, no kit.
 void setKit(ConsoleFunction& call) {
@@ -40,7 +38,7 @@ GameCommand s_spawnPlayer(
     "spawnPlayer", CKMethod, "void", {"int"}, 1, 1, [](ConsoleFunction& call) { g_game->spawnPlayer(call.argInt(0)); },
     &gameExists);
 GameCommand s_killPlayer(
-    "killPlayer", CKMethod, "void", {"int"}, 1, 1, [](ConsoleFunction& call) { server()->killPlayer(call.argInt(0)); },
+    "killPlayer", CKMethod, "void", {"int"}, 1, 1, [](ConsoleFunction& call) { server().killPlayer(call.argInt(0)); },
     &serverGameExists);
 GameCommand s_spawnTemplateName(
     "spawnTemplateName", CKMethod, "void", {"int", "std::string"}, 2, 2,

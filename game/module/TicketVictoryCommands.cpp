@@ -7,19 +7,18 @@
 #include "engine/world/IGame.h"
 #include "engine/world/IGameServer.h"
 #include "game/module/GameAvailability.h"
+#include "game/module/GameCommandAccess.h"
 #include "game/module/GameConsoleObjects.h"
 
 namespace orka::ks {
 
 namespace {
 
+using namespace game_commands;
+using tes2::world::IGameServer;
 using tes2::CKMethod;
 using tes2::ConsoleFunction;
 using tes2::world::g_game;
-
-tes2::world::IGameServer& server() {
-  return *static_cast<tes2::world::IGameServer*>(g_game->queryInterface(tes2::world::IID_IGameServer));
-}
 
 // A team number as the game takes it: values past the signed range are no team.
 int32_t teamOf(uint32_t team) { return static_cast<int32_t>(team); }
@@ -65,22 +64,17 @@ GameCommand s_setMinorVictory("setMinorVictory", CKMethod, "void", {"float"}, 1,
 GameCommand s_setMajorVictory("setMajorVictory", CKMethod, "void", {"float"}, 1, 1,
                               [](ConsoleFunction& call) { server().setMajorVictory(call.argFloat(0)); },
                               &serverGameExists);
-GameCommand s_spawnPlayers(
-    "spawnPlayers", "bool", [](ConsoleFunction& call) { call.setResultBool(server().getSpawnPlayers()); },
-    [](ConsoleFunction& call) { server().setSpawnPlayers(call.argBool(0)); }, &serverGameExists);
-GameCommand s_spawnWaves(
-    "spawnWaves", "bool", [](ConsoleFunction& call) { call.setResultBool(server().getSpawnWaves()); },
-    [](ConsoleFunction& call) { server().setSpawnWaves(call.argBool(0)); }, &serverGameExists);
-GameCommand s_spawnDelay(
-    "spawnDelay", "float", [](ConsoleFunction& call) { call.setResultFloat(server().getSpawnDelay()); },
-    [](ConsoleFunction& call) { server().setSpawnDelay(call.argFloat(0)); }, &serverGameExists);
-GameCommand s_forcePlayerToTeam(
-    "forcePlayerToTeam", "bool", [](ConsoleFunction& call) { call.setResultBool(server().getForcePlayerToTeam()); },
-    [](ConsoleFunction& call) { server().setForcePlayerToTeam(call.argBool(0)); }, &serverGameExists);
-GameCommand s_damageForBeingOutSideWorld(
-    "damageForBeingOutSideWorld", "float",
-    [](ConsoleFunction& call) { call.setResultFloat(server().getDamageForBeingOutSideWorld()); },
-    [](ConsoleFunction& call) { server().setDamageForBeingOutSideWorld(call.argFloat(0)); }, &serverGameExists);
+GameCommand s_spawnPlayers("spawnPlayers", "bool", &getBool<&IGameServer::getSpawnPlayers>,
+                           &setBool<&IGameServer::setSpawnPlayers>, &serverGameExists);
+GameCommand s_spawnWaves("spawnWaves", "bool", &getBool<&IGameServer::getSpawnWaves>,
+                         &setBool<&IGameServer::setSpawnWaves>, &serverGameExists);
+GameCommand s_spawnDelay("spawnDelay", "float", &getFloat<&IGameServer::getSpawnDelay>,
+                         &setFloat<&IGameServer::setSpawnDelay>, &serverGameExists);
+GameCommand s_forcePlayerToTeam("forcePlayerToTeam", "bool", &getBool<&IGameServer::getForcePlayerToTeam>,
+                                &setBool<&IGameServer::setForcePlayerToTeam>, &serverGameExists);
+GameCommand s_damageForBeingOutSideWorld("damageForBeingOutSideWorld", "float",
+                                         &getFloat<&IGameServer::getDamageForBeingOutSideWorld>,
+                                         &setFloat<&IGameServer::setDamageForBeingOutSideWorld>, &serverGameExists);
 GameCommand s_materialToGiveDamage(
     "materialToGiveDamage", "U8",
     [](ConsoleFunction& call) { call.setResultChar(static_cast<uint8_t>(server().getMaterialToGiveDamage())); },

@@ -1,13 +1,8 @@
 // The team, campaign and join commands on the application object, and a join
 // of the test server program on 127.0.0.1 port 7777 through the console.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <string>
-#include <vector>
 
 #include "app/Setup.h"
 #include "engine/core/ClassManager.h"
@@ -20,6 +15,7 @@
 #include "game/client/GameClient.h"
 #include "game/module/GameConsoleObjects.h"
 #include "game/players/KsPlayer.h"
+#include "tests/game/client/ServerProcess.h"
 #include "tests/game/server/GameClasses.h"
 
 namespace orka::ks {
@@ -53,44 +49,6 @@ TEST_F(SessionCommands, TeamAndCampaignLinesSetTheApplicationsMembers) {
   EXPECT_EQ(run("game.runLevel Dune"), "");
   EXPECT_EQ(run("game.connectToServer 127.0.0.1:7777 Tester"), "0");
 }
-
-// The test server program on a given port; killed when still running at the end.
-class ServerProcess {
- public:
-  explicit ServerProcess(const std::vector<std::string>& arguments) {
-    int pipeEnds[2];
-    if (::pipe(pipeEnds) != 0) return;
-    m_pid = ::fork();
-    if (m_pid == 0) {
-      ::dup2(pipeEnds[1], STDOUT_FILENO);
-      ::close(pipeEnds[0]);
-      std::vector<char*> argv{const_cast<char*>(KESTAL_TEST_SERVER)};
-      for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      ::execv(KESTAL_TEST_SERVER, argv.data());
-      ::_exit(127);
-    }
-    ::close(pipeEnds[1]);
-    FILE* out = ::fdopen(pipeEnds[0], "r");
-    unsigned value = 0;
-    if (out && std::fscanf(out, "port %u", &value) == 1) port = value;
-    if (out) std::fclose(out);
-  }
-  ~ServerProcess() {
-    if (m_pid <= 0) return;
-    int status = 0;
-    if (::waitpid(m_pid, &status, WNOHANG) == 0) {
-      ::kill(m_pid, SIGTERM);
-      ::waitpid(m_pid, &status, 0);
-    }
-  }
-  ServerProcess(const ServerProcess&) = delete;
-  ServerProcess& operator=(const ServerProcess&) = delete;
-  unsigned port = 0;
-
- private:
-  pid_t m_pid = -1;
-};
 
 // A real game client in the test process, joined through the application.
 class JoinThroughTheConsole : public SessionCommands {
@@ -139,7 +97,7 @@ class JoinThroughTheConsole : public SessionCommands {
 };
 
 TEST_F(JoinThroughTheConsole, AClientModeProgramJoinsTheServerOnThePortAfterTheColon) {
-  ServerProcess server({"20", "--port", "7777"});
+  test::ServerProcess server({"20", "--port", "7777"});
   if (server.port != 7777) GTEST_SKIP() << "the test server could not listen on 127.0.0.1:7777";
 
   // Not in client mode: nothing is tried, so no network client exists.

@@ -52,3 +52,11 @@ TEST(StringUtil, FormatStringCutsAt255) {
   EXPECT_EQ(formatString("%d-%s", 5, "x"), "5-x");
   EXPECT_EQ(formatString("%s", std::string(400, 'y').c_str()).size(), 255u);
 }
+
+TEST(StringUtil, PlainLevelNames) {
+  for (const char* name : {"Harbour", "north_ridge-2", "a.b", ".hidden"}) EXPECT_TRUE(isPlainLevelName(name)) << name;
+  for (const std::string& name : {std::string(), std::string("."), std::string(".."), std::string("x..."),
+                                 std::string("a/b"), std::string("a\\b"), std::string("a b"), std::string("a\"b"),
+                                 std::string("a'b"), std::string("a\tb"), std::string("a\x7f"), std::string("a\0b", 3)})
+    EXPECT_FALSE(isPlainLevelName(name)) << name;
+}

@@ -23,28 +23,20 @@
 #include "game/root/GameHosts.h"
 #include "game/score/ScoreManager.h"
 #include "game/server/GameServer.h"
+#include "tests/game/module/SetupDouble.h"
 #include "tests/game/server/GameClasses.h"
 #include "tests/game/server/ServerWorld.h"
 
 namespace orka::ks::test {
 
-class AdminSetup final : public IGameSetup {
+class AdminSetup final : public SetupDouble {
  public:
-  void loadAdminSettings() override {}
-  void setRemoteAdminPassword(const std::string&) override {}
-  void setRemoteAdminEnabled(bool) override {}
-  const std::vector<std::string>& getMapList() override { return maps; }
-  IMenuHost* getMenuHost() override { return nullptr; }
-  void mountArchives(const std::string&) override {}
-  bool isToolMode() override { return false; }
-  bool hasWindow() override { return false; }
   void saveBanList() override { ++banListWrites; }
   bool runLevel(const std::string& name) override {
     levelsRun.push_back(name);
     return true;
   }
 
-  std::vector<std::string> maps;
   std::vector<std::string> levelsRun;
   int banListWrites = 0;
 };

@@ -11,6 +11,7 @@
 #include "game/module/GameConsoleObjects.h"
 #include "game/root/GameHosts.h"
 #include "game/templates/GameEnumerations.h"
+#include "tests/game/module/SetupDouble.h"
 #include "tests/game/module/StubGame.h"
 #include "tests/game/server/ServerWorld.h"
 
@@ -47,21 +48,12 @@ class AcceptingAi final : public tes2::world::IAIMain {
   bool isActive() override { return true; }
 };
 
-class LocalPlayerSetup final : public IGameSetup {
+class LocalPlayerSetup final : public SetupDouble {
  public:
-  void loadAdminSettings() override {}
-  void setRemoteAdminPassword(const std::string&) override {}
-  void setRemoteAdminEnabled(bool) override {}
-  const std::vector<std::string>& getMapList() override { return maps; }
-  IMenuHost* getMenuHost() override { return nullptr; }
-  void mountArchives(const std::string&) override {}
-  bool isToolMode() override { return false; }
-  bool hasWindow() override { return false; }
   bool createLocalPlayer(const std::string& name, int32_t team, const std::string& controlMap) override {
     asked = name + " " + std::to_string(team) + " " + controlMap;
     return accept;
   }
-  std::vector<std::string> maps;
   std::string asked;
   bool accept = true;
 };

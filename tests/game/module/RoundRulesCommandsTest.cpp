@@ -12,6 +12,7 @@
 #include "game/module/GameConsoleObjects.h"
 #include "game/root/GameHosts.h"
 #include "game/server/GameServer.h"
+#include "tests/game/module/SetupDouble.h"
 #include "tests/game/module/StubGame.h"
 
 namespace orka::ks {
@@ -21,16 +22,8 @@ namespace world = tes2::world;
 using Lines = std::vector<std::string>;
 
 // The application as these commands see it: it notes what it is asked.
-class CycleSetup final : public IGameSetup {
+class CycleSetup final : public SetupDouble {
  public:
-  void loadAdminSettings() override {}
-  void setRemoteAdminPassword(const std::string&) override {}
-  void setRemoteAdminEnabled(bool) override {}
-  const std::vector<std::string>& getMapList() override { return maps; }
-  IMenuHost* getMenuHost() override { return nullptr; }
-  void mountArchives(const std::string&) override {}
-  bool isToolMode() override { return false; }
-  bool hasWindow() override { return false; }
   void toggleGamePause(bool showMenu) override { calls.push_back(showMenu ? "pause 1" : "pause 0"); }
   void runNextLevel() override { calls.push_back("next"); }
   bool setNextLevel(std::string name) override {
@@ -38,7 +31,6 @@ class CycleSetup final : public IGameSetup {
     return true;
   }
 
-  std::vector<std::string> maps;
   Lines calls;
 };
 

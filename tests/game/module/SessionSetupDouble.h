@@ -5,19 +5,12 @@
 #include <vector>
 
 #include "game/root/GameHosts.h"
+#include "tests/game/module/SetupDouble.h"
 
 namespace orka::ks::test {
 
-class SessionSetup final : public IGameSetup {
+class SessionSetup final : public SetupDouble {
  public:
-  void loadAdminSettings() override {}
-  void setRemoteAdminPassword(const std::string&) override {}
-  void setRemoteAdminEnabled(bool) override {}
-  const std::vector<std::string>& getMapList() override { return maps; }
-  IMenuHost* getMenuHost() override { return nullptr; }
-  void mountArchives(const std::string&) override {}
-  bool isToolMode() override { return false; }
-  bool hasWindow() override { return false; }
 
   int32_t getTeam() override { return team; }
   void setTeam(int32_t side) override { team = side; }
@@ -40,7 +33,6 @@ class SessionSetup final : public IGameSetup {
   void setCampaignDifficulty(float difficulty) override { campaignDifficulty = difficulty; }
   void setMissionNr(uint32_t number) override { missionNr = number; }
 
-  std::vector<std::string> maps;
   std::vector<std::string> calls;
   int32_t team = 0;
   int32_t connectResult = 0;

@@ -1,6 +1,6 @@
 #pragma once
 // The application as the game layer's command tests see it: a map list and a
-// menu host, nothing else.
+// menu host, nothing else. The other stand-ins of the application build on it.
 #include <string>
 #include <vector>
 
@@ -8,7 +8,7 @@
 
 namespace orka::ks {
 
-class SetupDouble final : public IGameSetup {
+class SetupDouble : public IGameSetup {
  public:
   void loadAdminSettings() override {}
   void setRemoteAdminPassword(const std::string&) override {}

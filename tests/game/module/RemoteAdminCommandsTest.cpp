@@ -123,6 +123,14 @@ TEST_F(RemoteAdmin, LinesWithTheServersPasswordRunThereWithTheLineAccess) {
   ASSERT_TRUE(until([&] { return server->getBandwidthChokeLimit() == 5000; }));
   EXPECT_EQ(adminSetup.record.maxPlayers, maxPlayers);
   EXPECT_EQ(onServer("game.serverMaxPlayers 10"), "Unauthorised method!");
+  // The round rules' twins: the game line is refused there, the admin one sets the limit.
+  server->setScoreLimit(0);
+  EXPECT_EQ(onClient("admin.execRemoteCommand \"game.scoreLimit 10\""), "1");
+  EXPECT_EQ(onClient("admin.execRemoteCommand \"admin.tagPlayerId -1\""), "1");
+  ASSERT_TRUE(until([&] { return server->getTagPlayerId() == -1; }));
+  EXPECT_EQ(server->getScoreLimit(), 0);
+  EXPECT_EQ(onClient("admin.execRemoteCommand \"admin.scoreLimit 10\""), "1");
+  ASSERT_TRUE(until([&] { return server->getScoreLimit() == 10; }));
 
   // 63 characters go, 64 are refused on the client.
   const std::string line63 = "admin.serverMessage " + std::string(63 - 20, 'm');

@@ -337,6 +337,20 @@ FrameFigures figuresOf(const Image& image, const uint8_t fog[3]) {
 }
 
 // The single-player game on the sample level draws its sky over its terrain.
+// A test copy of the sample mod with the level's own archive (which the copy
+// leaves out) whose init script, run before the start, turns the menus off.
+::testing::AssertionResult copySinglePlayerMod(test::TempDir& dir, const std::string& startScript,
+                                               const std::string& initLines) {
+  if (!test::copyModWithScripts(dir, startScript, "")) return ::testing::AssertionFailure() << "mod copy";
+  std::error_code error;
+  std::filesystem::copy(ORKA_SOURCE_DIR "/mods/Kestal/Archives/Kestal/Levels", dir.at("mods/Kestal/Archives/Kestal/Levels"),
+                        std::filesystem::copy_options::recursive, error);
+  if (error) return ::testing::AssertionFailure() << error.message();
+  const std::string init = "mods/Kestal/init.con";
+  dir.write(init, test::readWholeFile(dir.at(init)) + "game.useMenu 0\n" + initLines);
+  return ::testing::AssertionSuccess();
+}
+
 // Disabled: the frames still show only the fog colour (the terrain's and the
 // sky box's draws are made, but nothing of them reaches the window yet).
 TEST(ProgramRun, DISABLED_SinglePlayerGameDrawsTheSampleLevel) {
@@ -344,13 +358,7 @@ TEST(ProgramRun, DISABLED_SinglePlayerGameDrawsTheSampleLevel) {
     if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
   test::TempDir dir("run-level");
   ASSERT_TRUE(dir.ok());
-  ASSERT_TRUE(test::copyModWithScripts(dir, "renderer.fogColorVec 0.25/0.5/0.75\n", ""));
-  std::error_code error;
-  std::filesystem::copy(ORKA_SOURCE_DIR "/mods/Kestal/Archives/Kestal/Levels", dir.at("mods/Kestal/Archives/Kestal/Levels"),
-                        std::filesystem::copy_options::recursive, error);
-  ASSERT_FALSE(error) << error.message();
-  const std::string init = "mods/Kestal/init.con";
-  dir.write(init, test::readWholeFile(dir.at(init)) + "game.useMenu 0\n");
+  ASSERT_TRUE(copySinglePlayerMod(dir, "renderer.fogColorVec 0.25/0.5/0.75\n", ""));
   // Screen shots of the window's 800 x 600 rectangle, every 2 s once the game
   // has begun, until 60 s after the start.
   dir.write("drive.sh",
@@ -397,15 +405,7 @@ TEST(ProgramRun, ClientWithTheMenusOffStartsASinglePlayerGame) {
   if (!haveTool("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
   test::TempDir dir("run-single");
   ASSERT_TRUE(dir.ok());
-  ASSERT_TRUE(test::copyModWithScripts(dir, "", ""));
-  // The level's own archive, which the test copy leaves out.
-  std::error_code error;
-  std::filesystem::copy(ORKA_SOURCE_DIR "/mods/Kestal/Archives/Kestal/Levels", dir.at("mods/Kestal/Archives/Kestal/Levels"),
-                        std::filesystem::copy_options::recursive, error);
-  ASSERT_FALSE(error) << error.message();
-  // The mod's init script runs before the start, so its choices decide it.
-  const std::string init = "mods/Kestal/init.con";
-  dir.write(init, test::readWholeFile(dir.at(init)) + "game.useMenu 0\ngame.setCurrentLevel Harbour\n");
+  ASSERT_TRUE(copySinglePlayerMod(dir, "", "game.setCurrentLevel Harbour\n"));
   dir.write("drive.sh",
             "'" ORKA_KESTAL_PATH "' +game Kestal >out.txt 2>&1 &\n"
             "for i in $(seq 1 600); do grep -q 'Single-player game' out.txt && break; sleep 0.1; done\n"

@@ -23,27 +23,6 @@
 namespace orka::ks::test {
 namespace {
 
-class SessionConsole : public ::testing::Test {
- protected:
-  void SetUp() override {
-    tes2::consoleDictionary().registerCommands(gameCommandList());
-    g_gameSetup = &setup;
-  }
-  void TearDown() override {
-    tes2::world::g_game = nullptr;
-    g_gameSetup = nullptr;
-    tes2::consoleDictionary().unregisterCommands(gameCommandList());
-  }
-  std::string run(const std::string& line) {
-    std::string result;
-    console.execute(line, result, tes2::c_totalAccess);
-    return result;
-  }
-
-  SessionSetup setup;
-  tes2::io::OldConsole console;
-};
-
 TEST_F(SessionConsole, LevelRestartAndCampaignLinesReachTheApplication) {
   EXPECT_EQ(run("game.runLevel \"Battle of Bulge\""), "");
   run("game.restartServer");

@@ -26,27 +26,7 @@ class SpawnNotingServer final : public GameServer {
   std::vector<int32_t> spawned;
 };
 
-class CommandConsole : public ::testing::Test {
- protected:
-  void SetUp() override {
-    tes2::consoleDictionary().registerCommands(gameCommandList());
-    g_gameSetup = &setup;
-  }
-  void TearDown() override {
-    tes2::world::g_game = nullptr;
-    g_gameSetup = nullptr;
-    tes2::consoleDictionary().unregisterCommands(gameCommandList());
-  }
-  // A script line (full access).
-  std::string run(const std::string& line) {
-    std::string result;
-    console.execute(line, result, tes2::c_totalAccess);
-    return result;
-  }
-
-  SessionSetup setup;
-  tes2::io::OldConsole console;
-};
+using CommandConsole = SessionConsole;
 
 class TeamKitOnServer : public CommandConsole {
  protected:

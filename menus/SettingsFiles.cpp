@@ -75,7 +75,7 @@ bool isSafeProfileName(const std::string& name) {
 
 bool checkProfileName(const std::string& name, const char* asker) {
   if (isSafeProfileName(name)) return true;
-  ORKA_LOG(tes2::DTWarning) << (asker != nullptr ? asker : "profile") << ": profile name \"" << name
+  ORKA_LOG(tes2::DTError) << (asker != nullptr ? asker : "profile") << ": profile name \"" << name
                             << "\" refused: a profile name is one folder name without / \\ . * ? \" : < > | ' ; !";
   return false;
 }
@@ -159,7 +159,7 @@ std::string SettingsFiles::findWritableFolder() const {
 bool SettingsFiles::writeFile(const std::string& relative, const std::string& text) const {
   WriteFile file(getWritableFile(relative));
   if (!file.isOpen()) return false;
-  if (!file.write(text)) ORKA_LOG(tes2::DTWarning) << "Settings file " << relative << " was not written whole";
+  if (!file.write(text)) ORKA_LOG(tes2::DTError) << "Settings file " << relative << " was not written whole";
   return true;
 }
 
@@ -215,7 +215,7 @@ int32_t SettingsFiles::save(ISettingsProfileHost& host, SettingsKind kind, const
     if (target.isOpen()) {
       std::string text = head;
       if (lines) text += lines();
-      if (!target.write(text)) ORKA_LOG(tes2::DTWarning) << "Settings file " << file << " was not written whole";
+      if (!target.write(text)) ORKA_LOG(tes2::DTError) << "Settings file " << file << " was not written whole";
       outcome = c_confirmSaved;
     }
   }

@@ -76,6 +76,26 @@ TEST_F(PlatformFileTest, MoveFailsOntoAnExistingTargetAndCopyCanRefuse) {
   EXPECT_TRUE(isFolder(at("f")));
 }
 
+TEST_F(PlatformFileTest, RemoveFolderTakesEverythingBelowButNeverFollowsALink) {
+  put("Profiles/Mine/GeneralOptions.con", "x");
+  put("Profiles/Mine/Controls/Air.con", "y");
+  put("Profiles/Mine/Controls/Deep/More/z.con", "z");
+  put("Keep/outside.con", "k");
+  std::filesystem::create_directory_symlink(at("Keep"), at("Profiles/Mine/Controls/link"));
+  std::filesystem::create_symlink(at("Keep/outside.con"), at("Profiles/Mine/file-link"));
+
+  EXPECT_TRUE(removeFolder(at("profiles/mine/")));  // resolved like every path
+  EXPECT_FALSE(pathExists(at("Profiles/Mine")));
+  EXPECT_TRUE(isFolder(at("Profiles")));
+  EXPECT_EQ(orka::test::readWholeFile(at("Keep/outside.con")), "k");
+
+  // Not a folder: a missing path, a file, a link to a folder, the empty path.
+  std::filesystem::create_directory_symlink(at("Keep"), at("keep-link"));
+  for (const std::string& path : {at("Profiles/Mine"), at("Keep/outside.con"), at("keep-link"), std::string()})
+    EXPECT_FALSE(removeFolder(path)) << path;
+  EXPECT_TRUE(pathExists(at("Keep/outside.con")));
+}
+
 TEST_F(PlatformFileTest, PathsResolveCaseInsensitively) {
   put("Data/Sub/Foo.CON", "x");
   const std::pair<std::string, std::string> cases[] = {

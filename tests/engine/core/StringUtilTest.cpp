@@ -2,7 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+
 using namespace orka::tes2;
+
+namespace {
+std::string formatUpTo(size_t limit, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::string text = formatStringV(format, args, limit);
+  va_end(args);
+  return text;
+}
+}  // namespace
 
 TEST(StringUtil, Comparisons) {
   EXPECT_EQ(compareNoCaseN("abc", "abd", 0), 1);
@@ -51,6 +66,35 @@ TEST(StringUtil, PathHelpers) {
 TEST(StringUtil, FormatStringCutsAt255) {
   EXPECT_EQ(formatString("%d-%s", 5, "x"), "5-x");
   EXPECT_EQ(formatString("%s", std::string(400, 'y').c_str()).size(), 255u);
+}
+
+TEST(StringUtil, FormatStringVCutsOnlyWhereAsked) {
+  const std::string long400(400, 'y');
+  EXPECT_EQ(formatUpTo(std::string::npos, "<%s>", long400.c_str()), "<" + long400 + ">");
+  EXPECT_EQ(formatUpTo(300, "%s", long400.c_str()).size(), 300u);
+  EXPECT_EQ(formatUpTo(3, "%d", 12345), "123");
+}
+
+TEST(StringUtil, FormattedNumbersKeepThePointInADecimalCommaLocale) {
+  const std::string previous = std::setlocale(LC_ALL, nullptr);
+  bool comma = false;
+  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE"})
+    if (std::setlocale(LC_ALL, name) != nullptr && std::localeconv()->decimal_point[0] == ',') {
+      comma = true;
+      break;
+    }
+  if (!comma) {
+    std::setlocale(LC_ALL, previous.c_str());
+    GTEST_SKIP() << "no decimal-comma locale installed (scripts/deps.sh generates de_DE.UTF-8)";
+  }
+  char plain[16];
+  std::snprintf(plain, sizeof plain, "%.1f", 2.5);
+  const std::string formatted = formatString("%.1f %f", 2.5, 128.0);
+  const std::string uncut = formatUpTo(std::string::npos, "%.2f", 0.25);
+  std::setlocale(LC_ALL, previous.c_str());
+  EXPECT_STREQ(plain, "2,5");
+  EXPECT_EQ(formatted, "2.5 128.000000");
+  EXPECT_EQ(uncut, "0.25");
 }
 
 TEST(StringUtil, PlainLevelNames) {

@@ -45,6 +45,7 @@ FrontEndManager::~FrontEndManager() {
   m_customGame.reset();
   m_filter.reset();
   m_join.reset();
+  if (g_frontEndManager == this) g_frontEndManager = nullptr;
 }
 
 MenuPage* FrontEndManager::getPage(int index) const {

@@ -158,8 +158,8 @@ class FrontEndManager {
   std::unique_ptr<IJoinPage> m_join;
 };
 
-// The process's front-end manager: the last one constructed (it is not
-// cleared when that one goes).
+// The process's front-end manager: the last one constructed; null once that
+// one has gone.
 FrontEndManager* frontEndManager();
 
 // ---- in-game pages ----

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "glyx/NumberData.h"
+#include "menus/SettingsFiles.h"
 #include "tests/glyx/support/RecordingSystem.h"
 #include "tests/menus/menuhost/PageDoubles.h"
 
@@ -73,9 +74,12 @@ TEST(FrontEndManagerTest, MakesDrivesAndDeletesItsPagesInTableOrder) {
   EXPECT_EQ(pages.campaign, manager->getSinglePlayerPage()->getCampaignPage());
   EXPECT_EQ(pages.skirmish, manager->getSinglePlayerPage()->getSkirmishPage());
 
+  EXPECT_TRUE(manager->isProfileViewShown());
+
   log.lines.clear();
   manager.reset();
   EXPECT_EQ(log.with("delete "), withoutHost(c_frontEndTable));
+  EXPECT_EQ(frontEndManager(), nullptr);
 }
 
 TEST(FrontEndManagerTest, PagesThatWereNotMadeAreSkipped) {
@@ -107,6 +111,28 @@ const Names c_inGameCreation = {"primaryAmmo", "soldierAmmo", "ammo", "crossHair
 const Names c_inGameRegister = {"soldier", "vehicle", "primaryAmmo", "soldierAmmo", "ammo", "crossHair",
                                 "overheat", "weapon", "toolTip", "radio", "changeTeam", "info",
                                 "debriefing", "scoreboard", "ticket", "message"};
+
+TEST(FrontEndManagerTest, SettingsWritersReachTheProfilePageAndTheConfirmationThroughIt) {
+  PageLog log;
+  FrontEndFactory factory(log);
+  FrontEndManager manager(&factory);
+  int32_t confirmation = 0;
+  FrontEndProfileHost host(&manager, &confirmation);
+  EXPECT_EQ(host.getProfileName(), "Pat");
+  EXPECT_TRUE(host.isProfileViewShown());
+  log.lines.clear();
+  host.selectProfile("Custom");
+  EXPECT_EQ(log.lines, Names{"select:Custom profile"});
+  host.setConfirmation(3);
+  EXPECT_EQ(confirmation, 3);
+
+  // Without the manager, the menu host or the profile page: "Custom", no view, nothing set.
+  FrontEndProfileHost alone(nullptr, nullptr);
+  EXPECT_EQ(alone.getProfileName(), "Custom");
+  EXPECT_FALSE(alone.isProfileViewShown());
+  alone.selectProfile("Custom");
+  alone.setConfirmation(4);
+}
 
 TEST(InGameManagerTest, MakesDrivesAndDeletesItsPagesInTheirOrders) {
   PageLog log;

@@ -384,9 +384,13 @@ class ControlMapScripts : public io::test::InputFixture {
     io::setCurrentConsole(console);
   }
 
+  // Line by line; every line must be a command the console takes.
   void run(const std::string& lines) {
-    std::string output;
-    console->executeText(lines, output, false, false, false, false, true);
+    std::istringstream in(lines);
+    std::string line, output;
+    while (std::getline(in, line)) {
+      EXPECT_NE(console->execute(line, output, tes2::c_totalAccess), io::OldConsole::ResultError) << line << ": " << output;
+    }
   }
 
   void step() {

@@ -41,7 +41,7 @@ struct Entry {
   std::string input;
   std::string mode;
   int row = 0;
-  std::string key1;  // alternate device input names of rows row and row+1
+  std::string key1;  // device input names of rows row and row+1 in the held column
   std::string key2;
 };
 
@@ -313,9 +313,27 @@ class LineReader {
   bool m_tooLong = false;
 };
 
-bool readGameInputLine(LineReader& r) {
+// Every entry whose input is the first name gets the wheel's up direction,
+// every entry whose input is the second its down direction.
+bool placeWheelTriggers(LineReader& r, const char* prefix, int count, const DefaultInputRow* table) {
+  const std::string upInput = prefix + r.word(0), downInput = prefix + r.word(1);
+  bool placed = false;
+  for (int i = 0; i < count; ++i) {
+    if (!table[i].inputName) continue;
+    if (upInput == table[i].inputName) {
+      r.place(table[i].number, lexicon("MWheelUp"), "MWheelUp");
+      placed = true;
+    } else if (downInput == table[i].inputName) {
+      r.place(table[i].number, lexicon("MWheelDown"), "MWheelDown");
+      placed = true;
+    }
+  }
+  return placed;
+}
+
+bool readGameInputLine(LineReader& r, int count, const DefaultInputRow* table) {
   // The word read after IDFKeyboard stands as the binding itself; mouse and
-  // controller buttons come back with their device's prefix.
+  // controller buttons and the wheel come back as the writer wrote them.
   if (r.match("ControlMap.addKeyToTriggerMapping c_GI%s IDFKeyboard %s") == Scan::Matched ||
       r.match("ControlMap.addButtonToTriggerMapping c_GI%s IDFKeyboard %s") == Scan::Matched) {
     const int row = r.findRow("c_GI", r.word(0));
@@ -333,6 +351,9 @@ bool readGameInputLine(LineReader& r) {
       return true;
     }
   }
+  if (r.match("ControlMap.addAxisToTriggerMapping c_GI%s c_GI%s IDFMouse IDAxis_2") == Scan::Matched) {
+    return placeWheelTriggers(r, "c_GI", count, table);
+  }
   return false;
 }
 
@@ -344,19 +365,7 @@ bool readPlayerInputLine(LineReader& r, int count, const DefaultInputRow* table)
     return true;
   }
   if (r.match("ControlMap.addAxisToTriggerMapping c_PI%s c_PI%s IDFMouse IDAxis_2") == Scan::Matched) {
-    const std::string upInput = "c_PI" + r.word(0), downInput = "c_PI" + r.word(1);
-    bool placed = false;
-    for (int i = 0; i < count; ++i) {
-      if (!table[i].inputName) continue;
-      if (upInput == table[i].inputName) {
-        r.place(table[i].number, lexicon("MWheelUp"), "MWheelUp");
-        placed = true;
-      } else if (downInput == table[i].inputName) {
-        r.place(table[i].number, lexicon("MWheelDown"), "MWheelDown");
-        placed = true;
-      }
-    }
-    return placed;
+    return placeWheelTriggers(r, "c_PI", count, table);
   }
   for (bool mouse : {true, false}) {
     const char* pattern = mouse ? "ControlMap.addButtonToTriggerMapping c_PI%s IDFMouse %s"
@@ -442,7 +451,7 @@ bool readControlMapLine(const std::string& line, int count, const DefaultInputRo
                         IControlRows& rows) {
   rows.setAlternateColumn(isAlternateLine(line));
   LineReader reader(line, table ? count : 0, table, rows);
-  const bool placed = gameInputs ? readGameInputLine(reader) : readPlayerInputLine(reader, table ? count : 0, table);
+  const bool placed = gameInputs ? readGameInputLine(reader, table ? count : 0, table) : readPlayerInputLine(reader, table ? count : 0, table);
   if (reader.tooLong()) {
     ORKA_LOG(tes2::DTError) << "Control map line skipped: a field is longer than " << c_fieldLimit
                             << " characters";

@@ -362,6 +362,30 @@ TEST(ControlMapLines, DevicesOfTheMixedAxisLinesComeBackByTheirDeviceWord) {
   EXPECT_TRUE(r.getControlRow(6).primary.display == u"Joystick_IDAxis_0 -");
 }
 
+// Rows that only the game table holds (60 and 64) keep buttons and the wheel.
+TEST(ControlMapLines, GameInputBindingsComeBackWithTheirDevices) {
+  ControlRowsDouble rows;
+  rows.set(60, false, "Mouse_IDButton_3", u"Mouse_IDButton_3");
+  rows.set(60, true, "Joystick_IDButton_9", u"Joystick_IDButton_9");
+  rows.set(64, false, "MWheelUp", u"MWheelUp");
+  rows.set(65, false, "MWheelDown", u"MWheelDown");
+  std::vector<std::string> lines;
+  writeControlMapLines(lines, rows, io::defaultGameInputTableSize, io::defaultGameInputTable, 0);
+  EXPECT_EQ(join(lines),
+            "ControlMap.addButtonToTriggerMapping c_GIInGameMenu IDFMouse IDButton_3 c_CMNonRepetive\n"
+            "ControlMap.addButtonToTriggerMapping c_GIInGameMenu IDFGameController_0 IDButton_9 c_CMNonRepetive 1\n"
+            "ControlMap.addAxisToTriggerMapping c_GITogglePause c_GIToolTip IDFMouse IDAxis_2\n");
+  ControlRowsDouble readBack;
+  for (const std::string& line : lines) {
+    EXPECT_TRUE(readControlMapLine(line, io::defaultGameInputTableSize, io::defaultGameInputTable, true, readBack))
+        << line;
+  }
+  expectSameRows(readBack, rows);
+  // Player-input lines are not game-input lines.
+  EXPECT_FALSE(readControlMapLine("ControlMap.addKeyToTriggerMapping c_PISayAll IDFKeyboard IDKey_T c_CMNonRepetive",
+                                  io::defaultGameInputTableSize, io::defaultGameInputTable, true, readBack));
+}
+
 // ---- through the console ----
 
 void startIoModule() {

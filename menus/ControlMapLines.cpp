@@ -111,6 +111,7 @@ void writeControlMapLines(std::vector<std::string>& lines, const IControlRows& r
     deferred.reset();
   };
 
+  if (!table) return;
   for (int i = start; i < end; ++i) {
     const std::string input = table[i].inputName ? table[i].inputName : "";
     const std::string mode = table[i].modeName ? table[i].modeName : "";

@@ -33,6 +33,9 @@ class ServerInfoPage final : public menus::IServerInfoPage {
   const JoinPageLinks& getLinks() const { return m_links; }
   // The two join pages; without them their lists stay unknown.
   void setJoinPages(InternetJoinPage* internet, LanJoinPage* lan);
+  // Each join page attaches itself when it is made.
+  void setInternetPage(InternetJoinPage* page) { m_internetPage = page; }
+  void setLanPage(LanJoinPage* page) { m_lanPage = page; }
 
   void setSystem(glyx::System* system) override;
   bool registerData() override;

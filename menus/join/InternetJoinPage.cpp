@@ -47,8 +47,7 @@ bool InternetJoinPage::registerData() {
   glyx::System& system = *m_system;
   menus::registerIntData(system, &joinConfirm, "ShowInternetJoinDisconnectConfirm", c_path);
   menus::registerIntData(system, &addJoinConfirm, "ShowInternetJoinAddDisconnectConfirm", c_path);
-  serverList = new KsListBoxData("InternetServerList");
-  system.registerObject(serverList, c_path);
+  if (!(serverList = menus::registerListModel(system, "InternetServerList", c_path))) return false;
   // Linked before the columns so that it gets them too.
   mirrorList = new KsListBoxData();
   serverList->mirror = mirrorList;
@@ -336,11 +335,7 @@ void InternetJoinPage::clearList() {
 }
 
 void InternetJoinPage::setDefaultIp(const std::string& address, int32_t port) {
-  defaultAddress = address;
-  if (addressData && m_system) {
-    addressData->setString(*m_system, address.c_str());
-    defaultAddress = menus::getDataString(*m_system, *addressData);
-  }
+  defaultAddress = m_system ? menus::setDataString(*m_system, addressData, address) : address;
   addPort = port;
 }
 

@@ -39,8 +39,7 @@ bool LanJoinPage::registerData() {
   if (!m_system) return false;
   glyx::System& system = *m_system;
   menus::registerIntData(system, &joinConfirm, "ShowLanJoinDisconnectConfirm", c_path);
-  serverList = new KsListBoxData("LanServerList");
-  system.registerObject(serverList, c_path);
+  if (!(serverList = menus::registerListModel(system, "LanServerList", c_path))) return false;
   for (int32_t position : c_drawnColumns) serverList->addRow(position);
   for (int32_t column = c_addressColumn; column <= c_gameNameColumn; ++column) serverList->addEmptyRow();
   m_rows = std::make_unique<ListModelRows>(serverList, m_system);

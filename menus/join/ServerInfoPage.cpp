@@ -41,12 +41,6 @@ void setText(KsListBoxData& list, int32_t column, int32_t entry, const std::stri
   list.setTextCell(at(column), at(entry), text.c_str(), colour[0], colour[1], colour[2], colour[3]);
 }
 
-KsListBoxData* registerList(glyx::System& system, const char* name) {
-  auto* list = new KsListBoxData(name);
-  system.registerObject(list, ServerInfoPage::c_path);
-  return list;
-}
-
 // One past the highest player index the storage holds; a count from the
 // server never reads beyond it.
 int32_t heldPlayerIndexes(const matchmaking::DataStorage& players) {
@@ -79,10 +73,12 @@ bool ServerInfoPage::registerData() {
   if (!menus::registerIntData(system, &totServers, "TotServers", c_joinPath)) return false;
   if (!menus::registerIntData(system, &numPlayers, "NumPlayers", c_joinPath)) return false;
   if (!menus::registerBoolData(system, &showServerInfo, "ShowServerInfo", c_joinPath)) return false;
-  playerList = registerList(system, "PlayerInfoList");
-  rulesList = registerList(system, "RulesList");
-  lanPlayerList = registerList(system, "LanPlayerInfoList");
-  lanRulesList = registerList(system, "LanRulesList");
+  const std::pair<KsListBoxData**, const char*> lists[] = {{&playerList, "PlayerInfoList"},
+                                                             {&rulesList, "RulesList"},
+                                                             {&lanPlayerList, "LanPlayerInfoList"},
+                                                             {&lanRulesList, "LanRulesList"}};
+  for (const auto& [list, name] : lists)
+    if (!(*list = menus::registerListModel(system, name, c_path))) return false;
   for (KsListBoxData* list : {playerList, lanPlayerList}) {
     for (int32_t position : c_playerColumns) list->addRow(position);
     list->addEmptyRow();  // the marker
@@ -242,24 +238,15 @@ void ServerInfoPage::clearTexts() {
 }
 
 void ServerInfoPage::setIpPortText(const std::string& text) {
-  ipPortText = text;
-  if (ipPortData && m_system) {
-    ipPortData->setString(*m_system, text.c_str());
-    ipPortText = menus::getDataString(*m_system, *ipPortData);
-  }
+  ipPortText = m_system ? menus::setDataString(*m_system, ipPortData, text) : text;
 }
 
 void ServerInfoPage::setNameText(const std::string& text) {
-  nameText = text;
-  if (nameData && m_system) {
-    nameData->setString(*m_system, text.c_str());
-    nameText = menus::getDataString(*m_system, *nameData);
-  }
+  nameText = m_system ? menus::setDataString(*m_system, nameData, text) : text;
 }
 
 void ServerInfoPage::setPingText(const std::u16string& text) {
-  pingText = text;
-  if (pingData && m_system) pingData->setWstring(*m_system, text.c_str());
+  pingText = m_system ? menus::setDataWstring(*m_system, pingData, text) : text;
 }
 
 void ServerInfoPage::clearInternetLists() {

@@ -80,6 +80,7 @@ class FakeJoinApplication final : public IJoinApplication {
   bool startClient(const std::string& address, const std::string& player, int32_t flags,
                    const std::string& password) override {
     clients.push_back(address + " " + player + " " + std::to_string(flags) + " " + password);
+    if (clientStarts && gameOnStart) game = true;
     return clientStarts;
   }
   void setConnectionType(int32_t type) override { connectionType = type; }
@@ -92,6 +93,8 @@ class FakeJoinApplication final : public IJoinApplication {
   std::string activeMod = "Kestal";
   std::vector<std::string> clients;
   bool clientStarts = true;
+  // The started client makes the game object.
+  bool gameOnStart = false;
   int32_t connectionType = 0;
   bool returnToMenu = true;
   int samplerResets = 0;

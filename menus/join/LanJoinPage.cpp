@@ -98,7 +98,9 @@ bool LanJoinPage::updateLanServers() {
         realignSelection();
         continue;
       }
-      serverList->setTextCell(at(c_stateColumn), at(entry), state.c_str(), 1, 1, 1, 1);
+      // A row without a state cell is not one the manager wrote; nothing is appended out of place.
+      if (serverList->cell(at(c_stateColumn), at(entry)))
+        serverList->setTextCell(at(c_stateColumn), at(entry), state.c_str(), 1, 1, 1, 1);
       ++entry;
     }
   }

@@ -71,6 +71,22 @@ TEST_F(LanJoinPageTest, RemovingTheShownServerClearsThePanel) {
   EXPECT_EQ(list->selected, -1);
 }
 
+TEST_F(LanJoinPageTest, ClearingForgetsTheListThePanelAndTheShownPair) {
+  addServer({"Home", "192.168.1.4", "14567", "5"}, true);
+  select(*list, 0);
+  call("Join/Lan/SelectLanServer");
+  EXPECT_EQ(browser.callsStarting("aux"), std::vector<std::string>{"aux lan 192.168.1.4 0 5"});
+  EXPECT_EQ(info.numPlayers, 5);
+  ASSERT_TRUE(call("Join/Lan/ClearLanServers"));
+  EXPECT_EQ(entryCount(*list), 0);
+  EXPECT_EQ(list->selected, 0);
+  EXPECT_EQ(info.numServers + info.totServers + info.numPlayers, 0);
+  EXPECT_TRUE(info.serverAddress.empty() && info.serverPort.empty());
+  EXPECT_TRUE(info.getNameText().empty());
+  call("Join/Lan/PostHideLanServers");
+  EXPECT_EQ(browser.callsStarting("stop"), std::vector<std::string>{"stop lan"});
+}
+
 TEST_F(LanJoinPageTest, TheBaseModUnderAnExpansionRestartsIntoTheExpansion) {
   addServer({"Base", "192.168.1.5", "14567", "3", "32", "5", "Kestal"}, true);
   app.game = true;

@@ -21,6 +21,7 @@
 #include "engine/rend/IRenderer.h"
 #include "engine/rend/IShaderManager.h"
 #include "engine/rend/ITextureManager.h"
+#include "engine/rend/RenderStateCache.h"
 #include "engine/rend/SimpleGraphLines.h"
 #include "engine/sky/Sky.h"
 #include "engine/terrain/PatchSubShaderBuilder.h"
@@ -210,6 +211,9 @@ bool GameDisplay::openWindow() {
   const Vec3 sun = normalisedSunDirection(sky::sky().sunLightDirection);
   sunLight.direction = {-sun.x, -sun.y, -sun.z};
   if (gShaderManager) gShaderManager->setOption(0);
+  // The device's default states and the state stack's base block: until then
+  // the cache has no device and every state set by the drawing code is lost.
+  if (!gNoDisplay) RenderStateCache::init();
 
   auto* builder = static_cast<ISubShaderBuilder*>(g_classManager->createInstanceByName(
       "orka.tes2.rend.SubShaderBuilder.StandardMesh", IID_ISubShaderBuilder, nullptr));

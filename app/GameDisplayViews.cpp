@@ -197,7 +197,9 @@ void GameDisplay::renderCameraView(IPlayer* player, IRenderView* mainView) {
   RSC::setFogStart(fogStart);
   RSC::setFogEnd(fogEnd);
   RSC::setFogEnable(vertexFogEnable);
-  RSC::setFogColorDirect(tes2::Color32{fogColorVec});
+  // Recorded, so the replay of the sky's popped fog colour does not undo it
+  // before the terrain draws.
+  RSC::setFogColor(tes2::Color32{fogColorVec});
 
   Vec3 sunDirection = sky.sunLightDirection;
   sunDirection.normalize();

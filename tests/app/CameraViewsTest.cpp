@@ -587,6 +587,19 @@ TEST_F(CameraViewPasses, DrawsThePassesInOrder) {
   EXPECT_EQ(terrain.sunDirections.size(), 1u);
 }
 
+// The sky's cloud block sets a fog colour of its own; the view's colour must
+// still be the device's when the world after it is drawn.
+TEST_F(CameraViewPasses, TheViewsFogColourOutlastsTheSkysBlock) {
+  display->fogColorVec = 0x3F7FBF;
+  renderer->beginScene();
+  drawView();
+  RenderStateCache::applyStates();  // as the next draw does
+  uint32_t colour = 0;
+  renderer->getDevice()->GetRenderState(d3d8::D3DRS_FOGCOLOR, &colour);
+  EXPECT_EQ(colour, 0x3F7FBFu);
+  renderer->endScene();
+}
+
 TEST_F(CameraViewPasses, SwitchesAndPauseLeaveOutTheirPasses) {
   struct Case {
     const char* name;

@@ -351,9 +351,9 @@ FrameFigures figuresOf(const Image& image, const uint8_t fog[3]) {
   return ::testing::AssertionSuccess();
 }
 
-// Disabled: the frames still show only the fog colour (the terrain's and the
-// sky box's draws are made, but nothing of them reaches the window yet).
-TEST(ProgramRun, DISABLED_SinglePlayerGameDrawsTheSampleLevel) {
+// The sample level in the window: the sky box over the terrain, not only the
+// fog colour that each frame is cleared to.
+TEST(ProgramRun, SinglePlayerGameDrawsTheSampleLevel) {
   for (const char* tool : {"xvfb-run", "import", "convert", "xwininfo"})
     if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
   test::TempDir dir("run-level");

@@ -11,6 +11,8 @@
 #include "app/GameDisplay.h"
 #include "app/Setup.h"
 #include "engine/rend/IRenderer.h"
+#include "engine/rend/RenderStateCache.h"
+#include "platform/d3d8/D3D8.h"
 #include "platform/sys/KeyStore.h"
 #include "platform/window/Window.h"
 #include "tests/app/InFolder.h"
@@ -98,6 +100,28 @@ TEST_F(WindowBringUp, WithoutAProfileTheWindowIs800By600) {
   EXPECT_EQ(field(info, "Width"), 800) << info;
   EXPECT_EQ(field(info, "Height"), 600) << info;
   EXPECT_EQ(m_setup->display->screenshotCounter, 0);
+}
+
+// Without the cache on the new device every state the drawing code sets is
+// lost, and the frames show only the clear colour.
+TEST_F(WindowBringUp, TheStateCacheTakesTheNewDeviceWithItsDefaults) {
+  m_setup->display->fullScreen = false;
+  open();
+  ASSERT_TRUE(tes2::gRenderer);
+  d3d8::IDirect3DDevice8* device = tes2::gRenderer->getDevice();
+  ASSERT_TRUE(device);
+  EXPECT_EQ(tes2::RenderStateCache::getDirect3DDevice(), device);
+  EXPECT_EQ(tes2::RenderStateCache::getDepth(), 1u);
+  // Lighting and fog start off; the projection is the cache's default perspective.
+  uint32_t lighting = 1, fog = 1;
+  device->GetRenderState(d3d8::D3DRS_LIGHTING, &lighting);
+  device->GetRenderState(d3d8::D3DRS_FOGENABLE, &fog);
+  EXPECT_EQ(lighting, 0u);
+  EXPECT_EQ(fog, 0u);
+  d3d8::D3DMATRIX projection{};
+  device->GetTransform(d3d8::D3DTS_PROJECTION, &projection);
+  EXPECT_NEAR(projection.m[1][1], 1.7320508f, 1e-5f);
+  EXPECT_FLOAT_EQ(projection.m[2][3], 1.0f);
 }
 
 TEST_F(WindowBringUp, FullScreenOpensAtTheDesktopSize) {

@@ -124,7 +124,7 @@ void GeneralOptionsPage::clearPlayerName() { setPlayerNameData(""); }
 
 void GeneralOptionsPage::setConnection(int32_t value) {
   lineSpeed = value;
-  IMenuGame* game = m_links.game;
+  IMenuGame* game = this->game();
   if (!game || !game->gameExists() || !game->isNetworkGame() || game->isGameServer()) return;
   // 1 to 4: the modem, the two cable and the LAN connection types (2 to 5).
   if (value >= 1 && value <= 4) game->setConnectionType(value + 1);
@@ -158,12 +158,12 @@ void GeneralOptionsPage::setCrossHairColor(int32_t red, int32_t green, int32_t b
 
 void GeneralOptionsPage::setStaticMinimap(bool on) {
   staticMinimap = on;
-  if (IKsHudNode* hud = m_links.menu ? m_links.menu->getHudNode() : nullptr) hud->setStaticMinimap(on);
+  if (IKsHudNode* hud = menuHost() ? menuHost()->getHudNode() : nullptr) hud->setStaticMinimap(on);
 }
 
 void GeneralOptionsPage::setMinimapTransparency(int32_t percent) {
   minimapTransparency = percent;
-  if (IKsHudNode* hud = m_links.menu ? m_links.menu->getHudNode() : nullptr)
+  if (IKsHudNode* hud = menuHost() ? menuHost()->getHudNode() : nullptr)
     hud->setMinimapOpacity(1.0f - static_cast<float>(percent) * 0.01f);
 }
 
@@ -171,16 +171,16 @@ void GeneralOptionsPage::setRadioToolTipColor(float red, float green, float blue
   radioRed = red;
   radioGreen = green;
   radioBlue = blue;
-  if (m_links.game && m_links.game->gameExists() && !saving) saveWithoutConfirmation();
+  if (game() && game()->gameExists() && !saving) saveWithoutConfirmation();
 }
 
 float GeneralOptionsPage::getPercentageOfBots() {
-  const bool skirmish = m_links.menu && m_links.menu->getSessionKind() == 0;
+  const bool skirmish = menuHost() && menuHost()->getSessionKind() == 0;
   return static_cast<float>(skirmish ? skirmishPercentageOfBots : campaignPercentageOfBots) * 0.01f;
 }
 
 float GeneralOptionsPage::getPercentageOfCpu() {
-  const bool skirmish = m_links.menu && m_links.menu->getSessionKind() == 0;
+  const bool skirmish = menuHost() && menuHost()->getSessionKind() == 0;
   return static_cast<float>(skirmish ? skirmishPercentageOfCpu : campaignPercentageOfCpu) * 0.01f;
 }
 
@@ -198,7 +198,7 @@ void GeneralOptionsPage::withProfiles(const std::function<void(ISettingsProfileH
 bool GeneralOptionsPage::loadGeneralOptions() {
   std::string profile;
   withProfiles([&profile](ISettingsProfileHost& host) { profile = host.getProfileName(); });
-  const SettingsFiles files(m_links.application);
+  const SettingsFiles files(application());
   // Its own file is read where it is written.
   const auto text = SettingsFiles::readFile(files.getWritableFile(SettingsFiles::profilePath(profile, c_fileName)));
   if (!text) return true;
@@ -212,8 +212,8 @@ std::string GeneralOptionsPage::commandLines() {
   SettingsText out;
   const std::string previous = playerName;
   getPlayerName();
-  IMenuGame* game = m_links.game;
-  if (game && game->gameExists() && playerName != previous && m_links.menu && m_links.menu->getSessionKind() != -1)
+  IMenuGame* game = this->game();
+  if (game && game->gameExists() && playerName != previous && menuHost() && menuHost()->getSessionKind() != -1)
     game->renameLocalPlayer(playerName);
   setPlayerName(playerName);
   out.format("game.setPlayerName \"%s\"", playerName.c_str());
@@ -247,7 +247,7 @@ std::string GeneralOptionsPage::commandLines() {
 
   out.format("game.setRadioToolTipColor %f %f %f", radioRed, radioGreen, radioBlue);
 
-  if (ChatSettings* chat = m_links.menu ? m_links.menu->getChatSettings() : nullptr) {
+  if (ChatSettings* chat = menuHost() ? menuHost()->getChatSettings() : nullptr) {
     out.format("chat.setChatMessageSize %d", chat->getChatMessageSize());
     out.format("chat.setGameInfoMessageSize %d", chat->getGameInfoMessageSize());
     out.format("chat.setKillMessageSize %d", chat->getKillMessageSize());
@@ -264,7 +264,7 @@ bool GeneralOptionsPage::saveOptions() {
   // A rename inside the lines saves again: the file being written already holds its outcome.
   if (m_writing) return true;
   m_writing = true;
-  const SettingsFiles files(m_links.application);
+  const SettingsFiles files(application());
   int32_t outcome = c_confirmFileNotOpened;
   withProfiles([&](ISettingsProfileHost& host) {
     outcome = files.save(host, SettingsKind::GeneralOptions, c_fileName, c_head, [this] { return commandLines(); },
@@ -277,7 +277,7 @@ bool GeneralOptionsPage::saveOptions() {
 }
 
 bool GeneralOptionsPage::restoreDefaults() {
-  const SettingsFiles files(m_links.application);
+  const SettingsFiles files(application());
   files.restoreDefaults(SettingsKind::GeneralOptions, [this] { loadGeneralOptions(); }, [this] { saveOptions(); });
   return true;
 }

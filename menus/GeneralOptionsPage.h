@@ -116,6 +116,12 @@ class GeneralOptionsPage final : public IGeneralOptionsPage {
   bool saving = false;
 
  private:
+  // The links given, else the process's menu host and what it was built with.
+  IOptionsMenu* menuHost() const { return m_links.menu ? m_links.menu : processOptionsMenu(); }
+  IMenuApplication* application() const {
+    return m_links.application ? m_links.application : processMenuApplication();
+  }
+  IMenuGame* game() const { return m_links.game ? m_links.game : processMenuGame(); }
   // The profile file's command lines.
   std::string commandLines();
   void setPlayerNameData(const std::string& name);

@@ -12,6 +12,8 @@ namespace orka::menus {
 
 class ChatSettings;
 class IKsHudNode;
+class IMenuApplication;
+class IMenuGame;
 
 // The menu host as the option pages use it.
 class IOptionsMenu {
@@ -110,5 +112,11 @@ struct OptionsTexts {
   std::string text(const std::string& key) const;
   std::u16string wideText(const std::string& key) const;
 };
+
+// The process's menu host and what it was built with; null without one. The
+// pages use them for the links they were not given.
+IOptionsMenu* processOptionsMenu();
+IMenuApplication* processMenuApplication();
+IMenuGame* processMenuGame();
 
 }  // namespace orka::menus

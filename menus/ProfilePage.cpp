@@ -130,7 +130,7 @@ std::string ProfilePage::toDisplayName(const std::string& name) {
   return out;
 }
 
-bool ProfilePage::movieRunning() const { return m_links.menu && m_links.menu->isMovieRunning(); }
+bool ProfilePage::movieRunning() const { return menuHost() && menuHost()->isMovieRunning(); }
 
 std::string ProfilePage::customText() const { return m_links.texts.text(c_customProfile); }
 
@@ -145,7 +145,7 @@ std::string ProfilePage::dataText(glyx::StringData* data) const {
 }
 
 std::string ProfilePage::readProfilePlayerName(const std::string& folder) {
-  const SettingsFiles files(m_links.application);
+  const SettingsFiles files(application());
   const auto text = SettingsFiles::readFile(files.getReadableFile(SettingsFiles::profilePath(folder, "GeneralOptions.con")));
   if (!text) return {};
   std::string name;
@@ -160,7 +160,7 @@ void ProfilePage::selectProfile(const std::string& name) { selectProfileByName(t
 
 void ProfilePage::selectProfileByName(const std::string& name) {
   if (!checkProfileName(name, "selectProfile")) return;
-  const SettingsFiles files(m_links.application);
+  const SettingsFiles files(application());
   std::string chosen = name;
   bool missing = false;
   if (!exists(files.getReadableFile(SettingsFiles::profilePath(name, "")))) {
@@ -186,7 +186,7 @@ void ProfilePage::selectProfileByName(const std::string& name) {
   m_recovering = true;
   applyProfile();
   m_recovering = false;
-  IMenuApplication* application = m_links.application;
+  IMenuApplication* application = this->application();
   if (!application) return;
   // A run that came from a restart does not restart again: a "Custom" that
   // cannot be made would restart the program for ever.
@@ -207,7 +207,7 @@ void ProfilePage::applyProfile() {
   if (general) general->setPlayerName(playerName);
   if (equalsNoCase(profileName, c_defaultProfile)) selectProfileByName(c_customProfile);
 
-  const SettingsFiles files(m_links.application);
+  const SettingsFiles files(application());
   files.writeProfileFiles(profileName);
 
   if (general) general->loadGeneralOptions();
@@ -245,7 +245,7 @@ bool ProfilePage::initProfile() {
   if (!profileList) return true;
   profileList->clear();
   profileList->setSelected(0);
-  const SettingsFiles files(m_links.application);
+  const SettingsFiles files(application());
   const std::string folder = withSlash(files.findWritableFolder()) + c_profilesFolder;
   for (const Entry& entry : listFolder(folder)) {
     if (!entry.folder || equalsNoCase(entry.name, c_defaultProfile)) continue;
@@ -271,7 +271,7 @@ bool ProfilePage::newProfile() {
 }
 
 bool ProfilePage::copyCurrentProfile(const std::string& name) {
-  const SettingsFiles files(m_links.application);
+  const SettingsFiles files(application());
   const std::string base = withSlash(files.findWritableFolder());
   const std::string relative = SettingsFiles::profilePath(name, "");
   const std::string target = base + relative;
@@ -328,7 +328,7 @@ bool ProfilePage::useProfile() {
   if (m_links.video) m_links.video->saveWithoutConfirmation();
   showMainProfile = 0;
   if (m_links.campaign) m_links.campaign->reloadSavedCampaigns();
-  if (m_links.menu) m_links.menu->playMenuOk();
+  if (menuHost()) menuHost()->playMenuOk();
   return true;
 }
 
@@ -339,7 +339,7 @@ bool ProfilePage::selectListedProfile() {
   enteredName = profileList->getCellText(1, index);
   if (profileList->selected >= 0 && profileList->selected < profileList->getColumnCount()) {
     applyProfile();
-    if (m_links.menu) m_links.menu->playMenuHighLight();
+    if (menuHost()) menuHost()->playMenuHighLight();
   } else {
     profileList->setSelected(profileList->getColumnCount() - 1);
   }
@@ -366,16 +366,16 @@ bool ProfilePage::deleteProfile() {
   if (index < 0 || index >= profileList->getColumnCount()) return true;
   const std::string name = profileList->getCellText(1, static_cast<unsigned>(index));
   if (name == c_customProfile || name == customText()) {
-    if (m_links.menu) {
-      m_links.menu->showErrorText("ERROR_DELETE_CUSTOM_PROFILE");
-      m_links.menu->playMenuInvalid();
-      m_links.menu->playMenuCancel();
+    if (menuHost()) {
+      menuHost()->showErrorText("ERROR_DELETE_CUSTOM_PROFILE");
+      menuHost()->playMenuInvalid();
+      menuHost()->playMenuCancel();
     }
     return true;
   }
   // Listed names come from the folder; still only a plain folder name is removed.
   if (checkProfileName(name, "DeleteProfile") && !equalsNoCase(name, c_defaultProfile)) {
-    const SettingsFiles files(m_links.application);
+    const SettingsFiles files(application());
     removeProfileFolder(withSlash(files.findWritableFolder()) + SettingsFiles::profilePath(name, ""));
     profileList->removeColumn(static_cast<unsigned>(index));
     profileList->setSelected(index > 0 ? index - 1 : 0);
@@ -389,7 +389,7 @@ bool ProfilePage::deleteProfile() {
       showMainProfile = mainView;
     }
   }
-  if (m_links.menu) m_links.menu->playMenuCancel();
+  if (menuHost()) menuHost()->playMenuCancel();
   return true;
 }
 
@@ -405,10 +405,10 @@ bool ProfilePage::scrollDownProfileList() {
 
 void ProfilePage::loadProfile() {
   if (loaded) return;
-  const SettingsFiles files(m_links.application);
+  const SettingsFiles files(application());
   if (!files.runFile(SettingsFiles::c_profileNameFile)) {
     ORKA_LOG(tes2::DTError) << "Failed to load profile";
-    if (m_links.menu) m_links.menu->exitProgram();
+    if (menuHost()) menuHost()->exitProgram();
   }
   if (m_links.controls) m_links.controls->loadControlGroups();
   if (m_links.video) m_links.video->resetOptions();

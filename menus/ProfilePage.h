@@ -95,6 +95,11 @@ class ProfilePage final : public IProfilePage {
   int32_t savedDetailTexture = -1;
 
  private:
+  // The links given, else the process's menu host and what it was built with.
+  IOptionsMenu* menuHost() const { return m_links.menu ? m_links.menu : processOptionsMenu(); }
+  IMenuApplication* application() const {
+    return m_links.application ? m_links.application : processMenuApplication();
+  }
   bool movieRunning() const;
   std::string customText() const;
   std::string defaultText() const;

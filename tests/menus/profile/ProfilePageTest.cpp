@@ -309,3 +309,34 @@ TEST(ProfileLoad, AMissingProfileNameFileLogsAndExits) {
 
 }  // namespace
 }  // namespace orka::menus::testing
+
+namespace orka::menus::testing {
+namespace {
+
+std::vector<std::string> s_boxes;
+void recordBox(const std::string& caption, const std::string& text) { s_boxes.push_back(caption + "|" + text); }
+
+TEST(ProfilePageRegistration, AListThatCannotBeMadeEndsTheDataWithFalseAndNoBox) {
+  s_boxes.clear();
+  const RegisterErrorSink previousSink = setRegisterErrorSink(recordBox);
+  const AllocationFailure previous =
+      setAllocationFailure([](const std::string& name) { return name == "ProfileList"; });
+  glyx::testing::RecordingSystem system;
+  system.init();
+  ProfilePage page;
+  page.setSystem(&system);
+  EXPECT_FALSE(page.registerData());
+  EXPECT_TRUE(page.registerFunctions());
+  setAllocationFailure(previous);
+  setRegisterErrorSink(previousSink);
+  EXPECT_TRUE(s_boxes.empty());
+  EXPECT_EQ(page.profileList, nullptr);
+  EXPECT_EQ(system.find("Options/Profile"), page.profileData);
+  EXPECT_NE(system.find("Profile/ShowMainProfile"), nullptr);
+  // Without the list the list's functions do nothing.
+  EXPECT_TRUE(page.initProfile());
+  EXPECT_TRUE(page.deleteProfile());
+}
+
+}  // namespace
+}  // namespace orka::menus::testing

@@ -182,7 +182,7 @@ void ProfilePage::selectProfileByName(const std::string& name) {
     ORKA_LOG(tes2::DTError) << "Profile \"" << name << "\" is missing and so is \"Custom\"";
     return;
   }
-  ORKA_LOG(tes2::DTWarning) << "Profile \"" << name << "\" is missing: \"Custom\" is used";
+  ORKA_LOG(tes2::DTLog) << "Profile \"" << name << "\" is missing: \"Custom\" is used";
   m_recovering = true;
   applyProfile();
   m_recovering = false;
@@ -191,7 +191,7 @@ void ProfilePage::selectProfileByName(const std::string& name) {
   // A run that came from a restart does not restart again: a "Custom" that
   // cannot be made would restart the program for ever.
   if (application->isRestarted()) {
-    ORKA_LOG(tes2::DTWarning) << "The program was restarted already: it goes on with \"Custom\"";
+    ORKA_LOG(tes2::DTLog) << "The program was restarted already: it goes on with \"Custom\"";
     return;
   }
   application->restartKestalexe("", "");
@@ -311,7 +311,7 @@ bool ProfilePage::useProfile() {
   if (equalsNoCase(name, custom)) name = c_customProfile;
   else if (equalsNoCase(name, defaultText())) name = c_defaultProfile;
 
-  if (!copyCurrentProfile(name)) ORKA_LOG(tes2::DTWarning) << "Profile folder \"" << name << "\" cannot be made";
+  if (!copyCurrentProfile(name)) ORKA_LOG(tes2::DTLog) << "Profile folder \"" << name << "\" cannot be made";
   applyProfile();
 
   if (IOptionsSoundPage* sound = m_links.sound) {

@@ -24,17 +24,19 @@ void recordLog(int, const std::string&, const std::string&, int, const std::stri
   if (g_logLines) g_logLines->push_back(message);
 }
 
-// Error and warning lines for the scope.
+// Error, warning and log lines for the scope.
 class LogLines {
  public:
   LogLines() {
     g_logLines = &lines;
     tes2::setDebugHandler(tes2::DTError, recordLog);
     tes2::setDebugHandler(tes2::DTWarning, recordLog);
+    tes2::setDebugHandler(tes2::DTLog, recordLog);
   }
   ~LogLines() {
     tes2::setDebugHandler(tes2::DTError, nullptr);
     tes2::setDebugHandler(tes2::DTWarning, nullptr);
+    tes2::setDebugHandler(tes2::DTLog, nullptr);
     g_logLines = nullptr;
   }
   bool has(const std::string& text) const {
@@ -264,10 +266,12 @@ TEST(ProfileRestart, UnsafeNamesChangeNothingAndAMissingProfileRestartsOnce) {
   EXPECT_EQ(world.application.restarts, std::vector<std::string>{"|"});
 
   // A run that came from a restart goes on with "Custom".
+  LogLines log;
   world.application.restarted = true;
   world.write("Settings/Video.con", "rem stale\n");
   world.manager->selectProfile("Gone");
   EXPECT_EQ(world.application.restarts.size(), 1u);
+  EXPECT_TRUE(log.has("restarted already"));
   EXPECT_EQ(world.settingsFiles(), filesNaming("Custom"));
 }
 

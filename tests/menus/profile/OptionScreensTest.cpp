@@ -14,6 +14,7 @@
 #include "glyx/SliderNode.h"
 #include "glyx/StringData.h"
 #include "glyx/VariableActions.h"
+#include "glyx/menubuild/MenuBuild.h"
 #include "tests/menus/profile/ProfileWorld.h"
 
 namespace orka::menus::testing {
@@ -118,6 +119,18 @@ TEST(OptionScreens, TheGeneralOptionsScreenWorksThePageItself) {
   EXPECT_NE(world.read("Settings/Profiles/Custom/GeneralOptions.con").find("game.setConnection 4\n"),
             std::string::npos);
   EXPECT_EQ(world.confirmation, c_confirmSaved);
+}
+
+TEST(OptionScreens, EachTextIsWhatMenubuildDumpsOfItsCompiledScreen) {
+  orka::test::TempDir out("screens");
+  const std::string texts = ORKA_OPTION_TEXTS;
+  for (const auto& [file, root] : {std::pair{"Profile.menu", "Screens/Profile"},
+                                   std::pair{"GeneralOptions.menu", "Screens/Options/General"}}) {
+    std::string error, dump;
+    ASSERT_TRUE(glyx::menubuild::compileTexts({texts + "/" + file}, out.str(), error)) << error;
+    ASSERT_TRUE(glyx::menubuild::dumpMenuFile(out.str(), root, dump, error)) << error;
+    EXPECT_EQ(dump, orka::test::readWholeFile(texts + "/" + file)) << file;
+  }
 }
 
 }  // namespace

@@ -41,6 +41,8 @@ class IMenuApplication {
   virtual void setMenuActive(bool active) = 0;
   // Does not return in the program; the current mod for an empty name.
   virtual void restartKestalexe(const std::string& options, const std::string& mod) = 0;
+  // This run came from a restart ("+restart 1").
+  virtual bool isRestarted() { return false; }
   virtual int32_t getBuildNumber() = 0;
   // Short name, a blank and the version string.
   virtual std::string getVersionTitle() = 0;
@@ -89,6 +91,11 @@ class IMenuGame {
   virtual bool gameExists() = 0;
   // The local player's connection type (2 CTModem56Kbps ... 5 CTLanT1).
   virtual void setConnectionType(int32_t type) = 0;
+  // The game is a network game, and this process hosts it.
+  virtual bool isNetworkGame() { return false; }
+  virtual bool isGameServer() { return false; }
+  // On a server the local player's name changes and the clients learn it.
+  virtual void renameLocalPlayer(const std::string& /*name*/) {}
   virtual void disconnectClient(int32_t reason) = 0;
   virtual void clearClientErrorSuppression() = 0;
   virtual void clearCameraTarget() {}
@@ -142,6 +149,9 @@ class IKsHudNode {
   virtual void setMapPartner(glyx::Node* mapPath) = 0;
   // Run once before the first message line.
   virtual void runLevelSetUp() = 0;
+  // The general options' minimap settings; a static minimap stops rotating.
+  virtual void setStaticMinimap(bool /*on*/) {}
+  virtual void setMinimapOpacity(float /*opacity*/) {}
 };
 
 // The server browser's matchmaking manager.

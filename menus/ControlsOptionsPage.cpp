@@ -176,8 +176,7 @@ void ControlsOptionsPage::showErrorText(const std::string& key) {
 
 void ControlsOptionsPage::setCellText(int32_t row, bool alternateColumn, const std::u16string& text) {
   glyx::WstringData* data = alternateColumn ? m_alternateDisplayData[row] : m_primaryDisplayData[row];
-  if (data && m_system) data->setWstring(*m_system, text.c_str());
-  m_rows[row].cell(alternateColumn).display = text;
+  m_rows[row].cell(alternateColumn).display = m_system ? setDataWstring(*m_system, data, text) : text;
 }
 
 void ControlsOptionsPage::clearCell(int32_t row, bool alternateColumn) {
@@ -410,8 +409,7 @@ void ControlsOptionsPage::updateConflicts() {
   }
 
   const std::u16string text = found ? tes2::localization().lookupWide("CONTROLS_CONFLICT_DETECTED") : u"";
-  if (m_conflictTextData && m_system) m_conflictTextData->setWstring(*m_system, text.c_str());
-  m_conflictText = text;
+  m_conflictText = m_system ? setDataWstring(*m_system, m_conflictTextData, text) : text;
 }
 
 }  // namespace orka::menus

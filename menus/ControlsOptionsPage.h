@@ -26,6 +26,7 @@ class ControlsOptionsPage : public IControlsOptionsPage, public IControlRows {
  public:
   static constexpr const char* c_path = "Options/Controls";
   // Control groups, numbered as the screen's tabs.
+  static constexpr int32_t c_toolTipRow = 65;
   static constexpr int32_t c_groupNone = 0, c_groupCommon = 1, c_groupInfantry = 2, c_groupLandSea = 3,
                            c_groupAir = 4;
 
@@ -77,6 +78,8 @@ class ControlsOptionsPage : public IControlsOptionsPage, public IControlRows {
   bool getConflict(int32_t row, bool alternateColumn) const;
   // A copy of a row's primary display text (in-game key hints); empty outside 0..79.
   std::u16string getPrimaryDisplayText(int32_t row) const;
+  // What the tool-tip input's primary cell shows.
+  std::u16string getToolTipKeyName() const { return getPrimaryDisplayText(c_toolTipRow); }
 
  protected:
   // The menu host's error line; tests listen here.

@@ -95,6 +95,8 @@ TEST_F(Capture, NamedKeysAndTheAlternateOfAnEmptyRow) {
   ASSERT_TRUE(pressAndStep(IDKey_F5));
   EXPECT_EQ(cell(20, false).binding, "IDKey_F5");
   EXPECT_EQ(cell(20, true).binding, "");
+  page.setAlternateColumn(false);
+  page.placeBinding(20, u"F5", "IDKey_F5");
   wait(20, true);
   ASSERT_TRUE(pressAndStep(IDKey_NumpadEnter));
   EXPECT_EQ(cell(20, true).binding, "IDKey_NumpadEnter");

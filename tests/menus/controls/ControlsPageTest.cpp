@@ -115,6 +115,8 @@ TEST_F(ControlsPage, PlacedBindingsShowInTheirCells) {
   EXPECT_EQ(page.getPrimaryDisplayText(69), u"F5");
 
   page.setAlternateColumn(false);
+  page.placeBinding(65, u"T", "IDKey_T");
+  EXPECT_EQ(page.getToolTipKeyName(), u"T");
   page.placeBinding(12, u"X", "IDKey_X");
   EXPECT_EQ(shown("Primary/Key13"), u"X");
   // A primary that shows what the alternate shows takes its place.

@@ -189,7 +189,11 @@ void ControlsOptionsPage::clearCell(int32_t row, bool alternateColumn) {
 void ControlsOptionsPage::assignCapturedInput(const std::u16string& displayText, const std::string& bindingName,
                                               bool keepWaiting) {
   const int32_t row = m_activeRow;
-  if (!validRow(row)) return;
+  // The menu may set any number: nothing is written, the wait still ends.
+  if (!validRow(row)) {
+    if (!keepWaiting) m_waitForKey = false;
+    return;
+  }
   if (!keepWaiting) {
     // Rebinding one row of an axis pair empties the partner's cell of this column too.
     const int32_t partner = getAxisPartnerRow(row);

@@ -239,6 +239,15 @@ TEST_F(Capture, LetterWinsOverAMouseMoveInTheSameStep) {
   EXPECT_EQ(cell(7, false).binding, "");
 }
 
+TEST_F(Capture, ActiveRowOutsideTheRowsTakesTheKeyAndWritesNothing) {
+  for (int row : {-1, 80, 1000}) {
+    wait(row, false);
+    EXPECT_TRUE(pressAndStep(IDKey_A)) << row;
+    EXPECT_FALSE(page.isCapturingKey()) << row;
+  }
+  for (int row = 0; row < c_controlRowCount; ++row) EXPECT_EQ(cell(row, false).binding, "") << row;
+}
+
 TEST_F(Capture, WithoutDevicesNothingIsBound) {
   g_inputDeviceManager = nullptr;
   wait(6, false);

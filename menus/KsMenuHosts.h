@@ -230,6 +230,9 @@ class IMenuControlsPage {
   virtual bool isCapturingKey() = 0;
   virtual void resetKeyCapture() = 0;
   virtual void feedKeyCapture() = 0;
+  // One input step of a running capture, before the menu sees the step; true
+  // when the capture took the step's input.
+  virtual bool captureInput() { return false; }
 };
 
 // The internet (interface 6) and LAN (7) server lists.

@@ -1,0 +1,118 @@
+#pragma once
+// The page behind the controls options screen: 80 bindable rows, each with a
+// primary and an alternate cell, published under their control group's path;
+// the capture of the next input into the active cell while the page waits for
+// one, and the conflict flags between bindings that show the same text. The
+// GUI system's registry owns what the page registers; the page keeps plain
+// pointers to its display texts. One page in the program, main thread only.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "menus/ControlRows.h"
+#include "menus/PageManagers.h"
+
+namespace orka::glyx {
+class WstringData;
+}
+namespace orka::tes2::io {
+class IKeyboardDevice;
+class IAxisDevice;
+}  // namespace orka::tes2::io
+
+namespace orka::menus {
+
+class ControlsOptionsPage : public IControlsOptionsPage, public IControlRows {
+ public:
+  static constexpr const char* c_path = "Options/Controls";
+  // Control groups, numbered as the screen's tabs.
+  static constexpr int32_t c_toolTipRow = 65;
+  static constexpr int32_t c_groupNone = 0, c_groupCommon = 1, c_groupInfantry = 2, c_groupLandSea = 3,
+                           c_groupAir = 4;
+
+  ControlsOptionsPage();
+  ~ControlsOptionsPage() override;
+
+  bool registerData() override;
+  bool registerFunctions() override;
+
+  // The group of a row (1 to 4), 0 for rows 12, 32, 33, 41 and rows outside 0..79.
+  static int32_t getRowGroup(int32_t row);
+  // The other row of an axis pair, 0 for a row without one.
+  static int32_t getAxisPartnerRow(int32_t row);
+
+  // One input step while the page waits: binds the first input found on the
+  // keyboard, the mouse and the first game controller to the active cell.
+  // True when a key was handled or an input was bound.
+  bool captureInput() override;
+  // Writes the captured input into the active cell (activeRow, alternate),
+  // keeping axis pairs and the row's two columns consistent; keepWaiting is
+  // true only for the partner row cleared inside.
+  void assignCapturedInput(const std::u16string& displayText, const std::string& bindingName, bool keepWaiting);
+  // Recomputes the conflict flags of the rows the tab selects and the conflict text.
+  void updateConflicts();
+  // "PrimaryMouseButton": the menu's own click button bound to the active cell.
+  bool bindPrimaryMouseButton();
+
+  // IMenuControlsPage
+  bool isCapturingKey() override { return m_waitForKey; }
+  void resetKeyCapture() override { m_waitForKey = false; }
+  // The capture runs from the application's input step (captureInput).
+  void feedKeyCapture() override {}
+
+  // IControlRows
+  const ControlRow& getControlRow(int row) const override;
+  bool getAlternateColumn() const override { return m_alternate; }
+  void setAlternateColumn(bool alternate) override { m_alternate = alternate; }
+  void placeBinding(int row, const std::u16string& display, const std::string& binding) override;
+  void setAxisInverted(int row, bool alternateColumn, bool inverted) override;
+
+  // The menu's view of the page ("WaitForKey", "ActiveKey", "Alternate", "Tab").
+  bool getWaitForKey() const { return m_waitForKey; }
+  void setWaitForKey(bool wait) { m_waitForKey = wait; }
+  int32_t getActiveRow() const { return m_activeRow; }
+  void setActiveRow(int32_t row) { m_activeRow = row; }
+  int32_t getTab() const { return m_tab; }
+  void setTab(int32_t tab) { m_tab = tab; }
+  const std::u16string& getConflictText() const { return m_conflictText; }
+  bool getConflict(int32_t row, bool alternateColumn) const;
+  // A copy of a row's primary display text (in-game key hints); empty outside 0..79.
+  std::u16string getPrimaryDisplayText(int32_t row) const;
+  // What the tool-tip input's primary cell shows.
+  std::u16string getToolTipKeyName() const { return getPrimaryDisplayText(c_toolTipRow); }
+
+ protected:
+  // The menu host's error line; tests listen here.
+  virtual void showErrorText(const std::string& key);
+
+ private:
+  // The active cell bound to binding with the display text of its device-neutral name.
+  void bindCaptured(const std::string& displayName, int32_t selector, const std::string& binding);
+  // The active row's partner bound like it, with the inverted flags of both cells.
+  void bindAxisPair(const std::string& displayName, const std::string& binding, uint8_t activeInverted,
+                    uint8_t partnerInverted, int32_t partnerSelector);
+  void setCellText(int32_t row, bool alternateColumn, const std::u16string& text);
+  void clearCell(int32_t row, bool alternateColumn);
+  bool captureKeyboard(tes2::io::IKeyboardDevice* keyboard);
+  bool captureKeyboardLetters(tes2::io::IKeyboardDevice* keyboard);
+  bool captureMouse(tes2::io::IAxisDevice* mouse);
+  bool captureController(tes2::io::IAxisDevice* controller);
+  bool validRow(int32_t row) const { return row >= 0 && row < c_controlRowCount; }
+
+  bool m_waitForKey = false;
+  int32_t m_activeRow = 0;
+  bool m_alternate = false;
+  int32_t m_tab = c_groupCommon;
+  std::u16string m_conflictText;
+  glyx::WstringData* m_conflictTextData = nullptr;
+  // Rest readings of the first controller's axes 0 to 3; 0.0 is not yet taken.
+  std::array<float, 4> m_joystickRest{};
+  std::array<ControlRow, c_controlRowCount> m_rows{};
+  std::array<glyx::WstringData*, c_controlRowCount> m_primaryDisplayData{};
+  std::array<glyx::WstringData*, c_controlRowCount> m_alternateDisplayData{};
+  // Bound to the menu's "Conflict%d" and "AltConflict%d".
+  bool m_primaryConflict[c_controlRowCount] = {};
+  bool m_alternateConflict[c_controlRowCount] = {};
+};
+
+}  // namespace orka::menus

@@ -70,7 +70,12 @@ class IMenuApplication {
   virtual MenuCharacterRing* getCharacterRing() = 0;
   // The application's console work of a menu step.
   virtual void runMenuConsole() = 0;
+  // Settings files: the settings path's, or the same tree under the documents
+  // folder when the settings path cannot be written.
   virtual std::string getReadableSettingsFile(const std::string& name) { return name; }
+  virtual std::string getWritableSettingsFile(const std::string& name) { return name; }
+  // Where new settings files and profile folders go ("" is the working folder).
+  virtual std::string findWritableSettingsFolder() { return {}; }
   // Runs a script file through the main console with eight empty arguments.
   virtual bool runScript(const std::string& /*path*/) { return false; }
   // One line on the main console.

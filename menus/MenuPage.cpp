@@ -8,12 +8,14 @@
 #include "glyx/NumberData.h"
 #include "glyx/StringData.h"
 #include "glyx/System.h"
+#include "menus/KsListBoxData.h"
 #include "platform/window/Window.h"
 
 namespace orka::menus {
 namespace {
 
 RegisterErrorSink g_registerErrorSink = nullptr;
+AllocationFailure g_allocationFailure;
 
 struct DeleteObject {
   void operator()(glyx::Object* object) const { object->deleteObject(); }
@@ -41,36 +43,66 @@ Object* registerCreated(glyx::System& system, Object* object, const std::string&
   return object;
 }
 
+// Null where the allocation is to fail.
+template <class Object, class... Arguments>
+Object* make(const std::string& name, Arguments... arguments) {
+  return allocationFails(name) ? nullptr : new Object(arguments...);
+}
+
 }  // namespace
 
 bool registerIntData(glyx::System& system, int* target, const std::string& name, const std::string& path) {
-  return registerCreated(system, new glyx::IntData(target, name.c_str()), name, path) != nullptr;
+  return registerCreated(system, make<glyx::IntData>(name, target, name.c_str()), name, path) != nullptr;
 }
 
 bool registerBoolData(glyx::System& system, bool* target, const std::string& name, const std::string& path) {
-  return registerCreated(system, new glyx::BoolData(target, name.c_str()), name, path) != nullptr;
+  return registerCreated(system, make<glyx::BoolData>(name, target, name.c_str()), name, path) != nullptr;
 }
 
 bool registerFloatData(glyx::System& system, float* target, const std::string& name, const std::string& path) {
-  return registerCreated(system, new glyx::FloatRefData(target, name.c_str()), name, path) !=
+  return registerCreated(system, make<glyx::FloatRefData>(name, target, name.c_str()), name, path) !=
          nullptr;
 }
 
 glyx::StringData* registerStringData(glyx::System& system, const std::string& initialText, const std::string& name,
                                      const std::string& path) {
-  return registerCreated(system, new glyx::StringData(initialText.c_str(), name.c_str()), name,
+  return registerCreated(system, make<glyx::StringData>(name, initialText.c_str(), name.c_str()), name,
                          path);
 }
 
 glyx::WstringData* registerWstringData(glyx::System& system, const std::u16string& initialText,
                                        const std::string& name, const std::string& path) {
-  return registerCreated(system, new glyx::WstringData(initialText.c_str(), name.c_str()), name,
+  return registerCreated(system, make<glyx::WstringData>(name, initialText.c_str(), name.c_str()), name,
                          path);
+}
+
+glyx::KsListBoxData* registerListModel(glyx::System& system, const std::string& name, const std::string& path) {
+  auto* list = make<glyx::KsListBoxData>(name, name.c_str());
+  if (list != nullptr) registerOrKeep(system, list, path);
+  return list;
+}
+
+std::string setDataString(glyx::System& system, glyx::Data* data, const std::string& text) {
+  if (data != nullptr) data->setString(system, text.c_str());
+  return text;
+}
+
+std::u16string setDataWstring(glyx::System& system, glyx::Data* data, const std::u16string& text) {
+  if (data != nullptr) data->setWstring(system, text.c_str());
+  return text;
 }
 
 void registerCreatedFunction(glyx::System& system, glyx::Function* function, const std::string& path) {
   registerOrKeep(system, function, path);
 }
+
+AllocationFailure setAllocationFailure(AllocationFailure failure) {
+  AllocationFailure previous = std::move(g_allocationFailure);
+  g_allocationFailure = std::move(failure);
+  return previous;
+}
+
+bool allocationFails(const std::string& name) { return g_allocationFailure && g_allocationFailure(name); }
 
 void showRegisterError(const std::string& name, const std::string& path) {
   static constexpr const char* c_caption = "Error RegisterData";

@@ -2,6 +2,7 @@
 // The game-side object behind one menu screen: the screen's menu file reaches
 // the page only through named data, list models and functions that the page
 // has registered in the GUI system beforehand. Main thread only.
+#include <functional>
 #include <string>
 
 #include "glyx/Data.h"
@@ -10,6 +11,7 @@ namespace orka::glyx {
 class System;
 class StringData;
 class WstringData;
+class KsListBoxData;
 }  // namespace orka::glyx
 
 namespace orka::menus {
@@ -66,11 +68,24 @@ glyx::StringData* registerStringData(glyx::System& system, const std::string& in
 glyx::WstringData* registerWstringData(glyx::System& system, const std::u16string& initialText,
                                        const std::string& name, const std::string& path);
 
+// A list model under path, kept by the GUI system; null when it could not be
+// made. No box: the page's registerData then ends with false at once.
+glyx::KsListBoxData* registerListModel(glyx::System& system, const std::string& name, const std::string& path);
+
+// Sets what a data object shows through its set-text operation; returns a copy
+// of text. Nothing for a null data object.
+std::string setDataString(glyx::System& system, glyx::Data* data, const std::string& text);
+std::u16string setDataWstring(glyx::System& system, glyx::Data* data, const std::u16string& text);
+
 // Registers a function calling page's operation under path; false when the
 // function could not be made (the registry then logs the refused null object).
 template <class Page>
 bool registerPageFunction(glyx::System& system, const std::string& name, Page* page,
                           typename PageFunction<Page>::Operation operation, const std::string& path);
+// The same at the root of the GUI system, for the few functions without a path.
+template <class Page>
+bool registerRootFunction(glyx::System& system, const std::string& name, Page* page,
+                          typename PageFunction<Page>::Operation operation);
 
 // "Failed to register: <name> in <path>" in a box captioned "Error RegisterData"
 // with one OK button; without a display it goes to stderr and the log.
@@ -81,19 +96,34 @@ void showRegisterError(const std::string& name, const std::string& path);
 using RegisterErrorSink = void (*)(const std::string& caption, const std::string& text);
 RegisterErrorSink setRegisterErrorSink(RegisterErrorSink sink);
 
+// Tests: answers true for a data, list or function name whose object is to
+// fail as if it could not be allocated. Empty restores normal making; returns
+// the previous filter.
+using AllocationFailure = std::function<bool(const std::string& name)>;
+AllocationFailure setAllocationFailure(AllocationFailure failure);
+// The filter's answer for name (false without one).
+bool allocationFails(const std::string& name);
+
 // The data's text form, at most 255 characters.
 std::string getDataString(glyx::System& system, glyx::Data& data);
 
 // ---- templates ----
 
+// An empty path adds at the root.
 void registerCreatedFunction(glyx::System& system, glyx::Function* function, const std::string& path);
 
 template <class Page>
 bool registerPageFunction(glyx::System& system, const std::string& name, Page* page,
                           typename PageFunction<Page>::Operation operation, const std::string& path) {
-  auto* function = new PageFunction<Page>(name, page, operation);
+  auto* function = allocationFails(name) ? nullptr : new PageFunction<Page>(name, page, operation);
   registerCreatedFunction(system, function, path);
   return function != nullptr;
+}
+
+template <class Page>
+bool registerRootFunction(glyx::System& system, const std::string& name, Page* page,
+                          typename PageFunction<Page>::Operation operation) {
+  return registerPageFunction(system, name, page, operation, std::string());
 }
 
 }  // namespace orka::menus

@@ -125,6 +125,10 @@ std::string FrontEndManager::getProfileName() { return m_profile ? m_profile->ge
 
 bool FrontEndManager::isProfileFlagSet() { return m_profile && m_profile->isProfileFlagSet(); }
 
+bool FrontEndManager::isProfileViewShown() {
+  return m_profile && (m_profile->isProfileFlagSet() || m_profile->isMainProfileShown());
+}
+
 // ---- InGameManager ----
 
 InGameManager::InGameManager(IInGamePageFactory* pageFactory) {

@@ -31,7 +31,10 @@ class ManagedPage : public MenuPage {
 class IProfilePage : public ManagedPage, public IMenuProfilePage {
  public:
   virtual void selectProfile(const std::string& name) = 0;
+  // "ShowProfile": the profile dialog is shown.
   virtual bool isProfileFlagSet() = 0;
+  // "ShowMainProfile": the main profile view is shown.
+  virtual bool isMainProfileShown() { return false; }
 };
 
 // Also what the create-game page saves through.
@@ -115,6 +118,8 @@ class FrontEndManager {
   void selectProfile(const std::string& name);
   std::string getProfileName();
   bool isProfileFlagSet();
+  // The profile page's dialog or main view shows (false without the page).
+  bool isProfileViewShown();
 
   glyx::System* getSystem() const { return m_system; }
   // The page at place 0 to 12 of the table; null outside it or when it was not made.

@@ -1,7 +1,9 @@
 #include "engine/core/StringUtil.h"
 
+#include <clocale>
 #include <cstdarg>
 #include <cstdio>
+#include <locale.h>
 
 namespace orka::tes2 {
 
@@ -31,14 +33,50 @@ inline bool isSeparator(char c) { return c == '/' || c == '\\'; }
 size_t lastSeparator(const std::string& path) { return path.find_last_of("/\\"); }
 }  // namespace
 
-std::string formatString(const char* format, ...) {
+namespace {
+// Numbers keep their decimal point when the process runs in a decimal-comma locale.
+class CLocaleScope {
+ public:
+  CLocaleScope() {
+    static const locale_t c_locale = ::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    if (c_locale != static_cast<locale_t>(nullptr)) m_previous = ::uselocale(c_locale);
+  }
+  ~CLocaleScope() {
+    if (m_previous != static_cast<locale_t>(nullptr)) ::uselocale(m_previous);
+  }
+  CLocaleScope(const CLocaleScope&) = delete;
+  CLocaleScope& operator=(const CLocaleScope&) = delete;
+
+ private:
+  locale_t m_previous = static_cast<locale_t>(nullptr);
+};
+}  // namespace
+
+std::string formatStringV(const char* format, va_list args, size_t limit) {
+  CLocaleScope cLocale;
   char buffer[256];
+  va_list copy;
+  va_copy(copy, args);
+  int n = std::vsnprintf(buffer, sizeof buffer, format, copy);
+  va_end(copy);
+  if (n < 0) return std::string();
+  if (static_cast<size_t>(n) < sizeof buffer || limit < sizeof buffer) {
+    std::string text(buffer);
+    if (text.size() > limit) text.resize(limit);
+    return text;
+  }
+  std::string text(static_cast<size_t>(n) + 1, '\0');
+  std::vsnprintf(text.data(), text.size(), format, args);
+  text.resize(static_cast<size_t>(n) < limit ? static_cast<size_t>(n) : limit);
+  return text;
+}
+
+std::string formatString(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  int n = std::vsnprintf(buffer, sizeof buffer, format, args);
+  std::string text = formatStringV(format, args, 255);
   va_end(args);
-  if (n < 0) return std::string();
-  return std::string(buffer);
+  return text;
 }
 
 int compareNoCase(const std::string& a, const std::string& b) {

@@ -1,6 +1,7 @@
 #pragma once
 // String and path helpers. Case folding affects ASCII letters only; paths take
 // either separator and the helpers never touch the file system.
+#include <cstdarg>
 #include <string>
 
 namespace orka::tes2 {
@@ -8,6 +9,8 @@ namespace orka::tes2 {
 // printf-style formatting, independent of the user's locale for the C locale's
 // conversions; the text is cut at 255 characters.
 std::string formatString(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// The same over a va_list, cut at limit characters.
+std::string formatStringV(const char* format, va_list args, size_t limit) __attribute__((format(printf, 1, 0)));
 
 int compareNoCase(const std::string& a, const std::string& b);
 int compareNoCaseN(const std::string& a, const std::string& b, size_t n);  // 1 when n is 0

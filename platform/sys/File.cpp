@@ -248,6 +248,41 @@ bool createFolder(const std::string& path) {
   return ::mkdir(resolved.c_str(), 0755) == 0;
 }
 
+namespace {
+// Entries first, then the folder; a link is removed as itself.
+bool removeTree(const std::string& folder) {
+  bool removed = true;
+  if (DIR* directory = ::opendir(folder.c_str())) {
+    while (dirent* entry = ::readdir(directory)) {
+      const std::string name = entry->d_name;
+      if (name == "." || name == "..") continue;
+      const std::string path = folder + "/" + name;
+      struct stat info;
+      if (::lstat(path.c_str(), &info) != 0) {
+        removed = false;
+      } else if (S_ISDIR(info.st_mode)) {
+        removed = removeTree(path) && removed;
+      } else if (::unlink(path.c_str()) != 0) {
+        removed = false;
+      }
+    }
+    ::closedir(directory);
+  } else {
+    removed = false;
+  }
+  return ::rmdir(folder.c_str()) == 0 && removed;
+}
+}  // namespace
+
+bool removeFolder(const std::string& path) {
+  if (path.empty()) return false;
+  std::string resolved = resolvePath(path);
+  while (resolved.size() > 1 && resolved.back() == '/') resolved.pop_back();
+  struct stat info;
+  if (::lstat(resolved.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return false;
+  return removeTree(resolved);
+}
+
 bool deleteFile(const std::string& path) {
   if (path.empty()) return false;
   struct stat info;

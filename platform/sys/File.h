@@ -119,6 +119,10 @@ class AsyncFileIo {
 
 // Folder and file operations; paths are resolved.
 bool createFolder(const std::string& path);  // false when it exists or cannot be made
+// Removes a folder with everything in it; links inside are removed, never
+// followed. False when path is not a folder (a link to one is not) or when
+// something could not be removed.
+bool removeFolder(const std::string& path);
 bool deleteFile(const std::string& path);
 // Fails when the target exists.
 bool moveFile(const std::string& from, const std::string& to);

@@ -45,6 +45,8 @@ FrontEndManager::~FrontEndManager() {
   m_customGame.reset();
   m_filter.reset();
   m_join.reset();
+  // Commands test for the manager long after it may have gone.
+  if (g_frontEndManager == this) g_frontEndManager = nullptr;
 }
 
 MenuPage* FrontEndManager::getPage(int index) const {

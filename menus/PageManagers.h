@@ -158,8 +158,8 @@ class FrontEndManager {
   std::unique_ptr<IJoinPage> m_join;
 };
 
-// The process's front-end manager: the last one constructed (it is not
-// cleared when that one goes).
+// The process's front-end manager: the last one constructed; null again once
+// that one is destroyed.
 FrontEndManager* frontEndManager();
 
 // ---- in-game pages ----

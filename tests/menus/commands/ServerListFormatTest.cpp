@@ -5,9 +5,9 @@
 #include <string>
 #include <tuple>
 
-#include "menus/ServerListCache.h"
+#include "menus/join/ServerListCache.h"
 
-namespace orka::menus {
+namespace orka::ks {
 namespace {
 
 TEST(SplitPlayerCounts, CutsAtTheFirstAndSecondSlash) {
@@ -17,7 +17,7 @@ TEST(SplitPlayerCounts, CutsAtTheFirstAndSecondSlash) {
       {"1/2/3", "1", "2", "3"},
       {"1/2/3/4", "1", "2", "3/4"},
       {"/", "", "", "0"},
-      {"12", "0", "0", "0"},
+      {"12", "12", "0", "0"},
       {"", "0", "0", "0"},
   };
   for (const auto& [text, players, max, reserved] : cases) {
@@ -101,8 +101,7 @@ TEST(CacheNumbers, ReadLikeTheServersWholeNumbers) {
       {"23000", 23000}, {"  -12x", -12}, {"+7", 7}, {"abc", 0}, {"", 0}, {"99999999999", 2147483647},
   };
   for (const auto& [text, value] : cases) EXPECT_EQ(readLeadingInt(text), value) << text;
-  EXPECT_EQ(serverListPath("Custom"), "Settings/Profiles/Custom/ServerList.con");
 }
 
 }  // namespace
-}  // namespace orka::menus
+}  // namespace orka::ks

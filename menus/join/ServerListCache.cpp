@@ -62,20 +62,15 @@ std::string serverListRelativePath() {
 
 void splitPlayerCounts(const std::string& text, std::string& players, std::string& maxPlayers,
                        std::string& reserved) {
-  players = maxPlayers = reserved = "0";
+  // Assigned in place: the information page splits every listed count on each recount.
   size_t first = text.find('/');
-  if (first == std::string::npos) {
-    if (!text.empty()) players = text;
-    return;
-  }
-  players = text.substr(0, first);
-  size_t second = text.find('/', first + 1);
-  if (second == std::string::npos) {
-    maxPlayers = text.substr(first + 1);
-    return;
-  }
-  maxPlayers = text.substr(first + 1, second - first - 1);
-  reserved = text.substr(second + 1);
+  size_t second = first == std::string::npos ? first : text.find('/', first + 1);
+  if (text.empty()) players.assign("0");
+  else players.assign(text, 0, first);
+  if (first == std::string::npos) maxPlayers.assign("0");
+  else maxPlayers.assign(text, first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
+  if (second == std::string::npos) reserved.assign("0");
+  else reserved.assign(text, second + 1);
 }
 
 std::string escapeHostName(const std::string& shownName) {

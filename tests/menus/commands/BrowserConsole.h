@@ -1,175 +1,48 @@
 #pragma once
-// A front end with the internet join page and the server information page,
-// the matchmaking manager behind them (its join object has no services: the
-// plug-in folder is an empty temporary folder), the menu command module's
-// commands registered and a console that runs lines and files from a
-// temporary settings folder. No filter page: every server passes.
+// The browser stack over a real file manager on a temporary folder, with
+// helpers to run console lines and read the internet list's cells.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
-#include <vector>
 
-#include "engine/core/ConsoleDictionary.h"
 #include "engine/io/IoGlobals.h"
-#include "engine/io/OldConsole.h"
 #include "engine/iofile/FileManager.h"
-#include "matchmaking/MatchmakingManager.h"
-#include "matchmaking/PluginFolder.h"
-#include "menus/KsListBoxData.h"
-#include "menus/PageManagers.h"
-#include "menus/commands/MenuCommandModule.h"
-#include "menus/join/InternetJoinPage.h"
-#include "menus/join/JoinBrowserMenu.h"
-#include "menus/join/ServerInfoPage.h"
 #include "tests/engine/iofile/IoFileTestSupport.h"
-#include "tests/glyx/support/RecordingSystem.h"
+#include "tests/menus/commands/BrowserStack.h"
 
 namespace orka::ks::test {
-
-class BrowserMenu final : public IJoinMenu {
- public:
-  int32_t getSessionKind() override { return -1; }
-  void setSessionKind(int32_t) override {}
-  void setRequestedMode(int32_t) override {}
-  void setLoadingTextKey(const std::string&) override {}
-  void showErrorText(const std::string& id) override { errors.push_back(id); }
-  void playMenuOk() override {}
-  void playMenuCancel() override {}
-  void playMenuInvalid() override {}
-  void playMenuHighLight() override {}
-  bool isInternet() override { return internet; }
-  void setInternet(bool on) override { internet = on; }
-  int32_t getMultiplayerMenu() override { return 2; }
-  void startPostShowDelay(float) override {}
-  std::u16string lookupText(const std::string& key) override { return std::u16string(key.begin(), key.end()); }
-  bool getCurrentLevel(std::string&) override { return false; }
-  void setLevelName(const std::string&) override {}
-  void setPendingConnection(const std::string&) override {}
-  std::string getPendingConnection() override { return {}; }
-  float getFrameTime() override { return 0; }
-
-  bool internet = true;
-  std::vector<std::string> errors;
-};
-
-// Settings files live in the temporary folder; scripts run through the console.
-class SettingsApplication final : public menus::IMenuApplication {
- public:
-  explicit SettingsApplication(tes2::io::OldConsole& console) : m_console(console) {}
-  void setRoot(const std::string& root) { m_root = root; }
-  void setQuitRequest() override {}
-  bool isMenuActive() override { return true; }
-  void setMenuActive(bool) override {}
-  void restartKestalexe(const std::string&, const std::string&) override {}
-  int32_t getBuildNumber() override { return 0; }
-  std::string getVersionTitle() override { return {}; }
-  std::string getLanguageName() override { return "English"; }
-  std::string getModPath() override { return {}; }
-  std::string getCurrentLevelName() override { return {}; }
-  bool reconnect(const std::string&, const std::string&) override { return false; }
-  void startCampaignLevel(const std::string&, const std::string&, const std::string&,
-                          const std::array<int32_t, 4>&) override {}
-  void startSinglePlayerLevel(const std::string&, const std::string&, const std::array<int32_t, 4>&) override {}
-  void togglePause(bool) override {}
-  float getFixedStepLength() override { return 0.1f; }
-  bool hasRenderer() override { return false; }
-  bool hasDisplay() override { return false; }
-  bool isMoviePlaying() override { return false; }
-  bool isDedicatedServer() override { return false; }
-  menus::MenuCharacterRing* getCharacterRing() override { return nullptr; }
-  void runMenuConsole() override {}
-  std::string getReadableSettingsFile(const std::string& name) override { return m_root + "/" + name; }
-  std::string getWritableSettingsFile(const std::string& name) override { return m_root + "/" + name; }
-  bool runScript(const std::string& path) override {
-    std::string output;
-    bool ran = m_console.run(path, std::vector<std::string>(8), output);
-    scriptOutput += output;
-    return ran;
-  }
-
-  std::string scriptOutput;
-
- private:
-  tes2::io::OldConsole& m_console;
-  std::string m_root;
-};
-
-class BrowserPages final : public menus::IFrontEndPageFactory {
- public:
-  std::unique_ptr<menus::IProfilePage> createProfilePage() override { return nullptr; }
-  std::unique_ptr<menus::IGeneralOptionsPage> createGeneralOptionsPage() override { return nullptr; }
-  std::unique_ptr<menus::ISoundOptionsPage> createSoundOptionsPage() override { return nullptr; }
-  std::unique_ptr<menus::IVideoOptionsPage> createVideoOptionsPage() override { return nullptr; }
-  std::unique_ptr<menus::IControlsOptionsPage> createControlsOptionsPage() override { return nullptr; }
-  std::unique_ptr<menus::HostPage> createHostPage() override { return nullptr; }
-  std::unique_ptr<menus::IServerInfoPage> createServerInfoPage() override {
-    return std::make_unique<ServerInfoPage>();
-  }
-  std::unique_ptr<menus::IServerListPage> createInternetJoinPage(menus::IServerInfoPage* serverInfo) override {
-    return std::make_unique<InternetJoinPage>(static_cast<ServerInfoPage*>(serverInfo));
-  }
-  std::unique_ptr<menus::IServerListPage> createLanJoinPage(menus::IServerInfoPage*) override { return nullptr; }
-  std::unique_ptr<menus::ISinglePlayerPage> createSinglePlayerPage() override { return nullptr; }
-  std::unique_ptr<menus::ICustomGamePage> createCustomGamePage() override { return nullptr; }
-  std::unique_ptr<menus::IFilterPage> createFilterPage() override { return nullptr; }
-  std::unique_ptr<menus::IJoinPage> createJoinPage() override { return nullptr; }
-};
 
 class BrowserConsole : public tes2::io::test::FileManagerFolderTest {
  protected:
   void SetUp() override {
     FileManagerFolderTest::SetUp();
     tes2::io::g_fileManager = m_manager;
-    matchmaking::setInstallationFolder(m_root);
-    module = createMenuCommandModule();
-    ASSERT_TRUE(module->init());
-    system.init();
-    BrowserPages factory;
-    frontEnd = std::make_unique<menus::FrontEndManager>(&factory);
-    page = dynamic_cast<InternetJoinPage*>(frontEnd->getInternetJoinPage());
-    info = dynamic_cast<ServerInfoPage*>(frontEnd->getServerInfoPage());
-    ASSERT_NE(page, nullptr);
-    ASSERT_NE(info, nullptr);
-    application.setRoot(m_root);
-    browserMenu = std::make_unique<JoinBrowserMenu>(&menu, nullptr, page, nullptr, info);
-    manager = std::make_unique<matchmaking::MatchmakingManager>(browserMenu.get(), nullptr);
-    browser = std::make_unique<ManagerServerBrowser>(manager.get());
-    links.menu = &menu;
-    links.application = &application;
-    links.browser = browser.get();
-    page->setLinks(links);
-    info->setLinks(links);
-    info->setJoinPages(page, nullptr);
-    frontEnd->setSystem(&system);
-    frontEnd->registerData();
-    frontEnd->registerFunctions();
-    frontEnd->linkPages();
-    list = page->getListModel();
-    ASSERT_NE(list, nullptr);
+    stack = std::make_unique<BrowserStack>(m_root);
+    ASSERT_NE(stack->page, nullptr);
+    ASSERT_NE(stack->info, nullptr);
+    ASSERT_NE(stack->list, nullptr);
+    page = stack->page;
+    info = stack->info;
+    list = stack->list;
+    manager = stack->manager.get();
+    module = stack->module;
   }
   void TearDown() override {
-    frontEnd.reset();
-    browser.reset();
-    manager.reset();
-    browserMenu.reset();
-    tes2::consoleDictionary().unregisterCommands(menuCommandList());
-    tes2::consoleDictionary().unregisterCommands(tes2::getModuleCommandList("menu"));
-    module->release();
-    matchmaking::setInstallationFolder("");
+    stack.reset();
     tes2::io::g_fileManager = nullptr;
     FileManagerFolderTest::TearDown();
   }
 
   std::string run(const std::string& line) {
     std::string result;
-    console.execute(line, result, tes2::c_fullAccess);
+    stack->console.execute(line, result, tes2::c_fullAccess);
     return result;
   }
   // Every line of the text, as a script's lines run.
   void runLines(const std::string& text) {
     std::string output;
-    console.executeText(text, output, false, false, false, true, true);
+    stack->console.executeText(text, output, false, false, false, true, true);
   }
   int32_t entries() const { return list->getColumnCount(); }
   std::string cell(int32_t column, int32_t entry) const {
@@ -182,19 +55,12 @@ class BrowserConsole : public tes2::io::test::FileManagerFolderTest {
     return count;
   }
 
-  tes2::io::OldConsole console;
-  tes2::IModule* module = nullptr;
-  glyx::testing::RecordingSystem system{800, 600};
-  BrowserMenu menu;
-  SettingsApplication application{console};
-  std::unique_ptr<menus::FrontEndManager> frontEnd;
+  std::unique_ptr<BrowserStack> stack;
   InternetJoinPage* page = nullptr;
   ServerInfoPage* info = nullptr;
-  std::unique_ptr<JoinBrowserMenu> browserMenu;
-  std::unique_ptr<matchmaking::MatchmakingManager> manager;
-  std::unique_ptr<ManagerServerBrowser> browser;
-  JoinPageLinks links;
   glyx::KsListBoxData* list = nullptr;
+  matchmaking::MatchmakingManager* manager = nullptr;
+  tes2::IModule* module = nullptr;
 };
 
 }  // namespace orka::ks::test

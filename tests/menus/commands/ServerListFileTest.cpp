@@ -40,9 +40,9 @@ class ServerListFile : public BrowserConsole {
     static bool registered = tes2::consoleDictionary().registerCommands(tes2::getModuleCommandList("menusCommandsTest"));
     (void)registered;
     s_probeRuns = 0;
-    noting = std::make_unique<NotingBrowser>(manager.get());
-    links.browser = noting.get();
-    page->setLinks(links);
+    noting = std::make_unique<NotingBrowser>(manager);
+    stack->links.browser = noting.get();
+    page->setLinks(stack->links);
     std::filesystem::create_directories(path("Settings/Profiles/Custom"));
   }
   void TearDown() override {

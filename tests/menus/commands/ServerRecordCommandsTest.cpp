@@ -106,7 +106,7 @@ TEST_F(BrowserConsole, EveryKeyFillsItsOwnField) {
 }
 
 TEST_F(BrowserConsole, WithoutTheInternetPageTheCommandsAreUnknown) {
-  frontEnd.reset();
+  stack->frontEnd.reset();
   EXPECT_EQ(run("game.begin"), "Unknown object or method!");
   EXPECT_EQ(run("game.hostname Alpha"), "Unknown object or method!");
 }

@@ -3,6 +3,9 @@
 
 #include <cctype>
 #include <climits>
+#include <map>
+#include <memory>
+#include <utility>
 
 #include "matchmaking/MatchmakingObjects.h"
 #include "menus/KsListBoxData.h"
@@ -49,6 +52,18 @@ void appendKey(std::string& out, const char* key, const std::string& value) {
 
 std::string cell(const glyx::KsListBoxData& list, int32_t column, int32_t entry) {
   return list.getCellText(static_cast<unsigned>(column), static_cast<unsigned>(entry));
+}
+
+// findServerIdByHostPort for a whole list at once: the join object's records
+// by address and host port, the first record of a pair winning.
+QueryPortLookup queryPortsOf(const matchmaking::JoinMatchmaking& join) {
+  auto ports = std::make_shared<std::map<std::pair<std::string, std::string>, int32_t>>();
+  for (const matchmaking::ServerData* server = join.serversFirst; server; server = server->next)
+    ports->emplace(std::make_pair(server->address, server->info.getValue("hostport")), server->serverId);
+  return [ports](const std::string& address, const std::string& hostPort) {
+    auto found = ports->find(std::make_pair(address, hostPort));
+    return found != ports->end() ? found->second : 0;
+  };
 }
 
 std::string serverListRelativePath() {
@@ -205,9 +220,7 @@ void saveServerListFile(InternetJoinPage& page) {
   if (mirror == nullptr || mirror->getColumnCount() == 0) return;
   matchmaking::JoinMatchmaking* join = page.getJoinMatchmaking();
   if (join == nullptr) return;
-  std::string text = formatServerList(*mirror, [join](const std::string& address, const std::string& hostPort) {
-    return join->findServerIdByHostPort(address, hostPort);
-  });
+  std::string text = formatServerList(*mirror, queryPortsOf(*join));
   menus::SettingsFiles(page.getLinks().application).writeFile(serverListRelativePath(), text);
 }
 
@@ -229,10 +242,11 @@ void loadServerListFile(InternetJoinPage& page) {
     KnownServerSink knownServer;
     matchmaking::JoinMatchmaking* join = page.getJoinMatchmaking();
     if (!page.isRebuildOnly() && join != nullptr && links.browser != nullptr) {
-      knownServer = [join, browser = links.browser](const CachedServer& server, const std::string& keyText) {
-        auto queryPort = static_cast<uint32_t>(join->findServerIdByHostPort(server.address, server.hostPort));
+      knownServer = [queryPort = queryPortsOf(*join), browser = links.browser](const CachedServer& server,
+                                                                               const std::string& keyText) {
+        auto port = static_cast<uint32_t>(queryPort(server.address, server.hostPort));
         int32_t ping = readLeadingInt(server.ping);
-        browser->addServer(InternetJoinPage::c_service, server.address, queryPort,
+        browser->addServer(InternetJoinPage::c_service, server.address, port,
                            ping > 0 ? static_cast<uint32_t>(ping) : 0, keyText);
       };
     }

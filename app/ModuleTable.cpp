@@ -11,7 +11,6 @@
 #include "engine/input/IoModule.h"
 #include "engine/iofile/FileServiceClasses.h"
 #include "engine/iofile/FileSystemModule.h"
-#include "engine/menu/MenuModule.h"
 #include "engine/net/NetworkableModule.h"
 #include "engine/rend/RendModule.h"
 #include "engine/rend/ShaderModule.h"
@@ -36,6 +35,7 @@
 #include "game/spawn/SpawnModule.h"
 #include "game/module/GameModule.h"
 #include "game/templates/GameTemplateModule.h"
+#include "menus/commands/MenuCommandModule.h"
 
 namespace orka::ks {
 
@@ -61,7 +61,7 @@ const Entry c_entries[c_moduleCount] = {
     {"MathModule", createMathModule},
     {"IoModule", io::createIoModule},
     {"FileSystemModule", [] { return static_cast<IModule*>(io::getFileSystemModule()); }},
-    {"MenuCommandsModule", menu::createMenuModule},
+    {"MenuCommandsModule", createMenuCommandModule},
     {"InputModule", io::createInputModule},
     {"ResourceModule", io::createResourceManagerModule},
     {"RendererModule", createRendererModule},

@@ -82,11 +82,10 @@ void MatchmakingManager::onServerData(ServerData* server, uint32_t progress, boo
     IJoinPage* internet = m_owner->getInternetPage();
     if (m_owner->getServerCount() == 0 && internet) internet->refresh();
     m_owner->refreshBrowsingStatus();
-    // No progress yet gives no estimate; the last one stands.
-    if (progress > 0) {
-      double total = m_owner->getServerCount() / (progress * 0.01);
-      m_owner->setExpectedServerTotal(total < INT32_MAX ? static_cast<int32_t>(total) : INT32_MAX);
-    }
+    // Before any progress the servers listed are all that can be told.
+    int32_t listed = m_owner->getServerCount();
+    double total = progress > 0 ? listed / (progress * 0.01) : listed;
+    m_owner->setExpectedServerTotal(total < INT32_MAX ? static_cast<int32_t>(total) : INT32_MAX);
     return;
   }
   int32_t countBefore = m_owner->getServerCount();

@@ -12,8 +12,10 @@ ConsoleVariableProperty s_repeatStart(getModuleCommandList("menu"), "repeatStart
 ConsoleVariableProperty s_repeatRate(getModuleCommandList("menu"), "repeatRate", &repeatRate);
 }  // namespace
 
+void registerMenuConsoleCommands() { consoleDictionary().registerCommands(getModuleCommandList("menu")); }
+
 bool MenuModule::init() {
-  consoleDictionary().registerCommands(getModuleCommandList("menu"));
+  registerMenuConsoleCommands();
   return true;
 }
 

@@ -12,6 +12,7 @@
 #include "engine/core/ModuleBase.h"
 #include "engine/io/OldConsole.h"
 #include "game/module/GameConsoleObjects.h"
+#include "menus/commands/MenuCommandModule.h"
 
 namespace orka::ks {
 namespace {
@@ -109,6 +110,9 @@ TEST(ModuleTable, HoldsFiftyOneModulesAndEndsWithNull) {
   ASSERT_EQ(table.size(), static_cast<size_t>(c_moduleCount + 1));
   EXPECT_EQ(table.back(), nullptr);
   for (int i = 0; i < c_moduleCount; ++i) EXPECT_NE(table[i], nullptr) << moduleName(i);
+  // The menus' commands come right after the game module's and the engine's first four.
+  EXPECT_STREQ(moduleName(5), "MenuCommandsModule");
+  EXPECT_NE(dynamic_cast<MenuCommandModule*>(table[5]), nullptr);
 }
 
 TEST(ModuleTable, TheAIModuleListsItsObjectKind) {

@@ -162,8 +162,14 @@ TEST_F(Rows, ASecondReportUpdatesTheRowInsteadOfAddingOne) {
   manager.onServerData(server, 0, false);
   ASSERT_EQ(internet.getRowCount(), 1);
   EXPECT_EQ(internet.getText(0, 4), "13/32");
-  EXPECT_EQ(menu.expectedTotal, 2);  // a progress of 0 leaves the estimate
+  EXPECT_EQ(menu.expectedTotal, 2);  // an answer to a query leaves the estimate
   EXPECT_EQ(menu.statusRefreshes, 3);
+
+  // A report before any progress: the servers listed are the estimate.
+  menu.expectedTotal = -1;
+  manager.onServerData(report("gamespy", "10.0.0.2"), 0, true);
+  EXPECT_EQ(internet.getRowCount(), 2);
+  EXPECT_EQ(menu.expectedTotal, 2);
 }
 
 TEST_F(Rows, ALanServerWhileBrowsingTheInternetTakesTheFullPath) {

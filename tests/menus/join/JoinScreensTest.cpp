@@ -21,7 +21,7 @@ namespace {
 class JoinScreensTest : public JoinPagesFixture {
  protected:
   static std::string screens() {
-    std::ifstream file(std::string(ORKA_SOURCE_DIR) + "/mods/Kestal/Menu/Join.menu");
+    std::ifstream file(std::string(ORKA_SOURCE_DIR) + "/mods/Kestal/MenuText/Join.menu");
     std::stringstream text;
     text << file.rdbuf();
     return text.str();

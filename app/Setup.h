@@ -223,11 +223,14 @@ class Setup final : public IGameSetup, public IEventLogSetup {
   std::string commandLine;
   bool gameRunning = false;
   bool quitRequested = false;
+  // The quit came from a stop signal (SIGTERM, SIGINT): an orderly end whenever it lands.
+  bool quitSignalled = false;
   // False blocks the task-switching keys by grabbing the keyboard for the game
   // window (only while full screen on a shown display), true lets go.
   bool setSystemKeysEnabled(bool enabled);
   bool systemKeysEnabled = true;
-  // Between pieces of long work: pumps messages and ends the process when a quit was asked for.
+  // Between pieces of long work: pumps messages and ends the process when a
+  // quit was asked for, the running game stopped and the event log closed first.
   void closeAfterLoading();
   bool chatActive = false;
   float heldThrottle = 0.0f;
@@ -422,6 +425,8 @@ class Setup final : public IGameSetup, public IEventLogSetup {
   // False (nothing touched) when no game runs; else the game is stopped, the
   // sky closed, the world cleared and the game object shut down and released.
   bool stopGame();
+  // The session's end before the shutdown: the running game stopped, the event log closed.
+  void endSession();
   // The last call on the object: a fixed order of steps, each skipped when its
   // part is missing. restoreDisplayMode false leaves the screen's mode alone
   // (a restart hands it to the next process). Always true.

@@ -409,9 +409,8 @@ TEST(ProgramRun, ClientWithTheMenusOffStartsASinglePlayerGame) {
   dir.write("drive.sh",
             "'" ORKA_KESTAL_PATH "' +game Kestal >out.txt 2>&1 &\n"
             "for i in $(seq 1 600); do grep -q 'Single-player game' out.txt && break; sleep 0.1; done\n"
-            // A few frames of the game before the stop: a stop before the first
-            // frames still leaks the level's templates.
-            "sleep 5\n"
+            // Stopped at once, before the first frames, while loading work may
+            // still run: the game is stopped in order all the same.
             "kill -TERM $(head -1 Kestal.pid)\n"
             "wait $!\n"
             "echo $? >status.txt\n");

@@ -143,10 +143,17 @@ class Setup final : public IGameSetup, public IEventLogSetup {
   void addModPath(const std::string& path) override;
   // The installed mod of that name (any case), else the current mod's record.
   ModInfo& findModInfo(const std::string& modName);
+  // The record a mod name stands for: its installed one, else the current mod's.
+  const ModInfo& modRecord(const std::string& modName);
   std::string getServerInfoPicture(const std::string& modName);
   bool isModAvailable(const std::string& modName, const std::string& otherName);
   bool isModInstalled(const std::string& modName);
   const std::vector<std::string>& getActiveModPaths() const { return modPaths; }
+  // The archive roots of a mod: its installed record's, else (an unknown name
+  // or a record without roots) those the current mod's start-up script named.
+  const std::vector<std::string>& modRoots(const std::string& modName);
+  // Where a client looks for the archive of the level a server names: the current mod's roots.
+  const std::vector<std::string>& getModDirectories() override { return modRoots(activeMod.name); }
   // The current mod's folder ("mods/Kestal/" by default).
   std::string getModPath() override { return modPath; }
   void addModServerInfoIcon(const std::string& modName, const std::string& iconPath);
@@ -409,6 +416,10 @@ class Setup final : public IGameSetup, public IEventLogSetup {
                           const std::string& password) override;
   bool reconnect(const std::string& password) override;
   bool createLocalPlayer(const std::string& name, int32_t team, const std::string& controlMap) override;
+  // The views given to a client game with its local players: the client keeps
+  // each only as its player's record, so they are released here, after the game.
+  std::vector<tes2::IRenderView*> clientPlayerViews;
+  void releaseClientPlayerViews();
   void setPlayerControlMap(const std::string& controlMap, int32_t playerId);
   void resetInputSampler();
   // Set once the first server start handed its settings to a game server; never cleared.

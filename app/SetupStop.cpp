@@ -21,6 +21,7 @@ bool Setup::stopGame() {
     g_game = nullptr;
     game->release();
   }
+  releaseClientPlayerViews();
   return true;
 }
 

@@ -58,6 +58,7 @@ Setup::Setup() : frameTimeRing(200, 0.0f) {
 }
 
 Setup::~Setup() {
+  releaseClientPlayerViews();
   delete nameTagDrawer;
   nameTagDrawer = nullptr;
   display.reset();

@@ -143,10 +143,17 @@ class Setup final : public IGameSetup, public IEventLogSetup {
   void addModPath(const std::string& path) override;
   // The installed mod of that name (any case), else the current mod's record.
   ModInfo& findModInfo(const std::string& modName);
+  // The record a mod name stands for: its installed one, else the current mod's.
+  const ModInfo& modRecord(const std::string& modName);
   std::string getServerInfoPicture(const std::string& modName);
   bool isModAvailable(const std::string& modName, const std::string& otherName);
   bool isModInstalled(const std::string& modName);
   const std::vector<std::string>& getActiveModPaths() const { return modPaths; }
+  // The archive roots of a mod: its installed record's, else (an unknown name
+  // or a record without roots) those the current mod's start-up script named.
+  const std::vector<std::string>& modRoots(const std::string& modName);
+  // Where a client looks for the archive of the level a server names: the current mod's roots.
+  const std::vector<std::string>& getModDirectories() override { return modRoots(activeMod.name); }
   // The current mod's folder ("mods/Kestal/" by default).
   std::string getModPath() override { return modPath; }
   void addModServerInfoIcon(const std::string& modName, const std::string& iconPath);
@@ -223,11 +230,14 @@ class Setup final : public IGameSetup, public IEventLogSetup {
   std::string commandLine;
   bool gameRunning = false;
   bool quitRequested = false;
+  // The quit came from a stop signal (SIGTERM, SIGINT): an orderly end whenever it lands.
+  bool quitSignalled = false;
   // False blocks the task-switching keys by grabbing the keyboard for the game
   // window (only while full screen on a shown display), true lets go.
   bool setSystemKeysEnabled(bool enabled);
   bool systemKeysEnabled = true;
-  // Between pieces of long work: pumps messages and ends the process when a quit was asked for.
+  // Between pieces of long work: pumps messages and ends the process when a
+  // quit was asked for, the running game stopped and the event log closed first.
   void closeAfterLoading();
   bool chatActive = false;
   float heldThrottle = 0.0f;
@@ -406,6 +416,10 @@ class Setup final : public IGameSetup, public IEventLogSetup {
                           const std::string& password) override;
   bool reconnect(const std::string& password) override;
   bool createLocalPlayer(const std::string& name, int32_t team, const std::string& controlMap) override;
+  // The views given to a client game with its local players: the client keeps
+  // each only as its player's record, so they are released here, after the game.
+  std::vector<tes2::IRenderView*> clientPlayerViews;
+  void releaseClientPlayerViews();
   void setPlayerControlMap(const std::string& controlMap, int32_t playerId);
   void resetInputSampler();
   // Set once the first server start handed its settings to a game server; never cleared.
@@ -422,6 +436,8 @@ class Setup final : public IGameSetup, public IEventLogSetup {
   // False (nothing touched) when no game runs; else the game is stopped, the
   // sky closed, the world cleared and the game object shut down and released.
   bool stopGame();
+  // The session's end before the shutdown: the running game stopped, the event log closed.
+  void endSession();
   // The last call on the object: a fixed order of steps, each skipped when its
   // part is missing. restoreDisplayMode false leaves the screen's mode alone
   // (a restart hands it to the next process). Always true.

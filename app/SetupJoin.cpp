@@ -192,6 +192,7 @@ bool Setup::createLocalPlayer(const std::string& name, int32_t team, const std::
     view->release();
     return false;
   }
+  if (dynamic_cast<GameClient*>(world::g_game)) clientPlayerViews.push_back(view);
   if (world::g_playerManager) {
     world::g_playerManager->setLocalPlayerById(playerId);
     if (KsPlayer* local = asKsPlayer(world::g_playerManager->getLocalPlayer())) local->setReady(true);
@@ -205,6 +206,11 @@ bool Setup::createLocalPlayer(const std::string& name, int32_t team, const std::
   lastLocalPlayerIndex = int32_t(localPlayerIds.size()) - 1;
   inputSampler->skipPending();
   return true;
+}
+
+void Setup::releaseClientPlayerViews() {
+  for (tes2::IRenderView* view : clientPlayerViews) view->release();
+  clientPlayerViews.clear();
 }
 
 void Setup::setPlayerControlMap(const std::string& controlMap, int32_t playerId) {

@@ -24,8 +24,16 @@ void Setup::closeAfterLoading() {
   if (!window) return;
   pumpMessages();
   if (quitRequested) {
+    // Deep inside a load the game's objects still hold the level's templates:
+    // without the game's own stop the shutdown would leave them behind.
+    endSession();
     shutdown(1);
-    std::exit(c_exitCloseAfterLoading);
+    const int code = quitSignalled ? c_exitOrderly : c_exitCloseAfterLoading;
+    if (session.exitProcess) {
+      session.exitProcess(code);
+      return;
+    }
+    std::exit(code);
   }
   if (tes2::io::IInputDeviceManager* devices = tes2::io::g_inputDeviceManager) {
     if (window->hasFocus()) {

@@ -65,7 +65,11 @@ void Setup::handleWindowMessage(uint32_t message, uintptr_t wParam, intptr_t) {
 }
 
 void Setup::pumpMessages() {
-  if (!pw::pumpMessages()) quitRequested = true;
+  const bool signalled = pw::quitSignalPending();
+  if (!pw::pumpMessages()) {
+    quitRequested = true;
+    quitSignalled = quitSignalled || signalled;
+  }
   // The listener's flag counts where the pump's own would have been set.
   const bool restore = g_restorePending || ((windowRestored & 1) && display && display->fullScreen && displayActive);
   g_restorePending = false;

@@ -83,22 +83,11 @@ void Setup::mountArchives(const std::string& modName) {
   io::IFileManager* files = io::g_fileManager;
   if (!files) return;
   files->unmountAll();
-  // An unknown name stands for the current mod: its installed record holds
-  // its roots and checksum; without one, the roots its init named at start.
-  auto rootsOf = [this](const std::string& name) -> const ModInfo& {
-    const ModInfo& record = findModInfo(name);
-    return &record == &activeMod ? findModInfo(activeMod.name) : record;
-  };
-  auto pathsOf = [this](const ModInfo& record) -> const std::vector<std::string>& {
-    return &record == &activeMod && record.modPaths.empty() ? modPaths : record.modPaths;
-  };
-  const ModInfo& mod = rootsOf(modName);
-  for (const std::string& root : pathsOf(mod))
+  for (const std::string& root : modRoots(modName))
     for (const char* archive : c_modArchives) files->mountArchive(root + "Archives/", archive);
-  io::getMainConsole()->setScriptChecksum(mod.scriptChecksum);
+  io::getMainConsole()->setScriptChecksum(modRecord(modName).scriptChecksum);
 
-  const ModInfo& current = rootsOf(activeMod.name);
-  for (const std::string& root : pathsOf(current)) {
+  for (const std::string& root : modRoots(activeMod.name)) {
     files->mountArchive(root + "Archives/", "menu.tsa");
     files->mountArchiveDirectory(root + "Archives/", "Kestal/Levels/");
   }
@@ -109,6 +98,18 @@ void Setup::mountArchives(const std::string& modName) {
       if (ITexture* texture = textures->getTexture(name)) texture->release();
     textures->setPreCacheRecording(recording);
   }
+}
+
+// An unknown name stands for the current mod: its installed record holds its
+// roots and checksum; without one, the roots its init named at start.
+const ModInfo& Setup::modRecord(const std::string& modName) {
+  const ModInfo& record = findModInfo(modName);
+  return &record == &activeMod ? findModInfo(activeMod.name) : record;
+}
+
+const std::vector<std::string>& Setup::modRoots(const std::string& modName) {
+  const ModInfo& record = modRecord(modName);
+  return &record == &activeMod && record.modPaths.empty() ? modPaths : record.modPaths;
 }
 
 ModInfo& Setup::findModInfo(const std::string& modName) {

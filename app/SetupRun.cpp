@@ -17,8 +17,6 @@
 #include "engine/core/StringUtil.h"
 #include "engine/io/OldConsole.h"
 #include "engine/rend/AppServices.h"
-#include "game/log/EventLog.h"
-#include "game/log/IEventLog.h"
 #include "platform/window/Window.h"
 
 namespace orka::ks {
@@ -236,12 +234,7 @@ bool Setup::run(const std::string& text) {
       runMainLoop();
       platform::setTerminalInput(false);
     }
-    if (gameRunning) stopGame();
-    if (eventLog) {
-      eventLog->close();
-      if (g_eventLog == eventLog.get()) g_eventLog = nullptr;
-      eventLog.reset();
-    }
+    endSession();
   }
   shutdown(1);
   return true;
@@ -297,11 +290,7 @@ void Setup::runToolMode(const std::string& value, int32_t mode) {
   // The lightmap tracer and the terrain merge belong to the editor tools, which this program lacks.
   ORKA_LOG_AT(tes2::DTError, __FILE__, __LINE__, "")
       << "Tool mode " << mode << " on " << folder << ": the lightmap tools are not part of this program";
-  stopGame();
-  if (eventLog) {
-    eventLog->close();
-    eventLog.reset();
-  }
+  endSession();
   shutdown(1);
 }
 

@@ -3,6 +3,8 @@
 #include "engine/sky/Sky.h"
 #include "engine/world/IGame.h"
 #include "engine/world/IObjectManager.h"
+#include "game/log/EventLog.h"
+#include "game/log/IEventLog.h"
 
 namespace orka::ks {
 
@@ -19,7 +21,17 @@ bool Setup::stopGame() {
     g_game = nullptr;
     game->release();
   }
+  releaseClientPlayerViews();
   return true;
+}
+
+void Setup::endSession() {
+  if (gameRunning) stopGame();
+  if (eventLog) {
+    eventLog->close();
+    if (g_eventLog == eventLog.get()) g_eventLog = nullptr;
+    eventLog.reset();
+  }
 }
 
 }  // namespace orka::ks

@@ -446,6 +446,9 @@ class GameServer : public Game, public tes2::world::IGameServer, public ISpawnGa
 
   // New connections, chat and small senders.
   bool activateConnection(int32_t connectionId);
+  // A client's own player: its creation to the client, to the other active
+  // connections as a remote player, and the object it controls.
+  void announceOwnPlayer(int32_t connectionId, KsPlayer* player);
   bool sendVehicleOf(KsPlayer* player, int32_t connectionId);
   bool relayChat(int32_t senderId, const tes2::net::MessageEvent& line);
   // The player's creation as a client is told it.

@@ -179,6 +179,9 @@ void GameServer::createClientPlayer(int32_t connectionId, const GECreatePlayer& 
   } else {
     record->player = player;
     if (record->connection && record->connection->ready) player->setReady(true);
+    // The join activated the record before the client asked for its player:
+    // the creation the client waits for goes out now.
+    if (record->active) announceOwnPlayer(connectionId, player);
   }
   if (g_eventLog) {
     g_eventLog->beginEvent("createPlayer", player);

@@ -92,6 +92,14 @@ void GameServer::sendSimulationTime(int32_t connectionId, uint8_t value) {
   for (auto& [id, record] : m_connections) sendToConnection(id, event);
 }
 
+void GameServer::announceOwnPlayer(int32_t connectionId, KsPlayer* player) {
+  sendToConnection(connectionId, creationOf(player, false));
+  const GECreatePlayer forOthers = creationOf(player, true);
+  for (auto& [id, other] : m_connections)
+    if (id != uint8_t(connectionId) && other.active) sendToConnection(id, forOthers);
+  if (controlledNonSoldier(player)) sendVehicleOf(player, -1);
+}
+
 bool GameServer::activateConnection(int32_t connectionId) {
   ConnectionRecord* record = getClientRecord(connectionId);
   if (!record || !record->connection) return false;
@@ -116,11 +124,7 @@ bool GameServer::activateConnection(int32_t connectionId) {
       KsPlayer* player = asKsPlayer(p);
       if (!player) continue;
       if (player == record->player) {
-        send(creationOf(player, false));
-        const GECreatePlayer forOthers = creationOf(player, true);
-        for (auto& [id, other] : m_connections)
-          if (&other != record && other.active) sendToConnection(id, forOthers);
-        if (controlledNonSoldier(player)) sendVehicleOf(player, -1);
+        announceOwnPlayer(connectionId, player);
         continue;
       }
       if (player->isRemote()) {

@@ -3,8 +3,11 @@
 // dedicated server as ./run.sh starts it on the sample mod itself. They skip
 // when the tools that give them a terminal or a display are missing.
 #include <gtest/gtest.h>
-#include <signal.h>
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,18 +16,26 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <regex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/rend/RendModule.h"
+#include "tests/app/FolderFileManager.h"
+#include "tests/app/InFolder.h"
 #include "tests/app/ModCopy.h"
+#include "tests/app/sessioncommands/ConsoleJoin.h"
 #include "tests/common/TempDir.h"
+#include "tests/engine/input/LogCapture.h"
 
 namespace orka::ks {
 namespace {
 
+// The shared test helpers, not the game tests' own namespace.
+namespace test = orka::test;
 using namespace std::chrono_literals;
 
 bool haveTool(const std::string& name) { return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0; }
@@ -339,13 +350,18 @@ FrameFigures figuresOf(const Image& image, const uint8_t fog[3]) {
 // The single-player game on the sample level draws its sky over its terrain.
 // A test copy of the sample mod with the level's own archive (which the copy
 // leaves out) whose init script, run before the start, turns the menus off.
-::testing::AssertionResult copySinglePlayerMod(test::TempDir& dir, const std::string& startScript,
-                                               const std::string& initLines) {
+::testing::AssertionResult copyModWithLevels(test::TempDir& dir, const std::string& startScript) {
   if (!test::copyModWithScripts(dir, startScript, "")) return ::testing::AssertionFailure() << "mod copy";
   std::error_code error;
   std::filesystem::copy(ORKA_SOURCE_DIR "/mods/Kestal/Archives/Kestal/Levels", dir.at("mods/Kestal/Archives/Kestal/Levels"),
                         std::filesystem::copy_options::recursive, error);
   if (error) return ::testing::AssertionFailure() << error.message();
+  return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult copySinglePlayerMod(test::TempDir& dir, const std::string& startScript,
+                                               const std::string& initLines) {
+  if (auto copied = copyModWithLevels(dir, startScript); !copied) return copied;
   const std::string init = "mods/Kestal/init.con";
   dir.write(init, test::readWholeFile(dir.at(init)) + "game.useMenu 0\n" + initLines);
   return ::testing::AssertionSuccess();
@@ -409,9 +425,8 @@ TEST(ProgramRun, ClientWithTheMenusOffStartsASinglePlayerGame) {
   dir.write("drive.sh",
             "'" ORKA_KESTAL_PATH "' +game Kestal >out.txt 2>&1 &\n"
             "for i in $(seq 1 600); do grep -q 'Single-player game' out.txt && break; sleep 0.1; done\n"
-            // A few frames of the game before the stop: a stop before the first
-            // frames still leaks the level's templates.
-            "sleep 5\n"
+            // Stopped at once, before the first frames, while loading work may
+            // still run: the game is stopped in order all the same.
             "kill -TERM $(head -1 Kestal.pid)\n"
             "wait $!\n"
             "echo $? >status.txt\n");
@@ -422,6 +437,176 @@ TEST(ProgramRun, ClientWithTheMenusOffStartsASinglePlayerGame) {
   EXPECT_EQ(test::countOf(out, "Single-player game on kestal/levels/Harbour/"), 1) << out;
   EXPECT_EQ(test::countOf(out, "Level init.con file not found"), 0) << out;
   EXPECT_EQ(test::countOf(out, "LeakSanitizer"), 0) << out;
+}
+
+// Whether a TCP connect to the port on 127.0.0.1 is taken.
+bool tcpConnects(int port) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  if (fd < 0) return false;
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  const bool taken = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  ::close(fd);
+  return taken;
+}
+
+// The dedicated server on a test copy of the sample mod with its level, on the
+// usual port of 127.0.0.1 only; stopped with SIGTERM (then SIGKILL) at the end.
+class DedicatedServer {
+ public:
+  ~DedicatedServer() { stopChild(pid); }
+  // Starts it in the folder and waits up to 30 s for its port.
+  ::testing::AssertionResult start(const test::TempDir& dir) {
+    pid = ::fork();
+    if (pid < 0) return ::testing::AssertionFailure() << "fork";
+    if (pid == 0) {
+      if (::chdir(dir.str().c_str()) != 0) ::_exit(126);
+      ::setenv("ALSOFT_DRIVERS", "null", 1);
+      ::unsetenv("DISPLAY");
+      std::freopen("/dev/null", "r", stdin);
+      std::freopen("out.txt", "w", stdout);
+      ::dup2(::fileno(stdout), 2);
+      ::execl(ORKA_KESTAL_PATH, ORKA_KESTAL_PATH, "+game", "Kestal", "+dedicated", "1", static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    m_out = dir.at("out.txt");
+    for (int i = 0; i < 300; ++i) {
+      if (udpPortListed(14567)) return ::testing::AssertionSuccess();
+      if (!running(pid)) break;
+      std::this_thread::sleep_for(100ms);
+    }
+    return ::testing::AssertionFailure() << "no UDP port 14567\n" << out();
+  }
+  // SIGTERM; the wait status, or -1 when it still ran 5 s later (then killed).
+  int stop() {
+    ::kill(pid, SIGTERM);
+    const int status = waitFor(pid, 5s);
+    if (status == -1) stopChild(pid);
+    pid = -1;
+    return status;
+  }
+  std::string out() const { return test::readWholeFile(m_out); }
+
+  pid_t pid = -1;
+
+ private:
+  std::string m_out;
+};
+
+// A copy whose server listens on 127.0.0.1 only and whose admin settings open
+// the remote console on 4711.
+::testing::AssertionResult copyServerMod(test::TempDir& dir) {
+  if (auto copied = copyModWithLevels(dir, ""); !copied) return copied;
+  const std::string settings = "mods/Kestal/Settings/ServerSettings.con";
+  dir.write(settings, test::readWholeFile(dir.at(settings)) + "game.serverIP \"127.0.0.1\"\n");
+  dir.write("mods/Kestal/Settings/AdminSettings.con", "admin.enableRemoteConsole u p 4711\n");
+  return ::testing::AssertionSuccess();
+}
+
+TEST(ProgramRun, RemoteConsoleListensOnlyWhileTheServerRuns) {
+  if (!haveTool("ss")) GTEST_SKIP() << "ss (iproute2) is not installed";
+  if (udpPortListed(14567)) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
+  if (tcpConnects(4711)) GTEST_SKIP() << "TCP port 4711 is already taken on this machine";
+  test::TempDir dir("run-remote");
+  ASSERT_TRUE(dir.ok());
+  ASSERT_TRUE(copyServerMod(dir));
+  DedicatedServer server;
+  ASSERT_TRUE(server.start(dir));
+  EXPECT_TRUE(tcpConnects(4711)) << server.out();
+  const int status = server.stop();
+  EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << server.out();
+  EXPECT_FALSE(tcpConnects(4711));
+  EXPECT_EQ(test::countOf(server.out(), "LeakSanitizer"), 0) << server.out();
+}
+
+// Test clients in this process join the real server over loopback through
+// the application's console, as a program in client mode does, one after the
+// other; each finds the server's level under its own copy of the mod.
+class ServerJoin : public ks::test::JoinThroughTheConsole {
+ protected:
+  void SetUp() override {
+    if (!haveTool("ss")) GTEST_SKIP() << "ss (iproute2) is not installed";
+    if (udpPortListed(14567)) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
+    ASSERT_TRUE(dir.ok());
+    ASSERT_TRUE(copyServerMod(dir));
+    here.emplace(dir.str());
+    files.emplace();
+    ks::test::JoinThroughTheConsole::SetUp();
+    // The render view each local player is given.
+    static const bool rendRegistered = [] {
+      tes2::IModule* rend = tes2::createRendModule();
+      tes2::g_classManager->registerModule(rend);
+      rend->release();
+      return true;
+    }();
+    (void)rendRegistered;
+    // The mod's roots, as its start-up script names them.
+    setup.modInitFinished = false;
+    run("game.addModPath \"mods/Kestal/\"");
+    setup.modInitFinished = true;
+  }
+  void TearDown() override {
+    if (!here) return;
+    ks::test::JoinThroughTheConsole::TearDown();
+    files.reset();
+    here.reset();
+  }
+  // The client's player list once it names the local player, stepping the
+  // client for up to 10 s; the last list otherwise.
+  std::string playersOnceJoined(const std::string& name) {
+    std::string listed;
+    const auto start = std::chrono::steady_clock::now();
+    do {
+      listed = run("game.listPlayers");
+      if (listed.find(" " + name + " is local") != std::string::npos) break;
+      client->update(0, 1.0f / 30.0f);
+      std::this_thread::sleep_for(20ms);
+    } while (std::chrono::steady_clock::now() - start < 10s);
+    return listed;
+  }
+
+  // What the client logged and its own message lines, for a failure's message.
+  std::string clientLog() const {
+    std::string text;
+    for (const std::string& line : logs.texts()) text += line + "\n";
+    if (client)
+      for (const std::string& line : client->getMessageLog()) text += line.empty() ? "" : line + "\n";
+    return text;
+  }
+
+  tes2::test::LogCapture logs;
+  test::TempDir dir{"run-join"};
+  std::optional<InFolder> here;
+  std::optional<FolderFileManager> files;
+};
+
+TEST_F(ServerJoin, TestClientsJoinOneAfterTheOtherAndTheServerRunsOn) {
+  DedicatedServer server;
+  ASSERT_TRUE(server.start(dir));
+
+  run("game.gameMode GMClient");
+  EXPECT_EQ(run("game.gameMode"), "GMClient");
+  ASSERT_EQ(run("game.connectToServer 127.0.0.1:14567 Tester"), "1") << server.out();
+  std::string listed = playersOnceJoined("Tester");
+  EXPECT_NE(listed.find(" Tester is local"), std::string::npos) << listed << clientLog() << server.out();
+  run("game.disconnect");
+  std::this_thread::sleep_for(500ms);
+  EXPECT_TRUE(running(server.pid)) << server.out();
+
+  // A second client: the server dropped the first one's player.
+  ASSERT_TRUE(newClient());
+  ASSERT_EQ(run("game.connectToServer 127.0.0.1:14567 Tester2"), "1") << server.out();
+  listed = playersOnceJoined("Tester2");
+  EXPECT_NE(listed.find(" Tester2 is local"), std::string::npos) << listed << clientLog() << server.out();
+  EXPECT_EQ(listed.find(" Tester is "), std::string::npos) << listed;
+  run("game.disconnect");
+  EXPECT_TRUE(running(server.pid)) << server.out();
+
+  const int status = server.stop();
+  EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << server.out();
+  EXPECT_EQ(test::countOf(server.out(), "LeakSanitizer"), 0) << server.out();
 }
 
 }  // namespace

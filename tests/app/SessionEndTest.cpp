@@ -2,6 +2,7 @@
 // its state table, stopping a game, the ordered shutdown and the error box.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "engine/iofile/Win32FileSystem.h"
 #include "engine/sound/VoiceManager.h"
 #include "engine/world/IGame.h"
+#include "platform/window/Window.h"
 #include "tests/app/DisplayModesDouble.h"
 #include "tests/app/InFolder.h"
 #include "tests/app/RecordingWindow.h"
@@ -24,6 +26,7 @@ namespace orka::ks {
 namespace {
 
 namespace world = tes2::world;
+namespace pw = orka::platform;
 
 // A game root that keeps its status, answers the server interface when told
 // to, and notes the calls that end it.
@@ -230,6 +233,39 @@ TEST_F(Shutdown, WithoutRestoringTheDisplayModeStaysEvenInFullScreen) {
   setup.shutdown(false);
   EXPECT_TRUE(modes.stored.empty());
   EXPECT_EQ(std::count(steps.begin(), steps.end(), 12), 0);
+}
+
+// A quit that lands in the middle of a load: the running game is stopped and
+// released before the shutdown (its objects hold the level's templates), and
+// a stop signal ends the process as orderly as a stop after the load.
+TEST_F(Shutdown, AQuitDuringALoadStopsTheGameBeforeTheShutdown) {
+  struct Case {
+    bool signalled;
+    int code;
+  };
+  for (const Case c : {Case{false, 255}, Case{true, 0}}) {
+    SCOPED_TRACE(c.signalled);
+    std::vector<std::string> journal;
+    SessionGame game(journal);
+    world::g_game = &game;
+    ks::Setup loading;
+    loading.window = new RecordingWindow(journal);
+    loading.gameRunning = true;
+    loading.quitRequested = true;
+    if (c.signalled) {
+      pw::installQuitSignals();
+      ::raise(SIGTERM);
+    }
+    loading.session.shutdownStep = [&journal](int step) { journal.push_back("step " + std::to_string(step)); };
+    int code = -2;
+    loading.session.exitProcess = [&code](int value) { code = value; };
+    loading.closeAfterLoading();
+    EXPECT_EQ(code & 0xff, c.code);
+    EXPECT_EQ(world::g_game, nullptr);
+    ASSERT_GE(journal.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(journal.begin(), journal.begin() + 4),
+              (std::vector<std::string>{"stop", "shutdown", "release", "step 1"}));
+  }
 }
 
 class ErrorBox : public ::testing::Test {

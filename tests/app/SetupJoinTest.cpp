@@ -59,11 +59,9 @@ struct ClientScript {
 };
 ClientScript* g_script = nullptr;
 
+// The views it is given stay the application's (released after the game).
 class ScriptedClient final : public GameClient {
  public:
-  ~ScriptedClient() override {
-    for (tes2::IRenderView* view : m_views) view->release();
-  }
   bool init() override { return g_script->resetOk; }
   world::ConnectResult connectToServer(const std::string& host, int32_t port, const std::string& password,
                                        float timeout) override {
@@ -81,7 +79,6 @@ class ScriptedClient final : public GameClient {
     const int32_t id = g_script->playerIds.empty() ? -1 : g_script->playerIds.front();
     if (!g_script->playerIds.empty()) g_script->playerIds.pop_front();
     if (id == -1) return -1;
-    m_views.push_back(view);
     if (g_script->manager) {
       auto* player = new KsPlayer();
       player->setId(id);
@@ -92,9 +89,6 @@ class ScriptedClient final : public GameClient {
     return id;
   }
   void controlMapNotBound(int32_t playerId) override { g_script->unbound.push_back(playerId); }
-
- private:
-  std::vector<tes2::IRenderView*> m_views;
 };
 
 tes2::IBase* createScriptedClient(tes2::InterfaceId iid, tes2::IBase* outer) {
@@ -271,6 +265,12 @@ TEST_F(ClientJoin, AConnectedJoinCreatesTheLocalPlayerAndAReconnectReusesTheClie
   EXPECT_EQ(script.players[1].name, "Ann");
   EXPECT_EQ(script.players[1].team, menu->side);
   EXPECT_TRUE(menu->told.empty());
+  // The client keeps its players' views only as records: the application
+  // releases them once the game is gone.
+  EXPECT_EQ(setup.clientPlayerViews.size(), 2u);
+  setup.gameRunning = true;
+  EXPECT_TRUE(setup.stopGame());
+  EXPECT_TRUE(setup.clientPlayerViews.empty());
 }
 
 TEST_F(ClientJoin, AnEmptyPlayerNameTakesTheLocalisedDefaultName) {

@@ -124,6 +124,22 @@ TEST_F(SetupMods, PatchArchivesShadowTheirBaseUnderEveryRoot) {
   }
 }
 
+// A client finds the level a server names under these folders.
+TEST_F(SetupMods, TheGamesModFoldersAreTheCurrentModsRoots) {
+  IGameSetup& host = setup;
+  EXPECT_TRUE(host.getModDirectories().empty());
+  // The current mod's start-up script names its roots.
+  setup.modInitFinished = false;
+  setup.addModPath("mods/Kestal/");
+  setup.modInitFinished = true;
+  EXPECT_EQ(host.getModDirectories(), std::vector<std::string>{"mods/Kestal/"});
+  // An installed record with roots of its own wins.
+  dir.write("Mods/A/init.con", c_initA);
+  setup.activeMod.name = "A";
+  ASSERT_TRUE(setup.loadModList());
+  EXPECT_EQ(host.getModDirectories(), (std::vector<std::string>{"Mods/A/", "Mods/Shared/"}));
+}
+
 TEST_F(SetupMods, ServerInfoPicturesAndAvailability) {
   dir.write("Mods/X/init.con", "");
   dir.write("Mods/X/serverInfo.dds", "dds");

@@ -4,36 +4,13 @@
 
 #include <string>
 
-#include "app/Setup.h"
-#include "engine/core/ClassManager.h"
-#include "engine/core/ConsoleDictionary.h"
-#include "engine/input/SocketFactory.h"
-#include "engine/io/OldConsole.h"
-#include "engine/net/NetworkDescriptorManager.h"
-#include "engine/net/SocketSystem.h"
-#include "engine/world/Player.h"
-#include "game/client/GameClient.h"
-#include "game/module/GameConsoleObjects.h"
-#include "game/players/KsPlayer.h"
+#include "tests/app/sessioncommands/ConsoleJoin.h"
 #include "tests/game/client/ServerProcess.h"
-#include "tests/game/server/GameClasses.h"
 
 namespace orka::ks {
 namespace {
 
-class SessionCommands : public ::testing::Test {
- protected:
-  void SetUp() override { tes2::consoleDictionary().registerCommands(gameCommandList()); }
-  void TearDown() override { tes2::consoleDictionary().unregisterCommands(gameCommandList()); }
-  std::string run(const std::string& line) {
-    std::string result;
-    console.execute(line, result, tes2::c_totalAccess);
-    return result;
-  }
-
-  ks::Setup setup;
-  tes2::io::OldConsole console;
-};
+using SessionCommands = test::ConsoleFixture;
 
 TEST_F(SessionCommands, TeamAndCampaignLinesSetTheApplicationsMembers) {
   run("game.team 1");
@@ -51,50 +28,7 @@ TEST_F(SessionCommands, TeamAndCampaignLinesSetTheApplicationsMembers) {
 }
 
 // A real game client in the test process, joined through the application.
-class JoinThroughTheConsole : public SessionCommands {
- protected:
-  void SetUp() override {
-    SessionCommands::SetUp();
-    previousRegistry = tes2::g_classManager;
-    tes2::g_classManager = tes2::createClassManager();
-    test::registerGameClasses();
-    tes2::world::g_playerManager = players;
-    registerKsPlayerClass();
-    ASSERT_TRUE(sockets.startup());
-    previousFactory = tes2::io::g_socketFactory;
-    tes2::io::g_socketFactory = &sockets;
-    tes2::net::g_networkDescriptorManager = &descriptors;
-    client = new GameClient();
-    ASSERT_TRUE(client->init());
-    tes2::world::g_game = client;
-  }
-  void TearDown() override {
-    if (client) {
-      client->disconnect(1);
-      tes2::world::g_game = nullptr;
-      client->release();
-    }
-    for (tes2::world::IPlayer* player : std::vector<tes2::world::IPlayer*>(players->getPlayerList())) {
-      players->removePlayer(player);
-      player->release();
-    }
-    tes2::world::g_playerManager = nullptr;
-    players->release();
-    tes2::net::g_networkDescriptorManager = nullptr;
-    tes2::io::g_socketFactory = previousFactory;
-    sockets.cleanup();
-    tes2::g_classManager->release();
-    tes2::g_classManager = previousRegistry;
-    SessionCommands::TearDown();
-  }
-
-  tes2::IClassManager* previousRegistry = nullptr;
-  tes2::world::PlayerManager* players = new tes2::world::PlayerManager();
-  tes2::net::SocketSystem sockets;
-  tes2::io::SocketFactory* previousFactory = nullptr;
-  tes2::net::NetworkDescriptorManager descriptors;
-  GameClient* client = nullptr;
-};
+using JoinThroughTheConsole = test::JoinThroughTheConsole;
 
 TEST_F(JoinThroughTheConsole, AClientModeProgramJoinsTheServerOnThePortAfterTheColon) {
   test::ServerProcess server({"20", "--port", "7777"});

@@ -74,6 +74,11 @@ TEST_F(ServerJoinTest, NewClientGetsTheSetupInOrderThenItsPlayer) {
   ASSERT_NE(server->getPlayer(0), nullptr) << "the player of connection 0 is player 0";
   EXPECT_TRUE(server->getPlayer(0)->isRemote());
   EXPECT_EQ(server->record(0)->player, asKsPlayer(server->getPlayer(0)));
+  // The record was active since the join: the client is told its own player, which it waits for.
+  ASSERT_TRUE(until([&] { return client.first<GECreatePlayer>() != nullptr; }));
+  EXPECT_EQ(client.first<GECreatePlayer>()->remote, 0);
+  EXPECT_EQ(client.first<GECreatePlayer>()->playerId, 0);
+  EXPECT_EQ(client.first<GECreatePlayer>()->playerName(), "Soldier");
 }
 
 TEST_F(ServerJoinTest, WrongContentAnswerDropsOnlyAfterTheDatabaseAck) {

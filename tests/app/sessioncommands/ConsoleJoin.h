@@ -1,0 +1,92 @@
+#pragma once
+// The application object with a console that runs the game's commands, and a
+// real game client in the test process that joins through it (class 121003,
+// made as the program makes it).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/Setup.h"
+#include "engine/core/ClassManager.h"
+#include "engine/core/ConsoleDictionary.h"
+#include "engine/input/SocketFactory.h"
+#include "engine/io/OldConsole.h"
+#include "engine/net/NetworkDescriptorManager.h"
+#include "engine/net/SocketSystem.h"
+#include "engine/world/Player.h"
+#include "game/client/GameClient.h"
+#include "game/module/GameConsoleObjects.h"
+#include "game/players/KsPlayer.h"
+#include "game/root/Game.h"
+#include "tests/game/server/GameClasses.h"
+
+namespace orka::ks::test {
+
+class ConsoleFixture : public ::testing::Test {
+ protected:
+  void SetUp() override { tes2::consoleDictionary().registerCommands(gameCommandList()); }
+  void TearDown() override { tes2::consoleDictionary().unregisterCommands(gameCommandList()); }
+  std::string run(const std::string& line) {
+    std::string result;
+    console.execute(line, result, tes2::c_totalAccess);
+    return result;
+  }
+
+  ks::Setup setup;
+  tes2::io::OldConsole console;
+};
+
+class JoinThroughTheConsole : public ConsoleFixture {
+ protected:
+  void SetUp() override {
+    ConsoleFixture::SetUp();
+    // One registry for the whole run: the game classes register into it once.
+    if (!tes2::g_classManager) tes2::g_classManager = tes2::createClassManager();
+    registerGameClasses();
+    tes2::world::g_playerManager = players;
+    registerKsPlayerClass();
+    ASSERT_TRUE(sockets.startup());
+    previousFactory = tes2::io::g_socketFactory;
+    tes2::io::g_socketFactory = &sockets;
+    tes2::net::g_networkDescriptorManager = &descriptors;
+    ASSERT_TRUE(newClient());
+  }
+  void TearDown() override {
+    endClient();
+    tes2::world::g_playerManager = nullptr;
+    players->release();
+    tes2::net::g_networkDescriptorManager = nullptr;
+    tes2::io::g_socketFactory = previousFactory;
+    sockets.cleanup();
+    ConsoleFixture::TearDown();
+  }
+  // A fresh client game object, made the program's way; the last one goes.
+  bool newClient() {
+    endClient();
+    tes2::world::IGame* game = Game::createGameObject(tes2::world::CLSID_GameClient);
+    client = dynamic_cast<GameClient*>(game);
+    return client && client->init();
+  }
+  // Disconnects and releases the client and forgets its players.
+  void endClient() {
+    if (client) {
+      client->disconnect(1);
+      tes2::world::g_game = nullptr;
+      client->release();
+      client = nullptr;
+    }
+    for (tes2::world::IPlayer* player : std::vector<tes2::world::IPlayer*>(players->getPlayerList())) {
+      players->removePlayer(player);
+      player->release();
+    }
+  }
+
+  tes2::world::PlayerManager* players = new tes2::world::PlayerManager();
+  tes2::net::SocketSystem sockets;
+  tes2::io::SocketFactory* previousFactory = nullptr;
+  tes2::net::NetworkDescriptorManager descriptors;
+  GameClient* client = nullptr;
+};
+
+}  // namespace orka::ks::test

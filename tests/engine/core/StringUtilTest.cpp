@@ -1,8 +1,8 @@
 #include "engine/core/StringUtil.h"
+#include "tests/engine/core/CommaLocale.h"
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cstdarg>
 #include <cstdio>
 #include <string>
@@ -76,22 +76,13 @@ TEST(StringUtil, FormatStringVCutsOnlyWhereAsked) {
 }
 
 TEST(StringUtil, FormattedNumbersKeepThePointInADecimalCommaLocale) {
-  const std::string previous = std::setlocale(LC_ALL, nullptr);
-  bool comma = false;
-  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE"})
-    if (std::setlocale(LC_ALL, name) != nullptr && std::localeconv()->decimal_point[0] == ',') {
-      comma = true;
-      break;
-    }
-  if (!comma) {
-    std::setlocale(LC_ALL, previous.c_str());
-    GTEST_SKIP() << "no decimal-comma locale installed (scripts/deps.sh generates de_DE.UTF-8)";
-  }
+  orka::test::CommaLocale comma;
+  if (!comma.active()) GTEST_SKIP() << "no decimal-comma locale installed (scripts/deps.sh generates de_DE.UTF-8)";
   char plain[16];
   std::snprintf(plain, sizeof plain, "%.1f", 2.5);
   const std::string formatted = formatString("%.1f %f", 2.5, 128.0);
   const std::string uncut = formatUpTo(std::string::npos, "%.2f", 0.25);
-  std::setlocale(LC_ALL, previous.c_str());
+  comma.restore();
   EXPECT_STREQ(plain, "2,5");
   EXPECT_EQ(formatted, "2.5 128.000000");
   EXPECT_EQ(uncut, "0.25");

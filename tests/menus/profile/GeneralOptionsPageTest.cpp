@@ -4,7 +4,6 @@
 // HUD and the tool-tip page.
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "glyx/System.h"
 #include "menus/GeneralOptionsPage.h"
 #include "menus/MenuPage.h"
+#include "tests/engine/core/CommaLocale.h"
 #include "tests/menus/profile/ProfileWorld.h"
 
 namespace orka::menus::testing {
@@ -109,30 +109,9 @@ INSTANTIATE_TEST_SUITE_P(Install, SaveGeneralOptions, ::testing::Values(false, t
                            return info.param ? std::string("ReadOnly") : std::string("Writable");
                          });
 
-// The process's locale for the scope; empty name when none with a decimal comma is installed.
-class CommaLocale {
- public:
-  CommaLocale() {
-    m_previous = std::setlocale(LC_ALL, nullptr);
-    for (const char* candidate : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "fr_FR.utf8", "nl_NL.UTF-8",
-                                  "sv_SE.UTF-8", "it_IT.UTF-8", "es_ES.UTF-8"}) {
-      if (std::setlocale(LC_ALL, candidate) && std::localeconv()->decimal_point[0] == ',') {
-        name = candidate;
-        return;
-      }
-    }
-    std::setlocale(LC_ALL, m_previous.c_str());
-  }
-  ~CommaLocale() { std::setlocale(LC_ALL, m_previous.c_str()); }
-  std::string name;
-
- private:
-  std::string m_previous;
-};
-
 TEST(SaveGeneralOptionsLocale, DecimalCommaLocaleWritesTheSameFile) {
-  CommaLocale locale;
-  if (locale.name.empty()) GTEST_SKIP() << "no locale with a decimal comma is installed (locale -a)";
+  orka::test::CommaLocale locale;
+  if (!locale.active()) GTEST_SKIP() << "no locale with a decimal comma is installed (locale -a)";
   ProfileWorld world;
   ASSERT_TRUE(world.dir.ok());
   saveFromDefault(world);

@@ -93,18 +93,4 @@ void SettingsWorldTest::TearDown() {
   TempFolderTest::TearDown();
 }
 
-CommaLocale::CommaLocale() {
-  const char* current = std::setlocale(LC_ALL, nullptr);
-  m_previous = current != nullptr ? current : "C";
-  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "fr_FR.utf8"}) {
-    if (std::setlocale(LC_ALL, name) != nullptr && std::localeconv()->decimal_point[0] == ',') {
-      m_active = true;
-      return;
-    }
-  }
-  std::setlocale(LC_ALL, m_previous.c_str());
-}
-
-CommaLocale::~CommaLocale() { std::setlocale(LC_ALL, m_previous.c_str()); }
-
 }  // namespace orka::menus::test

@@ -5,7 +5,6 @@
 // read-only install does), a temporary HOME as the documents folder, an
 // application double that resolves settings paths as the program does, and a
 // recording profile host.
-#include <clocale>
 #include <string>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "engine/io/IFileSystem.h"
 #include "menus/KsMenuHosts.h"
 #include "menus/SettingsFiles.h"
+#include "tests/engine/core/CommaLocale.h"
 #include "tests/engine/iofile/IoFileTestSupport.h"
 
 namespace orka::menus::test {
@@ -139,18 +139,6 @@ class SettingsWorldTest : public tes2::io::test::TempFolderTest {
   tes2::io::IFileManager* m_manager = nullptr;
 };
 
-// A decimal-comma locale for the scope; active() false when none is installed.
-class CommaLocale {
- public:
-  CommaLocale();
-  ~CommaLocale();
-  CommaLocale(const CommaLocale&) = delete;
-  CommaLocale& operator=(const CommaLocale&) = delete;
-  bool active() const { return m_active; }
-
- private:
-  std::string m_previous;
-  bool m_active = false;
-};
+using orka::test::CommaLocale;
 
 }  // namespace orka::menus::test

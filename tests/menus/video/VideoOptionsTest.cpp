@@ -3,6 +3,7 @@
 // the window and the menu fonts.
 #include <gtest/gtest.h>
 
+#include "tests/common/TempDir.h"
 #include "tests/menus/video/VideoWorld.h"
 
 namespace orka::menus::test {
@@ -85,7 +86,7 @@ TEST_F(VideoOptions, ASaveWritesTheProfileFileAndReportsSaved) {
   EXPECT_EQ(page->detailTexture, 3);
   EXPECT_EQ(page->viewDistance, 80);
   // Only the optional defaults file is missing.
-  EXPECT_EQ(application.scriptOutput, "Could not open file: " + path("Settings/VideoDefault.con") + "!");
+  EXPECT_EQ(application.scriptOutput, "Could not open file: Settings/VideoDefault.con!");
 }
 
 TEST_F(VideoOptions, TheDisplayModeCommandAdjustsTheRefreshRate) {
@@ -206,7 +207,7 @@ TEST_F(VideoOptions, TheCustomFileReadsBackWithoutAnError) {
   page->gameDisplayMode = mode(800, 600, 32, 0);
   page->shadows = false;
   application.scriptOutput.clear();
-  EXPECT_TRUE(application.runScript(path(SettingsFiles::profilePath("Custom", "VideoCustom.con"))));
+  EXPECT_TRUE(application.runScript(SettingsFiles::profilePath("Custom", "VideoCustom.con")));
   EXPECT_EQ(application.scriptOutput, "");
   EXPECT_EQ(page->gameDisplayMode.width, 640);
   EXPECT_TRUE(page->shadows);
@@ -286,6 +287,31 @@ TEST_F(VideoOptions, ThePerformanceChangeWritesTheCustomFileUntilALevelIsStored)
   page->changePerformance();
   EXPECT_EQ(page->detailTexture, 3);
   EXPECT_TRUE(page->shadows);
+}
+
+TEST_F(VideoOptions, TheModsPresetsReadAsPresetsAndAsAProfileFile) {
+  for (const char* name : {"VideoLow.con", "VideoMedium.con", "VideoHigh.con"})
+    writeDiskFile(std::string("Settings/Default/") + name,
+                  orka::test::readWholeFile(std::string(ORKA_SOURCE_DIR) + "/mods/Kestal/Settings/Default/" + name));
+  page->performance = 3;
+  page->gameDisplayMode = mode(1024, 768, 32, 0);
+  page->checkPresets();
+  EXPECT_EQ(application.scriptOutput, "");
+  // Reading them leaves the level and the display mode alone.
+  EXPECT_EQ(page->gameDisplayMode.width, 1024);
+  EXPECT_EQ(page->lowPreset.detailTexture, 1);
+  EXPECT_EQ(page->mediumPreset.graphicsQuality, 2);
+  EXPECT_EQ(page->highPreset.viewDistance, 100);
+  EXPECT_EQ(page->performance, 0);  // the screen's values are none of the three
+
+  // A new profile starts from one of them: as its own file it gives that level's values.
+  writeDiskFile("Settings/Video.con", SettingsFiles::pointerText(SettingsKind::Video, "Custom"));
+  writeDiskFile("Settings/Profiles/Custom/Video.con", readDiskFile("Settings/Default/VideoHigh.con"));
+  page->loadVideoOptions();
+  page->performance = 3;
+  page->checkPresets();
+  EXPECT_EQ(page->performance, 3);
+  EXPECT_EQ(page->currentQuality(), page->highPreset);
 }
 
 }  // namespace

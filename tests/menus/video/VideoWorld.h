@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
@@ -127,8 +128,8 @@ class ScriptApplication final : public IMenuApplication {
   bool isDedicatedServer() override { return false; }
   MenuCharacterRing* getCharacterRing() override { return nullptr; }
   void runMenuConsole() override {}
-  std::string getReadableSettingsFile(const std::string& name) override { return m_root + "/" + name; }
-  std::string getWritableSettingsFile(const std::string& name) override { return m_root + "/" + name; }
+  std::string getReadableSettingsFile(const std::string& name) override { return m_root + name; }
+  std::string getWritableSettingsFile(const std::string& name) override { return m_root + name; }
   bool runScript(const std::string& path) override {
     std::string output;
     const bool ran = m_console.run(path, std::vector<std::string>(8), output);
@@ -171,7 +172,11 @@ class VideoWorld : public tes2::io::test::FileManagerFolderTest {
     module = ks::createMenuCommandModule();
     module->init();
     system.init();
-    application.setRoot(m_root);
+    // Settings scripts run as in the game: relative to the working folder,
+    // nested runs relative to the running script.
+    m_previousFolder = std::filesystem::current_path();
+    std::filesystem::current_path(m_root);
+    console.setUseRelativePaths(true);
     VideoPages factory;
     frontEnd = std::make_unique<FrontEndManager>(&factory);
     page = dynamic_cast<VideoOptionsPage*>(frontEnd->getVideoOptionsPage());
@@ -188,6 +193,7 @@ class VideoWorld : public tes2::io::test::FileManagerFolderTest {
     module->release();
     VideoOptionsPage::resetFontRatios();
     tes2::io::g_fileManager = nullptr;
+    std::filesystem::current_path(m_previousFolder);
     FileManagerFolderTest::TearDown();
   }
 
@@ -215,6 +221,7 @@ class VideoWorld : public tes2::io::test::FileManagerFolderTest {
   RecordingProfiles profiles;
   std::unique_ptr<FrontEndManager> frontEnd;
   VideoOptionsPage* page = nullptr;
+  std::filesystem::path m_previousFolder;
 };
 
 }  // namespace orka::menus::test

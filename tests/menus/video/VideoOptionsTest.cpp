@@ -100,7 +100,7 @@ TEST_F(VideoOptions, TheDisplayModeCommandAdjustsTheRefreshRate) {
   EXPECT_EQ(page->gameDisplayMode.refresh, 60);
   // The three-number form is refused: the mode stays.
   const std::string answer = runLines("game.setGameDisplayMode 640 480 32\n");
-  EXPECT_NE(answer, "");
+  EXPECT_NE(answer.find("Too few arguments"), std::string::npos) << answer;
   EXPECT_EQ(page->gameDisplayMode.width, 800);
 }
 
@@ -119,7 +119,7 @@ TEST_F(VideoOptions, TheViewDistanceIsLimitedOnlyOutsideThePresetLoad) {
 TEST_F(VideoOptions, ACommandIsUnknownWithoutThePage) {
   frontEnd.reset();
   const std::string answer = runLines("game.setShadows 0\n");
-  EXPECT_NE(answer, "");
+  EXPECT_NE(answer.find("Unknown object or method"), std::string::npos) << answer;
 }
 
 TEST_F(VideoOptions, AHigherDetailTextureIsBuiltAtTheNextUpdateBehindTheWaitText) {

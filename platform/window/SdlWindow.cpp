@@ -1,6 +1,7 @@
 // Windows and the message pump on SDL2.
 #include <SDL.h>
 
+#include <algorithm>
 #include <map>
 
 #include "platform/input/InputHub.h"
@@ -279,6 +280,18 @@ void setForegroundWindow(NativeWindow window) {
 bool getWindowPosition(NativeWindow window, int& x, int& y) {
   if (!isSdlWindow(window)) return false;
   SDL_GetWindowPosition(static_cast<SDL_Window*>(window), &x, &y);
+  return true;
+}
+
+bool resizeWindowBy(NativeWindow window, int widthChange, int heightChange) {
+  if (!isSdlWindow(window)) return false;
+  auto* w = static_cast<SDL_Window*>(window);
+  int x = 0, y = 0, width = 0, height = 0;
+  SDL_GetWindowPosition(w, &x, &y);
+  SDL_GetWindowSize(w, &width, &height);
+  SDL_SetWindowSize(w, std::max(1, width + widthChange), std::max(1, height + heightChange));
+  // Some window managers move a window that changes size: put it back.
+  SDL_SetWindowPosition(w, x, y);
   return true;
 }
 

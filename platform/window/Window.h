@@ -59,6 +59,9 @@ void showWindow(NativeWindow window, bool show);
 void setForegroundWindow(NativeWindow window);
 bool getWindowPosition(NativeWindow window, int& x, int& y);
 bool getClientSize(NativeWindow window, int& width, int& height);
+// Grows (or shrinks) the client area by the differences, the window's position
+// kept; false for a headless window or none, which stay as they are.
+bool resizeWindowBy(NativeWindow window, int widthChange, int heightChange);
 void setCursorHidden(bool hidden);
 // Keeps the keyboard, the window manager's own keys included, with the window
 // (on) or lets it go; false for a window without a display.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "platform/window/Window.h"
@@ -51,6 +53,71 @@ TEST(DesktopSize, IsTheScreenOfTheDisplay) {
   ASSERT_TRUE(getDesktopSize(width, height));
   EXPECT_GT(width, 0);
   EXPECT_GT(height, 0);
+}
+
+// What the X server reports of a window by its title: position and size.
+struct XWindowInfo {
+  int x = -1, y = -1, width = -1, height = -1;
+};
+
+XWindowInfo xwininfo(const std::string& title) {
+  XWindowInfo info;
+  FILE* pipe = popen(("xwininfo -name '" + title + "' 2>/dev/null").c_str(), "r");
+  if (!pipe) return info;
+  char line[256];
+  while (std::fgets(line, sizeof line, pipe)) {
+    std::sscanf(line, " Absolute upper-left X: %d", &info.x);
+    std::sscanf(line, " Absolute upper-left Y: %d", &info.y);
+    std::sscanf(line, " Width: %d", &info.width);
+    std::sscanf(line, " Height: %d", &info.height);
+  }
+  pclose(pipe);
+  return info;
+}
+
+TEST(WindowResize, AHeadlessWindowKeepsItsSize) {
+  WindowDesc desc;
+  desc.width = 800;
+  desc.height = 600;
+  NativeWindow window = createHeadlessWindow(desc, &record);
+  EXPECT_FALSE(resizeWindowBy(window, 224, 168));
+  int width = 0, height = 0;
+  ASSERT_TRUE(getClientSize(window, width, height));
+  EXPECT_EQ(width, 800);
+  EXPECT_EQ(height, 600);
+  destroyWindow(window);
+  EXPECT_FALSE(resizeWindowBy(nullptr, 1, 1));
+}
+
+TEST(WindowResize, GrowsTheWindowWhereItStands) {
+  if (!std::getenv("DISPLAY") || !windowSystemAvailable()) GTEST_SKIP() << "no display: " << windowSystemError();
+  if (std::system("command -v xwininfo >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xwininfo";
+  WindowDesc desc;
+  desc.title = "orka-resize-test";
+  desc.x = 40;
+  desc.y = 30;
+  desc.width = 800;
+  desc.height = 600;
+  NativeWindow window = createWindow(desc, &record);
+  ASSERT_NE(window, nullptr) << windowSystemError();
+  showWindow(window, true);
+  pumpMessages();
+  const XWindowInfo before = xwininfo(desc.title);
+  ASSERT_EQ(before.width, 800);
+  ASSERT_EQ(before.height, 600);
+
+  ASSERT_TRUE(resizeWindowBy(window, 1024 - 800, 768 - 600));
+  pumpMessages();
+  const XWindowInfo after = xwininfo(desc.title);
+  EXPECT_EQ(after.width, 1024);
+  EXPECT_EQ(after.height, 768);
+  EXPECT_EQ(after.x, before.x);
+  EXPECT_EQ(after.y, before.y);
+  int width = 0, height = 0;
+  ASSERT_TRUE(getClientSize(window, width, height));
+  EXPECT_EQ(width, 1024);
+  EXPECT_EQ(height, 768);
+  destroyWindow(window);
 }
 
 }  // namespace

@@ -43,6 +43,9 @@ class ControlGroupPage : public MenuPage {
   float getSensitivitySlider() const { return m_sensitivitySlider; }
   void setSensitivitySlider(float value) { m_sensitivitySlider = value; }
   void resetSensitivitySlider() { m_sensitivitySlider = m_mouseSensitivity; }
+  // What a save does before it writes the sensitivity: the slider's value
+  // takes effect (the value in effect when the slider is unset).
+  void takeSliderValue();
   bool getMouseInvert() const { return m_mouseInvert; }
   void setMouseInvert(bool invert) { m_mouseInvert = invert; }
   float getKeyboardSensitivity() const { return m_keyboardSensitivity; }

@@ -11,6 +11,7 @@
 #include "engine/core/IBase.h"
 #include "engine/core/Localization.h"
 #include "engine/input/InputDeviceIds.h"
+#include "engine/io/IControlMap.h"
 #include "engine/io/IInputDevice.h"
 #include "engine/io/IoGlobals.h"
 #include "glyx/StringData.h"
@@ -116,22 +117,99 @@ void ControlsOptionsPage::setSystem(glyx::System* system) {
 
 // ---- whole-page operations ----
 
-bool ControlsOptionsPage::saveAllControls() { return true; }
-bool ControlsOptionsPage::loadAllControls() { return true; }
-bool ControlsOptionsPage::defaultAllControls() { return true; }
-void ControlsOptionsPage::clearGroupBindings(int32_t) {}
-void ControlsOptionsPage::clearAllBindings() {}
-void ControlsOptionsPage::clearControlMaps() {}
+bool ControlsOptionsPage::saveAllControls() {
+  updateConflicts();
+  bool conflict = false;
+  for (int32_t row = 0; row < c_controlRowCount; ++row)
+    if (m_primaryConflict[row] || m_alternateConflict[row]) conflict = true;
+  int32_t outcome = c_confirmConflicts;
+  if (!conflict) {
+    clearControlMaps();
+    // Common saves the other three groups too; each group is still written
+    // in turn so that its file follows the common lines just saved.
+    const bool written = m_commonPage->save() && m_infantryPage->save() && m_landSeaPage->save() && m_airPage->save();
+    outcome = written ? c_confirmControlsSaved : c_confirmControlsNotSaved;
+  }
+  ISettingsProfileHost& host = profiles();
+  if (!host.isProfileViewShown()) host.setConfirmation(outcome);
+  if (m_links.refreshRadioPage) m_links.refreshRadioPage();
+  return true;
+}
+
+bool ControlsOptionsPage::loadAllControls() {
+  clearControlMaps();
+  m_commonPage->load();
+  m_infantryPage->load();
+  m_landSeaPage->load();
+  m_airPage->load();
+  return true;
+}
+
+bool ControlsOptionsPage::defaultAllControls() {
+  clearControlMaps();
+  clearAllBindings();
+  m_commonPage->restoreDefaults();
+  m_infantryPage->restoreDefaults();
+  m_landSeaPage->restoreDefaults();
+  m_airPage->restoreDefaults();
+  return true;
+}
+
+void ControlsOptionsPage::clearGroupBindings(int32_t group) {
+  for (int32_t row = 0; row < c_controlRowCount; ++row) {
+    if (getRowGroup(row) != group) continue;
+    clearCell(row, false);
+    clearCell(row, true);
+  }
+}
+
+void ControlsOptionsPage::clearAllBindings() {
+  for (int32_t row = 0; row < c_controlRowCount; ++row) {
+    clearCell(row, false);
+    clearCell(row, true);
+  }
+}
+
+void ControlsOptionsPage::clearControlMaps() {
+  IControlMapManager* manager = g_controlMapManager;
+  if (!manager) return;
+  for (const char* name : {c_playerControlMap, c_airControlMap, c_gameControlMap, c_landSeaControlMap}) {
+    if (IControlMap* map = manager->getControlMapByName(name)) map->deleteAllMappings();
+  }
+}
 
 // ---- the mouse ----
 
-void ControlsOptionsPage::applyMouseSettings(bool, float) {}
+void ControlsOptionsPage::applyMouseSettings(bool invert, float sensitivity) {
+  auto* mouse = deviceOf<IAxisDevice>(IDFMouse, IID_IAxisDevice);
+  if (static_cast<uint8_t>(invert ? 1 : 0) != m_mouseInvertApplied) {
+    if (mouse) mouse->setInvertAxis(1, invert);
+    m_mouseInvertApplied = invert ? 1 : 0;
+  }
+  if (sensitivity != m_mouseSensitivityApplied) {
+    const float scale = sensitivity * 5.0f + 0.1f;
+    if (mouse) {
+      mouse->setAxisScale(0, scale);
+      mouse->setAxisScale(1, scale);
+    }
+    m_mouseSensitivityApplied = sensitivity;
+  }
+}
+
 void ControlsOptionsPage::forceMouseSettings(bool invert, float sensitivity) {
   m_mouseSensitivityApplied = -1.0f;
   applyMouseSettings(invert, sensitivity);
 }
+
 void ControlsOptionsPage::applyCommonMouseSettings() { applyMouseSettings(false, getCommonMouseSensitivity()); }
-void ControlsOptionsPage::resetMenuMouse() {}
+
+void ControlsOptionsPage::resetMenuMouse() {
+  auto* mouse = deviceOf<IAxisDevice>(IDFMouse, IID_IAxisDevice);
+  if (!mouse) return;
+  mouse->setInvertAxis(1, false);
+  mouse->setAxisScale(0, 1.0f);
+  mouse->setAxisScale(1, 1.0f);
+}
 
 // ---- the group pages ----
 
@@ -233,14 +311,22 @@ bool ControlsOptionsPage::registerData() {
     registerBoolData(system, &m_alternateConflict[row], numbered("AltConflict%d", number),
                      rowPath + "AlternateConflict");
   }
-  // The four group pages register here once they exist.
+  m_commonPage->registerData();
+  m_airPage->registerData();
+  m_infantryPage->registerData();
+  m_landSeaPage->registerData();
   return true;
 }
 
 bool ControlsOptionsPage::registerFunctions() {
   registerPageFunction(*m_system, "PrimaryMouseButton", this, &ControlsOptionsPage::bindPrimaryMouseButton, c_path);
-  // "SaveAllControls", "LoadAllControls", "DefaultAllControls" and the group
-  // pages' functions register here once the group pages exist.
+  registerPageFunction(*m_system, "SaveAllControls", this, &ControlsOptionsPage::saveAllControls, c_path);
+  registerPageFunction(*m_system, "LoadAllControls", this, &ControlsOptionsPage::loadAllControls, c_path);
+  registerPageFunction(*m_system, "DefaultAllControls", this, &ControlsOptionsPage::defaultAllControls, c_path);
+  m_commonPage->registerFunctions();
+  m_airPage->registerFunctions();
+  m_infantryPage->registerFunctions();
+  m_landSeaPage->registerFunctions();
   return true;
 }
 

@@ -58,6 +58,8 @@ class ControlsOptionsPage : public IControlsOptionsPage,
   static constexpr int32_t c_groupNone = 0, c_groupCommon = 1, c_groupInfantry = 2, c_groupLandSea = 3,
                            c_groupAir = 4;
 
+  // The menu's "ShowConfirmText" after "SaveAllControls".
+  static constexpr int32_t c_confirmControlsSaved = 1, c_confirmControlsNotSaved = 2, c_confirmConflicts = 5;
   // The control maps the group files build.
   static constexpr const char* c_gameControlMap = "defaultGameControlMap";
   static constexpr const char* c_playerControlMap = "defaultPlayerInputControlMap";

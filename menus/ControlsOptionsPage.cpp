@@ -1,5 +1,8 @@
 #include "menus/ControlsOptionsPage.h"
 
+#include "menus/ControlGroupPages.h"
+#include "menus/SettingsFiles.h"
+
 #include <cmath>
 #include <cstdio>
 #include <iterator>
@@ -8,6 +11,7 @@
 #include "engine/core/IBase.h"
 #include "engine/core/Localization.h"
 #include "engine/input/InputDeviceIds.h"
+#include "engine/io/IControlMap.h"
 #include "engine/io/IInputDevice.h"
 #include "engine/io/IoGlobals.h"
 #include "glyx/StringData.h"
@@ -95,8 +99,179 @@ Device* deviceOf(int bit, tes2::InterfaceId iid) {
 
 }  // namespace
 
-ControlsOptionsPage::ControlsOptionsPage() = default;
+ControlsOptionsPage::ControlsOptionsPage()
+    : m_commonPage(std::make_unique<CommonControlsPage>(this)),
+      m_airPage(std::make_unique<AirControlsPage>(this)),
+      m_infantryPage(std::make_unique<InfantryControlsPage>(this)),
+      m_landSeaPage(std::make_unique<LandSeaControlsPage>(this)) {}
+
 ControlsOptionsPage::~ControlsOptionsPage() = default;
+
+void ControlsOptionsPage::setSystem(glyx::System* system) {
+  MenuPage::setSystem(system);
+  m_commonPage->setSystem(system);
+  m_airPage->setSystem(system);
+  m_infantryPage->setSystem(system);
+  m_landSeaPage->setSystem(system);
+}
+
+// ---- whole-page operations ----
+
+bool ControlsOptionsPage::saveAllControls() {
+  updateConflicts();
+  bool conflict = false;
+  for (int32_t row = 0; row < c_controlRowCount; ++row)
+    if (m_primaryConflict[row] || m_alternateConflict[row]) conflict = true;
+  int32_t outcome = c_confirmConflicts;
+  if (!conflict) {
+    clearControlMaps();
+    // Common saves the other three groups too; each group is still written
+    // in turn so that its file follows the common lines just saved.
+    const bool written = m_commonPage->save() && m_infantryPage->save() && m_landSeaPage->save() && m_airPage->save();
+    outcome = written ? c_confirmControlsSaved : c_confirmControlsNotSaved;
+  }
+  ISettingsProfileHost& host = profiles();
+  if (!host.isProfileViewShown()) host.setConfirmation(outcome);
+  if (m_links.refreshRadioPage) m_links.refreshRadioPage();
+  return true;
+}
+
+bool ControlsOptionsPage::loadAllControls() {
+  clearControlMaps();
+  m_commonPage->load();
+  m_infantryPage->load();
+  m_landSeaPage->load();
+  m_airPage->load();
+  return true;
+}
+
+bool ControlsOptionsPage::defaultAllControls() {
+  clearControlMaps();
+  clearAllBindings();
+  m_commonPage->restoreDefaults();
+  m_infantryPage->restoreDefaults();
+  m_landSeaPage->restoreDefaults();
+  m_airPage->restoreDefaults();
+  return true;
+}
+
+void ControlsOptionsPage::clearGroupBindings(int32_t group) {
+  for (int32_t row = 0; row < c_controlRowCount; ++row) {
+    if (getRowGroup(row) != group) continue;
+    clearCell(row, false);
+    clearCell(row, true);
+  }
+}
+
+void ControlsOptionsPage::clearAllBindings() {
+  for (int32_t row = 0; row < c_controlRowCount; ++row) {
+    clearCell(row, false);
+    clearCell(row, true);
+  }
+}
+
+void ControlsOptionsPage::clearControlMaps() {
+  IControlMapManager* manager = g_controlMapManager;
+  if (!manager) return;
+  for (const char* name : {c_playerControlMap, c_airControlMap, c_gameControlMap, c_landSeaControlMap}) {
+    if (IControlMap* map = manager->getControlMapByName(name)) map->deleteAllMappings();
+  }
+}
+
+// ---- the mouse ----
+
+void ControlsOptionsPage::applyMouseSettings(bool invert, float sensitivity) {
+  auto* mouse = deviceOf<IAxisDevice>(IDFMouse, IID_IAxisDevice);
+  if (static_cast<uint8_t>(invert ? 1 : 0) != m_mouseInvertApplied) {
+    if (mouse) mouse->setInvertAxis(1, invert);
+    m_mouseInvertApplied = invert ? 1 : 0;
+  }
+  if (sensitivity != m_mouseSensitivityApplied) {
+    const float scale = sensitivity * 5.0f + 0.1f;
+    if (mouse) {
+      mouse->setAxisScale(0, scale);
+      mouse->setAxisScale(1, scale);
+    }
+    m_mouseSensitivityApplied = sensitivity;
+  }
+}
+
+void ControlsOptionsPage::forceMouseSettings(bool invert, float sensitivity) {
+  m_mouseSensitivityApplied = -1.0f;
+  applyMouseSettings(invert, sensitivity);
+}
+
+void ControlsOptionsPage::applyCommonMouseSettings() { applyMouseSettings(false, getCommonMouseSensitivity()); }
+
+void ControlsOptionsPage::resetMenuMouse() {
+  auto* mouse = deviceOf<IAxisDevice>(IDFMouse, IID_IAxisDevice);
+  if (!mouse) return;
+  mouse->setInvertAxis(1, false);
+  mouse->setAxisScale(0, 1.0f);
+  mouse->setAxisScale(1, 1.0f);
+}
+
+// ---- the group pages ----
+
+ControlGroupPage* ControlsOptionsPage::getGroupPage(int32_t group) const {
+  switch (group) {
+    case c_groupCommon: return m_commonPage.get();
+    case c_groupInfantry: return m_infantryPage.get();
+    case c_groupLandSea: return m_landSeaPage.get();
+    case c_groupAir: return m_airPage.get();
+    default: return nullptr;
+  }
+}
+
+void ControlsOptionsPage::resetGroupPages() {
+  m_commonPage->resetSensitivitySlider();
+  m_airPage->resetSensitivitySlider();
+  m_infantryPage->resetSensitivitySlider();
+  m_landSeaPage->resetSensitivitySlider();
+}
+
+void ControlsOptionsPage::writeCommonPlayerInput(std::vector<std::string>& lines) {
+  m_commonPage->writeCommonPlayerInput(lines);
+}
+
+bool ControlsOptionsPage::loadCommonControls() { return m_commonPage->load(); }
+bool ControlsOptionsPage::loadInfantryControls() { return m_infantryPage->load(); }
+bool ControlsOptionsPage::loadLandSeaControls() { return m_landSeaPage->load(); }
+bool ControlsOptionsPage::loadAirControls() { return m_airPage->load(); }
+bool ControlsOptionsPage::saveInfantryControls() { return m_infantryPage->save(); }
+bool ControlsOptionsPage::saveLandSeaControls() { return m_landSeaPage->save(); }
+bool ControlsOptionsPage::saveAirControls() { return m_airPage->save(); }
+
+SettingsFiles ControlsOptionsPage::settingsFiles() const {
+  return SettingsFiles(m_links.application ? m_links.application : processMenuApplication());
+}
+
+ISettingsProfileHost& ControlsOptionsPage::profiles() {
+  if (m_links.profiles) return *m_links.profiles;
+  m_processProfiles = std::make_unique<FrontEndProfileHost>(FrontEndProfileHost::current());
+  return *m_processProfiles;
+}
+
+// ---- group settings ----
+
+float ControlsOptionsPage::getCommonMouseSensitivity() const { return m_commonPage->getMouseSensitivity(); }
+void ControlsOptionsPage::setCommonMouseSensitivity(float value) { m_commonPage->setMouseSensitivity(value); }
+float ControlsOptionsPage::getInfantryMouseSensitivity() const { return m_infantryPage->getMouseSensitivity(); }
+void ControlsOptionsPage::setInfantryMouseSensitivity(float value) { m_infantryPage->setMouseSensitivity(value); }
+bool ControlsOptionsPage::getInfantryMouseInvert() const { return m_infantryPage->getMouseInvert(); }
+void ControlsOptionsPage::setInfantryMouseInvert(bool invert) { m_infantryPage->setMouseInvert(invert); }
+float ControlsOptionsPage::getLandSeaMouseSensitivity() const { return m_landSeaPage->getMouseSensitivity(); }
+void ControlsOptionsPage::setLandSeaMouseSensitivity(float value) { m_landSeaPage->setMouseSensitivity(value); }
+bool ControlsOptionsPage::getLandSeaMouseInvert() const { return m_landSeaPage->getMouseInvert(); }
+void ControlsOptionsPage::setLandSeaMouseInvert(bool invert) { m_landSeaPage->setMouseInvert(invert); }
+float ControlsOptionsPage::getLandSeaKeyboardSensitivity() const { return m_landSeaPage->getKeyboardSensitivity(); }
+void ControlsOptionsPage::setLandSeaKeyboardSensitivity(float value) { m_landSeaPage->setKeyboardSensitivity(value); }
+float ControlsOptionsPage::getAirMouseSensitivity() const { return m_airPage->getMouseSensitivity(); }
+void ControlsOptionsPage::setAirMouseSensitivity(float value) { m_airPage->setMouseSensitivity(value); }
+bool ControlsOptionsPage::getAirMouseInvert() const { return m_airPage->getMouseInvert(); }
+void ControlsOptionsPage::setAirMouseInvert(bool invert) { m_airPage->setMouseInvert(invert); }
+float ControlsOptionsPage::getAirKeyboardSensitivity() const { return m_airPage->getKeyboardSensitivity(); }
+void ControlsOptionsPage::setAirKeyboardSensitivity(float value) { m_airPage->setKeyboardSensitivity(value); }
 
 int32_t ControlsOptionsPage::getRowGroup(int32_t row) {
   if (contains(c_commonRows, row)) return c_groupCommon;
@@ -136,14 +311,22 @@ bool ControlsOptionsPage::registerData() {
     registerBoolData(system, &m_alternateConflict[row], numbered("AltConflict%d", number),
                      rowPath + "AlternateConflict");
   }
-  // The four group pages register here once they exist.
+  m_commonPage->registerData();
+  m_airPage->registerData();
+  m_infantryPage->registerData();
+  m_landSeaPage->registerData();
   return true;
 }
 
 bool ControlsOptionsPage::registerFunctions() {
   registerPageFunction(*m_system, "PrimaryMouseButton", this, &ControlsOptionsPage::bindPrimaryMouseButton, c_path);
-  // "SaveAllControls", "LoadAllControls", "DefaultAllControls" and the group
-  // pages' functions register here once the group pages exist.
+  registerPageFunction(*m_system, "SaveAllControls", this, &ControlsOptionsPage::saveAllControls, c_path);
+  registerPageFunction(*m_system, "LoadAllControls", this, &ControlsOptionsPage::loadAllControls, c_path);
+  registerPageFunction(*m_system, "DefaultAllControls", this, &ControlsOptionsPage::defaultAllControls, c_path);
+  m_commonPage->registerFunctions();
+  m_airPage->registerFunctions();
+  m_infantryPage->registerFunctions();
+  m_landSeaPage->registerFunctions();
   return true;
 }
 

@@ -425,6 +425,8 @@ void KsMenu::switchMode() {
 }
 
 void KsMenu::paint() {
+  // The menu's pointer moves at plain speed whatever a control group set.
+  if (m_pages.controls) m_pages.controls->resetMenuMouse();
   if (!m_pointerNode && wantsPointer()) createPointer();
   if (dropsPointer()) removePointer();
   if (!mapPathWired) {

@@ -76,6 +76,11 @@ class KsMenu final : public IHostMenu {
   void menuStep(float stepLength, float stepCount);
   void movePointer(const tes2::io::GameInputState& input);
   void paint();
+  // While an in-game page is drawn over the game: the Common group's mouse
+  // sensitivity, which paint's reset took away.
+  void applyControlsMouseSettings() {
+    if (m_pages.controls) m_pages.controls->applyCommonMouseSettings();
+  }
   void goToInterface(int32_t interfaceId);
 
   bool isSkirmishSession() const { return sessionKind == 0; }

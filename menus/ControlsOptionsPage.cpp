@@ -1,5 +1,8 @@
 #include "menus/ControlsOptionsPage.h"
 
+#include "menus/ControlGroupPages.h"
+#include "menus/SettingsFiles.h"
+
 #include <cmath>
 #include <cstdio>
 #include <iterator>
@@ -95,8 +98,102 @@ Device* deviceOf(int bit, tes2::InterfaceId iid) {
 
 }  // namespace
 
-ControlsOptionsPage::ControlsOptionsPage() = default;
+ControlsOptionsPage::ControlsOptionsPage()
+    : m_commonPage(std::make_unique<CommonControlsPage>(this)),
+      m_airPage(std::make_unique<AirControlsPage>(this)),
+      m_infantryPage(std::make_unique<InfantryControlsPage>(this)),
+      m_landSeaPage(std::make_unique<LandSeaControlsPage>(this)) {}
+
 ControlsOptionsPage::~ControlsOptionsPage() = default;
+
+void ControlsOptionsPage::setSystem(glyx::System* system) {
+  MenuPage::setSystem(system);
+  m_commonPage->setSystem(system);
+  m_airPage->setSystem(system);
+  m_infantryPage->setSystem(system);
+  m_landSeaPage->setSystem(system);
+}
+
+// ---- whole-page operations ----
+
+bool ControlsOptionsPage::saveAllControls() { return true; }
+bool ControlsOptionsPage::loadAllControls() { return true; }
+bool ControlsOptionsPage::defaultAllControls() { return true; }
+void ControlsOptionsPage::clearGroupBindings(int32_t) {}
+void ControlsOptionsPage::clearAllBindings() {}
+void ControlsOptionsPage::clearControlMaps() {}
+
+// ---- the mouse ----
+
+void ControlsOptionsPage::applyMouseSettings(bool, float) {}
+void ControlsOptionsPage::forceMouseSettings(bool invert, float sensitivity) {
+  m_mouseSensitivityApplied = -1.0f;
+  applyMouseSettings(invert, sensitivity);
+}
+void ControlsOptionsPage::applyCommonMouseSettings() { applyMouseSettings(false, getCommonMouseSensitivity()); }
+void ControlsOptionsPage::resetMenuMouse() {}
+
+// ---- the group pages ----
+
+ControlGroupPage* ControlsOptionsPage::getGroupPage(int32_t group) const {
+  switch (group) {
+    case c_groupCommon: return m_commonPage.get();
+    case c_groupInfantry: return m_infantryPage.get();
+    case c_groupLandSea: return m_landSeaPage.get();
+    case c_groupAir: return m_airPage.get();
+    default: return nullptr;
+  }
+}
+
+void ControlsOptionsPage::resetGroupPages() {
+  m_commonPage->resetSensitivitySlider();
+  m_airPage->resetSensitivitySlider();
+  m_infantryPage->resetSensitivitySlider();
+  m_landSeaPage->resetSensitivitySlider();
+}
+
+void ControlsOptionsPage::writeCommonPlayerInput(std::vector<std::string>& lines) {
+  m_commonPage->writeCommonPlayerInput(lines);
+}
+
+bool ControlsOptionsPage::loadCommonControls() { return m_commonPage->load(); }
+bool ControlsOptionsPage::loadInfantryControls() { return m_infantryPage->load(); }
+bool ControlsOptionsPage::loadLandSeaControls() { return m_landSeaPage->load(); }
+bool ControlsOptionsPage::loadAirControls() { return m_airPage->load(); }
+bool ControlsOptionsPage::saveInfantryControls() { return m_infantryPage->save(); }
+bool ControlsOptionsPage::saveLandSeaControls() { return m_landSeaPage->save(); }
+bool ControlsOptionsPage::saveAirControls() { return m_airPage->save(); }
+
+SettingsFiles ControlsOptionsPage::settingsFiles() const {
+  return SettingsFiles(m_links.application ? m_links.application : processMenuApplication());
+}
+
+ISettingsProfileHost& ControlsOptionsPage::profiles() {
+  if (m_links.profiles) return *m_links.profiles;
+  m_processProfiles = std::make_unique<FrontEndProfileHost>(FrontEndProfileHost::current());
+  return *m_processProfiles;
+}
+
+// ---- group settings ----
+
+float ControlsOptionsPage::getCommonMouseSensitivity() const { return m_commonPage->getMouseSensitivity(); }
+void ControlsOptionsPage::setCommonMouseSensitivity(float value) { m_commonPage->setMouseSensitivity(value); }
+float ControlsOptionsPage::getInfantryMouseSensitivity() const { return m_infantryPage->getMouseSensitivity(); }
+void ControlsOptionsPage::setInfantryMouseSensitivity(float value) { m_infantryPage->setMouseSensitivity(value); }
+bool ControlsOptionsPage::getInfantryMouseInvert() const { return m_infantryPage->getMouseInvert(); }
+void ControlsOptionsPage::setInfantryMouseInvert(bool invert) { m_infantryPage->setMouseInvert(invert); }
+float ControlsOptionsPage::getLandSeaMouseSensitivity() const { return m_landSeaPage->getMouseSensitivity(); }
+void ControlsOptionsPage::setLandSeaMouseSensitivity(float value) { m_landSeaPage->setMouseSensitivity(value); }
+bool ControlsOptionsPage::getLandSeaMouseInvert() const { return m_landSeaPage->getMouseInvert(); }
+void ControlsOptionsPage::setLandSeaMouseInvert(bool invert) { m_landSeaPage->setMouseInvert(invert); }
+float ControlsOptionsPage::getLandSeaKeyboardSensitivity() const { return m_landSeaPage->getKeyboardSensitivity(); }
+void ControlsOptionsPage::setLandSeaKeyboardSensitivity(float value) { m_landSeaPage->setKeyboardSensitivity(value); }
+float ControlsOptionsPage::getAirMouseSensitivity() const { return m_airPage->getMouseSensitivity(); }
+void ControlsOptionsPage::setAirMouseSensitivity(float value) { m_airPage->setMouseSensitivity(value); }
+bool ControlsOptionsPage::getAirMouseInvert() const { return m_airPage->getMouseInvert(); }
+void ControlsOptionsPage::setAirMouseInvert(bool invert) { m_airPage->setMouseInvert(invert); }
+float ControlsOptionsPage::getAirKeyboardSensitivity() const { return m_airPage->getKeyboardSensitivity(); }
+void ControlsOptionsPage::setAirKeyboardSensitivity(float value) { m_airPage->setKeyboardSensitivity(value); }
 
 int32_t ControlsOptionsPage::getRowGroup(int32_t row) {
   if (contains(c_commonRows, row)) return c_groupCommon;

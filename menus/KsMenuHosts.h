@@ -233,6 +233,12 @@ class IMenuControlsPage {
   // One input step of a running capture, before the menu sees the step; true
   // when the capture took the step's input.
   virtual bool captureInput() { return false; }
+  // The mouse back to plain values while the menu paints.
+  virtual void resetMenuMouse() {}
+  // The Common group's mouse sensitivity, applied while an in-game page is drawn.
+  virtual void applyCommonMouseSettings() {}
+  // A group's mouse settings handed to the mouse even when unchanged.
+  virtual void forceMouseSettings(bool /*invert*/, float /*sensitivity*/) {}
 };
 
 // The internet (interface 6) and LAN (7) server lists.

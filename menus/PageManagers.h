@@ -50,7 +50,13 @@ class IVideoOptionsPage : public ManagedPage, public IMenuVideoOptionsPage {
   virtual void update(int32_t value) = 0;
 };
 
-class IControlsOptionsPage : public ManagedPage, public IMenuControlsPage {};
+class IControlSettings;
+
+class IControlsOptionsPage : public ManagedPage, public IMenuControlsPage {
+ public:
+  // The group settings the control commands set; null: none.
+  virtual IControlSettings* getControlSettings() { return nullptr; }
+};
 
 class IServerInfoPage : public ManagedPage {
  public:

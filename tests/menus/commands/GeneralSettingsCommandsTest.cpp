@@ -232,7 +232,8 @@ TEST_F(SettingsConsole, EachCommandNeedsItsOwnPage) {
   EXPECT_EQ(run("game.setDefaultIp \"10.1.2.3\" 15000"), c_unknown);
 }
 
-// The file the general page writes (the golden text of its own tests).
+// The file the general page writes (the golden text of its own tests without
+// the chat settings' lines, which the game layer's commands read).
 constexpr const char* c_generalOptionsFile = R"(rem *** Generated ***
 
 game.setPlayerName "abc"

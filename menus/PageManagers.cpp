@@ -171,6 +171,7 @@ InGameManager::~InGameManager() {
   m_scoreboard.reset();
   m_ticket.reset();
   m_message.reset();
+  if (g_inGameManager == this) g_inGameManager = nullptr;
 }
 
 template <class Visit>

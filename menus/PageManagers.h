@@ -180,6 +180,13 @@ class ICrossHairPage : public IHudPage {
  public:
   virtual void setCrossHairValue(int32_t value) = 0;
   virtual int32_t getCrossHairValue() = 0;
+  // The factors the page multiplies the weapon's deviation by for "Radius"
+  // and "Deviation"; 5.0 when the page is made. The console's
+  // crossHairRadius and crossHairSize read and set them.
+  virtual float getRadiusScale() = 0;
+  virtual void setRadiusScale(float scale) = 0;
+  virtual float getDeviationScale() = 0;
+  virtual void setDeviationScale(float scale) = 0;
 };
 
 // The soldier and the vehicle side of the ammunition display.
@@ -312,7 +319,8 @@ class InGameManager {
   std::unique_ptr<ManagedPage> m_message;
 };
 
-// The process's in-game manager: the last one constructed.
+// The process's in-game manager: the last one constructed; null once that
+// one has gone.
 InGameManager* inGameManager();
 
 }  // namespace orka::menus

@@ -241,7 +241,13 @@ struct CrossHairDouble : Recording<ICrossHairPage> {
     crossHair = value;
   }
   int32_t getCrossHairValue() override { return crossHair; }
+  float getRadiusScale() override { return radiusScale; }
+  void setRadiusScale(float scale) override { radiusScale = scale; }
+  float getDeviationScale() override { return deviationScale; }
+  void setDeviationScale(float scale) override { deviationScale = scale; }
   int32_t crossHair = 0;
+  float radiusScale = 5.0f;
+  float deviationScale = 5.0f;
 };
 
 // The soldier and vehicle page: the cross-hair goes through its cross-hair page.

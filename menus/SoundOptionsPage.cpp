@@ -1,8 +1,15 @@
 #include "menus/SoundOptionsPage.h"
 
+#include <algorithm>
+
 #include "menus/KsMenu.h"
 #include "menus/KsMenuHosts.h"
 #include "menus/SettingsFiles.h"
+
+#include "engine/sound/ScriptPreprocessor.h"
+#include "engine/sound/SoundDevice.h"
+#include "engine/sound/SoundSettings.h"
+#include "engine/sound/VoiceManager.h"
 
 namespace orka::menus {
 
@@ -201,6 +208,7 @@ void SoundOptionsPage::applySoundOptions() {
   if (sound && !disableSound) sound->setMasterVolume(static_cast<float>(masterVolume) * 0.01f);
   if (sound) sound->setTemplateLevel(detailName(soundDetail));
   readHardwareVoices();
+  if (sound) sound->setSoundSettings(soundDetail, quality, hardware && hardwareSupport);
   if (sound) {
     if (hardware && hardwareSupport) {
       sound->useHardwareVoices();
@@ -211,6 +219,37 @@ void SoundOptionsPage::applySoundOptions() {
   }
   menu()->reloadVoiceSounds();
   menu()->updatePlayersVoiceLanguage();
+}
+
+// ---- the process's sound system ----
+
+void EngineSoundOptions::setMasterVolume(float volume) {
+  tes2::sound::voiceManager().setMasterVolume(std::clamp(volume, 0.0f, 1.0f));
+}
+
+void EngineSoundOptions::setVoiceSetting(int32_t count) {
+  tes2::sound::voiceManager().setVoiceSetting(static_cast<uint32_t>(std::max(count, 0)));
+}
+
+// Each releases the voices, and does nothing in the mode it is in.
+void EngineSoundOptions::useHardwareVoices() { tes2::sound::voiceManager().playInHardware(); }
+
+void EngineSoundOptions::useSoftwareVoices() { tes2::sound::voiceManager().playInSoftware(); }
+
+int32_t EngineSoundOptions::getHardwareVoiceCount() {
+  tes2::sound::SoundDevice* device = tes2::sound::g_soundDevice;
+  return device ? static_cast<int32_t>(device->getMaxHardwareVoices()) : 0;
+}
+
+void EngineSoundOptions::setTemplateLevel(const std::string& level) {
+  tes2::sound::ScriptPreprocessor::instance().setTemplateLevel(level);
+}
+
+void EngineSoundOptions::setSoundSettings(int32_t detail, int32_t quality, bool hardware) {
+  tes2::sound::SoundSettings& settings = tes2::sound::soundSettings();
+  settings.detailLevel = detail;
+  settings.outputQuality = quality;
+  settings.playInHardware = hardware ? 1 : 0;
 }
 
 }  // namespace orka::menus

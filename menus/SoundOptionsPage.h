@@ -32,6 +32,21 @@ class ISoundOptionsSystem {
   virtual int32_t getHardwareVoiceCount() = 0;
   // "LOW", "MEDIUM" or "HIGH": the "#templateLevel" sections later scripts keep.
   virtual void setTemplateLevel(const std::string& level) = 0;
+  // The settings the voices read: detail 1..3, quality 0..2, voices in hardware.
+  virtual void setSoundSettings(int32_t /*detail*/, int32_t /*quality*/, bool /*hardware*/) {}
+};
+
+// The process's sound system: the voice manager, the device's hardware voices,
+// the script preprocessor and the shared sound settings.
+class EngineSoundOptions final : public ISoundOptionsSystem {
+ public:
+  void setMasterVolume(float volume) override;
+  void setVoiceSetting(int32_t count) override;
+  void useHardwareVoices() override;
+  void useSoftwareVoices() override;
+  int32_t getHardwareVoiceCount() override;
+  void setTemplateLevel(const std::string& level) override;
+  void setSoundSettings(int32_t detail, int32_t quality, bool hardware) override;
 };
 
 // The menu host as the sound page reaches it.

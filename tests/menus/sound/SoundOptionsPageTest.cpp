@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/sound/ScriptPreprocessor.h"
+#include "engine/sound/SoundSettings.h"
 #include "tests/menus/sound/SoundWorld.h"
 
 namespace orka::menus::testing {
@@ -182,6 +184,29 @@ TEST_F(SoundWorld, CommandsNeedThePage) {
   EXPECT_EQ(page->masterVolume, 5);
   frontEnd.reset();
   EXPECT_NE(console.execute("game.setMasterVolume 6", result, tes2::c_fullAccess), found);
+}
+
+TEST(EngineSoundOptions, TheSoundSystemReadsThePagesSettings) {
+  tes2::sound::SoundSettings& settings = tes2::sound::soundSettings();
+  const tes2::sound::SoundSettings saved = settings;
+  tes2::sound::ScriptPreprocessor& scripts = tes2::sound::ScriptPreprocessor::instance();
+  const std::string savedLevel = scripts.getTemplateLevel();
+
+  SoundOptionsPage page;
+  EngineSoundOptions engine;
+  page.setLinks({nullptr, &engine, nullptr, nullptr});
+  page.soundDetail = 3;
+  page.hardware = true;
+  page.applySoundOptions();
+  EXPECT_EQ(scripts.getTemplateLevel(), "HIGH");
+  EXPECT_EQ(settings.detailLevel, 3);
+  EXPECT_EQ(settings.outputQuality, 1);
+  // No sound device: no hardware voices, so none are used.
+  EXPECT_EQ(engine.getHardwareVoiceCount(), 0);
+  EXPECT_EQ(settings.playInHardware, 0);
+
+  settings = saved;
+  scripts.setTemplateLevel(savedLevel);
 }
 
 }  // namespace orka::menus::testing

@@ -539,34 +539,4 @@ std::u16string KsMenu::lookupText(const std::string& key) {
   return m_localeData ? m_localeData->lookupText(key.c_str()) : toWideString(key);
 }
 
-// ---- sound objects and music ----
-
-void KsMenu::setSoundObject(int32_t index, std::unique_ptr<IMenuSoundObject> object) {
-  if (index >= 0 && index < c_soundObjects) m_soundObjects[static_cast<size_t>(index)] = std::move(object);
-}
-
-IMenuSoundObject* KsMenu::getSoundObject(int32_t index) const {
-  return index >= 0 && index < c_soundObjects ? m_soundObjects[static_cast<size_t>(index)].get() : nullptr;
-}
-
-void KsMenu::setMusicStream(int32_t index, std::unique_ptr<IMenuMusicStream> stream) {
-  if (index >= 0 && index < c_musicStreams) m_musicStreams[static_cast<size_t>(index)] = std::move(stream);
-}
-
-IMenuMusicStream* KsMenu::getMusicStream(int32_t index) const {
-  return index >= 0 && index < c_musicStreams ? m_musicStreams[static_cast<size_t>(index)].get() : nullptr;
-}
-
-void KsMenu::playMenuMusic(int32_t music) {
-  if (m_pages.soundOptions) m_pages.soundOptions->playMenuMusic(music);
-}
-
-void KsMenu::stopMenuMusic() {
-  if (m_pages.soundOptions) m_pages.soundOptions->stopMenuMusic();
-}
-
-void KsMenu::updateMenuMusicVolume(float seconds) {
-  if (m_pages.soundOptions) m_pages.soundOptions->updateMenuMusicVolume(seconds);
-}
-
 }  // namespace orka::menus

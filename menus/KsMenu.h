@@ -139,11 +139,37 @@ class KsMenu final : public IHostMenu {
                            c_heartbeatSound = 4;
   void setSoundObject(int32_t index, std::unique_ptr<IMenuSoundObject> object);
   IMenuSoundObject* getSoundObject(int32_t index) const;
+  // Music numbers: 1 menu, 2 load, 3 win, 4 campaign lose, 5 lose, 6 debriefing, 7 the level's.
+  static constexpr int32_t c_menuMusic = 1, c_loadMusic = 2, c_winMusic = 3, c_campaignLoseMusic = 4,
+                           c_loseMusic = 5, c_debriefingMusic = 6, c_levelMusic = 7;
+  // Streams by music number less 1.
   void setMusicStream(int32_t index, std::unique_ptr<IMenuMusicStream> stream);
   IMenuMusicStream* getMusicStream(int32_t index) const;
+  // The script variables and the five sound objects, made afresh.
+  void setUpSounds();
+  // The six named streams from the mod path and musicFileNames.
+  void createMenuMusic();
+  std::unique_ptr<IMenuMusicStream> createMusicStream(const std::string& path);
+  // Plays that music when the sound options allow it, else only remembers it.
   void playMenuMusic(int32_t music);
   void stopMenuMusic();
+  void stopOtherMenuMusic(int32_t music);
+  // Starts or silences the remembered music as the options and the movie queue say.
   void updateMenuMusicVolume(float seconds);
+  // The radio, game-play and capture-the-flag sounds in the local player's team's language.
+  void reloadVoiceSounds();
+  void updatePlayersVoiceLanguage();
+  // "Japanese" and "German" stay, any other game language speaks "UsEnglish".
+  std::string getVoiceLanguageName();
+  void playMenuSelect() { playMenuSound(1, true); }
+  void playMenuSound2() { playMenuSound(2, true); }
+  void playMenuSound3() { playMenuSound(3, true); }
+  void playMenuSound4() { playMenuSound(4, true); }
+  void playHudSound4();
+  void playHudSound5();
+  void playRadioSound(int32_t trigger);
+  void playGamePlaySound(int32_t trigger);
+  void playCtfSound(int32_t trigger);
 
   // ---- IHostMenu ----
   int32_t getSessionKind() override { return sessionKind; }
@@ -283,7 +309,19 @@ class KsMenu final : public IHostMenu {
   bool joinIsInternet = false;
   std::string loadingTextKey;
   bool started = false;
+  // The display's movie queue holds a movie.
   bool movieRunning = false;
+
+  // ---- sounds and music ----
+  std::string team1VoiceTemplate;
+  std::string team2VoiceTemplate;
+  bool gameSoundsReady = false;
+  // Menu, load, win, lose, campaign lose and debriefing music, as the start-up copies them.
+  std::array<std::string, 6> musicFileNames{};
+  int32_t currentMusic = 0;
+  bool musicReady = false;
+  // Set once the sound options have been read or saved; no music before.
+  bool musicSettingsLoaded = false;
 
   // ---- splash and front-end state ----
   float splashTime = 0.0f;
@@ -422,6 +460,10 @@ class KsMenu final : public IHostMenu {
   void switchMode();
   void feedCharacters();
   void logError(const char* text);
+  // The sound options allow music and no movie is queued (the queue asked anew).
+  bool musicAllowed();
+  float musicVolume();
+  void fireTrigger(int32_t index, int32_t trigger);
 
   KsMenuLinks m_links;
   KsMenuPages m_pages;

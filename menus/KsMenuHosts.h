@@ -109,6 +109,10 @@ class IMenuGame {
   virtual bool getTemplateVoiceLanguage(const std::string& /*templateName*/, std::string& /*language*/) {
     return false;
   }
+  // The local player's team (2 or another); only asked while hasLocalPlayer.
+  virtual int32_t getLocalPlayerTeam() { return 1; }
+  // For every player in the game: before(team) runs, then that player's sounds are loaded again.
+  virtual void reloadInGamePlayerSounds(const std::function<void(int32_t team)>& /*before*/) {}
 };
 
 // Sound groups, the master volume and the sound streams.
@@ -128,10 +132,24 @@ class IMenuSoundObject {
   virtual void fireTrigger(int32_t trigger) = 0;
 };
 
-// One menu music stream.
+// One menu music stream: starts or stops, and takes a volume of 0..1.
 class IMenuMusicStream {
  public:
   virtual ~IMenuMusicStream() = default;
+  virtual void play(bool /*on*/) {}
+  virtual void setVolume(float /*volume*/) {}
+};
+
+// The sound scripts the menu's sounds come from, and the music streams.
+class IMenuSoundScripts {
+ public:
+  virtual ~IMenuSoundScripts() = default;
+  // Defines "@" + name for the scripts loaded afterwards.
+  virtual void setVariable(const std::string& name, const std::string& value) = 0;
+  // A sound object with the script loaded and 1 handed to all its patches; null when none can be made.
+  virtual std::unique_ptr<IMenuSoundObject> createSoundObject(const std::string& script) = 0;
+  // The music stream of a file; null when there is none.
+  virtual std::unique_ptr<IMenuMusicStream> createMusicStream(const std::string& /*path*/) { return nullptr; }
 };
 
 // The in-game HUD node.
@@ -222,6 +240,15 @@ class IMenuSoundOptionsPage {
   // The front-end manager's per-frame update.
   virtual void update(int32_t /*value*/) {}
   virtual std::string getVoiceLanguageName() { return "UsEnglish"; }
+  // Menu music switched on, and its volume in per cent (-1 until the options are read).
+  virtual bool isMusicOn() { return true; }
+  virtual int32_t getMenuMusicVolumePercent() { return 100; }
+  // 0 11 kHz, 1 22 kHz, 2 44 kHz.
+  virtual int32_t getQuality() { return 1; }
+  virtual void setQuality(int32_t /*value*/) {}
+  // The language of the voice sounds loaded now ("" before any).
+  virtual std::string getVoiceLanguage() { return {}; }
+  virtual void setVoiceLanguage(const std::string& /*language*/) {}
 };
 
 class IMenuControlsPage {
@@ -334,6 +361,7 @@ struct KsMenuLinks {
   IMenuApplication* application = nullptr;
   IMenuGame* game = nullptr;
   IMenuSound* sound = nullptr;
+  IMenuSoundScripts* soundScripts = nullptr;
   // The pages' makers (menus/PageManagers.h); null: managers without pages.
   IFrontEndPageFactory* frontEndPages = nullptr;
   IInGamePageFactory* inGamePages = nullptr;

@@ -184,7 +184,7 @@ bool KsMenu::loadCampaignSave(const std::string& profile, int32_t campaignId, co
 
 std::string KsMenu::getVoiceLanguage(const std::string& templateName) {
   IMenuSoundOptionsPage* sound = m_pages.soundOptions;
-  std::string language = sound ? sound->getVoiceLanguageName() : std::string("UsEnglish");
+  std::string language = getVoiceLanguageName();
   if (sound && !sound->getLocalizedDialogue() && m_links.game) {
     std::string own;
     if (m_links.game->getTemplateVoiceLanguage(templateName, own)) language = own;

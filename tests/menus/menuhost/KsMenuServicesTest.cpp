@@ -31,7 +31,8 @@ class ApplicationDouble : public IMenuApplication {
   }
   int32_t getBuildNumber() override { return 1450; }
   std::string getVersionTitle() override { return "Kestal 1.0"; }
-  std::string getLanguageName() override { return "English"; }
+  std::string getLanguageName() override { return language; }
+  std::string language = "English";
   std::string getModPath() override { return "Mods/Kestal"; }
   std::string getCurrentLevelName() override { return {}; }
   bool reconnect(const std::string&, const std::string&) override { return false; }
@@ -398,6 +399,7 @@ TEST_F(KsMenuServicesTest, IntroVoiceAndPrinters) {
   host->playIntro();
   EXPECT_EQ(application.movies.size(), 2u);
 
+  application.language = "German";
   EXPECT_EQ(host->getVoiceLanguage("Rifleman"), "German");
   soundOptions.localized = false;
   EXPECT_EQ(host->getVoiceLanguage("Rifleman"), "Japanese");

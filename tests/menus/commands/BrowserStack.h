@@ -20,6 +20,7 @@
 #include "menus/join/JoinBrowserMenu.h"
 #include "menus/join/ServerInfoPage.h"
 #include "tests/glyx/support/RecordingSystem.h"
+#include "tests/menus/MenuApplicationStub.h"
 
 namespace orka::ks::test {
 
@@ -50,31 +51,12 @@ class BrowserMenu final : public IJoinMenu {
 };
 
 // Settings files live in the temporary folder; scripts run through the console.
-class SettingsApplication final : public menus::IMenuApplication {
+class SettingsApplication final : public menus::testing::MenuApplicationStub {
  public:
   explicit SettingsApplication(tes2::io::OldConsole& console) : m_console(console) {}
   void setRoot(const std::string& root) { m_root = root; }
-  void setQuitRequest() override {}
-  bool isMenuActive() override { return true; }
-  void setMenuActive(bool) override {}
-  void restartKestalexe(const std::string&, const std::string&) override {}
-  int32_t getBuildNumber() override { return 0; }
-  std::string getVersionTitle() override { return {}; }
-  std::string getLanguageName() override { return "English"; }
-  std::string getModPath() override { return {}; }
-  std::string getCurrentLevelName() override { return {}; }
-  bool reconnect(const std::string&, const std::string&) override { return false; }
-  void startCampaignLevel(const std::string&, const std::string&, const std::string&,
-                          const std::array<int32_t, 4>&) override {}
-  void startSinglePlayerLevel(const std::string&, const std::string&, const std::array<int32_t, 4>&) override {}
-  void togglePause(bool) override {}
   float getFixedStepLength() override { return 0.1f; }
-  bool hasRenderer() override { return false; }
-  bool hasDisplay() override { return false; }
-  bool isMoviePlaying() override { return false; }
-  bool isDedicatedServer() override { return false; }
   menus::MenuCharacterRing* getCharacterRing() override { return nullptr; }
-  void runMenuConsole() override {}
   std::string getReadableSettingsFile(const std::string& name) override { return m_root + "/" + name; }
   std::string getWritableSettingsFile(const std::string& name) override { return m_root + "/" + name; }
   bool runScript(const std::string& path) override {

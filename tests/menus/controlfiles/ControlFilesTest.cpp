@@ -29,6 +29,7 @@
 #include "menus/KsMenuHosts.h"
 #include "menus/SettingsFiles.h"
 #include "tests/engine/input/InputFixture.h"
+#include "tests/menus/MenuApplicationStub.h"
 
 namespace orka::menus {
 namespace {
@@ -49,7 +50,7 @@ void writeText(const std::string& path, const std::string& text) {
 }
 
 // The settings tree in a temporary folder; scripts run line by line.
-class ConsoleApplication final : public IMenuApplication {
+class ConsoleApplication final : public testing::MenuApplicationStub {
  public:
   std::string root;
   io::OldConsole* console = nullptr;
@@ -69,27 +70,7 @@ class ConsoleApplication final : public IMenuApplication {
     return true;
   }
 
-  void setQuitRequest() override {}
-  bool isMenuActive() override { return true; }
-  void setMenuActive(bool) override {}
-  void restartKestalexe(const std::string&, const std::string&) override {}
-  int32_t getBuildNumber() override { return 0; }
-  std::string getVersionTitle() override { return {}; }
-  std::string getLanguageName() override { return "English"; }
   std::string getModPath() override { return root; }
-  std::string getCurrentLevelName() override { return {}; }
-  bool reconnect(const std::string&, const std::string&) override { return false; }
-  void startCampaignLevel(const std::string&, const std::string&, const std::string&,
-                          const std::array<int32_t, 4>&) override {}
-  void startSinglePlayerLevel(const std::string&, const std::string&, const std::array<int32_t, 4>&) override {}
-  void togglePause(bool) override {}
-  float getFixedStepLength() override { return 0.01f; }
-  bool hasRenderer() override { return false; }
-  bool hasDisplay() override { return false; }
-  bool isMoviePlaying() override { return false; }
-  bool isDedicatedServer() override { return false; }
-  MenuCharacterRing* getCharacterRing() override { return nullptr; }
-  void runMenuConsole() override {}
 
  private:
   void runLine(const std::string& folder, std::string line) {

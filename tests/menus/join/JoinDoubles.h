@@ -20,6 +20,7 @@
 #include "menus/join/JoinPageHosts.h"
 #include "menus/join/LanJoinPage.h"
 #include "menus/join/ServerInfoPage.h"
+#include "tests/menus/MenuApplicationStub.h"
 #include "tests/menus/MenusTestSupport.h"
 
 namespace orka::ks::testing {
@@ -143,31 +144,13 @@ class RecordingFilterPage final : public IJoinFilterPage {
   std::vector<std::string> calls;
 };
 
-class RecordingMenuApplication final : public menus::IMenuApplication {
+class RecordingMenuApplication final : public menus::testing::MenuApplicationStub {
  public:
-  void setQuitRequest() override {}
-  bool isMenuActive() override { return true; }
-  void setMenuActive(bool) override {}
   void restartKestalexe(const std::string& options, const std::string& mod) override {
     restarts.push_back(options + "|" + mod);
   }
-  int32_t getBuildNumber() override { return 0; }
-  std::string getVersionTitle() override { return {}; }
-  std::string getLanguageName() override { return "English"; }
-  std::string getModPath() override { return {}; }
-  std::string getCurrentLevelName() override { return {}; }
-  bool reconnect(const std::string&, const std::string&) override { return false; }
-  void startCampaignLevel(const std::string&, const std::string&, const std::string&,
-                          const std::array<int32_t, 4>&) override {}
-  void startSinglePlayerLevel(const std::string&, const std::string&, const std::array<int32_t, 4>&) override {}
-  void togglePause(bool) override {}
   float getFixedStepLength() override { return 0.1f; }
-  bool hasRenderer() override { return false; }
-  bool hasDisplay() override { return false; }
-  bool isMoviePlaying() override { return false; }
-  bool isDedicatedServer() override { return false; }
   menus::MenuCharacterRing* getCharacterRing() override { return nullptr; }
-  void runMenuConsole() override {}
 
   std::vector<std::string> restarts;
 };

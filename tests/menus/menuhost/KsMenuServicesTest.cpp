@@ -14,6 +14,7 @@
 #include "menus/KsMenu.h"
 #include "menus/PageManagers.h"
 #include "tests/common/TempDir.h"
+#include "tests/menus/MenuApplicationStub.h"
 #include "tests/menus/menuhost/PageDoubles.h"
 
 namespace orka::menus {
@@ -21,11 +22,9 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-class ApplicationDouble : public IMenuApplication {
+class ApplicationDouble : public testing::MenuApplicationStub {
  public:
   void setQuitRequest() override { quit = true; }
-  bool isMenuActive() override { return true; }
-  void setMenuActive(bool) override {}
   void restartKestalexe(const std::string& options, const std::string& mod) override {
     restarts.push_back(options + "|" + mod);
   }
@@ -34,22 +33,12 @@ class ApplicationDouble : public IMenuApplication {
   std::string getLanguageName() override { return language; }
   std::string language = "English";
   std::string getModPath() override { return "Mods/Kestal"; }
-  std::string getCurrentLevelName() override { return {}; }
-  bool reconnect(const std::string&, const std::string&) override { return false; }
-  void startCampaignLevel(const std::string&, const std::string&, const std::string&,
-                          const std::array<int32_t, 4>&) override {}
-  void startSinglePlayerLevel(const std::string&, const std::string&, const std::array<int32_t, 4>&) override {}
-  void togglePause(bool) override {}
   float getFixedStepLength() override { return 0.02f; }
   bool hasRenderer() override { return renderer; }
   bool hasDisplay() override { return display; }
-  bool isMoviePlaying() override { return false; }
   void playMovie(const std::string& path) override { movies.push_back(path); }
   std::string getIntroMoviePath() override { return introMovie; }
   std::string getRentAServerUrl() override { return rentUrl; }
-  bool isDedicatedServer() override { return false; }
-  MenuCharacterRing* getCharacterRing() override { return nullptr; }
-  void runMenuConsole() override {}
   std::string getReadableSettingsFile(const std::string& name) override { return "user/" + name; }
   bool runScript(const std::string& path) override {
     scripts.push_back(path);

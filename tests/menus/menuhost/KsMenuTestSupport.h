@@ -16,6 +16,7 @@
 #include "glyx/IStream.h"
 #include "menus/KsMenu.h"
 #include "menus/KsMenuHosts.h"
+#include "tests/menus/MenuApplicationStub.h"
 
 namespace orka::menus::testing {
 
@@ -65,7 +66,7 @@ class TestSystem : public tes2::menu::Tes2System {
 // the path node out.
 std::map<std::string, std::vector<uint8_t>> compileTestMenus(bool withPath = true);
 
-class FakeApplication : public IMenuApplication {
+class FakeApplication : public testing::MenuApplicationStub {
  public:
   void setQuitRequest() override { ++quitRequests; }
   bool isMenuActive() override { return menuActive; }
@@ -76,7 +77,6 @@ class FakeApplication : public IMenuApplication {
   int32_t getBuildNumber() override { return buildNumber; }
   std::string getVersionTitle() override { return "Kestal 1.45"; }
   std::string getLanguageName() override { return language; }
-  std::string getModPath() override { return {}; }
   std::string getCurrentLevelName() override { return currentLevel; }
   bool reconnect(const std::string& address, const std::string& password) override {
     calls.push_back("reconnect " + address + " " + password);
@@ -93,9 +93,7 @@ class FakeApplication : public IMenuApplication {
   void togglePause(bool on) override { calls.push_back(on ? "pause on" : "pause off"); }
   float getFixedStepLength() override { return 0.1f; }
   bool hasRenderer() override { return renderer; }
-  bool hasDisplay() override { return false; }
   bool isMoviePlaying() override { return moviePlaying; }
-  bool isDedicatedServer() override { return false; }
   MenuCharacterRing* getCharacterRing() override { return &ring; }
   void runMenuConsole() override { ++consoleRuns; }
 

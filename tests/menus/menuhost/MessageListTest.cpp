@@ -16,36 +16,21 @@
 #include "glyx/StringData.h"
 #include "menus/KsListBoxData.h"
 #include "menus/KsMenu.h"
+#include "tests/menus/MenuApplicationStub.h"
 
 namespace orka::menus {
 namespace {
 
 using glyx::KsListBoxData;
 
-class RecordingApplication : public IMenuApplication {
+class RecordingApplication : public testing::MenuApplicationStub {
  public:
-  void setQuitRequest() override {}
   bool isMenuActive() override { return false; }
-  void setMenuActive(bool) override {}
-  void restartKestalexe(const std::string&, const std::string&) override {}
   int32_t getBuildNumber() override { return 1450; }
   std::string getVersionTitle() override { return "Kestal 1.0"; }
-  std::string getLanguageName() override { return "English"; }
   std::string getModPath() override { return "mods/Kestal"; }
-  std::string getCurrentLevelName() override { return {}; }
-  bool reconnect(const std::string&, const std::string&) override { return false; }
-  void startCampaignLevel(const std::string&, const std::string&, const std::string&,
-                          const std::array<int32_t, 4>&) override {}
-  void startSinglePlayerLevel(const std::string&, const std::string&, const std::array<int32_t, 4>&) override {}
-  void togglePause(bool) override {}
   bool pauseMessageRequested() override { return pauseRequested; }
-  float getFixedStepLength() override { return 0.01f; }
-  bool hasRenderer() override { return false; }
-  bool hasDisplay() override { return false; }
-  bool isMoviePlaying() override { return false; }
   bool isDedicatedServer() override { return dedicated; }
-  MenuCharacterRing* getCharacterRing() override { return nullptr; }
-  void runMenuConsole() override {}
   void printToConsole(const std::string& text) override { printed.push_back(text); }
 
   std::vector<std::string> printed;

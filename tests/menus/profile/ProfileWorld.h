@@ -27,6 +27,7 @@
 #include "menus/SettingsFiles.h"
 #include "tests/common/TempDir.h"
 #include "tests/glyx/support/RecordingSystem.h"
+#include "tests/menus/MenuApplicationStub.h"
 
 namespace orka::menus::testing {
 
@@ -73,34 +74,17 @@ class ReadOnlyGameTree final : public tes2::RefCounted<tes2::io::IFileSystem> {
 // Settings files resolved as the program resolves them; scripts run through a
 // console that knows "run" and the profile and player name commands and
 // records every other command line.
-class SettingsApplication final : public IMenuApplication {
+class SettingsApplication final : public testing::MenuApplicationStub {
  public:
   static constexpr const char* c_settingsPath = "mods/Kestal/";
 
-  void setQuitRequest() override {}
-  bool isMenuActive() override { return true; }
-  void setMenuActive(bool) override {}
   void restartKestalexe(const std::string& options, const std::string& mod) override {
     restarts.push_back(options + "|" + mod);
   }
   bool isRestarted() override { return restarted; }
   int32_t getBuildNumber() override { return 1; }
   std::string getVersionTitle() override { return "Kestal 1"; }
-  std::string getLanguageName() override { return "English"; }
   std::string getModPath() override { return c_settingsPath; }
-  std::string getCurrentLevelName() override { return {}; }
-  bool reconnect(const std::string&, const std::string&) override { return false; }
-  void startCampaignLevel(const std::string&, const std::string&, const std::string&,
-                          const std::array<int32_t, 4>&) override {}
-  void startSinglePlayerLevel(const std::string&, const std::string&, const std::array<int32_t, 4>&) override {}
-  void togglePause(bool) override {}
-  float getFixedStepLength() override { return 0.01f; }
-  bool hasRenderer() override { return false; }
-  bool hasDisplay() override { return false; }
-  bool isMoviePlaying() override { return false; }
-  bool isDedicatedServer() override { return false; }
-  MenuCharacterRing* getCharacterRing() override { return nullptr; }
-  void runMenuConsole() override {}
 
   std::string getReadableSettingsFile(const std::string& name) override;
   std::string getWritableSettingsFile(const std::string& name) override;

@@ -15,6 +15,7 @@
 #include "menus/SettingsFiles.h"
 #include "tests/engine/core/CommaLocale.h"
 #include "tests/engine/iofile/IoFileTestSupport.h"
+#include "tests/menus/MenuApplicationStub.h"
 
 namespace orka::menus::test {
 
@@ -60,7 +61,7 @@ class ReadOnlyGameTree final : public tes2::RefCounted<tes2::io::IFileSystem> {
 
 // Resolves settings paths as the program's start-up object does, over the
 // file manager; records the scripts it is asked to run.
-class SettingsApplication : public IMenuApplication {
+class SettingsApplication : public testing::MenuApplicationStub {
  public:
   std::string settingsPath = "mods/Kestal/";
   std::vector<std::string> scripts;
@@ -73,27 +74,7 @@ class SettingsApplication : public IMenuApplication {
     return true;
   }
 
-  void setQuitRequest() override {}
-  bool isMenuActive() override { return true; }
-  void setMenuActive(bool) override {}
-  void restartKestalexe(const std::string&, const std::string&) override {}
-  int32_t getBuildNumber() override { return 0; }
-  std::string getVersionTitle() override { return {}; }
-  std::string getLanguageName() override { return "English"; }
   std::string getModPath() override { return settingsPath; }
-  std::string getCurrentLevelName() override { return {}; }
-  bool reconnect(const std::string&, const std::string&) override { return false; }
-  void startCampaignLevel(const std::string&, const std::string&, const std::string&,
-                          const std::array<int32_t, 4>&) override {}
-  void startSinglePlayerLevel(const std::string&, const std::string&, const std::array<int32_t, 4>&) override {}
-  void togglePause(bool) override {}
-  float getFixedStepLength() override { return 0.01f; }
-  bool hasRenderer() override { return false; }
-  bool hasDisplay() override { return false; }
-  bool isMoviePlaying() override { return false; }
-  bool isDedicatedServer() override { return false; }
-  MenuCharacterRing* getCharacterRing() override { return nullptr; }
-  void runMenuConsole() override {}
 };
 
 // The current profile, the profile view and the confirmation value, recorded.

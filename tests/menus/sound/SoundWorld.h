@@ -21,6 +21,7 @@
 #include "menus/commands/MenuCommandModule.h"
 #include "tests/engine/iofile/IoFileTestSupport.h"
 #include "tests/glyx/support/RecordingSystem.h"
+#include "tests/menus/MenuApplicationStub.h"
 
 namespace orka::menus::testing {
 
@@ -62,31 +63,11 @@ class RecordingProfiles final : public ISettingsProfileHost {
 };
 
 // Settings files live in the temporary folder; scripts run through the console.
-class SoundApplication final : public IMenuApplication {
+class SoundApplication final : public testing::MenuApplicationStub {
  public:
   // Settings paths stay relative: the working folder is the temporary folder.
   explicit SoundApplication(tes2::io::OldConsole& console) : m_console(console) {}
-  void setQuitRequest() override {}
-  bool isMenuActive() override { return true; }
-  void setMenuActive(bool) override {}
-  void restartKestalexe(const std::string&, const std::string&) override {}
-  int32_t getBuildNumber() override { return 0; }
-  std::string getVersionTitle() override { return {}; }
-  std::string getLanguageName() override { return "English"; }
-  std::string getModPath() override { return {}; }
-  std::string getCurrentLevelName() override { return {}; }
-  bool reconnect(const std::string&, const std::string&) override { return false; }
-  void startCampaignLevel(const std::string&, const std::string&, const std::string&,
-                          const std::array<int32_t, 4>&) override {}
-  void startSinglePlayerLevel(const std::string&, const std::string&, const std::array<int32_t, 4>&) override {}
-  void togglePause(bool) override {}
   float getFixedStepLength() override { return 0.1f; }
-  bool hasRenderer() override { return false; }
-  bool hasDisplay() override { return false; }
-  bool isMoviePlaying() override { return false; }
-  bool isDedicatedServer() override { return false; }
-  MenuCharacterRing* getCharacterRing() override { return nullptr; }
-  void runMenuConsole() override {}
   bool runScript(const std::string& path) override {
     std::string output;
     const bool ran = m_console.run(path, std::vector<std::string>(8), output);

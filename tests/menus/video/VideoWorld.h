@@ -24,6 +24,7 @@
 #include "menus/commands/MenuCommandModule.h"
 #include "tests/engine/iofile/IoFileTestSupport.h"
 #include "tests/glyx/support/RecordingSystem.h"
+#include "tests/menus/MenuApplicationStub.h"
 
 namespace orka::menus::test {
 
@@ -103,31 +104,13 @@ class RecordingProfiles final : public ISettingsProfileHost {
 };
 
 // Settings files under the folder; scripts run through the console.
-class ScriptApplication final : public IMenuApplication {
+class ScriptApplication final : public testing::MenuApplicationStub {
  public:
   explicit ScriptApplication(tes2::io::OldConsole& console) : m_console(console) {}
   void setRoot(const std::string& root) { m_root = root; }
-  void setQuitRequest() override {}
-  bool isMenuActive() override { return true; }
-  void setMenuActive(bool) override {}
-  void restartKestalexe(const std::string&, const std::string&) override {}
-  int32_t getBuildNumber() override { return 0; }
-  std::string getVersionTitle() override { return {}; }
-  std::string getLanguageName() override { return "English"; }
-  std::string getModPath() override { return {}; }
-  std::string getCurrentLevelName() override { return {}; }
-  bool reconnect(const std::string&, const std::string&) override { return false; }
-  void startCampaignLevel(const std::string&, const std::string&, const std::string&,
-                          const std::array<int32_t, 4>&) override {}
-  void startSinglePlayerLevel(const std::string&, const std::string&, const std::array<int32_t, 4>&) override {}
-  void togglePause(bool) override {}
   float getFixedStepLength() override { return 0.1f; }
   bool hasRenderer() override { return true; }
   bool hasDisplay() override { return true; }
-  bool isMoviePlaying() override { return false; }
-  bool isDedicatedServer() override { return false; }
-  MenuCharacterRing* getCharacterRing() override { return nullptr; }
-  void runMenuConsole() override {}
   std::string getReadableSettingsFile(const std::string& name) override { return m_root + name; }
   std::string getWritableSettingsFile(const std::string& name) override { return m_root + name; }
   bool runScript(const std::string& path) override {

@@ -70,13 +70,8 @@ void SettingsWorldTest::SetUp() {
 
   auto* files = new tes2::io::FileManager();
   tes2::io::IFileSystem* disk = new tes2::io::Win32FileSystem();
-  if (m_readOnlyGame) {
-    tes2::io::IFileSystem* guarded = new ReadOnlyGameTree(disk);
-    files->setFileSystem(guarded);
-    guarded->release();
-  } else {
-    files->setFileSystem(disk);
-  }
+  if (m_readOnlyGame) disk = new ReadOnlyGameTree(disk);
+  files->setFileSystem(disk);
   disk->release();
   m_manager = files;
   m_previousManager = tes2::io::g_fileManager;

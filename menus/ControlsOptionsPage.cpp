@@ -248,7 +248,9 @@ SettingsFiles ControlsOptionsPage::settingsFiles() const {
 
 ISettingsProfileHost& ControlsOptionsPage::profiles() {
   if (m_links.profiles) return *m_links.profiles;
-  m_processProfiles = std::make_unique<FrontEndProfileHost>(FrontEndProfileHost::current());
+  // Made once: a save that switches profile reloads the controls, which asks
+  // again while the first answer is still in use.
+  if (!m_processProfiles) m_processProfiles = std::make_unique<FrontEndProfileHost>(FrontEndProfileHost::current());
   return *m_processProfiles;
 }
 

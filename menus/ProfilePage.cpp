@@ -58,11 +58,6 @@ void copyFile(const std::string& from, const std::string& to) {
   std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, ec);
 }
 
-void deleteFile(const std::string& path) {
-  if (tes2::io::g_fileManager) tes2::io::g_fileManager->deleteFile(path);
-  else platform::deleteFile(path);
-}
-
 // Each missing level of path (the documents copy of the settings tree may not exist yet).
 void makeFolders(const std::string& path) {
   std::string made = !path.empty() && path.front() == '/' ? "/" : "";
@@ -311,7 +306,12 @@ bool ProfilePage::useProfile() {
   if (equalsNoCase(name, custom)) name = c_customProfile;
   else if (equalsNoCase(name, defaultText())) name = c_defaultProfile;
 
-  if (!copyCurrentProfile(name)) ORKA_LOG(tes2::DTLog) << "Profile folder \"" << name << "\" cannot be made";
+  // A profile that could not be made would be taken for a missing one and restart the program.
+  if (!copyCurrentProfile(name)) {
+    ORKA_LOG(tes2::DTError) << "Profile folder \"" << name << "\" cannot be made";
+    showProfileError = 1;
+    return true;
+  }
   applyProfile();
 
   if (IOptionsSoundPage* sound = m_links.sound) {
@@ -347,17 +347,7 @@ bool ProfilePage::selectListedProfile() {
 }
 
 void ProfilePage::removeProfileFolder(const std::string& folder) {
-  for (const Entry& entry : listFolder(folder)) {
-    const std::string path = folder + "/" + entry.name;
-    if (!entry.folder) {
-      deleteFile(path);
-      continue;
-    }
-    for (const Entry& inner : listFolder(path))
-      if (!inner.folder) deleteFile(path + "/" + inner.name);
-    platform::removeFolder(path);
-  }
-  platform::removeFolder(folder);
+  if (!platform::removeFolder(folder)) ORKA_LOG(tes2::DTError) << "Profile folder \"" << folder << "\" was not removed whole";
 }
 
 bool ProfilePage::deleteProfile() {

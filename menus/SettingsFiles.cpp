@@ -159,8 +159,9 @@ std::string SettingsFiles::findWritableFolder() const {
 bool SettingsFiles::writeFile(const std::string& relative, const std::string& text) const {
   WriteFile file(getWritableFile(relative));
   if (!file.isOpen()) return false;
-  if (!file.write(text)) ORKA_LOG(tes2::DTError) << "Settings file " << relative << " was not written whole";
-  return true;
+  if (file.write(text)) return true;
+  ORKA_LOG(tes2::DTError) << "Settings file " << relative << " was not written whole";
+  return false;
 }
 
 std::optional<std::string> SettingsFiles::readFile(const std::string& path) {
@@ -215,8 +216,9 @@ int32_t SettingsFiles::save(ISettingsProfileHost& host, SettingsKind kind, const
     if (target.isOpen()) {
       std::string text = head;
       if (lines) text += lines();
-      if (!target.write(text)) ORKA_LOG(tes2::DTError) << "Settings file " << file << " was not written whole";
-      outcome = c_confirmSaved;
+      // A cut file is not a save: the player is told the file failed.
+      if (target.write(text)) outcome = c_confirmSaved;
+      else ORKA_LOG(tes2::DTError) << "Settings file " << file << " was not written whole";
     }
   }
   if (report && !host.isProfileViewShown()) host.setConfirmation(outcome);

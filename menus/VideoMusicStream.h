@@ -35,8 +35,13 @@ class VideoMusicStream final : public IMenuMusicStream {
     return std::make_unique<VideoMusicStream>(texture);
   }
 
-  void play(bool on) override { m_video->setSound(on); }
-  void setVolume(float volume) override { m_video->control(volume); }
+  // A texture that is no video plays nothing.
+  void play(bool on) override {
+    if (m_video) m_video->setSound(on);
+  }
+  void setVolume(float volume) override {
+    if (m_video) m_video->control(volume);
+  }
   tes2::IVideoTexture* video() const { return m_video; }
 
  private:

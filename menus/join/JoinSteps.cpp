@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include "engine/core/Debug.h"
 #include "engine/core/StringUtil.h"
 #include "menus/KsListBoxData.h"
 
@@ -87,6 +88,7 @@ std::string chooseRestartMod(const JoinPageLinks& links, const std::string& serv
 }
 
 void restartInto(const JoinPageLinks& links, const std::string& mod, const std::string& line) {
+  if (line.empty()) return;
   if (links.menu) links.menu->setSessionKind(2);
   if (links.join) links.join->clearDedicated();
   if (links.application) links.application->restartKestalexe(line, mod);
@@ -94,6 +96,16 @@ void restartInto(const JoinPageLinks& links, const std::string& mod, const std::
 
 std::string joinLine(const JoinPageLinks& links, const std::string& address, const std::string& port,
                      bool internet, bool withPassword) {
+  // Both come from a server or the cache file: anything but a host name and a
+  // port number could add options to the next process's command line.
+  const bool plainAddress = !address.empty() && address.size() <= 255 &&
+                            address.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789.-") ==
+                                std::string::npos;
+  const bool plainPort = !port.empty() && port.size() <= 5 && port.find_first_not_of("0123456789") == std::string::npos;
+  if (!plainAddress || !plainPort) {
+    ORKA_LOG(tes2::DTError) << "Join: \"" << address << ":" << port << "\" is not a server address; not joined";
+    return {};
+  }
   std::string line = tes2::formatString("+joinServer %s:%s +isInternet %d", address.c_str(), port.c_str(),
                                         internet ? 1 : 0);
   if (withPassword && links.join && links.join->gameExists())

@@ -3,8 +3,6 @@
 // inputs go out as zeros and the menu does not step.
 #include <gtest/gtest.h>
 
-#include <set>
-
 #include "app/AppHosts.h"
 #include "app/Setup.h"
 #include "engine/input/InputDeviceIds.h"
@@ -13,6 +11,7 @@
 #include "engine/io/InputState.h"
 #include "engine/io/IoGlobals.h"
 #include "menus/ControlsOptionsPage.h"
+#include "tests/engine/input/InputFixture.h"
 
 namespace orka::ks {
 namespace {
@@ -38,53 +37,15 @@ class ControlsMenu final : public IKsMenu {
   menus::IMenuControlsPage& m_controls;
 };
 
-class FakeKeyboard final : public IKeyboardDevice {
- public:
-  uint32_t addRef() override { return 1; }
-  uint32_t release() override { return 1; }
-  tes2::IBase* queryInterface(tes2::InterfaceId iid) override {
-    return iid == IID_IInputDevice || iid == IID_IKeyboardDevice ? this : nullptr;
-  }
-  int getType() override { return IDTKeyboard; }
-  bool setCooperativeLevel(bool) override { return true; }
-  bool isNonExclusive() override { return true; }
-  bool acquire() override { return true; }
-  bool unacquire() override { return true; }
-  void update(float) override {}
-  bool isAcquired() override { return true; }
-  bool isKeyDown(int key) override { return down.count(key) != 0; }
-  bool wasKeyPressed(int) override { return false; }
-  bool wasKeyReleased(int) override { return false; }
-  bool init() override { return true; }
-
-  std::set<int> down;
-};
-
-class KeyboardOnly final : public IInputDeviceManager {
- public:
-  uint32_t addRef() override { return 1; }
-  uint32_t release() override { return 1; }
-  tes2::IBase* queryInterface(tes2::InterfaceId) override { return nullptr; }
-  bool init(int&) override { return true; }
-  IInputDevice* getDevice(int bit) override { return bit == IDFKeyboard ? &keyboard : nullptr; }
-  int getDeviceMask() override { return IDFKeyboard; }
-  bool acquire(int) override { return true; }
-  bool unacquire(int) override { return true; }
-  void update(float) override {}
-  int getCreatedMask() override { return IDFKeyboard; }
-
-  FakeKeyboard keyboard;
-};
-
-class KeyCaptureStep : public ::testing::Test {
+class KeyCaptureStep : public tes2::io::test::InputFixture {
  protected:
   void SetUp() override {
+    InputFixture::SetUp();
+    ASSERT_TRUE(initDevices(IDFKeyboard));
     menu = new ControlsMenu(page);
     setup.menu.reset(menu);
     setup.menuShown = true;
-    g_inputDeviceManager = &devices;
   }
-  void TearDown() override { g_inputDeviceManager = nullptr; }
 
   static GameInputState allPressed() {
     GameInputState state;
@@ -98,14 +59,14 @@ class KeyCaptureStep : public ::testing::Test {
   ks::Setup setup;
   menus::ControlsOptionsPage page;
   ControlsMenu* menu = nullptr;
-  KeyboardOnly devices;
 };
 
 TEST_F(KeyCaptureStep, CapturedKeyZeroesTheStepsGameInputs) {
   static_assert(c_gameInputCount == 46);
   page.setActiveRow(13);
   page.setWaitForKey(true);
-  devices.keyboard.down = {IDKey_A};
+  input.pressKey(IDKey_A);
+  updateDevices();
   GameInputState state = allPressed();
   setup.handleGameInput(state);
   EXPECT_EQ(page.getControlRow(13).primary.binding, "IDKey_A");

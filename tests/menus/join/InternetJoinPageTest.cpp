@@ -219,6 +219,20 @@ TEST_F(InternetJoinTest, AnotherModsServerDuringAGameRestartsWithTheReconnectPas
   EXPECT_EQ(options.saves, 1);
 }
 
+TEST_F(InternetJoinTest, ServerTextThatIsNoAddressAndPortRestartsNothing) {
+  app.game = true;
+  menu.sessionKind = 2;
+  internet.joinConfirm = 2;
+  addServer({"Gamma", "1.2.3.6", "14567 +hostServer 1", "3", "32", "40", "Forge"}, false);
+  addServer({"Delta", "1.2.3.7 +restart", "14567", "3", "32", "40", "Forge"}, false);
+  ASSERT_EQ(list->getColumnCount(), 4);
+  for (int row : {2, 3}) {
+    select(*list, row);
+    call("Join/Internet/JoinInternetGame");
+  }
+  EXPECT_TRUE(application.restarts.empty());
+}
+
 TEST_F(InternetJoinTest, TheAddFormNeverAddsThePassword) {
   app.game = true;
   menu.sessionKind = 2;

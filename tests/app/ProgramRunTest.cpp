@@ -51,6 +51,16 @@ std::string commandOutput(const std::string& command) {
   return text;
 }
 
+// The end of a drive script: SIGTERM to the game it started, SIGKILL when it
+// still runs 10 s later (its status then tells), the status in "status.txt".
+#define STOP_GAME_LINES \
+  "game=$!\n"                                                                                          \
+  "kill -TERM $(head -1 Kestal.pid)\n"                                                                \
+  "i=0; while kill -0 $game 2>/dev/null && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done\n"        \
+  "kill -0 $game 2>/dev/null && kill -KILL $game\n"                                                   \
+  "wait $game\n"                                                                                      \
+  "echo $? >status.txt\n"
+
 // Runs the folder's "drive.sh" on a virtual display; the shell's status.
 int runDriveScriptOnXvfb(const test::TempDir& dir) {
   const std::string command = "cd '" + dir.str() +
@@ -225,9 +235,7 @@ TEST(ProgramRun, ClientDrawsTheFogColourAndEndsWithTheEndScriptOnce) {
             "for i in $(seq 1 40); do import -window root root.png; "
             "[ \"$(convert root.png -alpha off -format '%[pixel:p{400,300}]' info:)\" = 'srgb(63,127,191)' ] && break; "
             "sleep 0.25; done\n"
-            "kill -TERM $(head -1 Kestal.pid)\n"
-            "wait $!\n"
-            "echo $? >status.txt\n");
+            STOP_GAME_LINES);
   ASSERT_EQ(runDriveScriptOnXvfb(dir), 0);
   const std::string out = test::readWholeFile(dir.at("out.txt"));
   EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;
@@ -388,9 +396,7 @@ TEST(ProgramRun, SinglePlayerGameDrawsTheSampleLevel) {
             "  at=$(xwininfo -root -tree | grep -o '800x600+[-0-9]*+[-0-9]*  *+[-0-9]*+[-0-9]*' | head -1 | awk '{print $2}')\n"
             "  import -window root -crop 800x600${at:-+0+0} +repage -depth 8 shot$n.ppm\n"
             "done\n"
-            "kill -TERM $(head -1 Kestal.pid)\n"
-            "wait $!\n"
-            "echo $? >status.txt\n");
+            STOP_GAME_LINES);
   ASSERT_EQ(runDriveScriptOnXvfb(dir), 0);
   const std::string out = test::readWholeFile(dir.at("out.txt"));
   EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;
@@ -427,9 +433,7 @@ TEST(ProgramRun, ClientWithTheMenusOffStartsASinglePlayerGame) {
             "for i in $(seq 1 600); do grep -q 'Single-player game' out.txt && break; sleep 0.1; done\n"
             // Stopped at once, before the first frames, while loading work may
             // still run: the game is stopped in order all the same.
-            "kill -TERM $(head -1 Kestal.pid)\n"
-            "wait $!\n"
-            "echo $? >status.txt\n");
+            STOP_GAME_LINES);
   ASSERT_EQ(runDriveScriptOnXvfb(dir), 0);
   const std::string out = test::readWholeFile(dir.at("out.txt"));
   EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;

@@ -6,6 +6,7 @@
 // the saved one, starts the next level, and after a level the debriefing's
 // "DoneCampaign" and "NextCampaign". The single-player page owns it; its team
 // is the side played and the save slot. Main thread only.
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -278,7 +279,13 @@ class CampaignPage final : public MenuPage, public IMenuLevelPage, public IOptio
 
  private:
   LevelList* levels() const;
-  std::string slotPath(const std::string& file) const;
+  std::string profileName() const;
+  int32_t team() const;
+  std::u16string lookup(const std::string& key) const;
+  // A file of the slot resolved for reading; empty for a profile name that is no plain folder name.
+  std::string slotPath(const std::string& profile, int32_t id, const std::string& file) const;
+  bool runSave(const std::string& profile, int32_t id);
+  void saveCampaign();
   void showResult();
   void fillLevelStatistics(const LevelStatistics& statistics);
 

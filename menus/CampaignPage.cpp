@@ -3,8 +3,6 @@
 // process or through a restart, and the debriefing's two ways out.
 #include "menus/CampaignPage.h"
 
-#include <cstdio>
-
 #include "engine/core/StringUtil.h"
 #include "glyx/StringData.h"
 #include "glyx/System.h"
@@ -47,6 +45,12 @@ std::string formatNumber(int32_t value) { return std::to_string(value); }
 std::string formatRatio(int64_t hits, int64_t shots) {
   const int32_t ratio = shots > 0 ? static_cast<int32_t>(static_cast<double>(hits) * 100.0 / static_cast<double>(shots)) : 0;
   return std::to_string(ratio) + "%";
+}
+
+// The restart options with which the start-up continues the campaign.
+std::string continueOptions(const std::string& profile, int32_t id, bool isNew) {
+  return "+continueCampaign 1 +campaignProfile " + profile + " +campaignId " + std::to_string(id) +
+         " +newCampaign " + (isNew ? "1" : "0");
 }
 
 std::u16string widen(const std::string& text) {
@@ -359,10 +363,7 @@ bool CampaignPage::startCampaign() {
     return true;
   }
   // The page's own flag: a saved campaign keeps its save through the restart.
-  char options[256];
-  std::snprintf(options, sizeof options, "+continueCampaign 1 +campaignProfile %s +campaignId %d +newCampaign %d",
-                profile.c_str(), campaignId, newCampaignFlag ? 1 : 0);
-  m_links.application->restartKestalexe(options, "");
+  m_links.application->restartKestalexe(continueOptions(profile, campaignId, newCampaignFlag), "");
   return true;
 }
 
@@ -505,12 +506,7 @@ bool CampaignPage::nextCampaign() {
     return true;
   }
   saveCampaign();
-  if (app) {
-    char options[256];
-    std::snprintf(options, sizeof options, "+continueCampaign 1 +campaignProfile %s +campaignId %d +newCampaign 0",
-                  profileName().c_str(), campaignId);
-    app->restartKestalexe(options, "");
-  }
+  if (app) app->restartKestalexe(continueOptions(profileName(), campaignId, false), "");
   return true;
 }
 

@@ -231,6 +231,28 @@ TEST_F(CampaignPageTest, ACampaignRunsFromNewThroughEachSaveToFinished) {
   EXPECT_EQ(menu.sounds.back(), "cancel");
 }
 
+TEST_F(CampaignPageTest, ALostLevelWithoutShotsShowsItsDefeatAndARatioOfNought) {
+  std::filesystem::create_directories(slotFile(""));
+  std::ofstream(slotFile("campaign.con")) << "game.setCurrentLevel \"L2\"\n";
+  std::ofstream(slotFile("L1.con")) << "playerStats.setVictoryType 1\nplayerStats.setWinner 1\n";
+  ASSERT_TRUE(page.initCampaign());
+  levelsList().setSelected(0);
+  ASSERT_TRUE(page.selectCampaignLevel());
+  const std::vector<std::string> labels = statisticsColumn(*page.getStatisticsList(), 0);
+  const std::vector<std::string> values = statisticsColumn(*page.getStatisticsList(), 1);
+  ASSERT_EQ(labels.size(), 8u);
+  EXPECT_EQ(labels[0], "DEBRIEFING_MINOR_DEFEAT");
+  EXPECT_EQ(values[6], "0%");
+
+  // A draw is a draw whoever is named the winner; an unknown type shows no text.
+  std::ofstream(slotFile("L1.con")) << "playerStats.setVictoryType 0\nplayerStats.setWinner 1\n";
+  ASSERT_TRUE(page.selectCampaignLevel());
+  EXPECT_EQ(statisticsColumn(*page.getStatisticsList(), 0)[0], "DEBRIEFING_DRAW");
+  std::ofstream(slotFile("L1.con")) << "playerStats.setVictoryType 7\n";
+  ASSERT_TRUE(page.selectCampaignLevel());
+  EXPECT_EQ(statisticsColumn(*page.getStatisticsList(), 0)[0], "");
+}
+
 TEST_F(CampaignPageTest, NewCampaignOverASaveAsksOnceThenEmptiesTheSlot) {
   ASSERT_TRUE(page.initCampaign());
   startUp.currentLevel = "L1";

@@ -43,7 +43,8 @@ std::string formatNumber(int32_t value) { return std::to_string(value); }
 
 // hits x 100 / shots, truncated; 0 without shots.
 std::string formatRatio(int64_t hits, int64_t shots) {
-  const int32_t ratio = shots > 0 ? static_cast<int32_t>(static_cast<double>(hits) * 100.0 / static_cast<double>(shots)) : 0;
+  const int32_t ratio =
+      shots > 0 ? static_cast<int32_t>(static_cast<double>(hits) * 100.0 / static_cast<double>(shots)) : 0;
   return std::to_string(ratio) + "%";
 }
 
@@ -450,7 +451,8 @@ std::pair<const char*, const char*> CampaignPage::resultKeys(int32_t victory) {
 void CampaignPage::showResult() {
   if (ICampaignMenu* menu = m_links.menu) {
     // A victory plays the win music, a defeat the campaign's lose music.
-    if (menu->takeDebriefingMusic()) menu->playMenuMusic(campaignVictory < c_firstDefeat ? c_winMusic : c_campaignLoseMusic);
+    if (menu->takeDebriefingMusic())
+      menu->playMenuMusic(campaignVictory < c_firstDefeat ? c_winMusic : c_campaignLoseMusic);
   }
   const auto [title, subtitle] = resultKeys(campaignVictory);
   if (m_links.debriefing) {

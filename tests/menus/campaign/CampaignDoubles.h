@@ -199,8 +199,10 @@ class FakeCampaignServer final : public ICampaignGame {
           << "playerStats.setDeaths " << round.deaths << "\n"
           << "playerStats.setKills " << round.kills << "\n"
           << "playerStats.setScore " << round.score << "\n";
-      for (const auto& [name, count] : round.vehicles) out << "playerStats.setVehicleDestroyed " << name << " " << count << "\n";
-      for (const auto& [name, count] : round.fired) out << "playerStats.setBulletsFired " << name << " " << count << "\n";
+      for (const auto& [name, count] : round.vehicles)
+        out << "playerStats.setVehicleDestroyed " << name << " " << count << "\n";
+      for (const auto& [name, count] : round.fired)
+        out << "playerStats.setBulletsFired " << name << " " << count << "\n";
       for (const auto& [name, count] : round.hits)
         out << "playerStats.setBulletsGivingDamage " << name << " " << count << "\n";
     }

@@ -3,6 +3,10 @@
 // process or through a restart, and the debriefing's two ways out.
 #include "menus/CampaignPage.h"
 
+#include <algorithm>
+#include <limits>
+
+#include "engine/core/Debug.h"
 #include "engine/core/StringUtil.h"
 #include "glyx/StringData.h"
 #include "glyx/System.h"
@@ -39,18 +43,31 @@ enum : int32_t {
 };
 constexpr int32_t c_airCategory = 2;
 
-std::string formatNumber(int32_t value) { return std::to_string(value); }
+std::string formatNumber(int64_t value) { return std::to_string(value); }
 
-// hits x 100 / shots, truncated; 0 without shots.
+// hits x 100 / shots, truncated; 0 without shots. Counts come from files, so
+// the quotient is kept within 32 bits before it is cast.
 std::string formatRatio(int64_t hits, int64_t shots) {
-  const int32_t ratio =
-      shots > 0 ? static_cast<int32_t>(static_cast<double>(hits) * 100.0 / static_cast<double>(shots)) : 0;
-  return std::to_string(ratio) + "%";
+  double ratio = shots > 0 ? static_cast<double>(hits) * 100.0 / static_cast<double>(shots) : 0.0;
+  ratio = std::clamp(ratio, static_cast<double>(std::numeric_limits<int32_t>::min()),
+                     static_cast<double>(std::numeric_limits<int32_t>::max()));
+  return std::to_string(static_cast<int32_t>(ratio)) + "%";
 }
 
-// The restart options with which the start-up continues the campaign.
+// The start-up's option parser begins an option at every "+" and ends a quoted
+// value at the next quote, so a profile with either cannot pass a restart.
+bool isRestartableProfile(const std::string& profile) {
+  if (!checkProfileName(profile, "campaign restart")) return false;
+  if (profile.find_first_of("+\"") == std::string::npos) return true;
+  ORKA_LOG(tes2::DTError) << "campaign restart: profile name \"" << profile
+                          << "\" holds '+' or a quote and cannot be passed on; no restart";
+  return false;
+}
+
+// The restart options with which the start-up continues the campaign; the
+// profile is quoted, as a profile name may hold blanks.
 std::string continueOptions(const std::string& profile, int32_t id, bool isNew) {
-  return "+continueCampaign 1 +campaignProfile " + profile + " +campaignId " + std::to_string(id) +
+  return "+continueCampaign 1 +campaignProfile \"" + profile + "\" +campaignId " + std::to_string(id) +
          " +newCampaign " + (isNew ? "1" : "0");
 }
 
@@ -188,7 +205,6 @@ bool CampaignPage::initCampaign() {
     m_links.application->runScript(c_mapListScript);
   }
   selectCampaign();
-  disableContinue = levelsList && levelsList->getColumnCount() == 1;
   return true;
 }
 
@@ -249,6 +265,7 @@ bool CampaignPage::selectCampaign() {
     }
   }
   if (!saveRan) selectCampaignLevel();
+  disableContinue = levelsList && levelsList->getColumnCount() == 1;
   return true;
 }
 
@@ -265,8 +282,10 @@ bool CampaignPage::selectCampaignLevel() {
     else mapText = level->thumbnail;
     if (statisticsList) statisticsList->clear();
     LevelStatistics statistics;
-    if (m_links.menu &&
-        m_links.menu->loadLevelStatistics(profileName(), team(), level->folderName, statistics)) {
+    const std::string profile = profileName();
+    // The profile names a folder of the statistics file.
+    if (m_links.menu && checkProfileName(profile, "campaign statistics") &&
+        m_links.menu->loadLevelStatistics(profile, team(), level->folderName, statistics)) {
       const std::string playing = m_links.application ? m_links.application->getCurrentLevelName() : std::string();
       // The level to be played next shows none, even from an older file.
       if (level->folderName != playing) fillLevelStatistics(statistics);
@@ -293,10 +312,10 @@ void CampaignPage::fillLevelStatistics(const LevelStatistics& statistics) {
   for (const auto& [name, count] : statistics.bulletsFired) shots += count;
   for (const auto& [name, count] : statistics.bulletsGivingDamage) hits += count;
   for (const auto& [name, count] : statistics.vehiclesDestroyed) vehicles += count;
-  addLabelRow(*statisticsList, lookup("STATISTICS_SHOTS_FIRD"), formatNumber(static_cast<int32_t>(shots)));
-  addLabelRow(*statisticsList, lookup("STATISTICS_HITS"), formatNumber(static_cast<int32_t>(hits)));
+  addLabelRow(*statisticsList, lookup("STATISTICS_SHOTS_FIRD"), formatNumber(shots));
+  addLabelRow(*statisticsList, lookup("STATISTICS_HITS"), formatNumber(hits));
   addLabelRow(*statisticsList, lookup("STATISTICS_HITRATIO"), formatRatio(hits, shots));
-  addLabelRow(*statisticsList, lookup("STATISTICS_VEHICLES_DESTROYED"), formatNumber(static_cast<int32_t>(vehicles)));
+  addLabelRow(*statisticsList, lookup("STATISTICS_VEHICLES_DESTROYED"), formatNumber(vehicles));
 }
 
 bool CampaignPage::newCampaign() {
@@ -363,6 +382,7 @@ bool CampaignPage::startCampaign() {
     launchCampaign(profile, campaignId, newCampaignFlag);
     return true;
   }
+  if (!isRestartableProfile(profile)) return true;
   // The page's own flag: a saved campaign keeps its save through the restart.
   m_links.application->restartKestalexe(continueOptions(profile, campaignId, newCampaignFlag), "");
   return true;
@@ -464,7 +484,12 @@ void CampaignPage::showResult() {
 }
 
 void CampaignPage::saveCampaign() {
-  if (m_links.game && m_links.game->isGameServer()) m_links.game->saveCampaign(profileName());
+  if (!m_links.game || !m_links.game->isGameServer()) return;
+  const std::string profile = profileName();
+  // The profile names the folder the server writes the slot into.
+  if (!checkProfileName(profile, "campaign save")) return;
+  if (!m_links.game->saveCampaign(profile))
+    ORKA_LOG(tes2::DTError) << "campaign save: the game server did not save profile \"" << profile << "\"";
 }
 
 bool CampaignPage::doneCampaign() {
@@ -508,29 +533,34 @@ bool CampaignPage::nextCampaign() {
     return true;
   }
   saveCampaign();
-  if (app) app->restartKestalexe(continueOptions(profileName(), campaignId, false), "");
+  const std::string profile = profileName();
+  if (app && isRestartableProfile(profile)) app->restartKestalexe(continueOptions(profile, campaignId, false), "");
   return true;
 }
 
 void CampaignPage::fillDebriefingStatistics() {
+  glyx::KsListBoxData* statistics = m_links.debriefing ? m_links.debriefing->getStatisticsList() : nullptr;
+  glyx::KsListBoxData* players = m_links.debriefing ? m_links.debriefing->getPlayerList() : nullptr;
+  // Without a local player the lists show nothing, not an earlier round.
+  if (statistics) statistics->clear();
+  if (players) players->clear();
   CampaignTotals totals;
   if (!m_links.game || !m_links.game->getLocalPlayerTotals(totals)) return;
-  glyx::KsListBoxData* statistics = m_links.debriefing ? m_links.debriefing->getStatisticsList() : nullptr;
   if (statistics) {
-    statistics->clear();
     auto isKnife = [](const std::string& name) { return name == "KnifeAllies" || name == "KnifeAxis"; };
     int64_t fired = 0, hit = 0;
     for (const auto& [name, count] : totals.bulletsFired)
       if (!isKnife(name)) fired += count;
     for (const auto& [name, count] : totals.bulletsGivingDamage)
       if (!isKnife(name)) hit += count;
-    addLabelRow(*statistics, lookup("DEBRIEFING_BULLETS_FIRED"), formatNumber(static_cast<int32_t>(fired)));
-    addLabelRow(*statistics, lookup("DEBRIEFING_BULLETS_HIT"), formatNumber(static_cast<int32_t>(hit)));
+    addLabelRow(*statistics, lookup("DEBRIEFING_BULLETS_FIRED"), formatNumber(fired));
+    addLabelRow(*statistics, lookup("DEBRIEFING_BULLETS_HIT"), formatNumber(hit));
     addLabelRow(*statistics, lookup("DEBRIEFING_HIT_RATIO"), formatRatio(hit, fired));
     statistics->addTextCell(0, "", c_white[0], c_white[1], c_white[2], c_white[3]);
     statistics->addTextCell(1, "", c_white[0], c_white[1], c_white[2], c_white[3]);
 
-    int32_t tanks = 0, airplanes = 0, support = 0, stationary = 0, carriers = 0, destroyers = 0, battleships = 0,
+    // Summed wide: counts come from files.
+    int64_t tanks = 0, airplanes = 0, support = 0, stationary = 0, carriers = 0, destroyers = 0, battleships = 0,
             submarines = 0;
     for (const auto& [name, count] : totals.vehiclesDestroyed) {
       int32_t type = -1, category = -1;
@@ -544,7 +574,7 @@ void CampaignPage::fillDebriefingStatistics() {
       else if (type == c_battleship) battleships += count;
       else if (type == c_submarine) submarines += count;
     }
-    const int32_t overall = tanks + airplanes + support + stationary + carriers + destroyers + battleships + submarines;
+    const int64_t overall = tanks + airplanes + support + stationary + carriers + destroyers + battleships + submarines;
     addLabelRow(*statistics, lookup("DEBRIEFING_OVERALL_VEHICLES_DESTROYED"), formatNumber(overall));
     addLabelRow(*statistics, lookup("DEBRIEFING_TANKS_DESTROYED"), formatNumber(tanks));
     addLabelRow(*statistics, lookup("DEBRIEFING_AIRPLANES_DESTROYED"), formatNumber(airplanes));
@@ -557,9 +587,7 @@ void CampaignPage::fillDebriefingStatistics() {
     if (submarines > 0) addLabelRow(*statistics, lookup("DEBRIEFING_SUBMARINES_DESTROYED"), formatNumber(submarines));
   }
 
-  glyx::KsListBoxData* players = m_links.debriefing ? m_links.debriefing->getPlayerList() : nullptr;
   if (!players) return;
-  players->clear();
   const std::string picture = m_links.menu && (totals.team == 1 || totals.team == 2)
                                   ? m_links.menu->getTeamPicture(totals.team)
                                   : std::string();

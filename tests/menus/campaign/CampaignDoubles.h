@@ -130,6 +130,7 @@ class FakeCampaignMenu final : public ICampaignMenu {
   std::u16string lookupText(const std::string& key) override { return wide(key); }
   bool loadLevelStatistics(const std::string& profileName, int32_t id, const std::string& folder,
                            LevelStatistics& statistics) override {
+    statisticsLoads.push_back(profileName + "/" + std::to_string(id) + "/" + folder);
     statistics = LevelStatistics();
     std::ifstream in(startUp.getReadableSettingsFile("save/" + profileName + "/" + std::to_string(id) + "/" + folder +
                                                      ".con"));
@@ -169,6 +170,8 @@ class FakeCampaignMenu final : public ICampaignMenu {
   int32_t mode = -1;
   std::string levelName;
   int messageClears = 0;
+  // "profile/id/folder" of each statistics load asked for.
+  std::vector<std::string> statisticsLoads;
 };
 
 // One round of the local player, as the server double saves it.

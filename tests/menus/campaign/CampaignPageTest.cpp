@@ -27,7 +27,7 @@ class CampaignPageTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_FALSE(folder.path().string().empty());
     levelsPath = folder.path().string() + "/Kestal/Levels/";
-    for (const char* level : {"L1", "L2", "L3"}) {
+    for (const char* level : {"Old_Port", "L2", "L3"}) {
       const std::filesystem::path thumbnail = levelsPath + level + "/Menu/thumbnail.tga";
       std::filesystem::create_directories(thumbnail.parent_path());
       std::ofstream(thumbnail) << "x";
@@ -36,7 +36,7 @@ class CampaignPageTest : public ::testing::Test {
     levels = std::make_unique<LevelList>(LevelSources{disk, {}, {}});
     levels->scanLevelsFolder(levelsPath);
     ASSERT_EQ(levels->getLevelCount(), 3u);
-    startUp.mapListScript = "game.addLevel L1\ngame.addLevel L2\ngame.addLevel L3\n";
+    startUp.mapListScript = "game.addLevel Old_Port\ngame.addLevel L2\ngame.addLevel L3\n";
 
     system.init();
     page.setLinks({&startUp, &menu, &server, &debriefing, &info, &join, &changeTeam, &options, levels.get()});
@@ -142,15 +142,17 @@ TEST_F(CampaignPageTest, ACampaignRunsFromNewThroughEachSaveToFinished) {
   EXPECT_EQ(startUp.scripts[1], slotFile("campaign.con"));
   EXPECT_TRUE(page.isNewCampaign());
   EXPECT_FALSE(page.isFinished());
-  EXPECT_EQ(startUp.currentLevel, "L1");
+  EXPECT_EQ(startUp.currentLevel, "Old_Port");
+  // The current row: the record's upper-cased name as key and in column 2.
   ASSERT_EQ(levelsList().getColumnCount(), 1);
-  EXPECT_EQ(levelsList().getCellText(2, 0), "L1");
-  EXPECT_EQ(levelsList().getWideCellText(0, 0), u"L1");
+  EXPECT_EQ(levelsList().getCellText(2, 0), "OLD PORT");
+  EXPECT_EQ(levelsList().getWideCellText(0, 0), u"OLD PORT");
+  EXPECT_EQ(page.getLevelTitle(), u"OLD PORT");
   EXPECT_EQ(alpha(levelsList(), 0), 1.0f);
   EXPECT_EQ(intData("Campaign/DisableContinueCampaign"), 1);
-  EXPECT_EQ(levels->getCurrent(), levels->findLevel("L1"));
-  EXPECT_EQ(page.getMapText(), levels->findLevel("L1")->thumbnail);
-  EXPECT_EQ(getDataString(system, *data("Campaign/CampaignMap")), levels->findLevel("L1")->thumbnail);
+  EXPECT_EQ(levels->getCurrent(), levels->findLevel("Old_Port"));
+  EXPECT_EQ(page.getMapText(), levels->findLevel("Old_Port")->thumbnail);
+  EXPECT_EQ(getDataString(system, *data("Campaign/CampaignMap")), levels->findLevel("Old_Port")->thumbnail);
 
   // Started with no game: the level is prepared here, no restart.
   ASSERT_TRUE(call("Campaign/StartCampaign"));
@@ -175,14 +177,16 @@ TEST_F(CampaignPageTest, ACampaignRunsFromNewThroughEachSaveToFinished) {
   won.hits = {{"Rifle", 1}};
   playCurrentLevel(won);
   ASSERT_EQ(startUp.restarts.size(), 1u);
-  EXPECT_EQ(startUp.restarts[0], "+continueCampaign 1 +campaignProfile Custom +campaignId 2 +newCampaign 0");
+  EXPECT_EQ(startUp.restarts[0], "+continueCampaign 1 +campaignProfile \"Custom\" +campaignId 2 +newCampaign 0");
   std::string save = test::readWholeFile(slotFile("campaign.con"));
   EXPECT_EQ(save.substr(0, save.find('\n')), "game.setCurrentLevel \"L2\"");
 
   ASSERT_TRUE(call("Campaign/InitCampaign"));
   EXPECT_FALSE(page.isNewCampaign());
+  // A played row: the map list's entry in column 2, looked up with blanks for "_".
   ASSERT_EQ(levelsList().getColumnCount(), 2);
-  EXPECT_EQ(levelsList().getCellText(2, 0), "L1");
+  EXPECT_EQ(levelsList().getCellText(2, 0), "Old_Port");
+  EXPECT_EQ(levelsList().getWideCellText(0, 0), u"Old Port");
   EXPECT_EQ(alpha(levelsList(), 0), 0.5f);
   EXPECT_EQ(levelsList().getCellText(2, 1), "L2");
   EXPECT_EQ(alpha(levelsList(), 1), 1.0f);
@@ -199,6 +203,9 @@ TEST_F(CampaignPageTest, ACampaignRunsFromNewThroughEachSaveToFinished) {
   EXPECT_EQ(statisticsColumn(*page.getStatisticsList(), 1),
             (std::vector<std::string>{"", "12", "3", "1", "4", "1", "25%", "0"}));
   EXPECT_EQ(menu.sounds.back(), "highlight");
+  EXPECT_EQ(levels->getCurrent(), levels->findLevel("Old_Port"));
+  ASSERT_FALSE(menu.statisticsLoads.empty());
+  EXPECT_EQ(menu.statisticsLoads.back(), "Custom/2/Old_Port");
 
   // The next level shows no statistics, even from an older file of it.
   std::ofstream(slotFile("L2.con")) << "playerStats.setScore 99\n";
@@ -234,7 +241,7 @@ TEST_F(CampaignPageTest, ACampaignRunsFromNewThroughEachSaveToFinished) {
 TEST_F(CampaignPageTest, ALostLevelWithoutShotsShowsItsDefeatAndARatioOfNought) {
   std::filesystem::create_directories(slotFile(""));
   std::ofstream(slotFile("campaign.con")) << "game.setCurrentLevel \"L2\"\n";
-  std::ofstream(slotFile("L1.con")) << "playerStats.setVictoryType 1\nplayerStats.setWinner 1\n";
+  std::ofstream(slotFile("Old_Port.con")) << "playerStats.setVictoryType 1\nplayerStats.setWinner 1\n";
   ASSERT_TRUE(page.initCampaign());
   levelsList().setSelected(0);
   ASSERT_TRUE(page.selectCampaignLevel());
@@ -245,23 +252,25 @@ TEST_F(CampaignPageTest, ALostLevelWithoutShotsShowsItsDefeatAndARatioOfNought) 
   EXPECT_EQ(values[6], "0%");
 
   // A draw is a draw whoever is named the winner; an unknown type shows no text.
-  std::ofstream(slotFile("L1.con")) << "playerStats.setVictoryType 0\nplayerStats.setWinner 1\n";
+  std::ofstream(slotFile("Old_Port.con")) << "playerStats.setVictoryType 0\nplayerStats.setWinner 1\n";
   ASSERT_TRUE(page.selectCampaignLevel());
   EXPECT_EQ(statisticsColumn(*page.getStatisticsList(), 0)[0], "DEBRIEFING_DRAW");
-  std::ofstream(slotFile("L1.con")) << "playerStats.setVictoryType 7\n";
+  std::ofstream(slotFile("Old_Port.con")) << "playerStats.setVictoryType 7\n";
   ASSERT_TRUE(page.selectCampaignLevel());
   EXPECT_EQ(statisticsColumn(*page.getStatisticsList(), 0)[0], "");
 }
 
 TEST_F(CampaignPageTest, NewCampaignOverASaveAsksOnceThenEmptiesTheSlot) {
   ASSERT_TRUE(page.initCampaign());
-  startUp.currentLevel = "L1";
+  startUp.currentLevel = "Old_Port";
   page.launchCampaign("Custom", 2, true);
   playCurrentLevel({});
   ASSERT_TRUE(std::filesystem::exists(slotFile("campaign.con")));
-  ASSERT_TRUE(std::filesystem::exists(slotFile("L1.con")));
+  ASSERT_TRUE(std::filesystem::exists(slotFile("Old_Port.con")));
   ASSERT_TRUE(page.initCampaign());
   ASSERT_FALSE(page.isNewCampaign());
+  ASSERT_EQ(levelsList().getColumnCount(), 2);
+  EXPECT_EQ(intData("Campaign/DisableContinueCampaign"), 0);
 
   ASSERT_TRUE(call("Campaign/NewCampaign"));
   EXPECT_EQ(page.getShowCampaignConfirm(), 1);
@@ -271,8 +280,9 @@ TEST_F(CampaignPageTest, NewCampaignOverASaveAsksOnceThenEmptiesTheSlot) {
   EXPECT_EQ(page.getShowCampaignConfirm(), 0);
   EXPECT_TRUE(std::filesystem::is_empty(folder.path().string() + "/save/Custom/2"));
   EXPECT_TRUE(page.isNewCampaign());
-  EXPECT_EQ(startUp.currentLevel, "L1");
+  EXPECT_EQ(startUp.currentLevel, "Old_Port");
   EXPECT_EQ(levelsList().getColumnCount(), 1);
+  EXPECT_EQ(intData("Campaign/DisableContinueCampaign"), 1);
   EXPECT_EQ(options.loads, 1);
 }
 
@@ -284,7 +294,7 @@ TEST_F(CampaignPageTest, NewCampaignOnAFinishedCampaignStartsTheFirstLevel) {
   page.setShowCampaignConfirm(1);  // the player agreed
   ASSERT_TRUE(call("Campaign/NewCampaign"));
   EXPECT_FALSE(page.isFinished());
-  EXPECT_EQ(startUp.currentLevel, "L1");
+  EXPECT_EQ(startUp.currentLevel, "Old_Port");
   EXPECT_EQ(menu.sessionKind, 1);
   EXPECT_EQ(page.getCampaignId(), 2);
 }
@@ -296,7 +306,7 @@ TEST_F(CampaignPageTest, WithAGameLoadedASavedCampaignRestartsKeepingItsSave) {
   startUp.gameLoaded = true;
   ASSERT_TRUE(call("Campaign/StartCampaign"));
   ASSERT_EQ(startUp.restarts.size(), 1u);
-  EXPECT_EQ(startUp.restarts[0], "+continueCampaign 1 +campaignProfile Custom +campaignId 2 +newCampaign 0");
+  EXPECT_EQ(startUp.restarts[0], "+continueCampaign 1 +campaignProfile \"Custom\" +campaignId 2 +newCampaign 0");
   EXPECT_EQ(startUp.restartMods[0], "");
   EXPECT_EQ(menu.sessionKind, -1);
 
@@ -304,7 +314,29 @@ TEST_F(CampaignPageTest, WithAGameLoadedASavedCampaignRestartsKeepingItsSave) {
   std::filesystem::remove(slotFile("campaign.con"));
   ASSERT_TRUE(page.initCampaign());
   ASSERT_TRUE(call("Campaign/StartCampaign"));
-  EXPECT_EQ(startUp.restarts.back(), "+continueCampaign 1 +campaignProfile Custom +campaignId 2 +newCampaign 1");
+  EXPECT_EQ(startUp.restarts.back(), "+continueCampaign 1 +campaignProfile \"Custom\" +campaignId 2 +newCampaign 1");
+}
+
+// The start-up's parser reads a quoted value whole but begins an option at every "+".
+TEST_F(CampaignPageTest, TheRestartKeepsAProfileWithBlanksAndRefusesOneWithAPlus) {
+  startUp.gameLoaded = true;
+  menu.profile = "Field Team";
+  ASSERT_TRUE(page.initCampaign());
+  ASSERT_TRUE(call("Campaign/StartCampaign"));
+  ASSERT_EQ(startUp.restarts.size(), 1u);
+  EXPECT_EQ(startUp.restarts[0], "+continueCampaign 1 +campaignProfile \"Field Team\" +campaignId 2 +newCampaign 1");
+  debriefing.state = 0;
+  ASSERT_TRUE(call("NextCampaign"));
+  ASSERT_EQ(startUp.restarts.size(), 2u);
+  EXPECT_EQ(startUp.restarts[1], "+continueCampaign 1 +campaignProfile \"Field Team\" +campaignId 2 +newCampaign 0");
+
+  // "+campaignId 1" inside the name would reach the next process as an option.
+  menu.profile = "A +campaignId 1";
+  ASSERT_TRUE(page.initCampaign());
+  ASSERT_TRUE(call("Campaign/StartCampaign"));
+  debriefing.state = 0;
+  ASSERT_TRUE(call("NextCampaign"));
+  EXPECT_EQ(startUp.restarts.size(), 2u);
 }
 
 TEST_F(CampaignPageTest, StartingOverAJoinedGameAsksOnce) {
@@ -332,20 +364,20 @@ TEST_F(CampaignPageTest, WithoutACurrentLevelStartAndNextAnswerFalse) {
 }
 
 TEST_F(CampaignPageTest, LaunchGivesTheInfoMenuTheSidesFirstThirdAndFourthTexts) {
-  levels->setCurrent(levels->findLevel("L1"));
+  levels->setCurrent(levels->findLevel("Old_Port"));
   levels->setAlliedCampaign("A1");
   levels->setAlliedSkirmish("A2");
   levels->setAlliedObjectives("A3");
   levels->setAlliedHints("A4");
   levels->setAxisCampaign("X1");
-  levels->findLevel("L1")->briefingPicture = "Menu/brief.tga";
-  startUp.mapListScript = "game.addLevel L1\n";
+  levels->findLevel("Old_Port")->briefingPicture = "Menu/brief.tga";
+  startUp.mapListScript = "game.addLevel Old_Port\n";
   ASSERT_TRUE(page.initCampaign());
 
   page.launchCampaign("Custom", 2, true);
   EXPECT_EQ(info.texts, (std::vector<std::u16string>{u"A1", u"A3", u"A4"}));
   EXPECT_EQ(info.picture, "Menu/brief.tga");
-  EXPECT_EQ(menu.levelName, "L1");
+  EXPECT_EQ(menu.levelName, "OLD PORT");
   EXPECT_EQ(menu.music.back(), 2);
   EXPECT_FALSE(startUp.returnToMenu);
 
@@ -360,9 +392,15 @@ TEST_F(CampaignPageTest, AProfileThatIsNoFolderNameReachesNoSaveFile) {
   ASSERT_TRUE(page.initCampaign());
   page.setShowCampaignConfirm(1);
   ASSERT_TRUE(call("Campaign/NewCampaign"));
+  levelsList().setSelected(0);
+  ASSERT_TRUE(call("Campaign/SelectCampaignLevel"));
+  debriefing.state = 0;
+  ASSERT_TRUE(call("DoneCampaign"));
   EXPECT_TRUE(startUp.deleted.empty());
   EXPECT_TRUE(std::filesystem::exists(folder.path().string() + "/save/x/2/keep.con"));
   for (const std::string& script : startUp.scripts) EXPECT_EQ(script.find("save/"), std::string::npos) << script;
+  EXPECT_TRUE(menu.statisticsLoads.empty());
+  EXPECT_TRUE(server.saves.empty());
 }
 
 // ---- the debriefing ----
@@ -417,10 +455,10 @@ TEST_F(CampaignPageTest, DebriefingStatisticsSortTheDestroyedTemplates) {
   totals.deaths = 2;
   totals.bulletsFired = {{"Rifle", 8}, {"KnifeAllies", 5}, {"KnifeAxis", 5}};
   totals.bulletsGivingDamage = {{"Rifle", 3}, {"KnifeAllies", 5}};
-  totals.vehiclesDestroyed = {{"Tiger", 2}, {"Stuka", 1}, {"Jeep", 1}, {"Flak", 1}, {"Bunker", 3},
-                              {"Puma", 4}, {"Missing", 9}, {"Enterprise", 1}, {"Fletcher", 1}};
-  server.kinds = {{"Tiger", {0, 0}},  {"Stuka", {6, 2}},     {"Jeep", {4, 0}},     {"Flak", {8, 0}},
-                  {"Bunker", {15, 0}}, {"Puma", {17, 0}},    {"Enterprise", {12, 1}}, {"Fletcher", {10, 1}}};
+  totals.vehiclesDestroyed = {{"TankA", 2}, {"PlaneA", 1}, {"CarA", 1}, {"GunA", 1}, {"Bunker", 3},
+                              {"ArmouredCarA", 4}, {"Missing", 9}, {"CarrierA", 1}, {"ShipA", 1}};
+  server.kinds = {{"TankA", {0, 0}},   {"PlaneA", {6, 2}},       {"CarA", {4, 0}},      {"GunA", {8, 0}},
+                  {"Bunker", {15, 0}}, {"ArmouredCarA", {17, 0}}, {"CarrierA", {12, 1}}, {"ShipA", {10, 1}}};
   page.fillDebriefingStatistics();
   EXPECT_EQ(statisticsColumn(debriefing.statistics, 0),
             (std::vector<std::string>{"DEBRIEFING_BULLETS_FIRED", "DEBRIEFING_BULLETS_HIT", "DEBRIEFING_HIT_RATIO", "",
@@ -440,8 +478,8 @@ TEST_F(CampaignPageTest, DebriefingStatisticsSortTheDestroyedTemplates) {
   EXPECT_TRUE(debriefing.players.cell(1, 0)->isPicture);
 
   // Battleships and submarines add their rows only above 0; a refill starts afresh.
-  totals.vehiclesDestroyed = {{"Yamato", 1}, {"UBoat", 2}};
-  server.kinds = {{"Yamato", {11, 1}}, {"UBoat", {13, 1}}};
+  totals.vehiclesDestroyed = {{"BattleshipA", 1}, {"SubA", 2}};
+  server.kinds = {{"BattleshipA", {11, 1}}, {"SubA", {13, 1}}};
   page.fillDebriefingStatistics();
   const std::vector<std::string> labels = statisticsColumn(debriefing.statistics, 0);
   ASSERT_EQ(labels.size(), 13u);
@@ -449,6 +487,43 @@ TEST_F(CampaignPageTest, DebriefingStatisticsSortTheDestroyedTemplates) {
   EXPECT_EQ(labels[12], "DEBRIEFING_SUBMARINES_DESTROYED");
   EXPECT_EQ(statisticsColumn(debriefing.statistics, 1)[4], "3");
   EXPECT_EQ(debriefing.players.getColumnCount(), 1);
+
+  // Without a local player both lists are emptied, not left from the last round.
+  server.hasPlayer = false;
+  page.fillDebriefingStatistics();
+  EXPECT_EQ(debriefing.statistics.getColumnCount(), 0);
+  EXPECT_EQ(debriefing.players.getColumnCount(), 0);
+}
+
+// Counts come from files: sums beyond 32 bits are shown whole, the ratio at the 32-bit limit.
+TEST_F(CampaignPageTest, StatisticsFromCorruptCountsNeitherWrapNorOverflow) {
+  constexpr int32_t big = 2000000000;
+  CampaignTotals& totals = server.totals;
+  totals.bulletsFired = {{"Rifle", 1}};
+  totals.bulletsGivingDamage = {{"Rifle", big}, {"Mg", big}};
+  totals.vehiclesDestroyed = {{"TankA", big}, {"TankB", big}};
+  server.kinds = {{"TankA", {0, 0}}, {"TankB", {1, 0}}};
+  page.fillDebriefingStatistics();
+  const std::vector<std::string> values = statisticsColumn(debriefing.statistics, 1);
+  ASSERT_GE(values.size(), 6u);
+  EXPECT_EQ(values[1], "4000000000");
+  EXPECT_EQ(values[2], "2147483647%");
+  EXPECT_EQ(values[4], "4000000000");
+  EXPECT_EQ(values[5], "4000000000");
+
+  // A played level's file the same way.
+  std::filesystem::create_directories(slotFile(""));
+  std::ofstream(slotFile("campaign.con")) << "game.setCurrentLevel \"L2\"\n";
+  std::ofstream(slotFile("Old_Port.con")) << "playerStats.setBulletsFired Rifle 1\n"
+                                          << "playerStats.setBulletsGivingDamage Rifle " << big << "\n"
+                                          << "playerStats.setBulletsGivingDamage Mg " << big << "\n";
+  ASSERT_TRUE(page.initCampaign());
+  levelsList().setSelected(0);
+  ASSERT_TRUE(page.selectCampaignLevel());
+  const std::vector<std::string> level = statisticsColumn(*page.getStatisticsList(), 1);
+  ASSERT_EQ(level.size(), 8u);
+  EXPECT_EQ(level[5], "4000000000");
+  EXPECT_EQ(level[6], "2147483647%");
 }
 
 TEST_F(CampaignPageTest, DoneCampaignSavesUnlessAShownDefeat) {

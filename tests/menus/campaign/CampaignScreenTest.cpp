@@ -6,7 +6,10 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "glyx/ActionNodes.h"
 #include "glyx/MenuText.h"
@@ -45,13 +48,15 @@ TEST(CampaignScreenTest, TheScreenCompilesAndNamesOnlyWhatThePageRegisters) {
   scratch.init();
   glyx::MenuText menus(scratch);
   ASSERT_TRUE(menus.read(text, "Campaign.menu") && menus.finish()) << menus.error();
-  for (const char* screen : {"Screens/Campaign", "Campaign/Confirm", "Debriefing/Campaign"})
+  for (const char* screen :
+       {"Screens/Campaign", "Campaign/Confirm", "Campaign/DisconnectConfirm", "Debriefing/Campaign"})
     EXPECT_NE(scratch.find(screen), nullptr) << screen;
 
   const std::regex externName(R"re(extern (\w+) "([^"]+)")re");
-  int names = 0;
-  for (std::sregex_iterator it(text.begin(), text.end(), externName), end; it != end; ++it, ++names) {
+  std::set<std::string> names;
+  for (std::sregex_iterator it(text.begin(), text.end(), externName), end; it != end; ++it) {
     const std::string cls = (*it)[1], path = (*it)[2];
+    names.insert(path);
     glyx::Object* object = system.find(path.c_str());
     ASSERT_NE(object, nullptr) << path;
     bool fits = dynamic_cast<glyx::Data*>(object) != nullptr;
@@ -59,21 +64,42 @@ TEST(CampaignScreenTest, TheScreenCompilesAndNamesOnlyWhatThePageRegisters) {
     if (cls == "KsListBoxData") fits = dynamic_cast<glyx::KsListBoxData*>(object) != nullptr;
     EXPECT_TRUE(fits) << cls << " " << path;
   }
-  EXPECT_GT(names, 25);
+  EXPECT_EQ(names, (std::set<std::string>{
+                       "Campaign/InitCampaign", "Campaign/CampaignLevelsList", "Campaign/SelectCampaignLevel",
+                       "Campaign/CampaignStatisticsList", "Campaign/CampaignMap",
+                       "Campaign/ScrollUpCampaignLevelsList", "Campaign/ScrollDownCampaignLevelsList",
+                       "Campaign/ScrollUpCampaignStatisticsList", "Campaign/ScrollDownCampaignStatisticsList",
+                       "Campaign/CampaignAiSkill", "Campaign/CampaignBotRatio", "Campaign/CampaignNrOfLives",
+                       "Campaign/CampaignOverallDifficulty", "Campaign/CampaignDifficultyLevel",
+                       "Campaign/NewCampaign", "Campaign/ContinueCampaign", "Campaign/StartCampaign",
+                       "Campaign/ShowCampaignConfirm", "Campaign/ShowCampaignDisconnectConfirm",
+                       "Campaign/NewCampaignFlag", "Campaign/FinishedCampaign", "Campaign/DisableContinueCampaign",
+                       "ReplayCampaign", "DoneCampaign", "NextCampaign", "CampaignVictory"}));
+
+  // The questions can be answered: the new-campaign one put away, the disconnect one with 2 or put away.
+  const std::regex answer(
+      R"re(SetVariableAction \{ "Variable" extern Data "([^"]+)" )re"
+      R"re("Data" IntData \{ "Value <do not edit>" (\d+) \} \})re");
+  std::set<std::pair<std::string, int>> answers;
+  for (std::sregex_iterator it(text.begin(), text.end(), answer), end; it != end; ++it)
+    answers.emplace((*it)[1], std::stoi((*it)[2]));
+  EXPECT_EQ(answers, (std::set<std::pair<std::string, int>>{{"Campaign/ShowCampaignConfirm", 0},
+                                                            {"Campaign/ShowCampaignDisconnectConfirm", 0},
+                                                            {"Campaign/ShowCampaignDisconnectConfirm", 2}}));
 }
 
 TEST(CampaignScreenTest, TheSampleCampaignPlaysLevelsOfTheSampleMod) {
   std::istringstream lines(readSource(std::string("mods/") + CampaignPage::c_mapListScript));
   std::string line;
-  int levels = 0;
+  std::vector<std::string> levels;
   while (std::getline(lines, line)) {
     if (line.rfind("rem", 0) == 0 || line.empty()) continue;
     ASSERT_EQ(line.rfind("game.addLevel ", 0), 0u) << line;
     const std::string level = line.substr(14);
     EXPECT_TRUE(std::filesystem::is_directory(std::string(ORKA_SOURCE_DIR) + "/mods/Kestal/Levels/" + level)) << level;
-    ++levels;
+    levels.push_back(level);
   }
-  EXPECT_GE(levels, 1);
+  EXPECT_EQ(levels, (std::vector<std::string>{"Harbour"}));
 }
 
 }  // namespace

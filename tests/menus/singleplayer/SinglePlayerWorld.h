@@ -14,6 +14,7 @@
 #include "engine/core/ConsoleDictionary.h"
 #include "engine/io/IoGlobals.h"
 #include "engine/io/OldConsole.h"
+#include "engine/iofile/FileManager.h"
 #include "game/module/GameConsoleObjects.h"
 #include "glyx/Data.h"
 #include "glyx/System.h"

@@ -1,9 +1,24 @@
 // The skirmish and single-player screens through their registered functions:
 // the level list, selection, a start in place and through a restart, the
 // launch after a restart, the end-of-game functions and the loading screen's.
+#include <fstream>
+#include <regex>
+#include <sstream>
 #include <string>
 
+#include "glyx/ActionNodes.h"
+#include "glyx/CompositeActions.h"
+#include "glyx/EventFilters.h"
+#include "glyx/MenuText.h"
+#include "glyx/Node.h"
+#include "glyx/NumberData.h"
+#include "glyx/SliderNode.h"
 #include "glyx/StringData.h"
+#include "glyx/VariableActions.h"
+#include "menus/KsButtonNodes.h"
+#include "menus/KsListBoxNode.h"
+#include "menus/KsPictureNodes.h"
+#include "menus/KsTextNode.h"
 #include "menus/HostPage.h"
 #include "menus/KsListBoxData.h"
 #include "tests/menus/singleplayer/SinglePlayerWorld.h"
@@ -206,6 +221,76 @@ TEST_F(SkirmishPageTest, TheLoadingScreensFunctions) {
   EXPECT_TRUE(page->getSelectedLevel(level, campaign));
   EXPECT_EQ(level, "Alamein");
   EXPECT_TRUE(campaign);
+}
+
+}  // namespace
+}  // namespace orka::menus::testing
+
+namespace orka::menus::testing {
+namespace {
+
+std::string readSource(const std::string& name) {
+  std::ifstream file(std::string(ORKA_SOURCE_DIR) + "/" + name);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+TEST_F(SkirmishPageTest, TheSkirmishScreenCompilesAndNamesOnlyWhatThePagesRegister) {
+  // The classes the screen uses, linked in.
+  const glyx::ClassInfo* classes[] = {
+      &glyx::NameNode::staticClassInfo(),        &glyx::ActionNode::staticClassInfo(),
+      &glyx::CullEventActionNode::staticClassInfo(), &glyx::IfElseEventActionNode::staticClassInfo(),
+      &glyx::ButtonEvent::staticClassInfo(),     &glyx::CallFunctionAction::staticClassInfo(),
+      &glyx::SplitAction::staticClassInfo(),     &glyx::SetVariableAction::staticClassInfo(),
+      &glyx::ToggleVariableAction::staticClassInfo(), &glyx::FloatData::staticClassInfo(),
+      &glyx::IntData::staticClassInfo(),         &glyx::SliderNode::staticClassInfo(),
+      &glyx::KsButtonNode::staticClassInfo(),    &glyx::KsNewListBoxNode::staticClassInfo(),
+      &glyx::KsTextNode::staticClassInfo(),      &glyx::KsVariablePictureNode::staticClassInfo(),
+      &glyx::KsListBoxData::staticClassInfo()};
+  for (const glyx::ClassInfo* cls : classes) ASSERT_NE(cls, nullptr);
+  const std::string text = readSource("mods/Kestal/MenuText/Skirmish.menu");
+  ASSERT_FALSE(text.empty());
+  glyx::MenuText menus(system);
+  ASSERT_TRUE(menus.read(text, "Skirmish.menu") && menus.finish()) << menus.error();
+  for (const char* screen : {"Menu/SinglePlayer/Skirmish", "Menu/SinglePlayer/Loading",
+                             "Menu/SinglePlayer/SkirmishDebriefing"})
+    EXPECT_NE(system.find(screen), nullptr) << screen;
+
+  const std::regex externName(R"re(extern (\w+) "([^"]+)")re");
+  int names = 0;
+  for (std::sregex_iterator it(text.begin(), text.end(), externName), end; it != end; ++it, ++names) {
+    const std::string cls = (*it)[1], name = (*it)[2];
+    glyx::Object* object = system.find(name.c_str());
+    ASSERT_NE(object, nullptr) << name;
+    bool fits = dynamic_cast<glyx::Data*>(object) != nullptr;
+    if (cls == "Function") fits = dynamic_cast<glyx::Function*>(object) != nullptr;
+    if (cls == "KsListBoxData") fits = dynamic_cast<glyx::KsListBoxData*>(object) != nullptr;
+    EXPECT_TRUE(fits) << cls << " " << name;
+  }
+  EXPECT_GT(names, 20);
+}
+
+TEST_F(SkirmishPageTest, TheSampleLevelIsListedWithItsTexts) {
+  LevelSources sources;
+  sources.localise = [](const std::string& key) { return std::u16string(key.begin(), key.end()); };
+  sources.runScript = [this](const std::string& script) {
+    std::string output;
+    return console.run(script, std::vector<std::string>(8), output);
+  };
+  levels = std::make_unique<LevelList>(sources);
+  levels->scanLevelsFolder(std::string(ORKA_SOURCE_DIR) + "/mods/Kestal/Levels/");
+  LevelInfo* harbour = levels->findLevel("Harbour");
+  ASSERT_NE(harbour, nullptr);
+  EXPECT_TRUE(harbour->hasSinglePlayerAllied);
+  EXPECT_TRUE(harbour->hasSinglePlayerAxis);
+  EXPECT_FALSE(harbour->localized);
+  EXPECT_EQ(harbour->mapId, "harbour");
+  EXPECT_EQ(harbour->alliedTexts[LevelInfo::Hints], "The crates give cover on the way to the second flag.");
+  EXPECT_EQ(harbour->axisDebriefing[LevelInfo::MinorDefeat], "The quay fell, but most of the convoy got away.");
+  EXPECT_EQ(harbour->objectiveTexts[LevelInfo::AxisDefeat], "The harbour is lost to the allied attack.");
+  EXPECT_TRUE(call("Skirmish/InitSkirmish"));
+  EXPECT_EQ(page->skirmish()->levelsList->findCell(3, "HARBOUR"), 0);
 }
 
 }  // namespace

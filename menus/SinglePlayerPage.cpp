@@ -2,6 +2,9 @@
 // screen's functions, the settings file and the start values.
 #include "menus/SinglePlayerPage.h"
 
+#include <algorithm>
+
+#include "engine/core/Debug.h"
 #include "menus/LevelList.h"
 #include "menus/SettingsFiles.h"
 #include "menus/SkirmishPage.h"
@@ -11,6 +14,10 @@ namespace orka::menus {
 namespace {
 
 bool isCampaignKind(int32_t kind) { return kind == 1 || kind == 4; }
+
+bool hasControlCharacter(const std::string& text) {
+  return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
+}
 
 }  // namespace
 
@@ -92,7 +99,11 @@ std::string SinglePlayerPage::settingsText() {
   LevelList* levels = levelList();
   if (levels && levels->getCurrent()) {
     skirmish.savedMap = levels->getCurrent()->folderName;
-    text.format("Game.setSavedSkirmishMap %s", skirmish.savedMap.c_str());
+    // A folder name that would end the line could add lines of its own to the script.
+    if (hasControlCharacter(skirmish.savedMap))
+      ORKA_LOG(tes2::DTError) << "Level folder with a control character not saved in " << c_settingsFile;
+    else
+      text.format("Game.setSavedSkirmishMap %s", skirmish.savedMap.c_str());
   }
   text.format("Game.setSkirmishDifficulty %d", skirmish.difficultyLevel).line("");
   text.format("Game.setCampaignAiSkill %d", campaign.getAiSkill());

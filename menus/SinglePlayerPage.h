@@ -53,7 +53,8 @@ class SinglePlayerPage final : public ISinglePlayerPage, public ICampaignOwner {
   int32_t getSideSelection() override { return team; }
   // The current level's folder; campaign while a campaign session is on.
   bool getSelectedLevel(std::string& levelName, bool& campaign) override;
-  void step() override {}
+  // The menu's front-end step: both overall difficulties follow the settings.
+  void step() override { updateOverallDifficulties(); }
 
   // ---- ICampaignOwner ----
   int32_t getTeam() override { return team; }

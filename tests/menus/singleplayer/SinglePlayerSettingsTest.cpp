@@ -53,6 +53,20 @@ TEST_F(SinglePlayerSettingsTest, TheFileEqualsTheGoldensWithAndWithoutACurrentLe
   EXPECT_EQ(page->skirmish()->savedMap, "Harbour");
 }
 
+TEST_F(SinglePlayerSettingsTest, AFolderNameThatWouldEndTheLineIsNotWritten) {
+  setValues();
+  LevelList& list = scanLevels();
+  LevelInfo odd;
+  odd.folderName = "Harbour\nGame.setSkirmishTeam 9";
+  list.setCurrent(&odd);
+  page->saveSettings();
+  list.setCurrent(nullptr);
+  EXPECT_EQ(readDiskFile(settingsFile()), golden("NoCurrentLevel.con"));
+  page->team = 2;
+  page->loadSettings();
+  EXPECT_EQ(page->team, 1);
+}
+
 TEST_F(SinglePlayerSettingsTest, ALoadReadsEveryLineAndKeepsWhatTheFileLacks) {
   setValues();
   page->skirmish()->savedMap = "Old_Map";

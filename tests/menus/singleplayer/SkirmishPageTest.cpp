@@ -216,6 +216,7 @@ TEST_F(SkirmishPageTest, TheLoadingScreensFunctions) {
   if (page->getSideSelection() == 1) std::swap(values[0], values[1]);
   EXPECT_EQ(values[0], 3);
   EXPECT_EQ(values[1], 4);
+  menu.sessionKind = 1;
   std::string level;
   bool campaign = false;
   EXPECT_TRUE(page->getSelectedLevel(level, campaign));
@@ -251,11 +252,14 @@ TEST_F(SkirmishPageTest, TheSkirmishScreenCompilesAndNamesOnlyWhatThePagesRegist
   for (const glyx::ClassInfo* cls : classes) ASSERT_NE(cls, nullptr);
   const std::string text = readSource("mods/Kestal/MenuText/Skirmish.menu");
   ASSERT_FALSE(text.empty());
-  glyx::MenuText menus(system);
+  // Compiled on a system of its own, as menubuild does; the names are then looked up among the pages'.
+  glyx::testing::RecordingSystem scratch;
+  scratch.init();
+  glyx::MenuText menus(scratch);
   ASSERT_TRUE(menus.read(text, "Skirmish.menu") && menus.finish()) << menus.error();
   for (const char* screen : {"Menu/SinglePlayer/Skirmish", "Menu/SinglePlayer/Loading",
                              "Menu/SinglePlayer/SkirmishDebriefing"})
-    EXPECT_NE(system.find(screen), nullptr) << screen;
+    EXPECT_NE(scratch.find(screen), nullptr) << screen;
 
   const std::regex externName(R"re(extern (\w+) "([^"]+)")re");
   int names = 0;

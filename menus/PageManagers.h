@@ -72,6 +72,9 @@ class ISinglePlayerPage : public ManagedPage, public IMenuSinglePlayerPage {
  public:
   virtual IMenuLevelPage* getCampaignPage() = 0;
   virtual IMenuLevelPage* getSkirmishPage() = 0;
+  // The start-up's launches after a restart ("+continueSkirmish 1", "+continueCampaign 1").
+  virtual void continueSkirmish() {}
+  virtual void continueCampaign(const std::string& /*profile*/, int32_t /*campaignId*/, bool /*newCampaign*/) {}
 };
 
 class ICustomGamePage : public ManagedPage, public IMenuCustomGamePage {};

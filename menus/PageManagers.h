@@ -171,12 +171,13 @@ FrontEndManager* frontEndManager();
 // ---- in-game pages ----
 
 // A HUD page with a per-frame update for the object the player looks through.
+// The faces below derive from it virtually: a page is also a ks::HudPage.
 class IHudPage : public ManagedPage {
  public:
   virtual void update(tes2::world::IObject* object) = 0;
 };
 
-class ICrossHairPage : public IHudPage {
+class ICrossHairPage : public virtual IHudPage {
  public:
   virtual void setCrossHairValue(int32_t value) = 0;
   virtual int32_t getCrossHairValue() = 0;
@@ -190,7 +191,7 @@ class ICrossHairPage : public IHudPage {
 };
 
 // The soldier and the vehicle side of the ammunition display.
-class IAmmoPage : public IHudPage {
+class IAmmoPage : public virtual IHudPage {
  public:
   virtual void setIconValue(int32_t value) = 0;
   virtual int32_t getIconValue() = 0;

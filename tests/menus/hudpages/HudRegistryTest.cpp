@@ -1,6 +1,8 @@
 // Where the HUD pages put their data and functions: the registry after an
-// in-game manager registered its pages (and the vehicle page's three), in
-// registration order, and what one object that cannot be made leaves behind.
+// in-game manager registered its pages (and the vehicle page's three), and
+// what one object that cannot be made leaves behind. The registry keeps each
+// directory's names sorted.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -22,12 +24,17 @@ class HudRegistryTest : public HudPagesTest {
     system.forEachObject([&](glyx::Object* object) { paths.push_back(system.getPath(object)); });
     return paths;
   }
-  // The paths under a directory, in order.
+  // The paths under a directory, sorted.
   std::vector<std::string> under(const std::string& directory) {
     std::vector<std::string> out;
     for (const std::string& path : dump())
       if (path.rfind(directory + "/", 0) == 0) out.push_back(path.substr(directory.size() + 1));
+    std::sort(out.begin(), out.end());
     return out;
+  }
+  static std::vector<std::string> sorted(std::vector<std::string> names) {
+    std::sort(names.begin(), names.end());
+    return names;
   }
 };
 
@@ -48,7 +55,7 @@ TEST_F(HudRegistryTest, PagesRegisterTheirNamesUnderTheirPaths) {
   }
 
   EXPECT_EQ(under("Ammo"),
-            (std::vector<std::string>{"SoldierAmmo/SoldierAmmoPosX", "SoldierAmmo/SoldierAmmoPosY",
+            sorted({"SoldierAmmo/SoldierAmmoPosX", "SoldierAmmo/SoldierAmmoPosY",
                                       "SoldierAmmo/SoldierAmmoTextPosX", "SoldierAmmo/SoldierAmmoTextPosY",
                                       "SoldierAmmo/SoldierAmmoBarSize", "SoldierAmmo/SoldierAmmoHasMag",
                                       "SoldierAmmo/SoldierAmmoBar", "SoldierAmmo/SoldierAmmoBarFill",
@@ -59,24 +66,32 @@ TEST_F(HudRegistryTest, PagesRegisterTheirNamesUnderTheirPaths) {
                                       "UnlimitedSecondaryAmmo", "PrimaryAmmoIcon", "SecondaryAmmoIcon",
                                       "ReloadTime", "ReloadTimeSecondary"}));
   EXPECT_EQ(under("CrossHair"),
-            (std::vector<std::string>{"SniperSight", "ScopeIcon", "SightIcon", "ScopeIndex", "Radius", "Deviation",
+            sorted({"SniperSight", "ScopeIcon", "SightIcon", "ScopeIndex", "Radius", "Deviation",
                                       "ShowCrossHair", "CrossHairType", "CrossHairIcon", "ShowCenterPoint"}));
-  EXPECT_EQ(under("Overheat"), (std::vector<std::string>{"OverHeat", "ShowRecover", "Recover"}));
+  EXPECT_EQ(under("Overheat"), sorted({"OverHeat", "ShowRecover", "Recover"}));
   std::vector<std::string> weapon{"WeaponSelect",  "ActiveWeapon",         "SelectingWeapon",
                                   "ShowWeaponIcon", "NumberOfItems",       "CurrentWeaponTimeOut",
                                   "WeaponTimeOut"};
   std::vector<std::string> icons;
   for (int i = 1; i <= 10; ++i) icons.push_back("Icon/WeaponIcon" + std::to_string(i));
   icons.insert(icons.end(), weapon.begin(), weapon.end());
-  EXPECT_EQ(under("Weapon"), icons);
+  EXPECT_EQ(under("Weapon"), sorted(icons));
   EXPECT_EQ(under("DirectionBar"),
-            (std::vector<std::string>{"ShowDirectionBar", "DirectionBarX", "DirectionBarY", "DirectionBarYNormal",
+            sorted({"ShowDirectionBar", "DirectionBarX", "DirectionBarY", "DirectionBarYNormal",
                                       "OldDirectionBarX", "OldDirectionBarY", "ArtDofAngle", "ArtPosAngle"}));
   EXPECT_EQ(under("Submarine"),
-            (std::vector<std::string>{"ShowSubmarine", "ShowPeriscope", "DiveAngle", "DirectionAngle", "Depth",
+            sorted({"ShowSubmarine", "ShowPeriscope", "DiveAngle", "DirectionAngle", "Depth",
                                       "MaxDepth", "WaterDepth", "WantedDepth", "MaximumDepth", "Oxygen",
                                       "ShowDepthHud", "ShowDepthHudDone"}));
-  EXPECT_EQ(dump().size(), 28u + 10u + 3u + 17u + 8u + 12u);
+  // Nothing anywhere else but the GUI system's own entry.
+  std::vector<std::string> elsewhere;
+  for (const std::string& path : dump()) {
+    const std::string directory = path.substr(0, path.find('/'));
+    if (directory != "Ammo" && directory != "CrossHair" && directory != "Overheat" && directory != "Weapon" &&
+        directory != "DirectionBar" && directory != "Submarine" && path != "System")
+      elsewhere.push_back(path);
+  }
+  EXPECT_TRUE(elsewhere.empty()) << elsewhere.front();
   EXPECT_TRUE(shownErrors().empty());
   EXPECT_TRUE(system.logText().empty()) << system.logText();
 }
@@ -88,7 +103,7 @@ TEST_F(HudRegistryTest, FailedDataShowsOneBoxAndTheRestFollows) {
   EXPECT_TRUE(crossHair.registerData());
   EXPECT_EQ(shownErrors(), (std::vector<std::string>{"Error RegisterData: Failed to register: Radius in CrossHair"}));
   EXPECT_EQ(under("CrossHair"),
-            (std::vector<std::string>{"SniperSight", "ScopeIcon", "SightIcon", "ScopeIndex", "Deviation",
+            sorted({"SniperSight", "ScopeIcon", "SightIcon", "ScopeIndex", "Deviation",
                                       "ShowCrossHair", "CrossHairType", "CrossHairIcon", "ShowCenterPoint"}));
   // The page still works without it.
   crossHair.setDeviation(0.4f);
@@ -101,7 +116,7 @@ TEST_F(HudRegistryTest, FailedPictureEndsTheCrossHairWithoutABox) {
   crossHair.setSystem(&system);
   EXPECT_FALSE(crossHair.registerData());
   EXPECT_TRUE(shownErrors().empty());
-  EXPECT_EQ(under("CrossHair"), (std::vector<std::string>{"SniperSight"}));
+  EXPECT_EQ(under("CrossHair"), sorted({"SniperSight"}));
   // Setting pictures afterwards only keeps the copies.
   HudFireArmTemplate look;
   look.scopeIcon = "sniper.tga";

@@ -16,7 +16,7 @@
 namespace orka::ks::testing {
 namespace {
 
-class HudRegistryTest : public HudPagesTest {
+class HudPagesRegistryTest : public HudPagesTest {
  protected:
   // Every registered object's whole path, in tree order.
   std::vector<std::string> dump() {
@@ -38,7 +38,7 @@ class HudRegistryTest : public HudPagesTest {
   }
 };
 
-TEST_F(HudRegistryTest, PagesRegisterTheirNamesUnderTheirPaths) {
+TEST_F(HudPagesRegistryTest, PagesRegisterTheirNamesUnderTheirPaths) {
   HudPagesFactory factory;
   menus::InGameManager manager(&factory);
   manager.setSystem(&system);
@@ -96,7 +96,7 @@ TEST_F(HudRegistryTest, PagesRegisterTheirNamesUnderTheirPaths) {
   EXPECT_TRUE(system.logText().empty()) << system.logText();
 }
 
-TEST_F(HudRegistryTest, FailedDataShowsOneBoxAndTheRestFollows) {
+TEST_F(HudPagesRegistryTest, FailedDataShowsOneBoxAndTheRestFollows) {
   menus::setAllocationFailure([](const std::string& name) { return name == "Radius"; });
   CrossHairPage crossHair;
   crossHair.setSystem(&system);
@@ -110,7 +110,7 @@ TEST_F(HudRegistryTest, FailedDataShowsOneBoxAndTheRestFollows) {
   EXPECT_FLOAT_EQ(crossHair.getRadius(), 2.0f);
 }
 
-TEST_F(HudRegistryTest, FailedPictureEndsTheCrossHairWithoutABox) {
+TEST_F(HudPagesRegistryTest, FailedPictureEndsTheCrossHairWithoutABox) {
   menus::setAllocationFailure([](const std::string& name) { return name == "ScopeIcon"; });
   CrossHairPage crossHair;
   crossHair.setSystem(&system);
@@ -124,7 +124,7 @@ TEST_F(HudRegistryTest, FailedPictureEndsTheCrossHairWithoutABox) {
   EXPECT_EQ(crossHair.getScopeIcon(), "sniper.tga");
 }
 
-TEST_F(HudRegistryTest, OtherPagesGoOnAfterABox) {
+TEST_F(HudPagesRegistryTest, OtherPagesGoOnAfterABox) {
   menus::setAllocationFailure(
       [](const std::string& name) { return name == "WeaponIcon3" || name == "PrimaryAmmoIcon" || name == "Depth"; });
   WeaponPage weapon(nullptr);

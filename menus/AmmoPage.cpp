@@ -1,5 +1,8 @@
 #include "menus/AmmoPage.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <numeric>
 #include <vector>
 
@@ -8,6 +11,14 @@
 #include "menus/PrimaryAmmoPage.h"
 
 namespace orka::ks {
+namespace {
+
+int32_t clampToInt(int64_t value) {
+  return static_cast<int32_t>(
+      std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+}  // namespace
 
 AmmoPage::AmmoPage(PrimaryAmmoPage* primary) : m_primary(primary) {}
 
@@ -33,13 +44,15 @@ bool AmmoPage::registerData() {
 void AmmoPage::updateFromWeapon(IHudFireArm& weapon, bool primary) {
   const std::vector<int32_t> magazines = weapon.getMagazines();
   const HudFireArmTemplate* look = weapon.getHudTemplate();
-  int32_t current = 0, maximum = 0, total = 0, spare = 0;
+  int32_t current = 0, maximum = 0, total = 0;
   if (!magazines.empty()) {
     current = magazines.front();
-    maximum = look ? look->numOfMag * look->magSize : 0;
-    total = std::accumulate(magazines.begin(), magazines.end(), 0);
-    spare = static_cast<int32_t>(magazines.size()) - 1;
+    // Script values: the product and the sum may leave the int range.
+    maximum = look ? clampToInt(int64_t{look->numOfMag} * look->magSize) : 0;
+    total = clampToInt(std::accumulate(magazines.begin(), magazines.end(), int64_t{0}));
   }
+  // An empty list gives -1: the weapon has not even a current magazine.
+  const int32_t spare = clampToInt(static_cast<int64_t>(magazines.size()) - 1);
   const bool unlimited = current == -1 || maximum == -1;
   if (primary) {
     m_primaryAmmoText = current;

@@ -10,8 +10,8 @@ namespace orka::ks {
 // The template values the cross-hair and ammunition pages show. The
 // enumerations are the game's (CrossHairType, AmmoType) as plain numbers.
 struct HudFireArmTemplate {
-  int32_t magSize = 30;
-  int32_t numOfMag = 3;  // -1: unlimited
+  int32_t magSize = 0;
+  int32_t numOfMag = 0;  // -1: unlimited
   int32_t crossHairType = 0;
   std::string crossHairIcon;
   std::string scopeIcon;

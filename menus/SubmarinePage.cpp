@@ -2,8 +2,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace orka::ks {
+namespace {
+
+// Terrain and template values come from scripts: a value out of the int range
+// is clamped and one that is not a number reads as 0.
+int32_t toInt(float value) {
+  if (!std::isfinite(value)) return 0;
+  return static_cast<int32_t>(std::clamp<double>(value, std::numeric_limits<int32_t>::min(),
+                                                 std::numeric_limits<int32_t>::max()));
+}
+
+}  // namespace
 
 SubmarinePage::SubmarinePage(ISubmarinePageHost* host) : m_host(host) {}
 
@@ -54,12 +67,12 @@ void SubmarinePage::updateFromVehicle(IHudSubmarine& boat, const tes2::Vec3& vie
   float wanted = boat.getDiveSetting(setting) ? -setting : 0.0f;
 
   show();
-  m_oxygen = static_cast<int32_t>(boat.getOxygenLevel() * 100.0f);
+  m_oxygen = toInt(boat.getOxygenLevel() * 100.0f);
 
   const float ground = m_host ? m_host->getGroundHeight(position.x, position.z) : 0.0f;
   const float water = m_host ? m_host->getWaterLevel(position.x, position.z) : 0.0f;
   m_waterDepth = water - ground;
-  m_maximumDepth = static_cast<int32_t>(m_waterDepth);
+  m_maximumDepth = toInt(m_waterDepth);
 
   const SubmarineTemplateValues* values = boat.getSubmarineValues();
   const SubmarineTemplateValues limits = values ? *values : SubmarineTemplateValues{};

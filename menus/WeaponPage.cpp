@@ -95,7 +95,9 @@ void WeaponPage::close() {
 
 int32_t WeaponPage::confirm(int32_t heldItem) {
   if (!capturesFire()) return 0;
-  if (m_weaponSelect == heldItem) {
+  // Nothing to switch to: the row would otherwise stay open until its time-out.
+  const bool noItem = m_weaponSelect < 1 || m_weaponSelect > m_numberOfItems || m_weaponSelect > c_itemKeys;
+  if (m_weaponSelect == heldItem || noItem) {
     close();
     return 0;
   }

@@ -40,6 +40,8 @@ class WeaponPage : public HudPage {
   static constexpr int32_t c_icons = 10;
   static constexpr float c_browseTimeOut = 3.0f;
   static constexpr float c_switchTimeOut = 1.5f;
+  // Slots with an item key the input step can press (1 to 6).
+  static constexpr int32_t c_itemKeys = 6;
 
   // host: not owned; null: no local player, no sounds.
   explicit WeaponPage(IWeaponPageHost* host);
@@ -58,8 +60,9 @@ class WeaponPage : public HudPage {
   void close();
   // The row takes the fire and alternative fire presses (it was opened by browsing).
   bool capturesFire() const { return m_selectingWeapon && !m_openedByItemChange; }
-  // A captured fire press: the item held closes the row and answers 0; else
-  // the slot whose item key the input step presses.
+  // A captured fire press: the item held, an empty slot or one without an
+  // item key closes the row and answers 0; else the slot whose item key the
+  // input step presses.
   int32_t confirm(int32_t heldItem);
 
   int32_t getWeaponSelect() const { return m_weaponSelect; }

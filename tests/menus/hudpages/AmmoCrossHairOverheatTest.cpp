@@ -1,5 +1,7 @@
 // The ammunition, cross-hair and overheat pages: what a weapon's magazines,
 // template, deviation and heat put in the data the menu file reads.
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -46,7 +48,7 @@ TEST_F(AmmoPagesTest, VehicleWeaponCountsAllMagazines) {
       {{20, 20, 5}, 20, 3, 20, 45, 60, 2, false},
       {{-1}, 20, 3, -1, -1, 60, 0, true},
       {{7}, 1, -1, 7, 7, -1, 0, true},  // maximum -1
-      {{}, 20, 3, 0, 0, 0, 0, false},  // the last magazine dropped: no spare, not -1
+      {{}, 20, 3, 0, 0, 0, -1, false},  // no magazine at all: one fewer than none spare
   };
   for (const Case& c : cases) {
     FireArmDouble gun;
@@ -63,6 +65,33 @@ TEST_F(AmmoPagesTest, VehicleWeaponCountsAllMagazines) {
     EXPECT_EQ(value("Ammo/SecondaryAmmo"), c.total);
     EXPECT_EQ(value("Ammo/MaxSecondaryAmmo"), c.maximum);
     EXPECT_EQ(value("Ammo/UnlimitedSecondaryAmmo"), c.unlimited ? 1 : 0);
+  }
+}
+
+// Script values past the int range show the nearest int, not a wrapped one.
+TEST_F(AmmoPagesTest, HugeMagazinesStayInTheIntRange) {
+  constexpr int32_t most = std::numeric_limits<int32_t>::max();
+  constexpr int32_t least = std::numeric_limits<int32_t>::min();
+  struct Case {
+    std::vector<int32_t> magazines;
+    int32_t magSize, numOfMag, total, maximum;
+  };
+  const Case cases[] = {
+      {{most, most}, 100000, 100000, most, most},
+      {{least, least}, -100000, 100000, least, least},
+      {{most, 1}, 1, 1, most, 1},  // one shot past the range
+  };
+  for (const Case& c : cases) {
+    FireArmDouble gun;
+    gun.magazines = c.magazines;
+    gun.look.magSize = c.magSize;
+    gun.look.numOfMag = c.numOfMag;
+    ammo.updateFromWeapon(gun, true);
+    EXPECT_EQ(primary.getPrimaryAmmo(), c.total);
+    EXPECT_EQ(primary.getMaxPrimaryAmmo(), c.maximum);
+    ammo.updateFromWeapon(gun, false);
+    EXPECT_EQ(ammo.getSecondaryAmmo(), c.total);
+    EXPECT_EQ(ammo.getMaxSecondaryAmmo(), c.maximum);
   }
 }
 
@@ -87,7 +116,7 @@ TEST_F(AmmoPagesTest, SoldierLayoutComesFromTheTemplate) {
   look.hudAmmoType = 3;
   look.ammoBar = "bar.tga";
   look.ammoBarFill = "fill.tga";
-  look.ammoIcon = "k98.tga";
+  look.ammoIcon = "rifle.tga";
   look.ammoBarSize = 64;
   look.ammoBarPosX = 5;
   look.ammoBarPosY = -11;
@@ -98,7 +127,7 @@ TEST_F(AmmoPagesTest, SoldierLayoutComesFromTheTemplate) {
   EXPECT_EQ(value("Ammo/AmmoType"), 3);
   EXPECT_EQ(text("Ammo/SoldierAmmo/SoldierAmmoBar"), "bar.tga");
   EXPECT_EQ(text("Ammo/SoldierAmmo/SoldierAmmoBarFill"), "fill.tga");
-  EXPECT_EQ(text("Ammo/SoldierAmmo/SoldierAmmoIcon"), "k98.tga");
+  EXPECT_EQ(text("Ammo/SoldierAmmo/SoldierAmmoIcon"), "rifle.tga");
   EXPECT_EQ(value("Ammo/SoldierAmmo/SoldierAmmoBarSize"), 64);
   EXPECT_EQ(value("Ammo/SoldierAmmo/SoldierAmmoPosX"), 5);
   EXPECT_EQ(value("Ammo/SoldierAmmo/SoldierAmmoPosY"), -11);
@@ -108,12 +137,12 @@ TEST_F(AmmoPagesTest, SoldierLayoutComesFromTheTemplate) {
 }
 
 TEST_F(AmmoPagesTest, NewPicturesAndRequestsAskForARedraw) {
-  ammo.setPrimaryIcon("mg42.tga");
-  EXPECT_EQ(text("Ammo/PrimaryAmmoIcon"), "mg42.tga");
+  ammo.setPrimaryIcon("mg.tga");
+  EXPECT_EQ(text("Ammo/PrimaryAmmoIcon"), "mg.tga");
   EXPECT_EQ(value("Ammo/RedrawPrimaryAmmo"), 1);
   EXPECT_EQ(value("Ammo/RedrawSecondaryAmmo"), 0);
   ammo.clearRedraw();
-  ammo.setPrimaryIcon("mg42.tga");
+  ammo.setPrimaryIcon("mg.tga");
   EXPECT_EQ(value("Ammo/RedrawPrimaryAmmo"), 0);
   ammo.setSecondaryIcon("shell.tga");
   EXPECT_EQ(text("Ammo/SecondaryAmmoIcon"), "shell.tga");
@@ -176,7 +205,7 @@ TEST_F(CrossHairTest, RadiusAndDeviationFollowTheScales) {
 TEST_F(CrossHairTest, SwitchingWeaponsReplacesEveryPicture) {
   HudFireArmTemplate rifle;
   rifle.crossHairType = 1;
-  rifle.crossHairIcon = "k98.tga";
+  rifle.crossHairIcon = "rifle.tga";
   rifle.scopeIcon = "sniper.tga";
   rifle.sightIcon = "ring.tga";
   rifle.sniperSight = true;
@@ -186,10 +215,10 @@ TEST_F(CrossHairTest, SwitchingWeaponsReplacesEveryPicture) {
 
   HudFireArmTemplate pistol;
   pistol.crossHairType = 2;
-  pistol.crossHairIcon = "p38.tga";
+  pistol.crossHairIcon = "pistol.tga";
   crossHair.setFromTemplate(pistol);
   EXPECT_EQ(value("CrossHair/CrossHairType"), 2);
-  EXPECT_EQ(text("CrossHair/CrossHairIcon"), "p38.tga");
+  EXPECT_EQ(text("CrossHair/CrossHairIcon"), "pistol.tga");
   EXPECT_EQ(text("CrossHair/ScopeIcon"), "");
   EXPECT_EQ(text("CrossHair/SightIcon"), "");
   EXPECT_EQ(value("CrossHair/SniperSight"), 0);

@@ -3,6 +3,7 @@
 // what one object that cannot be made leaves behind. The registry keeps each
 // directory's names sorted.
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,48 @@ TEST_F(HudPagesRegistryTest, OtherPagesGoOnAfterABox) {
   EXPECT_EQ(text("Weapon/Icon/WeaponIcon4"), "d");
   ammo.setPrimaryIcon("mg.tga");
   EXPECT_TRUE(ammo.getRedrawPrimaryAmmo());
+}
+
+// The soldier, vehicle and change-team pages are HudPages as well as the
+// manager's faces, with one page (one system) behind both.
+struct GroupPage final : HudPage, menus::IHudGroupPage {
+  bool registerData() override { return true; }
+  void setCrossHairValue(int32_t) override {}
+  bool flagAmmoPage() override { return false; }
+};
+
+struct ChangeTeamPage final : HudPage, menus::IChangeTeamPage {
+  bool registerData() override { return true; }
+  using HudPage::update;
+  void update() override {}
+  bool isOpen() override { return false; }
+};
+
+struct GroupPagesFactory : HudPagesFactory {
+  std::unique_ptr<menus::IHudGroupPage> createSoldierPage(menus::IAmmoPage*, menus::ICrossHairPage*,
+                                                          menus::IHudPage*) override {
+    auto page = std::make_unique<GroupPage>();
+    soldier = page.get();
+    return page;
+  }
+  std::unique_ptr<menus::IChangeTeamPage> createChangeTeamPage() override {
+    auto page = std::make_unique<ChangeTeamPage>();
+    changeTeam = page.get();
+    return page;
+  }
+  GroupPage* soldier = nullptr;
+  ChangeTeamPage* changeTeam = nullptr;
+};
+
+TEST_F(HudPagesTest, GroupAndChangeTeamPagesAreHudPages) {
+  GroupPagesFactory factory;
+  menus::InGameManager manager(&factory);
+  manager.setSystem(&system);
+  manager.update(nullptr);
+  ASSERT_NE(factory.soldier, nullptr);
+  ASSERT_NE(factory.changeTeam, nullptr);
+  EXPECT_EQ(static_cast<HudPage*>(factory.soldier)->getSystem(), &system);
+  EXPECT_EQ(static_cast<HudPage*>(factory.changeTeam)->getSystem(), &system);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // the wanted depth, the periscope and depth display hysteresis, the dive
 // angle, and the last-shot mark.
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "glyx/Data.h"
@@ -39,9 +41,11 @@ struct BoatDouble : IHudSubmarine {
 
 // Water 40 deep everywhere; records the full-screen map requests.
 struct SeaDouble : ISubmarinePageHost {
-  float getGroundHeight(float, float) override { return -40.0f; }
-  float getWaterLevel(float, float) override { return 0.0f; }
+  float getGroundHeight(float, float) override { return ground; }
+  float getWaterLevel(float, float) override { return water; }
   void setFullscreenMap(bool on) override { maps.push_back(on); }
+  float ground = -40.0f;
+  float water = 0.0f;
   std::vector<bool> maps;
 };
 
@@ -144,6 +148,32 @@ TEST_F(SubmarinePageTest, AnglesAndOxygen) {
   boat.forward = Vec3(0, 1, 0);
   page.updateFromVehicle(boat, boat.right);
   EXPECT_NEAR(value("Submarine/DiveAngle"), static_cast<float>(M_PI) / 2, 1e-5f);
+}
+
+// Terrain heights and oxygen past the int range, or not numbers at all.
+TEST_F(SubmarinePageTest, HugeAndNanReadingsStayInTheIntRange) {
+  constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+  constexpr float inf = std::numeric_limits<float>::infinity();
+  constexpr int32_t most = std::numeric_limits<int32_t>::max();
+  constexpr int32_t least = std::numeric_limits<int32_t>::min();
+  struct Case {
+    float ground, water, oxygen;
+    int32_t maximumDepth, shownOxygen;
+  };
+  const Case cases[] = {
+      {-1e20f, 0, 1e20f, most, most},
+      {1e20f, 0, -1e20f, least, least},
+      {nan, 0, nan, 0, 0},
+      {0, inf, inf, 0, 0},
+  };
+  for (const Case& c : cases) {
+    sea.ground = c.ground;
+    sea.water = c.water;
+    boat.oxygen = c.oxygen;
+    dive(5);
+    EXPECT_EQ(page.getMaximumDepth(), c.maximumDepth) << c.ground << " " << c.water;
+    EXPECT_EQ(page.getOxygen(), c.shownOxygen) << c.oxygen;
+  }
 }
 
 TEST_F(SubmarinePageTest, BoatWithoutTemplateKeepsItsReadings) {

@@ -31,7 +31,7 @@ class WeaponPageTest : public HudPagesTest {
     manager.setSystem(&system);
     manager.registerData();
     manager.registerFunctions();
-    weapon.setWeaponIcons({"knife.tga", "k98.tga", "p38.tga", "grenade.tga"});
+    weapon.setWeaponIcons({"knife.tga", "rifle.tga", "pistol.tga", "grenade.tga"});
     weapon.show();
   }
 
@@ -113,6 +113,34 @@ TEST_F(WeaponPageTest, ConfirmingAnotherItemSwitchesAndTheSwitchCloses) {
   EXPECT_EQ(host.fireSuppression, 0);
   weapon.close();  // already closed: the fire button stays free
   EXPECT_EQ(host.fireSuppression, 0);
+}
+
+// A slot without an item key, or a kit without items, has nothing to switch
+// to: confirming closes the row instead of leaving it open.
+TEST_F(WeaponPageTest, ConfirmingASlotWithoutAnItemKeyCloses) {
+  weapon.setWeaponIcons({});
+  weapon.selectPrevious();  // from 1 in an empty kit: 0
+  ASSERT_TRUE(weapon.capturesFire());
+  EXPECT_EQ(weapon.getWeaponSelect(), 0);
+  EXPECT_EQ(weapon.confirm(2), 0);
+  EXPECT_FALSE(weapon.isSelectingWeapon());
+  EXPECT_EQ(host.fireSuppression, 1);
+
+  host.fireSuppression = 0;
+  std::vector<std::string> eight;
+  for (int i = 1; i <= 8; ++i) eight.push_back("w" + std::to_string(i) + ".tga");
+  weapon.setWeaponIcons(eight);
+  weapon.selectPrevious();  // 8
+  weapon.selectPrevious();  // 7: no item key
+  ASSERT_TRUE(weapon.capturesFire());
+  EXPECT_EQ(weapon.confirm(2), 0);
+  EXPECT_FALSE(weapon.isSelectingWeapon());
+  EXPECT_EQ(host.fireSuppression, 1);
+
+  // Slot 6 still has its key.
+  weapon.selectPrevious();
+  EXPECT_EQ(weapon.confirm(2), 6);
+  EXPECT_TRUE(weapon.isSelectingWeapon());
 }
 
 TEST_F(WeaponPageTest, TenPicturesArePublished) {

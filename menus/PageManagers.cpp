@@ -136,6 +136,7 @@ InGameManager::InGameManager(IInGamePageFactory* pageFactory) {
   g_inGameManager = this;
   if (!pageFactory) return;
   IInGamePageFactory& factory = *pageFactory;
+  // The primary ammunition page first: a factory hands it to the two after it.
   m_primaryAmmo = factory.createPrimaryAmmoPage();
   m_soldierAmmo = factory.createSoldierAmmoPage();
   m_ammo = factory.createAmmoPage();

@@ -174,12 +174,14 @@ FrontEndManager* frontEndManager();
 // ---- in-game pages ----
 
 // A HUD page with a per-frame update for the object the player looks through.
+// Every face below derives from it virtually, so a page that is also a
+// ks::HudPage holds one IHudPage (and one MenuPage).
 class IHudPage : public ManagedPage {
  public:
   virtual void update(tes2::world::IObject* object) = 0;
 };
 
-class ICrossHairPage : public IHudPage {
+class ICrossHairPage : public virtual IHudPage {
  public:
   virtual void setCrossHairValue(int32_t value) = 0;
   virtual int32_t getCrossHairValue() = 0;
@@ -193,7 +195,7 @@ class ICrossHairPage : public IHudPage {
 };
 
 // The soldier and the vehicle side of the ammunition display.
-class IAmmoPage : public IHudPage {
+class IAmmoPage : public virtual IHudPage {
  public:
   virtual void setIconValue(int32_t value) = 0;
   virtual int32_t getIconValue() = 0;
@@ -205,13 +207,13 @@ class IAmmoPage : public IHudPage {
 
 // The soldier and the vehicle page: each stores the cross-hair value through
 // its cross-hair page and reaches the ammunition page it was made with.
-class IHudGroupPage : public ManagedPage {
+class IHudGroupPage : public virtual IHudPage {
  public:
   virtual void setCrossHairValue(int32_t value) = 0;
   virtual bool flagAmmoPage() = 0;
 };
 
-class IChangeTeamPage : public IHudPage, public IMenuChangeTeamPage {
+class IChangeTeamPage : public virtual IHudPage, public IMenuChangeTeamPage {
  public:
   using IHudPage::update;
   using IMenuChangeTeamPage::update;
@@ -228,6 +230,9 @@ class IScoreboardPage : public ManagedPage, public IMenuScoreboardPage {
   virtual int32_t getState() = 0;
 };
 
+// The manager makes the pages in the order of the create calls below, the
+// primary ammunition page first: a factory may hand the page it made there to
+// the soldier and vehicle ammunition pages it makes next.
 class IInGamePageFactory {
  public:
   virtual ~IInGamePageFactory() = default;

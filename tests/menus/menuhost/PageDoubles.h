@@ -255,6 +255,7 @@ struct GroupDouble : Recording<IHudGroupPage> {
   GroupDouble(PageLog& log, std::string name, IAmmoPage* ammoPage, ICrossHairPage* crossHairPage,
               IHudPage* overheatPage)
       : Recording(log, std::move(name)), ammo(ammoPage), crossHair(crossHairPage), overheat(overheatPage) {}
+  void update(tes2::world::IObject*) override {}
   void setCrossHairValue(int32_t value) override {
     if (crossHair) crossHair->setCrossHairValue(value);
   }

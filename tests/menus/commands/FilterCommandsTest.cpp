@@ -13,6 +13,7 @@
 #include "engine/io/IoGlobals.h"
 #include "engine/io/OldConsole.h"
 #include "engine/iofile/FileManager.h"
+#include "glyx/StringData.h"
 #include "menus/KsListBoxData.h"
 #include "menus/MenuModList.h"
 #include "menus/MenuPage.h"

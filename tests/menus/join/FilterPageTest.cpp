@@ -228,8 +228,7 @@ TEST_F(FilterPageTest, CustomGameAndSwitchesDropServersBeforeTheyBecomeRows) {
   open.address = "10.1.0.3";
   open.dedicated = "yes";
   browser.addServerRow(open, false);
-  EXPECT_EQ(names().back(), "> Open");
-  EXPECT_EQ(names().size(), 2u);
+  EXPECT_EQ(names(), (std::vector<std::string>{"> Ours", "> Any", "> Open"}));
 }
 
 TEST_F(FilterPageTest, TheCustomGameChoiceFollowsTheListKeys) {

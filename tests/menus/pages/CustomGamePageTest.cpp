@@ -12,7 +12,7 @@
 #include "menus/MenuModList.h"
 #include "platform/sys/WebPage.h"
 #include "tests/menus/MenuApplicationStub.h"
-#include "tests/menus/MenusTestSupport.h"
+#include "tests/glyx/support/RecordingSystem.h"
 
 namespace orka::menus::testing {
 namespace {
@@ -94,7 +94,7 @@ class CustomGamePageTest : public ::testing::Test {
     return {r, g, b, a};
   }
 
-  SoundSystem system;
+  glyx::testing::RecordingSystem system{800, 600};
   RestartRecorder application;
   ExitRecorder menu;
   Mods mods;

@@ -18,6 +18,8 @@
 #include "menus/MenuModList.h"
 #include "menus/MenuPage.h"
 #include "menus/PageManagers.h"
+#include "menus/ProfilePage.h"
+#include "menus/SettingsFiles.h"
 #include "menus/commands/MenuCommandModule.h"
 #include "menus/join/FilterPage.h"
 #include "menus/join/InternetJoinPage.h"
@@ -67,7 +69,10 @@ class Mods final : public menus::IMenuModList {
 
 class FilterPages final : public menus::IFrontEndPageFactory {
  public:
-  std::unique_ptr<menus::IProfilePage> createProfilePage() override { return std::make_unique<ProfileDouble>(); }
+  std::unique_ptr<menus::IProfilePage> createProfilePage() override {
+    if (realProfile) return std::make_unique<menus::ProfilePage>();
+    return std::make_unique<ProfileDouble>();
+  }
   std::unique_ptr<menus::IGeneralOptionsPage> createGeneralOptionsPage() override { return nullptr; }
   std::unique_ptr<menus::ISoundOptionsPage> createSoundOptionsPage() override { return nullptr; }
   std::unique_ptr<menus::IVideoOptionsPage> createVideoOptionsPage() override { return nullptr; }
@@ -84,6 +89,8 @@ class FilterPages final : public menus::IFrontEndPageFactory {
   std::unique_ptr<menus::ICustomGamePage> createCustomGamePage() override { return nullptr; }
   std::unique_ptr<menus::IFilterPage> createFilterPage() override { return std::make_unique<FilterPage>(); }
   std::unique_ptr<menus::IJoinPage> createJoinPage() override { return nullptr; }
+
+  bool realProfile = false;
 };
 
 constexpr const char* c_file = "Settings/Profiles/Tester/Filter.con";
@@ -100,10 +107,16 @@ class FilterFile : public tes2::io::test::FileManagerFolderTest {
     system.init();
     application.setRoot(m_root);
     FilterPages factory;
+    factory.realProfile = m_realProfile;
     frontEnd = std::make_unique<menus::FrontEndManager>(&factory);
     page = dynamic_cast<FilterPage*>(frontEnd->getFilterPage());
     internet = dynamic_cast<InternetJoinPage*>(frontEnd->getInternetJoinPage());
     profile = dynamic_cast<ProfileDouble*>(frontEnd->getProfilePage());
+    if (auto* real = dynamic_cast<menus::ProfilePage*>(frontEnd->getProfilePage())) {
+      menus::ProfilePageLinks profileLinks;
+      profileLinks.application = &application;
+      real->setLinks(profileLinks);
+    }
     JoinPageLinks joinLinks;
     joinLinks.menu = &menu;
     joinLinks.application = &application;
@@ -153,6 +166,7 @@ class FilterFile : public tes2::io::test::FileManagerFolderTest {
   FilterPage* page = nullptr;
   InternetJoinPage* internet = nullptr;
   ProfileDouble* profile = nullptr;
+  bool m_realProfile = false;
 };
 
 TEST_F(FilterFile, ClearFilterWritesTheEmptyFilters) {
@@ -243,6 +257,21 @@ TEST_F(FilterFile, SetProfileReachesTheProfilePageWhileTheFrontEndExists) {
   frontEnd.reset();
   EXPECT_EQ(run("game.setProfile \"other\""), c_unknown);
   EXPECT_EQ(run("game.setServerFilter \"x\""), c_unknown);
+}
+
+class ProfileFile : public FilterFile {
+ protected:
+  ProfileFile() { m_realProfile = true; }
+};
+
+TEST_F(ProfileFile, TheProfileNameFileSelectsTheSavedProfile) {
+  std::filesystem::create_directories(path("Settings/Profiles/my_profile"));
+  writeDiskFile(menus::SettingsFiles::c_profileNameFile, menus::SettingsFiles::profileNameText("my_profile"));
+  ASSERT_TRUE(application.runScript(path(menus::SettingsFiles::c_profileNameFile)));
+  EXPECT_EQ(application.scriptOutput, "");
+  EXPECT_EQ(frontEnd->getProfileName(), "my_profile");
+  // Filter.con follows the profile.
+  EXPECT_EQ(page->filterFile(), "Settings/Profiles/my_profile/Filter.con");
 }
 
 }  // namespace

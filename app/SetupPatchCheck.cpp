@@ -12,6 +12,7 @@
 #include "platform/sys/ChildProcess.h"
 #include "platform/sys/KeyStore.h"
 #include "platform/sys/Process.h"
+#include "platform/sys/WebPage.h"
 
 namespace orka::ks {
 
@@ -56,7 +57,7 @@ void Setup::runUpdater(bool available, bool, const std::string&, int32_t, const 
     } else {
       std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     }
-  } else if (platform::spawnProgram({"xdg-open", url}, {.searchPath = true}) < 0) {
+  } else if (!platform::openWebPage(url)) {
     patchLog("The patch page " + url + " cannot be opened");
   }
   if (menu) {

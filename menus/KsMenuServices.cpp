@@ -12,7 +12,7 @@
 #include "menus/HostPage.h"
 #include "menus/KsEditData.h"
 #include "menus/LevelList.h"
-#include "platform/sys/ChildProcess.h"
+#include "platform/sys/WebPage.h"
 
 namespace orka::menus {
 
@@ -25,27 +25,10 @@ bool hasControlCharacter(const std::string& text) {
   return false;
 }
 
-// Any script may set the rental address: only a plain web address reaches the browser.
-bool isWebAddress(const std::string& address) {
-  size_t scheme = 0;
-  if (address.rfind("http://", 0) == 0) scheme = 7;
-  if (address.rfind("https://", 0) == 0) scheme = 8;
-  return scheme != 0 && address.size() > scheme && address.find(' ') == std::string::npos &&
-         !hasControlCharacter(address);
-}
-
 // One folder or file name: the save path is run as a script.
 bool isPlainName(const std::string& name) {
   return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
          name.find('\\') == std::string::npos && !hasControlCharacter(name);
-}
-
-void openWebPage(const std::string& address) {
-  platform::SpawnOptions options;
-  options.searchPath = true;
-  options.newProcessGroup = true;
-  const int pid = platform::spawnProgram({"xdg-open", address}, options);
-  if (pid <= 0) ORKA_LOG(tes2::DTError) << "Cannot open the web page " << address;
 }
 
 }  // namespace
@@ -138,8 +121,9 @@ bool KsMenu::playIntro() {
 
 bool KsMenu::rentAServer() {
   const std::string address = m_links.application ? m_links.application->getRentAServerUrl() : std::string();
-  if (isWebAddress(address)) {
-    openWebPage(address);
+  // Any script may set the rental address: only a plain web address reaches the browser.
+  if (platform::isWebAddress(address)) {
+    if (!platform::openWebPage(address)) ORKA_LOG(tes2::DTError) << "Cannot open the web page " << address;
   } else {
     ORKA_LOG(tes2::DTError) << "RentAServer: not a web address, not opened: " << address;
   }

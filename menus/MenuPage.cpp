@@ -8,6 +8,7 @@
 #include "glyx/NumberData.h"
 #include "glyx/StringData.h"
 #include "glyx/System.h"
+#include "menus/KsEditData.h"
 #include "menus/KsListBoxData.h"
 #include "platform/window/Window.h"
 
@@ -80,6 +81,12 @@ glyx::KsListBoxData* registerListModel(glyx::System& system, const std::string& 
   auto* list = make<glyx::KsListBoxData>(name, name.c_str());
   if (list != nullptr) registerOrKeep(system, list, path);
   return list;
+}
+
+glyx::KsEditData* registerEditData(glyx::System& system, const std::string& name, const std::string& path) {
+  auto* edit = make<glyx::KsEditData>(name, name.c_str());
+  if (edit != nullptr) registerOrKeep(system, edit, path);
+  return edit;
 }
 
 std::string setDataString(glyx::System& system, glyx::Data* data, const std::string& text) {

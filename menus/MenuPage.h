@@ -12,6 +12,7 @@ class System;
 class StringData;
 class WstringData;
 class KsListBoxData;
+class KsEditData;
 }  // namespace orka::glyx
 
 namespace orka::menus {
@@ -71,6 +72,8 @@ glyx::WstringData* registerWstringData(glyx::System& system, const std::u16strin
 // A list model under path, kept by the GUI system; null when it could not be
 // made. No box: the page's registerData then ends with false at once.
 glyx::KsListBoxData* registerListModel(glyx::System& system, const std::string& name, const std::string& path);
+// An edit handle under path, the same way; null when it could not be made.
+glyx::KsEditData* registerEditData(glyx::System& system, const std::string& name, const std::string& path);
 
 // Sets what a data object shows through its set-text operation; returns a copy
 // of text. Nothing for a null data object.

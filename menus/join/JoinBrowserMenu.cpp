@@ -52,6 +52,11 @@ void ManagerServerBrowser::serverListAuxUpdate(const std::string& service, const
   if (auto* join = getJoinMatchmaking()) join->serverListAuxUpdate(service, address, port, type);
 }
 
+void ManagerServerBrowser::serverListInfoUpdate(const std::string& service, const std::string& filter,
+                                                matchmaking::QueryType type) {
+  if (auto* join = getJoinMatchmaking()) join->serverListInfoUpdate(service, filter, type);
+}
+
 void ManagerServerBrowser::stopUpdate(const std::string& service) {
   if (auto* join = getJoinMatchmaking()) join->stopUpdate(service);
 }

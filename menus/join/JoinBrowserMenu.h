@@ -48,6 +48,8 @@ class ManagerServerBrowser : public IServerBrowser {
   void serverListFullUpdate(const std::string& service) override;
   void serverListAuxUpdate(const std::string& service, const std::string& address, uint32_t port,
                            matchmaking::QueryType type) override;
+  void serverListInfoUpdate(const std::string& service, const std::string& filter,
+                            matchmaking::QueryType type) override;
   void stopUpdate(const std::string& service) override;
   bool isUpdating(const std::string& service) override;
   void addServer(const std::string& service, const std::string& address, uint32_t serverId, uint32_t port,

@@ -120,6 +120,9 @@ class IServerBrowser {
   virtual void serverListFullUpdate(const std::string& service) = 0;
   virtual void serverListAuxUpdate(const std::string& service, const std::string& address, uint32_t port,
                                    matchmaking::QueryType type) = 0;
+  // A list request that the service's master server filters by the expression.
+  virtual void serverListInfoUpdate(const std::string& service, const std::string& filter,
+                                    matchmaking::QueryType type) = 0;
   virtual void stopUpdate(const std::string& service) = 0;
   virtual bool isUpdating(const std::string& service) = 0;
   virtual void addServer(const std::string& service, const std::string& address, uint32_t serverId, uint32_t port,

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/MenuModList.h"
 #include "app/Setup.h"
 #include "engine/core/ConsoleDictionary.h"
 #include "engine/io/IoGlobals.h"
@@ -189,6 +190,27 @@ TEST(SetupIntroMovies, FirstPathStays) {
   setup.setIntroMoviePath("intro", "movies/second.bik");
   EXPECT_EQ(setup.getIntroMoviePath("intro"), "movies/first.bik");
   EXPECT_EQ(setup.getIntroMoviePath("outro"), "");
+}
+
+// The second sample mod as the custom game and filter pages get it.
+TEST_F(SetupMods, TheSkerritSampleModNamesItselfForTheMenus) {
+  const std::string source = std::string(ORKA_SOURCE_DIR) + "/mods/Skerrit/";
+  dir.write("Mods/Skerrit/init.con", orka::test::readWholeFile(source + "init.con"));
+  dir.write("Mods/Skerrit/serverInfo.tga", orka::test::readWholeFile(source + "serverInfo.tga"));
+  dir.write("Mods/Kestal/init.con", "game.customGameName \"Kestal\"\n");
+  setup.activeMod.name = "Kestal";
+  ASSERT_TRUE(setup.loadModList());
+  SetupModList mods(setup);
+  EXPECT_EQ(mods.getModId(), "Kestal");
+  const std::vector<menus::MenuModInfo> list = mods.getModList();
+  ASSERT_EQ(list.size(), 2u);
+  const menus::MenuModInfo& skerrit = list[0].name == "Skerrit" ? list[0] : list[1];
+  EXPECT_EQ(skerrit.name, "Skerrit");
+  EXPECT_EQ(skerrit.customGameName, "Skerrit_Raid");
+  EXPECT_EQ(skerrit.customGameVersion, "0.1");
+  EXPECT_EQ(skerrit.customGameUrl, "http://127.0.0.1/skerrit");
+  EXPECT_EQ(skerrit.customGameInfo, "A_small_sample_mod_over_the_Kestal_game.");
+  EXPECT_EQ(skerrit.serverInfoPicture, "../../Mods/Skerrit/serverInfo.tga");
 }
 
 }  // namespace

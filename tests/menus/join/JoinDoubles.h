@@ -171,6 +171,10 @@ class RecordingBrowser final : public IServerBrowser {
                            matchmaking::QueryType type) override {
     calls.push_back("aux " + service + " " + address + " " + std::to_string(port) + " " + std::to_string(type));
   }
+  void serverListInfoUpdate(const std::string& service, const std::string& filter,
+                            matchmaking::QueryType type) override {
+    calls.push_back("info " + service + " " + filter + " " + std::to_string(type));
+  }
   void stopUpdate(const std::string& service) override { calls.push_back("stop " + service); }
   bool isUpdating(const std::string&) override { return updating; }
   void addServer(const std::string& service, const std::string& address, uint32_t id, uint32_t port,

@@ -2,6 +2,7 @@
 // The join pages' faces over the pages the front-end and in-game managers
 // hold: the join (loading) page, the general options page and the filter
 // page. What those pages do not offer yet is left out here and noted.
+#include "menus/JoinPage.h"
 #include "menus/PageManagers.h"
 #include "menus/join/JoinPageHosts.h"
 
@@ -10,8 +11,10 @@ namespace orka::ks {
 class ManagedLoadingPage final : public IJoinLoadingPage {
  public:
   explicit ManagedLoadingPage(menus::IJoinPage* page) : m_page(page) {}
-  // The join page keeps no attempt counter or picture switch yet.
-  void setAttemptCount(int32_t) override {}
+  // Another join page than ours keeps no attempt counter or picture switch.
+  void setAttemptCount(int32_t count) override {
+    if (auto* page = dynamic_cast<JoinPage*>(m_page)) page->setAttemptCount(count);
+  }
   void setLoadState(int32_t state) override {
     if (m_page) m_page->IHostJoinPage::setLoadState(state);
   }
@@ -21,7 +24,9 @@ class ManagedLoadingPage final : public IJoinLoadingPage {
   void setErrorText(const std::u16string& text) override {
     if (m_page) m_page->setErrorText(text);
   }
-  void setShowDefaultLoadingPicture(bool) override {}
+  void setShowDefaultLoadingPicture(bool on) override {
+    if (auto* page = dynamic_cast<JoinPage*>(m_page)) page->setShowDefaultLoadingPicture(on);
+  }
   void setTransitionEffect(int32_t value) override {
     if (m_page) m_page->setTransitionEffect(value);
   }

@@ -1,0 +1,160 @@
+// The in-game and front-end managers with the tool-tip and join pages among
+// their stand-ins: what the menu files find in the registry, and a failed
+// registration.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "glyx/Object.h"
+#include "menus/HudPage.h"
+#include "menus/JoinPage.h"
+#include "menus/ToolTipPage.h"
+#include "tests/glyx/support/RecordingSystem.h"
+#include "tests/menus/menuhost/PageDoubles.h"
+
+namespace orka::ks {
+namespace {
+
+using Names = std::vector<std::string>;
+
+struct InGamePages : menus::testing::InGameFactory {
+  using InGameFactory::InGameFactory;
+  std::unique_ptr<menus::IHudPage> createToolTipPage() override { return std::make_unique<ToolTipPage>(); }
+};
+
+struct FrontEndPages : menus::testing::FrontEndFactory {
+  using FrontEndFactory::FrontEndFactory;
+  std::unique_ptr<menus::IJoinPage> createJoinPage() override { return std::make_unique<JoinPage>(); }
+};
+
+std::vector<std::pair<std::string, std::string>> s_boxes;
+void recordBox(const std::string& caption, const std::string& text) { s_boxes.emplace_back(caption, text); }
+
+class HudRegistry : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    s_boxes.clear();
+    m_previous = menus::setRegisterErrorSink(recordBox);
+    system.init();
+  }
+  void TearDown() override {
+    menus::setRegisterErrorSink(m_previous);
+    menus::setAllocationFailure({});
+  }
+
+  // Both managers made, handed the system and registered, as the menu host does.
+  void registerBoth() {
+    inGame = std::make_unique<menus::InGameManager>(&inGamePages);
+    frontEnd = std::make_unique<menus::FrontEndManager>(&frontEndPages);
+    inGame->setSystem(&system);
+    inGame->registerData();
+    inGame->registerFunctions();
+    frontEnd->setSystem(&system);
+    frontEnd->registerData();
+    frontEnd->registerFunctions();
+  }
+
+  // Every registered name with its path, in registry order.
+  Names dump() {
+    Names out;
+    system.forEachObject([&](glyx::Object* object) { out.push_back(system.getPath(object)); });
+    return out;
+  }
+
+  glyx::testing::RecordingSystem system{800, 600};
+  menus::testing::PageLog log;
+  InGamePages inGamePages{log};
+  FrontEndPages frontEndPages{log};
+  std::unique_ptr<menus::InGameManager> inGame;
+  std::unique_ptr<menus::FrontEndManager> frontEnd;
+  menus::RegisterErrorSink m_previous = nullptr;
+};
+
+// The names of names that appear in registry, in their order there.
+Names inOrder(const Names& registry, const Names& names) {
+  Names out;
+  for (const std::string& entry : registry)
+    if (std::find(names.begin(), names.end(), entry) != names.end()) out.push_back(entry);
+  return out;
+}
+
+TEST_F(HudRegistry, ThePagesNamesStandAtTheirPathsForTheMenuFiles) {
+  // Each name the pages make, in the order they make them.
+  Names made;
+  menus::setAllocationFailure([&made](const std::string& name) {
+    made.push_back(name);
+    return false;
+  });
+  registerBoth();
+  const Names registry = dump();
+
+  Names keys, keyPaths;
+  for (int i = 0; i < 10; ++i) {
+    keys.push_back("ToolTipKey" + std::to_string(i));
+    keys.push_back("ToolTipKeyText" + std::to_string(i));
+    keyPaths.push_back("ToolTip/Key/" + keys[keys.size() - 2]);
+    keyPaths.push_back("ToolTip/Key/" + keys.back());
+  }
+  EXPECT_EQ(inOrder(made, keys), keys) << "key name and key text alternate, from 0";
+  EXPECT_EQ(inOrder(made, {"JoinPassword", "CancelPassword", "ContinueLoading", "CancelLoading", "FailedToJoin",
+                           "UpdateVersion"}),
+            (Names{"JoinPassword", "CancelPassword", "ContinueLoading", "CancelLoading", "FailedToJoin",
+                   "UpdateVersion"}));
+  for (const std::string& path : keyPaths)
+    EXPECT_NE(std::find(registry.begin(), registry.end(), path), registry.end()) << path;
+
+  for (const char* name :
+       {"ToolTip/ShowToolTip", "Radio/ShowRadioToolTip", "ToolTip/ToolTipIndex", "ToolTip/ToolTipTime",
+        "ToolTip/MaxToolTipTime", "ToolTip/SmallToolTip", "ToolTip/ToolTipKeyString", "ToolTip/ToolTipHeading",
+        "ToolTip/ToolTipFooter", "ToolTip/Text/ShowToolTipText", "ToolTip/Text/FadeToolTipText",
+        "ToolTip/Text/ToolTipState", "ToolTip/Text/ToolTipStateChange", "Password/ShowPassword",
+        "Password/NewPassword", "Join/ShowFailedToJoin", "Load/LoadPercent", "Load/LoadState", "Load/LevelName",
+        "Briefing/EscapeToCancel", "TransitionEffect", "LoadPicture", "ShowDefaultLoadingPicture",
+        "Loading/ShowLoadingText", "Password/JoinPassword", "Password/CancelPassword", "ContinueLoading",
+        "CancelLoading", "Join/FailedToJoin", "Join/UpdateVersion"})
+    EXPECT_NE(std::find(registry.begin(), registry.end(), name), registry.end()) << name;
+  EXPECT_TRUE(s_boxes.empty());
+  EXPECT_EQ(system.logText(), "") << "nothing refused";
+}
+
+TEST_F(HudRegistry, AFailedDataItemShowsOneBoxAndTheRestRegister) {
+  menus::setAllocationFailure([](const std::string& name) { return name == "ToolTipHeading" || name == "LevelName"; });
+  registerBoth();
+  EXPECT_EQ(s_boxes, (std::vector<std::pair<std::string, std::string>>{
+                         {"Error RegisterData", "Failed to register: ToolTipHeading in ToolTip"},
+                         {"Error RegisterData", "Failed to register: LevelName in Load"}}));
+  EXPECT_EQ(system.find("ToolTip/ToolTipHeading"), nullptr);
+  EXPECT_NE(system.find("ToolTip/ToolTipFooter"), nullptr);
+  EXPECT_NE(system.find("ToolTip/Text/ToolTipStateChange"), nullptr);
+
+  // A text whose data is missing is still kept by the page.
+  auto* toolTip = dynamic_cast<ToolTipPage*>(inGame->getToolTipPage());
+  ASSERT_NE(toolTip, nullptr);
+  toolTip->showToolTip(ToolTipInfo(7, "TOOLTIP_HEAVY_TANK", 15.0f, false, 0, 2, false));
+  EXPECT_EQ(toolTip->getHeadingText(), u"TOOLTIP_HEAVY_TANK_HEADING");
+}
+
+// A page on the shared show and hide.
+struct FlagPage : HudPage {
+  bool registerData() override { return registerVisible("ShowCrossHair", "CrossHair"); }
+};
+
+TEST_F(HudRegistry, TheSharedShowAndHideSwitchTheRegisteredFlag) {
+  FlagPage page;
+  EXPECT_FALSE(page.registerData()) << "no system yet";
+  page.setSystem(&system);
+  ASSERT_TRUE(page.registerData());
+  auto* data = dynamic_cast<glyx::Data*>(system.find("CrossHair/ShowCrossHair"));
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(menus::getDataString(system, *data), "false");
+  page.show();
+  EXPECT_EQ(menus::getDataString(system, *data), "true");
+  page.hide();
+  EXPECT_FALSE(page.isVisible());
+  EXPECT_EQ(menus::getDataString(system, *data), "false");
+  page.update(nullptr);  // the shared update does nothing
+  EXPECT_TRUE(page.registerFunctions());
+}
+
+}  // namespace
+}  // namespace orka::ks

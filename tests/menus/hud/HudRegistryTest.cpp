@@ -8,8 +8,12 @@
 #include "glyx/Object.h"
 #include "menus/HudPage.h"
 #include "menus/JoinPage.h"
+#include "menus/JoinPageHost.h"
+#include "engine/menu/Tes2System.h"
+#include "menus/KsMenu.h"
 #include "menus/ToolTipPage.h"
 #include "tests/glyx/support/RecordingSystem.h"
+#include "tests/menus/MenuApplicationStub.h"
 #include "tests/menus/menuhost/PageDoubles.h"
 
 namespace orka::ks {
@@ -154,6 +158,42 @@ TEST_F(HudRegistry, TheSharedShowAndHideSwitchTheRegisteredFlag) {
   EXPECT_EQ(menus::getDataString(system, *data), "false");
   page.update(nullptr);  // the shared update does nothing
   EXPECT_TRUE(page.registerFunctions());
+}
+
+TEST_F(HudRegistry, TheMenuHostMakesThePagesAndTheJoinPageReachesItThroughItsFace) {
+  menus::testing::MenuApplicationStub application;
+  menus::KsMenuLinks links;
+  links.application = &application;
+  links.frontEndPages = &frontEndPages;
+  links.inGamePages = &inGamePages;
+  menus::KsMenu menuHost(links);
+  if (!menuHost.getInGameManager()) menuHost.createPageManagers();
+  glyx::System* hostSystem = menuHost.getSystem();
+  ASSERT_NE(hostSystem, nullptr);
+  for (const char* name : {"ToolTip/Key/ToolTipKey0", "ToolTip/Key/ToolTipKeyText9", "Password/JoinPassword",
+                           "ContinueLoading", "Load/LoadState", "TransitionEffect"})
+    EXPECT_NE(hostSystem->find(name), nullptr) << name;
+  auto* join = dynamic_cast<JoinPage*>(menuHost.getPages().join);
+  ASSERT_NE(join, nullptr);
+  EXPECT_EQ(toolTipPage(), menuHost.getInGameManager()->getToolTipPage());
+
+  int continued = 0;
+  KsMenuJoinPageHost host(menuHost, JoinPageHostLinks{[&continued] { ++continued; }, {}, {}});
+  join->setLinks(JoinLoadingLinks{&host, &application, nullptr, nullptr, nullptr, {}});
+  menuHost.joinIsInternet = true;
+  join->join("10.0.0.5:14567");
+  EXPECT_EQ(menuHost.sessionKind, 2);
+  EXPECT_TRUE(join->continueLoading());
+  EXPECT_EQ(continued, 1);
+
+  join->reportDisconnect(12);
+  EXPECT_EQ(menuHost.showInfoTextValue, 3) << "the download question stays up";
+  EXPECT_EQ(menuHost.initEffect, 2);
+  EXPECT_EQ(menuHost.sessionKind, -1);
+  EXPECT_EQ(join->getLoadState(), -1);
+  host.showUpdateErrorText("ERROR_MESSAGE_CORRUPT_DATA");
+  EXPECT_EQ(menuHost.showErrorTextValue, 2);
+  EXPECT_EQ(host.getStoredMessageText(), "ERROR_DISCONNECT_FROM_SERVER") << "none stored";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "glyx/StringData.h"
+#include "menus/ControlsOptionsPage.h"
 #include "tests/glyx/support/RecordingSystem.h"
 
 namespace orka::ks {
@@ -170,6 +171,26 @@ TEST_F(ToolTipFixture, TheGeneralOptionsSetTheStatusLineAndTheRadioHelp) {
   EXPECT_EQ(data("ToolTip/Text/ToolTipState"), "on");
   EXPECT_EQ(data("ToolTip/Text/ToolTipStateChange"), "F1: off");
   EXPECT_EQ(data("Radio/ShowRadioToolTip"), "true");
+}
+
+TEST(ToolTipKeys, TheControlsPageNamesTheKeysOfTheTipsByInput) {
+  menus::ControlsOptionsPage controls;
+  controls.setAlternateColumn(false);
+  controls.placeBinding(ToolTipPage::c_toolTipInput, u"F1", "Key_F1");
+  controls.placeBinding(12, u"E", "Key_E");
+  EXPECT_EQ(controls.getInputKeyName(12), u"E");
+  EXPECT_EQ(controls.getInputKeyName(13), u"");
+  EXPECT_EQ(controls.getInputKeyName(80), u"") << "past the table";
+  EXPECT_EQ(controls.getInputKeyName(-1), u"");
+
+  ToolTipPageLinks links;
+  links.inputKeyName = [&controls](int32_t input) { return controls.getInputKeyName(input); };
+  links.texts.lookupWide = [](const std::string& key) { return std::u16string(key.begin(), key.end()); };
+  ToolTipPage page(links);
+  page.setKeyName(23, 0, 12);
+  page.showToolTip(ToolTipInfo(23, "TOOLTIP_PICKUP", 10.0f, false, 1, 1, false));
+  EXPECT_EQ(page.getKeyLineName(0), u"E: ");
+  EXPECT_EQ(page.getFooterText(), u"F1: TOOLTIP_CLOSE");
 }
 
 TEST(ToolTipTypes, VehicleTypesGiveTheirIndexAndTextKey) {

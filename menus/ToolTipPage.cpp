@@ -6,6 +6,8 @@
 
 #include "glyx/StringData.h"
 #include "glyx/System.h"
+#include "menus/ControlsOptionsPage.h"
+#include "menus/GeneralOptionsPage.h"
 
 namespace orka::ks {
 
@@ -81,8 +83,19 @@ void ToolTipPage::putText(glyx::WstringData* data, std::u16string& copy, const s
   if (m_system) setDataWstring(*m_system, data, text);
 }
 
-std::u16string ToolTipPage::toolTipKeyName() const {
-  return m_links.inputKeyName ? m_links.inputKeyName(c_toolTipInput) : std::u16string();
+// The front-end pages are made after the in-game ones, so they are looked up when asked.
+bool ToolTipPage::toolTipsOn() const {
+  if (m_links.toolTipsOn) return m_links.toolTipsOn();
+  menus::FrontEndManager* frontEnd = menus::frontEndManager();
+  auto* options = frontEnd ? dynamic_cast<menus::GeneralOptionsPage*>(frontEnd->getGeneralOptionsPage()) : nullptr;
+  return options ? options->toolTip : m_toolTipsOn;
+}
+
+std::u16string ToolTipPage::inputKeyName(int32_t input) const {
+  if (m_links.inputKeyName) return m_links.inputKeyName(input);
+  menus::FrontEndManager* frontEnd = menus::frontEndManager();
+  auto* controls = frontEnd ? dynamic_cast<menus::ControlsOptionsPage*>(frontEnd->getControlsPage()) : nullptr;
+  return controls ? controls->getInputKeyName(input) : std::u16string();
 }
 
 ToolTipInfo* ToolTipPage::findKnown(int32_t index) {
@@ -149,7 +162,7 @@ void ToolTipPage::registerToolTip(const ToolTipInfo& info) {
 }
 
 void ToolTipPage::setKeyName(int32_t index, int32_t keyNumber, int32_t input) {
-  storeKeyName(index, keyNumber, m_links.inputKeyName ? m_links.inputKeyName(input) : std::u16string());
+  storeKeyName(index, keyNumber, inputKeyName(input));
 }
 
 void ToolTipPage::storeKeyName(int32_t index, int32_t keyNumber, const std::u16string& name) {

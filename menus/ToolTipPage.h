@@ -45,9 +45,11 @@ struct ToolTipInfo {
 };
 
 struct ToolTipPageLinks {
-  // The general options' "ToolTip"; empty: the switch setToolTipsOn keeps.
+  // The general options' "ToolTip"; empty: the front end's general options
+  // page, or without one the switch setToolTipsOn keeps.
   std::function<bool()> toolTipsOn;
-  // The controls page's key name of a player input; empty: none.
+  // The controls page's key name of a player input; empty: the front end's
+  // controls page (none without one).
   std::function<std::u16string(int32_t input)> inputKeyName;
   // The menu host's count of shown tool tips; empty: not counted.
   std::function<void()> countShown;
@@ -123,8 +125,9 @@ class ToolTipPage final : public HudPage, public menus::IToolTipPage {
     std::u16string name;
   };
 
-  bool toolTipsOn() const { return m_links.toolTipsOn ? m_links.toolTipsOn() : m_toolTipsOn; }
-  std::u16string toolTipKeyName() const;
+  bool toolTipsOn() const;
+  std::u16string inputKeyName(int32_t input) const;
+  std::u16string toolTipKeyName() const { return inputKeyName(c_toolTipInput); }
   ToolTipInfo* findKnown(int32_t index);
   void putText(glyx::WstringData* data, std::u16string& copy, const std::u16string& text);
 

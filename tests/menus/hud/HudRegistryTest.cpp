@@ -7,6 +7,8 @@
 
 #include "glyx/Object.h"
 #include "menus/HudPage.h"
+#include "menus/ControlsOptionsPage.h"
+#include "menus/GeneralOptionsPage.h"
 #include "menus/JoinPage.h"
 #include "menus/JoinPageHost.h"
 #include "engine/menu/Tes2System.h"
@@ -194,6 +196,36 @@ TEST_F(HudRegistry, TheMenuHostMakesThePagesAndTheJoinPageReachesItThroughItsFac
   host.showUpdateErrorText("ERROR_MESSAGE_CORRUPT_DATA");
   EXPECT_EQ(menuHost.showErrorTextValue, 2);
   EXPECT_EQ(host.getStoredMessageText(), "ERROR_DISCONNECT_FROM_SERVER") << "none stored";
+}
+
+// The options pages the tool-tip page asks when it was given no links.
+struct OptionsPages : menus::testing::FrontEndFactory {
+  using FrontEndFactory::FrontEndFactory;
+  std::unique_ptr<menus::IGeneralOptionsPage> createGeneralOptionsPage() override {
+    return std::make_unique<menus::GeneralOptionsPage>();
+  }
+  std::unique_ptr<menus::IControlsOptionsPage> createControlsOptionsPage() override {
+    return std::make_unique<menus::ControlsOptionsPage>();
+  }
+};
+
+TEST_F(HudRegistry, WithoutLinksTheToolTipPageAsksTheFrontEndsOptionsAndControls) {
+  ToolTipPage page;
+  page.setToolTipsOn(false);
+  OptionsPages options(log);
+  menus::FrontEndManager frontEnd(&options);
+  auto* general = dynamic_cast<menus::GeneralOptionsPage*>(frontEnd.getGeneralOptionsPage());
+  auto* controls = dynamic_cast<menus::ControlsOptionsPage*>(frontEnd.getControlsPage());
+  ASSERT_TRUE(general && controls);
+  controls->placeBinding(ToolTipPage::c_toolTipInput, u"F1", "Key_F1");
+
+  general->toolTip = false;
+  page.showToolTip(ToolTipInfo(7, "T", 15.0f, false, 0, 2, false));
+  EXPECT_FALSE(page.isShowing());
+  general->toolTip = true;  // the menu file's switch, whatever the page was told
+  page.showToolTip(ToolTipInfo(7, "T", 15.0f, false, 0, 2, false));
+  EXPECT_TRUE(page.isShowing());
+  EXPECT_EQ(page.getFooterText().substr(0, 4), u"F1: ");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "menus/JoinPage.h"
 
 #include <array>
+#include <string>
 
 #include "engine/core/Debug.h"
 #include "engine/core/IBase.h"
@@ -11,6 +12,7 @@
 #include "glyx/StringData.h"
 #include "glyx/System.h"
 #include "menus/LevelList.h"
+#include "menus/OptionsPageHosts.h"
 
 namespace orka::ks {
 
@@ -32,7 +34,18 @@ bool isServerAddress(const std::string& address) {
   return !host.empty() && host.size() <= 255 &&
          host.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789.-") ==
              std::string::npos &&
-         !port.empty() && port.size() <= 5 && port.find_first_not_of("0123456789") == std::string::npos;
+         !port.empty() && port.size() <= 5 && port.find_first_not_of("0123456789") == std::string::npos &&
+         std::stoi(port) <= 65535;
+}
+
+// The text without its control characters, for the log.
+std::string printable(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 0x20 && u != 0x7f) out += c;
+  }
+  return out;
 }
 
 // A value the next process's parser would split into further options.
@@ -42,6 +55,17 @@ bool splitsOptions(const std::string& value) {
     if (c == '+' || c == '"' || u < 0x20 || u == 0x7f) return true;
   }
   return false;
+}
+
+// A password as one quoted value: the next process's parser keeps its blanks.
+std::string passwordOption(const char* name, const std::string& value) {
+  return std::string(" +") + name + " \"" + value + "\"";
+}
+
+// The level is loaded once the briefing is reached.
+bool isPastLoading(int32_t state) {
+  return state == JoinPage::c_loadBriefingDismissed || state == JoinPage::c_loadBriefingUp ||
+         state == JoinPage::c_loadBriefingFilled;
 }
 
 bool levelFolderIs(const menus::LevelInfo& level, const std::string& path) {
@@ -119,13 +143,23 @@ bool JoinPage::updateVersion() {
 
 // ---- joining and loading ----
 
+menus::IMenuApplication* JoinPage::application() const {
+  return m_links.application ? m_links.application : menus::processMenuApplication();
+}
+
 void JoinPage::restart(const std::string& options) {
-  if (m_links.application) m_links.application->restartKestalexe(options, std::string());
+  menus::IMenuApplication* app = application();
+  if (!app) {
+    // The options may hold passwords: not logged.
+    ORKA_LOG(tes2::DTError) << "Join: no application to restart the program with; nothing happens";
+    return;
+  }
+  app->restartKestalexe(options, std::string());
 }
 
 void JoinPage::join(const std::string& address) {
   if (!isServerAddress(address)) {
-    ORKA_LOG(tes2::DTError) << "Join: \"" << address << "\" is not a server address; not joined";
+    ORKA_LOG(tes2::DTError) << "Join: \"" << printable(address) << "\" is not a server address; not joined";
     return;
   }
   IJoinPageMenu* menu = m_links.menu;
@@ -136,15 +170,14 @@ void JoinPage::join(const std::string& address) {
   // that would split into options is left out.
   if (!m_password.empty()) {
     if (splitsOptions(m_password)) ORKA_LOG(tes2::DTError) << "Join: the password holds '+', '\"' or a control character; left out";
-    else options += " +password " + m_password;
+    else options += passwordOption("password", m_password);
   }
-  const std::string reconnect = m_links.game ? m_links.game->getReconnectPassword() : std::string();
+  std::string reconnect = m_links.game ? m_links.game->getReconnectPassword() : std::string();
   if (splitsOptions(reconnect)) {
     ORKA_LOG(tes2::DTError) << "Join: the reconnect password holds '+', '\"' or a control character; left out";
-    options += " +reconnectPassword ";
-  } else {
-    options += " +reconnectPassword " + reconnect;
+    reconnect.clear();
   }
+  options += passwordOption("reconnectPassword", reconnect);
   restart(options);
 }
 
@@ -158,8 +191,10 @@ void JoinPage::updateLoading(float percent, float frameTime) {
       if (!found && levelFolderIs(*level, path)) found = level.get();
     if (!found && list->getLevelCount() > 0) found = list->getLevel(list->getLevelCount() - 1);
     list->setCurrent(found);
-  } else if (list && menu && !menu->isLoadingMusicPlaying() && !list->getCurrent()->backgroundMusic.empty()) {
-    const std::string modPath = m_links.application ? m_links.application->getModPath() : std::string();
+  } else if (list && menu && !isPastLoading(m_loadState) && !menu->isLoadingMusicPlaying() &&
+             !list->getCurrent()->backgroundMusic.empty()) {
+    menus::IMenuApplication* app = application();
+    const std::string modPath = app ? app->getModPath() : std::string();
     menu->playLoadingMusic(modPath + list->getCurrent()->backgroundMusic);
   }
 
@@ -226,11 +261,19 @@ void JoinPage::leaveForMenu() {
   }
 }
 
+void JoinPage::setLoadState(int32_t state) {
+  m_loadState = state;
+  if (isPastLoading(state) && m_links.menu) m_links.menu->stopLoadingMusic();
+}
+
 // The page and the session out of loading.
 void JoinPage::stopLoading() {
   m_loadState = c_loadNone;
   m_loadingStarted = false;
-  if (m_links.menu) m_links.menu->setSessionKind(-1);
+  if (m_links.menu) {
+    m_links.menu->stopLoadingMusic();
+    m_links.menu->setSessionKind(-1);
+  }
   if (m_links.sound) m_links.sound->setSoundGroupVolume("Default", 0.0f);
   m_showLoadingText = false;
 }

@@ -55,8 +55,11 @@ class IJoinPageMenu {
   // flag off, the disconnect confirmations of the LAN and internet join, host
   // and single-player pages cleared.
   virtual void showLoadingLook() = 0;
+  // The level's loading music, beside the numbered streams: it starts only
+  // when the menu's music settings allow it, at the menu music's volume.
   virtual bool isLoadingMusicPlaying() = 0;
   virtual void playLoadingMusic(const std::string& path) = 0;
+  virtual void stopLoadingMusic() = 0;
   // The internet join page starts its pending client ("ContinueLoading").
   virtual void continueInternetJoin() = 0;
 };
@@ -79,6 +82,7 @@ class IJoinPageApplication {
 
 struct JoinLoadingLinks {
   IJoinPageMenu* menu = nullptr;
+  // Null: the menu host's.
   menus::IMenuApplication* application = nullptr;
   IJoinPageApplication* game = nullptr;
   // The "Default" sound group; null: not touched.
@@ -140,7 +144,8 @@ class JoinPage final : public menus::IJoinPage {
 
   // ---- menus::IMenuJoinPage (the menu host) ----
   int32_t getLoadState() override { return m_loadState; }
-  void setLoadState(int32_t state) override { m_loadState = state; }
+  // The briefing states end the load and its music.
+  void setLoadState(int32_t state) override;
   bool getShowPassword() override { return m_showPassword != 0; }
   bool getShowFailedToJoin() override { return m_showFailedToJoin != 0; }
   // "TransitionEffect".
@@ -178,6 +183,8 @@ class JoinPage final : public menus::IJoinPage {
   void leaveForMenu();
   void stopLoading();
   menus::LevelList* levels() const;
+  // The links' or the menu host's.
+  menus::IMenuApplication* application() const;
   void restart(const std::string& options);
 
   JoinLoadingLinks m_links;

@@ -27,11 +27,7 @@ std::string KsMenuJoinPageHost::getStoredMessageText() {
 void KsMenuJoinPageHost::playMenuInvalid() { m_menu.playMenuInvalidSound(); }
 void KsMenuJoinPageHost::playMenuMusic(int32_t stream) { m_menu.playMenuMusic(stream); }
 
-void KsMenuJoinPageHost::stopMenuMusic() {
-  m_menu.stopMenuMusic();
-  if (m_loadingMusic) m_loadingMusic->play(false);
-  m_loadingMusic.reset();
-}
+void KsMenuJoinPageHost::stopMenuMusic() { m_menu.stopMenuMusic(); }
 
 void KsMenuJoinPageHost::returnToMenuLook() {
   m_menu.showDisconnect = 0;
@@ -46,8 +42,16 @@ void KsMenuJoinPageHost::showLoadingLook() {
 }
 
 void KsMenuJoinPageHost::playLoadingMusic(const std::string& path) {
+  if (m_loadingMusic || !m_menu.musicAllowed()) return;
   m_loadingMusic = m_menu.createMusicStream(path);
-  if (m_loadingMusic) m_loadingMusic->play(true);
+  if (!m_loadingMusic) return;
+  m_loadingMusic->play(true);
+  m_loadingMusic->setVolume(m_menu.musicVolume());
+}
+
+void KsMenuJoinPageHost::stopLoadingMusic() {
+  if (m_loadingMusic) m_loadingMusic->play(false);
+  m_loadingMusic.reset();
 }
 
 void KsMenuJoinPageHost::continueInternetJoin() {

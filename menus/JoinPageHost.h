@@ -45,8 +45,10 @@ class KsMenuJoinPageHost final : public IJoinPageMenu {
   void returnToMenuLook() override;
   void showLoadingLook() override;
   bool isLoadingMusicPlaying() override { return m_loadingMusic != nullptr; }
-  // Through the menu host's sound scripts; nothing when they make no stream.
+  // Through the menu host's sound scripts; nothing when they make no stream
+  // or the menu allows no music.
   void playLoadingMusic(const std::string& path) override;
+  void stopLoadingMusic() override;
   void continueInternetJoin() override;
 
  private:

@@ -85,10 +85,10 @@ void ToolTipPage::putText(glyx::WstringData* data, std::u16string& copy, const s
 
 // The front-end pages are made after the in-game ones, so they are looked up when asked.
 bool ToolTipPage::toolTipsOn() const {
-  if (m_links.toolTipsOn) return m_links.toolTipsOn();
+  if (m_links.toolTipsOn) return m_toolTipsOn && m_links.toolTipsOn();
   menus::FrontEndManager* frontEnd = menus::frontEndManager();
   auto* options = frontEnd ? dynamic_cast<menus::GeneralOptionsPage*>(frontEnd->getGeneralOptionsPage()) : nullptr;
-  return options ? options->toolTip : m_toolTipsOn;
+  return m_toolTipsOn && (!options || options->toolTip);
 }
 
 std::u16string ToolTipPage::inputKeyName(int32_t input) const {
@@ -152,6 +152,11 @@ void ToolTipPage::hideToolTip(int32_t index) {
   m_toolTipTime = 0.0f;
   const menus::OptionsTexts& texts = m_links.texts;
   setStateText(texts.wideText("TOOLTIP_ON"), toolTipKeyName() + u": " + texts.wideText("TOOLTIP_TURN_OFF"));
+}
+
+void ToolTipPage::hideToolTip() {
+  m_showToolTip = false;
+  m_toolTipTime = 0.0f;
 }
 
 void ToolTipPage::registerToolTip(const ToolTipInfo& info) {

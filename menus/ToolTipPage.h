@@ -46,7 +46,7 @@ struct ToolTipInfo {
 
 struct ToolTipPageLinks {
   // The general options' "ToolTip"; empty: the front end's general options
-  // page, or without one the switch setToolTipsOn keeps.
+  // page, on without one. Tips show only while this and setToolTipsOn both say on.
   std::function<bool()> toolTipsOn;
   // The controls page's key name of a player input; empty: the front end's
   // controls page (none without one).
@@ -96,7 +96,9 @@ class ToolTipPage final : public HudPage, public menus::IToolTipPage {
   static void toolTipTextForType(int32_t type, std::string& text);
 
   // menus::IToolTipPage (the general options page)
-  void hideToolTip() override { hideCurrentToolTip(); }
+  // Tips are being switched off: the tip on screen goes whatever the option
+  // says already; the status line is the caller's.
+  void hideToolTip() override;
   void setToolTipsOn(bool on) override { m_toolTipsOn = on; }
   void setText(const std::u16string& first, const std::u16string& second) override { setStateText(first, second); }
   void setShowRadioToolTip(bool on) override { m_showRadioToolTip = on; }

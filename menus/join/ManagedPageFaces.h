@@ -16,7 +16,8 @@ class ManagedLoadingPage final : public IJoinLoadingPage {
     if (auto* page = dynamic_cast<JoinPage*>(m_page)) page->setAttemptCount(count);
   }
   void setLoadState(int32_t state) override {
-    if (m_page) m_page->IHostJoinPage::setLoadState(state);
+    // Through the face: a qualified call would name the pure declaration.
+    if (m_page) static_cast<menus::IHostJoinPage*>(m_page)->setLoadState(state);
   }
   void setInfoText(const std::u16string& text) override {
     if (m_page) m_page->setInfoText(text);
@@ -40,7 +41,7 @@ class ManagedOptionsPage final : public IJoinOptionsPage {
  public:
   explicit ManagedOptionsPage(menus::IGeneralOptionsPage* page) : m_page(page) {}
   void saveWithoutConfirmation() override {
-    if (m_page) m_page->IHostOptionsPage::save();
+    if (m_page) static_cast<menus::IHostOptionsPage*>(m_page)->save();
   }
   void loadOptions() override {
     if (m_page) m_page->loadOptions();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 #include "glyx/Object.h"
 #include "menus/HudPage.h"
@@ -198,6 +199,89 @@ TEST_F(HudRegistry, TheMenuHostMakesThePagesAndTheJoinPageReachesItThroughItsFac
   EXPECT_EQ(host.getStoredMessageText(), "ERROR_DISCONNECT_FROM_SERVER") << "none stored";
 }
 
+struct RestartRecorder : menus::testing::MenuApplicationStub {
+  void restartKestalexe(const std::string& options, const std::string&) override { restarts.push_back(options); }
+  std::vector<std::string> restarts;
+};
+
+struct MusicRecord {
+  bool playing = false;
+  float volume = -1.0f;
+};
+
+struct RecordingStream final : menus::IMenuMusicStream {
+  explicit RecordingStream(MusicRecord& record) : record(record) {}
+  void play(bool on) override { record.playing = on; }
+  void setVolume(float volume) override { record.volume = volume; }
+  MusicRecord& record;
+};
+
+struct MusicScripts final : menus::IMenuSoundScripts {
+  void setVariable(const std::string&, const std::string&) override {}
+  std::unique_ptr<menus::IMenuSoundObject> createSoundObject(const std::string&) override { return nullptr; }
+  std::unique_ptr<menus::IMenuMusicStream> createMusicStream(const std::string& path) override {
+    return std::make_unique<RecordingStream>(streams[path]);
+  }
+  std::map<std::string, MusicRecord> streams;
+};
+
+struct MusicOptions final : menus::IMenuSoundOptionsPage {
+  bool isSoundOff() override { return false; }
+  int32_t getMasterVolumePercent() override { return 50; }
+  void playMenuMusic(int32_t) override {}
+  void stopMenuMusic() override {}
+  void updateMenuMusicVolume(float) override {}
+  bool isMusicOn() override { return musicOn; }
+  bool musicOn = false;
+};
+
+TEST_F(HudRegistry, AJoinPageWithoutLinksRestartsThroughTheMenuHostsApplication) {
+  RestartRecorder application;
+  menus::KsMenuLinks links;
+  links.application = &application;
+  menus::KsMenu menuHost(links);
+  JoinPage page;
+  page.join("10.0.0.5:14567");
+  EXPECT_EQ(application.restarts,
+            std::vector<std::string>{"+joinServer 10.0.0.5:14567 +isInternet 0 +reconnectPassword \"\""});
+}
+
+TEST_F(HudRegistry, LoadingMusicFollowsTheMenusMusicSettingsAndStopsWhenTheLoadEnds) {
+  menus::testing::MenuApplicationStub application;
+  MusicScripts scripts;
+  menus::KsMenuLinks links;
+  links.application = &application;
+  links.soundScripts = &scripts;
+  menus::KsMenu menuHost(links);
+  MusicOptions options;
+  menus::KsMenuPages pages = menuHost.getPages();
+  pages.soundOptions = &options;
+  menuHost.setPages(pages);
+  menuHost.createMenuMusic();
+  menuHost.musicSettingsLoaded = true;
+
+  KsMenuJoinPageHost host(menuHost);
+  JoinPage join(JoinLoadingLinks{&host, &application, nullptr, nullptr, nullptr, {}});
+  host.playLoadingMusic("Music/Omaha.ogg");
+  EXPECT_FALSE(host.isLoadingMusicPlaying()) << "music is off in the options";
+  EXPECT_EQ(scripts.streams.count("Music/Omaha.ogg"), 0u);
+
+  options.musicOn = true;
+  host.playLoadingMusic("Music/Omaha.ogg");
+  EXPECT_TRUE(host.isLoadingMusicPlaying());
+  EXPECT_TRUE(scripts.streams["Music/Omaha.ogg"].playing);
+  EXPECT_FLOAT_EQ(scripts.streams["Music/Omaha.ogg"].volume, 0.5f) << "master 50 % of menu music 100 %";
+
+  // A load that ends in the briefing stops it, as a cancel does.
+  join.setLoadState(JoinPage::c_loadBriefingUp);
+  EXPECT_FALSE(host.isLoadingMusicPlaying());
+  EXPECT_FALSE(scripts.streams["Music/Omaha.ogg"].playing);
+  host.playLoadingMusic("Music/Omaha.ogg");
+  join.cancelJoin();
+  EXPECT_FALSE(host.isLoadingMusicPlaying());
+  EXPECT_FALSE(scripts.streams["Music/Omaha.ogg"].playing);
+}
+
 // The options pages the tool-tip page asks when it was given no links.
 struct OptionsPages : menus::testing::FrontEndFactory {
   using FrontEndFactory::FrontEndFactory;
@@ -211,7 +295,6 @@ struct OptionsPages : menus::testing::FrontEndFactory {
 
 TEST_F(HudRegistry, WithoutLinksTheToolTipPageAsksTheFrontEndsOptionsAndControls) {
   ToolTipPage page;
-  page.setToolTipsOn(false);
   OptionsPages options(log);
   menus::FrontEndManager frontEnd(&options);
   auto* general = dynamic_cast<menus::GeneralOptionsPage*>(frontEnd.getGeneralOptionsPage());
@@ -222,10 +305,33 @@ TEST_F(HudRegistry, WithoutLinksTheToolTipPageAsksTheFrontEndsOptionsAndControls
   general->toolTip = false;
   page.showToolTip(ToolTipInfo(7, "T", 15.0f, false, 0, 2, false));
   EXPECT_FALSE(page.isShowing());
-  general->toolTip = true;  // the menu file's switch, whatever the page was told
+  general->toolTip = true;  // the menu file's switch
+  page.setToolTipsOn(false);
+  page.showToolTip(ToolTipInfo(7, "T", 15.0f, false, 0, 2, false));
+  EXPECT_FALSE(page.isShowing()) << "the page was told tips are off";
+  page.setToolTipsOn(true);
   page.showToolTip(ToolTipInfo(7, "T", 15.0f, false, 0, 2, false));
   EXPECT_TRUE(page.isShowing());
   EXPECT_EQ(page.getFooterText().substr(0, 4), u"F1: ");
+}
+
+TEST_F(HudRegistry, SwitchingTipsOffInTheGeneralOptionsClosesTheTipOnScreen) {
+  ToolTipPage page;
+  OptionsPages options(log);
+  menus::FrontEndManager frontEnd(&options);
+  auto* general = dynamic_cast<menus::GeneralOptionsPage*>(frontEnd.getGeneralOptionsPage());
+  ASSERT_NE(general, nullptr);
+  menus::GeneralOptionsLinks links;
+  links.toolTip = &page;
+  general->setLinks(links);
+  general->setToolTip(true);
+  page.showToolTip(ToolTipInfo(7, "T", 15.0f, false, 0, 2, false));
+  ASSERT_TRUE(page.isShowing());
+
+  general->setToolTip(false);
+  EXPECT_FALSE(page.isShowing());
+  page.showToolTip(ToolTipInfo(8, "T", 15.0f, false, 0, 2, false));
+  EXPECT_FALSE(page.isShowing());
 }
 
 }  // namespace

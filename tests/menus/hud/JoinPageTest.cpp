@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Debug.h"
 #include "engine/input/InputDeviceIds.h"
 #include "glyx/Data.h"
+#include "menus/GeneralOptionsPage.h"
 #include "menus/LevelList.h"
+#include "menus/join/ManagedPageFaces.h"
 #include "tests/engine/input/InputFixture.h"
 #include "tests/glyx/support/RecordingSystem.h"
 #include "tests/menus/MenuApplicationStub.h"
@@ -13,6 +16,12 @@ namespace orka::ks {
 namespace {
 
 using Lines = std::vector<std::string>;
+
+Lines* s_errors = nullptr;
+void recordError(int, const std::string&, const std::string&, int, const std::string&, const std::string& message,
+                 const std::string&) {
+  if (s_errors) s_errors->push_back(message);
+}
 
 struct MenuRecorder : IJoinPageMenu {
   int32_t getSessionKind() override { return sessionKind; }
@@ -28,12 +37,20 @@ struct MenuRecorder : IJoinPageMenu {
   void stopMenuMusic() override { lines.push_back("stopMusic"); }
   void returnToMenuLook() override { lines.push_back("menuLook"); }
   void showLoadingLook() override { lines.push_back("loadingLook"); }
-  bool isLoadingMusicPlaying() override { return false; }
-  void playLoadingMusic(const std::string& path) override { lines.push_back("loadingMusic " + path); }
+  bool isLoadingMusicPlaying() override { return loadingMusic; }
+  void playLoadingMusic(const std::string& path) override {
+    lines.push_back("loadingMusic " + path);
+    loadingMusic = true;
+  }
+  void stopLoadingMusic() override {
+    lines.push_back("stopLoadingMusic");
+    loadingMusic = false;
+  }
   void continueInternetJoin() override { lines.push_back("continueJoin"); }
 
   int32_t sessionKind = -1;
   bool internet = false;
+  bool loadingMusic = false;
   Lines lines;
 };
 
@@ -83,6 +100,13 @@ class JoinFixture : public tes2::io::test::InputFixture {
     page.setSystem(&system);
     page.registerData();
     page.registerFunctions();
+    s_errors = &errors;
+    tes2::setDebugHandler(tes2::DTError, recordError);
+  }
+  void TearDown() override {
+    tes2::setDebugHandler(tes2::DTError, nullptr);
+    s_errors = nullptr;
+    InputFixture::TearDown();
   }
 
   bool call(const std::string& path) {
@@ -102,6 +126,7 @@ class JoinFixture : public tes2::io::test::InputFixture {
   SoundRecorder sound;
   menus::LevelList levels;
   int scoreboardMarks = 0;
+  Lines errors;
   JoinPage page;
 };
 
@@ -109,29 +134,44 @@ TEST_F(JoinFixture, AJoinRestartsWithTheServerTheBrowserAndBothPasswords) {
   page.join("10.0.0.5:14567");
   EXPECT_EQ(menu.sessionKind, 2);
 
-  typePassword("p");
+  typePassword("p w");
   ASSERT_TRUE(call("Password/JoinPassword"));
   EXPECT_TRUE(page.hasPendingConnection());
-  EXPECT_EQ(page.getPassword(), "p");
+  EXPECT_EQ(page.getPassword(), "p w");
   menu.internet = true;
-  page.join("server.example.net:14567");
+  game.reconnectPassword = "12 34";
+  page.join("server.example.net:65535");
 
-  // The restart carries the passwords in the environment, not on the command line.
+  // Quoted, a password keeps its blanks; the restart moves both into the
+  // environment, off the command line.
   EXPECT_EQ(application.restarts,
-            (Lines{"+joinServer 10.0.0.5:14567 +isInternet 0 +reconnectPassword 1234",
-                   "+joinServer server.example.net:14567 +isInternet 1 +password p +reconnectPassword 1234"}));
+            (Lines{"+joinServer 10.0.0.5:14567 +isInternet 0 +reconnectPassword \"1234\"",
+                   "+joinServer server.example.net:65535 +isInternet 1 +password \"p w\" +reconnectPassword \"12 34\""}));
 }
 
 TEST_F(JoinFixture, NothingFromTheServerOrThePromptAddsOptionsToTheRestart) {
   page.join("10.0.0.5:14567 +hostServer 1");
   page.join("10.0.0.5");
+  page.join("10.0.0.5:65536");
+  page.join("10.0.0.5:99999");
+  page.join("10.0.0.5\r\x1b[2J:14567");
   EXPECT_TRUE(application.restarts.empty());
+  ASSERT_EQ(errors.size(), 5u);
+  EXPECT_EQ(errors.back(), "Join: \"10.0.0.5[2J:14567\" is not a server address; not joined")
+      << "no control character reaches the log";
 
   typePassword("a +goToInterface 3");
   call("Password/JoinPassword");
   game.reconnectPassword = "x\"y";
   page.join("10.0.0.5:14567");
-  EXPECT_EQ(application.restarts, (Lines{"+joinServer 10.0.0.5:14567 +isInternet 0 +reconnectPassword "}));
+  EXPECT_EQ(application.restarts, (Lines{"+joinServer 10.0.0.5:14567 +isInternet 0 +reconnectPassword \"\""}));
+}
+
+TEST_F(JoinFixture, WithoutAnApplicationAJoinIsLoggedAsAnError) {
+  JoinPage unlinked;
+  unlinked.join("10.0.0.5:14567");
+  ASSERT_EQ(errors.size(), 1u) << "no menu host in this test";
+  EXPECT_NE(errors[0].find("no application"), std::string::npos);
 }
 
 TEST_F(JoinFixture, TheThirdPasswordCancelsTheJoin) {
@@ -151,7 +191,7 @@ TEST_F(JoinFixture, TheThirdPasswordCancelsTheJoin) {
   EXPECT_EQ(menu.sessionKind, -1);
   EXPECT_EQ(sound.groups, (Lines{"Default 0.000000"}));
   EXPECT_TRUE(game.menuOnly);
-  EXPECT_EQ(menu.lines, (Lines{"menuLook", "stopMusic", "music 1"}));
+  EXPECT_EQ(menu.lines, (Lines{"menuLook", "stopMusic", "music 1", "stopLoadingMusic"}));
 }
 
 TEST_F(JoinFixture, EscapeWhileLoadingGoesBackToTheBrowserOrTheSessionsScreen) {
@@ -188,8 +228,43 @@ TEST_F(JoinFixture, LoadingPicksTheLevelOfTheCurrentPathThenStartsItsMusic) {
   ASSERT_NE(levels.getCurrent(), nullptr);
   EXPECT_EQ(levels.getCurrent()->folderName, "Omaha_Beach");
   page.updateLoading(20.0f, 0.1f);
+  page.updateLoading(30.0f, 0.1f);
   EXPECT_EQ(menu.lines, (Lines{"loadingLook", "music 2", "loadingMusic mods/Kestal/Music/Omaha.ogg", "loadingLook",
-                               "music 2"}));
+                               "music 2", "loadingLook", "music 2"}));
+
+  // The briefing ends the load and its music; no loading frame starts it again.
+  menu.lines.clear();
+  page.setLoadState(JoinPage::c_loadBriefingFilled);
+  page.updateLoading(100.0f, 0.1f);
+  EXPECT_EQ(menu.lines, (Lines{"stopLoadingMusic", "loadingLook", "music 2"}));
+  EXPECT_FALSE(menu.loadingMusic);
+}
+
+TEST_F(JoinFixture, TheJoinPagesFaceForwardsToThePage) {
+  typePassword("secret");
+  call("Password/JoinPassword");
+  ManagedLoadingPage face(&page);
+  IJoinLoadingPage& loading = face;
+  loading.setAttemptCount(2);
+  loading.setLoadState(JoinPage::c_loadStarting);
+  loading.setInfoText(u"press escape");
+  loading.setErrorText(u"connecting");
+  loading.setShowDefaultLoadingPicture(true);
+  loading.setTransitionEffect(2);
+  EXPECT_EQ(page.getPasswordAttempts(), 2);
+  EXPECT_EQ(page.getLoadState(), JoinPage::c_loadStarting);
+  EXPECT_EQ(page.getEscapeText(), u"press escape");
+  EXPECT_EQ(page.getLevelNameText(), u"connecting");
+  auto* picture = dynamic_cast<glyx::Data*>(system.find("ShowDefaultLoadingPicture"));
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(menus::getDataString(system, *picture), "true");
+  EXPECT_EQ(page.getTransitionEffect(), 2);
+  EXPECT_EQ(loading.getPassword(), "secret");
+
+  menus::GeneralOptionsPage general;
+  general.setConnection(3);
+  ManagedOptionsPage options(&general);
+  EXPECT_EQ(static_cast<IJoinOptionsPage&>(options).getConnectionSetting(), 3);
 }
 
 TEST_F(JoinFixture, DisconnectReasonsGiveTheirTextAndOnlyTheFirstErrorShows) {
@@ -211,7 +286,7 @@ TEST_F(JoinFixture, DisconnectReasonsGiveTheirTextAndOnlyTheFirstErrorShows) {
     fresh.setLoadState(6);
     fresh.reportDisconnect(c.reason);
     // The menu look first, so the question is not hidden again.
-    EXPECT_EQ(menu.lines, (Lines{"menuLook", "stopMusic", "music 1", "invalid", c.shown}));
+    EXPECT_EQ(menu.lines, (Lines{"menuLook", "stopMusic", "music 1", "invalid", c.shown, "stopLoadingMusic"}));
     EXPECT_EQ(fresh.getLoadState(), -1);
     EXPECT_EQ(menu.sessionKind, -1);
 

@@ -56,6 +56,11 @@ TEST_F(ToolTipFixture, IsTheProgramsToolTipPageWhileItLives) {
     ToolTipPage second;
     EXPECT_EQ(toolTipPage(), &second);
   }
+  // The older page is not brought back: the program makes one.
+}
+
+TEST(ToolTipPages, NoneIsReachedOnceTheOnlyPageHasGone) {
+  { ToolTipPage only; }
   EXPECT_EQ(toolTipPage(), nullptr);
 }
 

@@ -20,7 +20,7 @@ using menus::registerWstringData;
 using menus::setDataWstring;
 using menus::showRegisterError;
 
-class HudPage : public menus::IHudPage {
+class HudPage : public virtual menus::IHudPage {
  public:
   HudPage() = default;
   ~HudPage() override = default;

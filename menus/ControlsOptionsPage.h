@@ -197,6 +197,9 @@ class ControlsOptionsPage : public IControlsOptionsPage,
   bool getConflict(int32_t row, bool alternateColumn) const;
   // A copy of a row's primary display text (in-game key hints); empty outside 0..79.
   std::u16string getPrimaryDisplayText(int32_t row) const;
+  // The key name the page shows for a player input (its row's primary cell),
+  // as the in-game key hints use it; empty outside 0..79.
+  std::u16string getInputKeyName(int32_t input) const { return getPrimaryDisplayText(input); }
   // What the tool-tip input's primary cell shows.
   std::u16string getToolTipKeyName() override { return getPrimaryDisplayText(c_toolTipRow); }
 

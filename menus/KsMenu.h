@@ -156,6 +156,9 @@ class KsMenu final : public IHostMenu {
   void stopOtherMenuMusic(int32_t music);
   // Starts or silences the remembered music as the options and the movie queue say.
   void updateMenuMusicVolume(float seconds);
+  // The sound options allow music and no movie is queued (the queue asked anew).
+  bool musicAllowed();
+  float musicVolume();
   // The radio, game-play and capture-the-flag sounds in the local player's team's language.
   void reloadVoiceSounds();
   void updatePlayersVoiceLanguage();
@@ -460,9 +463,6 @@ class KsMenu final : public IHostMenu {
   void switchMode();
   void feedCharacters();
   void logError(const char* text);
-  // The sound options allow music and no movie is queued (the queue asked anew).
-  bool musicAllowed();
-  float musicVolume();
   void fireTrigger(int32_t index, int32_t trigger);
 
   KsMenuLinks m_links;

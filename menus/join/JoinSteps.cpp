@@ -2,6 +2,8 @@
 
 #include <strings.h>
 
+#include <algorithm>
+
 #include "engine/core/Debug.h"
 #include "engine/core/StringUtil.h"
 #include "menus/KsListBoxData.h"
@@ -108,8 +110,20 @@ std::string joinLine(const JoinPageLinks& links, const std::string& address, con
   }
   std::string line = tes2::formatString("+joinServer %s:%s +isInternet %d", address.c_str(), port.c_str(),
                                         internet ? 1 : 0);
-  if (withPassword && links.join && links.join->gameExists())
-    line += " +reconnectPassword " + links.join->getReconnectPassword();
+  if (withPassword && links.join && links.join->gameExists()) {
+    std::string password = links.join->getReconnectPassword();
+    // Quoted, it keeps its blanks; a quote, '+' or a control character would
+    // still add options, so such a password is left out.
+    const bool splits = std::any_of(password.begin(), password.end(), [](char c) {
+      const auto u = static_cast<unsigned char>(c);
+      return c == '+' || c == '"' || u < 0x20 || u == 0x7f;
+    });
+    if (splits) {
+      ORKA_LOG(tes2::DTError) << "Join: the reconnect password holds '+', '\"' or a control character; left out";
+      password.clear();
+    }
+    line += " +reconnectPassword \"" + password + "\"";
+  }
   return line;
 }
 

@@ -2,6 +2,7 @@
 // The join pages' faces over the pages the front-end and in-game managers
 // hold: the join (loading) page, the general options page and the filter
 // page. What those pages do not offer yet is left out here and noted.
+#include "menus/JoinPage.h"
 #include "menus/PageManagers.h"
 #include "menus/join/JoinPageHosts.h"
 
@@ -10,10 +11,13 @@ namespace orka::ks {
 class ManagedLoadingPage final : public IJoinLoadingPage {
  public:
   explicit ManagedLoadingPage(menus::IJoinPage* page) : m_page(page) {}
-  // The join page keeps no attempt counter or picture switch yet.
-  void setAttemptCount(int32_t) override {}
+  // Another join page than ours keeps no attempt counter or picture switch.
+  void setAttemptCount(int32_t count) override {
+    if (auto* page = dynamic_cast<JoinPage*>(m_page)) page->setAttemptCount(count);
+  }
   void setLoadState(int32_t state) override {
-    if (m_page) m_page->IHostJoinPage::setLoadState(state);
+    // Through the face: a qualified call would name the pure declaration.
+    if (m_page) static_cast<menus::IHostJoinPage*>(m_page)->setLoadState(state);
   }
   void setInfoText(const std::u16string& text) override {
     if (m_page) m_page->setInfoText(text);
@@ -21,7 +25,9 @@ class ManagedLoadingPage final : public IJoinLoadingPage {
   void setErrorText(const std::u16string& text) override {
     if (m_page) m_page->setErrorText(text);
   }
-  void setShowDefaultLoadingPicture(bool) override {}
+  void setShowDefaultLoadingPicture(bool on) override {
+    if (auto* page = dynamic_cast<JoinPage*>(m_page)) page->setShowDefaultLoadingPicture(on);
+  }
   void setTransitionEffect(int32_t value) override {
     if (m_page) m_page->setTransitionEffect(value);
   }
@@ -35,7 +41,7 @@ class ManagedOptionsPage final : public IJoinOptionsPage {
  public:
   explicit ManagedOptionsPage(menus::IGeneralOptionsPage* page) : m_page(page) {}
   void saveWithoutConfirmation() override {
-    if (m_page) m_page->IHostOptionsPage::save();
+    if (m_page) static_cast<menus::IHostOptionsPage*>(m_page)->save();
   }
   void loadOptions() override {
     if (m_page) m_page->loadOptions();

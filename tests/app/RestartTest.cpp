@@ -198,6 +198,10 @@ TEST(RestartOptions, KeepsTheCallersOptionsAndDropsValuesThatWouldReadAsOptions)
       {"+hostServer 1 +reconnectPassword s3 +reconnectSlots 4", "+hostServer 1 +reconnectSlots 4",
        {"KESTAL_OPTION_reconnectPassword=s3"}},
       {"+joinServer 10.0.0.1:14567 +isInternet 1 +makeArchive 1", "+joinServer 10.0.0.1:14567 +isInternet 1", {}},
+      // The join page's line: both passwords move to the environment.
+      {"+joinServer 10.0.0.5:14567 +isInternet 0 +password \"p w\" +reconnectPassword \"1234\"",
+       "+joinServer 10.0.0.5:14567 +isInternet 0",
+       {"KESTAL_OPTION_password=p w", "KESTAL_OPTION_reconnectPassword=1234"}},
       {"+continueCampaign 1 +campaignProfile \"a +config y.con\" +campaignId 2 +newCampaign 1",
        "+continueCampaign 1 +campaignId 2 +newCampaign 1", {}},
       {"+campaignProfile \"tab\there\" +goToInterface 8", "+goToInterface 8", {}},

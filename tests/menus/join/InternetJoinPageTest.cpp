@@ -213,10 +213,27 @@ TEST_F(InternetJoinTest, AnotherModsServerDuringAGameRestartsWithTheReconnectPas
   call("Join/Internet/JoinInternetGame");
   EXPECT_EQ(internet.joinConfirm, 0);
   EXPECT_EQ(application.restarts,
-            std::vector<std::string>{"+joinServer 1.2.3.4:14567 +isInternet 1 +reconnectPassword pw|Forge"});
+            std::vector<std::string>{"+joinServer 1.2.3.4:14567 +isInternet 1 +reconnectPassword \"pw\"|Forge"});
   EXPECT_FALSE(app.dedicated);
   EXPECT_EQ(menu.sessionKind, 2);
   EXPECT_EQ(options.saves, 1);
+}
+
+TEST_F(InternetJoinTest, TheReconnectPasswordIsQuotedAndLeftOutWhenItWouldAddOptions) {
+  app.game = true;
+  menu.sessionKind = 2;
+  internet.joinConfirm = 2;
+  select(*list, 0);
+  for (const char* password : {"a b", "x\" +hostServer 1", "x +hostServer 1", "x\ny"}) {
+    app.reconnectPassword = password;
+    internet.joinConfirm = 2;
+    call("Join/Internet/JoinInternetGame");
+  }
+  EXPECT_EQ(application.restarts,
+            (std::vector<std::string>{"+joinServer 1.2.3.4:14567 +isInternet 1 +reconnectPassword \"a b\"|Forge",
+                                      "+joinServer 1.2.3.4:14567 +isInternet 1 +reconnectPassword \"\"|Forge",
+                                      "+joinServer 1.2.3.4:14567 +isInternet 1 +reconnectPassword \"\"|Forge",
+                                      "+joinServer 1.2.3.4:14567 +isInternet 1 +reconnectPassword \"\"|Forge"}));
 }
 
 TEST_F(InternetJoinTest, ServerTextThatIsNoAddressAndPortRestartsNothing) {
@@ -258,7 +275,7 @@ TEST_F(InternetJoinTest, TheBaseModUnderAnExpansionRestartsIntoTheBaseMod) {
   select(*list, 1);
   call("Join/Internet/JoinInternetGame");
   EXPECT_EQ(application.restarts,
-            std::vector<std::string>{"+joinServer 1.2.3.5:14567 +isInternet 1 +reconnectPassword pw|Kestal"});
+            std::vector<std::string>{"+joinServer 1.2.3.5:14567 +isInternet 1 +reconnectPassword \"pw\"|Kestal"});
 }
 
 TEST_F(InternetJoinTest, TheActiveModsServerWithoutAGameJoinsInPlace) {

@@ -78,7 +78,7 @@ class FakeJoinApplication final : public IJoinApplication {
   }
   std::string getModId() override { return activeMod; }
   bool isExpansionMod(const std::string& mod) override { return mod == "Tellun1" || mod == "Tellun2"; }
-  std::string getReconnectPassword() override { return game ? "pw" : ""; }
+  std::string getReconnectPassword() override { return game ? reconnectPassword : ""; }
   bool startClient(const std::string& address, const std::string& player, int32_t flags,
                    const std::string& password) override {
     clients.push_back(address + " " + player + " " + std::to_string(flags) + " " + password);
@@ -90,6 +90,7 @@ class FakeJoinApplication final : public IJoinApplication {
   void resetInputSampler() override { ++samplerResets; }
 
   bool game = false;
+  std::string reconnectPassword = "pw";
   bool dedicated = true;
   std::vector<std::string> installed{"Kestal", "Tellun1", "Forge"};
   std::string activeMod = "Kestal";

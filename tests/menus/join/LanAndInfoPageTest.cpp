@@ -96,7 +96,7 @@ TEST_F(LanJoinPageTest, TheBaseModUnderAnExpansionRestartsIntoTheExpansion) {
   select(*list, 0);
   call("Join/Lan/JoinLanGame");
   EXPECT_EQ(application.restarts,
-            std::vector<std::string>{"+joinServer 192.168.1.5:14567 +isInternet 0 +reconnectPassword pw|Tellun1"});
+            std::vector<std::string>{"+joinServer 192.168.1.5:14567 +isInternet 0 +reconnectPassword \"pw\"|Tellun1"});
 }
 
 TEST_F(LanJoinPageTest, AnInPlaceJoinStartsTheClientAtOnceOnTheLanType) {

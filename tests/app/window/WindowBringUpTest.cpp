@@ -79,7 +79,7 @@ class WindowBringUp : public testing::Test {
 
 TEST_F(WindowBringUp, ProfileDisplayModeSizesTheWindowAndScreenshotsCountOn) {
   m_dir.write("Settings/Profile.con", "game.setProfile \"Me\"\n");
-  m_dir.write("Settings/Profiles/Me/Video.con", "game.setDisplayMode 1024 768 32\n");
+  m_dir.write("Settings/Profiles/Me/Video.con", "game.setGameDisplayMode 1024 768 32 0\n");
   for (const char* name : {"ScreenShots/ScreenShot0.tga", "ScreenShots/ScreenShot1.tga", "ScreenShots/ScreenShot2.tga"})
     m_dir.write(name, "x");
   m_setup->display->fullScreen = false;
@@ -126,7 +126,7 @@ TEST_F(WindowBringUp, TheStateCacheTakesTheNewDeviceWithItsDefaults) {
 
 TEST_F(WindowBringUp, FullScreenOpensAtTheDesktopSize) {
   m_dir.write("Settings/Profile.con", "game.setProfile Me\n");
-  m_dir.write("Settings/Profiles/Me/Video.con", "game.setDisplayMode 800 600 32\n");
+  m_dir.write("Settings/Profiles/Me/Video.con", "game.setGameDisplayMode 800 600 32 0\n");
   m_setup->display->fullScreen = true;
   int width = 0, height = 0;
   ASSERT_TRUE(platform::getDesktopSize(width, height));

@@ -1,8 +1,9 @@
 #pragma once
 // The video and sound option pages over the application's renderer, window
 // and sound, and the menu's sound and music faces over the engine's sound.
-// Each is made for the application object's life; null when the application
-// has nothing for it to work on.
+// Each is made for the application object's life and reaches the engine's
+// singletons when it acts, so a run without a renderer or sound device gets
+// pages that change nothing there.
 #include <memory>
 
 #include "menus/KsMenuHosts.h"

@@ -98,8 +98,8 @@ class GameDisplay {
   // the players' views copy its field of view and near plane.
   bool createMainView();
   bool createFont();
-  // Fills mode from the profile named by "Settings/Profile.con"; false when
-  // no display mode was found there.
+  // Fills mode from the video page's display-mode line in the profile named
+  // by "Settings/Profile.con"; false when no display mode was found there.
   bool applyProfileVideoSettings(DisplayModeRecord& mode);
   // The window has the input focus (a headless window always has it).
   bool hasFocus() const;

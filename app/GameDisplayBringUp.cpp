@@ -142,13 +142,20 @@ bool GameDisplay::applyProfileVideoSettings(DisplayModeRecord& mode) {
     return false;
   }
   if (!readSettingsFile("Settings/Profiles/" + profile + "/Video.con", text)) return false;
+  // The video page's own line; its refresh rate counts only while all rates are allowed, as in the command.
+  Setup* setup = app();
+  const bool allowAllRates = setup && setup->getAllowAllRefreshRates();
   for (const std::string& line : splitLines(text)) {
-    int width = 0, height = 0, bits = 0;
-    if (std::sscanf(line.c_str(), "game.setDisplayMode %d %d %d", &width, &height, &bits) == 3) {
+    int width = 0, height = 0, bits = 0, refresh = 0;
+    if (std::sscanf(line.c_str(), "game.setGameDisplayMode %d %d %d %d", &width, &height, &bits, &refresh) == 4) {
+      if (width <= 0 || height <= 0 || bits <= 0 || refresh < 0) {
+        ORKA_LOG(DTWarning) << "Display mode refused: " << line;
+        return false;
+      }
       mode.width = static_cast<uint32_t>(width);
       mode.height = static_cast<uint32_t>(height);
       mode.bitsPerPixel = static_cast<uint32_t>(bits);
-      mode.refreshRate = 0;
+      mode.refreshRate = allowAllRates ? static_cast<uint32_t>(refresh == 0 ? 60 : refresh) : 0;
       mode.windowed = !fullScreen;
       return true;
     }

@@ -47,7 +47,7 @@ struct VideoQuality {
   bool operator==(const VideoQuality&) const = default;
 };
 
-class VideoOptionsPage final : public IVideoOptionsPage, public IOptionsVideoPage {
+class VideoOptionsPage : public IVideoOptionsPage, public IOptionsVideoPage {
  public:
   static constexpr const char* c_path = "Options/Video";
   static constexpr const char* c_fileName = "Video.con";

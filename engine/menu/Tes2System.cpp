@@ -330,6 +330,14 @@ void Tes2System::stopNodes() {
   if (getRoot()) getRoot()->stopChain();
 }
 
+void Tes2System::notifyFontsChanged() {
+  ++m_fontChanges;
+  if (!getRoot()) return;
+  glyx::EventRecord event;
+  event.kind = c_fontsChangedEvent;
+  glyx::sendTreeEvent(*this, getRootLink(), getArea(), getOwnState(), event);
+}
+
 std::u16string Tes2System::getLocalizedString(int32_t index) {
   return m_textSource ? m_textSource->getText(index) : std::u16string();
 }

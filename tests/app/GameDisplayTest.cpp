@@ -151,19 +151,27 @@ TEST(ProfileVideoSettings, ReadsTheFirstProfileAndItsDisplayMode) {
     uint32_t width, height, bits;
   };
   const Case cases[] = {
-      {"game.setProfile \"Me\"\n", "Settings/Profiles/Me/Video.con", "game.setDisplayMode 1024 768 32\n", true, 1024,
-       768, 32},
-      // A name with a space is cut at the space.
+      {"game.setProfile \"Me\"\n", "Settings/Profiles/Me/Video.con", "game.setGameDisplayMode 1024 768 32 0\n", true,
+       1024, 768, 32},
+      // A name with a space is cut at the space; the first mode line counts.
       {"rem first\ngame.setProfile Big Man\n", "Settings/Profiles/Big/Video.con",
-       "renderer.x 1\ngame.setDisplayMode 640 480 16\ngame.setDisplayMode 800 600 32", true, 640, 480, 16},
+       "renderer.x 1\ngame.setGameDisplayMode 640 480 16 85\ngame.setGameDisplayMode 800 600 32 0", true, 640, 480,
+       16},
       // Only the first profile line counts, even when its script is missing.
       {"game.setProfile Gone\ngame.setProfile Me\n", "Settings/Profiles/Me/Video.con",
-       "game.setDisplayMode 1024 768 32\n", false, 0, 0, 0},
-      {"game.setProfile Me\n", "Settings/Profiles/Me/Video.con", "game.setDisplayMode 1024 x 32\n", false, 0, 0, 0},
+       "game.setGameDisplayMode 1024 768 32 0\n", false, 0, 0, 0},
+      {"game.setProfile Me\n", "Settings/Profiles/Me/Video.con", "game.setGameDisplayMode 1024 x 32 0\n", false, 0, 0,
+       0},
+      // The three-number line the page never writes is no mode.
+      {"game.setProfile Me\n", "Settings/Profiles/Me/Video.con", "game.setDisplayMode 1024 768 32\n", false, 0, 0, 0},
+      {"game.setProfile Me\n", "Settings/Profiles/Me/Video.con", "game.setGameDisplayMode 1024 768 32\n", false, 0, 0,
+       0},
+      {"game.setProfile Me\n", "Settings/Profiles/Me/Video.con", "game.setGameDisplayMode -1024 768 32 0\n", false, 0,
+       0, 0},
       {"rem nothing\n", nullptr, nullptr, false, 0, 0, 0},
       // A name may not lead out of the profiles folder.
       {"game.setProfile \"../../Secret\"\n", "Settings/Profiles/../../Secret/Video.con",
-       "game.setDisplayMode 1024 768 32\n", false, 0, 0, 0},
+       "game.setGameDisplayMode 1024 768 32 0\n", false, 0, 0, 0},
   };
   for (const Case& c : cases) {
     test::MemoryFileManager files;

@@ -9,9 +9,14 @@
 #include <string>
 
 #include "app/GameDisplay.h"
+#include "app/MenuOptionsHosts.h"
 #include "app/Setup.h"
 #include "engine/rend/IRenderer.h"
 #include "engine/rend/RenderStateCache.h"
+#include "engine/menu/FontHandle.h"
+#include "engine/menu/Tes2System.h"
+#include "menus/KsMenu.h"
+#include "menus/VideoOptionsPage.h"
 #include "platform/d3d8/D3D8.h"
 #include "platform/sys/KeyStore.h"
 #include "platform/window/Window.h"
@@ -79,7 +84,7 @@ class WindowBringUp : public testing::Test {
 
 TEST_F(WindowBringUp, ProfileDisplayModeSizesTheWindowAndScreenshotsCountOn) {
   m_dir.write("Settings/Profile.con", "game.setProfile \"Me\"\n");
-  m_dir.write("Settings/Profiles/Me/Video.con", "game.setDisplayMode 1024 768 32\n");
+  m_dir.write("Settings/Profiles/Me/Video.con", "game.setGameDisplayMode 1024 768 32 0\n");
   for (const char* name : {"ScreenShots/ScreenShot0.tga", "ScreenShots/ScreenShot1.tga", "ScreenShots/ScreenShot2.tga"})
     m_dir.write(name, "x");
   m_setup->display->fullScreen = false;
@@ -126,13 +131,89 @@ TEST_F(WindowBringUp, TheStateCacheTakesTheNewDeviceWithItsDefaults) {
 
 TEST_F(WindowBringUp, FullScreenOpensAtTheDesktopSize) {
   m_dir.write("Settings/Profile.con", "game.setProfile Me\n");
-  m_dir.write("Settings/Profiles/Me/Video.con", "game.setDisplayMode 800 600 32\n");
+  m_dir.write("Settings/Profiles/Me/Video.con", "game.setGameDisplayMode 800 600 32 0\n");
   m_setup->display->fullScreen = true;
   int width = 0, height = 0;
   ASSERT_TRUE(platform::getDesktopSize(width, height));
   std::string info = open();
   EXPECT_EQ(field(info, "Width"), width) << info;
   EXPECT_EQ(field(info, "Height"), height) << info;
+}
+
+// The video page's host on the GL device: a larger mode grows the window where
+// it stands, and the renderer's current mode follows.
+TEST_F(WindowBringUp, TheVideoPageGrowsTheWindowInPlaceAndSetsTheMode) {
+  m_setup->display->fullScreen = false;
+  const std::string before = open();
+  ASSERT_EQ(field(before, "Width"), 800) << before;
+  std::unique_ptr<menus::IVideoOptionsPage> made = makeVideoOptionsPage(*m_setup);
+  auto* page = dynamic_cast<menus::VideoOptionsPage*>(made.get());
+  ASSERT_NE(page, nullptr);
+  EXPECT_NE(m_setup->videoOptions, nullptr);
+  page->menuDisplayMode.width = 1024;
+  page->menuDisplayMode.height = 768;
+  page->menuDisplayMode.depth = 32;
+  page->menuDisplayMode.refresh = 0;
+  page->apply();
+  std::string after;
+  for (int i = 0; i < 20; ++i) {
+    platform::pumpMessages();
+    after = windowInfo();
+    if (field(after, "Width") == 1024) break;
+  }
+  EXPECT_EQ(field(after, "Width"), 1024) << after;
+  EXPECT_EQ(field(after, "Height"), 768) << after;
+  EXPECT_EQ(field(after, "Absolute upper-left X"), field(before, "Absolute upper-left X")) << before << after;
+  EXPECT_EQ(field(after, "Absolute upper-left Y"), field(before, "Absolute upper-left Y")) << before << after;
+  ASSERT_TRUE(tes2::gRenderer && tes2::gRenderer->getDisplayMode());
+  EXPECT_EQ(tes2::gRenderer->getDisplayMode()->width, 1024);
+  EXPECT_EQ(tes2::gRenderer->getDisplayMode()->height, 768);
+  // A second apply of the same mode changes nothing.
+  page->apply();
+  EXPECT_EQ(field(windowInfo(), "Width"), 1024);
+  made.reset();
+  EXPECT_EQ(m_setup->videoOptions, nullptr);
+}
+
+// The font ratio of the game mode's width through the program's host: each
+// menu font the menu's GUI has loaded takes that width again, forced, and the
+// GUI tree hears of it once; at a width without a ratio nothing changes.
+TEST_F(WindowBringUp, TheFontRatioResizesTheMenusLoadedFontsAtItsWidth) {
+  m_setup->display->fullScreen = false;
+  open();
+  menus::KsMenu menu;
+  tes2::menu::Tes2System* system = menu.getSystem();
+  ASSERT_NE(system, nullptr);
+  tes2::menu::DifFontData data;
+  const std::string text = "glyphs 1\n65 1 7 2 5 0 0 7 1\n";
+  data.parse(text.c_str(), text.size());
+  data.setResolution(800, true);
+  auto* font = new tes2::menu::DifFont("standard6.dif", nullptr, data);
+  font->count = 1;  // the process-wide cache's reference
+  tes2::menu::globalFontCache()["standard6.dif"] = font;
+  ASSERT_EQ(system->loadFont("standard6.dif"), font);
+
+  std::unique_ptr<menus::IVideoOptionsPage> made = makeVideoOptionsPage(*m_setup);
+  auto* page = dynamic_cast<menus::VideoOptionsPage*>(made.get());
+  ASSERT_NE(page, nullptr);
+  page->setGameDisplayMode(1024, 768, 32, 0);
+  page->menuDisplayMode = page->gameDisplayMode;
+  page->apply();
+  EXPECT_EQ(font->data.resolutionClass, 3);
+  EXPECT_FLOAT_EQ(font->data.activeGlyphs[65].width, 7.03125f);  // R(7 x 1.25) x 800 / 1024
+  const int32_t notices = system->getFontChangeCount();
+
+  page->setFontRatio(1.1f);
+  EXPECT_FLOAT_EQ(page->getFontRatio(), 1.1f);
+  EXPECT_FLOAT_EQ(font->data.activeGlyphs[65].width, 6.25f);  // R(7 x 1.1) x 800 / 1024
+  EXPECT_EQ(system->getFontChangeCount(), notices + 1);
+
+  page->setGameDisplayMode(800, 600, 32, 0);
+  page->setFontRatio(1.3f);
+  EXPECT_FLOAT_EQ(page->getFontRatio(), 1.0f);
+  EXPECT_FLOAT_EQ(font->data.activeGlyphs[65].width, 6.25f);
+  EXPECT_EQ(system->getFontChangeCount(), notices + 1);
+  menus::VideoOptionsPage::resetFontRatios();
 }
 
 }  // namespace

@@ -33,7 +33,9 @@ TEST(ModSoundsTest, ScriptsLoadTheirPatchesOfFilesThatExist) {
     const char* script;
     uint32_t patches;
     const char* group;  // empty: the default group
-  } scripts[] = {{"Sound/Menu/MenuSound.ssc", 3, "Menu"}, {"Objects/Effects/Smoke/Smoke.ssc", 1, ""}};
+  } scripts[] = {{"Sound/Menu/MenuSound.ssc", 3, "Menu"},
+                 {"Menu/MenuSound.ssc", 12, "Menu"},
+                 {"Objects/Effects/Smoke/Smoke.ssc", 1, ""}};
   MemoryFileManager files;
   files.diskRoot = c_mod;
   for (const auto& s : scripts) {

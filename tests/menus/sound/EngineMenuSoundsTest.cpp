@@ -1,0 +1,90 @@
+// The menu's sound faces over the engine: sound objects from the sound
+// scripts, whose trigger n starts the script's patch n, the script variables,
+// the voice manager's volumes and the music streams' texture manager.
+#include <gtest/gtest.h>
+
+#include "engine/core/StandardMemoryPool.h"
+#include "engine/sound/ScriptPreprocessor.h"
+#include "engine/sound/SoundObject.h"
+#include "engine/sound/VoiceManager.h"
+#include "menus/EngineMenuSounds.h"
+#include "tests/common/MemoryFileManager.h"
+#include "tests/engine/sound/RecordingPatchSet.h"
+
+namespace orka::menus {
+namespace {
+
+class EngineMenuSounds : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_pool = new tes2::StandardMemoryPool();
+    const uint32_t block = tes2::sound::soundObjectBlockSize();
+    m_pool->init(block, block * tes2::sound::c_soundObjectsPerChunk, false);
+    tes2::sound::setSoundObjectPool(m_pool);
+    files.add("Menu/MenuSound.ssc", "newPatch\nload click.wav\nnewPatch\nload open.wav\n");
+  }
+  void TearDown() override {
+    tes2::sound::setSoundObjectPool(nullptr);
+    m_pool->release();
+  }
+
+  test::MemoryFileManager files;
+  test::RecordingPatchSetFactory sets;
+  EngineMenuSoundScripts scripts;
+  tes2::StandardMemoryPool* m_pool = nullptr;
+};
+
+TEST_F(EngineMenuSounds, ATriggerStartsThatPatchOfTheScriptAtTheListener) {
+  auto sound = scripts.createSoundObject("Menu/MenuSound.ssc");
+  ASSERT_NE(sound, nullptr);
+  EXPECT_EQ(sets.log, (std::vector<std::string>{"set0 fill 2", "set0 setAttachedToListenerAll 1"}));
+  sets.log.clear();
+  sound->fireTrigger(5);
+  sound->fireTrigger(1);
+  sound->fireTrigger(-1);
+  EXPECT_EQ(sets.log, (std::vector<std::string>{"set0 start 5", "set0 start 1"}));
+  sets.log.clear();
+  sound.reset();
+  EXPECT_EQ(sets.log, (std::vector<std::string>{"set0 stopAll", "set0 destroyed"}));
+}
+
+TEST_F(EngineMenuSounds, AScriptThatIsMissingGivesASilentObject) {
+  auto sound = scripts.createSoundObject("Menu/MenuRadioSound.ssc");
+  ASSERT_NE(sound, nullptr);
+  sets.log.clear();
+  sound->fireTrigger(5);
+  EXPECT_TRUE(sets.log.empty());
+  // Without room in the sound pool there is no object.
+  tes2::sound::setSoundObjectPool(nullptr);
+  EXPECT_EQ(scripts.createSoundObject("Menu/MenuSound.ssc"), nullptr);
+}
+
+TEST_F(EngineMenuSounds, VariablesReachTheScriptsLoadedAfterwards) {
+  scripts.setVariable("Language", "German");
+  scripts.setVariable("RTD", "22kHz");
+  const auto& variables = tes2::sound::ScriptPreprocessor::instance().getVariables();
+  EXPECT_EQ(variables.at("@Language"), "German");
+  EXPECT_EQ(variables.at("@RTD"), "22kHz");
+}
+
+TEST_F(EngineMenuSounds, WithoutATextureManagerThereIsNoMusic) {
+  EXPECT_EQ(scripts.createMusicStream("mods/Kestal/Music/Menu.bik"), nullptr);
+}
+
+TEST(EngineMenuSound, TheMasterVolumeIsClampedAndTheStreamsStepThroughTheApplication) {
+  float stepped = 0.0f;
+  EngineMenuSound sound([&stepped](float seconds) { stepped += seconds; });
+  tes2::sound::VoiceManager& voices = tes2::sound::voiceManager();
+  const float before = voices.getMasterVolume();
+  sound.setMasterVolume(1.5f);
+  EXPECT_FLOAT_EQ(voices.getMasterVolume(), 1.0f);
+  sound.setMasterVolume(0.25f);
+  EXPECT_FLOAT_EQ(voices.getMasterVolume(), 0.25f);
+  voices.setMasterVolume(before);
+  EXPECT_FALSE(sound.setSoundGroupVolume("NoSuchGroup", 0.0f));
+  sound.updateStreams(0.5f);
+  EXPECT_FLOAT_EQ(stepped, 0.5f);
+}
+
+}  // namespace
+}  // namespace orka::menus

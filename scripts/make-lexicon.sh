@@ -8,6 +8,9 @@
 # key: its length + 1; a text: 2 x (its length + 1), over the rows after the
 # first).
 set -euo pipefail
+# Lengths are counted in characters (each one 16-bit unit: texts stay in the
+# basic multilingual plane).
+export LC_ALL=C.UTF-8
 table=$1
 out=$2
 
@@ -34,9 +37,7 @@ for ((r = 1; r < ${#rows[@]}; r++)); do
   IFS=$'\t' read -r -a cells <<<"${rows[r]}"
   ((${#cells[@]} == columns)) || { echo "make-lexicon: $table: row $((r + 1)) has ${#cells[@]} cells, not $columns" >&2; exit 1; }
   for ((c = 0; c < columns; c++)); do
-    # Lengths in UTF-16 units.
-    n=$(printf '%s' "${cells[c]}" | iconv -f UTF-8 -t UTF-16LE | wc -c)
-    n=$((n / 2))
+    n=${#cells[c]}
     if ((c == 0)); then sizes[c]=$((sizes[c] + n + 1)); else sizes[c]=$((sizes[c] + 2 * (n + 1))); fi
   done
 done

@@ -1,0 +1,265 @@
+// The sample mod's generated content: the front-end, in-game and loading
+// menus as their texts compile (dumps that give the texts back, and the keys
+// that lead from the main page to hosting a game), the one font file that the
+// GUI and the display both read, the list boxes' word fonts and the lexicon.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/menu/FontHandle.h"
+#include "engine/menu/fx/DisplayFont.h"
+#include "glyx/EventRecord.h"
+#include "glyx/Paint.h"
+#include "glyx/PathNode.h"
+#include "glyx/System.h"
+#include "glyx/VariableActions.h"
+#include "glyx/menubuild/MenuBuild.h"
+#include "menus/KsLocaleData.h"
+#include "tests/common/TempDir.h"
+#include "tests/engine/menu/MenuTestSupport.h"
+#include "tests/glyx/support/RecordingSystem.h"
+
+namespace orka::menus::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+const std::string c_texts = ORKA_SOURCE_DIR "/mods/Kestal/MenuText/";
+
+// ---- menus ----
+
+TEST(ModMenus, EachTextIsWhatMenubuildDumpsOfItsCompiledMenu) {
+  orka::test::TempDir out("mod-menus");
+  std::string error;
+  ASSERT_TRUE(glyx::menubuild::compileTexts(
+      {c_texts + "Fraymark.menu", c_texts + "InGame.menu", c_texts + "LoadMenu.menu"}, out.str(), error))
+      << error;
+  for (const char* root : {"Fraymark", "InGame", "LoadMenu"}) {
+    std::string dump;
+    ASSERT_TRUE(glyx::menubuild::dumpMenuFile(out.str(), root, dump, error)) << error;
+    EXPECT_EQ(dump, readFile(c_texts + root + ".menu")) << root;
+  }
+}
+
+class CountingFunction : public glyx::Function {
+ public:
+  bool call(glyx::System&) override {
+    ++calls;
+    return true;
+  }
+  int calls = 0;
+};
+
+// The compiled front end loaded as the menu host loads it, over functions
+// that count their calls where the pages register theirs.
+class FrontEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    orka::test::TempDir out("front-end");
+    std::string error;
+    ASSERT_TRUE(glyx::menubuild::compileTexts(
+        {c_texts + "Fraymark.menu", c_texts + "InGame.menu", c_texts + "LoadMenu.menu"}, out.str(), error))
+        << error;
+    for (const auto& entry : fs::recursive_directory_iterator(out.path()))
+      if (entry.is_regular_file())
+        system.putFile(fs::relative(entry.path(), out.path()).generic_string(), readFile(entry.path()));
+    ASSERT_TRUE(system.init());
+    for (const char* path : {"Host/Create/InitCreateGame", "Host/Create/AddLevel", "Host/Create/RemoveLevel",
+                             "Host/Lan/HostLanGame", "Host/Internet/HostInternetGame", "Exit/Exit"}) {
+      auto* function = new CountingFunction();
+      const std::string name = fs::path(path).filename();
+      function->setName(name.c_str());
+      ASSERT_NE(system.registerObject(function, fs::path(path).parent_path().c_str()), nullptr) << path;
+      functions[path] = function;
+    }
+    ASSERT_TRUE(system.load("Fraymark")) << system.logText();
+    system.update(0.1f);
+  }
+  void press(int button) {
+    system.buttonPress(button, 1, 1);
+    system.update(0.1f);
+    system.buttonRelease(button, 1);
+    system.update(0.1f);
+  }
+  glyx::Node* shownPage() {
+    auto* pages = dynamic_cast<glyx::PathNode*>(system.find("Menu/Pages"));
+    return pages ? pages->getCurrent() : nullptr;
+  }
+  glyx::testing::RecordingSystem system;
+  std::map<std::string, CountingFunction*> functions;
+};
+
+TEST_F(FrontEnd, DownAndOkOpenTheCreatePageAndOkDownDownOkHostsTheFirstLevelOnTheLan) {
+  EXPECT_EQ(system.logText().find("Error"), std::string::npos) << system.logText();
+  auto* path = dynamic_cast<glyx::PathNode*>(system.find("Path"));
+  ASSERT_NE(path, nullptr);
+  EXPECT_EQ(path->getCurrent(), system.find("FraymarkMenu"));
+  ASSERT_EQ(shownPage(), system.find("Menu/Main"));
+
+  press(glyx::Downwards);
+  EXPECT_EQ(functions["Host/Create/InitCreateGame"]->calls, 0);
+  press(glyx::Select);
+  EXPECT_EQ(functions["Host/Create/InitCreateGame"]->calls, 1);
+  EXPECT_EQ(functions["Exit/Exit"]->calls, 0);
+  EXPECT_EQ(shownPage(), system.find("Menu/HostCreate"));
+
+  press(glyx::Select);
+  EXPECT_EQ(functions["Host/Create/AddLevel"]->calls, 1);
+  press(glyx::Downwards);
+  press(glyx::Downwards);
+  press(glyx::Select);
+  EXPECT_EQ(functions["Host/Lan/HostLanGame"]->calls, 1);
+  EXPECT_EQ(functions["Host/Create/RemoveLevel"]->calls, 0);
+  EXPECT_EQ(functions["Host/Internet/HostInternetGame"]->calls, 0);
+
+  // Cancel leads back to the main page from anywhere in the front end.
+  press(glyx::Cancel);
+  EXPECT_EQ(shownPage(), system.find("Menu/Main"));
+}
+
+TEST_F(FrontEnd, TheMainPagesLastEntryExits) {
+  press(glyx::Downwards);
+  press(glyx::Downwards);
+  press(glyx::Downwards);  // stays on the last entry
+  press(glyx::Select);
+  EXPECT_EQ(functions["Exit/Exit"]->calls, 1);
+  EXPECT_EQ(functions["Host/Create/InitCreateGame"]->calls, 0);
+}
+
+TEST_F(FrontEnd, TheOtherModesAndTheMapPathAreNamedNodes) {
+  for (const char* name : {"InGame", "LoadMenu"}) ASSERT_TRUE(system.load(name)) << name << system.logText();
+  for (const char* name : {"FraymarkMenu", "InGame", "Map", "MapPath", "LoadMenu"}) {
+    glyx::Object* node = system.find(name);
+    ASSERT_NE(node, nullptr) << name;
+    EXPECT_TRUE(glyx::isDerivedFrom(node->getClassInfo(), &glyx::NameNode::staticClassInfo())) << name;
+  }
+  EXPECT_NE(system.find("Chat/ChatMessages"), nullptr);
+}
+
+// ---- fonts ----
+
+class ModFonts : public tes2::test::MenuTest {
+ protected:
+  void SetUp() override {
+    MenuTest::SetUp();
+    files->mkdir("Font");
+    const std::string command = std::string(KESTAL_MAKE_FONTS) + " '" + files->path() + "/Font'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    textures->add("Font/Kestal.tga", 256, 128, 256, 128);
+    textures->add("font/Zuzodavi_2.tga", 256, 128, 256, 128);
+    textures->add("font/Zuzodavi_2_inv.tga", 256, 128, 256, 128);
+  }
+};
+
+TEST_F(ModFonts, TheGuiAndTheDisplayReadTheOneFileWithTheGeneratorsMetricsForA) {
+  std::unique_ptr<tes2::menu::FontHandle> gui(tes2::menu::loadFontFile("Kestal.font"));
+  ASSERT_NE(gui, nullptr);
+  glyx::GlyphMetrics a;
+  ASSERT_TRUE(gui->getGlyphMetrics('A', a));
+  EXPECT_FLOAT_EQ(a.width, 12);
+  EXPECT_FLOAT_EQ(a.height, 16);
+  EXPECT_FLOAT_EQ(gui->getHeight(), 16);
+  auto* text = static_cast<tes2::menu::TextFont*>(gui.get());
+  // 'A' is code 65: cell 33, the second in the third row of 16 x 16 cells.
+  EXPECT_FLOAT_EQ(text->glyphs['A'].u, 16.0f / 256);
+  EXPECT_FLOAT_EQ(text->glyphs['A'].v, 32.0f / 128);
+  EXPECT_FLOAT_EQ(text->glyphs[' '].w, 8.0f / 256);
+
+  auto* display = new tes2::fx::Font();
+  ASSERT_TRUE(display->load("font/Kestal.font"));  // the display's own spelling
+  EXPECT_EQ(display->getCharWidth('A'), 12);
+  EXPECT_EQ(display->getHeight(), 16);
+  EXPECT_EQ(display->getCharWidth(' '), 8);
+  EXPECT_FLOAT_EQ(display->glyphs['A'].u, 16.5f / 256);
+  EXPECT_FLOAT_EQ(display->glyphs['A'].v, 32.5f / 128);
+  // The display's glyph lines end at the first of the GUI's: every printable
+  // character but '#' has its line, nothing else.
+  EXPECT_FLOAT_EQ(display->glyphs['~'].width, 12);
+  EXPECT_FLOAT_EQ(display->glyphs['#'].width, 0);
+  EXPECT_FLOAT_EQ(display->glyphs['0'].width, 12);
+  EXPECT_TRUE(display->alphaTest);
+  display->release();
+
+  // Both asked for the one texture.
+  int asked = 0;
+  for (const std::string& name : textures->requested) asked += name == "Font/Kestal.tga";
+  EXPECT_EQ(asked, 2);
+}
+
+TEST_F(ModFonts, TheWordFontsHaveEveryPrintableGlyph) {
+  for (const char* name : {"Zuzodavi_2.dif", "Zuzodavi_2_inv.dif"}) {
+    std::unique_ptr<tes2::menu::FontHandle> font(tes2::menu::loadFontFile(name));
+    ASSERT_NE(font, nullptr) << name;
+    glyx::GlyphMetrics a;
+    ASSERT_TRUE(font->getGlyphMetrics('A', a)) << name;
+    EXPECT_FLOAT_EQ(a.width, 10);
+    EXPECT_FLOAT_EQ(a.after, 2);
+    EXPECT_FLOAT_EQ(a.height, 16);
+    EXPECT_FLOAT_EQ(font->getHeight(), 16);
+    for (int code = 32; code < 127; ++code) EXPECT_TRUE(font->getGlyphMetrics(code, a)) << name << " " << code;
+    EXPECT_FALSE(font->getGlyphMetrics(127, a));
+  }
+}
+
+TEST_F(ModFonts, TheTexturesAlphaIsTheGlyphAndItsInverse) {
+  const std::string plain = readFile(files->path() + "/Font/Kestal.tga");
+  const std::string inverse = readFile(files->path() + "/Font/Zuzodavi_2_inv.tga");
+  ASSERT_EQ(plain.size(), 18u + 256 * 128 * 4);
+  EXPECT_EQ(plain[2], 2);
+  EXPECT_EQ(static_cast<uint8_t>(plain[17]), 0x28);
+  EXPECT_EQ(readFile(files->path() + "/Font/Zuzodavi_2.tga"), plain);
+  auto alpha = [](const std::string& image, int x, int y) {
+    return static_cast<uint8_t>(image[18 + (y * 256 + x) * 4 + 3]);
+  };
+  // The top row of 'A' is the middle three of its five columns, 2 x 2 texels each, from (1, 1) in its cell at (16, 32).
+  EXPECT_EQ(alpha(plain, 16 + 1, 32 + 1), 0);
+  EXPECT_EQ(alpha(plain, 16 + 3, 32 + 1), 255);
+  EXPECT_EQ(alpha(plain, 16 + 8, 32 + 2), 255);
+  EXPECT_EQ(alpha(plain, 16 + 9, 32 + 1), 0);
+  EXPECT_EQ(alpha(inverse, 16 + 1, 32 + 1), 255);
+  EXPECT_EQ(alpha(inverse, 16 + 3, 32 + 1), 0);
+  // Outside every glyph cell of the plain font there is nothing.
+  EXPECT_EQ(alpha(plain, 255, 127), 0);
+}
+
+// ---- lexicon ----
+
+TEST(ModLexicon, TheMainPagesKeysResolveFromTheMadeLexicon) {
+  orka::test::TempDir dir("mod-lexicon");
+  const std::string made = dir.str() + "/LexiconAll.dat";
+  const std::string command = "bash '" ORKA_SOURCE_DIR "/scripts/make-lexicon.sh' '" ORKA_SOURCE_DIR
+                              "/mods/Kestal/LexiconAll.txt' '" + made + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  glyx::testing::RecordingSystem system;
+  ASSERT_TRUE(system.init());
+  glyx::KsLocaleData locale;
+  ASSERT_TRUE(locale.loadLexicon(system, made.c_str(), "English"));
+  EXPECT_EQ(locale.lookupText("MENU_HOST"), u"Host a game");
+  EXPECT_EQ(locale.lookupText("menu_title"), u"KESTAL");  // keys match without regard to case
+  EXPECT_EQ(locale.lookupText("Conquest"), u"Conquest");
+  EXPECT_EQ(locale.lookupText("NO_SUCH_KEY"), u"NO_SUCH_KEY");
+  EXPECT_FALSE(locale.loadLexicon(system, made.c_str(), "Klingon"));
+}
+
+TEST(ModLexicon, ATableRowWithTheWrongCellCountMakesNoFile) {
+  orka::test::TempDir dir("bad-lexicon");
+  dir.write("table.txt", "Key\tEnglish\nGOOD\tfine\nBAD\tone\ttwo\n");
+  const std::string out = dir.str() + "/out.dat";
+  const std::string command = "bash '" ORKA_SOURCE_DIR "/scripts/make-lexicon.sh' '" + dir.str() + "/table.txt' '" +
+                              out + "' 2>/dev/null";
+  EXPECT_NE(std::system(command.c_str()), 0);
+  EXPECT_FALSE(fs::exists(out));
+}
+
+}  // namespace
+}  // namespace orka::menus::testing

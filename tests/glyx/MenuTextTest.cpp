@@ -184,21 +184,23 @@ TEST(MenuText, ReferencesReachObjectsOfLaterTextsAndRefuseWrongClasses) {
 }
 
 // A list field holds object values in order: blocks, references and externs.
-const char* const c_listText = R"menu(ActionNode {
+const char* const c_listText = R"menu(NameNode {
   name "Menu/Acts"
-  "Next node" none
-  "Action" ActionListAction {
-    "Action list" [
-      CallFunctionAction {
-        "Function" extern Function "Menu/Go"
-      }
-      ActionListAction {
-        "Action list" []
-      }
-      CallFunctionAction {
-        "Function" @"Menu/Go"
-      }
-    ]
+  "Next node" ActionNode {
+    "Next node" none
+    "Action" ActionListAction {
+      "Action list" [
+        CallFunctionAction {
+          "Function" extern Function "Menu/Go"
+        }
+        ActionListAction {
+          "Action list" []
+        }
+        CallFunctionAction {
+          "Function" @"Menu/Go"
+        }
+      ]
+    }
   }
 }
 )menu";
@@ -217,7 +219,7 @@ TEST(MenuText, ListFieldsKeepTheirElementsInOrder) {
   for (const std::string& name : filesUnder(out)) system.putFile(name, test::readWholeFile(out + "/" + name));
   Object* root = nullptr;
   ASSERT_TRUE(openNamed(system, &root, "Menu/Acts")) << system.logText();
-  auto* acts = dynamic_cast<ActionNode*>(root);
+  auto* acts = root ? dynamic_cast<ActionNode*>(static_cast<Node*>(root)->getNext()) : nullptr;
   ASSERT_TRUE(acts);
   auto* list = dynamic_cast<ActionListAction*>(acts->action);
   ASSERT_TRUE(list);
@@ -276,13 +278,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadText{"NameNode { name \"P\"\n item {} }", "2: items belong in a Tree, not in orka::glyx::NameNode"},
         BadText{"Tree { name \"T\"\n item { name \"I\" } }", "2: a tree item has no name"},
         BadText{"NameNode {\n name \"P\"\n", "3: block of line 1 not closed"},
-        BadText{"ActionNode { name \"A\"\n \"Action\" ActionListAction { \"Action list\" [\n NameNode {} ] } }",
-                "2: an element of \"Action list\" in orka::glyx::ActionListAction does not fit"},
-        BadText{"ActionNode { name \"A\"\n \"Action\" ActionListAction { \"Action list\" @\"A\" } }",
+        BadText{"NameNode { name \"A\" \"Next node\" ActionNode {\n \"Action\" ActionListAction { \"Action list\" [\n NameNode {} ] } } }",
+                "3: an element of \"Action list\" in orka::glyx::ActionListAction does not fit"},
+        BadText{"NameNode { name \"A\" \"Next node\" ActionNode {\n \"Action\" ActionListAction { \"Action list\" @\"A\" } } }",
                 "2: \"A\" is not a list [ ... ] (\"Action list\" in orka::glyx::ActionListAction)"},
         BadText{"NameNode { name \"A\"\n \"Next node\" [] }",
                 "2: \"[ ... ]\" is not an object (\"Next node\" in orka::glyx::NameNode)"},
-        BadText{"ActionNode { name \"A\" \"Action\" ActionListAction {\n \"Action list\" [ none", "2: list of line 2 not closed"}));
+        BadText{"NameNode { name \"A\" \"Next node\" ActionNode { \"Action\" ActionListAction {\n \"Action list\" [ none",
+                "2: list of line 2 not closed"}));
 
 }  // namespace
 }  // namespace orka::glyx::testing

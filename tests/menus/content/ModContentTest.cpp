@@ -127,6 +127,26 @@ TEST_F(FrontEnd, DownAndOkOpenTheCreatePageAndOkDownDownOkHostsTheFirstLevelOnTh
   EXPECT_EQ(shownPage(), system.find("Menu/Main"));
 }
 
+TEST_F(FrontEnd, ACharacterTypedIntoTheNameFieldChangesTheServerNameData) {
+  press(glyx::Downwards);
+  press(glyx::Select);
+  ASSERT_EQ(shownPage(), system.find("Menu/HostCreate"));
+  auto* name = dynamic_cast<glyx::Data*>(system.find("Host/Create/ServerName"));
+  ASSERT_NE(name, nullptr);
+  // The field's box is 300 x 24 at (300, 100) of the 800 x 600 page, whose centre is the origin.
+  system.setCurrentPointerPosition({50, -188});
+  system.update(0.1f);
+  press(glyx::Select);
+  system.unicodePress('K', 1, 1);
+  system.update(0.1f);
+  system.unicodeRelease('K', 1);
+  system.update(0.1f);
+  EXPECT_EQ(name->getChar(system, 0), 'K');
+  EXPECT_EQ(name->getChar(system, 1), 0);
+  // The buttons did not take the press.
+  EXPECT_EQ(functions["Host/Create/AddLevel"]->calls, 0);
+}
+
 TEST_F(FrontEnd, TheMainPagesLastEntryExits) {
   press(glyx::Downwards);
   press(glyx::Downwards);

@@ -147,6 +147,52 @@ TEST_F(FrontEnd, ACharacterTypedIntoTheNameFieldChangesTheServerNameData) {
   EXPECT_EQ(functions["Host/Create/AddLevel"]->calls, 0);
 }
 
+TEST_F(FrontEnd, TheMainPageFillsTheScreenWithItsColourAndDrawsItsTitleFromTheLexicon) {
+  orka::test::TempDir dir("front-end-lexicon");
+  const std::string made = dir.str() + "/LexiconAll.dat";
+  const std::string command = "bash '" ORKA_SOURCE_DIR "/scripts/make-lexicon.sh' '" ORKA_SOURCE_DIR
+                              "/mods/Kestal/LexiconAll.txt' '" + made + "' >/dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  auto* locale = dynamic_cast<glyx::KsLocaleData*>(system.find("Locale/Locale"));
+  ASSERT_NE(locale, nullptr);
+  ASSERT_TRUE(locale->loadLexicon(system, made.c_str(), "English"));
+  system.metrics = {0, 12, 0, 16, 0};  // Kestal.font's glyphs
+  system.fontHeight = 16;
+  for (int i = 0; i < 12; ++i) system.update(0.1f);
+  system.glyphs.clear();
+  system.pictures.clear();
+  system.paint();
+
+  // The background: the first quad, over the whole 800 x 600 page, in (0.2, 0.4, 0.6).
+  ASSERT_FALSE(system.pictures.empty());
+  const glyx::QuadRecord& fill = system.pictures[0].quad;
+  EXPECT_EQ(system.pictures[0].picture, nullptr);
+  EXPECT_FLOAT_EQ(fill.corners[0].x, -400);
+  EXPECT_FLOAT_EQ(fill.corners[0].y, -300);
+  EXPECT_FLOAT_EQ(fill.corners[2].x, 400);
+  EXPECT_FLOAT_EQ(fill.corners[2].y, 300);
+  for (const glyx::Corner& corner : fill.corners) {
+    EXPECT_FLOAT_EQ(corner.red, 0.2f);
+    EXPECT_FLOAT_EQ(corner.green, 0.4f);
+    EXPECT_FLOAT_EQ(corner.blue, 0.6f);
+    EXPECT_FLOAT_EQ(corner.alpha, 1);
+  }
+
+  // The title "KESTAL" is the first text drawn, 100 x 50 units into the page.
+  std::string drawn;
+  for (const auto& glyph : system.glyphs) drawn += static_cast<char>(glyph.character);
+  ASSERT_EQ(drawn.rfind("KESTAL", 0), 0u) << drawn;
+  // A glyph of no ascent hangs one line below the pen (the text node puts the pen one unit down).
+  const float title_top = -300 + 50 + 1 + 16;
+  const glyx::QuadRecord& k = system.glyphs[0].quad;
+  const glyx::QuadRecord& l = system.glyphs[5].quad;
+  EXPECT_FLOAT_EQ(k.corners[0].x, -300);
+  EXPECT_FLOAT_EQ(k.corners[0].y, title_top);
+  EXPECT_FLOAT_EQ(l.corners[2].x, -300 + 6 * 12);
+  EXPECT_FLOAT_EQ(l.corners[2].y, title_top + 16);
+  EXPECT_NE(drawn.find("Host a game"), std::string::npos) << drawn;
+}
+
 TEST_F(FrontEnd, TheMainPagesLastEntryExits) {
   press(glyx::Downwards);
   press(glyx::Downwards);

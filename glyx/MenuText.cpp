@@ -208,7 +208,10 @@ class FillVisitor final : public FieldVisitor {
     list->releaseAll(system);
     for (Value& element : e->value.elements) {
       Object* object = nullptr;
-      if (!assign(system, element, e->caption, &object, nullptr)) return false;
+      if (!assign(system, element, e->caption, &object, nullptr)) {
+        releaseReference(system, &object);  // an unnamed block that failed to fill is ours alone
+        return false;
+      }
       if (!object) continue;  // none
       if (!list->append(system, object)) {
         releaseReference(system, &object);

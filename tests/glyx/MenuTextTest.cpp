@@ -284,6 +284,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "2: \"A\" is not a list [ ... ] (\"Action list\" in orka::glyx::ActionListAction)"},
         BadText{"NameNode { name \"A\"\n \"Next node\" [] }",
                 "2: \"[ ... ]\" is not an object (\"Next node\" in orka::glyx::NameNode)"},
+        BadText{"NameNode { name \"A\" \"Next node\" ActionNode { \"Action\" ActionListAction { \"Action list\" [\n"
+                " ActionListAction {\n \"Bogus\" 1 } ] } } }",
+                "3: no field \"Bogus\" in orka::glyx::ActionListAction"},
         BadText{"NameNode { name \"A\" \"Next node\" ActionNode { \"Action\" ActionListAction {\n \"Action list\" [ none",
                 "2: list of line 2 not closed"}));
 

@@ -8,10 +8,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/menu/FontHandle.h"
+#include "engine/menu/Picture.h"
 #include "engine/menu/fx/DisplayFont.h"
 #include "glyx/EventRecord.h"
 #include "glyx/Paint.h"
@@ -19,6 +21,10 @@
 #include "glyx/System.h"
 #include "glyx/VariableActions.h"
 #include "glyx/menubuild/MenuBuild.h"
+#include "glyx/StringData.h"
+#include "menus/HostPage.h"
+#include "menus/KsEditData.h"
+#include "menus/KsEditNode.h"
 #include "menus/KsLocaleData.h"
 #include "tests/common/TempDir.h"
 #include "tests/engine/menu/MenuTestSupport.h"
@@ -74,6 +80,12 @@ class FrontEnd : public ::testing::Test {
       if (entry.is_regular_file())
         system.putFile(fs::relative(entry.path(), out.path()).generic_string(), readFile(entry.path()));
     ASSERT_TRUE(system.init());
+    // The host page's data and the menu's edit data, registered as the menu
+    // host registers them before it loads the front end.
+    hostPage.setSystem(&system);
+    ASSERT_TRUE(hostPage.registerData());
+    serverNameEditData = new glyx::KsEditData("ServerNameEditData");
+    ASSERT_NE(system.registerObject(serverNameEditData, "ConfirmEdit"), nullptr);
     for (const char* path : {"Host/Create/InitCreateGame", "Host/Create/AddLevel", "Host/Create/RemoveLevel",
                              "Host/Lan/HostLanGame", "Host/Internet/HostInternetGame", "Exit/Exit"}) {
       auto* function = new CountingFunction();
@@ -96,6 +108,8 @@ class FrontEnd : public ::testing::Test {
     return pages ? pages->getCurrent() : nullptr;
   }
   glyx::testing::RecordingSystem system;
+  HostPage hostPage;
+  glyx::KsEditData* serverNameEditData = nullptr;
   std::map<std::string, CountingFunction*> functions;
 };
 
@@ -131,8 +145,16 @@ TEST_F(FrontEnd, ACharacterTypedIntoTheNameFieldChangesTheServerNameData) {
   press(glyx::Downwards);
   press(glyx::Select);
   ASSERT_EQ(shownPage(), system.find("Menu/HostCreate"));
-  auto* name = dynamic_cast<glyx::Data*>(system.find("Host/Create/ServerName"));
+  // The field edits the host page's own server name through the menu's edit data.
+  glyx::StringData* name = hostPage.serverNameData;
   ASSERT_NE(name, nullptr);
+  auto* field = dynamic_cast<glyx::NameNode*>(system.find("HostCreate/ServerName"));
+  ASSERT_NE(field, nullptr);
+  auto* edit = dynamic_cast<glyx::KsEditNode*>(field->getNext());
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(edit->text, name);
+  EXPECT_EQ(edit->editData, serverNameEditData);
+  EXPECT_EQ(system.find("Host/Create/ServerName"), name);
   // The field's box is 300 x 24 at (300, 100) of the 800 x 600 page, whose centre is the origin.
   system.setCurrentPointerPosition({50, -188});
   system.update(0.1f);
@@ -249,17 +271,22 @@ TEST_F(ModFonts, TheGuiAndTheDisplayReadTheOneFileWithTheGeneratorsMetricsForA) 
   EXPECT_FLOAT_EQ(display->glyphs['A'].u, 16.5f / 256);
   EXPECT_FLOAT_EQ(display->glyphs['A'].v, 32.5f / 128);
   // The display's glyph lines end at the first of the GUI's: every printable
-  // character but '#' has its line, nothing else.
+  // character has its line, nothing else. The GUI passes over the '#' line
+  // alone and reads its own '#' and the glyphs after it.
   EXPECT_FLOAT_EQ(display->glyphs['~'].width, 12);
-  EXPECT_FLOAT_EQ(display->glyphs['#'].width, 0);
+  EXPECT_FLOAT_EQ(display->glyphs['#'].width, 12);
+  EXPECT_FLOAT_EQ(display->glyphs['$'].width, 12);
   EXPECT_FLOAT_EQ(display->glyphs['0'].width, 12);
+  EXPECT_FLOAT_EQ(display->glyphs[0x7F].width, 0);
+  EXPECT_FLOAT_EQ(text->glyphs['#'].w, 12.0f / 256);
+  EXPECT_FLOAT_EQ(text->glyphs['$'].u, 64.0f / 256);
   EXPECT_TRUE(display->alphaTest);
-  display->release();
 
-  // Both asked for the one texture.
-  int asked = 0;
-  for (const std::string& name : textures->requested) asked += name == "Font/Kestal.tga";
-  EXPECT_EQ(asked, 2);
+  // Both draw from the one texture.
+  ASSERT_NE(text->picture, nullptr);
+  ASSERT_NE(display->texture, nullptr);
+  EXPECT_EQ(text->picture->texture, display->texture);
+  display->release();
 }
 
 TEST_F(ModFonts, TheWordFontsHaveEveryPrintableGlyph) {
@@ -277,6 +304,29 @@ TEST_F(ModFonts, TheWordFontsHaveEveryPrintableGlyph) {
   }
 }
 
+// Every set texel of a glyph's cell lies inside the box its .dif line gives.
+TEST_F(ModFonts, TheWordFontsBoxesHoldTheWholeGlyph) {
+  const std::string plain = readFile(files->path() + "/Font/Kestal.tga");
+  std::istringstream dif(readFile(files->path() + "/Font/Zuzodavi_2.dif"));
+  std::string word;
+  while (dif >> word && word != "glyphs") {}
+  int count = 0;
+  ASSERT_TRUE(dif >> count);
+  ASSERT_EQ(count, 127 - 32);
+  for (int i = 0; i < count; ++i) {
+    int code, before, width, after, ascent, x0, y0, x1, y1;
+    ASSERT_TRUE(dif >> code >> before >> width >> after >> ascent >> x0 >> y0 >> x1 >> y1) << i;
+    EXPECT_EQ(x1 - x0, width) << code;
+    EXPECT_EQ(y1 - y0, 16) << code;
+    const int cellX = (code - 32) % 16 * 16, cellY = (code - 32) / 16 * 16;
+    for (int y = cellY; y < cellY + 16; ++y)
+      for (int x = cellX; x < cellX + 16; ++x) {
+        if (plain[18 + (y * 256 + x) * 4 + 3] != 0)
+          EXPECT_TRUE(x >= x0 && x < x1 && y >= y0 && y < y1) << code << " at " << x << ", " << y;
+      }
+  }
+}
+
 TEST_F(ModFonts, TheTexturesAlphaIsTheGlyphAndItsInverse) {
   const std::string plain = readFile(files->path() + "/Font/Kestal.tga");
   const std::string inverse = readFile(files->path() + "/Font/Zuzodavi_2_inv.tga");
@@ -287,13 +337,15 @@ TEST_F(ModFonts, TheTexturesAlphaIsTheGlyphAndItsInverse) {
   auto alpha = [](const std::string& image, int x, int y) {
     return static_cast<uint8_t>(image[18 + (y * 256 + x) * 4 + 3]);
   };
-  // The top row of 'A' is the middle three of its five columns, 2 x 2 texels each, from (1, 1) in its cell at (16, 32).
-  EXPECT_EQ(alpha(plain, 16 + 1, 32 + 1), 0);
-  EXPECT_EQ(alpha(plain, 16 + 3, 32 + 1), 255);
-  EXPECT_EQ(alpha(plain, 16 + 8, 32 + 2), 255);
-  EXPECT_EQ(alpha(plain, 16 + 9, 32 + 1), 0);
-  EXPECT_EQ(alpha(inverse, 16 + 1, 32 + 1), 255);
-  EXPECT_EQ(alpha(inverse, 16 + 3, 32 + 1), 0);
+  // 'A' in its cell at (16, 32): the grid's top row is empty, the capital's
+  // top bar spans the five columns of 2 x 2 texels, the sixth column spaces.
+  EXPECT_EQ(alpha(plain, 16 + 0, 32 + 0), 0);
+  EXPECT_EQ(alpha(plain, 16 + 0, 32 + 2), 255);
+  EXPECT_EQ(alpha(plain, 16 + 9, 32 + 3), 255);
+  EXPECT_EQ(alpha(plain, 16 + 10, 32 + 2), 0);
+  EXPECT_EQ(alpha(plain, 16 + 2, 32 + 4), 0);  // its hollow
+  EXPECT_EQ(alpha(inverse, 16 + 0, 32 + 0), 255);
+  EXPECT_EQ(alpha(inverse, 16 + 0, 32 + 2), 0);
   // Outside every glyph cell of the plain font there is nothing.
   EXPECT_EQ(alpha(plain, 255, 127), 0);
 }

@@ -321,8 +321,8 @@ TEST_F(ModFonts, TheWordFontsBoxesHoldTheWholeGlyph) {
     const int cellX = (code - 32) % 16 * 16, cellY = (code - 32) / 16 * 16;
     for (int y = cellY; y < cellY + 16; ++y)
       for (int x = cellX; x < cellX + 16; ++x) {
-        if (plain[18 + (y * 256 + x) * 4 + 3] != 0)
-          EXPECT_TRUE(x >= x0 && x < x1 && y >= y0 && y < y1) << code << " at " << x << ", " << y;
+        const bool set = plain[18 + (y * 256 + x) * 4 + 3] != 0;
+        EXPECT_TRUE(!set || (x >= x0 && x < x1 && y >= y0 && y < y1)) << code << " at " << x << ", " << y;
       }
   }
 }

@@ -21,6 +21,18 @@ le32() {
   printf "$hex"
 }
 
+# Splits a row at every tab into the array cells, keeping empty cells (read
+# with IFS would merge runs of tabs and drop empty cells at either end).
+split_row() {
+  local rest=$1
+  cells=()
+  while [[ "$rest" == *$'\t'* ]]; do
+    cells+=("${rest%%$'\t'*}")
+    rest=${rest#*$'\t'}
+  done
+  cells+=("$rest")
+}
+
 rows=()
 while IFS= read -r line || [ -n "$line" ]; do
   line=${line%$'\r'}
@@ -29,12 +41,12 @@ while IFS= read -r line || [ -n "$line" ]; do
 done <"$table"
 ((${#rows[@]} > 0)) || { echo "make-lexicon: $table has no rows" >&2; exit 1; }
 
-IFS=$'\t' read -r -a cells <<<"${rows[0]}"
+split_row "${rows[0]}"
 columns=${#cells[@]}
 sizes=()
 for ((c = 0; c < columns; c++)); do sizes[c]=0; done
 for ((r = 1; r < ${#rows[@]}; r++)); do
-  IFS=$'\t' read -r -a cells <<<"${rows[r]}"
+  split_row "${rows[r]}"
   ((${#cells[@]} == columns)) || { echo "make-lexicon: $table: row $((r + 1)) has ${#cells[@]} cells, not $columns" >&2; exit 1; }
   for ((c = 0; c < columns; c++)); do
     n=${#cells[c]}
@@ -47,7 +59,7 @@ tmp="$out.tmp"
   le32 "${#rows[@]}"
   le32 "$columns"
   for row in "${rows[@]}"; do
-    IFS=$'\t' read -r -a cells <<<"$row"
+    split_row "$row"
     for ((c = 0; c < columns; c++)); do printf '%s\0' "${cells[c]}"; done
   done | iconv -f UTF-8 -t UTF-16LE
   for ((c = 0; c < columns; c++)); do le32 "${sizes[c]}"; done

@@ -365,8 +365,33 @@ TEST(ModLexicon, TheMainPagesKeysResolveFromTheMadeLexicon) {
   EXPECT_EQ(locale.lookupText("MENU_HOST"), u"Host a game");
   EXPECT_EQ(locale.lookupText("menu_title"), u"KESTAL");  // keys match without regard to case
   EXPECT_EQ(locale.lookupText("Conquest"), u"Conquest");
+  EXPECT_EQ(locale.lookupText("BRIEFING_LOADING"), u"Loading");
+  // The keys the hosting, joining, loading and pause flows look up have texts.
+  for (const char* key : {"LOADING_PRESS_ESCAPE_TO_CANCEL", "BRIEFING_CONNECT", "ERROR_PASSWORD", "ERROR_MAX_PLAYERS",
+                          "ERROR_SERVER_LIST", "DEFAULT_PLAYER_NAME", "GAME_PAUSE"})
+    EXPECT_NE(locale.lookupText(key), std::u16string(key, key + std::char_traits<char>::length(key))) << key;
   EXPECT_EQ(locale.lookupText("NO_SUCH_KEY"), u"NO_SUCH_KEY");
   EXPECT_FALSE(locale.loadLexicon(system, made.c_str(), "Klingon"));
+}
+
+// Runs of tabs are empty cells, not one separator.
+TEST(ModLexicon, AnEmptyCellIsAnEmptyText) {
+  orka::test::TempDir dir("empty-cell-lexicon");
+  dir.write("table.txt", "Key\tEnglish\tGerman\tFrench\nHELLO\t\tHallo\t\nBYE\tBye\t\tAdieu\n");
+  const std::string out = dir.str() + "/out.dat";
+  const std::string command =
+      "bash '" ORKA_SOURCE_DIR "/scripts/make-lexicon.sh' '" + dir.str() + "/table.txt' '" + out + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  glyx::testing::RecordingSystem system;
+  ASSERT_TRUE(system.init());
+  glyx::KsLocaleData locale;
+  ASSERT_TRUE(locale.loadLexicon(system, out.c_str(), "German"));
+  EXPECT_EQ(locale.lookupText("HELLO"), u"Hallo");
+  EXPECT_EQ(locale.lookupText("BYE"), u"");
+  glyx::KsLocaleData french;
+  ASSERT_TRUE(french.loadLexicon(system, out.c_str(), "French"));
+  EXPECT_EQ(french.lookupText("HELLO"), u"");
+  EXPECT_EQ(french.lookupText("BYE"), u"Adieu");
 }
 
 TEST(ModLexicon, ATableRowWithTheWrongCellCountMakesNoFile) {

@@ -2,9 +2,13 @@
 # Compiles menu texts with menubuild (or the given program of its kind, one
 # that knows more classes) into menu files under folder (one file per
 # named object, at its registry path) whenever a text or the tool changes.
+# The files are made afresh in <target>.menus.d beside the stamp, copied into
+# folder, and listed (paths below folder) in <target>.menus.list, so that what
+# is packed follows the texts even when folder keeps files of removed texts.
 # Relative texts are taken from the current source folder, a relative folder
 # from the current binary folder. A text with an error fails the build and
 # nothing is written.
+set(ORKA_MENUS_PUBLISH ${CMAKE_CURRENT_LIST_DIR}/OrkaMenusPublish.cmake)
 function(orka_menus target)
   set(args ${ARGN})
   set(tool menubuild)
@@ -25,11 +29,16 @@ function(orka_menus target)
     list(APPEND texts ${text})
   endforeach()
   set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${target}.menus.stamp)
+  set(made ${CMAKE_CURRENT_BINARY_DIR}/${target}.menus.d)
+  set(list ${CMAKE_CURRENT_BINARY_DIR}/${target}.menus.list)
   add_custom_command(
     OUTPUT ${stamp}
-    COMMAND ${tool} ${folder} ${texts}
+    BYPRODUCTS ${list}
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${made}
+    COMMAND ${tool} ${made} ${texts}
+    COMMAND ${CMAKE_COMMAND} -DFROM=${made} -DTO=${folder} -DLIST=${list} -P ${ORKA_MENUS_PUBLISH}
     COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
-    DEPENDS ${tool} ${texts}
+    DEPENDS ${tool} ${texts} ${ORKA_MENUS_PUBLISH}
     COMMENT "Compiling menus of ${target}"
     VERBATIM)
   add_custom_target(${target} ALL DEPENDS ${stamp})

@@ -1,13 +1,26 @@
 # Packs whole folders into one flat archive with kestal_pack:
-#   cmake -DPACK=<kestal_pack> -DARCHIVE=<file> -DFOLDERS=<folder>=<prefix>[|...] -P PackFolders.cmake
+#   cmake -DPACK=<kestal_pack> -DARCHIVE=<file> -DFOLDERS=<folder>=<prefix>[=<list>,...][|...] -P PackFolders.cmake
 # Every file below a folder becomes the entry <prefix><path below the folder>.
+# Given lists (paths below the folder, one a line), only the files they name
+# are packed, each once.
 string(REPLACE "|" ";" FOLDERS "${FOLDERS}")
-foreach(pair IN LISTS FOLDERS)
-  string(FIND "${pair}" "=" at)
-  string(SUBSTRING "${pair}" 0 ${at} folder)
-  math(EXPR after "${at} + 1")
-  string(SUBSTRING "${pair}" ${after} -1 prefix)
-  file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE "${folder}" "${folder}/*")
+foreach(spec IN LISTS FOLDERS)
+  string(REPLACE "=" ";" parts "${spec}")
+  list(LENGTH parts count)
+  list(GET parts 0 folder)
+  list(GET parts 1 prefix)
+  if(count GREATER 2)
+    list(GET parts 2 lists)
+    string(REPLACE "," ";" lists "${lists}")
+    set(files)
+    foreach(listFile IN LISTS lists)
+      file(STRINGS "${listFile}" named)
+      list(APPEND files ${named})
+    endforeach()
+    list(REMOVE_DUPLICATES files)
+  else()
+    file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE "${folder}" "${folder}/*")
+  endif()
   list(SORT files)
   foreach(file IN LISTS files)
     get_filename_component(below "${file}" DIRECTORY)

@@ -6,11 +6,14 @@
 #include <filesystem>
 #include <set>
 
+#include "glyx/ActionNodes.h"
+#include "glyx/CompositeActions.h"
 #include "glyx/Data.h"
 #include "glyx/Event.h"
 #include "glyx/MenuFile.h"
 #include "glyx/MenuText.h"
 #include "glyx/Tree.h"
+#include "glyx/VariableActions.h"
 #include "glyx/menubuild/MenuBuild.h"
 #include "tests/common/TempDir.h"
 #include "tests/glyx/support/RecordingSystem.h"
@@ -180,6 +183,62 @@ TEST(MenuText, ReferencesReachObjectsOfLaterTextsAndRefuseWrongClasses) {
   EXPECT_EQ(wrong.error(), "w.menu:4: orka::glyx::Tree does not fit \"Next node\" (a orka::glyx::Node)");
 }
 
+// A list field holds object values in order: blocks, references and externs.
+const char* const c_listText = R"menu(NameNode {
+  name "Menu/Acts"
+  "Next node" ActionNode {
+    "Next node" none
+    "Action" ActionListAction {
+      "Action list" [
+        CallFunctionAction {
+          "Function" extern Function "Menu/Go"
+        }
+        ActionListAction {
+          "Action list" []
+        }
+        CallFunctionAction {
+          "Function" @"Menu/Go"
+        }
+      ]
+    }
+  }
+}
+)menu";
+
+TEST(MenuText, ListFieldsKeepTheirElementsInOrder) {
+  test::TempDir dir("menutext");
+  std::string source = dir.write("list.menu", std::string("NameNode { name \"Menu/Root\" \"Next node\" @\"Menu/Acts\" }\n") +
+                                                  c_listText);
+  std::string out = dir.at("out"), error;
+  ASSERT_TRUE(menubuild::compileTexts({source}, out, error)) << error;
+
+  RecordingSystem system;
+  ASSERT_TRUE(system.init());
+  auto* go = new Function("Go");
+  ASSERT_TRUE(system.registerObject(go, "Menu"));
+  for (const std::string& name : filesUnder(out)) system.putFile(name, test::readWholeFile(out + "/" + name));
+  Object* root = nullptr;
+  ASSERT_TRUE(openNamed(system, &root, "Menu/Acts")) << system.logText();
+  auto* acts = root ? dynamic_cast<ActionNode*>(static_cast<Node*>(root)->getNext()) : nullptr;
+  ASSERT_TRUE(acts);
+  auto* list = dynamic_cast<ActionListAction*>(acts->action);
+  ASSERT_TRUE(list);
+  ASSERT_EQ(list->list.count(), 3);
+  EXPECT_EQ(list->list.current(), list->list.first());
+  auto* first = dynamic_cast<CallFunctionAction*>(list->list.elementAt(0));
+  auto* last = dynamic_cast<CallFunctionAction*>(list->list.elementAt(2));
+  ASSERT_TRUE(first && last);
+  EXPECT_EQ(first->function, go);
+  EXPECT_EQ(last->function, go);
+  auto* inner = dynamic_cast<ActionListAction*>(list->list.elementAt(1));
+  ASSERT_TRUE(inner);
+  EXPECT_EQ(inner->list.count(), 0);
+
+  std::string dumped;
+  ASSERT_TRUE(menubuild::dumpMenuFile(out, "Menu/Acts", dumped, error)) << error;
+  EXPECT_EQ(dumped, c_listText);
+}
+
 struct BadText {
   const char* text;
   const char* error;
@@ -218,7 +277,18 @@ INSTANTIATE_TEST_SUITE_P(
         BadText{"PanelNode { name \"P\"\n \"Label\" \"open\n}", "2: text not closed on its line"},
         BadText{"NameNode { name \"P\"\n item {} }", "2: items belong in a Tree, not in orka::glyx::NameNode"},
         BadText{"Tree { name \"T\"\n item { name \"I\" } }", "2: a tree item has no name"},
-        BadText{"NameNode {\n name \"P\"\n", "3: block of line 1 not closed"}));
+        BadText{"NameNode {\n name \"P\"\n", "3: block of line 1 not closed"},
+        BadText{"NameNode { name \"A\" \"Next node\" ActionNode {\n \"Action\" ActionListAction { \"Action list\" [\n NameNode {} ] } } }",
+                "3: an element of \"Action list\" in orka::glyx::ActionListAction does not fit"},
+        BadText{"NameNode { name \"A\" \"Next node\" ActionNode {\n \"Action\" ActionListAction { \"Action list\" @\"A\" } } }",
+                "2: \"A\" is not a list [ ... ] (\"Action list\" in orka::glyx::ActionListAction)"},
+        BadText{"NameNode { name \"A\"\n \"Next node\" [] }",
+                "2: \"[ ... ]\" is not an object (\"Next node\" in orka::glyx::NameNode)"},
+        BadText{"NameNode { name \"A\" \"Next node\" ActionNode { \"Action\" ActionListAction { \"Action list\" [\n"
+                " ActionListAction {\n \"Bogus\" 1 } ] } } }",
+                "3: no field \"Bogus\" in orka::glyx::ActionListAction"},
+        BadText{"NameNode { name \"A\" \"Next node\" ActionNode { \"Action\" ActionListAction {\n \"Action list\" [ none",
+                "2: list of line 2 not closed"}));
 
 }  // namespace
 }  // namespace orka::glyx::testing

@@ -1,0 +1,232 @@
+// Makes the sample mod's fonts from the glyph table below, at build time:
+//   kestal_make_fonts <folder>
+// writes Kestal.font with its texture Kestal.tga (one file read both as the
+// GUI's text font and as the display's font), and the list boxes' word fonts
+// Zuzodavi_2.dif and Zuzodavi_2_inv.dif with their alpha masks.
+// The output depends on nothing but this file.
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The glyphs, drawn for this game: square strokes on a 5 x 8 grid whose top
+// row stays empty, capitals six rows high and one row below the baseline for
+// descenders. Each row is five columns, '#' set; a sixth, empty column spaces
+// the glyphs. Lower case letters take the capitals' shapes.
+constexpr int c_columns = 5, c_rows = 7;  // the drawn rows, below the empty top row
+struct Glyph {
+  char code;
+  const char* rows[c_rows];
+};
+
+constexpr Glyph c_glyphs[] = {
+    {' ', {".....", ".....", ".....", ".....", ".....", ".....", "....."}},
+    {'!', {"..#..", "..#..", "..#..", "..#..", ".....", "..#..", "....."}},
+    {'"', {".#.#.", ".#.#.", ".....", ".....", ".....", ".....", "....."}},
+    {'#', {".#.#.", "#####", ".#.#.", ".#.#.", "#####", ".#.#.", "....."}},
+    {'$', {".####", "#.#..", ".###.", "..#.#", "####.", "..#..", "....."}},
+    {'%', {"##...", "##..#", "..##.", ".##..", "#..##", "...##", "....."}},
+    {'&', {".##..", "#..#.", ".##..", "#.#.#", "#..#.", ".##.#", "....."}},
+    {'\'', {"..#..", "..#..", ".....", ".....", ".....", ".....", "....."}},
+    {'(', {"...#.", "..#..", "..#..", "..#..", "..#..", "...#.", "....."}},
+    {')', {".#...", "..#..", "..#..", "..#..", "..#..", ".#...", "....."}},
+    {'*', {".....", "#.#.#", ".###.", ".###.", "#.#.#", ".....", "....."}},
+    {'+', {".....", "..#..", "..#..", "#####", "..#..", "..#..", "....."}},
+    {',', {".....", ".....", ".....", ".....", ".....", "..##.", ".##.."}},
+    {'-', {".....", ".....", ".....", "#####", ".....", ".....", "....."}},
+    {'.', {".....", ".....", ".....", ".....", "..##.", "..##.", "....."}},
+    {'/', {"....#", "...#.", "..#..", "..#..", ".#...", "#....", "....."}},
+    {'0', {"#####", "#..##", "#.#.#", "#.#.#", "##..#", "#####", "....."}},
+    {'1', {"###..", "..#..", "..#..", "..#..", "..#..", "#####", "....."}},
+    {'2', {"#####", "....#", "#####", "#....", "#....", "#####", "....."}},
+    {'3', {"#####", "....#", ".####", "....#", "....#", "#####", "....."}},
+    {'4', {"#...#", "#...#", "#####", "....#", "....#", "....#", "....."}},
+    {'5', {"#####", "#....", "#####", "....#", "....#", "#####", "....."}},
+    {'6', {"#####", "#....", "#####", "#...#", "#...#", "#####", "....."}},
+    {'7', {"#####", "....#", "...#.", "..#..", "..#..", "..#..", "....."}},
+    {'8', {"#####", "#...#", "#####", "#...#", "#...#", "#####", "....."}},
+    {'9', {"#####", "#...#", "#####", "....#", "....#", "#####", "....."}},
+    {':', {".....", "..##.", "..##.", ".....", "..##.", "..##.", "....."}},
+    {';', {".....", "..##.", "..##.", ".....", "..##.", "..##.", ".##.."}},
+    {'<', {"...##", ".##..", "#....", ".##..", "...##", ".....", "....."}},
+    {'=', {".....", ".....", "#####", ".....", "#####", ".....", "....."}},
+    {'>', {"##...", "..##.", "....#", "..##.", "##...", ".....", "....."}},
+    {'?', {"#####", "....#", "..###", "..#..", ".....", "..#..", "....."}},
+    {'@', {"#####", "#...#", "#.###", "#.#.#", "#.###", "#....", "#####"}},
+    {'A', {"#####", "#...#", "#...#", "#####", "#...#", "#...#", "....."}},
+    {'B', {"####.", "#..#.", "#####", "#...#", "#...#", "#####", "....."}},
+    {'C', {"#####", "#....", "#....", "#....", "#....", "#####", "....."}},
+    {'D', {"####.", "#...#", "#...#", "#...#", "#...#", "####.", "....."}},
+    {'E', {"#####", "#....", "####.", "#....", "#....", "#####", "....."}},
+    {'F', {"#####", "#....", "####.", "#....", "#....", "#....", "....."}},
+    {'G', {"#####", "#....", "#....", "#..##", "#...#", "#####", "....."}},
+    {'H', {"#...#", "#...#", "#####", "#...#", "#...#", "#...#", "....."}},
+    {'I', {"#####", "..#..", "..#..", "..#..", "..#..", "#####", "....."}},
+    {'J', {"#####", "...#.", "...#.", "...#.", "#..#.", "####.", "....."}},
+    {'K', {"#...#", "#..#.", "###..", "#..#.", "#...#", "#...#", "....."}},
+    {'L', {"#....", "#....", "#....", "#....", "#....", "#####", "....."}},
+    {'M', {"#####", "#.#.#", "#.#.#", "#.#.#", "#...#", "#...#", "....."}},
+    {'N', {"##..#", "#.#.#", "#.#.#", "#.#.#", "#..##", "#...#", "....."}},
+    {'O', {"#####", "#...#", "#...#", "#...#", "#...#", "#####", "....."}},
+    {'P', {"#####", "#...#", "#...#", "#####", "#....", "#....", "....."}},
+    {'Q', {"#####", "#...#", "#...#", "#...#", "#...#", "#####", "...##"}},
+    {'R', {"#####", "#...#", "#...#", "#####", "#..#.", "#...#", "....."}},
+    {'S', {".####", "#....", "#....", ".###.", "....#", "####.", "....."}},
+    {'T', {"#####", "..#..", "..#..", "..#..", "..#..", "..#..", "....."}},
+    {'U', {"#...#", "#...#", "#...#", "#...#", "#...#", "#####", "....."}},
+    {'V', {"#...#", "#...#", "#...#", ".#.#.", ".#.#.", "..#..", "....."}},
+    {'W', {"#...#", "#...#", "#.#.#", "#.#.#", "#.#.#", "#####", "....."}},
+    {'X', {"#...#", ".#.#.", "..#..", "..#..", ".#.#.", "#...#", "....."}},
+    {'Y', {"#...#", "#...#", "#####", "..#..", "..#..", "..#..", "....."}},
+    {'Z', {"#####", "...#.", "..#..", ".#...", "#....", "#####", "....."}},
+    {'[', {"###..", "#....", "#....", "#....", "#....", "###..", "....."}},
+    {'\\', {"#....", ".#...", "..#..", "..#..", "...#.", "....#", "....."}},
+    {']', {"..###", "....#", "....#", "....#", "....#", "..###", "....."}},
+    {'^', {"..#..", ".#.#.", "#...#", ".....", ".....", ".....", "....."}},
+    {'_', {".....", ".....", ".....", ".....", ".....", ".....", "#####"}},
+    {'`', {".#...", "..#..", ".....", ".....", ".....", ".....", "....."}},
+    {'{', {"..##.", "..#..", ".##..", "..#..", "..#..", "..##.", "....."}},
+    {'|', {"..#..", "..#..", "..#..", "..#..", "..#..", "..#..", "..#.."}},
+    {'}', {".##..", "..#..", "..##.", "..#..", "..#..", ".##..", "....."}},
+    {'~', {".....", ".#...", "#.#.#", "...#.", ".....", ".....", "....."}},
+};
+
+constexpr bool wellDrawn() {
+  for (const Glyph& g : c_glyphs)
+    for (const char* row : g.rows) {
+      int n = 0;
+      for (; row[n]; ++n)
+        if (row[n] != '#' && row[n] != '.') return false;
+      if (n != c_columns) return false;
+    }
+  return true;
+}
+static_assert(wellDrawn(), "every glyph row is five columns of '#' and '.'");
+
+// Layout: 16 x 16 cells, 16 to a row, codes 32 to 127 on a 256 x 128 texture;
+// each grid square is 2 x 2 texels, the 6 x 8 grid from the cell's top left.
+// The empty top row keeps the filtering from bleeding into the cell above.
+constexpr int c_textureWidth = 256, c_textureHeight = 128;
+constexpr int c_cell = 16, c_scale = 2, c_inset = 0;
+constexpr int c_glyphWidth = 12;  // 5 columns of 2 texels and 2 of spacing
+constexpr int c_spaceWidth = 8;
+constexpr int c_height = 16;
+constexpr int c_ascent = 14;  // the top row and the capitals
+
+const Glyph* find(int code) {
+  int upper = code >= 'a' && code <= 'z' ? code - 'a' + 'A' : code;
+  for (const Glyph& g : c_glyphs)
+    if (g.code == upper) return &g;
+  return nullptr;
+}
+
+int cellX(int code) { return (code - 32) % 16 * c_cell; }
+int cellY(int code) { return (code - 32) / 16 * c_cell; }
+
+// Alpha of every texel, rows from the top.
+std::vector<uint8_t> glyphMask(bool inverted) {
+  std::vector<uint8_t> alpha(c_textureWidth * c_textureHeight, 0);
+  for (int code = 32; code < 127; ++code) {
+    const Glyph* g = find(code);
+    if (!g) continue;
+    for (int y = 0; y < c_height; ++y)
+      for (int x = 0; x < c_glyphWidth; ++x) {
+        const int gx = (x - c_inset) / c_scale, gy = (y - c_inset) / c_scale - 1;
+        bool on = x >= c_inset && y >= c_inset && gx < c_columns && gy >= 0 && gy < c_rows && g->rows[gy][gx] == '#';
+        if (inverted && code != ' ') on = !on;
+        alpha[(cellY(code) + y) * c_textureWidth + cellX(code) + x] = on ? 255 : 0;
+      }
+  }
+  return alpha;
+}
+
+// An uncompressed 32-bit image, top row first; white where the mask is set.
+bool writeTga(const std::string& path, const std::vector<uint8_t>& alpha) {
+  std::string bytes(18, '\0');
+  bytes[2] = 2;
+  bytes[12] = static_cast<char>(c_textureWidth & 255), bytes[13] = static_cast<char>(c_textureWidth >> 8);
+  bytes[14] = static_cast<char>(c_textureHeight & 255), bytes[15] = static_cast<char>(c_textureHeight >> 8);
+  bytes[16] = 32;
+  bytes[17] = 0x28;  // 8 alpha bits, origin at the top left
+  for (uint8_t a : alpha) {
+    const char grey = static_cast<char>(255);
+    bytes += grey, bytes += grey, bytes += grey, bytes += static_cast<char>(a);
+  }
+  std::ofstream out(path, std::ios::binary);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(out);
+}
+
+bool writeText(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+  return static_cast<bool>(out);
+}
+
+int widthOf(int code) { return code == ' ' ? c_spaceWidth : c_glyphWidth; }
+
+// The display reads eight header lines, skips the ninth and reads "c x0 y0 x1"
+// lines until one does not match: the first "0x.." line ends them. The GUI
+// reads the tokens Texture, CharacterHeight, Version and the "0x.." lines and
+// passes over the rest.
+std::string kestalFont() {
+  std::string text = "Texture = Font/Kestal.tga\n";
+  text += "TextureWidth = " + std::to_string(c_textureWidth) + "\n";
+  text += "TextureHeight = " + std::to_string(c_textureHeight) + "\n";
+  text += "BetweenWidth = 0\n";
+  text += "SpaceWidth = " + std::to_string(c_spaceWidth) + "\n";
+  text += "Height = " + std::to_string(c_height) + "\n";
+  text += "AlphaTest = 1\n";
+  text += "AlphaBlend = 1\n";
+  text += "CharacterHeight = " + std::to_string(c_height) + " Version = 1\n";
+  // The space is the display's SpaceWidth. The GUI takes the '#' line for a
+  // comment and passes over the rest of that line only.
+  for (int code = 33; code < 127; ++code) {
+    text += static_cast<char>(code);
+    text += " " + std::to_string(cellX(code)) + " " + std::to_string(cellY(code)) + " " +
+            std::to_string(cellX(code) + widthOf(code) - 1) + "\n";
+  }
+  char line[64];
+  for (int code = 32; code < 127; ++code) {
+    std::snprintf(line, sizeof line, "0x%02X %d %d %d\n", code, cellX(code), cellY(code), widthOf(code));
+    text += line;
+  }
+  return text;
+}
+
+std::string difFont(const char* displayName) {
+  std::string text = "header\n1\n";
+  text += std::string(displayName) + "\n";
+  text += "0\n" + std::to_string(c_height) + "\n";
+  text += "glyphs\n" + std::to_string(127 - 32) + "\n";
+  for (int code = 32; code < 127; ++code) {
+    // The texel box starts where the glyph is drawn and spans its whole width.
+    const int w = widthOf(code) - 2;
+    const int x0 = cellX(code) + c_inset, y0 = cellY(code) + c_inset;
+    text += std::to_string(code) + " 0 " + std::to_string(w) + " 2 " + std::to_string(c_ascent) + " " +
+            std::to_string(x0) + " " + std::to_string(y0) + " " + std::to_string(x0 + w) + " " +
+            std::to_string(y0 + c_height) + "\n";
+  }
+  text += "kerning\n0\n";
+  return text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
+    return 2;
+  }
+  const std::string folder = std::string(argv[1]) + "/";
+  const std::vector<uint8_t> plain = glyphMask(false);
+  bool ok = writeText(folder + "Kestal.font", kestalFont()) && writeTga(folder + "Kestal.tga", plain) &&
+            writeText(folder + "Zuzodavi_2.dif", difFont("Zuzodavi 2")) && writeTga(folder + "Zuzodavi_2.tga", plain) &&
+            writeText(folder + "Zuzodavi_2_inv.dif", difFont("Zuzodavi 2 inverted")) &&
+            writeTga(folder + "Zuzodavi_2_inv.tga", glyphMask(true));
+  if (!ok) std::fprintf(stderr, "cannot write the fonts into %s\n", argv[1]);
+  return ok ? 0 : 1;
+}

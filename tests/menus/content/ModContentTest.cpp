@@ -1,0 +1,408 @@
+// The sample mod's generated content: the front-end, in-game and loading
+// menus as their texts compile (dumps that give the texts back, and the keys
+// that lead from the main page to hosting a game), the one font file that the
+// GUI and the display both read, the list boxes' word fonts and the lexicon.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/menu/FontHandle.h"
+#include "engine/menu/Picture.h"
+#include "engine/menu/fx/DisplayFont.h"
+#include "glyx/EventRecord.h"
+#include "glyx/Paint.h"
+#include "glyx/PathNode.h"
+#include "glyx/System.h"
+#include "glyx/VariableActions.h"
+#include "glyx/menubuild/MenuBuild.h"
+#include "glyx/StringData.h"
+#include "menus/HostPage.h"
+#include "menus/KsEditData.h"
+#include "menus/KsEditNode.h"
+#include "menus/KsLocaleData.h"
+#include "tests/common/TempDir.h"
+#include "tests/engine/menu/MenuTestSupport.h"
+#include "tests/glyx/support/RecordingSystem.h"
+
+namespace orka::menus::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+const std::string c_texts = ORKA_SOURCE_DIR "/mods/Kestal/MenuText/";
+
+// ---- menus ----
+
+TEST(ModMenus, EachTextIsWhatMenubuildDumpsOfItsCompiledMenu) {
+  orka::test::TempDir out("mod-menus");
+  std::string error;
+  ASSERT_TRUE(glyx::menubuild::compileTexts(
+      {c_texts + "Fraymark.menu", c_texts + "InGame.menu", c_texts + "LoadMenu.menu"}, out.str(), error))
+      << error;
+  for (const char* root : {"Fraymark", "InGame", "LoadMenu"}) {
+    std::string dump;
+    ASSERT_TRUE(glyx::menubuild::dumpMenuFile(out.str(), root, dump, error)) << error;
+    EXPECT_EQ(dump, readFile(c_texts + root + ".menu")) << root;
+  }
+}
+
+class CountingFunction : public glyx::Function {
+ public:
+  bool call(glyx::System&) override {
+    ++calls;
+    return true;
+  }
+  int calls = 0;
+};
+
+// The compiled front end loaded as the menu host loads it, over functions
+// that count their calls where the pages register theirs.
+class FrontEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    orka::test::TempDir out("front-end");
+    std::string error;
+    ASSERT_TRUE(glyx::menubuild::compileTexts(
+        {c_texts + "Fraymark.menu", c_texts + "InGame.menu", c_texts + "LoadMenu.menu"}, out.str(), error))
+        << error;
+    for (const auto& entry : fs::recursive_directory_iterator(out.path()))
+      if (entry.is_regular_file())
+        system.putFile(fs::relative(entry.path(), out.path()).generic_string(), readFile(entry.path()));
+    ASSERT_TRUE(system.init());
+    // The host page's data and the menu's edit data, registered as the menu
+    // host registers them before it loads the front end.
+    hostPage.setSystem(&system);
+    ASSERT_TRUE(hostPage.registerData());
+    serverNameEditData = new glyx::KsEditData("ServerNameEditData");
+    ASSERT_NE(system.registerObject(serverNameEditData, "ConfirmEdit"), nullptr);
+    for (const char* path : {"Host/Create/InitCreateGame", "Host/Create/AddLevel", "Host/Create/RemoveLevel",
+                             "Host/Lan/HostLanGame", "Host/Internet/HostInternetGame", "Exit/Exit"}) {
+      auto* function = new CountingFunction();
+      const std::string name = fs::path(path).filename();
+      function->setName(name.c_str());
+      ASSERT_NE(system.registerObject(function, fs::path(path).parent_path().c_str()), nullptr) << path;
+      functions[path] = function;
+    }
+    ASSERT_TRUE(system.load("Fraymark")) << system.logText();
+    system.update(0.1f);
+  }
+  void press(int button) {
+    system.buttonPress(button, 1, 1);
+    system.update(0.1f);
+    system.buttonRelease(button, 1);
+    system.update(0.1f);
+  }
+  glyx::Node* shownPage() {
+    auto* pages = dynamic_cast<glyx::PathNode*>(system.find("Menu/Pages"));
+    return pages ? pages->getCurrent() : nullptr;
+  }
+  glyx::testing::RecordingSystem system;
+  HostPage hostPage;
+  glyx::KsEditData* serverNameEditData = nullptr;
+  std::map<std::string, CountingFunction*> functions;
+};
+
+TEST_F(FrontEnd, DownAndOkOpenTheCreatePageAndOkDownDownOkHostsTheFirstLevelOnTheLan) {
+  EXPECT_EQ(system.logText().find("Error"), std::string::npos) << system.logText();
+  auto* path = dynamic_cast<glyx::PathNode*>(system.find("Path"));
+  ASSERT_NE(path, nullptr);
+  EXPECT_EQ(path->getCurrent(), system.find("FraymarkMenu"));
+  ASSERT_EQ(shownPage(), system.find("Menu/Main"));
+
+  press(glyx::Downwards);
+  EXPECT_EQ(functions["Host/Create/InitCreateGame"]->calls, 0);
+  press(glyx::Select);
+  EXPECT_EQ(functions["Host/Create/InitCreateGame"]->calls, 1);
+  EXPECT_EQ(functions["Exit/Exit"]->calls, 0);
+  EXPECT_EQ(shownPage(), system.find("Menu/HostCreate"));
+
+  press(glyx::Select);
+  EXPECT_EQ(functions["Host/Create/AddLevel"]->calls, 1);
+  press(glyx::Downwards);
+  press(glyx::Downwards);
+  press(glyx::Select);
+  EXPECT_EQ(functions["Host/Lan/HostLanGame"]->calls, 1);
+  EXPECT_EQ(functions["Host/Create/RemoveLevel"]->calls, 0);
+  EXPECT_EQ(functions["Host/Internet/HostInternetGame"]->calls, 0);
+
+  // Cancel leads back to the main page from anywhere in the front end.
+  press(glyx::Cancel);
+  EXPECT_EQ(shownPage(), system.find("Menu/Main"));
+}
+
+TEST_F(FrontEnd, ACharacterTypedIntoTheNameFieldChangesTheServerNameData) {
+  press(glyx::Downwards);
+  press(glyx::Select);
+  ASSERT_EQ(shownPage(), system.find("Menu/HostCreate"));
+  // The field edits the host page's own server name through the menu's edit data.
+  glyx::StringData* name = hostPage.serverNameData;
+  ASSERT_NE(name, nullptr);
+  auto* field = dynamic_cast<glyx::NameNode*>(system.find("HostCreate/ServerName"));
+  ASSERT_NE(field, nullptr);
+  auto* edit = dynamic_cast<glyx::KsEditNode*>(field->getNext());
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(edit->text, name);
+  EXPECT_EQ(edit->editData, serverNameEditData);
+  EXPECT_EQ(system.find("Host/Create/ServerName"), name);
+  // The field's box is 300 x 24 at (300, 100) of the 800 x 600 page, whose centre is the origin.
+  system.setCurrentPointerPosition({50, -188});
+  system.update(0.1f);
+  press(glyx::Select);
+  system.unicodePress('K', 1, 1);
+  system.update(0.1f);
+  system.unicodeRelease('K', 1);
+  system.update(0.1f);
+  EXPECT_EQ(name->getChar(system, 0), 'K');
+  EXPECT_EQ(name->getChar(system, 1), 0);
+  // The buttons did not take the press.
+  EXPECT_EQ(functions["Host/Create/AddLevel"]->calls, 0);
+}
+
+TEST_F(FrontEnd, TheMainPageFillsTheScreenWithItsColourAndDrawsItsTitleFromTheLexicon) {
+  orka::test::TempDir dir("front-end-lexicon");
+  const std::string made = dir.str() + "/LexiconAll.dat";
+  const std::string command = "bash '" ORKA_SOURCE_DIR "/scripts/make-lexicon.sh' '" ORKA_SOURCE_DIR
+                              "/mods/Kestal/LexiconAll.txt' '" + made + "' >/dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  auto* locale = dynamic_cast<glyx::KsLocaleData*>(system.find("Locale/Locale"));
+  ASSERT_NE(locale, nullptr);
+  ASSERT_TRUE(locale->loadLexicon(system, made.c_str(), "English"));
+  system.metrics = {0, 12, 0, 16, 0};  // Kestal.font's glyphs
+  system.fontHeight = 16;
+  for (int i = 0; i < 12; ++i) system.update(0.1f);
+  system.glyphs.clear();
+  system.pictures.clear();
+  system.paint();
+
+  // The background: the first quad, over the whole 800 x 600 page, in (0.2, 0.4, 0.6).
+  ASSERT_FALSE(system.pictures.empty());
+  const glyx::QuadRecord& fill = system.pictures[0].quad;
+  EXPECT_EQ(system.pictures[0].picture, nullptr);
+  EXPECT_FLOAT_EQ(fill.corners[0].x, -400);
+  EXPECT_FLOAT_EQ(fill.corners[0].y, -300);
+  EXPECT_FLOAT_EQ(fill.corners[2].x, 400);
+  EXPECT_FLOAT_EQ(fill.corners[2].y, 300);
+  for (const glyx::Corner& corner : fill.corners) {
+    EXPECT_FLOAT_EQ(corner.red, 0.2f);
+    EXPECT_FLOAT_EQ(corner.green, 0.4f);
+    EXPECT_FLOAT_EQ(corner.blue, 0.6f);
+    EXPECT_FLOAT_EQ(corner.alpha, 1);
+  }
+
+  // The title "KESTAL" is the first text drawn, 100 x 50 units into the page.
+  std::string drawn;
+  for (const auto& glyph : system.glyphs) drawn += static_cast<char>(glyph.character);
+  ASSERT_EQ(drawn.rfind("KESTAL", 0), 0u) << drawn;
+  // A glyph of no ascent hangs one line below the pen (the text node puts the pen one unit down).
+  const float title_top = -300 + 50 + 1 + 16;
+  const glyx::QuadRecord& k = system.glyphs[0].quad;
+  const glyx::QuadRecord& l = system.glyphs[5].quad;
+  EXPECT_FLOAT_EQ(k.corners[0].x, -300);
+  EXPECT_FLOAT_EQ(k.corners[0].y, title_top);
+  EXPECT_FLOAT_EQ(l.corners[2].x, -300 + 6 * 12);
+  EXPECT_FLOAT_EQ(l.corners[2].y, title_top + 16);
+  EXPECT_NE(drawn.find("Host a game"), std::string::npos) << drawn;
+}
+
+TEST_F(FrontEnd, TheMainPagesLastEntryExits) {
+  press(glyx::Downwards);
+  press(glyx::Downwards);
+  press(glyx::Downwards);  // stays on the last entry
+  press(glyx::Select);
+  EXPECT_EQ(functions["Exit/Exit"]->calls, 1);
+  EXPECT_EQ(functions["Host/Create/InitCreateGame"]->calls, 0);
+}
+
+TEST_F(FrontEnd, TheOtherModesAndTheMapPathAreNamedNodes) {
+  for (const char* name : {"InGame", "LoadMenu"}) ASSERT_TRUE(system.load(name)) << name << system.logText();
+  for (const char* name : {"FraymarkMenu", "InGame", "Map", "MapPath", "LoadMenu"}) {
+    glyx::Object* node = system.find(name);
+    ASSERT_NE(node, nullptr) << name;
+    EXPECT_TRUE(glyx::isDerivedFrom(node->getClassInfo(), &glyx::NameNode::staticClassInfo())) << name;
+  }
+  EXPECT_NE(system.find("Chat/ChatMessages"), nullptr);
+}
+
+// ---- fonts ----
+
+class ModFonts : public tes2::test::MenuTest {
+ protected:
+  void SetUp() override {
+    MenuTest::SetUp();
+    files->mkdir("Font");
+    const std::string command = std::string(KESTAL_MAKE_FONTS) + " '" + files->path() + "/Font'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    textures->add("Font/Kestal.tga", 256, 128, 256, 128);
+    textures->add("font/Zuzodavi_2.tga", 256, 128, 256, 128);
+    textures->add("font/Zuzodavi_2_inv.tga", 256, 128, 256, 128);
+  }
+};
+
+TEST_F(ModFonts, TheGuiAndTheDisplayReadTheOneFileWithTheGeneratorsMetricsForA) {
+  std::unique_ptr<tes2::menu::FontHandle> gui(tes2::menu::loadFontFile("Kestal.font"));
+  ASSERT_NE(gui, nullptr);
+  glyx::GlyphMetrics a;
+  ASSERT_TRUE(gui->getGlyphMetrics('A', a));
+  EXPECT_FLOAT_EQ(a.width, 12);
+  EXPECT_FLOAT_EQ(a.height, 16);
+  EXPECT_FLOAT_EQ(gui->getHeight(), 16);
+  auto* text = static_cast<tes2::menu::TextFont*>(gui.get());
+  // 'A' is code 65: cell 33, the second in the third row of 16 x 16 cells.
+  EXPECT_FLOAT_EQ(text->glyphs['A'].u, 16.0f / 256);
+  EXPECT_FLOAT_EQ(text->glyphs['A'].v, 32.0f / 128);
+  EXPECT_FLOAT_EQ(text->glyphs[' '].w, 8.0f / 256);
+
+  auto* display = new tes2::fx::Font();
+  ASSERT_TRUE(display->load("font/Kestal.font"));  // the display's own spelling
+  EXPECT_EQ(display->getCharWidth('A'), 12);
+  EXPECT_EQ(display->getHeight(), 16);
+  EXPECT_EQ(display->getCharWidth(' '), 8);
+  EXPECT_FLOAT_EQ(display->glyphs['A'].u, 16.5f / 256);
+  EXPECT_FLOAT_EQ(display->glyphs['A'].v, 32.5f / 128);
+  // The display's glyph lines end at the first of the GUI's: every printable
+  // character has its line, nothing else. The GUI passes over the '#' line
+  // alone and reads its own '#' and the glyphs after it.
+  EXPECT_FLOAT_EQ(display->glyphs['~'].width, 12);
+  EXPECT_FLOAT_EQ(display->glyphs['#'].width, 12);
+  EXPECT_FLOAT_EQ(display->glyphs['$'].width, 12);
+  EXPECT_FLOAT_EQ(display->glyphs['0'].width, 12);
+  EXPECT_FLOAT_EQ(display->glyphs[0x7F].width, 0);
+  EXPECT_FLOAT_EQ(text->glyphs['#'].w, 12.0f / 256);
+  EXPECT_FLOAT_EQ(text->glyphs['$'].u, 64.0f / 256);
+  EXPECT_TRUE(display->alphaTest);
+
+  // Both draw from the one texture.
+  ASSERT_NE(text->picture, nullptr);
+  ASSERT_NE(display->texture, nullptr);
+  EXPECT_EQ(text->picture->texture, display->texture);
+  display->release();
+}
+
+TEST_F(ModFonts, TheWordFontsHaveEveryPrintableGlyph) {
+  for (const char* name : {"Zuzodavi_2.dif", "Zuzodavi_2_inv.dif"}) {
+    std::unique_ptr<tes2::menu::FontHandle> font(tes2::menu::loadFontFile(name));
+    ASSERT_NE(font, nullptr) << name;
+    glyx::GlyphMetrics a;
+    ASSERT_TRUE(font->getGlyphMetrics('A', a)) << name;
+    EXPECT_FLOAT_EQ(a.width, 10);
+    EXPECT_FLOAT_EQ(a.after, 2);
+    EXPECT_FLOAT_EQ(a.height, 16);
+    EXPECT_FLOAT_EQ(font->getHeight(), 16);
+    for (int code = 32; code < 127; ++code) EXPECT_TRUE(font->getGlyphMetrics(code, a)) << name << " " << code;
+    EXPECT_FALSE(font->getGlyphMetrics(127, a));
+  }
+}
+
+// Every set texel of a glyph's cell lies inside the box its .dif line gives.
+TEST_F(ModFonts, TheWordFontsBoxesHoldTheWholeGlyph) {
+  const std::string plain = readFile(files->path() + "/Font/Kestal.tga");
+  std::istringstream dif(readFile(files->path() + "/Font/Zuzodavi_2.dif"));
+  std::string word;
+  while (dif >> word && word != "glyphs") {}
+  int count = 0;
+  ASSERT_TRUE(dif >> count);
+  ASSERT_EQ(count, 127 - 32);
+  for (int i = 0; i < count; ++i) {
+    int code, before, width, after, ascent, x0, y0, x1, y1;
+    ASSERT_TRUE(dif >> code >> before >> width >> after >> ascent >> x0 >> y0 >> x1 >> y1) << i;
+    EXPECT_EQ(x1 - x0, width) << code;
+    EXPECT_EQ(y1 - y0, 16) << code;
+    const int cellX = (code - 32) % 16 * 16, cellY = (code - 32) / 16 * 16;
+    for (int y = cellY; y < cellY + 16; ++y)
+      for (int x = cellX; x < cellX + 16; ++x) {
+        const bool set = plain[18 + (y * 256 + x) * 4 + 3] != 0;
+        EXPECT_TRUE(!set || (x >= x0 && x < x1 && y >= y0 && y < y1)) << code << " at " << x << ", " << y;
+      }
+  }
+}
+
+TEST_F(ModFonts, TheTexturesAlphaIsTheGlyphAndItsInverse) {
+  const std::string plain = readFile(files->path() + "/Font/Kestal.tga");
+  const std::string inverse = readFile(files->path() + "/Font/Zuzodavi_2_inv.tga");
+  ASSERT_EQ(plain.size(), 18u + 256 * 128 * 4);
+  EXPECT_EQ(plain[2], 2);
+  EXPECT_EQ(static_cast<uint8_t>(plain[17]), 0x28);
+  EXPECT_EQ(readFile(files->path() + "/Font/Zuzodavi_2.tga"), plain);
+  auto alpha = [](const std::string& image, int x, int y) {
+    return static_cast<uint8_t>(image[18 + (y * 256 + x) * 4 + 3]);
+  };
+  // 'A' in its cell at (16, 32): the grid's top row is empty, the capital's
+  // top bar spans the five columns of 2 x 2 texels, the sixth column spaces.
+  EXPECT_EQ(alpha(plain, 16 + 0, 32 + 0), 0);
+  EXPECT_EQ(alpha(plain, 16 + 0, 32 + 2), 255);
+  EXPECT_EQ(alpha(plain, 16 + 9, 32 + 3), 255);
+  EXPECT_EQ(alpha(plain, 16 + 10, 32 + 2), 0);
+  EXPECT_EQ(alpha(plain, 16 + 2, 32 + 4), 0);  // its hollow
+  EXPECT_EQ(alpha(inverse, 16 + 0, 32 + 0), 255);
+  EXPECT_EQ(alpha(inverse, 16 + 0, 32 + 2), 0);
+  // Outside every glyph cell of the plain font there is nothing.
+  EXPECT_EQ(alpha(plain, 255, 127), 0);
+}
+
+// ---- lexicon ----
+
+TEST(ModLexicon, TheMainPagesKeysResolveFromTheMadeLexicon) {
+  orka::test::TempDir dir("mod-lexicon");
+  const std::string made = dir.str() + "/LexiconAll.dat";
+  const std::string command = "bash '" ORKA_SOURCE_DIR "/scripts/make-lexicon.sh' '" ORKA_SOURCE_DIR
+                              "/mods/Kestal/LexiconAll.txt' '" + made + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  glyx::testing::RecordingSystem system;
+  ASSERT_TRUE(system.init());
+  glyx::KsLocaleData locale;
+  ASSERT_TRUE(locale.loadLexicon(system, made.c_str(), "English"));
+  EXPECT_EQ(locale.lookupText("MENU_HOST"), u"Host a game");
+  EXPECT_EQ(locale.lookupText("menu_title"), u"KESTAL");  // keys match without regard to case
+  EXPECT_EQ(locale.lookupText("Conquest"), u"Conquest");
+  EXPECT_EQ(locale.lookupText("BRIEFING_LOADING"), u"Loading");
+  // The keys the hosting, joining, loading and pause flows look up have texts.
+  for (const char* key : {"LOADING_PRESS_ESCAPE_TO_CANCEL", "BRIEFING_CONNECT", "ERROR_PASSWORD", "ERROR_MAX_PLAYERS",
+                          "ERROR_SERVER_LIST", "DEFAULT_PLAYER_NAME", "GAME_PAUSE"})
+    EXPECT_NE(locale.lookupText(key), std::u16string(key, key + std::char_traits<char>::length(key))) << key;
+  EXPECT_EQ(locale.lookupText("NO_SUCH_KEY"), u"NO_SUCH_KEY");
+  EXPECT_FALSE(locale.loadLexicon(system, made.c_str(), "Klingon"));
+}
+
+// Runs of tabs are empty cells, not one separator.
+TEST(ModLexicon, AnEmptyCellIsAnEmptyText) {
+  orka::test::TempDir dir("empty-cell-lexicon");
+  dir.write("table.txt", "Key\tEnglish\tGerman\tFrench\nHELLO\t\tHallo\t\nBYE\tBye\t\tAdieu\n");
+  const std::string out = dir.str() + "/out.dat";
+  const std::string command =
+      "bash '" ORKA_SOURCE_DIR "/scripts/make-lexicon.sh' '" + dir.str() + "/table.txt' '" + out + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  glyx::testing::RecordingSystem system;
+  ASSERT_TRUE(system.init());
+  glyx::KsLocaleData locale;
+  ASSERT_TRUE(locale.loadLexicon(system, out.c_str(), "German"));
+  EXPECT_EQ(locale.lookupText("HELLO"), u"Hallo");
+  EXPECT_EQ(locale.lookupText("BYE"), u"");
+  glyx::KsLocaleData french;
+  ASSERT_TRUE(french.loadLexicon(system, out.c_str(), "French"));
+  EXPECT_EQ(french.lookupText("HELLO"), u"");
+  EXPECT_EQ(french.lookupText("BYE"), u"Adieu");
+}
+
+TEST(ModLexicon, ATableRowWithTheWrongCellCountMakesNoFile) {
+  orka::test::TempDir dir("bad-lexicon");
+  dir.write("table.txt", "Key\tEnglish\nGOOD\tfine\nBAD\tone\ttwo\n");
+  const std::string out = dir.str() + "/out.dat";
+  const std::string command = "bash '" ORKA_SOURCE_DIR "/scripts/make-lexicon.sh' '" + dir.str() + "/table.txt' '" +
+                              out + "' 2>/dev/null";
+  EXPECT_NE(std::system(command.c_str()), 0);
+  EXPECT_FALSE(fs::exists(out));
+}
+
+}  // namespace
+}  // namespace orka::menus::testing

@@ -14,6 +14,7 @@ class HostPage;
 class IHostOptionsPage;
 class IMenuApplication;
 class IMenuGame;
+class ISettingsProfileHost;
 
 // The menu host as the single-player pages use it.
 class ISinglePlayerMenu {
@@ -118,6 +119,8 @@ struct SinglePlayerLinks {
   IHostOptionsPage* generalOptions = nullptr;
   // The create-game page's tickets, score limit, friendly fire and game time.
   HostPage* hostPage = nullptr;
+  // The current profile; null: the process's front end.
+  ISettingsProfileHost* profiles = nullptr;
 };
 
 }  // namespace orka::menus

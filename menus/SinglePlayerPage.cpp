@@ -3,8 +3,10 @@
 #include "menus/SinglePlayerPage.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/core/Debug.h"
+#include "engine/core/StringUtil.h"
 #include "menus/LevelList.h"
 #include "menus/SettingsFiles.h"
 #include "menus/SkirmishPage.h"
@@ -17,6 +19,18 @@ bool isCampaignKind(int32_t kind) { return kind == 1 || kind == 4; }
 
 bool hasControlCharacter(const std::string& text) {
   return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
+}
+
+// The level folder as one argument the console reads back unchanged: quoted
+// when it holds a blank. The console substitutes a word starting with "v_" or
+// "c_" even when quoted and has no escape for a quote, and a control character
+// would end the line: such names have no form, nothing is returned.
+std::optional<std::string> savedMapArgument(const std::string& folder) {
+  if (folder.empty() || hasControlCharacter(folder) || folder.find('"') != std::string::npos ||
+      tes2::startsWithNoCase(folder, "v_", 2) || tes2::startsWithNoCase(folder, "c_", 2))
+    return std::nullopt;
+  if (folder.find(' ') != std::string::npos) return "\"" + folder + "\"";
+  return folder;
 }
 
 }  // namespace
@@ -82,8 +96,13 @@ bool SinglePlayerPage::getSelectedLevel(std::string& levelName, bool& campaign) 
 
 // ---- the settings file ----
 
+std::string SinglePlayerPage::currentProfile() const {
+  if (m_links.profiles) return m_links.profiles->getProfileName();
+  return FrontEndProfileHost::current().getProfileName();
+}
+
 std::string SinglePlayerPage::settingsPath() const {
-  return SettingsFiles::profilePath(FrontEndProfileHost::current().getProfileName(), c_settingsFile);
+  return SettingsFiles::profilePath(currentProfile(), c_settingsFile);
 }
 
 std::string SinglePlayerPage::settingsText() {
@@ -100,10 +119,10 @@ std::string SinglePlayerPage::settingsText() {
   if (levels && levels->getCurrent()) {
     skirmish.savedMap = levels->getCurrent()->folderName;
     // A folder name that would end the line could add lines of its own to the script.
-    if (hasControlCharacter(skirmish.savedMap))
-      ORKA_LOG(tes2::DTError) << "Level folder with a control character not saved in " << c_settingsFile;
+    if (std::optional<std::string> argument = savedMapArgument(skirmish.savedMap))
+      text.format("Game.setSavedSkirmishMap %s", argument->c_str());
     else
-      text.format("Game.setSavedSkirmishMap %s", skirmish.savedMap.c_str());
+      ORKA_LOG(tes2::DTError) << "Level folder that cannot be read back not saved in " << c_settingsFile;
   }
   text.format("Game.setSkirmishDifficulty %d", skirmish.difficultyLevel).line("");
   text.format("Game.setCampaignAiSkill %d", campaign.getAiSkill());
@@ -115,8 +134,15 @@ std::string SinglePlayerPage::settingsText() {
 }
 
 void SinglePlayerPage::saveSettings() {
+  // "Default" is the template no page rewrites: the save goes to "Custom", which becomes current.
+  std::string profile = currentProfile();
+  if (profile == c_defaultProfile) {
+    if (m_links.profiles) m_links.profiles->selectProfile(c_customProfile);
+    else FrontEndProfileHost::current().selectProfile(c_customProfile);
+    profile = c_customProfile;
+  }
   // A file that cannot be created is silently not written.
-  SettingsFiles(m_links.application).writeFile(settingsPath(), settingsText());
+  SettingsFiles(m_links.application).writeFile(SettingsFiles::profilePath(profile, c_settingsFile), settingsText());
 }
 
 void SinglePlayerPage::loadSettings() {

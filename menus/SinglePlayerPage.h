@@ -84,7 +84,9 @@ class SinglePlayerPage final : public ISinglePlayerPage, public ICampaignOwner {
   int team = 2;
 
  private:
+  // The current profile's settings file.
   std::string settingsPath() const;
+  std::string currentProfile() const;
 
   SinglePlayerLinks m_links;
   std::unique_ptr<CampaignPage> m_campaign;

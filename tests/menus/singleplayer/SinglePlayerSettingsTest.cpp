@@ -6,7 +6,9 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "menus/SettingsFiles.h"
 #include "tests/menus/singleplayer/SinglePlayerWorld.h"
 
 namespace orka::menus::testing {
@@ -65,6 +67,74 @@ TEST_F(SinglePlayerSettingsTest, AFolderNameThatWouldEndTheLineIsNotWritten) {
   page->team = 2;
   page->loadSettings();
   EXPECT_EQ(page->team, 1);
+}
+
+TEST_F(SinglePlayerSettingsTest, AFolderWithABlankIsQuotedAndOneTheConsoleWouldSubstituteIsNotWritten) {
+  LevelList& list = scanLevels();
+  struct Case {
+    std::string folder;
+    std::string line;  // "" when the folder has no line
+  };
+  const Case cases[] = {{"My Level", "Game.setSavedSkirmishMap \"My Level\"\n"},
+                        {"Harbour", "Game.setSavedSkirmishMap Harbour\n"},
+                        {"v_Level", ""},
+                        {"C_Level", ""},
+                        {"Say\"Hi", ""}};
+  for (const Case& c : cases) {
+    LevelInfo level;
+    level.folderName = c.folder;
+    list.setCurrent(&level);
+    page->saveSettings();
+    list.setCurrent(nullptr);
+    const std::string text = readDiskFile(settingsFile());
+    EXPECT_EQ(text.find("Game.setSavedSkirmishMap") != std::string::npos, !c.line.empty()) << c.folder;
+    if (!c.line.empty()) {
+      EXPECT_NE(text.find(c.line), std::string::npos) << c.folder;
+    }
+    // Read back, the folder comes whole; without a line the saved map stays and the rest still reads.
+    page->skirmish()->savedMap = "Before";
+    page->team = 2;
+    page->loadSettings();
+    EXPECT_EQ(page->skirmish()->savedMap, c.line.empty() ? "Before" : c.folder) << c.folder;
+    EXPECT_EQ(page->team, 2);
+  }
+}
+
+// A profile host that only names the current profile and records switches.
+class NamedProfile final : public ISettingsProfileHost {
+ public:
+  explicit NamedProfile(std::string name) : name(std::move(name)) {}
+  std::string getProfileName() override { return name; }
+  void selectProfile(const std::string& profile) override {
+    selected.push_back(profile);
+    name = profile;
+  }
+  bool isProfileViewShown() override { return false; }
+  void setConfirmation(int32_t) override {}
+  std::string name;
+  std::vector<std::string> selected;
+};
+
+TEST_F(SinglePlayerSettingsTest, TheDefaultProfileIsNeverRewrittenTheSaveGoesToCustom) {
+  setValues();
+  for (const char* current : {"Default", "Ann"}) {
+    NamedProfile profiles(current);
+    SinglePlayerLinks withProfiles = page->getLinks();
+    withProfiles.profiles = &profiles;
+    page->setLinks(withProfiles);
+    page->saveSettings();
+    const bool fromDefault = std::string(current) == "Default";
+    EXPECT_EQ(profiles.selected, fromDefault ? std::vector<std::string>{"Custom"} : std::vector<std::string>{});
+    const std::string written = fromDefault ? "Custom" : current;
+    EXPECT_EQ(readDiskFile("Settings/Profiles/" + written + "/SinglePlayerSettings.con"),
+              golden("NoCurrentLevel.con"))
+        << current;
+    // And the load reads the profile now current.
+    page->team = 2;
+    page->loadSettings();
+    EXPECT_EQ(page->team, 1);
+  }
+  EXPECT_FALSE(std::filesystem::exists(path("Settings/Profiles/Default/SinglePlayerSettings.con")));
 }
 
 TEST_F(SinglePlayerSettingsTest, ALoadReadsEveryLineAndKeepsWhatTheFileLacks) {

@@ -255,8 +255,9 @@ class SinglePlayerWorld : public tes2::io::test::FileManagerFolderTest {
   void addSinglePlayerLevel(const std::string& folder) {
     addLevel(folder, {"SinglePlayerAllied.con", "GameTypes/conquest.con"});
   }
-  // Scans the level folders; the menu scripts run through this console.
-  LevelList& scanLevels() {
+  // Scans the level folders (the temporary folder's when folder is empty);
+  // the menu scripts run through this console.
+  LevelList& scanLevels(const std::string& folder = "") {
     LevelSources sources;
     sources.localise = [](const std::string& key) { return std::u16string(key.begin(), key.end()); };
     sources.runScript = [this](const std::string& path) {
@@ -264,7 +265,7 @@ class SinglePlayerWorld : public tes2::io::test::FileManagerFolderTest {
       return console.run(path, std::vector<std::string>(8), output);
     };
     levels = std::make_unique<LevelList>(sources);
-    levels->scanLevelsFolder(path("Kestal/Levels/"));
+    levels->scanLevelsFolder(folder.empty() ? path("Kestal/Levels/") : folder);
     return *levels;
   }
 

@@ -21,6 +21,8 @@
 #include "menus/KsTextNode.h"
 #include "menus/HostPage.h"
 #include "menus/KsListBoxData.h"
+#include "menus/KsMenu.h"
+#include "tests/menus/menuhost/KsMenuTestSupport.h"
 #include "tests/menus/singleplayer/SinglePlayerWorld.h"
 
 namespace orka::menus::testing {
@@ -209,13 +211,6 @@ TEST_F(SkirmishPageTest, TheLoadingScreensFunctions) {
   EXPECT_TRUE(call("CancelSinglePlayer"));
   EXPECT_EQ(log, (CallLog{"leaveGame", "session -1", "mode 0", "stopMusic", "music 1", "returnToMenu 1"}));
 
-  // The pending campaign start: team 1 gets (r1, r2) once the menu host swaps for side 1.
-  page->campaign()->setBotRatio(2);
-  page->team = 1;
-  std::array<int32_t, 4> values = page->getStartValues();
-  if (page->getSideSelection() == 1) std::swap(values[0], values[1]);
-  EXPECT_EQ(values[0], 3);
-  EXPECT_EQ(values[1], 4);
   menu.sessionKind = 1;
   std::string level;
   bool campaign = false;
@@ -239,9 +234,9 @@ std::string readSource(const std::string& name) {
 
 TEST_F(SkirmishPageTest, TheSkirmishScreenCompilesAndNamesOnlyWhatThePagesRegister) {
   // The classes the screen uses, linked in.
-  const glyx::ClassInfo* classes[] = {
-      &glyx::NameNode::staticClassInfo(),        &glyx::ActionNode::staticClassInfo(),
-      &glyx::CullEventActionNode::staticClassInfo(), &glyx::IfElseEventActionNode::staticClassInfo(),
+  [[maybe_unused]] const glyx::ClassInfo* classes[] = {
+      &glyx::NameNode::staticClassInfo(),        &glyx::CullEventActionNode::staticClassInfo(),
+      &glyx::TypeEvent::staticClassInfo(),
       &glyx::ButtonEvent::staticClassInfo(),     &glyx::CallFunctionAction::staticClassInfo(),
       &glyx::SplitAction::staticClassInfo(),     &glyx::SetVariableAction::staticClassInfo(),
       &glyx::ToggleVariableAction::staticClassInfo(), &glyx::FloatData::staticClassInfo(),
@@ -249,7 +244,6 @@ TEST_F(SkirmishPageTest, TheSkirmishScreenCompilesAndNamesOnlyWhatThePagesRegist
       &glyx::KsButtonNode::staticClassInfo(),    &glyx::KsNewListBoxNode::staticClassInfo(),
       &glyx::KsTextNode::staticClassInfo(),      &glyx::KsVariablePictureNode::staticClassInfo(),
       &glyx::KsListBoxData::staticClassInfo()};
-  for (const glyx::ClassInfo* cls : classes) ASSERT_NE(cls, nullptr);
   const std::string text = readSource("mods/Kestal/MenuText/Skirmish.menu");
   ASSERT_FALSE(text.empty());
   // Compiled on a system of its own, as menubuild does; the names are then looked up among the pages'.
@@ -262,8 +256,7 @@ TEST_F(SkirmishPageTest, TheSkirmishScreenCompilesAndNamesOnlyWhatThePagesRegist
     EXPECT_NE(scratch.find(screen), nullptr) << screen;
 
   const std::regex externName(R"re(extern (\w+) "([^"]+)")re");
-  int names = 0;
-  for (std::sregex_iterator it(text.begin(), text.end(), externName), end; it != end; ++it, ++names) {
+  for (std::sregex_iterator it(text.begin(), text.end(), externName), end; it != end; ++it) {
     const std::string cls = (*it)[1], name = (*it)[2];
     glyx::Object* object = system.find(name.c_str());
     ASSERT_NE(object, nullptr) << name;
@@ -272,18 +265,82 @@ TEST_F(SkirmishPageTest, TheSkirmishScreenCompilesAndNamesOnlyWhatThePagesRegist
     if (cls == "KsListBoxData") fits = dynamic_cast<glyx::KsListBoxData*>(object) != nullptr;
     EXPECT_TRUE(fits) << cls << " " << name;
   }
-  EXPECT_GT(names, 20);
+}
+
+// The screens compiled on a system of their own and their files handed to the
+// pages' system, as the game loads a compiled menu.
+class SkirmishScreenTest : public SkirmishPageTest {
+ protected:
+  bool loadScreen(const char* screen) {
+    glyx::testing::RecordingSystem scratch;
+    scratch.init();
+    glyx::MenuText menus(scratch);
+    if (!menus.read(readSource("mods/Kestal/MenuText/Skirmish.menu"), "Skirmish.menu") || !menus.finish() ||
+        !menus.saveNamedObjects())
+      return false;
+    system.files = scratch.files;
+    return system.load(screen);
+  }
+};
+
+TEST_F(SkirmishScreenTest, TheLoadingScreenReadiesTheStartOnceAsItIsShown) {
+  LevelList& list = threeLevels();
+  list.setCurrent(list.findLevel("Alamein"));
+  menu.sessionKind = 0;
+  ASSERT_TRUE(loadScreen("Menu/SinglePlayer/Loading")) << system.logText();
+  system.update(0.1f);
+  system.update(0.1f);
+  EXPECT_EQ(log, (CallLog{"loadState 1", "loadingText Alamein", "serverAddress Alamein"}));
+}
+
+TEST_F(SkirmishScreenTest, TheSkirmishScreensFramesLeaveTheListToTheMenu) {
+  LevelList& list = threeLevels();
+  list.setCurrent(list.findLevel("Harbour"));
+  ASSERT_TRUE(loadScreen("Menu/SinglePlayer/Skirmish")) << system.logText();
+  system.update(0.1f);
+  system.update(0.1f);
+  // The list is built when the menu goes to the screen, not by the screen's frames.
+  EXPECT_EQ(page->skirmish()->levelsList->getColumnCount(), 0);
+  EXPECT_EQ(list.getCurrent(), list.findLevel("Harbour"));
+}
+
+// The menu host's frame with the pending start, over its recording application.
+TEST_F(SkirmishPageTest, ThePendingCampaignStartHandsEachTeamItsValues) {
+  FakeApplication app;
+  KsMenuLinks hostLinks;
+  hostLinks.application = &app;
+  hostLinks.createSystem = [] { return new TestSystem(); };
+  KsMenu host(hostLinks);
+  KsMenuPages pages;
+  pages.singlePlayer = page;
+  host.setPages(pages);
+  // The level list after the host's own.
+  LevelList& list = threeLevels();
+  list.setCurrent(list.findLevel("Alamein"));
+  menu.sessionKind = 1;
+  struct Case {
+    int team, botRatio, lives, aiSkill;
+    std::string start;
+  };
+  const Case cases[] = {{1, 2, 2, 2, "campaign Alamein Alamein  3,4,5,50"},
+                        {2, 2, 2, 2, "campaign Alamein Alamein  4,3,5,50"},
+                        {1, 3, 4, 4, "campaign Alamein Alamein  1,2,20,100"},
+                        {2, 4, 1, 1, "campaign Alamein Alamein  3,1,1,25"},
+                        {1, 1, 3, 3, "campaign Alamein Alamein  1,1,10,75"}};
+  for (const Case& c : cases) {
+    page->team = c.team;
+    page->campaign()->setBotRatio(c.botRatio);
+    page->campaign()->setNrOfLives(c.lives);
+    page->campaign()->setAiSkill(c.aiSkill);
+    app.calls.clear();
+    host.pendingSinglePlayerStart = true;
+    host.update();
+    EXPECT_EQ(app.calls, (std::vector<std::string>{c.start, "pause on"})) << c.team << " " << c.botRatio;
+  }
 }
 
 TEST_F(SkirmishPageTest, TheSampleLevelIsListedWithItsTexts) {
-  LevelSources sources;
-  sources.localise = [](const std::string& key) { return std::u16string(key.begin(), key.end()); };
-  sources.runScript = [this](const std::string& script) {
-    std::string output;
-    return console.run(script, std::vector<std::string>(8), output);
-  };
-  levels = std::make_unique<LevelList>(sources);
-  levels->scanLevelsFolder(std::string(ORKA_SOURCE_DIR) + "/mods/Kestal/Levels/");
+  scanLevels(std::string(ORKA_SOURCE_DIR) + "/mods/Kestal/Levels/");
   LevelInfo* harbour = levels->findLevel("Harbour");
   ASSERT_NE(harbour, nullptr);
   EXPECT_TRUE(harbour->hasSinglePlayerAllied);

@@ -31,11 +31,12 @@ const char* const c_preloadedTextures[] = {"menu/texture/kits/Icon_assault_axis_
 }  // namespace
 
 // Names come from servers too: only a plain folder name may become a path.
+// A '+' or '"' would read as a new option or a quote on the restart line.
 bool isPlainModName(const std::string& name) {
   if (name.empty() || name.find("..") != std::string::npos) return false;
   for (char c : name) {
     unsigned char u = static_cast<unsigned char>(c);
-    if (c == '/' || c == '\\' || c == ' ' || u < 0x20 || u == 0x7f) return false;
+    if (c == '/' || c == '\\' || c == ' ' || c == '+' || c == '"' || u < 0x20 || u == 0x7f) return false;
   }
   return true;
 }

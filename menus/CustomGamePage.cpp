@@ -24,8 +24,6 @@ std::u16string blanksForUnderscores(std::u16string text) {
   return text;
 }
 
-std::u16string widened(const std::string& text) { return std::u16string(text.begin(), text.end()); }
-
 }  // namespace
 
 bool CustomGamePage::registerData() {
@@ -57,8 +55,10 @@ bool CustomGamePage::registerFunctions() {
 void CustomGamePage::showMod(const std::string& info, const std::string& address) {
   std::u16string text;
   if (!info.empty()) {
+    // No lexicon entry gives the key back, widened as the lexicons widen.
+    const std::u16string plain = tes2::widenCodePage1252(info);
     text = m_links.texts.wideText(info);
-    if (text == widened(info)) text = blanksForUnderscores(tes2::widenCodePage1252(info));
+    if (text == plain) text = blanksForUnderscores(plain);
   }
   infoText = m_system ? setDataWstring(*m_system, infoData, text) : text;
   url = m_system ? setDataString(*m_system, urlData, address) : address;

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdlib>
 
+#include "engine/core/StringUtil.h"
 #include "glyx/StringData.h"
 #include "glyx/System.h"
 #include "menus/KsEditData.h"
@@ -44,7 +45,9 @@ bool parseOperator(const std::string& text, size_t& position, const std::string&
 }
 
 // One value: a blank ends it outside quotes; a text value comes back quoted.
-// The position moves behind what was read, closing quote included.
+// The position moves behind what was read, closing quote included. A
+// backslash would start a new key of the master server's request, and a
+// control character has no place in it: either makes the field invalid.
 bool parseValue(const std::string& text, size_t& position, bool numeric, std::string& value) {
   if (position < text.size() && text[position] == ' ') ++position;
   std::string taken;
@@ -59,6 +62,8 @@ bool parseValue(const std::string& text, size_t& position, bool numeric, std::st
     }
     if (c == ' ' && !quoted) break;
     if (numeric && (c < '0' || c > '9')) return false;
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '\\' || u < 0x20 || u == 0x7f) return false;
     taken += c;
     ++position;
   }
@@ -96,13 +101,17 @@ int32_t readInteger(const std::string& text) {
 }
 
 // A file line carries a text between double quotes: a quote or a control
-// character would end or break the line, so each becomes "_".
+// character would end or break the line, so each becomes "_". The console
+// reads an argument starting "v_" or "c_" (any case) as a variable or
+// constant, quoted or not: its "_" becomes "-" so the text reads back.
 std::string fileSafe(const std::string& text) {
   std::string out = text;
   for (char& c : out) {
     const auto u = static_cast<unsigned char>(c);
     if (c == '"' || u < 0x20 || u == 0x7f) c = '_';
   }
+  if (out.size() >= 2 && out[1] == '_' && (out[0] == 'v' || out[0] == 'V' || out[0] == 'c' || out[0] == 'C'))
+    out[1] = '-';
   return out;
 }
 
@@ -225,7 +234,7 @@ bool FilterPage::registerFunctions() {
 
 std::u16string FilterPage::lookupText(const std::string& key) const {
   if (m_links.menu) return m_links.menu->lookupText(key);
-  return std::u16string(key.begin(), key.end());
+  return tes2::widenCodePage1252(key);
 }
 
 void FilterPage::setText(glyx::StringData* data, std::string& text, const std::string& value) {

@@ -2,6 +2,9 @@
 
 #include <strings.h>
 
+#include <cstdlib>
+#include <mutex>
+
 #include "platform/sys/ChildProcess.h"
 
 namespace orka::platform {
@@ -10,9 +13,20 @@ namespace {
 
 WebPageOpener g_opener = nullptr;
 
+// Openers started and not yet reaped: each would stay a zombie while the game runs.
+std::mutex g_openersMutex;
+std::vector<int> g_openers;
+
 bool startsWithNoCase(const std::string& text, const char* prefix, size_t length) {
   return text.size() >= length && strncasecmp(text.c_str(), prefix, length) == 0;
 }
+
+size_t reapLocked() {
+  std::erase_if(g_openers, [](int pid) { return pollChild(pid) != ChildState::Running; });
+  return g_openers.size();
+}
+
+void reapAtExit() { reapWebPageOpeners(); }
 
 }  // namespace
 
@@ -33,7 +47,24 @@ bool openWebPage(const std::string& address) {
   options.searchPath = true;
   // A Ctrl-C meant for the game does not close the browser.
   options.newProcessGroup = true;
-  return spawnProgram({"xdg-open", address}, options) > 0;
+  std::lock_guard lock(g_openersMutex);
+  reapLocked();
+  const int pid = spawnProgram({"xdg-open", address}, options);
+  if (pid <= 0) return false;
+  static const bool atExit = std::atexit(&reapAtExit) == 0;
+  (void)atExit;
+  g_openers.push_back(pid);
+  return true;
+}
+
+size_t reapWebPageOpeners() {
+  std::lock_guard lock(g_openersMutex);
+  return reapLocked();
+}
+
+std::vector<int> webPageOpeners() {
+  std::lock_guard lock(g_openersMutex);
+  return g_openers;
 }
 
 WebPageOpener setWebPageOpener(WebPageOpener opener) {

@@ -160,9 +160,14 @@ TEST_F(Restart, CarriesOnlyWhatCallersMayPassAndKeepsPasswordsOffTheCommandLine)
     const char* mod;
     const char* expected;
   };
+  std::filesystem::create_directories("mods/Kestal+makeArchive");
+  std::filesystem::create_directories("mods/a\"b");
   const Case cases[] = {
       {"", "Kestal +makeArchive 1", "+game Kestal +restart 1 +dedicated 1 "},
       {"", "../x", "+game Kestal +restart 1 +dedicated 1 "},
+      // Installed folders whose names would read as an option or a quote.
+      {"", "Kestal+makeArchive", "+game Kestal +restart 1 +dedicated 1 "},
+      {"", "a\"b", "+game Kestal +restart 1 +dedicated 1 "},
       {"+joinServer 1.2.3.4 +config x.con", "", "+game Kestal +restart 1 +dedicated 1 +joinServer 1.2.3.4"},
       {"+campaignProfile \"a b\" +password p", "",
        "+game Kestal +restart 1 +dedicated 1 +campaignProfile \"a b\""},
@@ -218,7 +223,7 @@ TEST(RestartOptions, KeepsTheCallersOptionsAndDropsValuesThatWouldReadAsOptions)
 
 TEST(RestartOptions, ModNamesArePlainFolderNames) {
   for (const char* good : {"Kestal", "my_mod-2"}) EXPECT_TRUE(isPlainModName(good)) << good;
-  for (const char* bad : {"", "..", "../x", "a/b", "a\\b", "Kestal +makeArchive 1", "x\n"})
+  for (const char* bad : {"", "..", "../x", "a/b", "a\\b", "Kestal +makeArchive 1", "x\n", "a+b", "a\"b"})
     EXPECT_FALSE(isPlainModName(bad)) << bad;
 }
 

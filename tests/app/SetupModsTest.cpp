@@ -2,7 +2,9 @@
 // archives, and the server browser's pictures and availability.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -211,6 +213,29 @@ TEST_F(SetupMods, TheSkerritSampleModNamesItselfForTheMenus) {
   EXPECT_EQ(skerrit.customGameUrl, "http://127.0.0.1/skerrit");
   EXPECT_EQ(skerrit.customGameInfo, "A_small_sample_mod_over_the_Kestal_game.");
   EXPECT_EQ(skerrit.serverInfoPicture, "../../Mods/Skerrit/serverInfo.tga");
+}
+
+// Activated, the sample mod starts as the base game does: each of the base
+// game's start-up settings, its music found from the mod's own folder.
+TEST(SetupModsSample, TheSkerritModSetsWhatTheBaseGameSetsAtStartUp) {
+  const std::string mods = std::string(ORKA_SOURCE_DIR) + "/mods/";
+  const std::string skerrit = orka::test::readWholeFile(mods + "Skerrit/init.con");
+  std::istringstream kestal(orka::test::readWholeFile(mods + "Kestal/init.con"));
+  int settings = 0;
+  for (std::string line; std::getline(kestal, line);) {
+    if (line.rfind("game.set", 0) != 0) continue;
+    ++settings;
+    const std::string command = line.substr(0, line.find(' ') + 1);
+    const size_t at = skerrit.find("\n" + command);
+    ASSERT_NE(at, std::string::npos) << command;
+    if (command.find("MusicFilename") == std::string::npos) continue;
+    const size_t open = skerrit.find('"', at), close = skerrit.find('"', open + 1);
+    ASSERT_NE(close, std::string::npos) << command;
+    // The menus read music under the running mod's folder.
+    EXPECT_TRUE(std::filesystem::is_regular_file(mods + "Skerrit/" + skerrit.substr(open + 1, close - open - 1)))
+        << command;
+  }
+  EXPECT_GT(settings, 0);
 }
 
 }  // namespace

@@ -230,25 +230,41 @@ TEST_F(FilterFile, TheEightLinesRestoreEveryValueWithoutAListRequest) {
 }
 
 TEST_F(FilterFile, ASwitchThatDoesNotReadKeepsTheLastValue) {
-  EXPECT_EQ(run("game.setNonPasswordOnlyFilter 1"), "");
-  EXPECT_EQ(run("game.setNonPasswordOnlyFilter 2"), "");
-  EXPECT_TRUE(page->nonPasswordOnly);
-  EXPECT_EQ(run("game.setDedicatedOnlyFilter 0"), "");
-  EXPECT_FALSE(page->dedicatedOnly);
+  struct Row {
+    const char* first;
+    const char* second;
+    bool on;
+  };
+  const Row rows[] = {{"1", "2", true}, {"0", "2", false}, {"1", "0", false}};
+  for (const Row& row : rows) {
+    for (const char* command : {"game.setNonPasswordOnlyFilter ", "game.setDedicatedOnlyFilter "}) {
+      EXPECT_EQ(run(command + std::string(row.first)), "");
+      EXPECT_EQ(run(command + std::string(row.second)), "");
+    }
+    EXPECT_EQ(page->nonPasswordOnly, row.on) << row.first << " then " << row.second;
+    EXPECT_EQ(page->dedicatedOnly, row.on) << row.first << " then " << row.second;
+  }
 }
 
 TEST_F(FilterFile, AQuoteInATextIsWrittenAsUnderscoreAndTheFileStillRuns) {
   page->setServerFilter("my \"best\" server");
   page->setMapFilter("is\tland");
+  // The console would read these as a variable and a constant, quoted or not.
+  page->setGameTypeFilter("V_ctf");
+  page->setPlayersFilter("c_");
   page->saveFilters();
   const std::string text = readDiskFile(c_file);
   EXPECT_NE(text.find("game.setServerFilter \"my _best_ server\"\n"), std::string::npos) << text;
   EXPECT_NE(text.find("game.setMapFilter \"is_land\"\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("game.setGameTypeFilter \"V-ctf\"\n"), std::string::npos) << text;
   page->setServerFilter("");
+  page->setGameTypeFilter("");
   page->loadFilters();
   EXPECT_EQ(application.scriptOutput, "");
   EXPECT_EQ(page->serverText, "my _best_ server");
   EXPECT_EQ(page->mapText, "is_land");
+  EXPECT_EQ(page->gameTypeText, "V-ctf");
+  EXPECT_EQ(page->playersText, "c-");
 }
 
 TEST_F(FilterFile, SetProfileReachesTheProfilePageWhileTheFrontEndExists) {

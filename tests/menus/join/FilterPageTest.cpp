@@ -44,6 +44,13 @@ TEST(FilterExpression, FieldTextsCompileToQueryTerms) {
       {"numplayers", "4 or ", ">", true, ""},
       // A conjunction inside quotes belongs to the value.
       {"mapname", "'rock and roll'", "~", false, "mapname LIKE 'rock and roll%'"},
+      // A backslash would add keys to the master server's request; control characters have no place in it.
+      {"gametype", "a\\gamename\\b", "~", false, ""},
+      {"hostname", "'my \\final\\ server'", "~", false, ""},
+      {"hostname", "ab or c\\d", "~", false, ""},
+      {"mapname", "'is\tland'", "~", false, ""},
+      {"mapname", "is\x01land", "~", false, ""},
+      {"hostname", "x\x7f", "~", false, ""},
   };
   for (const Row& row : rows)
     EXPECT_EQ(FilterPage::buildFieldExpression(row.key, row.text, row.op, row.numeric), row.expected) << row.text;
@@ -162,11 +169,14 @@ TEST_F(FilterPageTest, AnInvalidTextShowsTheErrorAndSendsNothing) {
     EXPECT_EQ(page.pingCompare, PCNone);
     EXPECT_EQ(page.pingText, ping);
   }
-  menu.errors.clear();
-  type("", "eight", "", "", "");
-  ASSERT_TRUE(call("Filter/Filter"));
-  EXPECT_EQ(menu.errors, std::vector<std::string>{"ERROR_INVALID_FILTER"});
-  EXPECT_TRUE(browser.calls.empty());
+  const std::pair<const char*, const char*> playersAndMap[] = {{"eight", ""}, {"", "a\\gamename\\b"}};
+  for (const auto& [players, map] : playersAndMap) {
+    menu.errors.clear();
+    type("", players, "", "", map);
+    ASSERT_TRUE(call("Filter/Filter"));
+    EXPECT_EQ(menu.errors, std::vector<std::string>{"ERROR_INVALID_FILTER"}) << players << map;
+    EXPECT_TRUE(browser.calls.empty()) << players << map;
+  }
 }
 
 TEST_F(FilterPageTest, APingTextAloneAsksForTheFullListAndFiltersEachServer) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/StringUtil.h"
 #include "menus/CustomGamePage.h"
 #include "menus/KsListBoxData.h"
 #include "menus/MenuModList.h"
@@ -73,7 +74,8 @@ class CustomGamePageTest : public ::testing::Test {
     links.mods = &mods;
     links.texts.lookupWide = [](const std::string& key) -> std::u16string {
       if (key == "KESTAL_INFO") return u"The base game";
-      return std::u16string(key.begin(), key.end());
+      // As the process's lexicons answer a key they do not hold.
+      return tes2::widenCodePage1252(key);
     };
     page.setLinks(links);
     page.setSystem(&system);
@@ -141,6 +143,10 @@ TEST_F(CustomGamePageTest, SelectingShowsThatModAndAnEmptyTextEmptiesTheInformat
   ASSERT_TRUE(call("SelectCustomGame"));
   EXPECT_EQ(page.getInfoText(), u"");
   EXPECT_EQ(page.getUrl(), "");
+  // A byte above 0x7f with no lexicon entry: still the plain text with blanks.
+  mods.mods[2].customGameInfo = "Caf\xe9_\x80_Raid";
+  ASSERT_TRUE(call("SelectCustomGame"));
+  EXPECT_EQ(page.getInfoText(), u"Caf\u00e9 \u20ac Raid");
 }
 
 TEST_F(CustomGamePageTest, ActivatingRestartsIntoTheSelectedMod) {

@@ -26,23 +26,8 @@ class PlayerInputState;
 
 namespace orka::ks {
 
-// The playerStats lines of a campaign save, as the campaign page collected them.
-struct CampaignStatistics {
-  int32_t firstPlace = 0;
-  int32_t secondPlace = 0;
-  int32_t thirdPlace = 0;
-  int32_t attacks = 0;
-  int32_t captures = 0;
-  int32_t deaths = 0;
-  int32_t defences = 0;
-  int32_t kills = 0;
-  int32_t score = 0;
-  int32_t teamKills = 0;
-  // Template name and count.
-  std::vector<std::pair<std::string, uint16_t>> vehiclesDestroyed;
-  std::vector<std::pair<std::string, uint16_t>> bulletsFired;
-  std::vector<std::pair<std::string, uint16_t>> bulletsDamaging;
-};
+// game/module/CampaignStatistics.h
+struct CampaignStatistics;
 
 // The input steps' share of the menu is IMenuInput.
 class IKsMenu : public IMenuInput {
@@ -120,7 +105,7 @@ class IKsMenu : public IMenuInput {
   virtual void selectLevel(const std::string& /*name*/) {}
   // The cross-hair page.
   virtual void setCrossHairCenterPoint(bool /*on*/) {}
-  // The campaign statistics read from the save; null when none were collected.
+  // The playerStats record the campaign save filled; null when the menu keeps none.
   virtual const CampaignStatistics* getCampaignStatistics() { return nullptr; }
   // The menu's session kind is hosting a server.
   virtual bool isHosting() { return false; }

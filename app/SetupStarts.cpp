@@ -12,6 +12,7 @@
 #include "app/ExitStatus.h"
 #include "app/GameDisplay.h"
 #include "app/Setup.h"
+#include "app/SinglePlayerHosts.h"
 #include "engine/core/Debug.h"
 #include "engine/core/HiResTimer.h"
 #include "engine/core/IBase.h"
@@ -287,25 +288,7 @@ void Setup::continueCampaign(int32_t campaign, const std::string& /*profile*/, i
   world::IPlayer* local = world::g_playerManager ? world::g_playerManager->getLocalPlayer() : nullptr;
   auto* player = dynamic_cast<KsPlayer*>(local);
   if (!stats || !player) return;
-  player->setPlaces(stats->firstPlace, stats->secondPlace, stats->thirdPlace);
-  PlayerCounters& total = player->totalStats();
-  total.attacks = stats->attacks;
-  total.captures = stats->captures;
-  total.deaths = stats->deaths;
-  total.defences = stats->defences;
-  total.kills = stats->kills;
-  total.score = stats->score;
-  total.teamKills = stats->teamKills;
-  auto copy = [](const std::vector<std::pair<std::string, uint16_t>>& entries, auto store) {
-    for (const auto& [name, count] : entries) {
-      world::IObjectTemplate* found =
-          world::g_objectTemplateManager ? world::g_objectTemplateManager->findTemplate(name) : nullptr;
-      if (found) store(found->getId(), count);
-    }
-  };
-  copy(stats->vehiclesDestroyed, [player](int32_t id, uint16_t n) { player->setTotalVehicleDestroyedCount(id, n); });
-  copy(stats->bulletsFired, [player](int32_t id, uint16_t n) { player->setTotalBulletsFiredCount(id, n); });
-  copy(stats->bulletsDamaging, [player](int32_t id, uint16_t n) { player->setTotalBulletsGivingDamageCount(id, n); });
+  restoreCampaignTotals(*player, *stats);
 }
 
 void Setup::startServer(ServerSettings& /*settings*/, int32_t maxPlayers, int32_t scoreLimit,

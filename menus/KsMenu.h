@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Vec.h"
+#include "game/module/CampaignStatistics.h"
 #include "menus/ChatSettings.h"
 #include "menus/HostPageHosts.h"
 #include "menus/KsMenuHosts.h"
@@ -278,6 +279,10 @@ class KsMenu final : public IHostMenu {
   void hideInfoAndErrorText();
   void stopTextEditing();
   bool loadCampaignSave(const std::string& profile, int32_t campaignId, const std::string& saveName);
+  // A played level's statistics file ("save/<profile>/<id>/<folder>.con") run
+  // into a fresh playerStats record; false (record left empty) when a name is
+  // no plain name or the file did not run.
+  bool loadLevelStatistics(const std::string& profile, int32_t campaignId, const std::string& levelFolder);
   std::string getVoiceLanguage(const std::string& templateName);
   void printIp();
   void printLevelName();
@@ -314,6 +319,16 @@ class KsMenu final : public IHostMenu {
   bool started = false;
   // The display's movie queue holds a movie.
   bool movieRunning = false;
+  // A game's menus are up (cleared when the player goes back to the front end).
+  bool inGameMark = false;
+  // Seconds the front end waits before it takes input again.
+  float frontEndTimer = 0.0f;
+  // Back to the front end from a single-player game; session kind, mode and
+  // music are the caller's.
+  void leaveGame() {
+    inGameMark = false;
+    frontEndTimer = 2.0f;
+  }
 
   // ---- sounds and music ----
   std::string team1VoiceTemplate;
@@ -325,6 +340,8 @@ class KsMenu final : public IHostMenu {
   bool musicReady = false;
   // Set once the sound options have been read or saved; no music before.
   bool musicSettingsLoaded = false;
+  // The campaign debriefing plays its music once: the first result shown spends it.
+  bool debriefingMusic = false;
 
   // ---- splash and front-end state ----
   float splashTime = 0.0f;
@@ -395,6 +412,10 @@ class KsMenu final : public IHostMenu {
   std::u16string outsideText;
 
   // ---- campaign progress ----
+  // The playerStats lines of a campaign save or a level's statistics file land here.
+  ks::CampaignStatistics playerStats;
+  // The menu's picture names of team 1 and 2.
+  std::array<std::string, 2> teamPictures{};
   std::array<int32_t, 7> campaignCounters{};
   int32_t campaignIndexA = -1;
   int32_t campaignIndexB = -1;

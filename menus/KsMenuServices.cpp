@@ -164,6 +164,18 @@ bool KsMenu::loadCampaignSave(const std::string& profile, int32_t campaignId, co
   return m_links.application->runScript(m_links.application->getReadableSettingsFile(path));
 }
 
+bool KsMenu::loadLevelStatistics(const std::string& profile, int32_t campaignId, const std::string& levelFolder) {
+  playerStats = {};
+  if (!isPlainName(profile) || !isPlainName(levelFolder)) {
+    ORKA_LOG(tes2::DTError) << "Level statistics refused: profile \"" << profile << "\", level \"" << levelFolder
+                            << "\" must each be one plain name";
+    return false;
+  }
+  if (!m_links.application) return false;
+  const std::string path = "save/" + profile + "/" + std::to_string(campaignId) + "/" + levelFolder + ".con";
+  return m_links.application->runScript(m_links.application->getReadableSettingsFile(path));
+}
+
 // ---- voice language ----
 
 std::string KsMenu::getVoiceLanguage(const std::string& templateName) {

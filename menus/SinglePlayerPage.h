@@ -25,7 +25,7 @@ struct SinglePlayerValues {
   float aiSkill = 0.5f;
 };
 
-class SinglePlayerPage final : public ISinglePlayerPage, public ICampaignOwner {
+class SinglePlayerPage : public ISinglePlayerPage, public ICampaignOwner {
  public:
   static constexpr const char* c_settingsFile = "SinglePlayerSettings.con";
 

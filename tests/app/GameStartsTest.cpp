@@ -17,6 +17,7 @@
 #include "app/ExitStatus.h"
 #include "app/GameDisplay.h"
 #include "app/Setup.h"
+#include "app/SinglePlayerHosts.h"
 #include "engine/core/ClassManager.h"
 #include "engine/core/Debug.h"
 #include "engine/core/ModuleBase.h"
@@ -455,6 +456,23 @@ TEST_F(GameStarts, NewCampaignDeletesOnlyItsOwnSave) {
   setup.continueCampaign(1, "P", 1, 1, 1, 0.5f);
   EXPECT_EQ(callsFrom("campaign "), (std::vector<std::string>{"campaign 1", "campaignScore 7", "mission 4"}));
   EXPECT_TRUE(contains(s_calls, "script SinglePlayerAxis.con"));
+}
+
+// The skirmish page passes start kind 1: the game server then runs the level's skirmish AI script.
+TEST_F(GameStarts, TheSkirmishPagesStartsGoThroughAsTheyArePassed) {
+  SetupSinglePlayerStarts starts(setup);
+  menus::SkirmishServerValues values;
+  values.scoreLimit = 77;
+  EXPECT_FALSE(starts.getServerValues(values));
+  EXPECT_EQ(values.scoreLimit, 77);
+  EXPECT_FALSE(starts.restartMap());
+  starts.setLevelPath("kestal/levels/Harbour/");
+  starts.startSinglePlayer(1, 1, 3, 4, 5, 0.5f);
+  EXPECT_TRUE(contains(s_calls, "levelPath kestal/levels/Harbour/"));
+  EXPECT_TRUE(contains(s_calls, "teamRatio 3 4"));
+  EXPECT_TRUE(contains(s_calls, "start  14567 '' 1"));
+  EXPECT_TRUE(starts.getServerValues(values));
+  EXPECT_TRUE(starts.restartMap());
 }
 
 TEST_F(GameStarts, RemoteConsoleWaitsForTheFirstServerStart) {

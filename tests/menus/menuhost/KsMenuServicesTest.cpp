@@ -4,7 +4,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Debug.h"
 #include "engine/menu/Tes2System.h"
@@ -13,6 +17,7 @@
 #include "menus/KsEditNode.h"
 #include "menus/KsMenu.h"
 #include "menus/PageManagers.h"
+#include "menus/SinglePlayerMenuHosts.h"
 #include "tests/common/TempDir.h"
 #include "tests/menus/MenuApplicationStub.h"
 #include "tests/menus/menuhost/PageDoubles.h"
@@ -42,8 +47,11 @@ class ApplicationDouble : public testing::MenuApplicationStub {
   std::string getReadableSettingsFile(const std::string& name) override { return "user/" + name; }
   bool runScript(const std::string& path) override {
     scripts.push_back(path);
+    if (onRun) onRun();
     return true;
   }
+  // What the script's lines do.
+  std::function<void()> onRun;
   void printToConsole(const std::string& text) override { printed.push_back(text); }
 
   bool quit = false;
@@ -323,6 +331,85 @@ TEST_F(KsMenuServicesTest, CampaignSavesRunAsScriptsOnlyForPlainNames) {
                               "\" must each be one plain name"});
   }
   EXPECT_TRUE(application.scripts.empty());
+}
+
+TEST_F(KsMenuServicesTest, LevelStatisticsComeFromAFreshRecordAndOnlyForPlainNames) {
+  ks::KsMenuCampaignHost campaign(host.get());
+  // A figure left from an earlier file must not show up in the next level's.
+  host->playerStats.kills = 9;
+  host->playerStats.bulletsFired["Old"] = 3;
+  host->playerStats.totKills = 40;
+  application.onRun = [this] {
+    EXPECT_EQ(host->playerStats.kills, 0);
+    EXPECT_TRUE(host->playerStats.bulletsFired.empty());
+    ks::CampaignStatistics& record = host->playerStats;
+    record.score = 12;
+    record.kills = 3;
+    record.deaths = 1;
+    record.victoryType = 2;
+    record.winner = 1;
+    record.vehicleDestroyed["TankA"] = 2;
+    record.bulletsFired["RifleA"] = 4;
+    record.bulletsGivingDamage["RifleA"] = 1;
+  };
+  LevelStatistics statistics;
+  EXPECT_TRUE(campaign.loadLevelStatistics("Custom", 1, "Old_Port", statistics));
+  EXPECT_EQ(application.scripts, Names{"user/save/Custom/1/Old_Port.con"});
+  EXPECT_EQ(statistics.score, 12);
+  EXPECT_EQ(statistics.kills, 3);
+  EXPECT_EQ(statistics.deaths, 1);
+  EXPECT_EQ(statistics.victoryType, 2);
+  EXPECT_EQ(statistics.winner, 1);
+  EXPECT_EQ(statistics.vehiclesDestroyed, (std::map<std::string, int32_t>{{"TankA", 2}}));
+  EXPECT_EQ(statistics.bulletsFired, (std::map<std::string, int32_t>{{"RifleA", 4}}));
+  EXPECT_EQ(statistics.bulletsGivingDamage, (std::map<std::string, int32_t>{{"RifleA", 1}}));
+
+  application.scripts.clear();
+  application.onRun = nullptr;
+  for (const auto& [profile, folder] : std::vector<std::pair<std::string, std::string>>{
+           {"../P", "L"}, {"P", "../../Settings/x"}, {"P", "a\\b"}, {"P", ""}, {"P", ".."}}) {
+    host->playerStats.kills = 5;
+    LevelStatistics refused;
+    refused.kills = 7;
+    EXPECT_FALSE(campaign.loadLevelStatistics(profile, 1, folder, refused)) << profile << " " << folder;
+    EXPECT_EQ(host->playerStats.kills, 0);
+    EXPECT_EQ(refused.kills, 0);
+  }
+  EXPECT_TRUE(application.scripts.empty());
+}
+
+TEST_F(KsMenuServicesTest, TheSinglePlayerFacesReachTheirNamedMembers) {
+  ks::KsMenuSinglePlayerHost singlePlayer(host.get());
+  ks::KsMenuCampaignHost campaign(host.get());
+  host->inGameMark = true;
+  host->frontEndTimer = 0.0f;
+  singlePlayer.leaveGame();
+  EXPECT_FALSE(host->inGameMark);
+  EXPECT_FLOAT_EQ(host->frontEndTimer, 2.0f);
+  singlePlayer.setPendingCampaignStart();
+  EXPECT_TRUE(host->pendingSinglePlayerStart);
+  host->pendingSinglePlayerStart = false;
+  singlePlayer.setSessionKind(4);
+  EXPECT_EQ(campaign.getSessionKind(), 4);
+
+  // The debriefing's music is spent once.
+  host->debriefingMusic = true;
+  EXPECT_TRUE(campaign.takeDebriefingMusic());
+  EXPECT_FALSE(campaign.takeDebriefingMusic());
+  EXPECT_FALSE(host->debriefingMusic);
+
+  host->teamPictures = {"axis.tga", "allied.tga"};
+  EXPECT_EQ(campaign.getTeamPicture(1), "axis.tga");
+  EXPECT_EQ(campaign.getTeamPicture(2), "allied.tga");
+  EXPECT_EQ(campaign.getTeamPicture(0), "");
+  EXPECT_EQ(campaign.getTeamPicture(3), "");
+
+  host->inGameMark = true;
+  campaign.showFrontEnd();
+  EXPECT_FALSE(host->inGameMark);
+  EXPECT_EQ(host->requestedMode, KsMenu::c_frontEnd);
+  campaign.showLoadingMenu();
+  EXPECT_EQ(host->requestedMode, KsMenu::c_loading);
 }
 
 TEST_F(KsMenuServicesTest, MessageBoxesEndTextEditingFirst) {

@@ -1,11 +1,18 @@
-# orka_menus(<target> <text>... <folder>)
-# Compiles menu texts with menubuild into menu files under folder (one file per
+# orka_menus(<target> [TOOL <program>] <text>... <folder>)
+# Compiles menu texts with menubuild (or the given program of its kind, one
+# that knows more classes) into menu files under folder (one file per
 # named object, at its registry path) whenever a text or the tool changes.
 # Relative texts are taken from the current source folder, a relative folder
 # from the current binary folder. A text with an error fails the build and
 # nothing is written.
 function(orka_menus target)
   set(args ${ARGN})
+  set(tool menubuild)
+  list(GET args 0 first)
+  if(first STREQUAL "TOOL")
+    list(GET args 1 tool)
+    list(REMOVE_AT args 0 1)
+  endif()
   list(LENGTH args count)
   if(count LESS 2)
     message(FATAL_ERROR "orka_menus(${target}): needs texts and a folder")
@@ -20,9 +27,9 @@ function(orka_menus target)
   set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${target}.menus.stamp)
   add_custom_command(
     OUTPUT ${stamp}
-    COMMAND menubuild ${folder} ${texts}
+    COMMAND ${tool} ${folder} ${texts}
     COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
-    DEPENDS menubuild ${texts}
+    DEPENDS ${tool} ${texts}
     COMMENT "Compiling menus of ${target}"
     VERBATIM)
   add_custom_target(${target} ALL DEPENDS ${stamp})

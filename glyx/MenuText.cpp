@@ -8,6 +8,7 @@
 #include "glyx/FieldVisitor.h"
 #include "glyx/MenuFile.h"
 #include "glyx/MenuTextSyntax.h"
+#include "glyx/ObjectList.h"
 #include "glyx/Release.h"
 #include "glyx/System.h"
 #include "glyx/Tree.h"
@@ -125,14 +126,19 @@ class MenuTextBuilder {
       block.made = createNamed(cls, block.name, block.nameLine);
       if (!block.made) return false;
     }
-    for (Entry& entry : block.entries) {
-      Value& value = entry.value;
-      if (value.kind == Value::Object && !registerNames(*value.block)) return false;
-      Object* object = nullptr;
-      if (value.kind == Value::Extern && !declareExtern(value, object, nullptr)) return false;
-    }
+    for (Entry& entry : block.entries)
+      if (!registerValue(entry.value)) return false;
     for (menutext::Item& item : block.items)
       if (!registerNames(*item.block)) return false;
+    return true;
+  }
+
+  bool registerValue(Value& value) {
+    if (value.kind == Value::Object && !registerNames(*value.block)) return false;
+    Object* object = nullptr;
+    if (value.kind == Value::Extern && !declareExtern(value, object, nullptr)) return false;
+    for (Value& element : value.elements)
+      if (!registerValue(element)) return false;
     return true;
   }
 
@@ -193,9 +199,24 @@ class FillVisitor final : public FieldVisitor {
   bool visitFont(System& s, FontHandle* f, const char* c) override { return handle(s, f, c, &System::loadFont); }
   bool visitSound(System& s, SoundHandle* f, const char* c) override { return handle(s, f, c, &System::loadSound); }
 
-  bool visitList(System&, ListField*, const char* caption) override {
+  bool visitList(System& system, ListField* field, const char* caption) override {
     Entry* e = take(caption);
-    return !e || m_builder.fail(e->line, "list fields cannot be given in text (\"" + e->caption + "\")");
+    if (!e) return true;
+    auto* list = dynamic_cast<ObjectList*>(field);
+    if (!list) return m_builder.fail(e->line, "list field \"" + e->caption + "\" holds no objects");
+    if (e->value.kind != Value::List) return wrongType(*e, "a list [ ... ]");
+    list->releaseAll(system);
+    for (Value& element : e->value.elements) {
+      Object* object = nullptr;
+      if (!assign(system, element, e->caption, &object, nullptr)) return false;
+      if (!object) continue;  // none
+      if (!list->append(system, object)) {
+        releaseReference(system, &object);
+        return m_builder.fail(element.line, "an element of \"" + e->caption + "\" in " + m_class + " does not fit");
+      }
+    }
+    list->setCurrent(list->first());
+    return true;
   }
 
   bool visitEnum(int32_t* field, NameOfValue, NameOfValue nameOfValue, const char* caption) override {
@@ -217,22 +238,25 @@ class FillVisitor final : public FieldVisitor {
 
   bool visitObject(System& system, Object** field, const char* caption, ClassInfo* expected) override {
     Entry* e = take(caption);
-    if (!e) return true;
+    return !e || assign(system, e->value, e->caption, field, expected);
+  }
+
+  // An object value (a block, @ref, extern or none) into a reference field.
+  bool assign(System& system, Value& v, const std::string& caption, Object** field, ClassInfo* expected) {
     if (!expected) expected = &Object::staticClassInfo();
-    Value& v = e->value;
     switch (v.kind) {
       case Value::Object:
-        return m_builder.build(*v.block, field, expected, e->caption);
+        return m_builder.build(*v.block, field, expected, caption);
       case Value::Ref:
-        if (Object* found = system.find(v.text.c_str())) return store(*e, field, found, expected);
+        if (Object* found = system.find(v.text.c_str())) return store(v, caption, field, found, expected);
         return m_builder.fail(v.line, "nothing is defined at \"" + v.text + "\"");
       case Value::Extern: {
         Object* object = nullptr;
-        return m_builder.declareExtern(v, object, expected, e->caption) && store(*e, field, object, expected);
+        return m_builder.declareExtern(v, object, expected, caption) && store(v, caption, field, object, expected);
       }
       default:
-        if (isNone(*e)) return releaseReference(system, field), true;
-        return wrongType(*e, "an object");
+        if (v.kind == Value::Word && v.text == "none") return releaseReference(system, field), true;
+        return wrongType(v, caption, "an object");
     }
   }
 
@@ -261,9 +285,10 @@ class FillVisitor final : public FieldVisitor {
   static bool isNone(const Entry& e) { return e.value.kind == Value::Word && e.value.text == "none"; }
   static bool isNumeric(const Entry& e) { return e.value.kind == Value::Number || e.value.kind == Value::Word; }
 
-  bool wrongType(const Entry& e, const char* type) {
-    std::string shown = e.value.kind == Value::Object ? e.value.className + " { ... }" : e.value.text;
-    return m_builder.fail(e.value.line, "\"" + shown + "\" is not " + type + " (\"" + e.caption + "\" in " + m_class + ")");
+  bool wrongType(const Entry& e, const char* type) { return wrongType(e.value, e.caption, type); }
+  bool wrongType(const Value& v, const std::string& caption, const char* type) {
+    std::string shown = v.kind == Value::Object ? v.className + " { ... }" : v.kind == Value::List ? "[ ... ]" : v.text;
+    return m_builder.fail(v.line, "\"" + shown + "\" is not " + type + " (\"" + caption + "\" in " + m_class + ")");
   }
 
   template <class T>
@@ -317,8 +342,8 @@ class FillVisitor final : public FieldVisitor {
     return true;
   }
 
-  bool store(const Entry& e, Object** field, Object* object, ClassInfo* expected) {
-    if (!m_builder.fits(e.value.line, object->getClassInfo(), expected, e.caption)) return false;
+  bool store(const Value& v, const std::string& caption, Object** field, Object* object, ClassInfo* expected) {
+    if (!m_builder.fits(v.line, object->getClassInfo(), expected, caption)) return false;
     if (*field != object) {
       releaseReference(m_builder.system(), field);
       *field = object;

@@ -15,7 +15,7 @@
 // \t \xHH; wide texts are UTF-8 and take \uXXXX), none, enum values by number
 // or "name", pictures, fonts and sounds by "name", objects as Class { ... },
 // @"path" for a registered object, extern Class "path" for one the program
-// registers. A Tree holds `item { ... }` blocks, nested for the levels below;
+// registers; a list field holds such object values in [ ... ]. A Tree holds `item { ... }` blocks, nested for the levels below;
 // `current item` marks the current item of a level (else the first).
 // Objects at the top need a name. A named object of a class that is not saved
 // by name travels inside the records that refer to it, as an extern does; the

@@ -7,6 +7,7 @@
 #include "glyx/FieldVisitor.h"
 #include "glyx/MenuText.h"
 #include "glyx/MenuTextSyntax.h"
+#include "glyx/ObjectList.h"
 #include "glyx/System.h"
 #include "glyx/Tree.h"
 
@@ -209,9 +210,25 @@ class Dumper {
   std::string m_error;
 };
 
-bool DumpVisitor::visitList(System&, ListField*, const char* caption) {
+bool DumpVisitor::visitList(System&, ListField* field, const char* caption) {
   if (skipped()) return true;
-  return m_dumper.fail(std::string("list fields cannot be written as text (\"") + (caption ? caption : "") + "\")");
+  auto* list = dynamic_cast<ObjectList*>(field);
+  if (!list) return m_dumper.fail(std::string("list field \"") + (caption ? caption : "") + "\" holds no objects");
+  m_out.append(static_cast<size_t>(m_indent), ' ');
+  m_out += menutext::quote(caption ? caption : "") + " [";
+  if (!list->first()) {
+    m_out += "]\n";
+    return true;
+  }
+  m_out += "\n";
+  for (auto at = list->first(); at; at = ObjectList::next(at)) {
+    m_out.append(static_cast<size_t>(m_indent + 2), ' ');
+    if (!m_dumper.writeReference(ObjectList::objectAt(at), m_out, m_indent + 2)) return false;
+    m_out += "\n";
+  }
+  m_out.append(static_cast<size_t>(m_indent), ' ');
+  m_out += "]\n";
+  return true;
 }
 
 bool DumpVisitor::visitObject(System&, Object** field, const char* caption, ClassInfo*) {

@@ -9,7 +9,7 @@ namespace {
 constexpr int c_maxNesting = 200;
 
 struct Token {
-  enum Kind { End, Word, Number, Text, Open, Close, At };
+  enum Kind { End, Word, Number, Text, Open, Close, At, ListOpen, ListClose };
   Kind kind = End;
   std::string text;
   int line = 0;
@@ -55,8 +55,12 @@ class Lexer {
     token.line = m_line;
     if (m_at >= m_text.size()) return true;
     char c = m_text[m_at];
-    if (c == '{' || c == '}' || c == '@') {
-      token.kind = c == '{' ? Token::Open : c == '}' ? Token::Close : Token::At;
+    if (c == '{' || c == '}' || c == '@' || c == '[' || c == ']') {
+      token.kind = c == '{'   ? Token::Open
+                   : c == '}' ? Token::Close
+                   : c == '@' ? Token::At
+                   : c == '[' ? Token::ListOpen
+                              : Token::ListClose;
       ++m_at;
       return true;
     }
@@ -254,6 +258,19 @@ class Parser {
         value.kind = Value::Number;
         value.text = m_token.text;
         return advance();
+      case Token::ListOpen: {
+        // [ value ... ]: the elements of a list field, in order.
+        if (depth >= c_maxNesting) return fail("objects nested too deeply");
+        value.kind = Value::List;
+        if (!advance()) return false;
+        while (m_token.kind != Token::ListClose) {
+          if (m_token.kind == Token::End) return fail("list of line " + std::to_string(value.line) + " not closed");
+          Value element;
+          if (!parseValue(element, depth + 1)) return false;
+          value.elements.push_back(std::move(element));
+        }
+        return advance();
+      }
       case Token::Word: {
         if (m_token.text == "extern") return parseExtern(value);
         std::string word = m_token.text;

@@ -14,11 +14,12 @@ namespace orka::glyx::menutext {
 struct Block;
 
 struct Value {
-  enum Kind { Word, Number, Text, Ref, Extern, Object };
+  enum Kind { Word, Number, Text, Ref, Extern, Object, List };
   Kind kind = Word;
   std::string text;       // the word, number or text; the path of Ref and Extern
   std::string className;  // Extern and Object
   std::unique_ptr<Block> block;
+  std::vector<Value> elements;  // List
   int line = 0;
 };
 

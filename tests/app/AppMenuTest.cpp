@@ -15,11 +15,12 @@
 #include "app/AppMenu.h"
 #include "app/Setup.h"
 #include "engine/menu/Tes2System.h"
-#include "glyx/EditNode.h"
+#include "glyx/Data.h"
 #include "glyx/IStream.h"
 #include "glyx/Node.h"
 #include "glyx/StringData.h"
 #include "menus/HostPage.h"
+#include "menus/KsEditNode.h"
 #include "menus/MenuPage.h"
 #include "menus/join/InternetJoinPage.h"
 #include "tests/app/FolderFileManager.h"
@@ -105,6 +106,10 @@ class AppMenuOverTheModsMenus : public ::testing::Test {
   }
 
   glyx::System& system() { return *menu->host().getSystem(); }
+  bool callFunction(const char* path) {
+    auto* function = dynamic_cast<glyx::Function*>(system().find(path));
+    return function && function->call(system());
+  }
 
   orka::test::TempDir dir{"app-menu-mod"};
   std::optional<InFolder> here;
@@ -131,26 +136,27 @@ TEST_F(AppMenuOverTheModsMenus, TheCreateGameFieldsAreTheHostPagesOwn) {
   ASSERT_NE(host->serverNameData, nullptr);
   EXPECT_EQ(system().find("Host/Create/ServerName"), host->serverNameData);
 
-  glyx::EditNode* nameField = nullptr;
+  glyx::KsEditNode* nameField = nullptr;
   bool passwordField = false;
   for (glyx::Node* node : reachableNodes(system())) {
-    auto* edit = dynamic_cast<glyx::EditNode*>(node);
+    auto* edit = dynamic_cast<glyx::KsEditNode*>(node);
     if (edit && edit->text == host->serverNameData) nameField = edit;
     if (edit && edit->text == host->passwordData) passwordField = true;
   }
   ASSERT_NE(nameField, nullptr);
   EXPECT_TRUE(passwordField);
 
-  // A character typed while the field edits reaches the page's data through
-  // the menu's typed characters.
+  // The create-game screen shown, a character typed into its name field
+  // through the menu's typed characters reaches the page's data.
+  ASSERT_TRUE(callFunction("Host/Create/InitCreateGame"));
   host->serverNameData->setString(system(), "Fort");
-  nameField->editing = true;
+  nameField->startEditing(system());
   nameField->cursor = 4;
   setup.keyCharacterQueue.push('Q');
   menu->stepMenus(setup.stepLength, 1.0f);
   menu->paintPages(nullptr);
+  nameField->stopEditing(system());
   EXPECT_EQ(menus::getDataString(system(), *host->serverNameData), "FortQ");
-  nameField->editing = false;
 }
 
 }  // namespace

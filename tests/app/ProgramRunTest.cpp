@@ -228,6 +228,8 @@ TEST(ProgramRun, ClientDrawsTheFogColourAndEndsWithTheEndScriptOnce) {
   ASSERT_TRUE(dir.ok());
   ASSERT_TRUE(test::copyModWithScripts(dir, "renderer.fogColorVec 0.25/0.5/0.75\nrenderer.createBackBufferImage\n",
                                        test::c_markingEndScript));
+  // Without its menu files the menus show nothing and the frame is the game's.
+  std::filesystem::remove(dir.at("mods/Kestal/Archives/menu.tsa"));
   dir.write("drive.sh",
             "'" ORKA_KESTAL_PATH "' +game Kestal >out.txt 2>&1 &\n"
             "for i in $(seq 1 300); do [ -s ScreenShots/ScreenShot0.tga ] && break; sleep 0.1; done\n"
@@ -443,19 +445,8 @@ TEST(ProgramRun, ClientWithTheMenusOffStartsASinglePlayerGame) {
   EXPECT_EQ(test::countOf(out, "LeakSanitizer"), 0) << out;
 }
 
-// What the build made of the sample mod (its compiled menus, fonts, pictures
-// and lexicon) laid over a test copy.
-::testing::AssertionResult overlayBuiltMod(test::TempDir& dir) {
-  std::error_code error;
-  std::filesystem::copy(ORKA_BUILD_DIR "/mods/Kestal", dir.at("mods/Kestal"),
-                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing,
-                        error);
-  if (error) return ::testing::AssertionFailure() << error.message();
-  return ::testing::AssertionSuccess();
-}
-
 // The front end as the sample mod's main page draws it.
-constexpr const char* c_frontEndBackground = "srgb(0,0,0)";
+constexpr const char* c_frontEndBackground = "srgb(51,102,153)";
 struct Rectangle {
   int x, y, width, height;
 };
@@ -468,13 +459,12 @@ constexpr const char* c_hostKeys = "Return";
 TEST(ProgramRun, ClientWithTheMenusHostsALanGameFromTheFrontEnd) {
   for (const char* tool : {"xvfb-run", "import", "convert", "xwininfo", "xdotool", "ss"})
     if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
-  if (!std::filesystem::exists(ORKA_BUILD_DIR "/mods/Kestal/menu/Fraymark"))
-    GTEST_SKIP() << "the sample mod's menus are not compiled";
+  if (!std::filesystem::exists(ORKA_SOURCE_DIR "/mods/Kestal/Archives/menu.tsa"))
+    GTEST_SKIP() << "the sample mod's menus are not packed";
   if (udpPortListed(14567)) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
   test::TempDir dir("run-menus");
   ASSERT_TRUE(dir.ok());
   ASSERT_TRUE(copyModWithLevels(dir, "renderer.fogColorVec 0.25/0.5/0.75\n"));
-  ASSERT_TRUE(overlayBuiltMod(dir));
   dir.write("mods/Kestal/Settings/maplist.con", "");
   // The window's 800 x 600 rectangle on the root, as xwininfo lists it.
   dir.write("shot.sh",

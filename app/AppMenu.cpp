@@ -27,6 +27,22 @@ menus::KsMenuLinks linksOf(menus::IMenuApplication& application, menus::IMenuGam
   return links;
 }
 
+// The HUD node until the program has its own: no map, no buddies.
+class NoHudNode final : public menus::IKsHudNode {
+ public:
+  bool getDebugMap() override { return m_debugMap; }
+  void setDebugMap(bool on) override { m_debugMap = on; }
+  void setMapPicture(glyx::System&, const std::string&) override {}
+  bool isBuddy(int32_t) override { return false; }
+  void removeBuddy(int32_t) override {}
+  glyx::Node* getMapNode() override { return nullptr; }
+  void setMapPartner(glyx::Node*) override {}
+  void runLevelSetUp() override {}
+
+ private:
+  bool m_debugMap = false;
+};
+
 }  // namespace
 
 AppMenu::AppMenu(Setup& setup, std::function<tes2::menu::Tes2System*()> createSystem)
@@ -40,6 +56,7 @@ AppMenu::AppMenu(Setup& setup, std::function<tes2::menu::Tes2System*()> createSy
   menus::KsMenuLinks links = linksOf(m_application, m_game, m_sound.get(), m_soundScripts.get(), m_frontEndPages,
                                      m_inGamePages, m_hostApplication);
   links.createSystem = std::move(createSystem);
+  links.createHudNode = [](glyx::System&, menus::KsMenu&) { return std::make_unique<NoHudNode>(); };
   m_host = std::make_unique<menus::KsMenu>(links);
   m_frontEndPages.linkPages(*m_host);
 }
@@ -59,6 +76,10 @@ bool AppMenu::captureKey(tes2::io::GameInputState& /*state*/) {
 }
 
 bool AppMenu::getShowPassword() { return pages().join && pages().join->getShowPassword(); }
+
+void AppMenu::updateHostSelection() {
+  if (pages().host) pages().host->refreshLevelPicture();
+}
 
 // The restart of "+hostServer 1": the create-game page's settings and map list start the game.
 void AppMenu::hostServer() {

@@ -45,6 +45,7 @@ class AppMenu final : public IKsMenu {
   bool isCapturingKey() override;
   bool captureKey(tes2::io::GameInputState& state) override;
   bool getShowPassword() override;
+  void updateHostSelection() override;
 
   // ---- IKsMenu ----
   void hostServer() override;

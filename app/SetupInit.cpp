@@ -258,6 +258,7 @@ bool Setup::shutdown(bool restoreDisplayMode) {
     display->releaseBinkResources();
   }
   step(6);
+  if (display) display->releaseFonts();
   if (world::g_objectTemplateManager) world::g_objectTemplateManager->deleteAllTemplates();
   if (geom::g_geometryTemplateManager) geom::g_geometryTemplateManager->deleteAll();
   if (gShaderManager) gShaderManager->releaseAll();

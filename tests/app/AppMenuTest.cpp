@@ -15,7 +15,7 @@
 #include "app/AppMenu.h"
 #include "app/Setup.h"
 #include "engine/menu/Tes2System.h"
-#include "glyx/Data.h"
+#include "glyx/EventRecord.h"
 #include "glyx/IStream.h"
 #include "glyx/Node.h"
 #include "glyx/StringData.h"
@@ -70,7 +70,7 @@ TEST(AppMenu, StartUpInstallsTheMenuHostOnlyForAGraphicalClientWithTheMenusAndTh
   ASSERT_TRUE(dir.ok());
   InFolder here(dir.str());
   FolderFileManager files;
-  Setup setup;
+  ks::Setup setup;
 
   EXPECT_EQ(makeAppMenu(setup, false), nullptr);
   // No front-end file: the stand-in without pages, which claims nothing.
@@ -106,15 +106,18 @@ class AppMenuOverTheModsMenus : public ::testing::Test {
   }
 
   glyx::System& system() { return *menu->host().getSystem(); }
-  bool callFunction(const char* path) {
-    auto* function = dynamic_cast<glyx::Function*>(system().find(path));
-    return function && function->call(system());
+  // A GUI button pressed and let go by the first player, each followed by a frame.
+  void press(int button) {
+    system().buttonPress(button, 1, 1);
+    menu->paintPages(nullptr);
+    system().buttonRelease(button, 1);
+    menu->paintPages(nullptr);
   }
 
   orka::test::TempDir dir{"app-menu-mod"};
   std::optional<InFolder> here;
   std::optional<FolderFileManager> files;
-  Setup setup;
+  ks::Setup setup;
   std::optional<AppMenu> menu;
 };
 
@@ -146,15 +149,18 @@ TEST_F(AppMenuOverTheModsMenus, TheCreateGameFieldsAreTheHostPagesOwn) {
   ASSERT_NE(nameField, nullptr);
   EXPECT_TRUE(passwordField);
 
-  // The create-game screen shown, a character typed into its name field
-  // through the menu's typed characters reaches the page's data.
-  ASSERT_TRUE(callFunction("Host/Create/InitCreateGame"));
+  // Down to "Host" on the main page and Ok open the create-game screen.
+  press(glyx::Downwards);
+  press(glyx::Select);
+  EXPECT_TRUE(host->initialised);
+  // A character typed into its name field changes the page's own data.
   host->serverNameData->setString(system(), "Fort");
   nameField->startEditing(system());
   nameField->cursor = 4;
-  setup.keyCharacterQueue.push('Q');
-  menu->stepMenus(setup.stepLength, 1.0f);
-  menu->paintPages(nullptr);
+  glyx::Area area;
+  area.width = 300;
+  glyx::NodeState state;
+  nameField->onUnicodePress(system(), area, state, 'Q', 1, 1);
   nameField->stopEditing(system());
   EXPECT_EQ(menus::getDataString(system(), *host->serverNameData), "FortQ");
 }

@@ -451,8 +451,11 @@ struct Rectangle {
   int x, y, width, height;
 };
 constexpr Rectangle c_titleRectangle{0, 0, 800, 60};
-// The keys that choose the sample level on "Host/Create" and press "HostLanGame".
-constexpr const char* c_hostKeys = "Return";
+// On "Host/Create" the level list starts with its first level (the sample
+// level) chosen and the buttons with "Add": Ok adds it, two Downs reach
+// "HostLanGame", Ok presses it.
+constexpr const char* c_hostSteps = "xdotool click 1; sleep 0.5; xdotool key Down; sleep 0.3; xdotool key Down; "
+                                    "sleep 0.3; xdotool click 1\n";
 
 // The menus on, keys pressed as a player would: the front end shows, the
 // create-game screen opens, and the game hosted from it starts in place.
@@ -484,10 +487,8 @@ TEST(ProgramRun, ClientWithTheMenusHostsALanGameFromTheFrontEnd) {
                 "echo $(( $(date +%s) - start )) >front-seconds.txt\n"
                 // c_GIDown is the down arrow; c_GIOk is the mouse's first button.
                 "xdotool key Down; sleep 0.5; xdotool click 1; sleep 1\n"
-                "sh shot.sh create.ppm\n"
-                "for key in " +
-                c_hostKeys +
-                "; do xdotool key $key; sleep 0.3; done\n"
+                "sh shot.sh create.ppm\n" +
+                c_hostSteps +
                 "hosted=$(date +%s); n=0\n"
                 "while [ $(( $(date +%s) - hosted )) -lt 60 ]; do\n"
                 "  n=$((n + 1)); sh shot.sh load$n.ppm\n"

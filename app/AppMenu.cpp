@@ -7,6 +7,7 @@
 #include "engine/world/IGame.h"
 #include "menus/GeneralOptionsPage.h"
 #include "menus/HostPage.h"
+#include "menus/OptionsPageHosts.h"
 #include "menus/PageManagers.h"
 
 namespace orka::ks {
@@ -59,9 +60,37 @@ AppMenu::AppMenu(Setup& setup, std::function<tes2::menu::Tes2System*()> createSy
   links.createHudNode = [](glyx::System&, menus::KsMenu&) { return std::make_unique<NoHudNode>(); };
   m_host = std::make_unique<menus::KsMenu>(links);
   m_frontEndPages.linkPages(*m_host);
+  m_setup.settingsPages = this;
 }
 
-AppMenu::~AppMenu() = default;
+AppMenu::~AppMenu() {
+  if (m_setup.settingsPages == this) m_setup.settingsPages = nullptr;
+}
+
+void AppMenu::setMusicNames(const std::vector<std::string>& names) {
+  for (size_t i = 0; i < names.size() && i < m_host->musicFileNames.size(); ++i) m_host->musicFileNames[i] = names[i];
+}
+
+void AppMenu::loadGeneralOptions() {
+  if (menus::GeneralOptionsPage* general = generalOptions()) general->loadGeneralOptions();
+}
+
+void AppMenu::loadSoundOptions() {
+  if (auto* sound = dynamic_cast<menus::IOptionsSoundPage*>(pages().soundOptions)) sound->loadOptions();
+}
+
+void AppMenu::loadVideoOptions() {
+  if (auto* video = dynamic_cast<menus::IOptionsVideoPage*>(pages().videoOptions)) video->loadOptions();
+}
+
+// The control groups build the game's and the players' control maps.
+void AppMenu::loadControls() {
+  if (auto* controls = dynamic_cast<menus::IOptionsControlsPage*>(pages().controls)) controls->loadControlGroups();
+}
+
+void AppMenu::setPlayerName(const std::string& name) {
+  if (menus::GeneralOptionsPage* general = generalOptions()) general->setPlayerName(name);
+}
 
 void AppMenu::handleGameInput(float /*stepLength*/, tes2::io::GameInputState& state) { m_host->movePointer(state); }
 

@@ -10,6 +10,7 @@
 #include "app/AppHosts.h"
 #include "app/MenuApplication.h"
 #include "app/MenuPageFactories.h"
+#include "app/SettingsHosts.h"
 #include "menus/KsMenu.h"
 
 namespace orka::menus {
@@ -20,7 +21,8 @@ namespace orka::ks {
 
 class Setup;
 
-class AppMenu final : public IKsMenu {
+// Also the option pages as the settings start loads them (Setup::settingsPages while it lives).
+class AppMenu final : public IKsMenu, public ISettingsPages {
  public:
   // createSystem as the menu host's link of that name (tests read their own files).
   explicit AppMenu(Setup& setup, std::function<tes2::menu::Tes2System*()> createSystem = {});
@@ -77,6 +79,17 @@ class AppMenu final : public IKsMenu {
   void setLevelName(const std::string& name) override { m_host->setLoadingTextKey(name); }
   void selectLevel(const std::string& /*name*/) override { m_host->selectCurrentLevel(); }
   bool isHosting() override { return m_host->isHosting(); }
+
+  // ---- ISettingsPages ----
+  void setMusicNames(const std::vector<std::string>& names) override;
+  void loadGeneralOptions() override;
+  void applyChatListSizes() override { m_host->applyMessageLineCounts(); }
+  void loadSoundOptions() override;
+  void loadVideoOptions() override;
+  void loadControls() override;
+  void setPlayerName(const std::string& name) override;
+  void updateMenu() override {}
+  void selectControlMap(const std::string& /*name*/) override {}
 
  private:
   menus::GeneralOptionsPage* generalOptions() const;

@@ -21,6 +21,8 @@
 #include "glyx/StringData.h"
 #include "menus/HostPage.h"
 #include "menus/KsEditNode.h"
+#include "menus/KsListBoxData.h"
+#include "engine/menu/RendererClasses.h"
 #include "menus/MenuPage.h"
 #include "menus/join/InternetJoinPage.h"
 #include "tests/app/FolderFileManager.h"
@@ -99,6 +101,9 @@ class AppMenuOverTheModsMenus : public ::testing::Test {
     ASSERT_TRUE(dir.ok());
     here.emplace(dir.str());
     files.emplace();
+    // The sample level as the level list finds it.
+    std::filesystem::create_directories(dir.at("Kestal/Levels/Harbour/GameTypes"));
+    dir.write("Kestal/Levels/Harbour/GameTypes/Conquest.con", "");
     menu.emplace(setup, [] { return new FolderMenuSystem(c_compiledMenus); });
     menu->loadMenuFiles(7);
     menu->completeSetUp();
@@ -163,6 +168,19 @@ TEST_F(AppMenuOverTheModsMenus, TheCreateGameFieldsAreTheHostPagesOwn) {
   nameField->onUnicodePress(system(), area, state, 'Q', 1, 1);
   nameField->stopEditing(system());
   EXPECT_EQ(menus::getDataString(system(), *host->serverNameData), "FortQ");
+
+  // The keys of the hosting test: Ok adds the level the list starts with, two
+  // Downs reach "HostLanGame".
+  ASSERT_EQ(host->levelsList->getColumnCount(), 1u);
+  press(glyx::Select);
+  EXPECT_EQ(host->levelsList->getColumnCount(), 0u);
+  EXPECT_EQ(host->selectedLevelsList->getColumnCount(), 1u);
+  press(glyx::Downwards);
+  press(glyx::Downwards);
+  auto* buttons = dynamic_cast<glyx::Node*>(system().find("HostCreate/Buttons"));
+  auto* list = buttons ? dynamic_cast<glyx::NodeListNode*>(buttons->getNext()) : nullptr;
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->nodeList.indexOf(list->nodeList.current()), 2);
 }
 
 }  // namespace

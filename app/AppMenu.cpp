@@ -3,6 +3,7 @@
 #include "app/MenuOptionsHosts.h"
 #include "app/Setup.h"
 #include "engine/core/Debug.h"
+#include "engine/input/InputSampler.h"
 #include "engine/menu/MenuFiles.h"
 #include "engine/world/IGame.h"
 #include "menus/GeneralOptionsPage.h"
@@ -86,6 +87,10 @@ void AppMenu::loadVideoOptions() {
 // The control groups build the game's and the players' control maps.
 void AppMenu::loadControls() {
   if (auto* controls = dynamic_cast<menus::IOptionsControlsPage*>(pages().controls)) controls->loadControlGroups();
+}
+
+void AppMenu::selectControlMap(const std::string& name) {
+  if (m_setup.inputSampler) m_setup.inputSampler->setGameControlMap(name);
 }
 
 void AppMenu::setPlayerName(const std::string& name) {

@@ -89,7 +89,8 @@ class AppMenu final : public IKsMenu, public ISettingsPages {
   void loadControls() override;
   void setPlayerName(const std::string& name) override;
   void updateMenu() override {}
-  void selectControlMap(const std::string& /*name*/) override {}
+  // The game's control map the input sampler reads; the sampler looked its default up before the groups made it.
+  void selectControlMap(const std::string& name) override;
 
  private:
   menus::GeneralOptionsPage* generalOptions() const;

@@ -227,6 +227,10 @@ void GameDisplay::releaseResources() {
   }
   releaseConsoleBackground();
   releaseRef(patchShaderBuilder);
+  releaseFonts();
+}
+
+void GameDisplay::releaseFonts() {
   releaseRef(font);
   releaseRef(secondaryFont);
   if (services.setGuiDefaultFont) services.setGuiDefaultFont(nullptr);

@@ -150,6 +150,8 @@ class GameDisplay {
   void setDisplayLost(bool lost);
   // The movies' vertex block.
   void releaseBinkResources() { releaseMovieVertexBlock(); }
+  // The two fonts hold textures of the texture manager's cache: they go before it empties.
+  void releaseFonts();
   void releaseResources();
   void shutdownWindow();
 

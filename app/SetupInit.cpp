@@ -9,6 +9,7 @@
 #include "app/AppHosts.h"
 #include "app/CpuInfo.h"
 #include "app/ExitStatus.h"
+#include "app/AppMenu.h"
 #include "app/GameDisplay.h"
 #include "app/SavedDisplayMode.h"
 #include "app/Setup.h"
@@ -221,8 +222,8 @@ bool Setup::init() {
     return false;
   if (!display->createObjectDrawer() || !display->createMainView()) return false;
   nameTagDrawer = createGameNameTagDrawer(*this).release();
-  // Only a graphical client gets the page-less stand-in: not a dedicated server, not a tool mode.
-  menu.reset(createMenu(!dedicated && displayActive && !gNoDisplay));
+  // Only a graphical client gets a menu: not a dedicated server, not a tool mode.
+  menu = makeAppMenu(*this, !dedicated && displayActive && !gNoDisplay);
   if (!addTools()) return false;
   while (!display->hasFocus()) {
     if (quitRequested || !platform::pumpMessages()) return false;
@@ -257,6 +258,7 @@ bool Setup::shutdown(bool restoreDisplayMode) {
     display->releaseBinkResources();
   }
   step(6);
+  if (display) display->releaseFonts();
   if (world::g_objectTemplateManager) world::g_objectTemplateManager->deleteAllTemplates();
   if (geom::g_geometryTemplateManager) geom::g_geometryTemplateManager->deleteAll();
   if (gShaderManager) gShaderManager->releaseAll();

@@ -56,6 +56,7 @@ bool HostPage::hostInternetGame() {
 bool HostPage::hostLanGame() { return hostGame(lanDisconnectConfirm, false); }
 
 bool HostPage::hostingError(const char* id) {
+  ORKA_LOG(tes2::DTLog) << "Hosting refused: " << id;
   if (m_links.menu) {
     m_links.menu->showErrorText(id);
     m_links.menu->playMenuInvalid();

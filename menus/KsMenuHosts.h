@@ -22,6 +22,8 @@ namespace orka::menus {
 
 class KsMenu;
 class IFrontEndPageFactory;
+class IHostApplication;
+class IHostReporting;
 class IInGamePageFactory;
 
 // The application's typed characters: a ring read from readPosition, count
@@ -365,6 +367,9 @@ struct KsMenuLinks {
   // The pages' makers (menus/PageManagers.h); null: managers without pages.
   IFrontEndPageFactory* frontEndPages = nullptr;
   IInGamePageFactory* inGamePages = nullptr;
+  // The create-game page's hosting; null: it starts nothing.
+  IHostApplication* hostApplication = nullptr;
+  IHostReporting* hostReporting = nullptr;
   // Empty: an 800 x 600 Tes2System; a null answer stands for one that could not be created.
   std::function<tes2::menu::Tes2System*()> createSystem;
   std::function<std::unique_ptr<IKsHudNode>(glyx::System& system, KsMenu& menu)> createHudNode;

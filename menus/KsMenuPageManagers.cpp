@@ -25,6 +25,8 @@ void KsMenu::createPageManagers() {
   if (HostPage* host = pages.host) {
     HostPageLinks links;
     links.menu = this;
+    links.application = m_links.hostApplication;
+    links.reporting = m_links.hostReporting;
     links.joinPage = m_frontEnd->getJoinPage();
     links.optionsPage = m_frontEnd->getGeneralOptionsPage();
     links.infoPage = m_inGame->getInfoMenuPage();

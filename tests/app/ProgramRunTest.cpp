@@ -228,6 +228,8 @@ TEST(ProgramRun, ClientDrawsTheFogColourAndEndsWithTheEndScriptOnce) {
   ASSERT_TRUE(dir.ok());
   ASSERT_TRUE(test::copyModWithScripts(dir, "renderer.fogColorVec 0.25/0.5/0.75\nrenderer.createBackBufferImage\n",
                                        test::c_markingEndScript));
+  // Without its menu files the menus show nothing and the frame is the game's.
+  std::filesystem::remove(dir.at("mods/Kestal/Archives/menu.tsa"));
   dir.write("drive.sh",
             "'" ORKA_KESTAL_PATH "' +game Kestal >out.txt 2>&1 &\n"
             "for i in $(seq 1 300); do [ -s ScreenShots/ScreenShot0.tga ] && break; sleep 0.1; done\n"
@@ -441,6 +443,95 @@ TEST(ProgramRun, ClientWithTheMenusOffStartsASinglePlayerGame) {
   EXPECT_EQ(test::countOf(out, "Single-player game on kestal/levels/Harbour/"), 1) << out;
   EXPECT_EQ(test::countOf(out, "Level init.con file not found"), 0) << out;
   EXPECT_EQ(test::countOf(out, "LeakSanitizer"), 0) << out;
+}
+
+// The front end as the sample mod's main page draws it.
+constexpr const char* c_frontEndBackground = "srgb(51,102,153)";
+struct Rectangle {
+  int x, y, width, height;
+};
+constexpr Rectangle c_titleRectangle{0, 0, 800, 60};
+// On "Host/Create" the level list starts with its first level (the sample
+// level) chosen and the buttons with "Add": Ok adds it, two Downs reach
+// "HostLanGame", Ok presses it.
+constexpr const char* c_hostSteps = "xdotool click 1; sleep 0.5; xdotool key Down; sleep 0.3; xdotool key Down; "
+                                    "sleep 0.3; xdotool click 1\n";
+
+// The menus on, keys pressed as a player would: the front end shows, the
+// create-game screen opens, and the game hosted from it starts in place.
+TEST(ProgramRun, ClientWithTheMenusHostsALanGameFromTheFrontEnd) {
+  for (const char* tool : {"xvfb-run", "import", "convert", "xwininfo", "xdotool", "ss"})
+    if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
+  if (!std::filesystem::exists(ORKA_SOURCE_DIR "/mods/Kestal/Archives/menu.tsa"))
+    GTEST_SKIP() << "the sample mod's menus are not packed";
+  if (udpPortListed(14567)) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
+  test::TempDir dir("run-menus");
+  ASSERT_TRUE(dir.ok());
+  ASSERT_TRUE(copyModWithLevels(dir, "renderer.fogColorVec 0.25/0.5/0.75\n"));
+  dir.write("mods/Kestal/Settings/maplist.con", "");
+  // The window's 800 x 600 rectangle on the root, as xwininfo lists it.
+  dir.write("shot.sh",
+            "at=$(xwininfo -root -tree | grep -o '800x600+[-0-9]*+[-0-9]*  *+[-0-9]*+[-0-9]*' | head -1 | awk '{print $2}')\n"
+            "import -window root -crop 800x600${at:-+0+0} +repage -depth 8 \"$1\"\n");
+  dir.write("drive.sh",
+            std::string("'" ORKA_KESTAL_PATH "' +game Kestal >out.txt 2>&1 &\n"
+                        "start=$(date +%s)\n"
+                        "while [ $(( $(date +%s) - start )) -lt 30 ]; do\n"
+                        "  sh shot.sh front.ppm\n"
+                        "  [ \"$(convert front.ppm -format '%[pixel:p{1,1}]' info:)\" = '") +
+                c_frontEndBackground +
+                "' ] && [ \"$(convert front.ppm -format '%[pixel:p{798,598}]' info:)\" = '" + c_frontEndBackground +
+                "' ] && break\n"
+                "  sleep 0.5\n"
+                "done\n"
+                "echo $(( $(date +%s) - start )) >front-seconds.txt\n"
+                // c_GIDown is the down arrow; c_GIOk is the mouse's first button.
+                "xdotool key Down; sleep 0.5; xdotool click 1; sleep 1\n"
+                "sh shot.sh create.ppm\n" +
+                c_hostSteps +
+                "hosted=$(date +%s); n=0\n"
+                "while [ $(( $(date +%s) - hosted )) -lt 60 ]; do\n"
+                "  n=$((n + 1)); sh shot.sh load$n.ppm\n"
+                "  if ss -Huln 'sport = :14567' | grep -q 14567; then echo $(( $(date +%s) - hosted )) >port-seconds.txt; break; fi\n"
+                "  sleep 0.5\n"
+                "done\n"
+                "for i in 1 2 3 4 5 6; do sleep 2; sh shot.sh level$i.ppm; done\n" STOP_GAME_LINES);
+  ASSERT_EQ(runDriveScriptOnXvfb(dir), 0);
+  const std::string out = test::readWholeFile(dir.at("out.txt"));
+  EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;
+
+  // The front end within 30 s: the background at the corners, glyphs in the title.
+  EXPECT_LT(std::atoi(commandOutput("cat '" + dir.at("front-seconds.txt") + "'").c_str()), 30) << out;
+  const Image front = readPpm(dir.at("front.ppm"));
+  ASSERT_EQ(front.width, 800) << out;
+  auto pixelText = [](const Image& image, int x, int y) {
+    const uint8_t* p = &image.rgb[(size_t(y) * size_t(image.width) + size_t(x)) * 3];
+    return "srgb(" + std::to_string(p[0]) + "," + std::to_string(p[1]) + "," + std::to_string(p[2]) + ")";
+  };
+  for (auto [x, y] : {std::pair{0, 0}, {799, 0}, {0, 599}, {799, 599}})
+    EXPECT_EQ(pixelText(front, x, y), c_frontEndBackground) << x << "," << y;
+  int glyphPixels = 0;
+  for (int y = c_titleRectangle.y; y < c_titleRectangle.y + c_titleRectangle.height; ++y)
+    for (int x = c_titleRectangle.x; x < c_titleRectangle.x + c_titleRectangle.width; ++x)
+      glyphPixels += pixelText(front, x, y) != c_frontEndBackground ? 1 : 0;
+  EXPECT_GT(glyphPixels, 20);
+
+  // Hosted in place: the port within 60 s, the rotation names the sample level.
+  const std::string portSeconds = commandOutput("cat '" + dir.at("port-seconds.txt") + "' 2>/dev/null");
+  ASSERT_FALSE(portSeconds.empty()) << out;
+  EXPECT_LE(std::atoi(portSeconds.c_str()), 60);
+  EXPECT_NE(test::readWholeFile(dir.at("mods/Kestal/Settings/maplist.con")).find("Harbour"), std::string::npos);
+  EXPECT_EQ(test::countOf(out, "Level init.con file not found"), 0) << out;
+
+  // The level after the loading menu: the sky over the terrain in a later shot.
+  const uint8_t fog[3] = {63, 127, 191};
+  FrameFigures best;
+  for (int i = 1; i <= 6; ++i) {
+    const FrameFigures figures = figuresOf(readPpm(dir.at("level" + std::to_string(i) + ".ppm")), fog);
+    if (figures.awayFromFog > best.awayFromFog) best = figures;
+  }
+  EXPECT_GE(best.awayFromFog, 0.2) << out;
+  EXPECT_GT(best.thirdsDiffer, 16.0) << out;
 }
 
 // Whether a TCP connect to the port on 127.0.0.1 is taken.

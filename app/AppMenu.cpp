@@ -1,0 +1,214 @@
+#include "app/AppMenu.h"
+
+#include "app/MenuOptionsHosts.h"
+#include "app/Setup.h"
+#include "engine/core/Debug.h"
+#include "engine/input/InputSampler.h"
+#include "engine/menu/MenuFiles.h"
+#include "engine/world/IGame.h"
+#include "menus/GeneralOptionsPage.h"
+#include "menus/HostPage.h"
+#include "menus/OptionsPageHosts.h"
+#include "menus/PageManagers.h"
+
+namespace orka::ks {
+
+namespace {
+
+menus::KsMenuLinks linksOf(menus::IMenuApplication& application, menus::IMenuGame& game, menus::IMenuSound* sound,
+                           menus::IMenuSoundScripts* scripts, menus::IFrontEndPageFactory& frontEnd,
+                           menus::IInGamePageFactory& inGame, menus::IHostApplication& host) {
+  menus::KsMenuLinks links;
+  links.application = &application;
+  links.game = &game;
+  links.sound = sound;
+  links.soundScripts = scripts;
+  links.frontEndPages = &frontEnd;
+  links.inGamePages = &inGame;
+  links.hostApplication = &host;
+  return links;
+}
+
+// The HUD node until the program has its own: no map, no buddies.
+class NoHudNode final : public menus::IKsHudNode {
+ public:
+  bool getDebugMap() override { return m_debugMap; }
+  void setDebugMap(bool on) override { m_debugMap = on; }
+  void setMapPicture(glyx::System&, const std::string&) override {}
+  bool isBuddy(int32_t) override { return false; }
+  void removeBuddy(int32_t) override {}
+  glyx::Node* getMapNode() override { return nullptr; }
+  void setMapPartner(glyx::Node*) override {}
+  void runLevelSetUp() override {}
+
+ private:
+  bool m_debugMap = false;
+};
+
+}  // namespace
+
+AppMenu::AppMenu(Setup& setup, std::function<tes2::menu::Tes2System*()> createSystem)
+    : m_setup(setup),
+      m_application(setup),
+      m_hostApplication(setup),
+      m_join(setup),
+      m_sound(makeMenuSound(setup)),
+      m_soundScripts(makeMenuSoundScripts(setup)),
+      m_frontEndPages(setup, &m_application, &m_join) {
+  menus::KsMenuLinks links = linksOf(m_application, m_game, m_sound.get(), m_soundScripts.get(), m_frontEndPages,
+                                     m_inGamePages, m_hostApplication);
+  links.createSystem = std::move(createSystem);
+  links.createHudNode = [](glyx::System&, menus::KsMenu&) { return std::make_unique<NoHudNode>(); };
+  m_host = std::make_unique<menus::KsMenu>(links);
+  m_frontEndPages.linkPages(*m_host);
+  m_setup.settingsPages = this;
+}
+
+AppMenu::~AppMenu() {
+  if (m_setup.settingsPages == this) m_setup.settingsPages = nullptr;
+}
+
+void AppMenu::setMusicNames(const std::vector<std::string>& names) {
+  for (size_t i = 0; i < names.size() && i < m_host->musicFileNames.size(); ++i) m_host->musicFileNames[i] = names[i];
+}
+
+void AppMenu::loadGeneralOptions() {
+  if (menus::GeneralOptionsPage* general = generalOptions()) general->loadGeneralOptions();
+}
+
+void AppMenu::loadSoundOptions() {
+  if (auto* sound = dynamic_cast<menus::IOptionsSoundPage*>(pages().soundOptions)) sound->loadOptions();
+}
+
+void AppMenu::loadVideoOptions() {
+  if (auto* video = dynamic_cast<menus::IOptionsVideoPage*>(pages().videoOptions)) video->loadOptions();
+}
+
+// The control groups build the game's and the players' control maps.
+void AppMenu::loadControls() {
+  if (auto* controls = dynamic_cast<menus::IOptionsControlsPage*>(pages().controls)) controls->loadControlGroups();
+}
+
+void AppMenu::selectControlMap(const std::string& name) {
+  if (m_setup.inputSampler) m_setup.inputSampler->setGameControlMap(name);
+}
+
+void AppMenu::setPlayerName(const std::string& name) {
+  if (menus::GeneralOptionsPage* general = generalOptions()) general->setPlayerName(name);
+}
+
+void AppMenu::handleGameInput(float /*stepLength*/, tes2::io::GameInputState& state) { m_host->movePointer(state); }
+
+void AppMenu::setScoreboardState(int32_t state) {
+  if (menus::InGameManager* inGame = m_host->getInGameManager()) inGame->setScoreboardState(state);
+}
+
+bool AppMenu::isCapturingKey() { return pages().controls && pages().controls->isCapturingKey(); }
+
+bool AppMenu::captureKey(tes2::io::GameInputState& /*state*/) {
+  return pages().controls && pages().controls->captureInput();
+}
+
+bool AppMenu::getShowPassword() { return pages().join && pages().join->getShowPassword(); }
+
+void AppMenu::updateHostSelection() {
+  if (pages().host) pages().host->refreshLevelPicture();
+}
+
+// The restart of "+hostServer 1": the create-game page's settings and map list start the game.
+void AppMenu::hostServer() {
+  if (pages().host) pages().host->startHostedGame();
+}
+
+bool AppMenu::isChangeTeamPageOpen() { return pages().changeTeam && pages().changeTeam->isOpen(); }
+
+bool AppMenu::isBuddy(const std::string& name) {
+  menus::IKsHudNode* hud = m_host->getHudNode();
+  if (!hud || !tes2::world::g_game) return false;
+  for (int32_t id = 0; id < 256; ++id)
+    if (m_game.playerExists(id) && m_game.getPlayerName(id) == name) return hud->isBuddy(id);
+  return false;
+}
+
+bool AppMenu::getLocalizedDialog() { return pages().soundOptions && pages().soundOptions->getLocalizedDialogue(); }
+
+void AppMenu::paintPages(tes2::fx::IFont* /*font*/) { m_host->paint(); }
+
+float AppMenu::getVolumePercent() {
+  menus::IMenuSoundOptionsPage* sound = pages().soundOptions;
+  if (!sound) return 100.0f;
+  return sound->isSoundOff() ? 0.0f : static_cast<float>(sound->getMasterVolumePercent());
+}
+
+void AppMenu::update() {
+  m_host->update();
+  // Without the join page nothing else ends the loading menu: once the game
+  // runs and the front end is closed, the in-game menus take over.
+  if (!pages().join && m_host->requestedMode == menus::KsMenu::c_loading && m_setup.gameRunning &&
+      !m_setup.menuShown)
+    m_host->setRequestedMode(menus::KsMenu::c_inGame);
+}
+
+void AppMenu::openMusicStreams() {
+  m_host->musicFileNames = {m_setup.menuMusicFilename,     m_setup.loadMusicFilename,
+                            m_setup.winMusicFilename,      m_setup.loseMusicFilename,
+                            m_setup.campaignLoseMusicFilename, m_setup.debriefingMusicFilename};
+  m_host->createMenuMusic();
+}
+
+menus::GeneralOptionsPage* AppMenu::generalOptions() const {
+  menus::FrontEndManager* frontEnd = m_host->getFrontEndManager();
+  return frontEnd ? dynamic_cast<menus::GeneralOptionsPage*>(frontEnd->getGeneralOptionsPage()) : nullptr;
+}
+
+std::string AppMenu::getPlayerName() {
+  menus::GeneralOptionsPage* general = generalOptions();
+  return general ? general->getPlayerName() : std::string();
+}
+
+float AppMenu::getBotPercent(bool campaign) {
+  menus::GeneralOptionsPage* general = generalOptions();
+  if (!general) return 100.0f;
+  return static_cast<float>(campaign ? general->campaignPercentageOfBots : general->skirmishPercentageOfBots);
+}
+
+float AppMenu::getCpuPercent(bool campaign) {
+  menus::GeneralOptionsPage* general = generalOptions();
+  if (!general) return 100.0f;
+  return static_cast<float>(campaign ? general->campaignPercentageOfCpu : general->skirmishPercentageOfCpu);
+}
+
+void AppMenu::reloadServerSettings() {
+  if (pages().host) pages().host->loadSettings();
+}
+
+bool AppMenu::getHostTeamRatios(float& axis, float& allied) {
+  menus::HostPage* host = pages().host;
+  if (!host) return false;
+  axis = static_cast<float>(host->axisTeamRatio);
+  allied = static_cast<float>(host->alliedTeamRatio);
+  return true;
+}
+
+float AppMenu::getCoopAiSkill() { return pages().host ? static_cast<float>(pages().host->coopAiSkill) : 100.0f; }
+
+float AppMenu::getCoopCpuPercent() { return pages().host ? static_cast<float>(pages().host->coopCpu) : 100.0f; }
+
+void AppMenu::startHosting(const std::string& address, int32_t port, bool internet) {
+  if (pages().host) pages().host->startReporting(address, port, internet);
+}
+
+void AppMenu::setServerAddressText(const std::string& address) {
+  if (pages().host) pages().host->hostAddress = address;
+}
+
+std::unique_ptr<IKsMenu> makeAppMenu(Setup& setup, bool graphicalClient) {
+  if (!graphicalClient) return nullptr;
+  if (setup.useMenu) {
+    if (tes2::menu::fileExists("menu/Fraymark")) return std::make_unique<AppMenu>(setup);
+    ORKA_LOG_AT(tes2::DTLog, __FILE__, __LINE__, "") << "The mod has no menu/Fraymark: the menus show nothing";
+  }
+  return std::unique_ptr<IKsMenu>(createMenu(true));
+}
+
+}  // namespace orka::ks

@@ -1,0 +1,117 @@
+#pragma once
+// The program's menu: the menu host (menus::KsMenu) with the application's
+// links and pages, as start-up, the frame and the input steps reach it
+// through IKsMenu. A graphical client with the menus on gets it when the mod
+// has its front-end menu file; see makeAppMenu.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/AppHosts.h"
+#include "app/MenuApplication.h"
+#include "app/MenuPageFactories.h"
+#include "app/SettingsHosts.h"
+#include "menus/KsMenu.h"
+
+namespace orka::menus {
+class GeneralOptionsPage;
+}
+
+namespace orka::ks {
+
+class Setup;
+
+// Also the option pages as the settings start loads them (Setup::settingsPages while it lives).
+class AppMenu final : public IKsMenu, public ISettingsPages {
+ public:
+  // createSystem as the menu host's link of that name (tests read their own files).
+  explicit AppMenu(Setup& setup, std::function<tes2::menu::Tes2System*()> createSystem = {});
+  ~AppMenu() override;
+  AppMenu(const AppMenu&) = delete;
+  AppMenu& operator=(const AppMenu&) = delete;
+
+  menus::KsMenu& host() { return *m_host; }
+  const menus::KsMenuPages& pages() const { return m_host->getPages(); }
+
+  // ---- the menu host's state and operations (IMenuInput) ----
+  bool isSayAllOpen() override { return m_host->chatBoxSayAll; }
+  bool isSayTeamOpen() override { return m_host->chatBoxSayTeam; }
+  bool isMultiplayer() override { return m_host->isMultiplayer(); }
+  bool isInGame() override { return m_host->hasSession(); }
+  void exit() override { m_host->exit(); }
+  bool isInGameOrLoadingMenu() override { return m_host->isInGameOrLoadingMenu(); }
+  void stepMenus(float stepLength, float steps) override { m_host->menuStep(stepLength, steps); }
+  void handleGameInput(float stepLength, tes2::io::GameInputState& state) override;
+  void playMenuMusic(int32_t which) override { m_host->playMenuMusic(which); }
+  void setScoreboardState(int32_t state) override;
+  bool isCapturingKey() override;
+  bool captureKey(tes2::io::GameInputState& state) override;
+  bool getShowPassword() override;
+  void updateHostSelection() override;
+
+  // ---- IKsMenu ----
+  void hostServer() override;
+  void goToInterface(int32_t interfaceId) override { m_host->goToInterface(interfaceId); }
+  bool isChangeTeamPageOpen() override;
+  void applyControlsMouseSettings() override { m_host->applyControlsMouseSettings(); }
+  bool isBuddy(const std::string& name) override;
+  bool getFullscreenMap() override { return m_fullscreenMap; }
+  void toggleFullscreenMap() override { m_fullscreenMap = !m_fullscreenMap; }
+  void toggleDebugMap() override { m_host->toggleDebugMap(); }
+  bool getLocalizedDialog() override;
+  void paintPages(tes2::fx::IFont* font) override;
+  float getVolumePercent() override;
+  void update() override;
+  bool isCapturingInput() override { return m_host->isMenuCapturingInput(); }
+  void loadMenuFiles(int32_t mode) override { m_host->loadMenuFiles(mode); }
+  void loadSoundPatches() override { m_host->setUpSounds(); }
+  void openMusicStreams() override;
+  void completeSetUp() override { m_host->start(); }
+  std::string getPlayerName() override;
+  float getBotPercent(bool campaign) override;
+  float getCpuPercent(bool campaign) override;
+  void reloadServerSettings() override;
+  bool getHostTeamRatios(float& axis, float& allied) override;
+  float getCoopAiSkill() override;
+  float getCoopCpuPercent() override;
+  void startHosting(const std::string& address, int32_t port, bool internet) override;
+  void setServerAddressText(const std::string& address) override;
+  void setLevelName(const std::string& name) override { m_host->setLoadingTextKey(name); }
+  void selectLevel(const std::string& /*name*/) override { m_host->selectCurrentLevel(); }
+  bool isHosting() override { return m_host->isHosting(); }
+
+  // ---- ISettingsPages ----
+  void setMusicNames(const std::vector<std::string>& names) override;
+  void loadGeneralOptions() override;
+  void applyChatListSizes() override { m_host->applyMessageLineCounts(); }
+  void loadSoundOptions() override;
+  void loadVideoOptions() override;
+  void loadControls() override;
+  void setPlayerName(const std::string& name) override;
+  void updateMenu() override {}
+  // The game's control map the input sampler reads; the sampler looked its default up before the groups made it.
+  void selectControlMap(const std::string& name) override;
+
+ private:
+  menus::GeneralOptionsPage* generalOptions() const;
+
+  Setup& m_setup;
+  // The links outlive the menu host, which is declared after them.
+  SetupMenuApplication m_application;
+  SetupHostApplication m_hostApplication;
+  SetupMenuGame m_game;
+  SetupJoinApplication m_join;
+  std::unique_ptr<menus::IMenuSound> m_sound;
+  std::unique_ptr<menus::IMenuSoundScripts> m_soundScripts;
+  AppFrontEndPages m_frontEndPages;
+  AppInGamePages m_inGamePages;
+  std::unique_ptr<menus::KsMenu> m_host;
+  bool m_fullscreenMap = false;
+};
+
+// The menu for the application's start-up: the menu host for a graphical
+// client with the menus on whose mod has the front-end menu file, the
+// stand-in without pages for any other graphical client, else null.
+std::unique_ptr<IKsMenu> makeAppMenu(Setup& setup, bool graphicalClient);
+
+}  // namespace orka::ks

@@ -1,0 +1,200 @@
+#include "app/MenuApplication.h"
+
+#include <vector>
+
+#include "app/AppHosts.h"
+#include "app/GameDisplay.h"
+#include "app/Setup.h"
+#include "engine/core/IBase.h"
+#include "engine/core/StringUtil.h"
+#include "engine/io/OldConsole.h"
+#include "engine/rend/IRenderer.h"
+#include "engine/world/IGame.h"
+#include "engine/world/IGameClient.h"
+#include "engine/world/INetworkGame.h"
+#include "engine/world/IPlayer.h"
+#include "game/root/Game.h"
+
+namespace orka::ks {
+
+namespace {
+
+// At 1000 and above the menu shows the version title rather than a test build's number.
+constexpr int32_t c_releaseBuild = 1450;
+
+bool runMainConsole(const std::string& path) {
+  tes2::io::OldConsole* console = tes2::io::getMainConsole();
+  if (!console) return false;
+  std::string output;
+  return console->run(path, std::vector<std::string>(8), output);
+}
+
+tes2::world::IPlayer* findPlayer(int32_t playerId) {
+  return tes2::world::g_game ? tes2::world::g_game->getPlayer(playerId) : nullptr;
+}
+
+}  // namespace
+
+// ---- SetupMenuApplication ----
+
+void SetupMenuApplication::setQuitRequest() { m_setup.quitRequested = true; }
+bool SetupMenuApplication::isMenuActive() { return m_setup.menuShown; }
+void SetupMenuApplication::setMenuActive(bool active) { m_setup.menuShown = active; }
+void SetupMenuApplication::restartKestalexe(const std::string& options, const std::string& mod) {
+  m_setup.restartKestalexe(options, mod);
+}
+bool SetupMenuApplication::isRestarted() { return m_setup.restart; }
+int32_t SetupMenuApplication::getBuildNumber() { return c_releaseBuild; }
+std::string SetupMenuApplication::getVersionTitle() { return Game::getVersionTitle(); }
+std::string SetupMenuApplication::getLanguageName() { return m_setup.getLanguageName(); }
+std::string SetupMenuApplication::getModPath() { return m_setup.modPath; }
+std::string SetupMenuApplication::getActiveModId() { return m_setup.activeMod.name; }
+std::string SetupMenuApplication::getCurrentLevelName() { return m_setup.currentLevelName; }
+
+bool SetupMenuApplication::reconnect(const std::string& address, const std::string& password) {
+  if (!address.empty()) m_setup.reconnectAddress = address;
+  return m_setup.reconnect(password);
+}
+
+// The single-player page's values: the two team ratios, the spawn ticket cost
+// and the bots' skill in per cent.
+void SetupMenuApplication::startCampaignLevel(const std::string& level, const std::string& /*levelAgain*/,
+                                              const std::string& profile, const std::array<int32_t, 4>& values) {
+  startSinglePlayerLevel(level, profile, values);
+}
+
+void SetupMenuApplication::startSinglePlayerLevel(const std::string& level, const std::string& /*profile*/,
+                                                  const std::array<int32_t, 4>& values) {
+  m_setup.setCurrentLevel(level);
+  const int32_t team = m_setup.menu ? m_setup.menu->getSinglePlayerTeam() : 0;
+  m_setup.startSinglePlayer(team, 2, values[0], values[1], values[2], static_cast<float>(values[3]) / 100.0f);
+}
+
+void SetupMenuApplication::togglePause(bool on) { m_setup.toggleGamePause(on); }
+float SetupMenuApplication::getFixedStepLength() { return m_setup.stepLength; }
+bool SetupMenuApplication::hasRenderer() { return tes2::gRenderer != nullptr; }
+bool SetupMenuApplication::hasDisplay() { return m_setup.displayActive; }
+bool SetupMenuApplication::isMoviePlaying() { return m_setup.display && !m_setup.display->movieQueue.empty(); }
+std::string SetupMenuApplication::getIntroMoviePath() { return m_setup.getIntroMoviePath(m_setup.activeMod.name); }
+std::string SetupMenuApplication::getRentAServerUrl() { return m_setup.rentAServerUrl; }
+bool SetupMenuApplication::isDedicatedServer() { return m_setup.dedicated; }
+
+menus::MenuCharacterRing* SetupMenuApplication::getCharacterRing() {
+  if (m_setup.isConsoleVisible()) return &m_ring;
+  constexpr int32_t capacity = static_cast<int32_t>(std::tuple_size_v<decltype(m_ring.characters)>);
+  uint8_t c = 0;
+  while (m_ring.count < capacity && m_setup.keyCharacterQueue.take(c)) {
+    const int32_t at = (m_ring.readPosition + m_ring.count) % capacity;
+    // The window's characters are code page 1252, as the fields take them.
+    const std::u16string wide = tes2::widenCodePage1252(std::string(1, static_cast<char>(c)));
+    m_ring.characters[static_cast<size_t>(at)] = wide.empty() ? char16_t(c) : wide[0];
+    ++m_ring.count;
+  }
+  return &m_ring;
+}
+
+std::string SetupMenuApplication::getReadableSettingsFile(const std::string& name) {
+  return m_setup.getReadableSettingsFile(name);
+}
+std::string SetupMenuApplication::getWritableSettingsFile(const std::string& name) {
+  return m_setup.getWritableSettingsFile(name);
+}
+std::string SetupMenuApplication::findWritableSettingsFolder() { return m_setup.findWritableSettingsFolder(); }
+bool SetupMenuApplication::runScript(const std::string& path) { return runMainConsole(path); }
+void SetupMenuApplication::printToConsole(const std::string& text) { m_setup.printConsole(text); }
+
+// ---- SetupHostApplication ----
+
+ServerSettings SetupHostApplication::readServerSettings() { return m_setup.loadServerSettings(); }
+void SetupHostApplication::saveServerSettings(const ServerSettings& settings) {
+  m_setup.serverSettings = settings;
+  m_setup.saveServerSettings(settings);
+}
+void SetupHostApplication::clearMapList() { m_setup.mapList.clear(); }
+void SetupHostApplication::addToMapList(const std::string& levelFolder) { m_setup.mapList.push_back(levelFolder); }
+void SetupHostApplication::saveMapList(const std::string& currentLevel) { m_setup.saveMapList(currentLevel); }
+void SetupHostApplication::setCurrentLevel(const std::string& levelFolder) { m_setup.setCurrentLevel(levelFolder); }
+std::string SetupHostApplication::getCurrentLevelName() { return m_setup.currentLevelName; }
+std::string SetupHostApplication::getNextLevelName(bool wrap) { return m_setup.getNextLevelName(wrap); }
+std::string SetupHostApplication::getReadableSettingsFile(const std::string& name) {
+  return m_setup.getReadableSettingsFile(name);
+}
+void SetupHostApplication::runScript(const std::string& path) { runMainConsole(path); }
+// The restart carries the choice; this process stays a client until then.
+void SetupHostApplication::setDedicated(bool dedicated) {
+  m_setup.hostAsDedicated = dedicated;
+  m_setup.serverSettings.dedicated = dedicated;
+}
+void SetupHostApplication::setServerGamePlayMode(int32_t mode) { m_setup.setServerGamePlayMode(mode); }
+bool SetupHostApplication::gameExists() { return tes2::world::g_game != nullptr; }
+void SetupHostApplication::restartKestalexe(const std::string& options, const std::string& mod) {
+  m_setup.restartKestalexe(options, mod);
+}
+void SetupHostApplication::startServer(int32_t maxPlayers, int32_t scoreLimit, int32_t gameTime, float gameStartDelay,
+                                       float roundStartDelay, float soldierFriendlyFire, float vehicleFriendlyFire,
+                                       float ticketRatio, float attackerTicketRatio, int32_t numberOfRounds,
+                                       int32_t spawnTime, const std::string& password, bool freeCamera) {
+  m_setup.startServer(m_setup.serverSettings, maxPlayers, scoreLimit, gameTime, gameStartDelay, roundStartDelay,
+                      soldierFriendlyFire, vehicleFriendlyFire, ticketRatio, attackerTicketRatio, numberOfRounds,
+                      spawnTime, password, freeCamera);
+}
+void SetupHostApplication::setMenuActive(bool active) { m_setup.menuShown = active; }
+
+// ---- SetupMenuGame ----
+
+bool SetupMenuGame::gameExists() { return tes2::world::g_game != nullptr; }
+
+void SetupMenuGame::setConnectionType(int32_t type) {
+  using namespace tes2::world;
+  if (auto* network = g_game ? tes2::queryAs<INetworkGame>(g_game, IID_INetworkGame) : nullptr)
+    network->setConnectionType(type);
+}
+
+bool SetupMenuGame::isNetworkGame() {
+  using namespace tes2::world;
+  return g_game && tes2::queryAs<INetworkGame>(g_game, IID_INetworkGame) != nullptr;
+}
+
+bool SetupMenuGame::isGameServer() {
+  using namespace tes2::world;
+  return g_game && tes2::queryAs<IGameServer>(g_game, IID_IGameServer) != nullptr;
+}
+
+void SetupMenuGame::disconnectClient(int32_t reason) {
+  using namespace tes2::world;
+  if (auto* client = g_game ? tes2::queryAs<IGameClient>(g_game, IID_IGameClient) : nullptr) client->disconnect(reason);
+}
+
+bool SetupMenuGame::hasLocalPlayer() {
+  Setup* setup = app();
+  return setup && !setup->localPlayerIds.empty() && findPlayer(setup->localPlayerIds.front()) != nullptr;
+}
+
+bool SetupMenuGame::playerExists(int32_t playerId) { return findPlayer(playerId) != nullptr; }
+
+std::string SetupMenuGame::getPlayerName(int32_t playerId) {
+  tes2::world::IPlayer* player = findPlayer(playerId);
+  return player ? player->getName() : std::string();
+}
+
+// ---- SetupJoinApplication ----
+
+bool SetupJoinApplication::gameExists() { return tes2::world::g_game != nullptr; }
+void SetupJoinApplication::clearDedicated() { m_setup.dedicated = false; }
+std::string SetupJoinApplication::findInstalledMod(const std::string& name) {
+  return m_setup.isModInstalled(name) ? m_setup.findModInfo(name).name : std::string("Kestal");
+}
+std::string SetupJoinApplication::getModId() { return m_setup.activeMod.name; }
+bool SetupJoinApplication::isExpansionMod(const std::string& mod) {
+  return tes2::equalsNoCase(mod, "Tellun1") || tes2::equalsNoCase(mod, "Tellun2");
+}
+std::string SetupJoinApplication::getReconnectPassword() { return m_setup.reconnectPassword; }
+bool SetupJoinApplication::startClient(const std::string& address, const std::string& playerName, int32_t flags,
+                                       const std::string& password) {
+  return m_setup.startClient(address, playerName, flags, password);
+}
+void SetupJoinApplication::setConnectionType(int32_t type) { SetupMenuGame().setConnectionType(type); }
+void SetupJoinApplication::setReturnToMenu(bool on) { m_setup.menuShown = on; }
+void SetupJoinApplication::resetInputSampler() { m_setup.resetInputSampler(); }
+
+}  // namespace orka::ks

@@ -1,0 +1,187 @@
+// The program's menu: which menu start-up installs, and the menu host with
+// the program's own pages over the sample mod's compiled menus, read into a
+// GUI system that draws nothing: the create-game screen's fields are the host
+// page's own objects.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/AppMenu.h"
+#include "app/Setup.h"
+#include "engine/menu/Tes2System.h"
+#include "glyx/EventRecord.h"
+#include "glyx/IStream.h"
+#include "glyx/Node.h"
+#include "glyx/StringData.h"
+#include "menus/HostPage.h"
+#include "menus/KsEditNode.h"
+#include "menus/KsListBoxData.h"
+#include "engine/menu/RendererClasses.h"
+#include "menus/MenuPage.h"
+#include "menus/join/InternetJoinPage.h"
+#include "tests/app/FolderFileManager.h"
+#include "tests/app/InFolder.h"
+#include "tests/common/TempDir.h"
+
+namespace orka::ks {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The compiled menus of the build's copy of the sample mod.
+const fs::path c_compiledMenus = fs::path(ORKA_BUILD_DIR) / "mods/Kestal/menu";
+
+// Menu files from a folder; pictures, fonts and painting left out.
+class FolderMenuSystem final : public tes2::menu::Tes2System {
+ public:
+  explicit FolderMenuSystem(fs::path folder) : Tes2System(800, 600), m_folder(std::move(folder)) {}
+  glyx::IStream* openFile(const char* name) override {
+    std::string bytes;
+    if (!name || !orka::test::readWholeFile((m_folder / name).string(), bytes)) return nullptr;
+    return new glyx::MemoryIStream(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+  }
+  glyx::PictureHandle loadPicture(const char*) override { return nullptr; }
+  glyx::FontHandle loadFont(const char*) override { return nullptr; }
+  void unloadPictureGroup(int32_t) override {}
+  void beginPaint() override {}
+  void endPaint() override {}
+
+ private:
+  fs::path m_folder;
+};
+
+// Every node reachable from the registered ones through their next links.
+std::vector<glyx::Node*> reachableNodes(glyx::System& system) {
+  std::vector<glyx::Node*> nodes;
+  std::set<glyx::Node*> seen;
+  system.forEachObject([&](glyx::Object* object) {
+    for (auto* node = dynamic_cast<glyx::Node*>(object); node && seen.insert(node).second; node = node->getNext())
+      nodes.push_back(node);
+  });
+  return nodes;
+}
+
+TEST(AppMenu, StartUpInstallsTheMenuHostOnlyForAGraphicalClientWithTheMenusAndTheirFiles) {
+  orka::test::TempDir dir("app-menu");
+  ASSERT_TRUE(dir.ok());
+  InFolder here(dir.str());
+  FolderFileManager files;
+  ks::Setup setup;
+
+  EXPECT_EQ(makeAppMenu(setup, false), nullptr);
+  // No front-end file: the stand-in without pages, which claims nothing.
+  std::unique_ptr<IKsMenu> menu = makeAppMenu(setup, true);
+  ASSERT_NE(menu, nullptr);
+  EXPECT_FALSE(menu->hasPages());
+
+  fs::create_directories(dir.at("menu"));
+  dir.write("menu/Fraymark", "");
+  menu = makeAppMenu(setup, true);
+  ASSERT_NE(dynamic_cast<AppMenu*>(menu.get()), nullptr);
+  EXPECT_TRUE(menu->hasPages());
+  menu.reset();
+
+  // With the menus off the start-up plays without them.
+  setup.useMenu = false;
+  menu = makeAppMenu(setup, true);
+  ASSERT_NE(menu, nullptr);
+  EXPECT_FALSE(menu->hasPages());
+}
+
+class AppMenuOverTheModsMenus : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!fs::exists(c_compiledMenus / "Fraymark")) GTEST_SKIP() << "the mod's menus are not compiled";
+    ASSERT_TRUE(dir.ok());
+    here.emplace(dir.str());
+    files.emplace();
+    // The sample level as the level list finds it.
+    std::filesystem::create_directories(dir.at("Kestal/Levels/Harbour/GameTypes"));
+    dir.write("Kestal/Levels/Harbour/GameTypes/Conquest.con", "");
+    menu.emplace(setup, [] { return new FolderMenuSystem(c_compiledMenus); });
+    menu->loadMenuFiles(7);
+    menu->completeSetUp();
+    menu->paintPages(nullptr);
+  }
+
+  glyx::System& system() { return *menu->host().getSystem(); }
+  // A GUI button pressed and let go by the first player, each followed by a frame.
+  void press(int button) {
+    system().buttonPress(button, 1, 1);
+    menu->paintPages(nullptr);
+    system().buttonRelease(button, 1);
+    menu->paintPages(nullptr);
+  }
+
+  orka::test::TempDir dir{"app-menu-mod"};
+  std::optional<InFolder> here;
+  std::optional<FolderFileManager> files;
+  ks::Setup setup;
+  std::optional<AppMenu> menu;
+};
+
+TEST_F(AppMenuOverTheModsMenus, TheProgramsPagesAreMadeAndTheFrontEndShows) {
+  const menus::KsMenuPages& pages = menu->pages();
+  EXPECT_NE(pages.host, nullptr);
+  EXPECT_NE(pages.profile, nullptr);
+  EXPECT_NE(pages.generalOptions, nullptr);
+  EXPECT_NE(pages.controls, nullptr);
+  EXPECT_NE(pages.internetJoin, nullptr);
+  EXPECT_NE(pages.lanJoin, nullptr);
+  EXPECT_EQ(menu->host().currentMode, menus::KsMenu::c_frontEnd);
+  EXPECT_NE(system().find("FraymarkMenu"), nullptr);
+}
+
+TEST_F(AppMenuOverTheModsMenus, TheCreateGameFieldsAreTheHostPagesOwn) {
+  menus::HostPage* host = menu->pages().host;
+  ASSERT_NE(host, nullptr);
+  ASSERT_NE(host->serverNameData, nullptr);
+  EXPECT_EQ(system().find("Host/Create/ServerName"), host->serverNameData);
+
+  glyx::KsEditNode* nameField = nullptr;
+  bool passwordField = false;
+  for (glyx::Node* node : reachableNodes(system())) {
+    auto* edit = dynamic_cast<glyx::KsEditNode*>(node);
+    if (edit && edit->text == host->serverNameData) nameField = edit;
+    if (edit && edit->text == host->passwordData) passwordField = true;
+  }
+  ASSERT_NE(nameField, nullptr);
+  EXPECT_TRUE(passwordField);
+
+  // Down to "Host" on the main page and Ok open the create-game screen.
+  press(glyx::Downwards);
+  press(glyx::Select);
+  EXPECT_TRUE(host->initialised);
+  // A character typed into its name field changes the page's own data.
+  host->serverNameData->setString(system(), "Fort");
+  nameField->startEditing(system());
+  nameField->cursor = 4;
+  glyx::Area area;
+  area.width = 300;
+  glyx::NodeState state;
+  nameField->onUnicodePress(system(), area, state, 'Q', 1, 1);
+  nameField->stopEditing(system());
+  EXPECT_EQ(menus::getDataString(system(), *host->serverNameData), "FortQ");
+
+  // The keys of the hosting test: Ok adds the level the list starts with, two
+  // Downs reach "HostLanGame".
+  ASSERT_EQ(host->levelsList->getColumnCount(), 1u);
+  press(glyx::Select);
+  EXPECT_EQ(host->levelsList->getColumnCount(), 0u);
+  EXPECT_EQ(host->selectedLevelsList->getColumnCount(), 1u);
+  press(glyx::Downwards);
+  press(glyx::Downwards);
+  auto* buttons = dynamic_cast<glyx::Node*>(system().find("HostCreate/Buttons"));
+  auto* list = buttons ? dynamic_cast<glyx::NodeListNode*>(buttons->getNext()) : nullptr;
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->nodeList.indexOf(list->nodeList.current()), 2);
+}
+
+}  // namespace
+}  // namespace orka::ks

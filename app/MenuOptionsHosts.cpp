@@ -222,11 +222,10 @@ std::unique_ptr<menus::IMenuSoundScripts> makeMenuSoundScripts(Setup& /*setup*/)
   return std::make_unique<menus::EngineMenuSoundScripts>();
 }
 
-void startMenuSounds(Setup& setup, menus::KsMenu& menu) {
+void openMenuMusic(Setup& setup, menus::KsMenu& menu) {
   menu.musicFileNames = {setup.menuMusicFilename,         setup.loadMusicFilename,
                          setup.winMusicFilename,          setup.loseMusicFilename,
                          setup.campaignLoseMusicFilename, setup.debriefingMusicFilename};
-  menu.setUpSounds();
   menu.createMenuMusic();
 }
 

@@ -144,6 +144,67 @@ TEST_F(WindowBringUp, FullScreenOpensAtTheDesktopSize) {
   EXPECT_EQ(field(info, "Height"), height) << info;
 }
 
+// A saved mode the device does not offer does not stop the start: the window
+// and the renderer start at 800 x 600 instead.
+TEST_F(WindowBringUp, ASavedModeTheDeviceLacksStartsAtTheDefaultSize) {
+  m_dir.write("Settings/Profile.con", "game.setProfile Me\n");
+  m_dir.write("Settings/Profiles/Me/Video.con", "game.setGameDisplayMode 1000 700 32 0\n");
+  m_setup->display->fullScreen = false;
+  std::string info;
+  ASSERT_TRUE(m_setup->display->openWindow());
+  for (int i = 0; i < 20; ++i) {
+    platform::pumpMessages();
+    info = windowInfo();
+    if (field(info, "Width") == 800 && info.find("IsViewable") != std::string::npos) break;
+  }
+  EXPECT_EQ(field(info, "Width"), 800) << info;
+  EXPECT_EQ(field(info, "Height"), 600) << info;
+  ASSERT_TRUE(tes2::gRenderer && tes2::gRenderer->getDisplayMode());
+  EXPECT_EQ(tes2::gRenderer->getDisplayMode()->width, 800);
+  EXPECT_EQ(tes2::gRenderer->getDisplayMode()->height, 600);
+}
+
+// The host's own resize, before any mode change (the device's reset would size
+// the window by itself): the window grows by the difference where it stands;
+// a mode the device refuses leaves the window at its old size.
+TEST_F(WindowBringUp, TheHostResizesTheWindowByADifferenceAndBackOnARefusedMode) {
+  m_setup->display->fullScreen = false;
+  const std::string before = open();
+  ASSERT_EQ(field(before, "Width"), 800) << before;
+  SetupVideoOptionsHost host(*m_setup);
+  auto settle = [](int width) {
+    std::string info;
+    for (int i = 0; i < 20; ++i) {
+      platform::pumpMessages();
+      info = windowInfo();
+      if (field(info, "Width") == width) break;
+    }
+    return info;
+  };
+  host.resizeWindow(100, 50);
+  std::string grown = settle(900);
+  EXPECT_EQ(field(grown, "Width"), 900) << grown;
+  EXPECT_EQ(field(grown, "Height"), 650) << grown;
+  EXPECT_EQ(field(grown, "Absolute upper-left X"), field(before, "Absolute upper-left X")) << before << grown;
+  EXPECT_EQ(field(grown, "Absolute upper-left Y"), field(before, "Absolute upper-left Y")) << before << grown;
+  host.resizeWindow(-100, -50);
+  EXPECT_EQ(field(settle(800), "Width"), 800);
+
+  // As the page does: the window first, then a mode the device lacks.
+  menus::VideoDisplayMode refused;
+  refused.width = 1000;
+  refused.height = 700;
+  refused.depth = 32;
+  host.resizeWindow(200, 100);
+  ASSERT_EQ(field(settle(1000), "Width"), 1000);
+  host.setDisplayMode(refused);
+  std::string after = settle(800);
+  EXPECT_EQ(field(after, "Width"), 800) << after;
+  EXPECT_EQ(field(after, "Height"), 600) << after;
+  ASSERT_TRUE(tes2::gRenderer && tes2::gRenderer->getDisplayMode());
+  EXPECT_EQ(tes2::gRenderer->getDisplayMode()->width, 800);
+}
+
 // The video page's host on the GL device: a larger mode grows the window where
 // it stands, and the renderer's current mode follows.
 TEST_F(WindowBringUp, TheVideoPageGrowsTheWindowInPlaceAndSetsTheMode) {

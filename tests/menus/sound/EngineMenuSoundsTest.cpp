@@ -72,7 +72,7 @@ TEST_F(EngineMenuSounds, VariablesReachTheScriptsLoadedAfterwards) {
   const std::map<std::string, std::string> saved = preprocessor.getVariables();
   scripts.setVariable("Language", "German");
   scripts.setVariable("RTD", "22kHz");
-  files.add("Menu/Voice.ssc", "load Sound/@Language/@RTD/hello.wav\n");
+  files.add("Menu/Voice.ssc", "newPatch\nload Sound/@Language/@RTD/hello.wav\n");
   std::unique_ptr<tes2::sound::SoundPatchList> list(tes2::sound::newScriptLineList());
   ASSERT_TRUE(preprocessor.process("Menu/Voice.ssc", list.get()));
   list->rewind();

@@ -142,9 +142,7 @@ bool GameDisplay::applyProfileVideoSettings(DisplayModeRecord& mode) {
     return false;
   }
   if (!readSettingsFile("Settings/Profiles/" + profile + "/Video.con", text)) return false;
-  // The video page's own line; its refresh rate counts only while all rates are allowed, as in the command.
-  Setup* setup = app();
-  const bool allowAllRates = setup && setup->getAllowAllRefreshRates();
+  // The video page's own line; the start takes any refresh rate the device has for the size.
   for (const std::string& line : splitLines(text)) {
     int width = 0, height = 0, bits = 0, refresh = 0;
     if (std::sscanf(line.c_str(), "game.setGameDisplayMode %d %d %d %d", &width, &height, &bits, &refresh) == 4) {
@@ -155,7 +153,7 @@ bool GameDisplay::applyProfileVideoSettings(DisplayModeRecord& mode) {
       mode.width = static_cast<uint32_t>(width);
       mode.height = static_cast<uint32_t>(height);
       mode.bitsPerPixel = static_cast<uint32_t>(bits);
-      mode.refreshRate = allowAllRates ? static_cast<uint32_t>(refresh == 0 ? 60 : refresh) : 0;
+      mode.refreshRate = 0;
       mode.windowed = !fullScreen;
       return true;
     }
@@ -207,7 +205,20 @@ bool GameDisplay::openWindow() {
   rendererMode.bitsPerPixel = static_cast<int32_t>(mode.bitsPerPixel);
   rendererMode.refreshRate = static_cast<int32_t>(mode.refreshRate);
   rendererMode.windowed = mode.windowed ? 1 : 0;
-  if (!gRenderer || !gRenderer->init(rendererMode, window)) {
+  bool started = gRenderer && gRenderer->init(rendererMode, window);
+  // A saved mode this display does not offer (another monitor, another driver)
+  // must not keep the game from starting: the default size is tried instead.
+  const bool isDefault = rendererMode.width == 800 && rendererMode.height == 600 && rendererMode.bitsPerPixel == 32;
+  if (!started && gRenderer && !isDefault) {
+    ORKA_LOG(DTWarning) << "Display mode " << rendererMode.width << "x" << rendererMode.height << "x"
+                        << rendererMode.bitsPerPixel << " could not be set; trying 800x600x32";
+    if (mode.windowed) platform::resizeWindowBy(window->getHandle(), 800 - width, 600 - height);
+    rendererMode.width = 800;
+    rendererMode.height = 600;
+    rendererMode.bitsPerPixel = 32;
+    started = gRenderer->init(rendererMode, window);
+  }
+  if (!started) {
     ORKA_LOG(DTError) << "Error initializing renderer";
     return false;
   }

@@ -115,9 +115,14 @@ void SetupVideoOptionsHost::setDisplayMode(const menus::VideoDisplayMode& mode) 
   // The window stays a window: the page's modes do not say.
   const DisplayMode* current = gRenderer->getDisplayMode();
   wanted.windowed = current ? current->windowed : static_cast<uint8_t>(mode.windowed ? 1 : 0);
-  if (!gRenderer->setDisplayMode(wanted))
+  // The page resized the window by the change before asking: a refused mode takes that back.
+  const int32_t oldWidth = current ? current->width : mode.width;
+  const int32_t oldHeight = current ? current->height : mode.height;
+  if (!gRenderer->setDisplayMode(wanted)) {
     ORKA_LOG(DTWarning) << "Display mode " << mode.width << "x" << mode.height << "x" << mode.depth
                         << " could not be set";
+    resizeWindow(oldWidth - mode.width, oldHeight - mode.height);
+  }
 }
 
 // The renderer takes no gamma ramp: the page keeps the factor for the command.
@@ -222,11 +227,10 @@ std::unique_ptr<menus::IMenuSoundScripts> makeMenuSoundScripts(Setup& /*setup*/)
   return std::make_unique<menus::EngineMenuSoundScripts>();
 }
 
-void startMenuSounds(Setup& setup, menus::KsMenu& menu) {
+void openMenuMusic(Setup& setup, menus::KsMenu& menu) {
   menu.musicFileNames = {setup.menuMusicFilename,         setup.loadMusicFilename,
                          setup.winMusicFilename,          setup.loseMusicFilename,
                          setup.campaignLoseMusicFilename, setup.debriefingMusicFilename};
-  menu.setUpSounds();
   menu.createMenuMusic();
 }
 

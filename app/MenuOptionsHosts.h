@@ -23,10 +23,11 @@ std::unique_ptr<menus::ISoundOptionsPage> makeSoundOptionsPage(Setup& setup);
 std::unique_ptr<menus::IMenuSound> makeMenuSound(Setup& setup);
 std::unique_ptr<menus::IMenuSoundScripts> makeMenuSoundScripts(Setup& setup);
 
-// The start-up's menu sounds: the music file names the console set go to the
-// menu, then its sound objects and music streams are made. Run once the menu
-// holds its sound page and its sound links, after the sound options were read.
-void startMenuSounds(Setup& setup, menus::KsMenu& menu);
+// The start-up's menu music: the music file names the console set go to the
+// menu, then its music streams are made. The menu's sound objects are its own
+// setUpSounds, run once before. Run once the menu holds its sound page and its
+// sound links, after the sound options were read.
+void openMenuMusic(Setup& setup, menus::KsMenu& menu);
 
 // The video page's host: the renderer, the texture manager, the geometry
 // switches, the application's switches, the game window and the process's

@@ -226,6 +226,14 @@ class TreeEventWalker final : public NodeWalker {
   const EventRecord& m_event;
 };
 
+class FontsChangedWalker final : public NodeWalker {
+ private:
+  void visitNode(System& system, Node& node, Area& area, NodeState& state) override {
+    node.onFontsChanged(system);
+    node.forEachLink(system, state, area, *this);
+  }
+};
+
 // The press and release steps: a pressed target follows a press of Select.
 class StepWalker final : public NodeWalker {
  public:
@@ -282,6 +290,11 @@ void sendStateEvent(System& system, Node** link, Area& area, NodeState& state, c
 
 void sendTreeEvent(System& system, Node** link, Area& area, NodeState& state, const EventRecord& event) {
   TreeEventWalker walker(event);
+  walker.visit(system, link, area, state);
+}
+
+void sendFontsChanged(System& system, Node** link, Area& area, NodeState& state) {
+  FontsChangedWalker walker;
   walker.visit(system, link, area, state);
 }
 

@@ -97,6 +97,8 @@ class Node : public Object {
   virtual bool onEnable(System&, Area&, NodeState&) { return false; }
   virtual bool onDisable(System&, Area&, NodeState&) { return false; }
   virtual void stop() {}
+  // The fonts were rescaled or replaced: drop whatever was laid out with them.
+  virtual void onFontsChanged(System&) {}
 
   Node* getNext() const { return m_next; }
 
@@ -115,6 +117,8 @@ class NameNode : public Node {
 void sendStateEvent(System& system, Node** link, Area& area, NodeState& state, const EventRecord& event);
 // One event to every node reached through the links, own-state nodes included.
 void sendTreeEvent(System& system, Node** link, Area& area, NodeState& state, const EventRecord& event);
+// Tells every node reached through the links that the fonts changed; no event, so no action runs.
+void sendFontsChanged(System& system, Node** link, Area& area, NodeState& state);
 
 // Input delivery from a link, as the System runs it for each queued record.
 void runPressStep(System& system, Node** link, Area& area, NodeState& state);

@@ -27,9 +27,7 @@ void EngineMenuSoundObject::fireTrigger(int32_t trigger) {
 }
 
 void EngineMenuSoundScripts::setVariable(const std::string& name, const std::string& value) {
-  tes2::sound::ScriptPreprocessor& preprocessor =
-      m_preprocessor ? *m_preprocessor : tes2::sound::ScriptPreprocessor::instance();
-  preprocessor.setVariable(name, value);
+  tes2::sound::ScriptPreprocessor::instance().setVariable(name, value);
 }
 
 std::unique_ptr<IMenuSoundObject> EngineMenuSoundScripts::createSoundObject(const std::string& script) {

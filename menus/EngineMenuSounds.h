@@ -12,7 +12,6 @@ namespace orka::tes2 {
 class ITextureManager;
 }
 namespace orka::tes2::sound {
-class ScriptPreprocessor;
 class SoundObject;
 }  // namespace orka::tes2::sound
 
@@ -36,10 +35,9 @@ class EngineMenuSoundObject final : public IMenuSoundObject {
 
 class EngineMenuSoundScripts final : public IMenuSoundScripts {
  public:
-  // Null faces: the process's preprocessor and texture manager, looked up at each call.
-  explicit EngineMenuSoundScripts(tes2::sound::ScriptPreprocessor* preprocessor = nullptr,
-                                  tes2::ITextureManager* textures = nullptr)
-      : m_preprocessor(preprocessor), m_textures(textures) {}
+  // Variables go to the process's preprocessor, the one scripts load through.
+  // Null textures: the process's texture manager, looked up at each call.
+  explicit EngineMenuSoundScripts(tes2::ITextureManager* textures = nullptr) : m_textures(textures) {}
 
   void setVariable(const std::string& name, const std::string& value) override;
   // The script's patches play at the listener; null only when the sound pool has no room.
@@ -47,7 +45,6 @@ class EngineMenuSoundScripts final : public IMenuSoundScripts {
   std::unique_ptr<IMenuMusicStream> createMusicStream(const std::string& path) override;
 
  private:
-  tes2::sound::ScriptPreprocessor* m_preprocessor;
   tes2::ITextureManager* m_textures;
 };
 

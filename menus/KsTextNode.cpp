@@ -55,6 +55,8 @@ bool KsTextNode::describe(System& system, FieldVisitor& visitor) {
 
 void KsTextNode::stop() { invalidate(); }
 
+void KsTextNode::onFontsChanged(System&) { invalidate(); }
+
 void KsTextNode::drawOutlined(System& system, Style* shown, Area& area, const Area* clip, PaintState& paint) {
   // Without a style of its own the node outlines with the default style's font.
   if (!shown) shown = system.getDefaultStyle();

@@ -1,6 +1,7 @@
 #pragma once
 // A text drawn through a style, optionally with a black one-pixel outline,
-// kept in a glyph capture until its length changes or the node is stopped.
+// kept in a glyph capture until its length changes, the fonts change or the
+// node is stopped.
 #include <memory>
 
 #include "glyx/Node.h"
@@ -18,6 +19,7 @@ class KsTextNode : public Node {
   bool describe(System& system, FieldVisitor& visitor) override;
   void paint(System& system, NodeState& state, Area& area, const Area* clip, PaintState& paint) override;
   void stop() override;
+  void onFontsChanged(System& system) override;
 
   Data* text = nullptr;
   Style* style = nullptr;

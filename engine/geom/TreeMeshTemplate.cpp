@@ -101,9 +101,10 @@ void TreeMeshTemplate::loadBillboardTexture() {
   if (!gTextureManager) return;
   releaseAndClear(m_billboardTexture);
   // Billboards hold their views side by side: mipmaps would bleed them together.
-  gTextureManager->setSkipMipmaps(0);
+  // An override, so the level the options chose stays for every other texture.
+  gTextureManager->setSkipMipmapsOverride(0);
   m_billboardTexture = gTextureManager->getTexture(billboardTextureName());
-  gTextureManager->setSkipMipmaps(-1);
+  gTextureManager->setSkipMipmapsOverride(-1);
 }
 
 void TreeMeshTemplate::reloadBillboardTexture() {

@@ -331,11 +331,7 @@ void Tes2System::stopNodes() {
 }
 
 void Tes2System::notifyFontsChanged() {
-  ++m_fontChanges;
-  if (!getRoot()) return;
-  glyx::EventRecord event;
-  event.kind = c_fontsChangedEvent;
-  glyx::sendTreeEvent(*this, getRootLink(), getArea(), getOwnState(), event);
+  glyx::sendFontsChanged(*this, getRootLink(), getArea(), getOwnState());
 }
 
 std::u16string Tes2System::getLocalizedString(int32_t index) {

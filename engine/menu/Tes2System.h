@@ -76,11 +76,9 @@ class Tes2System : public glyx::System {
   // Gives back the textures of one group's pictures; the pictures stay and reload on use.
   virtual void unloadPictureGroup(int32_t group);
   void stopNodes();
-  // Hands a font change to every node of the tree as an event of kind
-  // c_fontsChangedEvent; nodes that keep laid-out text drop it there.
+  // Tells every node of the tree that the fonts changed; nodes that keep
+  // laid-out text drop it.
   void notifyFontsChanged();
-  static constexpr int32_t c_fontsChangedEvent = 100;
-  int32_t getFontChangeCount() const { return m_fontChanges; }
   std::u16string getLocalizedString(int32_t index);
   void setTextSource(ITextSource* source);
 
@@ -110,7 +108,6 @@ class Tes2System : public glyx::System {
   float m_repeatTimers[c_slots][c_mappedInputs] = {};
   IRenderView* m_renderView = nullptr;
   ITextSource* m_textSource = nullptr;
-  int32_t m_fontChanges = 0;
 };
 
 // The fonts every system shares, by name; each entry holds one reference.

@@ -31,6 +31,7 @@ class ScriptPreprocessor {
 
   // Defines (or redefines) the variable that scripts write as "@" + name.
   virtual void setVariable(const std::string& name, const std::string& value);
+  void removeVariable(const std::string& name) { m_variables.erase("@" + name); }
   // Names with their "@", in byte order.
   const std::map<std::string, std::string>& getVariables() const { return m_variables; }
 

@@ -1,5 +1,5 @@
 // The application's makers of the option pages and menu sounds: the video
-// page as the application's video options, and the start-up's menu sounds
+// page as the application's video options, and the start-up's menu music
 // from the music names the console set.
 #include <gtest/gtest.h>
 
@@ -37,7 +37,8 @@ class RecordingScripts final : public menus::IMenuSoundScripts {
   std::vector<std::string> variables, scripts, music;
 };
 
-TEST(MenuOptionsHosts, StartUpMakesTheMenuSoundsAndTheNamedMusic) {
+// The menu makes its sound objects once itself; the music step adds only music.
+TEST(MenuOptionsHosts, StartUpOpensTheNamedMusicAndMakesNoSecondSounds) {
   ks::Setup setup;
   setup.menuMusicFilename = "music/Menu.bik";
   setup.loadMusicFilename = "music/Load.bik";
@@ -50,7 +51,9 @@ TEST(MenuOptionsHosts, StartUpMakesTheMenuSoundsAndTheNamedMusic) {
   links.soundScripts = &scripts;
   links.createSystem = [] { return static_cast<tes2::menu::Tes2System*>(nullptr); };
   menus::KsMenu menu(links);
-  startMenuSounds(setup, menu);
+  menu.setUpSounds();
+  ASSERT_EQ(scripts.scripts.size(), 5u);
+  openMenuMusic(setup, menu);
   EXPECT_EQ(scripts.scripts.size(), 5u);
   EXPECT_EQ(scripts.music, (std::vector<std::string>{"music/Menu.bik", "music/Load.bik", "music/Win.bik",
                                                      "music/Lose.bik", "music/CampaignLose.bik",

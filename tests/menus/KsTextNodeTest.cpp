@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "glyx/ActionNodes.h"
 #include "glyx/NumberData.h"
 #include "glyx/StringData.h"
 #include "menus/KsAddSubEffectNodes.h"
@@ -132,6 +133,23 @@ TEST_F(KsTextNodeTest, OnlyALengthChangeRedrawsBeforeAStop) {
   setText("xyz");
   EXPECT_EQ(paint(), "xyz");
   EXPECT_TRUE(node.isDirty());
+}
+
+// The font notice reaches the text behind an action node without running the action.
+TEST_F(KsTextNodeTest, AFontChangeRedrawsTheTextAndRunsNoAction) {
+  EXPECT_EQ(paint(), "ab");
+  setText("cd");
+  EXPECT_EQ(paint(), "ab");
+  CountingAction action;
+  ActionNode before;
+  before.action = &action;
+  before.setLink(0, &node);
+  Node* link = &before;
+  NodeState state;
+  sendFontsChanged(system, &link, area, state);
+  EXPECT_EQ(paint(), "cd");
+  EXPECT_EQ(action.runs, 0);
+  before.setLink(0, nullptr);
 }
 
 TEST_F(KsTextNodeTest, EmptyTextDrawsNothingAndTheNextTextIsCapturedAnew) {

@@ -15,7 +15,11 @@
 #include "engine/rend/RenderStateCache.h"
 #include "engine/menu/FontHandle.h"
 #include "engine/menu/Tes2System.h"
+#include "glyx/NumberData.h"
+#include "glyx/Paint.h"
+#include "glyx/StringData.h"
 #include "menus/KsMenu.h"
+#include "menus/KsTextNode.h"
 #include "menus/VideoOptionsPage.h"
 #include "platform/d3d8/D3D8.h"
 #include "platform/sys/KeyStore.h"
@@ -140,6 +144,67 @@ TEST_F(WindowBringUp, FullScreenOpensAtTheDesktopSize) {
   EXPECT_EQ(field(info, "Height"), height) << info;
 }
 
+// A saved mode the device does not offer does not stop the start: the window
+// and the renderer start at 800 x 600 instead.
+TEST_F(WindowBringUp, ASavedModeTheDeviceLacksStartsAtTheDefaultSize) {
+  m_dir.write("Settings/Profile.con", "game.setProfile Me\n");
+  m_dir.write("Settings/Profiles/Me/Video.con", "game.setGameDisplayMode 1000 700 32 0\n");
+  m_setup->display->fullScreen = false;
+  std::string info;
+  ASSERT_TRUE(m_setup->display->openWindow());
+  for (int i = 0; i < 20; ++i) {
+    platform::pumpMessages();
+    info = windowInfo();
+    if (field(info, "Width") == 800 && info.find("IsViewable") != std::string::npos) break;
+  }
+  EXPECT_EQ(field(info, "Width"), 800) << info;
+  EXPECT_EQ(field(info, "Height"), 600) << info;
+  ASSERT_TRUE(tes2::gRenderer && tes2::gRenderer->getDisplayMode());
+  EXPECT_EQ(tes2::gRenderer->getDisplayMode()->width, 800);
+  EXPECT_EQ(tes2::gRenderer->getDisplayMode()->height, 600);
+}
+
+// The host's own resize, before any mode change (the device's reset would size
+// the window by itself): the window grows by the difference where it stands;
+// a mode the device refuses leaves the window at its old size.
+TEST_F(WindowBringUp, TheHostResizesTheWindowByADifferenceAndBackOnARefusedMode) {
+  m_setup->display->fullScreen = false;
+  const std::string before = open();
+  ASSERT_EQ(field(before, "Width"), 800) << before;
+  SetupVideoOptionsHost host(*m_setup);
+  auto settle = [](int width) {
+    std::string info;
+    for (int i = 0; i < 20; ++i) {
+      platform::pumpMessages();
+      info = windowInfo();
+      if (field(info, "Width") == width) break;
+    }
+    return info;
+  };
+  host.resizeWindow(100, 50);
+  std::string grown = settle(900);
+  EXPECT_EQ(field(grown, "Width"), 900) << grown;
+  EXPECT_EQ(field(grown, "Height"), 650) << grown;
+  EXPECT_EQ(field(grown, "Absolute upper-left X"), field(before, "Absolute upper-left X")) << before << grown;
+  EXPECT_EQ(field(grown, "Absolute upper-left Y"), field(before, "Absolute upper-left Y")) << before << grown;
+  host.resizeWindow(-100, -50);
+  EXPECT_EQ(field(settle(800), "Width"), 800);
+
+  // As the page does: the window first, then a mode the device lacks.
+  menus::VideoDisplayMode refused;
+  refused.width = 1000;
+  refused.height = 700;
+  refused.depth = 32;
+  host.resizeWindow(200, 100);
+  ASSERT_EQ(field(settle(1000), "Width"), 1000);
+  host.setDisplayMode(refused);
+  std::string after = settle(800);
+  EXPECT_EQ(field(after, "Width"), 800) << after;
+  EXPECT_EQ(field(after, "Height"), 600) << after;
+  ASSERT_TRUE(tes2::gRenderer && tes2::gRenderer->getDisplayMode());
+  EXPECT_EQ(tes2::gRenderer->getDisplayMode()->width, 800);
+}
+
 // The video page's host on the GL device: a larger mode grows the window where
 // it stands, and the renderer's current mode follows.
 TEST_F(WindowBringUp, TheVideoPageGrowsTheWindowInPlaceAndSetsTheMode) {
@@ -175,12 +240,37 @@ TEST_F(WindowBringUp, TheVideoPageGrowsTheWindowInPlaceAndSetsTheMode) {
   EXPECT_EQ(m_setup->videoOptions, nullptr);
 }
 
+// A capture that keeps nothing and counts its clears.
+class CountingCapture : public glyx::GlyphCapture {
+ public:
+  void begin(glyx::System&) override {}
+  int32_t end(glyx::System&) override { return 0; }
+  void clear() override { ++clears; }
+  void draw(glyx::System&) override {}
+  int clears = 0;
+};
+
+// Takes the test's font out of the process-wide cache if the menu has not.
+struct GlobalFontGuard {
+  explicit GlobalFontGuard(std::string name) : name(std::move(name)) {}
+  ~GlobalFontGuard() {
+    auto& cache = tes2::menu::globalFontCache();
+    auto it = cache.find(name);
+    if (it == cache.end()) return;
+    delete it->second;
+    cache.erase(it);
+  }
+  std::string name;
+};
+
 // The font ratio of the game mode's width through the program's host: each
-// menu font the menu's GUI has loaded takes that width again, forced, and the
-// GUI tree hears of it once; at a width without a ratio nothing changes.
+// menu font the menu's GUI has loaded takes that width again, forced, and a
+// text in the GUI tree lays itself out anew; at a width without a ratio
+// nothing changes.
 TEST_F(WindowBringUp, TheFontRatioResizesTheMenusLoadedFontsAtItsWidth) {
   m_setup->display->fullScreen = false;
   open();
+  GlobalFontGuard guard("standard6.dif");
   menus::KsMenu menu;
   tes2::menu::Tes2System* system = menu.getSystem();
   ASSERT_NE(system, nullptr);
@@ -193,6 +283,22 @@ TEST_F(WindowBringUp, TheFontRatioResizesTheMenusLoadedFontsAtItsWidth) {
   tes2::menu::globalFontCache()["standard6.dif"] = font;
   ASSERT_EQ(system->loadFont("standard6.dif"), font);
 
+  // A laid-out text at the root of the menu's tree.
+  glyx::StringData string{"A", "text"};
+  glyx::FloatData type;
+  glyx::KsTextNode node;
+  node.text = &string;
+  node.type = &type;
+  auto owned = std::make_unique<CountingCapture>();
+  CountingCapture* capture = owned.get();
+  node.capture = std::move(owned);
+  glyx::Node* const oldRoot = *system->getRootLink();
+  *system->getRootLink() = &node;
+  glyx::NodeState state;
+  glyx::PaintState paint;
+  node.paint(*system, state, system->getArea(), nullptr, paint);
+  ASSERT_FALSE(node.isDirty());
+
   std::unique_ptr<menus::IVideoOptionsPage> made = makeVideoOptionsPage(*m_setup);
   auto* page = dynamic_cast<menus::VideoOptionsPage*>(made.get());
   ASSERT_NE(page, nullptr);
@@ -201,18 +307,24 @@ TEST_F(WindowBringUp, TheFontRatioResizesTheMenusLoadedFontsAtItsWidth) {
   page->apply();
   EXPECT_EQ(font->data.resolutionClass, 3);
   EXPECT_FLOAT_EQ(font->data.activeGlyphs[65].width, 7.03125f);  // R(7 x 1.25) x 800 / 1024
-  const int32_t notices = system->getFontChangeCount();
+  node.paint(*system, state, system->getArea(), nullptr, paint);
+  ASSERT_FALSE(node.isDirty());
+  const int clears = capture->clears;
 
   page->setFontRatio(1.1f);
   EXPECT_FLOAT_EQ(page->getFontRatio(), 1.1f);
   EXPECT_FLOAT_EQ(font->data.activeGlyphs[65].width, 6.25f);  // R(7 x 1.1) x 800 / 1024
-  EXPECT_EQ(system->getFontChangeCount(), notices + 1);
+  EXPECT_TRUE(node.isDirty());
+  EXPECT_EQ(capture->clears, clears + 1);
+  node.paint(*system, state, system->getArea(), nullptr, paint);
+  EXPECT_FALSE(node.isDirty());
 
   page->setGameDisplayMode(800, 600, 32, 0);
   page->setFontRatio(1.3f);
   EXPECT_FLOAT_EQ(page->getFontRatio(), 1.0f);
   EXPECT_FLOAT_EQ(font->data.activeGlyphs[65].width, 6.25f);
-  EXPECT_EQ(system->getFontChangeCount(), notices + 1);
+  EXPECT_FALSE(node.isDirty());
+  *system->getRootLink() = oldRoot;
   menus::VideoOptionsPage::resetFontRatios();
 }
 

@@ -3,8 +3,14 @@
 // the voice manager's volumes and the music streams' texture manager.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
+#include <string>
+
 #include "engine/core/StandardMemoryPool.h"
 #include "engine/sound/ScriptPreprocessor.h"
+#include "engine/sound/SoundPatch.h"
+#include "engine/sound/SoundPatchList.h"
 #include "engine/sound/SoundObject.h"
 #include "engine/sound/VoiceManager.h"
 #include "menus/EngineMenuSounds.h"
@@ -54,17 +60,31 @@ TEST_F(EngineMenuSounds, AScriptThatIsMissingGivesASilentObject) {
   sets.log.clear();
   sound->fireTrigger(5);
   EXPECT_TRUE(sets.log.empty());
+  sound.reset();
   // Without room in the sound pool there is no object.
   tes2::sound::setSoundObjectPool(nullptr);
   EXPECT_EQ(scripts.createSoundObject("Menu/MenuSound.ssc"), nullptr);
 }
 
+// The variables go where the menu's sound objects load their scripts through.
 TEST_F(EngineMenuSounds, VariablesReachTheScriptsLoadedAfterwards) {
+  tes2::sound::ScriptPreprocessor& preprocessor = tes2::sound::ScriptPreprocessor::instance();
+  const std::map<std::string, std::string> saved = preprocessor.getVariables();
   scripts.setVariable("Language", "German");
   scripts.setVariable("RTD", "22kHz");
-  const auto& variables = tes2::sound::ScriptPreprocessor::instance().getVariables();
-  EXPECT_EQ(variables.at("@Language"), "German");
-  EXPECT_EQ(variables.at("@RTD"), "22kHz");
+  files.add("Menu/Voice.ssc", "newPatch\nload Sound/@Language/@RTD/hello.wav\n");
+  std::unique_ptr<tes2::sound::SoundPatchList> list(tes2::sound::newScriptLineList());
+  ASSERT_TRUE(preprocessor.process("Menu/Voice.ssc", list.get()));
+  list->rewind();
+  tes2::sound::SoundPatch* patch = list->next();
+  ASSERT_NE(patch, nullptr);
+  ASSERT_EQ(patch->sampleCount(), 1u);
+  EXPECT_EQ(patch->getSample(0)->fileName, "Sound/German/22kHz/hello.wav");
+  for (const char* name : {"Language", "RTD"}) {
+    auto it = saved.find(std::string("@") + name);
+    if (it != saved.end()) preprocessor.setVariable(name, it->second);
+    else preprocessor.removeVariable(name);
+  }
 }
 
 TEST_F(EngineMenuSounds, WithoutATextureManagerThereIsNoMusic) {

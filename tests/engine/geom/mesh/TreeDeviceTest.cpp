@@ -11,6 +11,7 @@
 #include "engine/rend/IBlocks.h"
 #include "engine/rend/ITexture.h"
 #include "engine/rend/RenderView.h"
+#include "engine/rend/TextureManager.h"
 #include "platform/d3d8/ShaderAssembler.h"
 #include "tests/common/TempDir.h"
 #include "tests/engine/geom/TreeFileWriter.h"
@@ -70,6 +71,19 @@ TEST_F(TreeDeviceTest, BlocksAndSpriteProgramsFollowTheFile) {
   EXPECT_EQ(leafy->getVertexBlock(), nullptr);  // unloaded with its last tree
   leafy->release();
   plain->release();
+}
+
+// A billboard loads with no skipped mip level but leaves the chosen level alone.
+TEST_F(TreeDeviceTest, ABillboardLoadKeepsTheSkippedMipLevel) {
+  textures->setSkipMipmaps(2);
+  TreeMeshTemplate* tree = makeTree(TreeFile(), "leafy");
+  IGeometry* made = tree->createGeometry();
+  ASSERT_NE(made, nullptr);
+  tree->setBillboard(true);
+  EXPECT_EQ(textures->getSkipMipmaps(), 2);
+  EXPECT_EQ(textures->getSkipMipmapsOverride(), -1);
+  made->release();
+  tree->release();
 }
 
 // The capture of view i: colour (200, 80, 40) and an alpha that lets

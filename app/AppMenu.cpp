@@ -149,12 +149,7 @@ void AppMenu::update() {
     m_host->setRequestedMode(menus::KsMenu::c_inGame);
 }
 
-void AppMenu::openMusicStreams() {
-  m_host->musicFileNames = {m_setup.menuMusicFilename,     m_setup.loadMusicFilename,
-                            m_setup.winMusicFilename,      m_setup.loseMusicFilename,
-                            m_setup.campaignLoseMusicFilename, m_setup.debriefingMusicFilename};
-  m_host->createMenuMusic();
-}
+void AppMenu::openMusicStreams() { openMenuMusic(m_setup, *m_host); }
 
 menus::GeneralOptionsPage* AppMenu::generalOptions() const {
   menus::FrontEndManager* frontEnd = m_host->getFrontEndManager();

@@ -7,7 +7,10 @@
 #include "engine/menu/MenuFiles.h"
 #include "engine/world/IGame.h"
 #include "menus/GeneralOptionsPage.h"
+#include "menus/CrossHairPage.h"
 #include "menus/HostPage.h"
+#include "menus/JoinPage.h"
+#include "menus/SinglePlayerPage.h"
 #include "menus/OptionsPageHosts.h"
 #include "menus/PageManagers.h"
 
@@ -54,7 +57,8 @@ AppMenu::AppMenu(Setup& setup, std::function<tes2::menu::Tes2System*()> createSy
       m_join(setup),
       m_sound(makeMenuSound(setup)),
       m_soundScripts(makeMenuSoundScripts(setup)),
-      m_frontEndPages(setup, &m_application, &m_join) {
+      m_frontEndPages(setup, &m_application, &m_join),
+      m_menuHost(setup) {
   menus::KsMenuLinks links = linksOf(m_application, m_game, m_sound.get(), m_soundScripts.get(), m_frontEndPages,
                                      m_inGamePages, m_hostApplication);
   links.createSystem = std::move(createSystem);
@@ -62,10 +66,19 @@ AppMenu::AppMenu(Setup& setup, std::function<tes2::menu::Tes2System*()> createSy
   m_host = std::make_unique<menus::KsMenu>(links);
   m_frontEndPages.linkPages(*m_host);
   m_setup.settingsPages = this;
+  m_setup.menuHost = &m_menuHost;
 }
 
 AppMenu::~AppMenu() {
   if (m_setup.settingsPages == this) m_setup.settingsPages = nullptr;
+  if (m_setup.menuHost == &m_menuHost) m_setup.menuHost = nullptr;
+}
+
+std::string AppMenuHost::getActiveModName() { return m_setup.getActiveModName(); }
+
+CampaignStatistics* AppMenuHost::getCampaignStatistics() {
+  menus::KsMenu* host = menus::menu();
+  return host ? &host->playerStats : nullptr;
 }
 
 void AppMenu::setMusicNames(const std::vector<std::string>& names) {
@@ -142,9 +155,9 @@ float AppMenu::getVolumePercent() {
 
 void AppMenu::update() {
   m_host->update();
-  // Without the join page nothing else ends the loading menu: once the game
-  // runs and the front end is closed, the in-game menus take over.
-  if (!pages().join && m_host->requestedMode == menus::KsMenu::c_loading && m_setup.gameRunning &&
+  // Until the join page runs a loading step nothing else ends the loading
+  // menu: once the game runs and the front end is closed, the in-game menus take over.
+  if (!(pages().join && pages().join->isLoadingActive()) && m_host->requestedMode == menus::KsMenu::c_loading && m_setup.gameRunning &&
       !m_setup.menuShown)
     m_host->setRequestedMode(menus::KsMenu::c_inGame);
 }
@@ -195,6 +208,55 @@ void AppMenu::startHosting(const std::string& address, int32_t port, bool intern
 
 void AppMenu::setServerAddressText(const std::string& address) {
   if (pages().host) pages().host->hostAddress = address;
+}
+
+menus::SinglePlayerPage* AppMenu::singlePlayer() const {
+  menus::FrontEndManager* frontEnd = m_host->getFrontEndManager();
+  return frontEnd ? dynamic_cast<menus::SinglePlayerPage*>(frontEnd->getSinglePlayerPage()) : nullptr;
+}
+
+JoinPage* AppMenu::joinPage() const {
+  menus::FrontEndManager* frontEnd = m_host->getFrontEndManager();
+  return frontEnd ? dynamic_cast<JoinPage*>(frontEnd->getJoinPage()) : nullptr;
+}
+
+void AppMenu::continueSkirmish() {
+  menus::FrontEndManager* frontEnd = m_host->getFrontEndManager();
+  if (menus::ISinglePlayerPage* page = frontEnd ? frontEnd->getSinglePlayerPage() : nullptr) page->continueSkirmish();
+}
+
+void AppMenu::continueCampaign(const std::string& profile, int32_t campaignId, bool newCampaign) {
+  menus::FrontEndManager* frontEnd = m_host->getFrontEndManager();
+  if (menus::ISinglePlayerPage* page = frontEnd ? frontEnd->getSinglePlayerPage() : nullptr)
+    page->continueCampaign(profile, campaignId, newCampaign);
+}
+
+int32_t AppMenu::getSinglePlayerTeam() {
+  menus::SinglePlayerPage* page = singlePlayer();
+  return page ? page->getTeam() : 0;
+}
+
+// The page's selection says campaign while a campaign session is on.
+bool AppMenu::isCampaignPlayed() {
+  menus::SinglePlayerPage* page = singlePlayer();
+  std::string level;
+  bool campaign = false;
+  return page && page->getSelectedLevel(level, campaign) && campaign;
+}
+
+void AppMenu::setCrossHairCenterPoint(bool on) {
+  menus::InGameManager* inGame = m_host->getInGameManager();
+  if (auto* crossHair = inGame ? dynamic_cast<CrossHairPage*>(inGame->getCrossHairPage()) : nullptr)
+    crossHair->setShowCenterPoint(on);
+}
+
+// 1 and 2: the server wants a (new) password; the prompt shows.
+void AppMenu::setConnectionError(int32_t error) {
+  if (JoinPage* join = joinPage()) join->setShowPassword(error);
+}
+
+void AppMenu::setJoinFailure(int32_t failure) {
+  if (JoinPage* join = joinPage()) join->setShowFailedToJoin(failure);
 }
 
 std::unique_ptr<IKsMenu> makeAppMenu(Setup& setup, bool graphicalClient) {

@@ -11,15 +11,33 @@
 #include "app/MenuApplication.h"
 #include "app/MenuPageFactories.h"
 #include "app/SettingsHosts.h"
+#include "game/root/GameHosts.h"
 #include "menus/KsMenu.h"
 
 namespace orka::menus {
 class GeneralOptionsPage;
-}
+class SinglePlayerPage;
+}  // namespace orka::menus
 
 namespace orka::ks {
 
 class Setup;
+
+// The game's view of the menu: the mod to mount for a level and the record the
+// playerStats lines fill. Reaches the process's menu host at each call.
+class AppMenuHost final : public IMenuHost {
+ public:
+  explicit AppMenuHost(Setup& setup) : m_setup(setup) {}
+  std::string getActiveModName() override;
+  // The menu keeps no level-to-mod catalogue: "" mounts the running mod's archives.
+  std::string getModNameOfLevel(const std::string& /*levelPath*/) override { return {}; }
+  void levelLoaded() override {}
+  void localPlayerObjectAdded(tes2::world::IObject* /*object*/) override {}
+  CampaignStatistics* getCampaignStatistics() override;
+
+ private:
+  Setup& m_setup;
+};
 
 // Also the option pages as the settings start loads them (Setup::settingsPages while it lives).
 class AppMenu final : public IKsMenu, public ISettingsPages {
@@ -79,6 +97,15 @@ class AppMenu final : public IKsMenu, public ISettingsPages {
   void setLevelName(const std::string& name) override { m_host->setLoadingTextKey(name); }
   void selectLevel(const std::string& /*name*/) override { m_host->selectCurrentLevel(); }
   bool isHosting() override { return m_host->isHosting(); }
+  void continueSkirmish() override;
+  void continueCampaign(const std::string& profile, int32_t campaignId, bool newCampaign) override;
+  const CampaignStatistics* getCampaignStatistics() override { return &m_host->playerStats; }
+  int32_t getSinglePlayerTeam() override;
+  bool isCampaignPlayed() override;
+  void setCrossHairCenterPoint(bool on) override;
+  // The join page keeps the password it prompts for itself.
+  void setConnectionError(int32_t error) override;
+  void setJoinFailure(int32_t failure) override;
 
   // ---- ISettingsPages ----
   void setMusicNames(const std::vector<std::string>& names) override;
@@ -94,6 +121,8 @@ class AppMenu final : public IKsMenu, public ISettingsPages {
 
  private:
   menus::GeneralOptionsPage* generalOptions() const;
+  menus::SinglePlayerPage* singlePlayer() const;
+  JoinPage* joinPage() const;
 
   Setup& m_setup;
   // The links outlive the menu host, which is declared after them.
@@ -107,6 +136,7 @@ class AppMenu final : public IKsMenu, public ISettingsPages {
   AppInGamePages m_inGamePages;
   std::unique_ptr<menus::KsMenu> m_host;
   bool m_fullscreenMap = false;
+  AppMenuHost m_menuHost;
 };
 
 // The menu for the application's start-up: the menu host for a graphical

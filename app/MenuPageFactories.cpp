@@ -1,14 +1,29 @@
 #include "app/MenuPageFactories.h"
 
+#include "app/GameDisplay.h"
 #include "app/MenuOptionsHosts.h"
+#include "app/Setup.h"
+#include "app/SinglePlayerHosts.h"
+#include "engine/world/IPlayer.h"
+#include "game/objects/KsSoldier.h"
+#include "menus/AmmoPage.h"
 #include "menus/ControlsOptionsPage.h"
+#include "menus/CrossHairPage.h"
+#include "menus/CustomGamePage.h"
 #include "menus/GeneralOptionsPage.h"
 #include "menus/HostPage.h"
+#include "menus/JoinPageHost.h"
 #include "menus/KsMenu.h"
+#include "menus/OverheatPage.h"
+#include "menus/PrimaryAmmoPage.h"
 #include "menus/ProfilePage.h"
+#include "menus/SoldierAmmoPage.h"
+#include "menus/ToolTipPage.h"
+#include "menus/join/FilterPage.h"
 #include "menus/join/InternetJoinPage.h"
 #include "menus/join/KsMenuJoinHost.h"
 #include "menus/join/LanJoinPage.h"
+#include "menus/join/ManagedPageFaces.h"
 #include "menus/join/ServerInfoPage.h"
 
 namespace orka::ks {
@@ -44,8 +59,34 @@ class InternetDefaultAddress final : public menus::IDefaultServerAddress {
 
 }  // namespace
 
+void SetupJoinPageApplication::setMenuOnly(bool on) { m_setup.menuShown = on; }
+
+std::string SetupJoinPageApplication::getReconnectPassword() { return m_setup.reconnectPassword; }
+
+std::string SetupJoinPageApplication::getCurrentLevelPath() { return m_setup.gameLevelPath; }
+
+void SetupJoinPageApplication::checkForPatch() { m_setup.checkForPatch(); }
+
+void SetupJoinPageApplication::refreshLoadCounter(int32_t value) {
+  if (m_setup.display) m_setup.display->updateLoadCounter(value != 0);
+}
+
+// The local player steers his own soldier, not a vehicle or a gun.
+bool SetupWeaponPageHost::isLocalPlayerOnFoot() {
+  tes2::world::IPlayer* local = tes2::world::g_playerManager ? tes2::world::g_playerManager->getLocalPlayer() : nullptr;
+  return local && dynamic_cast<KsSoldierImpl*>(local->getVehicle()) != nullptr;
+}
+
+void SetupWeaponPageHost::playSelectSound() {
+  if (menus::KsMenu* host = menus::menu()) host->playMenuSelect();
+}
+
+void SetupWeaponPageHost::playItemSwitchSound() {
+  if (menus::KsMenu* host = menus::menu()) host->playMenuSound2();
+}
+
 AppFrontEndPages::AppFrontEndPages(Setup& setup, menus::IMenuApplication* application, IJoinApplication* join)
-    : m_setup(setup), m_application(application), m_join(join) {}
+    : m_setup(setup), m_application(application), m_join(join), m_mods(setup), m_joinPageApplication(setup) {}
 
 AppFrontEndPages::~AppFrontEndPages() = default;
 
@@ -98,11 +139,23 @@ std::unique_ptr<menus::IServerListPage> AppFrontEndPages::createLanJoinPage(menu
   return std::make_unique<LanJoinPage>(dynamic_cast<ServerInfoPage*>(serverInfo), joinLinks());
 }
 
-// Made by the pages' own work, wired at merge.
-std::unique_ptr<menus::ISinglePlayerPage> AppFrontEndPages::createSinglePlayerPage() { return nullptr; }
-std::unique_ptr<menus::ICustomGamePage> AppFrontEndPages::createCustomGamePage() { return nullptr; }
-std::unique_ptr<menus::IFilterPage> AppFrontEndPages::createFilterPage() { return nullptr; }
-std::unique_ptr<menus::IJoinPage> AppFrontEndPages::createJoinPage() { return nullptr; }
+std::unique_ptr<menus::ISinglePlayerPage> AppFrontEndPages::createSinglePlayerPage() {
+  return makeSinglePlayerPage(m_setup);
+}
+
+std::unique_ptr<menus::ICustomGamePage> AppFrontEndPages::createCustomGamePage() {
+  menus::CustomGameLinks links;
+  // No menu link: its "Exit" goes to the menu host of the moment.
+  links.application = m_application;
+  links.mods = &m_mods;
+  return std::make_unique<menus::CustomGamePage>(links);
+}
+
+// Linked to the menu host and the internet list once every page is made.
+std::unique_ptr<menus::IFilterPage> AppFrontEndPages::createFilterPage() { return std::make_unique<FilterPage>(); }
+
+// The menu host's face is made with the links, once the host is built.
+std::unique_ptr<menus::IJoinPage> AppFrontEndPages::createJoinPage() { return std::make_unique<JoinPage>(); }
 
 void AppFrontEndPages::linkPages(menus::KsMenu& menu) {
   menus::FrontEndManager* pages = menu.getFrontEndManager();
@@ -115,6 +168,8 @@ void AppFrontEndPages::linkPages(menus::KsMenu& menu) {
     links.game = menu.getLinks().game;
     links.controls = controls;
     links.internetJoin = m_defaultAddress.get();
+    if (menus::InGameManager* inGame = menu.getInGameManager())
+      links.toolTip = dynamic_cast<menus::IToolTipPage*>(inGame->getToolTipPage());
     general->setLinks(links);
   }
   if (auto* profile = dynamic_cast<menus::ProfilePage*>(pages->getProfilePage())) {
@@ -131,6 +186,67 @@ void AppFrontEndPages::linkPages(menus::KsMenu& menu) {
     links.application = m_application;
     controls->setLinks(links);
   }
+  linkJoinPages(menu, *pages);
 }
+
+void AppFrontEndPages::linkJoinPages(menus::KsMenu& menu, menus::FrontEndManager& pages) {
+  auto* internet = dynamic_cast<InternetJoinPage*>(pages.getInternetJoinPage());
+  auto* filter = dynamic_cast<FilterPage*>(pages.getFilterPage());
+  if (filter) {
+    FilterPageLinks links;
+    links.menu = joinLinks().menu;
+    links.application = m_application;
+    links.internet = internet;
+    links.mods = &m_mods;
+    filter->setLinks(links);
+  }
+  if (auto* join = dynamic_cast<JoinPage*>(pages.getJoinPage())) {
+    m_joinPageMenu = std::make_unique<KsMenuJoinPageHost>(menu);
+    JoinLoadingLinks links;
+    links.menu = m_joinPageMenu.get();
+    links.application = m_application;
+    links.game = &m_joinPageApplication;
+    links.sound = menu.getLinks().sound;
+    join->setLinks(links);
+    m_loadingPage = std::make_unique<ManagedLoadingPage>(join);
+  }
+  // The server lists were made with the stand-in filter and no loading page.
+  JoinPageLinks links = joinLinks();
+  if (filter) links.filterPage = filter;
+  links.loadingPage = m_loadingPage.get();
+  if (auto* info = dynamic_cast<ServerInfoPage*>(pages.getServerInfoPage())) info->setLinks(links);
+  if (internet) internet->setLinks(links);
+  if (auto* lan = dynamic_cast<LanJoinPage*>(pages.getLanJoinPage())) lan->setLinks(links);
+}
+
+AppInGamePages::AppInGamePages() = default;
+
+AppInGamePages::~AppInGamePages() = default;
+
+std::unique_ptr<menus::IHudPage> AppInGamePages::createPrimaryAmmoPage() {
+  auto page = std::make_unique<PrimaryAmmoPage>();
+  m_primaryAmmo = page.get();
+  return page;
+}
+
+std::unique_ptr<menus::IAmmoPage> AppInGamePages::createSoldierAmmoPage() {
+  return std::make_unique<SoldierAmmoPage>(m_primaryAmmo);
+}
+
+std::unique_ptr<menus::IAmmoPage> AppInGamePages::createAmmoPage() {
+  return std::make_unique<AmmoPage>(m_primaryAmmo);
+}
+
+std::unique_ptr<menus::ICrossHairPage> AppInGamePages::createCrossHairPage() {
+  return std::make_unique<CrossHairPage>();
+}
+
+std::unique_ptr<menus::IHudPage> AppInGamePages::createOverheatPage() { return std::make_unique<OverheatPage>(); }
+
+std::unique_ptr<menus::IHudPage> AppInGamePages::createWeaponPage() {
+  return std::make_unique<WeaponPage>(&m_weaponHost);
+}
+
+std::unique_ptr<menus::IHudPage> AppInGamePages::createToolTipPage() { return std::make_unique<ToolTipPage>(); }
 
 }  // namespace orka::ks

@@ -4,6 +4,11 @@
 // pages and the application. A page the program does not have yet answers
 // null and its place stays empty.
 #include <memory>
+#include <string>
+
+#include "app/MenuModList.h"
+#include "menus/JoinPage.h"
+#include "menus/WeaponPage.h"
 
 #include "menus/OptionsPageHosts.h"
 #include "menus/PageManagers.h"
@@ -15,8 +20,40 @@ class KsMenu;
 
 namespace orka::ks {
 
+class PrimaryAmmoPage;
 class Setup;
 class KsMenuJoinHost;
+class KsMenuJoinPageHost;
+
+// The join and loading page's view of the running program.
+class SetupJoinPageApplication final : public IJoinPageApplication {
+ public:
+  explicit SetupJoinPageApplication(Setup& setup) : m_setup(setup) {}
+  // The program's "menu shown" flag: the frame draws the menus over no game view.
+  void setMenuOnly(bool on) override;
+  std::string getReconnectPassword() override;
+  std::string getCurrentLevelPath() override;
+  void checkForPatch() override;
+  // 0 finishes the display's load count, anything else starts a new one.
+  void refreshLoadCounter(int32_t value) override;
+
+ private:
+  Setup& m_setup;
+};
+
+// The weapon row's view of the program: the local soldier and the menu's sounds.
+class SetupWeaponPageHost final : public IWeaponPageHost {
+ public:
+  bool isLocalPlayerOnFoot() override;
+  void playSelectSound() override;
+  void playItemSwitchSound() override;
+  // Kept here until the input step reads them.
+  void setActiveItem(int32_t item) override { activeItem = item; }
+  void setFireSuppression(int32_t count) override { fireSuppression = count; }
+
+  int32_t activeItem = -1;
+  int32_t fireSuppression = 0;
+};
 
 class AppFrontEndPages final : public menus::IFrontEndPageFactory {
  public:
@@ -45,6 +82,8 @@ class AppFrontEndPages final : public menus::IFrontEndPageFactory {
   // The links of the three join pages; the menu host's join face is made on
   // the first call, while the menu host is being built.
   JoinPageLinks joinLinks();
+  // The filter and the join page's links, and both in the server lists' links.
+  void linkJoinPages(menus::KsMenu& menu, menus::FrontEndManager& pages);
 
   Setup& m_setup;
   menus::IMenuApplication* m_application;
@@ -53,16 +92,24 @@ class AppFrontEndPages final : public menus::IFrontEndPageFactory {
   std::unique_ptr<IJoinOptionsPage> m_joinOptions;
   NullFilterPage m_noFilter;
   std::unique_ptr<menus::IDefaultServerAddress> m_defaultAddress;
+  // The custom game and filter pages list the installed mods through it.
+  SetupModList m_mods;
+  SetupJoinPageApplication m_joinPageApplication;
+  std::unique_ptr<KsMenuJoinPageHost> m_joinPageMenu;
+  std::unique_ptr<IJoinLoadingPage> m_loadingPage;
 };
 
 class AppInGamePages final : public menus::IInGamePageFactory {
  public:
-  std::unique_ptr<menus::IHudPage> createPrimaryAmmoPage() override { return nullptr; }
-  std::unique_ptr<menus::IAmmoPage> createSoldierAmmoPage() override { return nullptr; }
-  std::unique_ptr<menus::IAmmoPage> createAmmoPage() override { return nullptr; }
-  std::unique_ptr<menus::ICrossHairPage> createCrossHairPage() override { return nullptr; }
-  std::unique_ptr<menus::IHudPage> createOverheatPage() override { return nullptr; }
-  std::unique_ptr<menus::IHudPage> createWeaponPage() override { return nullptr; }
+  AppInGamePages();
+  ~AppInGamePages() override;
+
+  std::unique_ptr<menus::IHudPage> createPrimaryAmmoPage() override;
+  std::unique_ptr<menus::IAmmoPage> createSoldierAmmoPage() override;
+  std::unique_ptr<menus::IAmmoPage> createAmmoPage() override;
+  std::unique_ptr<menus::ICrossHairPage> createCrossHairPage() override;
+  std::unique_ptr<menus::IHudPage> createOverheatPage() override;
+  std::unique_ptr<menus::IHudPage> createWeaponPage() override;
   std::unique_ptr<menus::IHudGroupPage> createSoldierPage(menus::IAmmoPage*, menus::ICrossHairPage*,
                                                           menus::IHudPage*) override {
     return nullptr;
@@ -72,13 +119,20 @@ class AppInGamePages final : public menus::IInGamePageFactory {
     return nullptr;
   }
   std::unique_ptr<menus::IHudPage> createRadioPage() override { return nullptr; }
-  std::unique_ptr<menus::IHudPage> createToolTipPage() override { return nullptr; }
+  std::unique_ptr<menus::IHudPage> createToolTipPage() override;
   std::unique_ptr<menus::IChangeTeamPage> createChangeTeamPage() override { return nullptr; }
   std::unique_ptr<menus::IInfoMenuPage> createInfoMenuPage() override { return nullptr; }
   std::unique_ptr<menus::IDebriefingPage> createDebriefingPage() override { return nullptr; }
   std::unique_ptr<menus::IScoreboardPage> createScoreboardPage() override { return nullptr; }
   std::unique_ptr<menus::ManagedPage> createTicketPage() override { return nullptr; }
   std::unique_ptr<menus::ManagedPage> createMessagePage() override { return nullptr; }
+
+  SetupWeaponPageHost& weaponHost() { return m_weaponHost; }
+
+ private:
+  SetupWeaponPageHost m_weaponHost;
+  // The soldier's and the vehicle's ammunition pages show their counts on it; the in-game manager owns it.
+  PrimaryAmmoPage* m_primaryAmmo = nullptr;
 };
 
 }  // namespace orka::ks

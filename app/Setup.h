@@ -185,7 +185,7 @@ class Setup final : public IGameSetup, public IEventLogSetup {
   void setRemoteAdminPassword(const std::string& password) override { remoteAdminPassword = password; }
   void setRemoteAdminEnabled(bool on) override { remoteAdminEnabled = on; }
   const std::vector<std::string>& getMapList() override { return mapList; }
-  IMenuHost* getMenuHost() override { return nullptr; }
+  IMenuHost* getMenuHost() override { return menuHost; }
   bool isToolMode() override { return false; }
   bool hasWindow() override { return displayActive; }
   ServerSettings* getServerSettingsRecord() override { return &serverSettings; }
@@ -524,6 +524,8 @@ class Setup final : public IGameSetup, public IEventLogSetup {
   // The front end's level list and the option pages; null until they exist.
   ILevelList* levelList = nullptr;
   ISettingsPages* settingsPages = nullptr;
+  // The game's view of the menu while the program's menu lives; null on a dedicated server.
+  IMenuHost* menuHost = nullptr;
 
   // --- main loop: run, frame, message pump, typed characters, input steps ---
   // One pass of the main loop; false once a quit was asked for.

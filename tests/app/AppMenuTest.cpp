@@ -19,7 +19,18 @@
 #include "glyx/IStream.h"
 #include "glyx/Node.h"
 #include "glyx/StringData.h"
+#include "game/module/CampaignStatistics.h"
+#include "menus/CrossHairPage.h"
+#include "menus/CustomGamePage.h"
+#include "menus/GeneralOptionsPage.h"
 #include "menus/HostPage.h"
+#include "menus/JoinPage.h"
+#include "menus/PrimaryAmmoPage.h"
+#include "menus/SinglePlayerPage.h"
+#include "menus/ToolTipPage.h"
+#include "menus/WeaponPage.h"
+#include "menus/join/FilterPage.h"
+#include "menus/join/ServerInfoPage.h"
 #include "menus/KsEditNode.h"
 #include "menus/KsListBoxData.h"
 #include "engine/menu/RendererClasses.h"
@@ -136,6 +147,106 @@ TEST_F(AppMenuOverTheModsMenus, TheProgramsPagesAreMadeAndTheFrontEndShows) {
   EXPECT_NE(pages.lanJoin, nullptr);
   EXPECT_EQ(menu->host().currentMode, menus::KsMenu::c_frontEnd);
   EXPECT_NE(system().find("FraymarkMenu"), nullptr);
+
+  menus::FrontEndManager* frontEnd = menu->host().getFrontEndManager();
+  ASSERT_NE(frontEnd, nullptr);
+  EXPECT_NE(dynamic_cast<menus::SinglePlayerPage*>(frontEnd->getSinglePlayerPage()), nullptr);
+  EXPECT_NE(dynamic_cast<menus::CustomGamePage*>(frontEnd->getCustomGamePage()), nullptr);
+  auto* filter = dynamic_cast<FilterPage*>(frontEnd->getFilterPage());
+  auto* join = dynamic_cast<JoinPage*>(frontEnd->getJoinPage());
+  ASSERT_NE(filter, nullptr);
+  ASSERT_NE(join, nullptr);
+  menus::InGameManager* inGame = menu->host().getInGameManager();
+  ASSERT_NE(inGame, nullptr);
+  EXPECT_NE(dynamic_cast<PrimaryAmmoPage*>(inGame->getPrimaryAmmoPage()), nullptr);
+  EXPECT_NE(inGame->getSoldierAmmoPage(), nullptr);
+  EXPECT_NE(inGame->getAmmoPage(), nullptr);
+  EXPECT_NE(dynamic_cast<CrossHairPage*>(inGame->getCrossHairPage()), nullptr);
+  EXPECT_NE(inGame->getOverheatPage(), nullptr);
+  EXPECT_NE(dynamic_cast<WeaponPage*>(inGame->getWeaponPage()), nullptr);
+  auto* toolTip = dynamic_cast<ToolTipPage*>(inGame->getToolTipPage());
+  ASSERT_NE(toolTip, nullptr);
+
+  // The filter works on the internet list; the server lists filter and load through the real pages.
+  auto* internet = dynamic_cast<InternetJoinPage*>(frontEnd->getInternetJoinPage());
+  ASSERT_NE(internet, nullptr);
+  EXPECT_EQ(filter->getLinks().internet, internet);
+  EXPECT_NE(filter->getLinks().mods, nullptr);
+  EXPECT_EQ(internet->getLinks().filterPage, filter);
+  ASSERT_NE(internet->getLinks().loadingPage, nullptr);
+  auto* serverInfo = dynamic_cast<ServerInfoPage*>(frontEnd->getServerInfoPage());
+  ASSERT_NE(serverInfo, nullptr);
+  EXPECT_EQ(serverInfo->getLinks().filterPage, filter);
+  // The loading face is the join page's: the attempt count lands there.
+  internet->getLinks().loadingPage->setAttemptCount(2);
+  EXPECT_EQ(join->getPasswordAttempts(), 2);
+
+  // The general options reach the tool-tip page through their link only.
+  auto* general = dynamic_cast<menus::GeneralOptionsPage*>(frontEnd->getGeneralOptionsPage());
+  ASSERT_NE(general, nullptr);
+  general->setRadioToolTip(true);
+  EXPECT_TRUE(toolTip->getShowRadioToolTip());
+}
+
+TEST_F(AppMenuOverTheModsMenus, TheStartUpsCallsReachTheirPages) {
+  menus::FrontEndManager* frontEnd = menu->host().getFrontEndManager();
+  auto* join = dynamic_cast<JoinPage*>(frontEnd->getJoinPage());
+  ASSERT_NE(join, nullptr);
+  menu->setConnectionError(2);
+  EXPECT_TRUE(join->getShowPassword());
+  menu->setJoinFailure(4);
+  EXPECT_TRUE(join->getShowFailedToJoin());
+
+  auto* singlePlayer = dynamic_cast<menus::SinglePlayerPage*>(frontEnd->getSinglePlayerPage());
+  ASSERT_NE(singlePlayer, nullptr);
+  singlePlayer->setTeam(2);
+  EXPECT_EQ(menu->getSinglePlayerTeam(), 2);
+  EXPECT_FALSE(menu->isCampaignPlayed());
+
+  EXPECT_EQ(menu->getCampaignStatistics(), &menu->host().playerStats);
+}
+
+// The game's playerStats lines fill the menu's record while the menu lives;
+// without one (a dedicated server) the game finds no menu.
+TEST_F(AppMenuOverTheModsMenus, TheGameReachesTheMenusCampaignStatisticsWhileTheMenuLives) {
+  IMenuHost* host = setup.getMenuHost();
+  ASSERT_NE(host, nullptr);
+  EXPECT_EQ(host->getCampaignStatistics(), &menu->host().playerStats);
+  EXPECT_EQ(host->getModNameOfLevel("Kestal/Levels/Harbour/"), "");
+  menu.reset();
+  EXPECT_EQ(setup.getMenuHost(), nullptr);
+}
+
+TEST(AppMenuHost, ADedicatedServerHasNoMenuHost) {
+  ks::Setup setup;
+  EXPECT_EQ(setup.getMenuHost(), nullptr);
+  AppMenuHost host(setup);
+  EXPECT_EQ(host.getCampaignStatistics(), nullptr);
+}
+
+TEST(AppMenuPages, TheJoinPagesViewOfTheProgram) {
+  ks::Setup setup;
+  SetupJoinPageApplication application(setup);
+  setup.reconnectPassword = "r1";
+  setup.gameLevelPath = "Kestal/Levels/Harbour/";
+  EXPECT_EQ(application.getReconnectPassword(), "r1");
+  EXPECT_EQ(application.getCurrentLevelPath(), "Kestal/Levels/Harbour/");
+  application.setMenuOnly(true);
+  EXPECT_TRUE(setup.menuShown);
+  application.setMenuOnly(false);
+  EXPECT_FALSE(setup.menuShown);
+  // Without a display the load counter is left alone.
+  application.refreshLoadCounter(1);
+
+  // No player manager: nobody is on foot; the sounds need no menu.
+  SetupWeaponPageHost weapons;
+  EXPECT_FALSE(weapons.isLocalPlayerOnFoot());
+  weapons.playSelectSound();
+  weapons.playItemSwitchSound();
+  weapons.setActiveItem(3);
+  weapons.setFireSuppression(1);
+  EXPECT_EQ(weapons.activeItem, 3);
+  EXPECT_EQ(weapons.fireSuppression, 1);
 }
 
 TEST_F(AppMenuOverTheModsMenus, TheCreateGameFieldsAreTheHostPagesOwn) {

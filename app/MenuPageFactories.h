@@ -110,22 +110,7 @@ class AppInGamePages final : public menus::IInGamePageFactory {
   std::unique_ptr<menus::ICrossHairPage> createCrossHairPage() override;
   std::unique_ptr<menus::IHudPage> createOverheatPage() override;
   std::unique_ptr<menus::IHudPage> createWeaponPage() override;
-  std::unique_ptr<menus::IHudGroupPage> createSoldierPage(menus::IAmmoPage*, menus::ICrossHairPage*,
-                                                          menus::IHudPage*) override {
-    return nullptr;
-  }
-  std::unique_ptr<menus::IHudGroupPage> createVehiclePage(menus::IAmmoPage*, menus::ICrossHairPage*,
-                                                          menus::IHudPage*) override {
-    return nullptr;
-  }
-  std::unique_ptr<menus::IHudPage> createRadioPage() override { return nullptr; }
   std::unique_ptr<menus::IHudPage> createToolTipPage() override;
-  std::unique_ptr<menus::IChangeTeamPage> createChangeTeamPage() override { return nullptr; }
-  std::unique_ptr<menus::IInfoMenuPage> createInfoMenuPage() override { return nullptr; }
-  std::unique_ptr<menus::IDebriefingPage> createDebriefingPage() override { return nullptr; }
-  std::unique_ptr<menus::IScoreboardPage> createScoreboardPage() override { return nullptr; }
-  std::unique_ptr<menus::ManagedPage> createTicketPage() override { return nullptr; }
-  std::unique_ptr<menus::ManagedPage> createMessagePage() override { return nullptr; }
 
   SetupWeaponPageHost& weaponHost() { return m_weaponHost; }
 

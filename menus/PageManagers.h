@@ -84,23 +84,23 @@ class IFilterPage : public ManagedPage, public IMenuFilterPage {};
 // The join, password and loading screen; also the create-game page's loading screen.
 class IJoinPage : public ManagedPage, public IMenuJoinPage, public IHostJoinPage {};
 
-// Makes the front-end pages; any may answer null.
+// Makes the front-end pages; a page the factory does not make answers null.
 class IFrontEndPageFactory {
  public:
   virtual ~IFrontEndPageFactory() = default;
-  virtual std::unique_ptr<IProfilePage> createProfilePage() = 0;
-  virtual std::unique_ptr<IGeneralOptionsPage> createGeneralOptionsPage() = 0;
-  virtual std::unique_ptr<ISoundOptionsPage> createSoundOptionsPage() = 0;
-  virtual std::unique_ptr<IVideoOptionsPage> createVideoOptionsPage() = 0;
-  virtual std::unique_ptr<IControlsOptionsPage> createControlsOptionsPage() = 0;
+  virtual std::unique_ptr<IProfilePage> createProfilePage() { return nullptr; }
+  virtual std::unique_ptr<IGeneralOptionsPage> createGeneralOptionsPage() { return nullptr; }
+  virtual std::unique_ptr<ISoundOptionsPage> createSoundOptionsPage() { return nullptr; }
+  virtual std::unique_ptr<IVideoOptionsPage> createVideoOptionsPage() { return nullptr; }
+  virtual std::unique_ptr<IControlsOptionsPage> createControlsOptionsPage() { return nullptr; }
   virtual std::unique_ptr<HostPage> createHostPage() { return std::make_unique<HostPage>(); }
-  virtual std::unique_ptr<IServerInfoPage> createServerInfoPage() = 0;
-  virtual std::unique_ptr<IServerListPage> createInternetJoinPage(IServerInfoPage* serverInfo) = 0;
-  virtual std::unique_ptr<IServerListPage> createLanJoinPage(IServerInfoPage* serverInfo) = 0;
-  virtual std::unique_ptr<ISinglePlayerPage> createSinglePlayerPage() = 0;
-  virtual std::unique_ptr<ICustomGamePage> createCustomGamePage() = 0;
-  virtual std::unique_ptr<IFilterPage> createFilterPage() = 0;
-  virtual std::unique_ptr<IJoinPage> createJoinPage() = 0;
+  virtual std::unique_ptr<IServerInfoPage> createServerInfoPage() { return nullptr; }
+  virtual std::unique_ptr<IServerListPage> createInternetJoinPage(IServerInfoPage* /*serverInfo*/) { return nullptr; }
+  virtual std::unique_ptr<IServerListPage> createLanJoinPage(IServerInfoPage* /*serverInfo*/) { return nullptr; }
+  virtual std::unique_ptr<ISinglePlayerPage> createSinglePlayerPage() { return nullptr; }
+  virtual std::unique_ptr<ICustomGamePage> createCustomGamePage() { return nullptr; }
+  virtual std::unique_ptr<IFilterPage> createFilterPage() { return nullptr; }
+  virtual std::unique_ptr<IJoinPage> createJoinPage() { return nullptr; }
 };
 
 class FrontEndManager {
@@ -233,27 +233,28 @@ class IScoreboardPage : public ManagedPage, public IMenuScoreboardPage {
 // The manager makes the pages in the order of the create calls below, the
 // primary ammunition page first: a factory may hand the page it made there to
 // the soldier and vehicle ammunition pages it makes next.
+// A page the factory does not make answers null.
 class IInGamePageFactory {
  public:
   virtual ~IInGamePageFactory() = default;
-  virtual std::unique_ptr<IHudPage> createPrimaryAmmoPage() = 0;
-  virtual std::unique_ptr<IAmmoPage> createSoldierAmmoPage() = 0;
-  virtual std::unique_ptr<IAmmoPage> createAmmoPage() = 0;
-  virtual std::unique_ptr<ICrossHairPage> createCrossHairPage() = 0;
-  virtual std::unique_ptr<IHudPage> createOverheatPage() = 0;
-  virtual std::unique_ptr<IHudPage> createWeaponPage() = 0;
+  virtual std::unique_ptr<IHudPage> createPrimaryAmmoPage() { return nullptr; }
+  virtual std::unique_ptr<IAmmoPage> createSoldierAmmoPage() { return nullptr; }
+  virtual std::unique_ptr<IAmmoPage> createAmmoPage() { return nullptr; }
+  virtual std::unique_ptr<ICrossHairPage> createCrossHairPage() { return nullptr; }
+  virtual std::unique_ptr<IHudPage> createOverheatPage() { return nullptr; }
+  virtual std::unique_ptr<IHudPage> createWeaponPage() { return nullptr; }
   virtual std::unique_ptr<IHudGroupPage> createSoldierPage(IAmmoPage* soldierAmmo, ICrossHairPage* crossHair,
-                                                           IHudPage* overheat) = 0;
+                                                           IHudPage* overheat) { return nullptr; }
   virtual std::unique_ptr<IHudGroupPage> createVehiclePage(IAmmoPage* ammo, ICrossHairPage* crossHair,
-                                                           IHudPage* overheat) = 0;
-  virtual std::unique_ptr<IHudPage> createRadioPage() = 0;
-  virtual std::unique_ptr<IHudPage> createToolTipPage() = 0;
-  virtual std::unique_ptr<IChangeTeamPage> createChangeTeamPage() = 0;
-  virtual std::unique_ptr<IInfoMenuPage> createInfoMenuPage() = 0;
-  virtual std::unique_ptr<IDebriefingPage> createDebriefingPage() = 0;
-  virtual std::unique_ptr<IScoreboardPage> createScoreboardPage() = 0;
-  virtual std::unique_ptr<ManagedPage> createTicketPage() = 0;
-  virtual std::unique_ptr<ManagedPage> createMessagePage() = 0;
+                                                           IHudPage* overheat) { return nullptr; }
+  virtual std::unique_ptr<IHudPage> createRadioPage() { return nullptr; }
+  virtual std::unique_ptr<IHudPage> createToolTipPage() { return nullptr; }
+  virtual std::unique_ptr<IChangeTeamPage> createChangeTeamPage() { return nullptr; }
+  virtual std::unique_ptr<IInfoMenuPage> createInfoMenuPage() { return nullptr; }
+  virtual std::unique_ptr<IDebriefingPage> createDebriefingPage() { return nullptr; }
+  virtual std::unique_ptr<IScoreboardPage> createScoreboardPage() { return nullptr; }
+  virtual std::unique_ptr<ManagedPage> createTicketPage() { return nullptr; }
+  virtual std::unique_ptr<ManagedPage> createMessagePage() { return nullptr; }
 };
 
 class InGameManager {

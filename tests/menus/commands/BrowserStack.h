@@ -75,11 +75,6 @@ class SettingsApplication final : public menus::testing::MenuApplicationStub {
 
 class BrowserPages final : public menus::IFrontEndPageFactory {
  public:
-  std::unique_ptr<menus::IProfilePage> createProfilePage() override { return nullptr; }
-  std::unique_ptr<menus::IGeneralOptionsPage> createGeneralOptionsPage() override { return nullptr; }
-  std::unique_ptr<menus::ISoundOptionsPage> createSoundOptionsPage() override { return nullptr; }
-  std::unique_ptr<menus::IVideoOptionsPage> createVideoOptionsPage() override { return nullptr; }
-  std::unique_ptr<menus::IControlsOptionsPage> createControlsOptionsPage() override { return nullptr; }
   std::unique_ptr<menus::HostPage> createHostPage() override { return nullptr; }
   std::unique_ptr<menus::IServerInfoPage> createServerInfoPage() override {
     return std::make_unique<ServerInfoPage>();
@@ -87,11 +82,6 @@ class BrowserPages final : public menus::IFrontEndPageFactory {
   std::unique_ptr<menus::IServerListPage> createInternetJoinPage(menus::IServerInfoPage* serverInfo) override {
     return std::make_unique<InternetJoinPage>(static_cast<ServerInfoPage*>(serverInfo));
   }
-  std::unique_ptr<menus::IServerListPage> createLanJoinPage(menus::IServerInfoPage*) override { return nullptr; }
-  std::unique_ptr<menus::ISinglePlayerPage> createSinglePlayerPage() override { return nullptr; }
-  std::unique_ptr<menus::ICustomGamePage> createCustomGamePage() override { return nullptr; }
-  std::unique_ptr<menus::IFilterPage> createFilterPage() override { return nullptr; }
-  std::unique_ptr<menus::IJoinPage> createJoinPage() override { return nullptr; }
 };
 
 // Builds the pages, the manager and the links; the folder holds the plug-in

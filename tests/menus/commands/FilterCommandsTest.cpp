@@ -73,10 +73,6 @@ class FilterPages final : public menus::IFrontEndPageFactory {
     if (realProfile) return std::make_unique<menus::ProfilePage>();
     return std::make_unique<ProfileDouble>();
   }
-  std::unique_ptr<menus::IGeneralOptionsPage> createGeneralOptionsPage() override { return nullptr; }
-  std::unique_ptr<menus::ISoundOptionsPage> createSoundOptionsPage() override { return nullptr; }
-  std::unique_ptr<menus::IVideoOptionsPage> createVideoOptionsPage() override { return nullptr; }
-  std::unique_ptr<menus::IControlsOptionsPage> createControlsOptionsPage() override { return nullptr; }
   std::unique_ptr<menus::HostPage> createHostPage() override { return nullptr; }
   std::unique_ptr<menus::IServerInfoPage> createServerInfoPage() override {
     return std::make_unique<ServerInfoPage>();
@@ -84,11 +80,7 @@ class FilterPages final : public menus::IFrontEndPageFactory {
   std::unique_ptr<menus::IServerListPage> createInternetJoinPage(menus::IServerInfoPage* info) override {
     return std::make_unique<InternetJoinPage>(static_cast<ServerInfoPage*>(info));
   }
-  std::unique_ptr<menus::IServerListPage> createLanJoinPage(menus::IServerInfoPage*) override { return nullptr; }
-  std::unique_ptr<menus::ISinglePlayerPage> createSinglePlayerPage() override { return nullptr; }
-  std::unique_ptr<menus::ICustomGamePage> createCustomGamePage() override { return nullptr; }
   std::unique_ptr<menus::IFilterPage> createFilterPage() override { return std::make_unique<FilterPage>(); }
-  std::unique_ptr<menus::IJoinPage> createJoinPage() override { return nullptr; }
 
   bool realProfile = false;
 };

@@ -136,12 +136,9 @@ class CrossHairDouble final : public menus::ICrossHairPage {
 
 class SettingsFrontEndPages final : public menus::IFrontEndPageFactory {
  public:
-  std::unique_ptr<menus::IProfilePage> createProfilePage() override { return nullptr; }
   std::unique_ptr<menus::IGeneralOptionsPage> createGeneralOptionsPage() override {
     return withGeneral ? std::make_unique<menus::GeneralOptionsPage>() : nullptr;
   }
-  std::unique_ptr<menus::ISoundOptionsPage> createSoundOptionsPage() override { return nullptr; }
-  std::unique_ptr<menus::IVideoOptionsPage> createVideoOptionsPage() override { return nullptr; }
   std::unique_ptr<menus::IControlsOptionsPage> createControlsOptionsPage() override {
     return withControls ? std::make_unique<menus::ControlsOptionsPage>() : nullptr;
   }
@@ -153,11 +150,6 @@ class SettingsFrontEndPages final : public menus::IFrontEndPageFactory {
     if (!withInternet) return nullptr;
     return std::make_unique<InternetJoinPage>(static_cast<ServerInfoPage*>(serverInfo));
   }
-  std::unique_ptr<menus::IServerListPage> createLanJoinPage(menus::IServerInfoPage*) override { return nullptr; }
-  std::unique_ptr<menus::ISinglePlayerPage> createSinglePlayerPage() override { return nullptr; }
-  std::unique_ptr<menus::ICustomGamePage> createCustomGamePage() override { return nullptr; }
-  std::unique_ptr<menus::IFilterPage> createFilterPage() override { return nullptr; }
-  std::unique_ptr<menus::IJoinPage> createJoinPage() override { return nullptr; }
 
   bool withGeneral = true;
   bool withInternet = true;
@@ -166,30 +158,9 @@ class SettingsFrontEndPages final : public menus::IFrontEndPageFactory {
 
 class CrossHairOnlyPages final : public menus::IInGamePageFactory {
  public:
-  std::unique_ptr<menus::IHudPage> createPrimaryAmmoPage() override { return nullptr; }
-  std::unique_ptr<menus::IAmmoPage> createSoldierAmmoPage() override { return nullptr; }
-  std::unique_ptr<menus::IAmmoPage> createAmmoPage() override { return nullptr; }
   std::unique_ptr<menus::ICrossHairPage> createCrossHairPage() override {
     return std::make_unique<CrossHairDouble>();
   }
-  std::unique_ptr<menus::IHudPage> createOverheatPage() override { return nullptr; }
-  std::unique_ptr<menus::IHudPage> createWeaponPage() override { return nullptr; }
-  std::unique_ptr<menus::IHudGroupPage> createSoldierPage(menus::IAmmoPage*, menus::ICrossHairPage*,
-                                                          menus::IHudPage*) override {
-    return nullptr;
-  }
-  std::unique_ptr<menus::IHudGroupPage> createVehiclePage(menus::IAmmoPage*, menus::ICrossHairPage*,
-                                                          menus::IHudPage*) override {
-    return nullptr;
-  }
-  std::unique_ptr<menus::IHudPage> createRadioPage() override { return nullptr; }
-  std::unique_ptr<menus::IHudPage> createToolTipPage() override { return nullptr; }
-  std::unique_ptr<menus::IChangeTeamPage> createChangeTeamPage() override { return nullptr; }
-  std::unique_ptr<menus::IInfoMenuPage> createInfoMenuPage() override { return nullptr; }
-  std::unique_ptr<menus::IDebriefingPage> createDebriefingPage() override { return nullptr; }
-  std::unique_ptr<menus::IScoreboardPage> createScoreboardPage() override { return nullptr; }
-  std::unique_ptr<menus::ManagedPage> createTicketPage() override { return nullptr; }
-  std::unique_ptr<menus::ManagedPage> createMessagePage() override { return nullptr; }
 };
 
 // Settings files under root; tear down in reverse through the destructor.

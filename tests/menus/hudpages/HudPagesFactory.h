@@ -23,22 +23,6 @@ class HudPagesFactory : public menus::IInGamePageFactory {
   std::unique_ptr<menus::ICrossHairPage> createCrossHairPage() override { return keep(crossHair); }
   std::unique_ptr<menus::IHudPage> createOverheatPage() override { return keep(overheat); }
   std::unique_ptr<menus::IHudPage> createWeaponPage() override { return keep(weapon, m_weaponHost); }
-  std::unique_ptr<menus::IHudGroupPage> createSoldierPage(menus::IAmmoPage*, menus::ICrossHairPage*,
-                                                          menus::IHudPage*) override {
-    return nullptr;
-  }
-  std::unique_ptr<menus::IHudGroupPage> createVehiclePage(menus::IAmmoPage*, menus::ICrossHairPage*,
-                                                          menus::IHudPage*) override {
-    return nullptr;
-  }
-  std::unique_ptr<menus::IHudPage> createRadioPage() override { return nullptr; }
-  std::unique_ptr<menus::IHudPage> createToolTipPage() override { return nullptr; }
-  std::unique_ptr<menus::IChangeTeamPage> createChangeTeamPage() override { return nullptr; }
-  std::unique_ptr<menus::IInfoMenuPage> createInfoMenuPage() override { return nullptr; }
-  std::unique_ptr<menus::IDebriefingPage> createDebriefingPage() override { return nullptr; }
-  std::unique_ptr<menus::IScoreboardPage> createScoreboardPage() override { return nullptr; }
-  std::unique_ptr<menus::ManagedPage> createTicketPage() override { return nullptr; }
-  std::unique_ptr<menus::ManagedPage> createMessagePage() override { return nullptr; }
 
   PrimaryAmmoPage* primary = nullptr;
   SoldierAmmoPage* soldierAmmo = nullptr;

@@ -209,17 +209,7 @@ class OptionsPageFactory final : public IFrontEndPageFactory {
   std::unique_ptr<IGeneralOptionsPage> createGeneralOptionsPage() override {
     return std::make_unique<GeneralOptionsPage>();
   }
-  std::unique_ptr<ISoundOptionsPage> createSoundOptionsPage() override { return nullptr; }
-  std::unique_ptr<IVideoOptionsPage> createVideoOptionsPage() override { return nullptr; }
-  std::unique_ptr<IControlsOptionsPage> createControlsOptionsPage() override { return nullptr; }
   std::unique_ptr<HostPage> createHostPage() override { return nullptr; }
-  std::unique_ptr<IServerInfoPage> createServerInfoPage() override { return nullptr; }
-  std::unique_ptr<IServerListPage> createInternetJoinPage(IServerInfoPage*) override { return nullptr; }
-  std::unique_ptr<IServerListPage> createLanJoinPage(IServerInfoPage*) override { return nullptr; }
-  std::unique_ptr<ISinglePlayerPage> createSinglePlayerPage() override { return nullptr; }
-  std::unique_ptr<ICustomGamePage> createCustomGamePage() override { return nullptr; }
-  std::unique_ptr<IFilterPage> createFilterPage() override { return nullptr; }
-  std::unique_ptr<IJoinPage> createJoinPage() override { return nullptr; }
 };
 
 // The lexicon of these tests: "Custom" and "Default" have texts of their own.

@@ -184,21 +184,10 @@ class SinglePlayerGame final : public IMenuGame {
 class SinglePlayerPages final : public IFrontEndPageFactory {
  public:
   explicit SinglePlayerPages(const SinglePlayerLinks& links) : m_links(links) {}
-  std::unique_ptr<IProfilePage> createProfilePage() override { return nullptr; }
-  std::unique_ptr<IGeneralOptionsPage> createGeneralOptionsPage() override { return nullptr; }
-  std::unique_ptr<ISoundOptionsPage> createSoundOptionsPage() override { return nullptr; }
-  std::unique_ptr<IVideoOptionsPage> createVideoOptionsPage() override { return nullptr; }
-  std::unique_ptr<IControlsOptionsPage> createControlsOptionsPage() override { return nullptr; }
   std::unique_ptr<HostPage> createHostPage() override { return std::make_unique<HostPage>(); }
-  std::unique_ptr<IServerInfoPage> createServerInfoPage() override { return nullptr; }
-  std::unique_ptr<IServerListPage> createInternetJoinPage(IServerInfoPage*) override { return nullptr; }
-  std::unique_ptr<IServerListPage> createLanJoinPage(IServerInfoPage*) override { return nullptr; }
   std::unique_ptr<ISinglePlayerPage> createSinglePlayerPage() override {
     return std::make_unique<SinglePlayerPage>(m_links);
   }
-  std::unique_ptr<ICustomGamePage> createCustomGamePage() override { return nullptr; }
-  std::unique_ptr<IFilterPage> createFilterPage() override { return nullptr; }
-  std::unique_ptr<IJoinPage> createJoinPage() override { return nullptr; }
 
  private:
   SinglePlayerLinks m_links;

@@ -83,21 +83,10 @@ class SoundApplication final : public testing::MenuApplicationStub {
 // Only the sound options page.
 class SoundPages final : public IFrontEndPageFactory {
  public:
-  std::unique_ptr<IProfilePage> createProfilePage() override { return nullptr; }
-  std::unique_ptr<IGeneralOptionsPage> createGeneralOptionsPage() override { return nullptr; }
   std::unique_ptr<ISoundOptionsPage> createSoundOptionsPage() override {
     return std::make_unique<SoundOptionsPage>();
   }
-  std::unique_ptr<IVideoOptionsPage> createVideoOptionsPage() override { return nullptr; }
-  std::unique_ptr<IControlsOptionsPage> createControlsOptionsPage() override { return nullptr; }
   std::unique_ptr<HostPage> createHostPage() override { return nullptr; }
-  std::unique_ptr<IServerInfoPage> createServerInfoPage() override { return nullptr; }
-  std::unique_ptr<IServerListPage> createInternetJoinPage(IServerInfoPage*) override { return nullptr; }
-  std::unique_ptr<IServerListPage> createLanJoinPage(IServerInfoPage*) override { return nullptr; }
-  std::unique_ptr<ISinglePlayerPage> createSinglePlayerPage() override { return nullptr; }
-  std::unique_ptr<ICustomGamePage> createCustomGamePage() override { return nullptr; }
-  std::unique_ptr<IFilterPage> createFilterPage() override { return nullptr; }
-  std::unique_ptr<IJoinPage> createJoinPage() override { return nullptr; }
 };
 
 class SoundWorld : public tes2::io::test::FileManagerFolderTest {

@@ -13,6 +13,8 @@
 #include "menus/SinglePlayerPage.h"
 #include "menus/OptionsPageHosts.h"
 #include "menus/PageManagers.h"
+#include "menus/join/InternetJoinPage.h"
+#include "menus/join/LanJoinPage.h"
 
 namespace orka::ks {
 
@@ -131,6 +133,19 @@ void AppMenu::updateHostSelection() {
 // The restart of "+hostServer 1": the create-game page's settings and map list start the game.
 void AppMenu::hostServer() {
   if (pages().host) pages().host->startHostedGame();
+}
+
+void AppMenu::joinServer(const std::string& address, bool internet) {
+  auto* internetPage = internet ? dynamic_cast<InternetJoinPage*>(pages().internetJoin) : nullptr;
+  auto* lanPage = internet ? nullptr : dynamic_cast<LanJoinPage*>(pages().lanJoin);
+  if (internetPage) {
+    internetPage->connectToServer(address);
+  } else if (lanPage) {
+    lanPage->connectToLanServer(address);
+  } else {
+    ORKA_LOG_AT(tes2::DTWarning, __FILE__, __LINE__, "")
+        << "No " << (internet ? "internet" : "LAN") << " join page: the join of " << address << " is dropped";
+  }
 }
 
 bool AppMenu::isChangeTeamPageOpen() { return pages().changeTeam && pages().changeTeam->isOpen(); }

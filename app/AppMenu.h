@@ -69,7 +69,12 @@ class AppMenu final : public IKsMenu, public ISettingsPages {
 
   // ---- IKsMenu ----
   void hostServer() override;
+  // The restart of "+joinServer": the internet or the LAN list's in-place join of the address.
+  void joinServer(const std::string& address, bool internet) override;
   void goToInterface(int32_t interfaceId) override { m_host->goToInterface(interfaceId); }
+  // The interface a restart came for, as the menu files read it ("Navigate");
+  // the request's own call opens what it needs.
+  void setCurrentInterface(int32_t interfaceId) override { m_host->navigate = interfaceId; }
   bool isChangeTeamPageOpen() override;
   void applyControlsMouseSettings() override { m_host->applyControlsMouseSettings(); }
   bool isBuddy(const std::string& name) override;

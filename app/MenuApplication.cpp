@@ -5,6 +5,7 @@
 #include "app/AppHosts.h"
 #include "app/GameDisplay.h"
 #include "app/Setup.h"
+#include "engine/core/Debug.h"
 #include "engine/core/IBase.h"
 #include "engine/core/StringUtil.h"
 #include "engine/io/OldConsole.h"
@@ -14,6 +15,8 @@
 #include "engine/world/INetworkGame.h"
 #include "engine/world/IPlayer.h"
 #include "game/root/Game.h"
+#include "menus/KsMenu.h"
+#include "menus/SinglePlayerPage.h"
 
 namespace orka::ks {
 
@@ -57,10 +60,31 @@ bool SetupMenuApplication::reconnect(const std::string& address, const std::stri
 }
 
 // The single-player page's values: the two team ratios, the spawn ticket cost
-// and the bots' skill in per cent.
+// and the bots' skill in per cent. The campaign page's launch left the
+// campaign id (the side played and the save slot) and whether it begins anew.
 void SetupMenuApplication::startCampaignLevel(const std::string& level, const std::string& /*levelAgain*/,
                                               const std::string& profile, const std::array<int32_t, 4>& values) {
-  startSinglePlayerLevel(level, profile, values);
+  menus::KsMenu* host = menus::menu();
+  auto* page = host ? dynamic_cast<menus::SinglePlayerPage*>(host->getPages().singlePlayer) : nullptr;
+  const menus::CampaignPage* campaign = page ? page->campaign() : nullptr;
+  if (!campaign) {
+    ORKA_LOG_AT(tes2::DTWarning, __FILE__, __LINE__, "")
+        << "No campaign page: " << level << " starts as a single-player level";
+    startSinglePlayerLevel(level, profile, values);
+    return;
+  }
+  const int32_t id = campaign->getCampaignId();
+  const float botSkill = static_cast<float>(values[3]) / 100.0f;
+  if (campaign->isNewCampaign()) {
+    m_setup.setCurrentLevel(level);
+    m_setup.startNewCampaign(id, id, profile, values[0], values[1], values[2], botSkill);
+    return;
+  }
+  // The level's statistics took the record's place since the page read the
+  // save: read it again for the totals, the campaign score and the mission.
+  host->loadCampaignSave(profile, id, "campaign");
+  m_setup.setCurrentLevel(level);
+  m_setup.continueCampaign(id, profile, values[0], values[1], values[2], botSkill);
 }
 
 void SetupMenuApplication::startSinglePlayerLevel(const std::string& level, const std::string& /*profile*/,

@@ -278,10 +278,12 @@ class KsMenu final : public IHostMenu {
   void hideInfoText();
   void hideInfoAndErrorText();
   void stopTextEditing();
+  // The campaign save ("save/<profile>/<id>/<saveName>.con") run into fresh
+  // campaign progress and a fresh playerStats record.
   bool loadCampaignSave(const std::string& profile, int32_t campaignId, const std::string& saveName);
   // A played level's statistics file ("save/<profile>/<id>/<folder>.con") run
-  // into a fresh playerStats record; false (record left empty) when a name is
-  // no plain name or the file did not run.
+  // into a fresh playerStats record (victory type and winner -1 until set);
+  // false when a name is no plain name, the file did not run or it set nothing.
   bool loadLevelStatistics(const std::string& profile, int32_t campaignId, const std::string& levelFolder);
   std::string getVoiceLanguage(const std::string& templateName);
   void printIp();

@@ -154,6 +154,8 @@ void KsMenu::resetCampaignProgress() {
 
 bool KsMenu::loadCampaignSave(const std::string& profile, int32_t campaignId, const std::string& saveName) {
   resetCampaignProgress();
+  // A name already in the record keeps its first count, so a second save would not replace it.
+  playerStats = {};
   if (!isPlainName(profile) || !isPlainName(saveName)) {
     ORKA_LOG(tes2::DTError) << "Campaign save refused: profile \"" << profile << "\", save \"" << saveName
                             << "\" must each be one plain name";
@@ -166,6 +168,9 @@ bool KsMenu::loadCampaignSave(const std::string& profile, int32_t campaignId, co
 
 bool KsMenu::loadLevelStatistics(const std::string& profile, int32_t campaignId, const std::string& levelFolder) {
   playerStats = {};
+  // Unset until the file gives them, so that a file without statistics lines reads as none.
+  playerStats.victoryType = -1;
+  playerStats.winner = -1;
   if (!isPlainName(profile) || !isPlainName(levelFolder)) {
     ORKA_LOG(tes2::DTError) << "Level statistics refused: profile \"" << profile << "\", level \"" << levelFolder
                             << "\" must each be one plain name";
@@ -173,7 +178,9 @@ bool KsMenu::loadLevelStatistics(const std::string& profile, int32_t campaignId,
   }
   if (!m_links.application) return false;
   const std::string path = "save/" + profile + "/" + std::to_string(campaignId) + "/" + levelFolder + ".con";
-  return m_links.application->runScript(m_links.application->getReadableSettingsFile(path));
+  const ks::CampaignStatistics unset = playerStats;
+  if (!m_links.application->runScript(m_links.application->getReadableSettingsFile(path))) return false;
+  return playerStats != unset;
 }
 
 // ---- voice language ----

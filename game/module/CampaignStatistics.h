@@ -42,6 +42,8 @@ struct CampaignStatistics {
   int32_t missionNr = 0;
   int32_t objectives = 0;
   int32_t objectiveTKs = 0;
+
+  bool operator==(const CampaignStatistics&) const = default;
 };
 
 }  // namespace orka::ks

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/AppMenu.h"
+#include "app/GameDisplay.h"
 #include "app/Setup.h"
 #include "engine/menu/Tes2System.h"
 #include "glyx/EventRecord.h"
@@ -292,6 +293,36 @@ TEST_F(AppMenuOverTheModsMenus, TheCreateGameFieldsAreTheHostPagesOwn) {
   auto* list = buttons ? dynamic_cast<glyx::NodeListNode*>(buttons->getNext()) : nullptr;
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->nodeList.indexOf(list->nodeList.current()), 2);
+}
+
+// A restart's requests reach the pages: "+joinServer" the list's own in-place
+// join, the interface number the menu files' "Navigate".
+TEST_F(AppMenuOverTheModsMenus, ARestartsJoinAndInterfaceReachTheJoinPages) {
+  menus::KsMenu& host = menu->host();
+  IKsMenu& requests = *menu;
+  setup.menuShown = true;
+  requests.setCurrentInterface(6);
+  requests.joinServer("10.1.2.3:14567", true);
+  EXPECT_EQ(host.navigate, 6);
+  EXPECT_TRUE(host.joinIsInternet);
+  EXPECT_EQ(host.sessionKind, 2);
+  EXPECT_EQ(host.requestedMode, menus::KsMenu::c_loading);
+  // The internet join waits for the loading screen before the client starts.
+  EXPECT_FALSE(setup.gameRunning);
+  EXPECT_TRUE(setup.menuShown);
+
+  host.sessionKind = -1;
+  host.setRequestedMode(menus::KsMenu::c_frontEnd);
+  requests.setCurrentInterface(7);
+  requests.joinServer("10.1.2.4:14567", false);
+  EXPECT_EQ(host.navigate, 7);
+  EXPECT_FALSE(host.joinIsInternet);
+  EXPECT_EQ(host.sessionKind, 2);
+  EXPECT_EQ(host.requestedMode, menus::KsMenu::c_loading);
+  // The LAN join starts the client at once (no client class here, so it goes no further).
+  EXPECT_TRUE(setup.gameRunning);
+  EXPECT_FALSE(setup.menuShown);
+  setup.display->updateLoadCounter(false);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "app/AppHosts.h"
 #include "app/ExitStatus.h"
 #include "app/GameDisplay.h"
+#include "app/MenuApplication.h"
 #include "app/Setup.h"
 #include "app/SinglePlayerHosts.h"
 #include "engine/core/ClassManager.h"
@@ -35,6 +36,8 @@
 #include "engine/world/IGameServer.h"
 #include "game/log/EventLog.h"
 #include "game/log/IEventLog.h"
+#include "menus/KsMenu.h"
+#include "menus/SinglePlayerPage.h"
 #include "tests/app/ModCopy.h"
 #include "tests/app/SettingsFiles.h"
 #include "tests/common/StubGame.h"
@@ -456,6 +459,41 @@ TEST_F(GameStarts, NewCampaignDeletesOnlyItsOwnSave) {
   setup.continueCampaign(1, "P", 1, 1, 1, 0.5f);
   EXPECT_EQ(callsFrom("campaign "), (std::vector<std::string>{"campaign 1", "campaignScore 7", "mission 4"}));
   EXPECT_TRUE(contains(s_calls, "script SinglePlayerAxis.con"));
+}
+
+// The menu's campaign start follows what the campaign page's launch left: a
+// new campaign begins afresh, any other continues from its save, read again.
+TEST_F(GameStarts, TheMenusCampaignStartBeginsOrContinuesAsThePageSays) {
+  namespace fs = std::filesystem;
+  const fs::path save = fs::path(world.dir.str()) / "mods/Kestal/save/P/2/campaign.con";
+  fs::create_directories(save.parent_path());
+  std::ofstream(save) << "game.setMissionNr 4\ngame.setCampaignScores 7\n";
+  SetupMenuApplication application(setup);
+  menus::KsMenuLinks links;
+  links.application = &application;
+  menus::SinglePlayerPage page;  // outlives the menu host, which reaches it
+  menus::KsMenu host(links);
+  menus::KsMenuPages pages;
+  pages.singlePlayer = &page;
+  host.setPages(pages);
+  host.playerStats.totBulletsFired["Old"] = 3;
+
+  page.campaign()->launchCampaign("P", 2, false);
+  application.startCampaignLevel("Harbour", "Harbour", "P", {3, 4, 5, 50});
+  EXPECT_EQ(callsFrom("campaign "), (std::vector<std::string>{"campaign 2", "campaignScore 7", "mission 4"}));
+  EXPECT_TRUE(contains(s_calls, "script SinglePlayerAllied.con"));
+  EXPECT_TRUE(contains(s_calls, "teamRatio 3 4"));
+  EXPECT_TRUE(contains(s_calls, "spawnTicketCost 5"));
+  EXPECT_EQ(setup.currentLevelName, "Harbour");
+  EXPECT_TRUE(host.playerStats.totBulletsFired.empty());
+  EXPECT_TRUE(fs::exists(save));
+
+  setup.stopGame();
+  s_calls.clear();
+  page.campaign()->launchCampaign("P", 2, true);
+  application.startCampaignLevel("Harbour", "Harbour", "P", {3, 4, 5, 50});
+  EXPECT_EQ(callsFrom("campaign "), (std::vector<std::string>{"campaign 2", "campaignScore 2", "mission 1"}));
+  EXPECT_FALSE(fs::exists(save));
 }
 
 // The skirmish page passes start kind 1: the game server then runs the level's skirmish AI script.

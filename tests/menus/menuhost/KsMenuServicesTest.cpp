@@ -312,7 +312,16 @@ TEST_F(KsMenuServicesTest, CampaignSavesRunAsScriptsOnlyForPlainNames) {
   host->campaignCounters.fill(5);
   host->campaignIndexA = host->campaignIndexB = 3;
   host->campaignLevelsWon.push_back("Gulch");
+  // An earlier save's statistics: a count keeps its first value, so the next save must find none.
+  host->playerStats.totKills = 40;
+  host->playerStats.totBulletsFired["RifleA"] = 9;
+  application.onRun = [this] {
+    EXPECT_EQ(host->playerStats.totKills, 0);
+    host->playerStats.totBulletsFired.emplace("RifleA", 4);
+  };
   EXPECT_TRUE(host->loadCampaignSave("P", 2, "s"));
+  EXPECT_EQ(host->playerStats.totBulletsFired, (std::map<std::string, int32_t>{{"RifleA", 4}}));
+  application.onRun = nullptr;
   EXPECT_EQ(application.scripts, Names{"user/save/P/2/s.con"});
   EXPECT_EQ(host->campaignCounters, (std::array<int32_t, 7>{}));
   EXPECT_EQ(host->campaignIndexA, -1);
@@ -342,6 +351,8 @@ TEST_F(KsMenuServicesTest, LevelStatisticsComeFromAFreshRecordAndOnlyForPlainNam
   application.onRun = [this] {
     EXPECT_EQ(host->playerStats.kills, 0);
     EXPECT_TRUE(host->playerStats.bulletsFired.empty());
+    EXPECT_EQ(host->playerStats.victoryType, -1);
+    EXPECT_EQ(host->playerStats.winner, -1);
     ks::CampaignStatistics& record = host->playerStats;
     record.score = 12;
     record.kills = 3;
@@ -363,6 +374,18 @@ TEST_F(KsMenuServicesTest, LevelStatisticsComeFromAFreshRecordAndOnlyForPlainNam
   EXPECT_EQ(statistics.vehiclesDestroyed, (std::map<std::string, int32_t>{{"TankA", 2}}));
   EXPECT_EQ(statistics.bulletsFired, (std::map<std::string, int32_t>{{"RifleA", 4}}));
   EXPECT_EQ(statistics.bulletsGivingDamage, (std::map<std::string, int32_t>{{"RifleA", 1}}));
+
+  // A file that ran but set nothing (no statistics lines, or lines the console
+  // refused) is no statistics; one that sets only zeros still is.
+  application.onRun = nullptr;
+  EXPECT_FALSE(campaign.loadLevelStatistics("Custom", 1, "Old_Port", statistics));
+  application.onRun = [this] {
+    host->playerStats.victoryType = 0;
+    host->playerStats.winner = 0;
+  };
+  EXPECT_TRUE(campaign.loadLevelStatistics("Custom", 1, "Old_Port", statistics));
+  EXPECT_EQ(statistics.victoryType, 0);
+  EXPECT_EQ(statistics.kills, 0);
 
   application.scripts.clear();
   application.onRun = nullptr;

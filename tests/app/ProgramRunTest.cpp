@@ -450,7 +450,8 @@ constexpr const char* c_frontEndBackground = "srgb(51,102,153)";
 struct Rectangle {
   int x, y, width, height;
 };
-constexpr Rectangle c_titleRectangle{0, 0, 800, 60};
+// The title "KESTAL": six 12 x 16 glyphs from window pixel (100, 67).
+constexpr Rectangle c_titleRectangle{100, 67, 72, 16};
 // On "Host/Create" the level list starts with its first level (the sample
 // level) chosen and the buttons with "Add": Ok adds it, two Downs reach
 // "HostLanGame", Ok presses it.

@@ -455,8 +455,13 @@ constexpr Rectangle c_titleRectangle{100, 67, 72, 16};
 // On "Host/Create" the level list starts with its first level (the sample
 // level) chosen and the buttons with "Add": Ok adds it, two Downs reach
 // "HostLanGame", Ok presses it.
-constexpr const char* c_hostSteps = "xdotool click 1; sleep 0.5; xdotool key Down; sleep 0.3; xdotool key Down; "
-                                    "sleep 0.3; xdotool click 1\n";
+// The game samples the keys' state once a frame: each press is held for a few
+// frames as a player's is (a bare "xdotool key" can fall between two samples)
+// and let go before the key repeat starts.
+#define HOLD_DOWN "xdotool keydown Down; sleep 0.15; xdotool keyup Down"
+#define HOLD_OK "xdotool mousedown 1; sleep 0.15; xdotool mouseup 1"
+constexpr const char* c_hostSteps =
+    HOLD_OK "; sleep 0.5; " HOLD_DOWN "; sleep 0.3; " HOLD_DOWN "; sleep 0.3; " HOLD_OK "\n";
 
 // The menus on, keys pressed as a player would: the front end shows, the
 // create-game screen opens, and the game hosted from it starts in place.
@@ -487,7 +492,7 @@ TEST(ProgramRun, ClientWithTheMenusHostsALanGameFromTheFrontEnd) {
                 "done\n"
                 "echo $(( $(date +%s) - start )) >front-seconds.txt\n"
                 // c_GIDown is the down arrow; c_GIOk is the mouse's first button.
-                "xdotool key Down; sleep 0.5; xdotool click 1; sleep 1\n"
+                HOLD_DOWN "; sleep 0.5; " HOLD_OK "; sleep 1\n"
                 "sh shot.sh create.ppm\n" +
                 c_hostSteps +
                 "hosted=$(date +%s); n=0\n"

@@ -121,6 +121,9 @@ void QuadOutputCache::releaseAll() {
 }
 
 void QuadOutputCache::draw() {
+  // Quads still waiting in the batch were painted first (a page's background,
+  // say): they reach the screen before the replay, not over it at the paint's end.
+  if (!quadBatch().capturing) quadBatch().flush();
   RenderStateCache::setTextureFilterDirect(0, D3DTEXF_POINT, D3DTEXF_POINT, D3DTEXF_NONE);
   RenderStateCache::setTextureFactorDirect(Color32{0xFFFFFFFFu});
   rend::changeTextureStageColorOp(0, D3DTOP_ADD, D3DTA_TEXTURE, D3DTA_TFACTOR);

@@ -101,6 +101,23 @@ TEST_F(QuadOutputCacheTest, TenGlyphsReplayAsOneIndexedDraw) {
   }
 }
 
+// A page's background is batched before its text replays: it must reach the
+// device first, or the end of the paint draws it over the text.
+TEST_F(QuadOutputCacheTest, QuadsWaitingInTheBatchDrawBeforeTheReplay) {
+  QuadOutputCache cache(400, 2);
+  ASSERT_EQ(capture(cache, 2), 1);
+  glyx::QuadRecord background;
+  menu::drawPicture(nullptr, background);
+  ASSERT_EQ(quadBatch().vertexCount, 6);
+  const size_t mark = control->calls.size();
+  cache.draw();
+  std::vector<std::string> draws;
+  for (size_t i = mark; i < control->calls.size(); ++i)
+    if (control->calls[i].rfind("Draw", 0) == 0) draws.push_back(control->calls[i]);
+  EXPECT_EQ(draws, (std::vector<std::string>{"DrawPrimitiveUP(4, 2, 24)", "DrawIndexedPrimitive(4, 0, 400, 0, 4)"}));
+  EXPECT_EQ(quadBatch().vertexCount, 0);
+}
+
 TEST_F(QuadOutputCacheTest, MismatchedCallsAreReportedAndTolerated) {
   QuadOutputCache cache(400, 2);
   startLogCapture();

@@ -463,6 +463,25 @@ constexpr Rectangle c_titleRectangle{100, 67, 72, 16};
 constexpr const char* c_hostSteps =
     HOLD_OK "; sleep 0.5; " HOLD_DOWN "; sleep 0.3; " HOLD_DOWN "; sleep 0.3; " HOLD_OK "\n";
 
+// The front end's shot "front.ppm": the background at the window's corners and
+// glyphs inside the title's rectangle.
+void expectFrontEnd(test::TempDir& dir, const std::string& out) {
+  const Image front = readPpm(dir.at("front.ppm"));
+  ASSERT_EQ(front.width, 800) << out;
+  auto pixelText = [](const Image& image, int x, int y) {
+    const uint8_t* p = &image.rgb[(size_t(y) * size_t(image.width) + size_t(x)) * 3];
+    return "srgb(" + std::to_string(p[0]) + "," + std::to_string(p[1]) + "," + std::to_string(p[2]) + ")";
+  };
+  for (auto [x, y] : {std::pair{0, 0}, {799, 0}, {0, 599}, {799, 599}})
+    EXPECT_EQ(pixelText(front, x, y), c_frontEndBackground) << x << "," << y;
+  int glyphPixels = 0;
+  for (int y = c_titleRectangle.y; y < c_titleRectangle.y + c_titleRectangle.height; ++y)
+    for (int x = c_titleRectangle.x; x < c_titleRectangle.x + c_titleRectangle.width; ++x)
+      glyphPixels += pixelText(front, x, y) != c_frontEndBackground ? 1 : 0;
+  EXPECT_GT(glyphPixels, 20) << out;
+}
+
+
 // The menus on: the front end shows its background and its title's glyphs.
 TEST(ProgramRun, ClientWithTheMenusShowsTheFrontEnd) {
   for (const char* tool : {"xvfb-run", "import", "convert", "xwininfo"})
@@ -491,19 +510,7 @@ TEST(ProgramRun, ClientWithTheMenusShowsTheFrontEnd) {
   const std::string out = test::readWholeFile(dir.at("out.txt"));
   EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;
   EXPECT_LT(std::atoi(commandOutput("cat '" + dir.at("front-seconds.txt") + "'").c_str()), 30) << out;
-  const Image front = readPpm(dir.at("front.ppm"));
-  ASSERT_EQ(front.width, 800) << out;
-  auto pixelText = [](const Image& image, int x, int y) {
-    const uint8_t* p = &image.rgb[(size_t(y) * size_t(image.width) + size_t(x)) * 3];
-    return "srgb(" + std::to_string(p[0]) + "," + std::to_string(p[1]) + "," + std::to_string(p[2]) + ")";
-  };
-  for (auto [x, y] : {std::pair{0, 0}, {799, 0}, {0, 599}, {799, 599}})
-    EXPECT_EQ(pixelText(front, x, y), c_frontEndBackground) << x << "," << y;
-  int glyphPixels = 0;
-  for (int y = c_titleRectangle.y; y < c_titleRectangle.y + c_titleRectangle.height; ++y)
-    for (int x = c_titleRectangle.x; x < c_titleRectangle.x + c_titleRectangle.width; ++x)
-      glyphPixels += pixelText(front, x, y) != c_frontEndBackground ? 1 : 0;
-  EXPECT_GT(glyphPixels, 20);
+  expectFrontEnd(dir, out);
 }
 
 // The menus on, keys pressed as a player would: the front end shows, the
@@ -552,19 +559,7 @@ TEST(ProgramRun, DISABLED_ClientWithTheMenusHostsALanGameFromTheFrontEnd) {
 
   // The front end within 30 s: the background at the corners, glyphs in the title.
   EXPECT_LT(std::atoi(commandOutput("cat '" + dir.at("front-seconds.txt") + "'").c_str()), 30) << out;
-  const Image front = readPpm(dir.at("front.ppm"));
-  ASSERT_EQ(front.width, 800) << out;
-  auto pixelText = [](const Image& image, int x, int y) {
-    const uint8_t* p = &image.rgb[(size_t(y) * size_t(image.width) + size_t(x)) * 3];
-    return "srgb(" + std::to_string(p[0]) + "," + std::to_string(p[1]) + "," + std::to_string(p[2]) + ")";
-  };
-  for (auto [x, y] : {std::pair{0, 0}, {799, 0}, {0, 599}, {799, 599}})
-    EXPECT_EQ(pixelText(front, x, y), c_frontEndBackground) << x << "," << y;
-  int glyphPixels = 0;
-  for (int y = c_titleRectangle.y; y < c_titleRectangle.y + c_titleRectangle.height; ++y)
-    for (int x = c_titleRectangle.x; x < c_titleRectangle.x + c_titleRectangle.width; ++x)
-      glyphPixels += pixelText(front, x, y) != c_frontEndBackground ? 1 : 0;
-  EXPECT_GT(glyphPixels, 20);
+  expectFrontEnd(dir, out);
 
   // Hosted in place: the port within 60 s, the rotation names the sample level.
   const std::string portSeconds = commandOutput("cat '" + dir.at("port-seconds.txt") + "' 2>/dev/null");

@@ -16,6 +16,7 @@
 
 namespace orka::tes2::world {
 class IObject;
+class IPlayer;
 }
 
 namespace orka::menus {
@@ -230,6 +231,62 @@ class IScoreboardPage : public ManagedPage, public IMenuScoreboardPage {
   virtual int32_t getState() = 0;
 };
 
+// The radio page as the ticket page, the menu host and the controls page
+// reach it.
+class IRadioPage : public virtual IHudPage {
+ public:
+  // "RadioGameMode": 2 flags, 1 and 3 control points.
+  virtual void setRadioGameMode(int32_t mode) = 0;
+  // "NumberOfControlPoints"; -1 until the list is filled.
+  virtual int32_t getNumberOfControlPoints() = 0;
+  // The one-time set-up of the control-point names on the first in-game frame.
+  virtual void fillControlPoints() = 0;
+  // The key texts are rebuilt at the next update.
+  virtual void setKeysDirty() = 0;
+  virtual void setSpawnScreenActive(bool active) = 0;
+};
+
+// The ticket and map page: the score line and the HUD map's state. The HUD
+// node writes the icon states while it paints.
+class ITicketPage : public ManagedPage {
+ public:
+  virtual void updateScores() = 0;
+  virtual void setAlliedTicketBlink(bool blink) = 0;
+  virtual void setAxisTicketBlink(bool blink) = 0;
+  virtual void setMedicNeeded(bool needed) = 0;
+  virtual void setEngineerNeeded(bool needed) = 0;
+  virtual void setCameraPlaced(bool placed) = 0;
+  virtual void setShowMap(bool show) = 0;
+  virtual bool getShowMap() = 0;
+  virtual void setMapCoordinate(const std::string& text) = 0;
+  virtual void setShowParachute(bool show) = 0;
+  // The "Hud" console object's useThumbnailMap setting.
+  virtual void setHudMap(bool on) = 0;
+  virtual bool getHudMap() = 0;
+  // The HUD node's proximity states and icons.
+  virtual void setFlagNear(bool near) = 0;
+  virtual bool isFlagNear() = 0;
+  virtual void setControlPointNear(bool near) = 0;
+  virtual bool isControlPointNear() = 0;
+  virtual void setShowFlagIcon(bool show) = 0;
+  virtual void setShowRepairIcon(bool show) = 0;
+  virtual void setShowHealIcon(bool show) = 0;
+  virtual void setShowReloadIcon(bool show) = 0;
+  virtual void setShowNonTakeableFlagIcon(bool show) = 0;
+};
+
+// The message page: the mine warning flag and the game's event lines.
+class IMessagePage : public ManagedPage {
+ public:
+  virtual void setShowMineIcon(bool show) = 0;
+  virtual bool getShowMineIcon() = 0;
+  // A control point changed hands (0: it turned neutral).
+  virtual void controlPointCaptured(int32_t oldTeam, int32_t newTeam, int32_t controlPointId) = 0;
+  virtual void objectiveMessage(tes2::world::IObject* objective) = 0;
+  // The capture-the-flag events, kinds 0 to 7.
+  virtual void addMessage(int32_t kind, tes2::world::IPlayer* player) = 0;
+};
+
 // The manager makes the pages in the order of the create calls below, the
 // primary ammunition page first: a factory may hand the page it made there to
 // the soldier and vehicle ammunition pages it makes next.
@@ -247,14 +304,14 @@ class IInGamePageFactory {
                                                            IHudPage* overheat) { return nullptr; }
   virtual std::unique_ptr<IHudGroupPage> createVehiclePage(IAmmoPage* ammo, ICrossHairPage* crossHair,
                                                            IHudPage* overheat) { return nullptr; }
-  virtual std::unique_ptr<IHudPage> createRadioPage() { return nullptr; }
+  virtual std::unique_ptr<IRadioPage> createRadioPage() { return nullptr; }
   virtual std::unique_ptr<IHudPage> createToolTipPage() { return nullptr; }
   virtual std::unique_ptr<IChangeTeamPage> createChangeTeamPage() { return nullptr; }
   virtual std::unique_ptr<IInfoMenuPage> createInfoMenuPage() { return nullptr; }
   virtual std::unique_ptr<IDebriefingPage> createDebriefingPage() { return nullptr; }
   virtual std::unique_ptr<IScoreboardPage> createScoreboardPage() { return nullptr; }
-  virtual std::unique_ptr<ManagedPage> createTicketPage() { return nullptr; }
-  virtual std::unique_ptr<ManagedPage> createMessagePage() { return nullptr; }
+  virtual std::unique_ptr<ITicketPage> createTicketPage() { return nullptr; }
+  virtual std::unique_ptr<IMessagePage> createMessagePage() { return nullptr; }
 };
 
 class InGameManager {
@@ -296,13 +353,13 @@ class InGameManager {
   IHudPage* getOverheatPage() const { return m_overheat.get(); }
   IHudPage* getWeaponPage() const { return m_weapon.get(); }
   IHudPage* getToolTipPage() const { return m_toolTip.get(); }
-  IHudPage* getRadioPage() const { return m_radio.get(); }
+  IRadioPage* getRadioPage() const { return m_radio.get(); }
   IChangeTeamPage* getChangeTeamPage() const { return m_changeTeam.get(); }
   IInfoMenuPage* getInfoMenuPage() const { return m_infoMenu.get(); }
   IDebriefingPage* getDebriefingPage() const { return m_debriefing.get(); }
   IScoreboardPage* getScoreboardPage() const { return m_scoreboard.get(); }
-  ManagedPage* getTicketPage() const { return m_ticket.get(); }
-  ManagedPage* getMessagePage() const { return m_message.get(); }
+  ITicketPage* getTicketPage() const { return m_ticket.get(); }
+  IMessagePage* getMessagePage() const { return m_message.get(); }
 
  private:
   // Register order; tool tip and radio swap places for setSystem.
@@ -318,14 +375,14 @@ class InGameManager {
   std::unique_ptr<IHudPage> m_weapon;
   std::unique_ptr<IHudGroupPage> m_soldier;
   std::unique_ptr<IHudGroupPage> m_vehicle;
-  std::unique_ptr<IHudPage> m_radio;
+  std::unique_ptr<IRadioPage> m_radio;
   std::unique_ptr<IHudPage> m_toolTip;
   std::unique_ptr<IChangeTeamPage> m_changeTeam;
   std::unique_ptr<IInfoMenuPage> m_infoMenu;
   std::unique_ptr<IDebriefingPage> m_debriefing;
   std::unique_ptr<IScoreboardPage> m_scoreboard;
-  std::unique_ptr<ManagedPage> m_ticket;
-  std::unique_ptr<ManagedPage> m_message;
+  std::unique_ptr<ITicketPage> m_ticket;
+  std::unique_ptr<IMessagePage> m_message;
 };
 
 // The process's in-game manager: the last one constructed; null once that

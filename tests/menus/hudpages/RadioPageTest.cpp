@@ -137,7 +137,8 @@ TEST_F(RadioPageTest, AnObjectThatCannotBeMadeIsReportedAndTheNextFollows) {
   menus::setAllocationFailure([](const std::string& name) { return name == "RadioKey3"; });
   second.setSystem(&own);
   EXPECT_TRUE(second.registerData());
-  EXPECT_EQ(shownErrors(), (std::vector<std::string>{"Error RegisterData: Failed to register: RadioKey3 in Radio/Key"}));
+  EXPECT_EQ(shownErrors(),
+            (std::vector<std::string>{"Error RegisterData: Failed to register: RadioKey3 in Radio/Key"}));
   EXPECT_NE(own.find("Radio/Key/RadioKey4"), nullptr);
   EXPECT_NE(own.find("Radio/TextType"), nullptr);
   // The key without its data still keeps its text.

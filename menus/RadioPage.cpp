@@ -1,5 +1,7 @@
 #include "menus/RadioPage.h"
 
+#include <algorithm>
+
 #include "glyx/StringData.h"
 
 namespace orka::ks {
@@ -107,10 +109,14 @@ void RadioPage::resolveAutoControlPoint() {
   if (m_radioMessage != RMControlPointAuto || !localPlayerAlive() || m_numberOfControlPoints == -1) return;
   tes2::Vec3 from;
   if (!m_host->getControlledPosition(from)) return;
+  // A list left from an earlier level names objects that are gone: only the
+  // level's own control points are measured.
+  const std::vector<tes2::world::IObject*> present = m_host->getControlPoints();
   int32_t nearest = -1;
   float nearestDistance = 0.0f;
   for (size_t i = 0; i < m_controlPointList.size(); ++i) {
     tes2::Vec3 at;
+    if (std::find(present.begin(), present.end(), m_controlPointList[i]) == present.end()) continue;
     if (!m_host->getPosition(m_controlPointList[i], at)) continue;
     const float distance = (at - from).lengthSquared();
     if (nearest == -1 || distance < nearestDistance) {
@@ -239,6 +245,16 @@ void RadioPage::fillControlPoints() {
     m_controlPointList.push_back(point);
   }
   m_numberOfControlPoints = static_cast<int32_t>(m_controlPointList.size());
+}
+
+void RadioPage::clearControlPoints() {
+  m_controlPointList.clear();
+  for (int32_t i = 0; i < c_pointNames; ++i) {
+    if (i < c_publishedPoints && m_system && m_controlPointData[i])
+      menus::setDataWstring(*m_system, m_controlPointData[i], std::u16string());
+    m_controlPointTexts[i].clear();
+  }
+  m_numberOfControlPoints = -1;
 }
 
 const std::u16string& RadioPage::getControlPointText(int32_t index) const {

@@ -133,6 +133,9 @@ class RadioPage : public HudPage, public menus::IRadioPage {
   void fillControlPoints() override;
   void setKeysDirty() override { m_keysDirty = true; }
   void setSpawnScreenActive(bool active) override;
+  // The level is over: the list, the names and the count go back to unfilled,
+  // so the next level's first frame fills them again.
+  void clearControlPoints();
 
   // The status step's: what the local player controls (0 soldier, 1 land, 2 air, 3 sea).
   void setRadioIconType(int32_t type) { m_radioIconType = type; }

@@ -288,6 +288,29 @@ TEST_F(RadioPageTest, ANearestPointBeyondTheSeventhStaysUnresolved) {
   EXPECT_EQ(host.clientSent, (std::vector<Sent>{{-1, 50, true}, {-1, 28, true}}));
 }
 
+TEST_F(RadioPageTest, APointListFromAnEarlierLevelIsNeverMeasuredAndIsClearedForTheNext) {
+  addPoints(host, 3);
+  page.fillControlPoints();
+  // The next level has other points; the first level's are kept aside, untouched.
+  const std::vector<PointDouble> earlier = std::move(host.points);
+  host.points.clear();
+  addPoints(host, 2);
+  host.points[1].name = "CP_B";
+  host.at = host.points[1].position;
+  keys({4, 4});
+  EXPECT_EQ(host.clientSent, (std::vector<Sent>{{-1, 50, true}}));
+
+  page.clearControlPoints();
+  EXPECT_EQ(value("Radio/NumberOfControlPoints"), -1);
+  EXPECT_EQ(text("Radio/ControlPoint/ControlPointCoordinate3"), "");
+  page.fillControlPoints();
+  EXPECT_EQ(value("Radio/NumberOfControlPoints"), 2);
+  EXPECT_EQ(text("Radio/ControlPoint/ControlPointCoordinate2"), "Point B");
+  keys({4, 4});
+  EXPECT_EQ(host.clientSent.back(), (Sent{-1, 23, true}));
+  EXPECT_EQ(earlier.size(), 3u);
+}
+
 TEST(RadioPageVehicles, LocalMessagesTakeTheirVehicleVariants) {
   struct Case {
     bool onFoot;

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include "ai/bot/AIEnumerations.h"
 #include "glyx/StringData.h"
 
 namespace orka::ks {
+
+using namespace ai;
 
 RadioPage::RadioPage(IRadioPageHost* host) : m_host(host) { m_visible = true; }
 
@@ -70,7 +73,7 @@ int32_t RadioPage::chooseMessage(int32_t category, int32_t key) const {
     case 3:
       return key + 14;
     case 4: {
-      if (m_radioGameMode == 2) return key >= 4 ? key + 51 : RMNone;
+      if (m_radioGameMode == 2) return key >= 4 ? key - 4 + c_firstFlagMessage : RMNone;
       if (m_radioGameMode != 1 && m_radioGameMode != 3) return RMNone;
       if (key == 4) return RMControlPointAuto;
       const int32_t message = key <= 3 ? key + 21 : key + 20;
@@ -89,7 +92,7 @@ int32_t RadioPage::chooseMessage(int32_t category, int32_t key) const {
 
 bool RadioPage::isRadioMessage(int32_t message) {
   return (message >= 1 && message <= RMControlPoint7) || message == RMControlPointAuto ||
-         (message >= RMGoForEnemyFlag && message <= RMProtectFlagCarrier);
+         (message >= c_firstFlagMessage && message <= c_lastFlagMessage);
 }
 
 void RadioPage::sendChosen(int32_t message) {

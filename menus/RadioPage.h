@@ -19,34 +19,6 @@ class WstringData;
 
 namespace orka::ks {
 
-// The numbers of the radio and local voice messages the menu produces.
-enum RadioMessage : int32_t {
-  RMNone = 0,
-  RMRoger = 1,
-  RMNegative = 2,
-  RMPickup = 8,
-  RMArmorSpotted = 15,
-  RMControlPoint1 = 22,
-  RMControlPoint7 = 28,
-  RMLocalDefending = 29,
-  RMLocalNegative = 32,
-  RMLocalWait = 36,
-  RMLocalMedic = 40,
-  RMLocalTakeCover = 41,
-  RMLocalBailOut = 42,
-  RMLocalCoverMe = 43,
-  RMLocalStickTogether = 47,
-  RMLocalGo = 49,
-  RMControlPointAuto = 50,
-  RMLocalGetIn = 51,
-  RMLocalCheckYourSix = 52,
-  RMLocalAbandonShip = 53,
-  RMLocalNeedRepairs = 54,
-  RMGoForEnemyFlag = 55,
-  RMProtectFlagCarrier = 58,
-  RMArtillerySupport = 59,
-};
-
 // What the radio page reaches outside the menus: the local player and what he
 // controls, the level's control points, the game that carries the messages,
 // the lexicon and the controls page's key names.
@@ -100,6 +72,9 @@ class RadioPage : public HudPage, public menus::IRadioPage {
   // A burst of more than this many messages within c_floodWait is refused.
   static constexpr int32_t c_floodBurst = 6;
   static constexpr float c_floodWait = 4.0f;
+  // The team radio's flag messages (go for the enemy flag ... protect the flag
+  // carrier), which have no script name.
+  static constexpr int32_t c_firstFlagMessage = 55, c_lastFlagMessage = 58;
 
   // host: not owned; null: no player, no game, no names.
   explicit RadioPage(IRadioPageHost* host = nullptr);
@@ -170,7 +145,7 @@ class RadioPage : public HudPage, public menus::IRadioPage {
 
   IRadioPageHost* m_host;
   bool m_savedVisible = true;
-  int32_t m_radioMessage = RMNone;
+  int32_t m_radioMessage = 0;
   int32_t m_radioCategory = c_closed;
   int32_t m_numberOfControlPoints = -1;
   float m_currentTimeOut = 0.0f;

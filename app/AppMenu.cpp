@@ -114,8 +114,10 @@ void AppMenu::setPlayerName(const std::string& name) {
 
 void AppMenu::handleGameInput(float stepLength, tes2::io::GameInputState& state) {
   m_host->movePointer(state);
-  // The radio's flood limit counts real time, the input steps' sum.
-  if (RadioPage* radio = radioPage()) {
+  // The radio's flood limit counts real time, the input steps' sum. Only in a
+  // game: the first in-game step must still find the key names dirty. Both
+  // calls move to the in-game status step once it exists.
+  if (RadioPage* radio = m_setup.gameRunning ? radioPage() : nullptr) {
     radio->advanceClock(stepLength);
     radio->refreshKeyTexts();
   }

@@ -77,7 +77,8 @@ int32_t RadioPage::chooseMessage(int32_t category, int32_t key) const {
       if (m_radioGameMode != 1 && m_radioGameMode != 3) return RMNone;
       if (key == 4) return RMControlPointAuto;
       const int32_t message = key <= 3 ? key + 21 : key + 20;
-      return message < RMControlPoint1 + m_numberOfControlPoints ? message : RMNone;
+      // The count is menu data: a subtraction cannot overflow on a huge one.
+      return message - RMControlPoint1 < m_numberOfControlPoints ? message : RMNone;
     }
     case 5:
       return key >= 3 && key <= 6 ? key + 26 : RMNone;

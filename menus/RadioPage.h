@@ -90,7 +90,7 @@ class RadioPage : public HudPage, public menus::IRadioPage {
   // Send RadioMessage (also the menu file's functions); always true.
   bool sendRadioMessage();
   bool sendLocalMessage();
-  bool sendRadioMessageId(int32_t message);
+  bool sendRadioMessageId(int32_t message) override;
   // The menu's time-out: back to the list or closed.
   bool timeOut();
   // Every frame: the flood clock and, when dirty, the key texts.
@@ -110,7 +110,7 @@ class RadioPage : public HudPage, public menus::IRadioPage {
   void setSpawnScreenActive(bool active) override;
   // The level is over: the list, the names and the count go back to unfilled,
   // so the next level's first frame fills them again.
-  void clearControlPoints();
+  void clearControlPoints() override;
 
   // The status step's: what the local player controls (0 soldier, 1 land, 2 air, 3 sea).
   void setRadioIconType(int32_t type) { m_radioIconType = type; }

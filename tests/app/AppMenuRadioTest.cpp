@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "app/AppMenu.h"
 #include "app/Setup.h"
@@ -29,6 +31,29 @@ class BlankMenuSystem final : public tes2::menu::Tes2System {
   void endPaint() override {}
 };
 
+// Two capturable points the page only hands back; nothing else.
+struct TwoPointsHost final : IRadioPageHost {
+  bool isLoadingTextShown() override { return false; }
+  bool hasLocalPlayer() override { return false; }
+  bool isLocalPlayerAlive() override { return false; }
+  int32_t getLocalPlayerId() override { return -1; }
+  bool isLocalPlayerOnFoot() override { return false; }
+  int32_t getControlledVehicleCategory() override { return -1; }
+  bool getControlledPosition(tes2::Vec3&) override { return false; }
+  std::vector<tes2::world::IObject*> getControlPoints() override {
+    return {reinterpret_cast<tes2::world::IObject*>(&marks[0]), reinterpret_cast<tes2::world::IObject*>(&marks[1])};
+  }
+  bool isUnableToChangeTeam(tes2::world::IObject*) override { return false; }
+  std::string getControlPointName(tes2::world::IObject*) override { return "CP"; }
+  bool getPosition(tes2::world::IObject*, tes2::Vec3&) override { return false; }
+  GameRole getGameRole() override { return NoGame; }
+  void sendFromClient(int32_t, bool) override {}
+  void sendFromServer(int32_t, int32_t, bool) override {}
+  std::u16string lookupWide(const std::string&) override { return u"Point"; }
+  std::u16string getInputKeyName(int32_t) override { return {}; }
+  int marks[2] = {};
+};
+
 class AppMenuRadio : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -42,6 +67,7 @@ class AppMenuRadio : public ::testing::Test {
   }
 
   ks::Setup setup;
+  TwoPointsHost points;
   std::optional<AppMenu> menu;
   RadioPage* radio = nullptr;
   menus::ControlsOptionsPage* controls = nullptr;
@@ -59,15 +85,50 @@ TEST_F(AppMenuRadio, TheRadioKeysReachTheShownPage) {
 }
 
 TEST_F(AppMenuRadio, TheControlsPageMarksTheKeyNamesAndTheInputStepRereadsThem) {
+  // Rows 68 to 77 each get a name of their own; only 69 to 76 are radio keys.
+  for (int32_t row = 68; row <= 77; ++row) {
+    const std::string digits = std::to_string(row);
+    controls->placeBinding(row, u"R" + std::u16string(digits.begin(), digits.end()), "IDKey_" + digits);
+  }
   tes2::io::GameInputState state{};
+  // The front end leaves the names for the first in-game step, which reads
+  // them after a profile switch there.
+  menu->handleGameInput(0.01f, state);
+  EXPECT_TRUE(radio->areKeysDirty());
+  EXPECT_EQ(radio->getKeyText(0), u"");
+
+  setup.gameRunning = true;
   menu->handleGameInput(0.01f, state);
   EXPECT_FALSE(radio->areKeysDirty());
+  for (int32_t n = 1; n <= 8; ++n) {
+    const std::string digits = std::to_string(68 + n);
+    EXPECT_EQ(radio->getKeyText(n - 1), u"R" + std::u16string(digits.begin(), digits.end())) << n;
+  }
+  for (int32_t i = 0; i < RadioPage::c_keyTexts; ++i) {
+    EXPECT_NE(radio->getKeyText(i), u"R68") << i;
+    EXPECT_NE(radio->getKeyText(i), u"R77") << i;
+  }
+
+  controls->placeBinding(69, u"Q", "IDKey_Q");
   ASSERT_TRUE(controls->getLinks().refreshRadioPage);
   controls->getLinks().refreshRadioPage();
   EXPECT_TRUE(radio->areKeysDirty());
   menu->handleGameInput(0.01f, state);
   EXPECT_FALSE(radio->areKeysDirty());
-  for (int32_t n = 1; n <= 8; ++n) EXPECT_EQ(radio->getKeyText(n - 1), controls->getInputKeyName(68 + n)) << n;
+  EXPECT_EQ(radio->getKeyText(0), u"Q");
+  setup.gameRunning = false;
+}
+
+TEST_F(AppMenuRadio, StoppingTheGameEmptiesTheControlPointList) {
+  radio->setHost(&points);
+  setup.gameRunning = true;
+  radio->fillControlPoints();
+  ASSERT_EQ(radio->getNumberOfControlPoints(), 2);
+  ASSERT_EQ(radio->getControlPointList().size(), 2u);
+  EXPECT_TRUE(setup.stopGame());
+  EXPECT_EQ(radio->getNumberOfControlPoints(), -1);
+  EXPECT_TRUE(radio->getControlPointList().empty());
+  EXPECT_EQ(radio->getControlPointText(0), u"");
 }
 
 TEST_F(AppMenuRadio, WithoutAGameNothingIsSentOrListed) {

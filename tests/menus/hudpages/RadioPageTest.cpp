@@ -2,6 +2,7 @@
 // of every category and game mode, the nearest control point, the vehicle
 // variants of local messages, the flood limit, the ways a message leaves this
 // machine, and the published key and control-point names.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -121,12 +122,19 @@ TEST_F(RadioPageTest, RegistersItsStateKeysAndPointNames) {
   EXPECT_EQ(value("Radio/CurrentTimeOut"), 0);
   EXPECT_EQ(value("Radio/RadioGameMode"), 1);
   EXPECT_EQ(value("Radio/TextType"), 1);
+  EXPECT_EQ(value("Radio/RadioMessage"), 0);
+  EXPECT_EQ(value("Radio/RadioIconType"), 0);
   EXPECT_EQ(text("Radio/Key/RadioKey8"), "");
   EXPECT_EQ(text("Radio/Key/RadioKey9"), "<none>");
   EXPECT_EQ(text("Radio/ControlPoint/ControlPointCoordinate7"), "");
   EXPECT_EQ(text("Radio/ControlPoint/ControlPointCoordinate8"), "<none>");
   for (const char* name : {"Radio/SendRadioMessage", "Radio/SendLocalMessage", "Radio/TimeOutCommandInterface"})
     EXPECT_NE(dynamic_cast<glyx::Function*>(system.find(name)), nullptr) << name;
+  // The GUI reads the page's own values.
+  keys({2, 3});
+  EXPECT_EQ(value("Radio/RadioMessage"), 10);
+  page.setRadioIconType(2);
+  EXPECT_EQ(value("Radio/RadioIconType"), 2);
 }
 
 TEST_F(RadioPageTest, AnObjectThatCannotBeMadeIsReportedAndTheNextFollows) {
@@ -156,7 +164,10 @@ TEST_F(RadioPageTest, KeyEightOpensAndClosesTheListAndCategoriesGoBackWhereTheyC
   keys({8, 3});
   EXPECT_EQ(value("Radio/RadioCategory"), 3);
   EXPECT_FALSE(page.isOpenedDirectly());
-  page.setCurrentTimeOut(2.5f);
+  // The menu file runs the time-out through the GUI's value.
+  ASSERT_NE(data("Radio/CurrentTimeOut"), nullptr);
+  data("Radio/CurrentTimeOut")->setFloat(system, 2.5f);
+  EXPECT_EQ(page.getCurrentTimeOut(), 2.5f);
   page.handleRadioKey(1);
   EXPECT_EQ(value("Radio/RadioCategory"), 8);
   EXPECT_EQ(value("Radio/CurrentTimeOut"), 0);
@@ -249,6 +260,14 @@ TEST(RadioPageTable, EachCategoryKeyAndModeChoosesItsMessage) {
     }
     EXPECT_EQ(page.getRadioCategory(), 0) << where;
   }
+}
+
+TEST_F(RadioPageTest, AHugeCountWrittenByTheMenuFileStillChoosesSafely) {
+  ASSERT_NE(data("Radio/NumberOfControlPoints"), nullptr);
+  data("Radio/NumberOfControlPoints")->setFloat(system, 1e10f);
+  EXPECT_EQ(page.getNumberOfControlPoints(), INT32_MAX);
+  keys({4, 7});
+  EXPECT_EQ(host.clientSent, (std::vector<Sent>{{-1, 27, true}}));
 }
 
 TEST_F(RadioPageTest, TheNearestCapturablePointIsNamed) {

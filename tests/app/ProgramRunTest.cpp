@@ -456,12 +456,18 @@ constexpr Rectangle c_titleRectangle{100, 67, 72, 16};
 // level) chosen and the buttons with "Add": Ok adds it, two Downs reach
 // "HostLanGame", Ok presses it.
 // The game samples the keys' state once a frame: each press is held for a few
-// frames as a player's is (a bare "xdotool key" can fall between two samples)
-// and let go before the key repeat starts.
+// frames as a player's is and let go before the key repeat starts. On a loaded
+// machine one frame can outlast two presses, which then read as one, so each
+// press waits for the window to change (at most 9 s) before the next.
 #define HOLD_DOWN "xdotool keydown Down; sleep 0.15; xdotool keyup Down"
 #define HOLD_OK "xdotool mousedown 1; sleep 0.15; xdotool mouseup 1"
+constexpr const char* c_pressFunction =
+    "press() {\n"
+    "  sh shot.sh before.ppm; eval \"$1\"; i=0\n"
+    "  while [ $i -lt 30 ]; do sleep 0.3; sh shot.sh after.ppm; cmp -s before.ppm after.ppm || return 0; i=$((i + 1)); done\n"
+    "}\n";
 constexpr const char* c_hostSteps =
-    HOLD_OK "; sleep 0.5; " HOLD_DOWN "; sleep 0.3; " HOLD_DOWN "; sleep 0.3; " HOLD_OK "\n";
+    "press '" HOLD_OK "'; press '" HOLD_DOWN "'; press '" HOLD_DOWN "'; press '" HOLD_OK "'\n";
 
 // The front end's shot "front.ppm": the background at the window's corners and
 // glyphs inside the title's rectangle.
@@ -516,7 +522,7 @@ TEST(ProgramRun, ClientWithTheMenusShowsTheFrontEnd) {
 // The menus on, keys pressed as a player would: the front end shows, the
 // create-game screen opens, and the game hosted from it starts in place.
 // DISABLED_: on a loaded machine about half the runs get no UDP 14567 within 60 s; the lost step is not found yet.
-TEST(ProgramRun, DISABLED_ClientWithTheMenusHostsALanGameFromTheFrontEnd) {
+TEST(ProgramRun, ClientWithTheMenusHostsALanGameFromTheFrontEnd) {
   for (const char* tool : {"xvfb-run", "import", "convert", "xwininfo", "xdotool", "ss"})
     if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
   if (!std::filesystem::exists(ORKA_SOURCE_DIR "/mods/Kestal/Archives/menu.tsa"))
@@ -541,9 +547,10 @@ TEST(ProgramRun, DISABLED_ClientWithTheMenusHostsALanGameFromTheFrontEnd) {
                 "' ] && break\n"
                 "  sleep 0.5\n"
                 "done\n"
-                "echo $(( $(date +%s) - start )) >front-seconds.txt\n"
+                "echo $(( $(date +%s) - start )) >front-seconds.txt\n" +
+                c_pressFunction +
                 // c_GIDown is the down arrow; c_GIOk is the mouse's first button.
-                HOLD_DOWN "; sleep 0.5; " HOLD_OK "; sleep 1\n"
+                "press '" HOLD_DOWN "'; press '" HOLD_OK "'\n"
                 "sh shot.sh create.ppm\n" +
                 c_hostSteps +
                 "hosted=$(date +%s); n=0\n"

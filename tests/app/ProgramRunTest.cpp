@@ -521,7 +521,6 @@ TEST(ProgramRun, ClientWithTheMenusShowsTheFrontEnd) {
 
 // The menus on, keys pressed as a player would: the front end shows, the
 // create-game screen opens, and the game hosted from it starts in place.
-// DISABLED_: on a loaded machine about half the runs get no UDP 14567 within 60 s; the lost step is not found yet.
 TEST(ProgramRun, ClientWithTheMenusHostsALanGameFromTheFrontEnd) {
   for (const char* tool : {"xvfb-run", "import", "convert", "xwininfo", "xdotool", "ss"})
     if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";

@@ -22,6 +22,7 @@ class KsMenu;
 namespace orka::ks {
 
 class IHudWorld;
+struct ChatHudAppearance;
 
 struct HudColor {
   float red = 1, green = 1, blue = 1, alpha = 1;
@@ -71,6 +72,9 @@ class KsHudNode : public glyx::TransformNode, public menus::IKsHudNode {
 
   // The game state the node reads; null: the program's own game.
   void setWorld(IHudWorld* world) { m_world = world; }
+  IHudWorld* getWorld() const { return m_world; }
+  // Where setPlayerBlink, setCameraBlink and setSonarRotationSpeed store their values.
+  void setAppearance(const ChatHudAppearance* appearance) { m_appearance = appearance; }
 
   // ---- fed every frame by the in-game status step ----
   void setLocalPlayerId(int32_t playerId) { m_localPlayerId = playerId; }
@@ -128,7 +132,8 @@ class KsHudNode : public glyx::TransformNode, public menus::IKsHudNode {
   void removeBuddy(int32_t playerId) override;
   bool addBuddy(int32_t playerId);
   glyx::Node* getMapNode() override { return m_child ? m_child : this; }
-  void setMapPartner(glyx::Node* mapPath) override { m_mapPartner = mapPath; }
+  // The map path shows the map: this node becomes its next node.
+  void setMapPartner(glyx::Node* mapPath) override;
   void runLevelSetUp() override {}
   void setStaticMinimap(bool on) override { setNorthUp(on); }
   void setMinimapOpacity(float opacity) override { setMapOpacity(opacity); }
@@ -153,12 +158,17 @@ class KsHudNode : public glyx::TransformNode, public menus::IKsHudNode {
   struct SonarContact {
     int32_t objectId;
     float intensity;
+    float u, v;
   };
   struct ClampRange {
     float vMin, vMax, uMin, uMax, band;
   };
 
   glyx::PictureHandle load(glyx::System& system, const std::string& name);
+  // The map transform for the node area; the minimap's centre held in the zoom level's range.
+  void mapTransform(const glyx::Area& area, float out[9]) const;
+  // Shows the proximity tip once per approach, hides it when the approach ends.
+  void proximityTip(bool near, bool& shown, int32_t index, const char* textKey, float time);
 
   menus::KsMenu* m_menu;
   glyx::System* m_system;
@@ -188,6 +198,8 @@ class KsHudNode : public glyx::TransformNode, public menus::IKsHudNode {
   int32_t m_chosenSpawnGroup = 0;
   int32_t m_hoveredSpawnGroup = 0;
   float m_sonarAngle = 0, m_sonarSpeed = 0, m_sonarFade = 0;
+  // The console's blink and sonar settings, read at every frame; null: the setters' values.
+  const ChatHudAppearance* m_appearance = nullptr;
   std::vector<SonarContact> m_sonarContacts;
   std::vector<int32_t> m_buddies;
 

@@ -1,0 +1,291 @@
+// The map node's view, its recorded paint and the click that picks a spawn group.
+#include <cmath>
+
+#include "tests/menus/hudnode/HudNodeSupport.h"
+
+namespace orka::ks::testing {
+namespace {
+
+constexpr float c_pi = 3.14159265f;
+
+TEST_F(HudNodeTest, WithoutALocalPlayerNothingIsDrawn) {
+  node->setLocalPlayerId(-1);
+  EXPECT_TRUE(paint().empty());
+  node->setLocalPlayerId(3);
+  world.hasLocal = false;
+  EXPECT_TRUE(paint().empty());
+  world.hasLocal = true;
+  // The map picture, the local ring and the frame at least.
+  EXPECT_GE(paint().size(), 11u);
+}
+
+TEST_F(HudNodeTest, TheAreaGrowsFromTheMinimapToTheLargeMap) {
+  node->updateView(0.0f);
+  EXPECT_EQ(std::vector<float>({node->x, node->y, node->width, node->height}),
+            std::vector<float>({620, 30, 175, 175}));
+  node->setMapMode(true);
+  node->updateView(0.1f);
+  EXPECT_GT(node->width, 175.0f);
+  EXPECT_LT(node->width, 512.0f);
+  settle();
+  EXPECT_FLOAT_EQ(node->getMapBlend(), 1.0f);
+  // The blend only approaches 1: within a thousandth of a pixel.
+  EXPECT_NEAR(node->x, 280, 1e-3);
+  EXPECT_EQ(node->y, 30);
+  EXPECT_NEAR(node->width, 512, 1e-3);
+  EXPECT_NEAR(node->height, 512, 1e-3);
+  // The frame is the minimap's only.
+  EXPECT_TRUE(quadsOf("Minimap/Icon_mapbar_small.tga").empty());
+  node->setMapMode(false);
+  settle();
+  ASSERT_EQ(quadsOf("Minimap/Icon_mapbar_small.tga").size(), 1u);
+}
+
+TEST_F(HudNodeTest, NineMapPicturesOneMapWidthApartAtTheMapOpacity) {
+  node->setMapPicture(system, "../../Levels/Test/Textures/InGameMap.tga");
+  node->setMinimapOpacity(0.4f);
+  node->setMapMode(true);
+  node->setAlphaTarget(0.5f);
+  settle();
+  const auto quads = quadsOf("../../Levels/Test/Textures/InGameMap.tga");
+  ASSERT_EQ(quads.size(), 9u);
+  // The large map shows the whole map: the centre copy spans the area.
+  EXPECT_FLOAT_EQ(quads[0].corners[0].x, 280);
+  EXPECT_FLOAT_EQ(quads[0].corners[2].x, 792);
+  EXPECT_FLOAT_EQ(quads[1].corners[0].x, 280 - 512);
+  EXPECT_FLOAT_EQ(quads[0].corners[0].alpha, 0.4f * 0.8f * 0.5f);
+}
+
+TEST_F(HudNodeTest, VehicleIconsFollowTheZoomTargetUntilLevelOneSettles) {
+  HudVehicle jeep;
+  jeep.icon = "Minimap/jeep.tga";
+  jeep.iconSize = 16;
+  jeep.position = world.local.position;
+  world.scene.vehicles.push_back(jeep);
+  struct Case {
+    float level;
+    bool large;
+    float size;
+  };
+  for (const Case& c : {Case{0, false, 8}, Case{1, false, 16}, Case{2, false, 40}, Case{0, true, 16}}) {
+    node->setZoomLevel(c.level);
+    node->setMapMode(c.large);
+    settle();
+    const auto quads = quadsOf("Minimap/jeep.tga");
+    ASSERT_EQ(quads.size(), 1u) << c.level;
+    EXPECT_NEAR(widthOf(quads[0]), c.size, 1e-3) << c.level << " " << c.large;
+  }
+  // While the zoom moves toward level 1 the target's factor counts.
+  node->setMapMode(false);
+  node->setZoomLevel(0);
+  settle();
+  node->setZoomLevel(1);
+  node->updateView(0.05f);
+  EXPECT_NEAR(widthOf(quadsOf("Minimap/jeep.tga").at(0)), 24, 1e-3);
+}
+
+TEST_F(HudNodeTest, VehiclesOfTheOtherTeamAndBeyondTheViewDistanceAreLeftOff) {
+  HudPlayer enemy;
+  enemy.id = 9;
+  enemy.team = 2;
+  HudVehicle tank;
+  tank.icon = "Minimap/tank.tga";
+  tank.position = world.local.position;
+  tank.occupants = {9};
+  world.scene.players.push_back(enemy);
+  world.scene.vehicles.push_back(tank);
+  EXPECT_TRUE(quadsOf("Minimap/tank.tga").empty());
+  node->setDebugMap(true);
+  EXPECT_EQ(quadsOf("Minimap/tank.tga").size(), 1u);
+  node->setDebugMap(false);
+  world.scene.vehicles[0].occupants.clear();
+  world.scene.vehicles[0].team = 0;
+  world.scene.vehicleRange = 100;
+  world.scene.vehicles[0].position.x += 99;
+  EXPECT_EQ(quadsOf("Minimap/tank.tga").size(), 1u);
+  world.scene.vehicles[0].position.x += 2;
+  EXPECT_TRUE(quadsOf("Minimap/tank.tga").empty());
+}
+
+TEST_F(HudNodeTest, ObjectiveTexturesGoByTheStateFraction) {
+  struct Case {
+    float fraction;
+    const char* picture;
+  };
+  for (const Case& c : {Case{1, "Minimap/Objectives/Objective000.dds"}, Case{0.5f, "Minimap/Objectives/Objective050.dds"},
+                        Case{0, "Minimap/Objectives/Objective100.dds"}}) {
+    world.scene.objectives = {HudObjective{1, world.local.position, c.fraction}};
+    const auto quads = quadsOf(c.picture);
+    ASSERT_EQ(quads.size(), 1u) << c.fraction;
+    EXPECT_FLOAT_EQ(widthOf(quads[0]), 32);
+    // An objective of team 1 shows in team 2's colour.
+    EXPECT_FLOAT_EQ(quads[0].corners[0].blue, 0.99609f);
+  }
+  world.scene.preGame = true;
+  EXPECT_TRUE(quadsOf("Minimap/Objectives/Objective100.dds").empty());
+}
+
+class SpawnPickTest : public HudNodeTest {
+ protected:
+  void SetUp() override {
+    node->setMapMode(true);
+    node->setSpawnSelection(true);
+    settle();
+    world.local.alive = false;
+    world.scene.spawnKit = 2;
+    // The map's middle lies under the large map's centre (536, 286).
+    system.setCurrentPointerPosition({536, 286});
+  }
+  bool click() {
+    glyx::NodeState state;
+    glyx::Area area{node->x, node->y, node->width, node->height, 0};
+    return node->onButtonPress(system, area, state, 1, 0, 0);
+  }
+  void groupAt(int32_t number, float du) {
+    HudSpawnGroup group;
+    group.number = number;
+    group.team = 1;
+    group.position = {(0.5f + du) * 1024, 0, -0.5f * 1024};
+    world.scene.spawnGroups.push_back(group);
+  }
+};
+
+TEST_F(SpawnPickTest, AClickPicksOnlyAGroupWithinReach) {
+  groupAt(4, 0.16f);
+  groupAt(5, -0.16f);
+  ASSERT_TRUE(click());
+  EXPECT_EQ(node->getHoveredSpawnGroup(), 0);
+  groupAt(6, 0.14f);
+  ASSERT_TRUE(click());
+  EXPECT_EQ(node->getHoveredSpawnGroup(), 6);
+  EXPECT_EQ(node->getChosenSpawnGroup(), 6);
+  EXPECT_EQ(world.selected.back(), 6);
+  // The dead player takes the spawn screen's kit.
+  EXPECT_EQ(world.kits.back(), std::make_pair(3, 2));
+  // A later click far from all leaves the hovered group as it was.
+  system.setCurrentPointerPosition({290, 286});
+  ASSERT_TRUE(click());
+  EXPECT_EQ(node->getHoveredSpawnGroup(), 6);
+}
+
+TEST_F(SpawnPickTest, ClicksCountOnlyWhilePickingAndWithTheFirstButton) {
+  groupAt(6, 0.0f);
+  node->setSpawnSelection(false);
+  EXPECT_FALSE(click());
+  node->setSpawnSelection(true);
+  world.inputBusy = true;
+  EXPECT_FALSE(click());
+  world.inputBusy = false;
+  glyx::NodeState state;
+  glyx::Area area{node->x, node->y, node->width, node->height, 0};
+  EXPECT_FALSE(node->onButtonPress(system, area, state, 2, 0, 0));
+  EXPECT_EQ(node->getHoveredSpawnGroup(), 0);
+  // Outside the map nothing is chosen.
+  system.setCurrentPointerPosition({100, 286});
+  EXPECT_TRUE(click());
+  EXPECT_EQ(node->getHoveredSpawnGroup(), 0);
+  EXPECT_TRUE(world.selected.empty());
+}
+
+TEST_F(SpawnPickTest, ApplyingTheChoiceHandsItToTheGame) {
+  groupAt(6, 0.0f);
+  ASSERT_TRUE(click());
+  node->clearHoveredSpawnGroup();
+  node->applySpawnSelection();
+  EXPECT_EQ(node->getHoveredSpawnGroup(), 6);
+  EXPECT_EQ(world.spawns.back(), std::make_pair(3, 6));
+}
+
+TEST_F(SpawnPickTest, GroupsOfTheOwnTeamThatCanSpawnAreDrawn) {
+  groupAt(6, 0.0f);
+  groupAt(7, 0.1f);
+  world.scene.spawnGroups[1].canSpawn = false;
+  world.scene.selectedSpawnGroup = 6;
+  EXPECT_EQ(quadsOf("Minimap/map_dot.tga").size(), 1u);
+  EXPECT_EQ(quadsOf("Minimap/map_circle.tga").size(), 1u);
+}
+
+TEST_F(HudNodeTest, ARadioSenderBlinksUntilHisEntryRunsOut) {
+  EXPECT_FALSE(node->isPlayerBlinking(5));
+  EXPECT_EQ(node->addRadioSender(5, 2), 1);
+  EXPECT_EQ(node->addRadioSender(6, 1), 2);
+  EXPECT_TRUE(node->isPlayerBlinking(5));
+  node->setPlayerBlink(0.5f, 1.0f);
+  node->updateView(0.4f);
+  EXPECT_TRUE(node->isBlinkOn());
+  node->updateView(0.4f);
+  EXPECT_FALSE(node->isBlinkOn());
+  // A period over: each entry loses 1 and the spent one goes.
+  node->updateView(0.4f);
+  EXPECT_TRUE(node->isPlayerBlinking(5));
+  EXPECT_FALSE(node->isPlayerBlinking(6));
+  // A blinking team mate is yellow while the blink is on.
+  HudPlayer mate;
+  mate.id = 5;
+  mate.team = 1;
+  world.scene.players.push_back(mate);
+  node->updateView(0.1f);
+  ASSERT_TRUE(node->isBlinkOn());
+  const auto quads = quadsOf("Minimap/minimap_icon_soldier_16x16.tga");
+  ASSERT_EQ(quads.size(), 1u);
+  EXPECT_FLOAT_EQ(quads[0].corners[0].blue, 0.0f);
+  EXPECT_FLOAT_EQ(quads[0].corners[0].green, 1.0f);
+}
+
+TEST_F(HudNodeTest, TheMapTurnsWithTheHeadingUnlessNorthIsUp) {
+  node->setViewPosition(0.5f, -0.5f, 1.0f);
+  node->updateView(0.05f);
+  EXPECT_FLOAT_EQ(node->getRotation(), 1.0f);
+  // Across the half turn the nearer way is taken.
+  node->setViewPosition(0.5f, -0.5f, 3.0f);
+  node->updateView(0.05f);
+  node->setViewPosition(0.5f, -0.5f, -3.0f);
+  node->updateView(0.05f);
+  EXPECT_NEAR(node->getRotation(), 2 * c_pi - 3.0f, 1e-4);
+  node->setStaticMinimap(true);
+  EXPECT_FLOAT_EQ(node->getRotation(), 0.0f);
+  for (float heading : {0.5f, 2.0f, -1.5f}) {
+    node->setViewPosition(0.5f, -0.5f, heading);
+    node->updateView(0.05f);
+    EXPECT_FLOAT_EQ(node->getRotation(), 0.0f) << heading;
+  }
+}
+
+TEST_F(HudNodeTest, TheLocalIconStaysInsideTheMinimapAtTheMapEdge) {
+  node->setZoomLevel(1);
+  // At the map's east edge the view stops short and the ring moves off centre.
+  world.local.position = {1019, 0, -512};
+  node->setViewPosition(1019.0f / 1024, -0.5f, 0);
+  node->setStaticMinimap(true);
+  settle();
+  const auto rings = quadsOf("Minimap/minimap_icon_ring_32x32.tga");
+  ASSERT_EQ(rings.size(), 1u);
+  const float cx = (rings[0].corners[0].x + rings[0].corners[2].x) / 2;
+  EXPECT_GT(cx, 620.0f + 175.0f / 2 + 50);
+  EXPECT_LE(cx, 795.0f);
+}
+
+TEST_F(HudNodeTest, OldCallsAreCancelledAndFreshOnesShowForTheMatchingKit) {
+  HudPlayer caller;
+  caller.id = 7;
+  caller.team = 1;
+  caller.medicCall = true;
+  caller.medicCallAge = 3;
+  HudPlayer old = caller;
+  old.id = 8;
+  old.medicCall = false;
+  old.engineerCall = true;
+  old.engineerCallAge = 26;
+  world.scene.players = {caller, old};
+  world.scene.spawnKit = 3;
+  EXPECT_EQ(quadsOf("Minimap/map_medic.tga").size(), 1u);
+  EXPECT_TRUE(world.ticket.medicNeeded);
+  EXPECT_FALSE(world.ticket.engineerNeeded);
+  EXPECT_EQ(world.cancelled.back(), std::make_pair(8, 2));
+  world.scene.spawnKit = 4;
+  EXPECT_TRUE(quadsOf("Minimap/map_medic.tga").empty());
+  EXPECT_FALSE(world.ticket.medicNeeded);
+}
+
+}  // namespace
+}  // namespace orka::ks::testing

@@ -166,6 +166,7 @@ void KsHudNode::setMapPartner(glyx::Node* mapPath) {
 // ---- the frame ----
 
 void KsHudNode::updateView(float frameTime) {
+  readAppearance();
   const float blendTarget = m_mapMode ? 1.0f : 0.0f;
   m_mapBlend += (blendTarget - m_mapBlend) * (1.0f - std::exp(-9.0f * frameTime));
 

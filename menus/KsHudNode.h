@@ -167,6 +167,8 @@ class KsHudNode : public glyx::TransformNode, public menus::IKsHudNode {
   glyx::PictureHandle load(glyx::System& system, const std::string& name);
   // The map transform for the node area; the minimap's centre held in the zoom level's range.
   void mapTransform(const glyx::Area& area, float out[9]) const;
+  // The console's blink and sonar settings into the node.
+  void readAppearance();
   // Shows the proximity tip once per approach, hides it when the approach ends.
   void proximityTip(bool near, bool& shown, int32_t index, const char* textKey, float time);
 

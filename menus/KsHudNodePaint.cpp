@@ -127,6 +127,13 @@ void KsHudNode::mapTransform(const glyx::Area& area, float out[9]) const {
   out[8] = std::sin(angle);
 }
 
+void KsHudNode::readAppearance() {
+  if (!m_appearance) return;
+  setPlayerBlink(m_appearance->playerBlink[0], m_appearance->playerBlink[1]);
+  setCameraBlink(m_appearance->cameraBlink[0], m_appearance->cameraBlink[1]);
+  setSonarRotationSpeed(m_appearance->sonarRotationSpeed);
+}
+
 void KsHudNode::proximityTip(bool near, bool& shown, int32_t index, const char* textKey, float time) {
   if (!m_world->toolTipsOn()) return;
   if (near) {
@@ -148,11 +155,7 @@ void KsHudNode::paint(glyx::System& system, glyx::NodeState&, glyx::Area& area, 
   if (!m_world->readScene(m_localPlayerId, local, scene)) return;
   menus::ITicketPage* ticket = m_world->ticketPage();
   menus::IMessagePage* message = m_world->messagePage();
-  if (m_appearance) {
-    setPlayerBlink(m_appearance->playerBlink[0], m_appearance->playerBlink[1]);
-    setCameraBlink(m_appearance->cameraBlink[0], m_appearance->cameraBlink[1]);
-    if (m_appearance->sonarRotationSpeed != m_sonarSpeed) setSonarRotationSpeed(m_appearance->sonarRotationSpeed);
-  }
+  readAppearance();
 
   float values[9];
   mapTransform(area, values);
@@ -386,10 +389,9 @@ void KsHudNode::paint(glyx::System& system, glyx::NodeState&, glyx::Area& area, 
   bool repair = false, reload = false, heal = false;
   if (local.alive) {
     for (const HudSupplyDepot& depot : scene.depots) {
-      const float away = distance(depot.position, local.position);
-      repair = repair || (depot.repairReach > 0 && away <= depot.repairReach);
-      reload = reload || (depot.reloadReach > 0 && away <= depot.reloadReach);
-      heal = heal || (depot.healReach > 0 && away <= depot.healReach);
+      repair = repair || depot.repair;
+      reload = reload || depot.reload;
+      heal = heal || depot.heal;
     }
   }
   if (ticket) {

@@ -78,10 +78,9 @@ struct HudSpawnGroup {
   HudPosition position;
 };
 
-// The reaches are 0 for a service the depot does not give.
+// The depot's services as they reach the local player now (the depot's own test).
 struct HudSupplyDepot {
-  HudPosition position;
-  float repairReach = 0, reloadReach = 0, healReach = 0;
+  bool repair = false, reload = false, heal = false;
 };
 
 struct HudMine {

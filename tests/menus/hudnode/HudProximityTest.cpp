@@ -7,11 +7,10 @@ namespace {
 
 class HudProximityTest : public HudNodeTest {
  protected:
-  HudSupplyDepot depot(float repair, float heal) {
+  static HudSupplyDepot depot(bool repair, bool heal) {
     HudSupplyDepot made;
-    made.position = world.local.position;
-    made.repairReach = repair;
-    made.healReach = heal;
+    made.repair = repair;
+    made.heal = heal;
     return made;
   }
   // The shows and the hides of one tip.
@@ -24,7 +23,7 @@ class HudProximityTest : public HudNodeTest {
 };
 
 TEST_F(HudProximityTest, TwoDepotsShowTheirTipsOnceEach) {
-  world.scene.depots = {depot(10, 0), depot(0, 10)};
+  world.scene.depots = {depot(true, false), depot(false, true)};
   paint();
   paint();
   const auto tips = world.takeTips();
@@ -38,14 +37,14 @@ TEST_F(HudProximityTest, TwoDepotsShowTheirTipsOnceEach) {
 }
 
 TEST_F(HudProximityTest, LeavingADepotHidesItsTipAndReturningShowsItAgain) {
-  world.scene.depots = {depot(10, 0)};
+  world.scene.depots = {depot(true, false)};
   paint();
   world.takeTips();
-  world.local.position.x += 11;
+  world.scene.depots[0].repair = false;
   paint();
   EXPECT_EQ(of(world.takeTips(), "27"), std::vector<std::string>{"hide"});
   EXPECT_FALSE(world.ticket.repairIcon);
-  world.local.position.x -= 11;
+  world.scene.depots[0].repair = true;
   paint();
   EXPECT_EQ(of(world.takeTips(), "27"), std::vector<std::string>{"show"});
   EXPECT_TRUE(world.ticket.repairIcon);
@@ -53,10 +52,10 @@ TEST_F(HudProximityTest, LeavingADepotHidesItsTipAndReturningShowsItAgain) {
 
 TEST_F(HudProximityTest, WithTipsOffTheIconsStillFollow) {
   world.tipsOn = false;
-  world.scene.depots = {depot(10, 0)};
+  world.scene.depots = {depot(true, false)};
   paint();
   EXPECT_TRUE(world.ticket.repairIcon);
-  world.local.position.x += 11;
+  world.scene.depots[0].repair = false;
   paint();
   EXPECT_FALSE(world.ticket.repairIcon);
   EXPECT_TRUE(world.takeTips().empty());
@@ -64,7 +63,7 @@ TEST_F(HudProximityTest, WithTipsOffTheIconsStillFollow) {
 
 TEST_F(HudProximityTest, ADeadPlayerGetsNoDepotService) {
   world.local.alive = false;
-  world.scene.depots = {depot(10, 10)};
+  world.scene.depots = {depot(true, true)};
   paint();
   EXPECT_FALSE(world.ticket.repairIcon);
   EXPECT_TRUE(of(world.takeTips(), "27") == std::vector<std::string>{"hide"});

@@ -56,7 +56,16 @@ KsHudNode::KsHudNode(glyx::System& system, menus::KsMenu& menu) : m_menu(&menu),
     m_objective[i] = load(system, std::string("Minimap/Objectives/Objective") + c_objectiveNames[i] + ".dds");
 }
 
-KsHudNode::~KsHudNode() = default;
+KsHudNode::~KsHudNode() {
+  // The menu file would dispose of what its nodes link to: the node takes itself out first.
+  if (!m_mapPartner) return;
+  auto* path = glyx::isDerivedFrom(m_mapPartner->getClassInfo(), &glyx::PathNode::staticClassInfo())
+                   ? static_cast<glyx::PathNode*>(m_mapPartner)
+                   : nullptr;
+  glyx::Node* self = getMapNode();
+  if (m_mapPartner->getNext() == self || (path && (path->getRequested() == self || path->getOut() == self)))
+    m_mapPartner->setLink(0, nullptr);
+}
 
 glyx::PictureHandle KsHudNode::load(glyx::System& system, const std::string& name) {
   return system.loadPicture(name.c_str());

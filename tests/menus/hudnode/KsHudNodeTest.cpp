@@ -289,3 +289,18 @@ TEST_F(HudNodeTest, OldCallsAreCancelledAndFreshOnesShowForTheMatchingKit) {
 
 }  // namespace
 }  // namespace orka::ks::testing
+
+namespace orka::ks::testing {
+namespace {
+
+TEST_F(HudNodeTest, TheMapPathLeadsToTheNodeUntilItGoes) {
+  glyx::NameNode mapPath;
+  node->setMapPartner(&mapPath);
+  EXPECT_EQ(mapPath.getNext(), node.get());
+  // The menu file must not dispose of a node it does not own.
+  node.reset();
+  EXPECT_EQ(mapPath.getNext(), nullptr);
+}
+
+}  // namespace
+}  // namespace orka::ks::testing

@@ -1,7 +1,7 @@
 #pragma once
-// The HUD map node over a world snapshot the test fills, recording doubles of
-// the ticket and message pages and of the tool-tip calls, and a recording GUI
-// system: every quad the node paints is kept with its picture's name.
+// The HUD map node over a world snapshot the test fills: the ticket and
+// message pages are the menu host tests' doubles, the tool-tip calls are
+// recorded, and every quad the node paints is kept by a recording GUI system.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -15,50 +15,10 @@
 #include "menus/KsMenu.h"
 #include "menus/PageManagers.h"
 #include "tests/glyx/support/RecordingSystem.h"
+#include "tests/menus/menuhost/PageDoubles.h"
 #include "tests/menus/MenuApplicationStub.h"
 
 namespace orka::ks::testing {
-
-class TicketDouble final : public menus::ITicketPage {
- public:
-  bool registerData() override { return true; }
-  void updateScores() override {}
-  void setAlliedTicketBlink(bool blink) override { alliedBlink = blink; }
-  void setAxisTicketBlink(bool blink) override { axisBlink = blink; }
-  void setMedicNeeded(bool needed) override { medicNeeded = needed; }
-  void setEngineerNeeded(bool needed) override { engineerNeeded = needed; }
-  void setCameraPlaced(bool placed) override { cameraPlaced = placed; }
-  void setShowMap(bool) override {}
-  bool getShowMap() override { return false; }
-  void setMapCoordinate(const std::string&) override {}
-  void setShowParachute(bool) override {}
-  void setHudMap(bool) override {}
-  bool getHudMap() override { return false; }
-  void setFlagNear(bool on) override { flagNear = on; }
-  bool isFlagNear() override { return flagNear; }
-  void setControlPointNear(bool on) override { controlPointNear = on; }
-  bool isControlPointNear() override { return controlPointNear; }
-  void setShowFlagIcon(bool show) override { flagIcon = show; }
-  void setShowRepairIcon(bool show) override { repairIcon = show; }
-  void setShowHealIcon(bool show) override { healIcon = show; }
-  void setShowReloadIcon(bool show) override { reloadIcon = show; }
-  void setShowNonTakeableFlagIcon(bool show) override { nonTakeableIcon = show; }
-
-  bool alliedBlink = false, axisBlink = false, medicNeeded = false, engineerNeeded = false, cameraPlaced = false;
-  bool flagNear = false, controlPointNear = false, flagIcon = false, repairIcon = false, healIcon = false,
-       reloadIcon = false, nonTakeableIcon = false;
-};
-
-class MessageDouble final : public menus::IMessagePage {
- public:
-  bool registerData() override { return true; }
-  void setShowMineIcon(bool show) override { mineIcon = show; }
-  bool getShowMineIcon() override { return mineIcon; }
-  void controlPointCaptured(int32_t, int32_t, int32_t) override {}
-  void objectiveMessage(tes2::world::IObject*) override {}
-  void addMessage(int32_t, tes2::world::IPlayer*) override {}
-  bool mineIcon = false;
-};
 
 class WorldDouble final : public IHudWorld {
  public:
@@ -113,8 +73,9 @@ class WorldDouble final : public IHudWorld {
   std::vector<int32_t> selected, sounds;
   std::vector<std::string> chat, tips;
   std::string centre;
-  TicketDouble ticket;
-  MessageDouble message;
+  menus::testing::PageLog log;
+  menus::testing::TicketDouble ticket{log, "ticket"};
+  menus::testing::MessageDouble message{log, "message"};
 };
 
 class HudNodeTest : public ::testing::Test {

@@ -31,9 +31,9 @@ TEST_F(HudProximityTest, TwoDepotsShowTheirTipsOnceEach) {
   EXPECT_EQ(of(tips, "26"), std::vector<std::string>{"show"});
   EXPECT_NE(std::find(tips.begin(), tips.end(), "show 27 TOOLTIP_CLOSE_TO_REPAIR 10"), tips.end());
   EXPECT_NE(std::find(tips.begin(), tips.end(), "show 26 TOOLTIP_CLOSE_TO_HEAL 10"), tips.end());
-  EXPECT_TRUE(world.ticket.repairIcon);
-  EXPECT_TRUE(world.ticket.healIcon);
-  EXPECT_FALSE(world.ticket.reloadIcon);
+  EXPECT_TRUE(world.ticket.showRepairIcon);
+  EXPECT_TRUE(world.ticket.showHealIcon);
+  EXPECT_FALSE(world.ticket.showReloadIcon);
 }
 
 TEST_F(HudProximityTest, LeavingADepotHidesItsTipAndReturningShowsItAgain) {
@@ -43,21 +43,21 @@ TEST_F(HudProximityTest, LeavingADepotHidesItsTipAndReturningShowsItAgain) {
   world.scene.depots[0].repair = false;
   paint();
   EXPECT_EQ(of(world.takeTips(), "27"), std::vector<std::string>{"hide"});
-  EXPECT_FALSE(world.ticket.repairIcon);
+  EXPECT_FALSE(world.ticket.showRepairIcon);
   world.scene.depots[0].repair = true;
   paint();
   EXPECT_EQ(of(world.takeTips(), "27"), std::vector<std::string>{"show"});
-  EXPECT_TRUE(world.ticket.repairIcon);
+  EXPECT_TRUE(world.ticket.showRepairIcon);
 }
 
 TEST_F(HudProximityTest, WithTipsOffTheIconsStillFollow) {
   world.tipsOn = false;
   world.scene.depots = {depot(true, false)};
   paint();
-  EXPECT_TRUE(world.ticket.repairIcon);
+  EXPECT_TRUE(world.ticket.showRepairIcon);
   world.scene.depots[0].repair = false;
   paint();
-  EXPECT_FALSE(world.ticket.repairIcon);
+  EXPECT_FALSE(world.ticket.showRepairIcon);
   EXPECT_TRUE(world.takeTips().empty());
 }
 
@@ -65,7 +65,7 @@ TEST_F(HudProximityTest, ADeadPlayerGetsNoDepotService) {
   world.local.alive = false;
   world.scene.depots = {depot(true, true)};
   paint();
-  EXPECT_FALSE(world.ticket.repairIcon);
+  EXPECT_FALSE(world.ticket.showRepairIcon);
   EXPECT_TRUE(of(world.takeTips(), "27") == std::vector<std::string>{"hide"});
 }
 
@@ -105,7 +105,7 @@ TEST_F(HudProximityTest, AnEngineerNearAnOwnMineLightsTheMineIcon) {
   mine.position.x += 15;
   world.scene.mines = {mine};
   paint();
-  EXPECT_TRUE(world.message.mineIcon);
+  EXPECT_TRUE(world.message.showMineIcon);
   struct Case {
     const char* what;
     float x;
@@ -122,7 +122,7 @@ TEST_F(HudProximityTest, AnEngineerNearAnOwnMineLightsTheMineIcon) {
     world.local.kit = c.kit;
     world.local.onFoot = c.onFoot;
     paint();
-    EXPECT_EQ(world.message.mineIcon, c.lit) << c.what;
+    EXPECT_EQ(world.message.showMineIcon, c.lit) << c.what;
   }
 }
 
@@ -148,14 +148,14 @@ TEST_F(HudProximityTest, AnEnemyControlPointInReachLightsTheFlagIcon) {
   world.scene.controlPoints = {point};
   paint();
   EXPECT_TRUE(world.ticket.controlPointNear);
-  EXPECT_TRUE(world.ticket.flagIcon);
+  EXPECT_TRUE(world.ticket.showFlagIcon);
   EXPECT_EQ(of(world.takeTips(), "25"), std::vector<std::string>{"show"});
   // A base that cannot be taken is no target.
   world.scene.controlPoints[0].base = true;
   paint();
   EXPECT_FALSE(world.ticket.controlPointNear);
-  EXPECT_FALSE(world.ticket.flagIcon);
-  EXPECT_FALSE(world.ticket.nonTakeableIcon);
+  EXPECT_FALSE(world.ticket.showFlagIcon);
+  EXPECT_FALSE(world.ticket.showNonTakeableFlagIcon);
   EXPECT_EQ(of(world.takeTips(), "25"), std::vector<std::string>{"hide"});
 }
 

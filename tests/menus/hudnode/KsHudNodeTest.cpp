@@ -304,3 +304,86 @@ TEST_F(HudNodeTest, TheMapPathLeadsToTheNodeUntilItGoes) {
 
 }  // namespace
 }  // namespace orka::ks::testing
+
+namespace orka::ks::testing {
+namespace {
+
+TEST_F(HudNodeTest, TeamTexturesComeFromTheSkinSetters) {
+  HudPlayer mate;
+  mate.id = 5;
+  mate.team = 1;
+  world.scene.players = {mate};
+  HudControlPoint base;
+  base.team = 1;
+  base.base = true;
+  HudControlPoint held = base;
+  held.team = 2;
+  held.base = false;
+  world.scene.controlPoints = {base, held};
+  node->setTeam1SoldierIcon(system, "Minimap/axis_soldier.tga");
+  node->setTeam1ControlPointIcons(system, "conp_axis.tga", "x.tga");
+  node->setTeam2ControlPointIcons(system, "conp_allied.tga", "x.tga");
+  EXPECT_EQ(quadsOf("Minimap/axis_soldier.tga").size(), 1u);
+  EXPECT_TRUE(quadsOf("Minimap/minimap_icon_soldier_16x16.tga").empty());
+  const auto bases = quadsOf("Baseflag_x.tga");
+  ASSERT_EQ(bases.size(), 1u);
+  EXPECT_FLOAT_EQ(widthOf(bases[0]), 32);
+  EXPECT_EQ(quadsOf("conp_allied.tga").size(), 1u);
+  world.scene.controlPoints[0].team = 2;
+  EXPECT_EQ(quadsOf("baseflag_x.tga").size(), 1u);
+  // "" goes back to the shared soldier icon.
+  node->setTeam1SoldierIcon(system, "");
+  EXPECT_EQ(quadsOf("Minimap/minimap_icon_soldier_16x16.tga").size(), 1u);
+}
+
+TEST_F(HudNodeTest, AnActiveCombatAreaIsStretchedOntoTheMap) {
+  node->setMapMode(true);
+  settle();
+  HudObjective objective;
+  objective.position = {300, 0, -300};
+  world.scene.objectives = {objective};
+  world.scene.combatArea = true;
+  world.scene.areaX = 200;
+  world.scene.areaZ = -400;
+  world.scene.areaWidth = 200;
+  world.scene.areaDepth = 200;
+  // The area's middle is the map's middle: the large map's centre.
+  const auto quads = quadsOf("Minimap/Objectives/Objective000.dds");
+  ASSERT_EQ(quads.size(), 1u);
+  EXPECT_NEAR((quads[0].corners[0].x + quads[0].corners[2].x) / 2, 536, 0.01);
+  EXPECT_NEAR((quads[0].corners[0].y + quads[0].corners[2].y) / 2, 286, 0.01);
+}
+
+TEST_F(HudNodeTest, TheSonarPicksUpContactsInItsSweepAndLetsThemFade) {
+  world.local.inSubmarine = true;
+  world.local.onFoot = false;
+  node->setSonarRotationSpeed(c_pi / 4);
+  HudSonarContact contact;
+  contact.objectId = 40;
+  // Due west of the submarine: bearing 3/2 pi, which the sweep reaches after five or six steps.
+  contact.position = world.local.position;
+  contact.position.x -= 50;
+  world.scene.sonarContacts = {contact};
+  std::vector<float> dots;
+  for (int frame = 1; frame <= 10; ++frame) {
+    float alpha = -1;
+    int sonars = 0;
+    for (const auto& drawn : paint()) {
+      const char* picture = system.getPictureName(drawn.picture);
+      const std::string name = picture ? picture : "";
+      if (name == "Minimap/map_dot.tga") alpha = drawn.quad.corners[0].alpha;
+      if (name == "Submarine/sonar.tga") ++sonars;
+    }
+    EXPECT_EQ(sonars, 1) << frame;
+    dots.push_back(alpha);
+  }
+  const auto first = std::find_if(dots.begin(), dots.end(), [](float alpha) { return alpha >= 0; });
+  ASSERT_NE(first, dots.end());
+  EXPECT_GE(first - dots.begin(), 4);
+  // Entered at 1, it loses a quarter at every frame, the first one included, and goes.
+  ASSERT_GE(dots.end() - first, 4);
+  EXPECT_EQ(std::vector<float>(first, first + 4), (std::vector<float>{0.75f, 0.5f, 0.25f, -1}));
+}
+
+}  // namespace
+}  // namespace orka::ks::testing

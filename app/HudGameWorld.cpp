@@ -14,6 +14,7 @@
 #include "game/templates/ControlPoint.h"
 #include "game/templates/ControlPointTemplate.h"
 #include "game/templates/IPlayerControlObjectTemplate.h"
+#include "game/templates/ProjectileTemplate.h"
 #include "game/templates/SupplyDepot.h"
 #include "menus/KsMenu.h"
 #include "menus/PageManagers.h"
@@ -66,6 +67,7 @@ bool HudGameWorld::readScene(int32_t localPlayerId, HudLocalPlayer& local, HudSc
   local.team = player->getTeam();
   local.alive = player->isAlive();
   local.kit = player->getKit();
+  local.desertionTime = player->getTimeOutside();
   tes2::world::IObject* controlled = controlledBy(*player);
   local.hasControlledObject = controlled != nullptr;
   local.onFoot = !player->getVehicle() || player->getVehicle() == player->getDefaultVehicle();
@@ -167,6 +169,16 @@ bool HudGameWorld::readScene(int32_t localPlayerId, HudLocalPlayer& local, HudSc
     entry.reload = depot->resuppliesPlayer(player);
     entry.heal = depot->healsPlayer(player);
     scene.depots.push_back(entry);
+  }
+
+  // Land mines are the projectiles of kind 1.
+  for (const auto& [id, object] : g_objectManager->getProjectiles()) {
+    auto* projectile = object ? dynamic_cast<ProjectileTemplate*>(object->getTemplate()) : nullptr;
+    if (!projectile || projectile->projectileType != 1) continue;
+    HudMine mine;
+    mine.team = object->getTeamByte();
+    mine.position = positionOf(object);
+    scene.mines.push_back(mine);
   }
 
   if (KsSpawnPointManager* spawns = getSpawnPointManager()) {

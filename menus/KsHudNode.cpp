@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/core/Debug.h"
 #include "glyx/Paint.h"
 #include "glyx/PathNode.h"
 #include "glyx/System.h"
@@ -58,6 +59,10 @@ KsHudNode::KsHudNode(glyx::System& system, menus::KsMenu& menu) : m_menu(&menu),
 
 KsHudNode::~KsHudNode() {
   // The menu file would dispose of what its nodes link to: the node takes itself out first.
+  unlinkFromPartner();
+}
+
+void KsHudNode::unlinkFromPartner() {
   if (!m_mapPartner) return;
   auto* path = glyx::isDerivedFrom(m_mapPartner->getClassInfo(), &glyx::PathNode::staticClassInfo())
                    ? static_cast<glyx::PathNode*>(m_mapPartner)
@@ -65,6 +70,7 @@ KsHudNode::~KsHudNode() {
   glyx::Node* self = getMapNode();
   if (m_mapPartner->getNext() == self || (path && (path->getRequested() == self || path->getOut() == self)))
     m_mapPartner->setLink(0, nullptr);
+  m_mapPartner = nullptr;
 }
 
 glyx::PictureHandle KsHudNode::load(glyx::System& system, const std::string& name) {
@@ -163,6 +169,8 @@ bool KsHudNode::addBuddy(int32_t playerId) {
 }
 
 void KsHudNode::setMapPartner(glyx::Node* mapPath) {
+  // An old partner would still own the node through its link and dispose of it with its file.
+  if (mapPath != m_mapPartner) unlinkFromPartner();
   m_mapPartner = mapPath;
   if (!mapPath) return;
   // The map path shows the map: the node becomes the path's next node.
@@ -170,6 +178,8 @@ void KsHudNode::setMapPartner(glyx::Node* mapPath) {
     static_cast<glyx::PathNode*>(mapPath)->setPath(getMapNode(), 0, 0, 0, 0, false);
   else if (!mapPath->getNext())
     mapPath->setLink(0, getMapNode());
+  else if (mapPath->getNext() != getMapNode())
+    ORKA_LOG(tes2::DTWarning) << "The map path already leads to another node: the HUD map is not shown";
 }
 
 // ---- the frame ----

@@ -169,6 +169,8 @@ class KsHudNode : public glyx::TransformNode, public menus::IKsHudNode {
   void mapTransform(const glyx::Area& area, float out[9]) const;
   // The console's blink and sonar settings into the node.
   void readAppearance();
+  // Takes the node out of the map partner's link, when it is still there, and forgets the partner.
+  void unlinkFromPartner();
   // Shows the proximity tip once per approach, hides it when the approach ends.
   void proximityTip(bool near, bool& shown, int32_t index, const char* textKey, float time);
 

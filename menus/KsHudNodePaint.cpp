@@ -198,7 +198,8 @@ void KsHudNode::paint(glyx::System& system, glyx::NodeState&, glyx::Area& area, 
       const float us[4] = {u0, u0 + 1, u0 + 1, u0};
       const float vs[4] = {v0, v0, v0 + 1, v0 + 1};
       glyx::QuadRecord record;
-      record.clip = iconClip;
+      // The copies around the centre one must not spill over the screen around the large map.
+      record.clip = &area;
       for (int i = 0; i < 4; ++i) {
         glyx::Corner& c = record.corners[i];
         t.toScreen(us[i], vs[i], c.x, c.y);
@@ -267,13 +268,16 @@ void KsHudNode::paint(glyx::System& system, glyx::NodeState&, glyx::Area& area, 
   }
 
   // 4. Vehicles.
+  // Without a controlled object the local position is no place: no distances are measured from it.
+  const bool placed = local.hasControlledObject;
   bool vehicleNear = false;
   for (const HudVehicle& vehicle : scene.vehicles) {
     if (!vehicle.active) continue;
     const float away = distance(vehicle.position, local.position);
-    if (!vehicleNear && away <= c_vehicleTipReach && m_world->hasEntryPoint(vehicle.objectId, local.team, c_vehicleTipReach))
+    if (placed && !vehicleNear && away <= c_vehicleTipReach &&
+        m_world->hasEntryPoint(vehicle.objectId, local.team, c_vehicleTipReach))
       vehicleNear = true;
-    if (scene.vehicleRange > 0 && away > scene.vehicleRange) continue;
+    if (placed && scene.vehicleRange > 0 && away > scene.vehicleRange) continue;
     HudColor color = c_emptyVehicle;
     int32_t blinkId = -1;
     bool localInside = false;
@@ -300,7 +304,7 @@ void KsHudNode::paint(glyx::System& system, glyx::NodeState&, glyx::Area& area, 
   const int32_t otherTeam = local.team == 1 ? 2 : 1;
   bool flagNear = false;
   for (const HudFlag& flag : scene.flags) {
-    if (local.alive && flag.team == otherTeam && distance(flag.position, local.position) <= flag.radius) {
+    if (local.alive && placed && flag.team == otherTeam && distance(flag.position, local.position) <= flag.radius) {
       flagNear = true;
       proximityTip(true, m_flagTipShown, c_tipFlag, "TOOLTIP_CLOSE_TO_FLAG", 10);
     }
@@ -335,7 +339,7 @@ void KsHudNode::paint(glyx::System& system, glyx::NodeState&, glyx::Area& area, 
     } else {
       place(c_batchControlPoints, point.position, withAlpha(c_white, pointAlpha), 16, m_neutralControlPoint, 0, false);
     }
-    if (local.alive && point.team != local.team && !point.base &&
+    if (local.alive && placed && point.team != local.team && !point.base &&
         distance(point.position, local.position) <= point.radius) {
       controlPointNear = true;
       if (ticket) {
@@ -362,7 +366,8 @@ void KsHudNode::paint(glyx::System& system, glyx::NodeState&, glyx::Area& area, 
   // 7. Objectives.
   if (!scene.preGame) {
     for (const HudObjective& objective : scene.objectives) {
-      const float fraction = std::clamp(objective.fraction, 0.0f, 1.0f);
+      // A NaN passes the clamp: it counts as nothing done.
+      const float fraction = objective.fraction >= 0.0f ? std::min(objective.fraction, 1.0f) : 0.0f;
       const auto index = static_cast<size_t>(std::lround((1 - fraction) * 8));
       place(c_batchObjectives, objective.position, withAlpha(objective.team == 1 ? c_team2 : c_team1, 1), 32,
             m_objective[index], 0, false);
@@ -443,7 +448,7 @@ void KsHudNode::paint(glyx::System& system, glyx::NodeState&, glyx::Area& area, 
   }
 
   // 8. The local player's ring.
-  {
+  if (placed) {
     HudColor color = local.team == 2 ? c_localTeam2 : c_localTeam1;
     color.alpha = (m_spawnSelection ? 0.5f : 1.0f) * m_alpha;
     float size = 32;
@@ -549,19 +554,22 @@ void KsHudNode::paint(glyx::System& system, glyx::NodeState&, glyx::Area& area, 
 
 bool KsHudNode::onButtonPress(glyx::System& system, glyx::Area& area, glyx::NodeState&, int button, int, int) {
   if (button != 1 || !m_spawnSelection || !m_world || m_world->isInputBusy()) return false;
+  // The press arrives with the area of the link that leads here; the map lies in the node's own.
+  const glyx::Area own = childArea(area);
   const glyx::Point at = system.getPointerPosition();
-  if (!glyx::pointInArea(at.x, at.y, area)) return true;
+  if (!glyx::pointInArea(at.x, at.y, own)) return true;
   HudLocalPlayer local;
   HudScene scene;
   if (!m_world->readScene(m_localPlayerId, local, scene)) return true;
   float values[9];
   // Clicks take the map turned back.
-  mapTransform(area, values);
+  mapTransform(own, values);
   const Transform t = transformOf(values);
   float du, dv;
   t.toMap(at.x, at.y, du, dv);
   const float u = wrapPositive(t.cu + du), v = wrapPositive(t.cv + dv);
   float best = c_pickReach;
+  bool picked = false;
   for (const HudSpawnGroup& group : scene.spawnGroups) {
     if (group.team != local.team || !group.canSpawn) continue;
     float gx = group.position.x, gz = group.position.z;
@@ -574,8 +582,11 @@ bool KsHudNode::onButtonPress(glyx::System& system, glyx::Area& area, glyx::Node
     if (squared < best) {
       best = squared;
       m_hoveredSpawnGroup = group.number;
+      picked = true;
     }
   }
+  // A click beside every group changes nothing, neither the kit nor the choice.
+  if (!picked) return true;
   if (!local.alive) m_world->applySpawnKit(local.id, scene.spawnKit);
   m_chosenSpawnGroup = m_hoveredSpawnGroup;
   m_world->selectSpawnGroup(m_chosenSpawnGroup);

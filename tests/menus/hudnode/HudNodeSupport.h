@@ -98,9 +98,10 @@ class HudNodeTest : public ::testing::Test {
   std::vector<glyx::testing::RecordingSystem::DrawnPicture> paint() {
     system.pictures.clear();
     glyx::NodeState state;
-    glyx::Area area{node->x, node->y, node->width, node->height, 0};
+    // Kept, so that the clip the quads name can be read after the paint.
+    paintArea = glyx::Area{node->x, node->y, node->width, node->height, 0};
     glyx::PaintState paintState;
-    node->paint(system, state, area, nullptr, paintState);
+    node->paint(system, state, paintArea, nullptr, paintState);
     return system.pictures;
   }
   // Quads of one picture.
@@ -122,6 +123,7 @@ class HudNodeTest : public ::testing::Test {
   glyx::testing::RecordingSystem system;
   WorldDouble world;
   std::unique_ptr<KsHudNode> node;
+  glyx::Area paintArea;
 };
 
 }  // namespace orka::ks::testing

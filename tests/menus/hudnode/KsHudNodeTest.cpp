@@ -54,6 +54,12 @@ TEST_F(HudNodeTest, NineMapPicturesOneMapWidthApartAtTheMapOpacity) {
   EXPECT_FLOAT_EQ(quads[0].corners[2].x, 792);
   EXPECT_FLOAT_EQ(quads[1].corners[0].x, 280 - 512);
   EXPECT_FLOAT_EQ(quads[0].corners[0].alpha, 0.4f * 0.8f * 0.5f);
+  // Even without a clipping parent the copies around the centre one stay inside the node.
+  for (const auto& quad : quads) {
+    ASSERT_NE(quad.clip, nullptr);
+    EXPECT_EQ(std::vector<float>({quad.clip->x, quad.clip->y, quad.clip->width, quad.clip->height}),
+              std::vector<float>({paintArea.x, paintArea.y, paintArea.width, paintArea.height}));
+  }
 }
 
 TEST_F(HudNodeTest, VehicleIconsFollowTheZoomTargetUntilLevelOneSettles) {
@@ -121,6 +127,10 @@ TEST_F(HudNodeTest, ObjectiveTexturesGoByTheStateFraction) {
     // An objective of team 1 shows in team 2's colour.
     EXPECT_FLOAT_EQ(quads[0].corners[0].blue, 0.99609f);
   }
+  // A fraction that is no number shows as nothing done rather than reading past the textures.
+  world.scene.preGame = false;
+  world.scene.objectives = {HudObjective{1, world.local.position, std::nanf("")}};
+  EXPECT_EQ(quadsOf("Minimap/Objectives/Objective100.dds").size(), 1u);
   world.scene.preGame = true;
   EXPECT_TRUE(quadsOf("Minimap/Objectives/Objective100.dds").empty());
 }
@@ -136,11 +146,14 @@ class SpawnPickTest : public HudNodeTest {
     // The map's middle lies under the large map's centre (536, 286).
     system.setCurrentPointerPosition({536, 286});
   }
-  bool click() {
+  // The press as the GUI system delivers it: from the link that leads to the node, with that link's area.
+  bool press(int button, glyx::Area parent = {0, 0, 800, 600, 0}) {
     glyx::NodeState state;
-    glyx::Area area{node->x, node->y, node->width, node->height, 0};
-    return node->onButtonPress(system, area, state, 1, 0, 0);
+    state.current = glyx::NodeState::encode(1, true);
+    glyx::Node* link = node.get();
+    return glyx::deliverButtonPress(system, &link, parent, state, button, 0, 0);
   }
+  bool click(glyx::Area parent = {0, 0, 800, 600, 0}) { return press(1, parent); }
   void groupAt(int32_t number, float du) {
     HudSpawnGroup group;
     group.number = number;
@@ -155,6 +168,9 @@ TEST_F(SpawnPickTest, AClickPicksOnlyAGroupWithinReach) {
   groupAt(5, -0.16f);
   ASSERT_TRUE(click());
   EXPECT_EQ(node->getHoveredSpawnGroup(), 0);
+  // Nothing picked: nothing is handed on, not even the kit.
+  EXPECT_TRUE(world.selected.empty());
+  EXPECT_TRUE(world.kits.empty());
   groupAt(6, 0.14f);
   ASSERT_TRUE(click());
   EXPECT_EQ(node->getHoveredSpawnGroup(), 6);
@@ -164,8 +180,47 @@ TEST_F(SpawnPickTest, AClickPicksOnlyAGroupWithinReach) {
   EXPECT_EQ(world.kits.back(), std::make_pair(3, 2));
   // A later click far from all leaves the hovered group as it was.
   system.setCurrentPointerPosition({290, 286});
+  const auto selected = world.selected;
+  const auto kits = world.kits;
   ASSERT_TRUE(click());
   EXPECT_EQ(node->getHoveredSpawnGroup(), 6);
+  EXPECT_EQ(world.selected, selected);
+  EXPECT_EQ(world.kits, kits);
+}
+
+TEST_F(SpawnPickTest, AClickIsReadInTheNodesOwnAreaNotTheLinkAbove) {
+  groupAt(6, 0.0f);
+  // The screen's root area is centred on 0: the large map's centre lies at (-400 + 536, -300 + 286).
+  system.setCurrentPointerPosition({-400 + 536, -300 + 286});
+  ASSERT_TRUE(click({-400, -300, 800, 600, 0}));
+  EXPECT_EQ(node->getHoveredSpawnGroup(), 6);
+  // Inside the screen but left of the map: nothing.
+  node->clearHoveredSpawnGroup();
+  system.setCurrentPointerPosition({-400 + 270, -300 + 286});
+  ASSERT_TRUE(click({-400, -300, 800, 600, 0}));
+  EXPECT_EQ(node->getHoveredSpawnGroup(), 0);
+}
+
+TEST_F(SpawnPickTest, OnATurnedMinimapTheClickPicksTheGroupUnderThePointer) {
+  world.local.alive = true;
+  node->setMapMode(false);
+  node->setZoomLevel(1);
+  node->setViewPosition(0.5f, -0.5f, 1.0f);
+  settle();
+  ASSERT_NEAR(node->getRotation(), 1.0f, 1e-3);
+  groupAt(6, 0.06f);
+  world.scene.spawnGroups.push_back(world.scene.spawnGroups[0]);
+  world.scene.spawnGroups[1].number = 7;
+  world.scene.spawnGroups[1].position.x = 0.5f * 1024;
+  world.scene.spawnGroups[1].position.z = -0.44f * 1024;
+  const auto dots = quadsOf("Minimap/map_dot.tga");
+  ASSERT_EQ(dots.size(), 2u);
+  for (size_t i = 0; i < dots.size(); ++i) {
+    system.setCurrentPointerPosition({(dots[i].corners[0].x + dots[i].corners[2].x) / 2,
+                                      (dots[i].corners[0].y + dots[i].corners[2].y) / 2});
+    ASSERT_TRUE(click());
+    EXPECT_EQ(node->getHoveredSpawnGroup(), world.scene.spawnGroups[i].number) << i;
+  }
 }
 
 TEST_F(SpawnPickTest, ClicksCountOnlyWhilePickingAndWithTheFirstButton) {
@@ -176,9 +231,7 @@ TEST_F(SpawnPickTest, ClicksCountOnlyWhilePickingAndWithTheFirstButton) {
   world.inputBusy = true;
   EXPECT_FALSE(click());
   world.inputBusy = false;
-  glyx::NodeState state;
-  glyx::Area area{node->x, node->y, node->width, node->height, 0};
-  EXPECT_FALSE(node->onButtonPress(system, area, state, 2, 0, 0));
+  EXPECT_FALSE(press(2));
   EXPECT_EQ(node->getHoveredSpawnGroup(), 0);
   // Outside the map nothing is chosen.
   system.setCurrentPointerPosition({100, 286});
@@ -252,7 +305,8 @@ TEST_F(HudNodeTest, TheMapTurnsWithTheHeadingUnlessNorthIsUp) {
 }
 
 TEST_F(HudNodeTest, TheLocalIconStaysInsideTheMinimapAtTheMapEdge) {
-  node->setZoomLevel(1);
+  // Level 0 holds the centre at 0.66: the ring's 0.335 from it would leave the minimap, the band holds it at 0.31.
+  node->setZoomLevel(0);
   // At the map's east edge the view stops short and the ring moves off centre.
   world.local.position = {1019, 0, -512};
   node->setViewPosition(1019.0f / 1024, -0.5f, 0);
@@ -263,6 +317,27 @@ TEST_F(HudNodeTest, TheLocalIconStaysInsideTheMinimapAtTheMapEdge) {
   const float cx = (rings[0].corners[0].x + rings[0].corners[2].x) / 2;
   EXPECT_GT(cx, 620.0f + 175.0f / 2 + 50);
   EXPECT_LE(cx, 795.0f);
+}
+
+TEST_F(HudNodeTest, WithoutAControlledObjectNothingIsMeasuredFromTheWorldOrigin) {
+  world.local.hasControlledObject = false;
+  world.local.position = {0, 0, 0};
+  HudVehicle jeep;
+  jeep.icon = "Minimap/jeep.tga";
+  jeep.position = {512, 0, -512};
+  world.scene.vehicles = {jeep};
+  world.scene.vehicleRange = 100;
+  HudControlPoint point;
+  point.team = 2;
+  point.radius = 50;
+  world.scene.controlPoints = {point};
+  EXPECT_TRUE(quadsOf("Minimap/minimap_icon_ring_32x32.tga").empty());
+  // The range has no centre: the far vehicle shows; no tip is near.
+  EXPECT_EQ(quadsOf("Minimap/jeep.tga").size(), 1u);
+  for (const std::string& tip : world.takeTips()) EXPECT_EQ(tip.rfind("show", 0), std::string::npos) << tip;
+  EXPECT_FALSE(world.ticket.controlPointNear);
+  world.local.hasControlledObject = true;
+  EXPECT_EQ(quadsOf("Minimap/minimap_icon_ring_32x32.tga").size(), 1u);
 }
 
 TEST_F(HudNodeTest, OldCallsAreCancelledAndFreshOnesShowForTheMatchingKit) {
@@ -294,8 +369,12 @@ namespace orka::ks::testing {
 namespace {
 
 TEST_F(HudNodeTest, TheMapPathLeadsToTheNodeUntilItGoes) {
-  glyx::NameNode mapPath;
+  glyx::NameNode mapPath, older;
+  node->setMapPartner(&older);
+  ASSERT_EQ(older.getNext(), node.get());
+  // A new partner takes the node from the old one, which must not dispose of it.
   node->setMapPartner(&mapPath);
+  EXPECT_EQ(older.getNext(), nullptr);
   EXPECT_EQ(mapPath.getNext(), node.get());
   // The menu file must not dispose of a node it does not own.
   node.reset();

@@ -9,6 +9,7 @@
 #include "engine/world/IObjectManager.h"
 #include "engine/world/IObjectTemplate.h"
 #include "engine/world/IPlayer.h"
+#include "engine/world/RootParent.h"
 #include "game/players/KsPlayer.h"
 #include "game/spawn/KsSpawnPointManager.h"
 #include "game/templates/ControlPoint.h"
@@ -77,6 +78,9 @@ bool HudGameWorld::readScene(int32_t localPlayerId, HudLocalPlayer& local, HudSc
   }
 
   scene = HudScene{};
+  // No spawn screen chooses a kit yet: the player's own stands in for it.
+  scene.spawnKit = player->getKit();
+  scene.selectedSpawnGroup = m_selectedSpawnGroup;
   scene.gameMode = g_game->getGamePlayMode();
   scene.preGame = g_game->getGameStatus() == tes2::world::GSPreGame;
   scene.team1Tickets = g_game->getNumberOfTickets(1);
@@ -132,7 +136,8 @@ bool HudGameWorld::readScene(int32_t localPlayerId, HudLocalPlayer& local, HudSc
     vehicle.iconSize = static_cast<float>(hud->getMinimapIconSize());
     for (const HudPlayer& entry : scene.players) {
       KsPlayer* inside = playerOf(entry.id);
-      if (inside && inside->getVehicle() == object) vehicle.occupants.push_back(entry.id);
+      // A gunner or turret seat is a child of the vehicle: its player rides the vehicle.
+      if (inside && tes2::world::getRootParent(inside->getVehicle()) == object) vehicle.occupants.push_back(entry.id);
     }
     scene.vehicles.push_back(vehicle);
   }
@@ -192,7 +197,6 @@ bool HudGameWorld::readScene(int32_t localPlayerId, HudLocalPlayer& local, HudSc
       entry.position = {at.x, at.y, at.z};
       scene.spawnGroups.push_back(entry);
     }
-    scene.selectedSpawnGroup = static_cast<int32_t>(spawns->getCurrentGroupNumber());
   }
   return true;
 }
@@ -210,9 +214,9 @@ bool HudGameWorld::objectExists(int32_t objectId) {
   return g_objectManager && g_objectManager->getObjectById(objectId) != nullptr;
 }
 
-void HudGameWorld::selectSpawnGroup(int32_t group) {
-  if (KsSpawnPointManager* spawns = getSpawnPointManager()) spawns->selectGroup(static_cast<uint32_t>(group));
-}
+// The spawn manager's own group cursor belongs to the level script (and makes missing groups):
+// the choice stays here until the player confirms it.
+void HudGameWorld::selectSpawnGroup(int32_t group) { m_selectedSpawnGroup = group; }
 
 void HudGameWorld::requestSpawn(int32_t playerId, int32_t group) {
   if (g_game && g_playerManager) g_game->setSpawnGroup(g_playerManager->getPlayerById(playerId), group);
@@ -220,7 +224,8 @@ void HudGameWorld::requestSpawn(int32_t playerId, int32_t group) {
 
 void HudGameWorld::applySpawnKit(int32_t playerId, int32_t kit) {
   KsPlayer* player = playerOf(playerId);
-  if (!player || !g_game) return;
+  // Nothing was chosen: the player keeps his kit and the game is not asked again.
+  if (!player || !g_game || player->getKit() == kit) return;
   player->setKit(kit);
   g_game->requestKit(player, kit);
 }

@@ -45,6 +45,8 @@ class HudGameWorld final : public IHudWorld {
   Setup& m_setup;
   menus::IMenuGame& m_game;
   menus::KsMenu& m_menu;
+  // The group picked on the map, until a spawn screen keeps it; -1 before any pick.
+  int32_t m_selectedSpawnGroup = -1;
 };
 
 }  // namespace orka::ks

@@ -9,6 +9,7 @@
 #include "menus/GeneralOptionsPage.h"
 #include "menus/CrossHairPage.h"
 #include "menus/HostPage.h"
+#include "menus/KsHudNode.h"
 #include "menus/JoinPage.h"
 #include "menus/SinglePlayerPage.h"
 #include "menus/OptionsPageHosts.h"
@@ -34,22 +35,6 @@ menus::KsMenuLinks linksOf(menus::IMenuApplication& application, menus::IMenuGam
   return links;
 }
 
-// The HUD node until the program has its own: no map, no buddies.
-class NoHudNode final : public menus::IKsHudNode {
- public:
-  bool getDebugMap() override { return m_debugMap; }
-  void setDebugMap(bool on) override { m_debugMap = on; }
-  void setMapPicture(glyx::System&, const std::string&) override {}
-  bool isBuddy(int32_t) override { return false; }
-  void removeBuddy(int32_t) override {}
-  glyx::Node* getMapNode() override { return nullptr; }
-  void setMapPartner(glyx::Node*) override {}
-  void runLevelSetUp() override {}
-
- private:
-  bool m_debugMap = false;
-};
-
 }  // namespace
 
 AppMenu::AppMenu(Setup& setup, std::function<tes2::menu::Tes2System*()> createSystem)
@@ -64,11 +49,18 @@ AppMenu::AppMenu(Setup& setup, std::function<tes2::menu::Tes2System*()> createSy
   menus::KsMenuLinks links = linksOf(m_application, m_game, m_sound.get(), m_soundScripts.get(), m_frontEndPages,
                                      m_inGamePages, m_hostApplication);
   links.createSystem = std::move(createSystem);
-  links.createHudNode = [](glyx::System&, menus::KsMenu&) { return std::make_unique<NoHudNode>(); };
+  links.createHudNode = [this](glyx::System& system, menus::KsMenu& menu) {
+    m_hudWorld = std::make_unique<HudGameWorld>(m_setup, m_game, menu);
+    auto node = std::make_unique<KsHudNode>(system, menu);
+    node->setWorld(m_hudWorld.get());
+    node->setAppearance(&m_hudAppearance);
+    return node;
+  };
   m_host = std::make_unique<menus::KsMenu>(links);
   m_frontEndPages.linkPages(*m_host);
   m_setup.settingsPages = this;
   m_setup.menuHost = &m_menuHost;
+  m_menuHost.setAppearance(&m_hudAppearance);
 }
 
 AppMenu::~AppMenu() {
@@ -77,6 +69,11 @@ AppMenu::~AppMenu() {
 }
 
 std::string AppMenuHost::getActiveModName() { return m_setup.getActiveModName(); }
+
+KsHudNode* AppMenuHost::getHudNode() {
+  menus::KsMenu* host = menus::menu();
+  return host ? dynamic_cast<KsHudNode*>(host->getHudNode()) : nullptr;
+}
 
 CampaignStatistics* AppMenuHost::getCampaignStatistics() {
   menus::KsMenu* host = menus::menu();

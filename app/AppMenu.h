@@ -8,9 +8,11 @@
 #include <string>
 
 #include "app/AppHosts.h"
+#include "app/HudGameWorld.h"
 #include "app/MenuApplication.h"
 #include "app/MenuPageFactories.h"
 #include "app/SettingsHosts.h"
+#include "game/module/ChatHudAppearance.h"
 #include "game/root/GameHosts.h"
 #include "menus/KsMenu.h"
 
@@ -34,9 +36,14 @@ class AppMenuHost final : public IMenuHost {
   void levelLoaded() override {}
   void localPlayerObjectAdded(tes2::world::IObject* /*object*/) override {}
   CampaignStatistics* getCampaignStatistics() override;
+  KsHudNode* getHudNode() override;
+  // The HUD's blink and sonar settings the console sets; null: none.
+  ChatHudAppearance* getAppearance() override { return m_appearance; }
+  void setAppearance(ChatHudAppearance* appearance) { m_appearance = appearance; }
 
  private:
   Setup& m_setup;
+  ChatHudAppearance* m_appearance = nullptr;
 };
 
 // Also the option pages as the settings start loads them (Setup::settingsPages while it lives).
@@ -142,6 +149,9 @@ class AppMenu final : public IKsMenu, public ISettingsPages {
   std::unique_ptr<menus::IMenuSoundScripts> m_soundScripts;
   AppFrontEndPages m_frontEndPages;
   AppInGamePages m_inGamePages;
+  // What the HUD node reads; the node lives in the menu host.
+  ChatHudAppearance m_hudAppearance;
+  std::unique_ptr<HudGameWorld> m_hudWorld;
   std::unique_ptr<menus::KsMenu> m_host;
   bool m_fullscreenMap = false;
   AppMenuHost m_menuHost;

@@ -103,6 +103,8 @@ class ToolTipPage final : public HudPage, public menus::IToolTipPage {
   void setText(const std::u16string& first, const std::u16string& second) override { setStateText(first, second); }
   void setShowRadioToolTip(bool on) override { m_showRadioToolTip = on; }
 
+  // The general options' switch and the page's own both on.
+  bool toolTipsOn() const;
   bool isShowing() const { return m_showToolTip; }
   bool getShowRadioToolTip() const { return m_showRadioToolTip; }
   bool getFadeToolTipText() const { return m_fadeToolTipText; }
@@ -127,7 +129,6 @@ class ToolTipPage final : public HudPage, public menus::IToolTipPage {
     std::u16string name;
   };
 
-  bool toolTipsOn() const;
   std::u16string inputKeyName(int32_t input) const;
   std::u16string toolTipKeyName() const { return inputKeyName(c_toolTipInput); }
   ToolTipInfo* findKnown(int32_t index);

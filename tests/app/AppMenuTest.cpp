@@ -21,10 +21,12 @@
 #include "glyx/Node.h"
 #include "glyx/StringData.h"
 #include "game/module/CampaignStatistics.h"
+#include "game/module/ChatHudAppearance.h"
 #include "menus/CrossHairPage.h"
 #include "menus/CustomGamePage.h"
 #include "menus/GeneralOptionsPage.h"
 #include "menus/HostPage.h"
+#include "menus/KsHudNode.h"
 #include "menus/JoinPage.h"
 #include "menus/PrimaryAmmoPage.h"
 #include "menus/SinglePlayerPage.h"
@@ -216,6 +218,27 @@ TEST_F(AppMenuOverTheModsMenus, TheGameReachesTheMenusCampaignStatisticsWhileThe
   EXPECT_EQ(host->getModNameOfLevel("Kestal/Levels/Harbour/"), "");
   menu.reset();
   EXPECT_EQ(setup.getMenuHost(), nullptr);
+}
+
+// The HUD map node: the game finds it, it follows "MapPath" of the in-game
+// file, and the console's blink settings reach it.
+TEST_F(AppMenuOverTheModsMenus, TheHudNodeIsTheGamesAndFollowsTheMapPath) {
+  IMenuHost* host = setup.getMenuHost();
+  ASSERT_NE(host, nullptr);
+  KsHudNode* hud = host->getHudNode();
+  ASSERT_NE(hud, nullptr);
+  EXPECT_EQ(static_cast<menus::IKsHudNode*>(hud), menu->host().getHudNode());
+  auto* mapPath = dynamic_cast<glyx::Node*>(system().find("MapPath"));
+  ASSERT_NE(mapPath, nullptr);
+  EXPECT_EQ(mapPath->getNext(), hud);
+  ChatHudAppearance* look = host->getAppearance();
+  ASSERT_NE(look, nullptr);
+  look->playerBlink[0] = 0.2f;
+  look->playerBlink[1] = 0.4f;
+  hud->updateView(0.1f);
+  EXPECT_TRUE(hud->isBlinkOn());
+  hud->updateView(0.15f);
+  EXPECT_FALSE(hud->isBlinkOn());
 }
 
 TEST(AppMenuHost, ADedicatedServerHasNoMenuHost) {

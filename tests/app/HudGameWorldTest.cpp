@@ -1,0 +1,229 @@
+// The HUD map's view of the running game: what it reads from the game's
+// managers and what the map's clicks may (and may not) change in the game.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/HudGameWorld.h"
+#include "app/Setup.h"
+#include "engine/world/IObjectManager.h"
+#include "engine/world/Player.h"
+#include "engine/world/WorldModule.h"
+#include "engine/world/WorldObject.h"
+#include "game/players/KsPlayer.h"
+#include "game/spawn/KsSpawnPointManager.h"
+#include "game/templates/PlayerControlObjectTemplate.h"
+#include "glyx/Node.h"
+#include "menus/KsHudNode.h"
+#include "menus/KsMenu.h"
+#include "tests/common/StubGame.h"
+#include "tests/engine/tool/ControlledObject.h"
+#include "tests/engine/world/WorldTestSupport.h"
+#include "tests/glyx/support/RecordingSystem.h"
+#include "tests/menus/MenuApplicationStub.h"
+
+namespace orka::ks {
+namespace {
+
+namespace world = tes2::world;
+
+class KitGame final : public tes2::test::StubGame {
+ public:
+  uint32_t addRef() override { return 1; }
+  uint32_t release() override { return 1; }
+  tes2::IBase* queryInterface(tes2::InterfaceId) override { return nullptr; }
+  void requestKit(world::IPlayer*, int32_t kit) override { kitRequests.push_back(kit); }
+  std::vector<int32_t> kitRequests;
+};
+
+class QuietMenuGame final : public menus::IMenuGame {
+ public:
+  bool gameExists() override { return true; }
+  void setConnectionType(int32_t) override {}
+  void disconnectClient(int32_t) override {}
+  void clearClientErrorSuppression() override {}
+  std::string getCurrentLevelFolder() override { return {}; }
+  bool hasLocalPlayer() override { return true; }
+  bool playerExists(int32_t) override { return true; }
+  bool getTemplateVoiceLanguage(const std::string&, std::string&) override { return false; }
+};
+
+constexpr const char* c_ring = "Minimap/minimap_icon_ring_32x32.tga";
+
+class HudGameWorldTest : public ::testing::Test {
+ protected:
+  HudGameWorldTest() {
+    world::g_playerManager = players;
+    world::g_game = &game;
+    world::g_spawnPointManager = spawns;
+    local = addPlayer(3, 1);
+    menus::KsMenuLinks links;
+    links.application = &application;
+    links.createSystem = []() -> tes2::menu::Tes2System* { return nullptr; };
+    menu = std::make_unique<menus::KsMenu>(links);
+    hud = std::make_unique<HudGameWorld>(setup, menuGame, *menu);
+  }
+  ~HudGameWorldTest() override {
+    node.reset();
+    hud.reset();
+    for (KsPlayer* player : made) {
+      player->setVehicle(nullptr, -1);
+      players->removePlayer(player);
+      player->release();
+    }
+    for (world::IObject* object : objects) object->release();
+    if (controlTemplate) controlTemplate->release();
+    world::g_spawnPointManager = nullptr;
+    spawns->release();
+    world::g_game = nullptr;
+    world::g_playerManager = nullptr;
+    players->release();
+  }
+
+  KsPlayer* addPlayer(int32_t id, int32_t team) {
+    auto* player = new KsPlayer();
+    player->setId(id);
+    player->setTeam(team);
+    player->setAlive(true);
+    players->addPlayer(player);
+    made.push_back(player);
+    return player;
+  }
+  world::IObject* keep(world::IObject* object) {
+    objects.push_back(object);
+    return object;
+  }
+  bool read(HudLocalPlayer& player, HudScene& scene) { return hud->readScene(3, player, scene); }
+
+  // The node over the game's view, on the settled large map while picking a spawn.
+  void makeSpawnPicker() {
+    node = std::make_unique<KsHudNode>(system, *menu);
+    node->setWorld(hud.get());
+    node->setLocalPlayerId(3);
+    node->setMapMode(true);
+    node->setSpawnSelection(true);
+    for (int step = 0; step < 60; ++step) node->updateView(0.05f);
+  }
+  bool clickAt(float x, float y) {
+    system.setCurrentPointerPosition({x, y});
+    glyx::NodeState state;
+    state.current = glyx::NodeState::encode(1, true);
+    glyx::Area screen{0, 0, 800, 600, 0};
+    glyx::Node* link = node.get();
+    return glyx::deliverButtonPress(system, &link, screen, state, 1, 0, 0);
+  }
+  size_t ringsDrawn() {
+    system.pictures.clear();
+    glyx::NodeState state;
+    glyx::Area area{node->x, node->y, node->width, node->height, 0};
+    glyx::PaintState paint;
+    node->paint(system, state, area, nullptr, paint);
+    size_t rings = 0;
+    for (const auto& drawn : system.pictures) {
+      const char* name = system.getPictureName(drawn.picture);
+      if (name && std::string(name) == c_ring) ++rings;
+    }
+    return rings;
+  }
+
+  world::test::WorldEnvironment environment;
+  world::PlayerManager* players = new world::PlayerManager();
+  KsSpawnPointManager* spawns = new KsSpawnPointManager();
+  KitGame game;
+  QuietMenuGame menuGame;
+  menus::testing::MenuApplicationStub application;
+  ks::Setup setup;
+  std::unique_ptr<menus::KsMenu> menu;
+  std::unique_ptr<HudGameWorld> hud;
+  glyx::testing::RecordingSystem system;
+  std::unique_ptr<KsHudNode> node;
+  KsPlayer* local = nullptr;
+  std::vector<KsPlayer*> made;
+  std::vector<world::IObject*> objects;
+  PlayerControlObjectTemplate* controlTemplate = nullptr;
+};
+
+TEST_F(HudGameWorldTest, APlayerInAChildSeatRidesTheVehicle) {
+  controlTemplate = new PlayerControlObjectTemplate();
+  world::IObject* tank = keep(new world::PlayerObject(controlTemplate));
+  tank->setPosition({100, 0, -100});
+  environment.manager()->addPlayerControlObject(tank);
+  auto* turret = new tes2::tool::test::Controlled();
+  keep(turret);
+  turret->setParent(tank);
+  KsPlayer* gunner = addPlayer(5, 1);
+  ASSERT_TRUE(gunner->setVehicle(turret, 1));
+  ASSERT_TRUE(local->setVehicle(turret, 2));
+
+  HudLocalPlayer player;
+  HudScene scene;
+  ASSERT_TRUE(read(player, scene));
+  ASSERT_EQ(scene.vehicles.size(), 1u);
+  EXPECT_EQ(scene.vehicles[0].objectId, tank->getId());
+  EXPECT_EQ(scene.vehicles[0].occupants, (std::vector<int32_t>{3, 5}));
+  EXPECT_FALSE(player.onFoot);
+  environment.manager()->removePlayerControlObject(tank);
+}
+
+TEST_F(HudGameWorldTest, ClicksOnTheMapLeaveTheGamesSpawnGroupsAndTheKitAlone) {
+  // The level script's groups, its cursor left on the last one it loaded.
+  spawns->selectGroup(3);
+  spawns->getGroup(3)->team = 1;
+  spawns->getGroup(3)->position = {2048, 0, -2048};
+  spawns->getGroup(3)->positionDirty = false;
+  spawns->selectGroup(5);
+  spawns->getGroup(5)->team = 2;
+  local->setAlive(false);
+  local->setKit(2);
+
+  HudLocalPlayer player;
+  HudScene scene;
+  ASSERT_TRUE(read(player, scene));
+  EXPECT_EQ(scene.selectedSpawnGroup, -1) << "nothing picked yet, whatever the script loaded last";
+  EXPECT_EQ(scene.spawnKit, 2);
+
+  makeSpawnPicker();
+  // Far from every group.
+  ASSERT_TRUE(clickAt(300, 286));
+  // On group 3, under the large map's centre.
+  ASSERT_TRUE(clickAt(536, 286));
+  EXPECT_EQ(node->getChosenSpawnGroup(), 3);
+
+  EXPECT_EQ(spawns->groups().size(), 2u);
+  EXPECT_EQ(spawns->getCurrentGroupNumber(), 5u);
+  EXPECT_EQ(local->getKit(), 2);
+  EXPECT_TRUE(game.kitRequests.empty());
+  ASSERT_TRUE(read(player, scene));
+  EXPECT_EQ(scene.selectedSpawnGroup, 3);
+
+  // A group number the level does not have is kept, not made.
+  hud->selectSpawnGroup(9);
+  EXPECT_EQ(spawns->getGroup(9), nullptr);
+  EXPECT_EQ(spawns->groups().size(), 2u);
+  // A kit that differs from his own is applied and asked for.
+  hud->applySpawnKit(3, 4);
+  EXPECT_EQ(local->getKit(), 4);
+  EXPECT_EQ(game.kitRequests, (std::vector<int32_t>{4}));
+}
+
+TEST_F(HudGameWorldTest, WithoutAControlledObjectNoRingIsDrawn) {
+  HudLocalPlayer player;
+  HudScene scene;
+  ASSERT_TRUE(read(player, scene));
+  EXPECT_FALSE(player.hasControlledObject);
+  makeSpawnPicker();
+  EXPECT_EQ(ringsDrawn(), 0u);
+
+  world::IObject* soldier = keep(new world::PlayerObject());
+  soldier->setPosition({2048, 0, -2048});
+  local->setDefaultVehicle(soldier);
+  ASSERT_TRUE(read(player, scene));
+  EXPECT_TRUE(player.hasControlledObject);
+  EXPECT_EQ(ringsDrawn(), 1u);
+  local->setDefaultVehicle(nullptr);
+}
+
+}  // namespace
+}  // namespace orka::ks

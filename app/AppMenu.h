@@ -34,6 +34,8 @@ class AppMenuHost final : public IMenuHost {
   void levelLoaded() override {}
   void localPlayerObjectAdded(tes2::world::IObject* /*object*/) override {}
   CampaignStatistics* getCampaignStatistics() override;
+  // The message page's flag line.
+  void showFlagMessage(int32_t kind, tes2::world::IPlayer* player) override;
 
  private:
   Setup& m_setup;

@@ -186,6 +186,10 @@ void AppFrontEndPages::linkPages(menus::KsMenu& menu) {
   if (controls) {
     menus::ControlsPageLinks links = controls->getLinks();
     links.application = m_application;
+    links.refreshRadioPage = [] {
+      menus::InGameManager* inGame = menus::inGameManager();
+      if (menus::IRadioPage* radio = inGame ? inGame->getRadioPage() : nullptr) radio->setKeysDirty();
+    };
     controls->setLinks(links);
   }
   linkJoinPages(menu, *pages);
@@ -254,6 +258,10 @@ std::unique_ptr<menus::IHudPage> AppInGamePages::createToolTipPage() { return st
 std::unique_ptr<menus::IMessagePage> AppInGamePages::createMessagePage() {
   if (!m_messageHost) m_messageHost = std::make_unique<AppMessagePageHost>();
   return std::make_unique<MessagePage>(m_messageHost.get());
+}
+
+std::unique_ptr<menus::IRadioPage> AppInGamePages::createRadioPage() {
+  return std::make_unique<RadioPage>(&m_radioHost);
 }
 
 }  // namespace orka::ks

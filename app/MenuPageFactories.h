@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/MenuModList.h"
+#include "app/RadioPageHost.h"
 #include "menus/JoinPage.h"
 #include "menus/WeaponPage.h"
 
@@ -113,6 +114,7 @@ class AppInGamePages final : public menus::IInGamePageFactory {
   std::unique_ptr<menus::IHudPage> createWeaponPage() override;
   std::unique_ptr<menus::IHudPage> createToolTipPage() override;
   std::unique_ptr<menus::IMessagePage> createMessagePage() override;
+  std::unique_ptr<menus::IRadioPage> createRadioPage() override;
 
   SetupWeaponPageHost& weaponHost() { return m_weaponHost; }
 
@@ -120,6 +122,7 @@ class AppInGamePages final : public menus::IInGamePageFactory {
   SetupWeaponPageHost m_weaponHost;
   // The message page's game and menu link; the game's hooks while it lives.
   std::unique_ptr<AppMessagePageHost> m_messageHost;
+  SetupRadioPageHost m_radioHost;
   // The soldier's and the vehicle's ammunition pages show their counts on it; the in-game manager owns it.
   PrimaryAmmoPage* m_primaryAmmo = nullptr;
 };

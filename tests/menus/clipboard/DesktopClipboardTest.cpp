@@ -29,6 +29,8 @@ std::string outputOf(const char* command) {
 }
 
 TEST(DesktopClipboard, ReadsAnotherProgramsTextAndLeavesIt) {
+  // The test takes the clipboard over; a developer's desktop keeps its own.
+  if (!std::getenv("ORKA_VIRTUAL_DISPLAY")) GTEST_SKIP() << "runs only on the virtual display (xvfb-run)";
   if (!platform::windowSystemAvailable()) GTEST_SKIP() << "no display: " << platform::windowSystemError();
   if (std::system("command -v xclip >/dev/null 2>&1") != 0) GTEST_SKIP() << "xclip is not installed";
   // xclip stays behind to serve the selection; its output must not hold the test's.

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,9 +24,10 @@ class HudPictures : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(m_dir.ok());
-    const std::string command =
-        "bash '" ORKA_SOURCE_DIR "/scripts/make-hud-pictures.sh' '" + m_dir.str() + "' >/dev/null 2>&1";
-    if (std::system(command.c_str()) != 0) GTEST_SKIP() << "ImageMagick is not available";
+    if (std::system("command -v convert >/dev/null 2>&1") != 0) GTEST_SKIP() << "ImageMagick is not available";
+    // With ImageMagick there the script must succeed: a failing drawing is a fault, not a skip.
+    const std::string command = "bash '" ORKA_SOURCE_DIR "/scripts/make-hud-pictures.sh' '" + m_dir.str() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
   }
 
   // The picture's size as the texture handler of its kind reads it; 0 x 0 when it does not.
@@ -45,7 +49,6 @@ class HudPictures : public ::testing::Test {
     return found;
   }
 
- private:
   test::TempDir m_dir{"hud-pictures"};
 };
 
@@ -75,6 +78,21 @@ TEST_F(HudPictures, WhatTheHudLoadsIsThereAtItsSize) {
       {"Minimap/Objectives/Objective100.dds", 32},
   };
   for (const auto& p : pictures) EXPECT_EQ(size(p.name), std::make_pair(p.side, p.side)) << p.name;
+}
+
+// The build packs the pictures its list names: the script makes exactly those.
+TEST_F(HudPictures, TheScriptMakesWhatTheBuildPacks) {
+  std::string listed;
+  ASSERT_TRUE(test::readWholeFile(KESTAL_HUD_PICTURE_LIST, listed));
+  std::set<std::string> expected;
+  std::istringstream lines(listed);
+  for (std::string line; std::getline(lines, line);)
+    if (!line.empty()) expected.insert(line);
+  const std::filesystem::path root = m_dir.str() + "/Menu/Texture";
+  std::set<std::string> made;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
+    if (entry.is_regular_file()) made.insert(entry.path().lexically_relative(root).generic_string());
+  EXPECT_EQ(made, expected);
 }
 
 TEST_F(HudPictures, TheSkinsPicturesAndTheirBasesAreThere) {

@@ -17,7 +17,12 @@
 #include "app/GameDisplay.h"
 #include "app/Setup.h"
 #include "engine/menu/Tes2System.h"
+#include "engine/world/BlockPool.h"
 #include "engine/world/Player.h"
+#include "game/objects/Objective.h"
+#include "game/templates/ControlPoint.h"
+#include "game/templates/ControlPointTemplate.h"
+#include "game/templates/ObjectiveTemplates.h"
 #include "glyx/EventRecord.h"
 #include "glyx/IStream.h"
 #include "glyx/Node.h"
@@ -43,6 +48,8 @@
 #include "tests/app/FolderFileManager.h"
 #include "tests/app/InFolder.h"
 #include "tests/common/TempDir.h"
+#include "tests/engine/tool/FakeGame.h"
+#include "tests/engine/world/WorldTestSupport.h"
 
 namespace orka::ks {
 namespace {
@@ -295,6 +302,53 @@ TEST_F(AppMenuOverTheModsMenus, TheGamesEventsReachTheMessagePage) {
   EXPECT_EQ(g_controlPointHud, nullptr);
   EXPECT_EQ(g_hudMessages, nullptr);
   EXPECT_EQ(g_clientHud, nullptr);
+}
+
+// A control point changing hands and a completed objective reach the page
+// through the program's hooks: the game passes the point's place in the
+// object manager's list, which finds the second point's name, not the first's.
+TEST_F(AppMenuOverTheModsMenus, AControlPointAndAnObjectiveReachTheMessagePage) {
+  auto* game = new tes2::tool::test::FakeGame();
+  game->status = tes2::world::GSPlaying;
+  tes2::world::g_game = game;
+  // The world's pools and object manager, and the objectives' pool.
+  std::optional<tes2::world::test::WorldEnvironment> world(std::in_place);
+  objectivePool().create();
+  ASSERT_NE(g_controlPointHud, nullptr);
+  ASSERT_NE(g_hudMessages, nullptr);
+
+  std::vector<tes2::world::IObject*> made;
+  for (const char* name : {"CP_QUAY", "CP_PIER"}) {
+    auto* pointTemplate = new ControlPointTemplate();
+    pointTemplate->setName(name);
+    pointTemplate->team = 1;
+    pointTemplate->controlPointName = name;
+    made.push_back(pointTemplate->createObject());
+    made.back()->start();
+    pointTemplate->release();
+  }
+  auto* pier = dynamic_cast<ControlPointImpl*>(made[1]);
+  ASSERT_NE(pier, nullptr);
+  ASSERT_EQ(pier->getIndex(), 1);
+  pier->setOwner(2);
+
+  auto* objectiveTemplate = new TimerObjectiveTemplate();
+  objectiveTemplate->setName("bridge");
+  objectiveTemplate->team = 1;
+  objectiveTemplate->objectiveName = "BRIDGE";
+  made.push_back(objectiveTemplate->createObject());
+  objectiveTemplate->release();
+  ASSERT_NE(dynamic_cast<ObjectiveImpl*>(made.back()), nullptr);
+  g_hudMessages->objectiveCompleted(*made.back(), 1, "the game's own text");
+
+  EXPECT_EQ(messageLines(menu->host()),
+            (std::vector<std::u16string>{u"[CP_PIER] ALLIES_CAPTURED ", u"[BRIDGE] AXIS_OBJECTIVE_TIMER_TIMED_OUT1 "}));
+
+  for (tes2::world::IObject* object : made) object->release();
+  objectivePool().release();
+  world.reset();
+  tes2::world::g_game = nullptr;
+  game->release();
 }
 
 TEST(AppMenuHost, ADedicatedServerHasNoMenuHost) {

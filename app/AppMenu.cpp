@@ -1,6 +1,7 @@
 #include "app/AppMenu.h"
 
 #include "app/MenuOptionsHosts.h"
+#include "app/MessagePageHost.h"
 #include "app/Setup.h"
 #include "engine/core/Debug.h"
 #include "engine/input/InputSampler.h"
@@ -78,6 +79,10 @@ KsHudNode* AppMenuHost::getHudNode() {
 CampaignStatistics* AppMenuHost::getCampaignStatistics() {
   menus::KsMenu* host = menus::menu();
   return host ? &host->playerStats : nullptr;
+}
+
+void AppMenuHost::showFlagMessage(int32_t kind, tes2::world::IPlayer* player) {
+  if (menus::IMessagePage* messages = AppMessagePageHost::page()) messages->addMessage(kind, player);
 }
 
 void AppMenu::setMusicNames(const std::vector<std::string>& names) {

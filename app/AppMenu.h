@@ -40,6 +40,8 @@ class AppMenuHost final : public IMenuHost {
   // The HUD's blink and sonar settings the console sets; null: none.
   ChatHudAppearance* getAppearance() override { return m_appearance; }
   void setAppearance(ChatHudAppearance* appearance) { m_appearance = appearance; }
+  // The message page's flag line.
+  void showFlagMessage(int32_t kind, tes2::world::IPlayer* player) override;
 
  private:
   Setup& m_setup;

@@ -1,6 +1,7 @@
 #include "app/MenuPageFactories.h"
 
 #include "app/GameDisplay.h"
+#include "app/MessagePageHost.h"
 #include "app/MenuOptionsHosts.h"
 #include "app/Setup.h"
 #include "app/SinglePlayerHosts.h"
@@ -14,6 +15,7 @@
 #include "menus/HostPage.h"
 #include "menus/JoinPageHost.h"
 #include "menus/KsMenu.h"
+#include "menus/MessagePage.h"
 #include "menus/OverheatPage.h"
 #include "menus/PrimaryAmmoPage.h"
 #include "menus/ProfilePage.h"
@@ -252,6 +254,11 @@ std::unique_ptr<menus::IHudPage> AppInGamePages::createWeaponPage() {
 }
 
 std::unique_ptr<menus::IHudPage> AppInGamePages::createToolTipPage() { return std::make_unique<ToolTipPage>(); }
+
+std::unique_ptr<menus::IMessagePage> AppInGamePages::createMessagePage() {
+  if (!m_messageHost) m_messageHost = std::make_unique<AppMessagePageHost>();
+  return std::make_unique<MessagePage>(m_messageHost.get());
+}
 
 std::unique_ptr<menus::IRadioPage> AppInGamePages::createRadioPage() {
   return std::make_unique<RadioPage>(&m_radioHost);

@@ -21,6 +21,7 @@ class KsMenu;
 
 namespace orka::ks {
 
+class AppMessagePageHost;
 class PrimaryAmmoPage;
 class Setup;
 class KsMenuJoinHost;
@@ -112,12 +113,15 @@ class AppInGamePages final : public menus::IInGamePageFactory {
   std::unique_ptr<menus::IHudPage> createOverheatPage() override;
   std::unique_ptr<menus::IHudPage> createWeaponPage() override;
   std::unique_ptr<menus::IHudPage> createToolTipPage() override;
+  std::unique_ptr<menus::IMessagePage> createMessagePage() override;
   std::unique_ptr<menus::IRadioPage> createRadioPage() override;
 
   SetupWeaponPageHost& weaponHost() { return m_weaponHost; }
 
  private:
   SetupWeaponPageHost m_weaponHost;
+  // The message page's game and menu link; the game's hooks while it lives.
+  std::unique_ptr<AppMessagePageHost> m_messageHost;
   SetupRadioPageHost m_radioHost;
   // The soldier's and the vehicle's ammunition pages show their counts on it; the in-game manager owns it.
   PrimaryAmmoPage* m_primaryAmmo = nullptr;

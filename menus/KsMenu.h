@@ -189,6 +189,8 @@ class KsMenu final : public IHostMenu {
   // ---- chat and message lists ----
   void addPlayerMessage(const std::u16string& text, int32_t playerId, int32_t team);
   void addGameInfoMessage(const std::u16string& text, int32_t kind);
+  // A game-information line in the colour of team 1 or 2 (any other: uncoloured).
+  void addChatMessage(const std::u16string& text, int32_t team);
   void addRadioMessage(const std::u16string& text, int32_t playerId, int32_t kind);
   void addKillMessage(const std::u16string& text, int32_t playerId, int32_t kind);
   void addMessageByType(const std::string& text, int32_t type, int32_t playerId);

@@ -98,6 +98,10 @@ void KsMenu::addGameInfoMessage(const std::u16string& text, int32_t kind) {
     addMessageLine(text, kind, c_gameInfoArea, m_chat.getGameInfoMessageSize(), false);
 }
 
+void KsMenu::addChatMessage(const std::u16string& text, int32_t team) {
+  addGameInfoMessage(text, team == 1 || team == 2 ? team : 0);
+}
+
 void KsMenu::addRadioMessage(const std::u16string& text, int32_t playerId, int32_t kind) {
   const bool buddy = m_hudNode && m_hudNode->isBuddy(playerId);
   if (m_chat.getOldChatListStyle())

@@ -9,7 +9,7 @@ PACKAGES=(
   lzop zip unzip
   netcat-openbsd xxd python3 libxml2-utils qstat strace
   libopenal-dev sox
-  imagemagick iproute2 util-linux xdg-utils xdotool
+  imagemagick iproute2 util-linux xdg-utils xdotool xclip
   libavformat-dev libavcodec-dev libswscale-dev ffmpeg
   locales
 )

@@ -5,7 +5,9 @@
 // saver), the terrain's texture tiles "Textures/ground<XX>x<YY>.tga" (4 x 4
 // tiles of 64 x 64 samples, shaded from the heights), the sky box's six
 // sides "Textures/sky_<side>.tga" and the box itself, "SkyBox.sm" (one
-// inward-facing square a side, each its own material named after the side).
+// inward-facing square a side, each its own material named after the side)
+// and the HUD's map of the level, "Textures/InGameMap.tga" (the ground seen
+// from above, north up: the high-z edge at the top).
 // Everything is computed, so every build makes the same bytes.
 #include <algorithm>
 #include <cmath>
@@ -105,6 +107,26 @@ bool writeGroundTiles(const std::filesystem::path& folder, orka::tes2::geom::Hei
   return true;
 }
 
+// The whole terrain from above in one picture, one texel per sample, rows
+// from the high-z edge; the quay's rim is drawn darker so the map reads.
+bool writeInGameMap(const std::filesystem::path& folder, orka::tes2::geom::HeightMap& map) {
+  std::vector<Rgb> pixels;
+  pixels.reserve(c_side * c_side);
+  for (int v = 0; v < c_side; ++v) {
+    for (int x = 0; x < c_side; ++x) {
+      const int z = c_side - 1 - v;
+      const double h = map.getSample(x, z);
+      const double dx = map.getSample(x + 1, z) - map.getSample(x - 1, z);
+      const double dz = map.getSample(x, z + 1) - map.getSample(x, z - 1);
+      const Rgb c = groundColour(h, std::sqrt(dx * dx + dz * dz));
+      const double light = std::clamp(1.0 - (dx + dz) / 6000.0, 0.6, 1.2);
+      const bool rim = h == c_quayHeight && std::abs(dx) + std::abs(dz) > 0.0;
+      pixels.push_back(rim ? Rgb{0.2, 0.2, 0.2} : Rgb{c.r * light, c.g * light, c.b * light});
+    }
+  }
+  return writeTarga(folder / "InGameMap.tga", c_side, c_side, pixels);
+}
+
 // Sky sides: a blue that pales toward the horizon; "up" is the zenith's colour, "down" the haze.
 bool writeSkySides(const std::filesystem::path& folder) {
   const Rgb zenith{0.22, 0.42, 0.78}, horizon{0.72, 0.82, 0.92};
@@ -189,8 +211,8 @@ int main(int argc, char** argv) {
     for (int x = 0; x < c_side; ++x)
       map->setSample(x, z, static_cast<uint16_t>(heightAt(x, z)));
   bool ok = map->save((folder / "Heightmap").string(), false, false);
-  ok = ok && writeGroundTiles(folder / "Textures", *map) && writeSkySides(folder / "Textures") &&
-       writeSkyBox(folder / "SkyBox.sm");
+  ok = ok && writeGroundTiles(folder / "Textures", *map) && writeInGameMap(folder / "Textures", *map) &&
+       writeSkySides(folder / "Textures") && writeSkyBox(folder / "SkyBox.sm");
   map->release();
   io::g_fileManager = nullptr;
   files->release();

@@ -34,7 +34,7 @@ IStrategicAreaManager* strategicAreas() {
 void showMessage(ObjectiveImpl& objective) {
   if (!isPlaying() || !g_hudMessages) return;
   const std::string text = objective.messageText();
-  if (!text.empty()) g_hudMessages->addMessage(objective.getTeam(), text);
+  if (!text.empty()) g_hudMessages->objectiveCompleted(objective, objective.getTeam(), text);
 }
 
 void scorePlayers(const int32_t* ids, int32_t count, int32_t scoreType) {

@@ -7,6 +7,7 @@
 #include <string>
 
 namespace orka::tes2::world {
+class IObject;
 class IPlayer;
 }
 
@@ -33,6 +34,11 @@ extern IScoreManager* g_scoreManager;
 class IHudMessageList {
  public:
   virtual void addMessage(int32_t team, const std::string& text) = 0;
+  // A completed objective's line (text, for team 1 or 2): by default that
+  // text; the HUD's message page words the line from the objective itself.
+  virtual void objectiveCompleted(tes2::world::IObject& /*objective*/, int32_t team, const std::string& text) {
+    addMessage(team, text);
+  }
 
  protected:
   ~IHudMessageList() = default;

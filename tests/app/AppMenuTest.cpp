@@ -13,9 +13,16 @@
 #include <vector>
 
 #include "app/AppMenu.h"
+#include "app/MessagePageHost.h"
 #include "app/GameDisplay.h"
 #include "app/Setup.h"
 #include "engine/menu/Tes2System.h"
+#include "engine/world/BlockPool.h"
+#include "engine/world/Player.h"
+#include "game/objects/Objective.h"
+#include "game/templates/ControlPoint.h"
+#include "game/templates/ControlPointTemplate.h"
+#include "game/templates/ObjectiveTemplates.h"
 #include "glyx/EventRecord.h"
 #include "glyx/IStream.h"
 #include "glyx/Node.h"
@@ -28,6 +35,7 @@
 #include "menus/HostPage.h"
 #include "menus/KsHudNode.h"
 #include "menus/JoinPage.h"
+#include "menus/MessagePage.h"
 #include "menus/PrimaryAmmoPage.h"
 #include "menus/SinglePlayerPage.h"
 #include "menus/ToolTipPage.h"
@@ -42,6 +50,8 @@
 #include "tests/app/FolderFileManager.h"
 #include "tests/app/InFolder.h"
 #include "tests/common/TempDir.h"
+#include "tests/engine/tool/FakeGame.h"
+#include "tests/engine/world/WorldTestSupport.h"
 
 namespace orka::ks {
 namespace {
@@ -239,6 +249,129 @@ TEST_F(AppMenuOverTheModsMenus, TheHudNodeIsTheGamesAndFollowsTheMapPath) {
   EXPECT_TRUE(hud->isBlinkOn());
   hud->updateView(0.15f);
   EXPECT_FALSE(hud->isBlinkOn());
+}
+
+// A player as the flag events name him: a name, a team and whether he lives.
+class FlagPlayer final : public tes2::world::Player, public tes2::world::IGamePlayerValues {
+ public:
+  FlagPlayer(int32_t id, const std::string& name, int32_t team, bool alive) : m_team(team), m_alive(alive) {
+    setId(id);
+    setName(name);
+  }
+  int32_t getTeam() override { return m_team; }
+  int32_t getScore() override { return 0; }
+  int32_t getKills() override { return 0; }
+  int32_t getDeaths() override { return 0; }
+  double getTimeStamp() override { return 0.0; }
+  bool isAlive() override { return m_alive; }
+
+ private:
+  ~FlagPlayer() override = default;
+  int32_t m_team;
+  bool m_alive;
+};
+
+struct RecordingSound final : menus::IMenuSoundObject {
+  explicit RecordingSound(std::vector<int32_t>& fired) : fired(fired) {}
+  void fireTrigger(int32_t trigger) override { fired.push_back(trigger); }
+  std::vector<int32_t>& fired;
+};
+
+// The message list's texts from the top.
+std::vector<std::u16string> messageLines(menus::KsMenu& host) {
+  std::vector<std::u16string> lines;
+  glyx::KsListBoxData* list = host.getChatMessages();
+  for (unsigned i = 0; list && list->cell(1, i); ++i)
+    if (!list->cell(1, i)->wideText.empty()) lines.push_back(list->cell(1, i)->wideText);
+  return lines;
+}
+
+// The message page is the program's; the game's control point, objective and
+// flag hooks reach it while the menu lives, from the server through the menu
+// host and on a client through the client HUD.
+TEST_F(AppMenuOverTheModsMenus, TheGamesEventsReachTheMessagePage) {
+  menus::InGameManager* inGame = menu->host().getInGameManager();
+  ASSERT_NE(inGame, nullptr);
+  ASSERT_NE(dynamic_cast<MessagePage*>(inGame->getMessagePage()), nullptr);
+  EXPECT_NE(system().find("ShowMineIcon"), nullptr);
+  auto* hooks = dynamic_cast<AppMessagePageHost*>(g_controlPointHud);
+  ASSERT_NE(hooks, nullptr);
+  EXPECT_EQ(dynamic_cast<AppMessagePageHost*>(g_hudMessages), hooks);
+  EXPECT_EQ(dynamic_cast<AppMessagePageHost*>(g_clientHud), hooks);
+
+  std::vector<int32_t> flagSounds;
+  menu->host().setSoundObject(menus::KsMenu::c_ctfSound, std::make_unique<RecordingSound>(flagSounds));
+  tes2::world::PlayerManager players;
+  auto* axis = new FlagPlayer(3, "Kurt", 1, true);
+  auto* fallen = new FlagPlayer(4, "Dale", 2, false);
+  players.addPlayer(axis);
+  players.addPlayer(fallen);
+  tes2::world::g_playerManager = &players;
+
+  // The server hands an Axis player's return of the flag to the menu host.
+  setup.getMenuHost()->showFlagMessage(4, axis);
+  // A client hears of the Allies carrier's drop, and of a drop by a living player.
+  g_clientHud->showMessagePage(6, 4);
+  g_clientHud->showMessagePage(7, 3);
+  g_clientHud->showMessagePage(0, 99);
+  EXPECT_EQ(messageLines(menu->host()), (std::vector<std::u16string>{u" [TEAM_CHAT_ALLIES]: Kurt RETURNED_THE_FLAG",
+                                                                    u" [TEAM_CHAT_ALLIES]: Dale DROPPED_THE_FLAG"}));
+  EXPECT_EQ(flagSounds, (std::vector<int32_t>{4}));
+
+  tes2::world::g_playerManager = nullptr;
+  axis->release();
+  fallen->release();
+  menu.reset();
+  EXPECT_EQ(g_controlPointHud, nullptr);
+  EXPECT_EQ(g_hudMessages, nullptr);
+  EXPECT_EQ(g_clientHud, nullptr);
+}
+
+// A control point changing hands and a completed objective reach the page
+// through the program's hooks: the game passes the point's place in the
+// object manager's list, which finds the second point's name, not the first's.
+TEST_F(AppMenuOverTheModsMenus, AControlPointAndAnObjectiveReachTheMessagePage) {
+  auto* game = new tes2::tool::test::FakeGame();
+  game->status = tes2::world::GSPlaying;
+  tes2::world::g_game = game;
+  // The world's pools and object manager, and the objectives' pool.
+  std::optional<tes2::world::test::WorldEnvironment> world(std::in_place);
+  objectivePool().create();
+  ASSERT_NE(g_controlPointHud, nullptr);
+  ASSERT_NE(g_hudMessages, nullptr);
+
+  std::vector<tes2::world::IObject*> made;
+  for (const char* name : {"CP_QUAY", "CP_PIER"}) {
+    auto* pointTemplate = new ControlPointTemplate();
+    pointTemplate->setName(name);
+    pointTemplate->team = 1;
+    pointTemplate->controlPointName = name;
+    made.push_back(pointTemplate->createObject());
+    made.back()->start();
+    pointTemplate->release();
+  }
+  auto* pier = dynamic_cast<ControlPointImpl*>(made[1]);
+  ASSERT_NE(pier, nullptr);
+  ASSERT_EQ(pier->getIndex(), 1);
+  pier->setOwner(2);
+
+  auto* objectiveTemplate = new TimerObjectiveTemplate();
+  objectiveTemplate->setName("bridge");
+  objectiveTemplate->team = 1;
+  objectiveTemplate->objectiveName = "BRIDGE";
+  made.push_back(objectiveTemplate->createObject());
+  objectiveTemplate->release();
+  ASSERT_NE(dynamic_cast<ObjectiveImpl*>(made.back()), nullptr);
+  g_hudMessages->objectiveCompleted(*made.back(), 1, "the game's own text");
+
+  EXPECT_EQ(messageLines(menu->host()),
+            (std::vector<std::u16string>{u"[CP_PIER] ALLIES_CAPTURED ", u"[BRIDGE] AXIS_OBJECTIVE_TIMER_TIMED_OUT1 "}));
+
+  for (tes2::world::IObject* object : made) object->release();
+  objectivePool().release();
+  world.reset();
+  tes2::world::g_game = nullptr;
+  game->release();
 }
 
 TEST(AppMenuHost, ADedicatedServerHasNoMenuHost) {

@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/sound/ControllerSet.h"
 #include "engine/sound/ScriptPreprocessor.h"
 #include "engine/sound/SoundPatch.h"
 #include "engine/sound/SoundPatchList.h"
+#include "engine/sound/SoundTypes.h"
 #include "tests/common/MemoryFileManager.h"
 #include "tests/common/TempDir.h"
 
@@ -27,7 +29,8 @@ std::string readFile(const std::string& path) {
   return bytes.str();
 }
 
-// The menu's sounds and the smoke bundle's hiss.
+// The menu's sounds, the smoke bundle's hiss and the HUD's radio, game-play,
+// flag and heartbeat sets (a patch per number the HUD plays).
 TEST(ModSoundsTest, ScriptsLoadTheirPatchesOfFilesThatExist) {
   const struct {
     const char* script;
@@ -35,7 +38,11 @@ TEST(ModSoundsTest, ScriptsLoadTheirPatchesOfFilesThatExist) {
     const char* group;  // empty: the default group
   } scripts[] = {{"Sound/Menu/MenuSound.ssc", 3, "Menu"},
                  {"Menu/MenuSound.ssc", 12, "Menu"},
-                 {"Objects/Effects/Smoke/Smoke.ssc", 1, ""}};
+                 {"Objects/Effects/Smoke/Smoke.ssc", 1, ""},
+                 {"Menu/MenuRadioSound.ssc", 23, ""},
+                 {"Game/GamePlay.ssc", 6, ""},
+                 {"Game/CTF.ssc", 6, ""},
+                 {"Game/Heartbeats.ssc", 1, ""}};
   MemoryFileManager files;
   files.diskRoot = c_mod;
   for (const auto& s : scripts) {
@@ -59,11 +66,35 @@ TEST(ModSoundsTest, ScriptsLoadTheirPatchesOfFilesThatExist) {
   }
 }
 
+// The heartbeat loops, and its loudness is the first parameter the ticket page sets.
+TEST(ModSoundsTest, TheHeartbeatsLoudnessFollowsTheFirstParameter) {
+  MemoryFileManager files;
+  files.diskRoot = c_mod;
+  tes2::sound::ScriptPreprocessor preprocessor;
+  preprocessor.setVariable("ROOT/", "");
+  std::unique_ptr<tes2::sound::SoundPatchList> list(tes2::sound::newScriptLineList());
+  ASSERT_TRUE(preprocessor.process("Game/Heartbeats.ssc", list.get()));
+  list->rewind();
+  tes2::sound::SoundPatch* patch = list->next();
+  ASSERT_NE(patch, nullptr);
+  const tes2::sound::PatchSample* sample = patch->getSample(0);
+  EXPECT_EQ(sample->looped, 1);
+  ASSERT_NE(sample->controllers, nullptr);
+  const auto& volume = sample->controllers->list(tes2::sound::CDVolume);
+  ASSERT_EQ(volume.size(), 1u);
+  EXPECT_EQ(volume[0]->source, tes2::sound::CSDefault);
+  EXPECT_EQ(volume[0]->params, (std::vector<float>{0.0f, 1.0f}));
+}
+
 TEST(ModSoundsTest, SoxScriptsMakeTheCommittedFiles) {
   const struct {
     const char* folder;
     std::vector<const char*> files;
-  } folders[] = {{"Sound/Menu/", {"Click.wav", "Open.wav", "Ambience.wav"}}, {"Sound/Effects/", {"SmokeHiss.wav"}}};
+  } folders[] = {{"Sound/Menu/", {"Click.wav", "Open.wav", "Ambience.wav"}},
+                 {"Sound/Effects/", {"SmokeHiss.wav"}},
+                 {"Sound/Game/",
+                  {"Radio.wav", "PointTaken.wav", "PointLost.wav", "Warning.wav", "Blip.wav", "FlagTaken.wav",
+                   "FlagCaptured.wav", "FlagReturned.wav", "Heartbeat.wav"}}};
   for (const auto& f : folders) {
     TempDir temp{"modsounds"};
     const std::string command = c_mod + f.folder + "make-sounds.sh " + temp.str() + " >/dev/null 2>&1";

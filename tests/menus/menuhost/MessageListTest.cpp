@@ -4,6 +4,7 @@
 // application, the game, the HUD node and the general options page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -230,6 +231,26 @@ TEST_F(MessageListTest, KindsChooseColourAndPictureAndBuddiesAreGreen) {
   host.addGameInfoMessage(u"unknown", 7);
   EXPECT_EQ(host.areas[1].count, 1);
   EXPECT_EQ(text(4), u"");
+}
+
+// The game's own lines (captured points, flags): game information in the
+// colour of team 1 or 2; any other team is uncoloured. No chat sound.
+TEST_F(MessageListTest, GameLinesAreGameInformationInTheTeamsColour) {
+  host.axisRadioColor = {0.5f, 0.0f, 0.0f};
+  host.alliedRadioColor = {0.0f, 0.0f, 0.5f};
+  const struct {
+    int32_t team;
+    MessageColor color;
+  } cases[] = {{1, {0.5f, 0.0f, 0.0f}}, {2, {0.0f, 0.0f, 0.5f}}, {0, host.normalChatColor}, {7, host.normalChatColor}};
+  for (const auto& c : cases) {
+    host.addChatMessage(u"taken", c.team);
+    const glyx::ListBoxCell* words = list.cell(1, 4 + static_cast<unsigned>(std::min(host.areas[1].count, 2)) - 1);
+    ASSERT_NE(words, nullptr);
+    EXPECT_EQ(words->wideText, u"taken");
+    EXPECT_FLOAT_EQ(words->red, c.color.red) << c.team;
+    EXPECT_FLOAT_EQ(words->blue, c.color.blue) << c.team;
+  }
+  EXPECT_EQ(counts(), (std::vector<int32_t>{0, 2, 0}));
 }
 
 TEST_F(MessageListTest, IgnoredPlayersAndTypes) {

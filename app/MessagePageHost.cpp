@@ -1,0 +1,107 @@
+#include "app/MessagePageHost.h"
+
+#include "engine/core/StringUtil.h"
+#include "engine/world/IObject.h"
+#include "engine/world/IObjectManager.h"
+#include "engine/world/IPlayer.h"
+#include "game/objects/Objective.h"
+#include "game/templates/ControlPoint.h"
+#include "game/templates/ControlPointTemplate.h"
+#include "game/templates/ObjectiveTemplates.h"
+#include "menus/KsMenu.h"
+#include "menus/PageManagers.h"
+
+namespace orka::ks {
+
+using namespace tes2::world;
+
+AppMessagePageHost::AppMessagePageHost() {
+  if (!g_controlPointHud) g_controlPointHud = this;
+  if (!g_hudMessages) g_hudMessages = this;
+  if (!g_clientHud) g_clientHud = this;
+}
+
+AppMessagePageHost::~AppMessagePageHost() {
+  if (g_controlPointHud == this) g_controlPointHud = nullptr;
+  if (g_hudMessages == this) g_hudMessages = nullptr;
+  if (g_clientHud == this) g_clientHud = nullptr;
+}
+
+menus::IMessagePage* AppMessagePageHost::page() {
+  menus::InGameManager* manager = menus::inGameManager();
+  return manager ? manager->getMessagePage() : nullptr;
+}
+
+bool AppMessagePageHost::findControlPointName(int32_t id, std::string& nameKey) {
+  if (!g_objectManager) return false;
+  for (IObject* object : g_objectManager->getControlPoints()) {
+    auto* point = dynamic_cast<ControlPointImpl*>(object);
+    if (!point || point->getIndex() != id) continue;
+    auto* pointTemplate = dynamic_cast<ControlPointTemplate*>(object->getTemplate());
+    if (!pointTemplate) return false;
+    nameKey = pointTemplate->controlPointName;
+    return true;
+  }
+  return false;
+}
+
+bool AppMessagePageHost::getLocalPlayerTeam(int32_t& team) {
+  IPlayer* local = g_playerManager ? g_playerManager->getLocalPlayer() : nullptr;
+  auto* values = dynamic_cast<IGamePlayerValues*>(local);
+  if (!values) return false;
+  team = values->getTeam();
+  return true;
+}
+
+bool AppMessagePageHost::getObjectiveTexts(IObject* objective, std::string& nameKey, int32_t& team,
+                                           std::string& completionKey) {
+  auto* found = dynamic_cast<ObjectiveImpl*>(objective);
+  ObjectiveTemplate* objectiveTemplate = found ? found->objectiveTemplate() : nullptr;
+  if (!objectiveTemplate) return false;
+  nameKey = objectiveTemplate->objectiveName;
+  team = found->getTeam();
+  completionKey = objectiveTemplate->getCompletionString(team);
+  return true;
+}
+
+std::string AppMessagePageHost::getPlayerName(IPlayer* player) { return player ? player->getName() : std::string(); }
+
+bool AppMessagePageHost::isPlayerAlive(IPlayer* player) {
+  auto* values = dynamic_cast<IGamePlayerValues*>(player);
+  return values && values->isAlive();
+}
+
+void AppMessagePageHost::addChatMessage(const std::u16string& text, int32_t team) {
+  if (menus::KsMenu* host = menus::menu()) host->addChatMessage(text, team);
+}
+
+void AppMessagePageHost::playGamePlaySound(int32_t number) {
+  if (menus::KsMenu* host = menus::menu()) host->playGamePlaySound(number);
+}
+
+void AppMessagePageHost::playCtfSound(int32_t number) {
+  if (menus::KsMenu* host = menus::menu()) host->playCtfSound(number);
+}
+
+void AppMessagePageHost::controlPointChanged(int32_t oldOwner, int32_t newOwner, int32_t pointIndex) {
+  if (menus::IMessagePage* messages = page()) messages->controlPointCaptured(oldOwner, newOwner, pointIndex);
+}
+
+void AppMessagePageHost::addMessage(int32_t team, const std::string& text) {
+  addChatMessage(tes2::widenCodePage1252(text), team);
+}
+
+void AppMessagePageHost::objectiveCompleted(IObject& objective, int32_t team, const std::string& text) {
+  if (menus::IMessagePage* messages = page())
+    messages->objectiveMessage(&objective);
+  else
+    addMessage(team, text);
+}
+
+void AppMessagePageHost::showMessagePage(int32_t kind, int32_t playerId) {
+  menus::IMessagePage* messages = page();
+  IPlayer* player = g_playerManager ? g_playerManager->getPlayerById(playerId) : nullptr;
+  if (messages && player) messages->addMessage(kind, player);
+}
+
+}  // namespace orka::ks

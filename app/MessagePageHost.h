@@ -1,0 +1,51 @@
+#pragma once
+// The message page's link to the running game and to the menu host, and the
+// game's hooks that reach the page: a control point changing hands, an
+// objective completed and, on a client, the server's flag events (on the
+// server they come through the menu host, AppMenuHost::showFlagMessage). The
+// hooks find the page through the in-game manager at each call; while it
+// lives the host stands in the game's globals. Main thread only.
+#include <cstdint>
+#include <string>
+
+#include "game/objects/ObjectiveServices.h"
+#include "game/root/GameHosts.h"
+#include "game/templates/ControlPointServices.h"
+#include "menus/MessagePage.h"
+
+namespace orka::ks {
+
+class AppMessagePageHost final : public IMessagePageHost,
+                                 public IControlPointHud,
+                                 public IHudMessageList,
+                                 public IClientHud {
+ public:
+  // Takes each global that is free.
+  AppMessagePageHost();
+  // Leaves the globals it holds.
+  ~AppMessagePageHost() override;
+  AppMessagePageHost(const AppMessagePageHost&) = delete;
+  AppMessagePageHost& operator=(const AppMessagePageHost&) = delete;
+
+  // The process's message page; null without an in-game manager or page.
+  static menus::IMessagePage* page();
+
+  // ---- IMessagePageHost ----
+  bool findControlPointName(int32_t id, std::string& nameKey) override;
+  bool getLocalPlayerTeam(int32_t& team) override;
+  bool getObjectiveTexts(tes2::world::IObject* objective, std::string& nameKey, int32_t& team,
+                         std::string& completionKey) override;
+  std::string getPlayerName(tes2::world::IPlayer* player) override;
+  bool isPlayerAlive(tes2::world::IPlayer* player) override;
+  void addChatMessage(const std::u16string& text, int32_t team) override;
+  void playGamePlaySound(int32_t number) override;
+  void playCtfSound(int32_t number) override;
+
+  // ---- the game's hooks ----
+  void controlPointChanged(int32_t oldOwner, int32_t newOwner, int32_t pointIndex) override;
+  void addMessage(int32_t team, const std::string& text) override;
+  void objectiveCompleted(tes2::world::IObject& objective, int32_t team, const std::string& text) override;
+  void showMessagePage(int32_t kind, int32_t playerId) override;
+};
+
+}  // namespace orka::ks

@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# Makes the sample mod's HUD pictures with ImageMagick into the menu texture
+# folder: the minimap's frame, dots, rings and calls, the team flags and
+# control-point flags the mod's soldier templates name, the sonar and the nine
+# objective states. White parts are tinted by the HUD; the team pictures carry
+# their own colours. The build runs it; the output depends on nothing but
+# this script.
+# Usage: scripts/make-hud-pictures.sh FOLDER   (FOLDER gets Menu/Texture/...)
+set -euo pipefail
+root=$1
+tex="$root/Menu/Texture"
+mkdir -p "$tex/Minimap/Objectives" "$tex/Submarine"
+# tga OUTPUT ARGS...: an uncompressed 32-bit picture.
+tga() {
+  local out=$1
+  shift
+  convert "$@" -depth 8 -type TrueColorAlpha -compress None "$out"
+}
+# dds OUTPUT ARGS...: an uncompressed 32-bit picture without mipmaps.
+dds() {
+  local out=$1
+  shift
+  convert "$@" -depth 8 -type TrueColorAlpha -define dds:compression=none -define dds:mipmaps=0 "$out"
+}
+
+# The minimap: a dark frame with a clear window, spawn dots and the chosen group's ring.
+tga "$tex/Minimap/Icon_mapbar_small.tga" -size 256x256 xc:'#202820' -fill none -stroke '#8c9a7c' -strokewidth 3 \
+  -draw "rectangle 5,5 250,250" -fill black -stroke none -draw "rectangle 10,10 245,245" -transparent black
+tga "$tex/Minimap/map_dot.tga" -size 16x16 xc:none -fill white -draw "circle 7.5,7.5 7.5,2"
+tga "$tex/Minimap/map_circle.tga" -size 32x32 xc:none -fill none -stroke white -strokewidth 3 -draw "circle 15.5,15.5 15.5,3"
+# The local player: a ring with a pointer to where he looks (up).
+tga "$tex/Minimap/minimap_icon_ring_32x32.tga" -size 32x32 xc:none -fill none -stroke white -strokewidth 2 \
+  -draw "circle 15.5,17.5 15.5,8" -fill white -stroke none -draw "polygon 15.5,0 10,7 21,7"
+# Soldiers: the plain team mate and the two teams' own.
+soldier() {
+  tga "$1" -size 16x16 xc:none -fill "$2" -stroke black -strokewidth 1 -draw "circle 7.5,7.5 7.5,2"
+}
+soldier "$tex/Minimap/minimap_icon_soldier_16x16.tga" white
+soldier "$tex/Minimap/minimap_icon_soldier_ger_16x16.tga" '#c83c32'
+soldier "$tex/Minimap/minimap_icon_soldier_us_16x16.tga" '#3c64c8'
+# Calls for a medic (a white cross on red) and an engineer (a white bar and head on yellow).
+tga "$tex/Minimap/map_medic.tga" -size 16x16 xc:none -fill '#c82828' -draw "circle 7.5,7.5 7.5,0" \
+  -fill white -draw "rectangle 6,3 9,12" -draw "rectangle 3,6 12,9"
+tga "$tex/Minimap/map_engineer.tga" -size 16x16 xc:none -fill '#d2aa1e' -draw "circle 7.5,7.5 7.5,0" \
+  -fill white -draw "polygon 4,10 10,4 12,6 6,12" -draw "circle 11,4 11,2"
+# An artillery camera's view: a translucent wedge opening upwards from the bottom centre.
+tga "$tex/Minimap/artillery_minimap_camview_128x128.tga" -size 128x128 xc:none -fill 'rgba(255,255,255,0.35)' \
+  -stroke white -strokewidth 1 -draw "polygon 64,127 8,8 120,8"
+# The sonar: a ring with a bright sweep line and its fading trail.
+tga "$tex/Submarine/sonar.tga" -size 128x128 xc:none -fill 'rgba(40,200,80,0.25)' -stroke '#28c850' -strokewidth 2 \
+  -draw "circle 63.5,63.5 63.5,2" -stroke none -fill 'rgba(40,200,80,0.5)' -draw "path 'M 63.5,63.5 L 63.5,2 A 61.5,61.5 0 0,1 107,20 Z'" \
+  -stroke '#a0ffb4' -strokewidth 2 -draw "line 63.5,63.5 63.5,2"
+
+# Control points and flags of the two teams (Axis red, Allies blue) and the neutral point.
+flag() {  # OUTPUT COLOUR SIZE
+  local s=$3
+  tga "$1" -size "${s}x${s}" xc:none -stroke black -strokewidth 1 -fill '#6e5a3c' \
+    -draw "rectangle $((s / 8)),$((s / 8)) $((s / 8 + s / 16 + 1)),$((s - 1))" -fill "$2" \
+    -draw "rectangle $((s / 8 + s / 16 + 1)),$((s / 8)) $((s - s / 8)),$((s / 2))"
+}
+flag "$tex/conp_neutral.tga" '#b4b4b4' 32
+flag "$tex/conp_ger.tga" '#c83c32' 32
+flag "$tex/conp_us.tga" '#3c64c8' 32
+flag "$tex/flag_ger.tga" '#c83c32' 32
+flag "$tex/flag_us.tga" '#3c64c8' 32
+flag "$tex/flag_ticket_ger.tga" '#c83c32' 16
+flag "$tex/flag_ticket_us.tga" '#3c64c8' 16
+# A base: the team's flag on a square foot.
+base() {
+  tga "$1" -size 32x32 xc:none -fill '#505050' -stroke black -draw "rectangle 2,24 29,30" -fill '#6e5a3c' \
+    -draw "rectangle 6,3 8,24" -fill "$2" -draw "rectangle 9,3 27,14"
+}
+base "$tex/baseflag_conp_ger.tga" '#c83c32'
+base "$tex/baseflag_conp_us.tga" '#3c64c8'
+
+# Objective states: a ring filled clockwise from the top by the share done.
+for percent in 000 012 025 037 050 062 075 087 100; do
+  p=$((10#$percent))
+  fill=""
+  if [ "$p" -ge 100 ]; then
+    fill="circle 15.5,15.5 15.5,2"
+  elif [ "$p" -gt 0 ]; then
+    end=$(awk -v p="$p" 'BEGIN { a = p / 100 * 6.283185307; printf "%.2f,%.2f", 15.5 + 13.5 * sin(a), 15.5 - 13.5 * cos(a) }')
+    large=$([ "$p" -gt 50 ] && echo 1 || echo 0)
+    fill="path 'M 15.5,15.5 L 15.5,2 A 13.5,13.5 0 $large,1 $end Z'"
+  fi
+  args=(-size 32x32 xc:none -fill white -stroke none)
+  [ -n "$fill" ] && args+=(-draw "$fill")
+  args+=(-fill none -stroke white -strokewidth 2 -draw "circle 15.5,15.5 15.5,1")
+  dds "$tex/Minimap/Objectives/Objective$percent.dds" "${args[@]}"
+done

@@ -122,8 +122,24 @@ class FakeGame : public IMenuGame {
   void setConnectionType(int32_t type) override { connectionTypes.push_back(type); }
   void disconnectClient(int32_t reason) override { disconnects.push_back(reason); }
   void clearClientErrorSuppression() override {}
+  std::string getTeamSkin(int32_t team) override { return teamSkins.count(team) ? teamSkins[team] : std::string(); }
+  bool getSkinPictures(const std::string& name, SkinPictures& pictures) override {
+    auto it = skins.find(name);
+    if (it == skins.end()) return false;
+    pictures = it->second;
+    return true;
+  }
+  int32_t findTemplateId(const std::string& name) override {
+    lookedUp.push_back(name);
+    auto it = templateIds.find(name);
+    return it == templateIds.end() ? -1 : it->second;
+  }
   std::vector<int32_t> connectionTypes;
   std::vector<int32_t> disconnects;
+  std::map<int32_t, std::string> teamSkins;
+  std::map<std::string, SkinPictures> skins;
+  std::map<std::string, int32_t> templateIds;
+  std::vector<std::string> lookedUp;
 };
 
 class FakeSound : public IMenuSound {

@@ -225,7 +225,7 @@ TEST(PageManagersTest, InGamePagesRegisterFirstAndWinLookUps) {
   system.init();
 
   InGameManager inGame(&inGameFactory);
-  auto* ticket = dynamic_cast<testing::PlainDouble*>(inGame.getTicketPage());
+  auto* ticket = dynamic_cast<testing::TicketDouble*>(inGame.getTicketPage());
   ASSERT_NE(ticket, nullptr);
   ticket->registeredName = "Shared";
   ticket->registeredPath = "Both";

@@ -11,6 +11,7 @@
 #include "app/MenuApplication.h"
 #include "app/MenuPageFactories.h"
 #include "app/SettingsHosts.h"
+#include "game/module/DisplayCommandHost.h"
 #include "game/root/GameHosts.h"
 #include "menus/KsMenu.h"
 
@@ -31,7 +32,8 @@ class AppMenuHost final : public IMenuHost {
   std::string getActiveModName() override;
   // The menu keeps no level-to-mod catalogue: "" mounts the running mod's archives.
   std::string getModNameOfLevel(const std::string& /*levelPath*/) override { return {}; }
-  void levelLoaded() override {}
+  // The menu host's level start: the team skins and the pickup templates.
+  void levelLoaded() override;
   void localPlayerObjectAdded(tes2::world::IObject* /*object*/) override {}
   CampaignStatistics* getCampaignStatistics() override;
 
@@ -39,8 +41,9 @@ class AppMenuHost final : public IMenuHost {
   Setup& m_setup;
 };
 
-// Also the option pages as the settings start loads them (Setup::settingsPages while it lives).
-class AppMenu final : public IKsMenu, public ISettingsPages {
+// Also the option pages as the settings start loads them (Setup::settingsPages
+// while it lives) and the Hud console object's maps (Setup::hudMaps).
+class AppMenu final : public IKsMenu, public ISettingsPages, public IHudMaps {
  public:
   // createSystem as the menu host's link of that name (tests read their own files).
   explicit AppMenu(Setup& setup, std::function<tes2::menu::Tes2System*()> createSystem = {});
@@ -81,6 +84,9 @@ class AppMenu final : public IKsMenu, public ISettingsPages {
   bool getFullscreenMap() override { return m_fullscreenMap; }
   void toggleFullscreenMap() override { m_fullscreenMap = !m_fullscreenMap; }
   void toggleDebugMap() override { m_host->toggleDebugMap(); }
+  // The ticket page's "HudMap"; on without the page.
+  bool getThumbnailMap() override;
+  void setThumbnailMap(bool on) override;
   bool getLocalizedDialog() override;
   void paintPages(tes2::fx::IFont* font) override;
   float getVolumePercent() override;

@@ -18,6 +18,7 @@
 #include "menus/PrimaryAmmoPage.h"
 #include "menus/ProfilePage.h"
 #include "menus/SoldierAmmoPage.h"
+#include "menus/TicketPage.h"
 #include "menus/ToolTipPage.h"
 #include "menus/join/FilterPage.h"
 #include "menus/join/InternetJoinPage.h"
@@ -248,5 +249,11 @@ std::unique_ptr<menus::IHudPage> AppInGamePages::createWeaponPage() {
 }
 
 std::unique_ptr<menus::IHudPage> AppInGamePages::createToolTipPage() { return std::make_unique<ToolTipPage>(); }
+
+std::unique_ptr<menus::ITicketPage> AppInGamePages::createTicketPage() {
+  TicketPageLinks links;
+  links.game = &m_ticketGame;
+  return std::make_unique<TicketPage>(links);
+}
 
 }  // namespace orka::ks

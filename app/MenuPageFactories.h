@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/MenuModList.h"
+#include "app/TicketPageGame.h"
 #include "menus/JoinPage.h"
 #include "menus/WeaponPage.h"
 
@@ -111,11 +112,13 @@ class AppInGamePages final : public menus::IInGamePageFactory {
   std::unique_ptr<menus::IHudPage> createOverheatPage() override;
   std::unique_ptr<menus::IHudPage> createWeaponPage() override;
   std::unique_ptr<menus::IHudPage> createToolTipPage() override;
+  std::unique_ptr<menus::ITicketPage> createTicketPage() override;
 
   SetupWeaponPageHost& weaponHost() { return m_weaponHost; }
 
  private:
   SetupWeaponPageHost m_weaponHost;
+  SetupTicketGame m_ticketGame;
   // The soldier's and the vehicle's ammunition pages show their counts on it; the in-game manager owns it.
   PrimaryAmmoPage* m_primaryAmmo = nullptr;
 };

@@ -133,6 +133,7 @@ InputResult DeviceHandle::acquire() {
   if (capturesPointer()) m_hub.exclusiveMouse(true);
   m_events.clear();
   m_overflow = false;
+  std::memset(m_pressedSinceRead, 0, sizeof(m_pressedSinceRead));
   std::memset(m_motion, 0, sizeof(m_motion));
   return DI_OK;
 }
@@ -171,15 +172,21 @@ InputResult DeviceHandle::getDeviceState(uint32_t size, void* state) {
   if (inputFailed(r)) return r;
   if (!state || size != sizeOf(m_format)) return E_INVALIDARG;
   switch (m_device.kind) {
-    case DeviceKind::SysKeyboard:
-      std::memcpy(state, m_device.keys, c_keyboardStateSize);
+    case DeviceKind::SysKeyboard: {
+      auto* keys = static_cast<uint8_t*>(state);
+      std::memcpy(keys, m_device.keys, c_keyboardStateSize);
+      for (uint32_t i = 0; i < c_keyboardStateSize; ++i) keys[i] |= m_pressedSinceRead[i];
+      std::memset(m_pressedSinceRead, 0, sizeof(m_pressedSinceRead));
       break;
+    }
     case DeviceKind::SysMouse: {
       MouseState2 mouse;
       mouse.x = m_motion[0];
       mouse.y = m_motion[1];
       mouse.z = m_motion[2];
       std::memcpy(mouse.buttons, m_device.keys, sizeof(mouse.buttons));
+      for (size_t i = 0; i < sizeof(mouse.buttons); ++i) mouse.buttons[i] |= m_pressedSinceRead[i];
+      std::memset(m_pressedSinceRead, 0, sizeof(m_pressedSinceRead));
       std::memset(m_motion, 0, sizeof(m_motion));
       std::memcpy(state, &mouse, sizeof(mouse));
       break;
@@ -223,6 +230,13 @@ InputResult DeviceHandle::getDeviceData(uint32_t eventSize, DeviceEvent* events,
 }
 
 void DeviceHandle::onEvent(uint32_t offset, uint32_t data, uint32_t timeStamp, uint32_t sequence) {
+  if (m_acquired && (data & 0x80)) {
+    if (m_device.kind == DeviceKind::SysKeyboard && offset < c_keyboardStateSize) {
+      m_pressedSinceRead[offset] = 0x80;
+    } else if (m_device.kind == DeviceKind::SysMouse && offset >= DIMOFS_BUTTON0 && offset < DIMOFS_BUTTON0 + 8) {
+      m_pressedSinceRead[offset - DIMOFS_BUTTON0] = 0x80;
+    }
+  }
   if (!m_acquired || m_bufferSize == 0) return;
   if (m_events.size() >= m_bufferSize) {
     m_overflow = true;  // the newest events are the ones lost

@@ -54,6 +54,9 @@ class DeviceHandle : public InputDevice8 {
   bool m_acquired = false;
   bool m_lost = false;
   int32_t m_motion[3] = {};
+  // Keys and mouse buttons pressed since the last state read: a tap that
+  // begins and ends between two reads still reads as down once.
+  uint8_t m_pressedSinceRead[c_keyboardStateSize] = {};
 };
 
 }  // namespace orka::platform

@@ -295,8 +295,60 @@ struct ScoreboardDouble : Recording<IScoreboardPage> {
   int32_t state = 0;
 };
 
-struct PlainDouble : Recording<ManagedPage> {
+struct RadioDouble : Recording<IRadioPage> {
   using Recording::Recording;
+  void update(tes2::world::IObject* object) override { note(object ? "update:object" : "update:null"); }
+  void setRadioGameMode(int32_t mode) override { gameMode = mode; }
+  int32_t getNumberOfControlPoints() override { return numberOfControlPoints; }
+  void fillControlPoints() override { note("fillControlPoints"); }
+  void setKeysDirty() override { note("keysDirty"); }
+  void setSpawnScreenActive(bool active) override { spawnScreenActive = active; }
+  int32_t gameMode = 1;
+  int32_t numberOfControlPoints = -1;
+  bool spawnScreenActive = false;
+};
+
+// Holds what the HUD node and the status step write.
+struct TicketDouble : Recording<ITicketPage> {
+  using Recording::Recording;
+  void updateScores() override { note("updateScores"); }
+  void setAlliedTicketBlink(bool blink) override { alliedBlink = blink; }
+  void setAxisTicketBlink(bool blink) override { axisBlink = blink; }
+  void setMedicNeeded(bool needed) override { medicNeeded = needed; }
+  void setEngineerNeeded(bool needed) override { engineerNeeded = needed; }
+  void setCameraPlaced(bool placed) override { cameraPlaced = placed; }
+  void setShowMap(bool show) override { showMap = show; }
+  bool getShowMap() override { return showMap; }
+  void setMapCoordinate(const std::string& text) override { mapCoordinate = text; }
+  void setShowParachute(bool show) override { showParachute = show; }
+  void setHudMap(bool on) override { hudMap = on; }
+  bool getHudMap() override { return hudMap; }
+  void setFlagNear(bool near) override { flagNear = near; }
+  bool isFlagNear() override { return flagNear; }
+  void setControlPointNear(bool near) override { controlPointNear = near; }
+  bool isControlPointNear() override { return controlPointNear; }
+  void setShowFlagIcon(bool show) override { showFlagIcon = show; }
+  void setShowRepairIcon(bool show) override { showRepairIcon = show; }
+  void setShowHealIcon(bool show) override { showHealIcon = show; }
+  void setShowReloadIcon(bool show) override { showReloadIcon = show; }
+  void setShowNonTakeableFlagIcon(bool show) override { showNonTakeableFlagIcon = show; }
+  bool alliedBlink = false, axisBlink = false, medicNeeded = false, engineerNeeded = false, cameraPlaced = false;
+  bool showMap = true, showParachute = false, hudMap = true, flagNear = false, controlPointNear = false;
+  bool showFlagIcon = false, showRepairIcon = false, showHealIcon = false, showReloadIcon = false;
+  bool showNonTakeableFlagIcon = false;
+  std::string mapCoordinate;
+};
+
+struct MessageDouble : Recording<IMessagePage> {
+  using Recording::Recording;
+  void setShowMineIcon(bool show) override { showMineIcon = show; }
+  bool getShowMineIcon() override { return showMineIcon; }
+  void controlPointCaptured(int32_t oldTeam, int32_t newTeam, int32_t id) override {
+    note("captured:" + std::to_string(oldTeam) + ">" + std::to_string(newTeam) + "#" + std::to_string(id));
+  }
+  void objectiveMessage(tes2::world::IObject*) override { note("objective"); }
+  void addMessage(int32_t kind, tes2::world::IPlayer*) override { note("flag:" + std::to_string(kind)); }
+  bool showMineIcon = false;
 };
 
 struct RadioDouble : Recording<IRadioPage> {

@@ -114,7 +114,39 @@ TEST_F(VirtualDevices, KeyboardEventsAreBufferedWhileAcquiredUpToTheBufferSize) 
   uint8_t keys[256];
   ASSERT_EQ(kb->getDeviceState(256, keys), DI_OK);
   EXPECT_EQ(keys[28], 0x80);
+  EXPECT_EQ(keys[57], 0x80);  // tapped since the last read
+  EXPECT_EQ(keys[30], 0);     // released only
+  ASSERT_EQ(kb->getDeviceState(256, keys), DI_OK);
+  EXPECT_EQ(keys[28], 0x80);
   EXPECT_EQ(keys[57], 0);
+}
+
+// A frame that reads the state less often than a quick tap lasts still sees
+// the tap once, unbuffered too; presses before the acquisition do not count.
+TEST_F(VirtualDevices, ATapBetweenTwoStateReadsReadsAsDownOnce) {
+  input.setMouseCaps(3, 8);
+  auto kb = create(GUID_SysKeyboard, DataFormat::Keyboard, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND, 0);
+  auto mouse = create(GUID_SysMouse, DataFormat::Mouse2, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND, 0);
+  input.pressKey(208);
+  input.releaseKey(208);
+  ASSERT_EQ(kb->acquire(), DI_OK);
+  ASSERT_EQ(mouse->acquire(), DI_OK);
+  uint8_t keys[256];
+  ASSERT_EQ(kb->getDeviceState(256, keys), DI_OK);
+  EXPECT_EQ(keys[208], 0);
+  input.pressKey(208);
+  input.releaseKey(208);
+  input.setMouseButton(0, true);
+  input.setMouseButton(0, false);
+  MouseState2 state;
+  ASSERT_EQ(kb->getDeviceState(256, keys), DI_OK);
+  ASSERT_EQ(mouse->getDeviceState(sizeof(state), &state), DI_OK);
+  EXPECT_EQ(keys[208], 0x80);
+  EXPECT_EQ(state.buttons[0], 0x80);
+  ASSERT_EQ(kb->getDeviceState(256, keys), DI_OK);
+  ASSERT_EQ(mouse->getDeviceState(sizeof(state), &state), DI_OK);
+  EXPECT_EQ(keys[208], 0);
+  EXPECT_EQ(state.buttons[0], 0);
 }
 
 TEST_F(VirtualDevices, MouseStateIsMotionSinceTheLastRead) {

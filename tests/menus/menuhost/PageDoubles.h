@@ -351,55 +351,6 @@ struct MessageDouble : Recording<IMessagePage> {
   bool showMineIcon = false;
 };
 
-struct RadioDouble : Recording<IRadioPage> {
-  using Recording::Recording;
-  void update(tes2::world::IObject* object) override { note(object ? "update:object" : "update:null"); }
-  void setRadioGameMode(int32_t mode) override { radioGameMode = mode; }
-  int32_t getNumberOfControlPoints() override { return numberOfControlPoints; }
-  void fillControlPoints() override { note("fillControlPoints"); }
-  void setKeysDirty() override {}
-  void setSpawnScreenActive(bool) override {}
-  int32_t radioGameMode = 0;
-  int32_t numberOfControlPoints = -1;
-};
-
-struct TicketDouble : Recording<ITicketPage> {
-  using Recording::Recording;
-  void updateScores() override { note("updateScores"); }
-  void setAlliedTicketBlink(bool) override {}
-  void setAxisTicketBlink(bool) override {}
-  void setMedicNeeded(bool) override {}
-  void setEngineerNeeded(bool) override {}
-  void setCameraPlaced(bool) override {}
-  void setShowMap(bool show) override { showMap = show; }
-  bool getShowMap() override { return showMap; }
-  void setMapCoordinate(const std::string&) override {}
-  void setShowParachute(bool) override {}
-  void setHudMap(bool on) override { hudMap = on; }
-  bool getHudMap() override { return hudMap; }
-  void setFlagNear(bool) override {}
-  bool isFlagNear() override { return false; }
-  void setControlPointNear(bool) override {}
-  bool isControlPointNear() override { return false; }
-  void setShowFlagIcon(bool) override {}
-  void setShowRepairIcon(bool) override {}
-  void setShowHealIcon(bool) override {}
-  void setShowReloadIcon(bool) override {}
-  void setShowNonTakeableFlagIcon(bool) override {}
-  bool showMap = true;
-  bool hudMap = true;
-};
-
-struct MessageDouble : Recording<IMessagePage> {
-  using Recording::Recording;
-  void setShowMineIcon(bool show) override { showMineIcon = show; }
-  bool getShowMineIcon() override { return showMineIcon; }
-  void controlPointCaptured(int32_t, int32_t, int32_t) override {}
-  void objectiveMessage(tes2::world::IObject*) override {}
-  void addMessage(int32_t, tes2::world::IPlayer*) override {}
-  bool showMineIcon = false;
-};
-
 class InGameFactory : public IInGamePageFactory {
  public:
   explicit InGameFactory(PageLog& log) : m_log(log) {}

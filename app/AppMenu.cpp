@@ -67,37 +67,26 @@ AppMenu::AppMenu(Setup& setup, std::function<tes2::menu::Tes2System*()> createSy
   links.createHudNode = [](glyx::System&, menus::KsMenu&) { return std::make_unique<NoHudNode>(); };
   m_host = std::make_unique<menus::KsMenu>(links);
   m_frontEndPages.linkPages(*m_host);
+  m_setup.hudMaps = &m_hudMaps;
   m_setup.settingsPages = this;
   m_setup.menuHost = &m_menuHost;
-  m_setup.hudMaps = this;
 }
 
 AppMenu::~AppMenu() {
   if (m_setup.settingsPages == this) m_setup.settingsPages = nullptr;
   if (m_setup.menuHost == &m_menuHost) m_setup.menuHost = nullptr;
-  if (m_setup.hudMaps == this) m_setup.hudMaps = nullptr;
-}
-
-bool AppMenu::getThumbnailMap() {
-  menus::InGameManager* inGame = m_host->getInGameManager();
-  menus::ITicketPage* ticket = inGame ? inGame->getTicketPage() : nullptr;
-  return !ticket || ticket->getHudMap();
-}
-
-void AppMenu::setThumbnailMap(bool on) {
-  menus::InGameManager* inGame = m_host->getInGameManager();
-  if (menus::ITicketPage* ticket = inGame ? inGame->getTicketPage() : nullptr) ticket->setHudMap(on);
+  if (m_setup.hudMaps == &m_hudMaps) m_setup.hudMaps = nullptr;
 }
 
 std::string AppMenuHost::getActiveModName() { return m_setup.getActiveModName(); }
 
-void AppMenuHost::levelLoaded() {
-  if (menus::KsMenu* host = menus::menu()) host->lookUpPickupTemplates();
-}
-
 CampaignStatistics* AppMenuHost::getCampaignStatistics() {
   menus::KsMenu* host = menus::menu();
   return host ? &host->playerStats : nullptr;
+}
+
+void AppMenuHost::levelLoaded() {
+  if (menus::KsMenu* host = menus::menu()) host->lookUpPickupTemplates();
 }
 
 void AppMenu::setMusicNames(const std::vector<std::string>& names) {

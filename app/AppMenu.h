@@ -11,7 +11,6 @@
 #include "app/MenuApplication.h"
 #include "app/MenuPageFactories.h"
 #include "app/SettingsHosts.h"
-#include "game/module/DisplayCommandHost.h"
 #include "game/root/GameHosts.h"
 #include "menus/KsMenu.h"
 
@@ -41,9 +40,8 @@ class AppMenuHost final : public IMenuHost {
   Setup& m_setup;
 };
 
-// Also the option pages as the settings start loads them (Setup::settingsPages
-// while it lives) and the Hud console object's maps (Setup::hudMaps).
-class AppMenu final : public IKsMenu, public ISettingsPages, public IHudMaps {
+// Also the option pages as the settings start loads them (Setup::settingsPages while it lives).
+class AppMenu final : public IKsMenu, public ISettingsPages {
  public:
   // createSystem as the menu host's link of that name (tests read their own files).
   explicit AppMenu(Setup& setup, std::function<tes2::menu::Tes2System*()> createSystem = {});
@@ -84,9 +82,6 @@ class AppMenu final : public IKsMenu, public ISettingsPages, public IHudMaps {
   bool getFullscreenMap() override { return m_fullscreenMap; }
   void toggleFullscreenMap() override { m_fullscreenMap = !m_fullscreenMap; }
   void toggleDebugMap() override { m_host->toggleDebugMap(); }
-  // The ticket page's "HudMap"; on without the page.
-  bool getThumbnailMap() override;
-  void setThumbnailMap(bool on) override;
   bool getLocalizedDialog() override;
   void paintPages(tes2::fx::IFont* font) override;
   float getVolumePercent() override;
@@ -147,6 +142,8 @@ class AppMenu final : public IKsMenu, public ISettingsPages, public IHudMaps {
   AppInGamePages m_inGamePages;
   std::unique_ptr<menus::KsMenu> m_host;
   bool m_fullscreenMap = false;
+  // The Hud console object's maps (Setup::hudMaps while the menu lives).
+  AppHudMaps m_hudMaps{*this};
   AppMenuHost m_menuHost;
 };
 

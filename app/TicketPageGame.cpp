@@ -11,6 +11,24 @@
 
 namespace orka::ks {
 
+namespace {
+
+menus::ITicketPage* ticketPage() {
+  menus::InGameManager* inGame = menus::inGameManager();
+  return inGame ? inGame->getTicketPage() : nullptr;
+}
+
+}  // namespace
+
+bool AppHudMaps::getThumbnailMap() {
+  menus::ITicketPage* page = ticketPage();
+  return !page || page->getHudMap();
+}
+
+void AppHudMaps::setThumbnailMap(bool on) {
+  if (menus::ITicketPage* page = ticketPage()) page->setHudMap(on);
+}
+
 bool SetupTicketGame::gameExists() { return tes2::world::g_game != nullptr; }
 
 int32_t SetupTicketGame::getGameStatus() { return tes2::world::g_game ? tes2::world::g_game->getGameStatus() : 0; }

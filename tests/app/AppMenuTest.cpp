@@ -196,7 +196,7 @@ TEST_F(AppMenuOverTheModsMenus, TheHudsThumbnailMapIsTheTicketPagesHudMap) {
   auto* ticket = dynamic_cast<TicketPage*>(inGame->getTicketPage());
   ASSERT_NE(ticket, nullptr);
   EXPECT_NE(ticket->getLinks().game, nullptr);
-  ASSERT_EQ(setup.hudMaps, &*menu);
+  ASSERT_NE(setup.hudMaps, nullptr);
   EXPECT_TRUE(setup.hudMaps->getThumbnailMap());
   setup.hudMaps->setThumbnailMap(false);
   EXPECT_FALSE(ticket->getHudMap());
@@ -206,6 +206,9 @@ TEST_F(AppMenuOverTheModsMenus, TheHudsThumbnailMapIsTheTicketPagesHudMap) {
   // The ticket page's own setter is what the menu reads back.
   ticket->setHudMap(true);
   EXPECT_TRUE(setup.hudMaps->getThumbnailMap());
+  // The full-screen map stays the menu's.
+  setup.hudMaps->toggleFullscreenMap();
+  EXPECT_TRUE(menu->getFullscreenMap());
   // The level start runs the menu's first in-game set-up.
   ASSERT_NE(setup.menuHost, nullptr);
   setup.menuHost->levelLoaded();

@@ -2,6 +2,7 @@
 
 #include "app/MenuOptionsHosts.h"
 #include "app/Setup.h"
+#include "app/TicketPageGame.h"
 #include "engine/core/Debug.h"
 #include "engine/input/InputSampler.h"
 #include "engine/menu/MenuFiles.h"
@@ -67,7 +68,8 @@ AppMenu::AppMenu(Setup& setup, std::function<tes2::menu::Tes2System*()> createSy
   links.createHudNode = [](glyx::System&, menus::KsMenu&) { return std::make_unique<NoHudNode>(); };
   m_host = std::make_unique<menus::KsMenu>(links);
   m_frontEndPages.linkPages(*m_host);
-  m_setup.hudMaps = &m_hudMaps;
+  m_hudMaps = std::make_unique<AppHudMaps>(*this);
+  m_setup.hudMaps = m_hudMaps.get();
   m_setup.settingsPages = this;
   m_setup.menuHost = &m_menuHost;
 }
@@ -75,7 +77,7 @@ AppMenu::AppMenu(Setup& setup, std::function<tes2::menu::Tes2System*()> createSy
 AppMenu::~AppMenu() {
   if (m_setup.settingsPages == this) m_setup.settingsPages = nullptr;
   if (m_setup.menuHost == &m_menuHost) m_setup.menuHost = nullptr;
-  if (m_setup.hudMaps == &m_hudMaps) m_setup.hudMaps = nullptr;
+  if (m_setup.hudMaps == m_hudMaps.get()) m_setup.hudMaps = nullptr;
 }
 
 std::string AppMenuHost::getActiveModName() { return m_setup.getActiveModName(); }

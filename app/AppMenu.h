@@ -21,6 +21,7 @@ class SinglePlayerPage;
 
 namespace orka::ks {
 
+class AppHudMaps;
 class Setup;
 
 // The game's view of the menu: the mod to mount for a level and the record the
@@ -143,7 +144,7 @@ class AppMenu final : public IKsMenu, public ISettingsPages {
   std::unique_ptr<menus::KsMenu> m_host;
   bool m_fullscreenMap = false;
   // The Hud console object's maps (Setup::hudMaps while the menu lives).
-  AppHudMaps m_hudMaps{*this};
+  std::unique_ptr<AppHudMaps> m_hudMaps;
   AppMenuHost m_menuHost;
 };
 

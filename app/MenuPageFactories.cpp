@@ -4,6 +4,7 @@
 #include "app/MenuOptionsHosts.h"
 #include "app/Setup.h"
 #include "app/SinglePlayerHosts.h"
+#include "app/TicketPageGame.h"
 #include "engine/world/IPlayer.h"
 #include "game/objects/KsSoldier.h"
 #include "menus/AmmoPage.h"
@@ -18,7 +19,6 @@
 #include "menus/PrimaryAmmoPage.h"
 #include "menus/ProfilePage.h"
 #include "menus/SoldierAmmoPage.h"
-#include "menus/TicketPage.h"
 #include "menus/ToolTipPage.h"
 #include "menus/join/FilterPage.h"
 #include "menus/join/InternetJoinPage.h"
@@ -224,6 +224,13 @@ AppInGamePages::AppInGamePages() = default;
 
 AppInGamePages::~AppInGamePages() = default;
 
+std::unique_ptr<menus::ITicketPage> AppInGamePages::createTicketPage() {
+  if (!m_ticketGame) m_ticketGame = std::make_unique<SetupTicketGame>();
+  TicketPageLinks links;
+  links.game = m_ticketGame.get();
+  return std::make_unique<TicketPage>(links);
+}
+
 std::unique_ptr<menus::IHudPage> AppInGamePages::createPrimaryAmmoPage() {
   auto page = std::make_unique<PrimaryAmmoPage>();
   m_primaryAmmo = page.get();
@@ -249,11 +256,5 @@ std::unique_ptr<menus::IHudPage> AppInGamePages::createWeaponPage() {
 }
 
 std::unique_ptr<menus::IHudPage> AppInGamePages::createToolTipPage() { return std::make_unique<ToolTipPage>(); }
-
-std::unique_ptr<menus::ITicketPage> AppInGamePages::createTicketPage() {
-  TicketPageLinks links;
-  links.game = &m_ticketGame;
-  return std::make_unique<TicketPage>(links);
-}
 
 }  // namespace orka::ks

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "app/MenuModList.h"
-#include "app/TicketPageGame.h"
 #include "menus/JoinPage.h"
 #include "menus/WeaponPage.h"
 
@@ -23,6 +22,7 @@ namespace orka::ks {
 
 class PrimaryAmmoPage;
 class Setup;
+class SetupTicketGame;
 class KsMenuJoinHost;
 class KsMenuJoinPageHost;
 
@@ -105,6 +105,7 @@ class AppInGamePages final : public menus::IInGamePageFactory {
   AppInGamePages();
   ~AppInGamePages() override;
 
+  std::unique_ptr<menus::ITicketPage> createTicketPage() override;
   std::unique_ptr<menus::IHudPage> createPrimaryAmmoPage() override;
   std::unique_ptr<menus::IAmmoPage> createSoldierAmmoPage() override;
   std::unique_ptr<menus::IAmmoPage> createAmmoPage() override;
@@ -112,15 +113,15 @@ class AppInGamePages final : public menus::IInGamePageFactory {
   std::unique_ptr<menus::IHudPage> createOverheatPage() override;
   std::unique_ptr<menus::IHudPage> createWeaponPage() override;
   std::unique_ptr<menus::IHudPage> createToolTipPage() override;
-  std::unique_ptr<menus::ITicketPage> createTicketPage() override;
 
   SetupWeaponPageHost& weaponHost() { return m_weaponHost; }
 
  private:
   SetupWeaponPageHost m_weaponHost;
-  SetupTicketGame m_ticketGame;
   // The soldier's and the vehicle's ammunition pages show their counts on it; the in-game manager owns it.
   PrimaryAmmoPage* m_primaryAmmo = nullptr;
+  // What the ticket page reads of the running game.
+  std::unique_ptr<SetupTicketGame> m_ticketGame;
 };
 
 }  // namespace orka::ks

@@ -80,15 +80,15 @@ AppMenu::~AppMenu() {
   if (m_setup.hudMaps == m_hudMaps.get()) m_setup.hudMaps = nullptr;
 }
 
+void AppMenuHost::levelLoaded() {
+  if (menus::KsMenu* host = menus::menu()) host->lookUpPickupTemplates();
+}
+
 std::string AppMenuHost::getActiveModName() { return m_setup.getActiveModName(); }
 
 CampaignStatistics* AppMenuHost::getCampaignStatistics() {
   menus::KsMenu* host = menus::menu();
   return host ? &host->playerStats : nullptr;
-}
-
-void AppMenuHost::levelLoaded() {
-  if (menus::KsMenu* host = menus::menu()) host->lookUpPickupTemplates();
 }
 
 void AppMenu::setMusicNames(const std::vector<std::string>& names) {

@@ -203,6 +203,23 @@ std::string SetupMenuGame::getPlayerName(int32_t playerId) {
   return player ? player->getName() : std::string();
 }
 
+int32_t SetupMenuGame::getLocalPlayerTeam() {
+  using namespace tes2::world;
+  IPlayer* local = g_playerManager ? g_playerManager->getLocalPlayer() : nullptr;
+  auto* values = dynamic_cast<IGamePlayerValues*>(local);
+  return values ? values->getTeam() : 0;
+}
+
+bool SetupMenuGame::getTemplateVoiceLanguage(const std::string& templateName, std::string& language) {
+  using namespace tes2::world;
+  auto* soldier = g_objectTemplateManager
+                      ? dynamic_cast<KsSoldierTemplate*>(g_objectTemplateManager->findTemplate(templateName))
+                      : nullptr;
+  if (!soldier) return false;
+  language = soldier->getRadioLanguage();
+  return true;
+}
+
 std::string SetupMenuGame::getTeamSkin(int32_t team) {
   return tes2::world::g_game ? tes2::world::g_game->getTeamSkin(team) : std::string();
 }

@@ -95,7 +95,7 @@ TEST_F(TicketPageGameTest, TheScoresComeFromTheScoreManagersTeamRecords) {
 TEST_F(TicketPageGameTest, ASkinsPicturesAreItsSoldierTemplatesAndTemplatesAreFoundById) {
   run("ObjectTemplate.create KsSoldier GerSoldier\nObjectTemplate.minimapIcon mini_ger.tga\n"
       "ObjectTemplate.controlPointIcon conp_ger.tga\nObjectTemplate.ticketIcon flag_ticket_ger.tga\n"
-      "ObjectTemplate.teamFlagIcon flag_ger.tga\n"
+      "ObjectTemplate.teamFlagIcon flag_ger.tga\nObjectTemplate.radioLanguage German\n"
       "ObjectTemplate.create ControlPoint town\n");
   SetupMenuGame game;
   menus::SkinPictures pictures;
@@ -108,6 +108,11 @@ TEST_F(TicketPageGameTest, ASkinsPicturesAreItsSoldierTemplatesAndTemplatesAreFo
   EXPECT_FALSE(game.getSkinPictures("Nobody", pictures));
   EXPECT_EQ(game.findTemplateId("GerSoldier"), find("GerSoldier")->getId());
   EXPECT_EQ(game.findTemplateId("MedPack"), -1);
+  std::string language;
+  ASSERT_TRUE(game.getTemplateVoiceLanguage("GerSoldier", language));
+  EXPECT_EQ(language, "German");
+  EXPECT_FALSE(game.getTemplateVoiceLanguage("town", language));
+  EXPECT_EQ(game.getLocalPlayerTeam(), 0) << "no player manager";
 }
 
 }  // namespace

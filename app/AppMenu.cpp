@@ -120,7 +120,30 @@ void AppMenu::setPlayerName(const std::string& name) {
   if (menus::GeneralOptionsPage* general = generalOptions()) general->setPlayerName(name);
 }
 
-void AppMenu::handleGameInput(float /*stepLength*/, tes2::io::GameInputState& state) { m_host->movePointer(state); }
+void AppMenu::handleGameInput(float stepLength, tes2::io::GameInputState& state) {
+  m_host->movePointer(state);
+  // The radio's flood limit counts real time, the input steps' sum. Only in a
+  // game: the first in-game step must still find the key names dirty. Both
+  // calls move to the in-game status step once it exists.
+  if (RadioPage* radio = m_setup.gameRunning ? radioPage() : nullptr) {
+    radio->advanceClock(stepLength);
+    radio->refreshKeyTexts();
+  }
+}
+
+RadioPage* AppMenu::radioPage() const {
+  menus::InGameManager* inGame = m_host->getInGameManager();
+  return inGame ? dynamic_cast<RadioPage*>(inGame->getRadioPage()) : nullptr;
+}
+
+bool AppMenu::isRadioMenuShown() {
+  RadioPage* radio = radioPage();
+  return radio && radio->isVisible();
+}
+
+void AppMenu::selectRadioEntry(int32_t number) {
+  if (RadioPage* radio = radioPage()) radio->handleRadioKey(number);
+}
 
 void AppMenu::setScoreboardState(int32_t state) {
   if (menus::InGameManager* inGame = m_host->getInGameManager()) inGame->setScoreboardState(state);

@@ -68,6 +68,8 @@ class AppMenu final : public IKsMenu, public ISettingsPages {
   bool captureKey(tes2::io::GameInputState& state) override;
   bool getShowPassword() override;
   void updateHostSelection() override;
+  bool isRadioMenuShown() override;
+  void selectRadioEntry(int32_t number) override;
 
   // ---- IKsMenu ----
   void hostServer() override;
@@ -130,6 +132,7 @@ class AppMenu final : public IKsMenu, public ISettingsPages {
   menus::GeneralOptionsPage* generalOptions() const;
   menus::SinglePlayerPage* singlePlayer() const;
   JoinPage* joinPage() const;
+  RadioPage* radioPage() const;
 
   Setup& m_setup;
   // The links outlive the menu host, which is declared after them.

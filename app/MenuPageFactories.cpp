@@ -185,6 +185,10 @@ void AppFrontEndPages::linkPages(menus::KsMenu& menu) {
   if (controls) {
     menus::ControlsPageLinks links = controls->getLinks();
     links.application = m_application;
+    links.refreshRadioPage = [] {
+      menus::InGameManager* inGame = menus::inGameManager();
+      if (menus::IRadioPage* radio = inGame ? inGame->getRadioPage() : nullptr) radio->setKeysDirty();
+    };
     controls->setLinks(links);
   }
   linkJoinPages(menu, *pages);
@@ -256,5 +260,9 @@ std::unique_ptr<menus::IHudPage> AppInGamePages::createWeaponPage() {
 }
 
 std::unique_ptr<menus::IHudPage> AppInGamePages::createToolTipPage() { return std::make_unique<ToolTipPage>(); }
+
+std::unique_ptr<menus::IRadioPage> AppInGamePages::createRadioPage() {
+  return std::make_unique<RadioPage>(&m_radioHost);
+}
 
 }  // namespace orka::ks

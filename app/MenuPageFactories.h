@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/MenuModList.h"
+#include "app/RadioPageHost.h"
 #include "menus/JoinPage.h"
 #include "menus/WeaponPage.h"
 
@@ -113,11 +114,13 @@ class AppInGamePages final : public menus::IInGamePageFactory {
   std::unique_ptr<menus::IHudPage> createOverheatPage() override;
   std::unique_ptr<menus::IHudPage> createWeaponPage() override;
   std::unique_ptr<menus::IHudPage> createToolTipPage() override;
+  std::unique_ptr<menus::IRadioPage> createRadioPage() override;
 
   SetupWeaponPageHost& weaponHost() { return m_weaponHost; }
 
  private:
   SetupWeaponPageHost m_weaponHost;
+  SetupRadioPageHost m_radioHost;
   // The soldier's and the vehicle's ammunition pages show their counts on it; the in-game manager owns it.
   PrimaryAmmoPage* m_primaryAmmo = nullptr;
   // What the ticket page reads of the running game.

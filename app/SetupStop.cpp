@@ -5,6 +5,7 @@
 #include "engine/world/IObjectManager.h"
 #include "game/log/EventLog.h"
 #include "game/log/IEventLog.h"
+#include "menus/PageManagers.h"
 
 namespace orka::ks {
 
@@ -15,6 +16,9 @@ bool Setup::stopGame() {
   if (g_game) g_game->stop();
   tes2::sky::sky().close();
   if (g_objectManager) g_objectManager->removeAllObjects();
+  // The radio page's list named the objects just removed.
+  if (menus::InGameManager* inGame = menus::inGameManager())
+    if (menus::IRadioPage* radio = inGame->getRadioPage()) radio->clearControlPoints();
   if (IGame* game = g_game) {
     game->shutdown();
     // Cleared before the release: the root's teardown must not find itself.

@@ -246,6 +246,10 @@ class IRadioPage : public virtual IHudPage {
   // The key texts are rebuilt at the next update.
   virtual void setKeysDirty() = 0;
   virtual void setSpawnScreenActive(bool active) = 0;
+  // The session's objects are gone: the list, names and count go back to unfilled.
+  virtual void clearControlPoints() = 0;
+  // Sends one message by id within the flood limit (the artillery call's 59).
+  virtual bool sendRadioMessageId(int32_t message) = 0;
 };
 
 // The ticket and map page: the score line and the HUD map's state. The HUD

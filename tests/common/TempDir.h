@@ -34,9 +34,12 @@ class TempDir {
     std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
     if (::mkdtemp(pattern.data())) m_path = pattern;
   }
+  // ORKA_KEEP_TEST_DIRS=1 keeps the folders of a test run for a look afterwards.
   ~TempDir() {
+    if (m_path.empty()) return;
+    if (const char* keep = std::getenv("ORKA_KEEP_TEST_DIRS"); keep && *keep == '1') return;
     std::error_code ignored;
-    if (!m_path.empty()) std::filesystem::remove_all(m_path, ignored);
+    std::filesystem::remove_all(m_path, ignored);
   }
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;

@@ -303,6 +303,11 @@ struct RadioDouble : Recording<IRadioPage> {
   void fillControlPoints() override { note("fillControlPoints"); }
   void setKeysDirty() override { note("keysDirty"); }
   void setSpawnScreenActive(bool active) override { spawnScreenActive = active; }
+  void clearControlPoints() override { note("clearControlPoints"); }
+  bool sendRadioMessageId(int32_t message) override {
+    note("sendRadioMessageId:" + std::to_string(message));
+    return true;
+  }
   int32_t gameMode = 1;
   int32_t numberOfControlPoints = -1;
   bool spawnScreenActive = false;

@@ -1,0 +1,162 @@
+// The program's radio page: made by the in-game factory, reached by the input
+// step's radio keys through the menu, told by the controls page to read its
+// key names again, and its view of a program that runs no game.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/AppMenu.h"
+#include "app/Setup.h"
+#include "engine/io/InputState.h"
+#include "engine/menu/Tes2System.h"
+#include "menus/ControlsOptionsPage.h"
+#include "menus/JoinPage.h"
+#include "menus/PageManagers.h"
+#include "menus/RadioPage.h"
+
+namespace orka::ks {
+namespace {
+
+// Reads no files and paints nothing.
+class BlankMenuSystem final : public tes2::menu::Tes2System {
+ public:
+  BlankMenuSystem() : Tes2System(800, 600) {}
+  glyx::IStream* openFile(const char*) override { return nullptr; }
+  glyx::PictureHandle loadPicture(const char*) override { return nullptr; }
+  glyx::FontHandle loadFont(const char*) override { return nullptr; }
+  void unloadPictureGroup(int32_t) override {}
+  void beginPaint() override {}
+  void endPaint() override {}
+};
+
+// Two capturable points the page only hands back; nothing else.
+struct TwoPointsHost final : IRadioPageHost {
+  bool isLoadingTextShown() override { return false; }
+  bool hasLocalPlayer() override { return false; }
+  bool isLocalPlayerAlive() override { return false; }
+  int32_t getLocalPlayerId() override { return -1; }
+  bool isLocalPlayerOnFoot() override { return false; }
+  int32_t getControlledVehicleCategory() override { return -1; }
+  bool getControlledPosition(tes2::Vec3&) override { return false; }
+  std::vector<tes2::world::IObject*> getControlPoints() override {
+    return {reinterpret_cast<tes2::world::IObject*>(&marks[0]), reinterpret_cast<tes2::world::IObject*>(&marks[1])};
+  }
+  bool isUnableToChangeTeam(tes2::world::IObject*) override { return false; }
+  std::string getControlPointName(tes2::world::IObject*) override { return "CP"; }
+  bool getPosition(tes2::world::IObject*, tes2::Vec3&) override { return false; }
+  GameRole getGameRole() override { return NoGame; }
+  void sendFromClient(int32_t, bool) override {}
+  void sendFromServer(int32_t, int32_t, bool) override {}
+  std::u16string lookupWide(const std::string&) override { return u"Point"; }
+  std::u16string getInputKeyName(int32_t) override { return {}; }
+  int marks[2] = {};
+};
+
+class AppMenuRadio : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    menu.emplace(setup, [] { return new BlankMenuSystem; });
+    menus::InGameManager* inGame = menu->host().getInGameManager();
+    ASSERT_NE(inGame, nullptr);
+    radio = dynamic_cast<RadioPage*>(inGame->getRadioPage());
+    ASSERT_NE(radio, nullptr);
+    controls = dynamic_cast<menus::ControlsOptionsPage*>(menu->host().getFrontEndManager()->getControlsPage());
+    ASSERT_NE(controls, nullptr);
+  }
+
+  ks::Setup setup;
+  TwoPointsHost points;
+  std::optional<AppMenu> menu;
+  RadioPage* radio = nullptr;
+  menus::ControlsOptionsPage* controls = nullptr;
+};
+
+TEST_F(AppMenuRadio, TheRadioKeysReachTheShownPage) {
+  EXPECT_NE(menu->host().getSystem()->find("Radio/ShowRadioIcons"), nullptr);
+  ASSERT_TRUE(menu->isRadioMenuShown());
+  menu->selectRadioEntry(8);
+  EXPECT_EQ(radio->getRadioCategory(), 8);
+  menu->selectRadioEntry(8);
+  EXPECT_EQ(radio->getRadioCategory(), 0);
+  radio->hide();
+  EXPECT_FALSE(menu->isRadioMenuShown());
+}
+
+TEST_F(AppMenuRadio, TheControlsPageMarksTheKeyNamesAndTheInputStepRereadsThem) {
+  // Rows 68 to 77 each get a name of their own; only 69 to 76 are radio keys.
+  for (int32_t row = 68; row <= 77; ++row) {
+    const std::string digits = std::to_string(row);
+    controls->placeBinding(row, u"R" + std::u16string(digits.begin(), digits.end()), "IDKey_" + digits);
+  }
+  tes2::io::GameInputState state{};
+  // The front end leaves the names for the first in-game step, which reads
+  // them after a profile switch there.
+  menu->handleGameInput(0.01f, state);
+  EXPECT_TRUE(radio->areKeysDirty());
+  EXPECT_EQ(radio->getKeyText(0), u"");
+
+  setup.gameRunning = true;
+  menu->handleGameInput(0.01f, state);
+  EXPECT_FALSE(radio->areKeysDirty());
+  for (int32_t n = 1; n <= 8; ++n) {
+    const std::string digits = std::to_string(68 + n);
+    EXPECT_EQ(radio->getKeyText(n - 1), u"R" + std::u16string(digits.begin(), digits.end())) << n;
+  }
+  for (int32_t i = 0; i < RadioPage::c_keyTexts; ++i) {
+    EXPECT_NE(radio->getKeyText(i), u"R68") << i;
+    EXPECT_NE(radio->getKeyText(i), u"R77") << i;
+  }
+
+  controls->placeBinding(69, u"Q", "IDKey_Q");
+  ASSERT_TRUE(controls->getLinks().refreshRadioPage);
+  controls->getLinks().refreshRadioPage();
+  EXPECT_TRUE(radio->areKeysDirty());
+  menu->handleGameInput(0.01f, state);
+  EXPECT_FALSE(radio->areKeysDirty());
+  EXPECT_EQ(radio->getKeyText(0), u"Q");
+  setup.gameRunning = false;
+}
+
+TEST_F(AppMenuRadio, StoppingTheGameEmptiesTheControlPointList) {
+  radio->setHost(&points);
+  setup.gameRunning = true;
+  radio->fillControlPoints();
+  ASSERT_EQ(radio->getNumberOfControlPoints(), 2);
+  ASSERT_EQ(radio->getControlPointList().size(), 2u);
+  EXPECT_TRUE(setup.stopGame());
+  EXPECT_EQ(radio->getNumberOfControlPoints(), -1);
+  EXPECT_TRUE(radio->getControlPointList().empty());
+  EXPECT_EQ(radio->getControlPointText(0), u"");
+}
+
+TEST_F(AppMenuRadio, WithoutAGameNothingIsSentOrListed) {
+  SetupRadioPageHost host;
+  EXPECT_FALSE(host.hasLocalPlayer());
+  EXPECT_FALSE(host.isLocalPlayerAlive());
+  EXPECT_FALSE(host.isLocalPlayerOnFoot());
+  EXPECT_EQ(host.getControlledVehicleCategory(), -1);
+  tes2::Vec3 at;
+  EXPECT_FALSE(host.getControlledPosition(at));
+  EXPECT_EQ(host.getGameRole(), IRadioPageHost::NoGame);
+  EXPECT_TRUE(host.getControlPoints().empty());
+  EXPECT_FALSE(host.isUnableToChangeTeam(nullptr));
+  host.sendFromClient(1, true);
+  host.sendFromServer(0, 1, true);
+
+  // The join page's loading text holds the radio keys.
+  auto* join = dynamic_cast<JoinPage*>(menu->host().getFrontEndManager()->getJoinPage());
+  ASSERT_NE(join, nullptr);
+  EXPECT_FALSE(host.isLoadingTextShown());
+  join->setShowLoadingText(true);
+  EXPECT_TRUE(host.isLoadingTextShown());
+  menu->selectRadioEntry(3);
+  EXPECT_EQ(radio->getRadioCategory(), 0);
+  join->setShowLoadingText(false);
+  menu->selectRadioEntry(3);
+  EXPECT_EQ(radio->getRadioCategory(), 3);
+}
+
+}  // namespace
+}  // namespace orka::ks

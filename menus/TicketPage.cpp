@@ -167,7 +167,8 @@ void TicketPage::updateScores() {
 // points leave the middle empty. The radio page's count of the level's points
 // decides how many places there are; a count that is not the current level's
 // still keeps within the seven places, and the Axis never take a place the
-// Allies hold.
+// Allies hold. Every place is cleared first, so a level with fewer points (or
+// none counted yet) shows no owners of the previous one.
 void TicketPage::fillStrip() {
   menus::IRadioPage* radioPage = radio();
   const int32_t places = std::clamp(radioPage ? radioPage->getNumberOfControlPoints() : -1, 0, c_stripPlaces);
@@ -176,7 +177,7 @@ void TicketPage::fillStrip() {
     if (owner == 2) ++allied;
     if (owner == 1) ++axis;
   }
-  for (int32_t place = 1; place <= places; ++place) m_controlPoint[static_cast<size_t>(place - 1)] = 0;
+  m_controlPoint.fill(0);
   const int32_t alliedPlaces = std::min(allied, places);
   for (int32_t place = 1; place <= alliedPlaces; ++place) m_controlPoint[static_cast<size_t>(place - 1)] = 2;
   for (int32_t place = places; place > alliedPlaces && axis > 0; --place, --axis)

@@ -10,15 +10,44 @@
 #include "glyx/Data.h"
 #include "menus/KsHudNode.h"
 #include "menus/MenuPage.h"
+#include "menus/PageManagers.h"
 #include "tests/menus/menuhost/KsMenuTestSupport.h"
 
 namespace orka::menus {
 namespace {
 
+// The radio page's control-point fill, written into the game's steps.
+class FillRecorder final : public IRadioPage {
+ public:
+  explicit FillRecorder(std::vector<std::string>& steps) : m_steps(steps) {}
+  bool registerData() override { return true; }
+  void update(tes2::world::IObject*) override {}
+  void setRadioGameMode(int32_t) override {}
+  int32_t getNumberOfControlPoints() override { return -1; }
+  void fillControlPoints() override { m_steps.push_back("fill"); }
+  void setKeysDirty() override {}
+  void setSpawnScreenActive(bool) override {}
+  void clearControlPoints() override {}
+  bool sendRadioMessageId(int32_t) override { return true; }
+
+ private:
+  std::vector<std::string>& m_steps;
+};
+
+class RadioOnlyPages final : public IInGamePageFactory {
+ public:
+  explicit RadioOnlyPages(std::vector<std::string>& steps) : m_steps(steps) {}
+  std::unique_ptr<IRadioPage> createRadioPage() override { return std::make_unique<FillRecorder>(m_steps); }
+
+ private:
+  std::vector<std::string>& m_steps;
+};
+
 class TeamSkinsTest : public testing::MenuHostTest {
  protected:
   void SetUp() override {
     MenuHostTest::SetUp();
+    inGamePages = &radioPages;
     build();
     host->swapHudNode(std::make_unique<ks::KsHudNode>(*system, *host));
     hud = nullptr;
@@ -36,6 +65,8 @@ class TeamSkinsTest : public testing::MenuHostTest {
     for (const auto& [name, group] : system->pictures) names.push_back(name);
     return names;
   }
+
+  RadioOnlyPages radioPages{game.steps};
 };
 
 TEST_F(TeamSkinsTest, EachTeamsSkinGivesTheHudItsPicturesAndTheMenuItsFlags) {
@@ -79,12 +110,23 @@ TEST_F(TeamSkinsTest, PickupTemplatesAreLookedUpOnceAndAMissingMedPackIsMarked) 
             (std::vector<std::string>{"MedPack", "ExpPack", "LandmineProjectile", "RepairPack", "Detonator"}));
   EXPECT_EQ(host->pickupTemplateIds, (std::array<int32_t, 5>{-2, 11, -1, 14, 15}));
   EXPECT_TRUE(host->gameSoundsReady);
-  EXPECT_NE(std::find(loaded().begin(), loaded().end(), "Baseflag_x"), loaded().end()) << "the skins came first";
+  const std::vector<std::string> names = loaded();
+  EXPECT_NE(std::find(names.begin(), names.end(), "Baseflag_x"), names.end()) << "the skins were applied";
 
   game.templateIds["MedPack"] = 10;
   host->lookUpPickupTemplates();
   EXPECT_EQ(game.lookedUp.size(), 5u) << "never looked up again";
   EXPECT_EQ(host->pickupTemplateIds[KsMenu::c_medPack], -2);
+}
+
+// The voice reload reads the skin names just refreshed, so the skins come first.
+TEST_F(TeamSkinsTest, TheFirstInGameSetUpRunsInItsOrder) {
+  game.localPlayerTeam = 2;
+  soundOptions.localizedDialogue = false;
+  host->lookUpPickupTemplates();
+  EXPECT_EQ(game.steps,
+            (std::vector<std::string>{"skin UsSoldier", "skin GerSoldier", "voice UsSoldier", "players", "fill",
+                                      "MedPack", "ExpPack", "LandmineProjectile", "RepairPack", "Detonator"}));
 }
 
 TEST_F(TeamSkinsTest, AFoundMedPackFillsItsSlot) {

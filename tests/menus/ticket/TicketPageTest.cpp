@@ -54,6 +54,8 @@ class RadioStub final : public menus::IRadioPage {
   void fillControlPoints() override {}
   void setKeysDirty() override {}
   void setSpawnScreenActive(bool) override {}
+  void clearControlPoints() override {}
+  bool sendRadioMessageId(int32_t) override { return true; }
   int32_t radioGameMode = 0;
   int32_t numberOfControlPoints = -1;
 };
@@ -233,7 +235,7 @@ TEST_F(TicketPageTest, TheStripFillsTheAlliesFromTheLeftAndTheAxisFromTheRight) 
     for (int32_t place = 1; place <= TicketPage::c_stripPlaces; ++place) places.push_back(fresh.getControlPoint(place));
     EXPECT_EQ(places, c.strip) << "places " << c.places;
   }
-  // Places past the count keep what they had.
+  // A level with fewer points, or none counted yet, keeps no owner of the one before.
   radio.numberOfControlPoints = 3;
   game.owners = {2, 1, 0};
   page.updateScores();
@@ -242,7 +244,47 @@ TEST_F(TicketPageTest, TheStripFillsTheAlliesFromTheLeftAndTheAxisFromTheRight) 
   radio.numberOfControlPoints = 2;
   game.owners = {0, 0};
   page.updateScores();
-  EXPECT_EQ(strip(), (std::vector<int32_t>{0, 0, 1, 0, 0, 0, 0}));
+  EXPECT_EQ(strip(), (std::vector<int32_t>{0, 0, 0, 0, 0, 0, 0}));
+  radio.numberOfControlPoints = 7;
+  game.owners = {2, 2, 2, 1, 1, 1, 1};
+  page.updateScores();
+  radio.numberOfControlPoints = -1;
+  page.updateScores();
+  EXPECT_EQ(strip(), (std::vector<int32_t>{0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(data("ControlPoint/ControlPoint7"), "0");
+}
+
+// Only the local player's team is warned, with its own tickets and starting
+// tickets, and a count below 0 is no tickets at all.
+TEST_F(TicketPageTest, TheScoreLineWarnsTheLocalTeamOnceWithItsOwnTickets) {
+  struct Case {
+    int32_t localTeam;
+    int32_t alliedTickets;
+    std::vector<std::string> gamePlay;
+  };
+  // The Allies start with 100 and the Axis with 1000 tickets; the Axis have 900 left.
+  const std::vector<Case> cases = {
+      {2, 10, {"trigger 3"}},
+      {1, 10, {}},
+      {2, -5, {}},
+  };
+  game.mode = c_conquest;
+  game.startingTickets = {{1, 1000}, {2, 100}};
+  game.scores[1] = {900, 0, 0, 0};
+  for (const Case& c : cases) {
+    TicketPage fresh(page.getLinks());
+    game.localTeam = c.localTeam;
+    game.scores[2] = {c.alliedTickets, 0, 0, 0};
+    fresh.setAlliedTicketBlink(true);
+    fresh.setAxisTicketBlink(true);
+    clearSounds();
+    fresh.updateScores();
+    EXPECT_EQ(gamePlay, c.gamePlay) << c.localTeam << " " << c.alliedTickets;
+    EXPECT_EQ(heartbeat, (std::vector<std::string>{"stop"})) << c.localTeam << " " << c.alliedTickets;
+    const bool noTicketsLeft = c.alliedTickets <= 0;
+    EXPECT_EQ(fresh.getAlliedTicketBlink(), !noTicketsLeft) << c.alliedTickets;
+    EXPECT_EQ(fresh.getAxisTicketBlink(), !noTicketsLeft) << c.alliedTickets;
+  }
 }
 
 TEST_F(TicketPageTest, TheHeartbeatGrowsLouderAsTheTicketsRunOut) {
@@ -256,6 +298,9 @@ TEST_F(TicketPageTest, TheHeartbeatGrowsLouderAsTheTicketsRunOut) {
     EXPECT_FLOAT_EQ(volumes[0], volume) << ratio;
     EXPECT_FLOAT_EQ(volumes[1], volume) << ratio;
   }
+  // The low-ticket tip comes up in the heartbeat's band as well.
+  EXPECT_TRUE(tips.isShowing());
+  EXPECT_EQ(tips.getToolTipIndex(), 29);
 }
 
 TEST_F(TicketPageTest, NoTicketsLeftOrExactlyAFiftiethStopTheHeartbeatAndBothBlinks) {
@@ -275,20 +320,15 @@ TEST_F(TicketPageTest, NoTicketsLeftOrExactlyAFiftiethStopTheHeartbeatAndBothBli
 
 TEST_F(TicketPageTest, TheOneShotWarningSoundsOnceAFifthIsLeftAndReArmsAboveIt) {
   toolTipOption = true;
+  // Exactly a fifth gives the warning but no tool tip; below it the tip comes up.
   warnAt(0.2f);
+  EXPECT_EQ(gamePlay, (std::vector<std::string>{"trigger 3"}));
+  EXPECT_FALSE(tips.isShowing());
   warnAt(0.15f);
   EXPECT_EQ(gamePlay, (std::vector<std::string>{"trigger 3"}));
   EXPECT_EQ(heartbeat, (std::vector<std::string>{"stop", "stop"}));
   EXPECT_TRUE(page.isLowTicketWarned());
-
-  // Exactly a fifth gives no tool tip; below it does.
-  tips.hideCurrentToolTip();
-  TicketPage fresh;
-  fresh.setLinks(page.getLinks());
-  clearSounds();
-  fresh.warnLowTickets(200.0f, 1000.0f);
-  EXPECT_EQ(gamePlay, (std::vector<std::string>{"trigger 3"}));
-  EXPECT_FALSE(tips.isShowing());
+  EXPECT_TRUE(tips.isShowing());
 
   warnAt(0.25f);
   EXPECT_FALSE(page.isLowTicketWarned());

@@ -3,6 +3,7 @@
 #include "app/MenuOptionsHosts.h"
 #include "app/MessagePageHost.h"
 #include "app/Setup.h"
+#include "app/TicketPageGame.h"
 #include "engine/core/Debug.h"
 #include "engine/input/InputSampler.h"
 #include "engine/menu/MenuFiles.h"
@@ -59,6 +60,8 @@ AppMenu::AppMenu(Setup& setup, std::function<tes2::menu::Tes2System*()> createSy
   };
   m_host = std::make_unique<menus::KsMenu>(links);
   m_frontEndPages.linkPages(*m_host);
+  m_hudMaps = std::make_unique<AppHudMaps>(*this);
+  m_setup.hudMaps = m_hudMaps.get();
   m_setup.settingsPages = this;
   m_setup.menuHost = &m_menuHost;
   m_menuHost.setAppearance(&m_hudAppearance);
@@ -67,6 +70,11 @@ AppMenu::AppMenu(Setup& setup, std::function<tes2::menu::Tes2System*()> createSy
 AppMenu::~AppMenu() {
   if (m_setup.settingsPages == this) m_setup.settingsPages = nullptr;
   if (m_setup.menuHost == &m_menuHost) m_setup.menuHost = nullptr;
+  if (m_setup.hudMaps == m_hudMaps.get()) m_setup.hudMaps = nullptr;
+}
+
+void AppMenuHost::levelLoaded() {
+  if (menus::KsMenu* host = menus::menu()) host->lookUpPickupTemplates();
 }
 
 std::string AppMenuHost::getActiveModName() { return m_setup.getActiveModName(); }

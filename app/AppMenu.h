@@ -23,6 +23,7 @@ class SinglePlayerPage;
 
 namespace orka::ks {
 
+class AppHudMaps;
 class Setup;
 
 // The game's view of the menu: the mod to mount for a level and the record the
@@ -33,7 +34,8 @@ class AppMenuHost final : public IMenuHost {
   std::string getActiveModName() override;
   // The menu keeps no level-to-mod catalogue: "" mounts the running mod's archives.
   std::string getModNameOfLevel(const std::string& /*levelPath*/) override { return {}; }
-  void levelLoaded() override {}
+  // The menu host's level start: the team skins and the pickup templates.
+  void levelLoaded() override;
   void localPlayerObjectAdded(tes2::world::IObject* /*object*/) override {}
   CampaignStatistics* getCampaignStatistics() override;
   KsHudNode* getHudNode() override;
@@ -156,6 +158,8 @@ class AppMenu final : public IKsMenu, public ISettingsPages {
   std::unique_ptr<HudGameWorld> m_hudWorld;
   std::unique_ptr<menus::KsMenu> m_host;
   bool m_fullscreenMap = false;
+  // The Hud console object's maps (Setup::hudMaps while the menu lives).
+  std::unique_ptr<AppHudMaps> m_hudMaps;
   AppMenuHost m_menuHost;
 };
 

@@ -13,8 +13,10 @@
 #include "engine/world/IGame.h"
 #include "engine/world/IGameClient.h"
 #include "engine/world/INetworkGame.h"
+#include "engine/world/IObjectTemplate.h"
 #include "engine/world/IPlayer.h"
 #include "game/root/Game.h"
+#include "game/templates/KsSoldierTemplate.h"
 #include "menus/KsMenu.h"
 #include "menus/SinglePlayerPage.h"
 
@@ -199,6 +201,44 @@ bool SetupMenuGame::playerExists(int32_t playerId) { return findPlayer(playerId)
 std::string SetupMenuGame::getPlayerName(int32_t playerId) {
   tes2::world::IPlayer* player = findPlayer(playerId);
   return player ? player->getName() : std::string();
+}
+
+int32_t SetupMenuGame::getLocalPlayerTeam() {
+  using namespace tes2::world;
+  IPlayer* local = g_playerManager ? g_playerManager->getLocalPlayer() : nullptr;
+  auto* values = dynamic_cast<IGamePlayerValues*>(local);
+  return values ? values->getTeam() : 0;
+}
+
+bool SetupMenuGame::getTemplateVoiceLanguage(const std::string& templateName, std::string& language) {
+  using namespace tes2::world;
+  auto* soldier = g_objectTemplateManager
+                      ? dynamic_cast<KsSoldierTemplate*>(g_objectTemplateManager->findTemplate(templateName))
+                      : nullptr;
+  if (!soldier) return false;
+  language = soldier->getRadioLanguage();
+  return true;
+}
+
+std::string SetupMenuGame::getTeamSkin(int32_t team) {
+  return tes2::world::g_game ? tes2::world::g_game->getTeamSkin(team) : std::string();
+}
+
+bool SetupMenuGame::getSkinPictures(const std::string& templateName, menus::SkinPictures& pictures) {
+  using namespace tes2::world;
+  auto* soldier = g_objectTemplateManager
+                      ? dynamic_cast<KsSoldierTemplate*>(g_objectTemplateManager->findTemplate(templateName))
+                      : nullptr;
+  if (!soldier) return false;
+  pictures = {soldier->getMinimapIcon(), soldier->getControlPointIcon(), soldier->getTicketIcon(),
+              soldier->getTeamFlagIcon()};
+  return true;
+}
+
+int32_t SetupMenuGame::findTemplateId(const std::string& name) {
+  using namespace tes2::world;
+  IObjectTemplate* found = g_objectTemplateManager ? g_objectTemplateManager->findTemplate(name) : nullptr;
+  return found ? found->getId() : -1;
 }
 
 // ---- SetupJoinApplication ----

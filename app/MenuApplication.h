@@ -98,6 +98,13 @@ class SetupMenuGame final : public menus::IMenuGame {
   bool hasLocalPlayer() override;
   bool playerExists(int32_t playerId) override;
   std::string getPlayerName(int32_t playerId) override;
+  // The local player's team; 0 without one.
+  int32_t getLocalPlayerTeam() override;
+  // A soldier template's "radioLanguage"; false for another template or none.
+  bool getTemplateVoiceLanguage(const std::string& templateName, std::string& language) override;
+  std::string getTeamSkin(int32_t team) override;
+  bool getSkinPictures(const std::string& templateName, menus::SkinPictures& pictures) override;
+  int32_t findTemplateId(const std::string& name) override;
 };
 
 // The application's part in joining from the server lists.

@@ -5,6 +5,7 @@
 #include "app/MenuOptionsHosts.h"
 #include "app/Setup.h"
 #include "app/SinglePlayerHosts.h"
+#include "app/TicketPageGame.h"
 #include "engine/world/IPlayer.h"
 #include "game/objects/KsSoldier.h"
 #include "menus/AmmoPage.h"
@@ -228,6 +229,13 @@ void AppFrontEndPages::linkJoinPages(menus::KsMenu& menu, menus::FrontEndManager
 AppInGamePages::AppInGamePages() = default;
 
 AppInGamePages::~AppInGamePages() = default;
+
+std::unique_ptr<menus::ITicketPage> AppInGamePages::createTicketPage() {
+  if (!m_ticketGame) m_ticketGame = std::make_unique<SetupTicketGame>();
+  TicketPageLinks links;
+  links.game = m_ticketGame.get();
+  return std::make_unique<TicketPage>(links);
+}
 
 std::unique_ptr<menus::IHudPage> AppInGamePages::createPrimaryAmmoPage() {
   auto page = std::make_unique<PrimaryAmmoPage>();

@@ -24,6 +24,7 @@ namespace orka::ks {
 class AppMessagePageHost;
 class PrimaryAmmoPage;
 class Setup;
+class SetupTicketGame;
 class KsMenuJoinHost;
 class KsMenuJoinPageHost;
 
@@ -106,6 +107,7 @@ class AppInGamePages final : public menus::IInGamePageFactory {
   AppInGamePages();
   ~AppInGamePages() override;
 
+  std::unique_ptr<menus::ITicketPage> createTicketPage() override;
   std::unique_ptr<menus::IHudPage> createPrimaryAmmoPage() override;
   std::unique_ptr<menus::IAmmoPage> createSoldierAmmoPage() override;
   std::unique_ptr<menus::IAmmoPage> createAmmoPage() override;
@@ -125,6 +127,8 @@ class AppInGamePages final : public menus::IInGamePageFactory {
   SetupRadioPageHost m_radioHost;
   // The soldier's and the vehicle's ammunition pages show their counts on it; the in-game manager owns it.
   PrimaryAmmoPage* m_primaryAmmo = nullptr;
+  // What the ticket page reads of the running game.
+  std::unique_ptr<SetupTicketGame> m_ticketGame;
 };
 
 }  // namespace orka::ks

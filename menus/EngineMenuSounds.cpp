@@ -26,6 +26,18 @@ void EngineMenuSoundObject::fireTrigger(int32_t trigger) {
   if (tes2::sound::SoundPatchSet* patch = m_object->getPatchSet(0)) patch->start(static_cast<uint32_t>(trigger));
 }
 
+void EngineMenuSoundObject::startAll() {
+  if (m_object) m_object->playAll();
+}
+
+void EngineMenuSoundObject::stopAll() {
+  if (m_object) m_object->releaseAll();
+}
+
+void EngineMenuSoundObject::setParameter(int32_t index, float value) {
+  if (m_object && index >= 0) m_object->setExtern(static_cast<uint32_t>(index), value);
+}
+
 void EngineMenuSoundScripts::setVariable(const std::string& name, const std::string& value) {
   tes2::sound::ScriptPreprocessor::instance().setVariable(name, value);
 }

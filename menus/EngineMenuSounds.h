@@ -27,6 +27,9 @@ class EngineMenuSoundObject final : public IMenuSoundObject {
   EngineMenuSoundObject& operator=(const EngineMenuSoundObject&) = delete;
 
   void fireTrigger(int32_t trigger) override;
+  void startAll() override;
+  void stopAll() override;
+  void setParameter(int32_t index, float value) override;
   tes2::sound::SoundObject* object() const { return m_object; }
 
  private:

@@ -266,6 +266,11 @@ class KsMenu final : public IHostMenu {
   void loadServerInfoPictures();
   void preloadHudTextures();
   void setInGameMap();
+  // Each team's HUD pictures from the soldier template its skin names.
+  void applyTeamSkins();
+  // The first in-game set-up: the team skins, the voice sounds, the radio's
+  // control points and, once per menu host, the pickup template ids.
+  void lookUpPickupTemplates();
   static float headingAngle(const tes2::Vec3& a, const tes2::Vec3& b);
   // Tests: a system or HUD node of their own in place; each answers the one
   // it replaced. A replaced system must be put back before the menu host goes.
@@ -335,8 +340,10 @@ class KsMenu final : public IHostMenu {
   }
 
   // ---- sounds and music ----
+  // The team skins (soldier template names) of team 1 and 2; their voices speak for the team.
   std::string team1VoiceTemplate;
   std::string team2VoiceTemplate;
+  // The first in-game set-up has run: the game-play sounds may play.
   bool gameSoundsReady = false;
   // Menu, load, win, lose, campaign lose and debriefing music, as the start-up copies them.
   std::array<std::string, 6> musicFileNames{};
@@ -420,6 +427,12 @@ class KsMenu final : public IHostMenu {
   ks::CampaignStatistics playerStats;
   // The menu's picture names of team 1 and 2.
   std::array<std::string, 2> teamPictures{};
+  // The team skins' "ticketIcon" of team 1 and 2.
+  std::array<std::string, 2> teamTicketIcons{};
+  // Template ids of the pickups the HUD's ammunition display treats as tools:
+  // -1 not looked up (or missing), -2 the level has no "MedPack".
+  enum PickupTemplate : int32_t { c_medPack, c_expPack, c_landmineProjectile, c_repairPack, c_detonator };
+  std::array<int32_t, 5> pickupTemplateIds{-1, -1, -1, -1, -1};
   std::array<int32_t, 7> campaignCounters{};
   int32_t campaignIndexA = -1;
   int32_t campaignIndexB = -1;

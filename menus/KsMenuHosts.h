@@ -86,6 +86,15 @@ class IMenuApplication {
   virtual void printToConsole(const std::string& /*text*/) {}
 };
 
+// A team skin's pictures: the soldier template's "minimapIcon",
+// "controlPointIcon", "ticketIcon" and "teamFlagIcon".
+struct SkinPictures {
+  std::string minimapIcon;
+  std::string controlPointIcon;
+  std::string ticketIcon;
+  std::string teamFlagIcon;
+};
+
 // The game session, its client and its players.
 class IMenuGame {
  public:
@@ -115,6 +124,12 @@ class IMenuGame {
   virtual int32_t getLocalPlayerTeam() { return 1; }
   // For every player in the game: before(team) runs, then that player's sounds are loaded again.
   virtual void reloadInGamePlayerSounds(const std::function<void(int32_t team)>& /*before*/) {}
+  // The game's team skin of team 1 or 2 ("" without one).
+  virtual std::string getTeamSkin(int32_t /*team*/) { return {}; }
+  // The HUD pictures of the soldier template of that name; false when there is none.
+  virtual bool getSkinPictures(const std::string& /*templateName*/, SkinPictures& /*pictures*/) { return false; }
+  // The id of the object template of that name; -1 when there is none.
+  virtual int32_t findTemplateId(const std::string& /*name*/) { return -1; }
 };
 
 // Sound groups, the master volume and the sound streams.
@@ -132,6 +147,10 @@ class IMenuSoundObject {
   virtual ~IMenuSoundObject() = default;
   // Nothing when the object has no patch.
   virtual void fireTrigger(int32_t trigger) = 0;
+  // Every patch started or stopped; a patch parameter set on every patch.
+  virtual void startAll() {}
+  virtual void stopAll() {}
+  virtual void setParameter(int32_t /*index*/, float /*value*/) {}
 };
 
 // One menu music stream: starts or stops, and takes a volume of 0..1.

@@ -229,6 +229,8 @@ class IScoreboardPage : public ManagedPage, public IMenuScoreboardPage {
  public:
   virtual void setState(int32_t state) = 0;
   virtual int32_t getState() = 0;
+  // "AlliedRoundWon" and "AxisRoundWon".
+  virtual void setRoundsWon(int32_t /*allied*/, int32_t /*axis*/) {}
 };
 
 // The radio page as the ticket page, the menu host and the controls page

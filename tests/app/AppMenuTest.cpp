@@ -38,6 +38,7 @@
 #include "menus/MessagePage.h"
 #include "menus/PrimaryAmmoPage.h"
 #include "menus/SinglePlayerPage.h"
+#include "menus/TicketPage.h"
 #include "menus/ToolTipPage.h"
 #include "menus/WeaponPage.h"
 #include "menus/join/FilterPage.h"
@@ -199,6 +200,33 @@ TEST_F(AppMenuOverTheModsMenus, TheProgramsPagesAreMadeAndTheFrontEndShows) {
   ASSERT_NE(general, nullptr);
   general->setRadioToolTip(true);
   EXPECT_TRUE(toolTip->getShowRadioToolTip());
+}
+
+TEST_F(AppMenuOverTheModsMenus, TheHudsThumbnailMapIsTheTicketPagesHudMap) {
+  menus::InGameManager* inGame = menu->host().getInGameManager();
+  ASSERT_NE(inGame, nullptr);
+  auto* ticket = dynamic_cast<TicketPage*>(inGame->getTicketPage());
+  ASSERT_NE(ticket, nullptr);
+  EXPECT_NE(ticket->getLinks().game, nullptr);
+  ASSERT_NE(setup.hudMaps, nullptr);
+  EXPECT_TRUE(setup.hudMaps->getThumbnailMap());
+  setup.hudMaps->setThumbnailMap(false);
+  EXPECT_FALSE(ticket->getHudMap());
+  auto* data = dynamic_cast<glyx::Data*>(system().find("Ticket/HudMap"));
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(menus::getDataString(system(), *data), "false");
+  // The ticket page's own setter is what the menu reads back.
+  ticket->setHudMap(true);
+  EXPECT_TRUE(setup.hudMaps->getThumbnailMap());
+  // The full-screen map stays the menu's.
+  setup.hudMaps->toggleFullscreenMap();
+  EXPECT_TRUE(menu->getFullscreenMap());
+  // The level start runs the menu's first in-game set-up.
+  ASSERT_NE(setup.menuHost, nullptr);
+  setup.menuHost->levelLoaded();
+  EXPECT_TRUE(menu->host().gameSoundsReady);
+  menu.reset();
+  EXPECT_EQ(setup.hudMaps, nullptr);
 }
 
 TEST_F(AppMenuOverTheModsMenus, TheStartUpsCallsReachTheirPages) {

@@ -99,6 +99,7 @@ void MenuHostTest::build(bool withPath) {
   links.application = &app;
   links.game = &game;
   links.sound = &sound;
+  links.inGamePages = inGamePages;
   const auto files = compileTestMenus(withPath);
   links.createSystem = [this, files]() {
     auto* made = new TestSystem();

@@ -5,6 +5,7 @@
 // pages, and a fixture that builds a menu host over them.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -122,8 +123,39 @@ class FakeGame : public IMenuGame {
   void setConnectionType(int32_t type) override { connectionTypes.push_back(type); }
   void disconnectClient(int32_t reason) override { disconnects.push_back(reason); }
   void clearClientErrorSuppression() override {}
+  std::string getTeamSkin(int32_t team) override { return teamSkins.count(team) ? teamSkins[team] : std::string(); }
+  bool getSkinPictures(const std::string& name, SkinPictures& pictures) override {
+    steps.push_back("skin " + name);
+    auto it = skins.find(name);
+    if (it == skins.end()) return false;
+    pictures = it->second;
+    return true;
+  }
+  int32_t findTemplateId(const std::string& name) override {
+    lookedUp.push_back(name);
+    steps.push_back(name);
+    auto it = templateIds.find(name);
+    return it == templateIds.end() ? -1 : it->second;
+  }
   std::vector<int32_t> connectionTypes;
   std::vector<int32_t> disconnects;
+  std::map<int32_t, std::string> teamSkins;
+  std::map<std::string, SkinPictures> skins;
+  std::map<std::string, int32_t> templateIds;
+  std::vector<std::string> lookedUp;
+
+  // A local player on a team other than 0.
+  bool hasLocalPlayer() override { return localPlayerTeam != 0; }
+  int32_t getLocalPlayerTeam() override { return localPlayerTeam; }
+  bool getTemplateVoiceLanguage(const std::string& name, std::string& language) override {
+    steps.push_back("voice " + name);
+    language = "German";
+    return true;
+  }
+  void reloadInGamePlayerSounds(const std::function<void(int32_t team)>&) override { steps.push_back("players"); }
+  int32_t localPlayerTeam = 0;
+  // The skins, voice and template look-ups in their order.
+  std::vector<std::string> steps;
 };
 
 class FakeSound : public IMenuSound {
@@ -228,11 +260,13 @@ class FakeInfoPage : public IMenuInfoPage {
 class FakeSoundOptions : public IMenuSoundOptionsPage {
  public:
   bool isSoundOff() override { return soundOff; }
+  bool getLocalizedDialogue() override { return localizedDialogue; }
   int32_t getMasterVolumePercent() override { return 80; }
   void playMenuMusic(int32_t) override {}
   void stopMenuMusic() override {}
   void updateMenuMusicVolume(float seconds) override { musicTime += seconds; }
   bool soundOff = false;
+  bool localizedDialogue = true;
   float musicTime = 0.0f;
 };
 
@@ -284,6 +318,8 @@ class MenuHostTest : public ::testing::Test {
   FakeLevelPage campaign, skirmish;
   FakeServerListPage internetJoin, lanJoin;
   std::vector<int32_t> fired;
+  // The in-game pages' factory given to the host; none when null.
+  IInGamePageFactory* inGamePages = nullptr;
   ErrorLog errors;
   TestSystem* system = nullptr;
   std::unique_ptr<KsMenu> host;

@@ -54,6 +54,18 @@ TEST_F(EngineMenuSounds, ATriggerStartsThatPatchOfTheScriptAtTheListener) {
   EXPECT_EQ(sets.log, (std::vector<std::string>{"set0 stopAll", "set0 destroyed"}));
 }
 
+// The ticket page's heartbeat: every patch starts, stops and takes the parameters.
+TEST_F(EngineMenuSounds, AllPatchesStartStopAndTakeAParameter) {
+  auto sound = scripts.createSoundObject("Menu/MenuSound.ssc");
+  ASSERT_NE(sound, nullptr);
+  sets.log.clear();
+  sound->startAll();
+  sound->setParameter(1, 0.5f);
+  sound->setParameter(-1, 0.5f);
+  sound->stopAll();
+  EXPECT_EQ(sets.log, (std::vector<std::string>{"set0 startAll", "set0 setExternAll 1 0.5", "set0 stopAll"}));
+}
+
 TEST_F(EngineMenuSounds, AScriptThatIsMissingGivesASilentObject) {
   auto sound = scripts.createSoundObject("Menu/MenuRadioSound.ssc");
   ASSERT_NE(sound, nullptr);

@@ -72,6 +72,8 @@ void GameDisplay::updateLoadCounter(bool start) {
     stats.loadStartTime = now();
     stats.bytesRead = 0;
     stats.progressCallback = loadingScreenCallback;
+    // A new load's first frame draws at once, whatever clock the last load ran on.
+    s_nextLoadingFrame = 0.0f;
     if (setup) setup->setSystemKeysEnabled(false);
     return;
   }

@@ -98,6 +98,7 @@ TEST_F(LoadCounter, FirstLoadCyclesAndWritesTheCountSecondShowsPercentagesAndKee
   EXPECT_EQ(g_loadStat->expectedBytes, 0u);
   load(4, 1024);
   // Without an expectation the progress climbs by 4 each frame.
+  ASSERT_FALSE(font->drawn.empty());
   EXPECT_EQ(font->drawn[0].text, "Loaded:4 percent 1KB(0KB)");
   EXPECT_EQ(font->drawn[0].colour, 0xFFFFFFFFu);
   EXPECT_EQ(font->at(4, 4), "Loaded:16 percent 4KB(0KB)");

@@ -16,6 +16,14 @@
 
 namespace orka::ks {
 
+bool isServerAddress(const std::string& host, const std::string& port) {
+  return !host.empty() && host.size() <= 255 &&
+         host.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789.-") ==
+             std::string::npos &&
+         !port.empty() && port.size() <= 5 && port.find_first_not_of("0123456789") == std::string::npos &&
+         std::stoi(port) <= 65535;
+}
+
 namespace {
 
 constexpr const char* c_passwordPath = "Password";
@@ -25,17 +33,10 @@ constexpr const char* c_briefingPath = "Briefing";
 constexpr const char* c_loadingPath = "Loading";
 constexpr const char* c_rootPath = "";
 
-// A host name or address and a port number, nothing else: the text goes onto
-// the next process's command line.
+// "host:port", split at the last colon.
 bool isServerAddress(const std::string& address) {
   const size_t colon = address.rfind(':');
-  if (colon == std::string::npos) return false;
-  const std::string host = address.substr(0, colon), port = address.substr(colon + 1);
-  return !host.empty() && host.size() <= 255 &&
-         host.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789.-") ==
-             std::string::npos &&
-         !port.empty() && port.size() <= 5 && port.find_first_not_of("0123456789") == std::string::npos &&
-         std::stoi(port) <= 65535;
+  return colon != std::string::npos && ks::isServerAddress(address.substr(0, colon), address.substr(colon + 1));
 }
 
 // The text without its control characters, for the log.

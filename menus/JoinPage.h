@@ -26,6 +26,10 @@ struct LevelInfo;
 
 namespace orka::ks {
 
+// A host name or address and a port number up to 65535, nothing else: a join puts
+// them onto the next process's command line.
+bool isServerAddress(const std::string& host, const std::string& port);
+
 // The menu host as the join page uses it.
 class IJoinPageMenu {
  public:

@@ -6,6 +6,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/StringUtil.h"
+#include "menus/JoinPage.h"
 #include "menus/KsListBoxData.h"
 
 namespace orka::ks::join {
@@ -100,11 +101,7 @@ std::string joinLine(const JoinPageLinks& links, const std::string& address, con
                      bool internet, bool withPassword) {
   // Both come from a server or the cache file: anything but a host name and a
   // port number could add options to the next process's command line.
-  const bool plainAddress = !address.empty() && address.size() <= 255 &&
-                            address.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789.-") ==
-                                std::string::npos;
-  const bool plainPort = !port.empty() && port.size() <= 5 && port.find_first_not_of("0123456789") == std::string::npos;
-  if (!plainAddress || !plainPort) {
+  if (!isServerAddress(address, port)) {
     ORKA_LOG(tes2::DTError) << "Join: \"" << address << ":" << port << "\" is not a server address; not joined";
     return {};
   }

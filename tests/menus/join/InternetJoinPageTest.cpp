@@ -242,8 +242,9 @@ TEST_F(InternetJoinTest, ServerTextThatIsNoAddressAndPortRestartsNothing) {
   internet.joinConfirm = 2;
   addServer({"Gamma", "1.2.3.6", "14567 +hostServer 1", "3", "32", "40", "Forge"}, false);
   addServer({"Delta", "1.2.3.7 +restart", "14567", "3", "32", "40", "Forge"}, false);
-  ASSERT_EQ(list->getColumnCount(), 4);
-  for (int row : {2, 3}) {
+  addServer({"Epsilon", "1.2.3.8", "99999", "3", "32", "40", "Forge"}, false);  // no such port
+  ASSERT_EQ(list->getColumnCount(), 5);
+  for (int row : {2, 3, 4}) {
     select(*list, row);
     call("Join/Internet/JoinInternetGame");
   }

@@ -469,6 +469,30 @@ constexpr const char* c_pressFunction =
 constexpr const char* c_hostSteps =
     "press '" HOLD_OK "'; press '" HOLD_DOWN "'; press '" HOLD_DOWN "'; press '" HOLD_OK "'\n";
 
+// "shot.sh <file>": the window's 800 x 600 rectangle on the root, as xwininfo lists it.
+void writeShotScript(const test::TempDir& dir) {
+  dir.write("shot.sh",
+            "at=$(xwininfo -root -tree | grep -o '800x600+[-0-9]*+[-0-9]*  *+[-0-9]*+[-0-9]*' | head -1 | awk '{print $2}')\n"
+            "import -window root -crop 800x600${at:-+0+0} +repage -depth 8 \"$1\"\n");
+}
+
+// The drive script's start: the program, then shots into "front.ppm" until the
+// front end's background fills two corners (at most 30 s, the seconds taken
+// into "front-seconds.txt").
+std::string startAndWaitForTheFrontEnd() {
+  return std::string("'" ORKA_KESTAL_PATH "' +game Kestal >out.txt 2>&1 &\n"
+                     "start=$(date +%s)\n"
+                     "while [ $(( $(date +%s) - start )) -lt 30 ]; do\n"
+                     "  sh shot.sh front.ppm\n"
+                     "  [ \"$(convert front.ppm -format '%[pixel:p{1,1}]' info:)\" = '") +
+         c_frontEndBackground + "' ] && [ \"$(convert front.ppm -format '%[pixel:p{798,598}]' info:)\" = '" +
+         c_frontEndBackground +
+         "' ] && break\n"
+         "  sleep 0.5\n"
+         "done\n"
+         "echo $(( $(date +%s) - start )) >front-seconds.txt\n";
+}
+
 // The front end's shot "front.ppm": the background at the window's corners and
 // glyphs inside the title's rectangle.
 void expectFrontEnd(test::TempDir& dir, const std::string& out) {
@@ -497,21 +521,10 @@ TEST(ProgramRun, ClientWithTheMenusShowsTheFrontEnd) {
   test::TempDir dir("run-front");
   ASSERT_TRUE(dir.ok());
   ASSERT_TRUE(copyModWithLevels(dir, ""));
-  dir.write("shot.sh",
-            "at=$(xwininfo -root -tree | grep -o '800x600+[-0-9]*+[-0-9]*  *+[-0-9]*+[-0-9]*' | head -1 | awk '{print $2}')\n"
-            "import -window root -crop 800x600${at:-+0+0} +repage -depth 8 \"$1\"\n");
-  dir.write("drive.sh",
-            std::string("'" ORKA_KESTAL_PATH "' +game Kestal >out.txt 2>&1 &\n"
-                        "start=$(date +%s)\n"
-                        "while [ $(( $(date +%s) - start )) -lt 30 ]; do\n"
-                        "  sh shot.sh front.ppm\n"
-                        "  [ \"$(convert front.ppm -format '%[pixel:p{1,1}]' info:)\" = '") +
-                c_frontEndBackground + "' ] && break\n"
-                "  sleep 0.5\n"
-                "done\n"
-                "echo $(( $(date +%s) - start )) >front-seconds.txt\n"
-                // The text settles a few frames after the background.
-                "sleep 2; sh shot.sh front.ppm\n" STOP_GAME_LINES);
+  writeShotScript(dir);
+  dir.write("drive.sh", startAndWaitForTheFrontEnd() +
+                            // The text settles a few frames after the background.
+                            "sleep 2; sh shot.sh front.ppm\n" STOP_GAME_LINES);
   ASSERT_EQ(runDriveScriptOnXvfb(dir), 0);
   const std::string out = test::readWholeFile(dir.at("out.txt"));
   EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;
@@ -531,23 +544,9 @@ TEST(ProgramRun, ClientWithTheMenusHostsALanGameFromTheFrontEnd) {
   ASSERT_TRUE(dir.ok());
   ASSERT_TRUE(copyModWithLevels(dir, "renderer.fogColorVec 0.25/0.5/0.75\n"));
   dir.write("mods/Kestal/Settings/maplist.con", "");
-  // The window's 800 x 600 rectangle on the root, as xwininfo lists it.
-  dir.write("shot.sh",
-            "at=$(xwininfo -root -tree | grep -o '800x600+[-0-9]*+[-0-9]*  *+[-0-9]*+[-0-9]*' | head -1 | awk '{print $2}')\n"
-            "import -window root -crop 800x600${at:-+0+0} +repage -depth 8 \"$1\"\n");
+  writeShotScript(dir);
   dir.write("drive.sh",
-            std::string("'" ORKA_KESTAL_PATH "' +game Kestal >out.txt 2>&1 &\n"
-                        "start=$(date +%s)\n"
-                        "while [ $(( $(date +%s) - start )) -lt 30 ]; do\n"
-                        "  sh shot.sh front.ppm\n"
-                        "  [ \"$(convert front.ppm -format '%[pixel:p{1,1}]' info:)\" = '") +
-                c_frontEndBackground +
-                "' ] && [ \"$(convert front.ppm -format '%[pixel:p{798,598}]' info:)\" = '" + c_frontEndBackground +
-                "' ] && break\n"
-                "  sleep 0.5\n"
-                "done\n"
-                "echo $(( $(date +%s) - start )) >front-seconds.txt\n" +
-                c_pressFunction +
+            startAndWaitForTheFrontEnd() + c_pressFunction +
                 // c_GIDown is the down arrow; c_GIOk is the mouse's first button.
                 "press '" HOLD_DOWN "'; press '" HOLD_OK "'\n"
                 "sh shot.sh create.ppm\n" +

@@ -25,12 +25,12 @@ class HudPage : public virtual menus::IHudPage {
   HudPage() = default;
   ~HudPage() override = default;
 
-  virtual void show() { m_visible = true; }
-  virtual void hide() { m_visible = false; }
+  void show() override { m_visible = true; }
+  void hide() override { m_visible = false; }
   // The shared update does nothing.
   void update(tes2::world::IObject* /*object*/) override {}
 
-  bool isVisible() const { return m_visible; }
+  bool isVisible() const override { return m_visible; }
 
  protected:
   // Registers m_visible as bool data under name and path; false after the

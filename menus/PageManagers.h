@@ -19,6 +19,12 @@ class IObject;
 class IPlayer;
 }
 
+namespace orka::ks {
+class DirectionBarPage;
+class ReloadTimePage;
+class SubmarinePage;
+}  // namespace orka::ks
+
 namespace orka::menus {
 
 // A page as its manager holds it: deleted through its own class.
@@ -180,6 +186,10 @@ FrontEndManager* frontEndManager();
 class IHudPage : public ManagedPage {
  public:
   virtual void update(tes2::world::IObject* object) = 0;
+  // The page's own show flag; a page without one keeps these as they are.
+  virtual void show() {}
+  virtual void hide() {}
+  virtual bool isVisible() const { return false; }
 };
 
 class ICrossHairPage : public virtual IHudPage {
@@ -212,6 +222,32 @@ class IHudGroupPage : public virtual IHudPage {
  public:
   virtual void setCrossHairValue(int32_t value) = 0;
   virtual bool flagAmmoPage() = 0;
+};
+
+// The soldier page as the in-game status step feeds it.
+class ISoldierPage : public IHudGroupPage {
+ public:
+  // Pose 0 standing, 1 crouching, 2 lying; a pose-0 icon is kept for resetPoseIcon.
+  virtual void setPoseIcon(int32_t pose, const std::string& icon) = 0;
+  virtual void resetPoseIcon() = 0;
+  virtual void setHealthBarIcons(const std::string& bar, const std::string& fullBar) = 0;
+  virtual void setHitPoints(float hitPoints, float maximum) = 0;
+};
+
+// The vehicle page as the game, the input step and the status step reach it.
+class IVehiclePage : public IHudGroupPage {
+ public:
+  // A player got into or out of a vehicle: the local player himself (local)
+  // or another player in the local player's vehicle.
+  virtual void onEnterVehicle(tes2::world::IObject* vehicle, bool local) = 0;
+  virtual void onExitVehicle(tes2::world::IObject* vehicle, bool local) = 0;
+  // A new press of one of the position keys.
+  virtual void onSeatKey() = 0;
+  virtual void setHitPoints(float hitPoints, float maximum) = 0;
+  // The sub-pages the vehicle page owns; null where it has none.
+  virtual ks::ReloadTimePage* getReloadTimePage() { return nullptr; }
+  virtual ks::DirectionBarPage* getDirectionBarPage() { return nullptr; }
+  virtual ks::SubmarinePage* getSubmarinePage() { return nullptr; }
 };
 
 class IChangeTeamPage : public virtual IHudPage, public IMenuChangeTeamPage {
@@ -306,10 +342,10 @@ class IInGamePageFactory {
   virtual std::unique_ptr<ICrossHairPage> createCrossHairPage() { return nullptr; }
   virtual std::unique_ptr<IHudPage> createOverheatPage() { return nullptr; }
   virtual std::unique_ptr<IHudPage> createWeaponPage() { return nullptr; }
-  virtual std::unique_ptr<IHudGroupPage> createSoldierPage(IAmmoPage* soldierAmmo, ICrossHairPage* crossHair,
-                                                           IHudPage* overheat) { return nullptr; }
-  virtual std::unique_ptr<IHudGroupPage> createVehiclePage(IAmmoPage* ammo, ICrossHairPage* crossHair,
-                                                           IHudPage* overheat) { return nullptr; }
+  virtual std::unique_ptr<ISoldierPage> createSoldierPage(IAmmoPage* soldierAmmo, ICrossHairPage* crossHair,
+                                                          IHudPage* overheat) { return nullptr; }
+  virtual std::unique_ptr<IVehiclePage> createVehiclePage(IAmmoPage* ammo, ICrossHairPage* crossHair,
+                                                          IHudPage* overheat) { return nullptr; }
   virtual std::unique_ptr<IRadioPage> createRadioPage() { return nullptr; }
   virtual std::unique_ptr<IHudPage> createToolTipPage() { return nullptr; }
   virtual std::unique_ptr<IChangeTeamPage> createChangeTeamPage() { return nullptr; }
@@ -350,8 +386,8 @@ class InGameManager {
   glyx::System* getSystem() const { return m_system; }
   void fillPages(KsMenuPages& pages) const;
 
-  IHudGroupPage* getSoldierPage() const { return m_soldier.get(); }
-  IHudGroupPage* getVehiclePage() const { return m_vehicle.get(); }
+  ISoldierPage* getSoldierPage() const { return m_soldier.get(); }
+  IVehiclePage* getVehiclePage() const { return m_vehicle.get(); }
   IHudPage* getPrimaryAmmoPage() const { return m_primaryAmmo.get(); }
   IAmmoPage* getSoldierAmmoPage() const { return m_soldierAmmo.get(); }
   IAmmoPage* getAmmoPage() const { return m_ammo.get(); }
@@ -379,8 +415,8 @@ class InGameManager {
   std::unique_ptr<ICrossHairPage> m_crossHair;
   std::unique_ptr<IHudPage> m_overheat;
   std::unique_ptr<IHudPage> m_weapon;
-  std::unique_ptr<IHudGroupPage> m_soldier;
-  std::unique_ptr<IHudGroupPage> m_vehicle;
+  std::unique_ptr<ISoldierPage> m_soldier;
+  std::unique_ptr<IVehiclePage> m_vehicle;
   std::unique_ptr<IRadioPage> m_radio;
   std::unique_ptr<IHudPage> m_toolTip;
   std::unique_ptr<IChangeTeamPage> m_changeTeam;

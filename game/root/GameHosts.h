@@ -218,6 +218,14 @@ class IClientHud {
   virtual void setHitIndicator(int32_t /*direction*/, float /*intensity*/) {}
   virtual void forgetPlayer(int32_t /*playerId*/) {}
   virtual void takeVehicle(tes2::world::IObject* /*vehicle*/) {}
+  // A player got into or out of a vehicle: the local player himself (local) or
+  // another player in the local player's vehicle.
+  virtual void enterVehicle(tes2::world::IObject* /*vehicle*/, bool /*local*/) {}
+  virtual void exitVehicle(tes2::world::IObject* /*vehicle*/, bool /*local*/) {}
+  // The local player left a vehicle: the artillery camera view goes off.
+  virtual void clearArtilleryView() {}
+  // A camera the local player placed joined the game's artillery camera list.
+  virtual void callForArtillery() {}
   virtual void setSoldierAndVehicleIcons(bool /*on*/) {}
   virtual void clearViewFlag() {}
   virtual void resetScoreboardState() {}

@@ -153,10 +153,14 @@ TEST_F(HudPagesRegistryTest, OtherPagesGoOnAfterABox) {
 
 // The soldier, vehicle and change-team pages are HudPages as well as the
 // manager's faces, with one page (one system) behind both.
-struct GroupPage final : HudPage, menus::IHudGroupPage {
+struct GroupPage final : HudPage, menus::ISoldierPage {
   bool registerData() override { return true; }
   void setCrossHairValue(int32_t) override {}
   bool flagAmmoPage() override { return false; }
+  void setPoseIcon(int32_t, const std::string&) override {}
+  void resetPoseIcon() override {}
+  void setHealthBarIcons(const std::string&, const std::string&) override {}
+  void setHitPoints(float, float) override {}
 };
 
 struct ChangeTeamPage final : HudPage, menus::IChangeTeamPage {
@@ -167,8 +171,8 @@ struct ChangeTeamPage final : HudPage, menus::IChangeTeamPage {
 };
 
 struct GroupPagesFactory : HudPagesFactory {
-  std::unique_ptr<menus::IHudGroupPage> createSoldierPage(menus::IAmmoPage*, menus::ICrossHairPage*,
-                                                          menus::IHudPage*) override {
+  std::unique_ptr<menus::ISoldierPage> createSoldierPage(menus::IAmmoPage*, menus::ICrossHairPage*,
+                                                         menus::IHudPage*) override {
     auto page = std::make_unique<GroupPage>();
     soldier = page.get();
     return page;

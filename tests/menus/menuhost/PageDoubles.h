@@ -251,18 +251,40 @@ struct CrossHairDouble : Recording<ICrossHairPage> {
 };
 
 // The soldier and vehicle page: the cross-hair goes through its cross-hair page.
-struct GroupDouble : Recording<IHudGroupPage> {
-  GroupDouble(PageLog& log, std::string name, IAmmoPage* ammoPage, ICrossHairPage* crossHairPage,
-              IHudPage* overheatPage)
-      : Recording(log, std::move(name)), ammo(ammoPage), crossHair(crossHairPage), overheat(overheatPage) {}
+template <class Face>
+struct GroupDoubleOf : Recording<Face> {
+  GroupDoubleOf(PageLog& log, std::string name, IAmmoPage* ammoPage, ICrossHairPage* crossHairPage,
+                IHudPage* overheatPage)
+      : Recording<Face>(log, std::move(name)), ammo(ammoPage), crossHair(crossHairPage), overheat(overheatPage) {}
   void update(tes2::world::IObject*) override {}
   void setCrossHairValue(int32_t value) override {
     if (crossHair) crossHair->setCrossHairValue(value);
   }
   bool flagAmmoPage() override { return ammo && ammo->flagPage(); }
+  void setHitPoints(float hitPoints, float maximum) override {
+    this->note("hitPoints:" + std::to_string(hitPoints) + "/" + std::to_string(maximum));
+  }
   IAmmoPage* ammo;
   ICrossHairPage* crossHair;
   IHudPage* overheat;
+};
+
+struct SoldierDouble : GroupDoubleOf<ISoldierPage> {
+  using GroupDoubleOf::GroupDoubleOf;
+  void setPoseIcon(int32_t pose, const std::string& icon) override {
+    note("pose:" + std::to_string(pose) + ":" + icon);
+  }
+  void resetPoseIcon() override { note("resetPose"); }
+  void setHealthBarIcons(const std::string& bar, const std::string& fullBar) override {
+    note("healthBar:" + bar + ":" + fullBar);
+  }
+};
+
+struct VehicleDouble : GroupDoubleOf<IVehiclePage> {
+  using GroupDoubleOf::GroupDoubleOf;
+  void onEnterVehicle(tes2::world::IObject*, bool local) override { note(local ? "enter:local" : "enter:other"); }
+  void onExitVehicle(tes2::world::IObject*, bool local) override { note(local ? "exit:local" : "exit:other"); }
+  void onSeatKey() override { note("seatKey"); }
 };
 
 struct ChangeTeamDouble : Recording<IChangeTeamPage> {
@@ -367,13 +389,13 @@ class InGameFactory : public IInGamePageFactory {
   std::unique_ptr<ICrossHairPage> createCrossHairPage() override { return make<CrossHairDouble>("crossHair"); }
   std::unique_ptr<IHudPage> createOverheatPage() override { return make<HudDouble>("overheat"); }
   std::unique_ptr<IHudPage> createWeaponPage() override { return make<HudDouble>("weapon"); }
-  std::unique_ptr<IHudGroupPage> createSoldierPage(IAmmoPage* ammo, ICrossHairPage* crossHair,
-                                                   IHudPage* overheat) override {
-    return make<GroupDouble>("soldier", ammo, crossHair, overheat);
+  std::unique_ptr<ISoldierPage> createSoldierPage(IAmmoPage* ammo, ICrossHairPage* crossHair,
+                                                  IHudPage* overheat) override {
+    return make<SoldierDouble>("soldier", ammo, crossHair, overheat);
   }
-  std::unique_ptr<IHudGroupPage> createVehiclePage(IAmmoPage* ammo, ICrossHairPage* crossHair,
-                                                   IHudPage* overheat) override {
-    return make<GroupDouble>("vehicle", ammo, crossHair, overheat);
+  std::unique_ptr<IVehiclePage> createVehiclePage(IAmmoPage* ammo, ICrossHairPage* crossHair,
+                                                  IHudPage* overheat) override {
+    return make<VehicleDouble>("vehicle", ammo, crossHair, overheat);
   }
   std::unique_ptr<IRadioPage> createRadioPage() override { return make<RadioDouble>("radio"); }
   std::unique_ptr<IHudPage> createToolTipPage() override { return make<HudDouble>("toolTip"); }

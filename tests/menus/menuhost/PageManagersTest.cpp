@@ -152,8 +152,8 @@ TEST(InGameManagerTest, MakesDrivesAndDeletesItsPagesInTheirOrders) {
   EXPECT_EQ(log.with("functions "), c_inGameRegister);
 
   // Soldier and vehicle share the cross-hair and the overheat page.
-  auto* soldier = dynamic_cast<testing::GroupDouble*>(manager->getSoldierPage());
-  auto* vehicle = dynamic_cast<testing::GroupDouble*>(manager->getVehiclePage());
+  auto* soldier = dynamic_cast<testing::SoldierDouble*>(manager->getSoldierPage());
+  auto* vehicle = dynamic_cast<testing::VehicleDouble*>(manager->getVehiclePage());
   ASSERT_TRUE(soldier && vehicle);
   EXPECT_EQ(soldier->ammo, manager->getSoldierAmmoPage());
   EXPECT_EQ(vehicle->ammo, manager->getAmmoPage());

@@ -8,6 +8,7 @@
 #include "game/templates/ControlPoint.h"
 #include "game/templates/ControlPointTemplate.h"
 #include "game/templates/ObjectiveTemplates.h"
+#include "menus/InfoMenuPage.h"
 #include "menus/KsMenu.h"
 #include "menus/PageManagers.h"
 
@@ -102,6 +103,29 @@ void AppMessagePageHost::showMessagePage(int32_t kind, int32_t playerId) {
   menus::IMessagePage* messages = page();
   IPlayer* player = g_playerManager ? g_playerManager->getPlayerById(playerId) : nullptr;
   if (messages && player) messages->addMessage(kind, player);
+}
+
+// ---- the briefing and the scoreboard ----
+
+namespace {
+
+InfoMenuPage* infoMenuPage() {
+  menus::InGameManager* inGame = menus::inGameManager();
+  return inGame ? dynamic_cast<InfoMenuPage*>(inGame->getInfoMenuPage()) : nullptr;
+}
+
+}  // namespace
+
+void AppMessagePageHost::setSettingsLine(float friendlyFire, float tickets, bool noNoseCamera) {
+  if (InfoMenuPage* page = infoMenuPage()) page->setGeneralInfo(friendlyFire, tickets, noNoseCamera);
+}
+
+void AppMessagePageHost::setWelcomeLine(int32_t index, const std::string& text) {
+  if (InfoMenuPage* page = infoMenuPage()) page->setComment(index, text);
+}
+
+void AppMessagePageHost::resetScoreboardState() {
+  if (menus::InGameManager* inGame = menus::inGameManager()) inGame->setScoreboardState(0);
 }
 
 }  // namespace orka::ks

@@ -46,6 +46,10 @@ class AppMessagePageHost final : public IMessagePageHost,
   void addMessage(int32_t team, const std::string& text) override;
   void objectiveCompleted(tes2::world::IObject& objective, int32_t team, const std::string& text) override;
   void showMessagePage(int32_t kind, int32_t playerId) override;
+  // The server's settings and welcome lines go to the briefing; the scoreboard closes.
+  void setSettingsLine(float friendlyFire, float tickets, bool noNoseCamera) override;
+  void setWelcomeLine(int32_t index, const std::string& text) override;
+  void resetScoreboardState() override;
 };
 
 }  // namespace orka::ks

@@ -105,6 +105,25 @@ TEST_F(ScoreboardPageTest, RegistersItsDataAndAColumnPerCell) {
   EXPECT_EQ(data("Scoreboard/ScoreBoard"), "true");
 }
 
+TEST_F(ScoreboardPageTest, WithoutTheAlliedListTheAxisListIsNotMadeAndRegistrationFails) {
+  static std::vector<std::string> shown;
+  shown.clear();
+  const menus::RegisterErrorSink previous =
+      menus::setRegisterErrorSink([](const std::string&, const std::string& text) { shown.push_back(text); });
+  menus::setAllocationFailure([](const std::string& name) { return name == "AlliedScoreboardList"; });
+  glyx::testing::RecordingSystem other;
+  ASSERT_TRUE(other.init());
+  ScoreboardPage failing;
+  failing.setSystem(&other);
+  EXPECT_FALSE(failing.registerData());
+  EXPECT_EQ(other.find("Scoreboard/AxisScoreboardList"), nullptr);
+  EXPECT_EQ(other.find("Scoreboard/ServerName"), nullptr);
+  EXPECT_NE(other.find("Scoreboard/AlliedPingTotal"), nullptr);
+  failing.fill();  // no lists: nothing to fill, nothing breaks
+  menus::setAllocationFailure({});
+  menus::setRegisterErrorSink(previous);
+}
+
 TEST_F(ScoreboardPageTest, ACrowdedTeamShowsItsFirst22ThenTheLocalPlayerThenStopsAt24) {
   std::vector<ScoreboardPlayer> players;
   for (int32_t n = 1; n <= 30; ++n) players.push_back(player(n, 2, "p" + std::to_string(n)));

@@ -1,6 +1,7 @@
 #include "menus/InfoMenuPage.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "engine/core/Debug.h"
@@ -20,6 +21,16 @@ std::string numbered(const char* format, int32_t value) {
   char text[48];
   std::snprintf(text, sizeof text, format, value);
   return text;
+}
+
+// The values can come from a server's packet: NaN, infinities and huge
+// numbers must not reach an int conversion.
+int32_t toWhole(float value) {
+  if (!std::isfinite(value)) return 0;
+  const double whole = std::trunc(static_cast<double>(value));
+  if (whole >= 2147483647.0) return INT32_MAX;
+  if (whole <= -2147483648.0) return INT32_MIN;
+  return static_cast<int32_t>(whole);
 }
 
 menus::IJoinPage* joinPage() {
@@ -137,12 +148,11 @@ void InfoMenuPage::updateBriefing() {
     } else {
       const int32_t mode = game->getGamePlayMode();
       if (mode == c_conquest || mode == c_coop)
-        second = static_cast<float>(static_cast<int32_t>(server.ticketRatio * 100.0f));
+        second = static_cast<float>(toWhole(server.ticketRatio * 100.0f));
       else if (mode == c_ctf || mode == c_tdm)
         second = static_cast<float>(server.scoreLimit);
     }
-    setGeneralInfo(static_cast<float>(static_cast<int32_t>(server.soldierFriendlyFire * 100.0f)), second,
-                   !server.allowNoseCamera);
+    setGeneralInfo(static_cast<float>(toWhole(server.soldierFriendlyFire * 100.0f)), second, !server.allowNoseCamera);
   }
   if (m_links.applyTeamSkins) {
     m_links.applyTeamSkins();
@@ -191,9 +201,9 @@ void InfoMenuPage::updateBriefing() {
 }
 
 void InfoMenuPage::setGeneralInfo(float friendlyFire, float second, bool off) {
-  setWide(m_generalInfoData[0], m_generalInfo[0], toWideString(numbered("%d%%", static_cast<int32_t>(friendlyFire))));
+  setWide(m_generalInfoData[0], m_generalInfo[0], toWideString(numbered("%d%%", toWhole(friendlyFire))));
   setWide(m_generalInfoData[1], m_generalInfo[1], lookup(off ? "INFO_MENU_OFF" : "INFO_MENU_ON"));
-  const auto value = static_cast<int32_t>(second);
+  const int32_t value = toWhole(second);
   std::string line;
   if (sessionKind() == 0) {
     line = numbered("%d", value);

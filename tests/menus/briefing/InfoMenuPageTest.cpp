@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -35,8 +36,10 @@ class BriefingGame final : public IBriefingGame {
     out = values;
     return server;
   }
-  int32_t getServerSettingsGamePlayMode() override { return mode; }
+  int32_t getServerSettingsGamePlayMode() override { return settingsMode; }
   int32_t mode = InfoMenuPage::c_conquest;
+  // The mode a client copies from the server: may differ from the game's.
+  int32_t settingsMode = InfoMenuPage::c_conquest;
   bool server = true;
   BriefingServerValues values{0.5f, 1.5f, 5, true};
 };
@@ -110,28 +113,51 @@ class InfoMenuPageTest : public ::testing::Test {
 };
 
 TEST_F(InfoMenuPageTest, TheSettingsLinesFollowTheSessionAndTheMode) {
+  constexpr float c_nan = std::numeric_limits<float>::quiet_NaN();
+  constexpr float c_infinity = std::numeric_limits<float>::infinity();
   struct Case {
-    int32_t kind, mode;
+    int32_t kind, mode, settingsMode;
+    float friendlyFire, ticketRatio;
     bool noseCamera;
     std::vector<std::string> lines;
   };
   const std::vector<Case> cases = {
-      {3, InfoMenuPage::c_conquest, true, {"50%", "On", "150%"}},
-      {3, InfoMenuPage::c_ctf, false, {"50%", "Off", "5"}},
+      {3, InfoMenuPage::c_conquest, InfoMenuPage::c_conquest, 0.5f, 1.5f, true, {"50%", "On", "150%"}},
+      {3, InfoMenuPage::c_ctf, InfoMenuPage::c_ctf, 0.5f, 1.5f, false, {"50%", "Off", "5"}},
+      // The value follows the game's mode (score limit), its form the settings' mode.
+      {3, InfoMenuPage::c_ctf, InfoMenuPage::c_conquest, 0.5f, 1.5f, true, {"50%", "On", "5%"}},
+      // Values that cannot be whole numbers show 0; huge ones stop at the int range.
+      {3, InfoMenuPage::c_conquest, InfoMenuPage::c_conquest, c_nan, c_infinity, true, {"0%", "On", "0%"}},
+      {3,
+       InfoMenuPage::c_conquest,
+       InfoMenuPage::c_conquest,
+       -1e30f,
+       3e7f,
+       true,
+       {"-2147483648%", "On", "2147483647%"}},
       // A skirmish shows its lives: the third choice is 10.
-      {0, InfoMenuPage::c_conquest, true, {"50%", "On", "10"}},
+      {0, InfoMenuPage::c_conquest, InfoMenuPage::c_conquest, 0.5f, 1.5f, true, {"50%", "On", "10"}},
       // Objective mode leaves the third line as it was.
-      {3, InfoMenuPage::c_objectiveMode, true, {"50%", "On", "10"}},
+      {3, InfoMenuPage::c_objectiveMode, InfoMenuPage::c_objectiveMode, 0.5f, 1.5f, true, {"50%", "On", "10"}},
   };
   livesChoice = 3;
   for (const Case& c : cases) {
     kind = c.kind;
     game.mode = c.mode;
+    game.settingsMode = c.settingsMode;
+    game.values.soldierFriendlyFire = c.friendlyFire;
+    game.values.ticketRatio = c.ticketRatio;
     game.values.allowNoseCamera = c.noseCamera;
     page.updateBriefing();
-    EXPECT_EQ(generalLines(), c.lines) << c.kind << " " << c.mode;
+    EXPECT_EQ(generalLines(), c.lines) << c.kind << " " << c.mode << " " << c.settingsMode << " " << c.friendlyFire;
   }
   EXPECT_EQ(data("InfoMenu/InfoMenuGeneralInfo1"), "50%");
+
+  // A client passes the server's values straight on.
+  game.settingsMode = InfoMenuPage::c_conquest;
+  kind = 2;
+  page.setGeneralInfo(c_infinity, c_nan, false);
+  EXPECT_EQ(generalLines(), (std::vector<std::string>{"0%", "On", "0%"}));
 }
 
 TEST_F(InfoMenuPageTest, AJoinedGameLeavesTheGeneralLinesToTheServer) {

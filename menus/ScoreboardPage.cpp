@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/core/Localization.h"
 #include "glyx/StringData.h"
 #include "glyx/System.h"
 #include "menus/HostPage.h"
@@ -128,7 +129,8 @@ bool ScoreboardPage::serverTexts(ScoreboardServerTexts& texts) const {
     texts.serverName = host->serverName;
     texts.serverAddress = host->hostAddress;
   }
-  texts.mapName = level->folderName;
+  texts.mapName = m_links.lookupText ? m_links.lookupText(level->displayName)
+                                     : tes2::localization().lookup(level->displayName);
   return true;
 }
 

@@ -29,7 +29,8 @@ struct ScoreboardPlayer {
   // A human who is not in the game yet: left off the board.
   bool waiting = false;
   bool alive = false;
-  // The soldier's kit (0 scout to 5 rocket pack); 0 when he has no soldier.
+  // The kit his soldier carries (0 scout to 5 rocket pack, any other value no
+  // class icon); 0 when he controls no soldier.
   int32_t kit = 0;
   bool carriesFlag = false;
   int32_t gold = 0, silver = 0, bronze = 0;
@@ -55,7 +56,8 @@ class IScoreboardGame {
   virtual bool readScoreboard(ScoreboardState& state) = 0;
 };
 
-// The server line above the lists; false when the level list has no current level.
+// The server line above the lists; false when the level list has no current
+// level. The map is shown by the lexicon's text for the level's name key.
 struct ScoreboardServerTexts {
   std::string serverName, mapName, serverAddress;
 };
@@ -68,6 +70,8 @@ struct ScoreboardPageLinks {
   std::function<int32_t()> debriefingState;
   std::function<bool()> singlePlayer;
   std::function<bool(ScoreboardServerTexts&)> serverTexts;
+  // The lexicon's text for a key (the key itself when it has none).
+  std::function<std::string(const std::string& key)> lookupText;
 };
 
 class ScoreboardPage final : public menus::IScoreboardPage {

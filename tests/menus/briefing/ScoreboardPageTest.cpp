@@ -10,6 +10,7 @@
 
 #include "glyx/Data.h"
 #include "menus/KsListBoxData.h"
+#include "menus/LevelList.h"
 #include "menus/MenuPage.h"
 #include "tests/glyx/support/RecordingSystem.h"
 
@@ -84,7 +85,7 @@ class ScoreboardPageTest : public ::testing::Test {
   int32_t debriefing = 0;
   bool single = false;
   bool haveLevel = true;
-  ScoreboardServerTexts server{"Evening Match", "Big_Hill", "10.0.0.5:14567"};
+  ScoreboardServerTexts server{"Evening Match", "Hill 112", "10.0.0.5:14567"};
 };
 
 TEST_F(ScoreboardPageTest, RegistersItsDataAndAColumnPerCell) {
@@ -150,13 +151,18 @@ TEST_F(ScoreboardPageTest, TheLocalPlayerNeverDisplacesAnEnemyNorShowsTwice) {
   for (int32_t n = 1; n <= 22; ++n) players.push_back(player(n, 2, "a" + std::to_string(n)));
   players.push_back(player(100, 1, "enemy"));
   players.push_back(player(23, 2, "a23"));
+  players.back().ping = 240;
   players.push_back(player(24, 2, "me"));
+  players.back().ping = 0;
+  game.state.teams[2].players = 24;
   board(players, 24);
 
   EXPECT_EQ(names(1), std::vector<std::string>{"enemy"});
   const std::vector<std::string> allied = names(2);
   ASSERT_EQ(allied.size(), 23u);
   EXPECT_EQ(allied[22], "me");
+  // The average still holds a23's ping, shown or not, and his own once.
+  EXPECT_EQ(page.getTotals(2)[4], 10);
 }
 
 TEST_F(ScoreboardPageTest, DuringTheDebriefingTheFirstTenVisitsCarryTheirRank) {
@@ -262,8 +268,30 @@ TEST_F(ScoreboardPageTest, TotalsAverageThePingAndSkipHumansNotYetInTheGame) {
   EXPECT_EQ(data("Scoreboard/AlliedPingTotal"), "75");
   // A flag carrier's row is marked in the team's flag colour.
   EXPECT_FLOAT_EQ(list(2).cell(0, 1)->backgroundRed, 0.03906f);
-  EXPECT_EQ(data("Scoreboard/MapName"), "Big_Hill");
+  EXPECT_EQ(data("Scoreboard/MapName"), "Hill 112");
   EXPECT_EQ(data("Scoreboard/ServerIp"), "10.0.0.5:14567");
+}
+
+TEST_F(ScoreboardPageTest, TheMapIsTheLexiconTextOfTheCurrentLevelsNameKey) {
+  ScoreboardPageLinks links;
+  links.game = &game;
+  links.lookupText = [](const std::string& key) { return key == "BIG HILL" ? "Hill 112" : key; };
+  page.setLinks(links);
+  menus::LevelList levels;
+  menus::LevelInfo bigHill, ridge;
+  bigHill.displayName = "BIG HILL";
+  bigHill.folderName = "Big_Hill";
+  ridge.displayName = "NORTH RIDGE";
+  ridge.folderName = "North_Ridge";
+
+  board({player(1, 2, "a")}, 1);
+  EXPECT_EQ(data("Scoreboard/MapName"), "") << "no current level: the line stays";
+  levels.setCurrent(&bigHill);
+  page.fill();
+  EXPECT_EQ(data("Scoreboard/MapName"), "Hill 112");
+  levels.setCurrent(&ridge);
+  page.fill();
+  EXPECT_EQ(data("Scoreboard/MapName"), "NORTH RIDGE");
 }
 
 TEST_F(ScoreboardPageTest, NothingChangesWithoutAScoreManagerOrLocalPlayer) {

@@ -6,6 +6,7 @@
 #include "engine/world/IGameServer.h"
 #include "engine/world/IPlayer.h"
 #include "game/objects/FlagPlayers.h"
+#include "game/objects/KsSoldier.h"
 #include "game/players/KsPlayer.h"
 #include "game/score/ScoreManager.h"
 
@@ -33,7 +34,8 @@ ScoreboardPlayer boardPlayer(world::IPlayer& player) {
   out.deaths = ks->getDeaths();
   out.ping = ks->getPing();
   out.alive = ks->isAlive();
-  out.kit = flags::soldierOf(&player) ? ks->getKit() : 0;
+  // The kit his soldier carries, not the one he picked for his next spawn.
+  if (auto* soldier = dynamic_cast<KsSoldierImpl*>(flags::soldierOf(&player))) out.kit = soldier->kitType;
   out.carriesFlag = flags::carriesFlag(&player);
   out.gold = ks->getFirstPlaces();
   out.silver = ks->getSecondPlaces();
@@ -64,6 +66,7 @@ bool SetupScoreboardGame::readScoreboard(ScoreboardState& state) {
   ScoreManager* scores = scoreManager();
   world::IPlayerManager* players = world::g_playerManager;
   world::IPlayer* local = players ? players->getLocalPlayer() : nullptr;
+  state = {};
   if (!scores || !local) return false;
   state.localPlayerId = local->getId();
   for (world::IPlayer* player : players->getSortedPlayers())

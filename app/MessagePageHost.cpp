@@ -104,4 +104,12 @@ void AppMessagePageHost::showMessagePage(int32_t kind, int32_t playerId) {
   if (messages && player) messages->addMessage(kind, player);
 }
 
+void AppMessagePageHost::clearArtilleryView() {
+  if (menus::KsMenu* host = menus::menu()) host->clearArtilleryView();
+}
+
+void AppMessagePageHost::callForArtillery() {
+  if (menus::KsMenu* host = menus::menu()) host->callForArtillery();
+}
+
 }  // namespace orka::ks

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "menus/ArtilleryAim.h"
+
 namespace orka::menus {
 class IMessagePage;
 class ITicketPage;
@@ -194,6 +196,9 @@ class IHudWorld {
   virtual void setArtilleryCameraChoice(int32_t /*cameraId*/) {}
   // A line of the menu host's message list from a player.
   virtual void addPlayerMessage(const std::u16string& /*text*/, int32_t /*playerId*/, int32_t /*team*/) {}
+  // The gun the player aims for the artillery direction bar; false when he
+  // controls no player control object.
+  virtual bool readArtilleryAim(int32_t /*playerId*/, ArtilleryAim& /*aim*/) { return false; }
 };
 
 }  // namespace orka::ks

@@ -135,12 +135,15 @@ void KsMenu::updateArtilleryDirectionBar(const ks::ArtilleryAim& aim, ks::Direct
   const tes2::Vec3 weaponRight = aim.weapon.row(0), weaponUp = aim.weapon.row(1), weaponForward = aim.weapon.row(2);
   const tes2::Vec3 rootUp = aim.root.row(1);
   float elevation = foldedAngle(tes2::dot(rootUp, weaponUp), tes2::dot(rootUp, weaponForward) < 0);
-  // The vehicle root seen from the controlled object (a turret or a gun position).
+  // The vehicle root and the weapon both seen from the controlled object (a
+  // turret or a gun position): the traverse is the gun's turn against the
+  // vehicle, whichever way the vehicle faces in the world.
   tes2::Mat4 inverse, rootInControlled;
   inverse.setInverseOrthonormal(aim.controlled);
   rootInControlled.multiply(aim.root, inverse);
-  float traverse = foldedAngle(tes2::dot(rootInControlled.row(0), weaponForward),
-                               tes2::dot(rootInControlled.row(2), weaponForward) < 0);
+  const tes2::Vec3 forwardInControlled = inverse.rotateVector(weaponForward);
+  float traverse = foldedAngle(tes2::dot(rootInControlled.row(0), forwardInControlled),
+                               tes2::dot(rootInControlled.row(2), forwardInControlled) < 0);
   elevation *= c_degreesPerRadian;
   traverse *= c_degreesPerRadian;
   if (aim.traverseOffset > 0) traverse += traverse > 0 ? -aim.traverseOffset : aim.traverseOffset;

@@ -127,6 +127,15 @@ class ArtilleryControls : public ::testing::Test {
     }
     return out;
   }
+  // The text cell of the list's last line, or null.
+  const glyx::ListBoxCell* lastLine() const {
+    const glyx::KsListBoxData* list = menu->getChatMessages();
+    const glyx::ListBoxCell* last = nullptr;
+    for (int i = 0; list && i < list->getColumnCount(); ++i)
+      if (const glyx::ListBoxCell* cell = list->cell(1, static_cast<unsigned>(i)); cell && !cell->wideText.empty())
+        last = cell;
+    return last;
+  }
 
   menus::testing::MenuApplicationStub app;
   LocalGame game;
@@ -242,31 +251,50 @@ TEST_F(ArtilleryControls, ArtilleryModeNeedsTheGunAndACameraOfATeamMate) {
 }
 
 TEST_F(ArtilleryControls, CallForArtilleryAddsTheLineAndSendsTheRadioMessage) {
+  menu->axisRadioColor = {0.5f, 0.0f, 0.0f};
+  menu->alliedRadioColor = {0.0f, 0.0f, 0.5f};
   menu->callForArtillery();
-  const std::vector<std::string> lines = messageLines();
+  std::vector<std::string> lines = messageLines();
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.back(), KsMenu::toNarrowString(menu->lookupText("PLAYER_CALLED_FOR_ARTILLERY")));
   EXPECT_EQ(log.with("sendRadioMessageId:"), std::vector<std::string>{"59 radio"});
+  // The line is in the local player's team colour.
+  ASSERT_NE(lastLine(), nullptr);
+  EXPECT_FLOAT_EQ(lastLine()->blue, 0.5f);
+  EXPECT_FLOAT_EQ(lastLine()->red, 0.0f);
+  game.localTeam = 1;
+  menu->callForArtillery();
+  ASSERT_NE(lastLine(), nullptr);
+  EXPECT_FLOAT_EQ(lastLine()->red, 0.5f);
+  EXPECT_FLOAT_EQ(lastLine()->blue, 0.0f);
+  lines = messageLines();
+  EXPECT_EQ(log.with("sendRadioMessageId:"), (std::vector<std::string>{"59 radio", "59 radio"}));
 
   // Without a local player there is no call.
   game.localTeam = 0;
   menu->callForArtillery();
   EXPECT_EQ(messageLines(), lines);
-  EXPECT_EQ(log.with("sendRadioMessageId:"), std::vector<std::string>{"59 radio"});
+  EXPECT_EQ(log.with("sendRadioMessageId:"), (std::vector<std::string>{"59 radio", "59 radio"}));
 }
 
 // ---- the artillery direction bar ----
 
 class DirectionBar : public ArtilleryControls {
  protected:
-  // A level gun turned right by the angle, on a vehicle and a gun position lined up with the world.
-  static ArtilleryAim gun(float traverse) {
+  // A gun turned right by turn and pitched up by pitch on a gun position turned
+  // right by turret against the vehicle, whose root is turned right by rig in
+  // the world; all at the origin.
+  static ArtilleryAim gun(float turn, float pitch = 0, float turret = 0, float rig = 0) {
     ArtilleryAim aim;
     aim.hasWeapon = true;
-    aim.weapon = tes2::Mat4();
-    const float r = traverse * 3.1415927f / 180.0f;
-    aim.weapon.setRow(0, {std::cos(r), 0, -std::sin(r)}, 0);
-    aim.weapon.setRow(2, {std::sin(r), 0, std::cos(r)}, 0);
+    aim.root.setRotationY(rig);
+    tes2::Mat4 onRoot, onGun, tilt;
+    onRoot.setRotationY(turret);
+    aim.controlled.multiply(onRoot, aim.root);
+    onGun.setRotationY(turn);
+    tilt.makeRotationX(-pitch);
+    onGun.multiply(tilt, onGun);
+    aim.weapon.multiply(onGun, aim.controlled);
     aim.traverseLimit = 45;
     aim.elevationMin = -100;
     aim.elevationMax = -40;
@@ -277,24 +305,39 @@ class DirectionBar : public ArtilleryControls {
 };
 
 TEST_F(DirectionBar, TheGunsAnglesLandOnTheTwoBars) {
-  // Traverse is measured against the root's right axis: turning right counts down.
+  // Traverse is the gun's turn against the vehicle root: turning right counts
+  // down. Elevation against the root's up axis: a level gun reads -90 degrees.
   const struct {
-    float turn, offset, x;
+    float turn, pitch, turret, rig, offset;
+    float traverse, elevation;
   } cases[] = {
-      {0, 0, 128},
-      {30, 0, (-30 + 45) * 256.0f / 90},
-      {-30, 0, (30 + 45) * 256.0f / 90},
-      {30, 10, (-20 + 45) * 256.0f / 90},
-      {-30, 10, (20 + 45) * 256.0f / 90},
+      {0, 0, 0, 0, 0, 0, -90},
+      {30, 0, 0, 0, 0, -30, -90},
+      {-30, 0, 0, 0, 0, 30, -90},
+      {30, 0, 0, 0, 10, -20, -90},
+      {-30, 0, 0, 0, 10, 20, -90},
+      // Which way the vehicle faces in the world does not count.
+      {0, 0, 0, 90, 0, 0, -90},
+      {0, 0, 20, 0, 0, -20, -90},
+      {0, 0, 20, 90, 0, -20, -90},
+      {10, 0, 20, 90, 0, -30, -90},
+      // Past a right angle the reading goes on rather than turning back.
+      {120, 0, 0, 0, 0, -120, -90},
+      {-120, 0, 0, 0, 0, 120, -90},
+      // Up and down, also on a turned vehicle.
+      {0, 20, 0, 0, 0, 0, -70},
+      {0, -20, 0, 0, 0, 0, -110},
+      {0, 20, 0, 90, 0, 0, -70},
   };
   for (const auto& c : cases) {
-    ArtilleryAim aim = gun(c.turn);
+    ArtilleryAim aim = gun(c.turn, c.pitch, c.turret, c.rig);
     aim.traverseOffset = c.offset;
     menu->updateArtilleryDirectionBar(aim, page);
     EXPECT_TRUE(page.isVisible());
-    EXPECT_NEAR(page.getDirectionBarX(), c.x, 0.01f) << c.turn << " " << c.offset;
-    // A level gun is a right angle from the root's up axis: -90 degrees.
-    EXPECT_NEAR(page.getDirectionBarY(), 10 * 256.0f / 60, 0.01f);
+    const std::string what = "turn " + std::to_string(c.turn) + " pitch " + std::to_string(c.pitch) + " turret " +
+                             std::to_string(c.turret) + " rig " + std::to_string(c.rig);
+    EXPECT_NEAR(page.getDirectionBarX(), (c.traverse + 45) * 256.0f / 90, 0.01f) << what;
+    EXPECT_NEAR(page.getDirectionBarY(), (c.elevation + 100) * 256.0f / 60, 0.01f) << what;
     EXPECT_NEAR(page.getDirectionBarYNormal(), 15 * 256.0f / 60, 0.01f);
   }
 

@@ -285,7 +285,8 @@ bool Game::spawnPlayer(int32_t playerId) {
 
 bool Game::addArtilleryCamera(const ArtilleryCamera& camera) {
   if (camera.id < 1 || findArtilleryCamera(camera.id)) {
-    ORKA_LOG(DTError) << "Artillery camera " << camera.id << " refused";
+    ORKA_LOG(DTError) << "Artillery camera " << camera.id << " refused ("
+                      << (camera.id < 1 ? "id below 1" : "already listed") << ")";
     return false;
   }
   m_artilleryCameras.push_back(camera);

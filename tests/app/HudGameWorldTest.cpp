@@ -237,7 +237,14 @@ TEST_F(HudGameWorldTest, WithoutAControlledObjectNoRingIsDrawn) {
 
 TEST_F(HudGameWorldTest, ArtilleryCamerasGunAndChoiceComeFromTheGameRoot) {
   test::TestGame root;
-  world::g_game = &root;
+  // Back to the fixture's game before root goes, however the test ends.
+  struct GameSwap {
+    explicit GameSwap(world::IGame* game) : saved(world::g_game) { world::g_game = game; }
+    ~GameSwap() { world::g_game = saved; }
+    GameSwap(const GameSwap&) = delete;
+    GameSwap& operator=(const GameSwap&) = delete;
+    world::IGame* saved;
+  } swap(&root);
   KsPlayer* scout = addPlayer(5, 1);
   scout->setName("Ansel");
   root.addArtilleryCamera({11, 1, 5, 12.75f, {10, 0, 20}, 0.5f});
@@ -276,7 +283,8 @@ TEST_F(HudGameWorldTest, ArtilleryCamerasGunAndChoiceComeFromTheGameRoot) {
   carriage->setPosition({300, 0, 300});
   auto* gun = new Gun(controlTemplate);
   keep(gun);
-  gun->setParent(carriage);
+  carriage->addChild(gun);
+  gun->setRelativePosition({4, 0, 0});
   ASSERT_TRUE(local->setVehicle(gun, 2));
   EXPECT_TRUE(hud->controlsArtillery(3));
   EXPECT_FALSE(hud->hasCurrentWeapon(3));
@@ -290,7 +298,10 @@ TEST_F(HudGameWorldTest, ArtilleryCamerasGunAndChoiceComeFromTheGameRoot) {
   ASSERT_TRUE(hud->readArtilleryAim(3, aim));
   EXPECT_TRUE(aim.hasWeapon);
   EXPECT_EQ(aim.weapon.row(3).z, 3.0f);
+  // The gun stands off the carriage, so the two transforms differ.
+  EXPECT_EQ(aim.controlled.row(3).x, 304.0f);
   EXPECT_EQ(aim.root.row(3).x, 300.0f);
+  EXPECT_EQ(aim.controlled.row(3).z, 300.0f);
   EXPECT_EQ(aim.traverseLimit, 40.0f);
   EXPECT_EQ(aim.traverseOffset, 5.0f);
   EXPECT_EQ(aim.elevationMin, -10.0f);
@@ -303,7 +314,6 @@ TEST_F(HudGameWorldTest, ArtilleryCamerasGunAndChoiceComeFromTheGameRoot) {
   EXPECT_TRUE(player.inArtillery);
   ASSERT_EQ(scene.cameras.size(), 2u);
   EXPECT_EQ(scene.cameras[0].ownerName, "Ansel");
-  world::g_game = &game;
 }
 
 }  // namespace

@@ -50,6 +50,9 @@ class GameRootTest : public ::testing::Test {
     g_gameSetup = &setup;
   }
   void TearDown() override {
+    // A test that stopped early must not leave its HUD or local player behind.
+    g_clientHud = nullptr;
+    m_players->setLocalPlayer(nullptr);
     g_gameSetup = nullptr;
     g_playerManager = nullptr;
     for (IPlayer* player : m_owned) {
@@ -208,7 +211,8 @@ TEST_F(GameRootTest, ArtilleryCamerasAreKeptInOrderAndOnlyTheLocalOwnersCallsFor
     tes2::test::LogCapture log;
     EXPECT_FALSE(game.addArtilleryCamera({0, 1, 3, 5.0f, {}, 0.0f}));
     EXPECT_FALSE(game.addArtilleryCamera({7, 2, 3, 5.0f, {}, 0.0f}));
-    EXPECT_EQ(log.texts(), (std::vector<std::string>{"Artillery camera 0 refused", "Artillery camera 7 refused"}));
+    EXPECT_EQ(log.texts(), (std::vector<std::string>{"Artillery camera 0 refused (id below 1)",
+                                                     "Artillery camera 7 refused (already listed)"}));
   }
   EXPECT_EQ(hud.calls, 1);
   ASSERT_EQ(game.getArtilleryCameras().size(), 2u);
@@ -225,8 +229,6 @@ TEST_F(GameRootTest, ArtilleryCamerasAreKeptInOrderAndOnlyTheLocalOwnersCallsFor
   EXPECT_EQ(game.getArtilleryCameraChoice(), -1);
   EXPECT_FALSE(game.removeArtilleryCamera(4));
   EXPECT_TRUE(game.getArtilleryCameras().empty());
-  g_playerManager->setLocalPlayer(nullptr);
-  g_clientHud = nullptr;
 }
 
 TEST_F(GameRootTest, SideOnlyOperationsLogAndAnswerNeutrally) {

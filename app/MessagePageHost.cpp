@@ -128,4 +128,12 @@ void AppMessagePageHost::resetScoreboardState() {
   if (menus::InGameManager* inGame = menus::inGameManager()) inGame->setScoreboardState(0);
 }
 
+void AppMessagePageHost::clearArtilleryView() {
+  if (menus::KsMenu* host = menus::menu()) host->clearArtilleryView();
+}
+
+void AppMessagePageHost::callForArtillery() {
+  if (menus::KsMenu* host = menus::menu()) host->callForArtillery();
+}
+
 }  // namespace orka::ks

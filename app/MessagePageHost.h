@@ -50,6 +50,9 @@ class AppMessagePageHost final : public IMessagePageHost,
   void setSettingsLine(float friendlyFire, float tickets, bool noNoseCamera) override;
   void setWelcomeLine(int32_t index, const std::string& text) override;
   void resetScoreboardState() override;
+  // The menu host's artillery camera controls.
+  void clearArtilleryView() override;
+  void callForArtillery() override;
 };
 
 }  // namespace orka::ks

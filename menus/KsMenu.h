@@ -481,6 +481,11 @@ class KsMenu final : public IHostMenu {
   glyx::WstringData* timerTextData = nullptr;
   glyx::WstringData* cameraTimerTextData = nullptr;
 
+  // ---- spawn screen ----
+  // The HUD flag: the chat keys are taken only while it is set; the spawn
+  // screen clears it while it covers the HUD.
+  bool hudFlag = true;
+
  private:
   // Registration steps; false when the object could not be created.
   bool createAllowed(const std::string& name) const;

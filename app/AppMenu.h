@@ -79,6 +79,17 @@ class AppMenu final : public IKsMenu, public ISettingsPages {
   void updateHostSelection() override;
   bool isRadioMenuShown() override;
   void selectRadioEntry(int32_t number) override;
+  // The spawn screen is the input steps' in-game menu page, its kit choice their choice.
+  bool isHudActive() override { return m_host->hudFlag; }
+  bool isInGameMenuActive() override;
+  void closeInGameMenu() override;
+  bool isInGameMenuSelecting() override;
+  bool isChoiceOpen() override;
+  void setChosenEntry(int32_t entry) override { m_chosenKit = entry; }
+  void chooseEntry() override;
+  void nextEntry() override;
+  void previousEntry() override;
+  void setChangeTeamPageActive(bool active) override;
 
   // ---- IKsMenu ----
   void hostServer() override;
@@ -88,6 +99,7 @@ class AppMenu final : public IKsMenu, public ISettingsPages {
   // The interface a restart came for, as the menu files read it ("Navigate");
   // the request's own call opens what it needs.
   void setCurrentInterface(int32_t interfaceId) override { m_host->navigate = interfaceId; }
+  // The spawn screen covers the view: the frame draws no world behind it.
   bool isChangeTeamPageOpen() override;
   void applyControlsMouseSettings() override { m_host->applyControlsMouseSettings(); }
   bool isBuddy(const std::string& name) override;
@@ -142,6 +154,7 @@ class AppMenu final : public IKsMenu, public ISettingsPages {
   menus::SinglePlayerPage* singlePlayer() const;
   JoinPage* joinPage() const;
   RadioPage* radioPage() const;
+  menus::IChangeTeamPage* changeTeamPage() const;
 
   Setup& m_setup;
   // The links outlive the menu host, which is declared after them.
@@ -158,6 +171,8 @@ class AppMenu final : public IKsMenu, public ISettingsPages {
   std::unique_ptr<HudGameWorld> m_hudWorld;
   std::unique_ptr<menus::KsMenu> m_host;
   bool m_fullscreenMap = false;
+  // The kit a number key picked for the next choice; -1: the one selected.
+  int32_t m_chosenKit = -1;
   // The Hud console object's maps (Setup::hudMaps while the menu lives).
   std::unique_ptr<AppHudMaps> m_hudMaps;
   AppMenuHost m_menuHost;

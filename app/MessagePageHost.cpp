@@ -104,4 +104,9 @@ void AppMessagePageHost::showMessagePage(int32_t kind, int32_t playerId) {
   if (messages && player) messages->addMessage(kind, player);
 }
 
+void AppMessagePageHost::activateChangeTeamPage() {
+  menus::InGameManager* manager = menus::inGameManager();
+  if (menus::IChangeTeamPage* page = manager ? manager->getChangeTeamPage() : nullptr) page->setActive(true);
+}
+
 }  // namespace orka::ks

@@ -261,6 +261,15 @@ class GeneralOptionsForCampaign final : public menus::ICampaignOptionsPage {
   }
 };
 
+// The spawn screen as the single-player starts open it, found at each call.
+class SpawnScreenForStarts final : public menus::ISinglePlayerChangeTeamPage, public menus::ICampaignChangeTeamPage {
+ public:
+  void setActive(bool active) override {
+    menus::InGameManager* manager = menus::inGameManager();
+    if (menus::IChangeTeamPage* page = manager ? manager->getChangeTeamPage() : nullptr) page->setActive(active);
+  }
+};
+
 // Made before the page so its links point at live objects.
 struct AppSinglePlayerLinks {
   explicit AppSinglePlayerLinks(Setup& setup) : starts(setup), campaignApplication(setup) {}
@@ -278,6 +287,7 @@ struct AppSinglePlayerLinks {
       links.generalOptions = manager->getGeneralOptionsPage();
       links.hostPage = manager->getHostPage();
     }
+    links.changeTeamPage = &spawnScreen;
     return links;
   }
 
@@ -287,6 +297,7 @@ struct AppSinglePlayerLinks {
     links.menu = &campaignMenu;
     links.game = &game;
     links.options = &options;
+    links.changeTeam = &spawnScreen;
     return links;
   }
 
@@ -296,6 +307,7 @@ struct AppSinglePlayerLinks {
   KsMenuSinglePlayerHost singlePlayerMenu;
   KsMenuCampaignHost campaignMenu;
   GeneralOptionsForCampaign options;
+  SpawnScreenForStarts spawnScreen;
 };
 
 class AppSinglePlayerPage final : private AppSinglePlayerLinks, public menus::SinglePlayerPage {

@@ -208,7 +208,10 @@ bool AppMenu::isInGameMenuSelecting() {
 
 bool AppMenu::isChoiceOpen() {
   menus::IChangeTeamPage* page = changeTeamPage();
-  return page && page->isKitChoiceOffered();
+  if (!page) return false;
+  // An offer the player walked away from is withdrawn before it can take his keys.
+  if (page->isKitChoiceOffered() && !page->canChangeKit()) page->hideChangeKit();
+  return page->isKitChoiceOffered();
 }
 
 void AppMenu::chooseEntry() {
@@ -224,9 +227,7 @@ void AppMenu::previousEntry() {
   if (menus::IChangeTeamPage* page = changeTeamPage()) page->previousKit();
 }
 
-void AppMenu::setChangeTeamPageActive(bool active) {
-  if (menus::IChangeTeamPage* page = changeTeamPage()) page->setActive(active);
-}
+void AppMenu::setChangeTeamPageActive(bool active) { setSpawnScreenActive(active); }
 
 bool AppMenu::isBuddy(const std::string& name) {
   menus::IKsHudNode* hud = m_host->getHudNode();

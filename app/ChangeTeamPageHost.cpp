@@ -9,6 +9,7 @@
 #include "engine/world/IObjectManager.h"
 #include "engine/world/IObjectTemplate.h"
 #include "engine/world/IPlayer.h"
+#include "game/objects/KsSoldier.h"
 #include "game/players/KsPlayer.h"
 #include "game/root/Game.h"
 #include "game/spawn/KsSpawnPointManager.h"
@@ -78,7 +79,10 @@ std::vector<SpawnScreenPlayer> SetupChangeTeamPageHost::getPlayers() {
     entry.local = player == local;
     entry.team = player->getTeam();
     entry.soldierTemplate = soldier && dynamic_cast<KsSoldierTemplate*>(soldier->getTemplate()) != nullptr;
-    entry.kit = player->getKit();
+    // The kit the soldier carries: a player's own kit field names his next spawn's kit,
+    // and on a client a remote player's names the kit object.
+    KsSoldierImpl* carried = soldierObjectOf(soldier);
+    entry.kit = carried ? carried->kitType : -1;
     out.push_back(entry);
   }
   return out;
@@ -180,6 +184,12 @@ bool SetupChangeTeamPageHost::getRadioToolTipOption() {
 
 std::u16string SetupChangeTeamPageHost::lookupWide(const std::string& key) {
   return tes2::localization().lookupWide(key);
+}
+
+void setSpawnScreenActive(bool active) {
+  if (!g_spawnScreenRoutesOpen) return;
+  menus::InGameManager* manager = menus::inGameManager();
+  if (menus::IChangeTeamPage* page = manager ? manager->getChangeTeamPage() : nullptr) page->setActive(active);
 }
 
 }  // namespace orka::ks

@@ -1,5 +1,6 @@
 #include "app/MessagePageHost.h"
 
+#include "app/ChangeTeamPageHost.h"
 #include "engine/core/StringUtil.h"
 #include "engine/world/IObject.h"
 #include "engine/world/IObjectManager.h"
@@ -104,9 +105,6 @@ void AppMessagePageHost::showMessagePage(int32_t kind, int32_t playerId) {
   if (messages && player) messages->addMessage(kind, player);
 }
 
-void AppMessagePageHost::activateChangeTeamPage() {
-  menus::InGameManager* manager = menus::inGameManager();
-  if (menus::IChangeTeamPage* page = manager ? manager->getChangeTeamPage() : nullptr) page->setActive(true);
-}
+void AppMessagePageHost::activateChangeTeamPage() { setSpawnScreenActive(true); }
 
 }  // namespace orka::ks

@@ -6,6 +6,7 @@
 #include <map>
 #include <system_error>
 
+#include "app/ChangeTeamPageHost.h"
 #include "app/GameDisplay.h"
 #include "app/Setup.h"
 #include "engine/core/Debug.h"
@@ -264,10 +265,7 @@ class GeneralOptionsForCampaign final : public menus::ICampaignOptionsPage {
 // The spawn screen as the single-player starts open it, found at each call.
 class SpawnScreenForStarts final : public menus::ISinglePlayerChangeTeamPage, public menus::ICampaignChangeTeamPage {
  public:
-  void setActive(bool active) override {
-    menus::InGameManager* manager = menus::inGameManager();
-    if (menus::IChangeTeamPage* page = manager ? manager->getChangeTeamPage() : nullptr) page->setActive(active);
-  }
+  void setActive(bool active) override { setSpawnScreenActive(active); }
 };
 
 // Made before the page so its links point at live objects.

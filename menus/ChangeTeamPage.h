@@ -143,6 +143,7 @@ class ChangeTeamPage : public HudPage, public menus::IChangeTeamPage {
   bool previousKit() override;
   void pickKit(int32_t slot) override;
   bool isKitChoiceOffered() override { return m_showChangeKit; }
+  bool hideChangeKit() override;
   bool canChangeKit() override;
   bool doneSpawnInterface() override;
 
@@ -156,8 +157,6 @@ class ChangeTeamPage : public HudPage, public menus::IChangeTeamPage {
 
   // Sends the selected kit; true.
   bool confirmKit();
-  // Clears "ShowChangeKit"; true.
-  bool hideChangeKit();
   // Every frame while the local player waits to respawn.
   void updateSpawnText(float frameTime);
 

@@ -264,6 +264,8 @@ class IChangeTeamPage : public virtual IHudPage, public IMenuChangeTeamPage {
   virtual bool previousKit() { return false; }
   virtual void pickKit(int32_t /*slot*/) {}
   virtual bool isKitChoiceOffered() { return false; }
+  // Withdraws the kit choice; true.
+  virtual bool hideChangeKit() { return true; }
   // The local player stands at a kit-change point.
   virtual bool canChangeKit() { return false; }
   // Closes the screen and commits the spawn choice of a waiting player.

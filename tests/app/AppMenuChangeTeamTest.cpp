@@ -1,6 +1,7 @@
-// The program's spawn screen: made by the in-game factory, opened by the
-// game's death hook and the single-player starts, and driven by the input
-// steps as their in-game menu page with its kit choice.
+// The program's spawn screen: made by the in-game factory, kept shut by the
+// program's routes until they are switched on (then the game's death hook and
+// the in-game menu key open it), and driven by the input steps as their
+// in-game menu page with its kit choice.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "app/AppMenu.h"
+#include "app/ChangeTeamPageHost.h"
 #include "app/Setup.h"
 #include "engine/menu/Tes2System.h"
 #include "game/root/GameHosts.h"
@@ -49,12 +51,13 @@ struct CarrierHost final : IChangeTeamPageHost {
   void setSpawnKit(int32_t) override {}
   bool getControlledPosition(tes2::Vec3&) override { return false; }
   std::vector<KitDepot> getKitDepots() override { return {}; }
-  bool isControlledApc() override { return true; }
+  bool isControlledApc() override { return inCarrier; }
   void holdInput(int32_t steps) override { holdSteps = steps; }
   void applyScreenMouse() override {}
   bool renderWhenSpawnMenu() override { return false; }
   bool getRadioToolTipOption() override { return false; }
   std::u16string lookupWide(const std::string&) override { return {}; }
+  bool inCarrier = true;
   std::vector<int32_t> sentKits;
   int32_t holdSteps = 0;
 };
@@ -68,13 +71,31 @@ class AppMenuChangeTeam : public ::testing::Test {
     page = dynamic_cast<ChangeTeamPage*>(inGame->getChangeTeamPage());
     ASSERT_NE(page, nullptr);
   }
+  void TearDown() override { g_spawnScreenRoutesOpen = false; }
 
+  // Outlives the menu, whose page may point at it.
+  CarrierHost host;
   ks::Setup setup;
   std::optional<AppMenu> menu;
   ChangeTeamPage* page = nullptr;
 };
 
+TEST_F(AppMenuChangeTeam, WhileTheRoutesAreShutNothingOpensTheScreenAndTheFrameRunsAsWithoutIt) {
+  page->setLinks({&host, nullptr, nullptr});
+  menu->host().currentMode = menus::KsMenu::c_inGame;
+  ASSERT_NE(g_clientHud, nullptr);
+  g_clientHud->activateChangeTeamPage();
+  menu->setChangeTeamPageActive(true);
+  page->update(nullptr);
+  EXPECT_FALSE(page->isActive());
+  EXPECT_FALSE(menu->isInGameMenuActive());
+  EXPECT_FALSE(menu->isChangeTeamPageOpen());
+  EXPECT_TRUE(menu->isHudActive());
+  EXPECT_FALSE(menu->isChoiceOpen());
+}
+
 TEST_F(AppMenuChangeTeam, TheGamesDeathHookAndTheInGameMenuKeyOpenTheScreen) {
+  g_spawnScreenRoutesOpen = true;
   EXPECT_NE(menu->host().getSystem()->find("Kit/SelectedKit"), nullptr);
   ASSERT_NE(g_clientHud, nullptr);
   g_clientHud->activateChangeTeamPage();
@@ -93,7 +114,6 @@ TEST_F(AppMenuChangeTeam, TheGamesDeathHookAndTheInGameMenuKeyOpenTheScreen) {
 }
 
 TEST_F(AppMenuChangeTeam, TheInputStepsChoiceIsTheKitChoice) {
-  CarrierHost host;
   page->setLinks({&host, nullptr, nullptr});
   EXPECT_TRUE(menu->isInGameMenuSelecting());
   EXPECT_FALSE(menu->isChoiceOpen());
@@ -110,6 +130,11 @@ TEST_F(AppMenuChangeTeam, TheInputStepsChoiceIsTheKitChoice) {
   menu->nextEntry();
   menu->chooseEntry();
   EXPECT_EQ(host.sentKits, (std::vector<int32_t>{3, 4}));
+  // Out of the carrier an offer still standing is withdrawn: fire and the item keys are the player's again.
+  page->setShowChangeKit(true);
+  host.inCarrier = false;
+  EXPECT_FALSE(menu->isChoiceOpen());
+  EXPECT_FALSE(page->isKitChoiceOffered());
 
   // The done key of the waiting player closes the screen and holds the input.
   page->setActive(true);

@@ -214,6 +214,7 @@ TEST_F(ChangeTeamPageTest, KitKeysDoNothingWhileTheKitChoiceIsNotOffered) {
   page->setSelectedKit(2);
   page->setGameKit(0);
   EXPECT_TRUE(page->nextKit());
+  EXPECT_EQ(page->getSelectedKit(), 2);
   EXPECT_TRUE(page->previousKit());
   EXPECT_EQ(page->getSelectedKit(), 2);
   EXPECT_TRUE(sounds.empty());
@@ -426,6 +427,7 @@ TEST_F(ChangeTeamPageTest, DoneCommitsTheKitAndTheGroupOfAWaitingPlayer) {
   EXPECT_EQ(page->getGameKit(), 3);
   EXPECT_EQ(host.spawnKits, std::vector<int32_t>{3});
   EXPECT_EQ(page->getSelectedSpawnPoint(), 6);
+  ASSERT_FALSE(world.spawns.empty());
   EXPECT_EQ(world.spawns.back(), std::make_pair(3, 6));
   EXPECT_EQ(host.holdSteps, ChangeTeamPage::c_holdSteps);
   EXPECT_FALSE(page->getReopenAfterRespawnDelay());

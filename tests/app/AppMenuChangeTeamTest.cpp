@@ -1,7 +1,7 @@
 // The program's spawn screen: made by the in-game factory, kept shut by the
 // program's routes until they are switched on (then the game's death hook and
-// the in-game menu key open it), and driven by the input steps as their
-// in-game menu page with its kit choice.
+// the in-game menu key open it), driven by the input steps as their in-game
+// menu page with its kit choice, and its host's view of the team's kits.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -12,10 +12,16 @@
 #include "app/ChangeTeamPageHost.h"
 #include "app/Setup.h"
 #include "engine/menu/Tes2System.h"
+#include "engine/world/BlockPool.h"
+#include "engine/world/Player.h"
+#include "game/objects/KsSoldier.h"
+#include "game/players/KsPlayer.h"
+#include "game/templates/KsSoldierTemplate.h"
 #include "game/root/GameHosts.h"
 #include "menus/ChangeTeamPage.h"
 #include "menus/PageManagers.h"
 #include "menus/VideoOptionsPage.h"
+#include "tests/engine/world/WorldTestSupport.h"
 
 namespace orka::ks {
 namespace {
@@ -141,6 +147,51 @@ TEST_F(AppMenuChangeTeam, TheInputStepsChoiceIsTheKitChoice) {
   menu->closeInGameMenu();
   EXPECT_FALSE(page->isActive());
   EXPECT_EQ(host.holdSteps, ChangeTeamPage::c_holdSteps);
+}
+
+// The kit a team mate counts under is the one his soldier carries, not his
+// own kit field (his next spawn's kit, or a kit object's id on a client).
+TEST(AppMenuChangeTeamHost, TeamMatesCountUnderTheKitTheirSoldierCarries) {
+  namespace world = tes2::world;
+  world::test::WorldEnvironment environment;
+  soldierPool().create();
+  auto* soldierTemplate = new KsSoldierTemplate();
+  auto* players = new world::PlayerManager();
+  world::g_playerManager = players;
+  std::vector<KsPlayer*> made;
+  std::vector<KsSoldierImpl*> soldiers;
+  for (int32_t id : {1, 2}) {
+    auto* player = new KsPlayer();
+    player->setId(id);
+    player->setTeam(1);
+    player->setKit(4);
+    KsSoldierImpl* soldier = soldierObjectOf(soldierTemplate->createObject());
+    ASSERT_NE(soldier, nullptr);
+    soldier->kitType = id == 1 ? -1 : 2;
+    player->setDefaultVehicle(soldier);
+    players->addPlayer(player);
+    made.push_back(player);
+    soldiers.push_back(soldier);
+  }
+  players->setLocalPlayer(made[0]);
+
+  SetupChangeTeamPageHost host;
+  const std::vector<SpawnScreenPlayer> listed = host.getPlayers();
+  ASSERT_EQ(listed.size(), 2u);
+  EXPECT_TRUE(listed[0].local);
+  EXPECT_EQ(listed[1].kit, 2);
+  EXPECT_TRUE(listed[1].soldierTemplate);
+
+  for (KsPlayer* player : made) {
+    player->setDefaultVehicle(nullptr);
+    players->removePlayer(player);
+    player->release();
+  }
+  for (KsSoldierImpl* soldier : soldiers) soldier->destroy();
+  world::g_playerManager = nullptr;
+  players->release();
+  soldierTemplate->release();
+  soldierPool().release();
 }
 
 }  // namespace

@@ -181,7 +181,53 @@ void AppMenu::joinServer(const std::string& address, bool internet) {
   }
 }
 
-bool AppMenu::isChangeTeamPageOpen() { return pages().changeTeam && pages().changeTeam->isOpen(); }
+menus::IChangeTeamPage* AppMenu::changeTeamPage() const {
+  menus::InGameManager* inGame = m_host->getInGameManager();
+  return inGame ? inGame->getChangeTeamPage() : nullptr;
+}
+
+bool AppMenu::isChangeTeamPageOpen() {
+  menus::IChangeTeamPage* page = changeTeamPage();
+  return page && page->coversView();
+}
+
+bool AppMenu::isInGameMenuActive() {
+  menus::IChangeTeamPage* page = changeTeamPage();
+  return page && page->isOpen();
+}
+
+// The done key of a waiting player.
+void AppMenu::closeInGameMenu() {
+  if (menus::IChangeTeamPage* page = changeTeamPage()) page->doneSpawnInterface();
+}
+
+bool AppMenu::isInGameMenuSelecting() {
+  menus::IChangeTeamPage* page = changeTeamPage();
+  return page && page->canChangeKit();
+}
+
+bool AppMenu::isChoiceOpen() {
+  menus::IChangeTeamPage* page = changeTeamPage();
+  if (!page) return false;
+  // An offer the player walked away from is withdrawn before it can take his keys.
+  if (page->isKitChoiceOffered() && !page->canChangeKit()) page->hideChangeKit();
+  return page->isKitChoiceOffered();
+}
+
+void AppMenu::chooseEntry() {
+  if (menus::IChangeTeamPage* page = changeTeamPage()) page->pickKit(m_chosenKit);
+  m_chosenKit = -1;
+}
+
+void AppMenu::nextEntry() {
+  if (menus::IChangeTeamPage* page = changeTeamPage()) page->nextKit();
+}
+
+void AppMenu::previousEntry() {
+  if (menus::IChangeTeamPage* page = changeTeamPage()) page->previousKit();
+}
+
+void AppMenu::setChangeTeamPageActive(bool active) { setSpawnScreenActive(active); }
 
 bool AppMenu::isBuddy(const std::string& name) {
   menus::IKsHudNode* hud = m_host->getHudNode();

@@ -83,6 +83,17 @@ class AppMenu final : public IKsMenu, public ISettingsPages {
   void nextArtilleryCamera() override { m_host->nextArtilleryCamera(); }
   void previousArtilleryCamera() override { m_host->previousArtilleryCamera(); }
   void toggleArtilleryView() override { m_host->toggleArtilleryView(); }
+  // The spawn screen is the input steps' in-game menu page, its kit choice their choice.
+  bool isHudActive() override { return m_host->hudFlag; }
+  bool isInGameMenuActive() override;
+  void closeInGameMenu() override;
+  bool isInGameMenuSelecting() override;
+  bool isChoiceOpen() override;
+  void setChosenEntry(int32_t entry) override { m_chosenKit = entry; }
+  void chooseEntry() override;
+  void nextEntry() override;
+  void previousEntry() override;
+  void setChangeTeamPageActive(bool active) override;
 
   // ---- IKsMenu ----
   void hostServer() override;
@@ -92,6 +103,7 @@ class AppMenu final : public IKsMenu, public ISettingsPages {
   // The interface a restart came for, as the menu files read it ("Navigate");
   // the request's own call opens what it needs.
   void setCurrentInterface(int32_t interfaceId) override { m_host->navigate = interfaceId; }
+  // The spawn screen covers the view: the frame draws no world behind it.
   bool isChangeTeamPageOpen() override;
   void applyControlsMouseSettings() override { m_host->applyControlsMouseSettings(); }
   bool isBuddy(const std::string& name) override;
@@ -146,6 +158,7 @@ class AppMenu final : public IKsMenu, public ISettingsPages {
   menus::SinglePlayerPage* singlePlayer() const;
   JoinPage* joinPage() const;
   RadioPage* radioPage() const;
+  menus::IChangeTeamPage* changeTeamPage() const;
 
   Setup& m_setup;
   // The links outlive the menu host, which is declared after them.
@@ -162,6 +175,8 @@ class AppMenu final : public IKsMenu, public ISettingsPages {
   std::unique_ptr<HudGameWorld> m_hudWorld;
   std::unique_ptr<menus::KsMenu> m_host;
   bool m_fullscreenMap = false;
+  // The kit a number key picked for the next choice; -1: the one selected.
+  int32_t m_chosenKit = -1;
   // The Hud console object's maps (Setup::hudMaps while the menu lives).
   std::unique_ptr<AppHudMaps> m_hudMaps;
   AppMenuHost m_menuHost;

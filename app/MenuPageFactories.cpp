@@ -10,6 +10,7 @@
 #include "engine/world/IPlayer.h"
 #include "game/objects/KsSoldier.h"
 #include "menus/AmmoPage.h"
+#include "menus/ChangeTeamPage.h"
 #include "menus/ControlsOptionsPage.h"
 #include "menus/CrossHairPage.h"
 #include "menus/CustomGamePage.h"
@@ -287,6 +288,13 @@ std::unique_ptr<menus::IMessagePage> AppInGamePages::createMessagePage() {
 
 std::unique_ptr<menus::IRadioPage> AppInGamePages::createRadioPage() {
   return std::make_unique<RadioPage>(&m_radioHost);
+}
+
+// The menu host and the in-game manager are the process's, found at each call.
+std::unique_ptr<menus::IChangeTeamPage> AppInGamePages::createChangeTeamPage() {
+  ChangeTeamPageLinks links;
+  links.host = &m_changeTeamHost;
+  return std::make_unique<ChangeTeamPage>(links);
 }
 
 }  // namespace orka::ks

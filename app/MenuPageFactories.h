@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "app/ChangeTeamPageHost.h"
 #include "app/MenuModList.h"
 #include "app/RadioPageHost.h"
 #include "menus/JoinPage.h"
@@ -121,6 +122,7 @@ class AppInGamePages final : public menus::IInGamePageFactory {
   std::unique_ptr<menus::IRadioPage> createRadioPage() override;
   std::unique_ptr<menus::IInfoMenuPage> createInfoMenuPage() override;
   std::unique_ptr<menus::IScoreboardPage> createScoreboardPage() override;
+  std::unique_ptr<menus::IChangeTeamPage> createChangeTeamPage() override;
 
   SetupWeaponPageHost& weaponHost() { return m_weaponHost; }
 
@@ -129,6 +131,7 @@ class AppInGamePages final : public menus::IInGamePageFactory {
   // The message page's game and menu link; the game's hooks while it lives.
   std::unique_ptr<AppMessagePageHost> m_messageHost;
   SetupRadioPageHost m_radioHost;
+  SetupChangeTeamPageHost m_changeTeamHost;
   // The soldier's and the vehicle's ammunition pages show their counts on it; the in-game manager owns it.
   PrimaryAmmoPage* m_primaryAmmo = nullptr;
   // What the ticket page reads of the running game.

@@ -1,5 +1,6 @@
 #include "app/MessagePageHost.h"
 
+#include "app/ChangeTeamPageHost.h"
 #include "engine/core/StringUtil.h"
 #include "engine/world/IObject.h"
 #include "engine/world/IObjectManager.h"
@@ -135,5 +136,8 @@ void AppMessagePageHost::clearArtilleryView() {
 void AppMessagePageHost::callForArtillery() {
   if (menus::KsMenu* host = menus::menu()) host->callForArtillery();
 }
+}
+
+void AppMessagePageHost::activateChangeTeamPage() { setSpawnScreenActive(true); }
 
 }  // namespace orka::ks

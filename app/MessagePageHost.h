@@ -53,6 +53,8 @@ class AppMessagePageHost final : public IMessagePageHost,
   // The menu host's artillery camera controls.
   void clearArtilleryView() override;
   void callForArtillery() override;
+  // The local player died: the spawn screen opens.
+  void activateChangeTeamPage() override;
 };
 
 }  // namespace orka::ks

@@ -6,6 +6,7 @@
 #include <map>
 #include <system_error>
 
+#include "app/ChangeTeamPageHost.h"
 #include "app/GameDisplay.h"
 #include "app/Setup.h"
 #include "engine/core/Debug.h"
@@ -261,6 +262,12 @@ class GeneralOptionsForCampaign final : public menus::ICampaignOptionsPage {
   }
 };
 
+// The spawn screen as the single-player starts open it, found at each call.
+class SpawnScreenForStarts final : public menus::ISinglePlayerChangeTeamPage, public menus::ICampaignChangeTeamPage {
+ public:
+  void setActive(bool active) override { setSpawnScreenActive(active); }
+};
+
 // Made before the page so its links point at live objects.
 struct AppSinglePlayerLinks {
   explicit AppSinglePlayerLinks(Setup& setup) : starts(setup), campaignApplication(setup) {}
@@ -278,6 +285,7 @@ struct AppSinglePlayerLinks {
       links.generalOptions = manager->getGeneralOptionsPage();
       links.hostPage = manager->getHostPage();
     }
+    links.changeTeamPage = &spawnScreen;
     return links;
   }
 
@@ -287,6 +295,7 @@ struct AppSinglePlayerLinks {
     links.menu = &campaignMenu;
     links.game = &game;
     links.options = &options;
+    links.changeTeam = &spawnScreen;
     return links;
   }
 
@@ -296,6 +305,7 @@ struct AppSinglePlayerLinks {
   KsMenuSinglePlayerHost singlePlayerMenu;
   KsMenuCampaignHost campaignMenu;
   GeneralOptionsForCampaign options;
+  SpawnScreenForStarts spawnScreen;
 };
 
 class AppSinglePlayerPage final : private AppSinglePlayerLinks, public menus::SinglePlayerPage {

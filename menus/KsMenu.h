@@ -501,6 +501,10 @@ class KsMenu final : public IHostMenu {
   // The gun's traverse and elevation on the page's bars, and the angles to the
   // chosen camera; without a weapon the page is hidden.
   void updateArtilleryDirectionBar(const ks::ArtilleryAim& aim, ks::DirectionBarPage& page);
+  // ---- spawn screen ----
+  // The HUD flag: the chat keys are taken only while it is set; the spawn
+  // screen clears it while it covers the HUD.
+  bool hudFlag = true;
 
  private:
   // Registration steps; false when the object could not be created.

@@ -250,10 +250,26 @@ class IVehiclePage : public IHudGroupPage {
   virtual ks::SubmarinePage* getSubmarinePage() { return nullptr; }
 };
 
+// The spawn screen as the game, the input steps and the display reach it.
 class IChangeTeamPage : public virtual IHudPage, public IMenuChangeTeamPage {
  public:
   using IHudPage::update;
   using IMenuChangeTeamPage::update;
+  virtual void setActive(bool /*active*/) {}
+  // Open over the in-game menus with the world behind it not drawn.
+  virtual bool coversView() { return false; }
+  // The kit keys while the kit choice is offered. pickKit sends slot 0 to 4
+  // (any other slot: the one selected) from a kit-change point.
+  virtual bool nextKit() { return false; }
+  virtual bool previousKit() { return false; }
+  virtual void pickKit(int32_t /*slot*/) {}
+  virtual bool isKitChoiceOffered() { return false; }
+  // Withdraws the kit choice; true.
+  virtual bool hideChangeKit() { return true; }
+  // The local player stands at a kit-change point.
+  virtual bool canChangeKit() { return false; }
+  // Closes the screen and commits the spawn choice of a waiting player.
+  virtual bool doneSpawnInterface() { return false; }
 };
 
 // Also the create-game page's welcome lines.

@@ -292,6 +292,7 @@ struct ChangeTeamDouble : Recording<IChangeTeamPage> {
   void update(tes2::world::IObject* object) override { note(object ? "update:object" : "update:null"); }
   void update() override {}
   bool isOpen() override { return false; }
+  void setActive(bool active) override { note(active ? "open" : "close"); }
 };
 
 struct InfoDouble : Recording<IInfoMenuPage> {

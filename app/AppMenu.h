@@ -79,6 +79,8 @@ class AppMenu final : public IKsMenu, public ISettingsPages {
   void updateHostSelection() override;
   bool isRadioMenuShown() override;
   void selectRadioEntry(int32_t number) override;
+  // A new fire press the item choice did not take: the gunner's mark on the direction bar.
+  void markFire() override { m_host->markDirectionBar(); }
 
   // ---- IKsMenu ----
   void hostServer() override;

@@ -46,6 +46,8 @@ class AppMessagePageHost final : public IMessagePageHost,
   void addMessage(int32_t team, const std::string& text) override;
   void objectiveCompleted(tes2::world::IObject& objective, int32_t team, const std::string& text) override;
   void showMessagePage(int32_t kind, int32_t playerId) override;
+  // The local player was hit: the menu host's hit direction.
+  void setHitIndicator(int32_t direction, float intensity) override;
 };
 
 }  // namespace orka::ks

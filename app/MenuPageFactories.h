@@ -128,7 +128,8 @@ class AppInGamePages final : public menus::IInGamePageFactory {
   std::unique_ptr<menus::IHudPage> createToolTipPage() override;
   std::unique_ptr<menus::IMessagePage> createMessagePage() override;
   std::unique_ptr<menus::IRadioPage> createRadioPage() override;
-  std::unique_ptr<menus::ISoldierPage> createSoldierPage(menus::IAmmoPage* soldierAmmo, menus::ICrossHairPage* crossHair,
+  std::unique_ptr<menus::ISoldierPage> createSoldierPage(menus::IAmmoPage* soldierAmmo,
+                                                         menus::ICrossHairPage* crossHair,
                                                          menus::IHudPage* overheat) override;
 
   SetupWeaponPageHost& weaponHost() { return m_weaponHost; }

@@ -89,9 +89,10 @@ void SoldierPage::updateFromSoldier(IHudSoldier& soldier) {
   if (m_crossHair) m_crossHair->setFromTemplate(look);
 
   const int32_t templateId = item->getTemplateId();
-  const std::array<int32_t, 5> kitItems = m_host ? m_host->getPickupTemplateIds() : std::array<int32_t, 5>{};
+  // Ids below 0 stand for kit items the level does not have; without a host there are none.
+  constexpr std::array<int32_t, 5> c_noKitItems{-1, -1, -1, -1, -1};
+  const std::array<int32_t, 5> kitItems = m_host ? m_host->getPickupTemplateIds() : c_noKitItems;
   bool kitItem = false;
-  // Ids below 0 stand for kit items the level does not have.
   for (int32_t id : kitItems) kitItem = kitItem || (id >= 0 && id == templateId);
   constexpr int32_t c_detonator = 4;
 

@@ -108,6 +108,13 @@ TEST_F(SoldierPageTest, AnItemOfNeitherKindOnlyHidesTheRecoveryBarAndStillSetsTh
   EXPECT_EQ(crossHair.getCrossHairType(), 2);
   EXPECT_EQ(crossHair.getIcon(), "binoculars.tga");
   EXPECT_EQ(ammo.getAmmoType(), 3);
+
+  // Without a host no template is a kit item, not even one whose id is 0.
+  binoculars.templateId = 0;
+  SoldierPage alone{&ammo, &crossHair, &overheat, nullptr};
+  alone.updateFromSoldier(soldier);
+  EXPECT_EQ(primary.getPrimaryAmmo(), 4);
+  EXPECT_EQ(overheat.getOverHeat(), 0.0f);
 }
 
 TEST_F(SoldierPageTest, AKitItemWithAnUnlimitedFirstMagazineShowsMinusOne) {

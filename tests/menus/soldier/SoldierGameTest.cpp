@@ -72,16 +72,20 @@ class SoldierGameTest : public ItemsWorld {
     ItemsWorld::SetUp();
     m_game = new FireArmsGame();
     tes2::world::g_game = m_game;
+    run("ObjectTemplate.create Projectile bullet\n");
+    find("bullet")->setNetworkableInfo("bulletInfo");
     run("ObjectTemplate.create FireArms MedPack\nObjectTemplate.magSize 5\nObjectTemplate.numOfMag 2\n"
         "ObjectTemplate.create FireArms ExpPack\nObjectTemplate.magSize 2\nObjectTemplate.numOfMag 3\n"
         "ObjectTemplate.create FireArms LandmineProjectile\n"
         "ObjectTemplate.create FireArms RepairPack\nObjectTemplate.numOfMag -1\n"
         "ObjectTemplate.create FireArms Detonator\nObjectTemplate.magSize 1\nObjectTemplate.numOfMag 1\n"
         "ObjectTemplate.create HandFireArms smg\nObjectTemplate.magSize 30\nObjectTemplate.numOfMag 4\n"
+        "ObjectTemplate.projectileTemplate bullet\nObjectTemplate.heatAddWhenFire 0.25\n"
         "ObjectTemplate.create ActiveKitPart jetpack\nObjectTemplate.create ActiveKitPart parachutePack\n");
     const char* names[] = {"MedPack", "ExpPack", "LandmineProjectile", "RepairPack", "Detonator"};
     for (size_t i = 0; i < host.pickups.size(); ++i) host.pickups[i] = find(names[i])->getId();
     find<ActiveKitPartTemplate>("jetpack")->activeAcceleration = {0.0f, 20.0f, 0.0f};
+    find<ActiveKitPartTemplate>("jetpack")->passiveHeatIncrement = 0.3f;
     soldier = makeSoldier();
     ASSERT_NE(soldier, nullptr);
   }
@@ -103,6 +107,8 @@ class SoldierGameTest : public ItemsWorld {
     if (part) soldier->activeKitParts.push_back(part);
     return part;
   }
+  // One input step without the trigger: the pack coasts and warms by its passive heat.
+  static void coast(ActiveKitPartImpl* part) { part->handleInput(tes2::io::PlayerInputState{}, 0, nullptr); }
   void hold(int32_t index) {
     soldier->enableItem(index);
     ASSERT_EQ(soldier->activeItem, index);
@@ -127,7 +133,10 @@ TEST_F(SoldierGameTest, MedicPackRepairPackAndRocketPackGiveRecoveryKindsOneTwoA
   carry("MedPack", 5);
   carry("RepairPack", 6);
   carry("smg", 2);
-  ASSERT_NE(wear("jetpack"), nullptr);
+  ActiveKitPartImpl* pack = wear("jetpack");
+  ASSERT_NE(pack, nullptr);
+  coast(pack);
+  ASSERT_FLOAT_EQ(pack->getHeat(), 0.3f);
 
   hold(5);
   soldier->medicalProgress = 0.4f;
@@ -142,7 +151,7 @@ TEST_F(SoldierGameTest, MedicPackRepairPackAndRocketPackGiveRecoveryKindsOneTwoA
 
   soldier->repairProgressShown = -1.0f;
   hold(2);
-  EXPECT_EQ(recoveryBar().first, 3);
+  EXPECT_EQ(recoveryBar(), std::make_pair(3, 0.3f));
 }
 
 TEST_F(SoldierGameTest, OnlyAPushingKitPartThatIsNotSwitchedOffShowsItsCharge) {
@@ -155,7 +164,9 @@ TEST_F(SoldierGameTest, OnlyAPushingKitPartThatIsNotSwitchedOffShowsItsCharge) {
 
   ActiveKitPartImpl* pack = wear("jetpack");
   ASSERT_NE(pack, nullptr);
-  EXPECT_EQ(recoveryBar(), std::make_pair(3, pack->getHeat()));
+  coast(pack);
+  ASSERT_FLOAT_EQ(pack->getHeat(), 0.3f);
+  EXPECT_EQ(recoveryBar(), std::make_pair(3, 0.3f));
   pack->setMode(ActiveKitPartImpl::SwitchedOff);
   EXPECT_EQ(recoveryBar().first, 0);
 }
@@ -187,15 +198,18 @@ TEST_F(SoldierGameTest, AKitItemWithoutMagazineLimitShowsUnlimited) {
 TEST_F(SoldierGameTest, AHandFireArmGivesItsHeatAmmunitionAndDeviationSizedCrossHair) {
   CarriedArmsImpl* smg = carry("smg", 2);
   find<FireArmsTemplate>("smg")->crossHairIcon = "smg_cross.tga";
+  hold(2);
+  // One shot warms the gun.
+  smg->handleEvent(c_eventFire, 0);
+  ASSERT_FLOAT_EQ(smg->getHeat(), 0.25f);
   smg->getMagazines() = {12, 30, 30};
   smg->setExtraDeviation(0.5f);
   const float deviation = smg->getDeviation();
   ASSERT_GT(deviation, 0.0f);
-  hold(2);
   overheat.setRecover(1, 0.5f);
   page.update(soldier);
   EXPECT_EQ(overheat.getShowRecover(), 0);
-  EXPECT_EQ(overheat.getOverHeat(), smg->getHeat());
+  EXPECT_FLOAT_EQ(overheat.getOverHeat(), 0.25f);
   EXPECT_EQ(primary.getPrimaryAmmo(), 12);
   EXPECT_EQ(primary.getMaxPrimaryAmmo(), 30);
   EXPECT_EQ(primary.getPrimaryMag(), 2);

@@ -94,6 +94,8 @@ class AppMenu final : public IKsMenu, public ISettingsPages {
   void nextEntry() override;
   void previousEntry() override;
   void setChangeTeamPageActive(bool active) override;
+  // A new fire press the item choice did not take: the gunner's mark on the direction bar.
+  void markFire() override { m_host->markDirectionBar(); }
 
   // ---- IKsMenu ----
   void hostServer() override;
@@ -107,8 +109,8 @@ class AppMenu final : public IKsMenu, public ISettingsPages {
   bool isChangeTeamPageOpen() override;
   void applyControlsMouseSettings() override { m_host->applyControlsMouseSettings(); }
   bool isBuddy(const std::string& name) override;
-  bool getFullscreenMap() override { return m_fullscreenMap; }
-  void toggleFullscreenMap() override { m_fullscreenMap = !m_fullscreenMap; }
+  bool getFullscreenMap() override { return m_host->getFullscreenMap(); }
+  void toggleFullscreenMap() override { m_host->toggleFullscreenMap(); }
   void toggleDebugMap() override { m_host->toggleDebugMap(); }
   bool getLocalizedDialog() override;
   void paintPages(tes2::fx::IFont* font) override;
@@ -174,7 +176,6 @@ class AppMenu final : public IKsMenu, public ISettingsPages {
   ChatHudAppearance m_hudAppearance;
   std::unique_ptr<HudGameWorld> m_hudWorld;
   std::unique_ptr<menus::KsMenu> m_host;
-  bool m_fullscreenMap = false;
   // The kit a number key picked for the next choice; -1: the one selected.
   int32_t m_chosenKit = -1;
   // The Hud console object's maps (Setup::hudMaps while the menu lives).

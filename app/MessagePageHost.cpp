@@ -136,8 +136,11 @@ void AppMessagePageHost::clearArtilleryView() {
 void AppMessagePageHost::callForArtillery() {
   if (menus::KsMenu* host = menus::menu()) host->callForArtillery();
 }
-}
 
 void AppMessagePageHost::activateChangeTeamPage() { setSpawnScreenActive(true); }
+
+void AppMessagePageHost::setHitIndicator(int32_t direction, float intensity) {
+  if (menus::KsMenu* host = menus::menu()) host->setHitFromDirection(direction, intensity);
+}
 
 }  // namespace orka::ks

@@ -55,6 +55,8 @@ class AppMessagePageHost final : public IMessagePageHost,
   void callForArtillery() override;
   // The local player died: the spawn screen opens.
   void activateChangeTeamPage() override;
+  // The local player was hit: the menu host's hit direction.
+  void setHitIndicator(int32_t direction, float intensity) override;
 };
 
 }  // namespace orka::ks

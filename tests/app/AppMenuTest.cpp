@@ -31,6 +31,7 @@
 #include "game/module/ChatHudAppearance.h"
 #include "menus/CrossHairPage.h"
 #include "menus/CustomGamePage.h"
+#include "menus/DirectionBarPage.h"
 #include "menus/GeneralOptionsPage.h"
 #include "menus/HostPage.h"
 #include "menus/KsHudNode.h"
@@ -38,6 +39,7 @@
 #include "menus/MessagePage.h"
 #include "menus/PrimaryAmmoPage.h"
 #include "menus/SinglePlayerPage.h"
+#include "menus/SoldierPage.h"
 #include "menus/TicketPage.h"
 #include "menus/ToolTipPage.h"
 #include "menus/WeaponPage.h"
@@ -50,6 +52,7 @@
 #include "menus/join/InternetJoinPage.h"
 #include "tests/app/FolderFileManager.h"
 #include "tests/app/InFolder.h"
+#include "tests/common/StubGame.h"
 #include "tests/common/TempDir.h"
 #include "tests/engine/tool/FakeGame.h"
 #include "tests/engine/world/WorldTestSupport.h"
@@ -118,6 +121,21 @@ TEST(AppMenu, StartUpInstallsTheMenuHostOnlyForAGraphicalClientWithTheMenusAndTh
   ASSERT_NE(menu, nullptr);
   EXPECT_FALSE(menu->hasPages());
 }
+
+// A running game with an active combat area; the test owns it.
+class CombatAreaGame final : public tes2::test::StubGame {
+ public:
+  uint32_t addRef() override { return 1; }
+  uint32_t release() override { return 1; }
+  tes2::IBase* queryInterface(tes2::InterfaceId iid) override {
+    return iid == tes2::world::IID_IGame ? this : nullptr;
+  }
+  bool getUseActiveCombatArea() override { return use; }
+  void getActiveCombatArea(int32_t& x0, int32_t& z0, int32_t& width, int32_t& depth) override {
+    x0 = 1000, z0 = 500, width = 2048, depth = 1024;
+  }
+  bool use = true;
+};
 
 class AppMenuOverTheModsMenus : public ::testing::Test {
  protected:
@@ -200,6 +218,55 @@ TEST_F(AppMenuOverTheModsMenus, TheProgramsPagesAreMadeAndTheFrontEndShows) {
   ASSERT_NE(general, nullptr);
   general->setRadioToolTip(true);
   EXPECT_TRUE(toolTip->getShowRadioToolTip());
+}
+
+TEST_F(AppMenuOverTheModsMenus, TheSoldierPageHitsBlinksAndTheFullScreenMapAreTheMenuHosts) {
+  menus::InGameManager* inGame = menu->host().getInGameManager();
+  ASSERT_NE(inGame, nullptr);
+  auto* soldier = dynamic_cast<SoldierPage*>(inGame->getSoldierPage());
+  ASSERT_NE(soldier, nullptr);
+  EXPECT_NE(system().find("Soldier/SoldierHealthBarFullIcon"), nullptr);
+  // Not a soldier: the page keeps what it shows.
+  soldier->setHitPoints(3.0f, 4.0f);
+  soldier->update(nullptr);
+  EXPECT_EQ(soldier->getHitPoints(), 3.0f);
+
+  menu->toggleFullscreenMap();
+  EXPECT_TRUE(menu->host().getFullscreenMap());
+  EXPECT_TRUE(menu->getFullscreenMap());
+  menu->toggleFullscreenMap();
+  EXPECT_FALSE(menu->getFullscreenMap());
+
+  ASSERT_NE(g_clientHud, nullptr);
+  g_clientHud->setHitIndicator(5, 0.5f);
+  EXPECT_EQ(menu->host().hitFromDir, 5);
+  EXPECT_EQ(menu->host().hitFromDirAlpha, 0.5f);
+
+  menu->host().setCameraBlink(0.25f, 2.0f);
+  ASSERT_NE(setup.getMenuHost()->getAppearance(), nullptr);
+  EXPECT_EQ(setup.getMenuHost()->getAppearance()->cameraBlink[1], 2.0f);
+
+  // The grid over the running game's combat area: x0 1000, z0 500, 2048 wide, 1024 deep.
+  CombatAreaGame game;
+  tes2::world::g_game = &game;
+  EXPECT_EQ(menu->host().getMapGridReference(2024.0f, 0.0f, 1524.0f).text, "D1");
+  game.use = false;
+  EXPECT_EQ(menu->host().getMapGridReference(600.0f, 0.0f, 3000.0f).text, "B3");
+  tes2::world::g_game = nullptr;
+}
+
+// A fire press the item choice did not take marks the aim on the vehicle's direction bar.
+TEST_F(AppMenuOverTheModsMenus, AFirePressMarksTheVehiclesDirectionBar) {
+  menus::InGameManager* inGame = menu->host().getInGameManager();
+  ASSERT_NE(inGame, nullptr);
+  menus::IVehiclePage* vehicle = inGame->getVehiclePage();
+  DirectionBarPage* bar = vehicle ? vehicle->getDirectionBarPage() : nullptr;
+  if (!bar) GTEST_SKIP() << "the program makes no vehicle page with a direction bar";
+  bar->setBar(40.0f, 200.0f, 128.0f);
+  menu->markFire();
+  bar->setBar(60.0f, 10.0f, 128.0f);
+  EXPECT_EQ(bar->getOldDirectionBarX(), 40.0f);
+  EXPECT_EQ(bar->getOldDirectionBarY(), 200.0f);
 }
 
 TEST_F(AppMenuOverTheModsMenus, TheHudsThumbnailMapIsTheTicketPagesHudMap) {

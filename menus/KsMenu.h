@@ -481,6 +481,12 @@ class KsMenu final : public IHostMenu {
   glyx::WstringData* timerTextData = nullptr;
   glyx::WstringData* cameraTimerTextData = nullptr;
 
+  // ---- the round's end: what the debriefing resets for the next round ----
+  // The local player was alive at the last in-game step.
+  bool wasAlive = false;
+  // The next round's restart message has been shown.
+  bool restartMessageShown = false;
+
  private:
   // Registration steps; false when the object could not be created.
   bool createAllowed(const std::string& name) const;

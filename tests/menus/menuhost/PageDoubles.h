@@ -306,6 +306,13 @@ struct InfoDouble : Recording<IInfoMenuPage> {
 struct DebriefingDouble : Recording<IDebriefingPage> {
   using Recording::Recording;
   bool isShown() override { return false; }
+  void update(int32_t winningTeam) override { note("update:" + std::to_string(winningTeam)); }
+  void endOfRound(float) override { note("endOfRound"); }
+  bool toggleDebriefing() override {
+    note("toggle");
+    return true;
+  }
+  void resetRound() override { note("resetRound"); }
 };
 
 struct ScoreboardDouble : Recording<IScoreboardPage> {

@@ -10,6 +10,7 @@
 #include "engine/world/IGame.h"
 #include "menus/GeneralOptionsPage.h"
 #include "menus/CrossHairPage.h"
+#include "menus/DebriefingPage.h"
 #include "menus/HostPage.h"
 #include "menus/KsHudNode.h"
 #include "menus/JoinPage.h"
@@ -47,6 +48,7 @@ AppMenu::AppMenu(Setup& setup, std::function<tes2::menu::Tes2System*()> createSy
       m_sound(makeMenuSound(setup)),
       m_soundScripts(makeMenuSoundScripts(setup)),
       m_frontEndPages(setup, &m_application, &m_join),
+      m_inGamePages(&setup),
       m_menuHost(setup) {
   menus::KsMenuLinks links = linksOf(m_application, m_game, m_sound.get(), m_soundScripts.get(), m_frontEndPages,
                                      m_inGamePages, m_hostApplication);
@@ -87,6 +89,21 @@ KsHudNode* AppMenuHost::getHudNode() {
 CampaignStatistics* AppMenuHost::getCampaignStatistics() {
   menus::KsMenu* host = menus::menu();
   return host ? &host->playerStats : nullptr;
+}
+
+DebriefingPage* AppMenuHost::getDebriefingPage() {
+  menus::InGameManager* inGame = menus::inGameManager();
+  return inGame ? dynamic_cast<DebriefingPage*>(inGame->getDebriefingPage()) : nullptr;
+}
+
+void AppMenuHost::updateDebriefing(int32_t winningTeam) {
+  if (DebriefingPage* page = getDebriefingPage()) page->update(winningTeam);
+}
+
+void AppMenu::updateDebriefing(int32_t winner) { m_menuHost.updateDebriefing(winner); }
+
+void AppMenu::toggleDebriefingDetails() {
+  if (DebriefingPage* page = m_menuHost.getDebriefingPage()) page->toggleDebriefing();
 }
 
 void AppMenuHost::showFlagMessage(int32_t kind, tes2::world::IPlayer* player) {

@@ -44,6 +44,9 @@ class AppMenuHost final : public IMenuHost {
   void setAppearance(ChatHudAppearance* appearance) { m_appearance = appearance; }
   // The message page's flag line.
   void showFlagMessage(int32_t kind, tes2::world::IPlayer* player) override;
+  // The in-game manager's debriefing page; the "debriefing" command's winning team goes to it.
+  DebriefingPage* getDebriefingPage() override;
+  void updateDebriefing(int32_t winningTeam) override;
 
  private:
   Setup& m_setup;
@@ -79,6 +82,9 @@ class AppMenu final : public IKsMenu, public ISettingsPages {
   void updateHostSelection() override;
   bool isRadioMenuShown() override;
   void selectRadioEntry(int32_t number) override;
+  // The frame's end-of-round result and the scoreboard key at the round's end.
+  void updateDebriefing(int32_t winner) override;
+  void toggleDebriefingDetails() override;
 
   // ---- IKsMenu ----
   void hostServer() override;

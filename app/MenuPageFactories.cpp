@@ -226,7 +226,7 @@ void AppFrontEndPages::linkJoinPages(menus::KsMenu& menu, menus::FrontEndManager
   if (auto* lan = dynamic_cast<LanJoinPage*>(pages.getLanJoinPage())) lan->setLinks(links);
 }
 
-AppInGamePages::AppInGamePages() = default;
+AppInGamePages::AppInGamePages(Setup* setup) : m_debriefingGame(setup) {}
 
 AppInGamePages::~AppInGamePages() = default;
 
@@ -270,6 +270,14 @@ std::unique_ptr<menus::IMessagePage> AppInGamePages::createMessagePage() {
 
 std::unique_ptr<menus::IRadioPage> AppInGamePages::createRadioPage() {
   return std::make_unique<RadioPage>(&m_radioHost);
+}
+
+std::unique_ptr<menus::IDebriefingPage> AppInGamePages::createDebriefingPage() {
+  DebriefingLinks links;
+  links.game = &m_debriefingGame;
+  links.menu = &m_debriefingMenu;
+  links.spawnScreen = &m_debriefingSpawnScreen;
+  return std::make_unique<DebriefingPage>(links);
 }
 
 }  // namespace orka::ks

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "app/DebriefingGame.h"
 #include "app/MenuModList.h"
 #include "app/RadioPageHost.h"
 #include "menus/JoinPage.h"
@@ -104,7 +105,8 @@ class AppFrontEndPages final : public menus::IFrontEndPageFactory {
 
 class AppInGamePages final : public menus::IInGamePageFactory {
  public:
-  AppInGamePages();
+  // setup: the start-up object the debriefing asks for the next level (none: no next level).
+  explicit AppInGamePages(Setup* setup = nullptr);
   ~AppInGamePages() override;
 
   std::unique_ptr<menus::ITicketPage> createTicketPage() override;
@@ -117,6 +119,7 @@ class AppInGamePages final : public menus::IInGamePageFactory {
   std::unique_ptr<menus::IHudPage> createToolTipPage() override;
   std::unique_ptr<menus::IMessagePage> createMessagePage() override;
   std::unique_ptr<menus::IRadioPage> createRadioPage() override;
+  std::unique_ptr<menus::IDebriefingPage> createDebriefingPage() override;
 
   SetupWeaponPageHost& weaponHost() { return m_weaponHost; }
 
@@ -129,6 +132,10 @@ class AppInGamePages final : public menus::IInGamePageFactory {
   PrimaryAmmoPage* m_primaryAmmo = nullptr;
   // What the ticket page reads of the running game.
   std::unique_ptr<SetupTicketGame> m_ticketGame;
+  // The debriefing's game, menu host and spawn screen.
+  SetupDebriefingGame m_debriefingGame;
+  KsMenuDebriefingHost m_debriefingMenu;
+  AppDebriefingSpawnScreen m_debriefingSpawnScreen;
 };
 
 }  // namespace orka::ks

@@ -287,6 +287,9 @@ struct AppSinglePlayerLinks {
     links.menu = &campaignMenu;
     links.game = &game;
     links.options = &options;
+    // The in-game pages are made before the front end's.
+    if (menus::InGameManager* inGame = menus::inGameManager())
+      links.debriefing = dynamic_cast<menus::ICampaignDebriefingPage*>(inGame->getDebriefingPage());
     return links;
   }
 

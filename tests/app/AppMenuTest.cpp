@@ -31,6 +31,7 @@
 #include "game/module/ChatHudAppearance.h"
 #include "menus/CrossHairPage.h"
 #include "menus/CustomGamePage.h"
+#include "menus/DebriefingPage.h"
 #include "menus/GeneralOptionsPage.h"
 #include "menus/HostPage.h"
 #include "menus/KsHudNode.h"
@@ -227,6 +228,33 @@ TEST_F(AppMenuOverTheModsMenus, TheHudsThumbnailMapIsTheTicketPagesHudMap) {
   EXPECT_TRUE(menu->host().gameSoundsReady);
   menu.reset();
   EXPECT_EQ(setup.hudMaps, nullptr);
+}
+
+TEST_F(AppMenuOverTheModsMenus, TheDebriefingIsOnePageForTheFrameTheGameAndTheCampaign) {
+  menus::InGameManager* inGame = menu->host().getInGameManager();
+  ASSERT_NE(inGame, nullptr);
+  auto* page = dynamic_cast<DebriefingPage*>(inGame->getDebriefingPage());
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(system().find("Debriefing/DebriefingList"), page->getRankingList());
+  ASSERT_NE(setup.menuHost, nullptr);
+  EXPECT_EQ(setup.menuHost->getDebriefingPage(), page);
+  EXPECT_EQ(menu->pages().debriefing, static_cast<menus::IMenuDebriefingPage*>(page));
+  auto* single = dynamic_cast<menus::SinglePlayerPage*>(menu->host().getFrontEndManager()->getSinglePlayerPage());
+  ASSERT_NE(single, nullptr);
+  EXPECT_EQ(single->campaign()->getLinks().debriefing, static_cast<menus::ICampaignDebriefingPage*>(page));
+
+  // The grade's outcome lands in the campaign page; the game is not over.
+  ASSERT_NE(page->getLinks().menu, nullptr);
+  page->getLinks().menu->setCampaignOutcome(9);
+  EXPECT_EQ(single->campaign()->getCampaignVictory(), 9);
+  EXPECT_FALSE(page->getLinks().menu->isSinglePlayerGameOver());
+
+  // The scoreboard key at a round's end is the player's switch; without a game no result is written.
+  menu->toggleDebriefingDetails();
+  EXPECT_TRUE(page->toggledByPlayer);
+  menu->updateDebriefing(2);
+  setup.menuHost->updateDebriefing(2);
+  EXPECT_EQ(page->showDebriefing, 0);
 }
 
 TEST_F(AppMenuOverTheModsMenus, TheStartUpsCallsReachTheirPages) {

@@ -94,8 +94,11 @@ TEST_F(DebriefingTest, TheResultFollowsVictoryTypeTeamAndPlayMode) {
 
 TEST_F(DebriefingTest, WithoutPlayerLevelOrDecisionNothingChanges) {
   page.setHeading(u"before");
-  game.victoryType = 4;
-  page.update(2);
+  // Undecided, and a type the score manager never gives.
+  for (int32_t type : {4, 7, -1}) {
+    game.victoryType = type;
+    page.update(2);
+  }
   game.victoryType = 3;
   game.hasLocal = false;
   page.update(2);

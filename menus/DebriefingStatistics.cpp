@@ -59,11 +59,11 @@ bool isKnife(const std::string& name) { return name == "KnifeAllies" || name == 
 
 std::string number(int64_t value) { return std::to_string(value); }
 
-// hits x 100 / shots, cut toward zero in floating point; 0 without shots.
+// hits x 100 / shots, cut toward zero; 0 without shots. In whole numbers:
+// dividing first in floating point puts 29 of 100 at 28%.
 std::string hitRatio(int64_t hits, int64_t shots) {
-  double ratio = shots > 0 ? static_cast<double>(hits) / static_cast<double>(shots) * 100.0 : 0.0;
-  ratio = std::clamp(ratio, 0.0, static_cast<double>(std::numeric_limits<int32_t>::max()));
-  return std::to_string(static_cast<int32_t>(ratio)) + "%";
+  const int64_t ratio = shots > 0 ? hits * 100 / shots : 0;
+  return std::to_string(std::clamp<int64_t>(ratio, 0, std::numeric_limits<int32_t>::max())) + "%";
 }
 
 void addTextRow(glyx::KsListBoxData& list, const std::u16string& label, const std::string& value) {

@@ -41,7 +41,7 @@ TEST_F(DebriefingListsTest, TheHitRatioIsCutTowardZeroAndKnivesCountNowhere) {
     uint16_t fired, hits;
     const char* ratio;
   };
-  for (const Case& c : {Case{4, 1, "25%"}, Case{8, 3, "37%"}, Case{0, 0, "0%"}}) {
+  for (const Case& c : {Case{4, 1, "25%"}, Case{8, 3, "37%"}, Case{100, 29, "29%"}, Case{0, 0, "0%"}}) {
     // The knives' entries and an unknown template add to neither sum.
     game.counts.fired = {{1, c.fired}, {2, 50}, {3, 60}, {99, 70}};
     game.counts.hits = {{1, c.hits}, {2, 40}, {3, 30}, {99, 20}};
@@ -136,6 +136,7 @@ TEST_F(DebriefingListsTest, TheMultiplayerRankingListsTheFirstThreeWithTheirPing
   page.fillRankingList();
   EXPECT_EQ(column(list, 2), (std::vector<std::string>{"A", "B", "C"}));
   // A player of no side: no team icon and the empty medal whatever his place.
+  EXPECT_EQ(picture(list, 1, 1), "<none>");
   EXPECT_EQ(picture(list, 7, 1), "Debriefing/medals/empty_8x8.tga");
   EXPECT_EQ(picture(list, 7, 2), "Debriefing/medals/axis_XL_bronze_32x32.tga");
 }

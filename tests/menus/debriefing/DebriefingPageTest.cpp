@@ -122,18 +122,23 @@ TEST_F(DebriefingTest, WithoutPlayerLevelOrDecisionNothingChanges) {
 TEST_F(DebriefingTest, TheResultMusicPlaysOncePerRoundOutsideTheCampaign) {
   menu.sessionKind = c_joined;
   game.local.team = 1;
-  page.update(1);
-  page.update(1);
+  std::vector<std::string> music;
+  // Every update stops the heartbeat, also under the campaign.
+  auto update = [&](int32_t winner) {
+    log.clear();
+    page.update(winner);
+    EXPECT_NE(std::find(log.begin(), log.end(), "stopHeartbeat"), log.end()) << "winner " << winner;
+    for (const std::string& line : log)
+      if (line.rfind("music", 0) == 0) music.push_back(line);
+  };
+  update(1);
+  update(1);
   menu.preGameMusic = true;
-  page.update(2);
+  update(2);
   menu.sessionKind = c_campaign;
   menu.preGameMusic = true;
-  page.update(2);
-  std::vector<std::string> music;
-  for (const std::string& line : log)
-    if (line.rfind("music", 0) == 0) music.push_back(line);
+  update(2);
   EXPECT_EQ(music, (std::vector<std::string>{"music 3", "music 5"}));
-  EXPECT_EQ(std::count(log.begin(), log.end(), "stopHeartbeat"), 4);
   // The campaign keeps the flag for its own music.
   EXPECT_TRUE(menu.preGameMusic);
 }

@@ -77,6 +77,12 @@ AppMenu::~AppMenu() {
 
 void AppMenuHost::levelLoaded() {
   if (menus::KsMenu* host = menus::menu()) host->lookUpPickupTemplates();
+  startRound();
+}
+
+void AppMenuHost::startRound() {
+  if (DebriefingPage* page = getDebriefingPage()) page->resetRound();
+  if (menus::KsMenu* host = menus::menu()) host->debriefingMusic = true;
 }
 
 std::string AppMenuHost::getActiveModName() { return m_setup.getActiveModName(); }
@@ -101,6 +107,10 @@ void AppMenuHost::updateDebriefing(int32_t winningTeam) {
 }
 
 void AppMenu::updateDebriefing(int32_t winner) { m_menuHost.updateDebriefing(winner); }
+
+void AppMenu::endOfRound(float stepLength) {
+  if (DebriefingPage* page = m_menuHost.getDebriefingPage()) page->endOfRound(stepLength);
+}
 
 void AppMenu::toggleDebriefingDetails() {
   if (DebriefingPage* page = m_menuHost.getDebriefingPage()) page->toggleDebriefing();
@@ -220,10 +230,23 @@ float AppMenu::getVolumePercent() {
 
 void AppMenu::update() {
   m_host->update();
+  using tes2::world::GSEndGame, tes2::world::GSPlaying, tes2::world::GSPreGame;
+  const int32_t status = tes2::world::g_game ? tes2::world::g_game->getGameStatus() : 0;
+  // A round that follows a round's end starts with the debriefing down.
+  if (status == GSEndGame) {
+    m_roundEnded = true;
+  } else if (m_roundEnded && (status == GSPreGame || status == GSPlaying)) {
+    m_roundEnded = false;
+    m_menuHost.startRound();
+  }
   // Until the join page runs a loading step nothing else ends the loading
-  // menu: once the game runs and the front end is closed, the in-game menus take over.
-  if (!(pages().join && pages().join->isLoadingActive()) && m_host->requestedMode == menus::KsMenu::c_loading && m_setup.gameRunning &&
-      !m_setup.menuShown)
+  // menu: once the game runs and the front end is closed, the in-game menus
+  // take over. Not while the debriefing holds the loading menu: the two would
+  // swap the menu file on every frame without a step.
+  DebriefingPage* debriefing = m_menuHost.getDebriefingPage();
+  const bool debriefingHolds = status == GSEndGame || (debriefing && debriefing->isShown());
+  if (!debriefingHolds && !(pages().join && pages().join->isLoadingActive()) &&
+      m_host->requestedMode == menus::KsMenu::c_loading && m_setup.gameRunning && !m_setup.menuShown)
     m_host->setRequestedMode(menus::KsMenu::c_inGame);
 }
 

@@ -47,6 +47,8 @@ class AppMenuHost final : public IMenuHost {
   // The in-game manager's debriefing page; the "debriefing" command's winning team goes to it.
   DebriefingPage* getDebriefingPage() override;
   void updateDebriefing(int32_t winningTeam) override;
+  // A round begins: the debriefing's round state goes and its result music may play once.
+  void startRound();
 
  private:
   Setup& m_setup;
@@ -84,6 +86,7 @@ class AppMenu final : public IKsMenu, public ISettingsPages {
   void selectRadioEntry(int32_t number) override;
   // The frame's end-of-round result and the scoreboard key at the round's end.
   void updateDebriefing(int32_t winner) override;
+  void endOfRound(float stepLength) override;
   void toggleDebriefingDetails() override;
 
   // ---- IKsMenu ----
@@ -167,6 +170,8 @@ class AppMenu final : public IKsMenu, public ISettingsPages {
   // The Hud console object's maps (Setup::hudMaps while the menu lives).
   std::unique_ptr<AppHudMaps> m_hudMaps;
   AppMenuHost m_menuHost;
+  // The last frame saw a round's end: the next round's first frame starts it.
+  bool m_roundEnded = false;
 };
 
 // The menu for the application's start-up: the menu host for a graphical

@@ -58,6 +58,7 @@ class FakeMenu final : public IKsMenu {
   void confirmItemSelection() override { ++confirms; }
   void markFire() override { ++fireMarks; }
   bool isHudMessageWaitingForEnter() override { return waitingForEnter; }
+  void endOfRound(float stepLength) override { roundEndTime += stepLength; }
 
   bool sayAllOpen = false;
   bool multiplayer = true;
@@ -70,6 +71,7 @@ class FakeMenu final : public IKsMenu {
   bool itemSelectionOpen = false;
   bool waitingForEnter = false;
   int32_t itemEntry = 1;
+  float roundEndTime = 0.0f;
   int fades = 0, musicStarts = 0, requestClears = 0, gameInputs = 0, sayAllOpens = 0, confirms = 0, fireMarks = 0;
   std::vector<std::u16string> edits;
   std::vector<int32_t> radioSelections;
@@ -303,6 +305,16 @@ TEST_F(InputSteps, SinglePlayerMenuPausesOnlyAGameThatWasRunning) {
   setup.toggleGamePause(setup.pauseShowMenu);
   EXPECT_EQ(game.status, world::GSPlaying);
   EXPECT_EQ(menu->fades, 4);
+}
+
+TEST_F(InputSteps, EachStepOfARoundsEndRunsTheDebriefingsEndOfRound) {
+  setup.gameRunning = true;
+  step(PlayerInputState());
+  EXPECT_EQ(menu->roundEndTime, 0.0f);
+  game.status = world::GSEndGame;
+  step(PlayerInputState());
+  step(PlayerInputState());
+  EXPECT_FLOAT_EQ(menu->roundEndTime, 2 * setup.stepLength);
 }
 
 TEST_F(InputSteps, MenuKeyWaitsForTheFadeAVideoChangeAndAKeyBeingBound) {

@@ -10,6 +10,7 @@
 #include "engine/world/IGame.h"
 #include "menus/GeneralOptionsPage.h"
 #include "menus/CrossHairPage.h"
+#include "menus/DebriefingPage.h"
 #include "menus/HostPage.h"
 #include "menus/KsHudNode.h"
 #include "menus/JoinPage.h"
@@ -47,6 +48,7 @@ AppMenu::AppMenu(Setup& setup, std::function<tes2::menu::Tes2System*()> createSy
       m_sound(makeMenuSound(setup)),
       m_soundScripts(makeMenuSoundScripts(setup)),
       m_frontEndPages(setup, &m_application, &m_join),
+      m_inGamePages(&setup),
       m_menuHost(setup) {
   menus::KsMenuLinks links = linksOf(m_application, m_game, m_sound.get(), m_soundScripts.get(), m_frontEndPages,
                                      m_inGamePages, m_hostApplication);
@@ -76,6 +78,12 @@ AppMenu::~AppMenu() {
 
 void AppMenuHost::levelLoaded() {
   if (menus::KsMenu* host = menus::menu()) host->lookUpPickupTemplates();
+  startRound();
+}
+
+void AppMenuHost::startRound() {
+  if (DebriefingPage* page = getDebriefingPage()) page->resetRound();
+  if (menus::KsMenu* host = menus::menu()) host->debriefingMusic = true;
 }
 
 std::string AppMenuHost::getActiveModName() { return m_setup.getActiveModName(); }
@@ -88,6 +96,25 @@ KsHudNode* AppMenuHost::getHudNode() {
 CampaignStatistics* AppMenuHost::getCampaignStatistics() {
   menus::KsMenu* host = menus::menu();
   return host ? &host->playerStats : nullptr;
+}
+
+DebriefingPage* AppMenuHost::getDebriefingPage() {
+  menus::InGameManager* inGame = menus::inGameManager();
+  return inGame ? dynamic_cast<DebriefingPage*>(inGame->getDebriefingPage()) : nullptr;
+}
+
+void AppMenuHost::updateDebriefing(int32_t winningTeam) {
+  if (DebriefingPage* page = getDebriefingPage()) page->update(winningTeam);
+}
+
+void AppMenu::updateDebriefing(int32_t winner) { m_menuHost.updateDebriefing(winner); }
+
+void AppMenu::endOfRound(float stepLength) {
+  if (DebriefingPage* page = m_menuHost.getDebriefingPage()) page->endOfRound(stepLength);
+}
+
+void AppMenu::toggleDebriefingDetails() {
+  if (DebriefingPage* page = m_menuHost.getDebriefingPage()) page->toggleDebriefing();
 }
 
 void AppMenuHost::showFlagMessage(int32_t kind, tes2::world::IPlayer* player) {
@@ -250,10 +277,23 @@ float AppMenu::getVolumePercent() {
 
 void AppMenu::update() {
   m_host->update();
+  using tes2::world::GSEndGame, tes2::world::GSPlaying, tes2::world::GSPreGame;
+  const int32_t status = tes2::world::g_game ? tes2::world::g_game->getGameStatus() : 0;
+  // A round that follows a round's end starts with the debriefing down.
+  if (status == GSEndGame) {
+    m_roundEnded = true;
+  } else if (m_roundEnded && (status == GSPreGame || status == GSPlaying)) {
+    m_roundEnded = false;
+    m_menuHost.startRound();
+  }
   // Until the join page runs a loading step nothing else ends the loading
-  // menu: once the game runs and the front end is closed, the in-game menus take over.
-  if (!(pages().join && pages().join->isLoadingActive()) && m_host->requestedMode == menus::KsMenu::c_loading && m_setup.gameRunning &&
-      !m_setup.menuShown)
+  // menu: once the game runs and the front end is closed, the in-game menus
+  // take over. Not while the debriefing holds the loading menu: the two would
+  // swap the menu file on every frame without a step.
+  DebriefingPage* debriefing = m_menuHost.getDebriefingPage();
+  const bool debriefingHolds = status == GSEndGame || (debriefing && debriefing->isShown());
+  if (!debriefingHolds && !(pages().join && pages().join->isLoadingActive()) &&
+      m_host->requestedMode == menus::KsMenu::c_loading && m_setup.gameRunning && !m_setup.menuShown)
     m_host->setRequestedMode(menus::KsMenu::c_inGame);
 }
 

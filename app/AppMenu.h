@@ -44,6 +44,11 @@ class AppMenuHost final : public IMenuHost {
   void setAppearance(ChatHudAppearance* appearance) { m_appearance = appearance; }
   // The message page's flag line.
   void showFlagMessage(int32_t kind, tes2::world::IPlayer* player) override;
+  // The in-game manager's debriefing page; the "debriefing" command's winning team goes to it.
+  DebriefingPage* getDebriefingPage() override;
+  void updateDebriefing(int32_t winningTeam) override;
+  // A round begins: the debriefing's round state goes and its result music may play once.
+  void startRound();
 
  private:
   Setup& m_setup;
@@ -96,6 +101,10 @@ class AppMenu final : public IKsMenu, public ISettingsPages {
   void setChangeTeamPageActive(bool active) override;
   // A new fire press the item choice did not take: the gunner's mark on the direction bar.
   void markFire() override { m_host->markDirectionBar(); }
+  // The frame's end-of-round result and the scoreboard key at the round's end.
+  void updateDebriefing(int32_t winner) override;
+  void endOfRound(float stepLength) override;
+  void toggleDebriefingDetails() override;
 
   // ---- IKsMenu ----
   void hostServer() override;
@@ -181,6 +190,8 @@ class AppMenu final : public IKsMenu, public ISettingsPages {
   // The Hud console object's maps (Setup::hudMaps while the menu lives).
   std::unique_ptr<AppHudMaps> m_hudMaps;
   AppMenuHost m_menuHost;
+  // The last frame saw a round's end: the next round's first frame starts it.
+  bool m_roundEnded = false;
 };
 
 // The menu for the application's start-up: the menu host for a graphical

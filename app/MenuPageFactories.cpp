@@ -240,7 +240,7 @@ void AppFrontEndPages::linkJoinPages(menus::KsMenu& menu, menus::FrontEndManager
   if (auto* lan = dynamic_cast<LanJoinPage*>(pages.getLanJoinPage())) lan->setLinks(links);
 }
 
-AppInGamePages::AppInGamePages() = default;
+AppInGamePages::AppInGamePages(Setup* setup) : m_debriefingGame(setup) {}
 
 AppInGamePages::~AppInGamePages() = default;
 
@@ -313,6 +313,14 @@ std::unique_ptr<menus::IChangeTeamPage> AppInGamePages::createChangeTeamPage() {
   ChangeTeamPageLinks links;
   links.host = &m_changeTeamHost;
   return std::make_unique<ChangeTeamPage>(links);
+}
+
+std::unique_ptr<menus::IDebriefingPage> AppInGamePages::createDebriefingPage() {
+  DebriefingLinks links;
+  links.game = &m_debriefingGame;
+  links.menu = &m_debriefingMenu;
+  links.spawnScreen = &m_debriefingSpawnScreen;
+  return std::make_unique<DebriefingPage>(links);
 }
 
 }  // namespace orka::ks

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/ChangeTeamPageHost.h"
+#include "app/DebriefingGame.h"
 #include "app/MenuModList.h"
 #include "app/RadioPageHost.h"
 #include "game/objects/HudSoldierView.h"
@@ -118,7 +119,8 @@ class AppFrontEndPages final : public menus::IFrontEndPageFactory {
 
 class AppInGamePages final : public menus::IInGamePageFactory {
  public:
-  AppInGamePages();
+  // setup: the start-up object the debriefing asks for the next level (none: no next level).
+  explicit AppInGamePages(Setup* setup = nullptr);
   ~AppInGamePages() override;
 
   std::unique_ptr<menus::ITicketPage> createTicketPage() override;
@@ -137,6 +139,7 @@ class AppInGamePages final : public menus::IInGamePageFactory {
   std::unique_ptr<menus::ISoldierPage> createSoldierPage(menus::IAmmoPage* soldierAmmo,
                                                          menus::ICrossHairPage* crossHair,
                                                          menus::IHudPage* overheat) override;
+  std::unique_ptr<menus::IDebriefingPage> createDebriefingPage() override;
 
   SetupWeaponPageHost& weaponHost() { return m_weaponHost; }
 
@@ -154,6 +157,10 @@ class AppInGamePages final : public menus::IInGamePageFactory {
   // What the briefing and the scoreboard read of the running game.
   std::unique_ptr<SetupBriefingGame> m_briefingGame;
   std::unique_ptr<SetupScoreboardGame> m_scoreboardGame;
+  // The debriefing's game, menu host and spawn screen.
+  SetupDebriefingGame m_debriefingGame;
+  KsMenuDebriefingHost m_debriefingMenu;
+  AppDebriefingSpawnScreen m_debriefingSpawnScreen;
 };
 
 }  // namespace orka::ks

@@ -296,6 +296,9 @@ struct AppSinglePlayerLinks {
     links.game = &game;
     links.options = &options;
     links.changeTeam = &spawnScreen;
+    // The in-game pages are made before the front end's.
+    if (menus::InGameManager* inGame = menus::inGameManager())
+      links.debriefing = dynamic_cast<menus::ICampaignDebriefingPage*>(inGame->getDebriefingPage());
     return links;
   }
 

@@ -191,6 +191,7 @@ class ChangeTeamPage : public HudPage, public menus::IChangeTeamPage {
   int32_t getSelectedSpawnPoint() const { return m_selectedSpawnPoint; }
   bool getShowChangeTeam() const { return m_showChangeTeam; }
   int32_t getShowKit() const { return m_showKit; }
+  void setShowKit(int32_t value) { m_showKit = value; }
   bool getShowLostSpawnPoint() const { return m_showLostSpawnPoint; }
   const std::u16string& getSpawnText() const { return m_spawnText; }
   int32_t getKitCount(int32_t slot) const { return slot >= 0 && slot < c_kits ? m_kitCount[slot] : 0; }

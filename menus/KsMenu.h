@@ -539,6 +539,11 @@ class KsMenu final : public IHostMenu {
   bool fullscreenMap = false;
   // The console's HUD settings the blink and sonar setters store into; null: none.
   ks::ChatHudAppearance* hudAppearance = nullptr;
+  // ---- the round's end: what the debriefing resets for the next round ----
+  // The local player was alive at the last in-game step.
+  bool wasAlive = false;
+  // The next round's restart message has been shown.
+  bool restartMessageShown = false;
 
  private:
   // Registration steps; false when the object could not be created.

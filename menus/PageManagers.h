@@ -275,10 +275,19 @@ class IChangeTeamPage : public virtual IHudPage, public IMenuChangeTeamPage {
 // Also the create-game page's welcome lines.
 class IInfoMenuPage : public ManagedPage, public IMenuInfoPage, public IHostInfoPage {};
 
+// The end of a round's page as the frame, the game's "debriefing" command
+// and the in-game status step reach it.
 class IDebriefingPage : public ManagedPage, public IMenuDebriefingPage {
  public:
   // "ShowDebriefing": 0 no result, 1 a round's result is up, 2 and 3 the campaign's.
   virtual int32_t getShowDebriefing() { return 0; }
+  // The winning team (0 none), every frame of a round's end.
+  virtual void update(int32_t /*winningTeam*/) {}
+  virtual void endOfRound(float /*frameTime*/) {}
+  // The player switches between the debriefing and the scoreboard.
+  virtual bool toggleDebriefing() { return true; }
+  // Before a round starts.
+  virtual void resetRound() {}
 };
 
 class IScoreboardPage : public ManagedPage, public IMenuScoreboardPage {

@@ -32,6 +32,7 @@
 #include "menus/CrossHairPage.h"
 #include "menus/CustomGamePage.h"
 #include "menus/DirectionBarPage.h"
+#include "menus/DebriefingPage.h"
 #include "menus/GeneralOptionsPage.h"
 #include "menus/HostPage.h"
 #include "menus/KsHudNode.h"
@@ -135,6 +136,34 @@ class CombatAreaGame final : public tes2::test::StubGame {
     x0 = 1000, z0 = 500, width = 2048, depth = 1024;
   }
   bool use = true;
+};
+
+// A decided round with a local Axis player and nothing else.
+class RoundEndGame final : public IDebriefingGame {
+ public:
+  bool getLocalPlayer(DebriefingPlayer& player) override {
+    player = {"Ann", 1, 10, 1, 0, 0, true};
+    return true;
+  }
+  bool getLocalCounts(DebriefingCounts& /*counts*/) override { return true; }
+  int32_t getVictoryType() override { return 1; }
+  int32_t getGamePlayMode() override { return tes2::world::GPM_CONQUEST; }
+  bool getCampaign(DebriefingCampaign& /*campaign*/) override { return false; }
+  std::string getNextLevelName() override { return {}; }
+  std::vector<DebriefingPlayer> getSortedPlayers() override { return {}; }
+  bool findTemplate(int32_t /*id*/, DebriefingTemplate& /*found*/) override { return false; }
+};
+
+// A conquest round of an Axis player.
+class RoundTicketGame final : public ITicketGame {
+ public:
+  bool gameExists() override { return true; }
+  int32_t getGameStatus() override { return tes2::world::GSPlaying; }
+  int32_t getGamePlayMode() override { return tes2::world::GPM_CONQUEST; }
+  bool getTeamScores(int32_t /*team*/, TicketTeamScores& /*scores*/) override { return false; }
+  int32_t getLocalPlayerTeam() override { return 1; }
+  int32_t getStartingTickets(int32_t /*team*/) override { return 0; }
+  std::vector<int32_t> getControlPointOwners() override { return {}; }
 };
 
 class AppMenuOverTheModsMenus : public ::testing::Test {
@@ -294,6 +323,91 @@ TEST_F(AppMenuOverTheModsMenus, TheHudsThumbnailMapIsTheTicketPagesHudMap) {
   EXPECT_TRUE(menu->host().gameSoundsReady);
   menu.reset();
   EXPECT_EQ(setup.hudMaps, nullptr);
+}
+
+TEST_F(AppMenuOverTheModsMenus, TheDebriefingIsOnePageForTheFrameTheGameAndTheCampaign) {
+  menus::InGameManager* inGame = menu->host().getInGameManager();
+  ASSERT_NE(inGame, nullptr);
+  auto* page = dynamic_cast<DebriefingPage*>(inGame->getDebriefingPage());
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(system().find("Debriefing/DebriefingList"), page->getRankingList());
+  ASSERT_NE(setup.menuHost, nullptr);
+  EXPECT_EQ(setup.menuHost->getDebriefingPage(), page);
+  EXPECT_EQ(menu->pages().debriefing, static_cast<menus::IMenuDebriefingPage*>(page));
+  auto* single = dynamic_cast<menus::SinglePlayerPage*>(menu->host().getFrontEndManager()->getSinglePlayerPage());
+  ASSERT_NE(single, nullptr);
+  EXPECT_EQ(single->campaign()->getLinks().debriefing, static_cast<menus::ICampaignDebriefingPage*>(page));
+
+  // The grade's outcome lands in the campaign page; the game is not over.
+  ASSERT_NE(page->getLinks().menu, nullptr);
+  page->getLinks().menu->setCampaignOutcome(9);
+  EXPECT_EQ(single->campaign()->getCampaignVictory(), 9);
+  EXPECT_FALSE(page->getLinks().menu->isSinglePlayerGameOver());
+
+  // The scoreboard key at a round's end is the player's switch; the frame's
+  // result and the game's command both reach the page.
+  menu->toggleDebriefingDetails();
+  EXPECT_TRUE(page->toggledByPlayer);
+  RoundEndGame round;
+  DebriefingLinks links = page->getLinks();
+  links.game = &round;
+  page->setLinks(links);
+  menu->updateDebriefing(2);
+  EXPECT_EQ(page->showDebriefing, 1);
+  page->showDebriefing = 0;
+  setup.menuHost->updateDebriefing(2);
+  EXPECT_EQ(page->showDebriefing, 1);
+}
+
+// Until the in-game status step exists the frame ends and starts rounds for
+// the debriefing: the loading menu holds through the round's end, and the next
+// round gets its in-game menus and ticket blinks back.
+TEST_F(AppMenuOverTheModsMenus, ASecondRoundStartsWithTheDebriefingDownAndTheTicketsBlinking) {
+  menus::InGameManager* inGame = menu->host().getInGameManager();
+  ASSERT_NE(inGame, nullptr);
+  auto* page = dynamic_cast<DebriefingPage*>(inGame->getDebriefingPage());
+  auto* tickets = dynamic_cast<TicketPage*>(inGame->getTicketPage());
+  ASSERT_NE(page, nullptr);
+  ASSERT_NE(tickets, nullptr);
+  RoundEndGame round;
+  DebriefingLinks links = page->getLinks();
+  links.game = &round;
+  page->setLinks(links);
+  RoundTicketGame ticketGame;
+  TicketPageLinks ticketLinks = tickets->getLinks();
+  ticketLinks.game = &ticketGame;
+  tickets->setLinks(ticketLinks);
+  auto* game = new tes2::tool::test::FakeGame();
+  tes2::world::g_game = game;
+  setup.gameRunning = true;
+
+  for (int roundNumber = 1; roundNumber <= 2; ++roundNumber) {
+    SCOPED_TRACE(roundNumber);
+    game->status = tes2::world::GSEndGame;
+    menu->update();
+    menu->updateDebriefing(1);
+    menu->endOfRound(0.1f);
+    EXPECT_TRUE(page->isShown());
+    EXPECT_EQ(menu->host().requestedMode, menus::KsMenu::c_loading);
+    // A frame without a step keeps the debriefing's menu file.
+    menu->update();
+    EXPECT_EQ(menu->host().requestedMode, menus::KsMenu::c_loading);
+    tickets->setAlliedTicketBlink(true);
+    EXPECT_FALSE(tickets->getAlliedTicketBlink());
+
+    game->status = tes2::world::GSPreGame;
+    menu->update();
+    EXPECT_FALSE(page->isShown());
+    EXPECT_EQ(menu->host().requestedMode, menus::KsMenu::c_inGame);
+    EXPECT_TRUE(menu->host().debriefingMusic);
+    tickets->setAlliedTicketBlink(true);
+    EXPECT_TRUE(tickets->getAlliedTicketBlink());
+    tickets->setAlliedTicketBlink(false);
+    menu->host().debriefingMusic = false;
+  }
+
+  tes2::world::g_game = nullptr;
+  game->release();
 }
 
 TEST_F(AppMenuOverTheModsMenus, TheStartUpsCallsReachTheirPages) {

@@ -309,6 +309,13 @@ struct DebriefingDouble : Recording<IDebriefingPage> {
   bool isShown() override { return false; }
   int32_t getShowDebriefing() override { return showDebriefing; }
   int32_t showDebriefing = 0;
+  void update(int32_t winningTeam) override { note("update:" + std::to_string(winningTeam)); }
+  void endOfRound(float) override { note("endOfRound"); }
+  bool toggleDebriefing() override {
+    note("toggle");
+    return true;
+  }
+  void resetRound() override { note("resetRound"); }
 };
 
 struct ScoreboardDouble : Recording<IScoreboardPage> {

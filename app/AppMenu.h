@@ -44,6 +44,8 @@ class AppMenuHost final : public IMenuHost {
   void setAppearance(ChatHudAppearance* appearance) { m_appearance = appearance; }
   // The message page's flag line.
   void showFlagMessage(int32_t kind, tes2::world::IPlayer* player) override;
+  // The radio page's display, as on a client.
+  void showRadioMessage(int32_t playerId, int32_t message, bool radio) override;
 
  private:
   Setup& m_setup;

@@ -29,6 +29,8 @@ class AppMessagePageHost final : public IMessagePageHost,
 
   // The process's message page; null without an in-game manager or page.
   static menus::IMessagePage* page();
+  // The radio page's display of a team radio (team) or local message; nothing without the page.
+  static void showOnRadioPage(int32_t playerId, int32_t messageId, bool team);
 
   // ---- IMessagePageHost ----
   bool findControlPointName(int32_t id, std::string& nameKey) override;
@@ -46,6 +48,8 @@ class AppMessagePageHost final : public IMessagePageHost,
   void addMessage(int32_t team, const std::string& text) override;
   void objectiveCompleted(tes2::world::IObject& objective, int32_t team, const std::string& text) override;
   void showMessagePage(int32_t kind, int32_t playerId) override;
+  // The radio page shows a team radio (team) or local message of the player.
+  void showRadioMessage(int32_t playerId, int32_t messageId, bool team) override;
 };
 
 }  // namespace orka::ks

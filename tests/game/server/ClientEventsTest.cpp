@@ -3,6 +3,9 @@
 // need remote admin, the right password and fewer than three wrong ones.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <vector>
+
 #include "ServerFixture.h"
 #include "engine/io/OldConsole.h"
 #include "game/events/ObjectEvents.h"
@@ -98,6 +101,39 @@ TEST_F(ClientEventsTest, EventsOfUnknownConnectionsOrWithoutPlayerChangeNothing)
   EXPECT_TRUE(server->teamsSet.empty());
   EXPECT_TRUE(server->radios.empty());
   EXPECT_TRUE(log.events.empty());
+}
+
+// What a listen server's own player is shown of the radio.
+struct RadioMenu final : IMenuHost {
+  std::string getActiveModName() override { return {}; }
+  std::string getModNameOfLevel(const std::string&) override { return {}; }
+  void levelLoaded() override {}
+  void localPlayerObjectAdded(tes2::world::IObject*) override {}
+  void showRadioMessage(int32_t playerId, int32_t message, bool radio) override {
+    shown.push_back({playerId, message, radio ? 1 : 0});
+  }
+  std::vector<std::array<int32_t, 3>> shown;
+};
+
+TEST_F(ClientEventsTest, AListenServersOwnPlayerHearsHisTeamsRadioAsAClientWould) {
+  RadioMenu menu;
+  setup.menuHost = &menu;
+  auto* local = new KsPlayer();
+  local->setId(5);
+  local->setTeam(1);
+  local->setAlive(true);
+  tes2::world::g_playerManager->addPlayer(local);
+  tes2::world::g_playerManager->setLocalPlayer(local);
+  players[1]->setTeam(2);
+
+  from(0, GERadioMessage(15, true, 0));
+  from(1, GERadioMessage(16, true, 1));
+  // A local message needs the sender within range; an unplaced one reaches nobody.
+  from(0, GERadioMessage(31, false, 0));
+  // The local player's own message is shown where he sends it.
+  server->sendRadioMessage(5, 1, true);
+  EXPECT_EQ(menu.shown, (std::vector<std::array<int32_t, 3>>{{0, 15, 1}}));
+  setup.menuHost = nullptr;
 }
 
 }  // namespace

@@ -201,7 +201,8 @@ void SetupRadioPageHost::addRadioSender(int32_t playerId) {
   auto* node = host ? dynamic_cast<KsHudNode*>(host->getHudNode()) : nullptr;
   IMenuHost* menuHost = g_gameSetup ? g_gameSetup->getMenuHost() : nullptr;
   ChatHudAppearance* appearance = menuHost ? menuHost->getAppearance() : nullptr;
-  if (node) node->addRadioSender(playerId, appearance ? appearance->radioFlashTime : ChatHudAppearance{}.radioFlashTime);
+  const float flashTime = appearance ? appearance->radioFlashTime : ChatHudAppearance{}.radioFlashTime;
+  if (node) node->addRadioSender(playerId, flashTime);
 }
 
 void SetupRadioPageHost::playRadioSound(int32_t number) {

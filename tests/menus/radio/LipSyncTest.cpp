@@ -18,8 +18,9 @@ TEST(LipSync, TheLanguageChoosesItsTableExactlyAndAnyOtherSpeaksUsEnglish) {
                         Case{"French", 29, "i_eoimie"}, Case{"UsEnglish", 39, "IE-OEIOOOOO;-"},
                         Case{"English", 52, "IEOEO;-IMOE"}, Case{"Russian", 42, "EIMEIOEO"},
                         Case{"Japanese", 30, "oeOOIEIEM-"}, Case{"Japanese", 54, "EMI-"}, Case{"English", 32, "o"},
-                        Case{"Russian", 31, "ei"}, Case{"German", 36, "EI__ieiooe;_"}, Case{"UsEnglish", 49, "EMO-EMO;EMO"},
-                        Case{"English", 51, "im_eoieoe"}, Case{"German", 45, "Omi_eimin"}})
+                        Case{"Russian", 31, "ei"}, Case{"German", 36, "EI__ieiooe;_"},
+                        Case{"UsEnglish", 49, "EMO-EMO;EMO"}, Case{"English", 51, "im_eoieoe"},
+                        Case{"German", 45, "Omi_eimin"}})
     EXPECT_EQ(lipSyncText(c.language, c.id), c.letters) << c.language << " " << c.id;
 
   for (const char* language : {"UsEnglish", "English", "Russian", "German", "Japanese"}) {

@@ -145,15 +145,15 @@ TEST_F(RadioDisplayTest, ATeamRadioCallShowsItsGridLinePlaysItsSoundAndMarksTheS
   EXPECT_EQ(host.marked, std::vector<int32_t>{c_ann});
   EXPECT_TRUE(host.voices.empty() && host.speeches.empty());
 
-  // The ids without a text of their own in the sound set's order.
+  // Sound numbers do not follow the ids.
   struct Case {
     int32_t id;
     const char16_t* text;
     int32_t sound;
   };
-  for (const Case& c : {Case{1, u"RADIO_ROGER", 0}, Case{14, u"RADIO_APC_SUPPORT", 13}, Case{13, u"RADIO_ARTILLERY_READY", 11},
-                        Case{57, u"RADIO_LOCAL_GET_FLAG_BACK", 5}, Case{58, u"RADIO_LOCAL_PROTECT_FLAGCARRIER", 4},
-                        Case{59, u"RADIO_ARTILLERY_SUPPORT", 12}}) {
+  for (const Case& c : {Case{1, u"RADIO_ROGER", 0}, Case{14, u"RADIO_APC_SUPPORT", 13},
+                        Case{13, u"RADIO_ARTILLERY_READY", 11}, Case{57, u"RADIO_LOCAL_GET_FLAG_BACK", 5},
+                        Case{58, u"RADIO_LOCAL_PROTECT_FLAGCARRIER", 4}, Case{59, u"RADIO_ARTILLERY_SUPPORT", 12}}) {
     host.lines.clear();
     host.sounds.clear();
     page.showRadioMessage(c_ann, c.id);
@@ -252,7 +252,8 @@ TEST_F(RadioDisplayTest, MedicAndRepairCallsMarkTheCallerForTheRightKitOnly) {
 TEST_F(RadioDisplayTest, TheLocalPlayersOwnMessageShowsWithoutAMarkForHimself) {
   page.showRadioMessage(c_local, 2);
   page.showLocalMessage(c_local, 31);
-  EXPECT_EQ(host.lines, (std::vector<Line>{{u"[A1] Bob: RADIO_NEGATIVE!", c_local, 1}, {u"Bob: RADIO_LOCAL_ROGER", c_local, 1}}));
+  EXPECT_EQ(host.lines, (std::vector<Line>{{u"[A1] Bob: RADIO_NEGATIVE!", c_local, 1},
+                                           {u"Bob: RADIO_LOCAL_ROGER", c_local, 1}}));
   EXPECT_TRUE(host.marked.empty());
   EXPECT_EQ(host.sounds, std::vector<int32_t>{1});
 }

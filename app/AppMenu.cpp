@@ -59,6 +59,7 @@ AppMenu::AppMenu(Setup& setup, std::function<tes2::menu::Tes2System*()> createSy
     return node;
   };
   m_host = std::make_unique<menus::KsMenu>(links);
+  m_host->hudAppearance = &m_hudAppearance;
   m_frontEndPages.linkPages(*m_host);
   m_hudMaps = std::make_unique<AppHudMaps>(*this);
   m_setup.hudMaps = m_hudMaps.get();

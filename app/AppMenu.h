@@ -81,6 +81,8 @@ class AppMenu final : public IKsMenu, public ISettingsPages {
   void updateHostSelection() override;
   bool isRadioMenuShown() override;
   void selectRadioEntry(int32_t number) override;
+  // A new fire press the item choice did not take: the gunner's mark on the direction bar.
+  void markFire() override { m_host->markDirectionBar(); }
 
   // ---- IKsMenu ----
   void hostServer() override;
@@ -93,8 +95,8 @@ class AppMenu final : public IKsMenu, public ISettingsPages {
   bool isChangeTeamPageOpen() override;
   void applyControlsMouseSettings() override { m_host->applyControlsMouseSettings(); }
   bool isBuddy(const std::string& name) override;
-  bool getFullscreenMap() override { return m_fullscreenMap; }
-  void toggleFullscreenMap() override { m_fullscreenMap = !m_fullscreenMap; }
+  bool getFullscreenMap() override { return m_host->getFullscreenMap(); }
+  void toggleFullscreenMap() override { m_host->toggleFullscreenMap(); }
   void toggleDebugMap() override { m_host->toggleDebugMap(); }
   bool getLocalizedDialog() override;
   void paintPages(tes2::fx::IFont* font) override;
@@ -159,7 +161,6 @@ class AppMenu final : public IKsMenu, public ISettingsPages {
   ChatHudAppearance m_hudAppearance;
   std::unique_ptr<HudGameWorld> m_hudWorld;
   std::unique_ptr<menus::KsMenu> m_host;
-  bool m_fullscreenMap = false;
   // The Hud console object's maps (Setup::hudMaps while the menu lives).
   std::unique_ptr<AppHudMaps> m_hudMaps;
   AppMenuHost m_menuHost;

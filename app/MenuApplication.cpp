@@ -15,6 +15,7 @@
 #include "engine/world/INetworkGame.h"
 #include "engine/world/IObjectTemplate.h"
 #include "engine/world/IPlayer.h"
+#include "game/module/WorldSize.h"
 #include "game/root/Game.h"
 #include "game/templates/KsSoldierTemplate.h"
 #include "menus/KsMenu.h"
@@ -260,5 +261,20 @@ bool SetupJoinApplication::startClient(const std::string& address, const std::st
 void SetupJoinApplication::setConnectionType(int32_t type) { SetupMenuGame().setConnectionType(type); }
 void SetupJoinApplication::setReturnToMenu(bool on) { m_setup.menuShown = on; }
 void SetupJoinApplication::resetInputSampler() { m_setup.resetInputSampler(); }
+
+}  // namespace orka::ks
+
+namespace orka::ks {
+
+void SetupMenuGame::getWorldExtent(float& x, float& z) { x = z = g_worldSize; }
+
+bool SetupMenuGame::getActiveCombatArea(float& x0, float& z0, float& width, float& depth) {
+  if (!tes2::world::g_game || !tes2::world::g_game->getUseActiveCombatArea()) return false;
+  int32_t ax = 0, az = 0, aw = 0, ad = 0;
+  tes2::world::g_game->getActiveCombatArea(ax, az, aw, ad);
+  x0 = static_cast<float>(ax), z0 = static_cast<float>(az);
+  width = static_cast<float>(aw), depth = static_cast<float>(ad);
+  return true;
+}
 
 }  // namespace orka::ks

@@ -105,6 +105,9 @@ class SetupMenuGame final : public menus::IMenuGame {
   std::string getTeamSkin(int32_t team) override;
   bool getSkinPictures(const std::string& templateName, menus::SkinPictures& pictures) override;
   int32_t findTemplateId(const std::string& name) override;
+  // The console's square "worldsize".
+  void getWorldExtent(float& x, float& z) override;
+  bool getActiveCombatArea(float& x0, float& z0, float& width, float& depth) override;
 };
 
 // The application's part in joining from the server lists.

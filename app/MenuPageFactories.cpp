@@ -21,6 +21,7 @@
 #include "menus/PrimaryAmmoPage.h"
 #include "menus/ProfilePage.h"
 #include "menus/SoldierAmmoPage.h"
+#include "menus/SoldierPage.h"
 #include "menus/ToolTipPage.h"
 #include "menus/join/FilterPage.h"
 #include "menus/join/InternetJoinPage.h"
@@ -86,6 +87,15 @@ void SetupWeaponPageHost::playSelectSound() {
 
 void SetupWeaponPageHost::playItemSwitchSound() {
   if (menus::KsMenu* host = menus::menu()) host->playMenuSound2();
+}
+
+IHudSoldier* SetupSoldierPageHost::viewSoldier(tes2::world::IObject* object) {
+  return m_view.reset(object) ? &m_view : nullptr;
+}
+
+std::array<int32_t, 5> SetupSoldierPageHost::getPickupTemplateIds() {
+  if (menus::KsMenu* host = menus::menu()) return host->pickupTemplateIds;
+  return {-1, -1, -1, -1, -1};
 }
 
 AppFrontEndPages::AppFrontEndPages(Setup& setup, menus::IMenuApplication* application, IJoinApplication* join)
@@ -266,6 +276,14 @@ std::unique_ptr<menus::IHudPage> AppInGamePages::createToolTipPage() { return st
 std::unique_ptr<menus::IMessagePage> AppInGamePages::createMessagePage() {
   if (!m_messageHost) m_messageHost = std::make_unique<AppMessagePageHost>();
   return std::make_unique<MessagePage>(m_messageHost.get());
+}
+
+std::unique_ptr<menus::ISoldierPage> AppInGamePages::createSoldierPage(menus::IAmmoPage* soldierAmmo,
+                                                                      menus::ICrossHairPage* crossHair,
+                                                                      menus::IHudPage* overheat) {
+  return std::make_unique<SoldierPage>(dynamic_cast<SoldierAmmoPage*>(soldierAmmo),
+                                       dynamic_cast<CrossHairPage*>(crossHair), dynamic_cast<OverheatPage*>(overheat),
+                                       &m_soldierHost);
 }
 
 std::unique_ptr<menus::IRadioPage> AppInGamePages::createRadioPage() {

@@ -8,6 +8,7 @@
 
 #include "app/MenuModList.h"
 #include "app/RadioPageHost.h"
+#include "game/objects/HudSoldierView.h"
 #include "menus/JoinPage.h"
 #include "menus/WeaponPage.h"
 
@@ -56,6 +57,16 @@ class SetupWeaponPageHost final : public IWeaponPageHost {
 
   int32_t activeItem = -1;
   int32_t fireSuppression = 0;
+};
+
+// The soldier page's view of the game's soldiers and of the menu host's kit items.
+class SetupSoldierPageHost final : public ISoldierPageHost {
+ public:
+  IHudSoldier* viewSoldier(tes2::world::IObject* object) override;
+  std::array<int32_t, 5> getPickupTemplateIds() override;
+
+ private:
+  HudSoldierView m_view;
 };
 
 class AppFrontEndPages final : public menus::IFrontEndPageFactory {
@@ -117,6 +128,9 @@ class AppInGamePages final : public menus::IInGamePageFactory {
   std::unique_ptr<menus::IHudPage> createToolTipPage() override;
   std::unique_ptr<menus::IMessagePage> createMessagePage() override;
   std::unique_ptr<menus::IRadioPage> createRadioPage() override;
+  std::unique_ptr<menus::ISoldierPage> createSoldierPage(menus::IAmmoPage* soldierAmmo,
+                                                         menus::ICrossHairPage* crossHair,
+                                                         menus::IHudPage* overheat) override;
 
   SetupWeaponPageHost& weaponHost() { return m_weaponHost; }
 
@@ -125,6 +139,7 @@ class AppInGamePages final : public menus::IInGamePageFactory {
   // The message page's game and menu link; the game's hooks while it lives.
   std::unique_ptr<AppMessagePageHost> m_messageHost;
   SetupRadioPageHost m_radioHost;
+  SetupSoldierPageHost m_soldierHost;
   // The soldier's and the vehicle's ammunition pages show their counts on it; the in-game manager owns it.
   PrimaryAmmoPage* m_primaryAmmo = nullptr;
   // What the ticket page reads of the running game.

@@ -118,4 +118,8 @@ void AppMessagePageHost::showMessagePage(int32_t kind, int32_t playerId) {
   if (messages && player) messages->addMessage(kind, player);
 }
 
+void AppMessagePageHost::setHitIndicator(int32_t direction, float intensity) {
+  if (menus::KsMenu* host = menus::menu()) host->setHitFromDirection(direction, intensity);
+}
+
 }  // namespace orka::ks

@@ -50,6 +50,8 @@ class AppMessagePageHost final : public IMessagePageHost,
   void showMessagePage(int32_t kind, int32_t playerId) override;
   // The radio page shows a team radio (team) or local message of the player.
   void showRadioMessage(int32_t playerId, int32_t messageId, bool team) override;
+  // The local player was hit: the menu host's hit direction.
+  void setHitIndicator(int32_t direction, float intensity) override;
 };
 
 }  // namespace orka::ks

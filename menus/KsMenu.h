@@ -13,6 +13,7 @@
 
 #include "engine/core/Vec.h"
 #include "game/module/CampaignStatistics.h"
+#include "menus/MapGridReference.h"
 #include "menus/ChatSettings.h"
 #include "menus/HostPageHosts.h"
 #include "menus/KsMenuHosts.h"
@@ -35,6 +36,14 @@ class GameInputState;
 
 namespace orka::tes2::menu {
 class Tes2System;
+}
+
+namespace orka::tes2 {
+class Mat4;
+}
+
+namespace orka::ks {
+struct ChatHudAppearance;
 }
 
 namespace orka::menus {
@@ -480,6 +489,33 @@ class KsMenu final : public IHostMenu {
   glyx::StringData* alliedTicketData = nullptr;
   glyx::WstringData* timerTextData = nullptr;
   glyx::WstringData* cameraTimerTextData = nullptr;
+
+  // ---- map grid, full-screen map and aiming aids (KsMenuMap.cpp) ----
+  // The grid reference of a world position (y is not used); with an active
+  // combat area the area is stretched over the map first.
+  MapGridReference getMapGridReference(float x, float y, float z);
+  // Stays open while the local submarine is below periscope depth; flips otherwise.
+  void toggleFullscreenMap();
+  bool getFullscreenMap() const { return fullscreenMap; }
+  // "HitFromDir" takes the direction's low byte and "HitFromDirAlpha" alpha; answers alpha.
+  float setHitFromDirection(int32_t direction, float alpha);
+  // The gunner's mark of the last aim: the direction bar's position now.
+  void markDirectionBar();
+  // The HUD node's blink pairs and sonar speed, through the console's settings
+  // when they are linked (the node reads them every frame), else into the node.
+  void setCameraBlink(float a, float b);
+  void setPlayerBlink(float a, float b);
+  void setSonarRotationSpeed(float speed);
+  // The local player's place on the minimap (u, v and heading), handed to the HUD node.
+  struct MinimapPlacement {
+    float u = 0.0f, v = 0.0f, heading = 0.0f;
+  };
+  MinimapPlacement placeMinimap(const tes2::Vec3& position, const tes2::Vec3& viewDirection);
+  // "IconLookRotation" from the controlled object's transform and the viewing direction; answers it.
+  float setTurretIconRotation(const tes2::Mat4& transform, const tes2::Vec3& viewDirection);
+  bool fullscreenMap = false;
+  // The console's HUD settings the blink and sonar setters store into; null: none.
+  ks::ChatHudAppearance* hudAppearance = nullptr;
 
  private:
   // Registration steps; false when the object could not be created.

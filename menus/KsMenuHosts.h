@@ -130,6 +130,10 @@ class IMenuGame {
   virtual bool getSkinPictures(const std::string& /*templateName*/, SkinPictures& /*pictures*/) { return false; }
   // The id of the object template of that name; -1 when there is none.
   virtual int32_t findTemplateId(const std::string& /*name*/) { return -1; }
+  // The world's x and z extent (the console's "worldsize": 4096 by 4096 unless a level sets it).
+  virtual void getWorldExtent(float& x, float& z) { x = z = 4096.0f; }
+  // The game's active combat area; false when it has none.
+  virtual bool getActiveCombatArea(float& /*x0*/, float& /*z0*/, float& /*width*/, float& /*depth*/) { return false; }
 };
 
 // Sound groups, the master volume and the sound streams.

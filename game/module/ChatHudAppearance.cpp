@@ -4,11 +4,6 @@
 
 namespace orka::ks {
 
-void ChatHudAppearance::setSonarRotationSpeed(float speed) {
-  sonarRotationSpeed = speed;
-  sonarRotationSpeedByPi = speed / 3.1415927f;
-}
-
 // The menu host keeps the one table of blend names.
 int32_t parseBlendFunc(const std::string& name) { return menus::KsMenu::parseBlendFunc(name); }
 

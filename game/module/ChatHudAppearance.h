@@ -30,7 +30,11 @@ struct ChatHudAppearance {
   float sonarRotationSpeed = 0.0f;
   float sonarRotationSpeedByPi = 0.0f;
 
-  void setSonarRotationSpeed(float speed);
+  // Inline: the menu host's setter stores here too, without the game library.
+  void setSonarRotationSpeed(float speed) {
+    sonarRotationSpeed = speed;
+    sonarRotationSpeedByPi = speed / 3.1415927f;
+  }
 };
 
 // Case does not count; a name outside the table gives 0.

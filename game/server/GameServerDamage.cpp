@@ -9,6 +9,7 @@
 #include "game/events/ObjectEvents.h"
 #include "game/log/IEventLog.h"
 #include "game/players/KsPlayer.h"
+#include "game/root/GameHosts.h"
 #include "game/score/ScoreManager.h"
 #include "game/server/DamageObjects.h"
 #include "game/server/DamageRules.h"
@@ -142,6 +143,8 @@ void GameServer::damageObject(IObject* object, float damage, int32_t attackerId,
       const int32_t sector = hitSector(object->getPosition(), object->getTransform(), position);
       if (occupant->isRemote())
         sendToConnection(occupant->getId(), GEHitFromPos(static_cast<uint8_t>(sector), intensity));
+      else if (g_clientHud && g_playerManager && occupant == g_playerManager->getLocalPlayer())
+        g_clientHud->setHitIndicator(sector + 1, static_cast<float>(intensity) / 255.0f);
       if (attacker && attacker != occupant && teamOf(attacker) == teamOf(occupant)) friendly = true;
     }
   }

@@ -38,6 +38,7 @@
 #include "menus/MessagePage.h"
 #include "menus/PrimaryAmmoPage.h"
 #include "menus/SinglePlayerPage.h"
+#include "menus/SoldierPage.h"
 #include "menus/TicketPage.h"
 #include "menus/ToolTipPage.h"
 #include "menus/WeaponPage.h"
@@ -200,6 +201,35 @@ TEST_F(AppMenuOverTheModsMenus, TheProgramsPagesAreMadeAndTheFrontEndShows) {
   ASSERT_NE(general, nullptr);
   general->setRadioToolTip(true);
   EXPECT_TRUE(toolTip->getShowRadioToolTip());
+}
+
+TEST_F(AppMenuOverTheModsMenus, TheSoldierPageHitsBlinksAndTheFullScreenMapAreTheMenuHosts) {
+  menus::InGameManager* inGame = menu->host().getInGameManager();
+  ASSERT_NE(inGame, nullptr);
+  auto* soldier = dynamic_cast<SoldierPage*>(inGame->getSoldierPage());
+  ASSERT_NE(soldier, nullptr);
+  EXPECT_NE(system().find("Soldier/SoldierHealthBarFullIcon"), nullptr);
+  // Not a soldier: the page keeps what it shows.
+  soldier->setHitPoints(3.0f, 4.0f);
+  soldier->update(nullptr);
+  EXPECT_EQ(soldier->getHitPoints(), 3.0f);
+
+  menu->toggleFullscreenMap();
+  EXPECT_TRUE(menu->host().getFullscreenMap());
+  EXPECT_TRUE(menu->getFullscreenMap());
+  menu->toggleFullscreenMap();
+  EXPECT_FALSE(menu->getFullscreenMap());
+
+  ASSERT_NE(g_clientHud, nullptr);
+  g_clientHud->setHitIndicator(5, 0.5f);
+  EXPECT_EQ(menu->host().hitFromDir, 5);
+  EXPECT_EQ(menu->host().hitFromDirAlpha, 0.5f);
+
+  menu->host().setCameraBlink(0.25f, 2.0f);
+  ASSERT_NE(setup.getMenuHost()->getAppearance(), nullptr);
+  EXPECT_EQ(setup.getMenuHost()->getAppearance()->cameraBlink[1], 2.0f);
+  // Without a vehicle page the fire press marks nothing.
+  menu->markFire();
 }
 
 TEST_F(AppMenuOverTheModsMenus, TheHudsThumbnailMapIsTheTicketPagesHudMap) {

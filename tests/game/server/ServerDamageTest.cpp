@@ -9,6 +9,7 @@
 #include "engine/world/ObjectTemplate.h"
 #include "engine/world/physics/IMaterialManager.h"
 #include "game/players/KsPlayer.h"
+#include "game/root/GameHosts.h"
 #include "game/score/ScoreManager.h"
 #include "game/server/DamageRules.h"
 #include "game/server/GameServer.h"
@@ -161,6 +162,29 @@ TEST_F(ServerDamage, HitIndicationCountsHitsOnTeams) {
   EXPECT_EQ(shooter->roundTemplateStats().bulletsGivingDamage.at(7), 1);
   EXPECT_FLOAT_EQ(hitPoints(enemy), 85.0f);
   EXPECT_FLOAT_EQ(hitPoints(neutral), 95.0f);
+}
+
+TEST_F(ServerDamage, TheLocalPlayerOfAListenServerSeesWhereTheHitCameFrom) {
+  struct Hud final : IClientHud {
+    void setHitIndicator(int32_t direction, float intensity) override { hits.emplace_back(direction, intensity); }
+    std::vector<std::pair<int32_t, float>> hits;
+  } hud;
+  IClientHud* const saved = g_clientHud;
+  g_clientHud = &hud;
+  KsPlayer* shooter = human(1, 1);
+  KsPlayer* other = human(2, 2);
+  KsPlayer* local = human(3, 2, Vec3(5, 0, 5));
+  local->setRemote(false);
+  other->setRemote(false);
+  g_playerManager->setLocalPlayer(local);
+  // From the shooter at the origin: the sector the rules give, one up; a tenth of the 100 hit points.
+  hit(bodyOf(local), 10.0f, shooter);
+  hit(bodyOf(other), 10.0f, shooter);
+  g_playerManager->setLocalPlayer(nullptr);
+  g_clientHud = saved;
+  ASSERT_EQ(hud.hits.size(), 1u);
+  EXPECT_EQ(hud.hits[0].first, hitSector(Vec3(5, 0, 5), bodyOf(local)->getTransform(), Vec3()) + 1);
+  EXPECT_FLOAT_EQ(hud.hits[0].second, static_cast<float>(hitIntensity(10.0f, 100.0f)) / 255.0f);
 }
 
 TEST_F(ServerDamage, KickbackHitsTheAttacker) {

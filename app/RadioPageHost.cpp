@@ -17,7 +17,6 @@
 #include "game/templates/ControlPoint.h"
 #include "game/templates/ControlPointTemplate.h"
 #include "game/templates/IPlayerControlObjectTemplate.h"
-#include "game/templates/KsSoldierTemplate.h"
 #include "menus/ControlsOptionsPage.h"
 #include "menus/JoinPage.h"
 #include "menus/KsHudNode.h"
@@ -158,8 +157,9 @@ int32_t SetupRadioPageHost::getLocalPlayerTeam() {
 }
 
 int32_t SetupRadioPageHost::getLocalSoldierKit() {
-  KsPlayer* player = asKsPlayer(localPlayer());
-  return soldierOf(player) ? player->getKit() : -1;
+  // The kit the soldier carries now, not the one picked for the next spawn.
+  KsSoldierImpl* soldier = soldierOf(asKsPlayer(localPlayer()));
+  return soldier ? soldier->kitType : -1;
 }
 
 bool SetupRadioPageHost::isIgnored(int32_t playerId) {
@@ -178,9 +178,11 @@ bool SetupRadioPageHost::getIgnoreRadioAudio() {
 }
 
 std::string SetupRadioPageHost::getVoiceLanguage(int32_t playerId) {
-  KsSoldierImpl* soldier = soldierOf(playerOf(playerId));
-  KsSoldierTemplate* soldierTemplate = soldier ? soldier->soldierTemplate() : nullptr;
-  return soldierTemplate ? soldierTemplate->getRadioLanguage() : std::string();
+  // The language the team's voices were loaded in, so the lips follow the voice.
+  menus::KsMenu* host = menus::menu();
+  KsPlayer* player = playerOf(playerId);
+  if (!host || !player) return {};
+  return host->getVoiceLanguage(player->getTeam() == 2 ? host->team2VoiceTemplate : host->team1VoiceTemplate);
 }
 
 int32_t SetupRadioPageHost::getControlPointTeam(world::IObject* controlPoint) {
@@ -188,8 +190,10 @@ int32_t SetupRadioPageHost::getControlPointTeam(world::IObject* controlPoint) {
   return point ? point->getOwner() : 0;
 }
 
-// The menu host has no map grid yet: the line's reference stays empty.
-std::string SetupRadioPageHost::getGridReference(const tes2::Vec3& /*position*/) { return {}; }
+std::string SetupRadioPageHost::getGridReference(const tes2::Vec3& position) {
+  menus::KsMenu* host = menus::menu();
+  return host ? host->getMapGridReference(position.x, position.y, position.z).text : std::string();
+}
 
 void SetupRadioPageHost::addTeamMessage(const std::u16string& text, int32_t playerId, int32_t team) {
   // The radio kinds of the message list are the team numbers.

@@ -100,6 +100,8 @@ void RadioPage::showRadioMessage(int32_t playerId, int32_t message) {
   if (!findShownSender(playerId, sender)) return;
   std::u16string line = tes2::widenCodePage1252(sender.name) + u": ";
   tes2::Vec3 position = sender.position;
+  // A sender who controls nothing is nowhere: his line names no square.
+  bool placed = sender.placed;
   int32_t sound = 0;
   if (message >= RMControlPoint1 && message <= RMControlPoint7) {
     const size_t entry = static_cast<size_t>(message - RMControlPoint1);
@@ -109,6 +111,7 @@ void RadioPage::showRadioMessage(int32_t playerId, int32_t message) {
     const std::vector<tes2::world::IObject*> present = m_host->getControlPoints();
     if (std::find(present.begin(), present.end(), point) == present.end()) return;
     if (!m_host->getPosition(point, position)) return;
+    placed = true;
     const bool defend = m_host->getControlPointTeam(point) == sender.team;
     line += u" [" + m_host->lookupWide(m_host->getControlPointName(point)) + u"] " +
             m_host->lookupWide(defend ? "RADIO_DEFEND" : "RADIO_ATTACK");
@@ -120,7 +123,7 @@ void RadioPage::showRadioMessage(int32_t playerId, int32_t message) {
     line += m_host->lookupWide(call->textKey);
     sound = call->sound;
   }
-  const std::string grid = "[" + m_host->getGridReference(position) + "] ";
+  const std::string grid = "[" + (placed ? m_host->getGridReference(position) : std::string()) + "] ";
   line = tes2::widenCodePage1252(grid) + line + u"!";
 
   if (!m_host->getIgnoreRadioText()) m_host->addTeamMessage(line, playerId, sender.team);

@@ -164,9 +164,22 @@ TEST_F(AppMenuRadio, WithoutAGameNothingIsSentOrListed) {
 }
 
 TEST_F(AppMenuRadio, TheGamesRadioEventsReachTheDisplayWhichReadsThePlayersAndTheChatSettings) {
-  auto* players = new tes2::world::PlayerManager();
-  tes2::world::g_playerManager = players;
-  std::vector<KsPlayer*> made;
+  // Released however the test ends, so no later test meets these players.
+  struct InstalledPlayers {
+    tes2::world::PlayerManager* manager = new tes2::world::PlayerManager();
+    std::vector<KsPlayer*> made;
+    InstalledPlayers() { tes2::world::g_playerManager = manager; }
+    ~InstalledPlayers() {
+      tes2::world::g_playerManager = nullptr;
+      for (KsPlayer* player : made) {
+        manager->removePlayer(player);
+        player->release();
+      }
+      manager->release();
+    }
+  } installed;
+  tes2::world::PlayerManager* players = installed.manager;
+  std::vector<KsPlayer*>& made = installed.made;
   for (auto [id, name] : {std::pair{3, "Bob"}, std::pair{4, "Ann"}, std::pair{6, "Cid"}, std::pair{8, "Dan"}}) {
     auto* player = new KsPlayer();
     player->setId(id);
@@ -188,6 +201,10 @@ TEST_F(AppMenuRadio, TheGamesRadioEventsReachTheDisplayWhichReadsThePlayersAndTh
   EXPECT_FALSE(host.findSpeaker(9, ann));
   EXPECT_EQ(host.getLocalPlayerTeam(), 1);
   EXPECT_EQ(host.getLocalSoldierKit(), -1) << "no soldier";
+  // The lips speak the language the team's voices were loaded in.
+  EXPECT_EQ(host.getVoiceLanguage(4), menu->host().getVoiceLanguage(menu->host().team1VoiceTemplate));
+  EXPECT_FALSE(host.getVoiceLanguage(4).empty());
+  EXPECT_EQ(host.getVoiceLanguage(9), "");
 
   auto* node = dynamic_cast<KsHudNode*>(menu->host().getHudNode());
   ASSERT_NE(node, nullptr);
@@ -213,12 +230,6 @@ TEST_F(AppMenuRadio, TheGamesRadioEventsReachTheDisplayWhichReadsThePlayersAndTh
   EXPECT_TRUE(host.getIgnoreRadioText() && host.getIgnoreRadioAudio());
 
   radio->clearControlPoints();
-  tes2::world::g_playerManager = nullptr;
-  for (KsPlayer* player : made) {
-    players->removePlayer(player);
-    player->release();
-  }
-  players->release();
 }
 
 }  // namespace

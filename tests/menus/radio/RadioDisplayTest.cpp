@@ -191,6 +191,14 @@ TEST_F(RadioDisplayTest, IgnoringRadioTextDropsTheLineOnlyAndIgnoringAudioSilenc
   EXPECT_EQ(host.sounds, std::vector<int32_t>{14});
   EXPECT_EQ(host.marked, std::vector<int32_t>{c_ann});
 
+  // A team mate's local message loses its line too, not its voice or lips.
+  page.showLocalMessage(c_ann, 40);
+  EXPECT_TRUE(host.lines.empty());
+  EXPECT_EQ(host.voices, (std::vector<std::pair<int32_t, int32_t>>{{c_ann, 20}}));
+  EXPECT_EQ(host.speeches, (std::vector<Speech>{{c_ann, 2, "MIMI"}}));
+  host.voices.clear();
+  host.speeches.clear();
+
   host.ignoreText = false;
   host.ignoreAudio = true;
   host.sounds.clear();
@@ -289,6 +297,14 @@ TEST_F(RadioDisplayTest, WhatMustNotShowLeavesEverythingUntouched) {
   page.fillControlPoints();
   both();
   EXPECT_FALSE(host.silent());
+}
+
+TEST_F(RadioDisplayTest, ASenderWhoControlsNothingNamesNoSquareButAPointStillDoes) {
+  host.players[c_ann].placed = false;
+  page.showRadioMessage(c_ann, 15);
+  page.showRadioMessage(c_ann, 22);
+  EXPECT_EQ(host.lines, (std::vector<Line>{{u"[] Ann: RADIO_ARMOR_SPOTTED!", c_ann, 1},
+                                           {u"[B2] Ann:  [Point 1] RADIO_DEFEND!", c_ann, 1}}));
 }
 
 TEST_F(RadioDisplayTest, APointGoneWithItsLevelIsNotRead) {

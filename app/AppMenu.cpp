@@ -121,6 +121,10 @@ void AppMenuHost::showFlagMessage(int32_t kind, tes2::world::IPlayer* player) {
   if (menus::IMessagePage* messages = AppMessagePageHost::page()) messages->addMessage(kind, player);
 }
 
+void AppMenuHost::showRadioMessage(int32_t playerId, int32_t message, bool radio) {
+  AppMessagePageHost::showOnRadioPage(playerId, message, radio);
+}
+
 void AppMenu::setMusicNames(const std::vector<std::string>& names) {
   for (size_t i = 0; i < names.size() && i < m_host->musicFileNames.size(); ++i) m_host->musicFileNames[i] = names[i];
 }

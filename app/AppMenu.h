@@ -49,6 +49,8 @@ class AppMenuHost final : public IMenuHost {
   void updateDebriefing(int32_t winningTeam) override;
   // A round begins: the debriefing's round state goes and its result music may play once.
   void startRound();
+  // The radio page's display, as on a client.
+  void showRadioMessage(int32_t playerId, int32_t message, bool radio) override;
 
  private:
   Setup& m_setup;

@@ -100,6 +100,20 @@ void AppMessagePageHost::objectiveCompleted(IObject& objective, int32_t team, co
     addMessage(team, text);
 }
 
+void AppMessagePageHost::showRadioMessage(int32_t playerId, int32_t messageId, bool team) {
+  showOnRadioPage(playerId, messageId, team);
+}
+
+void AppMessagePageHost::showOnRadioPage(int32_t playerId, int32_t messageId, bool team) {
+  menus::InGameManager* manager = menus::inGameManager();
+  menus::IRadioPage* radio = manager ? manager->getRadioPage() : nullptr;
+  if (!radio) return;
+  if (team)
+    radio->showRadioMessage(playerId, messageId);
+  else
+    radio->showLocalMessage(playerId, messageId);
+}
+
 void AppMessagePageHost::showMessagePage(int32_t kind, int32_t playerId) {
   menus::IMessagePage* messages = page();
   IPlayer* player = g_playerManager ? g_playerManager->getPlayerById(playerId) : nullptr;

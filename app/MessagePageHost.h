@@ -29,6 +29,8 @@ class AppMessagePageHost final : public IMessagePageHost,
 
   // The process's message page; null without an in-game manager or page.
   static menus::IMessagePage* page();
+  // The radio page's display of a team radio (team) or local message; nothing without the page.
+  static void showOnRadioPage(int32_t playerId, int32_t messageId, bool team);
 
   // ---- IMessagePageHost ----
   bool findControlPointName(int32_t id, std::string& nameKey) override;
@@ -55,6 +57,8 @@ class AppMessagePageHost final : public IMessagePageHost,
   void callForArtillery() override;
   // The local player died: the spawn screen opens.
   void activateChangeTeamPage() override;
+  // The radio page shows a team radio (team) or local message of the player.
+  void showRadioMessage(int32_t playerId, int32_t messageId, bool team) override;
   // The local player was hit: the menu host's hit direction.
   void setHitIndicator(int32_t direction, float intensity) override;
 };

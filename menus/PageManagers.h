@@ -315,6 +315,9 @@ class IRadioPage : public virtual IHudPage {
   virtual void clearControlPoints() = 0;
   // Sends one message by id within the flood limit (the artillery call's 59).
   virtual bool sendRadioMessageId(int32_t message) = 0;
+  // A team radio or local message of the player, shown and heard here.
+  virtual void showRadioMessage(int32_t /*playerId*/, int32_t /*message*/) {}
+  virtual void showLocalMessage(int32_t /*playerId*/, int32_t /*message*/) {}
 };
 
 // The ticket and map page: the score line and the HUD map's state. The HUD

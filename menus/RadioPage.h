@@ -19,6 +19,18 @@ class WstringData;
 
 namespace orka::ks {
 
+// What the display of a sent or received message knows of a player.
+struct RadioSpeaker {
+  bool alive = false;
+  std::string name;
+  int32_t team = 0;
+  // He controls his own soldier.
+  bool onFoot = false;
+  // Where the object he controls is, when there is one.
+  bool placed = false;
+  tes2::Vec3 position;
+};
+
 // What the radio page reaches outside the menus: the local player and what he
 // controls, the level's control points, the game that carries the messages,
 // the lexicon and the controls page's key names.
@@ -56,6 +68,35 @@ class IRadioPageHost {
   virtual std::u16string lookupWide(const std::string& key) = 0;
   // The controls page's key name of a player input.
   virtual std::u16string getInputKeyName(int32_t input) = 0;
+
+  // ---- showing messages; the defaults know no player, so nothing shows ----
+  // False when no player has the id.
+  virtual bool findSpeaker(int32_t /*playerId*/, RadioSpeaker& /*speaker*/) { return false; }
+  virtual int32_t getLocalPlayerTeam() { return 0; }
+  // The kit (KitType) of the local player's soldier; -1 when he has none.
+  virtual int32_t getLocalSoldierKit() { return -1; }
+  // The chat settings: the ignore list and the two radio switches.
+  virtual bool isIgnored(int32_t /*playerId*/) { return false; }
+  virtual bool getIgnoreRadioText() { return false; }
+  virtual bool getIgnoreRadioAudio() { return false; }
+  // The voice language of the player's team ("German", ...); "" when none is set.
+  virtual std::string getVoiceLanguage(int32_t /*playerId*/) { return {}; }
+  // The control point's owner team (0 neutral).
+  virtual int32_t getControlPointTeam(tes2::world::IObject* /*controlPoint*/) { return 0; }
+  // The level's map grid reference of a position, such as "C4".
+  virtual std::string getGridReference(const tes2::Vec3& /*position*/) { return {}; }
+  // A line of the message list from the player in the team's colour, marked for a buddy.
+  virtual void addTeamMessage(const std::u16string& /*text*/, int32_t /*playerId*/, int32_t /*team*/) {}
+  // The minimap marks the speaker for the radio flash time.
+  virtual void addRadioSender(int32_t /*playerId*/) {}
+  // A sound of the menu's radio sound set.
+  virtual void playRadioSound(int32_t /*number*/) {}
+  // On the player's own soldier: a voice of its sound set; a hand sign
+  // (0 to 6, any other none) and the mouth shapes queued for its face.
+  virtual void playVoice(int32_t /*playerId*/, int32_t /*voice*/) {}
+  virtual void speak(int32_t /*playerId*/, int32_t /*handSign*/, const std::string& /*letters*/) {}
+  // The player's medic call (1) or repair call (2) marker.
+  virtual void setCallMarker(int32_t /*playerId*/, int32_t /*which*/) {}
 };
 
 class RadioPage : public HudPage, public menus::IRadioPage {
@@ -97,10 +138,13 @@ class RadioPage : public HudPage, public menus::IRadioPage {
   void advanceClock(float seconds);
   void refreshKeyTexts();
 
-  // Shows the sent message on this machine; the display is not this page's
-  // job yet, so nothing is shown.
-  virtual void showRadioMessage(int32_t /*playerId*/, int32_t /*message*/) {}
-  virtual void showLocalMessage(int32_t /*playerId*/, int32_t /*message*/) {}
+  // A message from the player (sent here or received) shown and heard on this
+  // machine: a team radio call with its grid reference, radio sound and
+  // minimap mark; a local message spoken by the player's soldier, with a line
+  // for his team mates. Ids outside the tables, and control points the list
+  // lacks, show nothing.
+  void showRadioMessage(int32_t playerId, int32_t message) override;
+  void showLocalMessage(int32_t playerId, int32_t message) override;
 
   // menus::IRadioPage
   void setRadioGameMode(int32_t mode) override { m_radioGameMode = mode; }
@@ -140,6 +184,8 @@ class RadioPage : public HudPage, public menus::IRadioPage {
   void resolveAutoControlPoint();
   void adjustLocalMessage();
   bool localPlayerAlive() const;
+  // The sender when a message from him may show (step 1 of both displays).
+  bool findShownSender(int32_t playerId, RadioSpeaker& sender) const;
   // The flood check and the hand-over to the game; true.
   bool send(bool radio);
 

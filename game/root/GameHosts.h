@@ -54,6 +54,8 @@ class IMenuHost {
   virtual void addChatMessage(const std::string& /*text*/, int32_t /*team*/) {}
   // The message page's flag line of that kind (stolen, captured, returned, dropped) about the player.
   virtual void showFlagMessage(int32_t /*kind*/, tes2::world::IPlayer* /*player*/) {}
+  // A player's team radio (radio) or local message that the listen server's own player hears.
+  virtual void showRadioMessage(int32_t /*playerId*/, int32_t /*message*/, bool /*radio*/) {}
   // "killer [kill text] victim" in the kill list, the kill text looked up by key; also the local
   // death text when the local player was the victim.
   virtual void showKillMessage(tes2::world::IPlayer* /*killer*/, int32_t /*team*/, tes2::world::IPlayer* /*victim*/,

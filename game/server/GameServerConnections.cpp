@@ -164,19 +164,22 @@ void GameServer::sendRadioMessage(int32_t senderId, int32_t message, bool broadc
   Vec3 from;
   const bool senderPlaced = playerPosition(sender, from);
   const GERadioMessage event(uint16_t(message), broadcast, uint8_t(sender->getId()));
+  // Team radio reaches the team, a local message whoever is within range.
+  auto hears = [&](KsPlayer* player) {
+    if (broadcast) return player->getTeam() == sender->getTeam();
+    Vec3 to;
+    return senderPlaced && playerPosition(player, to) && (to - from).lengthSquared() <= c_radioRange * c_radioRange;
+  };
   for (auto& [id, record] : m_connections) {
-    if (!record.active || !record.player || record.player == sender) continue;
-    if (broadcast) {
-      if (record.player->getTeam() != sender->getTeam()) continue;
-    } else {
-      Vec3 to;
-      if (!senderPlaced || !playerPosition(record.player, to) ||
-          (to - from).lengthSquared() > c_radioRange * c_radioRange) {
-        continue;
-      }
-    }
+    if (!record.active || !record.player || record.player == sender || !hears(record.player)) continue;
     if (auto* events = eventsOf(record.connection.get())) events->sendEvent(event);
   }
+  // A listen server's own player hears it as a client would; his own
+  // messages are shown where he sends them.
+  tes2::world::IPlayerManager* manager = tes2::world::g_playerManager;
+  KsPlayer* local = manager ? asKsPlayer(manager->getLocalPlayer()) : nullptr;
+  IMenuHost* menu = g_gameSetup ? g_gameSetup->getMenuHost() : nullptr;
+  if (local && local != sender && menu && hears(local)) menu->showRadioMessage(sender->getId(), message, broadcast);
   if (isAiLevel() && tes2::world::g_aiMain) {
     tes2::world::g_aiMain->hearRadio(message, sender->getTeam(), sender, from, c_radioRange, broadcast);
   }

@@ -1,6 +1,7 @@
 // The program's radio page: made by the in-game factory, reached by the input
 // step's radio keys through the menu, told by the controls page to read its
-// key names again, and its view of a program that runs no game.
+// key names again, its view of a program that runs no game, and the game's
+// radio events reaching its display.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -8,11 +9,15 @@
 #include <vector>
 
 #include "app/AppMenu.h"
+#include "app/MessagePageHost.h"
 #include "app/Setup.h"
 #include "engine/io/InputState.h"
 #include "engine/menu/Tes2System.h"
+#include "engine/world/Player.h"
+#include "game/players/KsPlayer.h"
 #include "menus/ControlsOptionsPage.h"
 #include "menus/JoinPage.h"
+#include "menus/KsHudNode.h"
 #include "menus/PageManagers.h"
 #include "menus/RadioPage.h"
 
@@ -156,6 +161,75 @@ TEST_F(AppMenuRadio, WithoutAGameNothingIsSentOrListed) {
   join->setShowLoadingText(false);
   menu->selectRadioEntry(3);
   EXPECT_EQ(radio->getRadioCategory(), 3);
+}
+
+TEST_F(AppMenuRadio, TheGamesRadioEventsReachTheDisplayWhichReadsThePlayersAndTheChatSettings) {
+  // Released however the test ends, so no later test meets these players.
+  struct InstalledPlayers {
+    tes2::world::PlayerManager* manager = new tes2::world::PlayerManager();
+    std::vector<KsPlayer*> made;
+    InstalledPlayers() { tes2::world::g_playerManager = manager; }
+    ~InstalledPlayers() {
+      tes2::world::g_playerManager = nullptr;
+      for (KsPlayer* player : made) {
+        manager->removePlayer(player);
+        player->release();
+      }
+      manager->release();
+    }
+  } installed;
+  tes2::world::PlayerManager* players = installed.manager;
+  std::vector<KsPlayer*>& made = installed.made;
+  for (auto [id, name] : {std::pair{3, "Bob"}, std::pair{4, "Ann"}, std::pair{6, "Cid"}, std::pair{8, "Dan"}}) {
+    auto* player = new KsPlayer();
+    player->setId(id);
+    player->setName(name);
+    player->setTeam(1);
+    player->setAlive(true);
+    players->addPlayer(player);
+    made.push_back(player);
+  }
+  players->setLocalPlayer(made[0]);
+
+  SetupRadioPageHost host;
+  RadioSpeaker ann;
+  ASSERT_TRUE(host.findSpeaker(4, ann));
+  EXPECT_EQ(ann.name, "Ann");
+  EXPECT_EQ(ann.team, 1);
+  EXPECT_TRUE(ann.alive);
+  EXPECT_FALSE(ann.onFoot || ann.placed) << "she controls nothing";
+  EXPECT_FALSE(host.findSpeaker(9, ann));
+  EXPECT_EQ(host.getLocalPlayerTeam(), 1);
+  EXPECT_EQ(host.getLocalSoldierKit(), -1) << "no soldier";
+  // The lips speak the language the team's voices were loaded in.
+  EXPECT_EQ(host.getVoiceLanguage(4), menu->host().getVoiceLanguage(menu->host().team1VoiceTemplate));
+  EXPECT_FALSE(host.getVoiceLanguage(4).empty());
+  EXPECT_EQ(host.getVoiceLanguage(9), "");
+
+  auto* node = dynamic_cast<KsHudNode*>(menu->host().getHudNode());
+  ASSERT_NE(node, nullptr);
+  radio->fillControlPoints();
+  // The client's event handling and the listen server's menu host both reach
+  // the page; the minimap marks the speaker.
+  AppMessagePageHost hud;
+  hud.showRadioMessage(4, 15, true);
+  EXPECT_TRUE(node->isPlayerBlinking(4));
+  ASSERT_NE(setup.menuHost, nullptr);
+  setup.menuHost->showRadioMessage(6, 31, false);
+  EXPECT_TRUE(node->isPlayerBlinking(6));
+
+  // Dead, a speaker shows nothing.
+  made[3]->setAlive(false);
+  hud.showRadioMessage(8, 15, true);
+  EXPECT_FALSE(node->isPlayerBlinking(8));
+
+  menus::ChatSettings& chat = menu->host().getChatSettings();
+  EXPECT_FALSE(host.isIgnored(8) || host.getIgnoreRadioText() || host.getIgnoreRadioAudio());
+  chat.setIgnoreRadioText(true);
+  chat.setIgnoreRadioAudio(true);
+  EXPECT_TRUE(host.getIgnoreRadioText() && host.getIgnoreRadioAudio());
+
+  radio->clearControlPoints();
 }
 
 }  // namespace

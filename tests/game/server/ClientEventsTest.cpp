@@ -3,11 +3,16 @@
 // need remote admin, the right password and fewer than three wrong ones.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <vector>
+
 #include "ServerFixture.h"
 #include "engine/io/OldConsole.h"
 #include "game/events/ObjectEvents.h"
 #include "game/events/ScoreEvents.h"
 #include "game/events/SessionEvents.h"
+#include "game/server/GameServer.h"
+#include "tests/game/templates/depot/DepotWorld.h"
 
 namespace orka::ks::test {
 namespace {
@@ -98,6 +103,100 @@ TEST_F(ClientEventsTest, EventsOfUnknownConnectionsOrWithoutPlayerChangeNothing)
   EXPECT_TRUE(server->teamsSet.empty());
   EXPECT_TRUE(server->radios.empty());
   EXPECT_TRUE(log.events.empty());
+}
+
+// What a listen server's own player is shown of the radio.
+struct RadioMenu final : IMenuHost {
+  std::string getActiveModName() override { return {}; }
+  std::string getModNameOfLevel(const std::string&) override { return {}; }
+  void levelLoaded() override {}
+  void localPlayerObjectAdded(tes2::world::IObject*) override {}
+  void showRadioMessage(int32_t playerId, int32_t message, bool radio) override {
+    shown.push_back({playerId, message, radio ? 1 : 0});
+  }
+  std::vector<std::array<int32_t, 3>> shown;
+};
+
+TEST_F(ClientEventsTest, AListenServersOwnPlayerHearsHisTeamsRadioAsAClientWould) {
+  RadioMenu menu;
+  setup.menuHost = &menu;
+  auto* local = new KsPlayer();
+  local->setId(5);
+  local->setTeam(1);
+  local->setAlive(true);
+  tes2::world::g_playerManager->addPlayer(local);
+  tes2::world::g_playerManager->setLocalPlayer(local);
+  players[1]->setTeam(2);
+
+  from(0, GERadioMessage(15, true, 0));
+  from(1, GERadioMessage(16, true, 1));
+  // A local message needs the sender within range; an unplaced one reaches nobody.
+  from(0, GERadioMessage(31, false, 0));
+  // The local player's own message is shown where he sends it.
+  server->sendRadioMessage(5, 1, true);
+  EXPECT_EQ(menu.shown, (std::vector<std::array<int32_t, 3>>{{0, 15, 1}}));
+  setup.menuHost = nullptr;
+}
+
+// A listen server whose own player and the senders stand in soldiers.
+class ListenServerRadio : public DepotWorld {
+ protected:
+  void SetUp() override {
+    DepotWorld::SetUp();
+    registerEventPool();
+    registerKsPlayerClass();
+    setup.menuHost = &menu;
+    g_gameSetup = &setup;
+    server = new GameServer();
+    local = human(5, 1, Vec3());
+    g_playerManager->setLocalPlayer(local);
+  }
+  void TearDown() override {
+    g_playerManager->setLocalPlayer(nullptr);
+    for (KsPlayer* p : m_humans) {
+      p->setVehicle(nullptr, -1);
+      g_playerManager->removePlayer(p);
+      p->release();
+    }
+    server->release();
+    g_gameSetup = nullptr;
+    DepotWorld::TearDown();
+  }
+  KsPlayer* human(int32_t id, int32_t team, const Vec3& at) {
+    auto* p = new KsPlayer();
+    p->setId(id);
+    p->setTeam(team);
+    p->setAlive(true);
+    UnitImpl* body = soldier(at, team);
+    body->control.setPlayer(p, true);
+    p->setDefaultVehicle(body);
+    p->setVehicle(body, -1);
+    g_playerManager->addPlayer(p);
+    m_humans.push_back(p);
+    return p;
+  }
+
+  RadioMenu menu;
+  TestSetup setup;
+  GameServer* server = nullptr;
+  KsPlayer* local = nullptr;
+  std::vector<KsPlayer*> m_humans;
+};
+
+TEST_F(ListenServerRadio, HisOwnPlayerHearsALocalMessageWithinItsRangeOfAnyTeam) {
+  struct Case {
+    Vec3 at;
+    int32_t team;
+    bool heard;
+  };
+  int32_t id = 10;
+  for (const Case& c : {Case{{30.0f, 0.0f, 0.0f}, 1, true}, Case{{0.0f, 0.0f, 69.0f}, 2, true},
+                        Case{{0.0f, 0.0f, 71.0f}, 1, false}, Case{{60.0f, 0.0f, 60.0f}, 1, false}}) {
+    menu.shown.clear();
+    server->sendRadioMessage(human(++id, c.team, c.at)->getId(), 31, false);
+    using Shown = std::vector<std::array<int32_t, 3>>;
+    EXPECT_EQ(menu.shown, (c.heard ? Shown{{id, 31, 0}} : Shown{})) << c.at.x << "," << c.at.z;
+  }
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ class TestSetup final : public IGameSetup {
   void setRemoteAdminPassword(const std::string&) override {}
   void setRemoteAdminEnabled(bool) override {}
   const std::vector<std::string>& getMapList() override { return maps; }
-  IMenuHost* getMenuHost() override { return nullptr; }
+  IMenuHost* getMenuHost() override { return menuHost; }
   void mountArchives(const std::string&) override {}
   bool isToolMode() override { return false; }
   bool hasWindow() override { return false; }
@@ -64,6 +64,8 @@ class TestSetup final : public IGameSetup {
   std::vector<std::string> welcome;
   int32_t contentMode = 0;
   std::vector<uint32_t> accepted;
+  // A listen server's menu; none on a dedicated one.
+  IMenuHost* menuHost = nullptr;
 };
 
 // The rules that other parts of the server own are recorded here; the

@@ -340,6 +340,12 @@ struct RadioDouble : Recording<IRadioPage> {
     note("sendRadioMessageId:" + std::to_string(message));
     return true;
   }
+  void showRadioMessage(int32_t playerId, int32_t message) override {
+    note("showRadioMessage:" + std::to_string(playerId) + ":" + std::to_string(message));
+  }
+  void showLocalMessage(int32_t playerId, int32_t message) override {
+    note("showLocalMessage:" + std::to_string(playerId) + ":" + std::to_string(message));
+  }
   int32_t gameMode = 1;
   int32_t numberOfControlPoints = -1;
   bool spawnScreenActive = false;

@@ -47,6 +47,7 @@ AppMenu::AppMenu(Setup& setup, std::function<tes2::menu::Tes2System*()> createSy
       m_sound(makeMenuSound(setup)),
       m_soundScripts(makeMenuSoundScripts(setup)),
       m_frontEndPages(setup, &m_application, &m_join),
+      m_inGamePages(&setup),
       m_menuHost(setup) {
   menus::KsMenuLinks links = linksOf(m_application, m_game, m_sound.get(), m_soundScripts.get(), m_frontEndPages,
                                      m_inGamePages, m_hostApplication);

@@ -22,6 +22,7 @@
 #include "menus/ProfilePage.h"
 #include "menus/SoldierAmmoPage.h"
 #include "menus/ToolTipPage.h"
+#include "menus/VehiclePage.h"
 #include "menus/join/FilterPage.h"
 #include "menus/join/InternetJoinPage.h"
 #include "menus/join/KsMenuJoinHost.h"
@@ -226,7 +227,7 @@ void AppFrontEndPages::linkJoinPages(menus::KsMenu& menu, menus::FrontEndManager
   if (auto* lan = dynamic_cast<LanJoinPage*>(pages.getLanJoinPage())) lan->setLinks(links);
 }
 
-AppInGamePages::AppInGamePages() = default;
+AppInGamePages::AppInGamePages(Setup* setup) : m_vehicleHost(setup) {}
 
 AppInGamePages::~AppInGamePages() = default;
 
@@ -270,6 +271,15 @@ std::unique_ptr<menus::IMessagePage> AppInGamePages::createMessagePage() {
 
 std::unique_ptr<menus::IRadioPage> AppInGamePages::createRadioPage() {
   return std::make_unique<RadioPage>(&m_radioHost);
+}
+
+std::unique_ptr<menus::IVehiclePage> AppInGamePages::createVehiclePage(menus::IAmmoPage* ammo,
+                                                                       menus::ICrossHairPage* crossHair,
+                                                                       menus::IHudPage* overheat) {
+  VehiclePageLinks links;
+  links.host = &m_vehicleHost;
+  links.submarineHost = &m_vehicleHost;
+  return std::make_unique<VehiclePage>(ammo, crossHair, overheat, links);
 }
 
 }  // namespace orka::ks

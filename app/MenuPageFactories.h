@@ -8,6 +8,7 @@
 
 #include "app/MenuModList.h"
 #include "app/RadioPageHost.h"
+#include "app/VehiclePageHost.h"
 #include "menus/JoinPage.h"
 #include "menus/WeaponPage.h"
 
@@ -104,7 +105,8 @@ class AppFrontEndPages final : public menus::IFrontEndPageFactory {
 
 class AppInGamePages final : public menus::IInGamePageFactory {
  public:
-  AppInGamePages();
+  // setup: the application the vehicle page switches control maps through; null: none.
+  explicit AppInGamePages(Setup* setup = nullptr);
   ~AppInGamePages() override;
 
   std::unique_ptr<menus::ITicketPage> createTicketPage() override;
@@ -117,6 +119,8 @@ class AppInGamePages final : public menus::IInGamePageFactory {
   std::unique_ptr<menus::IHudPage> createToolTipPage() override;
   std::unique_ptr<menus::IMessagePage> createMessagePage() override;
   std::unique_ptr<menus::IRadioPage> createRadioPage() override;
+  std::unique_ptr<menus::IVehiclePage> createVehiclePage(menus::IAmmoPage* ammo, menus::ICrossHairPage* crossHair,
+                                                         menus::IHudPage* overheat) override;
 
   SetupWeaponPageHost& weaponHost() { return m_weaponHost; }
 
@@ -125,6 +129,7 @@ class AppInGamePages final : public menus::IInGamePageFactory {
   // The message page's game and menu link; the game's hooks while it lives.
   std::unique_ptr<AppMessagePageHost> m_messageHost;
   SetupRadioPageHost m_radioHost;
+  AppVehiclePageHost m_vehicleHost;
   // The soldier's and the vehicle's ammunition pages show their counts on it; the in-game manager owns it.
   PrimaryAmmoPage* m_primaryAmmo = nullptr;
   // What the ticket page reads of the running game.

@@ -104,4 +104,21 @@ void AppMessagePageHost::showMessagePage(int32_t kind, int32_t playerId) {
   if (messages && player) messages->addMessage(kind, player);
 }
 
+namespace {
+
+menus::IVehiclePage* vehiclePage() {
+  menus::InGameManager* manager = menus::inGameManager();
+  return manager ? manager->getVehiclePage() : nullptr;
+}
+
+}  // namespace
+
+void AppMessagePageHost::enterVehicle(IObject* vehicle, bool local) {
+  if (menus::IVehiclePage* page = vehiclePage()) page->onEnterVehicle(vehicle, local);
+}
+
+void AppMessagePageHost::exitVehicle(IObject* vehicle, bool local) {
+  if (menus::IVehiclePage* page = vehiclePage()) page->onExitVehicle(vehicle, local);
+}
+
 }  // namespace orka::ks

@@ -46,6 +46,9 @@ class AppMessagePageHost final : public IMessagePageHost,
   void addMessage(int32_t team, const std::string& text) override;
   void objectiveCompleted(tes2::world::IObject& objective, int32_t team, const std::string& text) override;
   void showMessagePage(int32_t kind, int32_t playerId) override;
+  // The vehicle page's, when there is one.
+  void enterVehicle(tes2::world::IObject* vehicle, bool local) override;
+  void exitVehicle(tes2::world::IObject* vehicle, bool local) override;
 };
 
 }  // namespace orka::ks

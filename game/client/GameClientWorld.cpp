@@ -180,7 +180,7 @@ bool GameClient::enterVehicle(IPlayer* iplayer, IObject* object, int32_t activat
   }
   if (m_localPlayer && g_clientHud &&
       (player == m_localPlayer || rootOf(m_localPlayer->getVehicle()) == rootOf(player->getVehicle()))) {
-    g_clientHud->takeVehicle(player->getVehicle());
+    g_clientHud->enterVehicle(player->getVehicle(), player == m_localPlayer);
   }
   return true;
 }
@@ -194,9 +194,10 @@ bool GameClient::exitVehicle(KsPlayer* player, bool immediate, int32_t argument)
   if (!control) return false;
   (void)argument;
   control->removePlayer(!immediate);
-  if (m_localPlayer && g_clientHud &&
-      (player == m_localPlayer || rootOf(m_localPlayer->getVehicle()) == rootOf(player->getVehicle()))) {
-    g_clientHud->takeVehicle(player->getVehicle());
+  // The HUD is told about the vehicle left, now without this player.
+  if (m_localPlayer && g_clientHud && vehicle &&
+      (player == m_localPlayer || rootOf(m_localPlayer->getVehicle()) == rootOf(vehicle))) {
+    g_clientHud->exitVehicle(vehicle, player == m_localPlayer);
   }
   IObject* controlled = player->getVehicle();
   if (player->isRemote()) {

@@ -3,6 +3,8 @@
 // a chat line or a menu page holds input back, and pausing around the menu.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "engine/io/IoGlobals.h"
 #include "engine/world/IGame.h"
 #include "tests/common/StubGame.h"
+#include "tests/menus/menuhost/PageDoubles.h"
 
 namespace orka::ks {
 namespace {
@@ -377,6 +380,27 @@ TEST_F(InputSteps, TheConsoleKeyOfADedicatedServerFlipsItsConsoleWhichThenTakesT
 
   step(pressing<GameInputState>({c_GIToggleConsole}), PlayerInputState());
   EXPECT_FALSE(setup.dedicatedConsoleVisible);
+}
+
+// Every position key pressed reaches the vehicle page, and the game still gets it.
+TEST_F(InputSteps, PositionKeysRefreshTheVehiclePage) {
+  struct Pages : menus::IInGamePageFactory {
+    explicit Pages(menus::testing::PageLog& pageLog) : log(pageLog) {}
+    std::unique_ptr<menus::IVehiclePage> createVehiclePage(menus::IAmmoPage* ammo, menus::ICrossHairPage* crossHair,
+                                                           menus::IHudPage* overheat) override {
+      return std::make_unique<menus::testing::VehicleDouble>(log, "vehicle", ammo, crossHair, overheat);
+    }
+    menus::testing::PageLog& log;
+  };
+  menus::testing::PageLog log;
+  Pages pages(log);
+  step(pressing<PlayerInputState>({c_PIMenuSelect2}));
+  menus::InGameManager manager(&pages);
+  step(pressing<PlayerInputState>({c_PIFire}));
+  EXPECT_TRUE(log.with("seatKey ").empty());
+  step(pressing<PlayerInputState>({c_PIMenuSelect1, c_PIMenuSelect6}));
+  EXPECT_EQ(log.with("seatKey "), (std::vector<std::string>{"vehicle", "vehicle"}));
+  EXPECT_TRUE(game.last.isPressed(c_PIMenuSelect6));
 }
 
 }  // namespace

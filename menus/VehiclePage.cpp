@@ -168,7 +168,8 @@ void VehiclePage::onEnterVehicle(tes2::world::IObject* vehicle, bool local) {
       if (m_overheat) m_overheat->hide();
       m_reloadTime.setReloadTimes(0.0f, m_reloadTime.getReloadTimeSecondary());
       m_visible = true;
-      m_vehicleIcon = m_system ? menus::setDataString(*m_system, m_vehicleIconData, values.vehicleIcon) : values.vehicleIcon;
+      m_vehicleIcon =
+          m_system ? menus::setDataString(*m_system, m_vehicleIconData, values.vehicleIcon) : values.vehicleIcon;
       m_redrawVehicleIcon = true;
       if (m_ammo) {
         m_ammo->setLayout(values.numberOfWeaponIcons, values.primaryAmmoBar, values.secondaryAmmoBar);

@@ -26,6 +26,8 @@ class AppMessagePageHost;
 class PrimaryAmmoPage;
 class Setup;
 class SetupTicketGame;
+class SetupBriefingGame;
+class SetupScoreboardGame;
 class KsMenuJoinHost;
 class KsMenuJoinPageHost;
 
@@ -121,6 +123,8 @@ class AppInGamePages final : public menus::IInGamePageFactory {
   std::unique_ptr<menus::IRadioPage> createRadioPage() override;
   std::unique_ptr<menus::IVehiclePage> createVehiclePage(menus::IAmmoPage* ammo, menus::ICrossHairPage* crossHair,
                                                          menus::IHudPage* overheat) override;
+  std::unique_ptr<menus::IInfoMenuPage> createInfoMenuPage() override;
+  std::unique_ptr<menus::IScoreboardPage> createScoreboardPage() override;
 
   SetupWeaponPageHost& weaponHost() { return m_weaponHost; }
 
@@ -134,6 +138,9 @@ class AppInGamePages final : public menus::IInGamePageFactory {
   PrimaryAmmoPage* m_primaryAmmo = nullptr;
   // What the ticket page reads of the running game.
   std::unique_ptr<SetupTicketGame> m_ticketGame;
+  // What the briefing and the scoreboard read of the running game.
+  std::unique_ptr<SetupBriefingGame> m_briefingGame;
+  std::unique_ptr<SetupScoreboardGame> m_scoreboardGame;
 };
 
 }  // namespace orka::ks

@@ -208,6 +208,9 @@ void VehiclePage::onExitVehicle(tes2::world::IObject* vehicle, bool local) {
   m_directionBar.hide();
   m_directionBar.clearLastShot();
   m_submarine.hide();
+  // The next vehicle, even one with the same id, gets its engine looked up anew.
+  m_objectId = -1;
+  m_engineId = -1;
   if (!host) return;
   host->clearVehicleView();
   int32_t id = 0, team = 0;
@@ -273,14 +276,21 @@ void VehiclePage::refreshSeats(tes2::world::IObject* object) {
         state = seat.team == localTeam ? 3 : 4;
     }
     if (m_occupied) m_occupied->setSeatState(static_cast<int>(k), state);
-    if (!seat.hasTemplate) break;
+    if (!seat.hasTemplate) {
+      // No dot left over from an earlier vehicle.
+      m_seatX[k] = 0;
+      m_seatY[k] = 0;
+      break;
+    }
     m_seatX[k] = truncated(seat.dotX);
     m_seatY[k] = truncated(seat.dotY);
     if (m_seatX[k] == 0 && m_seatY[k] == 0 && m_occupied) m_occupied->setSeatState(static_cast<int>(k), 0);
   }
 }
 
-tes2::world::IObject* VehiclePage::findEngine(tes2::world::IObject* object) {
+tes2::world::IObject* VehiclePage::findEngine(tes2::world::IObject* object) { return findPart(object, -1); }
+
+tes2::world::IObject* VehiclePage::findPart(tes2::world::IObject* object, int32_t id) {
   IVehiclePageHost* host = m_links.host;
   if (!host || !object) return nullptr;
   std::deque<tes2::world::IObject*> queue{object};
@@ -288,7 +298,7 @@ tes2::world::IObject* VehiclePage::findEngine(tes2::world::IObject* object) {
     tes2::world::IObject* next = queue.front();
     queue.pop_front();
     const int32_t templateClass = host->getTemplateClass(next);
-    if (templateClass == c_engineClass) return next;
+    if (templateClass == c_engineClass && (id == -1 || host->getObjectId(next) == id)) return next;
     if (templateClass == c_effectBundleClass || templateClass == c_soldierClass) continue;
     for (tes2::world::IObject* child = host->getFirstChild(next); child; child = host->getNextSibling(child))
       queue.push_back(child);
@@ -296,9 +306,9 @@ tes2::world::IObject* VehiclePage::findEngine(tes2::world::IObject* object) {
   return nullptr;
 }
 
-void VehiclePage::showEngineHeat() {
+void VehiclePage::showEngineHeat(tes2::world::IObject* engine) {
   VehicleEngineHeat heat;
-  if (!m_engine || !m_overheat || !m_links.host->readEngineHeat(m_engine, heat) || !(heat.heatIncrement > 0.0f))
+  if (!engine || !m_overheat || !m_links.host->readEngineHeat(engine, heat) || !(heat.heatIncrement > 0.0f))
     return;
   m_overheat->setRecover(heat.heatBarType, heat.inverseHeatBar ? 1.0f - heat.heat : heat.heat);
 }
@@ -339,14 +349,17 @@ void VehiclePage::update(tes2::world::IObject* object) {
     const int32_t shown = m_overheat ? m_overheat->getShowRecover() : 0;
     if (shown == 0 || shown >= 4) {
       m_objectId = id;
-      m_engine = findEngine(object);
-      showEngineHeat();
+      tes2::world::IObject* engine = findEngine(object);
+      m_engineId = engine ? host->getObjectId(engine) : -1;
+      showEngineHeat(engine);
     } else {
       // A soldier's own recovery bar is up.
-      m_engine = nullptr;
+      m_engineId = -1;
     }
-  } else if (m_engine) {
-    showEngineHeat();
+  } else if (m_engineId != -1) {
+    tes2::world::IObject* engine = findPart(object, m_engineId);
+    if (!engine) m_engineId = -1;
+    showEngineHeat(engine);
   }
 }
 

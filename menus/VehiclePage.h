@@ -166,6 +166,9 @@ class VehiclePage : public HudPage, public menus::IVehiclePage {
   void showVehicleToolTip(int32_t toolTipType);
   // Breadth first from the object itself; nothing below effect bundles and soldiers.
   tes2::world::IObject* findEngine(tes2::world::IObject* object);
+  // The engine with the id (any engine for -1) in object's tree, searched as
+  // findEngine does; null when it is gone.
+  tes2::world::IObject* findPart(tes2::world::IObject* object, int32_t id);
 
   void setLinks(const VehiclePageLinks& links) { m_links = links; }
   // The spawn screen keeps the visible flag here while it is open.
@@ -187,7 +190,7 @@ class VehiclePage : public HudPage, public menus::IVehiclePage {
   ToolTipPage* toolTipPage();
   menus::ITicketPage* ticketPage();
   void setOccupantText(int32_t index, const std::string& text);
-  void showEngineHeat();
+  void showEngineHeat(tes2::world::IObject* engine);
 
   menus::IAmmoPage* m_ammoFace;
   AmmoPage* m_ammo;
@@ -197,7 +200,10 @@ class VehiclePage : public HudPage, public menus::IVehiclePage {
   ReloadTimePage m_reloadTime;
   DirectionBarPage m_directionBar;
   SubmarinePage m_submarine;
-  tes2::world::IObject* m_engine = nullptr;
+  // Ids, not pointers: the engine can go while the vehicle stays, and a new
+  // level hands the same ids out again. The engine is found again by its id
+  // in the controlled object's tree each frame (parts are in no id table).
+  int32_t m_engineId = -1;
   int32_t m_objectId = -1;
   glyx::KsOccupiedVehicleData* m_occupied = nullptr;
   struct DeleteObject {

@@ -95,6 +95,7 @@ struct GameDouble : IVehiclePageHost {
     return nullptr;
   }
   bool readEngineHeat(Object* engine, VehicleEngineHeat& out) override {
+    heatReads.push_back(engine);
     if (nodeOf(engine)->templateClass != VehiclePage::c_engineClass) return false;
     out = engineHeat;
     return true;
@@ -109,6 +110,7 @@ struct GameDouble : IVehiclePageHost {
   int timersCleared = 0, viewsCleared = 0;
   std::vector<GunDouble> guns;
   VehicleEngineHeat engineHeat;
+  std::vector<Object*> heatReads;
 };
 
 VehicleSeat seat(bool taken, const std::string& name = {}, int32_t id = -1, int32_t team = 1, float x = 10,
@@ -279,6 +281,10 @@ TEST_F(VehiclePageTest, SeatStatesAndDots) {
   VehicleSeat noDot = seat(true, "d", 7, 1, 0.4f, -0.6f);
   VehicleSeat noTemplate = seat(false);
   noTemplate.hasTemplate = false;
+  // An earlier vehicle left a dot at every seat.
+  game.seats.assign(8, seat(false, {}, -1, 1, 40, 50));
+  page.refreshSeats(objectOf(vehicle));
+  ASSERT_EQ(value("Vehicle/VehiclePos/VehiclePosX7"), 40.0f);
   game.seats = {seat(true, "me", 3, 1, 12.7f, 30.2f), seat(false), seat(true, "mate", 5, 1), seat(true, "foe", 6, 2),
                 noPlayer, noDot, noTemplate, seat(true, "late", 8, 1)};
   enter();
@@ -286,7 +292,10 @@ TEST_F(VehiclePageTest, SeatStatesAndDots) {
   for (int k = 0; k < 10; ++k) EXPECT_EQ(seatState(k), expected[k]) << k;
   EXPECT_EQ(value("Vehicle/VehiclePos/VehiclePosX1"), 12.0f);
   EXPECT_EQ(value("Vehicle/VehiclePos/VehiclePosY1"), 30.0f);
-  EXPECT_EQ(value("Vehicle/VehiclePos/VehiclePosX8"), 0.0f);
+  EXPECT_EQ(value("Vehicle/VehiclePos/VehiclePosX7"), 0.0f);
+  EXPECT_EQ(value("Vehicle/VehiclePos/VehiclePosY7"), 0.0f);
+  // The seats after it are not read (their states stay 0).
+  EXPECT_EQ(value("Vehicle/VehiclePos/VehiclePosX8"), 40.0f);
   // Without a local player no taken seat shows a dot.
   game.hasLocal = false;
   page.refreshSeats(objectOf(vehicle));
@@ -372,6 +381,36 @@ TEST_F(VehiclePageTest, EngineHeatShowsOnTheRecoveryBar) {
   page.update(objectOf(vehicle));
   EXPECT_EQ(overheat.getShowRecover(), 2);
   EXPECT_FLOAT_EQ(overheat.getRecover(), 0.25f);
+}
+
+// The engine is kept by its id and found in the vehicle's tree each frame.
+TEST_F(VehiclePageTest, TheEngineIsFoundAgainByItsIdEachFrame) {
+  auto engine = std::make_unique<Node>(102, VehiclePage::c_engineClass);
+  add(vehicle, *engine);
+  game.engineHeat = {0.3f, 0.1f, false, 5};
+  page.update(objectOf(vehicle));
+  ASSERT_FLOAT_EQ(overheat.getRecover(), 0.3f);
+
+  // The engine goes while the vehicle (the same id) stays: the freed node is
+  // never handed on again (the sanitizer would catch a read of it too).
+  vehicle.children.clear();
+  engine.reset();
+  game.heatReads.clear();
+  game.engineHeat = {0.9f, 0.1f, false, 5};
+  page.update(objectOf(vehicle));
+  page.update(objectOf(vehicle));
+  EXPECT_TRUE(game.heatReads.empty());
+  EXPECT_FLOAT_EQ(overheat.getRecover(), 0.3f);
+
+  // After getting out, a new vehicle with the old id (the next level's) has
+  // its own engine looked up.
+  exit();
+  Node next{100, 50370}, nextEngine{105, VehiclePage::c_engineClass};
+  add(next, nextEngine);
+  page.update(objectOf(next));
+  ASSERT_EQ(game.heatReads.size(), 1u);
+  EXPECT_EQ(game.heatReads[0], objectOf(nextEngine));
+  EXPECT_FLOAT_EQ(overheat.getRecover(), 0.9f);
 }
 
 TEST_F(VehiclePageTest, FindEngineSearchesBreadthFirstAndNotInsideEffectsOrSoldiers) {

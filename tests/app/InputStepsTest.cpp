@@ -69,6 +69,9 @@ class FakeMenu final : public IKsMenu {
   void nextArtilleryCamera() override { calls.push_back("next camera"); }
   void previousArtilleryCamera() override { calls.push_back("previous camera"); }
   void toggleArtilleryView() override { calls.push_back("view"); }
+  bool isInGameMenuSelecting() override { return choiceOpen; }
+  bool isChoiceOpen() override { return choiceOpen; }
+  void setChosenEntry(int32_t entry) override { calls.push_back("entry " + std::to_string(entry)); }
 
   bool sayAllOpen = false;
   bool multiplayer = true;
@@ -82,6 +85,7 @@ class FakeMenu final : public IKsMenu {
   bool waitingForEnter = false;
   bool artilleryMode = false;
   bool itemsSwitch = false;
+  bool choiceOpen = false;
   std::vector<std::string> calls;
   int32_t itemEntry = 1;
   int fades = 0, musicStarts = 0, requestClears = 0, gameInputs = 0, sayAllOpens = 0, confirms = 0, fireMarks = 0;
@@ -438,6 +442,12 @@ TEST_F(InputSteps, PositionKeysRefreshTheVehiclePage) {
   step(pressing<PlayerInputState>({c_PIMenuSelect1, c_PIMenuSelect6}));
   EXPECT_EQ(log.with("seatKey "), (std::vector<std::string>{"vehicle", "vehicle"}));
   EXPECT_TRUE(game.last.isPressed(c_PIMenuSelect6));
+  // A choice of the in-game menu takes the key first: no seat change.
+  menu->choiceOpen = true;
+  step(pressing<PlayerInputState>({c_PIMenuSelect1}));
+  EXPECT_EQ(log.with("seatKey ").size(), 2u);
+  EXPECT_EQ(menu->calls, (std::vector<std::string>{"entry 0"}));
+  EXPECT_FALSE(game.last.isPressed(c_PIMenuSelect1));
 }
 
 }  // namespace

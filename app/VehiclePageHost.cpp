@@ -144,7 +144,7 @@ void AppVehiclePageHost::clearMenuTimers() {
 }
 
 void AppVehiclePageHost::clearVehicleView() {
-  if (g_clientHud) g_clientHud->clearArtilleryView();
+  if (menus::KsMenu* menu = menus::menu()) menu->clearArtilleryView();
 }
 
 bool AppVehiclePageHost::isControlObject(Object* object) { return controlOf(object) != nullptr; }

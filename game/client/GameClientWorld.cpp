@@ -194,7 +194,8 @@ bool GameClient::exitVehicle(KsPlayer* player, bool immediate, int32_t argument)
   if (!control) return false;
   (void)argument;
   control->removePlayer(!immediate);
-  // The HUD is told about the vehicle left, now without this player.
+  // The HUD is told about the vehicle left, now without this player; for the
+  // local player its exit step also switches the vehicle and artillery view off.
   if (m_localPlayer && g_clientHud && vehicle &&
       (player == m_localPlayer || rootOf(m_localPlayer->getVehicle()) == rootOf(vehicle))) {
     g_clientHud->exitVehicle(vehicle, player == m_localPlayer);
@@ -207,7 +208,6 @@ bool GameClient::exitVehicle(KsPlayer* player, bool immediate, int32_t argument)
     tes2::net::setUpdateGroupRecursive(controlled, false);
     tes2::net::wakeTree(controlled, false);
   }
-  if (player == m_localPlayer && g_clientHud) g_clientHud->clearArtilleryView();
   return true;
 }
 

@@ -10,7 +10,6 @@
 #include "engine/world/RootParent.h"
 #include "game/events/ObjectEvents.h"
 #include "game/log/IEventLog.h"
-#include "game/root/GameHosts.h"
 #include "game/players/KsPlayer.h"
 #include "game/root/GameHosts.h"
 #include "game/server/DamageObjects.h"
@@ -35,7 +34,8 @@ uint16_t networkIdOf(IObject* object) {
 }
 
 // A listen server's own player got in or out, or another player got into or
-// out of his vehicle: his HUD follows.
+// out of his vehicle: his HUD follows (its exit step also switches the
+// vehicle and artillery view off).
 void tellHud(IPlayer* player, IObject* vehicle, bool entered) {
   IPlayer* local = g_playerManager ? g_playerManager->getLocalPlayer() : nullptr;
   if (!g_clientHud || !local || !vehicle) return;
@@ -119,8 +119,6 @@ bool GameServer::exitVehicle(IPlayer* player, bool isFake) {
     else
       g_aiMain->humanExitedVehicle(player, controlled);
   }
-  if (g_clientHud && world::g_playerManager && player == world::g_playerManager->getLocalPlayer())
-    g_clientHud->clearArtilleryView();
   return true;
 }
 

@@ -438,6 +438,7 @@ TEST_F(ServerDamage, TheLocalHudFollowsVehiclesOfTheLocalPlayer) {
   struct Hud : IClientHud {
     void enterVehicle(IObject* vehicle, bool local) override { note("enter", vehicle, local); }
     void exitVehicle(IObject* vehicle, bool local) override { note("exit", vehicle, local); }
+    void clearArtilleryView() override { calls.push_back("clear view"); }
     void note(const char* what, IObject* vehicle, bool local) {
       calls.push_back(std::string(what) + (local ? " local" : " other") + (vehicle == seen ? "" : " ?"));
     }
@@ -463,6 +464,7 @@ TEST_F(ServerDamage, TheLocalHudFollowsVehiclesOfTheLocalPlayer) {
   server->enterVehicle(stranger, elsewhere, false, false);
   server->exitVehicle(mate, false);
   server->exitVehicle(me, false);
+  // The HUD's own exit step switches the vehicle view off: nothing else is asked.
   EXPECT_EQ(hud.calls, (std::vector<std::string>{"enter local", "enter other", "exit other", "exit local"}));
   g_clientHud = nullptr;
   g_playerManager->setLocalPlayerById(-1);

@@ -120,6 +120,25 @@ void AppMessagePageHost::showMessagePage(int32_t kind, int32_t playerId) {
   if (messages && player) messages->addMessage(kind, player);
 }
 
+// ---- the vehicle page ----
+
+namespace {
+
+menus::IVehiclePage* vehiclePage() {
+  menus::InGameManager* manager = menus::inGameManager();
+  return manager ? manager->getVehiclePage() : nullptr;
+}
+
+}  // namespace
+
+void AppMessagePageHost::enterVehicle(IObject* vehicle, bool local) {
+  if (menus::IVehiclePage* page = vehiclePage()) page->onEnterVehicle(vehicle, local);
+}
+
+void AppMessagePageHost::exitVehicle(IObject* vehicle, bool local) {
+  if (menus::IVehiclePage* page = vehiclePage()) page->onExitVehicle(vehicle, local);
+}
+
 // ---- the briefing and the scoreboard ----
 
 namespace {

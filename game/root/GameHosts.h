@@ -219,7 +219,6 @@ class IClientHud {
   virtual void showRadioMessage(int32_t /*playerId*/, int32_t /*messageId*/, bool /*team*/) {}
   virtual void setHitIndicator(int32_t /*direction*/, float /*intensity*/) {}
   virtual void forgetPlayer(int32_t /*playerId*/) {}
-  virtual void takeVehicle(tes2::world::IObject* /*vehicle*/) {}
   // A player got into or out of a vehicle: the local player himself (local) or
   // another player in the local player's vehicle.
   virtual void enterVehicle(tes2::world::IObject* /*vehicle*/, bool /*local*/) {}

@@ -460,6 +460,20 @@ TEST_F(AppMenuOverTheModsMenus, TheHudNodeIsTheGamesAndFollowsTheMapPath) {
   EXPECT_FALSE(hud->isBlinkOn());
 }
 
+// The game telling the HUD that the local player got out reaches the HUD
+// node through the vehicle page: the vehicle (artillery) view goes off.
+TEST_F(AppMenuOverTheModsMenus, TheLocalPlayerGettingOutSwitchesTheHudsViewOff) {
+  auto* hud = dynamic_cast<KsHudNode*>(menu->host().getHudNode());
+  ASSERT_NE(hud, nullptr);
+  ASSERT_NE(menu->host().getInGameManager()->getVehiclePage(), nullptr);
+  ASSERT_NE(g_clientHud, nullptr);
+  hud->setArtilleryViewOn(true);
+  g_clientHud->exitVehicle(nullptr, false);
+  EXPECT_TRUE(hud->isArtilleryViewOn());
+  g_clientHud->exitVehicle(nullptr, true);
+  EXPECT_FALSE(hud->isArtilleryViewOn());
+}
+
 // A player as the flag events name him: a name, a team and whether he lives.
 class FlagPlayer final : public tes2::world::Player, public tes2::world::IGamePlayerValues {
  public:

@@ -290,7 +290,7 @@ TEST_F(AppMenuOverTheModsMenus, AFirePressMarksTheVehiclesDirectionBar) {
   ASSERT_NE(inGame, nullptr);
   menus::IVehiclePage* vehicle = inGame->getVehiclePage();
   DirectionBarPage* bar = vehicle ? vehicle->getDirectionBarPage() : nullptr;
-  if (!bar) GTEST_SKIP() << "the program makes no vehicle page with a direction bar";
+  ASSERT_NE(bar, nullptr);
   bar->setBar(40.0f, 200.0f, 128.0f);
   menu->markFire();
   bar->setBar(60.0f, 10.0f, 128.0f);

@@ -546,6 +546,8 @@ class KsMenu final : public IHostMenu {
   bool restartMessageShown = false;
 
  private:
+  // The artillery camera keys: the next (forward) or previous camera.
+  void stepArtilleryCamera(bool forward);
   // Registration steps; false when the object could not be created.
   bool createAllowed(const std::string& name) const;
   bool addFunction(const char* name, bool (KsMenu::*operation)(), const char* path);

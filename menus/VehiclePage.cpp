@@ -10,6 +10,7 @@
 #include "menus/AmmoPage.h"
 #include "menus/CrossHairPage.h"
 #include "menus/KsOccupiedVehicle.h"
+#include "menus/MenuPage.h"
 #include "menus/OverheatPage.h"
 #include "menus/ToolTipPage.h"
 #include "menus/WeaponPage.h"
@@ -37,11 +38,7 @@ std::string controlMapOf(int32_t category) {
   return {};
 }
 
-std::string numbered(const char* format, int32_t n) {
-  char name[32];
-  std::snprintf(name, sizeof name, format, n);
-  return name;
-}
+using menus::numbered;
 
 }  // namespace
 

@@ -84,6 +84,38 @@ KsHudNode* AppMenuHost::getHudNode() {
   return host ? dynamic_cast<KsHudNode*>(host->getHudNode()) : nullptr;
 }
 
+void AppMenuHost::sayAll(const std::string& text) {
+  if (menus::KsMenu* host = menus::menu()) host->sayAll(text);
+}
+
+std::string AppMenuHost::getBuddyListText() {
+  KsHudNode* hud = getHudNode();
+  return hud ? hud->listBuddies() : std::string();
+}
+
+bool AppMenuHost::addBuddy(int32_t playerId) {
+  KsHudNode* hud = getHudNode();
+  return hud && hud->addBuddy(playerId);
+}
+
+bool AppMenuHost::addBuddyByName(const std::string& name) {
+  KsHudNode* hud = getHudNode();
+  return hud && hud->addBuddyByName(name);
+}
+
+void AppMenuHost::removeBuddy(int32_t playerId) {
+  if (KsHudNode* hud = getHudNode()) hud->removeBuddy(playerId);
+}
+
+void AppMenuHost::loadBuddyList() {
+  if (KsHudNode* hud = getHudNode()) hud->loadBuddyList();
+}
+
+bool AppMenu::editChatLine(tes2::io::GameInputState& state, const std::u16string& typed) {
+  m_application.addTypedCharacters(typed);
+  return m_host->feedChatInput(state, u'\xA7');
+}
+
 CampaignStatistics* AppMenuHost::getCampaignStatistics() {
   menus::KsMenu* host = menus::menu();
   return host ? &host->playerStats : nullptr;

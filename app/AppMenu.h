@@ -44,6 +44,13 @@ class AppMenuHost final : public IMenuHost {
   void setAppearance(ChatHudAppearance* appearance) { m_appearance = appearance; }
   // The message page's flag line.
   void showFlagMessage(int32_t kind, tes2::world::IPlayer* player) override;
+  // The console's chat line and buddy list commands.
+  void sayAll(const std::string& text) override;
+  std::string getBuddyListText() override;
+  bool addBuddy(int32_t playerId) override;
+  bool addBuddyByName(const std::string& name) override;
+  void removeBuddy(int32_t playerId) override;
+  void loadBuddyList() override;
 
  private:
   Setup& m_setup;
@@ -65,6 +72,10 @@ class AppMenu final : public IKsMenu, public ISettingsPages {
   // ---- the menu host's state and operations (IMenuInput) ----
   bool isSayAllOpen() override { return m_host->chatBoxSayAll; }
   bool isSayTeamOpen() override { return m_host->chatBoxSayTeam; }
+  void openSayAllChat() override { m_host->openSayAll(); }
+  void openSayTeamChat() override { m_host->openSayTeam(); }
+  // The step's typed characters go to the menu host's ring and from there into the box.
+  bool editChatLine(tes2::io::GameInputState& state, const std::u16string& typed) override;
   bool isMultiplayer() override { return m_host->isMultiplayer(); }
   bool isInGame() override { return m_host->hasSession(); }
   void exit() override { m_host->exit(); }

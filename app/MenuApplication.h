@@ -50,6 +50,9 @@ class SetupMenuApplication final : public menus::IMenuApplication {
   std::string findWritableSettingsFolder() override;
   bool runScript(const std::string& path) override;
   void printToConsole(const std::string& text) override;
+  void setChatInputActive(bool on) override;
+  // Characters the game-input step took for the chat box, behind those not yet read.
+  void addTypedCharacters(const std::u16string& typed);
 
  private:
   Setup& m_setup;
@@ -105,6 +108,13 @@ class SetupMenuGame final : public menus::IMenuGame {
   std::string getTeamSkin(int32_t team) override;
   bool getSkinPictures(const std::string& templateName, menus::SkinPictures& pictures) override;
   int32_t findTemplateId(const std::string& name) override;
+  // The chat box's lines: a client's request, a server's broadcast.
+  void sendChat(const std::string& text, bool team) override;
+  bool isGameClient() override;
+  void broadcastChat(int32_t playerId, const std::string& text, bool teamOnly) override;
+  int32_t getLocalPlayerId() override;
+  bool isComputerPlayer(int32_t playerId) override;
+  int32_t findPlayerByName(const std::string& name) override;
 };
 
 // The application's part in joining from the server lists.

@@ -8,6 +8,7 @@
 #include "game/templates/ControlPoint.h"
 #include "game/templates/ControlPointTemplate.h"
 #include "game/templates/ObjectiveTemplates.h"
+#include "menus/KsHudNode.h"
 #include "menus/KsMenu.h"
 #include "menus/PageManagers.h"
 
@@ -102,6 +103,27 @@ void AppMessagePageHost::showMessagePage(int32_t kind, int32_t playerId) {
   menus::IMessagePage* messages = page();
   IPlayer* player = g_playerManager ? g_playerManager->getPlayerById(playerId) : nullptr;
   if (messages && player) messages->addMessage(kind, player);
+}
+
+// ---- the buddy list and the chat box ----
+
+namespace {
+KsHudNode* hudNode() {
+  menus::KsMenu* host = menus::menu();
+  return host ? dynamic_cast<KsHudNode*>(host->getHudNode()) : nullptr;
+}
+}  // namespace
+
+void AppMessagePageHost::saveBuddyList() {
+  if (KsHudNode* hud = hudNode()) hud->saveBuddyList();
+}
+
+void AppMessagePageHost::loadBuddyList() {
+  if (KsHudNode* hud = hudNode()) hud->loadBuddyList();
+}
+
+void AppMessagePageHost::closeChatInput() {
+  if (menus::KsMenu* host = menus::menu()) host->closeChatInput();
 }
 
 }  // namespace orka::ks

@@ -46,6 +46,9 @@ class AppMessagePageHost final : public IMessagePageHost,
   void addMessage(int32_t team, const std::string& text) override;
   void objectiveCompleted(tes2::world::IObject& objective, int32_t team, const std::string& text) override;
   void showMessagePage(int32_t kind, int32_t playerId) override;
+  void saveBuddyList() override;
+  void loadBuddyList() override;
+  void closeChatInput() override;
 };
 
 }  // namespace orka::ks

@@ -96,6 +96,18 @@ SettingsText& SettingsText::format(const char* format, ...) {
   return line(text);
 }
 
+std::string quotedSettingsText(const std::string& text) {
+  std::string out;
+  out.reserve(text.size() + 2);
+  out += '"';
+  for (char c : text) {
+    auto byte = static_cast<unsigned char>(c);
+    out += (c == '"' || byte < 0x20 || byte == 0x7f) ? '_' : c;
+  }
+  out += '"';
+  return out;
+}
+
 FrontEndProfileHost FrontEndProfileHost::current() {
   KsMenu* host = menu();
   return FrontEndProfileHost(frontEndManager(), host != nullptr ? &host->showConfirmTextValue : nullptr);

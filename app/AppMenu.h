@@ -90,6 +90,10 @@ class AppMenu final : public IKsMenu, public ISettingsPages {
   void updateHostSelection() override;
   bool isRadioMenuShown() override;
   void selectRadioEntry(int32_t number) override;
+  bool isArtilleryMode() override { return m_host->isArtilleryMode(); }
+  void nextArtilleryCamera() override { m_host->nextArtilleryCamera(); }
+  void previousArtilleryCamera() override { m_host->previousArtilleryCamera(); }
+  void toggleArtilleryView() override { m_host->toggleArtilleryView(); }
 
   // ---- IKsMenu ----
   void hostServer() override;

@@ -10,7 +10,9 @@
 #include "engine/world/IObjectTemplate.h"
 #include "engine/world/IPlayer.h"
 #include "engine/world/RootParent.h"
+#include "engine/world/IPlayerControlObject.h"
 #include "game/players/KsPlayer.h"
+#include "game/root/Game.h"
 #include "game/spawn/KsSpawnPointManager.h"
 #include "game/templates/ControlPoint.h"
 #include "game/templates/ControlPointTemplate.h"
@@ -72,6 +74,7 @@ bool HudGameWorld::readScene(int32_t localPlayerId, HudLocalPlayer& local, HudSc
   tes2::world::IObject* controlled = controlledBy(*player);
   local.hasControlledObject = controlled != nullptr;
   local.onFoot = !player->getVehicle() || player->getVehicle() == player->getDefaultVehicle();
+  local.inArtillery = controlsArtillery(localPlayerId);
   if (controlled) {
     local.position = positionOf(controlled);
     forwardOf(controlled, local.forwardX, local.forwardZ);
@@ -117,6 +120,7 @@ bool HudGameWorld::readScene(int32_t localPlayerId, HudLocalPlayer& local, HudSc
       scene.players.push_back(entry);
     }
   }
+  scene.cameras = readArtilleryCameras();
   if (!g_objectManager) return true;
 
   for (const auto& [id, object] : g_objectManager->getPlayerControlObjects()) {
@@ -265,6 +269,95 @@ menus::ITicketPage* HudGameWorld::ticketPage() {
 menus::IMessagePage* HudGameWorld::messagePage() {
   menus::InGameManager* manager = m_menu.getInGameManager();
   return manager ? manager->getMessagePage() : nullptr;
+}
+
+std::vector<HudCamera> HudGameWorld::readArtilleryCameras() {
+  std::vector<HudCamera> out;
+  auto* game = dynamic_cast<Game*>(g_game);
+  if (!game) return out;
+  for (const Game::ArtilleryCamera& camera : game->getArtilleryCameras()) {
+    HudCamera entry;
+    entry.id = camera.id;
+    entry.team = camera.team;
+    entry.position = {camera.position.x, camera.position.y, camera.position.z};
+    entry.heading = camera.heading;
+    entry.timeLeft = camera.timeLeft;
+    entry.remaining = static_cast<int32_t>(camera.timeLeft);
+    entry.ownerId = camera.ownerId;
+    if (KsPlayer* owner = playerOf(camera.ownerId)) {
+      entry.ownerName = owner->getName();
+      entry.ownerTeam = owner->getTeam();
+    }
+    out.push_back(entry);
+  }
+  return out;
+}
+
+bool HudGameWorld::findPlayerTeam(int32_t playerId, int32_t& team) {
+  KsPlayer* player = playerOf(playerId);
+  if (!player) return false;
+  team = player->getTeam();
+  return true;
+}
+
+namespace {
+
+// The player control object of the object the player controls; null on foot or without one.
+tes2::world::IPlayerControlObject* controlObjectOf(int32_t playerId) {
+  KsPlayer* player = playerOf(playerId);
+  tes2::world::IObject* controlled = player ? controlledBy(*player) : nullptr;
+  return controlled ? tes2::queryAs<tes2::world::IPlayerControlObject>(controlled, tes2::world::IID_IPlayerControlObject)
+                    : nullptr;
+}
+
+}  // namespace
+
+bool HudGameWorld::controlsArtillery(int32_t playerId) {
+  tes2::world::IPlayerControlObject* control = controlObjectOf(playerId);
+  return control && control->isArtPos();
+}
+
+// The place's weapons stand for the one in use: the game keeps no other choice.
+bool HudGameWorld::hasCurrentWeapon(int32_t playerId) {
+  tes2::world::IPlayerControlObject* control = controlObjectOf(playerId);
+  return control && control->getWeaponCount() > 0;
+}
+
+void HudGameWorld::setArtilleryCameraChoice(int32_t cameraId) {
+  if (auto* game = dynamic_cast<Game*>(g_game)) game->setArtilleryCameraChoice(cameraId);
+}
+
+// The aiming numbers are the template's direction bar values: the x scale is
+// the traverse limit, the rotation the traverse offset, the y scale minimum and
+// maximum the elevation range, and the y scale below the reference elevation.
+bool HudGameWorld::readArtilleryAim(int32_t playerId, ArtilleryAim& aim) {
+  KsPlayer* player = playerOf(playerId);
+  tes2::world::IObject* controlled = player ? controlledBy(*player) : nullptr;
+  tes2::world::IPlayerControlObject* control =
+      controlled ? tes2::queryAs<tes2::world::IPlayerControlObject>(controlled, tes2::world::IID_IPlayerControlObject)
+                 : nullptr;
+  if (!control) return false;
+  aim = ArtilleryAim{};
+  tes2::world::IObject* weapon = control->getWeaponCount() > 0 ? control->getWeapons().front() : nullptr;
+  aim.hasWeapon = weapon != nullptr;
+  if (weapon) aim.weapon = weapon->getTransform();
+  aim.controlled = controlled->getTransform();
+  aim.root = tes2::world::getRootParent(controlled)->getTransform();
+  tes2::world::IObjectTemplate* objectTemplate = controlled->getTemplate();
+  if (auto* values = objectTemplate ? tes2::queryAs<IPlayerControlObjectTemplate>(objectTemplate,
+                                                                                 IID_IPlayerControlObjectTemplate)
+                                    : nullptr) {
+    aim.traverseLimit = values->getDirBarXScale();
+    aim.traverseOffset = values->getDirBarRotate();
+    aim.elevationMin = values->getDirBarYScaleMin();
+    aim.elevationMax = values->getDirBarYScaleMax();
+    aim.referenceElevation = values->getDirBarYScaleBelow();
+  }
+  return true;
+}
+
+void HudGameWorld::addPlayerMessage(const std::u16string& text, int32_t playerId, int32_t team) {
+  m_menu.addPlayerMessage(text, playerId, team);
 }
 
 }  // namespace orka::ks

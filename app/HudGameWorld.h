@@ -41,6 +41,14 @@ class HudGameWorld final : public IHudWorld {
   menus::ITicketPage* ticketPage() override;
   menus::IMessagePage* messagePage() override;
 
+  std::vector<HudCamera> readArtilleryCameras() override;
+  bool findPlayerTeam(int32_t playerId, int32_t& team) override;
+  bool controlsArtillery(int32_t playerId) override;
+  bool hasCurrentWeapon(int32_t playerId) override;
+  void setArtilleryCameraChoice(int32_t cameraId) override;
+  void addPlayerMessage(const std::u16string& text, int32_t playerId, int32_t team) override;
+  bool readArtilleryAim(int32_t playerId, ArtilleryAim& aim) override;
+
  private:
   Setup& m_setup;
   menus::IMenuGame& m_game;

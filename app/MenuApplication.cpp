@@ -216,6 +216,10 @@ std::string SetupMenuGame::getPlayerName(int32_t playerId) {
   return player ? player->getName() : std::string();
 }
 
+void SetupMenuGame::clearCameraTarget() {
+  if (auto* game = dynamic_cast<Game*>(tes2::world::g_game)) game->setArtilleryCameraChoice(-1);
+}
+
 int32_t SetupMenuGame::getLocalPlayerTeam() {
   using namespace tes2::world;
   IPlayer* local = g_playerManager ? g_playerManager->getLocalPlayer() : nullptr;

@@ -98,6 +98,8 @@ class SetupMenuGame final : public menus::IMenuGame {
   bool isGameServer() override;
   void disconnectClient(int32_t reason) override;
   void clearClientErrorSuppression() override {}
+  // The game's artillery camera choice becomes none.
+  void clearCameraTarget() override;
   bool hasLocalPlayer() override;
   bool playerExists(int32_t playerId) override;
   std::string getPlayerName(int32_t playerId) override;

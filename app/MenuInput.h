@@ -107,6 +107,12 @@ class IMenuInput {
   virtual bool isHudMessageWaitingForEnter() { return false; }
   virtual void acknowledgeHudMessage() {}
   virtual void refreshSpawnMap() {}
+
+  // The artillery camera controls.
+  virtual bool isArtilleryMode() { return false; }
+  virtual void nextArtilleryCamera() {}
+  virtual void previousArtilleryCamera() {}
+  virtual void toggleArtilleryView() {}
   virtual void setChangeTeamPageActive(bool /*active*/) {}
 };
 

@@ -5,6 +5,7 @@
 #include "app/MenuOptionsHosts.h"
 #include "app/Setup.h"
 #include "app/SinglePlayerHosts.h"
+#include "app/RoundScreenGames.h"
 #include "app/TicketPageGame.h"
 #include "engine/world/IPlayer.h"
 #include "game/objects/KsSoldier.h"
@@ -14,12 +15,14 @@
 #include "menus/CustomGamePage.h"
 #include "menus/GeneralOptionsPage.h"
 #include "menus/HostPage.h"
+#include "menus/InfoMenuPage.h"
 #include "menus/JoinPageHost.h"
 #include "menus/KsMenu.h"
 #include "menus/MessagePage.h"
 #include "menus/OverheatPage.h"
 #include "menus/PrimaryAmmoPage.h"
 #include "menus/ProfilePage.h"
+#include "menus/ScoreboardPage.h"
 #include "menus/SoldierAmmoPage.h"
 #include "menus/ToolTipPage.h"
 #include "menus/join/FilterPage.h"
@@ -235,6 +238,20 @@ std::unique_ptr<menus::ITicketPage> AppInGamePages::createTicketPage() {
   TicketPageLinks links;
   links.game = m_ticketGame.get();
   return std::make_unique<TicketPage>(links);
+}
+
+std::unique_ptr<menus::IInfoMenuPage> AppInGamePages::createInfoMenuPage() {
+  if (!m_briefingGame) m_briefingGame = std::make_unique<SetupBriefingGame>();
+  InfoMenuPageLinks links;
+  links.game = m_briefingGame.get();
+  return std::make_unique<InfoMenuPage>(links);
+}
+
+std::unique_ptr<menus::IScoreboardPage> AppInGamePages::createScoreboardPage() {
+  if (!m_scoreboardGame) m_scoreboardGame = std::make_unique<SetupScoreboardGame>();
+  ScoreboardPageLinks links;
+  links.game = m_scoreboardGame.get();
+  return std::make_unique<ScoreboardPage>(links);
 }
 
 std::unique_ptr<menus::IHudPage> AppInGamePages::createPrimaryAmmoPage() {

@@ -25,6 +25,8 @@ class AppMessagePageHost;
 class PrimaryAmmoPage;
 class Setup;
 class SetupTicketGame;
+class SetupBriefingGame;
+class SetupScoreboardGame;
 class KsMenuJoinHost;
 class KsMenuJoinPageHost;
 
@@ -117,6 +119,8 @@ class AppInGamePages final : public menus::IInGamePageFactory {
   std::unique_ptr<menus::IHudPage> createToolTipPage() override;
   std::unique_ptr<menus::IMessagePage> createMessagePage() override;
   std::unique_ptr<menus::IRadioPage> createRadioPage() override;
+  std::unique_ptr<menus::IInfoMenuPage> createInfoMenuPage() override;
+  std::unique_ptr<menus::IScoreboardPage> createScoreboardPage() override;
 
   SetupWeaponPageHost& weaponHost() { return m_weaponHost; }
 
@@ -129,6 +133,9 @@ class AppInGamePages final : public menus::IInGamePageFactory {
   PrimaryAmmoPage* m_primaryAmmo = nullptr;
   // What the ticket page reads of the running game.
   std::unique_ptr<SetupTicketGame> m_ticketGame;
+  // What the briefing and the scoreboard read of the running game.
+  std::unique_ptr<SetupBriefingGame> m_briefingGame;
+  std::unique_ptr<SetupScoreboardGame> m_scoreboardGame;
 };
 
 }  // namespace orka::ks

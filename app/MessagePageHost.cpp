@@ -8,6 +8,7 @@
 #include "game/templates/ControlPoint.h"
 #include "game/templates/ControlPointTemplate.h"
 #include "game/templates/ObjectiveTemplates.h"
+#include "menus/InfoMenuPage.h"
 #include "menus/KsHudNode.h"
 #include "menus/KsMenu.h"
 #include "menus/PageManagers.h"
@@ -124,6 +125,37 @@ void AppMessagePageHost::loadBuddyList() {
 
 void AppMessagePageHost::closeChatInput() {
   if (menus::KsMenu* host = menus::menu()) host->closeChatInput();
+}
+
+// ---- the briefing and the scoreboard ----
+
+namespace {
+
+InfoMenuPage* infoMenuPage() {
+  menus::InGameManager* inGame = menus::inGameManager();
+  return inGame ? dynamic_cast<InfoMenuPage*>(inGame->getInfoMenuPage()) : nullptr;
+}
+
+}  // namespace
+
+void AppMessagePageHost::setSettingsLine(float friendlyFire, float tickets, bool noNoseCamera) {
+  if (InfoMenuPage* page = infoMenuPage()) page->setGeneralInfo(friendlyFire, tickets, noNoseCamera);
+}
+
+void AppMessagePageHost::setWelcomeLine(int32_t index, const std::string& text) {
+  if (InfoMenuPage* page = infoMenuPage()) page->setComment(index, text);
+}
+
+void AppMessagePageHost::resetScoreboardState() {
+  if (menus::InGameManager* inGame = menus::inGameManager()) inGame->setScoreboardState(0);
+}
+
+void AppMessagePageHost::clearArtilleryView() {
+  if (menus::KsMenu* host = menus::menu()) host->clearArtilleryView();
+}
+
+void AppMessagePageHost::callForArtillery() {
+  if (menus::KsMenu* host = menus::menu()) host->callForArtillery();
 }
 
 }  // namespace orka::ks

@@ -49,6 +49,13 @@ class AppMessagePageHost final : public IMessagePageHost,
   void saveBuddyList() override;
   void loadBuddyList() override;
   void closeChatInput() override;
+  // The server's settings and welcome lines go to the briefing; the scoreboard closes.
+  void setSettingsLine(float friendlyFire, float tickets, bool noNoseCamera) override;
+  void setWelcomeLine(int32_t index, const std::string& text) override;
+  void resetScoreboardState() override;
+  // The menu host's artillery camera controls.
+  void clearArtilleryView() override;
+  void callForArtillery() override;
 };
 
 }  // namespace orka::ks

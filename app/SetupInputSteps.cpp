@@ -285,8 +285,12 @@ void Setup::handlePlayerInput(PlayerInputState& state, int32_t playerId) {
       }
       updateLatch(c_latchSayTeam);
 
+      // In artillery mode the item keys cycle the placed cameras and alternate fire switches their view.
+      const bool artillery = pages.isArtilleryMode();
       if (state.isPressed(c_PINextItem)) {
-        if (pages.canSwitchItem()) {
+        if (artillery) {
+          pages.nextArtilleryCamera();
+        } else if (pages.canSwitchItem()) {
           pages.selectNextItem();
         } else if (pages.isChoiceOpen()) {
           pages.nextEntry();
@@ -296,7 +300,9 @@ void Setup::handlePlayerInput(PlayerInputState& state, int32_t playerId) {
         }
       }
       if (state.isPressed(c_PIPrevItem)) {
-        if (pages.canSwitchItem()) {
+        if (artillery) {
+          pages.previousArtilleryCamera();
+        } else if (pages.canSwitchItem()) {
           pages.selectPreviousItem();
         } else if (pages.isChoiceOpen()) {
           pages.previousEntry();
@@ -333,7 +339,12 @@ void Setup::handlePlayerInput(PlayerInputState& state, int32_t playerId) {
       updateLatch(c_latchItem);
       if (altFire) {
         setLatch(c_latchAltFire);
-        if (pages.canSwitchItem() && !keyLatches[c_latchAltFire].latched) pages.selectLastItem();
+        if (!keyLatches[c_latchAltFire].latched) {
+          if (artillery)
+            pages.toggleArtilleryView();
+          else if (pages.canSwitchItem())
+            pages.selectLastItem();
+        }
       }
       updateLatch(c_latchAltFire);
 

@@ -8,11 +8,13 @@
 // whole life; the in-game status step feeds it every frame. Main thread only.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "glyx/FieldVisitor.h"
 #include "glyx/LayoutNodes.h"
+#include "menus/KsHudWorld.h"
 #include "menus/KsMenuHosts.h"
 
 namespace orka::menus {
@@ -119,6 +121,17 @@ class KsHudNode : public glyx::TransformNode, public menus::IKsHudNode {
   int32_t getChosenSpawnGroup() const { return m_chosenSpawnGroup; }
   void applySpawnSelection();
 
+  // ---- artillery camera controls ----
+  // Switches the chosen camera's view on, or off (toggle while it is on, or
+  // no such camera, or one run out); true when the view went on.
+  bool showArtilleryCamera(bool toggle);
+  // The chosen camera of the game's list; none when the list lacks it.
+  std::optional<HudCamera> getChosenArtilleryCamera();
+  int32_t getChosenArtilleryCameraId() const { return m_chosenArtilleryCamera; }
+  void setChosenArtilleryCamera(int32_t cameraId) { m_chosenArtilleryCamera = cameraId; }
+  bool isArtilleryViewOn() const { return m_artilleryViewOn; }
+  void setArtilleryViewOn(bool on) { m_artilleryViewOn = on; }
+
   // ---- glyx::Node ----
   void paint(glyx::System& system, glyx::NodeState& state, glyx::Area& area, const glyx::Area* clip,
              glyx::PaintState& paint) override;
@@ -219,6 +232,7 @@ class KsHudNode : public glyx::TransformNode, public menus::IKsHudNode {
   float m_cameraBlinkTimer = 0, m_cameraBlinkOnTime = 0, m_cameraBlinkPeriod = 0;
   int32_t m_chosenArtilleryCamera = 0;
   int32_t m_lastAnnouncedCamera = 0;
+  bool m_artilleryViewOn = false;
   int32_t m_chosenSpawnGroup = 0;
   int32_t m_hoveredSpawnGroup = 0;
   float m_sonarAngle = 0, m_sonarSpeed = 0, m_sonarFade = 0;

@@ -423,7 +423,6 @@ void KsHudNode::paint(glyx::System& system, glyx::NodeState&, glyx::Area& area, 
         m_lastAnnouncedCamera = first.id;
       }
     }
-    m_chosenArtilleryCamera = scene.chosenCamera;
     bool chosenLeft = false, anyLeft = false;
     for (const HudCamera& camera : scene.cameras) {
       if (camera.team != local.team || camera.timeLeft <= 0) continue;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "menus/ArtilleryAim.h"
+
 namespace orka::menus {
 class IMessagePage;
 class ITicketPage;
@@ -97,6 +99,9 @@ struct HudCamera {
   float timeLeft = 0;
   int32_t remaining = 0;
   std::string ownerName;
+  // The scout who placed it and his team now (0 once he has left).
+  int32_t ownerId = -1;
+  int32_t ownerTeam = 0;
 };
 
 struct HudSonarContact {
@@ -131,8 +136,6 @@ struct HudScene {
   // The spawn screen's kit and selected group.
   int32_t spawnKit = 0;
   int32_t selectedSpawnGroup = 0;
-  // The camera the artillery controls chose (0: none).
-  int32_t chosenCamera = 0;
 
   std::vector<HudPlayer> players;
   std::vector<HudVehicle> vehicles;
@@ -179,6 +182,23 @@ class IHudWorld {
   virtual void storeVehicleKeyName() = 0;
   virtual menus::ITicketPage* ticketPage() = 0;
   virtual menus::IMessagePage* messagePage() = 0;
+
+  // ---- artillery cameras ----
+  // The game's cameras in its order; none outside a game.
+  virtual std::vector<HudCamera> readArtilleryCameras() { return {}; }
+  // False when there is no such player.
+  virtual bool findPlayerTeam(int32_t /*playerId*/, int32_t& /*team*/) { return false; }
+  // The player controls an artillery piece.
+  virtual bool controlsArtillery(int32_t /*playerId*/) { return false; }
+  // The player control object of the player's controlled object has a weapon in use.
+  virtual bool hasCurrentWeapon(int32_t /*playerId*/) { return false; }
+  // The game's artillery camera choice for the local player; -1 none.
+  virtual void setArtilleryCameraChoice(int32_t /*cameraId*/) {}
+  // A line of the menu host's message list from a player.
+  virtual void addPlayerMessage(const std::u16string& /*text*/, int32_t /*playerId*/, int32_t /*team*/) {}
+  // The gun the player aims for the artillery direction bar; false when he
+  // controls no player control object.
+  virtual bool readArtilleryAim(int32_t /*playerId*/, ArtilleryAim& /*aim*/) { return false; }
 };
 
 }  // namespace orka::ks

@@ -37,6 +37,11 @@ namespace orka::tes2::menu {
 class Tes2System;
 }
 
+namespace orka::ks {
+struct ArtilleryAim;
+class DirectionBarPage;
+}  // namespace orka::ks
+
 namespace orka::menus {
 
 class FrontEndManager;
@@ -499,6 +504,22 @@ class KsMenu final : public IHostMenu {
   bool isChatInputOpen() const { return chatBoxSayAll || chatBoxSayTeam; }
   // The last text read from the box.
   std::string chatText;
+
+  // ---- artillery camera controls and the artillery direction bar ----
+  // The local player controls an artillery piece and a player of his team placed a camera.
+  bool isArtilleryMode();
+  // The next-item and previous-item keys: the next or previous camera of the list.
+  void nextArtilleryCamera();
+  void previousArtilleryCamera();
+  // The alternate-fire key: the chosen camera's view on or off; true when it went on.
+  bool toggleArtilleryView();
+  // The local player left a vehicle.
+  void clearArtilleryView();
+  // A camera of the local player joined the game's list: the message and the radio call.
+  void callForArtillery();
+  // The gun's traverse and elevation on the page's bars, and the angles to the
+  // chosen camera; without a weapon the page is hidden.
+  void updateArtilleryDirectionBar(const ks::ArtilleryAim& aim, ks::DirectionBarPage& page);
 
  private:
   bool loadingTextShown() const;

@@ -259,7 +259,11 @@ class IChangeTeamPage : public virtual IHudPage, public IMenuChangeTeamPage {
 // Also the create-game page's welcome lines.
 class IInfoMenuPage : public ManagedPage, public IMenuInfoPage, public IHostInfoPage {};
 
-class IDebriefingPage : public ManagedPage, public IMenuDebriefingPage {};
+class IDebriefingPage : public ManagedPage, public IMenuDebriefingPage {
+ public:
+  // "ShowDebriefing": 0 no result, 1 a round's result is up, 2 and 3 the campaign's.
+  virtual int32_t getShowDebriefing() { return 0; }
+};
 
 class IScoreboardPage : public ManagedPage, public IMenuScoreboardPage {
  public:

@@ -206,6 +206,7 @@ bool GameClient::exitVehicle(KsPlayer* player, bool immediate, int32_t argument)
     tes2::net::setUpdateGroupRecursive(controlled, false);
     tes2::net::wakeTree(controlled, false);
   }
+  if (player == m_localPlayer && g_clientHud) g_clientHud->clearArtilleryView();
   return true;
 }
 

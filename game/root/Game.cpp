@@ -283,6 +283,34 @@ bool Game::spawnPlayer(int32_t playerId) {
   return true;
 }
 
+bool Game::addArtilleryCamera(const ArtilleryCamera& camera) {
+  if (camera.id < 1 || findArtilleryCamera(camera.id)) {
+    ORKA_LOG(DTError) << "Artillery camera " << camera.id << " refused ("
+                      << (camera.id < 1 ? "id below 1" : "already listed") << ")";
+    return false;
+  }
+  m_artilleryCameras.push_back(camera);
+  IPlayer* local = g_playerManager ? g_playerManager->getLocalPlayer() : nullptr;
+  if (local && local->getId() == camera.ownerId && g_clientHud) g_clientHud->callForArtillery();
+  return true;
+}
+
+bool Game::removeArtilleryCamera(int32_t id) {
+  for (auto it = m_artilleryCameras.begin(); it != m_artilleryCameras.end(); ++it) {
+    if (it->id != id) continue;
+    m_artilleryCameras.erase(it);
+    if (m_artilleryCameraChoice == id) m_artilleryCameraChoice = -1;
+    return true;
+  }
+  return false;
+}
+
+Game::ArtilleryCamera* Game::findArtilleryCamera(int32_t id) {
+  for (ArtilleryCamera& camera : m_artilleryCameras)
+    if (camera.id == id) return &camera;
+  return nullptr;
+}
+
 IPlayer* Game::setSpawnGroup(IPlayer* player, int32_t group) {
   if (KsPlayer* own = asKsPlayer(player)) own->setSpawnGroup(group);
   return player;

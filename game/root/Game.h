@@ -122,6 +122,28 @@ class Game : public tes2::world::IGame {
   // g_game; none (and g_game unset) when the class cannot be made.
   static tes2::world::IGame* createGameObject(tes2::ClassId classId);
 
+  // ---- artillery cameras ----
+  // A camera a scout placed for his team's artillery.
+  struct ArtilleryCamera {
+    int32_t id = 0;
+    int32_t team = 0;
+    int32_t ownerId = -1;
+    // Negative once it has run out.
+    float timeLeft = 0.0f;
+    Vec3 position;
+    float heading = 0.0f;
+  };
+  // Kept in the order added. An id below 1 (the HUD's "none" is 0) or one
+  // already listed is refused. A camera of the local player calls for artillery.
+  bool addArtilleryCamera(const ArtilleryCamera& camera);
+  // Removing the chosen camera clears the choice.
+  bool removeArtilleryCamera(int32_t id);
+  ArtilleryCamera* findArtilleryCamera(int32_t id);
+  const std::vector<ArtilleryCamera>& getArtilleryCameras() const { return m_artilleryCameras; }
+  // The local player's camera; -1 none.
+  void setArtilleryCameraChoice(int32_t id) { m_artilleryCameraChoice = id; }
+  int32_t getArtilleryCameraChoice() const { return m_artilleryCameraChoice; }
+
   void setSpawnAtCameraPosition(bool on) { m_spawnAtCameraPosition = on; }
   bool getSpawnAtCameraPosition() const { return m_spawnAtCameraPosition; }
 
@@ -181,6 +203,8 @@ class Game : public tes2::world::IGame {
   std::unique_ptr<uint8_t[]> m_mapVotes;
   std::unique_ptr<uint8_t[]> m_kickPlayerVotes;
   std::unique_ptr<uint8_t[]> m_kickTeamPlayerVotes;
+  std::vector<ArtilleryCamera> m_artilleryCameras;
+  int32_t m_artilleryCameraChoice = -1;
 };
 
 }  // namespace orka::ks

@@ -10,6 +10,7 @@
 #include "game/events/ObjectEvents.h"
 #include "game/log/IEventLog.h"
 #include "game/players/KsPlayer.h"
+#include "game/root/GameHosts.h"
 #include "game/server/DamageObjects.h"
 #include "game/server/GameServer.h"
 #include "game/templates/GameObjectInterfaces.h"
@@ -101,6 +102,8 @@ bool GameServer::exitVehicle(IPlayer* player, bool isFake) {
     else
       g_aiMain->humanExitedVehicle(player, controlled);
   }
+  if (g_clientHud && world::g_playerManager && player == world::g_playerManager->getLocalPlayer())
+    g_clientHud->clearArtilleryView();
   return true;
 }
 

@@ -21,6 +21,7 @@
 #include "tests/common/StubGame.h"
 #include "tests/engine/tool/ControlledObject.h"
 #include "tests/engine/world/WorldTestSupport.h"
+#include "tests/game/root/TestGame.h"
 #include "tests/glyx/support/RecordingSystem.h"
 #include "tests/menus/MenuApplicationStub.h"
 
@@ -51,6 +52,15 @@ class QuietMenuGame final : public menus::IMenuGame {
 };
 
 constexpr const char* c_ring = "Minimap/minimap_icon_ring_32x32.tga";
+
+// A gun position of an artillery piece that keeps the weapons it is given.
+class GunImpl : public tes2::tool::test::ControlledImpl {
+ public:
+  using ControlledImpl::ControlledImpl;
+  bool isArtPos() override { return true; }
+  void addWeapon(world::IObject* weapon) override { m_weapons.push_back(weapon); }
+};
+using Gun = world::ObjectShell<GunImpl, world::CLSID_PlayerObject>;
 
 class HudGameWorldTest : public ::testing::Test {
  protected:
@@ -223,6 +233,87 @@ TEST_F(HudGameWorldTest, WithoutAControlledObjectNoRingIsDrawn) {
   EXPECT_TRUE(player.hasControlledObject);
   EXPECT_EQ(ringsDrawn(), 1u);
   local->setDefaultVehicle(nullptr);
+}
+
+TEST_F(HudGameWorldTest, ArtilleryCamerasGunAndChoiceComeFromTheGameRoot) {
+  test::TestGame root;
+  // Back to the fixture's game before root goes, however the test ends.
+  struct GameSwap {
+    explicit GameSwap(world::IGame* game) : saved(world::g_game) { world::g_game = game; }
+    ~GameSwap() { world::g_game = saved; }
+    GameSwap(const GameSwap&) = delete;
+    GameSwap& operator=(const GameSwap&) = delete;
+    world::IGame* saved;
+  } swap(&root);
+  KsPlayer* scout = addPlayer(5, 1);
+  scout->setName("Ansel");
+  root.addArtilleryCamera({11, 1, 5, 12.75f, {10, 0, 20}, 0.5f});
+  // Its scout has left the game.
+  root.addArtilleryCamera({12, 2, 40, -1.0f, {}, 0.0f});
+
+  const std::vector<HudCamera> cameras = hud->readArtilleryCameras();
+  ASSERT_EQ(cameras.size(), 2u);
+  EXPECT_EQ(cameras[0].id, 11);
+  EXPECT_EQ(cameras[0].ownerName, "Ansel");
+  EXPECT_EQ(cameras[0].ownerTeam, 1);
+  EXPECT_EQ(cameras[0].remaining, 12);
+  EXPECT_EQ(cameras[0].position.z, 20.0f);
+  EXPECT_EQ(cameras[1].ownerId, 40);
+  EXPECT_EQ(cameras[1].ownerTeam, 0);
+  EXPECT_TRUE(cameras[1].ownerName.empty());
+  hud->setArtilleryCameraChoice(11);
+  EXPECT_EQ(root.getArtilleryCameraChoice(), 11);
+  int32_t team = 0;
+  EXPECT_TRUE(hud->findPlayerTeam(5, team));
+  EXPECT_EQ(team, 1);
+  EXPECT_FALSE(hud->findPlayerTeam(40, team));
+
+  // On foot: no gun, no aim.
+  ArtilleryAim aim;
+  EXPECT_FALSE(hud->controlsArtillery(3));
+  EXPECT_FALSE(hud->readArtilleryAim(3, aim));
+
+  controlTemplate = new PlayerControlObjectTemplate();
+  controlTemplate->setDirBarXScale(40);
+  controlTemplate->setDirBarRotate(5);
+  controlTemplate->setDirBarYScaleMin(-10);
+  controlTemplate->setDirBarYScaleMax(50);
+  controlTemplate->setDirBarYScaleBelow(12);
+  world::IObject* carriage = keep(new world::PlayerObject());
+  carriage->setPosition({300, 0, 300});
+  auto* gun = new Gun(controlTemplate);
+  keep(gun);
+  carriage->addChild(gun);
+  gun->setRelativePosition({4, 0, 0});
+  ASSERT_TRUE(local->setVehicle(gun, 2));
+  EXPECT_TRUE(hud->controlsArtillery(3));
+  EXPECT_FALSE(hud->hasCurrentWeapon(3));
+  ASSERT_TRUE(hud->readArtilleryAim(3, aim));
+  EXPECT_FALSE(aim.hasWeapon);
+
+  world::IObject* barrel = keep(new world::PlayerObject());
+  barrel->setPosition({1, 2, 3});
+  gun->addWeapon(barrel);
+  EXPECT_TRUE(hud->hasCurrentWeapon(3));
+  ASSERT_TRUE(hud->readArtilleryAim(3, aim));
+  EXPECT_TRUE(aim.hasWeapon);
+  EXPECT_EQ(aim.weapon.row(3).z, 3.0f);
+  // The gun stands off the carriage, so the two transforms differ.
+  EXPECT_EQ(aim.controlled.row(3).x, 304.0f);
+  EXPECT_EQ(aim.root.row(3).x, 300.0f);
+  EXPECT_EQ(aim.controlled.row(3).z, 300.0f);
+  EXPECT_EQ(aim.traverseLimit, 40.0f);
+  EXPECT_EQ(aim.traverseOffset, 5.0f);
+  EXPECT_EQ(aim.elevationMin, -10.0f);
+  EXPECT_EQ(aim.elevationMax, 50.0f);
+  EXPECT_EQ(aim.referenceElevation, 12.0f);
+
+  HudLocalPlayer player;
+  HudScene scene;
+  ASSERT_TRUE(read(player, scene));
+  EXPECT_TRUE(player.inArtillery);
+  ASSERT_EQ(scene.cameras.size(), 2u);
+  EXPECT_EQ(scene.cameras[0].ownerName, "Ansel");
 }
 
 }  // namespace

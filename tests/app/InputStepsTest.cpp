@@ -58,6 +58,14 @@ class FakeMenu final : public IKsMenu {
   void confirmItemSelection() override { ++confirms; }
   void markFire() override { ++fireMarks; }
   bool isHudMessageWaitingForEnter() override { return waitingForEnter; }
+  bool canSwitchItem() override { return itemsSwitch; }
+  void selectNextItem() override { calls.push_back("next item"); }
+  void selectPreviousItem() override { calls.push_back("previous item"); }
+  void selectLastItem() override { calls.push_back("last item"); }
+  bool isArtilleryMode() override { return artilleryMode; }
+  void nextArtilleryCamera() override { calls.push_back("next camera"); }
+  void previousArtilleryCamera() override { calls.push_back("previous camera"); }
+  void toggleArtilleryView() override { calls.push_back("view"); }
 
   bool sayAllOpen = false;
   bool multiplayer = true;
@@ -69,6 +77,9 @@ class FakeMenu final : public IKsMenu {
   bool radioShown = false;
   bool itemSelectionOpen = false;
   bool waitingForEnter = false;
+  bool artilleryMode = false;
+  bool itemsSwitch = false;
+  std::vector<std::string> calls;
   int32_t itemEntry = 1;
   int fades = 0, musicStarts = 0, requestClears = 0, gameInputs = 0, sayAllOpens = 0, confirms = 0, fireMarks = 0;
   std::vector<std::u16string> edits;
@@ -252,6 +263,32 @@ TEST_F(InputSteps, RadioKeysSelectOncePerPressAndTheLowerNumberWins) {
     menu->radioSelections.clear();
     step(pressing<PlayerInputState>(s.held));
     EXPECT_EQ(menu->radioSelections, s.selected) << "step " << n++;
+  }
+}
+
+TEST_F(InputSteps, InArtilleryModeTheItemKeysCycleCamerasAndAlternateFireSwitchesTheViewOncePerPress) {
+  const struct {
+    bool artillery;
+    std::initializer_list<int> held;
+    std::vector<std::string> calls;
+  } steps[] = {
+      {true, {c_PINextItem}, {"next camera"}},
+      {true, {c_PIPrevItem}, {"previous camera"}},
+      {true, {c_PIAltFire}, {"view"}},
+      {true, {c_PIAltFire}, {}},
+      {true, {}, {}},
+      {true, {c_PIAltFire}, {"view"}},
+      {false, {}, {}},
+      {false, {c_PINextItem}, {"next item"}},
+      {false, {c_PIAltFire}, {"last item"}},
+  };
+  menu->itemsSwitch = true;
+  int n = 0;
+  for (const auto& s : steps) {
+    menu->artilleryMode = s.artillery;
+    menu->calls.clear();
+    step(pressing<PlayerInputState>(s.held));
+    EXPECT_EQ(menu->calls, s.calls) << "step " << n++;
   }
 }
 

@@ -50,6 +50,9 @@ class GameRootTest : public ::testing::Test {
     g_gameSetup = &setup;
   }
   void TearDown() override {
+    // A test that stopped early must not leave its HUD or local player behind.
+    g_clientHud = nullptr;
+    m_players->setLocalPlayer(nullptr);
     g_gameSetup = nullptr;
     g_playerManager = nullptr;
     for (IPlayer* player : m_owned) {
@@ -182,6 +185,50 @@ TEST_F(GameRootTest, PlayerChoicesReachTheGamePlayer) {
   EXPECT_EQ(player->getSpawnGroup(), 4);
   EXPECT_TRUE(game.killPlayerById(9));
   EXPECT_FALSE(game.killPlayerById(8));
+}
+
+// Counts the game's calls for artillery.
+class ArtilleryHud final : public IClientHud {
+ public:
+  void callForArtillery() override { ++calls; }
+  int calls = 0;
+};
+
+TEST_F(GameRootTest, ArtilleryCamerasAreKeptInOrderAndOnlyTheLocalOwnersCallsForArtillery) {
+  ArtilleryHud hud;
+  g_clientHud = &hud;
+  addPlayer(2, "Scout");
+  Player* local = addPlayer(3, "Gunner");
+  g_playerManager->setLocalPlayer(local);
+
+  EXPECT_EQ(game.getArtilleryCameraChoice(), -1);
+  EXPECT_TRUE(game.addArtilleryCamera({7, 1, 2, 30.0f, {}, 0.0f}));
+  EXPECT_EQ(hud.calls, 0);
+  EXPECT_TRUE(game.addArtilleryCamera({4, 1, 3, -1.0f, {}, 0.0f}));
+  EXPECT_EQ(hud.calls, 1);
+  {
+    // The HUD's "none" and a listed id are no new cameras.
+    tes2::test::LogCapture log;
+    EXPECT_FALSE(game.addArtilleryCamera({0, 1, 3, 5.0f, {}, 0.0f}));
+    EXPECT_FALSE(game.addArtilleryCamera({7, 2, 3, 5.0f, {}, 0.0f}));
+    EXPECT_EQ(log.texts(), (std::vector<std::string>{"Artillery camera 0 refused (id below 1)",
+                                                     "Artillery camera 7 refused (already listed)"}));
+  }
+  EXPECT_EQ(hud.calls, 1);
+  ASSERT_EQ(game.getArtilleryCameras().size(), 2u);
+  EXPECT_EQ(game.getArtilleryCameras()[0].id, 7);
+  EXPECT_EQ(game.getArtilleryCameras()[1].id, 4);
+  ASSERT_NE(game.findArtilleryCamera(7), nullptr);
+  EXPECT_EQ(game.findArtilleryCamera(7)->ownerId, 2);
+  EXPECT_EQ(game.findArtilleryCamera(9), nullptr);
+
+  game.setArtilleryCameraChoice(4);
+  EXPECT_TRUE(game.removeArtilleryCamera(7));
+  EXPECT_EQ(game.getArtilleryCameraChoice(), 4);
+  EXPECT_TRUE(game.removeArtilleryCamera(4));
+  EXPECT_EQ(game.getArtilleryCameraChoice(), -1);
+  EXPECT_FALSE(game.removeArtilleryCamera(4));
+  EXPECT_TRUE(game.getArtilleryCameras().empty());
 }
 
 TEST_F(GameRootTest, SideOnlyOperationsLogAndAnswerNeutrally) {

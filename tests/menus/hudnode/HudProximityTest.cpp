@@ -186,6 +186,23 @@ TEST_F(HudProximityTest, OnlyTheOwnTeamsNewArtilleryCameraIsAnnounced) {
   EXPECT_FALSE(world.ticket.cameraPlaced);
 }
 
+TEST_F(HudProximityTest, ThePaintKeepsTheControlsChosenCameraAndClearsTheTargetOnceItRanOut) {
+  world.local.inArtillery = true;
+  HudCamera own;
+  own.id = 5;
+  own.team = 1;
+  own.timeLeft = 5;
+  world.scene.cameras = {own};
+  node->setChosenArtilleryCamera(5);
+  paint();
+  EXPECT_EQ(node->getChosenArtilleryCameraId(), 5);
+  EXPECT_EQ(world.targetCleared, 0);
+  world.scene.cameras[0].timeLeft = 0;
+  paint();
+  EXPECT_EQ(node->getChosenArtilleryCameraId(), 5);
+  EXPECT_EQ(world.targetCleared, 1);
+}
+
 TEST_F(HudProximityTest, DesertionSoundsOnceAndShowsTheCentreMessage) {
   world.local.desertionTime = 1;
   paint();

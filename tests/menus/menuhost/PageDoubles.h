@@ -306,6 +306,8 @@ struct InfoDouble : Recording<IInfoMenuPage> {
 struct DebriefingDouble : Recording<IDebriefingPage> {
   using Recording::Recording;
   bool isShown() override { return false; }
+  int32_t getShowDebriefing() override { return showDebriefing; }
+  int32_t showDebriefing = 0;
 };
 
 struct ScoreboardDouble : Recording<IScoreboardPage> {

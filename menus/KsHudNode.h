@@ -162,8 +162,8 @@ class KsHudNode : public glyx::TransformNode, public menus::IKsHudNode {
 
   // ---- the buddy list ("Settings/Profiles/<profile>/BuddyList.con") ----
   // Buddies by id for the players in the game, newest first, and by name for
-  // the file. Names are written quoted ('"' and control characters as '_'),
-  // so a line of the file only ever adds that one name.
+  // the file. Names are written quoted (see quotedSettingsText), so a line of
+  // the file only ever adds that one name.
   bool isBuddy(int32_t playerId) override;
   bool hasBuddyName(const std::string& name) const;
   // False for an id already listed, an unknown player or a computer player.
@@ -172,10 +172,12 @@ class KsHudNode : public glyx::TransformNode, public menus::IKsHudNode {
   void removeBuddy(int32_t playerId) override;
   // "id: %d name: %s\n" per buddy in the game; buddies who left are forgotten.
   std::string listBuddies();
-  // A player who left: off the lists without a save.
+  // A player who left: his id goes, his name stays; no save.
   void forgetBuddy(int32_t playerId) override;
+  // Nothing until the current profile's file was loaded.
   void saveBuddyList();
   // Runs the file; each line adds its name back, and the id of a buddy in the game.
+  // Another profile's file than the last one loaded starts from empty lists.
   void loadBuddyList();
   // The file's text for the names, in their order.
   static std::string buddyListText(const std::vector<std::string>& names);
@@ -241,8 +243,10 @@ class KsHudNode : public glyx::TransformNode, public menus::IKsHudNode {
   std::vector<SonarContact> m_sonarContacts;
   std::vector<int32_t> m_buddies;
   std::vector<std::string> m_buddyNames;
-  // Set while the file runs and while a leaving player is taken out: no save.
+  // Set while the file runs: no save.
   bool m_loadingBuddies = false;
+  // The file the names came from; saves go nowhere else.
+  std::string m_loadedPath;
   // The path of the current profile's file, relative to the settings path; "" for an unusable profile name.
   std::string buddyListPath() const;
 

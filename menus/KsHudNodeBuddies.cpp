@@ -3,6 +3,7 @@
 // "game.addPlayerToBuddyListByName" line per name. The game runs the file
 // whenever it creates a player, so buddies who join get their ids.
 #include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,12 @@ template <typename T>
 void eraseFirst(std::vector<T>& list, const T& value) {
   auto it = std::find(list.begin(), list.end(), value);
   if (it != list.end()) list.erase(it);
+}
+
+bool sameNoCase(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
 }
 
 }  // namespace
@@ -60,10 +67,15 @@ bool KsHudNode::addBuddyByName(const std::string& name) {
   return true;
 }
 
+// Every spelling of the name goes: one left in the file would add him back
+// at the next load.
 void KsHudNode::removeBuddy(int32_t playerId) {
   eraseFirst(m_buddies, playerId);
   menus::IMenuGame* game = m_menu->getLinks().game;
-  if (game && game->playerExists(playerId)) eraseFirst(m_buddyNames, game->getPlayerName(playerId));
+  if (game && game->playerExists(playerId)) {
+    const std::string name = game->getPlayerName(playerId);
+    std::erase_if(m_buddyNames, [&name](const std::string& kept) { return sameNoCase(kept, name); });
+  }
   saveBuddyList();
 }
 
@@ -99,7 +111,9 @@ std::string KsHudNode::buddyListPath() const {
 void KsHudNode::saveBuddyList() {
   if (m_loadingBuddies) return;
   const std::string path = buddyListPath();
-  if (path.empty()) return;
+  // The names are this file's only once it was loaded: a save before would
+  // write another profile's list, or an empty one, over it.
+  if (path.empty() || path != m_loadedPath) return;
   // A file that cannot be written is dropped without a word.
   menus::SettingsFiles(m_menu->getLinks().application).writeFile(path, buddyListText(m_buddyNames));
 }
@@ -107,6 +121,11 @@ void KsHudNode::saveBuddyList() {
 void KsHudNode::loadBuddyList() {
   const std::string path = buddyListPath();
   if (path.empty()) return;
+  if (path != m_loadedPath) {
+    m_buddies.clear();
+    m_buddyNames.clear();
+    m_loadedPath = path;
+  }
   const bool wasLoading = m_loadingBuddies;
   m_loadingBuddies = true;
   menus::SettingsFiles(m_menu->getLinks().application).runFile(path);

@@ -105,6 +105,14 @@ std::string quotedSettingsText(const std::string& text) {
     out += (c == '"' || byte < 0x20 || byte == 0x7f) ? '_' : c;
   }
   out += '"';
+  // The console reads an argument starting "v_" or "c_" (any case) as a
+  // variable or constant even between quotes, and a lone "->" as the result
+  // marker: the "_" becomes "-" and "->" becomes "-_" so the text reads back.
+  const char first = text.empty() ? '\0' : text[0];
+  if (out.size() >= 4 && out[2] == '_' && (first == 'v' || first == 'V' || first == 'c' || first == 'C'))
+    out[2] = '-';
+  else if (text == "->")
+    out = "\"-_\"";
   return out;
 }
 

@@ -16,6 +16,7 @@
 #include "game/root/GameHosts.h"
 #include "menus/KsHudNode.h"
 #include "menus/KsMenu.h"
+#include "menus/PageManagers.h"
 #include "tests/game/module/SetupDouble.h"
 #include "tests/glyx/support/RecordingSystem.h"
 #include "tests/menus/settings/SettingsTestSupport.h"
@@ -24,6 +25,27 @@ namespace orka::ks {
 namespace {
 
 constexpr const char* c_file = "mods/Kestal/Settings/Profiles/Custom/BuddyList.con";
+constexpr const char* c_patFile = "mods/Kestal/Settings/Profiles/Pat/BuddyList.con";
+
+// The front end's current profile, as the profile page answers it.
+class ProfileName final : public menus::IProfilePage {
+ public:
+  explicit ProfileName(const std::string& name) : m_name(name) {}
+  bool registerData() override { return true; }
+  void selectProfile(const std::string&) override {}
+  bool isProfileFlagSet() override { return false; }
+  void loadProfile() override {}
+  std::string getProfileName() override { return m_name; }
+
+ private:
+  const std::string& m_name;
+};
+
+class ProfilePages final : public menus::IFrontEndPageFactory {
+ public:
+  std::unique_ptr<menus::IProfilePage> createProfilePage() override { return std::make_unique<ProfileName>(profile); }
+  std::string profile = "Custom";
+};
 
 // The settings paths of the program; scripts run through the test's console.
 class BuddyApplication : public menus::test::SettingsApplication {
@@ -95,11 +117,15 @@ class BuddyListTest : public menus::test::SettingsWorldTest {
     links.application = &application;
     links.game = &game;
     links.createSystem = []() -> tes2::menu::Tes2System* { return nullptr; };
+    links.frontEndPages = &pages;
     menu = std::make_unique<menus::KsMenu>(links);
+    menu->createPageManagers();
     freshNode();
     setup.menu = &host;
     g_gameSetup = &setup;
     game.players = {{7, {"b"}}, {8, {"Dan"}}, {20, {"Bot 1", true}}};
+    // As at the game's first created player.
+    node->loadBuddyList();
   }
   void TearDown() override {
     g_gameSetup = nullptr;
@@ -122,6 +148,7 @@ class BuddyListTest : public menus::test::SettingsWorldTest {
   std::vector<int32_t> ids() const { return node->getBuddyIds(); }
 
   tes2::io::OldConsole console;
+  ProfilePages pages;
   BuddyApplication application;
   Players game;
   HudMenuHost host;
@@ -177,6 +204,34 @@ TEST_F(BuddyListTest, APlayerAddedTwiceWritesTheFileOnce) {
   EXPECT_TRUE(node->addBuddyByName("B"));
   EXPECT_EQ(names(), (std::vector<std::string>{"b", "Dan", "B"}));
   EXPECT_EQ(ids(), (std::vector<int32_t>{7, 8}));
+  // Removing him takes every spelling out, so no line of the file adds him back.
+  EXPECT_EQ(typed("game.removePlayerFromBuddyList 7"), "");
+  EXPECT_EQ(names(), (std::vector<std::string>{"Dan"}));
+  EXPECT_EQ(readDiskFile(c_file), "game.addPlayerToBuddyListByName \"Dan\"\n");
+}
+
+TEST_F(BuddyListTest, TheNamesBelongToTheProfileFileTheyCameFrom) {
+  writeDiskFile(c_file, KsHudNode::buddyListText({"a"}));
+  // Nothing loaded yet, as at the main menu: a removal writes nothing over the file.
+  freshNode();
+  EXPECT_EQ(typed("game.removePlayerFromBuddyList 7"), "");
+  EXPECT_EQ(readDiskFile(c_file), KsHudNode::buddyListText({"a"}));
+  node->loadBuddyList();
+  ASSERT_TRUE(node->addBuddy(8));
+  EXPECT_EQ(readDiskFile(c_file), KsHudNode::buddyListText({"Dan", "a"}));
+
+  // Another profile: its file is not written until it was loaded, and then
+  // holds its own names only.
+  pages.profile = "Pat";
+  EXPECT_EQ(typed("game.removePlayerFromBuddyList 8"), "");
+  EXPECT_EQ(readDiskFile(c_patFile), "");
+  writeDiskFile(c_patFile, KsHudNode::buddyListText({"b"}));
+  node->loadBuddyList();
+  EXPECT_EQ(names(), (std::vector<std::string>{"b"}));
+  EXPECT_EQ(ids(), (std::vector<int32_t>{7}));
+  ASSERT_TRUE(node->addBuddy(8));
+  EXPECT_EQ(readDiskFile(c_patFile), KsHudNode::buddyListText({"Dan", "b"}));
+  EXPECT_EQ(readDiskFile(c_file), KsHudNode::buddyListText({"Dan", "a"}));
 }
 
 TEST_F(BuddyListTest, TheListDropsPlayersWhoLeftButKeepsTheirNames) {
@@ -202,21 +257,35 @@ TEST_F(BuddyListTest, TheListDropsPlayersWhoLeftButKeepsTheirNames) {
 }
 
 TEST_F(BuddyListTest, ANameFromTheNetworkReadsBackAsOneArgumentOnly) {
-  game.players[9] = {"x\"\ngame.quit"};
-  ASSERT_TRUE(node->addBuddy(9));
-  const std::string file = readDiskFile(c_file);
-  EXPECT_EQ(file, "game.addPlayerToBuddyListByName \"x__game.quit\"\n");
-  EXPECT_EQ(std::count(file.begin(), file.end(), '\n'), 1);
+  struct Row {
+    std::string name, written;
+  };
+  const std::string longName(200, 'n');
+  const Row rows[] = {{"x\"\ngame.quit", "x__game.quit"},
+                      {"v_noArg", "v-noArg"},  // the script's own variable
+                      {"C_x", "C-x"},
+                      {"->", "-_"},
+                      {"a\rb", "a_b"},
+                      {"a\tb", "a_b"},
+                      {longName, longName}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.written.substr(0, 20));
+    std::remove(path(c_file).c_str());
+    freshNode();
+    node->loadBuddyList();
+    game.players[9] = {row.name};
+    ASSERT_TRUE(node->addBuddy(9));
+    const std::string file = readDiskFile(c_file);
+    EXPECT_EQ(file, "game.addPlayerToBuddyListByName \"" + row.written + "\"\n");
+    EXPECT_EQ(std::count(file.begin(), file.end(), '\n'), 1);
 
-  // A fresh node, as in the next game: the file issues that one command and no other.
-  freshNode();
-  application.printed.clear();
-  node->loadBuddyList();
-  EXPECT_EQ(host.added, (std::vector<std::string>{"x__game.quit"}));
-  EXPECT_EQ(names(), (std::vector<std::string>{"x__game.quit"}));
-  EXPECT_EQ(application.printed,
-            (std::vector<std::string>{
-                "Error: failed  to add player <x__game.quit> to buddylist. Couldn't locate player."}));
+    // A fresh node, as in the next game: the file issues that one command and no other.
+    freshNode();
+    host.added.clear();
+    node->loadBuddyList();
+    EXPECT_EQ(host.added, (std::vector<std::string>{row.written}));
+    EXPECT_EQ(names(), (std::vector<std::string>{row.written}));
+  }
 }
 
 }  // namespace

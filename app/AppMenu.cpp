@@ -5,6 +5,7 @@
 #include "app/Setup.h"
 #include "app/TicketPageGame.h"
 #include "engine/core/Debug.h"
+#include "engine/core/StringUtil.h"
 #include "engine/input/InputSampler.h"
 #include "engine/menu/MenuFiles.h"
 #include "engine/world/IGame.h"
@@ -109,6 +110,14 @@ void AppMenuHost::removeBuddy(int32_t playerId) {
 
 void AppMenuHost::loadBuddyList() {
   if (KsHudNode* hud = getHudNode()) hud->loadBuddyList();
+}
+
+void AppMenuHost::forgetPlayer(int32_t playerId) {
+  if (menus::KsMenu* host = menus::menu()) host->forgetPlayer(playerId);
+}
+
+void AppMenuHost::addChatMessage(const std::string& text, int32_t team) {
+  if (menus::KsMenu* host = menus::menu()) host->addChatMessage(tes2::widenCodePage1252(text), team);
 }
 
 bool AppMenu::editChatLine(tes2::io::GameInputState& state, const std::u16string& typed) {

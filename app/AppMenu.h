@@ -51,6 +51,8 @@ class AppMenuHost final : public IMenuHost {
   bool addBuddyByName(const std::string& name) override;
   void removeBuddy(int32_t playerId) override;
   void loadBuddyList() override;
+  void forgetPlayer(int32_t playerId) override;
+  void addChatMessage(const std::string& text, int32_t team) override;
 
  private:
   Setup& m_setup;

@@ -115,8 +115,8 @@ KsHudNode* hudNode() {
 }
 }  // namespace
 
-void AppMessagePageHost::saveBuddyList() {
-  if (KsHudNode* hud = hudNode()) hud->saveBuddyList();
+void AppMessagePageHost::forgetPlayer(int32_t playerId) {
+  if (menus::KsMenu* host = menus::menu()) host->forgetPlayer(playerId);
 }
 
 void AppMessagePageHost::loadBuddyList() {

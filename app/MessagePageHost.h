@@ -46,7 +46,7 @@ class AppMessagePageHost final : public IMessagePageHost,
   void addMessage(int32_t team, const std::string& text) override;
   void objectiveCompleted(tes2::world::IObject& objective, int32_t team, const std::string& text) override;
   void showMessagePage(int32_t kind, int32_t playerId) override;
-  void saveBuddyList() override;
+  void forgetPlayer(int32_t playerId) override;
   void loadBuddyList() override;
   void closeChatInput() override;
   // The server's settings and welcome lines go to the briefing; the scoreboard closes.

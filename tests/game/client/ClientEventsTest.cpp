@@ -118,10 +118,8 @@ class BuddyListHud : public IClientHud {
     auto* found = tes2::world::g_playerManager ? tes2::world::g_playerManager->findPlayerByName(expected) : nullptr;
     loads.push_back(found ? found->getName() : "(not yet named)");
   }
-  void saveBuddyList() override { ++saves; }
   std::string expected;
   std::vector<std::string> loads;
-  int saves = 0;
 };
 
 TEST_F(ClientEventsTest, EachCreatedPlayerRunsTheBuddyListOnceNamed) {
@@ -138,7 +136,6 @@ TEST_F(ClientEventsTest, EachCreatedPlayerRunsTheBuddyListOnceNamed) {
   }
   g_clientHud = nullptr;
   EXPECT_EQ(hud.loads, (std::vector<std::string>{"Ann", "Bob"}));
-  EXPECT_EQ(hud.saves, 0) << "a save before the load would empty the file";
 }
 
 TEST_F(ClientEventsTest, CreatePlayerMakesTheLocalPlayerAndAcknowledges) {

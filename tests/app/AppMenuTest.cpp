@@ -16,6 +16,7 @@
 #include "app/MessagePageHost.h"
 #include "app/GameDisplay.h"
 #include "app/Setup.h"
+#include "engine/io/InputState.h"
 #include "engine/menu/Tes2System.h"
 #include "engine/world/BlockPool.h"
 #include "engine/world/Player.h"
@@ -46,6 +47,7 @@
 #include "menus/WeaponPage.h"
 #include "menus/join/FilterPage.h"
 #include "menus/join/ServerInfoPage.h"
+#include "menus/KsEditData.h"
 #include "menus/KsEditNode.h"
 #include "menus/KsListBoxData.h"
 #include "engine/menu/RendererClasses.h"
@@ -593,6 +595,32 @@ TEST_F(AppMenuOverTheModsMenus, AControlPointAndAnObjectiveReachTheMessagePage) 
   for (tes2::world::IObject* object : made) object->release();
   objectivePool().release();
   world.reset();
+  tes2::world::g_game = nullptr;
+  game->release();
+}
+
+// The characters the game's input step took reach the chat box through the
+// application's ring; Enter sends what was typed and the ring is read empty.
+TEST_F(AppMenuOverTheModsMenus, TypedCharactersAndEnterSendTheChatLine) {
+  menus::KsMenu& host = menu->host();
+  ASSERT_TRUE(host.chatBoxData && host.sayAllData);
+  glyx::KsEditNode field;
+  field.text = host.chatBoxData;
+  field.editData = host.sayAllData;
+  host.sayAllData->bind(&field);
+  field.lastArea = glyx::Area{0, 0, 400, 20, 0};
+  auto* game = new tes2::tool::test::FakeGame();
+  tes2::world::g_game = game;
+
+  menu->openSayAllChat();
+  EXPECT_TRUE(setup.chatActive);
+  tes2::io::GameInputState input;
+  EXPECT_TRUE(menu->editChatLine(input, u"ab\r"));
+  EXPECT_EQ(game->chats, (std::vector<std::string>{"ab"}));
+  EXPECT_EQ(host.getLinks().application->getCharacterRing()->count, 0);
+  EXPECT_FALSE(setup.chatActive);
+
+  host.sayAllData->bind(nullptr);
   tes2::world::g_game = nullptr;
   game->release();
 }

@@ -27,6 +27,7 @@
 #include "game/events/SessionEvents.h"
 #include "game/players/KsPlayer.h"
 #include "game/root/GameHosts.h"
+#include "game/score/KillLines.h"
 #include "game/score/ScoreManager.h"
 #include "game/spawn/KsSpawnPointManager.h"
 
@@ -451,7 +452,6 @@ void GameClient::handleSetLevel(const GESetLevel& event) {
 void GameClient::handleScoreMessage(const GEScoreMsg& event) {
   KsPlayer* player = findPlayer(event.playerId);
   if (!player || event.kind > 7) return;
-  const std::u16string name = widen(player->getName());
   const bool team1 = player->getTeam() == 1;
   switch (event.kind) {
     case 0:
@@ -464,11 +464,8 @@ void GameClient::handleScoreMessage(const GEScoreMsg& event) {
       KsPlayer* victim = findPlayer(event.otherPlayerId);
       if (!victim) break;
       victim->setAlive(false);
-      IObjectTemplate* weapon = tes2::world::g_objectTemplateManager
-                                    ? tes2::world::g_objectTemplateManager->getTemplateById(int32_t(event.weaponTemplateId))
-                                    : nullptr;
-      const std::u16string kill = localised(weapon ? weapon->getName() : std::string("DEFAULT_KILL_TEXT"));
-      const std::u16string line = name + u" [" + kill + u"] " + widen(victim->getName());
+      const std::u16string line =
+          composeKillLine(player->getName(), killTextKey(int32_t(event.weaponTemplateId)), victim->getName()).wide;
       addMessage(narrow(line));
       if (g_clientHud) {
         g_clientHud->addKill(line, player->getTeam());
@@ -479,7 +476,7 @@ void GameClient::handleScoreMessage(const GEScoreMsg& event) {
     case 4:
     case 5: {
       if (event.kind == 4) {
-        const std::u16string line = name + u" " + localised("DEATH");
+        const std::u16string line = composeDeathLine(player->getName(), "DEATH").wide;
         addMessage(narrow(line));
         if (g_clientHud) {
           g_clientHud->addKill(line, player->getTeam());
@@ -491,7 +488,7 @@ void GameClient::handleScoreMessage(const GEScoreMsg& event) {
       break;
     }
     case 6: {
-      const std::u16string line = name + u" " + localised("TEAM_KILL");
+      const std::u16string line = composeDeathLine(player->getName(), "TEAM_KILL").wide;
       addMessage(narrow(line));
       if (g_clientHud) {
         g_clientHud->addKill(line, player->getTeam());

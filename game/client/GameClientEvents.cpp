@@ -4,6 +4,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Localization.h"
+#include "engine/core/StringUtil.h"
 #include "engine/io/IFileManager.h"
 #include "engine/io/IoGlobals.h"
 #include "engine/net/Connection.h"
@@ -46,7 +47,8 @@ std::string narrow(const std::u16string& text) {
   return out;
 }
 
-std::u16string widen(const std::string& text) { return std::u16string(text.begin(), text.end()); }
+// Player names are code page 1252 text.
+std::u16string widen(const std::string& text) { return tes2::widenCodePage1252(text); }
 
 std::u16string localised(const std::string& key) { return tes2::localization().lookupWide(key); }
 

@@ -532,6 +532,69 @@ TEST(ProgramRun, ClientWithTheMenusShowsTheFrontEnd) {
   expectFrontEnd(dir, out);
 }
 
+// The sample mod's in-game menu over a single-player start from the menus:
+// the HUD node's minimap in its 175-pixel square at the top right of the
+// 800 x 600 GUI space, against a shot of it the program itself made. With
+// KESTAL_WRITE_GOLDEN set the shot becomes the golden image (look at it before
+// keeping it).
+constexpr const char* c_minimapGolden = ORKA_SOURCE_DIR "/tests/app/golden/InGameMinimap.png";
+// Pixels of the 175 x 175 square that may differ by more than 5 %.
+constexpr int c_minimapDifferingPixels = 300;
+
+TEST(ProgramRun, SinglePlayerStartFromTheMenusShowsTheMinimapAtTheTopRight) {
+  for (const char* tool : {"xvfb-run", "import", "convert", "compare", "xwininfo"})
+    if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
+  if (!std::filesystem::exists(ORKA_SOURCE_DIR "/mods/Kestal/Archives/menu.tsa"))
+    GTEST_SKIP() << "the sample mod's menus are not packed";
+  const bool writeGolden = std::getenv("KESTAL_WRITE_GOLDEN") != nullptr;
+  if (!writeGolden && !std::filesystem::exists(c_minimapGolden))
+    GTEST_SKIP() << "no golden minimap yet: the HUD draws the minimap once the in-game status step names the "
+                    "local player and places it; then run this test with KESTAL_WRITE_GOLDEN=1 to make "
+                 << c_minimapGolden;
+  test::TempDir dir("run-minimap");
+  ASSERT_TRUE(dir.ok());
+  ASSERT_TRUE(copyModWithLevels(dir, ""));
+  // As after the skirmish page's restart: the skirmish it continues is the profile's saved one, on
+  // the sample level.
+  for (const char* profile : {"Default", "Custom"})
+    dir.write(std::string("mods/Kestal/Settings/Profiles/") + profile + "/SinglePlayerSettings.con",
+              "Game.setSavedSkirmishMap Harbour\n");
+  writeShotScript(dir);
+  dir.write("drive.sh",
+            "'" ORKA_KESTAL_PATH "' +game Kestal +restart 1 +continueSkirmish 1 >out.txt 2>&1 &\n"
+            "start=$(date +%s)\n"
+            "until grep -q 'Single-player game' out.txt || [ $(( $(date +%s) - start )) -ge 90 ]; do sleep 0.2; done\n"
+            // The spawn and the map's zoom settle within a few seconds.
+            "sleep 8; sh shot.sh level.ppm\n"
+            "convert level.ppm -crop 175x175+620+30 +repage minimap.png\n" STOP_GAME_LINES);
+  ASSERT_EQ(runDriveScriptOnXvfb(dir), 0);
+  const std::string out = test::readWholeFile(dir.at("out.txt"));
+  EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;
+  ASSERT_EQ(test::countOf(out, "Single-player game on Kestal/Levels/Harbour/"), 1) << out;
+  ASSERT_TRUE(std::filesystem::exists(dir.at("minimap.png"))) << out;
+  // The minimap's dark frame is in the square: neither the sky nor the terrain is that dark.
+  const Image shot = readPpm(dir.at("level.ppm"));
+  ASSERT_EQ(shot.width, 800) << out;
+  int dark = 0;
+  for (int y = 30; y < 205; ++y)
+    for (int x = 620; x < 795; ++x) {
+      const uint8_t* p = &shot.rgb[(size_t(y) * size_t(shot.width) + size_t(x)) * 3];
+      dark += p[0] < 60 && p[1] < 60 && p[2] < 60 ? 1 : 0;
+    }
+  ASSERT_GT(dark, 1000) << out;
+  if (writeGolden) {
+    std::filesystem::create_directories(std::filesystem::path(c_minimapGolden).parent_path());
+    std::filesystem::copy_file(dir.at("minimap.png"), c_minimapGolden,
+                               std::filesystem::copy_options::overwrite_existing);
+    GTEST_SKIP() << "wrote " << c_minimapGolden;
+  }
+  // compare prints the count of differing pixels on stderr.
+  const std::string differing = commandOutput("compare -metric AE -fuzz 5% '" + dir.at("minimap.png") + "' '" +
+                                              c_minimapGolden + "' null: 2>&1");
+  ASSERT_FALSE(differing.empty());
+  EXPECT_LT(std::atof(differing.c_str()), c_minimapDifferingPixels) << differing << "\n" << out;
+}
+
 // The menus on, keys pressed as a player would: the front end shows, the
 // create-game screen opens, and the game hosted from it starts in place.
 TEST(ProgramRun, ClientWithTheMenusHostsALanGameFromTheFrontEnd) {

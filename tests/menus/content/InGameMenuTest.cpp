@@ -4,6 +4,7 @@
 // leads to the HUD node once the two are made partners.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -125,6 +126,11 @@ std::set<std::string> externPaths() {
 
 TEST_F(InGameMenu, TheTextNamesEveryDatumTheInGamePagesRegister) {
   ASSERT_FALSE(registered.empty());
+  // The list that scripts/make-in-game-readout.py makes the read-out from.
+  if (const char* file = std::getenv("ORKA_IN_GAME_NAMES")) {
+    std::ofstream list(file);
+    for (const std::string& path : registered) list << path << "\n";
+  }
   const std::set<std::string> named = externPaths();
   std::string missing;
   for (const std::string& path : registered)

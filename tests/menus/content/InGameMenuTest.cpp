@@ -12,6 +12,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "glyx/Data.h"
 #include "glyx/menubuild/MenuBuild.h"
@@ -31,6 +32,7 @@
 #include "menus/SoldierAmmoPage.h"
 #include "menus/SoldierPage.h"
 #include "menus/TicketPage.h"
+#include "menus/VehiclePage.h"
 #include "menus/ToolTipPage.h"
 #include "menus/WeaponPage.h"
 #include "tests/common/TempDir.h"
@@ -68,6 +70,10 @@ class AllPages : public menus::IInGamePageFactory {
     return std::make_unique<SoldierPage>(dynamic_cast<SoldierAmmoPage*>(ammo), dynamic_cast<CrossHairPage*>(crossHair),
                                          dynamic_cast<OverheatPage*>(overheat), nullptr);
   }
+  std::unique_ptr<menus::IVehiclePage> createVehiclePage(menus::IAmmoPage* ammo, menus::ICrossHairPage* crossHair,
+                                                         menus::IHudPage* overheat) override {
+    return std::make_unique<VehiclePage>(ammo, crossHair, overheat, VehiclePageLinks{});
+  }
   std::unique_ptr<menus::IRadioPage> createRadioPage() override { return std::make_unique<RadioPage>(); }
   std::unique_ptr<menus::IHudPage> createToolTipPage() override { return std::make_unique<ToolTipPage>(); }
   std::unique_ptr<menus::IChangeTeamPage> createChangeTeamPage() override {
@@ -103,9 +109,20 @@ class InGameMenu : public ::testing::Test {
     ASSERT_TRUE(system.init());
     std::set<std::string> before;
     collectData(system, "", before);
+    // A page the factory forgets would leave its names out unnoticed.
+    const std::pair<const char*, bool> made[] = {
+        {"soldier", pages.getSoldierPage()},       {"vehicle", pages.getVehiclePage()},
+        {"primary ammo", pages.getPrimaryAmmoPage()}, {"soldier ammo", pages.getSoldierAmmoPage()},
+        {"ammo", pages.getAmmoPage()},             {"cross hair", pages.getCrossHairPage()},
+        {"overheat", pages.getOverheatPage()},     {"weapon", pages.getWeaponPage()},
+        {"tool tip", pages.getToolTipPage()},      {"radio", pages.getRadioPage()},
+        {"change team", pages.getChangeTeamPage()}, {"info menu", pages.getInfoMenuPage()},
+        {"debriefing", pages.getDebriefingPage()}, {"scoreboard", pages.getScoreboardPage()},
+        {"ticket", pages.getTicketPage()},         {"message", pages.getMessagePage()}};
+    for (const auto& [page, present] : made) ASSERT_TRUE(present) << "the factory makes no " << page << " page";
     pages.setSystem(&system);
-    pages.registerData();
-    pages.registerFunctions();
+    ASSERT_TRUE(pages.registerData()) << system.logText();
+    ASSERT_TRUE(pages.registerFunctions()) << system.logText();
     collectData(system, "", registered);
     for (const std::string& path : before) registered.erase(path);
   }
@@ -129,7 +146,10 @@ TEST_F(InGameMenu, TheTextNamesEveryDatumTheInGamePagesRegister) {
   // The list that scripts/make-in-game-readout.py makes the read-out from.
   if (const char* file = std::getenv("ORKA_IN_GAME_NAMES")) {
     std::ofstream list(file);
+    ASSERT_TRUE(list) << file;
     for (const std::string& path : registered) list << path << "\n";
+    list.close();
+    ASSERT_TRUE(list) << file;
   }
   const std::set<std::string> named = externPaths();
   std::string missing;

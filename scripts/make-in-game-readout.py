@@ -38,7 +38,7 @@ GROUPS = [
     ("Ticket", "Ticket/ShowMap", ["Ticket/", "ControlPoint/", "Coordinates/"], (10, 10), 2),
     ("Message", "ShowMineIcon", [], (530, 580), 1),
 ]
-ROW, COL, LIST_WIDTH = 16, 100, 240
+ROW, COL, LIST_WIDTH, LIST_ROWS = 16, 100, 240, 12
 # What no group may cover: the minimap's square and the chat lines (the 800 x 600 GUI space).
 KEEP_CLEAR = {"the minimap": (620, 30, 795, 205), "the chat lines": (20, 400, 520, 580)}
 # These cover the screen while they show; the soldier's and the vehicle's groups never show together.
@@ -79,7 +79,8 @@ def size(paths, columns):
     """Width and height the group's read-out takes."""
     texts, lists, rows = split(paths, columns)
     used = -(-len(texts) // rows)
-    return used * COL + len(lists) * (LIST_WIDTH + 4), rows * ROW
+    height = max(rows, LIST_ROWS if lists else 0) * ROW
+    return used * COL + len(lists) * (LIST_WIDTH + 4), height
 
 
 def readout(paths, columns):
@@ -91,7 +92,7 @@ def readout(paths, columns):
         cells.append((len(cells) * COL, 0, COL, rows * ROW, transforms(column)))
     x = len(cells) * COL
     for path in lists:
-        cells.append((x, 0, LIST_WIDTH, rows * ROW, LIST_BOX % path))
+        cells.append((x, 0, LIST_WIDTH, max(rows, LIST_ROWS) * ROW, LIST_BOX % path))
         x += LIST_WIDTH + 4
     return transforms(cells)
 

@@ -18,32 +18,35 @@ import subprocess
 import sys
 import tempfile
 
-# Group, its switch, the paths it shows (a trailing "/" takes a folder), where it
-# starts and how many text columns it may take (its rows follow).
+# Group, its switch, the paths it shows (a trailing "/" takes a folder; a path
+# goes to the first group that takes it), where it starts and how many text
+# columns it may take (its rows follow).
 GROUPS = [
     ("Vehicle", "Vehicle/ShowVehicleIcon", ["Vehicle/", "Occupied/", "Ammo/ReloadTime", "Ammo/ReloadTimeSecondary"],
-     (10, 194), 3),
-    ("Soldier", "Soldier/ShowSoldierIcon", ["Soldier/", "Ammo/SoldierAmmo/", "Ammo/", "Overheat/"], (10, 194), 3),
-    ("Submarine", "Submarine/ShowSubmarine", ["Submarine/"], (530, 410), 1),
-    ("DirectionBar", "DirectionBar/ShowDirectionBar", ["DirectionBar/"], (630, 410), 1),
-    ("CrossHair", "CrossHair/ShowCrossHair", ["CrossHair/"], (310, 194), 1),
-    ("Weapon", "Weapon/ShowWeaponIcon", ["Weapon/"], (210, 10), 2),
-    ("ToolTip", "ToolTip/ShowToolTip", ["ToolTip/", "Radio/ShowRadioToolTip"], (410, 210), 3),
-    ("Radio", "Radio/ShowRadioIcons", ["Radio/"], (410, 10), 2),
+     (10, 185), 3),
+    ("Soldier", "Soldier/ShowSoldierIcon", ["Soldier/", "Ammo/SoldierAmmo/", "Ammo/", "Overheat/"], (10, 5), 3),
+    ("Weapon", "Weapon/ShowWeaponIcon", ["Weapon/"], (10, 185), 3),
+    ("ToolTip", "ToolTip/ShowToolTip", ["ToolTip/", "Radio/ShowRadioToolTip"], (310, 5), 3),
+    ("Ticket", "Ticket/ShowMap", ["Ticket/", "ControlPoint/", "Coordinates/"], (310, 170), 3),
+    ("CrossHair", "CrossHair/ShowCrossHair", ["CrossHair/"], (310, 290), 2),
+    ("DirectionBar", "DirectionBar/ShowDirectionBar", ["DirectionBar/"], (510, 290), 1),
+    ("Radio", "Radio/ShowRadioIcons", ["Radio/"], (622, 210), 1),
+    ("Submarine", "Submarine/ShowSubmarine", ["Submarine/"], (522, 400), 1),
+    ("Message", "ShowMineIcon", [], (722, 580), 1),
     ("ChangeTeam", "ChangeTeam/ShowChangeTeam",
-     ["ChangeTeam/", "Kit/", "ShowSpawnText", "SpawnText", "ShowLostSpawnPoint", "InfoMenu/", "Briefing/"], (10, 10),
+     ["ChangeTeam/", "Kit/", "ShowSpawnText", "SpawnText", "ShowLostSpawnPoint", "InfoMenu/", "Briefing/"], (10, 5),
      6),
-    ("Debriefing", "ShowDebriefing", ["Debriefing/", "CampaignScore", "MaxCampaignScore"], (10, 10), 1),
-    ("Scoreboard", "Scoreboard/ScoreBoard", ["Scoreboard/"], (10, 10), 1),
-    ("Ticket", "Ticket/ShowMap", ["Ticket/", "ControlPoint/", "Coordinates/"], (10, 10), 2),
-    ("Message", "ShowMineIcon", [], (530, 580), 1),
+    ("Debriefing", "ShowDebriefing", ["Debriefing/", "CampaignScore", "MaxCampaignScore"], (10, 5), 1),
+    ("Scoreboard", "Scoreboard/ScoreBoard", ["Scoreboard/"], (10, 5), 1),
 ]
-ROW, COL, LIST_WIDTH, LIST_ROWS = 16, 100, 240, 12
+# Rows 15 apart: the font's glyphs take 14.
+ROW, COL, LIST_WIDTH, LIST_ROWS = 15, 100, 240, 12
 # What no group may cover: the minimap's square and the chat lines (the 800 x 600 GUI space).
 KEEP_CLEAR = {"the minimap": (620, 30, 795, 205), "the chat lines": (20, 400, 520, 580)}
-# These cover the screen while they show; the soldier's and the vehicle's groups never show together.
+# These cover the screen while they show. The weapon's group shows on foot and
+# the vehicle's in a vehicle; every other play-time pair may show together.
 FULL_SCREEN = {"ChangeTeam", "Debriefing", "Scoreboard"}
-NEVER_TOGETHER = {frozenset(("Soldier", "Vehicle"))}
+NEVER_TOGETHER = {frozenset(("Weapon", "Vehicle"))}
 NAME = re.compile(r"[A-Za-z0-9_/]+")
 
 LIST_BOX = """KsNewListBoxNode {

@@ -110,16 +110,16 @@ class InGameMenu : public ::testing::Test {
     std::set<std::string> before;
     collectData(system, "", before);
     // A page the factory forgets would leave its names out unnoticed.
-    const std::pair<const char*, bool> made[] = {
-        {"soldier", pages.getSoldierPage()},       {"vehicle", pages.getVehiclePage()},
+    const std::pair<const char*, const void*> made[] = {
+        {"soldier", pages.getSoldierPage()},         {"vehicle", pages.getVehiclePage()},
         {"primary ammo", pages.getPrimaryAmmoPage()}, {"soldier ammo", pages.getSoldierAmmoPage()},
-        {"ammo", pages.getAmmoPage()},             {"cross hair", pages.getCrossHairPage()},
-        {"overheat", pages.getOverheatPage()},     {"weapon", pages.getWeaponPage()},
-        {"tool tip", pages.getToolTipPage()},      {"radio", pages.getRadioPage()},
-        {"change team", pages.getChangeTeamPage()}, {"info menu", pages.getInfoMenuPage()},
-        {"debriefing", pages.getDebriefingPage()}, {"scoreboard", pages.getScoreboardPage()},
-        {"ticket", pages.getTicketPage()},         {"message", pages.getMessagePage()}};
-    for (const auto& [page, present] : made) ASSERT_TRUE(present) << "the factory makes no " << page << " page";
+        {"ammo", pages.getAmmoPage()},               {"cross hair", pages.getCrossHairPage()},
+        {"overheat", pages.getOverheatPage()},       {"weapon", pages.getWeaponPage()},
+        {"tool tip", pages.getToolTipPage()},        {"radio", pages.getRadioPage()},
+        {"change team", pages.getChangeTeamPage()},  {"info menu", pages.getInfoMenuPage()},
+        {"debriefing", pages.getDebriefingPage()},   {"scoreboard", pages.getScoreboardPage()},
+        {"ticket", pages.getTicketPage()},           {"message", pages.getMessagePage()}};
+    for (const auto& [name, page] : made) ASSERT_NE(page, nullptr) << "the factory makes no " << name << " page";
     pages.setSystem(&system);
     ASSERT_TRUE(pages.registerData()) << system.logText();
     ASSERT_TRUE(pages.registerFunctions()) << system.logText();

@@ -8,6 +8,7 @@
 #include "engine/input/InputSampler.h"
 #include "engine/menu/MenuFiles.h"
 #include "engine/world/IGame.h"
+#include "engine/world/IPlayer.h"
 #include "menus/GeneralOptionsPage.h"
 #include "menus/CrossHairPage.h"
 #include "menus/DebriefingPage.h"
@@ -62,6 +63,8 @@ AppMenu::AppMenu(Setup& setup, std::function<tes2::menu::Tes2System*()> createSy
   };
   m_host = std::make_unique<menus::KsMenu>(links);
   m_host->hudAppearance = &m_hudAppearance;
+  m_status = std::make_unique<AppInGameStatus>(*this, *m_host);
+  m_host->setInGameStatus(m_status.get());
   m_frontEndPages.linkPages(*m_host);
   m_hudMaps = std::make_unique<AppHudMaps>(*this);
   m_setup.hudMaps = m_hudMaps.get();
@@ -78,12 +81,6 @@ AppMenu::~AppMenu() {
 
 void AppMenuHost::levelLoaded() {
   if (menus::KsMenu* host = menus::menu()) host->lookUpPickupTemplates();
-  startRound();
-}
-
-void AppMenuHost::startRound() {
-  if (DebriefingPage* page = getDebriefingPage()) page->resetRound();
-  if (menus::KsMenu* host = menus::menu()) host->debriefingMusic = true;
 }
 
 std::string AppMenuHost::getActiveModName() { return m_setup.getActiveModName(); }
@@ -109,9 +106,6 @@ void AppMenuHost::updateDebriefing(int32_t winningTeam) {
 
 void AppMenu::updateDebriefing(int32_t winner) { m_menuHost.updateDebriefing(winner); }
 
-void AppMenu::endOfRound(float stepLength) {
-  if (DebriefingPage* page = m_menuHost.getDebriefingPage()) page->endOfRound(stepLength);
-}
 
 void AppMenu::toggleDebriefingDetails() {
   if (DebriefingPage* page = m_menuHost.getDebriefingPage()) page->toggleDebriefing();
@@ -154,15 +148,8 @@ void AppMenu::setPlayerName(const std::string& name) {
   if (menus::GeneralOptionsPage* general = generalOptions()) general->setPlayerName(name);
 }
 
-void AppMenu::handleGameInput(float stepLength, tes2::io::GameInputState& state) {
+void AppMenu::handleGameInput(float /*stepLength*/, tes2::io::GameInputState& state) {
   m_host->movePointer(state);
-  // The radio's flood limit counts real time, the input steps' sum. Only in a
-  // game: the first in-game step must still find the key names dirty. Both
-  // calls move to the in-game status step once it exists.
-  if (RadioPage* radio = m_setup.gameRunning ? radioPage() : nullptr) {
-    radio->advanceClock(stepLength);
-    radio->refreshKeyTexts();
-  }
 }
 
 RadioPage* AppMenu::radioPage() const {
@@ -281,15 +268,8 @@ float AppMenu::getVolumePercent() {
 
 void AppMenu::update() {
   m_host->update();
-  using tes2::world::GSEndGame, tes2::world::GSPlaying, tes2::world::GSPreGame;
+  using tes2::world::GSEndGame;
   const int32_t status = tes2::world::g_game ? tes2::world::g_game->getGameStatus() : 0;
-  // A round that follows a round's end starts with the debriefing down.
-  if (status == GSEndGame) {
-    m_roundEnded = true;
-  } else if (m_roundEnded && (status == GSPreGame || status == GSPlaying)) {
-    m_roundEnded = false;
-    m_menuHost.startRound();
-  }
   // Until the join page runs a loading step nothing else ends the loading
   // menu: once the game runs and the front end is closed, the in-game menus
   // take over. Not while the debriefing holds the loading menu: the two would
@@ -299,6 +279,13 @@ void AppMenu::update() {
   if (!debriefingHolds && !(pages().join && pages().join->isLoadingActive()) &&
       m_host->requestedMode == menus::KsMenu::c_loading && m_setup.gameRunning && !m_setup.menuShown)
     m_host->setRequestedMode(menus::KsMenu::c_inGame);
+}
+
+void AppMenu::drawHud(float frameTime, float /*steps*/, tes2::world::IPlayer* localPlayer,
+                      const tes2::Vec3& forward) {
+  if (auto* node = dynamic_cast<KsHudNode*>(m_host->getHudNode()); node && localPlayer)
+    node->setLocalPlayerId(localPlayer->getId());
+  m_host->updateInGameStatus(frameTime, forward);
 }
 
 void AppMenu::openMusicStreams() { openMenuMusic(m_setup, *m_host); }

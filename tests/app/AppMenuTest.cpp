@@ -20,6 +20,7 @@
 #include "engine/world/BlockPool.h"
 #include "engine/world/Player.h"
 #include "game/objects/Objective.h"
+#include "game/players/KsPlayer.h"
 #include "game/templates/ControlPoint.h"
 #include "game/templates/ControlPointTemplate.h"
 #include "game/templates/ObjectiveTemplates.h"
@@ -359,9 +360,9 @@ TEST_F(AppMenuOverTheModsMenus, TheDebriefingIsOnePageForTheFrameTheGameAndTheCa
   EXPECT_EQ(page->showDebriefing, 1);
 }
 
-// Until the in-game status step exists the frame ends and starts rounds for
-// the debriefing: the loading menu holds through the round's end, and the next
-// round gets its in-game menus and ticket blinks back.
+// The display's HUD pass runs the in-game status step, which ends and starts
+// rounds for the debriefing: the loading menu holds through the round's end,
+// and the next round gets its in-game menus and ticket blinks back.
 TEST_F(AppMenuOverTheModsMenus, ASecondRoundStartsWithTheDebriefingDownAndTheTicketsBlinking) {
   menus::InGameManager* inGame = menu->host().getInGameManager();
   ASSERT_NE(inGame, nullptr);
@@ -380,23 +381,35 @@ TEST_F(AppMenuOverTheModsMenus, ASecondRoundStartsWithTheDebriefingDownAndTheTic
   auto* game = new tes2::tool::test::FakeGame();
   tes2::world::g_game = game;
   setup.gameRunning = true;
+  tes2::world::PlayerManager players;
+  auto* local = new KsPlayer();
+  local->setId(3);
+  local->setTeam(1);
+  local->setAlive(true);
+  players.addPlayer(local);
+  players.setLocalPlayer(local);
+  tes2::world::g_playerManager = &players;
+  const auto frame = [&] {
+    menu->update();
+    menu->drawHud(0.1f, 1.0f, local, tes2::Vec3{0.0f, 0.0f, 1.0f});
+  };
 
   for (int roundNumber = 1; roundNumber <= 2; ++roundNumber) {
     SCOPED_TRACE(roundNumber);
     game->status = tes2::world::GSEndGame;
     menu->update();
     menu->updateDebriefing(1);
-    menu->endOfRound(0.1f);
+    menu->drawHud(0.1f, 1.0f, local, tes2::Vec3{0.0f, 0.0f, 1.0f});
     EXPECT_TRUE(page->isShown());
     EXPECT_EQ(menu->host().requestedMode, menus::KsMenu::c_loading);
-    // A frame without a step keeps the debriefing's menu file.
-    menu->update();
+    // Another frame keeps the debriefing's menu file.
+    frame();
     EXPECT_EQ(menu->host().requestedMode, menus::KsMenu::c_loading);
     tickets->setAlliedTicketBlink(true);
     EXPECT_FALSE(tickets->getAlliedTicketBlink());
 
     game->status = tes2::world::GSPreGame;
-    menu->update();
+    frame();
     EXPECT_FALSE(page->isShown());
     EXPECT_EQ(menu->host().requestedMode, menus::KsMenu::c_inGame);
     EXPECT_TRUE(menu->host().debriefingMusic);
@@ -406,6 +419,9 @@ TEST_F(AppMenuOverTheModsMenus, ASecondRoundStartsWithTheDebriefingDownAndTheTic
     menu->host().debriefingMusic = false;
   }
 
+  tes2::world::g_playerManager = nullptr;
+  players.removePlayer(local);
+  local->release();
   tes2::world::g_game = nullptr;
   game->release();
 }

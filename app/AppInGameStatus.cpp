@@ -1,0 +1,198 @@
+#include "app/AppInGameStatus.h"
+
+#include <deque>
+#include <string>
+
+#include "app/AppHosts.h"
+#include "engine/sound/VoiceManager.h"
+#include "engine/world/IGame.h"
+#include "engine/world/IPlayer.h"
+#include "game/players/KsPlayer.h"
+#include "menus/ChangeTeamPage.h"
+#include "menus/ControlsOptionsPage.h"
+#include "menus/DebriefingPage.h"
+#include "menus/GeneralOptionsPage.h"
+#include "menus/JoinPage.h"
+#include "menus/KsMenu.h"
+#include "menus/PageManagers.h"
+#include "menus/ToolTipPage.h"
+
+namespace orka::ks {
+
+namespace {
+
+using tes2::world::g_game;
+using tes2::world::g_playerManager;
+
+KsPlayer* localPlayer() { return g_playerManager ? asKsPlayer(g_playerManager->getLocalPlayer()) : nullptr; }
+
+ChangeTeamPage* spawnScreen(menus::KsMenu& host) {
+  menus::InGameManager* inGame = host.getInGameManager();
+  return inGame ? dynamic_cast<ChangeTeamPage*>(inGame->getChangeTeamPage()) : nullptr;
+}
+
+DebriefingPage* debriefing(menus::KsMenu& host) {
+  menus::InGameManager* inGame = host.getInGameManager();
+  return inGame ? dynamic_cast<DebriefingPage*>(inGame->getDebriefingPage()) : nullptr;
+}
+
+menus::GeneralOptionsPage* generalOptions(menus::KsMenu& host) {
+  menus::FrontEndManager* frontEnd = host.getFrontEndManager();
+  return frontEnd ? dynamic_cast<menus::GeneralOptionsPage*>(frontEnd->getGeneralOptionsPage()) : nullptr;
+}
+
+menus::ControlsOptionsPage* controls(menus::KsMenu& host) {
+  menus::FrontEndManager* frontEnd = host.getFrontEndManager();
+  return frontEnd ? dynamic_cast<menus::ControlsOptionsPage*>(frontEnd->getControlsPage()) : nullptr;
+}
+
+// The tool tip with its key lines filled from the tip's player inputs.
+ToolTipInfo prepareTip(ToolTipPage& page, const menus::StatusTip& tip) {
+  for (size_t line = 0; line < tip.keyInputs.size(); ++line)
+    page.setKeyName(tip.index, static_cast<int32_t>(line), tip.keyInputs[line]);
+  return ToolTipInfo(tip.index, tip.textKey, tip.time, false, static_cast<int32_t>(tip.keyInputs.size()), 2, true);
+}
+
+}  // namespace
+
+bool AppInGameStatus::hasLocalPlayer() { return localPlayer() != nullptr; }
+bool AppInGameStatus::gameExists() { return g_game != nullptr; }
+int32_t AppInGameStatus::getGameStatus() { return g_game ? g_game->getGameStatus() : 0; }
+int32_t AppInGameStatus::getPlayMode() { return g_game ? g_game->getGamePlayMode() : 0; }
+int32_t AppInGameStatus::getPlayersNeeded() { return g_game ? g_game->getMinNrOfPlayers() : 0; }
+int32_t AppInGameStatus::getPlayerCount() { return g_playerManager ? g_playerManager->getPlayerCount() : 0; }
+float AppInGameStatus::getGameClock() { return g_game ? static_cast<float>(g_game->getGameTime()) : 0.0f; }
+
+bool AppInGameStatus::isLocalPlayerAlive() {
+  KsPlayer* player = localPlayer();
+  return player && player->isAlive();
+}
+
+int32_t AppInGameStatus::getLocalPlayerTeam() {
+  KsPlayer* player = localPlayer();
+  return player ? player->getTeam() : 0;
+}
+
+float AppInGameStatus::getRespawnDelay() {
+  KsPlayer* player = localPlayer();
+  return player ? player->getRespawnTime() : 0.0f;
+}
+
+bool AppInGameStatus::findPlayer(int32_t id, std::string& name, float& hitPoints, float& maximum) {
+  tes2::world::IPlayer* player = g_playerManager ? g_playerManager->getPlayerById(id) : nullptr;
+  if (!player) return false;
+  name = player->getName();
+  hitPoints = maximum = 0.0f;
+  return true;
+}
+
+int32_t AppInGameStatus::getSoldierKit() {
+  KsPlayer* player = localPlayer();
+  return player && player->isAlive() ? player->getKit() : -1;
+}
+
+bool AppInGameStatus::toolTipsOn() {
+  menus::GeneralOptionsPage* general = generalOptions(m_host);
+  return general && general->toolTip;
+}
+
+bool AppInGameStatus::radioToolTipsOn() {
+  menus::GeneralOptionsPage* general = generalOptions(m_host);
+  return general && general->radioToolTip;
+}
+
+float AppInGameStatus::getEffectsVolume() { return m_menu.getVolumePercent() * 0.01f; }
+
+std::u16string AppInGameStatus::getInputKeyName(int32_t input) {
+  menus::ControlsOptionsPage* page = controls(m_host);
+  return page ? page->getInputKeyName(input) : std::u16string();
+}
+
+void AppInGameStatus::applyInterfaceMouse() { m_host.applyControlsMouseSettings(); }
+
+void AppInGameStatus::setGameVolume(float volume) {
+  tes2::sound::voiceManager().setSoundGroupVolume("Default", volume);
+}
+
+bool AppInGameStatus::isLoadingTextShown() {
+  menus::FrontEndManager* frontEnd = m_host.getFrontEndManager();
+  auto* join = frontEnd ? dynamic_cast<JoinPage*>(frontEnd->getJoinPage()) : nullptr;
+  return join && join->getShowLoadingText();
+}
+
+void AppInGameStatus::hideDebriefing() {
+  if (DebriefingPage* page = debriefing(m_host)) page->showDebriefing = DebriefingPage::c_noResult;
+}
+
+void AppInGameStatus::resetDebriefingRound() {
+  if (DebriefingPage* page = debriefing(m_host)) page->resetRound();
+}
+
+void AppInGameStatus::showTip(const menus::StatusTip& tip) {
+  if (ToolTipPage* page = toolTipPage()) page->showToolTip(prepareTip(*page, tip));
+}
+
+void AppInGameStatus::queueTip(const menus::StatusTip& tip) {
+  if (ToolTipPage* page = toolTipPage()) page->registerToolTip(prepareTip(*page, tip));
+}
+
+bool AppInGameStatus::showQueuedTip() {
+  ToolTipPage* page = toolTipPage();
+  if (!page || page->isShowing() || page->getPending().empty()) return false;
+  const ToolTipInfo* next = page->getPending().front();
+  page->getPending().pop_front();
+  page->showToolTip(*next);
+  return true;
+}
+
+int32_t AppInGameStatus::getSpawnKit() {
+  ChangeTeamPage* page = spawnScreen(m_host);
+  return page ? page->getGameKit() : -1;
+}
+
+void AppInGameStatus::setSpawnKit(int32_t kit) {
+  if (ChangeTeamPage* page = spawnScreen(m_host)) page->setGameKit(kit);
+}
+
+void AppInGameStatus::setSpawnAlive(bool alive) {
+  if (ChangeTeamPage* page = spawnScreen(m_host)) page->setIsAlive(alive);
+}
+
+void AppInGameStatus::armSpawnScreen() {
+  if (ChangeTeamPage* page = spawnScreen(m_host)) page->armOpenDelay();
+}
+
+void AppInGameStatus::spawned() {
+  ChangeTeamPage* page = spawnScreen(m_host);
+  if (!page) return;
+  page->setOpenWhenDelayEnds(false);
+  page->resetTeamChangeCount();
+  page->setShowSpawnText(false);
+}
+
+void AppInGameStatus::setSpawnClosedByPlayer(bool closed) {
+  if (ChangeTeamPage* page = spawnScreen(m_host)) page->setClosedByPlayer(closed);
+}
+
+void AppInGameStatus::updateSpawnText(float frameTime) {
+  if (ChangeTeamPage* page = spawnScreen(m_host)) page->updateSpawnText(frameTime);
+}
+
+void AppInGameStatus::reopenSpawnScreen() {
+  ChangeTeamPage* page = spawnScreen(m_host);
+  if (!page || !page->getReopenAfterRespawnDelay()) return;
+  page->setActive(true);
+  page->setReopenAfterRespawnDelay(false);
+}
+
+bool AppInGameStatus::isSpawnScreenActive() {
+  ChangeTeamPage* page = spawnScreen(m_host);
+  return page && page->isActive();
+}
+
+void AppInGameStatus::checkKitChange() {
+  ChangeTeamPage* page = spawnScreen(m_host);
+  if (page && page->isKitChoiceOffered() && !page->canChangeKit()) page->hideChangeKit();
+}
+
+}  // namespace orka::ks

@@ -5,9 +5,14 @@
 
 #include "app/AppHosts.h"
 #include "engine/sound/VoiceManager.h"
+#include "engine/world/IArmor.h"
 #include "engine/world/IGame.h"
+#include "engine/world/IObject.h"
+#include "engine/world/IObjectTemplate.h"
+#include "engine/world/RootParent.h"
 #include "engine/world/IPlayer.h"
 #include "game/players/KsPlayer.h"
+#include "game/templates/KsSoldierTemplate.h"
 #include "menus/ChangeTeamPage.h"
 #include "menus/ControlsOptionsPage.h"
 #include "menus/DebriefingPage.h"
@@ -53,6 +58,16 @@ ToolTipInfo prepareTip(ToolTipPage& page, const menus::StatusTip& tip) {
   return ToolTipInfo(tip.index, tip.textKey, tip.time, false, static_cast<int32_t>(tip.keyInputs.size()), 2, true);
 }
 
+tes2::world::IArmor* armorOf(tes2::world::IObject* object) {
+  return object ? static_cast<tes2::world::IArmor*>(object->getComponent(tes2::world::CIArmor, tes2::world::IID_IArmor))
+                : nullptr;
+}
+
+// The object the player controls: the vehicle's control object, else his own soldier.
+tes2::world::IObject* controlledBy(KsPlayer& player) {
+  return player.getVehicle() ? player.getVehicle() : player.getDefaultVehicle();
+}
+
 }  // namespace
 
 bool AppInGameStatus::hasLocalPlayer() { return localPlayer() != nullptr; }
@@ -89,6 +104,52 @@ bool AppInGameStatus::findPlayer(int32_t id, std::string& name, float& hitPoints
 int32_t AppInGameStatus::getSoldierKit() {
   KsPlayer* player = localPlayer();
   return player && player->isAlive() ? player->getKit() : -1;
+}
+
+tes2::world::IObject* AppInGameStatus::getControlledObject() {
+  KsPlayer* player = localPlayer();
+  return player ? controlledBy(*player) : nullptr;
+}
+
+bool AppInGameStatus::controlsOwnSoldier() {
+  KsPlayer* player = localPlayer();
+  return !player || controlledBy(*player) == player->getDefaultVehicle();
+}
+
+tes2::Vec3 AppInGameStatus::getControlledPosition() {
+  tes2::world::IObject* object = getControlledObject();
+  return object ? object->getPosition() : tes2::Vec3();
+}
+
+// The stance is not read yet: a soldier shows standing.
+bool AppInGameStatus::readSoldierPose(int32_t& pose, std::string& icon, bool& parachute) {
+  tes2::world::IObject* object = getControlledObject();
+  auto* soldier = object ? dynamic_cast<KsSoldierTemplate*>(object->getTemplate()) : nullptr;
+  if (!soldier) return false;
+  pose = 0;
+  icon = soldier->getSoldierStandingIcon();
+  parachute = false;
+  return true;
+}
+
+bool AppInGameStatus::readSoldierArmor(float& hitPoints, float& maximum) {
+  KsPlayer* player = localPlayer();
+  tes2::world::IArmor* armor = player ? armorOf(player->getDefaultVehicle()) : nullptr;
+  if (!armor) return false;
+  hitPoints = armor->getHitPoints();
+  maximum = armor->getMaxHitPoints();
+  return true;
+}
+
+bool AppInGameStatus::readControlledArmor(float& hitPoints, float& minimum, float& maximum) {
+  tes2::world::IObject* object = getControlledObject();
+  tes2::world::IArmor* armor = armorOf(object);
+  if (!armor && object) armor = armorOf(tes2::world::getRootParent(object));
+  if (!armor) return false;
+  hitPoints = armor->getHitPoints();
+  minimum = 0.0f;
+  maximum = armor->getMaxHitPoints();
+  return true;
 }
 
 bool AppInGameStatus::toolTipsOn() {

@@ -30,6 +30,12 @@ class AppInGameStatus final : public menus::IInGameStatus {
   float getRespawnDelay() override;
   bool findPlayer(int32_t id, std::string& name, float& hitPoints, float& maximum) override;
   int32_t getSoldierKit() override;
+  tes2::world::IObject* getControlledObject() override;
+  bool controlsOwnSoldier() override;
+  tes2::Vec3 getControlledPosition() override;
+  bool readSoldierPose(int32_t& pose, std::string& icon, bool& parachute) override;
+  bool readSoldierArmor(float& hitPoints, float& maximum) override;
+  bool readControlledArmor(float& hitPoints, float& minimum, float& maximum) override;
 
   bool toolTipsOn() override;
   bool radioToolTipsOn() override;

@@ -8,6 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Vec.h"
+
+namespace orka::tes2::world {
+class IObject;
+}
+
 namespace orka::menus {
 
 // One tool tip as the step offers it: the key lines are filled with the key
@@ -57,6 +63,17 @@ class IInGameStatus {
   }
   // The own soldier's kit number; -1 without a soldier.
   virtual int32_t getSoldierKit() { return -1; }
+  // The object the local player controls (null: none), and whether that is his own soldier.
+  virtual tes2::world::IObject* getControlledObject() { return nullptr; }
+  virtual bool controlsOwnSoldier() { return true; }
+  virtual tes2::Vec3 getControlledPosition() { return {}; }
+  // A controlled soldier's pose (0 standing, 1 crouching, 2 lying) and its
+  // template's icon for it, and its parachute flag; false: no soldier is controlled.
+  virtual bool readSoldierPose(int32_t& /*pose*/, std::string& /*icon*/, bool& /*parachute*/) { return false; }
+  // The own soldier's armor; false without one.
+  virtual bool readSoldierArmor(float& /*hitPoints*/, float& /*maximum*/) { return false; }
+  // The controlled object's armor, else its root parent's; false without one.
+  virtual bool readControlledArmor(float& /*hitPoints*/, float& /*minimum*/, float& /*maximum*/) { return false; }
 
   // ---- options and input ----
   // The general options' "ToolTip" and "RadioToolTip".

@@ -10,6 +10,7 @@
 #include "engine/menu/Tes2System.h"
 #include "glyx/StringData.h"
 #include "menus/InGameStatus.h"
+#include "menus/KsHudNode.h"
 #include "menus/KsMenu.h"
 #include "menus/PageManagers.h"
 #include "menus/RadioPage.h"
@@ -43,7 +44,7 @@ void setWide(glyx::System* system, glyx::WstringData* data, const std::u16string
 
 }  // namespace
 
-float KsMenu::updateInGameStatus(float frameTime, const tes2::Vec3& /*viewDirection*/) {
+float KsMenu::updateInGameStatus(float frameTime, const tes2::Vec3& viewDirection) {
   IInGameStatus* game = m_status;
   if (!game || !game->hasLocalPlayer()) return iconLookRotation;
   InGameManager* pages = m_inGame;
@@ -148,10 +149,50 @@ float KsMenu::updateInGameStatus(float frameTime, const tes2::Vec3& /*viewDirect
       axisFlagIcon = true;
   }
 
+  // 10.
+  ITicketPage* ticket = pages ? pages->getTicketPage() : nullptr;
+  if (ticket) ticket->updateScores();
+
+  // 11. Soldier display.
+  tes2::world::IObject* controlled = game->getControlledObject();
+  ISoldierPage* soldierPage = pages ? pages->getSoldierPage() : nullptr;
+  int32_t pose = 0;
+  std::string poseIcon;
+  bool parachute = false;
+  if (game->readSoldierPose(pose, poseIcon, parachute)) {
+    if (soldierPage) soldierPage->setPoseIcon(pose, poseIcon);
+    if (ticket) ticket->setShowParachute(parachute);
+    if (soldierPage) soldierPage->update(controlled);
+  } else if (soldierPage) {
+    soldierPage->update(nullptr);
+  }
+
   // 12. The spawn screen's kit follows the own soldier's.
   if (const int32_t kit = game->getSoldierKit(); kit != -1) game->setSpawnKit(kit);
   // 13. A kit-change offer the player can no longer take.
   game->checkKitChange();
+
+  // 14. The minimap.
+  const bool spawnActive = game->isSpawnScreenActive();
+  const tes2::Vec3 position = game->getControlledPosition();
+  auto* node = dynamic_cast<ks::KsHudNode*>(m_hudNode.get());
+  if (node) node->setSpawnSelection(spawnActive);
+  placeMinimap(position, viewDirection);
+  if (node) {
+    const bool hudMap = ticket && ticket->getHudMap();
+    node->setAlphaTarget(fullscreenMap || hudMap || spawnActive ? 1.0f : 0.0f);
+    node->setMapMode(fullscreenMap || !hudMap || spawnActive);
+    node->updateView(frameTime);
+    if (ticket) ticket->setShowMap(node->isVisible());
+  }
+
+  // 15. Grid reference.
+  if (ticket) ticket->setMapCoordinate(getMapGridReference(position.x, position.y, position.z).text);
+
+  // 16. Health.
+  float hitPoints = 1.0f, maximum = 1.0f;
+  if (!game->readSoldierArmor(hitPoints, maximum)) hitPoints = maximum = 1.0f;
+  if (soldierPage) soldierPage->setHitPoints(hitPoints, maximum);
 
   if (!game->isLocalPlayerAlive()) {
     // 17. Dead.
@@ -188,6 +229,15 @@ float KsMenu::updateInGameStatus(float frameTime, const tes2::Vec3& /*viewDirect
       game->setSpawnClosedByPlayer(false);
       wasAlive = true;
     }
+  }
+
+  // 21. Vehicle display.
+  if (controlled && !game->controlsOwnSoldier()) {
+    IVehiclePage* vehicle = pages ? pages->getVehiclePage() : nullptr;
+    float current = 0.0f, minimum = 0.0f, most = 0.0f;
+    if (vehicle && game->readControlledArmor(current, minimum, most))
+      vehicle->setHitPoints(current - minimum, most - minimum);
+    if (vehicle) vehicle->update(controlled);
   }
 
   // 23, 24. Hit indication, the radio's clock and key names, the message lists.

@@ -56,6 +56,27 @@ class FakeStatus final : public IInGameStatus {
   void armSpawnScreen() override { calls.push_back("arm"); }
   void spawned() override { calls.push_back("spawned"); }
   void reopenSpawnScreen() override { calls.push_back("reopen"); }
+  tes2::world::IObject* getControlledObject() override { return controlled; }
+  bool controlsOwnSoldier() override { return ownSoldier; }
+  tes2::Vec3 getControlledPosition() override { return position; }
+  bool readSoldierPose(int32_t& pose, std::string& icon, bool& parachute) override {
+    if (!soldier) return false;
+    pose = stance;
+    icon = stance == 1 ? "crouch.tga" : "stand.tga";
+    parachute = parachuting;
+    return true;
+  }
+  bool readSoldierArmor(float& hitPoints, float& maximum) override {
+    hitPoints = 37.5f;
+    maximum = 50.0f;
+    return soldierArmor;
+  }
+  bool readControlledArmor(float& hitPoints, float& minimum, float& maximum) override {
+    hitPoints = 30.0f;
+    minimum = 10.0f;
+    maximum = 110.0f;
+    return vehicleArmor;
+  }
 
   static std::string describe(const StatusTip& tip) {
     std::string out = std::to_string(tip.index) + " " + tip.textKey + " " + std::to_string(static_cast<int>(tip.time));
@@ -65,7 +86,10 @@ class FakeStatus final : public IInGameStatus {
 
   bool localPlayer = true, alive = true, carrier = false, toolTips = false, radioToolTips = false;
   int32_t status = c_playing, mode = c_teamDeathmatch, needed = 0, players = 0, roundEnd = 0, team = 1;
-  int32_t chaseTarget = -1, kit = 1;
+  int32_t chaseTarget = -1, kit = 1, stance = 0;
+  bool soldier = false, parachuting = false, soldierArmor = false, vehicleArmor = false, ownSoldier = true;
+  tes2::world::IObject* controlled = nullptr;
+  tes2::Vec3 position{};
   float clock = 0.0f, respawnDelay = 0.0f, followedHitPoints = 0.0f, followedMaximum = 0.0f;
   std::vector<std::string> tips;
   std::vector<std::string> calls;
@@ -278,6 +302,45 @@ TEST_F(InGameStatus, TheRoundsEndGoesToTheDebriefingAndStopsTheStep) {
   EXPECT_EQ(log.with("endOfRound "), std::vector<std::string>{"debriefing"});
   EXPECT_FALSE(menu->chatBoxSayAll);
   EXPECT_FALSE(menu->showTime);
+}
+
+TEST_F(InGameStatus, AControlledSoldierSetsThePoseIconParachuteAndHealth) {
+  status.soldier = true;
+  status.stance = 1;
+  status.parachuting = true;
+  status.soldierArmor = true;
+  step();
+  EXPECT_EQ(log.with("pose:"), std::vector<std::string>{"1:crouch.tga soldier"});
+  EXPECT_EQ(log.with("hitPoints:"), std::vector<std::string>{"37.500000/50.000000 soldier"});
+  auto* ticket = dynamic_cast<testing::TicketDouble*>(menu->getInGameManager()->getTicketPage());
+  ASSERT_NE(ticket, nullptr);
+  EXPECT_TRUE(ticket->showParachute);
+  // Without armor the bar is full.
+  status.soldierArmor = false;
+  status.soldier = false;
+  step();
+  EXPECT_EQ(log.with("hitPoints:").back(), "1.000000/1.000000 soldier");
+  EXPECT_EQ(log.with("pose:").size(), 1u);
+}
+
+TEST_F(InGameStatus, AVehicleGetsItsHitPointsAboveTheMinimumAndTheGridReferenceFollowsThePosition) {
+  int placeholder = 0;  // the doubles never look inside the object
+  status.controlled = reinterpret_cast<tes2::world::IObject*>(&placeholder);
+  status.ownSoldier = false;
+  status.vehicleArmor = true;
+  status.position = tes2::Vec3{1000.0f, 0.0f, -3000.0f};
+  step();
+  EXPECT_EQ(log.with("hitPoints:").back(), "20.000000/100.000000 vehicle");
+  auto* ticket = dynamic_cast<testing::TicketDouble*>(menu->getInGameManager()->getTicketPage());
+  ASSERT_NE(ticket, nullptr);
+  EXPECT_EQ(ticket->mapCoordinate, menu->getMapGridReference(1000.0f, 0.0f, -3000.0f).text);
+  EXPECT_FALSE(ticket->mapCoordinate.empty());
+  // On his own soldier the vehicle page is left alone.
+  status.ownSoldier = true;
+  const size_t before = log.with("hitPoints:").size();
+  step();
+  for (size_t i = before; i < log.with("hitPoints:").size(); ++i)
+    EXPECT_EQ(log.with("hitPoints:")[i].find("vehicle"), std::string::npos);
 }
 
 }  // namespace

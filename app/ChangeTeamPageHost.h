@@ -39,10 +39,9 @@ class SetupChangeTeamPageHost final : public IChangeTeamPageHost {
 };
 
 // Whether the program's routes (a game start or replay, the local player's
-// death, the in-game menu key) open the spawn screen. Off until the in-game
-// status step drives the open screen (its map, kit data and countdown): shut,
-// the program's input and display stay as without the screen. Tests turn it on.
-inline bool g_spawnScreenRoutesOpen = false;
+// death, the in-game menu key) open the spawn screen. On: the in-game status
+// step drives the open screen (its countdown, kit data and map). Tests may shut them.
+inline bool g_spawnScreenRoutesOpen = true;
 
 // Opens or closes the in-game manager's spawn screen for those routes.
 void setSpawnScreenActive(bool active);

@@ -77,7 +77,7 @@ class AppMenuChangeTeam : public ::testing::Test {
     page = dynamic_cast<ChangeTeamPage*>(inGame->getChangeTeamPage());
     ASSERT_NE(page, nullptr);
   }
-  void TearDown() override { g_spawnScreenRoutesOpen = false; }
+  void TearDown() override { g_spawnScreenRoutesOpen = true; }
 
   // Outlives the menu, whose page may point at it.
   CarrierHost host;
@@ -87,6 +87,7 @@ class AppMenuChangeTeam : public ::testing::Test {
 };
 
 TEST_F(AppMenuChangeTeam, WhileTheRoutesAreShutNothingOpensTheScreenAndTheFrameRunsAsWithoutIt) {
+  g_spawnScreenRoutesOpen = false;
   page->setLinks({&host, nullptr, nullptr});
   menu->host().currentMode = menus::KsMenu::c_inGame;
   ASSERT_NE(g_clientHud, nullptr);

@@ -5,6 +5,7 @@
 #include "app/Setup.h"
 #include "app/TicketPageGame.h"
 #include "engine/core/Debug.h"
+#include "engine/core/StringUtil.h"
 #include "engine/input/InputSampler.h"
 #include "engine/menu/MenuFiles.h"
 #include "engine/world/IGame.h"
@@ -88,6 +89,46 @@ std::string AppMenuHost::getActiveModName() { return m_setup.getActiveModName();
 KsHudNode* AppMenuHost::getHudNode() {
   menus::KsMenu* host = menus::menu();
   return host ? dynamic_cast<KsHudNode*>(host->getHudNode()) : nullptr;
+}
+
+void AppMenuHost::sayAll(const std::string& text) {
+  if (menus::KsMenu* host = menus::menu()) host->sayAll(text);
+}
+
+std::string AppMenuHost::getBuddyListText() {
+  KsHudNode* hud = getHudNode();
+  return hud ? hud->listBuddies() : std::string();
+}
+
+bool AppMenuHost::addBuddy(int32_t playerId) {
+  KsHudNode* hud = getHudNode();
+  return hud && hud->addBuddy(playerId);
+}
+
+bool AppMenuHost::addBuddyByName(const std::string& name) {
+  KsHudNode* hud = getHudNode();
+  return hud && hud->addBuddyByName(name);
+}
+
+void AppMenuHost::removeBuddy(int32_t playerId) {
+  if (KsHudNode* hud = getHudNode()) hud->removeBuddy(playerId);
+}
+
+void AppMenuHost::loadBuddyList() {
+  if (KsHudNode* hud = getHudNode()) hud->loadBuddyList();
+}
+
+void AppMenuHost::forgetPlayer(int32_t playerId) {
+  if (menus::KsMenu* host = menus::menu()) host->forgetPlayer(playerId);
+}
+
+void AppMenuHost::addChatMessage(const std::string& text, int32_t team) {
+  if (menus::KsMenu* host = menus::menu()) host->addChatMessage(tes2::widenCodePage1252(text), team);
+}
+
+bool AppMenu::editChatLine(tes2::io::GameInputState& state, const std::u16string& typed) {
+  m_application.addTypedCharacters(typed);
+  return m_host->feedChatInput(state, u'\xA7');
 }
 
 CampaignStatistics* AppMenuHost::getCampaignStatistics() {

@@ -50,6 +50,15 @@ class AppMenuHost final : public IMenuHost {
   void updateDebriefing(int32_t winningTeam) override;
   // The radio page's display, as on a client.
   void showRadioMessage(int32_t playerId, int32_t message, bool radio) override;
+  // The console's chat line and buddy list commands.
+  void sayAll(const std::string& text) override;
+  std::string getBuddyListText() override;
+  bool addBuddy(int32_t playerId) override;
+  bool addBuddyByName(const std::string& name) override;
+  void removeBuddy(int32_t playerId) override;
+  void loadBuddyList() override;
+  void forgetPlayer(int32_t playerId) override;
+  void addChatMessage(const std::string& text, int32_t team) override;
 
  private:
   Setup& m_setup;
@@ -71,6 +80,10 @@ class AppMenu final : public IKsMenu, public ISettingsPages {
   // ---- the menu host's state and operations (IMenuInput) ----
   bool isSayAllOpen() override { return m_host->chatBoxSayAll; }
   bool isSayTeamOpen() override { return m_host->chatBoxSayTeam; }
+  void openSayAllChat() override { m_host->openSayAll(); }
+  void openSayTeamChat() override { m_host->openSayTeam(); }
+  // The step's typed characters go to the menu host's ring and from there into the box.
+  bool editChatLine(tes2::io::GameInputState& state, const std::u16string& typed) override;
   bool isMultiplayer() override { return m_host->isMultiplayer(); }
   bool isInGame() override { return m_host->hasSession(); }
   void exit() override { m_host->exit(); }

@@ -1,5 +1,6 @@
 #include "app/MenuApplication.h"
 
+#include <tuple>
 #include <vector>
 
 #include "app/AppHosts.h"
@@ -12,6 +13,7 @@
 #include "engine/rend/IRenderer.h"
 #include "engine/world/IGame.h"
 #include "engine/world/IGameClient.h"
+#include "engine/world/IGameServer.h"
 #include "engine/world/INetworkGame.h"
 #include "engine/world/IObjectTemplate.h"
 #include "engine/world/IPlayer.h"
@@ -129,6 +131,17 @@ std::string SetupMenuApplication::getWritableSettingsFile(const std::string& nam
 std::string SetupMenuApplication::findWritableSettingsFolder() { return m_setup.findWritableSettingsFolder(); }
 bool SetupMenuApplication::runScript(const std::string& path) { return runMainConsole(path); }
 void SetupMenuApplication::printToConsole(const std::string& text) { m_setup.printConsole(text); }
+void SetupMenuApplication::setChatInputActive(bool on) { m_setup.chatActive = on; }
+
+void SetupMenuApplication::addTypedCharacters(const std::u16string& typed) {
+  constexpr int32_t capacity = static_cast<int32_t>(std::tuple_size_v<decltype(m_ring.characters)>);
+  for (char16_t c : typed) {
+    if (m_ring.count >= capacity) break;
+    const int32_t at = (m_ring.readPosition + m_ring.count) % capacity;
+    m_ring.characters[static_cast<size_t>(at)] = c;
+    ++m_ring.count;
+  }
+}
 
 // ---- SetupHostApplication ----
 
@@ -265,6 +278,46 @@ bool SetupJoinApplication::startClient(const std::string& address, const std::st
 void SetupJoinApplication::setConnectionType(int32_t type) { SetupMenuGame().setConnectionType(type); }
 void SetupJoinApplication::setReturnToMenu(bool on) { m_setup.menuShown = on; }
 void SetupJoinApplication::resetInputSampler() { m_setup.resetInputSampler(); }
+
+// ---- the chat box and the buddy list ----
+
+void SetupMenuGame::sendChat(const std::string& text, bool team) {
+  using namespace tes2::world;
+  auto* client = g_game ? tes2::queryAs<IGameClient>(g_game, IID_IGameClient) : nullptr;
+  if (!client) return;
+  if (team)
+    client->sayTeam(text);
+  else
+    client->sayAll(text);
+}
+
+bool SetupMenuGame::isGameClient() {
+  using namespace tes2::world;
+  return g_game && tes2::queryAs<IGameClient>(g_game, IID_IGameClient) != nullptr;
+}
+
+void SetupMenuGame::broadcastChat(int32_t playerId, const std::string& text, bool teamOnly) {
+  using namespace tes2::world;
+  if (auto* server = g_game ? tes2::queryAs<IGameServer>(g_game, IID_IGameServer) : nullptr)
+    server->broadcastChat(playerId, text, teamOnly);
+}
+
+int32_t SetupMenuGame::getLocalPlayerId() {
+  using namespace tes2::world;
+  IPlayer* local = g_playerManager ? g_playerManager->getLocalPlayer() : nullptr;
+  return local ? local->getId() : -1;
+}
+
+bool SetupMenuGame::isComputerPlayer(int32_t playerId) {
+  tes2::world::IPlayer* player = findPlayer(playerId);
+  return player && (player->isBot() || player->testAttributes(tes2::world::c_isAi));
+}
+
+int32_t SetupMenuGame::findPlayerByName(const std::string& name) {
+  using namespace tes2::world;
+  IPlayer* player = g_playerManager ? g_playerManager->findPlayerByName(name) : nullptr;
+  return player ? player->getId() : -1;
+}
 
 }  // namespace orka::ks
 

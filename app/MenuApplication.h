@@ -50,6 +50,9 @@ class SetupMenuApplication final : public menus::IMenuApplication {
   std::string findWritableSettingsFolder() override;
   bool runScript(const std::string& path) override;
   void printToConsole(const std::string& text) override;
+  void setChatInputActive(bool on) override;
+  // Characters the game-input step took for the chat box, behind those not yet read.
+  void addTypedCharacters(const std::u16string& typed);
 
  private:
   Setup& m_setup;
@@ -110,6 +113,13 @@ class SetupMenuGame final : public menus::IMenuGame {
   // The console's square "worldsize".
   void getWorldExtent(float& x, float& z) override;
   bool getActiveCombatArea(float& x0, float& z0, float& width, float& depth) override;
+  // The chat box's lines: a client's request, a server's broadcast.
+  void sendChat(const std::string& text, bool team) override;
+  bool isGameClient() override;
+  void broadcastChat(int32_t playerId, const std::string& text, bool teamOnly) override;
+  int32_t getLocalPlayerId() override;
+  bool isComputerPlayer(int32_t playerId) override;
+  int32_t findPlayerByName(const std::string& name) override;
 };
 
 // The application's part in joining from the server lists.

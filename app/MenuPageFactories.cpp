@@ -27,6 +27,7 @@
 #include "menus/SoldierAmmoPage.h"
 #include "menus/SoldierPage.h"
 #include "menus/ToolTipPage.h"
+#include "menus/VehiclePage.h"
 #include "menus/join/FilterPage.h"
 #include "menus/join/InternetJoinPage.h"
 #include "menus/join/KsMenuJoinHost.h"
@@ -240,7 +241,7 @@ void AppFrontEndPages::linkJoinPages(menus::KsMenu& menu, menus::FrontEndManager
   if (auto* lan = dynamic_cast<LanJoinPage*>(pages.getLanJoinPage())) lan->setLinks(links);
 }
 
-AppInGamePages::AppInGamePages(Setup* setup) : m_debriefingGame(setup) {}
+AppInGamePages::AppInGamePages(Setup* setup) : m_vehicleHost(setup), m_debriefingGame(setup) {}
 
 AppInGamePages::~AppInGamePages() = default;
 
@@ -321,6 +322,15 @@ std::unique_ptr<menus::IDebriefingPage> AppInGamePages::createDebriefingPage() {
   links.menu = &m_debriefingMenu;
   links.spawnScreen = &m_debriefingSpawnScreen;
   return std::make_unique<DebriefingPage>(links);
+}
+
+std::unique_ptr<menus::IVehiclePage> AppInGamePages::createVehiclePage(menus::IAmmoPage* ammo,
+                                                                       menus::ICrossHairPage* crossHair,
+                                                                       menus::IHudPage* overheat) {
+  VehiclePageLinks links;
+  links.host = &m_vehicleHost;
+  links.submarineHost = &m_vehicleHost;
+  return std::make_unique<VehiclePage>(ammo, crossHair, overheat, links);
 }
 
 }  // namespace orka::ks

@@ -10,6 +10,7 @@
 #include "app/DebriefingGame.h"
 #include "app/MenuModList.h"
 #include "app/RadioPageHost.h"
+#include "app/VehiclePageHost.h"
 #include "game/objects/HudSoldierView.h"
 #include "menus/JoinPage.h"
 #include "menus/WeaponPage.h"
@@ -119,7 +120,8 @@ class AppFrontEndPages final : public menus::IFrontEndPageFactory {
 
 class AppInGamePages final : public menus::IInGamePageFactory {
  public:
-  // setup: the start-up object the debriefing asks for the next level (none: no next level).
+  // setup: the application the vehicle page switches control maps through and
+  // the debriefing asks for the next level; null: neither.
   explicit AppInGamePages(Setup* setup = nullptr);
   ~AppInGamePages() override;
 
@@ -133,6 +135,8 @@ class AppInGamePages final : public menus::IInGamePageFactory {
   std::unique_ptr<menus::IHudPage> createToolTipPage() override;
   std::unique_ptr<menus::IMessagePage> createMessagePage() override;
   std::unique_ptr<menus::IRadioPage> createRadioPage() override;
+  std::unique_ptr<menus::IVehiclePage> createVehiclePage(menus::IAmmoPage* ammo, menus::ICrossHairPage* crossHair,
+                                                         menus::IHudPage* overheat) override;
   std::unique_ptr<menus::IInfoMenuPage> createInfoMenuPage() override;
   std::unique_ptr<menus::IScoreboardPage> createScoreboardPage() override;
   std::unique_ptr<menus::IChangeTeamPage> createChangeTeamPage() override;
@@ -150,6 +154,7 @@ class AppInGamePages final : public menus::IInGamePageFactory {
   SetupRadioPageHost m_radioHost;
   SetupChangeTeamPageHost m_changeTeamHost;
   SetupSoldierPageHost m_soldierHost;
+  AppVehiclePageHost m_vehicleHost;
   // The soldier's and the vehicle's ammunition pages show their counts on it; the in-game manager owns it.
   PrimaryAmmoPage* m_primaryAmmo = nullptr;
   // What the ticket page reads of the running game.

@@ -10,6 +10,7 @@
 #include "game/templates/ControlPointTemplate.h"
 #include "game/templates/ObjectiveTemplates.h"
 #include "menus/InfoMenuPage.h"
+#include "menus/KsHudNode.h"
 #include "menus/KsMenu.h"
 #include "menus/PageManagers.h"
 
@@ -118,6 +119,46 @@ void AppMessagePageHost::showMessagePage(int32_t kind, int32_t playerId) {
   menus::IMessagePage* messages = page();
   IPlayer* player = g_playerManager ? g_playerManager->getPlayerById(playerId) : nullptr;
   if (messages && player) messages->addMessage(kind, player);
+}
+
+// ---- the vehicle page ----
+
+namespace {
+
+menus::IVehiclePage* vehiclePage() {
+  menus::InGameManager* manager = menus::inGameManager();
+  return manager ? manager->getVehiclePage() : nullptr;
+}
+
+}  // namespace
+
+void AppMessagePageHost::enterVehicle(IObject* vehicle, bool local) {
+  if (menus::IVehiclePage* page = vehiclePage()) page->onEnterVehicle(vehicle, local);
+}
+
+void AppMessagePageHost::exitVehicle(IObject* vehicle, bool local) {
+  if (menus::IVehiclePage* page = vehiclePage()) page->onExitVehicle(vehicle, local);
+}
+
+// ---- the buddy list and the chat box ----
+
+namespace {
+KsHudNode* hudNode() {
+  menus::KsMenu* host = menus::menu();
+  return host ? dynamic_cast<KsHudNode*>(host->getHudNode()) : nullptr;
+}
+}  // namespace
+
+void AppMessagePageHost::forgetPlayer(int32_t playerId) {
+  if (menus::KsMenu* host = menus::menu()) host->forgetPlayer(playerId);
+}
+
+void AppMessagePageHost::loadBuddyList() {
+  if (KsHudNode* hud = hudNode()) hud->loadBuddyList();
+}
+
+void AppMessagePageHost::closeChatInput() {
+  if (menus::KsMenu* host = menus::menu()) host->closeChatInput();
 }
 
 // ---- the briefing and the scoreboard ----

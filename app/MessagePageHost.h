@@ -48,6 +48,12 @@ class AppMessagePageHost final : public IMessagePageHost,
   void addMessage(int32_t team, const std::string& text) override;
   void objectiveCompleted(tes2::world::IObject& objective, int32_t team, const std::string& text) override;
   void showMessagePage(int32_t kind, int32_t playerId) override;
+  // The vehicle page's, when there is one.
+  void enterVehicle(tes2::world::IObject* vehicle, bool local) override;
+  void exitVehicle(tes2::world::IObject* vehicle, bool local) override;
+  void forgetPlayer(int32_t playerId) override;
+  void loadBuddyList() override;
+  void closeChatInput() override;
   // The server's settings and welcome lines go to the briefing; the scoreboard closes.
   void setSettingsLine(float friendlyFire, float tickets, bool noNoseCamera) override;
   void setWelcomeLine(int32_t index, const std::string& text) override;

@@ -16,6 +16,7 @@
 #include "engine/world/IGame.h"
 #include "engine/world/IPlayer.h"
 #include "game/score/ScoreManager.h"
+#include "menus/PageManagers.h"
 
 namespace orka::ks {
 
@@ -252,6 +253,12 @@ void Setup::handlePlayerInput(PlayerInputState& state, int32_t playerId) {
         pages.refreshSpawnMap();
       }
       if (state.isPressed(c_PIMenuSelect6)) pages.refreshSpawnMap();
+      // A position key that no menu took: the vehicle's occupant names follow the seat change.
+      menus::InGameManager* inGame = menus::inGameManager();
+      if (menus::IVehiclePage* vehicle = inGame ? inGame->getVehiclePage() : nullptr) {
+        for (int entry = 0; entry < 6; ++entry)
+          if (state.isPressed(c_PIMenuSelect1 + entry)) vehicle->onSeatKey();
+      }
       if (state.isPressed(c_PIToolTip)) {
         if (pages.isToolTipShown()) {
           pages.hideToolTip();

@@ -17,6 +17,7 @@
 #include "glyx/StringData.h"
 #include "menus/InputNames.h"
 #include "menus/KsMenu.h"
+#include "menus/MenuPage.h"
 
 namespace orka::menus {
 
@@ -84,12 +85,6 @@ constexpr float c_axisThreshold = 0.2f;
 constexpr float c_wheelThreshold = 1.0f;
 
 bool moved(float value) { return value > c_axisThreshold || value < -c_axisThreshold; }
-
-std::string numbered(const char* format, int number) {
-  char text[64];
-  std::snprintf(text, sizeof text, format, number);
-  return text;
-}
 
 template <class Device>
 Device* deviceOf(int bit, tes2::InterfaceId iid) {

@@ -17,11 +17,7 @@ namespace orka::ks {
 
 namespace {
 
-std::string numbered(const char* format, int32_t value) {
-  char text[48];
-  std::snprintf(text, sizeof text, format, value);
-  return text;
-}
+using menus::numbered;
 
 // The values can come from a server's packet: NaN, infinities and huge
 // numbers must not reach an int conversion.

@@ -158,6 +158,7 @@ class JoinPage final : public menus::IJoinPage {
   // The loading step runs: no pointer.
   bool isPointerHidden() override { return m_loadingStarted; }
   bool isLoadingActive() override { return m_loadingStarted; }
+  bool isLoadingTextShown() override { return m_showLoadingText; }
   bool hasPendingConnection() override { return m_passwordEntered; }
   void clearPendingConnection() override { m_passwordEntered = false; }
   std::string getServerAddress() override { return m_pendingAddress; }

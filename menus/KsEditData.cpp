@@ -34,6 +34,14 @@ void KsEditData::queueCharacter(int character) {
   }
 }
 
+void KsEditData::typeCharacter(System& system, int character) {
+  if (KsEditNode* field = textField()) field->deliverNow(system, KsEditNode::c_pendingCharacter, character);
+}
+
+void KsEditData::editCommand(System& system, int button) {
+  if (KsEditNode* field = textField()) field->deliverNow(system, KsEditNode::c_pendingButton, button);
+}
+
 void KsEditData::clearText(System& system) {
   KsEditNode* field = textField();
   if (!field) return;

@@ -19,6 +19,9 @@ class KsEditData : public Data {
 
   void queueButton(int button);
   void queueCharacter(int character);
+  // At once, for text read back in the same step (the chat box).
+  void typeCharacter(System& system, int character);
+  void editCommand(System& system, int button);
   void clearText(System& system);
   void setSkipAlternate(bool on);
   void setWidthLimit(bool on);

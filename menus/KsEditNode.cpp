@@ -68,8 +68,16 @@ void KsEditNode::deliverPending(System& system, Area& area, NodeState& state) {
   if (kind == c_pendingCharacter) onUnicodePress(system, area, state, pendingCharacter, 1, 1);
 }
 
+void KsEditNode::deliverNow(System& system, int kind, int value) {
+  NodeState state;
+  Area area = lastArea;
+  if (kind == c_pendingButton) onButtonPress(system, area, state, value, 1, 1);
+  if (kind == c_pendingCharacter) onUnicodePress(system, area, state, value, 1, 1);
+}
+
 bool KsEditNode::update(System& system, NodeState& state, Area& area, float timeStep) {
   if (!Node::update(system, state, area, timeStep)) return false;
+  lastArea = area;
   blink(timeStep);
   deliverPending(system, area, state);
   return true;

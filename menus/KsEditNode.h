@@ -34,6 +34,9 @@ class KsEditNode : public Node {
   // field opened by its menu file or by setEditing holds none).
   void stopEditing(System& system);
   void startEditing(System& system);
+  // A key or a character handled at once, in the area of the last update (the
+  // chat box reads its text in the same step as the keys that wrote it).
+  void deliverNow(System& system, int kind, int value);
 
   FontHandle font = nullptr;
   Data* text = nullptr;
@@ -52,6 +55,7 @@ class KsEditNode : public Node {
   bool alternateToggle = false;
   bool widthLimit = false;
   bool holdsLock = false;
+  Area lastArea{};
 
  protected:
   void blink(float timeStep);

@@ -154,20 +154,6 @@ void KsHudNode::setSonarRotationSpeed(float radiansPerFrame) {
   m_sonarFade = radiansPerFrame / c_pi;
 }
 
-// ---- buddies ----
-
-bool KsHudNode::isBuddy(int32_t playerId) {
-  return std::find(m_buddies.begin(), m_buddies.end(), playerId) != m_buddies.end();
-}
-
-void KsHudNode::removeBuddy(int32_t playerId) { std::erase(m_buddies, playerId); }
-
-bool KsHudNode::addBuddy(int32_t playerId) {
-  if (isBuddy(playerId)) return false;
-  m_buddies.push_back(playerId);
-  return true;
-}
-
 void KsHudNode::setMapPartner(glyx::Node* mapPath) {
   // An old partner would still own the node through its link and dispose of it with its file.
   if (mapPath != m_mapPartner) unlinkFromPartner();

@@ -141,9 +141,6 @@ class KsHudNode : public glyx::TransformNode, public menus::IKsHudNode {
   // ---- menus::IKsHudNode ----
   bool getDebugMap() override { return m_debugMap; }
   void setDebugMap(bool on) override { m_debugMap = on; }
-  bool isBuddy(int32_t playerId) override;
-  void removeBuddy(int32_t playerId) override;
-  bool addBuddy(int32_t playerId);
   glyx::Node* getMapNode() override { return m_child ? m_child : this; }
   // The map path shows the map: this node becomes its next node.
   void setMapPartner(glyx::Node* mapPath) override;
@@ -162,6 +159,31 @@ class KsHudNode : public glyx::TransformNode, public menus::IKsHudNode {
   bool isBlinkOn() const { return m_blinkOn; }
   // The shared batches as the last paint left them.
   static const std::vector<HudIcon>& getBatch(int index);
+
+  // ---- the buddy list ("Settings/Profiles/<profile>/BuddyList.con") ----
+  // Buddies by id for the players in the game, newest first, and by name for
+  // the file. Names are written quoted (see quotedSettingsText), so a line of
+  // the file only ever adds that one name.
+  bool isBuddy(int32_t playerId) override;
+  bool hasBuddyName(const std::string& name) const;
+  // False for an id already listed, an unknown player or a computer player.
+  bool addBuddy(int32_t playerId);
+  bool addBuddyByName(const std::string& name);
+  void removeBuddy(int32_t playerId) override;
+  // "id: %d name: %s\n" per buddy in the game; buddies who left are forgotten.
+  std::string listBuddies();
+  // A player who left: his id goes, his name stays; no save.
+  void forgetBuddy(int32_t playerId) override;
+  // Nothing until the current profile's file was loaded.
+  void saveBuddyList();
+  // Runs the file; each line adds its name back, and the id of a buddy in the game.
+  // Another profile's file than the last one loaded starts from empty lists.
+  void loadBuddyList();
+  // The file's text for the names, in their order.
+  static std::string buddyListText(const std::vector<std::string>& names);
+  static constexpr const char* c_buddyListFile = "BuddyList.con";
+  const std::vector<int32_t>& getBuddyIds() const { return m_buddies; }
+  const std::vector<std::string>& getBuddyNames() const { return m_buddyNames; }
 
  private:
   struct Blink {
@@ -220,6 +242,13 @@ class KsHudNode : public glyx::TransformNode, public menus::IKsHudNode {
   const ChatHudAppearance* m_appearance = nullptr;
   std::vector<SonarContact> m_sonarContacts;
   std::vector<int32_t> m_buddies;
+  std::vector<std::string> m_buddyNames;
+  // Set while the file runs: no save.
+  bool m_loadingBuddies = false;
+  // The file the names came from; saves go nowhere else.
+  std::string m_loadedPath;
+  // The path of the current profile's file, relative to the settings path; "" for an unusable profile name.
+  std::string buddyListPath() const;
 
   // Shown-once flags of the proximity tool tips.
   bool m_vehicleTipShown = false, m_flagTipShown = false, m_controlPointTipShown = false;

@@ -495,6 +495,25 @@ class KsMenu final : public IHostMenu {
   glyx::WstringData* timerTextData = nullptr;
   glyx::WstringData* cameraTimerTextData = nullptr;
 
+  // ---- the in-game chat box and the lobby chat lists ----
+  // Nothing while the loading screen's text is up; else the box opens for
+  // everybody or for the own team and typed characters go to it.
+  void openSayAll();
+  void openSayTeam();
+  // The typed characters into the open box (skippedCharacter is dropped); the
+  // game input's left and right move the cursor. True when Enter sent a line.
+  bool feedChatInput(const tes2::io::GameInputState& gameInput, char16_t skippedCharacter);
+  // The box's text to everybody or to the own team; a client echoes it. True.
+  bool sendSayAll();
+  bool sendSayTeam();
+  // The console's Game.sayAll: the text into the box and sent to everybody.
+  void sayAll(const std::string& text);
+  // The box emptied and closed; true.
+  bool closeChatInput();
+  bool isChatInputOpen() const { return chatBoxSayAll || chatBoxSayTeam; }
+  // The last text read from the box.
+  std::string chatText;
+
   // ---- artillery camera controls and the artillery direction bar ----
   // The local player controls an artillery piece and a player of his team placed a camera.
   bool isArtilleryMode();
@@ -563,10 +582,15 @@ class KsMenu final : public IHostMenu {
  private:
   void updateChaseCamera(IInGameStatus& game);
   void queueSpawnTips(IInGameStatus& game);
-  // Until the chat input's own close is here: the chat boxes taken down.
-  void closeStatusChat();
 
  private:
+  // The artillery camera keys: the next (forward) or previous camera.
+  void stepArtilleryCamera(bool forward);
+  bool loadingTextShown() const;
+  // At most 255 characters; empty without a GUI system.
+  std::string readChatBox() const;
+  void openChatBox(bool team);
+
   // Registration steps; false when the object could not be created.
   bool createAllowed(const std::string& name) const;
   bool addFunction(const char* name, bool (KsMenu::*operation)(), const char* path);

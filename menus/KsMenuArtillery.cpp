@@ -66,44 +66,34 @@ bool KsMenu::isArtilleryMode() {
   return false;
 }
 
-void KsMenu::nextArtilleryCamera() {
-  cameraFade = 1;
-  int32_t team = 0;
-  ks::KsHudNode* node = artilleryNode(m_hudNode.get(), team);
-  if (!node) return;
-  const std::vector<ks::HudCamera> cameras = node->getWorld()->readArtilleryCameras();
-  const int32_t chosen = node->getChosenArtilleryCameraId();
-  if (chosen == 0 && !cameras.empty() && cameras.front().team == team) {
-    node->setChosenArtilleryCamera(cameras.front().id);
-    node->showArtilleryCamera(false);
-    return;
-  }
-  if (cameras.size() == 1) return;
-  for (size_t i = 0; i < cameras.size(); ++i) {
-    if (cameras[i].team != team || cameras[i].id != chosen) continue;
-    // The next one is taken whatever its team.
-    node->setChosenArtilleryCamera(cameras[(i + 1) % cameras.size()].id);
-    node->showArtilleryCamera(false);
-    return;
-  }
-}
+void KsMenu::nextArtilleryCamera() { stepArtilleryCamera(true); }
 
-void KsMenu::previousArtilleryCamera() {
+void KsMenu::previousArtilleryCamera() { stepArtilleryCamera(false); }
+
+// Nothing chosen: the first (forward) or last camera of the list when it is of the
+// local team. Else the camera after or before the chosen one of the local team,
+// round the list and whatever its own team; one camera alone is left as it is.
+void KsMenu::stepArtilleryCamera(bool forward) {
   cameraFade = 1;
   int32_t team = 0;
   ks::KsHudNode* node = artilleryNode(m_hudNode.get(), team);
   if (!node) return;
   const std::vector<ks::HudCamera> cameras = node->getWorld()->readArtilleryCameras();
+  const size_t count = cameras.size();
   const int32_t chosen = node->getChosenArtilleryCameraId();
-  if (chosen == 0 && !cameras.empty() && cameras.back().team == team) {
-    node->setChosenArtilleryCamera(cameras.back().id);
-    node->showArtilleryCamera(false);
-    return;
+  if (chosen == 0 && count > 0) {
+    const ks::HudCamera& end = forward ? cameras.front() : cameras.back();
+    if (end.team == team) {
+      node->setChosenArtilleryCamera(end.id);
+      node->showArtilleryCamera(false);
+      return;
+    }
   }
-  if (cameras.size() == 1) return;
-  for (size_t i = cameras.size(); i-- > 0;) {
+  if (count == 1) return;
+  for (size_t k = 0; k < count; ++k) {
+    const size_t i = forward ? k : count - 1 - k;
     if (cameras[i].team != team || cameras[i].id != chosen) continue;
-    node->setChosenArtilleryCamera(cameras[i == 0 ? cameras.size() - 1 : i - 1].id);
+    node->setChosenArtilleryCamera(cameras[forward ? (i + 1) % count : (i + count - 1) % count].id);
     node->showArtilleryCamera(false);
     return;
   }

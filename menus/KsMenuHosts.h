@@ -84,6 +84,8 @@ class IMenuApplication {
   virtual bool runScript(const std::string& /*path*/) { return false; }
   // One line on the main console.
   virtual void printToConsole(const std::string& /*text*/) {}
+  // Set while the chat box is open: the game-input step hands typed characters to the box.
+  virtual void setChatInputActive(bool /*on*/) {}
 };
 
 // A team skin's pictures: the soldier template's "minimapIcon",
@@ -112,6 +114,16 @@ class IMenuGame {
   virtual void clearCameraTarget() {}
   // The in-game chat box's line to everybody or to the own team.
   virtual void sendChat(const std::string& /*text*/, bool /*team*/) {}
+  // The game is a client of a server (the chat goes to the server as a request).
+  virtual bool isGameClient() { return false; }
+  // The server's chat broadcast from a player (-1: none).
+  virtual void broadcastChat(int32_t /*playerId*/, const std::string& /*text*/, bool /*teamOnly*/) {}
+  // -1 without a local player.
+  virtual int32_t getLocalPlayerId() { return -1; }
+  // A computer-controlled player; false for an unknown id.
+  virtual bool isComputerPlayer(int32_t /*playerId*/) { return false; }
+  // The id of the player of that name, compared without regard to case; -1 when there is none.
+  virtual int32_t findPlayerByName(const std::string& /*name*/) { return -1; }
   virtual std::string getCurrentLevelFolder() { return {}; }
   virtual bool hasLocalPlayer() { return false; }
   virtual bool playerExists(int32_t /*playerId*/) { return false; }
@@ -186,6 +198,8 @@ class IKsHudNode {
   virtual void setMapPicture(glyx::System& system, const std::string& picture) = 0;
   virtual bool isBuddy(int32_t playerId) = 0;
   virtual void removeBuddy(int32_t playerId) = 0;
+  // A player who left: off the list without a save.
+  virtual void forgetBuddy(int32_t playerId) { removeBuddy(playerId); }
   // The node the map path takes as its partner (its first child or itself).
   virtual glyx::Node* getMapNode() = 0;
   // Handed the "MapPath" node: the two become each other's map partners.
@@ -223,6 +237,8 @@ class IMenuJoinPage {
   virtual std::string getPassword() = 0;
   virtual void suppressNextConnectionError() = 0;
   virtual void setLoadingText(const std::u16string& text) = 0;
+  // "ShowLoadingText": the loading screen's text is up.
+  virtual bool isLoadingTextShown() { return false; }
 };
 
 class IMenuSinglePlayerPage {

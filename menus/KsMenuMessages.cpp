@@ -413,18 +413,10 @@ std::string KsMenu::blendFuncName(int32_t value) {
   return c_writtenNames[value];
 }
 
-// ---- the in-game chat box ----
+// ---- the in-game chat box's send buttons ----
 
-bool KsMenu::sayAll() {
-  if (chatBoxData && chatBoxData->text() && *chatBoxData->text() && m_links.game)
-    m_links.game->sendChat(chatBoxData->text(), false);
-  return true;
-}
+bool KsMenu::sayAll() { return sendSayAll(); }
 
-bool KsMenu::sayTeam() {
-  if (chatBoxData && chatBoxData->text() && *chatBoxData->text() && m_links.game)
-    m_links.game->sendChat(chatBoxData->text(), true);
-  return true;
-}
+bool KsMenu::sayTeam() { return sendSayTeam(); }
 
 }  // namespace orka::menus

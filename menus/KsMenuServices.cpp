@@ -215,7 +215,7 @@ void KsMenu::printServerName() {
 
 void KsMenu::forgetPlayer(int32_t playerId) {
   m_chat.removeFromIgnoreList(playerId);
-  if (m_hudNode) m_hudNode->removeBuddy(playerId);
+  if (m_hudNode) m_hudNode->forgetBuddy(playerId);
 }
 
 }  // namespace orka::menus

@@ -63,7 +63,7 @@ float KsMenu::updateInGameStatus(float frameTime, const tes2::Vec3& viewDirectio
   const bool loadingText = game->isLoadingTextShown();
   const int32_t loadState = m_pages.join ? m_pages.join->getLoadState() : 0;
   if (loadingText && (loadState == 4 || loadState == 5 || loadState == 6)) {
-    closeStatusChat();
+    closeChatInput();
     if (m_pages.join) m_pages.join->setLoadState(6);
     setRequestedMode(c_loading);
     return iconLookRotation;
@@ -73,7 +73,7 @@ float KsMenu::updateInGameStatus(float frameTime, const tes2::Vec3& viewDirectio
   const bool hasGame = game->gameExists();
   const int32_t status = hasGame ? game->getGameStatus() : 0;
   if (status == IInGameStatus::c_endGame || loadingText) {
-    closeStatusChat();
+    closeChatInput();
     game->applyInterfaceMouse();
     if (debriefing) debriefing->endOfRound(frameTime);
     return iconLookRotation;
@@ -83,7 +83,7 @@ float KsMenu::updateInGameStatus(float frameTime, const tes2::Vec3& viewDirectio
   if (loadState == 2 || loadState == 4 || loadState == 5) {
     game->hideDebriefing();
     setRequestedMode(c_loading);
-    closeStatusChat();
+    closeChatInput();
     updateMenuMusicVolume(0.0f);
     return iconLookRotation;
   }
@@ -301,11 +301,6 @@ void KsMenu::queueSpawnTips(IInGameStatus& game) {
   const int32_t kit = game.getSpawnKit();
   if (kit >= 0 && kit < static_cast<int32_t>(c_kitTips.size())) game.queueTip(c_kitTips[static_cast<size_t>(kit)]);
   game.queueTip(c_communicationTip);
-}
-
-void KsMenu::closeStatusChat() {
-  chatBoxSayAll = chatBoxSayTeam = false;
-  showIngameChat = false;
 }
 
 }  // namespace orka::menus

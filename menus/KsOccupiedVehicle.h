@@ -16,6 +16,11 @@ class KsOccupiedVehicleData : public Data {
   // 0 nothing to show, 1 the local player, 2 empty, 3 a team mate, 4 an enemy.
   KsOccupiedVehicleData();
   bool setSeatState(int position, int state);
+  // -1 when the position has no state.
+  int getSeatState(int position) const {
+    auto seat = m_seats.find(position);
+    return seat == m_seats.end() ? -1 : seat->second;
+  }
   // None when the position has no state or the state no icon.
   PictureHandle getSeatPicture(System& system, int position);
 

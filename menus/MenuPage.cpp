@@ -89,6 +89,12 @@ glyx::KsEditData* registerEditData(glyx::System& system, const std::string& name
   return edit;
 }
 
+std::string numbered(const char* format, int32_t number) {
+  char text[64];
+  std::snprintf(text, sizeof text, format, static_cast<int>(number));
+  return text;
+}
+
 std::string setDataString(glyx::System& system, glyx::Data* data, const std::string& text) {
   if (data != nullptr) data->setString(system, text.c_str());
   return text;

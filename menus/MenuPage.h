@@ -77,6 +77,9 @@ glyx::KsEditData* registerEditData(glyx::System& system, const std::string& name
 
 // Sets what a data object shows through its set-text operation; returns a copy
 // of text. Nothing for a null data object.
+// A data or file name with one number in it ("VehiclePosX%d").
+std::string numbered(const char* format, int32_t number);
+
 std::string setDataString(glyx::System& system, glyx::Data* data, const std::string& text);
 std::u16string setDataWstring(glyx::System& system, glyx::Data* data, const std::u16string& text);
 

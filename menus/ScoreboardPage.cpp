@@ -15,11 +15,7 @@ namespace orka::ks {
 
 namespace {
 
-std::string numbered(const char* format, int32_t value) {
-  char text[48];
-  std::snprintf(text, sizeof text, format, value);
-  return text;
-}
+using menus::numbered;
 
 struct Colour {
   float red, green, blue;

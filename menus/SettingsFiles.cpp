@@ -96,6 +96,26 @@ SettingsText& SettingsText::format(const char* format, ...) {
   return line(text);
 }
 
+std::string quotedSettingsText(const std::string& text) {
+  std::string out;
+  out.reserve(text.size() + 2);
+  out += '"';
+  for (char c : text) {
+    auto byte = static_cast<unsigned char>(c);
+    out += (c == '"' || byte < 0x20 || byte == 0x7f) ? '_' : c;
+  }
+  out += '"';
+  // The console reads an argument starting "v_" or "c_" (any case) as a
+  // variable or constant even between quotes, and a lone "->" as the result
+  // marker: the "_" becomes "-" and "->" becomes "-_" so the text reads back.
+  const char first = text.empty() ? '\0' : text[0];
+  if (out.size() >= 4 && out[2] == '_' && (first == 'v' || first == 'V' || first == 'c' || first == 'C'))
+    out[2] = '-';
+  else if (text == "->")
+    out = "\"-_\"";
+  return out;
+}
+
 FrontEndProfileHost FrontEndProfileHost::current() {
   KsMenu* host = menu();
   return FrontEndProfileHost(frontEndManager(), host != nullptr ? &host->showConfirmTextValue : nullptr);

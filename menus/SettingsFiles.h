@@ -40,6 +40,11 @@ bool isSafeProfileName(const std::string& name);
 // the name is refused; the caller then changes nothing.
 bool checkProfileName(const std::string& name, const char* asker);
 
+// A text in double quotes that a script line reads back as this one value:
+// '"' and every control character become '_', a leading "v_" or "c_" (any
+// case) "v-" or "c-", and "->" "-_".
+std::string quotedSettingsText(const std::string& text);
+
 // Builds the lines of a settings file: each ends with one line feed and is
 // formatted as in the C locale, whatever the process's locale.
 class SettingsText {

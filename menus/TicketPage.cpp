@@ -8,6 +8,7 @@
 #include "menus/JoinPage.h"
 #include "menus/KsHudNode.h"
 #include "menus/KsMenu.h"
+#include "menus/MenuPage.h"
 #include "menus/ToolTipPage.h"
 
 namespace orka::ks {
@@ -20,11 +21,7 @@ constexpr int32_t GSPlaying = 1;
 
 bool countsTickets(int32_t mode) { return mode == GPM_CONQUEST || mode == GPM_COOP || mode == GPM_OBJECTIVEMODE; }
 
-std::string numbered(const char* pattern, int32_t number) {
-  char text[32];
-  std::snprintf(text, sizeof text, pattern, static_cast<int>(number));
-  return text;
-}
+using menus::numbered;
 
 // The heartbeat's loudness for a ratio of tickets left below 0.05; 0 where it stops.
 float heartbeatVolume(float ratio) {

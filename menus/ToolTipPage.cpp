@@ -8,6 +8,7 @@
 #include "glyx/System.h"
 #include "menus/ControlsOptionsPage.h"
 #include "menus/GeneralOptionsPage.h"
+#include "menus/MenuPage.h"
 
 namespace orka::ks {
 
@@ -37,11 +38,7 @@ constexpr std::array<VehicleToolTip, 38> c_vehicleToolTips = {{
     {52, "TOOLTIP_WASSERFALL"},    {53, "TOOLTIP_ROCKETPACK"},
 }};
 
-std::string numbered(const char* pattern, int32_t number) {
-  char name[64];
-  std::snprintf(name, sizeof name, pattern, static_cast<int>(number));
-  return name;
-}
+using menus::numbered;
 
 }  // namespace
 

@@ -128,6 +128,8 @@ class IGameServer : public INetworkGame {
   }
   virtual bool serverMessage(const std::string& /*text*/) { return false; }
   virtual void sendRadioMessage(int32_t /*senderId*/, int32_t /*message*/, bool /*broadcast*/) {}
+  // A chat line of a player on this machine (-1: none) to the clients, to his team only when teamOnly.
+  virtual void broadcastChat(int32_t /*playerId*/, const std::string& /*text*/, bool /*teamOnly*/) {}
   virtual void setDamageForBeingOutSideWorld(float /*value*/) {}
   virtual float getDamageForBeingOutSideWorld() { return 0.0f; }
   virtual bool destroyPlayer(IPlayer* /*player*/) { return false; }

@@ -368,9 +368,10 @@ void GameClient::handleCreatePlayer(const GECreatePlayer& event) {
     player->setRemote(false);
     if (g_playerManager) g_playerManager->setLocalPlayer(player);
   }
-  if (g_clientHud) g_clientHud->saveBuddyList();
   player->setName(name);
   player->setTeam(event.team);
+  // Only once the player has his name can the file's line find him.
+  if (g_clientHud) g_clientHud->loadBuddyList();
   player->setSpawnGroup(0);
   if (IObject* soldier = objectOf(event.soldierNetworkId)) player->setDefaultVehicle(soldier);
   setPlayerVehicle(event.playerId, event.soldierNetworkId, 1);

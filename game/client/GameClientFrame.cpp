@@ -234,6 +234,7 @@ void GameClient::readPackets() {
     g_clientHud->addMessage(tes2::localization().lookupWide("DISCONNECTED_FROM_SERVER"), -1, 0);
     showCentre("GAME_MESSAGE_DISCONNECTED");
   }
+  if (g_clientHud) g_clientHud->closeChatInput();
   disconnect(m_pendingReason);
 }
 

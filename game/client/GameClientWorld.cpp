@@ -180,7 +180,7 @@ bool GameClient::enterVehicle(IPlayer* iplayer, IObject* object, int32_t activat
   }
   if (m_localPlayer && g_clientHud &&
       (player == m_localPlayer || rootOf(m_localPlayer->getVehicle()) == rootOf(player->getVehicle()))) {
-    g_clientHud->takeVehicle(player->getVehicle());
+    g_clientHud->enterVehicle(player->getVehicle(), player == m_localPlayer);
   }
   return true;
 }
@@ -194,9 +194,11 @@ bool GameClient::exitVehicle(KsPlayer* player, bool immediate, int32_t argument)
   if (!control) return false;
   (void)argument;
   control->removePlayer(!immediate);
-  if (m_localPlayer && g_clientHud &&
-      (player == m_localPlayer || rootOf(m_localPlayer->getVehicle()) == rootOf(player->getVehicle()))) {
-    g_clientHud->takeVehicle(player->getVehicle());
+  // The HUD is told about the vehicle left, now without this player; for the
+  // local player its exit step also switches the vehicle and artillery view off.
+  if (m_localPlayer && g_clientHud && vehicle &&
+      (player == m_localPlayer || rootOf(m_localPlayer->getVehicle()) == rootOf(vehicle))) {
+    g_clientHud->exitVehicle(vehicle, player == m_localPlayer);
   }
   IObject* controlled = player->getVehicle();
   if (player->isRemote()) {
@@ -206,7 +208,6 @@ bool GameClient::exitVehicle(KsPlayer* player, bool immediate, int32_t argument)
     tes2::net::setUpdateGroupRecursive(controlled, false);
     tes2::net::wakeTree(controlled, false);
   }
-  if (player == m_localPlayer && g_clientHud) g_clientHud->clearArtilleryView();
   return true;
 }
 

@@ -81,6 +81,10 @@ class IMenuHost {
   virtual bool addBuddy(int32_t /*playerId*/) { return false; }
   virtual bool addBuddyByName(const std::string& /*name*/) { return false; }
   virtual void removeBuddy(int32_t /*playerId*/) {}
+  // A player was created: the buddy list file runs again, so a buddy gets his id.
+  virtual void loadBuddyList() {}
+  // A player left the game: his id is no buddy's and no longer ignored.
+  virtual void forgetPlayer(int32_t /*playerId*/) {}
   // A trigger on the first patch of the game-play or capture-the-flag sound object.
   virtual void playGamePlaySoundDebug(int32_t /*trigger*/) {}
   virtual void playCTFSoundDebug(int32_t /*trigger*/) {}
@@ -219,7 +223,6 @@ class IClientHud {
   virtual void showRadioMessage(int32_t /*playerId*/, int32_t /*messageId*/, bool /*team*/) {}
   virtual void setHitIndicator(int32_t /*direction*/, float /*intensity*/) {}
   virtual void forgetPlayer(int32_t /*playerId*/) {}
-  virtual void takeVehicle(tes2::world::IObject* /*vehicle*/) {}
   // A player got into or out of a vehicle: the local player himself (local) or
   // another player in the local player's vehicle.
   virtual void enterVehicle(tes2::world::IObject* /*vehicle*/, bool /*local*/) {}
@@ -236,7 +239,10 @@ class IClientHud {
   virtual void setCrosshairCentre(bool /*on*/) {}
   virtual void setSettingsLine(float /*friendlyFire*/, float /*tickets*/, bool /*noNoseCamera*/) {}
   virtual void setWelcomeLine(int32_t /*index*/, const std::string& /*text*/) {}
-  virtual void saveBuddyList() {}
+  // A player was created: the buddy list file runs again, so a buddy gets his id.
+  virtual void loadBuddyList() {}
+  // The in-game chat box emptied and closed.
+  virtual void closeChatInput() {}
 };
 // The 3D sound listener, placed from the local player's camera.
 class ISoundListener {

@@ -243,6 +243,7 @@ class GameServer : public Game, public tes2::world::IGameServer, public ISpawnGa
   bool sendServerMessage(int32_t playerId, const std::string& text, int32_t flag, int32_t value) override;
   bool serverMessage(const std::string& text) override;
   void sendRadioMessage(int32_t senderId, int32_t message, bool broadcast) override;
+  void broadcastChat(int32_t playerId, const std::string& text, bool teamOnly) override;
   void setDamageForBeingOutSideWorld(float value) override { m_damageOutsideWorld = value; }
   float getDamageForBeingOutSideWorld() override { return m_damageOutsideWorld; }
   bool destroyPlayer(IPlayer* player) override;

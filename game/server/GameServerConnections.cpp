@@ -158,6 +158,17 @@ bool GameServer::sendServerMessage(int32_t playerId, const std::string& text, in
 
 bool GameServer::serverMessage(const std::string& text) { return sendServerMessage(-1, text, 0, 1); }
 
+void GameServer::broadcastChat(int32_t playerId, const std::string& text, bool teamOnly) {
+  if (text.empty()) return;
+  const std::string cut = text.substr(0, c_maxTextLength);
+  tes2::net::MessageEvent line;
+  std::memcpy(line.text, cut.data(), cut.size());
+  line.length = int32_t(cut.size());
+  line.toAll = !teamOnly;
+  line.value = playerId;
+  relayChat(playerId, line);
+}
+
 void GameServer::sendRadioMessage(int32_t senderId, int32_t message, bool broadcast) {
   KsPlayer* sender = senderId == -1 ? firstLocalPlayer() : asKsPlayer(getPlayer(senderId));
   if (!sender || !sender->isAlive()) return;

@@ -152,7 +152,10 @@ int32_t GameServer::createPlayer(const std::string& name, int32_t team, IRenderV
     player->setAttributes({0, c_isAi.set});
   }
   m_playerViews[id] = view;
-  if (IMenuHost* menu = menuHost()) menu->refreshPlayerList();
+  if (IMenuHost* menu = menuHost()) {
+    menu->refreshPlayerList();
+    menu->loadBuddyList();
+  }
   for (auto& [connectionId, record] : m_connections) {
     if (record.active) queueCreatePlayerOf(player, connectionId, true);
   }

@@ -304,6 +304,8 @@ bool GameServer::destroyPlayer(IPlayer* basePlayer) {
   // A bot queued for removal must not be reached again.
   m_botRemovalQueue.remove(player);
   const int32_t id = player->getId();
+  // The menu host drops his id from the buddy and ignore lists: a later player may get it.
+  if (menu) menu->forgetPlayer(id);
   if (net::Networkable* networkable = player->networkable()) {
     if (const uint16_t networkId = networkable->getNetworkId(); networkId && net::g_networkDescriptorManager)
       net::g_networkDescriptorManager->removeDescriptor(networkId);

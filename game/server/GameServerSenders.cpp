@@ -6,6 +6,8 @@
 #include "engine/core/Angles.h"
 
 #include "engine/core/Debug.h"
+#include "engine/core/Localization.h"
+#include "engine/core/StringUtil.h"
 #include "engine/net/Connection.h"
 #include "engine/net/GameEventManager.h"
 #include "engine/net/GhostManager.h"
@@ -23,7 +25,9 @@
 #include "game/events/ObjectEvents.h"
 #include "game/events/ScoreEvents.h"
 #include "game/events/SessionEvents.h"
+#include "game/client/ClientChat.h"
 #include "game/players/KsPlayer.h"
+#include "game/root/GameHosts.h"
 #include "game/server/GameServer.h"
 
 namespace orka::ks {
@@ -172,6 +176,21 @@ bool GameServer::relayChat(int32_t senderId, const net::MessageEvent& line) {
     if (!toAll && sender && (!record.player || record.player->getTeam() != sender->getTeam())) continue;
     if (auto* messages = dynamic_cast<net::MessageManager*>(record.connection->manager(3)))
       messages->queueMessage(text, toAll, senderId, line.flagA != 0, line.flagB != 0);
+  }
+
+  // This machine shows the line too: a listen server's own player reads what is said, his own lines included.
+  IMenuHost* menu = g_gameSetup ? g_gameSetup->getMenuHost() : nullptr;
+  KsPlayer* local = world::g_playerManager ? asKsPlayer(world::g_playerManager->getLocalPlayer()) : nullptr;
+  if (line.flagB) {
+    if (g_clientHud) g_clientHud->setCentreMessage(tes2::widenCodePage1252(text));
+  } else if (menu && line.flagA) {
+    menu->addChatMessage(text, sender && local ? local->getTeam() : 0);
+  } else if (menu && local && (toAll || (sender && sender->getTeam() == local->getTeam()))) {
+    ChatSender who;
+    if (sender) who = {sender->getName(), sender->getTeam()};
+    auto localise = [](const std::string& key) { return tes2::localization().lookup(key); };
+    menu->addChatMessage(composeChatLine(sender ? &who : nullptr, text, toAll, false, localise),
+                         sender ? sender->getTeam() : 0);
   }
 
   return true;

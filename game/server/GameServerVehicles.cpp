@@ -7,6 +7,7 @@
 #include "engine/world/IObjectManager.h"
 #include "engine/world/IObjectTemplate.h"
 #include "engine/world/IPlayer.h"
+#include "engine/world/RootParent.h"
 #include "game/events/ObjectEvents.h"
 #include "game/log/IEventLog.h"
 #include "game/players/KsPlayer.h"
@@ -32,6 +33,20 @@ uint16_t networkIdOf(IObject* object) {
   return networkable ? networkable->getNetworkId() : 0;
 }
 
+// A listen server's own player got in or out, or another player got into or
+// out of his vehicle: his HUD follows (its exit step also switches the
+// vehicle and artillery view off).
+void tellHud(IPlayer* player, IObject* vehicle, bool entered) {
+  IPlayer* local = g_playerManager ? g_playerManager->getLocalPlayer() : nullptr;
+  if (!g_clientHud || !local || !vehicle) return;
+  const bool isLocal = player == local;
+  if (!isLocal && getRootParent(local->getVehicle()) != getRootParent(vehicle)) return;
+  if (entered)
+    g_clientHud->enterVehicle(vehicle, isLocal);
+  else
+    g_clientHud->exitVehicle(vehicle, isLocal);
+}
+
 }  // namespace
 
 bool GameServer::enterVehicle(IPlayer* player, IObject* object, bool isDefault, bool isFake) {
@@ -47,6 +62,7 @@ bool GameServer::enterVehicle(IPlayer* player, IObject* object, bool isDefault, 
     if (!player->isRemote() && isSoldier(controlled))
       if (auto* soldier = dynamic_cast<IKsSoldier*>(controlled)) soldier->setFirstPerson(true);
   }
+  tellHud(player, controlled, true);
   if (g_eventLog && isAliveNow(player)) {
     g_eventLog->beginEvent("enterVehicle", player);
     g_eventLog->writeStringParam("vechicle", templateNameOf(controlled));
@@ -89,6 +105,7 @@ bool GameServer::exitVehicle(IPlayer* player, bool isFake) {
     pco->detachPlayer();
     forced = true;
   }
+  tellHud(player, controlled, false);
   broadcastEvent(GEExitVehicle(static_cast<uint8_t>(player->getId()), forced), true);
   if (ks && returnVehicle != -1) {
     IObject* back = g_objectManager ? g_objectManager->getObjectById(returnVehicle) : nullptr;
@@ -102,8 +119,6 @@ bool GameServer::exitVehicle(IPlayer* player, bool isFake) {
     else
       g_aiMain->humanExitedVehicle(player, controlled);
   }
-  if (g_clientHud && world::g_playerManager && player == world::g_playerManager->getLocalPlayer())
-    g_clientHud->clearArtilleryView();
   return true;
 }
 

@@ -96,17 +96,7 @@ std::string unescapeHostName(const std::string& text) {
   return replaceAll(replaceAll(text, "%32", " "), "%69", "%");
 }
 
-std::string quoteCacheValue(const std::string& value) {
-  std::string out;
-  out.reserve(value.size() + 2);
-  out += '"';
-  for (char c : value) {
-    auto byte = static_cast<unsigned char>(c);
-    out += (c == '"' || byte < 0x20 || byte == 0x7f) ? '_' : c;
-  }
-  out += '"';
-  return out;
-}
+std::string quoteCacheValue(const std::string& value) { return menus::quotedSettingsText(value); }
 
 CachedServer CachedServer::fromList(const glyx::KsListBoxData& list, int32_t entry) {
   CachedServer s;

@@ -22,21 +22,10 @@
 #include "menus/PageManagers.h"
 #include "menus/VideoOptionsPage.h"
 #include "tests/engine/world/WorldTestSupport.h"
+#include "tests/app/BlankMenuSystem.h"
 
 namespace orka::ks {
 namespace {
-
-// Reads no files and paints nothing.
-class BlankMenuSystem final : public tes2::menu::Tes2System {
- public:
-  BlankMenuSystem() : Tes2System(800, 600) {}
-  glyx::IStream* openFile(const char*) override { return nullptr; }
-  glyx::PictureHandle loadPicture(const char*) override { return nullptr; }
-  glyx::FontHandle loadFont(const char*) override { return nullptr; }
-  void unloadPictureGroup(int32_t) override {}
-  void beginPaint() override {}
-  void endPaint() override {}
-};
 
 // A dead local player of team 1 who sits in a carrier.
 struct CarrierHost final : IChangeTeamPageHost {

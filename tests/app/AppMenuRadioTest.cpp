@@ -20,21 +20,10 @@
 #include "menus/KsHudNode.h"
 #include "menus/PageManagers.h"
 #include "menus/RadioPage.h"
+#include "tests/app/BlankMenuSystem.h"
 
 namespace orka::ks {
 namespace {
-
-// Reads no files and paints nothing.
-class BlankMenuSystem final : public tes2::menu::Tes2System {
- public:
-  BlankMenuSystem() : Tes2System(800, 600) {}
-  glyx::IStream* openFile(const char*) override { return nullptr; }
-  glyx::PictureHandle loadPicture(const char*) override { return nullptr; }
-  glyx::FontHandle loadFont(const char*) override { return nullptr; }
-  void unloadPictureGroup(int32_t) override {}
-  void beginPaint() override {}
-  void endPaint() override {}
-};
 
 // Two capturable points the page only hands back; nothing else.
 struct TwoPointsHost final : IRadioPageHost {

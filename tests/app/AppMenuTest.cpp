@@ -16,6 +16,7 @@
 #include "app/MessagePageHost.h"
 #include "app/GameDisplay.h"
 #include "app/Setup.h"
+#include "engine/io/InputState.h"
 #include "engine/menu/Tes2System.h"
 #include "engine/world/BlockPool.h"
 #include "engine/world/Player.h"
@@ -47,6 +48,7 @@
 #include "menus/WeaponPage.h"
 #include "menus/join/FilterPage.h"
 #include "menus/join/ServerInfoPage.h"
+#include "menus/KsEditData.h"
 #include "menus/KsEditNode.h"
 #include "menus/KsListBoxData.h"
 #include "engine/menu/RendererClasses.h"
@@ -291,7 +293,7 @@ TEST_F(AppMenuOverTheModsMenus, AFirePressMarksTheVehiclesDirectionBar) {
   ASSERT_NE(inGame, nullptr);
   menus::IVehiclePage* vehicle = inGame->getVehiclePage();
   DirectionBarPage* bar = vehicle ? vehicle->getDirectionBarPage() : nullptr;
-  if (!bar) GTEST_SKIP() << "the program makes no vehicle page with a direction bar";
+  ASSERT_NE(bar, nullptr);
   bar->setBar(40.0f, 200.0f, 128.0f);
   menu->markFire();
   bar->setBar(60.0f, 10.0f, 128.0f);
@@ -476,6 +478,20 @@ TEST_F(AppMenuOverTheModsMenus, TheHudNodeIsTheGamesAndFollowsTheMapPath) {
   EXPECT_FALSE(hud->isBlinkOn());
 }
 
+// The game telling the HUD that the local player got out reaches the HUD
+// node through the vehicle page: the vehicle (artillery) view goes off.
+TEST_F(AppMenuOverTheModsMenus, TheLocalPlayerGettingOutSwitchesTheHudsViewOff) {
+  auto* hud = dynamic_cast<KsHudNode*>(menu->host().getHudNode());
+  ASSERT_NE(hud, nullptr);
+  ASSERT_NE(menu->host().getInGameManager()->getVehiclePage(), nullptr);
+  ASSERT_NE(g_clientHud, nullptr);
+  hud->setArtilleryViewOn(true);
+  g_clientHud->exitVehicle(nullptr, false);
+  EXPECT_TRUE(hud->isArtilleryViewOn());
+  g_clientHud->exitVehicle(nullptr, true);
+  EXPECT_FALSE(hud->isArtilleryViewOn());
+}
+
 // A player as the flag events name him: a name, a team and whether he lives.
 class FlagPlayer final : public tes2::world::Player, public tes2::world::IGamePlayerValues {
  public:
@@ -595,6 +611,32 @@ TEST_F(AppMenuOverTheModsMenus, AControlPointAndAnObjectiveReachTheMessagePage) 
   for (tes2::world::IObject* object : made) object->release();
   objectivePool().release();
   world.reset();
+  tes2::world::g_game = nullptr;
+  game->release();
+}
+
+// The characters the game's input step took reach the chat box through the
+// application's ring; Enter sends what was typed and the ring is read empty.
+TEST_F(AppMenuOverTheModsMenus, TypedCharactersAndEnterSendTheChatLine) {
+  menus::KsMenu& host = menu->host();
+  ASSERT_TRUE(host.chatBoxData && host.sayAllData);
+  glyx::KsEditNode field;
+  field.text = host.chatBoxData;
+  field.editData = host.sayAllData;
+  host.sayAllData->bind(&field);
+  field.lastArea = glyx::Area{0, 0, 400, 20, 0};
+  auto* game = new tes2::tool::test::FakeGame();
+  tes2::world::g_game = game;
+
+  menu->openSayAllChat();
+  EXPECT_TRUE(setup.chatActive);
+  tes2::io::GameInputState input;
+  EXPECT_TRUE(menu->editChatLine(input, u"ab\r"));
+  EXPECT_EQ(game->chats, (std::vector<std::string>{"ab"}));
+  EXPECT_EQ(host.getLinks().application->getCharacterRing()->count, 0);
+  EXPECT_FALSE(setup.chatActive);
+
+  host.sayAllData->bind(nullptr);
   tes2::world::g_game = nullptr;
   game->release();
 }

@@ -3,6 +3,8 @@
 // a chat line or a menu page holds input back, and pausing around the menu.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "engine/io/IoGlobals.h"
 #include "engine/world/IGame.h"
 #include "tests/common/StubGame.h"
+#include "tests/menus/menuhost/PageDoubles.h"
 
 namespace orka::ks {
 namespace {
@@ -66,6 +69,9 @@ class FakeMenu final : public IKsMenu {
   void nextArtilleryCamera() override { calls.push_back("next camera"); }
   void previousArtilleryCamera() override { calls.push_back("previous camera"); }
   void toggleArtilleryView() override { calls.push_back("view"); }
+  bool isInGameMenuSelecting() override { return choiceOpen; }
+  bool isChoiceOpen() override { return choiceOpen; }
+  void setChosenEntry(int32_t entry) override { calls.push_back("entry " + std::to_string(entry)); }
 
   bool sayAllOpen = false;
   bool multiplayer = true;
@@ -79,6 +85,7 @@ class FakeMenu final : public IKsMenu {
   bool waitingForEnter = false;
   bool artilleryMode = false;
   bool itemsSwitch = false;
+  bool choiceOpen = false;
   std::vector<std::string> calls;
   int32_t itemEntry = 1;
   int fades = 0, musicStarts = 0, requestClears = 0, gameInputs = 0, sayAllOpens = 0, confirms = 0, fireMarks = 0;
@@ -414,6 +421,33 @@ TEST_F(InputSteps, TheConsoleKeyOfADedicatedServerFlipsItsConsoleWhichThenTakesT
 
   step(pressing<GameInputState>({c_GIToggleConsole}), PlayerInputState());
   EXPECT_FALSE(setup.dedicatedConsoleVisible);
+}
+
+// Every position key pressed reaches the vehicle page, and the game still gets it.
+TEST_F(InputSteps, PositionKeysRefreshTheVehiclePage) {
+  struct Pages : menus::IInGamePageFactory {
+    explicit Pages(menus::testing::PageLog& pageLog) : log(pageLog) {}
+    std::unique_ptr<menus::IVehiclePage> createVehiclePage(menus::IAmmoPage* ammo, menus::ICrossHairPage* crossHair,
+                                                           menus::IHudPage* overheat) override {
+      return std::make_unique<menus::testing::VehicleDouble>(log, "vehicle", ammo, crossHair, overheat);
+    }
+    menus::testing::PageLog& log;
+  };
+  menus::testing::PageLog log;
+  Pages pages(log);
+  step(pressing<PlayerInputState>({c_PIMenuSelect2}));
+  menus::InGameManager manager(&pages);
+  step(pressing<PlayerInputState>({c_PIFire}));
+  EXPECT_TRUE(log.with("seatKey ").empty());
+  step(pressing<PlayerInputState>({c_PIMenuSelect1, c_PIMenuSelect6}));
+  EXPECT_EQ(log.with("seatKey "), (std::vector<std::string>{"vehicle", "vehicle"}));
+  EXPECT_TRUE(game.last.isPressed(c_PIMenuSelect6));
+  // A choice of the in-game menu takes the key first: no seat change.
+  menu->choiceOpen = true;
+  step(pressing<PlayerInputState>({c_PIMenuSelect1}));
+  EXPECT_EQ(log.with("seatKey ").size(), 2u);
+  EXPECT_EQ(menu->calls, (std::vector<std::string>{"entry 0"}));
+  EXPECT_FALSE(game.last.isPressed(c_PIMenuSelect1));
 }
 
 }  // namespace

@@ -574,11 +574,13 @@ TEST(ProgramRun, ClientWithTheMenusHostsALanGameFromTheFrontEnd) {
   EXPECT_EQ(test::countOf(out, "Level init.con file not found"), 0) << out;
 
   // The level after the loading menu: the sky over the terrain in a later shot.
+  // The shot is chosen by its sky-over-ground contrast: the dark loading menu,
+  // still up in an early shot on a slow machine, is far from the fog as well.
   const uint8_t fog[3] = {63, 127, 191};
   FrameFigures best;
   for (int i = 1; i <= 6; ++i) {
     const FrameFigures figures = figuresOf(readPpm(dir.at("level" + std::to_string(i) + ".ppm")), fog);
-    if (figures.awayFromFog > best.awayFromFog) best = figures;
+    if (figures.thirdsDiffer > best.thirdsDiffer) best = figures;
   }
   EXPECT_GE(best.awayFromFog, 0.2) << out;
   EXPECT_GT(best.thirdsDiffer, 16.0) << out;

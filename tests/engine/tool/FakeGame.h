@@ -41,6 +41,7 @@ class FakeGame final : public RefCounted<orka::tes2::test::StubGame, IGameServer
   void scoreEvent(IPlayer* player, int32_t type, int32_t a, int32_t b, int32_t c) override {
     scores.push_back({player, type, a, b, c});
   }
+  void broadcastChat(int32_t, const std::string& text, bool) override { chats.push_back(text); }
 
   struct Score {
     IPlayer* player;
@@ -58,6 +59,7 @@ class FakeGame final : public RefCounted<orka::tes2::test::StubGame, IGameServer
   std::vector<IObject*> removed;
   std::vector<uint32_t> reports;
   std::vector<Score> scores;
+  std::vector<std::string> chats;
   int objectCollisions = 0;
 };
 

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "engine/net/Connection.h"
 #include "game/events/ObjectEvents.h"
 #include "game/events/ScoreEvents.h"
 #include "game/events/SessionEvents.h"
+#include "game/root/GameHosts.h"
 #include "game/server/GameServer.h"
 #include "tests/common/MemoryFileManager.h"
 #include "tests/game/client/ClientFixture.h"
@@ -104,6 +108,34 @@ TEST_F(ClientEventsTest, StatisticsApplyAtMostTenEntries) {
     for (uint32_t i = 0; i < StatsEntries::c_entries; ++i) applied += counts.count(int32_t(100 * last + i));
     EXPECT_EQ(applied, last == 2 ? 3u : 10u);
   }
+}
+
+// The HUD's buddy list, as each created player finds it: a line of the file
+// can only find him by the name he has at that moment.
+class BuddyListHud : public IClientHud {
+ public:
+  void loadBuddyList() override {
+    auto* found = tes2::world::g_playerManager ? tes2::world::g_playerManager->findPlayerByName(expected) : nullptr;
+    loads.push_back(found ? found->getName() : "(not yet named)");
+  }
+  std::string expected;
+  std::vector<std::string> loads;
+};
+
+TEST_F(ClientEventsTest, EachCreatedPlayerRunsTheBuddyListOnceNamed) {
+  BuddyListHud hud;
+  g_clientHud = &hud;
+  for (const auto& [name, id, remote] : {std::tuple{"Ann", 4, 0}, std::tuple{"Bob", 7, 1}}) {
+    GECreatePlayer created;
+    std::strcpy(created.name, name);
+    created.playerId = uint8_t(id);
+    created.team = 1;
+    created.remote = uint8_t(remote);
+    hud.expected = name;
+    client->handleServerEvent(&created);
+  }
+  g_clientHud = nullptr;
+  EXPECT_EQ(hud.loads, (std::vector<std::string>{"Ann", "Bob"}));
 }
 
 TEST_F(ClientEventsTest, CreatePlayerMakesTheLocalPlayerAndAcknowledges) {

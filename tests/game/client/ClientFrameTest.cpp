@@ -23,6 +23,7 @@
 #include "engine/net/PlayerActionBuffer.h"
 #include "engine/net/StreamManagerBase.h"
 #include "engine/world/ObjectFlags.h"
+#include "engine/world/PlayerControlObjectDefaults.h"
 #include "game/client/GameClient.h"
 #include "game/events/ScoreEvents.h"
 #include "game/players/KsPlayer.h"
@@ -131,8 +132,17 @@ class RecordingHud : public IClientHud {
   void setCentreMessage(const std::u16string& text) override { centre = text; }
   void clearCentreMessage() override { centre.clear(); }
   void addMessage(const std::u16string& text, int32_t, int32_t) override { lines.push_back(text); }
+  void enterVehicle(tes2::world::IObject* vehicle, bool local) override { note("enter", vehicle, local); }
+  void exitVehicle(tes2::world::IObject* vehicle, bool local) override { note("exit", vehicle, local); }
+  void clearArtilleryView() override { vehicleCalls.push_back("clear view"); }
+  // "?" marks a call about another object than `seen`.
+  void note(const char* what, tes2::world::IObject* vehicle, bool local) {
+    vehicleCalls.push_back(std::string(what) + (local ? " local" : " other") + (vehicle == seen ? "" : " ?"));
+  }
   std::u16string centre;
   std::vector<std::u16string> lines;
+  tes2::world::IObject* seen = nullptr;
+  std::vector<std::string> vehicleCalls;
 };
 
 class RecordingFrontEnd : public IClientFrontEnd {
@@ -518,6 +528,69 @@ TEST_F(ClientFrame, ReplayBringsThePredictedBodyToTheServersState) {
   object->destroy();
   net::g_networkDescriptorManager = previousRegistry;
   tes2::world::g_game = previousGame;
+}
+
+// A soldier or vehicle whose control part puts a leaving player back into
+// his own soldier, as the game's vehicles do.
+class Crewed final : public tes2::world::PlayerObject {
+ public:
+  class Control final : public tes2::world::PlayerControlObjectPart {
+   public:
+    explicit Control(tes2::IBase* owner) : PlayerControlObjectPart(owner) {}
+    void removePlayer(bool) override {
+      if (auto* ks = dynamic_cast<KsPlayer*>(m_player)) ks->setVehicle(ks->getDefaultVehicle(), 0);
+      m_player = nullptr;
+    }
+  };
+  tes2::IBase* queryInterface(tes2::InterfaceId iid) override {
+    return iid == tes2::world::IID_IPlayerControlObject ? &control : tes2::world::PlayerObject::queryInterface(iid);
+  }
+  Control control{static_cast<tes2::world::IObject*>(this)};
+};
+
+// The local player's HUD hears of him getting in and out, and of others in
+// his vehicle, with the vehicle left on the way out; a player elsewhere
+// tells it nothing.
+TEST_F(ClientFrame, TheLocalHudFollowsVehicles) {
+  tes2::world::test::WorldEnvironment world;
+  std::vector<Crewed*> objects;
+  auto crewed = [&] { return objects.emplace_back(new Crewed()); };
+  std::vector<KsPlayer*> players;
+  auto human = [&](int32_t id) {
+    auto* made = players.emplace_back(new KsPlayer());
+    made->setId(id);
+    made->setRemote(true);
+    Crewed* soldier = crewed();
+    made->setDefaultVehicle(soldier);
+    made->setVehicle(soldier, 0);
+    return made;
+  };
+  KsPlayer* me = human(1);
+  KsPlayer* mate = human(2);
+  KsPlayer* stranger = human(3);
+  Crewed* vehicle = crewed();
+  Crewed* elsewhere = crewed();
+  hud.seen = vehicle;
+
+  // Without a local player nothing is told.
+  client->enterVehicle(me, vehicle, 1, false);
+  client->exitVehicle(me, false, 0);
+  EXPECT_TRUE(hud.vehicleCalls.empty());
+
+  client->setLocalPlayer(me);
+  client->enterVehicle(me, vehicle, 1, false);
+  client->enterVehicle(mate, vehicle, 1, false);
+  client->enterVehicle(stranger, elsewhere, 1, false);
+  client->exitVehicle(stranger, false, 0);
+  client->exitVehicle(mate, false, 0);
+  ASSERT_EQ(mate->getVehicle(), mate->getDefaultVehicle());
+  client->exitVehicle(me, false, 0);
+  // The HUD's own exit step switches the vehicle view off: nothing else is asked.
+  EXPECT_EQ(hud.vehicleCalls, (std::vector<std::string>{"enter local", "enter other", "exit other", "exit local"}));
+
+  client->setLocalPlayer(nullptr);
+  for (KsPlayer* made : players) made->release();
+  for (Crewed* made : objects) made->destroy();
 }
 
 TEST_F(ClientFrame, TheLogKeepsFiveLines) {

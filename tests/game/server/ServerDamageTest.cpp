@@ -2,7 +2,9 @@
 // fire, kickback, crew deaths, team kills, contacts and explosions.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <tuple>
+#include <vector>
 
 #include "engine/world/IArmor.h"
 #include "engine/world/IGame.h"
@@ -451,6 +453,44 @@ TEST_F(ServerDamage, EnteringAndLeaving) {
   EXPECT_EQ(vehicle->control.getPlayer(), nullptr);
   EXPECT_EQ(log.events.size(), 2u);
   g_eventLog = nullptr;
+}
+
+// A listen server's own HUD hears of its player getting in and out, and of
+// others in his vehicle; a player elsewhere tells it nothing.
+TEST_F(ServerDamage, TheLocalHudFollowsVehiclesOfTheLocalPlayer) {
+  struct Hud : IClientHud {
+    void enterVehicle(IObject* vehicle, bool local) override { note("enter", vehicle, local); }
+    void exitVehicle(IObject* vehicle, bool local) override { note("exit", vehicle, local); }
+    void clearArtilleryView() override { calls.push_back("clear view"); }
+    void note(const char* what, IObject* vehicle, bool local) {
+      calls.push_back(std::string(what) + (local ? " local" : " other") + (vehicle == seen ? "" : " ?"));
+    }
+    IObject* seen = nullptr;
+    std::vector<std::string> calls;
+  } hud;
+  KsPlayer* me = human(1, 1);
+  KsPlayer* mate = human(2, 1);
+  KsPlayer* stranger = human(3, 2);
+  UnitImpl* vehicle = tank(1);
+  UnitImpl* elsewhere = tank(2);
+  hud.seen = vehicle;
+  g_clientHud = &hud;
+  // Without a local player (a dedicated server) nothing is told.
+  me->setVehicle(vehicle, 0);
+  server->enterVehicle(me, vehicle, false, false);
+  EXPECT_TRUE(hud.calls.empty());
+  g_playerManager->setLocalPlayerById(1);
+  server->enterVehicle(me, vehicle, false, false);
+  mate->setVehicle(vehicle, 0);
+  server->enterVehicle(mate, vehicle, false, true);
+  stranger->setVehicle(elsewhere, 0);
+  server->enterVehicle(stranger, elsewhere, false, false);
+  server->exitVehicle(mate, false);
+  server->exitVehicle(me, false);
+  // The HUD's own exit step switches the vehicle view off: nothing else is asked.
+  EXPECT_EQ(hud.calls, (std::vector<std::string>{"enter local", "enter other", "exit other", "exit local"}));
+  g_clientHud = nullptr;
+  g_playerManager->setLocalPlayerById(-1);
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 // time-limit broadcast, and the chat relay by team.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -35,6 +37,7 @@
 #include "game/events/SessionEvents.h"
 #include "game/players/KsPlayer.h"
 #include "game/server/GameServer.h"
+#include "tests/game/module/SetupDouble.h"
 
 namespace orka::ks::test {
 namespace {
@@ -335,6 +338,56 @@ TEST_F(ServerTick, ChatIsCutTo63AndTeamLinesStayInTheTeamAwayFromTheSender) {
       for (const std::string& text : lines) EXPECT_EQ(text, typed.substr(0, 63));
     }
   }
+}
+
+// The menu host of a listen server: the chat lines it shows, the players it forgets.
+class ChatMenuHost final : public IMenuHost {
+ public:
+  std::string getActiveModName() override { return {}; }
+  std::string getModNameOfLevel(const std::string&) override { return {}; }
+  void levelLoaded() override {}
+  void localPlayerObjectAdded(world::IObject*) override {}
+  void addChatMessage(const std::string& text, int32_t team) override {
+    shown.push_back(text + " /" + std::to_string(team));
+  }
+  void forgetPlayer(int32_t playerId) override { forgotten.push_back(playerId); }
+  std::vector<std::string> shown;
+  std::vector<int32_t> forgotten;
+};
+
+TEST_F(ServerTick, AListenServerShowsTheChatItRelaysAndForgetsPlayersWhoLeave) {
+  ChatMenuHost menu;
+  SetupDouble setup;
+  setup.menu = &menu;
+  g_gameSetup = &setup;
+  server->newConnection(1);
+  server->getClientRecord(1)->player = addPlayer("Ann", 1, 1);
+  server->getClientRecord(1)->active = true;
+  addPlayer("Bob", 2, 2);
+  players->setLocalPlayer(addPlayer("Host", 9, 1));
+
+  server->broadcastChat(9, "hi all", false);
+  server->broadcastChat(9, "hi team", true);
+  auto relayed = [&](int32_t sender, const std::string& text, bool toAll) {
+    net::MessageEvent line;
+    std::memcpy(line.text, text.data(), text.size());
+    line.length = int32_t(text.size());
+    line.toAll = toAll;
+    line.value = sender;
+    return server->relayChat(sender, line);
+  };
+  EXPECT_TRUE(relayed(1, "from Ann", false));
+  EXPECT_TRUE(relayed(2, "from Bob", false)) << "another team's line is not shown here";
+  EXPECT_EQ(menu.shown, (std::vector<std::string>{"Host: hi all /1", "Host [TEAM_CHAT_AXIS]: hi team /1",
+                                                  "Ann [TEAM_CHAT_AXIS]: from Ann /1"}));
+
+  KsPlayer* bob = players->getPlayerById(2) ? static_cast<KsPlayer*>(players->getPlayerById(2)) : nullptr;
+  ASSERT_NE(bob, nullptr);
+  made.erase(std::find(made.begin(), made.end(), bob));
+  EXPECT_TRUE(server->destroyPlayer(bob));
+  EXPECT_EQ(menu.forgotten, (std::vector<int32_t>{2}));
+  players->setLocalPlayer(nullptr);
+  g_gameSetup = nullptr;
 }
 
 TEST_F(ServerTick, LocalInputBecomesActionsAndBuffersAreTrimmed) {

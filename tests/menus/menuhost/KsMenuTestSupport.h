@@ -211,7 +211,9 @@ class FakeJoinPage : public IMenuJoinPage {
   std::string getPassword() override { return "secret"; }
   void suppressNextConnectionError() override {}
   void setLoadingText(const std::u16string& text) override { loadingText = text; }
+  bool isLoadingTextShown() override { return loadingTextShown; }
   int32_t loadState = 0;
+  bool loadingTextShown = false;
   bool showPassword = false;
   bool showFailedToJoin = false;
   int32_t loadPhase = 0;

@@ -49,6 +49,7 @@ class RecordingGame : public IMenuGame {
   bool playerExists(int32_t id) override { return players.count(id) != 0; }
   std::string getPlayerName(int32_t id) override { return id == 3 ? "Ann" : id == 4 ? "Bo" : "Cy"; }
   void sendChat(const std::string& text, bool team) override { sent.push_back((team ? "team:" : "all:") + text); }
+  bool isGameClient() override { return true; }
 
   bool exists = false;
   std::set<int32_t> players{3, 4};

@@ -4,13 +4,18 @@
 #include <string>
 
 #include "app/AppHosts.h"
+#include "app/GameDisplay.h"
+#include "app/Setup.h"
 #include "engine/sound/VoiceManager.h"
+#include "engine/world/FreeCamera.h"
 #include "engine/world/IArmor.h"
 #include "engine/world/IGame.h"
 #include "engine/world/IObject.h"
 #include "engine/world/IObjectTemplate.h"
 #include "engine/world/RootParent.h"
 #include "engine/world/IPlayer.h"
+#include "game/objects/FlagPlayers.h"
+#include "game/objects/KsSoldier.h"
 #include "game/players/KsPlayer.h"
 #include "game/templates/KsSoldierTemplate.h"
 #include "menus/ChangeTeamPage.h"
@@ -21,6 +26,7 @@
 #include "menus/KsMenu.h"
 #include "menus/PageManagers.h"
 #include "menus/ToolTipPage.h"
+#include "menus/VideoOptionsPage.h"
 
 namespace orka::ks {
 
@@ -44,6 +50,16 @@ DebriefingPage* debriefing(menus::KsMenu& host) {
 menus::GeneralOptionsPage* generalOptions(menus::KsMenu& host) {
   menus::FrontEndManager* frontEnd = host.getFrontEndManager();
   return frontEnd ? dynamic_cast<menus::GeneralOptionsPage*>(frontEnd->getGeneralOptionsPage()) : nullptr;
+}
+
+JoinPage* joinPage(menus::KsMenu& host) {
+  menus::FrontEndManager* frontEnd = host.getFrontEndManager();
+  return frontEnd ? dynamic_cast<JoinPage*>(frontEnd->getJoinPage()) : nullptr;
+}
+
+menus::VideoOptionsPage* videoOptions(menus::KsMenu& host) {
+  menus::FrontEndManager* frontEnd = host.getFrontEndManager();
+  return frontEnd ? dynamic_cast<menus::VideoOptionsPage*>(frontEnd->getVideoOptionsPage()) : nullptr;
 }
 
 menus::ControlsOptionsPage* controls(menus::KsMenu& host) {
@@ -76,6 +92,8 @@ int32_t AppInGameStatus::getGameStatus() { return g_game ? g_game->getGameStatus
 int32_t AppInGameStatus::getPlayMode() { return g_game ? g_game->getGamePlayMode() : 0; }
 int32_t AppInGameStatus::getPlayersNeeded() { return g_game ? g_game->getMinNrOfPlayers() : 0; }
 int32_t AppInGameStatus::getPlayerCount() { return g_playerManager ? g_playerManager->getPlayerCount() : 0; }
+// The game clock starts at 0 with every round: its time limit is the round's end.
+int32_t AppInGameStatus::getRoundEndTime() { return g_game ? g_game->getTimeLimit() : 0; }
 float AppInGameStatus::getGameClock() { return g_game ? static_cast<float>(g_game->getGameTime()) : 0.0f; }
 
 bool AppInGameStatus::isLocalPlayerAlive() {
@@ -93,17 +111,33 @@ float AppInGameStatus::getRespawnDelay() {
   return player ? player->getRespawnTime() : 0.0f;
 }
 
+bool AppInGameStatus::isFlagCarrier() { return flags::carriesFlag(localPlayer()); }
+
+// A dead player's free camera names the player it follows.
+int32_t AppInGameStatus::getChaseTarget() {
+  KsPlayer* player = localPlayer();
+  auto* camera = player ? dynamic_cast<tes2::world::FreeCameraImpl*>(player->getCameraObject()) : nullptr;
+  return camera ? camera->getFollowedPlayerId() : -1;
+}
+
 bool AppInGameStatus::findPlayer(int32_t id, std::string& name, float& hitPoints, float& maximum) {
   tes2::world::IPlayer* player = g_playerManager ? g_playerManager->getPlayerById(id) : nullptr;
   if (!player) return false;
   name = player->getName();
   hitPoints = maximum = 0.0f;
+  KsPlayer* followed = asKsPlayer(player);
+  if (tes2::world::IArmor* armor = followed ? armorOf(followed->getDefaultVehicle()) : nullptr) {
+    hitPoints = armor->getHitPoints();
+    maximum = armor->getMaxHitPoints();
+  }
   return true;
 }
 
+// The kit the soldier carries; the player's own kit is his next spawn's.
 int32_t AppInGameStatus::getSoldierKit() {
   KsPlayer* player = localPlayer();
-  return player && player->isAlive() ? player->getKit() : -1;
+  KsSoldierImpl* soldier = player ? soldierObjectOf(player->getDefaultVehicle()) : nullptr;
+  return soldier ? soldier->kitType : -1;
 }
 
 tes2::world::IObject* AppInGameStatus::getControlledObject() {
@@ -175,10 +209,29 @@ void AppInGameStatus::setGameVolume(float volume) {
   tes2::sound::voiceManager().setSoundGroupVolume("Default", volume);
 }
 
+void AppInGameStatus::holdInput(int32_t steps) { m_setup.mouseHoldSteps = steps; }
+
+float AppInGameStatus::getMaxViewDistance() {
+  menus::VideoOptionsPage* video = videoOptions(m_host);
+  return video ? video->baseViewDistance : -1.0f;
+}
+
+int32_t AppInGameStatus::getViewDistancePercent() {
+  menus::VideoOptionsPage* video = videoOptions(m_host);
+  return video ? video->viewDistance : 100;
+}
+
+float AppInGameStatus::getViewDistance() { return m_setup.display ? m_setup.getViewDistance() : 0.0f; }
+
+void AppInGameStatus::setViewDistance(float distance) { m_setup.setViewDistance(distance); }
+
 bool AppInGameStatus::isLoadingTextShown() {
-  menus::FrontEndManager* frontEnd = m_host.getFrontEndManager();
-  auto* join = frontEnd ? dynamic_cast<JoinPage*>(frontEnd->getJoinPage()) : nullptr;
+  JoinPage* join = joinPage(m_host);
   return join && join->getShowLoadingText();
+}
+
+void AppInGameStatus::clearLoadingStarted() {
+  if (JoinPage* join = joinPage(m_host)) join->clearLoadingStarted();
 }
 
 void AppInGameStatus::hideDebriefing() {

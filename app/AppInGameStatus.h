@@ -11,11 +11,12 @@ class KsMenu;
 namespace orka::ks {
 
 class IKsMenu;
+class Setup;
 
 class AppInGameStatus final : public menus::IInGameStatus {
  public:
   // menu: the program's menu (its effects volume); host: the menu host it belongs to.
-  AppInGameStatus(IKsMenu& menu, menus::KsMenu& host) : m_menu(menu), m_host(host) {}
+  AppInGameStatus(Setup& setup, IKsMenu& menu, menus::KsMenu& host) : m_setup(setup), m_menu(menu), m_host(host) {}
 
   bool hasLocalPlayer() override;
   bool gameExists() override;
@@ -23,11 +24,14 @@ class AppInGameStatus final : public menus::IInGameStatus {
   int32_t getPlayMode() override;
   int32_t getPlayersNeeded() override;
   int32_t getPlayerCount() override;
+  int32_t getRoundEndTime() override;
   float getGameClock() override;
 
   bool isLocalPlayerAlive() override;
   int32_t getLocalPlayerTeam() override;
   float getRespawnDelay() override;
+  bool isFlagCarrier() override;
+  int32_t getChaseTarget() override;
   bool findPlayer(int32_t id, std::string& name, float& hitPoints, float& maximum) override;
   int32_t getSoldierKit() override;
   tes2::world::IObject* getControlledObject() override;
@@ -43,8 +47,14 @@ class AppInGameStatus final : public menus::IInGameStatus {
   std::u16string getInputKeyName(int32_t input) override;
   void applyInterfaceMouse() override;
   void setGameVolume(float volume) override;
+  void holdInput(int32_t steps) override;
+  float getMaxViewDistance() override;
+  int32_t getViewDistancePercent() override;
+  float getViewDistance() override;
+  void setViewDistance(float distance) override;
 
   bool isLoadingTextShown() override;
+  void clearLoadingStarted() override;
   void hideDebriefing() override;
   void resetDebriefingRound() override;
 
@@ -64,6 +74,7 @@ class AppInGameStatus final : public menus::IInGameStatus {
   void checkKitChange() override;
 
  private:
+  Setup& m_setup;
   IKsMenu& m_menu;
   menus::KsMenu& m_host;
 };

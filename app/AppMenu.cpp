@@ -11,6 +11,7 @@
 #include "engine/world/IGame.h"
 #include "engine/world/IPlayer.h"
 #include "menus/GeneralOptionsPage.h"
+#include "menus/ChangeTeamPage.h"
 #include "menus/CrossHairPage.h"
 #include "menus/DebriefingPage.h"
 #include "menus/HostPage.h"
@@ -64,7 +65,7 @@ AppMenu::AppMenu(Setup& setup, std::function<tes2::menu::Tes2System*()> createSy
   };
   m_host = std::make_unique<menus::KsMenu>(links);
   m_host->hudAppearance = &m_hudAppearance;
-  m_status = std::make_unique<AppInGameStatus>(*this, *m_host);
+  m_status = std::make_unique<AppInGameStatus>(m_setup, *this, *m_host);
   m_host->setInGameStatus(m_status.get());
   m_frontEndPages.linkPages(*m_host);
   m_hudMaps = std::make_unique<AppHudMaps>(*this);
@@ -82,6 +83,14 @@ AppMenu::~AppMenu() {
 
 void AppMenuHost::levelLoaded() {
   if (menus::KsMenu* host = menus::menu()) host->lookUpPickupTemplates();
+  startRound();
+}
+
+// Also here and not only in the status step: a round may start with no HUD
+// frame in pre-game (a countdown of 0, the Escape menu up, the HUD off).
+void AppMenuHost::startRound() {
+  if (DebriefingPage* page = getDebriefingPage()) page->resetRound();
+  if (menus::KsMenu* host = menus::menu()) host->debriefingMusic = true;
 }
 
 std::string AppMenuHost::getActiveModName() { return m_setup.getActiveModName(); }
@@ -145,7 +154,14 @@ void AppMenuHost::updateDebriefing(int32_t winningTeam) {
   if (DebriefingPage* page = getDebriefingPage()) page->update(winningTeam);
 }
 
-void AppMenu::updateDebriefing(int32_t winner) { m_menuHost.updateDebriefing(winner); }
+void AppMenu::updateDebriefing(int32_t winner) {
+  m_menuHost.updateDebriefing(winner);
+  // What the status step's round's end also does, for a round that ends under
+  // the Escape menu or with the HUD off: the next round's restart message and
+  // the spawn screen after it.
+  m_host->restartMessageShown = false;
+  if (auto* page = dynamic_cast<ChangeTeamPage*>(changeTeamPage())) page->setReopenAfterRespawnDelay(true);
+}
 
 
 void AppMenu::toggleDebriefingDetails() {
@@ -309,8 +325,16 @@ float AppMenu::getVolumePercent() {
 
 void AppMenu::update() {
   m_host->update();
-  using tes2::world::GSEndGame;
+  using tes2::world::GSEndGame, tes2::world::GSPlaying, tes2::world::GSPreGame;
   const int32_t status = tes2::world::g_game ? tes2::world::g_game->getGameStatus() : 0;
+  // A round that follows a round's end starts with the debriefing down, also
+  // straight into play, which the status step's pre-game reset never sees.
+  if (status == GSEndGame) {
+    m_roundEnded = true;
+  } else if (m_roundEnded && (status == GSPreGame || status == GSPlaying)) {
+    m_roundEnded = false;
+    m_menuHost.startRound();
+  }
   // Until the join page runs a loading step nothing else ends the loading
   // menu: once the game runs and the front end is closed, the in-game menus
   // take over. Not while the debriefing holds the loading menu: the two would

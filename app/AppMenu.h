@@ -48,6 +48,8 @@ class AppMenuHost final : public IMenuHost {
   // The in-game manager's debriefing page; the "debriefing" command's winning team goes to it.
   DebriefingPage* getDebriefingPage() override;
   void updateDebriefing(int32_t winningTeam) override;
+  // A round begins: the debriefing's round state goes and its result music may play once.
+  void startRound();
   // The radio page's display, as on a client.
   void showRadioMessage(int32_t playerId, int32_t message, bool radio) override;
   // The console's chat line and buddy list commands.
@@ -207,6 +209,8 @@ class AppMenu final : public IKsMenu, public ISettingsPages {
   // The Hud console object's maps (Setup::hudMaps while the menu lives).
   std::unique_ptr<AppHudMaps> m_hudMaps;
   AppMenuHost m_menuHost;
+  // The last frame saw a round's end: the next round's first frame starts it.
+  bool m_roundEnded = false;
 };
 
 // The menu for the application's start-up: the menu host for a graphical

@@ -38,12 +38,8 @@ class SetupChangeTeamPageHost final : public IChangeTeamPageHost {
   std::u16string lookupWide(const std::string& key) override;
 };
 
-// Whether the program's routes (a game start or replay, the local player's
-// death, the in-game menu key) open the spawn screen. On: the in-game status
-// step drives the open screen (its countdown, kit data and map). Tests may shut them.
-inline bool g_spawnScreenRoutesOpen = true;
-
-// Opens or closes the in-game manager's spawn screen for those routes.
+// Opens or closes the in-game manager's spawn screen for the program's routes
+// (a game start or replay, the local player's death, the in-game menu key).
 void setSpawnScreenActive(bool active);
 
 }  // namespace orka::ks

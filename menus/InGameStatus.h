@@ -53,8 +53,6 @@ class IInGameStatus {
   virtual float getRespawnDelay() { return 0.0f; }
   virtual bool isFlagCarrier() { return false; }
   virtual float getHitIndicationTime() { return 0.0f; }
-  // The id of the local player's control map.
-  virtual int32_t getControlMapId() { return 0; }
   // The player the dead local player's camera follows; -1 none.
   virtual int32_t getChaseTarget() { return -1; }
   // A player's name and his soldier's armor (maximum 0: none); false when no such player.
@@ -89,6 +87,12 @@ class IInGameStatus {
   virtual void setGameVolume(float /*volume*/) {}
   // The application's input hold-off counter.
   virtual void holdInput(int32_t /*steps*/) {}
+  // The level's maximum view distance (-1: none), the video options'
+  // "Viewdistance" (percent of it), and the game's view distance.
+  virtual float getMaxViewDistance() { return -1.0f; }
+  virtual int32_t getViewDistancePercent() { return 100; }
+  virtual float getViewDistance() { return 0.0f; }
+  virtual void setViewDistance(float /*distance*/) {}
   // The full-screen map closed and the application's full-map request cleared.
   virtual void closeFullscreenMap() {}
 

@@ -98,6 +98,10 @@ float KsMenu::updateInGameStatus(float frameTime, const tes2::Vec3& viewDirectio
     setRequestedMode(c_inGame);
     game->clearLoadingStarted();
     playMenuMusic(c_levelMusic);
+    if (const float maximum = game->getMaxViewDistance(); maximum != -1.0f) {
+      const float distance = maximum * static_cast<float>(game->getViewDistancePercent()) * 0.01f;
+      if (distance != game->getViewDistance()) game->setViewDistance(distance);
+    }
     if (game->toolTipsOn()) {
       const int32_t mode = game->getPlayMode();
       if (mode == IInGameStatus::c_conquest || mode == IInGameStatus::c_coop)

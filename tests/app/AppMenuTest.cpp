@@ -31,6 +31,7 @@
 #include "glyx/StringData.h"
 #include "game/module/CampaignStatistics.h"
 #include "game/module/ChatHudAppearance.h"
+#include "menus/ChangeTeamPage.h"
 #include "menus/CrossHairPage.h"
 #include "menus/CustomGamePage.h"
 #include "menus/DirectionBarPage.h"
@@ -362,16 +363,19 @@ TEST_F(AppMenuOverTheModsMenus, TheDebriefingIsOnePageForTheFrameTheGameAndTheCa
   EXPECT_EQ(page->showDebriefing, 1);
 }
 
-// The display's HUD pass runs the in-game status step, which ends and starts
-// rounds for the debriefing: the loading menu holds through the round's end,
-// and the next round gets its in-game menus and ticket blinks back.
+// The display's HUD pass runs the in-game status step, which ends rounds for
+// the debriefing: the loading menu holds through the round's end, and the next
+// round, through pre-game or straight into play, gets its in-game menus, its
+// ticket blinks and the result music back.
 TEST_F(AppMenuOverTheModsMenus, ASecondRoundStartsWithTheDebriefingDownAndTheTicketsBlinking) {
   menus::InGameManager* inGame = menu->host().getInGameManager();
   ASSERT_NE(inGame, nullptr);
   auto* page = dynamic_cast<DebriefingPage*>(inGame->getDebriefingPage());
   auto* tickets = dynamic_cast<TicketPage*>(inGame->getTicketPage());
+  auto* spawnScreen = dynamic_cast<ChangeTeamPage*>(inGame->getChangeTeamPage());
   ASSERT_NE(page, nullptr);
   ASSERT_NE(tickets, nullptr);
+  ASSERT_NE(spawnScreen, nullptr);
   RoundEndGame round;
   DebriefingLinks links = page->getLinks();
   links.game = &round;
@@ -396,11 +400,19 @@ TEST_F(AppMenuOverTheModsMenus, ASecondRoundStartsWithTheDebriefingDownAndTheTic
     menu->drawHud(0.1f, 1.0f, local, tes2::Vec3{0.0f, 0.0f, 1.0f});
   };
 
+  // The second round has no pre-game countdown.
+  const int32_t nextStatus[] = {tes2::world::GSPreGame, tes2::world::GSPlaying};
   for (int roundNumber = 1; roundNumber <= 2; ++roundNumber) {
     SCOPED_TRACE(roundNumber);
     game->status = tes2::world::GSEndGame;
     menu->update();
+    // The input step's result alone (no HUD frame: the Escape menu, the HUD
+    // off) readies the next round's restart message and spawn screen.
+    menu->host().restartMessageShown = true;
+    spawnScreen->setReopenAfterRespawnDelay(false);
     menu->updateDebriefing(1);
+    EXPECT_FALSE(menu->host().restartMessageShown);
+    EXPECT_TRUE(spawnScreen->getReopenAfterRespawnDelay());
     menu->drawHud(0.1f, 1.0f, local, tes2::Vec3{0.0f, 0.0f, 1.0f});
     EXPECT_TRUE(page->isShown());
     EXPECT_EQ(menu->host().requestedMode, menus::KsMenu::c_loading);
@@ -410,9 +422,13 @@ TEST_F(AppMenuOverTheModsMenus, ASecondRoundStartsWithTheDebriefingDownAndTheTic
     tickets->setAlliedTicketBlink(true);
     EXPECT_FALSE(tickets->getAlliedTicketBlink());
 
-    game->status = tes2::world::GSPreGame;
+    // The scoreboard the player kept up goes with the round.
+    page->scoreboardShown = page->toggledByPlayer = true;
+    game->status = nextStatus[roundNumber - 1];
     frame();
     EXPECT_FALSE(page->isShown());
+    EXPECT_FALSE(page->scoreboardShown);
+    EXPECT_FALSE(page->toggledByPlayer);
     EXPECT_EQ(menu->host().requestedMode, menus::KsMenu::c_inGame);
     EXPECT_TRUE(menu->host().debriefingMusic);
     tickets->setAlliedTicketBlink(true);

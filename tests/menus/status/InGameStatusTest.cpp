@@ -47,6 +47,13 @@ class FakeStatus final : public IInGameStatus {
     maximum = followedMaximum;
     return true;
   }
+  float getMaxViewDistance() override { return maxViewDistance; }
+  int32_t getViewDistancePercent() override { return viewPercent; }
+  float getViewDistance() override { return viewDistance; }
+  void setViewDistance(float distance) override {
+    viewDistance = distance;
+    viewDistanceSets.push_back(distance);
+  }
   bool toolTipsOn() override { return toolTips; }
   bool radioToolTipsOn() override { return radioToolTips; }
   std::u16string getInputKeyName(int32_t input) override { return u"K" + std::u16string(1, char16_t('0' + input % 10)); }
@@ -91,6 +98,9 @@ class FakeStatus final : public IInGameStatus {
   tes2::world::IObject* controlled = nullptr;
   tes2::Vec3 position{};
   float clock = 0.0f, respawnDelay = 0.0f, followedHitPoints = 0.0f, followedMaximum = 0.0f;
+  float maxViewDistance = -1.0f, viewDistance = 0.0f;
+  int32_t viewPercent = 100;
+  std::vector<float> viewDistanceSets;
   std::vector<std::string> tips;
   std::vector<std::string> calls;
 };
@@ -274,6 +284,28 @@ TEST_F(InGameStatus, TheEnterGameTipShowsInConquestAndCoopButNotInTeamDeathmatch
     status.status = FakeStatus::c_preGame;
     step();
     EXPECT_TRUE(status.tips.empty());
+  }
+}
+
+// Two frames each: the distance is set once, on the frame it changes.
+TEST_F(InGameStatus, TheViewDistanceIsTheVideoOptionsShareOfTheLevelsMaximumSetWhenItChanges) {
+  struct Case {
+    float maximum;
+    int32_t percent, gameStatus;
+    std::vector<float> sets;
+  };
+  for (const Case& c : {Case{800.0f, 50, FakeStatus::c_playing, {400.0f}},
+                        Case{800.0f, 100, FakeStatus::c_playing, {800.0f}},
+                        Case{-1.0f, 50, FakeStatus::c_playing, {}},
+                        Case{800.0f, 50, FakeStatus::c_preGame, {}}}) {
+    status.maxViewDistance = c.maximum;
+    status.viewPercent = c.percent;
+    status.status = c.gameStatus;
+    status.viewDistance = 0.0f;
+    status.viewDistanceSets.clear();
+    step();
+    step();
+    EXPECT_EQ(status.viewDistanceSets, c.sets) << c.maximum << " " << c.percent << " " << c.gameStatus;
   }
 }
 

@@ -83,7 +83,10 @@ AppMenu::~AppMenu() {
 }
 
 void AppMenuHost::levelLoaded() {
-  if (menus::KsMenu* host = menus::menu()) host->lookUpPickupTemplates();
+  if (menus::KsMenu* host = menus::menu()) {
+    host->lookUpPickupTemplates();
+    host->setInGameMap();
+  }
   startRound();
 }
 

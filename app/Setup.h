@@ -202,6 +202,8 @@ class Setup final : public IGameSetup, public IEventLogSetup {
   // The mod whose accepted checksums apply: the menu's, else the running one.
   std::string contentCrcModName();
   std::string getCurrentLevelName() override { return currentLevelName; }
+  // A client's level from its server: the HUD's map picture and the load counter are read beside it.
+  void setLevelPath(const std::string& path) override { gameLevelPath = path; }
 
   SoundStartup sound;
   bool continueSkirmish = false;

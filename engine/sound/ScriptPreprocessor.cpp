@@ -31,11 +31,15 @@ std::string folderOf(const std::string& path) {
   return slash == std::string::npos ? std::string() : unified.substr(0, slash);
 }
 
+// A script or included file being read: from a stream, or from lines that
+// were read before (then the path only names where they came from).
 struct OpenFile {
   io::IStream* stream;
   std::string path;  // separators unified
   std::string folder;
   std::string level;
+  const std::vector<std::string>* lines = nullptr;
+  size_t nextLine = 0;
 };
 
 // The state of one run; shared by a script and every file it includes.
@@ -43,7 +47,8 @@ class ScriptRun {
  public:
   ScriptRun(ScriptPreprocessor& owner, SoundPatchList& list) : m_owner(owner), m_list(list) {}
   ~ScriptRun() {
-    for (OpenFile& file : m_files) file.stream->release();
+    for (OpenFile& file : m_files)
+      if (file.stream) file.stream->release();
   }
 
   bool open(const std::string& path) {
@@ -53,12 +58,16 @@ class ScriptRun {
     return true;
   }
 
+  void openLines(const std::vector<std::string>& lines, const std::string& origin) {
+    m_files.push_back({nullptr, unifySlashes(origin), folderOf(origin), std::string(), &lines});
+  }
+
   void run() {
     while (!m_files.empty()) {
       std::string line;
       if (!readLine(line)) {
         if (m_files.size() == 1) break;
-        m_files.back().stream->release();
+        if (m_files.back().stream) m_files.back().stream->release();
         m_files.pop_back();
         continue;
       }
@@ -70,7 +79,14 @@ class ScriptRun {
   // False at the end of the top file. A stream that stops giving bytes
   // before its size counts as ended.
   bool readLine(std::string& line) {
-    io::IStream* stream = m_files.back().stream;
+    OpenFile& file = m_files.back();
+    if (file.lines) {
+      if (file.nextLine >= file.lines->size()) return false;
+      for (char c : (*file.lines)[file.nextLine++])
+        if (c != '\r') line.push_back(c);
+      return true;
+    }
+    io::IStream* stream = file.stream;
     if (stream->tell() >= stream->getSize()) return false;
     bool any = false;
     char c;
@@ -224,6 +240,16 @@ bool ScriptPreprocessor::process(const std::string& path, SoundPatchList* list) 
   list->deleteAll();
   ScriptRun run(*this, *list);
   if (!run.open(path)) return false;
+  run.run();
+  return true;
+}
+
+bool ScriptPreprocessor::processLines(const std::vector<std::string>& lines, SoundPatchList* list,
+                                      const std::string& origin) {
+  if (!list) return false;
+  list->deleteAll();
+  ScriptRun run(*this, *list);
+  run.openLines(lines, origin);
   run.run();
   return true;
 }

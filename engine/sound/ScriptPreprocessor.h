@@ -6,6 +6,7 @@
 // The variables and the template level outlive every run; all else is reset.
 #include <map>
 #include <string>
+#include <vector>
 
 namespace orka::tes2::sound {
 
@@ -24,6 +25,9 @@ class ScriptPreprocessor {
   // Runs the script into the list (emptied first). False for a null list or
   // a script that cannot be opened; true otherwise, also when lines failed.
   bool process(const std::string& path, SoundPatchList* list);
+  // The same for a script already read into lines. Origin is the path they
+  // were read from: its folder is where their includes are looked up.
+  bool processLines(const std::vector<std::string>& lines, SoundPatchList* list, const std::string& origin);
 
   // Lines under "#templateLevel X" are kept only while this level is X.
   void setTemplateLevel(const std::string& level) { m_templateLevel = level; }

@@ -118,8 +118,9 @@ void SimpleObjectImpl::attachSounds(SimpleObjectTemplate* objectTemplate) {
   if (loaded.empty() || !g_createSoundObject) return;
   m_soundObject = g_createSoundObject();
   if (!m_soundObject) return;
-  for (const auto& lines : loaded)
-    if (lines) m_soundObject->addScript(*lines);
+  const auto& paths = objectTemplate->soundScripts.scriptPaths();
+  for (size_t i = 0; i < loaded.size(); ++i)
+    if (loaded[i]) m_soundObject->addScriptFrom(*loaded[i], i < paths.size() ? paths[i] : std::string());
   m_soundObject->setOwner(this);
   m_soundObject->start();
 }

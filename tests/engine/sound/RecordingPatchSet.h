@@ -29,6 +29,7 @@ class RecordingPatchSet final : public tes2::sound::SoundPatchSet {
   void startAll() override { say("startAll"); }
   void start(uint32_t group) override { say("start " + std::to_string(group)); }
   void stopAll() override { say("stopAll"); }
+  void stop(uint32_t group) override { say("stop " + std::to_string(group)); }
   void updateAll(float) override { say("updateAll"); }
   bool anyActive() override { return false; }
   void setExtern(uint32_t group, uint32_t index, float value) override {

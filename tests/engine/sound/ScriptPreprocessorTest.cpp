@@ -100,6 +100,38 @@ TEST_F(ScriptPreprocessorTest, FixtureScriptMatchesItsGoldenDump) {
       << low;
 }
 
+// Lines read before, as a template keeps them: the same patches as the file,
+// with includes found beside the file they came from.
+TEST_F(ScriptPreprocessorTest, LinesMakeTheSamePatchesAsTheirFile) {
+  files.add("sounds/weapons/gun.ssc", c_gunScript);
+  files.add("sounds/weapons/sub/deeper/far.ssc", c_farScript);
+  preprocessor.setVariable("Language", "English");
+  preprocessor.setTemplateLevel("HIGH");
+  std::vector<std::string> lines;
+  std::string text = c_gunScript;
+  for (size_t start = 0, end; start < text.size(); start = end + 1) {
+    end = std::min(text.find('\n', start), text.size());
+    lines.push_back(text.substr(start, end - start));
+    if (lines.back().ends_with('\r')) lines.back().pop_back();
+  }
+  const std::string fromFile = run("sounds/weapons/gun.ssc");
+  ASSERT_EQ(fromFile, c_golden);
+  for (const char* origin : {"sounds/weapons/gun.ssc", "sounds\\weapons\\gun.ssc"}) {
+    list.add(new SoundPatch());  // emptied first, as by a file run
+    EXPECT_TRUE(preprocessor.processLines(lines, &list, origin));
+    EXPECT_EQ(dumpPatches(list), fromFile) << origin;
+  }
+  // Without an origin the include is looked up from the root and not found.
+  EXPECT_TRUE(preprocessor.processLines(lines, &list, ""));
+  EXPECT_EQ(dumpPatches(list).find("far away"), std::string::npos);
+  // A script that includes its own origin is caught like a file that does.
+  test::LogRecorder log;
+  EXPECT_TRUE(preprocessor.processLines({"#include gun.ssc", "newPatch", "load x"}, &list, "sounds/weapons/gun.ssc"));
+  EXPECT_TRUE(log.contains("#include gun.ssc is already being read; skipped"));
+  EXPECT_EQ(list.count(), 1u);
+  EXPECT_FALSE(preprocessor.processLines(lines, nullptr, ""));
+}
+
 TEST_F(ScriptPreprocessorTest, ScriptsThatWouldNeverEndStopWithAMessage) {
   struct Case {
     const char* what;

@@ -235,6 +235,7 @@ namespace {
 
 struct SoundLog {
   std::vector<std::string> events;
+  std::vector<std::string> paths;  // where each script was read from
 };
 SoundLog s_sounds;
 
@@ -242,6 +243,10 @@ class RecordingSound final : public ISoundObject {
  public:
   ~RecordingSound() override { s_sounds.events.push_back("deleted"); }
   void addScript(const ScriptLines& lines) override { s_sounds.events.push_back("script " + lines.front()); }
+  void addScriptFrom(const ScriptLines& lines, const std::string& path) override {
+    addScript(lines);
+    s_sounds.paths.push_back(path);
+  }
   void setOwner(IObject*) override { s_sounds.events.push_back("owner"); }
   void start() override { s_sounds.events.push_back("start"); }
   void stop() override { s_sounds.events.push_back("stop"); }
@@ -256,6 +261,9 @@ TEST_F(SimpleObjectTest, SoundScriptsPlayUntilTheObjectIsDestroyed) {
   SimpleObjectImpl* object = make("ObjectTemplate.hasArmor 1\nObjectTemplate.loadSoundScript engine.ssc\n"
                                   "ObjectTemplate.loadSoundScript missing.ssc\n");
   EXPECT_EQ(s_sounds.events, (std::vector<std::string>{"script hum", "owner", "start"}));
+  // Its includes are found beside the script's file.
+  ASSERT_EQ(s_sounds.paths.size(), 1u);
+  EXPECT_TRUE(s_sounds.paths[0].ends_with("engine.ssc")) << s_sounds.paths[0];
   writeFile("engine.ssc", "roar\n");
   object->reloadSounds();
   EXPECT_EQ(s_sounds.events, (std::vector<std::string>{"script hum", "owner", "start", "deleted", "script roar",

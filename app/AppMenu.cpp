@@ -9,6 +9,8 @@
 #include "engine/input/InputSampler.h"
 #include "engine/menu/MenuFiles.h"
 #include "engine/world/IGame.h"
+#include "engine/world/IPlayer.h"
+#include "game/score/KillLines.h"
 #include "menus/GeneralOptionsPage.h"
 #include "menus/CrossHairPage.h"
 #include "menus/DebriefingPage.h"
@@ -164,6 +166,27 @@ void AppMenuHost::showFlagMessage(int32_t kind, tes2::world::IPlayer* player) {
 
 void AppMenuHost::showRadioMessage(int32_t playerId, int32_t message, bool radio) {
   AppMessagePageHost::showOnRadioPage(playerId, message, radio);
+}
+
+namespace {
+
+std::string nameOf(tes2::world::IPlayer* player) { return player ? player->getName() : std::string(); }
+
+void showAndForward(Setup& setup, const KillLine& line, tes2::world::IPlayer* player, int32_t team, bool own) {
+  AppMessagePageHost::showKillLine(line.wide, player ? player->getId() : -1, team, own);
+  setup.sendRemoteConsoleText(line.narrow);
+}
+
+}  // namespace
+
+void AppMenuHost::showKillMessage(tes2::world::IPlayer* killer, int32_t team, tes2::world::IPlayer* victim,
+                                  const std::string& killTextKey, bool localVictim) {
+  showAndForward(m_setup, composeKillLine(nameOf(killer), killTextKey, nameOf(victim)), killer, team, localVictim);
+}
+
+void AppMenuHost::showDeathMessage(tes2::world::IPlayer* player, const std::string& textKey, bool local) {
+  auto* values = dynamic_cast<tes2::world::IGamePlayerValues*>(player);
+  showAndForward(m_setup, composeDeathLine(nameOf(player), textKey), player, values ? values->getTeam() : 0, local);
 }
 
 void AppMenu::setMusicNames(const std::vector<std::string>& names) {
@@ -425,9 +448,7 @@ bool AppMenu::isCampaignPlayed() {
 }
 
 void AppMenu::setCrossHairCenterPoint(bool on) {
-  menus::InGameManager* inGame = m_host->getInGameManager();
-  if (auto* crossHair = inGame ? dynamic_cast<CrossHairPage*>(inGame->getCrossHairPage()) : nullptr)
-    crossHair->setShowCenterPoint(on);
+  AppMessagePageHost::showCrossHairCentre(m_host->getInGameManager(), on);
 }
 
 // 1 and 2: the server wants a (new) password; the prompt shows.

@@ -51,6 +51,10 @@ class AppMenuHost final : public IMenuHost {
   void startRound();
   // The radio page's display, as on a client.
   void showRadioMessage(int32_t playerId, int32_t message, bool radio) override;
+  // The kill list's lines, as on a client, and their narrow copy for the remote console.
+  void showKillMessage(tes2::world::IPlayer* killer, int32_t team, tes2::world::IPlayer* victim,
+                       const std::string& killTextKey, bool localVictim) override;
+  void showDeathMessage(tes2::world::IPlayer* player, const std::string& textKey, bool local) override;
   // The console's chat line and buddy list commands.
   void sayAll(const std::string& text) override;
   std::string getBuddyListText() override;

@@ -9,6 +9,7 @@
 #include "game/templates/ControlPoint.h"
 #include "game/templates/ControlPointTemplate.h"
 #include "game/templates/ObjectiveTemplates.h"
+#include "menus/CrossHairPage.h"
 #include "menus/InfoMenuPage.h"
 #include "menus/KsHudNode.h"
 #include "menus/KsMenu.h"
@@ -197,5 +198,46 @@ void AppMessagePageHost::activateChangeTeamPage() { setSpawnScreenActive(true); 
 void AppMessagePageHost::setHitIndicator(int32_t direction, float intensity) {
   if (menus::KsMenu* host = menus::menu()) host->setHitFromDirection(direction, intensity);
 }
+
+// ---- the chat and kill lists, the centre line ----
+
+void AppMessagePageHost::addMessage(const std::u16string& text, int32_t playerId, int32_t team) {
+  if (menus::KsMenu* host = menus::menu()) host->addPlayerMessage(text, playerId, team);
+}
+
+void AppMessagePageHost::showKillLine(const std::u16string& text, int32_t playerId, int32_t team, bool own) {
+  menus::KsMenu* host = menus::menu();
+  if (!host) return;
+  // Kinds 1 and 2 carry the team's flag and colour.
+  host->addKillMessage(text, playerId, team == 1 || team == 2 ? team : 0);
+  if (own) host->showKillMessage(text);
+}
+
+void AppMessagePageHost::addKill(const std::u16string& text, int32_t team) { showKillLine(text, -1, team, false); }
+
+void AppMessagePageHost::showOwnMessage(const std::u16string& text) {
+  if (menus::KsMenu* host = menus::menu()) host->showKillMessage(text);
+}
+
+void AppMessagePageHost::setCentreMessage(const std::u16string& text) {
+  if (menus::KsMenu* host = menus::menu()) host->showStatusMessage(text);
+}
+
+void AppMessagePageHost::clearCentreMessage() {
+  if (menus::KsMenu* host = menus::menu()) host->hideStatusMessage();
+}
+
+// ---- the view from a placed camera ----
+
+void AppMessagePageHost::setSoldierAndVehicleIcons(bool on) {
+  if (menus::InGameManager* inGame = menus::inGameManager()) inGame->setSoldierAndVehicleIcons(on);
+}
+
+void AppMessagePageHost::showCrossHairCentre(menus::InGameManager* inGame, bool on) {
+  if (auto* crossHair = inGame ? dynamic_cast<CrossHairPage*>(inGame->getCrossHairPage()) : nullptr)
+    crossHair->setShowCenterPoint(on);
+}
+
+void AppMessagePageHost::setCrosshairCentre(bool on) { showCrossHairCentre(menus::inGameManager(), on); }
 
 }  // namespace orka::ks

@@ -13,6 +13,10 @@
 #include "game/templates/ControlPointServices.h"
 #include "menus/MessagePage.h"
 
+namespace orka::menus {
+class InGameManager;
+}
+
 namespace orka::ks {
 
 class AppMessagePageHost final : public IMessagePageHost,
@@ -31,6 +35,11 @@ class AppMessagePageHost final : public IMessagePageHost,
   static menus::IMessagePage* page();
   // The radio page's display of a team radio (team) or local message; nothing without the page.
   static void showOnRadioPage(int32_t playerId, int32_t messageId, bool team);
+  // A kill list line in the colour of the team (1 Axis, 2 Allies, any other uncoloured), a
+  // buddy's in green; own: also the local player's own kill or death text.
+  static void showKillLine(const std::u16string& text, int32_t playerId, int32_t team, bool own);
+  // The in-game crosshair page's centre point; nothing without the page.
+  static void showCrossHairCentre(menus::InGameManager* inGame, bool on);
 
   // ---- IMessagePageHost ----
   bool findControlPointName(int32_t id, std::string& nameKey) override;
@@ -67,6 +76,20 @@ class AppMessagePageHost final : public IMessagePageHost,
   void showRadioMessage(int32_t playerId, int32_t messageId, bool team) override;
   // The local player was hit: the menu host's hit direction.
   void setHitIndicator(int32_t direction, float intensity) override;
+  // A chat line, or a line about a player, in the chat list: the menu host drops an ignored
+  // player's and colours a buddy's.
+  void addMessage(const std::u16string& text, int32_t playerId, int32_t team) override;
+  // The client learns the killer's team only.
+  void addKill(const std::u16string& text, int32_t team) override;
+  void showOwnMessage(const std::u16string& text) override;
+  // The server's centre line (its own messages, votes, connection trouble).
+  void setCentreMessage(const std::u16string& text) override;
+  void clearCentreMessage() override;
+  // A view from an object the player does not sit in (a placed camera): the ammunition pages'
+  // icons, and the HUD's view flag once the view ends.
+  void setSoldierAndVehicleIcons(bool on) override;
+  void clearViewFlag() override { clearArtilleryView(); }
+  void setCrosshairCentre(bool on) override;
 };
 
 }  // namespace orka::ks

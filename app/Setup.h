@@ -191,6 +191,8 @@ class Setup final : public IGameSetup, public IEventLogSetup {
   ServerSettings* getServerSettingsRecord() override { return &serverSettings; }
   void setDedicated(bool on) override { dedicated = on; }
   std::string findSettingsFile(const std::string& relative) override { return getReadableSettingsFile(relative); }
+  // A game message for the remote console's operators while its info service is active.
+  bool sendRemoteConsoleText(const std::string& text) override;
 
   // IEventLogSetup
   const ServerSettings& getServerSettings() override { return serverSettings; }

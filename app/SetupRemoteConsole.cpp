@@ -44,6 +44,12 @@ bool Setup::enableRemoteConsole(const std::string& user, const std::string& pass
   return startRemoteConsole(user, password, port);
 }
 
+bool Setup::sendRemoteConsoleText(const std::string& text) {
+  if (!consoleInfoListener || !consoleInfoListener->isActive()) return false;
+  consoleInfoListener->queue.push_back(text);
+  return true;
+}
+
 void Setup::disableRemoteConsole() {
   remoteConsoleConfigured = false;
   remoteConsoleEnabled = false;

@@ -4,6 +4,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Localization.h"
+#include "engine/core/StringUtil.h"
 #include "engine/io/IFileManager.h"
 #include "engine/io/IoGlobals.h"
 #include "engine/net/Connection.h"
@@ -27,6 +28,7 @@
 #include "game/events/SessionEvents.h"
 #include "game/players/KsPlayer.h"
 #include "game/root/GameHosts.h"
+#include "game/score/KillLines.h"
 #include "game/score/ScoreManager.h"
 #include "game/spawn/KsSpawnPointManager.h"
 
@@ -45,7 +47,8 @@ std::string narrow(const std::u16string& text) {
   return out;
 }
 
-std::u16string widen(const std::string& text) { return std::u16string(text.begin(), text.end()); }
+// Player names are code page 1252 text.
+std::u16string widen(const std::string& text) { return tes2::widenCodePage1252(text); }
 
 std::u16string localised(const std::string& key) { return tes2::localization().lookupWide(key); }
 
@@ -451,7 +454,6 @@ void GameClient::handleSetLevel(const GESetLevel& event) {
 void GameClient::handleScoreMessage(const GEScoreMsg& event) {
   KsPlayer* player = findPlayer(event.playerId);
   if (!player || event.kind > 7) return;
-  const std::u16string name = widen(player->getName());
   const bool team1 = player->getTeam() == 1;
   switch (event.kind) {
     case 0:
@@ -464,11 +466,8 @@ void GameClient::handleScoreMessage(const GEScoreMsg& event) {
       KsPlayer* victim = findPlayer(event.otherPlayerId);
       if (!victim) break;
       victim->setAlive(false);
-      IObjectTemplate* weapon = tes2::world::g_objectTemplateManager
-                                    ? tes2::world::g_objectTemplateManager->getTemplateById(int32_t(event.weaponTemplateId))
-                                    : nullptr;
-      const std::u16string kill = localised(weapon ? weapon->getName() : std::string("DEFAULT_KILL_TEXT"));
-      const std::u16string line = name + u" [" + kill + u"] " + widen(victim->getName());
+      const std::u16string line =
+          composeKillLine(player->getName(), killTextKey(int32_t(event.weaponTemplateId)), victim->getName()).wide;
       addMessage(narrow(line));
       if (g_clientHud) {
         g_clientHud->addKill(line, player->getTeam());
@@ -479,7 +478,7 @@ void GameClient::handleScoreMessage(const GEScoreMsg& event) {
     case 4:
     case 5: {
       if (event.kind == 4) {
-        const std::u16string line = name + u" " + localised("DEATH");
+        const std::u16string line = composeDeathLine(player->getName(), "DEATH").wide;
         addMessage(narrow(line));
         if (g_clientHud) {
           g_clientHud->addKill(line, player->getTeam());
@@ -491,7 +490,7 @@ void GameClient::handleScoreMessage(const GEScoreMsg& event) {
       break;
     }
     case 6: {
-      const std::u16string line = name + u" " + localised("TEAM_KILL");
+      const std::u16string line = composeDeathLine(player->getName(), "TEAM_KILL").wide;
       addMessage(narrow(line));
       if (g_clientHud) {
         g_clientHud->addKill(line, player->getTeam());

@@ -29,6 +29,7 @@
 #include "game/players/KsPlayer.h"
 #include "game/players/PlayerNetworkable.h"
 #include "game/root/GameHosts.h"
+#include "game/score/KillLines.h"
 #include "game/score/ScoreManager.h"
 #include "game/server/GameServer.h"
 #include "game/templates/GameObjectServices.h"
@@ -149,13 +150,9 @@ void GameServer::showScoreEvent(IPlayer* player, int32_t type, int32_t otherPlay
     case Defence:
       menu->showFlagMessage(team == 1 ? 4 : 5, player);
       break;
-    case Kill: {
-      IObjectTemplate* weapon =
-          g_objectTemplateManager ? g_objectTemplateManager->getTemplateById(weaponTemplateId) : nullptr;
-      const std::string key = weapon ? weapon->getName() : std::string("DEFAULT_KILL_TEXT");
-      menu->showKillMessage(player, team, victim, key, victim && victim == local);
+    case Kill:
+      menu->showKillMessage(player, team, victim, killTextKey(weaponTemplateId), victim && victim == local);
       break;
-    }
     case Death:
       menu->showDeathMessage(player, "DEATH", player == local);
       break;

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -530,6 +531,100 @@ TEST(ProgramRun, ClientWithTheMenusShowsTheFrontEnd) {
   EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;
   EXPECT_LT(std::atoi(commandOutput("cat '" + dir.at("front-seconds.txt") + "'").c_str()), 30) << out;
   expectFrontEnd(dir, out);
+}
+
+// Pixels of the image's rectangle [x0, x1) x [y0, y1) with every channel under 60.
+int darkPixels(const Image& image, int x0, int y0, int x1, int y1) {
+  int dark = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const uint8_t* p = &image.rgb[(size_t(y) * size_t(image.width) + size_t(x)) * 3];
+      dark += p[0] < 60 && p[1] < 60 && p[2] < 60 ? 1 : 0;
+    }
+  return dark;
+}
+
+// The sample mod's in-game menu over a single-player start from the menus:
+// the HUD node's minimap in its 175-pixel square at the top right of the
+// 800 x 600 GUI space, against a shot of it the program itself made. With
+// KESTAL_WRITE_GOLDEN=1 the shot becomes the golden image (look at it before
+// keeping it).
+constexpr const char* c_minimapGolden = ORKA_SOURCE_DIR "/tests/app/golden/InGameMinimap.png";
+// Pixels of the 175 x 175 square that may differ by more than 5 %.
+constexpr int c_minimapDifferingPixels = 300;
+
+TEST(ProgramRun, SinglePlayerStartFromTheMenusShowsTheMinimapAtTheTopRight) {
+  for (const char* tool : {"xvfb-run", "import", "convert", "compare", "identify", "xwininfo"})
+    if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
+  if (!std::filesystem::exists(ORKA_SOURCE_DIR "/mods/Kestal/Archives/menu.tsa"))
+    GTEST_SKIP() << "the sample mod's menus are not packed";
+  const char* writeGoldenSetting = std::getenv("KESTAL_WRITE_GOLDEN");
+  const bool writeGolden = writeGoldenSetting && std::string(writeGoldenSetting) == "1";
+  if (!writeGolden && !std::filesystem::exists(c_minimapGolden))
+    GTEST_SKIP() << "no golden minimap yet: the HUD draws the minimap once the in-game status step names the "
+                    "local player and places it; then run this test with KESTAL_WRITE_GOLDEN=1 to make "
+                 << c_minimapGolden;
+  if (!writeGolden) {
+    ASSERT_EQ(commandOutput(std::string("identify -format '%wx%h' '") + c_minimapGolden + "'"), "175x175");
+  }
+  test::TempDir dir("run-minimap");
+  ASSERT_TRUE(dir.ok());
+  ASSERT_TRUE(copyModWithLevels(dir, ""));
+  // As after the skirmish page's restart: the skirmish it continues is the profile's saved one, on
+  // the sample level.
+  for (const char* profile : {"Default", "Custom"})
+    dir.write(std::string("mods/Kestal/Settings/Profiles/") + profile + "/SinglePlayerSettings.con",
+              "Game.setSavedSkirmishMap Harbour\n");
+  writeShotScript(dir);
+  // Shots every 0.5 s until the square holds still over the level (two crops
+  // in a row alike, the sky lit left of it rather than the dark loading
+  // screen), at most 30 s; "settled.txt" says whether it did.
+  dir.write("drive.sh",
+            "'" ORKA_KESTAL_PATH "' +game Kestal +restart 1 +continueSkirmish 1 >out.txt 2>&1 &\n"
+            "start=$(date +%s)\n"
+            "until grep -q 'Single-player game' out.txt || [ $(( $(date +%s) - start )) -ge 90 ]; do sleep 0.2; done\n"
+            "begun=$(date +%s); echo no >settled.txt\n"
+            "while [ $(( $(date +%s) - begun )) -lt 30 ]; do\n"
+            "  sh shot.sh level.ppm\n"
+            "  convert level.ppm -crop 175x175+620+30 +repage minimap.png\n"
+            "  lit=$(convert level.ppm -crop 175x175+440+30 +repage -colorspace gray -threshold 23.5% "
+            "-format '%[fx:mean>0.5]' info:)\n"
+            "  if [ \"$lit\" = 1 ] && [ -f last.png ] && "
+            "[ \"$(compare -metric AE minimap.png last.png null: 2>&1)\" = 0 ]; then echo yes >settled.txt; break; fi\n"
+            "  cp minimap.png last.png; sleep 0.5\n"
+            "done\n" STOP_GAME_LINES);
+  ASSERT_EQ(runDriveScriptOnXvfb(dir), 0);
+  const std::string out = test::readWholeFile(dir.at("out.txt"));
+  EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;
+  ASSERT_EQ(test::countOf(out, "Single-player game on Kestal/Levels/Harbour/"), 1) << out;
+  ASSERT_EQ(commandOutput("cat '" + dir.at("settled.txt") + "'"), "yes") << out;
+  const Image shot = readPpm(dir.at("level.ppm"));
+  ASSERT_EQ(shot.width, 800) << out;
+  ASSERT_EQ(shot.height, 600) << out;
+  // The level, not the loading screen: its sky over its ground, as the
+  // hosted-game test picks its shot, and the sky left of the square.
+  const uint8_t anyFog[3] = {0, 0, 0};
+  EXPECT_GT(figuresOf(shot, anyFog).thirdsDiffer, 16.0) << out;
+  const int skyDark = darkPixels(shot, 440, 30, 615, 205);
+  ASSERT_LT(skyDark, 175 * 175 / 2) << out;
+  // The minimap's dark frame is in the square: neither the sky nor the terrain is that dark.
+  const int squareDark = darkPixels(shot, 620, 30, 795, 205);
+  ASSERT_GT(squareDark, 1000) << out;
+  if (writeGolden) {
+    ASSERT_FALSE(::testing::Test::HasFailure()) << "no golden from a shot that fails the checks above";
+    std::filesystem::create_directories(std::filesystem::path(c_minimapGolden).parent_path());
+    std::filesystem::copy_file(dir.at("minimap.png"), c_minimapGolden,
+                               std::filesystem::copy_options::overwrite_existing);
+    GTEST_SKIP() << "wrote " << c_minimapGolden;
+  }
+  // compare prints the count of differing pixels on stderr and exits with 0
+  // (alike) or 1 (different); anything else is its own failure.
+  const std::string compared = commandOutput("compare -metric AE -fuzz 5% '" + dir.at("minimap.png") + "' '" +
+                                             c_minimapGolden + "' null: 2>&1; echo \" exit $?\"");
+  ASSERT_TRUE(!compared.empty() && std::isdigit(static_cast<unsigned char>(compared[0]))) << compared;
+  const std::string status = compared.substr(compared.rfind(" exit ") + 6);
+  ASSERT_TRUE(status == "0" || status == "1") << compared;
+  EXPECT_LT(std::atof(compared.c_str()), c_minimapDifferingPixels) << compared << "\n" << out;
 }
 
 // The menus on, keys pressed as a player would: the front end shows, the

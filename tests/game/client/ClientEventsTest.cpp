@@ -174,6 +174,81 @@ TEST_F(ClientEventsTest, CreatePlayerMakesTheLocalPlayerAndAcknowledges) {
   EXPECT_EQ(client->getMessageLog().back(), "Player Bob joined the game on team 1");
 }
 
+// The HUD's message and kill lists as the client fills them.
+class MessageListHud : public IClientHud {
+ public:
+  struct Line {
+    std::u16string text;
+    int32_t playerId, team;
+    bool operator==(const Line&) const = default;
+  };
+  void addMessage(const std::u16string& text, int32_t playerId, int32_t team) override {
+    messages.push_back({text, playerId, team});
+  }
+  void addKill(const std::u16string& text, int32_t team) override { kills.emplace_back(text, team); }
+  void showOwnMessage(const std::u16string& text) override { own.push_back(text); }
+  std::vector<Line> messages;
+  std::vector<std::pair<std::u16string, int32_t>> kills;
+  std::vector<std::u16string> own;
+};
+
+class ClientMessageLines : public ClientEventsTest {
+ protected:
+  // The local Ann of the Allies and Zoë (a code page 1252 name) of the Axis.
+  void SetUp() override {
+    ClientEventsTest::SetUp();
+    for (const auto& [name, id, remote] : {std::tuple{"Ann", 4, 0}, std::tuple{"Zo\xEB", 7, 1}}) {
+      GECreatePlayer created;
+      std::strcpy(created.name, name);
+      created.playerId = uint8_t(id);
+      created.team = uint8_t(remote ? 1 : 2);
+      created.remote = uint8_t(remote);
+      client->handleServerEvent(&created);
+    }
+    g_clientHud = &hud;
+  }
+  void TearDown() override {
+    g_clientHud = nullptr;
+    ClientEventsTest::TearDown();
+  }
+  MessageListHud hud;
+};
+
+// A team change is a line of the message list in the new team's colour.
+TEST_F(ClientMessageLines, ATeamChangeIsALineInTheNewTeamsColour) {
+  GESetTeam change(7, 2);
+  client->handleServerEvent(&change);
+  EXPECT_EQ(hud.messages, (std::vector<MessageListHud::Line>{{u"Zo\u00EB JOINED_THE ALLIED_TEAM", 7, 2}}));
+}
+
+// The kill list's lines as the client hears of a kill, a death and a team
+// kill: the killer's team colours each, the local victim also sees it as his own.
+TEST_F(ClientMessageLines, KillsDeathsAndTeamKillsReachTheKillList) {
+  struct Case {
+    GEScoreMsg event;
+    std::u16string line;
+    int32_t team;
+    bool own;
+  };
+  // No template has the weapon's id and no lexicon the keys: the keys stand for their texts.
+  const std::vector<Case> cases = {
+      {GEScoreMsg(GEScoreMsg::c_kill, 7, 4, 12), u"Zo\u00EB [DEFAULT_KILL_TEXT] Ann", 1, true},
+      {GEScoreMsg(GEScoreMsg::c_kill, 4, 7, 12), u"Ann [DEFAULT_KILL_TEXT] Zo\u00EB", 2, false},
+      {GEScoreMsg(4, 7), u"Zo\u00EB DEATH", 1, false},
+      {GEScoreMsg(4, 4), u"Ann DEATH", 2, true},
+      {GEScoreMsg(GEScoreMsg::c_teamKill, 7, 4), u"Zo\u00EB TEAM_KILL", 1, true},
+      {GEScoreMsg(GEScoreMsg::c_teamKill, 4, 7), u"Ann TEAM_KILL", 2, false},
+  };
+  for (size_t what = 0; what < cases.size(); ++what) {
+    Case each = cases[what];
+    hud.kills.clear();
+    hud.own.clear();
+    client->handleServerEvent(&each.event);
+    EXPECT_EQ(hud.kills, (std::vector<std::pair<std::u16string, int32_t>>{{each.line, each.team}})) << what;
+    EXPECT_EQ(hud.own, each.own ? std::vector<std::u16string>{each.line} : std::vector<std::u16string>{}) << what;
+  }
+}
+
 TEST_F(ClientEventsTest, DebugNumbersMayNotSkip) {
   const struct {
     int32_t first, second;

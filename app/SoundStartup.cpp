@@ -204,6 +204,7 @@ void SoundStartup::installObjectSounds(bool on) {
   }
   if (factory == &snd::createWorldSoundObject) factory = nullptr;
   if (g_soldierSpeechSound == &g_speech) g_soldierSpeechSound = nullptr;
+  snd::forgetPreparedSoundScripts();
 }
 
 void SoundStartup::rebuildVoices() {

@@ -38,8 +38,9 @@ void EffectBundle::precache() {
   if (!sounds) return;
   const auto& loaded = soundScripts.loadedScripts();
   const auto& paths = soundScripts.scriptPaths();
+  const world::ScriptLines none;  // an unreadable script keeps its index
   for (size_t i = 0; i < loaded.size(); ++i)
-    if (loaded[i]) sounds->addScriptFrom(*loaded[i], i < paths.size() ? paths[i] : std::string());
+    sounds->addScriptFrom(loaded[i] ? *loaded[i] : none, i < paths.size() ? paths[i] : std::string());
 }
 
 void EffectBundle::addTemplate(const std::string& name) {

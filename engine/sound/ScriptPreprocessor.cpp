@@ -40,7 +40,31 @@ struct OpenFile {
   std::string level;
   const std::vector<std::string>* lines = nullptr;
   size_t nextLine = 0;
+  int depth = 0;  // folders below the folder of the script being run
 };
+
+// The folder depth an include name ends in, counted from its includer's
+// folder at depth; -1 when a ".." of the name climbs above depth 0.
+// The last part is the file itself.
+int includeDepth(const std::string& name, int depth) {
+  size_t start = 0;
+  for (size_t slash; (slash = name.find('/', start)) != std::string::npos; start = slash + 1) {
+    const std::string part = name.substr(start, slash - start);
+    if (part == "..") {
+      if (--depth < 0) return -1;
+    } else if (!part.empty() && part != ".") {
+      ++depth;
+    }
+  }
+  return name.compare(start, std::string::npos, "..") == 0 && depth == 0 ? -1 : depth;
+}
+
+// Scripts can come with a server's files: an include may not name an absolute
+// path or a drive, nor climb above the folder of the script being run.
+bool leavesScriptFolder(const std::string& name, int depth) {
+  return name.starts_with('/') || name.starts_with('\\') || name.find(':') != std::string::npos ||
+         includeDepth(unifySlashes(name), depth) < 0;
+}
 
 // The state of one run; shared by a script and every file it includes.
 class ScriptRun {
@@ -51,10 +75,11 @@ class ScriptRun {
       if (file.stream) file.stream->release();
   }
 
-  bool open(const std::string& path) {
+  bool open(const std::string& path, int depth = 0) {
     io::IStream* stream = io::g_fileManager ? io::g_fileManager->open(path, 2, 0, 0) : nullptr;
     if (!stream) return false;
     m_files.push_back({stream, unifySlashes(path), folderOf(path), std::string()});
+    m_files.back().depth = depth;
     return true;
   }
 
@@ -195,11 +220,18 @@ class ScriptRun {
     return entry == map->second.end() ? nullptr : &entry->second;
   }
 
-  // True when the include was used up: opened, or refused because it would loop.
+  // True when the include was used up: opened, or refused because it would
+  // loop or leave the script's folder.
   bool include(const std::string& rest) {
     std::string name, after;
     splitWord(rest, name, after);
-    const std::string& folder = m_files.back().folder;
+    const OpenFile& includer = m_files.back();
+    if (leavesScriptFolder(name, includer.depth)) {
+      say("#include " + name + " leaves the game folder; skipped");
+      return true;
+    }
+    const int depth = includeDepth(unifySlashes(name), includer.depth);
+    const std::string& folder = includer.folder;
     std::string path = unifySlashes(folder.empty() ? name : folder + "/" + name);
     for (const OpenFile& file : m_files) {
       if (file.path == path) {
@@ -211,7 +243,10 @@ class ScriptRun {
       say("#include " + name + " goes more than 32 files deep; skipped");
       return true;
     }
-    return open(path);
+    if (open(path, depth)) return true;
+    // The line goes on to the parser, which ignores it.
+    say("#include " + name + " not found");
+    return false;
   }
 
   ScriptPreprocessor& m_owner;
@@ -233,6 +268,7 @@ ScriptPreprocessor& ScriptPreprocessor::instance() {
 
 void ScriptPreprocessor::setVariable(const std::string& name, const std::string& value) {
   m_variables["@" + name] = value;
+  ++m_generation;
 }
 
 bool ScriptPreprocessor::process(const std::string& path, SoundPatchList* list) {

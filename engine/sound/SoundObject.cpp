@@ -68,12 +68,6 @@ uint32_t SoundObject::loadScript(const std::string& fileName) {
   return addPatches(list.get());
 }
 
-uint32_t SoundObject::loadScriptLines(const std::vector<std::string>& lines, const std::string& origin) {
-  std::unique_ptr<SoundPatchList> list(newScriptLineList());
-  ScriptPreprocessor::instance().processLines(lines, list.get(), origin);
-  return addPatches(list.get());
-}
-
 SoundPatchSet* SoundObject::getPatchSet(uint32_t index) {
   return index < m_sets.size() ? m_sets[index].get() : nullptr;
 }

@@ -37,9 +37,6 @@ class SoundObject {
   virtual uint32_t addPatches(SoundPatchList* list);
   // Reads the script into a list of its own and adds it; returns the index.
   virtual uint32_t loadScript(const std::string& fileName);
-  // The same for a script already read into lines; origin is the path they
-  // came from, which their includes are found relative to.
-  uint32_t loadScriptLines(const std::vector<std::string>& lines, const std::string& origin);
   // Null at or past the end and for empty entries.
   virtual SoundPatchSet* getPatchSet(uint32_t index);
   virtual void playAll();

@@ -1,9 +1,48 @@
 #include "engine/sound/WorldSoundObject.h"
 
+#include <cstdint>
+#include <map>
+
+#include "engine/sound/ScriptPreprocessor.h"
 #include "engine/sound/SoundObject.h"
+#include "engine/sound/SoundPatchList.h"
 #include "engine/sound/SoundPatchSet.h"
 
 namespace orka::tes2::sound {
+
+namespace {
+
+// A script's patches, made once and shared by every object that plays it
+// (each explosion would otherwise run the preprocessor and reopen its
+// includes): a set copies what it needs from the list when it fills.
+struct PreparedScript {
+  world::ScriptLines lines;
+  uint64_t generation = 0;
+  std::unique_ptr<SoundPatchList> list;
+};
+
+std::map<std::string, PreparedScript>& preparedScripts() {
+  static std::map<std::string, PreparedScript> scripts;
+  return scripts;
+}
+
+// The patches of the lines, made again when the lines or the preprocessor's
+// variables or template level changed since.
+SoundPatchList* prepare(const world::ScriptLines& lines, const std::string& path) {
+  ScriptPreprocessor& preprocessor = ScriptPreprocessor::instance();
+  PreparedScript& script = preparedScripts()[path];
+  if (script.list && script.generation == preprocessor.settingsGeneration() && script.lines == lines)
+    return script.list.get();
+  if (!script.list) script.list.reset(newScriptLineList());
+  preprocessor.processLines(lines, script.list.get(), path);
+  script.lines = lines;
+  script.generation = preprocessor.settingsGeneration();
+  return script.list.get();
+}
+
+}  // namespace
+
+void forgetPreparedSoundScripts() { preparedScripts().clear(); }
 
 // One entry of the player: its tracks are the groups of the entry's set.
 class WorldSoundObject::Patch final : public world::ISoundPatch {
@@ -31,7 +70,8 @@ void WorldSoundObject::addScript(const world::ScriptLines& lines) { addScriptFro
 
 void WorldSoundObject::addScriptFrom(const world::ScriptLines& lines, const std::string& path) {
   if (!m_player) return;
-  SoundPatchSet* set = m_player->getPatchSet(m_player->loadScriptLines(lines, path));
+  // An empty script (one that could not be read) still takes its index.
+  SoundPatchSet* set = m_player->getPatchSet(m_player->addPatches(lines.empty() ? nullptr : prepare(lines, path)));
   // The player hands placement only to the sets it already has.
   if (!set) return;
   if (m_owner) set->setOwnerAll(m_owner);

@@ -53,4 +53,8 @@ class WorldSoundObject final : public world::ISoundObject {
 // object can be made.
 std::unique_ptr<world::ISoundObject> createWorldSoundObject();
 
+// Scripts are preprocessed once per path and kept for the objects made after;
+// this drops them (sound stopping, tests).
+void forgetPreparedSoundScripts();
+
 }  // namespace orka::tes2::sound

@@ -12,7 +12,6 @@
 #include "engine/core/ConsoleDictionary.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Profiler.h"
-#include "engine/core/StandardMemoryPool.h"
 #include "engine/sound/ActivePatchList.h"
 #include "engine/sound/ScriptPreprocessor.h"
 #include "engine/sound/SoundConsole.h"
@@ -29,6 +28,7 @@
 #include "engine/sound/VoiceManager.h"
 #include "platform/sound/SoundApi.h"
 #include "tests/engine/sound/RecordingPatchSet.h"
+#include "tests/engine/sound/SoundObjectPool.h"
 
 namespace orka::ks {
 namespace {
@@ -218,13 +218,9 @@ TEST_F(SoundStartupTest, ObjectSoundsComeWithADeviceAndGoWithTheStop) {
 // The radio voice is handed to patch 23 of the soldier's sound object: the
 // track of that number plays. Without that patch nothing happens.
 TEST_F(SoundStartupTest, ASoldiersVoicePlaysOnPatch23WhenItHasOne) {
-  auto* pool = new tes2::StandardMemoryPool();
-  pool->init(snd::soundObjectBlockSize(), snd::soundObjectBlockSize() * 4, false);
-  tes2::IMemoryPool* previous = snd::soundObjectPool();
-  snd::setSoundObjectPool(pool);
+  test::SoundObjectPool pool(4);
   ASSERT_TRUE(sound.start(nullptr, nullptr));
   ASSERT_NE(g_soldierSpeechSound, nullptr);
-  EXPECT_TRUE(g_soldierSpeechSound->createTone("Sound/Speech/hello.wav"));
   for (int scripts : {24, 23}) {
     SCOPED_TRACE(scripts);
     test::RecordingPatchSetFactory sets;
@@ -237,8 +233,6 @@ TEST_F(SoundStartupTest, ASoldiersVoicePlaysOnPatch23WhenItHasOne) {
   }
   g_soldierSpeechSound->setVoice(nullptr, 5);
   sound.stop();
-  snd::setSoundObjectPool(previous);
-  pool->release();
 }
 
 TEST_F(SoundStartupTest, SoundFrameRunsEveryFourthSixtiethInOrder) {

@@ -7,6 +7,7 @@
 #include "engine/sound/SoundPatch.h"
 #include "engine/sound/SoundPatchList.h"
 #include "tests/common/MemoryFileManager.h"
+#include "tests/common/TempDir.h"
 #include "tests/engine/sound/PatchDump.h"
 #include "tests/engine/sound/SoundTestSupport.h"
 
@@ -122,10 +123,11 @@ TEST_F(ScriptPreprocessorTest, LinesMakeTheSamePatchesAsTheirFile) {
     EXPECT_EQ(dumpPatches(list), fromFile) << origin;
   }
   // Without an origin the include is looked up from the root and not found.
+  test::LogRecorder log;
   EXPECT_TRUE(preprocessor.processLines(lines, &list, ""));
   EXPECT_EQ(dumpPatches(list).find("far away"), std::string::npos);
+  EXPECT_TRUE(log.contains("#include sub\\deeper\\far.ssc not found"));
   // A script that includes its own origin is caught like a file that does.
-  test::LogRecorder log;
   EXPECT_TRUE(preprocessor.processLines({"#include gun.ssc", "newPatch", "load x"}, &list, "sounds/weapons/gun.ssc"));
   EXPECT_TRUE(log.contains("#include gun.ssc is already being read; skipped"));
   EXPECT_EQ(list.count(), 1u);
@@ -178,6 +180,45 @@ TEST_F(ScriptPreprocessorTest, ScriptsThatWouldNeverEndStopWithAMessage) {
     EXPECT_TRUE(ok);
     EXPECT_EQ(dump.rfind(c.dump, 0), 0u) << dump;
     EXPECT_TRUE(log.contains(c.message)) << (log.lines.empty() ? "no message" : log.lines.front());
+  }
+}
+
+// Scripts can come with a server's files: an include stays below the folder
+// of the script being run, at any depth of inclusion.
+TEST_F(ScriptPreprocessorTest, IncludesStayInTheScriptsFolder) {
+  // On disk, so that ".." means what it means to the file system.
+  test::TempDir disk("includes");
+  files.diskRoot = disk.str() + "/";
+  disk.write("game/secret.ssc", "newPatch\nload secret.wav\n");
+  disk.write("game/sounds/shared.ssc", "newPatch\nload shared.wav\n");
+  disk.write("game/sounds/sub/inner.ssc", "#include ../shared.ssc\n#include ../../secret.ssc\n");
+  const struct {
+    const char* include;
+    const char* refused;  // the include refused, or null
+  } cases[] = {
+      {"/etc/secret.ssc", "/etc/secret.ssc"},
+      {"\\etc\\secret.ssc", "\\etc\\secret.ssc"},
+      {"C:/secret.ssc", "C:/secret.ssc"},
+      {"../secret.ssc", "../secret.ssc"},
+      {"sub/../../secret.ssc", "sub/../../secret.ssc"},
+      {"..\\secret.ssc", "..\\secret.ssc"},
+      {"sub/../shared.ssc", nullptr},
+      {"./shared.ssc", nullptr},
+      {"sub/inner.ssc", "../../secret.ssc"},  // its "../shared.ssc" stays inside
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.include);
+    disk.write("game/sounds/main.ssc", std::string("#include ") + c.include + "\n");
+    test::LogRecorder log;
+    const std::string dump = run("game/sounds/main.ssc");
+    EXPECT_EQ(dump.find("secret.wav"), std::string::npos) << dump;
+    if (c.refused) {
+      EXPECT_TRUE(log.contains(std::string("#include ") + c.refused + " leaves the game folder; skipped"));
+    } else {
+      EXPECT_FALSE(log.contains("leaves the game folder"));
+    }
+    const bool reachesShared = !c.refused || std::string(c.include) == "sub/inner.ssc";
+    EXPECT_EQ(dump.find("shared.wav") != std::string::npos, reachesShared) << dump;
   }
 }
 

@@ -11,9 +11,10 @@
 #include "engine/world/IGame.h"
 #include "engine/world/IPlayer.h"
 #include "game/score/KillLines.h"
-#include "menus/GeneralOptionsPage.h"
+#include "menus/ChangeTeamPage.h"
 #include "menus/CrossHairPage.h"
 #include "menus/DebriefingPage.h"
+#include "menus/GeneralOptionsPage.h"
 #include "menus/HostPage.h"
 #include "menus/KsHudNode.h"
 #include "menus/JoinPage.h"
@@ -65,6 +66,8 @@ AppMenu::AppMenu(Setup& setup, std::function<tes2::menu::Tes2System*()> createSy
   };
   m_host = std::make_unique<menus::KsMenu>(links);
   m_host->hudAppearance = &m_hudAppearance;
+  m_status = std::make_unique<AppInGameStatus>(m_setup, *this, *m_host);
+  m_host->setInGameStatus(m_status.get());
   m_frontEndPages.linkPages(*m_host);
   m_hudMaps = std::make_unique<AppHudMaps>(*this);
   m_setup.hudMaps = m_hudMaps.get();
@@ -84,6 +87,8 @@ void AppMenuHost::levelLoaded() {
   startRound();
 }
 
+// Also here and not only in the status step: a round may start with no HUD
+// frame in pre-game (a countdown of 0, the Escape menu up, the HUD off).
 void AppMenuHost::startRound() {
   if (DebriefingPage* page = getDebriefingPage()) page->resetRound();
   if (menus::KsMenu* host = menus::menu()) host->debriefingMusic = true;
@@ -150,11 +155,15 @@ void AppMenuHost::updateDebriefing(int32_t winningTeam) {
   if (DebriefingPage* page = getDebriefingPage()) page->update(winningTeam);
 }
 
-void AppMenu::updateDebriefing(int32_t winner) { m_menuHost.updateDebriefing(winner); }
-
-void AppMenu::endOfRound(float stepLength) {
-  if (DebriefingPage* page = m_menuHost.getDebriefingPage()) page->endOfRound(stepLength);
+void AppMenu::updateDebriefing(int32_t winner) {
+  m_menuHost.updateDebriefing(winner);
+  // What the status step's round's end also does, for a round that ends under
+  // the Escape menu or with the HUD off: the next round's restart message and
+  // the spawn screen after it.
+  m_host->restartMessageShown = false;
+  if (auto* page = dynamic_cast<ChangeTeamPage*>(changeTeamPage())) page->setReopenAfterRespawnDelay(true);
 }
+
 
 void AppMenu::toggleDebriefingDetails() {
   if (DebriefingPage* page = m_menuHost.getDebriefingPage()) page->toggleDebriefing();
@@ -218,15 +227,8 @@ void AppMenu::setPlayerName(const std::string& name) {
   if (menus::GeneralOptionsPage* general = generalOptions()) general->setPlayerName(name);
 }
 
-void AppMenu::handleGameInput(float stepLength, tes2::io::GameInputState& state) {
+void AppMenu::handleGameInput(float /*stepLength*/, tes2::io::GameInputState& state) {
   m_host->movePointer(state);
-  // The radio's flood limit counts real time, the input steps' sum. Only in a
-  // game: the first in-game step must still find the key names dirty. Both
-  // calls move to the in-game status step once it exists.
-  if (RadioPage* radio = m_setup.gameRunning ? radioPage() : nullptr) {
-    radio->advanceClock(stepLength);
-    radio->refreshKeyTexts();
-  }
 }
 
 RadioPage* AppMenu::radioPage() const {
@@ -347,7 +349,8 @@ void AppMenu::update() {
   m_host->update();
   using tes2::world::GSEndGame, tes2::world::GSPlaying, tes2::world::GSPreGame;
   const int32_t status = tes2::world::g_game ? tes2::world::g_game->getGameStatus() : 0;
-  // A round that follows a round's end starts with the debriefing down.
+  // A round that follows a round's end starts with the debriefing down, also
+  // straight into play, which the status step's pre-game reset never sees.
   if (status == GSEndGame) {
     m_roundEnded = true;
   } else if (m_roundEnded && (status == GSPreGame || status == GSPlaying)) {
@@ -363,6 +366,13 @@ void AppMenu::update() {
   if (!debriefingHolds && !(pages().join && pages().join->isLoadingActive()) &&
       m_host->requestedMode == menus::KsMenu::c_loading && m_setup.gameRunning && !m_setup.menuShown)
     m_host->setRequestedMode(menus::KsMenu::c_inGame);
+}
+
+void AppMenu::drawHud(float frameTime, float /*steps*/, tes2::world::IPlayer* localPlayer,
+                      const tes2::Vec3& forward) {
+  if (auto* node = dynamic_cast<KsHudNode*>(m_host->getHudNode()); node && localPlayer)
+    node->setLocalPlayerId(localPlayer->getId());
+  m_host->updateInGameStatus(frameTime, forward);
 }
 
 void AppMenu::openMusicStreams() { openMenuMusic(m_setup, *m_host); }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/AppHosts.h"
+#include "app/AppInGameStatus.h"
 #include "app/HudGameWorld.h"
 #include "app/MenuApplication.h"
 #include "app/MenuPageFactories.h"
@@ -122,7 +123,6 @@ class AppMenu final : public IKsMenu, public ISettingsPages {
   void markFire() override { m_host->markDirectionBar(); }
   // The frame's end-of-round result and the scoreboard key at the round's end.
   void updateDebriefing(int32_t winner) override;
-  void endOfRound(float stepLength) override;
   void toggleDebriefingDetails() override;
 
   // ---- IKsMenu ----
@@ -135,6 +135,8 @@ class AppMenu final : public IKsMenu, public ISettingsPages {
   void setCurrentInterface(int32_t interfaceId) override { m_host->navigate = interfaceId; }
   // The spawn screen covers the view: the frame draws no world behind it.
   bool isChangeTeamPageOpen() override;
+  // The display's HUD pass: the HUD node follows the local player and the in-game status step runs.
+  void drawHud(float frameTime, float steps, tes2::world::IPlayer* localPlayer, const tes2::Vec3& forward) override;
   void applyControlsMouseSettings() override { m_host->applyControlsMouseSettings(); }
   bool isBuddy(const std::string& name) override;
   bool getFullscreenMap() override { return m_host->getFullscreenMap(); }
@@ -204,6 +206,8 @@ class AppMenu final : public IKsMenu, public ISettingsPages {
   ChatHudAppearance m_hudAppearance;
   std::unique_ptr<HudGameWorld> m_hudWorld;
   std::unique_ptr<menus::KsMenu> m_host;
+  // What the in-game status step reads of the game; made with the menu host.
+  std::unique_ptr<AppInGameStatus> m_status;
   // The kit a number key picked for the next choice; -1: the one selected.
   int32_t m_chosenKit = -1;
   // The Hud console object's maps (Setup::hudMaps while the menu lives).

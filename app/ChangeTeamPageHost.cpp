@@ -187,7 +187,6 @@ std::u16string SetupChangeTeamPageHost::lookupWide(const std::string& key) {
 }
 
 void setSpawnScreenActive(bool active) {
-  if (!g_spawnScreenRoutesOpen) return;
   menus::InGameManager* manager = menus::inGameManager();
   if (menus::IChangeTeamPage* page = manager ? manager->getChangeTeamPage() : nullptr) page->setActive(active);
 }

@@ -38,13 +38,8 @@ class SetupChangeTeamPageHost final : public IChangeTeamPageHost {
   std::u16string lookupWide(const std::string& key) override;
 };
 
-// Whether the program's routes (a game start or replay, the local player's
-// death, the in-game menu key) open the spawn screen. Off until the in-game
-// status step drives the open screen (its map, kit data and countdown): shut,
-// the program's input and display stay as without the screen. Tests turn it on.
-inline bool g_spawnScreenRoutesOpen = false;
-
-// Opens or closes the in-game manager's spawn screen for those routes.
+// Opens or closes the in-game manager's spawn screen for the program's routes
+// (a game start or replay, the local player's death, the in-game menu key).
 void setSpawnScreenActive(bool active);
 
 }  // namespace orka::ks

@@ -115,7 +115,8 @@ bool GameDisplay::drawFrame() {
 
   if (application->menuShown || pageOpen) {
     if (menu) menu->paintPages(font);
-    if (pageOpen && managerLocal) {
+    // Not under the Escape menu: the step would take the menu file and the music back to the game's.
+    if (pageOpen && managerLocal && !application->menuShown) {
       drawHud();
       menu->applyControlsMouseSettings();
     }

@@ -210,6 +210,11 @@ bool SetupMenuGame::hasLocalPlayer() {
   return setup && !setup->localPlayerIds.empty() && findPlayer(setup->localPlayerIds.front()) != nullptr;
 }
 
+std::string SetupMenuGame::getCurrentLevelFolder() {
+  Setup* setup = app();
+  return setup ? setup->gameLevelPath : std::string();
+}
+
 bool SetupMenuGame::playerExists(int32_t playerId) { return findPlayer(playerId) != nullptr; }
 
 std::string SetupMenuGame::getPlayerName(int32_t playerId) {

@@ -101,6 +101,8 @@ class SetupMenuGame final : public menus::IMenuGame {
   // The game's artillery camera choice becomes none.
   void clearCameraTarget() override;
   bool hasLocalPlayer() override;
+  // The loaded level's folder, where its map picture lies.
+  std::string getCurrentLevelFolder() override;
   bool playerExists(int32_t playerId) override;
   std::string getPlayerName(int32_t playerId) override;
   // The local player's team; 0 without one.

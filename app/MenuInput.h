@@ -104,8 +104,6 @@ class IMenuInput {
   virtual void markToolTipClosing() {}
   virtual void toggleDebriefingDetails() {}
   virtual void updateDebriefing(int32_t /*winner*/) {}
-  // Every step of a round's end, after the result.
-  virtual void endOfRound(float /*stepLength*/) {}
   virtual bool isHudMessageWaitingForEnter() { return false; }
   virtual void acknowledgeHudMessage() {}
   virtual void refreshSpawnMap() {}

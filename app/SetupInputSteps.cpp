@@ -166,7 +166,6 @@ void Setup::handleGameInput(GameInputState& state) {
             display->setConsoleVisible(false);
           menu->updateDebriefing(scores->getWinner());
         }
-        menu->endOfRound(stepLength);
       }
       if (state.isPressed(c_GIInGameMenu)) menu->setChangeTeamPageActive(!menu->isInGameMenuActive());
     }

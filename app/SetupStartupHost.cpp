@@ -1,6 +1,7 @@
 #include "app/SetupStartupHost.h"
 
 #include "app/Setup.h"
+#include "engine/net/RemoteConsoleServices.h"
 
 namespace orka::ks {
 
@@ -82,6 +83,10 @@ void SetupStartupHost::disableRemoteConsole() { m_setup.disableRemoteConsole(); 
 
 bool SetupStartupHost::getRemoteConsoleEnabled() { return m_setup.remoteConsoleEnabled; }
 
-void SetupStartupHost::setConsoleInfoServer(bool on) { m_setup.consoleInfoServer = on; }
+// The switch also turns the "ConsoleInfo" service itself, so operators get the game's messages.
+void SetupStartupHost::setConsoleInfoServer(bool on) {
+  m_setup.consoleInfoServer = on;
+  if (m_setup.consoleInfoListener) m_setup.consoleInfoListener->enabled = on;
+}
 
 }  // namespace orka::ks

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Debug.h"
 #include "glyx/StringData.h"
 #include "menus/KsHudNode.h"
 #include "menus/KsMenu.h"
@@ -87,6 +88,7 @@ bool ChangeTeamPage::registerFunctions() {
 void ChangeTeamPage::setActive(bool active) {
   if (active == m_active) return;
   m_active = active;
+  ORKA_LOG(tes2::DTLog) << (active ? "Spawn screen opened" : "Spawn screen closed");
   menus::InGameManager* manager = pages();
   menus::IVehiclePage* vehicle = manager ? manager->getVehiclePage() : nullptr;
   menus::IRadioPage* radio = manager ? manager->getRadioPage() : nullptr;

@@ -178,6 +178,8 @@ class JoinPage final : public menus::IJoinPage {
   int32_t getTransitionEffect() const { return m_transitionEffect; }
   int32_t getPasswordAttempts() const { return m_passwordAttempts; }
   bool isLoadingStarted() const { return m_loadingStarted; }
+  // The game runs: the loading step is over.
+  void clearLoadingStarted() { m_loadingStarted = false; }
   bool isErrorShown() const { return m_errorShown; }
   bool getShowLoadingText() const { return m_showLoadingText; }
   const std::u16string& getLevelNameText() const { return m_levelNameText; }

@@ -16,6 +16,7 @@
 #include "menus/MapGridReference.h"
 #include "menus/ChatSettings.h"
 #include "menus/HostPageHosts.h"
+#include "menus/InGameStatus.h"
 #include "menus/KsMenuHosts.h"
 
 namespace orka::glyx {
@@ -563,6 +564,24 @@ class KsMenu final : public IHostMenu {
   bool wasAlive = false;
   // The next round's restart message has been shown.
   bool restartMessageShown = false;
+  // ---- the in-game status step (KsMenuStatus.cpp) ----
+  // Once per frame of a game: which menu file shows, the round's end, and
+  // every HUD display refreshed from the local player. Answers iconLookRotation.
+  float updateInGameStatus(float frameTime, const tes2::Vec3& viewDirection);
+  // What the step reads of the game; null: the step does nothing.
+  void setInGameStatus(IInGameStatus* status) { m_status = status; }
+  IInGameStatus* getInGameStatus() const { return m_status; }
+  bool pickupTemplatesLookedUp = false;
+  float statusMessageTimer = 0.0f;
+  int32_t minutesLeft = 0, secondsLeft = 0;
+  std::string timeText;             // "Time"
+  std::u16string chaseCameraName;    // "ChaseCameraPlayerName"
+  std::u16string chaseCameraToggle;  // "ChaseCameraToggle"
+  // Steps during which "Valid" is held false.
+  int32_t suppressCounter = 0;
+ private:
+  void updateChaseCamera(IInGameStatus& game);
+  void queueSpawnTips(IInGameStatus& game);
 
  private:
   // The artillery camera keys: the next (forward) or previous camera.
@@ -609,6 +628,7 @@ class KsMenu final : public IHostMenu {
   InGameManager* m_inGame = nullptr;
   LevelList* m_levelList = nullptr;
   glyx::Data* m_validData = nullptr;
+  IInGameStatus* m_status = nullptr;
   // Objects the registry refused; kept until the menu host goes.
   std::vector<glyx::Object*> m_refused;
 };

@@ -66,7 +66,6 @@ class AppMenuChangeTeam : public ::testing::Test {
     page = dynamic_cast<ChangeTeamPage*>(inGame->getChangeTeamPage());
     ASSERT_NE(page, nullptr);
   }
-  void TearDown() override { g_spawnScreenRoutesOpen = false; }
 
   // Outlives the menu, whose page may point at it.
   CarrierHost host;
@@ -75,22 +74,7 @@ class AppMenuChangeTeam : public ::testing::Test {
   ChangeTeamPage* page = nullptr;
 };
 
-TEST_F(AppMenuChangeTeam, WhileTheRoutesAreShutNothingOpensTheScreenAndTheFrameRunsAsWithoutIt) {
-  page->setLinks({&host, nullptr, nullptr});
-  menu->host().currentMode = menus::KsMenu::c_inGame;
-  ASSERT_NE(g_clientHud, nullptr);
-  g_clientHud->activateChangeTeamPage();
-  menu->setChangeTeamPageActive(true);
-  page->update(nullptr);
-  EXPECT_FALSE(page->isActive());
-  EXPECT_FALSE(menu->isInGameMenuActive());
-  EXPECT_FALSE(menu->isChangeTeamPageOpen());
-  EXPECT_TRUE(menu->isHudActive());
-  EXPECT_FALSE(menu->isChoiceOpen());
-}
-
 TEST_F(AppMenuChangeTeam, TheGamesDeathHookAndTheInGameMenuKeyOpenTheScreen) {
-  g_spawnScreenRoutesOpen = true;
   EXPECT_NE(menu->host().getSystem()->find("Kit/SelectedKit"), nullptr);
   ASSERT_NE(g_clientHud, nullptr);
   g_clientHud->activateChangeTeamPage();

@@ -78,21 +78,28 @@ TEST_F(AppMenuRadio, TheRadioKeysReachTheShownPage) {
   EXPECT_FALSE(menu->isRadioMenuShown());
 }
 
-TEST_F(AppMenuRadio, TheControlsPageMarksTheKeyNamesAndTheInputStepRereadsThem) {
+TEST_F(AppMenuRadio, TheControlsPageMarksTheKeyNamesAndTheInGameStatusStepRereadsThem) {
   // Rows 68 to 77 each get a name of their own; only 69 to 76 are radio keys.
   for (int32_t row = 68; row <= 77; ++row) {
     const std::string digits = std::to_string(row);
     controls->placeBinding(row, u"R" + std::u16string(digits.begin(), digits.end()), "IDKey_" + digits);
   }
   tes2::io::GameInputState state{};
-  // The front end leaves the names for the first in-game step, which reads
-  // them after a profile switch there.
+  // The front end's input steps leave the names for the first in-game status
+  // step, which reads them after a profile switch there.
   menu->handleGameInput(0.01f, state);
   EXPECT_TRUE(radio->areKeysDirty());
   EXPECT_EQ(radio->getKeyText(0), u"");
 
-  setup.gameRunning = true;
-  menu->handleGameInput(0.01f, state);
+  tes2::world::PlayerManager players;
+  auto* local = new KsPlayer();
+  local->setId(3);
+  local->setAlive(true);
+  players.addPlayer(local);
+  players.setLocalPlayer(local);
+  tes2::world::g_playerManager = &players;
+  const auto hud = [&] { menu->drawHud(0.01f, 1.0f, local, tes2::Vec3{0.0f, 0.0f, 1.0f}); };
+  hud();
   EXPECT_FALSE(radio->areKeysDirty());
   for (int32_t n = 1; n <= 8; ++n) {
     const std::string digits = std::to_string(68 + n);
@@ -107,10 +114,12 @@ TEST_F(AppMenuRadio, TheControlsPageMarksTheKeyNamesAndTheInputStepRereadsThem) 
   ASSERT_TRUE(controls->getLinks().refreshRadioPage);
   controls->getLinks().refreshRadioPage();
   EXPECT_TRUE(radio->areKeysDirty());
-  menu->handleGameInput(0.01f, state);
+  hud();
   EXPECT_FALSE(radio->areKeysDirty());
   EXPECT_EQ(radio->getKeyText(0), u"Q");
-  setup.gameRunning = false;
+  tes2::world::g_playerManager = nullptr;
+  players.removePlayer(local);
+  local->release();
 }
 
 TEST_F(AppMenuRadio, StoppingTheGameEmptiesTheControlPointList) {

@@ -21,6 +21,7 @@
 #include "engine/world/BlockPool.h"
 #include "engine/world/Player.h"
 #include "game/objects/Objective.h"
+#include "game/players/KsPlayer.h"
 #include "game/templates/ControlPoint.h"
 #include "game/templates/ControlPointTemplate.h"
 #include "game/templates/ObjectiveTemplates.h"
@@ -30,6 +31,7 @@
 #include "glyx/StringData.h"
 #include "game/module/CampaignStatistics.h"
 #include "game/module/ChatHudAppearance.h"
+#include "menus/ChangeTeamPage.h"
 #include "menus/CrossHairPage.h"
 #include "menus/CustomGamePage.h"
 #include "menus/DirectionBarPage.h"
@@ -361,16 +363,19 @@ TEST_F(AppMenuOverTheModsMenus, TheDebriefingIsOnePageForTheFrameTheGameAndTheCa
   EXPECT_EQ(page->showDebriefing, 1);
 }
 
-// Until the in-game status step exists the frame ends and starts rounds for
+// The display's HUD pass runs the in-game status step, which ends rounds for
 // the debriefing: the loading menu holds through the round's end, and the next
-// round gets its in-game menus and ticket blinks back.
+// round, through pre-game or straight into play, gets its in-game menus, its
+// ticket blinks and the result music back.
 TEST_F(AppMenuOverTheModsMenus, ASecondRoundStartsWithTheDebriefingDownAndTheTicketsBlinking) {
   menus::InGameManager* inGame = menu->host().getInGameManager();
   ASSERT_NE(inGame, nullptr);
   auto* page = dynamic_cast<DebriefingPage*>(inGame->getDebriefingPage());
   auto* tickets = dynamic_cast<TicketPage*>(inGame->getTicketPage());
+  auto* spawnScreen = dynamic_cast<ChangeTeamPage*>(inGame->getChangeTeamPage());
   ASSERT_NE(page, nullptr);
   ASSERT_NE(tickets, nullptr);
+  ASSERT_NE(spawnScreen, nullptr);
   RoundEndGame round;
   DebriefingLinks links = page->getLinks();
   links.game = &round;
@@ -382,24 +387,48 @@ TEST_F(AppMenuOverTheModsMenus, ASecondRoundStartsWithTheDebriefingDownAndTheTic
   auto* game = new tes2::tool::test::FakeGame();
   tes2::world::g_game = game;
   setup.gameRunning = true;
+  tes2::world::PlayerManager players;
+  auto* local = new KsPlayer();
+  local->setId(3);
+  local->setTeam(1);
+  local->setAlive(true);
+  players.addPlayer(local);
+  players.setLocalPlayer(local);
+  tes2::world::g_playerManager = &players;
+  const auto frame = [&] {
+    menu->update();
+    menu->drawHud(0.1f, 1.0f, local, tes2::Vec3{0.0f, 0.0f, 1.0f});
+  };
 
+  // The second round has no pre-game countdown.
+  const int32_t nextStatus[] = {tes2::world::GSPreGame, tes2::world::GSPlaying};
   for (int roundNumber = 1; roundNumber <= 2; ++roundNumber) {
     SCOPED_TRACE(roundNumber);
     game->status = tes2::world::GSEndGame;
     menu->update();
+    // The input step's result alone (no HUD frame: the Escape menu, the HUD
+    // off) readies the next round's restart message and spawn screen.
+    menu->host().restartMessageShown = true;
+    spawnScreen->setReopenAfterRespawnDelay(false);
     menu->updateDebriefing(1);
-    menu->endOfRound(0.1f);
+    EXPECT_FALSE(menu->host().restartMessageShown);
+    EXPECT_TRUE(spawnScreen->getReopenAfterRespawnDelay());
+    menu->drawHud(0.1f, 1.0f, local, tes2::Vec3{0.0f, 0.0f, 1.0f});
     EXPECT_TRUE(page->isShown());
     EXPECT_EQ(menu->host().requestedMode, menus::KsMenu::c_loading);
-    // A frame without a step keeps the debriefing's menu file.
-    menu->update();
+    // Another frame keeps the debriefing's menu file.
+    frame();
     EXPECT_EQ(menu->host().requestedMode, menus::KsMenu::c_loading);
     tickets->setAlliedTicketBlink(true);
     EXPECT_FALSE(tickets->getAlliedTicketBlink());
 
-    game->status = tes2::world::GSPreGame;
-    menu->update();
+    // The scoreboard the player kept up goes with the round.
+    page->scoreboardShown = page->toggledByPlayer = true;
+    game->status = nextStatus[roundNumber - 1];
+    frame();
     EXPECT_FALSE(page->isShown());
+    EXPECT_FALSE(page->scoreboardShown);
+    EXPECT_FALSE(page->toggledByPlayer);
     EXPECT_EQ(menu->host().requestedMode, menus::KsMenu::c_inGame);
     EXPECT_TRUE(menu->host().debriefingMusic);
     tickets->setAlliedTicketBlink(true);
@@ -408,6 +437,9 @@ TEST_F(AppMenuOverTheModsMenus, ASecondRoundStartsWithTheDebriefingDownAndTheTic
     menu->host().debriefingMusic = false;
   }
 
+  tes2::world::g_playerManager = nullptr;
+  players.removePlayer(local);
+  local->release();
   tes2::world::g_game = nullptr;
   game->release();
 }

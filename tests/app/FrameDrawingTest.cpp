@@ -246,6 +246,10 @@ TEST_F(FrameDrawing, TheChangeTeamPageClearsBlackDrawsNoViewAndStillTheHud) {
   const Lines expected = {"Clear(0, 3, 0x0, 1, 0)", "BeginScene", "#paint 0 800", "#hud", "#mouse",
                           "EndScene",     "#messages",  "Present"};
   EXPECT_EQ(frame(), expected);
+  // The Escape menu over the screen: the pages are painted, the HUD step waits.
+  application.menuShown = true;
+  const Lines underMenu = {"Clear(0, 3, 0x0, 1, 0)", "BeginScene", "#paint 0 800", "EndScene", "#messages", "Present"};
+  EXPECT_EQ(frame(), underMenu);
 }
 
 TEST_F(FrameDrawing, TheConsoleHidesTheOverlaysButNotTheEditorTexts) {

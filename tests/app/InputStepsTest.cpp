@@ -69,7 +69,6 @@ class FakeMenu final : public IKsMenu {
   void nextArtilleryCamera() override { calls.push_back("next camera"); }
   void previousArtilleryCamera() override { calls.push_back("previous camera"); }
   void toggleArtilleryView() override { calls.push_back("view"); }
-  void endOfRound(float stepLength) override { roundEndTime += stepLength; }
   bool isInGameMenuSelecting() override { return choiceOpen; }
   bool isChoiceOpen() override { return choiceOpen; }
   void setChosenEntry(int32_t entry) override { calls.push_back("entry " + std::to_string(entry)); }
@@ -89,7 +88,6 @@ class FakeMenu final : public IKsMenu {
   bool choiceOpen = false;
   std::vector<std::string> calls;
   int32_t itemEntry = 1;
-  float roundEndTime = 0.0f;
   int fades = 0, musicStarts = 0, requestClears = 0, gameInputs = 0, sayAllOpens = 0, confirms = 0, fireMarks = 0;
   std::vector<std::u16string> edits;
   std::vector<int32_t> radioSelections;
@@ -349,16 +347,6 @@ TEST_F(InputSteps, SinglePlayerMenuPausesOnlyAGameThatWasRunning) {
   setup.toggleGamePause(setup.pauseShowMenu);
   EXPECT_EQ(game.status, world::GSPlaying);
   EXPECT_EQ(menu->fades, 4);
-}
-
-TEST_F(InputSteps, EachStepOfARoundsEndRunsTheDebriefingsEndOfRound) {
-  setup.gameRunning = true;
-  step(PlayerInputState());
-  EXPECT_EQ(menu->roundEndTime, 0.0f);
-  game.status = world::GSEndGame;
-  step(PlayerInputState());
-  step(PlayerInputState());
-  EXPECT_FLOAT_EQ(menu->roundEndTime, 2 * setup.stepLength);
 }
 
 TEST_F(InputSteps, MenuKeyWaitsForTheFadeAVideoChangeAndAKeyBeingBound) {

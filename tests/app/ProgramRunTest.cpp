@@ -462,6 +462,8 @@ constexpr Rectangle c_titleRectangle{100, 67, 72, 16};
 // press waits for the window to change (at most 9 s) before the next.
 #define HOLD_DOWN "xdotool keydown Down; sleep 0.15; xdotool keyup Down"
 #define HOLD_OK "xdotool mousedown 1; sleep 0.15; xdotool mouseup 1"
+// The in-game menu key, the spawn screen's done key.
+#define HOLD_DONE "xdotool keydown p; sleep 0.15; xdotool keyup p"
 constexpr const char* c_pressFunction =
     "press() {\n"
     "  sh shot.sh before.ppm; eval \"$1\"; i=0\n"
@@ -639,6 +641,16 @@ TEST(ProgramRun, ClientWithTheMenusHostsALanGameFromTheFrontEnd) {
   ASSERT_TRUE(dir.ok());
   ASSERT_TRUE(copyModWithLevels(dir, "renderer.fogColorVec 0.25/0.5/0.75\n"));
   dir.write("mods/Kestal/Settings/maplist.con", "");
+  // The open spawn screen covers the view (the profiles are made from these
+  // presets): a level shot shows the level only once the screen is closed.
+  const std::string drawBehind = "game.setRenderWhenSpawnMenu 1";
+  for (const char* preset : {"VideoHigh.con", "VideoMedium.con"}) {
+    const std::string file = std::string("mods/Kestal/Settings/Default/") + preset;
+    std::string text = test::readWholeFile(dir.at(file));
+    const size_t at = text.find(drawBehind);
+    ASSERT_NE(at, std::string::npos) << file;
+    dir.write(file, text.replace(at, drawBehind.size(), "game.setRenderWhenSpawnMenu 0"));
+  }
   writeShotScript(dir);
   dir.write("drive.sh",
             startAndWaitForTheFrontEnd() + c_pressFunction +
@@ -652,10 +664,17 @@ TEST(ProgramRun, ClientWithTheMenusHostsALanGameFromTheFrontEnd) {
                 "  if ss -Huln 'sport = :14567' | grep -q 14567; then echo $(( $(date +%s) - hosted )) >port-seconds.txt; break; fi\n"
                 "  sleep 0.5\n"
                 "done\n"
+                // The game's start opens the spawn screen; the player closes it with its done key.
+                "i=0; until grep -q 'Spawn screen opened' out.txt || [ $i -ge 150 ]; do sleep 0.2; i=$((i + 1)); done\n"
+                "spawnState() { grep -o 'Spawn screen [a-z]*' out.txt | tail -1; }\n"
+                "if [ \"$(spawnState)\" = 'Spawn screen opened' ]; then " HOLD_DONE "; sleep 1; fi\n"
+                "spawnState >spawn-state.txt\n"
                 "for i in 1 2 3 4 5 6; do sleep 2; sh shot.sh level$i.ppm; done\n" STOP_GAME_LINES);
   ASSERT_EQ(runDriveScriptOnXvfb(dir), 0);
   const std::string out = test::readWholeFile(dir.at("out.txt"));
   EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;
+  EXPECT_GE(test::countOf(out, "Spawn screen opened"), 1) << out;
+  EXPECT_EQ(commandOutput("cat '" + dir.at("spawn-state.txt") + "'"), "Spawn screen closed") << out;
 
   // The front end within 30 s: the background at the corners, glyphs in the title.
   EXPECT_LT(std::atoi(commandOutput("cat '" + dir.at("front-seconds.txt") + "'").c_str()), 30) << out;

@@ -7,6 +7,7 @@
 
 #include "app/Setup.h"
 #include "engine/io/OldConsole.h"
+#include "engine/net/RemoteConsoleServices.h"
 #include "tests/app/SettingsFiles.h"
 
 namespace orka::ks {
@@ -57,17 +58,20 @@ TEST_F(RemoteConsoleCommands, WithoutAServerTheValuesAreKeptAndTheConsoleStaysCl
   EXPECT_EQ(adminFile(), "");
 }
 
-TEST_F(RemoteConsoleCommands, TheConsoleInfoServerFlagIsAllThatChanges) {
+TEST_F(RemoteConsoleCommands, TheConsoleInfoServerSwitchTurnsTheInfoServiceAndNothingElse) {
   EXPECT_EQ(typed("admin.enableRemoteConsole u p"), "");
   const std::string before = adminFile();
   EXPECT_FALSE(setup.consoleInfoServer);
   EXPECT_EQ(typed("admin.enableConsoleInfoServer"), "");
   EXPECT_TRUE(setup.consoleInfoServer);
+  ASSERT_TRUE(setup.consoleInfoListener);
+  EXPECT_TRUE(setup.consoleInfoListener->enabled);
   EXPECT_EQ(adminFile(), before);
   EXPECT_TRUE(setup.remoteConsoleConfigured);
   EXPECT_EQ(typed("admin.getRemoteConsoleEnabled"), "0");
   EXPECT_EQ(typed("admin.disableConsoleInfoServer"), "");
   EXPECT_FALSE(setup.consoleInfoServer);
+  EXPECT_FALSE(setup.consoleInfoListener->enabled);
   EXPECT_EQ(adminFile(), before);
 }
 

@@ -1,0 +1,379 @@
+// The menu host's in-game status step over a game of the test's own and the
+// in-game pages' recording doubles: the round clock, the pre-game and restart
+// messages, the countdown of a dead player, the chase camera, the tool tips
+// and the flag carrier's icons.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "menus/InGameStatus.h"
+#include "menus/KsMenu.h"
+#include "tests/menus/MenuApplicationStub.h"
+#include "tests/menus/menuhost/PageDoubles.h"
+
+namespace orka::menus {
+namespace {
+
+class NoGame final : public IMenuGame {
+ public:
+  bool gameExists() override { return true; }
+  void setConnectionType(int32_t) override {}
+  void disconnectClient(int32_t) override {}
+  void clearClientErrorSuppression() override {}
+};
+
+// The running game as the step reads it; tips and spawn-screen calls are recorded.
+class FakeStatus final : public IInGameStatus {
+ public:
+  bool hasLocalPlayer() override { return localPlayer; }
+  bool gameExists() override { return true; }
+  int32_t getGameStatus() override { return status; }
+  int32_t getPlayMode() override { return mode; }
+  int32_t getPlayersNeeded() override { return needed; }
+  int32_t getPlayerCount() override { return players; }
+  int32_t getRoundEndTime() override { return roundEnd; }
+  float getGameClock() override { return clock; }
+  bool isLocalPlayerAlive() override { return alive; }
+  int32_t getLocalPlayerTeam() override { return team; }
+  float getRespawnDelay() override { return respawnDelay; }
+  bool isFlagCarrier() override { return carrier; }
+  int32_t getChaseTarget() override { return chaseTarget; }
+  bool findPlayer(int32_t id, std::string& name, float& hitPoints, float& maximum) override {
+    if (id != 7) return false;
+    name = "Ann";
+    hitPoints = followedHitPoints;
+    maximum = followedMaximum;
+    return true;
+  }
+  float getMaxViewDistance() override { return maxViewDistance; }
+  int32_t getViewDistancePercent() override { return viewPercent; }
+  float getViewDistance() override { return viewDistance; }
+  void setViewDistance(float distance) override {
+    viewDistance = distance;
+    viewDistanceSets.push_back(distance);
+  }
+  bool toolTipsOn() override { return toolTips; }
+  bool radioToolTipsOn() override { return radioToolTips; }
+  std::u16string getInputKeyName(int32_t input) override { return u"K" + std::u16string(1, char16_t('0' + input % 10)); }
+  int32_t getSpawnKit() override { return kit; }
+  void showTip(const StatusTip& tip) override { tips.push_back("show " + describe(tip)); }
+  void queueTip(const StatusTip& tip) override { tips.push_back("queue " + describe(tip)); }
+  void armSpawnScreen() override { calls.push_back("arm"); }
+  void spawned() override { calls.push_back("spawned"); }
+  void reopenSpawnScreen() override { calls.push_back("reopen"); }
+  tes2::world::IObject* getControlledObject() override { return controlled; }
+  bool controlsOwnSoldier() override { return ownSoldier; }
+  tes2::Vec3 getControlledPosition() override { return position; }
+  bool readSoldierPose(int32_t& pose, std::string& icon, bool& parachute) override {
+    if (!soldier) return false;
+    pose = stance;
+    icon = stance == 1 ? "crouch.tga" : "stand.tga";
+    parachute = parachuting;
+    return true;
+  }
+  bool readSoldierArmor(float& hitPoints, float& maximum) override {
+    hitPoints = 37.5f;
+    maximum = 50.0f;
+    return soldierArmor;
+  }
+  bool readControlledArmor(float& hitPoints, float& minimum, float& maximum) override {
+    hitPoints = 30.0f;
+    minimum = 10.0f;
+    maximum = 110.0f;
+    return vehicleArmor;
+  }
+
+  static std::string describe(const StatusTip& tip) {
+    std::string out = std::to_string(tip.index) + " " + tip.textKey + " " + std::to_string(static_cast<int>(tip.time));
+    for (int32_t input : tip.keyInputs) out += " " + std::to_string(input);
+    return out;
+  }
+
+  bool localPlayer = true, alive = true, carrier = false, toolTips = false, radioToolTips = false;
+  int32_t status = c_playing, mode = c_teamDeathmatch, needed = 0, players = 0, roundEnd = 0, team = 1;
+  int32_t chaseTarget = -1, kit = 1, stance = 0;
+  bool soldier = false, parachuting = false, soldierArmor = false, vehicleArmor = false, ownSoldier = true;
+  tes2::world::IObject* controlled = nullptr;
+  tes2::Vec3 position{};
+  float clock = 0.0f, respawnDelay = 0.0f, followedHitPoints = 0.0f, followedMaximum = 0.0f;
+  float maxViewDistance = -1.0f, viewDistance = 0.0f;
+  int32_t viewPercent = 100;
+  std::vector<float> viewDistanceSets;
+  std::vector<std::string> tips;
+  std::vector<std::string> calls;
+};
+
+class InGameStatus : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    menu.reset();
+    KsMenuLinks links;
+    links.application = &app;
+    links.game = &game;
+    links.inGamePages = &pages;
+    menu = std::make_unique<KsMenu>(links);
+    menu->setInGameStatus(&status);
+  }
+  void step(float seconds = 0.1f) { menu->updateInGameStatus(seconds, tes2::Vec3{0.0f, 0.0f, 1.0f}); }
+  std::string text(const std::u16string& wide) const { return KsMenu::toNarrowString(wide); }
+
+  testing::MenuApplicationStub app;
+  NoGame game;
+  testing::PageLog log;
+  testing::InGameFactory pages{log};
+  FakeStatus status;
+  std::unique_ptr<KsMenu> menu;
+};
+
+TEST_F(InGameStatus, WithoutALocalPlayerNothingChanges) {
+  status.localPlayer = false;
+  status.roundEnd = 125;
+  step();
+  EXPECT_TRUE(menu->isMainMenu);
+  EXPECT_FALSE(menu->showTime);
+  EXPECT_FALSE(menu->pickupTemplatesLookedUp);
+}
+
+TEST_F(InGameStatus, TheRoundClockShowsMinutesAndSecondsLeftAndAnEndOfZeroHidesIt) {
+  status.roundEnd = 200;
+  status.clock = 75.0f;
+  step();
+  EXPECT_TRUE(menu->showTime);
+  EXPECT_EQ(menu->timeText, "02:05");
+  EXPECT_EQ(menu->minutesLeft, 2);
+  EXPECT_EQ(menu->secondsLeft, 5);
+  status.roundEnd = 0;
+  step();
+  EXPECT_FALSE(menu->showTime);
+  EXPECT_FALSE(menu->isMainMenu);
+  EXPECT_EQ(menu->showDisconnect, 2);
+}
+
+TEST_F(InGameStatus, PreGameCountFollowsThePlayersThenTheRestartMessageShowsOnceForUnderFiveSeconds) {
+  menu->sessionKind = 2;
+  status.needed = 4;
+  status.players = 1;
+  step(1.0f);
+  EXPECT_EQ(text(menu->statusMessage), "INFO_MESSAGE_GAME_NOT_STARTED 3");
+  EXPECT_EQ(menu->showDisconnect, 1);
+  status.calls.clear();
+  status.players = 4;
+  for (int i = 0; i < 5; ++i) step(1.0f);
+  EXPECT_EQ(text(menu->statusMessage), "INFO_MESSAGE_GAME_IS_RESTARTING");  // 1 s left
+  EXPECT_TRUE(status.calls.empty());
+  step(1.0f);
+  EXPECT_EQ(text(menu->statusMessage), "");
+  EXPECT_EQ(status.calls, std::vector<std::string>{"reopen"});
+  // A player leaving brings back nothing in this round.
+  status.players = 1;
+  step(1.0f);
+  EXPECT_EQ(text(menu->statusMessage), "");
+  // The round's end clears the mark; the next round counts again.
+  menu->restartMessageShown = false;
+  step(1.0f);
+  EXPECT_EQ(text(menu->statusMessage), "INFO_MESSAGE_GAME_NOT_STARTED 3");
+}
+
+TEST_F(InGameStatus, ASinglePlayerSessionShowsNoPreGameMessage) {
+  menu->sessionKind = 0;
+  status.needed = 4;
+  step();
+  EXPECT_EQ(text(menu->statusMessage), "");
+}
+
+TEST_F(InGameStatus, ADeadPlayerCountsDownToSpawnOrToTheRoundsStart) {
+  struct Case {
+    int32_t gameStatus;
+    const char* caption;
+  };
+  for (const Case& c : {Case{FakeStatus::c_playing, "TIME_TO_SPAWN"}, Case{FakeStatus::c_preGame, "TIME_TO_START"},
+                        Case{FakeStatus::c_paused, "TIME_TO_SPAWN"}}) {
+    status.status = c.gameStatus;
+    status.alive = false;
+    status.respawnDelay = 4.9f;
+    step();
+    EXPECT_EQ(menu->timer, 4) << c.caption;
+    EXPECT_EQ(text(menu->timerText), c.caption);
+  }
+}
+
+TEST_F(InGameStatus, DeathArmsTheSpawnScreenOnceAndSpawningResetsTheTimer) {
+  status.alive = true;
+  step();
+  EXPECT_EQ(status.calls, std::vector<std::string>{"spawned"});
+  status.alive = false;
+  status.respawnDelay = 3.0f;
+  step();
+  step();
+  EXPECT_EQ(status.calls, (std::vector<std::string>{"spawned", "arm"}));
+  EXPECT_EQ(menu->timer, 3);
+  status.alive = true;
+  step();
+  EXPECT_EQ(menu->timer, 0);
+  EXPECT_EQ(status.calls, (std::vector<std::string>{"spawned", "arm", "spawned"}));
+}
+
+TEST_F(InGameStatus, AFollowedPlayerShowsNameAndHealthAndTheToggleKey) {
+  status.alive = false;
+  status.chaseTarget = 7;
+  status.followedHitPoints = 37.5f;
+  status.followedMaximum = 50.0f;
+  step();
+  EXPECT_TRUE(menu->showChaseCamera);
+  EXPECT_EQ(text(menu->chaseCameraName), "Ann[75%]");
+  EXPECT_EQ(text(menu->chaseCameraToggle), "K6: DEATH_CAMERA_TOGGLE");
+  // Without armor the health reads -1.
+  status.followedMaximum = 0.0f;
+  step();
+  EXPECT_EQ(text(menu->chaseCameraName), "Ann[-1%]");
+  // A player the game cannot find, or no target, shows no chase camera.
+  status.chaseTarget = 9;
+  step();
+  EXPECT_FALSE(menu->showChaseCamera);
+  status.chaseTarget = 7;
+  step();
+  status.alive = true;
+  step();
+  EXPECT_FALSE(menu->showChaseCamera);
+}
+
+TEST_F(InGameStatus, SpawningQueuesTheInterfaceTipTheKitsTipAndTheCommunicationTip) {
+  struct Case {
+    int32_t kit;
+    bool radioToolTips;
+    std::vector<std::string> tips;
+  };
+  const std::string first = "queue 1 TOOLTIP_INTERFACE 20 24 25 76";
+  const std::string last = "queue 22 TOOLTIP_COMMUNICATION 35 69 70 71 72 73 74 75 76";
+  for (const Case& c : {Case{5, true, {first, "queue 55 TOOLTIP_ROCKETPACK 25 18 19 20 21", last}},
+                        Case{0, true, {first, "queue 2 TOOLTIP_SOLDIER_SCOUT 15 18 19 20 21 22", last}},
+                        Case{4, true, {first, "queue 6 TOOLTIP_SOLDIER_ENGINEER 15 18 19 20 21 22 23", last}},
+                        Case{6, true, {first, last}}, Case{-1, true, {first, last}}, Case{5, false, {}}}) {
+    SetUp();
+    status.tips.clear();
+    status.kit = c.kit;
+    status.radioToolTips = c.radioToolTips;
+    step();
+    step();  // only the first living step queues them
+    EXPECT_EQ(status.tips, c.tips) << "kit " << c.kit;
+  }
+}
+
+TEST_F(InGameStatus, TheEnterGameTipShowsInConquestAndCoopButNotInTeamDeathmatch) {
+  struct Case {
+    int32_t mode;
+    bool toolTips;
+    std::vector<std::string> tips;
+  };
+  const std::string respawn = "queue 30 TOOLTIP_RESPAWN 10 60";
+  const std::string enter = "show 0 TOOLTIP_ENTER_GAME 10";
+  for (const Case& c : {Case{FakeStatus::c_conquest, true, {enter, respawn}},
+                        Case{FakeStatus::c_coop, true, {enter, respawn}},
+                        Case{FakeStatus::c_teamDeathmatch, true, {respawn}},
+                        Case{FakeStatus::c_conquest, false, {}}}) {
+    status.tips.clear();
+    status.mode = c.mode;
+    status.toolTips = c.toolTips;
+    status.status = FakeStatus::c_playing;
+    step();
+    EXPECT_EQ(status.tips, c.tips) << "mode " << c.mode;
+    // Before the round starts no game tip is offered.
+    status.tips.clear();
+    status.status = FakeStatus::c_preGame;
+    step();
+    EXPECT_TRUE(status.tips.empty());
+  }
+}
+
+// Two frames each: the distance is set once, on the frame it changes.
+TEST_F(InGameStatus, TheViewDistanceIsTheVideoOptionsShareOfTheLevelsMaximumSetWhenItChanges) {
+  struct Case {
+    float maximum;
+    int32_t percent, gameStatus;
+    std::vector<float> sets;
+  };
+  for (const Case& c : {Case{800.0f, 50, FakeStatus::c_playing, {400.0f}},
+                        Case{800.0f, 100, FakeStatus::c_playing, {800.0f}},
+                        Case{-1.0f, 50, FakeStatus::c_playing, {}},
+                        Case{800.0f, 50, FakeStatus::c_preGame, {}}}) {
+    status.maxViewDistance = c.maximum;
+    status.viewPercent = c.percent;
+    status.status = c.gameStatus;
+    status.viewDistance = 0.0f;
+    status.viewDistanceSets.clear();
+    step();
+    step();
+    EXPECT_EQ(status.viewDistanceSets, c.sets) << c.maximum << " " << c.percent << " " << c.gameStatus;
+  }
+}
+
+TEST_F(InGameStatus, AFlagCarrierLightsHisTeamsIconOnlyInCaptureTheFlag) {
+  struct Case {
+    int32_t mode, team;
+    bool carrier, allied, axis;
+  };
+  for (const Case& c : {Case{FakeStatus::c_ctf, 1, true, true, false}, Case{FakeStatus::c_ctf, 2, true, false, true},
+                        Case{FakeStatus::c_ctf, 1, false, false, false},
+                        Case{FakeStatus::c_conquest, 1, true, false, false}}) {
+    status.mode = c.mode;
+    status.team = c.team;
+    status.carrier = c.carrier;
+    step();
+    EXPECT_EQ(menu->alliedFlagIcon, c.allied) << c.mode << " " << c.team;
+    EXPECT_EQ(menu->axisFlagIcon, c.axis) << c.mode << " " << c.team;
+  }
+}
+
+TEST_F(InGameStatus, TheRoundsEndGoesToTheDebriefingAndStopsTheStep) {
+  status.status = FakeStatus::c_endGame;
+  status.roundEnd = 125;
+  menu->chatBoxSayAll = true;
+  step(0.5f);
+  EXPECT_EQ(log.with("endOfRound "), std::vector<std::string>{"debriefing"});
+  EXPECT_FALSE(menu->chatBoxSayAll);
+  EXPECT_FALSE(menu->showTime);
+}
+
+TEST_F(InGameStatus, AControlledSoldierSetsThePoseIconParachuteAndHealth) {
+  status.soldier = true;
+  status.stance = 1;
+  status.parachuting = true;
+  status.soldierArmor = true;
+  step();
+  EXPECT_EQ(log.with("pose:"), std::vector<std::string>{"1:crouch.tga soldier"});
+  EXPECT_EQ(log.with("hitPoints:"), std::vector<std::string>{"37.500000/50.000000 soldier"});
+  auto* ticket = dynamic_cast<testing::TicketDouble*>(menu->getInGameManager()->getTicketPage());
+  ASSERT_NE(ticket, nullptr);
+  EXPECT_TRUE(ticket->showParachute);
+  // Without armor the bar is full.
+  status.soldierArmor = false;
+  status.soldier = false;
+  step();
+  EXPECT_EQ(log.with("hitPoints:").back(), "1.000000/1.000000 soldier");
+  EXPECT_EQ(log.with("pose:").size(), 1u);
+}
+
+TEST_F(InGameStatus, AVehicleGetsItsHitPointsAboveTheMinimumAndTheGridReferenceFollowsThePosition) {
+  int placeholder = 0;  // the doubles never look inside the object
+  status.controlled = reinterpret_cast<tes2::world::IObject*>(&placeholder);
+  status.ownSoldier = false;
+  status.vehicleArmor = true;
+  status.position = tes2::Vec3{1000.0f, 0.0f, -3000.0f};
+  step();
+  EXPECT_EQ(log.with("hitPoints:").back(), "20.000000/100.000000 vehicle");
+  auto* ticket = dynamic_cast<testing::TicketDouble*>(menu->getInGameManager()->getTicketPage());
+  ASSERT_NE(ticket, nullptr);
+  EXPECT_EQ(ticket->mapCoordinate, menu->getMapGridReference(1000.0f, 0.0f, -3000.0f).text);
+  EXPECT_FALSE(ticket->mapCoordinate.empty());
+  // On his own soldier the vehicle page is left alone.
+  status.ownSoldier = true;
+  const size_t before = log.with("hitPoints:").size();
+  step();
+  for (size_t i = before; i < log.with("hitPoints:").size(); ++i)
+    EXPECT_EQ(log.with("hitPoints:")[i].find("vehicle"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace orka::menus

@@ -1,5 +1,7 @@
 #include "engine/sound/ScriptPreprocessor.h"
 
+#include <algorithm>
+
 #include <vector>
 
 #include "engine/io/IFileManager.h"
@@ -40,7 +42,7 @@ struct OpenFile {
   std::string level;
   const std::vector<std::string>* lines = nullptr;
   size_t nextLine = 0;
-  int depth = 0;  // folders below the folder of the script being run
+  int depth = 0;  // folders below the game's folder, where relative names are read from
 };
 
 // The folder depth an include name ends in, counted from its includer's
@@ -59,8 +61,11 @@ int includeDepth(const std::string& name, int depth) {
   return name.compare(start, std::string::npos, "..") == 0 && depth == 0 ? -1 : depth;
 }
 
+// How deep below the game's folder the script being run lies.
+int startDepth(const std::string& path) { return std::max(0, includeDepth(unifySlashes(path), 0)); }
+
 // Scripts can come with a server's files: an include may not name an absolute
-// path or a drive, nor climb above the folder of the script being run.
+// path or a drive, nor climb above the game's folder. Sibling folders are fine.
 bool leavesScriptFolder(const std::string& name, int depth) {
   return name.starts_with('/') || name.starts_with('\\') || name.find(':') != std::string::npos ||
          includeDepth(unifySlashes(name), depth) < 0;
@@ -85,6 +90,7 @@ class ScriptRun {
 
   void openLines(const std::vector<std::string>& lines, const std::string& origin) {
     m_files.push_back({nullptr, unifySlashes(origin), folderOf(origin), std::string(), &lines});
+    m_files.back().depth = startDepth(origin);
   }
 
   void run() {
@@ -275,7 +281,7 @@ bool ScriptPreprocessor::process(const std::string& path, SoundPatchList* list) 
   if (!list) return false;
   list->deleteAll();
   ScriptRun run(*this, *list);
-  if (!run.open(path)) return false;
+  if (!run.open(path, startDepth(path))) return false;
   run.run();
   return true;
 }

@@ -183,42 +183,47 @@ TEST_F(ScriptPreprocessorTest, ScriptsThatWouldNeverEndStopWithAMessage) {
   }
 }
 
-// Scripts can come with a server's files: an include stays below the folder
-// of the script being run, at any depth of inclusion.
-TEST_F(ScriptPreprocessorTest, IncludesStayInTheScriptsFolder) {
-  // On disk, so that ".." means what it means to the file system.
+// Scripts can come with a server's files: an include stays inside the game's
+// folder at any depth of inclusion; a sibling folder is inside.
+TEST_F(ScriptPreprocessorTest, IncludesStayInTheGamesFolder) {
+  // On disk, so that ".." means what it means to the file system; the game's
+  // folder is "game/", the secret lies beside it.
   test::TempDir disk("includes");
-  files.diskRoot = disk.str() + "/";
-  disk.write("game/secret.ssc", "newPatch\nload secret.wav\n");
+  files.diskRoot = disk.str() + "/game/";
+  disk.write("secret.ssc", "newPatch\nload secret.wav\n");
   disk.write("game/sounds/shared.ssc", "newPatch\nload shared.wav\n");
-  disk.write("game/sounds/sub/inner.ssc", "#include ../shared.ssc\n#include ../../secret.ssc\n");
+  disk.write("game/common/common.ssc", "newPatch\nload common.wav\n");
+  disk.write("game/sounds/sub/inner.ssc", "#include ../shared.ssc\n#include ../../../secret.ssc\n");
   const struct {
     const char* include;
     const char* refused;  // the include refused, or null
+    const char* reaches;  // the sample its script loads, or null
   } cases[] = {
-      {"/etc/secret.ssc", "/etc/secret.ssc"},
-      {"\\etc\\secret.ssc", "\\etc\\secret.ssc"},
-      {"C:/secret.ssc", "C:/secret.ssc"},
-      {"../secret.ssc", "../secret.ssc"},
-      {"sub/../../secret.ssc", "sub/../../secret.ssc"},
-      {"..\\secret.ssc", "..\\secret.ssc"},
-      {"sub/../shared.ssc", nullptr},
-      {"./shared.ssc", nullptr},
-      {"sub/inner.ssc", "../../secret.ssc"},  // its "../shared.ssc" stays inside
+      {"/etc/secret.ssc", "/etc/secret.ssc", nullptr},
+      {"\\etc\\secret.ssc", "\\etc\\secret.ssc", nullptr},
+      {"C:/secret.ssc", "C:/secret.ssc", nullptr},
+      {"../../secret.ssc", "../../secret.ssc", nullptr},
+      {"sub/../../../secret.ssc", "sub/../../../secret.ssc", nullptr},
+      {"..\\..\\secret.ssc", "..\\..\\secret.ssc", nullptr},
+      {"sub/../shared.ssc", nullptr, "shared.wav"},
+      {"./shared.ssc", nullptr, "shared.wav"},
+      {"../common/common.ssc", nullptr, "common.wav"},
+      {"sub/inner.ssc", "../../../secret.ssc", "shared.wav"},  // its "../shared.ssc" stays inside
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.include);
     disk.write("game/sounds/main.ssc", std::string("#include ") + c.include + "\n");
     test::LogRecorder log;
-    const std::string dump = run("game/sounds/main.ssc");
+    const std::string dump = run("sounds/main.ssc");
     EXPECT_EQ(dump.find("secret.wav"), std::string::npos) << dump;
     if (c.refused) {
       EXPECT_TRUE(log.contains(std::string("#include ") + c.refused + " leaves the game folder; skipped"));
     } else {
       EXPECT_FALSE(log.contains("leaves the game folder"));
     }
-    const bool reachesShared = !c.refused || std::string(c.include) == "sub/inner.ssc";
-    EXPECT_EQ(dump.find("shared.wav") != std::string::npos, reachesShared) << dump;
+    if (c.reaches) {
+      EXPECT_NE(dump.find(c.reaches), std::string::npos) << dump;
+    }
   }
 }
 

@@ -87,6 +87,7 @@ bool Setup::start() {
   if (!display->createFont()) return false;
   // Without a device the game runs silent.
   scriptPreprocessor = &sound::ScriptPreprocessor::instance();
+  sound.objectSounds = !dedicated;
   const bool soundStarted = sound.start(window, scriptPreprocessor);
   if (!setupSettingsFolders()) return false;
   if (soundStarted) sound.configure();

@@ -13,15 +13,19 @@
 #include "engine/sound/SoundFileReader.h"
 #include "engine/sound/SoundListener.h"
 #include "engine/sound/SoundLog.h"
+#include "engine/sound/SoundPatch.h"
 #include "engine/sound/SoundSettings.h"
 #include "engine/sound/VoiceManager.h"
+#include "engine/sound/WorldSoundObject.h"
 #include "engine/world/Camera.h"
 #include "engine/world/EnvironmentHearing.h"
 #include "engine/world/IObject.h"
 #include "engine/world/IPhysicsComponents.h"
 #include "engine/world/IPlayer.h"
 #include "engine/world/ObjectFlags.h"
+#include "engine/world/ISoundObject.h"
 #include "engine/world/WorldFunctions.h"
+#include "game/objects/SoldierActionServices.h"
 
 namespace orka::ks {
 
@@ -41,6 +45,26 @@ snd::EnvironmentAnswer localEnvironmentAnswer() {
   }
   return snd::EnvironmentAnswer::Unknown;
 }
+
+// The soldier's speech tone and radio voice, played through its sound object.
+class SoldierSpeechSound final : public ISoldierSpeechSound {
+ public:
+  bool createTone(const std::string& soundName) override {
+    // Nothing plays the tone yet: the patch only shows that one can be made.
+    auto patch = std::make_unique<snd::SoundPatch>();
+    patch->addSample(soundName);
+    return true;
+  }
+  // The voice is the track of patch 23 that plays.
+  void setVoice(tes2::world::ISoundObject* sound, int32_t voice) override {
+    if (tes2::world::ISoundPatch* patch = sound ? sound->getPatch(c_voicePatch) : nullptr) patch->startTrack(voice);
+  }
+
+ private:
+  static constexpr int c_voicePatch = 23;
+};
+
+SoldierSpeechSound g_speech;
 
 }  // namespace
 
@@ -72,6 +96,7 @@ bool SoundStartup::start(void* window, snd::ScriptPreprocessor* preprocessor) {
   snd::createAndInitListener(snd::consoleListenerFactors());
   if (preprocessor) preprocessor->setVariable("ROOT/", "");
   started = true;
+  installObjectSounds(objectSounds);
   snd::voiceManager().registerSoundGroup("Default");
   snd::voiceManager().registerSoundGroup("Menu");
   // The voice mutex must exist before the thread's first step, one timer
@@ -98,6 +123,9 @@ bool SoundStartup::configure() {
 bool SoundStartup::stop() {
   snd::voiceManager().releaseSoundGroups();
   if (!started) return true;
+  // Objects made from now on stay silent; those alive keep their players,
+  // whose voices go below.
+  installObjectSounds(false);
   // The voices read through the reader while they play: they go first.
   snd::voiceManager().setVoiceSetting(0);
   m_reader.reset();
@@ -164,6 +192,19 @@ float SoundStartup::getUpdateFrequency() const {
 void SoundStartup::setUpdateFrequency(float frequency) {
   // 0 stops the sound frame: the period can never be reached.
   streamUpdatePeriod = frequency == 0.0f ? FLT_MAX : 1.0f / frequency;
+}
+
+// Off takes back only what this installed.
+void SoundStartup::installObjectSounds(bool on) {
+  auto& factory = tes2::world::g_createSoundObject;
+  if (on) {
+    factory = &snd::createWorldSoundObject;
+    g_soldierSpeechSound = &g_speech;
+    return;
+  }
+  if (factory == &snd::createWorldSoundObject) factory = nullptr;
+  if (g_soldierSpeechSound == &g_speech) g_soldierSpeechSound = nullptr;
+  snd::forgetPreparedSoundScripts();
 }
 
 void SoundStartup::rebuildVoices() {

@@ -92,6 +92,9 @@ class SoundStartup : public ISoundCommandHost {
   bool threadRunning() const { return m_thread.running(); }
 
   bool started = false;
+  // Whether a start gives world objects, effects and soldiers their sounds;
+  // a dedicated server leaves them silent.
+  bool objectSounds = true;
   uint8_t showSoundInfo = 0;
   uint8_t drawSoundObjectsFlag = 0;
   int32_t soundStreamUpdateFrequency = 20;
@@ -118,6 +121,7 @@ class SoundStartup : public ISoundCommandHost {
   void voiceManagerThread();
   bool armTimer();
   void rebuildVoices();
+  void installObjectSounds(bool on);
 
   std::unique_ptr<tes2::sound::SoundFileReader> m_reader;
   platform::PriorityThread m_thread;

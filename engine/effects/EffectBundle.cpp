@@ -36,8 +36,11 @@ void EffectBundle::precache() {
   if (!world::g_createSoundObject) return;
   std::unique_ptr<world::ISoundObject> sounds = world::g_createSoundObject();
   if (!sounds) return;
-  for (const auto& lines : soundScripts.loadedScripts())
-    if (lines) sounds->addScript(*lines);
+  const auto& loaded = soundScripts.loadedScripts();
+  const auto& paths = soundScripts.scriptPaths();
+  const world::ScriptLines none;  // an unreadable script keeps its index
+  for (size_t i = 0; i < loaded.size(); ++i)
+    sounds->addScriptFrom(loaded[i] ? *loaded[i] : none, i < paths.size() ? paths[i] : std::string());
 }
 
 void EffectBundle::addTemplate(const std::string& name) {

@@ -1,5 +1,7 @@
 #include "engine/sound/ScriptPreprocessor.h"
 
+#include <algorithm>
+
 #include <vector>
 
 #include "engine/io/IFileManager.h"
@@ -31,26 +33,64 @@ std::string folderOf(const std::string& path) {
   return slash == std::string::npos ? std::string() : unified.substr(0, slash);
 }
 
+// A script or included file being read: from a stream, or from lines that
+// were read before (then the path only names where they came from).
 struct OpenFile {
   io::IStream* stream;
   std::string path;  // separators unified
   std::string folder;
   std::string level;
+  const std::vector<std::string>* lines = nullptr;
+  size_t nextLine = 0;
+  int depth = 0;  // folders below the game's folder, where relative names are read from
 };
+
+// The folder depth an include name ends in, counted from its includer's
+// folder at depth; -1 when a ".." of the name climbs above depth 0.
+// The last part is the file itself.
+int includeDepth(const std::string& name, int depth) {
+  size_t start = 0;
+  for (size_t slash; (slash = name.find('/', start)) != std::string::npos; start = slash + 1) {
+    const std::string part = name.substr(start, slash - start);
+    if (part == "..") {
+      if (--depth < 0) return -1;
+    } else if (!part.empty() && part != ".") {
+      ++depth;
+    }
+  }
+  return name.compare(start, std::string::npos, "..") == 0 && depth == 0 ? -1 : depth;
+}
+
+// How deep below the game's folder the script being run lies.
+int startDepth(const std::string& path) { return std::max(0, includeDepth(unifySlashes(path), 0)); }
+
+// Scripts can come with a server's files: an include may not name an absolute
+// path or a drive, nor climb above the game's folder. Sibling folders are fine.
+bool leavesScriptFolder(const std::string& name, int depth) {
+  return name.starts_with('/') || name.starts_with('\\') || name.find(':') != std::string::npos ||
+         includeDepth(unifySlashes(name), depth) < 0;
+}
 
 // The state of one run; shared by a script and every file it includes.
 class ScriptRun {
  public:
   ScriptRun(ScriptPreprocessor& owner, SoundPatchList& list) : m_owner(owner), m_list(list) {}
   ~ScriptRun() {
-    for (OpenFile& file : m_files) file.stream->release();
+    for (OpenFile& file : m_files)
+      if (file.stream) file.stream->release();
   }
 
-  bool open(const std::string& path) {
+  bool open(const std::string& path, int depth = 0) {
     io::IStream* stream = io::g_fileManager ? io::g_fileManager->open(path, 2, 0, 0) : nullptr;
     if (!stream) return false;
     m_files.push_back({stream, unifySlashes(path), folderOf(path), std::string()});
+    m_files.back().depth = depth;
     return true;
+  }
+
+  void openLines(const std::vector<std::string>& lines, const std::string& origin) {
+    m_files.push_back({nullptr, unifySlashes(origin), folderOf(origin), std::string(), &lines});
+    m_files.back().depth = startDepth(origin);
   }
 
   void run() {
@@ -58,7 +98,7 @@ class ScriptRun {
       std::string line;
       if (!readLine(line)) {
         if (m_files.size() == 1) break;
-        m_files.back().stream->release();
+        if (m_files.back().stream) m_files.back().stream->release();
         m_files.pop_back();
         continue;
       }
@@ -70,7 +110,14 @@ class ScriptRun {
   // False at the end of the top file. A stream that stops giving bytes
   // before its size counts as ended.
   bool readLine(std::string& line) {
-    io::IStream* stream = m_files.back().stream;
+    OpenFile& file = m_files.back();
+    if (file.lines) {
+      if (file.nextLine >= file.lines->size()) return false;
+      for (char c : (*file.lines)[file.nextLine++])
+        if (c != '\r') line.push_back(c);
+      return true;
+    }
+    io::IStream* stream = file.stream;
     if (stream->tell() >= stream->getSize()) return false;
     bool any = false;
     char c;
@@ -179,11 +226,18 @@ class ScriptRun {
     return entry == map->second.end() ? nullptr : &entry->second;
   }
 
-  // True when the include was used up: opened, or refused because it would loop.
+  // True when the include was used up: opened, or refused because it would
+  // loop or leave the script's folder.
   bool include(const std::string& rest) {
     std::string name, after;
     splitWord(rest, name, after);
-    const std::string& folder = m_files.back().folder;
+    const OpenFile& includer = m_files.back();
+    if (leavesScriptFolder(name, includer.depth)) {
+      say("#include " + name + " leaves the game folder; skipped");
+      return true;
+    }
+    const int depth = includeDepth(unifySlashes(name), includer.depth);
+    const std::string& folder = includer.folder;
     std::string path = unifySlashes(folder.empty() ? name : folder + "/" + name);
     for (const OpenFile& file : m_files) {
       if (file.path == path) {
@@ -195,7 +249,10 @@ class ScriptRun {
       say("#include " + name + " goes more than 32 files deep; skipped");
       return true;
     }
-    return open(path);
+    if (open(path, depth)) return true;
+    // The line goes on to the parser, which ignores it.
+    say("#include " + name + " not found");
+    return false;
   }
 
   ScriptPreprocessor& m_owner;
@@ -217,13 +274,24 @@ ScriptPreprocessor& ScriptPreprocessor::instance() {
 
 void ScriptPreprocessor::setVariable(const std::string& name, const std::string& value) {
   m_variables["@" + name] = value;
+  ++m_generation;
 }
 
 bool ScriptPreprocessor::process(const std::string& path, SoundPatchList* list) {
   if (!list) return false;
   list->deleteAll();
   ScriptRun run(*this, *list);
-  if (!run.open(path)) return false;
+  if (!run.open(path, startDepth(path))) return false;
+  run.run();
+  return true;
+}
+
+bool ScriptPreprocessor::processLines(const std::vector<std::string>& lines, SoundPatchList* list,
+                                      const std::string& origin) {
+  if (!list) return false;
+  list->deleteAll();
+  ScriptRun run(*this, *list);
+  run.openLines(lines, origin);
   run.run();
   return true;
 }

@@ -34,6 +34,9 @@ class SoundPatchSetImpl final : public SoundPatchSet {
   void stopAll() override {
     for (auto& group : m_groups) group->stop();
   }
+  void stop(uint32_t index) override {
+    if (SoundPatchGroup* group = getGroup(index)) group->stop();
+  }
   void updateAll(float seconds) override {
     for (auto& group : m_groups) group->update(seconds);
   }

@@ -47,6 +47,7 @@ class SoundPatchSet {
   virtual void startAll() = 0;
   virtual void start(uint32_t group) = 0;
   virtual void stopAll() = 0;
+  virtual void stop(uint32_t group) = 0;
   virtual void updateAll(float seconds) = 0;
   virtual bool anyActive() = 0;
   virtual void setExtern(uint32_t group, uint32_t index, float value) = 0;

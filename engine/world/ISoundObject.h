@@ -2,6 +2,7 @@
 // The sound object a simple object plays its template's sound scripts with;
 // the sound subsystem makes it.
 #include <memory>
+#include <string>
 
 #include "engine/core/Mat4.h"
 #include "engine/world/TemplateSoundScripts.h"
@@ -25,6 +26,9 @@ class ISoundObject {
  public:
   virtual ~ISoundObject() = default;
   virtual void addScript(const ScriptLines& lines) = 0;
+  // The same, naming the file the lines were read from, so that the script's
+  // includes are found beside it.
+  virtual void addScriptFrom(const ScriptLines& lines, const std::string& /*path*/) { addScript(lines); }
   virtual void setOwner(IObject* owner) = 0;
   virtual void start() = 0;
   virtual void stop() = 0;

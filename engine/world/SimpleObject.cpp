@@ -118,8 +118,12 @@ void SimpleObjectImpl::attachSounds(SimpleObjectTemplate* objectTemplate) {
   if (loaded.empty() || !g_createSoundObject) return;
   m_soundObject = g_createSoundObject();
   if (!m_soundObject) return;
-  for (const auto& lines : loaded)
-    if (lines) m_soundObject->addScript(*lines);
+  const auto& paths = objectTemplate->soundScripts.scriptPaths();
+  // A script that could not be read still takes its index (an empty entry),
+  // so the patches after it keep theirs.
+  const ScriptLines none;
+  for (size_t i = 0; i < loaded.size(); ++i)
+    m_soundObject->addScriptFrom(loaded[i] ? *loaded[i] : none, i < paths.size() ? paths[i] : std::string());
   m_soundObject->setOwner(this);
   m_soundObject->start();
 }

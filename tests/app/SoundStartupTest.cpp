@@ -17,13 +17,18 @@
 #include "engine/sound/SoundConsole.h"
 #include "engine/sound/SoundDevice.h"
 #include "engine/sound/SoundListener.h"
+#include "engine/sound/SoundObject.h"
 #include "engine/sound/SoundSettings.h"
 #include "engine/sound/Voice.h"
 #include "engine/io/OldConsole.h"
+#include "engine/world/ISoundObject.h"
+#include "game/objects/SoldierActionServices.h"
 #include "game/module/ClientCommandHost.h"
 #include "game/module/GameConsoleObjects.h"
 #include "engine/sound/VoiceManager.h"
 #include "platform/sound/SoundApi.h"
+#include "tests/engine/sound/RecordingPatchSet.h"
+#include "tests/engine/sound/SoundObjectPool.h"
 
 namespace orka::ks {
 namespace {
@@ -184,6 +189,50 @@ TEST_F(SoundStartupTest, WithoutDeviceTheGameRunsSilent) {
   sound.updateStreams(1.0f);
   EXPECT_TRUE(sound.steps.empty());
   EXPECT_TRUE(sound.stop());
+}
+
+// World objects, effects and soldiers get their sounds only from a start with
+// a working device that is not a dedicated server's, until the stop.
+TEST_F(SoundStartupTest, ObjectSoundsComeWithADeviceAndGoWithTheStop) {
+  struct Case {
+    const char* what;
+    platform::PlaybackChoice device;
+    bool objectSounds;
+    bool installed;
+  } cases[] = {{"client", platform::PlaybackChoice::Loopback, true, true},
+               {"no device", platform::PlaybackChoice::Nothing, true, false},
+               {"dedicated server", platform::PlaybackChoice::Loopback, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    platform::setDefaultPlayback(c.device);
+    sound.objectSounds = c.objectSounds;
+    EXPECT_EQ(sound.start(nullptr, nullptr), c.device != platform::PlaybackChoice::Nothing);
+    EXPECT_EQ(tes2::world::g_createSoundObject != nullptr, c.installed);
+    EXPECT_EQ(g_soldierSpeechSound != nullptr, c.installed);
+    EXPECT_TRUE(sound.stop());
+    EXPECT_EQ(tes2::world::g_createSoundObject, nullptr);
+    EXPECT_EQ(g_soldierSpeechSound, nullptr);
+  }
+}
+
+// The radio voice is handed to patch 23 of the soldier's sound object: the
+// track of that number plays. Without that patch nothing happens.
+TEST_F(SoundStartupTest, ASoldiersVoicePlaysOnPatch23WhenItHasOne) {
+  test::SoundObjectPool pool(4);
+  ASSERT_TRUE(sound.start(nullptr, nullptr));
+  ASSERT_NE(g_soldierSpeechSound, nullptr);
+  for (int scripts : {24, 23}) {
+    SCOPED_TRACE(scripts);
+    test::RecordingPatchSetFactory sets;
+    std::unique_ptr<tes2::world::ISoundObject> soldierSound = tes2::world::g_createSoundObject();
+    ASSERT_TRUE(soldierSound);
+    for (int i = 0; i < scripts; ++i) soldierSound->addScript({"newPatch", "load voice.wav"});
+    sets.log.clear();
+    g_soldierSpeechSound->setVoice(soldierSound.get(), 5);
+    EXPECT_EQ(sets.log, scripts > 23 ? std::vector<std::string>{"set23 start 5"} : std::vector<std::string>{});
+  }
+  g_soldierSpeechSound->setVoice(nullptr, 5);
+  sound.stop();
 }
 
 TEST_F(SoundStartupTest, SoundFrameRunsEveryFourthSixtiethInOrder) {

@@ -81,7 +81,9 @@ std::vector<std::string> s_sound;
 class RecordingSound final : public ISoundObject {
  public:
   ~RecordingSound() override { s_sound.push_back("destroyed"); }
-  void addScript(const ScriptLines& lines) override { s_sound.push_back("script " + lines.front()); }
+  void addScript(const ScriptLines& lines) override {
+    s_sound.push_back(lines.empty() ? "empty script" : "script " + lines.front());
+  }
   void setOwner(IObject*) override {}
   void start() override { s_sound.push_back("start"); }
   void stop() override { s_sound.push_back("stop"); }
@@ -91,8 +93,11 @@ class RecordingSound final : public ISoundObject {
   void setAttachedToListener(bool) override {}
 };
 
+// A script named "unreadable..." cannot be read.
 bool readScript(const std::string& path, ScriptLines& lines) {
-  lines.push_back(path.substr(path.rfind('/') + 1));
+  const std::string name = path.substr(path.rfind('/') + 1);
+  if (name.starts_with("unreadable")) return false;
+  lines.push_back(name);
   return true;
 }
 
@@ -375,8 +380,8 @@ TEST_F(EffectBundleTest, DepthWindowRunsTheChildrenAndPlaysTheSounds) {
 }
 
 TEST_F(EffectBundleTest, StartEventPlaysTheSoundsAndPrecacheMakesNoObject) {
-  run("ObjectTemplate.create EffectBundle loud\nObjectTemplate.loadSoundScript one.ssc\n"
-      "ObjectTemplate.loadSoundScript two.ssc\nObjectTemplate.addTemplate a\n");
+  run("ObjectTemplate.create EffectBundle loud\nObjectTemplate.loadSoundScript unreadable.ssc\n"
+      "ObjectTemplate.loadSoundScript one.ssc\nObjectTemplate.loadSoundScript two.ssc\nObjectTemplate.addTemplate a\n");
   IObject* loud = make("loud");
   asBundle(loud)->setSoundValues(1.5f, 0.25f);
   s_sound.clear();
@@ -388,7 +393,8 @@ TEST_F(EffectBundleTest, StartEventPlaysTheSoundsAndPrecacheMakesNoObject) {
   s_sound.clear();
   s_received.clear();
   findTemplate("loud")->precache();
-  EXPECT_EQ(s_sound, (std::vector<std::string>{"script one.ssc", "script two.ssc", "destroyed"}));
+  // The unreadable script keeps its index as an empty entry.
+  EXPECT_EQ(s_sound, (std::vector<std::string>{"empty script", "script one.ssc", "script two.ssc", "destroyed"}));
   EXPECT_TRUE(s_received.empty());  // no bundle, so no child was made or started
 }
 

@@ -7,6 +7,7 @@
 #include "engine/sound/SoundPatch.h"
 #include "engine/sound/SoundPatchList.h"
 #include "tests/common/MemoryFileManager.h"
+#include "tests/common/TempDir.h"
 #include "tests/engine/sound/PatchDump.h"
 #include "tests/engine/sound/SoundTestSupport.h"
 
@@ -100,6 +101,39 @@ TEST_F(ScriptPreprocessorTest, FixtureScriptMatchesItsGoldenDump) {
       << low;
 }
 
+// Lines read before, as a template keeps them: the same patches as the file,
+// with includes found beside the file they came from.
+TEST_F(ScriptPreprocessorTest, LinesMakeTheSamePatchesAsTheirFile) {
+  files.add("sounds/weapons/gun.ssc", c_gunScript);
+  files.add("sounds/weapons/sub/deeper/far.ssc", c_farScript);
+  preprocessor.setVariable("Language", "English");
+  preprocessor.setTemplateLevel("HIGH");
+  std::vector<std::string> lines;
+  std::string text = c_gunScript;
+  for (size_t start = 0, end; start < text.size(); start = end + 1) {
+    end = std::min(text.find('\n', start), text.size());
+    lines.push_back(text.substr(start, end - start));
+    if (lines.back().ends_with('\r')) lines.back().pop_back();
+  }
+  const std::string fromFile = run("sounds/weapons/gun.ssc");
+  ASSERT_EQ(fromFile, c_golden);
+  for (const char* origin : {"sounds/weapons/gun.ssc", "sounds\\weapons\\gun.ssc"}) {
+    list.add(new SoundPatch());  // emptied first, as by a file run
+    EXPECT_TRUE(preprocessor.processLines(lines, &list, origin));
+    EXPECT_EQ(dumpPatches(list), fromFile) << origin;
+  }
+  // Without an origin the include is looked up from the root and not found.
+  test::LogRecorder log;
+  EXPECT_TRUE(preprocessor.processLines(lines, &list, ""));
+  EXPECT_EQ(dumpPatches(list).find("far away"), std::string::npos);
+  EXPECT_TRUE(log.contains("#include sub\\deeper\\far.ssc not found"));
+  // A script that includes its own origin is caught like a file that does.
+  EXPECT_TRUE(preprocessor.processLines({"#include gun.ssc", "newPatch", "load x"}, &list, "sounds/weapons/gun.ssc"));
+  EXPECT_TRUE(log.contains("#include gun.ssc is already being read; skipped"));
+  EXPECT_EQ(list.count(), 1u);
+  EXPECT_FALSE(preprocessor.processLines(lines, nullptr, ""));
+}
+
 TEST_F(ScriptPreprocessorTest, ScriptsThatWouldNeverEndStopWithAMessage) {
   struct Case {
     const char* what;
@@ -146,6 +180,50 @@ TEST_F(ScriptPreprocessorTest, ScriptsThatWouldNeverEndStopWithAMessage) {
     EXPECT_TRUE(ok);
     EXPECT_EQ(dump.rfind(c.dump, 0), 0u) << dump;
     EXPECT_TRUE(log.contains(c.message)) << (log.lines.empty() ? "no message" : log.lines.front());
+  }
+}
+
+// Scripts can come with a server's files: an include stays inside the game's
+// folder at any depth of inclusion; a sibling folder is inside.
+TEST_F(ScriptPreprocessorTest, IncludesStayInTheGamesFolder) {
+  // On disk, so that ".." means what it means to the file system; the game's
+  // folder is "game/", the secret lies beside it.
+  test::TempDir disk("includes");
+  files.diskRoot = disk.str() + "/game/";
+  disk.write("secret.ssc", "newPatch\nload secret.wav\n");
+  disk.write("game/sounds/shared.ssc", "newPatch\nload shared.wav\n");
+  disk.write("game/common/common.ssc", "newPatch\nload common.wav\n");
+  disk.write("game/sounds/sub/inner.ssc", "#include ../shared.ssc\n#include ../../../secret.ssc\n");
+  const struct {
+    const char* include;
+    const char* refused;  // the include refused, or null
+    const char* reaches;  // the sample its script loads, or null
+  } cases[] = {
+      {"/etc/secret.ssc", "/etc/secret.ssc", nullptr},
+      {"\\etc\\secret.ssc", "\\etc\\secret.ssc", nullptr},
+      {"C:/secret.ssc", "C:/secret.ssc", nullptr},
+      {"../../secret.ssc", "../../secret.ssc", nullptr},
+      {"sub/../../../secret.ssc", "sub/../../../secret.ssc", nullptr},
+      {"..\\..\\secret.ssc", "..\\..\\secret.ssc", nullptr},
+      {"sub/../shared.ssc", nullptr, "shared.wav"},
+      {"./shared.ssc", nullptr, "shared.wav"},
+      {"../common/common.ssc", nullptr, "common.wav"},
+      {"sub/inner.ssc", "../../../secret.ssc", "shared.wav"},  // its "../shared.ssc" stays inside
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.include);
+    disk.write("game/sounds/main.ssc", std::string("#include ") + c.include + "\n");
+    test::LogRecorder log;
+    const std::string dump = run("sounds/main.ssc");
+    EXPECT_EQ(dump.find("secret.wav"), std::string::npos) << dump;
+    if (c.refused) {
+      EXPECT_TRUE(log.contains(std::string("#include ") + c.refused + " leaves the game folder; skipped"));
+    } else {
+      EXPECT_FALSE(log.contains("leaves the game folder"));
+    }
+    if (c.reaches) {
+      EXPECT_NE(dump.find(c.reaches), std::string::npos) << dump;
+    }
   }
 }
 

@@ -235,13 +235,20 @@ namespace {
 
 struct SoundLog {
   std::vector<std::string> events;
+  std::vector<std::string> paths;  // where each script was read from
 };
 SoundLog s_sounds;
 
 class RecordingSound final : public ISoundObject {
  public:
   ~RecordingSound() override { s_sounds.events.push_back("deleted"); }
-  void addScript(const ScriptLines& lines) override { s_sounds.events.push_back("script " + lines.front()); }
+  void addScript(const ScriptLines& lines) override {
+    s_sounds.events.push_back(lines.empty() ? "empty script" : "script " + lines.front());
+  }
+  void addScriptFrom(const ScriptLines& lines, const std::string& path) override {
+    addScript(lines);
+    s_sounds.paths.push_back(path);
+  }
   void setOwner(IObject*) override { s_sounds.events.push_back("owner"); }
   void start() override { s_sounds.events.push_back("start"); }
   void stop() override { s_sounds.events.push_back("stop"); }
@@ -253,13 +260,20 @@ TEST_F(SimpleObjectTest, SoundScriptsPlayUntilTheObjectIsDestroyed) {
   g_createSoundObject = [] { return std::unique_ptr<ISoundObject>(new RecordingSound()); };
   s_sounds.events.clear();
   writeFile("engine.ssc", "hum\n");
-  SimpleObjectImpl* object = make("ObjectTemplate.hasArmor 1\nObjectTemplate.loadSoundScript engine.ssc\n"
+  // A script that cannot be read still takes its index: the engine's patch is 1.
+  SimpleObjectImpl* object = make("ObjectTemplate.hasArmor 1\nObjectTemplate.loadSoundScript missing.ssc\n"
+                                  "ObjectTemplate.loadSoundScript engine.ssc\n"
                                   "ObjectTemplate.loadSoundScript missing.ssc\n");
-  EXPECT_EQ(s_sounds.events, (std::vector<std::string>{"script hum", "owner", "start"}));
+  EXPECT_EQ(s_sounds.events, (std::vector<std::string>{"empty script", "script hum", "empty script", "owner", "start"}));
+  // Its includes are found beside the script's file.
+  ASSERT_EQ(s_sounds.paths.size(), 3u);
+  EXPECT_TRUE(s_sounds.paths[1].ends_with("engine.ssc")) << s_sounds.paths[1];
+  EXPECT_TRUE(s_sounds.paths[2].ends_with("missing.ssc")) << s_sounds.paths[2];
   writeFile("engine.ssc", "roar\n");
+  s_sounds.events.clear();
   object->reloadSounds();
-  EXPECT_EQ(s_sounds.events, (std::vector<std::string>{"script hum", "owner", "start", "deleted", "script roar",
-                                                       "owner", "start", "stop"}));
+  EXPECT_EQ(s_sounds.events,
+            (std::vector<std::string>{"deleted", "empty script", "script roar", "empty script", "owner", "start", "stop"}));
   object->handleEvent(20, 0);
   EXPECT_EQ(object->getSoundObject(), nullptr);
   object->release();

@@ -21,32 +21,16 @@
 #include "menus/PageManagers.h"
 #include "tests/app/BlankMenuSystem.h"
 #include "tests/common/StubGame.h"
+#include "tests/common/TeamPlayer.h"
 #include "tests/common/TempDir.h"
 #include "tests/engine/core/LexiconWriter.h"
 
 namespace orka::ks {
 namespace {
 
+using tes2::test::TeamPlayer;
+
 constexpr int32_t c_chatArea = 0, c_killArea = 2;
-
-// A player as the kill lines name him: a name and a team.
-class TeamPlayer final : public tes2::world::Player, public tes2::world::IGamePlayerValues {
- public:
-  TeamPlayer(int32_t id, const std::string& name, int32_t team) : m_team(team) {
-    setId(id);
-    setName(name);
-  }
-  int32_t getTeam() override { return m_team; }
-  int32_t getScore() override { return 0; }
-  int32_t getKills() override { return 0; }
-  int32_t getDeaths() override { return 0; }
-  double getTimeStamp() override { return 0.0; }
-  bool isAlive() override { return true; }
-
- private:
-  ~TeamPlayer() override = default;
-  int32_t m_team;
-};
 
 // A game with one player in it; the test owns it.
 class OnePlayerGame final : public tes2::test::StubGame {
@@ -109,10 +93,10 @@ class AppMenuMessages : public ::testing::Test {
   bool lexiconLoaded = false;
   ks::Setup setup;
   std::optional<AppMenu> menu;
-  TeamPlayer* ann = new TeamPlayer(3, "Ann", 1);
-  TeamPlayer* bob = new TeamPlayer(4, "Bob", 2);
-  TeamPlayer* zoe = new TeamPlayer(5, "Zo\xEB", 2);
-  TeamPlayer* ida = new TeamPlayer(9, "Ida", 1);
+  TeamPlayer* ann = new TeamPlayer(3, 1, "Ann");
+  TeamPlayer* bob = new TeamPlayer(4, 2, "Bob");
+  TeamPlayer* zoe = new TeamPlayer(5, 2, "Zo\xEB");
+  TeamPlayer* ida = new TeamPlayer(9, 1, "Ida");
 };
 
 bool sameColor(const menus::MessageColor& a, const menus::MessageColor& b) {

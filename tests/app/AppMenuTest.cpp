@@ -58,12 +58,15 @@
 #include "tests/app/FolderFileManager.h"
 #include "tests/app/InFolder.h"
 #include "tests/common/StubGame.h"
+#include "tests/common/TeamPlayer.h"
 #include "tests/common/TempDir.h"
 #include "tests/engine/tool/FakeGame.h"
 #include "tests/engine/world/WorldTestSupport.h"
 
 namespace orka::ks {
 namespace {
+
+using tes2::test::TeamPlayer;
 
 namespace fs = std::filesystem;
 
@@ -508,26 +511,6 @@ TEST_F(AppMenuOverTheModsMenus, TheLocalPlayerGettingOutSwitchesTheHudsViewOff) 
   EXPECT_FALSE(hud->isArtilleryViewOn());
 }
 
-// A player as the flag events name him: a name, a team and whether he lives.
-class FlagPlayer final : public tes2::world::Player, public tes2::world::IGamePlayerValues {
- public:
-  FlagPlayer(int32_t id, const std::string& name, int32_t team, bool alive) : m_team(team), m_alive(alive) {
-    setId(id);
-    setName(name);
-  }
-  int32_t getTeam() override { return m_team; }
-  int32_t getScore() override { return 0; }
-  int32_t getKills() override { return 0; }
-  int32_t getDeaths() override { return 0; }
-  double getTimeStamp() override { return 0.0; }
-  bool isAlive() override { return m_alive; }
-
- private:
-  ~FlagPlayer() override = default;
-  int32_t m_team;
-  bool m_alive;
-};
-
 struct RecordingSound final : menus::IMenuSoundObject {
   explicit RecordingSound(std::vector<int32_t>& fired) : fired(fired) {}
   void fireTrigger(int32_t trigger) override { fired.push_back(trigger); }
@@ -559,8 +542,8 @@ TEST_F(AppMenuOverTheModsMenus, TheGamesEventsReachTheMessagePage) {
   std::vector<int32_t> flagSounds;
   menu->host().setSoundObject(menus::KsMenu::c_ctfSound, std::make_unique<RecordingSound>(flagSounds));
   tes2::world::PlayerManager players;
-  auto* axis = new FlagPlayer(3, "Kurt", 1, true);
-  auto* fallen = new FlagPlayer(4, "Dale", 2, false);
+  auto* axis = new TeamPlayer(3, 1, "Kurt");
+  auto* fallen = new TeamPlayer(4, 2, "Dale", false);
   players.addPlayer(axis);
   players.addPlayer(fallen);
   tes2::world::g_playerManager = &players;

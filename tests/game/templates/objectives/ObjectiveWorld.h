@@ -11,6 +11,7 @@
 #include "engine/world/Player.h"
 #include "engine/world/SimpleObject.h"
 #include "game/objects/ObjectiveServices.h"
+#include "tests/common/TeamPlayer.h"
 #include "tests/engine/tool/FakeGame.h"
 #include "tests/game/templates/weapons/TemplateScriptWorld.h"
 
@@ -43,20 +44,7 @@ class SpawnerDoubleImpl : public tes2::world::SimpleObjectImpl {
 };
 using SpawnerDouble = tes2::world::ObjectShell<SpawnerDoubleImpl, tes2::world::CLSID_PlayerObject>;
 
-class TeamPlayer final : public tes2::world::Player, public tes2::world::IGamePlayerValues {
- public:
-  TeamPlayer(int32_t id, int32_t team) : m_team(team) { setId(id); }
-  int32_t getTeam() override { return m_team; }
-  int32_t getScore() override { return 0; }
-  int32_t getKills() override { return 0; }
-  int32_t getDeaths() override { return 0; }
-  double getTimeStamp() override { return 0.0; }
-  bool isAlive() override { return true; }
-
- private:
-  ~TeamPlayer() override = default;
-  int32_t m_team;
-};
+using tes2::test::TeamPlayer;
 
 struct RecordingScores final : IScoreManager {
   void setWinningTeam(int32_t team) override { winningTeam = team; }

@@ -289,6 +289,10 @@ float KsMenu::updateInGameStatus(float frameTime, const tes2::Vec3& viewDirectio
     setNarrow(m_system, timeData, timeText);
   }
 
+  // 28. A dead player following another sees no cross-hair of his own.
+  if (showChaseCamera && pages)
+    if (ICrossHairPage* crossHair = pages->getCrossHairPage()) crossHair->hide();
+
   // 29.
   if (pages) pages->update(nullptr);
   return iconLookRotation;

@@ -242,6 +242,10 @@ struct CrossHairDouble : Recording<ICrossHairPage> {
     crossHair = value;
   }
   int32_t getCrossHairValue() override { return crossHair; }
+  void show() override { visible = true; }
+  void hide() override { visible = false; }
+  bool isVisible() const override { return visible; }
+  bool visible = false;
   float getRadiusScale() override { return radiusScale; }
   void setRadiusScale(float scale) override { radiusScale = scale; }
   float getDeviationScale() override { return deviationScale; }

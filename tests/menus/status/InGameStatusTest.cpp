@@ -291,14 +291,22 @@ TEST_F(InGameStatus, AFollowedPlayerShowsNameAndHealthAndTheToggleKey) {
   EXPECT_TRUE(menu->showChaseCamera);
   EXPECT_EQ(text(menu->chaseCameraName), "Ann[75%]");
   EXPECT_EQ(text(menu->chaseCameraToggle), "K6: DEATH_CAMERA_TOGGLE");
+  // His own cross-hair is taken down while he follows; without a follow it is left as it was.
+  auto* crossHair = dynamic_cast<testing::CrossHairDouble*>(menu->getInGameManager()->getCrossHairPage());
+  ASSERT_NE(crossHair, nullptr);
+  crossHair->visible = true;
+  step();
+  EXPECT_FALSE(crossHair->visible);
   // Without armor the health reads -1.
   status.followedMaximum = 0.0f;
   step();
   EXPECT_EQ(text(menu->chaseCameraName), "Ann[-1%]");
   // A player the game cannot find, or no target, shows no chase camera.
   status.chaseTarget = 9;
+  crossHair->visible = true;
   step();
   EXPECT_FALSE(menu->showChaseCamera);
+  EXPECT_TRUE(crossHair->visible);
   status.chaseTarget = 7;
   step();
   status.alive = true;

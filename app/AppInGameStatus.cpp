@@ -150,6 +150,13 @@ bool AppInGameStatus::controlsOwnSoldier() {
   return !player || controlledBy(*player) == player->getDefaultVehicle();
 }
 
+bool AppInGameStatus::readControlledTransform(tes2::Mat4& transform) {
+  tes2::world::IObject* object = getControlledObject();
+  if (!object) return false;
+  transform = object->getTransform();
+  return true;
+}
+
 tes2::Vec3 AppInGameStatus::getControlledPosition() {
   tes2::world::IObject* object = getControlledObject();
   return object ? object->getPosition() : tes2::Vec3();

@@ -37,6 +37,7 @@ class AppInGameStatus final : public menus::IInGameStatus {
   tes2::world::IObject* getControlledObject() override;
   bool controlsOwnSoldier() override;
   tes2::Vec3 getControlledPosition() override;
+  bool readControlledTransform(tes2::Mat4& transform) override;
   bool readSoldierPose(int32_t& pose, std::string& icon, bool& parachute) override;
   bool readSoldierArmor(float& hitPoints, float& maximum) override;
   bool readControlledArmor(float& hitPoints, float& minimum, float& maximum) override;

@@ -141,6 +141,7 @@ class AppMenu final : public IKsMenu, public ISettingsPages {
   bool isBuddy(const std::string& name) override;
   bool getFullscreenMap() override { return m_host->getFullscreenMap(); }
   void toggleFullscreenMap() override { m_host->toggleFullscreenMap(); }
+  void cycleMapZoom() override { m_host->cycleMapZoom(); }
   void toggleDebugMap() override { m_host->toggleDebugMap(); }
   bool getLocalizedDialog() override;
   void paintPages(tes2::fx::IFont* font) override;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Mat4.h"
 #include "engine/core/Vec.h"
 
 namespace orka::tes2::world {
@@ -65,6 +66,8 @@ class IInGameStatus {
   virtual tes2::world::IObject* getControlledObject() { return nullptr; }
   virtual bool controlsOwnSoldier() { return true; }
   virtual tes2::Vec3 getControlledPosition() { return {}; }
+  // The controlled object's world transform (for the turret icon); false without one.
+  virtual bool readControlledTransform(tes2::Mat4& /*transform*/) { return false; }
   // A controlled soldier's pose (0 standing, 1 crouching, 2 lying) and its
   // template's icon for it, and its parachute flag; false: no soldier is controlled.
   virtual bool readSoldierPose(int32_t& /*pose*/, std::string& /*icon*/, bool& /*parachute*/) { return false; }

@@ -539,6 +539,8 @@ class KsMenu final : public IHostMenu {
   MapGridReference getMapGridReference(float x, float y, float z);
   // Stays open while the local submarine is below periscope depth; flips otherwise.
   void toggleFullscreenMap();
+  // The map-zoom key: the minimap's zoom level 0, 1, 2, then 0 again.
+  void cycleMapZoom() { minimapScale = (minimapScale + 1) % 3; }
   bool getFullscreenMap() const { return fullscreenMap; }
   // "HitFromDir" takes the direction's low byte and "HitFromDirAlpha" alpha; answers alpha.
   float setHitFromDirection(int32_t direction, float alpha);
@@ -557,6 +559,8 @@ class KsMenu final : public IHostMenu {
   // "IconLookRotation" from the controlled object's transform and the viewing direction; answers it.
   float setTurretIconRotation(const tes2::Mat4& transform, const tes2::Vec3& viewDirection);
   bool fullscreenMap = false;
+  // The minimap's zoom level, handed to the HUD node every frame; 1 is the node's own start.
+  int32_t minimapScale = 1;
   // The console's HUD settings the blink and sonar setters store into; null: none.
   ks::ChatHudAppearance* hudAppearance = nullptr;
   // ---- the round's end: what the debriefing resets for the next round ----

@@ -9,6 +9,8 @@
 
 #include "engine/menu/Tes2System.h"
 #include "glyx/StringData.h"
+#include "menus/ArtilleryAim.h"
+#include "menus/DirectionBarPage.h"
 #include "menus/InGameStatus.h"
 #include "menus/KsHudNode.h"
 #include "menus/KsMenu.h"
@@ -183,6 +185,7 @@ float KsMenu::updateInGameStatus(float frameTime, const tes2::Vec3& viewDirectio
   if (node) node->setSpawnSelection(spawnActive);
   placeMinimap(position, viewDirection);
   if (node) {
+    node->setZoomLevel(static_cast<float>(minimapScale));
     const bool hudMap = ticket && ticket->getHudMap();
     node->setAlphaTarget(fullscreenMap || hudMap || spawnActive ? 1.0f : 0.0f);
     node->setMapMode(fullscreenMap || !hudMap || spawnActive);
@@ -241,6 +244,16 @@ float KsMenu::updateInGameStatus(float frameTime, const tes2::Vec3& viewDirectio
     float current = 0.0f, minimum = 0.0f, most = 0.0f;
     if (vehicle && game->readControlledArmor(current, minimum, most))
       vehicle->setHitPoints(current - minimum, most - minimum);
+    tes2::Mat4 transform;
+    if (game->readControlledTransform(transform)) setTurretIconRotation(transform, viewDirection);
+    if (ks::DirectionBarPage* bar = vehicle ? vehicle->getDirectionBarPage() : nullptr) {
+      ks::ArtilleryAim aim;
+      auto* node = dynamic_cast<ks::KsHudNode*>(m_hudNode.get());
+      if (node && isArtilleryMode() && node->getWorld()->readArtilleryAim(node->getLocalPlayerId(), aim))
+        updateArtilleryDirectionBar(aim, *bar);
+      else
+        bar->hide();
+    }
     if (vehicle) vehicle->update(controlled);
   }
 
@@ -275,6 +288,10 @@ float KsMenu::updateInGameStatus(float frameTime, const tes2::Vec3& viewDirectio
     timeText = text;
     setNarrow(m_system, timeData, timeText);
   }
+
+  // 28. A dead player following another sees no cross-hair of his own.
+  if (showChaseCamera && pages)
+    if (ICrossHairPage* crossHair = pages->getCrossHairPage()) crossHair->hide();
 
   // 29.
   if (pages) pages->update(nullptr);

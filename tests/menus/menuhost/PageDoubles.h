@@ -9,6 +9,7 @@
 
 #include "glyx/Data.h"
 #include "glyx/System.h"
+#include "menus/DirectionBarPage.h"
 #include "menus/PageManagers.h"
 
 namespace orka::menus::testing {
@@ -241,6 +242,10 @@ struct CrossHairDouble : Recording<ICrossHairPage> {
     crossHair = value;
   }
   int32_t getCrossHairValue() override { return crossHair; }
+  void show() override { visible = true; }
+  void hide() override { visible = false; }
+  bool isVisible() const override { return visible; }
+  bool visible = false;
   float getRadiusScale() override { return radiusScale; }
   void setRadiusScale(float scale) override { radiusScale = scale; }
   float getDeviationScale() override { return deviationScale; }
@@ -285,6 +290,8 @@ struct VehicleDouble : GroupDoubleOf<IVehiclePage> {
   void onEnterVehicle(tes2::world::IObject*, bool local) override { note(local ? "enter:local" : "enter:other"); }
   void onExitVehicle(tes2::world::IObject*, bool local) override { note(local ? "exit:local" : "exit:other"); }
   void onSeatKey() override { note("seatKey"); }
+  ks::DirectionBarPage* getDirectionBarPage() override { return directionBar; }
+  ks::DirectionBarPage* directionBar = nullptr;  // none unless a test gives one
 };
 
 struct ChangeTeamDouble : Recording<IChangeTeamPage> {

@@ -8,7 +8,12 @@
 #include <string>
 #include <vector>
 
+#include <cmath>
+
+#include "menus/DirectionBarPage.h"
 #include "menus/InGameStatus.h"
+#include "menus/KsHudNode.h"
+#include "menus/KsHudWorld.h"
 #include "menus/KsMenu.h"
 #include "tests/menus/MenuApplicationStub.h"
 #include "tests/menus/menuhost/PageDoubles.h"
@@ -66,6 +71,10 @@ class FakeStatus final : public IInGameStatus {
   tes2::world::IObject* getControlledObject() override { return controlled; }
   bool controlsOwnSoldier() override { return ownSoldier; }
   tes2::Vec3 getControlledPosition() override { return position; }
+  bool readControlledTransform(tes2::Mat4& out) override {
+    out = transform;
+    return hasTransform;
+  }
   bool readSoldierPose(int32_t& pose, std::string& icon, bool& parachute) override {
     if (!soldier) return false;
     pose = stance;
@@ -97,12 +106,61 @@ class FakeStatus final : public IInGameStatus {
   bool soldier = false, parachuting = false, soldierArmor = false, vehicleArmor = false, ownSoldier = true;
   tes2::world::IObject* controlled = nullptr;
   tes2::Vec3 position{};
+  bool hasTransform = false;
+  tes2::Mat4 transform;
   float clock = 0.0f, respawnDelay = 0.0f, followedHitPoints = 0.0f, followedMaximum = 0.0f;
   float maxViewDistance = -1.0f, viewDistance = 0.0f;
   int32_t viewPercent = 100;
   std::vector<float> viewDistanceSets;
   std::vector<std::string> tips;
   std::vector<std::string> calls;
+};
+
+// The HUD's view of an artillery gunner: his team placed a camera and he aims a gun.
+class GunnerWorld final : public ks::IHudWorld {
+ public:
+  bool readScene(int32_t, ks::HudLocalPlayer&, ks::HudScene&) override { return false; }
+  bool findPlayer(int32_t, bool& alive) override {
+    alive = true;
+    return true;
+  }
+  bool hasEntryPoint(int32_t, int32_t, float) override { return false; }
+  void cancelCall(int32_t, int32_t) override {}
+  bool objectExists(int32_t) override { return true; }
+  void selectSpawnGroup(int32_t) override {}
+  void requestSpawn(int32_t, int32_t) override {}
+  void applySpawnKit(int32_t, int32_t) override {}
+  bool isInputBusy() override { return false; }
+  void clearArtilleryTarget() override {}
+  std::u16string lookupText(const std::string& key) override { return KsMenu::toWideString(key); }
+  void addChatMessage(const std::u16string&) override {}
+  void setCentreMessage(const std::u16string&) override {}
+  void clearCentreMessage() override {}
+  void playMenuSound(int32_t) override {}
+  bool toolTipsOn() override { return false; }
+  void showToolTip(int32_t, const std::string&, float) override {}
+  void hideToolTip(int32_t) override {}
+  void storeVehicleKeyName() override {}
+  ITicketPage* ticketPage() override { return nullptr; }
+  IMessagePage* messagePage() override { return nullptr; }
+
+  std::vector<ks::HudCamera> readArtilleryCameras() override {
+    ks::HudCamera camera;
+    camera.id = 11;
+    camera.team = camera.ownerTeam = 1;
+    return {camera};
+  }
+  bool findPlayerTeam(int32_t, int32_t& team) override {
+    team = 1;
+    return true;
+  }
+  bool controlsArtillery(int32_t) override { return artillery; }
+  bool readArtilleryAim(int32_t, ks::ArtilleryAim& aim) override {
+    aim.hasWeapon = weapon;
+    return true;
+  }
+
+  bool artillery = false, weapon = true;
 };
 
 class InGameStatus : public ::testing::Test {
@@ -113,6 +171,13 @@ class InGameStatus : public ::testing::Test {
     links.application = &app;
     links.game = &game;
     links.inGamePages = &pages;
+    links.createHudNode = [this](glyx::System& system, KsMenu& host) -> std::unique_ptr<IKsHudNode> {
+      auto made = std::make_unique<ks::KsHudNode>(system, host);
+      made->setWorld(&world);
+      made->setLocalPlayerId(3);
+      node = made.get();
+      return made;
+    };
     menu = std::make_unique<KsMenu>(links);
     menu->setInGameStatus(&status);
   }
@@ -124,6 +189,8 @@ class InGameStatus : public ::testing::Test {
   testing::PageLog log;
   testing::InGameFactory pages{log};
   FakeStatus status;
+  GunnerWorld world;
+  ks::KsHudNode* node = nullptr;
   std::unique_ptr<KsMenu> menu;
 };
 
@@ -224,14 +291,22 @@ TEST_F(InGameStatus, AFollowedPlayerShowsNameAndHealthAndTheToggleKey) {
   EXPECT_TRUE(menu->showChaseCamera);
   EXPECT_EQ(text(menu->chaseCameraName), "Ann[75%]");
   EXPECT_EQ(text(menu->chaseCameraToggle), "K6: DEATH_CAMERA_TOGGLE");
+  // His own cross-hair is taken down while he follows; without a follow it is left as it was.
+  auto* crossHair = dynamic_cast<testing::CrossHairDouble*>(menu->getInGameManager()->getCrossHairPage());
+  ASSERT_NE(crossHair, nullptr);
+  crossHair->visible = true;
+  step();
+  EXPECT_FALSE(crossHair->visible);
   // Without armor the health reads -1.
   status.followedMaximum = 0.0f;
   step();
   EXPECT_EQ(text(menu->chaseCameraName), "Ann[-1%]");
   // A player the game cannot find, or no target, shows no chase camera.
   status.chaseTarget = 9;
+  crossHair->visible = true;
   step();
   EXPECT_FALSE(menu->showChaseCamera);
+  EXPECT_TRUE(crossHair->visible);
   status.chaseTarget = 7;
   step();
   status.alive = true;
@@ -373,6 +448,57 @@ TEST_F(InGameStatus, AVehicleGetsItsHitPointsAboveTheMinimumAndTheGridReferenceF
   step();
   for (size_t i = before; i < log.with("hitPoints:").size(); ++i)
     EXPECT_EQ(log.with("hitPoints:")[i].find("vehicle"), std::string::npos);
+}
+
+TEST_F(InGameStatus, TheMapZoomKeyCyclesTheMinimapThroughItsThreeLevelsFromTheMiddleOne) {
+  ASSERT_NE(node, nullptr);
+  step();
+  EXPECT_FLOAT_EQ(node->getZoomTarget(), 1.5f);
+  for (float target : {2.5f, 0.5f, 1.5f}) {
+    menu->cycleMapZoom();
+    step();
+    EXPECT_FLOAT_EQ(node->getZoomTarget(), target);
+  }
+}
+
+TEST_F(InGameStatus, InAVehicleTheTurretIconFollowsTheViewAndTheDirectionBarShowsOnlyForAnAimedArtilleryGun) {
+  int placeholder = 0;  // the doubles never look inside the object
+  status.controlled = reinterpret_cast<tes2::world::IObject*>(&placeholder);
+  status.ownSoldier = false;
+  auto* vehicle = dynamic_cast<testing::VehicleDouble*>(menu->getInGameManager()->getVehiclePage());
+  ASSERT_NE(vehicle, nullptr);
+  ks::DirectionBarPage bar;
+  vehicle->directionBar = &bar;
+  // The vehicle turned a quarter to face +x; the view goes along +z: a quarter turn to its left.
+  status.hasTransform = true;
+  status.transform.setRow(0, {0.0f, 0.0f, -1.0f}, 0.0f);
+  status.transform.setRow(2, {1.0f, 0.0f, 0.0f}, 0.0f);
+  step();
+  EXPECT_NEAR(menu->iconLookRotation, -std::acos(0.0f), 1e-5f);
+  // A transform the program cannot give leaves the icon as it was.
+  status.hasTransform = false;
+  status.transform.setIdentity();
+  step();
+  EXPECT_NEAR(menu->iconLookRotation, -std::acos(0.0f), 1e-5f);
+
+  // On his own soldier the bar is left as it was.
+  struct Row {
+    bool artillery, weapon, ownSoldier, before, shown;
+  };
+  for (const Row& row : {Row{true, true, false, false, true}, Row{false, true, false, true, false},
+                         Row{true, false, false, true, false}, Row{true, true, true, true, true}}) {
+    SCOPED_TRACE(std::to_string(row.artillery) + std::to_string(row.weapon) + std::to_string(row.ownSoldier));
+    world.artillery = row.artillery;
+    world.weapon = row.weapon;
+    status.ownSoldier = row.ownSoldier;
+    row.before ? bar.show() : bar.hide();
+    step();
+    EXPECT_EQ(bar.isVisible(), row.shown);
+  }
+  // Without a vehicle page nothing breaks.
+  vehicle->directionBar = nullptr;
+  status.ownSoldier = false;
+  step();
 }
 
 }  // namespace

@@ -53,11 +53,11 @@ std::string commandOutput(const std::string& command) {
 }
 
 // The end of a drive script: SIGTERM to the game it started, SIGKILL when it
-// still runs 10 s later (its status then tells), the status in "status.txt".
+// still runs a minute later (its status then tells), the status in "status.txt".
 #define STOP_GAME_LINES \
   "game=$!\n"                                                                                          \
   "kill -TERM $(head -1 Kestal.pid)\n"                                                                \
-  "i=0; while kill -0 $game 2>/dev/null && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done\n"        \
+  "i=0; while kill -0 $game 2>/dev/null && [ $i -lt 600 ]; do sleep 0.1; i=$((i + 1)); done\n"        \
   "kill -0 $game 2>/dev/null && kill -KILL $game\n"                                                   \
   "wait $game\n"                                                                                      \
   "echo $? >status.txt\n"

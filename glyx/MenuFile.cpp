@@ -1,6 +1,7 @@
 #include "glyx/MenuFile.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -80,7 +81,8 @@ bool readRecord(System& system, Object** field, IStream& stream, ClassInfo* expe
   // end before the stream does.
   int64_t header = stream.tell() - start;
   int64_t end = static_cast<int64_t>(start) + size;
-  if (size < header || (stream.recordEnd >= 0 && end > stream.recordEnd) ||
+  // A cache replay has no room limit, so the end must also stay a position a stream can hold.
+  if (size < header || end > INT32_MAX || (stream.recordEnd >= 0 && end > stream.recordEnd) ||
       static_cast<int64_t>(size) - header > stream.recordRoom())
     return false;
   RecordScope scope(stream, static_cast<int>(end));

@@ -24,8 +24,12 @@
 #include "engine/world/IPlayer.h"
 #include "engine/world/ObjectFlags.h"
 #include "engine/world/ISoundObject.h"
+#include "engine/world/SimpleObject.h"
 #include "engine/world/WorldFunctions.h"
+#include "game/objects/FireArmsServices.h"
+#include "game/objects/KitPart.h"
 #include "game/objects/SoldierActionServices.h"
+#include "game/objects/SoldierMotionServices.h"
 
 namespace orka::ks {
 
@@ -68,11 +72,50 @@ SoldierSpeechSound g_speech;
 
 }  // namespace
 
-SoundStartup::SoundStartup() : makeTimer([] { return std::make_unique<platform::PeriodicTimer>(); }) {
+// The numbered patch players of the world sound objects: a weapon's and an
+// active kit part's triggers, a soldier's players. A sound object of another
+// kind, and a soldier without one, stay silent.
+class ObjectTriggerSounds final : public IWeaponSound, public IKitPartSound, public ISoldierSound {
+ public:
+  explicit ObjectTriggerSounds(const SoundStartup& startup) : m_startup(startup) {}
+
+  void trigger(tes2::world::ISoundObject* sound, int32_t player, int32_t number) override {
+    if (snd::WorldSoundObject* players = playersOf(sound)) players->trigger(player, number);
+  }
+  void stopTrigger(tes2::world::ISoundObject* sound, int32_t player, int32_t number) override {
+    if (snd::WorldSoundObject* players = playersOf(sound)) players->stopTrigger(player, number);
+  }
+  void resetPlayers(tes2::world::ISoundObject* sound) override {
+    if (snd::WorldSoundObject* players = playersOf(sound)) players->resetPlayers();
+  }
+  float updateFrequency() override { return m_startup.getUpdateFrequency(); }
+  void stop(tes2::world::ISoundObject* sound, int32_t player) override {
+    if (snd::WorldSoundObject* players = playersOf(sound)) players->stopPlayer(player);
+  }
+  // The trigger names the soldier's player, played whole.
+  void playTrigger(tes2::world::IObject* soldier, int32_t number) override {
+    auto* simple = dynamic_cast<tes2::world::SimpleObjectImpl*>(soldier);
+    if (snd::WorldSoundObject* players = playersOf(simple ? simple->getSoundObject() : nullptr))
+      players->playPlayer(number);
+  }
+
+ private:
+  static snd::WorldSoundObject* playersOf(tes2::world::ISoundObject* sound) {
+    return dynamic_cast<snd::WorldSoundObject*>(sound);
+  }
+
+  const SoundStartup& m_startup;
+};
+
+SoundStartup::SoundStartup()
+    : makeTimer([] { return std::make_unique<platform::PeriodicTimer>(); }),
+      m_triggerSounds(std::make_unique<ObjectTriggerSounds>(*this)) {
   snd::setEnvironmentQuery(&localEnvironmentAnswer);
 }
 
 SoundStartup::~SoundStartup() {
+  // The hooks point into this object.
+  uninstallTriggerSounds();
   // An application that never called stop still ends its thread.
   if (m_thread.running()) {
     m_stop = true;
@@ -200,11 +243,21 @@ void SoundStartup::installObjectSounds(bool on) {
   if (on) {
     factory = &snd::createWorldSoundObject;
     g_soldierSpeechSound = &g_speech;
+    g_weaponSound = m_triggerSounds.get();
+    g_kitPartSound = m_triggerSounds.get();
+    g_soldierSound = m_triggerSounds.get();
     return;
   }
   if (factory == &snd::createWorldSoundObject) factory = nullptr;
   if (g_soldierSpeechSound == &g_speech) g_soldierSpeechSound = nullptr;
+  uninstallTriggerSounds();
   snd::forgetPreparedSoundScripts();
+}
+
+void SoundStartup::uninstallTriggerSounds() {
+  if (g_weaponSound == m_triggerSounds.get()) g_weaponSound = nullptr;
+  if (g_kitPartSound == m_triggerSounds.get()) g_kitPartSound = nullptr;
+  if (g_soldierSound == m_triggerSounds.get()) g_soldierSound = nullptr;
 }
 
 void SoundStartup::rebuildVoices() {

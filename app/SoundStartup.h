@@ -31,6 +31,8 @@ class ICamera;
 
 namespace orka::ks {
 
+class ObjectTriggerSounds;
+
 // What the listener is placed from: a camera's world matrix and view mode, and
 // the velocity of the object it belongs to when it has one.
 struct ListenerView {
@@ -122,6 +124,7 @@ class SoundStartup : public ISoundCommandHost {
   bool armTimer();
   void rebuildVoices();
   void installObjectSounds(bool on);
+  void uninstallTriggerSounds();
 
   std::unique_ptr<tes2::sound::SoundFileReader> m_reader;
   platform::PriorityThread m_thread;
@@ -131,6 +134,8 @@ class SoundStartup : public ISoundCommandHost {
   std::atomic<bool> m_stop{false};
   std::atomic<uint64_t> m_threadSteps{0};
   tes2::Vec3 m_velocity;  // kept between sound frames
+  // The weapon, kit part and soldier sound hooks, installed with the object sounds.
+  std::unique_ptr<ObjectTriggerSounds> m_triggerSounds;
 };
 
 // The view of the local player's camera; false when there is no local player or camera.

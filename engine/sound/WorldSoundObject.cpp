@@ -55,9 +55,30 @@ class WorldSoundObject::Patch final : public world::ISoundPatch {
     if (SoundPatchSet* set = m_player.getPatchSet(m_entry); set && index >= 0) set->stop(static_cast<uint32_t>(index));
   }
 
+  void trigger(int index) {
+    SoundPatchSet* set = m_player.getPatchSet(m_entry);
+    if (!set || index < 0) return;
+    set->start(static_cast<uint32_t>(index));
+    // A number past the script's patches played nothing, so it is no trigger.
+    if (set->getGroup(static_cast<uint32_t>(index))) m_trigger = index;
+  }
+  void stopTrigger(int index) {
+    stopTrack(index);
+    if (index == m_trigger) m_trigger = -1;
+  }
+  int getTrigger() const { return m_trigger; }
+  void play() {
+    if (SoundPatchSet* set = m_player.getPatchSet(m_entry)) set->startAll();
+  }
+  void stop() {
+    if (SoundPatchSet* set = m_player.getPatchSet(m_entry)) set->stopAll();
+    m_trigger = -1;
+  }
+
  private:
   SoundObject& m_player;
   uint32_t m_entry;
+  int m_trigger = -1;
 };
 
 void WorldSoundObject::PlayerDeleter::operator()(SoundObject* player) const { delete player; }
@@ -101,12 +122,40 @@ void WorldSoundObject::setAttachedToListener(bool on) {
   if (m_player) m_player->setAtListener(on);
 }
 
-world::ISoundPatch* WorldSoundObject::getPatch(int index) {
+world::ISoundPatch* WorldSoundObject::getPatch(int index) { return patchAt(index); }
+
+WorldSoundObject::Patch* WorldSoundObject::patchAt(int index) {
   if (!m_player || index < 0 || !m_player->getPatchSet(static_cast<uint32_t>(index))) return nullptr;
   const auto entry = static_cast<size_t>(index);
   if (m_patches.size() <= entry) m_patches.resize(entry + 1);
   if (!m_patches[entry]) m_patches[entry] = std::make_unique<Patch>(*m_player, static_cast<uint32_t>(entry));
   return m_patches[entry].get();
+}
+
+void WorldSoundObject::trigger(int player, int track) {
+  if (Patch* patch = patchAt(player)) patch->trigger(track);
+}
+
+void WorldSoundObject::stopTrigger(int player, int track) {
+  if (Patch* patch = patchAt(player)) patch->stopTrigger(track);
+}
+
+int WorldSoundObject::getTrigger(int player) {
+  Patch* patch = patchAt(player);
+  return patch ? patch->getTrigger() : -1;
+}
+
+void WorldSoundObject::playPlayer(int player) {
+  if (Patch* patch = patchAt(player)) patch->play();
+}
+
+void WorldSoundObject::stopPlayer(int player) {
+  if (Patch* patch = patchAt(player)) patch->stop();
+}
+
+void WorldSoundObject::resetPlayers() {
+  if (!m_player) return;
+  for (uint32_t i = 0; i < m_player->entryCount(); ++i) stopPlayer(static_cast<int>(i));
 }
 
 void WorldSoundObject::setTransform(const Mat4& matrix) {

@@ -32,10 +32,24 @@ class WorldSoundObject final : public world::ISoundObject {
   world::ISoundPatch* getPatch(int index) override;
   void setTransform(const Mat4& matrix) override;
 
+  // Player n is patch n. A trigger starts the player's track of that number
+  // and reads back until that track or the whole player stops. Numbers
+  // without a patch or a track play nothing.
+  void trigger(int player, int track);
+  void stopTrigger(int player, int track);
+  // -1 without a trigger.
+  int getTrigger(int player);
+  // Every track of the player.
+  void playPlayer(int player);
+  void stopPlayer(int player);
+  // Every player stops and forgets its trigger (a weapon taken out or put away).
+  void resetPlayers();
+
   SoundObject* player() const { return m_player.get(); }
 
  private:
   class Patch;
+  Patch* patchAt(int index);
   struct PlayerDeleter {
     void operator()(SoundObject* player) const;
   };

@@ -22,13 +22,20 @@
 #include "engine/sound/Voice.h"
 #include "engine/io/OldConsole.h"
 #include "engine/world/ISoundObject.h"
+#include "engine/world/ObjectTemplate.h"
+#include "engine/world/SimpleObject.h"
+#include "engine/world/WorldObject.h"
+#include "game/objects/FireArmsServices.h"
+#include "game/objects/KitPart.h"
 #include "game/objects/SoldierActionServices.h"
+#include "game/objects/SoldierMotionServices.h"
 #include "game/module/ClientCommandHost.h"
 #include "game/module/GameConsoleObjects.h"
 #include "engine/sound/VoiceManager.h"
 #include "platform/sound/SoundApi.h"
 #include "tests/engine/sound/RecordingPatchSet.h"
 #include "tests/engine/sound/SoundObjectPool.h"
+#include "tests/engine/world/WorldTestSupport.h"
 
 namespace orka::ks {
 namespace {
@@ -209,9 +216,15 @@ TEST_F(SoundStartupTest, ObjectSoundsComeWithADeviceAndGoWithTheStop) {
     EXPECT_EQ(sound.start(nullptr, nullptr), c.device != platform::PlaybackChoice::Nothing);
     EXPECT_EQ(tes2::world::g_createSoundObject != nullptr, c.installed);
     EXPECT_EQ(g_soldierSpeechSound != nullptr, c.installed);
+    EXPECT_EQ(g_weaponSound != nullptr, c.installed);
+    EXPECT_EQ(g_kitPartSound != nullptr, c.installed);
+    EXPECT_EQ(g_soldierSound != nullptr, c.installed);
     EXPECT_TRUE(sound.stop());
     EXPECT_EQ(tes2::world::g_createSoundObject, nullptr);
     EXPECT_EQ(g_soldierSpeechSound, nullptr);
+    EXPECT_EQ(g_weaponSound, nullptr);
+    EXPECT_EQ(g_kitPartSound, nullptr);
+    EXPECT_EQ(g_soldierSound, nullptr);
   }
 }
 
@@ -232,6 +245,90 @@ TEST_F(SoundStartupTest, ASoldiersVoicePlaysOnPatch23WhenItHasOne) {
     EXPECT_EQ(sets.log, scripts > 23 ? std::vector<std::string>{"set23 start 5"} : std::vector<std::string>{});
   }
   g_soldierSpeechSound->setVoice(nullptr, 5);
+  sound.stop();
+}
+
+// A weapon's and an active kit part's player n is the sound object's patch n,
+// its trigger t that patch's track t: a shot, its loop stopped on its own,
+// the players reset on a put-away, the kit part's player 0 stopped and given
+// a new trigger. Players the object lacks, and no object, play nothing.
+TEST_F(SoundStartupTest, WeaponAndKitPartTriggersPlayTheTracksOfTheirPlayers) {
+  test::SoundObjectPool pool(4);
+  sound.setUpdateFrequency(20.0f);
+  ASSERT_TRUE(sound.start(nullptr, nullptr));
+  ASSERT_NE(g_weaponSound, nullptr);
+  ASSERT_NE(g_kitPartSound, nullptr);
+  EXPECT_FLOAT_EQ(g_weaponSound->updateFrequency(), 20.0f) << "the sound step runs at the sound frame's rate";
+  test::RecordingPatchSetFactory sets;
+  std::unique_ptr<tes2::world::ISoundObject> weapon = tes2::world::g_createSoundObject();
+  ASSERT_TRUE(weapon);
+  weapon->addScript({"newPatch", "load shot.wav", "newPatch", "load reload.wav", "newPatch", "load echo.wav",
+                     "newPatch", "load tail.wav", "newPatch", "load far.wav", "newPatch", "load loop.wav"});
+  weapon->addScript({"newPatch", "load click.wav"});
+  std::unique_ptr<tes2::world::ISoundObject> kitPart = tes2::world::g_createSoundObject();
+  ASSERT_TRUE(kitPart);
+  kitPart->addScript({"newPatch", "load thrust.wav"});
+  sets.log.clear();
+
+  g_weaponSound->trigger(weapon.get(), 0, 0);
+  g_weaponSound->trigger(weapon.get(), 0, 5);
+  g_weaponSound->stopTrigger(weapon.get(), 0, 5);
+  g_weaponSound->trigger(weapon.get(), 1, 0);
+  g_weaponSound->resetPlayers(weapon.get());
+  g_kitPartSound->stop(kitPart.get(), 0);
+  g_kitPartSound->trigger(kitPart.get(), 0, 4);
+  EXPECT_EQ(sets.log, (std::vector<std::string>{"set0 start 0", "set0 start 5", "set0 stop 5", "set1 start 0",
+                                                "set0 stopAll", "set1 stopAll", "set2 stopAll", "set2 start 4"}));
+
+  sets.log.clear();
+  for (int player : {2, 99, -1}) {
+    g_weaponSound->trigger(weapon.get(), player, 0);
+    g_weaponSound->stopTrigger(weapon.get(), player, 0);
+    g_kitPartSound->stop(weapon.get(), player);
+  }
+  g_weaponSound->trigger(nullptr, 0, 0);
+  g_weaponSound->stopTrigger(nullptr, 0, 0);
+  g_weaponSound->resetPlayers(nullptr);
+  g_kitPartSound->stop(nullptr, 0);
+  g_kitPartSound->trigger(nullptr, 0, 0);
+  EXPECT_EQ(sets.log, std::vector<std::string>{});
+  weapon.reset();
+  kitPart.reset();
+  sound.stop();
+}
+
+// A soldier's trigger plays the player of that number of the soldier's sound
+// object, every track of it. A player it lacks, a soldier without sounds and
+// no soldier play nothing.
+TEST_F(SoundStartupTest, ASoldiersTriggerPlaysItsPlayerOfThatNumber) {
+  test::SoundObjectPool pool(4);
+  tes2::world::test::WorldEnvironment world;
+  ASSERT_TRUE(sound.start(nullptr, nullptr));
+  ASSERT_NE(g_soldierSound, nullptr);
+  tes2::world::setSoundScriptReader([](const std::string&, tes2::world::ScriptLines& lines) {
+    lines = {"newPatch", "load body.wav", "newPatch", "load breath.wav"};
+    return true;
+  });
+  auto* voiced = new tes2::world::SimpleObjectTemplate();
+  for (int i = 0; i < 27; ++i) voiced->soundScripts.loadSoundScript("Soldier.ssc");
+  auto* mute = new tes2::world::SimpleObjectTemplate();
+  using Soldier = tes2::world::ObjectShell<tes2::world::SimpleObjectImpl, tes2::world::CLSID_PlayerObject>;
+  test::RecordingPatchSetFactory sets;
+  tes2::world::IObject* soldier = new Soldier(voiced);
+  tes2::world::IObject* silent = new Soldier(mute);
+  ASSERT_NE(dynamic_cast<tes2::world::SimpleObjectImpl*>(soldier)->getSoundObject(), nullptr);
+  sets.log.clear();
+
+  for (int trigger : {19, 26, 27, -1}) g_soldierSound->playTrigger(soldier, trigger);
+  g_soldierSound->playTrigger(silent, 19);
+  g_soldierSound->playTrigger(nullptr, 19);
+  EXPECT_EQ(sets.log, (std::vector<std::string>{"set19 startAll", "set26 startAll"}));
+
+  soldier->release();
+  silent->release();
+  voiced->release();
+  mute->release();
+  tes2::world::setSoundScriptReader(nullptr);
   sound.stop();
 }
 

@@ -145,6 +145,65 @@ TEST_F(WorldSoundObjectPlaybackTest, AScriptGivenAsLinesIsHeardAndABrokenOneStay
   vm().shutdownSamplePlayers();
 }
 
+// A weapon's player 0: a trigger is heard and reads back until its track or
+// the player stops, or the players are reset; numbers without a patch or a
+// track play nothing and leave the trigger as it was.
+TEST_F(WorldSoundObjectPlaybackTest, ATriggerPlaysItsTrackUntilItOrThePlayerStops) {
+  addFile("quiet.wav", sineWav(440.0f, 0.25f));
+  addFile("loud.wav", sineWav(660.0f, 0.5f));
+  SoundObjectPool pool;
+  std::unique_ptr<ISoundObject> made = createWorldSoundObject();
+  auto* sound = dynamic_cast<tes2::sound::WorldSoundObject*>(made.get());
+  ASSERT_NE(sound, nullptr);
+  tes2::sound::forgetPreparedSoundScripts();
+  sound->addScript({"newPatch", "load quiet.wav", "stereo", "loop", "newPatch", "load loud.wav", "stereo", "loop"});
+  auto silenced = [&] {
+    passes(1);  // the release
+    return swing(passes(1)) < 0.01f;
+  };
+  EXPECT_LT(swing(passes(1)), 0.01f) << "nothing plays before a trigger";
+  EXPECT_EQ(sound->getTrigger(0), -1);
+
+  sound->trigger(0, 1);
+  EXPECT_NEAR(swing(passes(2)), 0.5f, 0.02f);
+  EXPECT_EQ(sound->getTrigger(0), 1);
+  for (int track : {2, -1}) {
+    sound->trigger(0, track);
+    sound->stopTrigger(0, track);
+  }
+  for (int player : {1, -1}) {
+    sound->trigger(player, 0);
+    sound->stopTrigger(player, 0);
+    sound->stopPlayer(player);
+    sound->playPlayer(player);
+  }
+  EXPECT_EQ(sound->getTrigger(0), 1) << "bad numbers change nothing";
+  EXPECT_NEAR(swing(passes(1)), 0.5f, 0.02f);
+  EXPECT_EQ(sound->getTrigger(1), -1);
+  sound->stopTrigger(0, 0);
+  EXPECT_EQ(sound->getTrigger(0), 1) << "another track stopped";
+  sound->stopTrigger(0, 1);
+  EXPECT_EQ(sound->getTrigger(0), -1);
+  EXPECT_TRUE(silenced());
+
+  sound->trigger(0, 0);
+  sound->trigger(0, 1);
+  EXPECT_GT(swing(passes(2)), 0.6f) << "both tracks";
+  EXPECT_EQ(sound->getTrigger(0), 1) << "the last one given";
+  sound->resetPlayers();
+  EXPECT_EQ(sound->getTrigger(0), -1);
+  EXPECT_TRUE(silenced());
+
+  sound->playPlayer(0);
+  EXPECT_GT(swing(passes(2)), 0.6f) << "the player plays every track";
+  sound->trigger(0, 0);
+  sound->stopPlayer(0);
+  EXPECT_EQ(sound->getTrigger(0), -1);
+  EXPECT_TRUE(silenced());
+  made.reset();
+  vm().shutdownSamplePlayers();
+}
+
 // An impact's or a muzzle's script is preprocessed once for all the objects
 // made from it, its include opened once; a changed variable, template level
 // or script makes it run again.

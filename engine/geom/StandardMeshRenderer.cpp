@@ -88,9 +88,19 @@ void StandardMeshRenderer::drawList(List& list) {
 }
 
 void StandardMeshRenderer::setUpSkinning() {
-  if (g_forceSwSkinning || m_skinningShader || !gRenderer || gRenderer->getVertexShaderVersion() == 0) return;
+  if (g_forceSwSkinning || m_skinningShader || !gRenderer) return;
+  if (gRenderer->getVertexShaderVersion() == 0) {
+    if (!m_softwareSkinningLogged)
+      ORKA_LOG(DTLog) << "No vertex shaders on this device: animated meshes are skinned in software";
+    m_softwareSkinningLogged = true;
+    return;
+  }
   m_skinningShader = gRenderer->createVertexShader("Shaders/SkinningShader2Bones", {0x804851});
-  if (!m_skinningShader) ORKA_GEOM_ERROR << "Shaders/SkinningShader2Bones vertex shader not created";
+  // Tried again at every draw, but reported once: an error report each frame
+  // floods the log, and where reports open a box the game stops at it every frame.
+  if (!m_skinningShader && !m_skinningFailureReported)
+    ORKA_GEOM_ERROR << "Shaders/SkinningShader2Bones vertex shader not created";
+  m_skinningFailureReported = !m_skinningShader;
 }
 
 IBase* StandardMeshRenderer::getSkinningShader() { return m_skinningShader; }

@@ -72,6 +72,9 @@ class StandardMeshRenderer final : public RefCounted<IStandardMeshRenderer, IDev
   Vec3 m_lightDirection, m_lightColour, m_ambientColour;
   IStandardMeshSubShaderBuilder* m_builder = nullptr;  // counted
   IShaderProgram* m_skinningShader = nullptr;          // counted
+  // Why animated meshes skin without the shader is logged once, not each draw.
+  bool m_softwareSkinningLogged = false;
+  bool m_skinningFailureReported = false;
   bool m_lightmapsLoaded = false;
   bool m_paletteLoaded = false;
 };

@@ -17,6 +17,8 @@
 #include "engine/iofile/FlatArchive.h"
 #include "engine/iofile/FlatArchiveWriter.h"
 #include "engine/iofile/Win32FileSystem.h"
+#include "engine/rend/IShaderProgram.h"
+#include "engine/rend_dx8/NullDeviceRenderer.h"
 #include "game/module/GameConsoleObjects.h"
 #include "platform/sys/Path.h"
 #include "tests/app/FolderFileManager.h"
@@ -125,6 +127,34 @@ TEST_F(SetupMods, PatchArchivesShadowTheirBaseUnderEveryRoot) {
     EXPECT_EQ(read("Kestal/Levels/Dune/l.con"), "dune") << name;
     EXPECT_EQ(getMainConsole()->getScriptChecksum(), setup.modList[0].scriptChecksum) << name;
   }
+}
+
+// The program reads the sample mod only through its archives: every vertex
+// program the renderer names loads from them once they are mounted.
+TEST_F(SetupMods, TheSampleModsArchivesHoldEveryVertexProgramTheRendererNames) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  fs::create_directories(dir.at("mods/Kestal/Archives"), error);
+  fs::copy(ORKA_SOURCE_DIR "/mods/Kestal/Archives", dir.at("mods/Kestal/Archives"), fs::copy_options::recursive, error);
+  ASSERT_FALSE(error) << error.message();
+  setup.modInitFinished = false;
+  setup.addModPath("mods/Kestal/");
+  setup.modInitFinished = true;
+  setup.mountArchives("Kestal");
+  auto* renderer = new tes2::NullDeviceRenderer();
+  ASSERT_TRUE(renderer->init(tes2::DisplayMode{800, 600, 32, 0, 1}, nullptr));
+  for (const char* name : {"Shaders/Sprite", "Shaders/SpriteLighting", "Shaders/SpriteUVRot",
+                           "Shaders/SpriteUVRotLighting", "Shaders/SpriteFog", "Shaders/SpritePointSprite",
+                           "Shaders/SkinningShader2Bones", "Shaders/SkinningShadowGen", "Shaders/FlareShader",
+                           "Shaders/Tree/Sprite", "Shaders/Tree/SpriteFog", "Shaders/Tree/Billboard"}) {
+    tes2::IShaderProgram* program = renderer->createVertexShader(name, {tes2::VFPosition});
+    ASSERT_NE(program, nullptr) << name;
+    EXPECT_FALSE(program->getFunctionTokens().empty()) << name;
+    program->release();
+  }
+  // Programs from an archive are assembled in memory: nothing is written beside them.
+  EXPECT_FALSE(fs::exists(dir.at("Shaders")));
+  renderer->release();
 }
 
 // A client finds the level a server names under these folders.

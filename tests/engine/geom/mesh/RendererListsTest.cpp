@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "MeshTestSupport.h"
+#include "engine/core/Debug.h"
 #include "engine/core/RefCounted.h"
 #include "engine/geom/StandardMeshGeometry.h"
 #include "engine/geom/StandardMeshRenderer.h"
@@ -109,8 +110,43 @@ TEST_F(RendererListsTest, NoSkinningShaderWhenForcedToSoftwareOrWhenItCannotBeMa
   programsAvailable() = false;
   meshRenderer->drawOpaque(false);
   meshRenderer->drawOwnFieldOfView(false);
-  EXPECT_EQ(programRequests().size(), 2u);  // tried again at the next draw
-  EXPECT_EQ(tes2::test::countLog("Shaders/SkinningShader2Bones vertex shader not created"), 2);
+  meshRenderer->drawOpaque(false);
+  EXPECT_EQ(programRequests().size(), 3u);  // tried again at the next draw
+  // Reported once, not at every draw: each report is an error report.
+  EXPECT_EQ(tes2::test::countLog("Shaders/SkinningShader2Bones vertex shader not created"), 1);
+  EXPECT_EQ(meshRenderer->getSkinningShader(), nullptr);
+
+  programsAvailable() = true;
+  meshRenderer->drawOpaque(false);
+  EXPECT_EQ(programRequests().size(), 4u);
+  EXPECT_NE(meshRenderer->getSkinningShader(), nullptr);
+}
+
+// A device without vertex shaders: nothing is asked of the program cache, and
+// one plain log line (no error report) says animated meshes skin in software.
+class NoVertexShaderListsTest : public RendererListsTest {
+ protected:
+  void adjustAdapter() override { control->adapter.caps.VertexShaderVersion = 0; }
+};
+
+TEST_F(NoVertexShaderListsTest, AnimatedMeshesSkinInSoftwareWithOneLogLine) {
+  auto* animated = new AnimatedStandIn();
+  for (int frame = 0; frame < 3; ++frame) {
+    meshRenderer->queueAnimatedGeometry(animated, view, nullptr);
+    meshRenderer->drawOpaque(false);
+    meshRenderer->drawOwnFieldOfView(false);
+  }
+  EXPECT_TRUE(programRequests().empty());
+  EXPECT_EQ(meshRenderer->getSkinningShader(), nullptr);
+  EXPECT_EQ(animated->draws, 3);
+  EXPECT_EQ(animated->boundAtDraw, nullptr);
+  int lines = 0;
+  for (const tes2::test::LogLine& line : tes2::test::capturedLog()) {
+    EXPECT_NE(line.level, tes2::DTError) << line.text;
+    lines += line.text == "No vertex shaders on this device: animated meshes are skinned in software";
+  }
+  EXPECT_EQ(lines, 1);
+  animated->release();
 }
 
 TEST_F(RendererListsTest, TheShippedSkinningShaderAssemblesForItsVertexFormat) {

@@ -189,9 +189,10 @@ TEST_F(GLProgramTest, EverySampleProgramTranslatesAndDraws) {
   const std::vector<float> vertex(16 * 4, 0.5f);
   int programs = 0;
   ASSERT_EQ(device->BeginScene(), D3D_OK);
-  for (const auto& file : fs::directory_iterator(samples)) {
+  // The tree programs in "Tree/" too: the mod's shader archive carries them all.
+  for (const auto& file : fs::recursive_directory_iterator(samples)) {
     if (file.path().extension() != ".vs") continue;
-    SCOPED_TRACE(file.path().filename().string());
+    SCOPED_TRACE(fs::relative(file.path(), samples).string());
     std::string source;
     ASSERT_TRUE(orka::test::readWholeFile(file.path().string(), source));
     const std::vector<uint32_t> tokens = assemble(source.c_str(), ProgramKind::Vertex);
@@ -206,7 +207,7 @@ TEST_F(GLProgramTest, EverySampleProgramTranslatesAndDraws) {
     ++programs;
   }
   ASSERT_EQ(device->EndScene(), D3D_OK);
-  EXPECT_GE(programs, 7);
+  EXPECT_GE(programs, 12);
 }
 
 TEST_F(GLProgramTest, MalformedTokensAreRefused) {

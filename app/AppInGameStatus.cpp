@@ -2,22 +2,34 @@
 
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "app/AppHosts.h"
 #include "app/GameDisplay.h"
 #include "app/Setup.h"
+#include "engine/input/InputSampler.h"
+#include "engine/io/IControlMap.h"
 #include "engine/sound/VoiceManager.h"
 #include "engine/world/FreeCamera.h"
 #include "engine/world/IArmor.h"
 #include "engine/world/IGame.h"
 #include "engine/world/IObject.h"
+#include "engine/world/IObjectManager.h"
 #include "engine/world/IObjectTemplate.h"
 #include "engine/world/RootParent.h"
 #include "engine/world/IPlayer.h"
+#include "engine/world/IPlayerControlObject.h"
+#include "engine/world/WorldFunctions.h"
+#include "engine/world/physics/EngineTypes.h"
+#include "engine/world/physics/FloatingBundlePhysicsNode.h"
+#include "engine/world/physics/OwnedNode.h"
 #include "game/objects/FlagPlayers.h"
 #include "game/objects/KsSoldier.h"
+#include "game/objects/PlayerControlObject.h"
 #include "game/players/KsPlayer.h"
+#include "game/templates/KitTemplate.h"
 #include "game/templates/KsSoldierTemplate.h"
+#include "game/templates/PlayerControlObjectTemplate.h"
 #include "menus/ChangeTeamPage.h"
 #include "menus/ControlsOptionsPage.h"
 #include "menus/DebriefingPage.h"
@@ -25,6 +37,7 @@
 #include "menus/JoinPage.h"
 #include "menus/KsMenu.h"
 #include "menus/PageManagers.h"
+#include "menus/SubmarinePage.h"
 #include "menus/ToolTipPage.h"
 #include "menus/VideoOptionsPage.h"
 
@@ -84,7 +97,52 @@ tes2::world::IObject* controlledBy(KsPlayer& player) {
   return player.getVehicle() ? player.getVehicle() : player.getDefaultVehicle();
 }
 
+PlayerControlObjectTemplate* positionTemplateOf(tes2::world::IObject* object) {
+  tes2::world::IObjectTemplate* objectTemplate = object ? object->getTemplate() : nullptr;
+  return objectTemplate ? dynamic_cast<PlayerControlObjectTemplate*>(objectTemplate) : nullptr;
+}
+
 }  // namespace
+
+// A submarine position as its page reads it; the dive controls' setting is the
+// float control of the first floating bundle down the first-child chain.
+class HudBoat final : public IHudSubmarine {
+ public:
+  PlayerControlObjectImpl* position = nullptr;
+
+  tes2::Vec3 getRightAxis() override { return position->getTransform().row(0); }
+  tes2::Vec3 getForwardAxis() override { return position->getTransform().row(2); }
+  tes2::Vec3 getPosition() override { return position->getPosition(); }
+  float getDepth() override { return position->getDepth(); }
+  float getOxygenLevel() override { return position->getOxygen(); }
+  const SubmarineTemplateValues* getSubmarineValues() override {
+    PlayerControlObjectTemplate* values = position->pcoTemplate();
+    if (!values) return nullptr;
+    m_values.periscopeMaxDepth = values->getSubmarineData().periscopeMaxDepth;
+    m_values.maxDepth = values->getSubmarineData().maxDepth;
+    m_values.hudDepthModifier = values->getSubmarineHudDepthModifier();
+    m_values.hudDirModifier = values->getSubmarineHudDirModifier();
+    return &m_values;
+  }
+  bool getDiveSetting(float& depth) override {
+    for (tes2::world::IObject* child = position->getFirstChild(); child; child = child->getFirstChild()) {
+      if (tes2::world::templateClassOf(child) != tes2::world::CLSID_FloatingBundleTemplate) continue;
+      auto* node = dynamic_cast<tes2::world::FloatingBundlePhysicsNode*>(tes2::world::physicsNodeOf(child));
+      if (!node) return false;
+      depth = node->floatControl;
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  SubmarineTemplateValues m_values;
+};
+
+AppInGameStatus::AppInGameStatus(Setup& setup, IKsMenu& menu, menus::KsMenu& host)
+    : m_setup(setup), m_menu(menu), m_host(host), m_boat(std::make_unique<HudBoat>()) {}
+
+AppInGameStatus::~AppInGameStatus() = default;
 
 bool AppInGameStatus::hasLocalPlayer() { return localPlayer() != nullptr; }
 bool AppInGameStatus::gameExists() { return g_game != nullptr; }
@@ -173,6 +231,45 @@ bool AppInGameStatus::readSoldierPose(int32_t& pose, std::string& icon, bool& pa
   return true;
 }
 
+int32_t AppInGameStatus::getControlMapId() {
+  KsPlayer* player = localPlayer();
+  tes2::io::IControlMap* map =
+      player && m_setup.inputSampler ? m_setup.inputSampler->getPlayerControlMap(player->getId()) : nullptr;
+  return map ? map->getId() : -1;
+}
+
+int32_t AppInGameStatus::getControlledVehicleCategory() {
+  PlayerControlObjectTemplate* values = positionTemplateOf(getControlledObject());
+  return values ? static_cast<int32_t>(values->getVehicleCategory()) : -1;
+}
+
+IHudSubmarine* AppInGameStatus::getControlledSubmarine() {
+  PlayerControlObjectImpl* position = positionObjectOf(getControlledObject());
+  if (!position || !position->controlObject()->isSubPos()) return nullptr;
+  m_boat->position = position;
+  return m_boat.get();
+}
+
+bool AppInGameStatus::readKitIcons(menus::KitIcons& icons) {
+  KsPlayer* player = localPlayer();
+  KsSoldierImpl* soldier = player ? soldierObjectOf(player->getDefaultVehicle()) : nullptr;
+  if (!soldier) return false;
+  if (auto* soldierTemplate = dynamic_cast<KsSoldierTemplate*>(soldier->getTemplate()))
+    icons.standing = soldierTemplate->getSoldierStandingIcon();
+  tes2::world::IObject* kit = nullptr;
+  if (soldier->currentKit != -1 && tes2::world::g_objectManager) {
+    kit = tes2::world::g_objectManager->getObjectById(soldier->currentKit);
+    if (!kit) kit = tes2::world::g_objectManager->getNonCollisionObjectById(soldier->currentKit);
+  }
+  tes2::world::IObjectTemplate* kitTemplate = kit ? kit->getTemplate() : nullptr;
+  auto* values = kitTemplate ? static_cast<KitTemplate*>(kitTemplate->queryTemplateInterface(CLSID_KitTemplate)) : nullptr;
+  if (!values) return false;
+  icons.healthBar = values->healthBarIcon;
+  icons.healthBarFull = values->healthBarFullIcon;
+  icons.weapons = values->weaponIcons;
+  return true;
+}
+
 bool AppInGameStatus::readSoldierArmor(float& hitPoints, float& maximum) {
   KsPlayer* player = localPlayer();
   tes2::world::IArmor* armor = player ? armorOf(player->getDefaultVehicle()) : nullptr;
@@ -211,6 +308,25 @@ std::u16string AppInGameStatus::getInputKeyName(int32_t input) {
 }
 
 void AppInGameStatus::applyInterfaceMouse() { m_host.applyControlsMouseSettings(); }
+
+void AppInGameStatus::applyMouse(menus::MouseGroup group) {
+  menus::ControlsOptionsPage* page = controls(m_host);
+  if (!page) return;
+  switch (group) {
+    case menus::MouseGroup::Infantry:
+      page->applyMouseSettings(page->getInfantryMouseInvert(), page->getInfantryMouseSensitivity());
+      break;
+    case menus::MouseGroup::LandSea:
+      page->applyMouseSettings(page->getLandSeaMouseInvert(), page->getLandSeaMouseSensitivity());
+      break;
+    case menus::MouseGroup::Air:
+      page->applyMouseSettings(page->getAirMouseInvert(), page->getAirMouseSensitivity());
+      break;
+    case menus::MouseGroup::Plain:
+      page->applyMouseSettings(false, 0.5f);
+      break;
+  }
+}
 
 void AppInGameStatus::setGameVolume(float volume) {
   tes2::sound::voiceManager().setSoundGroupVolume("Default", volume);

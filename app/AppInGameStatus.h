@@ -2,6 +2,8 @@
 // The in-game status step's view of the running game: the game and player
 // managers, the option pages, the spawn screen, the tool tips, the loading and
 // debriefing pages. Each call looks them up afresh. Main thread only.
+#include <memory>
+
 #include "menus/InGameStatus.h"
 
 namespace orka::menus {
@@ -10,13 +12,15 @@ class KsMenu;
 
 namespace orka::ks {
 
+class HudBoat;
 class IKsMenu;
 class Setup;
 
 class AppInGameStatus final : public menus::IInGameStatus {
  public:
   // menu: the program's menu (its effects volume); host: the menu host it belongs to.
-  AppInGameStatus(Setup& setup, IKsMenu& menu, menus::KsMenu& host) : m_setup(setup), m_menu(menu), m_host(host) {}
+  AppInGameStatus(Setup& setup, IKsMenu& menu, menus::KsMenu& host);
+  ~AppInGameStatus() override;
 
   bool hasLocalPlayer() override;
   bool gameExists() override;
@@ -39,6 +43,10 @@ class AppInGameStatus final : public menus::IInGameStatus {
   tes2::Vec3 getControlledPosition() override;
   bool readControlledTransform(tes2::Mat4& transform) override;
   bool readSoldierPose(int32_t& pose, std::string& icon, bool& parachute) override;
+  int32_t getControlMapId() override;
+  int32_t getControlledVehicleCategory() override;
+  ks::IHudSubmarine* getControlledSubmarine() override;
+  bool readKitIcons(menus::KitIcons& icons) override;
   bool readSoldierArmor(float& hitPoints, float& maximum) override;
   bool readControlledArmor(float& hitPoints, float& minimum, float& maximum) override;
 
@@ -47,6 +55,7 @@ class AppInGameStatus final : public menus::IInGameStatus {
   float getEffectsVolume() override;
   std::u16string getInputKeyName(int32_t input) override;
   void applyInterfaceMouse() override;
+  void applyMouse(menus::MouseGroup group) override;
   void setGameVolume(float volume) override;
   void holdInput(int32_t steps) override;
   float getMaxViewDistance() override;
@@ -78,6 +87,8 @@ class AppInGameStatus final : public menus::IInGameStatus {
   Setup& m_setup;
   IKsMenu& m_menu;
   menus::KsMenu& m_host;
+  // The boat the submarine page reads, pointed at the controlled position each frame.
+  std::unique_ptr<HudBoat> m_boat;
 };
 
 }  // namespace orka::ks

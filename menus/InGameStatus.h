@@ -15,6 +15,10 @@ namespace orka::tes2::world {
 class IObject;
 }
 
+namespace orka::ks {
+class IHudSubmarine;
+}
+
 namespace orka::menus {
 
 // One tool tip as the step offers it: the key lines are filled with the key
@@ -25,6 +29,19 @@ struct StatusTip {
   float time = 0.0f;
   std::vector<int32_t> keyInputs;
 };
+
+// The soldier's kit pictures: its health bars and its weapons in slot order.
+struct KitIcons {
+  std::string healthBar;
+  std::string healthBarFull;
+  std::vector<std::string> weapons;
+  // The soldier template's standing picture, for a soldier page without a pose.
+  std::string standing;
+};
+
+// The control groups whose mouse settings the step applies; Plain is
+// sensitivity 0.5, not inverted.
+enum class MouseGroup { Infantry, LandSea, Air, Plain };
 
 class IInGameStatus {
  public:
@@ -71,6 +88,15 @@ class IInGameStatus {
   // A controlled soldier's pose (0 standing, 1 crouching, 2 lying) and its
   // template's icon for it, and its parachute flag; false: no soldier is controlled.
   virtual bool readSoldierPose(int32_t& /*pose*/, std::string& /*icon*/, bool& /*parachute*/) { return false; }
+  // The id of the control map bound to the local player; -1 without one.
+  virtual int32_t getControlMapId() { return -1; }
+  // The vehicle category of the controlled object's player control object
+  // template (0 land, 1 sea, 2 air); -1 without one.
+  virtual int32_t getControlledVehicleCategory() { return -1; }
+  // The controlled player control object when it reports a submarine position; null otherwise.
+  virtual ks::IHudSubmarine* getControlledSubmarine() { return nullptr; }
+  // The own soldier's kit template's pictures; false without a kit template.
+  virtual bool readKitIcons(KitIcons& /*icons*/) { return false; }
   // The own soldier's armor; false without one.
   virtual bool readSoldierArmor(float& /*hitPoints*/, float& /*maximum*/) { return false; }
   // The controlled object's armor, else its root parent's; false without one.
@@ -86,6 +112,8 @@ class IInGameStatus {
   virtual std::u16string getInputKeyName(int32_t /*input*/) { return {}; }
   // The interface mouse settings (not inverted, the interface sensitivity).
   virtual void applyInterfaceMouse() {}
+  // A control group's mouse settings (its invert flag and sensitivity).
+  virtual void applyMouse(MouseGroup /*group*/) {}
   // The "Default" sound group's volume.
   virtual void setGameVolume(float /*volume*/) {}
   // The application's input hold-off counter.

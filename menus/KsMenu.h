@@ -55,6 +55,7 @@ namespace orka::menus {
 
 class FrontEndManager;
 class InGameManager;
+class IRadioPage;
 class LevelList;
 
 // One area of the message list "ChatMessages": 0 chat, 1 game information, 2 kill.
@@ -585,6 +586,7 @@ class KsMenu final : public IHostMenu {
   int32_t suppressCounter = 0;
  private:
   void updateChaseCamera(IInGameStatus& game);
+  void applyVehicleMouse(IInGameStatus& game, bool alive, IRadioPage* radio);
   void queueSpawnTips(IInGameStatus& game);
 
  private:

@@ -16,6 +16,8 @@
 #include "menus/KsMenu.h"
 #include "menus/PageManagers.h"
 #include "menus/RadioPage.h"
+#include "menus/SubmarinePage.h"
+#include "menus/WeaponPage.h"
 
 namespace orka::menus {
 
@@ -24,6 +26,10 @@ namespace {
 constexpr float c_restartMessageTime = 6.0f;
 constexpr int32_t c_respawnKeyInput = 60;
 constexpr int32_t c_chaseCameraToggleInput = 66;
+// The control maps that show the cross-hair.
+constexpr int32_t c_crossHairMaps[] = {0, 3};
+// The vehicle categories of player control object templates.
+constexpr int32_t c_landCategory = 0, c_seaCategory = 1, c_airCategory = 2;
 
 // Tip 1, one kit tip by the spawn screen's kit (0 to 5), then tip 22.
 const StatusTip c_interfaceTip{1, "TOOLTIP_INTERFACE", 20.0f, {24, 25, 76}};
@@ -87,6 +93,7 @@ float KsMenu::updateInGameStatus(float frameTime, const tes2::Vec3& viewDirectio
     setRequestedMode(c_loading);
     closeChatInput();
     updateMenuMusicVolume(0.0f);
+    if (m_pages.host) m_pages.host->gameType = game->getPlayMode();
     return iconLookRotation;
   }
 
@@ -162,19 +169,32 @@ float KsMenu::updateInGameStatus(float frameTime, const tes2::Vec3& viewDirectio
   // 11. Soldier display.
   tes2::world::IObject* controlled = game->getControlledObject();
   ISoldierPage* soldierPage = pages ? pages->getSoldierPage() : nullptr;
+  const bool alive = game->isLocalPlayerAlive();
   int32_t pose = 0;
   std::string poseIcon;
   bool parachute = false;
   if (game->readSoldierPose(pose, poseIcon, parachute)) {
     if (soldierPage) soldierPage->setPoseIcon(pose, poseIcon);
     if (ticket) ticket->setShowParachute(parachute);
+    if (alive) game->applyMouse(MouseGroup::Infantry);
     if (soldierPage) soldierPage->update(controlled);
+    if (radio) radio->setRadioIconType(0);
   } else if (soldierPage) {
     soldierPage->update(nullptr);
   }
 
-  // 12. The spawn screen's kit follows the own soldier's.
-  if (const int32_t kit = game->getSoldierKit(); kit != -1) game->setSpawnKit(kit);
+  // 12. The spawn screen's kit and the kit's pictures follow the own soldier's.
+  if (const int32_t kit = game->getSoldierKit(); kit != -1) {
+    game->setSpawnKit(kit);
+    KitIcons icons;
+    if (game->readKitIcons(icons)) {
+      if (soldierPage) soldierPage->setHealthBarIcons(icons.healthBar, icons.healthBarFull);
+      if (auto* weapon = dynamic_cast<ks::WeaponPage*>(pages ? pages->getWeaponPage() : nullptr))
+        weapon->setWeaponIcons(icons.weapons);
+    }
+    if (soldierPage && !soldierPage->hasPoseIcon() && !icons.standing.empty())
+      soldierPage->setPoseIcon(0, icons.standing);
+  }
   // 13. A kit-change offer the player can no longer take.
   game->checkKitChange();
 
@@ -201,13 +221,15 @@ float KsMenu::updateInGameStatus(float frameTime, const tes2::Vec3& viewDirectio
   if (!game->readSoldierArmor(hitPoints, maximum)) hitPoints = maximum = 1.0f;
   if (soldierPage) soldierPage->setHitPoints(hitPoints, maximum);
 
-  if (!game->isLocalPlayerAlive()) {
-    // 17. Dead.
+  ICrossHairPage* crossHair = pages ? pages->getCrossHairPage() : nullptr;
+  if (!alive) {
+    // 17. Dead: no weapon in hand, so no scope either.
     game->setSpawnAlive(false);
     if (pages) {
       if (IVehiclePage* vehicle = pages->getVehiclePage()) vehicle->hide();
       if (ISoldierPage* soldier = pages->getSoldierPage()) soldier->hide();
       if (IHudPage* weapon = pages->getWeaponPage()) weapon->hide();
+      pages->setCrossHairValue(0);
     }
     const char* caption = status == IInGameStatus::c_preGame ? "TIME_TO_START" : "TIME_TO_SPAWN";
     setTimerText(lookupText(caption), static_cast<int32_t>(game->getRespawnDelay()));
@@ -215,6 +237,7 @@ float KsMenu::updateInGameStatus(float frameTime, const tes2::Vec3& viewDirectio
     if (radio) radio->hide();
     if (wasAlive) {
       game->armSpawnScreen();
+      if (IHudPage* overheat = pages ? pages->getOverheatPage() : nullptr) overheat->hide();
       game->closeFullscreenMap();
       fullscreenMap = false;
       wasAlive = false;
@@ -228,6 +251,7 @@ float KsMenu::updateInGameStatus(float frameTime, const tes2::Vec3& viewDirectio
     if (radio) radio->show();
     if (!wasAlive) {
       game->spawned();
+      if (pages) pages->flagVehicleAmmoPage();
       hideKillMessage();
       localeValid = false;
       timer = 0;
@@ -238,18 +262,35 @@ float KsMenu::updateInGameStatus(float frameTime, const tes2::Vec3& viewDirectio
     }
   }
 
+  // 19. The radio's key names.
+  auto* radioPage = dynamic_cast<ks::RadioPage*>(radio);
+  if (radioPage) radioPage->refreshKeyTexts();
+
+  // 20. The control map decides the cross-hair.
+  const int32_t controlMap = game->getControlMapId();
+  if (crossHair)
+    crossHair->setShowCrossHair(controlMap == c_crossHairMaps[0] || controlMap == c_crossHairMaps[1]);
+
   // 21. Vehicle display.
+  IVehiclePage* vehicle = pages ? pages->getVehiclePage() : nullptr;
+  ks::DirectionBarPage* bar = vehicle ? vehicle->getDirectionBarPage() : nullptr;
   if (controlled && !game->controlsOwnSoldier()) {
-    IVehiclePage* vehicle = pages ? pages->getVehiclePage() : nullptr;
     float current = 0.0f, minimum = 0.0f, most = 0.0f;
     if (vehicle && game->readControlledArmor(current, minimum, most))
       vehicle->setHitPoints(current - minimum, most - minimum);
+    if (ks::SubmarinePage* submarine = vehicle ? vehicle->getSubmarinePage() : nullptr)
+      if (ks::IHudSubmarine* boat = game->getControlledSubmarine()) submarine->updateFromVehicle(*boat, viewDirection);
+    applyVehicleMouse(*game, alive, radio);
     tes2::Mat4 transform;
     if (game->readControlledTransform(transform)) setTurretIconRotation(transform, viewDirection);
-    if (ks::DirectionBarPage* bar = vehicle ? vehicle->getDirectionBarPage() : nullptr) {
+    auto* node = dynamic_cast<ks::KsHudNode*>(m_hudNode.get());
+    // The program's artillery pieces are told by their control object and the
+    // team's placed cameras, not by a control map of their own.
+    const bool artillery = node && isArtilleryMode();
+    if (artillery && crossHair) crossHair->setShowCrossHair(true);
+    if (bar) {
       ks::ArtilleryAim aim;
-      auto* node = dynamic_cast<ks::KsHudNode*>(m_hudNode.get());
-      if (node && isArtilleryMode() && node->getWorld()->readArtilleryAim(node->getLocalPlayerId(), aim))
+      if (artillery && node->getWorld()->readArtilleryAim(node->getLocalPlayerId(), aim))
         updateArtilleryDirectionBar(aim, *bar);
       else
         bar->hide();
@@ -257,12 +298,15 @@ float KsMenu::updateInGameStatus(float frameTime, const tes2::Vec3& viewDirectio
     if (vehicle) vehicle->update(controlled);
   }
 
-  // 23, 24. Hit indication, the radio's clock and key names, the message lists.
-  hitIndicationTime = game->getHitIndicationTime();
-  if (auto* radioPage = dynamic_cast<ks::RadioPage*>(radio)) {
-    radioPage->advanceClock(frameTime);
-    radioPage->refreshKeyTexts();
+  // 22. A scope without a cross-hair to look through is taken down.
+  if (crossHair && crossHair->getCrossHairValue() != 0 && !crossHair->isVisible()) {
+    if (bar) bar->hide();
+    pages->setCrossHairValue(0);
   }
+
+  // 23, 24. Hit indication, the radio's clock, the message lists.
+  hitIndicationTime = game->getHitIndicationTime();
+  if (radioPage) radioPage->advanceClock(frameTime);
   tickMessageLines(frameTime);
 
   // 25. One queued tip when none shows.
@@ -290,12 +334,34 @@ float KsMenu::updateInGameStatus(float frameTime, const tes2::Vec3& viewDirectio
   }
 
   // 28. A dead player following another sees no cross-hair of his own.
-  if (showChaseCamera && pages)
-    if (ICrossHairPage* crossHair = pages->getCrossHairPage()) crossHair->hide();
+  if (showChaseCamera && crossHair) crossHair->setShowCrossHair(false);
 
   // 29.
   if (pages) pages->update(nullptr);
   return iconLookRotation;
+}
+
+// Land and sea, air, or a plain mouse by the controlled template's category;
+// the interface's while the spawn screen or the debriefing is up. The radio's
+// icon follows the category; an unknown one leaves it.
+void KsMenu::applyVehicleMouse(IInGameStatus& game, bool alive, IRadioPage* radio) {
+  const int32_t category = game.getControlledVehicleCategory();
+  MouseGroup group = MouseGroup::Plain;
+  int32_t radioIcon = -1;
+  if (category == c_landCategory || category == c_seaCategory) {
+    group = MouseGroup::LandSea;
+    radioIcon = category == c_landCategory ? 1 : 3;
+  } else if (category == c_airCategory) {
+    group = MouseGroup::Air;
+    radioIcon = 2;
+  }
+  if (radio && radioIcon != -1) radio->setRadioIconType(radioIcon);
+  if (!alive) return;
+  IDebriefingPage* debriefing = m_inGame ? m_inGame->getDebriefingPage() : nullptr;
+  if (game.isSpawnScreenActive() || (debriefing && debriefing->getShowDebriefing() != 0))
+    game.applyInterfaceMouse();
+  else
+    game.applyMouse(group);
 }
 
 void KsMenu::updateChaseCamera(IInGameStatus& game) {

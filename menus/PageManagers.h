@@ -194,6 +194,8 @@ class IHudPage : public ManagedPage {
 
 class ICrossHairPage : public virtual IHudPage {
  public:
+  // "ShowCrossHair", which the status step writes every frame.
+  virtual void setShowCrossHair(bool on) { on ? show() : hide(); }
   virtual void setCrossHairValue(int32_t value) = 0;
   virtual int32_t getCrossHairValue() = 0;
   // The factors the page multiplies the weapon's deviation by for "Radius"
@@ -231,6 +233,8 @@ class ISoldierPage : public IHudGroupPage {
   virtual void setPoseIcon(int32_t pose, const std::string& icon) = 0;
   virtual void resetPoseIcon() = 0;
   virtual void setHealthBarIcons(const std::string& bar, const std::string& fullBar) = 0;
+  // A pose picture has been set.
+  virtual bool hasPoseIcon() { return true; }
   virtual void setHitPoints(float hitPoints, float maximum) = 0;
 };
 
@@ -318,6 +322,8 @@ class IRadioPage : public virtual IHudPage {
   // A team radio or local message of the player, shown and heard here.
   virtual void showRadioMessage(int32_t /*playerId*/, int32_t /*message*/) {}
   virtual void showLocalMessage(int32_t /*playerId*/, int32_t /*message*/) {}
+  // "RadioIconType": what the local player controls (0 soldier, 1 land, 2 air, 3 sea).
+  virtual void setRadioIconType(int32_t /*type*/) {}
 };
 
 // The ticket and map page: the score line and the HUD map's state. The HUD

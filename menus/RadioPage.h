@@ -157,7 +157,8 @@ class RadioPage : public HudPage, public menus::IRadioPage {
   void clearControlPoints() override;
 
   // The status step's: what the local player controls (0 soldier, 1 land, 2 air, 3 sea).
-  void setRadioIconType(int32_t type) { m_radioIconType = type; }
+  void setRadioIconType(int32_t type) override { m_radioIconType = type; }
+  int32_t getRadioIconType() const { return m_radioIconType; }
 
   // The message a key in an open category picks under the current mode and
   // control points; 0 for none.

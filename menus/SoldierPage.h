@@ -77,6 +77,7 @@ class SoldierPage : public HudPage, public menus::ISoldierPage {
   // ---- menus::ISoldierPage ----
   void setPoseIcon(int32_t pose, const std::string& icon) override;
   void resetPoseIcon() override { setPoseIcon(0, m_standingIcon); }
+  bool hasPoseIcon() override { return !m_icon.empty(); }
   void setHealthBarIcons(const std::string& bar, const std::string& fullBar) override;
   void setHitPoints(float hitPoints, float maximum) override;
   void setCrossHairValue(int32_t value) override;

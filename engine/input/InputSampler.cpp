@@ -133,6 +133,11 @@ bool InputSampler::setPlayerControlMap(const std::string& name, int playerId) {
   return true;
 }
 
+IControlMap* InputSampler::getPlayerControlMap(int playerId) const {
+  auto bound = m_playerControlMaps.find(playerId);
+  return bound == m_playerControlMaps.end() ? nullptr : bound->second;
+}
+
 void InputSampler::clearPlayers() {
   for (auto& [player, ring] : m_playerRings) delete[] ring;
   delete[] m_gameRing;

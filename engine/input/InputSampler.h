@@ -31,6 +31,8 @@ class InputSampler {
   void skipPending();
   bool setGameControlMap(const std::string& name);
   bool setPlayerControlMap(const std::string& name, int playerId);
+  // The map bound to the player; null when none is.
+  IControlMap* getPlayerControlMap(int playerId) const;
   void clearPlayers();
   double getBatchStartTime() const;
 

@@ -90,6 +90,10 @@ TEST_F(Sampler, BindingsAndGameMapChoice) {
   EXPECT_EQ(log.texts(), std::vector<std::string>{"ZNQ: PlayerControlMap dont exist!"});
   ASSERT_TRUE(sampler.setPlayerControlMap("defaultGameControlMap", 1));
   ASSERT_TRUE(sampler.setPlayerControlMap("fireOnly", 1));  // replaces the map, keeps the ring
+  // The bound map answers with its id (the second one made); an unbound player has none.
+  ASSERT_EQ(sampler.getPlayerControlMap(1), maps->getControlMapByName("fireOnly"));
+  EXPECT_EQ(sampler.getPlayerControlMap(1)->getId(), 1);
+  EXPECT_EQ(sampler.getPlayerControlMap(2), nullptr);
   EXPECT_FALSE(sampler.setGameControlMap("noSuchMap"));  // the default map is used
   input.pressKey(IDKey_Space);
   input.pressKey(IDKey_Escape);
@@ -113,6 +117,7 @@ TEST_F(Sampler, FailedRingsLeaveNothingToSample) {
   EXPECT_FALSE(sampler.getGameInput(game));
   EXPECT_FALSE(sampler.setPlayerControlMap("fireOnly", 3));
   EXPECT_EQ(log.texts().back(), "ZNQ: Unable to allocate memory!");
+  EXPECT_EQ(sampler.getPlayerControlMap(3), nullptr);
   EXPECT_FALSE(sampler.isUsable());
   g_fakeTime = 5.0;
   EXPECT_EQ(sampler.update(), 0);

@@ -16,6 +16,7 @@
 #include "menus/KsHudWorld.h"
 #include "menus/KsListBoxData.h"
 #include "menus/KsMenu.h"
+#include "tests/menus/HudWorldDouble.h"
 #include "tests/menus/MenuApplicationStub.h"
 #include "tests/menus/menuhost/PageDoubles.h"
 
@@ -25,32 +26,13 @@ namespace {
 using menus::KsMenu;
 
 // The game as the HUD node reads it: cameras, player teams, the gun and the choice it is told.
-class ArtilleryWorld final : public IHudWorld {
+class ArtilleryWorld final : public menus::testing::HudWorldDouble {
  public:
-  bool readScene(int32_t, HudLocalPlayer&, HudScene&) override { return false; }
   bool findPlayer(int32_t id, bool& alive) override {
     alive = true;
     return teams.count(id) != 0;
   }
-  bool hasEntryPoint(int32_t, int32_t, float) override { return false; }
-  void cancelCall(int32_t, int32_t) override {}
-  bool objectExists(int32_t) override { return true; }
-  void selectSpawnGroup(int32_t) override {}
-  void requestSpawn(int32_t, int32_t) override {}
-  void applySpawnKit(int32_t, int32_t) override {}
-  bool isInputBusy() override { return false; }
-  void clearArtilleryTarget() override {}
   std::u16string lookupText(const std::string& key) override { return KsMenu::toWideString("<" + key + ">"); }
-  void addChatMessage(const std::u16string&) override {}
-  void setCentreMessage(const std::u16string&) override {}
-  void clearCentreMessage() override {}
-  void playMenuSound(int32_t) override {}
-  bool toolTipsOn() override { return false; }
-  void showToolTip(int32_t, const std::string&, float) override {}
-  void hideToolTip(int32_t) override {}
-  void storeVehicleKeyName() override {}
-  menus::ITicketPage* ticketPage() override { return nullptr; }
-  menus::IMessagePage* messagePage() override { return nullptr; }
 
   std::vector<HudCamera> readArtilleryCameras() override { return cameras; }
   bool findPlayerTeam(int32_t id, int32_t& team) override {

@@ -217,6 +217,10 @@ class FrontEndFactory : public IFrontEndPageFactory {
 struct HudDouble : Recording<IHudPage> {
   using Recording::Recording;
   void update(tes2::world::IObject* object) override { note(object ? "update:object" : "update:null"); }
+  void show() override { visible = true; }
+  void hide() override { visible = false; }
+  bool isVisible() const override { return visible; }
+  bool visible = true;
 };
 
 struct AmmoDouble : Recording<IAmmoPage> {
@@ -278,7 +282,10 @@ struct SoldierDouble : GroupDoubleOf<ISoldierPage> {
   using GroupDoubleOf::GroupDoubleOf;
   void setPoseIcon(int32_t pose, const std::string& icon) override {
     note("pose:" + std::to_string(pose) + ":" + icon);
+    poseSet = true;
   }
+  bool hasPoseIcon() override { return poseSet; }
+  bool poseSet = false;
   void resetPoseIcon() override { note("resetPose"); }
   void setHealthBarIcons(const std::string& bar, const std::string& fullBar) override {
     note("healthBar:" + bar + ":" + fullBar);
@@ -353,7 +360,9 @@ struct RadioDouble : Recording<IRadioPage> {
   void showLocalMessage(int32_t playerId, int32_t message) override {
     note("showLocalMessage:" + std::to_string(playerId) + ":" + std::to_string(message));
   }
+  void setRadioIconType(int32_t type) override { iconType = type; }
   int32_t gameMode = 1;
+  int32_t iconType = -1;
   int32_t numberOfControlPoints = -1;
   bool spawnScreenActive = false;
 };

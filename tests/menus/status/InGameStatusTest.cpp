@@ -15,6 +15,7 @@
 #include "menus/KsHudNode.h"
 #include "menus/KsHudWorld.h"
 #include "menus/KsMenu.h"
+#include "tests/menus/HudWorldDouble.h"
 #include "tests/menus/MenuApplicationStub.h"
 #include "tests/menus/menuhost/PageDoubles.h"
 
@@ -87,6 +88,22 @@ class FakeStatus final : public IInGameStatus {
     maximum = 50.0f;
     return soldierArmor;
   }
+  int32_t getControlMapId() override { return controlMap; }
+  int32_t getControlledVehicleCategory() override { return category; }
+  bool isSpawnScreenActive() override { return spawnActive; }
+  void applyInterfaceMouse() override { mice.push_back("interface"); }
+  void applyMouse(MouseGroup group) override {
+    const char* names[] = {"infantry", "landSea", "air", "plain"};
+    mice.push_back(names[static_cast<int>(group)]);
+  }
+  bool readKitIcons(KitIcons& icons) override {
+    icons.standing = "stand.tga";
+    if (!kitTemplate) return false;
+    icons.healthBar = "bar.tga";
+    icons.healthBarFull = "barFull.tga";
+    return true;
+  }
+  int32_t getSoldierKit() override { return soldierKit; }
   bool readControlledArmor(float& hitPoints, float& minimum, float& maximum) override {
     hitPoints = 30.0f;
     minimum = 10.0f;
@@ -111,39 +128,18 @@ class FakeStatus final : public IInGameStatus {
   float clock = 0.0f, respawnDelay = 0.0f, followedHitPoints = 0.0f, followedMaximum = 0.0f;
   float maxViewDistance = -1.0f, viewDistance = 0.0f;
   int32_t viewPercent = 100;
+  // The infantry map shows the cross-hair.
+  int32_t controlMap = 0, category = -1, soldierKit = -1;
+  bool spawnActive = false, kitTemplate = false;
+  std::vector<std::string> mice;
   std::vector<float> viewDistanceSets;
   std::vector<std::string> tips;
   std::vector<std::string> calls;
 };
 
 // The HUD's view of an artillery gunner: his team placed a camera and he aims a gun.
-class GunnerWorld final : public ks::IHudWorld {
+class GunnerWorld final : public testing::HudWorldDouble {
  public:
-  bool readScene(int32_t, ks::HudLocalPlayer&, ks::HudScene&) override { return false; }
-  bool findPlayer(int32_t, bool& alive) override {
-    alive = true;
-    return true;
-  }
-  bool hasEntryPoint(int32_t, int32_t, float) override { return false; }
-  void cancelCall(int32_t, int32_t) override {}
-  bool objectExists(int32_t) override { return true; }
-  void selectSpawnGroup(int32_t) override {}
-  void requestSpawn(int32_t, int32_t) override {}
-  void applySpawnKit(int32_t, int32_t) override {}
-  bool isInputBusy() override { return false; }
-  void clearArtilleryTarget() override {}
-  std::u16string lookupText(const std::string& key) override { return KsMenu::toWideString(key); }
-  void addChatMessage(const std::u16string&) override {}
-  void setCentreMessage(const std::u16string&) override {}
-  void clearCentreMessage() override {}
-  void playMenuSound(int32_t) override {}
-  bool toolTipsOn() override { return false; }
-  void showToolTip(int32_t, const std::string&, float) override {}
-  void hideToolTip(int32_t) override {}
-  void storeVehicleKeyName() override {}
-  ITicketPage* ticketPage() override { return nullptr; }
-  IMessagePage* messagePage() override { return nullptr; }
-
   std::vector<ks::HudCamera> readArtilleryCameras() override {
     ks::HudCamera camera;
     camera.id = 11;
@@ -291,7 +287,7 @@ TEST_F(InGameStatus, AFollowedPlayerShowsNameAndHealthAndTheToggleKey) {
   EXPECT_TRUE(menu->showChaseCamera);
   EXPECT_EQ(text(menu->chaseCameraName), "Ann[75%]");
   EXPECT_EQ(text(menu->chaseCameraToggle), "K6: DEATH_CAMERA_TOGGLE");
-  // His own cross-hair is taken down while he follows; without a follow it is left as it was.
+  // His own cross-hair is taken down while he follows; without a follow his control map shows it.
   auto* crossHair = dynamic_cast<testing::CrossHairDouble*>(menu->getInGameManager()->getCrossHairPage());
   ASSERT_NE(crossHair, nullptr);
   crossHair->visible = true;
@@ -499,6 +495,152 @@ TEST_F(InGameStatus, InAVehicleTheTurretIconFollowsTheViewAndTheDirectionBarShow
   vehicle->directionBar = nullptr;
   status.ownSoldier = false;
   step();
+}
+
+// In a vehicle (with a direction bar shown before the step) or on foot.
+TEST_F(InGameStatus, TheControlMapShowsTheCrossHairAndAScopeWithoutOneIsTakenDownWithTheDirectionBar) {
+  int placeholder = 0;  // the doubles never look inside the object
+  status.controlled = reinterpret_cast<tes2::world::IObject*>(&placeholder);
+  auto* vehicle = dynamic_cast<testing::VehicleDouble*>(menu->getInGameManager()->getVehiclePage());
+  auto* crossHair = dynamic_cast<testing::CrossHairDouble*>(menu->getInGameManager()->getCrossHairPage());
+  ASSERT_NE(vehicle, nullptr);
+  ASSERT_NE(crossHair, nullptr);
+  ks::DirectionBarPage bar;
+  vehicle->directionBar = &bar;
+  struct Row {
+    int32_t controlMap;
+    bool onFoot, artillery;
+    int32_t scope;
+    bool shown;
+    int32_t scopeAfter;
+    bool barAfter;
+  };
+  for (const Row& row : {Row{0, true, false, 1, true, 1, true}, Row{3, true, false, 1, true, 1, true},
+                         Row{5, true, false, 0, false, 0, true}, Row{5, true, false, 1, false, 0, false},
+                         Row{-1, true, false, 1, false, 0, false}, Row{17, false, true, 1, true, 1, true},
+                         Row{5, false, false, 1, false, 0, false}}) {
+    SCOPED_TRACE("map " + std::to_string(row.controlMap) + (row.onFoot ? " on foot" : " in a vehicle"));
+    status.controlMap = row.controlMap;
+    status.ownSoldier = row.onFoot;
+    world.artillery = row.artillery;
+    crossHair->crossHair = row.scope;
+    crossHair->visible = !row.shown;
+    bar.show();
+    step();
+    EXPECT_EQ(crossHair->visible, row.shown);
+    EXPECT_EQ(crossHair->crossHair, row.scopeAfter);
+    EXPECT_EQ(bar.isVisible(), row.barAfter);
+  }
+}
+
+TEST_F(InGameStatus, DeathTakesTheScopeAndTheOverheatBarAndSpawningRedrawsTheVehicleAmmunition) {
+  auto* crossHair = dynamic_cast<testing::CrossHairDouble*>(menu->getInGameManager()->getCrossHairPage());
+  auto* overheat = dynamic_cast<testing::HudDouble*>(menu->getInGameManager()->getOverheatPage());
+  ASSERT_NE(crossHair, nullptr);
+  ASSERT_NE(overheat, nullptr);
+  step();
+  EXPECT_EQ(log.with("flag "), std::vector<std::string>{"ammo"});
+  step();
+  EXPECT_EQ(log.with("flag ").size(), 1u);  // only on the first living step
+  crossHair->crossHair = 1;
+  status.alive = false;
+  step();
+  EXPECT_EQ(crossHair->crossHair, 0);
+  EXPECT_FALSE(overheat->isVisible());
+  // The bar is taken down once, on the step after death.
+  overheat->visible = true;
+  step();
+  EXPECT_TRUE(overheat->isVisible());
+  status.alive = true;
+  step();
+  EXPECT_EQ(log.with("flag ").size(), 2u);
+}
+
+TEST_F(InGameStatus, TheMouseAndTheRadioIconFollowWhatThePlayerControls) {
+  int placeholder = 0;  // the doubles never look inside the object
+  auto* radio = dynamic_cast<testing::RadioDouble*>(menu->getInGameManager()->getRadioPage());
+  auto* debriefing = dynamic_cast<testing::DebriefingDouble*>(menu->getInGameManager()->getDebriefingPage());
+  ASSERT_NE(radio, nullptr);
+  ASSERT_NE(debriefing, nullptr);
+  struct Row {
+    bool soldier;
+    int32_t category;
+    bool alive, spawnScreen;
+    int32_t debriefing;
+    std::vector<std::string> mice;
+    int32_t radioIcon;
+  };
+  for (const Row& row : {Row{true, -1, true, false, 0, {"infantry"}, 0}, Row{true, -1, false, false, 0, {"interface"}, 0},
+                         Row{false, 0, true, false, 0, {"landSea"}, 1}, Row{false, 1, true, false, 0, {"landSea"}, 3},
+                         Row{false, 2, true, false, 0, {"air"}, 2}, Row{false, 3, true, false, 0, {"plain"}, 9},
+                         Row{false, 2, true, true, 0, {"interface"}, 2}, Row{false, 0, true, false, 1, {"interface"}, 1},
+                         Row{false, 2, false, false, 0, {"interface"}, 2}}) {
+    SCOPED_TRACE("category " + std::to_string(row.category) + (row.alive ? " alive" : " dead"));
+    status.soldier = row.soldier;
+    status.ownSoldier = row.soldier;
+    status.controlled = reinterpret_cast<tes2::world::IObject*>(&placeholder);
+    status.category = row.category;
+    status.alive = row.alive;
+    status.spawnActive = row.spawnScreen;
+    debriefing->showDebriefing = row.debriefing;
+    radio->iconType = 9;
+    status.mice.clear();
+    step();
+    EXPECT_EQ(status.mice, row.mice);
+    EXPECT_EQ(radio->iconType, row.radioIcon);
+  }
+}
+
+TEST_F(InGameStatus, TheKitTemplateGivesTheHealthBarsAndAPoselessSoldierPageStandsUp) {
+  int placeholder = 0;  // the doubles never look inside the object
+  status.controlled = reinterpret_cast<tes2::world::IObject*>(&placeholder);
+  status.ownSoldier = false;
+  status.soldierKit = 2;
+  status.kitTemplate = true;
+  step();
+  EXPECT_EQ(log.with("healthBar:"), std::vector<std::string>{"bar.tga:barFull.tga soldier"});
+  EXPECT_EQ(log.with("pose:"), std::vector<std::string>{"0:stand.tga soldier"});
+  // Once it has a pose it keeps it; a kit without its template leaves the bars.
+  status.kitTemplate = false;
+  step();
+  EXPECT_EQ(log.with("healthBar:").size(), 1u);
+  EXPECT_EQ(log.with("pose:").size(), 1u);
+  // Without a soldier nothing is looked up.
+  SetUp();
+  log.lines.clear();
+  status.soldierKit = -1;
+  status.kitTemplate = true;
+  step();
+  EXPECT_TRUE(log.with("healthBar:").empty());
+  EXPECT_TRUE(log.with("pose:").empty());
+}
+
+// The loading of a level hands the game's play mode to the create-game page.
+TEST_F(InGameStatus, LoadingALevelGivesTheHostPageTheGamesPlayMode) {
+  struct LoadingJoin : testing::JoinDouble {
+    using JoinDouble::JoinDouble;
+    int32_t getLoadState() override { return state; }
+    int32_t state = 0;
+  };
+  LoadingJoin join(log, "join");
+  HostPage host;
+  KsMenuPages given;
+  given.join = &join;
+  given.host = &host;
+  menu->setPages(given);
+  status.mode = FakeStatus::c_teamDeathmatch;
+  for (int32_t state : {2, 4, 5}) {
+    host.gameType = HostPage::c_conquest;
+    join.state = state;
+    step();
+    EXPECT_EQ(host.gameType, HostPage::c_tdm) << state;
+  }
+  // Playing leaves it.
+  host.gameType = HostPage::c_conquest;
+  join.state = 0;
+  step();
+  EXPECT_EQ(host.gameType, HostPage::c_conquest);
+  menu->setPages(KsMenuPages{});  // the menu lets go of the pages before they go
 }
 
 }  // namespace

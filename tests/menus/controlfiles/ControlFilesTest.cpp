@@ -298,6 +298,26 @@ TEST_F(ControlFiles, SaveAllWritesThePointerAndTheFourGroupFiles) {
   EXPECT_NE(infantry.find("game.setInfMouseSensitivity 0.500000\ngame.setInfMouseInvert 0\n"), std::string::npos);
 }
 
+// The HUD tells the maps apart by id: the sample mod's start script and its
+// default files give on foot 0 and land and sea 3, whatever order the files run in.
+TEST_F(ControlFiles, TheSampleModGivesTheOnFootAndLandSeaMapsTheHudsIds) {
+  const std::string settings = std::string(ORKA_SOURCE_DIR) + "/mods/Kestal/Settings/";
+  writeText(application.root + "/Default.con", readText(settings + "Default.con"));
+  ASSERT_TRUE(application.runScript(application.root + "/Default.con"));
+  for (const char* file : {"Controls/Air.con", "Controls/Land.con", "Controls/Common.con", "Controls/Infantry.con"}) {
+    writeText(application.root + "/" + file, readText(settings + "Default/" + file));
+    ASSERT_TRUE(application.runScript(application.root + "/" + file)) << file;
+  }
+  EXPECT_TRUE(application.refused.empty()) << application.refused.front();
+  const std::pair<const char*, int> ids[] = {{ControlsOptionsPage::c_playerControlMap, 0},
+                                             {ControlsOptionsPage::c_landSeaControlMap, 3}};
+  for (const auto& [name, id] : ids) {
+    io::IControlMap* map = maps->getControlMapByName(name);
+    ASSERT_NE(map, nullptr) << name;
+    EXPECT_EQ(map->getId(), id) << name;
+  }
+}
+
 TEST_F(ControlFiles, TheSliderBecomesTheSavedSensitivity) {
   page.setAirMouseSensitivity(0.5f);
   page.getAirPage()->setSensitivitySlider(0.75f);

@@ -243,6 +243,11 @@ int32_t AppInGameStatus::getControlledVehicleCategory() {
   return values ? static_cast<int32_t>(values->getVehicleCategory()) : -1;
 }
 
+bool AppInGameStatus::controlledHasTurret() {
+  PlayerControlObjectTemplate* values = positionTemplateOf(getControlledObject());
+  return values && values->getHasTurretIcon();
+}
+
 IHudSubmarine* AppInGameStatus::getControlledSubmarine() {
   PlayerControlObjectImpl* position = positionObjectOf(getControlledObject());
   if (!position || !position->controlObject()->isSubPos()) return nullptr;

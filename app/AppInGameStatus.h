@@ -45,6 +45,7 @@ class AppInGameStatus final : public menus::IInGameStatus {
   bool readSoldierPose(int32_t& pose, std::string& icon, bool& parachute) override;
   int32_t getControlMapId() override;
   int32_t getControlledVehicleCategory() override;
+  bool controlledHasTurret() override;
   ks::IHudSubmarine* getControlledSubmarine() override;
   bool readKitIcons(menus::KitIcons& icons) override;
   bool readSoldierArmor(float& hitPoints, float& maximum) override;

@@ -93,6 +93,8 @@ class IInGameStatus {
   // The vehicle category of the controlled object's player control object
   // template (0 land, 1 sea, 2 air); -1 without one.
   virtual int32_t getControlledVehicleCategory() { return -1; }
+  // Whether the controlled object's player control object template has the turret icon.
+  virtual bool controlledHasTurret() { return false; }
   // The controlled player control object when it reports a submarine position; null otherwise.
   virtual ks::IHudSubmarine* getControlledSubmarine() { return nullptr; }
   // The own soldier's kit template's pictures; false without a kit template.

@@ -28,6 +28,8 @@ constexpr int32_t c_respawnKeyInput = 60;
 constexpr int32_t c_chaseCameraToggleInput = 66;
 // The control maps that show the cross-hair.
 constexpr int32_t c_crossHairMaps[] = {0, 3};
+// The control map of a position that may show the turret icon.
+constexpr int32_t c_turretMap = 3;
 // The vehicle categories of player control object templates.
 constexpr int32_t c_landCategory = 0, c_seaCategory = 1, c_airCategory = 2;
 
@@ -281,8 +283,10 @@ float KsMenu::updateInGameStatus(float frameTime, const tes2::Vec3& viewDirectio
     if (ks::SubmarinePage* submarine = vehicle ? vehicle->getSubmarinePage() : nullptr)
       if (ks::IHudSubmarine* boat = game->getControlledSubmarine()) submarine->updateFromVehicle(*boat, viewDirection);
     applyVehicleMouse(*game, alive, radio);
+    const bool turret = controlMap == c_turretMap && game->controlledHasTurret();
+    if (vehicle) vehicle->setShowTurretIcon(turret);
     tes2::Mat4 transform;
-    if (game->readControlledTransform(transform)) setTurretIconRotation(transform, viewDirection);
+    if (turret && game->readControlledTransform(transform)) setTurretIconRotation(transform, viewDirection);
     auto* node = dynamic_cast<ks::KsHudNode*>(m_hudNode.get());
     // The program's artillery pieces are told by their control object and the
     // team's placed cameras, not by a control map of their own.

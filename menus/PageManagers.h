@@ -248,6 +248,8 @@ class IVehiclePage : public IHudGroupPage {
   // A new press of one of the position keys.
   virtual void onSeatKey() = 0;
   virtual void setHitPoints(float hitPoints, float maximum) = 0;
+  // "ShowTurretIcon".
+  virtual void setShowTurretIcon(bool /*shown*/) {}
   // The sub-pages the vehicle page owns; null where it has none.
   virtual ks::ReloadTimePage* getReloadTimePage() { return nullptr; }
   virtual ks::DirectionBarPage* getDirectionBarPage() { return nullptr; }

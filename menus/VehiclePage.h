@@ -155,6 +155,8 @@ class VehiclePage : public HudPage, public menus::IVehiclePage {
   void onExitVehicle(tes2::world::IObject* vehicle, bool local) override;
   void onSeatKey() override;
   void setHitPoints(float hitPoints, float maximum) override;
+  void setShowTurretIcon(bool shown) override { m_showTurretIcon = shown; }
+  bool getShowTurretIcon() const { return m_showTurretIcon; }
   void setCrossHairValue(int32_t value) override;
   bool flagAmmoPage() override;
   ReloadTimePage* getReloadTimePage() override { return &m_reloadTime; }

@@ -298,7 +298,9 @@ struct VehicleDouble : GroupDoubleOf<IVehiclePage> {
   void onExitVehicle(tes2::world::IObject*, bool local) override { note(local ? "exit:local" : "exit:other"); }
   void onSeatKey() override { note("seatKey"); }
   ks::DirectionBarPage* getDirectionBarPage() override { return directionBar; }
+  void setShowTurretIcon(bool shown) override { turretIcon = shown; }
   ks::DirectionBarPage* directionBar = nullptr;  // none unless a test gives one
+  bool turretIcon = false;
 };
 
 struct ChangeTeamDouble : Recording<IChangeTeamPage> {

@@ -90,6 +90,7 @@ class FakeStatus final : public IInGameStatus {
   }
   int32_t getControlMapId() override { return controlMap; }
   int32_t getControlledVehicleCategory() override { return category; }
+  bool controlledHasTurret() override { return turret; }
   bool isSpawnScreenActive() override { return spawnActive; }
   void applyInterfaceMouse() override { mice.push_back("interface"); }
   void applyMouse(MouseGroup group) override {
@@ -130,6 +131,7 @@ class FakeStatus final : public IInGameStatus {
   int32_t viewPercent = 100;
   // The infantry map shows the cross-hair.
   int32_t controlMap = 0, category = -1, soldierKit = -1;
+  bool turret = false;
   bool spawnActive = false, kitTemplate = false;
   std::vector<std::string> mice;
   std::vector<float> viewDistanceSets;
@@ -469,13 +471,26 @@ TEST_F(InGameStatus, InAVehicleTheTurretIconFollowsTheViewAndTheDirectionBarShow
   status.hasTransform = true;
   status.transform.setRow(0, {0.0f, 0.0f, -1.0f}, 0.0f);
   status.transform.setRow(2, {1.0f, 0.0f, 0.0f}, 0.0f);
-  step();
-  EXPECT_NEAR(menu->iconLookRotation, -std::acos(0.0f), 1e-5f);
-  // A transform the program cannot give leaves the icon as it was.
+  // The icon shows only for a turret position under control map 3; the angle is worked out only then.
+  struct TurretRow {
+    int32_t controlMap;
+    bool turret, shown;
+  };
+  for (const TurretRow& row : {TurretRow{3, false, false}, TurretRow{0, true, false}, TurretRow{3, true, true}}) {
+    SCOPED_TRACE(std::to_string(row.controlMap) + (row.turret ? " turret" : ""));
+    status.controlMap = row.controlMap;
+    status.turret = row.turret;
+    menu->iconLookRotation = 0.0f;
+    step();
+    EXPECT_EQ(vehicle->turretIcon, row.shown);
+    EXPECT_NEAR(menu->iconLookRotation, row.shown ? -std::acos(0.0f) : 0.0f, 1e-5f);
+  }
+  // A transform the program cannot give leaves the angle as it was.
   status.hasTransform = false;
   status.transform.setIdentity();
+  menu->iconLookRotation = 1.0f;
   step();
-  EXPECT_NEAR(menu->iconLookRotation, -std::acos(0.0f), 1e-5f);
+  EXPECT_NEAR(menu->iconLookRotation, 1.0f, 1e-5f);
 
   // On his own soldier the bar is left as it was.
   struct Row {

@@ -14,7 +14,6 @@
 #include "engine/world/IArmor.h"
 #include "engine/world/IGame.h"
 #include "engine/world/IObject.h"
-#include "engine/world/IObjectManager.h"
 #include "engine/world/IObjectTemplate.h"
 #include "engine/world/RootParent.h"
 #include "engine/world/IPlayer.h"
@@ -261,11 +260,7 @@ bool AppInGameStatus::readKitIcons(menus::KitIcons& icons) {
   if (!soldier) return false;
   if (auto* soldierTemplate = dynamic_cast<KsSoldierTemplate*>(soldier->getTemplate()))
     icons.standing = soldierTemplate->getSoldierStandingIcon();
-  tes2::world::IObject* kit = nullptr;
-  if (soldier->currentKit != -1 && tes2::world::g_objectManager) {
-    kit = tes2::world::g_objectManager->getObjectById(soldier->currentKit);
-    if (!kit) kit = tes2::world::g_objectManager->getNonCollisionObjectById(soldier->currentKit);
-  }
+  tes2::world::IObject* kit = soldier->getCurrentKitObject();
   tes2::world::IObjectTemplate* kitTemplate = kit ? kit->getTemplate() : nullptr;
   auto* values = kitTemplate ? static_cast<KitTemplate*>(kitTemplate->queryTemplateInterface(CLSID_KitTemplate)) : nullptr;
   if (!values) return false;

@@ -338,6 +338,8 @@ class KsSoldierImpl : public tes2::world::BundleImpl,
   void setVoice(int32_t voice);
   // A second call with the same value changes nothing.
   void setParachuteOpen(bool open);
+  // The kit the soldier carries, wherever the object manager keeps it; null without one.
+  tes2::world::IObject* getCurrentKitObject() { return findObjectById(currentKit); }
 
  protected:
   explicit KsSoldierImpl(tes2::world::IObjectTemplate* objectTemplate);

@@ -7,7 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 if [ "${KESTAL_NO_BUILD:-0}" != 1 ]; then
   scripts/deps.sh
-  scripts/build.sh
+  # Only the programs, the plug-ins and the sample content: the tests are ./test.sh's.
+  scripts/build.sh -DORKA_TESTS=OFF
 fi
 # Without a sound card the sound library plays into its null output, so the
 # sound system still starts.

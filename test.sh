@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the tests (and benchmarks, not run) with
-# AddressSanitizer and UndefinedBehaviorSanitizer and runs them, runs the
+# AddressSanitizer and UndefinedBehaviorSanitizer and runs them, checks that
+# the recently changed files compile on their own outside their batches, runs the
 # threaded video tests under ThreadSanitizer, then builds the fuzz targets
 # with clang and runs each briefly. Every part runs even when an earlier one
 # fails; any failure fails the script.
@@ -17,6 +18,18 @@ fi
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
 status=0
+# The batched build can hide an include that a file lacks but a neighbour in
+# its batch supplies: the files of the last six hours of commits (a session's
+# work) compile on their own too (scripts/check-files.py checks any or all).
+if git rev-parse --git-dir >/dev/null 2>&1; then
+  since=$(( $(git log -1 --format=%ct) - 6 * 3600 ))
+  base=$(git rev-list -1 --before="@$since" HEAD || true)
+  [ -n "$base" ] || base=$(git rev-list --max-parents=0 HEAD | tail -n 1)
+  mapfile -t changed < <(git diff --name-only --diff-filter=AM "$base" HEAD -- '*.cpp')
+  if [ ${#changed[@]} -gt 0 ]; then
+    python3 scripts/check-files.py "$TEST_BUILD_DIR" "${changed[@]}" || status=1
+  fi
+fi
 ctest --test-dir "$TEST_BUILD_DIR" --output-on-failure -j "$(nproc)" || status=1
 scripts/tsan.sh || status=1
 if [ -x scripts/fuzz.sh ]; then

@@ -2,6 +2,71 @@
 
 set(ORKA_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 
+# orka_unity_sources(<target> <out-var> <sources...>)
+# Groups the .cpp files of the source tree into batches of ORKA_UNITY_BATCH,
+# each compiled as one translation unit, so the heavy headers are read once a
+# batch instead of once a file. A batch file includes its members by their
+# path in the source tree (found through the tree's include path), never by an
+# absolute path, so a clone in another folder hashes to the same compiler-cache
+# entries. Batches are filled in source order: editing a file rebuilds only its
+# batch. A file with SKIP_UNITY_BUILD_INCLUSION set, or listed in
+# cmake/unity-skip.txt (files whose file-local names clash with a neighbour's;
+# scripts/unity-skips.py finds them in a failed build's log), compiles on its own.
+file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/unity-skip.txt ORKA_UNITY_SKIP REGEX "^[^#]")
+set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/unity-skip.txt)
+function(orka_unity_sources target out)
+  if(NOT ORKA_UNITY)
+    set(${out} ${ARGN} PARENT_SCOPE)
+    return()
+  endif()
+  set(result "")
+  set(batch "")
+  set(members "")
+  set(count 0)
+  set(index 0)
+  # A skipped file still counts towards its batch's size, so listing one
+  # never moves the other files to other batches.
+  foreach(src IN LISTS ARGN ITEMS ORKA_UNITY_END)
+    if(src STREQUAL "ORKA_UNITY_END")
+      set(flush ON)
+    else()
+      get_filename_component(abs ${src} ABSOLUTE)
+      file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${abs})
+      get_source_file_property(skip ${abs} SKIP_UNITY_BUILD_INCLUSION)
+      if(NOT abs MATCHES "\\.cpp$" OR rel MATCHES "^\\.\\.")
+        list(APPEND result ${abs})
+        continue()
+      endif()
+      if(skip OR rel IN_LIST ORKA_UNITY_SKIP)
+        list(APPEND result ${abs})
+      else()
+        list(APPEND members ${abs})
+        string(APPEND batch "#include \"${rel}\"\n")
+      endif()
+      math(EXPR count "${count} + 1")
+      set(flush OFF)
+      if(count EQUAL ORKA_UNITY_BATCH)
+        set(flush ON)
+      endif()
+    endif()
+    if(flush)
+      list(LENGTH members size)
+      if(size EQUAL 1)
+        list(APPEND result ${members})
+      elseif(size GREATER 1)
+        set(file ${CMAKE_CURRENT_BINARY_DIR}/unity/${target}_${index}.cpp)
+        file(CONFIGURE OUTPUT ${file} CONTENT "${batch}" @ONLY)
+        list(APPEND result ${file})
+      endif()
+      math(EXPR index "${index} + 1")
+      set(batch "")
+      set(members "")
+      set(count 0)
+    endif()
+  endforeach()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
 # orka_module(<target> [SOURCES ...] [DEPS ...] [PUBLIC_DEPS ...])
 # One static library per module, made of every .cpp file of its folder unless
 # SOURCES are given. Include paths are rooted at the source tree, so headers are
@@ -16,6 +81,7 @@ function(orka_module target)
     set(M_SOURCES ${CMAKE_CURRENT_BINARY_DIR}/${target}_empty.cpp)
     file(WRITE ${M_SOURCES} "// no sources yet\n")
   endif()
+  orka_unity_sources(${target} M_SOURCES ${M_SOURCES})
   add_library(${target} STATIC ${M_SOURCES})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_options(${target} PRIVATE ${ORKA_WARNINGS})
@@ -38,16 +104,22 @@ function(orka_link_whole target)
   endforeach()
 endfunction()
 
-# orka_test(<name> LABEL <module> [RESOURCE_LOCK <name>] [SOURCES ...] LIBS ... [WHOLE ...] [NO_MAIN])
+# orka_test(<name> LABEL <module> [RESOURCE_LOCK <name>] [SOURCES ...] LIBS ... [WHOLE ...] [NO_MAIN] [ISOLATED])
 # One GoogleTest executable per module, made of every .cpp file of its folder
 # unless SOURCES are given; the tests run from the source folder of the test so
 # fixtures beside it are found by relative path. Tests that bind fixed ports
 # share a RESOURCE_LOCK, so ctest never runs two of them at once.
+# The executable runs whole, as one CTest test: a process start of a sanitized
+# executable costs more than most of its tests, and thousands of them made up
+# most of a test run. ISOLATED runs each GoogleTest test in a process of its
+# own (tests that start from a fresh process's state, and the program tests),
+# listed when ctest starts rather than at build time.
 function(orka_test name)
-  cmake_parse_arguments(T "NO_MAIN" "LABEL;RESOURCE_LOCK" "SOURCES;LIBS;WHOLE" ${ARGN})
+  cmake_parse_arguments(T "NO_MAIN;ISOLATED" "LABEL;RESOURCE_LOCK" "SOURCES;LIBS;WHOLE" ${ARGN})
   if(NOT T_SOURCES)
     file(GLOB T_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   endif()
+  orka_unity_sources(${name} T_SOURCES ${T_SOURCES})
   add_executable(${name} ${T_SOURCES})
   target_compile_options(${name} PRIVATE ${ORKA_WARNINGS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
@@ -64,11 +136,17 @@ function(orka_test name)
   if(T_RESOURCE_LOCK)
     list(APPEND T_PROPERTIES RESOURCE_LOCK ${T_RESOURCE_LOCK})
   endif()
-  include(GoogleTest)
-  gtest_discover_tests(${name}
-    WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
-    PROPERTIES ${T_PROPERTIES}
-    DISCOVERY_TIMEOUT 60)
+  if(T_ISOLATED)
+    include(GoogleTest)
+    gtest_discover_tests(${name}
+      WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+      PROPERTIES ${T_PROPERTIES}
+      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 60)
+  else()
+    add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+    set_tests_properties(${name} PROPERTIES ${T_PROPERTIES})
+  endif()
 endfunction()
 include(${CMAKE_CURRENT_LIST_DIR}/OrkaMenus.cmake)
 

@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source fuzz/config.sh
 target=${1:?usage: fuzz/run.sh TARGET SECONDS}
-seconds=${2:-$FUZZ_SECONDS}
+seconds=${2:-${FUZZ_SECONDS:-20}}
 [ "${FUZZ_NO_BUILD:-0}" = 1 ] || scripts/fuzz.sh --build-only
 exe="$FUZZ_BUILD_DIR/fuzz/fuzz_$target"
 [ -x "$exe" ] || { echo "no fuzz target named $target"; exit 2; }

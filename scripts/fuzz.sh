@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets with clang and runs each for a bounded time, after
-# replaying its kept regression inputs; up to half the cores run targets at
-# once (FUZZ_PARALLEL overrides). Skipped when clang's fuzzer runtime is
-# missing. --build-only stops after the build.
+# Builds the fuzz targets with clang, optimised lightly and with line tables
+# only (findings need readable stacks, not the fastest runs), and runs each for
+# a bounded time, after replaying its kept regression inputs; up to half the
+# cores run targets at once (FUZZ_PARALLEL overrides). Skipped when clang's
+# fuzzer runtime is missing. --build-only stops after the build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source fuzz/config.sh
@@ -13,6 +14,8 @@ if ! command -v clang++ >/dev/null || ! echo 'extern "C" int LLVMFuzzerTestOneIn
 fi
 cmake -S . -B "$FUZZ_BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
+  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
   -DORKA_FUZZ=ON -DORKA_TESTS=OFF >/dev/null
 # Only the targets and what they link; FUZZ_BUILD_TARGET=all builds the whole tree with clang.
 cmake --build "$FUZZ_BUILD_DIR" --target "${FUZZ_BUILD_TARGET:-fuzz_all}"
@@ -48,6 +51,12 @@ fuzz_one() {
 shopt -s nullglob
 parallel=${FUZZ_PARALLEL:-$(( $(nproc) / 2 ))}
 [ "$parallel" -ge 1 ] || parallel=1
+if [ -z "${FUZZ_SECONDS:-}" ]; then
+  targets=(fuzz/targets/*.cmake)
+  FUZZ_SECONDS=$(( FUZZ_BUDGET * parallel / ${#targets[@]} ))
+  [ "$FUZZ_SECONDS" -ge 5 ] || FUZZ_SECONDS=5
+  [ "$FUZZ_SECONDS" -le 20 ] || FUZZ_SECONDS=20
+fi
 results=$(mktemp -d)
 trap 'rm -rf "$results"' EXIT
 # The targets are the ones the sources declare, not whatever an older build left behind.

@@ -7,9 +7,15 @@
 # fails; any failure fails the script.
 set -euo pipefail
 cd "$(dirname "$0")"
+# The seconds each part took, printed at the end (docs/building.md keeps the figures).
+times=""
+mark=$SECONDS
+lap() { times+="$1 $((SECONDS - mark)) s, "; mark=$SECONDS; }
 scripts/deps.sh
+lap deps
 TEST_BUILD_DIR=${TEST_BUILD_DIR:-build-asan}
 BUILD_DIR=$TEST_BUILD_DIR BUILD_TYPE=Debug scripts/build.sh -DORKA_SANITIZE=ON -DORKA_BENCH=ON
+lap build
 # Without a sound card the sound library plays into its null output, so the
 # sound system still starts.
 if ! grep -qsv "no soundcards" /proc/asound/cards; then
@@ -30,9 +36,14 @@ if git rev-parse --git-dir >/dev/null 2>&1; then
     python3 scripts/check-files.py "$TEST_BUILD_DIR" "${changed[@]}" || status=1
   fi
 fi
+lap own-files
 ctest --test-dir "$TEST_BUILD_DIR" --output-on-failure -j "$(nproc)" || status=1
+lap tests
 scripts/tsan.sh || status=1
+lap tsan
 if [ -x scripts/fuzz.sh ]; then
   scripts/fuzz.sh || status=1
 fi
+lap fuzz
+echo "test.sh on $(nproc) cores: ${times%, }; total $SECONDS s"
 exit $status

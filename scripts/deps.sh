@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need, when any is missing.
 set -euo pipefail
 PACKAGES=(
-  build-essential cmake ninja-build ccache pkg-config
+  build-essential cmake ninja-build ccache pkg-config mold
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   liblzo2-dev zlib1g-dev libsdl2-dev xvfb xauth x11-utils libgl-dev libgl1-mesa-dri
   clang libclang-rt-14-dev

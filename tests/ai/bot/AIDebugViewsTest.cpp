@@ -155,6 +155,15 @@ class AIDebugViewsTest : public ::testing::Test {
 
   AIDebugDrawResources& resources() { return *ai->getDrawResources(); }
   std::vector<std::string> draws(size_t mark) const { return control->callsFrom(mark, "DrawPrimitive("); }
+  // "type count" of each draw: a dynamic block's first vertex moves on as it is refilled.
+  std::vector<std::string> primitives(size_t mark) const {
+    std::vector<std::string> out;
+    for (const std::string& d : draws(mark)) {
+      const size_t open = d.find('('), first = d.find(", "), last = d.rfind(", ");
+      out.push_back(d.substr(open + 1, first - open - 1) + " " + d.substr(last + 2, d.size() - last - 3));
+    }
+    return out;
+  }
   // Positions and colours of a block's first vertices, read back from the device.
   struct Vertex {
     Vec3 p;
@@ -618,10 +627,8 @@ TEST_F(AIDebugViewsTest, ShapesLiveForTheirLifetimeInAITime) {
   EXPECT_EQ(shapes.textCount(), 0u);
   size_t mark = control->calls.size();
   shapes.drawShapes();
-  const auto drawn = draws(mark);
-  ASSERT_EQ(drawn.size(), 2u);
-  EXPECT_EQ(drawn[0].rfind("DrawPrimitive(4, ", 0), 0u) << drawn[0];  // the polyline as a ribbon
-  EXPECT_EQ(drawn[1], "DrawPrimitive(2, 0, 2)");                      // one point: two arms
+  // The polyline as a ribbon of two triangles, the point as two arms.
+  EXPECT_EQ(primitives(mark), (std::vector<std::string>{"4 2", "2 2"}));
 
   ai->addTime(0.01f);
   shapes.expire();
@@ -655,7 +662,7 @@ TEST_F(AIDebugViewsTest, LinesAndPointsReachTheDeviceWithTheirColours) {
   shapes.addPoint({10, 0, 20}, 0xFF00FF00u, 0.5f, 5.0f);
   const size_t mark = control->calls.size();
   shapes.drawShapes();
-  EXPECT_EQ(draws(mark), (std::vector<std::string>{"DrawPrimitive(3, 0, 1)", "DrawPrimitive(2, 0, 2)"}));
+  EXPECT_EQ(primitives(mark), (std::vector<std::string>{"3 1", "2 2"}));  // a strip of one line, a list of two
 
   ASSERT_NE(shapes.getLineDrawer(), nullptr);
   const auto line = vertices(shapes.getLineDrawer()->vertexBlock(), 2);
@@ -680,7 +687,7 @@ TEST_F(AIDebugViewsTest, SeventeenPointsTakeTwoBatches) {
   for (int i = 0; i < 17; ++i) shapes.addPoint({float(i), 0, 0}, 0xFFFFFFFFu, 1.0f, 5.0f);
   const size_t mark = control->calls.size();
   shapes.drawShapes();
-  EXPECT_EQ(draws(mark), (std::vector<std::string>{"DrawPrimitive(2, 0, 32)", "DrawPrimitive(2, 0, 2)"}));
+  EXPECT_EQ(primitives(mark), (std::vector<std::string>{"2 32", "2 2"}));
 }
 
 TEST_F(AIDebugViewsTest, TextsAreWrittenInTheirColourWhereTheViewSeesThem) {

@@ -15,6 +15,9 @@ class AIClock : public AISingleInstance<AIClock> {
   virtual float now() = 0;
   // Length of the most recent step.
   virtual float frameTime() = 0;
+  // Wall-clock seconds since the AI main object was made; time budgets and
+  // deadlines are measured on it.
+  virtual double realTime() = 0;
   // Wall-clock seconds since the current update began.
   virtual double elapsed() = 0;
   virtual bool reset() = 0;

@@ -54,16 +54,37 @@ constexpr uint32_t c_triangleList = 4;
 
 }  // namespace
 
+tes2::IVertexBlock* createColouredVertexBlock(uint32_t vertexCount) {
+  tes2::IRenderer* renderer = tes2::gRenderer;
+  if (!renderer) return nullptr;
+  renderer->beginBlockCluster("", 0, 0, "");
+  tes2::IVertexBlock* block =
+      renderer->createVertexBlock(tes2::BUDynamic, AIDebugDrawResources::c_vertexFormat, vertexCount);
+  renderer->endBlockCluster();
+  return block;
+}
+
+void drawColouredVertices(tes2::IVertexBlock* block, uint32_t primitiveType, uint32_t primitiveCount) {
+  if (!block || !tes2::gRenderer || primitiveCount == 0) return;
+  namespace RSC = tes2::RenderStateCache;
+  RSC::pushStates();
+  RSC::setWorldMatrix(tes2::Mat4::identity());
+  RSC::setLightingEnable(false);
+  tes2::rend::setTextureStageColorOp(0, d3d8::D3DTOP_SELECTARG1, d3d8::D3DTA_DIFFUSE, d3d8::D3DTA_DIFFUSE);
+  tes2::rend::setTextureStageColorOp(1, d3d8::D3DTOP_DISABLE, d3d8::D3DTA_TEXTURE, d3d8::D3DTA_CURRENT);
+  RSC::setAlphaBlendEnable(false);
+  // Seen from above and below alike.
+  RSC::setCullMode(d3d8::D3DCULL_NONE);
+  RSC::setDepthBufferMode(d3d8::D3DZB_TRUE);
+  tes2::gRenderer->setVertexBlock(block, 0);
+  tes2::gRenderer->drawPrimitive(primitiveType, 0, primitiveCount);
+  RSC::popStates();
+}
+
 AIDebugDrawResources::AIDebugDrawResources()
     : m_circles(std::make_unique<tes2::DebugCircleDrawer>(10, false)),
       m_lines(std::make_unique<tes2::DebugLineDrawer>(10, true)) {
-  if (tes2::IRenderer* renderer = tes2::gRenderer) {
-    for (tes2::IVertexBlock*& block : m_blocks) {
-      renderer->beginBlockCluster("", 0, 0, "");
-      block = renderer->createVertexBlock(tes2::BUDynamic, c_vertexFormat, c_blockVertices);
-      renderer->endBlockCluster();
-    }
-  }
+  for (tes2::IVertexBlock*& block : m_blocks) block = createColouredVertexBlock(c_blockVertices);
   s_resources = this;
 }
 
@@ -107,20 +128,7 @@ void AIDebugDrawResources::drawDebugPath(const std::vector<Vec3>& points, uint32
     put(b - side);
   }
   block->unlock(true);
-
-  namespace RSC = tes2::RenderStateCache;
-  RSC::pushStates();
-  RSC::setWorldMatrix(tes2::Mat4::identity());
-  RSC::setLightingEnable(false);
-  tes2::rend::setTextureStageColorOp(0, d3d8::D3DTOP_SELECTARG1, d3d8::D3DTA_DIFFUSE, d3d8::D3DTA_DIFFUSE);
-  tes2::rend::setTextureStageColorOp(1, d3d8::D3DTOP_DISABLE, d3d8::D3DTA_TEXTURE, d3d8::D3DTA_CURRENT);
-  RSC::setAlphaBlendEnable(false);
-  // Seen from above and below alike.
-  RSC::setCullMode(d3d8::D3DCULL_NONE);
-  RSC::setDepthBufferMode(d3d8::D3DZB_TRUE);
-  tes2::gRenderer->setVertexBlock(block, 0);
-  tes2::gRenderer->drawPrimitive(c_triangleList, 0, vertexCount / 3);
-  RSC::popStates();
+  drawColouredVertices(block, c_triangleList, vertexCount / 3);
   m_current = (m_current + 1) % c_blockCount;
 }
 

@@ -69,6 +69,12 @@ IAIDebugCamera& getAIDebugCamera();
 // Null restores the default.
 void setAIDebugCamera(IAIDebugCamera* camera);
 
+// A dynamic block of position-and-colour vertices; null without a renderer.
+tes2::IVertexBlock* createColouredVertexBlock(uint32_t vertexCount);
+// Draws the block's first vertices in world space with their own colours,
+// depth-tested, both sides; nothing for a null block or without a renderer.
+void drawColouredVertices(tes2::IVertexBlock* block, uint32_t primitiveType, uint32_t primitiveCount);
+
 // The resources of the living AI main object, or null.
 AIDebugDrawResources* getAIDebugDrawResources();
 

@@ -10,7 +10,7 @@
 
 #include "ai/bot/AIBreadcrumbs.h"
 #include "ai/bot/AIDebugDraw.h"
-#include "ai/bot/AIDebugRenderer.h"
+#include "ai/bot/AIDebugShapes.h"
 #include "ai/bot/AIMain.h"
 #include "ai/bot/AIObjectAdapter.h"
 #include "ai/bot/BehaviourRegistry.h"
@@ -89,7 +89,7 @@ void AIMain::draw(tes2::IRenderView* view) {
       if (Bot* bot = m_botManager->getBotAt(i)) drawBotPaths(*bot);
   }
   if (m_saiEnabled && m_showStrategicAreas) drawStrategicAreas();
-  if (m_debugRenderer) m_debugRenderer->draw();
+  if (m_debugShapes) m_debugShapes->drawShapes();
 }
 
 void AIMain::debugText(IDebugTextSink* sink, tes2::IRenderView* view) {
@@ -126,7 +126,7 @@ void AIMain::debugText(IDebugTextSink* sink, tes2::IRenderView* view) {
     }
     if (m_statsTime > m_statsWindow) recountBotStats();
   }
-  if (m_debugRenderer) m_debugRenderer->text(sink, view);
+  if (m_debugShapes) m_debugShapes->drawTexts(sink, view);
   AIBreadcrumbs::write("AIRend End");
 }
 

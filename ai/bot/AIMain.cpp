@@ -6,7 +6,7 @@
 
 #include "ai/bot/AIBreadcrumbs.h"
 #include "ai/bot/AIDebugDraw.h"
-#include "ai/bot/AIDebugRenderer.h"
+#include "ai/bot/AIDebugShapes.h"
 #include "ai/bot/AIEventMemory.h"
 #include "ai/bot/AILODManager.h"
 #include "ai/bot/AIMainParts.h"
@@ -19,6 +19,7 @@
 #include "ai/bot/BotSpawner.h"
 #include "ai/bot/BotScriptSystem.h"
 #include "ai/bot/CheckAllocation.h"
+#include "ai/bot/CurveTables.h"
 #include "ai/bot/IAISettings.h"
 #include "ai/bot/PathfindingMapManager.h"
 #include "ai/bot/SAI.h"
@@ -49,9 +50,11 @@ AIMain* getAIMain() { return dynamic_cast<AIMain*>(tes2::world::g_aiMain); }
 AIMain::AIMain(std::unique_ptr<AIMainParts> parts, IHighResCounter& counter)
     : m_parts(parts ? std::move(parts) : std::make_unique<AIMainParts>()),
       m_counter(counter),
+      m_realTime(counter),
       m_lastDrawTime(-FLT_MAX),
       m_lastTextTime(-FLT_MAX) {
   tes2::world::g_aiMain = this;
+  buildCurveTables();
   SAI::buildStaticTables();
   makeComponents();
   if (AIRadio* radio = AIRadio::instance()) radio->setLastUpdate(0.0f);
@@ -73,7 +76,7 @@ void AIMain::makeComponents() {
   m_stepTimer.reset(checkAllocation(new (std::nothrow) AIStepTimer(m_counter)));
   m_eventMemory = m_parts->makeEventMemory();
   m_pathfinding = m_parts->makePathfinding();
-  m_debugRenderer = m_parts->makeDebugRenderer();
+  m_debugShapes = m_parts->makeDebugShapes();
   m_botManager = m_parts->makeBotManager();
 }
 
@@ -81,7 +84,7 @@ void AIMain::destroyComponents() {
   for (auto& sai : m_sai) sai.reset();
   m_stepTimer.reset();
   m_eventMemory.reset();
-  m_debugRenderer.reset();
+  m_debugShapes.reset();
   m_botManager.reset();
   m_pathfinding.reset();
 }
@@ -108,7 +111,7 @@ bool AIMain::reset() {
   m_frameTime = 0.0f;
   m_saiTurn = 0;
   makeComponents();
-  if (m_debugRenderer) m_debugRenderer->reset();
+  if (m_debugShapes) m_debugShapes->clear();
   if (m_pathfinding) m_pathfinding->reset();
   if (m_botManager) m_botManager->reset();
   return true;
@@ -167,10 +170,10 @@ bool AIMain::update() {
   double remaining = budget - elapsed();
   spendRemainingTime(remaining);
 
-  if (m_debugRenderer) {
-    m_debugRenderer->setTextVisible(isTextVisible());
+  if (m_debugShapes) {
+    m_debugShapes->setEnabled(isTextVisible());
     AIBreadcrumbs::write("AIDebugRenderer::updateBegin");
-    m_debugRenderer->update();
+    m_debugShapes->expire();
     AIBreadcrumbs::write("AIDebugRenderer::updateEnd");
   }
   // The camera that follows a bot moves with the debug views.

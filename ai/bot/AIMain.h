@@ -18,7 +18,7 @@
 namespace orka::ks::ai {
 
 class AIDebugDrawResources;
-class AIDebugRenderer;
+class AIDebugShapes;
 class AIEventMemory;
 class AIMainParts;
 class AIWorld;
@@ -54,6 +54,7 @@ class AIMain : public AIClock, public tes2::world::IAIMain {
   // AIClock.
   float now() override { return m_now; }
   float frameTime() override { return m_frameTime; }
+  double realTime() override { return m_realTime.elapsed(); }
   double elapsed() override { return m_stepTimer ? m_stepTimer->elapsed() : 0.0; }
   // Also the IAIMain reset: drops the strategic AIs, makes the components
   // again and restores the settings a level starts with.
@@ -153,7 +154,7 @@ class AIMain : public AIClock, public tes2::world::IAIMain {
   BotManager* getBotManager() const { return m_botManager.get(); }
   PathfindingMapManager* getPathfinding() const { return m_pathfinding.get(); }
   AIEventMemory* getEventMemory() const { return m_eventMemory.get(); }
-  AIDebugRenderer* getDebugRenderer() const { return m_debugRenderer.get(); }
+  AIDebugShapes* getDebugShapes() const { return m_debugShapes.get(); }
   AIWorld* getAIWorld() const { return m_aiWorld.get(); }
 
   // --- Debug views (AIDebugDrawMain.cpp). ---
@@ -202,6 +203,8 @@ class AIMain : public AIClock, public tes2::world::IAIMain {
 
   std::unique_ptr<AIMainParts> m_parts;
   IHighResCounter& m_counter;
+  // Started when the object is made and never again.
+  AIStepTimer m_realTime;
 
   float m_now = 0.0f;
   float m_frameTime = 0.0f;
@@ -236,7 +239,7 @@ class AIMain : public AIClock, public tes2::world::IAIMain {
   std::unique_ptr<AIStepTimer> m_stepTimer;
   std::unique_ptr<AIEventMemory> m_eventMemory;
   std::unique_ptr<PathfindingMapManager> m_pathfinding;
-  std::unique_ptr<AIDebugRenderer> m_debugRenderer;
+  std::unique_ptr<AIDebugShapes> m_debugShapes;
   float m_lastDrawTime;
   float m_lastTextTime;
   std::unique_ptr<BotManager> m_botManager;

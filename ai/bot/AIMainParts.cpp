@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "ai/bot/AIDebugRenderer.h"
+#include "ai/bot/AIDebugShapes.h"
 #include "ai/bot/AIEventMemory.h"
 #include "ai/bot/AIWorld.h"
 #include "ai/bot/BotManager.h"
@@ -22,7 +22,7 @@ std::unique_ptr<T> make(Args&&... args) {
 
 std::unique_ptr<AIEventMemory> AIMainParts::makeEventMemory() { return make<AIEventMemory>(); }
 std::unique_ptr<PathfindingMapManager> AIMainParts::makePathfinding() { return make<PathfindingMapManager>(); }
-std::unique_ptr<AIDebugRenderer> AIMainParts::makeDebugRenderer() { return make<AIDebugRenderer>(); }
+std::unique_ptr<AIDebugShapes> AIMainParts::makeDebugShapes() { return make<AIDebugShapes>(); }
 std::unique_ptr<BotManager> AIMainParts::makeBotManager() { return make<BotManager>(); }
 std::unique_ptr<AIWorld> AIMainParts::makeWorld() { return make<AIWorld>(); }
 

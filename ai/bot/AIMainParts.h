@@ -5,7 +5,7 @@
 
 namespace orka::ks::ai {
 
-class AIDebugRenderer;
+class AIDebugShapes;
 class AIEventMemory;
 class AIWorld;
 class BotManager;
@@ -17,7 +17,7 @@ class AIMainParts {
   virtual ~AIMainParts() = default;
   virtual std::unique_ptr<AIEventMemory> makeEventMemory();
   virtual std::unique_ptr<PathfindingMapManager> makePathfinding();
-  virtual std::unique_ptr<AIDebugRenderer> makeDebugRenderer();
+  virtual std::unique_ptr<AIDebugShapes> makeDebugShapes();
   virtual std::unique_ptr<BotManager> makeBotManager();
   virtual std::unique_ptr<AIWorld> makeWorld();
   // The map of a side's strategic AI spans (x, y) to (x + width, y + height).

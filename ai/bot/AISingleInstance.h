@@ -1,7 +1,8 @@
 #pragma once
 // The rule of the AI's single-instance services: the interface's constructor
 // makes the object its global and the destructor clears the global again, so
-// users test the global for null and never own the object.
+// users test the global for null and never own the object. An interface may
+// instead keep the first object made while it lives.
 namespace orka::ks::ai {
 
 // Base of an interface T with one registered instance; T passes `this`.
@@ -11,7 +12,10 @@ class AISingleInstance {
   static T* instance() { return s_instance; }
 
  protected:
-  explicit AISingleInstance(T* self) : m_self(self) { s_instance = self; }
+  enum class Registration { Latest, First };
+  explicit AISingleInstance(T* self, Registration registration = Registration::Latest) : m_self(self) {
+    if (registration == Registration::Latest || !s_instance) s_instance = self;
+  }
   // Only the registered object clears the global: a replaced instance that
   // dies later must not hide its successor.
   ~AISingleInstance() {

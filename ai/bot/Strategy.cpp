@@ -23,8 +23,6 @@ int32_t truncateToInt(float value) {
 
 Strategy::Strategy(const std::string& name) : m_name(name) {
   combatStrengthWeights.fill(1.0f);
-  m_treeModifiers.fill(1.0f);
-  for (auto& row : m_treeStrengthModifiers) row.fill(1.0f);
   clearAllStrategicObjectsModifiers();
 }
 
@@ -44,17 +42,19 @@ void Strategy::addSpecificObjectModifier(int32_t areaIndex, float value) {
 }
 
 void Strategy::setTreeModifier(TemperatureTreeNode node, float value) {
-  if (isNode(node)) m_treeModifiers[node] = value;
+  if (isNode(node)) m_modifierTable.nodeWeights[node] = value;
 }
 
-float Strategy::getTreeModifier(TemperatureTreeNode node) const { return isNode(node) ? m_treeModifiers[node] : 0.0f; }
+float Strategy::getTreeModifier(TemperatureTreeNode node) const {
+  return isNode(node) ? m_modifierTable.nodeWeights[node] : 0.0f;
+}
 
 void Strategy::setTreeModifierCombatStrength(TemperatureTreeNode node, CombatStrengthType type, float value) {
-  if (isNode(node) && isStrengthType(type)) m_treeStrengthModifiers[node][type] = value;
+  if (isNode(node) && isStrengthType(type)) m_modifierTable.inputWeights[node][type] = value;
 }
 
 float Strategy::getTreeModifierCombatStrength(TemperatureTreeNode node, CombatStrengthType type) const {
-  return isNode(node) && isStrengthType(type) ? m_treeStrengthModifiers[node][type] : 0.0f;
+  return isNode(node) && isStrengthType(type) ? m_modifierTable.inputWeights[node][type] : 0.0f;
 }
 
 void Strategy::setStrategicObjectsModifier(AIStrategicObject::StrategicObjectType type, StatusMap::Status status,

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ai/bot/AIEnumerations.h"
+#include "ai/bot/WeightTree.h"
 
 namespace orka::ks::ai {
 
@@ -51,6 +52,8 @@ class Strategy {
   float getTreeModifier(TemperatureTreeNode node) const;
   void setTreeModifierCombatStrength(TemperatureTreeNode node, CombatStrengthType type, float value);
   float getTreeModifierCombatStrength(TemperatureTreeNode node, CombatStrengthType type) const;
+  // The two kinds of tree modifier as the temperature tree reads them.
+  const WeightTree& getModifierTable() const { return m_modifierTable; }
 
   // Per status (0..2) and strategic object type (0..26). Without a status
   // (any other value) the setter sets all three and the getter answers their
@@ -66,8 +69,7 @@ class Strategy {
   std::set<Strategy*> m_required;
   std::set<Strategy*> m_prohibited;
   std::vector<int32_t> m_specificObjectModifiers;
-  std::array<float, c_temperatureTreeNodeCount> m_treeModifiers;
-  std::array<std::array<float, c_combatStrengthTypeCount>, c_temperatureTreeNodeCount> m_treeStrengthModifiers;
+  WeightTree m_modifierTable;
   std::array<std::array<float, c_strategicObjectTypeCount>, c_statusCount> m_objectModifiers;
 };
 

@@ -1,5 +1,6 @@
 // The AI's debug views on the recording device: ribbons, their blocks, the
-// overlay texts, snapshots, the bot statistics and the attached camera.
+// overlay texts, snapshots, the bot statistics, the attached camera and the
+// debug-shape recorder.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -9,6 +10,7 @@
 
 #include "ai/bot/AIBreadcrumbs.h"
 #include "ai/bot/AIDebugDraw.h"
+#include "ai/bot/AIDebugShapes.h"
 #include "ai/bot/AIMain.h"
 #include "ai/bot/AIMeshView.h"
 #include "ai/bot/AIObjectAdapter.h"
@@ -17,6 +19,7 @@
 #include "ai/bot/LandingZone.h"
 #include "ai/bot/StrategicAreaManager.h"
 #include "engine/rend/AppServices.h"
+#include "engine/rend/DebugDrawers.h"
 #include "engine/rend/IBlocks.h"
 #include "engine/rend/RenderStateCache.h"
 #include "engine/rend/RenderView.h"
@@ -152,6 +155,15 @@ class AIDebugViewsTest : public ::testing::Test {
 
   AIDebugDrawResources& resources() { return *ai->getDrawResources(); }
   std::vector<std::string> draws(size_t mark) const { return control->callsFrom(mark, "DrawPrimitive("); }
+  // "type count" of each draw: a dynamic block's first vertex moves on as it is refilled.
+  std::vector<std::string> primitives(size_t mark) const {
+    std::vector<std::string> out;
+    for (const std::string& d : draws(mark)) {
+      const size_t open = d.find('('), first = d.find(", "), last = d.rfind(", ");
+      out.push_back(d.substr(open + 1, first - open - 1) + " " + d.substr(last + 2, d.size() - last - 3));
+    }
+    return out;
+  }
   // Positions and colours of a block's first vertices, read back from the device.
   struct Vertex {
     Vec3 p;
@@ -593,6 +605,132 @@ TEST(AIDebugDrawWithoutRenderer, MissingBlocksDrawNothing) {
   resources.drawDebugPath({{0, 0, 0}, {1, 0, 0}}, 0xFFFFFFFFu, 0.2f);
   resources.drawCircle(Vec3(), Vec3(0, 1, 0), 1.0f, 0xFFFFFFFFu);
   EXPECT_EQ(resources.getCurrentBlock(), 0u);
+}
+
+// --- The debug-shape recorder ---
+
+TEST_F(AIDebugViewsTest, ShapesLiveForTheirLifetimeInAITime) {
+  AIDebugShapes& shapes = *ai->getDebugShapes();
+  EXPECT_EQ(IAIDebugShapes::instance(), &shapes);
+  ai->addTime(10.0f);
+  shapes.setEnabled(false);
+  shapes.addLine({0, 0, 0}, {1, 0, 0}, 0xFFFFFFFFu, 5.0f);
+  EXPECT_EQ(shapes.lineCount(), 0u);  // not kept while disabled
+
+  shapes.setEnabled(true);
+  shapes.addPoint({0, 0, 5}, 0xFF00FF00u, 0.5f, 2.0f);
+  shapes.addPolyline({{0, 0, 0}, {4, 0, 0}}, 0xFF0000FFu, 0.4f, 0.0f);
+  shapes.addText({0, 0, 5}, "short", 0xFFFFFFFFu, 1.0f);
+  ai->addTime(2.0f);  // AI time 12
+  shapes.expire();
+  EXPECT_EQ(shapes.pointCount(), 1u);
+  EXPECT_EQ(shapes.textCount(), 0u);
+  size_t mark = control->calls.size();
+  shapes.drawShapes();
+  // The polyline as a ribbon of two triangles, the point as two arms.
+  EXPECT_EQ(primitives(mark), (std::vector<std::string>{"4 2", "2 2"}));
+
+  ai->addTime(0.01f);
+  shapes.expire();
+  EXPECT_EQ(shapes.pointCount(), 0u);
+  ai->addTime(1000.0f);
+  shapes.expire();
+  EXPECT_EQ(shapes.polylineCount(), 1u);  // lifetime 0: until cleared
+  shapes.clear();
+  EXPECT_EQ(shapes.polylineCount(), 0u);
+  mark = control->calls.size();
+  shapes.drawShapes();
+  EXPECT_TRUE(draws(mark).empty());
+}
+
+TEST_F(AIDebugViewsTest, SwitchingTheRecorderOffForgetsEverything) {
+  AIDebugShapes& shapes = *ai->getDebugShapes();
+  shapes.addLine({0, 0, 0}, {1, 0, 0}, 0xFFFFFFFFu, 5.0f);
+  shapes.addPoint({0, 0, 0}, 0xFFFFFFFFu, 1.0f, 5.0f);
+  shapes.addPolyline({{0, 0, 0}, {1, 0, 0}}, 0xFFFFFFFFu, 1.0f, 0.0f);
+  shapes.addText({0, 0, 0}, "t", 0xFFFFFFFFu, 5.0f);
+  shapes.setEnabled(false);
+  EXPECT_EQ(shapes.lineCount() + shapes.pointCount() + shapes.polylineCount() + shapes.textCount(), 0u);
+  const size_t mark = control->calls.size();
+  shapes.drawShapes();
+  EXPECT_TRUE(draws(mark).empty());
+}
+
+TEST_F(AIDebugViewsTest, LinesAndPointsReachTheDeviceWithTheirColours) {
+  AIDebugShapes& shapes = *ai->getDebugShapes();
+  shapes.addLine({1, 2, 3}, {4, 5, 6}, 0xFFFF0000u, 5.0f);
+  shapes.addPoint({10, 0, 20}, 0xFF00FF00u, 0.5f, 5.0f);
+  const size_t mark = control->calls.size();
+  shapes.drawShapes();
+  EXPECT_EQ(primitives(mark), (std::vector<std::string>{"3 1", "2 2"}));  // a strip of one line, a list of two
+
+  ASSERT_NE(shapes.getLineDrawer(), nullptr);
+  const auto line = vertices(shapes.getLineDrawer()->vertexBlock(), 2);
+  ASSERT_EQ(line.size(), 2u);
+  EXPECT_EQ(line[0].p, Vec3(1, 2, 3));
+  EXPECT_EQ(line[1].p, Vec3(4, 5, 6));
+  EXPECT_EQ(line[0].colour, 0xFFFF0000u);
+
+  // No local player: the cross lies flat, arms along x and z.
+  ASSERT_NE(shapes.getPointBatch(), nullptr);
+  const auto cross = vertices(shapes.getPointBatch()->vertexBlock(), 4);
+  ASSERT_EQ(cross.size(), 4u);
+  const Vec3 arms[4] = {{9.5f, 0, 20}, {10.5f, 0, 20}, {10, 0, 19.5f}, {10, 0, 20.5f}};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(cross[size_t(i)].p, arms[i]) << i;
+    EXPECT_EQ(cross[size_t(i)].colour, 0xFF00FF00u) << i;
+  }
+}
+
+TEST_F(AIDebugViewsTest, SeventeenPointsTakeTwoBatches) {
+  AIDebugShapes& shapes = *ai->getDebugShapes();
+  for (int i = 0; i < 17; ++i) shapes.addPoint({float(i), 0, 0}, 0xFFFFFFFFu, 1.0f, 5.0f);
+  const size_t mark = control->calls.size();
+  shapes.drawShapes();
+  EXPECT_EQ(primitives(mark), (std::vector<std::string>{"2 32", "2 2"}));
+}
+
+TEST_F(AIDebugViewsTest, TextsAreWrittenInTheirColourWhereTheViewSeesThem) {
+  AIDebugShapes& shapes = *ai->getDebugShapes();
+  shapes.addText({0, 0, 50}, "ahead", 0xFF112233u, 5.0f);
+  shapes.addText({0, 0, -50}, "behind", 0xFFFFFFFFu, 5.0f);
+  shapes.addText({5000, 0, 50}, "aside", 0xFFFFFFFFu, 5.0f);
+  tes2::RenderView* view = new tes2::RenderView();
+  RecordingSink sink;
+  shapes.drawTexts(&sink, view);
+  ASSERT_EQ(sink.lines.size(), 1u);
+  EXPECT_EQ(sink.lines[0].text, "ahead");
+  EXPECT_EQ(sink.lines[0].colour, 0xFF112233u);
+  EXPECT_FLOAT_EQ(sink.lines[0].x, 400.0f);
+  EXPECT_FLOAT_EQ(sink.lines[0].y, 300.0f);
+
+  shapes.setEnabled(false);
+  shapes.setEnabled(true);
+  sink.lines.clear();
+  shapes.drawTexts(&sink, view);
+  EXPECT_TRUE(sink.lines.empty());
+  view->release();
+}
+
+TEST_F(AIDebugViewsTest, UpdateSwitchesTheRecorderWithTheDebugTextAndExpiresIt) {
+  AIDebugShapes& shapes = *ai->getDebugShapes();
+  shapes.addLine({0, 0, 0}, {1, 0, 0}, 0xFFFFFFFFu, 1.0f);
+  ai->update();  // no debug text shown lately: off, and forgotten
+  EXPECT_FALSE(shapes.isEnabled());
+  EXPECT_EQ(shapes.lineCount(), 0u);
+
+  RecordingSink sink;
+  ai->debugText(&sink, nullptr);
+  ai->update();
+  EXPECT_TRUE(shapes.isEnabled());
+  shapes.addLine({0, 0, 0}, {1, 0, 0}, 0xFFFFFFFFu, 1.0f);
+  shapes.addLine({0, 0, 0}, {1, 0, 0}, 0xFFFFFFFFu, 5.0f);
+  frame(0.5f, sink);
+  ai->update();
+  EXPECT_EQ(shapes.lineCount(), 2u);
+  frame(0.6f, sink);
+  ai->update();
+  EXPECT_EQ(shapes.lineCount(), 1u);  // the one-second line is gone
 }
 
 }  // namespace

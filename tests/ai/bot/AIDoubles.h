@@ -17,6 +17,7 @@ class FakeClock final : public AIClock {
   float time = 0.0f;
   float now() override { return time; }
   float frameTime() override { return 0.0f; }
+  double realTime() override { return 0.0; }
   double elapsed() override { return 0.0; }
   bool reset() override { return true; }
 };
@@ -38,7 +39,12 @@ class FakeBotManager final : public IBotManager {
   Bot* findBotByIndex(int32_t index) const override {
     return index >= 0 && size_t(index) < bots.size() ? bots[size_t(index)].get() : nullptr;
   }
-  Bot* findBotByName(const std::string&) const override { return nullptr; }
+  // By the bot's own name.
+  Bot* findBotByName(const std::string& name) const override {
+    for (const auto& bot : bots)
+      if (bot->getName() == name) return bot.get();
+    return nullptr;
+  }
   Bot* getLastAddedBot() const override { return bots.empty() ? nullptr : bots.back().get(); }
   Bot* findBotById(int32_t) const override { return nullptr; }
 };

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ai/bot/AIDebugRenderer.h"
+#include "ai/bot/AIDebugShapes.h"
 #include "ai/bot/AIEventMemory.h"
 #include "ai/bot/AIMainParts.h"
 #include "ai/bot/AIStepTimer.h"
@@ -168,11 +168,11 @@ class RecordingEventMemory final : public AIEventMemory {
   CallLog& m_log;
 };
 
-class RecordingDebugRenderer final : public AIDebugRenderer {
+class RecordingDebugShapes final : public AIDebugShapes {
  public:
-  explicit RecordingDebugRenderer(CallLog& log) : m_log(log) {}
-  void update() override { m_log.push_back("debug"); }
-  void reset() override { m_log.push_back("debug.reset"); }
+  explicit RecordingDebugShapes(CallLog& log) : m_log(log) {}
+  void expire() override { m_log.push_back("debug"); }
+  void clear() override { m_log.push_back("debug.reset"); }
 
  private:
   CallLog& m_log;
@@ -194,7 +194,7 @@ class RecordingParts final : public AIMainParts {
     pathfinding = p.get();
     return p;
   }
-  std::unique_ptr<AIDebugRenderer> makeDebugRenderer() override { return counted<RecordingDebugRenderer>(m_log); }
+  std::unique_ptr<AIDebugShapes> makeDebugShapes() override { return counted<RecordingDebugShapes>(m_log); }
   std::unique_ptr<BotManager> makeBotManager() override {
     auto p = counted<RecordingBotManager>(m_log, m_counter);
     bots = p.get();

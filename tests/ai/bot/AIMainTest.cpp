@@ -74,6 +74,22 @@ TEST_F(AIMainTest, IsTheProgramsAIAndClockWhileItLives) {
   EXPECT_EQ(IAIWorld::instance(), nullptr);
 }
 
+TEST_F(AIMainTest, RealTimeCountsFromTheObjectsMakingWhileElapsedRestartsEachUpdate) {
+  EXPECT_EQ(ai->realTime(), 0.0);
+  counter.ticks += 250'000;  // a quarter second before the first update
+  step();
+  EXPECT_DOUBLE_EQ(ai->realTime(), 0.25);
+  EXPECT_EQ(ai->elapsed(), 0.0);
+  counter.ticks += 100'000;
+  EXPECT_DOUBLE_EQ(ai->elapsed(), 0.1);
+  step();
+  EXPECT_EQ(ai->elapsed(), 0.0);
+  EXPECT_DOUBLE_EQ(ai->realTime(), 0.35);
+  // A level restart leaves the real time running.
+  ai->reset();
+  EXPECT_DOUBLE_EQ(ai->realTime(), 0.35);
+}
+
 TEST_F(AIMainTest, ClockQueueAndGridFromTheWorldSize) {
   ai->addTime(0.25f);
   ai->addTime(0.5f);

@@ -6,12 +6,14 @@
 #include <string>
 
 #include "ai/bot/AIConsole.h"
+#include "ai/bot/AIDebugShapes.h"
 #include "ai/bot/AIKitTemplateRegistry.h"
 #include "ai/bot/AILifecycle.h"
 #include "ai/bot/AIMain.h"
 #include "ai/bot/AIObjectAdapter.h"
 #include "ai/bot/AITemplateRegistries.h"
 #include "ai/bot/BehaviourRegistry.h"
+#include "ai/bot/CurveTables.h"
 #include "ai/bot/HandleTable.h"
 #include "ai/bot/IAISettings.h"
 #include "ai/bot/IAISettingsConfig.h"
@@ -66,10 +68,17 @@ TEST(AILifecycle, StartResetInitAndKillInAnyOrder) {
   AIConsole::instance()->init(0);
   ASSERT_NE(getAIMain(), nullptr);
   EXPECT_EQ(AIConsole::instance()->getAIMain(), getAIMain());
+  // What the AI main object brings with it: the clock, the debug-shape recorder and the curve tables.
+  EXPECT_EQ(AIClock::instance(), static_cast<AIClock*>(getAIMain()));
+  EXPECT_EQ(IAIDebugShapes::instance(), getAIMain()->getDebugShapes());
+  EXPECT_NE(IAIDebugShapes::instance(), nullptr);
+  EXPECT_FLOAT_EQ(curveLookupStep(0.5f), 17.0f / 19.0f);
 
   installed.game.aiLevel = true;
   EXPECT_EQ(killAI(), "AI shut down.");
   EXPECT_TRUE(allGone()) << "every global is null, the AI main object went with the console";
+  EXPECT_EQ(IAIDebugShapes::instance(), nullptr);
+  EXPECT_EQ(AIClock::instance(), nullptr);
   EXPECT_FALSE(installed.game.aiLevel);
   EXPECT_EQ(killAI(), "AI shut down.") << "a second kill finds nothing to touch";
   EXPECT_TRUE(allGone());

@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <regex>
@@ -28,6 +29,7 @@
 #include "app/Setup.h"
 #include "engine/rend/RendModule.h"
 #include "matchmaking/PluginFolder.h"
+#include "menus/join/InternetJoinPage.h"
 #include "menus/join/LanJoinPage.h"
 #include "tests/app/BlankMenuSystem.h"
 #include "tests/app/FolderFileManager.h"
@@ -36,6 +38,7 @@
 #include "tests/app/sessioncommands/ConsoleJoin.h"
 #include "tests/common/TempDir.h"
 #include "tests/engine/input/LogCapture.h"
+#include "tests/matchmaking/FakeMaster.h"
 
 namespace orka::ks {
 namespace {
@@ -962,25 +965,23 @@ TEST_F(ServerJoin, TestClientsJoinOneAfterTheOtherAndTheServerRunsOn) {
   EXPECT_EQ(test::countOf(server.out(), "LeakSanitizer"), 0) << server.out();
 }
 
-// A player's LAN join page on the program's own menu host (in this process,
-// drawing nothing) finds the dedicated server as the LAN browser plug-in
-// does. The plug-ins come from a game folder of the test's own whose settings
-// send the LAN status broadcast to 127.0.0.1 only.
-class LanBrowsing : public ::testing::Test {
+// A player's join pages on the program's own menu host (in this process,
+// drawing nothing) find the dedicated server as the browser plug-ins do. The
+// plug-ins come from a game folder of the test's own whose settings keep
+// everything on 127.0.0.1: the LAN status broadcast, and the master server.
+class ServerBrowsing : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!haveTool("ss")) GTEST_SKIP() << "ss (iproute2) is not installed";
-    for (int port : {14567, 22000})
+    for (int port : {14567, 22000, 23000})
       if (udpPortListed(port)) GTEST_SKIP() << "UDP port " << port << " is already taken on this machine";
     ASSERT_TRUE(dir.ok());
     ASSERT_TRUE(copyServerMod(dir));
-    const std::string built = ORKA_BUILD_DIR "/app/MultiplayerServers/";
     const std::string plugins = dir.at("client/MultiplayerServers/");
     std::filesystem::create_directories(plugins);
     for (const char* file : {"Quorvel.so", "Tivvane.so", "GameSpyKeyMap.ini"})
-      std::filesystem::copy_file(built + file, plugins + file);
-    dir.write("client/MultiplayerServers/Matchmaking.ini",
-              test::readWholeFile(built + "Matchmaking.ini") + "lanDiscovery=127.0.0.1\n");
+      std::filesystem::copy_file(c_builtPlugins + file, plugins + file);
+    writeClientSettings("");
     matchmaking::setInstallationFolder(dir.at("client"));
     here.emplace(dir.str());
     files.emplace();
@@ -990,13 +991,38 @@ class LanBrowsing : public ::testing::Test {
     here.reset();
     matchmaking::setInstallationFolder("");
   }
+  // The shipped settings, the LAN broadcast to 127.0.0.1 and the lines given.
+  void writeClientSettings(const std::string& lines) {
+    dir.write("client/MultiplayerServers/Matchmaking.ini",
+              test::readWholeFile(c_builtPlugins + "Matchmaking.ini") + "lanDiscovery=127.0.0.1\n" + lines);
+  }
+  // Frames of the menu host until the list has a row, up to 10 s.
+  void browse(AppMenu& menu, matchmaking::IServerList& list, const std::function<void()>& frame) {
+    const auto opened = std::chrono::steady_clock::now();
+    while (list.getRowCount() == 0 && std::chrono::steady_clock::now() - opened < 10s) {
+      frame();
+      menu.update();
+      std::this_thread::sleep_for(1000ms / 30);
+    }
+  }
+  // The cells of the server's row: name, players, game type, map, address.
+  void expectServerRow(matchmaking::IServerList& list, const DedicatedServer& server) {
+    ASSERT_EQ(list.getRowCount(), 1) << server.out();
+    EXPECT_EQ(list.getText(0, 3), "> Kestal_Server");
+    EXPECT_EQ(list.getText(0, 4), "0/32");
+    EXPECT_EQ(list.getText(0, 6), "CONQUEST");
+    EXPECT_EQ(list.getText(0, 7), "HARBOUR");
+    EXPECT_EQ(list.getText(0, LanJoinPage::c_addressColumn), "127.0.0.1");
+    EXPECT_EQ(list.getText(0, LanJoinPage::c_portColumn), "14567");
+  }
 
-  test::TempDir dir{"run-lan"};
+  const std::string c_builtPlugins = ORKA_BUILD_DIR "/app/MultiplayerServers/";
+  test::TempDir dir{"run-browse"};
   std::optional<InFolder> here;
   std::optional<FolderFileManager> files;
 };
 
-TEST_F(LanBrowsing, TheLanJoinPageListsTheDedicatedServerWithinTenSeconds) {
+TEST_F(ServerBrowsing, TheLanJoinPageListsTheDedicatedServerWithinTenSeconds) {
   DedicatedServer server;
   ASSERT_TRUE(server.start(dir));
   Setup setup;
@@ -1008,20 +1034,44 @@ TEST_F(LanBrowsing, TheLanJoinPageListsTheDedicatedServerWithinTenSeconds) {
   lan->open();
   matchmaking::IServerList* list = lan->getServerList();
   ASSERT_NE(list, nullptr);
-  const auto opened = std::chrono::steady_clock::now();
-  while (list->getRowCount() == 0 && std::chrono::steady_clock::now() - opened < 10s) {
+  browse(menu, *list, [&] {
     lan->update(1.0f / 30.0f);
     lan->updateLanServers();
-    menu.update();
-    std::this_thread::sleep_for(1000ms / 30);
-  }
-  ASSERT_EQ(list->getRowCount(), 1) << server.out();
-  EXPECT_EQ(list->getText(0, 3), "> Kestal_Server");
-  EXPECT_EQ(list->getText(0, 4), "0/32");
-  EXPECT_EQ(list->getText(0, 6), "CONQUEST");
-  EXPECT_EQ(list->getText(0, 7), "HARBOUR");
-  EXPECT_EQ(list->getText(0, LanJoinPage::c_addressColumn), "127.0.0.1");
-  EXPECT_EQ(list->getText(0, LanJoinPage::c_portColumn), "14567");
+  });
+  expectServerRow(*list, server);
+
+  const int status = server.stop();
+  EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << server.out();
+}
+
+// The internet join page asks the master server (a double on 127.0.0.1 whose
+// list names the server's internet query port) and lists the server from its
+// own answer.
+TEST_F(ServerBrowsing, TheInternetJoinPageListsTheServerTheMasterServerNames) {
+  using namespace matchmaking::gamespy::test;
+  const std::string settings = "mods/Kestal/Settings/ServerSettings.con";
+  dir.write(settings, test::readWholeFile(dir.at(settings)) + "game.serverInternet 1\n");
+  FakeMaster::Script script;
+  script.reply = encipherReply("Kq7mT2", textBytes("x7Q!m2pZ9k"), cmpBody({{0x7f000001u, 23000}}));
+  FakeMaster master(script);
+  writeClientSettings("masterServer=127.0.0.1\nlistPort=" + std::to_string(master.port) + "\n");
+  DedicatedServer server;
+  ASSERT_TRUE(server.start(dir));
+  for (int i = 0; i < 100 && !udpPortListed(23000); ++i) std::this_thread::sleep_for(100ms);
+  ASSERT_TRUE(udpPortListed(23000)) << server.out();
+
+  Setup setup;
+  AppMenu menu(setup, [] { return new BlankMenuSystem(); });
+  auto* internet = dynamic_cast<InternetJoinPage*>(menu.pages().internetJoin);
+  ASSERT_NE(internet, nullptr);
+  menu.host().isInMultiplayerMenu = 2;
+  internet->open();
+  internet->updateInternetServers();
+  matchmaking::IServerList* list = internet->getServerList();
+  ASSERT_NE(list, nullptr);
+  browse(menu, *list, [&] { internet->update(1.0f / 30.0f); });
+  EXPECT_TRUE(master.requestSeen());
+  expectServerRow(*list, server);
 
   const int status = server.stop();
   EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << server.out();

@@ -3,8 +3,14 @@
 // (the recording test plug-in in place of "Pellorin.so"), and the reporting
 // ends with the menu host.
 #include <gtest/gtest.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -105,6 +111,63 @@ TEST_F(MenuMatchmakingTest, TheHostPageReportsThroughTheMenuHostsManagerUntilThe
   reporting.stopServices("");
   reporting.startHosting("127.0.0.1");
   EXPECT_FALSE(reporting.hasHost());
+}
+
+// A master server's heartbeat port on 127.0.0.1 (a port the system picks).
+class HeartbeatDouble {
+ public:
+  HeartbeatDouble() {
+    m_socket = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (m_socket < 0 || ::bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+      return;
+    m_port = ntohs(address.sin_port);
+  }
+  ~HeartbeatDouble() {
+    if (m_socket >= 0) ::close(m_socket);
+  }
+  int port() const { return m_port; }
+  // The next datagram's text, "" when none waits.
+  std::string receive() {
+    char buffer[512];
+    const ssize_t length = ::recv(m_socket, buffer, sizeof buffer, MSG_DONTWAIT);
+    return length > 0 ? std::string(buffer, static_cast<size_t>(length)) : std::string();
+  }
+
+ private:
+  int m_socket = -1;
+  int m_port = 0;
+};
+
+// The real host plug-in: an internet server's first heartbeat goes to the
+// master server that the plug-in's "Matchmaking.ini" names, from the query port.
+TEST_F(MenuMatchmakingTest, AnInternetServersHeartbeatReachesTheMasterOfTheSettings) {
+  HeartbeatDouble master;
+  ASSERT_GT(master.port(), 0);
+  const std::string plugins = folder.at("MultiplayerServers/");
+  std::filesystem::copy_file(ORKA_PELLORIN_PLUGIN, plugins + "Pellorin.so",
+                             std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::copy_file(ORKA_SHIPPED_KEY_MAP, plugins + "GameSpyKeyMap.ini");
+  folder.write("MultiplayerServers/Matchmaking.ini",
+               "validationKey=Kq7mT2\nmasterServer=127.0.0.1\nheartbeatPort=" + std::to_string(master.port()) + "\n");
+  menus::KsMenu menu(links);
+  menus::HostPage* host = menu.getPages().host;
+  ASSERT_NE(host, nullptr);
+  host->startReporting("127.0.0.1", 14567, true);
+  std::string heartbeat;
+  for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+       heartbeat.empty() && std::chrono::steady_clock::now() < end;) {
+    menu.update();
+    heartbeat = master.receive();
+    if (heartbeat.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  // The query port is 23000 unless another program holds it (then one of the next free ones).
+  EXPECT_EQ(heartbeat.rfind("\\heartbeat\\230", 0), 0u) << heartbeat;
+  EXPECT_NE(heartbeat.find("\\gamename\\kestalgame2"), std::string::npos) << heartbeat;
 }
 
 }  // namespace

@@ -996,11 +996,15 @@ class ServerBrowsing : public ::testing::Test {
     dir.write("client/MultiplayerServers/Matchmaking.ini",
               test::readWholeFile(c_builtPlugins + "Matchmaking.ini") + "lanDiscovery=127.0.0.1\n" + lines);
   }
-  // Frames of the menu host until the list has a row, up to 10 s.
-  void browse(AppMenu& menu, matchmaking::IServerList& list, const std::function<void()>& frame) {
+  // Frames of the menu host until the list has a row, up to 10 s; `frame`
+  // is given each frame's length in seconds, as the pages' steps are.
+  void browse(AppMenu& menu, matchmaking::IServerList& list, const std::function<void(float)>& frame) {
     const auto opened = std::chrono::steady_clock::now();
+    auto last = opened;
     while (list.getRowCount() == 0 && std::chrono::steady_clock::now() - opened < 10s) {
-      frame();
+      const auto now = std::chrono::steady_clock::now();
+      frame(std::chrono::duration<float>(now - last).count());
+      last = now;
       menu.update();
       std::this_thread::sleep_for(1000ms / 30);
     }
@@ -1034,8 +1038,8 @@ TEST_F(ServerBrowsing, TheLanJoinPageListsTheDedicatedServerWithinTenSeconds) {
   lan->open();
   matchmaking::IServerList* list = lan->getServerList();
   ASSERT_NE(list, nullptr);
-  browse(menu, *list, [&] {
-    lan->update(1.0f / 30.0f);
+  browse(menu, *list, [&](float seconds) {
+    lan->update(seconds);
     lan->updateLanServers();
   });
   expectServerRow(*list, server);
@@ -1069,7 +1073,7 @@ TEST_F(ServerBrowsing, TheInternetJoinPageListsTheServerTheMasterServerNames) {
   internet->updateInternetServers();
   matchmaking::IServerList* list = internet->getServerList();
   ASSERT_NE(list, nullptr);
-  browse(menu, *list, [&] { internet->update(1.0f / 30.0f); });
+  browse(menu, *list, [&](float seconds) { internet->update(seconds); });
   EXPECT_TRUE(master.requestSeen());
   expectServerRow(*list, server);
 

@@ -155,9 +155,9 @@ std::unique_ptr<menus::IMenuMatchmaking> AppFrontEndPages::createMatchmaking(men
     join.lan = dynamic_cast<LanJoinPage*>(pages->getLanJoinPage());
     join.serverInfo = dynamic_cast<ServerInfoPage*>(pages->getServerInfoPage());
   }
-  auto matchmaking = std::make_unique<MenuMatchmaking>(join, setup, reporting);
-  m_browser = &matchmaking->browser();
-  return matchmaking;
+  auto made = std::make_unique<MenuMatchmaking>(join, setup, reporting);
+  m_browser = &made->browser();
+  return made;
 }
 
 std::unique_ptr<menus::IServerInfoPage> AppFrontEndPages::createServerInfoPage() {

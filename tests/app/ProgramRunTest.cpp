@@ -387,7 +387,7 @@ void expectRunShServerReported(bool internet) {
   const int silent = internet ? 22000 : 23000;
   const std::string answer = gameSpyStatus(reported);
   // Name, map, maximum and players; then the ping and the retries, which vary.
-  const std::string expected = "GPS;127.0.0.1:" + std::to_string(reported) + ";Kestal_Server;Harbour;32;0;";
+  const std::string expected = "GPS;127.0.0.1:" + std::to_string(reported) + ";Kestal Server;Harbour;32;0;";
   EXPECT_EQ(answer.substr(0, expected.size()), expected) << answer << "\n" << server.out();
   EXPECT_FALSE(udpPortListed(silent)) << server.out();
 
@@ -1012,7 +1012,7 @@ class ServerBrowsing : public ::testing::Test {
   // The cells of the server's row: name, players, game type, map, address.
   void expectServerRow(matchmaking::IServerList& list, const DedicatedServer& server) {
     ASSERT_EQ(list.getRowCount(), 1) << server.out();
-    EXPECT_EQ(list.getText(0, 3), "> Kestal_Server");
+    EXPECT_EQ(list.getText(0, 3), "> Kestal Server");
     EXPECT_EQ(list.getText(0, 4), "0/32");
     EXPECT_EQ(list.getText(0, 6), "CONQUEST");
     EXPECT_EQ(list.getText(0, 7), "HARBOUR");

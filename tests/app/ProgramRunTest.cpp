@@ -1029,7 +1029,7 @@ class ServerBrowsing : public ::testing::Test {
 TEST_F(ServerBrowsing, TheLanJoinPageListsTheDedicatedServerWithinTenSeconds) {
   DedicatedServer server;
   ASSERT_TRUE(server.start(dir));
-  Setup setup;
+  ks::Setup setup;
   AppMenu menu(setup, [] { return new BlankMenuSystem(); });
   auto* lan = dynamic_cast<LanJoinPage*>(menu.pages().lanJoin);
   ASSERT_NE(lan, nullptr);
@@ -1064,7 +1064,7 @@ TEST_F(ServerBrowsing, TheInternetJoinPageListsTheServerTheMasterServerNames) {
   for (int i = 0; i < 100 && !udpPortListed(23000); ++i) std::this_thread::sleep_for(100ms);
   ASSERT_TRUE(udpPortListed(23000)) << server.out();
 
-  Setup setup;
+  ks::Setup setup;
   AppMenu menu(setup, [] { return new BlankMenuSystem(); });
   auto* internet = dynamic_cast<InternetJoinPage*>(menu.pages().internetJoin);
   ASSERT_NE(internet, nullptr);

@@ -99,6 +99,8 @@ class IKsMenu : public IMenuInput {
   virtual float getCoopAiSkill() { return 100.0f; }
   virtual float getCoopCpuPercent() { return 100.0f; }
   virtual void startHosting(const std::string& /*address*/, int32_t /*port*/, bool /*internet*/) {}
+  // The game server stopped: the host page's reporting services stop.
+  virtual void stopHosting() {}
   virtual void setServerAddressText(const std::string& /*address*/) {}
   // The level name text and the level catalogue's selection.
   virtual void setLevelName(const std::string& /*name*/) {}

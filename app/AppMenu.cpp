@@ -2,6 +2,7 @@
 
 #include "app/MenuOptionsHosts.h"
 #include "app/MessagePageHost.h"
+#include "app/ServerMenu.h"
 #include "app/Setup.h"
 #include "app/TicketPageGame.h"
 #include "engine/core/Debug.h"
@@ -53,10 +54,15 @@ AppMenu::AppMenu(Setup& setup, std::function<tes2::menu::Tes2System*()> createSy
       m_soundScripts(makeMenuSoundScripts(setup)),
       m_frontEndPages(setup, &m_application, &m_join),
       m_inGamePages(&setup),
+      m_matchmakingSetup(setup),
       m_menuHost(setup) {
   menus::KsMenuLinks links = linksOf(m_application, m_game, m_sound.get(), m_soundScripts.get(), m_frontEndPages,
                                      m_inGamePages, m_hostApplication);
   links.createSystem = std::move(createSystem);
+  links.hostReporting = &m_reporting;
+  links.createMatchmaking = [this](menus::KsMenu& menu) {
+    return m_frontEndPages.createMatchmaking(menu, &m_matchmakingSetup, &m_reporting);
+  };
   links.createHudNode = [this](glyx::System& system, menus::KsMenu& menu) {
     m_hudWorld = std::make_unique<HudGameWorld>(m_setup, m_game, menu);
     auto node = std::make_unique<KsHudNode>(system, menu);
@@ -422,6 +428,10 @@ void AppMenu::startHosting(const std::string& address, int32_t port, bool intern
   if (pages().host) pages().host->startReporting(address, port, internet);
 }
 
+void AppMenu::stopHosting() {
+  if (pages().host) pages().host->stopReporting();
+}
+
 void AppMenu::setServerAddressText(const std::string& address) {
   if (pages().host) pages().host->hostAddress = address;
 }
@@ -474,7 +484,7 @@ void AppMenu::setJoinFailure(int32_t failure) {
 }
 
 std::unique_ptr<IKsMenu> makeAppMenu(Setup& setup, bool graphicalClient) {
-  if (!graphicalClient) return nullptr;
+  if (!graphicalClient) return setup.dedicated ? std::make_unique<ServerMenu>(setup) : nullptr;
   if (setup.useMenu) {
     if (tes2::menu::fileExists("menu/Fraymark")) return std::make_unique<AppMenu>(setup);
     ORKA_LOG_AT(tes2::DTLog, __FILE__, __LINE__, "") << "The mod has no menu/Fraymark: the menus show nothing";

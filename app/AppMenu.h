@@ -13,9 +13,11 @@
 #include "app/MenuApplication.h"
 #include "app/MenuPageFactories.h"
 #include "app/SettingsHosts.h"
+#include "app/SetupMatchmaking.h"
 #include "game/module/ChatHudAppearance.h"
 #include "game/root/GameHosts.h"
 #include "menus/KsMenu.h"
+#include "menus/join/MenuMatchmaking.h"
 
 namespace orka::menus {
 class GeneralOptionsPage;
@@ -160,6 +162,7 @@ class AppMenu final : public IKsMenu, public ISettingsPages {
   float getCoopAiSkill() override;
   float getCoopCpuPercent() override;
   void startHosting(const std::string& address, int32_t port, bool internet) override;
+  void stopHosting() override;
   void setServerAddressText(const std::string& address) override;
   void setLevelName(const std::string& name) override { m_host->setLoadingTextKey(name); }
   void selectLevel(const std::string& /*name*/) override { m_host->selectCurrentLevel(); }
@@ -203,6 +206,9 @@ class AppMenu final : public IKsMenu, public ISettingsPages {
   std::unique_ptr<menus::IMenuSoundScripts> m_soundScripts;
   AppFrontEndPages m_frontEndPages;
   AppInGamePages m_inGamePages;
+  // The host page reports through the menu host's matchmaking manager.
+  SetupMatchmaking m_matchmakingSetup;
+  ManagerHostReporting m_reporting;
   // What the HUD node reads; the node lives in the menu host.
   ChatHudAppearance m_hudAppearance;
   std::unique_ptr<HudGameWorld> m_hudWorld;
@@ -220,7 +226,8 @@ class AppMenu final : public IKsMenu, public ISettingsPages {
 
 // The menu for the application's start-up: the menu host for a graphical
 // client with the menus on whose mod has the front-end menu file, the
-// stand-in without pages for any other graphical client, else null.
+// stand-in without pages for any other graphical client, the server's menu
+// (ServerMenu) for a dedicated server, else null.
 std::unique_ptr<IKsMenu> makeAppMenu(Setup& setup, bool graphicalClient);
 
 }  // namespace orka::ks

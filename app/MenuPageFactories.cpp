@@ -140,7 +140,24 @@ JoinPageLinks AppFrontEndPages::joinLinks() {
   links.join = m_join;
   links.optionsPage = m_joinOptions.get();
   links.filterPage = &m_noFilter;
+  links.browser = m_browser;
   return links;
+}
+
+std::unique_ptr<menus::IMenuMatchmaking> AppFrontEndPages::createMatchmaking(menus::KsMenu& menu,
+                                                                              matchmaking::IMatchmakingSetup* setup,
+                                                                              ManagerHostReporting* reporting) {
+  JoinBrowserPages join;
+  join.menu = joinLinks().menu;
+  join.options = m_joinOptions.get();
+  if (menus::FrontEndManager* pages = menu.getFrontEndManager()) {
+    join.internet = dynamic_cast<InternetJoinPage*>(pages->getInternetJoinPage());
+    join.lan = dynamic_cast<LanJoinPage*>(pages->getLanJoinPage());
+    join.serverInfo = dynamic_cast<ServerInfoPage*>(pages->getServerInfoPage());
+  }
+  auto made = std::make_unique<MenuMatchmaking>(join, setup, reporting);
+  m_browser = &made->browser();
+  return made;
 }
 
 std::unique_ptr<menus::IServerInfoPage> AppFrontEndPages::createServerInfoPage() {

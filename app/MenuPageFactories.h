@@ -18,6 +18,7 @@
 #include "menus/OptionsPageHosts.h"
 #include "menus/PageManagers.h"
 #include "menus/join/JoinPageHosts.h"
+#include "menus/join/MenuMatchmaking.h"
 
 namespace orka::menus {
 class KsMenu;
@@ -96,6 +97,11 @@ class AppFrontEndPages final : public menus::IFrontEndPageFactory {
 
   // Once the menu host has made every page: the pages' links to each other.
   void linkPages(menus::KsMenu& menu);
+  // The menu host's matchmaking over the join pages it made; the join pages
+  // are linked to it by linkPages.
+  std::unique_ptr<menus::IMenuMatchmaking> createMatchmaking(menus::KsMenu& menu,
+                                                             matchmaking::IMatchmakingSetup* setup,
+                                                             ManagerHostReporting* reporting);
 
  private:
   // The links of the three join pages; the menu host's join face is made on
@@ -108,6 +114,8 @@ class AppFrontEndPages final : public menus::IFrontEndPageFactory {
   menus::IMenuApplication* m_application;
   IJoinApplication* m_join;
   std::unique_ptr<KsMenuJoinHost> m_joinMenu;
+  // The manager behind the join pages; the menu host owns it.
+  IServerBrowser* m_browser = nullptr;
   std::unique_ptr<IJoinOptionsPage> m_joinOptions;
   NullFilterPage m_noFilter;
   std::unique_ptr<menus::IDefaultServerAddress> m_defaultAddress;

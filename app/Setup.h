@@ -193,6 +193,8 @@ class Setup final : public IGameSetup, public IEventLogSetup {
   std::string findSettingsFile(const std::string& relative) override { return getReadableSettingsFile(relative); }
   // A game message for the remote console's operators while its info service is active.
   bool sendRemoteConsoleText(const std::string& text) override;
+  // The game server's stop ends the menu's host reporting.
+  void serverStopped() override;
 
   // IEventLogSetup
   const ServerSettings& getServerSettings() override { return serverSettings; }

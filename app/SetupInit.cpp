@@ -222,7 +222,8 @@ bool Setup::init() {
     return false;
   if (!display->createObjectDrawer() || !display->createMainView()) return false;
   nameTagDrawer = createGameNameTagDrawer(*this).release();
-  // Only a graphical client gets a menu: not a dedicated server, not a tool mode.
+  // A graphical client gets the menus; a dedicated server the menu host that
+  // reports it, which draws nothing; a tool mode none.
   menu = makeAppMenu(*this, !dedicated && displayActive && !gNoDisplay);
   if (!addTools()) return false;
   while (!display->hasFocus()) {

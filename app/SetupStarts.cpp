@@ -379,7 +379,13 @@ void Setup::startServer(ServerSettings& /*settings*/, int32_t maxPlayers, int32_
   ORKA_LOG_AT(DTLog, __FILE__, __LINE__, "") << "Server game on " << gameLevelPath << ", port " << record.serverPort;
   server->setServerPassword(password);
   if (record.reservedSlots > 0) server->setReservedSlots(record.reservedPassword, record.reservedSlots);
-  if (menu) menu->startHosting(server->getServerAddressText(), record.serverPort, record.internet);
+  if (menu) {
+    // The query ports listen where the game port does: on the settings'
+    // address, every local one when that is empty. The game server's own
+    // address (its host name's) may not be reachable from here at all.
+    menu->startHosting(record.ip, record.serverPort, record.internet);
+    menu->setServerAddressText(server->getServerAddressText());
+  }
   server->setBandwidthChokeLimit(record.bandwidthChokeLimit);
   server->setMaxAllowedConnectionType(record.maxAllowedConnectionType);
   server->setAllowNoseCam(record.allowNoseCam);

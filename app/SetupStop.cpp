@@ -1,4 +1,5 @@
 // Ending a game session: the program stays, the session's objects go.
+#include "app/AppHosts.h"
 #include "app/Setup.h"
 #include "engine/sky/Sky.h"
 #include "engine/world/IGame.h"
@@ -27,6 +28,10 @@ bool Setup::stopGame() {
   }
   releaseClientPlayerViews();
   return true;
+}
+
+void Setup::serverStopped() {
+  if (menu) menu->stopHosting();
 }
 
 void Setup::endSession() {

@@ -228,7 +228,9 @@ bool KsMenu::registerFunctionsAndData() {
   if (!addWstring(cameraTimerTextData, "CameraTimerText", "Camera")) return false;
   if (!addInt(&sessionKind, "StartingGame", root)) return false;
 
-  if (m_links.createHudNode) m_hudNode = m_links.createHudNode(*m_system, *this);
+  // A menu host without a HUD (a dedicated server's) has no node to make.
+  if (!m_links.createHudNode) return true;
+  m_hudNode = m_links.createHudNode(*m_system, *this);
   return m_hudNode != nullptr;
 }
 

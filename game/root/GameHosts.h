@@ -134,6 +134,8 @@ class IGameSetup {
   // The path of a settings file to read, from its relative name.
   virtual std::string findSettingsFile(const std::string& relative) { return relative; }
   virtual void serverStarted() {}
+  // The game server closed its network side: its announcement ends.
+  virtual void serverStopped() {}
   virtual void applyViewRanges() {}
   // Lines for the remote console's clients; false when it has none.
   virtual bool sendRemoteConsoleText(const std::string& /*text*/) { return false; }

@@ -162,6 +162,7 @@ void GameServer::stopServer(int32_t) {
   }
   IMenuHost* menu = g_gameSetup ? g_gameSetup->getMenuHost() : nullptr;
   if (menu) menu->serverGone();
+  if (g_gameSetup) g_gameSetup->serverStopped();
 }
 
 void GameServer::setGameStatus(int32_t status) {

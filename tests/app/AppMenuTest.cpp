@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/AppMenu.h"
+#include "app/ServerMenu.h"
 #include "app/MessagePageHost.h"
 #include "app/GameDisplay.h"
 #include "app/Setup.h"
@@ -31,6 +32,7 @@
 #include "glyx/StringData.h"
 #include "game/module/CampaignStatistics.h"
 #include "game/module/ChatHudAppearance.h"
+#include "matchmaking/MatchmakingManager.h"
 #include "menus/ChangeTeamPage.h"
 #include "menus/CrossHairPage.h"
 #include "menus/CustomGamePage.h"
@@ -111,6 +113,13 @@ TEST(AppMenu, StartUpInstallsTheMenuHostOnlyForAGraphicalClientWithTheMenusAndTh
   ks::Setup setup;
 
   EXPECT_EQ(makeAppMenu(setup, false), nullptr);
+  // A dedicated server: the menu host that reports it, which shows nothing.
+  setup.dedicated = true;
+  std::unique_ptr<IKsMenu> server = makeAppMenu(setup, false);
+  ASSERT_NE(dynamic_cast<ServerMenu*>(server.get()), nullptr);
+  EXPECT_FALSE(server->hasPages());
+  server.reset();
+  setup.dedicated = false;
   // No front-end file: the stand-in without pages, which claims nothing.
   std::unique_ptr<IKsMenu> menu = makeAppMenu(setup, true);
   ASSERT_NE(menu, nullptr);
@@ -214,6 +223,16 @@ TEST_F(AppMenuOverTheModsMenus, TheProgramsPagesAreMadeAndTheFrontEndShows) {
   EXPECT_NE(pages.internetJoin, nullptr);
   EXPECT_NE(pages.lanJoin, nullptr);
   EXPECT_EQ(menu->host().currentMode, menus::KsMenu::c_frontEnd);
+  // The menu host owns the process's matchmaking manager; the server lists browse through it.
+  ASSERT_NE(menu->host().getMatchmaking(), nullptr);
+  ASSERT_NE(matchmaking::g_matchmakingManager, nullptr);
+  auto* info = dynamic_cast<ServerInfoPage*>(menu->host().getFrontEndManager()->getServerInfoPage());
+  ASSERT_NE(info, nullptr);
+  ASSERT_NE(info->getLinks().browser, nullptr);
+  EXPECT_EQ(info->getLinks().browser->getJoinMatchmaking(), nullptr);
+  info->getLinks().browser->openServerBrowser();
+  EXPECT_EQ(info->getLinks().browser->getJoinMatchmaking(), matchmaking::g_matchmakingManager->getJoinMatchmaking());
+  EXPECT_NE(matchmaking::g_matchmakingManager->getJoinMatchmaking(), nullptr);
   EXPECT_NE(system().find("FraymarkMenu"), nullptr);
 
   menus::FrontEndManager* frontEnd = menu->host().getFrontEndManager();

@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <regex>
@@ -24,13 +25,20 @@
 #include <thread>
 #include <vector>
 
+#include "app/AppMenu.h"
+#include "app/Setup.h"
 #include "engine/rend/RendModule.h"
+#include "matchmaking/PluginFolder.h"
+#include "menus/join/InternetJoinPage.h"
+#include "menus/join/LanJoinPage.h"
+#include "tests/app/BlankMenuSystem.h"
 #include "tests/app/FolderFileManager.h"
 #include "tests/app/InFolder.h"
 #include "tests/app/ModCopy.h"
 #include "tests/app/sessioncommands/ConsoleJoin.h"
 #include "tests/common/TempDir.h"
 #include "tests/engine/input/LogCapture.h"
+#include "tests/matchmaking/FakeMaster.h"
 
 namespace orka::ks {
 namespace {
@@ -258,6 +266,58 @@ TEST(ProgramRun, ClientDrawsTheFogColourAndEndsWithTheEndScriptOnce) {
   EXPECT_TRUE(std::filesystem::exists(dir.at("EndRan.con")));
 }
 
+// ./run.sh as a user starts it, on the sample mod itself with the test
+// build; run.sh execs the program, so the child becomes the server. Its
+// output goes to "out.txt" of the folder; `documents` (when not empty) is the
+// user's documents folder, where an operator's own settings files live.
+class RunShServer {
+ public:
+  ~RunShServer() { stopChild(pid); }
+  // Starts it and waits up to 30 s for the game port.
+  ::testing::AssertionResult start(const test::TempDir& dir, const std::string& documents = "") {
+    m_out = dir.at("out.txt");
+    std::filesystem::remove(c_pidFile);
+    pid = ::fork();
+    if (pid < 0) return ::testing::AssertionFailure() << "fork";
+    if (pid == 0) {
+      if (::chdir(ORKA_SOURCE_DIR) != 0) ::_exit(126);
+      ::setenv("KESTAL_NO_BUILD", "1", 1);
+      ::setenv("BUILD_DIR", ORKA_BUILD_DIR, 1);
+      ::setenv("ALSOFT_DRIVERS", "null", 1);
+      if (!documents.empty()) ::setenv("XDG_DOCUMENTS_DIR", documents.c_str(), 1);
+      ::unsetenv("DISPLAY");
+      std::freopen("/dev/null", "r", stdin);
+      std::freopen(m_out.c_str(), "w", stdout);
+      ::dup2(::fileno(stdout), 2);
+      ::execl("./run.sh", "./run.sh", static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    for (int i = 0; i < 300; ++i) {
+      if (udpPortListed(14567)) return ::testing::AssertionSuccess();
+      if (!running(pid)) break;
+      std::this_thread::sleep_for(100ms);
+    }
+    stopChild(pid);
+    pid = -1;
+    return ::testing::AssertionFailure() << "no UDP port 14567\n" << out();
+  }
+  // SIGTERM; the wait status, or -1 when it still ran 5 s later (then killed).
+  int stop() {
+    ::kill(pid, SIGTERM);
+    const int status = waitFor(pid, 5s);
+    if (status == -1) stopChild(pid);
+    pid = -1;
+    return status;
+  }
+  std::string out() const { return test::readWholeFile(m_out); }
+
+  static constexpr const char* c_pidFile = ORKA_SOURCE_DIR "/Kestal.pid";
+  pid_t pid = -1;
+
+ private:
+  std::string m_out;
+};
+
 // The sample mod itself, as ./run.sh starts it: the server takes the usual
 // port, writes its pid file beside run.sh, loads the sample level and ends on
 // SIGTERM with status 0, letting go of the port.
@@ -266,40 +326,16 @@ TEST(ProgramRun, DedicatedServerAsRunShStartsItOnTheSampleLevel) {
   if (udpPortListed(14567)) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
   test::TempDir dir("run-sh");
   ASSERT_TRUE(dir.ok());
-  const std::string pidFile = ORKA_SOURCE_DIR "/Kestal.pid";
-  std::filesystem::remove(pidFile);
-
-  const pid_t server = ::fork();
-  ASSERT_GE(server, 0);
-  if (server == 0) {
-    // run.sh execs the program, so this child becomes the server.
-    if (::chdir(ORKA_SOURCE_DIR) != 0) ::_exit(126);
-    ::setenv("KESTAL_NO_BUILD", "1", 1);
-    ::setenv("BUILD_DIR", ORKA_BUILD_DIR, 1);
-    ::setenv("ALSOFT_DRIVERS", "null", 1);
-    ::unsetenv("DISPLAY");
-    std::freopen("/dev/null", "r", stdin);
-    std::freopen(dir.at("out.txt").c_str(), "w", stdout);
-    ::dup2(::fileno(stdout), 2);
-    ::execl("./run.sh", "./run.sh", static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  bool listed = false;
-  for (int i = 0; i < 300 && !listed; ++i) {
-    std::this_thread::sleep_for(100ms);
-    listed = udpPortListed(14567);
-  }
-  const std::string pidText = test::readWholeFile(pidFile);
-  if (!listed) stopChild(server);
-  ASSERT_TRUE(listed) << test::readWholeFile(dir.at("out.txt"));
+  RunShServer server;
+  ASSERT_TRUE(server.start(dir));
+  const pid_t pid = server.pid;
+  const std::string pidText = test::readWholeFile(RunShServer::c_pidFile);
   // The pid file names the process and its main thread (the same id).
-  EXPECT_EQ(pidText, std::to_string(server) + "\n" + std::to_string(server));
-  EXPECT_EQ(commandOutput("cat /proc/" + std::to_string(server) + "/comm"), "Kestal");
+  EXPECT_EQ(pidText, std::to_string(pid) + "\n" + std::to_string(pid));
+  EXPECT_EQ(commandOutput("cat /proc/" + std::to_string(pid) + "/comm"), "Kestal");
 
-  ASSERT_EQ(::kill(server, SIGTERM), 0);
-  const int status = waitFor(server, 5s);
-  if (status == -1) stopChild(server);
-  const std::string out = test::readWholeFile(dir.at("out.txt"));
+  const int status = server.stop();
+  const std::string out = server.out();
   ASSERT_NE(status, -1) << "still running 5 s after SIGTERM";
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << out;
   EXPECT_FALSE(udpPortListed(14567));
@@ -307,6 +343,66 @@ TEST(ProgramRun, DedicatedServerAsRunShStartsItOnTheSampleLevel) {
   EXPECT_EQ(test::countOf(out, "Level init.con file not found"), 0) << out;
   EXPECT_EQ(test::countOf(out, "Server game on kestal/levels/Harbour/, port 14567"), 1) << out;
 }
+
+// quakestat's raw answer to a GameSpy status query of the port on 127.0.0.1:
+// "GPS;address;name;map;max players;players;ping;retries", or the address
+// followed by DOWN or TIMEOUT. It asks again while the server answers nothing
+// yet (the query port opens a moment after the game port), up to 10 s.
+std::string gameSpyStatus(int port) {
+  const std::string command = "quakestat -raw ';' -timeout 2 -gps 127.0.0.1:" + std::to_string(port) + " 2>&1";
+  std::string answer;
+  const auto start = std::chrono::steady_clock::now();
+  do {
+    answer = commandOutput(command);
+    if (answer.find(";DOWN") == std::string::npos && answer.find(";TIMEOUT") == std::string::npos) break;
+    std::this_thread::sleep_for(250ms);
+  } while (std::chrono::steady_clock::now() - start < 10s);
+  return answer;
+}
+
+// The server as ./run.sh starts it reports itself: on the LAN query port
+// with the sample settings, on the internet query port once the operator's
+// settings turn internet reporting on. quakestat (Debian's qstat) reads the
+// answer as any GameSpy browser would; after SIGTERM both ports are closed.
+void expectRunShServerReported(bool internet) {
+  for (const char* tool : {"ss", "quakestat"})
+    if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
+  for (int port : {14567, 22000, 23000})
+    if (udpPortListed(port)) GTEST_SKIP() << "UDP port " << port << " is already taken on this machine";
+  test::TempDir dir(internet ? "run-sh-internet" : "run-sh-lan");
+  ASSERT_TRUE(dir.ok());
+  std::string documents;
+  if (internet) {
+    // The operator's copy of the sample settings in his documents folder, internet reporting on.
+    documents = dir.at("documents");
+    const std::string settings = "/Fraymark/mods/Kestal/Settings/ServerSettings.con";
+    std::string text = test::readWholeFile(ORKA_SOURCE_DIR "/mods/Kestal/Settings/ServerSettings.con");
+    const size_t at = text.find("game.serverInternet 0");
+    ASSERT_NE(at, std::string::npos);
+    dir.write("documents" + settings, text.replace(at, 21, "game.serverInternet 1"));
+  }
+  RunShServer server;
+  ASSERT_TRUE(server.start(dir, documents));
+  const int reported = internet ? 23000 : 22000;
+  const int silent = internet ? 22000 : 23000;
+  const std::string answer = gameSpyStatus(reported);
+  // Name, map, maximum and players; then the ping and the retries, which vary.
+  const std::string expected = "GPS;127.0.0.1:" + std::to_string(reported) + ";Kestal Server;Harbour;32;0;";
+  EXPECT_EQ(answer.substr(0, expected.size()), expected) << answer << "\n" << server.out();
+  EXPECT_FALSE(udpPortListed(silent)) << server.out();
+
+  const int status = server.stop();
+  const std::string out = server.out();
+  ASSERT_NE(status, -1) << "still running 5 s after SIGTERM";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << out;
+  for (int port : {14567, 22000, 23000}) EXPECT_FALSE(udpPortListed(port)) << port;
+  // The host plug-in loaded and started (only the absent second reporter fails to load).
+  EXPECT_EQ(test::countOf(out, "Pellorin"), 0) << out;
+}
+
+TEST(ProgramRun, RunShServerAnswersTheLanQueryPortByDefault) { expectRunShServerReported(false); }
+
+TEST(ProgramRun, RunShServerWithInternetReportingAnswersTheInternetQueryPort) { expectRunShServerReported(true); }
 
 // Reads a binary "P6" image of 8-bit channels; empty when it is not one.
 struct Image {
@@ -867,6 +963,122 @@ TEST_F(ServerJoin, TestClientsJoinOneAfterTheOtherAndTheServerRunsOn) {
   const int status = server.stop();
   EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << server.out();
   EXPECT_EQ(test::countOf(server.out(), "LeakSanitizer"), 0) << server.out();
+}
+
+// A player's join pages on the program's own menu host (in this process,
+// drawing nothing) find the dedicated server as the browser plug-ins do. The
+// plug-ins come from a game folder of the test's own whose settings keep
+// everything on 127.0.0.1: the LAN status broadcast, and the master server.
+class ServerBrowsing : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!haveTool("ss")) GTEST_SKIP() << "ss (iproute2) is not installed";
+    for (int port : {14567, 22000, 23000})
+      if (udpPortListed(port)) GTEST_SKIP() << "UDP port " << port << " is already taken on this machine";
+    ASSERT_TRUE(dir.ok());
+    ASSERT_TRUE(copyServerMod(dir));
+    const std::string plugins = dir.at("client/MultiplayerServers/");
+    std::filesystem::create_directories(plugins);
+    for (const char* file : {"Quorvel.so", "Tivvane.so", "GameSpyKeyMap.ini"})
+      std::filesystem::copy_file(c_builtPlugins + file, plugins + file);
+    writeClientSettings("");
+    matchmaking::setInstallationFolder(dir.at("client"));
+    here.emplace(dir.str());
+    files.emplace();
+  }
+  void TearDown() override {
+    files.reset();
+    here.reset();
+    matchmaking::setInstallationFolder("");
+  }
+  // The shipped settings, the LAN broadcast to 127.0.0.1 and the lines given.
+  void writeClientSettings(const std::string& lines) {
+    dir.write("client/MultiplayerServers/Matchmaking.ini",
+              test::readWholeFile(c_builtPlugins + "Matchmaking.ini") + "lanDiscovery=127.0.0.1\n" + lines);
+  }
+  // Frames of the menu host until the list has a row, up to 10 s; `frame`
+  // is given each frame's length in seconds, as the pages' steps are.
+  void browse(AppMenu& menu, matchmaking::IServerList& list, const std::function<void(float)>& frame) {
+    const auto opened = std::chrono::steady_clock::now();
+    auto last = opened;
+    while (list.getRowCount() == 0 && std::chrono::steady_clock::now() - opened < 10s) {
+      const auto now = std::chrono::steady_clock::now();
+      frame(std::chrono::duration<float>(now - last).count());
+      last = now;
+      menu.update();
+      std::this_thread::sleep_for(1000ms / 30);
+    }
+  }
+  // The cells of the server's row: name, players, game type, map, address.
+  void expectServerRow(matchmaking::IServerList& list, const DedicatedServer& server) {
+    ASSERT_EQ(list.getRowCount(), 1) << server.out();
+    EXPECT_EQ(list.getText(0, 3), "> Kestal Server");
+    EXPECT_EQ(list.getText(0, 4), "0/32");
+    EXPECT_EQ(list.getText(0, 6), "CONQUEST");
+    EXPECT_EQ(list.getText(0, 7), "HARBOUR");
+    EXPECT_EQ(list.getText(0, LanJoinPage::c_addressColumn), "127.0.0.1");
+    EXPECT_EQ(list.getText(0, LanJoinPage::c_portColumn), "14567");
+  }
+
+  const std::string c_builtPlugins = ORKA_BUILD_DIR "/app/MultiplayerServers/";
+  test::TempDir dir{"run-browse"};
+  std::optional<InFolder> here;
+  std::optional<FolderFileManager> files;
+};
+
+TEST_F(ServerBrowsing, TheLanJoinPageListsTheDedicatedServerWithinTenSeconds) {
+  DedicatedServer server;
+  ASSERT_TRUE(server.start(dir));
+  ks::Setup setup;
+  AppMenu menu(setup, [] { return new BlankMenuSystem(); });
+  auto* lan = dynamic_cast<LanJoinPage*>(menu.pages().lanJoin);
+  ASSERT_NE(lan, nullptr);
+  // The LAN screen is up: its opening loads the browsers, its frames search.
+  menu.host().isInMultiplayerMenu = 1;
+  lan->open();
+  matchmaking::IServerList* list = lan->getServerList();
+  ASSERT_NE(list, nullptr);
+  browse(menu, *list, [&](float seconds) {
+    lan->update(seconds);
+    lan->updateLanServers();
+  });
+  expectServerRow(*list, server);
+
+  const int status = server.stop();
+  EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << server.out();
+}
+
+// The internet join page asks the master server (a double on 127.0.0.1 whose
+// list names the server's internet query port) and lists the server from its
+// own answer.
+TEST_F(ServerBrowsing, TheInternetJoinPageListsTheServerTheMasterServerNames) {
+  using namespace matchmaking::gamespy::test;
+  const std::string settings = "mods/Kestal/Settings/ServerSettings.con";
+  dir.write(settings, test::readWholeFile(dir.at(settings)) + "game.serverInternet 1\n");
+  FakeMaster::Script script;
+  script.reply = encipherReply("Kq7mT2", textBytes("x7Q!m2pZ9k"), cmpBody({{0x7f000001u, 23000}}));
+  FakeMaster master(script);
+  writeClientSettings("masterServer=127.0.0.1\nlistPort=" + std::to_string(master.port) + "\n");
+  DedicatedServer server;
+  ASSERT_TRUE(server.start(dir));
+  for (int i = 0; i < 100 && !udpPortListed(23000); ++i) std::this_thread::sleep_for(100ms);
+  ASSERT_TRUE(udpPortListed(23000)) << server.out();
+
+  ks::Setup setup;
+  AppMenu menu(setup, [] { return new BlankMenuSystem(); });
+  auto* internet = dynamic_cast<InternetJoinPage*>(menu.pages().internetJoin);
+  ASSERT_NE(internet, nullptr);
+  menu.host().isInMultiplayerMenu = 2;
+  internet->open();
+  internet->updateInternetServers();
+  matchmaking::IServerList* list = internet->getServerList();
+  ASSERT_NE(list, nullptr);
+  browse(menu, *list, [&](float seconds) { internet->update(seconds); });
+  EXPECT_TRUE(master.requestSeen());
+  expectServerRow(*list, server);
+
+  const int status = server.stop();
+  EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << server.out();
 }
 
 }  // namespace

@@ -11,11 +11,14 @@
 #include "app/CrashGuard.h"
 #include "app/GameDisplay.h"
 #include "app/SavedDisplayMode.h"
+#include "app/ServerMenu.h"
 #include "app/Setup.h"
 #include "engine/core/ClassManager.h"
 #include "engine/core/Debug.h"
 #include "engine/rend/IRenderer.h"
 #include "engine/rend_dx8/NullDeviceRenderer.h"
+#include "matchmaking/MatchmakingManager.h"
+#include "menus/HostPage.h"
 #include "platform/sys/ProcessInfo.h"
 #include "tests/app/InFolder.h"
 #include "tests/common/TempDir.h"
@@ -59,6 +62,18 @@ TEST(DedicatedStartup, InitLeavesAHeadlessServerAndWritesTheLogHeader) {
   EXPECT_FALSE(setup.displayActive);
   EXPECT_TRUE(setup.quitWithoutEndScript);
   EXPECT_NE(dynamic_cast<tes2::NullDeviceRenderer*>(tes2::gRenderer), nullptr);
+  // The menu host of a server: the host page reporting through the process's
+  // one matchmaking manager; nothing shown, and the game's menu hooks stay off.
+  auto* menu = dynamic_cast<ServerMenu*>(setup.menu.get());
+  ASSERT_NE(menu, nullptr);
+  EXPECT_FALSE(menu->hasPages());
+  EXPECT_NE(menu->host().getPages().host, nullptr);
+  EXPECT_EQ(menu->host().getPages().internetJoin, nullptr);
+  EXPECT_EQ(menu->host().getFrontEndManager()->getGeneralOptionsPage(), nullptr);
+  EXPECT_NE(menu->host().getMatchmaking(), nullptr);
+  EXPECT_NE(matchmaking::g_matchmakingManager, nullptr);
+  EXPECT_EQ(setup.menuHost, nullptr);
+  EXPECT_EQ(setup.settingsPages, nullptr);
   tes2::ClassId plain = 0;
   ASSERT_TRUE(tes2::g_classManager->getDefaultClass(50040, plain));
   EXPECT_EQ(plain, 50061u);
@@ -71,6 +86,8 @@ TEST(DedicatedStartup, InitLeavesAHeadlessServerAndWritesTheLogHeader) {
   EXPECT_NE(log.find("Log created " + today()), std::string::npos) << log;
   EXPECT_NE(log.find("Running on "), std::string::npos) << log;
   setup.shutdown(1);
+  EXPECT_EQ(setup.menu, nullptr);
+  EXPECT_EQ(matchmaking::g_matchmakingManager, nullptr);
 }
 
 int runProgram(const std::string& folder, const std::string& arguments) {

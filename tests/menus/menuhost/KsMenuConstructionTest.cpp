@@ -236,6 +236,21 @@ TEST_F(MenuHostTest, FailedCreationEndsTheRegistrationsButNotTheConstruction) {
   EXPECT_EQ(host->versionText, "Kestal 1.45");
 }
 
+// A dedicated server's menu host: no HUD, so no node to make and nothing failed.
+TEST_F(MenuHostTest, WithoutAHudFactoryItMakesNoNodeAndLogsNoFailure) {
+  KsMenuLinks links;
+  links.application = &app;
+  links.createSystem = [this]() {
+    auto* made = new TestSystem();
+    system = made;
+    return made;
+  };
+  host = std::make_unique<KsMenu>(links);
+  EXPECT_FALSE(errors.has("KsMenu init fails"));
+  EXPECT_EQ(host->getHudNode(), nullptr);
+  EXPECT_NE(find("StartingGame"), nullptr);
+}
+
 TEST_F(MenuHostTest, WithoutAGuiSystemItLogsAndStillStands) {
   KsMenuLinks links;
   links.application = &app;

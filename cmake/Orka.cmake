@@ -56,6 +56,12 @@ function(orka_unity_sources target out)
       elseif(size GREATER 1)
         set(file ${CMAKE_CURRENT_BINARY_DIR}/unity/${target}_${index}.cpp)
         file(CONFIGURE OUTPUT ${file} CONTENT "${batch}" @ONLY)
+        if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+          # g++ takes the included members for headers, where a test class
+          # deriving from a fixture in an unnamed namespace draws a warning
+          # that is meant for headers shared between files.
+          set_source_files_properties(${file} PROPERTIES COMPILE_OPTIONS -Wno-subobject-linkage)
+        endif()
         list(APPEND result ${file})
       endif()
       math(EXPR index "${index} + 1")

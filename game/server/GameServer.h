@@ -16,6 +16,7 @@
 #include "engine/net/ConnectionRate.h"
 #include "engine/net/GhostManager.h"
 #include "engine/net/NetConnection.h"
+#include "engine/net/NetStatus.h"
 #include "engine/world/IGame.h"
 #include "game/events/ObjectEvents.h"
 #include "game/objects/VehicleServices.h"
@@ -75,7 +76,7 @@ class GameServer : public Game, public tes2::world::IGameServer, public ISpawnGa
  public:
   static constexpr int32_t c_defaultPort = 14567;
   static constexpr uint32_t c_serverPacketSize = 1450;
-  static constexpr size_t c_maxPasswordLength = 32;
+  static constexpr size_t c_maxPasswordLength = tes2::net::c_maxPasswordLength;
   static constexpr size_t c_maxReconnectPasswordLength = 4;
   static constexpr uint32_t c_maxConnections = 256;
   static constexpr size_t c_maxNameLength = 23;
@@ -91,6 +92,8 @@ class GameServer : public Game, public tes2::world::IGameServer, public ISpawnGa
   static constexpr int32_t c_dropTimedOut = 13;
   static constexpr int32_t c_dropContent = 27;
   static constexpr int32_t c_dropStreamRead = 29;
+  // Mask bits of the ghost (2) and data-transfer (4) streams, which a client never sends.
+  static constexpr uint32_t c_serverOnlyStreams = (1u << 2) | (1u << 4);
 
   using ConnectionMap = std::map<uint8_t, ConnectionRecord>;
 

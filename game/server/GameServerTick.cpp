@@ -195,7 +195,7 @@ void GameServer::readPacket(uint32_t id, const uint8_t* bytes, uint32_t length) 
     } else if (stream == 3) {
       auto* messages = dynamic_cast<net::MessageManager*>(manager);
       while (net::MessageEvent* message = messages ? messages->popReceivedMessage() : nullptr) {
-        relayChat(int32_t(id), *message);
+        relayClientChat(int32_t(id), *message);
         message->destroy();
       }
     }

@@ -610,6 +610,10 @@ class GameServer : public Game, public tes2::world::IGameServer, public ISpawnGa
   std::string m_levelPath;
   std::string m_gameModeScript;
 
+  // One packet of a connected client, as the tick reads it: its sections in
+  // stream order, its events and chat handled.
+  void readPacket(uint32_t connectionId, const uint8_t* bytes, uint32_t length);
+
   uint32_t m_objectsArchiveChecksum = 0;
   uint32_t m_modArchiveChecksum = 0;
   uint8_t m_templateNameChecksum = 0;
@@ -770,7 +774,6 @@ class GameServer : public Game, public tes2::world::IGameServer, public ISpawnGa
   static constexpr float c_defaultViewDistance = 500.0f;
   static constexpr float c_defaultFov = 1.5707964f;
 
-  void readPacket(uint32_t connectionId, const uint8_t* bytes, uint32_t length);
   void prepareVehicleStep(KsPlayer* player, float stepLength);
   void finishVehicleStep(KsPlayer* player, float stepLength);
   KsPlayer* referencePlayer(const ConnectionRecord& record);

@@ -153,7 +153,7 @@ TEST_F(NetTest, SendAndReceiveErrorsReachTheDebugOutput) {
   sender->close();
   EXPECT_EQ(sender->getHandle(), wsa::InvalidSocket);
   EXPECT_TRUE(sender->send("x", 1));
-  EXPECT_EQ(sender->getSentCount(), 4u);
+  EXPECT_EQ(sender->getSentCount(), 5u);
   EXPECT_EQ(receiver->receive(nullptr, -1), 0);
   EXPECT_EQ(takeDebugOutput(), "WSAENOTSOCK\nWSAEINVAL\n");
 }

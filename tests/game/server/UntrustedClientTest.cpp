@@ -25,19 +25,19 @@ namespace orka::ks::test {
 namespace {
 
 // The server's clock moves a frame a step, whatever the machine's speed.
-double s_now = 1000.0;
-double testClock() { return s_now; }
-constexpr double c_frame = 1.0 / 30.0;
+double s_untrustedNow = 1000.0;
+double untrustedClock() { return s_untrustedNow; }
+constexpr double c_untrustedFrame = 1.0 / 30.0;
 
-class HostileClientTest : public ServerFixture {
+class UntrustedClientTest : public ServerFixture {
  protected:
   void SetUp() override {
     ServerFixture::SetUp();
     setup.maps = {"Harbour", "Dunmarsh"};
     server->setMaxNrOfPlayers(16);
-    server->setClock(&testClock);
+    server->setClock(&untrustedClock);
     GameServer::resetTickTimers();
-    s_now = 1000.0;
+    s_untrustedNow = 1000.0;
     ASSERT_TRUE(server->open());
     honest = join("Honest");
     hostile = join("Hostile");
@@ -75,8 +75,8 @@ class HostileClientTest : public ServerFixture {
     return done();
   }
   void step() {
-    s_now += c_frame;
-    server->update(0, float(c_frame));
+    s_untrustedNow += c_untrustedFrame;
+    server->update(0, float(c_untrustedFrame));
     for (auto& client : clients) client->pump();
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
@@ -105,7 +105,7 @@ class HostileClientTest : public ServerFixture {
   LoopbackClient* hostile = nullptr;
 };
 
-TEST_F(HostileClientTest, GhostAndFileSectionsEndOnlyTheSendersConnection) {
+TEST_F(UntrustedClientTest, GhostAndFileSectionsEndOnlyTheSendersConnection) {
   const std::string download = "Downloads/hostile.bin";
   ASSERT_FALSE(std::filesystem::exists(download));
   struct Case {
@@ -151,7 +151,7 @@ TEST_F(HostileClientTest, GhostAndFileSectionsEndOnlyTheSendersConnection) {
   EXPECT_TRUE(honestHearsTheServer("still here"));
 }
 
-TEST_F(HostileClientTest, ChatIsRelayedWithoutTheServersFlagsAndOnlyFromAPlayer) {
+TEST_F(UntrustedClientTest, ChatIsRelayedWithoutTheServersFlagsAndOnlyFromAPlayer) {
   hostile->messages()->queueMessage("look at me", true, -1, true, true);
   ASSERT_TRUE(until([&] { return heard(honest, "look at me"); }));
   const auto line = std::find_if(honest->chat.begin(), honest->chat.end(),
@@ -170,7 +170,7 @@ TEST_F(HostileClientTest, ChatIsRelayedWithoutTheServersFlagsAndOnlyFromAPlayer)
   EXPECT_TRUE(honestHearsTheServer("chat goes on"));
 }
 
-TEST_F(HostileClientTest, VotesRenamesAndTeamChangesAreLimitedPerConnection) {
+TEST_F(UntrustedClientTest, VotesRenamesAndTeamChangesAreLimitedPerConnection) {
   const int32_t id = ids[hostile];
   for (int i = 0; i < 10; ++i) {
     hostile->send(GESetPlayerName(uint8_t(id), "Flood" + std::to_string(i)));
@@ -187,14 +187,14 @@ TEST_F(HostileClientTest, VotesRenamesAndTeamChangesAreLimitedPerConnection) {
   EXPECT_LE(countOf(honest, GEVote::c_type), size_t(c_requestsPerSecond));
 
   // A second later a rename is taken again.
-  s_now += 1.0;
+  s_untrustedNow += 1.0;
   hostile->send(GESetPlayerName(uint8_t(id), "Later"));
   ASSERT_TRUE(until([&] { return eventsLogged("changePlayerName") == c_requestsPerSecond + 1; }));
   EXPECT_EQ(server->getPlayer(id)->getName(), "Later");
   EXPECT_TRUE(honestHearsTheServer("after the flood"));
 }
 
-TEST_F(HostileClientTest, KitRequestsOnlyAtTheSpawnScreenAndOneASecond) {
+TEST_F(UntrustedClientTest, KitRequestsOnlyAtTheSpawnScreenAndOneASecond) {
   const int32_t id = ids[hostile];
   KsPlayer* player = server->record(id)->player;
   player->setAlive(true);
@@ -207,14 +207,14 @@ TEST_F(HostileClientTest, KitRequestsOnlyAtTheSpawnScreenAndOneASecond) {
   ASSERT_TRUE(until([&] { return server->record(id)->requestsDropped == 254; }))
       << server->record(id)->requestsDropped;
   EXPECT_EQ(server->kitsRequested.size(), 1u);
-  s_now += 1.0;
+  s_untrustedNow += 1.0;
   hostile->send(GEKitRequest(2));
   ASSERT_TRUE(until([&] { return server->kitsRequested.size() == 2; }));
   EXPECT_EQ(server->kitsRequested.back(), 2);
   EXPECT_TRUE(honestHearsTheServer("kits done"));
 }
 
-TEST_F(HostileClientTest, RemoteAdminStrikesFollowTheAddressAcrossReconnects) {
+TEST_F(UntrustedClientTest, RemoteAdminStrikesFollowTheAddressAcrossReconnects) {
   server->enableRemoteAdmin("secret");
   for (int i = 0; i < GameServer::c_wrongPasswordLimit; ++i)
     hostile->send(GERemoteCommand("guess" + std::to_string(i), "const c_hostileRan = 1"));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <regex>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -25,9 +26,10 @@ TEST_F(QueryServerFlood, OneUpdateServesAtMost64AndTheRestWaitForTheNext) {
   for (int i = 0; i < 150; ++i) send(R"(\basic\)");
   // All of them wait at the server before its first update.
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  for (int expected : {64, 128, 150, 150}) {
+  const int before = server->queryCount;
+  for (int served : {64, 128, 150, 150}) {
     QueryServer::processQueries(server);
-    EXPECT_EQ(server->queryCount, expected);
+    EXPECT_EQ(server->queryCount - before, served);
   }
   EXPECT_EQ(drain(100).size(), 150u) << "every one answered in the end";
 }
@@ -51,17 +53,21 @@ TEST_F(QueryServerFlood, QuakestatIsAnsweredWhileFourSendersFlood) {
     });
   }
   tes2::test::ChildProcess tool;
-  ASSERT_TRUE(tool.start({"quakestat", "-gps", "127.0.0.1:" + std::to_string(port)}));
+  const bool started = tool.start({"quakestat", "-gps", "127.0.0.1:" + std::to_string(port)});
+  // The tool writes its table when it ends; it reports the answer's round trip.
   std::string output;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-  while (std::chrono::steady_clock::now() < deadline && output.find("Kestal Test") == std::string::npos) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (started && std::chrono::steady_clock::now() < deadline && output.find("Kestal Test") == std::string::npos) {
     QueryServer::processQueries(server);
     output += tool.readOutput(0.001);
   }
   stop = true;
   for (std::thread& sender : senders) sender.join();
   tool.finish(2);
-  EXPECT_NE(output.find("Kestal Test"), std::string::npos) << output;
+  ASSERT_TRUE(started);
+  std::smatch row;
+  ASSERT_TRUE(std::regex_search(output, row, std::regex(R"(North Ridge\s+(\d+) / (\d+)\s+Kestal Test)"))) << output;
+  EXPECT_LT(std::stoi(row[1].str()), 2000) << "milliseconds to the answer: " << output;
 }
 
 }  // namespace

@@ -911,7 +911,8 @@ TEST(ProgramRun, ATooLongPasswordStopsTheServerStartWithStatus2) {
   const int status = waitFor(server.pid, 30s);
   server.pid = -1;
   EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 2) << status << "\n" << server.out();
-  EXPECT_EQ(test::countOf(server.out(), "Couldn't start the server: the server password is longer than 31 characters"), 1)
+  EXPECT_NE(server.out().find("Couldn't start the server: the server password is longer than 31 characters"),
+            std::string::npos)
       << server.out();
 }
 

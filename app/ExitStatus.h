@@ -9,8 +9,10 @@ constexpr int c_exitOrderly = 0;
 constexpr int c_exitCrash = 1;
 // The active mod has no "init.con" (the log header is written first).
 constexpr int c_exitNoModInit = 1;
-// A network server that cannot open its port.
-constexpr int c_exitPortUnavailable = 2;
+// A network server that cannot start: its port does not open or the network
+// layer refuses one of its passwords.
+constexpr int c_exitServerNotStarted = 2;
+constexpr int c_exitPortUnavailable = c_exitServerNotStarted;
 // An Assert or Error while error windows are switched off.
 constexpr int c_exitErrorWithoutWindow = 255;
 // Abort in the error box.

@@ -55,7 +55,7 @@ ServerSettings Setup::loadServerSettings() {
   } else if (name.size() >= 32) {
     name.resize(31);
   }
-  if (serverSettings.password.size() >= 31) serverSettings.password.resize(30);
+  // The passwords stay whole: the server start refuses one the network cannot carry.
   return serverSettings;
 }
 

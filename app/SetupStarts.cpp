@@ -24,6 +24,7 @@
 #include "engine/io/IoClock.h"
 #include "engine/io/IoGlobals.h"
 #include "engine/io/OldConsole.h"
+#include "engine/net/NetStatus.h"
 #include "engine/rend/ITextureManager.h"
 #include "engine/sound/ScriptPreprocessor.h"
 #include "engine/world/FreeCamera.h"
@@ -366,19 +367,25 @@ void Setup::startServer(ServerSettings& /*settings*/, int32_t maxPlayers, int32_
   }
 
   loadContentCrcLists();
-  if (!server->startServer(record.ip, record.serverPort, "", 0)) {
-    // An orderly exit code would tell a supervisor the server ran and ended.
-    ORKA_LOG_AT(DTError, __FILE__, __LINE__, "")
-        << "Couldn't start the server on address \"" << record.ip << "\" port " << record.serverPort;
-    if (session.exitProcess) {
-      session.exitProcess(c_exitPortUnavailable);
-      return;
-    }
-    std::exit(c_exitPortUnavailable);
+  // An orderly exit code would tell a supervisor the server ran and ended.
+  auto notStarted = [this](const std::string& why) {
+    ORKA_LOG_AT(DTError, __FILE__, __LINE__, "") << "Couldn't start the server: " << why;
+    if (!session.exitProcess) std::exit(c_exitServerNotStarted);
+    session.exitProcess(c_exitServerNotStarted);
+  };
+  if (!server->startServer(record.ip, record.serverPort, password, 0)) {
+    const bool passwordRefused = password.size() > tes2::net::c_maxPasswordLength;
+    notStarted(passwordRefused ? "the server password is longer than " + std::to_string(tes2::net::c_maxPasswordLength) +
+                                     " characters"
+                               : "address \"" + record.ip + "\" port " + std::to_string(record.serverPort));
+    return;
   }
   ORKA_LOG_AT(DTLog, __FILE__, __LINE__, "") << "Server game on " << gameLevelPath << ", port " << record.serverPort;
-  server->setServerPassword(password);
-  if (record.reservedSlots > 0) server->setReservedSlots(record.reservedPassword, record.reservedSlots);
+  if (record.reservedSlots > 0 && !server->setReservedSlots(record.reservedPassword, record.reservedSlots)) {
+    notStarted("the reserved-slot password is longer than " + std::to_string(tes2::net::c_maxPasswordLength) +
+               " characters");
+    return;
+  }
   if (menu) {
     // The query ports listen where the game port does: on the settings'
     // address, every local one when that is empty. The game server's own

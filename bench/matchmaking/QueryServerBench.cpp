@@ -72,6 +72,67 @@ void status(benchmark::State& state) {
 }
 BENCHMARK(status);
 
+// Sends `count` datagrams longer than any query to the port.
+void flood(orka::platform::Socket& sender, uint16_t port, int count) {
+  static const std::string junk(300, 'j');
+  size_t sent = 0;
+  for (int i = 0; i < count; ++i) sender.sendTo(junk.data(), junk.size(), orka::platform::NetAddress::loopback(port), sent);
+}
+
+// One update while a flood waits at the query port: it serves a bounded
+// number of datagrams, so its time stays that of 64 reads however many wait.
+// Beside it, the same 64 reads with plain recvfrom.
+void floodedUpdate(benchmark::State& state) {
+  orka::platform::setTickSource(&benchTick);
+  int part = 0;
+  gs::QueryServer* server = nullptr;
+  if (gs::qr_init(&server, "127.0.0.1", 0, "kestalgame2", "k3Stal", &players, &players, &players, &players, &part) !=
+      gs::QrOk) {
+    state.SkipWithError("no query server");
+    return;
+  }
+  orka::platform::Socket sender;
+  sender.create(orka::platform::Socket::Kind::Udp);
+  sender.bind(orka::platform::NetAddress::loopback(0));
+  const uint16_t port = static_cast<uint16_t>(server->queryPort);
+  for (auto _ : state) {
+    state.PauseTiming();
+    flood(sender, port, static_cast<int>(state.range(0)));
+    state.ResumeTiming();
+    gs::QueryServer::processQueries(server);
+    state.PauseTiming();
+    // What the update left waits for the next one; drained outside the time.
+    for (int i = 0; i < 16; ++i) gs::QueryServer::processQueries(server);
+    state.ResumeTiming();
+  }
+  gs::QueryServer::shutdown(server);
+  orka::platform::setTickSource(nullptr);
+}
+BENCHMARK(floodedUpdate)->Arg(64)->Arg(256);
+
+void plainReads(benchmark::State& state) {
+  orka::platform::Socket receiver, sender;
+  receiver.create(orka::platform::Socket::Kind::Udp);
+  receiver.bind(orka::platform::NetAddress::loopback(0));
+  receiver.setNonBlocking(true);
+  sender.create(orka::platform::Socket::Kind::Udp);
+  sender.bind(orka::platform::NetAddress::loopback(0));
+  orka::platform::NetAddress bound;
+  receiver.localAddress(bound);
+  char buffer[256];
+  for (auto _ : state) {
+    state.PauseTiming();
+    flood(sender, bound.port, 64);
+    state.ResumeTiming();
+    for (int i = 0; i < 64; ++i) {
+      size_t length = 0;
+      orka::platform::NetAddress from;
+      receiver.receiveFrom(buffer, sizeof buffer, from, length);
+    }
+  }
+}
+BENCHMARK(plainReads);
+
 }  // namespace
 
 // Counting replacements of the global allocation functions; they pair malloc

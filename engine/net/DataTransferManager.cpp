@@ -264,10 +264,15 @@ void DataTransferManager::handle(DataChunk& chunk, bool& stop) {
       stop = true;
       return;
     }
-    m_downloadKind = chunk.kind;
-    m_downloadSize = chunk.total;
     m_downloadData.clear();
     m_downloadName.clear();
+    if (chunk.total > DataItem::c_maxDownloadSize) {
+      // Its continuations find no download and are dropped.
+      ORKA_LOG(DTError) << "DataTransferManager, refused download of " << chunk.total << " bytes";
+      return;
+    }
+    m_downloadKind = chunk.kind;
+    m_downloadSize = chunk.total;
     if (chunk.kind != DataItem::c_memoryKind) {
       m_downloadName.assign(reinterpret_cast<const char*>(chunk.data), chunk.length);
       if (!isSafeDownloadName(m_downloadName)) {

@@ -19,6 +19,8 @@ struct DataItem {
   static constexpr uint32_t c_memoryKind = 3;
   static constexpr uint32_t c_maxKind = 4;
   static constexpr size_t c_maxName = 127;
+  // The largest item a receiver takes: a peer's announced size is not a promise.
+  static constexpr uint32_t c_maxDownloadSize = 16u << 20;
 
   uint32_t kind = c_memoryKind;
   // The file's name (a relative path), empty for a block of memory.

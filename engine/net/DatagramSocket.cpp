@@ -45,8 +45,9 @@ bool DatagramSocket::send(const void* data, int length) {
 int DatagramSocket::receiveFrom(void* buffer, int size) {
   int n = wsa::receiveFrom(m_handle, buffer, size, 0, &m_peerAddress.address);
   if (n == wsa::SocketFailed) {
+    const bool tooLong = wsa::lastError() == wsa::MessageSize;
     reportSocketError();
-    return 0;
+    return tooLong ? c_dropped : 0;
   }
   m_peerAddress.length = sizeof(SocketAddress);
   return n;
@@ -55,8 +56,9 @@ int DatagramSocket::receiveFrom(void* buffer, int size) {
 int DatagramSocket::receive(void* buffer, int size) {
   int n = wsa::receive(m_handle, buffer, size, 0);
   if (n == wsa::SocketFailed) {
+    const bool tooLong = wsa::lastError() == wsa::MessageSize;
     reportSocketError();
-    return 0;
+    return tooLong ? c_dropped : 0;
   }
   return n;
 }

@@ -29,7 +29,10 @@ class DatagramSocket {
   // the peer. True even when the send failed (the error is reported) or the
   // simulated loss dropped it.
   virtual bool send(const void* data, int length);
-  // One datagram; the sender becomes the peer. 0 on error or when none waits.
+  // A datagram longer than the buffer was taken off the socket and dropped.
+  static constexpr int c_dropped = -1;
+  // One datagram; the sender becomes the peer. 0 on error or when none
+  // waits, c_dropped for one too long (the next one may be read at once).
   virtual int receiveFrom(void* buffer, int size);
   virtual int receive(void* buffer, int size);
   // Port 0 stops broadcasting; any other port sends to 255.255.255.255 there.

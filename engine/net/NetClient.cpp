@@ -48,6 +48,7 @@ void NetClient::dropSocket() {
 int NetClient::readFromServer() {
   for (;;) {
     int n = m_socket->receiveFrom(m_receiveBuffer.get(), c_maxDatagram);
+    if (n == DatagramSocket::c_dropped) continue;
     if (n <= 0) return 0;
     if (sameHostAndPort(m_socket->getPeerAddress().address, m_server.address)) return n;
     // A stranger's datagram: dropped, and the socket stays aimed at the server.
@@ -87,7 +88,7 @@ int32_t NetClient::connectStep(const std::string& address, int32_t port, bool bl
     connection.state = NetConnection::Connecting;
     m_stopRequested = false;
     if (!m_system) return NsSendFailed;
-    if (password.size() > 31) return NsWrongPassword;
+    if (password.size() > c_maxPasswordLength) return NsWrongPassword;
     if (!m_socket) {
       m_socket = m_system->createConnected(address + ":" + std::to_string(port), false);
       if (!m_socket) return NsAttemptsExhausted;

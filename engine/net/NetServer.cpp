@@ -19,7 +19,6 @@ namespace wsa = platform::wsa;
 
 namespace {
 
-constexpr size_t c_maxPasswordLength = 31;
 constexpr uint32_t c_maxInfoSources = 4096;
 
 // The text of a zero-padded field: up to its first zero byte.
@@ -221,6 +220,7 @@ void NetServer::readDatagrams() {
   if (!m_socket || !m_receiveBuffer) return;
   for (;;) {
     int n = m_socket->receiveFrom(m_receiveBuffer.get(), c_maxDatagram);
+    if (n == DatagramSocket::c_dropped) continue;
     if (n <= 0) break;
     ++m_datagramsReceived;
     if (n < static_cast<int>(c_headerSize)) continue;

@@ -1,6 +1,7 @@
 #pragma once
 // Results, refusal reasons and receive statuses of the datagram transport:
 // one number space, shared with the peer in refuse and disconnect datagrams.
+#include <cstddef>
 #include <cstdint>
 
 namespace orka::tes2::net {
@@ -53,6 +54,8 @@ constexpr uint32_t c_acceptSize = 13;
 constexpr uint32_t c_refuseSize = 16;
 constexpr uint32_t c_pongSize = 17;
 constexpr uint32_t c_connectRequestSize = 84;
+// The longest password a connect request carries (its 32-byte field keeps a zero).
+constexpr size_t c_maxPasswordLength = 31;
 constexpr uint32_t c_confirmSize = 8;
 constexpr uint32_t c_disconnectSize = 12;
 constexpr uint32_t c_pingSize = 13;

@@ -35,6 +35,8 @@ bool equalInConstantTime(const std::string& a, const std::string& b) {
 RemoteConsoleConnection::RemoteConsoleConnection(RemoteConsoleServer& server, platform::Socket socket, uint32_t ip)
     : peerIp(ip), m_server(server), m_socket(std::move(socket)) {}
 
+bool RemoteConsoleConnection::loggingIn() const { return state >= Challenge; }
+
 void RemoteConsoleConnection::close() {
   m_socket.close();
   closed = true;
@@ -261,18 +263,7 @@ bool RemoteConsoleServer::checkLogin(const std::string& name, const std::string&
   return nameOk && passwordOk;
 }
 
-void RemoteConsoleServer::loginFailed(uint32_t ip) {
-  Failures& f = m_failures[ip];
-  if (++f.count >= m_maxFailures) {
-    f.until = std::chrono::steady_clock::now() + std::chrono::seconds(m_lockoutSeconds);
-    f.count = 0;
-  }
-}
-
-bool RemoteConsoleServer::lockedOut(uint32_t ip) {
-  auto it = m_failures.find(ip);
-  return it != m_failures.end() && std::chrono::steady_clock::now() < it->second.until;
-}
+void RemoteConsoleServer::loginFailed(uint32_t ip) { m_lockout.fail(ip); }
 
 uint16_t RemoteConsoleServer::boundPort() const {
   platform::NetAddress address;
@@ -301,23 +292,43 @@ bool RemoteConsoleServer::setUp() {
   return true;
 }
 
+// A login that takes too long holds a place that an operator may need.
+void RemoteConsoleServer::closeSlowLogins() {
+  const auto now = std::chrono::steady_clock::now();
+  for (auto& connection : m_connections) {
+    if (connection->closed || !connection->loggingIn()) continue;
+    if (std::chrono::duration<double>(now - connection->acceptedAt).count() >= m_loginSeconds) {
+      ORKA_LOG(DTLog) << "Remote console login timed out";
+      connection->close();
+    }
+  }
+}
+
+// Accepts one waiting client unless its address is locked out or too many
+// logins are under way; a refused client is closed at once.
+void RemoteConsoleServer::acceptOne() {
+  platform::Socket client;
+  platform::NetAddress peer;
+  if (!m_listen.accept(client, &peer)) return;
+  size_t pending = 0;
+  for (const auto& connection : m_connections) pending += !connection->closed && connection->loggingIn();
+  if (m_lockout.lockedOut(peer.ip) || pending >= m_maxPendingLogins) {
+    client.close();
+    return;
+  }
+  client.setNonBlocking(true);
+  m_connections.push_back(std::make_unique<RemoteConsoleConnection>(*this, std::move(client), peer.ip));
+  countConnections();
+}
+
 void RemoteConsoleServer::countConnections() {
   for (auto& [name, service] : m_services) service->connectionCount = int32_t(m_connections.size());
 }
 
 bool RemoteConsoleServer::step() {
   if (m_setupStage != 4 && !setUp()) return false;
-  platform::Socket client;
-  platform::NetAddress peer;
-  if (m_listen.accept(client, &peer)) {
-    if (lockedOut(peer.ip)) {
-      client.close();
-    } else {
-      client.setNonBlocking(true);
-      m_connections.push_back(std::make_unique<RemoteConsoleConnection>(*this, std::move(client), peer.ip));
-      countConnections();
-    }
-  }
+  closeSlowLogins();
+  acceptOne();
   for (auto& connection : m_connections) connection->pass();
   for (auto& [name, service] : m_services) service->update();
   std::erase_if(m_connections, [](const auto& c) { return c->closed; });

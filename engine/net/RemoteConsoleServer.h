@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/net/AddressLockout.h"
 #include "platform/net/Socket.h"
 
 namespace orka::tes2::net {
@@ -42,7 +43,11 @@ class RemoteConsoleConnection {
   RemoteConsoleConnection(RemoteConsoleServer& server, platform::Socket socket, uint32_t peerIp);
   // One pass over the protocol; returns when the socket would block.
   void pass();
+  // Still in the challenge and login exchange.
+  bool loggingIn() const;
+  void close();
   bool closed = false;
+  std::chrono::steady_clock::time_point acceptedAt = std::chrono::steady_clock::now();
   int32_t state = 7;
   uint32_t peerIp = 0;
   uint8_t challenge[10] = {};
@@ -50,7 +55,6 @@ class RemoteConsoleConnection {
  private:
   bool take(void* out, size_t n);
   bool takeU32(uint32_t& value);
-  void close();
   bool flush();
   void queueAnswer(const std::vector<std::string>& lines);
   std::string unscramble(const std::string& raw) const;
@@ -73,6 +77,9 @@ class RemoteConsoleServer {
  public:
   static constexpr int c_maxFailedLogins = 5;
   static constexpr int c_lockoutSeconds = 60;
+  // Connections still logging in at once, and the seconds each may take.
+  static constexpr size_t c_maxPendingLogins = 4;
+  static constexpr double c_loginSeconds = 10.0;
 
   RemoteConsoleServer(std::string hostName, uint16_t port, std::string userName, std::string password);
   ~RemoteConsoleServer();
@@ -80,9 +87,12 @@ class RemoteConsoleServer {
   RemoteConsoleServer& operator=(const RemoteConsoleServer&) = delete;
 
   // After this many failed logins an address is refused for that many seconds.
-  void setLockout(int maxFailures, int seconds) {
-    m_maxFailures = maxFailures;
-    m_lockoutSeconds = seconds;
+  void setLockout(int maxFailures, int seconds) { m_lockout.configure(maxFailures, seconds); }
+  // At most that many connections may be logging in; each that has not
+  // logged in after that many seconds is closed.
+  void setLoginLimits(size_t maxPending, double seconds) {
+    m_maxPendingLogins = maxPending;
+    m_loginSeconds = seconds;
   }
   // The server does not own the service.
   bool addService(RemoteConsoleService* service);
@@ -100,7 +110,8 @@ class RemoteConsoleServer {
 
  private:
   bool setUp();
-  bool lockedOut(uint32_t ip);
+  void acceptOne();
+  void closeSlowLogins();
   void countConnections();
 
   std::string m_hostName;
@@ -111,13 +122,9 @@ class RemoteConsoleServer {
   platform::Socket m_listen;
   std::map<std::string, RemoteConsoleService*> m_services;
   std::vector<std::unique_ptr<RemoteConsoleConnection>> m_connections;
-  struct Failures {
-    int count = 0;
-    std::chrono::steady_clock::time_point until;
-  };
-  std::map<uint32_t, Failures> m_failures;
-  int m_maxFailures = c_maxFailedLogins;
-  int m_lockoutSeconds = c_lockoutSeconds;
+  AddressLockout m_lockout{c_maxFailedLogins, c_lockoutSeconds};
+  size_t m_maxPendingLogins = c_maxPendingLogins;
+  double m_loginSeconds = c_loginSeconds;
 };
 
 }  // namespace orka::tes2::net

@@ -1,6 +1,11 @@
 #include "engine/net/SocketError.h"
 
+#include <chrono>
+#include <map>
+#include <mutex>
 #include <string>
+
+#include "engine/net/RateLimit.h"
 
 #include "platform/net/DebugOutput.h"
 #include "platform/net/SocketApi.h"
@@ -39,10 +44,38 @@ const char* socketErrorText(int error) {
   }
 }
 
+namespace {
+
+std::mutex s_reportMutex;
+SocketErrorClock s_clock = nullptr;
+
+double steadySeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+SocketErrorClock setSocketErrorClock(SocketErrorClock clock) {
+  std::lock_guard<std::mutex> lock(s_reportMutex);
+  SocketErrorClock previous = s_clock;
+  s_clock = clock;
+  return previous;
+}
+
 void reportSocketError() {
   int error = wsa::lastError();
   if (error == wsa::WouldBlock || error == wsa::ConnectionReset) return;
+  static std::map<int, RateLimit> s_limits;
+  uint64_t unshown = 0;
+  {
+    // Receive threads report too.
+    std::lock_guard<std::mutex> lock(s_reportMutex);
+    RateLimit& limit = s_limits.try_emplace(error, 1, 1.0).first->second;
+    if (!limit.allow(s_clock ? s_clock() : steadySeconds())) return;
+    unshown = limit.takeUnreported();
+  }
   std::string line = socketErrorText(error);
+  if (unshown > 0) line += " (" + std::to_string(unshown) + " more not shown)";
   line += '\n';
   platform::outputDebugString(line.c_str());
 }

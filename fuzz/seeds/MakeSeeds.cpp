@@ -12,6 +12,7 @@
 #include "engine/iofile/FlatArchiveWriter.h"
 #include "engine/core/StandardMemoryPool.h"
 #include "engine/net/BitStream.h"
+#include "engine/net/Connection.h"
 #include "engine/net/DataTransferManager.h"
 #include "engine/net/GameEventManager.h"
 #include "engine/net/GhostManager.h"
@@ -858,6 +859,55 @@ void patchScriptSeeds() {
                         "#include f1.ssc\nrandomStartPitch a1.5/ 2\n"}));
 }
 
+// What a client's connection sends the server, packet by packet: its
+// requests, chat and, from a hostile client, a file item.
+void serverPacketSeeds() {
+  useEventPool();
+  orka::ks::registerAllTypes();
+  auto packets = [](net::Connection& client, uint8_t lead, int count) {
+    std::vector<uint8_t> out{lead};
+    for (int i = 0; i < count && client.transmit() && client.writeStream().size() > 0; ++i) {
+      appendSection(out, client.writeStream());
+      client.packetDelivered(true);
+    }
+    return out;
+  };
+  {
+    net::Connection client;
+    auto* events = dynamic_cast<net::GameEventManager*>(client.manager(1));
+    events->sendEvent(orka::ks::GECreatePlayer("Rookie", 1));
+    events->sendEvent(orka::ks::GEConnectionType(3));
+    events->sendEvent(orka::ks::GESetTeam(0, 2));
+    events->sendEvent(orka::ks::GEVote(1, 0, 0, 0));
+    events->sendEvent(orka::ks::GESetPlayerName(0, "Veteran"));
+    events->sendEvent(orka::ks::GESpawnRequest(1, 2));
+    events->sendEvent(orka::ks::GEDatabaseCompleteAck());
+    dynamic_cast<net::MessageManager*>(client.manager(3))->sendChat("hello all", true);
+    put("server_packets", "requests", packets(client, 0, 4));
+  }
+  {
+    net::Connection client;
+    auto* events = dynamic_cast<net::GameEventManager*>(client.manager(1));
+    for (int i = 0; i < 255; ++i) events->sendEvent(orka::ks::GEKitRequest(uint8_t(i % 3)));
+    put("server_packets", "kit_flood", packets(client, 0, 8));
+  }
+  for (int lead : {1, 2}) {
+    net::Connection client;
+    dynamic_cast<net::MessageManager*>(client.manager(3))->queueMessage("centre", true, 5, true, true);
+    put("server_packets", lead == 1 ? "chat_flags" : "chat_without_player", packets(client, uint8_t(lead), 1));
+  }
+  {
+    net::Connection client;
+    net::DataItem file;
+    file.kind = 1;
+    file.name = "maps/a.bin";
+    file.data.assign(300, 0x17);
+    file.loaded = true;
+    dynamic_cast<net::DataTransferManager*>(client.manager(4))->queueItem(file);
+    put("server_packets", "file_item", packets(client, 0, 4));
+  }
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: make_fuzz_seeds OUTDIR\n");
@@ -889,5 +939,6 @@ int main(int argc, char** argv) {
   spawnGroupSeeds();
   scoreGhostSeeds();
   kindGhostSeeds();
+  serverPacketSeeds();
   return 0;
 }

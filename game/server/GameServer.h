@@ -16,6 +16,9 @@
 #include "engine/net/ConnectionRate.h"
 #include "engine/net/GhostManager.h"
 #include "engine/net/NetConnection.h"
+#include "engine/net/NetStatus.h"
+#include "engine/net/AddressLockout.h"
+#include "engine/net/RateLimit.h"
 #include "engine/world/IGame.h"
 #include "game/events/ObjectEvents.h"
 #include "game/objects/VehicleServices.h"
@@ -48,6 +51,9 @@ class KsPlayer;
 
 constexpr tes2::InterfaceId IID_IPlayerControlObject = 50373;
 
+// Votes, renames and team changes a client may ask for in a second.
+constexpr uint32_t c_requestsPerSecond = 3;
+
 // What the server keeps of one client. The rate, packet size, timers, ready,
 // local and debug number are the Connection's own fields.
 struct ConnectionRecord {
@@ -67,20 +73,27 @@ struct ConnectionRecord {
   uint32_t key = 0;
   uint32_t lastRoundTrip = 0;
   bool connectionProblem = false;
-  // Wrong remote-admin passwords; at the limit its remote commands are ignored.
-  int32_t wrongPasswords = 0;
+  // Requests a client may make only a few times a second; the rest are
+  // dropped and counted.
+  tes2::net::RateLimit votes{c_requestsPerSecond, 1.0};
+  tes2::net::RateLimit renames{c_requestsPerSecond, 1.0};
+  tes2::net::RateLimit teamChanges{c_requestsPerSecond, 1.0};
+  tes2::net::RateLimit kitRequests{1, 1.0};
+  uint64_t requestsDropped = 0;
 };
 
 class GameServer : public Game, public tes2::world::IGameServer, public ISpawnGame, public IVehicleSession {
  public:
   static constexpr int32_t c_defaultPort = 14567;
   static constexpr uint32_t c_serverPacketSize = 1450;
-  static constexpr size_t c_maxPasswordLength = 32;
+  static constexpr size_t c_maxPasswordLength = tes2::net::c_maxPasswordLength;
   static constexpr size_t c_maxReconnectPasswordLength = 4;
   static constexpr uint32_t c_maxConnections = 256;
   static constexpr size_t c_maxNameLength = 23;
   static constexpr size_t c_maxTextLength = 63;
   static constexpr int32_t c_wrongPasswordLimit = 3;
+  // An address with that many wrong remote-admin passwords is ignored this long.
+  static constexpr int32_t c_remoteAdminLockoutSeconds = 60;
   static constexpr float c_radioRange = 70.0f;
   // Mixed into the combined content checksum wherever it is produced or
   // compared.
@@ -91,6 +104,8 @@ class GameServer : public Game, public tes2::world::IGameServer, public ISpawnGa
   static constexpr int32_t c_dropTimedOut = 13;
   static constexpr int32_t c_dropContent = 27;
   static constexpr int32_t c_dropStreamRead = 29;
+  // Mask bits of the ghost (2) and data-transfer (4) streams, which a client never sends.
+  static constexpr uint32_t c_serverOnlyStreams = (1u << 2) | (1u << 4);
 
   using ConnectionMap = std::map<uint8_t, ConnectionRecord>;
 
@@ -436,6 +451,13 @@ class GameServer : public Game, public tes2::world::IGameServer, public ISpawnGa
   bool contentAccepted(uint32_t checksum);
   void createClientPlayer(int32_t connectionId, const GECreatePlayer& request);
   void runRemoteCommand(int32_t connectionId, const GERemoteCommand& command);
+  // Whether a client's request is within its limit; one beyond it is dropped,
+  // counted and logged once a second.
+  bool withinLimit(int32_t connectionId, ConnectionRecord& record, tes2::net::RateLimit& limit, const char* what);
+  // A kit change is open at the spawn screen (not alive) and at a supply depot of the player's team.
+  bool mayChangeKit(KsPlayer* player);
+  // A client's chat line: only from its player, and never in the server's own voice.
+  bool relayClientChat(int32_t connectionId, tes2::net::MessageEvent& line);
 
   // Player actions.
   void applyPlayerActions(KsPlayer* player, const tes2::io::PlayerInputState& sample);
@@ -588,6 +610,10 @@ class GameServer : public Game, public tes2::world::IGameServer, public ISpawnGa
   std::string m_levelPath;
   std::string m_gameModeScript;
 
+  // One packet of a connected client, as the tick reads it: its sections in
+  // stream order, its events and chat handled.
+  void readPacket(uint32_t connectionId, const uint8_t* bytes, uint32_t length);
+
   uint32_t m_objectsArchiveChecksum = 0;
   uint32_t m_modArchiveChecksum = 0;
   uint8_t m_templateNameChecksum = 0;
@@ -689,6 +715,7 @@ class GameServer : public Game, public tes2::world::IGameServer, public ISpawnGa
   int32_t m_stepCounter = 0;
   std::vector<std::pair<int32_t, int32_t>> m_pendingDisconnects;
   Clock m_clock = nullptr;
+  tes2::net::AddressLockout m_remoteAdminLockout{c_wrongPasswordLimit, c_remoteAdminLockoutSeconds};
   // Changed groups of this tick and the groups scoped by distance.
   std::vector<tes2::net::ChangedDescriptor> m_ghostStates;
   std::vector<tes2::net::NetworkableDescriptor*> m_scopedGroups;
@@ -747,7 +774,6 @@ class GameServer : public Game, public tes2::world::IGameServer, public ISpawnGa
   static constexpr float c_defaultViewDistance = 500.0f;
   static constexpr float c_defaultFov = 1.5707964f;
 
-  void readPacket(uint32_t connectionId, const uint8_t* bytes, uint32_t length);
   void prepareVehicleStep(KsPlayer* player, float stepLength);
   void finishVehicleStep(KsPlayer* player, float stepLength);
   KsPlayer* referencePlayer(const ConnectionRecord& record);

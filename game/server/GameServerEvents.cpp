@@ -5,7 +5,9 @@
 #include "engine/core/Debug.h"
 #include "engine/io/OldConsole.h"
 #include "engine/net/Connection.h"
+#include "engine/net/MessageManager.h"
 #include "engine/net/NetServer.h"
+#include "engine/world/IObjectManager.h"
 #include "game/events/ObjectEvents.h"
 #include "game/events/ScoreEvents.h"
 #include "game/events/SessionEvents.h"
@@ -13,6 +15,7 @@
 #include "game/players/KsPlayer.h"
 #include "game/root/GameHosts.h"
 #include "game/server/GameServer.h"
+#include "game/templates/SupplyDepotTemplate.h"
 
 namespace orka::ks {
 
@@ -48,7 +51,7 @@ bool GameServer::handleClientEvent(int32_t connectionId, tes2::net::GameEvent* e
       createClientPlayer(connectionId, *static_cast<GECreatePlayer*>(event));
       break;
     case GESetPlayerName::c_type:
-      if (player) {
+      if (player && withinLimit(connectionId, *record, record->renames, "Name change")) {
         const std::string name(static_cast<GESetPlayerName*>(event)->playerName());
         if (changeName(player->getId(), name)) {
           broadcastEvent(GESetPlayerName(uint8_t(player->getId()), player->getName()), true);
@@ -71,7 +74,7 @@ bool GameServer::handleClientEvent(int32_t connectionId, tes2::net::GameEvent* e
       }
       break;
     case GEVote::c_type:
-      if (player) {
+      if (player && withinLimit(connectionId, *record, record->votes, "Vote")) {
         const auto* vote = static_cast<GEVote*>(event);
         if (vote->kind == 0) handleMapVote(player->getId(), vote->option);
         else if (vote->kind == 1) handleKickPlayerVote(player->getId(), vote->option);
@@ -116,7 +119,7 @@ bool GameServer::handleClientEvent(int32_t connectionId, tes2::net::GameEvent* e
       if (!record->contentVerdict) m_pendingDisconnects.emplace_back(connectionId, c_dropContent);
       break;
     case GESetTeam::c_type:
-      if (player) {
+      if (player && withinLimit(connectionId, *record, record->teamChanges, "Team change")) {
         const uint8_t team = static_cast<GESetTeam*>(event)->team;
         if (isClientTeam(team)) {
           setTeam(static_cast<IPlayer*>(player), team);
@@ -134,7 +137,9 @@ bool GameServer::handleClientEvent(int32_t connectionId, tes2::net::GameEvent* e
       runRemoteCommand(connectionId, *static_cast<GERemoteCommand*>(event));
       break;
     case GEKitRequest::c_type:
-      if (player) requestKit(player, static_cast<GEKitRequest*>(event)->kit);
+      // Refused outside the spawn screen and the depots before it counts against the limit.
+      if (player && mayChangeKit(player) && withinLimit(connectionId, *record, record->kitRequests, "Kit request"))
+        requestKit(player, static_cast<GEKitRequest*>(event)->kit);
       break;
     default:
       break;
@@ -192,6 +197,42 @@ void GameServer::createClientPlayer(int32_t connectionId, const GECreatePlayer& 
   }
 }
 
+bool GameServer::withinLimit(int32_t connectionId, ConnectionRecord& record, tes2::net::RateLimit& limit,
+                             const char* what) {
+  if (limit.allow(m_clock ? m_clock() : tes2::net::getSystemTime())) return true;
+  ++record.requestsDropped;
+  if (limit.refusedInWindow() == 1)
+    ORKA_LOG(DTLog) << what << " from client " << connectionId << " over its limit, dropped (" << record.requestsDropped
+                    << " dropped so far)";
+  return false;
+}
+
+bool GameServer::mayChangeKit(KsPlayer* player) {
+  if (!player->isAlive()) return true;
+  IObject* soldier = player->getVehicle();
+  if (!soldier || !tes2::world::g_objectManager) return false;
+  const Vec3 at = soldier->getPosition();
+  for (const auto& [id, depot] : tes2::world::g_objectManager->getSupplyDepots()) {
+    auto* kind = depot ? dynamic_cast<SupplyDepotTemplate*>(depot->getTemplate()) : nullptr;
+    if (!kind || (kind->team != 0 && kind->team != player->getTeam())) continue;
+    const Vec3 d = depot->getPosition() - at;
+    if (tes2::dot(d, d) <= kind->radius * kind->radius) return true;
+  }
+  return false;
+}
+
+bool GameServer::relayClientChat(int32_t connectionId, tes2::net::MessageEvent& line) {
+  ConnectionRecord* record = getClientRecord(connectionId);
+  if (!record || !record->player) {
+    ORKA_LOG(DTLog) << "Chat from client " << connectionId << " without a player dropped";
+    return false;
+  }
+  // Centre-screen and plain-text lines are the server's own.
+  line.flagA = 0;
+  line.flagB = 0;
+  return relayChat(connectionId, line);
+}
+
 void GameServer::handleRadioMessage(int32_t connectionId, int32_t message, bool broadcast) {
   ConnectionRecord* record = getClientRecord(connectionId);
   KsPlayer* sender = record ? record->player : nullptr;
@@ -213,14 +254,16 @@ void GameServer::runRemoteCommand(int32_t connectionId, const GERemoteCommand& c
   std::string address;
   if (m_netServer) m_netServer->getAddressString(uint32_t(connectionId), address);
   address = "client " + std::to_string(connectionId) + " (" + address + ")";
-  if (record->wrongPasswords >= c_wrongPasswordLimit) {
+  // Strikes belong to the address: a new connection from it starts with none left.
+  const uint32_t ip = m_netServer ? m_netServer->getAddress(connectionId) : 0;
+  if (m_remoteAdminLockout.lockedOut(ip)) {
     ORKA_LOG(DTLog) << "Remote command from " << address << " ignored after " << c_wrongPasswordLimit
-                    << " wrong passwords";
+                    << " wrong passwords from its address";
     return;
   }
   // Compared in constant time; neither the password nor the command is logged.
   if (!checkRemoteAdminPassword(std::string(command.password()))) {
-    ++record->wrongPasswords;
+    m_remoteAdminLockout.fail(ip);
     ORKA_LOG(DTLog) << "Remote command from " << address << " refused: wrong password";
     return;
   }

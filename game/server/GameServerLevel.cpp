@@ -112,7 +112,13 @@ bool GameServer::startServer(const std::string& address, int32_t port, const std
   m_netServer = server;
   if (g_gameSetup && m_serverName.empty()) m_serverName = g_gameSetup->getServerName();
   server->setName(m_serverName);
-  server->setPassword(password.substr(0, c_maxPasswordLength));
+  // A cut password would let in whoever types the shorter one: refused whole.
+  if (!server->setPassword(password)) {
+    ORKA_LOG(DTError) << "Server password refused: longer than " << c_maxPasswordLength << " characters";
+    m_netServer = nullptr;
+    server->release();
+    return false;
+  }
   server->setMaxConnections(static_cast<uint32_t>(std::clamp<int32_t>(getMaxNrOfPlayers(), 0, c_maxConnections)));
   server->setKeySlots(getReconnectPassword().substr(0, c_maxReconnectPasswordLength), m_reconnectSlots);
   m_packetBufferSize = server->getPacketSizeLimit();

@@ -18,6 +18,7 @@
 #include "game/players/KsPlayer.h"
 #include "game/root/GameHosts.h"
 #include "game/score/ScoreManager.h"
+#include "game/objects/KsSoldier.h"
 #include "game/server/GameServer.h"
 #include "game/spawn/ObjectSpawner.h"
 #include "game/templates/ControlPoint.h"
@@ -136,8 +137,13 @@ void GameServer::requestKit(IPlayer* player, int32_t kit) {
   IObject* made = createServerObject(kitTemplate, Vec3{}, Vec3{}, true, -1);
   // Without the new kit the player keeps his own.
   if (!made) return;
+  auto* wearer = dynamic_cast<KsSoldierImpl*>(soldier);
+  IObject* old = wearer ? wearer->getCurrentKitObject() : nullptr;
   pickup(made, player, soldier);
   ks->setKit(int32_t(uint8_t(kit)));
+  // The old kit goes with its parts: left lying it would hold network ids,
+  // fire arms of the pool and places in the object lists.
+  if (old && old != made) destroyObjects(old);
 }
 
 void GameServer::TKForgive(int32_t playerId) {

@@ -172,6 +172,13 @@ void GameServer::readPacket(uint32_t id, const uint8_t* bytes, uint32_t length) 
     return;
   }
   const uint32_t mask = connection.receivedMask();
+  // Ghosts and files only ever go from the server to its clients: a client's
+  // section of either would rewrite server objects or write server files.
+  if (mask & c_serverOnlyStreams) {
+    ORKA_LOG(tes2::DTError) << "Packet with a ghost or file section from connection " << id << " refused";
+    addPendingDisconnect(int32_t(id), c_dropStreamRead);
+    return;
+  }
   for (int32_t stream = 0; stream < Connection::c_maxStreamManagers; ++stream) {
     if (!((mask >> stream) & 1)) continue;
     net::IStreamManager* manager = connection.manager(stream);
@@ -188,7 +195,7 @@ void GameServer::readPacket(uint32_t id, const uint8_t* bytes, uint32_t length) 
     } else if (stream == 3) {
       auto* messages = dynamic_cast<net::MessageManager*>(manager);
       while (net::MessageEvent* message = messages ? messages->popReceivedMessage() : nullptr) {
-        relayChat(int32_t(id), *message);
+        relayClientChat(int32_t(id), *message);
         message->destroy();
       }
     }

@@ -69,9 +69,11 @@ wsa::SockAddrIn makeAddress(uint32_t networkOrder, int port) {
   return address;
 }
 
-void receiveAll(QueryServer& r) {
+// A few datagrams each update; the rest wait in the socket for the next
+// frame, so a flood of queries cannot hold the game's frame.
+void receiveSome(QueryServer& r) {
   if (r.queryPort == 0 || r.querySocket == wsa::InvalidSocket) return;
-  for (;;) {
+  for (int read = 0; read < QueryServer::MaxQueriesPerUpdate; ++read) {
     wsa::SocketSet set;
     wsa::setAdd(set, r.querySocket);
     if (wsa::pollReadable(&set) <= 0) return;
@@ -171,10 +173,10 @@ void QueryServer::processQueries(QueryServer* record) {
   QueryServer& r = resolve(record);
   if (r.queryPort == 0) return;
   checkHeartbeat(&r);
-  receiveAll(r);
+  receiveSome(r);
 }
 
-void QueryServer::processLanQueries(QueryServer* record) { receiveAll(resolve(record)); }
+void QueryServer::processLanQueries(QueryServer* record) { receiveSome(resolve(record)); }
 
 void QueryServer::sendStateChanged(QueryServer* record) { sendHeartbeat(record, 1); }
 

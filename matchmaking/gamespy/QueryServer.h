@@ -51,6 +51,9 @@ struct QrReply {
 };
 
 struct QueryServer {
+  // Queries served in one update at most; more wait for the next one.
+  static constexpr int MaxQueriesPerUpdate = 64;
+
   wsa::SocketHandle querySocket = wsa::InvalidSocket;
   wsa::SocketHandle heartbeatSocket = wsa::InvalidSocket;  // the query socket while open
   char gameName[64] = {};

@@ -127,6 +127,7 @@ void ServerList::closeQuerySockets(ServerList* list) {
 }
 
 ServerRecord* ServerList::addServer(ServerList* list, uint32_t address, uint16_t port, GQueryType kind) {
+  if (count(list) >= MaxServers) return nullptr;
   ServerRecord* record = ServerRecord::create(address, port, kind, list->pool);
   list->servers.append(record);
   return record;
@@ -167,12 +168,10 @@ int ServerList::updateList(ServerList* list, int noWait, const char* filter, GQu
   list->heldAtStart = count(list);
   list->cipher = ListCipher{};
   list->replyCount = 0;
-  result = requestMasterList(list, filter);
-  if (result != ListOk) {
-    closeMaster(list);
-    closeQuerySockets(list);
-    return result;
-  }
+  list->hasMasterFilter = filter != nullptr;
+  list->masterFilter = filter ? filter : "";
+  // The challenge and the request follow in the listing's steps.
+  setState(list, ListListing);
   if (!noWait) runUntilIdle(list);
   return ListOk;
 }
@@ -184,6 +183,7 @@ int ServerList::queryServer(ServerList* list, const char* address, uint16_t port
   int at = findServer(list, ip, port, count(list));
   if (list->state != ListIdle) {
     if (at < 0) {
+      if (count(list) >= MaxServers) return ListBusy;
       list->servers.insert(static_cast<size_t>(list->nextIndex), ServerRecord::create(ip, port, kind, list->pool));
       if (list->state == ListListing || list->state == ListLanListening) ++list->heldAtStart;
     } else if (at < list->nextIndex) {
@@ -206,7 +206,10 @@ int ServerList::queryServer(ServerList* list, const char* address, uint16_t port
     list->requery.push_back(record);
     list->nextIndex = count(list);
   } else {
-    addServer(list, ip, port, kind);
+    if (!addServer(list, ip, port, kind)) {
+      closeQuerySockets(list);
+      return ListBusy;
+    }
     list->nextIndex = count(list) - 1;
   }
   list->abortFlag = 0;
@@ -220,6 +223,7 @@ ServerRecord* ServerList::addKnownServer(ServerList* list, const char* address, 
   uint32_t ip = 0;
   if (!list || !address || !wsa::parseInetAddress(address, ip)) return nullptr;
   ServerRecord* record = addServer(list, ip, port, GQueryInfo);
+  if (!record) return nullptr;
   record->ping = ping;
   if (replyText) ServerRecord::readKeys(record, replyText, std::strlen(replyText));
   return record;

@@ -47,6 +47,14 @@ enum ServerListResult : int {
   ListNoChallenge = 5,  // also `process` given no list
 };
 
+// The steps of a master listing (state 1): the connection completes, the
+// challenge arrives, then the reply is read. None waits: each is polled.
+enum MasterPhase : int {
+  MasterConnecting = 0,
+  MasterChallenge = 1,
+  MasterReading = 2,
+};
+
 // Callback messages.
 constexpr int ListMessageState = 1;   // record null, progress 0; the state field holds the new state
 constexpr int ListMessageServer = 2;  // the record and the progress in percent
@@ -79,6 +87,11 @@ struct ServerList {
   static constexpr int MaxFields = 20;
   static constexpr int MaxFieldText = 63;
   static constexpr int GameVersion = 2;
+  // The most servers a list holds; more from a master or the LAN are ignored.
+  static constexpr int MaxServers = 10000;
+  // Datagrams read in one step of the LAN listener or the query pump; the
+  // rest wait for the next step, so a flood cannot hold a frame.
+  static constexpr int MaxDatagramsPerStep = 64;
   // The service's one-byte mask over the reply's key header length.
   static constexpr uint8_t ListHeaderXor = 0xEC;
 
@@ -100,6 +113,11 @@ struct ServerList {
   std::string sortKey;
   int ascending = 1;
   platform::Socket masterConnection;                  // state 1 only
+  // A listing started by hand (tests, fuzzing) begins with the reply.
+  int masterPhase = MasterReading;
+  uint32_t handshakeStart = 0;
+  std::string masterFilter;
+  bool hasMasterFilter = false;
   wsa::SocketHandle lanSocket = wsa::InvalidSocket;  // state 2 only
   uint32_t lanStartTime = 0;
   GQueryType listKind = GQueryStatus;
@@ -162,10 +180,14 @@ struct ServerList {
   static int pumpQueries(ServerList* list);
   static void report(ServerList* list, ServerRecord* record, int progress);
 
-  // The master exchange.
+  // The master exchange: the connection is started without waiting, the
+  // handshake runs in listStep's phases.
   static int connectMaster(ServerList* list);
-  static int requestMasterList(ServerList* list, const char* filter);
+  // Answers the challenge held in the text and sends the list request.
+  static int answerChallenge(ServerList* list, const char* challenge, size_t length);
   static int listStep(ServerList* list);
+  // Ends a listing whose handshake failed: sockets closed, the list idle.
+  static int handshakeFailed(ServerList* list, int result);
   // Takes `received` bytes just placed behind the held ones: deciphers and
   // parses them (the key header first).
   static void acceptReply(ServerList* list, size_t received);

@@ -60,7 +60,8 @@ void ServerList::broadcastStatus(ServerList* list, uint16_t firstPort, uint16_t 
 }
 
 int ServerList::lanStep(ServerList* list) {
-  for (;;) {
+  // Answers may come from anyone: a few each step, none kept once the list is full.
+  for (int read = 0; read < MaxDatagramsPerStep; ++read) {
     wsa::SocketSet set;
     wsa::setAdd(set, list->lanSocket);
     if (wsa::pollReadable(&set) <= 0) break;
@@ -73,7 +74,8 @@ int ServerList::lanStep(ServerList* list) {
     uint32_t address = 0;
     for (int i = 0; i < 4; ++i) reinterpret_cast<uint8_t*>(&address)[i] = from.address[i];
     const uint16_t port = wsa::netToHost16(from.port);
-    if (findServer(list, address, port, count(list)) < 0) addServer(list, address, port, GQueryStatus);
+    if (count(list) < MaxServers && findServer(list, address, port, count(list)) < 0)
+      addServer(list, address, port, GQueryStatus);
   }
   if (platform::tickCount() - list->lanStartTime > LanListenMs) {
     closeLanSocket(list);

@@ -15,6 +15,7 @@
 #include "matchmaking/gamespy/ServerList.h"
 #include "matchmaking/gamespy/ValidationCoder.h"
 #include "platform/net/DebugOutput.h"
+#include "platform/net/Tick.h"
 
 namespace orka::matchmaking::gamespy {
 
@@ -77,27 +78,31 @@ int ServerList::connectMaster(ServerList* list) {
   }
   platform::Socket& socket = list->masterConnection;
   if (!socket.create(platform::Socket::Kind::Tcp)) return ListNoSocket;
-  // A master that never answers the connection costs the time limit, not the game.
+  // The connection completes while the game runs: listStep polls it.
   socket.setNonBlocking(true);
-  if (!socket.connect(hostAddress(ip, list->endpoints.masterPort)) ||
-      socket.waitWritable(static_cast<int>(HandshakeTimeoutMs)) != platform::NetStatus::Ok ||
-      socket.pendingError() != 0) {
+  if (!socket.connect(hostAddress(ip, list->endpoints.masterPort))) {
     socket.close();
     return ListConnectionFailed;
   }
+  list->masterPhase = MasterConnecting;
+  list->handshakeStart = platform::tickCount();
   return ListOk;
+}
+
+int ServerList::handshakeFailed(ServerList* list, int result) {
+  char text[80];
+  std::snprintf(text, sizeof text, "ServerList: master handshake failed (%d), listing ended\n", result);
+  platform::outputDebugString(text);
+  closeMaster(list);
+  closeQuerySockets(list);
+  setState(list, ListIdle);
+  return result;
 }
 
 void ServerList::closeMaster(ServerList* list) { list->masterConnection.close(); }
 
-int ServerList::requestMasterList(ServerList* list, const char* filter) {
+int ServerList::answerChallenge(ServerList* list, const char* challenge, size_t received) {
   platform::Socket& socket = list->masterConnection;
-  if (socket.waitReadable(static_cast<int>(HandshakeTimeoutMs)) != platform::NetStatus::Ok)
-    return ListConnectionFailed;
-  char challenge[c_challengeRead];
-  size_t received = 0;
-  const platform::NetStatus status = socket.receive(challenge, sizeof challenge, received);
-  if (status != platform::NetStatus::Ok && status != platform::NetStatus::Closed) return ListConnectionFailed;
   const std::string_view text(challenge, received);
   const size_t marker = text.find(c_secure);
   const size_t secureLength = sizeof c_secure - 1;
@@ -124,10 +129,10 @@ int ServerList::requestMasterList(ServerList* list, const char* filter) {
     list->rowPhase = 0;
   }
   std::string request = std::string("\\list\\") + word + "\\gamename\\" + list->gameName;
-  if (filter) request += std::string("\\where\\") + filter;
+  if (list->hasMasterFilter) request += "\\where\\" + list->masterFilter;
   request += "\\final\\";
   if (!sendText(socket, request)) return ListConnectionFailed;
-  setState(list, ListListing);
+  list->masterPhase = MasterReading;
   return ListOk;
 }
 
@@ -138,6 +143,25 @@ int ServerList::listStep(ServerList* list) {
     return 0;
   }
   platform::Socket& socket = list->masterConnection;
+  if (list->masterPhase != MasterReading) {
+    const bool late = platform::tickCount() - list->handshakeStart > HandshakeTimeoutMs;
+    if (list->masterPhase == MasterConnecting) {
+      if (socket.waitWritable(0) != platform::NetStatus::Ok)
+        return late ? handshakeFailed(list, ListConnectionFailed) : 0;
+      if (socket.pendingError() != 0) return handshakeFailed(list, ListConnectionFailed);
+      list->masterPhase = MasterChallenge;
+    }
+    if (socket.waitReadable(0) != platform::NetStatus::Ok)
+      return late ? handshakeFailed(list, ListConnectionFailed) : 0;
+    char challenge[c_challengeRead];
+    size_t received = 0;
+    const platform::NetStatus status = socket.receive(challenge, sizeof challenge, received);
+    if (status == platform::NetStatus::WouldBlock) return 0;
+    if (status != platform::NetStatus::Ok && status != platform::NetStatus::Closed)
+      return handshakeFailed(list, ListConnectionFailed);
+    const int result = answerChallenge(list, challenge, received);
+    return result == ListOk ? 0 : handshakeFailed(list, result);
+  }
   if (socket.waitReadable(0) != platform::NetStatus::Ok) return 0;
   size_t received = 0;
   const platform::NetStatus status =
@@ -233,12 +257,15 @@ int ServerList::parseGroupRows(ServerList* list, const char* text, int length) {
     while (slot < list->fieldCount && list->fieldNames[slot]) ++slot;
     if (slot >= list->fieldCount) return -1;
     list->fieldNames[slot] = list->pool->internKey(text + marks[0] + 1, static_cast<size_t>(nameLength));
+    if (!list->fieldNames[slot]) return -1;
     if (slot == list->fieldCount - 1) list->rowPhase = 2;
     return marks[1];
   }
   const int n = list->fieldCount;
   if (n <= 0 || n > MaxFields) return -1;
   if (!findBackslashes(text, length, n + 1, marks)) return 0;
+  // A full list reads the rows on to the end and keeps none.
+  if (count(list) >= MaxServers) return marks[n];
   ServerRecord* record = ServerRecord::create(0, 0, list->listKind, list->pool);
   for (int i = 0; i < n; ++i) {
     const char* value = text + marks[i] + 1;

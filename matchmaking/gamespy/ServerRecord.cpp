@@ -69,7 +69,8 @@ void ServerRecord::setKey(ServerRecord* record, const char* key, size_t keyLengt
                           size_t valueLength) {
   if (!record || !record->pool) return;
   ServerKey pair{record->pool->internKey(key, keyLength), record->pool->internValue(value, valueLength)};
-  record->keys.enter(pair);
+  // A full pool keeps what it holds; the pair is lost, not the list.
+  if (pair.key && pair.value) record->keys.enter(pair);
 }
 
 void ServerRecord::readKeys(ServerRecord* record, const char* text, size_t length) {

@@ -23,20 +23,26 @@ char* copyText(const char* text, size_t length) {
   return copy;
 }
 
-// Looks the text up and adds a copy when it is missing.
-const char* intern(HashTable<char*>& table, const char* text, size_t length) {
+}  // namespace
+
+// Looks the text up and adds a copy when it is missing and there is room.
+const char* StringPool::intern(HashTable<char*>& table, size_t& count, size_t limit, const char* text,
+                               size_t length) {
   // A probe key must be terminated; short texts stay on the stack.
   char small[128];
   char* probe = length < sizeof small ? small : new char[length + 1];
   std::memcpy(probe, text, length);
   probe[length] = 0;
   char** found = table.find(probe);
-  const char* pooled = found ? *found : *table.enter(copyText(text, length));
+  const char* pooled = found ? *found : nullptr;
+  if (!found && count < limit && m_bytes + length + 1 <= MaxBytes) {
+    pooled = *table.enter(copyText(text, length));
+    ++count;
+    m_bytes += length + 1;
+  }
   if (probe != small) delete[] probe;
   return pooled;
 }
-
-}  // namespace
 
 int compareTextNoCase(const char* a, const char* b) {
   for (;; ++a, ++b) {
@@ -57,9 +63,13 @@ StringPool::StringPool()
     : m_keys(BucketCount, BucketRoom, hashText, compareKeys, freeText),
       m_values(BucketCount, BucketRoom, hashText, compareValues, freeText) {}
 
-const char* StringPool::internKey(const char* text, size_t length) { return intern(m_keys, text, length); }
+const char* StringPool::internKey(const char* text, size_t length) {
+  return intern(m_keys, m_keyCount, MaxKeys, text, length);
+}
 const char* StringPool::internKey(const char* text) { return internKey(text, std::strlen(text)); }
-const char* StringPool::internValue(const char* text, size_t length) { return intern(m_values, text, length); }
+const char* StringPool::internValue(const char* text, size_t length) {
+  return intern(m_values, m_valueCount, MaxValues, text, length);
+}
 const char* StringPool::internValue(const char* text) { return internValue(text, std::strlen(text)); }
 
 const char* StringPool::findKey(const char* text) {

@@ -27,6 +27,7 @@
 #include "engine/io/IInputDevice.h"
 #include "engine/io/IoGlobals.h"
 #include "engine/io/OldConsole.h"
+#include "engine/net/NetStatus.h"
 #include "engine/net/RemoteConsoleServer.h"
 #include "engine/rend/AppServices.h"
 #include "engine/rend/IWindow.h"
@@ -113,7 +114,7 @@ class RecordingServer final : public IGameServer {
   }
   bool setReservedSlots(const std::string& password, int32_t count) override {
     record("reserved " + password + " " + std::to_string(count));
-    return true;
+    return password.size() <= tes2::net::c_maxPasswordLength;
   }
   std::string getServerAddressText() override { return "127.0.0.1"; }
   void setBandwidthChokeLimit(int32_t n) override { record("choke " + std::to_string(n)); }
@@ -234,10 +235,10 @@ class GameStarts : public testing::Test {
       if (s_calls[i].rfind(first, 0) == 0) return {s_calls.begin() + static_cast<long>(i), s_calls.end()};
     return {};
   }
-  void startFromRecord() {
+  void startFromRecord(const std::string& password = "pw") {
     const ServerSettings& s = setup.serverSettings;
     setup.startServer(setup.serverSettings, s.maxPlayers, s.scoreLimit, s.gameTime, 20.0f, 10.0f, 0.5f, 0.25f, 0.75f,
-                      1.5f, s.numberOfRounds, s.spawnTime, "pw", true);
+                      1.5f, s.numberOfRounds, s.spawnTime, password, true);
   }
 
   tes2::IClassManager* m_savedRegistry;
@@ -295,8 +296,8 @@ TEST_F(GameStarts, ServerStartHandsTheValuesInOrder) {
       "teamRatio 2 3",
       "script conquest.con",
       "mode 2",
-      "start 127.0.0.1 16567 '' 0",
-      "password pw",
+      // The password goes with the start: the port never opens without it.
+      "start 127.0.0.1 16567 'pw' 0",
       // 0 reserved slots: the stored reserved password is never handed on.
       "choke 0",
       "connectionType 5",
@@ -384,6 +385,34 @@ TEST_F(GameStarts, ServerThatCannotStartEndsTheProcessWithCode2) {
   EXPECT_NE(s_errors.back().find("10.9.8.7"), std::string::npos) << s_errors.back();
   EXPECT_NE(s_errors.back().find("14999"), std::string::npos) << s_errors.back();
   EXPECT_FALSE(setup.serverEverStarted);
+}
+
+TEST_F(GameStarts, APasswordTheNetworkRefusesEndsTheStartWithCode2) {
+  struct Case {
+    std::string password, reserved;
+    const char* error;
+  };
+  const std::string longest(31, 'p'), tooLong(32, 'p');
+  for (const Case& c : {Case{tooLong, "", "Couldn't start the server: the server password is longer than 31 characters"},
+                        Case{longest, tooLong,
+                             "Couldn't start the server: the reserved-slot password is longer than 31 characters"},
+                        Case{longest, longest, nullptr}}) {
+    setup.stopGame();
+    exitCodes.clear();
+    s_errors.clear();
+    // The server double refuses a password as the network layer does.
+    s_startAnswer = c.password.size() <= tes2::net::c_maxPasswordLength;
+    setup.serverSettings.reservedSlots = 2;
+    setup.serverSettings.reservedPassword = c.reserved;
+    startFromRecord(c.password);
+    if (!c.error) {
+      EXPECT_TRUE(exitCodes.empty()) << c.password.size() << " characters start";
+      continue;
+    }
+    EXPECT_EQ(exitCodes, std::vector<int32_t>{c_exitServerNotStarted}) << c.error;
+    ASSERT_FALSE(s_errors.empty());
+    EXPECT_NE(s_errors.back().find(c.error), std::string::npos) << s_errors.back();
+  }
 }
 
 TEST_F(GameStarts, FailedResetStopsTheStartButKeepsTheGameRunning) {

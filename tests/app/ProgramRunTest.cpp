@@ -32,6 +32,7 @@
 #include "menus/join/InternetJoinPage.h"
 #include "menus/join/LanJoinPage.h"
 #include "tests/app/BlankMenuSystem.h"
+#include "engine/world/IGameClient.h"
 #include "tests/app/FolderFileManager.h"
 #include "tests/app/InFolder.h"
 #include "tests/app/ModCopy.h"
@@ -1079,6 +1080,52 @@ TEST_F(ServerBrowsing, TheInternetJoinPageListsTheServerTheMasterServerNames) {
 
   const int status = server.stop();
   EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << server.out();
+}
+
+// A 31-character password, the longest a connect request carries, works end
+// to end: a client without it is refused, one with it joins.
+TEST_F(ServerJoin, TheLongestPasswordAdmitsOnlyClientsThatGiveIt) {
+  const std::string password(31, 'k');
+  const std::string settings = "mods/Kestal/Settings/ServerSettings.con";
+  dir.write(settings, test::readWholeFile(dir.at(settings)) + "game.serverPassword \"" + password + "\"\n");
+  DedicatedServer server;
+  ASSERT_TRUE(server.start(dir));
+
+  run("game.gameMode GMClient");
+  EXPECT_EQ(setup.connectToServer("127.0.0.1:14567", "Stranger", 0, ""), tes2::world::CRWrongPassword)
+      << server.out();
+  EXPECT_EQ(setup.connectToServer("127.0.0.1:14567", "Stranger", 0, password.substr(0, 30)),
+            tes2::world::CRWrongPassword)
+      << "a shorter form of it is another password";
+  ASSERT_TRUE(newClient());
+  ASSERT_EQ(setup.connectToServer("127.0.0.1:14567", "Keyholder", 0, password), tes2::world::CRConnected)
+      << server.out();
+  const std::string listed = playersOnceJoined("Keyholder");
+  EXPECT_NE(listed.find(" Keyholder is local"), std::string::npos) << listed << clientLog() << server.out();
+  run("game.disconnect");
+
+  const int status = server.stop();
+  EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << server.out();
+}
+
+// One character more than the network carries stops the start: a server
+// that opened without it would let anyone in.
+TEST(ProgramRun, ATooLongPasswordStopsTheServerStartWithStatus2) {
+  if (!haveTool("ss")) GTEST_SKIP() << "ss (iproute2) is not installed";
+  if (udpPortListed(14567)) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
+  test::TempDir dir("run-password");
+  ASSERT_TRUE(dir.ok());
+  ASSERT_TRUE(copyServerMod(dir));
+  const std::string settings = "mods/Kestal/Settings/ServerSettings.con";
+  dir.write(settings, test::readWholeFile(dir.at(settings)) + "game.serverPassword \"" + std::string(32, 'k') + "\"\n");
+  DedicatedServer server;
+  EXPECT_FALSE(server.start(dir)) << "the port never opens";
+  const int status = waitFor(server.pid, 30s);
+  server.pid = -1;
+  EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 2) << status << "\n" << server.out();
+  EXPECT_NE(server.out().find("Couldn't start the server: the server password is longer than 31 characters"),
+            std::string::npos)
+      << server.out();
 }
 
 }  // namespace

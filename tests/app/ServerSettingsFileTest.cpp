@@ -224,9 +224,10 @@ TEST_F(ServerSettingsFile, LoadingAppliesTheNameAndPasswordRules) {
     std::string name;
     size_t passwordLength;
   } cases[] = {
-      {"game.serverName My_Server", "game.serverPassword " + std::string(31, 'p'), "My Server", 30},
-      {"game.serverName " + std::string(40, 'n'), "game.serverPassword " + std::string(30, 'p'), std::string(31, 'n'),
-       30},
+      // Passwords stay whole: a cut one would open the server to its shorter form.
+      {"game.serverName My_Server", "game.serverPassword " + std::string(31, 'p'), "My Server", 31},
+      {"game.serverName " + std::string(40, 'n'), "game.serverPassword " + std::string(32, 'p'), std::string(31, 'n'),
+       32},
       {"game.serverName \"\"", "game.serverPassword short", host.empty() ? "Kestal Server" : host, 5},
   };
   for (const Case& c : cases) {

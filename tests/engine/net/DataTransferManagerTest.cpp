@@ -140,6 +140,13 @@ TEST_F(DataTransferManagerTest, ReceiverRefusesWhatDoesNotFitTheDownload) {
   done = receiver.popCompletedItem();
   ASSERT_NE(done, nullptr) << "an empty item completes with its first chunk";
   done->destroy();
+  // A size beyond what a receiver holds starts no download; its bytes find none.
+  ASSERT_TRUE(feed(5, {first(0, DataItem::c_maxDownloadSize + 1, "big.bin"), bytes(100)}));
+  EXPECT_EQ(errorLog().back(), "DataTransferManager, continuation without a download dropped");
+  ASSERT_TRUE(feed(6, {first(0, 0xffffffffu, "huge.bin")}));
+  EXPECT_EQ(errorLog().back(), "DataTransferManager, refused download of 4294967295 bytes");
+  EXPECT_EQ(receiver.popCompletedItem(), nullptr);
+  EXPECT_FALSE(std::filesystem::exists(dir.at("game/Downloads")));
   EXPECT_EQ(receiver.getError(), 0);
 }
 

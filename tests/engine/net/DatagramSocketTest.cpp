@@ -140,17 +140,20 @@ TEST_F(NetTest, SendAndReceiveErrorsReachTheDebugOutput) {
   EXPECT_EQ(receiver->receive(buffer, sizeof buffer), 0);
   EXPECT_EQ(takeDebugOutput(), "");  // nothing waiting is silent
 
-  // A datagram longer than the buffer is an error and is not handed out cut.
+  // A datagram longer than the buffer is an error and is not handed out cut;
+  // the one behind it is read at once.
   EXPECT_TRUE(sender->send("0123456789", 10));
+  EXPECT_TRUE(sender->send("next", 4));
   ASSERT_TRUE(waitReadable(*receiver));
-  EXPECT_EQ(receiver->receiveFrom(buffer, sizeof buffer), 0);
+  EXPECT_EQ(receiver->receiveFrom(buffer, sizeof buffer), net::DatagramSocket::c_dropped);
   EXPECT_EQ(takeDebugOutput(), "WSAEMSGSIZE\n");
+  EXPECT_EQ(receiver->receiveFrom(buffer, sizeof buffer), 4);
 
   // A closed socket reports and still counts the send.
   sender->close();
   EXPECT_EQ(sender->getHandle(), wsa::InvalidSocket);
   EXPECT_TRUE(sender->send("x", 1));
-  EXPECT_EQ(sender->getSentCount(), 4u);
+  EXPECT_EQ(sender->getSentCount(), 5u);
   EXPECT_EQ(receiver->receive(nullptr, -1), 0);
   EXPECT_EQ(takeDebugOutput(), "WSAENOTSOCK\nWSAEINVAL\n");
 }
@@ -276,6 +279,31 @@ TEST_F(NetTest, RunningOutOfDescriptorsIsLogged) {
   EXPECT_FALSE(connected);
   EXPECT_EQ(errorLog(), (std::vector<std::string>{"bad socket address nohost:0", "out of socket descs",
                                                   "out of socket descs", "out of socket descs"}));
+}
+
+static double s_reportClock = 0.0;
+
+TEST_F(NetTest, ErrorReportsAreAtMostOneLineASecondForEachErrorWithACount) {
+  net::setSocketErrorClock([] { return s_reportClock; });
+  s_reportClock = 100.0;
+  for (int i = 0; i < 1000; ++i) {
+    wsa::setLastError(wsa::ConnectionRefused);
+    net::reportSocketError();
+  }
+  wsa::setLastError(wsa::NotInitialised);
+  net::reportSocketError();
+  EXPECT_EQ(takeDebugOutput(), "WSAECONNREFUSED. No connection could be made\nWSA not initialized\n")
+      << "another error has a line of its own";
+  s_reportClock = 100.9;
+  wsa::setLastError(wsa::ConnectionRefused);
+  net::reportSocketError();
+  EXPECT_EQ(takeDebugOutput(), "");
+  s_reportClock = 101.0;
+  net::reportSocketError();
+  EXPECT_EQ(takeDebugOutput(), "WSAECONNREFUSED. No connection could be made (1000 more not shown)\n");
+  s_reportClock = 103.0;
+  net::reportSocketError();
+  EXPECT_EQ(takeDebugOutput(), "WSAECONNREFUSED. No connection could be made\n");
 }
 
 TEST_F(NetTest, ErrorReportIsSilentOnlyForWouldBlockAndReset) {

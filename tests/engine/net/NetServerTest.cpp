@@ -275,6 +275,26 @@ TEST_F(NetServerTest, InfoQueriesAreAnsweredAndLimitedPerSource) {
   EXPECT_EQ(replies, 10);
 }
 
+TEST_F(NetServerTest, AnOversizedDatagramIsDroppedAndTheReadPassGoesOn) {
+  openServer(false);
+  auto raw = rawSocket();
+  std::vector<uint8_t> big(c_maxDatagram + 100, 0);
+  big[0] = DgInfoQuery;
+  std::vector<uint8_t> query(7, 0);
+  query[0] = DgInfoQuery;
+  raw->send(big.data(), int(big.size()));
+  raw->send(query.data(), int(query.size()));
+  // Both wait at the server before its one pass.
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  uint32_t id = 0;
+  server->update(id);
+  uint8_t buffer[c_maxDatagram];
+  ASSERT_TRUE(test::waitReadable(*raw, 0.5f)) << "the query behind it is answered in the same pass";
+  EXPECT_EQ(raw->receiveFrom(buffer, sizeof buffer), int(c_infoReplySize));
+  EXPECT_FALSE(test::waitReadable(*raw, 0.1f)) << "the oversized one is not answered";
+  EXPECT_EQ(takeDebugOutput(), "WSAEMSGSIZE\n");
+}
+
 TEST_F(NetServerTest, NetcatInfoQueryShowsTheReply) {
   if (!test::haveProgram("nc") || !test::haveProgram("xxd")) GTEST_SKIP() << "netcat or xxd is not installed";
   openServer();

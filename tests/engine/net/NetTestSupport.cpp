@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "engine/core/Debug.h"
+#include "engine/net/SocketError.h"
 #include "platform/net/DebugOutput.h"
 
 namespace orka::tes2::test {
@@ -16,6 +17,13 @@ std::vector<std::string> g_errors;
 void collectOutput(const char* text) {
   std::lock_guard<std::mutex> lock(g_mutex);
   g_output += text;
+}
+
+// Each report a new second: tests see every error line unless they set a clock of their own.
+double steppingClock() {
+  static double s_seconds = 0.0;
+  std::lock_guard<std::mutex> lock(g_mutex);
+  return s_seconds += 2.0;
 }
 
 void collectError(int, const std::string&, const std::string&, int, const std::string&,
@@ -33,6 +41,7 @@ void NetTest::SetUp() {
     g_errors.clear();
   }
   platform::setDebugOutputSink(&collectOutput);
+  net::setSocketErrorClock(&steppingClock);
   setDebugHandler(DTError, &collectError);
   ASSERT_TRUE(system.startup());
 }
@@ -40,6 +49,7 @@ void NetTest::SetUp() {
 void NetTest::TearDown() {
   system.cleanup();
   setDebugHandler(DTError, nullptr);
+  net::setSocketErrorClock(nullptr);
   platform::setDebugOutputSink(nullptr);
 }
 

@@ -198,6 +198,36 @@ TEST_F(RemoteConsoleTest, AddressIsRefusedAfterFiveFailedLogins) {
   EXPECT_EQ(server.connectionCount(), 0u);
 }
 
+TEST_F(RemoteConsoleTest, PendingLoginsAreCappedAndTimedOut) {
+  server.setLoginLimits(2, 0.5);
+  // Three strangers connect and say nothing.
+  Socket idle[3];
+  uint8_t challenge[10];
+  ASSERT_TRUE(open(idle[0], challenge));
+  ASSERT_TRUE(open(idle[1], challenge));
+  ASSERT_TRUE(idle[2].create(Socket::Kind::Tcp));
+  ASSERT_TRUE(idle[2].connect(platform::NetAddress::loopback(server.boundPort())));
+  EXPECT_TRUE(closedByServer(idle[2])) << "a third login at once is refused";
+  EXPECT_EQ(server.connectionCount(), 2u);
+
+  // An operator who logged in does not count against the cap and stays when idle.
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  server.step();
+  EXPECT_EQ(server.connectionCount(), 0u) << "idle logins time out";
+  EXPECT_TRUE(closedByServer(idle[0]));
+  Socket operatorClient;
+  ASSERT_EQ(login(operatorClient, "admin", "secret"), 1);
+  Socket more[2];
+  ASSERT_TRUE(open(more[0], challenge));
+  ASSERT_TRUE(open(more[1], challenge));
+  EXPECT_EQ(server.connectionCount(), 3u);
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  server.step();
+  EXPECT_EQ(server.connectionCount(), 1u) << "the logged-in operator stays";
+  send(operatorClient, requestBytes({"Ok 0"}));
+  EXPECT_EQ(answer(operatorClient), std::vector<std::string>{"ok"});
+}
+
 const char* const c_pythonClient = R"(
 import socket, struct, sys
 s = socket.create_connection(("127.0.0.1", int(sys.argv[1])), timeout=5)

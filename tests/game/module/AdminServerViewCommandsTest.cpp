@@ -85,11 +85,8 @@ class AdminServerViewCommands : public ServerFixture {
   // The server lines a client has been sent since the last call.
   static std::vector<std::string> messages(LoopbackClient& c) {
     std::vector<std::string> out;
-    auto* stream = static_cast<net::MessageManager*>(c.connection.manager(3));
-    while (net::MessageEvent* m = stream->popReceivedMessage()) {
-      out.emplace_back(m->text, size_t(m->length));
-      m->destroy();
-    }
+    for (const LoopbackClient::ChatLine& line : c.chat) out.push_back(line.text);
+    c.chat.clear();
     return out;
   }
   net::Connection& connectionOf(int id) { return *server->record(id)->connection; }

@@ -1,6 +1,7 @@
 // What the server does with the game events a client sends: identities come
 // from the sending connection, client teams are checked, and remote commands
-// need remote admin, the right password and fewer than three wrong ones.
+// need remote admin, the right password and fewer than three wrong ones from
+// the sender's address.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -61,7 +62,7 @@ TEST_F(ClientEventsTest, OnlyTeamsZeroToTwoAreTakenFromClients) {
 // Each command defines its own console constant, so the ones that ran can be listed.
 std::string ran() { return tes2::io::getMainConsole()->listConstants("c_remoteRun"); }
 
-TEST_F(ClientEventsTest, RemoteCommandsNeedAdminThePasswordAndFewerThanThreeStrikes) {
+TEST_F(ClientEventsTest, RemoteCommandsNeedAdminThePasswordAndFewerThanThreeStrikesFromTheAddress) {
   from(0, GERemoteCommand("secret", "const c_remoteRunA = 1"));
   EXPECT_EQ(ran(), "") << "remote admin is off";
 
@@ -71,13 +72,13 @@ TEST_F(ClientEventsTest, RemoteCommandsNeedAdminThePasswordAndFewerThanThreeStri
 
   for (int i = 0; i < 3; ++i) from(0, GERemoteCommand("wrong", "const c_remoteRunC = 1"));
   from(0, GERemoteCommand("secret", "const c_remoteRunD = 1"));
+  // Both connections come from one address here: a new connection buys no fresh tries.
   from(1, GERemoteCommand("secret", "const c_remoteRunE = 1"));
-  EXPECT_EQ(ran(), "c_remoteRunB 1\nc_remoteRunE 1\n")
-      << "wrong passwords run nothing; after three the connection is ignored, the other is not";
+  EXPECT_EQ(ran(), "c_remoteRunB 1\n") << "wrong passwords run nothing; after three the address is ignored";
 
   EXPECT_TRUE(logged("Remote command from client 0 ("));
   EXPECT_TRUE(logged("refused: wrong password"));
-  EXPECT_TRUE(logged("ignored after 3 wrong passwords"));
+  EXPECT_TRUE(logged("ignored after 3 wrong passwords from its address"));
   EXPECT_FALSE(logged("secret") || logged("wrong\"") || logged("c_remoteRun"))
       << "neither password nor command is logged";
 }

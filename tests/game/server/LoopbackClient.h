@@ -4,11 +4,13 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "engine/net/Connection.h"
 #include "engine/net/GameEventManager.h"
+#include "engine/net/MessageManager.h"
 #include "engine/net/NetClient.h"
 #include "engine/net/NetStatus.h"
 
@@ -64,12 +66,31 @@ class LoopbackClient {
         types.push_back(event->getType());
         events.push_back(event);
       }
+      while (tes2::net::MessageEvent* line = messages()->popReceivedMessage()) {
+        chat.push_back({std::string(line->text, size_t(line->length)), line->flagA, line->flagB});
+        line->destroy();
+      }
     }
     for (uint8_t n; client->popDeliveryNotification(n);) connection.packetDelivered(n != 0);
     if (connection.transmit() && connection.writeStream().writePosition() > 0) {
       client->sendStream(connection.writeStream(), 0);
       client->flush();
     }
+  }
+
+  tes2::net::MessageManager* messages() {
+    return static_cast<tes2::net::MessageManager*>(connection.manager(3));
+  }
+  // A payload of the client's own making, past its connection's streams.
+  bool sendRaw(const tes2::net::BitStream& payload) {
+    const bool sent = client->sendStream(payload, 0) == tes2::net::NsOk;
+    client->flush();
+    return sent;
+  }
+  bool disconnectedWith(int32_t reason) const {
+    for (int32_t s : status)
+      if (s == reason) return true;
+    return false;
   }
 
   // The first received event of the type, or null.
@@ -88,6 +109,11 @@ class LoopbackClient {
   std::vector<tes2::net::GameEvent*> events;
   // Statuses other than a packet (a disconnect carries its reason).
   std::vector<int32_t> status;
+  struct ChatLine {
+    std::string text;
+    uint8_t flagA = 0, flagB = 0;
+  };
+  std::vector<ChatLine> chat;
 
  private:
   uint16_t m_port = 0;

@@ -109,6 +109,10 @@ class TestServer final : public GameServer {
 
   void setTempCamera(int32_t networkId, int32_t playerId) override { viewed.emplace_back(networkId, playerId); }
   void setTeam(IPlayer* player, int32_t team) override { teamsSet.emplace_back(player, team); }
+  void requestKit(IPlayer* player, int32_t kit) override {
+    kitsRequested.push_back(kit);
+    GameServer::requestKit(player, kit);
+  }
   void sendRadioMessage(int32_t senderId, int32_t message, bool broadcast) override {
     radios.push_back(senderId);
     GameServer::sendRadioMessage(senderId, message, broadcast);
@@ -116,6 +120,7 @@ class TestServer final : public GameServer {
   std::vector<std::pair<int32_t, int32_t>> viewed;
   std::vector<std::pair<IPlayer*, int32_t>> teamsSet;
   std::vector<int32_t> radios;
+  std::vector<int32_t> kitsRequested;
 
   uint16_t port = 0;
 };

@@ -106,6 +106,35 @@ TEST_F(LanDiscovery, ElevenPortsGetOneStatusEachAndOnlyAnswersWithAnEndNameAServ
   }
 }
 
+// Answers may come from anyone: a step reads a bounded number of them, and a
+// full list takes no more.
+TEST_F(LanDiscovery, AFloodOfAnswersIsReadAFewAStepAndIgnoredOnceTheListIsFull) {
+  ASSERT_EQ(ServerList::lanUpdate(list, 1, 22000, 22000, 1), ListOk);
+  wsa::SockAddrIn local;
+  ASSERT_EQ(wsa::getSocketName(list->lanSocket, local), 0);
+  const uint16_t back = wsa::netToHost16(local.port);
+  std::vector<std::unique_ptr<Udp>> answering;
+  for (int i = 0; i < 100; ++i) {
+    answering.push_back(std::make_unique<Udp>());
+    answering.back()->send("\\final\\", back);
+  }
+  ::usleep(20000);
+  ServerList::process(list);
+  EXPECT_EQ(ServerList::count(list), ServerList::MaxDatagramsPerStep);
+  ServerList::process(list);
+  EXPECT_EQ(ServerList::count(list), 100) << "the rest in the next step";
+
+  for (int port = 1; ServerList::count(list) < ServerList::MaxServers; ++port)
+    ASSERT_NE(ServerList::addKnownServer(list, "127.0.0.1", static_cast<uint16_t>(port), 0, ""), nullptr);
+  EXPECT_EQ(ServerList::addKnownServer(list, "127.0.0.1", 60000, 0, ""), nullptr);
+  Udp late;
+  late.send("\\final\\", back);
+  ::usleep(5000);
+  ServerList::process(list);
+  EXPECT_EQ(ServerList::count(list), ServerList::MaxServers);
+  EXPECT_EQ(ServerList::findServer(list, 0x0100007fu, late.port(), ServerList::count(list)), -1);
+}
+
 TEST_F(LanDiscovery, WithNoAnswerTheWindowEndsAndTheListIsIdleWithNothingReported) {
   ASSERT_EQ(ServerList::lanUpdate(list, 1, 22000, 22010, 1), ListOk);
   step();

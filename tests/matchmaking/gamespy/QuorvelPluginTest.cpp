@@ -136,6 +136,8 @@ TEST_F(QuorvelPlugin, AFilteredRequestWhileListingIsReplayedAndAStopNeedsNoBytes
 
   join.serverListFullUpdate("gamespy");
   ASSERT_EQ(game.states, std::vector<uint32_t>{2});
+  // The handshake runs in the service's updates.
+  ASSERT_TRUE(pumpUntil([&] { return master.requests().size() == 1; }, 5));
   join.serverListInfoUpdate("gamespy", "numplayers>0", QTInfo);
   ASSERT_TRUE(pumpUntil([&] { return master.requests().size() == 2; }, 5));
   EXPECT_EQ(master.requests()[1], "\\list\\cmp\\gamename\\kestalgame2\\where\\numplayers>0\\final\\");

@@ -78,6 +78,43 @@ TEST(ServerListReply, CmpReplySplitAnywhere) {
   }
 }
 
+// A master that lists more servers than a list holds: the list stops at its cap.
+TEST(ServerListReply, CmpEntriesPastTheCapAreIgnored) {
+  std::vector<std::pair<uint32_t, uint16_t>> entries;
+  for (uint32_t i = 0; i < 100000; ++i) entries.push_back({0x0a000000u + i, static_cast<uint16_t>(1000 + i % 50000)});
+  const std::vector<uint8_t> wire = test::encipherReply(c_listKey, c_headerKey, test::cmpBody(entries));
+  test::ListRecorder recorder;
+  std::unique_ptr<ServerList, void (*)(ServerList*)> list(test::makeList(recorder), ServerList::destroy);
+  startListing(list.get(), GQueryStatus);
+  for (size_t at = 0; at < wire.size() && list->state == ListListing; at += 1000)
+    feed(list.get(), wire, at, std::min(wire.size(), at + 1000));
+  EXPECT_EQ(ServerList::count(list.get()), ServerList::MaxServers);
+  EXPECT_EQ(recorder.states(), std::vector<int>{ListQuerying}) << "the reply is still read to its end";
+}
+
+TEST(ServerListReply, AFullPoolDropsNewTextsAndKeepsItsOwn) {
+  StringPool pool;
+  const char* first = pool.internValue("first");
+  for (size_t i = 1; i < StringPool::MaxValues; ++i) ASSERT_NE(pool.internValue(std::to_string(i).c_str()), nullptr);
+  EXPECT_EQ(pool.internValue("one too many"), nullptr);
+  EXPECT_EQ(pool.internValue("first"), first) << "what is pooled is still found";
+  EXPECT_EQ(pool.valueCount(), StringPool::MaxValues);
+  // A record whose value finds no room keeps its other keys.
+  ServerRecord* record = ServerRecord::create(0, 0, GQueryStatus, &pool);
+  const char* reply = "\\hostname\\first\\mapname\\nowhere";
+  ServerRecord::readKeys(record, reply, std::strlen(reply));
+  EXPECT_EQ(std::string(ServerRecord::stringValue(record, "hostname", "-")), "first");
+  EXPECT_EQ(std::string(ServerRecord::stringValue(record, "mapname", "-")), "-");
+  ServerRecord::destroy(record);
+
+  StringPool bytes;
+  const std::string big(1 << 20, 'b');
+  size_t pooled = 0;
+  for (char c = 'a'; c <= 'z'; ++c) pooled += bytes.internValue((std::string(1, c) + big).c_str()) != nullptr;
+  EXPECT_EQ(pooled, StringPool::MaxBytes / (big.size() + 2));
+  EXPECT_LE(bytes.byteCount(), StringPool::MaxBytes);
+}
+
 std::string g_debugText;
 void captureDebug(const char* text) { g_debugText += text; }
 const std::string c_badRows = "ServerList: malformed rows in the master reply, listing ended\n";
@@ -162,6 +199,32 @@ class ServerListMaster : public ::testing::Test {
     while (!done() && Clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     return done();
   }
+  // Steps the list through its handshake until the master has the request.
+  bool untilRequested(test::FakeMaster& master) {
+    const auto deadline = Clock::now() + std::chrono::seconds(5);
+    while (!master.requestSeen() && Clock::now() < deadline) {
+      ServerList::process(list);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return master.requestSeen();
+  }
+  // The end of an update against the master: its first result, or the one
+  // its steps gave when the list went idle; the longest call it took.
+  int finalResult(int& result, Clock::duration& longest) {
+    longest = {};
+    auto start = Clock::now();
+    result = ServerList::updateList(list, 1, nullptr, GQueryStatus);
+    longest = Clock::now() - start;
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    while (result == ListOk && list->state != ListIdle && Clock::now() < deadline) {
+      start = Clock::now();
+      const int step = ServerList::process(list);
+      longest = std::max(longest, Clock::now() - start);
+      if (step != 0) result = step;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return result;
+  }
   static std::vector<uint8_t> emptyReply() {
     return test::encipherReply(c_listKey, c_headerKey, test::textBytes("\\final\\"));
   }
@@ -197,7 +260,7 @@ TEST_F(ServerListMaster, TwelveServersListedAndQueried) {
   open(master.port);
 
   ASSERT_EQ(ServerList::updateList(list, 1, nullptr, GQueryStatus), ListOk);
-  ASSERT_TRUE(waitFor([&] { return master.requestSeen(); }));
+  ASSERT_TRUE(untilRequested(master));
   EXPECT_EQ(master.hello(), "\\gamename\\kestalgame2\\gamever\\2\\location\\0\\validate\\" +
                                 test::expectedValidation("ABCDEF", c_listKey) +
                                 "\\enctype\\2\\final\\\\queryid\\1.1\\");
@@ -264,7 +327,7 @@ TEST_F(ServerListMaster, RequestForms) {
     ASSERT_EQ(ServerList::updateList(list, c.noWait, c.filter, c.kind), ListOk);
     if (c.noWait) EXPECT_EQ(ServerList::updateList(list, 1, c.filter, c.kind), ListBusy);
     else EXPECT_EQ(list->state, ListIdle);
-    ASSERT_TRUE(waitFor([&] { return master.requestSeen(); }));
+    ASSERT_TRUE(untilRequested(master));
     EXPECT_EQ(master.request(), c.request);
     runToIdle(3000);
     EXPECT_EQ(list->state, ListIdle);
@@ -279,7 +342,7 @@ TEST_F(ServerListMaster, HaltAgainstASilentMaster) {
   test::FakeMaster master(script);
   open(master.port);
   ASSERT_EQ(ServerList::updateList(list, 1, nullptr, GQueryStatus), ListOk);
-  ASSERT_TRUE(waitFor([&] { return master.requestSeen(); }));
+  ASSERT_TRUE(untilRequested(master));
   ServerList::process(list);
   const auto start = Clock::now();
   ServerList::halt(list);
@@ -318,7 +381,7 @@ TEST_F(ServerListMaster, DestroyClosesTheSocketsOfARunningUpdate) {
   const size_t before = openDescriptors();
   open(master.port);
   ASSERT_EQ(ServerList::updateList(list, 1, nullptr, GQueryStatus), ListOk);
-  ASSERT_TRUE(waitFor([&] { return master.requestSeen(); }));
+  ASSERT_TRUE(untilRequested(master));
   // The master's end of the connection is in this process too.
   EXPECT_EQ(openDescriptors(), before + 1 + 6) << "the master connection and five query sockets";
   ServerList::destroy(list);
@@ -348,9 +411,31 @@ TEST_F(ServerListMaster, NoQuerySocketLeavesTheListIdle) {
   EXPECT_EQ(recorder.states(), (std::vector<int>{ListListing, ListIdle}));
 }
 
+// A master double that lists 100,000 servers: the list stops at its cap and
+// its texts stay within the pool's bounds.
+TEST_F(ServerListMaster, AHundredThousandRowsLeaveTheListAtItsCap) {
+  std::string body = "\\groupwords\\2\\ip\\hostname";
+  for (int i = 0; i < 100000; ++i)
+    body += "\\127.0.0.1:" + std::to_string(1 + i % 65535) + "\\Server " + std::to_string(i);
+  body += "\\final\\";
+  test::FakeMaster::Script script;
+  script.reply = test::encipherReply(c_listKey, c_headerKey, test::textBytes(body));
+  test::FakeMaster master(script);
+  open(master.port);
+  ASSERT_EQ(ServerList::updateList(list, 1, nullptr, GQueryGroups), ListOk);
+  runToIdle(30000);
+  EXPECT_EQ(list->state, ListIdle);
+  ASSERT_EQ(ServerList::count(list), ServerList::MaxServers);
+  EXPECT_EQ(std::string(ServerRecord::stringValue(ServerList::serverAt(list, 9999), "hostname", "")), "Server 9999");
+  EXPECT_LE(list->pool->valueCount(), StringPool::MaxValues);
+  EXPECT_LE(list->pool->byteCount(), StringPool::MaxBytes);
+}
+
 bool failLookup(const std::string&, std::vector<uint32_t>&) { return false; }
 
-TEST_F(ServerListMaster, HandshakeFailures) {
+// The handshake runs in the list's steps: none of them waits for the master,
+// whose silence ends the listing after the handshake's time limit.
+TEST_F(ServerListMaster, HandshakeFailuresNeverHoldAFrame) {
   struct Case {
     const char* name;
     std::string challenge;  // "none": never sent
@@ -367,16 +452,22 @@ TEST_F(ServerListMaster, HandshakeFailures) {
     script.challenge = c.challenge;
     script.sendChallenge = c.challenge != "none";
     test::FakeMaster master(script);
+    recorder.events.clear();
     open(master.port);
     const auto start = Clock::now();
-    EXPECT_EQ(ServerList::updateList(list, 1, nullptr, GQueryStatus), c.result);
+    int result = 0;
+    Clock::duration longest{};
+    EXPECT_EQ(finalResult(result, longest), c.result);
+    // Generous beside the 10 ms a frame may give it, under the sanitizers on a busy machine.
+    EXPECT_LT(longest, std::chrono::milliseconds(100)) << "no call waits for the master";
     if (c.challenge == "none") {
       EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(4900));
       EXPECT_LT(Clock::now() - start, std::chrono::seconds(8));
     }
     EXPECT_EQ(list->state, ListIdle);
-    EXPECT_TRUE(recorder.states().empty());
+    EXPECT_EQ(recorder.states(), (std::vector<int>{ListListing, ListIdle}));
     EXPECT_FALSE(list->masterConnection.isValid());
+    for (QuerySlot& slot : list->slots) EXPECT_EQ(slot.socket, wsa::InvalidSocket);
     ServerList::destroy(list);
     list = nullptr;
   }
@@ -392,7 +483,10 @@ TEST_F(ServerListMaster, HandshakeFailures) {
     closedPort = bound.port;
   }
   open(closedPort);
-  EXPECT_EQ(ServerList::updateList(list, 1, nullptr, GQueryStatus), ListConnectionFailed);
+  int result = 0;
+  Clock::duration longest{};
+  EXPECT_EQ(finalResult(result, longest), ListConnectionFailed);
+  EXPECT_EQ(list->state, ListIdle);
   ServerList::destroy(list);
   list = test::makeList(recorder, 5, {"master.invalid", 28900});
   const auto previous = wsa::setHostLookup(&failLookup);

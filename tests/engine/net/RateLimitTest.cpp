@@ -1,0 +1,60 @@
+// The limits every flood meets: events per window with a count of what was
+// refused, and failed logins per address with a lockout.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/net/AddressLockout.h"
+#include "engine/net/RateLimit.h"
+
+namespace orka::tes2::net {
+namespace {
+
+TEST(RateLimit, AdmitsTheCountInEachWindowAndCountsTheRest) {
+  struct Step {
+    double at;
+    bool admitted;
+    uint32_t refusedInWindow;
+  };
+  RateLimit limit(2, 1.0);
+  const std::vector<Step> steps = {
+      {10.0, true, 0}, {10.1, true, 0}, {10.2, false, 1}, {10.9, false, 2},
+      // A new window at 11.0; a clock that steps back starts one too.
+      {11.0, true, 0}, {11.5, true, 0}, {11.6, false, 1}, {5.0, true, 0},
+  };
+  for (const Step& s : steps) {
+    EXPECT_EQ(limit.allow(s.at), s.admitted) << s.at;
+    EXPECT_EQ(limit.refusedInWindow(), s.refusedInWindow) << s.at;
+  }
+  EXPECT_EQ(limit.refused(), 3u);
+  EXPECT_EQ(limit.takeUnreported(), 3u);
+  EXPECT_EQ(limit.takeUnreported(), 0u) << "taken once";
+}
+
+TEST(AddressLockout, StrikesBelongToTheAddressNotTheConnection) {
+  AddressLockout lockout(3, 60);
+  const uint32_t guesser = 0x7f000001u, other = 0x7f000002u;
+  EXPECT_FALSE(lockout.fail(guesser));
+  EXPECT_FALSE(lockout.fail(guesser));
+  EXPECT_FALSE(lockout.lockedOut(guesser));
+  EXPECT_TRUE(lockout.fail(guesser)) << "the third strike locks";
+  EXPECT_TRUE(lockout.lockedOut(guesser));
+  EXPECT_FALSE(lockout.lockedOut(other));
+
+  // A lockout of no time ends at once; the count starts again.
+  AddressLockout brief(1, 0);
+  EXPECT_TRUE(brief.fail(other));
+  EXPECT_FALSE(brief.lockedOut(other));
+}
+
+TEST(AddressLockout, ManyAddressesKeepTheLockedOnesAndBoundedMemory) {
+  AddressLockout lockout(2, 60);
+  lockout.fail(1);
+  ASSERT_TRUE(lockout.fail(1));
+  for (uint32_t ip = 2; ip < 3 * AddressLockout::c_maxAddresses; ++ip) lockout.fail(ip);
+  EXPECT_TRUE(lockout.lockedOut(1)) << "a locked address is never forgotten for room";
+  EXPECT_LE(lockout.size(), AddressLockout::c_maxAddresses);
+}
+
+}  // namespace
+}  // namespace orka::tes2::net

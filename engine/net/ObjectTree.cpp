@@ -8,7 +8,7 @@
 
 namespace orka::tes2::net {
 
-IObjectTreePhysics* g_objectTreePhysics = nullptr;
+Hook<IObjectTreePhysics*> g_objectTreePhysics{"g_objectTreePhysics"};
 
 namespace {
 

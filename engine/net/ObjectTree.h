@@ -5,6 +5,8 @@
 // control objects or soldiers are left out unless includeControlObjects.
 #include <cstdint>
 
+#include "engine/core/Hook.h"
+
 namespace orka::tes2::world {
 class IObject;
 class IPhysicsNode;
@@ -26,7 +28,7 @@ class IObjectTreePhysics {
   ~IObjectTreePhysics() = default;
 };
 
-extern IObjectTreePhysics* g_objectTreePhysics;
+extern Hook<IObjectTreePhysics*> g_objectTreePhysics;
 
 void updateObjectTree(world::IObject* root, uint32_t mode, float stepLength, bool includeControlObjects);
 void updatePhysicsTree(world::IObject* root, bool includeControlObjects, float stepLength);

@@ -15,7 +15,7 @@
 
 namespace orka::tes2::world {
 
-SoundObjectFactory g_createSoundObject = nullptr;
+Hook<SoundObjectFactory> g_createSoundObject{"g_createSoundObject"};
 
 namespace {
 
@@ -164,7 +164,7 @@ void SimpleObjectImpl::start() {
   }
 }
 
-bool (*g_localListenerViewsObject)(IObject* object) = nullptr;
+Hook<bool (*)(IObject* object)> g_localListenerViewsObject{"g_localListenerViewsObject"};
 
 bool SimpleObjectImpl::isAttachedToLocalListener() {
   if (!m_simpleTemplate || !m_simpleTemplate->soundScripts.attachToListener) return false;
@@ -175,7 +175,7 @@ void SimpleObjectImpl::createNetworkable() {
   if (m_template && !m_template->getNetworkableInfo().empty()) createNetworkableOfClass(39000);
 }
 
-IBase* (*g_makeObjectNetworkable)(IObject* object, ClassId classId, const std::string& infoName) = nullptr;
+Hook<IBase* (*)(IObject* object, ClassId classId, const std::string& infoName)> g_makeObjectNetworkable{"g_makeObjectNetworkable"};
 
 bool SimpleObjectImpl::createNetworkableOfClass(ClassId classId) {
   if (!m_template || m_template->getNetworkableInfo().empty()) return true;

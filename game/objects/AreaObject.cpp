@@ -21,7 +21,7 @@ using tes2::world::BlockPool;
 using tes2::world::IObject;
 using tes2::world::IObjectTemplate;
 
-ICurrentAreaObject* g_soundStartup = nullptr;
+tes2::Hook<ICurrentAreaObject*> g_soundStartup{"g_soundStartup"};
 
 namespace {
 

@@ -20,11 +20,11 @@ namespace orka::ks {
 using namespace tes2;
 using namespace tes2::world;
 
-IGameSetup* g_gameSetup = nullptr;
-ILevelDisplay* g_levelDisplay = nullptr;
-IClientFrontEnd* g_clientFrontEnd = nullptr;
-IClientHud* g_clientHud = nullptr;
-ISoundListener* g_soundListener = nullptr;
+tes2::Hook<IGameSetup*> g_gameSetup{"g_gameSetup"};
+tes2::Hook<ILevelDisplay*> g_levelDisplay{"g_levelDisplay"};
+tes2::Hook<IClientFrontEnd*> g_clientFrontEnd{"g_clientFrontEnd"};
+tes2::Hook<IClientHud*> g_clientHud{"g_clientHud"};
+tes2::Hook<ISoundListener*> g_soundListener{"ks::g_soundListener"};
 
 namespace {
 constexpr size_t c_voteTableSize = 256;

@@ -3,6 +3,8 @@
 // display that shows the player's view answers; a dedicated server has none.
 #include <cstdint>
 
+#include "engine/core/Hook.h"
+
 namespace orka::tes2::world {
 class IPlayer;
 }
@@ -25,6 +27,6 @@ class IPlayerViewModes {
 
 // The view modes of the player, or null; null until a display sets it.
 using PlayerViewModesLookup = IPlayerViewModes* (*)(tes2::world::IPlayer* player);
-extern PlayerViewModesLookup g_playerViewModes;
+extern tes2::Hook<PlayerViewModesLookup> g_playerViewModes;
 
 }  // namespace orka::ks

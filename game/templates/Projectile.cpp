@@ -26,8 +26,8 @@ using namespace tes2::world;
 using tes2::Mat4;
 using tes2::Vec3;
 
-IAIProjectileListener* g_aiProjectileListener = nullptr;
-ISoldierProjectileHits* g_soldierProjectileHits = nullptr;
+tes2::Hook<IAIProjectileListener*> g_aiProjectileListener{"g_aiProjectileListener"};
+tes2::Hook<ISoldierProjectileHits*> g_soldierProjectileHits{"g_soldierProjectileHits"};
 bool g_serverDedicated = false;
 
 namespace {

@@ -1,10 +1,12 @@
 #include "app/AppHosts.h"
 
+#include "engine/core/Hook.h"
+
 namespace orka::ks {
 
 namespace {
 
-MenuFactory g_menuFactory = nullptr;
+tes2::Hook<MenuFactory> g_menuFactory{"setMenuFactory"};
 
 // Every operation keeps the interface's neutral answer.
 class NullMenu final : public IKsMenu {
@@ -42,7 +44,7 @@ class StandInToolHandler final : public IToolHandler {
 };
 
 StandInToolHandler g_standInTools;
-IToolHandler* g_toolHandler = nullptr;
+tes2::Hook<IToolHandler*> g_toolHandler{"setToolHandler"};
 
 }  // namespace
 

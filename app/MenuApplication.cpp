@@ -223,7 +223,7 @@ std::string SetupMenuGame::getPlayerName(int32_t playerId) {
 }
 
 void SetupMenuGame::clearCameraTarget() {
-  if (auto* game = dynamic_cast<Game*>(tes2::world::g_game)) game->setArtilleryCameraChoice(-1);
+  if (auto* game = dynamic_cast<Game*>(tes2::world::g_game.get())) game->setArtilleryCameraChoice(-1);
 }
 
 int32_t SetupMenuGame::getLocalPlayerTeam() {

@@ -52,9 +52,9 @@ int32_t leadingNumber(const std::string& text) {
 // client as the record it keeps with its request. -1 when none was made.
 int32_t createGamePlayer(const std::string& name, int32_t team, tes2::IRenderView* view) {
   const tes2::Vec3 origin{0.0f, 0.0f, 0.0f};
-  if (auto* client = dynamic_cast<GameClient*>(world::g_game))
+  if (auto* client = dynamic_cast<GameClient*>(world::g_game.get()))
     return client->createPlayer(name, view, team, origin, false);
-  if (auto* server = dynamic_cast<GameServer*>(world::g_game))
+  if (auto* server = dynamic_cast<GameServer*>(world::g_game.get()))
     return server->createPlayer(name, team, view, origin, false);
   return -1;
 }
@@ -66,9 +66,9 @@ int32_t createGamePlayer(const std::string& name, int32_t team, tes2::IRenderVie
 tes2::IRenderView* localPlayerRenderView(world::IPlayer* player) {
   KsPlayer* own = asKsPlayer(player);
   if (!own) return nullptr;
-  if (auto* client = dynamic_cast<GameClient*>(world::g_game))
+  if (auto* client = dynamic_cast<GameClient*>(world::g_game.get()))
     return client->getLocalPlayer() == player ? static_cast<tes2::IRenderView*>(own->getCreationRecord()) : nullptr;
-  if (auto* server = dynamic_cast<GameServer*>(world::g_game)) return server->playerView(own);
+  if (auto* server = dynamic_cast<GameServer*>(world::g_game.get())) return server->playerView(own);
   return nullptr;
 }
 
@@ -192,7 +192,7 @@ bool Setup::createLocalPlayer(const std::string& name, int32_t team, const std::
     view->release();
     return false;
   }
-  if (dynamic_cast<GameClient*>(world::g_game)) clientPlayerViews.push_back(view);
+  if (dynamic_cast<GameClient*>(world::g_game.get())) clientPlayerViews.push_back(view);
   if (world::g_playerManager) {
     world::g_playerManager->setLocalPlayerById(playerId);
     if (KsPlayer* local = asKsPlayer(world::g_playerManager->getLocalPlayer())) local->setReady(true);

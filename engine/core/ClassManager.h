@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Hook.h"
 #include "engine/core/IBase.h"
 
 namespace orka::tes2 {
@@ -55,7 +56,7 @@ class IClassManager : public IBase {
 };
 
 // Filled by a static initialiser before main; never released.
-extern IClassManager* g_classManager;
+extern Hook<IClassManager*> g_classManager;
 
 // A fresh registry with no modules, for tests that need isolation.
 IClassManager* createClassManager();

@@ -43,6 +43,8 @@ class Hook final : public HookBase {
   T get() const { return m_value; }
   operator T() const { return m_value; }
   T operator->() const { return m_value; }
+  // The stored pointer itself, for the module tables that fill singletons in place.
+  T* slot() { return &m_value; }
   Hook& operator=(T value) {
     m_value = value;
     return *this;

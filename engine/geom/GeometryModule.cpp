@@ -6,9 +6,9 @@
 
 namespace orka::tes2::geom {
 
-IHeightMap* g_heightMap = nullptr;
-IBase* g_treeRenderer = nullptr;
-IBase* g_standardMeshRenderer = nullptr;
+Hook<IHeightMap*> g_heightMap{"g_heightMap"};
+Hook<IBase*> g_treeRenderer{"g_treeRenderer"};
+Hook<IBase*> g_standardMeshRenderer{"g_standardMeshRenderer"};
 
 namespace {
 
@@ -31,8 +31,8 @@ void GeometryModule::getSingletonList(std::vector<SingletonEntry>& list) {
   list.push_back({"GeometryTemplateManager", slot(g_geometryTemplateManager),
                   IID_IGeometryTemplateManager, CLSID_GeometryTemplateManager});
   list.push_back({"HeightMap", slot(g_heightMap), IID_IHeightMap, CLSID_NullHeightMap});
-  list.push_back({"TreeRenderer", &g_treeRenderer, IID_ITreeRenderer, CLSID_TreeRenderer});
-  list.push_back({"StandardMeshRenderer", &g_standardMeshRenderer, IID_IStandardMeshRenderer,
+  list.push_back({"TreeRenderer", g_treeRenderer.slot(), IID_ITreeRenderer, CLSID_TreeRenderer});
+  list.push_back({"StandardMeshRenderer", g_standardMeshRenderer.slot(), IID_IStandardMeshRenderer,
                   CLSID_StandardMeshRenderer});
 }
 

@@ -57,7 +57,7 @@ void IoModule::getSingletonList(std::vector<SingletonEntry>& list) {
                   CLSID_InputDeviceManagerNull});
   list.push_back({"ControlMapManager", slot(g_controlMapManager), IID_IControlMapManager,
                   CLSID_ControlMapManager});
-  list.push_back({"NetworkableInfoManager", &g_networkableInfoManager, IID_INetworkableInfoManager,
+  list.push_back({"NetworkableInfoManager", g_networkableInfoManager.slot(), IID_INetworkableInfoManager,
                   CLSID_NetworkableInfoManagerStandard});
 }
 
@@ -84,6 +84,6 @@ void InputModule::getClassList(std::vector<ClassEntry>& list) {
 
 IModule* createInputModule() { return new InputModule(); }
 
-SocketFactory* g_socketFactory = nullptr;
+Hook<SocketFactory*> g_socketFactory{"g_socketFactory"};
 
 }  // namespace orka::tes2::io

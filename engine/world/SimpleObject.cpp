@@ -100,7 +100,7 @@ SimpleObjectImpl::SimpleObjectImpl(IObjectTemplate* objectTemplate, SimpleObject
   attachSounds(t);
 }
 
-IDecalManager* g_decalManager = nullptr;
+Hook<IDecalManager*> g_decalManager{"g_decalManager"};
 
 // The manager holds the list; the object takes its own reference as component.
 void SimpleObjectImpl::attachDecalList() {

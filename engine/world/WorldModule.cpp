@@ -1,5 +1,6 @@
 #include "engine/world/WorldModule.h"
 
+#include "engine/core/Hook.h"
 #include "engine/core/ConsoleDictionary.h"
 #include "engine/geom/GeometryTemplateCommands.h"
 #include "engine/geom/IGeometryTemplate.h"
@@ -14,15 +15,15 @@
 
 namespace orka::tes2::world {
 
-IObjectManager* g_objectManager = nullptr;
-IObjectTemplateManager* g_objectTemplateManager = nullptr;
-IPlayerManager* g_playerManager = nullptr;
-IPhysicsSystem* g_physicsSystem = nullptr;
-IPhysicsNodeManager* g_physicsNodeManager = nullptr;
-IBase* g_spawnPointManager = nullptr;
-IResponsePhysicsManager* g_responsePhysicsManager = nullptr;
-IAIMain* g_aiMain = nullptr;
-IGame* g_game = nullptr;
+Hook<IObjectManager*> g_objectManager{"g_objectManager"};
+Hook<IObjectTemplateManager*> g_objectTemplateManager{"g_objectTemplateManager"};
+Hook<IPlayerManager*> g_playerManager{"g_playerManager"};
+Hook<IPhysicsSystem*> g_physicsSystem{"g_physicsSystem"};
+Hook<IPhysicsNodeManager*> g_physicsNodeManager{"g_physicsNodeManager"};
+Hook<IBase*> g_spawnPointManager{"g_spawnPointManager"};
+Hook<IResponsePhysicsManager*> g_responsePhysicsManager{"g_responsePhysicsManager"};
+Hook<IAIMain*> g_aiMain{"g_aiMain"};
+Hook<IGame*> g_game{"g_game"};
 
 namespace {
 
@@ -44,7 +45,7 @@ IBase** slot(I*& pointer) {
   return reinterpret_cast<IBase**>(&pointer);
 }
 
-SunLightSource s_sunLightSource = nullptr;
+Hook<SunLightSource> s_sunLightSource{"setSunLightSource"};
 
 }  // namespace
 
@@ -60,7 +61,7 @@ void WorldModule::getSingletonList(std::vector<SingletonEntry>& list) {
   list.push_back({"PlayerManager", slot(g_playerManager), IID_IPlayerManager, CLSID_PlayerManager});
   list.push_back({"BasicPhysicsSystem", slot(g_physicsSystem), IID_IPhysicsSystem, CLSID_PhysicsSystem});
   list.push_back({"PhysicsNodeManager", slot(g_physicsNodeManager), IID_IPhysicsNodeManager, CLSID_PhysicsNodeManager});
-  list.push_back({"SpawnPointManager", &g_spawnPointManager, IID_ISpawnPointManager, CLSID_SpawnPointManager});
+  list.push_back({"SpawnPointManager", g_spawnPointManager.slot(), IID_ISpawnPointManager, CLSID_SpawnPointManager});
   list.push_back({"ResponsePhysicsManager", slot(g_responsePhysicsManager), IID_IResponsePhysicsManager,
                   CLSID_ResponsePhysicsManager});
 }

@@ -28,7 +28,7 @@ bool isPlaying() { return g_game && g_game->getGameStatus() == GSPlaying; }
 
 // The strategic areas count only on a server of a level with AI.
 IStrategicAreaManager* strategicAreas() {
-  return g_game && g_game->isAiLevel() ? g_strategicAreaManager : nullptr;
+  return g_game && g_game->isAiLevel() ? g_strategicAreaManager.get() : nullptr;
 }
 
 void showMessage(ObjectiveImpl& objective) {

@@ -100,7 +100,7 @@ bool Game::initLevel(const std::string& levelPath, const std::string& modeScript
   runScript("Animations/AnimationStates.con");
   runObjectScripts(levelPath + "objects/");
 
-  if (auto* templates = dynamic_cast<ObjectTemplateManager*>(g_objectTemplateManager)) templates->precacheTemplates();
+  if (auto* templates = dynamic_cast<ObjectTemplateManager*>(g_objectTemplateManager.get())) templates->precacheTemplates();
   if (g_levelDisplay) {
     g_levelDisplay->releaseTexture("texture/flags_o");
     g_levelDisplay->setTextureChecksumming(false);
@@ -171,7 +171,7 @@ void Game::precacheLevelTemplates() {
       for (auto it = m_kitTable.lower_bound(team << 8); it != m_kitTable.end() && (it->first >> 8) == team; ++it)
         precache(g_objectTemplateManager->findTemplate(it->second));
     }
-    if (auto* templates = dynamic_cast<ObjectTemplateManager*>(g_objectTemplateManager)) {
+    if (auto* templates = dynamic_cast<ObjectTemplateManager*>(g_objectTemplateManager.get())) {
       std::vector<IObjectTemplate*> used;
       templates->getUsedTemplates(used);
       for (IObjectTemplate* objectTemplate : used) precache(objectTemplate);

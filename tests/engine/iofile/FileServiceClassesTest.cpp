@@ -60,11 +60,11 @@ TEST(FileServiceClasses, SingletonsTakeNullOrWorkingManagers) {
       EXPECT_TRUE(registry->setSingletonClass("CacheManager", CLSID_CacheManager));
     }
     registry->createAllSingletons();
-    EXPECT_NE(dynamic_cast<FileChangeManager*>(g_fileChangeManager), nullptr);
-    EXPECT_NE(dynamic_cast<AsyncMultiStreamer*>(g_asyncMultiStreamer), nullptr);
-    EXPECT_EQ(dynamic_cast<ResourceManager*>(g_resourceManager) != nullptr, working);
-    EXPECT_EQ(dynamic_cast<NullResourceManager*>(g_resourceManager) != nullptr, !working);
-    EXPECT_EQ(dynamic_cast<CacheManager*>(g_cacheManager) != nullptr, working);
+    EXPECT_NE(dynamic_cast<FileChangeManager*>(g_fileChangeManager.get()), nullptr);
+    EXPECT_NE(dynamic_cast<AsyncMultiStreamer*>(g_asyncMultiStreamer.get()), nullptr);
+    EXPECT_EQ(dynamic_cast<ResourceManager*>(g_resourceManager.get()) != nullptr, working);
+    EXPECT_EQ(dynamic_cast<NullResourceManager*>(g_resourceManager.get()) != nullptr, !working);
+    EXPECT_EQ(dynamic_cast<CacheManager*>(g_cacheManager.get()) != nullptr, working);
     EXPECT_EQ(g_resourceManager->getMemoryLimit(), 50000u);
     registry->release();
     resources->release();

@@ -7,6 +7,7 @@
 #include "app/AppHosts.h"
 #include "app/DisplayTools.h"
 #include "app/GameDisplay.h"
+#include "app/HookReport.h"
 #include "app/NameTagDrawer.h"
 #include "app/Setup.h"
 #include "engine/core/Debug.h"
@@ -134,6 +135,7 @@ bool Setup::frame() {
 
   if (pauseTogglePending) toggleGamePause(pauseShowMenu);
   if (remoteConsoleEnabled && remoteConsole) remoteConsole->step();
+  writeRequestedHookReport();
   return !quitRequested;
 }
 

@@ -28,8 +28,8 @@ constexpr ClassId CLSID_NetworkableInfoManagerStandard = 0xcccce9fb;
 // The registry writes the object, as the interface it asked for, through
 // these; every io interface derives from IBase alone.
 template <class I>
-IBase** slot(I*& pointer) {
-  return reinterpret_cast<IBase**>(&pointer);
+IBase** slot(Hook<I*>& hook) {
+  return reinterpret_cast<IBase**>(hook.slot());
 }
 
 }  // namespace

@@ -41,8 +41,8 @@ namespace {
 // The registry writes the object, as the interface it asked for, through
 // these; each of these interfaces derives from IBase alone.
 template <class I>
-IBase** slot(I*& pointer) {
-  return reinterpret_cast<IBase**>(&pointer);
+IBase** slot(Hook<I*>& hook) {
+  return reinterpret_cast<IBase**>(hook.slot());
 }
 
 Hook<SunLightSource> s_sunLightSource{"setSunLightSource"};

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "app/AppHosts.h"
+#include "app/AppLevelDisplay.h"
 #include "app/ExitStatus.h"
 #include "app/GameDisplay.h"
 #include "engine/core/Debug.h"
@@ -50,6 +51,7 @@ Setup::Setup() : frameTimeRing(200, 0.0f) {
   consoleInfoListener = std::make_unique<tes2::net::ConsoleInfoService>(network);
   g_app = this;
   g_gameSetup = this;
+  g_levelDisplay = &appLevelDisplay();
   std::srand(static_cast<unsigned>(std::time(nullptr)));
   display = std::make_unique<GameDisplay>();
   display->services.windowMessageHandler = &applicationWindowMessage;
@@ -71,6 +73,7 @@ Setup::~Setup() {
   connectConsoleServices(false);
   if (g_app == this) g_app = nullptr;
   if (g_gameSetup == this) g_gameSetup = nullptr;
+  if (g_levelDisplay == &appLevelDisplay()) g_levelDisplay = nullptr;
 }
 
 void Setup::addFrameTimeToRing() {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/AppHosts.h"
+#include "app/AppLevelDisplay.h"
 #include "app/GameDisplay.h"
 #include "app/Setup.h"
 #include "engine/core/ClassManager.h"
@@ -73,13 +74,6 @@ tes2::IRenderView* localPlayerRenderView(world::IPlayer* player) {
 }
 
 namespace {
-
-tes2::IRenderView* createRenderView() {
-  if (!tes2::g_classManager) return nullptr;
-  return tes2::queryAs<tes2::IRenderView>(
-      tes2::g_classManager->createInstance(tes2::CLSID_RenderView, tes2::IID_IRenderView, nullptr),
-      tes2::IID_IRenderView);
-}
 
 // Host and port of "host:port": the port is the leading number after the
 // first ":" (0 without digits), the default port when there is no ":".
@@ -173,19 +167,9 @@ bool Setup::reconnect(const std::string& password) {
 }
 
 bool Setup::createLocalPlayer(const std::string& name, int32_t team, const std::string& controlMap) {
-  tes2::IRenderView* view = createRenderView();
+  // The display's aspect, the renderer's field of view and near plane.
+  tes2::IRenderView* view = appLevelDisplay().createPlayerView(display ? getViewDistance() : 0.0f);
   if (!view) return false;
-  if (tes2::gRenderer) {
-    if (const tes2::DisplayMode* mode = tes2::gRenderer->getDisplayMode(); mode && mode->width > 0)
-      view->setAspect(float(mode->height) / float(mode->width));
-  }
-  view->setFar(display ? getViewDistance() : 0.0f);
-  // The renderer's view settings live in its global view.
-  if (tes2::gRenderView) {
-    view->setFov(tes2::gRenderView->getFov());
-    view->setNear(tes2::gRenderView->getNear());
-  }
-  view->setViewport(0.0f, 0.0f, 1.0f, 1.0f);
 
   const int32_t playerId = createGamePlayer(name, team, view);
   if (playerId < 0) {

@@ -47,6 +47,7 @@ bool Game::init() {
 }
 
 bool Game::stop() {
+  endLevel();
   if (g_playerManager) {
     for (IPlayer* player : g_playerManager->getPlayerList()) player->setVehicle(nullptr, -1);
   }

@@ -149,6 +149,8 @@ class Game : public tes2::world::IGame {
 
   // The level loading that the server's and the client's loadLevel run.
   bool initLevel(const std::string& levelPath, const std::string& modeScript, const std::string& side);
+  // What a level keeps while it runs goes: its folder, the objective manager.
+  void endLevel();
   // "PreCache.con" in the level folder, from the templates the network uses.
   bool writePrecacheFile(const std::string& levelPath);
   static uint8_t templateNameChecksum();

@@ -35,6 +35,11 @@ class ISoldierProjectileHits {
 };
 extern tes2::Hook<ISoldierProjectileHits*> g_soldierProjectileHits;
 
+// What the player who fired the projectile controls (his soldier, or the
+// vehicle he fired from), or null: the physics' point response never lets a
+// projectile hit it. The game module installs it.
+tes2::world::IObject* projectileShooterObject(tes2::world::IObject* projectile);
+
 // Set while the program runs as a dedicated server: projectiles make no start effects.
 extern bool g_serverDedicated;
 

@@ -16,9 +16,12 @@
 #include "engine/io/IoGlobals.h"
 #include "engine/io/IStream.h"
 #include "engine/io/OldConsole.h"
+#include "engine/menu/LanguageName.h"
 #include "engine/net/RemoteConsoleServer.h"
 #include "engine/net/RemoteConsoleServices.h"
+#include "engine/rend/AppServices.h"
 #include "engine/sound/ScriptPreprocessor.h"
+#include "engine/world/IPlayer.h"
 #include "game/log/EventLog.h"
 #include "game/log/IEventLog.h"
 
@@ -33,6 +36,21 @@ const char* const c_gameModeNames[] = {"GMSingle", "GMClient", "GMServer", "GMCl
 }  // namespace
 
 Setup* app() { return g_app; }
+
+namespace {
+// Fonts look for the application's language; the renderer for the view the
+// local player draws through when the display mode changes.
+std::string applicationLanguage() { return g_app ? g_app->getLanguageName() : std::string("English"); }
+tes2::IRenderView* localPlayerView() {
+  auto* players = tes2::world::g_playerManager.get();
+  return localPlayerRenderView(players ? players->getLocalPlayer() : nullptr);
+}
+}  // namespace
+
+void Setup::installApplicationHooks(bool on) {
+  tes2::menu::setLanguageNameHook(on ? &applicationLanguage : nullptr);
+  tes2::setLocalPlayerViewHook(on ? &localPlayerView : nullptr);
+}
 
 const char* gameModeName(int32_t mode) {
   return mode >= 0 && mode < 4 ? c_gameModeNames[mode] : "GMInvalid";
@@ -52,6 +70,7 @@ Setup::Setup() : frameTimeRing(200, 0.0f) {
   g_app = this;
   g_gameSetup = this;
   g_levelDisplay = &appLevelDisplay();
+  installApplicationHooks(true);
   std::srand(static_cast<unsigned>(std::time(nullptr)));
   display = std::make_unique<GameDisplay>();
   display->services.windowMessageHandler = &applicationWindowMessage;
@@ -74,6 +93,7 @@ Setup::~Setup() {
   if (g_app == this) g_app = nullptr;
   if (g_gameSetup == this) g_gameSetup = nullptr;
   if (g_levelDisplay == &appLevelDisplay()) g_levelDisplay = nullptr;
+  installApplicationHooks(false);
 }
 
 void Setup::addFrameTimeToRing() {

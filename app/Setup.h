@@ -633,6 +633,8 @@ class Setup final : public IGameSetup, public IEventLogSetup {
   // and the display's AI view distance lead here; off (while they still do):
   // the first two are taken back.
   void connectConsoleServices(bool on);
+  // The language and local-player view hooks the engine asks the application.
+  static void installApplicationHooks(bool on);
   float getDisplayAspect(int32_t unused) const;
   // Stores the switch; the mesh renderer skips environment maps while it is off.
   void setEnvironmentMapping(bool on);

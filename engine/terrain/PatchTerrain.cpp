@@ -8,6 +8,7 @@
 #include "engine/rend_dx8/PCDX8Renderer.h"
 #include "engine/terrain/PatchSubShaderBuilder.h"
 #include "engine/terrain/PatchTerrainGeometry.h"
+#include "engine/terrain/WaterGeometry.h"
 
 namespace orka::tes2::geom {
 
@@ -37,6 +38,11 @@ PatchTerrainGeometry* PatchTerrain::currentPatchTerrain() { return s_current; }
 
 void PatchTerrain::forgetPatchTerrain(PatchTerrainGeometry* terrain) {
   if (s_current == terrain) s_current = nullptr;
+}
+
+void PatchTerrain::setWaterTimeStep(float seconds) {
+  WaterGeometry* water = s_current ? s_current->getWater() : nullptr;
+  if (IPatchSubShaderBuilder* builder = water ? water->builder() : nullptr) builder->setTimeStep(seconds);
 }
 
 IGeometry* PatchTerrain::createGeometry() {

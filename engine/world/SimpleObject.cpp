@@ -110,9 +110,12 @@ void SimpleObjectImpl::attachDecalList() {
   setComponent(CIDecalEmitter, list);
 }
 
+Hook<void (*)(IObjectTemplate* objectTemplate)> g_soundScriptLanguage{"g_soundScriptLanguage"};
+
 void SimpleObjectImpl::attachSounds(SimpleObjectTemplate* objectTemplate) {
   if (g_disableSoundScript || !objectTemplate) return;
   m_soundObject.reset();
+  if (g_soundScriptLanguage) g_soundScriptLanguage(objectTemplate);
   if (g_reloadSoundScript) objectTemplate->soundScripts.reloadSoundScripts();
   const auto& loaded = objectTemplate->soundScripts.loadedScripts();
   if (loaded.empty() || !g_createSoundObject) return;

@@ -78,7 +78,11 @@ class SimpleObjectImpl : public PlayerObjectImpl {
   uint8_t m_reservedByte2 = 0;
 };
 
-// Answers for the local player's view; installed by the player side, false while null.
+// Sets the sound scripts' "Language" for a soldier template before its
+// sound scripts load; the sound start-up installs it with the object sounds.
+extern Hook<void (*)(IObjectTemplate* objectTemplate)> g_soundScriptLanguage;
+
+// Answers for the local player's view; installed by the world module, false while null.
 extern Hook<bool (*)(IObject* object)> g_localListenerViewsObject;
 
 using SimpleObject = ObjectShell<SimpleObjectImpl, CLSID_PlayerObject>;

@@ -4,6 +4,7 @@
 #include "engine/core/ConsoleDictionary.h"
 #include "engine/geom/GeometryTemplateCommands.h"
 #include "engine/geom/IGeometryTemplate.h"
+#include "engine/world/Camera.h"
 #include "engine/world/IAIMain.h"
 #include "engine/world/IGame.h"
 #include "engine/world/IObject.h"
@@ -11,6 +12,8 @@
 #include "engine/world/IObjectTemplate.h"
 #include "engine/world/IPhysicsComponents.h"
 #include "engine/world/IPlayer.h"
+#include "engine/world/IPlayerControlObject.h"
+#include "engine/world/SimpleObject.h"
 #include "engine/world/SunLight.h"
 
 namespace orka::tes2::world {
@@ -47,6 +50,24 @@ IBase** slot(Hook<I*>& hook) {
 
 Hook<SunLightSource> s_sunLightSource{"setSunLightSource"};
 
+IPlayerControlObject* nearestControlObject(IObject* object) {
+  for (IObject* o = object; o; o = o->getParent())
+    if (auto* place = queryAs<IPlayerControlObject>(o, IID_IPlayerControlObject)) return place;
+  return nullptr;
+}
+
+// The local player sits in the object's vehicle (both in none counts too) and
+// looks from inside it (view mode 3) or from the default view (0).
+bool localListenerViewsObject(IObject* object) {
+  IPlayer* local = g_playerManager ? g_playerManager->getLocalPlayer() : nullptr;
+  IObject* vehicle = local ? local->getVehicle() : nullptr;
+  if (!vehicle || nearestControlObject(vehicle) != nearestControlObject(object)) return false;
+  ICamera* camera = local->getCamera();
+  if (!camera) return false;
+  const int32_t mode = camera->getViewMode();
+  return mode == 3 || mode == 0;
+}
+
 }  // namespace
 
 Vec3 getSunLightDirection() { return s_sunLightSource ? s_sunLightSource() : Vec3(); }
@@ -80,6 +101,7 @@ bool WorldModule::init() {
   };
   for (const auto& entry : c_typeNames) dictionary.addTypeName(entry[0], entry[1]);
   geom::setActiveGeometrySource(&activeObjectGeometry);
+  g_localListenerViewsObject = &localListenerViewsObject;
   return true;
 }
 
@@ -87,6 +109,7 @@ bool WorldModule::shutdown() {
   // The dictionary keeps commands until the process ends.
   consoleDictionary().unregisterCommands(worldCommandBatch());
   geom::setActiveGeometrySource(nullptr);
+  if (g_localListenerViewsObject == &localListenerViewsObject) g_localListenerViewsObject = nullptr;
   return true;
 }
 

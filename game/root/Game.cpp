@@ -37,9 +37,14 @@ std::unique_ptr<uint8_t[]> newVoteTable() {
 }  // namespace
 
 Game::Game()
-    : m_mapVotes(newVoteTable()), m_kickPlayerVotes(newVoteTable()), m_kickTeamPlayerVotes(newVoteTable()) {}
+    : m_mapVotes(newVoteTable()), m_kickPlayerVotes(newVoteTable()), m_kickTeamPlayerVotes(newVoteTable()) {
+  // Soldiers read the kit table of the game that runs.
+  g_kitSession = this;
+}
 
-Game::~Game() = default;
+Game::~Game() {
+  if (g_kitSession == this) g_kitSession = nullptr;
+}
 
 bool Game::init() {
   if (g_gameSetup) g_gameSetup->loadAdminSettings();

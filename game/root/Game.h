@@ -11,6 +11,7 @@
 
 #include "engine/io/InputState.h"
 #include "engine/world/IGame.h"
+#include "game/objects/KitServices.h"
 
 namespace orka::tes2::io {
 class OldConsole;
@@ -23,7 +24,7 @@ using tes2::world::IObject;
 using tes2::world::IObjectTemplate;
 using tes2::world::IPlayer;
 
-class Game : public tes2::world::IGame {
+class Game : public tes2::world::IGame, public IKitSession {
  public:
   static constexpr size_t c_maxAdminPasswordLength = 8;
   static constexpr int c_nameTries = 20;
@@ -70,7 +71,9 @@ class Game : public tes2::world::IGame {
   void addObject(IObject* object) override;
   void removeObject(IObject* object) override;
   ObjectList& getObjectList() { return m_objects; }
-  KitTable& getKitTable() { return m_kitTable; }
+  KitTable& getKitTable() override { return m_kitTable; }
+  // The AI's kit templates are the AI's to fill once it wires its hooks.
+  void fillAiKitTemplate(int32_t, AIComponent*) override {}
   std::string listPlayers() override;
   void setViewObject(int32_t objectId) override;
   int32_t getCurrentActionNumber() override { return m_currentActionNumber; }

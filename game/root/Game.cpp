@@ -38,12 +38,29 @@ std::unique_ptr<uint8_t[]> newVoteTable() {
 
 Game::Game()
     : m_mapVotes(newVoteTable()), m_kickPlayerVotes(newVoteTable()), m_kickTeamPlayerVotes(newVoteTable()) {
-  // Soldiers read the kit table of the game that runs.
+  // Soldiers read the kit table and the players of the game that runs.
   g_kitSession = this;
+  g_soldierSession = this;
 }
 
 Game::~Game() {
   if (g_kitSession == this) g_kitSession = nullptr;
+  if (g_soldierSession == this) g_soldierSession = nullptr;
+}
+
+float Game::getPing(IPlayer* player) {
+  KsPlayer* ks = asKsPlayer(player);
+  return ks ? static_cast<float>(ks->getPing()) : 0.0f;
+}
+
+int32_t Game::getTeam(IPlayer* player) {
+  KsPlayer* ks = asKsPlayer(player);
+  return ks ? ks->getTeam() : 0;
+}
+
+IObject* Game::getFallbackObject(IPlayer* player) {
+  KsPlayer* ks = asKsPlayer(player);
+  return ks ? ks->getCameraObject() : nullptr;
 }
 
 bool Game::init() {

@@ -12,6 +12,7 @@
 #include "engine/io/InputState.h"
 #include "engine/world/IGame.h"
 #include "game/objects/KitServices.h"
+#include "game/objects/SoldierServices.h"
 
 namespace orka::tes2::io {
 class OldConsole;
@@ -24,7 +25,7 @@ using tes2::world::IObject;
 using tes2::world::IObjectTemplate;
 using tes2::world::IPlayer;
 
-class Game : public tes2::world::IGame, public IKitSession {
+class Game : public tes2::world::IGame, public IKitSession, public ISoldierSession {
  public:
   static constexpr size_t c_maxAdminPasswordLength = 8;
   static constexpr int c_nameTries = 20;
@@ -74,6 +75,12 @@ class Game : public tes2::world::IGame, public IKitSession {
   KitTable& getKitTable() override { return m_kitTable; }
   // The AI's kit templates are the AI's to fill once it wires its hooks.
   void fillAiKitTemplate(int32_t, AIComponent*) override {}
+  // The soldiers' view of the session: a player's ping and team, the camera
+  // he watches through once he leaves his soldier, and no distance scale.
+  float getPing(IPlayer* player) override;
+  int32_t getTeam(IPlayer* player) override;
+  IObject* getFallbackObject(IPlayer* player) override;
+  float getDistanceScale() override { return 1.0f; }
   std::string listPlayers() override;
   void setViewObject(int32_t objectId) override;
   int32_t getCurrentActionNumber() override { return m_currentActionNumber; }

@@ -21,6 +21,7 @@
 #include "engine/net/RemoteConsoleServices.h"
 #include "engine/rend/AppServices.h"
 #include "engine/sound/ScriptPreprocessor.h"
+#include "engine/world/FreeCamera.h"
 #include "engine/world/IPlayer.h"
 #include "game/log/EventLog.h"
 #include "game/log/IEventLog.h"
@@ -45,11 +46,16 @@ tes2::IRenderView* localPlayerView() {
   auto* players = tes2::world::g_playerManager.get();
   return localPlayerRenderView(players ? players->getLocalPlayer() : nullptr);
 }
+// A free camera waiting for its player's spawn starts where the settings put it.
+tes2::Vec3 beforeSpawnCameraPosition(int32_t team) {
+  return g_app ? g_app->getBeforeSpawnCameraPosition(team) : tes2::Vec3{150, 10, 150};
+}
 }  // namespace
 
 void Setup::installApplicationHooks(bool on) {
   tes2::menu::setLanguageNameHook(on ? &applicationLanguage : nullptr);
   tes2::setLocalPlayerViewHook(on ? &localPlayerView : nullptr);
+  tes2::world::g_beforeSpawnCameraPosition = on ? &beforeSpawnCameraPosition : nullptr;
 }
 
 const char* gameModeName(int32_t mode) {

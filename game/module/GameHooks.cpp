@@ -4,6 +4,7 @@
 #include "game/module/GameModule.h"
 #include "game/objects/KsSoldier.h"
 #include "game/objects/SoldierSkeleton.h"
+#include "game/server/PlayerViewModes.h"
 #include "game/templates/ProjectileServices.h"
 
 namespace orka::ks {
@@ -18,6 +19,7 @@ tes2::geom::Skeleton* soldierSkeleton(tes2::world::IObject* object) {
 void installGameHooks(bool on) {
   tes2::world::g_projectileShooterObject = on ? &projectileShooterObject : nullptr;
   g_soldierSkeletonOf = on ? &soldierSkeleton : nullptr;
+  g_playerViewModes = on ? &playerViewModesOf : nullptr;
 }
 
 }  // namespace orka::ks

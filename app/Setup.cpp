@@ -20,11 +20,15 @@
 #include "engine/net/RemoteConsoleServer.h"
 #include "engine/net/RemoteConsoleServices.h"
 #include "engine/rend/AppServices.h"
+#include "engine/rend/IRenderView.h"
 #include "engine/sound/ScriptPreprocessor.h"
 #include "engine/world/FreeCamera.h"
 #include "engine/world/IPlayer.h"
 #include "game/log/EventLog.h"
 #include "game/log/IEventLog.h"
+#include "game/objects/FireArmsServices.h"
+#include "menus/KsMenu.h"
+#include "menus/PageManagers.h"
 
 namespace orka::ks {
 
@@ -50,12 +54,30 @@ tes2::IRenderView* localPlayerView() {
 tes2::Vec3 beforeSpawnCameraPosition(int32_t team) {
   return g_app ? g_app->getBeforeSpawnCameraPosition(team) : tes2::Vec3{150, 10, 150};
 }
+
+// A zoomed weapon narrows the local player's view and shows the HUD's scope.
+class LocalWeaponView final : public IWeaponView {
+ public:
+  float getFov() override {
+    tes2::IRenderView* view = tes2::getLocalPlayerRenderView();
+    return view ? view->getFov() : 0.0f;
+  }
+  void setFov(float fov) override {
+    if (tes2::IRenderView* view = tes2::getLocalPlayerRenderView()) view->setFov(fov);
+  }
+  void showScope(bool on) override {
+    menus::KsMenu* menu = menus::menu();
+    if (menus::InGameManager* inGame = menu ? menu->getInGameManager() : nullptr) inGame->setCrossHairValue(on ? 1 : 0);
+  }
+};
+LocalWeaponView s_weaponView;
 }  // namespace
 
 void Setup::installApplicationHooks(bool on) {
   tes2::menu::setLanguageNameHook(on ? &applicationLanguage : nullptr);
   tes2::setLocalPlayerViewHook(on ? &localPlayerView : nullptr);
   tes2::world::g_beforeSpawnCameraPosition = on ? &beforeSpawnCameraPosition : nullptr;
+  g_weaponView = on ? &s_weaponView : nullptr;
 }
 
 const char* gameModeName(int32_t mode) {

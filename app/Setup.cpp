@@ -51,7 +51,7 @@ tes2::IRenderView* localPlayerView() {
   return localPlayerRenderView(players ? players->getLocalPlayer() : nullptr);
 }
 // A free camera waiting for its player's spawn starts where the settings put it.
-tes2::Vec3 beforeSpawnCameraPosition(int32_t team) {
+tes2::Vec3 beforeSpawnCameraPlace(int32_t team) {
   return g_app ? g_app->getBeforeSpawnCameraPosition(team) : tes2::Vec3{150, 10, 150};
 }
 
@@ -76,7 +76,7 @@ LocalWeaponView s_weaponView;
 void Setup::installApplicationHooks(bool on) {
   tes2::menu::setLanguageNameHook(on ? &applicationLanguage : nullptr);
   tes2::setLocalPlayerViewHook(on ? &localPlayerView : nullptr);
-  tes2::world::g_beforeSpawnCameraPosition = on ? &beforeSpawnCameraPosition : nullptr;
+  tes2::world::g_beforeSpawnCameraPosition = on ? &beforeSpawnCameraPlace : nullptr;
   g_weaponView = on ? &s_weaponView : nullptr;
 }
 

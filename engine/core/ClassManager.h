@@ -31,6 +31,13 @@ struct SingletonEntry {
   ClassId defaultClassId;
 };
 
+// A hook's stored pointer as a singleton entry's target; the registry writes
+// the object there as the interface it asked for, which derives from IBase alone.
+template <class I>
+IBase** singletonSlot(Hook<I*>& hook) {
+  return reinterpret_cast<IBase**>(hook.slot());
+}
+
 class IModule : public IBase {
  public:
   virtual void getClassList(std::vector<ClassEntry>& list) = 0;

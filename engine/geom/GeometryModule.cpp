@@ -10,17 +10,6 @@ Hook<IHeightMap*> g_heightMap{"g_heightMap"};
 Hook<IBase*> g_treeRenderer{"g_treeRenderer"};
 Hook<IBase*> g_standardMeshRenderer{"g_standardMeshRenderer"};
 
-namespace {
-
-// The registry writes the object, as the interface it asked for, through
-// these; each of these interfaces derives from IBase alone.
-template <class I>
-IBase** slot(Hook<I*>& hook) {
-  return reinterpret_cast<IBase**>(hook.slot());
-}
-
-}  // namespace
-
 void GeometryModule::getClassList(std::vector<ClassEntry>& list) {
   list.push_back({CLSID_NullHeightMap, "orka.tes2.geom.HeightMap.Null",
                   &createObject<NullHeightMap>});
@@ -28,9 +17,9 @@ void GeometryModule::getClassList(std::vector<ClassEntry>& list) {
 }
 
 void GeometryModule::getSingletonList(std::vector<SingletonEntry>& list) {
-  list.push_back({"GeometryTemplateManager", slot(g_geometryTemplateManager),
+  list.push_back({"GeometryTemplateManager", singletonSlot(g_geometryTemplateManager),
                   IID_IGeometryTemplateManager, CLSID_GeometryTemplateManager});
-  list.push_back({"HeightMap", slot(g_heightMap), IID_IHeightMap, CLSID_NullHeightMap});
+  list.push_back({"HeightMap", singletonSlot(g_heightMap), IID_IHeightMap, CLSID_NullHeightMap});
   list.push_back({"TreeRenderer", g_treeRenderer.slot(), IID_ITreeRenderer, CLSID_TreeRenderer});
   list.push_back({"StandardMeshRenderer", g_standardMeshRenderer.slot(), IID_IStandardMeshRenderer,
                   CLSID_StandardMeshRenderer});

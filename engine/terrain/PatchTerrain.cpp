@@ -8,7 +8,6 @@
 #include "engine/rend_dx8/PCDX8Renderer.h"
 #include "engine/terrain/PatchSubShaderBuilder.h"
 #include "engine/terrain/PatchTerrainGeometry.h"
-#include "engine/terrain/WaterGeometry.h"
 
 namespace orka::tes2::geom {
 
@@ -41,8 +40,8 @@ void PatchTerrain::forgetPatchTerrain(PatchTerrainGeometry* terrain) {
 }
 
 void PatchTerrain::setWaterTimeStep(float seconds) {
-  WaterGeometry* water = s_current ? s_current->getWater() : nullptr;
-  if (IPatchSubShaderBuilder* builder = water ? water->builder() : nullptr) builder->setTimeStep(seconds);
+  PatchTerrain* owner = s_current ? s_current->getOwner() : nullptr;
+  if (IPatchSubShaderBuilder* builder = owner ? owner->getBuilder() : nullptr) builder->setTimeStep(seconds);
 }
 
 IGeometry* PatchTerrain::createGeometry() {

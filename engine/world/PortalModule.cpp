@@ -31,7 +31,7 @@ class PortalModule final : public RefCountedModule {
     list.push_back({CLSID_PortalManager, "orka.tes2.world.PortalManager.Standard", &createObject<PortalManager>});
   }
   void getSingletonList(std::vector<SingletonEntry>& list) override {
-    list.push_back({"PortalManager", reinterpret_cast<IBase**>(g_portalManager.slot()), IID_IPortalManager,
+    list.push_back({"PortalManager", singletonSlot(g_portalManager), IID_IPortalManager,
                     CLSID_PortalManager});
   }
   bool init() override {

@@ -41,20 +41,7 @@ geom::IGeometry* activeObjectGeometry() {
 
 namespace {
 
-// The registry writes the object, as the interface it asked for, through
-// these; each of these interfaces derives from IBase alone.
-template <class I>
-IBase** slot(Hook<I*>& hook) {
-  return reinterpret_cast<IBase**>(hook.slot());
-}
-
 Hook<SunLightSource> s_sunLightSource{"setSunLightSource"};
-
-IPlayerControlObject* nearestControlObject(IObject* object) {
-  for (IObject* o = object; o; o = o->getParent())
-    if (auto* place = queryAs<IPlayerControlObject>(o, IID_IPlayerControlObject)) return place;
-  return nullptr;
-}
 
 // The local player sits in the object's vehicle (both in none counts too) and
 // looks from inside it (view mode 3) or from the default view (0).
@@ -76,14 +63,14 @@ void setSunLightSource(SunLightSource source) { s_sunLightSource = source; }
 ConsoleCommandList& worldCommandBatch() { return getModuleCommandList("world"); }
 
 void WorldModule::getSingletonList(std::vector<SingletonEntry>& list) {
-  list.push_back({"ObjectManager", slot(g_objectManager), IID_IObjectManager, CLSID_ObjectManager});
-  list.push_back({"ObjectTemplateManager", slot(g_objectTemplateManager), IID_IObjectTemplateManager,
+  list.push_back({"ObjectManager", singletonSlot(g_objectManager), IID_IObjectManager, CLSID_ObjectManager});
+  list.push_back({"ObjectTemplateManager", singletonSlot(g_objectTemplateManager), IID_IObjectTemplateManager,
                   CLSID_ObjectTemplateManager});
-  list.push_back({"PlayerManager", slot(g_playerManager), IID_IPlayerManager, CLSID_PlayerManager});
-  list.push_back({"BasicPhysicsSystem", slot(g_physicsSystem), IID_IPhysicsSystem, CLSID_PhysicsSystem});
-  list.push_back({"PhysicsNodeManager", slot(g_physicsNodeManager), IID_IPhysicsNodeManager, CLSID_PhysicsNodeManager});
+  list.push_back({"PlayerManager", singletonSlot(g_playerManager), IID_IPlayerManager, CLSID_PlayerManager});
+  list.push_back({"BasicPhysicsSystem", singletonSlot(g_physicsSystem), IID_IPhysicsSystem, CLSID_PhysicsSystem});
+  list.push_back({"PhysicsNodeManager", singletonSlot(g_physicsNodeManager), IID_IPhysicsNodeManager, CLSID_PhysicsNodeManager});
   list.push_back({"SpawnPointManager", g_spawnPointManager.slot(), IID_ISpawnPointManager, CLSID_SpawnPointManager});
-  list.push_back({"ResponsePhysicsManager", slot(g_responsePhysicsManager), IID_IResponsePhysicsManager,
+  list.push_back({"ResponsePhysicsManager", singletonSlot(g_responsePhysicsManager), IID_IResponsePhysicsManager,
                   CLSID_ResponsePhysicsManager});
 }
 

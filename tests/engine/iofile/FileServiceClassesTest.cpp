@@ -17,11 +17,6 @@ using namespace orka::tes2::io;
 
 namespace {
 
-template <class I>
-IBase** slot(I*& pointer) {
-  return reinterpret_cast<IBase**>(&pointer);
-}
-
 // Stands in for the io module: the null managers and the singletons of the
 // file services, as the io module lists them.
 class ServicesModule final : public IModule {
@@ -34,10 +29,10 @@ class ServicesModule final : public IModule {
     list.push_back(nullCacheManagerClassEntry());
   }
   void getSingletonList(std::vector<SingletonEntry>& list) override {
-    list.push_back({"FileChangeManager", slot(g_fileChangeManager), IID_IFileChangeManager, CLSID_FileChangeManager});
-    list.push_back({"ResourceManager", slot(g_resourceManager), IID_IResourceManager, CLSID_NullResourceManager});
-    list.push_back({"CacheManager", slot(g_cacheManager), IID_ICacheManager, CLSID_NullCacheManager});
-    list.push_back({"AsyncMultiStreamer", slot(g_asyncMultiStreamer), IID_IAsyncMultiStreamer,
+    list.push_back({"FileChangeManager", singletonSlot(g_fileChangeManager), IID_IFileChangeManager, CLSID_FileChangeManager});
+    list.push_back({"ResourceManager", singletonSlot(g_resourceManager), IID_IResourceManager, CLSID_NullResourceManager});
+    list.push_back({"CacheManager", singletonSlot(g_cacheManager), IID_ICacheManager, CLSID_NullCacheManager});
+    list.push_back({"AsyncMultiStreamer", singletonSlot(g_asyncMultiStreamer), IID_IAsyncMultiStreamer,
                     CLSID_AsyncMultiStreamer});
   }
   bool init() override { return true; }

@@ -974,12 +974,11 @@ TEST(ProgramRun, EveryHookIsInstalledOnTheServerTheClientAndTheListenServer) {
   expectHooksInstalled("the dedicated server", server.out(),
                        {listOf(c_unsetEverywhere), listOf(c_unsetOnDedicatedServer)});
 
-  // A client without menus joins it from its start script.
+  // A client joins it as the command line asks its menus to.
   test::TempDir clientDir("run-hooks-client");
   ASSERT_TRUE(clientDir.ok());
-  ASSERT_TRUE(copyModWithLevels(clientDir, "game.gameMode GMClient\ngame.connectToServer 127.0.0.1:14567 Tester\n"));
-  std::filesystem::remove(clientDir.at("mods/Kestal/Archives/menu.tsa"));
-  clientDir.write("drive.sh", "'" ORKA_KESTAL_PATH "' +game Kestal >out.txt 2>&1 &\n" +
+  ASSERT_TRUE(copyModWithLevels(clientDir, ""));
+  clientDir.write("drive.sh", "'" ORKA_KESTAL_PATH "' +game Kestal +joinServer 127.0.0.1:14567 >out.txt 2>&1 &\n" +
                                   askHooksOnceLogged("Client game on") + STOP_GAME_LINES);
   ASSERT_EQ(runDriveScriptOnXvfb(clientDir), 0);
   const std::string clientOut = test::readWholeFile(clientDir.at("out.txt"));

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <utility>
 
+#include "app/AppClientFrontEnd.h"
 #include "app/AppHosts.h"
 #include "app/AppLevelDisplay.h"
 #include "app/ExitStatus.h"
@@ -98,6 +99,7 @@ Setup::Setup() : frameTimeRing(200, 0.0f) {
   g_app = this;
   g_gameSetup = this;
   g_levelDisplay = &appLevelDisplay();
+  g_clientFrontEnd = &appClientFrontEnd();
   installApplicationHooks(true);
   std::srand(static_cast<unsigned>(std::time(nullptr)));
   display = std::make_unique<GameDisplay>();
@@ -121,6 +123,7 @@ Setup::~Setup() {
   if (g_app == this) g_app = nullptr;
   if (g_gameSetup == this) g_gameSetup = nullptr;
   if (g_levelDisplay == &appLevelDisplay()) g_levelDisplay = nullptr;
+  if (g_clientFrontEnd == &appClientFrontEnd()) g_clientFrontEnd = nullptr;
   installApplicationHooks(false);
 }
 

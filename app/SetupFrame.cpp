@@ -7,7 +7,6 @@
 #include "app/AppHosts.h"
 #include "app/DisplayTools.h"
 #include "app/GameDisplay.h"
-#include "app/HookReport.h"
 #include "app/NameTagDrawer.h"
 #include "app/Setup.h"
 #include "engine/core/Debug.h"
@@ -140,7 +139,6 @@ bool Setup::frame() {
 
   if (pauseTogglePending) toggleGamePause(pauseShowMenu);
   if (remoteConsoleEnabled && remoteConsole) remoteConsole->step();
-  writeRequestedHookReport();
   return !quitRequested;
 }
 

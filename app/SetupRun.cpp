@@ -248,6 +248,7 @@ void Setup::runMainLoop() {
   bool endScriptRan = false;
   for (;;) {
     flushPendingMessages();
+    writeRequestedHookReport();
     const bool running = frameStep ? frameStep() : frame();
     if (window && display->fullScreen && displayActive && !display->displayLost) window->show(true);
     if (running) continue;

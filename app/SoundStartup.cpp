@@ -258,6 +258,7 @@ void SoundStartup::installObjectSounds(bool on) {
   if (on) {
     factory = &snd::createWorldSoundObject;
     tes2::world::g_soundScriptLanguage = &setSoldierVoiceLanguage;
+    g_soundListener = this;
     g_soldierSpeechSound = &g_speech;
     g_weaponSound = m_triggerSounds.get();
     g_kitPartSound = m_triggerSounds.get();
@@ -266,6 +267,7 @@ void SoundStartup::installObjectSounds(bool on) {
   }
   if (factory == &snd::createWorldSoundObject) factory = nullptr;
   if (tes2::world::g_soundScriptLanguage == &setSoldierVoiceLanguage) tes2::world::g_soundScriptLanguage = nullptr;
+  if (g_soundListener == this) g_soundListener = nullptr;
   if (g_soldierSpeechSound == &g_speech) g_soldierSpeechSound = nullptr;
   uninstallTriggerSounds();
   snd::forgetPreparedSoundScripts();
@@ -357,6 +359,12 @@ void SoundStartup::updateListenerFrom(const ListenerView* view) {
   listener->setPosition(position);
   listener->setVelocity(m_velocity);
   listener->setOrientation(front, top);
+}
+
+void SoundStartup::setListener(const Vec3& position, const Vec3& forward, const Vec3& up) {
+  if (!snd::g_soundListener) return;
+  snd::g_soundListener->setPosition(position);
+  snd::g_soundListener->setOrientation(forward, up);
 }
 
 bool localListenerView(ListenerView& view) {

@@ -18,6 +18,7 @@
 #include "engine/core/Vec.h"
 #include "game/module/ClientCommandHost.h"
 #include "game/objects/AreaObject.h"
+#include "game/root/GameHosts.h"
 #include "platform/sys/Event.h"
 #include "platform/sys/PeriodicTimer.h"
 #include "platform/sys/PriorityThread.h"
@@ -43,7 +44,7 @@ struct ListenerView {
   tes2::Vec3 objectVelocity;       // that root's physics node velocity, 0 without one
 };
 
-class SoundStartup : public ISoundCommandHost, public ICurrentAreaObject {
+class SoundStartup : public ISoundCommandHost, public ICurrentAreaObject, public ISoundListener {
  public:
   static constexpr const char* c_threadName = "VoiceManager_update_thread";
 
@@ -123,6 +124,8 @@ class SoundStartup : public ISoundCommandHost, public ICurrentAreaObject {
   // The area object the editor last made current.
   void setCurrentAreaObject(AreaObjectImpl* area) override { m_currentArea = area; }
   AreaObjectImpl* getCurrentAreaObject() override { return m_currentArea; }
+  // The game places the listener where its local player is.
+  void setListener(const tes2::Vec3& position, const tes2::Vec3& forward, const tes2::Vec3& up) override;
 
  private:
   void voiceManagerThread();

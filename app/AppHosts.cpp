@@ -1,12 +1,11 @@
 #include "app/AppHosts.h"
 
-#include "engine/core/Hook.h"
-
 namespace orka::ks {
 
 namespace {
 
-tes2::Hook<MenuFactory> g_menuFactory{"setMenuFactory"};
+// Tests make their own menus; the program makes its menu itself.
+MenuFactory g_menuFactory = nullptr;
 
 // Every operation keeps the interface's neutral answer.
 class NullMenu final : public IKsMenu {
@@ -44,7 +43,8 @@ class StandInToolHandler final : public IToolHandler {
 };
 
 StandInToolHandler g_standInTools;
-tes2::Hook<IToolHandler*> g_toolHandler{"setToolHandler"};
+// The editor's tools are not part of this program: the stand-in serves it.
+IToolHandler* g_toolHandler = nullptr;
 
 }  // namespace
 

@@ -900,7 +900,6 @@ constexpr UnsetHook c_unsetEverywhere[] = {
     {"g_strategicAreaManager", "the AI's own issues wire the AI's hooks"},
     {"setAICheatHost", "the AI's own issues wire the AI's hooks; its default host answers meanwhile"},
     {"g_objectiveManager", "made only when a level starts in the objective game mode"},
-    {"setToolHandler", "the level editor's tools are not part of this program; the stand-in keeps the names"},
     {"g_matchmakingManager", "made only for an internet game through a matchmaking plug-in"},
 };
 // Unset on a dedicated server, which has no display, no local player and no sound.

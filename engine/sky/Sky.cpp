@@ -1,3 +1,4 @@
+#include "engine/core/Hook.h"
 #include "engine/sky/Sky.h"
 
 #include <cstdlib>
@@ -28,7 +29,7 @@ constexpr const char* c_sides[6] = {"up", "down", "front", "back", "left", "righ
 constexpr float c_skyNear = 0.1f;
 constexpr float c_skyFar = 40000.0f;
 
-SunTemplateMarker s_sunTemplateMarker = nullptr;
+Hook<SunTemplateMarker> s_sunTemplateMarker{"setSunTemplateMarker"};
 
 geom::IGeometry* geometryOf(const char* templateName) {
   geom::IGeometryTemplate* t =

@@ -1,4 +1,3 @@
-#include "engine/core/Hook.h"
 #include "engine/sky/Sky.h"
 
 #include <cstdlib>
@@ -6,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Debug.h"
+#include "engine/core/Hook.h"
 #include "engine/geom/IGeometryTemplate.h"
 #include "engine/geom/IGeometryTemplateManager.h"
 #include "engine/geom/StandardMeshInterfaces.h"

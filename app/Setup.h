@@ -687,6 +687,11 @@ bool setDebugHandlerAll();
 // it; null for other players or without a game. The display draws through it.
 tes2::IRenderView* localPlayerRenderView(tes2::world::IPlayer* player);
 
+// The soldier object of a player: the controlled object itself, else its
+// parent (a seat's occupant), else the first soldier below the parent and
+// then below the parent's parent (the vehicle the seat belongs to).
+tes2::world::IObject* findSoldierObject(tes2::world::IPlayer* player);
+
 // --- sessions and restart ---
 // The part of a restart's option text that the next process gets: only the
 // options callers may pass, values with blanks quoted; a value holding a

@@ -12,7 +12,9 @@ std::vector<const HookBase*>& hooks() {
 }
 }  // namespace
 
-HookBase::HookBase(const char* name) : m_name(name) { hooks().push_back(this); }
+HookBase::HookBase(const char* name, InstalledTest installed) : m_name(name), m_installed(installed) {
+  hooks().push_back(this);
+}
 
 HookBase::~HookBase() {
   auto& list = hooks();

@@ -6,7 +6,9 @@
 //
 // Define hooks at namespace scope only: the list keeps their addresses, and a
 // hook's value is never touched by its constructor, so an installation made by
-// another file's static initialisation before the hook's own stands.
+// another file's static initialisation before the hook's own stands. Hooks
+// have no virtual functions, so reading one before its constructor ran (from
+// another file's static initialisation) reads the value and nothing else.
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -19,14 +21,16 @@ class HookBase {
   HookBase& operator=(const HookBase&) = delete;
 
   const char* name() const { return m_name; }
-  virtual bool installed() const = 0;
+  bool installed() const { return m_installed(this); }
 
  protected:
-  explicit HookBase(const char* name);
+  using InstalledTest = bool (*)(const HookBase* hook);
+  HookBase(const char* name, InstalledTest installed);
   ~HookBase();
 
  private:
   const char* m_name;
+  InstalledTest m_installed;
 };
 
 template <class T>
@@ -35,11 +39,10 @@ class Hook final : public HookBase {
 
  public:
   // Names are the variable's own, so a listed name finds its code.
-  explicit Hook(const char* name) : HookBase(name) {}
+  explicit Hook(const char* name) : HookBase(name, &isSet) {}
   // A hook that starts out installed with a default the program may replace.
-  Hook(const char* name, T initial) : HookBase(name) { m_value = initial; }
+  Hook(const char* name, T initial) : HookBase(name, &isSet) { m_value = initial; }
 
-  bool installed() const override { return m_value != nullptr; }
   T get() const { return m_value; }
   operator T() const { return m_value; }
   T operator->() const { return m_value; }
@@ -51,6 +54,8 @@ class Hook final : public HookBase {
   }
 
  private:
+  static bool isSet(const HookBase* hook) { return static_cast<const Hook*>(hook)->m_value != nullptr; }
+
   T m_value;  // zero before any initialisation: hooks live at namespace scope
 };
 

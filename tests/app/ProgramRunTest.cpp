@@ -896,22 +896,36 @@ struct UnsetHook {
 
 // Unset in every kind of process.
 constexpr UnsetHook c_unsetEverywhere[] = {
+    {"g_aiMain", "the AI's own issues wire the AI's hooks"},
     {"g_aiProjectileListener", "the AI's own issues wire the AI's hooks"},
     {"g_strategicAreaManager", "the AI's own issues wire the AI's hooks"},
     {"setAICheatHost", "the AI's own issues wire the AI's hooks; its default host answers meanwhile"},
     {"g_objectiveManager", "made only when a level starts in the objective game mode"},
     {"g_matchmakingManager", "made only for an internet game through a matchmaking plug-in"},
+    {"g_eventLog", "open only while the server's event logging setting is on, which these copies leave off"},
 };
-// Unset on a dedicated server, which has no display, no local player and no sound.
+// Unset on a dedicated server: no display, no menus, no object sounds.
 constexpr UnsetHook c_unsetOnDedicatedServer[] = {
     {"g_currentRenderView", "no display"},
+    {"g_clientHud", "the in-game pages belong to the menus"},
+    {"g_controlPointHud", "the in-game pages belong to the menus"},
+    {"g_hudMessages", "the in-game pages belong to the menus"},
+    {"g_createSoundObject", "a dedicated server plays no object sounds"},
+    {"g_soundScriptLanguage", "a dedicated server plays no object sounds"},
+    {"g_soldierSpeechSound", "a dedicated server plays no object sounds"},
+    {"g_weaponSound", "a dedicated server plays no object sounds"},
+    {"g_kitPartSound", "a dedicated server plays no object sounds"},
+    {"g_soldierSound", "a dedicated server plays no object sounds"},
+    {"ks::g_soundListener", "a dedicated server plays no object sounds"},
 };
-// Unset on a client.
+// Unset on a client: what only the game server answers.
 constexpr UnsetHook c_unsetOnClient[] = {
-    {"g_playerSignal", "the game server's signal to players: servers only"},
+    {"g_playerSignal", "the game server's signal to its players"},
+    {"g_spawnGame", "the game server's spawns"},
+    {"g_vehicleSession", "the game server's vehicles"},
 };
 constexpr UnsetHook c_unsetOnListenServer[] = {
-    {"g_aiMain", "no bots in a hosted multiplayer game"},
+    {"g_currentRenderView", "set only while a frame draws its views"},
 };
 
 // Every reported hook is installed unless a list names it; the report is not empty.

@@ -925,7 +925,7 @@ constexpr UnsetHook c_unsetOnClient[] = {
     {"g_vehicleSession", "the game server's vehicles"},
 };
 constexpr UnsetHook c_unsetOnListenServer[] = {
-    {"g_currentRenderView", "set only while a frame draws its views"},
+    {"g_matchmakingManager", "a LAN game: no matchmaking plug-in"},
 };
 
 // Every reported hook is installed unless a list names it; the report is not empty.

@@ -991,7 +991,7 @@ TEST(ProgramRun, EveryHookIsInstalledOnTheServerTheClientAndTheListenServer) {
   test::TempDir clientDir("run-hooks-client");
   ASSERT_TRUE(clientDir.ok());
   ASSERT_TRUE(copyModWithLevels(clientDir, ""));
-  clientDir.write("drive.sh", "'" ORKA_KESTAL_PATH "' +game Kestal +joinServer 127.0.0.1:14567 >out.txt 2>&1 &\n" +
+  clientDir.write("drive.sh", "'" ORKA_KESTAL_PATH "' +game Kestal +restart 1 +joinServer 127.0.0.1:14567 >out.txt 2>&1 &\n" +
                                   askHooksOnceLogged("Client game on") + STOP_GAME_LINES);
   ASSERT_EQ(runDriveScriptOnXvfb(clientDir), 0);
   const std::string clientOut = test::readWholeFile(clientDir.at("out.txt"));
@@ -1005,7 +1005,7 @@ TEST(ProgramRun, EveryHookIsInstalledOnTheServerTheClientAndTheListenServer) {
   test::TempDir listenDir("run-hooks-listen");
   ASSERT_TRUE(listenDir.ok());
   ASSERT_TRUE(copyModWithLevels(listenDir, ""));
-  listenDir.write("drive.sh", "'" ORKA_KESTAL_PATH "' +game Kestal +hostServer 1 >out.txt 2>&1 &\n" +
+  listenDir.write("drive.sh", "'" ORKA_KESTAL_PATH "' +game Kestal +restart 1 +hostServer 1 >out.txt 2>&1 &\n" +
                                   askHooksOnceLogged("Server game on") + STOP_GAME_LINES);
   ASSERT_EQ(runDriveScriptOnXvfb(listenDir), 0);
   const std::string listenOut = test::readWholeFile(listenDir.at("out.txt"));

@@ -4,6 +4,7 @@ namespace orka::ks {
 
 namespace {
 
+// Tests make their own menus; the program makes its menu itself.
 MenuFactory g_menuFactory = nullptr;
 
 // Every operation keeps the interface's neutral answer.
@@ -42,6 +43,7 @@ class StandInToolHandler final : public IToolHandler {
 };
 
 StandInToolHandler g_standInTools;
+// The editor's tools are not part of this program: the stand-in serves it.
 IToolHandler* g_toolHandler = nullptr;
 
 }  // namespace

@@ -89,7 +89,7 @@ std::vector<SpawnScreenPlayer> SetupChangeTeamPageHost::getPlayers() {
 }
 
 bool SetupChangeTeamPageHost::findKitTemplate(int32_t key, std::string& templateName) {
-  auto* game = dynamic_cast<Game*>(world::g_game);
+  auto* game = dynamic_cast<Game*>(world::g_game.get());
   if (!game) return false;
   const auto found = game->getKitTable().find(key);
   if (found == game->getKitTable().end()) return false;

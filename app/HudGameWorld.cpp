@@ -273,7 +273,7 @@ menus::IMessagePage* HudGameWorld::messagePage() {
 
 std::vector<HudCamera> HudGameWorld::readArtilleryCameras() {
   std::vector<HudCamera> out;
-  auto* game = dynamic_cast<Game*>(g_game);
+  auto* game = dynamic_cast<Game*>(g_game.get());
   if (!game) return out;
   for (const Game::ArtilleryCamera& camera : game->getArtilleryCameras()) {
     HudCamera entry;
@@ -324,7 +324,7 @@ bool HudGameWorld::hasCurrentWeapon(int32_t playerId) {
 }
 
 void HudGameWorld::setArtilleryCameraChoice(int32_t cameraId) {
-  if (auto* game = dynamic_cast<Game*>(g_game)) game->setArtilleryCameraChoice(cameraId);
+  if (auto* game = dynamic_cast<Game*>(g_game.get())) game->setArtilleryCameraChoice(cameraId);
 }
 
 // The aiming numbers are the template's direction bar values: the x scale is

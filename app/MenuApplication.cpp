@@ -17,7 +17,9 @@
 #include "engine/world/INetworkGame.h"
 #include "engine/world/IObjectTemplate.h"
 #include "engine/world/IPlayer.h"
+#include "engine/world/SimpleObject.h"
 #include "game/module/WorldSize.h"
+#include "game/players/KsPlayer.h"
 #include "game/root/Game.h"
 #include "game/templates/KsSoldierTemplate.h"
 #include "menus/KsMenu.h"
@@ -223,7 +225,7 @@ std::string SetupMenuGame::getPlayerName(int32_t playerId) {
 }
 
 void SetupMenuGame::clearCameraTarget() {
-  if (auto* game = dynamic_cast<Game*>(tes2::world::g_game)) game->setArtilleryCameraChoice(-1);
+  if (auto* game = dynamic_cast<Game*>(tes2::world::g_game.get())) game->setArtilleryCameraChoice(-1);
 }
 
 int32_t SetupMenuGame::getLocalPlayerTeam() {
@@ -231,6 +233,17 @@ int32_t SetupMenuGame::getLocalPlayerTeam() {
   IPlayer* local = g_playerManager ? g_playerManager->getLocalPlayer() : nullptr;
   auto* values = dynamic_cast<IGamePlayerValues*>(local);
   return values ? values->getTeam() : 0;
+}
+
+void SetupMenuGame::reloadInGamePlayerSounds(const std::function<void(int32_t team)>& before) {
+  if (!tes2::world::g_playerManager) return;
+  for (tes2::world::IPlayer* p : tes2::world::g_playerManager->getPlayerList()) {
+    KsPlayer* player = asKsPlayer(p);
+    auto* soldier = dynamic_cast<tes2::world::SimpleObjectImpl*>(findSoldierObject(player));
+    if (!player || !soldier) continue;
+    before(player->getTeam());
+    soldier->reloadSounds();
+  }
 }
 
 bool SetupMenuGame::getTemplateVoiceLanguage(const std::string& templateName, std::string& language) {

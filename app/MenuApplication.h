@@ -109,6 +109,8 @@ class SetupMenuGame final : public menus::IMenuGame {
   int32_t getLocalPlayerTeam() override;
   // A soldier template's "radioLanguage"; false for another template or none.
   bool getTemplateVoiceLanguage(const std::string& templateName, std::string& language) override;
+  // Each player's soldier reloads its sounds in his team's voice language.
+  void reloadInGamePlayerSounds(const std::function<void(int32_t team)>& before) override;
   std::string getTeamSkin(int32_t team) override;
   bool getSkinPictures(const std::string& templateName, menus::SkinPictures& pictures) override;
   int32_t findTemplateId(const std::string& name) override;

@@ -126,7 +126,10 @@ void SetupVideoOptionsHost::setDisplayMode(const menus::VideoDisplayMode& mode) 
 }
 
 // The renderer takes no gamma ramp: the page keeps the factor for the command.
-void SetupVideoOptionsHost::setGammaFactor(float) {}
+// Through the display's gamma ramp where it has one; elsewhere colours stay.
+void SetupVideoOptionsHost::setGammaFactor(float gamma) {
+  if (m_setup.window && m_setup.displayActive) platform::setWindowGamma(m_setup.window->getHandle(), gamma);
+}
 
 void SetupVideoOptionsHost::setGlobalLodPercent(float percent) {
   if (gRenderer) gRenderer->setGlobalLodPercent(percent);

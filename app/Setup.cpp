@@ -6,7 +6,9 @@
 #include <ctime>
 #include <utility>
 
+#include "app/AppClientFrontEnd.h"
 #include "app/AppHosts.h"
+#include "app/AppLevelDisplay.h"
 #include "app/ExitStatus.h"
 #include "app/GameDisplay.h"
 #include "engine/core/Debug.h"
@@ -15,11 +17,19 @@
 #include "engine/io/IoGlobals.h"
 #include "engine/io/IStream.h"
 #include "engine/io/OldConsole.h"
+#include "engine/menu/LanguageName.h"
 #include "engine/net/RemoteConsoleServer.h"
 #include "engine/net/RemoteConsoleServices.h"
+#include "engine/rend/AppServices.h"
+#include "engine/rend/IRenderView.h"
 #include "engine/sound/ScriptPreprocessor.h"
+#include "engine/world/FreeCamera.h"
+#include "engine/world/IPlayer.h"
 #include "game/log/EventLog.h"
 #include "game/log/IEventLog.h"
+#include "game/objects/FireArmsServices.h"
+#include "menus/KsMenu.h"
+#include "menus/PageManagers.h"
 
 namespace orka::ks {
 
@@ -32,6 +42,44 @@ const char* const c_gameModeNames[] = {"GMSingle", "GMClient", "GMServer", "GMCl
 }  // namespace
 
 Setup* app() { return g_app; }
+
+namespace {
+// Fonts look for the application's language; the renderer for the view the
+// local player draws through when the display mode changes.
+std::string applicationLanguage() { return g_app ? g_app->getLanguageName() : std::string("English"); }
+tes2::IRenderView* localPlayerView() {
+  auto* players = tes2::world::g_playerManager.get();
+  return localPlayerRenderView(players ? players->getLocalPlayer() : nullptr);
+}
+// A free camera waiting for its player's spawn starts where the settings put it.
+tes2::Vec3 beforeSpawnCameraPlace(int32_t team) {
+  return g_app ? g_app->getBeforeSpawnCameraPosition(team) : tes2::Vec3{150, 10, 150};
+}
+
+// A zoomed weapon narrows the local player's view and shows the HUD's scope.
+class LocalWeaponView final : public IWeaponView {
+ public:
+  float getFov() override {
+    tes2::IRenderView* view = tes2::getLocalPlayerRenderView();
+    return view ? view->getFov() : 0.0f;
+  }
+  void setFov(float fov) override {
+    if (tes2::IRenderView* view = tes2::getLocalPlayerRenderView()) view->setFov(fov);
+  }
+  void showScope(bool on) override {
+    menus::KsMenu* menu = menus::menu();
+    if (menus::InGameManager* inGame = menu ? menu->getInGameManager() : nullptr) inGame->setCrossHairValue(on ? 1 : 0);
+  }
+};
+LocalWeaponView s_weaponView;
+}  // namespace
+
+void Setup::installApplicationHooks(bool on) {
+  tes2::menu::setLanguageNameHook(on ? &applicationLanguage : nullptr);
+  tes2::setLocalPlayerViewHook(on ? &localPlayerView : nullptr);
+  tes2::world::g_beforeSpawnCameraPosition = on ? &beforeSpawnCameraPlace : nullptr;
+  g_weaponView = on ? &s_weaponView : nullptr;
+}
 
 const char* gameModeName(int32_t mode) {
   return mode >= 0 && mode < 4 ? c_gameModeNames[mode] : "GMInvalid";
@@ -50,6 +98,9 @@ Setup::Setup() : frameTimeRing(200, 0.0f) {
   consoleInfoListener = std::make_unique<tes2::net::ConsoleInfoService>(network);
   g_app = this;
   g_gameSetup = this;
+  g_levelDisplay = &appLevelDisplay();
+  g_clientFrontEnd = &appClientFrontEnd();
+  installApplicationHooks(true);
   std::srand(static_cast<unsigned>(std::time(nullptr)));
   display = std::make_unique<GameDisplay>();
   display->services.windowMessageHandler = &applicationWindowMessage;
@@ -71,6 +122,9 @@ Setup::~Setup() {
   connectConsoleServices(false);
   if (g_app == this) g_app = nullptr;
   if (g_gameSetup == this) g_gameSetup = nullptr;
+  if (g_levelDisplay == &appLevelDisplay()) g_levelDisplay = nullptr;
+  if (g_clientFrontEnd == &appClientFrontEnd()) g_clientFrontEnd = nullptr;
+  installApplicationHooks(false);
 }
 
 void Setup::addFrameTimeToRing() {

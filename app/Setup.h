@@ -635,6 +635,8 @@ class Setup final : public IGameSetup, public IEventLogSetup {
   // and the display's AI view distance lead here; off (while they still do):
   // the first two are taken back.
   void connectConsoleServices(bool on);
+  // The language and local-player view hooks the engine asks the application.
+  static void installApplicationHooks(bool on);
   float getDisplayAspect(int32_t unused) const;
   // Stores the switch; the mesh renderer skips environment maps while it is off.
   void setEnvironmentMapping(bool on);
@@ -686,6 +688,11 @@ bool setDebugHandlerAll();
 // The render view a local player was made with, as the current game keeps
 // it; null for other players or without a game. The display draws through it.
 tes2::IRenderView* localPlayerRenderView(tes2::world::IPlayer* player);
+
+// The soldier object of a player: the controlled object itself, else its
+// parent (a seat's occupant), else the first soldier below the parent and
+// then below the parent's parent (the vehicle the seat belongs to).
+tes2::world::IObject* findSoldierObject(tes2::world::IPlayer* player);
 
 // --- sessions and restart ---
 // The part of a restart's option text that the next process gets: only the

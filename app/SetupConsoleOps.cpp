@@ -45,25 +45,6 @@ tes2::ClassId templateClass(world::IObject* object) {
   return objectTemplate ? objectTemplate->getClassId() : 0;
 }
 
-// The soldier object of a player: the controlled object itself, else its
-// parent (a seat's occupant), else the first soldier below the parent and
-// then below the parent's parent (the vehicle the seat belongs to).
-world::IObject* findSoldierObject(world::IPlayer* player) {
-  world::IObject* controlled = player ? player->getVehicle() : nullptr;
-  if (!controlled) return nullptr;
-  if (templateClass(controlled) == world::CLSID_KsSoldierTemplate) return controlled;
-  world::IObject* parent = controlled->getParent();
-  if (!parent) return nullptr;
-  if (templateClass(parent) == world::CLSID_KsSoldierTemplate) return parent;
-  if (world::IObject* found = world::WorldObject::findInSiblingsByTemplateId(
-          parent->getFirstChild(), world::CLSID_KsSoldierTemplate, c_noStopClass))
-    return found;
-  world::IObject* grandparent = parent->getParent();
-  if (!grandparent) return nullptr;
-  return world::WorldObject::findInSiblingsByTemplateId(grandparent->getFirstChild(), world::CLSID_KsSoldierTemplate,
-                                                        c_noStopClass);
-}
-
 // The application as the renderer sees it; it asks the current application object.
 class RendererServices final : public tes2::ISetup {
  public:
@@ -109,6 +90,22 @@ std::string readWholeFile(const char* path, bool& ok) {
 uint32_t toU32(unsigned long long value) { return value > 0xFFFFFFFFull ? 0xFFFFFFFFu : uint32_t(value); }
 
 }  // namespace
+
+world::IObject* findSoldierObject(world::IPlayer* player) {
+  world::IObject* controlled = player ? player->getVehicle() : nullptr;
+  if (!controlled) return nullptr;
+  if (templateClass(controlled) == world::CLSID_KsSoldierTemplate) return controlled;
+  world::IObject* parent = controlled->getParent();
+  if (!parent) return nullptr;
+  if (templateClass(parent) == world::CLSID_KsSoldierTemplate) return parent;
+  if (world::IObject* found = world::WorldObject::findInSiblingsByTemplateId(
+          parent->getFirstChild(), world::CLSID_KsSoldierTemplate, c_noStopClass))
+    return found;
+  world::IObject* grandparent = parent->getParent();
+  if (!grandparent) return nullptr;
+  return world::WorldObject::findInSiblingsByTemplateId(grandparent->getFirstChild(), world::CLSID_KsSoldierTemplate,
+                                                        c_noStopClass);
+}
 
 tes2::ISetup& setupRendererServices() {
   static RendererServices services;

@@ -19,7 +19,9 @@
 #include "engine/io/IoGlobals.h"
 #include "engine/io/OldConsole.h"
 #include "engine/net/RemoteConsoleServer.h"
+#include "engine/rend/FrameTime.h"
 #include "engine/rend/IWindow.h"
+#include "engine/terrain/PatchTerrain.h"
 #include "engine/world/IGame.h"
 #include "engine/world/IObject.h"
 #include "engine/world/IObjectManager.h"
@@ -60,6 +62,9 @@ bool Setup::frame() {
   double frameStart = now();
   while (frameStart < target) frameStart = now();
   frameTime = static_cast<float>(frameStart - lastFrameTime);
+  // What moves with time while drawing: the water's scrolling layers among them.
+  tes2::setFrameTime(frameTime);
+  tes2::geom::PatchTerrain::setWaterTimeStep(frameTime);
 
   if (menu) menu->update();
   if (io::IInputDeviceManager* devices = io::g_inputDeviceManager) {

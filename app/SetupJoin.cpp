@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/AppHosts.h"
+#include "app/AppLevelDisplay.h"
 #include "app/GameDisplay.h"
 #include "app/Setup.h"
 #include "engine/core/ClassManager.h"
@@ -52,9 +53,9 @@ int32_t leadingNumber(const std::string& text) {
 // client as the record it keeps with its request. -1 when none was made.
 int32_t createGamePlayer(const std::string& name, int32_t team, tes2::IRenderView* view) {
   const tes2::Vec3 origin{0.0f, 0.0f, 0.0f};
-  if (auto* client = dynamic_cast<GameClient*>(world::g_game))
+  if (auto* client = dynamic_cast<GameClient*>(world::g_game.get()))
     return client->createPlayer(name, view, team, origin, false);
-  if (auto* server = dynamic_cast<GameServer*>(world::g_game))
+  if (auto* server = dynamic_cast<GameServer*>(world::g_game.get()))
     return server->createPlayer(name, team, view, origin, false);
   return -1;
 }
@@ -66,20 +67,13 @@ int32_t createGamePlayer(const std::string& name, int32_t team, tes2::IRenderVie
 tes2::IRenderView* localPlayerRenderView(world::IPlayer* player) {
   KsPlayer* own = asKsPlayer(player);
   if (!own) return nullptr;
-  if (auto* client = dynamic_cast<GameClient*>(world::g_game))
+  if (auto* client = dynamic_cast<GameClient*>(world::g_game.get()))
     return client->getLocalPlayer() == player ? static_cast<tes2::IRenderView*>(own->getCreationRecord()) : nullptr;
-  if (auto* server = dynamic_cast<GameServer*>(world::g_game)) return server->playerView(own);
+  if (auto* server = dynamic_cast<GameServer*>(world::g_game.get())) return server->playerView(own);
   return nullptr;
 }
 
 namespace {
-
-tes2::IRenderView* createRenderView() {
-  if (!tes2::g_classManager) return nullptr;
-  return tes2::queryAs<tes2::IRenderView>(
-      tes2::g_classManager->createInstance(tes2::CLSID_RenderView, tes2::IID_IRenderView, nullptr),
-      tes2::IID_IRenderView);
-}
 
 // Host and port of "host:port": the port is the leading number after the
 // first ":" (0 without digits), the default port when there is no ":".
@@ -173,26 +167,16 @@ bool Setup::reconnect(const std::string& password) {
 }
 
 bool Setup::createLocalPlayer(const std::string& name, int32_t team, const std::string& controlMap) {
-  tes2::IRenderView* view = createRenderView();
+  // The display's aspect, the renderer's field of view and near plane.
+  tes2::IRenderView* view = appLevelDisplay().createPlayerView(display ? getViewDistance() : 0.0f);
   if (!view) return false;
-  if (tes2::gRenderer) {
-    if (const tes2::DisplayMode* mode = tes2::gRenderer->getDisplayMode(); mode && mode->width > 0)
-      view->setAspect(float(mode->height) / float(mode->width));
-  }
-  view->setFar(display ? getViewDistance() : 0.0f);
-  // The renderer's view settings live in its global view.
-  if (tes2::gRenderView) {
-    view->setFov(tes2::gRenderView->getFov());
-    view->setNear(tes2::gRenderView->getNear());
-  }
-  view->setViewport(0.0f, 0.0f, 1.0f, 1.0f);
 
   const int32_t playerId = createGamePlayer(name, team, view);
   if (playerId < 0) {
     view->release();
     return false;
   }
-  if (dynamic_cast<GameClient*>(world::g_game)) clientPlayerViews.push_back(view);
+  if (dynamic_cast<GameClient*>(world::g_game.get())) clientPlayerViews.push_back(view);
   if (world::g_playerManager) {
     world::g_playerManager->setLocalPlayerById(playerId);
     if (KsPlayer* local = asKsPlayer(world::g_playerManager->getLocalPlayer())) local->setReady(true);

@@ -12,6 +12,7 @@
 #include "app/CommandLine.h"
 #include "app/ExitStatus.h"
 #include "app/GameDisplay.h"
+#include "app/HookReport.h"
 #include "app/Setup.h"
 #include "engine/core/Debug.h"
 #include "engine/core/StringUtil.h"
@@ -223,6 +224,7 @@ bool Setup::run(const std::string& text) {
   // First, so a stop asked for while the program starts is a quit, not a kill;
   // the pid file then tells a supervisor the program can take it.
   platform::installQuitSignals();
+  installHookReportSignal();
   writePidFile("Kestal.pid");
   // The mod stays what +game named: restarts and the launcher pass it that way.
   if (!readCommandLine(text)) return true;
@@ -246,6 +248,7 @@ void Setup::runMainLoop() {
   bool endScriptRan = false;
   for (;;) {
     flushPendingMessages();
+    writeRequestedHookReport();
     const bool running = frameStep ? frameStep() : frame();
     if (window && display->fullScreen && displayActive && !display->displayLost) window->show(true);
     if (running) continue;

@@ -20,8 +20,10 @@
 #include "engine/world/Camera.h"
 #include "engine/world/EnvironmentHearing.h"
 #include "engine/world/IObject.h"
+#include "engine/world/IObjectTemplate.h"
 #include "engine/world/IPhysicsComponents.h"
 #include "engine/world/IPlayer.h"
+#include "engine/world/ISoldierView.h"
 #include "engine/world/ObjectFlags.h"
 #include "engine/world/ISoundObject.h"
 #include "engine/world/SimpleObject.h"
@@ -30,6 +32,7 @@
 #include "game/objects/KitPart.h"
 #include "game/objects/SoldierActionServices.h"
 #include "game/objects/SoldierMotionServices.h"
+#include "menus/KsMenu.h"
 
 namespace orka::ks {
 
@@ -107,15 +110,27 @@ class ObjectTriggerSounds final : public IWeaponSound, public IKitPartSound, pub
   const SoundStartup& m_startup;
 };
 
+namespace {
+// A soldier's sound scripts load in the voice language the menu's sound
+// settings give for his template.
+void setSoldierVoiceLanguage(tes2::world::IObjectTemplate* objectTemplate) {
+  menus::KsMenu* menu = menus::menu();
+  if (!menu || !objectTemplate || objectTemplate->getClassId() != tes2::world::CLSID_KsSoldierTemplate) return;
+  snd::ScriptPreprocessor::instance().setVariable("Language", menu->getVoiceLanguage(objectTemplate->getName()));
+}
+}  // namespace
+
 SoundStartup::SoundStartup()
     : makeTimer([] { return std::make_unique<platform::PeriodicTimer>(); }),
       m_triggerSounds(std::make_unique<ObjectTriggerSounds>(*this)) {
   snd::setEnvironmentQuery(&localEnvironmentAnswer);
+  g_soundStartup = this;
 }
 
 SoundStartup::~SoundStartup() {
   // The hooks point into this object.
   uninstallTriggerSounds();
+  if (g_soundStartup == this) g_soundStartup = nullptr;
   // An application that never called stop still ends its thread.
   if (m_thread.running()) {
     m_stop = true;
@@ -242,6 +257,8 @@ void SoundStartup::installObjectSounds(bool on) {
   auto& factory = tes2::world::g_createSoundObject;
   if (on) {
     factory = &snd::createWorldSoundObject;
+    tes2::world::g_soundScriptLanguage = &setSoldierVoiceLanguage;
+    g_soundListener = this;
     g_soldierSpeechSound = &g_speech;
     g_weaponSound = m_triggerSounds.get();
     g_kitPartSound = m_triggerSounds.get();
@@ -249,6 +266,8 @@ void SoundStartup::installObjectSounds(bool on) {
     return;
   }
   if (factory == &snd::createWorldSoundObject) factory = nullptr;
+  if (tes2::world::g_soundScriptLanguage == &setSoldierVoiceLanguage) tes2::world::g_soundScriptLanguage = nullptr;
+  if (g_soundListener == this) g_soundListener = nullptr;
   if (g_soldierSpeechSound == &g_speech) g_soldierSpeechSound = nullptr;
   uninstallTriggerSounds();
   snd::forgetPreparedSoundScripts();
@@ -340,6 +359,12 @@ void SoundStartup::updateListenerFrom(const ListenerView* view) {
   listener->setPosition(position);
   listener->setVelocity(m_velocity);
   listener->setOrientation(front, top);
+}
+
+void SoundStartup::setListener(const Vec3& position, const Vec3& forward, const Vec3& up) {
+  if (!snd::g_soundListener) return;
+  snd::g_soundListener->setPosition(position);
+  snd::g_soundListener->setOrientation(forward, up);
 }
 
 bool localListenerView(ListenerView& view) {

@@ -17,6 +17,8 @@
 #include "engine/core/Mat4.h"
 #include "engine/core/Vec.h"
 #include "game/module/ClientCommandHost.h"
+#include "game/objects/AreaObject.h"
+#include "game/root/GameHosts.h"
 #include "platform/sys/Event.h"
 #include "platform/sys/PeriodicTimer.h"
 #include "platform/sys/PriorityThread.h"
@@ -42,7 +44,7 @@ struct ListenerView {
   tes2::Vec3 objectVelocity;       // that root's physics node velocity, 0 without one
 };
 
-class SoundStartup : public ISoundCommandHost {
+class SoundStartup : public ISoundCommandHost, public ICurrentAreaObject, public ISoundListener {
  public:
   static constexpr const char* c_threadName = "VoiceManager_update_thread";
 
@@ -119,6 +121,12 @@ class SoundStartup : public ISoundCommandHost {
   virtual void mainStep(float seconds);
   virtual void commitListener();
 
+  // The area object the editor last made current.
+  void setCurrentAreaObject(AreaObjectImpl* area) override { m_currentArea = area; }
+  AreaObjectImpl* getCurrentAreaObject() override { return m_currentArea; }
+  // The game places the listener where its local player is.
+  void setListener(const tes2::Vec3& position, const tes2::Vec3& forward, const tes2::Vec3& up) override;
+
  private:
   void voiceManagerThread();
   bool armTimer();
@@ -136,6 +144,7 @@ class SoundStartup : public ISoundCommandHost {
   tes2::Vec3 m_velocity;  // kept between sound frames
   // The weapon, kit part and soldier sound hooks, installed with the object sounds.
   std::unique_ptr<ObjectTriggerSounds> m_triggerSounds;
+  AreaObjectImpl* m_currentArea = nullptr;
 };
 
 // The view of the local player's camera; false when there is no local player or camera.

@@ -9,7 +9,7 @@ namespace orka::matchmaking {
 
 using tes2::DTError;
 
-MatchmakingManager* g_matchmakingManager = nullptr;
+tes2::Hook<MatchmakingManager*> g_matchmakingManager{"g_matchmakingManager"};
 
 MatchmakingManager::MatchmakingManager(IMatchmakingMenu* owner, IMatchmakingSetup* setup)
     : m_owner(owner), m_setup(setup) {

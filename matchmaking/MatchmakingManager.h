@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Hook.h"
 #include "matchmaking/MatchmakingHosts.h"
 #include "matchmaking/MatchmakingObjects.h"
 
@@ -91,7 +92,7 @@ class MatchmakingManager {
 };
 
 // The manager of the process; null while none exists.
-extern MatchmakingManager* g_matchmakingManager;
+extern tes2::Hook<MatchmakingManager*> g_matchmakingManager;
 
 // The system's default locale identifier, from LANG (1033 when unknown).
 int32_t defaultLocaleId();

@@ -1,9 +1,11 @@
 #include "menus/ModFolder.h"
 
+#include "engine/core/Hook.h"
+
 namespace orka::glyx {
 
 namespace {
-ModFolderSource g_source = nullptr;
+tes2::Hook<ModFolderSource> g_source{"setModFolderSource"};
 }
 
 void setModFolderSource(ModFolderSource source) { g_source = source; }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ai/bot/AICheatHost.h"
+#include "engine/core/Hook.h"
 #include "ai/bot/AIConsole.h"
 #include "ai/bot/AILODManager.h"
 #include "ai/bot/AIMain.h"
@@ -23,7 +24,7 @@ namespace {
 constexpr int32_t c_cheatScoreKind = 6;
 
 AICheatHost s_defaultHost;
-AICheatHost* s_host = nullptr;
+tes2::Hook<AICheatHost*> s_host{"setAICheatHost"};
 
 // ASCII letters and the two-byte Latin-1 capitals (U+00C0..U+00DE but the
 // multiplication sign) fold to lower case.

@@ -45,7 +45,7 @@ uint32_t gridWidth(float worldSize) {
 
 }  // namespace
 
-AIMain* getAIMain() { return dynamic_cast<AIMain*>(tes2::world::g_aiMain); }
+AIMain* getAIMain() { return dynamic_cast<AIMain*>(tes2::world::g_aiMain.get()); }
 
 AIMain::AIMain(std::unique_ptr<AIMainParts> parts, IHighResCounter& counter)
     : m_parts(parts ? std::move(parts) : std::make_unique<AIMainParts>()),

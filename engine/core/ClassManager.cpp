@@ -198,7 +198,7 @@ void ClassManager::createSingleton(const std::string& name, Singleton& entry) {
 
 }  // namespace
 
-IClassManager* g_classManager = nullptr;
+Hook<IClassManager*> g_classManager{"g_classManager"};
 
 namespace {
 // Creates the process-wide registry before main, ahead of ordinary static

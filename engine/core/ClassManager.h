@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Hook.h"
 #include "engine/core/IBase.h"
 
 namespace orka::tes2 {
@@ -29,6 +30,13 @@ struct SingletonEntry {
   InterfaceId iid;
   ClassId defaultClassId;
 };
+
+// A hook's stored pointer as a singleton entry's target; the registry writes
+// the object there as the interface it asked for, which derives from IBase alone.
+template <class I>
+IBase** singletonSlot(Hook<I*>& hook) {
+  return reinterpret_cast<IBase**>(hook.slot());
+}
 
 class IModule : public IBase {
  public:
@@ -55,7 +63,7 @@ class IClassManager : public IBase {
 };
 
 // Filled by a static initialiser before main; never released.
-extern IClassManager* g_classManager;
+extern Hook<IClassManager*> g_classManager;
 
 // A fresh registry with no modules, for tests that need isolation.
 IClassManager* createClassManager();

@@ -1,6 +1,8 @@
-// Console object Debug: the log filter commands and the load statistics switches.
+// Console object Debug: the log filter commands, the list of the process's
+// hooks and the load statistics switches.
 #include "engine/core/ConsoleCommand.h"
 #include "engine/core/Debug.h"
+#include "engine/core/Hook.h"
 #include "engine/core/LoadStat.h"
 
 namespace orka::tes2 {
@@ -22,6 +24,9 @@ ConsoleFunction s_turnOffDebug(getModuleCommandList("core"), "turnOffDebug", CKM
                                {"int", "std::string"}, 2, 2, [](ConsoleFunction& call) {
                                  turnOffDebug(call.argInt(0), call.argText(1));
                                });
+// Which of the process's hooks are installed: "<name> installed" or "<name> unset", a line each.
+ConsoleFunction s_listHooks(getModuleCommandList("core"), "listHooks", CKMethod, "std::string", {}, 0, 0,
+                            [](ConsoleFunction& call) { call.setResultText(hookReport()); });
 
 // The load statistics commands record the lowered name and exist only while
 // the load statistics do.

@@ -1,3 +1,4 @@
+#include "engine/core/Hook.h"
 #include "engine/core/Graph.h"
 
 #include <algorithm>
@@ -11,7 +12,7 @@ constexpr float c_smallestStart = std::numeric_limits<float>::max();
 constexpr float c_largestStart = std::numeric_limits<float>::min();
 
 Graph* makePlainGraph(uint16_t sampleCount) { return new Graph(sampleCount); }
-GraphFactory g_factory = nullptr;
+Hook<GraphFactory> g_factory{"setGraphFactory"};
 
 }  // namespace
 
@@ -118,6 +119,6 @@ uint32_t Graph::colorOf(float value) const {
 
 void setGraphFactory(GraphFactory factory) { g_factory = factory; }
 
-Graph* createGraph(uint16_t sampleCount) { return (g_factory ? g_factory : makePlainGraph)(sampleCount); }
+Graph* createGraph(uint16_t sampleCount) { return (g_factory ? g_factory.get() : makePlainGraph)(sampleCount); }
 
 }  // namespace orka::tes2

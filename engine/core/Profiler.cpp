@@ -9,7 +9,7 @@
 
 namespace orka::tes2 {
 
-Profiler* g_profiler = nullptr;
+Hook<Profiler*> g_profiler{"g_profiler"};
 
 // Launcher-profile assertion with the expression text as the profiler states it.
 #define PROFILER_ASSERT(ok, expression, message)                                   \

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Hook.h"
 #include "platform/sys/ProcessInfo.h"
 
 namespace orka::tes2 {
@@ -177,7 +178,7 @@ void setProfilerFileAccess(const ProfilerFileAccess& access);
 
 // The global profiler: created by the core module's start-up, null before and
 // after.
-extern Profiler* g_profiler;
+extern Hook<Profiler*> g_profiler;
 
 // Creates the global profiler (switched off) and registers the calling thread
 // as "MainThread" under the handle that always names the calling thread, so

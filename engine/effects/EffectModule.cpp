@@ -13,6 +13,7 @@
 #include "engine/effects/SpriteParticleObject.h"
 #include "engine/world/BlockPool.h"
 #include "engine/sky/SunTemplateMarker.h"
+#include "engine/world/IGame.h"
 #include "engine/world/IObjectTemplate.h"
 
 namespace orka::tes2::effects {
@@ -63,12 +64,20 @@ void registerEffectTemplateTypes() {
       world::g_objectTemplateManager->registerTemplateType(entry.classId, entry.typeName);
 }
 
+namespace {
+// Spawn effects make their objects through the running game.
+world::IObject* spawnThroughGame(world::IObjectTemplate* objectTemplate, const Vec3& position, const Vec3& angles) {
+  return world::g_game ? world::g_game->createObject(objectTemplate, position, angles) : nullptr;
+}
+}  // namespace
+
 bool EffectModule::init() {
   createEffectPools();
   consoleDictionary().registerCommands(effectCommandList());
   registerEffectTemplateTypes();
   installSpriteParticleHooks();
   installEffectBundleHooks();
+  g_spawnObject = &spawnThroughGame;
   sky::setSunTemplateMarker(&markLensFlareSun);
   return true;
 }

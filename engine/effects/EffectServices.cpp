@@ -15,9 +15,9 @@ bool& particlesDisabled() {
 
 ConsoleCommandList& effectCommandList() { return getModuleCommandList("effects"); }
 
-IEffectBundleObject* (*g_effectBundleOf)(world::IObject*) = nullptr;
-ISpriteParticleObject* (*g_spriteParticleOf)(world::IObject*) = nullptr;
-bool (*g_spriteTemplateHasStaticColor)(world::IObject*) = nullptr;
+Hook<IEffectBundleObject* (*)(world::IObject* object)> g_effectBundleOf{"g_effectBundleOf"};
+Hook<ISpriteParticleObject* (*)(world::IObject* object)> g_spriteParticleOf{"g_spriteParticleOf"};
+Hook<bool (*)(world::IObject* spriteObject)> g_spriteTemplateHasStaticColor{"g_spriteTemplateHasStaticColor"};
 
 bool differsFromDefault(const RandomDistribution& d, float defaultFirst) {
   return d.kind != CRD_NONE || d.first != defaultFirst || d.second != 0.0f;
@@ -38,13 +38,13 @@ namespace {
 int rendererFrameCount() { return gRenderer ? gRenderer->getFrameCount() : 0; }
 }  // namespace
 
-int (*g_effectFrameCount)() = &rendererFrameCount;
+Hook<int (*)()> g_effectFrameCount{"g_effectFrameCount", &rendererFrameCount};
 
 float& intensityScale() {
   static float scale = 1.0f;
   return scale;
 }
 
-world::IObject* (*g_spawnObject)(world::IObjectTemplate*, const Vec3&, const Vec3&) = nullptr;
+Hook<world::IObject* (*)(world::IObjectTemplate*, const Vec3&, const Vec3&)> g_spawnObject{"g_spawnObject"};
 
 }  // namespace orka::tes2::effects

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/ConsoleCommand.h"
+#include "engine/core/Hook.h"
 #include "engine/core/IBase.h"
 #include "engine/core/Vec.h"
 
@@ -59,10 +60,10 @@ class ISpriteParticleObject {
 
 // How the effects reach the bundle and sprite kinds, which arrive with their own
 // code; until then (and in tests) these hooks answer null.
-extern IEffectBundleObject* (*g_effectBundleOf)(world::IObject* object);
-extern ISpriteParticleObject* (*g_spriteParticleOf)(world::IObject* object);
+extern Hook<IEffectBundleObject* (*)(world::IObject* object)> g_effectBundleOf;
+extern Hook<ISpriteParticleObject* (*)(world::IObject* object)> g_spriteParticleOf;
 // Whether a sprite particle template's system takes a static colour.
-extern bool (*g_spriteTemplateHasStaticColor)(world::IObject* spriteObject);
+extern Hook<bool (*)(world::IObject* spriteObject)> g_spriteTemplateHasStaticColor;
 
 // Writes a float the way scripts write numbers: general format, six digits.
 std::string numberText(float value);
@@ -90,14 +91,14 @@ class IGeometryFirstPerson : public IBase {
 };
 
 // The renderer's frame count (0 without a renderer); tests put their own clock here.
-extern int (*g_effectFrameCount)();
+extern Hook<int (*)()> g_effectFrameCount;
 
 // The Game console object's intensityScale: a factor on every emitter's rate.
 float& intensityScale();
 
 // The game's spawnObject for spawn effects (template, position, angles in
 // degrees); null outside a game.
-extern world::IObject* (*g_spawnObject)(world::IObjectTemplate* objectTemplate, const Vec3& position,
-                                         const Vec3& angles);
+extern Hook<world::IObject* (*)(world::IObjectTemplate* objectTemplate, const Vec3& position, const Vec3& angles)>
+    g_spawnObject;
 
 }  // namespace orka::tes2::effects

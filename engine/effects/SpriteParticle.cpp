@@ -17,7 +17,7 @@ geom::ParticleSystemTemplate* makeParticleSystemTemplate() { return new (std::no
 
 }  // namespace
 
-geom::ParticleSystemTemplate* (*g_createParticleSystemTemplate)() = &makeParticleSystemTemplate;
+Hook<geom::ParticleSystemTemplate* (*)()> g_createParticleSystemTemplate{"g_createParticleSystemTemplate", &makeParticleSystemTemplate};
 
 SpriteParticleNew::SpriteParticleNew() : m_system(g_createParticleSystemTemplate()) {
   setFlags(world::TFPreCacheObject, 0);

@@ -5,6 +5,7 @@
 // the script writer.
 #include <string>
 
+#include "engine/core/Hook.h"
 #include "engine/effects/EffectServices.h"
 #include "engine/world/ObjectTemplate.h"
 
@@ -40,6 +41,6 @@ class SpriteParticleNew : public world::ObjectTemplate {
 };
 
 // How a template makes its particle-system template; tests put a failing one here.
-extern geom::ParticleSystemTemplate* (*g_createParticleSystemTemplate)();
+extern Hook<geom::ParticleSystemTemplate* (*)()> g_createParticleSystemTemplate;
 
 }  // namespace orka::tes2::effects

@@ -6,20 +6,9 @@
 
 namespace orka::tes2::geom {
 
-IHeightMap* g_heightMap = nullptr;
-IBase* g_treeRenderer = nullptr;
-IBase* g_standardMeshRenderer = nullptr;
-
-namespace {
-
-// The registry writes the object, as the interface it asked for, through
-// these; each of these interfaces derives from IBase alone.
-template <class I>
-IBase** slot(I*& pointer) {
-  return reinterpret_cast<IBase**>(&pointer);
-}
-
-}  // namespace
+Hook<IHeightMap*> g_heightMap{"g_heightMap"};
+Hook<IBase*> g_treeRenderer{"g_treeRenderer"};
+Hook<IBase*> g_standardMeshRenderer{"g_standardMeshRenderer"};
 
 void GeometryModule::getClassList(std::vector<ClassEntry>& list) {
   list.push_back({CLSID_NullHeightMap, "orka.tes2.geom.HeightMap.Null",
@@ -28,11 +17,11 @@ void GeometryModule::getClassList(std::vector<ClassEntry>& list) {
 }
 
 void GeometryModule::getSingletonList(std::vector<SingletonEntry>& list) {
-  list.push_back({"GeometryTemplateManager", slot(g_geometryTemplateManager),
+  list.push_back({"GeometryTemplateManager", singletonSlot(g_geometryTemplateManager),
                   IID_IGeometryTemplateManager, CLSID_GeometryTemplateManager});
-  list.push_back({"HeightMap", slot(g_heightMap), IID_IHeightMap, CLSID_NullHeightMap});
-  list.push_back({"TreeRenderer", &g_treeRenderer, IID_ITreeRenderer, CLSID_TreeRenderer});
-  list.push_back({"StandardMeshRenderer", &g_standardMeshRenderer, IID_IStandardMeshRenderer,
+  list.push_back({"HeightMap", singletonSlot(g_heightMap), IID_IHeightMap, CLSID_NullHeightMap});
+  list.push_back({"TreeRenderer", g_treeRenderer.slot(), IID_ITreeRenderer, CLSID_TreeRenderer});
+  list.push_back({"StandardMeshRenderer", g_standardMeshRenderer.slot(), IID_IStandardMeshRenderer,
                   CLSID_StandardMeshRenderer});
 }
 

@@ -2,6 +2,7 @@
 // The geometry base module (index 16 of the module table): the null height map
 // and null terrain classes, the four geometry singletons, and the
 // GeometryTemplate console commands.
+#include "engine/core/Hook.h"
 #include "engine/core/ModuleBase.h"
 
 namespace orka::tes2::geom {
@@ -12,8 +13,8 @@ constexpr InterfaceId IID_IStandardMeshRenderer = 0x822b03ff;
 constexpr ClassId CLSID_StandardMeshRenderer = 0x044c881c;
 
 // The "TreeRenderer" and "StandardMeshRenderer" singletons.
-extern IBase* g_treeRenderer;
-extern IBase* g_standardMeshRenderer;
+extern Hook<IBase*> g_treeRenderer;
+extern Hook<IBase*> g_standardMeshRenderer;
 
 class GeometryModule final : public RefCountedModule {
  public:

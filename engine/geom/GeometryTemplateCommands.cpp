@@ -1,5 +1,6 @@
 #include "engine/geom/GeometryTemplateCommands.h"
 
+#include "engine/core/Hook.h"
 #include "engine/core/ClassManager.h"
 #include "engine/core/ConsoleCommand.h"
 #include "engine/geom/GeomLog.h"
@@ -16,7 +17,7 @@ namespace orka::tes2::geom {
 
 namespace {
 
-ActiveGeometrySource s_activeGeometry = nullptr;
+Hook<ActiveGeometrySource> s_activeGeometry{"setActiveGeometrySource"};
 
 const char* templateText(IGeometryTemplate* geometryTemplate) {
   return geometryTemplate ? geometryTemplate->getName().c_str() : "No geometry template";

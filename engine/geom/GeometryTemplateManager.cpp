@@ -8,7 +8,7 @@
 
 namespace orka::tes2::geom {
 
-IGeometryTemplateManager* g_geometryTemplateManager = nullptr;
+Hook<IGeometryTemplateManager*> g_geometryTemplateManager{"g_geometryTemplateManager"};
 
 namespace {
 

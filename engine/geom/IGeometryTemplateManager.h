@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Hook.h"
 #include "engine/core/IBase.h"
 
 namespace orka::tes2::geom {
@@ -35,6 +36,6 @@ class IGeometryTemplateManager : public IBase {
 };
 
 // The "GeometryTemplateManager" singleton; null until the registry creates it.
-extern IGeometryTemplateManager* g_geometryTemplateManager;
+extern Hook<IGeometryTemplateManager*> g_geometryTemplateManager;
 
 }  // namespace orka::tes2::geom

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/Hook.h"
 #include "engine/core/IBase.h"
 #include "engine/core/Vec.h"
 
@@ -43,6 +44,6 @@ class IHeightMapEditor : public IBase {
 };
 
 // The "HeightMap" singleton.
-extern IHeightMap* g_heightMap;
+extern Hook<IHeightMap*> g_heightMap;
 
 }  // namespace orka::tes2::geom

@@ -35,7 +35,7 @@ uint32_t argb(const Vec3& colour, uint8_t alpha) {
 }  // namespace
 
 TreeRenderer* treeRenderer() {
-  return g_treeRenderer ? static_cast<TreeRenderer*>(static_cast<ITreeRenderer*>(g_treeRenderer)) : nullptr;
+  return g_treeRenderer ? static_cast<TreeRenderer*>(static_cast<ITreeRenderer*>(g_treeRenderer.get())) : nullptr;
 }
 
 TreeRenderer::TreeRenderer() = default;

@@ -1,9 +1,10 @@
 #include "engine/geom/Wind.h"
 
+#include "engine/core/Hook.h"
 namespace orka::tes2::geom {
 
 namespace {
-WindSource s_windSource = nullptr;
+Hook<WindSource> s_windSource{"setWindSource"};
 }
 
 Vec3 getWind() { return s_windSource ? s_windSource() : Vec3(); }

@@ -25,13 +25,6 @@ constexpr ClassId CLSID_FileChangeManagerStandard = 0x336976ff;
 constexpr ClassId CLSID_AsyncMultiStreamerStandard = 0xab8d45fc;
 constexpr ClassId CLSID_NetworkableInfoManagerStandard = 0xcccce9fb;
 
-// The registry writes the object, as the interface it asked for, through
-// these; every io interface derives from IBase alone.
-template <class I>
-IBase** slot(I*& pointer) {
-  return reinterpret_cast<IBase**>(&pointer);
-}
-
 }  // namespace
 
 void IoModule::getClassList(std::vector<ClassEntry>& list) {
@@ -45,19 +38,19 @@ void IoModule::getClassList(std::vector<ClassEntry>& list) {
 }
 
 void IoModule::getSingletonList(std::vector<SingletonEntry>& list) {
-  list.push_back({"FileManager", slot(g_fileManager), IID_IFileManager, CLSID_FileManagerStandard});
-  list.push_back({"FileChangeManager", slot(g_fileChangeManager), IID_IFileChangeManager,
+  list.push_back({"FileManager", singletonSlot(g_fileManager), IID_IFileManager, CLSID_FileManagerStandard});
+  list.push_back({"FileChangeManager", singletonSlot(g_fileChangeManager), IID_IFileChangeManager,
                   CLSID_FileChangeManagerStandard});
-  list.push_back({"ResourceManager", slot(g_resourceManager), IID_IResourceManager,
+  list.push_back({"ResourceManager", singletonSlot(g_resourceManager), IID_IResourceManager,
                   CLSID_ResourceManagerNull});
-  list.push_back({"CacheManager", slot(g_cacheManager), IID_ICacheManager, CLSID_CacheManagerNull});
-  list.push_back({"AsyncMultiStreamer", slot(g_asyncMultiStreamer), IID_IAsyncMultiStreamer,
+  list.push_back({"CacheManager", singletonSlot(g_cacheManager), IID_ICacheManager, CLSID_CacheManagerNull});
+  list.push_back({"AsyncMultiStreamer", singletonSlot(g_asyncMultiStreamer), IID_IAsyncMultiStreamer,
                   CLSID_AsyncMultiStreamerStandard});
-  list.push_back({"InputDeviceManager", slot(g_inputDeviceManager), IID_IInputDeviceManager,
+  list.push_back({"InputDeviceManager", singletonSlot(g_inputDeviceManager), IID_IInputDeviceManager,
                   CLSID_InputDeviceManagerNull});
-  list.push_back({"ControlMapManager", slot(g_controlMapManager), IID_IControlMapManager,
+  list.push_back({"ControlMapManager", singletonSlot(g_controlMapManager), IID_IControlMapManager,
                   CLSID_ControlMapManager});
-  list.push_back({"NetworkableInfoManager", &g_networkableInfoManager, IID_INetworkableInfoManager,
+  list.push_back({"NetworkableInfoManager", g_networkableInfoManager.slot(), IID_INetworkableInfoManager,
                   CLSID_NetworkableInfoManagerStandard});
 }
 
@@ -84,6 +77,6 @@ void InputModule::getClassList(std::vector<ClassEntry>& list) {
 
 IModule* createInputModule() { return new InputModule(); }
 
-SocketFactory* g_socketFactory = nullptr;
+Hook<SocketFactory*> g_socketFactory{"g_socketFactory"};
 
 }  // namespace orka::tes2::io

@@ -1,4 +1,6 @@
 #pragma once
+
+#include "engine/core/Hook.h"
 // The socket factory of the networking code is its UDP socket system
 // (engine/net/SocketSystem.h), one per process.
 namespace orka::tes2::net {
@@ -10,7 +12,7 @@ namespace orka::tes2::io {
 using SocketFactory = net::SocketSystem;
 
 // The factory of the process; null until createSocketFactory. Never freed.
-extern SocketFactory* g_socketFactory;
+extern Hook<SocketFactory*> g_socketFactory;
 
 // Makes the one factory of the process and stores it in g_socketFactory;
 // null when it cannot be allocated (the start-up then fails). It lives with

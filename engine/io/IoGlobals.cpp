@@ -2,14 +2,14 @@
 
 namespace orka::tes2::io {
 
-IFileManager* g_fileManager = nullptr;
-IFileChangeManager* g_fileChangeManager = nullptr;
-IResourceManager* g_resourceManager = nullptr;
-ICacheManager* g_cacheManager = nullptr;
-IAsyncMultiStreamer* g_asyncMultiStreamer = nullptr;
-IInputDeviceManager* g_inputDeviceManager = nullptr;
-IControlMapManager* g_controlMapManager = nullptr;
-IBase* g_networkableInfoManager = nullptr;
+Hook<IFileManager*> g_fileManager{"g_fileManager"};
+Hook<IFileChangeManager*> g_fileChangeManager{"g_fileChangeManager"};
+Hook<IResourceManager*> g_resourceManager{"g_resourceManager"};
+Hook<ICacheManager*> g_cacheManager{"g_cacheManager"};
+Hook<IAsyncMultiStreamer*> g_asyncMultiStreamer{"g_asyncMultiStreamer"};
+Hook<IInputDeviceManager*> g_inputDeviceManager{"g_inputDeviceManager"};
+Hook<IControlMapManager*> g_controlMapManager{"g_controlMapManager"};
+Hook<IBase*> g_networkableInfoManager{"g_networkableInfoManager"};
 
 bool openedFromArchive = false;
 

@@ -1,9 +1,10 @@
 #include "engine/menu/LanguageName.h"
 
+#include "engine/core/Hook.h"
 namespace orka::tes2::menu {
 
 namespace {
-LanguageNameHook g_hook = nullptr;
+Hook<LanguageNameHook> g_hook{"setLanguageNameHook"};
 }
 
 void setLanguageNameHook(LanguageNameHook hook) { g_hook = hook; }

@@ -14,7 +14,7 @@
 
 namespace orka::tes2::net {
 
-NetworkDescriptorManager* g_networkDescriptorManager = nullptr;
+Hook<NetworkDescriptorManager*> g_networkDescriptorManager{"g_networkDescriptorManager"};
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <set>
 #include <vector>
 
+#include "engine/core/Hook.h"
 #include "engine/net/PredictionMode.h"
 
 namespace orka::tes2::world {
@@ -150,6 +151,6 @@ class NetworkDescriptorManager {
 };
 
 // Made by start-up and never replaced while the program runs; null before.
-extern NetworkDescriptorManager* g_networkDescriptorManager;
+extern Hook<NetworkDescriptorManager*> g_networkDescriptorManager;
 
 }  // namespace orka::tes2::net

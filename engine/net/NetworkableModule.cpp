@@ -7,10 +7,12 @@
 #include "engine/net/NetworkDescriptorManager.h"
 #include "engine/net/Networkable.h"
 #include "engine/net/NetworkableInfo.h"
+#include "engine/net/ObjectTree.h"
 #include "engine/net/RotationalBundleNetworkable.h"
 #include "engine/net/SimpleObjectNetworkable.h"
 #include "engine/net/SpringNetworkable.h"
 #include "engine/world/SimpleObject.h"
+#include "engine/world/physics/Engine.h"
 #include "engine/core/ClassManager.h"
 
 namespace orka::tes2::net {
@@ -132,6 +134,14 @@ IBase* makeObjectNetworkable(world::IObject* object, ClassId classId, const std:
   return networkable;
 }
 
+namespace {
+// An object without a networkable is its own machine's to run.
+bool networkableActive(world::IObject* object) {
+  Networkable* networkable = object ? networkableOf(object) : nullptr;
+  return !networkable || networkable->isActive();
+}
+}  // namespace
+
 void NetworkableModule::getClassList(std::vector<ClassEntry>& list) {
   for (const ClassEntry& entry : s_classes)
     if (entry.factory) list.push_back(entry);
@@ -141,6 +151,8 @@ bool NetworkableModule::init() {
   consoleDictionary().registerCommands(getModuleCommandList(c_module));
   createNetworkablePools();
   world::g_makeObjectNetworkable = &makeObjectNetworkable;
+  world::g_networkableActive = &networkableActive;
+  g_objectTreePhysics = &worldTreePhysics();
   return true;
 }
 
@@ -148,6 +160,8 @@ bool NetworkableModule::shutdown() {
   // The dictionary keeps the commands.
   consoleDictionary().unregisterCommands(getModuleCommandList(c_module));
   if (world::g_makeObjectNetworkable == &makeObjectNetworkable) world::g_makeObjectNetworkable = nullptr;
+  if (world::g_networkableActive == &networkableActive) world::g_networkableActive = nullptr;
+  if (g_objectTreePhysics == &worldTreePhysics()) g_objectTreePhysics = nullptr;
   return true;
 }
 

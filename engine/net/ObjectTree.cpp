@@ -8,9 +8,19 @@
 
 namespace orka::tes2::net {
 
-IObjectTreePhysics* g_objectTreePhysics = nullptr;
+Hook<IObjectTreePhysics*> g_objectTreePhysics{"g_objectTreePhysics"};
 
 namespace {
+
+// The group flag is the node's suspended flag, which the full node and
+// collision passes skip.
+class WorldTreePhysics final : public IObjectTreePhysics {
+ public:
+  void collide(float stepLength, world::IObject* object) override {
+    if (world::g_responsePhysicsManager) world::g_responsePhysicsManager->collide(stepLength, object);
+  }
+  void setGroupFlag(world::IPhysicsNode* node, bool on) override { node->setSuspended(on); }
+};
 
 using world::IObject;
 using world::IPhysicsNode;
@@ -60,6 +70,11 @@ void setGroup(IObject* root, bool includeControlObjects, bool on) {
 bool answersAsRoot(IObject* object) { return !object->getParent() || controlObjectOf(object); }
 
 }  // namespace
+
+IObjectTreePhysics& worldTreePhysics() {
+  static WorldTreePhysics physics;
+  return physics;
+}
 
 void updateObjectTree(IObject* root, uint32_t mode, float stepLength, bool includeControlObjects) {
   if (!root) return;

@@ -5,6 +5,8 @@
 // control objects or soldiers are left out unless includeControlObjects.
 #include <cstdint>
 
+#include "engine/core/Hook.h"
+
 namespace orka::tes2::world {
 class IObject;
 class IPhysicsNode;
@@ -15,8 +17,9 @@ namespace orka::tes2::net {
 constexpr uint32_t c_soldierTemplateClass = 38035;
 constexpr int32_t c_predictedUpdateGroup = 10;
 
-// The physics passes the tree operations need of one object; the physics
-// library answers it once its response manager lands.
+// The physics passes the tree operations need of one object. The group flag
+// keeps a node that its tree's own step moves out of the physics node
+// manager's full pass (and out of the collision pass), so it moves once a step.
 class IObjectTreePhysics {
  public:
   virtual void collide(float stepLength, world::IObject* object) = 0;
@@ -26,7 +29,9 @@ class IObjectTreePhysics {
   ~IObjectTreePhysics() = default;
 };
 
-extern IObjectTreePhysics* g_objectTreePhysics;
+extern Hook<IObjectTreePhysics*> g_objectTreePhysics;
+// The world's physics managers answering it; the networkable module installs it.
+IObjectTreePhysics& worldTreePhysics();
 
 void updateObjectTree(world::IObject* root, uint32_t mode, float stepLength, bool includeControlObjects);
 void updatePhysicsTree(world::IObject* root, bool includeControlObjects, float stepLength);

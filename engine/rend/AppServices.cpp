@@ -1,6 +1,7 @@
 // Stand-ins for the application's display and set-up until those subsystems install theirs.
 #include "engine/rend/AppServices.h"
 
+#include "engine/core/Hook.h"
 #include "engine/rend/IRenderer.h"
 
 namespace orka::tes2 {
@@ -40,16 +41,17 @@ class StandInSetup final : public ISetup {
 
 StandInDisplay g_standInDisplay;
 StandInSetup g_standInSetup;
-IGameDisplay* g_display = &g_standInDisplay;
-ISetup* g_setup = &g_standInSetup;
-LocalPlayerViewHook g_localPlayerView = nullptr;
+// Unset while the stand-ins answer.
+Hook<IGameDisplay*> g_display{"setGameDisplay"};
+Hook<ISetup*> g_setup{"setSetup"};
+Hook<LocalPlayerViewHook> g_localPlayerView{"setLocalPlayerViewHook"};
 
 }  // namespace
 
-IGameDisplay& gameDisplay() { return *g_display; }
-void setGameDisplay(IGameDisplay* display) { g_display = display ? display : &g_standInDisplay; }
-ISetup& setup() { return *g_setup; }
-void setSetup(ISetup* s) { g_setup = s ? s : &g_standInSetup; }
+IGameDisplay& gameDisplay() { return g_display ? *g_display : g_standInDisplay; }
+void setGameDisplay(IGameDisplay* display) { g_display = display; }
+ISetup& setup() { return g_setup ? *g_setup : g_standInSetup; }
+void setSetup(ISetup* s) { g_setup = s; }
 void setLocalPlayerViewHook(LocalPlayerViewHook hook) { g_localPlayerView = hook; }
 IRenderView* getLocalPlayerRenderView() { return g_localPlayerView ? g_localPlayerView() : nullptr; }
 

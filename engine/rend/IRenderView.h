@@ -2,6 +2,7 @@
 // The camera of a drawing pass: placement, projection, viewport and the
 // derived view and projection matrices and frustum, rebuilt when asked for
 // after a change.
+#include "engine/core/Hook.h"
 #include "engine/core/IBase.h"
 #include "engine/core/Mat4.h"
 
@@ -52,6 +53,6 @@ extern IRenderView* gRenderView;
 
 // The view of the camera being drawn, set by the display before each camera
 // view; null before the first. Not counted.
-extern IRenderView* g_currentRenderView;
+extern Hook<IRenderView*> g_currentRenderView;
 
 }  // namespace orka::tes2

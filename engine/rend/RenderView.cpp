@@ -9,7 +9,7 @@
 
 namespace orka::tes2 {
 
-IRenderView* g_currentRenderView = nullptr;
+Hook<IRenderView*> g_currentRenderView{"g_currentRenderView"};
 
 IRenderView* gRenderView = nullptr;
 

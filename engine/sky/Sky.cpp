@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Debug.h"
+#include "engine/core/Hook.h"
 #include "engine/geom/IGeometryTemplate.h"
 #include "engine/geom/IGeometryTemplateManager.h"
 #include "engine/geom/StandardMeshInterfaces.h"
@@ -28,7 +29,7 @@ constexpr const char* c_sides[6] = {"up", "down", "front", "back", "left", "righ
 constexpr float c_skyNear = 0.1f;
 constexpr float c_skyFar = 40000.0f;
 
-SunTemplateMarker s_sunTemplateMarker = nullptr;
+Hook<SunTemplateMarker> s_sunTemplateMarker{"setSunTemplateMarker"};
 
 geom::IGeometry* geometryOf(const char* templateName) {
   geom::IGeometryTemplate* t =

@@ -1,5 +1,6 @@
 #include "engine/sound/EnvironmentSound.h"
 
+#include "engine/core/Hook.h"
 #include "engine/io/OldConsole.h"
 #include "engine/sound/SoundObject.h"
 
@@ -7,7 +8,7 @@ namespace orka::tes2::sound {
 
 namespace {
 SoundObject* g_environment = nullptr;
-EnvironmentQuery g_query = nullptr;
+Hook<EnvironmentQuery> g_query{"setEnvironmentQuery"};
 }  // namespace
 
 void setEnvironmentQuery(EnvironmentQuery query) { g_query = query; }

@@ -8,7 +8,7 @@ namespace orka::tes2::sound {
 
 using namespace platform;
 
-SoundDevice* g_soundDevice = nullptr;
+Hook<SoundDevice*> g_soundDevice{"g_soundDevice"};
 
 namespace {
 int g_hardwareVoiceLimit = 32;

@@ -4,6 +4,7 @@
 // thread only.
 #include <cstdint>
 
+#include "engine/core/Hook.h"
 #include "platform/sound/SoundApi.h"
 
 namespace orka::tes2::sound {
@@ -45,7 +46,7 @@ class SoundDevice {
   float m_float = 1.0f;
 };
 
-extern SoundDevice* g_soundDevice;
+extern Hook<SoundDevice*> g_soundDevice;
 
 // Creates the device when there is none; false when memory runs out.
 bool createSoundDevice();

@@ -9,7 +9,7 @@ namespace orka::tes2::sound {
 
 using namespace platform;
 
-SoundListener* g_soundListener = nullptr;
+Hook<SoundListener*> g_soundListener{"g_soundListener"};
 
 bool createSoundListener() {
   if (!g_soundListener) g_soundListener = new (std::nothrow) SoundListener();

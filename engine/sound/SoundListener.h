@@ -2,6 +2,7 @@
 // The 3D listener: one process-wide instance behind g_soundListener, living as
 // long as the device. Every setting is deferred until commit, which also
 // commits the buffers' deferred 3D settings. Main thread only.
+#include "engine/core/Hook.h"
 #include "engine/core/Vec.h"
 
 namespace orka::platform {
@@ -41,7 +42,7 @@ class SoundListener {
   Vec3 m_position, m_velocity, m_front, m_top;
 };
 
-extern SoundListener* g_soundListener;
+extern Hook<SoundListener*> g_soundListener;
 
 bool createSoundListener();
 void destroySoundListener();

@@ -75,7 +75,7 @@ SoundPatchSet* makeSoundPatchSet() { return new SoundPatchSetImpl(); }
 
 }  // namespace
 
-SoundPatchSetFactory g_soundPatchSetFactory = nullptr;
+Hook<SoundPatchSetFactory> g_soundPatchSetFactory{"g_soundPatchSetFactory", &makeSoundPatchSet};
 
 SoundPatchSet* newSoundPatchSet() { return g_soundPatchSetFactory ? g_soundPatchSetFactory() : makeSoundPatchSet(); }
 

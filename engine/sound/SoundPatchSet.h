@@ -3,6 +3,7 @@
 // that a sound object owns. Callers hold both through these interfaces.
 #include <cstdint>
 
+#include "engine/core/Hook.h"
 #include "engine/core/Vec.h"
 
 namespace orka::tes2 {
@@ -62,7 +63,7 @@ class SoundPatchSet {
 
 using SoundPatchSetFactory = SoundPatchSet* (*)();
 // Null unless a test installs a double in place of the playing sets.
-extern SoundPatchSetFactory g_soundPatchSetFactory;
+extern Hook<SoundPatchSetFactory> g_soundPatchSetFactory;
 
 // A new empty set that the caller owns.
 SoundPatchSet* newSoundPatchSet();

@@ -39,6 +39,11 @@ void PatchTerrain::forgetPatchTerrain(PatchTerrainGeometry* terrain) {
   if (s_current == terrain) s_current = nullptr;
 }
 
+void PatchTerrain::setWaterTimeStep(float seconds) {
+  PatchTerrain* owner = s_current ? s_current->getOwner() : nullptr;
+  if (IPatchSubShaderBuilder* builder = owner ? owner->getBuilder() : nullptr) builder->setTimeStep(seconds);
+}
+
 IGeometry* PatchTerrain::createGeometry() {
   auto* terrain = new PatchTerrainGeometry(this);
   const int atiClass = getAtiChipClass();

@@ -45,6 +45,9 @@ class PatchTerrain final : public TerrainTemplateBase {
   static PatchTerrainGeometry* currentPatchTerrain();
   // Called by a terrain object that dies.
   static void forgetPatchTerrain(PatchTerrainGeometry* terrain);
+  // The current terrain's water scrolls by this much time at its next draw;
+  // the main loop hands it each frame's time. Nothing without a terrain.
+  static void setWaterTimeStep(float seconds);
 
   float worldSize = 4096.0f;
   float shadowPrecision = 4.0f;

@@ -23,7 +23,7 @@ float g_freeCameraBaseSpeed = 1.0f;
 float g_freeCameraSlowSpeed = 0.1f;
 float g_freeCameraFastSpeed = 10.0f;
 int32_t g_serverDeathCameraType = 0;
-Vec3 (*g_beforeSpawnCameraPosition)(int32_t team) = nullptr;
+Hook<Vec3 (*)(int32_t team)> g_beforeSpawnCameraPosition{"g_beforeSpawnCameraPosition"};
 
 namespace {
 

@@ -4,6 +4,7 @@
 // is on. Also the Game and Sound switches.
 #include <cstdint>
 
+#include "engine/core/Hook.h"
 #include "engine/world/Bundle.h"
 #include "engine/world/BundleTemplate.h"
 #include "engine/world/Camera.h"
@@ -21,7 +22,7 @@ extern float g_freeCameraFastSpeed;
 // The game's death camera setting (0 or 1), read on every death-camera step.
 extern int32_t g_serverDeathCameraType;
 // Set by start-up: where a team's camera waits before spawning; null gives the origin.
-extern Vec3 (*g_beforeSpawnCameraPosition)(int32_t team);
+extern Hook<Vec3 (*)(int32_t team)> g_beforeSpawnCameraPosition;
 
 class FreeCameraTemplate : public BundleTemplate {
  public:

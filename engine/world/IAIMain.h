@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/Hook.h"
 #include "engine/core/Vec.h"
 
 namespace orka::tes2 {
@@ -107,6 +108,6 @@ class IAIMain {
 };
 
 // Null while the AI is not running.
-extern IAIMain* g_aiMain;
+extern Hook<IAIMain*> g_aiMain;
 
 }  // namespace orka::tes2::world

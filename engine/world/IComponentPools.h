@@ -3,6 +3,7 @@
 // subsystem owns their pools; the world reaches them through this table.
 #include <cstdint>
 
+#include "engine/core/Hook.h"
 #include "engine/core/IBase.h"
 #include "engine/world/IArmor.h"
 
@@ -33,6 +34,6 @@ class IComponentPools {
 
 // Null until the physics subsystem installs its pools: objects then get no
 // physics, response or armor components.
-extern IComponentPools* g_componentPools;
+extern Hook<IComponentPools*> g_componentPools;
 
 }  // namespace orka::tes2::world

@@ -3,6 +3,7 @@
 // from. The effects make the one manager; the world only asks it for lists.
 #include <cstdint>
 
+#include "engine/core/Hook.h"
 #include "engine/core/Vec.h"
 #include "engine/world/IObject.h"
 
@@ -34,6 +35,6 @@ class IDecalManager : public IBase {
 };
 
 // The live manager, or null; set and cleared by the manager itself.
-extern IDecalManager* g_decalManager;
+extern Hook<IDecalManager*> g_decalManager;
 
 }  // namespace orka::tes2::world

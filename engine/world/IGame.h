@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Hook.h"
 #include "engine/core/IBase.h"
 #include "engine/core/Vec.h"
 #include "engine/world/IGameServer.h"
@@ -173,6 +174,6 @@ class IGame : public IBase {
 };
 
 // The game root; null until the game exists.
-extern IGame* g_game;
+extern Hook<IGame*> g_game;
 
 }  // namespace orka::tes2::world

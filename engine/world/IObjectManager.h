@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Hook.h"
 #include "engine/core/IBase.h"
 #include "engine/core/Vec.h"
 #include "engine/world/Culler.h"
@@ -110,6 +111,6 @@ class IObjectManager : public IBase {
 };
 
 // The "ObjectManager" singleton; null until the registry creates it.
-extern IObjectManager* g_objectManager;
+extern Hook<IObjectManager*> g_objectManager;
 
 }  // namespace orka::tes2::world

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Hook.h"
 #include "engine/core/IBase.h"
 #include "engine/world/ObjectFlags.h"
 
@@ -83,6 +84,6 @@ class IObjectTemplateManager : public IBase {
 };
 
 // The "ObjectTemplateManager" singleton; null until the registry creates it.
-extern IObjectTemplateManager* g_objectTemplateManager;
+extern Hook<IObjectTemplateManager*> g_objectTemplateManager;
 
 }  // namespace orka::tes2::world

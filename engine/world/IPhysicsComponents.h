@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/Hook.h"
 #include "engine/core/IBase.h"
 #include "engine/core/Mat4.h"
 #include "engine/core/Vec.h"
@@ -189,8 +190,8 @@ class IPhysicsNodeManager : public IBase {
 
 // The "ResponsePhysicsManager", "BasicPhysicsSystem" and "PhysicsNodeManager"
 // singletons; null until the registry creates them.
-extern IResponsePhysicsManager* g_responsePhysicsManager;
-extern IPhysicsSystem* g_physicsSystem;
-extern IPhysicsNodeManager* g_physicsNodeManager;
+extern Hook<IResponsePhysicsManager*> g_responsePhysicsManager;
+extern Hook<IPhysicsSystem*> g_physicsSystem;
+extern Hook<IPhysicsNodeManager*> g_physicsNodeManager;
 
 }  // namespace orka::tes2::world

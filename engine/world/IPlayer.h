@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Hook.h"
 #include "engine/core/IBase.h"
 
 namespace orka::tes2::io {
@@ -102,6 +103,6 @@ class IPlayerManager : public IBase {
 };
 
 // The "PlayerManager" singleton; null until the registry creates it.
-extern IPlayerManager* g_playerManager;
+extern Hook<IPlayerManager*> g_playerManager;
 
 }  // namespace orka::tes2::world

@@ -4,6 +4,7 @@
 // passage. The AI listens to the objects it drives.
 #include <cstdint>
 
+#include "engine/core/Hook.h"
 #include "engine/core/IBase.h"
 #include "engine/core/Vec.h"
 
@@ -72,7 +73,7 @@ class IPortalManager : public IBase {
 };
 
 // The "PortalManager" singleton; null until the registry creates it.
-extern IPortalManager* g_portalManager;
+extern Hook<IPortalManager*> g_portalManager;
 
 IModule* createPortalModule();
 

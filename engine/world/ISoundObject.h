@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Hook.h"
 #include "engine/core/Mat4.h"
 #include "engine/world/TemplateSoundScripts.h"
 
@@ -42,6 +43,6 @@ class ISoundObject {
 
 using SoundObjectFactory = std::unique_ptr<ISoundObject> (*)();
 // Null until the sound subsystem installs it: objects are then silent.
-extern SoundObjectFactory g_createSoundObject;
+extern Hook<SoundObjectFactory> g_createSoundObject;
 
 }  // namespace orka::tes2::world

@@ -37,7 +37,7 @@ void LodModule::getClassList(std::vector<ClassEntry>& list) {
 }
 
 void LodModule::getSingletonList(std::vector<SingletonEntry>& list) {
-  list.push_back({"LodSelectorTemplateManager", reinterpret_cast<IBase**>(&g_lodSelectorTemplateManager),
+  list.push_back({"LodSelectorTemplateManager", singletonSlot(g_lodSelectorTemplateManager),
                   IID_ILodSelectorTemplateManager, CLSID_LodObjectTemplateManager});
 }
 

@@ -9,7 +9,7 @@
 
 namespace orka::tes2::world {
 
-ILodSelectorTemplateManager* g_lodSelectorTemplateManager = nullptr;
+Hook<ILodSelectorTemplateManager*> g_lodSelectorTemplateManager{"g_lodSelectorTemplateManager"};
 
 namespace {
 

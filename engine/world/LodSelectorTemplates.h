@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Hook.h"
 #include "engine/core/RefCounted.h"
 #include "engine/core/StringUtil.h"
 #include "engine/geom/IScriptWriter.h"
@@ -93,7 +94,7 @@ class ILodSelectorTemplateManager : public IBase {
 };
 
 // The "LodSelectorTemplateManager" singleton; null until the registry creates it.
-extern ILodSelectorTemplateManager* g_lodSelectorTemplateManager;
+extern Hook<ILodSelectorTemplateManager*> g_lodSelectorTemplateManager;
 
 class LodObjectTemplateManager final : public RefCounted<ILodSelectorTemplateManager, IScriptWriter> {
  public:

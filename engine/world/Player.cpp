@@ -33,7 +33,7 @@ int32_t teamOf(IPlayer* player) {
   return v ? v->getTeam() : 0;
 }
 
-ObjectTemplateManager* templateManager() { return static_cast<ObjectTemplateManager*>(g_objectTemplateManager); }
+ObjectTemplateManager* templateManager() { return static_cast<ObjectTemplateManager*>(g_objectTemplateManager.get()); }
 
 }  // namespace
 

@@ -6,13 +6,13 @@
 
 namespace orka::tes2::world {
 
-IPortalManager* g_portalManager = nullptr;
+Hook<IPortalManager*> g_portalManager{"g_portalManager"};
 
 namespace {
 
 ConsoleCommandList& portalCommands() { return getModuleCommandList("portal"); }
 
-PortalManager* manager() { return static_cast<PortalManager*>(g_portalManager); }
+PortalManager* manager() { return static_cast<PortalManager*>(g_portalManager.get()); }
 bool hasManager() { return g_portalManager != nullptr; }
 
 // Declared before the commands so that they join it.
@@ -31,7 +31,7 @@ class PortalModule final : public RefCountedModule {
     list.push_back({CLSID_PortalManager, "orka.tes2.world.PortalManager.Standard", &createObject<PortalManager>});
   }
   void getSingletonList(std::vector<SingletonEntry>& list) override {
-    list.push_back({"PortalManager", reinterpret_cast<IBase**>(&g_portalManager), IID_IPortalManager,
+    list.push_back({"PortalManager", singletonSlot(g_portalManager), IID_IPortalManager,
                     CLSID_PortalManager});
   }
   bool init() override {

@@ -15,7 +15,7 @@
 
 namespace orka::tes2::world {
 
-SoundObjectFactory g_createSoundObject = nullptr;
+Hook<SoundObjectFactory> g_createSoundObject{"g_createSoundObject"};
 
 namespace {
 
@@ -100,7 +100,7 @@ SimpleObjectImpl::SimpleObjectImpl(IObjectTemplate* objectTemplate, SimpleObject
   attachSounds(t);
 }
 
-IDecalManager* g_decalManager = nullptr;
+Hook<IDecalManager*> g_decalManager{"g_decalManager"};
 
 // The manager holds the list; the object takes its own reference as component.
 void SimpleObjectImpl::attachDecalList() {
@@ -110,9 +110,12 @@ void SimpleObjectImpl::attachDecalList() {
   setComponent(CIDecalEmitter, list);
 }
 
+Hook<void (*)(IObjectTemplate* objectTemplate)> g_soundScriptLanguage{"g_soundScriptLanguage"};
+
 void SimpleObjectImpl::attachSounds(SimpleObjectTemplate* objectTemplate) {
   if (g_disableSoundScript || !objectTemplate) return;
   m_soundObject.reset();
+  if (g_soundScriptLanguage) g_soundScriptLanguage(objectTemplate);
   if (g_reloadSoundScript) objectTemplate->soundScripts.reloadSoundScripts();
   const auto& loaded = objectTemplate->soundScripts.loadedScripts();
   if (loaded.empty() || !g_createSoundObject) return;
@@ -164,7 +167,7 @@ void SimpleObjectImpl::start() {
   }
 }
 
-bool (*g_localListenerViewsObject)(IObject* object) = nullptr;
+Hook<bool (*)(IObject* object)> g_localListenerViewsObject{"g_localListenerViewsObject"};
 
 bool SimpleObjectImpl::isAttachedToLocalListener() {
   if (!m_simpleTemplate || !m_simpleTemplate->soundScripts.attachToListener) return false;
@@ -175,7 +178,7 @@ void SimpleObjectImpl::createNetworkable() {
   if (m_template && !m_template->getNetworkableInfo().empty()) createNetworkableOfClass(39000);
 }
 
-IBase* (*g_makeObjectNetworkable)(IObject* object, ClassId classId, const std::string& infoName) = nullptr;
+Hook<IBase* (*)(IObject* object, ClassId classId, const std::string& infoName)> g_makeObjectNetworkable{"g_makeObjectNetworkable"};
 
 bool SimpleObjectImpl::createNetworkableOfClass(ClassId classId) {
   if (!m_template || m_template->getNetworkableInfo().empty()) return true;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Hook.h"
 #include "engine/world/WorldObject.h"
 
 namespace orka::tes2::world {
@@ -17,7 +18,7 @@ class SimpleObjectTemplate;
 // Set by the networkable module: a new networkable of the class, attached to
 // the object and given the named info; null when the class, the attach or
 // the info fails. The caller owns the one reference.
-extern IBase* (*g_makeObjectNetworkable)(IObject* object, ClassId classId, const std::string& infoName);
+extern Hook<IBase* (*)(IObject* object, ClassId classId, const std::string& infoName)> g_makeObjectNetworkable;
 
 class SimpleObjectImpl : public PlayerObjectImpl {
  public:
@@ -77,8 +78,12 @@ class SimpleObjectImpl : public PlayerObjectImpl {
   uint8_t m_reservedByte2 = 0;
 };
 
-// Answers for the local player's view; installed by the player side, false while null.
-extern bool (*g_localListenerViewsObject)(IObject* object);
+// Sets the sound scripts' "Language" for a soldier template before its
+// sound scripts load; the sound start-up installs it with the object sounds.
+extern Hook<void (*)(IObjectTemplate* objectTemplate)> g_soundScriptLanguage;
+
+// Answers for the local player's view; installed by the world module, false while null.
+extern Hook<bool (*)(IObject* object)> g_localListenerViewsObject;
 
 using SimpleObject = ObjectShell<SimpleObjectImpl, CLSID_PlayerObject>;
 

@@ -12,7 +12,7 @@
 
 namespace orka::tes2::world {
 
-IComponentPools* g_componentPools = nullptr;
+Hook<IComponentPools*> g_componentPools{"g_componentPools"};
 
 namespace {
 

@@ -1,8 +1,10 @@
 #include "engine/world/WorldModule.h"
 
+#include "engine/core/Hook.h"
 #include "engine/core/ConsoleDictionary.h"
 #include "engine/geom/GeometryTemplateCommands.h"
 #include "engine/geom/IGeometryTemplate.h"
+#include "engine/world/Camera.h"
 #include "engine/world/IAIMain.h"
 #include "engine/world/IGame.h"
 #include "engine/world/IObject.h"
@@ -10,19 +12,21 @@
 #include "engine/world/IObjectTemplate.h"
 #include "engine/world/IPhysicsComponents.h"
 #include "engine/world/IPlayer.h"
+#include "engine/world/IPlayerControlObject.h"
+#include "engine/world/SimpleObject.h"
 #include "engine/world/SunLight.h"
 
 namespace orka::tes2::world {
 
-IObjectManager* g_objectManager = nullptr;
-IObjectTemplateManager* g_objectTemplateManager = nullptr;
-IPlayerManager* g_playerManager = nullptr;
-IPhysicsSystem* g_physicsSystem = nullptr;
-IPhysicsNodeManager* g_physicsNodeManager = nullptr;
-IBase* g_spawnPointManager = nullptr;
-IResponsePhysicsManager* g_responsePhysicsManager = nullptr;
-IAIMain* g_aiMain = nullptr;
-IGame* g_game = nullptr;
+Hook<IObjectManager*> g_objectManager{"g_objectManager"};
+Hook<IObjectTemplateManager*> g_objectTemplateManager{"g_objectTemplateManager"};
+Hook<IPlayerManager*> g_playerManager{"g_playerManager"};
+Hook<IPhysicsSystem*> g_physicsSystem{"g_physicsSystem"};
+Hook<IPhysicsNodeManager*> g_physicsNodeManager{"g_physicsNodeManager"};
+Hook<IBase*> g_spawnPointManager{"g_spawnPointManager"};
+Hook<IResponsePhysicsManager*> g_responsePhysicsManager{"g_responsePhysicsManager"};
+Hook<IAIMain*> g_aiMain{"g_aiMain"};
+Hook<IGame*> g_game{"g_game"};
 
 namespace {
 
@@ -37,14 +41,19 @@ geom::IGeometry* activeObjectGeometry() {
 
 namespace {
 
-// The registry writes the object, as the interface it asked for, through
-// these; each of these interfaces derives from IBase alone.
-template <class I>
-IBase** slot(I*& pointer) {
-  return reinterpret_cast<IBase**>(&pointer);
-}
+Hook<SunLightSource> s_sunLightSource{"setSunLightSource"};
 
-SunLightSource s_sunLightSource = nullptr;
+// The local player sits in the object's vehicle (both in none counts too) and
+// looks from inside it (view mode 3) or from the default view (0).
+bool localListenerViewsObject(IObject* object) {
+  IPlayer* local = g_playerManager ? g_playerManager->getLocalPlayer() : nullptr;
+  IObject* vehicle = local ? local->getVehicle() : nullptr;
+  if (!vehicle || nearestControlObject(vehicle) != nearestControlObject(object)) return false;
+  ICamera* camera = local->getCamera();
+  if (!camera) return false;
+  const int32_t mode = camera->getViewMode();
+  return mode == 3 || mode == 0;
+}
 
 }  // namespace
 
@@ -54,14 +63,14 @@ void setSunLightSource(SunLightSource source) { s_sunLightSource = source; }
 ConsoleCommandList& worldCommandBatch() { return getModuleCommandList("world"); }
 
 void WorldModule::getSingletonList(std::vector<SingletonEntry>& list) {
-  list.push_back({"ObjectManager", slot(g_objectManager), IID_IObjectManager, CLSID_ObjectManager});
-  list.push_back({"ObjectTemplateManager", slot(g_objectTemplateManager), IID_IObjectTemplateManager,
+  list.push_back({"ObjectManager", singletonSlot(g_objectManager), IID_IObjectManager, CLSID_ObjectManager});
+  list.push_back({"ObjectTemplateManager", singletonSlot(g_objectTemplateManager), IID_IObjectTemplateManager,
                   CLSID_ObjectTemplateManager});
-  list.push_back({"PlayerManager", slot(g_playerManager), IID_IPlayerManager, CLSID_PlayerManager});
-  list.push_back({"BasicPhysicsSystem", slot(g_physicsSystem), IID_IPhysicsSystem, CLSID_PhysicsSystem});
-  list.push_back({"PhysicsNodeManager", slot(g_physicsNodeManager), IID_IPhysicsNodeManager, CLSID_PhysicsNodeManager});
-  list.push_back({"SpawnPointManager", &g_spawnPointManager, IID_ISpawnPointManager, CLSID_SpawnPointManager});
-  list.push_back({"ResponsePhysicsManager", slot(g_responsePhysicsManager), IID_IResponsePhysicsManager,
+  list.push_back({"PlayerManager", singletonSlot(g_playerManager), IID_IPlayerManager, CLSID_PlayerManager});
+  list.push_back({"BasicPhysicsSystem", singletonSlot(g_physicsSystem), IID_IPhysicsSystem, CLSID_PhysicsSystem});
+  list.push_back({"PhysicsNodeManager", singletonSlot(g_physicsNodeManager), IID_IPhysicsNodeManager, CLSID_PhysicsNodeManager});
+  list.push_back({"SpawnPointManager", g_spawnPointManager.slot(), IID_ISpawnPointManager, CLSID_SpawnPointManager});
+  list.push_back({"ResponsePhysicsManager", singletonSlot(g_responsePhysicsManager), IID_IResponsePhysicsManager,
                   CLSID_ResponsePhysicsManager});
 }
 
@@ -79,6 +88,7 @@ bool WorldModule::init() {
   };
   for (const auto& entry : c_typeNames) dictionary.addTypeName(entry[0], entry[1]);
   geom::setActiveGeometrySource(&activeObjectGeometry);
+  g_localListenerViewsObject = &localListenerViewsObject;
   return true;
 }
 
@@ -86,6 +96,7 @@ bool WorldModule::shutdown() {
   // The dictionary keeps commands until the process ends.
   consoleDictionary().unregisterCommands(worldCommandBatch());
   geom::setActiveGeometrySource(nullptr);
+  if (g_localListenerViewsObject == &localListenerViewsObject) g_localListenerViewsObject = nullptr;
   return true;
 }
 

@@ -5,6 +5,7 @@
 // manager and culler classes, makes the object and matrix pools and the
 // command Terrain.refreshTerrainSampling.
 #include "engine/core/ConsoleCommand.h"
+#include "engine/core/Hook.h"
 #include "engine/core/ModuleBase.h"
 
 namespace orka::tes2::world {
@@ -14,7 +15,7 @@ constexpr ClassId CLSID_SpawnPointManager = 50311;
 constexpr ClassId CLSID_GameSpawnPointManager = 50312;
 
 // The "SpawnPointManager" singleton; null until the registry creates it.
-extern IBase* g_spawnPointManager;
+extern Hook<IBase*> g_spawnPointManager;
 
 // The command list of the world batch (Player, Physics, ObjectGrid and the
 // world commands of ObjectTemplate and Object) that other sources fill.

@@ -162,6 +162,7 @@ bool GameClient::loadLevel() {
   tes2::io::OldConsole* console = tes2::io::getMainConsole();
   const uint32_t scripts = console ? console->getScriptChecksum() : 0;
   setContentChecksum(tes2::io::crc32OfPair(textures, scripts) ^ GameServer::c_contentChecksumMask);
+  ORKA_LOG(tes2::DTLog) << "Client game on " << m_levelPath;
   return true;
 }
 

@@ -25,7 +25,7 @@ using tes2::world::IPlayerManager;
 const char* const c_eventLogNamespace = "urn:orka:kestal:event-log:1.0";
 // The process's one log, owned by the start-up object; null when the server
 // keeps none, so every logging site costs one test.
-IEventLog* g_eventLog = nullptr;
+tes2::Hook<IEventLog*> g_eventLog{"g_eventLog"};
 
 namespace {
 

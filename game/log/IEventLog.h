@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/Hook.h"
 #include "engine/core/Vec.h"
 
 namespace orka::tes2::world {
@@ -26,6 +27,6 @@ class IEventLog {
 };
 
 // The open log, or null; start-up sets it.
-extern IEventLog* g_eventLog;
+extern tes2::Hook<IEventLog*> g_eventLog;
 
 }  // namespace orka::ks

@@ -2,8 +2,8 @@
 
 namespace orka::ks {
 
-IClientCommandHost* g_clientCommandHost = nullptr;
-ISoundCommandHost* g_soundCommandHost = nullptr;
+tes2::Hook<IClientCommandHost*> g_clientCommandHost{"g_clientCommandHost"};
+tes2::Hook<ISoundCommandHost*> g_soundCommandHost{"g_soundCommandHost"};
 
 bool clientHostExists() { return g_clientCommandHost != nullptr; }
 bool soundHostExists() { return g_soundCommandHost != nullptr; }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/Hook.h"
 #include "engine/core/Vec.h"
 
 namespace orka::ks {
@@ -75,8 +76,8 @@ class ISoundCommandHost {
 };
 
 // Set while the application object lives.
-extern IClientCommandHost* g_clientCommandHost;
-extern ISoundCommandHost* g_soundCommandHost;
+extern tes2::Hook<IClientCommandHost*> g_clientCommandHost;
+extern tes2::Hook<ISoundCommandHost*> g_soundCommandHost;
 bool clientHostExists();
 bool soundHostExists();
 

@@ -5,7 +5,7 @@
 
 namespace orka::ks {
 
-IDisplayCommandHost* g_displayCommandHost = nullptr;
+tes2::Hook<IDisplayCommandHost*> g_displayCommandHost{"g_displayCommandHost"};
 float g_worldSize = 4096.0f;
 int32_t g_worldSizeInt = 4096;
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/Hook.h"
 #include "engine/core/Vec.h"
 
 namespace orka::tes2 {
@@ -126,7 +127,7 @@ class IDisplayCommandHost {
 };
 
 // Set while the application object lives.
-extern IDisplayCommandHost* g_displayCommandHost;
+extern tes2::Hook<IDisplayCommandHost*> g_displayCommandHost;
 
 // Availability tests of these commands.
 bool displayHostExists();

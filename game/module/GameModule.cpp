@@ -24,6 +24,7 @@ bool GameModule::init() {
   registerKsPlayerClass();
   registerGameNetworkables();
   installEnvironmentHearingObjects();
+  installGameHooks(true);
   orka::glyx::registerGameGuiClasses();
   // The movie node looks for its pictures in the running mod's folder.
   orka::glyx::setModFolderSource([]() -> std::string { return g_gameSetup ? g_gameSetup->getModPath() : std::string(); });
@@ -32,6 +33,7 @@ bool GameModule::init() {
 
 bool GameModule::shutdown() {
   tes2::consoleDictionary().unregisterCommands(gameCommandList());
+  installGameHooks(false);
   return true;
 }
 

@@ -16,6 +16,10 @@ class GameModule final : public tes2::RefCountedModule {
 
 tes2::IModule* createGameModule();
 
+// The hooks the game's objects answer for the engine (a projectile's shooter,
+// a seated soldier's skeleton); off takes them back.
+void installGameHooks(bool on);
+
 // The class factories of 121002 and 121003: none with an outer object, none
 // when the root does not answer the interface.
 tes2::IBase* createGameServer(tes2::InterfaceId iid, tes2::IBase* outer);

@@ -27,7 +27,7 @@ constexpr const char* c_localPlayerControlMap = "defaultPlayerInputControlMap";
 
 // The spawn-at-camera flag is the game root's own, not the interface's; a
 // stand-in root has none.
-Game* gameRoot() { return dynamic_cast<Game*>(g_game); }
+Game* gameRoot() { return dynamic_cast<Game*>(g_game.get()); }
 
 // A team number as the game takes it: values past the signed range are no team.
 int32_t teamOf(uint32_t team) { return static_cast<int32_t>(team); }

@@ -54,7 +54,7 @@ void disconnect(ConsoleFunction&) {
     server->stopServer(0);
 }
 
-Game* gameRoot() { return dynamic_cast<Game*>(g_game); }
+Game* gameRoot() { return dynamic_cast<Game*>(g_game.get()); }
 
 void getGameLevelPath(ConsoleFunction& call) {
   Game* game = gameRoot();

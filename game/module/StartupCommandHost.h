@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/Hook.h"
+
 namespace orka::ks {
 
 enum class StartupText : uint8_t {
@@ -74,7 +76,7 @@ class IStartupCommandHost {
 };
 
 // Set while the application object lives.
-extern IStartupCommandHost* g_startupCommandHost;
+extern tes2::Hook<IStartupCommandHost*> g_startupCommandHost;
 bool startupHostExists();
 
 }  // namespace orka::ks

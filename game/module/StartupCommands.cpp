@@ -9,7 +9,7 @@
 
 namespace orka::ks {
 
-IStartupCommandHost* g_startupCommandHost = nullptr;
+tes2::Hook<IStartupCommandHost*> g_startupCommandHost{"g_startupCommandHost"};
 bool startupHostExists() { return g_startupCommandHost != nullptr; }
 
 namespace {

@@ -230,7 +230,7 @@ void KsSoldierNetworkable::read(BitStream& stream, float timeMs, bool reset, Bas
     stream.clearError();
     return;
   }
-  auto* descriptors = tes2::net::g_networkDescriptorManager;
+  auto* descriptors = tes2::net::g_networkDescriptorManager.get();
   if ((mask & BForce) && descriptors) descriptors->setReceivedCarried(carried ? 1 : 0);
   // While carried, a reset request keeps the history; the first read always resets.
   const bool first = !hasRead();

@@ -23,7 +23,7 @@ using tes2::Mat4;
 using tes2::Vec3;
 using tes2::geom::Skeleton;
 
-tes2::geom::Skeleton* (*g_soldierSkeletonOf)(IObject* soldier) = nullptr;
+tes2::Hook<tes2::geom::Skeleton* (*)(tes2::world::IObject* soldier)> g_soldierSkeletonOf{"g_soldierSkeletonOf"};
 
 namespace {
 

@@ -21,7 +21,7 @@ using tes2::world::BlockPool;
 using tes2::world::IObject;
 using tes2::world::IObjectTemplate;
 
-ICurrentAreaObject* g_soundStartup = nullptr;
+tes2::Hook<ICurrentAreaObject*> g_soundStartup{"g_soundStartup"};
 
 namespace {
 
@@ -130,7 +130,7 @@ void AreaObjectImpl::addPointAtCamera() {
   const float dx = cameraPosition.x - position.x, dz = cameraPosition.z - position.z;
   m_areaTemplate->addLinePoint({dx, dz});
 
-  auto* templates = tes2::world::g_objectTemplateManager;
+  auto* templates = tes2::world::g_objectTemplateManager.get();
   IObjectTemplate* arrow = templates ? templates->findTemplate("DirectionArrow") : nullptr;
   if (!arrow) return;
   if (IObject* marker = arrow->createObject()) {

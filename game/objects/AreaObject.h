@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Hook.h"
 #include "engine/core/Mat4.h"
 #include "engine/world/Bundle.h"
 #include "game/templates/GameObjectInterfaces.h"
@@ -34,7 +35,7 @@ class ICurrentAreaObject {
  protected:
   ~ICurrentAreaObject() = default;
 };
-extern ICurrentAreaObject* g_soundStartup;
+extern tes2::Hook<ICurrentAreaObject*> g_soundStartup;
 
 constexpr uint32_t c_areaOutlineColour = 0xffff00;
 

@@ -25,9 +25,9 @@ using namespace tes2::world;
 using tes2::Mat4;
 using tes2::Vec3;
 
-IWeaponSound* g_weaponSound = nullptr;
-IWeaponView* g_weaponView = nullptr;
-IWeaponHolder* g_weaponHolder = nullptr;
+tes2::Hook<IWeaponSound*> g_weaponSound{"g_weaponSound"};
+tes2::Hook<IWeaponView*> g_weaponView{"g_weaponView"};
+tes2::Hook<IWeaponHolder*> g_weaponHolder{"g_weaponHolder"};
 
 namespace {
 

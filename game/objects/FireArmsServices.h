@@ -5,6 +5,7 @@
 // tests) the hooks stay null and the weapon goes without.
 #include <cstdint>
 
+#include "engine/core/Hook.h"
 #include "engine/core/Vec.h"
 
 namespace orka::tes2::io {
@@ -30,7 +31,7 @@ class IWeaponSound {
  protected:
   ~IWeaponSound() = default;
 };
-extern IWeaponSound* g_weaponSound;
+extern tes2::Hook<IWeaponSound*> g_weaponSound;
 
 // The local view camera's field of view, and the HUD's scope overlay.
 class IWeaponView {
@@ -42,7 +43,7 @@ class IWeaponView {
  protected:
   ~IWeaponView() = default;
 };
-extern IWeaponView* g_weaponView;
+extern tes2::Hook<IWeaponView*> g_weaponView;
 
 // The soldier as its weapon meets it.
 class IWeaponHolder {
@@ -56,7 +57,7 @@ class IWeaponHolder {
  protected:
   ~IWeaponHolder() = default;
 };
-extern IWeaponHolder* g_weaponHolder;
+extern tes2::Hook<IWeaponHolder*> g_weaponHolder;
 
 // What a hand weapon reads of the soldier carrying it, as the soldier's
 // update keeps it; the soldier answers from the start. Null: standing, no input.
@@ -70,7 +71,7 @@ class ISoldierMotion {
  protected:
   ~ISoldierMotion() = default;
 };
-extern ISoldierMotion* g_soldierMotion;
+extern tes2::Hook<ISoldierMotion*> g_soldierMotion;
 
 // The game server's one-shot signal to a player; kind 0 refreshes his
 // ammunition display. Null on clients and until the server lands.
@@ -81,7 +82,7 @@ class IPlayerSignal {
  protected:
   ~IPlayerSignal() = default;
 };
-extern IPlayerSignal* g_playerSignal;
+extern tes2::Hook<IPlayerSignal*> g_playerSignal;
 
 // Listeners the AI registers on a weapon; told of every shot.
 class IFireListener {

@@ -22,7 +22,7 @@ namespace orka::ks {
 using namespace tes2::world;
 namespace io = tes2::io;
 
-IPlayerSignal* g_playerSignal = nullptr;
+tes2::Hook<IPlayerSignal*> g_playerSignal{"g_playerSignal"};
 
 namespace {
 

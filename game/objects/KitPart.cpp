@@ -15,7 +15,7 @@ namespace orka::ks {
 using namespace tes2::world;
 using tes2::Vec3;
 
-IKitPartSound* g_kitPartSound = nullptr;
+tes2::Hook<IKitPartSound*> g_kitPartSound{"g_kitPartSound"};
 
 namespace {
 

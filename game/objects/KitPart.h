@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/core/Hook.h"
 #include "engine/core/Vec.h"
 #include "engine/io/InputState.h"
 #include "engine/world/Bundle.h"
@@ -31,7 +32,7 @@ class IKitPartSound {
  protected:
   ~IKitPartSound() = default;
 };
-extern IKitPartSound* g_kitPartSound;
+extern tes2::Hook<IKitPartSound*> g_kitPartSound;
 
 class KitPartImpl : public tes2::world::BundleImpl {
  public:

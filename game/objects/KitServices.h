@@ -6,6 +6,8 @@
 #include <map>
 #include <string>
 
+#include "engine/core/Hook.h"
+
 namespace orka::tes2::world {
 class IObject;
 }
@@ -25,7 +27,7 @@ class IKitSession {
  protected:
   ~IKitSession() = default;
 };
-extern IKitSession* g_kitSession;
+extern tes2::Hook<IKitSession*> g_kitSession;
 
 // Stops the sounds an active kit part plays; nothing for other objects.
 void stopKitPartSound(tes2::world::IObject* part);

@@ -32,8 +32,8 @@ using namespace tes2::world;
 using tes2::Vec3;
 using tes2::geom::Skeleton;
 
-ISoldierSession* g_soldierSession = nullptr;
-int (*g_soldierRand)() = &std::rand;
+tes2::Hook<ISoldierSession*> g_soldierSession{"g_soldierSession"};
+tes2::Hook<int (*)()> g_soldierRand{"g_soldierRand", &std::rand};
 
 namespace {
 

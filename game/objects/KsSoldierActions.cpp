@@ -27,7 +27,7 @@ namespace orka::ks {
 using namespace tes2::world;
 using tes2::Vec3;
 
-ISoldierSpeechSound* g_soldierSpeechSound = nullptr;
+tes2::Hook<ISoldierSpeechSound*> g_soldierSpeechSound{"g_soldierSpeechSound"};
 
 namespace {
 

@@ -29,7 +29,7 @@ using namespace tes2::world;
 using tes2::Mat4;
 using tes2::Vec3;
 
-ISoldierSound* g_soldierSound = nullptr;
+tes2::Hook<ISoldierSound*> g_soldierSound{"g_soldierSound"};
 
 FireArmsTemplate* fireArmsTemplateOf(IObject* object) {
   IObjectTemplate* t = object ? object->getTemplate() : nullptr;

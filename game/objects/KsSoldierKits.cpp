@@ -37,7 +37,7 @@ using namespace tes2::world;
 using tes2::Mat4;
 using tes2::Vec3;
 
-IKitSession* g_kitSession = nullptr;
+tes2::Hook<IKitSession*> g_kitSession{"g_kitSession"};
 
 namespace {
 

@@ -17,9 +17,9 @@ namespace orka::ks {
 
 using namespace tes2::world;
 
-IScoreManager* g_scoreManager = nullptr;
-IHudMessageList* g_hudMessages = nullptr;
-IStrategicAreaManager* g_strategicAreaManager = nullptr;
+tes2::Hook<IScoreManager*> g_scoreManager{"g_scoreManager"};
+tes2::Hook<IHudMessageList*> g_hudMessages{"g_hudMessages"};
+tes2::Hook<IStrategicAreaManager*> g_strategicAreaManager{"g_strategicAreaManager"};
 int32_t g_objectiveAttackerTicketsMod = 100;
 
 namespace {
@@ -28,7 +28,7 @@ bool isPlaying() { return g_game && g_game->getGameStatus() == GSPlaying; }
 
 // The strategic areas count only on a server of a level with AI.
 IStrategicAreaManager* strategicAreas() {
-  return g_game && g_game->isAiLevel() ? g_strategicAreaManager : nullptr;
+  return g_game && g_game->isAiLevel() ? g_strategicAreaManager.get() : nullptr;
 }
 
 void showMessage(ObjectiveImpl& objective) {

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/Hook.h"
+
 namespace orka::tes2::world {
 class IObject;
 class IPlayer;
@@ -28,7 +30,7 @@ class IScoreManager {
  protected:
   ~IScoreManager() = default;
 };
-extern IScoreManager* g_scoreManager;
+extern tes2::Hook<IScoreManager*> g_scoreManager;
 
 // The HUD's message list; a message carries the team it is shown for.
 class IHudMessageList {
@@ -43,7 +45,7 @@ class IHudMessageList {
  protected:
   ~IHudMessageList() = default;
 };
-extern IHudMessageList* g_hudMessages;
+extern tes2::Hook<IHudMessageList*> g_hudMessages;
 
 // The AI's strategic areas; null until the AI has started.
 class IStrategicAreaManager {
@@ -55,7 +57,7 @@ class IStrategicAreaManager {
  protected:
   ~IStrategicAreaManager() = default;
 };
-extern IStrategicAreaManager* g_strategicAreaManager;
+extern tes2::Hook<IStrategicAreaManager*> g_strategicAreaManager;
 
 // The server's objectiveAttackerTicketsMod, a percentage.
 extern int32_t g_objectiveAttackerTicketsMod;

@@ -34,7 +34,7 @@ using namespace tes2::world;
 using tes2::Mat4;
 using tes2::Vec3;
 
-IVehicleSession* g_vehicleSession = nullptr;
+tes2::Hook<IVehicleSession*> g_vehicleSession{"g_vehicleSession"};
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/Hook.h"
 #include "game/log/IEventLog.h"
 
 namespace orka::tes2::world {
@@ -25,6 +26,6 @@ class ISoldierSpeechSound {
  protected:
   ~ISoldierSpeechSound() = default;
 };
-extern ISoldierSpeechSound* g_soldierSpeechSound;
+extern tes2::Hook<ISoldierSpeechSound*> g_soldierSpeechSound;
 
 }  // namespace orka::ks

@@ -6,6 +6,8 @@
 // the actions report success and the rest does nothing.
 #include <cstdint>
 
+#include "engine/core/Hook.h"
+
 namespace orka::ks {
 
 class KsSoldierImpl;
@@ -29,6 +31,6 @@ class ISoldierItemActions {
  protected:
   ~ISoldierItemActions() = default;
 };
-extern ISoldierItemActions* g_soldierItemActions;
+extern tes2::Hook<ISoldierItemActions*> g_soldierItemActions;
 
 }  // namespace orka::ks

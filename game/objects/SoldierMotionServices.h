@@ -3,6 +3,8 @@
 // soldier's sound object learns triggers; null plays nothing.
 #include <cstdint>
 
+#include "engine/core/Hook.h"
+
 namespace orka::tes2::world {
 class IObject;
 }
@@ -16,7 +18,7 @@ class ISoldierSound {
  protected:
   ~ISoldierSound() = default;
 };
-extern ISoldierSound* g_soldierSound;
+extern tes2::Hook<ISoldierSound*> g_soldierSound;
 
 class FireArmsTemplate;
 // The fire arms template of an object, or null.

@@ -5,6 +5,7 @@
 // (and in tests) the defaults below stand in.
 #include <cstdint>
 
+#include "engine/core/Hook.h"
 #include "engine/core/IBase.h"
 #include "game/templates/SoldierSettings.h"
 
@@ -40,13 +41,13 @@ class ISoldierSession {
   ~ISoldierSession() = default;
 };
 // Null: ping 0, team 0, no fallback object, distance scale 1.
-extern ISoldierSession* g_soldierSession;
+extern tes2::Hook<ISoldierSession*> g_soldierSession;
 
 // Admin.collisionLatency is g_collisionLatency of SoldierSettings.h.
 // Input samples a second: the soldier's step rate.
 constexpr int32_t c_inputSampleRate = 30;
 
 // The soldier's rand(); tests put a fixed sequence here.
-extern int (*g_soldierRand)();
+extern tes2::Hook<int (*)()> g_soldierRand;
 
 }  // namespace orka::ks

@@ -1,4 +1,6 @@
 #pragma once
+
+#include "engine/core/Hook.h"
 // How vehicle parts reach the skeleton of the soldier seated in them; the
 // soldier installs it. While null no inverse kinematics target is set.
 namespace orka::tes2::geom {
@@ -10,6 +12,6 @@ class IObject;
 
 namespace orka::ks {
 
-extern tes2::geom::Skeleton* (*g_soldierSkeletonOf)(tes2::world::IObject* soldier);
+extern tes2::Hook<tes2::geom::Skeleton* (*)(tes2::world::IObject* soldier)> g_soldierSkeletonOf;
 
 }  // namespace orka::ks

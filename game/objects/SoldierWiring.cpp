@@ -59,9 +59,9 @@ SoldierItemActions s_itemActions;
 
 }  // namespace
 
-ISoldierMotion* g_soldierMotion = &s_motion;
-ISoldierItemActions* g_soldierItemActions = &s_itemActions;
-VehiclePoseFunction g_setVehiclePose = &poseSoldierInVehicle;
+tes2::Hook<ISoldierMotion*> g_soldierMotion{"g_soldierMotion", &s_motion};
+tes2::Hook<ISoldierItemActions*> g_soldierItemActions{"g_soldierItemActions", &s_itemActions};
+tes2::Hook<VehiclePoseFunction> g_setVehiclePose{"g_setVehiclePose", &poseSoldierInVehicle};
 
 void poseSoldierInVehicle(IObject* soldier, uint32_t flags, const std::string& lowerBody,
                           const std::string& upperBody) {

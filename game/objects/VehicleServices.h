@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/Hook.h"
 #include "engine/core/Vec.h"
 #include "game/spawn/SpawnServices.h"
 
@@ -45,14 +46,14 @@ class IVehicleSession {
   ~IVehicleSession() = default;
 };
 // Null: the defaults above.
-extern IVehicleSession* g_vehicleSession;
+extern tes2::Hook<IVehicleSession*> g_vehicleSession;
 
 // Puts a soldier into the vehicle pose (flags, lower-body and upper-body
 // animation names; empty names take the defaults). Seats and positions call
 // it; it points at the soldier's own pose and tests may record through it.
 using VehiclePoseFunction = void (*)(tes2::world::IObject* soldier, uint32_t flags, const std::string& lowerBody,
                                      const std::string& upperBody);
-extern VehiclePoseFunction g_setVehiclePose;
+extern tes2::Hook<VehiclePoseFunction> g_setVehiclePose;
 // The soldier's pose, where g_setVehiclePose starts; objects that are no soldier are left alone.
 void poseSoldierInVehicle(tes2::world::IObject* soldier, uint32_t flags, const std::string& lowerBody,
                           const std::string& upperBody);

@@ -20,11 +20,11 @@ namespace orka::ks {
 using namespace tes2;
 using namespace tes2::world;
 
-IGameSetup* g_gameSetup = nullptr;
-ILevelDisplay* g_levelDisplay = nullptr;
-IClientFrontEnd* g_clientFrontEnd = nullptr;
-IClientHud* g_clientHud = nullptr;
-ISoundListener* g_soundListener = nullptr;
+tes2::Hook<IGameSetup*> g_gameSetup{"g_gameSetup"};
+tes2::Hook<ILevelDisplay*> g_levelDisplay{"g_levelDisplay"};
+tes2::Hook<IClientFrontEnd*> g_clientFrontEnd{"g_clientFrontEnd"};
+tes2::Hook<IClientHud*> g_clientHud{"g_clientHud"};
+tes2::Hook<ISoundListener*> g_soundListener{"ks::g_soundListener"};
 
 namespace {
 constexpr size_t c_voteTableSize = 256;
@@ -37,9 +37,31 @@ std::unique_ptr<uint8_t[]> newVoteTable() {
 }  // namespace
 
 Game::Game()
-    : m_mapVotes(newVoteTable()), m_kickPlayerVotes(newVoteTable()), m_kickTeamPlayerVotes(newVoteTable()) {}
+    : m_mapVotes(newVoteTable()), m_kickPlayerVotes(newVoteTable()), m_kickTeamPlayerVotes(newVoteTable()) {
+  // Soldiers read the kit table and the players of the game that runs.
+  g_kitSession = this;
+  g_soldierSession = this;
+}
 
-Game::~Game() = default;
+Game::~Game() {
+  if (g_kitSession == this) g_kitSession = nullptr;
+  if (g_soldierSession == this) g_soldierSession = nullptr;
+}
+
+float Game::getPing(IPlayer* player) {
+  KsPlayer* ks = asKsPlayer(player);
+  return ks ? static_cast<float>(ks->getPing()) : 0.0f;
+}
+
+int32_t Game::getTeam(IPlayer* player) {
+  KsPlayer* ks = asKsPlayer(player);
+  return ks ? ks->getTeam() : 0;
+}
+
+IObject* Game::getFallbackObject(IPlayer* player) {
+  KsPlayer* ks = asKsPlayer(player);
+  return ks ? ks->getCameraObject() : nullptr;
+}
 
 bool Game::init() {
   if (g_gameSetup) g_gameSetup->loadAdminSettings();
@@ -47,6 +69,7 @@ bool Game::init() {
 }
 
 bool Game::stop() {
+  endLevel();
   if (g_playerManager) {
     for (IPlayer* player : g_playerManager->getPlayerList()) player->setVehicle(nullptr, -1);
   }

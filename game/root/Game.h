@@ -11,6 +11,8 @@
 
 #include "engine/io/InputState.h"
 #include "engine/world/IGame.h"
+#include "game/objects/KitServices.h"
+#include "game/objects/SoldierServices.h"
 
 namespace orka::tes2::io {
 class OldConsole;
@@ -23,7 +25,7 @@ using tes2::world::IObject;
 using tes2::world::IObjectTemplate;
 using tes2::world::IPlayer;
 
-class Game : public tes2::world::IGame {
+class Game : public tes2::world::IGame, public IKitSession, public ISoldierSession {
  public:
   static constexpr size_t c_maxAdminPasswordLength = 8;
   static constexpr int c_nameTries = 20;
@@ -70,7 +72,15 @@ class Game : public tes2::world::IGame {
   void addObject(IObject* object) override;
   void removeObject(IObject* object) override;
   ObjectList& getObjectList() { return m_objects; }
-  KitTable& getKitTable() { return m_kitTable; }
+  KitTable& getKitTable() override { return m_kitTable; }
+  // The AI's kit templates are the AI's to fill once it wires its hooks.
+  void fillAiKitTemplate(int32_t, AIComponent*) override {}
+  // The soldiers' view of the session: a player's ping and team, the camera
+  // he watches through once he leaves his soldier, and no distance scale.
+  float getPing(IPlayer* player) override;
+  int32_t getTeam(IPlayer* player) override;
+  IObject* getFallbackObject(IPlayer* player) override;
+  float getDistanceScale() override { return 1.0f; }
   std::string listPlayers() override;
   void setViewObject(int32_t objectId) override;
   int32_t getCurrentActionNumber() override { return m_currentActionNumber; }
@@ -149,6 +159,8 @@ class Game : public tes2::world::IGame {
 
   // The level loading that the server's and the client's loadLevel run.
   bool initLevel(const std::string& levelPath, const std::string& modeScript, const std::string& side);
+  // What a level keeps while it runs goes: its folder, the objective manager.
+  void endLevel();
   // "PreCache.con" in the level folder, from the templates the network uses.
   bool writePrecacheFile(const std::string& levelPath);
   static uint8_t templateNameChecksum();

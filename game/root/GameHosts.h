@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Hook.h"
 #include "engine/core/Vec.h"
 
 namespace orka::tes2 {
@@ -271,10 +272,10 @@ class ILevelDisplay {
 };
 
 // Null until start-up sets them.
-extern IGameSetup* g_gameSetup;
-extern ILevelDisplay* g_levelDisplay;
-extern IClientFrontEnd* g_clientFrontEnd;
-extern IClientHud* g_clientHud;
-extern ISoundListener* g_soundListener;
+extern tes2::Hook<IGameSetup*> g_gameSetup;
+extern tes2::Hook<ILevelDisplay*> g_levelDisplay;
+extern tes2::Hook<IClientFrontEnd*> g_clientFrontEnd;
+extern tes2::Hook<IClientHud*> g_clientHud;
+extern tes2::Hook<ISoundListener*> g_soundListener;
 
 }  // namespace orka::ks

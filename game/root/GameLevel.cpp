@@ -1,11 +1,13 @@
 // Level loading, the precache file and object creation of the game root.
 #include <cmath>
+#include <new>
 #include <set>
 
 #include "engine/core/Debug.h"
 #include "engine/core/Localization.h"
 #include "engine/core/Mat4.h"
 #include "engine/core/Profiler.h"
+#include "engine/geom/LevelFolders.h"
 #include "engine/io/FileInfo.h"
 #include "engine/io/IFileManager.h"
 #include "engine/io/IoGlobals.h"
@@ -22,13 +24,12 @@
 #include "engine/world/WorldModule.h"
 #include "game/root/Game.h"
 #include "game/root/GameHosts.h"
+#include "game/templates/ObjectiveManager.h"
 
 namespace orka::ks {
 
 using namespace tes2;
 using namespace tes2::world;
-
-void (*g_createObjectiveModeState)() = nullptr;
 
 namespace {
 constexpr uint32_t c_objectFlagGameMade = 0x40000;
@@ -54,6 +55,12 @@ void setLocalTransform(IObject* object, const Mat4& transform) {
 }
 }  // namespace
 
+void Game::endLevel() {
+  geom::setLevelFolder("");
+  delete g_objectiveManager.get();
+  g_objectiveManager = nullptr;
+}
+
 bool Game::runScript(const std::string& path) {
   io::OldConsole* console = io::getMainConsole();
   if (!console) return false;
@@ -62,8 +69,10 @@ bool Game::runScript(const std::string& path) {
 }
 
 bool Game::initLevel(const std::string& levelPath, const std::string& modeScript, const std::string& side) {
-  (void)side;
-  if (m_gamePlayMode == GPM_OBJECTIVEMODE && g_createObjectiveModeState) g_createObjectiveModeState();
+  endLevel();
+  // The objective game mode's manager lives until the level ends; a client's
+  // lists the objectives the server tells it of.
+  if (m_gamePlayMode == GPM_OBJECTIVEMODE) g_objectiveManager = new (std::nothrow) ObjectiveManager(side == "join");
 
   const bool profilerWasOn = g_profiler && g_profiler->isEnabled();
   if (g_profiler) g_profiler->enable(true);
@@ -92,6 +101,8 @@ bool Game::initLevel(const std::string& levelPath, const std::string& modeScript
   const std::string initScript = levelPath + "Init.con";
   if (!files || !files->exists(initScript)) ORKA_LOG(DTError) << "Level init.con file not found:" << initScript;
   if (g_levelDisplay) g_levelDisplay->addLevelDirectory(levelPath);
+  // Object lightmaps, their palette and the terrain's default texture are read from here.
+  geom::setLevelFolder(levelPath);
   if (files && files->exists(levelPath + "lexiconAll.dat")) localization().loadLexicon(levelPath + "lexiconAll.dat", true, false);
 
   if (g_levelDisplay) g_levelDisplay->setTextureLoading(false);
@@ -100,7 +111,7 @@ bool Game::initLevel(const std::string& levelPath, const std::string& modeScript
   runScript("Animations/AnimationStates.con");
   runObjectScripts(levelPath + "objects/");
 
-  if (auto* templates = dynamic_cast<ObjectTemplateManager*>(g_objectTemplateManager)) templates->precacheTemplates();
+  if (auto* templates = dynamic_cast<ObjectTemplateManager*>(g_objectTemplateManager.get())) templates->precacheTemplates();
   if (g_levelDisplay) {
     g_levelDisplay->releaseTexture("texture/flags_o");
     g_levelDisplay->setTextureChecksumming(false);
@@ -171,7 +182,7 @@ void Game::precacheLevelTemplates() {
       for (auto it = m_kitTable.lower_bound(team << 8); it != m_kitTable.end() && (it->first >> 8) == team; ++it)
         precache(g_objectTemplateManager->findTemplate(it->second));
     }
-    if (auto* templates = dynamic_cast<ObjectTemplateManager*>(g_objectTemplateManager)) {
+    if (auto* templates = dynamic_cast<ObjectTemplateManager*>(g_objectTemplateManager.get())) {
       std::vector<IObjectTemplate*> used;
       templates->getUsedTemplates(used);
       for (IObjectTemplate* objectTemplate : used) precache(objectTemplate);

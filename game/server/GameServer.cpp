@@ -28,6 +28,7 @@ GameServer::GameServer() {
   registerAllTypes();
   g_spawnGame = this;
   g_vehicleSession = this;
+  g_playerSignal = this;
 }
 
 IBase* createGameServer(InterfaceId iid, IBase* outer) {
@@ -46,6 +47,7 @@ GameServer::~GameServer() {
   m_playerViews.clear();
   if (g_spawnGame == this) g_spawnGame = nullptr;
   if (g_vehicleSession == this) g_vehicleSession = nullptr;
+  if (g_playerSignal == this) g_playerSignal = nullptr;
 }
 
 uint32_t GameServer::addRef() { return ++m_refCount; }

@@ -21,6 +21,7 @@
 #include "engine/net/RateLimit.h"
 #include "engine/world/IGame.h"
 #include "game/events/ObjectEvents.h"
+#include "game/objects/FireArmsServices.h"
 #include "game/objects/VehicleServices.h"
 #include "game/root/Game.h"
 #include "game/server/Poll.h"
@@ -82,7 +83,11 @@ struct ConnectionRecord {
   uint64_t requestsDropped = 0;
 };
 
-class GameServer : public Game, public tes2::world::IGameServer, public ISpawnGame, public IVehicleSession {
+class GameServer : public Game,
+                   public tes2::world::IGameServer,
+                   public ISpawnGame,
+                   public IVehicleSession,
+                   public IPlayerSignal {
  public:
   static constexpr int32_t c_defaultPort = 14567;
   static constexpr uint32_t c_serverPacketSize = 1450;
@@ -106,6 +111,10 @@ class GameServer : public Game, public tes2::world::IGameServer, public ISpawnGa
   static constexpr int32_t c_dropStreamRead = 29;
   // Mask bits of the ghost (2) and data-transfer (4) streams, which a client never sends.
   static constexpr uint32_t c_serverOnlyStreams = (1u << 2) | (1u << 4);
+
+  // Kind 0: the player's ammunition display refreshes, through his ghost
+  // stream's signal on a client, at once for the server's own player.
+  void signalPlayer(int32_t kind, tes2::world::IPlayer* player) override;
 
   using ConnectionMap = std::map<uint8_t, ConnectionRecord>;
 

@@ -26,7 +26,7 @@
 
 namespace orka::ks {
 
-PlayerViewModesLookup g_playerViewModes = nullptr;
+tes2::Hook<PlayerViewModesLookup> g_playerViewModes{"g_playerViewModes"};
 
 using namespace tes2::io;
 using tes2::world::IPlayerControlObject;

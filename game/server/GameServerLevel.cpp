@@ -173,7 +173,7 @@ void GameServer::stopServer(int32_t) {
 
 void GameServer::setGameStatus(int32_t status) {
   if (status == GSEndGame && m_gameStatus != GSEndGame) {
-    if (auto* log = dynamic_cast<EventLog*>(g_eventLog); log && log->isOpen()) {
+    if (auto* log = dynamic_cast<EventLog*>(g_eventLog.get()); log && log->isOpen()) {
       log->writeRoundStats(g_playerManager, scoreManager());
       log->endRound();
     }

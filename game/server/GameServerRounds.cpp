@@ -163,7 +163,7 @@ void GameServer::fillBots(bool queued) {
 }
 
 void GameServer::resetTickets() {
-  if (auto* log = dynamic_cast<EventLog*>(g_eventLog); log && log->isOpen()) log->beginRound();
+  if (auto* log = dynamic_cast<EventLog*>(g_eventLog.get()); log && log->isOpen()) log->beginRound();
   if (world::g_objectManager) {
     for (const auto& [id, object] : world::g_objectManager->getObjectSpawners())
       if (auto* spawner = dynamic_cast<ObjectSpawnerImpl*>(object)) spawner->reset();

@@ -1,7 +1,8 @@
 #pragma once
-// The camera modes of a player's view, as the camera keys change them. The
-// display that shows the player's view answers; a dedicated server has none.
+// The camera modes of a player's view, as the camera keys change them.
 #include <cstdint>
+
+#include "engine/core/Hook.h"
 
 namespace orka::tes2::world {
 class IPlayer;
@@ -23,8 +24,10 @@ class IPlayerViewModes {
   ~IPlayerViewModes() = default;
 };
 
-// The view modes of the player, or null; null until a display sets it.
+// The view modes of the player, or null; the game module installs it.
 using PlayerViewModesLookup = IPlayerViewModes* (*)(tes2::world::IPlayer* player);
-extern PlayerViewModesLookup g_playerViewModes;
+extern tes2::Hook<PlayerViewModesLookup> g_playerViewModes;
+// The view modes over the player's input target's selections; null without one.
+IPlayerViewModes* playerViewModesOf(tes2::world::IPlayer* player);
 
 }  // namespace orka::ks

@@ -25,7 +25,7 @@
 
 namespace orka::ks {
 
-ISpawnGame* g_spawnGame = nullptr;
+tes2::Hook<ISpawnGame*> g_spawnGame{"g_spawnGame"};
 
 using namespace tes2::world;
 using tes2::Vec3;

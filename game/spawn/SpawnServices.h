@@ -6,6 +6,7 @@
 // combat area and no ground material damages.
 #include <cstdint>
 
+#include "engine/core/Hook.h"
 #include "engine/core/Vec.h"
 
 namespace orka::tes2::world {
@@ -43,6 +44,6 @@ class ISpawnGame {
   ~ISpawnGame() = default;
 };
 
-extern ISpawnGame* g_spawnGame;
+extern tes2::Hook<ISpawnGame*> g_spawnGame;
 
 }  // namespace orka::ks

@@ -149,7 +149,7 @@ bool AnimatedBundleTemplate::buildSkeleton(const std::string& path) {
 
 bool AnimatedBundleTemplate::buildSkin(const std::string& meshName, const std::string& path) {
   if (!allowedBuildPath("buildSkin", path)) return false;
-  auto* manager = tes2::geom::g_geometryTemplateManager;
+  auto* manager = tes2::geom::g_geometryTemplateManager.get();
   tes2::geom::IGeometryTemplate* geometry = manager ? manager->getTemplate(meshName) : nullptr;
   if (!geometry || geometry->getClassId() != tes2::geom::CLSID_AnimatedMeshTemplate) return false;
   auto* mesh = dynamic_cast<tes2::geom::AnimatedMeshTemplate*>(geometry);

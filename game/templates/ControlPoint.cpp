@@ -17,7 +17,7 @@ namespace orka::ks {
 
 using namespace tes2::world;
 
-IControlPointHud* g_controlPointHud = nullptr;
+tes2::Hook<IControlPointHud*> g_controlPointHud{"g_controlPointHud"};
 
 namespace {
 

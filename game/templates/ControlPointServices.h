@@ -3,6 +3,8 @@
 // lands (and in tests) the global stays null and the point goes without.
 #include <cstdint>
 
+#include "engine/core/Hook.h"
+
 namespace orka::ks {
 
 // The HUD's announcement of a control point passing from one owner to another.
@@ -13,6 +15,6 @@ class IControlPointHud {
  protected:
   ~IControlPointHud() = default;
 };
-extern IControlPointHud* g_controlPointHud;
+extern tes2::Hook<IControlPointHud*> g_controlPointHud;
 
 }  // namespace orka::ks

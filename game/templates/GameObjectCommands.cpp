@@ -104,7 +104,7 @@ ConsoleFunction s_addItem(
     list(), "addItem", tes2::CKMethod, "void", {"std::string", "int"}, 2, 2,
     [](ConsoleFunction& c) {
       IKsSoldier* s = soldier();
-      auto* manager = tes2::world::g_objectTemplateManager;
+      auto* manager = tes2::world::g_objectTemplateManager.get();
       tes2::world::IObjectTemplate* t = manager ? manager->findTemplate(c.argText(0)) : nullptr;
       if (!s || !t) return;
       IObject* item = t->createObject();

@@ -15,7 +15,7 @@ using tes2::ConsoleFunction;
 using tes2::world::g_objectManager;
 using tes2::world::IObject;
 
-ObjectiveManager* g_objectiveManager = nullptr;
+tes2::Hook<ObjectiveManager*> g_objectiveManager{"g_objectiveManager"};
 
 namespace {
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Hook.h"
+
 namespace orka::tes2::world {
 class IObject;
 }
@@ -59,7 +61,7 @@ class ObjectiveManager {
 };
 
 // The one manager while a level runs in the objective mode; null otherwise.
-extern ObjectiveManager* g_objectiveManager;
+extern tes2::Hook<ObjectiveManager*> g_objectiveManager;
 
 // The object of that name when its template is an object spawner's, else null.
 tes2::world::IObject* findObjectSpawner(const std::string& name);

@@ -12,6 +12,7 @@
 #include "engine/world/IGame.h"
 #include "engine/world/IObjectFilter.h"
 #include "engine/world/IObjectManager.h"
+#include "engine/world/IPlayer.h"
 #include "engine/world/IPhysicsComponents.h"
 #include "engine/world/ISoundObject.h"
 #include "engine/world/WorldFunctions.h"
@@ -26,9 +27,16 @@ using namespace tes2::world;
 using tes2::Mat4;
 using tes2::Vec3;
 
-IAIProjectileListener* g_aiProjectileListener = nullptr;
-ISoldierProjectileHits* g_soldierProjectileHits = nullptr;
+tes2::Hook<IAIProjectileListener*> g_aiProjectileListener{"g_aiProjectileListener"};
+tes2::Hook<ISoldierProjectileHits*> g_soldierProjectileHits{"g_soldierProjectileHits"};
 bool g_serverDedicated = false;
+
+IObject* projectileShooterObject(IObject* object) {
+  auto* projectile = dynamic_cast<ProjectileImpl*>(object);
+  if (!projectile || projectile->ownerPlayerId < 0 || !g_playerManager) return nullptr;
+  IPlayer* player = g_playerManager->getPlayerById(projectile->ownerPlayerId);
+  return player ? player->getVehicle() : nullptr;
+}
 
 namespace {
 

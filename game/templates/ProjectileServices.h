@@ -5,6 +5,8 @@
 // null or false and the projectile goes without.
 #include <cstdint>
 
+#include "engine/core/Hook.h"
+
 namespace orka::tes2::world {
 class IObject;
 }
@@ -19,7 +21,7 @@ class IAIProjectileListener {
  protected:
   ~IAIProjectileListener() = default;
 };
-extern IAIProjectileListener* g_aiProjectileListener;
+extern tes2::Hook<IAIProjectileListener*> g_aiProjectileListener;
 
 // A soldier as a projectile meets it.
 class ISoldierProjectileHits {
@@ -31,7 +33,12 @@ class ISoldierProjectileHits {
  protected:
   ~ISoldierProjectileHits() = default;
 };
-extern ISoldierProjectileHits* g_soldierProjectileHits;
+extern tes2::Hook<ISoldierProjectileHits*> g_soldierProjectileHits;
+
+// What the player who fired the projectile controls (his soldier, or the
+// vehicle he fired from), or null: the physics' point response never lets a
+// projectile hit it. The game module installs it.
+tes2::world::IObject* projectileShooterObject(tes2::world::IObject* projectile);
 
 // Set while the program runs as a dedicated server: projectiles make no start effects.
 extern bool g_serverDedicated;

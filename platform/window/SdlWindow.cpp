@@ -320,6 +320,13 @@ bool hasKeyboardGrab(NativeWindow window) {
   return isSdlWindow(window) && SDL_GetWindowKeyboardGrab(static_cast<SDL_Window*>(window)) == SDL_TRUE;
 }
 
+bool setWindowGamma(NativeWindow window, float gamma) {
+  if (!isSdlWindow(window) || !(gamma > 0.0f)) return false;
+  Uint16 ramp[256];
+  SDL_CalculateGammaRamp(1.0f / gamma, ramp);
+  return SDL_SetWindowGammaRamp(static_cast<SDL_Window*>(window), ramp, ramp, ramp) == 0;
+}
+
 int getSystemMetric(int) { return 0; }
 
 intptr_t defWindowProc(NativeWindow window, uint32_t message, uintptr_t wParam, intptr_t) {

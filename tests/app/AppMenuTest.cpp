@@ -553,10 +553,10 @@ TEST_F(AppMenuOverTheModsMenus, TheGamesEventsReachTheMessagePage) {
   ASSERT_NE(inGame, nullptr);
   ASSERT_NE(dynamic_cast<MessagePage*>(inGame->getMessagePage()), nullptr);
   EXPECT_NE(system().find("ShowMineIcon"), nullptr);
-  auto* hooks = dynamic_cast<AppMessagePageHost*>(g_controlPointHud);
+  auto* hooks = dynamic_cast<AppMessagePageHost*>(g_controlPointHud.get());
   ASSERT_NE(hooks, nullptr);
-  EXPECT_EQ(dynamic_cast<AppMessagePageHost*>(g_hudMessages), hooks);
-  EXPECT_EQ(dynamic_cast<AppMessagePageHost*>(g_clientHud), hooks);
+  EXPECT_EQ(dynamic_cast<AppMessagePageHost*>(g_hudMessages.get()), hooks);
+  EXPECT_EQ(dynamic_cast<AppMessagePageHost*>(g_clientHud.get()), hooks);
 
   std::vector<int32_t> flagSounds;
   menu->host().setSoundObject(menus::KsMenu::c_ctfSound, std::make_unique<RecordingSound>(flagSounds));

@@ -18,6 +18,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <regex>
@@ -1126,6 +1128,148 @@ TEST(ProgramRun, ATooLongPasswordStopsTheServerStartWithStatus2) {
   EXPECT_NE(server.out().find("Couldn't start the server: the server password is longer than 31 characters"),
             std::string::npos)
       << server.out();
+}
+
+// The hook list a game program writes on SIGUSR1 (the last one in its output):
+// name -> installed.
+std::map<std::string, bool> reportedHooks(const std::string& out) {
+  std::map<std::string, bool> hooks;
+  const size_t begin = out.rfind("Hooks begin\n");
+  if (begin == std::string::npos) return hooks;
+  std::istringstream lines(out.substr(begin));
+  std::string line;
+  while (std::getline(lines, line) && line != "Hooks end") {
+    std::istringstream words(line);
+    std::string hook, name, state;
+    if (words >> hook >> name >> state && hook == "Hook") hooks[name] = state == "installed";
+  }
+  return hooks;
+}
+
+// A hook the program leaves unset in one kind of process, with why.
+struct UnsetHook {
+  const char* name;
+  const char* reason;
+};
+
+// Unset in every kind of process.
+constexpr UnsetHook c_unsetEverywhere[] = {
+    {"g_aiMain", "the AI's own issues wire the AI's hooks"},
+    {"g_aiProjectileListener", "the AI's own issues wire the AI's hooks"},
+    {"g_strategicAreaManager", "the AI's own issues wire the AI's hooks"},
+    {"setAICheatHost", "the AI's own issues wire the AI's hooks; its default host answers meanwhile"},
+    {"g_objectiveManager", "made only when a level starts in the objective game mode"},
+    {"g_matchmakingManager", "made only for an internet game through a matchmaking plug-in"},
+    {"g_eventLog", "open only while the server's event logging setting is on, which these copies leave off"},
+};
+// Unset on a dedicated server: no display, no menus, no object sounds.
+constexpr UnsetHook c_unsetOnDedicatedServer[] = {
+    {"g_currentRenderView", "no display"},
+    {"g_clientHud", "the in-game pages belong to the menus"},
+    {"g_controlPointHud", "the in-game pages belong to the menus"},
+    {"g_hudMessages", "the in-game pages belong to the menus"},
+    {"g_createSoundObject", "a dedicated server plays no object sounds"},
+    {"g_soundScriptLanguage", "a dedicated server plays no object sounds"},
+    {"g_soldierSpeechSound", "a dedicated server plays no object sounds"},
+    {"g_weaponSound", "a dedicated server plays no object sounds"},
+    {"g_kitPartSound", "a dedicated server plays no object sounds"},
+    {"g_soldierSound", "a dedicated server plays no object sounds"},
+    {"ks::g_soundListener", "a dedicated server plays no object sounds"},
+};
+// Unset on a client: what only the game server answers.
+constexpr UnsetHook c_unsetOnClient[] = {
+    {"g_playerSignal", "the game server's signal to its players"},
+    {"g_spawnGame", "the game server's spawns"},
+    {"g_vehicleSession", "the game server's vehicles"},
+};
+constexpr UnsetHook c_unsetOnListenServer[] = {
+    {"g_matchmakingManager", "a LAN game: no matchmaking plug-in"},
+};
+
+// Every reported hook is installed unless a list names it; the report is not empty.
+void expectHooksInstalled(const std::string& what, const std::string& out,
+                          std::initializer_list<std::pair<const UnsetHook*, size_t>> lists) {
+  const std::map<std::string, bool> hooks = reportedHooks(out);
+  ASSERT_GT(hooks.size(), 50u) << what << " wrote no hook list\n" << out.substr(out.size() > 4000 ? out.size() - 4000 : 0);
+  std::map<std::string, std::string> expectedUnset;
+  for (auto [list, count] : lists)
+    for (size_t i = 0; i < count; ++i) expectedUnset[list[i].name] = list[i].reason;
+  for (const auto& [name, installed] : hooks)
+    EXPECT_TRUE(installed || expectedUnset.count(name)) << what << ": the hook " << name << " is not installed";
+  // A listed name that went from the code goes from the lists too.
+  for (const auto& [name, reason] : expectedUnset)
+    EXPECT_TRUE(hooks.count(name)) << what << ": no hook " << name << " (listed: " << reason << ")";
+}
+
+template <size_t N>
+std::pair<const UnsetHook*, size_t> listOf(const UnsetHook (&list)[N]) {
+  return {list, N};
+}
+
+// Up to the seconds, whether the file holds the text.
+bool waitForText(const std::string& file, const std::string& text, int seconds) {
+  for (int i = 0; i < seconds * 10; ++i) {
+    if (test::readWholeFile(file).find(text) != std::string::npos) return true;
+    std::this_thread::sleep_for(100ms);
+  }
+  return false;
+}
+
+// The drive script's lines that ask the game for its hooks once the log names
+// the text (within 180 s) and wait for the list (30 s more).
+std::string askHooksOnceLogged(const std::string& text) {
+  return "start=$(date +%s)\n"
+         "until grep -q '" + text + "' out.txt || [ $(( $(date +%s) - start )) -ge 180 ]; do sleep 0.5; done\n"
+         "sleep 2; kill -USR1 $(head -1 Kestal.pid)\n"
+         "i=0; until grep -q '^Hooks end' out.txt || [ $i -ge 300 ]; do sleep 0.1; i=$((i + 1)); done\n";
+}
+
+// The dedicated server on the sample level, a client joining it and a listen
+// server each list their hooks once the level is loaded: every hook is
+// installed but those the lists above name.
+TEST(ProgramRun, EveryHookIsInstalledOnTheServerTheClientAndTheListenServer) {
+  for (const char* tool : {"ss", "xvfb-run"})
+    if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
+  if (udpPortListed(14567)) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
+  if (!std::filesystem::exists(ORKA_SOURCE_DIR "/mods/Kestal/Archives/menu.tsa"))
+    GTEST_SKIP() << "the sample mod's menus are not packed";
+
+  test::TempDir serverDir("run-hooks-server");
+  ASSERT_TRUE(serverDir.ok());
+  ASSERT_TRUE(copyServerMod(serverDir));
+  DedicatedServer server;
+  ASSERT_TRUE(server.start(serverDir));
+  ASSERT_TRUE(waitForText(serverDir.at("out.txt"), "Server game on", 60)) << server.out();
+  ASSERT_EQ(::kill(server.pid, SIGUSR1), 0);
+  ASSERT_TRUE(waitForText(serverDir.at("out.txt"), "Hooks end", 30)) << server.out();
+  expectHooksInstalled("the dedicated server", server.out(),
+                       {listOf(c_unsetEverywhere), listOf(c_unsetOnDedicatedServer)});
+
+  // A client joins it as the command line asks its menus to.
+  test::TempDir clientDir("run-hooks-client");
+  ASSERT_TRUE(clientDir.ok());
+  ASSERT_TRUE(copyModWithLevels(clientDir, ""));
+  clientDir.write("drive.sh", "'" ORKA_KESTAL_PATH "' +game Kestal +restart 1 +joinServer 127.0.0.1:14567 >out.txt 2>&1 &\n" +
+                                  askHooksOnceLogged("Client game on") + STOP_GAME_LINES);
+  ASSERT_EQ(runDriveScriptOnXvfb(clientDir), 0);
+  const std::string clientOut = test::readWholeFile(clientDir.at("out.txt"));
+  EXPECT_NE(clientOut.find("Client game on kestal/levels/Harbour/"), std::string::npos) << clientOut << server.out();
+  expectHooksInstalled("the client", clientOut, {listOf(c_unsetEverywhere), listOf(c_unsetOnClient)});
+  EXPECT_EQ(commandOutput("cat '" + clientDir.at("status.txt") + "'"), "0") << clientOut;
+  const int status = server.stop();
+  EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << server.out();
+
+  // A listen server hosted from the menus' create-game settings.
+  test::TempDir listenDir("run-hooks-listen");
+  ASSERT_TRUE(listenDir.ok());
+  ASSERT_TRUE(copyModWithLevels(listenDir, ""));
+  listenDir.write("drive.sh", "'" ORKA_KESTAL_PATH "' +game Kestal +restart 1 +hostServer 1 >out.txt 2>&1 &\n" +
+                                  askHooksOnceLogged("Server game on") + STOP_GAME_LINES);
+  ASSERT_EQ(runDriveScriptOnXvfb(listenDir), 0);
+  const std::string listenOut = test::readWholeFile(listenDir.at("out.txt"));
+  EXPECT_NE(listenOut.find("Server game on kestal/levels/Harbour/"), std::string::npos) << listenOut;
+  expectHooksInstalled("the listen server", listenOut, {listOf(c_unsetEverywhere), listOf(c_unsetOnListenServer)});
+  EXPECT_EQ(commandOutput("cat '" + listenDir.at("status.txt") + "'"), "0") << listenOut;
 }
 
 }  // namespace

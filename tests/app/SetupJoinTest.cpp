@@ -18,6 +18,7 @@
 #include "engine/input/ControlMapManager.h"
 #include "engine/input/InputSampler.h"
 #include "engine/io/IoGlobals.h"
+#include "engine/rend/AppServices.h"
 #include "engine/rend/RenderView.h"
 #include "engine/world/IGameClient.h"
 #include "engine/world/Player.h"
@@ -83,6 +84,9 @@ class ScriptedClient final : public GameClient {
       auto* player = new KsPlayer();
       player->setId(id);
       player->setName(name);
+      // As the server's answer makes it: the client's own player, drawn through its view.
+      player->setCreationRecord(record);
+      m_localPlayer = player;
       g_script->manager->addPlayer(player);
       g_script->madePlayers.push_back(player);
     }
@@ -350,6 +354,18 @@ TEST_F(LocalPlayers, ASecondLocalPlayerMakesTheIndexOneAndIsTheJoinedLocalPlayer
   EXPECT_EQ(script.players[1].farPlane, 800.0f);
   EXPECT_EQ(std::vector<float>(script.players[1].viewport, script.players[1].viewport + 4),
             (std::vector<float>{0.0f, 0.0f, 1.0f, 1.0f}));
+}
+
+// The renderer and the display reach the local player's view through the
+// hook the application installs: a view distance sets its far plane.
+TEST_F(LocalPlayers, AViewDistanceReachesTheLocalPlayersView) {
+  script.playerIds = {3};
+  ASSERT_TRUE(setup.createLocalPlayer("Ann", 1, "defaultPlayerInputControlMap"));
+  tes2::IRenderView* view = tes2::getLocalPlayerRenderView();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->getFar(), 800.0f);
+  setup.display->setViewDistance(450.0f);
+  EXPECT_EQ(view->getFar(), 450.0f);
 }
 
 TEST_F(LocalPlayers, AnUnknownControlMapOrARefusedPlayerAnswersFalse) {

@@ -16,7 +16,7 @@
 
 namespace orka::tes2::world {
 
-bool (*g_networkableActive)(IObject* object) = nullptr;
+Hook<bool (*)(IObject* object)> g_networkableActive{"g_networkableActive"};
 bool g_startEngines = false;
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 // The engine object: reads the throttle and steering from its rotational
 // axes, runs, breaks and heats, and drives its node's engine speed and gears.
+#include "engine/core/Hook.h"
 #include "engine/world/RotationalBundle.h"
 
 namespace orka::tes2::world {
@@ -10,7 +11,7 @@ class EnginePhysicsNode;
 
 // Whether the object's networkable is active; installed with replication.
 // While null, objects count as having no networkable.
-extern bool (*g_networkableActive)(IObject* object);
+extern Hook<bool (*)(IObject* object)> g_networkableActive;
 // Sound.startEngines: every engine with a sound plays it.
 extern bool g_startEngines;
 

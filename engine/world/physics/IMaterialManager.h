@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 
+#include "engine/core/Hook.h"
 #include "engine/core/IBase.h"
 
 namespace orka::tes2::world {
@@ -63,6 +64,6 @@ class IMaterialManager : public IBase {
 };
 
 // The material manager; null until the application creates it.
-extern IMaterialManager* g_materialManager;
+extern Hook<IMaterialManager*> g_materialManager;
 
 }  // namespace orka::tes2::world

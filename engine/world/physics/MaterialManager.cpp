@@ -9,7 +9,7 @@
 
 namespace orka::tes2::world {
 
-IMaterialManager* g_materialManager = nullptr;
+Hook<IMaterialManager*> g_materialManager{"g_materialManager"};
 
 void MaterialManager::setMaterial(uint32_t index) {
   m_materials.try_emplace(index);

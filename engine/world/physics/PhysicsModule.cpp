@@ -1,9 +1,11 @@
+#include "engine/geom/Wind.h"
 #include "engine/world/physics/PhysicsModule.h"
 
 #include "engine/core/ModuleBase.h"
 #include "engine/world/IComponentPools.h"
 #include "engine/world/ObjectTemplate.h"
 #include "engine/world/physics/Armor.h"
+#include "engine/world/physics/ManagedPhysicsNode.h"
 #include "engine/world/physics/PhysicsNode.h"
 #include "engine/world/physics/PhysicsNodeManager.h"
 #include "engine/world/physics/PhysicsPools.h"
@@ -78,10 +80,13 @@ class PhysicsModule final : public RefCountedModule {
     createPhysicsPools();
     defineGripConstants();
     g_componentPools = &physicsComponentPools();
+    // Particles drift with the physics system's wind.
+    geom::setWindSource(&systemWind);
     return true;
   }
   bool shutdown() override {
     if (g_componentPools == &physicsComponentPools()) g_componentPools = nullptr;
+    geom::setWindSource(nullptr);
     releasePhysicsPools();
     return true;
   }

@@ -14,8 +14,8 @@
 
 namespace orka::tes2::world {
 
-IObject* (*g_projectileShooterObject)(IObject* projectile) = nullptr;
-bool (*g_soldierPositionForShooter)(IObject* soldier, IObject* projectile, Vec3& out) = nullptr;
+Hook<IObject* (*)(IObject* projectile)> g_projectileShooterObject{"g_projectileShooterObject"};
+Hook<bool (*)(IObject* soldier, IObject* projectile, Vec3& out)> g_soldierPositionForShooter{"g_soldierPositionForShooter"};
 
 namespace {
 

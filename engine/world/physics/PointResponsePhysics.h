@@ -4,6 +4,7 @@
 // water surface, and hands that one hit to its object.
 #include <cstddef>
 
+#include "engine/core/Hook.h"
 #include "engine/world/ResponseList.h"
 #include "engine/world/physics/ResponseBase.h"
 
@@ -11,10 +12,10 @@ namespace orka::tes2::world {
 
 // The object the shooter of a projectile controls, or null; installed by the
 // game's projectiles and players (null: no shooter known).
-extern IObject* (*g_projectileShooterObject)(IObject* projectile);
+extern Hook<IObject* (*)(IObject* projectile)> g_projectileShooterObject;
 // Where the soldier stood for the projectile's shooter when it fired; false
 // when the soldier has no such position (it is then tested where it stands).
-extern bool (*g_soldierPositionForShooter)(IObject* soldier, IObject* projectile, Vec3& out);
+extern Hook<bool (*)(IObject* soldier, IObject* projectile, Vec3& out)> g_soldierPositionForShooter;
 
 class PointResponsePhysics final : public ResponseListNode, public ResponseBase {
  public:

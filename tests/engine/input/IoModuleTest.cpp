@@ -48,9 +48,9 @@ TEST(IoModule, InputDeviceManagerSingletonFollowsTheChosenClass) {
     if (chooseDx8) registry->setSingletonClass("InputDeviceManager", CLSID_InputDeviceManagerDX8);
     registry->createAllSingletons();
     ASSERT_NE(g_inputDeviceManager, nullptr);
-    EXPECT_EQ(dynamic_cast<InputDeviceManager*>(g_inputDeviceManager) != nullptr, chooseDx8);
-    EXPECT_EQ(dynamic_cast<NullInputDeviceManager*>(g_inputDeviceManager) != nullptr, !chooseDx8);
-    EXPECT_NE(dynamic_cast<ControlMapManager*>(g_controlMapManager), nullptr);
+    EXPECT_EQ(dynamic_cast<InputDeviceManager*>(g_inputDeviceManager.get()) != nullptr, chooseDx8);
+    EXPECT_EQ(dynamic_cast<NullInputDeviceManager*>(g_inputDeviceManager.get()) != nullptr, !chooseDx8);
+    EXPECT_NE(dynamic_cast<ControlMapManager*>(g_controlMapManager.get()), nullptr);
     EXPECT_NE(g_resourceManager, nullptr);
     EXPECT_NE(g_cacheManager, nullptr);
     EXPECT_EQ(g_networkableInfoManager, nullptr);  // its class belongs to networking

@@ -48,7 +48,7 @@ void registerConsoleTestCommands() {
 }
 
 void inScriptLevel(OldConsole& console, const std::function<void()>& fn) {
-  ConsoleTestFiles* files = dynamic_cast<ConsoleTestFiles*>(g_fileManager);
+  ConsoleTestFiles* files = dynamic_cast<ConsoleTestFiles*>(g_fileManager.get());
   if (!files) return;
   files->add("callback.con", "test.callback\n");
   s_callback = fn;

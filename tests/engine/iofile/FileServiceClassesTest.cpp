@@ -17,11 +17,6 @@ using namespace orka::tes2::io;
 
 namespace {
 
-template <class I>
-IBase** slot(I*& pointer) {
-  return reinterpret_cast<IBase**>(&pointer);
-}
-
 // Stands in for the io module: the null managers and the singletons of the
 // file services, as the io module lists them.
 class ServicesModule final : public IModule {
@@ -34,10 +29,10 @@ class ServicesModule final : public IModule {
     list.push_back(nullCacheManagerClassEntry());
   }
   void getSingletonList(std::vector<SingletonEntry>& list) override {
-    list.push_back({"FileChangeManager", slot(g_fileChangeManager), IID_IFileChangeManager, CLSID_FileChangeManager});
-    list.push_back({"ResourceManager", slot(g_resourceManager), IID_IResourceManager, CLSID_NullResourceManager});
-    list.push_back({"CacheManager", slot(g_cacheManager), IID_ICacheManager, CLSID_NullCacheManager});
-    list.push_back({"AsyncMultiStreamer", slot(g_asyncMultiStreamer), IID_IAsyncMultiStreamer,
+    list.push_back({"FileChangeManager", singletonSlot(g_fileChangeManager), IID_IFileChangeManager, CLSID_FileChangeManager});
+    list.push_back({"ResourceManager", singletonSlot(g_resourceManager), IID_IResourceManager, CLSID_NullResourceManager});
+    list.push_back({"CacheManager", singletonSlot(g_cacheManager), IID_ICacheManager, CLSID_NullCacheManager});
+    list.push_back({"AsyncMultiStreamer", singletonSlot(g_asyncMultiStreamer), IID_IAsyncMultiStreamer,
                     CLSID_AsyncMultiStreamer});
   }
   bool init() override { return true; }
@@ -60,11 +55,11 @@ TEST(FileServiceClasses, SingletonsTakeNullOrWorkingManagers) {
       EXPECT_TRUE(registry->setSingletonClass("CacheManager", CLSID_CacheManager));
     }
     registry->createAllSingletons();
-    EXPECT_NE(dynamic_cast<FileChangeManager*>(g_fileChangeManager), nullptr);
-    EXPECT_NE(dynamic_cast<AsyncMultiStreamer*>(g_asyncMultiStreamer), nullptr);
-    EXPECT_EQ(dynamic_cast<ResourceManager*>(g_resourceManager) != nullptr, working);
-    EXPECT_EQ(dynamic_cast<NullResourceManager*>(g_resourceManager) != nullptr, !working);
-    EXPECT_EQ(dynamic_cast<CacheManager*>(g_cacheManager) != nullptr, working);
+    EXPECT_NE(dynamic_cast<FileChangeManager*>(g_fileChangeManager.get()), nullptr);
+    EXPECT_NE(dynamic_cast<AsyncMultiStreamer*>(g_asyncMultiStreamer.get()), nullptr);
+    EXPECT_EQ(dynamic_cast<ResourceManager*>(g_resourceManager.get()) != nullptr, working);
+    EXPECT_EQ(dynamic_cast<NullResourceManager*>(g_resourceManager.get()) != nullptr, !working);
+    EXPECT_EQ(dynamic_cast<CacheManager*>(g_cacheManager.get()) != nullptr, working);
     EXPECT_EQ(g_resourceManager->getMemoryLimit(), 50000u);
     registry->release();
     resources->release();

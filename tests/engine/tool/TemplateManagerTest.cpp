@@ -12,7 +12,7 @@ namespace {
 using namespace world;
 using TemplateManagerTest = ToolFolderTest;
 
-ObjectTemplateManager* manager() { return static_cast<ObjectTemplateManager*>(g_objectTemplateManager); }
+ObjectTemplateManager* manager() { return static_cast<ObjectTemplateManager*>(g_objectTemplateManager.get()); }
 
 TEST_F(TemplateManagerTest, NamesHashAndMatchWithoutCase) {
   EXPECT_EQ(templateNameHash("abc"), 5188u);

@@ -5,6 +5,7 @@
 #include "TestGame.h"
 #include "engine/core/ConsoleCommand.h"
 #include "engine/core/ConsoleDictionary.h"
+#include "engine/geom/LevelFolders.h"
 #include "engine/io/IFileManager.h"
 #include "engine/io/IoGlobals.h"
 #include "engine/io/OldConsole.h"
@@ -13,6 +14,8 @@
 #include "engine/net/NetworkDescriptorManager.h"
 #include "engine/world/IObject.h"
 #include "engine/world/IObjectTemplate.h"
+#include "game/templates/GameTemplateModule.h"
+#include "game/templates/ObjectiveManager.h"
 #include "tests/engine/input/LogCapture.h"
 #include "tests/engine/tool/ToolTestSupport.h"
 
@@ -31,7 +34,11 @@ class GameLevelTest : public tes2::tool::test::ToolFolderTest {
  protected:
   void SetUp() override {
     ToolFolderTest::SetUp();
-    static bool registered = consoleDictionary().registerCommands(getModuleCommandList("gameRootTest"));
+    // The transcript's command and the game templates' console objects (objectiveManager among them).
+    static bool registered = [] {
+      consoleDictionary().registerCommands(getModuleCommandList("gameRootTest"));
+      return consoleDictionary().registerCommands(gameTemplateCommandList());
+    }();
     (void)registered;
     s_transcript.clear();
   }
@@ -116,6 +123,30 @@ TEST_F(GameLevelTest, MissingInitIsLoggedAndLoadingGoesOn) {
     logged |= text.find("Level init.con file not found:Levels/Test/Init.con") != std::string::npos;
   EXPECT_TRUE(logged);
   EXPECT_EQ(s_transcript.back(), "ScoreManagerSettings");
+}
+
+// What a level keeps while it runs: geometry reads its folder, and in the
+// objective game mode its scripts reach the objective manager; the level's
+// end takes both back.
+TEST_F(GameLevelTest, TheLevelFolderAndTheObjectiveManagerLiveAsLongAsTheLevel) {
+  writeMod();
+  writeFile("Levels/Test/StaticObjects.con", "objectiveManager.registerObjectSpawner bunker\n");
+  struct Case {
+    int32_t mode;
+    bool manager;
+  };
+  for (const Case& c : {Case{world::GPM_CTF, false}, Case{GPM_OBJECTIVEMODE, true}}) {
+    game.setGamePlayMode(c.mode);
+    ASSERT_TRUE(load());
+    EXPECT_EQ(geom::getLevelFolder(), "Levels/Test/");
+    ASSERT_EQ(g_objectiveManager != nullptr, c.manager) << c.mode;
+    if (c.manager) {
+      EXPECT_TRUE(g_objectiveManager->isRegistered("bunker"));
+    }
+    game.endLevel();
+    EXPECT_EQ(geom::getLevelFolder(), "");
+    EXPECT_EQ(g_objectiveManager, nullptr);
+  }
 }
 
 TEST_F(GameLevelTest, SampleLevelLoadsFromItsArchive) {

@@ -241,7 +241,7 @@ TEST_F(KsSoldierTemplateTest, WriterWritesTheBundleLinesOnly) {
 // The id command changes the id the template manager filed the template
 // under; removing the template must still drop its own entry and no other.
 TEST_F(KsSoldierTemplateTest, TemplateWithAChangedIdLeavesTheManagerWhole) {
-  auto* manager = tes2::world::g_objectTemplateManager;
+  auto* manager = tes2::world::g_objectTemplateManager.get();
   KsSoldierTemplate* other = make("other");
   KsSoldierTemplate* t = make("soldier");
   const int32_t filed = t->getId();

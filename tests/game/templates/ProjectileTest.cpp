@@ -8,8 +8,10 @@
 #include "engine/io/IoClock.h"
 #include "engine/world/IObjectManager.h"
 #include "engine/world/IPhysicsComponents.h"
+#include "engine/world/Player.h"
 #include "engine/world/SimpleObject.h"
 #include "engine/world/physics/IMaterialManager.h"
+#include "game/module/GameModule.h"
 #include "game/templates/Projectile.h"
 #include "game/templates/ProjectileServices.h"
 #include "game/templates/ProjectileTemplate.h"
@@ -389,6 +391,56 @@ TEST_F(ProjectileTest, StartEffectRidesAlongAndStopsWithTheRemoval) {
   EXPECT_EQ(p->getFirstChild(), nullptr);
   EXPECT_TRUE(effect->isStopped());
   EXPECT_EQ(m_listener.ends, 1);
+}
+
+
+// The player who fired: what he controls is the soldier he stands in.
+class ShooterPlayer final : public tes2::world::Player {
+ public:
+  ShooterPlayer(int32_t id, IObject* soldier) : m_soldier(soldier) { setId(id); }
+  IObject* getVehicle() override { return m_soldier; }
+
+ private:
+  IObject* m_soldier;
+};
+
+// The soldiers a projectile met, in order.
+struct HitSoldiers final : ISoldierProjectileHits {
+  bool isDead(IObject*) override { return false; }
+  void hitByTeam(IObject* soldier, int32_t) override { hit.push_back(soldier); }
+  std::vector<IObject*> hit;
+};
+
+TEST_F(ProjectileTest, AShotLeavesItsShootersSoldierAndHitsTheSoldierInLineBehind) {
+  installGameHooks(true);
+  HitSoldiers soldiers;
+  g_soldierProjectileHits = &soldiers;
+  auto* players = new PlayerManager();
+  g_playerManager = players;
+  // The muzzle is inside the shooter's collision sphere, behind his box: the
+  // flight crosses him first, then the soldier ten metres on.
+  IObject* shooter = m_scene->box({0.0f, 1.0f, 0.0f}, {0.5f, 1.0f, 0.5f}, CLSID_KsSoldierTemplate, 80.0f);
+  IObject* target = m_scene->box({0.0f, 1.0f, 10.0f}, {0.5f, 1.0f, 0.5f}, CLSID_KsSoldierTemplate, 80.0f);
+  auto* player = new ShooterPlayer(3, shooter);
+  players->addPlayer(player);
+  Projectile* p = make();
+  p->setPosition({0.0f, 1.0f, -0.6f});
+  p->launch();
+  p->ownerPlayerId = 3;
+  auto* node = static_cast<IPhysicsNode*>(p->getComponent(CIPhysicsNode, IID_IPhysicsNode));
+  ASSERT_NE(node, nullptr);
+  node->setVelocity({0.0f, 0.0f, 90.0f});
+  for (int i = 0; i < 10 && !p->isFinished(); ++i) step();
+  EXPECT_TRUE(p->isFinished());
+  ASSERT_EQ(soldiers.hit.size(), 1u);
+  EXPECT_EQ(soldiers.hit[0], target);
+
+  players->removePlayer(player);
+  player->release();
+  g_playerManager = nullptr;
+  players->release();
+  g_soldierProjectileHits = nullptr;
+  installGameHooks(false);
 }
 
 }  // namespace

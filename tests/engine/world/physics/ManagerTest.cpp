@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/geom/Wind.h"
 #include "engine/io/OldConsole.h"
 #include "engine/world/IComponentPools.h"
 #include "engine/world/physics/PhysicsModule.h"
@@ -156,6 +157,14 @@ TEST_F(ManagerTest, ModuleRegistersItsClassesPoolsAndGripConstants) {
   }
   ASSERT_TRUE(module->init());
   EXPECT_EQ(g_componentPools, &physicsComponentPools());
+  // Particles drag against the physics system's wind.
+  auto* system = new PhysicsSystem();
+  system->setWind(3.0f, 0.0f, -2.0f);
+  g_physicsSystem = system;
+  EXPECT_EQ(geom::getWind().x, 3.0f);
+  EXPECT_EQ(geom::getWind().z, -2.0f);
+  g_physicsSystem = nullptr;
+  system->release();
   std::string value, error;
   io::OldConsole* console = io::getMainConsole();
   for (auto [name, expected] : {std::pair{"c_PGFNoGrip", "0"}, {"c_PGFEngineDummyGrip", "36"},
@@ -168,6 +177,7 @@ TEST_F(ManagerTest, ModuleRegistersItsClassesPoolsAndGripConstants) {
   node->release();
   module->shutdown();
   EXPECT_EQ(g_componentPools, nullptr);
+  EXPECT_EQ(geom::getWind().x, 0.0f);
   module->release();
 }
 

@@ -157,7 +157,7 @@ TEST_F(ItemObjectTest, FreeItemsTurnAboutTheirUpAxisAndCarriedOnesDoNot) {
 TEST_F(ItemObjectTest, NetworkableOfTheItemKindOnlyWhenItsInfoExists) {
   static std::vector<std::pair<tes2::ClassId, std::string>> asked;
   asked.clear();
-  auto* previous = tes2::world::g_makeObjectNetworkable;
+  auto* previous = tes2::world::g_makeObjectNetworkable.get();
   // The networkable module's answer when no info has the name.
   tes2::world::g_makeObjectNetworkable = [](IObject*, tes2::ClassId id, const std::string& info) -> tes2::IBase* {
     asked.push_back({id, info});

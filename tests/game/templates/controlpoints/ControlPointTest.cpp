@@ -340,7 +340,7 @@ tes2::ClassId s_askedClass = 0;
 
 TEST_F(ControlPointTest, AFailedNetworkableIsLoggedAndThePointWorksOn) {
   tes2::test::LogCapture log;
-  auto* previous = g_makeObjectNetworkable;
+  auto* previous = g_makeObjectNetworkable.get();
   g_makeObjectNetworkable = [](IObject*, tes2::ClassId classId, const std::string&) -> tes2::IBase* {
     s_askedClass = classId;
     return nullptr;

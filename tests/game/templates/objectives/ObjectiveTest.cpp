@@ -356,7 +356,7 @@ TEST_F(ObjectiveTest, StrategicAreasCountObjectivesUntilTheyAreDone) {
 TEST_F(ObjectiveTest, NetworkableAndPoolFailuresAreLogged) {
   static std::vector<tes2::ClassId> asked;
   asked.clear();
-  auto* previous = g_makeObjectNetworkable;
+  auto* previous = g_makeObjectNetworkable.get();
   g_makeObjectNetworkable = [](IObject*, tes2::ClassId id, const std::string&) -> tes2::IBase* {
     asked.push_back(id);
     return nullptr;

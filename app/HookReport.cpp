@@ -1,0 +1,38 @@
+#include "app/HookReport.h"
+
+#include <signal.h>
+
+#include <atomic>
+#include <cstdio>
+#include <string>
+
+#include "engine/core/Hook.h"
+
+namespace orka::ks {
+
+namespace {
+std::atomic<bool> s_requested{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
+
+void onReportSignal(int) { s_requested.store(true, std::memory_order_relaxed); }
+}  // namespace
+
+void installHookReportSignal() {
+  struct sigaction action {};
+  action.sa_handler = &onReportSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  ::sigaction(SIGUSR1, &action, nullptr);
+}
+
+void writeRequestedHookReport() {
+  if (!s_requested.exchange(false, std::memory_order_relaxed)) return;
+  std::string text = "Hooks begin\n";
+  for (const tes2::HookState& hook : tes2::listHooks())
+    text += "Hook " + hook.name + (hook.installed ? " installed\n" : " unset\n");
+  text += "Hooks end\n";
+  std::fputs(text.c_str(), stdout);
+  std::fflush(stdout);
+}
+
+}  // namespace orka::ks

@@ -7,6 +7,7 @@
 #include "engine/net/Connection.h"
 #include "engine/net/MessageManager.h"
 #include "engine/net/NetServer.h"
+#include "engine/world/IObject.h"
 #include "engine/world/IObjectManager.h"
 #include "game/events/ObjectEvents.h"
 #include "game/events/ScoreEvents.h"

@@ -56,7 +56,7 @@ void ToolFolderTest::TearDown() {
 
 void ToolFolderTest::startWorld() {
   m_registry = createClassManager();
-  m_previousRegistry = g_classManager;
+  m_previous = world::test::PreviousWorld{};
   g_classManager = m_registry;
   IModule* templateModule = createWorldTemplateModule();
   IModule* worldModule = createWorldModule();
@@ -87,7 +87,7 @@ void ToolFolderTest::startWorld() {
   io::setCurrentConsole(io::getMainConsole());
 }
 
-void ToolFolderTest::endWorld() { world::test::endTestWorld(m_registry, m_previousRegistry); }
+void ToolFolderTest::endWorld() { world::test::endTestWorld(m_registry, m_previous); }
 
 std::string ToolFolderTest::run(const std::string& lines) {
   io::OldConsole* console = io::getMainConsole();

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/ClassManager.h"
+#include "tests/engine/world/EndTestWorld.h"
 #include "tests/common/TempDir.h"
 
 namespace orka::tes2::io {
@@ -46,7 +47,7 @@ class ToolFolderTest : public ::testing::Test {
   io::Win32FileSystem* m_fileSystem = nullptr;
   io::FileManager* m_manager = nullptr;
   IClassManager* m_registry = nullptr;
-  IClassManager* m_previousRegistry = nullptr;
+  tes2::world::test::PreviousWorld m_previous;
 };
 
 }  // namespace orka::tes2::tool::test

@@ -8,7 +8,7 @@
 
 namespace orka::tes2::world::test {
 
-WorldEnvironment::WorldEnvironment() : m_registry(createClassManager()), m_previous(g_classManager) {
+WorldEnvironment::WorldEnvironment() : m_registry(createClassManager()) {
   g_classManager = m_registry;
   for (IModule* module : {createCoreModule(), createWorldObjectModule()}) {
     m_registry->registerModule(module);
@@ -22,10 +22,10 @@ WorldEnvironment::WorldEnvironment() : m_registry(createClassManager()), m_previ
 
 WorldEnvironment::~WorldEnvironment() {
   if (g_objectManager) g_objectManager->release();
-  g_objectManager = nullptr;
+  g_objectManager = m_previous.objects;
   releaseWorldObjectPools();
   m_registry->release();
-  g_classManager = m_previous;
+  g_classManager = m_previous.registry;
 }
 
 IBase* FakeGeometry::queryInterface(InterfaceId iid) {

@@ -13,6 +13,7 @@
 #include "engine/world/IObjectManager.h"
 #include "engine/world/IObjectTemplate.h"
 #include "engine/world/WorldObject.h"
+#include "tests/engine/world/EndTestWorld.h"
 
 namespace orka::tes2::world::test {
 
@@ -27,7 +28,7 @@ class WorldEnvironment {
 
  private:
   IClassManager* m_registry;
-  IClassManager* m_previous;
+  PreviousWorld m_previous;
 };
 
 // A sphere of the given radius about the owner's position: the collision

@@ -72,7 +72,10 @@ TEST_F(SkinTest, WeightsAreSortedCutToTwoAndRenormalised) {
   EXPECT_EQ(tes2::test::countLog("Skin body.skn contains a vertex that doesn't connect to any bone."), 1);
 }
 
-TEST(ProcessRandom, StartsFromItsFixedState) { EXPECT_EQ(globalRandom().state(), 0x759dc150); }
+// Read before any test draws from it: the executable's tests share the process.
+const uint32_t g_randomAtStart = globalRandom().state();
+
+TEST(ProcessRandom, StartsFromItsFixedState) { EXPECT_EQ(g_randomAtStart, 0x759dc150u); }
 
 TEST_F(SkinTest, RefusedFiles) {
   bool ok = true;

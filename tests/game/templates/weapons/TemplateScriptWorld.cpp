@@ -20,7 +20,7 @@ using namespace tes2::world;
 
 void TemplateScriptWorld::startWorld() {
   m_registry = createClassManager();
-  m_previousRegistry = g_classManager;
+  m_previous = world::test::PreviousWorld{};
   g_classManager = m_registry;
   IModule* templateModule = createWorldTemplateModule();
   IModule* gameModule = createGameTemplateModule();
@@ -56,7 +56,7 @@ void TemplateScriptWorld::startWorld() {
   io::setCurrentConsole(io::getMainConsole());
 }
 
-void TemplateScriptWorld::endWorld() { world::test::endTestWorld(m_registry, m_previousRegistry); }
+void TemplateScriptWorld::endWorld() { world::test::endTestWorld(m_registry, m_previous); }
 
 std::string TemplateScriptWorld::run(const std::string& lines) {
   std::string output;

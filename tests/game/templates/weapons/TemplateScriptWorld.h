@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/ClassManager.h"
+#include "tests/engine/world/EndTestWorld.h"
 #include "engine/world/IObjectTemplate.h"
 
 namespace orka::ks::test {
@@ -32,7 +33,7 @@ class TemplateScriptWorld : public ::testing::Test {
 
  private:
   tes2::IClassManager* m_registry = nullptr;
-  tes2::IClassManager* m_previousRegistry = nullptr;
+  tes2::world::test::PreviousWorld m_previous;
 };
 
 }  // namespace orka::ks::test

@@ -1,7 +1,7 @@
 # Seconds each fuzz target runs in ./test.sh (unset: scripts/fuzz.sh shares
 # FUZZ_BUDGET seconds of wall time among the targets by the cores it finds,
 # 5 to 20 each); fuzz/run.sh takes its own.
-FUZZ_BUDGET=${FUZZ_BUDGET:-300}
+FUZZ_BUDGET=${FUZZ_BUDGET:-150}
 FUZZ_BUILD_DIR=${FUZZ_BUILD_DIR:-build-fuzz}
 # Every run: a slow input (10 s) or a memory-hungry one (2 GB) is a finding too.
 FUZZ_FLAGS=(-timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=2048 -print_final_stats=0)

@@ -49,8 +49,10 @@ fuzz_one() {
 }
 
 shopt -s nullglob
+# Half the cores, at least two: each target is one process, and a two-core
+# machine has nothing else to run meanwhile.
 parallel=${FUZZ_PARALLEL:-$(( $(nproc) / 2 ))}
-[ "$parallel" -ge 1 ] || parallel=1
+[ "$parallel" -ge 2 ] || parallel=2
 if [ -z "${FUZZ_SECONDS:-}" ]; then
   targets=(fuzz/targets/*.cmake)
   FUZZ_SECONDS=$(( FUZZ_BUDGET * parallel / ${#targets[@]} ))

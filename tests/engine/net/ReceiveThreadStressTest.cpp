@@ -118,8 +118,8 @@ TEST_F(ReceiveThreadStress, ServerReceiveThreadToGameThread) {
 
   int received = 0, malformed = 0;
   uint8_t buffer[c_maxPayload];
-  const auto end = Clock::now() + 3s;
-  for (int round = 0; Clock::now() < end; ++round) {
+  const auto stopAt = Clock::now() + 3s;
+  for (int round = 0; Clock::now() < stopAt; ++round) {
     uint32_t id = 0, length = 0;
     for (int32_t s; (s = server.receive(id, buffer, sizeof buffer, length)) != NsNothingToReceive;) {
       if (s != NsOk) continue;
@@ -186,8 +186,8 @@ TEST_F(ReceiveThreadStress, ClientReceiveThreadToGameThread) {
   int received = 0, malformed = 0;
   uint8_t buffer[c_maxPayload];
   // Long enough for the clock to synchronise (a ping every 200 ms, 32 samples).
-  const auto end = Clock::now() + 9s;
-  while (Clock::now() < end) {
+  const auto stopAt = Clock::now() + 9s;
+  while (Clock::now() < stopAt) {
     uint32_t length = 0;
     for (int32_t s; (s = client->receive(buffer, sizeof buffer, length)) != NsNothingToReceive;) {
       if (s != NsOk) continue;

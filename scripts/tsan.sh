@@ -38,6 +38,13 @@ ctest --test-dir "$BUILD_DIR" -L '^(net|sys|iofile|input|platform_input|platform
 # The application's tests run a process each: only those of the threaded parts.
 ctest --test-dir "$BUILD_DIR" -L '^app$' -R '^(SoundStartupTest|ThreadedInput|SetupLog)\.' \
   -j "$JOBS" --output-on-failure || status=1
-# The end-to-end tests in which clients join the dedicated server.
-ctest --test-dir "$BUILD_DIR" -L '^run$' -R '^ServerJoin\.' --output-on-failure || status=1
+# The end-to-end tests in which clients join the dedicated server. They take
+# the game's usual port, so where the system allows it they run in a network
+# of their own, where no other server on the machine holds it (else they skip).
+joins=(ctest --test-dir "$BUILD_DIR" -L '^run$' -R '^ServerJoin\.' --output-on-failure)
+if command -v ip >/dev/null && unshare -rn true 2>/dev/null; then
+  unshare -rn sh -c 'ip link set lo up && exec "$@"' sh "${joins[@]}" || status=1
+else
+  "${joins[@]}" || status=1
+fi
 exit $status

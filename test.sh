@@ -2,7 +2,8 @@
 # Installs what is missing, builds the tests (and benchmarks, not run) with
 # AddressSanitizer and UndefinedBehaviorSanitizer and runs them, checks that
 # the recently changed files compile on their own outside their batches, runs the
-# threaded video tests under ThreadSanitizer, then builds the fuzz targets
+# tests of the threaded parts (and the server join tests) under ThreadSanitizer
+# (scripts/tsan.sh), then builds the fuzz targets
 # with clang and runs each briefly. Every part runs even when an earlier one
 # fails; any failure fails the script.
 set -euo pipefail

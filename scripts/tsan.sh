@@ -1,12 +1,50 @@
 #!/usr/bin/env bash
-# Builds the video tests (the music stream runs a thread of its own) with
-# ThreadSanitizer in build-tsan/ and runs them.
+# Builds with ThreadSanitizer, in build-tsan/, the tests of every part whose
+# code starts a thread or runs on one, and runs them; the first report ends
+# the test that raised it (halt_on_error=1), which fails this script.
+#   net      the server's and the client's receive threads
+#   sys      the file worker thread, the periodic timer, the priority thread
+#   iofile   the asynchronous reads behind the streamer
+#   input    the sampler and the devices the main loop reads
+#   sound    the voice-manager thread and the sound device's feed thread
+#   video    the music stream's thread
+#   app      the sound start-up's voice-manager thread and the threaded input start
+#   run      the dedicated server with clients joining it (both under the sanitizer)
+# Only these targets are built, at -O1 with line tables only, so the build
+# stays small and its compilations are cached like any other build's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${TSAN_BUILD_DIR:-build-tsan}
 JOBS=${JOBS:-$(( $(nproc) < 3 ? $(nproc) : 3 ))}
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_FLAGS="-fsanitize=thread -fno-omit-frame-pointer" -DCMAKE_C_FLAGS="-fsanitize=thread" \
+  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=thread" >/dev/null
-cmake --build "$BUILD_DIR" -j "$JOBS" --target video_tests
-TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1} "$BUILD_DIR/tests/engine/rend/video/video_tests"
+targets=(platform_net_tests net_tests platform_sys_tests iofile_tests input_tests platform_input_tests
+         platform_sound_tests sound_tests sound_owner_tests video_tests app_tests
+         app_run_tests Kestal kestal_mod_archive Pellorin Quorvel Tivvane)
+cmake --build "$BUILD_DIR" -j "$JOBS" --target "${targets[@]}"
+
+# Without a sound card the sound library plays into its null output.
+if ! grep -qsv "no soundcards" /proc/asound/cards; then
+  export ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null}
+fi
+# Reaches the program the run tests start as well. The suppressions name
+# system libraries only.
+export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/scripts/tsan.supp ${TSAN_OPTIONS:-}"
+status=0
+ctest --test-dir "$BUILD_DIR" -L '^(net|sys|iofile|input|platform_input|platform_sound|sound|video)$' \
+  -j "$JOBS" --output-on-failure || status=1
+# The application's tests run a process each: only those of the threaded parts.
+ctest --test-dir "$BUILD_DIR" -L '^app$' -R '^(SoundStartupTest|ThreadedInput|SetupLog)\.' \
+  -j "$JOBS" --output-on-failure || status=1
+# The end-to-end tests in which clients join the dedicated server. They take
+# the game's usual port, so where the system allows it they run in a network
+# of their own, where no other server on the machine holds it (else they skip).
+joins=(ctest --test-dir "$BUILD_DIR" -L '^run$' -R '^ServerJoin\.' --output-on-failure)
+if command -v ip >/dev/null && unshare -rn true 2>/dev/null; then
+  unshare -rn sh -c 'ip link set lo up && exec "$@"' sh "${joins[@]}" || status=1
+else
+  "${joins[@]}" || status=1
+fi
+exit $status

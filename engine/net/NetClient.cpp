@@ -358,7 +358,14 @@ void NetClient::clockSample(uint32_t roundTrip, uint32_t serverTime, uint32_t sy
 float NetClient::getPacketLoss() const { return m_socket ? m_socket->getPacketLoss() : 0.0f; }
 
 void NetClient::setPacketLoss(float loss) {
+  // The receive thread answers pings through the socket.
+  std::lock_guard<platform::Mutex> lock(m_mutex);
   if (m_socket) m_socket->setPacketLoss(loss);
+}
+
+void NetClient::setTimeout(uint32_t ms) {
+  std::lock_guard<platform::Mutex> lock(m_mutex);
+  m_timeoutMs = ms;
 }
 
 void NetClient::setStatisticsEnabled(bool on) {

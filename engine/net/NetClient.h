@@ -71,7 +71,8 @@ class NetClient : public RefCounted<INetClient> {
   int32_t receiveStream(BitStream& stream) override;
   int32_t receive(void* buffer, uint32_t capacity, uint32_t& length) override;
   int32_t update() override;
-  void setTimeout(uint32_t ms) override { m_timeoutMs = ms; }
+  // Under the mutex: the receive thread times the connection out by it.
+  void setTimeout(uint32_t ms) override;
   uint32_t getTimeout() const override { return m_timeoutMs; }
   void setVersionKey(uint32_t key) override { m_versionKey = key; }
   uint32_t getVersionKey() const override { return m_versionKey; }
@@ -126,7 +127,8 @@ class NetClient : public RefCounted<INetClient> {
   std::unique_ptr<DatagramSocket> m_socket;
   AddressRecord m_server;
   NetClock m_clock;
-  int32_t m_clockOffset = 0;
+  // Corrected by the receive thread while the game thread reads the time.
+  std::atomic<int32_t> m_clockOffset{0};
   std::unique_ptr<uint8_t[]> m_streamBuffer;
   bool m_initialised = false;
   bool m_threaded = false;

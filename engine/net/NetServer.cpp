@@ -441,14 +441,41 @@ int32_t NetServer::disconnectLocked(uint32_t id, int32_t reason) {
   return NsOk;
 }
 
+void NetServer::setTimeout(uint32_t ms) {
+  std::lock_guard<platform::Mutex> lock(m_connectionsMutex);
+  m_timeoutMs = ms;
+}
+
+void NetServer::setVersionKey(uint32_t key) {
+  std::lock_guard<platform::Mutex> lock(m_connectionsMutex);
+  m_versionKey = key;
+}
+
+void NetServer::setName(const std::string& name) {
+  std::lock_guard<platform::Mutex> lock(m_connectionsMutex);
+  m_name = name;
+}
+
+void NetServer::setInfoReplyLimit(uint32_t perSecond) {
+  std::lock_guard<platform::Mutex> lock(m_connectionsMutex);
+  m_infoReplyLimit = perSecond;
+}
+
+uint32_t NetServer::datagramsReceived() const {
+  std::lock_guard<platform::Mutex> lock(m_connectionsMutex);
+  return m_datagramsReceived;
+}
+
 bool NetServer::setPassword(const std::string& password) {
   if (password.size() > c_maxPasswordLength) return false;
+  std::lock_guard<platform::Mutex> lock(m_connectionsMutex);
   m_password = password;
   return true;
 }
 
 bool NetServer::setKeySlots(const std::string& key, int32_t count) {
   if (key.size() > 4) return false;
+  std::lock_guard<platform::Mutex> lock(m_connectionsMutex);
   m_slotKey = key;
   m_keySlots = count;
   m_keySlotsTimeLeft = 180000;
@@ -457,12 +484,14 @@ bool NetServer::setKeySlots(const std::string& key, int32_t count) {
 
 bool NetServer::setReservedPassword(const std::string& password, int32_t count) {
   if (password.size() > c_maxPasswordLength) return false;
+  std::lock_guard<platform::Mutex> lock(m_connectionsMutex);
   m_reservedPassword = password;
   m_reservedSlots = m_reservedSlotsFree = count;
   return true;
 }
 
 void NetServer::setMaxConnections(uint32_t count) {
+  std::lock_guard<platform::Mutex> lock(m_connectionsMutex);
   if (count <= 256) m_maxConnections = count;
 }
 
@@ -529,6 +558,8 @@ uint32_t NetServer::getConnectionCount() const {
 float NetServer::getPacketLoss() const { return m_socket ? m_socket->getPacketLoss() : 0.0f; }
 
 void NetServer::setPacketLoss(float loss) {
+  // The receive thread sends through the socket too.
+  std::lock_guard<platform::Mutex> lock(m_connectionsMutex);
   if (m_socket) m_socket->setPacketLoss(loss);
 }
 

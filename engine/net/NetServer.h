@@ -83,9 +83,11 @@ class NetServer : public RefCounted<INetServer> {
   int32_t flushAll() override;
   int32_t receive(uint32_t& id, void* buffer, uint32_t capacity, uint32_t& length) override;
   int32_t update(uint32_t& id) override;
-  void setTimeout(uint32_t ms) override { m_timeoutMs = ms; }
+  // The settings the receive thread admits and times out by change under the
+  // connections' mutex: an admin or a vote changes them on a running server.
+  void setTimeout(uint32_t ms) override;
   uint32_t getTimeout() const override { return m_timeoutMs; }
-  void setVersionKey(uint32_t key) override { m_versionKey = key; }
+  void setVersionKey(uint32_t key) override;
   uint32_t getVersionKey() const override { return m_versionKey; }
   bool setPassword(const std::string& password) override;
   bool setKeySlots(const std::string& key, int32_t count) override;
@@ -115,12 +117,12 @@ class NetServer : public RefCounted<INetServer> {
   std::string getHostAddressString() const override;
 
   // The name sent in info replies (at most 32 characters reach the wire).
-  void setName(const std::string& name) { m_name = name; }
+  void setName(const std::string& name);
   // Info replies per second to one source address; 0 answers none.
-  void setInfoReplyLimit(uint32_t perSecond) { m_infoReplyLimit = perSecond; }
+  void setInfoReplyLimit(uint32_t perSecond);
   // The local port of the open socket (host order), 0 when closed.
   uint16_t boundPort() const;
-  uint32_t datagramsReceived() const { return m_datagramsReceived; }
+  uint32_t datagramsReceived() const;
   // The ban tag each entry recorded when it was added, in list order.
   std::vector<float> getBanTags() const;
 

@@ -20,11 +20,15 @@ InputHub::~InputHub() {
 
 void InputHub::attach(DeviceHandle* handle, PhysicalDevice& device) {
   device.handles.push_back(handle);
+  const bool controller = &device != &m_keyboard && &device != &m_mouse;
+  if (controller && std::find(m_controllersInUse.begin(), m_controllersInUse.end(), &device) == m_controllersInUse.end())
+    m_controllersInUse.push_back(&device);
 }
 
 void InputHub::detach(DeviceHandle* handle, PhysicalDevice& device) {
   auto& list = device.handles;
   list.erase(std::remove(list.begin(), list.end(), handle), list.end());
+  if (list.empty()) std::erase(m_controllersInUse, &device);
 }
 
 void InputHub::post(PhysicalDevice& device, uint32_t offset, uint32_t data) {
@@ -85,10 +89,11 @@ void InputHub::focusChanged(WindowHandle window) {
   for (PhysicalDevice* device : {&m_keyboard, &m_mouse}) {
     for (DeviceHandle* handle : device->handles) handle->onFocus(window);
   }
-  for (uint32_t instance : attachedControllers()) {
-    if (PhysicalDevice* c = openController(instance)) {
-      for (DeviceHandle* handle : c->handles) handle->onFocus(window);
-    }
+  // Only the controllers in use, without asking the backend: SDL calls this
+  // from its event watch under a lock of its own, and its joystick calls take
+  // another one that its joystick events are pushed under.
+  for (PhysicalDevice* controller : m_controllersInUse) {
+    for (DeviceHandle* handle : controller->handles) handle->onFocus(window);
   }
 }
 

@@ -86,6 +86,8 @@ class InputHub {
 
   PhysicalDevice m_keyboard;
   PhysicalDevice m_mouse;
+  // The controllers with at least one handle attached.
+  std::vector<PhysicalDevice*> m_controllersInUse;
   uint32_t m_sequence = 0;
 };
 

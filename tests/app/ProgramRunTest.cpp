@@ -35,11 +35,13 @@
 #include "menus/join/LanJoinPage.h"
 #include "tests/app/BlankMenuSystem.h"
 #include "engine/world/IGameClient.h"
+#include "game/events/ObjectEvents.h"
 #include "tests/app/FolderFileManager.h"
 #include "tests/app/InFolder.h"
 #include "tests/app/ModCopy.h"
 #include "tests/app/sessioncommands/ConsoleJoin.h"
 #include "tests/common/TempDir.h"
+#include "tests/game/server/LoopbackClient.h"
 #include "tests/engine/input/LogCapture.h"
 #include "tests/matchmaking/FakeMaster.h"
 
@@ -965,6 +967,60 @@ TEST_F(ServerJoin, TestClientsJoinOneAfterTheOtherAndTheServerRunsOn) {
 
   const int status = server.stop();
   EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << server.out();
+  EXPECT_EQ(test::countOf(server.out(), "LeakSanitizer"), 0) << server.out();
+}
+
+// Two clients on the server at once: the console's game client and a raw
+// test client beside it. Each hears the other's chat through the server, both
+// leave, and the server ends on SIGTERM with status 0. scripts/tsan.sh runs
+// this with the server and the test under ThreadSanitizer (halting on the
+// first report), so both ends' receive threads are checked against their game
+// threads through a whole session.
+TEST_F(ServerJoin, TwoClientsChatAndLeaveAndTheServerEndsCleanly) {
+  DedicatedServer server;
+  ASSERT_TRUE(server.start(dir));
+  run("game.gameMode GMClient");
+  ASSERT_EQ(run("game.connectToServer 127.0.0.1:14567 Tester"), "1") << server.out();
+  ASSERT_NE(playersOnceJoined("Tester").find(" Tester is local"), std::string::npos) << clientLog() << server.out();
+
+  std::optional<ks::test::LoopbackClient> raw(std::in_place);
+  // Steps both clients until done, for up to 20 s.
+  auto until = [&](const std::function<bool()>& done) {
+    const auto start = std::chrono::steady_clock::now();
+    while (!done() && std::chrono::steady_clock::now() - start < 20s) {
+      client->update(0, 1.0f / 30.0f);
+      if (raw) raw->pump();
+      std::this_thread::sleep_for(20ms);
+    }
+    return done();
+  };
+  ASSERT_TRUE(raw->start(14567, 0));
+  ASSERT_TRUE(until([&] { return raw->connectStep(); })) << server.out();
+  raw->send(GECreatePlayer("Second", 1));
+  ASSERT_TRUE(until([&] { return run("game.listPlayers").find(" Second ") != std::string::npos; }))
+      << run("game.listPlayers") << server.out();
+
+  client->sayAll("hello from Tester");
+  auto rawHeard = [&](const std::string& text) {
+    return std::any_of(raw->chat.begin(), raw->chat.end(),
+                       [&](const ks::test::LoopbackClient::ChatLine& line) { return line.text == text; });
+  };
+  EXPECT_TRUE(until([&] { return rawHeard("hello from Tester"); })) << server.out();
+  raw->messages()->queueMessage("hello from Second", true, -1, false, false);
+  auto clientHeard = [&](const std::string& text) {
+    for (const std::string& line : client->getMessageLog())
+      if (line.find(text) != std::string::npos) return true;
+    return false;
+  };
+  EXPECT_TRUE(until([&] { return clientHeard("hello from Second"); })) << clientLog() << server.out();
+
+  run("game.disconnect");
+  raw.reset();  // sends its disconnect as it shuts down
+  std::this_thread::sleep_for(500ms);
+  EXPECT_TRUE(running(server.pid)) << server.out();
+  const int status = server.stop();
+  EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << server.out();
+  EXPECT_EQ(test::countOf(server.out(), "ThreadSanitizer"), 0) << server.out();
   EXPECT_EQ(test::countOf(server.out(), "LeakSanitizer"), 0) << server.out();
 }
 

@@ -396,6 +396,24 @@ TEST_F(SoundStartupTest, StopReturnsWhenTheTimerIsGone) {
   }
 }
 
+// The releasing side races the voice-manager thread: starts, rate changes,
+// sound frames and stops follow each other at once, so the thread may still
+// be arming its first timer, waiting for a pulse or stepping the voices when
+// the main thread re-arms or ends it.
+TEST_F(SoundStartupTest, StartsRateChangesAndStopsRaceTheVoiceThread) {
+  for (int round = 0; round < 40; ++round) {
+    ASSERT_TRUE(sound.start(nullptr, nullptr)) << round;
+    EXPECT_TRUE(sound.setThreadFrequency(round % 2 ? 1000 : 500)) << round;
+    for (int frame = 0; frame < round % 4; ++frame) {
+      sound.updateStreams(1.0f / 15.0f);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(sound.stop()) << round;
+    EXPECT_FALSE(sound.threadRunning()) << round;
+  }
+  EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
 TEST_F(SoundStartupTest, ListenerFollowsTheCameraView) {
   ASSERT_TRUE(sound.start(nullptr, nullptr));
   snd::SoundListener& listener = *snd::g_soundListener;

@@ -158,5 +158,38 @@ TEST_F(PlaybackTest, FeedThreadRunsBesidePlaysStopsAndReleases) {
   EXPECT_LE(vm().activeArray().size(), vm().getVoiceCount());
 }
 
+// The releasing side races the voice thread: while the feed thread steps as
+// fast as it can, the main thread plays and stops, takes voices back, builds
+// a new pool and drops every sample player, many times over.
+TEST_F(PlaybackTest, VoiceThreadRacesPoolRebuildsAndPlayerShutdowns) {
+  addFile("blip.wav", makeWav(rampSamples(4000)));
+  addFile("hum.wav", makeWav(constantSamples(5000, 3000)));
+  FeedThread feed(2000);
+  std::vector<SoundHandle> handles;
+  for (int round = 0; round < 300; ++round) {
+    const uint32_t blip = player("blip.wav", true, false);
+    const uint32_t hum = player("hum.wav", false, true);
+    ASSERT_TRUE(blip && hum) << round;
+    for (int i = 0; i < 4; ++i) {
+      handles.push_back(playNew(i % 2 ? hum : blip));
+      step();
+      render(64);
+    }
+    switch (round % 4) {
+      case 0:
+        handles.front().stop();
+        handles.erase(handles.begin());
+        break;
+      case 1: vm().releaseVoices(); break;
+      case 2: vm().setVoiceSetting(2 + uint32_t(round % 3)); break;
+      default:
+        handles.clear();
+        vm().shutdownSamplePlayers();
+    }
+    step();
+  }
+  EXPECT_LE(vm().activeArray().size(), vm().getVoiceCount());
+}
+
 }  // namespace
 }  // namespace orka::test

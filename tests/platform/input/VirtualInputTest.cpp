@@ -229,6 +229,12 @@ TEST_F(VirtualDevices, ControllersEnumerateAndReportInTheirRanges) {
   EXPECT_EQ(events[3].offset, DIJOFS_POV(0));
   EXPECT_EQ(events[3].data, 27000u);
 
+  // A foreground controller in use loses its acquisition with the focus.
+  input.setFocus(false);
+  EXPECT_EQ(pad->poll(), DIERR_INPUTLOST);
+  input.setFocus(true);
+  ASSERT_EQ(pad->acquire(), DI_OK);
+
   input.unplugController(second);
   EXPECT_EQ(pad->poll(), DIERR_INPUTLOST);
   EXPECT_EQ(pad->acquire(), DIERR_INPUTLOST);

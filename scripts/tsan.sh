@@ -35,9 +35,10 @@ export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/s
 status=0
 ctest --test-dir "$BUILD_DIR" -L '^(net|sys|iofile|input|platform_input|platform_sound|sound|video)$' \
   -j "$JOBS" --output-on-failure || status=1
-# The application's tests run a process each: only those of the threaded parts.
-ctest --test-dir "$BUILD_DIR" -L '^app$' -R '^(SoundStartupTest|ThreadedInput|SetupLog)\.' \
-  -j "$JOBS" --output-on-failure || status=1
+# Of the application's tests, only those of the threaded parts.
+app_tests=$PWD/$BUILD_DIR/tests/app/app_tests
+(cd tests/app && "$app_tests" --gtest_filter='SoundStartupTest.*:ThreadedInput.*:SetupLog.*' --gtest_brief=1) ||
+  status=1
 # The end-to-end tests in which clients join the dedicated server. They take
 # the game's usual port, so where the system allows it they run in a network
 # of their own, where no other server on the machine holds it (else they skip).

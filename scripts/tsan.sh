@@ -36,7 +36,7 @@ status=0
 ctest --test-dir "$BUILD_DIR" -L '^(net|sys|iofile|input|platform_input|platform_sound|sound|video)$' \
   -j "$JOBS" --output-on-failure || status=1
 # Of the application's tests, only those of the threaded parts.
-app_tests=$PWD/$BUILD_DIR/tests/app/app_tests
+app_tests=$(cd "$BUILD_DIR" && pwd)/tests/app/app_tests
 (cd tests/app && "$app_tests" --gtest_filter='SoundStartupTest.*:ThreadedInput.*:SetupLog.*' --gtest_brief=1) ||
   status=1
 # The end-to-end tests in which clients join the dedicated server. They take

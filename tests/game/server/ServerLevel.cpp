@@ -111,6 +111,8 @@ void ServerLevel::TearDown() {
   }
   m_descriptors.reset();
   if (server) server->release();
+  // The next test's server runs on the machine's clock.
+  GameServer::resetTickTimers();
   ObjectWorld::TearDown();
   tes2::world::g_game = nullptr;
   g_eventLog = nullptr;

@@ -7,6 +7,10 @@
 #include <string>
 
 #include "engine/core/Hook.h"
+#include "engine/core/StringUtil.h"
+#include "engine/rend/AppServices.h"
+#include "engine/rend/IRenderView.h"
+#include "engine/terrain/PatchSubShaderBuilder.h"
 
 namespace orka::ks {
 
@@ -31,6 +35,16 @@ void writeRequestedHookReport() {
   for (const tes2::HookState& hook : tes2::listHooks())
     text += "Hook " + hook.name + (hook.installed ? " installed\n" : " unset\n");
   text += "Hooks end\n";
+  // What the hooks reach that a user sees: the view the local player draws
+  // through and the water's scrolling layers.
+  text += "State begin\n";
+  if (tes2::IRenderView* view = tes2::getLocalPlayerRenderView())
+    text += tes2::formatString("State localPlayerView aspect %g far %g\n", view->getAspect(), view->getFar());
+  else
+    text += "State localPlayerView none\n";
+  const tes2::Vec3 scroll = tes2::geom::PatchSubShaderBuilder::waterScroll();
+  text += tes2::formatString("State waterScroll %g %g %g\n", scroll.x, scroll.y, scroll.z);
+  text += "State end\n";
   std::fputs(text.c_str(), stdout);
   std::fflush(stdout);
 }

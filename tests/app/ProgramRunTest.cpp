@@ -1272,5 +1272,50 @@ TEST(ProgramRun, EveryHookIsInstalledOnTheServerTheClientAndTheListenServer) {
   EXPECT_EQ(commandOutput("cat '" + listenDir.at("status.txt") + "'"), "0") << listenOut;
 }
 
+// The "State <name> <values>" lines of each report a game program wrote on
+// SIGUSR1, in order: name -> the values of each report.
+std::map<std::string, std::vector<std::string>> reportedStates(const std::string& out) {
+  std::map<std::string, std::vector<std::string>> states;
+  std::istringstream lines(out);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.rfind("State ", 0) != 0 || line == "State begin" || line == "State end") continue;
+    const size_t space = line.find(' ', 6);
+    states[line.substr(6, space - 6)].push_back(space == std::string::npos ? "" : line.substr(space + 1));
+  }
+  return states;
+}
+
+// What the display's hook reaches in a running single-player game: the
+// local player draws through a view of the window's aspect (800 x 600) whose
+// far plane is the view distance the game's start script set.
+TEST(ProgramRun, TheLocalPlayersViewTakesTheDisplaysAspectAndTheViewDistance) {
+  if (!haveTool("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+  test::TempDir dir("run-state");
+  ASSERT_TRUE(dir.ok());
+  ASSERT_TRUE(copySinglePlayerMod(dir, "game.viewDistance 450\n", ""));
+  dir.write("drive.sh",
+            "'" ORKA_KESTAL_PATH "' +game Kestal >out.txt 2>&1 &\n"
+            "start=$(date +%s)\n"
+            "until grep -q 'Single-player game' out.txt || [ $(( $(date +%s) - start )) -ge 120 ]; do sleep 0.2; done\n"
+            "sleep 2; kill -USR1 $(head -1 Kestal.pid)\n"
+            "i=0; until grep -q '^State end' out.txt || [ $i -ge 300 ]; do sleep 0.1; i=$((i + 1)); done\n"
+            STOP_GAME_LINES);
+  ASSERT_EQ(runDriveScriptOnXvfb(dir), 0);
+  const std::string out = test::readWholeFile(dir.at("out.txt"));
+  EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;
+  auto states = reportedStates(out);
+  const std::vector<std::string>& view = states["localPlayerView"];
+  ASSERT_EQ(view.size(), 1u) << out;
+  std::istringstream words(view[0]);
+  std::string aspectWord, farWord;
+  float aspect = 0.0f, farPlane = 0.0f;
+  ASSERT_TRUE(words >> aspectWord >> aspect >> farWord >> farPlane) << view[0];
+  EXPECT_FLOAT_EQ(aspect, 0.75f);
+  EXPECT_FLOAT_EQ(farPlane, 450.0f);
+  // The water's scroll is reported beside it.
+  EXPECT_EQ(states["waterScroll"].size(), 1u) << out;
+}
+
 }  // namespace
 }  // namespace orka::ks

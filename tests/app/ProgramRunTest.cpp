@@ -1315,6 +1315,11 @@ TEST(ProgramRun, TheLocalPlayersViewTakesTheDisplaysAspectAndTheViewDistance) {
   EXPECT_FLOAT_EQ(farPlane, 450.0f);
   // The water's scroll is reported beside it.
   EXPECT_EQ(states["waterScroll"].size(), 1u) << out;
+  // The terrain's default texture is looked for in the level's folder.
+  const std::vector<std::string>& files = states["levelFile"];
+  EXPECT_TRUE(std::any_of(files.begin(), files.end(), [](const std::string& path) {
+    return path.rfind("kestal/levels/Harbour/Textures/terrainDefault", 0) == 0;
+  })) << out.substr(out.rfind("State begin"));
 }
 
 }  // namespace

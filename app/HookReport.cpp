@@ -8,8 +8,8 @@
 
 #include "engine/core/Hook.h"
 #include "engine/core/LoadStat.h"
-#include "engine/geom/LevelFolders.h"
 #include "engine/core/StringUtil.h"
+#include "engine/geom/LevelFolders.h"
 #include "engine/rend/AppServices.h"
 #include "engine/rend/IRenderView.h"
 #include "engine/terrain/PatchSubShaderBuilder.h"

@@ -7,6 +7,12 @@
 #include <string>
 
 #include "engine/core/Hook.h"
+#include "engine/core/LoadStat.h"
+#include "engine/core/StringUtil.h"
+#include "engine/geom/LevelFolders.h"
+#include "engine/rend/AppServices.h"
+#include "engine/rend/IRenderView.h"
+#include "engine/terrain/PatchSubShaderBuilder.h"
 
 namespace orka::ks {
 
@@ -31,6 +37,21 @@ void writeRequestedHookReport() {
   for (const tes2::HookState& hook : tes2::listHooks())
     text += "Hook " + hook.name + (hook.installed ? " installed\n" : " unset\n");
   text += "Hooks end\n";
+  // What the hooks reach that a user sees: the view the local player draws
+  // through, the water's scrolling layers and the level folder's files.
+  text += "State begin\n";
+  if (tes2::IRenderView* view = tes2::getLocalPlayerRenderView())
+    text += tes2::formatString("State localPlayerView aspect %g far %g\n", view->getAspect(), view->getFar());
+  else
+    text += "State localPlayerView none\n";
+  const tes2::Vec3 scroll = tes2::geom::PatchSubShaderBuilder::waterScroll();
+  text += tes2::formatString("State waterScroll %g %g %g\n", scroll.x, scroll.y, scroll.z);
+  // The files of the running level's folder the program opened or looked for.
+  const std::string& level = tes2::geom::getLevelFolder();
+  if (!level.empty())
+    for (const std::string& path : tes2::g_loadStat->openedPaths())
+      if (path.compare(0, level.size(), level) == 0) text += "State levelFile " + path + "\n";
+  text += "State end\n";
   std::fputs(text.c_str(), stdout);
   std::fflush(stdout);
 }

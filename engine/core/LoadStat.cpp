@@ -50,6 +50,8 @@ void LoadStat::fileOpened(const std::string& path) {
     ORKA_LOG(DTInfo) << "Open:" << path;
   }
   if (progressCallback) currentFile = path;
+  if (m_openedPaths.size() < c_keptPaths && !path.empty() && m_seenPaths.insert(path).second)
+    m_openedPaths.push_back(path);
 }
 
 void LoadStat::finish() {

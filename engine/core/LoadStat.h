@@ -6,6 +6,8 @@
 // the counters are plain fields that their callers increment.
 #include <cstdint>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 namespace orka::tes2 {
 
@@ -40,6 +42,10 @@ class LoadStat {
   void countFileExists() { ++fileExistsChecks; }
 
   bool isFinished() const { return m_finished; }
+  // The distinct paths reported opened since the start, in order; the first
+  // c_keptPaths only.
+  const std::vector<std::string>& openedPaths() const { return m_openedPaths; }
+  static constexpr size_t c_keptPaths = 4096;
 
   // The pause between the redraws of finish; tests replace it.
   static void setSleepFunction(SleepFunction function);
@@ -55,6 +61,8 @@ class LoadStat {
 
  private:
   bool m_finished = false;
+  std::vector<std::string> m_openedPaths;
+  std::unordered_set<std::string> m_seenPaths;
   float m_idleProgress = 0.0f;
 };
 

@@ -148,6 +148,8 @@ void PatchSubShaderBuilder::layerMatrix(Mat4& m, float tile, float accumulated, 
   m.at(2, 1) = small(accumulated * direction.y);
 }
 
+Vec3 PatchSubShaderBuilder::waterScroll() { return {s_scroll1, s_scroll2, s_scroll3}; }
+
 bool PatchSubShaderBuilder::waterUsesAtiFix() {
   WaterGeometry* water = gTerrain ? gTerrain->getWater() : nullptr;
   return water && water->useATIWin98Fix;

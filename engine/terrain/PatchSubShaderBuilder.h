@@ -150,6 +150,9 @@ class PatchSubShaderBuilder final : public RefCounted<IPatchSubShaderBuilder> {
 
   // Called by a sub-shader that dies.
   void forget(PatchSubShader* shader);
+  // How far the water's two colour layers and its normal map have scrolled
+  // (they move with the time step on each water pass).
+  static Vec3 waterScroll();
 
  private:
   ~PatchSubShaderBuilder() override;

@@ -1,9 +1,11 @@
 #include "game/client/ClientPrediction.h"
 
 #include "engine/io/InputState.h"
+#include "engine/net/ObjectTree.h"
 #include "engine/net/PlayerAction.h"
 #include "engine/net/PlayerActionBuffer.h"
 #include "engine/world/IObject.h"
+#include "engine/world/IObjectManager.h"
 #include "game/client/GameClient.h"
 #include "game/players/KsPlayer.h"
 #include "game/server/PlayerViewModes.h"
@@ -84,6 +86,15 @@ int32_t replayBufferedActions(tes2::net::PlayerActionBuffer& buffer, IReplayWorl
   }
   world.setReplaying(false);
   return steps;
+}
+
+void stepPredictedObject(KsPlayer* player, tes2::world::IObject* object, const PlayerInputState& input,
+                         float stepLength) {
+  if (player) player->handleInput(reinterpret_cast<const tes2::io::InputState*>(&input), stepLength);
+  tes2::net::updateObjectTree(object, c_replayedInput, stepLength, false);
+  tes2::net::updatePhysicsTree(object, false, stepLength);
+  if (tes2::world::g_objectManager) tes2::world::g_objectManager->updateGrid();
+  tes2::net::collideObjectTree(object, false, stepLength);
 }
 
 LocalInputSubject localInputSubject(KsPlayer* player) {

@@ -41,6 +41,12 @@ class IReplayWorld {
 // Answers the number of replayed steps; nothing happens on an empty buffer.
 int32_t replayBufferedActions(tes2::net::PlayerActionBuffer& buffer, IReplayWorld& world);
 
+// One predicted step of the local player's object: the input handed to the
+// player, then the object's tree updated, moved and collided once, as the
+// server steps the tree of a player who applied input.
+void stepPredictedObject(KsPlayer* player, tes2::world::IObject* object, const tes2::io::PlayerInputState& input,
+                         float stepLength);
+
 constexpr int32_t c_liveInput = 0;
 constexpr int32_t c_replayedInput = 4;
 

@@ -47,11 +47,7 @@ class GameClientReplay final : public IReplayWorld {
     m_soldierPrediction = m_soldier && net::g_networkDescriptorManager &&
                           net::g_networkDescriptorManager->globalPredictionMode() != net::PMNone;
     GameClient::handleLocalItemInput(&m_client, player, input, c_replayedInput);
-    if (player) player->handleInput(reinterpret_cast<const tes2::io::InputState*>(&input), m_stepLength);
-    net::updateObjectTree(m_object, c_replayedInput, m_stepLength, false);
-    net::updatePhysicsTree(m_object, false, m_stepLength);
-    if (world::g_objectManager) world::g_objectManager->updateGrid();
-    net::collideObjectTree(m_object, false, m_stepLength);
+    stepPredictedObject(player, m_object, input, m_stepLength);
     if (m_playing) {
       ++m_tick;
       m_clock = m_tick * GameClient::c_stepSeconds;

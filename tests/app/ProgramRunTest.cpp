@@ -1328,5 +1328,91 @@ TEST(ProgramRun, EveryHookIsInstalledOnTheServerTheClientAndTheListenServer) {
   EXPECT_EQ(commandOutput("cat '" + listenDir.at("status.txt") + "'"), "0") << listenOut;
 }
 
+// The "State <name> <values>" lines of each report a game program wrote on
+// SIGUSR1, in order: name -> the values of each report.
+std::map<std::string, std::vector<std::string>> reportedStates(const std::string& out) {
+  std::map<std::string, std::vector<std::string>> states;
+  std::istringstream lines(out);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.rfind("State ", 0) != 0 || line == "State begin" || line == "State end") continue;
+    const size_t space = line.find(' ', 6);
+    states[line.substr(6, space - 6)].push_back(space == std::string::npos ? "" : line.substr(space + 1));
+  }
+  return states;
+}
+
+// Packs the test copy's sample level again from its sources with the Init
+// script's text changed by the edit.
+::testing::AssertionResult repackSampleLevel(test::TempDir& dir, const std::function<std::string(std::string)>& edit) {
+  namespace fs = std::filesystem;
+  const std::string prefix = "Kestal/Levels/Harbour/";
+  std::vector<tes2::io::FlatArchiveEntry> entries;
+  const fs::path scripts = ORKA_SOURCE_DIR "/mods/Kestal/Levels/Harbour";
+  for (const auto& entry : fs::recursive_directory_iterator(scripts)) {
+    if (!entry.is_regular_file() || entry.path().extension() != ".con") continue;
+    const std::string name = fs::relative(entry.path(), scripts).generic_string();
+    std::string text = test::readWholeFile(entry.path().string());
+    entries.push_back({prefix + name, name == "Init.con" ? edit(text) : text});
+  }
+  const fs::path made = ORKA_BUILD_DIR "/generated/Levels/Harbour";
+  entries.push_back({prefix + "Heightmap.raw", test::readWholeFile((made / "Heightmap.raw").string())});
+  for (const auto& entry : fs::directory_iterator(made / "Textures"))
+    entries.push_back({prefix + "Textures/" + entry.path().filename().string(), test::readWholeFile(entry.path().string())});
+  if (!tes2::io::writeFlatArchive(dir.at("mods/Kestal/Archives/Kestal/Levels/Harbour.tsa"), entries, true))
+    return ::testing::AssertionFailure() << "level archive";
+  return ::testing::AssertionSuccess();
+}
+
+// What the program's hooks reach in a running single-player game: the local
+// player draws through a view of the window's aspect (800 x 600) whose far
+// plane is the view distance the game's start script set; the main loop's
+// frame time scrolls the water's layers (two reports a second apart differ);
+// the terrain's default texture is looked for in the level's folder.
+TEST(ProgramRun, ARunningGamesViewWaterAndLevelFilesFollowTheProgramsHooks) {
+  if (!haveTool("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+  test::TempDir dir("run-state");
+  ASSERT_TRUE(dir.ok());
+  ASSERT_TRUE(copySinglePlayerMod(dir, "game.viewDistance 450\n", ""));
+  // Water in the basin south of the quay, its layers scrolling.
+  ASSERT_TRUE(repackSampleLevel(dir, [](std::string init) {
+    const std::string dry = "GeometryTemplate.waterLevel 0\n";
+    const size_t at = init.find(dry);
+    if (at != std::string::npos) init.replace(at, dry.size(), "GeometryTemplate.waterLevel 8\n");
+    return init + "Water.scrollLayer1 0.5\nWater.scrollLayer2 0.25\n";
+  }));
+  dir.write("drive.sh",
+            "'" ORKA_KESTAL_PATH "' +game Kestal >out.txt 2>&1 &\n"
+            "start=$(date +%s)\n"
+            "until grep -q 'Single-player game' out.txt || [ $(( $(date +%s) - start )) -ge 120 ]; do sleep 0.2; done\n"
+            "sleep 2\n"
+            "for n in 1 2; do\n"
+            "  kill -USR1 $(head -1 Kestal.pid)\n"
+            "  i=0; until [ $(grep -c '^State end' out.txt) -ge $n ] || [ $i -ge 300 ]; do sleep 0.1; i=$((i + 1)); done\n"
+            "  sleep 1\n"
+            "done\n" STOP_GAME_LINES);
+  ASSERT_EQ(runDriveScriptOnXvfb(dir), 0);
+  const std::string out = test::readWholeFile(dir.at("out.txt"));
+  EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;
+  auto states = reportedStates(out);
+  const std::vector<std::string>& view = states["localPlayerView"];
+  ASSERT_EQ(view.size(), 2u) << out;
+  std::istringstream words(view[0]);
+  std::string aspectWord, farWord;
+  float aspect = 0.0f, farPlane = 0.0f;
+  ASSERT_TRUE(words >> aspectWord >> aspect >> farWord >> farPlane) << view[0];
+  EXPECT_FLOAT_EQ(aspect, 0.75f);
+  EXPECT_FLOAT_EQ(farPlane, 450.0f);
+  // The main loop's frame time moves the water's layers: two reports a second apart differ.
+  const std::vector<std::string>& water = states["waterScroll"];
+  ASSERT_EQ(water.size(), 2u) << out;
+  EXPECT_NE(water[0], water[1]) << out.substr(out.rfind("State begin"));
+  // The terrain's default texture is looked for in the level's folder.
+  const std::vector<std::string>& files = states["levelFile"];
+  EXPECT_TRUE(std::any_of(files.begin(), files.end(), [](const std::string& path) {
+    return path.rfind("kestal/levels/Harbour/Textures/terrainDefault", 0) == 0;
+  })) << out.substr(out.rfind("State begin"));
+}
+
 }  // namespace
 }  // namespace orka::ks

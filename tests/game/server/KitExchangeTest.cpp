@@ -1,0 +1,66 @@
+// A client's kit requests on a server with his soldier in the level: the
+// new kit replaces the old one, which is destroyed with its parts, not left
+// lying; one request a second, and only while the player may change kit.
+#include <gtest/gtest.h>
+
+#include "game/events/ObjectEvents.h"
+#include "tests/game/server/ServerLevel.h"
+
+namespace orka::ks::test {
+namespace {
+
+class KitExchange : public ServerLevel {
+ protected:
+  std::string wornKit() {
+    tes2::world::IObject* kit = soldier->getCurrentKitObject();
+    return kit && kit->getTemplate() ? kit->getTemplate()->getName() : std::string();
+  }
+  size_t kitsInTheWorld() const { return countOf("AlliedRiflemanKit") + countOf("AlliedMedicKit"); }
+};
+
+TEST_F(KitExchange, TheOldKitIsDestroyedOneRequestASecondOnlyWhileTheKitMayChange) {
+  // At the spawn screen the kit may change.
+  player->setAlive(false);
+  client->send(GEKitRequest(0));
+  ASSERT_TRUE(until([&] { return wornKit() == "AlliedRiflemanKit"; }));
+  const int32_t firstId = soldier->getCurrentKitObject()->getId();
+  EXPECT_EQ(countOf("Rifle"), 1u);
+
+  // A second request within the second is dropped.
+  client->send(GEKitRequest(1));
+  ASSERT_TRUE(until([&] { return server->record(connectionId)->requestsDropped == 1; }));
+  EXPECT_EQ(wornKit(), "AlliedRiflemanKit");
+
+  // A second later it is taken: the rifleman's kit and its rifle are gone
+  // from the world, not dropped in it.
+  s_now += 1.0;
+  client->send(GEKitRequest(1));
+  ASSERT_TRUE(until([&] { return wornKit() == "AlliedMedicKit"; }));
+  step(2);
+  EXPECT_EQ(tes2::world::g_objectManager->getObjectById(firstId), nullptr);
+  EXPECT_EQ(countOf("AlliedRiflemanKit"), 0u);
+  EXPECT_EQ(countOf("Rifle"), 0u);
+  EXPECT_EQ(kitsInTheWorld(), 1u);
+
+  // Changing kits every second for a while keeps one kit in the world.
+  for (int i = 0; i < 6; ++i) {
+    s_now += 1.0;
+    const char* next = i % 2 ? "AlliedMedicKit" : "AlliedRiflemanKit";
+    client->send(GEKitRequest(uint8_t(i % 2)));
+    ASSERT_TRUE(until([&] { return wornKit() == next; })) << i;
+    step(2);
+    EXPECT_EQ(kitsInTheWorld(), 1u) << i;
+  }
+
+  // Alive and at no supply depot: no change.
+  player->setAlive(true);
+  const std::string worn = wornKit();
+  s_now += 1.0;
+  client->send(GEKitRequest(worn == "AlliedMedicKit" ? 0 : 1));
+  for (int i = 0; i < 30; ++i) step();
+  EXPECT_EQ(wornKit(), worn);
+  EXPECT_EQ(kitsInTheWorld(), 1u);
+}
+
+}  // namespace
+}  // namespace orka::ks::test

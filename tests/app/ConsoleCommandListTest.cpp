@@ -15,20 +15,18 @@
 namespace orka::ks {
 namespace {
 
-// The key store goes to a folder of these tests' own.
-test::TempDir g_config("app-config");
-[[maybe_unused]] const bool g_configSet = ::setenv("XDG_CONFIG_HOME", g_config.str().c_str(), 1) == 0;
-
 TEST(ConsoleCommandList, EveryCommandTheStartUpRegistersIsListed) {
-  const std::string list = test::readWholeFile(ORKA_SOURCE_DIR "/docs/console-commands.md");
+  const std::string list = orka::test::readWholeFile(ORKA_SOURCE_DIR "/docs/console-commands.md");
   ASSERT_FALSE(list.empty()) << "docs/console-commands.md is missing: the build writes it";
 
-  test::TempDir dir("app-command-list");
+  orka::test::TempDir dir("app-command-list");
   ASSERT_TRUE(dir.ok());
+  // The key store goes to the test's folder.
+  ::setenv("XDG_CONFIG_HOME", dir.at("config").c_str(), 1);
   dir.write("mods/Kestal/init.con", "rem the mod's start script\n");
   dir.write("cache/orgDisplayMode.dat", std::string(148, '\0'));
   InFolder here(dir.str());
-  Setup setup;
+  ks::Setup setup;
   setup.dedicated = true;
   ASSERT_TRUE(setup.init());
 

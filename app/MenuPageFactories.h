@@ -11,7 +11,7 @@
 #include "app/MenuModList.h"
 #include "app/RadioPageHost.h"
 #include "app/VehiclePageHost.h"
-#include "game/objects/HudSoldierView.h"
+#include "app/HudSoldierView.h"
 #include "menus/JoinPage.h"
 #include "menus/WeaponPage.h"
 

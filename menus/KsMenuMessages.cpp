@@ -5,13 +5,12 @@
 // Each area keeps its newest lines; the oldest goes to the console when it is
 // pushed out or times out, so the console keeps the history. Line counts,
 // style, remove time and the ignore list are the chat settings' (ChatSettings).
-#include <strings.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <string>
 
 #include "engine/menu/Tes2System.h"
+#include "game/module/ChatHudAppearance.h"
 #include "glyx/StringData.h"
 #include "menus/KsListBoxData.h"
 #include "menus/KsMenu.h"
@@ -28,32 +27,6 @@ constexpr int32_t c_chatArea = 0, c_gameInfoArea = 1, c_killArea = 2;
 constexpr unsigned c_pictureRow = 0, c_textRow = 1;
 
 int32_t rowY(int32_t startLine) { return startLine * c_lineHeight + c_firstRowY; }
-
-struct BlendName {
-  const char* name;
-  int32_t value;
-};
-
-// In the order names are tried; 9 is read only without its underscore.
-constexpr BlendName c_readNames[] = {
-    {"ONE", 2},
-    {"ZERO", 1},
-    {"SRC_ALPHA", 7},
-    {"ONE_MINUS_SRC_ALPHA", 8},
-    {"DSTALPHA", 9},
-    {"ONE_MINUS_DST_ALPHA", 10},
-    {"SRC_COLOR", 3},
-    {"ONE_MINUS_SRC_COLOR", 4},
-    {"DST_COLOR", 5},
-    {"ONE_MINUS_DST_COLOR", 6},
-    {"SRC_ALPHA_SATURATE", 11},
-};
-
-constexpr const char* c_writtenNames[] = {
-    "",          "ZERO",          "ONE",       "SRC_COLOR",           "ONE_MINUS_SRC_COLOR", "DST_COLOR",
-    "ONE_MINUS_DST_COLOR", "SRC_ALPHA", "ONE_MINUS_SRC_ALPHA", "DST_ALPHA", "ONE_MINUS_DST_ALPHA",
-    "SRC_ALPHA_SATURATE",
-};
 
 }  // namespace
 
@@ -402,16 +375,9 @@ void KsMenu::setOutsideTime(int32_t value) { outsideTime = value; }
 
 // ---- chat blend functions ----
 
-int32_t KsMenu::parseBlendFunc(const std::string& name) {
-  for (const BlendName& entry : c_readNames)
-    if (strcasecmp(name.c_str(), entry.name) == 0) return entry.value;
-  return 0;
-}
+int32_t KsMenu::parseBlendFunc(const std::string& name) { return ks::parseBlendFunc(name); }
 
-std::string KsMenu::blendFuncName(int32_t value) {
-  if (value < 1 || value > 11) return {};
-  return c_writtenNames[value];
-}
+std::string KsMenu::blendFuncName(int32_t value) { return ks::blendFuncName(value); }
 
 // ---- the in-game chat box's send buttons ----
 

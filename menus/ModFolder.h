@@ -1,6 +1,6 @@
 #pragma once
 // The current mod folder ("mods/Kestal/") as the start-up object knows it.
-// The game module connects the source when it starts; without one it is "".
+// The menu command module connects the source when it starts; without one it is "".
 #include <string>
 
 namespace orka::glyx {

@@ -1,6 +1,8 @@
 #pragma once
 // How the menu's message list and the HUD look and time their markers, as
 // the game's scripts set them, and the names of the blend values.
+#include <strings.h>
+
 #include <cstdint>
 #include <string>
 
@@ -37,9 +39,45 @@ struct ChatHudAppearance {
   }
 };
 
+// The one table of blend names, read by the game's console commands and the
+// menu host; inline, so the menus have them without the game library.
+struct BlendName {
+  const char* name;
+  int32_t value;
+};
+
+// In the order names are tried; 9 is read only without its underscore.
+inline constexpr BlendName c_blendReadNames[] = {
+    {"ONE", 2},
+    {"ZERO", 1},
+    {"SRC_ALPHA", 7},
+    {"ONE_MINUS_SRC_ALPHA", 8},
+    {"DSTALPHA", 9},
+    {"ONE_MINUS_DST_ALPHA", 10},
+    {"SRC_COLOR", 3},
+    {"ONE_MINUS_SRC_COLOR", 4},
+    {"DST_COLOR", 5},
+    {"ONE_MINUS_DST_COLOR", 6},
+    {"SRC_ALPHA_SATURATE", 11},
+};
+
+inline constexpr const char* c_blendWrittenNames[] = {
+    "",          "ZERO",          "ONE",       "SRC_COLOR",           "ONE_MINUS_SRC_COLOR", "DST_COLOR",
+    "ONE_MINUS_DST_COLOR", "SRC_ALPHA", "ONE_MINUS_SRC_ALPHA", "DST_ALPHA", "ONE_MINUS_DST_ALPHA",
+    "SRC_ALPHA_SATURATE",
+};
+
 // Case does not count; a name outside the table gives 0.
-int32_t parseBlendFunc(const std::string& name);
+inline int32_t parseBlendFunc(const std::string& name) {
+  for (const BlendName& entry : c_blendReadNames)
+    if (strcasecmp(name.c_str(), entry.name) == 0) return entry.value;
+  return 0;
+}
+
 // The empty text for a value outside 1 to 11. 9 is written "DST_ALPHA" but read only as "DSTALPHA".
-std::string blendFuncName(int32_t value);
+inline std::string blendFuncName(int32_t value) {
+  if (value < 1 || value > 11) return {};
+  return c_blendWrittenNames[value];
+}
 
 }  // namespace orka::ks

@@ -8,8 +8,6 @@
 #include "game/players/KsPlayer.h"
 #include "game/root/GameHosts.h"
 #include "game/server/GameServer.h"
-#include "menus/GameGuiClasses.h"
-#include "menus/ModFolder.h"
 
 namespace orka::ks {
 
@@ -25,9 +23,6 @@ bool GameModule::init() {
   registerGameNetworkables();
   installEnvironmentHearingObjects();
   installGameHooks(true);
-  orka::glyx::registerGameGuiClasses();
-  // The movie node looks for its pictures in the running mod's folder.
-  orka::glyx::setModFolderSource([]() -> std::string { return g_gameSetup ? g_gameSetup->getModPath() : std::string(); });
   return true;
 }
 

@@ -12,7 +12,8 @@ namespace orka::ks {
 class MenuCommandModule final : public tes2::RefCountedModule {
  public:
   void getClassList(std::vector<tes2::ClassEntry>&) override {}
-  // Registers the command list, in the order of construction; true.
+  // Keeps the game's GUI classes in the program, connects the mod folder the
+  // movie node reads, registers the command list in the order of construction; true.
   bool init() override;
   // The commands stay registered until the program ends; true.
   bool shutdown() override { return true; }

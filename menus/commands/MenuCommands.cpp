@@ -5,6 +5,9 @@
 
 #include "engine/core/ConsoleDictionary.h"
 #include "engine/menu/MenuModule.h"
+#include "game/root/GameHosts.h"
+#include "menus/GameGuiClasses.h"
+#include "menus/ModFolder.h"
 #include "menus/PageManagers.h"
 #include "menus/join/InternetJoinPage.h"
 
@@ -13,6 +16,9 @@ namespace orka::ks {
 tes2::ConsoleCommandList& menuCommandList() { return tes2::getModuleCommandList("menus"); }
 
 bool MenuCommandModule::init() {
+  glyx::registerGameGuiClasses();
+  // The movie node looks for its pictures in the running mod's folder.
+  glyx::setModFolderSource([]() -> std::string { return g_gameSetup ? g_gameSetup->getModPath() : std::string(); });
   tes2::menu::registerMenuConsoleCommands();
   tes2::consoleDictionary().registerCommands(menuCommandList());
   return true;

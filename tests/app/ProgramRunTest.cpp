@@ -1280,6 +1280,17 @@ std::string askHooksOnceLogged(const std::string& text) {
          "i=0; until grep -q '^Hooks end' out.txt || [ $i -ge 300 ]; do sleep 0.1; i=$((i + 1)); done\n";
 }
 
+// The README's command line that joins a server, without its program path:
+// the test's client starts as a newcomer following the README would.
+std::string readmeJoinArguments() {
+  const std::string program = "build/app/Kestal ";
+  std::istringstream lines(test::readWholeFile(ORKA_SOURCE_DIR "/README.md"));
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind(program, 0) == 0 && line.find("+joinServer ") != std::string::npos)
+      return line.substr(program.size());
+  return {};
+}
+
 // The dedicated server on the sample level, a client joining it and a listen
 // server each list their hooks once the level is loaded: every hook is
 // installed but those the lists above name.
@@ -1301,11 +1312,13 @@ TEST(ProgramRun, EveryHookIsInstalledOnTheServerTheClientAndTheListenServer) {
   expectHooksInstalled("the dedicated server", server.out(),
                        {listOf(c_unsetEverywhere), listOf(c_unsetOnDedicatedServer)});
 
-  // A client joins it as the command line asks its menus to.
+  // A client joins it as the command line asks its menus to: the README's line.
+  const std::string join = readmeJoinArguments();
+  ASSERT_NE(join.find("+joinServer 127.0.0.1:14567"), std::string::npos) << "README.md shows no join line: " << join;
   test::TempDir clientDir("run-hooks-client");
   ASSERT_TRUE(clientDir.ok());
   ASSERT_TRUE(copyModWithLevels(clientDir, ""));
-  clientDir.write("drive.sh", "'" ORKA_KESTAL_PATH "' +game Kestal +restart 1 +joinServer 127.0.0.1:14567 >out.txt 2>&1 &\n" +
+  clientDir.write("drive.sh", "'" ORKA_KESTAL_PATH "' " + join + " >out.txt 2>&1 &\n" +
                                   askHooksOnceLogged("Client game on") + STOP_GAME_LINES);
   ASSERT_EQ(runDriveScriptOnXvfb(clientDir), 0);
   const std::string clientOut = test::readWholeFile(clientDir.at("out.txt"));

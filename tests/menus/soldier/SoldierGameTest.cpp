@@ -10,7 +10,7 @@
 #include "engine/world/IGame.h"
 #include "engine/world/ObjectFlags.h"
 #include "game/objects/FireArms.h"
-#include "game/objects/HudSoldierView.h"
+#include "app/HudSoldierView.h"
 #include "game/objects/KitPart.h"
 #include "game/templates/ActiveKitPartTemplate.h"
 #include "game/templates/FireArmsTemplate.h"

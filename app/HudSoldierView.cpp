@@ -1,4 +1,4 @@
-#include "game/objects/HudSoldierView.h"
+#include "app/HudSoldierView.h"
 
 #include "engine/world/IObject.h"
 #include "engine/world/IObjectTemplate.h"

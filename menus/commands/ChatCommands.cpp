@@ -1,5 +1,7 @@
 // The chat object: the menu host's chat settings for scripts, the console and the
-// general options file, whose "chat.set..." lines reach the properties.
+// general options file, whose "chat.set..." lines reach the properties. The
+// commands are the game's (its module registers them); they live here, above
+// the game, because they bind to the menus' settings.
 #include "game/module/GameConsoleObjects.h"
 #include "game/root/GameHosts.h"
 #include "menus/ChatSettings.h"

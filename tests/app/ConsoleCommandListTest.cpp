@@ -1,0 +1,48 @@
+// The console command list modders read (docs/console-commands.md, which the
+// build writes from the program's modules) holds every command a dedicated
+// server's start-up registers.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/Setup.h"
+#include "engine/core/ConsoleDictionary.h"
+#include "tests/app/InFolder.h"
+#include "tests/common/TempDir.h"
+
+namespace orka::ks {
+namespace {
+
+TEST(ConsoleCommandList, EveryCommandTheStartUpRegistersIsListed) {
+  const std::string list = orka::test::readWholeFile(ORKA_SOURCE_DIR "/docs/console-commands.md");
+  ASSERT_FALSE(list.empty()) << "docs/console-commands.md is missing: the build writes it";
+
+  orka::test::TempDir dir("app-command-list");
+  ASSERT_TRUE(dir.ok());
+  // The key store goes to the test's folder.
+  ::setenv("XDG_CONFIG_HOME", dir.at("config").c_str(), 1);
+  dir.write("mods/Kestal/init.con", "rem the mod's start script\n");
+  dir.write("cache/orgDisplayMode.dat", std::string(148, '\0'));
+  InFolder here(dir.str());
+  ks::Setup setup;
+  setup.dedicated = true;
+  ASSERT_TRUE(setup.init());
+
+  const auto& commands = tes2::consoleDictionary().getCommandList();
+  ASSERT_GT(commands.size(), 100u);
+  std::vector<std::string> missing;
+  for (tes2::ConsoleCommand* command : commands) {
+    const std::string entry = std::string("`") + command->getObjectName() + "." + command->getName() + "`";
+    if (list.find(entry) == std::string::npos) missing.push_back(entry);
+  }
+  setup.shutdown(1);
+  std::string names;
+  for (const std::string& entry : missing) names += " " + entry;
+  EXPECT_TRUE(missing.empty()) << missing.size() << " registered commands are not in docs/console-commands.md:"
+                               << names;
+}
+
+}  // namespace
+}  // namespace orka::ks

@@ -276,8 +276,9 @@ TEST_F(RemoteConsoleTest, PythonOperatorLogsInAndRunsALine) {
   test::ChildProcess python;
   ASSERT_TRUE(python.start({"python3", "-c", c_pythonClient, std::to_string(server.boundPort())}));
   python.writeAndClose("");
-  const std::string output = python.readOutput(10);
-  EXPECT_EQ(python.finish(5), 0);
+  // A loaded machine can take seconds just to start the interpreter.
+  const std::string output = python.readOutput(60);
+  EXPECT_EQ(python.finish(10), 0);
   stop = true;
   stepper.join();
   EXPECT_EQ(output, expected);

@@ -12,6 +12,8 @@
 #include "ai/bot/AIMainParts.h"
 #include "ai/bot/AIMeshView.h"
 #include "ai/bot/AIObjectAdapter.h"
+#include "ai/bot/AIObjectParts.h"
+#include "ai/bot/AITemplates.h"
 #include "ai/bot/AIRadio.h"
 #include "ai/bot/AIWorld.h"
 #include "ai/bot/Bot.h"
@@ -216,7 +218,9 @@ void AIMain::setTimeShare(double& share) {
 }
 
 void AIMain::exitVehicle(AIObjectAdapter* aiObject) {
-  if (aiObject && (aiObject->getTypeFlags() & AIObjectAdapter::c_stampsExit)) aiObject->setExitTime(m_now);
+  // Only units keep the time a player last left them.
+  if (auto* unit = aiObject ? dynamic_cast<UnitObjectPart*>(aiObject->getPart(AITemplate::c_unit)) : nullptr)
+    unit->lastExitTime = m_now;
 }
 
 std::string AIMain::init() {

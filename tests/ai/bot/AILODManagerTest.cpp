@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/bot/AIEnumerations.h"
 #include "ai/bot/AIPlayerRef.h"
 #include "ai/bot/ILODPlayers.h"
 #include "engine/world/Player.h"
@@ -24,18 +25,17 @@ namespace {
 
 // An AI object with the reach, world-object flags and controller the LOD
 // manager looks at; records the controller starts it is asked for.
-class LODObject final : public AIObjectAdapter {
+// Its information's types: bit 2 gives it a reach.
+class LODObject final : public test::StandInObject {
  public:
   explicit LODObject(const Vec3& p = Vec3()) : position(p) {}
   Vec3 position;
-  uint32_t typeFlags = 0;
   float reach = 0.0f;
   uint32_t worldFlags = 0;
   bool controllerIdle = false;
   std::vector<std::pair<int32_t, int32_t>> starts;  // {part, value}
 
   Vec3 getPosition() const override { return position; }
-  uint32_t getTypeFlags() const override { return typeFlags; }
   float getReach() const override { return reach; }
   uint32_t getWorldObjectFlags() const override { return worldFlags; }
   bool isControllerIdle(int32_t) const override { return controllerIdle; }
@@ -176,7 +176,7 @@ TEST_F(AILODManagerTest, TheNearestReachingRecordDecidesAndReachShortensTheDista
   players.add(2, Vec3(1000.0f, 0.0f, 0.0f));
   // Player 2 sits in something with a reach of 50: radius (50 x 2 + 100) x 0.5 = 100.
   LODObject vehicle;
-  vehicle.typeFlags = AIObjectAdapter::c_hasReach;
+  vehicle.setTypes(1u << ITRepair);
   vehicle.reach = 50.0f;
   players.state[2].component = &vehicle;
   players.state[2].scale = 0.5f;
@@ -197,7 +197,7 @@ TEST_F(AILODManagerTest, TheNearestReachingRecordDecidesAndReachShortensTheDista
   big.soldier->reach = 30.0f;
   lod.assignBotLOD(*big.bot);
   EXPECT_EQ(big.bot->getLODLevel(), BLLLight);
-  big.soldier->typeFlags = AIObjectAdapter::c_hasReach;
+  big.soldier->setTypes(1u << ITRepair);
   lod.assignBotLOD(*big.bot);
   EXPECT_EQ(big.bot->getLODLevel(), BLLMedium);  // (200 - 60) / 100
 

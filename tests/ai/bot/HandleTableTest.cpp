@@ -7,9 +7,9 @@ using namespace orka::ks::ai;
 namespace {
 
 // Never dereferenced: the table only stores and answers the pointers.
-AIObjectAdapter* objectAt(int i) {
+AIObjectInformation* objectAt(int i) {
   static char s_objects[8];
-  return reinterpret_cast<AIObjectAdapter*>(&s_objects[i]);
+  return reinterpret_cast<AIObjectInformation*>(&s_objects[i]);
 }
 
 TEST(HandleTable, ReleasedEntryComesBackLastWithTheNextGeneration) {

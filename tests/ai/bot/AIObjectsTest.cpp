@@ -42,10 +42,10 @@ using tes2::Vec3;
 
 namespace {
 
-std::vector<std::string> g_errors;
-void recordError(int, const std::string&, const std::string&, int, const std::string&, const std::string& message,
+std::vector<std::string> g_objectErrors;
+void recordObjectError(int, const std::string&, const std::string&, int, const std::string&, const std::string& message,
                  const std::string&) {
-  g_errors.push_back(message);
+  g_objectErrors.push_back(message);
 }
 
 // A game that simulates the world (it answers as the server) on an AI level.
@@ -99,7 +99,7 @@ class RecordingPlugIn final : public AITemplatePlugInKind<Kind> {
 };
 
 template <class PlugIn, class... Args>
-void addPlugIn(AITemplate& aiTemplate, Args&... args) {
+void givePlugIn(AITemplate& aiTemplate, Args&... args) {
   auto* plugIn = new PlugIn(args...);
   aiTemplate.addPlugIn(plugIn);
   plugIn->release();
@@ -120,8 +120,8 @@ class AIObjectsTest : public ::testing::Test {
     world::g_aiMain = &ai;
     installAIObjectCreation();
     aiWorld = std::make_unique<AIWorld>();
-    tes2::setDebugHandler(tes2::DTError, recordError);
-    g_errors.clear();
+    tes2::setDebugHandler(tes2::DTError, recordObjectError);
+    g_objectErrors.clear();
   }
   ~AIObjectsTest() override {
     for (world::IObject* object : m_objects) object->release();
@@ -164,7 +164,7 @@ class AIObjectsTest : public ::testing::Test {
 
   ServerGame game;
   RunningAI ai;
-  test::FakeClock clock;
+  orka::ks::ai::test::FakeClock clock;
   AITemplateRegistry templates;
   AITemplatePlugInRegistry plugIns;
   AIWeaponTemplateRegistry weapons{6};
@@ -209,7 +209,7 @@ TEST_F(AIObjectsTest, WeaponTemplatesGiveWeaponDataAndTheBundleClassNone) {
   weapons.create("Rifle");
   world::IObject* rifle = object("Rifle", orka::ks::CLSID_FireArmsTemplate);
   world::IObject* pistol = object("Rifle", orka::ks::CLSID_HandFireArmsTemplate);
-  EXPECT_TRUE(g_errors.empty());
+  EXPECT_TRUE(g_objectErrors.empty());
   world::IObject* bundle = object("Rifle", orka::ks::CLSID_FireArmsBundleTemplate);
   world::IObject* crate = object("Rifle");
   kits.create("Scout", 0);
@@ -225,14 +225,14 @@ TEST_F(AIObjectsTest, WeaponTemplatesGiveWeaponDataAndTheBundleClassNone) {
     EXPECT_EQ(weaponData(none), nullptr);
     EXPECT_EQ(aiObjectOf(none), nullptr);
   }
-  EXPECT_EQ(g_errors, std::vector<std::string>{"FireArmsBundle no longer supported."});
+  EXPECT_EQ(g_objectErrors, std::vector<std::string>{"FireArmsBundle no longer supported."});
 }
 
 TEST_F(AIObjectsTest, PlugInsGiveTheirPartsInKindOrder) {
   std::vector<int> made;
   AITemplate& t = aiTemplate("Jeep");
-  addPlugIn<RecordingPlugIn<5>>(t, made);
-  addPlugIn<RecordingPlugIn<0>>(t, made);
+  givePlugIn<RecordingPlugIn<5>>(t, made);
+  givePlugIn<RecordingPlugIn<0>>(t, made);
   AIObjectAdapter* adapter = aiObjectOf(object("Jeep"));
   ASSERT_NE(adapter, nullptr);
   EXPECT_EQ(made, (std::vector<int>{0, 5}));
@@ -291,7 +291,7 @@ TEST(AITemplateValues, ConversionsAndRefusals) {
 
 TEST_F(AIObjectsTest, TheGamesCallsRunUpdateSetSideAndRefresh) {
   std::vector<int> made;
-  addPlugIn<RecordingPlugIn<2>>(aiTemplate("Soldier"), made);
+  givePlugIn<RecordingPlugIn<2>>(aiTemplate("Soldier"), made);
   world::IObject* soldier = object("Soldier");
   auto* face = static_cast<orka::ks::AIComponent*>(soldier->getComponent(world::CIAiObject, world::CIAiObject));
   ASSERT_NE(face, nullptr);

@@ -14,7 +14,9 @@
 #include "tests/ai/bot/GridDots.h"
 
 using namespace orka::ks::ai;
-using namespace orka::ks::ai::test;
+using orka::ks::ai::test::Dot;
+using orka::ks::ai::test::DotRandom;
+using orka::ks::ai::test::makeDots;
 using orka::tes2::Plane;
 using orka::tes2::Vec2;
 using orka::tes2::Vec3;

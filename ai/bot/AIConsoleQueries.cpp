@@ -16,6 +16,7 @@
 #include "ai/bot/CheckAllocation.h"
 #include "ai/bot/Bot.h"
 #include "ai/bot/HandleTable.h"
+#include "ai/bot/ILODPlayers.h"
 #include "ai/bot/IAISettings.h"
 #include "ai/bot/IBotManager.h"
 #include "ai/bot/SAI.h"
@@ -251,7 +252,7 @@ tes2::Vec3 AIConsole::getRendCameraRotation() const {
 std::string AIConsole::createLODManager(float basicLODDistance, float reachFactor) {
   if (AILODManager::instance()) return "LODManager already created.";
   // The manager registers itself as the one instance; AI.kill ends it.
-  checkAllocation(new (std::nothrow) AILODManager(basicLODDistance, reachFactor));
+  checkAllocation(new (std::nothrow) AILODManager(basicLODDistance, reachFactor, &gameLODPlayers()));
   return "LODManager created.";
 }
 

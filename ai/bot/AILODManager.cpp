@@ -5,7 +5,7 @@
 #include "ai/bot/AIEnumerations.h"
 #include "ai/bot/AIObjectAdapter.h"
 #include "ai/bot/AIObjectInformation.h"
-#include "ai/bot/AIPlayerRef.h"
+#include "ai/bot/BotPlayerLink.h"
 #include "ai/bot/Bot.h"
 #include "ai/bot/HandleTable.h"
 #include "ai/bot/IBotManager.h"
@@ -65,10 +65,10 @@ AILODManager::~AILODManager() {
 }
 
 void AILODManager::updateRecord(PlayerLODRecord& record) {
-  const AIPlayerRef& ref = *record.player;
-  record.position = ref.getTransform().row(3);
+  const BotPlayerLink& ref = *record.player;
+  record.position = ref.getControlledTransform().row(3);
   float reach = 0.0f;
-  if (ref.isActive()) {
+  if (ref.isPlayerAlive()) {
     if (AIObjectAdapter* component = ref.getAIComponent()) {
       const AIObjectInformation* information = resolveAIObject(component->getInformationHandle(ref.getTeam()));
       if (information && information->hasType(ITRepair)) reach = information->getAIObject()->getReach();

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "ai/bot/AIEnumerations.h"
-#include "ai/bot/AIPlayerRef.h"
+#include "ai/bot/BotPlayerLink.h"
 #include "ai/bot/ILODPlayers.h"
 #include "engine/world/Player.h"
 #include "tests/ai/bot/AIDoubles.h"
@@ -55,11 +55,11 @@ struct PlayerState {
 
 class LODPlayers;
 
-class StateRef final : public AIPlayerRef {
+class StateRef final : public BotPlayerLink {
  public:
   StateRef(LODPlayers& owner, int32_t id) : m_owner(owner), m_id(id) {}
-  Mat4 getTransform() const override;
-  bool isActive() const override;
+  Mat4 getControlledTransform() const override;
+  bool isPlayerAlive() const override;
   int32_t getTeam() const override;
   AIObjectAdapter* getAIComponent() const override;
   float getLODScale() const override;
@@ -96,7 +96,7 @@ class LODPlayers final : public ILODPlayers {
   world::IPlayerManager* getPlayerManager() override { return m_manager; }
   bool isAIPlayer(world::IPlayer& p) override { return state[p.getId()].ai; }
   bool isInGame(world::IPlayer& p) override { return state[p.getId()].inGame; }
-  std::unique_ptr<AIPlayerRef> makePlayerRef(world::IPlayer& p) override {
+  std::unique_ptr<BotPlayerLink> makePlayerRef(world::IPlayer& p) override {
     return std::make_unique<StateRef>(*this, p.getId());
   }
 
@@ -108,13 +108,13 @@ class LODPlayers final : public ILODPlayers {
   std::vector<world::Player*> m_players;
 };
 
-Mat4 StateRef::getTransform() const {
+Mat4 StateRef::getControlledTransform() const {
   m_owner.refreshed.push_back(m_id);
   Mat4 m;
   m.setRow(3, m_owner.state[m_id].position, 1.0f);
   return m;
 }
-bool StateRef::isActive() const { return m_owner.state[m_id].active; }
+bool StateRef::isPlayerAlive() const { return m_owner.state[m_id].active; }
 int32_t StateRef::getTeam() const { return m_owner.state[m_id].team; }
 AIObjectAdapter* StateRef::getAIComponent() const { return m_owner.state[m_id].component; }
 float StateRef::getLODScale() const { return m_owner.state[m_id].scale; }

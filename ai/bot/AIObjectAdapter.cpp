@@ -172,18 +172,20 @@ bool AIObjectAdapter::getWorldTransform(tes2::Mat4& transform, float& radius) co
 bool AIObjectAdapter::syncTable() {
   HandleTable* table = getHandleTable();
   const uint64_t serial = table ? table->getSerial() : 0;
-  if (serial != m_tableSerial) {
-    // The table that issued the handles is gone: the informations are ours
-    // alone, and their grid entries went with the table's AI.
+  if (serial != m_tableSerial && !m_orphaned) {
+    // The AI this object belonged to was killed or reset: the informations
+    // are ours alone, their grid entries went with that AI, and its templates
+    // may be gone. The object keeps no knowledge from now on.
     for (int i = 0; i < c_sideIndexCount; ++i) {
       delete m_informations[size_t(i)];
       m_informations[size_t(i)] = nullptr;
       m_handles[size_t(i)] = c_noAIObjectHandle;
     }
     m_ownRegistered = false;
-    m_tableSerial = serial;
+    m_template = nullptr;
+    m_orphaned = true;
   }
-  return table != nullptr;
+  return table != nullptr && !m_orphaned;
 }
 
 InformationGrid* AIObjectAdapter::gridFor(int32_t sideIndex, bool adopt) {

@@ -126,9 +126,10 @@ class AIObjectAdapter : public AIComponent, public tes2::world::IComponentOwner 
   virtual void notifyGridChange() {}
 
  protected:
-  // The handle table and AI world the stored handles belong to: when either
-  // was replaced (AI.kill, AI.reset) the informations are dropped without
-  // touching any table or grid. True while a table exists.
+  // Whether the handle table the object was made under is still the
+  // program's: once it was replaced (AI.kill, AI.reset) the informations are
+  // dropped without touching any table or grid, the template is forgotten,
+  // and the answer stays false.
   bool syncTable();
   // The grid of the side index and this object's kind; null without an AI
   // world, or (unless adopting it) when the world is not the one used before.
@@ -156,6 +157,7 @@ class AIObjectAdapter : public AIComponent, public tes2::world::IComponentOwner 
   AITemplate* m_template = nullptr;
   tes2::world::IObject* m_worldObject = nullptr;
   uint64_t m_tableSerial = 0;
+  bool m_orphaned = false;  // outlived the AI it was made for
   uint64_t m_worldSerial = 0;
 };
 

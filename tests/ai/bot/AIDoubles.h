@@ -10,8 +10,31 @@
 #include "ai/bot/AIObjectInformation.h"
 #include "ai/bot/Bot.h"
 #include "ai/bot/IBotManager.h"
+#include "engine/core/Debug.h"
 
 namespace orka::ks::ai::test {
+
+// Collects the error-level messages while it lives.
+class ErrorLog {
+ public:
+  ErrorLog() {
+    texts().clear();
+    tes2::setDebugHandler(tes2::DTError, &record);
+  }
+  ~ErrorLog() { tes2::setDebugHandler(tes2::DTError, nullptr); }
+  ErrorLog(const ErrorLog&) = delete;
+  ErrorLog& operator=(const ErrorLog&) = delete;
+  static std::vector<std::string>& texts() {
+    static std::vector<std::string> s_texts;
+    return s_texts;
+  }
+
+ private:
+  static void record(int, const std::string&, const std::string&, int, const std::string&, const std::string& message,
+                     const std::string&) {
+    texts().push_back(message);
+  }
+};
 
 class FakeClock final : public AIClock {
  public:

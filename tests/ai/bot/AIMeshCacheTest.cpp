@@ -20,6 +20,7 @@
 #include "engine/geom/ICollision.h"
 #include "engine/geom/MeshModule.h"
 #include "engine/geom/SimpleCollisionMesh.h"
+#include "tests/ai/bot/AIDoubles.h"
 #include "tests/common/TempDir.h"
 #include "tests/engine/geom/mesh/SmFileWriter.h"
 #include "tests/engine/rend_dx8/TextureTestSupport.h"
@@ -30,12 +31,6 @@ namespace geom = orka::tes2::geom;
 using tes2::Vec3;
 
 namespace {
-
-std::vector<std::string> g_meshErrors;
-void recordMeshError(int, const std::string&, const std::string&, int, const std::string&, const std::string& message,
-                 const std::string&) {
-  g_meshErrors.push_back(message);
-}
 
 using MeshTriangle = std::array<Vec3, 3>;
 
@@ -91,12 +86,9 @@ class AIMeshCacheTest : public ::testing::Test {
     }
     m_registry->setDefaultClass(tes2::IID_IMemoryPool, tes2::CLSID_StandardMemoryPool);
     geom::g_standardMeshGeometryPool = tes2::createMemoryPool(geom::c_standardMeshGeometryBlock, 64 * 1024);
-    tes2::setDebugHandler(tes2::DTError, recordMeshError);
-    g_meshErrors.clear();
   }
   ~AIMeshCacheTest() override {
     delete IAIMeshManager::instance();
-    tes2::setDebugHandler(tes2::DTError, nullptr);
     geom::g_standardMeshGeometryPool->release();
     geom::g_standardMeshGeometryPool = nullptr;
     m_registry->release();
@@ -115,6 +107,7 @@ class AIMeshCacheTest : public ::testing::Test {
   }
 
   tes2::test::DiskFiles files;
+  orka::ks::ai::test::ErrorLog errors;
 
  private:
   tes2::IClassManager* m_registry;
@@ -138,7 +131,7 @@ TEST_F(AIMeshCacheTest, ThreeTrianglesMakeA110ByteFileInMeshOrder) {
   for (const MeshTriangle& t : meshTriangles(3))
     for (const Vec3& p : t) expected.insert(expected.end(), {p.x, p.y, p.z});
   EXPECT_EQ(read, expected);
-  EXPECT_TRUE(g_meshErrors.empty());
+  EXPECT_TRUE(errors.texts().empty());
 }
 
 TEST_F(AIMeshCacheTest, ConvertedFilesAreReadForTheirGeometryNames) {
@@ -154,14 +147,14 @@ TEST_F(AIMeshCacheTest, ConvertedFilesAreReadForTheirGeometryNames) {
   EXPECT_EQ(mesh.count(), 1u);
   EXPECT_EQ(aiMeshNameOf("tank_hull_m1"), "tank_hull_a1");
   EXPECT_FALSE(readAIMesh("missing_m1", mesh));
-  EXPECT_TRUE(g_meshErrors.empty()) << "a missing file is reported nowhere";
+  EXPECT_TRUE(errors.texts().empty()) << "a missing file is reported nowhere";
 
   // A copy cut to 100 bytes holds fewer triangles than its count.
   std::string data = orka::test::readWholeFile(files.path() + "/AIMeshes/jeep_a1.aim");
   ASSERT_GE(data.size(), 100u);
   files.write("AIMeshes/cut_a1.aim", data.substr(0, 100));
   EXPECT_FALSE(readAIMesh("cut", mesh));
-  EXPECT_EQ(g_meshErrors.size(), 1u);
+  EXPECT_EQ(errors.texts().size(), 1u);
 }
 
 TEST_F(AIMeshCacheTest, AMeshTooLargeForTheCountIsSkippedAndTheNextConverted) {
@@ -173,7 +166,7 @@ TEST_F(AIMeshCacheTest, AMeshTooLargeForTheCountIsSkippedAndTheNextConverted) {
   EXPECT_FALSE(exists("AIMeshes/broken_a1.aim"));
   EXPECT_TRUE(exists("AIMeshes/small_a1.aim"));
   size_t named = 0;
-  for (const std::string& e : g_meshErrors) named += e.find("big_a1.sm: 70000 triangles") != std::string::npos;
+  for (const std::string& e : errors.texts()) named += e.find("big_a1.sm: 70000 triangles") != std::string::npos;
   EXPECT_EQ(named, 1u) << "one message naming the file";
 }
 

@@ -16,6 +16,7 @@
 #include "ai/bot/AIObjectCreation.h"
 #include "ai/bot/AIObjectInformation.h"
 #include "ai/bot/AIObjectParts.h"
+#include "ai/bot/AISettings.h"
 #include "ai/bot/AITemplateRegistries.h"
 #include "ai/bot/AIWeaponObject.h"
 #include "ai/bot/AIWorld.h"
@@ -31,6 +32,7 @@
 #include "engine/world/ObjectTemplate.h"
 #include "engine/world/SimpleObject.h"
 #include "engine/world/WorldObject.h"
+#include "game/module/WorldSize.h"
 #include "game/templates/GameTemplateKinds.h"
 #include "tests/ai/bot/AIDoubles.h"
 #include "tests/common/StubGame.h"
@@ -41,12 +43,6 @@ namespace world = orka::tes2::world;
 using tes2::Vec3;
 
 namespace {
-
-std::vector<std::string> g_objectErrors;
-void recordObjectError(int, const std::string&, const std::string&, int, const std::string&, const std::string& message,
-                 const std::string&) {
-  g_objectErrors.push_back(message);
-}
 
 // A game that simulates the world (it answers as the server) on an AI level.
 class ServerGame final : public tes2::test::StubGame {
@@ -120,14 +116,11 @@ class AIObjectsTest : public ::testing::Test {
     world::g_aiMain = &ai;
     installAIObjectCreation();
     aiWorld = std::make_unique<AIWorld>();
-    tes2::setDebugHandler(tes2::DTError, recordObjectError);
-    g_objectErrors.clear();
   }
   ~AIObjectsTest() override {
     for (world::IObject* object : m_objects) object->release();
     for (world::IObjectTemplate* t : m_templates) t->release();
     aiWorld.reset();
-    tes2::setDebugHandler(tes2::DTError, nullptr);
     world::g_createAIComponents = nullptr;
     world::g_aiMain = nullptr;
     world::g_game = nullptr;
@@ -165,6 +158,7 @@ class AIObjectsTest : public ::testing::Test {
   ServerGame game;
   RunningAI ai;
   orka::ks::ai::test::FakeClock clock;
+  orka::ks::ai::test::ErrorLog errors;
   AITemplateRegistry templates;
   AITemplatePlugInRegistry plugIns;
   AIWeaponTemplateRegistry weapons{6};
@@ -209,7 +203,7 @@ TEST_F(AIObjectsTest, WeaponTemplatesGiveWeaponDataAndTheBundleClassNone) {
   weapons.create("Rifle");
   world::IObject* rifle = object("Rifle", orka::ks::CLSID_FireArmsTemplate);
   world::IObject* pistol = object("Rifle", orka::ks::CLSID_HandFireArmsTemplate);
-  EXPECT_TRUE(g_objectErrors.empty());
+  EXPECT_TRUE(errors.texts().empty());
   world::IObject* bundle = object("Rifle", orka::ks::CLSID_FireArmsBundleTemplate);
   world::IObject* crate = object("Rifle");
   kits.create("Scout", 0);
@@ -225,7 +219,7 @@ TEST_F(AIObjectsTest, WeaponTemplatesGiveWeaponDataAndTheBundleClassNone) {
     EXPECT_EQ(weaponData(none), nullptr);
     EXPECT_EQ(aiObjectOf(none), nullptr);
   }
-  EXPECT_EQ(g_objectErrors, std::vector<std::string>{"FireArmsBundle no longer supported."});
+  EXPECT_EQ(errors.texts(), std::vector<std::string>{"FireArmsBundle no longer supported."});
 }
 
 TEST_F(AIObjectsTest, PlugInsGiveTheirPartsInKindOrder) {
@@ -285,6 +279,38 @@ TEST(AITemplateValues, ConversionsAndRefusals) {
   EXPECT_EQ(filled.exitVelocity, 300.0f) << "a velocity the script set stays";
   EXPECT_FALSE(filled.takeWeaponValues(0.2f, 2.0f, 600.0f, 8, 31, 91));
   EXPECT_EQ(filled.ammunition, 30);
+}
+
+TEST_F(AIObjectsTest, TheWorldMakesTwoGridsASideIndexOverTheWorldSize) {
+  AISettings settings;
+  settings.setNSides(2);
+  settings.setInformationGridDimension(8);
+  const float previous = orka::ks::g_worldSize;
+  orka::ks::g_worldSize = 2048.0f;
+  aiWorld.reset();
+  aiWorld = std::make_unique<AIWorld>();
+  orka::ks::g_worldSize = previous;
+  EXPECT_EQ(aiWorld->getSideIndexCount(), 3);
+  for (int32_t side = 0; side <= 2; ++side) {
+    ASSERT_NE(aiWorld->getInformationGrid(side, true), nullptr);
+    EXPECT_NE(aiWorld->getInformationGrid(side, true), aiWorld->getInformationGrid(side, false));
+    EXPECT_EQ(aiWorld->getInformationGrid(side, false)->getSideIndex(), side);
+  }
+  EXPECT_EQ(aiWorld->getInformationGrid(3, false), nullptr);
+
+  // A unit's information goes to the unit grids; 8 cells of 256 m.
+  AITemplate& tank = aiTemplate("Tank");
+  givePlugIn<AIUnitPlugIn>(tank);
+  AIObjectAdapter* adapter = aiObjectOf(object("Tank", world::CLSID_SimpleObjectTemplate, Vec3(300, 0, 520)));
+  adapter->setSide(1);
+  const AIObjectHandle handle = adapter->getStoredHandle(1);
+  EXPECT_TRUE(grid(1, true).contains(handle));
+  EXPECT_FALSE(grid(1, false).contains(handle));
+  EXPECT_EQ(grid(1, true).cellCount(1, 2), 1u);
+
+  templates.setForId(7, &tank);
+  world::IObject* plain = object("");
+  EXPECT_EQ(templates.findById(plain), nullptr) << "template id 0 has no entry";
 }
 
 // --- The game's face ---

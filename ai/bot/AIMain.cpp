@@ -203,6 +203,8 @@ void AIMain::notifyGridChange(AIObjectAdapter* aiObject) {
   if (aiObject) aiObject->notifyGridChange();
 }
 
+void AIMain::objectMoved(tes2::world::IObject* object) { notifyGridChange(aiObjectOf(object)); }
+
 bool AIMain::restartMap() {
   bool ok = getStrategicAreaManager().restart();
   for (int side = 1; side <= sideCount(); ++side) {

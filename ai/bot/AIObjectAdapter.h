@@ -122,8 +122,9 @@ class AIObjectAdapter : public AIComponent, public tes2::world::IComponentOwner 
   // The world object's transform and radius, which the attached camera
   // follows; false without a world object.
   virtual bool getWorldTransform(tes2::Mat4& transform, float& radius) const;
-  // Told when the object manager files the object again in its grid.
-  virtual void notifyGridChange() {}
+  // Told when the object manager files the object again in its grid: the
+  // object moved, and its own information's grid entry follows.
+  virtual void notifyGridChange() { positionChanged(); }
 
  protected:
   // Whether the handle table the object was made under is still the

@@ -363,6 +363,10 @@ TEST_F(AIObjectsTest, ChangingSidesMovesTheFullInformationAndLeavesADegenerating
   EXPECT_TRUE(grid(2).contains(h2));
   EXPECT_FLOAT_EQ(grid(1).findCircle(h1)->x, 500.0f);
   EXPECT_TRUE(adapter->isOwnInformationRegistered());
+  tank->setPosition(Vec3(900, 0, 700));
+  adapter->notifyGridChange();  // the object grid filed it again
+  EXPECT_FLOAT_EQ(grid(2).findCircle(h2)->x, 900.0f) << "the own information follows the object";
+  EXPECT_FLOAT_EQ(grid(1).findCircle(h1)->x, 500.0f) << "the other side's picture stays";
 
   EXPECT_EQ(adapter->findInformationHandle(seen), h1);
   EXPECT_EQ(adapter->findInformationHandle(full), h2);

@@ -9,11 +9,14 @@
 #include "ai/bot/AIConsole.h"
 #include "ai/bot/AILODManager.h"
 #include "ai/bot/AIMain.h"
+#include "ai/bot/AIEnumerations.h"
 #include "ai/bot/AIObjectAdapter.h"
+#include "ai/bot/AIObjectInformation.h"
 #include "ai/bot/BehaviourRegistry.h"
 #include "ai/bot/CheckAllocation.h"
 #include "ai/bot/Bot.h"
 #include "ai/bot/HandleTable.h"
+#include "ai/bot/ILODPlayers.h"
 #include "ai/bot/IAISettings.h"
 #include "ai/bot/IBotManager.h"
 #include "ai/bot/SAI.h"
@@ -33,13 +36,13 @@ Bot* botAt(uint32_t index) {
   return bots->getBotAt(index);
 }
 
-AIObjectAdapter* soldierOf(const Bot& bot) { return resolveAIObject(bot.getSoldierHandle()); }
+AIObjectInformation* soldierOf(const Bot& bot) { return resolveAIObject(bot.getSoldierHandle()); }
 
 // What the bot controls: the object its soldier sits in, or the soldier.
-AIObjectAdapter* controlledOf(const Bot& bot) {
-  AIObjectAdapter* soldier = soldierOf(bot);
+AIObjectInformation* controlledOf(const Bot& bot) {
+  AIObjectInformation* soldier = soldierOf(bot);
   if (!soldier) return nullptr;
-  AIObjectAdapter* linked = resolveAIObject(soldier->getLinkedHandle());
+  AIObjectInformation* linked = resolveAIObject(soldier->getAIObject()->getLinkedHandle());
   return linked ? linked : soldier;
 }
 
@@ -52,8 +55,8 @@ Bot* orderedBot(int32_t botId) {
 }
 
 bool isThreeDimensional(const Bot& bot) {
-  AIObjectAdapter* object = controlledOf(bot);
-  return object && (object->getTypeFlags() & AIObjectAdapter::c_threeDimensional);
+  const AIObjectInformation* object = controlledOf(bot);
+  return object && object->hasType(ITAir);
 }
 
 std::vector<tes2::Pos3> firstPositions(int32_t count, const tes2::Pos3& p1, const tes2::Pos3& p2,
@@ -87,15 +90,15 @@ std::string AIConsole::getAllBots() const {
   for (uint32_t i = 0; i < bots->getBotCount(); ++i) {
     const Bot* bot = bots->getBotAt(i);
     if (!bot) continue;
-    const AIObjectAdapter* object = controlledOf(*bot);
-    out << bot->getIndex() << ' ' << (object ? object->getObjectName() : std::string()) << '\n';
+    const AIObjectInformation* object = controlledOf(*bot);
+    out << bot->getIndex() << ' ' << (object ? object->getAIObject()->getObjectName() : std::string()) << '\n';
   }
   return out.str();
 }
 
 tes2::Vec3 AIConsole::getBotPosition(uint32_t index) const {
   const Bot* bot = botAt(index);
-  const AIObjectAdapter* soldier = bot ? soldierOf(*bot) : nullptr;
+  const AIObjectInformation* soldier = bot ? soldierOf(*bot) : nullptr;
   return soldier ? soldier->getPosition() : tes2::Vec3{};
 }
 
@@ -119,10 +122,10 @@ bool AIConsole::getBotVitals(uint32_t index) const {
 std::string AIConsole::getBotVehicle(uint32_t index) const {
   const Bot* bot = botAt(index);
   if (!bot) return "NoBot";
-  const AIObjectAdapter* soldier = soldierOf(*bot);
-  const AIObjectAdapter* vehicle = soldier ? resolveAIObject(soldier->getLinkedHandle()) : nullptr;
-  if (!vehicle || vehicle == soldier) return "NoVehicle";
-  return vehicle->getObjectName();
+  const AIObjectInformation* soldier = soldierOf(*bot);
+  const AIObjectInformation* vehicle = soldier ? resolveAIObject(soldier->getAIObject()->getLinkedHandle()) : nullptr;
+  if (!vehicle || vehicle->getAIObject() == soldier->getAIObject()) return "NoVehicle";
+  return vehicle->getAIObject()->getObjectName();
 }
 
 KitType AIConsole::getBotKit(uint32_t index) const {
@@ -249,7 +252,7 @@ tes2::Vec3 AIConsole::getRendCameraRotation() const {
 std::string AIConsole::createLODManager(float basicLODDistance, float reachFactor) {
   if (AILODManager::instance()) return "LODManager already created.";
   // The manager registers itself as the one instance; AI.kill ends it.
-  checkAllocation(new (std::nothrow) AILODManager(basicLODDistance, reachFactor));
+  checkAllocation(new (std::nothrow) AILODManager(basicLODDistance, reachFactor, &gameLODPlayers()));
   return "LODManager created.";
 }
 

@@ -13,6 +13,7 @@
 #include "ai/bot/AIDebugShapes.h"
 #include "ai/bot/AIMain.h"
 #include "ai/bot/AIObjectAdapter.h"
+#include "ai/bot/AIObjectInformation.h"
 #include "ai/bot/BehaviourRegistry.h"
 #include "ai/bot/Bot.h"
 #include "ai/bot/BotManager.h"
@@ -48,7 +49,7 @@ struct Line : std::ostringstream {
 bool orderHasPoints(int32_t kind) { return kind == 1 || kind == 2 || kind == 4 || kind == 6 || kind == 7; }
 
 Vec3 soldierPosition(const Bot& bot, bool& found) {
-  AIObjectAdapter* soldier = resolveAIObject(bot.getSoldierHandle());
+  const AIObjectInformation* soldier = resolveAIObject(bot.getSoldierHandle());
   found = soldier != nullptr;
   return soldier ? soldier->getPosition() : Vec3();
 }
@@ -427,10 +428,10 @@ void AIMain::recountBotStats() {
 void AIMain::moveAttachedCamera() {
   if (!m_attachCamera || !m_botManager || m_attachedBot >= m_botManager->getBotCount()) return;
   Bot* bot = m_botManager->getBotAt(m_attachedBot);
-  AIObjectAdapter* object = bot ? resolveAIObject(bot->getSoldierHandle()) : nullptr;
+  const AIObjectInformation* object = bot ? resolveAIObject(bot->getSoldierHandle()) : nullptr;
   tes2::Mat4 transform;
   float radius = 0.0f;
-  if (!object || !object->getWorldTransform(transform, radius)) return;
+  if (!object || !object->getAIObject()->getWorldTransform(transform, radius)) return;
   transform.setRow(3, transform.row(3) - transform.row(2) * radius, 1.0f);
   getAIDebugCamera().setTransform(transform);
 }

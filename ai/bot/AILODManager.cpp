@@ -2,8 +2,10 @@
 
 #include <cmath>
 
+#include "ai/bot/AIEnumerations.h"
 #include "ai/bot/AIObjectAdapter.h"
-#include "ai/bot/AIPlayerRef.h"
+#include "ai/bot/AIObjectInformation.h"
+#include "ai/bot/BotPlayerLink.h"
 #include "ai/bot/Bot.h"
 #include "ai/bot/HandleTable.h"
 #include "ai/bot/IBotManager.h"
@@ -63,13 +65,13 @@ AILODManager::~AILODManager() {
 }
 
 void AILODManager::updateRecord(PlayerLODRecord& record) {
-  const AIPlayerRef& ref = *record.player;
-  record.position = ref.getTransform().row(3);
+  const BotPlayerLink& ref = *record.player;
+  record.position = ref.getControlledTransform().row(3);
   float reach = 0.0f;
-  if (ref.isActive()) {
-    if (const AIObjectAdapter* component = ref.getAIComponent()) {
-      const AIObjectAdapter* object = resolveAIObject(component->getSideObjectHandle(ref.getTeam()));
-      if (object && (object->getTypeFlags() & AIObjectAdapter::c_hasReach)) reach = object->getReach();
+  if (ref.isPlayerAlive()) {
+    if (AIObjectAdapter* component = ref.getAIComponent()) {
+      const AIObjectInformation* information = resolveAIObject(component->getInformationHandle(ref.getTeam()));
+      if (information && information->hasType(ITRepair)) reach = information->getAIObject()->getReach();
     }
   }
   record.radius = (reach * m_reachFactor + m_basicLODDistance) * ref.getLODScale();
@@ -159,12 +161,13 @@ bool AILODManager::assignBotLOD(Bot& bot) {
   const BotLodLevel old = bot.getLODLevel();
   bot.setLODLevel(BLLLight);
   if (bot.isInactive()) return false;
-  AIObjectAdapter* soldier = resolveAIObject(bot.getSoldierHandle());
-  if (!soldier) return false;
+  const AIObjectInformation* information = resolveAIObject(bot.getSoldierHandle());
+  if (!information) return false;
+  AIObjectAdapter* soldier = information->getAIObject();
 
   const Thresholds limits = thresholdsFor(old);
-  const float botReach = (soldier->getTypeFlags() & AIObjectAdapter::c_hasReach) ? soldier->getReach() : 0.0f;
-  const tes2::Vec3 position = soldier->getPosition();
+  const float botReach = information->hasType(ITRepair) ? soldier->getReach() : 0.0f;
+  const tes2::Vec3 position = information->getPosition();
   for (const auto& [id, record] : m_records) {
     // A radius of 0 or below reaches no bot (and must not be divided by).
     if (!(record.radius > 0.0f)) continue;

@@ -17,14 +17,14 @@ class IPlayer;
 
 namespace orka::ks::ai {
 
-class AIPlayerRef;
+class BotPlayerLink;
 class Bot;
 class ILODPlayers;
 
 // One tracked human player.
 struct PlayerLODRecord {
   tes2::Vec3 position{0.0f, 0.0f, 0.0f};
-  std::unique_ptr<AIPlayerRef> player;
+  std::unique_ptr<BotPlayerLink> player;
   float radius = 0.0f;
 };
 

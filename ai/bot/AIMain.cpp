@@ -12,6 +12,8 @@
 #include "ai/bot/AIMainParts.h"
 #include "ai/bot/AIMeshView.h"
 #include "ai/bot/AIObjectAdapter.h"
+#include "ai/bot/AIObjectParts.h"
+#include "ai/bot/AITemplates.h"
 #include "ai/bot/AIRadio.h"
 #include "ai/bot/AIWorld.h"
 #include "ai/bot/Bot.h"
@@ -201,6 +203,8 @@ void AIMain::notifyGridChange(AIObjectAdapter* aiObject) {
   if (aiObject) aiObject->notifyGridChange();
 }
 
+void AIMain::objectMoved(tes2::world::IObject* object) { notifyGridChange(aiObjectOf(object)); }
+
 bool AIMain::restartMap() {
   bool ok = getStrategicAreaManager().restart();
   for (int side = 1; side <= sideCount(); ++side) {
@@ -216,7 +220,9 @@ void AIMain::setTimeShare(double& share) {
 }
 
 void AIMain::exitVehicle(AIObjectAdapter* aiObject) {
-  if (aiObject && (aiObject->getTypeFlags() & AIObjectAdapter::c_stampsExit)) aiObject->setExitTime(m_now);
+  // Only units keep the time a player last left them.
+  if (auto* unit = aiObject ? dynamic_cast<UnitObjectPart*>(aiObject->getPart(AITemplate::c_unit)) : nullptr)
+    unit->lastExitTime = m_now;
 }
 
 std::string AIMain::init() {

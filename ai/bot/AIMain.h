@@ -80,6 +80,7 @@ class AIMain : public AIClock, public tes2::world::IAIMain {
   void debugText(tes2::world::IDebugTextSink* sink, tes2::IRenderView* view) override;
   bool isTextVisible() override { return m_now - m_lastTextTime < 1.0f; }
   void notifyGridChange(AIObjectAdapter* aiObject) override;
+  void objectMoved(tes2::world::IObject* object) override;
   bool restartMap() override;
   void queueEffect(const tes2::Vec3& position, uint32_t material1, uint32_t material2) override {
     m_pendingEffects.push_back({position, material1, material2});

@@ -5,7 +5,7 @@
 #include <new>
 
 #include "ai/bot/AIClock.h"
-#include "ai/bot/AIObjectAdapter.h"
+#include "ai/bot/AIObjectInformation.h"
 #include "ai/bot/Bot.h"
 #include "ai/bot/CheckAllocation.h"
 #include "ai/bot/IAISettings.h"
@@ -83,7 +83,7 @@ void AIRadio::sendRadio(RadioMessage message, int team, int32_t senderObjectId,
       l += (1.0f - l) * s.gain;
       continue;
     }
-    AIObjectAdapter* soldier = resolveAIObject(bot->getSoldierHandle());
+    const AIObjectInformation* soldier = resolveAIObject(bot->getSoldierHandle());
     if (!soldier) continue;
     float d = std::sqrt((soldier->getPosition() - position).lengthSquared());
     if (!(d <= radius)) continue;

@@ -6,22 +6,28 @@
 
 namespace orka::ks::ai {
 
-HandleTable::HandleTable() : m_places(checkAllocation(new (std::nothrow) Place[c_entryCount + 1])) {
+namespace {
+uint64_t s_lastSerial = 0;
+}  // namespace
+
+HandleTable::HandleTable()
+    : m_places(checkAllocation(new (std::nothrow) Place[c_entryCount + 1])), m_serial(++s_lastSerial) {
   if (!m_places) return;
   for (uint32_t index = 1; index <= c_entryCount; ++index)
-    m_places[index - 1].entry = Entry{nullptr, static_cast<uint16_t>(index == c_entryCount ? 0 : index + 1), 0};
+    m_places[index - 1].entry = Entry{nullptr, static_cast<uint16_t>(index == c_entryCount ? 0 : index + 1), 0, false};
   m_places[c_entryCount].header = Header{1, c_entryCount};
 }
 
 HandleTable::~HandleTable() = default;
 
-AIObjectHandle HandleTable::add(AIObjectAdapter* object) {
+AIObjectHandle HandleTable::add(AIObjectInformation* object) {
   if (!m_places || !object) return 0;
   Header& list = header();
   if (list.head == 0) return 0;
   const uint32_t index = list.head;
   Entry& entry = m_places[index - 1].entry;
   entry.object = object;
+  entry.inUse = true;
   const AIObjectHandle handle = (static_cast<uint32_t>(entry.generation) << 16) | index;
   if (list.head == list.tail)
     list.head = list.tail = 0;
@@ -36,8 +42,9 @@ void HandleTable::release(AIObjectHandle handle) {
   Entry& entry = m_places[index - 1].entry;
   // A free entry already sits in the free list; queueing it twice would issue
   // it to two objects.
-  if (entry.generation != (handle >> 16) || !entry.object) return;
+  if (entry.generation != (handle >> 16) || !entry.inUse) return;
   entry.object = nullptr;
+  entry.inUse = false;
   entry.generation = static_cast<uint16_t>(entry.generation + 1);
   entry.nextFree = 0;
   Header& list = header();
@@ -46,6 +53,15 @@ void HandleTable::release(AIObjectHandle handle) {
   else
     list.head = index;
   list.tail = index;
+}
+
+bool HandleTable::rebind(AIObjectHandle handle, AIObjectInformation* object) {
+  const uint32_t index = handle & 0xFFFFu;
+  if (index == 0 || !m_places) return false;
+  Entry& entry = m_places[index - 1].entry;
+  if (entry.generation != (handle >> 16) || !entry.inUse) return false;
+  entry.object = object;
+  return true;
 }
 
 namespace {

@@ -7,7 +7,7 @@
 
 namespace orka::ks::ai {
 
-class AIObjectAdapter;
+class AIObjectInformation;
 
 // Bits 0-15: the 1-based entry index (0: no object); bits 16-31: the entry's
 // generation when the handle was issued.
@@ -31,13 +31,11 @@ class HandleTable {
   HandleTable(const HandleTable&) = delete;
   HandleTable& operator=(const HandleTable&) = delete;
 
-  // A handle for the object; 0 when no entry is free or the object is null
-  // (an entry in use always holds its object, so release can tell it from a
-  // free one).
-  AIObjectHandle add(AIObjectAdapter* object);
+  // A handle for the object; 0 when no entry is free or the object is null.
+  AIObjectHandle add(AIObjectInformation* object);
   // Null for index 0 or a generation mismatch, else the entry's object (null
-  // while the entry is released and not reissued).
-  AIObjectAdapter* get(AIObjectHandle handle) const {
+  // while the entry is released and not reissued, or emptied by rebind).
+  AIObjectInformation* get(AIObjectHandle handle) const {
     const uint32_t index = handle & 0xFFFFu;
     if (index == 0 || !m_places) return nullptr;
     const Entry& entry = m_places[index - 1].entry;
@@ -47,6 +45,13 @@ class HandleTable {
   // Frees the entry while the handle is still valid; a stale handle, or one
   // naming an entry that is not in use, changes nothing.
   void release(AIObjectHandle handle);
+  // Puts another object (or none) in the entry of a valid handle, which keeps
+  // its value; false for a stale handle or an entry not in use.
+  bool rebind(AIObjectHandle handle, AIObjectInformation* object);
+
+  // Tells tables apart over the program's life: each table made gets the
+  // next number, so a holder of handles notices a table it did not use.
+  uint64_t getSerial() const { return m_serial; }
 
   // The free list's ends (0: empty), for inspection.
   uint32_t getHead() const { return m_places ? header().head : 0; }
@@ -54,9 +59,10 @@ class HandleTable {
 
  private:
   struct Entry {
-    AIObjectAdapter* object;
+    AIObjectInformation* object;
     uint16_t nextFree;
     uint16_t generation;
+    bool inUse;  // an entry in use may hold no object after a rebind
   };
   struct Header {
     uint32_t head;
@@ -71,6 +77,7 @@ class HandleTable {
   Header& header() const { return m_places[c_entryCount].header; }
 
   std::unique_ptr<Place[]> m_places;  // entry i at place i - 1, the header at the last
+  uint64_t m_serial;
 };
 
 // The program's table: made at start-up and again by AI.reset, destroyed by
@@ -80,9 +87,9 @@ HandleTable* getHandleTable();
 HandleTable* makeHandleTable();
 void destroyHandleTable();
 
-// The object of a handle in the program's table; null without a table, for
-// c_noAIObjectHandle or for a stale handle.
-inline AIObjectAdapter* resolveAIObject(AIObjectHandle handle) {
+// The information of a handle in the program's table; null without a table,
+// for c_noAIObjectHandle or for a stale handle.
+inline AIObjectInformation* resolveAIObject(AIObjectHandle handle) {
   HandleTable* table = getHandleTable();
   return table && handle != c_noAIObjectHandle ? table->get(handle) : nullptr;
 }

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/world/IObject.h"
+#include "engine/world/IObjectTemplate.h"
+
 namespace orka::ks::ai {
 
 // The path of the script the main console is running; empty at the prompt.
@@ -46,6 +49,15 @@ class TemplateRegistry {
   }
   std::string getActiveName() const { return m_active ? m_active->name : std::string(); }
   T* getActiveObject() const { return m_active ? m_active->object : nullptr; }
+  // Entries by object template id, for users that look up by a world
+  // object's template: the entry for the object's template id, null when none.
+  void setForId(int32_t templateId, T* object) { m_byId[templateId] = object; }
+  T* findById(tes2::world::IObject* object) const {
+    tes2::world::IObjectTemplate* objectTemplate = object ? object->getTemplate() : nullptr;
+    if (!objectTemplate) return nullptr;
+    auto it = m_byId.find(objectTemplate->getId());
+    return it == m_byId.end() ? nullptr : it->second;
+  }
   void collectSourceScripts(std::vector<std::string>& list) const { m_sourceScripts.collect(list); }
 
  protected:
@@ -70,10 +82,12 @@ class TemplateRegistry {
     for (auto& [name, entry] : m_entries)
       if (entry->object) dispose(entry->object);
     m_entries.clear();
+    m_byId.clear();
     m_sourceScripts.clear();
   }
 
   std::map<std::string, std::unique_ptr<TemplateEntry>> m_entries;
+  std::map<int32_t, T*> m_byId;
   TemplateEntry* m_active = nullptr;
   TemplateSourceScripts m_sourceScripts;
 };

@@ -1,11 +1,16 @@
 // The AI's singletons exist before any console script runs: whatever links
-// this library makes them while the program starts.
+// this library makes them while the program starts, and hands the world the
+// AI's object creation.
 #include "ai/bot/AILifecycle.h"
+#include "ai/bot/AIObjectCreation.h"
 
 namespace {
 
 struct AIStartup {
-  AIStartup() { orka::ks::ai::startAI(); }
+  AIStartup() {
+    orka::ks::ai::startAI();
+    orka::ks::ai::installAIObjectCreation();
+  }
 } s_aiStartup;
 
 }  // namespace

@@ -15,14 +15,14 @@ constexpr int64_t c_lookups = 10'000'000;
 
 struct Objects {
   char storage[c_objects] = {};
-  std::vector<AIObjectAdapter*> pointers;
+  std::vector<AIObjectInformation*> pointers;
   std::vector<AIObjectHandle> handles;
   std::vector<uint32_t> order;  // a scattered visiting order, the same for both
   HandleTable table;
 
   Objects() {
     for (int i = 0; i < c_objects; ++i) {
-      pointers.push_back(reinterpret_cast<AIObjectAdapter*>(&storage[i]));
+      pointers.push_back(reinterpret_cast<AIObjectInformation*>(&storage[i]));
       handles.push_back(table.add(pointers.back()));
     }
     uint32_t x = 12345;

@@ -98,7 +98,10 @@ SimpleObjectImpl::SimpleObjectImpl(IObjectTemplate* objectTemplate, SimpleObject
     t->createArmorComponent(this);
   }
   attachSounds(t);
+  if (!t->aiTemplate.empty() && g_createAIComponents) g_createAIComponents(this, t->aiTemplate);
 }
+
+Hook<void (*)(IObject* object, const std::string& aiTemplateName)> g_createAIComponents{"g_createAIComponents"};
 
 Hook<IDecalManager*> g_decalManager{"g_decalManager"};
 

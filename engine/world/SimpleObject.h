@@ -20,6 +20,12 @@ class SimpleObjectTemplate;
 // the info fails. The caller owns the one reference.
 extern Hook<IBase* (*)(IObject* object, ClassId classId, const std::string& infoName)> g_makeObjectNetworkable;
 
+// Set by the AI's start-up: attaches the AI components (9990001, 9990004)
+// that the object template's aiTemplate name asks for to a new object. It is
+// called for every object built from a template with such a name; the AI
+// decides whether this game, level and moment make any.
+extern Hook<void (*)(IObject* object, const std::string& aiTemplateName)> g_createAIComponents;
+
 class SimpleObjectImpl : public PlayerObjectImpl {
  public:
   void start() override;

@@ -12,6 +12,7 @@
 #include "AIMainDoubles.h"
 #include "ai/bot/AICheatHost.h"
 #include "ai/bot/AIConsole.h"
+#include "ai/bot/AIEnumerations.h"
 #include "ai/bot/AILODManager.h"
 #include "ai/bot/AIMain.h"
 #include "ai/bot/AISettings.h"
@@ -55,17 +56,16 @@ class PoolBotManager final : public IBotManager {
 };
 
 // A soldier or vehicle as the AI sees it.
-class Unit final : public AIObjectAdapter {
+// Its types are what its information offers (bit 4: air, so three-dimensional).
+class Unit final : public test::StandInObject {
  public:
-  Unit(const std::string& name, const tes2::Vec3& position, uint32_t flags = 0)
-      : name(name), position(position), flags(flags) {}
+  Unit(const std::string& name, const tes2::Vec3& position, uint32_t types = 0)
+      : StandInObject(types), name(name), position(position) {}
   tes2::Vec3 getPosition() const override { return position; }
-  uint32_t getTypeFlags() const override { return flags; }
   AIObjectHandle getLinkedHandle() const override { return linked != c_noAIObjectHandle ? linked : getHandle(); }
   std::string getObjectName() const override { return name; }
   std::string name;
   tes2::Vec3 position;
-  uint32_t flags;
   AIObjectHandle linked = c_noAIObjectHandle;
 };
 
@@ -229,7 +229,7 @@ TEST_F(Queries, BotsVehiclesAndBehaviours) {
 }
 
 TEST_F(Queries, OrdersGivenToBots) {
-  Unit foot("Foot", {}), plane("Plane", {}, AIObjectAdapter::c_threeDimensional);
+  Unit foot("Foot", {}), plane("Plane", {}, 1u << ITAir);
   Bot& walker = bots.add(10);
   walker.setSoldierHandle(foot.getHandle());
   Bot& pilot = bots.add(11);

@@ -65,7 +65,7 @@ class FixedCamera final : public IAIDebugCamera {
   int moves = 0;
 };
 
-class Soldier final : public AIObjectAdapter {
+class Soldier final : public test::StandInObject {
  public:
   Vec3 position;
   tes2::Mat4 world;

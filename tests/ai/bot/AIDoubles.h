@@ -7,10 +7,34 @@
 
 #include "ai/bot/AIClock.h"
 #include "ai/bot/AIObjectAdapter.h"
+#include "ai/bot/AIObjectInformation.h"
 #include "ai/bot/Bot.h"
 #include "ai/bot/IBotManager.h"
+#include "engine/core/Debug.h"
 
 namespace orka::ks::ai::test {
+
+// Collects the error-level messages while it lives.
+class ErrorLog {
+ public:
+  ErrorLog() {
+    texts().clear();
+    tes2::setDebugHandler(tes2::DTError, &record);
+  }
+  ~ErrorLog() { tes2::setDebugHandler(tes2::DTError, nullptr); }
+  ErrorLog(const ErrorLog&) = delete;
+  ErrorLog& operator=(const ErrorLog&) = delete;
+  static std::vector<std::string>& texts() {
+    static std::vector<std::string> s_texts;
+    return s_texts;
+  }
+
+ private:
+  static void record(int, const std::string&, const std::string&, int, const std::string&, const std::string& message,
+                     const std::string&) {
+    texts().push_back(message);
+  }
+};
 
 class FakeClock final : public AIClock {
  public:
@@ -49,7 +73,42 @@ class FakeBotManager final : public IBotManager {
   Bot* findBotById(int32_t) const override { return nullptr; }
 };
 
-class FakeObject final : public AIObjectAdapter {
+// An AI object without template or world object that keeps one full
+// information of its own, under a handle of the program's table (0 without a
+// table), and answers it for every side index.
+class StandInObject : public AIObjectAdapter {
+ public:
+  explicit StandInObject(uint32_t types = 0) { bindInformation(types); }
+  ~StandInObject() override {
+    HandleTable* table = getHandleTable();
+    if (table && table->getSerial() == m_serial) table->release(m_handle);
+    delete m_information;
+  }
+  AIObjectHandle getHandle() const { return m_handle; }
+  AIObjectHandle getInformationHandle(int32_t) override { return m_handle; }
+  FullInformation& information() const { return *m_information; }
+  // A new information with the types, under the same handle.
+  void setTypes(uint32_t types) { bindInformation(types); }
+
+ private:
+  void bindInformation(uint32_t types) {
+    FullInformation* old = m_information;
+    m_information = new FullInformation(*this, types, 0.0f, 0.0f, 0.0f);
+    HandleTable* table = getHandleTable();
+    if (old && table && table->getSerial() == m_serial)
+      table->rebind(m_handle, m_information);
+    else if (table)
+      m_handle = table->add(m_information);
+    m_serial = table ? table->getSerial() : 0;
+    delete old;
+  }
+
+  FullInformation* m_information = nullptr;
+  AIObjectHandle m_handle = 0;
+  uint64_t m_serial = 0;
+};
+
+class FakeObject final : public StandInObject {
  public:
   explicit FakeObject(const tes2::Vec3& p) : position(p) {}
   tes2::Vec3 position;

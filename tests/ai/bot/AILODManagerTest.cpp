@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "ai/bot/AIPlayerRef.h"
+#include "ai/bot/AIEnumerations.h"
+#include "ai/bot/BotPlayerLink.h"
 #include "ai/bot/ILODPlayers.h"
 #include "engine/world/Player.h"
 #include "tests/ai/bot/AIDoubles.h"
@@ -24,18 +25,17 @@ namespace {
 
 // An AI object with the reach, world-object flags and controller the LOD
 // manager looks at; records the controller starts it is asked for.
-class LODObject final : public AIObjectAdapter {
+// Its information's types: bit 2 gives it a reach.
+class LODObject final : public test::StandInObject {
  public:
   explicit LODObject(const Vec3& p = Vec3()) : position(p) {}
   Vec3 position;
-  uint32_t typeFlags = 0;
   float reach = 0.0f;
   uint32_t worldFlags = 0;
   bool controllerIdle = false;
   std::vector<std::pair<int32_t, int32_t>> starts;  // {part, value}
 
   Vec3 getPosition() const override { return position; }
-  uint32_t getTypeFlags() const override { return typeFlags; }
   float getReach() const override { return reach; }
   uint32_t getWorldObjectFlags() const override { return worldFlags; }
   bool isControllerIdle(int32_t) const override { return controllerIdle; }
@@ -55,11 +55,11 @@ struct PlayerState {
 
 class LODPlayers;
 
-class StateRef final : public AIPlayerRef {
+class StateRef final : public BotPlayerLink {
  public:
   StateRef(LODPlayers& owner, int32_t id) : m_owner(owner), m_id(id) {}
-  Mat4 getTransform() const override;
-  bool isActive() const override;
+  Mat4 getControlledTransform() const override;
+  bool isPlayerAlive() const override;
   int32_t getTeam() const override;
   AIObjectAdapter* getAIComponent() const override;
   float getLODScale() const override;
@@ -96,7 +96,7 @@ class LODPlayers final : public ILODPlayers {
   world::IPlayerManager* getPlayerManager() override { return m_manager; }
   bool isAIPlayer(world::IPlayer& p) override { return state[p.getId()].ai; }
   bool isInGame(world::IPlayer& p) override { return state[p.getId()].inGame; }
-  std::unique_ptr<AIPlayerRef> makePlayerRef(world::IPlayer& p) override {
+  std::unique_ptr<BotPlayerLink> makePlayerRef(world::IPlayer& p) override {
     return std::make_unique<StateRef>(*this, p.getId());
   }
 
@@ -108,13 +108,13 @@ class LODPlayers final : public ILODPlayers {
   std::vector<world::Player*> m_players;
 };
 
-Mat4 StateRef::getTransform() const {
+Mat4 StateRef::getControlledTransform() const {
   m_owner.refreshed.push_back(m_id);
   Mat4 m;
   m.setRow(3, m_owner.state[m_id].position, 1.0f);
   return m;
 }
-bool StateRef::isActive() const { return m_owner.state[m_id].active; }
+bool StateRef::isPlayerAlive() const { return m_owner.state[m_id].active; }
 int32_t StateRef::getTeam() const { return m_owner.state[m_id].team; }
 AIObjectAdapter* StateRef::getAIComponent() const { return m_owner.state[m_id].component; }
 float StateRef::getLODScale() const { return m_owner.state[m_id].scale; }
@@ -176,7 +176,7 @@ TEST_F(AILODManagerTest, TheNearestReachingRecordDecidesAndReachShortensTheDista
   players.add(2, Vec3(1000.0f, 0.0f, 0.0f));
   // Player 2 sits in something with a reach of 50: radius (50 x 2 + 100) x 0.5 = 100.
   LODObject vehicle;
-  vehicle.typeFlags = AIObjectAdapter::c_hasReach;
+  vehicle.setTypes(1u << ITRepair);
   vehicle.reach = 50.0f;
   players.state[2].component = &vehicle;
   players.state[2].scale = 0.5f;
@@ -197,7 +197,7 @@ TEST_F(AILODManagerTest, TheNearestReachingRecordDecidesAndReachShortensTheDista
   big.soldier->reach = 30.0f;
   lod.assignBotLOD(*big.bot);
   EXPECT_EQ(big.bot->getLODLevel(), BLLLight);
-  big.soldier->typeFlags = AIObjectAdapter::c_hasReach;
+  big.soldier->setTypes(1u << ITRepair);
   lod.assignBotLOD(*big.bot);
   EXPECT_EQ(big.bot->getLODLevel(), BLLMedium);  // (200 - 60) / 100
 

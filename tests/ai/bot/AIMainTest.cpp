@@ -7,6 +7,8 @@
 
 #include "ai/bot/AIBreadcrumbs.h"
 #include "ai/bot/AIObjectAdapter.h"
+#include "ai/bot/AIObjectParts.h"
+#include "ai/bot/AITemplates.h"
 #include "ai/bot/AISettings.h"
 #include "tests/ai/bot/AIMainDoubles.h"
 
@@ -308,22 +310,26 @@ TEST_F(AIMainTest, RestartMapStopsRestartingSidesAfterAFailure) {
   EXPECT_EQ(log, (CallLog{"sai1.restart", "events.restart"}));
 }
 
-TEST_F(AIMainTest, ExitVehicleStampsOnlyItsKind) {
-  class Object final : public AIObjectAdapter {
-   public:
-    explicit Object(uint32_t f) : flags(f) {}
-    uint32_t flags;
-    tes2::Vec3 getPosition() const override { return {0, 0, 0}; }
-    uint32_t getTypeFlags() const override { return flags; }
-  };
-  Object stamped(AIObjectAdapter::c_stampsExit | AIObjectAdapter::c_hasReach);
-  Object other(AIObjectAdapter::c_hasReach);
+TEST_F(AIMainTest, ExitVehicleStampsOnlyUnits) {
+  AITemplate unitTemplate("Tank"), plainTemplate("Crate");
+  auto* unitPlugIn = new AIUnitPlugIn();
+  unitTemplate.addPlugIn(unitPlugIn);
+  unitPlugIn->release();
+  auto* physical = new AIPhysicalPlugIn();
+  plainTemplate.addPlugIn(physical);
+  physical->release();
+  AIObjectAdapter* stamped = unitTemplate.createAIObject(0, nullptr);
+  AIObjectAdapter* other = plainTemplate.createAIObject(0, nullptr);
   ai->addTime(12.5f);
-  ai->exitVehicle(&stamped);
-  ai->exitVehicle(&other);
+  ai->exitVehicle(stamped);
+  ai->exitVehicle(other);
   ai->exitVehicle(nullptr);
-  EXPECT_EQ(stamped.getExitTime(), 12.5f);
-  EXPECT_EQ(other.getExitTime(), 0.0f);
+  auto* unit = dynamic_cast<UnitObjectPart*>(stamped->getPart(AITemplate::c_unit));
+  ASSERT_NE(unit, nullptr);
+  EXPECT_EQ(unit->lastExitTime, 12.5f);
+  EXPECT_EQ(other->getPart(AITemplate::c_unit), nullptr);
+  stamped->release();
+  other->release();
 }
 
 TEST_F(AIMainTest, CameraAttachesOnlyToABot) {

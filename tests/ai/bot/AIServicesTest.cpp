@@ -67,21 +67,6 @@ TEST(CheckAllocation, LogsOnlyANullResultAndAnswersItUnchanged) {
   EXPECT_EQ(g_errors, std::vector<std::string>{"AI::Allocation failed"});
 }
 
-class PointAdapter final : public AIObjectAdapter {
- public:
-  tes2::Vec3 getPosition() const override { return {1.0f, 2.0f, 3.0f}; }
-};
-
-TEST(AIObjectAdapter, HandleResolvesOnlyWhileTheAdapterLives) {
-  AIObjectHandle handle;
-  {
-    PointAdapter adapter;
-    handle = adapter.getHandle();
-    ASSERT_NE(handle, 0u);
-    EXPECT_EQ(getHandleTable()->get(handle), &adapter);
-  }
-  EXPECT_EQ(getHandleTable()->get(handle), nullptr);
-}
 
 TEST(UtilityCurves, EvaluateNeverBelowZero) {
   struct Case {

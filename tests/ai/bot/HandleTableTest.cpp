@@ -7,9 +7,9 @@ using namespace orka::ks::ai;
 namespace {
 
 // Never dereferenced: the table only stores and answers the pointers.
-AIObjectAdapter* objectAt(int i) {
+AIObjectInformation* objectAt(int i) {
   static char s_objects[8];
-  return reinterpret_cast<AIObjectAdapter*>(&s_objects[i]);
+  return reinterpret_cast<AIObjectInformation*>(&s_objects[i]);
 }
 
 TEST(HandleTable, ReleasedEntryComesBackLastWithTheNextGeneration) {
@@ -65,6 +65,22 @@ TEST(HandleTable, InvalidReleasesChangeNothing) {
   EXPECT_EQ(table.get(c_noAIObjectHandle), nullptr);
   EXPECT_EQ(table.add(objectAt(3)), 3u);
   EXPECT_EQ(table.add(nullptr), 0u) << "a null object gets no entry";
+}
+
+TEST(HandleTable, RebindKeepsTheHandleEvenThroughAnEmptyEntry) {
+  HandleTable table;
+  const AIObjectHandle handle = table.add(objectAt(1));
+  EXPECT_TRUE(table.rebind(handle, nullptr));
+  EXPECT_EQ(table.get(handle), nullptr) << "emptied, still in use";
+  const uint32_t head = table.getHead();
+  EXPECT_TRUE(table.rebind(handle, objectAt(2)));
+  EXPECT_EQ(table.get(handle), objectAt(2));
+  EXPECT_EQ(table.getHead(), head) << "no entry was taken";
+  table.rebind(handle, nullptr);
+  table.release(handle);
+  EXPECT_EQ(table.getTail(), handle & 0xFFFFu) << "an emptied entry is still released";
+  EXPECT_FALSE(table.rebind(handle, objectAt(3))) << "stale";
+  EXPECT_EQ(table.getSerial() + 1, HandleTable().getSerial()) << "every table is told apart";
 }
 
 TEST(HandleTable, GenerationWrapsAfter65536Releases) {

@@ -11,6 +11,7 @@
 #include "ai/bot/AILifecycle.h"
 #include "ai/bot/AIMain.h"
 #include "ai/bot/AIObjectAdapter.h"
+#include "tests/ai/bot/AIDoubles.h"
 #include "ai/bot/AITemplateRegistries.h"
 #include "ai/bot/BehaviourRegistry.h"
 #include "ai/bot/CurveTables.h"
@@ -45,9 +46,7 @@ bool allGone() {
   return globalsSet() == 0 && IAISettingsConfig::instance() == nullptr && tes2::world::g_aiMain == nullptr;
 }
 
-struct Placeholder final : AIObjectAdapter {
-  orka::tes2::Vec3 getPosition() const override { return {}; }
-};
+using Placeholder = test::StandInObject;
 
 TEST(AILifecycle, StartResetInitAndKillInAnyOrder) {
   GameInstalled installed;
@@ -106,7 +105,7 @@ TEST(AILifecycle, ResetAfterKillAndObjectsWithoutATable) {
   EXPECT_EQ(resetAI(), "AI reseted.") << "no game installed: the switch is skipped";
   EXPECT_EQ(globalsSet(), 8);
   Placeholder placed;
-  EXPECT_EQ(resolveAIObject(placed.getHandle()), &placed);
+  EXPECT_EQ(resolveAIObject(placed.getHandle()), &placed.information());
   EXPECT_EQ(killAI(), "AI shut down.");
 }
 

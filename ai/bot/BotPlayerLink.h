@@ -1,0 +1,66 @@
+#pragma once
+// The AI's link to one game player: what a bot reads and sets of the player
+// it plays, and what the level-of-detail manager reads of a human player. The
+// owner of a link destroys it. The queries stay virtual, so tests can stand
+// in for a player.
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Mat4.h"
+
+namespace orka::tes2::io {
+class PlayerInputState;
+}
+
+namespace orka::ks {
+class KsPlayer;
+}
+
+namespace orka::ks::ai {
+
+class AIObjectAdapter;
+
+class BotPlayerLink {
+ public:
+  BotPlayerLink() = default;
+  // A link that plays the player (the player is told a bot took it over).
+  explicit BotPlayerLink(KsPlayer* player) { setPlayer(player); }
+  // A link that only watches the player: a human player stays human.
+  static BotPlayerLink* watching(KsPlayer* player);
+  virtual ~BotPlayerLink() = default;
+  BotPlayerLink(const BotPlayerLink&) = delete;
+  BotPlayerLink& operator=(const BotPlayerLink&) = delete;
+
+  // Tells a non-null player that a bot plays it, then keeps it; null unlinks.
+  void setPlayer(KsPlayer* player);
+  KsPlayer* getPlayer() const { return m_player; }
+
+  // The transform of what the player controls; the identity when it controls nothing.
+  virtual tes2::Mat4 getControlledTransform() const;
+  void copyControlledTransform(tes2::Mat4& out) const { out = getControlledTransform(); }
+  virtual bool isPlayerAlive() const;
+  virtual int32_t getTeam() const;
+  void setTeam(int32_t team);
+  // The AI object of what the player controls (vehicle or soldier), or null.
+  virtual AIObjectAdapter* getAIComponent() const;
+  // The AI object of the player's own soldier, or null.
+  AIObjectAdapter* getAIComponentViaLink() const;
+  // The factor on the player's level-of-detail radius: 1 (players carry no
+  // view object of their own).
+  virtual float getLODScale() const { return 1.0f; }
+
+  int32_t getPlayerId() const;
+  void setName(const std::string& name);
+  // The choices kept on the player for its next spawn.
+  void setSpawnGroup(int32_t group);
+  int32_t getSpawnGroup() const;
+  void setKit(int32_t kit);
+  int32_t getKit() const;
+  // The bot's controls, handed to the game as the player's sampled input.
+  void sendInputs(const tes2::io::PlayerInputState& input);
+
+ private:
+  KsPlayer* m_player = nullptr;
+};
+
+}  // namespace orka::ks::ai

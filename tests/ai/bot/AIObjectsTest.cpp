@@ -1,0 +1,552 @@
+// AI objects on a test world: what a new world object gets from its template's
+// AI template name, the game's face of the component, what each side knows
+// (full and degenerating informations under handles, filed in the AI world's
+// grids), and the lifetimes of adapters, informations, tables and worlds.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "ai/bot/AIKitTemplateRegistry.h"
+#include "ai/bot/AIObjectAdapter.h"
+#include "ai/bot/AIObjectCreation.h"
+#include "ai/bot/AIObjectInformation.h"
+#include "ai/bot/AIObjectParts.h"
+#include "ai/bot/AISettings.h"
+#include "ai/bot/AITemplateRegistries.h"
+#include "ai/bot/AIWeaponObject.h"
+#include "ai/bot/AIWorld.h"
+#include "ai/bot/CurveTables.h"
+#include "ai/bot/InformationGrid.h"
+#include "engine/core/ClassManager.h"
+#include "engine/core/CoreModule.h"
+#include "engine/core/Debug.h"
+#include "engine/core/IMemoryPool.h"
+#include "engine/world/IAIMain.h"
+#include "engine/world/IGame.h"
+#include "engine/world/ObjectFlags.h"
+#include "engine/world/ObjectTemplate.h"
+#include "engine/world/SimpleObject.h"
+#include "engine/world/WorldObject.h"
+#include "game/module/WorldSize.h"
+#include "game/templates/GameTemplateKinds.h"
+#include "tests/ai/bot/AIDoubles.h"
+#include "tests/common/StubGame.h"
+
+using namespace orka::ks::ai;
+namespace tes2 = orka::tes2;
+namespace world = orka::tes2::world;
+using tes2::Vec3;
+
+namespace {
+
+// A game that simulates the world (it answers as the server) on an AI level.
+class ServerGame final : public tes2::test::StubGame {
+ public:
+  uint32_t addRef() override { return 1; }
+  uint32_t release() override { return 1; }
+  tes2::IBase* queryInterface(tes2::InterfaceId id) override {
+    return id == world::IID_IGameServer && server ? this : nullptr;
+  }
+  bool isAiLevel() override { return aiLevel; }
+  bool aiLevel = true;
+  bool server = true;
+};
+
+class RunningAI final : public world::IAIMain {
+ public:
+  bool isActive() override { return true; }
+};
+
+// An object template of another class, as weapons have.
+class ClassTemplate final : public world::SimpleObjectTemplate {
+ public:
+  explicit ClassTemplate(tes2::ClassId id) : m_id(id) {}
+  tes2::ClassId getClassId() override { return m_id; }
+
+ private:
+  tes2::ClassId m_id;
+};
+
+// A plug-in whose parts record the order they are made in and whether the
+// adapter refreshed them.
+template <int Kind>
+class RecordingPlugIn final : public AITemplatePlugInKind<Kind> {
+ public:
+  explicit RecordingPlugIn(std::vector<int>& made) : m_made(made) {}
+  struct Part final : AIObjectPart {
+    Part(AIObjectAdapter& a, std::vector<int>& log) : AIObjectPart(a), made(log) {}
+    int getIndex() const override { return Kind; }
+    void refresh() override { made.push_back(100 + Kind); }
+    void update() override { made.push_back(200 + Kind); }
+    std::vector<int>& made;
+  };
+  AIObjectPart* createPart(AIObjectAdapter& aiObject, AITemplate&) override {
+    m_made.push_back(Kind);
+    return new Part(aiObject, m_made);
+  }
+
+ private:
+  std::vector<int>& m_made;
+};
+
+template <class PlugIn, class... Args>
+void givePlugIn(AITemplate& aiTemplate, Args&... args) {
+  auto* plugIn = new PlugIn(args...);
+  aiTemplate.addPlugIn(plugIn);
+  plugIn->release();
+}
+
+class AIObjectsTest : public ::testing::Test {
+ protected:
+  AIObjectsTest() : m_registry(tes2::createClassManager()), m_previous(tes2::g_classManager) {
+    tes2::g_classManager = m_registry;
+    tes2::IModule* core = tes2::createCoreModule();
+    m_registry->registerModule(core);
+    core->release();
+    m_registry->setDefaultClass(tes2::IID_IMemoryPool, tes2::CLSID_StandardMemoryPool);
+    world::createWorldObjectPools();
+    buildCurveTables();
+    makeHandleTable();
+    world::g_game = &game;
+    world::g_aiMain = &ai;
+    installAIObjectCreation();
+    aiWorld = std::make_unique<AIWorld>();
+  }
+  ~AIObjectsTest() override {
+    for (world::IObject* object : m_objects) object->release();
+    for (world::IObjectTemplate* t : m_templates) t->release();
+    aiWorld.reset();
+    world::g_createAIComponents = nullptr;
+    world::g_aiMain = nullptr;
+    world::g_game = nullptr;
+    world::releaseWorldObjectPools();
+    m_registry->release();
+    tes2::g_classManager = m_previous;
+  }
+
+  AITemplate& aiTemplate(const std::string& name, bool secondary = false, bool common = false) {
+    templates.create(name);
+    AITemplate* made = templates.find(name);
+    made->secondary = secondary;
+    made->commonKnowledge = common;
+    return *made;
+  }
+  // A world object of an object template whose aiTemplate is the name; the fixture releases it.
+  world::IObject* object(const std::string& aiName, tes2::ClassId classId = world::CLSID_SimpleObjectTemplate,
+                         const Vec3& position = Vec3()) {
+    world::SimpleObjectTemplate* t = classId == world::CLSID_SimpleObjectTemplate ? new world::SimpleObjectTemplate()
+                                                                                    : new ClassTemplate(classId);
+    t->aiTemplate = aiName;
+    m_templates.push_back(t);
+    world::IObject* made = t->createObject();
+    made->setPosition(position);
+    m_objects.push_back(made);
+    return made;
+  }
+  // The test releases this one itself.
+  void forget(world::IObject* o) { std::erase(m_objects, o); }
+  static tes2::IBase* weaponData(world::IObject* o) { return o->getComponent(world::CIAiWeapon, world::CIAiWeapon); }
+  InformationGrid& grid(int32_t sideIndex, bool unit = false) {
+    return *aiWorld->getInformationGrid(sideIndex, unit);
+  }
+
+  ServerGame game;
+  RunningAI ai;
+  orka::ks::ai::test::FakeClock clock;
+  orka::ks::ai::test::ErrorLog errors;
+  AITemplateRegistry templates;
+  AITemplatePlugInRegistry plugIns;
+  AIWeaponTemplateRegistry weapons{6};
+  AIKitTemplateRegistry kits;
+  std::unique_ptr<AIWorld> aiWorld;
+
+ private:
+  tes2::IClassManager* m_registry;
+  tes2::IClassManager* m_previous;
+  std::vector<world::IObject*> m_objects;
+  std::vector<world::IObjectTemplate*> m_templates;
+};
+
+// --- Creation ---
+
+TEST_F(AIObjectsTest, TemplateFlagsChooseTheFourAdapterClasses) {
+  struct Case {
+    bool secondary, common;
+    const std::type_info& expected;
+    bool ownerInterface;
+  };
+  const Case cases[] = {{false, false, typeid(PrimarySideKnowledgeAdapter), true},
+                        {false, true, typeid(PrimaryCommonKnowledgeAdapter), false},
+                        {true, false, typeid(SecondarySideKnowledgeAdapter), true},
+                        {true, true, typeid(SecondaryCommonKnowledgeAdapter), false}};
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string name = "T" + std::to_string(n++);
+    aiTemplate(name, c.secondary, c.common);
+    world::IObject* o = object(name);
+    AIObjectAdapter* adapter = aiObjectOf(o);
+    ASSERT_NE(adapter, nullptr) << name;
+    EXPECT_EQ(typeid(*adapter), c.expected) << name;
+    EXPECT_EQ(adapter->getWorldObject(), o) << "made with its object, whether or not it answers the owner interface";
+    EXPECT_EQ(adapter->queryInterface(world::IID_IComponentOwner) != nullptr, c.ownerInterface) << name;
+    EXPECT_EQ(adapter->isPrimary(), !c.secondary);
+    EXPECT_EQ(weaponData(o), nullptr);
+  }
+}
+
+TEST_F(AIObjectsTest, WeaponTemplatesGiveWeaponDataAndTheBundleClassNone) {
+  weapons.create("Rifle");
+  world::IObject* rifle = object("Rifle", orka::ks::CLSID_FireArmsTemplate);
+  world::IObject* pistol = object("Rifle", orka::ks::CLSID_HandFireArmsTemplate);
+  EXPECT_TRUE(errors.texts().empty());
+  world::IObject* bundle = object("Rifle", orka::ks::CLSID_FireArmsBundleTemplate);
+  world::IObject* crate = object("Rifle");
+  kits.create("Scout", 0);
+  world::IObject* kit = object("Scout");
+
+  for (world::IObject* weapon : {rifle, pistol}) {
+    auto* data = dynamic_cast<AIWeaponObject*>(weaponData(weapon));
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(&data->getTemplate(), weapons.find("Rifle"));
+    EXPECT_EQ(aiObjectOf(weapon), nullptr) << "a weapon template gives 9990004 only";
+  }
+  for (world::IObject* none : {bundle, crate, kit}) {
+    EXPECT_EQ(weaponData(none), nullptr);
+    EXPECT_EQ(aiObjectOf(none), nullptr);
+  }
+  EXPECT_EQ(errors.texts(), std::vector<std::string>{"FireArmsBundle no longer supported."});
+}
+
+TEST_F(AIObjectsTest, PlugInsGiveTheirPartsInKindOrder) {
+  std::vector<int> made;
+  AITemplate& t = aiTemplate("Jeep");
+  givePlugIn<RecordingPlugIn<5>>(t, made);
+  givePlugIn<RecordingPlugIn<0>>(t, made);
+  AIObjectAdapter* adapter = aiObjectOf(object("Jeep"));
+  ASSERT_NE(adapter, nullptr);
+  EXPECT_EQ(made, (std::vector<int>{0, 5}));
+  EXPECT_NE(adapter->getPart(0), nullptr);
+  EXPECT_NE(adapter->getPart(5), nullptr);
+  EXPECT_EQ(adapter->getPlugInMask(), 0x21u);
+}
+
+TEST_F(AIObjectsTest, NothingIsMadeOutsideAnAILevelOffTheServerOrWithoutTheAIMain) {
+  aiTemplate("Tank");
+  game.aiLevel = false;
+  EXPECT_EQ(aiObjectOf(object("Tank")), nullptr);
+  game.aiLevel = true;
+  game.server = false;
+  EXPECT_EQ(aiObjectOf(object("Tank")), nullptr);
+  game.server = true;
+  world::g_aiMain = nullptr;
+  EXPECT_EQ(aiObjectOf(object("Tank")), nullptr);
+  world::g_aiMain = &ai;
+  EXPECT_EQ(aiObjectOf(object("Unknown")), nullptr);
+  EXPECT_NE(aiObjectOf(object("Tank")), nullptr);
+}
+
+TEST(AITemplateValues, ConversionsAndRefusals) {
+  AIWeaponTemplate weapon(6);
+  EXPECT_FLOAT_EQ(weapon.getDeviationCorrectionRate(), 0.1f);
+  weapon.setDeviationCorrectionTime(0.0f);
+  EXPECT_EQ(weapon.getDeviationCorrectionRate(), 0.0f);
+  weapon.setDeviationCorrectionTime(4.0f);
+  EXPECT_FLOAT_EQ(weapon.getDeviationCorrectionRate(), 0.25f);
+  weapon.setStrength(6, 9);
+  EXPECT_EQ(weapon.getStrength(6), 0);
+
+  auto* control = new AIControlInfoPlugIn();
+  control->setCameraRelativeMaxRotationDeg(Vec3(270.0f, 0.0f, -90.0f));
+  EXPECT_FLOAT_EQ(control->cameraRelativeMaxRotation.x, std::numbers::pi_v<float>);
+  EXPECT_FLOAT_EQ(control->cameraRelativeMaxRotation.y, 0.0f);
+  EXPECT_FLOAT_EQ(control->cameraRelativeMaxRotation.z, -std::numbers::pi_v<float> / 2);
+  control->release();
+
+  AITemplate t("Tank");
+  t.addType(-1);
+  EXPECT_EQ(t.getTypes(), 0u);
+  t.addType(3);
+  EXPECT_EQ(t.getTypes(), 8u);
+
+  AIWeaponTemplate filled(0);
+  filled.exitVelocity = 300.0f;
+  EXPECT_TRUE(filled.takeWeaponValues(0.1f, 1.0f, 500.0f, 7, 30, 90));
+  EXPECT_EQ(filled.exitVelocity, 300.0f) << "a velocity the script set stays";
+  EXPECT_FALSE(filled.takeWeaponValues(0.2f, 2.0f, 600.0f, 8, 31, 91));
+  EXPECT_EQ(filled.ammunition, 30);
+}
+
+TEST_F(AIObjectsTest, TheWorldMakesTwoGridsASideIndexOverTheWorldSize) {
+  AISettings settings;
+  settings.setNSides(2);
+  settings.setInformationGridDimension(8);
+  const float previous = orka::ks::g_worldSize;
+  orka::ks::g_worldSize = 2048.0f;
+  aiWorld.reset();
+  aiWorld = std::make_unique<AIWorld>();
+  orka::ks::g_worldSize = previous;
+  EXPECT_EQ(aiWorld->getSideIndexCount(), 3);
+  for (int32_t side = 0; side <= 2; ++side) {
+    ASSERT_NE(aiWorld->getInformationGrid(side, true), nullptr);
+    EXPECT_NE(aiWorld->getInformationGrid(side, true), aiWorld->getInformationGrid(side, false));
+    EXPECT_EQ(aiWorld->getInformationGrid(side, false)->getSideIndex(), side);
+  }
+  EXPECT_EQ(aiWorld->getInformationGrid(3, false), nullptr);
+
+  // A unit's information goes to the unit grids; 8 cells of 256 m.
+  AITemplate& tank = aiTemplate("Tank");
+  givePlugIn<AIUnitPlugIn>(tank);
+  AIObjectAdapter* adapter = aiObjectOf(object("Tank", world::CLSID_SimpleObjectTemplate, Vec3(300, 0, 520)));
+  adapter->setSide(1);
+  const AIObjectHandle handle = adapter->getStoredHandle(1);
+  EXPECT_TRUE(grid(1, true).contains(handle));
+  EXPECT_FALSE(grid(1, false).contains(handle));
+  EXPECT_EQ(grid(1, true).cellCount(1, 2), 1u);
+
+  templates.setForId(7, &tank);
+  world::IObject* plain = object("");
+  EXPECT_EQ(templates.findById(plain), nullptr) << "template id 0 has no entry";
+}
+
+// --- The game's face ---
+
+TEST_F(AIObjectsTest, TheGamesCallsRunUpdateSetSideAndRefresh) {
+  std::vector<int> made;
+  givePlugIn<RecordingPlugIn<2>>(aiTemplate("Soldier"), made);
+  world::IObject* soldier = object("Soldier");
+  auto* face = static_cast<orka::ks::AIComponent*>(soldier->getComponent(world::CIAiObject, world::CIAiObject));
+  ASSERT_NE(face, nullptr);
+  AIObjectAdapter* adapter = aiObjectOf(soldier);
+  made.clear();
+
+  face->setTeam(1);  // a team change
+  EXPECT_EQ(adapter->getSide(), 1);
+  const AIObjectHandle own = adapter->getStoredHandle(1);
+  ASSERT_NE(resolveAIObject(own), nullptr);
+  EXPECT_EQ(resolveAIObject(own)->getKind(), AIObjectInformation::c_full);
+
+  face->objectStarted(soldier);  // the soldier's start
+  EXPECT_EQ(made, (std::vector<int>{202}));
+  face->onWeaponsChanged();  // a weapon change
+  EXPECT_EQ(made, (std::vector<int>{202, 102}));
+}
+
+// --- Two sides ---
+
+TEST_F(AIObjectsTest, ChangingSidesMovesTheFullInformationAndLeavesADegeneratingOne) {
+  aiTemplate("Tank").degeneration = 10.0f;
+  world::IObject* tank = object("Tank", world::CLSID_SimpleObjectTemplate, Vec3(500, 0, 700));
+  AIObjectAdapter* adapter = aiObjectOf(tank);
+  adapter->setSide(1);
+  const AIObjectHandle h1 = adapter->getStoredHandle(1);
+  AIObjectInformation* full = resolveAIObject(h1);
+  ASSERT_NE(full, nullptr);
+  EXPECT_TRUE(grid(1).contains(h1));
+
+  adapter->setSide(1);
+  EXPECT_EQ(resolveAIObject(h1), full) << "the same side changes nothing";
+
+  adapter->setSide(2);
+  const AIObjectHandle h2 = adapter->getStoredHandle(2);
+  EXPECT_EQ(resolveAIObject(h2), full) << "the full information moved";
+  EXPECT_EQ(full->getKind(), AIObjectInformation::c_full);
+  EXPECT_EQ(adapter->getStoredHandle(1), h1) << "the old handle keeps its value";
+  AIObjectInformation* seen = resolveAIObject(h1);
+  ASSERT_NE(seen, nullptr);
+  EXPECT_EQ(seen->getKind(), AIObjectInformation::c_degenerating);
+  EXPECT_TRUE(grid(1).contains(h1));
+  EXPECT_TRUE(grid(2).contains(h2));
+  EXPECT_FLOAT_EQ(grid(1).findCircle(h1)->x, 500.0f);
+  EXPECT_TRUE(adapter->isOwnInformationRegistered());
+  tank->setPosition(Vec3(900, 0, 700));
+  adapter->notifyGridChange();  // the object grid filed it again
+  EXPECT_FLOAT_EQ(grid(2).findCircle(h2)->x, 900.0f) << "the own information follows the object";
+  EXPECT_FLOAT_EQ(grid(1).findCircle(h1)->x, 500.0f) << "the other side's picture stays";
+
+  EXPECT_EQ(adapter->findInformationHandle(seen), h1);
+  EXPECT_EQ(adapter->findInformationHandle(full), h2);
+  adapter->setSide(0);
+  AIObjectInformation* shared = resolveAIObject(adapter->getStoredHandle(0));
+  ASSERT_NE(shared, nullptr);
+  EXPECT_EQ(shared->getKind(), AIObjectInformation::c_full);
+  EXPECT_EQ(adapter->findInformationHandle(shared), c_noAIObjectHandle) << "index 0 is never searched";
+}
+
+TEST_F(AIObjectsTest, APrimaryCollectsItsSecondariesUpToANestedPrimary) {
+  aiTemplate("Hull");
+  aiTemplate("Gun", true);
+  world::IObject* hull = object("Hull");
+  world::IObject* gun = object("Gun");
+  world::IObject* turret = object("Hull");  // a primary of its own
+  world::IObject* turretGun = object("Gun");
+  world::IObject* lastGun = object("Gun");
+  hull->addChild(gun);
+  hull->addChild(turret);
+  hull->addChild(lastGun);
+  turret->addChild(turretGun);
+  ASSERT_EQ(hull->getFirstChild(), gun);
+  ASSERT_EQ(gun->getNextSibling(), turret);
+  ASSERT_EQ(turret->getNextSibling(), lastGun);
+
+  auto* primary = dynamic_cast<PrimarySideKnowledgeAdapter*>(aiObjectOf(hull));
+  ASSERT_NE(primary, nullptr);
+  primary->update();
+  primary->update();  // a second start lists nothing twice
+  EXPECT_EQ(primary->getSecondaries(), std::vector<AIObjectAdapter*>{aiObjectOf(gun)});
+  EXPECT_EQ(aiObjectOf(gun)->getPrimary(), primary);
+  EXPECT_EQ(aiObjectOf(turretGun)->getPrimary(), nullptr);
+  EXPECT_EQ(aiObjectOf(lastGun)->getPrimary(), nullptr);
+
+  int32_t cursor = 0;
+  EXPECT_EQ(primary->firstSecondary(cursor), aiObjectOf(gun));
+  EXPECT_EQ(cursor, 1);
+  EXPECT_EQ(primary->nextSecondary(cursor), nullptr);
+  EXPECT_EQ(cursor, -1);
+
+  // The side passes between primary and secondaries both ways.
+  aiObjectOf(gun)->setSide(2);
+  EXPECT_EQ(primary->getSide(), 2);
+  EXPECT_EQ(aiObjectOf(gun)->getSide(), 2);
+  EXPECT_FALSE(grid(2).contains(aiObjectOf(gun)->getStoredHandle(2))) << "secondaries stay out of the grids";
+  EXPECT_TRUE(grid(2).contains(primary->getStoredHandle(2)));
+}
+
+class DegenerationTest : public AIObjectsTest {
+ protected:
+  // A degenerating information of side index 2 about a side-1 object, made at time 0.
+  DegeneratingInformation& information(float degeneration, float allowed, world::IObject* o = nullptr) {
+    AITemplate& t = aiTemplate("Unit" + std::to_string(m_count++));
+    t.degeneration = degeneration;
+    t.allowedTimeDiff = allowed;
+    if (!o) o = object(t.getName());
+    AIObjectAdapter* adapter = aiObjectOf(o);
+    adapter->setSide(1);
+    auto* made = dynamic_cast<DegeneratingInformation*>(resolveAIObject(adapter->getInformationHandle(2)));
+    EXPECT_NE(made, nullptr);
+    return *made;
+  }
+
+ private:
+  int m_count = 0;
+};
+
+TEST_F(DegenerationTest, CertaintyFallsAlongTheCurve) {
+  DegeneratingInformation& seen = information(10.0f, 0.0f);
+  EXPECT_FLOAT_EQ(seen.getCertainty(0.0f), 1.0f);
+  EXPECT_FLOAT_EQ(seen.getCertainty(5.0f), 0.5f);
+  EXPECT_FLOAT_EQ(seen.getCertainty(2.5f), 1.0f - sCurveTable()[25]);
+  EXPECT_FLOAT_EQ(seen.getCertainty(10.0f), 0.0f);
+
+  clock.time = 5.0f;
+  seen.raiseCertainty(5.0f, 0.2f);  // already above: nothing happens
+  EXPECT_EQ(seen.getLastPerceivedTime(), 0.0f);
+  seen.raiseCertainty(5.0f, 0.9f);
+  EXPECT_FLOAT_EQ(seen.getLastPerceivedTime(), 5.0f - 1.0f / 9.0f);
+}
+
+TEST_F(DegenerationTest, UpdatesWithinTheAllowedDifferenceKeepTheSnapshot) {
+  world::IObject* o = object("", world::CLSID_SimpleObjectTemplate, Vec3(10, 0, 10));
+  aiTemplate("Mover").allowedTimeDiff = 1.0f;
+  AIObjectAdapter* adapter = templates.find("Mover")->createAIObject(0, o);
+  adapter->setSide(1);
+  auto* seen = dynamic_cast<DegeneratingInformation*>(resolveAIObject(adapter->getInformationHandle(2)));
+  ASSERT_NE(seen, nullptr);
+  seen->update(10.0f);
+  EXPECT_EQ(seen->getPosition().x, 10.0f);
+  o->setPosition(Vec3(20, 0, 20));
+  seen->update(10.5f);
+  EXPECT_EQ(seen->getPosition().x, 10.0f) << "the first snapshot stays";
+  EXPECT_EQ(seen->getLastPerceivedTime(), 10.5f);
+  seen->update(11.5f);
+  EXPECT_EQ(seen->getPosition().x, 20.0f);
+  EXPECT_FLOAT_EQ(grid(2).findCircle(adapter->getStoredHandle(2))->x, 20.0f) << "the grid follows the snapshot";
+  adapter->release();
+}
+
+TEST_F(DegenerationTest, NoDegenerationMeansCertainOnlyAtTheMoment) {
+  DegeneratingInformation& seen = information(0.0f, 0.0f);
+  for (float t : {-1.0f, 0.0f, 0.5f, 100.0f}) EXPECT_FALSE(std::isnan(seen.getCertainty(t))) << t;
+  EXPECT_EQ(seen.getCertainty(0.0f), 1.0f);
+  EXPECT_EQ(seen.getCertainty(0.5f), 0.0f);
+  clock.time = 3.0f;
+  seen.raiseCertainty(3.0f, 1.0f);
+  EXPECT_EQ(seen.getLastPerceivedTime(), 3.0f) << "only an update";
+  EXPECT_EQ(seen.getCertaintyNow(), 1.0f);
+}
+
+// --- Lifetimes (the sanitizers watch) ---
+
+TEST_F(AIObjectsTest, PrimaryAndSecondariesGoInEitherOrder) {
+  aiTemplate("Hull");
+  aiTemplate("Gun", true);
+  for (bool primaryFirst : {true, false}) {
+    AIObjectAdapter* primary = templates.find("Hull")->createAIObject(0, nullptr);
+    AIObjectAdapter* secondary = templates.find("Gun")->createAIObject(0, nullptr);
+    secondary->setPrimary(primary);
+    primary->addSecondary(secondary);
+    primary->addSecondary(secondary);
+    primary->setSide(1);
+    ASSERT_EQ(secondary->getSide(), 1);
+    EXPECT_NE(resolveAIObject(secondary->getInformationHandle(1)), nullptr);
+    if (primaryFirst) {
+      primary->release();
+      EXPECT_EQ(secondary->getPrimary(), nullptr);
+      secondary->release();
+    } else {
+      secondary->release();
+      EXPECT_FALSE(primary->hasSecondaries());
+      primary->release();
+    }
+  }
+  EXPECT_EQ(grid(1).size(), 0u);
+}
+
+TEST_F(AIObjectsTest, AReplacedPlugInIsReleasedOnce) {
+  AITemplate& t = aiTemplate("Tank");
+  plugIns.create("Mobile", "Wheels");
+  plugIns.create("Mobile", "Tracks");
+  templates.setActive("Tank");
+  templates.addPlugIn("Wheels");
+  templates.addPlugIn("Tracks");
+  EXPECT_EQ(t.getPlugIn(2), plugIns.find("Tracks"));
+  plugIns.clear();
+  AIObjectAdapter* adapter = t.createAIObject(0, nullptr);
+  EXPECT_NE(adapter->getPart(2), nullptr);
+  adapter->release();
+}
+
+TEST_F(AIObjectsTest, ObjectsOutliveTheTableAndTheWorld) {
+  aiTemplate("Tank");
+  world::IObject* afterKill = object("Tank");
+  world::IObject* afterReset = object("Tank");
+  aiObjectOf(afterKill)->setSide(1);
+  aiObjectOf(afterReset)->setSide(1);
+  aiObjectOf(afterReset)->setSide(2);
+  forget(afterKill);
+  forget(afterReset);
+  ASSERT_NE(resolveAIObject(aiObjectOf(afterReset)->getStoredHandle(1)), nullptr);
+
+  // AI.reset: a new table, the same world.
+  makeHandleTable();
+  AIObjectAdapter* fresh = templates.find("Tank")->createAIObject(0, nullptr);
+  fresh->setSide(1);
+  const AIObjectHandle freshHandle = fresh->getStoredHandle(1);
+  afterReset->release();  // its old handles name entries of the new table
+  EXPECT_NE(resolveAIObject(freshHandle), nullptr) << "another object's handle survives";
+  fresh->release();
+
+  // AI.kill: no table, no world.
+  destroyHandleTable();
+  aiWorld.reset();
+  aiObjectOf(afterKill)->setSide(2);
+  afterKill->release();
+  makeHandleTable();
+  aiWorld = std::make_unique<AIWorld>();
+}
+
+}  // namespace

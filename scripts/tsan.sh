@@ -12,6 +12,9 @@
 #   run      the dedicated server with clients joining it (both under the sanitizer)
 # Only these targets are built, at -O1 with line tables only, so the build
 # stays small and its compilations are cached like any other build's.
+# The app and run parts need the whole tree built a second time: they run by
+# default on four cores or more (TSAN_PROGRAM=1 or 0 decides), since on two
+# cores that build alone takes about 25 minutes of CI's 90.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${TSAN_BUILD_DIR:-build-tsan}
@@ -21,8 +24,11 @@ cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=thread" >/dev/null
 targets=(platform_net_tests net_tests platform_sys_tests iofile_tests input_tests platform_input_tests
-         platform_sound_tests sound_tests sound_owner_tests video_tests app_tests
-         app_run_tests Kestal kestal_mod_archive Pellorin Quorvel Tivvane)
+         platform_sound_tests sound_tests sound_owner_tests video_tests)
+program=${TSAN_PROGRAM:-$(( $(nproc) >= 4 ? 1 : 0 ))}
+if [ "$program" = 1 ]; then
+  targets+=(app_tests app_run_tests Kestal kestal_mod_archive Pellorin Quorvel Tivvane)
+fi
 cmake --build "$BUILD_DIR" -j "$JOBS" --target "${targets[@]}"
 
 # Without a sound card the sound library plays into its null output.
@@ -35,6 +41,10 @@ export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/s
 status=0
 ctest --test-dir "$BUILD_DIR" -L '^(net|sys|iofile|input|platform_input|platform_sound|sound|video)$' \
   -j "$JOBS" --output-on-failure || status=1
+if [ "$program" != 1 ]; then
+  echo "tsan: the program's threaded tests skipped on $(nproc) cores (TSAN_PROGRAM=1 runs them)"
+  exit $status
+fi
 # Of the application's tests, only those of the threaded parts.
 app_tests=$(cd "$BUILD_DIR" && pwd)/tests/app/app_tests
 (cd tests/app && "$app_tests" --gtest_filter='SoundStartupTest.*:ThreadedInput.*:SetupLog.*' --gtest_brief=1) ||

@@ -164,7 +164,7 @@ void remoteClientSeeds() {
 std::vector<uint8_t> bytesOf(const std::string& text) { return {text.begin(), text.end()}; }
 
 void geomSeeds() {
-  using namespace orka::test;
+  using namespace orka::content;
   Mat4 moved;
   moved.setRow(3, Vec3(0.5f, 1.0f, 0.0f), 1.0f);
   std::vector<SkeletonBoneDef> bones = {{"Root", 0xFFFF, moved}, {"Arm  ", 0, moved}, {"Hand", 1, moved}};
@@ -564,14 +564,14 @@ void gameEventSeeds() {
 
 // Standard meshes (first byte 0), skins (odd) and tree meshes (2) of the mesh file target.
 void meshFileSeeds() {
-  using content::SmLod;
-  using content::SmMaterial;
+  using orka::content::SmLod;
+  using orka::content::SmMaterial;
   SmMaterial a, fade;
   a.vertexCount = 120;
   fade.name = "fade", fade.flags = 4;
-  put("mesh_files", "v8", bytesOf(std::string(1, '\0') + content::smFile(8, {{a}})));
-  put("mesh_files", "v9-shadow-portal", bytesOf(std::string(1, '\0') + content::smFile(9, {{a, fade}, {a}}, {{a}})));
-  put("mesh_files", "v10-lightmap", bytesOf(std::string(1, '\0') + content::smFile(10, {{a}, {a}}, {}, true)));
+  put("mesh_files", "v8", bytesOf(std::string(1, '\0') + orka::content::smFile(8, {{a}})));
+  put("mesh_files", "v9-shadow-portal", bytesOf(std::string(1, '\0') + orka::content::smFile(9, {{a, fade}, {a}}, {{a}})));
+  put("mesh_files", "v10-lightmap", bytesOf(std::string(1, '\0') + orka::content::smFile(10, {{a}, {a}}, {}, true)));
   orka::content::LittleEndianWriter skin;
   skin.i32(2).i32(2);
   skin.f32(1).f32(2).f32(3).u8(3);
@@ -580,7 +580,7 @@ void meshFileSeeds() {
   skin.u16(3);
   for (const char* name : {"root", "arm", "hand"}) orka::content::writeBoneName(skin, name);
   put("mesh_files", "skin", bytesOf(std::string(1, '\1') + skin.str()));
-  put("mesh_files", "tree-v3", bytesOf(std::string(1, '\2') + content::TreeFile().bytes()));
+  put("mesh_files", "tree-v3", bytesOf(std::string(1, '\2') + orka::content::TreeFile().bytes()));
 }
 
 }  // namespace

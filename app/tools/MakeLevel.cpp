@@ -14,7 +14,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -22,7 +21,9 @@
 #include "engine/io/IoGlobals.h"
 #include "engine/iofile/FileManager.h"
 #include "engine/iofile/Win32FileSystem.h"
-#include "tests/engine/geom/mesh/SmFileWriter.h"
+#include "tools/content/ContentFiles.h"
+#include "tools/content/StandardMeshFile.h"
+#include "tools/content/TargaFile.h"
 
 namespace {
 
@@ -58,26 +59,13 @@ Rgb groundColour(double h, double slope) {
   return {c.r + (rock.r - c.r) * s, c.g + (rock.g - c.g) * s, c.b + (rock.b - c.b) * s};
 }
 
-uint8_t byteOf(double v) { return static_cast<uint8_t>(std::clamp(v, 0.0, 1.0) * 255.0 + 0.5); }
-
 // An uncompressed 24-bit image, rows from the top.
 bool writeTarga(const std::filesystem::path& file, int width, int height, const std::vector<Rgb>& pixels) {
-  std::string bytes(18, '\0');
-  bytes[2] = 2;  // true colour
-  bytes[12] = static_cast<char>(width & 0xFF);
-  bytes[13] = static_cast<char>(width >> 8);
-  bytes[14] = static_cast<char>(height & 0xFF);
-  bytes[15] = static_cast<char>(height >> 8);
-  bytes[16] = 24;
-  bytes[17] = 0x20;  // top-left origin
-  for (const Rgb& p : pixels) {
-    bytes.push_back(static_cast<char>(byteOf(p.b)));
-    bytes.push_back(static_cast<char>(byteOf(p.g)));
-    bytes.push_back(static_cast<char>(byteOf(p.r)));
-  }
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  return static_cast<bool>(out);
+  using orka::content::byteOf;
+  std::vector<orka::content::Rgba> bytes;
+  bytes.reserve(pixels.size());
+  for (const Rgb& p : pixels) bytes.push_back({byteOf(p.r), byteOf(p.g), byteOf(p.b), 255});
+  return orka::content::writeContentFile(file, orka::content::targaFile(width, height, bytes));
 }
 
 bool writeGroundTiles(const std::filesystem::path& folder, orka::tes2::geom::HeightMap& map) {
@@ -150,7 +138,7 @@ bool writeSkySides(const std::filesystem::path& folder) {
 // carries its texture whole, its top row at the top (the sides) or north (up
 // and down).
 bool writeSkyBox(const std::filesystem::path& file) {
-  using orka::tes2::geom::test::SmMaterial;
+  using orka::content::SmMaterial;
   constexpr float h = 10.0f;
   struct Side {
     const char* name;
@@ -178,10 +166,7 @@ bool writeSkyBox(const std::filesystem::path& file) {
     m.indexes = {0, 1, 2, 0, 2, 3};
     materials.push_back(m);
   }
-  const std::string bytes = orka::tes2::geom::test::smFile(9, {materials}, {}, false, false, h);
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  return static_cast<bool>(out);
+  return orka::content::writeContentFile(file, orka::content::smFile(9, {materials}, {}, false, false, h));
 }
 
 }  // namespace

@@ -15,11 +15,12 @@
 #include "engine/geom/BoneAnimation.h"
 #include "engine/geom/Skeleton.h"
 #include "engine/io/MemoryStream.h"
-#include "tests/engine/geom/AnimationFileWriter.h"
+#include "tools/content/SkeletonFile.h"
+
+using namespace orka::content;
 
 using namespace orka::tes2;
 using namespace orka::tes2::geom;
-using namespace orka::test;
 
 namespace {
 

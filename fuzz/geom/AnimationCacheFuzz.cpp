@@ -6,7 +6,9 @@
 
 #include "engine/geom/AnimationStateMachine.h"
 #include "fuzz/common/FuzzSupport.h"
-#include "tests/engine/geom/AnimationFileWriter.h"
+#include "tools/content/SkeletonFile.h"
+
+using namespace orka::content;
 
 using namespace orka::tes2;
 using namespace orka::tes2::geom;
@@ -15,8 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   orka::fuzz::quietLogs();
   orka::fuzz::MemoryFiles files;
   files.openLimit = 64;  // one open per listed name at most
-  std::string clip = orka::test::writeBoneAnimationFile(
-      {orka::test::constantBone("arm", Quat(), Vec3(0.1f, 0, 0), 3)}, 3);
+  std::string clip = orka::content::writeBoneAnimationFile(
+      {orka::content::constantBone("arm", Quat(), Vec3(0.1f, 0, 0), 3)}, 3);
   files.add("a/walk.baf", clip);
   files.add("a/run.baf", clip);
   files.add(c_animationCacheFile, std::string(reinterpret_cast<const char*>(data), size));

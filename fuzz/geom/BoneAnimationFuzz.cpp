@@ -9,7 +9,9 @@
 #include "engine/geom/Skeleton.h"
 #include "fuzz/common/FuzzSupport.h"
 #include "fuzz/common/StreamOf.h"
-#include "tests/engine/geom/AnimationFileWriter.h"
+#include "tools/content/SkeletonFile.h"
+
+using namespace orka::content;
 
 using namespace orka::tes2;
 using namespace orka::tes2::geom;
@@ -17,7 +19,7 @@ using namespace orka::tes2::geom;
 namespace {
 
 Skeleton* makeSkeleton() {
-  std::string file = orka::test::writeSkeletonFile(2, {{"root", 0xFFFF}, {"arm", 0}, {"hand", 1}});
+  std::string file = orka::content::writeSkeletonFile(2, {{"root", 0xFFFF}, {"arm", 0}, {"hand", 1}});
   io::IStream* stream = orka::fuzz::streamOf(reinterpret_cast<const uint8_t*>(file.data()), file.size());
   bool ok = false;
   auto* skeleton = new Skeleton("fuzz.ske", ok, stream);

@@ -38,9 +38,11 @@
 #include "platform/d3d8/ShaderAssembler.h"
 #include "tests/glyx/support/RecordingSystem.h"
 #include "tests/engine/core/LexiconWriter.h"
-#include "tests/engine/geom/AnimationFileWriter.h"
-#include "tests/engine/geom/TreeFileWriter.h"
-#include "tests/engine/geom/mesh/SmFileWriter.h"
+#include "tools/content/SkeletonFile.h"
+#include "tools/content/TreeMeshFile.h"
+#include "tools/content/StandardMeshFile.h"
+
+using namespace orka::content;
 
 using namespace orka::tes2;
 using namespace orka::tes2::io;
@@ -162,7 +164,7 @@ void remoteClientSeeds() {
 std::vector<uint8_t> bytesOf(const std::string& text) { return {text.begin(), text.end()}; }
 
 void geomSeeds() {
-  using namespace orka::test;
+  using namespace orka::content;
   Mat4 moved;
   moved.setRow(3, Vec3(0.5f, 1.0f, 0.0f), 1.0f);
   std::vector<SkeletonBoneDef> bones = {{"Root", 0xFFFF, moved}, {"Arm  ", 0, moved}, {"Hand", 1, moved}};
@@ -562,23 +564,23 @@ void gameEventSeeds() {
 
 // Standard meshes (first byte 0), skins (odd) and tree meshes (2) of the mesh file target.
 void meshFileSeeds() {
-  using geom::test::SmLod;
-  using geom::test::SmMaterial;
+  using orka::content::SmLod;
+  using orka::content::SmMaterial;
   SmMaterial a, fade;
   a.vertexCount = 120;
   fade.name = "fade", fade.flags = 4;
-  put("mesh_files", "v8", bytesOf(std::string(1, '\0') + geom::test::smFile(8, {{a}})));
-  put("mesh_files", "v9-shadow-portal", bytesOf(std::string(1, '\0') + geom::test::smFile(9, {{a, fade}, {a}}, {{a}})));
-  put("mesh_files", "v10-lightmap", bytesOf(std::string(1, '\0') + geom::test::smFile(10, {{a}, {a}}, {}, true)));
-  orka::test::LittleEndianWriter skin;
+  put("mesh_files", "v8", bytesOf(std::string(1, '\0') + orka::content::smFile(8, {{a}})));
+  put("mesh_files", "v9-shadow-portal", bytesOf(std::string(1, '\0') + orka::content::smFile(9, {{a, fade}, {a}}, {{a}})));
+  put("mesh_files", "v10-lightmap", bytesOf(std::string(1, '\0') + orka::content::smFile(10, {{a}, {a}}, {}, true)));
+  orka::content::LittleEndianWriter skin;
   skin.i32(2).i32(2);
   skin.f32(1).f32(2).f32(3).u8(3);
   for (int bone = 0; bone < 3; ++bone) skin.u16(uint16_t(bone)).f32(0.5f - 0.1f * bone).f32(0).f32(1).f32(0);
   skin.f32(0).f32(0).f32(0).u8(0);
   skin.u16(3);
-  for (const char* name : {"root", "arm", "hand"}) orka::test::writeBoneName(skin, name);
+  for (const char* name : {"root", "arm", "hand"}) orka::content::writeBoneName(skin, name);
   put("mesh_files", "skin", bytesOf(std::string(1, '\1') + skin.str()));
-  put("mesh_files", "tree-v3", bytesOf(std::string(1, '\2') + geom::test::TreeFile().bytes()));
+  put("mesh_files", "tree-v3", bytesOf(std::string(1, '\2') + orka::content::TreeFile().bytes()));
 }
 
 }  // namespace

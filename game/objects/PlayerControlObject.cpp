@@ -196,6 +196,8 @@ void PlayerControlObjectImpl::stop() {
 }
 
 void PlayerControlObjectImpl::destroy() {
+  // An object destroyed without being stopped (a precached one) must not stay listed.
+  if (g_objectManager) g_objectManager->removePlayerControlObject(this);
   if (m_pcoId == 0) {
     for (IObject* node = getParent(); node; node = node->getParent()) {
       if (IPlayerControlObject* control = controlOf(node)) {

@@ -1427,5 +1427,35 @@ TEST(ProgramRun, ARunningGamesViewWaterAndLevelFilesFollowTheProgramsHooks) {
   })) << out.substr(out.rfind("State begin"));
 }
 
+
+
+// The error lines of a program's output (the log's "Error:" lines), but the
+// one of the internet reporting plug-in that is not built here.
+std::vector<std::string> errorLines(const std::string& out) {
+  std::vector<std::string> lines;
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);)
+    if (line.find("Error:") != std::string::npos && line.find("Ostrivel.so") == std::string::npos) lines.push_back(line);
+  return lines;
+}
+
+// The sample level with its generated content (soldiers on their skeleton
+// and animations, the rifle and its kits, vehicles, trees and buildings): the
+// dedicated server loads it with no error line, and a test client joins it.
+// (SampleLevelScriptsTest checks the scripts line by line.)
+TEST_F(ServerJoin, TheSampleLevelLoadsItsContentWithoutErrors) {
+  DedicatedServer server;
+  ASSERT_TRUE(server.start(dir));
+  for (const char* archive : {"objects.tsa", "animations.tsa", "standardMesh.tsa", "treeMesh.tsa", "texture.tsa"})
+    EXPECT_TRUE(std::filesystem::exists(dir.at(std::string("mods/Kestal/Archives/") + archive))) << archive;
+  run("game.gameMode GMClient");
+  ASSERT_EQ(run("game.connectToServer 127.0.0.1:14567 Tester"), "1") << server.out();
+  const std::string listed = playersOnceJoined("Tester");
+  EXPECT_NE(listed.find(" Tester is local"), std::string::npos) << listed << clientLog() << server.out();
+  run("game.disconnect");
+  const int status = server.stop();
+  EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << server.out();
+  EXPECT_EQ(errorLines(server.out()), std::vector<std::string>{}) << server.out();
+}
 }  // namespace
 }  // namespace orka::ks

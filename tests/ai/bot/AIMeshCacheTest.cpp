@@ -22,7 +22,7 @@
 #include "engine/geom/SimpleCollisionMesh.h"
 #include "tests/ai/bot/AIDoubles.h"
 #include "tests/common/TempDir.h"
-#include "tests/engine/geom/mesh/SmFileWriter.h"
+#include "tools/content/StandardMeshFile.h"
 #include "tests/engine/rend_dx8/TextureTestSupport.h"
 
 using namespace orka::ks::ai;
@@ -37,7 +37,7 @@ using MeshTriangle = std::array<Vec3, 3>;
 // A version-10 standard mesh whose only collision lod holds the triangles
 // (each with corners of its own), with no render lods.
 std::string aiMeshFile(const std::vector<MeshTriangle>& triangles) {
-  geom::test::SmWriter w;
+  orka::content::SmWriter w;
   w.header(10).u32(1).u32(1).u32(geom::CLSID_SimpleCollisionMesh);
   w.u32(5).u32(uint32_t(triangles.size() * 3));
   for (const MeshTriangle& t : triangles)

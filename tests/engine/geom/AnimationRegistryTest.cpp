@@ -3,11 +3,13 @@
 #include <cmath>
 #include <filesystem>
 
-#include "AnimationFileWriter.h"
+#include "tools/content/SkeletonFile.h"
 #include "GeomTestSupport.h"
 #include "engine/geom/AnimationStateMachine.h"
 #include "engine/geom/BoneAnimation.h"
 #include "engine/geom/Skeleton.h"
+
+using namespace orka::content;
 
 namespace orka::tes2::geom::test {
 namespace {

@@ -1,17 +1,19 @@
 #include <gtest/gtest.h>
 
-#include "AnimationFileWriter.h"
+#include "tools/content/SkeletonFile.h"
 #include "GeomTestSupport.h"
 #include "engine/geom/AnimationStateMachine.h"
 #include "engine/geom/BoneAnimation.h"
 #include "engine/io/InputState.h"
 #include "engine/io/OldConsole.h"
 
+using namespace orka::content;
+
 namespace orka::tes2::geom::test {
 namespace {
 
-using orka::test::constantBone;
-using orka::test::writeBoneAnimationFile;
+using orka::content::constantBone;
+using orka::content::writeBoneAnimationFile;
 
 class AnimationStateMachineTest : public GeomFolderTest {
  protected:

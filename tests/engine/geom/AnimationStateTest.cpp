@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "AnimationFileWriter.h"
+#include "tools/content/SkeletonFile.h"
 #include "GeomTestSupport.h"
 #include "engine/geom/AnimationState.h"
 #include "engine/geom/AnimationStateMachine.h"
@@ -12,6 +12,8 @@
 #include "engine/geom/Skeleton.h"
 #include "engine/io/InputMaps.h"
 #include "engine/io/InputState.h"
+
+using namespace orka::content;
 
 namespace orka::tes2::geom::test {
 namespace {

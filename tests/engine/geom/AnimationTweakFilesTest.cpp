@@ -2,16 +2,18 @@
 
 #include <filesystem>
 
-#include "AnimationFileWriter.h"
+#include "tools/content/SkeletonFile.h"
 #include "GeomTestSupport.h"
 #include "engine/geom/AnimationStateMachine.h"
 #include "engine/io/OldConsole.h"
 
+using namespace orka::content;
+
 namespace orka::tes2::geom::test {
 namespace {
 
-using orka::test::constantBone;
-using orka::test::writeBoneAnimationFile;
+using orka::content::constantBone;
+using orka::content::writeBoneAnimationFile;
 
 class AnimationTweakFilesTest : public GeomFolderTest {
  protected:

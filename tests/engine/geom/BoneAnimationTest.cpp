@@ -3,13 +3,15 @@
 #include <cmath>
 #include <memory>
 
-#include "AnimationFileWriter.h"
+#include "tools/content/SkeletonFile.h"
 #include "GeomTestSupport.h"
 #include "engine/core/MemoryAccounting.h"
 #include "engine/geom/BoneAnimation.h"
 #include "engine/geom/BoneNames.h"
 #include "engine/geom/Skeleton.h"
 #include "engine/io/MemoryStream.h"
+
+using namespace orka::content;
 
 namespace orka::tes2::geom::test {
 namespace {

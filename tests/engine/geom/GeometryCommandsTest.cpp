@@ -12,7 +12,9 @@
 #include "engine/io/OldConsole.h"
 #include "tests/engine/geom/GeomRegistry.h"
 #include "tests/engine/geom/GeomTestSupport.h"
-#include "tests/engine/geom/TreeFileWriter.h"
+#include "tools/content/TreeMeshFile.h"
+
+using namespace orka::content;
 
 using namespace orka::tes2;
 using namespace orka::tes2::geom;

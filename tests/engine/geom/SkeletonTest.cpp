@@ -3,17 +3,19 @@
 #include <cmath>
 #include <memory>
 
-#include "AnimationFileWriter.h"
+#include "tools/content/SkeletonFile.h"
 #include "GeomTestSupport.h"
 #include "engine/geom/BoneNames.h"
 #include "engine/geom/Skeleton.h"
 
+using namespace orka::content;
+
 namespace orka::tes2::geom::test {
 namespace {
 
-using orka::test::LittleEndianWriter;
-using orka::test::SkeletonBoneDef;
-using orka::test::writeSkeletonFile;
+using orka::content::LittleEndianWriter;
+using orka::content::SkeletonBoneDef;
+using orka::content::writeSkeletonFile;
 
 Mat4 pose(const Quat& q, const Vec3& t) {
   Mat4 m = q.toMatrix();

@@ -16,7 +16,9 @@
 #include "tests/engine/geom/GeomRegistry.h"
 #include "tests/engine/geom/GeomTestSupport.h"
 #include "tests/engine/geom/RecordBytes.h"
-#include "tests/engine/geom/TreeFileWriter.h"
+#include "tools/content/TreeMeshFile.h"
+
+using namespace orka::content;
 
 using namespace orka::tes2;
 using namespace orka::tes2::geom;

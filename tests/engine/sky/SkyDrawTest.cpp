@@ -21,9 +21,9 @@ class SkyDrawTest : public geom::test::MeshTest {
     Mat4 camera;
     camera.setRow(3, Vec3(10.0f, 20.0f, 30.0f), 1.0f);
     view->setCameraMatrix(camera);
-    geom::test::SmMaterial material;
+    content::SmMaterial material;
     material.vertexCount = 36;
-    mesh = loadTemplate(geom::test::smFile(9, {{material}}), "Mesh", "box");
+    mesh = loadTemplate(content::smFile(9, {{material}}), "Mesh", "box");
     ASSERT_NE(mesh, nullptr);
   }
   void TearDown() override {

@@ -11,9 +11,11 @@
 #include "engine/geom/SkeletonPools.h"
 #include "engine/world/IObjectTemplate.h"
 #include "game/templates/KsSoldierTemplate.h"
-#include "tests/engine/geom/AnimationFileWriter.h"
+#include "tools/content/SkeletonFile.h"
 #include "tests/engine/input/LogCapture.h"
 #include "tests/game/templates/GameTemplateTestSupport.h"
+
+using namespace orka::content;
 
 namespace orka::ks::test {
 namespace {
@@ -30,7 +32,7 @@ class KsSoldierTemplateTest : public GameTemplateTest {
   }
   // A skeleton whose head hangs below the spine below the root.
   void writeSkeleton(const std::string& path) {
-    writeFile(path, orka::test::writeSkeletonFile(
+    writeFile(path, orka::content::writeSkeletonFile(
                         1, {{"Bip01", 0xFFFF}, {"Bip01 Spine", 0}, {"Bip01 Head", 1}}));
   }
   // The written script without its create line, which names kind and template.

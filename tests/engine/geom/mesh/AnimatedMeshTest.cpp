@@ -17,8 +17,10 @@
 #include "engine/rend/RenderView.h"
 #include "engine/rend/RendererParts.h"
 #include "engine/rend_dx8/BlockClusterManager.h"
-#include "tests/engine/geom/AnimationFileWriter.h"
-#include "tests/engine/geom/mesh/SkinFileWriter.h"
+#include "tools/content/SkeletonFile.h"
+#include "tools/content/SkinFile.h"
+
+using namespace orka::content;
 
 namespace orka::tes2::geom::test {
 namespace {
@@ -95,9 +97,9 @@ class AnimatedMeshTest : public MeshTest {
 
   // A skeleton of bones "b0" ... whose world matrices place bone i at (10 i, 0, 0).
   Skeleton* skeleton(int bones) {
-    std::vector<orka::test::SkeletonBoneDef> defs;
+    std::vector<orka::content::SkeletonBoneDef> defs;
     for (int i = 0; i < bones; ++i) defs.emplace_back("b" + std::to_string(i), uint16_t(i ? 0 : 0xFFFF));
-    const std::string data = orka::test::writeSkeletonFile(2, defs);
+    const std::string data = orka::content::writeSkeletonFile(2, defs);
     auto* stream = new io::MemoryStream();
     stream->write(data.data(), uint32_t(data.size()));
     stream->seek(0, 0);

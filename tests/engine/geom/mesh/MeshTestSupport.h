@@ -12,8 +12,10 @@
 #include "engine/geom/StandardMeshInterfaces.h"
 #include "tests/engine/geom/GeomRegistry.h"
 #include "tests/engine/rend_dx8/RendererFixture.h"
-#include "tests/engine/geom/mesh/SmFileWriter.h"
+#include "tools/content/StandardMeshFile.h"
 #include "tests/engine/rend_dx8/TextureTestSupport.h"
+
+using namespace orka::content;
 
 namespace orka::tes2 {
 class ShaderManager;

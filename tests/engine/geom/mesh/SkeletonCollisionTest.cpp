@@ -7,8 +7,10 @@
 #include "engine/geom/Skeleton.h"
 #include "engine/geom/SkeletonCollisionMesh.h"
 #include "engine/io/MemoryStream.h"
-#include "tests/engine/geom/AnimationFileWriter.h"
+#include "tools/content/SkeletonFile.h"
 #include "tests/engine/geom/GeomRegistry.h"
+
+using namespace orka::content;
 
 namespace orka::tes2::geom::test {
 namespace {
@@ -25,7 +27,7 @@ class SkeletonCollisionTest : public ::testing::Test {
     up.setRow(3, Vec3(0, 1, 0), 1.0f);
     auto* s = new io::MemoryStream();
     const std::string file =
-        orka::test::writeSkeletonFile(2, {{"CollRoot", 0xFFFF}, {"CollA", 0, along}, {"CollB", 0, up}});
+        orka::content::writeSkeletonFile(2, {{"CollRoot", 0xFFFF}, {"CollA", 0, along}, {"CollB", 0, up}});
     s->write(file.data(), uint32_t(file.size()));
     s->seek(0, 0);
     bool ok = false;

@@ -7,14 +7,16 @@
 #include "engine/geom/Skeleton.h"
 #include "engine/geom/Skin.h"
 #include "engine/io/MemoryStream.h"
-#include "tests/engine/geom/AnimationFileWriter.h"
-#include "tests/engine/geom/mesh/SkinFileWriter.h"
+#include "tools/content/SkeletonFile.h"
+#include "tools/content/SkinFile.h"
 #include "tests/engine/rend_dx8/RendererFixture.h"
+
+using namespace orka::content;
 
 namespace orka::tes2::geom::test {
 namespace {
 
-using orka::test::LittleEndianWriter;
+using orka::content::LittleEndianWriter;
 
 using Weight = SkinWeightDef;
 
@@ -102,7 +104,7 @@ TEST_F(SkinTest, BindingAndSkinnedPositions) {
   Mat4 moved;
   moved.setRow(3, Vec3(0, 10, 0), 1.0f);
   bool ok = false;
-  io::MemoryStream* s = streamOf(orka::test::writeSkeletonFile(2, {{"SkinRoot", 0xFFFF}, {"SkinArm", 0, moved}}));
+  io::MemoryStream* s = streamOf(orka::content::writeSkeletonFile(2, {{"SkinRoot", 0xFFFF}, {"SkinArm", 0, moved}}));
   Skeleton skeleton("body.ske", ok, s);
   s->release();
   ASSERT_TRUE(ok);

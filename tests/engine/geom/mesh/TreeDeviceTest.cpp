@@ -14,8 +14,10 @@
 #include "engine/rend/TextureManager.h"
 #include "platform/d3d8/ShaderAssembler.h"
 #include "tests/common/TempDir.h"
-#include "tests/engine/geom/TreeFileWriter.h"
+#include "tools/content/TreeMeshFile.h"
 #include "tests/engine/geom/mesh/MeshTestSupport.h"
+
+using namespace orka::content;
 
 namespace orka::tes2::geom::test {
 

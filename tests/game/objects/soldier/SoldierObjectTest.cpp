@@ -24,9 +24,11 @@
 #include "game/templates/KsSoldierTemplate.h"
 #include "game/templates/ProjectileServices.h"
 #include "tests/common/MemoryFileManager.h"
-#include "tests/engine/geom/AnimationFileWriter.h"
+#include "tools/content/SkeletonFile.h"
 #include "tests/engine/input/LogCapture.h"
 #include "tests/game/templates/weapons/TemplateScriptWorld.h"
+
+using namespace orka::content;
 
 namespace orka::ks::test {
 namespace {
@@ -148,7 +150,7 @@ class SoldierObjectTest : public TemplateScriptWorld {
     soldierPool().create();
     kitPartPool().create();
     m_files.add("Objects/Soldiers/Soldier.ske",
-                orka::test::writeSkeletonFile(1, {{"Bip01", 0xFFFF},
+                orka::content::writeSkeletonFile(1, {{"Bip01", 0xFFFF},
                                                   {"Bip01 Spine", 0},
                                                   {"Bip01 Head", 1},
                                                   {"Bip01 R Hand", 1}}));
@@ -310,7 +312,7 @@ TEST_F(SoldierObjectTest, ResolutionRepeatsUntilTheExpPackProjectileTemplateExis
 }
 
 TEST_F(SoldierObjectTest, MissingBonesAndSkeletonAreReported) {
-  m_files.add("Objects/Soldiers/Small.ske", orka::test::writeSkeletonFile(1, {{"Bip01", 0xFFFF}}));
+  m_files.add("Objects/Soldiers/Small.ske", orka::content::writeSkeletonFile(1, {{"Bip01", 0xFFFF}}));
   run("ObjectTemplate.create KsSoldier Small\nObjectTemplate.createSkeleton Objects/Soldiers/Small.ske\n"
       "ObjectTemplate.create KsSoldier Bare\n");
   tes2::test::LogCapture log;

@@ -31,8 +31,10 @@
 #include "game/templates/KsSoldierTemplate.h"
 #include "game/templates/SmallBundleTemplates.h"
 #include "tests/common/MemoryFileManager.h"
-#include "tests/engine/geom/AnimationFileWriter.h"
+#include "tools/content/SkeletonFile.h"
 #include "tests/game/objects/firearms/FireArmsTestSupport.h"
+
+using namespace orka::content;
 
 namespace orka::ks::test {
 namespace {
@@ -171,7 +173,7 @@ class SoldierCollideTest : public FireArmsWorld {
     obstaclePool().create();
     createPhysicsPools();
     createArmorPool();
-    m_files.add("Objects/Soldiers/Soldier.ske", orka::test::writeSkeletonFile(1, {{"Bip01", 0xFFFF}}));
+    m_files.add("Objects/Soldiers/Soldier.ske", orka::content::writeSkeletonFile(1, {{"Bip01", 0xFFFF}}));
     tes2::geom::destroyAnimationStateMachine();
     tes2::geom::initAnimationStateMachine();
     tes2::geom::AnimationStateMachine* machine = tes2::geom::getAnimationStateMachine();

@@ -33,8 +33,10 @@
 #include "game/templates/KsSoldierTemplate.h"
 #include "game/templates/SoldierSettings.h"
 #include "tests/common/MemoryFileManager.h"
-#include "tests/engine/geom/AnimationFileWriter.h"
+#include "tools/content/SkeletonFile.h"
 #include "tests/game/templates/weapons/TemplateScriptWorld.h"
+
+using namespace orka::content;
 
 namespace orka::ks::test {
 namespace {
@@ -116,7 +118,7 @@ class SoldierMoveTest : public TemplateScriptWorld {
     createPhysicsPools();
     createArmorPool();
     m_files.add("Objects/Soldiers/Soldier.ske",
-                orka::test::writeSkeletonFile(1, {{"Bip01", 0xFFFF},
+                orka::content::writeSkeletonFile(1, {{"Bip01", 0xFFFF},
                                                   {"Bip01 Spine", 0},
                                                   {"Bip01 Spine1", 1},
                                                   {"Bip01 Spine2", 2},

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/world/IObjectManager.h"
 #include "engine/geom/AnimationStateMachine.h"
 #include "engine/world/BlockPool.h"
 #include "engine/world/Camera.h"
@@ -350,6 +351,25 @@ TEST_F(PositionTest, ADestroyedPositionHandsItsPlayerToTheGame) {
   p[1]->handleEvent(c_destroyed, 0);
   EXPECT_EQ(m_session.exited.size(), 1u);
   EXPECT_EQ(m_session.ownObjectLost.size(), 1u);
+}
+
+}  // namespace
+}  // namespace orka::ks::test
+
+namespace orka::ks::test {
+namespace {
+
+// A started vehicle is listed among the player control objects; destroyed
+// without a stop (as a precached object is) it leaves the list, so nothing
+// that walks the list (the HUD's minimap) meets a freed object.
+TEST_F(PositionTest, ADestroyedVehicleLeavesThePlayerControlObjectList) {
+  IObject* root = find("Tank")->createObject();
+  ASSERT_NE(root, nullptr);
+  root->start();
+  const int32_t id = root->getId();
+  ASSERT_EQ(tes2::world::g_objectManager->getPlayerControlObjects().count(id), 1u);
+  root->destroy();
+  EXPECT_EQ(tes2::world::g_objectManager->getPlayerControlObjects().count(id), 0u);
 }
 
 }  // namespace

@@ -10,7 +10,9 @@
 #include "engine/world/physics/PhysicsNodeManager.h"
 #include "game/objects/KsSoldier.h"
 #include "game/objects/SeatObject.h"
-#include "tests/engine/geom/AnimationFileWriter.h"
+#include "tools/content/SkeletonFile.h"
+
+using namespace orka::content;
 
 namespace orka::ks::test {
 
@@ -45,7 +47,7 @@ void VehicleWorld::SetUp() {
   m_physics->init();
   g_physicsNodeManager = new PhysicsNodeManager();
   createArmorPool();
-  m_files.add("Objects/Soldiers/Soldier.ske", orka::test::writeSkeletonFile(1, {{"Bip01", 0xFFFF}}));
+  m_files.add("Objects/Soldiers/Soldier.ske", orka::content::writeSkeletonFile(1, {{"Bip01", 0xFFFF}}));
   tes2::geom::destroyAnimationStateMachine();
   tes2::geom::initAnimationStateMachine();
   g_game = &m_server;

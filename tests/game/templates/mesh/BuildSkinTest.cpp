@@ -36,7 +36,7 @@ class BuildSkinTest : public geom::test::MeshTest {
   }
   // An animated mesh template named "arm" of those vertices.
   void addMesh(const std::vector<std::vector<float>>& points) {
-    writeFile("StandardMesh/arm.sm", geom::test::smFile(9, {{geom::test::smPositions("skin", points)}}));
+    writeFile("StandardMesh/arm.sm", content::smFile(9, {{content::smPositions("skin", points)}}));
     geom::IGeometryTemplate* mesh = geom::g_geometryTemplateManager->createTemplate(geom::CLSID_AnimatedMeshTemplate, "arm");
     ASSERT_NE(mesh, nullptr);
     auto* file = static_cast<geom::IFileTemplate*>(mesh->queryInterface(geom::IID_IFileTemplate));

@@ -1,0 +1,489 @@
+// Makes the sample mod's models at build time:
+//   kestal_make_content <output folder>
+// Everything under the folder is named as the archive entry it becomes:
+// "Objects/" (skeletons), "Animations/" (bone animations), "StandardMesh/"
+// (meshes with their collision meshes, the soldier's skin), "TreeMesh/" and
+// "Texture/". The soldier is a figure of boxes on a biped skeleton (its bone
+// names are the ones the soldier code binds), animated by small tables of
+// joint angles; the rifle, vehicles, buildings and trees are boxes, prisms
+// and crossed leaf cards. Computed only, so every build makes the same bytes.
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Mat4.h"
+#include "engine/core/Quat.h"
+#include "tools/content/ContentFiles.h"
+#include "tools/content/SkeletonFile.h"
+#include "tools/content/SkinFile.h"
+#include "tools/content/StandardMeshFile.h"
+#include "tools/content/TargaFile.h"
+#include "tools/content/TreeMeshFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace orka::content;
+using orka::tes2::Mat4;
+using orka::tes2::Quat;
+using orka::tes2::Vec3;
+
+constexpr float c_pi = 3.14159265f;
+
+fs::path g_out;
+bool g_ok = true;
+
+void put(const std::string& name, const std::string& bytes) { g_ok = writeContentFile(g_out / name, bytes) && g_ok; }
+
+// Mesh building: boxes and prisms into one material, and their collision twins.
+struct MeshPart {
+  SmMaterial material;
+  std::vector<uint16_t> vertexBone;  // the bone each vertex follows (skinned meshes)
+};
+
+MeshPart newPart(const std::string& name) {
+  MeshPart part;
+  part.material.name = name;
+  part.material.vertexCount = 0;
+  part.material.indexCount = 0;
+  return part;
+}
+
+void addVertex(MeshPart& part, const Vec3& p, const Vec3& n, float u, float v, uint16_t bone) {
+  part.material.vertices.insert(part.material.vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z, u, v});
+  part.vertexBone.push_back(bone);
+  ++part.material.vertexCount;
+}
+
+// A box from min to max: four vertices a face so every face has its own normal.
+void addBox(MeshPart& part, const Vec3& min, const Vec3& max, uint16_t bone = 0) {
+  const Vec3 c[8] = {{min.x, min.y, min.z}, {max.x, min.y, min.z}, {max.x, max.y, min.z}, {min.x, max.y, min.z},
+                     {min.x, min.y, max.z}, {max.x, min.y, max.z}, {max.x, max.y, max.z}, {min.x, max.y, max.z}};
+  struct Face {
+    int v[4];
+    Vec3 normal;
+  };
+  const Face faces[6] = {{{0, 3, 2, 1}, {0, 0, -1}}, {{4, 5, 6, 7}, {0, 0, 1}}, {{0, 1, 5, 4}, {0, -1, 0}},
+                         {{3, 7, 6, 2}, {0, 1, 0}},  {{0, 4, 7, 3}, {-1, 0, 0}}, {{1, 2, 6, 5}, {1, 0, 0}}};
+  const float uv[4][2] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
+  for (const Face& f : faces) {
+    const auto base = uint16_t(part.material.vertexCount);
+    for (int k = 0; k < 4; ++k) addVertex(part, c[f.v[k]], f.normal, uv[k][0], uv[k][1], bone);
+    part.material.indexes.insert(part.material.indexes.end(),
+                                 {base, uint16_t(base + 1), uint16_t(base + 2), base, uint16_t(base + 2), uint16_t(base + 3)});
+    part.material.indexCount += 6;
+  }
+}
+
+// A prism of `sides` round the axis from a to b (axis along x, y or z).
+void addPrism(MeshPart& part, const Vec3& a, const Vec3& b, float radius, int sides, uint16_t bone = 0) {
+  const Vec3 axis = b - a;
+  const float length = std::sqrt(axis.x * axis.x + axis.y * axis.y + axis.z * axis.z);
+  const Vec3 d(axis.x / length, axis.y / length, axis.z / length);
+  const Vec3 side = std::fabs(d.y) < 0.9f ? Vec3(0, 1, 0) : Vec3(1, 0, 0);
+  Vec3 u(d.y * side.z - d.z * side.y, d.z * side.x - d.x * side.z, d.x * side.y - d.y * side.x);
+  const float ul = std::sqrt(u.x * u.x + u.y * u.y + u.z * u.z);
+  u = Vec3(u.x / ul, u.y / ul, u.z / ul);
+  const Vec3 w(d.y * u.z - d.z * u.y, d.z * u.x - d.x * u.z, d.x * u.y - d.y * u.x);
+  for (int s = 0; s < sides; ++s) {
+    const float a0 = 2 * c_pi * float(s) / float(sides), a1 = 2 * c_pi * float(s + 1) / float(sides);
+    const Vec3 n0 = u * std::cos(a0) + w * std::sin(a0), n1 = u * std::cos(a1) + w * std::sin(a1);
+    const auto base = uint16_t(part.material.vertexCount);
+    addVertex(part, a + n0 * radius, n0, float(s) / float(sides), 1, bone);
+    addVertex(part, b + n0 * radius, n0, float(s) / float(sides), 0, bone);
+    addVertex(part, b + n1 * radius, n1, float(s + 1) / float(sides), 0, bone);
+    addVertex(part, a + n1 * radius, n1, float(s + 1) / float(sides), 1, bone);
+    part.material.indexes.insert(part.material.indexes.end(),
+                                 {base, uint16_t(base + 1), uint16_t(base + 2), base, uint16_t(base + 2), uint16_t(base + 3)});
+    part.material.indexCount += 6;
+    // The caps as fans from their centres.
+    for (const auto& [centre, normal, n, m] :
+         {std::tuple{a, d * -1.0f, n1, n0}, std::tuple{b, d, n0, n1}}) {
+      const auto cap = uint16_t(part.material.vertexCount);
+      addVertex(part, centre, normal, 0.5f, 0.5f, bone);
+      addVertex(part, centre + n * radius, normal, 0, 0, bone);
+      addVertex(part, centre + m * radius, normal, 1, 0, bone);
+      part.material.indexes.insert(part.material.indexes.end(), {cap, uint16_t(cap + 1), uint16_t(cap + 2)});
+      part.material.indexCount += 3;
+    }
+  }
+}
+
+// The collision twin of a box: eight corners, twelve outward triangles.
+void addCollisionBox(CollisionMeshDef& mesh, const Vec3& min, const Vec3& max, uint16_t material) {
+  const auto b = uint16_t(mesh.vertices.size());
+  mesh.vertices.insert(mesh.vertices.end(),
+                       {{min.x, min.y, min.z}, {max.x, min.y, min.z}, {max.x, max.y, min.z}, {min.x, max.y, min.z},
+                        {min.x, min.y, max.z}, {max.x, min.y, max.z}, {max.x, max.y, max.z}, {min.x, max.y, max.z}});
+  const int quads[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4}, {3, 7, 6, 2}, {0, 4, 7, 3}, {1, 2, 6, 5}};
+  for (const auto& q : quads) {
+    mesh.triangles.push_back({{uint16_t(b + q[0]), uint16_t(b + q[1]), uint16_t(b + q[2])}, material});
+    mesh.triangles.push_back({{uint16_t(b + q[0]), uint16_t(b + q[2]), uint16_t(b + q[3])}, material});
+  }
+}
+
+// A mesh file of the parts as one lod, a collision lod and its bounds.
+void putMesh(const std::string& name, const std::vector<MeshPart>& parts, const std::vector<CollisionMeshDef>& collisions) {
+  StandardMeshFile file;
+  file.version = 10;
+  SmLod lod;
+  Vec3 min(1e9f, 1e9f, 1e9f), max(-1e9f, -1e9f, -1e9f);
+  for (const MeshPart& part : parts) {
+    lod.push_back(part.material);
+    for (size_t i = 0; i < part.material.vertices.size(); i += 8) {
+      const Vec3 p(part.material.vertices[i], part.material.vertices[i + 1], part.material.vertices[i + 2]);
+      min = Vec3(std::min(min.x, p.x), std::min(min.y, p.y), std::min(min.z, p.z));
+      max = Vec3(std::max(max.x, p.x), std::max(max.y, p.y), std::max(max.z, p.z));
+    }
+  }
+  file.min = min;
+  file.max = max;
+  file.lods = {lod};
+  file.collisions = collisions;
+  put("StandardMesh/" + name + ".sm", file.bytes());
+}
+
+// Textures: a base colour with a light pattern so surfaces read at a distance.
+void putTexture(const std::string& name, int size, double r, double g, double b,
+                const std::function<double(int, int)>& shade = {}, bool alpha = false,
+                const std::function<bool(int, int)>& opaque = {}) {
+  std::vector<Rgba> pixels;
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      const double s = shade ? shade(x, y) : (((x / 8 + y / 8) & 1) ? 1.0 : 0.9);
+      pixels.push_back({byteOf(r * s), byteOf(g * s), byteOf(b * s), uint8_t(!opaque || opaque(x, y) ? 255 : 0)});
+    }
+  }
+  put("Texture/" + name + ".tga", targaFile(size, size, pixels, alpha));
+}
+
+// --- The soldier ---------------------------------------------------------
+// The skeleton stands z-up with its root at the hips; the figure faces +y.
+struct BoneDef {
+  const char* name;
+  int parent;
+  Vec3 offset;      // from the parent at rest
+  Vec3 boxMin, boxMax;  // the body part round the bone, in its own frame
+};
+
+const BoneDef c_bones[] = {
+    {"Bip01", -1, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}},
+    {"Bip01 Pelvis", 0, {0, 0, 0}, {-0.17f, -0.1f, -0.12f}, {0.17f, 0.1f, 0.08f}},
+    {"Bip01 Spine", 1, {0, 0, 0.08f}, {-0.19f, -0.11f, 0.0f}, {0.19f, 0.11f, 0.25f}},
+    {"Bip01 Spine1", 2, {0, 0, 0.25f}, {-0.21f, -0.12f, 0.0f}, {0.21f, 0.12f, 0.22f}},
+    {"Bip01 Neck", 3, {0, 0, 0.24f}, {-0.05f, -0.05f, 0.0f}, {0.05f, 0.05f, 0.08f}},
+    {"Bip01 Head", 4, {0, 0, 0.08f}, {-0.1f, -0.11f, 0.0f}, {0.1f, 0.11f, 0.24f}},
+    {"Bip01 L UpperArm", 3, {-0.25f, 0, 0.2f}, {-0.06f, -0.06f, -0.3f}, {0.06f, 0.06f, 0.02f}},
+    {"Bip01 L Forearm", 6, {0, 0, -0.3f}, {-0.05f, -0.05f, -0.26f}, {0.05f, 0.05f, 0.0f}},
+    {"Bip01 L Hand", 7, {0, 0, -0.27f}, {-0.04f, -0.05f, -0.1f}, {0.04f, 0.05f, 0.0f}},
+    {"Bip01 R UpperArm", 3, {0.25f, 0, 0.2f}, {-0.06f, -0.06f, -0.3f}, {0.06f, 0.06f, 0.02f}},
+    {"Bip01 R Forearm", 9, {0, 0, -0.3f}, {-0.05f, -0.05f, -0.26f}, {0.05f, 0.05f, 0.0f}},
+    {"Bip01 R Hand", 10, {0, 0, -0.27f}, {-0.04f, -0.05f, -0.1f}, {0.04f, 0.05f, 0.0f}},
+    {"Bip01 L Thigh", 1, {-0.1f, 0, -0.08f}, {-0.08f, -0.08f, -0.42f}, {0.08f, 0.08f, 0.0f}},
+    {"Bip01 L Calf", 12, {0, 0, -0.43f}, {-0.065f, -0.065f, -0.42f}, {0.065f, 0.065f, 0.0f}},
+    {"Bip01 L Foot", 13, {0, 0, -0.43f}, {-0.06f, -0.06f, -0.1f}, {0.06f, 0.2f, -0.02f}},
+    {"Bip01 R Thigh", 1, {0.1f, 0, -0.08f}, {-0.08f, -0.08f, -0.42f}, {0.08f, 0.08f, 0.0f}},
+    {"Bip01 R Calf", 15, {0, 0, -0.43f}, {-0.065f, -0.065f, -0.42f}, {0.065f, 0.065f, 0.0f}},
+    {"Bip01 R Foot", 16, {0, 0, -0.43f}, {-0.06f, -0.06f, -0.1f}, {0.06f, 0.2f, -0.02f}},
+};
+constexpr int c_boneCount = int(sizeof c_bones / sizeof c_bones[0]);
+
+Vec3 restPosition(int bone) {
+  Vec3 p;
+  for (int b = bone; b >= 0; b = c_bones[b].parent) p = p + c_bones[b].offset;
+  return p;
+}
+
+Mat4 translation(const Vec3& t) {
+  Mat4 m;
+  m.setRow(3, t, 1.0f);
+  return m;
+}
+
+void putSoldierSkeleton() {
+  std::vector<SkeletonBoneDef> bones;
+  for (const BoneDef& b : c_bones)
+    bones.emplace_back(b.name, b.parent < 0 ? uint16_t(0xFFFF) : uint16_t(b.parent), translation(b.offset));
+  put("Objects/Soldiers/Soldier.ske", writeSkeletonFile(2, bones));
+}
+
+// The figure: a box round every bone, each vertex following its bone; the
+// team's material name picks its texture.
+void putSoldierMesh() {
+  MeshPart body = newPart("Soldier");
+  for (int b = 1; b < c_boneCount; ++b) {
+    const Vec3 at = restPosition(b);
+    addBox(body, at + c_bones[b].boxMin, at + c_bones[b].boxMax, uint16_t(b));
+  }
+  std::vector<SkinVertexDef> skin;
+  for (uint32_t v = 0; v < body.material.vertexCount; ++v) {
+    const Vec3 p(body.material.vertices[v * 8], body.material.vertices[v * 8 + 1], body.material.vertices[v * 8 + 2]);
+    const uint16_t bone = body.vertexBone[v];
+    skin.push_back({p, {{bone, 1.0f, p - restPosition(bone)}}});
+  }
+  std::vector<std::string> names;
+  for (const BoneDef& b : c_bones) names.push_back(b.name);
+  put("StandardMesh/Soldier/Soldier.skn", writeSkinFile(2, skin, names));
+  for (const char* team : {"SoldierAxis", "SoldierAllied"}) {
+    MeshPart teamBody = body;
+    teamBody.material.name = std::string("Soldier/") + team;
+    putMesh(std::string("Soldier/") + team, {teamBody}, {});
+  }
+  putTexture("Soldier/SoldierAxis", 64, 0.42, 0.45, 0.40);
+  putTexture("Soldier/SoldierAllied", 64, 0.45, 0.40, 0.28);
+}
+
+// Joint angles (degrees about the bone's x axis, which swings a limb forward
+// and back) a frame; bones not named keep their rest pose.
+struct Pose {
+  float angle[c_boneCount] = {};
+  Vec3 rootMove;             // the hips' shift (crouching, lying)
+  float rootTilt = 0;        // the whole body's turn about x (lying, falling)
+};
+
+int boneIndex(const char* name) {
+  for (int b = 0; b < c_boneCount; ++b)
+    if (std::string(c_bones[b].name) == name) return b;
+  return 0;
+}
+
+Quat turnX(float degrees) {
+  const float h = degrees * c_pi / 360.0f;
+  return Quat(std::sin(h), 0, 0, std::cos(h));
+}
+
+void putClip(const std::string& name, int frames, const std::function<void(Pose&, float)>& poseAt) {
+  std::vector<std::vector<Quat>> rotations(c_boneCount);
+  std::vector<std::vector<Vec3>> moves(c_boneCount);
+  for (int f = 0; f < frames; ++f) {
+    Pose pose;
+    poseAt(pose, frames > 1 ? float(f) / float(frames - 1) : 0.0f);
+    for (int b = 0; b < c_boneCount; ++b) {
+      rotations[size_t(b)].push_back(turnX(b == 0 ? pose.rootTilt : pose.angle[b]));
+      moves[size_t(b)].push_back(b == 0 ? pose.rootMove : c_bones[b].offset);
+    }
+  }
+  std::vector<AnimationBoneDef> bones;
+  for (int b = 0; b < c_boneCount; ++b) bones.push_back(sampledBone(c_bones[b].name, rotations[size_t(b)], moves[size_t(b)], 14));
+  put("Animations/Soldier/" + name + ".baf", writeBoneAnimationFile(bones, frames, 14));
+}
+
+void putSoldierAnimations() {
+  const int lThigh = boneIndex("Bip01 L Thigh"), rThigh = boneIndex("Bip01 R Thigh");
+  const int lCalf = boneIndex("Bip01 L Calf"), rCalf = boneIndex("Bip01 R Calf");
+  const int lArm = boneIndex("Bip01 L UpperArm"), rArm = boneIndex("Bip01 R UpperArm");
+  const int lFore = boneIndex("Bip01 L Forearm"), rFore = boneIndex("Bip01 R Forearm");
+  const int spine = boneIndex("Bip01 Spine"), head = boneIndex("Bip01 Head");
+  auto stride = [&](Pose& p, float t, float swing, float bend) {
+    const float s = std::sin(2 * c_pi * t);
+    p.angle[lThigh] = swing * s;
+    p.angle[rThigh] = -swing * s;
+    p.angle[lCalf] = -bend * std::max(0.0f, -s);
+    p.angle[rCalf] = -bend * std::max(0.0f, s);
+    p.angle[lArm] = -0.6f * swing * s;
+    p.angle[rArm] = 0.6f * swing * s;
+    p.rootMove = {0, 0, -0.02f * std::fabs(s)};
+  };
+  auto aim = [&](Pose& p) {
+    p.angle[rArm] = 80;
+    p.angle[rFore] = 10;
+    p.angle[lArm] = 75;
+    p.angle[lFore] = 25;
+  };
+  putClip("Stand", 40, [&](Pose& p, float t) { p.angle[spine] = 2.0f * std::sin(2 * c_pi * t); });
+  putClip("Walk", 32, [&](Pose& p, float t) { stride(p, t, 22, 30); });
+  putClip("Run", 20, [&](Pose& p, float t) {
+    stride(p, t, 38, 70);
+    p.angle[spine] = 10;
+  });
+  putClip("Crouch", 20, [&](Pose& p, float) {
+    p.angle[lThigh] = p.angle[rThigh] = 80;
+    p.angle[lCalf] = p.angle[rCalf] = -110;
+    p.rootMove = {0, 0, -0.42f};
+  });
+  putClip("Prone", 20, [&](Pose& p, float) {
+    p.rootTilt = 88;
+    p.rootMove = {0, 0, -0.8f};
+    p.angle[head] = -60;
+  });
+  putClip("Aim", 20, [&](Pose& p, float) { aim(p); });
+  putClip("Fire", 8, [&](Pose& p, float t) {
+    aim(p);
+    const float kick = 8.0f * std::sin(c_pi * t);
+    p.angle[rArm] += kick;
+    p.angle[lArm] += kick;
+    p.angle[spine] = -0.5f * kick;
+  });
+  putClip("Reload", 30, [&](Pose& p, float t) {
+    aim(p);
+    const float dip = std::sin(c_pi * t);
+    p.angle[rArm] -= 50 * dip;
+    p.angle[lFore] += 60 * dip;
+    p.angle[head] = 20 * dip;
+  });
+  putClip("Die", 30, [&](Pose& p, float t) {
+    p.rootTilt = -85 * t * t;
+    p.rootMove = {0, 0, -0.8f * t};
+    p.angle[lArm] = p.angle[rArm] = 40 * t;
+    p.angle[lThigh] = 20 * t;
+  });
+}
+
+// --- Weapons -------------------------------------------------------------
+void putWeapons() {
+  MeshPart rifle = newPart("Weapons/Rifle");
+  addBox(rifle, {-0.03f, -0.35f, -0.05f}, {0.03f, 0.25f, 0.04f});  // stock and body
+  addPrism(rifle, {0, 0.25f, 0.01f}, {0, 0.75f, 0.01f}, 0.012f, 6);  // barrel
+  addBox(rifle, {-0.015f, -0.05f, -0.14f}, {0.015f, 0.02f, -0.05f});  // magazine
+  putMesh("Weapons/Rifle", {rifle}, {});
+  MeshPart bullet = newPart("Weapons/Bullet");
+  addPrism(bullet, {0, -0.02f, 0}, {0, 0.02f, 0}, 0.004f, 4);
+  putMesh("Weapons/Bullet", {bullet}, {});
+  putTexture("Weapons/Rifle", 32, 0.35, 0.25, 0.15);
+  putTexture("Weapons/Bullet", 8, 0.8, 0.6, 0.2);
+}
+
+// --- Buildings -------------------------------------------------------------
+// y up, standing on y 0; collision material 5 (stone).
+void putBuildings() {
+  MeshPart walls = newPart("Buildings/Plaster");
+  addBox(walls, {-4, 0, -3}, {4, 4, 3});
+  MeshPart roof = newPart("Buildings/Roof");
+  addBox(roof, {-4.3f, 4, -3.3f}, {4.3f, 4.4f, 3.3f});
+  addBox(roof, {-1, 4.4f, -0.5f}, {-0.4f, 5.4f, 0.1f});  // chimney
+  CollisionMeshDef house;
+  addCollisionBox(house, {-4, 0, -3}, {4, 4.4f, 3}, 5);
+  putMesh("Buildings/House", {walls, roof}, {house});
+  MeshPart wall = newPart("Buildings/Stone");
+  addBox(wall, {-5, 0, -0.3f}, {5, 1.8f, 0.3f});
+  CollisionMeshDef wallCollision;
+  addCollisionBox(wallCollision, {-5, 0, -0.3f}, {5, 1.8f, 0.3f}, 5);
+  putMesh("Buildings/Wall", {wall}, {wallCollision});
+  putTexture("Buildings/Plaster", 64, 0.85, 0.8, 0.7);
+  putTexture("Buildings/Roof", 64, 0.55, 0.2, 0.15, [](int x, int y) { return (y % 8 < 1 || (x + (y / 8) * 4) % 16 < 1) ? 0.7 : 1.0; });
+  putTexture("Buildings/Stone", 64, 0.55, 0.55, 0.52, [](int x, int y) { return (y % 16 < 1 || (x + (y / 16) * 8) % 32 < 1) ? 0.6 : 1.0; });
+}
+
+// --- Vehicles --------------------------------------------------------------
+// Each part its own mesh, y up, facing +z; collision material 10 (light
+// metal) for the jeep, 11 (armour) for the tank.
+void putVehicles() {
+  MeshPart jeep = newPart("Vehicles/Jeep");
+  addBox(jeep, {-0.8f, 0.3f, -1.8f}, {0.8f, 0.9f, 1.8f});     // body
+  addBox(jeep, {-0.8f, 0.9f, 0.9f}, {0.8f, 1.05f, 1.8f});     // bonnet
+  addBox(jeep, {-0.75f, 0.9f, 0.7f}, {0.75f, 1.5f, 0.75f});   // windscreen
+  addBox(jeep, {-0.6f, 0.9f, -1.0f}, {0.6f, 1.2f, 0.3f});     // seats
+  CollisionMeshDef jeepCollision;
+  addCollisionBox(jeepCollision, {-0.8f, 0.3f, -1.8f}, {0.8f, 1.3f, 1.8f}, 10);
+  putMesh("Vehicles/JeepBody", {jeep}, {jeepCollision});
+  MeshPart wheel = newPart("Vehicles/Tyre");
+  addPrism(wheel, {-0.12f, 0, 0}, {0.12f, 0, 0}, 0.38f, 10);
+  putMesh("Vehicles/JeepWheel", {wheel}, {});
+
+  MeshPart hull = newPart("Vehicles/Tank");
+  addBox(hull, {-1.5f, 0.4f, -3.0f}, {1.5f, 1.5f, 3.0f});
+  addBox(hull, {-1.7f, 0.2f, -3.1f}, {-1.5f, 1.1f, 3.1f});  // tracks
+  addBox(hull, {1.5f, 0.2f, -3.1f}, {1.7f, 1.1f, 3.1f});
+  CollisionMeshDef hullCollision;
+  addCollisionBox(hullCollision, {-1.7f, 0.2f, -3.1f}, {1.7f, 1.5f, 3.1f}, 11);
+  putMesh("Vehicles/TankHull", {hull}, {hullCollision});
+  MeshPart turret = newPart("Vehicles/Tank");
+  addBox(turret, {-1.0f, 0, -1.2f}, {1.0f, 0.8f, 1.0f});
+  CollisionMeshDef turretCollision;
+  addCollisionBox(turretCollision, {-1.0f, 0, -1.2f}, {1.0f, 0.8f, 1.0f}, 11);
+  putMesh("Vehicles/TankTurret", {turret}, {turretCollision});
+  MeshPart gun = newPart("Vehicles/Tank");
+  addPrism(gun, {0, 0, 0}, {0, 0, 3.2f}, 0.09f, 8);
+  putMesh("Vehicles/TankGun", {gun}, {});
+  MeshPart road = newPart("Vehicles/Tyre");
+  addPrism(road, {-0.15f, 0, 0}, {0.15f, 0, 0}, 0.4f, 10);
+  putMesh("Vehicles/TankWheel", {road}, {});
+  putTexture("Vehicles/Jeep", 64, 0.35, 0.4, 0.25);
+  putTexture("Vehicles/Tank", 64, 0.4, 0.42, 0.35);
+  putTexture("Vehicles/Tyre", 16, 0.1, 0.1, 0.1);
+}
+
+// --- Trees -------------------------------------------------------------------
+// A pine: a six-sided trunk and rings of crossed leaf cards narrowing upwards.
+void putTrees() {
+  TreeFile tree;
+  tree.views = 1;
+  tree.vertexList.clear();
+  tree.indexes.clear();
+  auto quad = [&](const Vec3 (&c)[4], const Vec3& normal) {
+    const auto base = uint16_t(tree.vertexList.size());
+    const float uv[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    for (int k = 0; k < 4; ++k) {
+      TreeVertex v;
+      v.position = c[k];
+      v.normal = normal;
+      v.u = uv[k][0];
+      v.v = uv[k][1];
+      v.swayU = c[k].y / 8.0f;  // the higher, the more it sways
+      tree.vertexList.push_back(v);
+    }
+    tree.indexes.insert(tree.indexes.end(), {base, uint16_t(base + 1), uint16_t(base + 2), base, uint16_t(base + 2),
+                                             uint16_t(base + 3)});
+  };
+  // Leaves first: the per-view list draws from the first index.
+  int leafQuads = 0;
+  for (int ring = 0; ring < 5; ++ring) {
+    const float y = 2.0f + 1.2f * float(ring), r = 2.2f - 0.4f * float(ring), h = 1.8f;
+    for (int k = 0; k < 3; ++k) {
+      const float a = c_pi * float(k) / 3.0f + 0.4f * float(ring);
+      const Vec3 d(std::cos(a) * r, 0, std::sin(a) * r);
+      quad({{-d.x, y, -d.z}, {d.x, y, d.z}, {d.x, y + h, d.z}, {-d.x, y + h, -d.z}}, {0, 1, 0});
+      ++leafQuads;
+    }
+  }
+  const int trunkFirst = int(tree.indexes.size());
+  int trunkQuads = 0;
+  for (int s = 0; s < 6; ++s) {
+    const float a0 = 2 * c_pi * float(s) / 6, a1 = 2 * c_pi * float(s + 1) / 6;
+    const Vec3 p0(0.25f * std::cos(a0), 0, 0.25f * std::sin(a0)), p1(0.25f * std::cos(a1), 0, 0.25f * std::sin(a1));
+    const Vec3 q0(0.08f * std::cos(a0), 7.5f, 0.08f * std::sin(a0)), q1(0.08f * std::cos(a1), 7.5f, 0.08f * std::sin(a1));
+    quad({p0, p1, q1, q0}, {std::cos((a0 + a1) / 2), 0, std::sin((a0 + a1) / 2)});
+    ++trunkQuads;
+  }
+  tree.lists[0] = {{0, leafQuads * 2, "Trees/PineLeaves"}};
+  tree.lists[1] = {{trunkFirst, trunkQuads * 2, "Trees/Bark"}};
+  tree.lists[2] = {};
+  tree.lists[3] = {};
+  tree.min = {-2.2f, 0, -2.2f};
+  tree.max = {2.2f, 8.6f, 2.2f};
+  tree.gradientMin = {-2.2f, 2.0f, -2.2f};
+  tree.gradientMax = {2.2f, 8.6f, 2.2f};
+  CollisionMeshDef trunk;
+  addCollisionBox(trunk, {-0.25f, 0, -0.25f}, {0.25f, 7.5f, 0.25f}, 6);
+  tree.collision = trunk;
+  put("TreeMesh/Trees/Pine.tm", tree.bytes());
+  putTexture("Trees/Bark", 32, 0.4, 0.28, 0.18, [](int x, int) { return (x % 6 < 1) ? 0.7 : 1.0; });
+  // Needles: a green card, transparent between its branches.
+  putTexture("Trees/PineLeaves", 64, 0.16, 0.36, 0.14, [](int x, int y) { return 0.8 + 0.2 * ((x * 7 + y * 3) % 5) / 4.0; },
+             true, [](int x, int y) { return std::abs(x - 32) < 30 - y / 3 && (x + y) % 6 != 0; });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
+    return 2;
+  }
+  g_out = fs::absolute(argv[1]);
+  putSoldierSkeleton();
+  putSoldierMesh();
+  putSoldierAnimations();
+  putWeapons();
+  putBuildings();
+  putVehicles();
+  putTrees();
+  if (!g_ok) {
+    std::fprintf(stderr, "could not write the mod's models into %s\n", g_out.string().c_str());
+    return 1;
+  }
+  return 0;
+}

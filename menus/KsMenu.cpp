@@ -402,6 +402,13 @@ void KsMenu::switchMode() {
       if (mode == c_inGame) wireMapPath();
     }
   }
+  // The front end's pointer moves at plain speed whatever a control group set;
+  // leaving it, the mouse gets the player's settings back, and the device and
+  // the page's record of what it holds agree again for the status step.
+  if (m_pages.controls) {
+    if (mode == c_frontEnd && currentMode != c_frontEnd) m_pages.controls->resetMenuMouse();
+    if (mode != c_frontEnd && currentMode == c_frontEnd) m_pages.controls->forceCommonMouseSettings();
+  }
   currentMode = mode;
   if (mode == c_frontEnd && m_pages.controls) m_pages.controls->resetKeyCapture();
 
@@ -425,8 +432,6 @@ void KsMenu::switchMode() {
 }
 
 void KsMenu::paint() {
-  // The menu's pointer moves at plain speed whatever a control group set.
-  if (m_pages.controls) m_pages.controls->resetMenuMouse();
   if (!m_pointerNode && wantsPointer()) createPointer();
   if (dropsPointer()) removePointer();
   if (!mapPathWired) {

@@ -301,8 +301,10 @@ class IMenuControlsPage {
   // One input step of a running capture, before the menu sees the step; true
   // when the capture took the step's input.
   virtual bool captureInput() { return false; }
-  // The mouse back to plain values while the menu paints.
+  // The mouse back to plain values on entering the front end.
   virtual void resetMenuMouse() {}
+  // The Common group's settings handed to the mouse even when unchanged.
+  virtual void forceCommonMouseSettings() {}
   // The Common group's mouse sensitivity, applied while an in-game page is drawn.
   virtual void applyCommonMouseSettings() {}
   // A group's mouse settings handed to the mouse even when unchanged.

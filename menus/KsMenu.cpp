@@ -330,6 +330,13 @@ void KsMenu::movePointer(const tes2::io::GameInputState& input) {
   glyx::Point at = m_system->getPointerPosition();
   if (input.hasInput(tes2::io::c_GIMouseLookX)) at.x += 40.0f * input.values[tes2::io::c_GIMouseLookX];
   if (input.hasInput(tes2::io::c_GIMouseLookY)) at.y += 40.0f * input.values[tes2::io::c_GIMouseLookY];
+  // In a window the pointer is drawn where the desktop's is, once that moves.
+  float windowX = 0, windowY = 0;
+  if (m_links.application && m_links.application->getWindowPointer(windowX, windowY)) {
+    if (windowX != m_windowPointerX || windowY != m_windowPointerY) at = {windowX - c_width / 2, windowY - c_height / 2};
+    m_windowPointerX = windowX;
+    m_windowPointerY = windowY;
+  }
   at.x = std::clamp(at.x, -c_width / 2, c_width / 2);
   at.y = std::clamp(at.y, -c_height / 2, c_height / 2);
   m_system->setPointerPosition(at.x, at.y);
@@ -369,9 +376,11 @@ void KsMenu::createPointer() {
   auto* node = new glyx::PictureNode(m_system->loadPicture("mouse_s2.tga"));
   m_system->getPointer()->setCursorNode(*m_system, node);
   m_pointerNode = node;
+  if (m_links.application) m_links.application->setMenuPointerShown(true);
 }
 
 void KsMenu::removePointer() {
+  if (m_pointerNode && m_links.application) m_links.application->setMenuPointerShown(false);
   m_pointerNode = nullptr;
   if (m_system && m_system->getPointer()) m_system->getPointer()->setCursorNode(*m_system, nullptr);
 }

@@ -334,6 +334,8 @@ class KsMenu final : public IHostMenu {
   int32_t currentMode = -1;
   int32_t requestedMode = -1;
   int32_t loadedMenuFiles = 0;
+  // The desktop pointer's last place over the window, in menu space.
+  float m_windowPointerX = -1.0f, m_windowPointerY = -1.0f;
   bool mapPathWired = false;
   bool skipNextUpdate = false;
   bool pendingSinglePlayerStart = false;

@@ -327,6 +327,12 @@ bool getClientSize(NativeWindow window, int& width, int& height) {
   return true;
 }
 
+bool getPointerInWindow(NativeWindow window, int& x, int& y) {
+  if (!isSdlWindow(window) || SDL_GetMouseFocus() != static_cast<SDL_Window*>(window)) return false;
+  SDL_GetMouseState(&x, &y);
+  return true;
+}
+
 void setCursorHidden(bool hidden) {
   if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(hidden ? SDL_DISABLE : SDL_ENABLE);
 }

@@ -179,21 +179,7 @@ ObjectList::Position NodeListNode::entryUnderPointer(System& system, const Area&
   return {};
 }
 
-bool NodeListNode::update(System& system, NodeState& ownState, Area& area, float timeStep) {
-  // The pointer moving over an entry makes it current, as Upwards and Downwards do.
-  const Point pointer = system.getPointerPosition();
-  if (!m_pointerSeen) {
-    m_pointerSeen = true;  // where the pointer starts chooses nothing
-    m_lastPointer = pointer;
-  } else if (pointer.x != m_lastPointer.x || pointer.y != m_lastPointer.y) {
-    m_lastPointer = pointer;
-    const auto under = entryUnderPointer(system, area);
-    if (under && under != nodeList.current()) {
-      nodeList.setCurrent(under);
-      if (Node* node = nodeAt(under)) node->onGainFocus(system, area, ownState);
-      if (index) index->setFloat(system, static_cast<float>(nodeList.indexOf(under)));
-    }
-  }
+bool NodeListNode::update(System& system, NodeState&, Area& area, float timeStep) {
   int k = 0;
   for (auto at = nodeList.first(); at; at = ObjectList::next(at), ++k) {
     Node* item = nodeAt(at);

@@ -74,10 +74,10 @@ class ScaleNode : public Node {
   Area scaled(System& system, const Area& area);
 };
 
-// Nodes stacked downwards, one of them current, moved by Upwards and Downwards
-// and by the pointer moving over an entry; Select presses the entry under the
-// pointer (the current one when the pointer is outside the list), Enter the
-// current one, so a list works by keyboard and by mouse alike.
+// Nodes stacked downwards, one of them current, moved by Upwards and Downwards;
+// Select presses the entry under the pointer (the current one when the pointer
+// is outside the list), Enter the current one, so a list works by keyboard and
+// by mouse alike.
 class NodeListNode : public Node {
   ORKA_GLYX_CLASS(NodeListNode)
  public:
@@ -96,8 +96,6 @@ class NodeListNode : public Node {
  private:
   // The entry whose row holds the pointer, none outside the list.
   ObjectList::Position entryUnderPointer(System& system, const Area& area);
-  Point m_lastPointer{};
-  bool m_pointerSeen = false;
 };
 
 // A text chosen by number from the GUI system's localised strings.

@@ -569,14 +569,13 @@ constexpr const char* c_pressFunction =
     "  sh shot.sh before.ppm; eval \"$1\"; i=0\n"
     "  while [ $i -lt 30 ]; do sleep 0.3; sh shot.sh after.ppm; cmp -s before.ppm after.ppm || return 0; i=$((i + 1)); done\n"
     "}\n";
-// "click <x> <y>": the mouse moved over the window's pixel (x, y) through the
-// X server, then its first button pressed and let go there.
-constexpr const char* c_clickFunction =
-    "click() {\n"
+// "point <x> <y>": the mouse moved over the window's pixel (x, y) through the
+// X server; "press '" HOLD_OK "'" then clicks there.
+constexpr const char* c_pointFunction =
+    "point() {\n"
     "  at=$(xwininfo -root -tree | grep -o '800x600+[-0-9]*+[-0-9]*  *+[-0-9]*+[-0-9]*' | head -1 | awk '{print $2}')\n"
     "  ox=$(echo \"$at\" | cut -d+ -f2); oy=$(echo \"$at\" | cut -d+ -f3)\n"
     "  xdotool mousemove $((ox + $1)) $((oy + $2)); sleep 0.5\n"
-    "  xdotool mousedown 1; sleep 0.15; xdotool mouseup 1\n"
     "}\n";
 
 // The main page's list as the sample front end lays it out, read from the
@@ -800,7 +799,7 @@ TEST(ProgramRun, ClientWithTheMenusHostsALanGameFromTheFrontEnd) {
   dir.write("drive.sh",
             startAndWaitForTheFrontEnd() + c_pressFunction +
                 // "Host a game" clicked where the menu lays it out; c_GIOk is the mouse's first button.
-                c_clickFunction + "press 'click " + readMainList().at(c_hostEntry) + "'\n"
+                c_pointFunction + "point " + readMainList().at(c_hostEntry) + "; press '" HOLD_OK "'\n"
                 "sh shot.sh create.ppm\n" +
                 c_hostSteps +
                 // A loaded machine may take minutes to host under the sanitizers.
@@ -980,11 +979,14 @@ TEST(ProgramRun, ClicksOnTheMainPagesEntriesOpenTheirPagesAndBackLeadsBack) {
       "xdotool mousemove $((ox + 650)) $((oy + 400)); sleep 1; sh shot.sh pointer2.ppm\n";
   for (int i = 1; i <= c_hostEntry; ++i) {
     const std::string n = std::to_string(i);
-    walk += "press 'click " + list.at(i) + "'; sleep 0.5; sh shot.sh page" + n + ".ppm; press 'click " + c_backEntry +
-            "'; sleep 0.5; xdotool mousemove $((ox + 600)) $((oy + 300)); sleep 0.5; sh shot.sh back" + n + ".ppm\n";
+    // The host page's own buttons stand in a row, not at the pages' "Back": Escape leaves it.
+    const std::string back = i == c_hostEntry ? std::string("press 'xdotool key Escape'")
+                                              : "point " + std::string(c_backEntry) + "; press '" HOLD_OK "'";
+    walk += "point " + list.at(i) + "; press '" HOLD_OK "'; sleep 0.5; sh shot.sh page" + n + ".ppm; " + back +
+            "; point 600 300; sleep 0.5; sh shot.sh back" + n + ".ppm\n";
   }
-  dir.write("drive.sh", startAndWaitForTheFrontEnd(program) + "sleep 4\n" + c_pressFunction + c_clickFunction + walk +
-                            "sh shot.sh front.ppm\n" STOP_GAME_LINES);
+  dir.write("drive.sh", startAndWaitForTheFrontEnd(program) + "sleep 4; sh shot.sh front.ppm\n" + c_pressFunction +
+                            c_pointFunction + walk + STOP_GAME_LINES);
   ASSERT_EQ(runDriveScriptOnXvfb(dir), 0);
   const std::string out = test::readWholeFile(dir.at("out.txt"));
   EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;

@@ -877,10 +877,18 @@ int differingPixels(const Image& a, const Image& b, int x0, int y0, int x1, int 
 }
 
 // A key held for a few frames as a player's is, then a pause for the menus to follow.
-// "hit <key>" waits for the window to change after it (at most 9 s), as "press" does.
-constexpr const char* c_keyFunction =
-    "key() { xdotool keydown $1; sleep 0.25; xdotool keyup $1; sleep 0.6; }\n"
-    "hit() { press \"xdotool keydown $1; sleep 0.25; xdotool keyup $1\"; sleep 0.5; }\n";
+constexpr const char* c_keyFunction = "key() { xdotool keydown $1; sleep 0.25; xdotool keyup $1; sleep 0.6; }\n";
+
+// "untilMain" waits (at most 12 s) for the main page's title row as
+// "front.ppm" shows it, "untilPage" for another title there; each fails when
+// its time runs out. A loaded machine may take seconds to follow a press.
+constexpr const char* c_untilFunctions =
+    "left() { convert \"$1\" -crop 800x30+0+45 +repage \"$2\"; }\n"
+    "until_() { i=0; while [ $i -lt 40 ]; do sh shot.sh now.ppm; left now.ppm now-left.ppm\n"
+    "  if cmp -s now-left.ppm front-left.ppm; then [ $1 = main ] && return 0; else [ $1 = page ] && return 0; fi\n"
+    "  sleep 0.3; i=$((i + 1)); done; return 1; }\n"
+    "untilMain() { until_ main; }\n"
+    "untilPage() { until_ page && sleep 0.5; }\n";
 
 // Every page after a press: it differs from the main page and from the page
 // before it (a lost press would show one page twice), and the shot after the
@@ -918,10 +926,12 @@ TEST(ProgramRun, KeyboardAloneReachesEveryFrontEndPageAndEscapeLeadsBack) {
   std::string walk;
   for (int i = 1; i <= c_hostEntry; ++i) {
     const std::string n = std::to_string(i);
-    walk += "key Down; hit Return; sh shot.sh page" + n + ".ppm; hit Escape; sh shot.sh back" + n + ".ppm\n";
+    walk += "key Down; key Return; untilPage; sh shot.sh page" + n + ".ppm; key Escape; untilMain; sh shot.sh back" +
+            n + ".ppm\n";
   }
-  dir.write("drive.sh", startAndWaitForTheFrontEnd(program) + "sleep 4; sh shot.sh front.ppm\n" + c_pressFunction +
-                            c_keyFunction + walk + STOP_GAME_LINES);
+  dir.write("drive.sh", startAndWaitForTheFrontEnd(program) + c_untilFunctions +
+                            "sleep 4; sh shot.sh front.ppm; left front.ppm front-left.ppm\n" + c_keyFunction + walk +
+                            STOP_GAME_LINES);
   ASSERT_EQ(runDriveScriptOnXvfb(dir), 0);
   const std::string out = test::readWholeFile(dir.at("out.txt"));
   EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;
@@ -940,10 +950,11 @@ TEST(ProgramRun, AProfileTypedWithOneBackspaceCorrectionIsMade) {
   ASSERT_TRUE(dir.ok());
   ASSERT_TRUE(copyModWithLevels(dir, ""));
   writeShotScript(dir);
-  dir.write("drive.sh", startAndWaitForTheFrontEnd() + "sleep 4\n" + c_pressFunction + c_keyFunction +
-                            "key Down; hit Return\n"
+  dir.write("drive.sh", startAndWaitForTheFrontEnd() + c_untilFunctions +
+                            "sleep 4; sh shot.sh front.ppm; left front.ppm front-left.ppm\n" + c_keyFunction +
+                            "key Down; key Return; untilPage\n"
                             "xdotool type --delay 200 Recrux; sleep 0.5; key BackSpace\n"
-                            "xdotool type --delay 200 it; sleep 0.5; sh shot.sh typed.ppm; hit Return; sleep 2\n" +
+                            "xdotool type --delay 200 it; sleep 0.5; sh shot.sh typed.ppm; key Return; sleep 2\n" +
                             STOP_GAME_LINES);
   ASSERT_EQ(runDriveScriptOnXvfb(dir), 0);
   const std::string out = test::readWholeFile(dir.at("out.txt"));
@@ -980,13 +991,14 @@ TEST(ProgramRun, ClicksOnTheMainPagesEntriesOpenTheirPagesAndBackLeadsBack) {
   for (int i = 1; i <= c_hostEntry; ++i) {
     const std::string n = std::to_string(i);
     // The host page's own buttons stand in a row, not at the pages' "Back": Escape leaves it.
-    const std::string back = i == c_hostEntry ? std::string("press 'xdotool key Escape'")
-                                              : "point " + std::string(c_backEntry) + "; press '" HOLD_OK "'";
-    walk += "point " + list.at(i) + "; press '" HOLD_OK "'; sleep 0.5; sh shot.sh page" + n + ".ppm; " + back +
-            "; point 600 300; sleep 0.5; sh shot.sh back" + n + ".ppm\n";
+    const std::string back =
+        i == c_hostEntry ? std::string("xdotool key Escape") : "point " + std::string(c_backEntry) + "; " HOLD_OK;
+    walk += "point " + list.at(i) + "; " HOLD_OK "; untilPage; sh shot.sh page" + n + ".ppm; " + back +
+            "; point 600 300; untilMain; sh shot.sh back" + n + ".ppm\n";
   }
-  dir.write("drive.sh", startAndWaitForTheFrontEnd(program) + "sleep 4; sh shot.sh front.ppm\n" + c_pressFunction +
-                            c_pointFunction + walk + STOP_GAME_LINES);
+  dir.write("drive.sh", startAndWaitForTheFrontEnd(program) + c_untilFunctions +
+                            "sleep 4; sh shot.sh front.ppm; left front.ppm front-left.ppm\n" + c_pointFunction + walk +
+                            STOP_GAME_LINES);
   ASSERT_EQ(runDriveScriptOnXvfb(dir), 0);
   const std::string out = test::readWholeFile(dir.at("out.txt"));
   EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;

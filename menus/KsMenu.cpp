@@ -325,7 +325,20 @@ void KsMenu::feedCharacters() {
 
 void KsMenu::movePointer(const tes2::io::GameInputState& input) {
   if (!m_system) return;
-  if (currentMode != -1) m_system->setInputState(input, 0);
+  if (currentMode != -1) {
+    // Every step's presses reach the GUI's next update: a key let go again
+    // within one slow frame would otherwise leave no press behind.
+    tes2::io::GameInputState merged = input;
+    if (!m_guiInputTaken)
+      for (int i = 0; i < tes2::io::GameInputState::c_count; ++i)
+        if (m_guiInput.isPressed(i) && !merged.isPressed(i)) {
+          merged.setHasInput(i, true);
+          merged.values[i] = m_guiInput.values[i];
+        }
+    m_guiInput = merged;
+    m_guiInputTaken = false;
+    m_system->setInputState(m_guiInput, 0);
+  }
   if (!m_pointerNode) return;
   glyx::Point at = m_system->getPointerPosition();
   if (input.hasInput(tes2::io::c_GIMouseLookX)) at.x += 40.0f * input.values[tes2::io::c_GIMouseLookX];
@@ -451,6 +464,7 @@ void KsMenu::paint() {
   if (m_system) {
     m_system->pictureGroup = currentMode == c_frontEnd ? 1 : currentMode == c_inGame ? 2 : 4;
     m_system->update(m_links.application ? m_links.application->getFixedStepLength() : 0.0f);
+    m_guiInputTaken = true;
     m_system->paint();
   }
   if (m_pages.changeTeam) m_pages.changeTeam->update();

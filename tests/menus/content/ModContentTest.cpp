@@ -272,7 +272,16 @@ TEST_F(FrontEnd, EveryEntryOpensItsPageAndEscapeOrBackLeadsBack) {
     EXPECT_EQ(shownPage(), main) << entry;
     // The page's own "Back" entry, by Return; the server lists (10, 11) take
     // Return for the listed server, the host page (12) for its buttons.
-    if (entry > 9) continue;
+    if (entry > 9) {
+      // A click on "Back" at (100, 500) of the page, whose centre is the origin.
+      if (entry == 12) continue;
+      press(glyx::Enter);
+      EXPECT_EQ(shownPage(), page) << entry;
+      system.setCurrentPointerPosition({-290, 208});
+      press(glyx::Select);
+      EXPECT_EQ(shownPage(), main) << entry;
+      continue;
+    }
     press(glyx::Enter);
     EXPECT_EQ(shownPage(), page) << entry;
     press(glyx::Enter);

@@ -800,6 +800,8 @@ TEST(ProgramRun, ClientWithTheMenusHostsALanGameFromTheFrontEnd) {
             startAndWaitForTheFrontEnd() + c_pressFunction +
                 // "Host a game" clicked where the menu lays it out; c_GIOk is the mouse's first button.
                 c_pointFunction + "point " + readMainList().at(c_hostEntry) + "; press '" HOLD_OK "'\n"
+                // Clear of the create-game page's lists and fields: its clicks go to its buttons.
+                "point 760 300\n"
                 "sh shot.sh create.ppm\n" +
                 c_hostSteps +
                 // A loaded machine may take minutes to host under the sanitizers.

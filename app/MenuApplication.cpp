@@ -10,6 +10,8 @@
 #include "engine/core/IBase.h"
 #include "engine/core/StringUtil.h"
 #include "engine/io/OldConsole.h"
+#include "platform/input/InputHub.h"
+#include "platform/window/Window.h"
 #include "engine/rend/IRenderer.h"
 #include "engine/world/IGame.h"
 #include "engine/world/IGameClient.h"
@@ -123,6 +125,20 @@ menus::MenuCharacterRing* SetupMenuApplication::getCharacterRing() {
   }
   return &m_ring;
 }
+
+bool SetupMenuApplication::getWindowPointer(float& x, float& y) {
+  if (!m_setup.window || !m_setup.displayActive) return false;
+  void* handle = m_setup.window->getHandle();
+  int px = 0, py = 0, width = 0, height = 0;
+  if (!platform::getPointerInWindow(handle, px, py) || !platform::getClientSize(handle, width, height) ||
+      width <= 0 || height <= 0)
+    return false;
+  x = static_cast<float>(px) * 800.0f / static_cast<float>(width);
+  y = static_cast<float>(py) * 600.0f / static_cast<float>(height);
+  return true;
+}
+
+void SetupMenuApplication::setMenuPointerShown(bool shown) { platform::setDesktopPointerFree(shown); }
 
 std::string SetupMenuApplication::getReadableSettingsFile(const std::string& name) {
   return m_setup.getReadableSettingsFile(name);

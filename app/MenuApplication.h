@@ -44,6 +44,8 @@ class SetupMenuApplication final : public menus::IMenuApplication {
   // The window's typed characters, taken from the application's queue while
   // no console takes them.
   menus::MenuCharacterRing* getCharacterRing() override;
+  bool getWindowPointer(float& x, float& y) override;
+  void setMenuPointerShown(bool shown) override;
   void runMenuConsole() override {}
   std::string getReadableSettingsFile(const std::string& name) override;
   std::string getWritableSettingsFile(const std::string& name) override;

@@ -4,6 +4,7 @@
 // into the ring.
 #include "app/GameDisplay.h"
 #include "app/Setup.h"
+#include "engine/core/StringUtil.h"
 #include "engine/io/IInputDevice.h"
 #include "engine/io/IoGlobals.h"
 #include "engine/rend/IWindow.h"
@@ -54,10 +55,12 @@ void Setup::handleWindowMessage(uint32_t message, uintptr_t wParam, intptr_t) {
       if (isShownSize(wParam)) windowRestored |= 1;
       break;
     case pw::WM_SETFOCUS: windowRestored |= 1; break;
-    // A character above 255 has no byte to stand for it.
-    case pw::WM_CHAR:
-      if (wParam < 256) keyCharacterQueue.push(static_cast<uint8_t>(wParam));
+    // Typed code points as code page 1252 bytes; one the page lacks is dropped.
+    case pw::WM_CHAR: {
+      const int byte = wParam < 256 ? static_cast<int>(wParam) : tes2::codePage1252Byte(static_cast<char32_t>(wParam));
+      if (byte >= 0) keyCharacterQueue.push(static_cast<uint8_t>(byte));
       break;
+    }
     case pw::WM_KEYDOWN:
     case pw::WM_SYSKEYDOWN: GameDisplay::setMovieSkipKeyPressed(true); break;
     default: break;

@@ -11,15 +11,13 @@ namespace orka::glyx {
 ORKA_GLYX_DEFINE_CLASS(EditNode, Node)
 
 namespace {
-// Texts longer than this are not edited further; it bounds the text read back.
-constexpr int c_maxEditText = 4096;
-
 float snapTo(float value, float scale) { return std::floor(value * scale + 0.5f) / scale; }
 }  // namespace
 
 std::string readEditText(System& system, Data& text) {
   std::string value;
-  for (int c; value.size() < c_maxEditText && (c = text.getChar(system, static_cast<int>(value.size()))) != 0;)
+  // The whole text: a field writes back what it read, so a cut here would cut the text.
+  for (int c; (c = text.getChar(system, static_cast<int>(value.size()))) != 0;)
     value += static_cast<char>(c);
   return value;
 }

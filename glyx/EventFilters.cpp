@@ -9,6 +9,7 @@ ORKA_GLYX_DEFINE_CLASS(TypeEvent, Event)
 ORKA_GLYX_DEFINE_CLASS(ButtonEvent, TypeEvent)
 ORKA_GLYX_DEFINE_CLASS(ExtendedButtonEvent, TypeEvent)
 ORKA_GLYX_DEFINE_CLASS(AnyKeyEvent, Event)
+ORKA_GLYX_DEFINE_CLASS(CharacterEvent, Event)
 ORKA_GLYX_DEFINE_CLASS(ActionFunction, Function)
 
 namespace {
@@ -73,6 +74,15 @@ bool AnyKeyEvent::matches(System& system, const EventRecord& event) {
     case ReleasedOutside: return event.kind == ButtonReleaseOutside || event.kind == UnicodeReleaseOutside;
     default: return false;
   }
+}
+
+bool CharacterEvent::describe(System& system, FieldVisitor& visitor) {
+  return Event::describe(system, visitor) && visitor.visitInt(&character, "Character");
+}
+
+bool CharacterEvent::matches(System& system, const EventRecord& event) {
+  return Event::matches(system, event) && event.kind == UnicodePress &&
+         event.value == static_cast<float>(character);
 }
 
 bool ActionFunction::describe(System& system, FieldVisitor& visitor) {

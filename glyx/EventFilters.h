@@ -40,6 +40,16 @@ class AnyKeyEvent : public Event {
   int32_t phase = Pressed;
 };
 
+// A typed character's press: the menus' keyboard way back listens for Escape
+// (27), which no button stands for alone.
+class CharacterEvent : public Event {
+  ORKA_GLYX_CLASS(CharacterEvent)
+ public:
+  bool describe(System& system, FieldVisitor& visitor) override;
+  bool matches(System& system, const EventRecord& event) override;
+  int32_t character = 27;
+};
+
 class ActionFunction : public Function {
   ORKA_GLYX_CLASS(ActionFunction)
  public:

@@ -197,6 +197,7 @@ void ControlsOptionsPage::forceMouseSettings(bool invert, float sensitivity) {
 }
 
 void ControlsOptionsPage::applyCommonMouseSettings() { applyMouseSettings(false, getCommonMouseSensitivity()); }
+void ControlsOptionsPage::forceCommonMouseSettings() { forceMouseSettings(false, getCommonMouseSensitivity()); }
 
 void ControlsOptionsPage::resetMenuMouse() {
   auto* mouse = deviceOf<IAxisDevice>(IDFMouse, IID_IAxisDevice);

@@ -99,6 +99,7 @@ class ControlsOptionsPage : public IControlsOptionsPage,
   void forceMouseSettings(bool invert, float sensitivity) override;
   // The Common group's sensitivity without inversion.
   void applyCommonMouseSettings() override;
+  void forceCommonMouseSettings() override;
   // The mouse back to plain values; what was last applied is kept.
   void resetMenuMouse() override;
   bool getAppliedMouseInvert() const { return m_mouseInvertApplied != 0; }

@@ -3,9 +3,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
+#include <string>
 
 #include "glyx/EditNode.h"
 #include "glyx/FieldVisitor.h"
+#include "engine/core/StringUtil.h"
 #include "glyx/System.h"
 #include "menus/Clipboard.h"
 #include "menus/KsEditData.h"
@@ -174,13 +177,15 @@ bool KsEditNode::onButtonPress(System& system, Area& area, NodeState& state, int
 
 bool KsEditNode::onUnicodePress(System& system, Area& area, NodeState& state, int character, int inputIndex,
                                 int repeatCount) {
+  (void)state, (void)inputIndex, (void)repeatCount;
   if (!editing || !text) return false;
   if (character == 13 || character == 27 || character > 256) return false;
   if (character == c_paste) {
-    const std::string pasted = menus::getClipboardText();
+    // The clipboard is read once and typed in one pass: a paste character in
+    // it is dropped with the other control characters, so nothing re-enters.
     const bool skipping = skipAlternate;
     skipAlternate = false;
-    for (char c : pasted) onUnicodePress(system, area, state, static_cast<unsigned char>(c), inputIndex, repeatCount);
+    insertCharacters(system, area, tes2::utf8ToCodePage1252Line(menus::getClipboardText()));
     skipAlternate = skipping;
     return false;
   }
@@ -188,26 +193,39 @@ bool KsEditNode::onUnicodePress(System& system, Area& area, NodeState& state, in
     alternateToggle = false;
     return false;
   }
+  // A 0 would end the text where it is inserted.
+  if ((character & 0xff) == 0) return false;
+  return insertCharacters(system, area, std::string(1, static_cast<char>(character & 0xff))) > 0;
+}
+
+int KsEditNode::insertCharacters(System& system, const Area& area, const std::string& typed) {
   std::string value = readEditText(system, *text);
   const int length = static_cast<int>(value.size());
-  if (maxCharacters >= 1 && length + 1 > maxCharacters) return false;
-  const char c = static_cast<char>(character & 0xff);
-  // A 0 would end the text where it is inserted.
-  if (c == 0) return false;
   clampCursor(length);
-  value.insert(value.begin() + cursor, c);
-  if (widthLimit) {
-    float rest = area.width;
-    for (char each : value)
-      if ((rest -= glyphAdvance(system, font, static_cast<unsigned char>(each))) <= 0) return false;
+  float width = 0;
+  if (widthLimit)
+    for (char each : value) width += glyphAdvance(system, font, static_cast<unsigned char>(each));
+  std::string accepted;
+  for (char c : typed) {
+    if (c == 0) continue;
+    if (maxCharacters >= 1 && length + static_cast<int>(accepted.size()) + 1 > maxCharacters) break;
+    if (widthLimit) {
+      const float advance = glyphAdvance(system, font, static_cast<unsigned char>(c));
+      if (area.width - (width + advance) <= 0) break;
+      width += advance;
+    }
+    accepted += c;
+    alternateToggle = !alternateToggle;
   }
-  alternateToggle = !alternateToggle;
+  if (accepted.empty()) return 0;
+  value.insert(static_cast<size_t>(cursor), accepted);
   text->setString(system, value.c_str());
-  if (static_cast<int>(readEditText(system, *text).size()) != length) {
-    ++cursor;
+  const int written = static_cast<int>(readEditText(system, *text).size());
+  if (written != length) {
+    cursor += std::max(0, std::min(written - length, static_cast<int>(accepted.size())));
     scrollEditView(system, font, area.width, value, cursor, firstVisible);
   }
-  return true;
+  return static_cast<int>(accepted.size());
 }
 
 bool KsEditNode::onPostHide(System& system, Area& area, NodeState& state) {

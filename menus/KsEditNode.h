@@ -72,6 +72,9 @@ class KsEditNode : public Node {
   virtual void onLeaveByPointer(System&) {}
   // After Delete or Backspace changed the text.
   virtual void onKeyEdited(System&) {}
+  // Inserts at the cursor what fits of the characters (code page 1252), stopping
+  // at the first that the length or width limit refuses; the count inserted.
+  int insertCharacters(System& system, const Area& area, const std::string& typed);
   // Editing keys; `changed` reports a text change written back.
   bool editKey(System& system, const Area& area, int button, bool& changed);
 };

@@ -325,11 +325,31 @@ void KsMenu::feedCharacters() {
 
 void KsMenu::movePointer(const tes2::io::GameInputState& input) {
   if (!m_system) return;
-  if (currentMode != -1) m_system->setInputState(input, 0);
+  if (currentMode != -1) {
+    // Every step's presses reach the GUI's next update: a key let go again
+    // within one slow frame would otherwise leave no press behind.
+    tes2::io::GameInputState merged = input;
+    if (!m_guiInputTaken)
+      for (int i = 0; i < tes2::io::GameInputState::c_count; ++i)
+        if (m_guiInput.isPressed(i) && !merged.isPressed(i)) {
+          merged.setHasInput(i, true);
+          merged.values[i] = m_guiInput.values[i];
+        }
+    m_guiInput = merged;
+    m_guiInputTaken = false;
+    m_system->setInputState(m_guiInput, 0);
+  }
   if (!m_pointerNode) return;
   glyx::Point at = m_system->getPointerPosition();
   if (input.hasInput(tes2::io::c_GIMouseLookX)) at.x += 40.0f * input.values[tes2::io::c_GIMouseLookX];
   if (input.hasInput(tes2::io::c_GIMouseLookY)) at.y += 40.0f * input.values[tes2::io::c_GIMouseLookY];
+  // In a window the pointer is drawn where the desktop's is, once that moves.
+  float windowX = 0, windowY = 0;
+  if (m_links.application && m_links.application->getWindowPointer(windowX, windowY)) {
+    if (windowX != m_windowPointerX || windowY != m_windowPointerY) at = {windowX - c_width / 2, windowY - c_height / 2};
+    m_windowPointerX = windowX;
+    m_windowPointerY = windowY;
+  }
   at.x = std::clamp(at.x, -c_width / 2, c_width / 2);
   at.y = std::clamp(at.y, -c_height / 2, c_height / 2);
   m_system->setPointerPosition(at.x, at.y);
@@ -369,9 +389,11 @@ void KsMenu::createPointer() {
   auto* node = new glyx::PictureNode(m_system->loadPicture("mouse_s2.tga"));
   m_system->getPointer()->setCursorNode(*m_system, node);
   m_pointerNode = node;
+  if (m_links.application) m_links.application->setMenuPointerShown(true);
 }
 
 void KsMenu::removePointer() {
+  if (m_pointerNode && m_links.application) m_links.application->setMenuPointerShown(false);
   m_pointerNode = nullptr;
   if (m_system && m_system->getPointer()) m_system->getPointer()->setCursorNode(*m_system, nullptr);
 }
@@ -402,6 +424,13 @@ void KsMenu::switchMode() {
       if (mode == c_inGame) wireMapPath();
     }
   }
+  // The front end's pointer moves at plain speed whatever a control group set;
+  // leaving it, the mouse gets the player's settings back, and the device and
+  // the page's record of what it holds agree again for the status step.
+  if (m_pages.controls) {
+    if (mode == c_frontEnd && currentMode != c_frontEnd) m_pages.controls->resetMenuMouse();
+    if (mode != c_frontEnd && currentMode == c_frontEnd) m_pages.controls->forceCommonMouseSettings();
+  }
   currentMode = mode;
   if (mode == c_frontEnd && m_pages.controls) m_pages.controls->resetKeyCapture();
 
@@ -425,8 +454,6 @@ void KsMenu::switchMode() {
 }
 
 void KsMenu::paint() {
-  // The menu's pointer moves at plain speed whatever a control group set.
-  if (m_pages.controls) m_pages.controls->resetMenuMouse();
   if (!m_pointerNode && wantsPointer()) createPointer();
   if (dropsPointer()) removePointer();
   if (!mapPathWired) {
@@ -437,6 +464,7 @@ void KsMenu::paint() {
   if (m_system) {
     m_system->pictureGroup = currentMode == c_frontEnd ? 1 : currentMode == c_inGame ? 2 : 4;
     m_system->update(m_links.application ? m_links.application->getFixedStepLength() : 0.0f);
+    m_guiInputTaken = true;
     m_system->paint();
   }
   if (m_pages.changeTeam) m_pages.changeTeam->update();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Vec.h"
+#include "engine/io/InputState.h"
 #include "game/module/CampaignStatistics.h"
 #include "menus/MapGridReference.h"
 #include "menus/ChatSettings.h"
@@ -334,6 +335,11 @@ class KsMenu final : public IHostMenu {
   int32_t currentMode = -1;
   int32_t requestedMode = -1;
   int32_t loadedMenuFiles = 0;
+  // The desktop pointer's last place over the window, in menu space.
+  float m_windowPointerX = -1.0f, m_windowPointerY = -1.0f;
+  // The steps' input since the GUI's last update, presses kept.
+  tes2::io::GameInputState m_guiInput;
+  bool m_guiInputTaken = true;
   bool mapPathWired = false;
   bool skipNextUpdate = false;
   bool pendingSinglePlayerStart = false;

@@ -70,6 +70,12 @@ class IMenuApplication {
   virtual std::string getIntroMoviePath() { return {}; }
   virtual std::string getRentAServerUrl() { return {}; }
   virtual bool isDedicatedServer() = 0;
+  // Where the desktop's pointer is over the game window, in the menus' 800 x
+  // 600 space; false without a window or with the pointer outside it.
+  virtual bool getWindowPointer(float& /*x*/, float& /*y*/) { return false; }
+  // The menus draw a pointer (true) or none: the desktop's pointer is free
+  // over the window only while they do.
+  virtual void setMenuPointerShown(bool /*shown*/) {}
   // The application's typed characters; null when it keeps none.
   virtual MenuCharacterRing* getCharacterRing() = 0;
   // The application's console work of a menu step.
@@ -301,8 +307,10 @@ class IMenuControlsPage {
   // One input step of a running capture, before the menu sees the step; true
   // when the capture took the step's input.
   virtual bool captureInput() { return false; }
-  // The mouse back to plain values while the menu paints.
+  // The mouse back to plain values on entering the front end.
   virtual void resetMenuMouse() {}
+  // The Common group's settings handed to the mouse even when unchanged.
+  virtual void forceCommonMouseSettings() {}
   // The Common group's mouse sensitivity, applied while an in-game page is drawn.
   virtual void applyCommonMouseSettings() {}
   // A group's mouse settings handed to the mouse even when unchanged.

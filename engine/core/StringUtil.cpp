@@ -27,6 +27,48 @@ std::u16string widenCodePage1252(const std::string& text) {
   return out;
 }
 
+int codePage1252Byte(char32_t codePoint) {
+  if (codePoint < 0x80 || (codePoint >= 0xa0 && codePoint <= 0xff)) return static_cast<int>(codePoint);
+  for (int i = 0; i < 32; ++i)
+    if (c_cp1252High[i] == codePoint) return 0x80 + i;
+  return -1;
+}
+
+std::string utf8ToCodePage1252Line(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  bool lastBreak = false;
+  for (size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const int extra = lead < 0x80 ? 0 : (lead & 0xe0) == 0xc0 ? 1 : (lead & 0xf0) == 0xe0 ? 2 : (lead & 0xf8) == 0xf0 ? 3 : -1;
+    if (extra < 0 || i + static_cast<size_t>(extra) >= text.size() + (extra == 0 ? 1 : 0)) {
+      ++i;  // a stray continuation byte, a bad lead byte or a cut sequence
+      continue;
+    }
+    char32_t c = extra == 0 ? lead : lead & (0x3f >> extra);
+    bool ok = true;
+    for (int k = 1; k <= extra; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
+      if ((next & 0xc0) != 0x80) ok = false;
+      c = (c << 6) | (next & 0x3f);
+    }
+    i += ok ? static_cast<size_t>(extra) + 1 : 1;
+    if (!ok) continue;
+    // "\r\n" is one break.
+    const bool lineBreak = c == '\n' || c == '\r' || c == '\t';
+    if (lineBreak) {
+      if (!(c == '\n' && lastBreak && i >= 2 && text[i - 2] == '\r')) out += ' ';
+      lastBreak = true;
+      continue;
+    }
+    lastBreak = false;
+    if (c < 0x20 || c == 0x7f || (c >= 0x80 && c < 0xa0)) continue;
+    const int byte = codePage1252Byte(c);
+    if (byte >= 0) out += static_cast<char>(byte);
+  }
+  return out;
+}
+
 namespace {
 inline unsigned char foldLower(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; }
 inline bool isSeparator(char c) { return c == '/' || c == '\\'; }

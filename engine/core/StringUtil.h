@@ -45,5 +45,11 @@ bool isPlainLevelName(const std::string& name);
 // Widens 8-bit text from code page 1252 to 16-bit text (its five undefined
 // bytes keep their value); the user's locale plays no part.
 std::u16string widenCodePage1252(const std::string& text);
+// The code page 1252 byte of a code point, -1 when the page has none for it.
+int codePage1252Byte(char32_t codePoint);
+// UTF-8 text (a clipboard's) as code page 1252 for a one-line field: code
+// points the page lacks and malformed bytes are left out, a line break or tab
+// becomes one space and every other control character is dropped.
+std::string utf8ToCodePage1252Line(const std::string& text);
 
 }  // namespace orka::tes2

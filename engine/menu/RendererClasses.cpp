@@ -169,6 +169,16 @@ void NodeListNode::paint(System& system, NodeState&, Area& area, const Area* cli
   }
 }
 
+ObjectList::Position NodeListNode::entryUnderPointer(System& system, const Area& area) {
+  const Point at = system.getPointerPosition();
+  if (itemHeight <= 0 || at.x < area.x || at.x >= area.x + area.width || at.y < area.y) return {};
+  const auto row = static_cast<int>((at.y - area.y) / itemHeight);
+  int k = 0;
+  for (auto entry = nodeList.first(); entry; entry = ObjectList::next(entry), ++k)
+    if (k == row) return nodeAt(entry) ? entry : ObjectList::Position{};
+  return {};
+}
+
 bool NodeListNode::update(System& system, NodeState&, Area& area, float timeStep) {
   int k = 0;
   for (auto at = nodeList.first(); at; at = ObjectList::next(at), ++k) {
@@ -191,7 +201,10 @@ bool NodeListNode::onButtonPress(System& system, Area& area, NodeState& state, i
       nodeList.setCurrent(target);
       if (Node* node = nodeAt(target)) node->onGainFocus(system, area, state);
     }
-  } else if (button == Select) {
+  } else if (button == Select || button == Enter) {
+    // A click presses what it is on; Return the current entry.
+    if (button == Select)
+      if (const auto under = entryUnderPointer(system, area)) current = under;
     if (Node* node = nodeAt(current)) {
       EventRecord press;
       press.kind = ButtonPress;

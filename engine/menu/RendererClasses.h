@@ -8,6 +8,7 @@
 #include "glyx/LayoutNodes.h"
 #include "glyx/ObjectList.h"
 #include "glyx/StringData.h"
+#include "glyx/System.h"
 
 namespace orka::glyx {
 
@@ -73,7 +74,10 @@ class ScaleNode : public Node {
   Area scaled(System& system, const Area& area);
 };
 
-// Nodes stacked downwards, one of them current, moved by Upwards and Downwards.
+// Nodes stacked downwards, one of them current, moved by Upwards and Downwards;
+// Select presses the entry under the pointer (the current one when the pointer
+// is outside the list), Enter the current one, so a list works by keyboard and
+// by mouse alike.
 class NodeListNode : public Node {
   ORKA_GLYX_CLASS(NodeListNode)
  public:
@@ -88,6 +92,10 @@ class NodeListNode : public Node {
   float itemHeight = 15;
   SoundHandle selectSound = nullptr;
   SoundHandle upDownSound = nullptr;
+
+ private:
+  // The entry whose row holds the pointer, none outside the list.
+  ObjectList::Position entryUnderPointer(System& system, const Area& area);
 };
 
 // A text chosen by number from the GUI system's localised strings.

@@ -43,6 +43,10 @@ struct PhysicalDevice {
   std::vector<DeviceHandle*> handles;
 };
 
+// While free, an exclusively acquired mouse leaves the desktop pointer
+// uncaptured (hidden over the window): the menus draw their pointer where it is.
+void setDesktopPointerFree(bool free);
+
 class InputHub {
  public:
   InputHub();

@@ -42,6 +42,15 @@ struct OpenController {
   SDL_Joystick* joystick = nullptr;
 };
 
+bool g_captureWanted = false;
+bool g_pointerFree = false;
+
+void applyPointerCapture() {
+  // Refused without a window: fine.
+  SDL_SetRelativeMouseMode(g_captureWanted && !g_pointerFree ? SDL_TRUE : SDL_FALSE);
+  if (g_pointerFree) SDL_ShowCursor(SDL_DISABLE);
+}
+
 class SdlInputHub : public InputHub {
  public:
   SdlInputHub() {
@@ -123,7 +132,8 @@ class SdlInputHub : public InputHub {
   uint32_t timeStamp() override { return SDL_GetTicks(); }
 
   void exclusiveMouse(bool captured) override {
-    SDL_SetRelativeMouseMode(captured ? SDL_TRUE : SDL_FALSE);  // refused without a window: fine
+    g_captureWanted = captured;
+    applyPointerCapture();
   }
 
  private:
@@ -197,6 +207,12 @@ class SdlInputHub : public InputHub {
 }  // namespace
 
 void setSdlEventPump(EventPump pump) { g_eventPump = pump; }
+
+void setDesktopPointerFree(bool free) {
+  if (free == g_pointerFree) return;
+  g_pointerFree = free;
+  if (SDL_WasInit(SDL_INIT_VIDEO)) applyPointerCapture();
+}
 
 bool sdlVideoRunning() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
 

@@ -74,6 +74,23 @@ uintptr_t virtualKey(SDL_Keycode key) {
   }
 }
 
+// The character a key press types that SDL reports only as a key: Backspace,
+// Tab, Return, Escape and Ctrl with a letter (1 to 26). SDL's text events leave
+// out control characters, so these never come twice. 0 for every other key.
+uint32_t controlCharacter(const SDL_Keysym& key) {
+  const bool ctrl = (key.mod & KMOD_CTRL) != 0;
+  const bool alt = (key.mod & KMOD_ALT) != 0;
+  if (ctrl && !alt && key.sym >= SDLK_a && key.sym <= SDLK_z) return static_cast<uint32_t>(key.sym - SDLK_a + 1);
+  switch (key.sym) {
+    case SDLK_BACKSPACE: return 8;
+    case SDLK_TAB: return 9;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return 13;
+    case SDLK_ESCAPE: return 27;
+    default: return 0;
+  }
+}
+
 intptr_t pointParam(int x, int y) {
   return static_cast<intptr_t>((static_cast<uint32_t>(y & 0xFFFF) << 16) | static_cast<uint32_t>(x & 0xFFFF));
 }
@@ -137,6 +154,10 @@ void dispatch(const SDL_Event& e) {
       if (!down) lParam |= 3u << 30;
       sendMessage(w, down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP), vk,
                   static_cast<intptr_t>(lParam));
+      // One character a press; a held Backspace keeps deleting, a held Escape
+      // or Return does not step through page after page.
+      const uint32_t c = down && isWindow(w) ? controlCharacter(e.key.keysym) : 0;
+      if (c && (!e.key.repeat || c == 8)) sendMessage(w, WM_CHAR, c, 1);
       return;
     }
     case SDL_TEXTINPUT: {
@@ -303,6 +324,12 @@ bool getClientSize(NativeWindow window, int& width, int& height) {
   }
   if (!isSdlWindow(window)) return false;
   SDL_GetWindowSize(static_cast<SDL_Window*>(window), &width, &height);
+  return true;
+}
+
+bool getPointerInWindow(NativeWindow window, int& x, int& y) {
+  if (!isSdlWindow(window) || SDL_GetMouseFocus() != static_cast<SDL_Window*>(window)) return false;
+  SDL_GetMouseState(&x, &y);
   return true;
 }
 

@@ -59,6 +59,9 @@ void showWindow(NativeWindow window, bool show);
 void setForegroundWindow(NativeWindow window);
 bool getWindowPosition(NativeWindow window, int& x, int& y);
 bool getClientSize(NativeWindow window, int& width, int& height);
+// Where the desktop's pointer is in the window's client area; false while the
+// pointer is over no part of it (or over another window, or headless).
+bool getPointerInWindow(NativeWindow window, int& x, int& y);
 // Grows (or shrinks) the client area by the differences, the window's position
 // kept; false for a headless window or none, which stay as they are.
 bool resizeWindowBy(NativeWindow window, int widthChange, int heightChange);

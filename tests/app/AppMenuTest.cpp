@@ -707,9 +707,9 @@ TEST_F(AppMenuOverTheModsMenus, TheCreateGameFieldsAreTheHostPagesOwn) {
   ASSERT_NE(nameField, nullptr);
   EXPECT_TRUE(passwordField);
 
-  // Down to "Host" on the main page and Ok open the create-game screen.
-  press(glyx::Downwards);
-  press(glyx::Select);
+  // Down to "Host a game", the main page's entry 12, and Return open the create-game screen.
+  for (int entry = 0; entry < 12; ++entry) press(glyx::Downwards);
+  press(glyx::Enter);
   EXPECT_TRUE(host->initialised);
   // A character typed into its name field changes the page's own data.
   host->serverNameData->setString(system(), "Fort");

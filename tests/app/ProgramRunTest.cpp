@@ -16,6 +16,7 @@
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <initializer_list>
@@ -570,6 +571,50 @@ constexpr const char* c_pressFunction =
     "  sh shot.sh before.ppm; eval \"$1\"; i=0\n"
     "  while [ $i -lt 30 ]; do sleep 0.3; sh shot.sh after.ppm; cmp -s before.ppm after.ppm || return 0; i=$((i + 1)); done\n"
     "}\n";
+// "point <x> <y>": the mouse moved over the window's pixel (x, y) through the
+// X server; "press '" HOLD_OK "'" then clicks there.
+constexpr const char* c_pointFunction =
+    "point() {\n"
+    "  at=$(xwininfo -root -tree | grep -o '800x600+[-0-9]*+[-0-9]*  *+[-0-9]*+[-0-9]*' | head -1 | awk '{print $2}')\n"
+    "  ox=$(echo \"$at\" | cut -d+ -f2); oy=$(echo \"$at\" | cut -d+ -f3)\n"
+    "  xdotool mousemove $((ox + $1)) $((oy + $2)); sleep 0.5\n"
+    "}\n";
+
+// The main page's list as the sample front end lays it out, read from the
+// menu text itself: where its entries' texts start and the height of a row.
+struct MainList {
+  int x = 0, y = 0, rowHeight = 0;
+  // The window pixel inside entry i's text.
+  std::string at(int i) const {
+    return std::to_string(x + 10) + " " + std::to_string(y + i * rowHeight + 8);
+  }
+};
+
+MainList readMainList() {
+  const std::string text = test::readWholeFile(ORKA_SOURCE_DIR "/mods/Kestal/MenuText/Fraymark.menu");
+  auto valueAfter = [&](const std::string& from, const std::string& field) {
+    const size_t start = text.find(from);
+    if (start == std::string::npos) return -1;
+    std::smatch match;
+    const std::regex value("\"" + field + "\"(?: FloatData \\{\\s*\"Value <do not edit>\")? ([0-9]+)");
+    const std::string rest = text.substr(start);
+    return std::regex_search(rest, match, value) ? std::atoi(match[1].str().c_str()) : -1;
+  };
+  MainList list;
+  list.y = valueAfter("name \"Menu/Main\"", "Y");
+  list.x = valueAfter("name \"Main/List\"", "X");
+  list.rowHeight = valueAfter("name \"Main/List\"", "Item height");
+  return list;
+}
+
+// The main page's entries after "Welcome" (1 to 12) and the pages they open.
+constexpr const char* c_frontEndPages[] = {"Profile",   "General options", "Controls",     "Video",
+                                           "Sound",     "Skirmish",        "Campaign",     "Custom game",
+                                           "Server filter", "Internet games", "LAN games", "Host a game"};
+constexpr int c_hostEntry = 12;
+// The pages' "Back" entry, at (100, 500) of each page.
+constexpr const char* c_backEntry = "110 508";
+
 constexpr const char* c_hostSteps =
     "press '" HOLD_OK "'; press '" HOLD_DOWN "'; press '" HOLD_DOWN "'; press '" HOLD_OK "'\n";
 
@@ -583,12 +628,12 @@ void writeShotScript(const test::TempDir& dir) {
 // The drive script's start: the program, then shots into "front.ppm" until the
 // front end's background fills two corners (at most 30 s, the seconds taken
 // into "front-seconds.txt").
-std::string startAndWaitForTheFrontEnd() {
-  return std::string("'" ORKA_KESTAL_PATH "' +game Kestal >out.txt 2>&1 &\n"
+std::string startAndWaitForTheFrontEnd(const std::string& program = ORKA_KESTAL_PATH) {
+  return "'" + program + "' +game Kestal >out.txt 2>&1 &\n"
                      "start=$(date +%s)\n"
                      "while [ $(( $(date +%s) - start )) -lt 30 ]; do\n"
                      "  sh shot.sh front.ppm\n"
-                     "  [ \"$(convert front.ppm -format '%[pixel:p{1,1}]' info:)\" = '") +
+                     "  [ \"$(convert front.ppm -format '%[pixel:p{1,1}]' info:)\" = '" +
          c_frontEndBackground + "' ] && [ \"$(convert front.ppm -format '%[pixel:p{798,598}]' info:)\" = '" +
          c_frontEndBackground +
          "' ] && break\n"
@@ -755,8 +800,10 @@ TEST(ProgramRun, ClientWithTheMenusHostsALanGameFromTheFrontEnd) {
   writeShotScript(dir);
   dir.write("drive.sh",
             startAndWaitForTheFrontEnd() + c_pressFunction +
-                // c_GIDown is the down arrow; c_GIOk is the mouse's first button.
-                "press '" HOLD_DOWN "'; press '" HOLD_OK "'\n"
+                // "Host a game" clicked where the menu lays it out; c_GIOk is the mouse's first button.
+                c_pointFunction + "point " + readMainList().at(c_hostEntry) + "; press '" HOLD_OK "'\n"
+                // Clear of the create-game page's lists and fields: its clicks go to its buttons.
+                "point 760 300\n"
                 "sh shot.sh create.ppm\n" +
                 c_hostSteps +
                 // A loaded machine may take minutes to host under the sanitizers.
@@ -798,6 +845,186 @@ TEST(ProgramRun, ClientWithTheMenusHostsALanGameFromTheFrontEnd) {
   }
   EXPECT_GE(best.awayFromFog, 0.2) << out;
   EXPECT_GT(best.thirdsDiffer, 16.0) << out;
+}
+
+// The program run from a folder of its own, so its plug-ins are read from
+// there: the LAN browser's status broadcast and the master server on
+// 127.0.0.1, never a network outside this machine. Its path; empty on failure.
+std::string programInItsOwnFolder(test::TempDir& dir) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  fs::create_directories(dir.at("game/MultiplayerServers"), error);
+  const std::string program = dir.at("game/Kestal");
+  fs::create_hard_link(ORKA_KESTAL_PATH, program, error);
+  if (error) fs::copy_file(ORKA_KESTAL_PATH, program, error);
+  if (error) return {};
+  const std::string built = ORKA_BUILD_DIR "/app/MultiplayerServers/";
+  for (const char* name : {"Pellorin.so", "Quorvel.so", "Tivvane.so", "GameSpyKeyMap.ini"}) {
+    fs::copy_file(built + name, dir.at(std::string("game/MultiplayerServers/") + name), error);
+    if (error) return {};
+  }
+  dir.write("game/MultiplayerServers/Matchmaking.ini", test::readWholeFile(built + "Matchmaking.ini") +
+                                                           "masterServer=127.0.0.1\nlanDiscovery=127.0.0.1\n");
+  return program;
+}
+
+// Pixels of the two images' rectangle [x0, x1) x [y0, y1) that differ.
+int differingPixels(const Image& a, const Image& b, int x0, int y0, int x1, int y1) {
+  if (a.width != b.width || a.height != b.height || a.rgb.empty()) return -1;
+  int differing = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const size_t at = (size_t(y) * size_t(a.width) + size_t(x)) * 3;
+      differing += std::memcmp(&a.rgb[at], &b.rgb[at], 3) != 0 ? 1 : 0;
+    }
+  return differing;
+}
+
+// A key held for a few frames as a player's is, then a pause for the menus to follow.
+constexpr const char* c_keyFunction = "key() { xdotool keydown $1; sleep 0.25; xdotool keyup $1; sleep 0.6; }\n";
+
+// "untilMain" waits (at most 12 s) for the main page's title row as
+// "front.ppm" shows it, "untilPage" for another title there; each fails when
+// its time runs out. A loaded machine may take seconds to follow a press.
+constexpr const char* c_untilFunctions =
+    "left() { convert \"$1\" -crop 800x30+0+45 +repage \"$2\"; }\n"
+    "until_() { i=0; while [ $i -lt 40 ]; do sh shot.sh now.ppm; left now.ppm now-left.ppm\n"
+    "  if cmp -s now-left.ppm front-left.ppm; then [ $1 = main ] && return 0; else [ $1 = page ] && return 0; fi\n"
+    "  sleep 0.3; i=$((i + 1)); done; return 1; }\n"
+    "untilMain() { until_ main; }\n"
+    "untilPage() { until_ page && sleep 0.5; }\n";
+
+// Every page after a press: it differs from the main page and from the page
+// before it (a lost press would show one page twice), and the shot after the
+// way back is the main page again (its title and its list where they were).
+void expectPagesAndWayBack(const test::TempDir& dir, const std::string& out) {
+  const Image main = readPpm(dir.at("front.ppm"));
+  ASSERT_EQ(main.width, 800) << out;
+  Image previous = main;
+  for (int i = 1; i <= c_hostEntry; ++i) {
+    const std::string name = c_frontEndPages[i - 1];
+    const Image page = readPpm(dir.at("page" + std::to_string(i) + ".ppm"));
+    const Image back = readPpm(dir.at("back" + std::to_string(i) + ".ppm"));
+    ASSERT_EQ(page.width, 800) << name << "\n" << out;
+    EXPECT_GT(differingPixels(page, main, 0, 0, 800, 600), 200) << name;
+    EXPECT_GT(differingPixels(page, previous, 0, 0, 800, 600), 20) << name << " looks like the page before it";
+    // The way back: the title and the list as on the main page (the pointer may be elsewhere).
+    EXPECT_EQ(differingPixels(back, main, 0, 0, 400, 560), 0) << "back from " << name;
+    previous = page;
+  }
+}
+
+// The front end by keyboard alone: Down to each entry of the main page,
+// Return opens its page, Escape leads back to the main page.
+TEST(ProgramRun, KeyboardAloneReachesEveryFrontEndPageAndEscapeLeadsBack) {
+  for (const char* tool : {"xvfb-run", "import", "convert", "xwininfo", "xdotool"})
+    if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
+  if (!std::filesystem::exists(ORKA_SOURCE_DIR "/mods/Kestal/Archives/menu.tsa"))
+    GTEST_SKIP() << "the sample mod's menus are not packed";
+  test::TempDir dir("run-keys");
+  ASSERT_TRUE(dir.ok());
+  ASSERT_TRUE(copyModWithLevels(dir, ""));
+  const std::string program = programInItsOwnFolder(dir);
+  ASSERT_FALSE(program.empty());
+  writeShotScript(dir);
+  std::string walk;
+  for (int i = 1; i <= c_hostEntry; ++i) {
+    const std::string n = std::to_string(i);
+    walk += "key Down; key Return; untilPage; sh shot.sh page" + n + ".ppm; key Escape; untilMain; sh shot.sh back" +
+            n + ".ppm\n";
+  }
+  dir.write("drive.sh", startAndWaitForTheFrontEnd(program) + c_untilFunctions +
+                            "sleep 4; sh shot.sh front.ppm; left front.ppm front-left.ppm\n" + c_keyFunction + walk +
+                            STOP_GAME_LINES);
+  ASSERT_EQ(runDriveScriptOnXvfb(dir), 0);
+  const std::string out = test::readWholeFile(dir.at("out.txt"));
+  EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;
+  expectFrontEnd(dir, out);
+  expectPagesAndWayBack(dir, out);
+}
+
+// A profile made by typing its name on the profile page, one mistake taken
+// back with Backspace; Return makes it.
+TEST(ProgramRun, AProfileTypedWithOneBackspaceCorrectionIsMade) {
+  for (const char* tool : {"xvfb-run", "import", "convert", "xwininfo", "xdotool"})
+    if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
+  if (!std::filesystem::exists(ORKA_SOURCE_DIR "/mods/Kestal/Archives/menu.tsa"))
+    GTEST_SKIP() << "the sample mod's menus are not packed";
+  test::TempDir dir("run-profile");
+  ASSERT_TRUE(dir.ok());
+  ASSERT_TRUE(copyModWithLevels(dir, ""));
+  writeShotScript(dir);
+  dir.write("drive.sh", startAndWaitForTheFrontEnd() + c_untilFunctions +
+                            "sleep 4; sh shot.sh front.ppm; left front.ppm front-left.ppm\n" + c_keyFunction +
+                            "key Down; key Return; untilPage\n"
+                            "xdotool type --delay 200 Recrux; sleep 0.5; key BackSpace\n"
+                            "xdotool type --delay 200 it; sleep 0.5; sh shot.sh typed.ppm; key Return; sleep 2\n" +
+                            STOP_GAME_LINES);
+  ASSERT_EQ(runDriveScriptOnXvfb(dir), 0);
+  const std::string out = test::readWholeFile(dir.at("out.txt"));
+  EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;
+  EXPECT_TRUE(std::filesystem::is_directory(dir.at("mods/Kestal/Settings/Profiles/Recruit"))) << out;
+  EXPECT_FALSE(std::filesystem::exists(dir.at("mods/Kestal/Settings/Profiles/Recrux"))) << out;
+  EXPECT_FALSE(std::filesystem::exists(dir.at("mods/Kestal/Settings/Profiles/Recruxit"))) << out;
+}
+
+// The front end by mouse: the pointer drawn where the mouse is, and a click
+// on each entry of the main page, where the menu lays it out, opens its page;
+// a click on the page's "Back" entry leads back.
+TEST(ProgramRun, ClicksOnTheMainPagesEntriesOpenTheirPagesAndBackLeadsBack) {
+  for (const char* tool : {"xvfb-run", "import", "convert", "xwininfo", "xdotool"})
+    if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
+  if (!std::filesystem::exists(ORKA_SOURCE_DIR "/mods/Kestal/Archives/menu.tsa"))
+    GTEST_SKIP() << "the sample mod's menus are not packed";
+  const MainList list = readMainList();
+  ASSERT_GT(list.y, 0);
+  ASSERT_GT(list.x, 0);
+  ASSERT_GT(list.rowHeight, 0);
+  test::TempDir dir("run-clicks");
+  ASSERT_TRUE(dir.ok());
+  ASSERT_TRUE(copyModWithLevels(dir, ""));
+  const std::string program = programInItsOwnFolder(dir);
+  ASSERT_FALSE(program.empty());
+  writeShotScript(dir);
+  std::string walk =
+      // The pointer over an empty part of the page, twice: the drawn pointer moves with it.
+      "at=$(xwininfo -root -tree | grep -o '800x600+[-0-9]*+[-0-9]*  *+[-0-9]*+[-0-9]*' | head -1 | awk '{print $2}')\n"
+      "ox=$(echo \"$at\" | cut -d+ -f2); oy=$(echo \"$at\" | cut -d+ -f3)\n"
+      "xdotool mousemove $((ox + 600)) $((oy + 300)); sleep 1; sh shot.sh pointer1.ppm\n"
+      "xdotool mousemove $((ox + 650)) $((oy + 400)); sleep 1; sh shot.sh pointer2.ppm\n";
+  for (int i = 1; i <= c_hostEntry; ++i) {
+    const std::string n = std::to_string(i);
+    // The host page's own buttons stand in a row, not at the pages' "Back": Escape leaves it.
+    const std::string back =
+        i == c_hostEntry ? std::string("xdotool key Escape") : "point " + std::string(c_backEntry) + "; " HOLD_OK;
+    walk += "point " + list.at(i) + "; " HOLD_OK "; untilPage; sh shot.sh page" + n + ".ppm; " + back +
+            "; point 600 300; untilMain; sh shot.sh back" + n + ".ppm\n";
+  }
+  dir.write("drive.sh", startAndWaitForTheFrontEnd(program) + c_untilFunctions +
+                            "sleep 4; sh shot.sh front.ppm; left front.ppm front-left.ppm\n" + c_pointFunction + walk +
+                            STOP_GAME_LINES);
+  ASSERT_EQ(runDriveScriptOnXvfb(dir), 0);
+  const std::string out = test::readWholeFile(dir.at("out.txt"));
+  EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;
+  // The pointer's picture at the mouse: pixels off the background in a small
+  // square from the mouse's place, and none there once the mouse moved on.
+  const Image first = readPpm(dir.at("pointer1.ppm"));
+  const Image second = readPpm(dir.at("pointer2.ppm"));
+  ASSERT_EQ(first.width, 800) << out;
+  auto offBackground = [](const Image& image, int x0, int y0) {
+    int n = 0;
+    for (int y = y0; y < y0 + 20; ++y)
+      for (int x = x0; x < x0 + 16; ++x) {
+        const uint8_t* p = &image.rgb[(size_t(y) * size_t(image.width) + size_t(x)) * 3];
+        n += (p[0] != 51 || p[1] != 102 || p[2] != 153) ? 1 : 0;
+      }
+    return n;
+  };
+  EXPECT_GT(offBackground(first, 600, 300), 20) << out;
+  EXPECT_EQ(offBackground(first, 650, 400), 0) << out;
+  EXPECT_GT(offBackground(second, 650, 400), 20) << out;
+  EXPECT_EQ(offBackground(second, 600, 300), 0) << out;
+  expectPagesAndWayBack(dir, out);
 }
 
 // Whether a TCP connect to the port on 127.0.0.1 is taken.

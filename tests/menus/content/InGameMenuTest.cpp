@@ -15,12 +15,14 @@
 #include <utility>
 
 #include "glyx/Data.h"
+#include "glyx/StringData.h"
 #include "glyx/menubuild/MenuBuild.h"
 #include "menus/AmmoPage.h"
 #include "menus/ChangeTeamPage.h"
 #include "menus/CrossHairPage.h"
 #include "menus/DebriefingPage.h"
 #include "menus/InfoMenuPage.h"
+#include "menus/KsEditData.h"
 #include "menus/KsListBoxData.h"
 #include "menus/KsLocaleData.h"
 #include "menus/MessagePage.h"
@@ -161,6 +163,9 @@ TEST_F(InGameMenu, TheTextNamesEveryDatumTheInGamePagesRegister) {
 TEST_F(InGameMenu, TheCompiledMenuTakesEveryProgramNameFromThePagesOrTheHost) {
   // What the menu host itself registers before it loads the in-game file.
   ASSERT_NE(system.registerObject(new glyx::KsListBoxData("ChatMessages"), "Chat"), nullptr);
+  ASSERT_NE(system.registerObject(new glyx::StringData("", "ChatBox"), "Chat"), nullptr);
+  ASSERT_NE(system.registerObject(new glyx::KsEditData("SayAllData"), "Chat"), nullptr);
+  ASSERT_NE(system.registerObject(new glyx::KsEditData("SayTeamData"), "Chat"), nullptr);
   auto* locale = new glyx::KsLocaleData();
   locale->setName("Locale");
   ASSERT_NE(system.registerObject(locale, "Locale"), nullptr);

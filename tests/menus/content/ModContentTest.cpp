@@ -9,6 +9,8 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -44,16 +46,37 @@ const std::string c_texts = ORKA_SOURCE_DIR "/mods/Kestal/MenuText/";
 
 // ---- menus ----
 
+// The dump without the top-level nodes that another text names: the server
+// browser's screens come with the front end that leads to them.
+std::string withoutNodesOf(const std::string& dump, const std::string& otherText) {
+  std::set<std::string> names;
+  const std::regex name("name \"([^\"]+)\"");
+  for (auto at = std::sregex_iterator(otherText.begin(), otherText.end(), name); at != std::sregex_iterator(); ++at)
+    names.insert((*at)[1].str());
+  std::string kept;
+  size_t start = 0;
+  while (start < dump.size()) {
+    size_t end = dump.find("\n\n", start);
+    end = end == std::string::npos ? dump.size() : end + 2;
+    const std::string block = dump.substr(start, end - start);
+    std::smatch match;
+    if (!(std::regex_search(block, match, name) && names.count(match[1].str()))) kept += block;
+    start = end;
+  }
+  while (kept.size() > 1 && kept.compare(kept.size() - 2, 2, "\n\n") == 0) kept.pop_back();
+  return kept;
+}
+
 TEST(ModMenus, EachTextIsWhatMenubuildDumpsOfItsCompiledMenu) {
   orka::test::TempDir out("mod-menus");
   std::string error;
   ASSERT_TRUE(glyx::menubuild::compileTexts(
-      {c_texts + "Fraymark.menu", c_texts + "InGame.menu", c_texts + "LoadMenu.menu"}, out.str(), error))
+      {c_texts + "Fraymark.menu", c_texts + "InGame.menu", c_texts + "LoadMenu.menu", c_texts + "Join.menu"}, out.str(), error))
       << error;
   for (const char* root : {"Fraymark", "InGame", "LoadMenu"}) {
     std::string dump;
     ASSERT_TRUE(glyx::menubuild::dumpMenuFile(out.str(), root, dump, error)) << error;
-    EXPECT_EQ(dump, readFile(c_texts + root + ".menu")) << root;
+    EXPECT_EQ(withoutNodesOf(dump, readFile(c_texts + "Join.menu")), readFile(c_texts + root + ".menu")) << root;
   }
 }
 
@@ -74,7 +97,7 @@ class FrontEnd : public ::testing::Test {
     orka::test::TempDir out("front-end");
     std::string error;
     ASSERT_TRUE(glyx::menubuild::compileTexts(
-        {c_texts + "Fraymark.menu", c_texts + "InGame.menu", c_texts + "LoadMenu.menu"}, out.str(), error))
+        {c_texts + "Fraymark.menu", c_texts + "InGame.menu", c_texts + "LoadMenu.menu", c_texts + "Join.menu"}, out.str(), error))
         << error;
     for (const auto& entry : fs::recursive_directory_iterator(out.path()))
       if (entry.is_regular_file())
@@ -103,6 +126,18 @@ class FrontEnd : public ::testing::Test {
     system.buttonRelease(button, 1);
     system.update(0.1f);
   }
+  // The main page's entry n (0 "Welcome", 12 "Host a game", 13 "Exit") chosen
+  // by keyboard and taken with Return.
+  void openEntry(int n) {
+    for (int i = 0; i < n; ++i) press(glyx::Downwards);
+    press(glyx::Enter);
+  }
+  void typeCharacter(int character) {
+    system.unicodePress(character, 1, 1);
+    system.update(0.1f);
+    system.unicodeRelease(character, 1);
+    system.update(0.1f);
+  }
   glyx::Node* shownPage() {
     auto* pages = dynamic_cast<glyx::PathNode*>(system.find("Menu/Pages"));
     return pages ? pages->getCurrent() : nullptr;
@@ -120,9 +155,9 @@ TEST_F(FrontEnd, DownAndOkOpenTheCreatePageAndOkDownDownOkHostsTheFirstLevelOnTh
   EXPECT_EQ(path->getCurrent(), system.find("FraymarkMenu"));
   ASSERT_EQ(shownPage(), system.find("Menu/Main"));
 
-  press(glyx::Downwards);
+  for (int i = 0; i < 12; ++i) press(glyx::Downwards);
   EXPECT_EQ(functions["Host/Create/InitCreateGame"]->calls, 0);
-  press(glyx::Select);
+  press(glyx::Enter);
   EXPECT_EQ(functions["Host/Create/InitCreateGame"]->calls, 1);
   EXPECT_EQ(functions["Exit/Exit"]->calls, 0);
   EXPECT_EQ(shownPage(), system.find("Menu/HostCreate"));
@@ -136,14 +171,13 @@ TEST_F(FrontEnd, DownAndOkOpenTheCreatePageAndOkDownDownOkHostsTheFirstLevelOnTh
   EXPECT_EQ(functions["Host/Create/RemoveLevel"]->calls, 0);
   EXPECT_EQ(functions["Host/Internet/HostInternetGame"]->calls, 0);
 
-  // Cancel leads back to the main page from anywhere in the front end.
-  press(glyx::Cancel);
+  // Escape leads back to the main page from anywhere in the front end.
+  typeCharacter(27);
   EXPECT_EQ(shownPage(), system.find("Menu/Main"));
 }
 
 TEST_F(FrontEnd, ACharacterTypedIntoTheNameFieldChangesTheServerNameData) {
-  press(glyx::Downwards);
-  press(glyx::Select);
+  openEntry(12);
   ASSERT_EQ(shownPage(), system.find("Menu/HostCreate"));
   // The field edits the host page's own server name through the menu's edit data.
   glyx::StringData* name = hostPage.serverNameData;
@@ -216,12 +250,53 @@ TEST_F(FrontEnd, TheMainPageFillsTheScreenWithItsColourAndDrawsItsTitleFromTheLe
 }
 
 TEST_F(FrontEnd, TheMainPagesLastEntryExits) {
-  press(glyx::Downwards);
-  press(glyx::Downwards);
-  press(glyx::Downwards);  // stays on the last entry
-  press(glyx::Select);
+  openEntry(14);  // the last Down stays on the last entry
   EXPECT_EQ(functions["Exit/Exit"]->calls, 1);
   EXPECT_EQ(functions["Host/Create/InitCreateGame"]->calls, 0);
+}
+
+// Every entry of the main page opens a page of its own, which Escape and its
+// "Back" entry (by Return or by a click on it) leave for the main page; a
+// click opens the entry under the pointer.
+TEST_F(FrontEnd, EveryEntryOpensItsPageAndEscapeOrBackLeadsBack) {
+  glyx::Node* main = system.find("Menu/Main") ? static_cast<glyx::Node*>(system.find("Menu/Main")) : nullptr;
+  ASSERT_NE(main, nullptr);
+  std::set<glyx::Node*> pages;
+  for (int entry = 1; entry <= 12; ++entry) {
+    press(glyx::Downwards);
+    press(glyx::Enter);
+    glyx::Node* page = shownPage();
+    EXPECT_NE(page, main) << entry;
+    EXPECT_TRUE(pages.insert(page).second) << entry << " opens a page another entry opened";
+    typeCharacter(27);
+    EXPECT_EQ(shownPage(), main) << entry;
+    // The page's own "Back" entry, by Return; the server lists (10, 11) take
+    // Return for the listed server, the host page (12) for its buttons.
+    if (entry > 9) {
+      // A click on "Back" at (100, 500) of the page, whose centre is the origin.
+      if (entry == 12) continue;
+      press(glyx::Enter);
+      EXPECT_EQ(shownPage(), page) << entry;
+      system.setCurrentPointerPosition({-290, 208});
+      press(glyx::Select);
+      EXPECT_EQ(shownPage(), main) << entry;
+      continue;
+    }
+    press(glyx::Enter);
+    EXPECT_EQ(shownPage(), page) << entry;
+    press(glyx::Enter);
+    EXPECT_EQ(shownPage(), main) << entry;
+  }
+  // The main list's rows are 28 high from y 110 of the page, whose centre is the origin:
+  // "Controls" (row 3) under the pointer.
+  system.setCurrentPointerPosition({-280, -300 + 110 + 3 * 28 + 8});
+  press(glyx::Select);
+  glyx::Node* controls = shownPage();
+  EXPECT_NE(controls, main);
+  // Its "Back" at (100, 500).
+  system.setCurrentPointerPosition({-290, 208});
+  press(glyx::Select);
+  EXPECT_EQ(shownPage(), main);
 }
 
 TEST_F(FrontEnd, TheOtherModesAndTheMapPathAreNamedNodes) {

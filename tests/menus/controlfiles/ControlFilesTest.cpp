@@ -26,6 +26,7 @@
 #include "menus/ControlGroupPages.h"
 #include "menus/ControlsOptionsPage.h"
 #include "menus/InputNames.h"
+#include "menus/KsMenu.h"
 #include "menus/KsMenuHosts.h"
 #include "menus/SettingsFiles.h"
 #include "tests/engine/input/InputFixture.h"
@@ -491,6 +492,45 @@ TEST_F(ControlFiles, SensitivitySettersFillTheSliderOnce) {
   page.resetGroupPages();
   EXPECT_FLOAT_EQ(page.getLandSeaPage()->getSensitivitySlider(), 0.3f);
   EXPECT_FLOAT_EQ(page.getCommonPage()->getSensitivitySlider(), 0.2f);
+}
+
+// Play after the front end: the menu host's paint runs every frame and the
+// status step applies the on-foot group's settings as the app's does; the
+// mouse keeps them from the first frame to the last, and only the next entry
+// into the front end puts it back to plain values.
+TEST_F(ControlFiles, PlayKeepsTheGroupsMouseSettingsFrameAfterFrame) {
+  io::IAxisDevice* m = mouse();
+  ASSERT_NE(m, nullptr);
+  KsMenuLinks links;
+  links.application = &application;
+  KsMenu host(links);
+  KsMenuPages pages = host.getPages();
+  pages.controls = &page;
+  host.setPages(pages);
+  host.setRequestedMode(KsMenu::c_frontEnd);
+  host.paint();
+  // Scale 2.0: sensitivity x 5 + 0.1.
+  page.setInfantryMouseSensitivity(0.38f);
+  page.setInfantryMouseInvert(true);
+  host.setRequestedMode(KsMenu::c_inGame);
+  for (int frame = 0; frame < 60; ++frame) {
+    host.paint();
+    page.applyMouseSettings(page.getInfantryMouseInvert(), page.getInfantryMouseSensitivity());
+    ASSERT_NEAR(m->getAxisScale(0), 2.0f, 1e-5f) << frame;
+    ASSERT_NEAR(m->getAxisScale(1), 2.0f, 1e-5f) << frame;
+    ASSERT_TRUE(m->getInvertAxis(1)) << frame;
+  }
+  // Back to the front end and into a game again: the plain mouse there, the
+  // group's settings again in play although they did not change.
+  host.setRequestedMode(KsMenu::c_frontEnd);
+  host.paint();
+  EXPECT_FLOAT_EQ(m->getAxisScale(0), 1.0f);
+  EXPECT_FALSE(m->getInvertAxis(1));
+  host.setRequestedMode(KsMenu::c_inGame);
+  host.paint();
+  page.applyMouseSettings(page.getInfantryMouseInvert(), page.getInfantryMouseSensitivity());
+  EXPECT_NEAR(m->getAxisScale(0), 2.0f, 1e-5f);
+  EXPECT_TRUE(m->getInvertAxis(1));
 }
 
 TEST_F(ControlFiles, MouseSettingsReachTheMouseWhenTheyChange) {

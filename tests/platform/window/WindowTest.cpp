@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include <SDL.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/window/Window.h"
@@ -117,6 +119,63 @@ TEST(WindowResize, GrowsTheWindowWhereItStands) {
   ASSERT_TRUE(getClientSize(window, width, height));
   EXPECT_EQ(width, 1024);
   EXPECT_EQ(height, 768);
+  destroyWindow(window);
+}
+
+std::vector<uintptr_t> g_characters;
+
+intptr_t recordCharacters(NativeWindow, uint32_t message, uintptr_t wParam, intptr_t) {
+  if (message == WM_CHAR) g_characters.push_back(wParam);
+  return 0;
+}
+
+void pushKey(SDL_Window* window, SDL_Keycode key, uint16_t mod, bool down, bool repeat = false) {
+  SDL_Event e{};
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.windowID = SDL_GetWindowID(window);
+  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.key.repeat = repeat ? 1 : 0;
+  e.key.keysym.sym = key;
+  e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+  e.key.keysym.mod = mod;
+  SDL_PushEvent(&e);
+}
+
+void pushText(SDL_Window* window, const char* text) {
+  SDL_Event e{};
+  e.type = SDL_TEXTINPUT;
+  e.text.windowID = SDL_GetWindowID(window);
+  SDL_strlcpy(e.text.text, text, sizeof e.text.text);
+  SDL_PushEvent(&e);
+}
+
+// Keys that type a control character SDL reports only as key events: one
+// character message a press, none on the release, none for a plain letter key
+// (its text event types it), a held Backspace repeating and a held Escape not.
+TEST(WindowCharacters, ControlKeysTypeTheirCharacterOncePerPress) {
+  if (!std::getenv("DISPLAY") || !windowSystemAvailable()) GTEST_SKIP() << "no display: " << windowSystemError();
+  WindowDesc desc;
+  desc.title = "orka-characters-test";
+  desc.width = 200;
+  desc.height = 100;
+  NativeWindow window = createWindow(desc, &recordCharacters);
+  ASSERT_NE(window, nullptr) << windowSystemError();
+  auto* sdl = static_cast<SDL_Window*>(window);
+  pumpMessages();
+  g_characters.clear();
+  const std::pair<SDL_Keycode, uint16_t> presses[] = {
+      {SDLK_BACKSPACE, KMOD_NONE}, {SDLK_TAB, KMOD_NONE},   {SDLK_RETURN, KMOD_NONE}, {SDLK_ESCAPE, KMOD_NONE},
+      {SDLK_a, KMOD_LCTRL},       {SDLK_v, KMOD_RCTRL},     {SDLK_z, KMOD_LCTRL},     {SDLK_v, KMOD_LCTRL | KMOD_LALT},
+      {SDLK_a, KMOD_NONE},        {SDLK_LEFT, KMOD_NONE}};
+  for (auto [key, mod] : presses) {
+    pushKey(sdl, key, mod, true);
+    pushKey(sdl, key, mod, false);
+  }
+  pushText(sdl, "a");
+  pushKey(sdl, SDLK_BACKSPACE, KMOD_NONE, true, true);
+  pushKey(sdl, SDLK_ESCAPE, KMOD_NONE, true, true);
+  pumpMessages();
+  EXPECT_EQ(g_characters, (std::vector<uintptr_t>{8, 9, 13, 27, 1, 22, 26, 'a', 8}));
   destroyWindow(window);
 }
 

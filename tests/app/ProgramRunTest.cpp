@@ -339,6 +339,10 @@ TEST(ProgramRun, DedicatedServerAsRunShStartsItOnTheSampleLevel) {
   // The pid file names the process and its main thread (the same id).
   EXPECT_EQ(pidText, std::to_string(pid) + "\n" + std::to_string(pid));
   EXPECT_EQ(commandOutput("cat /proc/" + std::to_string(pid) + "/comm"), "Kestal");
+  // The port opens a moment before the log names the level: a loaded machine
+  // would otherwise stop the server in between.
+  for (int i = 0; i < 300 && test::countOf(server.out(), "Server game on ") == 0; ++i)
+    std::this_thread::sleep_for(100ms);
 
   const int status = server.stop();
   const std::string out = server.out();

@@ -4,6 +4,7 @@
 // live weapon gets an AIWeaponObject, a copy made for inspection an
 // AIWeaponSnapshot.
 #include "ai/utils/MemoryPool.h"
+#include "engine/core/IBase.h"
 #include "engine/core/RefCounted.h"
 
 namespace orka::tes2::world {

@@ -28,6 +28,7 @@
 #include "engine/world/IDebugTextSink.h"
 #include "platform/d3d8/D3D8.h"
 #include "platform/d3d8/HeadlessD3D8.h"
+#include "tests/ai/bot/AIDoubles.h"
 #include "tests/ai/bot/AIMainDoubles.h"
 
 namespace orka::ks::ai {

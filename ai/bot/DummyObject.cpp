@@ -13,9 +13,8 @@ tes2::world::IObjectTemplate* DummyObjectTemplate::queryTemplateInterface(uint32
 // The object pool's operator new logs "mem err" and gives null without a pool.
 tes2::world::IObject* DummyObjectTemplate::createObject() { return new DummyObject(this); }
 
-void DummyObject::operator delete(void* block) noexcept {
+void DummyObject::logWithoutPool() {
   if (!tes2::world::objectPool().exists()) ORKA_LOG_AT(tes2::DTError, "", 0, "") << "mem err";
-  SimpleObjectImpl::operator delete(block);
 }
 
 uint32_t DummyObject::release() {

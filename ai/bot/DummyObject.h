@@ -33,7 +33,11 @@ class DummyObject final : public tes2::world::SimpleObjectImpl {
   // From the object pool; null ("mem err" logged) while it does not exist.
   static void* operator new(std::size_t size) noexcept { return SimpleObjectImpl::operator new(size); }
   // Logs "mem err" when the pool is gone; the block then never came from it.
-  static void operator delete(void* block) noexcept;
+  // Inline, so the compiler pairs it with the pool's operator new above.
+  static void operator delete(void* block) noexcept {
+    logWithoutPool();
+    SimpleObjectImpl::operator delete(block);
+  }
 
   uint32_t addRef() override { return ++m_refCount; }
   // Destroys the object at 0.
@@ -43,6 +47,7 @@ class DummyObject final : public tes2::world::SimpleObjectImpl {
   void releaseAfterDestroy() override { release(); }
 
  private:
+  static void logWithoutPool();
   ~DummyObject() override = default;
 
   uint32_t m_refCount = 1;

@@ -38,7 +38,7 @@ void fillQuadPattern(IIndexBlock* block) {
 }  // namespace
 
 QuadOutputCache::QuadOutputCache(int32_t bufferVertexCount, int32_t bufferCount)
-    : m_bufferVertexCount(bufferVertexCount), m_bufferCount(bufferCount) {
+    : m_bufferVertexCount(bufferVertexCount) {
   ++g_cacheCount;
   // Without the device renderer there is nothing to record into.
   if (!gRenderer || !gRenderer->queryInterface(IID_DeviceRendererMarker) || bufferVertexCount <= 0) return;

@@ -45,7 +45,6 @@ class QuadOutputCache {
   std::vector<IVertexBlock*> m_vertexBlocks;
   std::vector<Picture*> m_pictures;
   int32_t m_bufferVertexCount;
-  int32_t m_bufferCount;
 };
 
 }  // namespace orka::tes2::menu

@@ -33,15 +33,24 @@ void players(char* buffer, int size, void* state) {
                         i * 3);
 }
 
-void status(benchmark::State& state) {
+// A query server on a free loopback port over the bench clock; null (the
+// benchmark skipped) when it cannot start.
+gs::QueryServer* startQueryServer(benchmark::State& state) {
   orka::platform::setTickSource(&benchTick);
-  int part = 0;
+  static int part;
+  part = 0;  // the players callbacks' place in a reply, kept while the server lives
   gs::QueryServer* server = nullptr;
   if (gs::qr_init(&server, "127.0.0.1", 0, "kestalgame2", "k3Stal", &players, &players, &players, &players, &part) !=
       gs::QrOk) {
     state.SkipWithError("no query server");
-    return;
+    return nullptr;
   }
+  return server;
+}
+
+void status(benchmark::State& state) {
+  gs::QueryServer* server = startQueryServer(state);
+  if (!server) return;
   orka::platform::Socket sink;
   sink.create(orka::platform::Socket::Kind::Udp);
   sink.bind(orka::platform::NetAddress::loopback(0));
@@ -83,14 +92,8 @@ void flood(orka::platform::Socket& sender, uint16_t port, int count) {
 // number of datagrams, so its time stays that of 64 reads however many wait.
 // Beside it, the same 64 reads with plain recvfrom.
 void floodedUpdate(benchmark::State& state) {
-  orka::platform::setTickSource(&benchTick);
-  int part = 0;
-  gs::QueryServer* server = nullptr;
-  if (gs::qr_init(&server, "127.0.0.1", 0, "kestalgame2", "k3Stal", &players, &players, &players, &players, &part) !=
-      gs::QrOk) {
-    state.SkipWithError("no query server");
-    return;
-  }
+  gs::QueryServer* server = startQueryServer(state);
+  if (!server) return;
   orka::platform::Socket sender;
   sender.create(orka::platform::Socket::Kind::Udp);
   sender.bind(orka::platform::NetAddress::loopback(0));

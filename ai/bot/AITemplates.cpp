@@ -18,17 +18,21 @@ namespace {
 
 bool validStrengthType(int32_t type) { return type >= 0 && type < CSTNumberOfTypes; }
 
-// Degrees to radians, clamped to a half turn either way.
+// Degrees to radians through one single-precision factor, clamped to a half
+// turn either way: 180 degrees lands just beyond pi and is clamped to it.
 float clampedRadians(float degrees) {
-  return std::clamp(degrees * std::numbers::pi_v<float> / 180.0f, -std::numbers::pi_v<float>,
-                    std::numbers::pi_v<float>);
+  constexpr float c_pi = 3.1415927f;
+  constexpr float c_radiansPerDegree = c_pi * (1.0f / 180.0f);
+  return std::clamp(degrees * c_radiansPerDegree, -c_pi, c_pi);
 }
 
 tes2::Vec3 clampedRadians(const tes2::Vec3& degrees) {
   return {clampedRadians(degrees.x), clampedRadians(degrees.y), clampedRadians(degrees.z)};
 }
 
-uint64_t inputBit(int32_t input) { return input >= 0 && input < 64 ? uint64_t(1) << input : 0; }
+// Each input sets the bit of its id modulo 32: "PINone" (52) bit 20, an
+// unknown input (-1) bit 31.
+uint32_t inputBit(int32_t input) { return uint32_t(1) << (uint32_t(input) & 31u); }
 
 }  // namespace
 
@@ -66,23 +70,23 @@ void AIControlInfoPlugInBase::setCameraRelativeMaxRotationDeg(const tes2::Vec3& 
   cameraRelativeMaxRotation = clampedRadians(degrees);
 }
 
-uint64_t AIControlInfoPlugInBase::driveControls() const {
+uint32_t AIControlInfoPlugInBase::driveControls() const {
   return inputBit(driveThrottleControl) | inputBit(driveTurnControl);
 }
 
-uint64_t AIControlInfoPlugInBase::aimControls() const {
+uint32_t AIControlInfoPlugInBase::aimControls() const {
   return inputBit(aimVerticalControl) | inputBit(aimHorizontalControl);
 }
 
-uint64_t AIControlInfoPlugInBase::lookControls() const {
+uint32_t AIControlInfoPlugInBase::lookControls() const {
   return inputBit(lookVerticalControl) | inputBit(lookHorizontalControl);
 }
 
-uint64_t AIControlInfo3dPlugIn::driveControls() const {
+uint32_t AIControlInfo3dPlugIn::driveControls() const {
   return AIControlInfoPlugInBase::driveControls() | inputBit(driveRollControl) | inputBit(drivePitchControl);
 }
 
-uint64_t AIControlInfo3dPlugIn::aimControls() const {
+uint32_t AIControlInfo3dPlugIn::aimControls() const {
   return AIControlInfoPlugInBase::aimControls() | inputBit(aimThrottleControl) | inputBit(aimRollControl);
 }
 

@@ -124,9 +124,10 @@ class AIControlInfoPlugInBase : public AITemplatePlugInKind<5> {
   void setCameraRelativeMinRotationDeg(const tes2::Vec3& degrees);
   void setCameraRelativeMaxRotationDeg(const tes2::Vec3& degrees);
 
-  virtual uint64_t driveControls() const;
-  virtual uint64_t aimControls() const;
-  uint64_t lookControls() const;
+  // Masks of the controls in use: bit (input id modulo 32) per control.
+  virtual uint32_t driveControls() const;
+  virtual uint32_t aimControls() const;
+  uint32_t lookControls() const;
 
   std::array<float, c_valueCount> values{};
   float maxSpeedBumpinessFallOff = 0.002f;
@@ -153,8 +154,8 @@ class AIControlInfoPlugIn final : public AIControlInfoPlugInBase {};
 class AIControlInfo3dPlugIn final : public AIControlInfoPlugInBase {
  public:
   bool is3d() const override { return true; }
-  uint64_t driveControls() const override;
-  uint64_t aimControls() const override;
+  uint32_t driveControls() const override;
+  uint32_t aimControls() const override;
 
   float maxClimbAngle = 0.0f;
   float maxRollAngle = 0.0f;

@@ -1,11 +1,21 @@
 #include "ai/module/AIModule.h"
 
+#include "ai/bot/AIConsoleCommand.h"
 #include "ai/bot/DummyObject.h"
+#include "engine/core/ConsoleDictionary.h"
+#include "engine/world/IObjectTemplate.h"
 
 namespace orka::ks::ai {
 
 void AIModule::getClassList(std::vector<tes2::ClassEntry>& list) {
   list.push_back({CLSID_DummyObjectTemplate, c_dummyObjectClassName, &tes2::createObject<DummyObjectTemplate>});
+}
+
+bool AIModule::init() {
+  tes2::consoleDictionary().registerCommands(aiCommandList());
+  if (tes2::world::IObjectTemplateManager* templates = tes2::world::g_objectTemplateManager)
+    templates->registerTemplateType(CLSID_DummyObjectTemplate, "DummyObject");
+  return true;
 }
 
 tes2::IModule* createAIModule() { return new AIModule(); }

@@ -1,0 +1,125 @@
+#include "ai/bot/AIConsoleCommand.h"
+
+#include <cstring>
+#include <locale>
+#include <sstream>
+
+#include "ai/bot/AIConsole.h"
+#include "ai/bot/AIEnumerations.h"
+#include "ai/bot/AIMain.h"
+#include "ai/bot/IBotManager.h"
+#include "ai/bot/PathfindingMapManager.h"
+#include "engine/world/PlayerInputNames.h"
+#include "game/templates/GameEnumerations.h"
+
+namespace orka::ks::ai {
+
+namespace {
+
+using tes2::ConsoleValue;
+
+// Reads one word of an enumeration into the int storage; the readers store
+// their undefined value for a word they do not know.
+template <class Enum>
+void readEnumeration(const std::string& text, int32_t& out) {
+  std::istringstream in(text);
+  in.imbue(std::locale::classic());
+  Enum value{};
+  in >> value;
+  out = static_cast<int32_t>(value);
+}
+
+void readPlayerInput(const std::string& text, int32_t& out) {
+  std::istringstream in(text);
+  in.imbue(std::locale::classic());
+  tes2::world::readPlayerInputMap(in, out);
+}
+
+bool isPlayerInputType(const char* type) {
+  return std::strcmp(type, c_playerInputMapName) == 0 || std::strcmp(type, "tes2::io::PlayerInputMap") == 0;
+}
+
+}  // namespace
+
+tes2::ConsoleCommandList& aiCommandList() { return tes2::getModuleCommandList("ai"); }
+
+bool aiAlways() { return true; }
+bool aiConsoleExists() { return AIConsole::instance() != nullptr; }
+bool aiMainExists() { return getAIMain() != nullptr; }
+bool aiBotManagerExists() { return IBotManager::instance() != nullptr; }
+bool aiPathfindingExists() { return getAIPathfinding() != nullptr; }
+
+void AIConsoleFunction::parseArgument(int index, const std::string& text) {
+  const int i = index - 1;
+  if (i < 0 || i >= tes2::c_maxConsoleArguments) return;
+  const char* type = getArgumentType(i);
+  ConsoleValue& value = argumentValue(i);
+  if (std::strcmp(type, "tes2::uint") == 0)
+    tes2::parseConsoleValue(ConsoleValue::UInt, text, value);
+  else if (std::strcmp(type, "tes2::Vec3") == 0)
+    tes2::parseConsoleValue(ConsoleValue::Vec3, text, value);
+  else if (std::strcmp(type, c_informationTypeName) == 0)
+    readEnumeration<InformationType>(text, value.i);
+  else if (std::strcmp(type, c_combatStrengthTypeName) == 0)
+    readEnumeration<CombatStrengthType>(text, value.i);
+  else if (std::strcmp(type, c_kitTypeName) == 0)
+    readEnumeration<KitType>(text, value.i);
+  else if (isPlayerInputType(type))
+    readPlayerInput(text, value.i);
+  else
+    tes2::ConsoleFunction::parseArgument(index, text);
+}
+
+std::string playerInputName(int32_t input) {
+  std::ostringstream out;
+  out << static_cast<tes2::io::PlayerInputMap>(input);
+  return out.str();
+}
+
+AIValueCommand::AIValueCommand(tes2::ConsoleCommandList& list, const AIValueRow& row, Record record)
+    : AIConsoleFunction(list, row.name, row.shape == AIValueRow::Property ? tes2::CKProperty : tes2::CKMethod,
+                        row.shape == AIValueRow::Property ? row.typeName : "void", {row.typeName},
+                        row.shape == AIValueRow::Property ? 0 : 1, 1, nullptr, row.isActive),
+      m_row(row),
+      m_record(record) {}
+
+void AIValueCommand::execute() {
+  setHasResult(false);
+  void* record = m_record();
+  if (!record) return;
+  void* field = m_row.field(record);
+  if (argumentCount() == 0) {
+    if (m_row.shape != AIValueRow::Property) return;
+    switch (m_row.type) {
+      case AIValueType::Float:
+        setResultFloat(*static_cast<float*>(field));
+        break;
+      case AIValueType::Int:
+      case AIValueType::StrengthType:
+        setResultInt(*static_cast<int32_t*>(field));
+        break;
+      case AIValueType::Bool:
+        setResultBool(*static_cast<bool*>(field));
+        break;
+      case AIValueType::Input:
+        setResultText(playerInputName(*static_cast<int32_t*>(field)));
+        break;
+    }
+    return;
+  }
+  switch (m_row.type) {
+    case AIValueType::Float:
+      *static_cast<float*>(field) = argFloat(0);
+      break;
+    case AIValueType::Int:
+    case AIValueType::StrengthType:
+    case AIValueType::Input:
+      *static_cast<int32_t*>(field) = argInt(0);
+      break;
+    case AIValueType::Bool:
+      *static_cast<bool*>(field) = argBool(0);
+      break;
+  }
+}
+
+}  // namespace orka::ks::ai

@@ -147,6 +147,57 @@ void stopChild(pid_t child) {
   waitFor(child, 5s);
 }
 
+// The AI's console objects in the running program: the AI module's init has
+// handed them to the console before the start script runs. The duplicate
+// plug-in's error line shows each create ran; AI.kill takes the registry away
+// (that create is unknown and logs nothing) and AI.reset brings an empty one.
+TEST(ProgramRun, TheStartScriptReachesTheAIConsoleObjects) {
+  test::TempDir dir("run-ai-console");
+  ASSERT_TRUE(dir.ok());
+  // The log's error lines (each error also fills an assertion box that repeats its text).
+  const std::string duplicate = "Error: : TemplatePlugIn 'first' already exists";
+  const std::string tankAgain = "Error: : Template 'Tank' already exists";
+  ASSERT_TRUE(test::copyModWithScripts(dir,
+                                       "AITemplatePlugIn.create Cover first\n"
+                                       "AITemplatePlugIn.create Cover first\n"
+                                       "AI.kill\n"
+                                       "AITemplatePlugIn.create Cover first\n"
+                                       "AI.reset\n"
+                                       "AITemplatePlugIn.create Cover first\n"
+                                       "AITemplatePlugIn.create Cover first\n"
+                                       "AI.init 0\n"
+                                       "AITemplate.create Tank\n"
+                                       "AITemplate.create Tank\n",
+                                       ""));
+  const std::string settings = "mods/Kestal/Settings/ServerSettings.con";
+  dir.write(settings, test::readWholeFile(dir.at(settings)) + "game.serverPort 0\ngame.serverIP \"127.0.0.1\"\n");
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (::chdir(dir.str().c_str()) != 0) ::_exit(126);
+    ::setenv("ALSOFT_DRIVERS", "null", 1);
+    ::unsetenv("DISPLAY");
+    std::freopen("/dev/null", "r", stdin);
+    std::freopen("out.txt", "w", stdout);
+    ::dup2(::fileno(stdout), 2);
+    ::execl(ORKA_KESTAL_PATH, ORKA_KESTAL_PATH, "+game", "Kestal", "+dedicated", "1", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  std::string out;
+  const auto start = std::chrono::steady_clock::now();
+  while (test::countOf(out, tankAgain) == 0 && running(pid) &&
+         std::chrono::steady_clock::now() - start < 60s) {
+    std::this_thread::sleep_for(100ms);
+    out = test::readWholeFile(dir.at("out.txt"));
+  }
+  stopChild(pid);
+  out = test::readWholeFile(dir.at("out.txt"));
+  EXPECT_EQ(test::countOf(out, duplicate), 2) << out;
+  EXPECT_EQ(test::countOf(out, tankAgain), 1) << out;
+  EXPECT_EQ(test::countOf(out, "LeakSanitizer"), 0) << out;
+  EXPECT_EQ(test::countOf(out, "AddressSanitizer"), 0) << out;
+}
+
 TEST(ProgramRun, DedicatedServerOnATerminal) {
   if (!haveTool("script")) GTEST_SKIP() << "script (util-linux) is not installed";
   test::TempDir dir("run-dedicated");

@@ -151,6 +151,8 @@ void stopChild(pid_t child) {
 // handed them to the console before the start script runs. The duplicate
 // plug-in's error line shows each create ran; AI.kill takes the registry away
 // (that create is unknown and logs nothing) and AI.reset brings an empty one.
+// On an AI level an object of a template named for an AI template gets its AI
+// object, whose side Object.aiSide sets; the second "sideTwo" logs only then.
 TEST(ProgramRun, TheStartScriptReachesTheAIConsoleObjects) {
   test::TempDir dir("run-ai-console");
   ASSERT_TRUE(dir.ok());
@@ -166,7 +168,18 @@ TEST(ProgramRun, TheStartScriptReachesTheAIConsoleObjects) {
                                        "AITemplatePlugIn.create Cover first\n"
                                        "AITemplatePlugIn.create Cover first\n"
                                        "AI.init 0\n"
+                                       "game.isAiLevel 1\n"
                                        "AITemplate.create Tank\n"
+                                       "ObjectTemplate.create SimpleObject crate\n"
+                                       "ObjectTemplate.aiTemplate Tank\n"
+                                       "Object.create crate\n"
+                                       "var v_side = 0\n"
+                                       "Object.aiSide 2\n"
+                                       "Object.aiSide -> v_side\n"
+                                       "if v_side == 2\n"
+                                       "AITemplatePlugIn.create Cover sideTwo\n"
+                                       "AITemplatePlugIn.create Cover sideTwo\n"
+                                       "endif\n"
                                        "AITemplate.create Tank\n",
                                        ""));
   const std::string settings = "mods/Kestal/Settings/ServerSettings.con";
@@ -194,6 +207,7 @@ TEST(ProgramRun, TheStartScriptReachesTheAIConsoleObjects) {
   out = test::readWholeFile(dir.at("out.txt"));
   EXPECT_EQ(test::countOf(out, duplicate), 2) << out;
   EXPECT_EQ(test::countOf(out, tankAgain), 1) << out;
+  EXPECT_EQ(test::countOf(out, "Error: : TemplatePlugIn 'sideTwo' already exists"), 1) << out;
   EXPECT_EQ(test::countOf(out, "LeakSanitizer"), 0) << out;
   EXPECT_EQ(test::countOf(out, "AddressSanitizer"), 0) << out;
 }

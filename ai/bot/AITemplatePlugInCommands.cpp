@@ -27,7 +27,7 @@ bool plugInOfKind() {
 }
 
 template <class Kind>
-Kind& active() {
+Kind& activePlugInOf() {
   return static_cast<Kind&>(*static_cast<AITemplatePlugIn*>(activePlugIn()));
 }
 
@@ -116,45 +116,45 @@ std::vector<std::unique_ptr<AIValueCommand>> s_plugInValues = makeValueCommands(
 
 AIConsoleFunction s_plugInGetStrType(
     aiCommandList(), "getStrType", CKMethod, "int", {}, 0, 0,
-    [](ConsoleFunction& c) { c.setResultInt(active<AIPhysicalPlugIn>().strengthType); },
+    [](ConsoleFunction& c) { c.setResultInt(activePlugInOf<AIPhysicalPlugIn>().strengthType); },
     plugInOfKind<AIPhysicalPlugIn::c_kindIndex>);
 // The pairs are given first value first.
 AIConsoleFunction s_plugInSoundSphere(
     aiCommandList(), "setSoundSphereRadius", CKMethod, "void", {"float", "float"}, 2, 2,
-    [](ConsoleFunction& c) { active<AIMobilePlugIn>().soundSphereRadius = {c.argFloat(0), c.argFloat(1)}; },
+    [](ConsoleFunction& c) { activePlugInOf<AIMobilePlugIn>().soundSphereRadius = {c.argFloat(0), c.argFloat(1)}; },
     plugInOfKind<c_mobile>);
 AIConsoleFunction s_plugInHearing(
     aiCommandList(), "setHearingProbability", CKMethod, "void", {"float", "float"}, 2, 2,
-    [](ConsoleFunction& c) { active<AIMobilePlugIn>().hearingProbability = {c.argFloat(0), c.argFloat(1)}; },
+    [](ConsoleFunction& c) { activePlugInOf<AIMobilePlugIn>().hearingProbability = {c.argFloat(0), c.argFloat(1)}; },
     plugInOfKind<c_mobile>);
 // An index outside the arrays writes nothing.
 AIConsoleFunction s_plugInBattleStrength(
     aiCommandList(), "setBattleStrength", CKMethod, "void", {c_combatStrengthTypeName, "int"}, 2, 2,
-    [](ConsoleFunction& c) { active<AIUnitPlugIn>().setBattleStrength(c.argInt(0), c.argInt(1)); },
+    [](ConsoleFunction& c) { activePlugInOf<AIUnitPlugIn>().setBattleStrength(c.argInt(0), c.argInt(1)); },
     plugInOfKind<c_unit>);
 AIConsoleFunction s_plugInStrategicStrength(
     aiCommandList(), "setStrategicStrength", CKMethod, "void", {"int", "int"}, 2, 2,
-    [](ConsoleFunction& c) { active<AIUnitPlugIn>().setStrategicStrength(c.argInt(0), c.argInt(1)); },
+    [](ConsoleFunction& c) { activePlugInOf<AIUnitPlugIn>().setStrategicStrength(c.argInt(0), c.argInt(1)); },
     plugInOfKind<c_unit>);
 AIConsoleFunction s_plugInDriveControls(
     aiCommandList(), "driveControls", CKReadOnlyProperty, "int",
-    [](ConsoleFunction& c) { c.setResultInt(int32_t(active<Base>().driveControls())); }, nullptr,
+    [](ConsoleFunction& c) { c.setResultInt(int32_t(activePlugInOf<Base>().driveControls())); }, nullptr,
     plugInOfKind<c_controlInfo>);
 AIConsoleFunction s_plugInAimControls(
     aiCommandList(), "aimControls", CKReadOnlyProperty, "int",
-    [](ConsoleFunction& c) { c.setResultInt(int32_t(active<Base>().aimControls())); }, nullptr,
+    [](ConsoleFunction& c) { c.setResultInt(int32_t(activePlugInOf<Base>().aimControls())); }, nullptr,
     plugInOfKind<c_controlInfo>);
 AIConsoleFunction s_plugInLookControls(
     aiCommandList(), "lookControls", CKReadOnlyProperty, "int",
-    [](ConsoleFunction& c) { c.setResultInt(int32_t(active<Base>().lookControls())); }, nullptr,
+    [](ConsoleFunction& c) { c.setResultInt(int32_t(activePlugInOf<Base>().lookControls())); }, nullptr,
     plugInOfKind<c_controlInfo>);
 AIConsoleFunction s_plugInMinRotation(
     aiCommandList(), "setCameraRelativeMinRotationDeg", CKMethod, "void", {"tes2::Vec3"}, 1, 1,
-    [](ConsoleFunction& c) { active<Base>().setCameraRelativeMinRotationDeg(c.argVec3(0)); },
+    [](ConsoleFunction& c) { activePlugInOf<Base>().setCameraRelativeMinRotationDeg(c.argVec3(0)); },
     plugInOfKind<c_controlInfo>);
 AIConsoleFunction s_plugInMaxRotation(
     aiCommandList(), "setCameraRelativeMaxRotationDeg", CKMethod, "void", {"tes2::Vec3"}, 1, 1,
-    [](ConsoleFunction& c) { active<Base>().setCameraRelativeMaxRotationDeg(c.argVec3(0)); },
+    [](ConsoleFunction& c) { activePlugInOf<Base>().setCameraRelativeMaxRotationDeg(c.argVec3(0)); },
     plugInOfKind<c_controlInfo>);
 
 }  // namespace

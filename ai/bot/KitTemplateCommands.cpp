@@ -19,7 +19,7 @@ void* activeKitRecord() { return kitRegistry() ? kitRegistry()->getActiveTemplat
 bool hasActiveKit() { return activeKitRecord() != nullptr; }
 AIKitTemplate& activeKit() { return *static_cast<AIKitTemplate*>(activeKitRecord()); }
 
-std::string kitTypeName(KitType type) {
+std::string writtenKitType(KitType type) {
   std::ostringstream out;
   out << type;
   return out.str();
@@ -62,7 +62,7 @@ AIConsoleFunction s_kitSetBattle(
     aiCommandList(), "setBattleStrength", CKMethod, "void", {c_combatStrengthTypeName, "int"}, 2, 2,
     [](ConsoleFunction& c) { activeKit().setBattleStrength(c.argInt(0), c.argInt(1)); }, hasActiveKit);
 AIConsoleFunction s_kitGetType(aiCommandList(), "getType", CKMethod, c_kitTypeName, {}, 0, 0,
-                               [](ConsoleFunction& c) { c.setResultText(kitTypeName(activeKit().getKitType())); },
+                               [](ConsoleFunction& c) { c.setResultText(writtenKitType(activeKit().getKitType())); },
                                hasActiveKit);
 
 std::vector<std::unique_ptr<AIValueCommand>> s_kitValues = makeValueCommands(c_kitValues, activeKitRecord);

@@ -21,7 +21,8 @@ tes2::ConsoleObject s_objectSideObject("Object", tes2::c_fullAccess);
 
 // The AI object ignores the side it already has.
 AIConsoleFunction s_objectAISide(
-    aiCommandList(), "aiSide", CKProperty, "int", [](ConsoleFunction& c) { c.setResultInt(activeAIObject()->getSide()); },
+    aiCommandList(), "aiSide", CKProperty, "int",
+    [](ConsoleFunction& c) { c.setResultInt(activeAIObject()->getSide()); },
     [](ConsoleFunction& c) { activeAIObject()->setSide(c.argInt(0)); }, hasActiveAIObject);
 
 }  // namespace

@@ -4,19 +4,17 @@
 // and the exact answers the console gives.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "ai/bot/AIConsole.h"
-#include "ai/bot/AIConsoleCommand.h"
 #include "ai/bot/AILifecycle.h"
-#include "ai/bot/AIMain.h"
 #include "ai/bot/AITemplateRegistries.h"
 #include "ai/bot/AIKitTemplateRegistry.h"
 #include "ai/bot/AIObjectAdapter.h"
-#include "ai/bot/AIWeaponObject.h"
 #include "ai/module/AIModule.h"
 #include "engine/core/ClassManager.h"
 #include "engine/core/CoreModule.h"
@@ -124,6 +122,7 @@ TEST_F(AIConsoleCommands, TheLifeCycleScriptGivesItsTranscript) {
       EXPECT_EQ(tes2::world::g_aiMain.get(), first) << "the second init keeps the one main object";
     }
   }
+  EXPECT_NE(first, nullptr) << "AI.init made the main object";
   std::string transcript;
   for (const std::string& line : console.getOutputLines()) transcript += line + "\n";
   const std::string golden = readFile("fixtures/AILifecycle.txt");
@@ -183,7 +182,7 @@ TEST_F(AIConsoleCommands, PlugInKindsAndTheirCommonValues) {
   std::vector<std::string> logged;
   for (const auto& message : errors.messages())
     if (message.level == tes2::DTError) logged.push_back(message.message);
-  EXPECT_EQ(logged, std::vector<std::string>{"TemplatePlugIn 'm' already exists"}) << "one line, for the duplicate only";
+  EXPECT_EQ(logged, std::vector<std::string>{"TemplatePlugIn 'm' already exists"}) << "the duplicate only";
 
   AITemplatePlugInRegistry& plugIns = *AITemplatePlugInRegistry::instance();
   auto* mobile = dynamic_cast<AIMobilePlugIn*>(plugIns.find("m"));

@@ -56,6 +56,7 @@ class AITemplatePlugInKind : public tes2::RefCounted<AITemplatePlugIn> {
 
 class AICoverPlugIn final : public AITemplatePlugInKind<0> {
  public:
+  AIObjectPart* createPart(AIObjectAdapter& aiObject, AITemplate& aiTemplate) override;
   // -1 asks for a value computed from the object's size and armor.
   float coverValue = 1.0f;
   float transparency = 0.0f;
@@ -65,10 +66,18 @@ class AIPhysicalPlugIn final : public AITemplatePlugInKind<1> {
  public:
   AIObjectPart* createPart(AIObjectAdapter& aiObject, AITemplate& aiTemplate) override;
   int32_t strengthType = CSTInfantry;
+  // Taken from the first object served: its hit points left then (a million
+  // without armor), below 0 until then.
+  float fullHitPoints = -1.0f;
+  float mass = 0.0f;
+  float volume = 0.0f;
+  float extent = 0.0f;
+  float unsetValue = 0.0f;
 };
 
 class AIMobilePlugIn final : public AITemplatePlugInKind<2> {
  public:
+  AIObjectPart* createPart(AIObjectAdapter& aiObject, AITemplate& aiTemplate) override;
   int32_t vehicleNumber = -1;
   float maxSpeed = 0.0f;
   float turnRadius = 0.0f;
@@ -101,6 +110,7 @@ class AIUnitPlugIn final : public AITemplatePlugInKind<3> {
 
 class AIArmamentPlugIn final : public AITemplatePlugInKind<4> {
  public:
+  AIObjectPart* createPart(AIObjectAdapter& aiObject, AITemplate& aiTemplate) override;
   bool isAntiAircraft = false;
   bool weaponsPrepared = false;
 };
@@ -142,6 +152,8 @@ class AIControlInfoPlugInBase : public AITemplatePlugInKind<5> {
   tes2::Mat4 cameraTransform;
   tes2::Mat4 cameraInverse;
   bool cameraPrepared = false;
+
+  AIObjectPart* createPart(AIObjectAdapter& aiObject, AITemplate& aiTemplate) override;
 
  protected:
   AIControlInfoPlugInBase();

@@ -111,7 +111,8 @@ bool ControlInfoObjectPart::yawPasses(const tes2::Mat4& camera, const Vec3& dire
   if (unlimited(minimum, maximum)) return true;
   float yaw = std::asin(std::clamp(dot(direction, camera.row(0)), -1.0f, 1.0f));
   if (dot(direction, camera.row(2)) < 0.0f) {
-    const float sign = yaw > 0.0f ? 1.0f : yaw < 0.0f ? -1.0f : 0.0f;
+    // Straight behind is half a turn, not straight ahead.
+    const float sign = yaw < 0.0f ? -1.0f : 1.0f;
     yaw = sign * c_pi - yaw;
   }
   return !(yaw < minimum || yaw > maximum);

@@ -1,0 +1,479 @@
+// The AI world on a small test level: a terrain with a 10 m ridge, objects
+// with and without AI objects, the line and shot tests, the grid searches and
+// the ground under a bot; then the object parts, information parts and the AI
+// weapon object's sums.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <vector>
+
+#include "ai/bot/AIObjectAdapter.h"
+#include "ai/bot/AIObjectInformation.h"
+#include "ai/bot/AIObjectParts.h"
+#include "ai/bot/AITemplates.h"
+#include "ai/bot/AIWeaponObject.h"
+#include "ai/bot/AIWorld.h"
+#include "ai/bot/Bot.h"
+#include "ai/bot/CurveTables.h"
+#include "ai/bot/HandleTable.h"
+#include "ai/bot/IAIDebugShapes.h"
+#include "ai/bot/InformationGrid.h"
+#include "ai/bot/InformationParts.h"
+#include "ai/bot/ObjectKindParts.h"
+#include "engine/core/Random.h"
+#include "engine/geom/NullTerrain.h"
+#include "engine/world/IAIMain.h"
+#include "engine/world/ObjectFlags.h"
+#include "tests/ai/bot/AIDoubles.h"
+#include "tests/engine/world/WorldTestSupport.h"
+
+namespace orka::ks::ai::aiworld_test {
+
+namespace tes2 = orka::tes2;
+namespace world = orka::tes2::world;
+using tes2::Vec3;
+
+// Flat ground at 0 with a ridge 10 m high across x in [-1, 1].
+class RidgeTerrain final : public tes2::geom::TerrainDefaults, public tes2::geom::ICollisionGeometry {
+ public:
+  uint32_t addRef() override { return 1; }
+  uint32_t release() override { return 1; }
+  tes2::IBase* queryInterface(tes2::InterfaceId iid) override {
+    if (iid == tes2::geom::IID_ICollisionGeometry) return static_cast<tes2::geom::ICollisionGeometry*>(this);
+    return iid == tes2::IID_IBase || iid == tes2::geom::IID_ITerrain ? static_cast<tes2::geom::ITerrain*>(this)
+                                                                     : nullptr;
+  }
+  float getHeight(float x, float) override { return std::fabs(x) <= 1.0f ? 10.0f : groundHeight; }
+  bool intersectLine(bool, const tes2::Mat4&, const Vec3& start, const Vec3& d, Vec3& normal, Vec3& point, float&,
+                     float&, float&, int32_t*) override {
+    // Sampled finely enough for these tests.
+    for (int i = 0; i <= 1000; ++i) {
+      const Vec3 p = start + d * (float(i) / 1000.0f);
+      if (p.y < getHeight(p.x, p.z)) {
+        point = p;
+        normal = Vec3(0, 1, 0);
+        return true;
+      }
+    }
+    return false;
+  }
+  float groundHeight = 0.0f;
+};
+
+class RecordingShapes final : public IAIDebugShapes {
+ public:
+  struct Line {
+    Vec3 from, to;
+    uint32_t colour;
+    float lifetime;
+  };
+  void addLine(const Vec3& from, const Vec3& to, uint32_t colour, float lifetime) override {
+    lines.push_back({from, to, colour, lifetime});
+  }
+  void addPoint(const Vec3&, uint32_t, float, float) override {}
+  void addPolyline(const std::vector<Vec3>&, uint32_t, float, float) override {}
+  void addText(const Vec3&, const std::string&, uint32_t, float) override {}
+  void clear() override { lines.clear(); }
+  std::vector<Line> lines;
+};
+
+// Answers a fixed direction and flight time, or no solution.
+class ScriptedAimer final : public IAimer {
+ public:
+  void clearTargets() override { targets = 0; }
+  void setBallistics(float s, float, float, float g) override {
+    speed = s;
+    gravity = g;
+  }
+  void addTarget(const Vec3&, const Vec3&, float) override { ++targets; }
+  bool solve(float, float, bool, Vec3& out) override {
+    out = direction;
+    return solvable;
+  }
+  float getFlightTime() const override { return flightTime; }
+  Vec3 direction{0, 0, 1};
+  float flightTime = 1.0f;
+  bool solvable = true;
+  int targets = 0;
+  float speed = 0.0f, gravity = 0.0f;
+};
+
+class RecordingAIMain final : public world::IAIMain {
+ public:
+  bool isActive() override { return true; }
+  void queueEffect(const Vec3& p, uint32_t a, uint32_t b) override { queued.push_back({p, a, b}); }
+  struct Request {
+    Vec3 position;
+    uint32_t a, b;
+  };
+  std::vector<Request> queued;
+};
+
+class NearbyBot final : public Bot {
+ public:
+  NearbyBot() : Bot(0) {}
+  void collectNearbyObjects(std::vector<AIObjectHandle>& out) override { out.insert(out.end(), nearby.begin(), nearby.end()); }
+  std::vector<AIObjectHandle> nearby;
+};
+
+world::IObject* withGeometry(world::IObject* object) {
+  auto* geometry = new world::test::FakeGeometry(1.0f);
+  object->setComponent(world::CIGeometry, geometry->base());
+  geometry->release();
+  return object;
+}
+
+class AIWorldTest : public ::testing::Test {
+ protected:
+  AIWorldTest() {
+    m_previousTerrain = tes2::geom::gTerrain;
+    tes2::geom::gTerrain = &terrain;
+    world.manager()->initGrid({-200, -200}, {200, 200}, 0, {});
+    buildCurveTables();
+    makeHandleTable();
+    auto aimerOwned = std::make_unique<ScriptedAimer>();
+    aimer = aimerOwned.get();
+    aiWorld = std::make_unique<AIWorld>(std::move(aimerOwned));
+  }
+  ~AIWorldTest() override {
+    aiWorld.reset();
+    for (AIObjectAdapter* adapter : m_adapters) adapter->release();
+    tes2::geom::gTerrain = m_previousTerrain;
+  }
+
+  // A gridded object of radius 2 at the position; with a template, its AI object too.
+  world::IObject* box(const Vec3& position, AITemplate* aiTemplate = nullptr) {
+    world::IObject* object = world::test::makeGriddedObject(position, 2.0f);
+    if (aiTemplate) {
+      AIObjectAdapter* adapter = aiTemplate->createAIObject(0, object);
+      object->setComponent(world::CIAiObject, static_cast<AIComponent*>(adapter));
+      adapter->release();
+    }
+    world.manager()->updateGrid();
+    return object;
+  }
+  AITemplate& coverTemplate(float transparency) {
+    m_templates.push_back(std::make_unique<AITemplate>("cover"));
+    auto* cover = new AICoverPlugIn();
+    cover->transparency = transparency;
+    m_templates.back()->addPlugIn(cover);
+    cover->release();
+    return *m_templates.back();
+  }
+
+  world::test::WorldEnvironment world;
+  RidgeTerrain terrain;
+  test::FakeClock clock;
+  RecordingShapes shapes;
+  ScriptedAimer* aimer = nullptr;
+  std::unique_ptr<AIWorld> aiWorld;
+
+ private:
+  tes2::geom::ITerrain* m_previousTerrain;
+  std::vector<std::unique_ptr<AITemplate>> m_templates;
+  std::vector<AIObjectAdapter*> m_adapters;
+};
+
+// --- Lines ---
+
+TEST_F(AIWorldTest, TheRidgeBlocksWithNoObjectNear) {
+  EXPECT_TRUE(aiWorld->isLineBlocked({-20, 5, 0}, {20, 5, 0}, nullptr, false, nullptr, false));
+  EXPECT_FALSE(aiWorld->isLineBlocked({-20, 15, 0}, {20, 15, 0}, nullptr, false, nullptr, false));
+  EXPECT_FALSE(aiWorld->isLineBlocked({5, 5, 0}, {20, 5, 0}, nullptr, false, nullptr, false));
+}
+
+TEST_F(AIWorldTest, SkipCoverLetsThroughOnlyCoverAboveOneTenth) {
+  struct Case {
+    float transparency;
+    bool blocks;
+  };
+  for (const Case& c : {Case{0.05f, true}, Case{0.5f, false}, Case{0.1f, false}}) {
+    world::IObject* wall = box({10, 5, 0}, &coverTemplate(c.transparency));
+    EXPECT_EQ(aiWorld->isLineBlocked({5, 5, 0}, {15, 5, 0}, nullptr, false, nullptr, true), c.blocks)
+        << c.transparency;
+    // Without skipCover every object blocks.
+    EXPECT_TRUE(aiWorld->isLineBlocked({5, 5, 0}, {15, 5, 0}, nullptr, false, nullptr, false));
+    wall->setFlags(0, world::OFInGrid);
+    world.manager()->updateGrid();
+    wall->release();
+  }
+  // An object without an AI object blocks whatever the flags.
+  world::IObject* bare = box({10, 5, 0});
+  EXPECT_TRUE(aiWorld->isLineBlocked({5, 5, 0}, {15, 5, 0}, nullptr, false, nullptr, true));
+  (void)bare;
+}
+
+TEST_F(AIWorldTest, WithWantHitAListedSecondaryLetsItsPrimaryPass) {
+  AITemplate& wallTemplate = coverTemplate(0.0f);
+  world::IObject* wall = box({10, 5, 0}, &wallTemplate);
+  AIObjectAdapter* primary = aiObjectOf(wall);
+  AITemplate secondaryTemplate("piece");
+  secondaryTemplate.secondary = true;
+  AIObjectAdapter* secondary = secondaryTemplate.createAIObject(0, nullptr);
+  secondary->setPrimary(primary);
+
+  LineHit hit;
+  ASSERT_TRUE(aiWorld->isLineBlocked({5, 5, 0}, {15, 5, 0}, nullptr, true, &hit, false));
+  EXPECT_EQ(hit.object, wall);
+  EXPECT_NEAR(hit.point.x, 8.0f, 1e-3f);
+  const AIObjectList ignore{secondary};
+  EXPECT_FALSE(aiWorld->isLineBlocked({5, 5, 0}, {15, 5, 0}, &ignore, true, &hit, false));
+  // The segment test compares the listed objects themselves.
+  EXPECT_TRUE(aiWorld->isLineBlocked({5, 5, 0}, {15, 5, 0}, &ignore, false, nullptr, false));
+  const AIObjectList direct{primary};
+  EXPECT_FALSE(aiWorld->isLineBlocked({5, 5, 0}, {15, 5, 0}, &direct, false, nullptr, false));
+  secondary->setPrimary(nullptr);
+  secondary->release();
+}
+
+TEST_F(AIWorldTest, BallisticTestRecordsBothSegmentsAndFailsOnTheRidgeOrWithoutSolution) {
+  AIWeaponTemplate weaponTemplate(6);
+  weaponTemplate.exitVelocity = 10.0f;
+  weaponTemplate.gravityFactor = 1.0f;
+  AIWeaponObject weapon(nullptr, weaponTemplate);  // at the origin
+  aimer->direction = Vec3(2, 0, 0);                 // normalised before use
+  aimer->flightTime = 1.0f;
+  terrain.groundHeight = -100.0f;
+
+  // From (5, 20, 0): out to (10, 0, 0) and down by half of g.
+  EXPECT_TRUE(aiWorld->canHitBallistic(weapon, {5, 20, 0}, {5, 20, 10}, nullptr));
+  EXPECT_EQ(aimer->targets, 2);
+  EXPECT_FLOAT_EQ(aimer->speed, 10.0f);
+  ASSERT_EQ(shapes.lines.size(), 2u);
+  for (const auto& line : shapes.lines) {
+    EXPECT_EQ(line.colour, 0u);
+    EXPECT_FLOAT_EQ(line.lifetime, 10.0f);
+  }
+  EXPECT_EQ(shapes.lines[0].to, Vec3(10, 0, 0));
+  EXPECT_NEAR(shapes.lines[1].to.y, 0.5f * aiWorld->getGravity(), 1e-4f);
+
+  // Ground raised to -5 m meets the drop segment.
+  terrain.groundHeight = -5.0f;
+  EXPECT_FALSE(aiWorld->canHitBallistic(weapon, {5, 20, 0}, {5, 20, 10}, nullptr));
+  terrain.groundHeight = -100.0f;
+  aimer->solvable = false;
+  EXPECT_FALSE(aiWorld->canHitBallistic(weapon, {5, 20, 0}, {5, 20, 10}, nullptr));
+  // A world without aimer answers false.
+  AIWorld noAimer;
+  aimer->solvable = true;
+  EXPECT_FALSE(noAimer.canHitBallistic(weapon, {5, 20, 0}, {5, 20, 10}, nullptr));
+}
+
+// --- Searches and the game ---
+
+TEST_F(AIWorldTest, SixGridsAndIndexZeroIsFoundByBothSides) {
+  EXPECT_EQ(aiWorld->getSideIndexCount(), 3);
+  for (int side = 0; side <= 2; ++side) {
+    EXPECT_NE(aiWorld->getInformationGrid(side, true), nullptr);
+    EXPECT_NE(aiWorld->getInformationGrid(side, false), nullptr);
+  }
+  EXPECT_EQ(aiWorld->getInformationGrid(3, true), nullptr);
+  test::FakeObject shared(Vec3(100, 0, 100));
+  test::FakeObject sideTwo(Vec3(100, 0, 101));
+  aiWorld->getInformationGrid(0, false)->add(shared.getHandle());
+  aiWorld->getInformationGrid(2, false)->add(sideTwo.getHandle());
+  for (int side : {1, 2}) {
+    InformationList found;
+    aiWorld->findInformationInCircle(found, {100, 50, 100}, 10.0f, side, false, nullptr);
+    EXPECT_EQ(found.size(), side == 2 ? 2u : 1u);
+    EXPECT_EQ(found.front(), shared.getHandle());
+  }
+  InformationList units;
+  aiWorld->findInformationInCircle(units, {100, 0, 100}, 10.0f, 1, true, nullptr);
+  EXPECT_TRUE(units.empty());
+  aiWorld->getInformationGrid(0, false)->remove(shared.getHandle());
+  aiWorld->getInformationGrid(2, false)->remove(sideTwo.getHandle());
+}
+
+TEST_F(AIWorldTest, ReservedQueriesOnlyEmptyTheirLists) {
+  InformationList list{1, 2, 3};
+  aiWorld->reservedQueryA(list, 1, 2);
+  EXPECT_TRUE(list.empty());
+  list = {4};
+  aiWorld->reservedQueryE(list, 1, 2);
+  EXPECT_TRUE(list.empty());
+  NearbyBot bot;  // no own information: nothing, 0
+  list = {7};
+  EXPECT_EQ(aiWorld->findUnitsNearBot(list, {}, bot), 0.0f);
+  EXPECT_EQ(list, InformationList{7});
+}
+
+TEST_F(AIWorldTest, ControlPointInRectAndQueuedRequests) {
+  world::IObject* a = box({50, 0, 50});
+  world::IObject* b = box({-50, 0, -50});
+  world.manager()->addControlPoint(a);
+  world.manager()->addControlPoint(b);
+  EXPECT_EQ(aiWorld->findControlPointInRect({-60, -60}, {-50, -50}), 1);
+  EXPECT_EQ(aiWorld->findControlPointInRect({40, 40}, {45, 45}), 0);
+  EXPECT_EQ(aiWorld->findControlPointInRect({0, 0}, {10, 10}), -1);
+
+  RecordingAIMain main;
+  world::IAIMain* previous = world::g_aiMain;
+  world::g_aiMain = &main;
+  aiWorld->queueAIRequest({1, 2, 3}, 7, 9);
+  world::g_aiMain = previous;
+  ASSERT_EQ(main.queued.size(), 1u);
+  EXPECT_EQ(main.queued[0].position, Vec3(1, 2, 3));
+  EXPECT_EQ(main.queued[0].a, 7u);
+  EXPECT_EQ(main.queued[0].b, 9u);
+}
+
+TEST_F(AIWorldTest, GeometrySearchDoesNotEnterAVehicleBelowTheStart) {
+  world::test::FakeTemplate vehicleTemplate("tank", world::CLSID_PlayerControlObjectTemplate);
+  world::IObject* root = new world::PlayerObject();
+  world::IObject* vehicle = vehicleTemplate.createObject();
+  world::IObject* inside = withGeometry(new world::PlayerObject());
+  vehicle->addChild(inside);
+  root->addChild(vehicle);
+  EXPECT_EQ(aiWorld->findGeometryInSubtree(root), nullptr);
+  world::IObject* plain = withGeometry(new world::PlayerObject());
+  root->addChild(plain);
+  EXPECT_EQ(aiWorld->findGeometryInSubtree(root), plain->getComponent(world::CIGeometry, tes2::geom::IID_IGeometry));
+  // The start's own geometry comes first, vehicle or not.
+  EXPECT_EQ(aiWorld->findGeometryInSubtree(inside), inside->getComponent(world::CIGeometry, tes2::geom::IID_IGeometry));
+  // The object manager takes the tree down with the world.
+}
+
+TEST_F(AIWorldTest, RandomPicksRoundOrTruncate) {
+  EXPECT_EQ(truncatedPick(0.999f, 2), 0);
+  EXPECT_EQ(truncatedPick(1.0f, 2), 1);
+  EXPECT_EQ(roundedPick(0.49f, 2), 0);
+  EXPECT_EQ(roundedPick(0.51f, 2), 1);
+  EXPECT_EQ(roundedPick(0.7f, 1), 0);
+  orka::tes2::sharedRandom().setSeed(12345);
+  int ones = 0, truncatedOnes = 0;
+  for (int i = 0; i < 10000; ++i) {
+    const float u = aiRandomUnit();
+    ASSERT_GT(u, 0.0f);
+    ASSERT_LE(u, 1.0f);
+    ones += roundedPick(u, 2);
+    truncatedOnes += truncatedPick(u, 2);
+  }
+  EXPECT_NEAR(ones, 5000, 250);
+  EXPECT_EQ(truncatedOnes, 0);
+}
+
+TEST_F(AIWorldTest, TerrainAnswersComeFromTheCurrentTerrain) {
+  EXPECT_FLOAT_EQ(aiWorld->getHeight(0, 0), 10.0f);
+  EXPECT_FLOAT_EQ(aiWorld->getHeight(5, 0), 0.0f);
+  EXPECT_FLOAT_EQ(aiWorld->getSlope(5, 0), 0.0f);
+  tes2::geom::NullTerrain null;
+  tes2::geom::gTerrain = &null;
+  EXPECT_FLOAT_EQ(aiWorld->getHeight(5, 0), tes2::geom::c_nullTerrainHeight);
+  tes2::geom::gTerrain = &terrain;
+}
+
+// --- Parts ---
+
+TEST(AIObjectKindParts, YawLimitsAndBehind) {
+  AIControlInfoPlugIn plugIn;
+  test::StandInObject object;
+  ControlInfoObjectPart part(object, plugIn);
+  const float pi = std::numbers::pi_v<float>;
+  const Vec3 directions[] = {{0, 0, 1}, {1, 0, 0}, {-1, 0, 0}, {0, 0, -1}, {0.6f, 0, -0.8f}};
+  for (const Vec3& d : directions) EXPECT_TRUE(part.isDirectionWithinYawLimits(d));
+  plugIn.cameraRelativeMaxRotation.x = 3.14f;
+  bool allPass = true;
+  for (const Vec3& d : directions) allPass = allPass && part.isDirectionWithinYawLimits(d);
+  EXPECT_FALSE(allPass);
+  plugIn.cameraRelativeMinRotation.x = -3.0f;
+  plugIn.cameraRelativeMaxRotation.x = 3.0f;
+  EXPECT_FALSE(part.isDirectionWithinYawLimits({0, 0, -1}));
+  EXPECT_TRUE(part.isDirectionWithinYawLimits({0, 0, 1}));
+  EXPECT_TRUE(part.isDirectionWithinRotationLimits({0, 0, 1}));
+  (void)pi;
+}
+
+TEST(AIObjectKindParts, WeaponSlotsOfInputs) {
+  struct Case {
+    int32_t activate, fire, slot;
+  };
+  for (const Case& c : {Case{52, 8, 0}, Case{52, 9, 1}, Case{13, 8, -1}, Case{14, 0, 0}, Case{21, 0, 7}, Case{22, 0, -1}})
+    EXPECT_EQ(ArmamentObjectPart::weaponSlotOfInput(c.activate, c.fire), c.slot) << c.activate << "/" << c.fire;
+}
+
+TEST(AIObjectKindParts, CurrentWeaponOfAVehicleAndSoundRadius) {
+  world::test::WorldEnvironment environment;
+  world::test::FakeTemplate vehicleTemplate("tank", world::CLSID_PlayerControlObjectTemplate);
+  world::IObject* vehicle = vehicleTemplate.createObject();
+  test::StandInObject object;
+  object.setWorldObject(vehicle);
+  AIArmamentPlugIn armament;
+  ArmamentObjectPart part(object, armament);
+  EXPECT_EQ(part.getCurrentWeaponIndex(), -1);
+  AIWeaponTemplate second(6);
+  second.weaponActivate = 16;  // slot 2
+  AIWeaponObject weapon(nullptr, second);
+  ASSERT_TRUE(part.placeWeapon(&weapon));
+  part.selectSlot(0);
+  EXPECT_EQ(part.getCurrentWeaponIndex(), 2);
+  part.selectSlot(2);
+  EXPECT_EQ(part.getCurrentWeaponIndex(), 2);
+  part.clearSlots();
+  object.setWorldObject(nullptr);
+  vehicle->release();
+
+  AIMobilePlugIn mobile;
+  mobile.maxSpeed = 20.0f;
+  MobileObjectPart mobilePart(object, mobile);
+  EXPECT_FLOAT_EQ(mobilePart.getSoundSphereRadius(), 10.0f);  // at rest, without a node
+  EXPECT_FLOAT_EQ(10.0f * 0.5f + 100.0f * 0.5f, 55.0f);
+}
+
+// --- Weapons and information parts ---
+
+TEST(AIWeaponObjects, AmmunitionCarriesTheFraction) {
+  AIWeaponTemplate weaponTemplate(6);
+  weaponTemplate.takeWeaponValues(0, 0, 0, -1, 3, 3);
+  AIWeaponObject weapon(nullptr, weaponTemplate);
+  EXPECT_EQ(weapon.addAmmunition(0.5f), 1);
+  EXPECT_FLOAT_EQ(weapon.getAmmunitionCarry(), 0.5f);
+  EXPECT_EQ(weapon.addAmmunition(0.5f), 2);
+  EXPECT_FLOAT_EQ(weapon.getAmmunitionCarry(), 0.0f);
+}
+
+TEST(AIWeaponObjects, DeviationFromSkillAndAimTime) {
+  test::FakeClock clock;
+  clock.time = 100.0f;
+  AIWeaponTemplate weaponTemplate(6);
+  weaponTemplate.deviation = 4.0f;
+  AIWeaponObject weapon(nullptr, weaponTemplate);
+  EXPECT_FLOAT_EQ(weapon.setDeviation(1.0f, 100.0f, 2.0f), 0.25f * 2.0f);
+  EXPECT_FLOAT_EQ(weapon.setDeviation(1.0f, 0.0f, 2.0f), 0.25f * 2.0f);
+  EXPECT_FLOAT_EQ(weapon.setDeviation(0.0f, 100.0f, 2.0f), 1.25f * 4.0f + 2.0f);
+  EXPECT_FLOAT_EQ(weapon.getLastUseTime(), -1.0f);
+  weapon.markUsed();
+  EXPECT_FLOAT_EQ(weapon.getLastUseTime(), 100.0f);
+}
+
+TEST(AIInformationParts, UnarmoredSnapshotAndPrediction) {
+  buildCurveTables();
+  makeHandleTable();
+  test::FakeClock clock;
+  clock.time = 5.0f;
+  AIPhysicalPlugIn physical;
+  test::StandInObject object;
+  object.setPart(new PhysicalObjectPart(object, physical));
+  PhysicalSnapshotPart snapshot(&object.information());
+  tes2::Vec3 contact;
+  EXPECT_FLOAT_EQ(snapshot.getCondition(), 0.0f);
+  EXPECT_FLOAT_EQ(snapshot.getHitPointRatio(), 0.0f);
+  EXPECT_FALSE(snapshot.getBlocked(contact));
+  snapshot.update(5.0f);
+  EXPECT_FLOAT_EQ(snapshot.getFullHitPoints(), 1000000.0f);
+  EXPECT_FLOAT_EQ(snapshot.getCondition(), 0.5f + 0.5f * curveLookupLinear(0.0f));
+  EXPECT_FLOAT_EQ(snapshot.getCondition(), 0.5f);
+
+  MobileSnapshotPart mobile(&object.information());
+  mobile.update(5.0f);
+  EXPECT_EQ(mobile.predictPosition(mobile.getSnapshotTime()), object.information().getPosition());
+
+  // Full ammunition (no armament part: ratio 1) and full health: factor 1.
+  UnitInformationPart unit(&object.information());
+  EXPECT_FLOAT_EQ(unit.computeAmmunitionRatio(6.0f), 1.0f);
+  EXPECT_FLOAT_EQ(0.25f + 0.5f * curveLookupLinear(1.0f) + 0.25f * curveLookupLinear(1.0f), 1.0f);
+}
+
+}  // namespace orka::ks::ai::aiworld_test

@@ -276,9 +276,13 @@ float AIWorld::findUnitsNearBot(InformationList& out, const Vec3& position, Bot&
 void AIWorld::findEnemyUnitsNearBot(InformationList& out, Bot& bot, float radius) {
   AIObjectInformation* own = ownInformation(bot);
   if (!own) return;
-  if (radius < 0.0f) radius = own->hasType(ITAir) ? c_airEnemyRadius : c_groundEnemyRadius;
   const EnemyUnitFilter filter(bot.getSide());
-  findInformationAroundBot(out, radius, bot, true, &filter);
+  findInformationAroundBot(out, enemySearchRadius(*own, radius), bot, true, &filter);
+}
+
+float AIWorld::enemySearchRadius(const AIObjectInformation& own, float radius) {
+  if (radius >= 0.0f) return radius;
+  return own.hasType(ITAir) ? c_airEnemyRadius : c_groundEnemyRadius;
 }
 
 void AIWorld::findCoverNearBot(Bot& bot, InformationList& out) {

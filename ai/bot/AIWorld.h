@@ -221,6 +221,8 @@ class AIWorld : public IAIWorld {
   InformationGrid* getInformationGrid(int32_t sideIndex, bool unit) override;
   tes2::geom::IGeometry* findGeometryInSubtree(tes2::world::IObject* object) override;
 
+  // A negative radius becomes 600 m around an air unit and 75 m around any other.
+  static float enemySearchRadius(const AIObjectInformation& own, float radius);
   int32_t getSideIndexCount() const { return int32_t(m_objectGrids.size()); }
   // The frame handed to terrain ray tests.
   const tes2::Mat4& getTransform() const { return *m_transform; }

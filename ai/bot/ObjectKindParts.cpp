@@ -209,7 +209,10 @@ void MobileObjectPart::setLastValidPosition(const Vec3& position) {
 }
 
 float MobileObjectPart::getSoundSphereRadius() const {
-  const float speed = std::sqrt(getVelocity().lengthSquared());
+  return getSoundSphereRadiusAt(std::sqrt(getVelocity().lengthSquared()));
+}
+
+float MobileObjectPart::getSoundSphereRadiusAt(float speed) const {
   const float first = m_plugIn.soundSphereRadius[0], second = m_plugIn.soundSphereRadius[1];
   if (speed >= m_plugIn.maxSpeed) return second;
   const float share = speed / m_plugIn.maxSpeed;

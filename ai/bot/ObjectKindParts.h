@@ -64,6 +64,7 @@ class MobileObjectPart final : public AIObjectPart, public PooledObject<MobileOb
   void setLastValidPosition(const tes2::Vec3& position);
   // From the first radius at standstill to the second at the plug-in's maximum speed.
   float getSoundSphereRadius() const;
+  float getSoundSphereRadiusAt(float speed) const;
   float getFullSpeedSoundSphereRadius() const;
   int32_t getPortalCell() const { return m_portalCell; }
   bool isPortalListenerRegistered() const { return m_registeredWith != nullptr; }

@@ -26,6 +26,13 @@
 #include "engine/geom/NullTerrain.h"
 #include "engine/world/IAIMain.h"
 #include "engine/world/ObjectFlags.h"
+#include "engine/world/PortalComponents.h"
+#include "engine/world/PortalManager.h"
+#include "engine/world/BlockPool.h"
+#include "game/objects/FireArms.h"
+#include "game/objects/FireArmsServices.h"
+#include "game/templates/FireArmsTemplate.h"
+#include "tests/ai/bot/GridDots.h"
 #include "tests/ai/bot/AIDoubles.h"
 #include "tests/engine/world/WorldTestSupport.h"
 
@@ -419,7 +426,8 @@ TEST(AIObjectKindParts, CurrentWeaponOfAVehicleAndSoundRadius) {
   mobile.maxSpeed = 20.0f;
   MobileObjectPart mobilePart(object, mobile);
   EXPECT_FLOAT_EQ(mobilePart.getSoundSphereRadius(), 10.0f);  // at rest, without a node
-  EXPECT_FLOAT_EQ(10.0f * 0.5f + 100.0f * 0.5f, 55.0f);
+  EXPECT_FLOAT_EQ(mobilePart.getSoundSphereRadiusAt(10.0f), 55.0f);
+  EXPECT_FLOAT_EQ(mobilePart.getSoundSphereRadiusAt(25.0f), 100.0f);
 }
 
 // --- Weapons and information parts ---
@@ -476,4 +484,245 @@ TEST(AIInformationParts, UnarmoredSnapshotAndPrediction) {
   EXPECT_FLOAT_EQ(0.25f + 0.5f * curveLookupLinear(1.0f) + 0.25f * curveLookupLinear(1.0f), 1.0f);
 }
 
+
+// A flat collision plane at a height with one material, seen through every
+// geometry interface the AI asks for; one vertex at its centre.
+class PlaneGeometry final : public tes2::RefCounted<tes2::geom::IGeometry, tes2::geom::ICollisionGeometry,
+                                                    tes2::geom::ICollisionMesh> {
+ public:
+  PlaneGeometry(float height, int32_t material) : m_height(height), m_material(material) {}
+  tes2::IBase* queryInterface(tes2::InterfaceId iid) override {
+    if (iid == tes2::geom::IID_ICollisionGeometry) return static_cast<tes2::geom::ICollisionGeometry*>(this);
+    if (iid == tes2::geom::IID_ICollisionMesh) return static_cast<tes2::geom::ICollisionMesh*>(this);
+    return iid == tes2::IID_IBase || iid == tes2::geom::IID_IGeometry ? static_cast<tes2::geom::IGeometry*>(this)
+                                                                      : nullptr;
+  }
+  tes2::geom::IGeometryTemplate* getTemplate() override { return nullptr; }
+  const tes2::BoundingBox& getBoundingBox() const override { return m_box; }
+  float getRadius() const override { return 1.0f; }
+  void setTransform(const tes2::Mat4*) override {}
+  void updateBrightness(float, float) override {}
+  bool intersectLine(bool, const tes2::Mat4&, const Vec3& start, const Vec3& d, Vec3& normal, Vec3& point, float&,
+                     float&, float&, int32_t* material) override {
+    const Vec3 end = start + d;
+    if ((start.y - m_height) * (end.y - m_height) > 0.0f || d.y == 0.0f) return false;
+    point = start + d * ((m_height - start.y) / d.y);
+    normal = Vec3(0, 1, 0);
+    if (material) *material = m_material;
+    return true;
+  }
+  void setLod(int32_t) override {}
+  int32_t getLod() override { return 0; }
+  int32_t getLodCount() override { return 0; }
+  int32_t getVertexCount() override { return 1; }
+  const tes2::geom::CollisionVertex* getVertices() override { return &m_vertex; }
+  int32_t getFaceCount() override { return 0; }
+  const tes2::geom::CollisionMeshFace* getFaces() override { return nullptr; }
+
+ private:
+  float m_height;
+  int32_t m_material;
+  tes2::BoundingBox m_box;
+  tes2::geom::CollisionVertex m_vertex;
+};
+
+world::IObject* withPlane(world::IObject* object, float height, int32_t material = 0) {
+  auto* geometry = new PlaneGeometry(height, material);
+  object->setComponent(world::CIGeometry, static_cast<tes2::geom::IGeometry*>(geometry));
+  geometry->release();
+  return object;
+}
+
+TEST_F(AIWorldTest, GroundBelowABridge) {
+  // The bot: 2 m across, standing at 3 m over x = 5 where the ridge is not.
+  test::FakeObject self(Vec3(5, 3, 0));
+  self.information().addPart(new test::RadiusPart(2.0f));
+  NearbyBot bot;
+  bot.setSoldierHandle(self.getHandle());
+  test::StandInObject bridge;
+  world::IObject* deck = withPlane(new world::PlayerObject(), 3.0f);
+  bridge.setWorldObject(deck);
+  bot.nearby = {bridge.getHandle()};
+
+  struct Case {
+    float ground;
+    int32_t material;
+    bool soldier;
+    bool onBridge;
+    float height;
+  };
+  const Case cases[] = {{0.0f, 0, false, true, 3.0f},   {3.0f, 0, false, true, 3.0f},
+                        {4.0f, 0, false, false, 4.0f},  {0.0f, 110, false, false, 0.0f},
+                        {0.0f, 110, true, true, 3.0f}};
+  for (const Case& c : cases) {
+    terrain.groundHeight = c.ground;
+    withPlane(deck, 3.0f, c.material);
+    self.setTypes(c.soldier ? 1u << ITSoldier : 0u);
+    self.information().addPart(new test::RadiusPart(2.0f));
+    float height = -1.0f, radius = 0.0f;
+    Vec3 normal;
+    EXPECT_EQ(aiWorld->getGroundBelow(bot, 5, 0, height, normal, radius), c.onBridge) << c.ground << "/" << c.material;
+    EXPECT_FLOAT_EQ(height, c.height);
+    EXPECT_FLOAT_EQ(radius, 2.0f);
+  }
+  bridge.setWorldObject(nullptr);
+  deck->release();
+}
+
+TEST_F(AIWorldTest, RandomPointsOnTwoCandidatesAndTheFallback) {
+  world::IObject* root = new world::PlayerObject();
+  world::IObject* left = withPlane(new world::PlayerObject(), 0.0f);
+  world::IObject* right = withPlane(new world::PlayerObject(), 0.0f);
+  root->addChild(left);
+  root->addChild(right);
+  left->setRelativePosition({-10, 0, 0});
+  right->setRelativePosition({10, 0, 0});
+  root->setPosition({});
+  test::FakeObject aiObject(Vec3(1, 2, 3));
+  Vec3 worldPoint, localPoint;
+  // Nothing with collision data: the AI object's position.
+  aiWorld->randomPointOnObject(worldPoint, localPoint, aiObject);
+  EXPECT_EQ(worldPoint, Vec3(1, 2, 3));
+  EXPECT_EQ(localPoint, Vec3());
+
+  aiObject.setWorldObject(root);
+  orka::tes2::sharedRandom().setSeed(777);
+  int onRight = 0;
+  for (int i = 0; i < 10000; ++i) {
+    aiWorld->randomPointOnObject(worldPoint, localPoint, aiObject);
+    ASSERT_EQ(std::fabs(worldPoint.x), 10.0f);
+    onRight += worldPoint.x > 0.0f;
+  }
+  EXPECT_NEAR(onRight, 5000, 250);
+  aiObject.setWorldObject(nullptr);
+}
+
+TEST(AIWorldRadius, EnemySearchAroundAirAndGroundUnits) {
+  makeHandleTable();
+  test::StandInObject air(1u << ITAir);
+  test::StandInObject ground(1u << ITGround);
+  EXPECT_FLOAT_EQ(AIWorld::enemySearchRadius(air.information(), -1.0f), 600.0f);
+  EXPECT_FLOAT_EQ(AIWorld::enemySearchRadius(ground.information(), -1.0f), 75.0f);
+  EXPECT_FLOAT_EQ(AIWorld::enemySearchRadius(air.information(), 0.0f), 0.0f);
+  EXPECT_FLOAT_EQ(AIWorld::enemySearchRadius(ground.information(), 120.0f), 120.0f);
+}
+
+// A weapon whose ammunition the test sets.
+class LoadedWeapon final : public AIWeaponData {
+ public:
+  LoadedWeapon(AIWeaponTemplate& weaponTemplate, int32_t ammunition)
+      : AIWeaponData(nullptr, weaponTemplate), ammunition(ammunition) {}
+  bool isLive() const override { return true; }
+  int32_t getAmmunition() const override { return ammunition; }
+  int32_t ammunition;
+};
+
+TEST(AIObjectKindParts, UnitStrengthsComeFromLoadedWeaponsThatDoNotHeal) {
+  AITemplate unitTemplate("tank");
+  for (AITemplatePlugIn* plugIn : std::initializer_list<AITemplatePlugIn*>{new AIUnitPlugIn(), new AIArmamentPlugIn()}) {
+    unitTemplate.addPlugIn(plugIn);
+    plugIn->release();
+  }
+  AIObjectAdapter* tank = unitTemplate.createAIObject(0, nullptr);
+  auto* armament = dynamic_cast<ArmamentObjectPart*>(tank->getPart(AITemplate::c_armament));
+  auto* unit = dynamic_cast<UnitObjectPart*>(tank->getPart(AITemplate::c_unit));
+  ASSERT_TRUE(armament && unit);
+
+  AIWeaponTemplate gun(6), empty(6), medkit(6);
+  gun.weaponActivate = 14;
+  empty.weaponActivate = 15;
+  medkit.weaponActivate = 16;
+  medkit.healing = true;
+  gun.setStrength(CSTInfantry, 3);
+  gun.setStrength(CSTLightArmour, 1);
+  empty.setStrength(CSTLightArmour, 9);
+  medkit.setStrength(CSTInfantry, 7);
+  LoadedWeapon a(gun, 5), b(empty, 0), c(medkit, 2);
+  for (AIWeaponData* weapon : {static_cast<AIWeaponData*>(&a), static_cast<AIWeaponData*>(&b),
+                               static_cast<AIWeaponData*>(&c)})
+    ASSERT_TRUE(armament->placeWeapon(weapon));
+  armament->updateUnitStrengths();
+  EXPECT_EQ(unit->battleStrengths[CSTInfantry], 3);
+  EXPECT_EQ(unit->battleStrengths[CSTLightArmour], 1);
+  EXPECT_EQ(unit->battleStrengths[CSTAir], 0);
+  b.ammunition = 4;
+  armament->updateUnitStrengths();
+  EXPECT_EQ(unit->battleStrengths[CSTLightArmour], 9);
+
+  // The weapon used last, and none before any use.
+  EXPECT_EQ(armament->getLastUsedWeapon(), nullptr);
+  test::FakeClock clock;
+  clock.time = 3.0f;
+  b.markUsed();
+  clock.time = 4.0f;
+  a.markUsed();
+  EXPECT_EQ(armament->getLastUsedWeapon(), &a);
+  armament->clearSlots();
+  tank->release();
+}
+
+TEST(AIObjectKindParts, MobilePartsLeaveNoPortalListenerBehind) {
+  world::test::WorldEnvironment environment;
+  auto* portals = new world::PortalManager();
+  world::IPortalManager* previous = world::g_portalManager;
+  world::g_portalManager = portals;
+  world::IObject* passer = new world::PlayerObject();
+  portals->registerPasser(passer, Vec3());
+  test::StandInObject object;
+  object.setWorldObject(passer);
+  AIMobilePlugIn plugIn;
+  for (int i = 0; i < 1000; ++i) {
+    auto* part = new MobileObjectPart(object, plugIn);
+    part->update();
+    part->update();
+    ASSERT_TRUE(part->isPortalListenerRegistered());
+    delete part;
+  }
+  // A stale listener would be called here and trip the address checks.
+  world::PortalPasser* component = world::portalPasserOf(passer);
+  ASSERT_NE(component, nullptr);
+  component->listeners().dispatch(world::PortalEvent(world::PEKEntered, passer, nullptr, 7));
+
+  MobileObjectPart live(object, plugIn);
+  live.update();
+  component->listeners().dispatch(world::PortalEvent(world::PEKEntered, passer, nullptr, 7));
+  EXPECT_EQ(live.getPortalCell(), 7);
+  component->listeners().dispatch(world::PortalEvent(world::PEKLeft, passer, nullptr, 7));
+  EXPECT_EQ(live.getPortalCell(), -1);
+
+  object.setWorldObject(nullptr);
+  portals->unregisterPasser(passer);
+  passer->release();
+  world::g_portalManager = previous;
+  portals->release();
+}
+
+TEST(AIWeaponObjects, TheFirearmsShotsMarkTheUseAndTheListenerGoesWithTheWeaponObject) {
+  world::test::WorldEnvironment environment;
+  fireArmsPool().create();
+  test::FakeClock clock;
+  auto* firearmTemplate = new FireArmsTemplate();
+  world::IObject* firearm = firearmTemplate->createObject();
+  ASSERT_NE(firearm, nullptr);
+  AIWeaponTemplate weaponTemplate(6);
+  AIWeaponData* data = weaponTemplate.createAIObject(true, firearm);
+  ASSERT_NE(data, nullptr);
+  firearm->setComponent(world::CIAiWeapon, static_cast<AIComponent*>(data));
+  data->release();
+  firearm->start();
+  auto* fireArms = dynamic_cast<FireArmsImpl*>(firearm);
+  ASSERT_NE(fireArms, nullptr);
+  ASSERT_EQ(fireArms->getFireListeners().size(), 1u);
+  EXPECT_TRUE(weaponTemplate.isFilled());
+  // Started again, it still listens once.
+  data->start();
+  EXPECT_EQ(fireArms->getFireListeners().size(), 1u);
+  EXPECT_FLOAT_EQ(data->getLastUseTime(), -1.0f);
+  clock.time = 12.0f;
+  fireArms->getFireListeners()[0]->onFire(firearm);  // what the firearm does at each shot
+  EXPECT_FLOAT_EQ(data->getLastUseTime(), 12.0f);
+  firearm->release();
+  firearmTemplate->release();
+  fireArmsPool().release();
+}
 }  // namespace orka::ks::ai::aiworld_test

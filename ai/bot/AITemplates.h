@@ -65,6 +65,8 @@ class AICoverPlugIn final : public AITemplatePlugInKind<0> {
 class AIPhysicalPlugIn final : public AITemplatePlugInKind<1> {
  public:
   AIObjectPart* createPart(AIObjectAdapter& aiObject, AITemplate& aiTemplate) override;
+  // Hit points of an object without armor: so many that nothing it takes counts.
+  static constexpr float c_unarmoredHitPoints = 1000000.0f;
   int32_t strengthType = CSTInfantry;
   // Taken from the first object served: its hit points left then (a million
   // without armor), below 0 until then.
@@ -73,6 +75,9 @@ class AIPhysicalPlugIn final : public AITemplatePlugInKind<1> {
   float volume = 0.0f;
   float extent = 0.0f;
   float unsetValue = 0.0f;
+  bool prepared = false;
+  // Once: hit points left, mass, volume and extent of the object.
+  void prepare(tes2::world::IObject* object);
 };
 
 class AIMobilePlugIn final : public AITemplatePlugInKind<2> {
@@ -106,6 +111,9 @@ class AIUnitPlugIn final : public AITemplatePlugInKind<3> {
   // Derived from the first object served.
   int32_t totalAmmunition = -1;
   bool strengthComputed = false;
+  // The total ammunition and battle strengths from the loaded weapons the
+  // object carries; nothing is computed for an object that carries none.
+  void computeStrength(tes2::world::IObject* object);
 };
 
 class AIArmamentPlugIn final : public AITemplatePlugInKind<4> {
@@ -113,6 +121,8 @@ class AIArmamentPlugIn final : public AITemplatePlugInKind<4> {
   AIObjectPart* createPart(AIObjectAdapter& aiObject, AITemplate& aiTemplate) override;
   bool isAntiAircraft = false;
   bool weaponsPrepared = false;
+  // Once: the projectiles' damage and size of the weapons the object carries.
+  void prepareWeapons(tes2::world::IObject* object);
 };
 
 // How a bot drives, aims and looks through the object's player inputs.
@@ -152,6 +162,9 @@ class AIControlInfoPlugInBase : public AITemplatePlugInKind<5> {
   tes2::Mat4 cameraTransform;
   tes2::Mat4 cameraInverse;
   bool cameraPrepared = false;
+  // The camera of the object's control object, relative to the object; tried
+  // again at each call until a camera is found.
+  bool prepareCamera(AIObjectAdapter& aiObject);
 
   AIObjectPart* createPart(AIObjectAdapter& aiObject, AITemplate& aiTemplate) override;
 

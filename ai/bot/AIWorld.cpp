@@ -6,6 +6,7 @@
 
 #include "ai/bot/AIClock.h"
 #include "ai/bot/AIObjectAdapter.h"
+#include "ai/bot/AIObjectViews.h"
 #include "ai/bot/AIObjectInformation.h"
 #include "ai/bot/AITemplates.h"
 #include "ai/bot/AIWeaponObject.h"
@@ -143,8 +144,6 @@ class AIObjectFilter final : public world::IObjectFilter {
 };
 
 tes2::geom::ITerrain* terrain() { return tes2::geom::gTerrain; }
-
-float aiNow() { return AIClock::instance() ? AIClock::instance()->now() : 0.0f; }
 
 void debugLine(const Vec3& from, const Vec3& to, uint32_t colour, float lifetime) {
   if (IAIDebugShapes* shapes = IAIDebugShapes::instance()) shapes->addLine(from, to, colour, lifetime);

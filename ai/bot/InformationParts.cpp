@@ -6,6 +6,7 @@
 
 #include "ai/bot/AIClock.h"
 #include "ai/bot/AIObjectAdapter.h"
+#include "ai/bot/AIObjectViews.h"
 #include "ai/bot/AIObjectParts.h"
 #include "ai/bot/AITemplates.h"
 #include "ai/bot/AIWeaponObject.h"
@@ -16,15 +17,6 @@
 namespace orka::ks::ai {
 
 using tes2::Vec3;
-
-namespace {
-
-float aiNow() { return AIClock::instance() ? AIClock::instance()->now() : 0.0f; }
-
-// Hit points of an object without armor: so many that nothing it takes counts.
-constexpr float c_unarmoredHitPoints = 1000000.0f;
-
-}  // namespace
 
 void InformationPartBase::updateNow() { update(aiNow()); }
 
@@ -41,13 +33,10 @@ PhysicalObjectPart* PhysicalInformationPart::physicalPart() const {
 
 float PhysicalInformationPart::getFullHitPoints() const {
   PhysicalObjectPart* part = physicalPart();
-  if (!part) return c_unarmoredHitPoints;
+  if (!part) return AIPhysicalPlugIn::c_unarmoredHitPoints;
   AIPhysicalPlugIn& plugIn = part->getPlugIn();
-  if (plugIn.fullHitPoints < 0.0f) {
-    const float left = part->hitPointsLeft();
-    plugIn.fullHitPoints = left > 0.0f ? left : c_unarmoredHitPoints;
-  }
-  return plugIn.fullHitPoints;
+  plugIn.prepare(part->getAIObject().getWorldObject());
+  return plugIn.fullHitPoints > 0.0f ? plugIn.fullHitPoints : AIPhysicalPlugIn::c_unarmoredHitPoints;
 }
 
 float PhysicalInformationPart::liveRatio() const {

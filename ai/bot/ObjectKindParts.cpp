@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "ai/bot/AIObjectAdapter.h"
+#include "ai/bot/AIObjectViews.h"
 #include "ai/bot/AITemplates.h"
 #include "ai/bot/AIWeaponObject.h"
 #include "ai/bot/CheckAllocation.h"
@@ -17,6 +18,7 @@
 #include "engine/world/IPlayerControlObject.h"
 #include "engine/world/IPortalManager.h"
 #include "engine/world/ObjectFlags.h"
+#include "engine/world/RootParent.h"
 #include "engine/world/WorldFunctions.h"
 #include "game/objects/KsSoldier.h"
 #include "game/templates/GameTemplateKinds.h"
@@ -31,16 +33,6 @@ namespace {
 constexpr float c_pi = std::numbers::pi_v<float>;
 
 bool unlimited(float minimum, float maximum) { return minimum == -c_pi && maximum == c_pi; }
-
-world::IPhysicsNode* physicsNodeOf(world::IObject* object) {
-  return object ? static_cast<world::IPhysicsNode*>(object->getComponent(world::CIPhysicsNode, world::IID_IPhysicsNode))
-                : nullptr;
-}
-
-world::IPlayerControlObject* controlObjectOf(world::IObject* object) {
-  return object ? static_cast<world::IPlayerControlObject*>(object->queryInterface(world::IID_IPlayerControlObject))
-                : nullptr;
-}
 
 // The nearest player control object at or above the object.
 world::IPlayerControlObject* nearestControlObject(world::IObject* object) {
@@ -58,7 +50,7 @@ InformationPart* UnitObjectPart::createInformationPart(AIObjectHandle handle, bo
 }
 
 void UnitObjectPart::update() {
-  if (m_plugIn && !m_plugIn->strengthComputed) m_plugIn->strengthComputed = true;
+  if (m_plugIn && !m_plugIn->strengthComputed) m_plugIn->computeStrength(getAIObject().getWorldObject());
   // The game's soldiers name no kit object, so every unit takes the plug-in's strategic strengths.
   if (m_plugIn) strategicStrengths = m_plugIn->strategicStrength;
 }
@@ -87,6 +79,23 @@ AIObjectAdapter* UnitObjectPart::getVehicleAIObject() const {
 InformationPart* ControlInfoObjectPart::createInformationPart(AIObjectHandle handle, bool ownSide) {
   if (!ownSide) return nullptr;
   return checkAllocation(new (std::nothrow) ControlInfoInformationPart(resolveAIObject(handle)));
+}
+
+void ControlInfoObjectPart::update() { m_plugIn.prepareCamera(getAIObject()); }
+
+tes2::Mat4 ControlInfoObjectPart::getVehicleTransform() const {
+  world::IObject* object = getAIObject().getWorldObject();
+  world::IPlayerControlObject* control = controlObjectOf(object);
+  // The root of a vehicle position is the vehicle.
+  world::IObject* vehicle = control && object->getParent() ? world::getRootParent(object) : nullptr;
+  return vehicle ? vehicle->getTransform() : getAIObject().getTransform();
+}
+
+Vec3 ControlInfoObjectPart::getCameraAngles() const {
+  const tes2::Mat4 vehicle = getVehicleTransform();
+  const Vec3 look = getCameraTransform().row(2);
+  const float side = dot(look, vehicle.row(0)), up = dot(look, vehicle.row(1)), ahead = dot(look, vehicle.row(2));
+  return {std::atan2(side, ahead), -std::atan2(up, std::sqrt(side * side + ahead * ahead)), 0.0f};
 }
 
 tes2::Mat4 ControlInfoObjectPart::getCameraTransform() const {
@@ -257,15 +266,13 @@ void ArmamentObjectPart::update() {
     clearSlots();
     if (world::IPlayerControlObject* control = controlObjectOf(object))
       for (world::IObject* weapon : control->getWeapons()) {
-        auto* data = weapon ? static_cast<AIWeaponData*>(static_cast<AIComponent*>(
-                                  weapon->getComponent(world::CIAiWeapon, world::CIAiWeapon)))
-                            : nullptr;
+        AIWeaponData* data = weaponDataOf(weapon);
         if (!data) continue;
         data->refresh();
         placeWeapon(data);
       }
   }
-  if (!m_plugIn.weaponsPrepared) m_plugIn.weaponsPrepared = true;
+  if (!m_plugIn.weaponsPrepared) m_plugIn.prepareWeapons(object);
   updateUnitStrengths();
 }
 

@@ -29,6 +29,13 @@ class ControlInfoObjectPart final : public AIObjectPart, public PooledObject<Con
   // The own side only.
   InformationPart* createInformationPart(AIObjectHandle handle, bool ownSide) override;
 
+  // Finds the camera of the object's control object until one is found.
+  void update() override;
+
+  // The vehicle the object sits in, or the object itself.
+  tes2::Mat4 getVehicleTransform() const;
+  // Yaw and pitch of the camera's look against the vehicle, as (yaw, pitch, 0).
+  tes2::Vec3 getCameraAngles() const;
   // The camera's frame: its transform relative to the object, then the object's.
   tes2::Mat4 getCameraTransform() const;
   tes2::Vec3 getCameraPosition() const;

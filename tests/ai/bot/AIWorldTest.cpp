@@ -31,7 +31,9 @@
 #include "engine/world/BlockPool.h"
 #include "game/objects/FireArms.h"
 #include "game/objects/FireArmsServices.h"
+#include "game/objects/PlayerControlObject.h"
 #include "game/templates/FireArmsTemplate.h"
+#include "game/templates/PlayerControlObjectTemplate.h"
 #include "tests/ai/bot/GridDots.h"
 #include "tests/ai/bot/AIDoubles.h"
 #include "tests/engine/world/WorldTestSupport.h"
@@ -725,4 +727,123 @@ TEST(AIWeaponObjects, TheFirearmsShotsMarkTheUseAndTheListenerGoesWithTheWeaponO
   firearmTemplate->release();
   fireArmsPool().release();
 }
+}  // namespace orka::ks::ai::aiworld_test
+
+namespace orka::ks::ai::aiworld_test {
+
+// A jeep with a loaded gun and an empty one, each with its AI weapon data.
+class ArmedVehicleTest : public ::testing::Test {
+ protected:
+  ArmedVehicleTest() {
+    playerControlObjectPool().create();
+    fireArmsPool().create();
+    m_jeepTemplate = new PlayerControlObjectTemplate();
+    jeep = m_jeepTemplate->createObject();
+    control = static_cast<world::IPlayerControlObject*>(jeep->queryInterface(world::IID_IPlayerControlObject));
+    gunAI.weaponActivate = 14;
+    gunAI.setStrength(CSTInfantry, 3);
+    emptyAI.weaponActivate = 15;
+    emptyAI.setStrength(CSTLightArmour, 9);
+    m_emptyTemplate->magSize = 0;
+    m_emptyTemplate->numOfMag = 0;
+    gun = arm(m_gunTemplate, gunAI);
+    empty = arm(m_emptyTemplate, emptyAI);
+  }
+  ~ArmedVehicleTest() override {
+    jeep->destroy();
+    for (world::IObject* weapon : m_weapons) weapon->release();
+    m_jeepTemplate->release();
+    m_gunTemplate->release();
+    m_emptyTemplate->release();
+    fireArmsPool().release();
+    playerControlObjectPool().release();
+  }
+  world::IObject* arm(FireArmsTemplate* firearmTemplate, AIWeaponTemplate& aiTemplate) {
+    world::IObject* weapon = firearmTemplate->createObject();
+    AIWeaponData* data = aiTemplate.createAIObject(true, weapon);
+    weapon->setComponent(world::CIAiWeapon, static_cast<AIComponent*>(data));
+    data->release();
+    control->addWeapon(weapon);
+    m_weapons.push_back(weapon);
+    return weapon;
+  }
+  static AIWeaponData* dataOf(world::IObject* weapon) {
+    return static_cast<AIWeaponData*>(static_cast<AIComponent*>(weapon->getComponent(world::CIAiWeapon, world::CIAiWeapon)));
+  }
+
+  world::test::WorldEnvironment environment;
+  test::FakeClock clock;
+  world::IObject* jeep = nullptr;
+  world::IPlayerControlObject* control = nullptr;
+  AIWeaponTemplate gunAI{6}, emptyAI{6};
+  world::IObject* gun = nullptr;
+  world::IObject* empty = nullptr;
+
+ private:
+  PlayerControlObjectTemplate* m_jeepTemplate = nullptr;
+  FireArmsTemplate* m_gunTemplate = new FireArmsTemplate();
+  FireArmsTemplate* m_emptyTemplate = new FireArmsTemplate();
+  std::vector<world::IObject*> m_weapons;
+};
+
+TEST_F(ArmedVehicleTest, UnitPlugInTakesStrengthsAndAmmunitionFromLoadedWeapons) {
+  const int32_t loaded = dataOf(gun)->getAmmunition();
+  ASSERT_GT(loaded, 0);
+  EXPECT_EQ(dataOf(empty)->getAmmunition(), 0);
+  AIUnitPlugIn unit;
+  unit.setBattleStrength(CSTAir, 5);  // a script's value is replaced
+  unit.computeStrength(jeep);
+  EXPECT_TRUE(unit.strengthComputed);
+  EXPECT_EQ(unit.totalAmmunition, loaded);
+  EXPECT_EQ(unit.battleStrength[CSTInfantry], 3);
+  EXPECT_EQ(unit.battleStrength[CSTLightArmour], 0);
+  EXPECT_EQ(unit.battleStrength[CSTAir], 0);
+  // Something that carries no weapons computes nothing.
+  AIUnitPlugIn bare;
+  world::IObject* rock = new world::PlayerObject();
+  bare.computeStrength(rock);
+  EXPECT_FALSE(bare.strengthComputed);
+}
+
+TEST_F(ArmedVehicleTest, ArmamentPartFillsItsSlotsAndTheUnitsStrengths) {
+  AITemplate tankTemplate("jeep");
+  for (AITemplatePlugIn* plugIn : std::initializer_list<AITemplatePlugIn*>{new AIUnitPlugIn(), new AIArmamentPlugIn()}) {
+    tankTemplate.addPlugIn(plugIn);
+    plugIn->release();
+  }
+  AIObjectAdapter* adapter = tankTemplate.createAIObject(0, jeep);
+  adapter->setWorldObject(jeep);
+  auto* armament = dynamic_cast<ArmamentObjectPart*>(adapter->getPart(AITemplate::c_armament));
+  auto* unit = dynamic_cast<UnitObjectPart*>(adapter->getPart(AITemplate::c_unit));
+  ASSERT_TRUE(armament && unit);
+  armament->update();
+  EXPECT_EQ(armament->getWeapon(0), dataOf(gun));
+  EXPECT_EQ(armament->getWeapon(1), dataOf(empty));
+  EXPECT_EQ(unit->battleStrengths[CSTInfantry], 3);
+  EXPECT_EQ(unit->battleStrengths[CSTLightArmour], 0);
+  // A vehicle whose selected slot is empty reports its first occupied one.
+  armament->selectSlot(5);
+  EXPECT_EQ(armament->getCurrentWeaponIndex(), 0);
+  armament->selectSlot(1);
+  EXPECT_EQ(armament->getCurrentWeaponIndex(), 1);
+  armament->clearSlots();
+  adapter->setWorldObject(nullptr);
+  adapter->release();
+}
+
+TEST_F(ArmedVehicleTest, SnapshotsCopyTheFirearmAndKeepMagazinesWhenEmpty) {
+  AIWeaponData* snapshot = gunAI.createAIObject(false, gun);
+  ASSERT_NE(snapshot, nullptr);
+  EXPECT_FALSE(snapshot->isLive());
+  snapshot->refresh();
+  EXPECT_EQ(snapshot->getAmmunition(), dataOf(gun)->getAmmunition());
+  EXPECT_EQ(snapshot->getMagazines(), dataOf(gun)->getMagazines());
+  const std::vector<int32_t> before = snapshot->getMagazines();
+  dynamic_cast<FireArmsImpl*>(gun)->getMagazines().assign(before.size(), 0);
+  snapshot->refresh();
+  EXPECT_EQ(snapshot->getAmmunition(), 0);
+  EXPECT_EQ(snapshot->getMagazines(), before);
+  snapshot->release();
+}
+
 }  // namespace orka::ks::ai::aiworld_test

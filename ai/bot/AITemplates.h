@@ -60,6 +60,25 @@ class AICoverPlugIn final : public AITemplatePlugInKind<0> {
   // -1 asks for a value computed from the object's size and armor.
   float coverValue = 1.0f;
   float transparency = 0.0f;
+
+  // What one face of the object offers: its centre, its normal and how far
+  // its corners reach either side of the upright plane along the face.
+  struct Face {
+    tes2::Vec3 centroid;
+    tes2::Vec3 normal;
+    float positiveExtent = 0.0f;
+    float negativeExtent = 0.0f;
+  };
+  // Once, from the first object served: its box in the world, the cover
+  // height, the computed cover value, the faces and the AI mesh's triangles.
+  void prepare(AIObjectAdapter& aiObject);
+  bool prepared = false;
+  tes2::Vec3 worldBoxMin;
+  tes2::Vec3 worldBoxMax;
+  float coverHeight = 0.0f;
+  std::vector<Face> faces;
+  // Three corners a triangle.
+  std::vector<tes2::Vec3> aiMeshCorners;
 };
 
 class AIPhysicalPlugIn final : public AITemplatePlugInKind<1> {

@@ -12,6 +12,7 @@
 #include "ai/bot/CheckAllocation.h"
 #include "ai/bot/InformationParts.h"
 #include "engine/core/Debug.h"
+#include "engine/geom/ICollision.h"
 #include "engine/world/IObject.h"
 #include "engine/world/IObjectTemplate.h"
 #include "engine/world/IPhysicsComponents.h"
@@ -337,6 +338,50 @@ void ArmamentObjectPart::addAmmunitionIfSide(float fraction, int32_t side) {
 
 InformationPart* CoverObjectPart::createInformationPart(AIObjectHandle handle, bool /*ownSide*/) {
   return checkAllocation(new (std::nothrow) CoverInformationPart(resolveAIObject(handle)));
+}
+
+void CoverObjectPart::update() { m_plugIn.prepare(getAIObject()); }
+
+namespace {
+
+const AICoverPlugIn::Face* faceOf(const AICoverPlugIn& plugIn, int32_t face) {
+  return face >= 0 && size_t(face) < plugIn.faces.size() ? &plugIn.faces[size_t(face)] : nullptr;
+}
+
+}  // namespace
+
+int32_t CoverObjectPart::getFaceCount() const {
+  world::IObject* object = getAIObject().getWorldObject();
+  tes2::geom::ICollisionMesh* mesh = object ? world::findCollisionMesh(object) : nullptr;
+  return mesh ? mesh->getFaceCount() : 0;
+}
+
+int32_t CoverObjectPart::getFaceVertexCount(int32_t face) const { return face >= 0 && face < getFaceCount() ? 3 : 0; }
+
+Vec3 CoverObjectPart::getFaceVertex(int32_t face, int32_t vertex) const {
+  if (face < 0 || face >= getFaceCount() || vertex < 0 || vertex > 2) return Vec3();
+  tes2::geom::ICollisionMesh* mesh = world::findCollisionMesh(getAIObject().getWorldObject());
+  return mesh->getVertices()[mesh->getFaces()[face].vertex[vertex]].position;
+}
+
+Vec3 CoverObjectPart::getFaceNormal(int32_t face) const {
+  const AICoverPlugIn::Face* found = faceOf(m_plugIn, face);
+  return found ? found->normal : Vec3();
+}
+
+Vec3 CoverObjectPart::getFaceCentroid(int32_t face) const {
+  const AICoverPlugIn::Face* found = faceOf(m_plugIn, face);
+  return found ? found->centroid : Vec3();
+}
+
+float CoverObjectPart::getFacePositiveExtent(int32_t face) const {
+  const AICoverPlugIn::Face* found = faceOf(m_plugIn, face);
+  return found ? found->positiveExtent : 0.0f;
+}
+
+float CoverObjectPart::getFaceNegativeExtent(int32_t face) const {
+  const AICoverPlugIn::Face* found = faceOf(m_plugIn, face);
+  return found ? found->negativeExtent : 0.0f;
 }
 
 }  // namespace orka::ks::ai

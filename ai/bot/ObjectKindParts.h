@@ -140,7 +140,19 @@ class CoverObjectPart final : public AIObjectPart, public PooledObject<CoverObje
   CoverObjectPart(AIObjectAdapter& aiObject, AICoverPlugIn& plugIn) : AIObjectPart(aiObject), m_plugIn(plugIn) {}
   int getIndex() const override { return 0; }
   InformationPart* createInformationPart(AIObjectHandle handle, bool ownSide) override;
+  // Prepares the plug-in with this object the first time.
+  void update() override;
   AICoverPlugIn& getPlugIn() const { return m_plugIn; }
+
+  // The faces of the object's collision mesh; 0 without one.
+  int32_t getFaceCount() const;
+  int32_t getFaceVertexCount(int32_t face) const;
+  tes2::Vec3 getFaceVertex(int32_t face, int32_t vertex) const;
+  // The plug-in's data of the face (prepared; zero outside its faces).
+  tes2::Vec3 getFaceNormal(int32_t face) const;
+  tes2::Vec3 getFaceCentroid(int32_t face) const;
+  float getFacePositiveExtent(int32_t face) const;
+  float getFaceNegativeExtent(int32_t face) const;
 
  private:
   AICoverPlugIn& m_plugIn;

@@ -847,3 +847,70 @@ TEST_F(ArmedVehicleTest, SnapshotsCopyTheFirearmAndKeepMagazinesWhenEmpty) {
 }
 
 }  // namespace orka::ks::ai::aiworld_test
+
+namespace orka::ks::ai::aiworld_test {
+
+// One triangle in a 2 x 2 x 1 box.
+class TriangleGeometry final : public tes2::RefCounted<tes2::geom::IGeometry, tes2::geom::ICollisionMesh> {
+ public:
+  TriangleGeometry() {
+    m_box.min = Vec3(0, 0, 0);
+    m_box.max = Vec3(2, 2, 1);
+    m_vertices[1].position = Vec3(2, 0, 0);
+    m_vertices[2].position = Vec3(0, 2, 0);
+    m_face.vertex[0] = 0;
+    m_face.vertex[1] = 1;
+    m_face.vertex[2] = 2;
+  }
+  tes2::IBase* queryInterface(tes2::InterfaceId iid) override {
+    if (iid == tes2::geom::IID_ICollisionMesh) return static_cast<tes2::geom::ICollisionMesh*>(this);
+    return iid == tes2::IID_IBase || iid == tes2::geom::IID_IGeometry ? static_cast<tes2::geom::IGeometry*>(this)
+                                                                      : nullptr;
+  }
+  tes2::geom::IGeometryTemplate* getTemplate() override { return nullptr; }
+  const tes2::BoundingBox& getBoundingBox() const override { return m_box; }
+  float getRadius() const override { return 2.0f; }
+  void setTransform(const tes2::Mat4*) override {}
+  void updateBrightness(float, float) override {}
+  void setLod(int32_t) override {}
+  int32_t getLod() override { return 0; }
+  int32_t getLodCount() override { return 0; }
+  int32_t getVertexCount() override { return 3; }
+  const tes2::geom::CollisionVertex* getVertices() override { return m_vertices; }
+  int32_t getFaceCount() override { return 1; }
+  const tes2::geom::CollisionMeshFace* getFaces() override { return &m_face; }
+
+ private:
+  tes2::BoundingBox m_box;
+  tes2::geom::CollisionVertex m_vertices[3];
+  tes2::geom::CollisionMeshFace m_face;
+};
+
+TEST_F(AIWorldTest, CoverPreparationMeasuresTheObjectAndItsFaces) {
+  AITemplate& wallTemplate = coverTemplate(0.0f);
+  auto* plugIn = dynamic_cast<AICoverPlugIn*>(wallTemplate.getPlugIn(AITemplate::c_cover));
+  plugIn->coverValue = -1.0f;
+  world::IObject* wall = new world::PlayerObject();
+  auto* geometry = new TriangleGeometry();
+  wall->setComponent(world::CIGeometry, static_cast<tes2::geom::IGeometry*>(geometry));
+  geometry->release();
+  test::StandInObject aiObject;
+  aiObject.setWorldObject(wall);
+  auto* part = dynamic_cast<CoverObjectPart*>(plugIn->createPart(aiObject, wallTemplate));
+  ASSERT_NE(part, nullptr);
+  part->update();
+  EXPECT_TRUE(plugIn->prepared);
+  EXPECT_FLOAT_EQ(plugIn->coverHeight, 2.0f);
+  EXPECT_FLOAT_EQ(plugIn->coverValue, 4.0f * 100000.0f);  // no armor
+  ASSERT_EQ(part->getFaceCount(), 1);
+  EXPECT_EQ(part->getFaceVertex(0, 1), Vec3(2, 0, 0));
+  EXPECT_EQ(part->getFaceNormal(0), Vec3(0, 0, 1));
+  EXPECT_NEAR(part->getFaceCentroid(0).x, 2.0f / 3.0f, 1e-6f);
+  EXPECT_NEAR(part->getFacePositiveExtent(0), 2.0f / 3.0f, 1e-5f);
+  EXPECT_NEAR(part->getFaceNegativeExtent(0), -4.0f / 3.0f, 1e-5f);
+  EXPECT_EQ(part->getFaceNormal(1), Vec3());  // outside the faces
+  delete part;
+  aiObject.setWorldObject(nullptr);
+}
+
+}  // namespace orka::ks::ai::aiworld_test

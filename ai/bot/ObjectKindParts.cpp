@@ -4,6 +4,7 @@
 #include <cmath>
 #include <new>
 #include <numbers>
+#include <vector>
 
 #include "ai/bot/AIObjectAdapter.h"
 #include "ai/bot/AIObjectViews.h"
@@ -11,7 +12,9 @@
 #include "ai/bot/AIWeaponObject.h"
 #include "ai/bot/CheckAllocation.h"
 #include "ai/bot/InformationParts.h"
+#include "ai/bot/PathfindingMapManager.h"
 #include "engine/core/Debug.h"
+#include "engine/effects/EffectServices.h"
 #include "engine/geom/ICollision.h"
 #include "engine/world/IObject.h"
 #include "engine/world/IObjectTemplate.h"
@@ -19,6 +22,8 @@
 #include "engine/world/IPlayerControlObject.h"
 #include "engine/world/IPortalManager.h"
 #include "engine/world/ObjectFlags.h"
+#include "engine/world/physics/Engine.h"
+#include "engine/world/physics/EngineTypes.h"
 #include "engine/world/RootParent.h"
 #include "engine/world/WorldFunctions.h"
 #include "game/objects/KsSoldier.h"
@@ -196,6 +201,41 @@ void MobileObjectPart::update() {
       added = world::g_portalManager->addPasserListener(kind, object, m_listener.get()) || added;
     if (added) m_registeredWith = object;
   }
+  const int32_t vehicle = m_plugIn.vehicleNumber;
+  IAIPathfindingMaps* maps = getAIPathfindingMaps();
+  if (maps && maps->isVehicleInUse(vehicle)) {
+    m_lastValidPosition = getAIObject().getPosition();
+    IAIPathfinding* pathfinding = getAIPathfinding();
+    m_hasLastValidPosition =
+        pathfinding && pathfinding->isPassable(vehicle, {m_lastValidPosition.x, m_lastValidPosition.z});
+  }
+  // Breadth first; effect bundles and soldiers are not looked into.
+  std::vector<world::IObject*> queue;
+  if (object) queue.push_back(object);
+  for (size_t i = 0; i < queue.size(); ++i) {
+    world::IObject* node = queue[i];
+    const tes2::ClassId templateClass = world::templateClassOf(node);
+    if (templateClass == world::CLSID_EngineTemplate) {
+      m_engine = node;
+      break;
+    }
+    if (templateClass == tes2::effects::CLSID_EffectBundleTemplate || templateClass == CLSID_KsSoldierTemplate) continue;
+    for (world::IObject* child = node->getFirstChild(); child; child = child->getNextSibling()) queue.push_back(child);
+  }
+}
+
+void MobileObjectPart::positionChanged() {
+  const int32_t vehicle = m_plugIn.vehicleNumber;
+  IAIPathfindingMaps* maps = getAIPathfindingMaps();
+  IAIPathfinding* pathfinding = getAIPathfinding();
+  const Vec3 position = getAIObject().getPosition();
+  if (maps && pathfinding && maps->isVehicleInUse(vehicle) && pathfinding->isPassable(vehicle, {position.x, position.z}))
+    setLastValidPosition(position);
+}
+
+float MobileObjectPart::getEngineHeat() const {
+  auto* engine = dynamic_cast<world::EngineImpl*>(m_engine);
+  return engine ? engine->getHeat() : 0.0f;
 }
 
 Vec3 MobileObjectPart::getVelocity() const {

@@ -62,8 +62,11 @@ class MobileObjectPart final : public AIObjectPart, public PooledObject<MobileOb
   ~MobileObjectPart() override;
   int getIndex() const override { return 2; }
   InformationPart* createInformationPart(AIObjectHandle handle, bool ownSide) override;
-  // Registers the portal listener once, when the object passes portals.
+  // Registers the portal listener once, when the object passes portals;
+  // takes the position when the vehicle's map is in use, and finds the engine.
   void update() override;
+  // The new position becomes the last valid one when the vehicle's map accepts it.
+  void positionChanged() override;
 
   tes2::Vec3 getVelocity() const;
   tes2::Vec3 getAngularVelocity() const;
@@ -73,6 +76,9 @@ class MobileObjectPart final : public AIObjectPart, public PooledObject<MobileOb
   float getSoundSphereRadius() const;
   float getSoundSphereRadiusAt(float speed) const;
   float getFullSpeedSoundSphereRadius() const;
+  // The heat of the object's engine; 0 without one.
+  float getEngineHeat() const;
+  tes2::world::IObject* getEngine() const { return m_engine; }
   int32_t getPortalCell() const { return m_portalCell; }
   bool isPortalListenerRegistered() const { return m_registeredWith != nullptr; }
   AIMobilePlugIn& getPlugIn() const { return m_plugIn; }
@@ -87,6 +93,7 @@ class MobileObjectPart final : public AIObjectPart, public PooledObject<MobileOb
   tes2::world::IObject* m_registeredWith = nullptr;
   tes2::Vec3 m_lastValidPosition{-1.0f, -1.0f, -1.0f};
   bool m_hasLastValidPosition = false;
+  tes2::world::IObject* m_engine = nullptr;  // a descendant of the object: lives as long as it
 };
 
 class ArmamentObjectPart final : public AIObjectPart, public PooledObject<ArmamentObjectPart, 20> {

@@ -9,6 +9,8 @@
 #include <numbers>
 #include <vector>
 
+#include "ai/bot/AIMain.h"
+#include "ai/bot/AIMainParts.h"
 #include "ai/bot/AIObjectAdapter.h"
 #include "ai/bot/AIObjectInformation.h"
 #include "ai/bot/AIObjectParts.h"
@@ -22,6 +24,7 @@
 #include "ai/bot/InformationGrid.h"
 #include "ai/bot/InformationParts.h"
 #include "ai/bot/ObjectKindParts.h"
+#include "ai/bot/PathfindingMapManager.h"
 #include "engine/core/Random.h"
 #include "engine/geom/NullTerrain.h"
 #include "engine/world/IAIMain.h"
@@ -911,6 +914,53 @@ TEST_F(AIWorldTest, CoverPreparationMeasuresTheObjectAndItsFaces) {
   EXPECT_EQ(part->getFaceNormal(1), Vec3());  // outside the faces
   delete part;
   aiObject.setWorldObject(nullptr);
+}
+
+}  // namespace orka::ks::ai::aiworld_test
+
+namespace orka::ks::ai::aiworld_test {
+
+// Vehicle 3's map lets it stand only where x > 0.
+class HalfPlanePathfinding final : public PathfindingMapManager {
+ public:
+  bool isVehicleInUse(int32_t vehicle) override { return vehicle == 3; }
+  bool isPassable(int32_t, const tes2::Vec2& point) override { return point.x > 0.0f; }
+};
+
+class HalfPlaneParts final : public AIMainParts {
+ public:
+  std::unique_ptr<PathfindingMapManager> makePathfinding() override { return std::make_unique<HalfPlanePathfinding>(); }
+};
+
+TEST(AIObjectKindParts, MobilePartKeepsItsLastValidPositionWhereTheMapRejects) {
+  AIMain aiMain(std::make_unique<HalfPlaneParts>());
+  world::IAIMain* previous = world::g_aiMain;
+  world::g_aiMain = &aiMain;
+  test::FakeObject object(Vec3(5, 0, 5));
+  AIMobilePlugIn plugIn;
+  plugIn.vehicleNumber = 3;
+  MobileObjectPart part(object, plugIn);
+  Vec3 last;
+  EXPECT_FALSE(part.getLastValidPosition(last));
+  EXPECT_EQ(last, Vec3(-1, -1, -1));
+  part.positionChanged();
+  EXPECT_TRUE(part.getLastValidPosition(last));
+  EXPECT_EQ(last, Vec3(5, 0, 5));
+  object.position = Vec3(-5, 0, 5);
+  part.positionChanged();
+  EXPECT_TRUE(part.getLastValidPosition(last));
+  EXPECT_EQ(last, Vec3(5, 0, 5));
+  // The update takes the position whatever the map says, and says whether it holds.
+  part.update();
+  EXPECT_FALSE(part.getLastValidPosition(last));
+  EXPECT_EQ(last, Vec3(-5, 0, 5));
+  // Another vehicle's map is not in use: nothing changes.
+  plugIn.vehicleNumber = 4;
+  object.position = Vec3(7, 0, 7);
+  part.positionChanged();
+  part.getLastValidPosition(last);
+  EXPECT_EQ(last, Vec3(-5, 0, 5));
+  world::g_aiMain = previous;
 }
 
 }  // namespace orka::ks::ai::aiworld_test

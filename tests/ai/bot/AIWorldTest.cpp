@@ -18,6 +18,7 @@
 #include "ai/bot/AIWeaponObject.h"
 #include "ai/bot/AIWorld.h"
 #include "ai/bot/Bot.h"
+#include "ai/bot/BotPlayerLink.h"
 #include "ai/bot/CurveTables.h"
 #include "ai/bot/HandleTable.h"
 #include "ai/bot/IAIDebugShapes.h"
@@ -35,10 +36,12 @@
 #include "game/objects/FireArms.h"
 #include "game/objects/FireArmsServices.h"
 #include "game/objects/PlayerControlObject.h"
+#include "game/players/KsPlayer.h"
 #include "game/templates/FireArmsTemplate.h"
 #include "game/templates/PlayerControlObjectTemplate.h"
 #include "tests/ai/bot/GridDots.h"
 #include "tests/ai/bot/AIDoubles.h"
+#include "tests/common/StubGame.h"
 #include "tests/engine/world/WorldTestSupport.h"
 
 namespace orka::ks::ai::aiworld_test {
@@ -961,6 +964,76 @@ TEST(AIObjectKindParts, MobilePartKeepsItsLastValidPositionWhereTheMapRejects) {
   part.getLastValidPosition(last);
   EXPECT_EQ(last, Vec3(-5, 0, 5));
   world::g_aiMain = previous;
+}
+
+}  // namespace orka::ks::ai::aiworld_test
+
+namespace orka::ks::ai::aiworld_test {
+
+// A server that records what the AI world hands it.
+class RecordingServer final : public tes2::RefCounted<tes2::test::StubGame, world::IGameServer> {
+ public:
+  tes2::IBase* queryInterface(tes2::InterfaceId iid) override {
+    if (iid == world::IID_IGameServer) return server ? static_cast<world::IGameServer*>(this) : nullptr;
+    return iid == tes2::IID_IBase ? static_cast<world::IGame*>(this) : nullptr;
+  }
+  void handleProjectileCollision(world::IObject*, world::IObject*, const Vec3&, const Vec3&, const Vec3&, int32_t,
+                                 int32_t) override {}
+  void reportObjectDestroyed(world::IObject*, uint32_t, int32_t, int32_t, int32_t, const Vec3&, int32_t, int32_t,
+                             int32_t) override {}
+  bool applyDamage(world::IObject* object, float value, int32_t attacker, int32_t team, int32_t weapon,
+                   const Vec3& position, int32_t detail, bool kickback, bool teamKill) override {
+    damaged = object;
+    damage = value;
+    args = {attacker, team, weapon, detail, kickback ? 1 : 0, teamKill ? 1 : 0};
+    where = position;
+    return true;
+  }
+  bool respawnPlayer(world::IPlayer* player) override {
+    spawned.push_back(player);
+    return true;
+  }
+  bool server = true;
+  world::IObject* damaged = nullptr;
+  float damage = 0.0f;
+  std::vector<int32_t> args;
+  Vec3 where{9, 9, 9};
+  std::vector<world::IPlayer*> spawned;
+};
+
+TEST_F(AIWorldTest, ReportsAndSpawnsGoThroughTheGameServer) {
+  auto* server = new RecordingServer();
+  world::IGame* previous = world::g_game;
+  world::g_game = static_cast<world::IGame*>(server);
+  world::IObject* target = new world::PlayerObject();
+  test::StandInObject aiObject;
+  aiObject.setWorldObject(target);
+  NearbyBot bot;
+  bot.setPlayerId(7);
+  bot.setSide(2);
+  aiWorld->reportToServer(&aiObject.information(), nullptr, 1.0f);
+  EXPECT_EQ(server->damaged, nullptr);
+  aiWorld->reportToServer(&aiObject.information(), &bot, 25.0f);
+  EXPECT_EQ(server->damaged, target);
+  EXPECT_FLOAT_EQ(server->damage, 25.0f);
+  EXPECT_EQ(server->args, (std::vector<int32_t>{7, 2, -1, -1, 0, 1}));
+  EXPECT_EQ(server->where, Vec3());
+
+  auto* player = new KsPlayer();
+  BotPlayerLink link(player);
+  aiWorld->spawnBotPlayer(link);
+  ASSERT_EQ(server->spawned.size(), 1u);
+  EXPECT_EQ(server->spawned[0], static_cast<world::IPlayer*>(player));
+  // A client hands nothing on.
+  server->server = false;
+  aiWorld->spawnBotPlayer(link);
+  EXPECT_EQ(server->spawned.size(), 1u);
+
+  link.setPlayer(nullptr);
+  player->release();
+  aiObject.setWorldObject(nullptr);
+  world::g_game = previous;
+  server->release();
 }
 
 }  // namespace orka::ks::ai::aiworld_test

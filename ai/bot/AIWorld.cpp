@@ -55,6 +55,9 @@ constexpr float c_groundEnemyRadius = 75.0f;
 constexpr int32_t c_soldierOnlyMaterial = 110;
 // Cover that lets more than this through does not hide anything.
 constexpr double c_opaqueTransparency = 0.1;
+// The information parts' slots (they differ from the plug-in kinds).
+constexpr int c_physicalInformationPart = 0;
+constexpr int c_coverInformationPart = 1;
 
 AIObjectInformation* ownInformation(Bot& bot) { return resolveAIObject(bot.getSoldierHandle()); }
 
@@ -91,7 +94,7 @@ class CoverFilter final : public IInformationPredicate {
  public:
   explicit CoverFilter(int32_t side) : m_side(side) {}
   bool accept(AIObjectInformation& information) const override {
-    if (!information.hasType(ITCover) || !hasPart(information, AITemplate::c_physical)) return false;
+    if (!information.hasType(ITCover) || !hasPart(information, c_coverInformationPart)) return false;
     if (information.hasType(ITStructure)) return true;
     const int32_t side = information.getSide();
     return (side == m_side || side == 0) && !information.hasType(ITAir) && !information.hasType(ITNaval);
@@ -542,7 +545,7 @@ bool AIWorld::getGroundBelow(Bot& bot, float x, float z, float& outHeight, Vec3&
   AIObjectInformation* own = ownInformation(bot);
   float h = 0.0f;
   if (own)
-    if (InformationPart* physical = own->getPart(0)) h = physical->getRadius();
+    if (InformationPart* physical = own->getPart(c_physicalInformationPart)) h = physical->getRadius();
   outRadius = h;
   const float y = own ? own->getPosition().y : 0.0f;
   const Vec3 start(x, y + h, z);

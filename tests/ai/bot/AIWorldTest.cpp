@@ -4,6 +4,7 @@
 // weapon object's sums.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -1034,6 +1035,95 @@ TEST_F(AIWorldTest, ReportsAndSpawnsGoThroughTheGameServer) {
   aiObject.setWorldObject(nullptr);
   world::g_game = previous;
   server->release();
+}
+
+}  // namespace orka::ks::ai::aiworld_test
+
+namespace orka::ks::ai::aiworld_test {
+
+// Marks an information with a part of the index (a unit part for 3, cover for 1).
+class MarkPart final : public InformationPart {
+ public:
+  explicit MarkPart(int index) : m_index(index) {}
+  int getIndex() const override { return m_index; }
+
+ private:
+  int m_index;
+};
+
+// An object of a side at a position, filed in the world's grid of its side index.
+class SideObject final : public test::StandInObject {
+ public:
+  SideObject(AIWorld& world, const Vec3& p, int32_t side, bool unit, uint32_t types = 0)
+      : test::StandInObject(types), m_world(world), m_unit(unit), position(p) {
+    setSide(side);
+    if (unit) information().addPart(new MarkPart(3));
+    information().addPart(new MarkPart(1));
+    m_world.getInformationGrid(side, unit)->add(getHandle());
+  }
+  ~SideObject() override { m_world.getInformationGrid(getSide(), m_unit)->remove(getHandle()); }
+  Vec3 getPosition() const override { return position; }
+  void setSide(int32_t side) override { m_side = side; }
+  void setTemplate(AITemplate* aiTemplate) { m_template = aiTemplate; }
+
+ private:
+  AIWorld& m_world;
+  bool m_unit;
+
+ public:
+  Vec3 position;
+};
+
+TEST_F(AIWorldTest, UnitAndCoverSearchesAroundABot) {
+  SideObject me(*aiWorld, {100, 0, 100}, 1, true);
+  SideObject friendNear(*aiWorld, {110, 0, 100}, 1, true);
+  SideObject friendFar(*aiWorld, {145, 0, 100}, 1, true);
+  SideObject crate(*aiWorld, {105, 0, 100}, 1, false);
+  NearbyBot bot;
+  bot.setSide(1);
+  bot.setSoldierHandle(me.getHandle());
+
+  InformationList found{99};
+  EXPECT_FLOAT_EQ(aiWorld->findUnitsNearBot(found, {100, 0, 100}, bot), 50.0f);
+  EXPECT_EQ(found.size(), 2u);  // both friends, not the bot itself, not the crate
+  EXPECT_EQ(std::count(found.begin(), found.end(), me.getHandle()), 0);
+  aiWorld->findOwnUnitsNearPosition(found, {100, 0, 100}, bot);
+  EXPECT_EQ(found.size(), 2u);  // 40 m: the bot and the near friend
+  EXPECT_EQ(std::count(found.begin(), found.end(), friendFar.getHandle()), 0);
+  EXPECT_FLOAT_EQ(aiWorld->findUnitsNearPosition(found, {100, 0, 100}, 12.0f, 1, nullptr), 12.0f);
+  EXPECT_EQ(found.size(), 2u);
+
+  // Cover within the Mobile plug-in's search radius, units and objects alike.
+  AITemplate soldierTemplate("soldier");
+  auto* mobile = new AIMobilePlugIn();
+  mobile->coverSearchRadius = 20.0f;
+  soldierTemplate.addPlugIn(mobile);
+  mobile->release();
+  me.setTemplate(&soldierTemplate);
+  SideObject wall(*aiWorld, {112, 0, 100}, 0, false, (1u << ITCover) | (1u << ITStructure));
+  SideObject enemyHedge(*aiWorld, {108, 0, 100}, 2, false, 1u << ITCover);
+  SideObject ownHedge(*aiWorld, {108, 0, 104}, 1, false, 1u << ITCover);
+  SideObject farWall(*aiWorld, {150, 0, 100}, 0, false, (1u << ITCover) | (1u << ITStructure));
+  found.clear();
+  aiWorld->findCoverNearBot(bot, found);
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_EQ(std::count(found.begin(), found.end(), wall.getHandle()), 1);
+  EXPECT_EQ(std::count(found.begin(), found.end(), ownHedge.getHandle()), 1);
+  me.setTemplate(nullptr);
+}
+
+TEST_F(AIWorldTest, SpawnGroupsAnswerTheirDefaultsWithoutAGroup) {
+  EXPECT_TRUE(aiWorld->getSpawnGroupsOfTeam(1).empty());
+  EXPECT_FALSE(aiWorld->canBotSpawnAt(1, 0));
+  EXPECT_FALSE(aiWorld->canBotSpawnAt(1, 5));
+  EXPECT_FALSE(aiWorld->spawnGroupEntersOnSpawn(5));
+  EXPECT_EQ(aiWorld->getSpawnGroupVehicleInformation(0, 1), 0u);
+  EXPECT_EQ(aiWorld->getSpawnGroupPosition(3), Vec3());
+  EXPECT_EQ(aiWorld->getTickets(1), 0);
+  EXPECT_EQ(aiWorld->countControlPoints(1), 0);
+  Vec3 position;
+  float radius = 0.0f;
+  EXPECT_FALSE(aiWorld->getControlPoint(0, position, radius));
 }
 
 }  // namespace orka::ks::ai::aiworld_test

@@ -494,12 +494,16 @@ TEST(AIInformationParts, UnarmoredSnapshotAndPrediction) {
 }
 
 
-// A flat collision plane at a height with one material, seen through every
-// geometry interface the AI asks for; one vertex at its centre.
-class PlaneGeometry final : public tes2::RefCounted<tes2::geom::IGeometry, tes2::geom::ICollisionGeometry,
-                                                    tes2::geom::ICollisionMesh> {
+// Collision geometry for the tests: a flat plane at a height with one
+// material for segment tests, and the vertices, faces and box a mesh reports.
+class MeshDouble final : public tes2::RefCounted<tes2::geom::IGeometry, tes2::geom::ICollisionGeometry,
+                                                 tes2::geom::ICollisionMesh> {
  public:
-  PlaneGeometry(float height, int32_t material) : m_height(height), m_material(material) {}
+  MeshDouble(float height, int32_t material, std::vector<Vec3> corners = {Vec3()},
+             std::vector<tes2::geom::CollisionMeshFace> faces = {})
+      : m_height(height), m_material(material), m_faces(std::move(faces)) {
+    for (const Vec3& corner : corners) m_vertices.push_back({corner, 0});
+  }
   tes2::IBase* queryInterface(tes2::InterfaceId iid) override {
     if (iid == tes2::geom::IID_ICollisionGeometry) return static_cast<tes2::geom::ICollisionGeometry*>(this);
     if (iid == tes2::geom::IID_ICollisionMesh) return static_cast<tes2::geom::ICollisionMesh*>(this);
@@ -507,7 +511,7 @@ class PlaneGeometry final : public tes2::RefCounted<tes2::geom::IGeometry, tes2:
                                                                       : nullptr;
   }
   tes2::geom::IGeometryTemplate* getTemplate() override { return nullptr; }
-  const tes2::BoundingBox& getBoundingBox() const override { return m_box; }
+  const tes2::BoundingBox& getBoundingBox() const override { return box; }
   float getRadius() const override { return 1.0f; }
   void setTransform(const tes2::Mat4*) override {}
   void updateBrightness(float, float) override {}
@@ -523,20 +527,22 @@ class PlaneGeometry final : public tes2::RefCounted<tes2::geom::IGeometry, tes2:
   void setLod(int32_t) override {}
   int32_t getLod() override { return 0; }
   int32_t getLodCount() override { return 0; }
-  int32_t getVertexCount() override { return 1; }
-  const tes2::geom::CollisionVertex* getVertices() override { return &m_vertex; }
-  int32_t getFaceCount() override { return 0; }
-  const tes2::geom::CollisionMeshFace* getFaces() override { return nullptr; }
+  int32_t getVertexCount() override { return int32_t(m_vertices.size()); }
+  const tes2::geom::CollisionVertex* getVertices() override { return m_vertices.data(); }
+  int32_t getFaceCount() override { return int32_t(m_faces.size()); }
+  const tes2::geom::CollisionMeshFace* getFaces() override { return m_faces.data(); }
+
+  tes2::BoundingBox box;
 
  private:
   float m_height;
   int32_t m_material;
-  tes2::BoundingBox m_box;
-  tes2::geom::CollisionVertex m_vertex;
+  std::vector<tes2::geom::CollisionVertex> m_vertices;
+  std::vector<tes2::geom::CollisionMeshFace> m_faces;
 };
 
 world::IObject* withPlane(world::IObject* object, float height, int32_t material = 0) {
-  auto* geometry = new PlaneGeometry(height, material);
+  auto* geometry = new MeshDouble(height, material);
   object->setComponent(world::CIGeometry, static_cast<tes2::geom::IGeometry*>(geometry));
   geometry->release();
   return object;
@@ -857,48 +863,18 @@ TEST_F(ArmedVehicleTest, SnapshotsCopyTheFirearmAndKeepMagazinesWhenEmpty) {
 
 namespace orka::ks::ai::aiworld_test {
 
-// One triangle in a 2 x 2 x 1 box.
-class TriangleGeometry final : public tes2::RefCounted<tes2::geom::IGeometry, tes2::geom::ICollisionMesh> {
- public:
-  TriangleGeometry() {
-    m_box.min = Vec3(0, 0, 0);
-    m_box.max = Vec3(2, 2, 1);
-    m_vertices[1].position = Vec3(2, 0, 0);
-    m_vertices[2].position = Vec3(0, 2, 0);
-    m_face.vertex[0] = 0;
-    m_face.vertex[1] = 1;
-    m_face.vertex[2] = 2;
-  }
-  tes2::IBase* queryInterface(tes2::InterfaceId iid) override {
-    if (iid == tes2::geom::IID_ICollisionMesh) return static_cast<tes2::geom::ICollisionMesh*>(this);
-    return iid == tes2::IID_IBase || iid == tes2::geom::IID_IGeometry ? static_cast<tes2::geom::IGeometry*>(this)
-                                                                      : nullptr;
-  }
-  tes2::geom::IGeometryTemplate* getTemplate() override { return nullptr; }
-  const tes2::BoundingBox& getBoundingBox() const override { return m_box; }
-  float getRadius() const override { return 2.0f; }
-  void setTransform(const tes2::Mat4*) override {}
-  void updateBrightness(float, float) override {}
-  void setLod(int32_t) override {}
-  int32_t getLod() override { return 0; }
-  int32_t getLodCount() override { return 0; }
-  int32_t getVertexCount() override { return 3; }
-  const tes2::geom::CollisionVertex* getVertices() override { return m_vertices; }
-  int32_t getFaceCount() override { return 1; }
-  const tes2::geom::CollisionMeshFace* getFaces() override { return &m_face; }
-
- private:
-  tes2::BoundingBox m_box;
-  tes2::geom::CollisionVertex m_vertices[3];
-  tes2::geom::CollisionMeshFace m_face;
-};
-
 TEST_F(AIWorldTest, CoverPreparationMeasuresTheObjectAndItsFaces) {
   AITemplate& wallTemplate = coverTemplate(0.0f);
   auto* plugIn = dynamic_cast<AICoverPlugIn*>(wallTemplate.getPlugIn(AITemplate::c_cover));
   plugIn->coverValue = -1.0f;
   world::IObject* wall = new world::PlayerObject();
-  auto* geometry = new TriangleGeometry();
+  // One triangle in a 2 x 2 x 1 box.
+  tes2::geom::CollisionMeshFace face;
+  face.vertex[1] = 1;
+  face.vertex[2] = 2;
+  auto* geometry = new MeshDouble(0.0f, 0, {Vec3(0, 0, 0), Vec3(2, 0, 0), Vec3(0, 2, 0)}, {face});
+  geometry->box.min = Vec3(0, 0, 0);
+  geometry->box.max = Vec3(2, 2, 1);
   wall->setComponent(world::CIGeometry, static_cast<tes2::geom::IGeometry*>(geometry));
   geometry->release();
   test::StandInObject aiObject;

@@ -9,6 +9,8 @@
 #include "ai/bot/AIObjectViews.h"
 #include "ai/bot/AIObjectParts.h"
 #include "ai/bot/AITemplates.h"
+#include "ai/bot/AIWorld.h"
+#include "engine/geom/IGeometryTemplate.h"
 #include "ai/bot/AIWeaponObject.h"
 #include "ai/bot/CheckAllocation.h"
 #include "ai/bot/CurveTables.h"
@@ -54,6 +56,14 @@ float PhysicalInformationPart::getVolume() const { return physicalPart() ? physi
 float PhysicalInformationPart::getExtent() const { return physicalPart() ? physicalPart()->getPlugIn().extent : 0.0f; }
 float PhysicalInformationPart::getUnsetValue() const {
   return physicalPart() ? physicalPart()->getPlugIn().unsetValue : 0.0f;
+}
+
+tes2::BoundingBox PhysicalInformationPart::getGeometryBox() const {
+  AIObjectAdapter* aiObject = m_information ? m_information->getAIObject() : nullptr;
+  IAIWorld* aiWorld = IAIWorld::instance();
+  tes2::geom::IGeometry* geometry =
+      aiObject && aiWorld ? aiWorld->findGeometryInSubtree(aiObject->getWorldObject()) : nullptr;
+  return geometry ? geometry->getBoundingBox() : tes2::BoundingBox();
 }
 
 void PhysicalInformationPart::update(float /*time*/) {
@@ -127,6 +137,15 @@ ArmamentObjectPart* ArmamentInformationPart::armamentPart() const {
 void ArmamentInformationPart::selectWeapon(int32_t index, int32_t side) {
   ArmamentObjectPart* part = armamentPart();
   if (part && part->getAIObject().getSide() == side) part->selectSlot(index);
+}
+
+int32_t ArmamentInformationPart::weaponSlotOfInput(int32_t input, int32_t value) {
+  return ArmamentObjectPart::weaponSlotOfInput(input, value);
+}
+
+bool ArmamentInformationPart::hasArmamentFlag() const {
+  ArmamentObjectPart* part = armamentPart();
+  return part && part->getPlugIn().isAntiAircraft;
 }
 
 void ArmamentInformationPart::setWeaponValueIfSide(float /*value*/, int32_t side) {
@@ -240,6 +259,18 @@ void UnitInformationPart::update(float time) {
     m_battleStrengths[i] = float(unit->battleStrengths[i]) * m_conditionFactor;
   for (size_t i = 0; i < m_strategicStrengths.size(); ++i)
     m_strategicStrengths[i] = float(unit->strategicStrengths[i]) * m_conditionFactor;
+}
+
+AIObjectHandle UnitInformationPart::getLinkedInformationHandle(int32_t sideIndex) const {
+  auto* unit = dynamic_cast<UnitObjectPart*>(objectPart(AITemplate::c_unit));
+  AIObjectAdapter* linked = unit ? unit->getLinkedAIObject() : nullptr;
+  return linked ? linked->getInformationHandle(sideIndex) : AIObjectHandle(-1);
+}
+
+AIObjectHandle UnitInformationPart::getVehicleInformationHandle(int32_t sideIndex) const {
+  auto* unit = dynamic_cast<UnitObjectPart*>(objectPart(AITemplate::c_unit));
+  AIObjectAdapter* vehicle = unit ? unit->getVehicleAIObject() : nullptr;
+  return vehicle ? vehicle->getInformationHandle(sideIndex) : AIObjectHandle(-1);
 }
 
 // --- Cover ---

@@ -11,6 +11,7 @@
 #include "ai/bot/AIObjectInformation.h"
 #include "ai/bot/Footprint.h"
 #include "ai/utils/MemoryPool.h"
+#include "engine/core/BoundingBox.h"
 #include "engine/core/Vec.h"
 
 namespace orka::ks::ai {
@@ -55,6 +56,9 @@ class PhysicalInformationPart : public InformationPartBase {
   float getExtent() const;
   float getUnsetValue() const;
   float getFixedFactor(float /*ignored*/) const { return 1.0f; }
+  // The box of the geometry of the object or the first one below it; an
+  // empty box without one.
+  tes2::BoundingBox getGeometryBox() const;
 
  protected:
   PhysicalObjectPart* physicalPart() const;
@@ -173,6 +177,8 @@ class ArmamentInformationPart : public InformationPartBase {
   virtual void markDirty() {}
   // Only for the object's own side: an index outside the slots selects 0.
   void selectWeapon(int32_t index, int32_t side);
+  static int32_t weaponSlotOfInput(int32_t input, int32_t value);
+  bool hasArmamentFlag() const;
   void setWeaponValueIfSide(float value, int32_t side);
 
  protected:
@@ -231,6 +237,10 @@ class UnitInformationPart final : public InformationPartBase, public PooledObjec
   // The ammunition of the listed weapons over the unit's total; 1 without
   // armament knowledge or with a weapon of unknown ammunition.
   float computeAmmunitionRatio(float time);
+  // The side index's handle of the object the unit's control object holds,
+  // and of the vehicle a soldier sits in; -1 when there is none.
+  AIObjectHandle getLinkedInformationHandle(int32_t sideIndex) const;
+  AIObjectHandle getVehicleInformationHandle(int32_t sideIndex) const;
 
  private:
   std::array<float, 6> m_battleStrengths{};

@@ -132,6 +132,7 @@ class ArmamentObjectPart final : public AIObjectPart, public PooledObject<Armame
   // The Unit part's battle strengths from the weapons in the slots.
   void updateUnitStrengths();
   const std::set<AIObjectHandle>& getInformationHandles() const { return m_handles; }
+  AIArmamentPlugIn& getPlugIn() const { return m_plugIn; }
 
  private:
   AIArmamentPlugIn& m_plugIn;

@@ -1103,3 +1103,38 @@ TEST_F(AIWorldTest, SpawnGroupsAnswerTheirDefaultsWithoutAGroup) {
 }
 
 }  // namespace orka::ks::ai::aiworld_test
+
+namespace orka::ks::ai::aiworld_test {
+
+TEST(AIInformationParts, ArmamentKnowledgeSelectsOnlyForTheOwnSide) {
+  makeHandleTable();
+  AITemplate tankTemplate("tank");
+  for (AITemplatePlugIn* plugIn :
+       std::initializer_list<AITemplatePlugIn*>{new AIUnitPlugIn(), new AIArmamentPlugIn(), new AIPhysicalPlugIn()}) {
+    tankTemplate.addPlugIn(plugIn);
+    plugIn->release();
+  }
+  AIObjectAdapter* tank = tankTemplate.createAIObject(0, nullptr);
+  tank->setSide(1);
+  FullInformation information(*tank, 0, 0.0f, 0.0f, 0.0f);
+  ArmamentLivePart live(&information);
+  auto* armament = dynamic_cast<ArmamentObjectPart*>(tank->getPart(AITemplate::c_armament));
+  live.selectWeapon(3, 2);
+  EXPECT_EQ(armament->getSelectedSlot(), 0);
+  live.selectWeapon(3, 1);
+  EXPECT_EQ(armament->getSelectedSlot(), 3);
+  live.selectWeapon(12, 1);
+  EXPECT_EQ(armament->getSelectedSlot(), 0);
+  EXPECT_EQ(ArmamentInformationPart::weaponSlotOfInput(52, 8), 0);
+  EXPECT_EQ(live.getWeapon(9), nullptr);
+
+  // Without a world object: no control object, no geometry.
+  UnitInformationPart unit(&information);
+  EXPECT_EQ(unit.getLinkedInformationHandle(1), AIObjectHandle(-1));
+  EXPECT_EQ(unit.getVehicleInformationHandle(1), AIObjectHandle(-1));
+  PhysicalLivePart physical(&information);
+  EXPECT_EQ(physical.getGeometryBox().max, Vec3());
+  tank->release();
+}
+
+}  // namespace orka::ks::ai::aiworld_test

@@ -2,6 +2,7 @@
 // The per-object parts that an AI template's plug-ins give each AI object:
 // one per plug-in kind, owned by the AI object, each making its side of every
 // information the object keeps.
+#include <array>
 #include <cstdint>
 
 #include "ai/bot/HandleTable.h"
@@ -17,6 +18,7 @@ namespace orka::ks::ai {
 
 class AIObjectAdapter;
 class AIPhysicalPlugIn;
+class AIUnitPlugIn;
 class AITemplatePlugIn;
 class InformationPart;
 
@@ -57,18 +59,38 @@ class PlugInPart final : public AIObjectPart, public PooledObject<PlugInPart, 20
   int m_index;
 };
 
-// The Unit part: what the AI knows of a unit beyond its information.
+// The Unit part: what the AI knows of a unit beyond its information: its
+// fighting strengths for the strategic AI and when its last occupant left.
 class UnitObjectPart final : public AIObjectPart, public PooledObject<UnitObjectPart, 20> {
  public:
   using PooledObject<UnitObjectPart, 20>::operator new;
   using PooledObject<UnitObjectPart, 20>::operator delete;
   static constexpr float c_noExitTime = -1000.0f;
 
-  explicit UnitObjectPart(AIObjectAdapter& aiObject) : AIObjectPart(aiObject) {}
+  explicit UnitObjectPart(AIObjectAdapter& aiObject, AIUnitPlugIn* plugIn = nullptr)
+      : AIObjectPart(aiObject), m_plugIn(plugIn) {}
   int getIndex() const override { return 3; }
+  InformationPart* createInformationPart(AIObjectHandle handle, bool ownSide) override;
+  // Strengths computed once by the plug-in; the strategic strengths from the
+  // soldier's kit (or the plug-in).
+  void update() override;
+  void refresh() override { update(); }
 
+  // From the nearest player control object at or above the world object.
+  bool getControlLinkFlag() const;
+  AIObjectAdapter* getLinkedAIObject() const;
+  // A soldier's vehicle: the AI object of the nearest player control object above it.
+  AIObjectAdapter* getVehicleAIObject() const;
+  AIUnitPlugIn* getPlugIn() const { return m_plugIn; }
+
+  // Written by the armament part; nothing here changes them.
+  std::array<int32_t, 6> battleStrengths{};
+  std::array<int32_t, 2> strategicStrengths{};
   // The AI time at which a player last left the object.
   float lastExitTime = c_noExitTime;
+
+ private:
+  AIUnitPlugIn* m_plugIn;
 };
 
 // The Physical part: the object's size, hit points and physics rest state.
@@ -81,6 +103,8 @@ class PhysicalObjectPart final : public AIObjectPart, public PooledObject<Physic
   // A node left at rest by the AI is woken, so the object does not stay frozen.
   ~PhysicalObjectPart() override;
   int getIndex() const override { return 1; }
+  // A live part for the own side, a snapshot for the others.
+  InformationPart* createInformationPart(AIObjectHandle handle, bool ownSide) override;
 
   // Puts the world object's physics node to rest (or wakes it) when the AI
   // object is on the side; false otherwise or without a node.

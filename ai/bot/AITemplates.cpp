@@ -6,6 +6,7 @@
 
 #include "ai/bot/AIObjectAdapter.h"
 #include "ai/bot/AIObjectParts.h"
+#include "ai/bot/ObjectKindParts.h"
 #include "ai/bot/AIWeaponObject.h"
 #include "ai/bot/CheckAllocation.h"
 #include "engine/core/Debug.h"
@@ -46,8 +47,24 @@ AIObjectPart* AIPhysicalPlugIn::createPart(AIObjectAdapter& aiObject, AITemplate
   return checkAllocation(new (std::nothrow) PhysicalObjectPart(aiObject, *this));
 }
 
+AIObjectPart* AICoverPlugIn::createPart(AIObjectAdapter& aiObject, AITemplate& /*aiTemplate*/) {
+  return checkAllocation(new (std::nothrow) CoverObjectPart(aiObject, *this));
+}
+
+AIObjectPart* AIMobilePlugIn::createPart(AIObjectAdapter& aiObject, AITemplate& /*aiTemplate*/) {
+  return checkAllocation(new (std::nothrow) MobileObjectPart(aiObject, *this));
+}
+
+AIObjectPart* AIArmamentPlugIn::createPart(AIObjectAdapter& aiObject, AITemplate& /*aiTemplate*/) {
+  return checkAllocation(new (std::nothrow) ArmamentObjectPart(aiObject, *this));
+}
+
+AIObjectPart* AIControlInfoPlugInBase::createPart(AIObjectAdapter& aiObject, AITemplate& /*aiTemplate*/) {
+  return checkAllocation(new (std::nothrow) ControlInfoObjectPart(aiObject, *this));
+}
+
 AIObjectPart* AIUnitPlugIn::createPart(AIObjectAdapter& aiObject, AITemplate& /*aiTemplate*/) {
-  return checkAllocation(new (std::nothrow) UnitObjectPart(aiObject));
+  return checkAllocation(new (std::nothrow) UnitObjectPart(aiObject, this));
 }
 
 void AIUnitPlugIn::setBattleStrength(int32_t type, int32_t value) {

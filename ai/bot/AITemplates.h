@@ -56,19 +56,52 @@ class AITemplatePlugInKind : public tes2::RefCounted<AITemplatePlugIn> {
 
 class AICoverPlugIn final : public AITemplatePlugInKind<0> {
  public:
+  AIObjectPart* createPart(AIObjectAdapter& aiObject, AITemplate& aiTemplate) override;
   // -1 asks for a value computed from the object's size and armor.
   float coverValue = 1.0f;
   float transparency = 0.0f;
+
+  // What one face of the object offers: its centre, its normal and how far
+  // its corners reach either side of the upright plane along the face.
+  struct Face {
+    tes2::Vec3 centroid;
+    tes2::Vec3 normal;
+    float positiveExtent = 0.0f;
+    float negativeExtent = 0.0f;
+  };
+  // Once, from the first object served: its box in the world, the cover
+  // height, the computed cover value, the faces and the AI mesh's triangles.
+  void prepare(AIObjectAdapter& aiObject);
+  bool prepared = false;
+  tes2::Vec3 worldBoxMin;
+  tes2::Vec3 worldBoxMax;
+  float coverHeight = 0.0f;
+  std::vector<Face> faces;
+  // Three corners a triangle.
+  std::vector<tes2::Vec3> aiMeshCorners;
 };
 
 class AIPhysicalPlugIn final : public AITemplatePlugInKind<1> {
  public:
   AIObjectPart* createPart(AIObjectAdapter& aiObject, AITemplate& aiTemplate) override;
+  // Hit points of an object without armor: so many that nothing it takes counts.
+  static constexpr float c_unarmoredHitPoints = 1000000.0f;
   int32_t strengthType = CSTInfantry;
+  // Taken from the first object served: its hit points left then (a million
+  // without armor), below 0 until then.
+  float fullHitPoints = -1.0f;
+  float mass = 0.0f;
+  float volume = 0.0f;
+  float extent = 0.0f;
+  float unsetValue = 0.0f;
+  bool prepared = false;
+  // Once: hit points left, mass, volume and extent of the object.
+  void prepare(tes2::world::IObject* object);
 };
 
 class AIMobilePlugIn final : public AITemplatePlugInKind<2> {
  public:
+  AIObjectPart* createPart(AIObjectAdapter& aiObject, AITemplate& aiTemplate) override;
   int32_t vehicleNumber = -1;
   float maxSpeed = 0.0f;
   float turnRadius = 0.0f;
@@ -97,12 +130,18 @@ class AIUnitPlugIn final : public AITemplatePlugInKind<3> {
   // Derived from the first object served.
   int32_t totalAmmunition = -1;
   bool strengthComputed = false;
+  // The total ammunition and battle strengths from the loaded weapons the
+  // object carries; nothing is computed for an object that carries none.
+  void computeStrength(tes2::world::IObject* object);
 };
 
 class AIArmamentPlugIn final : public AITemplatePlugInKind<4> {
  public:
+  AIObjectPart* createPart(AIObjectAdapter& aiObject, AITemplate& aiTemplate) override;
   bool isAntiAircraft = false;
   bool weaponsPrepared = false;
+  // Once: the projectiles' damage and size of the weapons the object carries.
+  void prepareWeapons(tes2::world::IObject* object);
 };
 
 // How a bot drives, aims and looks through the object's player inputs.
@@ -143,6 +182,11 @@ class AIControlInfoPlugInBase : public AITemplatePlugInKind<5> {
   tes2::Mat4 cameraTransform;
   tes2::Mat4 cameraInverse;
   bool cameraPrepared = false;
+  // The camera of the object's control object, relative to the object; tried
+  // again at each call until a camera is found.
+  bool prepareCamera(AIObjectAdapter& aiObject);
+
+  AIObjectPart* createPart(AIObjectAdapter& aiObject, AITemplate& aiTemplate) override;
 
  protected:
   AIControlInfoPlugInBase();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ai/bot/AIEnumerations.h"
 #include "ai/bot/BehaviourModifierSet.h"
@@ -62,6 +63,8 @@ class Bot {
 
   // One step of the bot's own work.
   virtual void update() {}
+  // Appends the handles of the objects around the bot that it may stand on or run into.
+  virtual void collectNearbyObjects(std::vector<AIObjectHandle>& /*out*/) {}
 
   // The range of the bot's sensing; the AI settings pass the view distance.
   float getSensingRange() const { return m_sensingRange; }

@@ -47,6 +47,8 @@ class IAIPathfinding {
   virtual int32_t numAStarResources() { return 0; }
   // Null outside the vehicles.
   virtual const PathfindingVehicle* getVehicle(int32_t /*index*/) { return nullptr; }
+  // Whether the vehicle's map lets it stand at the map-plane point (x, z) at its default level.
+  virtual bool isPassable(int32_t /*vehicle*/, const tes2::Vec2& /*point*/) { return false; }
 };
 
 // Building, loading and tuning of the search maps. The create and validate

@@ -17,6 +17,7 @@
 #include "engine/world/WorldFunctions.h"
 #include "game/objects/FireArmsServices.h"
 #include "game/objects/GameObjectPools.h"
+#include "game/objects/SoldierServices.h"
 #include "game/templates/FireArmsTemplate.h"
 
 namespace orka::ks {
@@ -103,6 +104,8 @@ void FireArmsImpl::start() {
   FireArmsBase::start();
   createDummyProjectiles();
   createBarrels();
+  // The AI's data of the weapon starts listening to its shots.
+  if (auto* ai = static_cast<AIComponent*>(getComponent(CIAiWeapon, CIAiWeapon))) ai->objectStarted(this);
 }
 
 void FireArmsImpl::createNetworkable() {

@@ -87,6 +87,7 @@ class FireArmsImpl : public FireArmsBase {
   bool isBusyFiring();
   bool isReloadJustStarted();
   void addFireListener(IFireListener* listener) { m_fireListeners.push_back(listener); }
+  const std::vector<IFireListener*>& getFireListeners() const { return m_fireListeners; }
   float getChangeBlockTime();
   void setSpawnSuppressed(bool on) { m_spawnSuppressed = on; }
   bool isSpawnSuppressed() const { return m_spawnSuppressed; }

@@ -1,0 +1,58 @@
+#pragma once
+// What the path map tests share: a class registry whose default memory pool
+// is the standard one (the block maps take their blocks from it), files in a
+// temporary folder reached through the file manager, and a shell tool's output.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "engine/core/ClassManager.h"
+#include "engine/core/CoreModule.h"
+#include "engine/core/IMemoryPool.h"
+#include "tests/engine/rend_dx8/TextureTestSupport.h"
+
+namespace orka::ks::ai::test {
+
+class PoolRegistry {
+ public:
+  PoolRegistry() : m_registry(tes2::createClassManager()), m_previous(tes2::g_classManager) {
+    tes2::g_classManager = m_registry;
+    tes2::IModule* core = tes2::createCoreModule();
+    m_registry->registerModule(core);
+    core->release();
+    m_registry->setDefaultClass(tes2::IID_IMemoryPool, tes2::CLSID_StandardMemoryPool);
+  }
+  ~PoolRegistry() {
+    m_registry->release();
+    tes2::g_classManager = m_previous;
+  }
+  PoolRegistry(const PoolRegistry&) = delete;
+  PoolRegistry& operator=(const PoolRegistry&) = delete;
+
+ private:
+  tes2::IClassManager* m_registry;
+  tes2::IClassManager* m_previous;
+};
+
+inline std::string fileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline std::string toolOutput(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[256];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+    pclose(pipe);
+  }
+  return out;
+}
+
+inline bool haveTool(const std::string& name) {
+  return toolOutput("command -v " + name + " 2>/dev/null").find(name) != std::string::npos;
+}
+
+}  // namespace orka::ks::ai::test

@@ -47,6 +47,9 @@ class IAIPathfinding {
   virtual int32_t numAStarResources() { return 0; }
   // Null outside the vehicles.
   virtual const PathfindingVehicle* getVehicle(int32_t /*index*/) { return nullptr; }
+  // Whether a vehicle of the search type may stand at the map-plane point
+  // (world x, world z); nothing is passable without maps.
+  virtual bool isPassable(int32_t /*searchType*/, const tes2::Vec2& /*point*/) { return false; }
 };
 
 // Building, loading and tuning of the search maps. The create and validate

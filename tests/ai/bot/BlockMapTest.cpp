@@ -39,12 +39,12 @@ bool sameValues(const BlockMap& a, const BlockMap& b) {
 
 class BlockMapTest : public ::testing::Test {
  protected:
-  test::PoolRegistry pools;
-  orka::tes2::test::DiskFiles files;
+  orka::ks::ai::test::PoolRegistry pools;
+  orka::ks::ai::test::DiskFolder files;
 };
 
 TEST(BlockMapShapeTest, DerivedSizesFromTheShifts) {
-  test::PoolRegistry pools;
+  orka::ks::ai::test::PoolRegistry pools;
   struct Case {
     int32_t cellShift, valueShift, blockShift, bits;
     int32_t words, blocksX;

@@ -137,8 +137,10 @@ void BlockMap::makeUnique(const MapPos& corner1, const MapPos& corner2) {
 void BlockMap::reshare(const MapPos& corner1, const MapPos& corner2) {
   const size_t bytes = size_t(m_wordsPerBlock) * 4u;
   forEachBlockIn(corner1, corner2, [this, bytes](uint32_t*& block) {
+    // A palette block stays: a file may repeat a fill word, and freeing the
+    // repeated block would leave the palette pointing at freed memory.
+    if (isPaletteBlock(block)) return;
     for (uint32_t* shared : m_palette) {
-      if (shared == block) return;
       if (std::memcmp(shared, block, bytes) == 0) {
         freeBlock(block);
         block = shared;

@@ -32,8 +32,9 @@ class BlockMap {
   // The cell operations check nothing: pos lies inside the level and the
   // value fits. setValue and raiseValue need the block to be unique.
   virtual void setValue(const MapPos& pos, uint32_t value) {
-    uint32_t& word = wordAt(pos);
-    const uint32_t shift = bitShiftAt(pos);
+    const uint32_t cell = cellNumber(pos);
+    uint32_t& word = blockAt(pos)[cell >> m_valuesPerWordShift];
+    const uint32_t shift = bitShift(cell);
     word = (word & ~(m_valueMask << shift)) | ((value & m_valueMask) << shift);
   }
   // Stores value only when the stored one is smaller.
@@ -41,7 +42,8 @@ class BlockMap {
     if (getValue(pos) < value) setValue(pos, value);
   }
   virtual uint32_t getValue(const MapPos& pos) const {
-    return (const_cast<BlockMap*>(this)->wordAt(pos) >> bitShiftAt(pos)) & m_valueMask;
+    const uint32_t cell = cellNumber(pos);
+    return (blockAt(pos)[cell >> m_valuesPerWordShift] >> bitShift(cell)) & m_valueMask;
   }
 
   // The block rectangle of two corners wraps round the map edge: corners in
@@ -82,18 +84,15 @@ class BlockMap {
   int32_t levelZ() const { return std::min(extentZ(), int32_t(1) << std::clamp(m_zBits, 0, 30)); }
 
  private:
-  uint32_t& wordAt(const MapPos& pos) {
-    uint32_t* block = m_index[size_t((pos.z >> m_blockShift) * m_blocksX + (pos.x >> m_blockShift))];
-    return block[cellNumber(pos) >> m_valuesPerWordShift];
+  uint32_t* blockAt(const MapPos& pos) const {
+    return m_index[size_t((pos.z >> m_blockShift) * m_blocksX + (pos.x >> m_blockShift))];
   }
   uint32_t cellNumber(const MapPos& pos) const {
     const uint32_t lx = uint32_t(pos.x & m_blockMask) >> m_cellShift;
     const uint32_t lz = uint32_t(pos.z & m_blockMask) >> m_cellShift;
     return (lz << m_rowShift) | lx;
   }
-  uint32_t bitShiftAt(const MapPos& pos) const {
-    return (cellNumber(pos) & (m_valuesPerWord - 1)) << m_valueShift;
-  }
+  uint32_t bitShift(uint32_t cell) const { return (cell & (m_valuesPerWord - 1)) << m_valueShift; }
 
   uint32_t* allocateBlock();
   void freeBlock(uint32_t* block);

@@ -159,6 +159,25 @@ TEST_F(BlockMapTest, RefusedFilesLeaveTheMapAsItWas) {
   EXPECT_FALSE(missing.read(""));
 }
 
+TEST_F(BlockMapTest, RepeatedFillWordsStayPaletteBlocks) {
+  // Palette 0, -1, 0 with every record naming block 2: compacting must not
+  // free block 2 while the palette still holds it.
+  std::string file;
+  auto put = [&file](int32_t v) {
+    for (int i = 0; i < 4; ++i) file.push_back(char(uint32_t(v) >> (8 * i)));
+  };
+  for (int32_t v : {4, 4, 6, 0, 0, 3, 0, -1, 0}) put(v);
+  for (int i = 0; i < 256; ++i) put(2);
+  files.write("TankLevel0Map.raw", file);
+  BlockMap map = levelZero();
+  ASSERT_TRUE(map.read(""));
+  EXPECT_EQ(map.paletteCount(), 3u);
+  map.reshare({}, {});
+  ASSERT_TRUE(map.write(""));
+  EXPECT_EQ(fileBytes("TankLevel0Map.raw"), file);
+  EXPECT_EQ(map.getValue({9, 0, 9}), 0u);
+}
+
 TEST_F(BlockMapTest, RectanglesWrapRoundTheMapEdge) {
   // 16 x 16 blocks of 64 units.
   struct Case {

@@ -34,8 +34,10 @@ class WorldPathMapScene final : public IPathMapScene {
     std::vector<PathMapObject> out;
     world::IObjectManager* manager = world::g_objectManager.get();
     if (!manager) return out;
-    for (const auto& entry : manager->getCollisionObjectMap())
-      if (entry.second) out.push_back(describe(entry.second, 0));
+    // Children are registered too; they come with their root's family, so
+    // that a root's ITNoRender or ITNoChildRender also keeps them out.
+    for (const auto& entry : manager->getAllObjects())
+      if (entry.second && !entry.second->getParent()) out.push_back(describe(entry.second, 0));
     return out;
   }
 

@@ -18,10 +18,11 @@ constexpr uint32_t c_poolChunkBytes = 4096;
 constexpr int32_t c_headerFields = 5;
 constexpr int32_t c_privateBlockRecord = -1;
 
-// Log2 of how many of a map's blocks fit along an axis; a level narrower than
-// one block still gets one.
+// How many of a map's blocks cover an axis: a level narrower than one block
+// still gets one, and a wild width stops at 2^14 blocks rather than asking
+// for an index the machine cannot hold.
 int32_t blockCountOf(int32_t bits, int32_t blockShift) {
-  return bits > blockShift ? int32_t(1) << std::min(bits - blockShift, 30) : 1;
+  return bits > blockShift ? int32_t(1) << std::min(bits - blockShift, 14) : 1;
 }
 
 // Both corners' block numbers along one axis, the second one past the first

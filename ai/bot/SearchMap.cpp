@@ -7,8 +7,10 @@
 namespace orka::ks::ai {
 
 namespace {
-// The level extent along an axis is at most 2^30 units.
-int32_t clampBits(int32_t bits) { return std::clamp(bits, 0, 30); }
+// Levels are a few thousand units wide; a width past 2^16 units (a broken
+// world size) is cut there rather than building a map of billions of cells.
+constexpr int32_t c_maxGridBits = 16;
+int32_t clampBits(int32_t bits) { return std::clamp(bits, 0, c_maxGridBits); }
 }  // namespace
 
 SearchMap::SearchMap(std::string name, tes2::geom::ITerrain* terrain, bool waterVehicle, float waterDepth,

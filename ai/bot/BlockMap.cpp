@@ -7,6 +7,7 @@
 
 #include "ai/bot/BitMatrix.h"
 #include "ai/bot/CheckAllocation.h"
+#include "engine/core/Debug.h"
 #include "engine/core/IMemoryPool.h"
 #include "engine/io/StreamHolder.h"
 
@@ -178,26 +179,33 @@ bool BlockMap::read(const std::string& directory) {
     int32_t got = 0;
     if (!file.readInt32(got) || got != want) return false;
   }
+  // Past a matching header the file is ours but broken: say so, the caller
+  // only learns that the read failed.
+  const std::string path = directory + m_name + ".raw";
+  auto broken = [&path](const char* what) {
+    ORKA_LOG(tes2::DTError) << "Block map file " << path << " is broken: " << what;
+    return false;
+  };
   int32_t paletteCount = 0;
   if (!file.readInt32(paletteCount) || paletteCount <= 0 || uint32_t(paletteCount) > file.bytesLeft() / 4u)
-    return false;
+    return broken("palette count");
 
   // Everything goes into fresh storage first; the map changes only when the
   // whole file was good.
   std::vector<uint32_t*> palette;
   std::vector<uint32_t*> index;
   index.reserve(m_index.size());
-  auto discard = [&] {
+  auto discard = [&](const char* what) {
     for (uint32_t* block : index)
       if (std::find(palette.begin(), palette.end(), block) == palette.end()) freeBlock(block);
     for (uint32_t* block : palette) freeBlock(block);
-    return false;
+    return what ? broken(what) : false;
   };
   for (int32_t k = 0; k < paletteCount; ++k) {
     int32_t fill = 0;
-    if (!file.readInt32(fill)) return discard();
+    if (!file.readInt32(fill)) return discard("palette cut short");
     uint32_t* block = allocateBlock();
-    if (!block) return discard();
+    if (!block) return discard(nullptr);  // logged
     std::fill_n(block, m_wordsPerBlock, uint32_t(fill));
     palette.push_back(block);
   }
@@ -205,14 +213,15 @@ bool BlockMap::read(const std::string& directory) {
   std::vector<uint8_t> bytes(blockBytes);
   for (size_t i = 0; i < m_index.size(); ++i) {
     int32_t k = 0;
-    if (!file.readInt32(k)) return discard();
+    if (!file.readInt32(k)) return discard("block records cut short");
     if (k >= 0 && k < paletteCount) {
       index.push_back(palette[size_t(k)]);
       continue;
     }
-    if (k != c_privateBlockRecord || file.read(bytes.data(), blockBytes) != blockBytes) return discard();
+    if (k != c_privateBlockRecord) return discard("palette index out of range");
+    if (file.read(bytes.data(), blockBytes) != blockBytes) return discard("block cut short");
     uint32_t* block = allocateBlock();
-    if (!block) return discard();
+    if (!block) return discard(nullptr);  // logged
     for (int32_t w = 0; w < m_wordsPerBlock; ++w) {
       const uint8_t* b = &bytes[size_t(w) * 4u];
       block[w] = uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ai/bot/BitMatrix.h"
+#include "tests/ai/bot/AIDoubles.h"
 #include "tests/ai/bot/PathMapDoubles.h"
 
 using namespace orka::ks::ai;
@@ -141,10 +142,16 @@ TEST_F(BlockMapTest, RefusedFilesLeaveTheMapAsItWas) {
   struct Case {
     const char* what;
     std::string bytes;
+    std::string message;  // none for a file of other dimensions: the caller tells
   };
-  for (const Case& c : {Case{"2048 grid", wideFile}, Case{"truncated", good.substr(0, good.size() - 3)},
-                        Case{"palette index 2", badIndex}, Case{"palette count past the end", hugePalette},
-                        Case{"header only", good.substr(0, 20)}}) {
+  const std::string broken = "Block map file TankLevel0Map.raw is broken: ";
+  for (const Case& c : {Case{"2048 grid", wideFile, ""},
+                        Case{"truncated", good.substr(0, good.size() - 3), broken + "block records cut short"},
+                        Case{"private block cut short", good.substr(0, 100), broken + "block cut short"},
+                        Case{"palette index 2", badIndex, broken + "palette index out of range"},
+                        Case{"palette count past the end", hugePalette, broken + "palette count"},
+                        Case{"header only", good.substr(0, 20), broken + "palette count"}}) {
+    test::ErrorLog errors;
     files.write("TankLevel0Map.raw", c.bytes);
     BlockMap map = levelZero();
     map.makeUnique({}, {});
@@ -154,6 +161,8 @@ TEST_F(BlockMapTest, RefusedFilesLeaveTheMapAsItWas) {
     EXPECT_EQ(map.getValue({5, 0, 7}), 0u) << c.what;
     EXPECT_EQ(map.uniqueBlockCount(), 256u) << c.what;
     EXPECT_EQ(map.paletteCount(), 2u) << c.what;
+    EXPECT_EQ(errors.texts(), c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message})
+        << c.what;
   }
   BlockMap missing("Missing", 0, 0, 6, 10, 10);
   EXPECT_FALSE(missing.read(""));

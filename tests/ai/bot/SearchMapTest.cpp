@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ai/bot/AIEnumerations.h"
+#include "ai/bot/BitMatrix.h"
 #include "ai/bot/SearchMapBuilder.h"
 #include "tests/ai/bot/AIDoubles.h"
 #include "tests/ai/bot/PathMapDoubles.h"
@@ -255,6 +256,46 @@ TEST_F(SearchMapTest, WhatTheObjectPassLeavesOut) {
     build(BitMatrix::disk(0.5f), c_buildObjects);
     EXPECT_EQ(blockedCells(*map), c.blocked) << c.what;
   }
+}
+
+TEST(BitMatrixTest, DisksAndHalving) {
+  struct Case {
+    float radius;
+    int32_t side, bits;
+  };
+  for (const Case& c : {Case{0.0f, 1, 1}, Case{0.5f, 1, 1}, Case{-2.0f, 5, 13}, Case{2.0f, 5, 13}, Case{1.5f, 3, 9}}) {
+    const BitMatrix disk = BitMatrix::disk(c.radius);
+    EXPECT_EQ(disk.width(), c.side) << c.radius;
+    int bits = 0;
+    for (int32_t j = 0; j < disk.height(); ++j)
+      for (int32_t i = 0; i < disk.width(); ++i) bits += disk.test(i, j) ? 1 : 0;
+    EXPECT_EQ(bits, c.bits) << c.radius;
+  }
+  // 5 x 5 disk of radius 2 halved: 3 x 3, a bit set where any of its up to
+  // four source bits is; the last row and column see one source bit each.
+  const BitMatrix half = BitMatrix::disk(2.0f).halved();
+  ASSERT_EQ(half.width(), 3);
+  ASSERT_EQ(half.height(), 3);
+  const bool expected[3][3] = {{true, true, false}, {true, true, true}, {false, true, false}};
+  for (int32_t j = 0; j < 3; ++j)
+    for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(half.test(i, j), expected[j][i]) << i << "," << j;
+}
+
+TEST_F(SearchMapTest, ScaleRenderHalvesTheFootprintForTheRestOfTheFamily) {
+  pm::TriangleMesh box = pm::TriangleMesh::box(Vec3(0, 0, 0), Vec3(10, 4, 10));
+  auto blockedWith = [&](uint32_t types) {
+    scene.list.clear();
+    PathMapObject o = pm::placedObject(box, 20, 20);
+    o.informationTypes = types;
+    scene.list.push_back(o);
+    makeMap();
+    build(BitMatrix::disk(2.0f), c_buildObjects);
+    return blockedCells(*map);
+  };
+  const int full = blockedWith(0);
+  const int halved = blockedWith(1u << ITScaleRender);
+  EXPECT_GT(full, halved);
+  EXPECT_GT(halved, 40);
 }
 
 TEST_F(SearchMapTest, AIMeshCutsTheOutline) {

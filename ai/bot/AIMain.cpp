@@ -73,8 +73,8 @@ void AIMain::makeComponents() {
   IAISettings* settings = IAISettings::instance();
   const float sizeX = settings ? settings->getWorldSizeX() : 0.0f;
   const float sizeZ = settings ? settings->getWorldSizeZ() : 0.0f;
-  setPathfindingGridShifts(gridWidth(sizeZ), 32, gridWidth(sizeX));
-  setPathfindingScaleFactors(1.0f, 1.0f, 1.0f);
+  setPathfindingGridShifts(gridWidth(sizeX), 32, gridWidth(sizeZ));
+  setPathfindingCellSizes(1.0f, 1.0f, 1.0f);
   m_stepTimer.reset(checkAllocation(new (std::nothrow) AIStepTimer(m_counter)));
   m_eventMemory = m_parts->makeEventMemory();
   m_pathfinding = m_parts->makePathfinding();

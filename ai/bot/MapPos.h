@@ -9,6 +9,7 @@ struct MapPos {
   int32_t x = 0;
   int32_t y = 0;
   int32_t z = 0;
+  bool operator==(const MapPos&) const = default;
 };
 
 }  // namespace orka::ks::ai

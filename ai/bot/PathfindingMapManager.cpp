@@ -8,8 +8,8 @@ namespace {
 PathfindingGrid s_grid;
 }
 
-void setPathfindingGridShifts(uint32_t first, uint32_t second, uint32_t third) {
-  const std::array<uint32_t, 3> widths{first, second, third};
+void setPathfindingGridShifts(uint32_t xBits, uint32_t yBits, uint32_t zBits) {
+  const std::array<uint32_t, 3> widths{xBits, yBits, zBits};
   for (size_t i = 0; i < widths.size(); ++i) {
     s_grid.width[i] = widths[i];
     s_grid.size[i] = 1u << (widths[i] % 32);
@@ -17,9 +17,9 @@ void setPathfindingGridShifts(uint32_t first, uint32_t second, uint32_t third) {
   }
 }
 
-void setPathfindingScaleFactors(float first, float second, float third) {
-  s_grid.scale = {first, second, third};
-  for (size_t i = 0; i < s_grid.scale.size(); ++i) s_grid.inverseScale[i] = 1.0f / s_grid.scale[i];
+void setPathfindingCellSizes(float sizeX, float sizeY, float sizeZ) {
+  s_grid.scale = {sizeX, sizeY, sizeZ};
+  for (size_t i = 0; i < s_grid.scale.size(); ++i) s_grid.inverseScale[i] = float(1.0 / double(s_grid.scale[i]));
 }
 
 const PathfindingGrid& getPathfindingGrid() { return s_grid; }

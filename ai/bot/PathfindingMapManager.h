@@ -47,8 +47,9 @@ class IAIPathfinding {
   virtual int32_t numAStarResources() { return 0; }
   // Null outside the vehicles.
   virtual const PathfindingVehicle* getVehicle(int32_t /*index*/) { return nullptr; }
-  // Whether the vehicle's map lets it stand at the map-plane point (x, z) at its default level.
-  virtual bool isPassable(int32_t /*vehicle*/, const tes2::Vec2& /*point*/) { return false; }
+  // Whether a vehicle of the search type may stand at the map-plane point
+  // (world x, world z); nothing is passable without maps.
+  virtual bool isPassable(int32_t /*searchType*/, const tes2::Vec2& /*point*/) { return false; }
 };
 
 // Building, loading and tuning of the search maps. The create and validate
@@ -105,9 +106,12 @@ struct PathfindingGrid {
   std::array<float, 3> inverseScale{1.0f, 1.0f, 1.0f};
 };
 
-// Each width w gives the size 1 << (w mod 32) and the mask size - 1.
-void setPathfindingGridShifts(uint32_t first, uint32_t second, uint32_t third);
-void setPathfindingScaleFactors(float first, float second, float third);
+// Widths for x, y and z: each width w gives the size 1 << (w mod 32) and the
+// mask size - 1.
+void setPathfindingGridShifts(uint32_t xBits, uint32_t yBits, uint32_t zBits);
+// Cell sizes in world units per axis; each reciprocal is 1.0 / size in double,
+// stored as float.
+void setPathfindingCellSizes(float sizeX, float sizeY, float sizeZ);
 const PathfindingGrid& getPathfindingGrid();
 
 // The faces of the AI main object's pathfinding; null without one.

@@ -16,6 +16,10 @@ class BitSet {
   bool test(uint32_t n) const {
     return n / 32 < m_words.size() && (m_words[n / 32] & (uint32_t(1) << (n % 32))) != 0;
   }
+  // Clears bit n; nothing beyond the words.
+  void clear(uint32_t n) {
+    if (n / 32 < m_words.size()) m_words[n / 32] &= ~(uint32_t(1) << (n % 32));
+  }
   void clearAll() { m_words.assign(m_words.size(), 0u); }
   size_t wordCount() const { return m_words.size(); }
   uint32_t word(size_t index) const { return index < m_words.size() ? m_words[index] : 0u; }

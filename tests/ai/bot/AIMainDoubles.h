@@ -231,8 +231,10 @@ class TestGameServer final : public orka::tes2::world::IGameServer {
   void setGodMode(bool on) override { god = on; }
   bool getGodMode() override { return god; }
   const std::string& getGameLevelPath() override { return levelPath; }
+  int32_t getMaterialToGiveDamage() override { return damagingMaterial; }
   bool god = false;
   std::string levelPath;
+  int32_t damagingMaterial = 0;
 };
 
 // A game on the stack whose AI-level switch the test reads and sets.

@@ -106,11 +106,11 @@ TEST_F(AIMainTest, ClockQueueAndGridFromTheWorldSize) {
   EXPECT_EQ(ai->popQueuedValue(), 6u);
   EXPECT_EQ(ai->popQueuedValue(), 0u);
 
-  // z first, then 32 (size 1, mask 0), then x.
+  // x first, then 32 (size 1, mask 0), then z.
   const PathfindingGrid& grid = getPathfindingGrid();
-  EXPECT_EQ(grid.width, (std::array<uint32_t, 3>{10, 32, 11}));
-  EXPECT_EQ(grid.size, (std::array<uint32_t, 3>{1024, 1, 2048}));
-  EXPECT_EQ(grid.mask, (std::array<uint32_t, 3>{1023, 0, 2047}));
+  EXPECT_EQ(grid.width, (std::array<uint32_t, 3>{11, 32, 10}));
+  EXPECT_EQ(grid.size, (std::array<uint32_t, 3>{2048, 1, 1024}));
+  EXPECT_EQ(grid.mask, (std::array<uint32_t, 3>{2047, 0, 1023}));
   EXPECT_EQ(grid.inverseScale, (std::array<float, 3>{1.0f, 1.0f, 1.0f}));
 
   // A world size never set gives width 0 instead of the log of a negative.

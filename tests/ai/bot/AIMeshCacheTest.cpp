@@ -21,6 +21,7 @@
 #include "engine/geom/MeshModule.h"
 #include "engine/geom/SimpleCollisionMesh.h"
 #include "tests/ai/bot/AIDoubles.h"
+#include "tests/ai/bot/PathMapDoubles.h"
 #include "tests/common/TempDir.h"
 #include "tools/content/StandardMeshFile.h"
 #include "tests/engine/rend_dx8/TextureTestSupport.h"
@@ -64,16 +65,6 @@ std::vector<MeshTriangle> meshTriangles(int count) {
     list.push_back({Vec3(f, 0.5f, 1), Vec3(f + 1, 2, 3), Vec3(f, -4, 5.25f)});
   }
   return list;
-}
-
-std::string runTool(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[256];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
-    pclose(pipe);
-  }
-  return out;
 }
 
 class AIMeshCacheTest : public ::testing::Test {
@@ -120,11 +111,11 @@ TEST_F(AIMeshCacheTest, ThreeTrianglesMakeA110ByteFileInMeshOrder) {
   ASSERT_TRUE(exists("AIMeshes/tri_a1.aim"));
   EXPECT_EQ(std::filesystem::file_size(std::filesystem::path(files.path()) / "AIMeshes/tri_a1.aim"), 110u);
 
-  std::istringstream count(runTool("od -A n -t u2 -N 2 AIMeshes/tri_a1.aim"));
+  std::istringstream count(orka::ks::ai::test::toolOutput("od -A n -t u2 -N 2 AIMeshes/tri_a1.aim"));
   int n = 0;
   if (!(count >> n)) GTEST_SKIP() << "no od";
   EXPECT_EQ(n, 3);
-  std::istringstream floats(runTool("od -A n -t f4 -j 2 AIMeshes/tri_a1.aim"));
+  std::istringstream floats(orka::ks::ai::test::toolOutput("od -A n -t f4 -j 2 AIMeshes/tri_a1.aim"));
   std::vector<float> read;
   for (float f; floats >> f;) read.push_back(f);
   std::vector<float> expected;

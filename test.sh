@@ -15,7 +15,9 @@ lap() { times+="$1 $((SECONDS - mark)) s, "; mark=$SECONDS; }
 scripts/deps.sh
 lap deps
 TEST_BUILD_DIR=${TEST_BUILD_DIR:-build-asan}
-BUILD_DIR=$TEST_BUILD_DIR BUILD_TYPE=Debug scripts/build.sh -DORKA_SANITIZE=ON -DORKA_BENCH=ON
+# Shared modules: the sanitizers' data of a module is written once, not into
+# every test executable that links it (a static build is six times larger).
+BUILD_DIR=$TEST_BUILD_DIR BUILD_TYPE=Debug scripts/build.sh -DORKA_SANITIZE=ON -DORKA_BENCH=ON -DORKA_SHARED=ON
 lap build
 # Without a sound card the sound library plays into its null output, so the
 # sound system still starts.

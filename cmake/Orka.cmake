@@ -73,12 +73,13 @@ function(orka_unity_sources target out)
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
-# orka_module(<target> [SOURCES ...] [DEPS ...] [PUBLIC_DEPS ...])
-# One static library per module, made of every .cpp file of its folder unless
-# SOURCES are given. Include paths are rooted at the source tree, so headers are
-# included as "engine/core/Debug.h".
+# orka_module(<target> [STATIC] [SOURCES ...] [DEPS ...] [PUBLIC_DEPS ...])
+# One library per module, made of every .cpp file of its folder unless SOURCES
+# are given: static, or shared with ORKA_SHARED unless STATIC is given. Include
+# paths are rooted at the source tree, so headers are included as
+# "engine/core/Debug.h".
 function(orka_module target)
-  cmake_parse_arguments(M "" "" "SOURCES;DEPS;PUBLIC_DEPS" ${ARGN})
+  cmake_parse_arguments(M "STATIC" "" "SOURCES;DEPS;PUBLIC_DEPS" ${ARGN})
   if(NOT M_SOURCES)
     file(GLOB M_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   endif()
@@ -88,7 +89,11 @@ function(orka_module target)
     file(WRITE ${M_SOURCES} "// no sources yet\n")
   endif()
   orka_unity_sources(${target} M_SOURCES ${M_SOURCES})
-  add_library(${target} STATIC ${M_SOURCES})
+  if(ORKA_SHARED AND NOT M_STATIC)
+    add_library(${target} SHARED ${M_SOURCES})
+  else()
+    add_library(${target} STATIC ${M_SOURCES})
+  endif()
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_options(${target} PRIVATE ${ORKA_WARNINGS})
   if(M_PUBLIC_DEPS)
@@ -103,6 +108,15 @@ endfunction()
 # initialisers, so the libraries that hold them are linked whole.
 function(orka_link_whole target)
   foreach(lib IN LISTS ARGN)
+    set(type "")
+    if(TARGET ${lib})
+      get_target_property(type ${lib} TYPE)
+    endif()
+    if(type STREQUAL "SHARED_LIBRARY")
+      # A shared module is loaded whole, with its static initialisers.
+      target_link_libraries(${target} PRIVATE ${lib})
+      continue()
+    endif()
     target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
     # A library that another linked library also depends on is linked whole
     # once, instead of the two uses conflicting.

@@ -151,10 +151,16 @@ TEST(FileServiceCommands, BitStreamRelativeCompression) {
   ConsoleCommand* command = dictionary().findCommand("bitStream", "relativeCompressionEnabled");
   ASSERT_NE(command, nullptr);
   EXPECT_FALSE(command->isDynamic());
+  // The "io" list also holds the console's own static objects when their
+  // library is loaded whole; only the file services' objects are checked.
+  int checked = 0;
   for (ConsoleCommand* c : dictionary().getCommandList()) {
-    if (std::string(c->getObjectName()) != "bitStream") {
+    const std::string object = c->getObjectName();
+    if (object == "fileManager" || object == "fileChangeManager" || object == "resourceManager") {
       EXPECT_TRUE(c->isDynamic()) << c->getName();
+      ++checked;
     }
   }
+  EXPECT_GT(checked, 0);
   EXPECT_EQ(command->getAccess(), c_fullAccess);
 }

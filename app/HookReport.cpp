@@ -12,6 +12,7 @@
 #include "engine/geom/LevelFolders.h"
 #include "engine/rend/AppServices.h"
 #include "engine/rend/IRenderView.h"
+#include "engine/rend/IRenderer.h"
 #include "engine/terrain/PatchSubShaderBuilder.h"
 
 namespace orka::ks {
@@ -44,6 +45,8 @@ void writeRequestedHookReport() {
     text += tes2::formatString("State localPlayerView aspect %g far %g\n", view->getAspect(), view->getFar());
   else
     text += "State localPlayerView none\n";
+  if (const tes2::DisplayMode* mode = tes2::gRenderer ? tes2::gRenderer->getDisplayMode() : nullptr)
+    text += tes2::formatString("State displayMode %d %d\n", mode->width, mode->height);
   const tes2::Vec3 scroll = tes2::geom::PatchSubShaderBuilder::waterScroll();
   text += tes2::formatString("State waterScroll %g %g %g\n", scroll.x, scroll.y, scroll.z);
   // The files of the running level's folder the program opened or looked for.

@@ -76,14 +76,14 @@ std::string commandOutput(const std::string& command) {
   "wait $game\n"                                                                                      \
   "echo $? >status.txt\n"
 
-// Runs the folder's "drive.sh" on a virtual display; the shell's status.
-int runDriveScriptOnXvfb(const test::TempDir& dir) {
+// Runs the folder's "drive.sh" on a virtual display (of the screen given); the shell's status.
+int runDriveScriptOnXvfb(const test::TempDir& dir, const std::string& screen = "1024x768x24") {
   const std::string command = "cd '" + dir.str() +
                               // Nobody clicks an error box here: reports go to stderr.
                               "' && ALSOFT_DRIVERS=null LP_NUM_THREADS=0 KESTAL_ERROR_REPORTS=stderr "
                               // The GL driver and SDL's session bus client keep memory of their own.
                               "LSAN_OPTIONS=suppressions=" ORKA_SOURCE_DIR "/tests/platform/d3d8/gl/lsan.supp "
-                              "xvfb-run -a -s '-screen 0 1024x768x24' "
+                              "xvfb-run -a -s '-screen 0 " + screen + "' "
                               "sh drive.sh >/dev/null 2>&1";
   return std::system(command.c_str());
 }
@@ -1659,6 +1659,48 @@ TEST(ProgramRun, ARunningGamesViewWaterAndLevelFilesFollowTheProgramsHooks) {
 }
 
 
+
+// The display mode the player's profile names reaches the renderer when the
+// game shows: the window opens at the front end's 800 x 600 and the skirmish
+// plays at the virtual screen's 1280 x 1024. The local player draws through a
+// view of the renderer's fixed aspect 0.75 whatever the mode.
+TEST(ProgramRun, TheProfilesDisplayModeReachesTheRendererWhenTheGameShows) {
+  if (!haveTool("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!std::filesystem::exists(ORKA_SOURCE_DIR "/mods/Kestal/Archives/menu.tsa"))
+    GTEST_SKIP() << "the sample mod's menus are not packed";
+  test::TempDir dir("run-display-mode");
+  ASSERT_TRUE(dir.ok());
+  ASSERT_TRUE(copyModWithLevels(dir, ""));
+  // A player's profile whose video settings play at 1280 x 1024; the skirmish on the sample level.
+  dir.write("mods/Kestal/Settings/Profile.con", "game.setProfile Tester\n");
+  dir.write("mods/Kestal/Settings/Video.con", "run Profiles/Tester/Video.con\n");
+  dir.write("mods/Kestal/Settings/Profiles/Tester/Video.con",
+            test::readWholeFile(dir.at("mods/Kestal/Settings/Default/VideoMedium.con")) +
+                "game.setGameDisplayMode 1280 1024 32 0\n");
+  dir.write("mods/Kestal/Settings/Profiles/Tester/SinglePlayerSettings.con", "Game.setSavedSkirmishMap Harbour\n");
+  // The skirmish the front end would launch, continued from the command line as the restart does.
+  dir.write("drive.sh",
+            "'" ORKA_KESTAL_PATH "' +game Kestal +restart 1 +continueSkirmish 1 >out.txt 2>&1 &\n"
+            "i=0; until grep -q 'Single-player game' out.txt || [ $i -ge 900 ]; do sleep 0.2; i=$((i + 1)); done\n"
+            "sleep 3\n"
+            "kill -USR1 $(head -1 Kestal.pid)\n"
+            "i=0; until grep -q '^State end' out.txt || [ $i -ge 300 ]; do sleep 0.1; i=$((i + 1)); done\n" STOP_GAME_LINES);
+  ASSERT_EQ(runDriveScriptOnXvfb(dir, "1280x1024x24"), 0);
+  const std::string out = test::readWholeFile(dir.at("out.txt"));
+  EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;
+  const size_t opened = out.find("m_d3dpp.BackBufferWidth ");
+  ASSERT_NE(opened, std::string::npos) << out;
+  EXPECT_EQ(out.substr(opened, out.find('\n', opened) - opened), "m_d3dpp.BackBufferWidth 800");
+  auto states = reportedStates(out);
+  EXPECT_EQ(states["displayMode"], std::vector<std::string>{"1280 1024"}) << out;
+  const std::vector<std::string>& view = states["localPlayerView"];
+  ASSERT_EQ(view.size(), 1u) << out;
+  std::istringstream words(view[0]);
+  std::string word;
+  float aspect = 0.0f;
+  EXPECT_TRUE(words >> word >> aspect) << view[0];
+  EXPECT_FLOAT_EQ(aspect, 0.75f) << view[0];
+}
 
 // The error lines of a program's output (the log's "Error:" lines), but the
 // one of the internet reporting plug-in that is not built here.

@@ -180,9 +180,6 @@ bool Setup::init() {
     lockFps = 2 * 30.0f;
   }
   registerModules();
-  // A settings file's "run Profiles/<name>/Video.con" names a file beside
-  // itself: scripts run each other relative to their own folder.
-  if (io::OldConsole* console = io::getMainConsole()) console->setUseRelativePaths(true);
 
   if (!net::g_networkDescriptorManager) {
     net::g_networkDescriptorManager = new net::NetworkDescriptorManager();

@@ -10,8 +10,11 @@
 #include "engine/core/LoadStat.h"
 #include "engine/core/StringUtil.h"
 #include "engine/geom/LevelFolders.h"
+#include "engine/geom/ParticleSystem.h"
+#include "engine/geom/Wind.h"
 #include "engine/rend/AppServices.h"
 #include "engine/rend/IRenderView.h"
+#include "engine/rend/IRenderer.h"
 #include "engine/terrain/PatchSubShaderBuilder.h"
 
 namespace orka::ks {
@@ -38,12 +41,21 @@ void writeRequestedHookReport() {
     text += "Hook " + hook.name + (hook.installed ? " installed\n" : " unset\n");
   text += "Hooks end\n";
   // What the hooks reach that a user sees: the view the local player draws
-  // through, the water's scrolling layers and the level folder's files.
+  // through, the display mode, the wind on particles, the water's scrolling
+  // layers and the level folder's files.
   text += "State begin\n";
   if (tes2::IRenderView* view = tes2::getLocalPlayerRenderView())
     text += tes2::formatString("State localPlayerView aspect %g far %g\n", view->getAspect(), view->getFar());
   else
     text += "State localPlayerView none\n";
+  if (const tes2::DisplayMode* mode = tes2::gRenderer ? tes2::gRenderer->getDisplayMode() : nullptr)
+    text += tes2::formatString("State displayMode %d %d\n", mode->width, mode->height);
+  // The wind particles drift with and the mean velocity of the live particles.
+  const tes2::Vec3 wind = tes2::geom::getWind();
+  text += tes2::formatString("State wind %g %g %g\n", wind.x, wind.y, wind.z);
+  const tes2::Vec3 drift = tes2::geom::ParticleSystemGeometry::meanLiveParticleVelocity();
+  text += tes2::formatString("State particles %d velocity %g %g %g\n",
+                             tes2::geom::ParticleSystemGeometry::liveParticleCount(), drift.x, drift.y, drift.z);
   const tes2::Vec3 scroll = tes2::geom::PatchSubShaderBuilder::waterScroll();
   text += tes2::formatString("State waterScroll %g %g %g\n", scroll.x, scroll.y, scroll.z);
   // The files of the running level's folder the program opened or looked for.

@@ -126,9 +126,14 @@ void SetupVideoOptionsHost::setDisplayMode(const menus::VideoDisplayMode& mode) 
 }
 
 // The renderer takes no gamma ramp: the page keeps the factor for the command.
-// Through the display's gamma ramp where it has one; elsewhere colours stay.
+// Through the display's gamma ramp where it has one; elsewhere colours stay
+// and the log says why.
 void SetupVideoOptionsHost::setGammaFactor(float gamma) {
-  if (m_setup.window && m_setup.displayActive) platform::setWindowGamma(m_setup.window->getHandle(), gamma);
+  if (!m_setup.window || !m_setup.displayActive) return;
+  if (platform::setWindowGamma(m_setup.window->getHandle(), gamma))
+    ORKA_LOG(DTLog) << "Gamma ramp set for the factor " << gamma;
+  else
+    ORKA_LOG(DTWarning) << "Gamma ramp for the factor " << gamma << " not set: " << platform::windowSystemError();
 }
 
 void SetupVideoOptionsHost::setGlobalLodPercent(float percent) {

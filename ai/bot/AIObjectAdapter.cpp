@@ -4,6 +4,7 @@
 #include <new>
 
 #include "ai/bot/AIClock.h"
+#include "ai/bot/AIKitTemplateRegistry.h"
 #include "ai/bot/AIObjectInformation.h"
 #include "ai/bot/AIObjectParts.h"
 #include "ai/bot/AITemplates.h"
@@ -72,6 +73,12 @@ void AIObjectAdapter::setSide(int32_t side) { m_side = side; }
 void AIObjectAdapter::update() {
   for (AIObjectPart* part : m_parts)
     if (part) part->update();
+}
+
+void AIObjectAdapter::fillKitTemplate(int32_t kitType) {
+  AIKitTemplateRegistry* kits = AIKitTemplateRegistry::instance();
+  AIKitTemplate* kit = kits ? kits->getByKitType(kitType) : nullptr;
+  if (kit && !kit->isTakenFromObject()) kit->takeStrengthsFrom(*this);
 }
 
 void AIObjectAdapter::refreshParts() {

@@ -53,6 +53,7 @@ class AIObjectAdapter : public AIComponent, public tes2::world::IComponentOwner 
   void objectStarted(tes2::world::IObject* /*object*/) override { update(); }
   void setTeam(int32_t team) override { setSide(team); }
   void onWeaponsChanged() override { refreshParts(); }
+  void fillKitTemplate(int32_t kitType) override;
 
   void setWorldObject(tes2::world::IObject* object) { m_worldObject = object; }
   tes2::world::IObject* getWorldObject() const { return m_worldObject; }

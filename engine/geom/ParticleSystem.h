@@ -181,6 +181,8 @@ class ParticleSystemGeometry final : public RefCounted<IGeometry> {
   static int32_t liveParticleCount();
   static int32_t drawnParticleCount();
   static size_t liveSystemCount();
+  // The mean velocity of the live particles of all systems; zero when there are none.
+  static Vec3 meanLiveParticleVelocity();
 
  protected:
   ~ParticleSystemGeometry() override;

@@ -108,6 +108,17 @@ void ParticleSystemGeometry::detachFromTemplate() {
 }
 
 int32_t ParticleSystemGeometry::liveParticleCount() { return s_liveParticles; }
+
+Vec3 ParticleSystemGeometry::meanLiveParticleVelocity() {
+  Vec3 sum;
+  int32_t count = 0;
+  for (const ParticleSystemGeometry* system : systems())
+    for (const ParticleState* p = system->m_first; p; p = p->next) {
+      sum += p->velocity;
+      ++count;
+    }
+  return count ? sum * (1.0f / static_cast<float>(count)) : Vec3();
+}
 int32_t ParticleSystemGeometry::drawnParticleCount() { return s_drawnParticles; }
 size_t ParticleSystemGeometry::liveSystemCount() { return systems().size(); }
 

@@ -352,6 +352,12 @@ void Game::setKit(int32_t team, int32_t kitIndex, const std::string& templateNam
   m_kitTable.emplace(key, templateName);
 }
 
+// The soldier's AI component knows the AI's kit templates; the no-kit type has none.
+void Game::fillAiKitTemplate(int32_t kitType, AIComponent* ai) {
+  constexpr int32_t c_noKit = 6;
+  if (ai && kitType != c_noKit) ai->fillKitTemplate(kitType);
+}
+
 std::string Game::getVersionString() { return formatString("v%d.%d%d", 1, 4, 5); }
 
 std::string Game::getVersionTitle() { return "Kestal " + getVersionString(); }

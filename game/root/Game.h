@@ -74,7 +74,7 @@ class Game : public tes2::world::IGame, public IKitSession, public ISoldierSessi
   ObjectList& getObjectList() { return m_objects; }
   KitTable& getKitTable() override { return m_kitTable; }
   // The AI's kit templates are the AI's to fill once it wires its hooks.
-  void fillAiKitTemplate(int32_t, AIComponent*) override {}
+  void fillAiKitTemplate(int32_t kitType, AIComponent* ai) override;
   // The soldiers' view of the session: a player's ping and team, the camera
   // he watches through once he leaves his soldier, and no distance scale.
   float getPing(IPlayer* player) override;

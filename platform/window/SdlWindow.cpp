@@ -348,10 +348,19 @@ bool hasKeyboardGrab(NativeWindow window) {
 }
 
 bool setWindowGamma(NativeWindow window, float gamma) {
-  if (!isSdlWindow(window) || !(gamma > 0.0f)) return false;
+  if (!isSdlWindow(window)) {
+    g_error = "no display window";
+    return false;
+  }
+  if (!(gamma > 0.0f)) {
+    g_error = "gamma not above 0";
+    return false;
+  }
   Uint16 ramp[256];
   SDL_CalculateGammaRamp(1.0f / gamma, ramp);
-  return SDL_SetWindowGammaRamp(static_cast<SDL_Window*>(window), ramp, ramp, ramp) == 0;
+  if (SDL_SetWindowGammaRamp(static_cast<SDL_Window*>(window), ramp, ramp, ramp) == 0) return true;
+  g_error = SDL_GetError();
+  return false;
 }
 
 int getSystemMetric(int) { return 0; }

@@ -71,7 +71,8 @@ void setCursorHidden(bool hidden);
 bool setKeyboardGrab(NativeWindow window, bool grab);
 bool hasKeyboardGrab(NativeWindow window);
 // The display's gamma ramp for the window: 1 leaves colours as they are.
-// False where the display offers no ramp (and for a window of no display).
+// False where the display offers no ramp (and for a window of no display);
+// the reason is then in windowSystemError().
 bool setWindowGamma(NativeWindow window, float gamma);
 // Frames belong to the window manager: a window's client area is the size it was made with.
 int getSystemMetric(int index);

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -76,14 +77,14 @@ std::string commandOutput(const std::string& command) {
   "wait $game\n"                                                                                      \
   "echo $? >status.txt\n"
 
-// Runs the folder's "drive.sh" on a virtual display; the shell's status.
-int runDriveScriptOnXvfb(const test::TempDir& dir) {
+// Runs the folder's "drive.sh" on a virtual display (of the screen given); the shell's status.
+int runDriveScriptOnXvfb(const test::TempDir& dir, const std::string& screen = "1024x768x24") {
   const std::string command = "cd '" + dir.str() +
                               // Nobody clicks an error box here: reports go to stderr.
                               "' && ALSOFT_DRIVERS=null LP_NUM_THREADS=0 KESTAL_ERROR_REPORTS=stderr "
                               // The GL driver and SDL's session bus client keep memory of their own.
                               "LSAN_OPTIONS=suppressions=" ORKA_SOURCE_DIR "/tests/platform/d3d8/gl/lsan.supp "
-                              "xvfb-run -a -s '-screen 0 1024x768x24' "
+                              "xvfb-run -a -s '-screen 0 " + screen + "' "
                               "sh drive.sh >/dev/null 2>&1";
   return std::system(command.c_str());
 }
@@ -1652,8 +1653,9 @@ std::map<std::string, std::vector<std::string>> reportedStates(const std::string
 }
 
 // Packs the test copy's sample level again from its sources with the Init
-// script's text changed by the edit.
-::testing::AssertionResult repackSampleLevel(test::TempDir& dir, const std::function<std::string(std::string)>& edit) {
+// script's text changed by the edit and the scripts added (name in the level's folder -> text).
+::testing::AssertionResult repackSampleLevel(test::TempDir& dir, const std::function<std::string(std::string)>& edit,
+                                             const std::map<std::string, std::string>& added = {}) {
   namespace fs = std::filesystem;
   const std::string prefix = "Kestal/Levels/Harbour/";
   std::vector<tes2::io::FlatArchiveEntry> entries;
@@ -1664,6 +1666,7 @@ std::map<std::string, std::vector<std::string>> reportedStates(const std::string
     std::string text = test::readWholeFile(entry.path().string());
     entries.push_back({prefix + name, name == "Init.con" ? edit(text) : text});
   }
+  for (const auto& [name, text] : added) entries.push_back({prefix + name, text});
   const fs::path made = ORKA_BUILD_DIR "/generated/Levels/Harbour";
   entries.push_back({prefix + "Heightmap.raw", test::readWholeFile((made / "Heightmap.raw").string())});
   for (const auto& entry : fs::directory_iterator(made / "Textures"))
@@ -1677,19 +1680,26 @@ std::map<std::string, std::vector<std::string>> reportedStates(const std::string
 // player draws through a view of the window's aspect (800 x 600) whose far
 // plane is the view distance the game's start script set; the main loop's
 // frame time scrolls the water's layers (two reports a second apart differ);
-// the terrain's default texture is looked for in the level's folder.
+// particles drift with the level's wind; the terrain's default texture is
+// looked for in the level's folder.
 TEST(ProgramRun, ARunningGamesViewWaterAndLevelFilesFollowTheProgramsHooks) {
   if (!haveTool("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
   test::TempDir dir("run-state");
   ASSERT_TRUE(dir.ok());
   ASSERT_TRUE(copySinglePlayerMod(dir, "game.viewDistance 450\n", ""));
-  // Water in the basin south of the quay, its layers scrolling.
-  ASSERT_TRUE(repackSampleLevel(dir, [](std::string init) {
-    const std::string dry = "GeometryTemplate.waterLevel 0\n";
-    const size_t at = init.find(dry);
-    if (at != std::string::npos) init.replace(at, dry.size(), "GeometryTemplate.waterLevel 8\n");
-    return init + "Water.scrollLayer1 0.5\nWater.scrollLayer2 0.25\n";
-  }));
+  // Water in the basin south of the quay, its layers scrolling; the mod's
+  // smoke on the quay under a wind from the north (towards -z).
+  const std::string smoke = test::readWholeFile(ORKA_SOURCE_DIR "/mods/Kestal/Objects/Effects/Smoke/Smoke.con") +
+                            "Object.create SmokeBundle\nObject.absolutePosition 512/10/530\n";
+  ASSERT_TRUE(repackSampleLevel(
+      dir,
+      [](std::string init) {
+        const std::string dry = "GeometryTemplate.waterLevel 0\n";
+        const size_t at = init.find(dry);
+        if (at != std::string::npos) init.replace(at, dry.size(), "GeometryTemplate.waterLevel 8\n");
+        return init + "Water.scrollLayer1 0.5\nWater.scrollLayer2 0.25\nphysics.wind 0/0/-8\n";
+      },
+      {{"objects/Smoke.con", smoke}}));
   dir.write("drive.sh",
             "'" ORKA_KESTAL_PATH "' +game Kestal >out.txt 2>&1 &\n"
             "start=$(date +%s)\n"
@@ -1716,6 +1726,22 @@ TEST(ProgramRun, ARunningGamesViewWaterAndLevelFilesFollowTheProgramsHooks) {
   const std::vector<std::string>& water = states["waterScroll"];
   ASSERT_EQ(water.size(), 2u) << out;
   EXPECT_NE(water[0], water[1]) << out.substr(out.rfind("State begin"));
+  // The physics system's wind reaches the particles: the smoke's particles,
+  // rising with at most 0.2 m/s sideways speed of their own, drift towards
+  // -z (their drag takes them to the wind's 8 m/s within seconds).
+  EXPECT_EQ(states["wind"], (std::vector<std::string>{"0 0 -8", "0 0 -8"})) << out;
+  const std::vector<std::string>& particles = states["particles"];
+  ASSERT_EQ(particles.size(), 2u) << out;
+  for (const std::string& values : particles) {
+    std::istringstream numbers(values);
+    int count = 0;
+    std::string word;
+    float x = 0.0f, y = 0.0f, z = 0.0f;
+    ASSERT_TRUE(numbers >> count >> word >> x >> y >> z) << values;
+    EXPECT_GT(count, 0) << values;
+    EXPECT_LT(z, -0.5f) << values;
+    EXPECT_LT(std::fabs(x), 0.3f) << values;
+  }
   // The terrain's default texture is looked for in the level's folder.
   const std::vector<std::string>& files = states["levelFile"];
   EXPECT_TRUE(std::any_of(files.begin(), files.end(), [](const std::string& path) {
@@ -1724,6 +1750,55 @@ TEST(ProgramRun, ARunningGamesViewWaterAndLevelFilesFollowTheProgramsHooks) {
 }
 
 
+
+// The display mode the video settings name reaches the renderer when the
+// game shows: the window opens at the front end's 800 x 600 and the skirmish
+// plays at the virtual screen's 1280 x 1024. The local player draws through a
+// view of the renderer's fixed aspect 0.75 whatever the mode.
+TEST(ProgramRun, TheVideoSettingsDisplayModeReachesTheRendererWhenTheGameShows) {
+  if (!haveTool("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!std::filesystem::exists(ORKA_SOURCE_DIR "/mods/Kestal/Archives/menu.tsa"))
+    GTEST_SKIP() << "the sample mod's menus are not packed";
+  test::TempDir dir("run-display-mode");
+  ASSERT_TRUE(dir.ok());
+  ASSERT_TRUE(copyModWithLevels(dir, ""));
+  // The mod's video defaults play at 1280 x 1024 with a gamma factor of 1.5
+  // (a profile's own video file is run through a pointer line that names it
+  // relative to the settings folder, which the console does not follow); the
+  // skirmish on the sample level.
+  const std::string video = "mods/Kestal/Settings/VideoDefault.con";
+  dir.write(video, test::readWholeFile(dir.at(video)) + "game.setGameDisplayMode 1280 1024 32 0\nrenderer.gammaFactor 1.5\n");
+  for (const char* profile : {"Default", "Custom"})
+    dir.write(std::string("mods/Kestal/Settings/Profiles/") + profile + "/SinglePlayerSettings.con",
+              "Game.setSavedSkirmishMap Harbour\n");
+  // The skirmish the front end would launch, continued from the command line as the restart does.
+  dir.write("drive.sh",
+            "'" ORKA_KESTAL_PATH "' +game Kestal +restart 1 +continueSkirmish 1 >out.txt 2>&1 &\n"
+            "i=0; until grep -q 'Single-player game' out.txt || [ $i -ge 900 ]; do sleep 0.2; i=$((i + 1)); done\n"
+            "sleep 3\n"
+            "kill -USR1 $(head -1 Kestal.pid)\n"
+            "i=0; until grep -q '^State end' out.txt || [ $i -ge 300 ]; do sleep 0.1; i=$((i + 1)); done\n" STOP_GAME_LINES);
+  ASSERT_EQ(runDriveScriptOnXvfb(dir, "1280x1024x24"), 0);
+  const std::string out = test::readWholeFile(dir.at("out.txt"));
+  EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;
+  const size_t opened = out.find("m_d3dpp.BackBufferWidth ");
+  ASSERT_NE(opened, std::string::npos) << out;
+  EXPECT_EQ(out.substr(opened, out.find('\n', opened) - opened), "m_d3dpp.BackBufferWidth 800");
+  auto states = reportedStates(out);
+  EXPECT_EQ(states["displayMode"], std::vector<std::string>{"1280 1024"}) << out;
+  const std::vector<std::string>& view = states["localPlayerView"];
+  ASSERT_EQ(view.size(), 1u) << out;
+  std::istringstream words(view[0]);
+  std::string word;
+  float aspect = 0.0f;
+  EXPECT_TRUE(words >> word >> aspect) << view[0];
+  EXPECT_FLOAT_EQ(aspect, 0.75f) << view[0];
+  // The gamma factor goes to the display's gamma ramp; a display without one
+  // (a virtual X server has none) leaves the colours and the log says why.
+  EXPECT_TRUE(out.find("Gamma ramp set for the factor 1.5") != std::string::npos ||
+              out.find("Gamma ramp for the factor 1.5 not set: ") != std::string::npos)
+      << out;
+}
 
 // The error lines of a program's output (the log's "Error:" lines), but the
 // one of the internet reporting plug-in that is not built here.

@@ -520,6 +520,32 @@ TEST_F(AIObjectsTest, AReplacedPlugInIsReleasedOnce) {
   adapter->release();
 }
 
+// A soldier's kit fills the AI kit template of its kit type once, from the
+// Unit plug-in of the soldier's AI template; a later soldier leaves it be.
+TEST_F(AIObjectsTest, AKitTemplateTakesTheFirstSoldiersStrengths) {
+  kits.create("MedicKit", 3);
+  AITemplate first("Medic"), second("Veteran");
+  for (auto [t, strength] : {std::pair{&first, 4}, std::pair{&second, 9}}) {
+    auto* unit = new AIUnitPlugIn();
+    unit->battleStrength.fill(strength);
+    t->addPlugIn(unit);
+    unit->release();
+  }
+  AIObjectAdapter* medic = first.createAIObject(0, nullptr);
+  AIObjectAdapter* veteran = second.createAIObject(0, nullptr);
+  AIKitTemplate* kit = kits.find("MedicKit");
+  ASSERT_NE(kit, nullptr);
+  medic->fillKitTemplate(2);  // no template for this kit type
+  medic->fillKitTemplate(6);  // the no-kit type has no slot
+  EXPECT_FALSE(kit->isTakenFromObject());
+  medic->fillKitTemplate(3);
+  veteran->fillKitTemplate(3);
+  EXPECT_TRUE(kit->isTakenFromObject());
+  for (int32_t type = 0; type < CSTNumberOfTypes; ++type) EXPECT_EQ(kit->getBattleStrength(type), 4) << type;
+  medic->release();
+  veteran->release();
+}
+
 TEST_F(AIObjectsTest, ObjectsOutliveTheTableAndTheWorld) {
   aiTemplate("Tank");
   world::IObject* afterKill = object("Tank");

@@ -2,8 +2,11 @@
 // the kit table, the input queues and the messages of the side-only operations.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "TestGame.h"
 #include "engine/world/Player.h"
+#include "game/objects/SoldierServices.h"
 #include "game/players/KsPlayer.h"
 #include "game/root/GameHosts.h"
 #include "tests/engine/input/LogCapture.h"
@@ -185,6 +188,29 @@ TEST_F(GameRootTest, PlayerChoicesReachTheGamePlayer) {
   EXPECT_EQ(player->getSpawnGroup(), 4);
   EXPECT_TRUE(game.killPlayerById(9));
   EXPECT_FALSE(game.killPlayerById(8));
+}
+
+// A soldier's AI component, remembering the kit types it was asked to fill.
+class KitFillingAi final : public AIComponent {
+ public:
+  uint32_t addRef() override { return 1; }
+  uint32_t release() override { return 1; }
+  tes2::IBase* queryInterface(tes2::InterfaceId) override { return nullptr; }
+  void objectStarted(tes2::world::IObject*) override {}
+  void setTeam(int32_t) override {}
+  void onWeaponsChanged() override {}
+  void fillKitTemplate(int32_t kitType) override { filled.push_back(kitType); }
+  std::vector<int32_t> filled;
+};
+
+// The kit hand-over's AI kit template goes to the soldier's AI component,
+// which knows the AI's templates; the no-kit type (6) and no component ask nothing.
+TEST_F(GameRootTest, AKitsAiTemplateIsFilledThroughTheSoldiersAiComponent) {
+  KitFillingAi ai;
+  game.fillAiKitTemplate(3, &ai);
+  game.fillAiKitTemplate(6, &ai);
+  game.fillAiKitTemplate(0, nullptr);
+  EXPECT_EQ(ai.filled, std::vector<int32_t>{3});
 }
 
 // Counts the game's calls for artillery.

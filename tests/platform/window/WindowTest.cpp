@@ -91,6 +91,29 @@ TEST(WindowResize, AHeadlessWindowKeepsItsSize) {
   EXPECT_FALSE(resizeWindowBy(nullptr, 1, 1));
 }
 
+// The display's gamma ramp: refused with the reason for a window of no
+// display and for a factor not above 0; a display window takes the ramp or
+// says why not (a virtual X server need not offer one).
+TEST(WindowGamma, RefusalsSayWhy) {
+  WindowDesc desc;
+  desc.width = 640;
+  desc.height = 480;
+  NativeWindow headless = createHeadlessWindow(desc, &record);
+  EXPECT_FALSE(setWindowGamma(headless, 1.5f));
+  EXPECT_EQ(windowSystemError(), "no display window");
+  destroyWindow(headless);
+  if (!std::getenv("DISPLAY") || !windowSystemAvailable()) GTEST_SKIP() << "no display: " << windowSystemError();
+  desc.title = "orka-gamma-test";
+  NativeWindow window = createWindow(desc, &record);
+  ASSERT_NE(window, nullptr) << windowSystemError();
+  EXPECT_FALSE(setWindowGamma(window, 0.0f));
+  EXPECT_EQ(windowSystemError(), "gamma not above 0");
+  if (!setWindowGamma(window, 1.5f)) {
+    EXPECT_FALSE(windowSystemError().empty());
+  }
+  destroyWindow(window);
+}
+
 TEST(WindowResize, GrowsTheWindowWhereItStands) {
   if (!std::getenv("DISPLAY") || !windowSystemAvailable()) GTEST_SKIP() << "no display: " << windowSystemError();
   if (std::system("command -v xwininfo >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xwininfo";

@@ -286,6 +286,7 @@ TEST_F(ParticleTest, GravityDragAndWindMoveParticlesAndTheBoxFollows) {
   const ParticleState* p = sys->firstParticle();
   EXPECT_FLOAT_EQ(p->position.x, 0.25f);
   EXPECT_FLOAT_EQ(p->velocity.x, 1.0f);
+  EXPECT_FLOAT_EQ(ParticleSystemGeometry::meanLiveParticleVelocity().x, 1.0f);
   // Size 1: the box is the point widened by half a size on every side.
   EXPECT_FLOAT_EQ(sys->getLocalTransform().at(3, 0), 0.25f);
   EXPECT_FLOAT_EQ(sys->getBoundingBox().max.x, 0.5f);

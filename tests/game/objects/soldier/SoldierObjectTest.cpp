@@ -122,6 +122,7 @@ class RecordingAi final : public AIComponent {
   void objectStarted(IObject* object) override { started = object; }
   void setTeam(int32_t t) override { team = t; }
   void onWeaponsChanged() override {}
+  void fillKitTemplate(int32_t) override {}
   IObject* started = nullptr;
   int32_t team = -1;
 };

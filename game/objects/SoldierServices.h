@@ -24,8 +24,9 @@ class AIComponent : public tes2::IBase {
   virtual void setTeam(int32_t team) = 0;
   virtual void onWeaponsChanged() = 0;
   // The AI kit template of the kit type takes this soldier's strengths,
-  // unless one was taken before; kit types without a template change nothing.
-  virtual void fillKitTemplate(int32_t kitType) = 0;
+  // unless one was taken before; kit types without a template change nothing,
+  // and neither do components of objects that are not soldiers (weapons).
+  virtual void fillKitTemplate(int32_t /*kitType*/) {}
 };
 
 // The game session's knowledge of a player and of itself.

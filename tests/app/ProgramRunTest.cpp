@@ -781,6 +781,9 @@ TEST(ProgramRun, SinglePlayerStartFromTheMenusShowsTheMinimapAtTheTopRight) {
   EXPECT_LT(std::atof(compared.c_str()), c_minimapDifferingPixels) << compared << "\n" << out;
 }
 
+::testing::AssertionResult repackSampleLevel(test::TempDir& dir,
+                                             const std::function<std::string(const std::string&, std::string)>& edit);
+
 // The menus on, keys pressed as a player would: the front end shows, the
 // create-game screen opens, and the game hosted from it starts in place.
 TEST(ProgramRun, ClientWithTheMenusHostsALanGameFromTheFrontEnd) {
@@ -792,6 +795,13 @@ TEST(ProgramRun, ClientWithTheMenusHostsALanGameFromTheFrontEnd) {
   test::TempDir dir("run-menus");
   ASSERT_TRUE(dir.ok());
   ASSERT_TRUE(copyModWithLevels(dir, "renderer.fogColorVec 0.25/0.5/0.75\n"));
+  // The level is shot from the waiting player's camera: this copy's conquest
+  // gives no tickets, so closing the spawn screen spawns nobody. (A spawned
+  // host's view shows the loading page instead of the level; that is not what
+  // this test looks at.)
+  ASSERT_TRUE(repackSampleLevel(dir, [](const std::string& name, std::string text) {
+    return name == "conquest.con" ? text.substr(0, text.find("rem Each team's tickets")) : text;
+  }));
   dir.write("mods/Kestal/Settings/maplist.con", "");
   // The open spawn screen covers the view (the profiles are made from these
   // presets): a level shot shows the level only once the screen is closed.

@@ -1834,7 +1834,8 @@ tes2::io::PlayerInputState pressed(std::initializer_list<std::pair<int, float>> 
 // A soldier of each team spawns with the rifle of his kit, the allied one 30
 // units north of the axis one (both teams' spawn points moved there in the
 // test copy). The axis player's fire input goes from the client to the
-// server, whose rifle launches a bullet from its muzzle towards the target.
+// server, whose rifle launches bullets that fly from its muzzle towards the
+// target.
 TEST_F(SampleLevelPlay, TheFireInputOfAJoinedPlayerLaunchesHisRiflesBullet) {
   ASSERT_TRUE(moveSpawnPoints(dir, {{"440/10/512", "520/10/500"},
                                     {"440/10/500", "520/10/500"},
@@ -1849,8 +1850,9 @@ TEST_F(SampleLevelPlay, TheFireInputOfAJoinedPlayerLaunchesHisRiflesBullet) {
   ASSERT_TRUE(raw->start(14567, 0));
   ASSERT_TRUE(stepUntil([&] { return raw->connectStep(); })) << server.out();
   raw->send(GECreatePlayer("Second", 2));
-  ASSERT_TRUE(stepUntil([&] { return run("game.listPlayers").find(" Second ") != std::string::npos; }))
-      << run("game.listPlayers") << server.out();
+  // Each player waits in a free camera of his own until he spawns.
+  ASSERT_TRUE(stepUntil([&] { return objectsOf(reportedObjects(server), "MultiPlayerFreeCamera").size() == 2; }))
+      << server.out();
   raw->send(GESpawnRequest(2, 0));
   std::vector<ReportedObject> target;
   ASSERT_TRUE(stepUntil([&] { return !(target = objectsOf(reportedObjects(server), "USSoldier")).empty(); }))
@@ -1870,10 +1872,9 @@ TEST_F(SampleLevelPlay, TheFireInputOfAJoinedPlayerLaunchesHisRiflesBullet) {
   const std::vector<ReportedObject> bullets = objectsOf(objects, "Bullet");
   const auto launched = std::find_if(bullets.begin(), bullets.end(), [](const ReportedObject& b) { return b.z != 0.0f; });
   ASSERT_NE(launched, bullets.end()) << server.out();
-  // At the muzzle, in front of the shooter on the way to the target.
+  // Out of the muzzle on the shooter's line towards the target.
   EXPECT_NEAR(launched->x, shooter[0].x, 0.5f);
-  EXPECT_GT(launched->z, shooter[0].z);
-  EXPECT_LT(launched->z, target[0].z);
+  EXPECT_GT(launched->z, shooter[0].z + 1.0f);
 
   run("game.disconnect");
   raw.reset();

@@ -1797,7 +1797,12 @@ class SampleLevelPlay : public ServerJoin {
 TEST_F(SampleLevelPlay, TheServersObjectListHoldsTheLevelsObjects) {
   DedicatedServer server;
   ASSERT_TRUE(server.start(dir));
-  const std::vector<ReportedObject> objects = reportedObjects(server);
+  // The spawners make their vehicles once the round runs.
+  std::vector<ReportedObject> objects;
+  EXPECT_TRUE(stepUntil([&] {
+    objects = reportedObjects(server);
+    return objectsOf(objects, "Jeep").size() + objectsOf(objects, "Tank").size() == 4;
+  }));
   const std::pair<const char*, size_t> expected[] = {
       {"AxisSpawn", 2},         {"AlliedSpawn", 2},      {"AxisJeepSpawner", 1}, {"AxisTankSpawner", 1},
       {"AlliedJeepSpawner", 1}, {"AlliedTankSpawner", 1}, {"Jeep", 2},            {"Tank", 2},
@@ -1882,5 +1887,35 @@ TEST_F(SampleLevelPlay, TheFireInputOfAJoinedPlayerLaunchesHisRiflesBullet) {
   EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << server.out();
 }
 
+// A player spawned beside his team's jeep enters it with the use key (his
+// soldier leaves the world's top level for the seat) and leaves it again,
+// standing beside it (positions from the server).
+TEST_F(SampleLevelPlay, APlayerEntersTheJeepWithTheUseKeyAndLeavesIt) {
+  ASSERT_TRUE(moveSpawnPoints(dir, {{"440/10/512", "452/10/530"}, {"440/10/500", "452/10/530"}}));
+  DedicatedServer server;
+  ASSERT_TRUE(server.start(dir));
+  ASSERT_TRUE(joinAndSpawn(server, 1));
+  ReportedObject jeep;
+  for (const ReportedObject& object : objectsOf(reportedObjects(server), "Jeep"))
+    if (object.x < 512.0f) jeep = object;
+  ASSERT_EQ(jeep.kind, "Jeep") << server.out();
+  ASSERT_EQ(objectsOf(reportedObjects(server), "GermanSoldier").size(), 1u);
+
+  holdInput(pressed({{tes2::io::c_PIUse, 1.0f}}), 1);
+  holdInput(tes2::io::PlayerInputState{}, 10);
+  EXPECT_TRUE(objectsOf(reportedObjects(server), "GermanSoldier").empty()) << "the soldier is in the jeep";
+
+  // A second use, seconds later (uses within a second count once), gets him out.
+  holdInput(tes2::io::PlayerInputState{}, 90);
+  holdInput(pressed({{tes2::io::c_PIUse, 1.0f}}), 1);
+  holdInput(tes2::io::PlayerInputState{}, 10);
+  const std::vector<ReportedObject> soldier = objectsOf(reportedObjects(server), "GermanSoldier");
+  ASSERT_EQ(soldier.size(), 1u) << "the soldier is out of the jeep again";
+  EXPECT_LT(std::hypot(soldier[0].x - jeep.x, soldier[0].z - jeep.z), 5.0f);
+
+  run("game.disconnect");
+  const int status = server.stop();
+  EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
 }  // namespace
 }  // namespace orka::ks

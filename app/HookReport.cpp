@@ -16,6 +16,11 @@
 #include "engine/rend/IRenderView.h"
 #include "engine/rend/IRenderer.h"
 #include "engine/terrain/PatchSubShaderBuilder.h"
+#include "engine/world/IArmor.h"
+#include "engine/world/IObject.h"
+#include "engine/world/IObjectManager.h"
+#include "engine/world/IObjectTemplate.h"
+#include "engine/world/ObjectFlags.h"
 
 namespace orka::ks {
 
@@ -63,6 +68,19 @@ void writeRequestedHookReport() {
   if (!level.empty())
     for (const std::string& path : tes2::g_loadStat->openedPaths())
       if (path.compare(0, level.size(), level) == 0) text += "State levelFile " + path + "\n";
+  // The world's top-level objects, as a server operator would list them:
+  // template, position and, for armoured ones, hit points.
+  if (tes2::world::IObjectManager* objects = tes2::world::g_objectManager) {
+    for (const auto& [id, object] : objects->getAllObjects()) {
+      tes2::world::IObjectTemplate* kind = object ? object->getTemplate() : nullptr;
+      if (!kind || object->getParent()) continue;
+      const tes2::Vec3 at = object->getPosition();
+      text += tes2::formatString("State object %s %g/%g/%g", kind->getName().c_str(), at.x, at.y, at.z);
+      auto* armor = static_cast<tes2::world::IArmor*>(
+          object->getComponent(tes2::world::CIArmor, tes2::world::IID_IArmor));
+      text += armor ? tes2::formatString(" hp %g\n", armor->getHitPoints()) : std::string("\n");
+    }
+  }
   text += "State end\n";
   std::fputs(text.c_str(), stdout);
   std::fflush(stdout);

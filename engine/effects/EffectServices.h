@@ -83,13 +83,6 @@ class IGeometryScale : public IBase {
   virtual void setScale(const Vec3& scale) = 0;
 };
 
-// A geometry that is drawn differently while its owner is seen in first person.
-constexpr InterfaceId IID_IGeometryFirstPerson = 4041391098u;
-class IGeometryFirstPerson : public IBase {
- public:
-  virtual void setFirstPersonValue(float value) = 0;
-};
-
 // The renderer's frame count (0 without a renderer); tests put their own clock here.
 extern Hook<int (*)()> g_effectFrameCount;
 

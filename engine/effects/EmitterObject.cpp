@@ -9,6 +9,7 @@
 #include "engine/core/Random.h"
 #include "engine/effects/Emitter.h"
 #include "engine/geom/ITerrain.h"
+#include "engine/geom/StandardMeshInterfaces.h"
 #include "engine/world/BlockPool.h"
 #include "engine/world/IArmor.h"
 #include "engine/world/IGame.h"
@@ -273,8 +274,8 @@ void EmitterObjectImpl::emit(IObject* root, IPhysicsNode* rootNode, float dt) {
         if (m_firstPersonValue != -1.0f)
           if (IBase* geometry = object->getComponent(CIGeometry, CIGeometry))
             if (auto* firstPerson =
-                    static_cast<IGeometryFirstPerson*>(geometry->queryInterface(IID_IGeometryFirstPerson)))
-              firstPerson->setFirstPersonValue(m_firstPersonValue);
+                    static_cast<geom::IOwnFieldOfView*>(geometry->queryInterface(geom::IID_IOwnFieldOfView)))
+              firstPerson->setFieldOfView(m_firstPersonValue);
         IObjectTemplate* objectTemplate = object->getTemplate();
         const ClassId kind = objectTemplate ? objectTemplate->getClassId() : 0;
         if (t->addChild && kind != CLSID_SpriteParticleTemplate) {

@@ -20,12 +20,6 @@ namespace orka::tes2::geom {
 class StandardMeshTemplate;
 struct StandardMeshMaterial;
 
-class IOwnFieldOfView : public IBase {
- public:
-  virtual void setFieldOfView(float fov) = 0;
-  virtual float getFieldOfView() = 0;
-};
-
 class StandardMeshGeometry
     : public RefCounted<IGeometry, IStandardMeshDrawable, IScalable, ICollisionGeometry, ICollisionMesh, IPortalMesh,
                         IPortalIntersection, IOwnFieldOfView, ILightSampling, IScriptWriter> {

@@ -26,6 +26,15 @@ constexpr InterfaceId IID_IDeviceResetListener = 0x3c7b54ff;
 constexpr ClassId CLSID_StandardMeshTemplate = 0x838f54fd;
 constexpr ClassId CLSID_StandardMeshSubShaderBuilder = 0x02e240c3;
 
+// A geometry drawn with a field of view of its own (a first-person weapon):
+// -1 gives the view's field of view back. Soldiers and emitters hand their
+// first-person value to every child geometry that answers it.
+class IOwnFieldOfView : public IBase {
+ public:
+  virtual void setFieldOfView(float fov) = 0;
+  virtual float getFieldOfView() = 0;
+};
+
 // Render context types a geometry's render may be handed.
 constexpr uint32_t c_shadowContext = 0xebbb18fb;
 constexpr uint32_t c_visibilityContext = 0xdf868dfb;

@@ -13,6 +13,7 @@
 #include "engine/net/Networkable.h"
 #include "engine/net/ObjectTree.h"
 #include "engine/net/PlayerActionBuffer.h"
+#include "engine/net/PlayerActionManager.h"
 #include "engine/world/IObject.h"
 #include "engine/world/IObjectManager.h"
 #include "engine/world/IObjectTemplate.h"
@@ -366,6 +367,9 @@ void GameClient::handleCreatePlayer(const GECreatePlayer& event) {
       m_connection->setPlayer(reinterpret_cast<tes2::KsPlayer*>(player));
       if (tes2::net::GhostManager* ghosts = m_connection->ghostManager())
         ghosts->setPlayer(reinterpret_cast<tes2::KsPlayer*>(player));
+      // The action stream sends this player's actions (and reads none here).
+      if (auto* actions = dynamic_cast<tes2::net::PlayerActionManager*>(m_connection->manager(0)))
+        actions->setPlayer(reinterpret_cast<tes2::KsPlayer*>(player), nullptr);
     }
     sendGameEvent(GECreatePlayerAck(event.playerId));
     player->setRemote(false);

@@ -11,6 +11,7 @@
 #include "engine/geom/AsmState.h"
 #include "engine/geom/Skeleton.h"
 #include "engine/geom/SkeletonCollisionMesh.h"
+#include "engine/geom/StandardMeshInterfaces.h"
 #include "engine/world/BlockPool.h"
 #include "engine/world/Camera.h"
 #include "engine/world/IGame.h"
@@ -350,10 +351,10 @@ void KsSoldierImpl::passFirstPersonValueTo(IObject* child, float value) {
   }
   auto giveValue = [value](IObject* object) {
     tes2::IBase* geometry = object->getComponent(CIGeometry, CIGeometry);
-    if (auto* firstPerson = geometry ? static_cast<tes2::effects::IGeometryFirstPerson*>(
-                                           geometry->queryInterface(tes2::effects::IID_IGeometryFirstPerson))
+    if (auto* firstPerson = geometry ? static_cast<tes2::geom::IOwnFieldOfView*>(
+                                           geometry->queryInterface(tes2::geom::IID_IOwnFieldOfView))
                                      : nullptr)
-      firstPerson->setFirstPersonValue(value);
+      firstPerson->setFieldOfView(value);
   };
   if (templateClassOf(child) == CLSID_EffectBundleTemplate)
     for (IObject* part = child->getFirstChild(); part; part = part->getNextSibling()) giveValue(part);

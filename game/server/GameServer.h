@@ -60,6 +60,9 @@ constexpr uint32_t c_requestsPerSecond = 3;
 struct ConnectionRecord {
   std::unique_ptr<tes2::net::Connection> connection;
   KsPlayer* player = nullptr;
+  // Makes the player the client's own (null: none): the actions its packets
+  // carry go into his action buffer, which the server applies each step.
+  void setPlayer(KsPlayer* own);
   // Game seconds when the client confirmed its player.
   float connectionTime = 0.0f;
   // Takes part in broadcasts; set with `announced` when the world was sent.

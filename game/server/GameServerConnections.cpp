@@ -125,7 +125,7 @@ void GameServer::dropClient(int32_t connectionId, int32_t reason) {
     if (IObject* camera = player->getCameraObject()) destroyObjectTree(camera);
     // The record must not keep a player that is about to go.
     if (ConnectionRecord* record = getClientRecord(connectionId)) {
-      record->player = nullptr;
+      record->setPlayer(nullptr);
     }
     destroyPlayer(player);
   }

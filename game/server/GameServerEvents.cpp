@@ -7,6 +7,7 @@
 #include "engine/net/Connection.h"
 #include "engine/net/MessageManager.h"
 #include "engine/net/NetServer.h"
+#include "engine/net/PlayerActionManager.h"
 #include "engine/world/IObject.h"
 #include "engine/world/IObjectManager.h"
 #include "game/events/ObjectEvents.h"
@@ -168,6 +169,13 @@ bool GameServer::contentAccepted(uint32_t checksum) {
   }
 }
 
+void ConnectionRecord::setPlayer(KsPlayer* own) {
+  player = own;
+  if (!connection) return;
+  if (auto* actions = dynamic_cast<tes2::net::PlayerActionManager*>(connection->manager(0)))
+    actions->setPlayer(reinterpret_cast<tes2::KsPlayer*>(own), own ? own->getActionBuffer() : nullptr);
+}
+
 void GameServer::createClientPlayer(int32_t connectionId, const GECreatePlayer& request) {
   // Teams 1 and 2 have records; anything else lets the server choose.
   const int32_t team = isClientTeam(request.team) ? request.team : 0;
@@ -183,7 +191,7 @@ void GameServer::createClientPlayer(int32_t connectionId, const GECreatePlayer& 
   if (!record) {
     ORKA_LOG(DTError) << "Connection " << connectionId << " not found.";
   } else {
-    record->player = player;
+    record->setPlayer(player);
     if (record->connection && record->connection->ready) player->setReady(true);
     // The join activated the record before the client asked for its player:
     // the creation the client waits for goes out now.

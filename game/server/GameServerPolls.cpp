@@ -194,7 +194,7 @@ void GameServer::processKicks() {
       if (player->isAlive()) onPlayerDeath(player, false);
       exitVehicle(static_cast<IPlayer*>(player), false);
       if (IObject* camera = player->getCameraObject()) destroyObjectTree(camera);
-      record->player = nullptr;
+      record->setPlayer(nullptr);
       destroyPlayer(player);
     }
     dropConnection(id, c_dropKicked);

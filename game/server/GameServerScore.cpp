@@ -315,7 +315,7 @@ bool GameServer::destroyPlayer(IPlayer* basePlayer) {
     m_playerViews.erase(view);
   }
   for (auto& [connectionId, record] : m_connections)
-    if (record.player == player) record.player = nullptr;
+    if (record.player == player) record.setPlayer(nullptr);
   player->release();
   return true;
 }

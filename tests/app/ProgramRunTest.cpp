@@ -38,6 +38,8 @@
 #include "tests/app/BlankMenuSystem.h"
 #include "engine/world/IGameClient.h"
 #include "game/events/ObjectEvents.h"
+#include "engine/net/PlayerActionBuffer.h"
+#include "game/players/KsPlayer.h"
 #include "tests/app/FolderFileManager.h"
 #include "tests/app/InFolder.h"
 #include "tests/app/ModCopy.h"
@@ -845,6 +847,10 @@ TEST(ProgramRun, SinglePlayerStartFromTheMenusShowsTheMinimapAtTheTopRight) {
   EXPECT_LT(std::atof(compared.c_str()), c_minimapDifferingPixels) << compared << "\n" << out;
 }
 
+::testing::AssertionResult repackSampleLevel(test::TempDir& dir,
+                                             const std::function<std::string(const std::string&, std::string)>& edit,
+                                             const std::map<std::string, std::string>& added = {});
+
 // The menus on, keys pressed as a player would: the front end shows, the
 // create-game screen opens, and the game hosted from it starts in place.
 TEST(ProgramRun, ClientWithTheMenusHostsALanGameFromTheFrontEnd) {
@@ -856,6 +862,13 @@ TEST(ProgramRun, ClientWithTheMenusHostsALanGameFromTheFrontEnd) {
   test::TempDir dir("run-menus");
   ASSERT_TRUE(dir.ok());
   ASSERT_TRUE(copyModWithLevels(dir, "renderer.fogColorVec 0.25/0.5/0.75\n"));
+  // The level is shot from the waiting player's camera: this copy's conquest
+  // gives no tickets, so closing the spawn screen spawns nobody. (A spawned
+  // host's view shows the loading page instead of the level; that is not what
+  // this test looks at.)
+  ASSERT_TRUE(repackSampleLevel(dir, [](const std::string& name, std::string text) {
+    return name == "conquest.con" ? text.substr(0, text.find("rem Each team's tickets")) : text;
+  }));
   dir.write("mods/Kestal/Settings/maplist.con", "");
   // The open spawn screen covers the view (the profiles are made from these
   // presets): a level shot shows the level only once the screen is closed.
@@ -1652,10 +1665,12 @@ std::map<std::string, std::vector<std::string>> reportedStates(const std::string
   return states;
 }
 
-// Packs the test copy's sample level again from its sources with the Init
-// script's text changed by the edit and the scripts added (name in the level's folder -> text).
-::testing::AssertionResult repackSampleLevel(test::TempDir& dir, const std::function<std::string(std::string)>& edit,
-                                             const std::map<std::string, std::string>& added = {}) {
+// Packs the test copy's sample level again from its sources, each script's
+// text changed by the edit (given the script's name in the level folder), and
+// the scripts added (name in the level's folder -> text).
+::testing::AssertionResult repackSampleLevel(test::TempDir& dir,
+                                             const std::function<std::string(const std::string&, std::string)>& edit,
+                                             const std::map<std::string, std::string>& added) {
   namespace fs = std::filesystem;
   const std::string prefix = "Kestal/Levels/Harbour/";
   std::vector<tes2::io::FlatArchiveEntry> entries;
@@ -1664,7 +1679,7 @@ std::map<std::string, std::vector<std::string>> reportedStates(const std::string
     if (!entry.is_regular_file() || entry.path().extension() != ".con") continue;
     const std::string name = fs::relative(entry.path(), scripts).generic_string();
     std::string text = test::readWholeFile(entry.path().string());
-    entries.push_back({prefix + name, name == "Init.con" ? edit(text) : text});
+    entries.push_back({prefix + name, edit(name, text)});
   }
   for (const auto& [name, text] : added) entries.push_back({prefix + name, text});
   const fs::path made = ORKA_BUILD_DIR "/generated/Levels/Harbour";
@@ -1693,7 +1708,8 @@ TEST(ProgramRun, ARunningGamesViewWaterAndLevelFilesFollowTheProgramsHooks) {
                             "Object.create SmokeBundle\nObject.absolutePosition 512/10/530\n";
   ASSERT_TRUE(repackSampleLevel(
       dir,
-      [](std::string init) {
+      [](const std::string& name, std::string init) {
+        if (name != "Init.con") return init;
         const std::string dry = "GeometryTemplate.waterLevel 0\n";
         const size_t at = init.find(dry);
         if (at != std::string::npos) init.replace(at, dry.size(), "GeometryTemplate.waterLevel 8\n");
@@ -1827,6 +1843,221 @@ TEST_F(ServerJoin, TheSampleLevelLoadsItsContentWithoutErrors) {
   const int status = server.stop();
   EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << server.out();
   EXPECT_EQ(errorLines(server.out()), std::vector<std::string>{}) << server.out();
+}
+
+// A server's top-level objects as its SIGUSR1 report lists them.
+struct ReportedObject {
+  std::string kind;
+  float x = 0.0f, y = 0.0f, z = 0.0f;
+  float hitPoints = -1.0f;  // -1: no armour
+};
+
+// Asks the running server for its report and returns its objects; empty when
+// no report came within 20 s.
+std::vector<ReportedObject> reportedObjects(DedicatedServer& server) {
+  const int before = test::countOf(server.out(), "State end");
+  ::kill(server.pid, SIGUSR1);
+  std::string out;
+  for (int i = 0; i < 200 && test::countOf(out = server.out(), "State end") <= before; ++i)
+    std::this_thread::sleep_for(100ms);
+  std::vector<ReportedObject> objects;
+  size_t at = 0;
+  for (int n = 0; n < before; ++n) at = out.find("State end", at) + 1;
+  std::istringstream lines(out.substr(at));
+  for (std::string line; std::getline(lines, line) && line != "State end";) {
+    if (line.rfind("State object ", 0) != 0) continue;
+    std::istringstream words(line.substr(13));
+    ReportedObject object;
+    std::string position, word;
+    words >> object.kind >> position;
+    std::sscanf(position.c_str(), "%f/%f/%f", &object.x, &object.y, &object.z);
+    if (words >> word >> object.hitPoints && word != "hp") object.hitPoints = -1.0f;
+    objects.push_back(object);
+  }
+  return objects;
+}
+
+std::vector<ReportedObject> objectsOf(const std::vector<ReportedObject>& objects, const std::string& kind) {
+  std::vector<ReportedObject> found;
+  std::copy_if(objects.begin(), objects.end(), std::back_inserter(found),
+               [&](const ReportedObject& object) { return object.kind == kind; });
+  return found;
+}
+
+// Players on the sample level: the test copy's spawn waves come every second,
+// and the server's state report lists what its world holds.
+class SampleLevelPlay : public ServerJoin {
+ protected:
+  void SetUp() override {
+    ServerJoin::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    const std::string settings = "mods/Kestal/Settings/ServerSettings.con";
+    dir.write(settings, test::readWholeFile(dir.at(settings)) + "game.serverSpawnTime 1\n");
+  }
+  // Steps the console's client (without player input) until the check holds, up to the time.
+  bool stepUntil(const std::function<bool()>& done, std::chrono::seconds limit = 30s) {
+    const auto start = std::chrono::steady_clock::now();
+    while (!done() && std::chrono::steady_clock::now() - start < limit) {
+      client->update(0, 1.0f / 30.0f);
+      if (raw) raw->pump();
+      std::this_thread::sleep_for(20ms);
+    }
+    return done();
+  }
+  // Joins as "Tester" on the team and asks to spawn with its first kit.
+  ::testing::AssertionResult joinAndSpawn(DedicatedServer& server, int team) {
+    run("game.gameMode GMClient");
+    if (run("game.connectToServer 127.0.0.1:14567 Tester") != "1") return ::testing::AssertionFailure() << server.out();
+    if (playersOnceJoined("Tester").find(" Tester is local") == std::string::npos)
+      return ::testing::AssertionFailure() << clientLog() << server.out();
+    KsPlayer* me = client->getLocalPlayer();
+    client->setTeam(team);
+    client->requestKit(me, 0);
+    stepUntil([&] { return me->getTeam() == team; }, 10s);
+    client->setSpawnGroup(me, team);
+    if (!stepUntil([&] { return me->isAlive(); }))
+      return ::testing::AssertionFailure() << "not spawned, team " << me->getTeam() << "\n" << clientLog() << server.out();
+    return ::testing::AssertionSuccess();
+  }
+  // Steps the console's client with the same player input each step, for the steps.
+  void holdInput(const tes2::io::PlayerInputState& input, int steps) {
+    const int32_t id = client->getLocalPlayer()->getId();
+    for (int i = 0; i < steps; ++i) {
+      client->addPlayerInput(id, input);
+      client->update(1, 1.0f / 30.0f);
+      if (raw) raw->pump();
+      std::this_thread::sleep_for(33ms);
+    }
+  }
+
+  std::optional<ks::test::LoopbackClient> raw;
+};
+
+// The server's object list holds what the sample level places: the teams'
+// spawn points and vehicle spawners, the vehicles they made, the pines, the
+// houses and the walls.
+TEST_F(SampleLevelPlay, TheServersObjectListHoldsTheLevelsObjects) {
+  DedicatedServer server;
+  ASSERT_TRUE(server.start(dir));
+  // The spawners make their vehicles once the round runs.
+  std::vector<ReportedObject> objects;
+  EXPECT_TRUE(stepUntil([&] {
+    objects = reportedObjects(server);
+    return objectsOf(objects, "Jeep").size() + objectsOf(objects, "Tank").size() == 4;
+  }));
+  const std::pair<const char*, size_t> expected[] = {
+      {"AxisSpawn", 2},         {"AlliedSpawn", 2},      {"AxisJeepSpawner", 1}, {"AxisTankSpawner", 1},
+      {"AlliedJeepSpawner", 1}, {"AlliedTankSpawner", 1}, {"Jeep", 2},            {"Tank", 2},
+      {"Pine", 8},              {"House", 3},            {"Wall", 4},            {"QuayControlPoint", 1}};
+  for (const auto& [kind, count] : expected) EXPECT_EQ(objectsOf(objects, kind).size(), count) << kind << "\n" << server.out();
+  // Armoured vehicles start whole.
+  for (const ReportedObject& jeep : objectsOf(objects, "Jeep")) EXPECT_EQ(jeep.hitPoints, 300.0f);
+  const int status = server.stop();
+  EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << server.out();
+  EXPECT_EQ(errorLines(server.out()), std::vector<std::string>{}) << server.out();
+}
+
+// Moves the teams' spawn points in the test copy's level: each pair's
+// position text becomes the new one.
+::testing::AssertionResult moveSpawnPoints(test::TempDir& dir,
+                                           std::initializer_list<std::pair<std::string, std::string>> moves) {
+  return repackSampleLevel(dir, [&](const std::string& name, std::string text) {
+    if (name != "StaticObjects.con") return text;
+    for (const auto& [from, to] : moves)
+      if (const size_t at = text.find(from); at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+  });
+}
+
+tes2::io::PlayerInputState pressed(std::initializer_list<std::pair<int, float>> inputs) {
+  tes2::io::PlayerInputState input;
+  for (const auto& [id, value] : inputs) {
+    input.setHasInput(id, true);
+    input.setInput(id, value);
+  }
+  return input;
+}
+
+// A soldier of each team spawns with the rifle of his kit, the allied one 30
+// units north of the axis one (both teams' spawn points moved there in the
+// test copy). The axis player's fire input goes from the client to the
+// server, whose rifle launches bullets that fly from its muzzle towards the
+// target.
+TEST_F(SampleLevelPlay, TheFireInputOfAJoinedPlayerLaunchesHisRiflesBullet) {
+  ASSERT_TRUE(moveSpawnPoints(dir, {{"440/10/512", "520/10/500"},
+                                    {"440/10/500", "520/10/500"},
+                                    {"584/10/512", "520/10/530"},
+                                    {"584/10/524", "520/10/530"}}));
+  DedicatedServer server;
+  ASSERT_TRUE(server.start(dir));
+  ASSERT_TRUE(joinAndSpawn(server, 1));
+
+  // The target: a raw client's player on the other team.
+  raw.emplace();
+  ASSERT_TRUE(raw->start(14567, 0));
+  ASSERT_TRUE(stepUntil([&] { return raw->connectStep(); })) << server.out();
+  raw->send(GECreatePlayer("Second", 2));
+  // Each player waits in a free camera of his own until he spawns.
+  ASSERT_TRUE(stepUntil([&] { return objectsOf(reportedObjects(server), "MultiPlayerFreeCamera").size() == 2; }))
+      << server.out();
+  raw->send(GESpawnRequest(2, 0));
+  std::vector<ReportedObject> target;
+  ASSERT_TRUE(stepUntil([&] { return !(target = objectsOf(reportedObjects(server), "USSoldier")).empty(); }))
+      << server.out();
+  ASSERT_EQ(target.size(), 1u);
+  EXPECT_EQ(target[0].hitPoints, 100.0f) << server.out();
+  std::vector<ReportedObject> objects = reportedObjects(server);
+  const std::vector<ReportedObject> shooter = objectsOf(objects, "GermanSoldier");
+  ASSERT_EQ(shooter.size(), 1u);
+  EXPECT_NEAR(shooter[0].x, target[0].x, 1.0f);
+  EXPECT_NEAR(target[0].z - shooter[0].z, 30.0f, 1.0f);
+  // Every kit's rifle keeps its bullets ready, nowhere yet.
+  for (const ReportedObject& bullet : objectsOf(objects, "Bullet")) EXPECT_EQ(bullet.z, 0.0f);
+
+  holdInput(pressed({{tes2::io::c_PIFire, 1.0f}}), 10);
+  objects = reportedObjects(server);
+  const std::vector<ReportedObject> bullets = objectsOf(objects, "Bullet");
+  const auto launched = std::find_if(bullets.begin(), bullets.end(), [](const ReportedObject& b) { return b.z != 0.0f; });
+  ASSERT_NE(launched, bullets.end()) << server.out();
+  // Out of the muzzle on the shooter's line towards the target.
+  EXPECT_NEAR(launched->x, shooter[0].x, 0.5f);
+  EXPECT_GT(launched->z, shooter[0].z + 1.0f);
+
+  run("game.disconnect");
+  raw.reset();
+  const int status = server.stop();
+  EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << server.out();
+}
+
+// A player spawned beside his team's jeep enters it with the use key (his
+// soldier leaves the world's top level for the seat) and leaves it again,
+// standing beside it (positions from the server).
+TEST_F(SampleLevelPlay, APlayerEntersTheJeepWithTheUseKeyAndLeavesIt) {
+  ASSERT_TRUE(moveSpawnPoints(dir, {{"440/10/512", "452/10/530"}, {"440/10/500", "452/10/530"}}));
+  DedicatedServer server;
+  ASSERT_TRUE(server.start(dir));
+  ASSERT_TRUE(joinAndSpawn(server, 1));
+  ReportedObject jeep;
+  for (const ReportedObject& object : objectsOf(reportedObjects(server), "Jeep"))
+    if (object.x < 512.0f) jeep = object;
+  ASSERT_EQ(jeep.kind, "Jeep") << server.out();
+  ASSERT_EQ(objectsOf(reportedObjects(server), "GermanSoldier").size(), 1u);
+
+  holdInput(pressed({{tes2::io::c_PIUse, 1.0f}}), 1);
+  holdInput(tes2::io::PlayerInputState{}, 10);
+  EXPECT_TRUE(objectsOf(reportedObjects(server), "GermanSoldier").empty()) << "the soldier is in the jeep";
+
+  // A second use, seconds later (uses within a second count once), gets him out.
+  holdInput(tes2::io::PlayerInputState{}, 90);
+  holdInput(pressed({{tes2::io::c_PIUse, 1.0f}}), 1);
+  holdInput(tes2::io::PlayerInputState{}, 10);
+  const std::vector<ReportedObject> soldier = objectsOf(reportedObjects(server), "GermanSoldier");
+  ASSERT_EQ(soldier.size(), 1u) << "the soldier is out of the jeep again";
+  EXPECT_LT(std::hypot(soldier[0].x - jeep.x, soldier[0].z - jeep.z), 5.0f);
+
+  run("game.disconnect");
+  const int status = server.stop();
+  EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 }  // namespace
 }  // namespace orka::ks

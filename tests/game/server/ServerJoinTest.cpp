@@ -10,6 +10,9 @@
 #include "ServerFixture.h"
 #include "game/events/ObjectEvents.h"
 #include "game/events/SessionEvents.h"
+#include "engine/net/PlayerActionBuffer.h"
+#include "engine/net/PlayerActionManager.h"
+#include "game/players/KsPlayer.h"
 
 namespace orka::ks::test {
 namespace {
@@ -79,6 +82,25 @@ TEST_F(ServerJoinTest, NewClientGetsTheSetupInOrderThenItsPlayer) {
   EXPECT_EQ(client.first<GECreatePlayer>()->remote, 0);
   EXPECT_EQ(client.first<GECreatePlayer>()->playerId, 0);
   EXPECT_EQ(client.first<GECreatePlayer>()->playerName(), "Soldier");
+}
+
+// The actions a client sends after its player exists reach that player's
+// action buffer, where the server's steps take them from.
+TEST_F(ServerJoinTest, TheClientsActionsReachItsPlayersActionBuffer) {
+  client.send(GECreatePlayer("Soldier", 1));
+  ASSERT_TRUE(until([&] { return server->getPlayer(0) != nullptr || !server->record(0); }));
+  KsPlayer* player = asKsPlayer(server->getPlayer(0));
+  ASSERT_NE(player, nullptr);
+  ASSERT_NE(player->getActionBuffer(), nullptr);
+  auto* actions = static_cast<tes2::net::PlayerActionManager*>(client.connection.manager(0));
+  // The raw client's own player is opaque to the stream; any non-null one lets it write.
+  actions->setPlayer(reinterpret_cast<tes2::KsPlayer*>(player), nullptr);
+  tes2::net::PlayerAction fire;
+  fire.sequence = 1;
+  fire.buttons = 1;
+  actions->queueAction(fire);
+  ASSERT_TRUE(until([&] { return !player->getActionBuffer()->empty(); }));
+  EXPECT_EQ(player->getActionBuffer()->oldest().buttons, 1u);
 }
 
 TEST_F(ServerJoinTest, WrongContentAnswerDropsOnlyAfterTheDatabaseAck) {

@@ -242,5 +242,45 @@ TEST_F(ContentRoundTrip, TargaFilesLoadToTheirTexels) {
   }
 }
 
+// A lightmap loads as its indexes into a palettized texture, or through its
+// own palette where the device has no palettized textures.
+TEST_F(ContentRoundTrip, ObjectLightmapsLoadToTheirIndexesOrPaletteColours) {
+  std::vector<Rgba> palette;
+  for (int i = 0; i < 256; ++i) palette.push_back({uint8_t(i), uint8_t(255 - i), uint8_t(i / 2)});
+  struct Case {
+    int width, height;
+    tes2::TextureFormat format;
+  };
+  const Case cases[] = {{1, 1, tes2::TF_P_8}, {16, 8, tes2::TF_P_8}, {256, 256, tes2::TF_P_8}, {16, 8, tes2::TF_RGB_888}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " format " + std::to_string(c.format));
+    std::vector<uint8_t> indexes;
+    for (int i = 0; i < c.width * c.height; ++i) indexes.push_back(uint8_t(i * 7 + i / 256));
+    tes2::TargaHandler handler;
+    auto* texture = new tes2::MemoryTexture2D();
+    ASSERT_TRUE(texture->create(uint32_t(c.width), uint32_t(c.height), 1, c.format));
+    tes2::io::MemoryStream* stream = streamOf(objectLightmapFile(c.width, c.height, indexes, palette));
+    EXPECT_TRUE(handler.loadInto(stream, texture));
+    stream->release();
+    const auto* data = static_cast<const uint8_t*>(texture->getData());
+    for (int i = 0; i < c.width * c.height; i += 11) {
+      const uint8_t index = indexes[size_t(i)];
+      if (c.format == tes2::TF_P_8) {
+        EXPECT_EQ(data[i], index) << i;
+      } else {
+        EXPECT_EQ(data[i * 3], palette[index].b) << i;
+        EXPECT_EQ(data[i * 3 + 1], palette[index].g) << i;
+        EXPECT_EQ(data[i * 3 + 2], palette[index].r) << i;
+      }
+    }
+    texture->release();
+  }
+  const std::string act = lightmapPaletteFile(palette);
+  ASSERT_EQ(act.size(), 768u);
+  EXPECT_EQ(uint8_t(act[3 * 200]), 200);
+  EXPECT_EQ(uint8_t(act[3 * 200 + 1]), 55);
+  EXPECT_EQ(uint8_t(act[3 * 200 + 2]), 100);
+}
+
 }  // namespace
 }  // namespace orka::content

@@ -790,6 +790,13 @@ TEST_F(AppMenuOverTheModsMenus, LoadingFramesAndAKickReachTheJoinPage) {
   // Only the first reason of a run shows.
   reports.reportDisconnect(5);
   EXPECT_EQ(host.errorText, host.lookupText("ERROR_KICKED_FROM_SERVER"));
+  // The front end shows the line until Escape.
+  menu->paintPages(nullptr);
+  EXPECT_EQ(host.showErrorTextValue, 1);
+  system().unicodePress(27, 1, 1);
+  system().unicodeRelease(27, 1);
+  menu->paintPages(nullptr);
+  EXPECT_EQ(host.showErrorTextValue, 0);
 }
 
 // The loading screen over a loaded level (the briefing, "LoadState" 5): a

@@ -1422,6 +1422,92 @@ TEST_F(ServerJoin, ChatTypedInTheWindowReachesTheServersLogAndOnlyTheTeamHearsTe
   EXPECT_EQ(alliedHeardTeam, talkerTeam == 2) << talker << " is on team " << talkerTeam;
 }
 
+// The operator's kick through the remote console, as an operator's script
+// sends it: "kick.txt" gets the login answer and whatever the console answers.
+constexpr const char* c_kickScript = R"(import socket, struct
+s = socket.create_connection(("127.0.0.1", 4711), timeout=30)
+def take(n):
+    b = b""
+    while len(b) < n:
+        part = s.recv(n - len(b))
+        if not part: raise SystemExit("closed")
+        b += part
+    return b
+c = take(10)
+def cred(t):
+    return struct.pack("<I", len(t)) + bytes(x ^ c[i % 10] for i, x in enumerate(t))
+s.sendall(cred(b"u") + cred(b"p"))
+print("login", take(1)[0])
+lines = [b"ConsoleMessage 0", b"admin.kickPlayer 0"]
+s.sendall(struct.pack("<I", len(lines)) + b"".join(struct.pack("<I", len(x)) + x for x in lines))
+print("sent")
+s.settimeout(5)
+try:
+    for _ in range(struct.unpack("<I", take(4))[0]):
+        print("line", take(struct.unpack("<I", take(4))[0])[:-1].decode())
+except OSError:
+    print("no answer")
+)";
+
+// A player kicked by the operator of the dedicated server he joined: his
+// menus come back over the game, the kick's reason on them.
+TEST(ProgramRun, AKickFromTheServersConsoleBringsTheMenusBackWithTheReason) {
+  for (const char* tool : {"ss", "xvfb-run", "import", "convert", "xwininfo", "python3"})
+    if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
+  if (udpPortListed(14567)) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
+  if (tcpConnects(4711)) GTEST_SKIP() << "TCP port 4711 is already taken on this machine";
+  if (!std::filesystem::exists(ORKA_SOURCE_DIR "/mods/Kestal/Archives/menu.tsa"))
+    GTEST_SKIP() << "the sample mod's menus are not packed";
+  test::TempDir serverDir("run-kick-server");
+  ASSERT_TRUE(serverDir.ok());
+  ASSERT_TRUE(copyServerMod(serverDir));
+  const std::string settings = "mods/Kestal/Settings/ServerSettings.con";
+  serverDir.write(settings, test::readWholeFile(serverDir.at(settings)) + "game.serverGamePlayMode GPM_TDM\n");
+  DedicatedServer server;
+  ASSERT_TRUE(server.start(serverDir));
+  ASSERT_TRUE(waitForText(serverDir.at("out.txt"), "Server game on", 60)) << server.out();
+
+  // The kick comes within seconds of the join: an unspawned client gives up after 15 s by itself.
+  test::TempDir clientDir("run-kick-client");
+  ASSERT_TRUE(clientDir.ok());
+  ASSERT_TRUE(copyModWithLevels(clientDir, ""));
+  writeShotScript(clientDir);
+  clientDir.write("kick.py", c_kickScript);
+  clientDir.write("drive.sh",
+                  "'" ORKA_KESTAL_PATH "' +game Kestal +restart 1 +joinServer 127.0.0.1:14567 >out.txt 2>&1 &\n"
+                  "start=$(date +%s)\n"
+                  "until grep -q 'Client game on' out.txt || [ $(( $(date +%s) - start )) -ge 300 ]; do sleep 0.2; done\n"
+                  "sleep 2; sh shot.sh joined.ppm\n"
+                  "python3 kick.py >kick.txt 2>&1\n"
+                  "sleep 4; sh shot.sh kicked.ppm\n" STOP_GAME_LINES);
+  ASSERT_EQ(runDriveScriptOnXvfb(clientDir), 0);
+  const std::string clientOut = test::readWholeFile(clientDir.at("out.txt"));
+  EXPECT_EQ(commandOutput("cat '" + clientDir.at("status.txt") + "'"), "0") << clientOut;
+  ASSERT_NE(clientOut.find("Client game on kestal/levels/Harbour/"), std::string::npos) << clientOut << server.out();
+  EXPECT_EQ(test::readWholeFile(clientDir.at("kick.txt")).rfind("login 1\nsent\n", 0), 0u)
+      << test::readWholeFile(clientDir.at("kick.txt"));
+  const int status = server.stop();
+  EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << server.out();
+
+  // The front end again: its background at the corners, and the reason's
+  // line under the page's entries, where the main page shows nothing else.
+  const Image joined = readPpm(clientDir.at("joined.ppm"));
+  const Image kicked = readPpm(clientDir.at("kicked.ppm"));
+  ASSERT_EQ(kicked.width, 800) << clientOut;
+  ASSERT_EQ(joined.width, 800) << clientOut;
+  auto background = [](const Image& image, int x, int y) {
+    const uint8_t* p = &image.rgb[(size_t(y) * size_t(image.width) + size_t(x)) * 3];
+    return p[0] == 51 && p[1] == 102 && p[2] == 153;
+  };
+  for (auto [x, y] : {std::pair{0, 0}, {799, 0}, {0, 599}, {799, 599}})
+    EXPECT_TRUE(background(kicked, x, y)) << x << "," << y << "\n" << clientOut;
+  int reasonPixels = 0;
+  for (int y = 530; y < 550; ++y)
+    for (int x = 100; x < 500; ++x) reasonPixels += background(kicked, x, y) ? 0 : 1;
+  EXPECT_GT(reasonPixels, 50) << clientOut;
+  EXPECT_GT(differingPixels(joined, kicked, 0, 0, 800, 600), 1000) << clientOut;
+}
+
 // A player's join pages on the program's own menu host (in this process,
 // drawing nothing) find the dedicated server as the browser plug-ins do. The
 // plug-ins come from a game folder of the test's own whose settings keep

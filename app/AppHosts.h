@@ -85,6 +85,10 @@ class IKsMenu : public IMenuInput {
   virtual void setJoinPassword(const std::string& /*password*/) {}
   virtual void setConnectionError(int32_t /*error*/) {}
   virtual void setJoinFailure(int32_t /*failure*/) {}
+  // The join page: why the session ended (the menus come back with the reason
+  // shown) and a join of the server again through a restart.
+  virtual void reportDisconnect(int32_t /*reason*/) {}
+  virtual void rejoinServer(const std::string& /*address*/) {}
   // The general options page: player name, bot and CPU percentages (campaign or skirmish values).
   virtual std::string getPlayerName() { return {}; }
   virtual float getBotPercent(bool /*campaign*/) { return 100.0f; }

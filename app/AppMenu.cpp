@@ -483,6 +483,19 @@ void AppMenu::setJoinFailure(int32_t failure) {
   if (JoinPage* join = joinPage()) join->setShowFailedToJoin(failure);
 }
 
+void AppMenu::reportDisconnect(int32_t reason) {
+  if (JoinPage* join = joinPage()) join->reportDisconnect(reason);
+}
+
+void AppMenu::rejoinServer(const std::string& address) {
+  if (JoinPage* join = joinPage()) join->join(address);
+}
+
+// Each drawn loading frame: the page's progress, its Escape and its look.
+void AppMenu::setLoadingProgress(float percent, float seconds) {
+  if (JoinPage* join = joinPage()) join->updateLoading(percent, seconds);
+}
+
 std::unique_ptr<IKsMenu> makeAppMenu(Setup& setup, bool graphicalClient) {
   if (!graphicalClient) return setup.dedicated ? std::make_unique<ServerMenu>(setup) : nullptr;
   if (setup.useMenu) {

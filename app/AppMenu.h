@@ -176,6 +176,9 @@ class AppMenu final : public IKsMenu, public ISettingsPages {
   // The join page keeps the password it prompts for itself.
   void setConnectionError(int32_t error) override;
   void setJoinFailure(int32_t failure) override;
+  void reportDisconnect(int32_t reason) override;
+  void rejoinServer(const std::string& address) override;
+  void setLoadingProgress(float percent, float seconds) override;
 
   // ---- ISettingsPages ----
   void setMusicNames(const std::vector<std::string>& names) override;

@@ -1,5 +1,6 @@
 #include "app/MenuPageFactories.h"
 
+#include "app/ChangeTeamPageHost.h"
 #include "app/GameDisplay.h"
 #include "app/MessagePageHost.h"
 #include "app/MenuOptionsHosts.h"
@@ -273,6 +274,8 @@ std::unique_ptr<menus::IInfoMenuPage> AppInGamePages::createInfoMenuPage() {
   if (!m_briefingGame) m_briefingGame = std::make_unique<SetupBriefingGame>();
   InfoMenuPageLinks links;
   links.game = m_briefingGame.get();
+  // The briefing dismissed, the player chooses his kit and spawn point.
+  links.openSpawnScreen = [] { setSpawnScreenActive(true); };
   return std::make_unique<InfoMenuPage>(links);
 }
 

@@ -26,6 +26,7 @@
 #include "game/events/ScoreEvents.h"
 #include "game/events/SessionEvents.h"
 #include "game/client/ClientChat.h"
+#include "game/log/IEventLog.h"
 #include "game/players/KsPlayer.h"
 #include "game/root/GameHosts.h"
 #include "game/server/GameServer.h"
@@ -176,6 +177,13 @@ bool GameServer::relayChat(int32_t senderId, const net::MessageEvent& line) {
     if (!toAll && sender && (!record.player || record.player->getTeam() != sender->getTeam())) continue;
     if (auto* messages = dynamic_cast<net::MessageManager*>(record.connection->manager(3)))
       messages->queueMessage(text, toAll, senderId, line.flagA != 0, line.flagB != 0);
+  }
+  // The operator's record of what the players said, beside their other events.
+  if (sender && g_eventLog) {
+    g_eventLog->beginEvent("chat", sender);
+    g_eventLog->writeStringParam("text", text);
+    g_eventLog->addIntParam("to_all", toAll ? 1 : 0);
+    g_eventLog->endEvent();
   }
 
   // This machine shows the line too: a listen server's own player reads what is said, his own lines included.

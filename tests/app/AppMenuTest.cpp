@@ -766,5 +766,64 @@ TEST_F(AppMenuOverTheModsMenus, ARestartsJoinAndInterfaceReachTheJoinPages) {
   setup.display->updateLoadCounter(false);
 }
 
+// What the game client and the display report reach the join page: the
+// loading frames its progress, a kick the menus with the reason shown.
+TEST_F(AppMenuOverTheModsMenus, LoadingFramesAndAKickReachTheJoinPage) {
+  menus::KsMenu& host = menu->host();
+  IKsMenu& reports = *menu;
+  auto* join = dynamic_cast<JoinPage*>(host.getFrontEndManager()->getJoinPage());
+  ASSERT_NE(join, nullptr);
+  for (float percent : {10.0f, 40.0f, 75.0f}) {
+    reports.setLoadingProgress(percent, 0.1f);
+    EXPECT_FLOAT_EQ(join->getLoadPercent(), percent);
+  }
+  EXPECT_TRUE(join->isLoadingStarted());
+
+  host.sessionKind = 2;
+  setup.menuShown = false;
+  reports.reportDisconnect(4);
+  EXPECT_TRUE(setup.menuShown) << "the menus cover the game again";
+  EXPECT_EQ(host.showErrorTextValue, 1);
+  EXPECT_EQ(host.errorText, host.lookupText("ERROR_KICKED_FROM_SERVER"));
+  EXPECT_EQ(host.sessionKind, -1);
+  EXPECT_FALSE(join->isLoadingStarted());
+  // Only the first reason of a run shows.
+  reports.reportDisconnect(5);
+  EXPECT_EQ(host.errorText, host.lookupText("ERROR_KICKED_FROM_SERVER"));
+  // The front end shows the line until Escape.
+  menu->paintPages(nullptr);
+  EXPECT_EQ(host.showErrorTextValue, 1);
+  system().unicodePress(27, 1, 1);
+  system().unicodeRelease(27, 1);
+  menu->paintPages(nullptr);
+  EXPECT_EQ(host.showErrorTextValue, 0);
+}
+
+// The loading screen over a loaded level (the briefing, "LoadState" 5): a
+// press dismisses it and the spawn screen opens; while the level still
+// loads the same press does nothing.
+TEST_F(AppMenuOverTheModsMenus, APressOnTheBriefingOpensTheSpawnScreen) {
+  menus::KsMenu& host = menu->host();
+  auto* join = dynamic_cast<JoinPage*>(host.getFrontEndManager()->getJoinPage());
+  menus::InGameManager* inGame = host.getInGameManager();
+  ASSERT_NE(join, nullptr);
+  ASSERT_NE(inGame, nullptr);
+  auto* spawnScreen = dynamic_cast<ChangeTeamPage*>(inGame->getChangeTeamPage());
+  ASSERT_NE(spawnScreen, nullptr);
+  host.setRequestedMode(menus::KsMenu::c_loading);
+  menu->paintPages(nullptr);
+  ASSERT_EQ(host.currentMode, menus::KsMenu::c_loading);
+
+  join->setLoadState(JoinPage::c_loadStarting);
+  press(glyx::Select);
+  EXPECT_EQ(join->getLoadState(), JoinPage::c_loadStarting);
+  EXPECT_FALSE(spawnScreen->isActive());
+
+  join->setLoadState(JoinPage::c_loadBriefingFilled);
+  press(glyx::Select);
+  EXPECT_EQ(join->getLoadState(), JoinPage::c_loadBriefingDismissed);
+  EXPECT_TRUE(spawnScreen->isActive());
+}
+
 }  // namespace
 }  // namespace orka::ks

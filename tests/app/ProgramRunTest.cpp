@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <chrono>
@@ -1334,6 +1335,258 @@ TEST_F(ServerJoin, TwoClientsChatAndLeaveAndTheServerEndsCleanly) {
   EXPECT_EQ(test::countOf(server.out(), "LeakSanitizer"), 0) << server.out();
 }
 
+// Up to the seconds, whether the file holds the text.
+bool waitForText(const std::string& file, const std::string& text, int seconds) {
+  for (int i = 0; i < seconds * 10; ++i) {
+    if (test::readWholeFile(file).find(text) != std::string::npos) return true;
+    std::this_thread::sleep_for(100ms);
+  }
+  return false;
+}
+
+// The events of a server's XML event log, in order: each one's name and its
+// parameters by name.
+struct LoggedEvent {
+  std::string name;
+  std::map<std::string, std::string> params;
+};
+
+std::vector<LoggedEvent> eventLogEvents(const std::string& text) {
+  std::vector<LoggedEvent> events;
+  const std::regex start("<ks:event name=\"([^\"]*)\""), param("<ks:param type=\"[a-z0-9]*\" name=\"([^\"]*)\">([^<]*)<");
+  std::istringstream lines(text);
+  std::smatch match;
+  for (std::string line; std::getline(lines, line);) {
+    if (std::regex_search(line, match, start))
+      events.push_back({match[1].str(), {}});
+    else if (!events.empty() && std::regex_search(line, match, param))
+      events.back().params[match[1].str()] = match[2].str();
+  }
+  return events;
+}
+
+// The team the log last gave the named player: its creation's, or a later team change's.
+int loggedTeam(const std::vector<LoggedEvent>& events, const std::string& name) {
+  std::string id;
+  int team = 0;
+  for (const LoggedEvent& event : events) {
+    auto param = [&](const char* key) {
+      auto at = event.params.find(key);
+      return at == event.params.end() ? std::string() : at->second;
+    };
+    if (event.name == "createPlayer" && param("name") == name) {
+      id = param("player_id");
+      team = std::atoi(param("team").c_str());
+    } else if (event.name == "setTeam" && !id.empty() && param("player_id") == id) {
+      team = std::atoi(param("team").c_str());
+    }
+  }
+  return team;
+}
+
+// The text of the server's first event log under its Logs folder.
+std::string eventLogText(const test::TempDir& dir) {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.at("mods/Kestal/Logs"), error))
+    if (entry.path().filename().string().rfind("ev_14567-", 0) == 0) return test::readWholeFile(entry.path().string());
+  return {};
+}
+
+// A player in the window chats as players do: T opens the line to everybody,
+// Y the one to his team, Return sends what he typed. The server's event log
+// records both lines; two test clients in this process, one on each team,
+// hear the line to everybody, and only the one on the player's team hears
+// the team line.
+TEST_F(ServerJoin, ChatTypedInTheWindowReachesTheServersLogAndOnlyTheTeamHearsTeamChat) {
+  for (const char* tool : {"xvfb-run", "xdotool"})
+    if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
+  if (!std::filesystem::exists(ORKA_SOURCE_DIR "/mods/Kestal/Archives/menu.tsa"))
+    GTEST_SKIP() << "the sample mod's menus are not packed";
+  test::TempDir& serverDir = dir;
+  const std::string settings = "mods/Kestal/Settings/ServerSettings.con";
+  serverDir.write(settings, test::readWholeFile(serverDir.at(settings)) +
+                                "game.serverEventLogging 1\ngame.serverEventLogCompression 0\ngame.serverGamePlayMode GPM_TDM\n");
+  DedicatedServer server;
+  ASSERT_TRUE(server.start(serverDir));
+  ASSERT_TRUE(waitForText(serverDir.at("out.txt"), "Server game on", 60)) << server.out();
+
+  // The two listeners, Axel on team 1 and Alma on team 2.
+  std::optional<ks::test::LoopbackClient> axis(std::in_place), allied(std::in_place);
+  auto pumpBoth = [&] {
+    axis->pump();
+    allied->pump();
+  };
+  auto until = [&](const std::function<bool()>& done, std::chrono::seconds limit) {
+    const auto start = std::chrono::steady_clock::now();
+    while (!done() && std::chrono::steady_clock::now() - start < limit) {
+      pumpBoth();
+      std::this_thread::sleep_for(20ms);
+    }
+    return done();
+  };
+  ASSERT_TRUE(axis->start(14567, 0));
+  ASSERT_TRUE(allied->start(14567, 0));
+  ASSERT_TRUE(until([&] { return axis->connectStep() && allied->connectStep(); }, 20s)) << server.out();
+  axis->send(GECreatePlayer("Axel", 1));
+  allied->send(GECreatePlayer("Alma", 2));
+  until([] { return false; }, 3s);
+
+  // The player joins as the README shows and chats during the round's
+  // start delay. He has not spawned yet: a client whose actions the server
+  // has not acknowledged for 15 s (it does once he controls a soldier) gives
+  // up, so both lines go within seconds of the join. Each step's second
+  // since the start goes to "steps.txt", for a failure's message.
+  test::TempDir clientDir("run-chat-client");
+  ASSERT_TRUE(clientDir.ok());
+  ASSERT_TRUE(copyModWithLevels(clientDir, ""));
+  clientDir.write("drive.sh",
+                  "'" ORKA_KESTAL_PATH "' +game Kestal +restart 1 +joinServer 127.0.0.1:14567 >out.txt 2>&1 &\n"
+                  "start=$(date +%s); step() { echo \"$(( $(date +%s) - start )) $1\" >>steps.txt; }\n"
+                  "until grep -q 'Client game on' out.txt || [ $(( $(date +%s) - start )) -ge 300 ]; do sleep 0.2; done\n"
+                  "key() { xdotool keydown $1; sleep 0.25; xdotool keyup $1; sleep 0.5; }\n"
+                  "step joined; sleep 1\n"
+                  "key t; xdotool type --delay 80 'hello everybody'; sleep 0.3; key Return; step all\n"
+                  "key y; xdotool type --delay 80 'hello team'; sleep 0.3; key Return; step team; sleep 3\n"
+                  STOP_GAME_LINES);
+  std::atomic<bool> driven{false};
+  int driveStatus = -1;
+  std::thread drive([&] {
+    driveStatus = runDriveScriptOnXvfb(clientDir);
+    driven = true;
+  });
+  until([&] { return driven.load(); }, 600s);
+  drive.join();
+  until([] { return false; }, 2s);
+  const std::string clientOut =
+      test::readWholeFile(clientDir.at("steps.txt")) + test::readWholeFile(clientDir.at("out.txt"));
+  ASSERT_EQ(driveStatus, 0) << clientOut;
+  EXPECT_NE(clientOut.find("Client game on kestal/levels/Harbour/"), std::string::npos) << clientOut << server.out();
+
+  auto heard = [](const ks::test::LoopbackClient& client, const std::string& text) {
+    return std::any_of(client.chat.begin(), client.chat.end(),
+                       [&](const ks::test::LoopbackClient::ChatLine& line) { return line.text == text; });
+  };
+  const bool axisHeardAll = heard(*axis, "hello everybody"), alliedHeardAll = heard(*allied, "hello everybody");
+  const bool axisHeardTeam = heard(*axis, "hello team"), alliedHeardTeam = heard(*allied, "hello team");
+  axis.reset();
+  allied.reset();
+  const int status = server.stop();
+  EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << server.out();
+
+  const std::vector<LoggedEvent> events = eventLogEvents(eventLogText(serverDir));
+  std::string logged;
+  for (const LoggedEvent& event : events) {
+    logged += event.name;
+    for (const auto& [name, value] : event.params) logged += " " + name + "=" + value;
+    logged += "\n";
+  }
+  // The player in the window is the one the test clients are not; he has his profile's name.
+  std::string talker;
+  for (const LoggedEvent& event : events)
+    if (event.name == "createPlayer" && event.params.count("name") && event.params.at("name") != "Axel" &&
+        event.params.at("name") != "Alma")
+      talker = event.params.at("name");
+  std::vector<std::pair<std::string, std::string>> chat;
+  for (const LoggedEvent& event : events)
+    if (event.name == "chat") chat.emplace_back(event.params.at("text"), event.params.at("to_all"));
+  EXPECT_EQ(chat, (std::vector<std::pair<std::string, std::string>>{{"hello everybody", "1"}, {"hello team", "0"}}))
+      << logged << clientOut << server.out();
+  const int talkerTeam = loggedTeam(events, talker);
+  ASSERT_EQ(loggedTeam(events, "Axel"), 1);
+  ASSERT_EQ(loggedTeam(events, "Alma"), 2);
+  ASSERT_TRUE(talkerTeam == 1 || talkerTeam == 2) << talkerTeam << "\n" << logged;
+  EXPECT_TRUE(axisHeardAll) << clientOut;
+  EXPECT_TRUE(alliedHeardAll) << clientOut;
+  EXPECT_EQ(axisHeardTeam, talkerTeam == 1) << talker << " is on team " << talkerTeam;
+  EXPECT_EQ(alliedHeardTeam, talkerTeam == 2) << talker << " is on team " << talkerTeam;
+}
+
+// The operator's kick through the remote console, as an operator's script
+// sends it: "kick.txt" gets the login answer and whatever the console answers.
+constexpr const char* c_kickScript = R"(import socket, struct
+s = socket.create_connection(("127.0.0.1", 4711), timeout=30)
+def take(n):
+    b = b""
+    while len(b) < n:
+        part = s.recv(n - len(b))
+        if not part: raise SystemExit("closed")
+        b += part
+    return b
+c = take(10)
+def cred(t):
+    return struct.pack("<I", len(t)) + bytes(x ^ c[i % 10] for i, x in enumerate(t))
+s.sendall(cred(b"u") + cred(b"p"))
+print("login", take(1)[0])
+lines = [b"ConsoleMessage 0", b"admin.kickPlayer 0"]
+s.sendall(struct.pack("<I", len(lines)) + b"".join(struct.pack("<I", len(x)) + x for x in lines))
+print("sent")
+s.settimeout(5)
+try:
+    for _ in range(struct.unpack("<I", take(4))[0]):
+        print("line", take(struct.unpack("<I", take(4))[0])[:-1].decode())
+except OSError:
+    print("no answer")
+)";
+
+// A player kicked by the operator of the dedicated server he joined: his
+// menus come back over the game, the kick's reason on them.
+TEST(ProgramRun, AKickFromTheServersConsoleBringsTheMenusBackWithTheReason) {
+  for (const char* tool : {"ss", "xvfb-run", "import", "convert", "xwininfo", "python3"})
+    if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
+  if (udpPortListed(14567)) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
+  if (tcpConnects(4711)) GTEST_SKIP() << "TCP port 4711 is already taken on this machine";
+  if (!std::filesystem::exists(ORKA_SOURCE_DIR "/mods/Kestal/Archives/menu.tsa"))
+    GTEST_SKIP() << "the sample mod's menus are not packed";
+  test::TempDir serverDir("run-kick-server");
+  ASSERT_TRUE(serverDir.ok());
+  ASSERT_TRUE(copyServerMod(serverDir));
+  const std::string settings = "mods/Kestal/Settings/ServerSettings.con";
+  serverDir.write(settings, test::readWholeFile(serverDir.at(settings)) + "game.serverGamePlayMode GPM_TDM\n");
+  DedicatedServer server;
+  ASSERT_TRUE(server.start(serverDir));
+  ASSERT_TRUE(waitForText(serverDir.at("out.txt"), "Server game on", 60)) << server.out();
+
+  // The kick comes within seconds of the join: an unspawned client gives up after 15 s by itself.
+  test::TempDir clientDir("run-kick-client");
+  ASSERT_TRUE(clientDir.ok());
+  ASSERT_TRUE(copyModWithLevels(clientDir, ""));
+  writeShotScript(clientDir);
+  clientDir.write("kick.py", c_kickScript);
+  clientDir.write("drive.sh",
+                  "'" ORKA_KESTAL_PATH "' +game Kestal +restart 1 +joinServer 127.0.0.1:14567 >out.txt 2>&1 &\n"
+                  "start=$(date +%s)\n"
+                  "until grep -q 'Client game on' out.txt || [ $(( $(date +%s) - start )) -ge 300 ]; do sleep 0.2; done\n"
+                  "sleep 2; sh shot.sh joined.ppm\n"
+                  "python3 kick.py >kick.txt 2>&1\n"
+                  "sleep 4; sh shot.sh kicked.ppm\n" STOP_GAME_LINES);
+  ASSERT_EQ(runDriveScriptOnXvfb(clientDir), 0);
+  const std::string clientOut = test::readWholeFile(clientDir.at("out.txt"));
+  EXPECT_EQ(commandOutput("cat '" + clientDir.at("status.txt") + "'"), "0") << clientOut;
+  ASSERT_NE(clientOut.find("Client game on kestal/levels/Harbour/"), std::string::npos) << clientOut << server.out();
+  EXPECT_EQ(test::readWholeFile(clientDir.at("kick.txt")).rfind("login 1\nsent\n", 0), 0u)
+      << test::readWholeFile(clientDir.at("kick.txt"));
+  const int status = server.stop();
+  EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << server.out();
+
+  // The front end again: its background at the corners, and the reason's
+  // line under the page's entries, where the main page shows nothing else.
+  const Image joined = readPpm(clientDir.at("joined.ppm"));
+  const Image kicked = readPpm(clientDir.at("kicked.ppm"));
+  ASSERT_EQ(kicked.width, 800) << clientOut;
+  ASSERT_EQ(joined.width, 800) << clientOut;
+  auto background = [](const Image& image, int x, int y) {
+    const uint8_t* p = &image.rgb[(size_t(y) * size_t(image.width) + size_t(x)) * 3];
+    return p[0] == 51 && p[1] == 102 && p[2] == 153;
+  };
+  for (auto [x, y] : {std::pair{0, 0}, {799, 0}, {0, 599}, {799, 599}})
+    EXPECT_TRUE(background(kicked, x, y)) << x << "," << y << "\n" << clientOut;
+  int reasonPixels = 0;
+  for (int y = 530; y < 550; ++y)
+    for (int x = 100; x < 500; ++x) reasonPixels += background(kicked, x, y) ? 0 : 1;
+  EXPECT_GT(reasonPixels, 50) << clientOut;
+  EXPECT_GT(differingPixels(joined, kicked, 0, 0, 800, 600), 1000) << clientOut;
+}
+
 // A player's join pages on the program's own menu host (in this process,
 // drawing nothing) find the dedicated server as the browser plug-ins do. The
 // plug-ins come from a game folder of the test's own whose settings keep
@@ -1570,15 +1823,6 @@ void expectHooksInstalled(const std::string& what, const std::string& out,
 template <size_t N>
 std::pair<const UnsetHook*, size_t> listOf(const UnsetHook (&list)[N]) {
   return {list, N};
-}
-
-// Up to the seconds, whether the file holds the text.
-bool waitForText(const std::string& file, const std::string& text, int seconds) {
-  for (int i = 0; i < seconds * 10; ++i) {
-    if (test::readWholeFile(file).find(text) != std::string::npos) return true;
-    std::this_thread::sleep_for(100ms);
-  }
-  return false;
 }
 
 // The drive script's lines that ask the game for its hooks once the log names

@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "ServerFixture.h"
 #include "engine/io/OldConsole.h"
+#include "engine/net/MessageManager.h"
 #include "game/events/ObjectEvents.h"
 #include "game/events/ScoreEvents.h"
 #include "game/events/SessionEvents.h"
@@ -46,6 +49,26 @@ TEST_F(ClientEventsTest, ForgedIdsActForTheSender) {
   ASSERT_EQ(log.events.size(), 1u);
   EXPECT_EQ(log.events[0].name, "radioMessage");
   EXPECT_EQ(log.events[0].player, players[1]);
+}
+
+// What players say stands in the event log under its sender: to all and to the team.
+TEST_F(ClientEventsTest, RelayedChatIsLoggedUnderItsSender) {
+  for (bool toAll : {true, false}) {
+    tes2::net::MessageEvent line;
+    const std::string text = toAll ? "hello all" : "hello team";
+    std::memcpy(line.text, text.data(), text.size());
+    line.length = int32_t(text.size());
+    line.toAll = toAll;
+    EXPECT_TRUE(server->relayClientChat(1, line));
+  }
+  server->serverMessage("from the operator");
+  ASSERT_EQ(log.events.size(), 2u) << "a server line has no sender to log";
+  for (const LoggedEvent& event : log.events) {
+    EXPECT_EQ(event.name, "chat");
+    EXPECT_EQ(event.player, players[1]);
+  }
+  EXPECT_EQ(log.events[0].params, (std::vector<std::string>{"text=hello all", "to_all=1"}));
+  EXPECT_EQ(log.events[1].params, (std::vector<std::string>{"text=hello team", "to_all=0"}));
 }
 
 TEST_F(ClientEventsTest, OnlyTeamsZeroToTwoAreTakenFromClients) {

@@ -35,13 +35,19 @@ namespace orka::ks::test {
 struct LoggedEvent {
   std::string name;
   tes2::world::IPlayer* player = nullptr;
+  // "name=value" of each parameter, in order.
+  std::vector<std::string> params;
 };
 
 class RecordingLog final : public IEventLog {
  public:
-  void beginEvent(const std::string& name, tes2::world::IPlayer* player) override { events.push_back({name, player}); }
-  void addIntParam(const std::string&, int32_t) override {}
-  void writeStringParam(const std::string&, const std::string&) override {}
+  void beginEvent(const std::string& name, tes2::world::IPlayer* player) override { events.push_back({name, player, {}}); }
+  void addIntParam(const std::string& name, int32_t value) override {
+    if (!events.empty()) events.back().params.push_back(name + "=" + std::to_string(value));
+  }
+  void writeStringParam(const std::string& name, const std::string& value) override {
+    if (!events.empty()) events.back().params.push_back(name + "=" + value);
+  }
   void endEvent() override {}
   std::vector<LoggedEvent> events;
 };

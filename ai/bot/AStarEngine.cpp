@@ -241,6 +241,7 @@ bool AStarEngine::search(const AStarSearch& problem, bool resume, double budgetS
       AStarNode* inClosed = inOpen ? nullptr : find(m_closedTable, *s);
       AStarNode* existing = inOpen ? inOpen : inClosed;
       if (existing && existing->g < newG) continue;
+      const bool equalCost = existing && existing->g == newG;
       AStarNode* target = existing ? existing : s;
       target->parent = current;
       target->g = newG;
@@ -250,6 +251,9 @@ bool AStarEngine::search(const AStarSearch& problem, bool resume, double budgetS
       if (inOpen) {
         pushOrRaise(target);
       } else if (inClosed) {
+        // Reached again at the same cost: the new parent is taken, but its
+        // successors were already offered at this cost, so it stays closed.
+        if (equalCost) continue;
         unlinkClosed(target);
         insert(m_openTable, target);
         pushOrRaise(target);

@@ -51,6 +51,43 @@ class Collect final : public PathVisitor {
   void visit(const MapPos& pos) override { points.push_back(pos); }
 };
 
+
+// A small graph: node x, edges with costs, estimates per node.
+class GraphSearch final : public AStarSearch {
+ public:
+  struct Edge {
+    int32_t from, to;
+    float cost;
+  };
+  std::vector<Edge> edges;
+  std::vector<int32_t> estimates;
+  int32_t goal = 0;
+  int32_t expanded = 0;
+
+  AStarSearch* clone() const override { return new GraphSearch(*this); }
+  int32_t estimate(const AStarNode& node) override { return estimates[size_t(node.x)]; }
+  int32_t expand(const AStarNode& node, AStarNode** slots, float* costs) override {
+    int32_t n = 0;
+    for (const Edge& e : edges)
+      if (e.from == node.x && n < maxSuccessors) {
+        *slots[n] = AStarNode{};
+        slots[n]->x = e.to;
+        slots[n]->h = estimates[size_t(e.to)];
+        costs[n++] = e.cost;
+      }
+    return n;
+  }
+  bool isGoal(AStarNode& node) override { return node.x == goal; }
+  void initStart(AStarNode& node) override { node.x = 0; }
+  void initGoal(AStarNode& node) override { node.x = goal; }
+};
+
+std::vector<int32_t> xs(const std::vector<MapPos>& path) {
+  std::vector<int32_t> out;
+  for (const MapPos& p : path) out.push_back(p.x);
+  return out;
+}
+
 class AStarSearchTest : public ::testing::Test {
  protected:
   void SetUp() override { orka::tes2::sharedRandom().setSeed(12345); }
@@ -244,6 +281,63 @@ TEST_F(AStarSearchTest, ExhaustedNodePoolFailsCleanly) {
   EXPECT_EQ(engine.allocatedNodes(), 0u);
   for (void* p : taken) pool.deallocate(p, sizeof(AStarNode));
   EXPECT_TRUE(engine.searchToEnd(local));
+}
+
+TEST_F(AStarSearchTest, ClosedNodesReopenOnACheaperPath) {
+  // 0 -> 1 is expanded first through the dear edge; 0 -> 2 -> 1 is cheaper
+  // but estimated high, so 1 is closed before the cheaper path reaches it.
+  GraphSearch graph;
+  graph.edges = {{0, 1, 10.0f}, {0, 2, 1.0f}, {2, 1, 1.9f}, {1, 3, 100.0f}};
+  graph.estimates = {0, 0, 100, 0};
+  graph.goal = 3;
+  ASSERT_TRUE(engine.searchToEnd(graph));
+  EXPECT_EQ(engine.getResult()->g, 102);  // step costs are truncated: 1.9 counts 1
+  EXPECT_EQ(xs(pathOf(engine)), (std::vector<int32_t>{0, 2, 1, 3}));
+}
+
+TEST_F(AStarSearchTest, EqualCostsLeaveInTheGeneratorsOrder) {
+  // Two routes of equal cost: which one is kept follows the shared generator.
+  GraphSearch graph;
+  graph.edges = {{0, 1, 5.0f}, {0, 2, 5.0f}, {1, 3, 5.0f}, {2, 3, 5.0f}};
+  graph.estimates = {0, 0, 0, 0};
+  graph.goal = 3;
+  std::vector<int> seen(3, 0);
+  for (int32_t seed = 1; seed < 40; ++seed) {
+    orka::tes2::sharedRandom().setSeed(seed);
+    ASSERT_TRUE(engine.searchToEnd(graph));
+    const int32_t via = pathOf(engine)[1].x;
+    ++seen[size_t(via)];
+    orka::tes2::sharedRandom().setSeed(seed);
+    ASSERT_TRUE(engine.searchToEnd(graph));
+    EXPECT_EQ(pathOf(engine)[1].x, via);
+  }
+  EXPECT_GT(seen[1], 0);
+  EXPECT_GT(seen[2], 0);
+}
+
+TEST_F(AStarSearchTest, FinerSuccessorWhenCoarserNeighboursAreBlocked) {
+  pm::SearchScene scene(6, 2);
+  // The level-2 cell east of (0..3, 0..3) has one blocked corner cell, which
+  // blocks it and its level-1 quarter at (4..5, 2..3).
+  scene.block(5, 3);
+  AStarNode node;
+  node.x = 2;
+  node.z = 2;
+  node.tag = 2;
+  local.setupPlain(scene.context, {2, 0, 2}, {40, 0, 2}, 0.0f);
+  AStarNode start, goal;
+  local.initGoal(goal);
+  local.initStart(start);
+  std::vector<AStarNode> nodes(size_t(local.maxSuccessors));
+  std::vector<AStarNode*> slots;
+  for (AStarNode& n : nodes) slots.push_back(&n);
+  std::vector<float> costs(nodes.size());
+  const int32_t n = local.expand(node, slots.data(), costs.data());
+  std::vector<std::vector<int32_t>> east;
+  for (int32_t i = 0; i < n; ++i)
+    if (nodes[size_t(i)].x > 3) east.push_back({nodes[size_t(i)].x, nodes[size_t(i)].z, nodes[size_t(i)].tag});
+  // The level-1 cell at (4..5, 0..1) and, splitting the blocked quarter, the free level-0 cell (4, 3).
+  EXPECT_EQ(east, (std::vector<std::vector<int32_t>>{{5, 1, 1}, {4, 2, 0}, {4, 3, 0}}));
 }
 
 TEST_F(AStarSearchTest, GoalRadiusAndExactGoal) {

@@ -35,7 +35,10 @@ uint32_t StrategicCell::links() const {
   return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
 }
 
-void StrategicCell::setLink(int32_t bit) { bytes[size_t(bit >> 3)] = uint8_t(bytes[size_t(bit >> 3)] | (1u << (bit & 7))); }
+void StrategicCell::setLink(int32_t bit) {
+  uint8_t& byte = bytes[size_t(bit >> 3)];
+  byte = uint8_t(byte | (1u << (bit & 7)));
+}
 
 AStarEngine& StrategicGrid::linkEngine() { return s_linkEngine; }
 
@@ -45,7 +48,8 @@ StrategicGrid::StrategicGrid(std::string name, SearchTypeContext& context, int32
       m_cellsX(int32_t(1) << std::max(0, xBits - c_cellShift)),
       m_cellsZ(int32_t(1) << std::max(0, zBits - c_cellShift)),
       m_cells(size_t(m_cellsX) * size_t(m_cellsZ)),
-      m_areaMap(std::make_unique<BlockMap>(m_name + "Info", context.getBaseLevel() + 1, 1, c_cellShift, xBits, zBits)) {}
+      m_areaMap(
+          std::make_unique<BlockMap>(m_name + "Info", context.getBaseLevel() + 1, 1, c_cellShift, xBits, zBits)) {}
 
 StrategicGrid::~StrategicGrid() = default;
 
@@ -97,7 +101,8 @@ void StrategicGrid::buildCell(int32_t cx, int32_t cz) {
     }
   }
   // Largest first; equal sizes keep the order found.
-  std::stable_sort(areas.begin(), areas.end(), [](const FoundArea& a, const FoundArea& b) { return a.count > b.count; });
+  std::stable_sort(areas.begin(), areas.end(),
+                   [](const FoundArea& a, const FoundArea& b) { return a.count > b.count; });
 
   StrategicCell& cell = m_cells[size_t(cellIndex(cx, cz))];
   std::fill_n(cell.bytes.begin(), 13, uint8_t(0));
@@ -181,7 +186,8 @@ int32_t StrategicGrid::areaAt(const MapPos& pos) const {
 
 MapPos StrategicGrid::representativePoint(const MapPos& pos, int32_t area) const {
   const StrategicCell& cell = cellAt(pos);
-  return MapPos{(pos.x & ~(c_cellSize - 1)) | cell.offsetX(area), area, (pos.z & ~(c_cellSize - 1)) | cell.offsetZ(area)};
+  return MapPos{(pos.x & ~(c_cellSize - 1)) | cell.offsetX(area), area,
+                (pos.z & ~(c_cellSize - 1)) | cell.offsetZ(area)};
 }
 
 int32_t StrategicGrid::areaCount(const MapPos& pos, bool& overflow) const {

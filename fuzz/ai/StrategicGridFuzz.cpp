@@ -67,7 +67,8 @@ void exercise(const std::string& gridFile, const std::string& infoFile) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   orka::fuzz::quietLogs();
   if (size < 4) return 0;
-  const uint32_t length = uint32_t(data[0]) | uint32_t(data[1]) << 8 | uint32_t(data[2]) << 16 | uint32_t(data[3]) << 24;
+  const uint32_t length =
+      uint32_t(data[0]) | uint32_t(data[1]) << 8 | uint32_t(data[2]) << 16 | uint32_t(data[3]) << 24;
   const size_t gridBytes = std::min<size_t>(length, size - 4);
   const std::string grid(reinterpret_cast<const char*>(data + 4), gridBytes);
   const std::string info(reinterpret_cast<const char*>(data + 4 + gridBytes), size - 4 - gridBytes);

@@ -10,6 +10,7 @@
 
 #include "ai/bot/AIObjectInformation.h"
 #include "ai/bot/Footprint.h"
+#include "ai/bot/HandleTable.h"
 #include "ai/utils/MemoryPool.h"
 #include "engine/core/BoundingBox.h"
 #include "engine/core/Vec.h"

@@ -39,9 +39,16 @@ class ErrorLog {
 class FakeClock final : public AIClock {
  public:
   float time = 0.0f;
+  // Real time advances by realStep at every reading (budgeted searches).
+  double real = 0.0;
+  double realStep = 0.0;
   float now() override { return time; }
   float frameTime() override { return 0.0f; }
-  double realTime() override { return 0.0; }
+  double realTime() override {
+    const double t = real;
+    real += realStep;
+    return t;
+  }
   double elapsed() override { return 0.0; }
   bool reset() override { return true; }
 };

@@ -112,7 +112,7 @@ int32_t AIConsole::addUnspawnedBot(const std::string& playerName, int32_t side, 
 void AIConsole::updateBot(int32_t index) {
   IBotManager* bots = IBotManager::instance();
   if (!ai::getAIMain() || !bots) return;
-  if (Bot* bot = bots->findBotByIndex(index)) bot->update();
+  if (Bot* bot = bots->findBot(index)) bot->update();
 }
 
 std::string AIConsole::killBotName(const std::string& name) {
@@ -126,7 +126,7 @@ std::string AIConsole::killBotName(const std::string& name) {
 std::string AIConsole::killBotId(int32_t index) {
   IBotManager* bots = IBotManager::instance();
   if (!bots) return "No active BotManager found.";
-  Bot* bot = bots->findBotByIndex(index);
+  Bot* bot = bots->findBot(index);
   if (!bot) return "Failed to find bot with id: " + std::to_string(index) + ".";
   return killText(playerNameOf(*bot), std::to_string(index), killPlayerOf(*bot));
 }
@@ -136,7 +136,7 @@ void AIConsole::killAllBots() {
   if (!bots) return;
   const uint32_t count = bots->getBotCount();
   for (uint32_t index = 0; index < count; ++index)
-    if (Bot* bot = bots->findBotByIndex(int32_t(index))) killPlayerOf(*bot);
+    if (Bot* bot = bots->findBot(int32_t(index))) killPlayerOf(*bot);
 }
 
 AIConsole* getCheatConsole() {

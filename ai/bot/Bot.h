@@ -12,15 +12,37 @@
 #include "ai/bot/BotOrders.h"
 #include "ai/bot/BotDebugView.h"
 #include "ai/bot/HandleTable.h"
+#include "engine/core/Vec.h"
 #include "engine/world/IPlayer.h"
 #include "game/templates/GameEnumerations.h"
 
 namespace orka::ks::ai {
 
-class Bot {
+class MoraleAdmin;
+
+// The abstract bot as the plan interpreter's control entries see it.
+class IBot {
+ public:
+  virtual ~IBot() = default;
+  // Called by control entries before they act; the answer is ignored.
+  virtual int32_t onControlEntry() { return 1; }
+
+ protected:
+  IBot() = default;
+};
+
+// What one path-search step of a bot reports to the bot manager.
+struct PathSearchStep {
+  bool started = false;  // a new search began
+  bool waiting = false;  // the search could not start yet
+  bool running = false;  // a search goes on after this step
+  bool found = false;    // a finished search found a path
+};
+
+class Bot : public IBot {
  public:
   explicit Bot(int32_t index) : m_index(index) {}
-  virtual ~Bot() = default;
+  ~Bot() override = default;
   Bot(const Bot&) = delete;
   Bot& operator=(const Bot&) = delete;
 
@@ -45,21 +67,67 @@ class Bot {
   void setPlayer(tes2::world::IPlayer* player) { m_player = player; }
 
   // The AI object of the bot's soldier; c_noAIObjectHandle when it has none.
-  AIObjectHandle getSoldierHandle() const { return m_soldierHandle; }
-  void setSoldierHandle(AIObjectHandle handle) { m_soldierHandle = handle; }
+  AIObjectHandle getEquipment() const { return m_soldierHandle; }
+  void setEquipment(AIObjectHandle handle) { m_soldierHandle = handle; }
   // The id of the world object the bot's player controls.
   int32_t getControlledObjectId() const { return m_controlledObjectId; }
   void setControlledObjectId(int32_t id) { m_controlledObjectId = id; }
 
-  // Switched off, or what it controls is not active.
-  virtual bool isInactive() const { return m_switchedOff; }
-  void setSwitchedOff(bool off) { m_switchedOff = off; }
+  // Switched off, or its player is not alive.
+  virtual bool isDisabled() const {
+    if (m_disabled) return true;
+    // A player without the game's standing counts as alive.
+    auto* values = dynamic_cast<tes2::world::IGamePlayerValues*>(m_player);
+    return values && !values->isAlive();
+  }
+  bool getDisabledFlag() const { return m_disabled; }
+  void setDisabled(bool off) { m_disabled = off; }
+  bool isWaitingForSpawn() const { return m_waitsForSpawn; }
+  void setWaitingForSpawn(bool waits) { m_waitsForSpawn = waits; }
+  int32_t onControlEntry() override { return 0; }
+
+  // --- The bot manager's calls, one per stage of its frame. The bot's own
+  // thinking overrides them; the bare bot does nothing. ---
+  // One step of the bot script; false when the bot needs a new script.
+  virtual bool runPlan() { return false; }
+  // Chooses a behaviour and its script within the budget seconds.
+  virtual int32_t makeDecision(const double* /*budget*/) { return 0; }
+  virtual void sense(const double* /*budget*/) {}
+  virtual void updateMemory(const double* /*budget*/) {}
+  virtual void updatePathSearch(double /*time*/, PathSearchStep& step) { step = {}; }
+  virtual void hear(AIObjectHandle /*handle*/) {}
+  // Hands the inputs to the player; clearTransient first releases the
+  // buttons that must not stay held.
+  virtual void applyControls(bool /*clearTransient*/) {}
+  // Drops the script and what the bot remembers.
+  virtual void reset() { m_needsNewPlan = true; }
+  // Looks again at what the player controls; lost when that has no AI part.
+  virtual void updateEquipment(bool* lost) {
+    if (lost) *lost = false;
+  }
+  virtual void setupBehaviours() {}
+  virtual void addToStateValue(float /*amount*/) {}
+  virtual void updateBehaviourWeights() {}
+  virtual void enableScriptDebugger(bool /*on*/) {}
+  bool hasScript() const { return !m_needsNewPlan; }
+  bool runsDefaultScript() const { return m_runsDefaultPlan; }
+  void requestNewScript() { m_needsNewPlan = true; }
+  // --- end of the bot manager's calls ---
+
+  // The vehicle the bot heads for (a handle) and the last one it noted.
+  AIObjectHandle getTargetVehicle() const { return m_targetVehicle; }
+  void setTargetVehicle(AIObjectHandle handle) { m_targetVehicle = handle; }
+  virtual void noteLastVehicle(tes2::world::IPlayer* /*teammate*/) {}
+  const tes2::Vec3& getStoredPosition() const { return m_storedPosition; }
+  void setStoredPosition(const tes2::Vec3& position) { m_storedPosition = position; }
+  const MoraleAdmin* getLevelTable() const { return m_levelTable; }
+  void setLevelTable(const MoraleAdmin* table) { m_levelTable = table; }
   // Waiting in the pool for a player.
   bool isIdle() const { return m_idle; }
   void setIdle(bool idle) { m_idle = idle; }
 
-  BotLodLevel getLODLevel() const { return m_lodLevel; }
-  void setLODLevel(BotLodLevel level) { m_lodLevel = level; }
+  BotLodLevel getLodLevel() const { return m_lodLevel; }
+  void setLodLevel(BotLodLevel level) { m_lodLevel = level; }
 
   // One step of the bot's own work.
   virtual void update() {}
@@ -71,13 +139,10 @@ class Bot {
   void setSensingRange(float range) { m_sensingRange = range; }
 
   // The order the bot follows; giving one replaces the last (null: none).
-  virtual void giveOrder(std::unique_ptr<BotOrder> order) { m_order = std::move(order); }
-  virtual void giveBehaviourOrder(std::unique_ptr<BehaviourOrder> order) { m_order = std::move(order); }
+  virtual void setMoveOrder(std::unique_ptr<BotOrder> order) { m_order = std::move(order); }
+  virtual void receiveOrder(std::unique_ptr<BehaviourOrder> order) { m_order = std::move(order); }
   const BotOrder* getOrder() const { return m_order.get(); }
 
-  // Whether the bot is alive and fit to act.
-  virtual bool getVitals() const { return m_vitals; }
-  void setVitals(bool vitals) { m_vitals = vitals; }
   int32_t getActiveBehaviour() const { return m_activeBehaviour; }
   void setActiveBehaviour(int32_t id) { m_activeBehaviour = id; }
   // The score of the bot's behaviour object for the id; false when the bot
@@ -108,12 +173,22 @@ class Bot {
   tes2::world::IPlayer* m_player = nullptr;
   AIObjectHandle m_soldierHandle = c_noAIObjectHandle;
   int32_t m_controlledObjectId = -1;
-  bool m_switchedOff = false;
+  bool m_disabled = false;
+  bool m_waitsForSpawn = false;
+
+ protected:
+  // The plan-state bytes the manager reads through hasScript and runsDefaultScript.
+  bool m_needsNewPlan = true;
+  bool m_runsDefaultPlan = false;
+
+ private:
+  AIObjectHandle m_targetVehicle = c_noAIObjectHandle;
+  tes2::Vec3 m_storedPosition{};
+  const MoraleAdmin* m_levelTable = nullptr;
   bool m_idle = true;
   BotLodLevel m_lodLevel = BLLFull;
   float m_sensingRange = 0.0f;
   std::unique_ptr<BotOrder> m_order;
-  bool m_vitals = true;
   int32_t m_activeBehaviour = 0;
   const BehaviourModifierSet* m_personality = nullptr;
   BotDebugView m_debugView;  // debug views

@@ -12,13 +12,12 @@
 #include "ai/bot/BotOrders.h"
 #include "ai/bot/BotDebugView.h"
 #include "ai/bot/HandleTable.h"
+#include "ai/bot/MoraleAdmin.h"
 #include "engine/core/Vec.h"
 #include "engine/world/IPlayer.h"
 #include "game/templates/GameEnumerations.h"
 
 namespace orka::ks::ai {
-
-class MoraleAdmin;
 
 // The abstract bot as the plan interpreter's control entries see it.
 class IBot {
@@ -122,6 +121,11 @@ class Bot : public IBot {
   void setStoredPosition(const tes2::Vec3& position) { m_storedPosition = position; }
   const MoraleAdmin* getLevelTable() const { return m_levelTable; }
   void setLevelTable(const MoraleAdmin* table) { m_levelTable = table; }
+  // A table made for this bot alone (the console's): the bot frees it.
+  void adoptLevelTable(std::unique_ptr<MoraleAdmin> table) {
+    m_levelTable = table.get();
+    m_ownedLevelTable = std::move(table);
+  }
   // Waiting in the pool for a player.
   bool isIdle() const { return m_idle; }
   void setIdle(bool idle) { m_idle = idle; }
@@ -185,6 +189,7 @@ class Bot : public IBot {
   AIObjectHandle m_targetVehicle = c_noAIObjectHandle;
   tes2::Vec3 m_storedPosition{};
   const MoraleAdmin* m_levelTable = nullptr;
+  std::unique_ptr<MoraleAdmin> m_ownedLevelTable;
   bool m_idle = true;
   BotLodLevel m_lodLevel = BLLFull;
   float m_sensingRange = 0.0f;

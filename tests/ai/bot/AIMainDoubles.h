@@ -43,10 +43,6 @@ class RecordingBotManager final : public BotManager {
   bool refuse = false;     // addBot makes nothing
   int32_t deactivated = -1;
   std::function<void()> onAction;
-  // With ownsMoraleAdmins, the administrators handed over with the bots are
-  // kept and freed here, as the bots would (the console's built ones).
-  bool ownsMoraleAdmins = false;
-  std::vector<std::unique_ptr<MoraleAdmin>> moraleAdmins;
 
   uint32_t getBotCount() const override { return uint32_t(bots.size()); }
   Bot* getBotAt(uint32_t index) const override { return bots[index].get(); }
@@ -86,7 +82,7 @@ class RecordingBotManager final : public BotManager {
     bots.back()->setSide(side);
     bots.back()->setPlayerId(int32_t(200 + bots.size()));
     bots.back()->setPlayer(player);
-    if (admin && ownsMoraleAdmins) moraleAdmins.emplace_back(admin);
+    bots.back()->setLevelTable(admin);
   }
   CallLog& m_log;
   FakeCounter& m_counter;

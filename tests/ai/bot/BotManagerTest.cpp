@@ -217,6 +217,15 @@ TEST_F(BotManagerTest, TheFreeListHoldsTheAllowedBots) {
   EXPECT_EQ(pooled.freeBotCount(), 8u) << "the pool outlives a reset";
 }
 
+TEST(BotTest, AnAdoptedLevelTableGoesWithTheBot) {
+  auto bot = std::make_unique<Bot>(0);
+  auto table = MoraleAdmin::createDefault(2);
+  const MoraleAdmin* raw = table.get();
+  bot->adoptLevelTable(std::move(table));
+  EXPECT_EQ(bot->getLevelTable(), raw);
+  bot.reset();  // LSan shows a table the bot kept
+}
+
 TEST(BotTest, ControlEntryAnswersOnTheBotAndItsBase) {
   Bot bot(0);
   EXPECT_EQ(bot.onControlEntry(), 0);

@@ -63,6 +63,18 @@ TEST_F(BotNotices, FillingMakesTheWantedBotsOnBothTeams) {
   EXPECT_EQ(world.players->getPlayerCount(), 4) << "filling stops at the wanted count";
 }
 
+TEST_F(BotNotices, TheStandardAdministratorOutlivesTheBots) {
+  // On the stack: a bot that freed it would show under ASan.
+  MoraleAdmin standard;
+  ASSERT_TRUE(settings.setStandardMoraleAdmin(&standard, 1));
+  ASSERT_TRUE(settings.setStandardMoraleAdmin(&standard, 2));
+  server->fill();
+  ASSERT_EQ(ai.getBotManager()->getBotCount(), 4u);
+  EXPECT_EQ(ai.getBotManager()->getBotAt(0)->getLevelTable(), &standard);
+  ai.getBotManager()->reset();
+  EXPECT_EQ(ai.getBotManager()->getBotCount(), 0u);
+}
+
 TEST_F(BotNotices, DeathAndSpawnMarkTheBot) {
   server->fill();
   KsPlayer* player = botPlayer(1);

@@ -73,17 +73,22 @@ class Bot : public IBot {
   void setControlledObjectId(int32_t id) { m_controlledObjectId = id; }
 
   // Switched off, or its player is not alive.
-  virtual bool isDisabled() const {
-    if (m_disabled) return true;
-    // A player without the game's standing counts as alive.
+  virtual bool isDisabled() const { return m_disabled || !isPlayerAlive(); }
+  // No player, or one without the game's standing, counts as alive.
+  bool isPlayerAlive() const {
     auto* values = dynamic_cast<tes2::world::IGamePlayerValues*>(m_player);
-    return values && !values->isAlive();
+    return !values || values->isAlive();
   }
   bool getDisabledFlag() const { return m_disabled; }
   void setDisabled(bool off) { m_disabled = off; }
   bool isWaitingForSpawn() const { return m_waitsForSpawn; }
   void setWaitingForSpawn(bool waits) { m_waitsForSpawn = waits; }
   int32_t onControlEntry() override { return 0; }
+  // The behaviour mark and step flag (cleared when the equipment changes).
+  bool getBehaviourMark() const { return m_behaviourMark; }
+  void setBehaviourMark(bool mark) { m_behaviourMark = mark; }
+  bool getStepFlag() const { return m_stepFlag; }
+  void setStepFlag(bool flag) { m_stepFlag = flag; }
 
   // --- The bot manager's calls, one per stage of its frame. The bot's own
   // thinking overrides them; the bare bot does nothing. ---
@@ -100,10 +105,19 @@ class Bot : public IBot {
   virtual void applyControls(bool /*clearTransient*/) {}
   // Drops the script and what the bot remembers.
   virtual void reset() { m_needsNewPlan = true; }
-  // Looks again at what the player controls; lost when that has no AI part.
-  virtual void updateEquipment(bool* lost) {
-    if (lost) *lost = false;
-  }
+  // Looks again at what the player controls and takes it over when it
+  // changed; lost (may be null) when that has no AI component. True when the
+  // equipment changed or was lost.
+  virtual bool updateEquipment(bool* lost);
+  // True while the player is not alive, and once more after it lives again.
+  bool checkEquipmentLost();
+  void updateAircraftFlag();
+  bool isAircraft() const { return m_aircraft; }
+  float getEquipmentChangeTime() const { return m_equipmentChangeTime; }
+  // Paths and controls of the old equipment go; the bot's path and control
+  // code overrides these.
+  virtual void resetPaths() {}
+  virtual void resetControls(bool /*movement*/, bool /*aim*/, bool /*buttons*/) {}
   virtual void setupBehaviours() {}
   virtual void addToStateValue(float /*amount*/) {}
   virtual void updateBehaviourWeights() {}
@@ -184,9 +198,14 @@ class Bot : public IBot {
   // The plan-state bytes the manager reads through hasScript and runsDefaultScript.
   bool m_needsNewPlan = true;
   bool m_runsDefaultPlan = false;
+  bool m_behaviourMark = false;
+  bool m_stepFlag = false;
 
  private:
   AIObjectHandle m_targetVehicle = c_noAIObjectHandle;
+  bool m_aircraft = false;
+  bool m_lostNotice = false;
+  float m_equipmentChangeTime = 0.0f;
   tes2::Vec3 m_storedPosition{};
   const MoraleAdmin* m_levelTable = nullptr;
   std::unique_ptr<MoraleAdmin> m_ownedLevelTable;

@@ -179,6 +179,8 @@ bool BotManager::createBot(tes2::world::IPlayer* player, int side, MoraleAdmin* 
   bot->setIdle(false);
   bot->addToStateValue(0.0f);
   bot->updateBehaviourWeights();
+  // The player has no soldier yet: its first spawn gives the bot its equipment.
+  bot->setWaitingForSpawn(true);
   enterBot(std::move(bot), player, false);
   return true;
 }
@@ -192,6 +194,7 @@ bool BotManager::reuseReleasedBot(tes2::world::IPlayer* player, int side, const 
   bot->setSide(side);
   bot->setName(name);
   bot->setDisabled(false);
+  bot->setWaitingForSpawn(true);
   if (player) setPlayerEntry(player->getId(), index);
   m_waiting.push_back(index);
   if (SAI* sai = m_aiMain ? m_aiMain->getSAI(side) : nullptr) sai->botAdded(bot);

@@ -80,11 +80,14 @@ TEST_F(BotNotices, DeathAndSpawnMarkTheBot) {
   KsPlayer* player = botPlayer(1);
   ASSERT_NE(player, nullptr);
   Bot* bot = ai.getBotManager()->getBotAt(1);
+  EXPECT_TRUE(bot->isWaitingForSpawn()) << "a new bot waits for its first spawn";
+  ai.botSpawned(player);
+  EXPECT_FALSE(bot->isWaitingForSpawn());
   // Spawning needs a level; the soldier's life is what the death takes.
   player->setAlive(true);
   ASSERT_TRUE(server->onPlayerDeath(player, true));
   EXPECT_TRUE(bot->isWaitingForSpawn());
-  EXPECT_FALSE(ai.getBotManager()->getBotAt(0)->isWaitingForSpawn());
+  EXPECT_TRUE(ai.getBotManager()->getBotAt(0)->isWaitingForSpawn()) << "never spawned";
   ai.botSpawned(player);
   EXPECT_FALSE(bot->isWaitingForSpawn());
 }

@@ -5,6 +5,8 @@
 #include "ai/bot/AIObjectInformation.h"
 #include "ai/bot/AIObjectParts.h"
 #include "ai/bot/AITemplates.h"
+#include "engine/core/Debug.h"
+#include "engine/world/IGame.h"
 
 namespace orka::ks::ai {
 
@@ -63,6 +65,98 @@ bool Bot::updateEquipment(bool* lost) {
   m_stepFlag = false;
   resetControls(true, true, true);
   return true;
+}
+
+tes2::io::PlayerInputState Bot::botInputState() {
+  using namespace tes2::io;
+  PlayerInputState state;
+  for (int index : {c_PIYaw, c_PIPitch, c_PIRoll, c_PIThrottle, c_PIMouseLookX, c_PIMouseLookY, c_PIFire, c_PIUse,
+                    c_PIMenuSelect1, c_PIMenuSelect2, c_PIMenuSelect3, c_PIMenuSelect4, c_PIMenuSelect5,
+                    c_PIMenuSelect6, c_PIMenuSelect7, c_PIMenuSelect8, c_PIMenuSelect9, c_PIAltFire, c_PIReload,
+                    c_PILie, c_PICrouch})
+    state.setHasInput(index, true);
+  return state;
+}
+
+uint32_t Bot::equipmentTypes() const {
+  const AIObjectInformation* info = resolveAIObject(m_soldierHandle);
+  return info ? info->getTypes() : 0;
+}
+
+void Bot::resetControls(bool axes, bool look, bool buttons) {
+  using namespace tes2::io;
+  const uint32_t types = equipmentTypes();
+  if (axes) {
+    clearInput(c_PIYaw);
+    clearInput(c_PIPitch);
+    clearInput(c_PIRoll);
+    if (!(types & typeBit(ITAir))) clearInput(c_PIThrottle);
+  }
+  if (look) {
+    clearInput(c_PIMouseLookX);
+    clearInput(c_PIMouseLookY);
+  }
+  if (buttons) {
+    clearInput(c_PIFire);
+    clearInput(c_PIAltFire);
+    for (int index = c_PIMenuSelect1; index <= c_PIMenuSelect6; ++index) clearInput(index);
+    // A soldier keeps its pose buttons; anything else lets them go.
+    if (isDisabled() || !(types & typeBit(ITSoldier))) {
+      clearInput(c_PICrouch);
+      clearInput(c_PILie);
+    }
+    clearInput(c_PIUse);
+    clearInput(c_PIReload);
+  }
+}
+
+bool Bot::applyControls(bool clearTransient) {
+  using namespace tes2::io;
+  if (clearTransient) {
+    clearInput(c_PILie);
+    clearInput(c_PIFire);
+    clearInput(c_PIAltFire);
+    clearInput(c_PIReload);
+  }
+  if (!m_player || !tes2::world::g_game) return false;
+  tes2::world::g_game->addPlayerInput(m_player->getId(), m_input);
+  return true;
+}
+
+void Bot::updatePose() {
+  using namespace tes2::io;
+  const AIObjectInformation* info = resolveAIObject(m_soldierHandle);
+  if (!info) return;
+  const float now = clockNow();
+  if (m_desiredPose != 3 && !m_posePending && now - m_posePressTime < 10.0f) {
+    // A lie press lasts one frame; a held crouch stays.
+    clearInput(c_PILie);
+    return;
+  }
+  const int32_t current = info->getAIObject()->getPose();
+  if (current < 1 || current > 3) {
+    m_desiredPose = 1;
+    m_posePending = false;
+    return;
+  }
+  if (m_desiredPose < 1 || m_desiredPose > 3) {
+    if (current != 1) ORKA_LOG(tes2::DTError) << "Internal error, unknown pose.";
+    return;
+  }
+  if (current == m_desiredPose) {
+    // Arrived: crouch stays held while crouching, everything else lets go.
+    m_input.setInput(c_PICrouch, current == 2 ? 1.0f : 0.0f);
+    clearInput(c_PILie);
+    m_posePending = false;
+    return;
+  }
+  // Crouch and lie toggle: standing up from either presses the button of the pose held.
+  const bool crouch = m_desiredPose == 2;
+  const bool lie = m_desiredPose == 3 || (m_desiredPose == 1 && current == 3);
+  m_input.setInput(c_PICrouch, crouch ? 1.0f : 0.0f);
+  m_input.setInput(c_PILie, lie ? 1.0f : 0.0f);
+  m_posePressTime = now;
+  m_posePending = true;
 }
 
 bool Bot::checkEquipmentLost() {

@@ -14,6 +14,7 @@
 #include "ai/bot/HandleTable.h"
 #include "ai/bot/MoraleAdmin.h"
 #include "engine/core/Vec.h"
+#include "engine/io/InputState.h"
 #include "engine/world/IPlayer.h"
 #include "game/templates/GameEnumerations.h"
 
@@ -100,9 +101,9 @@ class Bot : public IBot {
   virtual void updateMemory(const double* /*budget*/) {}
   virtual void updatePathSearch(double /*time*/, PathSearchStep& step) { step = {}; }
   virtual void hear(AIObjectHandle /*handle*/) {}
-  // Hands the inputs to the player; clearTransient first releases the
-  // buttons that must not stay held.
-  virtual void applyControls(bool /*clearTransient*/) {}
+  // Hands the inputs to what the player controls; clearTransient first
+  // releases the buttons that must not stay held. False without a player.
+  virtual bool applyControls(bool clearTransient);
   // Drops the script and what the bot remembers.
   virtual void reset() { m_needsNewPlan = true; }
   // Looks again at what the player controls and takes it over when it
@@ -117,7 +118,21 @@ class Bot : public IBot {
   // Paths and controls of the old equipment go; the bot's path and control
   // code overrides these.
   virtual void resetPaths() {}
-  virtual void resetControls(bool /*movement*/, bool /*aim*/, bool /*buttons*/) {}
+  // Clears groups of inputs: steering axes (an aircraft keeps its throttle),
+  // mouse look, and the buttons.
+  virtual void resetControls(bool axes, bool look, bool buttons);
+  tes2::io::PlayerInputState& inputState() { return m_input; }
+  const tes2::io::PlayerInputState& inputState() const { return m_input; }
+
+  // The soldier pose the bot wants: 1 stand, 2 crouch, 3 lie. Ignored while
+  // a press waits to take effect.
+  void setPose(int32_t pose) {
+    if (!m_posePending) m_desiredPose = pose;
+  }
+  int32_t getDesiredPose() const { return m_desiredPose; }
+  bool isPosePending() const { return m_posePending; }
+  // Presses crouch or lie until the soldier takes the wanted pose; each plan step.
+  void updatePose();
   virtual void setupBehaviours() {}
   virtual void addToStateValue(float /*amount*/) {}
   virtual void updateBehaviourWeights() {}
@@ -204,6 +219,13 @@ class Bot : public IBot {
  private:
   AIObjectHandle m_targetVehicle = c_noAIObjectHandle;
   bool m_aircraft = false;
+  tes2::io::PlayerInputState m_input = botInputState();
+  int32_t m_desiredPose = 1;
+  float m_posePressTime = -3.4028235e38f;
+  bool m_posePending = false;
+  static tes2::io::PlayerInputState botInputState();
+  void clearInput(int index) { m_input.setInput(index, 0.0f); }
+  uint32_t equipmentTypes() const;
   bool m_lostNotice = false;
   float m_equipmentChangeTime = 0.0f;
   tes2::Vec3 m_storedPosition{};

@@ -114,3 +114,88 @@ TEST_F(BotEquipment, AnObjectWithoutAIComponentIsLost) {
 
 }  // namespace
 }  // namespace orka::ks::ai
+
+namespace orka::ks::ai {
+namespace {
+
+using namespace tes2::io;
+
+// An AI object whose soldier pose the test sets.
+class PosedObject final : public test::StandInObject {
+ public:
+  explicit PosedObject(uint32_t types) : StandInObject(types) {}
+  AIPose getPose() const override { return pose; }
+  AIPose pose = c_poseStanding;
+};
+
+class BotPose : public ::testing::Test {
+ protected:
+  BotPose() { bot.setEquipment(soldier.getHandle()); }
+  test::FakeClock clock;
+  PosedObject soldier{1u << ITSoldier};
+  Bot bot{0};
+};
+
+TEST_F(BotPose, CrouchIsPressedAndHeldOnceCrouched) {
+  bot.setPose(2);
+  bot.updatePose();
+  EXPECT_FLOAT_EQ(bot.inputState().values[c_PICrouch], 1.0f);
+  EXPECT_TRUE(bot.isPosePending());
+  bot.setPose(3);
+  EXPECT_EQ(bot.getDesiredPose(), 2) << "ignored while a press is pending";
+  soldier.pose = AIObjectAdapter::c_poseCrouching;
+  clock.time = 0.1f;
+  bot.updatePose();
+  EXPECT_FLOAT_EQ(bot.inputState().values[c_PICrouch], 1.0f);
+  EXPECT_FALSE(bot.isPosePending());
+  clock.time = 0.2f;
+  bot.updatePose();
+  EXPECT_FLOAT_EQ(bot.inputState().values[c_PICrouch], 1.0f) << "held between evaluations";
+}
+
+TEST_F(BotPose, LyingWithStandWantedPressesLieOnceMore) {
+  soldier.pose = AIObjectAdapter::c_poseLying;
+  bot.setPose(1);
+  clock.time = 20.0f;
+  bot.updatePose();
+  EXPECT_FLOAT_EQ(bot.inputState().values[c_PILie], 1.0f);
+  EXPECT_FLOAT_EQ(bot.inputState().values[c_PICrouch], 0.0f);
+  EXPECT_TRUE(bot.isPosePending());
+  // The press lasts one frame once the soldier stands.
+  soldier.pose = AIObjectAdapter::c_poseStanding;
+  bot.updatePose();
+  EXPECT_FLOAT_EQ(bot.inputState().values[c_PILie], 0.0f);
+  EXPECT_FALSE(bot.isPosePending());
+}
+
+TEST_F(BotPose, AnAircraftKeepsItsThrottle) {
+  PosedObject plane{1u << ITAir};
+  bot.setEquipment(plane.getHandle());
+  bot.inputState().setInput(c_PIThrottle, 0.8f);
+  bot.inputState().setInput(c_PIYaw, 0.5f);
+  bot.resetControls(true, false, false);
+  EXPECT_FLOAT_EQ(bot.inputState().values[c_PIThrottle], 0.8f);
+  EXPECT_FLOAT_EQ(bot.inputState().values[c_PIYaw], 0.0f);
+  bot.setEquipment(soldier.getHandle());
+  bot.resetControls(true, false, false);
+  EXPECT_FLOAT_EQ(bot.inputState().values[c_PIThrottle], 0.0f);
+}
+
+TEST_F(BotPose, ButtonsKeepASoldiersPoseAndApplyDropsTheTransientOnes) {
+  for (int index : {c_PIFire, c_PICrouch, c_PILie, c_PIReload}) bot.inputState().setInput(index, 1.0f);
+  bot.resetControls(false, false, true);
+  EXPECT_FLOAT_EQ(bot.inputState().values[c_PIFire], 0.0f);
+  EXPECT_FLOAT_EQ(bot.inputState().values[c_PICrouch], 1.0f);
+  EXPECT_FLOAT_EQ(bot.inputState().values[c_PILie], 1.0f);
+  bot.inputState().setInput(c_PIFire, 1.0f);
+  EXPECT_FALSE(bot.applyControls(true)) << "no player to hand them to";
+  EXPECT_FLOAT_EQ(bot.inputState().values[c_PIFire], 0.0f);
+  EXPECT_FLOAT_EQ(bot.inputState().values[c_PILie], 0.0f);
+  EXPECT_FLOAT_EQ(bot.inputState().values[c_PICrouch], 1.0f);
+  bot.setDisabled(true);
+  bot.resetControls(false, false, true);
+  EXPECT_FLOAT_EQ(bot.inputState().values[c_PICrouch], 0.0f);
+}
+
+}  // namespace
+}  // namespace orka::ks::ai

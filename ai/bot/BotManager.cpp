@@ -11,6 +11,8 @@
 #include "ai/bot/AIWorld.h"
 #include "ai/bot/BotOrders.h"
 #include "ai/bot/InformationParts.h"
+#include "ai/bot/ObjectKindParts.h"
+#include "ai/bot/AIWeaponObject.h"
 #include "ai/bot/Bot.h"
 #include "ai/bot/IAISettings.h"
 #include "ai/bot/SAI.h"
@@ -549,9 +551,41 @@ void BotManager::pathStage(double slice) {
   }
 }
 
-void BotManager::hearingStage(double /*slice*/) {
-  // Noise comes from the players' weapons and engines; the bots' hearing
-  // memory that takes it is not built yet, so nobody listens.
+void BotManager::hearingStage(double slice) {
+  const double deadline = realTime() + slice;
+  tes2::world::IPlayerManager* players = tes2::world::g_playerManager;
+  if (!players) return;
+  const std::vector<tes2::world::IPlayer*>& list = players->getPlayerList();
+  const size_t count = list.size();
+  AIClock* clock = AIClock::instance();
+  const float now = clock ? clock->now() : 0.0f;
+  for (size_t visited = 0; visited < count; ++visited) {
+    if (m_hearingCursor >= count) m_hearingCursor = 0;
+    tes2::world::IPlayer* player = list[m_hearingCursor++];
+    tes2::world::IObject* object = player ? player->getVehicle() : nullptr;
+    while (object && object->getParent()) object = object->getParent();
+    AIObjectAdapter* noisy = aiObjectOf(object);
+    if (!noisy || noisy->getSide() == 0) continue;
+    auto* armament = dynamic_cast<ArmamentObjectPart*>(noisy->getPart(AITemplate::c_armament));
+    auto* mobile = dynamic_cast<MobileObjectPart*>(noisy->getPart(AITemplate::c_mobile));
+    if (!armament && !mobile) continue;
+    float radius = 0.0f;
+    // A shot is heard for three seconds.
+    AIWeaponData* weapon = armament ? armament->getLastUsedWeapon() : nullptr;
+    if (weapon && now - weapon->getLastUseTime() < 3.0f) radius = weapon->getTemplate().soundSphereRadius;
+    if (mobile) radius = std::max(radius, mobile->getSoundSphereRadius());
+    if (radius <= 0.0f) continue;
+    const tes2::Vec3 from = noisy->getPosition();
+    for (int32_t index : m_active) {
+      Bot& bot = *m_entries[size_t(index)]->bot;
+      if (bot.getSide() == noisy->getSide()) continue;
+      const AIObjectInformation* info = resolveAIObject(bot.getEquipment());
+      if (!info) continue;
+      const tes2::Vec3 d = info->getPosition() - from;
+      if (d.x * d.x + d.y * d.y + d.z * d.z <= radius * radius) bot.hear(noisy->getInformationHandle(bot.getSide()));
+    }
+    if (realTime() > deadline) return;
+  }
 }
 
 void BotManager::sensingStage(double slice) {

@@ -1,10 +1,12 @@
-// A bot taking over what its player controls: soldier, vehicle, nothing.
+// A bot taking over what its player controls (soldier, vehicle, nothing),
+// its controls and pose, and what it hears.
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "ai/bot/AITemplates.h"
 #include "ai/bot/Bot.h"
+#include "ai/bot/BotManager.h"
 #include "engine/world/IObject.h"
 #include "engine/world/Player.h"
 #include "tests/ai/bot/AIDoubles.h"
@@ -195,6 +197,65 @@ TEST_F(BotPose, ButtonsKeepASoldiersPoseAndApplyDropsTheTransientOnes) {
   bot.setDisabled(true);
   bot.resetControls(false, false, true);
   EXPECT_FLOAT_EQ(bot.inputState().values[c_PICrouch], 0.0f);
+}
+
+}  // namespace
+}  // namespace orka::ks::ai
+
+namespace orka::ks::ai {
+namespace {
+
+// A bot of side 2 on an AI object of its own that counts what it hears.
+class ListeningBot final : public Bot {
+ public:
+  explicit ListeningBot(int32_t index) : Bot(index) {}
+  void hear(AIObjectHandle) override { ++heard; }
+  int heard = 0;
+};
+
+class BotHearing : public BotEquipment {
+ protected:
+  BotHearing() {
+    tes2::world::g_playerManager = players;
+    auto* mobile = new AIMobilePlugIn();
+    mobile->soundSphereRadius = {5.0f, 5.0f};
+    engine.addPlugIn(mobile);
+    mobile->release();
+    noisy = world::test::makeGriddedObject({0, 0, 0}, 1.0f);
+    AIObjectAdapter* adapter = engine.createAIObject(0, noisy);
+    adapter->setSide(1);
+    noisy->setComponent(world::CIAiObject, static_cast<AIComponent*>(adapter));
+    adapter->release();
+    rider->controlled = noisy;
+    rider->addRef();
+    players->addPlayer(rider);
+  }
+  ~BotHearing() override {
+    players->removePlayer(rider);
+    rider->release();
+    tes2::world::g_playerManager = nullptr;
+    players->release();
+  }
+  // A frame with one listener at the position.
+  int heardAt(const tes2::Vec3& position) {
+    test::FakeObject ears(position);
+    BotManager bots(nullptr, [](int32_t index) { return std::make_unique<ListeningBot>(index); });
+    bots.createBot(nullptr, 2, nullptr, nullptr);
+    auto& listener = static_cast<ListeningBot&>(*bots.getBotAt(0));
+    listener.setEquipment(ears.getHandle());
+    double budget = 1.0;
+    bots.action(budget);
+    return listener.heard;
+  }
+
+  world::PlayerManager* players = new world::PlayerManager();
+  AITemplate engine{"engine"};
+  world::IObject* noisy = nullptr;
+};
+
+TEST_F(BotHearing, AnEngineIsHeardUpToItsRadius) {
+  EXPECT_EQ(heardAt({5.0f, 0, 0}), 1) << "the boundary is within";
+  EXPECT_EQ(heardAt({5.01f, 0, 0}), 0);
 }
 
 }  // namespace

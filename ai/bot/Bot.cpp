@@ -159,6 +159,18 @@ void Bot::updatePose() {
   m_posePending = true;
 }
 
+void Bot::updateBehaviourWeights() {
+  const auto factor = [](const std::vector<float>& factors, size_t i) { return i < factors.size() ? factors[i] : 1.0f; };
+  m_weights.assign(s_behaviourCount, 0.0f);
+  for (size_t i = 0; i < m_weights.size(); ++i) {
+    const int id = int(i);
+    float weight = (m_personality ? m_personality->get(id) : 1.0f) * factor(m_levelFactors, i) *
+                   (s_basicWeights ? s_basicWeights->get(id) : 1.0f);
+    if (m_usePersonal) weight *= factor(m_personalFactors, i);
+    m_weights[i] = weight;
+  }
+}
+
 bool Bot::checkEquipmentLost() {
   if (!isPlayerAlive()) {
     m_lostNotice = true;

@@ -135,7 +135,18 @@ class Bot : public IBot {
   void updatePose();
   virtual void setupBehaviours() {}
   virtual void addToStateValue(float /*amount*/) {}
-  virtual void updateBehaviourWeights() {}
+  // weight = base value x level factor x global modifier, times the personal
+  // factor only while the state level allows personal factors. A missing
+  // table or factor counts as 1.
+  void updateBehaviourWeights();
+  const std::vector<float>& getBehaviourWeights() const { return m_weights; }
+  // The factors of the state level in force; the level table sets them.
+  const std::vector<float>& getLevelFactors() const { return m_levelFactors; }
+  void setLevelFactors(std::vector<float> factors) { m_levelFactors = std::move(factors); }
+  bool getUsePersonal() const { return m_usePersonal; }
+  void setUsePersonal(bool use) { m_usePersonal = use; }
+  const std::vector<float>& getPersonalFactors() const { return m_personalFactors; }
+  void setPersonalFactors(std::vector<float> factors) { m_personalFactors = std::move(factors); }
   virtual void enableScriptDebugger(bool /*on*/) {}
   bool hasScript() const { return !m_needsNewPlan; }
   bool runsDefaultScript() const { return m_runsDefaultPlan; }
@@ -219,6 +230,10 @@ class Bot : public IBot {
  private:
   AIObjectHandle m_targetVehicle = c_noAIObjectHandle;
   bool m_aircraft = false;
+  std::vector<float> m_weights;
+  std::vector<float> m_levelFactors;
+  std::vector<float> m_personalFactors = std::vector<float>(s_behaviourCount, 1.0f);
+  bool m_usePersonal = false;
   tes2::io::PlayerInputState m_input = botInputState();
   int32_t m_desiredPose = 1;
   float m_posePressTime = -3.4028235e38f;

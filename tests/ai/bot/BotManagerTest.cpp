@@ -226,6 +226,31 @@ TEST(BotTest, AnAdoptedLevelTableGoesWithTheBot) {
   bot.reset();  // LSan shows a table the bot kept
 }
 
+TEST(BotTest, WeightsTakePersonalFactorsOnlyWhenTheLevelAllows) {
+  const uint8_t count = Bot::s_behaviourCount;
+  Bot::s_behaviourCount = 2;
+  BehaviourModifierSet base(2);
+  base.set(0, 2.0f);
+  base.set(1, 3.0f);
+  BehaviourModifierSet global(2);
+  global.set(0, 0.5f);
+  global.set(1, 1.0f);
+  const BehaviourModifierSet* previous = Bot::s_basicWeights;
+  Bot::s_basicWeights = &global;
+  Bot bot(0);
+  EXPECT_EQ(bot.getPersonalFactors(), (std::vector<float>{1.0f, 1.0f}));
+  bot.setPersonality(&base);
+  bot.setLevelFactors({1.0f, 2.0f});
+  bot.setPersonalFactors({10.0f, 10.0f});
+  bot.updateBehaviourWeights();
+  EXPECT_EQ(bot.getBehaviourWeights(), (std::vector<float>{1.0f, 6.0f}));
+  bot.setUsePersonal(true);
+  bot.updateBehaviourWeights();
+  EXPECT_EQ(bot.getBehaviourWeights(), (std::vector<float>{10.0f, 60.0f}));
+  Bot::s_basicWeights = previous;
+  Bot::s_behaviourCount = count;
+}
+
 TEST(BotTest, ControlEntryAnswersOnTheBotAndItsBase) {
   Bot bot(0);
   EXPECT_EQ(bot.onControlEntry(), 0);

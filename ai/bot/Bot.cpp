@@ -160,7 +160,9 @@ void Bot::updatePose() {
 }
 
 void Bot::updateBehaviourWeights() {
-  const auto factor = [](const std::vector<float>& factors, size_t i) { return i < factors.size() ? factors[i] : 1.0f; };
+  const auto factor = [](const std::vector<float>& factors, size_t i) {
+    return i < factors.size() ? factors[i] : 1.0f;
+  };
   m_weights.assign(s_behaviourCount, 0.0f);
   for (size_t i = 0; i < m_weights.size(); ++i) {
     const int id = int(i);

@@ -13,6 +13,7 @@
 #include "ai/bot/InformationParts.h"
 #include "ai/bot/ObjectKindParts.h"
 #include "ai/bot/AIWeaponObject.h"
+#include "ai/bot/BehaviourRegistry.h"
 #include "ai/bot/Bot.h"
 #include "ai/bot/IAISettings.h"
 #include "ai/bot/SAI.h"
@@ -86,6 +87,15 @@ std::unique_ptr<Bot> BotManager::buildBot(int32_t index) {
   return m_factory ? m_factory(index) : std::make_unique<Bot>(index);
 }
 
+void BotManager::startBehaviours(Bot& bot) {
+  // The first order: every behaviour weighs 1, and the bot idles.
+  BehaviourRegistry* registry = getBehaviourRegistry();
+  const int32_t idle = registry ? registry->getBehaviourId("Idle") : -1;
+  bot.addToStateValue(0.0f);
+  bot.receiveOrder(std::make_unique<BehaviourOrder>(std::vector<float>(Bot::s_behaviourCount, 1.0f), idle));
+  bot.updateBehaviourWeights();
+}
+
 // --- Lookups ---
 
 Bot* BotManager::findBot(int32_t index) const {
@@ -157,8 +167,7 @@ bool BotManager::addBot(const BotRequest& request) {
   bot->setPersonality(request.personality);
   bot->setLevelTable(request.moraleAdmin);
   bot->setIdle(false);
-  bot->addToStateValue(0.0f);
-  bot->updateBehaviourWeights();
+  startBehaviours(*bot);
   bot->updateEquipment(nullptr);
   bot->setupBehaviours();
   if (AIObjectInformation* info = resolveAIObject(bot->getEquipment())) {
@@ -179,8 +188,7 @@ bool BotManager::createBot(tes2::world::IPlayer* player, int side, MoraleAdmin* 
   bot->setPersonality(personality);
   bot->setLevelTable(moraleAdmin);
   bot->setIdle(false);
-  bot->addToStateValue(0.0f);
-  bot->updateBehaviourWeights();
+  startBehaviours(*bot);
   // The player has no soldier yet: its first spawn gives the bot its equipment.
   bot->setWaitingForSpawn(true);
   enterBot(std::move(bot), player, false);

@@ -195,6 +195,8 @@ class BotManager : public IBotManager, public IBotManagerSettings {
   }
   void setDefaults();
   std::unique_ptr<Bot> buildBot(int32_t index);
+  // A bot handed out starts with its state level and first behaviour order.
+  static void startBehaviours(Bot& bot);
   // Files a bot handed to a player: entry, list and player table.
   void enterBot(std::unique_ptr<Bot> bot, tes2::world::IPlayer* player, bool active);
   void setPlayerEntry(int32_t playerId, int32_t index);

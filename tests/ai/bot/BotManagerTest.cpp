@@ -212,6 +212,10 @@ TEST_F(BotManagerTest, TheFreeListHoldsTheAllowedBots) {
   EXPECT_EQ(pooled.freeBotCount(), 8u);
   pooled.createBot(nullptr, 1, nullptr, nullptr);
   EXPECT_EQ(pooled.freeBotCount(), 8u) << "creation never takes from the pool";
+  // The first order weighs every behaviour 1.
+  const auto* order = dynamic_cast<const BehaviourOrder*>(pooled.getBotAt(0)->getOrder());
+  ASSERT_NE(order, nullptr);
+  EXPECT_EQ(order->weights, std::vector<float>(Bot::s_behaviourCount, 1.0f));
   pooled.reset();
   EXPECT_EQ(pooled.getBotCount(), 0u);
   EXPECT_EQ(pooled.freeBotCount(), 8u) << "the pool outlives a reset";

@@ -45,6 +45,18 @@ int32_t newBotIndex() {
   return bots && bots->getBotCount() > 0 ? int32_t(bots->getBotCount() - 1) : -1;
 }
 
+// The administrator built for the new bot goes with it; a filed one stays ours.
+void handOver(std::unique_ptr<MoraleAdmin>& owned) {
+  if (!owned) return;
+  IBotManager* bots = IBotManager::instance();
+  Bot* bot = bots ? bots->lastAddedBot() : nullptr;
+  // The manager keeps the pointer: with no bot to hold it, it must not be freed.
+  if (bot)
+    bot->adoptLevelTable(std::move(owned));
+  else
+    (void)owned.release();
+}
+
 std::string killText(const std::string& name, const std::string& index, bool killed) {
   if (killed) return "Bot " + name + " id: " + index + " has been killed.";
   return "Failed to kill bot " + name + " id: " + index + ".";
@@ -96,7 +108,7 @@ int32_t AIConsole::addBot(const std::string& playerName, int32_t side, const std
   BotInputs in;
   if (!gatherBotInputs(playerName, side, moraleName, modifierSetName, &objectName, in)) return -1;
   if (!in.aiMain->addBot(BotRequest{in.player, side, in.admin, in.set, in.object})) return -1;
-  in.owned.release();
+  handOver(in.owned);
   return newBotIndex();
 }
 
@@ -105,14 +117,14 @@ int32_t AIConsole::addUnspawnedBot(const std::string& playerName, int32_t side, 
   BotInputs in;
   if (!gatherBotInputs(playerName, side, moraleName, modifierSetName, nullptr, in)) return -1;
   if (!in.aiMain->addUnspawnedBot(in.player, side, in.admin, in.set)) return -1;
-  in.owned.release();
+  handOver(in.owned);
   return newBotIndex();
 }
 
 void AIConsole::updateBot(int32_t index) {
   IBotManager* bots = IBotManager::instance();
   if (!ai::getAIMain() || !bots) return;
-  if (Bot* bot = bots->findBotByIndex(index)) bot->update();
+  if (Bot* bot = bots->findBot(index)) bot->update();
 }
 
 std::string AIConsole::killBotName(const std::string& name) {
@@ -126,7 +138,7 @@ std::string AIConsole::killBotName(const std::string& name) {
 std::string AIConsole::killBotId(int32_t index) {
   IBotManager* bots = IBotManager::instance();
   if (!bots) return "No active BotManager found.";
-  Bot* bot = bots->findBotByIndex(index);
+  Bot* bot = bots->findBot(index);
   if (!bot) return "Failed to find bot with id: " + std::to_string(index) + ".";
   return killText(playerNameOf(*bot), std::to_string(index), killPlayerOf(*bot));
 }
@@ -136,7 +148,7 @@ void AIConsole::killAllBots() {
   if (!bots) return;
   const uint32_t count = bots->getBotCount();
   for (uint32_t index = 0; index < count; ++index)
-    if (Bot* bot = bots->findBotByIndex(int32_t(index))) killPlayerOf(*bot);
+    if (Bot* bot = bots->findBot(int32_t(index))) killPlayerOf(*bot);
 }
 
 AIConsole* getCheatConsole() {

@@ -36,7 +36,7 @@ Bot* botAt(uint32_t index) {
   return bots->getBotAt(index);
 }
 
-AIObjectInformation* soldierOf(const Bot& bot) { return resolveAIObject(bot.getSoldierHandle()); }
+AIObjectInformation* soldierOf(const Bot& bot) { return resolveAIObject(bot.getEquipment()); }
 
 // What the bot controls: the object its soldier sits in, or the soldier.
 AIObjectInformation* controlledOf(const Bot& bot) {
@@ -116,7 +116,7 @@ int32_t AIConsole::getBotSide(uint32_t index) const {
 
 bool AIConsole::getBotVitals(uint32_t index) const {
   const Bot* bot = botAt(index);
-  return bot && bot->getVitals();
+  return bot && !bot->isDisabled();
 }
 
 std::string AIConsole::getBotVehicle(uint32_t index) const {
@@ -185,27 +185,27 @@ void AIConsole::botMoveTo(float speed, const tes2::Pos3& position, int32_t botId
   Bot* bot = orderedBot(botId);
   if (!bot) return;
   if (isThreeDimensional(*bot))
-    bot->giveOrder(makeOrder<WaypointOrder>(speed, speed, speed, 1, std::vector<tes2::Pos3>{position}));
+    bot->setMoveOrder(makeOrder<WaypointOrder>(speed, speed, speed, 1, std::vector<tes2::Pos3>{position}));
   else
-    bot->giveOrder(makeOrder<MoveOrder>(std::max(speed, 5.0f), 1, std::vector<tes2::Pos3>{position}, -1));
+    bot->setMoveOrder(makeOrder<MoveOrder>(std::max(speed, 5.0f), 1, std::vector<tes2::Pos3>{position}, -1));
 }
 
 void AIConsole::botFlyTo(int32_t botId, float a, float b, float c, const tes2::Pos3& position) {
   Bot* bot = orderedBot(botId);
   if (bot && isThreeDimensional(*bot))
-    bot->giveOrder(makeOrder<WaypointOrder>(a, b, c, 1, std::vector<tes2::Pos3>{position}));
+    bot->setMoveOrder(makeOrder<WaypointOrder>(a, b, c, 1, std::vector<tes2::Pos3>{position}));
 }
 
 void AIConsole::botSetWaypointsPatrol(int32_t botId, float speed, int32_t count, const tes2::Pos3& p1,
                                       const tes2::Pos3& p2, const tes2::Pos3& p3) {
   if (Bot* bot = orderedBot(botId))
-    bot->giveOrder(makeOrder<PatrolOrder>(std::max(speed, 5.0f), count + 1, firstPositions(count, p1, p2, p3)));
+    bot->setMoveOrder(makeOrder<PatrolOrder>(std::max(speed, 5.0f), count + 1, firstPositions(count, p1, p2, p3)));
 }
 
 void AIConsole::botSetWaypointsPatrol3d(int32_t botId, float speed, int32_t count, const tes2::Pos3& p1,
                                         const tes2::Pos3& p2, const tes2::Pos3& p3) {
   if (Bot* bot = orderedBot(botId))
-    bot->giveOrder(
+    bot->setMoveOrder(
         makeOrder<PatrolOrder3d>(speed, 10.0f, float(count) + 1.0f, 100, firstPositions(count, p1, p2, p3)));
 }
 
@@ -216,7 +216,7 @@ void AIConsole::botGiveOrder(int32_t botId, const std::string& behaviourName, co
   const BehaviourModifierSet* set = findBehaviourModifiers(modifierSetName);
   if (!bot || id == -1 || !set) return;
   std::vector<float> weights(set->data(), set->data() + set->size());
-  bot->giveBehaviourOrder(makeOrder<BehaviourOrder>(std::move(weights), id));
+  bot->receiveOrder(makeOrder<BehaviourOrder>(std::move(weights), id));
 }
 
 void AIConsole::addSAIStrategy(int32_t side, const std::string& strategyName) {

@@ -49,7 +49,7 @@ struct Line : std::ostringstream {
 bool orderHasPoints(int32_t kind) { return kind == 1 || kind == 2 || kind == 4 || kind == 6 || kind == 7; }
 
 Vec3 soldierPosition(const Bot& bot, bool& found) {
-  const AIObjectInformation* soldier = resolveAIObject(bot.getSoldierHandle());
+  const AIObjectInformation* soldier = resolveAIObject(bot.getEquipment());
   found = soldier != nullptr;
   return soldier ? soldier->getPosition() : Vec3();
 }
@@ -370,7 +370,7 @@ void AIMain::botBlock(IDebugTextSink* sink, tes2::IRenderView* view, Bot& bot, c
   {
     Line l;
     const char* physics = v.hasPhysics ? (v.physicsEnabled ? "enabled" : "disabled") : "N/A";
-    l << "LodLevel: " << lodText(bot.getLODLevel()) << physics;
+    l << "LodLevel: " << lodText(bot.getLodLevel()) << physics;
     print(l.str());
   }
   {
@@ -428,7 +428,7 @@ void AIMain::recountBotStats() {
 void AIMain::moveAttachedCamera() {
   if (!m_attachCamera || !m_botManager || m_attachedBot >= m_botManager->getBotCount()) return;
   Bot* bot = m_botManager->getBotAt(m_attachedBot);
-  const AIObjectInformation* object = bot ? resolveAIObject(bot->getSoldierHandle()) : nullptr;
+  const AIObjectInformation* object = bot ? resolveAIObject(bot->getEquipment()) : nullptr;
   tes2::Mat4 transform;
   float radius = 0.0f;
   if (!object || !object->getAIObject()->getWorldTransform(transform, radius)) return;

@@ -146,7 +146,7 @@ void AILODManager::updateBots() {
 
   Bot* bot = bots->getBotAt(static_cast<uint32_t>(m_botCursor++));
   if (!m_enabled) {
-    if (bot) bot->setLODLevel(BLLFull);
+    if (bot) bot->setLodLevel(BLLFull);
   } else {
     int done = bot && assignBotLOD(*bot) ? 1 : 0;
     while (done < c_botsPerFrame && m_botCursor < count) {
@@ -158,10 +158,10 @@ void AILODManager::updateBots() {
 }
 
 bool AILODManager::assignBotLOD(Bot& bot) {
-  const BotLodLevel old = bot.getLODLevel();
-  bot.setLODLevel(BLLLight);
-  if (bot.isInactive()) return false;
-  const AIObjectInformation* information = resolveAIObject(bot.getSoldierHandle());
+  const BotLodLevel old = bot.getLodLevel();
+  bot.setLodLevel(BLLLight);
+  if (bot.isDisabled()) return false;
+  const AIObjectInformation* information = resolveAIObject(bot.getEquipment());
   if (!information) return false;
   AIObjectAdapter* soldier = information->getAIObject();
 
@@ -173,14 +173,14 @@ bool AILODManager::assignBotLOD(Bot& bot) {
     if (!(record.radius > 0.0f)) continue;
     const float u = (std::sqrt((position - record.position).lengthSquared()) - botReach * m_reachFactor) / record.radius;
     if (u < limits.full) {
-      bot.setLODLevel(BLLFull);
+      bot.setLodLevel(BLLFull);
       // Back at full detail: the soldier's controller runs again.
       if (old != BLLFull && (soldier->getWorldObjectFlags() & c_restartFlags) == c_restartFlags &&
           !soldier->isControllerIdle(c_controllerPart))
         soldier->startControllerIfType(c_controllerPart, bot.getTeam());
       return true;
     }
-    if (bot.getLODLevel() == BLLLight && u < limits.medium) bot.setLODLevel(BLLMedium);
+    if (bot.getLodLevel() == BLLLight && u < limits.medium) bot.setLodLevel(BLLMedium);
   }
   return true;
 }

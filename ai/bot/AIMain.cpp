@@ -27,6 +27,7 @@
 #include "ai/bot/SAI.h"
 #include "ai/bot/StrategicAreaManager.h"
 #include "engine/world/IGame.h"
+#include "engine/world/IObjectManager.h"
 #include "engine/world/physics/IMaterialManager.h"
 
 namespace orka::ks::ai {
@@ -80,6 +81,7 @@ void AIMain::makeComponents() {
   m_pathfinding = m_parts->makePathfinding();
   m_debugShapes = m_parts->makeDebugShapes();
   m_botManager = m_parts->makeBotManager();
+  if (m_botManager) m_botManager->setAIMain(this);
 }
 
 void AIMain::destroyComponents() {
@@ -261,7 +263,7 @@ void AIMain::setComponentShares(uint32_t botManagerPart, uint32_t saiPart) {
 
 bool AIMain::addBot(tes2::world::IPlayer* player, int32_t side, const std::string& name) {
   if (!player) return false;
-  if (m_botManager && m_botManager->activatePooledBot(player, side, name)) return true;
+  if (m_botManager && m_botManager->reuseReleasedBot(player, side, name)) return true;
   IAISettings* settings = IAISettings::instance();
   if (!settings) return false;
   return addUnspawnedBot(player, side, settings->getStandardMoraleAdmin(side), settings->getStandardPersonality(side));
@@ -281,7 +283,7 @@ bool AIMain::addUnspawnedBot(tes2::world::IPlayer* player, int side, MoraleAdmin
   if (!m_botManager || !settings) return false;
   const uint32_t before = m_botManager->getBotCount();
   if (int64_t(before) >= settings->getMaxNBots()) return false;
-  m_botManager->addUnspawnedBot(player, side, moraleAdmin, personality);
+  m_botManager->createBot(player, side, moraleAdmin, personality);
   // A manager that made nothing has nothing to book.
   const uint32_t count = m_botManager->getBotCount();
   if (count <= before) return false;
@@ -308,7 +310,7 @@ Bot* AIMain::botLeft(int32_t botIndex) {
 
 bool AIMain::removeBotOfPlayer(int32_t playerId) {
   if (!m_botManager) return false;
-  const int32_t index = m_botManager->deactivateBotOfPlayer(playerId);
+  const int32_t index = m_botManager->releaseBotOfPlayer(playerId);
   if (index < 0) return false;
   botLeft(index);
   return true;
@@ -317,13 +319,58 @@ bool AIMain::removeBotOfPlayer(int32_t playerId) {
 bool AIMain::removeBotOfSide(int32_t& playerId, int32_t side) {
   playerId = -1;
   if (!m_botManager || side < 1 || side > c_maxSides) return false;
-  const int32_t index = m_botManager->deactivateBotOfSide(side);
+  const int32_t index = m_botManager->releaseWaitingBot(side);
   if (index < 0) return false;
   if (Bot* bot = botLeft(index)) playerId = bot->getPlayerId();
   return true;
 }
 
 bool AIMain::spawnQueuedBot(int32_t team) { return getBotSpawner().spawnQueuedBot(team); }
+
+// --- The game's notices ---
+
+void AIMain::botDied(tes2::world::IPlayer* bot) {
+  if (m_botManager && bot) m_botManager->onPlayerKilled(bot->getId());
+}
+
+void AIMain::botSpawned(tes2::world::IPlayer* bot) {
+  if (m_botManager && bot) m_botManager->onPlayerSpawned(bot->getId());
+}
+
+void AIMain::botEnteredVehicle(tes2::world::IPlayer* bot, tes2::world::IObject* vehicle) {
+  if (m_botManager && bot) m_botManager->onVehicleChanged(bot->getId(), aiObjectOf(vehicle));
+}
+
+void AIMain::botExitedVehicle(tes2::world::IPlayer* bot, tes2::world::IObject* /*vehicle*/) {
+  // After the exit the player controls its soldier again.
+  if (m_botManager && bot) m_botManager->onVehicleChanged(bot->getId(), aiObjectOf(bot->getVehicle()));
+}
+
+tes2::world::IObject* AIMain::vehicleWantedBy(tes2::world::IPlayer* bot) {
+  const int32_t id = m_botManager ? m_botManager->targetVehicleIdOfBot(bot) : 0;
+  tes2::world::IObjectManager* objects = tes2::world::g_objectManager;
+  return id != 0 && objects ? objects->getObjectById(id) : nullptr;
+}
+
+void AIMain::askBotToLeaveSeat(tes2::world::IPlayer* bot, tes2::world::IPlayer* player) {
+  if (m_botManager) m_botManager->notifyBotOfTeammate(player, bot);
+}
+
+int32_t AIMain::botsWanted() {
+  IAISettings* settings = IAISettings::instance();
+  return settings ? std::max(settings->getMaxNBots(), 0) : 0;
+}
+
+int32_t AIMain::botsPresent() { return m_botManager ? int32_t(m_botManager->activeBotCount()) : 0; }
+
+bool AIMain::hearRadio(int32_t message, int32_t team, tes2::world::IPlayer* sender, const tes2::Vec3& position,
+                       float range, bool broadcast) {
+  AIRadio* radio = AIRadio::instance();
+  if (!radio || message < 0 || message >= int32_t(RMNumberOfRadioMessages)) return false;
+  tes2::world::IObject* vehicle = sender ? sender->getVehicle() : nullptr;
+  radio->sendRadio(RadioMessage(message), team, vehicle ? vehicle->getId() : -1, position, range, broadcast);
+  return true;
+}
 
 void AIMain::showAll(bool on) {
   m_showBotUrgencies = m_showStrategies = m_showSAIStats = m_showBotStats = m_showStrategicAreas = on;

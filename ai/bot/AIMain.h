@@ -92,6 +92,18 @@ class AIMain : public AIClock, public tes2::world::IAIMain {
   void exitVehicle(AIObjectAdapter* aiObject) override;
   // The server's bot filling asks the bot spawner first.
   bool spawnQueuedBot(int32_t team) override;
+  // The game's notices, passed on to the bot manager.
+  void botDied(tes2::world::IPlayer* bot) override;
+  void botSpawned(tes2::world::IPlayer* bot) override;
+  void botEnteredVehicle(tes2::world::IPlayer* bot, tes2::world::IObject* vehicle) override;
+  void botExitedVehicle(tes2::world::IPlayer* bot, tes2::world::IObject* vehicle) override;
+  tes2::world::IObject* vehicleWantedBy(tes2::world::IPlayer* bot) override;
+  void askBotToLeaveSeat(tes2::world::IPlayer* bot, tes2::world::IPlayer* player) override;
+  // The settings' maximum number of bots, and the bots that serve players.
+  int32_t botsWanted() override;
+  int32_t botsPresent() override;
+  bool hearRadio(int32_t message, int32_t team, tes2::world::IPlayer* sender, const tes2::Vec3& position, float range,
+                 bool broadcast) override;
 
   // The console's side.
   std::string init();

@@ -70,7 +70,7 @@ void AIRadio::sendRadio(RadioMessage message, int team, int32_t senderObjectId,
   // The count is read again after every bot.
   for (uint32_t i = 0; i < bots->getBotCount(); ++i) {
     Bot* bot = bots->getBotAt(i);
-    if (!bot || bot->getTeam() != team || bot->isInactive() ||
+    if (!bot || bot->getTeam() != team || bot->isDisabled() ||
         bot->getControlledObjectId() == senderObjectId)
       continue;
     if (bot->getIndex() < 0 || uint32_t(bot->getIndex()) >= m_rows) continue;
@@ -83,7 +83,7 @@ void AIRadio::sendRadio(RadioMessage message, int team, int32_t senderObjectId,
       l += (1.0f - l) * s.gain;
       continue;
     }
-    const AIObjectInformation* soldier = resolveAIObject(bot->getSoldierHandle());
+    const AIObjectInformation* soldier = resolveAIObject(bot->getEquipment());
     if (!soldier) continue;
     float d = std::sqrt((soldier->getPosition() - position).lengthSquared());
     if (!(d <= radius)) continue;

@@ -59,7 +59,7 @@ constexpr double c_opaqueTransparency = 0.1;
 constexpr int c_physicalInformationPart = 0;
 constexpr int c_coverInformationPart = 1;
 
-AIObjectInformation* ownInformation(Bot& bot) { return resolveAIObject(bot.getSoldierHandle()); }
+AIObjectInformation* ownInformation(Bot& bot) { return resolveAIObject(bot.getEquipment()); }
 
 bool hasPart(const AIObjectInformation& information, int index) {
   return (information.getPartMask() & (1u << index)) != 0;

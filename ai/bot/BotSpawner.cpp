@@ -43,7 +43,7 @@ bool BotSpawner::spawnQueuedBot(int side) {
   // The bot that was last before the run: a script that adds none leaves it
   // in place, and it must keep its name. A pooled bot may come back for a
   // new player, so the player tells the two apart as well.
-  Bot* before = bots ? bots->getLastAddedBot() : nullptr;
+  Bot* before = bots ? bots->lastAddedBot() : nullptr;
   tes2::world::IPlayer* playerBefore = before ? before->getPlayer() : nullptr;
   const std::vector<std::string> arguments = {
       placement.botName,
@@ -59,7 +59,7 @@ bool BotSpawner::spawnQueuedBot(int side) {
   const bool ran = tes2::io::getMainConsole()->run("ai/spawnBot", arguments, message);
 
   bots = IBotManager::instance();
-  Bot* added = bots ? bots->getLastAddedBot() : nullptr;
+  Bot* added = bots ? bots->lastAddedBot() : nullptr;
   if (!added || (added == before && added->getPlayer() == playerBefore)) return false;
   // Without a game there is no name to give; the script's stays.
   if (game) added->setName(name);

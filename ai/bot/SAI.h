@@ -45,6 +45,10 @@ class SAI {
   virtual void update(float /*budget*/) {}
   virtual void botAdded(Bot* /*bot*/) {}
   virtual void botRemoved(Bot* /*bot*/) {}
+  // The bot manager's notices about a bot of this side, by bot index.
+  virtual void onBotVehicleChanged(int32_t /*botIndex*/) {}
+  virtual void onBotKilled(int32_t /*botIndex*/) {}
+  virtual void onBotSpawned(int32_t /*botIndex*/) {}
   virtual void setXDimension(int n) { m_xDimension = n; }
   virtual void setYDimension(int n) { m_yDimension = n; }
   virtual bool restart() { return true; }

@@ -43,11 +43,11 @@ class PoolBotManager final : public IBotManager {
   }
   uint32_t getBotCount() const override { return uint32_t(pool.size()); }
   Bot* getBotAt(uint32_t i) const override { return pool[i].get(); }
-  Bot* findBotByIndex(int32_t i) const override {
+  Bot* findBot(int32_t i) const override {
     return i >= 0 && size_t(i) < pool.size() ? pool[size_t(i)].get() : nullptr;
   }
   Bot* findBotByName(const std::string&) const override { return nullptr; }
-  Bot* getLastAddedBot() const override { return nullptr; }
+  Bot* lastAddedBot() const override { return nullptr; }
   Bot* findBotById(int32_t id) const override {
     for (const auto& bot : pool)
       if (bot && bot->getPlayerId() == id) return bot.get();
@@ -188,7 +188,7 @@ class Queries : public ::testing::Test {
 TEST_F(Queries, EachQueryAtThePoolSizeAnswersNoBot) {
   Unit soldier("Sam", {1, 2, 3});
   Bot& bot = bots.add(7);
-  bot.setSoldierHandle(soldier.getHandle());
+  bot.setEquipment(soldier.getHandle());
   const uint32_t none = bots.getBotCount();
   EXPECT_EQ(console.getBotVehicle(none), "NoBot");
   EXPECT_EQ(console.getBotBehaviourList(none), "NoBot");
@@ -209,10 +209,10 @@ TEST_F(Queries, BotsVehiclesAndBehaviours) {
   auto tank = std::make_unique<Unit>("Tank_1", tes2::Vec3{});
   Unit walker("Walker", {}), rider("Rider", {});
   rider.linked = tank->getHandle();
-  bots.add(1).setSoldierHandle(walker.getHandle());
+  bots.add(1).setEquipment(walker.getHandle());
   bots.pool.push_back(nullptr);
   bots.pool.push_back(std::make_unique<UtilityBot>(2));
-  bots.pool.back()->setSoldierHandle(rider.getHandle());
+  bots.pool.back()->setEquipment(rider.getHandle());
   bots.pool.back()->setPersonality(console.findBehaviourModifiers("Calm"));
   bots.add(4);
   EXPECT_EQ(console.getAllBots(), "0 Walker\n2 Tank_1\n3 \n");
@@ -231,9 +231,9 @@ TEST_F(Queries, BotsVehiclesAndBehaviours) {
 TEST_F(Queries, OrdersGivenToBots) {
   Unit foot("Foot", {}), plane("Plane", {}, 1u << ITAir);
   Bot& walker = bots.add(10);
-  walker.setSoldierHandle(foot.getHandle());
+  walker.setEquipment(foot.getHandle());
   Bot& pilot = bots.add(11);
-  pilot.setSoldierHandle(plane.getHandle());
+  pilot.setEquipment(plane.getHandle());
   const tes2::Pos3 p1{1, 0, 1}, p2{2, 0, 2}, p3{3, 0, 3};
 
   console.botSetWaypointsPatrol(10, 2.0f, 5, p1, p2, p3);

@@ -189,7 +189,7 @@ class AIDebugViewsTest : public ::testing::Test {
   Bot& addBot(Soldier& soldier) {
     parts->bots->bots.push_back(std::make_unique<Bot>(int32_t(parts->bots->bots.size())));
     Bot& bot = *parts->bots->bots.back();
-    bot.setSoldierHandle(soldier.getHandle());
+    bot.setEquipment(soldier.getHandle());
     return bot;
   }
   void frame(float dt, RecordingSink& sink) {
@@ -508,7 +508,7 @@ TEST_F(AIDebugViewsTest, AttachedBotBlockIsAColumnUpwardsFromTheFixedAnchor) {
   EXPECT_EQ(sink.lines[12].y, 400.0f - 120.0f);
 
   // The soldier gone: nothing of the bot.
-  bot.setSoldierHandle(c_noAIObjectHandle);
+  bot.setEquipment(c_noAIObjectHandle);
   sink.lines.clear();
   frame(0.5f, sink);
   EXPECT_TRUE(sink.lines.empty());

@@ -67,7 +67,7 @@ class FakeBotManager final : public IBotManager {
   }
   uint32_t getBotCount() const override { return uint32_t(bots.size()); }
   Bot* getBotAt(uint32_t index) const override { return bots[index].get(); }
-  Bot* findBotByIndex(int32_t index) const override {
+  Bot* findBot(int32_t index) const override {
     return index >= 0 && size_t(index) < bots.size() ? bots[size_t(index)].get() : nullptr;
   }
   // By the bot's own name.
@@ -76,7 +76,7 @@ class FakeBotManager final : public IBotManager {
       if (bot->getName() == name) return bot.get();
     return nullptr;
   }
-  Bot* getLastAddedBot() const override { return bots.empty() ? nullptr : bots.back().get(); }
+  Bot* lastAddedBot() const override { return bots.empty() ? nullptr : bots.back().get(); }
   Bot* findBotById(int32_t) const override { return nullptr; }
 };
 

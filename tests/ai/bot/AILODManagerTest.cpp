@@ -130,9 +130,9 @@ class AILODManagerTest : public ::testing::Test {
   LODBot& addBot(const Vec3& position, BotLodLevel level = BLLFull, bool inactive = false) {
     Bot& bot = pool.addBot(1);
     auto soldier = std::make_unique<LODObject>(position);
-    bot.setSoldierHandle(soldier->getHandle());
-    bot.setLODLevel(level);
-    bot.setSwitchedOff(inactive);
+    bot.setEquipment(soldier->getHandle());
+    bot.setLodLevel(level);
+    bot.setDisabled(inactive);
     bots.push_back({&bot, std::move(soldier)});
     return bots.back();
   }
@@ -167,7 +167,7 @@ TEST_F(AILODManagerTest, LevelsKeepTheirBandAndRiseOnlyWellInside) {
   for (const Case& c : cases) {
     LODBot& b = addBot(Vec3(c.distance, 0.0f, 0.0f), c.old);
     EXPECT_TRUE(lod.assignBotLOD(*b.bot));
-    EXPECT_EQ(b.bot->getLODLevel(), c.expected) << "distance " << c.distance << " from level " << int(c.old);
+    EXPECT_EQ(b.bot->getLodLevel(), c.expected) << "distance " << c.distance << " from level " << int(c.old);
   }
 }
 
@@ -189,17 +189,17 @@ TEST_F(AILODManagerTest, TheNearestReachingRecordDecidesAndReachShortensTheDista
   LODBot& near2 = addBot(Vec3(1090.0f, 0.0f, 0.0f), BLLLight);
   lod.assignBotLOD(*far.bot);
   lod.assignBotLOD(*near2.bot);
-  EXPECT_EQ(far.bot->getLODLevel(), BLLMedium);
-  EXPECT_EQ(near2.bot->getLODLevel(), BLLFull);
+  EXPECT_EQ(far.bot->getLodLevel(), BLLMedium);
+  EXPECT_EQ(near2.bot->getLodLevel(), BLLFull);
 
   // The bot's own reach (x reachFactor 2) counts only with type flag 4.
   LODBot& big = addBot(Vec3(1200.0f, 0.0f, 0.0f), BLLLight);
   big.soldier->reach = 30.0f;
   lod.assignBotLOD(*big.bot);
-  EXPECT_EQ(big.bot->getLODLevel(), BLLLight);
+  EXPECT_EQ(big.bot->getLodLevel(), BLLLight);
   big.soldier->setTypes(1u << ITRepair);
   lod.assignBotLOD(*big.bot);
-  EXPECT_EQ(big.bot->getLODLevel(), BLLMedium);  // (200 - 60) / 100
+  EXPECT_EQ(big.bot->getLodLevel(), BLLMedium);  // (200 - 60) / 100
 
   // An inactive player's reach is not asked for.
   players.state[2].active = false;
@@ -221,7 +221,7 @@ TEST_F(AILODManagerTest, ARadiusOfZeroOrBelowReachesNoBot) {
     for (float distance : {0.0f, 5.0f, 500.0f}) {
       LODBot& b = addBot(Vec3(distance, 0.0f, 0.0f), BLLFull);
       EXPECT_TRUE(lod.assignBotLOD(*b.bot));
-      EXPECT_EQ(b.bot->getLODLevel(), BLLLight) << "basic " << c.basic << " scale " << c.scale;
+      EXPECT_EQ(b.bot->getLodLevel(), BLLLight) << "basic " << c.basic << " scale " << c.scale;
     }
   }
 }
@@ -234,8 +234,8 @@ TEST_F(AILODManagerTest, SkippedBotsAreLoweredToLight) {
   noObject.soldier.reset();  // its handle no longer resolves
   EXPECT_FALSE(lod.assignBotLOD(*inactive.bot));
   EXPECT_FALSE(lod.assignBotLOD(*noObject.bot));
-  EXPECT_EQ(inactive.bot->getLODLevel(), BLLLight);
-  EXPECT_EQ(noObject.bot->getLODLevel(), BLLLight);
+  EXPECT_EQ(inactive.bot->getLodLevel(), BLLLight);
+  EXPECT_EQ(noObject.bot->getLodLevel(), BLLLight);
 }
 
 TEST_F(AILODManagerTest, ComingBackToFullRestartsARunningController) {
@@ -257,7 +257,7 @@ TEST_F(AILODManagerTest, ComingBackToFullRestartsARunningController) {
     b.soldier->worldFlags = c.worldFlags;
     b.soldier->controllerIdle = c.idle;
     lod.assignBotLOD(*b.bot);
-    EXPECT_EQ(b.bot->getLODLevel(), BLLFull);
+    EXPECT_EQ(b.bot->getLodLevel(), BLLFull);
     using Starts = std::vector<std::pair<int32_t, int32_t>>;
     const Starts expected = c.restarted ? Starts{{1, 2}} : Starts();
     EXPECT_EQ(b.soldier->starts, expected)
@@ -350,7 +350,7 @@ TEST_F(AILODManagerTest, NoPlayersLeaveEveryBotLight) {
   EXPECT_EQ(lod.getResumePlayerId(), -1);
   for (int i = 0; i < 3; ++i) addBot(Vec3(), BLLFull, i == 1);
   lod.updateBots();
-  for (const LODBot& b : bots) EXPECT_EQ(b.bot->getLODLevel(), BLLLight);
+  for (const LODBot& b : bots) EXPECT_EQ(b.bot->getLodLevel(), BLLLight);
 }
 
 TEST_F(AILODManagerTest, BotFramesCountFourActiveBotsAndWrap) {
@@ -360,11 +360,11 @@ TEST_F(AILODManagerTest, BotFramesCountFourActiveBotsAndWrap) {
 
   lod.updateBots();  // 0, 2, 3, 6 count; 1, 4, 5 are passed over
   EXPECT_EQ(lod.getBotCursor(), 7);
-  for (int i = 0; i < 10; ++i) EXPECT_EQ(bots[size_t(i)].bot->getLODLevel(), i < 7 ? BLLLight : BLLFull) << i;
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(bots[size_t(i)].bot->getLodLevel(), i < 7 ? BLLLight : BLLFull) << i;
 
   lod.updateBots();  // 7, 8, 9: the pool ends before four
   EXPECT_EQ(lod.getBotCursor(), 0);
-  EXPECT_EQ(bots[9].bot->getLODLevel(), BLLLight);
+  EXPECT_EQ(bots[9].bot->getLodLevel(), BLLLight);
 }
 
 TEST_F(AILODManagerTest, ShrunkPoolRestartsTheCursorInsteadOfReadingPastIt) {
@@ -374,9 +374,9 @@ TEST_F(AILODManagerTest, ShrunkPoolRestartsTheCursorInsteadOfReadingPastIt) {
   ASSERT_EQ(lod.getBotCursor(), 4);
   pool.bots.resize(2);
   bots.resize(2);
-  bots[0].bot->setLODLevel(BLLFull);
+  bots[0].bot->setLodLevel(BLLFull);
   lod.updateBots();
-  EXPECT_EQ(bots[0].bot->getLODLevel(), BLLLight);
+  EXPECT_EQ(bots[0].bot->getLodLevel(), BLLLight);
   EXPECT_EQ(lod.getBotCursor(), 0);
 }
 
@@ -388,7 +388,7 @@ TEST_F(AILODManagerTest, SwitchedOffOneBotAFrameReturnsToFull) {
   for (int frame = 0; frame < 3; ++frame) {
     lod.updateBots();
     for (int i = 0; i < 3; ++i)
-      EXPECT_EQ(bots[size_t(i)].bot->getLODLevel(), i <= frame ? BLLFull : BLLLight) << frame << " " << i;
+      EXPECT_EQ(bots[size_t(i)].bot->getLodLevel(), i <= frame ? BLLFull : BLLLight) << frame << " " << i;
   }
   EXPECT_EQ(lod.getBotCursor(), 0);
 

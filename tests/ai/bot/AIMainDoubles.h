@@ -43,14 +43,10 @@ class RecordingBotManager final : public BotManager {
   bool refuse = false;     // addBot makes nothing
   int32_t deactivated = -1;
   std::function<void()> onAction;
-  // With ownsMoraleAdmins, the administrators handed over with the bots are
-  // kept and freed here, as the bots would (the console's built ones).
-  bool ownsMoraleAdmins = false;
-  std::vector<std::unique_ptr<MoraleAdmin>> moraleAdmins;
 
   uint32_t getBotCount() const override { return uint32_t(bots.size()); }
   Bot* getBotAt(uint32_t index) const override { return bots[index].get(); }
-  Bot* findBotByIndex(int32_t index) const override {
+  Bot* findBot(int32_t index) const override {
     return index >= 0 && size_t(index) < bots.size() ? bots[size_t(index)].get() : nullptr;
   }
   // Exact names, as the real manager compares them.
@@ -59,25 +55,25 @@ class RecordingBotManager final : public BotManager {
       if (bot->getPlayer() && bot->getPlayer()->getName() == name) return bot.get();
     return nullptr;
   }
-  Bot* getLastAddedBot() const override { return bots.empty() ? nullptr : bots.back().get(); }
+  Bot* lastAddedBot() const override { return bots.empty() ? nullptr : bots.back().get(); }
   void action(double& budget) override {
     m_log.push_back("bots");
     budgets.push_back(budget);
     m_counter.ticks += actionCost;
     if (onAction) onAction();
   }
-  bool activatePooledBot(tes2::world::IPlayer*, int, const std::string&) override { return pooled; }
+  bool reuseReleasedBot(tes2::world::IPlayer*, int, const std::string&) override { return pooled; }
   bool addBot(const BotRequest& request) override {
     if (refuse) return false;
     make(request.side, request.player, request.moraleAdmin);
     return true;
   }
-  void addUnspawnedBot(tes2::world::IPlayer* player, int side, MoraleAdmin* admin,
-                       const BehaviourModifierSet*) override {
+  bool createBot(tes2::world::IPlayer* player, int side, MoraleAdmin* admin, const BehaviourModifierSet*) override {
     if (!refuse) make(side, player, admin);
+    return !refuse;
   }
-  int32_t deactivateBotOfPlayer(int32_t) override { return deactivated; }
-  int32_t deactivateBotOfSide(int) override { return deactivated; }
+  int32_t releaseBotOfPlayer(int32_t) override { return deactivated; }
+  int32_t releaseWaitingBot(int) override { return deactivated; }
   void reset() override { m_log.push_back("bots.reset"); }
 
  private:
@@ -86,7 +82,7 @@ class RecordingBotManager final : public BotManager {
     bots.back()->setSide(side);
     bots.back()->setPlayerId(int32_t(200 + bots.size()));
     bots.back()->setPlayer(player);
-    if (admin && ownsMoraleAdmins) moraleAdmins.emplace_back(admin);
+    bots.back()->setLevelTable(admin);
   }
   CallLog& m_log;
   FakeCounter& m_counter;

@@ -399,9 +399,9 @@ TEST(AIMainInert, RunsWithTheStandInComponents) {
     ai.addTime(1.0f / 30.0f);
     EXPECT_TRUE(ai.update());
   }
-  // The stand-in manager makes no bot, so none is booked.
-  EXPECT_FALSE(ai.addUnspawnedBot(nullptr, 1, nullptr, nullptr));
-  EXPECT_TRUE(ai.getPlanStats().empty());
+  // The real manager makes the bot, and the AI books it.
+  EXPECT_TRUE(ai.addUnspawnedBot(nullptr, 1, nullptr, nullptr));
+  EXPECT_EQ(ai.getPlanStats().size(), 1u);
   EXPECT_TRUE(ai.restartMap());
 }
 

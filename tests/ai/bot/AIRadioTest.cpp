@@ -88,9 +88,9 @@ TEST_F(AIRadioTest, LocalSendReachesTheRadiusAndNoFurther) {
   FakeObject atEdge(Vec3(70.0f, 0.0f, 0.0f));
   FakeObject beyond(Vec3(0.0f, 0.0f, 70.5f));
   FakeObject onSender(Vec3(100.0f, 1.0f, 0.0f));
-  bots.bots[0]->setSoldierHandle(atEdge.getHandle());
-  bots.bots[1]->setSoldierHandle(beyond.getHandle());
-  bots.bots[2]->setSoldierHandle(onSender.getHandle());
+  bots.bots[0]->setEquipment(atEdge.getHandle());
+  bots.bots[1]->setEquipment(beyond.getHandle());
+  bots.bots[2]->setEquipment(onSender.getHandle());
 
   radio->sendRadio(RMLocalMedic, 1, -1, Vec3(), 70.0f, false);
   EXPECT_EQ(level(0), 0.5f);  // gain x (1 - level) at the edge
@@ -112,11 +112,11 @@ TEST_F(AIRadioTest, LocalSendReachesTheRadiusAndNoFurther) {
 
 TEST_F(AIRadioTest, BotsThatMustNotHear) {
   FakeObject gone(Vec3(1.0f, 0.0f, 0.0f));
-  bots.bots[1]->setSwitchedOff(true);
+  bots.bots[1]->setDisabled(true);
   int32_t sender = bots.bots[2]->getControlledObjectId();
   AIObjectHandle stale = gone.getHandle();
   getHandleTable()->release(stale);
-  bots.bots[0]->setSoldierHandle(stale);
+  bots.bots[0]->setEquipment(stale);
 
   teamWide(1, sender);
   radio->sendRadio(RMLocalMedic, 1, sender, Vec3(), 70.0f, false);

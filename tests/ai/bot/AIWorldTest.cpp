@@ -553,7 +553,7 @@ TEST_F(AIWorldTest, GroundBelowABridge) {
   test::FakeObject self(Vec3(5, 3, 0));
   self.information().addPart(new test::RadiusPart(2.0f));
   NearbyBot bot;
-  bot.setSoldierHandle(self.getHandle());
+  bot.setEquipment(self.getHandle());
   test::StandInObject bridge;
   world::IObject* deck = withPlane(new world::PlayerObject(), 3.0f);
   bridge.setWorldObject(deck);
@@ -1057,7 +1057,7 @@ TEST_F(AIWorldTest, UnitAndCoverSearchesAroundABot) {
   SideObject crate(*aiWorld, {105, 0, 100}, 1, false);
   NearbyBot bot;
   bot.setSide(1);
-  bot.setSoldierHandle(me.getHandle());
+  bot.setEquipment(me.getHandle());
 
   InformationList found{99};
   EXPECT_FLOAT_EQ(aiWorld->findUnitsNearBot(found, {100, 0, 100}, bot), 50.0f);

@@ -43,7 +43,6 @@ class BotCommands : public ::testing::Test {
     auto made = std::make_unique<test::RecordingParts>(log, counter);
     parts = made.get();
     console.setAIMain(std::make_unique<AIMain>(std::move(made), counter));
-    parts->bots->ownsMoraleAdmins = true;
     addPlayer("Gunner", 7);
     addPlayer("Driver", 8);
   }
@@ -96,14 +95,15 @@ TEST_F(BotCommands, AddBotChecksEachInputInTurn) {
   ASSERT_EQ(bots().bots.size(), 2u);
   EXPECT_EQ(bots().bots[0]->getPlayer()->getName(), "Gunner");
   EXPECT_EQ(bots().bots[1]->getSide(), 2);
-  EXPECT_EQ(bots().moraleAdmins.size(), 2u) << "each bot got its own built administrator";
+  // Each bot got its own built administrator, and frees it (LSan shows a leak).
+  ASSERT_NE(bots().bots[0]->getLevelTable(), nullptr);
+  EXPECT_NE(bots().bots[0]->getLevelTable(), bots().bots[1]->getLevelTable());
 }
 
 TEST_F(BotCommands, RefusedBotsFreeTheirAdministrator) {
   bots().refuse = true;  // under LSan a kept administrator shows as a leak
   EXPECT_EQ(console.addBot("Gunner", 1, "default", "Calm", "NoEquipment"), -1);
   EXPECT_EQ(console.addUnspawnedBot("Gunner", 1, "default", "Calm"), -1);
-  EXPECT_TRUE(bots().moraleAdmins.empty());
   bots().refuse = false;
   EXPECT_EQ(console.addUnspawnedBot("Gunner", 1, "veteran", "Calm"), -1);
   EXPECT_EQ(console.addUnspawnedBot("Gunner", 1, "default", "Calm"), 0);

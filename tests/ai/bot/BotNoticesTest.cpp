@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ai/bot/AIMain.h"
+#include "ai/bot/AIMainParts.h"
 #include "ai/bot/AISettings.h"
 #include "ai/bot/Bot.h"
 #include "ai/bot/BotManager.h"

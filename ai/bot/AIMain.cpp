@@ -25,6 +25,7 @@
 #include "ai/bot/IAISettings.h"
 #include "ai/bot/PathfindingMapManager.h"
 #include "ai/bot/SAI.h"
+#include "ai/bot/ShotTracker.h"
 #include "ai/bot/StrategicAreaManager.h"
 #include "engine/world/IGame.h"
 #include "engine/world/IObjectManager.h"
@@ -82,9 +83,13 @@ void AIMain::makeComponents() {
   m_debugShapes = m_parts->makeDebugShapes();
   m_botManager = m_parts->makeBotManager();
   if (m_botManager) m_botManager->setAIMain(this);
+  m_shotTracker = m_parts->makeShotTracker();
+  if (m_shotTracker) g_aiProjectileListener = m_shotTracker.get();
 }
 
 void AIMain::destroyComponents() {
+  if (m_shotTracker && g_aiProjectileListener == m_shotTracker.get()) g_aiProjectileListener = nullptr;
+  m_shotTracker.reset();
   for (auto& sai : m_sai) sai.reset();
   m_stepTimer.reset();
   m_eventMemory.reset();
@@ -157,6 +162,8 @@ bool AIMain::update() {
   double botBudget = budget * (m_saiEnabled ? m_botManagerShare : 1.0) * c_budgetMargin;
   if (m_botManager) m_botManager->action(botBudget);
   AIBreadcrumbs::write("BotManager::actionEnd");
+  // Followed shots move on once a frame, after the bots.
+  if (m_shotTracker) m_shotTracker->update();
 
   AILODManager* lod = AILODManager::instance();
   AIBreadcrumbs::write("AILODManager::updatePlayersBegin");
@@ -199,6 +206,11 @@ void AIMain::spendRemainingTime(double& remaining) {
   }
   // What did not fit in this step is cosmetic and stale by the next.
   m_pendingEffects.clear();
+}
+
+void AIMain::objectDamaged(tes2::world::IObject* object, float /*damage*/, tes2::world::IPlayer* attacker,
+                           int32_t weapon, const tes2::Vec3& /*position*/) {
+  if (m_shotTracker) m_shotTracker->onWeaponDamage(object, weapon, attacker);
 }
 
 void AIMain::notifyGridChange(AIObjectAdapter* aiObject) {

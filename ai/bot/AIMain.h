@@ -27,6 +27,7 @@ class BehaviourModifierSet;
 class BotManager;
 class MoraleAdmin;
 class PathfindingMapManager;
+class ShotTracker;
 struct BotRequest;
 
 // A bot's share of the work, averaged over the statistics window.
@@ -170,6 +171,13 @@ class AIMain : public AIClock, public tes2::world::IAIMain {
   AIDebugShapes* getDebugShapes() const { return m_debugShapes.get(); }
   AIWorld* getAIWorld() const { return m_aiWorld.get(); }
 
+  // --- Shot tracking: the game's projectile listener while the AI lives. ---
+  ShotTracker* getShotTracker() const { return m_shotTracker.get(); }
+  // The server's damage routine: a weapon's damage reaches the tracker.
+  void objectDamaged(tes2::world::IObject* object, float damage, tes2::world::IPlayer* attacker, int32_t weapon,
+                     const tes2::Vec3& position) override;
+  // --- end of shot tracking ---
+
   // --- Debug views (AIDebugDrawMain.cpp). ---
   // Keeps the bot's view under the key, stamped with the AI time; a key
   // already present only has its time refreshed.
@@ -258,6 +266,7 @@ class AIMain : public AIClock, public tes2::world::IAIMain {
   std::unique_ptr<BotManager> m_botManager;
   bool m_validateDataStructures = false;
   std::deque<PendingEffect> m_pendingEffects;
+  std::unique_ptr<ShotTracker> m_shotTracker;  // shot tracking
 };
 
 // The AI main object behind the program's AI instance, or null.

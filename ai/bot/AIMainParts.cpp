@@ -9,6 +9,7 @@
 #include "ai/bot/CheckAllocation.h"
 #include "ai/bot/PathfindingMapManager.h"
 #include "ai/bot/SAI.h"
+#include "ai/bot/ShotTracker.h"
 
 namespace orka::ks::ai {
 
@@ -25,6 +26,7 @@ std::unique_ptr<PathfindingMapManager> AIMainParts::makePathfinding() { return m
 std::unique_ptr<AIDebugShapes> AIMainParts::makeDebugShapes() { return make<AIDebugShapes>(); }
 std::unique_ptr<BotManager> AIMainParts::makeBotManager() { return make<BotManager>(); }
 std::unique_ptr<AIWorld> AIMainParts::makeWorld() { return make<AIWorld>(); }
+std::unique_ptr<ShotTracker> AIMainParts::makeShotTracker() { return make<ShotTracker>(); }
 
 std::unique_ptr<SAI> AIMainParts::makeSAI(int side, int xDimension, int yDimension, float x, float y, float width,
                                           float height) {

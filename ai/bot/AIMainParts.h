@@ -11,6 +11,7 @@ class AIWorld;
 class BotManager;
 class PathfindingMapManager;
 class SAI;
+class ShotTracker;
 
 class AIMainParts {
  public:
@@ -20,6 +21,8 @@ class AIMainParts {
   virtual std::unique_ptr<AIDebugShapes> makeDebugShapes();
   virtual std::unique_ptr<BotManager> makeBotManager();
   virtual std::unique_ptr<AIWorld> makeWorld();
+  // One record per bot the AI settings allow.
+  virtual std::unique_ptr<ShotTracker> makeShotTracker();
   // The map of a side's strategic AI spans (x, y) to (x + width, y + height).
   virtual std::unique_ptr<SAI> makeSAI(int side, int xDimension, int yDimension, float x, float y, float width,
                                        float height);

@@ -12,6 +12,8 @@ namespace orka::ks::ai {
 
 // The AI clock's time; 0 while there is no clock.
 inline float aiNow() { return AIClock::instance() ? AIClock::instance()->now() : 0.0f; }
+// The AI clock's real time, on which budgets are measured; 0 without a clock.
+inline double aiRealNow() { return AIClock::instance() ? AIClock::instance()->realTime() : 0.0; }
 
 inline tes2::world::IPlayerControlObject* controlObjectOf(tes2::world::IObject* object) {
   return object ? static_cast<tes2::world::IPlayerControlObject*>(

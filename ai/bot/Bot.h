@@ -2,23 +2,33 @@
 // One computer-controlled player as the AI's services see it: its slot in the
 // bot manager's pool, its side and team, what it controls and how much of it
 // runs. The bot's own thinking (orders, behaviours, sensing) builds on this.
+#include <array>
 #include <cstdint>
+#include <list>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ai/bot/AIEnumerations.h"
 #include "ai/bot/BehaviourModifierSet.h"
 #include "ai/bot/BotOrders.h"
 #include "ai/bot/BotDebugView.h"
+#include "ai/bot/BotPerception.h"
 #include "ai/bot/HandleTable.h"
 #include "ai/bot/MoraleAdmin.h"
 #include "engine/core/Vec.h"
 #include "engine/io/InputState.h"
+#include "engine/rend/Frustum.h"
 #include "engine/world/IPlayer.h"
 #include "game/templates/GameEnumerations.h"
 
 namespace orka::ks::ai {
+
+class AIObjectAdapter;
+class AIObjectInformation;
+class DangerNote;
 
 // The abstract bot as the plan interpreter's control entries see it.
 class IBot {
@@ -42,7 +52,6 @@ struct PathSearchStep {
 class Bot : public IBot {
  public:
   explicit Bot(int32_t index) : m_index(index) {}
-  ~Bot() override = default;
   Bot(const Bot&) = delete;
   Bot& operator=(const Bot&) = delete;
 
@@ -97,15 +106,18 @@ class Bot : public IBot {
   virtual bool runPlan() { return false; }
   // Chooses a behaviour and its script within the budget seconds.
   virtual int32_t makeDecision(const double* /*budget*/) { return 0; }
-  virtual void sense(const double* /*budget*/) {}
-  virtual void updateMemory(const double* /*budget*/) {}
+  virtual void sense(const double* budget);
+  virtual void updateMemory(const double* budget);
   virtual void updatePathSearch(double /*time*/, PathSearchStep& step) { step = {}; }
-  virtual void hear(AIObjectHandle /*handle*/) {}
+  virtual void hear(AIObjectHandle handle);
   // Hands the inputs to what the player controls; clearTransient first
   // releases the buttons that must not stay held. False without a player.
   virtual bool applyControls(bool clearTransient);
   // Drops the script and what the bot remembers.
-  virtual void reset() { m_needsNewPlan = true; }
+  virtual void reset() {
+    m_needsNewPlan = true;
+    resetPerception();
+  }
   // Looks again at what the player controls and takes it over when it
   // changed; lost (may be null) when that has no AI component. True when the
   // equipment changed or was lost.
@@ -202,6 +214,41 @@ class Bot : public IBot {
   static inline uint8_t s_behaviourCount = 0;
   static inline const BehaviourModifierSet* s_basicWeights = nullptr;
 
+  // --- Perception: sensing and view sectors (BotSensing.cpp), information
+  // memory and danger (BotMemory.cpp), hearing (BotHearing.cpp). ---
+  // Hands a seen object to the bot's memory (sensing calls it on every bot of the vehicle).
+  void addSensedObject(AIObjectHandle handle, const tes2::Vec3* localPoint, int32_t sensePointIndex,
+                       AIObjectInformation* info);
+  SensedInfo* findSensedInfo(AIObjectHandle handle) const;
+  const std::vector<SensedInfo*>& getEnemyInfos() const { return m_enemyInfos; }
+  const std::vector<SensedInfo*>& getNeutralInfos() const { return m_neutralInfos; }
+  using PendingNote = std::pair<DangerNote*, int32_t>;
+  const std::list<PendingNote>& getPendingNotes() const { return m_pendingNotes; }
+  // The bot takes the note over; a null note is ignored.
+  void addPendingNote(DangerNote* note, int32_t key);
+  float getDangerLevel() const { return m_dangerLevel; }
+  float getDangerLevelForOwnKind() const { return m_dangerLevelForOwnKind; }
+  float getRecentDangerLevel() const { return m_recentDangerLevel; }
+  // The AI time of the newest note of the key; -1000 and false without one.
+  bool getLatestNoteTime(int32_t key, float* time) const;
+  bool canHear(AIObjectHandle handle, AIObjectInformation* info);
+  void updateHearingMemory(const double* budget);
+  const std::vector<HearingRecord*>& getHeardRecords() const { return m_heardRecords; }
+  float getLastShotRequestTime() const { return m_lastShotRequestTime; }
+  void setLastShotRequestTime(float time) { m_lastShotRequestTime = time; }
+  void updateViewSectors();
+  float getViewSectorTime(int32_t quadId) const { return m_sectorTimers[size_t(quadId)]; }
+  void clearViewSectorTime(int32_t quadId) { m_sectorTimers[size_t(quadId)] = 0.0f; }
+  const tes2::Frustum& getViewFrustum() const { return m_viewFrustum; }
+  int32_t getSenseStage() const { return m_senseStage; }
+  int32_t getFocusLevel() const { return m_focusLevel; }
+  uint32_t getSenseCandidateIndex() const { return m_senseCandidateIndex; }
+  const std::vector<SenseCandidate>& getSenseCandidates() const { return m_senseCandidates; }
+  double getLastSensePassTime() const { return m_lastSensePassTime; }
+  // Empties the memories and restarts sensing (the bot's deactivation).
+  void resetPerception();
+  // --- end of perception ---
+
   // --- Debug views: what the overlays read of the bot. ---
   BotDebugView& debugView() { return m_debugView; }
   const BotDebugView& debugView() const { return m_debugView; }
@@ -253,6 +300,47 @@ class Bot : public IBot {
   int32_t m_activeBehaviour = 0;
   const BehaviourModifierSet* m_personality = nullptr;
   BotDebugView m_debugView;  // debug views
+
+  // Perception (BotSensing.cpp, BotMemory.cpp, BotHearing.cpp).
+  using SensedQueue = std::multimap<float, SensedInfoHolder>;
+  using HearingQueue = std::list<std::pair<float, HearingRecord*>>;
+  void senseCandidate(AIObjectAdapter& own, const tes2::Mat4& eye, std::array<AIObjectAdapter*, 3>& ignore);
+  void propagateSighting(AIObjectAdapter& own, AIObjectHandle handle, const tes2::Vec3& localPoint,
+                         int32_t sensePointIndex, AIObjectInformation* info);
+  // False when the record is to be forgotten.
+  bool recheck(SensedInfo& record, AIObjectInformation& info, AIObjectAdapter* own, const tes2::Mat4& eye);
+  void forget(SensedQueue::iterator node);
+  void touch(SensedQueue::iterator node, float now);
+  void computeDangerLevels(float now);
+  void clearHearing();
+  int32_t m_senseStage = 0;
+  int32_t m_focusLevel = 0;
+  int32_t m_viewTableRow = 0;
+  double m_lastSensePassTime = -1000000.0;
+  std::vector<SenseCandidate> m_senseCandidates;
+  uint32_t m_senseCandidateIndex = 0;
+  tes2::Frustum m_viewFrustum;
+  tes2::Frustum m_focusFrustum;
+  std::vector<AIObjectAdapter*> m_frustumQueryResult;
+  std::array<float, 8> m_sectorTimers{};
+  float m_sectorUpdateTime = -100.0f;
+  std::map<AIObjectHandle, SensedQueue::iterator> m_sensedInfoByHandle;
+  SensedQueue m_sensedInfoQueue;
+  SensedQueue::iterator m_sensedInfoCursor = m_sensedInfoQueue.end();
+  std::vector<SensedInfo*> m_enemyInfos;
+  std::vector<SensedInfo*> m_neutralInfos;
+  std::list<PendingNote> m_pendingNotes;
+  std::map<int32_t, DangerNote*> m_latestNoteByKey;
+  float m_dangerLevel = 0.0f;
+  float m_dangerLevelForOwnKind = 0.0f;
+  float m_recentDangerLevel = 0.0f;
+  std::map<AIObjectHandle, HearingQueue::iterator> m_hearingMemHelperMap;
+  HearingQueue m_hearingMemCheckQueue;
+  std::vector<HearingRecord*> m_heardRecords;
+  float m_lastShotRequestTime = -1000.0f;
+
+ public:
+  ~Bot() override;  // gives the perception's records back
 };
 
 inline float Bot::getBehaviourWeight(int32_t id) const { return m_personality ? m_personality->get(id) : 0.0f; }

@@ -204,6 +204,8 @@ void FireArmsImpl::spawnProjectile(IPlayer* firer, const Mat4& fireTransform, in
     } else {
       ORKA_LOG_AT(tes2::DTError, "", 0, "") << "No physicsNodeComp!";
     }
+    // Told only now: the launch itself cleared the owner the AI looks up.
+    if (p) p->announceLaunch();
   }
   m_ready = false;
 }

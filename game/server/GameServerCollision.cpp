@@ -13,6 +13,7 @@
 #include "game/server/GameServer.h"
 #include "game/templates/GameTemplateKinds.h"
 #include "game/templates/Projectile.h"
+#include "game/templates/ProjectileServices.h"
 
 namespace orka::ks {
 
@@ -84,6 +85,7 @@ void GameServer::handleProjectileCollision(IObject* projectile, IObject* other, 
     }
   }
   if (g_aiMain) g_aiMain->impactAt(projectile, point);
+  if (g_aiProjectileListener) g_aiProjectileListener->projectileHit(projectile, other, point);
 }
 
 void GameServer::handleObjectCollision(IObject* other, IObject* object, const Vec3& speed, const Vec3& contact,

@@ -300,6 +300,10 @@ void ProjectileImpl::explode() {
   }
 }
 
+void ProjectileImpl::announceLaunch() {
+  if (m_started && !m_finished && g_aiProjectileListener) g_aiProjectileListener->projectileLaunched(this);
+}
+
 void ProjectileImpl::tellListener() {
   if (g_aiProjectileListener) g_aiProjectileListener->projectileEnded(this);
 }

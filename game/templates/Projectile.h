@@ -38,6 +38,9 @@ class ProjectileImpl : public tes2::world::SimpleObjectImpl {
 
   // Starts a flight; nothing while one is under way.
   void launch();
+  // Tells the AI's listener of the flight once the weapon has set the owner
+  // and launch point (launch clears the owner); nothing before a launch.
+  void announceLaunch();
   // Ends the flight with an explosion.
   void finish();
   // Ends the flight without one and takes the projectile out of the world.

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/core/Hook.h"
+#include "engine/core/Vec.h"
 
 namespace orka::tes2::world {
 class IObject;
@@ -16,6 +17,12 @@ namespace orka::ks {
 // The AI registers its listener here while it exists.
 class IAIProjectileListener {
  public:
+  // A weapon launched the projectile; its owner, launch point and transform are set.
+  virtual void projectileLaunched(tes2::world::IObject* projectile) = 0;
+  // The server's hit processing: what the projectile struck (null for the
+  // terrain) and where.
+  virtual void projectileHit(tes2::world::IObject* projectile, tes2::world::IObject* hit,
+                             const tes2::Vec3& impact) = 0;
   virtual void projectileEnded(tes2::world::IObject* projectile) = 0;
 
  protected:

@@ -25,6 +25,8 @@ using namespace tes2::world;
 
 // Counts the ends the AI is told of.
 struct ListenerDouble final : IAIProjectileListener {
+  void projectileLaunched(IObject*) override {}
+  void projectileHit(IObject*, IObject*, const tes2::Vec3&) override {}
   void projectileEnded(IObject*) override { ++ends; }
   int ends = 0;
 };

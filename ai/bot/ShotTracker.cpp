@@ -1,0 +1,277 @@
+#include "ai/bot/ShotTracker.h"
+
+#include <algorithm>
+
+#include "ai/bot/AIObjectViews.h"
+#include "ai/bot/AIObjectAdapter.h"
+#include "ai/bot/AIObjectInformation.h"
+#include "ai/bot/AITemplateRegistries.h"
+#include "ai/bot/AITemplates.h"
+#include "ai/bot/AIWeaponObject.h"
+#include "ai/bot/Bot.h"
+#include "ai/bot/BotPerception.h"
+#include "ai/bot/DangerNote.h"
+#include "ai/bot/IAISettings.h"
+#include "ai/bot/IBotManager.h"
+#include "ai/bot/InformationParts.h"
+#include "ai/bot/MapPlane.h"
+#include "ai/bot/ObjectKindParts.h"
+#include "engine/world/IObject.h"
+#include "engine/world/IObjectTemplate.h"
+#include "engine/world/IPlayer.h"
+#include "game/templates/GameTemplateKinds.h"
+#include "game/templates/Projectile.h"
+
+namespace orka::ks::ai {
+
+namespace {
+
+constexpr float c_hearShotDistance = 50.0f;
+constexpr float c_shotLineDistance = 10.0f;
+constexpr int32_t c_anyKey = -1;
+
+
+// A launched projectile of a projectile template.
+ProjectileImpl* asProjectile(tes2::world::IObject* object) {
+  auto* projectile = dynamic_cast<ProjectileImpl*>(object);
+  if (!projectile) return nullptr;
+  tes2::world::IObjectTemplate* t = projectile->getTemplate();
+  return t && t->getClassId() == CLSID_ProjectileTemplate ? projectile : nullptr;
+}
+
+tes2::world::IPlayer* ownerOf(const ProjectileImpl& projectile) {
+  tes2::world::IPlayerManager* players = tes2::world::g_playerManager;
+  return players && projectile.ownerPlayerId >= 0 ? players->getPlayerById(projectile.ownerPlayerId) : nullptr;
+}
+
+AIObjectAdapter* aiObjectOfPlayer(tes2::world::IPlayer* player) {
+  return player ? aiObjectOf(player->getVehicle()) : nullptr;
+}
+
+// Where the bot's equipment is; false without one.
+bool botPosition(const Bot& bot, tes2::Vec3& out) {
+  const AIObjectInformation* info = resolveAIObject(bot.getEquipment());
+  if (!info) return false;
+  out = info->getAIObject() ? info->getAIObject()->getPosition() : info->getPosition();
+  return true;
+}
+
+// Map-plane squared distance from p to the segment a-b: to the nearer end
+// when the foot of the perpendicular falls outside it.
+float segmentDistanceSquared(const tes2::Vec3& p, const tes2::Vec3& a, const tes2::Vec3& b) {
+  const float dx = b.x - a.x, dz = b.z - a.z;
+  const float lengthSquared = dx * dx + dz * dz;
+  float t = lengthSquared > 0.0f ? ((p.x - a.x) * dx + (p.z - a.z) * dz) / lengthSquared : 0.0f;
+  t = std::clamp(t, 0.0f, 1.0f);
+  const float ex = a.x + t * dx - p.x, ez = a.z + t * dz - p.z;
+  return ex * ex + ez * ez;
+}
+
+// The shooter's information for the bot's side, refreshed now; its Unit
+// part's strengths are the danger the note carries. False without either.
+bool shooterDanger(AIObjectAdapter& shooter, const Bot& bot, float now, AIObjectHandle& handle,
+                   const float*& values) {
+  handle = shooter.getInformationHandle(bot.getSide());
+  AIObjectInformation* info = resolveAIObject(handle);
+  if (!info) return false;
+  info->update(now);
+  auto* unit = dynamic_cast<UnitInformationPart*>(info->getPart(AIObjectInformation::c_unitPart));
+  if (!unit) return false;
+  values = unit->getBattleStrengths().data();
+  return true;
+}
+
+void giveNote(Bot& bot, const tes2::Vec3& source, const tes2::Vec3& target, const float* values, int32_t strong,
+              float now, int32_t key) {
+  // A note that cannot be made is not given.
+  if (DangerNote* note = makeDangerNote(source, target, values, strong, now, 1.0f)) bot.addPendingNote(note, key);
+}
+
+template <class Visit>
+void forEachBot(Visit visit) {
+  IBotManager* bots = IBotManager::instance();
+  if (!bots) return;
+  for (uint32_t i = 0; i < bots->getBotCount(); ++i)
+    if (Bot* bot = bots->getBotAt(i); isActiveBot(bot)) visit(*bot);
+}
+
+}  // namespace
+
+bool isActiveBot(const Bot* bot) { return bot && !bot->isIdle() && !bot->isDisabled(); }
+
+Bot* activeBotOfPlayer(tes2::world::IPlayer* player) {
+  IBotManager* bots = IBotManager::instance();
+  Bot* bot = bots && player ? bots->botForPlayer(player->getId()) : nullptr;
+  return isActiveBot(bot) ? bot : nullptr;
+}
+
+ShotTracker::ShotTracker() : ShotTracker(IAISettings::instance() ? IAISettings::instance()->getMaxNBots() : 0) {}
+
+ShotTracker::ShotTracker(int32_t recordCount) : m_records(size_t(std::max(recordCount, 0))) {}
+
+int32_t ShotTracker::shotIdOf(tes2::world::IObject* projectile) { return projectile ? projectile->getId() : -1; }
+
+const TrackedShot& ShotTracker::record(int32_t botIndex) const {
+  static const TrackedShot s_none;
+  return botIndex >= 0 && size_t(botIndex) < m_records.size() ? m_records[size_t(botIndex)] : s_none;
+}
+
+TrackedShot* ShotTracker::recordOf(int32_t botIndex) {
+  return botIndex >= 0 && size_t(botIndex) < m_records.size() ? &m_records[size_t(botIndex)] : nullptr;
+}
+
+const TrackedShot& ShotTracker::clearShot(int32_t botIndex) {
+  if (TrackedShot* shot = recordOf(botIndex)) {
+    shot->active = false;
+    shot->passed = false;
+  }
+  return record(botIndex);
+}
+
+void ShotTracker::resetAll() {
+  for (TrackedShot& shot : m_records) {
+    shot.active = false;
+    shot.passed = false;
+  }
+}
+
+void ShotTracker::recreateRecords() {
+  const size_t count = m_records.size();
+  m_records.assign(count, TrackedShot{});
+}
+
+void ShotTracker::onProjectileLaunched(tes2::world::IObject* object) {
+  ProjectileImpl* projectile = asProjectile(object);
+  tes2::world::IPlayer* owner = projectile ? ownerOf(*projectile) : nullptr;
+  if (!owner) return;
+  const tes2::Vec3 position = projectile->getPosition();
+  if (Bot* bot = activeBotOfPlayer(owner))
+    if (auto* shots = dynamic_cast<IBotShots*>(bot)) {
+      bool follow = false;
+      const tes2::Vec3* aim = shots->beginShot(&follow, shotIdOf(projectile), position);
+      if (TrackedShot* shot = recordOf(bot->getIndex()); shot && follow && aim) {
+        *shot = {projectile, true, false, position, shot->end, position, *aim,
+                 vec2DistanceSquared(position, *aim), position.y};
+      }
+    }
+  AIObjectAdapter* shooter = aiObjectOfPlayer(owner);
+  if (!shooter) return;
+  const tes2::Vec3 from = shooter->getPosition();
+  const float now = aiNow();
+  forEachBot([&](Bot& bot) {
+    tes2::Vec3 at;
+    if (bot.getSide() == shooter->getSide() || !botPosition(bot, at)) return;
+    if ((at - from).lengthSquared() >= c_hearShotDistance * c_hearShotDistance) return;
+    AIObjectHandle handle;
+    const float* values = nullptr;
+    if (shooterDanger(*shooter, bot, now, handle, values)) giveNote(bot, from, position, values, 0, now, c_anyKey);
+  });
+}
+
+void ShotTracker::warnAlongLine(const tes2::Vec3& from, const tes2::Vec3& to, int32_t shooterSide,
+                                AIObjectAdapter& shooter) {
+  const float now = aiNow();
+  forEachBot([&](Bot& bot) {
+    tes2::Vec3 at;
+    if (bot.getSide() == shooterSide || !botPosition(bot, at)) return;
+    if (segmentDistanceSquared(at, from, to) >= c_shotLineDistance * c_shotLineDistance) return;
+    AIObjectHandle handle;
+    const float* values = nullptr;
+    if (shooterDanger(shooter, bot, now, handle, values)) giveNote(bot, from, to, values, 0, now, c_anyKey);
+  });
+}
+
+void ShotTracker::onProjectileHit(tes2::world::IObject* object, tes2::world::IObject* hit,
+                                  const tes2::Vec3& impact) {
+  ProjectileImpl* projectile = asProjectile(object);
+  tes2::world::IPlayer* owner = projectile ? ownerOf(*projectile) : nullptr;
+  AIObjectAdapter* shooter = aiObjectOfPlayer(owner);
+  if (!shooter) return;
+  const tes2::Vec3 from = shooter->getPosition();
+  const tes2::Vec3 to = projectile->getPosition();
+  if (hit) {
+    const float now = aiNow();
+    IBotManager* bots = IBotManager::instance();
+    // The bot whose soldier was hit, directly or through what carries the part hit.
+    tes2::world::IObject* root = hit;
+    while (root->getParent()) root = root->getParent();
+    Bot* victim = nullptr;
+    if (bots) {
+      victim = bots->botForObject(aiObjectOf(hit));
+      if (!victim) victim = bots->botForObject(aiObjectOf(root));
+    }
+    if (isActiveBot(victim)) {
+      AIObjectHandle handle;
+      const float* values = nullptr;
+      if (shooterDanger(*shooter, *victim, now, handle, values)) giveNote(*victim, from, to, values, 1, now, int32_t(handle));
+    }
+    if (Bot* bot = activeBotOfPlayer(owner)) {
+      AIObjectAdapter* target = aiObjectOf(hit);
+      if (!target) target = aiObjectOf(root);
+      if (target)
+        if (SensedInfo* info = bot->findSensedInfo(target->getInformationHandle(bot->getSide()))) ++info->hitCount;
+      if (auto* shots = dynamic_cast<IBotShots*>(bot)) shots->onShotEvent(shotIdOf(projectile), hit, impact);
+    }
+  }
+  warnAlongLine(from, to, shooter->getSide(), *shooter);
+}
+
+void ShotTracker::onProjectileEnded(tes2::world::IObject* object) {
+  // No record keeps a projectile that is gone, whatever its bot does.
+  for (TrackedShot& shot : m_records)
+    if (shot.projectile == object) {
+      shot.active = false;
+      shot.passed = false;
+      shot.projectile = nullptr;
+    }
+  ProjectileImpl* projectile = asProjectile(object);
+  Bot* bot = projectile ? activeBotOfPlayer(ownerOf(*projectile)) : nullptr;
+  if (auto* shots = dynamic_cast<IBotShots*>(bot)) shots->cancelShot(shotIdOf(projectile));
+}
+
+void ShotTracker::onWeaponDamage(tes2::world::IObject* object, int32_t weaponId, tes2::world::IPlayer* shooter) {
+  if (weaponId == -1) return;
+  tes2::world::IObjectTemplateManager* templates = tes2::world::g_objectTemplateManager;
+  tes2::world::IObjectTemplate* weaponTemplate = templates ? templates->getTemplateById(weaponId) : nullptr;
+  AIWeaponTemplateRegistry* registry = AIWeaponTemplateRegistry::instance();
+  AIWeaponTemplate* aiWeapon = weaponTemplate && registry ? registry->find(weaponTemplate->getName()) : nullptr;
+  AIObjectAdapter* own = aiObjectOfPlayer(shooter);
+  Bot* bot = activeBotOfPlayer(shooter);
+  if (!aiWeapon || !own || !bot) return;
+  auto* armament = dynamic_cast<ArmamentObjectPart*>(own->getPart(AITemplate::c_armament));
+  if (!armament) return;
+  int32_t slot = -1;
+  for (int32_t k = 0; k < ArmamentObjectPart::c_slotCount; ++k)
+    if (AIWeaponData* weapon = armament->getWeapon(k); weapon && &weapon->getTemplate() == aiWeapon) slot = k;
+  AIObjectAdapter* target = aiObjectOf(object);
+  AITemplate* targetTemplate = target ? target->getAITemplate() : nullptr;
+  auto* physical =
+      targetTemplate ? dynamic_cast<AIPhysicalPlugIn*>(targetTemplate->getPlugIn(AITemplate::c_physical)) : nullptr;
+  if (slot < 0 || !physical) return;
+  SensedInfo* info = bot->findSensedInfo(target->getInformationHandle(bot->getSide()));
+  if (!info) return;
+  const float x = float(aiWeapon->getStrength(physical->strengthType)) + info->confirmedDamage[size_t(slot)];
+  if (x <= info->firedDamage[size_t(slot)]) info->confirmedDamage[size_t(slot)] = x;
+}
+
+void ShotTracker::forwardToBot(tes2::world::IObject* object, int32_t shotId, const tes2::Vec3& impact) {
+  IBotManager* bots = IBotManager::instance();
+  Bot* bot = bots ? bots->botForObject(aiObjectOf(object)) : nullptr;
+  if (auto* shots = isActiveBot(bot) ? dynamic_cast<IBotShots*>(bot) : nullptr) shots->onShotReport(shotId, impact);
+}
+
+void ShotTracker::update() {
+  for (TrackedShot& shot : m_records) {
+    if (!shot.active || shot.passed || !shot.projectile) continue;
+    const tes2::Vec3 r = shot.projectile->getPosition();
+    shot.highest = std::max(shot.highest, r.y);
+    if (vec2DistanceSquared(shot.start, r) < shot.aimDistanceSquared) {
+      shot.current = r;
+    } else {
+      shot.passed = true;
+      shot.end = r;
+    }
+  }
+}
+
+}  // namespace orka::ks::ai

@@ -1,0 +1,124 @@
+#pragma once
+// The AI's sink of projectile launches, hits and ends. It follows each bot's
+// own last projectile (start, aim point, position now, where it passed the
+// aim point, highest point), warns bots of other sides of shots fired or
+// passing near them, and hands hits to the shooting bot. The AI main object
+// makes it and installs it as the game's projectile listener while it lives.
+// Main thread only.
+#include <cstdint>
+#include <vector>
+
+#include "ai/bot/AISingleInstance.h"
+#include "ai/bot/HandleTable.h"
+#include "engine/core/Vec.h"
+#include "game/templates/ProjectileServices.h"
+
+namespace orka::tes2::world {
+class IObject;
+class IPlayer;
+}  // namespace orka::tes2::world
+
+namespace orka::ks::ai {
+
+class Bot;
+
+// What the tracker asks of a bot about its own shots; the bot's shot record
+// answers. A bot without it has no shot followed.
+class IBotShots {
+ public:
+  // The tracker follows the shot when follow comes back set; the answer is
+  // the aim point to follow it to.
+  virtual const tes2::Vec3* beginShot(bool* follow, int32_t shotId, const tes2::Vec3& launchPosition) = 0;
+  virtual void onShotReport(int32_t shotId, const tes2::Vec3& impact) = 0;
+  virtual void onShotEvent(int32_t shotId, const tes2::world::IObject* object, const tes2::Vec3& impact) = 0;
+  virtual void cancelShot(int32_t shotId) = 0;
+
+ protected:
+  ~IBotShots() = default;
+};
+
+class IAIShotListener : public IAIProjectileListener, public AISingleInstance<IAIShotListener> {
+ public:
+  virtual ~IAIShotListener() = default;
+  virtual void onProjectileHit(tes2::world::IObject* projectile, tes2::world::IObject* hit,
+                               const tes2::Vec3& impact) = 0;
+  virtual void onProjectileEnded(tes2::world::IObject* projectile) = 0;
+  virtual void onProjectileLaunched(tes2::world::IObject* projectile) = 0;
+  // weaponId: the object template id of the weapon (-1: none); shooter: who fired.
+  virtual void onWeaponDamage(tes2::world::IObject* object, int32_t weaponId, tes2::world::IPlayer* shooter) = 0;
+  virtual void forwardToBot(tes2::world::IObject* object, int32_t shotId, const tes2::Vec3& impact) = 0;
+  virtual void update() = 0;
+  virtual void resetAll() = 0;
+
+  // The game's hook.
+  void projectileLaunched(tes2::world::IObject* projectile) override { onProjectileLaunched(projectile); }
+  void projectileHit(tes2::world::IObject* projectile, tes2::world::IObject* hit,
+                     const tes2::Vec3& impact) override {
+    onProjectileHit(projectile, hit, impact);
+  }
+  void projectileEnded(tes2::world::IObject* projectile) override { onProjectileEnded(projectile); }
+
+ protected:
+  IAIShotListener() : AISingleInstance<IAIShotListener>(this) {}
+};
+
+// One bot's followed shot.
+struct TrackedShot {
+  tes2::world::IObject* projectile = nullptr;  // not owned
+  bool active = false;
+  bool passed = false;  // the shot went as far as its aim point
+  tes2::Vec3 current;
+  tes2::Vec3 end;  // where the projectile was when it passed
+  tes2::Vec3 start;
+  tes2::Vec3 aimPoint;
+  float aimDistanceSquared = 0.0f;  // on the map plane
+  float highest = 0.0f;             // the largest y seen
+};
+
+class ShotTracker final : public IAIShotListener {
+ public:
+  // One record per bot the AI settings allow (none without settings).
+  ShotTracker();
+  explicit ShotTracker(int32_t recordCount);
+  ~ShotTracker() override = default;
+
+  void onProjectileHit(tes2::world::IObject* projectile, tes2::world::IObject* hit,
+                       const tes2::Vec3& impact) override;
+  void onProjectileEnded(tes2::world::IObject* projectile) override;
+  void onProjectileLaunched(tes2::world::IObject* projectile) override;
+  void onWeaponDamage(tes2::world::IObject* object, int32_t weaponId, tes2::world::IPlayer* shooter) override;
+  void forwardToBot(tes2::world::IObject* object, int32_t shotId, const tes2::Vec3& impact) override;
+  // Moves every followed shot on to where its projectile is now.
+  void update() override;
+  void resetAll() override;
+  void recreateRecords();
+
+  // Accessors by bot index; an index outside the records reads an empty record.
+  const TrackedShot& clearShot(int32_t botIndex);
+  bool hasShotPassed(int32_t botIndex) const { return record(botIndex).passed; }
+  tes2::Vec3 getShotPosition(int32_t botIndex) const { return record(botIndex).current; }
+  tes2::Vec3 getShotEndPosition(int32_t botIndex) const { return record(botIndex).end; }
+  tes2::Vec3 getShotAimPoint(int32_t botIndex) const { return record(botIndex).aimPoint; }
+  float getShotHighestPoint(int32_t botIndex) const { return record(botIndex).highest; }
+  bool isShotActive(int32_t botIndex) const { return record(botIndex).active; }
+  int32_t getRecordCount() const { return int32_t(m_records.size()); }
+
+  // The id a bot's shot record keeps for the projectile's flight.
+  static int32_t shotIdOf(tes2::world::IObject* projectile);
+
+ private:
+  const TrackedShot& record(int32_t botIndex) const;
+  TrackedShot* recordOf(int32_t botIndex);
+  // Notes for the bots of other sides than the shooter's within 10 units of
+  // the segment on the map plane.
+  void warnAlongLine(const tes2::Vec3& from, const tes2::Vec3& to, int32_t shooterSide,
+                     class AIObjectAdapter& shooter);
+
+  std::vector<TrackedShot> m_records;
+};
+
+// The bot serving the player, when it is active (handed out, switched on, alive).
+Bot* activeBotOfPlayer(tes2::world::IPlayer* player);
+bool isActiveBot(const Bot* bot);
+
+}  // namespace orka::ks::ai

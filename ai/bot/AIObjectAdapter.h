@@ -63,7 +63,7 @@ class AIObjectAdapter : public AIComponent, public tes2::world::IComponentOwner 
   // The world object's position and transform; the origin and the identity without one.
   virtual tes2::Vec3 getPosition() const;
   virtual tes2::Mat4 getTransform() const;
-  float getRadius() const;
+  virtual float getRadius() const;
   virtual void setSide(int32_t side);
   int32_t getSide() const { return m_side; }
   // Runs the parts, builds the missing information and (a primary) collects

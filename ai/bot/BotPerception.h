@@ -59,6 +59,10 @@ class AIObjectInformation;
 // carrier's soldier sits exposed; null otherwise.
 AIObjectAdapter* senseCarrier(AIObjectInformation& info, int32_t side);
 
+// Ages nothing: shrinks the timers of the sectors inside a view cone of the
+// half-angle about the direction, each by the share of it the cone covers.
+void shrinkViewSectors(std::array<float, 8>& timers, float halfAngle, const tes2::Vec3& direction);
+
 // The sensing's view angles (radians) and the cosines of their quarters, by
 // row (1: obstructed view) and band.
 float senseViewAngle(int32_t row, int32_t band);

@@ -154,11 +154,14 @@ bool classifyDirectionSectors(int32_t& sectorA, int32_t& sectorB, float& weightA
 }
 
 void Bot::updateViewSectors() {
-  const float half = senseViewAngle(m_viewTableRow, m_focusLevel) * 0.5f;
   const float now = aiNow();
   for (float& timer : m_sectorTimers) timer += now - m_sectorUpdateTime;
   m_sectorUpdateTime = now;
-  const tes2::Vec3 direction = m_focusFrustum.cameraMatrix().row(2);
+  shrinkViewSectors(m_sectorTimers, senseViewAngle(m_viewTableRow, m_focusLevel) * 0.5f,
+                    m_focusFrustum.cameraMatrix().row(2));
+}
+
+void shrinkViewSectors(std::array<float, 8>& timers, float half, const tes2::Vec3& direction) {
   int32_t sectors[2];
   float weights[2];
   if (!classifyDirectionSectors(sectors[0], sectors[1], weights[0], weights[1], &direction)) return;
@@ -170,12 +173,12 @@ void Bot::updateViewSectors() {
     if (half - x <= 0.0f)
       covered = half - x + c_rightAngle;
     else
-      m_sectorTimers[size_t(base + (q + 3) % 4)] *= 1.0f - (half - x) / c_rightAngle;
+      timers[size_t(base + (q + 3) % 4)] *= 1.0f - (half - x) / c_rightAngle;
     if (half - (c_rightAngle - x) <= 0.0f)
       covered -= (c_rightAngle - x) - half;
     else
-      m_sectorTimers[size_t(base + (q + 1) % 4)] *= 1.0f - (half - (c_rightAngle - x)) / c_rightAngle;
-    m_sectorTimers[size_t(base + q)] *= 1.0f - covered / c_rightAngle;
+      timers[size_t(base + (q + 1) % 4)] *= 1.0f - (half - (c_rightAngle - x)) / c_rightAngle;
+    timers[size_t(base + q)] *= 1.0f - covered / c_rightAngle;
   }
 }
 

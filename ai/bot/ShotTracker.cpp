@@ -31,19 +31,6 @@ constexpr float c_shotLineDistance = 10.0f;
 constexpr int32_t c_anyKey = -1;
 
 
-// A launched projectile of a projectile template.
-ProjectileImpl* asProjectile(tes2::world::IObject* object) {
-  auto* projectile = dynamic_cast<ProjectileImpl*>(object);
-  if (!projectile) return nullptr;
-  tes2::world::IObjectTemplate* t = projectile->getTemplate();
-  return t && t->getClassId() == CLSID_ProjectileTemplate ? projectile : nullptr;
-}
-
-tes2::world::IPlayer* ownerOf(const ProjectileImpl& projectile) {
-  tes2::world::IPlayerManager* players = tes2::world::g_playerManager;
-  return players && projectile.ownerPlayerId >= 0 ? players->getPlayerById(projectile.ownerPlayerId) : nullptr;
-}
-
 AIObjectAdapter* aiObjectOfPlayer(tes2::world::IPlayer* player) {
   return player ? aiObjectOf(player->getVehicle()) : nullptr;
 }
@@ -99,10 +86,22 @@ void forEachBot(Visit visit) {
 
 bool isActiveBot(const Bot* bot) { return bot && !bot->isIdle() && !bot->isDisabled(); }
 
-Bot* activeBotOfPlayer(tes2::world::IPlayer* player) {
+Bot* activeBotOfPlayer(int32_t playerId) {
   IBotManager* bots = IBotManager::instance();
-  Bot* bot = bots && player ? bots->botForPlayer(player->getId()) : nullptr;
+  Bot* bot = bots && playerId >= 0 ? bots->botForPlayer(playerId) : nullptr;
   return isActiveBot(bot) ? bot : nullptr;
+}
+
+bool ShotTracker::shooterOf(tes2::world::IObject* object, Shooter& out) const {
+  auto* projectile = dynamic_cast<ProjectileImpl*>(object);
+  tes2::world::IObjectTemplate* t = projectile ? projectile->getTemplate() : nullptr;
+  if (!t || t->getClassId() != CLSID_ProjectileTemplate) return false;
+  tes2::world::IPlayerManager* players = tes2::world::g_playerManager;
+  tes2::world::IPlayer* owner =
+      players && projectile->ownerPlayerId >= 0 ? players->getPlayerById(projectile->ownerPlayerId) : nullptr;
+  if (!owner) return false;
+  out = {owner->getId(), aiObjectOfPlayer(owner)};
+  return true;
 }
 
 ShotTracker::ShotTracker() : ShotTracker(IAISettings::instance() ? IAISettings::instance()->getMaxNBots() : 0) {}
@@ -140,12 +139,11 @@ void ShotTracker::recreateRecords() {
   m_records.assign(count, TrackedShot{});
 }
 
-void ShotTracker::onProjectileLaunched(tes2::world::IObject* object) {
-  ProjectileImpl* projectile = asProjectile(object);
-  tes2::world::IPlayer* owner = projectile ? ownerOf(*projectile) : nullptr;
-  if (!owner) return;
+void ShotTracker::onProjectileLaunched(tes2::world::IObject* projectile) {
+  Shooter owner;
+  if (!projectile || !shooterOf(projectile, owner)) return;
   const tes2::Vec3 position = projectile->getPosition();
-  if (Bot* bot = activeBotOfPlayer(owner))
+  if (Bot* bot = activeBotOfPlayer(owner.playerId))
     if (auto* shots = dynamic_cast<IBotShots*>(bot)) {
       bool follow = false;
       const tes2::Vec3* aim = shots->beginShot(&follow, shotIdOf(projectile), position);
@@ -154,7 +152,7 @@ void ShotTracker::onProjectileLaunched(tes2::world::IObject* object) {
                  vec2DistanceSquared(position, *aim), position.y};
       }
     }
-  AIObjectAdapter* shooter = aiObjectOfPlayer(owner);
+  AIObjectAdapter* shooter = owner.aiObject;
   if (!shooter) return;
   const tes2::Vec3 from = shooter->getPosition();
   const float now = aiNow();
@@ -181,12 +179,11 @@ void ShotTracker::warnAlongLine(const tes2::Vec3& from, const tes2::Vec3& to, in
   });
 }
 
-void ShotTracker::onProjectileHit(tes2::world::IObject* object, tes2::world::IObject* hit,
+void ShotTracker::onProjectileHit(tes2::world::IObject* projectile, tes2::world::IObject* hit,
                                   const tes2::Vec3& impact) {
-  ProjectileImpl* projectile = asProjectile(object);
-  tes2::world::IPlayer* owner = projectile ? ownerOf(*projectile) : nullptr;
-  AIObjectAdapter* shooter = aiObjectOfPlayer(owner);
-  if (!shooter) return;
+  Shooter owner;
+  if (!projectile || !shooterOf(projectile, owner) || !owner.aiObject) return;
+  AIObjectAdapter* shooter = owner.aiObject;
   const tes2::Vec3 from = shooter->getPosition();
   const tes2::Vec3 to = projectile->getPosition();
   if (hit) {
@@ -205,7 +202,7 @@ void ShotTracker::onProjectileHit(tes2::world::IObject* object, tes2::world::IOb
       const float* values = nullptr;
       if (shooterDanger(*shooter, *victim, now, handle, values)) giveNote(*victim, from, to, values, 1, now, int32_t(handle));
     }
-    if (Bot* bot = activeBotOfPlayer(owner)) {
+    if (Bot* bot = activeBotOfPlayer(owner.playerId)) {
       AIObjectAdapter* target = aiObjectOf(hit);
       if (!target) target = aiObjectOf(root);
       if (target)
@@ -224,9 +221,9 @@ void ShotTracker::onProjectileEnded(tes2::world::IObject* object) {
       shot.passed = false;
       shot.projectile = nullptr;
     }
-  ProjectileImpl* projectile = asProjectile(object);
-  Bot* bot = projectile ? activeBotOfPlayer(ownerOf(*projectile)) : nullptr;
-  if (auto* shots = dynamic_cast<IBotShots*>(bot)) shots->cancelShot(shotIdOf(projectile));
+  Shooter owner;
+  Bot* bot = object && shooterOf(object, owner) ? activeBotOfPlayer(owner.playerId) : nullptr;
+  if (auto* shots = dynamic_cast<IBotShots*>(bot)) shots->cancelShot(shotIdOf(object));
 }
 
 void ShotTracker::onWeaponDamage(tes2::world::IObject* object, int32_t weaponId, tes2::world::IPlayer* shooter) {
@@ -236,7 +233,7 @@ void ShotTracker::onWeaponDamage(tes2::world::IObject* object, int32_t weaponId,
   AIWeaponTemplateRegistry* registry = AIWeaponTemplateRegistry::instance();
   AIWeaponTemplate* aiWeapon = weaponTemplate && registry ? registry->find(weaponTemplate->getName()) : nullptr;
   AIObjectAdapter* own = aiObjectOfPlayer(shooter);
-  Bot* bot = activeBotOfPlayer(shooter);
+  Bot* bot = activeBotOfPlayer(shooter ? shooter->getId() : -1);
   if (!aiWeapon || !own || !bot) return;
   auto* armament = dynamic_cast<ArmamentObjectPart*>(own->getPart(AITemplate::c_armament));
   if (!armament) return;

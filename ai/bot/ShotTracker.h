@@ -20,6 +20,7 @@ class IPlayer;
 
 namespace orka::ks::ai {
 
+class AIObjectAdapter;
 class Bot;
 
 // What the tracker asks of a bot about its own shots; the bot's shot record
@@ -75,7 +76,13 @@ struct TrackedShot {
   float highest = 0.0f;             // the largest y seen
 };
 
-class ShotTracker final : public IAIShotListener {
+// Who fired a projectile: the owner's player id and the AI object of what he controls.
+struct Shooter {
+  int32_t playerId = -1;
+  AIObjectAdapter* aiObject = nullptr;
+};
+
+class ShotTracker : public IAIShotListener {
  public:
   // One record per bot the AI settings allow (none without settings).
   ShotTracker();
@@ -106,19 +113,24 @@ class ShotTracker final : public IAIShotListener {
   // The id a bot's shot record keeps for the projectile's flight.
   static int32_t shotIdOf(tes2::world::IObject* projectile);
 
+ protected:
+  // A launched projectile of a projectile template, with an owner the player
+  // manager knows; false otherwise.
+  virtual bool shooterOf(tes2::world::IObject* projectile, Shooter& out) const;
+
  private:
   const TrackedShot& record(int32_t botIndex) const;
   TrackedShot* recordOf(int32_t botIndex);
   // Notes for the bots of other sides than the shooter's within 10 units of
   // the segment on the map plane.
   void warnAlongLine(const tes2::Vec3& from, const tes2::Vec3& to, int32_t shooterSide,
-                     class AIObjectAdapter& shooter);
+                     AIObjectAdapter& shooter);
 
   std::vector<TrackedShot> m_records;
 };
 
 // The bot serving the player, when it is active (handed out, switched on, alive).
-Bot* activeBotOfPlayer(tes2::world::IPlayer* player);
+Bot* activeBotOfPlayer(int32_t playerId);
 bool isActiveBot(const Bot* bot);
 
 }  // namespace orka::ks::ai

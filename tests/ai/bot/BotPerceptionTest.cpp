@@ -9,6 +9,7 @@
 #include <numbers>
 #include <vector>
 
+#include "ai/bot/AIMain.h"
 #include "ai/bot/AIObjectParts.h"
 #include "ai/bot/AITemplates.h"
 #include "ai/bot/AIWorld.h"
@@ -18,9 +19,13 @@
 #include "ai/bot/IBotManager.h"
 #include "ai/bot/InformationParts.h"
 #include "ai/bot/ObjectKindParts.h"
+#include "ai/bot/ShotTracker.h"
 #include "engine/rend/Frustum.h"
 #include "engine/world/ObjectFlags.h"
+#include "game/templates/ProjectileServices.h"
 #include "tests/ai/bot/AIDoubles.h"
+#include "tests/ai/bot/AIMainDoubles.h"
+#include "tests/engine/world/WorldTestSupport.h"
 
 namespace orka::ks::ai::perception_test {
 
@@ -114,7 +119,12 @@ class WallWorld final : public AIWorld {
 class ObjectBots final : public IBotManager {
  public:
   std::map<const AIObjectAdapter*, Bot*> table;
+  std::map<int32_t, Bot*> players;
   std::vector<Bot*> bots;
+  Bot* botForPlayer(int32_t id) const override {
+    const auto it = players.find(id);
+    return it == players.end() ? nullptr : it->second;
+  }
   uint32_t getBotCount() const override { return uint32_t(bots.size()); }
   Bot* botForObject(const AIObjectAdapter* aiObject) const override {
     const auto it = table.find(aiObject);
@@ -506,6 +516,162 @@ TEST_F(HearingTest, HeardRecordsTurnNotHeardAfterAShotAndGoThirtySecondsLater) {
   EXPECT_EQ(bot.getHeardRecords().size(), 1u);
   updateHearingAt(130.01f);
   EXPECT_TRUE(bot.getHeardRecords().empty());
+}
+
+// --- Shot tracking ---
+
+// A bot that wants every shot followed to its aim point.
+class ShootingBot final : public Bot, public IBotShots {
+ public:
+  using Bot::Bot;
+  const Vec3* beginShot(bool* follow, int32_t shotId, const Vec3&) override {
+    *follow = true;
+    begun.push_back(shotId);
+    return &aim;
+  }
+  void onShotReport(int32_t, const Vec3&) override {}
+  void onShotEvent(int32_t shotId, const tes2::world::IObject* object, const Vec3&) override {
+    events.emplace_back(shotId, object);
+  }
+  void cancelShot(int32_t shotId) override { cancelled.push_back(shotId); }
+  Vec3 aim;
+  std::vector<int32_t> begun, cancelled;
+  std::vector<std::pair<int32_t, const tes2::world::IObject*>> events;
+};
+
+// Projectiles are plain world objects whose shooters the test names.
+class NamedShooters final : public ShotTracker {
+ public:
+  using ShotTracker::ShotTracker;
+  std::map<const tes2::world::IObject*, Shooter> shooters;
+
+ protected:
+  bool shooterOf(tes2::world::IObject* projectile, Shooter& out) const override {
+    const auto it = shooters.find(projectile);
+    if (it == shooters.end()) return false;
+    out = it->second;
+    return true;
+  }
+};
+
+class ShotTrackerTest : public PerceptionTest {
+ protected:
+  ShotTrackerTest() {
+    shooterThing = &add({0, 0, 0}, 1);
+    giveUnit(*shooterThing);
+    shooter.setSide(1);
+    shooter.setIdle(false);
+    shooter.setEquipment(shooterThing->getHandle());
+    shooter.aim = Vec3(0, 0, 100);
+    bots.players[7] = &shooter;
+    bots.bots.push_back(&shooter);
+    projectile = new tes2::world::PlayerObject();
+    tracker.shooters[projectile] = {7, shooterThing};
+  }
+  ~ShotTrackerTest() override {
+    projectile->release();
+    for (auto& b : listeners) b->resetPerception();
+    shooter.resetPerception();
+  }
+  static void giveUnit(Thing& thing) { thing.information().addPart(new UnitInformationPart(&thing.information())); }
+  Bot& listener(const Vec3& at, int32_t side) {
+    listeners.push_back(std::make_unique<Bot>(int32_t(10 + listeners.size())));
+    Bot& b = *listeners.back();
+    b.setSide(side);
+    b.setIdle(false);
+    b.setEquipment(add(at, side).getHandle());
+    bots.bots.push_back(&b);
+    return b;
+  }
+  void moveTo(const Vec3& at) {
+    projectile->setPosition(at);
+    tracker.update();
+  }
+
+  tes2::world::test::WorldEnvironment environment;
+  ShootingBot shooter{1};
+  Thing* shooterThing = nullptr;
+  NamedShooters tracker{4};
+  tes2::world::IObject* projectile = nullptr;
+  std::vector<std::unique_ptr<Bot>> listeners;
+};
+
+TEST_F(ShotTrackerTest, FollowedShotPassesWhereItCrossesItsAimDistance) {
+  tracker.onProjectileLaunched(projectile);
+  ASSERT_EQ(shooter.begun, std::vector<int32_t>{projectile->getId()});
+  ASSERT_TRUE(tracker.isShotActive(1));
+  const struct {
+    Vec3 at;
+    bool passed;
+  } flight[] = {{{0, 5, 30}, false}, {{0, 8, 60}, false}, {{3, 6, 99}, false}, {{0, 2, 120}, true}, {{0, 1, 150}, true}};
+  for (const auto& step : flight) {
+    moveTo(step.at);
+    EXPECT_EQ(tracker.hasShotPassed(1), step.passed) << step.at.z;
+  }
+  EXPECT_EQ(tracker.getShotPosition(1), Vec3(3, 6, 99));
+  EXPECT_EQ(tracker.getShotEndPosition(1), Vec3(0, 2, 120));
+  EXPECT_EQ(tracker.getShotHighestPoint(1), 8.0f);
+  EXPECT_EQ(tracker.getShotAimPoint(1), Vec3(0, 0, 100));
+  tracker.clearShot(1);
+  EXPECT_FALSE(tracker.isShotActive(1));
+  EXPECT_FALSE(tracker.hasShotPassed(1));
+}
+
+TEST_F(ShotTrackerTest, ShotLineWarnsOtherSidesWithinTenUnits) {
+  Bot& near = listener({9, 0, 50}, 2);
+  Bot& far = listener({11, 0, 50}, 2);
+  Bot& friendly = listener({5, 0, 50}, 1);
+  Bot& pastTheEnd = listener({0, 0, 109}, 2);  // nearer end 9 units away
+  projectile->setPosition({0, 0, 100});
+  tracker.onProjectileHit(projectile, nullptr, Vec3(0, 0, 100));
+  EXPECT_EQ(near.getPendingNotes().size(), 1u);
+  EXPECT_EQ(pastTheEnd.getPendingNotes().size(), 1u);
+  EXPECT_TRUE(far.getPendingNotes().empty());
+  EXPECT_TRUE(friendly.getPendingNotes().empty());
+  EXPECT_EQ(near.getPendingNotes().front().second, -1);
+  EXPECT_EQ(near.getPendingNotes().front().first->strong, 0);
+}
+
+TEST_F(ShotTrackerTest, LaunchIsHeardWithinFiftyUnitsOfTheShooter) {
+  Bot& near = listener({49, 0, 0}, 2);
+  Bot& far = listener({0, 51, 0}, 2);
+  tracker.onProjectileLaunched(projectile);
+  EXPECT_EQ(near.getPendingNotes().size(), 1u);
+  EXPECT_TRUE(far.getPendingNotes().empty());
+}
+
+TEST_F(ShotTrackerTest, HitHandsTheObjectToTheShootingBot) {
+  tes2::world::IObject* wall = new tes2::world::PlayerObject();
+  tracker.onProjectileHit(projectile, wall, Vec3(1, 2, 3));
+  ASSERT_EQ(shooter.events.size(), 1u);
+  EXPECT_EQ(shooter.events[0], std::make_pair(projectile->getId(), static_cast<const tes2::world::IObject*>(wall)));
+  wall->release();
+}
+
+TEST_F(ShotTrackerTest, ProjectileEndedWhileItsBotIsDisabledLeavesNoRecordOnIt) {
+  tracker.onProjectileLaunched(projectile);
+  ASSERT_TRUE(tracker.isShotActive(1));
+  shooter.setDisabled(true);
+  tracker.onProjectileEnded(projectile);
+  EXPECT_TRUE(shooter.cancelled.empty());  // the bot is not active
+  EXPECT_FALSE(tracker.isShotActive(1));
+  projectile->release();
+  projectile = new tes2::world::PlayerObject();
+  tracker.update();  // nothing reads the projectile that went
+}
+
+TEST(ShotTrackerInstall, TheAIMainObjectInstallsItsTrackerWhileItLives) {
+  test::FakeCounter counter;
+  {
+    AIMain main(nullptr, counter);
+    ASSERT_NE(main.getShotTracker(), nullptr);
+    EXPECT_EQ(g_aiProjectileListener.get(), main.getShotTracker());
+    EXPECT_EQ(IAIShotListener::instance(), main.getShotTracker());
+    main.objectDamaged(nullptr, 10.0f, nullptr, -1, Vec3());
+    main.reset();
+    EXPECT_EQ(g_aiProjectileListener.get(), main.getShotTracker());
+  }
+  EXPECT_EQ(g_aiProjectileListener.get(), nullptr);
 }
 
 }  // namespace orka::ks::ai::perception_test

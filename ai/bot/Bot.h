@@ -305,8 +305,9 @@ class Bot : public IBot {
   using SensedQueue = std::multimap<float, SensedInfoHolder>;
   using HearingQueue = std::list<std::pair<float, HearingRecord*>>;
   void senseCandidate(AIObjectAdapter& own, const tes2::Mat4& eye, std::array<AIObjectAdapter*, 3>& ignore);
+  // To the bots of own's primary and of each of its secondaries; skipSelf leaves this bot out.
   void propagateSighting(AIObjectAdapter& own, AIObjectHandle handle, const tes2::Vec3& localPoint,
-                         int32_t sensePointIndex, AIObjectInformation* info);
+                         int32_t sensePointIndex, AIObjectInformation* info, bool skipSelf);
   // False when the record is to be forgotten.
   bool recheck(SensedInfo& record, AIObjectInformation& info, AIObjectAdapter* own, const tes2::Mat4& eye);
   void forget(SensedQueue::iterator node);

@@ -16,7 +16,6 @@
 #include "ai/bot/Bot.h"
 #include "ai/bot/CheckAllocation.h"
 #include "ai/bot/DangerNote.h"
-#include "ai/bot/IAIDebugShapes.h"
 #include "ai/bot/IBotManager.h"
 #include "ai/bot/InformationParts.h"
 #include "engine/core/Debug.h"
@@ -179,26 +178,14 @@ bool Bot::recheck(SensedInfo& record, AIObjectInformation& info, AIObjectAdapter
         ray(w, l);
       }
     }
-    if (cast && bots && bots->showBotSense())
-      if (IAIDebugShapes* shapes = IAIDebugShapes::instance())
-        shapes->addLine(from, point, clear ? 0x00ff0000u : 0x000000ffu, 1.0f / 30.0f);
+    if (cast) drawSenseRay(from, point, clear);
   }
   if (clear) {
     info.update(now);
     record.lost = false;
     record.localPoint = local;
     record.worldPoint = point;
-    if (own && bots) {
-      AIObjectAdapter* primary = own->isPrimary() ? own : own->getPrimary();
-      if (!primary) primary = own;
-      auto tell = [&](Bot* bot) {
-        if (bot && bot != this) bot->addSensedObject(record.handle, &record.localPoint, record.sensePointIndex, &info);
-      };
-      tell(bots->botForObject(primary));
-      int32_t cursor = 0;
-      for (AIObjectAdapter* part = primary->firstSecondary(cursor); part; part = primary->nextSecondary(cursor))
-        tell(bots->botForObject(part));
-    }
+    if (own) propagateSighting(*own, record.handle, record.localPoint, record.sensePointIndex, &info, true);
     return true;
   }
   if (!record.lost) {

@@ -63,6 +63,10 @@ AIObjectAdapter* senseCarrier(AIObjectInformation& info, int32_t side);
 // half-angle about the direction, each by the share of it the cone covers.
 void shrinkViewSectors(std::array<float, 8>& timers, float halfAngle, const tes2::Vec3& direction);
 
+// Records a sensing ray for a thirtieth of a second while the bot manager
+// shows bot sensing: red when clear, blue when blocked.
+void drawSenseRay(const tes2::Vec3& from, const tes2::Vec3& to, bool clear);
+
 // The sensing's view angles (radians) and the cosines of their quarters, by
 // row (1: obstructed view) and band.
 float senseViewAngle(int32_t row, int32_t band);

@@ -93,14 +93,14 @@ bool hasExposedSoldierFlag(const AIObjectAdapter& aiObject) {
   return unit && unit->getPlugIn() && unit->getPlugIn()->hasExposedSoldier;
 }
 
-void drawRay(const tes2::Vec3& from, const tes2::Vec3& to, bool clear) {
+}  // namespace
+
+void drawSenseRay(const tes2::Vec3& from, const tes2::Vec3& to, bool clear) {
   IBotManager* bots = IBotManager::instance();
   IAIDebugShapes* shapes = IAIDebugShapes::instance();
   if (bots && shapes && bots->showBotSense())
     shapes->addLine(from, to, clear ? c_clearColour : c_blockedColour, c_rayLifetime);
 }
-
-}  // namespace
 
 AIObjectAdapter* senseCarrier(AIObjectInformation& info, int32_t side) {
   auto* unit = dynamic_cast<UnitInformationPart*>(info.getPart(AIObjectInformation::c_unitPart));
@@ -287,28 +287,33 @@ void Bot::senseCandidate(AIObjectAdapter& own, const tes2::Mat4& eye, std::array
     AIBreadcrumbs::write("SnsBeginCollide2");
     const bool blocked = world->isLineBlocked(from, point, &ignoreList, false, nullptr, true);
     AIBreadcrumbs::write("SnsEndCollide2");
-    drawRay(from, point, !blocked);
+    drawSenseRay(from, point, !blocked);
     if (blocked) {
       AIBreadcrumbs::write("MoreTests");
       continue;
     }
-    propagateSighting(own, handle, local, senseIndex, info);
+    propagateSighting(own, handle, local, senseIndex, info, false);
     return;
   }
 }
 
 void Bot::propagateSighting(AIObjectAdapter& own, AIObjectHandle handle, const tes2::Vec3& localPoint,
-                            int32_t sensePointIndex, AIObjectInformation* info) {
+                            int32_t sensePointIndex, AIObjectInformation* info, bool skipSelf) {
   IBotManager* bots = IBotManager::instance();
   if (!bots) return;
   AIObjectAdapter* primary = own.isPrimary() ? &own : own.getPrimary();
   if (!primary) primary = &own;
+  // The point is copied: a receiving bot may be this one, whose record it can be.
+  const tes2::Vec3 point = localPoint;
+  auto tell = [&](Bot* bot) {
+    if (bot && !(skipSelf && bot == this)) bot->addSensedObject(handle, &point, sensePointIndex, info);
+  };
   AIBreadcrumbs::write("Sns2Propagate1");
-  if (Bot* bot = bots->botForObject(primary)) bot->addSensedObject(handle, &localPoint, sensePointIndex, info);
+  tell(bots->botForObject(primary));
   AIBreadcrumbs::write("Sns2Propagate2");
   int32_t cursor = 0;
   for (AIObjectAdapter* part = primary->firstSecondary(cursor); part; part = primary->nextSecondary(cursor))
-    if (Bot* bot = bots->botForObject(part)) bot->addSensedObject(handle, &localPoint, sensePointIndex, info);
+    tell(bots->botForObject(part));
 }
 
 }  // namespace orka::ks::ai

@@ -16,6 +16,7 @@
 #include "game/server/DamageRules.h"
 #include "game/server/GameServer.h"
 #include "game/templates/Projectile.h"
+#include "game/templates/ProjectileServices.h"
 #include "tests/engine/input/LogCapture.h"
 #include "tests/game/server/ServerFixture.h"
 #include "tests/game/templates/depot/DepotWorld.h"
@@ -116,6 +117,43 @@ class ServerDamage : public DepotWorld {
   DamageServer* server = nullptr;
   std::vector<KsPlayer*> m_ks;
 };
+
+// What the AI's projectile listener hears of hits.
+struct HitLog final : IAIProjectileListener {
+  struct Entry {
+    IObject* projectile;
+    IObject* hit;
+    Vec3 impact;
+  };
+  void projectileLaunched(IObject*) override {}
+  void projectileHit(IObject* projectile, IObject* hit, const Vec3& impact) override {
+    hits.push_back({projectile, hit, impact});
+  }
+  void projectileEnded(IObject*) override {}
+  std::vector<Entry> hits;
+};
+
+TEST_F(ServerDamage, ProjectileHitsReachTheAIWithTheSoldierHitOrNone) {
+  KsPlayer* shooter = human(1, 1);
+  KsPlayer* victim = human(2, 2, Vec3(0, 0, 10));
+  makeTemplate("Projectile", "shell");
+  IObject* made = g_objectTemplateManager->findTemplate("shell")->createObject();
+  m_objects.push_back(made);
+  auto* shell = dynamic_cast<ProjectileImpl*>(made);
+  ASSERT_NE(shell, nullptr);
+  shell->ownerPlayerId = shooter->getId();
+  made->setPosition(Vec3(0, 0, 9));
+  HitLog log;
+  g_aiProjectileListener = &log;
+  server->handleProjectileCollision(made, bodyOf(victim), Vec3(0, 0, 50), Vec3(0, 0, -1), Vec3(0, 1, 0), 2, 3);
+  server->handleProjectileCollision(made, nullptr, Vec3(0, 0, 50), Vec3(0, 1, 0), Vec3(), 2, 1);
+  g_aiProjectileListener = nullptr;
+  ASSERT_EQ(log.hits.size(), 2u);
+  EXPECT_EQ(log.hits[0].projectile, made);
+  EXPECT_EQ(log.hits[0].hit, bodyOf(victim));
+  EXPECT_EQ(log.hits[0].impact, Vec3(0, 1, 9));
+  EXPECT_EQ(log.hits[1].hit, nullptr);
+}
 
 TEST_F(ServerDamage, NothingOutsidePlaying) {
   KsPlayer* a = human(1, 1);

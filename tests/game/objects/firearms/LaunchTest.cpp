@@ -6,6 +6,7 @@
 #include "engine/world/Camera.h"
 #include "game/objects/LaunchMath.h"
 #include "game/templates/Projectile.h"
+#include "game/templates/ProjectileServices.h"
 #include "game/templates/FireArmsTemplate.h"
 #include "tests/game/objects/firearms/FireArmsTestSupport.h"
 
@@ -209,6 +210,49 @@ TEST_F(LaunchTest, CameraAimedShotLeavesAlongTheFirersCameraWithHisId) {
   ASSERT_NE(shot, nullptr);
   EXPECT_EQ(shot->ownerPlayerId, 7);
   EXPECT_EQ(shot->launchPosition, Vec3(0, 5, 0));
+  firer->release();
+}
+
+// What the AI's projectile listener hears of launches: the projectile, its
+// owner and where it was at that moment.
+struct LaunchLog final : IAIProjectileListener {
+  struct Entry {
+    IObject* projectile;
+    int32_t owner;
+    Vec3 position;
+  };
+  void projectileLaunched(IObject* projectile) override {
+    auto* shot = dynamic_cast<ProjectileImpl*>(projectile);
+    launched.push_back({projectile, shot ? shot->ownerPlayerId : -2, projectile->getPosition()});
+  }
+  void projectileHit(IObject*, IObject*, const Vec3&) override {}
+  void projectileEnded(IObject* projectile) override { ended.push_back(projectile); }
+  std::vector<Entry> launched;
+  std::vector<IObject*> ended;
+};
+
+TEST_F(LaunchTest, AFiredShotIsAnnouncedToTheAIWithItsOwnerAndStart) {
+  run("ObjectTemplate.create Camera eye\nObjectTemplate.create Projectile bullet\n");
+  find("bullet")->setNetworkableInfo("bulletInfo");
+  run("ObjectTemplate.create FireArms gun\nObjectTemplate.projectileTemplate bullet\nObjectTemplate.fireInCameraDof 1\n");
+  FireArms* gun = make("gun");
+  ASSERT_NE(gun, nullptr);
+  IObject* eye = find("eye")->createObject();
+  ASSERT_NE(eye, nullptr);
+  Mat4 view;
+  view.setRow(3, {0, 5, 0}, 1.0f);
+  eye->setTransform(view);
+  auto* firer = new PlayerDouble();
+  firer->camera = static_cast<tes2::world::ICamera*>(eye->queryInterface(tes2::world::IID_ICamera));
+  LaunchLog log;
+  g_aiProjectileListener = &log;
+
+  gun->fire(firer);
+  ASSERT_EQ(log.launched.size(), 1u);
+  EXPECT_EQ(log.launched[0].projectile, gun->getProjectilePool()[gun->getPoolLast()]);
+  EXPECT_EQ(log.launched[0].owner, 7);  // told after the weapon set the owner
+  EXPECT_EQ(log.launched[0].position, Vec3(0, 5, 0));
+  g_aiProjectileListener = nullptr;
   firer->release();
 }
 

@@ -6,6 +6,12 @@
 #include <tuple>
 #include <vector>
 
+#include "ai/bot/AIMain.h"
+#include "ai/bot/AIMainParts.h"
+#include "ai/bot/AIObjectAdapter.h"
+#include "ai/bot/Bot.h"
+#include "ai/bot/BotManager.h"
+#include "ai/bot/ShotTracker.h"
 #include "engine/world/IArmor.h"
 #include "engine/world/IGame.h"
 #include "engine/world/ObjectTemplate.h"
@@ -153,6 +159,71 @@ TEST_F(ServerDamage, ProjectileHitsReachTheAIWithTheSoldierHitOrNone) {
   EXPECT_EQ(log.hits[0].hit, bodyOf(victim));
   EXPECT_EQ(log.hits[0].impact, Vec3(0, 1, 9));
   EXPECT_EQ(log.hits[1].hit, nullptr);
+}
+
+// A bot that wants its shots followed to an aim point 100 units ahead.
+class FollowingBot final : public ai::Bot, public ai::IBotShots {
+ public:
+  using ai::Bot::Bot;
+  const Vec3* beginShot(bool* follow, int32_t shotId, const Vec3&) override {
+    *follow = true;
+    begun.push_back(shotId);
+    return &aim;
+  }
+  void onShotReport(int32_t, const Vec3&) override {}
+  void onShotEvent(int32_t, const IObject* object, const Vec3&) override { hit.push_back(object); }
+  void cancelShot(int32_t shotId) override { cancelled.push_back(shotId); }
+  Vec3 aim{0, 0, 100};
+  std::vector<int32_t> begun, cancelled;
+  std::vector<const IObject*> hit;
+};
+
+// The AI main object's own components, with bots that follow their shots and room for four.
+class FollowingParts final : public ai::AIMainParts {
+ public:
+  std::unique_ptr<ai::BotManager> makeBotManager() override {
+    return std::make_unique<ai::BotManager>(nullptr, [](int32_t index) { return std::make_unique<FollowingBot>(index); });
+  }
+  std::unique_ptr<ai::ShotTracker> makeShotTracker() override { return std::make_unique<ai::ShotTracker>(4); }
+};
+
+TEST_F(ServerDamage, BotsShotIsFollowedThroughTheProjectileAndItsHitReachesTheTracker) {
+  ai::AIMain aiMain(std::make_unique<FollowingParts>());
+  KsPlayer* shooter = human(1, 1);
+  KsPlayer* victim = human(2, 2, Vec3(0, 0, 10));
+  // The shooter's soldier has an AI object, as soldiers of an AI level do.
+  auto* aiObject = new ai::AIObjectAdapter(nullptr, bodyOf(shooter));
+  aiObject->setSide(1);
+  bodyOf(shooter)->setComponent(CIAiObject, static_cast<AIComponent*>(aiObject));
+  aiObject->release();
+  shooter->setVehicle(bodyOf(shooter), 0);
+  ASSERT_EQ(shooter->getVehicle(), bodyOf(shooter));
+  ASSERT_TRUE(aiMain.getBotManager()->createBot(shooter, 1, nullptr, nullptr));
+  auto* bot = dynamic_cast<FollowingBot*>(aiMain.getBotManager()->botForPlayer(1));
+  ASSERT_NE(bot, nullptr);
+  makeTemplate("Projectile", "shell");
+  IObject* made = g_objectTemplateManager->findTemplate("shell")->createObject();
+  m_objects.push_back(made);
+  auto* shell = dynamic_cast<ProjectileImpl*>(made);
+  ASSERT_NE(shell, nullptr);
+  made->start();
+  shell->launch();
+  // As the weapon does: the owner and start first, then the announcement.
+  shell->ownerPlayerId = shooter->getId();
+  made->setPosition(Vec3(0, 0, 1));
+  shell->announceLaunch();
+  ASSERT_EQ(bot->begun, std::vector<int32_t>{made->getId()});
+  ai::ShotTracker& tracker = *aiMain.getShotTracker();
+  EXPECT_TRUE(tracker.isShotActive(bot->getIndex()));
+  EXPECT_EQ(tracker.getShotAimPoint(bot->getIndex()), Vec3(0, 0, 100));
+
+  made->setPosition(Vec3(0, 0, 9));
+  server->handleProjectileCollision(made, bodyOf(victim), Vec3(0, 0, 50), Vec3(0, 0, -1), Vec3(), 2, 3);
+  ASSERT_EQ(bot->hit.size(), 1u);
+  EXPECT_EQ(bot->hit[0], bodyOf(victim));
+  shell->remove();
+  EXPECT_EQ(bot->cancelled, std::vector<int32_t>{made->getId()});
+  EXPECT_FALSE(tracker.isShotActive(bot->getIndex()));
 }
 
 TEST_F(ServerDamage, NothingOutsidePlaying) {

@@ -5,8 +5,10 @@
 #include <memory>
 
 #include "ai/bot/AITemplates.h"
+#include "ai/bot/AIWeaponObject.h"
 #include "ai/bot/Bot.h"
 #include "ai/bot/BotManager.h"
+#include "ai/bot/ObjectKindParts.h"
 #include "engine/world/IObject.h"
 #include "engine/world/Player.h"
 #include "tests/ai/bot/AIDoubles.h"
@@ -256,6 +258,30 @@ class BotHearing : public BotEquipment {
 TEST_F(BotHearing, AnEngineIsHeardUpToItsRadius) {
   EXPECT_EQ(heardAt({5.0f, 0, 0}), 1) << "the boundary is within";
   EXPECT_EQ(heardAt({5.01f, 0, 0}), 0);
+}
+
+TEST_F(BotHearing, AShotIsHeardUpToItsWeaponsRadiusForLessThanThreeSeconds) {
+  AIArmamentPlugIn plugIn;
+  AIObjectAdapter* adapter = aiObjectOf(noisy);
+  auto* armament = new ArmamentObjectPart(*adapter, plugIn);
+  adapter->setPart(armament);
+  AIWeaponTemplate rifle(6);
+  rifle.weaponActivate = 14;  // slot 0
+  rifle.soundSphereRadius = 20.0f;
+  AIWeaponObject weapon(nullptr, rifle);
+  ASSERT_TRUE(armament->placeWeapon(&weapon));
+  clock.time = 10.0f;
+  weapon.markUsed();
+  const struct {
+    float time;
+    float distance;
+    int heard;
+  } cases[] = {{12.99f, 20.0f, 1}, {12.99f, 20.01f, 0}, {13.0f, 20.0f, 0}, {13.0f, 5.0f, 1}};
+  for (const auto& c : cases) {
+    clock.time = c.time;
+    EXPECT_EQ(heardAt({c.distance, 0, 0}), c.heard) << c.time << " s, " << c.distance << " m";
+  }
+  armament->clearSlots();
 }
 
 }  // namespace

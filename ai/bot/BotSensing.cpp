@@ -15,6 +15,7 @@
 #include "ai/bot/AIWorld.h"
 #include "ai/bot/Bot.h"
 #include "ai/bot/IAIDebugShapes.h"
+#include "ai/bot/IAISettings.h"
 #include "ai/bot/IBotManager.h"
 #include "ai/bot/InformationParts.h"
 
@@ -196,7 +197,10 @@ void Bot::sense(const double* budget) {
     const float facing = dot(eye.row(2), m_focusFrustum.cameraMatrix().row(2));
     if (!(facing > senseViewCosine(m_viewTableRow, m_focusLevel))) m_focusLevel = 0;
   }
-  const float distance = getSensingRange();
+  // Bots made before the settings' view distance was set have no range of their own.
+  float distance = getSensingRange();
+  if (IAISettings* settings = IAISettings::instance(); distance <= 0.0f && settings)
+    distance = settings->getViewDistance();
   m_viewFrustum.setPerspective(senseViewAngle(m_viewTableRow, 0), 1.0f, 0.01f, distance);
   m_viewFrustum.transform(eye);
 

@@ -20,6 +20,12 @@
 
 namespace orka::ks::ai {
 
+class BAPInterpreter;
+class BehaviourPart;
+class BotControlLink;
+class BotScript;
+struct BotSettings;
+
 // The abstract bot as the plan interpreter's control entries see it.
 class IBot {
  public:
@@ -41,8 +47,10 @@ struct PathSearchStep {
 
 class Bot : public IBot {
  public:
-  explicit Bot(int32_t index) : m_index(index) {}
-  ~Bot() override = default;
+  explicit Bot(int32_t index);
+  // Frees the script the bot owns as well: a reset or destruction of the
+  // manager leaves none behind.
+  ~Bot() override;
   Bot(const Bot&) = delete;
   Bot& operator=(const Bot&) = delete;
 
@@ -93,10 +101,12 @@ class Bot : public IBot {
 
   // --- The bot manager's calls, one per stage of its frame. The bot's own
   // thinking overrides them; the bare bot does nothing. ---
-  // One step of the bot script; false when the bot needs a new script.
-  virtual bool runPlan() { return false; }
-  // Chooses a behaviour and its script within the budget seconds.
-  virtual int32_t makeDecision(const double* /*budget*/) { return 0; }
+  // One step of the bot script, installing the default behaviour's script
+  // when the bot has none; false when the bot needs a new script.
+  virtual bool runPlan();
+  // Weighs the behaviours within the budget seconds and takes the best one's
+  // script; the number of behaviours weighed.
+  virtual int32_t makeDecision(const double* budget);
   virtual void sense(const double* /*budget*/) {}
   virtual void updateMemory(const double* /*budget*/) {}
   virtual void updatePathSearch(double /*time*/, PathSearchStep& step) { step = {}; }
@@ -104,8 +114,8 @@ class Bot : public IBot {
   // Hands the inputs to what the player controls; clearTransient first
   // releases the buttons that must not stay held. False without a player.
   virtual bool applyControls(bool clearTransient);
-  // Drops the script and what the bot remembers.
-  virtual void reset() { m_needsNewPlan = true; }
+  // Drops the script and what the bot remembers; the behaviours stay, reset.
+  virtual void reset();
   // Looks again at what the player controls and takes it over when it
   // changed; lost (may be null) when that has no AI component. True when the
   // equipment changed or was lost.
@@ -133,8 +143,11 @@ class Bot : public IBot {
   bool isPosePending() const { return m_posePending; }
   // Presses crouch or lie until the soldier takes the wanted pose; each plan step.
   void updatePose();
-  virtual void setupBehaviours() {}
-  virtual void addToStateValue(float /*amount*/) {}
+  // Installs the behaviours and interpreter of the equipment's type; false
+  // when the equipment has no unit information.
+  virtual bool setupBehaviours();
+  // Moves the state value; the level table then places it in its bands.
+  virtual void addToStateValue(float amount);
   // weight = base value x level factor x global modifier, times the personal
   // factor only while the state level allows personal factors. A missing
   // table or factor counts as 1.
@@ -184,7 +197,11 @@ class Bot : public IBot {
 
   // The order the bot follows; giving one replaces the last (null: none).
   virtual void setMoveOrder(std::unique_ptr<BotOrder> order) { m_order = std::move(order); }
-  virtual void receiveOrder(std::unique_ptr<BehaviourOrder> order) { m_order = std::move(order); }
+  // A behaviour order: its weights become the personal factors and the next
+  // decision starts afresh. Refused (false) while the level allows no
+  // personal factors.
+  virtual bool receiveOrder(std::unique_ptr<BehaviourOrder> order);
+  const BehaviourOrder* getBehaviourOrder() const { return m_behaviourOrder.get(); }
   const BotOrder* getOrder() const { return m_order.get(); }
 
   int32_t getActiveBehaviour() const { return m_activeBehaviour; }
@@ -201,6 +218,69 @@ class Bot : public IBot {
   // basic behaviour weights, both handed on by the AI settings.
   static inline uint8_t s_behaviourCount = 0;
   static inline const BehaviourModifierSet* s_basicWeights = nullptr;
+
+  // --- Decisions and script ownership ---
+  // The running script; the bot owns it while it runs (the setter checks nothing).
+  BotScript* getBotScript() const { return m_botScript; }
+  void setBotScript(BotScript* script) { m_botScript = script; }
+  BAPInterpreter* getInterpreter() const { return m_interpreter; }
+  void setInterpreter(BAPInterpreter* interpreter) { m_interpreter = interpreter; }
+  BotControlLink& getControlLink() { return *m_controlLink; }
+  BotSettings& getBotSettings() { return *m_botSettings; }
+  // Stores the behaviour under its kind (null: none), filing its kind in its group once.
+  void installBehaviour(BehaviourPart* behaviour, int32_t kind);
+  BehaviourPart* getBehaviour(int32_t kind) const {
+    return kind >= 0 && size_t(kind) < m_behaviours.size() ? m_behaviours[size_t(kind)] : nullptr;
+  }
+  size_t getBehaviourSlots() const { return m_behaviours.size(); }
+  BehaviourPart* getCurrentBehaviour() const;
+  const std::vector<std::vector<uint16_t>>& getBehaviourGroups() const { return m_behaviourGroups; }
+  void resetBehaviours();
+  bool usesFallbackScript() const { return m_usesFallbackScript; }
+  void markEquipmentChanged() { m_equipmentChanged = true; }
+  float getStateValue() const { return m_stateValue; }
+  void setStateValue(float value) { m_stateValue = value; }
+  uint8_t getStateLevel() const { return m_stateLevel; }
+  void setStateLevel(uint8_t level) { m_stateLevel = level; }
+  int32_t getGroupByte() const { return m_groupByte; }
+  // Smoothed at every decision: value = 0.8 value + 0.2 of what was added since.
+  void addDamage(float amount) { m_damage[1] += amount; }
+  void addSecondDamage(float amount) { m_secondDamage[1] += amount; }
+  float getDamageValue() const { return m_damage[0]; }
+  float getSecondDamageValue() const { return m_secondDamage[0]; }
+  // --- end of decisions and script ownership ---
+
+  // --- Shot tracking: the record of the bot's followed shot ---
+  struct ShotRecord {
+    int32_t weaponId = -1;
+    bool reported = true;
+    bool ready = true;
+    bool waiting = false;
+    tes2::Vec3 launchPosition{};
+    tes2::Vec3 impact{};
+    tes2::Vec3 offset{};
+    tes2::Vec3 aimPoint{};
+    float reportTime = -1.0f;
+    const tes2::world::IObject* targetObject = nullptr;
+    bool resultValid = false;
+    bool passed = false;
+    tes2::Vec3 shotPosition{};
+    tes2::Vec3 shotEndPosition{};
+    tes2::Vec3 shotAimPoint{};
+    float shotHighestPoint = 0.0f;
+  };
+  // The tracker follows the shot when follow comes back set (the record was
+  // ready and held no valid result); the answer is the aim point.
+  const tes2::Vec3* beginShot(bool* follow, int32_t weaponId, const tes2::Vec3& launchPosition);
+  void onShotReport(int32_t weaponId, const tes2::Vec3& impact);
+  void onShotEvent(int32_t weaponId, const tes2::world::IObject* object, const tes2::Vec3& impact);
+  void cancelShot(int32_t weaponId);
+  void setTarget(AIObjectHandle target);
+  AIObjectHandle getTarget() const { return m_target; }
+  float getTargetTime() const { return m_targetTime; }
+  const ShotRecord& getShotRecord() const { return m_shotRecord; }
+  float getLastShotRequestTime() const { return m_lastShotRequestTime; }
+  // --- end of shot tracking ---
 
   // --- Debug views: what the overlays read of the bot. ---
   BotDebugView& debugView() { return m_debugView; }
@@ -253,6 +333,37 @@ class Bot : public IBot {
   int32_t m_activeBehaviour = 0;
   const BehaviourModifierSet* m_personality = nullptr;
   BotDebugView m_debugView;  // debug views
+
+  // Decisions and script ownership.
+  // Frees the script when the bot owns it; the slot empties either way.
+  void destroyScript();
+  // The fallback script of a bot without equipment.
+  void installFallbackScript();
+  // One step of the script through the plan interpreter.
+  void interpretScript(bool& ok, bool& finished);
+  void pressAboveTerrain();
+  float effectiveWeight(int32_t kind, const BehaviourPart* current) const;
+  BotScript* m_botScript = nullptr;
+  BAPInterpreter* m_interpreter = nullptr;
+  std::unique_ptr<BotControlLink> m_controlLink;
+  std::unique_ptr<BotSettings> m_botSettings;
+  std::vector<BehaviourPart*> m_behaviours;
+  std::vector<std::vector<uint16_t>> m_behaviourGroups;
+  std::unique_ptr<BehaviourOrder> m_behaviourOrder;
+  bool m_equipmentChanged = false;
+  bool m_usesFallbackScript = false;
+  bool m_orderPending = false;
+  float m_stateValue = 0.5f;
+  float m_stateRate = 1.0f;
+  uint8_t m_stateLevel = 255;
+  int32_t m_groupByte = 255;
+  float m_damage[2] = {0.0f, 0.0f};
+  float m_secondDamage[2] = {0.0f, 0.0f};
+  // Shot tracking.
+  ShotRecord m_shotRecord;
+  float m_lastShotRequestTime = -1000.0f;
+  AIObjectHandle m_target = c_noAIObjectHandle;
+  float m_targetTime = 0.0f;
 };
 
 inline float Bot::getBehaviourWeight(int32_t id) const { return m_personality ? m_personality->get(id) : 0.0f; }

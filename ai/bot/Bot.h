@@ -99,8 +99,8 @@ class Bot : public IBot {
   bool getStepFlag() const { return m_stepFlag; }
   void setStepFlag(bool flag) { m_stepFlag = flag; }
 
-  // --- The bot manager's calls, one per stage of its frame. The bot's own
-  // thinking overrides them; the bare bot does nothing. ---
+  // --- The bot manager's calls, one per stage of its frame. Those with
+  // empty bodies belong to the bot's sensing and paths; tests override any. ---
   // One step of the bot script, installing the default behaviour's script
   // when the bot has none; false when the bot needs a new script.
   virtual bool runPlan();

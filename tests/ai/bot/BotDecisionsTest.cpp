@@ -337,6 +337,36 @@ TEST(BotShots, ASecondShotWhileAResultIsValidIsRefused) {
   EXPECT_FLOAT_EQ(bot.getLastShotRequestTime(), 2.0f);
 }
 
+TEST(BotLevels, AStateValueAboveTheLastBoundIsLoweredAndTakesTheTopLevel) {
+  const uint8_t count = Bot::s_behaviourCount;
+  Bot::s_behaviourCount = 2;
+  MoraleAdmin levels;
+  levels.levelCount = 2;
+  levels.thresholds = {0.0f, 0.5f, 1.0f};
+  for (float factor : {1.0f, 3.0f}) {
+    MoraleLevel level;
+    level.entryCount = 1;
+    level.values = {{factor, factor}};
+    level.flags = {uint8_t(factor > 1.0f)};
+    level.weights = {1.0f};
+    levels.levels.push_back(level);
+  }
+  Bot bot(0);
+  bot.setLevelTable(&levels);
+  bot.addToStateValue(0.0f);  // 0.5 at construction: the top band
+  EXPECT_EQ(bot.getStateLevel(), 1);
+  bot.addToStateValue(-0.3f);
+  EXPECT_EQ(bot.getStateLevel(), 0);
+  EXPECT_FALSE(bot.getUsePersonal());
+  EXPECT_EQ(bot.getBehaviourWeights(), (std::vector<float>{1.0f, 1.0f}));
+  bot.addToStateValue(5.0f);
+  EXPECT_FLOAT_EQ(bot.getStateValue(), 1.0f);
+  EXPECT_EQ(bot.getStateLevel(), 1);
+  EXPECT_TRUE(bot.getUsePersonal());
+  EXPECT_EQ(bot.getBehaviourWeights(), (std::vector<float>{3.0f, 3.0f}));
+  Bot::s_behaviourCount = count;
+}
+
 // --- Ownership over many random cycles ---
 
 class Cycles : public BotDecisions {

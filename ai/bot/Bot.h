@@ -13,6 +13,7 @@
 #include "ai/bot/BotDebugView.h"
 #include "ai/bot/HandleTable.h"
 #include "ai/bot/MoraleAdmin.h"
+#include "ai/bot/PlanTracer.h"
 #include "engine/core/Vec.h"
 #include "engine/io/InputState.h"
 #include "engine/world/IPlayer.h"
@@ -20,12 +21,35 @@
 
 namespace orka::ks::ai {
 
+class IBAPInterpreter;
+class PlanTracer;
+
 // The abstract bot as the plan interpreter's control entries see it.
 class IBot {
  public:
   virtual ~IBot() = default;
   // Called by control entries before they act; the answer is ignored.
   virtual int32_t onControlEntry() { return 1; }
+
+  // --- What plan statements, conditions and the interpreter read and set of
+  // the bot; the abstract bot answers neutrally. ---
+  // What runs the bot's statements; null before the bot has one.
+  virtual IBAPInterpreter* getInterpreter() const { return nullptr; }
+  virtual BotLodLevel getLodLevel() const { return BLLFull; }
+  virtual int32_t getBotIndex() const { return -1; }
+  // True while the bot's controlled object is not active, and once more at
+  // the first call after it becomes active.
+  virtual bool skipPlanStep() { return false; }
+  virtual PlanTracer* getPlanTracer() const { return nullptr; }
+  // The active path's search is done with a whole path.
+  virtual bool isPathComplete() const { return false; }
+  // The vehicle the bot is to change into; -1 clears it.
+  virtual void setVehicleToChangeTo(AIObjectHandle /*vehicle*/) {}
+  virtual void setScoutFlag() {}
+  // Adds to the shot counter of the bot's memory record of the object;
+  // nothing when the bot remembers none.
+  virtual void addShotsAt(AIObjectHandle /*object*/, int32_t /*amount*/) {}
+  // --- end of the plan's view ---
 
  protected:
   IBot() = default;
@@ -170,7 +194,7 @@ class Bot : public IBot {
   bool isIdle() const { return m_idle; }
   void setIdle(bool idle) { m_idle = idle; }
 
-  BotLodLevel getLodLevel() const { return m_lodLevel; }
+  BotLodLevel getLodLevel() const override { return m_lodLevel; }
   void setLodLevel(BotLodLevel level) { m_lodLevel = level; }
 
   // One step of the bot's own work.
@@ -201,6 +225,21 @@ class Bot : public IBot {
   // basic behaviour weights, both handed on by the AI settings.
   static inline uint8_t s_behaviourCount = 0;
   static inline const BehaviourModifierSet* s_basicWeights = nullptr;
+
+  // --- Plans: the interpreter of the bot's equipment type, plan tracing,
+  // the wait for an inactive object and the plans' settings (BotPlan.cpp). ---
+  IBAPInterpreter* getInterpreter() const override { return m_interpreter; }
+  void setInterpreter(IBAPInterpreter* interpreter) { m_interpreter = interpreter; }
+  int32_t getBotIndex() const override { return m_index; }
+  bool skipPlanStep() override;
+  PlanTracer* getPlanTracer() const override { return m_planTracer.get(); }
+  // On: makes the tracer when there is none; off: destroys it.
+  void setPlanTracing(bool on);
+  void setVehicleToChangeTo(AIObjectHandle vehicle) override { m_vehicleToChangeTo = vehicle; }
+  AIObjectHandle getVehicleToChangeTo() const { return m_vehicleToChangeTo; }
+  void setScoutFlag() override { m_scout = true; }
+  bool getScoutFlag() const { return m_scout; }
+  // --- end of plans ---
 
   // --- Debug views: what the overlays read of the bot. ---
   BotDebugView& debugView() { return m_debugView; }
@@ -253,6 +292,19 @@ class Bot : public IBot {
   int32_t m_activeBehaviour = 0;
   const BehaviourModifierSet* m_personality = nullptr;
   BotDebugView m_debugView;  // debug views
+
+  // Plans.
+ protected:
+  // Whether the object the bot's player controls is active (it exists and
+  // is not disabled).
+  virtual bool isControlledObjectActive() const;
+
+ private:
+  IBAPInterpreter* m_interpreter = nullptr;
+  std::unique_ptr<PlanTracer> m_planTracer;
+  bool m_inactiveLatch = false;
+  AIObjectHandle m_vehicleToChangeTo = c_noAIObjectHandle;
+  bool m_scout = false;
 };
 
 inline float Bot::getBehaviourWeight(int32_t id) const { return m_personality ? m_personality->get(id) : 0.0f; }

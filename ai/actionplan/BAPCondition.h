@@ -1,6 +1,7 @@
 #pragma once
 // The base of all plan conditions: a yes or no about the world for one bot at
 // the current AI time. Flows and actions evaluate their conditions directly.
+// A condition has one owner (a statement or a compound), which deletes it.
 #include <cstdint>
 
 namespace orka::ks::ai {
@@ -9,6 +10,7 @@ class IBot;
 
 class BAPCondition {
  public:
+  BAPCondition() = default;
   virtual ~BAPCondition() = default;
   BAPCondition(const BAPCondition&) = delete;
   BAPCondition& operator=(const BAPCondition&) = delete;
@@ -18,10 +20,18 @@ class BAPCondition {
   virtual int32_t getConditionId() const = 0;
 
   const void* getOwner() const { return m_owner; }
-  void take(const void* owner) { m_owner = owner; }
-
- protected:
-  BAPCondition() = default;
+  // The first owner takes a condition nobody holds; false when it has an owner.
+  bool take(const void* owner) {
+    if (m_owner) return false;
+    m_owner = owner;
+    return true;
+  }
+  // Destroys the condition when the destroyer owns it; false otherwise.
+  static bool destroy(const void* destroyer, BAPCondition* condition) {
+    if (!condition || condition->m_owner != destroyer) return false;
+    delete condition;
+    return true;
+  }
 
  private:
   const void* m_owner = nullptr;

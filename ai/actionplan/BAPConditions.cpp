@@ -26,7 +26,7 @@ const AIWeaponData* weaponOf(const PlanDataObject* holder) { return holder ? hol
 // --- Compounds ---
 
 BAPConCompound::~BAPConCompound() {
-  for (BAPCondition* part : m_parts) delete part;
+  for (BAPCondition* part : m_parts) BAPCondition::destroy(this, part);
 }
 
 int32_t BAPConCompound::addCondition(BAPCondition* condition) {
@@ -79,7 +79,7 @@ BAPConSharedResult::BAPConSharedResult(BAPCondition* condition) : m_cell(new Cel
 BAPConSharedResult::BAPConSharedResult(Cell* cell) : m_cell(cell) { ++m_cell->references; }
 
 BAPConSharedResult::~BAPConSharedResult() {
-  delete m_condition;
+  BAPCondition::destroy(this, m_condition);
   if (--m_cell->references == 0) delete m_cell;
 }
 

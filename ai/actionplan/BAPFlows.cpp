@@ -13,7 +13,7 @@ Node* takeNode(const void* owner, Node* node) {
 }  // namespace
 
 BAPListFlow::~BAPListFlow() {
-  for (BAPStatement* child : m_children) destroyOwned(this, child);
+  for (BAPStatement* child : m_children) BotScript::destroy(this, child);
 }
 
 void BAPListFlow::addStatement(BAPStatement* statement) { m_children.push_back(takeNode(this, statement)); }
@@ -100,9 +100,9 @@ BAPFlowCIf::BAPFlowCIf(BAPCondition* condition, BAPStatement* thenBranch, BAPSta
       m_testEveryStep(testEveryStep) {}
 
 BAPFlowCIf::~BAPFlowCIf() {
-  destroyOwned(this, m_condition);
-  destroyOwned(this, m_then);
-  destroyOwned(this, m_else);
+  BAPCondition::destroy(this, m_condition);
+  BotScript::destroy(this, m_then);
+  BotScript::destroy(this, m_else);
 }
 
 uint64_t BAPFlowCIf::getMask() const {
@@ -141,8 +141,8 @@ BAPFlowCWhile::BAPFlowCWhile(BAPCondition* condition, BAPStatement* body, bool t
       m_testOnlyAfterBody(testOnlyAfterBody) {}
 
 BAPFlowCWhile::~BAPFlowCWhile() {
-  destroyOwned(this, m_condition);
-  destroyOwned(this, m_body);
+  BAPCondition::destroy(this, m_condition);
+  BotScript::destroy(this, m_body);
 }
 
 bool BAPFlowCWhile::execute(IBot& bot, bool& ok, bool& finished) {

@@ -11,7 +11,7 @@ BAPFlowCWait::BAPFlowCWait(BAPCondition* condition, int32_t creator) : BAPStatem
   if (m_condition) m_condition->take(this);
 }
 
-BAPFlowCWait::~BAPFlowCWait() { destroyOwned(this, m_condition); }
+BAPFlowCWait::~BAPFlowCWait() { BAPCondition::destroy(this, m_condition); }
 
 bool BAPFlowCWait::execute(IBot& bot, bool& ok, bool& finished) {
   AIBreadcrumbs::write("AIBotActionPlan/BAPFlowCWait", __LINE__);
@@ -25,7 +25,7 @@ BAPFlowCEnd::BAPFlowCEnd(int32_t creator, int32_t mode, BAPCondition* condition)
   if (m_condition) m_condition->take(this);
 }
 
-BAPFlowCEnd::~BAPFlowCEnd() { destroyOwned(this, m_condition); }
+BAPFlowCEnd::~BAPFlowCEnd() { BAPCondition::destroy(this, m_condition); }
 
 bool BAPFlowCEnd::execute(IBot& bot, bool& ok, bool& finished) {
   AIBreadcrumbs::write("AIBotActionPlan/BAPFlowCEnd", __LINE__);

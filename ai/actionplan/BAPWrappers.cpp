@@ -15,7 +15,7 @@ BAPInfoWrapper::BAPInfoWrapper(BAPStatement* statement, int32_t creator)
   if (m_statement) m_statement->take(this);
 }
 
-BAPInfoWrapper::~BAPInfoWrapper() { destroyOwned(this, m_statement); }
+BAPInfoWrapper::~BAPInfoWrapper() { BotScript::destroy(this, m_statement); }
 
 bool BAPInfoWrapper::execute(IBot& bot, bool& ok, bool& finished) {
   AIBreadcrumbs::write("AIBotActionPlan/BAPInfoWrapper", __LINE__);

@@ -7,6 +7,16 @@
 
 namespace orka::ks::ai {
 
+bool IBAPInterpreter::interpretScript(BotScript* script, IBot& bot, bool& ok, bool& finished) {
+  if (auto* statement = dynamic_cast<BAPStatement*>(script)) return interpret(statement, bot, ok, finished);
+  if (!script) {
+    ok = false;
+    finished = true;
+    return false;
+  }
+  return script->execute(bot, ok, finished);
+}
+
 bool BAPControlEntry::execute(BAPStatement& /*statement*/, IBot& /*bot*/, bool& ok, bool& finished) {
   ok = false;
   finished = true;

@@ -14,6 +14,7 @@
 namespace orka::ks::ai {
 
 class BAPStatement;
+class BotScript;
 class IBot;
 
 // How bots and flows reach an interpreter.
@@ -23,6 +24,9 @@ class IBAPInterpreter {
   // Runs one step of the statement for the bot; always writes both flags
   // (directly or through what it calls). False when nothing could run it.
   virtual bool interpret(BAPStatement* statement, IBot& bot, bool& ok, bool& finished) = 0;
+  // The step of a bot's script: a plan statement goes through interpret,
+  // any other script runs its own execute.
+  bool interpretScript(BotScript* script, IBot& bot, bool& ok, bool& finished);
 };
 
 // A control entry serves one plan statement type for every bot: it keeps no

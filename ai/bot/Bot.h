@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ai/bot/AIEnumerations.h"
+#include "ai/bot/BAPInterpreter.h"
 #include "ai/bot/BehaviourModifierSet.h"
 #include "ai/bot/BotOrders.h"
 #include "ai/bot/BotDebugView.h"
@@ -20,9 +21,6 @@
 #include "game/templates/GameEnumerations.h"
 
 namespace orka::ks::ai {
-
-class IBAPInterpreter;
-class PlanTracer;
 
 // The abstract bot as the plan interpreter's control entries see it.
 class IBot {
@@ -228,8 +226,8 @@ class Bot : public IBot {
 
   // --- Plans: the interpreter of the bot's equipment type, plan tracing,
   // the wait for an inactive object and the plans' settings (BotPlan.cpp). ---
-  IBAPInterpreter* getInterpreter() const override { return m_interpreter; }
-  void setInterpreter(IBAPInterpreter* interpreter) { m_interpreter = interpreter; }
+  BAPInterpreter* getInterpreter() const override { return m_interpreter; }
+  void setInterpreter(BAPInterpreter* interpreter) { m_interpreter = interpreter; }
   int32_t getBotIndex() const override { return m_index; }
   bool skipPlanStep() override;
   PlanTracer* getPlanTracer() const override { return m_planTracer.get(); }
@@ -300,7 +298,7 @@ class Bot : public IBot {
   virtual bool isControlledObjectActive() const;
 
  private:
-  IBAPInterpreter* m_interpreter = nullptr;
+  BAPInterpreter* m_interpreter = nullptr;
   std::unique_ptr<PlanTracer> m_planTracer;
   bool m_inactiveLatch = false;
   AIObjectHandle m_vehicleToChangeTo = c_noAIObjectHandle;

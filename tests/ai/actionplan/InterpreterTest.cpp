@@ -173,5 +173,53 @@ TEST(Interpreter, TracerHoldsEachRunningStatementOnceAndLogsLevelTwo) {
   EXPECT_EQ(RecordedLog::texts().size(), 4u);
 }
 
+TEST(Interpreter, TheBotsScriptStepAndTheOwnershipProtocol) {
+  struct BareScript : BotScript {
+    bool execute(IBot&, bool& ok, bool& finished) override {
+      ok = true;
+      finished = true;
+      return true;
+    }
+  };
+  BAPInterpreter interpreter(31);
+  PlanBot bot;
+  BareScript bare;
+  bool ok = false;
+  bool finished = false;
+  EXPECT_TRUE(interpreter.interpretScript(&bare, bot, ok, finished));
+  EXPECT_TRUE(ok && finished);
+  auto* action = new TestAction("a", BAPSTMoveTo, 0, 1);
+  EXPECT_FALSE(interpreter.interpretScript(action, bot, ok, finished));  // the empty table
+  EXPECT_EQ(action->ran, 0);
+
+  int behaviour = 0;
+  EXPECT_TRUE(action->take(&behaviour));
+  EXPECT_FALSE(action->take(&bot));
+  EXPECT_FALSE(action->switchOwner(&interpreter, &bot));
+  EXPECT_TRUE(action->switchOwner(&behaviour, &bot));
+  EXPECT_FALSE(BotScript::destroy(&behaviour, action));
+  EXPECT_TRUE(BotScript::destroy(&bot, action));
+}
+
+TEST(Interpreter, BotMakesAndDropsItsPlanTracer) {
+  Bot bot(3);
+  EXPECT_EQ(bot.getPlanTracer(), nullptr);
+  bot.setPlanTracing(true);
+  PlanTracer* tracer = bot.getPlanTracer();
+  ASSERT_NE(tracer, nullptr);
+  EXPECT_TRUE(tracer->isEnabled());
+  EXPECT_EQ(tracer->getDetailCap(), 3);
+  bot.setPlanTracing(true);
+  EXPECT_EQ(bot.getPlanTracer(), tracer);
+  bot.setPlanTracing(false);
+  EXPECT_EQ(bot.getPlanTracer(), nullptr);
+  EXPECT_EQ(bot.getBotIndex(), 3);
+  bot.setScoutFlag();
+  EXPECT_TRUE(bot.getScoutFlag());
+  EXPECT_EQ(bot.getVehicleToChangeTo(), c_noAIObjectHandle);
+  // Without a player the bot has no active object to drive.
+  EXPECT_TRUE(bot.skipPlanStep());
+}
+
 }  // namespace
 }  // namespace orka::ks::ai::test

@@ -177,7 +177,7 @@ TEST(PlanPools, RandomTreesOfEveryClassAreBuiltRunAndDeleted) {
       printer.collectTexts(texts);
       EXPECT_FALSE(texts.empty());
     }
-    destroyOwned(&bot, root);
+    BotScript::destroy(&bot, root);
   }
 }
 

@@ -6,6 +6,7 @@
 #include "ai/actionplan/BAPFlows.h"
 #include "ai/actionplan/BAPStatements.h"
 #include "ai/actionplan/BAPWrappers.h"
+#include "ai/actionplan/BAPTriggerView.h"
 #include "ai/actionplan/PlanPrinter.h"
 #include "tests/ai/actionplan/PlanDoubles.h"
 
@@ -106,7 +107,7 @@ TEST_F(PlanRun, SerialOfParallelWhileAndEndRunsToItsEnd) {
   EXPECT_FALSE(last.ok);
   EXPECT_TRUE(last.finished);
   EXPECT_EQ(b->ran, 0);
-  destroyOwned(&bot, root);
+  BotScript::destroy(&bot, root);
 }
 
 TEST_F(PlanRun, PrinterShowsAnIfWithoutElseAndLooksThroughWrappers) {
@@ -129,6 +130,21 @@ TEST_F(PlanRun, PrinterShowsAnIfWithoutElseAndLooksThroughWrappers) {
   const PrinterView none = print(nullptr, bot);
   EXPECT_EQ(none.texts, (std::vector<std::string>{""}));
   EXPECT_EQ(none.active, (std::vector<int32_t>{1}));
+}
+
+TEST_F(PlanRun, PrinterShowsATriggersPressAndStartCondition) {
+  struct Trigger : TestAction, BAPTriggerView {
+    Trigger() : TestAction("t", BAPSTTriggerContinously, 0, 1) {}
+    bool hasPressed() const override { return pressed; }
+    BAPCondition* getStartCondition() const override { return start.get(); }
+    bool pressed = false;
+    std::unique_ptr<BAPCondition> start = std::make_unique<BAPConValueHysteresis>(nullptr, 0.5f);
+  };
+  Trigger trigger;
+  EXPECT_EQ(print(&trigger, bot).texts, (std::vector<std::string>{"BAPSTTriggerContinously NoTr StrtT "}));
+  trigger.pressed = true;
+  trigger.start = std::make_unique<BAPConFalse>();
+  EXPECT_EQ(print(&trigger, bot).texts, (std::vector<std::string>{"BAPSTTriggerContinously Trig StrtF "}));
 }
 
 }  // namespace

@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "ai/bot/AIClock.h"
+#include "ai/bot/AIObjectAdapter.h"
 #include "ai/bot/AITemplates.h"
 #include "ai/bot/AIWeaponObject.h"
 #include "ai/bot/Bot.h"
 #include "ai/bot/IAIDebugShapes.h"
 #include "engine/core/BuildProfile.h"
 #include "engine/core/Debug.h"
+#include "engine/core/Mat4.h"
 #include "tests/ai/bot/AIDoubles.h"
 
 namespace orka::ks::ai::test {
@@ -89,6 +91,27 @@ class FakeWeapon final : public AIWeaponData {
   int32_t magazineCount = 0;
   std::vector<int32_t> magazines;
   float stateValue = 0.0f;
+};
+
+// An AI object whose transform (its last row the position), velocity, parts
+// and weapons the test sets; it keeps one information of its own under a
+// handle of the program's table.
+class FakeAIObject : public StandInObject {
+ public:
+  explicit FakeAIObject(uint32_t types = 0) : StandInObject(types) {}
+  tes2::Vec3 getPosition() const override { return transform.row(3); }
+  tes2::Mat4 getTransform() const override { return transform; }
+  void setPosition(const tes2::Vec3& position) {
+    transform.at(3, 0) = position.x;
+    transform.at(3, 1) = position.y;
+    transform.at(3, 2) = position.z;
+  }
+
+  tes2::Mat4 transform;
+  tes2::Vec3 velocity{};
+  // Weapons by index; -1: none selected.
+  std::vector<AIWeaponData*> weapons;
+  int32_t currentWeapon = -1;
 };
 
 // Owns a reference-counted double for the test's lifetime.

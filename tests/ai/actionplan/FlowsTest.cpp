@@ -195,6 +195,13 @@ TEST_F(Flows, WrappersPassTheirStatementOn) {
   EXPECT_TRUE(lost.isObject);
   EXPECT_EQ(lost.position.x, 0.0f);
   EXPECT_EQ(lost.getInfoKind(), 6);
+  if (!getHandleTable()) makeHandleTable();
+  FakeAIObject object;
+  object.setPosition({5.0f, 1.0f, 7.0f});
+  BAPInfoWrapperLocation found(object.getHandle(), action("m", 1), 0);
+  object.setPosition({0.0f, 0.0f, 0.0f});  // the goal keeps the position of its construction
+  EXPECT_EQ(found.position.x, 5.0f);
+  EXPECT_EQ(found.position.z, 7.0f);
 
   RecordedLog recorded;
   Held<FakeWeapon> weapon;

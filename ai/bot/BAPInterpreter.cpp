@@ -34,8 +34,8 @@ BAPInterpreter::BAPInterpreter(int nStatementTypes)
 
 bool BAPInterpreter::interpret(BAPStatement* statement, IBot& bot, bool& ok, bool& finished) {
   AIBreadcrumbs::write("AIPlanInterpreter/BAPInterpreter", __LINE__);
-  // A bot whose object is not active (or has just become active) waits.
-  if (bot.skipPlanStep()) {
+  // A bot that has lost what it plays (or has just got it back) holds its plan.
+  if (bot.checkEquipmentLost()) {
     ok = true;
     finished = false;
     return true;

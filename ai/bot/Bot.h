@@ -35,9 +35,10 @@ class IBot {
   virtual IBAPInterpreter* getInterpreter() const { return nullptr; }
   virtual BotLodLevel getLodLevel() const { return BLLFull; }
   virtual int32_t getBotIndex() const { return -1; }
-  // True while the bot's controlled object is not active, and once more at
-  // the first call after it becomes active.
-  virtual bool skipPlanStep() { return false; }
+  // True while the bot has lost what it plays (its player does not live),
+  // and once more at the first call after it has it again: the interpreter
+  // then holds the plan where it is.
+  virtual bool checkEquipmentLost() { return false; }
   virtual PlanTracer* getPlanTracer() const { return nullptr; }
   // The active path's search is done with a whole path.
   virtual bool isPathComplete() const { return false; }
@@ -133,7 +134,7 @@ class Bot : public IBot {
   // equipment changed or was lost.
   virtual bool updateEquipment(bool* lost);
   // True while the player is not alive, and once more after it lives again.
-  bool checkEquipmentLost();
+  bool checkEquipmentLost() override;
   void updateAircraftFlag();
   bool isAircraft() const { return m_aircraft; }
   float getEquipmentChangeTime() const { return m_equipmentChangeTime; }
@@ -224,12 +225,11 @@ class Bot : public IBot {
   static inline uint8_t s_behaviourCount = 0;
   static inline const BehaviourModifierSet* s_basicWeights = nullptr;
 
-  // --- Plans: the interpreter of the bot's equipment type, plan tracing,
-  // the wait for an inactive object and the plans' settings (BotPlan.cpp). ---
+  // --- Plans: the interpreter of the bot's equipment type, plan tracing and
+  // the plans' settings (BotPlan.cpp). ---
   BAPInterpreter* getInterpreter() const override { return m_interpreter; }
   void setInterpreter(BAPInterpreter* interpreter) { m_interpreter = interpreter; }
   int32_t getBotIndex() const override { return m_index; }
-  bool skipPlanStep() override;
   PlanTracer* getPlanTracer() const override { return m_planTracer.get(); }
   // On: makes the tracer when there is none; off: destroys it.
   void setPlanTracing(bool on);
@@ -292,15 +292,8 @@ class Bot : public IBot {
   BotDebugView m_debugView;  // debug views
 
   // Plans.
- protected:
-  // Whether the object the bot's player controls is active (it exists and
-  // is not disabled).
-  virtual bool isControlledObjectActive() const;
-
- private:
   BAPInterpreter* m_interpreter = nullptr;
   std::unique_ptr<PlanTracer> m_planTracer;
-  bool m_inactiveLatch = false;
   AIObjectHandle m_vehicleToChangeTo = c_noAIObjectHandle;
   bool m_scout = false;
 };

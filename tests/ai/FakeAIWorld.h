@@ -53,8 +53,8 @@ class PlanBot : public IBot {
   IBAPInterpreter* interpreter = nullptr;
   BotLodLevel lod = BLLFull;
   int32_t index = 0;
-  // Steps to skip as if the bot's object were inactive.
-  int32_t inactiveSteps = 0;
+  // Steps to hold as if the bot had lost what it plays.
+  int32_t lostSteps = 0;
   bool pathComplete = false;
   AIObjectHandle vehicleToChangeTo = c_noAIObjectHandle;
   bool scout = false;
@@ -64,7 +64,7 @@ class PlanBot : public IBot {
   IBAPInterpreter* getInterpreter() const override { return interpreter; }
   BotLodLevel getLodLevel() const override { return lod; }
   int32_t getBotIndex() const override { return index; }
-  bool skipPlanStep() override { return inactiveSteps > 0 && inactiveSteps--; }
+  bool checkEquipmentLost() override { return lostSteps > 0 && lostSteps--; }
   PlanTracer* getPlanTracer() const override { return tracer.get(); }
   bool isPathComplete() const override { return pathComplete; }
   void setVehicleToChangeTo(AIObjectHandle vehicle) override { vehicleToChangeTo = vehicle; }

@@ -9,6 +9,7 @@
 #include "ai/bot/ControlEntries.h"
 #include "ai/bot/PlanTracer.h"
 #include "tests/ai/actionplan/PlanDoubles.h"
+#include "tests/common/TeamPlayer.h"
 
 namespace orka::ks::ai::test {
 namespace {
@@ -122,25 +123,27 @@ TEST(Interpreter, DispatchesToTheEntryOrTheStatementAndFailsOutsideTheColumns) {
   EXPECT_EQ(log.size(), 3u);
 }
 
-TEST(Interpreter, InactiveObjectWaitsOneMoreStepAfterItTurnsActive) {
-  // The real bot: inactive while its object is, and once after.
-  struct WatchedBot : Bot {
-    WatchedBot() : Bot(0) {}
-    bool active = false;
-    bool isControlledObjectActive() const override { return active; }
-  } bot;
+TEST(Interpreter, ABotWithoutItsPlayerAliveHoldsOneMoreStepAfterItLives) {
+  // The real bot: held while its player does not live, and once after.
+  Bot bot(0);
+  auto* fallen = new tes2::test::TeamPlayer(1, 1, "Dale", false);
+  auto* alive = new tes2::test::TeamPlayer(1, 1, "Dale", true);
+  bot.setPlayer(fallen);
   BAPInterpreter interpreter(31);
   TestAction action("a", BAPSTMoveTo, 0, 1);
   for (int i = 0; i < 2; ++i) {
     const StepResult step = runStep(interpreter, &action, bot);
     EXPECT_TRUE(step.ok && !step.finished && step.result);
   }
-  bot.active = true;
+  bot.setPlayer(alive);
   StepResult step = runStep(interpreter, &action, bot);
   EXPECT_TRUE(step.ok && !step.finished && step.result);
   step = runStep(interpreter, &action, bot);  // now the empty table answers
   EXPECT_FALSE(step.ok || step.result);
   EXPECT_EQ(action.ran, 0);
+  bot.setPlayer(nullptr);
+  fallen->release();
+  alive->release();
 }
 
 TEST(Interpreter, TracerHoldsEachRunningStatementOnceAndLogsLevelTwo) {
@@ -217,8 +220,6 @@ TEST(Interpreter, BotMakesAndDropsItsPlanTracer) {
   bot.setScoutFlag();
   EXPECT_TRUE(bot.getScoutFlag());
   EXPECT_EQ(bot.getVehicleToChangeTo(), c_noAIObjectHandle);
-  // Without a player the bot has no active object to drive.
-  EXPECT_TRUE(bot.skipPlanStep());
 }
 
 }  // namespace

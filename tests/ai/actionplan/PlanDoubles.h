@@ -1,5 +1,5 @@
 #pragma once
-// Plan pieces for tests: an action whose steps the test scripts, an entry
+// Plan doubles for tests: an action whose steps the test scripts, an entry
 // that records what it runs, an interpreter set up with both, and the step
 // of a plan as the bot takes it.
 #include <memory>

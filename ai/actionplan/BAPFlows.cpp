@@ -16,7 +16,10 @@ BAPListFlow::~BAPListFlow() {
   for (BAPStatement* child : m_children) BotScript::destroy(this, child);
 }
 
-void BAPListFlow::addStatement(BAPStatement* statement) { m_children.push_back(takeNode(this, statement)); }
+// A statement its builder could not make (null) is left out.
+void BAPListFlow::addStatement(BAPStatement* statement) {
+  if (statement) m_children.push_back(takeNode(this, statement));
+}
 
 // --- Serial ---
 
@@ -24,7 +27,8 @@ BAPFlowCSerial::BAPFlowCSerial(int32_t creator) : BAPListFlow(creator) {}
 
 BAPFlowCSerial::BAPFlowCSerial(const StatementList& statements, int32_t creator) : BAPListFlow(creator) {
   m_children.reserve(statements.size());
-  for (BAPStatement* statement : statements) m_children.push_back(takeNode(this, statement));
+  for (BAPStatement* statement : statements)
+    if (statement) m_children.push_back(takeNode(this, statement));
 }
 
 void BAPFlowCSerial::addStatement(BAPStatement* statement) {

@@ -19,7 +19,7 @@ class BAPListFlow : public BAPStatement {
  public:
   ~BAPListFlow() override;
   bool isFlow() const override { return true; }
-  // Takes the statement and appends it.
+  // Takes the statement and appends it; null is left out.
   virtual void addStatement(BAPStatement* statement);
   const StatementList& getChildren() const { return m_children; }
 

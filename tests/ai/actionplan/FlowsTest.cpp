@@ -61,6 +61,7 @@ TEST_F(Flows, ParallelClaimsInputsInListOrder) {
   EXPECT_FALSE(step(any).finished);
 
   BAPFlowCParallel parallel(0);
+  parallel.addStatement(nullptr);  // a statement its builder could not make
   auto* serial = new BAPFlowCSerial({action("s1", 1, 2), action("s2", 1, 8)}, 0);
   parallel.addStatement(action("first", 1, 1));
   parallel.addStatement(action("overlap", 1, 1));
@@ -69,6 +70,7 @@ TEST_F(Flows, ParallelClaimsInputsInListOrder) {
   const StepResult result = step(parallel);
   EXPECT_TRUE(result.ok);
   EXPECT_FALSE(result.finished);  // the Serial goes on
+  EXPECT_EQ(parallel.getChildren().size(), 3u);
   EXPECT_EQ(log, (StepLog{"first", "s1"}));
   // The Parallel's mask keeps the Serial's mask from when it was added.
   EXPECT_EQ(serial->getMask(), 8u);

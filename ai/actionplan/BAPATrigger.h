@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "ai/actionplan/BAPConditions.h"
 #include "ai/actionplan/BotScript.h"
 
 namespace orka::ks::ai {

@@ -1,8 +1,8 @@
 #pragma once
-// The base of every plan statement as the bot holds it: a node that records
-// its owner. Only the owner destroys a node or hands it on, and a node that
-// has an owner is never taken by another. This is the least form the bot
-// needs; the plan classes build on it.
+// The owned node of a bot's plan: every plan statement is a bot script. A
+// node has exactly one owner (the flow, action or wrapper that holds it, or
+// the bot for the root of its plan). Only the owner destroys a node or hands
+// it on, and a node that has an owner is never taken by another.
 #include <cstdint>
 
 namespace orka::ks::ai {
@@ -16,8 +16,8 @@ class BotScript {
   BotScript(const BotScript&) = delete;
   BotScript& operator=(const BotScript&) = delete;
 
-  // One step for the bot: ok false when it failed, finished true when it
-  // completed. True when something ran.
+  // One step for the bot; writes both flags on every call. finished: done
+  // and rewound; ok false: failed. False when nothing could execute it.
   virtual bool execute(IBot& bot, bool& ok, bool& finished) = 0;
 
   const void* getOwner() const { return m_owner; }
@@ -27,7 +27,8 @@ class BotScript {
     m_owner = owner;
     return true;
   }
-  // Hands the node from its owner to another; refused from anyone else.
+  // Hands the node from its owner to another (the bot takes the root of a
+  // fresh plan from the behaviour that built it); refused from anyone else.
   bool switchOwner(const void* from, const void* to) {
     if (m_owner != from) return false;
     m_owner = to;
@@ -45,29 +46,13 @@ class BotScript {
   const void* m_owner = nullptr;
 };
 
-// A yes-or-no question about the world that statements ask for a bot; the
-// statement that holds it owns it.
-class BAPCondition {
- public:
-  BAPCondition() = default;
-  virtual ~BAPCondition() = default;
-  BAPCondition(const BAPCondition&) = delete;
-  BAPCondition& operator=(const BAPCondition&) = delete;
-
-  virtual bool evaluate(IBot& bot) = 0;
-  virtual int32_t getConditionId() const = 0;
-};
-
-class BAPConTrue final : public BAPCondition {
- public:
-  bool evaluate(IBot&) override { return true; }
-  int32_t getConditionId() const override { return 35; }
-};
-
-class BAPConFalse final : public BAPCondition {
- public:
-  bool evaluate(IBot&) override { return false; }
-  int32_t getConditionId() const override { return 6; }
-};
+// Deletes every object of a list of owned pointers in list order (null
+// entries skipped), then empties the list. The plan builders call it on the
+// bot's list of plan data objects before they build a new plan.
+template <class List>
+void clearOwnedStatementList(List& list) {
+  for (auto* object : list) delete object;
+  list.clear();
+}
 
 }  // namespace orka::ks::ai

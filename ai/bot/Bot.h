@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "ai/bot/AIEnumerations.h"
+#include "ai/bot/BAPInterpreter.h"
 #include "ai/bot/BehaviourModifierSet.h"
 #include "ai/bot/BotOrders.h"
 #include "ai/bot/BotDebugView.h"
 #include "ai/bot/HandleTable.h"
 #include "ai/bot/MoraleAdmin.h"
+#include "ai/bot/PlanTracer.h"
 #include "engine/core/Vec.h"
 #include "engine/io/InputState.h"
 #include "engine/world/IPlayer.h"
@@ -32,6 +34,27 @@ class IBot {
   virtual ~IBot() = default;
   // Called by control entries before they act; the answer is ignored.
   virtual int32_t onControlEntry() { return 1; }
+
+  // --- What plan statements, conditions and the interpreter read and set of
+  // the bot; the abstract bot answers neutrally. ---
+  // What runs the bot's statements; null before the bot has one.
+  virtual IBAPInterpreter* getInterpreter() const { return nullptr; }
+  virtual BotLodLevel getLodLevel() const { return BLLFull; }
+  virtual int32_t getBotIndex() const { return -1; }
+  // True while the bot has lost what it plays (its player does not live),
+  // and once more at the first call after it has it again: the interpreter
+  // then holds the plan where it is.
+  virtual bool checkEquipmentLost() { return false; }
+  virtual PlanTracer* getPlanTracer() const { return nullptr; }
+  // The active path's search is done with a whole path.
+  virtual bool isPathComplete() const { return false; }
+  // The vehicle the bot is to change into; -1 clears it.
+  virtual void setVehicleToChangeTo(AIObjectHandle /*vehicle*/) {}
+  virtual void setScoutFlag() {}
+  // Adds to the shot counter of the bot's memory record of the object;
+  // nothing when the bot remembers none.
+  virtual void addShotsAt(AIObjectHandle /*object*/, int32_t /*amount*/) {}
+  // --- end of the plan's view ---
 
  protected:
   IBot() = default;
@@ -121,7 +144,7 @@ class Bot : public IBot {
   // equipment changed or was lost.
   virtual bool updateEquipment(bool* lost);
   // True while the player is not alive, and once more after it lives again.
-  bool checkEquipmentLost();
+  bool checkEquipmentLost() override;
   void updateAircraftFlag();
   bool isAircraft() const { return m_aircraft; }
   float getEquipmentChangeTime() const { return m_equipmentChangeTime; }
@@ -183,7 +206,7 @@ class Bot : public IBot {
   bool isIdle() const { return m_idle; }
   void setIdle(bool idle) { m_idle = idle; }
 
-  BotLodLevel getLodLevel() const { return m_lodLevel; }
+  BotLodLevel getLodLevel() const override { return m_lodLevel; }
   void setLodLevel(BotLodLevel level) { m_lodLevel = level; }
 
   // One step of the bot's own work.
@@ -223,8 +246,6 @@ class Bot : public IBot {
   // The running script; the bot owns it while it runs (the setter checks nothing).
   BotScript* getBotScript() const { return m_botScript; }
   void setBotScript(BotScript* script) { m_botScript = script; }
-  BAPInterpreter* getInterpreter() const { return m_interpreter; }
-  void setInterpreter(BAPInterpreter* interpreter) { m_interpreter = interpreter; }
   BotControlLink& getControlLink() { return *m_controlLink; }
   BotSettings& getBotSettings() { return *m_botSettings; }
   // Stores the behaviour under its kind (null: none), filing its kind in its group once.
@@ -281,6 +302,19 @@ class Bot : public IBot {
   const ShotRecord& getShotRecord() const { return m_shotRecord; }
   float getLastShotRequestTime() const { return m_lastShotRequestTime; }
   // --- end of shot tracking ---
+  // --- Plans: the interpreter of the bot's equipment type, plan tracing and
+  // the plans' settings (BotPlan.cpp). ---
+  BAPInterpreter* getInterpreter() const override { return m_interpreter; }
+  void setInterpreter(BAPInterpreter* interpreter) { m_interpreter = interpreter; }
+  int32_t getBotIndex() const override { return m_index; }
+  PlanTracer* getPlanTracer() const override { return m_planTracer.get(); }
+  // On: makes the tracer when there is none; off: destroys it.
+  void setPlanTracing(bool on);
+  void setVehicleToChangeTo(AIObjectHandle vehicle) override { m_vehicleToChangeTo = vehicle; }
+  AIObjectHandle getVehicleToChangeTo() const { return m_vehicleToChangeTo; }
+  void setScoutFlag() override { m_scout = true; }
+  bool getScoutFlag() const { return m_scout; }
+  // --- end of plans ---
 
   // --- Debug views: what the overlays read of the bot. ---
   BotDebugView& debugView() { return m_debugView; }
@@ -344,7 +378,6 @@ class Bot : public IBot {
   void pressAboveTerrain();
   float effectiveWeight(int32_t kind, const BehaviourPart* current) const;
   BotScript* m_botScript = nullptr;
-  BAPInterpreter* m_interpreter = nullptr;
   std::unique_ptr<BotControlLink> m_controlLink;
   std::unique_ptr<BotSettings> m_botSettings;
   std::vector<BehaviourPart*> m_behaviours;
@@ -364,6 +397,11 @@ class Bot : public IBot {
   float m_lastShotRequestTime = -1000.0f;
   AIObjectHandle m_target = c_noAIObjectHandle;
   float m_targetTime = 0.0f;
+  // Plans.
+  BAPInterpreter* m_interpreter = nullptr;
+  std::unique_ptr<PlanTracer> m_planTracer;
+  AIObjectHandle m_vehicleToChangeTo = c_noAIObjectHandle;
+  bool m_scout = false;
 };
 
 inline float Bot::getBehaviourWeight(int32_t id) const { return m_personality ? m_personality->get(id) : 0.0f; }

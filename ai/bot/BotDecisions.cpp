@@ -268,14 +268,17 @@ int32_t Bot::makeDecision(const double* budget) {
 // --- The plan step ---
 
 void Bot::interpretScript(bool& ok, bool& finished) {
-  // A bot without equipment holds its script until it has some again.
+  // The interpreter holds the script of a bot without equipment itself; a bot
+  // without an interpreter runs its script directly.
+  if (m_interpreter) {
+    m_interpreter->interpretScript(m_botScript, *this, ok, finished);
+    return;
+  }
   if (checkEquipmentLost()) {
     ok = true;
     finished = false;
     return;
   }
-  // Until the plan interpreter dispatches by statement type and level, the
-  // statement runs itself.
   m_botScript->execute(*this, ok, finished);
 }
 

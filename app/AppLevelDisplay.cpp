@@ -1,10 +1,14 @@
 #include "app/AppLevelDisplay.h"
 
 #include "engine/core/ClassManager.h"
+#include "engine/geom/StandardMeshInterfaces.h"
 #include "engine/rend/ContentChecksum.h"
 #include "engine/rend/IRenderView.h"
 #include "engine/rend/IRenderer.h"
 #include "engine/rend/ITextureManager.h"
+#include "menus/KsMenu.h"
+#include "menus/PageManagers.h"
+#include "menus/VideoOptionsPage.h"
 
 namespace orka::ks {
 
@@ -28,6 +32,23 @@ class AppLevelDisplay final : public ILevelDisplay {
   void addLevelDirectory(const std::string&) override {}
   // The level's own script makes the sky box and its clouds.
   void prepareSky() override {}
+  // Reloaded, not only loaded: the geometries of the level before were
+  // loaded and the new level's are not yet.
+  void loadObjectLightmaps() override {
+    tes2::geom::IStandardMeshRenderer* meshes = tes2::geom::standardMeshRenderer();
+    if (!meshes) return;
+    meshes->loadLightmapPalette();
+    if (videoLightmapsOn()) meshes->reloadLightmaps();
+  }
+
+ private:
+  // Without the video options (a game without menus) no video settings ran.
+  static bool videoLightmapsOn() {
+    menus::KsMenu* host = menus::menu();
+    menus::FrontEndManager* frontEnd = host ? host->getFrontEndManager() : nullptr;
+    auto* video = frontEnd ? dynamic_cast<menus::VideoOptionsPage*>(frontEnd->getVideoOptionsPage()) : nullptr;
+    return video && video->lightmaps;
+  }
   tes2::IRenderView* createPlayerView(float farPlane) override {
     if (!tes2::g_classManager) return nullptr;
     auto* view = tes2::queryAs<tes2::IRenderView>(

@@ -182,7 +182,7 @@ bool GameDisplay::openWindow() {
   const std::string videoDefault = setup->getReadableSettingsFile("Settings/VideoDefault.con");
   if (io::g_fileManager && io::g_fileManager->exists(videoDefault)) {
     std::string output;
-    io::getMainConsole()->run(videoDefault, std::vector<std::string>(8), output);
+    io::getMainConsole()->runPath(videoDefault, std::vector<std::string>(8), output);
   }
 
   DisplayModeRecord mode;

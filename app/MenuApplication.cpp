@@ -38,7 +38,7 @@ bool runMainConsole(const std::string& path) {
   tes2::io::OldConsole* console = tes2::io::getMainConsole();
   if (!console) return false;
   std::string output;
-  return console->run(path, std::vector<std::string>(8), output);
+  return console->runPath(path, std::vector<std::string>(8), output);
 }
 
 tes2::world::IPlayer* findPlayer(int32_t playerId) {

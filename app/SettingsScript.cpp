@@ -11,7 +11,7 @@ namespace orka::ks {
 
 void runSettingsScript(const std::string& path) {
   std::string output;
-  tes2::io::getMainConsole()->run(path, std::vector<std::string>(8), output);
+  tes2::io::getMainConsole()->runPath(path, std::vector<std::string>(8), output);
 }
 
 bool writeSettingsFile(const std::string& path, const std::string& text, bool ownerOnly) {

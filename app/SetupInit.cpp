@@ -154,7 +154,7 @@ bool Setup::openLogFile() {
   }
   modInitFinished = false;
   std::string output;
-  io::getMainConsole()->run(initPath, std::vector<std::string>(8), output);
+  io::getMainConsole()->runPath(initPath, std::vector<std::string>(8), output);
   modInitFinished = true;
 
   if (fileSystem) fileSystem->release();
@@ -180,6 +180,9 @@ bool Setup::init() {
     lockFps = 2 * 30.0f;
   }
   registerModules();
+  // A settings file's "run Profiles/<name>/Video.con" names a file beside
+  // itself; the program's own runs name scripts in full (runPath).
+  if (io::OldConsole* console = io::getMainConsole()) console->setUseRelativePaths(true);
 
   if (!net::g_networkDescriptorManager) {
     net::g_networkDescriptorManager = new net::NetworkDescriptorManager();

@@ -67,7 +67,7 @@ bool Setup::loadModList() {
     if (!files->exists(script)) continue;
     console->resetScriptChecksum();
     std::string output;
-    console->run(script, std::vector<std::string>(8), output);
+    console->runPath(script, std::vector<std::string>(8), output);
     activeMod.scriptChecksum = console->getScriptChecksum();
     activeMod.name = entry.name;
     activeMod.serverInfoPicture = getServerInfoPicture(entry.name);

@@ -104,7 +104,7 @@ bool g_toolModeStarted = false;
 
 bool runScript(const char* path) {
   std::string output;
-  return tes2::io::getMainConsole()->run(path, std::vector<std::string>(8), output);
+  return tes2::io::getMainConsole()->runPath(path, std::vector<std::string>(8), output);
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ bool runConsoleScript(const std::string& path) {
   io::OldConsole* console = io::getMainConsole();
   if (!console) return false;
   std::string output;
-  return console->run(path, std::vector<std::string>(8), output);
+  return console->runPath(path, std::vector<std::string>(8), output);
 }
 
 world::IGameServer* gameServer() {

@@ -150,7 +150,7 @@ bool SetupCampaignApplication::runScript(const std::string& path) {
   io::OldConsole* console = io::getMainConsole();
   if (!console) return false;
   std::string output;
-  return console->run(path, std::vector<std::string>(8), output);
+  return console->runPath(path, std::vector<std::string>(8), output);
 }
 
 bool SetupCampaignApplication::fileExists(const std::string& path) {

@@ -115,7 +115,7 @@ void LevelList::readLevel(const std::string& levelsPath, const std::string& fold
       m_sources.runScript(scriptPath);
     } else {
       std::string output;
-      tes2::io::getMainConsole()->run(scriptPath, std::vector<std::string>(8), output);
+      tes2::io::getMainConsole()->runPath(scriptPath, std::vector<std::string>(8), output);
     }
   }
 

@@ -21,6 +21,10 @@ class AIClock : public AISingleInstance<AIClock> {
   // Wall-clock seconds since the current update began.
   virtual double elapsed() = 0;
   virtual bool reset() = 0;
+
+  // The registered clock's readings; 0 while no clock exists.
+  static float nowOrZero() { return instance() ? instance()->now() : 0.0f; }
+  static double realTimeOrZero() { return instance() ? instance()->realTime() : 0.0; }
 };
 
 }  // namespace orka::ks::ai

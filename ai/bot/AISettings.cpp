@@ -192,7 +192,8 @@ bool AISettings::addInterpreterEntry(int vehicleType, BotLodLevel level, BAPCont
 }
 
 bool AISettings::addInterpreterEntry(int vehicleType, BAPControlEntry* entry) {
-  return addInterpreterEntry(vehicleType, BLLFull, entry);
+  BAPInterpreter* interpreter = interpreterFor(vehicleType);
+  return interpreter && interpreter->addEntryAllLevels(entry);
 }
 
 bool AISettings::removeInterpreterEntry(int vehicleType, BotLodLevel level,

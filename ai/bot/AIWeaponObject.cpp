@@ -92,6 +92,11 @@ std::vector<int32_t> AIWeaponData::getMagazines() const {
 
 tes2::Mat4 AIWeaponData::getTransform() const { return m_weapon ? m_weapon->getTransform() : tes2::Mat4(); }
 
+float AIWeaponData::getStateValue() const {
+  FireArmsImpl* weapon = firearm();
+  return weapon ? weapon->getHeat() : 0.0f;
+}
+
 tes2::Vec3 AIWeaponData::getPosition() const { return m_weapon ? m_weapon->getPosition() : tes2::Vec3(); }
 
 void AIWeaponData::markUsed() { m_lastUseTime = AIClock::instance() ? AIClock::instance()->now() : 0.0f; }

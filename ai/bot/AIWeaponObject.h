@@ -54,6 +54,9 @@ class AIWeaponData : public tes2::RefCounted<AIComponent> {
   virtual std::vector<int32_t> getMagazines() const;
   virtual tes2::Mat4 getTransform() const;
   virtual tes2::Vec3 getPosition() const;
+  // The fire arm's heat (0 cold, 1 overheated); 0 without a fire arm. The
+  // plans' hysteresis condition and weapon wrapper read it.
+  virtual float getStateValue() const;
   bool isFirearm(const tes2::world::IObject* object) const { return object && object == m_weapon; }
   bool isSameWeapon(const AIWeaponData& other) const { return other.getKind() == 0 && other.m_weapon == m_weapon; }
 

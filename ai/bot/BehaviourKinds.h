@@ -30,10 +30,11 @@ class BehaviourKindPart : public BehaviourPart {
   float getUtility(Bot&) const override { return 0.0f; }
 
   uint8_t getParameter() const { return m_parameter; }
-  BehaviourGenerator* getGenerator() const { return m_generator.get(); }
+  uint8_t getPriorityLevel() const override { return m_parameter; }
+  BehaviourGenerator* getGenerator() const override { return m_generator.get(); }
   const KindList& getKindList() const { return m_kindList; }
-  const UtilityCurve* getCurve() const { return m_curve; }
-  const float* getModifiers() const { return m_modifiers; }
+  const UtilityCurve* getCurve() const override { return m_curve; }
+  const float* getModifiers() const override { return m_modifiers; }
 
  private:
   uint8_t m_parameter;

@@ -12,12 +12,14 @@
 #include <vector>
 
 #include "ai/bot/AIEnumerations.h"
+#include "ai/bot/BAPInterpreter.h"
 #include "ai/bot/BehaviourModifierSet.h"
 #include "ai/bot/BotOrders.h"
 #include "ai/bot/BotDebugView.h"
 #include "ai/bot/BotPerception.h"
 #include "ai/bot/HandleTable.h"
 #include "ai/bot/MoraleAdmin.h"
+#include "ai/bot/PlanTracer.h"
 #include "engine/core/Vec.h"
 #include "engine/io/InputState.h"
 #include "engine/rend/Frustum.h"
@@ -29,6 +31,11 @@ namespace orka::ks::ai {
 class AIObjectAdapter;
 class AIObjectInformation;
 class DangerNote;
+class BAPInterpreter;
+class BehaviourPart;
+class BotControlLink;
+class BotScript;
+struct BotSettings;
 
 // The abstract bot as the plan interpreter's control entries see it.
 class IBot {
@@ -36,6 +43,27 @@ class IBot {
   virtual ~IBot() = default;
   // Called by control entries before they act; the answer is ignored.
   virtual int32_t onControlEntry() { return 1; }
+
+  // --- What plan statements, conditions and the interpreter read and set of
+  // the bot; the abstract bot answers neutrally. ---
+  // What runs the bot's statements; null before the bot has one.
+  virtual IBAPInterpreter* getInterpreter() const { return nullptr; }
+  virtual BotLodLevel getLodLevel() const { return BLLFull; }
+  virtual int32_t getBotIndex() const { return -1; }
+  // True while the bot has lost what it plays (its player does not live),
+  // and once more at the first call after it has it again: the interpreter
+  // then holds the plan where it is.
+  virtual bool checkEquipmentLost() { return false; }
+  virtual PlanTracer* getPlanTracer() const { return nullptr; }
+  // The active path's search is done with a whole path.
+  virtual bool isPathComplete() const { return false; }
+  // The vehicle the bot is to change into; -1 clears it.
+  virtual void setVehicleToChangeTo(AIObjectHandle /*vehicle*/) {}
+  virtual void setScoutFlag() {}
+  // Adds to the shot counter of the bot's memory record of the object;
+  // nothing when the bot remembers none.
+  virtual void addShotsAt(AIObjectHandle /*object*/, int32_t /*amount*/) {}
+  // --- end of the plan's view ---
 
  protected:
   IBot() = default;
@@ -51,7 +79,10 @@ struct PathSearchStep {
 
 class Bot : public IBot {
  public:
-  explicit Bot(int32_t index) : m_index(index) {}
+  explicit Bot(int32_t index);
+  // Frees the script the bot owns as well: a reset or destruction of the
+  // manager leaves none behind.
+  ~Bot() override;
   Bot(const Bot&) = delete;
   Bot& operator=(const Bot&) = delete;
 
@@ -100,12 +131,14 @@ class Bot : public IBot {
   bool getStepFlag() const { return m_stepFlag; }
   void setStepFlag(bool flag) { m_stepFlag = flag; }
 
-  // --- The bot manager's calls, one per stage of its frame. The bot's own
-  // thinking overrides them; the bare bot does nothing. ---
-  // One step of the bot script; false when the bot needs a new script.
-  virtual bool runPlan() { return false; }
-  // Chooses a behaviour and its script within the budget seconds.
-  virtual int32_t makeDecision(const double* /*budget*/) { return 0; }
+  // --- The bot manager's calls, one per stage of its frame. Those with
+  // empty bodies belong to the bot's paths; tests override any. ---
+  // One step of the bot script, installing the default behaviour's script
+  // when the bot has none; false when the bot needs a new script.
+  virtual bool runPlan();
+  // Weighs the behaviours within the budget seconds and takes the best one's
+  // script; the number of behaviours weighed.
+  virtual int32_t makeDecision(const double* budget);
   virtual void sense(const double* budget);
   virtual void updateMemory(const double* budget);
   virtual void updatePathSearch(double /*time*/, PathSearchStep& step) { step = {}; }
@@ -113,17 +146,14 @@ class Bot : public IBot {
   // Hands the inputs to what the player controls; clearTransient first
   // releases the buttons that must not stay held. False without a player.
   virtual bool applyControls(bool clearTransient);
-  // Drops the script and what the bot remembers.
-  virtual void reset() {
-    m_needsNewPlan = true;
-    resetPerception();
-  }
+  // Drops the script and what the bot remembers; the behaviours stay, reset.
+  virtual void reset();
   // Looks again at what the player controls and takes it over when it
   // changed; lost (may be null) when that has no AI component. True when the
   // equipment changed or was lost.
   virtual bool updateEquipment(bool* lost);
   // True while the player is not alive, and once more after it lives again.
-  bool checkEquipmentLost();
+  bool checkEquipmentLost() override;
   void updateAircraftFlag();
   bool isAircraft() const { return m_aircraft; }
   float getEquipmentChangeTime() const { return m_equipmentChangeTime; }
@@ -145,8 +175,11 @@ class Bot : public IBot {
   bool isPosePending() const { return m_posePending; }
   // Presses crouch or lie until the soldier takes the wanted pose; each plan step.
   void updatePose();
-  virtual void setupBehaviours() {}
-  virtual void addToStateValue(float /*amount*/) {}
+  // Installs the behaviours and interpreter of the equipment's type; false
+  // when the equipment has no unit information.
+  virtual bool setupBehaviours();
+  // Moves the state value; the level table then places it in its bands.
+  virtual void addToStateValue(float amount);
   // weight = base value x level factor x global modifier, times the personal
   // factor only while the state level allows personal factors. A missing
   // table or factor counts as 1.
@@ -182,7 +215,7 @@ class Bot : public IBot {
   bool isIdle() const { return m_idle; }
   void setIdle(bool idle) { m_idle = idle; }
 
-  BotLodLevel getLodLevel() const { return m_lodLevel; }
+  BotLodLevel getLodLevel() const override { return m_lodLevel; }
   void setLodLevel(BotLodLevel level) { m_lodLevel = level; }
 
   // One step of the bot's own work.
@@ -196,7 +229,11 @@ class Bot : public IBot {
 
   // The order the bot follows; giving one replaces the last (null: none).
   virtual void setMoveOrder(std::unique_ptr<BotOrder> order) { m_order = std::move(order); }
-  virtual void receiveOrder(std::unique_ptr<BehaviourOrder> order) { m_order = std::move(order); }
+  // A behaviour order: its weights become the personal factors and the next
+  // decision starts afresh. Refused (false) while the level allows no
+  // personal factors.
+  virtual bool receiveOrder(std::unique_ptr<BehaviourOrder> order);
+  const BehaviourOrder* getBehaviourOrder() const { return m_behaviourOrder.get(); }
   const BotOrder* getOrder() const { return m_order.get(); }
 
   int32_t getActiveBehaviour() const { return m_activeBehaviour; }
@@ -220,6 +257,9 @@ class Bot : public IBot {
   void addSensedObject(AIObjectHandle handle, const tes2::Vec3* localPoint, int32_t sensePointIndex,
                        AIObjectInformation* info);
   SensedInfo* findSensedInfo(AIObjectHandle handle) const;
+  void addShotsAt(AIObjectHandle object, int32_t amount) override;
+  // The aim point the tracker follows the next shot to; the aiming sets it.
+  void setShotAimPoint(const tes2::Vec3& point) { m_shotRecord.aimPoint = point; }
   const std::vector<SensedInfo*>& getEnemyInfos() const { return m_enemyInfos; }
   const std::vector<SensedInfo*>& getNeutralInfos() const { return m_neutralInfos; }
   using PendingNote = std::pair<DangerNote*, int32_t>;
@@ -234,8 +274,6 @@ class Bot : public IBot {
   bool canHear(AIObjectHandle handle, AIObjectInformation* info);
   void updateHearingMemory(const double* budget);
   const std::vector<HearingRecord*>& getHeardRecords() const { return m_heardRecords; }
-  float getLastShotRequestTime() const { return m_lastShotRequestTime; }
-  void setLastShotRequestTime(float time) { m_lastShotRequestTime = time; }
   void updateViewSectors();
   float getViewSectorTime(int32_t quadId) const { return m_sectorTimers[size_t(quadId)]; }
   void clearViewSectorTime(int32_t quadId) { m_sectorTimers[size_t(quadId)] = 0.0f; }
@@ -248,6 +286,80 @@ class Bot : public IBot {
   // Empties the memories and restarts sensing (the bot's deactivation).
   void resetPerception();
   // --- end of perception ---
+
+  // --- Decisions and script ownership ---
+  // The running script; the bot owns it while it runs (the setter checks nothing).
+  BotScript* getBotScript() const { return m_botScript; }
+  void setBotScript(BotScript* script) { m_botScript = script; }
+  BotControlLink& getControlLink() { return *m_controlLink; }
+  BotSettings& getBotSettings() { return *m_botSettings; }
+  // Stores the behaviour under its kind (null: none), filing its kind in its group once.
+  void installBehaviour(BehaviourPart* behaviour, int32_t kind);
+  BehaviourPart* getBehaviour(int32_t kind) const {
+    return kind >= 0 && size_t(kind) < m_behaviours.size() ? m_behaviours[size_t(kind)] : nullptr;
+  }
+  size_t getBehaviourSlots() const { return m_behaviours.size(); }
+  BehaviourPart* getCurrentBehaviour() const;
+  const std::vector<std::vector<uint16_t>>& getBehaviourGroups() const { return m_behaviourGroups; }
+  void resetBehaviours();
+  bool usesFallbackScript() const { return m_usesFallbackScript; }
+  void markEquipmentChanged() { m_equipmentChanged = true; }
+  float getStateValue() const { return m_stateValue; }
+  void setStateValue(float value) { m_stateValue = value; }
+  uint8_t getStateLevel() const { return m_stateLevel; }
+  void setStateLevel(uint8_t level) { m_stateLevel = level; }
+  int32_t getGroupByte() const { return m_groupByte; }
+  // Smoothed at every decision: value = 0.8 value + 0.2 of what was added since.
+  void addDamage(float amount) { m_damage[1] += amount; }
+  void addSecondDamage(float amount) { m_secondDamage[1] += amount; }
+  float getDamageValue() const { return m_damage[0]; }
+  float getSecondDamageValue() const { return m_secondDamage[0]; }
+  // --- end of decisions and script ownership ---
+
+  // --- Shot tracking: the record of the bot's followed shot ---
+  struct ShotRecord {
+    int32_t weaponId = -1;
+    bool reported = true;
+    bool ready = true;
+    bool waiting = false;
+    tes2::Vec3 launchPosition{};
+    tes2::Vec3 impact{};
+    tes2::Vec3 offset{};
+    tes2::Vec3 aimPoint{};
+    float reportTime = -1.0f;
+    const tes2::world::IObject* targetObject = nullptr;
+    bool resultValid = false;
+    bool passed = false;
+    tes2::Vec3 shotPosition{};
+    tes2::Vec3 shotEndPosition{};
+    tes2::Vec3 shotAimPoint{};
+    float shotHighestPoint = 0.0f;
+  };
+  // The tracker follows the shot when follow comes back set (the record was
+  // ready and held no valid result); the answer is the aim point.
+  const tes2::Vec3* beginShot(bool* follow, int32_t weaponId, const tes2::Vec3& launchPosition);
+  void onShotReport(int32_t weaponId, const tes2::Vec3& impact);
+  void onShotEvent(int32_t weaponId, const tes2::world::IObject* object, const tes2::Vec3& impact);
+  void cancelShot(int32_t weaponId);
+  void setTarget(AIObjectHandle target);
+  AIObjectHandle getTarget() const { return m_target; }
+  float getTargetTime() const { return m_targetTime; }
+  const ShotRecord& getShotRecord() const { return m_shotRecord; }
+  float getLastShotRequestTime() const { return m_lastShotRequestTime; }
+  // --- end of shot tracking ---
+  // --- Plans: the interpreter of the bot's equipment type, plan tracing and
+  // the plans' settings (BotPlan.cpp). ---
+  BAPInterpreter* getInterpreter() const override { return m_interpreter; }
+  void setInterpreter(BAPInterpreter* interpreter) { m_interpreter = interpreter; }
+  int32_t getBotIndex() const override { return m_index; }
+  PlanTracer* getPlanTracer() const override { return m_planTracer.get(); }
+  // On: makes the tracer when there is none; off: destroys it.
+  void setPlanTracing(bool on);
+  void setVehicleToChangeTo(AIObjectHandle vehicle) override { m_vehicleToChangeTo = vehicle; }
+  AIObjectHandle getVehicleToChangeTo() const { return m_vehicleToChangeTo; }
+  void setScoutFlag() override { m_scout = true; }
+  bool getScoutFlag() const { return m_scout; }
+  // --- end of plans ---
 
   // --- Debug views: what the overlays read of the bot. ---
   BotDebugView& debugView() { return m_debugView; }
@@ -338,10 +450,41 @@ class Bot : public IBot {
   std::map<AIObjectHandle, HearingQueue::iterator> m_hearingMemHelperMap;
   HearingQueue m_hearingMemCheckQueue;
   std::vector<HearingRecord*> m_heardRecords;
-  float m_lastShotRequestTime = -1000.0f;
 
- public:
-  ~Bot() override;  // gives the perception's records back
+  // Decisions and script ownership.
+  // Frees the script when the bot owns it; the slot empties either way.
+  void destroyScript();
+  // The fallback script of a bot without equipment.
+  void installFallbackScript();
+  // One step of the script through the plan interpreter.
+  void interpretScript(bool& ok, bool& finished);
+  void pressAboveTerrain();
+  float effectiveWeight(int32_t kind, const BehaviourPart* current) const;
+  BotScript* m_botScript = nullptr;
+  std::unique_ptr<BotControlLink> m_controlLink;
+  std::unique_ptr<BotSettings> m_botSettings;
+  std::vector<BehaviourPart*> m_behaviours;
+  std::vector<std::vector<uint16_t>> m_behaviourGroups;
+  std::unique_ptr<BehaviourOrder> m_behaviourOrder;
+  bool m_equipmentChanged = false;
+  bool m_usesFallbackScript = false;
+  bool m_orderPending = false;
+  float m_stateValue = 0.5f;
+  float m_stateRate = 1.0f;
+  uint8_t m_stateLevel = 255;
+  int32_t m_groupByte = 255;
+  float m_damage[2] = {0.0f, 0.0f};
+  float m_secondDamage[2] = {0.0f, 0.0f};
+  // Shot tracking.
+  ShotRecord m_shotRecord;
+  float m_lastShotRequestTime = -1000.0f;
+  AIObjectHandle m_target = c_noAIObjectHandle;
+  float m_targetTime = 0.0f;
+  // Plans.
+  BAPInterpreter* m_interpreter = nullptr;
+  std::unique_ptr<PlanTracer> m_planTracer;
+  AIObjectHandle m_vehicleToChangeTo = c_noAIObjectHandle;
+  bool m_scout = false;
 };
 
 inline float Bot::getBehaviourWeight(int32_t id) const { return m_personality ? m_personality->get(id) : 0.0f; }

@@ -92,8 +92,8 @@ void BotManager::startBehaviours(Bot& bot) {
   BehaviourRegistry* registry = getBehaviourRegistry();
   const int32_t idle = registry ? registry->getBehaviourId("Idle") : -1;
   bot.addToStateValue(0.0f);
-  bot.receiveOrder(std::make_unique<BehaviourOrder>(std::vector<float>(Bot::s_behaviourCount, 1.0f), idle));
   bot.updateBehaviourWeights();
+  bot.receiveOrder(std::make_unique<BehaviourOrder>(std::vector<float>(Bot::s_behaviourCount, 1.0f), idle));
 }
 
 // --- Lookups ---

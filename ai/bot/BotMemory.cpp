@@ -49,11 +49,13 @@ float damped(const DangerNote& note, int kind, float now) {
 
 SensedInfoHolder makeSensedInfo() { return SensedInfoHolder(checkAllocation(new (std::nothrow) SensedInfo())); }
 
-Bot::~Bot() { resetPerception(); }
-
 SensedInfo* Bot::findSensedInfo(AIObjectHandle handle) const {
   const auto it = m_sensedInfoByHandle.find(handle);
   return it == m_sensedInfoByHandle.end() ? nullptr : it->second->second.get();
+}
+
+void Bot::addShotsAt(AIObjectHandle object, int32_t amount) {
+  if (SensedInfo* info = findSensedInfo(object)) info->shotCount += amount;
 }
 
 void Bot::addPendingNote(DangerNote* note, int32_t key) {

@@ -25,7 +25,8 @@ struct SensedInfo : PooledObject<SensedInfo, 64> {
   bool flag = false;
   std::array<float, 8> firedDamage{};      // per weapon slot: damage sent its way
   std::array<float, 8> confirmedDamage{};  // per weapon slot: damage the game confirmed
-  int32_t hitCount = 0;
+  int32_t hitCount = 0;   // the bot's projectiles that hit it
+  int32_t shotCount = 0;  // shots the bot's plans fired at it
 };
 
 // Owns one record; a failed allocation logs and leaves it empty.

@@ -56,7 +56,7 @@ bool BotSpawner::spawnQueuedBot(int side) {
       std::string(),
   };
   std::string message;
-  const bool ran = tes2::io::getMainConsole()->run("ai/spawnBot", arguments, message);
+  const bool ran = tes2::io::getMainConsole()->runPath("ai/spawnBot", arguments, message);
 
   bots = IBotManager::instance();
   Bot* added = bots ? bots->lastAddedBot() : nullptr;

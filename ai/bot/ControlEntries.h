@@ -1,198 +1,199 @@
 #pragma once
 // The plan interpreters' control entries, one class per entry kind; each
-// serves the plan statement type it reports.
+// serves the plan statement type it reports; an entry without its body yet
+// fails its statement.
 #include "ai/bot/BAPInterpreter.h"
 
-namespace orka::ks::ai::bap {
+namespace orka::ks::ai {
 
-class TankMoveTo final : public BAPControlEntry {
+class EntryTankMoveTo final : public BAPControlEntry {
  public:
   BAPStatementType getStatementType() const override { return BAPSTMoveTo; }
 };
 
-class TankMoveToObject final : public BAPControlEntry {
+class EntryTankMoveToObject final : public BAPControlEntry {
  public:
   BAPStatementType getStatementType() const override { return BAPSTMoveToObject; }
 };
 
-class TankMoveToDirection final : public BAPControlEntry {
+class EntryTankMoveToDirection final : public BAPControlEntry {
  public:
   BAPStatementType getStatementType() const override { return BAPSTMoveToDirection; }
 };
 
-class TankResetControls final : public BAPControlEntry {
+class EntryTankResetControls final : public BAPControlEntry {
  public:
   BAPStatementType getStatementType() const override { return BAPSTResetControls; }
 };
 
-class TankTurnTo final : public BAPControlEntry {
+class EntryTankTurnTo final : public BAPControlEntry {
  public:
   BAPStatementType getStatementType() const override { return BAPSTTurn; }
 };
 
-class CarMoveTo final : public BAPControlEntry {
+class EntryCarMoveTo final : public BAPControlEntry {
  public:
   BAPStatementType getStatementType() const override { return BAPSTMoveTo; }
 };
 
-class CarMoveToDirection final : public BAPControlEntry {
+class EntryCarMoveToDirection final : public BAPControlEntry {
  public:
   BAPStatementType getStatementType() const override { return BAPSTMoveToDirection; }
 };
 
-class CarMoveToObject final : public BAPControlEntry {
+class EntryCarMoveToObject final : public BAPControlEntry {
  public:
   BAPStatementType getStatementType() const override { return BAPSTMoveToObject; }
 };
 
-class CarResetControls final : public BAPControlEntry {
+class EntryCarResetControls final : public BAPControlEntry {
  public:
   BAPStatementType getStatementType() const override { return BAPSTResetControls; }
 };
 
-class PlaneMoveTo final : public BAPControlEntry {
+class EntryPlaneMoveTo final : public BAPControlEntry {
  public:
   BAPStatementType getStatementType() const override { return BAPSTMoveTo; }
 };
 
-class PlaneMoveToDirection final : public BAPControlEntry {
+class EntryPlaneMoveToDirection final : public BAPControlEntry {
  public:
   BAPStatementType getStatementType() const override { return BAPSTMoveToDirection; }
 };
 
-class PlaneMoveToObject final : public BAPControlEntry {
+class EntryPlaneMoveToObject final : public BAPControlEntry {
  public:
   BAPStatementType getStatementType() const override { return BAPSTMoveToObject; }
 };
 
-class PlaneAimAt final : public BAPControlEntry {
+class EntryPlaneAimAt final : public BAPControlEntry {
  public:
   BAPStatementType getStatementType() const override { return BAPSTAimAt; }
 };
 
-class PlaneResetControls final : public BAPControlEntry {
+class EntryPlaneResetControls final : public BAPControlEntry {
  public:
   BAPStatementType getStatementType() const override { return BAPSTResetControls; }
 };
 
-class BoatMoveTo final : public BAPControlEntry {
+class EntryBoatMoveTo final : public BAPControlEntry {
  public:
   BAPStatementType getStatementType() const override { return BAPSTMoveTo; }
 };
 
-class BoatMoveToObject final : public BAPControlEntry {
+class EntryBoatMoveToObject final : public BAPControlEntry {
  public:
   BAPStatementType getStatementType() const override { return BAPSTMoveToObject; }
 };
 
-class BoatMoveToDirection final : public BAPControlEntry {
+class EntryBoatMoveToDirection final : public BAPControlEntry {
  public:
   BAPStatementType getStatementType() const override { return BAPSTMoveToDirection; }
 };
 
-class BoatResetControls final : public BAPControlEntry {
+class EntryBoatResetControls final : public BAPControlEntry {
  public:
   BAPStatementType getStatementType() const override { return BAPSTResetControls; }
 };
 
-class InfanteryMoveTo final : public BAPControlEntry {
+class EntryInfanteryMoveTo final : public BAPControlEntry {
  public:
   BAPStatementType getStatementType() const override { return BAPSTMoveTo; }
 };
 
-class InfanteryMoveToObject final : public BAPControlEntry {
+class EntryInfanteryMoveToObject final : public BAPControlEntry {
  public:
   BAPStatementType getStatementType() const override { return BAPSTMoveToObject; }
 };
 
-class InfanteryMoveToDirection final : public BAPControlEntry {
+class EntryInfanteryMoveToDirection final : public BAPControlEntry {
  public:
   BAPStatementType getStatementType() const override { return BAPSTMoveToDirection; }
 };
 
-class InfanteryResetControls final : public BAPControlEntry {
+class EntryInfanteryResetControls final : public BAPControlEntry {
  public:
   BAPStatementType getStatementType() const override { return BAPSTResetControls; }
 };
 
-class Trigger final : public BAPControlEntry {
+class EntryTrigger final : public BAPControlEntry {
  public:
   BAPStatementType getStatementType() const override { return BAPSTTrigger; }
 };
 
-class TriggerContinously final : public BAPControlEntry {
+class EntryTriggerContinously final : public BAPControlEntry {
  public:
   BAPStatementType getStatementType() const override { return BAPSTTriggerContinously; }
 };
 
-class KeyTurretAimAt final : public BAPControlEntry {
+class EntryKeyTurretAimAt final : public BAPControlEntry {
  public:
   BAPStatementType getStatementType() const override { return BAPSTAimAt; }
 };
 
-class MouseTurretAimAt final : public BAPControlEntry {
+class EntryMouseTurretAimAt final : public BAPControlEntry {
  public:
   BAPStatementType getStatementType() const override { return BAPSTAimAt; }
 };
 
-class MouseTurretLookAt final : public BAPControlEntry {
+class EntryMouseTurretLookAt final : public BAPControlEntry {
  public:
   BAPStatementType getStatementType() const override { return BAPSTLookAt; }
 };
 
-class Sense final : public BAPControlEntry {
+class EntrySense final : public BAPControlEntry {
  public:
   BAPStatementType getStatementType() const override { return BAPSTSense; }
 };
 
-class SoldierPose final : public BAPControlEntry {
+class EntrySoldierPose final : public BAPControlEntry {
  public:
   BAPStatementType getStatementType() const override { return BAPSTSoldierPose; }
 };
 
-class MoveToLight final : public BAPControlEntry {
+class EntryMoveToLight final : public BAPControlEntry {
  public:
   BAPStatementType getStatementType() const override { return BAPSTMoveTo; }
 };
 
-class MoveToLightSoldier final : public BAPControlEntry {
+class EntryMoveToLightSoldier final : public BAPControlEntry {
  public:
   BAPStatementType getStatementType() const override { return BAPSTMoveTo; }
 };
 
-class MoveToMedium final : public BAPControlEntry {
+class EntryMoveToMedium final : public BAPControlEntry {
  public:
   BAPStatementType getStatementType() const override { return BAPSTMoveTo; }
 };
 
-class MoveToMediumBoat final : public BAPControlEntry {
+class EntryMoveToMediumBoat final : public BAPControlEntry {
  public:
   BAPStatementType getStatementType() const override { return BAPSTMoveTo; }
 };
 
-class MoveToMediumSoldier final : public BAPControlEntry {
+class EntryMoveToMediumSoldier final : public BAPControlEntry {
  public:
   BAPStatementType getStatementType() const override { return BAPSTMoveTo; }
 };
 
-class MoveToObjectMedium final : public BAPControlEntry {
+class EntryMoveToObjectMedium final : public BAPControlEntry {
  public:
   BAPStatementType getStatementType() const override { return BAPSTMoveToObject; }
 };
 
-class MoveToObjectMediumBoat final : public BAPControlEntry {
+class EntryMoveToObjectMediumBoat final : public BAPControlEntry {
  public:
   BAPStatementType getStatementType() const override { return BAPSTMoveToObject; }
 };
 
-class MoveToObjectMediumSoldier final : public BAPControlEntry {
+class EntryMoveToObjectMediumSoldier final : public BAPControlEntry {
  public:
   BAPStatementType getStatementType() const override { return BAPSTMoveToObject; }
 };
 
-class InfoWrapper final : public BAPControlEntry {
+class EntryInfoWrapper final : public BAPControlEntry {
  public:
   BAPStatementType getStatementType() const override { return BAPSTInfoWrapper; }
 };
 
-}  // namespace orka::ks::ai::bap
+}  // namespace orka::ks::ai

@@ -148,9 +148,13 @@ bool ArmamentInformationPart::hasArmamentFlag() const {
   return part && part->getPlugIn().isAntiAircraft;
 }
 
-void ArmamentInformationPart::setWeaponValueIfSide(float /*value*/, int32_t side) {
-  // The weapons keep no such value of their own yet; the side test stays.
-  (void)side;
+void ArmamentInformationPart::setWeaponValueIfSide(float value, int32_t side) {
+  if (ArmamentObjectPart* part = armamentPart()) part->addAmmunitionIfSide(value, side);
+}
+
+AIWeaponData* ArmamentInformationPart::getBestWeapon() const {
+  ArmamentObjectPart* part = armamentPart();
+  return part ? part->getBestWeapon() : nullptr;
 }
 
 int32_t ArmamentLivePart::getCurrentWeaponIndex() {

@@ -180,7 +180,9 @@ class ArmamentInformationPart : public InformationPartBase {
   void selectWeapon(int32_t index, int32_t side);
   static int32_t weaponSlotOfInput(int32_t input, int32_t value);
   bool hasArmamentFlag() const;
+  // Each weapon of the object's own side gets that fraction of its full load.
   void setWeaponValueIfSide(float value, int32_t side);
+  AIWeaponData* getBestWeapon() const;
 
  protected:
   ArmamentObjectPart* armamentPart() const;

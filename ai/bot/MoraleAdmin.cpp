@@ -1,8 +1,11 @@
 #include "ai/bot/MoraleAdmin.h"
 
+#include <algorithm>
 #include <new>
 
+#include "ai/bot/Bot.h"
 #include "ai/bot/CheckAllocation.h"
+#include "engine/core/Random.h"
 
 namespace orka::ks::ai {
 
@@ -19,6 +22,45 @@ std::unique_ptr<MoraleAdmin> MoraleAdmin::createDefault(int behaviourCount) {
   admin->levels.push_back(std::move(level));
   admin->thresholds = {0.0f, 1.0f};
   return admin;
+}
+
+void MoraleAdmin::apply(Bot& bot) const {
+  const size_t count = levelCount;
+  if (count == 0 || levels.size() < count || thresholds.size() < count + 1) return;
+  const float value = bot.getStateValue();
+  size_t level = 0;
+  if (value >= thresholds[0]) {
+    level = count;
+    for (size_t i = 1; i <= count; ++i)
+      if (value < thresholds[i]) {
+        level = i - 1;
+        break;
+      }
+    if (level == count) {
+      bot.setStateValue(thresholds[count]);
+      level = count - 1;
+    }
+  }
+  if (level == bot.getStateLevel()) return;
+  const MoraleLevel& choice = levels[level];
+  const size_t entries = std::min({size_t(choice.entryCount), choice.values.size(), choice.flags.size()});
+  if (entries > 0) {
+    static tes2::Random s_random;
+    const float r = s_random.nextUnit();
+    size_t picked = entries - 1;
+    float sum = 0.0f;
+    for (size_t i = 0; i < entries && i < choice.weights.size(); ++i) {
+      sum += choice.weights[i];
+      if (sum > r) {
+        picked = i;
+        break;
+      }
+    }
+    bot.setLevelFactors(choice.values[picked]);
+    bot.setUsePersonal(choice.flags[picked] != 0);
+    bot.updateBehaviourWeights();
+  }
+  bot.setStateLevel(uint8_t(level));
 }
 
 }  // namespace orka::ks::ai

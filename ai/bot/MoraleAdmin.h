@@ -7,6 +7,8 @@
 
 namespace orka::ks::ai {
 
+class Bot;
+
 struct MoraleLevel {
   uint16_t entryCount = 0;
   std::vector<std::vector<float>> values;  // entryCount rows, one value per behaviour id
@@ -22,6 +24,12 @@ class MoraleAdmin {
   // One level over 0..1 with one entry: all values 1, flag 1, weight 1.
   // Null (logged) when it cannot be allocated or the count is negative.
   static std::unique_ptr<MoraleAdmin> createDefault(int behaviourCount);
+
+  // Places the bot's state value in the bands (a value above the last bound
+  // is lowered to it). On a change of band one entry of the new level is
+  // drawn by its weights: its values become the bot's level factors and its
+  // flag the use of personal factors, and the weights are computed again.
+  void apply(Bot& bot) const;
 
   uint16_t levelCount = 0;
   std::vector<MoraleLevel> levels;  // levelCount records

@@ -368,6 +368,21 @@ AIWeaponData* ArmamentObjectPart::getLastUsedWeapon() const {
   return last;
 }
 
+AIWeaponData* ArmamentObjectPart::getBestWeapon() const {
+  AIWeaponData* best = nullptr;
+  int64_t bestRating = -1;
+  for (AIWeaponData* weapon : m_slots) {
+    if (!weapon || weapon->getTemplate().healing || weapon->getAmmunition() <= 0) continue;
+    int64_t rating = 0;
+    for (int32_t strength : weapon->getTemplate().getStrengths()) rating += strength;
+    if (rating > bestRating) {
+      bestRating = rating;
+      best = weapon;
+    }
+  }
+  return best;
+}
+
 void ArmamentObjectPart::addAmmunitionIfSide(float fraction, int32_t side) {
   if (getAIObject().getSide() != side) return;
   for (AIWeaponData* weapon : m_slots)

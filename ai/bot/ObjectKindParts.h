@@ -129,6 +129,9 @@ class ArmamentObjectPart final : public AIObjectPart, public PooledObject<Armame
   // The weapon used last; null when none of them was ever used.
   AIWeaponData* getLastUsedWeapon() const;
   void addAmmunitionIfSide(float fraction, int32_t side);
+  // The loaded, non-healing weapon of the largest summed battle strength
+  // (the first of equal ones); null when no weapon is loaded.
+  AIWeaponData* getBestWeapon() const;
   // The Unit part's battle strengths from the weapons in the slots.
   void updateUnitStrengths();
   const std::set<AIObjectHandle>& getInformationHandles() const { return m_handles; }

@@ -143,15 +143,14 @@ void ShotTracker::onProjectileLaunched(tes2::world::IObject* projectile) {
   Shooter owner;
   if (!projectile || !shooterOf(projectile, owner)) return;
   const tes2::Vec3 position = projectile->getPosition();
-  if (Bot* bot = activeBotOfPlayer(owner.playerId))
-    if (auto* shots = dynamic_cast<IBotShots*>(bot)) {
-      bool follow = false;
-      const tes2::Vec3* aim = shots->beginShot(&follow, shotIdOf(projectile), position);
-      if (TrackedShot* shot = recordOf(bot->getIndex()); shot && follow && aim) {
-        *shot = {projectile, true, false, position, shot->end, position, *aim,
-                 vec2DistanceSquared(position, *aim), position.y};
-      }
+  if (Bot* bot = activeBotOfPlayer(owner.playerId)) {
+    bool follow = false;
+    const tes2::Vec3* aim = bot->beginShot(&follow, shotIdOf(projectile), position);
+    if (TrackedShot* shot = recordOf(bot->getIndex()); shot && follow && aim) {
+      *shot = {projectile, true, false, position, shot->end, position, *aim, vec2DistanceSquared(position, *aim),
+               position.y};
     }
+  }
   AIObjectAdapter* shooter = owner.aiObject;
   if (!shooter) return;
   const tes2::Vec3 from = shooter->getPosition();
@@ -207,7 +206,7 @@ void ShotTracker::onProjectileHit(tes2::world::IObject* projectile, tes2::world:
       if (!target) target = aiObjectOf(root);
       if (target)
         if (SensedInfo* info = bot->findSensedInfo(target->getInformationHandle(bot->getSide()))) ++info->hitCount;
-      if (auto* shots = dynamic_cast<IBotShots*>(bot)) shots->onShotEvent(shotIdOf(projectile), hit, impact);
+      bot->onShotEvent(shotIdOf(projectile), hit, impact);
     }
   }
   warnAlongLine(from, to, shooter->getSide(), *shooter);
@@ -223,7 +222,7 @@ void ShotTracker::onProjectileEnded(tes2::world::IObject* object) {
     }
   Shooter owner;
   Bot* bot = object && shooterOf(object, owner) ? activeBotOfPlayer(owner.playerId) : nullptr;
-  if (auto* shots = dynamic_cast<IBotShots*>(bot)) shots->cancelShot(shotIdOf(object));
+  if (bot) bot->cancelShot(shotIdOf(object));
 }
 
 void ShotTracker::onWeaponDamage(tes2::world::IObject* object, int32_t weaponId, tes2::world::IPlayer* shooter) {
@@ -254,7 +253,7 @@ void ShotTracker::onWeaponDamage(tes2::world::IObject* object, int32_t weaponId,
 void ShotTracker::forwardToBot(tes2::world::IObject* object, int32_t shotId, const tes2::Vec3& impact) {
   IBotManager* bots = IBotManager::instance();
   Bot* bot = bots ? bots->botForObject(aiObjectOf(object)) : nullptr;
-  if (auto* shots = isActiveBot(bot) ? dynamic_cast<IBotShots*>(bot) : nullptr) shots->onShotReport(shotId, impact);
+  if (isActiveBot(bot)) bot->onShotReport(shotId, impact);
 }
 
 void ShotTracker::update() {

@@ -10,6 +10,7 @@
 
 #include "ai/bot/AISingleInstance.h"
 #include "ai/bot/HandleTable.h"
+#include "ai/bot/IBotShotTracker.h"
 #include "engine/core/Vec.h"
 #include "game/templates/ProjectileServices.h"
 
@@ -22,21 +23,6 @@ namespace orka::ks::ai {
 
 class AIObjectAdapter;
 class Bot;
-
-// What the tracker asks of a bot about its own shots; the bot's shot record
-// answers. A bot without it has no shot followed.
-class IBotShots {
- public:
-  // The tracker follows the shot when follow comes back set; the answer is
-  // the aim point to follow it to.
-  virtual const tes2::Vec3* beginShot(bool* follow, int32_t shotId, const tes2::Vec3& launchPosition) = 0;
-  virtual void onShotReport(int32_t shotId, const tes2::Vec3& impact) = 0;
-  virtual void onShotEvent(int32_t shotId, const tes2::world::IObject* object, const tes2::Vec3& impact) = 0;
-  virtual void cancelShot(int32_t shotId) = 0;
-
- protected:
-  ~IBotShots() = default;
-};
 
 class IAIShotListener : public IAIProjectileListener, public AISingleInstance<IAIShotListener> {
  public:
@@ -82,7 +68,7 @@ struct Shooter {
   AIObjectAdapter* aiObject = nullptr;
 };
 
-class ShotTracker : public IAIShotListener {
+class ShotTracker : public IAIShotListener, public IBotShotTracker {
  public:
   // One record per bot the AI settings allow (none without settings).
   ShotTracker();
@@ -102,11 +88,12 @@ class ShotTracker : public IAIShotListener {
 
   // Accessors by bot index; an index outside the records reads an empty record.
   const TrackedShot& clearShot(int32_t botIndex);
-  bool hasShotPassed(int32_t botIndex) const { return record(botIndex).passed; }
-  tes2::Vec3 getShotPosition(int32_t botIndex) const { return record(botIndex).current; }
-  tes2::Vec3 getShotEndPosition(int32_t botIndex) const { return record(botIndex).end; }
-  tes2::Vec3 getShotAimPoint(int32_t botIndex) const { return record(botIndex).aimPoint; }
-  float getShotHighestPoint(int32_t botIndex) const { return record(botIndex).highest; }
+  void releaseShot(int32_t botIndex) override { clearShot(botIndex); }
+  bool hasShotPassed(int32_t botIndex) const override { return record(botIndex).passed; }
+  tes2::Vec3 getShotPosition(int32_t botIndex) const override { return record(botIndex).current; }
+  tes2::Vec3 getShotEndPosition(int32_t botIndex) const override { return record(botIndex).end; }
+  tes2::Vec3 getShotAimPoint(int32_t botIndex) const override { return record(botIndex).aimPoint; }
+  float getShotHighestPoint(int32_t botIndex) const override { return record(botIndex).highest; }
   bool isShotActive(int32_t botIndex) const { return record(botIndex).active; }
   int32_t getRecordCount() const { return int32_t(m_records.size()); }
 

@@ -3,7 +3,8 @@
 // Everything under the folder is named as the archive entry it becomes:
 // "Objects/" (skeletons), "Animations/" (bone animations), "StandardMesh/"
 // (meshes with their collision meshes, the soldier's skin), "TreeMesh/" and
-// "Texture/". The soldier is a figure of boxes on a biped skeleton (its bone
+// "Texture/"; beside them "Levels/Harbour/ObjectLightmaps/", packed into the
+// sample level's archive under its folder. The soldier is a figure of boxes on a biped skeleton (its bone
 // names are the ones the soldier code binds), animated by small tables of
 // joint angles; the rifle, vehicles, buildings and trees are boxes, prisms
 // and crossed leaf cards. Computed only, so every build makes the same bytes.
@@ -126,9 +127,11 @@ void addCollisionBox(CollisionMeshDef& mesh, const Vec3& min, const Vec3& max, u
 }
 
 // A mesh file of the parts as one lod, a collision lod and its bounds.
-void putMesh(const std::string& name, const std::vector<MeshPart>& parts, const std::vector<CollisionMeshDef>& collisions) {
+void putMesh(const std::string& name, const std::vector<MeshPart>& parts, const std::vector<CollisionMeshDef>& collisions,
+             bool lightmap = false) {
   StandardMeshFile file;
   file.version = 10;
+  file.lightmap = lightmap;
   SmLod lod;
   Vec3 min(1e9f, 1e9f, 1e9f), max(-1e9f, -1e9f, -1e9f);
   for (const MeshPart& part : parts) {
@@ -356,7 +359,7 @@ void putBuildings() {
   addBox(roof, {-1, 4.4f, -0.5f}, {-0.4f, 5.4f, 0.1f});  // chimney
   CollisionMeshDef house;
   addCollisionBox(house, {-4, 0, -3}, {4, 4.4f, 3}, 5);
-  putMesh("Buildings/House", {walls, roof}, {house});
+  putMesh("Buildings/House", {walls, roof}, {house}, true);
   MeshPart wall = newPart("Buildings/Stone");
   addBox(wall, {-5, 0, -0.3f}, {5, 1.8f, 0.3f});
   CollisionMeshDef wallCollision;
@@ -365,6 +368,23 @@ void putBuildings() {
   putTexture("Buildings/Plaster", 64, 0.85, 0.8, 0.7);
   putTexture("Buildings/Roof", 64, 0.55, 0.2, 0.15, [](int x, int y) { return (y % 8 < 1 || (x + (y / 8) * 4) % 16 < 1) ? 0.7 : 1.0; });
   putTexture("Buildings/Stone", 64, 0.55, 0.55, 0.52, [](int x, int y) { return (y % 16 < 1 || (x + (y / 16) * 8) % 32 < 1) ? 0.6 : 1.0; });
+}
+
+// The sample level's object lightmaps: one for the house the level places at
+// 490/10/540 as "HouseMesh" (Levels/Harbour/objects/Buildings.con), named by
+// that template and position, and the palette the level's lightmaps share, a
+// grey ramp. Each face of the house spans the whole map: lit from above, the
+// walls darken towards the ground.
+void putObjectLightmaps() {
+  std::vector<Rgba> palette(256);
+  for (int i = 0; i < 256; ++i) palette[size_t(i)] = {uint8_t(i), uint8_t(i), uint8_t(i), 255};
+  constexpr int c_size = 16;
+  std::vector<uint8_t> indexes;
+  for (int y = 0; y < c_size; ++y)
+    for (int x = 0; x < c_size; ++x) indexes.push_back(uint8_t(240 - y * 6));
+  const std::string folder = "Levels/Harbour/ObjectLightmaps/";
+  put(folder + "HouseMesh_490-10-540.tga", objectLightmapFile(c_size, c_size, indexes, palette));
+  put(folder + "Palette.act", lightmapPaletteFile(palette));
 }
 
 // --- Vehicles --------------------------------------------------------------
@@ -479,6 +499,7 @@ int main(int argc, char** argv) {
   putSoldierAnimations();
   putWeapons();
   putBuildings();
+  putObjectLightmaps();
   putVehicles();
   putTrees();
   if (!g_ok) {

@@ -373,11 +373,11 @@ void OldConsole::completeCommand() {
 
 // ---- script files ----
 
-std::string OldConsole::resolveScriptPath(const std::string& fileName,
-                                          const char* extension) const {
+std::string OldConsole::resolveScriptPath(const std::string& fileName, const char* extension,
+                                          bool fullPath) const {
   std::string path = fileName;
   if (path.find('.') == std::string::npos) path += extension;
-  if (m_useRelativePaths) {
+  if (m_useRelativePaths && !fullPath) {
     if (!path.empty() && (path[0] == '/' || path[0] == '\\'))
       path.erase(0, 1);
     else
@@ -392,14 +392,19 @@ bool OldConsole::run(const std::string& fileName, const std::vector<std::string>
   return runFile(fileName, arguments, output, false);
 }
 
+bool OldConsole::runPath(const std::string& path, const std::vector<std::string>& arguments,
+                         std::string& output) {
+  return runFile(path, arguments, output, false, true);
+}
+
 bool OldConsole::include(const std::string& fileName, const std::vector<std::string>& arguments,
                          std::string& output) {
   return runFile(fileName, arguments, output, true);
 }
 
 bool OldConsole::runFile(const std::string& fileName, const std::vector<std::string>& arguments,
-                         std::string& output, bool isInclude) {
-  const std::string path = resolveScriptPath(fileName, isInclude ? ".inc" : ".con");
+                         std::string& output, bool isInclude, bool fullPath) {
+  const std::string path = resolveScriptPath(fileName, isInclude ? ".inc" : ".con", fullPath);
   if (m_scriptNesting >= c_maxScriptNesting) {
     output = "Scripts nested too deep: " + path + "!";
     return false;

@@ -65,6 +65,12 @@ class OldConsole {
   // v_result; output receives v_result, or the file message when it fails.
   bool run(const std::string& fileName, const std::vector<std::string>& arguments,
            std::string& output);
+  // Like run for a script the program names in full: from the file manager's
+  // root, or an absolute path of the system. Neither the working path nor the
+  // leading separator's meaning for scripts applies, so a settings file in the
+  // documents folder ("/home/...") keeps its root.
+  bool runPath(const std::string& path, const std::vector<std::string>& arguments,
+               std::string& output);
   // Like run in the includer's level (".inc" by default).
   bool include(const std::string& fileName, const std::vector<std::string>& arguments,
                std::string& output);
@@ -164,8 +170,9 @@ class OldConsole {
   Control& control() { return m_levels[m_levelNumber].control; }
 
   bool runFile(const std::string& fileName, const std::vector<std::string>& arguments,
-               std::string& output, bool isInclude);
-  std::string resolveScriptPath(const std::string& fileName, const char* extension) const;
+               std::string& output, bool isInclude, bool fullPath = false);
+  std::string resolveScriptPath(const std::string& fileName, const char* extension,
+                                bool fullPath) const;
   void addToHistory(const std::string& line);
   void appendOutputLine(const std::string& line);
   void completeCommand();

@@ -264,6 +264,10 @@ class ILevelDisplay {
   virtual void releaseTexture(const std::string& name) = 0;
   virtual void addLevelDirectory(const std::string& path) = 0;
   virtual void prepareSky() = 0;
+  // After a level's scripts ran on a machine with a display: the level's
+  // object lightmap palette, and its object lightmaps when the video settings
+  // have them on.
+  virtual void loadObjectLightmaps() {}
   // The sum the texture loading accumulated while checksumming.
   virtual uint32_t getTextureChecksum() { return 0; }
   // A view for a player (the display's aspect, the default field of view,

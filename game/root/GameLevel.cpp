@@ -65,7 +65,7 @@ bool Game::runScript(const std::string& path) {
   io::OldConsole* console = io::getMainConsole();
   if (!console) return false;
   std::string result;
-  return console->run(path, std::vector<std::string>(8), result);
+  return console->runPath(path, std::vector<std::string>(8), result);
 }
 
 bool Game::initLevel(const std::string& levelPath, const std::string& modeScript, const std::string& side) {
@@ -131,7 +131,10 @@ bool Game::initLevel(const std::string& levelPath, const std::string& modeScript
   if (g_objectManager) {
     for (const auto& entry : g_objectManager->getAllObjects()) entry.second->updateGeometryTransform();
   }
-  if (g_levelDisplay && g_gameSetup && g_gameSetup->hasWindow()) g_levelDisplay->prepareSky();
+  if (g_levelDisplay && g_gameSetup && g_gameSetup->hasWindow()) {
+    g_levelDisplay->prepareSky();
+    g_levelDisplay->loadObjectLightmaps();
+  }
 
   if (console) {
     console->enableScriptChecksum(false);

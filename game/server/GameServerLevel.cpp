@@ -45,7 +45,7 @@ bool runConsoleScript(const std::string& path) {
   io::OldConsole* console = io::getMainConsole();
   if (!console) return false;
   std::string result;
-  return console->run(path, std::vector<std::string>(8), result);
+  return console->runPath(path, std::vector<std::string>(8), result);
 }
 }  // namespace
 

@@ -1930,6 +1930,10 @@ std::map<std::string, std::vector<std::string>> reportedStates(const std::string
   entries.push_back({prefix + "Heightmap.raw", test::readWholeFile((made / "Heightmap.raw").string())});
   for (const auto& entry : fs::directory_iterator(made / "Textures"))
     entries.push_back({prefix + "Textures/" + entry.path().filename().string(), test::readWholeFile(entry.path().string())});
+  const fs::path lightmaps = ORKA_BUILD_DIR "/generated/Kestal/Content/Levels/Harbour/ObjectLightmaps";
+  for (const auto& entry : fs::directory_iterator(lightmaps))
+    entries.push_back({prefix + "ObjectLightmaps/" + entry.path().filename().string(),
+                       test::readWholeFile(entry.path().string())});
   if (!tes2::io::writeFlatArchive(dir.at("mods/Kestal/Archives/Kestal/Levels/Harbour.tsa"), entries, true))
     return ::testing::AssertionFailure() << "level archive";
   return ::testing::AssertionSuccess();
@@ -2011,7 +2015,7 @@ TEST(ProgramRun, ARunningGamesViewWaterAndLevelFilesFollowTheProgramsHooks) {
 
 
 
-// The display mode the video settings name reaches the renderer when the
+// The display mode the player's profile names reaches the renderer when the
 // game shows: the window opens at the front end's 800 x 600 and the skirmish
 // plays at the virtual screen's 1280 x 1024. The local player draws through a
 // view of the renderer's fixed aspect 0.75 whatever the mode.
@@ -2022,12 +2026,13 @@ TEST(ProgramRun, TheVideoSettingsDisplayModeReachesTheRendererWhenTheGameShows) 
   test::TempDir dir("run-display-mode");
   ASSERT_TRUE(dir.ok());
   ASSERT_TRUE(copyModWithLevels(dir, ""));
-  // The mod's video defaults play at 1280 x 1024 with a gamma factor of 1.5
-  // (a profile's own video file is run through a pointer line that names it
-  // relative to the settings folder, which the console does not follow); the
-  // skirmish on the sample level.
-  const std::string video = "mods/Kestal/Settings/VideoDefault.con";
-  dir.write(video, test::readWholeFile(dir.at(video)) + "game.setGameDisplayMode 1280 1024 32 0\nrenderer.gammaFactor 1.5\n");
+  // The player's profile plays at 1280 x 1024 with a gamma factor of 1.5: its
+  // own video file, which the settings folder's pointer file runs by a name
+  // relative to itself ("run Profiles/Custom/Video.con"); the skirmish on the
+  // sample level.
+  dir.write("mods/Kestal/Settings/Profiles/Custom/Video.con",
+            test::readWholeFile(dir.at("mods/Kestal/Settings/Default/VideoMedium.con")) +
+                "game.setGameDisplayMode 1280 1024 32 0\nrenderer.gammaFactor 1.5\n");
   for (const char* profile : {"Default", "Custom"})
     dir.write(std::string("mods/Kestal/Settings/Profiles/") + profile + "/SinglePlayerSettings.con",
               "Game.setSavedSkirmishMap Harbour\n");
@@ -2058,6 +2063,15 @@ TEST(ProgramRun, TheVideoSettingsDisplayModeReachesTheRendererWhenTheGameShows) 
   EXPECT_TRUE(out.find("Gamma ramp set for the factor 1.5") != std::string::npos ||
               out.find("Gamma ramp for the factor 1.5 not set: ") != std::string::npos)
       << out;
+  // The profile's video file has object lightmaps on: the level's load reads
+  // their palette and the house's lightmap from the level's folder (names
+  // compared without case: the file manager's are not case-sensitive).
+  std::vector<std::string> files = states["levelFile"];
+  for (std::string& file : files)
+    std::transform(file.begin(), file.end(), file.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  for (const char* file : {"kestal/levels/harbour/objectlightmaps/palette.act",
+                           "kestal/levels/harbour/objectlightmaps/housemesh_490-10-540.tga"})
+    EXPECT_NE(std::find(files.begin(), files.end(), file), files.end()) << file << "\n" << out.substr(out.rfind("State begin"));
 }
 
 // The error lines of a program's output (the log's "Error:" lines), but the

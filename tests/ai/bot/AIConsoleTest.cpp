@@ -101,7 +101,7 @@ TEST_F(Console, MakesTheInterpreterEntriesWithTheirStatementTypes) {
   BAPControlEntry* roll = console.findInterpreterEntry("PlaneRoll");
   BAPControlEntry* reset = console.findInterpreterEntry("PlaneResetControls");
   EXPECT_NE(roll, reset);
-  EXPECT_EQ(typeid(*roll), typeid(bap::PlaneResetControls));
+  EXPECT_EQ(typeid(*roll), typeid(EntryPlaneResetControls));
   EXPECT_EQ(console.findInterpreterEntry("tankmoveto"), nullptr);
   EXPECT_EQ(getAIConsole(), &console);
 }

@@ -262,15 +262,17 @@ TEST_F(Queries, OrdersGivenToBots) {
   EXPECT_EQ(patrol3d->count, 3.0f);
   EXPECT_EQ(patrol3d->positions.size(), 2u);
 
+  // Behaviour orders reach a bot whose level allows personal factors.
+  walker.setUsePersonal(true);
   console.botGiveOrder(10, "Attack", "Calm");
-  auto* behaviour = dynamic_cast<const BehaviourOrder*>(walker.getOrder());
+  const BehaviourOrder* behaviour = walker.getBehaviourOrder();
   ASSERT_NE(behaviour, nullptr);
   EXPECT_EQ(behaviour->behaviourId, 1);
   EXPECT_EQ(behaviour->weights, (std::vector<float>{0.0f, 0.5f}));
   console.botGiveOrder(10, "Attack", "NoSuchSet");
   console.botGiveOrder(10, "NoSuchBehaviour", "Calm");
   console.botMoveTo(1.0f, p1, 99);  // no such bot
-  EXPECT_EQ(walker.getOrder(), behaviour);
+  EXPECT_EQ(walker.getBehaviourOrder(), behaviour);
 }
 
 TEST(StrategicAI, StrategiesHeatAndThreshold) {

@@ -237,7 +237,9 @@ TEST(AISettingsTest, InterpretersPerVehicleType) {
   StubEntry undefined(BAPSTUndefined);
   EXPECT_FALSE(s.activateDefaultInterpreter(0, BAPSTUndefined, BLLFull));
   EXPECT_FALSE(s.addInterpreterEntry(0, &undefined));
-  EXPECT_FALSE(s.addInterpreterEntry(0, BLLNone, &moveTo));
+  // A level below the three columns answers true and changes nothing.
+  EXPECT_TRUE(s.addInterpreterEntry(0, BLLNone, &moveTo));
+  EXPECT_EQ(s.getInterpreter(0)->getEntry(BAPSTMoveTo, BLLLight), nullptr);
   EXPECT_FALSE(s.addInterpreterEntry(2, &moveTo));
   s.setNVehiclesTypes(4);
   EXPECT_FALSE(s.addInterpreterEntry(3, &moveTo));  // made for two types

@@ -28,6 +28,7 @@
 #include "ai/bot/ObjectKindParts.h"
 #include "ai/bot/PathfindingMapManager.h"
 #include "engine/core/Random.h"
+#include "game/objects/KsSoldier.h"
 #include "engine/geom/NullTerrain.h"
 #include "engine/world/IAIMain.h"
 #include "engine/world/ObjectFlags.h"
@@ -39,6 +40,7 @@
 #include "game/objects/PlayerControlObject.h"
 #include "game/players/KsPlayer.h"
 #include "game/templates/FireArmsTemplate.h"
+#include "game/templates/KsSoldierTemplate.h"
 #include "game/templates/PlayerControlObjectTemplate.h"
 #include "tests/ai/bot/GridDots.h"
 #include "tests/ai/bot/AIDoubles.h"
@@ -408,6 +410,27 @@ TEST(AIObjectKindParts, WeaponSlotsOfInputs) {
   };
   for (const Case& c : {Case{52, 8, 0}, Case{52, 9, 1}, Case{13, 8, -1}, Case{14, 0, 0}, Case{21, 0, 7}, Case{22, 0, -1}})
     EXPECT_EQ(ArmamentObjectPart::weaponSlotOfInput(c.activate, c.fire), c.slot) << c.activate << "/" << c.fire;
+}
+
+TEST(AIObjectKindParts, ASoldierWithoutWeaponNumberReportsNone) {
+  world::test::WorldEnvironment environment;
+  soldierPool().create();
+  auto* soldierTemplate = new KsSoldierTemplate();
+  KsSoldierImpl* soldier = soldierObjectOf(soldierTemplate->createObject());
+  ASSERT_NE(soldier, nullptr);
+  test::StandInObject object;
+  object.setWorldObject(soldier);
+  AIArmamentPlugIn armament;
+  ArmamentObjectPart part(object, armament);
+  // The soldier's item index is its weapon number - 1.
+  soldier->activeItem = -1;
+  EXPECT_EQ(part.getCurrentWeaponIndex(), -1);
+  soldier->activeItem = 2;
+  EXPECT_EQ(part.getCurrentWeaponIndex(), 2);
+  object.setWorldObject(nullptr);
+  soldier->destroy();
+  soldierTemplate->release();
+  soldierPool().release();
 }
 
 TEST(AIObjectKindParts, CurrentWeaponOfAVehicleAndSoundRadius) {
@@ -839,6 +862,22 @@ TEST_F(ArmedVehicleTest, ArmamentPartFillsItsSlotsAndTheUnitsStrengths) {
   EXPECT_EQ(armament->getCurrentWeaponIndex(), 0);
   armament->selectSlot(1);
   EXPECT_EQ(armament->getCurrentWeaponIndex(), 1);
+  // The best weapon is the loaded one, however strong the empty one is.
+  EXPECT_EQ(armament->getBestWeapon(), dataOf(gun));
+  emptyAI.setStrength(CSTLightArmour, 0);
+  gunAI.healing = true;
+  EXPECT_EQ(armament->getBestWeapon(), nullptr) << "a healing weapon is never the best";
+  gunAI.healing = false;
+  // The manager's weapon value hands each weapon of the side its share of a full load.
+  auto* info = dynamic_cast<ArmamentInformationPart*>(
+      resolveAIObject(adapter->getInformationHandle(0))->getPart(AITemplate::c_armament));
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(info->getBestWeapon(), dataOf(gun));
+  if (!gunAI.isFilled()) gunAI.takeWeaponValues(0, 0, 0, -1, 3, 3);
+  info->setWeaponValueIfSide(0.5f, 1);
+  EXPECT_FLOAT_EQ(dataOf(gun)->getAmmunitionCarry(), 0.0f) << "another side's value";
+  info->setWeaponValueIfSide(0.5f, 0);
+  EXPECT_FLOAT_EQ(dataOf(gun)->getAmmunitionCarry(), 0.5f);
   armament->clearSlots();
   adapter->setWorldObject(nullptr);
   adapter->release();

@@ -39,6 +39,8 @@ class ScriptedBot final : public Bot {
     budgets.push_back(*budget);
     return 1;
   }
+  // The plan state stays as the test set it.
+  bool runPlan() override { return hasScript(); }
   void sense(const double*) override { ++sensed; }
   void reset() override {
     Bot::reset();
@@ -210,10 +212,11 @@ TEST_F(BotManagerTest, ReleaseTakesWaitingBotsAndDisabledActiveOnes) {
 TEST_F(BotManagerTest, TheFreeListHoldsTheAllowedBots) {
   BotManager pooled;
   EXPECT_EQ(pooled.freeBotCount(), 8u);
-  pooled.createBot(nullptr, 1, nullptr, nullptr);
+  const auto levels = MoraleAdmin::createDefault(Bot::s_behaviourCount);
+  pooled.createBot(nullptr, 1, levels.get(), nullptr);
   EXPECT_EQ(pooled.freeBotCount(), 8u) << "creation never takes from the pool";
   // The first order weighs every behaviour 1.
-  const auto* order = dynamic_cast<const BehaviourOrder*>(pooled.getBotAt(0)->getOrder());
+  const BehaviourOrder* order = pooled.getBotAt(0)->getBehaviourOrder();
   ASSERT_NE(order, nullptr);
   EXPECT_EQ(order->weights, std::vector<float>(Bot::s_behaviourCount, 1.0f));
   pooled.reset();

@@ -502,7 +502,10 @@ TEST_F(HearingTest, HeardRecordsTurnNotHeardAfterAShotAndGoThirtySecondsLater) {
   updateHearingAt(100.0f);
   EXPECT_EQ(bot.getHeardRecords().size(), 1u);
 
-  bot.setLastShotRequestTime(100.0f - 2.9f);
+  clock.time = 100.0f - 2.9f;
+  bool follow = false;
+  bot.beginShot(&follow, 1, Vec3());  // the bot asks for a shot
+  clock.time = 100.0f;
   Thing& other = noisy({0, 0, 6});
   bot.hear(other.getHandle());  // within 3 s of its own shot: nothing new
   updateHearingAt(100.0f);
@@ -510,7 +513,6 @@ TEST_F(HearingTest, HeardRecordsTurnNotHeardAfterAShotAndGoThirtySecondsLater) {
   EXPECT_FALSE(record->heard);
   EXPECT_EQ(record->time, 100.0f);
 
-  bot.setLastShotRequestTime(-1000.0f);
   tank.position = Vec3(0, 0, 50);  // out of reach: silent
   updateHearingAt(130.0f);
   EXPECT_EQ(bot.getHeardRecords().size(), 1u);
@@ -519,25 +521,6 @@ TEST_F(HearingTest, HeardRecordsTurnNotHeardAfterAShotAndGoThirtySecondsLater) {
 }
 
 // --- Shot tracking ---
-
-// A bot that wants every shot followed to its aim point.
-class ShootingBot final : public Bot, public IBotShots {
- public:
-  using Bot::Bot;
-  const Vec3* beginShot(bool* follow, int32_t shotId, const Vec3&) override {
-    *follow = true;
-    begun.push_back(shotId);
-    return &aim;
-  }
-  void onShotReport(int32_t, const Vec3&) override {}
-  void onShotEvent(int32_t shotId, const tes2::world::IObject* object, const Vec3&) override {
-    events.emplace_back(shotId, object);
-  }
-  void cancelShot(int32_t shotId) override { cancelled.push_back(shotId); }
-  Vec3 aim;
-  std::vector<int32_t> begun, cancelled;
-  std::vector<std::pair<int32_t, const tes2::world::IObject*>> events;
-};
 
 // Projectiles are plain world objects whose shooters the test names.
 class NamedShooters final : public ShotTracker {
@@ -562,7 +545,7 @@ class ShotTrackerTest : public PerceptionTest {
     shooter.setSide(1);
     shooter.setIdle(false);
     shooter.setEquipment(shooterThing->getHandle());
-    shooter.aim = Vec3(0, 0, 100);
+    shooter.setShotAimPoint(Vec3(0, 0, 100));
     bots.players[7] = &shooter;
     bots.bots.push_back(&shooter);
     projectile = new tes2::world::PlayerObject();
@@ -589,7 +572,7 @@ class ShotTrackerTest : public PerceptionTest {
   }
 
   tes2::world::test::WorldEnvironment environment;
-  ShootingBot shooter{1};
+  Bot shooter{1};
   Thing* shooterThing = nullptr;
   NamedShooters tracker{4};
   tes2::world::IObject* projectile = nullptr;
@@ -598,7 +581,7 @@ class ShotTrackerTest : public PerceptionTest {
 
 TEST_F(ShotTrackerTest, FollowedShotPassesWhereItCrossesItsAimDistance) {
   tracker.onProjectileLaunched(projectile);
-  ASSERT_EQ(shooter.begun, std::vector<int32_t>{projectile->getId()});
+  ASSERT_EQ(shooter.getShotRecord().weaponId, projectile->getId());
   ASSERT_TRUE(tracker.isShotActive(1));
   const struct {
     Vec3 at;
@@ -640,11 +623,17 @@ TEST_F(ShotTrackerTest, LaunchIsHeardWithinFiftyUnitsOfTheShooter) {
   EXPECT_TRUE(far.getPendingNotes().empty());
 }
 
-TEST_F(ShotTrackerTest, HitHandsTheObjectToTheShootingBot) {
+TEST_F(ShotTrackerTest, HitOnAnotherObjectReportsTheFollowedShotToItsBot) {
+  tracker.onProjectileLaunched(projectile);
+  moveTo({0, 4, 120});
   tes2::world::IObject* wall = new tes2::world::PlayerObject();
   tracker.onProjectileHit(projectile, wall, Vec3(1, 2, 3));
-  ASSERT_EQ(shooter.events.size(), 1u);
-  EXPECT_EQ(shooter.events[0], std::make_pair(projectile->getId(), static_cast<const tes2::world::IObject*>(wall)));
+  const Bot::ShotRecord& record = shooter.getShotRecord();
+  EXPECT_TRUE(record.resultValid);
+  EXPECT_EQ(record.impact, Vec3(1, 2, 3));
+  EXPECT_TRUE(record.passed);
+  EXPECT_EQ(record.shotEndPosition, Vec3(0, 4, 120));
+  EXPECT_FALSE(tracker.isShotActive(1));  // the bot let the record go
   wall->release();
 }
 
@@ -653,7 +642,6 @@ TEST_F(ShotTrackerTest, ProjectileEndedWhileItsBotIsDisabledLeavesNoRecordOnIt) 
   ASSERT_TRUE(tracker.isShotActive(1));
   shooter.setDisabled(true);
   tracker.onProjectileEnded(projectile);
-  EXPECT_TRUE(shooter.cancelled.empty());  // the bot is not active
   EXPECT_FALSE(tracker.isShotActive(1));
   projectile->release();
   projectile = new tes2::world::PlayerObject();
@@ -667,6 +655,7 @@ TEST(ShotTrackerInstall, TheAIMainObjectInstallsItsTrackerWhileItLives) {
     ASSERT_NE(main.getShotTracker(), nullptr);
     EXPECT_EQ(g_aiProjectileListener.get(), main.getShotTracker());
     EXPECT_EQ(IAIShotListener::instance(), main.getShotTracker());
+    EXPECT_EQ(IBotShotTracker::instance(), main.getShotTracker());
     main.objectDamaged(nullptr, 10.0f, nullptr, -1, Vec3());
     main.reset();
     EXPECT_EQ(g_aiProjectileListener.get(), main.getShotTracker());

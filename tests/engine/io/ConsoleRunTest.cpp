@@ -111,6 +111,26 @@ TEST_F(ConsoleRunTest, PathsGetTheDefaultExtensionAndTheWorkingPath) {
   EXPECT_EQ(console.getCurrentScript(), "");
 }
 
+// The program names its scripts in full: a settings file under an absolute
+// folder keeps its root, and a level script run while another script runs is
+// not taken relative to that script's folder; inside, paths are relative again.
+TEST_F(ConsoleRunTest, ScriptsTheProgramNamesInFullKeepTheirPath) {
+  files.add("/home/player/Settings/Video.con", "run Profiles/Custom/Video.con -> v_result\n");
+  files.add("/home/player/Settings/Profiles/Custom/Video.con", "v_result = custom\n");
+  files.add("levels/init.con", "run objects -> v_result\n");
+  files.add("levels/objects.con", "v_result = objects\n");
+  console.setUseRelativePaths(true);
+  std::string output;
+  EXPECT_TRUE(console.runPath("/home/player/Settings/Video.con", {}, output));
+  EXPECT_EQ(output, "custom");
+  EXPECT_FALSE(console.run("/home/player/Settings/Video.con", {}, output));
+  EXPECT_EQ(output, "Could not open file: home/player/Settings/Video.con!");
+  console.setWorkingPath("Settings/");
+  EXPECT_TRUE(console.runPath("levels/init", {}, output));
+  EXPECT_EQ(output, "objects");
+  EXPECT_EQ(console.getWorkingPath(), "Settings/");
+}
+
 TEST_F(ConsoleRunTest, ArchiveOnlyCommandsNeedAScriptReadOutOfAnArchive) {
   files.add("packed.con", "secret.unlock\nv_result = done\n", true);
   files.add("loose.con", "secret.unlock\n");

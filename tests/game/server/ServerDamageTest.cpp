@@ -161,29 +161,9 @@ TEST_F(ServerDamage, ProjectileHitsReachTheAIWithTheSoldierHitOrNone) {
   EXPECT_EQ(log.hits[1].hit, nullptr);
 }
 
-// A bot that wants its shots followed to an aim point 100 units ahead.
-class FollowingBot final : public ai::Bot, public ai::IBotShots {
- public:
-  using ai::Bot::Bot;
-  const Vec3* beginShot(bool* follow, int32_t shotId, const Vec3&) override {
-    *follow = true;
-    begun.push_back(shotId);
-    return &aim;
-  }
-  void onShotReport(int32_t, const Vec3&) override {}
-  void onShotEvent(int32_t, const IObject* object, const Vec3&) override { hit.push_back(object); }
-  void cancelShot(int32_t shotId) override { cancelled.push_back(shotId); }
-  Vec3 aim{0, 0, 100};
-  std::vector<int32_t> begun, cancelled;
-  std::vector<const IObject*> hit;
-};
-
-// The AI main object's own components, with bots that follow their shots and room for four.
+// The AI main object's own components, with shot records for four bots (no AI settings here).
 class FollowingParts final : public ai::AIMainParts {
  public:
-  std::unique_ptr<ai::BotManager> makeBotManager() override {
-    return std::make_unique<ai::BotManager>(nullptr, [](int32_t index) { return std::make_unique<FollowingBot>(index); });
-  }
   std::unique_ptr<ai::ShotTracker> makeShotTracker() override { return std::make_unique<ai::ShotTracker>(4); }
 };
 
@@ -199,8 +179,9 @@ TEST_F(ServerDamage, BotsShotIsFollowedThroughTheProjectileAndItsHitReachesTheTr
   shooter->setVehicle(bodyOf(shooter), 0);
   ASSERT_EQ(shooter->getVehicle(), bodyOf(shooter));
   ASSERT_TRUE(aiMain.getBotManager()->createBot(shooter, 1, nullptr, nullptr));
-  auto* bot = dynamic_cast<FollowingBot*>(aiMain.getBotManager()->botForPlayer(1));
+  ai::Bot* bot = aiMain.getBotManager()->botForPlayer(1);
   ASSERT_NE(bot, nullptr);
+  bot->setShotAimPoint(Vec3(0, 0, 100));
   makeTemplate("Projectile", "shell");
   IObject* made = g_objectTemplateManager->findTemplate("shell")->createObject();
   m_objects.push_back(made);
@@ -212,18 +193,18 @@ TEST_F(ServerDamage, BotsShotIsFollowedThroughTheProjectileAndItsHitReachesTheTr
   shell->ownerPlayerId = shooter->getId();
   made->setPosition(Vec3(0, 0, 1));
   shell->announceLaunch();
-  ASSERT_EQ(bot->begun, std::vector<int32_t>{made->getId()});
+  ASSERT_EQ(bot->getShotRecord().weaponId, made->getId());
   ai::ShotTracker& tracker = *aiMain.getShotTracker();
   EXPECT_TRUE(tracker.isShotActive(bot->getIndex()));
   EXPECT_EQ(tracker.getShotAimPoint(bot->getIndex()), Vec3(0, 0, 100));
 
   made->setPosition(Vec3(0, 0, 9));
+  // The soldier hit is not the bot's target: the followed shot is reported to the bot.
   server->handleProjectileCollision(made, bodyOf(victim), Vec3(0, 0, 50), Vec3(0, 0, -1), Vec3(), 2, 3);
-  ASSERT_EQ(bot->hit.size(), 1u);
-  EXPECT_EQ(bot->hit[0], bodyOf(victim));
-  shell->remove();
-  EXPECT_EQ(bot->cancelled, std::vector<int32_t>{made->getId()});
+  EXPECT_TRUE(bot->getShotRecord().resultValid);
+  EXPECT_EQ(bot->getShotRecord().impact, Vec3(0, 0, 9));
   EXPECT_FALSE(tracker.isShotActive(bot->getIndex()));
+  shell->remove();
 }
 
 TEST_F(ServerDamage, NothingOutsidePlaying) {

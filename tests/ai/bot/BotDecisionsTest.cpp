@@ -1,0 +1,477 @@
+// A bot's decisions and plan step with scripted behaviours that build and
+// score scripts, the ownership of those scripts, and its shot record.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "ai/actionplan/BAPATrigger.h"
+#include "ai/actionplan/BotScript.h"
+#include "ai/bot/AIObjectParts.h"
+#include "ai/bot/AISettings.h"
+#include "ai/bot/AITemplates.h"
+#include "ai/bot/AIWorld.h"
+#include "ai/bot/Bot.h"
+#include "ai/bot/BotControlLink.h"
+#include "ai/bot/BotManager.h"
+#include "ai/bot/BotSettings.h"
+#include "ai/bot/UtilityCurves.h"
+#include "engine/world/IObject.h"
+#include "engine/world/Player.h"
+#include "engine/world/physics/PhysicsNode.h"
+#include "tests/ai/bot/AIDoubles.h"
+#include "tests/engine/world/WorldTestSupport.h"
+
+namespace orka::ks::ai {
+namespace {
+
+namespace world = tes2::world;
+using namespace tes2::io;
+
+// A script that counts the live ones, so that a leak or a second free shows.
+class PlanScript final : public BotScript {
+ public:
+  PlanScript() {
+    ++live;
+    ++made;
+  }
+  ~PlanScript() override { --live; }
+  bool execute(IBot&, bool& ok, bool& finished) override {
+    ok = !fails;
+    finished = ends;
+    return true;
+  }
+  bool fails = false;
+  bool ends = false;
+  static inline int live = 0;
+  static inline int made = 0;
+};
+
+// Builds a new script, keeps the one handed to it, or builds none.
+class PlanGenerator final : public BehaviourGenerator {
+ public:
+  enum Mode { Build, Keep, None };
+  using BehaviourGenerator::BehaviourGenerator;
+  BotScript* buildPlan(Bot& bot) override {
+    if (mode == Keep && bot.getBotScript()) return bot.getBotScript();
+    return mode == None ? nullptr : new PlanScript();
+  }
+  Mode mode = Build;
+};
+
+struct Evaluation {
+  bool active;
+  float weight;
+  int32_t inForce;  // the behaviour in force while it was weighed
+};
+
+// A behaviour of a set utility; weighing it readies its generator when asked to.
+class PlanBehaviour final : public BehaviourPart {
+ public:
+  PlanBehaviour(int32_t id, uint8_t group, float utility = 0.0f)
+      : BehaviourPart(id), generator(id), utility(utility), m_group(group) {}
+  float getUtility(Bot&) const override { return utility; }
+  float updateUtility(Bot& bot, bool active, float weight) override {
+    evaluations.push_back({active, weight, bot.getBotSettings().behaviourId});
+    if (readies) generator.setReady(bot.getIndex());
+    return utility;
+  }
+  uint8_t getPriorityLevel() const override { return m_group; }
+  BehaviourGenerator* getGenerator() const override { return const_cast<PlanGenerator*>(&generator); }
+  const float* getModifiers() const override { return modifiers.empty() ? nullptr : modifiers.data(); }
+  const UtilityCurve* getCurve() const override { return curve.get(); }
+
+  PlanGenerator generator;
+  float utility;
+  bool readies = true;
+  std::vector<float> modifiers;
+  std::unique_ptr<UtilityCurve> curve;
+  std::vector<Evaluation> evaluations;
+
+ private:
+  uint8_t m_group;
+};
+
+// A player who controls whatever the test hands him.
+class PlanDriver final : public world::Player {
+ public:
+  world::IObject* getVehicle() override { return controlled; }
+  world::IObject* controlled = nullptr;
+};
+
+// The AI settings with four behaviours for vehicle type 0 (groups 0, 0, 1, 2)
+// and world objects whose AI objects are units of that type.
+class BotDecisions : public ::testing::Test {
+ protected:
+  BotDecisions() {
+    settings.setNBehaviours(4);
+    settings.setNVehiclesTypes(1);
+    const uint8_t groups[] = {0, 0, 1, 2};
+    for (int32_t id = 0; id < 4; ++id) {
+      auto behaviour = std::make_unique<PlanBehaviour>(id, groups[id]);
+      behaviours.push_back(behaviour.get());
+      settings.setVehicleBehaviour(0, id, std::move(behaviour));
+    }
+    auto* unit = new AIUnitPlugIn();
+    unit->equipmentType = 0;
+    soldierTemplate.addPlugIn(unit);
+    unit->release();
+    soldierTemplate.setTypes(1u << ITSoldier);
+    auto* craftUnit = new AIUnitPlugIn();
+    craftUnit->equipmentType = 0;
+    craftTemplate.addPlugIn(craftUnit);
+    craftUnit->release();
+    auto* physical = new AIPhysicalPlugIn();
+    craftTemplate.addPlugIn(physical);
+    physical->release();
+    craftTemplate.setTypes((1u << ITNaval) | (1u << ITTransportation));
+    driver = new PlanDriver();
+  }
+  ~BotDecisions() override {
+    driver->release();
+    world.manager()->removeAllObjects();
+    Bot::s_behaviourCount = m_behaviourCount;
+  }
+  // A world object with an AI object of the template, or none.
+  world::IObject* object(AITemplate* aiTemplate) {
+    world::IObject* made = world::test::makeGriddedObject({0, 0, 0}, 1.0f);
+    if (aiTemplate) {
+      AIObjectAdapter* adapter = aiTemplate->createAIObject(0, made);
+      made->setComponent(world::CIAiObject, static_cast<AIComponent*>(adapter));
+      adapter->release();
+    }
+    return made;
+  }
+  // A bot driving a soldier, its behaviours installed by its first decision.
+  std::unique_ptr<Bot> equippedBot() {
+    auto bot = std::make_unique<Bot>(0);
+    bot->setPlayer(driver);
+    driver->controlled = object(&soldierTemplate);
+    bot->updateBehaviourWeights();
+    const double budget = 1.0;
+    bot->makeDecision(&budget);
+    for (PlanBehaviour* behaviour : behaviours) behaviour->evaluations.clear();
+    return bot;
+  }
+  std::vector<std::vector<uint16_t>> groupsOf(const Bot& bot) const { return bot.getBehaviourGroups(); }
+
+  uint8_t m_behaviourCount = Bot::s_behaviourCount;
+  world::test::WorldEnvironment world;
+  test::FakeClock clock;
+  AISettings settings;
+  std::vector<PlanBehaviour*> behaviours;
+  AITemplate soldierTemplate{"soldier"};
+  AITemplate craftTemplate{"craft"};
+  PlanDriver* driver = nullptr;
+};
+
+TEST_F(BotDecisions, ABudgetOfZeroWeighsOnlyTheFirstAndMovesLaterGroupsUp) {
+  auto bot = equippedBot();
+  ASSERT_EQ(groupsOf(*bot), (std::vector<std::vector<uint16_t>>{{0, 1}, {2}, {3}}));
+  const double none = 0.0;
+  EXPECT_EQ(bot->makeDecision(&none), 1);
+  ASSERT_EQ(behaviours[0]->evaluations.size(), 1u);
+  EXPECT_TRUE(behaviours[0]->evaluations[0].active);
+  EXPECT_TRUE(behaviours[1]->evaluations.empty()) << "the rest of group 0 waits";
+  for (int starved : {2, 3}) {
+    ASSERT_EQ(behaviours[size_t(starved)]->evaluations.size(), 1u);
+    EXPECT_FALSE(behaviours[size_t(starved)]->evaluations[0].active);
+  }
+  EXPECT_EQ(groupsOf(*bot), (std::vector<std::vector<uint16_t>>{{2, 1, 0}, {3}, {}}));
+}
+
+TEST_F(BotDecisions, AWeightOfZeroIsNotWeighedButGoesToTheBack) {
+  auto bot = equippedBot();
+  bot->setLevelFactors({0.0f, 1.0f, 1.0f, 1.0f});
+  bot->updateBehaviourWeights();
+  const double none = 0.0;
+  EXPECT_EQ(bot->makeDecision(&none), 0);
+  EXPECT_TRUE(behaviours[0]->evaluations.empty());
+  EXPECT_EQ(groupsOf(*bot)[0], (std::vector<uint16_t>{2, 1, 0}));
+}
+
+TEST_F(BotDecisions, AnOrderDuringAScriptStartsTheNextDecisionAfresh) {
+  behaviours[0]->utility = 1.0f;
+  behaviours[0]->curve = std::make_unique<UCConstant>(0.5f);
+  behaviours[0]->modifiers = {1.0f, 2.0f, 1.0f, 1.0f};
+  auto bot = equippedBot();
+  ASSERT_TRUE(bot->hasScript());
+  EXPECT_EQ(bot->getBotSettings().behaviourId, 0);
+  const double budget = 1.0;
+  bot->makeDecision(&budget);
+  // Behaviour 0 in force: its own weight takes its time curve, every other its factor.
+  EXPECT_FLOAT_EQ(behaviours[0]->evaluations.back().weight, 0.5f);
+  EXPECT_FLOAT_EQ(behaviours[1]->evaluations.back().weight, 2.0f);
+
+  bot->setUsePersonal(true);
+  ASSERT_TRUE(bot->receiveOrder(std::make_unique<BehaviourOrder>(std::vector<float>(4, 1.0f), 1)));
+  bot->makeDecision(&budget);
+  EXPECT_EQ(behaviours[0]->evaluations.back().inForce, -1);
+  EXPECT_FLOAT_EQ(behaviours[0]->evaluations.back().weight, 1.0f);
+  EXPECT_FLOAT_EQ(behaviours[1]->evaluations.back().weight, 1.0f);
+  bot->setUsePersonal(false);
+  EXPECT_FALSE(bot->receiveOrder(std::make_unique<BehaviourOrder>(std::vector<float>(4, 3.0f), 2)))
+      << "refused while the level allows no personal factors";
+  EXPECT_EQ(bot->getPersonalFactors(), std::vector<float>(4, 1.0f));
+  bot.reset();
+  EXPECT_EQ(PlanScript::live, 0);
+}
+
+TEST_F(BotDecisions, ALostEquipmentRunsTheFallbackTrigger) {
+  behaviours[0]->utility = 1.0f;
+  auto bot = equippedBot();
+  ASSERT_TRUE(bot->hasScript());
+  driver->controlled = object(nullptr);
+  const double budget = 1.0;
+  EXPECT_EQ(bot->makeDecision(&budget), 0);
+  auto* trigger = dynamic_cast<const BAPATrigger*>(bot->getBotScript());
+  ASSERT_NE(trigger, nullptr);
+  EXPECT_EQ(trigger->getOwner(), bot.get());
+  EXPECT_EQ(trigger->getInput(), 14);
+  EXPECT_EQ(trigger->getMask(), 16384u);
+  EXPECT_FLOAT_EQ(trigger->getValue(), -1.0f);
+  EXPECT_EQ(trigger->getFirstCondition()->getConditionId(), 35);
+  EXPECT_EQ(trigger->getSecondCondition()->getConditionId(), 6);
+  EXPECT_TRUE(bot->usesFallbackScript());
+  EXPECT_EQ(bot->getEquipment(), c_noAIObjectHandle);
+  EXPECT_EQ(PlanScript::live, 0) << "the behaviour's script went with the equipment";
+
+  // A soldier again: the behaviours come back and the trigger goes.
+  driver->controlled = object(&soldierTemplate);
+  bot->makeDecision(&budget);
+  EXPECT_FALSE(bot->usesFallbackScript());
+  EXPECT_NE(dynamic_cast<PlanScript*>(bot->getBotScript()), nullptr);
+}
+
+TEST_F(BotDecisions, ADefaultBehaviourOtherThanIdleGivesItsScriptAtTheFirstStep) {
+  settings.setDefaultBehaviour(0, 2);
+  behaviours[2]->readies = false;
+  Bot bot(0);
+  world::IObject* soldier = object(&soldierTemplate);
+  bot.setEquipment(aiObjectOf(soldier)->getInformationHandle(bot.getSide()));
+  EXPECT_TRUE(bot.runPlan());
+  EXPECT_TRUE(bot.runsDefaultScript());
+  ASSERT_NE(bot.getBotScript(), nullptr);
+  EXPECT_EQ(bot.getBotScript()->getOwner(), &bot);
+
+  // A script that ends leaves the bot without one, its inputs cleared.
+  static_cast<PlanScript*>(bot.getBotScript())->ends = true;
+  bot.inputState().setInput(c_PIFire, 1.0f);
+  bot.setBehaviourMark(true);
+  EXPECT_FALSE(bot.runPlan());
+  EXPECT_FALSE(bot.hasScript());
+  EXPECT_FALSE(bot.getBehaviourMark());
+  EXPECT_FLOAT_EQ(bot.inputState().values[c_PIFire], 0.0f);
+}
+
+TEST_F(BotDecisions, ALandingCraftLeftByALivingPlayerIsPutToRest) {
+  world::IObject* craft = object(&craftTemplate);
+  auto* node = world::PhysicsNode::make<world::PhysicsNode>();
+  node->setOwner(craft);
+  craft->setComponent(world::CIPhysicsNode, node);
+  node->release();
+  Bot bot(0);
+  bot.setPlayer(driver);
+  driver->controlled = craft;
+  ASSERT_TRUE(bot.updateEquipment(nullptr));
+  auto* physical = dynamic_cast<PhysicalObjectPart*>(aiObjectOf(craft)->getPart(AITemplate::c_physical));
+  ASSERT_NE(physical, nullptr);
+  node->wake();
+  ASSERT_TRUE(physical->isPhysicsAwake());
+  driver->controlled = object(&soldierTemplate);
+  EXPECT_TRUE(bot.updateEquipment(nullptr));
+  EXPECT_FALSE(physical->isPhysicsAwake());
+  bot.setPlayer(nullptr);
+}
+
+// The height above ground of a soldier presses c_PIMenuSelect9 (no terrain:
+// the height is the position's y).
+class PlacedSoldier final : public test::StandInObject {
+ public:
+  explicit PlacedSoldier(uint32_t types) : StandInObject(types) {}
+  tes2::Vec3 getPosition() const override { return position; }
+  tes2::Vec3 position;
+};
+
+TEST(BotPlanStep, ASoldierHigherThanFiveAboveGroundPressesMenuSelect9) {
+  test::FakeClock clock;
+  AIWorld aiWorld;
+  PlacedSoldier soldier(1u << ITSoldier);
+  Bot bot(0);
+  bot.setEquipment(soldier.getHandle());
+  soldier.position = {0.0f, 5.0f, 0.0f};
+  bot.inputState().setInput(c_PIMenuSelect9, 0.25f);
+  bot.runPlan();
+  EXPECT_FLOAT_EQ(bot.inputState().values[c_PIMenuSelect9], 0.25f) << "left alone at 5.0";
+  soldier.position.y = 5.01f;
+  bot.runPlan();
+  EXPECT_FLOAT_EQ(bot.inputState().values[c_PIMenuSelect9], 1.0f);
+  soldier.setTypes(1u << ITUnit);
+  bot.runPlan();
+  EXPECT_FLOAT_EQ(bot.inputState().values[c_PIMenuSelect9], 0.0f) << "released by anything but a soldier";
+}
+
+TEST(BotShots, ASecondShotWhileAResultIsValidIsRefused) {
+  test::FakeClock clock;
+  Bot bot(0);
+  bool follow = false;
+  const tes2::Vec3* aim = bot.beginShot(&follow, 7, {1, 2, 3});
+  EXPECT_TRUE(follow);
+  EXPECT_EQ(aim, &bot.getShotRecord().aimPoint);
+  EXPECT_TRUE(bot.getShotRecord().waiting);
+  bot.onShotReport(8, {});
+  EXPECT_FALSE(bot.getShotRecord().resultValid) << "another weapon's report";
+  clock.time = 2.0f;
+  bot.onShotReport(7, {4, 5, 6});
+  EXPECT_TRUE(bot.getShotRecord().resultValid);
+  EXPECT_FLOAT_EQ(bot.getShotRecord().reportTime, 2.0f);
+  bot.beginShot(&follow, 9, {});
+  EXPECT_FALSE(follow);
+  EXPECT_FALSE(bot.getShotRecord().waiting);
+  EXPECT_EQ(bot.getShotRecord().weaponId, 7);
+  // A hit on the target itself makes the record ready again.
+  bot.onShotEvent(7, nullptr, {});
+  bot.beginShot(&follow, 9, {});
+  EXPECT_TRUE(follow);
+  EXPECT_FLOAT_EQ(bot.getLastShotRequestTime(), 2.0f);
+}
+
+TEST(BotLevels, AStateValueAboveTheLastBoundIsLoweredAndTakesTheTopLevel) {
+  const uint8_t count = Bot::s_behaviourCount;
+  Bot::s_behaviourCount = 2;
+  MoraleAdmin levels;
+  levels.levelCount = 2;
+  levels.thresholds = {0.0f, 0.5f, 1.0f};
+  for (float factor : {1.0f, 3.0f}) {
+    MoraleLevel level;
+    level.entryCount = 1;
+    level.values = {{factor, factor}};
+    level.flags = {uint8_t(factor > 1.0f)};
+    level.weights = {1.0f};
+    levels.levels.push_back(level);
+  }
+  Bot bot(0);
+  bot.setLevelTable(&levels);
+  bot.addToStateValue(0.0f);  // 0.5 at construction: the top band
+  EXPECT_EQ(bot.getStateLevel(), 1);
+  bot.addToStateValue(-0.3f);
+  EXPECT_EQ(bot.getStateLevel(), 0);
+  EXPECT_FALSE(bot.getUsePersonal());
+  EXPECT_EQ(bot.getBehaviourWeights(), (std::vector<float>{1.0f, 1.0f}));
+  bot.addToStateValue(5.0f);
+  EXPECT_FLOAT_EQ(bot.getStateValue(), 1.0f);
+  EXPECT_EQ(bot.getStateLevel(), 1);
+  EXPECT_TRUE(bot.getUsePersonal());
+  EXPECT_EQ(bot.getBehaviourWeights(), (std::vector<float>{3.0f, 3.0f}));
+  Bot::s_behaviourCount = count;
+}
+
+// --- Ownership over many random cycles ---
+
+class Cycles : public BotDecisions {
+ protected:
+  // Eight bots, side 1 on the standard level table, side 2 on tables of their own.
+  void fill(BotManager& manager) {
+    for (int i = 0; i < 8; ++i) {
+      const int side = 1 + i % 2;
+      PlanDriver* rider = riders[size_t(i)];
+      rider->controlled = object(&soldierTemplate);
+      ASSERT_TRUE(manager.createBot(rider, side, side == 1 ? standard.get() : nullptr, nullptr));
+      Bot* bot = manager.lastAddedBot();
+      if (side == 2) bot->adoptLevelTable(MoraleAdmin::createDefault(4));
+      bot->addToStateValue(0.0f);
+      bot->setWaitingForSpawn(false);
+    }
+  }
+  void cycle(BotManager& manager) {
+    Bot* bot = manager.getBotAt(uint32_t(pick(8)));
+    for (PlanBehaviour* behaviour : behaviours) {
+      behaviour->utility = float(pick(3));
+      behaviour->readies = pick(4) != 0;
+      behaviour->generator.mode = PlanGenerator::Mode(pick(3));
+    }
+    const double budget = pick(2) ? 1.0 : 0.0;
+    switch (pick(9)) {
+      case 0:
+      case 1:
+        bot->makeDecision(&budget);
+        break;
+      case 2:
+      case 3:
+        if (auto* script = dynamic_cast<PlanScript*>(bot->getBotScript())) {
+          script->ends = pick(3) == 0;
+          script->fails = pick(5) == 0;
+        }
+        bot->runPlan();
+        break;
+      case 4:
+        bot->receiveOrder(std::make_unique<BehaviourOrder>(std::vector<float>(4, 1.0f), int32_t(pick(4))));
+        break;
+      case 5: {
+        const size_t rider = pick(8);
+        const size_t choice = pick(5);
+        riders[rider]->controlled = choice < 2 ? object(&soldierTemplate)
+                                    : choice < 3 ? object(&craftTemplate)
+                                    : choice < 4 ? object(nullptr)
+                                                 : nullptr;
+        break;
+      }
+      case 6:
+        bot->reset();
+        break;
+      case 7:
+        if (pick(2))
+          manager.releaseWaitingBot(int(1 + pick(2)));
+        else
+          for (PlanDriver* rider : riders)
+            if (!manager.botForPlayer(rider->getId())) {
+              manager.reuseReleasedBot(rider, int(1 + pick(2)), "again");
+              break;
+            }
+        break;
+      default: {
+        double frame = budget;
+        manager.action(frame);
+      }
+    }
+  }
+  size_t pick(size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(random); }
+
+  Cycles() {
+    settings.setDefaultBehaviour(0, 1);
+    for (int i = 0; i < 8; ++i) {
+      riders.push_back(new PlanDriver());
+      riders.back()->setId(i + 1);
+    }
+  }
+  ~Cycles() override {
+    for (PlanDriver* rider : riders) rider->release();
+  }
+
+  std::mt19937 random{20261216};
+  std::unique_ptr<MoraleAdmin> standard = MoraleAdmin::createDefault(4);
+  std::vector<PlanDriver*> riders;
+};
+
+TEST_F(Cycles, EveryScriptIsFreedExactlyOnce) {
+  const int before = PlanScript::made;
+  {
+    BotManager manager;
+    fill(manager);
+    for (int i = 0; i < 10000; ++i) cycle(manager);
+    EXPECT_GT(PlanScript::made - before, 1000) << "the cycles build and drop scripts";
+    EXPECT_GT(PlanScript::live, 0) << "bots hold scripts when the manager is reset";
+    manager.reset();
+    EXPECT_EQ(PlanScript::live, 0) << "after the manager's reset";
+    fill(manager);
+    for (int i = 0; i < 2000; ++i) cycle(manager);
+  }
+  EXPECT_EQ(PlanScript::live, 0) << "after the manager's destruction";
+  // The bots' own tables went with them (LSan); the standard one is still whole.
+  EXPECT_EQ(standard->levelCount, 1u);
+  EXPECT_EQ(standard->levels[0].values[0], std::vector<float>(4, 1.0f));
+}
+
+}  // namespace
+}  // namespace orka::ks::ai

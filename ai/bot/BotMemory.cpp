@@ -260,7 +260,8 @@ void Bot::computeDangerLevels(float now) {
     it = m_pendingNotes.erase(it);
   }
   m_recentDangerLevel = 0.0f;
-  const float mapTimeout = m_latestNoteByKey.empty() ? 300.0f : std::max(300.0f / float(m_latestNoteByKey.size()), 10.0f);
+  const float mapTimeout =
+      m_latestNoteByKey.empty() ? 300.0f : std::max(300.0f / float(m_latestNoteByKey.size()), 10.0f);
   const int32_t kind = std::max(ownKind, 0);
   for (auto it = m_latestNoteByKey.begin(); it != m_latestNoteByKey.end();) {
     if (now - it->second->time < mapTimeout) {

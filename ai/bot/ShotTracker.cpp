@@ -199,7 +199,9 @@ void ShotTracker::onProjectileHit(tes2::world::IObject* projectile, tes2::world:
     if (isActiveBot(victim)) {
       AIObjectHandle handle;
       const float* values = nullptr;
-      if (shooterDanger(*shooter, *victim, now, handle, values)) giveNote(*victim, from, to, values, 1, now, int32_t(handle));
+      // The bot was hit: a strong note, keyed by who shot.
+      if (shooterDanger(*shooter, *victim, now, handle, values))
+        giveNote(*victim, from, to, values, 1, now, int32_t(handle));
     }
     if (Bot* bot = activeBotOfPlayer(owner.playerId)) {
       AIObjectAdapter* target = aiObjectOf(hit);

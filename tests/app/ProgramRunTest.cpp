@@ -2430,5 +2430,34 @@ TEST(ProgramRun, AJoinServerStartJoinsUnderThePlayerNameGiven) {
     if (event.name == "createPlayer" && event.params.count("name")) names.push_back(event.params.at("name"));
   EXPECT_EQ(names, std::vector<std::string>{"Zedrik"}) << out;
 }
+
+// The general options page by keyboard: its player name field takes the
+// typing (Backspace clears the old name), Return saves, and the profile's
+// options file holds the new name.
+TEST(ProgramRun, ThePlayerNameTypedOnTheGeneralOptionsPageIsSaved) {
+  for (const char* tool : {"xvfb-run", "import", "convert", "xwininfo", "xdotool"})
+    if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
+  if (!std::filesystem::exists(ORKA_SOURCE_DIR "/mods/Kestal/Archives/menu.tsa"))
+    GTEST_SKIP() << "the sample mod's menus are not packed";
+  test::TempDir dir("run-general");
+  ASSERT_TRUE(dir.ok());
+  ASSERT_TRUE(copyModWithLevels(dir, ""));
+  writeShotScript(dir);
+  std::string clear;
+  for (int i = 0; i < 24; ++i) clear += "xdotool key BackSpace; sleep 0.1; ";
+  dir.write("drive.sh", startAndWaitForTheFrontEnd() + c_untilFunctions +
+                            "sleep 4; sh shot.sh front.ppm; left front.ppm front-left.ppm\n" + c_keyFunction +
+                            "key Down; key Down; key Return; untilPage\n" + clear +
+                            "\nxdotool type --delay 200 Tamsin; sleep 0.5; sh shot.sh typed.ppm; key Return; sleep 2\n" +
+                            STOP_GAME_LINES);
+  ASSERT_EQ(runDriveScriptOnXvfb(dir), 0);
+  const std::string out = test::readWholeFile(dir.at("out.txt"));
+  EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;
+  std::string saved;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.at("mods/Kestal/Settings/Profiles"), error))
+    if (entry.path().filename() == "GeneralOptions.con") saved += test::readWholeFile(entry.path().string());
+  EXPECT_NE(saved.find("\"Tamsin\""), std::string::npos) << saved << out;
+}
 }  // namespace
 }  // namespace orka::ks

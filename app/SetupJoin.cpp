@@ -99,7 +99,10 @@ bool Setup::startClient(const std::string& serverAddress, const std::string& pla
   dedicated = false;
   loadingProgress(*this, true);
   beginGame("");
-  const std::string name = playerName.empty() ? tes2::localization().lookup("DEFAULT_PLAYER_NAME") : playerName;
+  // A "+joinServer" start joins under its "+playerName": the join page has
+  // just reloaded the profile's options, whose name would replace it.
+  const std::string& chosen = joinServerPending && !this->playerName.empty() ? this->playerName : playerName;
+  const std::string name = chosen.empty() ? tes2::localization().lookup("DEFAULT_PLAYER_NAME") : chosen;
   gameMode = GMClient;
   world::IGame* game = Game::createGameObject(world::CLSID_GameClient);
   if (!game || !game->init()) return false;

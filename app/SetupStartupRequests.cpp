@@ -28,12 +28,13 @@ void Setup::handleStartupRequests() {
     continueCampaignPending = false;
     if (menu) menu->continueCampaign(campaignProfile, campaignId, newCampaign);
   } else if (joinServerPending) {
-    joinServerPending = false;
+    // Still pending while the join starts the client: it takes the start's own player name then.
     if (menu) {
       if (!password.empty()) menu->setJoinPassword(password);
       menu->setCurrentInterface(isInternet ? c_internetJoinInterface : c_lanJoinInterface);
       menu->joinServer(joinServer, isInternet);
     }
+    joinServerPending = false;
   } else if (hostServer) {
     hostServer = false;
     if (!dedicated && menu) {

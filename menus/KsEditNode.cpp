@@ -39,7 +39,20 @@ bool KsEditNode::describe(System& system, FieldVisitor& visitor) {
             visitor.visitInt(&maxCharacters, "Max characters(-1 = no limit)") &&
             visitor.visitAction(system, &selectAction, "Select action") && visitEditData(system, visitor, editData);
   bindEditData();
-  return ok && visitor.visitBool(&editing, "Focus");
+  ok = ok && visitor.visitBool(&editing, "Focus");
+  focusOnShow = editing;
+  return ok;
+}
+
+bool KsEditNode::onPreShow(System& system, Area& area, NodeState& state) {
+  // A field that has the focus whenever its page shows (hiding the page ended
+  // its editing) takes the typing after the text it holds.
+  if (focusOnShow && text) {
+    editing = true;
+    cursor = static_cast<int>(readEditText(system, *text).size());
+    firstVisible = 0;
+  }
+  return Node::onPreShow(system, area, state);
 }
 
 void KsEditNode::bindEditData() {

@@ -29,6 +29,7 @@ class KsEditNode : public Node {
   bool onUnicodePress(System& system, Area& area, NodeState& state, int character, int inputIndex,
                       int repeatCount) override;
   bool onPostHide(System& system, Area& area, NodeState& state) override;
+  bool onPreShow(System& system, Area& area, NodeState& state) override;
 
   // Ends editing and gives back the lock the field took, if it took one (a
   // field opened by its menu file or by setEditing holds none).
@@ -44,6 +45,8 @@ class KsEditNode : public Node {
   Action* selectAction = nullptr;
   KsEditData* editData = nullptr;
   bool editing = false;
+  // The menu file's "Focus": the field edits from each showing of its page.
+  bool focusOnShow = false;
 
   int firstVisible = 0;
   int cursor = 0;

@@ -17,6 +17,9 @@ tga() {
 tga "$tex/mouse_s2.tga" -size 32x32 xc:none -fill white -stroke black -strokewidth 1 -draw "polygon 1,1 1,22 7,17 11,26 15,24 11,16 18,16"
 # The loading screen: a dark green ground with a lighter band across it.
 tga "$tex/loading.tga" -size 256x256 xc:'#1e2a1e' -fill '#3c5a3c' -draw "rectangle 0,112 255,143"
+# The loading bar: its dark ground and the fill that grows over it.
+tga "$tex/loading_bar.tga" -size 256x16 xc:'#102010'
+tga "$tex/loading_bar_fill.tga" -size 256x16 xc:'#c8b040'
 # The server list's game pictures: two mod marks and the unknown game.
 tga "$tex/Menu/serverInfo/serverInfo_tellun2.tga" -size 64x32 xc:'#336699' -fill white -draw "rectangle 8,8 55,23"
 tga "$tex/Menu/serverInfo/serverInfo_tellun1.tga" -size 64x32 xc:'#663399' -fill white -draw "rectangle 8,8 55,23"

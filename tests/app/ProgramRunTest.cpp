@@ -2317,5 +2317,161 @@ TEST_F(SampleLevelPlay, APlayerEntersTheJeepWithTheUseKeyAndLeavesIt) {
   const int status = server.stop();
   EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
+
+// ---- joining from the LAN page ----
+
+// The loading page's bar (600 x 16 at (100, 470) of the window) and its fill colour.
+constexpr int c_loadingBarWidth = 600;
+constexpr uint8_t c_loadingFill[3] = {200, 176, 64};
+
+// Columns of the shot's loading bar (a crop of the bar alone) that show the fill.
+int loadingFillWidth(const Image& bar) {
+  int filled = 0;
+  for (int x = 0; x < bar.width; ++x) {
+    const uint8_t* p = &bar.rgb[(size_t(bar.height / 2) * size_t(bar.width) + size_t(x)) * 3];
+    bool close = true;
+    for (int c = 0; c < 3; ++c) close = close && std::abs(int(p[c]) - int(c_loadingFill[c])) < 24;
+    filled += close ? 1 : 0;
+  }
+  return filled;
+}
+
+// A player on the front end opens the LAN page by keyboard: it lists the
+// dedicated server on this machine; Return on the page's Join entry joins
+// it, the loading page's bar fills as the level loads, and the player is in
+// the server's game.
+TEST(ProgramRun, TheLanPageListsTheDedicatedServerAndJoiningItLoadsTheLevelWithProgress) {
+  for (const char* tool : {"ss", "xvfb-run", "import", "convert", "xwininfo", "xdotool"})
+    if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
+  for (int port : {14567, 22000})
+    if (udpPortListed(port)) GTEST_SKIP() << "UDP port " << port << " is already taken on this machine";
+  if (!std::filesystem::exists(ORKA_SOURCE_DIR "/mods/Kestal/Archives/menu.tsa"))
+    GTEST_SKIP() << "the sample mod's menus are not packed";
+  test::TempDir serverDir("run-lan-server");
+  ASSERT_TRUE(serverDir.ok());
+  ASSERT_TRUE(copyServerMod(serverDir));
+  DedicatedServer server;
+  ASSERT_TRUE(server.start(serverDir));
+  ASSERT_TRUE(waitForText(serverDir.at("out.txt"), "Server game on", 60)) << server.out();
+
+  test::TempDir dir("run-lan-client");
+  ASSERT_TRUE(dir.ok());
+  ASSERT_TRUE(copyModWithLevels(dir, ""));
+  const std::string program = programInItsOwnFolder(dir);
+  ASSERT_FALSE(program.empty());
+  writeShotScript(dir);
+  std::string downs;
+  for (int i = 0; i < 11; ++i) downs += "key Down; ";
+  dir.write("drive.sh",
+            startAndWaitForTheFrontEnd(program) + c_untilFunctions +
+                "sleep 4; sh shot.sh front.ppm; left front.ppm front-left.ppm\n" + c_keyFunction + downs +
+                "key Return; untilPage\n"
+                // The list's first row once it shows something (the browser asks every few seconds).
+                "row() { sh shot.sh lan.ppm; convert lan.ppm -crop 560x24+180+110 +repage row.ppm; }\n"
+                "row; cp row.ppm empty-row.ppm; i=0\n"
+                "while [ $i -lt 60 ]; do sleep 0.5; row; cmp -s row.ppm empty-row.ppm || break; i=$((i + 1)); done\n"
+                "sleep 1; sh shot.sh listed.ppm\n"
+                "key Return; start=$(date +%s); n=0\n"
+                // The bar while the level loads, until the game is on.
+                "until grep -q 'Client game on' out.txt || [ $(( $(date +%s) - start )) -ge 300 ]; do\n"
+                "  sh shot.sh now.ppm; convert now.ppm -crop 600x16+100+470 +repage bar$n.ppm; n=$((n + 1))\n"
+                "done\n"
+                "echo $n >bars.txt; sleep 3; sh shot.sh game.ppm\n" STOP_GAME_LINES);
+  ASSERT_EQ(runDriveScriptOnXvfb(dir), 0);
+  const std::string out = test::readWholeFile(dir.at("out.txt"));
+  EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;
+  EXPECT_NE(out.find("Client game on kestal/levels/Harbour/"), std::string::npos) << out << server.out();
+  const int status = server.stop();
+  EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << server.out();
+
+  // The server's row: bright glyphs inside the list where the empty page had none.
+  const Image listed = readPpm(dir.at("listed.ppm"));
+  ASSERT_EQ(listed.width, 800) << out;
+  int glyphPixels = 0;
+  for (int y = 110; y < 134; ++y)
+    for (int x = 180; x < 740; ++x) {
+      const uint8_t* p = &listed.rgb[(size_t(y) * 800 + size_t(x)) * 3];
+      glyphPixels += p[0] > 180 && p[1] > 180 && p[2] > 180 ? 1 : 0;
+    }
+  EXPECT_GT(glyphPixels, 30) << out;
+  EXPECT_EQ(readPpm(dir.at("empty-row.ppm")).width, 560);
+
+  // The bar in the shots that show it while the level loaded: part filled in
+  // one, never shrinking after it (a fast machine may load within a shot or two).
+  const int bars = std::atoi(commandOutput("cat '" + dir.at("bars.txt") + "'").c_str());
+  std::vector<int> widths;
+  for (int n = 0; n < bars; ++n)
+    if (const Image bar = readPpm(dir.at("bar" + std::to_string(n) + ".ppm")); bar.width == c_loadingBarWidth)
+      if (const int width = loadingFillWidth(bar); width > 0) widths.push_back(width);
+  std::string seen;
+  for (int w : widths) seen += std::to_string(w) + " ";
+  const auto partial = std::find_if(widths.begin(), widths.end(), [](int w) { return w < 560; });
+  ASSERT_NE(partial, widths.end()) << seen << "\n" << out;
+  EXPECT_TRUE(std::is_sorted(partial, widths.end())) << seen;
+}
+
+// The name given with "+playerName" is the one a "+joinServer" start joins
+// under (a restart from the menus' join passes both), not the profile's.
+TEST(ProgramRun, AJoinServerStartJoinsUnderThePlayerNameGiven) {
+  for (const char* tool : {"ss", "xvfb-run"})
+    if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
+  if (udpPortListed(14567)) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
+  test::TempDir serverDir("run-name-server");
+  ASSERT_TRUE(serverDir.ok());
+  ASSERT_TRUE(copyServerMod(serverDir));
+  const std::string settings = "mods/Kestal/Settings/ServerSettings.con";
+  serverDir.write(settings, test::readWholeFile(serverDir.at(settings)) +
+                                "game.serverEventLogging 1\ngame.serverEventLogCompression 0\n");
+  DedicatedServer server;
+  ASSERT_TRUE(server.start(serverDir));
+  ASSERT_TRUE(waitForText(serverDir.at("out.txt"), "Server game on", 60)) << server.out();
+
+  test::TempDir dir("run-name-client");
+  ASSERT_TRUE(dir.ok());
+  ASSERT_TRUE(copyModWithLevels(dir, ""));
+  dir.write("drive.sh", "'" ORKA_KESTAL_PATH "' +game Kestal +restart 1 +playerName Zedrik +joinServer 127.0.0.1:14567 "
+                        ">out.txt 2>&1 &\n"
+                        "start=$(date +%s)\n"
+                        "until grep -q 'Client game on' out.txt || [ $(( $(date +%s) - start )) -ge 300 ]; do sleep 0.2; done\n"
+                        "sleep 2\n" STOP_GAME_LINES);
+  ASSERT_EQ(runDriveScriptOnXvfb(dir), 0);
+  const std::string out = test::readWholeFile(dir.at("out.txt"));
+  ASSERT_NE(out.find("Client game on kestal/levels/Harbour/"), std::string::npos) << out << server.out();
+  const int status = server.stop();
+  EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << server.out();
+  std::vector<std::string> names;
+  for (const LoggedEvent& event : eventLogEvents(eventLogText(serverDir)))
+    if (event.name == "createPlayer" && event.params.count("name")) names.push_back(event.params.at("name"));
+  EXPECT_EQ(names, std::vector<std::string>{"Zedrik"}) << out;
+}
+
+// The general options page by keyboard: its player name field takes the
+// typing (Backspace clears the old name), Return saves, and the profile's
+// options file holds the new name.
+TEST(ProgramRun, ThePlayerNameTypedOnTheGeneralOptionsPageIsSaved) {
+  for (const char* tool : {"xvfb-run", "import", "convert", "xwininfo", "xdotool"})
+    if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
+  if (!std::filesystem::exists(ORKA_SOURCE_DIR "/mods/Kestal/Archives/menu.tsa"))
+    GTEST_SKIP() << "the sample mod's menus are not packed";
+  test::TempDir dir("run-general");
+  ASSERT_TRUE(dir.ok());
+  ASSERT_TRUE(copyModWithLevels(dir, ""));
+  writeShotScript(dir);
+  std::string clear;
+  for (int i = 0; i < 24; ++i) clear += "xdotool key BackSpace; sleep 0.1; ";
+  dir.write("drive.sh", startAndWaitForTheFrontEnd() + c_untilFunctions +
+                            "sleep 4; sh shot.sh front.ppm; left front.ppm front-left.ppm\n" + c_keyFunction +
+                            "key Down; key Down; key Return; untilPage\n" + clear +
+                            "\nxdotool type --delay 200 Tamsin; sleep 0.5; sh shot.sh typed.ppm; key Return; sleep 2\n" +
+                            STOP_GAME_LINES);
+  ASSERT_EQ(runDriveScriptOnXvfb(dir), 0);
+  const std::string out = test::readWholeFile(dir.at("out.txt"));
+  EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;
+  std::string saved;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.at("mods/Kestal/Settings/Profiles"), error))
+    if (entry.path().filename() == "GeneralOptions.con") saved += test::readWholeFile(entry.path().string());
+  EXPECT_NE(saved.find("\"Tamsin\""), std::string::npos) << saved << out;
+}
 }  // namespace
 }  // namespace orka::ks

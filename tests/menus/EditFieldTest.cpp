@@ -133,6 +133,28 @@ TEST_F(EditFieldTest, HiddenTextDrawsTheCursorOnly) {
   EXPECT_EQ(system.pictures.size(), 1u);
 }
 
+// A field that has the focus by its menu file edits again each time its page
+// shows, typing after the text it holds (a player's name from his options).
+TEST_F(EditFieldTest, AFocusedFieldEditsAfterItsTextEachTimeItsPageShows) {
+  KsEditNode field;
+  field.text = &text;
+  field.focusOnShow = true;
+  for (const char* name : {"Soldier", "Tam"}) {
+    text.setString(system, name);
+    field.onPreShow(system, area, state);
+    EXPECT_TRUE(field.editing);
+    type(field, "X");
+    EXPECT_EQ(textOf(text), std::string(name) + "X");
+    field.onPostHide(system, area, state);
+    EXPECT_FALSE(field.editing);
+  }
+  // Without the focus a showing changes nothing.
+  field.focusOnShow = false;
+  field.onPreShow(system, area, state);
+  EXPECT_FALSE(field.editing);
+  EXPECT_EQ(system.getLockCount(), 0);
+}
+
 TEST_F(EditFieldTest, TabCyclesTheGroupsCurrentIndex) {
   FloatData current;
   KsEditNodeNew field;

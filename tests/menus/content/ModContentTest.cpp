@@ -284,6 +284,12 @@ TEST_F(FrontEnd, EveryEntryOpensItsPageAndEscapeOrBackLeadsBack) {
     }
     press(glyx::Enter);
     EXPECT_EQ(shownPage(), page) << entry;
+    // The general options' first entry saves them; "Back" is the one under it.
+    if (entry == 2) {
+      press(glyx::Enter);
+      EXPECT_EQ(shownPage(), page);
+      press(glyx::Downwards);
+    }
     press(glyx::Enter);
     EXPECT_EQ(shownPage(), main) << entry;
   }

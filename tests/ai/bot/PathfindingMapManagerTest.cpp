@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -203,12 +204,13 @@ TEST_F(PathfindingMapManagerTest, PositionTestsAndLineWalks) {
   EXPECT_EQ(last, Vec2(4.0f, 20.0f));
 
   // Along a diagonal through cell corners both cells beside a corner count.
-  for (auto [x, z] : std::vector<std::pair<int32_t, int32_t>>{{11, 10}, {10, 11}}) {
+  // (10, 11) is tested before (11, 10); the last passable cell tells which ran.
+  for (auto [x, z, lastZ] : std::vector<std::array<int32_t, 3>>{{11, 10, 11}, {10, 11, 10}}) {
     LevelManager one(ground);
     describe(one);
     block(one, x, z);
     EXPECT_FALSE(one.walkLine(0, Vec2(10.0f, 10.0f), Vec2(14.0f, 14.0f), last)) << x << "," << z;
-    EXPECT_EQ(last, Vec2(10.0f, 10.0f));
+    EXPECT_EQ(last, Vec2(10.0f, float(lastZ))) << x << "," << z;
   }
 
   Vec2 found;

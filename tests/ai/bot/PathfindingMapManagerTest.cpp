@@ -239,3 +239,104 @@ TEST_F(PathfindingMapManagerTest, ResetEmptiesEverything) {
 }
 
 }  // namespace
+
+// --- A bot's path caches over the built level ---
+
+#include "ai/bot/BotPaths.h"
+#include "ai/bot/MapPlane.h"
+
+namespace {
+
+class BotPathsTest : public PathfindingMapManagerTest {
+ protected:
+  BotPathsTest() : m(ground) {
+    describe(m);
+    m.createAllMaps();
+    m.setNumberOfSearches(2);
+    context.pathfinding = &m;
+    context.vehicle = 0;
+    context.position = Vec2(10.5f, 10.5f);
+  }
+  // Steps until the path is complete (at most 200); the local path is kept
+  // shorter than the smoothing value as a following bot would, the dropped
+  // positions collected in passed. The number of steps, -1 on a failure.
+  int run(bool follow = true) {
+    int steps = 0;
+    while (steps < 200 && paths.active().state != PCSComplete) {
+      bool running = false, waiting = false;
+      if (!paths.updatePathSearch(context, 0.0002, running, &waiting)) return -1;
+      ++steps;
+      std::deque<MapPos>& local = paths.active().local;
+      while (follow && int32_t(local.size()) >= m.getSmoothing(0) && paths.getRunningSearch() < 0) {
+        passed.push_back(local.front());
+        local.pop_front();
+      }
+    }
+    return steps;
+  }
+  std::vector<MapPos> passed;
+
+  LevelManager m;
+  BotPathContext context;
+  BotPaths paths;
+};
+
+TEST_F(BotPathsTest, ARequestAcrossStrategicAreasEndsInValidLocalPositions) {
+  ASSERT_TRUE(paths.requestPath(context, {100.0f, 0.0f, 100.0f}, PCSecond, 2.0f));
+  EXPECT_EQ(paths.getActiveCache(), 1);
+  EXPECT_EQ(paths.active().state, PCSStrategic);
+  ASSERT_GT(run(), 1);
+  EXPECT_EQ(paths.active().state, PCSComplete);
+  EXPECT_EQ(paths.getRunningSearch(), -1);
+  passed.insert(passed.end(), paths.active().local.begin(), paths.active().local.end());
+  for (const MapPos& pos : passed) EXPECT_TRUE(m.isValidPosition(0, pos)) << pos.x << "," << pos.z;
+  const MapPos& end = paths.active().local.back();
+  EXPECT_LE(std::abs(end.x - 100) + std::abs(end.z - 100), 8);
+}
+
+TEST_F(BotPathsTest, OneAreaGoesStraightToTheLocalPhaseAndKindThreeIsTheThirdCache) {
+  ASSERT_TRUE(paths.requestPath(context, {30.0f, 0.0f, 40.0f}, PCThirdObject, 1.0f));
+  EXPECT_EQ(paths.getActiveCache(), 2);
+  bool running = false;
+  ASSERT_TRUE(paths.updatePathSearch(context, 0.0002, running, nullptr));
+  EXPECT_EQ(paths.active().state, PCSLocal);
+  EXPECT_EQ(paths.getRunningSearch(), -1);
+  EXPECT_FALSE(paths.requestPath(context, {30.0f, 0.0f, 40.0f}, PCAvoid, 1.0f));
+  EXPECT_FALSE(paths.requestPath(context, {300.0f, 0.0f, 40.0f}, PCFirst, 1.0f));  // off the map
+}
+
+TEST_F(BotPathsTest, WithEveryResourceHeldTheStepWaitsAndKeepsItsState) {
+  int32_t a = -1, b = -1;
+  ASSERT_TRUE(m.acquireSearch(a));
+  ASSERT_TRUE(m.acquireSearch(b));
+  ASSERT_TRUE(paths.requestPath(context, {100.0f, 0.0f, 100.0f}, PCFirst, 2.0f));
+  bool running = false, waiting = false;
+  EXPECT_TRUE(paths.updatePathSearch(context, 0.0002, running, &waiting));
+  EXPECT_TRUE(waiting);
+  EXPECT_EQ(paths.active().state, PCSStrategic);
+  m.releaseSearch(a);
+  EXPECT_TRUE(paths.updatePathSearch(context, 0.0002, running, &waiting));
+  EXPECT_FALSE(waiting);
+}
+
+TEST_F(BotPathsTest, ARepeatedRequestNearTheStartReusesThePath) {
+  ASSERT_TRUE(paths.requestPath(context, {20.0f, 0.0f, 30.0f}, PCFirst, 2.0f));
+  ASSERT_GT(run(false), 0);
+  const std::deque<MapPos> found = paths.active().local;
+  paths.active().aimingPos = 3;
+  ASSERT_TRUE(paths.requestPath(context, {20.0f, 0.0f, 30.0f}, PCFirst, 2.0f));
+  EXPECT_EQ(paths.active().local, found);
+  EXPECT_EQ(paths.getAimingPos(), 0);
+  EXPECT_EQ(paths.active().state, PCSComplete);
+  paths.resetPaths(&m);
+  EXPECT_EQ(paths.active().state, PCSNone);
+  EXPECT_EQ(paths.getAimingPos(), -1);
+}
+
+TEST(WalkToRotatedOffset, WithoutPathfindingTheWalkFailsAtTheStart) {
+  Vec2 out;
+  EXPECT_FALSE(walkToRotatedOffset(Vec2(1, 0), Vec2(0, 0), Vec2(3, 4), 0, 1.0f, 2.0f, out));
+  EXPECT_EQ(out, Vec2(3, 4));
+}
+
+}  // namespace

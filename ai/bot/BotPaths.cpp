@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ai/bot/AIObjectAdapter.h"
+#include "ai/bot/AIObjectInformation.h"
+#include "ai/bot/AITemplates.h"
+#include "ai/bot/Bot.h"
 #include "ai/bot/MapPlane.h"
 #include "ai/bot/PathfindingMapManager.h"
 #include "engine/core/Random.h"
@@ -229,5 +233,40 @@ bool BotPaths::localStep(BotPathContext& context, PathCache& cache, bool& stillR
   }
   return true;
 }
+
+// --- The bot's side ---
+
+BotPathContext Bot::pathContext() const {
+  BotPathContext context;
+  context.pathfinding = getAIPathfinding();
+  if (const AIObjectInformation* info = resolveAIObject(getEquipment())) {
+    const tes2::Vec3 position = info->getPosition();
+    context.position = Vec2(position.x, position.z);
+    context.startTrail.push_back(position);
+    const AIObjectAdapter* object = info->getAIObject();
+    const AITemplate* aiTemplate = object ? object->getAITemplate() : nullptr;
+    if (const auto* mobile = aiTemplate ? dynamic_cast<const AIMobilePlugIn*>(aiTemplate->getPlugIn(2)) : nullptr)
+      context.vehicle = mobile->vehicleNumber;
+  }
+  return context;
+}
+
+bool Bot::requestPath(const tes2::Vec3& goal, int32_t kind, float goalRadius) {
+  BotPathContext context = pathContext();
+  if (context.startTrail.empty()) return false;
+  return m_paths.requestPath(context, goal, kind, goalRadius);
+}
+
+void Bot::updatePathSearch(double time, PathSearchStep& step) {
+  step = {};
+  BotPathContext context = pathContext();
+  bool stillRunning = false;
+  const bool ok = m_paths.updatePathSearch(context, time, stillRunning, &step.waiting);
+  step.running = ok && stillRunning;
+  step.started = step.running && time <= 0.0;
+  step.found = ok && !stillRunning && !step.waiting && m_paths.active().state != PCSNone;
+}
+
+void Bot::resetPaths() { m_paths.resetPaths(getAIPathfinding()); }
 
 }  // namespace orka::ks::ai

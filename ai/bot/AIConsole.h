@@ -150,7 +150,9 @@ class AIConsole : public AISingleInstance<AIConsole> {
   std::string getVehicleName(uint32_t vehicle) const;
   std::string getVehicleLocalMapName(uint32_t vehicle) const;
   std::string getVehicleStrategicMapName(uint32_t vehicle) const;
-  void addSearchMap(const std::string& name, int32_t localResolution, int32_t strategicResolution);
+  void addSearchMap(const std::string& name, bool waterVehicle, float waterDepth, float maxSlopeDegrees,
+                    float brushRadius, float sliceHeight1, float sliceHeight2, bool obstacleMode,
+                    int32_t firstLevel = 0, int32_t lastLevel = 2);
   bool addSearchType(const std::string& name, int32_t mapIndex, int32_t value);
   void clearMaps();
   void numAStarResources(int32_t count);
@@ -158,12 +160,12 @@ class AIConsole : public AISingleInstance<AIConsole> {
   int32_t getNSearchMaps() const;
   int32_t getNSearchTypes() const;
   int32_t getNVehicles() const;
-  void setMapSpawnPoints(int32_t mapIndex, const std::vector<tes2::Pos3>& positions);
-  void setSmoothing(int32_t vehicle, float value);
-  float getSmoothing(int32_t vehicle) const;
+  void setMapSpawnPoints(int32_t mapIndex, const std::vector<tes2::Vec2>& points);
+  void setSmoothing(int32_t vehicle, int32_t value);
+  int32_t getSmoothing(int32_t vehicle) const;
   void setSmoothingLevel(int32_t vehicle, int32_t level);
   int32_t getSmoothingLevel(int32_t vehicle) const;
-  void setLocalLevelCost(int32_t vehicle, const std::vector<float>& costs);
+  void setLocalLevelCost(int32_t vehicle, const std::vector<uint32_t>& costs);
   void createMaps(int32_t vehicle);
   void createSearchMaps(int32_t vehicle);
   void createSearchTypes(int32_t vehicle);

@@ -29,12 +29,6 @@ int vehicleTypeOf(const std::string& name) {
 // The masks hold 32 types or groups.
 uint32_t bitOf(int index) { return index >= 0 && index < 32 ? uint32_t(1) << index : 0; }
 
-std::string levelPath() {
-  tes2::world::IGame* game = tes2::world::g_game;
-  auto* server = game ? tes2::queryAs<tes2::world::IGameServer>(game, tes2::world::IID_IGameServer) : nullptr;
-  return server ? server->getGameLevelPath() : std::string();
-}
-
 }  // namespace
 
 void AIConsole::createCategory(const std::string& name) { getStrategicAreaManager().addCategory(name); }
@@ -109,10 +103,9 @@ void AIConsole::setOrderPosition(const std::string& vehicle, const tes2::Pos3& p
   StrategicArea* area = activeArea();
   IAIPathfinding* pathfinding = getAIPathfinding();
   if (!area || !pathfinding) return;
-  const int32_t maps = pathfinding->getNSearchMaps();
+  const int32_t maps = pathfinding->getNumberOfSearchMaps();
   for (int32_t i = 0; i < maps; ++i) {
-    const PathfindingVehicle* v = pathfinding->getVehicle(i);
-    if (!v || v->name != vehicle) continue;
+    if (i >= pathfinding->getNumberOfVehicles() || pathfinding->getVehicleName(i) != vehicle) continue;
     if (area->orderPositions.size() < size_t(maps)) area->orderPositions.resize(size_t(maps));
     area->orderPositions[size_t(i)] = position;
     return;
@@ -202,14 +195,13 @@ std::string AIConsole::strategicAreasText() const {
         settingText += "aiStrategicArea.addObjectTypeFlag " + type.str() + "\n";
       }
     if (pathfinding) {
-      const int32_t maps = pathfinding->getNSearchMaps();
+      const int32_t maps = pathfinding->getNumberOfSearchMaps();
       for (int32_t i = 0; i < maps; ++i) {
         // Only a search map with a pathfinding vehicle of its index has a name to write.
-        const PathfindingVehicle* vehicle = pathfinding->getVehicle(i);
-        if (!vehicle || !vehicle->inUse) continue;
+        if (i >= pathfinding->getNumberOfVehicles() || !pathfinding->isVehicleUsed(i)) continue;
         const tes2::Pos3 position =
             size_t(i) < area->orderPositions.size() ? area->orderPositions[size_t(i)] : tes2::Pos3{};
-        settingText += "AIStrategicArea.setOrderPosition " + scriptToken(vehicle->name) + " " +
+        settingText += "AIStrategicArea.setOrderPosition " + scriptToken(pathfinding->getVehicleName(i)) + " " +
                        formatPos3(position) + "\n";
       }
     }
@@ -225,7 +217,7 @@ std::string AIConsole::strategicAreasText() const {
 
 bool AIConsole::saveStrategicAreas() const {
   if (!tes2::io::g_fileManager) return false;
-  tes2::io::IStream* file = tes2::io::g_fileManager->open(levelPath() + "AI/StrategicAreas.con", 0, 2, 0);
+  tes2::io::IStream* file = tes2::io::g_fileManager->open(aiLevelPath() + "AI/StrategicAreas.con", 0, 2, 0);
   if (!file) return false;
   const std::string text = strategicAreasText();
   const bool written = file->write(text.data(), uint32_t(text.size())) == text.size();

@@ -16,25 +16,17 @@ namespace {
 const char* const c_invalidVehicle = "Invalid vehicle id";
 const char* const c_vehicleNotUsed = "Vehicle is not used";
 
-const PathfindingVehicle* pathfindingVehicle(uint32_t index) {
+// The pathfinding when the vehicle is one of its vehicles; null otherwise.
+IAIPathfinding* pathfindingWithVehicle(uint32_t vehicle) {
   IAIPathfinding* pf = getAIPathfinding();
-  if (!pf || index >= uint32_t(std::max(pf->getNVehicles(), 0))) return nullptr;
-  return pf->getVehicle(int32_t(index));
+  return pf && vehicle < uint32_t(std::max(pf->getNumberOfVehicles(), 0)) ? pf : nullptr;
 }
 
-// The maps of a vehicle in range of pf's vehicles and in use; null otherwise.
-IAIPathfindingMaps* mapsForUsedVehicle(int32_t vehicle) {
-  IAIPathfinding* pf = getAIPathfinding();
-  IAIPathfindingMaps* maps = getAIPathfindingMaps();
-  if (!pf || !maps || vehicle < 0 || vehicle >= pf->getNVehicles() || !maps->isVehicleInUse(vehicle)) return nullptr;
-  return maps;
-}
-
-// The same against the maps' own count of vehicles.
-IAIPathfindingMaps* mapsToCreate(int32_t vehicle) {
-  IAIPathfindingMaps* maps = getAIPathfindingMaps();
-  if (!maps || vehicle < 0 || vehicle >= maps->getNMapVehicles() || !maps->isVehicleInUse(vehicle)) return nullptr;
-  return maps;
+// The set-up when the vehicle is one of its vehicles and is used; null otherwise.
+IAIPathfindingSetup* setupForUsedVehicle(int32_t vehicle) {
+  IAIPathfindingSetup* setup = getAIPathfindingSetup();
+  if (!setup || vehicle < 0 || vehicle >= setup->getNumberOfVehicles() || !setup->isVehicleUsed(vehicle)) return nullptr;
+  return setup;
 }
 
 }  // namespace
@@ -60,134 +52,140 @@ std::string AIConsole::showAISettings() const {
 }
 
 std::string AIConsole::getVehicleName(uint32_t vehicle) const {
-  const PathfindingVehicle* v = pathfindingVehicle(vehicle);
-  if (!v) return c_invalidVehicle;
-  return v->inUse ? v->name : v->name + " (Not used)";
+  IAIPathfinding* pf = pathfindingWithVehicle(vehicle);
+  if (!pf) return c_invalidVehicle;
+  const int32_t id = int32_t(vehicle);
+  return pf->isVehicleUsed(id) ? pf->getVehicleName(id) : pf->getVehicleName(id) + " (Not used)";
 }
 
 std::string AIConsole::getVehicleLocalMapName(uint32_t vehicle) const {
-  const PathfindingVehicle* v = pathfindingVehicle(vehicle);
-  if (!v) return c_invalidVehicle;
-  return v->inUse ? v->localMapName : c_vehicleNotUsed;
+  IAIPathfinding* pf = pathfindingWithVehicle(vehicle);
+  if (!pf) return c_invalidVehicle;
+  return pf->isVehicleUsed(int32_t(vehicle)) ? pf->getLocalMapName(int32_t(vehicle)) : c_vehicleNotUsed;
 }
 
 std::string AIConsole::getVehicleStrategicMapName(uint32_t vehicle) const {
-  const PathfindingVehicle* v = pathfindingVehicle(vehicle);
-  if (!v) return c_invalidVehicle;
-  return v->inUse ? v->strategicMapName : c_vehicleNotUsed;
+  IAIPathfinding* pf = pathfindingWithVehicle(vehicle);
+  if (!pf) return c_invalidVehicle;
+  return pf->isVehicleUsed(int32_t(vehicle)) ? pf->getStrategicMapName(int32_t(vehicle)) : c_vehicleNotUsed;
 }
 
-void AIConsole::addSearchMap(const std::string& name, int32_t localResolution, int32_t strategicResolution) {
-  IAIPathfindingMaps* maps = getAIPathfindingMaps();
-  if (ai::getAIMain() && maps) maps->addSearchMap(name, localResolution, strategicResolution);
+void AIConsole::addSearchMap(const std::string& name, bool waterVehicle, float waterDepth, float maxSlopeDegrees,
+                             float brushRadius, float sliceHeight1, float sliceHeight2, bool obstacleMode,
+                             int32_t firstLevel, int32_t lastLevel) {
+  IAIPathfindingSetup* setup = getAIPathfindingSetup();
+  if (ai::getAIMain() && setup)
+    setup->addSearchMap(name, waterVehicle, waterDepth, maxSlopeDegrees, brushRadius, sliceHeight1, sliceHeight2,
+                        obstacleMode, firstLevel, lastLevel);
 }
 
 bool AIConsole::addSearchType(const std::string& name, int32_t mapIndex, int32_t value) {
   IAIPathfinding* pf = getAIPathfinding();
-  IAIPathfindingMaps* maps = getAIPathfindingMaps();
-  if (!pf || !maps) return false;
+  IAIPathfindingSetup* setup = getAIPathfindingSetup();
+  if (!pf || !setup) return false;
   // -1 names no map in particular.
-  if (mapIndex != -1 && (mapIndex < 0 || mapIndex >= pf->getNSearchMaps())) return false;
-  return maps->addSearchType(name, mapIndex, value);
+  if (mapIndex != -1 && (mapIndex < 0 || mapIndex >= pf->getNumberOfSearchMaps())) return false;
+  return setup->addSearchType(name, mapIndex, value);
 }
 
 void AIConsole::clearMaps() {
-  if (IAIPathfindingMaps* maps = getAIPathfindingMaps()) maps->clearMaps();
+  if (IAIPathfindingSetup* setup = getAIPathfindingSetup()) setup->clearMaps();
 }
 
 void AIConsole::numAStarResources(int32_t count) {
-  if (IAIPathfindingMaps* maps = getAIPathfindingMaps()) maps->numAStarResources(count);
+  if (IAIPathfindingSetup* setup = getAIPathfindingSetup()) setup->setNumberOfSearches(count);
 }
 
 int32_t AIConsole::numAStarResources() const {
   IAIPathfinding* pf = getAIPathfinding();
-  return pf ? pf->numAStarResources() : 0;
+  return pf ? pf->getNumberOfSearches() : 0;
 }
 
 int32_t AIConsole::getNSearchMaps() const {
   IAIPathfinding* pf = getAIPathfinding();
-  return pf ? pf->getNSearchMaps() : 0;
+  return pf ? pf->getNumberOfSearchMaps() : 0;
 }
 
 int32_t AIConsole::getNSearchTypes() const {
   IAIPathfinding* pf = getAIPathfinding();
-  return pf ? pf->getNSearchTypes() : 0;
+  return pf ? pf->getNumberOfSearchTypes() : 0;
 }
 
 int32_t AIConsole::getNVehicles() const {
   IAIPathfinding* pf = getAIPathfinding();
-  return pf ? pf->getNVehicles() : 0;
+  return pf ? pf->getNumberOfVehicles() : 0;
 }
 
-void AIConsole::setMapSpawnPoints(int32_t mapIndex, const std::vector<tes2::Pos3>& positions) {
+void AIConsole::setMapSpawnPoints(int32_t mapIndex, const std::vector<tes2::Vec2>& points) {
   IAIPathfinding* pf = getAIPathfinding();
-  IAIPathfindingMaps* maps = getAIPathfindingMaps();
-  if (pf && maps && mapIndex >= 0 && mapIndex < pf->getNSearchMaps()) maps->setMapSpawnPoints(mapIndex, positions);
+  IAIPathfindingSetup* setup = getAIPathfindingSetup();
+  if (pf && setup && mapIndex >= 0 && mapIndex < pf->getNumberOfSearchMaps()) setup->setMapSpawnPoints(mapIndex, points);
 }
 
-void AIConsole::setSmoothing(int32_t vehicle, float value) {
-  if (IAIPathfindingMaps* maps = mapsForUsedVehicle(vehicle)) maps->setSmoothing(vehicle, value);
+void AIConsole::setSmoothing(int32_t vehicle, int32_t value) {
+  if (IAIPathfindingSetup* setup = setupForUsedVehicle(vehicle)) setup->setSmoothing(vehicle, value);
 }
 
-float AIConsole::getSmoothing(int32_t vehicle) const {
-  IAIPathfindingMaps* maps = mapsForUsedVehicle(vehicle);
-  return maps ? maps->getSmoothing(vehicle) : 0.0f;
+int32_t AIConsole::getSmoothing(int32_t vehicle) const {
+  IAIPathfindingSetup* setup = setupForUsedVehicle(vehicle);
+  return setup ? setup->getSmoothing(vehicle) : 0;
 }
 
 void AIConsole::setSmoothingLevel(int32_t vehicle, int32_t level) {
-  IAIPathfindingMaps* maps = mapsForUsedVehicle(vehicle);
-  const PathfindingVehicle* v = maps ? getAIPathfinding()->getVehicle(vehicle) : nullptr;
-  if (v && level >= v->minSmoothingLevel && level <= v->maxSmoothingLevel) maps->setSmoothingLevel(vehicle, level);
+  IAIPathfindingSetup* setup = setupForUsedVehicle(vehicle);
+  IAIPathfinding* pf = getAIPathfinding();
+  if (setup && pf && level >= pf->getLevel(vehicle) && level <= pf->getLastLevel(vehicle))
+    setup->setSmoothingLevel(vehicle, level);
 }
 
 int32_t AIConsole::getSmoothingLevel(int32_t vehicle) const {
-  IAIPathfindingMaps* maps = mapsForUsedVehicle(vehicle);
-  return maps ? maps->getSmoothingLevel(vehicle) : 0;
+  IAIPathfindingSetup* setup = setupForUsedVehicle(vehicle);
+  return setup ? setup->getSmoothingLevel(vehicle) : 0;
 }
 
-void AIConsole::setLocalLevelCost(int32_t vehicle, const std::vector<float>& costs) {
-  if (IAIPathfindingMaps* maps = mapsForUsedVehicle(vehicle)) maps->setLocalLevelCost(vehicle, costs);
+void AIConsole::setLocalLevelCost(int32_t vehicle, const std::vector<uint32_t>& costs) {
+  if (IAIPathfindingSetup* setup = setupForUsedVehicle(vehicle)) setup->setLocalLevelCost(vehicle, costs);
 }
 
 // The reports of the create and validate operations are not shown.
 void AIConsole::createMaps(int32_t vehicle) {
-  if (IAIPathfindingMaps* maps = mapsToCreate(vehicle)) maps->createMaps(vehicle);
+  if (IAIPathfindingSetup* maps = setupForUsedVehicle(vehicle)) maps->createMaps(vehicle);
 }
 
 void AIConsole::createSearchMaps(int32_t vehicle) {
-  if (IAIPathfindingMaps* maps = mapsToCreate(vehicle)) maps->createSearchMaps(vehicle);
+  if (IAIPathfindingSetup* maps = setupForUsedVehicle(vehicle)) maps->createSearchMaps(vehicle);
 }
 
 void AIConsole::createSearchTypes(int32_t vehicle) {
-  if (IAIPathfindingMaps* maps = mapsToCreate(vehicle)) maps->createSearchTypes(vehicle);
+  if (IAIPathfindingSetup* maps = setupForUsedVehicle(vehicle)) maps->createSearchTypes(vehicle);
 }
 
 void AIConsole::createAllMaps() {
-  if (IAIPathfindingMaps* maps = getAIPathfindingMaps()) maps->createAllMaps();
+  if (IAIPathfindingSetup* maps = getAIPathfindingSetup()) maps->createAllMaps();
 }
 
 void AIConsole::createAllSearchMaps() {
-  if (IAIPathfindingMaps* maps = getAIPathfindingMaps()) maps->createAllSearchMaps();
+  if (IAIPathfindingSetup* maps = getAIPathfindingSetup()) maps->createAllSearchMaps();
 }
 
 void AIConsole::createAllSearchTypes() {
-  if (IAIPathfindingMaps* maps = getAIPathfindingMaps()) maps->createAllSearchTypes();
+  if (IAIPathfindingSetup* maps = getAIPathfindingSetup()) maps->createAllSearchTypes();
 }
 
 void AIConsole::validateMaps() {
-  if (IAIPathfindingMaps* maps = getAIPathfindingMaps()) maps->validateMaps();
+  if (IAIPathfindingSetup* maps = getAIPathfindingSetup()) maps->validateMaps();
 }
 
 void AIConsole::loadMaps() {
-  if (IAIPathfindingMaps* maps = getAIPathfindingMaps()) maps->loadMaps();
+  if (IAIPathfindingSetup* maps = getAIPathfindingSetup()) maps->loadMaps();
 }
 
 void AIConsole::loadSearchMaps() {
-  if (IAIPathfindingMaps* maps = getAIPathfindingMaps()) maps->loadSearchMaps();
+  if (IAIPathfindingSetup* maps = getAIPathfindingSetup()) maps->loadSearchMaps();
 }
 
 void AIConsole::loadSearchTypes() {
-  if (IAIPathfindingMaps* maps = getAIPathfindingMaps()) maps->loadSearchTypes();
+  if (IAIPathfindingSetup* maps = getAIPathfindingSetup()) maps->loadSearchTypes();
 }
 
 }  // namespace orka::ks::ai

@@ -15,6 +15,7 @@
 #include "ai/bot/BAPInterpreter.h"
 #include "ai/bot/BehaviourModifierSet.h"
 #include "ai/bot/BotOrders.h"
+#include "ai/bot/BotPaths.h"
 #include "ai/bot/BotDebugView.h"
 #include "ai/bot/BotPerception.h"
 #include "ai/bot/HandleTable.h"
@@ -141,7 +142,7 @@ class Bot : public IBot {
   virtual int32_t makeDecision(const double* budget);
   virtual void sense(const double* budget);
   virtual void updateMemory(const double* budget);
-  virtual void updatePathSearch(double /*time*/, PathSearchStep& step) { step = {}; }
+  virtual void updatePathSearch(double time, PathSearchStep& step);
   virtual void hear(AIObjectHandle handle);
   // Hands the inputs to what the player controls; clearTransient first
   // releases the buttons that must not stay held. False without a player.
@@ -159,7 +160,7 @@ class Bot : public IBot {
   float getEquipmentChangeTime() const { return m_equipmentChangeTime; }
   // Paths and controls of the old equipment go; the bot's path and control
   // code overrides these.
-  virtual void resetPaths() {}
+  virtual void resetPaths();
   // Clears groups of inputs: steering axes (an aircraft keeps its throttle),
   // mouse look, and the buttons.
   virtual void resetControls(bool axes, bool look, bool buttons);
@@ -485,6 +486,17 @@ class Bot : public IBot {
   std::unique_ptr<PlanTracer> m_planTracer;
   AIObjectHandle m_vehicleToChangeTo = c_noAIObjectHandle;
   bool m_scout = false;
+ public:
+  // --- Paths (BotPaths.cpp): the four caches and the requests of move actions. ---
+  BotPaths& getPaths() { return m_paths; }
+  bool requestPath(const tes2::Vec3& goal, int32_t kind, float goalRadius);
+  bool hasCompletePath() const { return m_paths.hasCompletePath(); }
+  // The bot's vehicle id (its AI object's Mobile plug-in) and position now.
+  BotPathContext pathContext() const;
+
+ private:
+  BotPaths m_paths;
+  // --- end of paths ---
 };
 
 inline float Bot::getBehaviourWeight(int32_t id) const { return m_personality ? m_personality->get(id) : 0.0f; }

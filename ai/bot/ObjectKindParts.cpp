@@ -202,12 +202,10 @@ void MobileObjectPart::update() {
     if (added) m_registeredWith = object;
   }
   const int32_t vehicle = m_plugIn.vehicleNumber;
-  IAIPathfindingMaps* maps = getAIPathfindingMaps();
-  if (maps && maps->isVehicleInUse(vehicle)) {
+  IAIPathfinding* pathfinding = getAIPathfinding();
+  if (pathfinding && vehicle >= 0 && pathfinding->isVehicleUsed(vehicle)) {
     m_lastValidPosition = getAIObject().getPosition();
-    IAIPathfinding* pathfinding = getAIPathfinding();
-    m_hasLastValidPosition =
-        pathfinding && pathfinding->isPassable(vehicle, {m_lastValidPosition.x, m_lastValidPosition.z});
+    m_hasLastValidPosition = pathfinding->isPassable(vehicle, {m_lastValidPosition.x, m_lastValidPosition.z});
   }
   // Breadth first; effect bundles and soldiers are not looked into.
   std::vector<world::IObject*> queue;
@@ -226,10 +224,9 @@ void MobileObjectPart::update() {
 
 void MobileObjectPart::positionChanged() {
   const int32_t vehicle = m_plugIn.vehicleNumber;
-  IAIPathfindingMaps* maps = getAIPathfindingMaps();
   IAIPathfinding* pathfinding = getAIPathfinding();
   const Vec3 position = getAIObject().getPosition();
-  if (maps && pathfinding && maps->isVehicleInUse(vehicle) && pathfinding->isPassable(vehicle, {position.x, position.z}))
+  if (pathfinding && vehicle >= 0 && pathfinding->isVehicleUsed(vehicle) && pathfinding->isPassable(vehicle, {position.x, position.z}))
     setLastValidPosition(position);
 }
 

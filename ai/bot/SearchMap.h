@@ -53,7 +53,10 @@ class SearchMap {
   tes2::geom::ITerrain* getTerrain() const { return m_terrain; }
   bool isWaterVehicle() const { return m_waterVehicle; }
   float getWaterDepth() const { return m_waterDepth; }
+  void setWaterDepth(float depth) { m_waterDepth = depth; }
+  // Radians.
   float getMaxSlope() const { return m_maxSlope; }
+  void setMaxSlope(float radians) { m_maxSlope = radians; }
   float getWaterCutOffDepth() const { return m_waterCutOffDepth; }
   void setWaterCutOffDepth(float depth) { m_waterCutOffDepth = depth; }
   int32_t getMinLevel() const { return m_minLevel; }

@@ -161,9 +161,9 @@ TEST(MapCommandsWithoutService, AnswerTheNeutralValues) {
   EXPECT_EQ(console.getVehicleName(0), "Invalid vehicle id");
   EXPECT_FALSE(console.addSearchType("Road", -1, 0));
   EXPECT_EQ(console.getNSearchMaps(), 0);
-  EXPECT_EQ(console.getSmoothing(0), 0.0f);
+  EXPECT_EQ(console.getSmoothing(0), 0);
   console.createAllMaps();
-  console.addSearchMap("x", 1, 2);
+  console.addSearchMap("x", false, 1.0f, 2.0f, 0.0f, 0.0f, 0.0f, false);
 }
 
 class Queries : public ::testing::Test {

@@ -22,7 +22,7 @@ namespace {
 using Cells = std::vector<std::pair<int32_t, int32_t>>;
 
 // Every cell passes but the blocked ones; each asked point is recorded.
-class CellPathfinding final : public IAIPathfinding {
+class CellPathfinding final : public PathfindingMapManager {
  public:
   std::set<std::pair<int32_t, int32_t>> blocked;
   Cells asked;
@@ -65,7 +65,7 @@ TEST(AIGridUtilsTest, WalkLineCases) {
 }
 
 TEST(AIGridUtilsTest, NothingIsPassableWithoutMaps) {
-  IAIPathfinding none;
+  PathfindingMapManager none;
   LineProbe probe(none, 0);
   EXPECT_FALSE(probe.test(1, 1));
 }

@@ -111,29 +111,46 @@ class RecordingSAI final : public SAI {
   CallLog& m_log;
 };
 
+// A vehicle as the recording pathfinding answers it.
+struct FakeVehicle {
+  std::string name;
+  bool inUse = false;
+  std::string localMapName;
+  std::string strategicMapName;
+  int32_t level = 0;
+  int32_t lastLevel = 0;
+};
+
 // Also answers the map commands from its vehicles and search maps and logs
 // what reaches the maps in calls.
 class RecordingPathfinding final : public PathfindingMapManager {
  public:
   explicit RecordingPathfinding(CallLog& log) : m_log(log) {}
   std::vector<int> loads;
-  std::vector<PathfindingVehicle> vehicles;
+  std::vector<FakeVehicle> vehicles;
   int32_t searchMaps = 0;
   CallLog calls;
   void setBotLoad(int load) override { loads.push_back(load); }
-  void reset() override { m_log.push_back("pathfinding.reset"); }
-
-  int32_t getNSearchMaps() override { return searchMaps; }
-  int32_t getNVehicles() override { return int32_t(vehicles.size()); }
-  int32_t getNSearchTypes() override { return 3; }
-  using PathfindingMapManager::numAStarResources;
-  int32_t numAStarResources() override { return 4; }
-  const PathfindingVehicle* getVehicle(int32_t i) override {
-    return i >= 0 && size_t(i) < vehicles.size() ? &vehicles[size_t(i)] : nullptr;
+  bool reset() override {
+    m_log.push_back("pathfinding.reset");
+    return true;
   }
-  int32_t getNMapVehicles() override { return int32_t(vehicles.size()); }
-  bool isVehicleInUse(int32_t v) override { return getVehicle(v) && getVehicle(v)->inUse; }
-  void addSearchMap(const std::string& name, int32_t, int32_t) override { calls.push_back("addSearchMap " + name); }
+
+  int32_t getNumberOfSearchMaps() override { return searchMaps; }
+  int32_t getNumberOfVehicles() override { return int32_t(vehicles.size()); }
+  int32_t getNumberOfSearchTypes() override { return 3; }
+  int32_t getNumberOfSearches() override { return 4; }
+  bool isVehicleUsed(int32_t v) override { return fake(v) && fake(v)->inUse; }
+  const std::string& getVehicleName(int32_t v) override { return fake(v) ? fake(v)->name : m_none; }
+  const std::string& getLocalMapName(int32_t v) override { return fake(v) ? fake(v)->localMapName : m_none; }
+  const std::string& getStrategicMapName(int32_t v) override { return fake(v) ? fake(v)->strategicMapName : m_none; }
+  int32_t getLevel(int32_t v) override { return fake(v) ? fake(v)->level : 0; }
+  int32_t getLastLevel(int32_t v) override { return fake(v) ? fake(v)->lastLevel : 0; }
+  bool addSearchMap(const std::string& name, bool, float, float, float, float, float, bool, int32_t,
+                    int32_t) override {
+    calls.push_back("addSearchMap " + name);
+    return true;
+  }
   bool addSearchType(const std::string& name, int32_t map, int32_t) override {
     calls.push_back("addSearchType " + name + " " + std::to_string(map));
     return true;
@@ -142,7 +159,7 @@ class RecordingPathfinding final : public PathfindingMapManager {
     calls.push_back("setSmoothingLevel " + std::to_string(v) + " " + std::to_string(level));
   }
   int32_t getSmoothingLevel(int32_t) override { return 7; }
-  void setMapSpawnPoints(int32_t map, const std::vector<tes2::Pos3>&) override {
+  void setMapSpawnPoints(int32_t map, const std::vector<tes2::Vec2>&) override {
     calls.push_back("setMapSpawnPoints " + std::to_string(map));
   }
   std::string createMaps(int32_t v) override {
@@ -151,7 +168,11 @@ class RecordingPathfinding final : public PathfindingMapManager {
   }
 
  private:
+  const FakeVehicle* fake(int32_t i) const {
+    return i >= 0 && size_t(i) < vehicles.size() ? &vehicles[size_t(i)] : nullptr;
+  }
   CallLog& m_log;
+  std::string m_none;
 };
 
 class RecordingEventMemory final : public AIEventMemory {

@@ -942,7 +942,7 @@ namespace orka::ks::ai::aiworld_test {
 // Vehicle 3's map lets it stand only where x > 0.
 class HalfPlanePathfinding final : public PathfindingMapManager {
  public:
-  bool isVehicleInUse(int32_t vehicle) override { return vehicle == 3; }
+  bool isVehicleUsed(int32_t vehicle) override { return vehicle == 3; }
   bool isPassable(int32_t, const tes2::Vec2& point) override { return point.x > 0.0f; }
 };
 

@@ -1,0 +1,102 @@
+#pragma once
+// A bot's paths: four caches, one active, each holding a request and the
+// strategic areas and local positions found for it. The search runs in time
+// slices over the pathfinding's search resources: a strategic search over
+// the strategic areas first, then one local leg per area, each appended to
+// the local path the bot follows. Main thread only.
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+#include "ai/bot/AStarEngine.h"
+#include "ai/bot/AStarLocalSearch.h"
+#include "ai/bot/MapPos.h"
+#include "engine/core/Vec.h"
+
+namespace orka::ks::ai {
+
+class IAIPathfinding;
+
+enum PathCacheKind : int32_t { PCFirst = 0, PCSecond = 1, PCThird = 2, PCThirdObject = 3, PCAvoid = 4 };
+enum PathCacheState : int32_t { PCSStrategic = 0, PCSLocal = 1, PCSComplete = 2, PCSNone = 3 };
+
+// The receiver of its own searches: strategic areas while the state is 0,
+// local positions while it is 1.
+struct PathCache : public PathVisitor {
+  static constexpr uint32_t c_flagStuck = 1;
+  static constexpr uint32_t c_flagWaypointConsumed = 2;
+  static constexpr uint32_t c_flagReplan = 4;
+
+  void visit(const MapPos& pos) override;
+  void clear();
+
+  int32_t progress = 0;
+  int32_t aimingPos = 0;
+  int32_t state = PCSNone;
+  MapPos goal;
+  MapPos start;
+  MapPos resolvedGoal;
+  MapPos lastPassed;
+  float goalX = 0.0f;
+  float goalZ = 0.0f;
+  double budget = 0.0;
+  MapPos lastWaypoint;
+  float goalRadius = 0.0f;
+  float legRadius = 0.0f;
+  MapPos legGoal;
+  std::deque<MapPos> strategic;
+  std::deque<MapPos> local;
+  uint32_t flags = 0;
+};
+
+// What the caches need of the bot at a request or a search step.
+struct BotPathContext {
+  IAIPathfinding* pathfinding = nullptr;
+  int32_t vehicle = -1;
+  tes2::Vec2 position;  // the bot's world x and z
+  // The start trail: the bot's position, then evasion points.
+  std::vector<tes2::Vec3> startTrail;
+  std::vector<AvoidCircle> obstacleCircles;
+};
+
+class BotPaths {
+ public:
+  static constexpr float c_reuseDistanceSquared = 64.0f;
+  static constexpr float c_strategicTolerance = 0.01f;
+
+  BotPaths();
+  ~BotPaths();
+  BotPaths(const BotPaths&) = delete;
+  BotPaths& operator=(const BotPaths&) = delete;
+
+  // Kind 0 to 3 (3 is recorded as 2); false for another kind or a goal or
+  // start the pathfinding does not accept, the cache then unchanged.
+  bool requestPath(BotPathContext& context, const tes2::Vec3& goal, int32_t kind, float goalRadius);
+  // One step of the active cache's search within budget seconds; false when it failed.
+  bool updatePathSearch(BotPathContext& context, double budget, bool& stillRunning, bool* waitingForSearch);
+  void resetPaths(IAIPathfinding* pathfinding);
+  void setActiveCache(IAIPathfinding* pathfinding, int32_t kind);
+
+  int32_t getActiveCache() const { return m_activeCache; }
+  PathCache& active() { return *m_active; }
+  const PathCache& cache(int32_t index) const { return m_caches[size_t(index)]; }
+  int32_t getRunningSearch() const { return m_runningSearch; }
+  // -1 when the active local path is empty.
+  int32_t getAimingPos() const { return m_active->local.empty() ? -1 : m_active->aimingPos; }
+  bool hasCompletePath() const { return m_active->state == PCSComplete; }
+
+ private:
+  PathCache* cacheOf(int32_t kind);
+  bool canReusePath(BotPathContext& context, PathCache& cache, const MapPos& resolvedGoal);
+  bool strategicStep(BotPathContext& context, PathCache& cache, bool& stillRunning, bool* waitingForSearch);
+  bool localStep(BotPathContext& context, PathCache& cache, bool& stillRunning, bool* waitingForSearch);
+  void release(IAIPathfinding* pathfinding);
+
+  PathCache m_caches[4];
+  int32_t m_activeCache = PCFirst;
+  PathCache* m_active;
+  int32_t m_avoidOverriddenCache = PCFirst;
+  int32_t m_runningSearch = -1;
+};
+
+}  // namespace orka::ks::ai

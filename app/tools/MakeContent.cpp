@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -125,8 +126,10 @@ void addCollisionBox(CollisionMeshDef& mesh, const Vec3& min, const Vec3& max, u
   }
 }
 
-// A mesh file of the parts as one lod, a collision lod and its bounds.
-void putMesh(const std::string& name, const std::vector<MeshPart>& parts, const std::vector<CollisionMeshDef>& collisions) {
+// A mesh file of the parts as one lod, a collision lod and its bounds (the
+// parts' own unless given).
+void putMesh(const std::string& name, const std::vector<MeshPart>& parts, const std::vector<CollisionMeshDef>& collisions,
+             const std::optional<std::pair<Vec3, Vec3>>& bounds = std::nullopt) {
   StandardMeshFile file;
   file.version = 10;
   SmLod lod;
@@ -139,8 +142,8 @@ void putMesh(const std::string& name, const std::vector<MeshPart>& parts, const 
       max = Vec3(std::max(max.x, p.x), std::max(max.y, p.y), std::max(max.z, p.z));
     }
   }
-  file.min = min;
-  file.max = max;
+  file.min = bounds ? bounds->first : min;
+  file.max = bounds ? bounds->second : max;
   file.lods = {lod};
   file.collisions = collisions;
   put("StandardMesh/" + name + ".sm", file.bytes());
@@ -230,7 +233,10 @@ void putSoldierMesh() {
   for (const char* team : {"SoldierAxis", "SoldierAllied"}) {
     MeshPart teamBody = body;
     teamBody.material.name = std::string("Soldier/") + team;
-    putMesh(std::string("Soldier/") + team, {teamBody}, {});
+    // The skinned vertices sit round the hips, z up; the bounds are the
+    // figure as it stands in the soldier's frame (feet at 0, y up), so that
+    // the object grid's line and sphere queries reach his head.
+    putMesh(std::string("Soldier/") + team, {teamBody}, {}, std::pair{Vec3(-0.5f, -0.1f, -0.5f), Vec3(0.5f, 1.95f, 0.5f)});
   }
   putTexture("Soldier/SoldierAxis", 64, 0.42, 0.45, 0.40);
   putTexture("Soldier/SoldierAllied", 64, 0.45, 0.40, 0.28);

@@ -387,7 +387,10 @@ void putVehicles() {
   putMesh("Vehicles/JeepBody", {jeep}, {jeepCollision});
   MeshPart wheel = newPart("Vehicles/Tyre");
   addPrism(wheel, {-0.12f, 0, 0}, {0.12f, 0, 0}, 0.38f, 10);
-  putMesh("Vehicles/JeepWheel", {wheel}, {});
+  // The tyre meets the ground through a thin box under its axle.
+  CollisionMeshDef tyre;
+  addCollisionBox(tyre, {-0.12f, -0.38f, -0.1f}, {0.12f, -0.3f, 0.1f}, 10);
+  putMesh("Vehicles/JeepWheel", {wheel}, {tyre});
 
   MeshPart hull = newPart("Vehicles/Tank");
   addBox(hull, {-1.5f, 0.4f, -3.0f}, {1.5f, 1.5f, 3.0f});

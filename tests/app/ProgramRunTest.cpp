@@ -2362,5 +2362,45 @@ TEST_F(SampleLevelPlay, ABulletHitsTheSoldierInLineAndHisHitPointsDropUntilHeDie
   const int status = server.stop();
   EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << server.out();
 }
+
+// A player spawned at the jeep's driver side gets into the driver's seat
+// with the use key and holds the throttle: the jeep drives off forward, more
+// than 20 units, and he leaves it up the road (positions from the server).
+TEST_F(SampleLevelPlay, APlayerInTheJeepDrivesItForwardWithTheThrottle) {
+  ASSERT_TRUE(moveSpawnPoints(dir, {{"440/10/512", "448/10/530"}, {"440/10/500", "448/10/530"}}));
+  DedicatedServer server;
+  ASSERT_TRUE(server.start(dir));
+  ASSERT_TRUE(joinAndSpawn(server, 1));
+  ReportedObject before;
+  ASSERT_TRUE(stepUntil([&] {
+    for (const ReportedObject& object : objectsOf(reportedObjects(server), "Jeep"))
+      if (object.x < 512.0f) before = object;
+    return before.kind == "Jeep";
+  })) << server.out();
+  holdInput(pressed({{tes2::io::c_PIUse, 1.0f}}), 1);
+  holdInput(tes2::io::PlayerInputState{}, 10);
+  ASSERT_TRUE(objectsOf(reportedObjects(server), "GermanSoldier").empty()) << "the soldier is in the jeep";
+
+  // Three seconds of throttle; the jeep faces north (+z).
+  holdInput(pressed({{tes2::io::c_PIThrottle, 1.0f}}), 90);
+  holdInput(tes2::io::PlayerInputState{}, 60);
+  ReportedObject after;
+  for (const ReportedObject& object : objectsOf(reportedObjects(server), "Jeep"))
+    if (object.x < 512.0f) after = object;
+  EXPECT_GT(after.z - before.z, 20.0f) << before.z << " -> " << after.z;
+  EXPECT_LT(std::fabs(after.x - before.x), 2.0f) << before.x << " -> " << after.x;
+
+  // He gets out up the road, beside the jeep (which may roll on a little).
+  holdInput(pressed({{tes2::io::c_PIUse, 1.0f}}), 1);
+  std::vector<ReportedObject> soldier;
+  ASSERT_TRUE(stepUntil([&] { return !(soldier = objectsOf(reportedObjects(server), "GermanSoldier")).empty(); }, 10s))
+      << "the soldier is out of the jeep again";
+  EXPECT_GT(soldier[0].z - before.z, 20.0f);
+  EXPECT_LT(std::hypot(soldier[0].x - after.x, soldier[0].z - after.z), 8.0f) << soldier[0].z << " " << after.z;
+
+  run("game.disconnect");
+  const int status = server.stop();
+  EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
 }  // namespace
 }  // namespace orka::ks

@@ -2356,6 +2356,9 @@ TEST_F(SampleLevelPlay, ABulletHitsTheSoldierInLineAndHisHitPointsDropUntilHeDie
   const std::vector<ReportedObject> whole = objectsOf(reportedObjects(server), "GermanSoldier");
   ASSERT_EQ(whole.size(), 1u);
   EXPECT_EQ(whole[0].hitPoints, 100.0f);
+  // Both stood on the ground all along (soldiers have mobile physics).
+  EXPECT_NEAR(whole[0].y, shooter[0].y, 0.5f);
+  EXPECT_NEAR(shooter[0].y, target[0].y, 0.5f);
 
   run("game.disconnect");
   raw.reset();

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -126,9 +127,10 @@ void addCollisionBox(CollisionMeshDef& mesh, const Vec3& min, const Vec3& max, u
   }
 }
 
-// A mesh file of the parts as one lod, a collision lod and its bounds.
+// A mesh file of the parts as one lod, a collision lod and its bounds (the
+// parts' own unless given).
 void putMesh(const std::string& name, const std::vector<MeshPart>& parts, const std::vector<CollisionMeshDef>& collisions,
-             bool lightmap = false) {
+             const std::optional<std::pair<Vec3, Vec3>>& bounds = std::nullopt, bool lightmap = false) {
   StandardMeshFile file;
   file.version = 10;
   file.lightmap = lightmap;
@@ -142,8 +144,8 @@ void putMesh(const std::string& name, const std::vector<MeshPart>& parts, const 
       max = Vec3(std::max(max.x, p.x), std::max(max.y, p.y), std::max(max.z, p.z));
     }
   }
-  file.min = min;
-  file.max = max;
+  file.min = bounds ? bounds->first : min;
+  file.max = bounds ? bounds->second : max;
   file.lods = {lod};
   file.collisions = collisions;
   put("StandardMesh/" + name + ".sm", file.bytes());
@@ -233,7 +235,10 @@ void putSoldierMesh() {
   for (const char* team : {"SoldierAxis", "SoldierAllied"}) {
     MeshPart teamBody = body;
     teamBody.material.name = std::string("Soldier/") + team;
-    putMesh(std::string("Soldier/") + team, {teamBody}, {});
+    // The skinned vertices sit round the hips, z up; the bounds are the
+    // figure as it stands in the soldier's frame (feet at 0, y up), so that
+    // the object grid's line and sphere queries reach his head.
+    putMesh(std::string("Soldier/") + team, {teamBody}, {}, std::pair{Vec3(-0.5f, -0.1f, -0.5f), Vec3(0.5f, 1.95f, 0.5f)});
   }
   putTexture("Soldier/SoldierAxis", 64, 0.42, 0.45, 0.40);
   putTexture("Soldier/SoldierAllied", 64, 0.45, 0.40, 0.28);
@@ -359,7 +364,7 @@ void putBuildings() {
   addBox(roof, {-1, 4.4f, -0.5f}, {-0.4f, 5.4f, 0.1f});  // chimney
   CollisionMeshDef house;
   addCollisionBox(house, {-4, 0, -3}, {4, 4.4f, 3}, 5);
-  putMesh("Buildings/House", {walls, roof}, {house}, true);
+  putMesh("Buildings/House", {walls, roof}, {house}, std::nullopt, true);
   MeshPart wall = newPart("Buildings/Stone");
   addBox(wall, {-5, 0, -0.3f}, {5, 1.8f, 0.3f});
   CollisionMeshDef wallCollision;
@@ -401,7 +406,10 @@ void putVehicles() {
   putMesh("Vehicles/JeepBody", {jeep}, {jeepCollision});
   MeshPart wheel = newPart("Vehicles/Tyre");
   addPrism(wheel, {-0.12f, 0, 0}, {0.12f, 0, 0}, 0.38f, 10);
-  putMesh("Vehicles/JeepWheel", {wheel}, {});
+  // The tyre meets the ground through a thin box under its axle.
+  CollisionMeshDef tyre;
+  addCollisionBox(tyre, {-0.12f, -0.38f, -0.1f}, {0.12f, -0.3f, 0.1f}, 10);
+  putMesh("Vehicles/JeepWheel", {wheel}, {tyre});
 
   MeshPart hull = newPart("Vehicles/Tank");
   addBox(hull, {-1.5f, 0.4f, -3.0f}, {1.5f, 1.5f, 3.0f});

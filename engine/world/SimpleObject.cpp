@@ -293,10 +293,12 @@ bool SimpleObjectImpl::handleCollision(IObject* other, const ObjectContact& cont
   if (other && templateClassOf(other) == CLSID_ProjectileTemplate) return true;
   bool ownProjectile = templateClassOf(this) == CLSID_ProjectileTemplate;
   IArmor* armor = findArmor();
+  // The game's handlers take each side's material with its object: the
+  // projectile's (or the other object's, the terrain's) first.
   if (!armor) {
     if (ownProjectile && g_game)
       g_game->handleProjectileCollision(this, other, contact.velocity, contact.normal, contact.relativePosition,
-                                        contact.otherMaterial, contact.material);
+                                        contact.material, contact.otherMaterial);
     return true;
   }
   if (heldBySpawnerOf(this, other)) return false;
@@ -306,10 +308,10 @@ bool SimpleObjectImpl::handleCollision(IObject* other, const ObjectContact& cont
     if (g_game) {
       if (ownProjectile)
         g_game->handleProjectileCollision(this, other, contact.velocity, contact.normal, contact.relativePosition,
-                                          contact.otherMaterial, contact.material);
+                                          contact.material, contact.otherMaterial);
       else
         g_game->handleObjectCollision(other, this, contact.velocity, contact.normal, contact.relativePosition,
-                                      contact.material, contact.otherMaterial);
+                                      contact.otherMaterial, contact.material);
     }
     armor->addRecentCollider(other);
   }

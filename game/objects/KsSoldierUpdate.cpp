@@ -426,9 +426,13 @@ void KsSoldierImpl::updateCollisionSkeleton(float step) {
     root.setRow(3, {0.0f, m_soldierTemplate->characterHeight, 0.0f}, 1.0f);
     m_collisionSkeleton->updateBoneMatrices(&root, c_collisionSkeletonLevel);
   } else {
+    // The posed matrices too: the hit test reads those, and nothing else
+    // computes them for the collision skeleton in third person.
     const int32_t count = std::min(m_collisionSkeleton->getBoneCount(), m_displaySkeleton->getBoneCount());
-    for (int32_t i = 0; i < count; ++i)
+    for (int32_t i = 0; i < count; ++i) {
       m_collisionSkeleton->bone(i).localMatrix = m_displaySkeleton->bone(i).localMatrix;
+      m_collisionSkeleton->bone(i).worldMatrix = m_displaySkeleton->bone(i).worldMatrix;
+    }
   }
 }
 

@@ -39,6 +39,7 @@
 #include "tests/app/BlankMenuSystem.h"
 #include "engine/world/IGameClient.h"
 #include "game/events/ObjectEvents.h"
+#include "game/events/SessionEvents.h"
 #include "engine/net/PlayerActionBuffer.h"
 #include "game/players/KsPlayer.h"
 #include "tests/app/FolderFileManager.h"
@@ -2473,6 +2474,107 @@ TEST(ProgramRun, ThePlayerNameTypedOnTheGeneralOptionsPageIsSaved) {
   for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.at("mods/Kestal/Settings/Profiles"), error))
     if (entry.path().filename() == "GeneralOptions.con") saved += test::readWholeFile(entry.path().string());
   EXPECT_NE(saved.find("\"Tamsin\""), std::string::npos) << saved << out;
+}
+
+// --- Hits on the sample level ---
+
+// A joined player's bullets hit the soldier of a second player standing in
+// line: the target's hit points drop with the first hits, and at 0 he dies.
+TEST_F(SampleLevelPlay, ABulletHitsTheSoldierInLineAndHisHitPointsDropUntilHeDies) {
+  ASSERT_TRUE(moveSpawnPoints(dir, {{"440/10/512", "520/10/500"},
+                                    {"440/10/500", "520/10/500"},
+                                    {"584/10/512", "520/10/530"},
+                                    {"584/10/524", "520/10/530"}}));
+  DedicatedServer server;
+  ASSERT_TRUE(server.start(dir));
+  ASSERT_TRUE(joinAndSpawn(server, 1));
+  raw.emplace();
+  ASSERT_TRUE(raw->start(14567, 0));
+  ASSERT_TRUE(stepUntil([&] { return raw->connectStep(); })) << server.out();
+  raw->send(GECreatePlayer("Second", 2));
+  // What a client sends once it has loaded the level: the server then steps its player.
+  raw->send(GEAckEvent(0));
+  raw->send(GEDatabaseCompleteAck());
+  ASSERT_TRUE(stepUntil([&] { return objectsOf(reportedObjects(server), "MultiPlayerFreeCamera").size() == 2; }))
+      << server.out();
+  raw->send(GESpawnRequest(2, 0));
+  std::vector<ReportedObject> target;
+  ASSERT_TRUE(stepUntil([&] { return !(target = objectsOf(reportedObjects(server), "USSoldier")).empty(); }))
+      << server.out();
+  ASSERT_EQ(target[0].hitPoints, 100.0f) << server.out();
+  const std::vector<ReportedObject> shooter = objectsOf(reportedObjects(server), "GermanSoldier");
+  ASSERT_EQ(shooter.size(), 1u);
+
+  // Each bullet (material 20) takes 25 hit points from flesh (material 12).
+  holdInput(pressed({{tes2::io::c_PIFire, 1.0f}}), 30);
+  holdInput(tes2::io::PlayerInputState{}, 5);
+  target = objectsOf(reportedObjects(server), "USSoldier");
+  ASSERT_EQ(target.size(), 1u) << server.out();
+  EXPECT_LT(target[0].hitPoints, 100.0f) << server.out();
+  EXPECT_EQ(std::fmod(100.0f - target[0].hitPoints, 25.0f), 0.0f) << target[0].hitPoints;
+
+  // More shots, a second apart, until he has none left.
+  for (int volley = 0; volley < 12 && !target.empty() && target[0].hitPoints > 0.0f; ++volley) {
+    holdInput(pressed({{tes2::io::c_PIFire, 1.0f}}), 30);
+    target = objectsOf(reportedObjects(server), "USSoldier");
+  }
+  ASSERT_EQ(target.size(), 1u) << "the body stays where he fell";
+  EXPECT_EQ(target[0].hitPoints, 0.0f) << server.out();
+  // The shooter's scoreboard line counts the kill.
+  KsPlayer* me = client->getLocalPlayer();
+  EXPECT_TRUE(stepUntil([&] { return me->getKills() == 1; }, 10s)) << me->getKills();
+  // His own bullets left the shooter, who fired from inside his body, whole.
+  const std::vector<ReportedObject> whole = objectsOf(reportedObjects(server), "GermanSoldier");
+  ASSERT_EQ(whole.size(), 1u);
+  EXPECT_EQ(whole[0].hitPoints, 100.0f);
+  // Both stood on the ground all along (soldiers have mobile physics).
+  EXPECT_NEAR(whole[0].y, shooter[0].y, 0.5f);
+  EXPECT_NEAR(shooter[0].y, target[0].y, 0.5f);
+
+  run("game.disconnect");
+  raw.reset();
+  const int status = server.stop();
+  EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << server.out();
+}
+
+// A player spawned at the jeep's driver side gets into the driver's seat
+// with the use key and holds the throttle: the jeep drives off forward, more
+// than 20 units, and he leaves it up the road (positions from the server).
+TEST_F(SampleLevelPlay, APlayerInTheJeepDrivesItForwardWithTheThrottle) {
+  ASSERT_TRUE(moveSpawnPoints(dir, {{"440/10/512", "448/10/530"}, {"440/10/500", "448/10/530"}}));
+  DedicatedServer server;
+  ASSERT_TRUE(server.start(dir));
+  ASSERT_TRUE(joinAndSpawn(server, 1));
+  ReportedObject before;
+  ASSERT_TRUE(stepUntil([&] {
+    for (const ReportedObject& object : objectsOf(reportedObjects(server), "Jeep"))
+      if (object.x < 512.0f) before = object;
+    return before.kind == "Jeep";
+  })) << server.out();
+  holdInput(pressed({{tes2::io::c_PIUse, 1.0f}}), 1);
+  holdInput(tes2::io::PlayerInputState{}, 10);
+  ASSERT_TRUE(objectsOf(reportedObjects(server), "GermanSoldier").empty()) << "the soldier is in the jeep";
+
+  // Three seconds of throttle; the jeep faces north (+z).
+  holdInput(pressed({{tes2::io::c_PIThrottle, 1.0f}}), 90);
+  holdInput(tes2::io::PlayerInputState{}, 60);
+  ReportedObject after;
+  for (const ReportedObject& object : objectsOf(reportedObjects(server), "Jeep"))
+    if (object.x < 512.0f) after = object;
+  EXPECT_GT(after.z - before.z, 20.0f) << before.z << " -> " << after.z;
+  EXPECT_LT(std::fabs(after.x - before.x), 2.0f) << before.x << " -> " << after.x;
+
+  // He gets out up the road, beside the jeep (which may roll on a little).
+  holdInput(pressed({{tes2::io::c_PIUse, 1.0f}}), 1);
+  std::vector<ReportedObject> soldier;
+  ASSERT_TRUE(stepUntil([&] { return !(soldier = objectsOf(reportedObjects(server), "GermanSoldier")).empty(); }, 10s))
+      << "the soldier is out of the jeep again";
+  EXPECT_GT(soldier[0].z - before.z, 20.0f);
+  EXPECT_LT(std::hypot(soldier[0].x - after.x, soldier[0].z - after.z), 8.0f) << soldier[0].z << " " << after.z;
+
+  run("game.disconnect");
+  const int status = server.stop();
+  EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 }  // namespace
 }  // namespace orka::ks

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "engine/world/LodObject.h"
 #include "engine/world/ObjectTemplate.h"
 #include "engine/world/physics/VehiclePartsModule.h"
 #include "tests/game/templates/weapons/TemplateScriptWorld.h"
@@ -23,16 +24,18 @@ std::string fileText(const std::string& name) {
   return text.str();
 }
 
-// The world with the vehicle parts (engines, springs) the vehicles are built of;
-// the module's commands and constants go in once a run.
+// The world with the vehicle parts (engines, springs) the vehicles are built
+// of and the LOD selectors the soldiers' collision bodies hang under; the
+// modules' commands and constants go in once a run.
 class SampleLevelScripts : public TemplateScriptWorld {
  protected:
   void SetUp() override {
     TemplateScriptWorld::SetUp();
-    tes2::IModule* module = tes2::world::createVehiclePartsModule();
-    tes2::g_classManager->registerModule(module);
-    module->init();
-    module->release();
+    for (tes2::IModule* module : {tes2::world::createVehiclePartsModule(), tes2::world::createLodModule()}) {
+      tes2::g_classManager->registerModule(module);
+      module->init();
+      module->release();
+    }
   }
 };
 
@@ -41,7 +44,7 @@ TEST_F(SampleLevelScripts, EveryTemplateLineIsTakenAndTheTemplatesComeOut) {
     std::istringstream lines(fileText(file));
     ASSERT_FALSE(fileText(file).empty()) << file;
     for (std::string line; std::getline(lines, line);) {
-      if (line.rfind("ObjectTemplate.", 0) != 0) continue;
+      if (line.rfind("ObjectTemplate.", 0) != 0 && line.rfind("LodSelectorTemplate.", 0) != 0) continue;
       const std::string out = run(line + "\n");
       EXPECT_EQ(out.find("Unknown object or method"), std::string::npos) << file << ": " << line;
       EXPECT_EQ(out.find("Wrong"), std::string::npos) << file << ": " << line << "\n" << out;

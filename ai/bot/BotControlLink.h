@@ -3,6 +3,7 @@
 // behaviours at a choice, tells when one has moved out of a band around its
 // latched value, and chooses the behaviour of the highest utility. Least form
 // of the selector: it keeps the latched values itself, one per behaviour id.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

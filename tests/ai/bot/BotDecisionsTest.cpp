@@ -12,6 +12,7 @@
 #include "ai/bot/AISettings.h"
 #include "ai/bot/AITemplates.h"
 #include "ai/bot/AIWorld.h"
+#include "ai/bot/BehaviourBases.h"
 #include "ai/bot/Bot.h"
 #include "ai/bot/BotControlLink.h"
 #include "ai/bot/BotManager.h"

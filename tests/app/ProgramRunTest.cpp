@@ -2143,6 +2143,18 @@ std::vector<ReportedObject> objectsOf(const std::vector<ReportedObject>& objects
   return found;
 }
 
+// Moves the teams' spawn points in the test copy's level: each pair's
+// position text becomes the new one.
+::testing::AssertionResult moveSpawnPoints(test::TempDir& dir,
+                                           std::initializer_list<std::pair<std::string, std::string>> moves) {
+  return repackSampleLevel(dir, [&](const std::string& name, std::string text) {
+    if (name != "StaticObjects.con") return text;
+    for (const auto& [from, to] : moves)
+      if (const size_t at = text.find(from); at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+  });
+}
+
 // Players on the sample level: the test copy's spawn waves come every second,
 // and the server's state report lists what its world holds.
 class SampleLevelPlay : public ServerJoin {
@@ -2189,6 +2201,40 @@ class SampleLevelPlay : public ServerJoin {
     }
   }
 
+  // Starts the server with this client's player and, 30 units before him on
+  // his line, a raw client's player of the other team who has loaded the
+  // level and spawned (the target).
+  ::testing::AssertionResult startFacingATarget(DedicatedServer& server) {
+    if (!moveSpawnPoints(dir, {{"440/10/512", "520/10/500"},
+                               {"440/10/500", "520/10/500"},
+                               {"584/10/512", "520/10/530"},
+                               {"584/10/524", "520/10/530"}}))
+      return ::testing::AssertionFailure() << "spawn points not moved";
+    if (!server.start(dir)) return ::testing::AssertionFailure() << "server not started";
+    if (::testing::AssertionResult joined = joinAndSpawn(server, 1); !joined) return joined;
+    raw.emplace();
+    if (!raw->start(14567, 0) || !stepUntil([&] { return raw->connectStep(); }))
+      return ::testing::AssertionFailure() << "the raw client did not connect\n" << server.out();
+    raw->send(GECreatePlayer("Second", 2));
+    // What a client sends once it has loaded the level: the server then steps its player.
+    raw->send(GEAckEvent(0));
+    raw->send(GEDatabaseCompleteAck());
+    // Each player waits in a free camera of his own until he spawns.
+    if (!stepUntil([&] { return objectsOf(reportedObjects(server), "MultiPlayerFreeCamera").size() == 2; }))
+      return ::testing::AssertionFailure() << "no second free camera\n" << server.out();
+    raw->send(GESpawnRequest(2, 0));
+    if (!stepUntil([&] { return !objectsOf(reportedObjects(server), "USSoldier").empty(); }))
+      return ::testing::AssertionFailure() << "the target did not spawn\n" << server.out();
+    return ::testing::AssertionSuccess();
+  }
+  // Leaves the game and stops the server, which must end cleanly.
+  void leaveAndStop(DedicatedServer& server) {
+    run("game.disconnect");
+    raw.reset();  // sends its disconnect as it shuts down
+    const int status = server.stop();
+    EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << server.out();
+  }
+
   std::optional<ks::test::LoopbackClient> raw;
 };
 
@@ -2216,18 +2262,6 @@ TEST_F(SampleLevelPlay, TheServersObjectListHoldsTheLevelsObjects) {
   EXPECT_EQ(errorLines(server.out()), std::vector<std::string>{}) << server.out();
 }
 
-// Moves the teams' spawn points in the test copy's level: each pair's
-// position text becomes the new one.
-::testing::AssertionResult moveSpawnPoints(test::TempDir& dir,
-                                           std::initializer_list<std::pair<std::string, std::string>> moves) {
-  return repackSampleLevel(dir, [&](const std::string& name, std::string text) {
-    if (name != "StaticObjects.con") return text;
-    for (const auto& [from, to] : moves)
-      if (const size_t at = text.find(from); at != std::string::npos) text.replace(at, from.size(), to);
-    return text;
-  });
-}
-
 tes2::io::PlayerInputState pressed(std::initializer_list<std::pair<int, float>> inputs) {
   tes2::io::PlayerInputState input;
   for (const auto& [id, value] : inputs) {
@@ -2243,26 +2277,9 @@ tes2::io::PlayerInputState pressed(std::initializer_list<std::pair<int, float>> 
 // server, whose rifle launches bullets that fly from its muzzle towards the
 // target.
 TEST_F(SampleLevelPlay, TheFireInputOfAJoinedPlayerLaunchesHisRiflesBullet) {
-  ASSERT_TRUE(moveSpawnPoints(dir, {{"440/10/512", "520/10/500"},
-                                    {"440/10/500", "520/10/500"},
-                                    {"584/10/512", "520/10/530"},
-                                    {"584/10/524", "520/10/530"}}));
   DedicatedServer server;
-  ASSERT_TRUE(server.start(dir));
-  ASSERT_TRUE(joinAndSpawn(server, 1));
-
-  // The target: a raw client's player on the other team.
-  raw.emplace();
-  ASSERT_TRUE(raw->start(14567, 0));
-  ASSERT_TRUE(stepUntil([&] { return raw->connectStep(); })) << server.out();
-  raw->send(GECreatePlayer("Second", 2));
-  // Each player waits in a free camera of his own until he spawns.
-  ASSERT_TRUE(stepUntil([&] { return objectsOf(reportedObjects(server), "MultiPlayerFreeCamera").size() == 2; }))
-      << server.out();
-  raw->send(GESpawnRequest(2, 0));
-  std::vector<ReportedObject> target;
-  ASSERT_TRUE(stepUntil([&] { return !(target = objectsOf(reportedObjects(server), "USSoldier")).empty(); }))
-      << server.out();
+  ASSERT_TRUE(startFacingATarget(server));
+  const std::vector<ReportedObject> target = objectsOf(reportedObjects(server), "USSoldier");
   ASSERT_EQ(target.size(), 1u);
   EXPECT_EQ(target[0].hitPoints, 100.0f) << server.out();
   std::vector<ReportedObject> objects = reportedObjects(server);
@@ -2282,10 +2299,7 @@ TEST_F(SampleLevelPlay, TheFireInputOfAJoinedPlayerLaunchesHisRiflesBullet) {
   EXPECT_NEAR(launched->x, shooter[0].x, 0.5f);
   EXPECT_GT(launched->z, shooter[0].z + 1.0f);
 
-  run("game.disconnect");
-  raw.reset();
-  const int status = server.stop();
-  EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << server.out();
+  leaveAndStop(server);
 }
 
 // A player spawned beside his team's jeep enters it with the use key (his
@@ -2314,9 +2328,7 @@ TEST_F(SampleLevelPlay, APlayerEntersTheJeepWithTheUseKeyAndLeavesIt) {
   ASSERT_EQ(soldier.size(), 1u) << "the soldier is out of the jeep again";
   EXPECT_LT(std::hypot(soldier[0].x - jeep.x, soldier[0].z - jeep.z), 5.0f);
 
-  run("game.disconnect");
-  const int status = server.stop();
-  EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  leaveAndStop(server);
 }
 
 // ---- joining from the LAN page ----
@@ -2481,26 +2493,10 @@ TEST(ProgramRun, ThePlayerNameTypedOnTheGeneralOptionsPageIsSaved) {
 // A joined player's bullets hit the soldier of a second player standing in
 // line: the target's hit points drop with the first hits, and at 0 he dies.
 TEST_F(SampleLevelPlay, ABulletHitsTheSoldierInLineAndHisHitPointsDropUntilHeDies) {
-  ASSERT_TRUE(moveSpawnPoints(dir, {{"440/10/512", "520/10/500"},
-                                    {"440/10/500", "520/10/500"},
-                                    {"584/10/512", "520/10/530"},
-                                    {"584/10/524", "520/10/530"}}));
   DedicatedServer server;
-  ASSERT_TRUE(server.start(dir));
-  ASSERT_TRUE(joinAndSpawn(server, 1));
-  raw.emplace();
-  ASSERT_TRUE(raw->start(14567, 0));
-  ASSERT_TRUE(stepUntil([&] { return raw->connectStep(); })) << server.out();
-  raw->send(GECreatePlayer("Second", 2));
-  // What a client sends once it has loaded the level: the server then steps its player.
-  raw->send(GEAckEvent(0));
-  raw->send(GEDatabaseCompleteAck());
-  ASSERT_TRUE(stepUntil([&] { return objectsOf(reportedObjects(server), "MultiPlayerFreeCamera").size() == 2; }))
-      << server.out();
-  raw->send(GESpawnRequest(2, 0));
-  std::vector<ReportedObject> target;
-  ASSERT_TRUE(stepUntil([&] { return !(target = objectsOf(reportedObjects(server), "USSoldier")).empty(); }))
-      << server.out();
+  ASSERT_TRUE(startFacingATarget(server));
+  std::vector<ReportedObject> target = objectsOf(reportedObjects(server), "USSoldier");
+  ASSERT_EQ(target.size(), 1u);
   ASSERT_EQ(target[0].hitPoints, 100.0f) << server.out();
   const std::vector<ReportedObject> shooter = objectsOf(reportedObjects(server), "GermanSoldier");
   ASSERT_EQ(shooter.size(), 1u);
@@ -2531,10 +2527,7 @@ TEST_F(SampleLevelPlay, ABulletHitsTheSoldierInLineAndHisHitPointsDropUntilHeDie
   EXPECT_NEAR(whole[0].y, shooter[0].y, 0.5f);
   EXPECT_NEAR(shooter[0].y, target[0].y, 0.5f);
 
-  run("game.disconnect");
-  raw.reset();
-  const int status = server.stop();
-  EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << server.out();
+  leaveAndStop(server);
 }
 
 // A player spawned at the jeep's driver side gets into the driver's seat
@@ -2572,9 +2565,7 @@ TEST_F(SampleLevelPlay, APlayerInTheJeepDrivesItForwardWithTheThrottle) {
   EXPECT_GT(soldier[0].z - before.z, 20.0f);
   EXPECT_LT(std::hypot(soldier[0].x - after.x, soldier[0].z - after.z), 8.0f) << soldier[0].z << " " << after.z;
 
-  run("game.disconnect");
-  const int status = server.stop();
-  EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  leaveAndStop(server);
 }
 }  // namespace
 }  // namespace orka::ks

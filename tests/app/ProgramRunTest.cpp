@@ -1436,7 +1436,9 @@ TEST_F(ServerJoin, ChatTypedInTheWindowReachesTheServersLogAndOnlyTheTeamHearsTe
   // start delay. He has not spawned yet: a client whose actions the server
   // has not acknowledged for 15 s (it does once he controls a soldier) gives
   // up, so both lines go within seconds of the join. Each step's second
-  // since the start goes to "steps.txt", for a failure's message.
+  // since the start goes to "steps.txt", for a failure's message. Keys typed
+  // before the frame that opens the box are the game's, as for a player, so
+  // the typing waits 1.5 s: a sanitized client can take a second a frame.
   test::TempDir clientDir("run-chat-client");
   ASSERT_TRUE(clientDir.ok());
   ASSERT_TRUE(copyModWithLevels(clientDir, ""));
@@ -1446,8 +1448,8 @@ TEST_F(ServerJoin, ChatTypedInTheWindowReachesTheServersLogAndOnlyTheTeamHearsTe
                   "until grep -q 'Client game on' out.txt || [ $(( $(date +%s) - start )) -ge 300 ]; do sleep 0.2; done\n"
                   "key() { xdotool keydown $1; sleep 0.25; xdotool keyup $1; sleep 0.5; }\n"
                   "step joined; sleep 1\n"
-                  "key t; xdotool type --delay 80 'hello everybody'; sleep 0.3; key Return; step all\n"
-                  "key y; xdotool type --delay 80 'hello team'; sleep 0.3; key Return; step team; sleep 3\n"
+                  "key t; sleep 1.5; xdotool type --delay 80 'hello everybody'; sleep 0.3; key Return; step all\n"
+                  "key y; sleep 1.5; xdotool type --delay 80 'hello team'; sleep 0.3; key Return; step team; sleep 3\n"
                   STOP_GAME_LINES);
   std::atomic<bool> driven{false};
   int driveStatus = -1;

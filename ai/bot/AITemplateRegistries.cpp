@@ -84,7 +84,7 @@ std::string AIWeaponTemplateRegistry::create(const std::string& name) {
     m_active = nullptr;
     return "Error: Template '" + name + "' already exists";
   }
-  insert(name, new (std::nothrow) AIWeaponTemplate(m_valueCount));
+  insert(name, checkAllocation(new (std::nothrow) AIWeaponTemplate(m_valueCount)));
   return "WeaponTemplate '" + name + "' successfully created";
 }
 

@@ -158,6 +158,7 @@ void stopChild(pid_t child) {
 // (that create is unknown and logs nothing) and AI.reset brings an empty one.
 // On an AI level an object of a template named for an AI template gets its AI
 // object, whose side Object.aiSide sets; the second "sideTwo" logs only then.
+// The weapon and kit templates answer their values ("templates").
 TEST(ProgramRun, TheStartScriptReachesTheAIConsoleObjects) {
   test::TempDir dir("run-ai-console");
   ASSERT_TRUE(dir.ok());
@@ -184,6 +185,19 @@ TEST(ProgramRun, TheStartScriptReachesTheAIConsoleObjects) {
                                        "if v_side == 2\n"
                                        "AITemplatePlugIn.create Cover sideTwo\n"
                                        "AITemplatePlugIn.create Cover sideTwo\n"
+                                       "endif\n"
+                                       "weaponTemplate.create Rifle\n"
+                                       "weaponTemplate.deviationCorrectionTime 4\n"
+                                       "var v_time = 0\n"
+                                       "weaponTemplate.deviationCorrectionTime -> v_time\n"
+                                       "kitTemplate.create k Medic\n"
+                                       "var v_kit = 0\n"
+                                       "kitTemplate.getType -> v_kit\n"
+                                       "if v_time == 4\n"
+                                       "if v_kit == KTMedic\n"
+                                       "AITemplatePlugIn.create Cover templates\n"
+                                       "AITemplatePlugIn.create Cover templates\n"
+                                       "endif\n"
                                        "endif\n"
                                        "AITemplate.create Tank\n",
                                        ""));
@@ -213,6 +227,7 @@ TEST(ProgramRun, TheStartScriptReachesTheAIConsoleObjects) {
   EXPECT_EQ(test::countOf(out, duplicate), 2) << out;
   EXPECT_EQ(test::countOf(out, tankAgain), 1) << out;
   EXPECT_EQ(test::countOf(out, "Error: : TemplatePlugIn 'sideTwo' already exists"), 1) << out;
+  EXPECT_EQ(test::countOf(out, "Error: : TemplatePlugIn 'templates' already exists"), 1) << out;
   EXPECT_EQ(test::countOf(out, "LeakSanitizer"), 0) << out;
   EXPECT_EQ(test::countOf(out, "AddressSanitizer"), 0) << out;
 }

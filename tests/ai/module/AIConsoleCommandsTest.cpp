@@ -88,41 +88,44 @@ class AIConsoleCommands : public ::testing::Test {
   tes2::io::OldConsole console;
 };
 
-// First in the process: nothing has started the module yet.
-TEST(AIModuleInit, BeforeTheModulesInitNoAICommandIsKnown) {
-  if (s_moduleStarted) GTEST_SKIP() << "another test started the module first";
-  for (const char* object : {"AI", "AITemplate", "AITemplatePlugIn", "weaponTemplate", "kitTemplate"})
-    EXPECT_EQ(tes2::consoleDictionary().findCommand(object, "create"), nullptr) << object;
-  EXPECT_EQ(tes2::consoleDictionary().findCommand("AI", "reset"), nullptr);
-  tes2::io::OldConsole console;
-  std::string result;
-  EXPECT_EQ(console.execute("AI.reset", result, tes2::c_totalAccess), tes2::io::OldConsole::ResultError);
-  EXPECT_EQ(result, "Unknown object or method!");
-  auto* templates = new tes2::world::ObjectTemplateManager();
-  tes2::world::g_objectTemplateManager = templates;
-  startModule();
-  tes2::world::g_objectTemplateManager = nullptr;
-  EXPECT_EQ(console.execute("AI.reset", result, tes2::c_totalAccess), tes2::io::OldConsole::ResultText);
-  EXPECT_EQ(result, "AI reseted.");
-  EXPECT_EQ(templates->getTemplateClassId("DummyObject"), 9990003u) << "scripts name the AI's object kind";
-  templates->release();
-}
-
-TEST_F(AIConsoleCommands, TheLifeCycleScriptGivesItsTranscript) {
+// The life cycle as a script through the real console, compared with its
+// golden transcript. The script's first lines run before the AI module's init,
+// so this stays the first test of the executable: nothing has started the
+// module before it (run alone, it starts from a fresh process too).
+TEST(AIModuleInit, TheLifeCycleScriptGivesItsTranscript) {
+  if (s_moduleStarted) GTEST_SKIP() << "another test of this process started the module first";
   const std::string script = readFile("fixtures/AILifecycle.con");
   ASSERT_FALSE(script.empty());
+  ConsoleGame installed;
+  tes2::io::OldConsole console;
+  auto* templates = new tes2::world::ObjectTemplateManager();
+  tes2::world::g_objectTemplateManager = templates;
   std::string output;
   tes2::world::IAIMain* first = nullptr;
-  // One statement at a time, so the main object can be watched between them.
+  // One statement at a time, so the module can start at its line and the main
+  // object can be watched between statements.
   std::istringstream lines(script);
   for (std::string line; std::getline(lines, line);) {
+    if (line == "rem The AI module's init hands its commands to the console here.") {
+      for (const char* object : {"AI", "AITemplate", "AITemplatePlugIn", "weaponTemplate", "kitTemplate"})
+        EXPECT_EQ(tes2::consoleDictionary().findCommand(object, "create"), nullptr) << object;
+      EXPECT_EQ(tes2::consoleDictionary().findCommand("AI", "reset"), nullptr);
+      EXPECT_EQ(templates->getTemplateClassId("DummyObject"), 0u);
+      startModule();
+    }
     console.executeText(line + "\n", output, true, true, false, true, true);
-    if (line == "AI.init 0" && !first) first = tes2::world::g_aiMain;
+    if (line == "AI.init 0" && s_moduleStarted && !first) first = tes2::world::g_aiMain;
     if (line == "AI.init 5") {
       EXPECT_EQ(tes2::world::g_aiMain.get(), first) << "the second init keeps the one main object";
     }
   }
+  ASSERT_TRUE(s_moduleStarted) << "the script names the line where the module starts";
   EXPECT_NE(first, nullptr) << "AI.init made the main object";
+  EXPECT_EQ(templates->getTemplateClassId("DummyObject"), 9990003u) << "scripts name the AI's object kind";
+  tes2::world::g_objectTemplateManager = nullptr;
+  templates->release();
+  resetAI();
+
   std::string transcript;
   for (const std::string& line : console.getOutputLines()) transcript += line + "\n";
   const std::string golden = readFile("fixtures/AILifecycle.txt");
@@ -159,6 +162,8 @@ TEST_F(AIConsoleCommands, PlugInKindsAndTheirCommonValues) {
       {"AITemplatePlugIn.setBattleStrength Foo 3", ""},
       {"AITemplatePlugIn.setStrategicStrength 1 8", ""},
       {"AITemplatePlugIn.setStrategicStrength 9 1", ""},
+      {"AITemplatePlugIn.setStrategicStrength -1 1", ""},
+      {"AITemplatePlugIn.setBattleStrength -1 2", ""},
       {"AITemplatePlugIn.setHasExposedSoldier 1", ""},
       {"AITemplatePlugIn.create Physical p", "AITemplatePlugIn 'p' successfully created"},
       {"AITemplatePlugIn.getStrType", "0"},
@@ -222,6 +227,8 @@ TEST_F(AIConsoleCommands, ControlInformationMasksAndRotationLimits) {
       {"AITemplatePlugIn.setCameraRelativeMinRotationDeg 180/-180/0", ""},
       {"AITemplatePlugIn.create ControlInfo3d c3", "AITemplatePlugIn 'c3' successfully created"},
       {"AITemplatePlugIn.driveControls", "1048576"},
+      {"AITemplatePlugIn.aimControls", "1048576"},
+      {"AITemplatePlugIn.lookControls", "1048576"},
       {"AITemplatePlugIn.driveThrottleControl PIThrottle", ""},
       {"AITemplatePlugIn.driveRollControl PIRoll", ""},
       {"AITemplatePlugIn.drivePitchControl PIPitch", ""},
@@ -316,6 +323,10 @@ TEST_F(AIConsoleCommands, WeaponAndKitTemplates) {
       {"kitTemplate.getStrategicStrength 1", "6"},
       {"kitTemplate.setStrategicStrength 9 1", ""},
       {"kitTemplate.getStrategicStrength 9", "0"},
+      {"kitTemplate.setStrategicStrength -1 5", ""},
+      {"kitTemplate.getStrategicStrength -1", "0"},
+      {"kitTemplate.setBattleStrength -1 5", ""},
+      {"kitTemplate.getBattleStrength -1", "0"},
       {"kitTemplate.create k3 3", "KitTemplate 'k3' successfully created"},
       {"kitTemplate.getType", "KTMedic"},
       {"kitTemplate.create k 1", "Error: Template 'k' already exists"},

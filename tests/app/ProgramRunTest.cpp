@@ -158,7 +158,8 @@ void stopChild(pid_t child) {
 // (that create is unknown and logs nothing) and AI.reset brings an empty one.
 // On an AI level an object of a template named for an AI template gets its AI
 // object, whose side Object.aiSide sets; the second "sideTwo" logs only then.
-// The weapon and kit templates answer their values ("templates").
+// The weapon and kit templates answer their values ("templates"), and the
+// AI's object kind makes object templates by its type name ("dummy").
 TEST(ProgramRun, TheStartScriptReachesTheAIConsoleObjects) {
   test::TempDir dir("run-ai-console");
   ASSERT_TRUE(dir.ok());
@@ -199,6 +200,13 @@ TEST(ProgramRun, TheStartScriptReachesTheAIConsoleObjects) {
                                        "AITemplatePlugIn.create Cover templates\n"
                                        "endif\n"
                                        "endif\n"
+                                       "ObjectTemplate.create DummyObject marker\n"
+                                       "var v_marker = 0\n"
+                                       "ObjectTemplate.name -> v_marker\n"
+                                       "if v_marker == marker\n"
+                                       "AITemplatePlugIn.create Cover dummy\n"
+                                       "AITemplatePlugIn.create Cover dummy\n"
+                                       "endif\n"
                                        "AITemplate.create Tank\n",
                                        ""));
   const std::string settings = "mods/Kestal/Settings/ServerSettings.con";
@@ -228,6 +236,7 @@ TEST(ProgramRun, TheStartScriptReachesTheAIConsoleObjects) {
   EXPECT_EQ(test::countOf(out, tankAgain), 1) << out;
   EXPECT_EQ(test::countOf(out, "Error: : TemplatePlugIn 'sideTwo' already exists"), 1) << out;
   EXPECT_EQ(test::countOf(out, "Error: : TemplatePlugIn 'templates' already exists"), 1) << out;
+  EXPECT_EQ(test::countOf(out, "Error: : TemplatePlugIn 'dummy' already exists"), 1) << out;
   EXPECT_EQ(test::countOf(out, "LeakSanitizer"), 0) << out;
   EXPECT_EQ(test::countOf(out, "AddressSanitizer"), 0) << out;
 }

@@ -93,7 +93,7 @@ class AIConsoleCommands : public ::testing::Test {
 // so this stays the first test of the executable: nothing has started the
 // module before it (run alone, it starts from a fresh process too).
 TEST(AIModuleInit, TheLifeCycleScriptGivesItsTranscript) {
-  if (s_moduleStarted) GTEST_SKIP() << "another test of this process started the module first";
+  ASSERT_FALSE(s_moduleStarted) << "another test of this process started the module first: run this one alone";
   const std::string script = readFile("fixtures/AILifecycle.con");
   ASSERT_FALSE(script.empty());
   ConsoleGame installed;

@@ -50,10 +50,7 @@ bool contains(const std::vector<int32_t>& list, int32_t index) {
   return std::find(list.begin(), list.end(), index) != list.end();
 }
 
-AIObjectAdapter* controlledAIObject(Bot& bot) {
-  tes2::world::IPlayer* player = bot.getPlayer();
-  return player ? aiObjectOf(player->getVehicle()) : nullptr;
-}
+AIObjectAdapter* controlledAIObject(Bot& bot) { return bot.getPlayerLink().getAIComponent(); }
 
 }  // namespace
 

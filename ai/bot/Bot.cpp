@@ -166,7 +166,7 @@ void Bot::updateBehaviourWeights() {
   m_weights.assign(s_behaviourCount, 0.0f);
   for (size_t i = 0; i < m_weights.size(); ++i) {
     const int id = int(i);
-    float weight = (m_personality ? m_personality->get(id) : 1.0f) * factor(m_levelFactors, i) *
+    float weight = (m_baseBehaviourValues ? m_baseBehaviourValues->get(id) : 1.0f) * factor(m_levelFactors, i) *
                    (s_basicWeights ? s_basicWeights->get(id) : 1.0f);
     if (m_usePersonal) weight *= factor(m_personalFactors, i);
     m_weights[i] = weight;

@@ -249,8 +249,9 @@ class Bot : public IBot {
   virtual bool getBehaviourUtility(int32_t /*id*/, float& /*utility*/) const { return false; }
   // The bot's weight of a behaviour, from its personality.
   float getBehaviourWeight(int32_t id) const;
-  const BehaviourModifierSet* getPersonality() const { return m_personality; }
-  void setPersonality(const BehaviourModifierSet* personality) { m_personality = personality; }
+  // The personality the bot manager hands over: the base value of each behaviour's weight.
+  const BehaviourModifierSet* getBaseBehaviourValues() const { return m_baseBehaviourValues; }
+  void setBaseBehaviourValues(const BehaviourModifierSet* values) { m_baseBehaviourValues = values; }
 
   // Shared by every bot: the number of behaviours (its low 8 bits) and the
   // basic behaviour weights, both handed on by the AI settings.
@@ -416,7 +417,7 @@ class Bot : public IBot {
   float m_sensingRange = 0.0f;
   std::unique_ptr<BotOrder> m_order;
   int32_t m_activeBehaviour = 0;
-  const BehaviourModifierSet* m_personality = nullptr;
+  const BehaviourModifierSet* m_baseBehaviourValues = nullptr;
   BotDebugView m_debugView;  // debug views
 
   // Perception (BotSensing.cpp, BotMemory.cpp, BotHearing.cpp).
@@ -527,6 +528,6 @@ class Bot : public IBot {
   // --- end of handle lists and shot result ---
 };
 
-inline float Bot::getBehaviourWeight(int32_t id) const { return m_personality ? m_personality->get(id) : 0.0f; }
+inline float Bot::getBehaviourWeight(int32_t id) const { return m_baseBehaviourValues ? m_baseBehaviourValues->get(id) : 0.0f; }
 
 }  // namespace orka::ks::ai

@@ -161,7 +161,7 @@ bool BotManager::addBot(const BotRequest& request) {
   bot->setPlayer(player);
   bot->setPlayerId(player->getId());
   bot->setSide(request.side);
-  bot->setPersonality(request.personality);
+  bot->setBaseBehaviourValues(request.personality);
   bot->setLevelTable(request.moraleAdmin);
   bot->setIdle(false);
   startBehaviours(*bot);
@@ -182,7 +182,7 @@ bool BotManager::createBot(tes2::world::IPlayer* player, int side, MoraleAdmin* 
   bot->setPlayer(player);
   if (player) bot->setPlayerId(player->getId());
   bot->setSide(side);
-  bot->setPersonality(personality);
+  bot->setBaseBehaviourValues(personality);
   bot->setLevelTable(moraleAdmin);
   bot->setIdle(false);
   startBehaviours(*bot);

@@ -528,6 +528,8 @@ class Bot : public IBot {
   // --- end of handle lists and shot result ---
 };
 
-inline float Bot::getBehaviourWeight(int32_t id) const { return m_baseBehaviourValues ? m_baseBehaviourValues->get(id) : 0.0f; }
+inline float Bot::getBehaviourWeight(int32_t id) const {
+  return m_baseBehaviourValues ? m_baseBehaviourValues->get(id) : 0.0f;
+}
 
 }  // namespace orka::ks::ai

@@ -5,7 +5,9 @@
 // what each side knows through one information grid per side index and kind
 // (units, other objects). Made by the AI main object's initialisation.
 #include <cstdint>
+#include <list>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "ai/bot/AISingleInstance.h"
@@ -31,6 +33,7 @@ class AIObjectInformation;
 class AIWeaponData;
 class Bot;
 class BotPlayerLink;
+class DangerNote;
 class IInformationPredicate;
 class InformationGrid;
 struct ViewVolume;
@@ -137,6 +140,13 @@ class IAIWorld : public AISingleInstance<IAIWorld> {
   // The object's geometry, or that of the first object in its subtree that
   // has one, not looking inside vehicles below it.
   virtual tes2::geom::IGeometry* findGeometryInSubtree(tes2::world::IObject* object) = 0;
+
+  // --- The bot's own lists, read through the world (AIWorldBotLists.cpp). ---
+  // The danger notes the bot has not taken in yet.
+  virtual const std::list<std::pair<DangerNote*, int32_t>>& getBotPendingNotes(Bot& bot);
+  // Empties out, then appends the bot's handle list in order.
+  virtual void copyBotHandleList(InformationList& out, int32_t ignored, Bot& bot);
+  // --- end of the bot's lists ---
 
   // Tells worlds apart over the program's life, so an AI object that
   // outlives a world never touches its destroyed grids.

@@ -27,7 +27,7 @@ PhysicalObjectPart* physicalPartOf(const AIObjectInformation* info) {
 }  // namespace
 
 bool Bot::updateEquipment(bool* lost) {
-  AIObjectAdapter* object = m_player ? aiObjectOf(m_player->getVehicle()) : nullptr;
+  AIObjectAdapter* object = m_playerLink->getAIComponent();
   // The next decision starts afresh.
   m_needsNewPlan = true;
   m_runsDefaultPlan = false;
@@ -118,8 +118,8 @@ bool Bot::applyControls(bool clearTransient) {
     clearInput(c_PIAltFire);
     clearInput(c_PIReload);
   }
-  if (!m_player || !tes2::world::g_game) return false;
-  tes2::world::g_game->addPlayerInput(m_player->getId(), m_input);
+  if (!getPlayer() || !tes2::world::g_game) return false;
+  m_playerLink->sendInputs(m_input);
   return true;
 }
 
@@ -166,7 +166,7 @@ void Bot::updateBehaviourWeights() {
   m_weights.assign(s_behaviourCount, 0.0f);
   for (size_t i = 0; i < m_weights.size(); ++i) {
     const int id = int(i);
-    float weight = (m_personality ? m_personality->get(id) : 1.0f) * factor(m_levelFactors, i) *
+    float weight = (m_baseBehaviourValues ? m_baseBehaviourValues->get(id) : 1.0f) * factor(m_levelFactors, i) *
                    (s_basicWeights ? s_basicWeights->get(id) : 1.0f);
     if (m_usePersonal) weight *= factor(m_personalFactors, i);
     m_weights[i] = weight;

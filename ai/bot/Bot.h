@@ -18,6 +18,7 @@
 #include "ai/bot/BotPaths.h"
 #include "ai/bot/BotDebugView.h"
 #include "ai/bot/BotPerception.h"
+#include "ai/bot/BotPlayerLink.h"
 #include "ai/bot/HandleTable.h"
 #include "ai/bot/MoraleAdmin.h"
 #include "ai/bot/PlanTracer.h"
@@ -101,11 +102,18 @@ class Bot : public IBot {
   // The name goes to the bot's player as well, where the game shows it.
   void setName(const std::string& name) {
     m_name = name;
-    if (m_player) m_player->setName(name);
+    m_playerLink->setName(name);
   }
-  // The player the bot plays; null while it waits in the pool. The game owns it.
-  tes2::world::IPlayer* getPlayer() const { return m_player; }
-  void setPlayer(tes2::world::IPlayer* player) { m_player = player; }
+  // The bot's own link to the player it plays; the game owns the player.
+  BotPlayerLink& getPlayerLink() const { return *m_playerLink; }
+  // Replaces the link (tests stand in for a player's answers); null is ignored.
+  void setPlayerLink(std::unique_ptr<BotPlayerLink> link) {
+    if (link) m_playerLink = std::move(link);
+  }
+  // The linked player; null while the bot waits in the pool.
+  tes2::world::IPlayer* getPlayer() const { return m_playerLink->getPlayer(); }
+  // Links the player (it is told a bot plays it); null unlinks.
+  void setPlayer(tes2::world::IPlayer* player) { m_playerLink->setPlayer(player); }
 
   // The AI object of the bot's soldier; c_noAIObjectHandle when it has none.
   AIObjectHandle getEquipment() const { return m_soldierHandle; }
@@ -117,10 +125,7 @@ class Bot : public IBot {
   // Switched off, or its player is not alive.
   virtual bool isDisabled() const { return m_disabled || !isPlayerAlive(); }
   // No player, or one without the game's standing, counts as alive.
-  bool isPlayerAlive() const {
-    auto* values = dynamic_cast<tes2::world::IGamePlayerValues*>(m_player);
-    return !values || values->isAlive();
-  }
+  bool isPlayerAlive() const { return !getPlayer() || m_playerLink->isPlayerAlive(); }
   bool getDisabledFlag() const { return m_disabled; }
   void setDisabled(bool off) { m_disabled = off; }
   bool isWaitingForSpawn() const { return m_waitsForSpawn; }
@@ -244,8 +249,9 @@ class Bot : public IBot {
   virtual bool getBehaviourUtility(int32_t /*id*/, float& /*utility*/) const { return false; }
   // The bot's weight of a behaviour, from its personality.
   float getBehaviourWeight(int32_t id) const;
-  const BehaviourModifierSet* getPersonality() const { return m_personality; }
-  void setPersonality(const BehaviourModifierSet* personality) { m_personality = personality; }
+  // The personality the bot manager hands over: the base value of each behaviour's weight.
+  const BehaviourModifierSet* getBaseBehaviourValues() const { return m_baseBehaviourValues; }
+  void setBaseBehaviourValues(const BehaviourModifierSet* values) { m_baseBehaviourValues = values; }
 
   // Shared by every bot: the number of behaviours (its low 8 bits) and the
   // basic behaviour weights, both handed on by the AI settings.
@@ -374,7 +380,7 @@ class Bot : public IBot {
   int32_t m_playerId = -1;
   KitType m_kit = KTUnknown;
   std::string m_name;
-  tes2::world::IPlayer* m_player = nullptr;
+  std::unique_ptr<BotPlayerLink> m_playerLink = std::make_unique<BotPlayerLink>();
   AIObjectHandle m_soldierHandle = c_noAIObjectHandle;
   int32_t m_controlledObjectId = -1;
   bool m_disabled = false;
@@ -411,7 +417,7 @@ class Bot : public IBot {
   float m_sensingRange = 0.0f;
   std::unique_ptr<BotOrder> m_order;
   int32_t m_activeBehaviour = 0;
-  const BehaviourModifierSet* m_personality = nullptr;
+  const BehaviourModifierSet* m_baseBehaviourValues = nullptr;
   BotDebugView m_debugView;  // debug views
 
   // Perception (BotSensing.cpp, BotMemory.cpp, BotHearing.cpp).
@@ -497,8 +503,33 @@ class Bot : public IBot {
  private:
   BotPaths m_paths;
   // --- end of paths ---
+
+ public:
+  // --- Handle lists of orders (BotHandleLists.cpp) and the followed shot's result (BotShots.cpp). ---
+  using HandleList = std::vector<AIObjectHandle>;
+  const HandleList& getHandleList() const { return m_handleList; }
+  HandleList& getHandleList() { return m_handleList; }
+  // As receiveOrder; the handles then fill the first handle list, in order.
+  bool receiveOrders(std::unique_ptr<BehaviourOrder> order, const HandleList& handles);
+  // The first list for the group of the last order, the second for any other.
+  HandleList& selectList(int32_t group) { return isOwnGroup(group) ? m_firstHandleList : m_secondHandleList; }
+  bool isOwnGroup(int32_t group) const { return group == m_groupByte; }
+  // Whether the order named the handle: only while personal factors count and
+  // the object is of the order's group.
+  bool isListed(AIObjectHandle handle, int32_t objectGroup) const;
+  // The result of a followed shot that went past its aim point without a
+  // report: the plan step takes it from the shot tracker. True when taken.
+  bool collectShotResult();
+
+ private:
+  HandleList m_handleList;
+  HandleList m_firstHandleList;
+  HandleList m_secondHandleList;
+  // --- end of handle lists and shot result ---
 };
 
-inline float Bot::getBehaviourWeight(int32_t id) const { return m_personality ? m_personality->get(id) : 0.0f; }
+inline float Bot::getBehaviourWeight(int32_t id) const {
+  return m_baseBehaviourValues ? m_baseBehaviourValues->get(id) : 0.0f;
+}
 
 }  // namespace orka::ks::ai

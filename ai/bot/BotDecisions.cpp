@@ -103,10 +103,12 @@ void Bot::reset() {
   m_stepFlag = false;
   destroyScript();
   m_needsNewPlan = true;
+  m_firstHandleList.clear();
   m_groupByte = 255;
   resetBehaviours();
   resetPaths();
   resetPerception();
+  m_handleList.clear();
 }
 
 // --- State value and orders ---
@@ -120,6 +122,7 @@ bool Bot::receiveOrder(std::unique_ptr<BehaviourOrder> order) {
   if (!m_usePersonal || !order) return false;
   m_personalFactors = order->weights;
   m_groupByte = order->behaviourId;
+  m_firstHandleList.clear();
   m_behaviourOrder = std::move(order);
   m_orderPending = true;
   updateBehaviourWeights();
@@ -155,7 +158,7 @@ int32_t Bot::makeDecision(const double* budget) {
     damage[1] = 0.0f;
   }
   if (!m_equipmentChanged) {
-    AIObjectAdapter* object = m_player ? aiObjectOf(m_player->getVehicle()) : nullptr;
+    AIObjectAdapter* object = m_playerLink->getAIComponent();
     if (!object) {
       m_soldierHandle = c_noAIObjectHandle;
       m_equipmentChanged = true;
@@ -300,6 +303,7 @@ void Bot::pressAboveTerrain() {
 
 bool Bot::runPlan() {
   m_stepFlag = false;
+  collectShotResult();
   if (m_needsNewPlan || !m_botScript) {
     destroyScript();
     m_needsNewPlan = true;

@@ -50,10 +50,7 @@ bool contains(const std::vector<int32_t>& list, int32_t index) {
   return std::find(list.begin(), list.end(), index) != list.end();
 }
 
-AIObjectAdapter* controlledAIObject(Bot& bot) {
-  tes2::world::IPlayer* player = bot.getPlayer();
-  return player ? aiObjectOf(player->getVehicle()) : nullptr;
-}
+AIObjectAdapter* controlledAIObject(Bot& bot) { return bot.getPlayerLink().getAIComponent(); }
 
 }  // namespace
 
@@ -164,7 +161,7 @@ bool BotManager::addBot(const BotRequest& request) {
   bot->setPlayer(player);
   bot->setPlayerId(player->getId());
   bot->setSide(request.side);
-  bot->setPersonality(request.personality);
+  bot->setBaseBehaviourValues(request.personality);
   bot->setLevelTable(request.moraleAdmin);
   bot->setIdle(false);
   startBehaviours(*bot);
@@ -185,7 +182,7 @@ bool BotManager::createBot(tes2::world::IPlayer* player, int side, MoraleAdmin* 
   bot->setPlayer(player);
   if (player) bot->setPlayerId(player->getId());
   bot->setSide(side);
-  bot->setPersonality(personality);
+  bot->setBaseBehaviourValues(personality);
   bot->setLevelTable(moraleAdmin);
   bot->setIdle(false);
   startBehaviours(*bot);

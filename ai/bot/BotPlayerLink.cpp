@@ -8,15 +8,20 @@
 
 namespace orka::ks::ai {
 
-BotPlayerLink* BotPlayerLink::watching(KsPlayer* player) {
+BotPlayerLink* BotPlayerLink::watching(tes2::world::IPlayer* player) {
   auto* link = new (std::nothrow) BotPlayerLink();
-  if (link) link->m_player = player;
+  if (link) link->link(player);
   return link;
 }
 
-void BotPlayerLink::setPlayer(KsPlayer* player) {
-  if (player) player->setBot(true);
+void BotPlayerLink::link(tes2::world::IPlayer* player) {
   m_player = player;
+  m_gamePlayer = dynamic_cast<KsPlayer*>(player);
+}
+
+void BotPlayerLink::setPlayer(tes2::world::IPlayer* player) {
+  if (player) player->setBot(true);
+  link(player);
 }
 
 tes2::Mat4 BotPlayerLink::getControlledTransform() const {
@@ -24,12 +29,19 @@ tes2::Mat4 BotPlayerLink::getControlledTransform() const {
   return object ? object->getTransform() : tes2::Mat4::identity();
 }
 
-bool BotPlayerLink::isPlayerAlive() const { return m_player && m_player->isAlive(); }
+bool BotPlayerLink::isPlayerAlive() const {
+  if (!m_player) return false;
+  auto* values = dynamic_cast<tes2::world::IGamePlayerValues*>(m_player);
+  return !values || values->isAlive();
+}
 
-int32_t BotPlayerLink::getTeam() const { return m_player ? m_player->getTeam() : 0; }
+int32_t BotPlayerLink::getTeam() const {
+  auto* values = dynamic_cast<tes2::world::IGamePlayerValues*>(m_player);
+  return values ? values->getTeam() : 0;
+}
 
 void BotPlayerLink::setTeam(int32_t team) {
-  if (m_player) m_player->setTeam(team);
+  if (m_gamePlayer) m_gamePlayer->setTeam(team);
 }
 
 AIObjectAdapter* BotPlayerLink::getAIComponent() const {
@@ -37,7 +49,7 @@ AIObjectAdapter* BotPlayerLink::getAIComponent() const {
 }
 
 AIObjectAdapter* BotPlayerLink::getAIComponentViaLink() const {
-  return m_player ? aiObjectOf(m_player->getDefaultVehicle()) : nullptr;
+  return m_gamePlayer ? aiObjectOf(m_gamePlayer->getDefaultVehicle()) : nullptr;
 }
 
 int32_t BotPlayerLink::getPlayerId() const { return m_player ? m_player->getId() : -1; }
@@ -47,16 +59,16 @@ void BotPlayerLink::setName(const std::string& name) {
 }
 
 void BotPlayerLink::setSpawnGroup(int32_t group) {
-  if (m_player) m_player->setSpawnGroup(group);
+  if (m_gamePlayer) m_gamePlayer->setSpawnGroup(group);
 }
 
-int32_t BotPlayerLink::getSpawnGroup() const { return m_player ? m_player->getSpawnGroup() : 0; }
+int32_t BotPlayerLink::getSpawnGroup() const { return m_gamePlayer ? m_gamePlayer->getSpawnGroup() : 0; }
 
 void BotPlayerLink::setKit(int32_t kit) {
-  if (m_player) m_player->setKit(kit);
+  if (m_gamePlayer) m_gamePlayer->setKit(kit);
 }
 
-int32_t BotPlayerLink::getKit() const { return m_player ? m_player->getKit() : 0; }
+int32_t BotPlayerLink::getKit() const { return m_gamePlayer ? m_gamePlayer->getKit() : 0; }
 
 void BotPlayerLink::sendInputs(const tes2::io::PlayerInputState& input) {
   if (m_player && tes2::world::g_game) tes2::world::g_game->addPlayerInput(m_player->getId(), input);

@@ -1,8 +1,9 @@
 #pragma once
 // The AI's link to one game player: what a bot reads and sets of the player
 // it plays, and what the level-of-detail manager reads of a human player. The
-// owner of a link destroys it. The queries stay virtual, so tests can stand
-// in for a player.
+// owner of a link destroys it; a bot owns its own. Any player can be linked;
+// the choices kept for a spawn (team, spawn group, kit) need the game's player.
+// The queries stay virtual, so tests can stand in for a player.
 #include <cstdint>
 #include <string>
 
@@ -10,6 +11,10 @@
 
 namespace orka::tes2::io {
 class PlayerInputState;
+}
+
+namespace orka::tes2::world {
+class IPlayer;
 }
 
 namespace orka::ks {
@@ -24,20 +29,23 @@ class BotPlayerLink {
  public:
   BotPlayerLink() = default;
   // A link that plays the player (the player is told a bot took it over).
-  explicit BotPlayerLink(KsPlayer* player) { setPlayer(player); }
+  explicit BotPlayerLink(tes2::world::IPlayer* player) { setPlayer(player); }
   // A link that only watches the player: a human player stays human.
-  static BotPlayerLink* watching(KsPlayer* player);
+  static BotPlayerLink* watching(tes2::world::IPlayer* player);
   virtual ~BotPlayerLink() = default;
   BotPlayerLink(const BotPlayerLink&) = delete;
   BotPlayerLink& operator=(const BotPlayerLink&) = delete;
 
   // Tells a non-null player that a bot plays it, then keeps it; null unlinks.
-  void setPlayer(KsPlayer* player);
-  KsPlayer* getPlayer() const { return m_player; }
+  void setPlayer(tes2::world::IPlayer* player);
+  tes2::world::IPlayer* getPlayer() const { return m_player; }
+  // The same player as the game's own player; null for any other.
+  KsPlayer* getGamePlayer() const { return m_gamePlayer; }
 
   // The transform of what the player controls; the identity when it controls nothing.
   virtual tes2::Mat4 getControlledTransform() const;
   void copyControlledTransform(tes2::Mat4& out) const { out = getControlledTransform(); }
+  // False without a player; a player without the game's standing counts as alive.
   virtual bool isPlayerAlive() const;
   virtual int32_t getTeam() const;
   void setTeam(int32_t team);
@@ -60,7 +68,10 @@ class BotPlayerLink {
   void sendInputs(const tes2::io::PlayerInputState& input);
 
  private:
-  KsPlayer* m_player = nullptr;
+  void link(tes2::world::IPlayer* player);
+
+  tes2::world::IPlayer* m_player = nullptr;
+  KsPlayer* m_gamePlayer = nullptr;
 };
 
 }  // namespace orka::ks::ai

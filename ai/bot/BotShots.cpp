@@ -13,6 +13,18 @@ void releaseTrackedShot(int32_t index) {
   if (IBotShotTracker* tracker = IBotShotTracker::instance()) tracker->releaseShot(index);
 }
 
+// The tracker's state of the bot's followed shot becomes the record's valid
+// result; the tracker then forgets the shot.
+void takeTrackedShot(Bot::ShotRecord& record, IBotShotTracker& tracker, int32_t index) {
+  record.shotPosition = tracker.getShotPosition(index);
+  record.shotEndPosition = tracker.getShotEndPosition(index);
+  record.shotAimPoint = tracker.getShotAimPoint(index);
+  record.shotHighestPoint = tracker.getShotHighestPoint(index);
+  record.passed = tracker.hasShotPassed(index);
+  tracker.releaseShot(index);
+  record.resultValid = true;
+}
+
 }  // namespace
 
 const tes2::Vec3* Bot::beginShot(bool* follow, int32_t weaponId, const tes2::Vec3& launchPosition) {
@@ -41,15 +53,25 @@ void Bot::onShotReport(int32_t weaponId, const tes2::Vec3& impact) {
   record.reported = false;
   record.ready = true;
   record.passed = false;
-  if (IBotShotTracker* tracker = IBotShotTracker::instance()) {
-    record.shotPosition = tracker->getShotPosition(m_index);
-    record.shotEndPosition = tracker->getShotEndPosition(m_index);
-    record.shotAimPoint = tracker->getShotAimPoint(m_index);
-    record.shotHighestPoint = tracker->getShotHighestPoint(m_index);
-    record.passed = tracker->hasShotPassed(m_index);
-    tracker->releaseShot(m_index);
-  }
-  record.resultValid = true;
+  if (IBotShotTracker* tracker = IBotShotTracker::instance())
+    takeTrackedShot(record, *tracker, m_index);
+  else
+    record.resultValid = true;
+}
+
+bool Bot::collectShotResult() {
+  ShotRecord& record = m_shotRecord;
+  IBotShotTracker* tracker = IBotShotTracker::instance();
+  // Pending: the tracker follows this bot's shot (the record is not ready and
+  // holds no result) and the shot has gone as far as its aim point.
+  if (!tracker || record.ready || record.resultValid || !tracker->hasShotPassed(m_index)) return false;
+  record.impact = tracker->getShotEndPosition(m_index);
+  record.reportTime = AIClock::nowOrZero();
+  record.reported = false;
+  record.ready = true;
+  record.waiting = false;
+  takeTrackedShot(record, *tracker, m_index);
+  return true;
 }
 
 void Bot::onShotEvent(int32_t weaponId, const tes2::world::IObject* object, const tes2::Vec3& impact) {

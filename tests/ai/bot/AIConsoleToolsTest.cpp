@@ -213,7 +213,7 @@ TEST_F(Queries, BotsVehiclesAndBehaviours) {
   bots.pool.push_back(nullptr);
   bots.pool.push_back(std::make_unique<UtilityBot>(2));
   bots.pool.back()->setEquipment(rider.getHandle());
-  bots.pool.back()->setPersonality(console.findBehaviourModifiers("Calm"));
+  bots.pool.back()->setBaseBehaviourValues(console.findBehaviourModifiers("Calm"));
   bots.add(4);
   EXPECT_EQ(console.getAllBots(), "0 Walker\n2 Tank_1\n3 \n");
   EXPECT_EQ(console.getBotVehicle(0), "NoVehicle");

@@ -10,6 +10,7 @@
 #include "ai/bot/AIObjectParts.h"
 #include "ai/bot/AITemplates.h"
 #include "ai/bot/AISettings.h"
+#include "engine/world/Player.h"
 #include "tests/ai/bot/AIMainDoubles.h"
 
 namespace orka::ks::ai {
@@ -253,7 +254,8 @@ TEST_F(AIMainTest, BotLoadGrowsHalfAsFastFromEightBots) {
 TEST_F(AIMainTest, BotBookkeepingAndLimits) {
   ai->createSAI();
   settings.setMaxNBots(2);
-  tes2::world::IPlayer* player = reinterpret_cast<tes2::world::IPlayer*>(&settings);  // only compared to null
+  // A real player: a bot's link marks the player it plays.
+  tes2::world::Player* player = new tes2::world::Player();
   log.clear();
   EXPECT_TRUE(ai->addBot(player, 1, "a"));  // no pooled bot: made unspawned
   EXPECT_TRUE(ai->addUnspawnedBot(nullptr, 0, nullptr, nullptr));  // side 0: no strategic AI told
@@ -287,6 +289,8 @@ TEST_F(AIMainTest, BotBookkeepingAndLimits) {
   // An index the manager answers outside its pool is not read.
   parts->bots->deactivated = 7;
   EXPECT_TRUE(ai->removeBotOfPlayer(5));
+  parts->bots->bots.clear();
+  player->release();
 }
 
 TEST_F(AIMainTest, DrawVisibleForOneSecondOfAITime) {

@@ -246,7 +246,7 @@ TEST(BotTest, WeightsTakePersonalFactorsOnlyWhenTheLevelAllows) {
   Bot::s_basicWeights = &global;
   Bot bot(0);
   EXPECT_EQ(bot.getPersonalFactors(), (std::vector<float>{1.0f, 1.0f}));
-  bot.setPersonality(&base);
+  bot.setBaseBehaviourValues(&base);
   bot.setLevelFactors({1.0f, 2.0f});
   bot.setPersonalFactors({10.0f, 10.0f});
   bot.updateBehaviourWeights();

@@ -648,6 +648,30 @@ TEST_F(ShotTrackerTest, ProjectileEndedWhileItsBotIsDisabledLeavesNoRecordOnIt) 
   tracker.update();  // nothing reads the projectile that went
 }
 
+TEST_F(ShotTrackerTest, ThePlanStepTakesAShotThatPassedItsAimPointWithoutAReport) {
+  tracker.onProjectileLaunched(projectile);
+  moveTo({0, 7, 80});
+  shooter.runPlan();
+  EXPECT_FALSE(shooter.getShotRecord().resultValid) << "short of the aim point: still pending";
+  EXPECT_TRUE(tracker.isShotActive(1));
+  moveTo({0, 3, 130});
+  clock.time = 12.0f;
+  shooter.runPlan();
+  const Bot::ShotRecord& record = shooter.getShotRecord();
+  ASSERT_TRUE(record.resultValid);
+  EXPECT_TRUE(record.passed);
+  EXPECT_TRUE(record.ready);
+  EXPECT_EQ(record.impact, Vec3(0, 3, 130));
+  EXPECT_EQ(record.shotEndPosition, Vec3(0, 3, 130));
+  EXPECT_EQ(record.shotHighestPoint, 7.0f);
+  EXPECT_EQ(record.reportTime, 12.0f);
+  EXPECT_FALSE(tracker.isShotActive(1)) << "the bot let the tracker's record go";
+  // The result waits for the aiming: the next launch is not followed.
+  bool follow = true;
+  shooter.beginShot(&follow, 2, Vec3());
+  EXPECT_FALSE(follow);
+}
+
 TEST(ShotTrackerInstall, TheAIMainObjectInstallsItsTrackerWhileItLives) {
   test::FakeCounter counter;
   {

@@ -6,12 +6,12 @@
 #include <sstream>
 
 #include "ai/bot/AIGridUtils.h"
-#include "ai/bot/AIMain.h"
 #include "ai/bot/AIWorld.h"
 #include "ai/bot/IAISettings.h"
 #include "ai/bot/LandingZone.h"
 #include "ai/bot/PathfindingMapManager.h"
 #include "ai/bot/SAI.h"
+#include "engine/world/IAIMain.h"
 #include "game/objects/ObjectiveServices.h"
 
 namespace orka::ks::ai {
@@ -253,8 +253,17 @@ LandingZone* StrategicArea::nearestLandingZone(const tes2::Pos2& p) const {
 
 void StrategicArea::releaseAreaUnits(int32_t side) {
   if (!validSide(side)) return;
-  AIMain* aiMain = getAIMain();
+  tes2::world::IAIMain* aiMain = tes2::world::g_aiMain.get();
   if (SAI* sai = aiMain ? aiMain->getSAI(side) : nullptr) sai->releaseAreaUnits(index, side);
+}
+
+void StrategicArea::gatherNearbyObjects(std::vector<AIObjectHandle>& collector, int32_t side) const {
+  IAIWorld* world = IAIWorld::instance();
+  if (!world || !validSide(side)) return;
+  const tes2::Pos2& p = position[size_t(side)];
+  for (int32_t sideIndex : {0, side})
+    world->findInformationInCircle(collector, tes2::Vec3(p.x, 0.0f, p.y), vehicleSearchRadius, sideIndex, true,
+                                   nullptr);
 }
 
 // --- The manager ---

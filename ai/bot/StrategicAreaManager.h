@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ai/bot/AIEnumerations.h"
+#include "ai/bot/HandleTable.h"
 #include "ai/bot/StrategicAreaView.h"
 #include "engine/core/Vec.h"
 
@@ -215,6 +216,13 @@ class StrategicArea final : public StrategicObject {
   float getAssignedRatio(int32_t side) const;
   // Asks the side's strategic AI to release the bots assigned here.
   void releaseAreaUnits(int32_t side);
+  // Appends the units of side index 0 and of the side within the vehicle
+  // search radius of the side's position.
+  void gatherNearbyObjects(std::vector<AIObjectHandle>& collector, int32_t side) const;
+  // Null for another side.
+  const StrategicStatistics* getEnemyStatistics(int32_t side) const {
+    return validSide(side) ? &enemyStatistics[size_t(side)] : nullptr;
+  }
 
   // --- Orders. ---
   // Builds the bot's move order through the route and hands it to the bot.

@@ -12,6 +12,7 @@
 #include "ai/bot/SAI.h"
 #include "ai/bot/StrategicAreaManager.h"
 #include "ai/bot/Strategy.h"
+#include "engine/world/IAIMain.h"
 
 using namespace orka::ks::ai;
 namespace tes2 = orka::tes2;
@@ -165,7 +166,28 @@ TEST_F(StrategicAreaTest, PerSideOperationsIgnoreOtherSides) {
   EXPECT_EQ(area->getSide(), 0);
 }
 
+// A side's strategic AI that records the areas whose bots it released.
+class ReleasingSAI final : public SAI {
+ public:
+  explicit ReleasingSAI(int side) : SAI(side, 1, 1, 0, 0, 0, 0) {}
+  int32_t releaseAreaUnits(int32_t areaIndex, int32_t side) override {
+    released.emplace_back(areaIndex, side);
+    return 0;
+  }
+  std::vector<std::pair<int32_t, int32_t>> released;
+};
+
+class TwoSidedAI final : public tes2::world::IAIMain {
+ public:
+  bool isActive() override { return true; }
+  SAI* getSAI(int32_t side) override { return side == 1 ? &axis : side == 2 ? &allies : nullptr; }
+  ReleasingSAI axis{1}, allies{2};
+};
+
 TEST_F(StrategicAreaTest, RestartReturnsToTheBasicStatusAndEmptiesTheAvailableSets) {
+  TwoSidedAI ai;
+  tes2::world::g_aiMain = &ai;
+  make("Zulu");
   StrategicArea* area = make("Bridge");
   area->setSide(2);
   area->status[2] = StatusMap::Hostile;
@@ -178,6 +200,11 @@ TEST_F(StrategicAreaTest, RestartReturnsToTheBasicStatusAndEmptiesTheAvailableSe
   EXPECT_EQ(area->getNumberOfAvailableAttackers(1), 0);
   EXPECT_EQ(area->getNumberOfAvailableDefenders(2), 0);
   EXPECT_FALSE(areas.isDebugEnabled());
+  // Each side's strategic AI releases the bots of every area, in name order.
+  const std::vector<std::pair<int32_t, int32_t>> axis{{1, 1}, {0, 1}}, allies{{1, 2}, {0, 2}};
+  EXPECT_EQ(ai.axis.released, axis);
+  EXPECT_EQ(ai.allies.released, allies);
+  tes2::world::g_aiMain = nullptr;
 }
 
 // A pathfinding with one search type, "Ground", that accepts what the test says.

@@ -8,11 +8,14 @@
 #include "ai/bot/AIConsole.h"
 #include "ai/bot/AISettings.h"
 #include "ai/bot/AIWorld.h"
+#include "ai/bot/HandleTable.h"
+#include "ai/bot/InformationGrid.h"
 #include "ai/bot/PathfindingMapManager.h"
 #include "ai/bot/SAI.h"
 #include "ai/bot/StrategicAreaManager.h"
 #include "ai/bot/Strategy.h"
 #include "engine/world/IAIMain.h"
+#include "tests/ai/bot/AIDoubles.h"
 
 using namespace orka::ks::ai;
 namespace tes2 = orka::tes2;
@@ -328,6 +331,26 @@ TEST_F(AreaEvaluation, AControlPointAreaFollowsThePointsTeam) {
   world.team = 0;
   EXPECT_TRUE(evaluate({}));
   EXPECT_EQ(area->status[1], StatusMap::Hostile) << "team 0 takes an Owned area away";
+}
+
+TEST_F(AreaEvaluation, TheWorldsGridsAreWalkedInsideTheRectangle) {
+  makeHandleTable();
+  ControlPointWorld world;
+  test::FakeObject inside(tes2::Vec3(5, 0, 5));
+  test::FakeObject outside(tes2::Vec3(60, 0, 60));
+  inside.information().setTemperature(2.0f);
+  outside.information().setTemperature(100.0f);
+  world.getInformationGrid(0, false)->add(inside.getHandle());
+  world.getInformationGrid(1, false)->add(outside.getHandle());
+  area->status[1] = StatusMap::Hostile;
+  bool changed = true;
+  area->evaluate(1, nullptr, &sai, changed);
+  EXPECT_FALSE(changed);
+  EXPECT_FLOAT_EQ(area->temperature[1], 5.0f) << "the object inside: 2 x certainty 1 + 3";
+  EXPECT_FLOAT_EQ(area->objectTemperature[1], 5.0f);
+  EXPECT_EQ(area->status[1], StatusMap::Hostile);
+  world.getInformationGrid(0, false)->remove(inside.getHandle());
+  world.getInformationGrid(1, false)->remove(outside.getHandle());
 }
 
 TEST_F(AreaEvaluation, TemperatureAndValuesFollowTheirFormulas) {

@@ -24,6 +24,9 @@ constexpr int c_vehiclePointTries = 20;
 constexpr float c_groundHeight = 25.0f;
 constexpr float c_airHeight = 75.0f;
 constexpr float c_randomFactor = 0.8f;
+// The Mobile and Unit parts' indexes, in the information and among the plug-ins.
+constexpr int c_mobilePart = 2;
+constexpr int c_unitPart = 3;
 
 tes2::Pos3 raised(const tes2::Pos2& p, float above) {
   IAIWorld* world = IAIWorld::instance();
@@ -42,17 +45,17 @@ OrderedUnit unitOf(Bot& bot) {
   if (!information) return unit;
   const tes2::Vec3 p = information->getPosition();
   unit.position = {p.x, p.z};
-  AIObjectAdapter* aiObject = information->getAIObject();
-  AITemplate* aiTemplate = aiObject ? aiObject->getAITemplate() : nullptr;
-  auto* mobile = aiTemplate ? dynamic_cast<AIMobilePlugIn*>(aiTemplate->getPlugIn(2)) : nullptr;
-  if (!mobile) return unit;
+  if (!(information->getPartMask() & (1u << c_mobilePart))) return unit;
   if (information->hasType(ITAir)) {
     unit.kind = OrderedUnit::Air;
     return unit;
   }
   unit.kind = OrderedUnit::GroundVehicle;
-  unit.searchType = mobile->vehicleNumber;
-  if (auto* unitPlugIn = dynamic_cast<AIUnitPlugIn*>(aiTemplate->getPlugIn(3)))
+  AIObjectAdapter* aiObject = information->getAIObject();
+  AITemplate* aiTemplate = aiObject ? aiObject->getAITemplate() : nullptr;
+  if (auto* mobile = aiTemplate ? dynamic_cast<AIMobilePlugIn*>(aiTemplate->getPlugIn(c_mobilePart)) : nullptr)
+    unit.searchType = mobile->vehicleNumber;
+  if (auto* unitPlugIn = aiTemplate ? dynamic_cast<AIUnitPlugIn*>(aiTemplate->getPlugIn(c_unitPart)) : nullptr)
     unit.vehicleType = unitPlugIn->equipmentType;
   unit.clearance = 2.0f * information->getCircleRadius();
   return unit;

@@ -123,19 +123,20 @@ class AIConsole : public AISingleInstance<AIConsole> {
   // The building bodies act on the active area and do nothing without one or
   // for an unknown name.
   void createCategory(const std::string& name);
-  // Makes the area active; the category may be empty (none).
-  void createStrategicArea(const std::string& name, const tes2::Pos2& topLeft, const tes2::Pos2& position,
-                           float radius, const std::string& category);
-  void setActiveStrategicArea(const std::string& name);
+  // Makes the area active; false (none active) when the name exists.
+  bool createStrategicArea(const std::string& name, const tes2::Pos2& topLeft, const tes2::Pos2& position,
+                           float basicTemperature, const std::string& category);
+  bool setActiveStrategicArea(const std::string& name);
   void addAllowedVehicleGroup(const std::string& group);
   void addAllowedUnit(const std::string& vehicleType);
   void addExpelledUnit(const std::string& vehicleType);
   void addLandingZoneUnit(const std::string& vehicleType);
   void attachLandingZone(const std::string& zone);
-  void addNeighbour(const std::string& area);
-  void addObjectTypeFlag(AIStrategicObject::StrategicObjectType type);
-  // By the pathfinding vehicle's name; its index is the search map's.
-  void setOrderPosition(const std::string& vehicle, const tes2::Pos3& position);
+  bool addNeighbour(const std::string& area);
+  // The new mask; -1 for the undefined type or without an active area.
+  int32_t addObjectTypeFlag(AIStrategicObject::StrategicObjectType type);
+  // By the search type's name; false where its pathfinding refuses the position.
+  bool setOrderPosition(const std::string& searchType, const tes2::Pos2& position);
   void setSide(int32_t side);
   void setVehicleSearchRadius(float radius);
   void setTakeable(int32_t team, bool takeable);

@@ -31,89 +31,55 @@ uint32_t bitOf(int index) { return index >= 0 && index < 32 ? uint32_t(1) << ind
 
 }  // namespace
 
-void AIConsole::createCategory(const std::string& name) { getStrategicAreaManager().addCategory(name); }
+void AIConsole::createCategory(const std::string& name) { getStrategicAreaManager().createCategory(name); }
 
-void AIConsole::createStrategicArea(const std::string& name, const tes2::Pos2& topLeft, const tes2::Pos2& position,
-                                    float radius, const std::string& category) {
-  StrategicAreaManager& areas = getStrategicAreaManager();
-  StrategicArea* area = areas.addArea(name);
-  if (!area) {
-    areas.setActiveArea({});
-    return;
-  }
-  area->topLeft = topLeft;
-  area->position = position;
-  area->radius = radius;
-  area->vehicleSearchRadius = radius;
-  area->category = areas.findCategory(category);
-  areas.setActiveArea(name);
+bool AIConsole::createStrategicArea(const std::string& name, const tes2::Pos2& topLeft, const tes2::Pos2& position,
+                                    float basicTemperature, const std::string& category) {
+  return getStrategicAreaManager().createArea(name, topLeft, position, basicTemperature, category);
 }
 
-void AIConsole::setActiveStrategicArea(const std::string& name) { getStrategicAreaManager().setActiveArea(name); }
+bool AIConsole::setActiveStrategicArea(const std::string& name) {
+  return getStrategicAreaManager().setActiveArea(name);
+}
 
 void AIConsole::addAllowedVehicleGroup(const std::string& group) {
-  IAISettings* settings = IAISettings::instance();
-  StrategicArea* area = activeArea();
-  const int id = settings ? settings->getVehicleGroupId(group) : -1;
-  if (!area || id < 0 || id >= 32) return;
-  if (area->allowedGroups == -1) area->allowedGroups = 0;
-  area->allowedGroups = int32_t(uint32_t(area->allowedGroups) | bitOf(id));
+  if (StrategicArea* area = activeArea()) area->addAllowedVehicleGroup(group);
 }
 
 void AIConsole::addAllowedUnit(const std::string& vehicleType) {
-  IAISettings* settings = IAISettings::instance();
   StrategicArea* area = activeArea();
   const int type = vehicleTypeOf(vehicleType);
-  if (!area || !settings || type == -1) return;
-  const int group = settings->getVehicleGroup(type);
-  if (area->allowedGroups == -1) area->allowedGroups = 0;
-  area->allowedGroups = int32_t(uint32_t(area->allowedGroups) | bitOf(group));
+  if (area && type != -1) area->addAllowedVehicleType(type);
 }
 
 void AIConsole::addExpelledUnit(const std::string& vehicleType) {
   StrategicArea* area = activeArea();
   const int type = vehicleTypeOf(vehicleType);
-  if (area && type != -1) area->expelledUnits |= bitOf(type);
+  if (area && type != -1) area->addExpelledVehicleType(type);
 }
 
 void AIConsole::addLandingZoneUnit(const std::string& vehicleType) {
   StrategicArea* area = activeArea();
   const int type = vehicleTypeOf(vehicleType);
-  if (area && type != -1) area->landingZoneUnits |= bitOf(type);
+  if (area && type != -1) area->addLandingZoneType(type);
 }
 
 void AIConsole::attachLandingZone(const std::string& zone) {
-  StrategicArea* area = activeArea();
-  LandingZone* found = getLandingZoneManager().findZone(zone);
-  if (area && found) area->landingZones.push_back(found);
+  if (StrategicArea* area = activeArea()) area->attachLandingZone(zone);
 }
 
-void AIConsole::addNeighbour(const std::string& name) {
-  StrategicArea* area = activeArea();
-  StrategicArea* neighbour = getStrategicAreaManager().findArea(name);
-  if (area && neighbour) area->neighbours.push_back(neighbour);
+bool AIConsole::addNeighbour(const std::string& name) { return getStrategicAreaManager().addNeighbour(name); }
+
+int32_t AIConsole::addObjectTypeFlag(AIStrategicObject::StrategicObjectType type) {
+  return getStrategicAreaManager().addActiveObjectTypeFlag(type);
 }
 
-void AIConsole::addObjectTypeFlag(AIStrategicObject::StrategicObjectType type) {
-  StrategicArea* area = activeArea();
-  if (area && type >= 1 && type <= 20) area->objectTypeFlags |= bitOf(type);
-}
-
-void AIConsole::setOrderPosition(const std::string& vehicle, const tes2::Pos3& position) {
-  StrategicArea* area = activeArea();
-  IAIPathfinding* pathfinding = getAIPathfinding();
-  if (!area || !pathfinding) return;
-  const int32_t maps = pathfinding->getNumberOfSearchMaps();
-  for (int32_t i = 0; i < maps; ++i) {
-    if (i >= pathfinding->getNumberOfVehicles() || pathfinding->getVehicleName(i) != vehicle) continue;
-    if (area->orderPositions.size() < size_t(maps)) area->orderPositions.resize(size_t(maps));
-    area->orderPositions[size_t(i)] = position;
-    return;
-  }
+bool AIConsole::setOrderPosition(const std::string& searchType, const tes2::Pos2& position) {
+  return getStrategicAreaManager().setOrderPosition(searchType, position);
 }
 
 void AIConsole::setSide(int32_t side) {
-  if (StrategicArea* area = activeArea()) area->side = side;
+  if (StrategicArea* area = activeArea()) area->setSide(side);
 }
 
 void AIConsole::setVehicleSearchRadius(float radius) {
@@ -121,14 +87,13 @@ void AIConsole::setVehicleSearchRadius(float radius) {
 }
 
 void AIConsole::setTakeable(int32_t team, bool takeable) {
-  StrategicArea* area = activeArea();
-  if (area && team >= 1 && team <= 2) area->takeable[team - 1] = takeable;
+  if (StrategicArea* area = activeArea()) area->setTakeable(team, takeable);
 }
 
 std::string AIConsole::strategicAreasText() const {
   IAISettings* settings = IAISettings::instance();
   const StrategicAreaManager& areas = getStrategicAreaManager();
-  IAIPathfinding* pathfinding = getAIPathfinding();
+  IAIPathfinding* pathfinding = areaPathfinding();
   const int groups = settings ? settings->getNumberOfVehicleGroups() : 0;
   const int types = settings ? settings->getNVehicleTypes() : -1;
   const size_t categories = areas.getCategoryCount();
@@ -153,8 +118,8 @@ std::string AIConsole::strategicAreasText() const {
   }
 
   for (const auto& [name, area] : areas.getAreasByName()) {
-    areaText += "aiStrategicArea.create " + scriptToken(name) + " " + formatPos2(area->topLeft) + " " +
-                formatPos2(area->position) + " " + formatShortFloat(area->radius);
+    areaText += "aiStrategicArea.create " + scriptToken(name) + " " + formatPos2(area->topLeftCorner) + " " +
+                formatPos2(area->position[1]) + " " + formatShortFloat(area->basicTemperature);
     // An area without a category has no name to write.
     if (categories > 0 && area->category >= 0 && size_t(area->category) < categories)
       areaText += " " + scriptToken(areas.getCategoryName(size_t(area->category)));
@@ -177,19 +142,19 @@ std::string AIConsole::strategicAreasText() const {
         if (uint32_t(area->allowedGroups) & bitOf(i))
           settingText += "AIStrategicArea.addAllowedVehicleGroup " + scriptToken(settings->getVehicleGroupName(i)) +
                          "\n";
-    if (area->expelledUnits != 0)
+    if (area->expelledTypes != 0)
       for (int i = 0; i < types && i < 32; ++i)
-        if (area->expelledUnits & bitOf(i))
+        if (area->expelledTypes & bitOf(i))
           settingText += "AIStrategicArea.addExpelledUnit " + scriptToken(settings->getVehicle(i)) + "\n";
     for (int i = 0; i < types && i < 32; ++i)
-      if (area->isLandingZoneUnit(i))
+      if (area->isLandingZoneType(i))
         settingText += "AIStrategicArea.addLandingZoneUnit " + scriptToken(settings->getVehicle(i)) + "\n";
     settingText += attach;
     if (!area->landingZones.empty() && types <= 0) settingText += "AIStrategicArea.addLandingZoneUnit LandingCraft\n";
     for (const StrategicArea* neighbour : area->neighbours)
       settingText += "AIStrategicArea.addNeighbour " + scriptToken(neighbour->getName()) + "\n";
     for (int bit = 1; bit <= 20; ++bit)
-      if (area->objectTypeFlags & bitOf(bit)) {
+      if (area->objectTypes & bitOf(bit)) {
         std::ostringstream type;
         type << AIStrategicObject::StrategicObjectType(bit);
         settingText += "aiStrategicArea.addObjectTypeFlag " + type.str() + "\n";
@@ -199,14 +164,12 @@ std::string AIConsole::strategicAreasText() const {
       for (int32_t i = 0; i < maps; ++i) {
         // Only a search map with a pathfinding vehicle of its index has a name to write.
         if (i >= pathfinding->getNumberOfVehicles() || !pathfinding->isVehicleUsed(i)) continue;
-        const tes2::Pos3 position =
-            size_t(i) < area->orderPositions.size() ? area->orderPositions[size_t(i)] : tes2::Pos3{};
         settingText += "AIStrategicArea.setOrderPosition " + scriptToken(pathfinding->getVehicleName(i)) + " " +
-                       formatPos3(position) + "\n";
+                       formatPos2(area->getOrderPosition(i, 1)) + "\n";
       }
     }
-    settingText += "aiStrategicArea.setSide " + std::to_string(area->side) + "\n";
-    if (std::fabs(area->vehicleSearchRadius - area->radius) > 0.25f)
+    settingText += "aiStrategicArea.setSide " + std::to_string(area->getSide()) + "\n";
+    if (std::fabs(area->vehicleSearchRadius - area->radius[1]) > 0.25f)
       settingText += "aiStrategicArea.vehicleSearchRadius " + formatShortFloat(area->vehicleSearchRadius) + "\n";
     if (!area->isTakeable(1)) settingText += "aiStrategicArea.setTakeable 1 0\n";
     if (!area->isTakeable(2)) settingText += "aiStrategicArea.setTakeable 2 0\n";

@@ -44,6 +44,7 @@ void startAI() {
   makeHandleTable();
   create<AIConsole>();
   createRegistriesAndSettings();
+  installStrategicAreaManager();
 }
 
 std::string resetAI() {
@@ -51,6 +52,7 @@ std::string resetAI() {
   makeHandleTable();
   createRegistriesAndSettings();
   create<AIConsole>();
+  installStrategicAreaManager();
   if (tes2::world::g_game) tes2::world::g_game->setAiLevel(false);
   return "AI reseted.";
 }
@@ -68,7 +70,9 @@ std::string killAI() {
   if (AIKitTemplateRegistry* kits = AIKitTemplateRegistry::instance()) kits->clear();
   getStrategyManager().reset();
   if (AIWeaponTemplateRegistry* weapons = AIWeaponTemplateRegistry::instance()) weapons->clear();
-  getStrategicAreaManager().clear();
+  // The objectives stop reaching the areas before they go.
+  uninstallStrategicAreaManager();
+  getStrategicAreaManager().clearAll();
 
   // Each destructor clears its global; deleting a missing one does nothing.
   delete AITemplateRegistry::instance();

@@ -220,7 +220,7 @@ void AIMain::notifyGridChange(AIObjectAdapter* aiObject) {
 void AIMain::objectMoved(tes2::world::IObject* object) { notifyGridChange(aiObjectOf(object)); }
 
 bool AIMain::restartMap() {
-  bool ok = getStrategicAreaManager().restart();
+  bool ok = getStrategicAreaManager().restartAll();
   for (int side = 1; side <= sideCount(); ++side) {
     SAI* sai = saiOfSide(side);
     if (sai && ok) ok = sai->restart();

@@ -2,6 +2,7 @@
 // Where a beach landing may happen: named rectangles on the map, each with the
 // edge the beach lies on. The level's AI script declares them; landing craft,
 // the strategic AI and the behaviours look them up. Main thread only.
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -13,28 +14,55 @@
 
 namespace orka::ks::ai {
 
-class LandingZone {
+// A rectangle on the map plane (world x and z).
+class MapRect {
  public:
-  LandingZone(const std::string& name, int32_t index, const tes2::Pos2& minCorner, const tes2::Pos2& maxCorner,
-              LandingZoneDirection beachDirection)
-      : xMin(minCorner.x),
-        zMin(minCorner.y),
-        xMax(maxCorner.x),
-        zMax(maxCorner.y),
-        beachDirection(beachDirection),
-        name(name),
-        index(index) {}
-  virtual ~LandingZone() = default;
+  MapRect(float xMin, float zMin, float xMax, float zMax) : xMin(xMin), zMin(zMin), xMax(xMax), zMax(zMax) {}
 
   // World x and z inside the rectangle, its edges included.
-  bool contains(const tes2::Vec3& position) const {
-    return position.x >= xMin && position.x <= xMax && position.z >= zMin && position.z <= zMax;
+  bool contains(const tes2::Vec3& position) const { return contains(tes2::Pos2{position.x, position.z}); }
+  bool contains(const tes2::Pos2& p) const { return p.x >= xMin && p.x <= xMax && p.y >= zMin && p.y <= zMax; }
+  // The squared distance from p to the edge along the line to the centre; 0 inside.
+  float distanceTo(const tes2::Pos2& p) const;
+  float distanceTo(const tes2::Vec3& p) const { return distanceTo(tes2::Pos2{p.x, p.z}); }
+  tes2::Pos2 getMinCorner() const { return {xMin, zMin}; }
+  tes2::Pos2 getMaxCorner() const { return {xMax, zMax}; }
+  // Stored as given, not reordered.
+  void setMaxCorner(const tes2::Pos2& corner) {
+    xMax = corner.x;
+    zMax = corner.y;
   }
 
   float xMin;
   float zMin;
   float xMax;
   float zMax;
+};
+
+class LandingZone : public MapRect {
+ public:
+  static constexpr int c_seaTries = 20;
+
+  // The corners are ordered so that the minimum is below the maximum.
+  LandingZone(const std::string& name, int32_t index, const tes2::Pos2& cornerA, const tes2::Pos2& cornerB,
+              LandingZoneDirection beachDirection)
+      : MapRect(std::min(cornerA.x, cornerB.x), std::min(cornerA.y, cornerB.y), std::max(cornerA.x, cornerB.x),
+                std::max(cornerA.y, cornerB.y)),
+        beachDirection(beachDirection),
+        name(name),
+        index(index) {}
+  virtual ~LandingZone() = default;
+
+  const std::string& getName() const { return name; }
+  LandingZoneDirection getBeachDirection() const { return beachDirection; }
+  // A point at depth inside the edge (0..3), uniform along it; an undefined
+  // edge leaves out unchanged.
+  void randomPositionAlongEdge(int32_t edge, tes2::Pos2& out, float depth) const;
+  // A point on the side opposite the beach that the search type accepts;
+  // false (and one more point placed) after 20 refusals.
+  bool findSeaPosition(int32_t searchType, tes2::Pos2& out, float depth) const;
+  bool pickBeachPosition(int32_t searchType, tes2::Pos2& out) const;
+
   LandingZoneDirection beachDirection;
   std::string name;
   int32_t index;

@@ -1,5 +1,6 @@
 #pragma once
 // A named set of weighted conditions that a strategy requires.
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +24,9 @@ class Prerequisite {
     if (condition) m_conditions.emplace_back(condition, weight);
   }
   const std::vector<WeightedCondition>& getConditions() const { return m_conditions; }
+  // The weighted sum of the conditions' scores; 0 as soon as a required
+  // condition fails. Abort conditions count only for the current strategy.
+  float evaluate(const float* friendly, const float* enemy, bool isCurrent, int32_t side) const;
 
  private:
   std::string m_name;

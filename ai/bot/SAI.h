@@ -2,6 +2,7 @@
 // The strategic AI of one side; thinks nothing until the strategic AI lands.
 // It keeps the strategies it may follow, with two heat values each, the one
 // it follows now and its strategic map.
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Vec.h"
@@ -70,6 +71,12 @@ class SAI {
   Strategy* getCurrentStrategy() const { return m_currentStrategy; }
   void setCurrentStrategy(Strategy* strategy) { m_currentStrategy = strategy; }
   SAIMap& getMap() { return m_map; }
+  // --- What the strategic areas ask of their side's AI. ---
+  // The bots assigned to the area go back to be distributed; their number.
+  virtual int32_t releaseAreaUnits(int32_t /*areaIndex*/, int32_t /*side*/) { return 0; }
+  virtual bool isOwnSide(int32_t side) const { return side == m_side; }
+  virtual bool isEnemySide(int32_t side) const { return side != m_side && (side == 1 || side == 2); }
+  // --- end of the areas' questions ---
   // --- Debug views. ---
   // The chosen strategy's name, the AI time it was chosen at and two further
   // figures of it; false while none is chosen.

@@ -28,6 +28,15 @@ class StrategyCondition : public StrategyConditionTypes {
   float getTargetValue() const { return m_targetValue; }
   void setTargetValue(float value) { m_targetValue = value; }
 
+  // The condition's score for the side from the two side-value vectors (48
+  // values each).
+  virtual float evaluate(const float* friendly, const float* enemy, int32_t side) const = 0;
+  // The crisp and fuzzy scores of a against b by the comparison.
+  float score(Compare compare, float a, float b) const;
+  float scoreFuzzy(Compare compare, float a, float b) const;
+  // The score of the comparison type; any other type scores 0.
+  float scoreBy(CompareType type, Compare compare, float a, float b) const;
+
  protected:
   explicit StrategyCondition(const std::string& name) : m_name(name) {}
 
@@ -64,6 +73,7 @@ class ConstantCondition final : public ComparingCondition {
   Kind getKind() const override { return ConstantKind; }
   Conditional getConditional() const { return m_conditional; }
   float getConstant() const { return m_constant; }
+  float evaluate(const float* friendly, const float* enemy, int32_t side) const override;
 
  private:
   Conditional m_conditional;
@@ -77,6 +87,7 @@ class HomogenousCondition final : public ComparingCondition {
       : ComparingCondition(name, compareType, compare, Both), m_conditional(conditional) {}
   Kind getKind() const override { return HomogenousKind; }
   Conditional getConditional() const { return m_conditional; }
+  float evaluate(const float* friendly, const float* enemy, int32_t side) const override;
 
  private:
   Conditional m_conditional;
@@ -91,6 +102,7 @@ class HeterogeneousCondition final : public ComparingCondition {
   Kind getKind() const override { return HeterogeneousKind; }
   Conditional getFirstConditional() const { return m_first; }
   Conditional getSecondConditional() const { return m_second; }
+  float evaluate(const float* friendly, const float* enemy, int32_t side) const override;
 
  private:
   Conditional m_first, m_second;
@@ -109,7 +121,10 @@ class AreaCondition final : public StrategyCondition {
   StatusMap::Status getStatus() const { return m_status; }
   // Looks the area up through the strategic area manager, which makes it its
   // active area, and keeps its index.
-  void resolve();
+  void resolveArea();
+  // 1 when the area's status for the side is the required one, else -1 (also
+  // for an area that did not resolve).
+  float evaluate(const float* friendly, const float* enemy, int32_t side) const override;
 
  private:
   std::string m_areaName;

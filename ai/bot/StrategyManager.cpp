@@ -196,7 +196,7 @@ bool StrategyManager::createAreaCondition(const std::string& name, const std::st
 }
 
 void StrategyManager::completeConditions() {
-  for (AreaCondition* condition : m_areaConditions) condition->resolve();
+  for (AreaCondition* condition : m_areaConditions) condition->resolveArea();
 }
 
 std::string StrategyManager::forceStrategy(const std::string& name, int32_t side) {

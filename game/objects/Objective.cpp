@@ -83,7 +83,7 @@ ObjectiveImpl::ObjectiveImpl(IObjectTemplate* objectTemplate, std::unique_ptr<Ob
   if (isClientGame()) {
     if (g_objectiveManager) g_objectiveManager->addObjective(this);
   } else if (IStrategicAreaManager* areas = strategicAreas(); areas && m_template) {
-    areas->addObjectValue(m_template->getName());
+    areas->registerObject(m_template->getName());
   }
 }
 

@@ -50,8 +50,8 @@ extern tes2::Hook<IHudMessageList*> g_hudMessages;
 // The AI's strategic areas; null until the AI has started.
 class IStrategicAreaManager {
  public:
-  // Both do nothing for a name no area registered.
-  virtual void addObjectValue(const std::string& templateName) = 0;
+  // Both do nothing for a template name that no relation names.
+  virtual void registerObject(const std::string& templateName) = 0;
   virtual void unregisterObject(const std::string& templateName) = 0;
 
  protected:

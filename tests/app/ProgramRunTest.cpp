@@ -1802,7 +1802,6 @@ struct UnsetHook {
 constexpr UnsetHook c_unsetEverywhere[] = {
     {"g_aiMain", "the AI's own issues wire the AI's hooks"},
     {"g_aiProjectileListener", "the AI main object's shot tracker, made only by a level's AI scripts (AI.init)"},
-    {"g_strategicAreaManager", "the AI's own issues wire the AI's hooks"},
     {"setAICheatHost", "the AI's own issues wire the AI's hooks; its default host answers meanwhile"},
     {"g_objectiveManager", "made only when a level starts in the objective game mode"},
     {"g_matchmakingManager", "made only for an internet game through a matchmaking plug-in"},

@@ -324,15 +324,15 @@ TEST(AreaUnits, AllowedExpelledAndLandingUnits) {
   settings.addVehicleToVehicleGroup(1, "Sea");
   console.addAllowedUnit("Boat");  // no active area: nothing
   console.createStrategicArea("Port", {}, {}, 10, "");
-  StrategicArea* area = getStrategicAreaManager().findArea("Port");
+  StrategicArea* area = getStrategicAreaManager().getAreaByName("Port");
   console.addAllowedUnit("Boat");
   EXPECT_EQ(area->allowedGroups, 2);  // exactly the boat's group
   console.addAllowedUnit("Nothing");
   console.addExpelledUnit("Boat");
   console.addLandingZoneUnit("Tank");
-  EXPECT_EQ(area->expelledUnits, 2u);
-  EXPECT_TRUE(area->isLandingZoneUnit(0));
-  getStrategicAreaManager().clear();
+  EXPECT_EQ(area->expelledTypes, 2u);
+  EXPECT_TRUE(area->isLandingZoneType(0));
+  getStrategicAreaManager().clearAll();
 }
 
 TEST(LODManagerCreation, SecondKeepsTheFirst) {

@@ -352,9 +352,11 @@ TEST_F(AIDebugViewsTest, StrategiesTextWithAndWithoutAChosenStrategy) {
 
 TEST_F(AIDebugViewsTest, StrategicAreasOutlinedLinkedCircledAndLabelled) {
   StrategicAreaManager& areas = getStrategicAreaManager();
-  areas.addCategory("Town");
-  StrategicArea* a = areas.addArea("Bridge");
-  StrategicArea* b = areas.addArea("Hill");
+  areas.createCategory("Town");
+  areas.createArea("Bridge", {}, {}, 0, "Town");
+  areas.createArea("Hill", {}, {}, 0, "Town");
+  StrategicArea* a = areas.getAreaByName("Bridge");
+  StrategicArea* b = areas.getAreaByName("Hill");
   LandingZone zone("Beach", 4, tes2::Pos2(-1, 398), tes2::Pos2(1, 402), LZXMin);
   StrategicAreaView& v = a->view();
   v.centreZ = 400;
@@ -399,7 +401,7 @@ TEST_F(AIDebugViewsTest, StrategicAreasOutlinedLinkedCircledAndLabelled) {
   EXPECT_EQ(texts, expected);  // b's centre is behind the camera: no label
   ASSERT_EQ(sink.lines.size(), expected.size());
   for (size_t i = 1; i < 5; ++i) EXPECT_EQ(sink.lines[i].y, sink.lines[0].y + 10.0f * float(i));
-  areas.clear();
+  areas.clearAll();
   areas.setShowAreaRadius(false);
 }
 

@@ -146,6 +146,14 @@ class RecordingPathfinding final : public PathfindingMapManager {
   const std::string& getStrategicMapName(int32_t v) override { return fake(v) ? fake(v)->strategicMapName : m_none; }
   int32_t getLevel(int32_t v) override { return fake(v) ? fake(v)->level : 0; }
   int32_t getLastLevel(int32_t v) override { return fake(v) ? fake(v)->lastLevel : 0; }
+  // What the strategic areas ask: a vehicle by name, and whether a position is valid.
+  bool acceptPositions = true;
+  int32_t findVehicle(const std::string& name) override {
+    for (size_t i = 0; i < vehicles.size(); ++i)
+      if (vehicles[i].name == name) return int32_t(i);
+    return -1;
+  }
+  bool isValidPosition(int32_t, const MapPos&) override { return acceptPositions; }
   bool addSearchMap(const std::string& name, bool, float, float, float, float, float, bool, int32_t,
                     int32_t) override {
     calls.push_back("addSearchMap " + name);

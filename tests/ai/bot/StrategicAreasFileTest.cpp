@@ -118,7 +118,7 @@ void runScript(const std::string& text, AIConsole& console, AISettings& settings
       std::istringstream(t.at(1)) >> type;
       console.addObjectTypeFlag(type);
     } else if (command == "aistrategicarea.setorderposition") {
-      console.setOrderPosition(t.at(1), slashed(t.at(2)));
+      console.setOrderPosition(t.at(1), pos2(t.at(2)));
     } else if (command == "aistrategicarea.setside") {
       console.setSide(std::atoi(t.at(1).c_str()));
     } else if (command == "aistrategicarea.vehiclesearchradius") {
@@ -154,7 +154,7 @@ class StrategicAreasFile : public ::testing::Test {
   // A fresh AI: settings with the level's vehicle types, empty area and
   // zone managers, pathfinding with two search maps.
   void startAI() {
-    getStrategicAreaManager().clear();
+    getStrategicAreaManager().clearAll();
     getLandingZoneManager().clear();
     settings = std::make_unique<AISettings>();
     settings->setNVehiclesTypes(3);
@@ -171,7 +171,7 @@ class StrategicAreasFile : public ::testing::Test {
   void stopAI() {
     console.reset();
     settings.reset();
-    getStrategicAreaManager().clear();
+    getStrategicAreaManager().clearAll();
     getLandingZoneManager().clear();
   }
 
@@ -191,10 +191,10 @@ class StrategicAreasFile : public ::testing::Test {
     console->addExpelledUnit("Tank");
     console->addLandingZoneUnit("Landing Boat");
     console->attachLandingZone("Shore");
-    console->setOrderPosition("Ground", {1, 2, 3});
+    console->setOrderPosition("Ground", {1, 2});
     console->setSide(2);
     console->setTakeable(1, false);
-    console->createStrategicArea("A", {0, 0}, {5, 5}, 50, "Town Square");
+    console->createStrategicArea("A", {0, 0}, {30, 40}, 50, "Town Square");
     console->setVehicleSearchRadius(50.2f);
     console->addObjectTypeFlag(AIStrategicObject::StrategicObjectType(3));
     console->createStrategicArea("a", {1, 1}, {2, 2}, 8, "Base");
@@ -229,7 +229,7 @@ TEST_F(StrategicAreasFile, SavedFileRunsBackIntoTheSameFile) {
   runScript(first, *console, *settings);
   ASSERT_TRUE(console->saveStrategicAreas());
   EXPECT_EQ(savedFile(), first);
-  EXPECT_EQ(getStrategicAreaManager().findArea("b")->allowedGroups, 2);
+  EXPECT_EQ(getStrategicAreaManager().getAreaByName("b")->allowedGroups, 2);
 }
 
 TEST_F(StrategicAreasFile, SectionsAndLines) {
@@ -242,18 +242,18 @@ TEST_F(StrategicAreasFile, SectionsAndLines) {
             std::string::npos);
   EXPECT_NE(text.find("\n\n\nrem *** Create categories ***\n\naiStrategicArea.createNewCategory Base\n"
                       "aiStrategicArea.createNewCategory \"Town Square\"\n\nrem *** Create strategic areas ***\n"
-                      "aiStrategicArea.create A 0/0 5/5 50 \"Town Square\"\n\n"
+                      "aiStrategicArea.create A 0/0 30/40 50 \"Town Square\"\n\n"
                       "aiStrategicArea.create a 1/1 2/2 8 Base\n\n"
                       "aiStrategicArea.create b 100/250.5 120/260 50 Base\n\n"
                       "AILandingZone.createLandingZone Shore 10/20 30.5/40 LZZMax\n\n"),
             std::string::npos);
   EXPECT_NE(text.find("aiStrategicArea.setActive b\nAIStrategicArea.addAllowedVehicleGroup Light\n"
                       "AIStrategicArea.addExpelledUnit Tank\nAIStrategicArea.addLandingZoneUnit \"Landing Boat\"\n"
-                      "AIStrategicArea.attachLandingZone Shore\nAIStrategicArea.setOrderPosition Ground 1/2/3\n"
+                      "AIStrategicArea.attachLandingZone Shore\nAIStrategicArea.setOrderPosition Ground 1/2\n"
                       "aiStrategicArea.setSide 2\naiStrategicArea.vehicleSearchRadius 50.3\n"
                       "aiStrategicArea.setTakeable 1 0\n\n"),
             std::string::npos);
-  // 50.2 against 50: no radius line; every group allowed: no group line;
+  // 50.2 against the radius 50: no radius line; every group allowed: no group line;
   // takeable by both: no takeable line.
   EXPECT_NE(text.find("aiStrategicArea.setActive A\naiStrategicArea.addObjectTypeFlag "), std::string::npos);
   const size_t areaA = text.find("aiStrategicArea.setActive A\n");
@@ -262,7 +262,7 @@ TEST_F(StrategicAreasFile, SectionsAndLines) {
   EXPECT_EQ(blockA.find("addAllowedVehicleGroup"), std::string::npos);
   EXPECT_EQ(blockA.find("setTakeable"), std::string::npos);
   EXPECT_NE(text.find("aiStrategicArea.setActive a\nAIStrategicArea.addNeighbour A\nAIStrategicArea.addNeighbour b\n"
-                      "AIStrategicArea.setOrderPosition Ground 0/0/0\naiStrategicArea.setSide 0\n"
+                      "AIStrategicArea.setOrderPosition Ground 2/2\naiStrategicArea.setSide 0\n"
                       "aiStrategicArea.setTakeable 2 0\n\n"),
             std::string::npos);
   // The unused "Sea" vehicle and the third map without a vehicle write no order position.
@@ -274,7 +274,7 @@ TEST_F(StrategicAreasFile, AllowedGroupMaskWritesItsGroups) {
   settings->createVehicleGroup("G1");
   settings->createVehicleGroup("G2");
   console->createStrategicArea("x", {0, 0}, {0, 0}, 1, "");
-  getStrategicAreaManager().findArea("x")->allowedGroups = 5;
+  getStrategicAreaManager().getAreaByName("x")->allowedGroups = 5;
   const std::string text = console->strategicAreasText();
   EXPECT_NE(text.find("aiStrategicArea.setActive x\nAIStrategicArea.addAllowedVehicleGroup G0\n"
                       "AIStrategicArea.addAllowedVehicleGroup G2\nAIStrategicArea.setOrderPosition"),

@@ -15,11 +15,11 @@ namespace {
 class StrategyManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    getStrategicAreaManager().clear();
-    getStrategicAreaManager().addArea("North");
-    getStrategicAreaManager().addArea("Bridge");
+    getStrategicAreaManager().clearAll();
+    getStrategicAreaManager().createArea("North", {}, {}, 0);
+    getStrategicAreaManager().createArea("Bridge", {}, {}, 0);
   }
-  void TearDown() override { getStrategicAreaManager().clear(); }
+  void TearDown() override { getStrategicAreaManager().clearAll(); }
   StrategyManager manager;
 };
 

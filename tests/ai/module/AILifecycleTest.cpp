@@ -54,7 +54,7 @@ TEST(AILifecycle, StartResetInitAndKillInAnyOrder) {
   AITemplateRegistry* started = AITemplateRegistry::instance();
   started->create("Tank");
   getLandingZoneManager().createLandingZone("north", {0, 0}, {100, 50}, LZXMax);
-  getStrategicAreaManager().addArea("Bridge");
+  getStrategicAreaManager().createArea("Bridge", {}, {}, 0);
 
   installed.game.aiLevel = true;
   EXPECT_EQ(resetAI(), "AI reseted.");

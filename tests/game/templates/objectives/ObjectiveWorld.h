@@ -61,7 +61,7 @@ struct RecordingHud final : IHudMessageList {
 };
 
 struct RecordingAreas final : IStrategicAreaManager {
-  void addObjectValue(const std::string& name) override { added.push_back(name); }
+  void registerObject(const std::string& name) override { added.push_back(name); }
   void unregisterObject(const std::string& name) override { unregistered.push_back(name); }
   std::vector<std::string> added, unregistered;
 };

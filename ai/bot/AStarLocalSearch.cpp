@@ -191,8 +191,11 @@ void AStarLocalSearch::setupFreeRectAt(SearchTypeContext& context, const MapPos&
 }
 
 int32_t AStarLocalSearch::findLevel(const SearchTypeContext& context, MapPos& pos) {
+  // The maps check nothing: a point off the level is on no free cell.
+  const SearchMap& searchMap = context.getSearchMap();
+  if (pos.x < 0 || pos.z < 0 || pos.x >= searchMap.sizeX() || pos.z >= searchMap.sizeZ()) return -1;
   for (int32_t level = context.getHighestLevel(); level >= context.getBaseLevel(); --level) {
-    const BlockMap* map = context.getSearchMap().getLevel(level);
+    const BlockMap* map = searchMap.getLevel(level);
     if (map && map->getValue(MapPos{pos.x, 0, pos.z}) == 0) {
       pos.x = cellCentre(pos.x, level);
       pos.z = cellCentre(pos.z, level);

@@ -66,7 +66,7 @@ class AStarLocalSearch : public AStarSearch {
   void initGoal(AStarNode& node) override;
 
   // The coarsest level free at pos, from the highest down to the base level;
-  // pos moves to that cell's centre. -1 when none is free.
+  // pos moves to that cell's centre. -1 when none is free, or pos is off the level.
   static int32_t findLevel(const SearchTypeContext& context, MapPos& pos);
   // The largest free rectangle grown from point's cell, widened by one cell on
   // every side; false (min and max untouched) when point is on no free cell.

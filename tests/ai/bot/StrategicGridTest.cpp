@@ -168,3 +168,27 @@ TEST(StrategicGridTest, FilesRoundTrip) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StrategicGridTest, EndsOffTheLevelAndBrokenWidths) {
+  GridScene scene(7);
+  scene.grid.buildAll();
+  AStarEngine engine;
+  const MapPos inside{10, 0, 10};
+  for (const MapPos off : {MapPos{500, 0, 10}, MapPos{10, 0, -64}, MapPos{128, 0, 0}}) {
+    AStarStrategicSearch search;
+    search.setup(scene.context, off, inside, 1.0f, {}, {});
+    EXPECT_FALSE(engine.searchToEnd(search)) << off.x << "," << off.z;
+    search.setup(scene.context, inside, off, 1.0f, {}, {});
+    EXPECT_FALSE(engine.searchToEnd(search)) << off.x << "," << off.z;
+  }
+  // A world size far past any level stops where the search maps stop, 2^16 units.
+  StrategicGrid huge("Huge", scene.context, 99, 40);
+  EXPECT_EQ(huge.getCellsX(), 1024);
+  EXPECT_EQ(huge.getCellsZ(), 1024);
+  EXPECT_EQ(huge.getAreaMap().blocksX(), 1024);
+  EXPECT_EQ(huge.getAreaMap().blocksZ(), 1024);
+}
+
+}  // namespace

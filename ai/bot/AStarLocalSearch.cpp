@@ -6,6 +6,7 @@
 #include <new>
 
 #include "ai/bot/CheckAllocation.h"
+#include "ai/bot/PathfindingMapManager.h"
 #include "ai/bot/SearchTypeContext.h"
 #include "engine/core/Vec.h"
 #include "engine/geom/ITerrain.h"
@@ -206,7 +207,11 @@ int32_t AStarLocalSearch::findLevel(const SearchTypeContext& context, MapPos& po
 }
 
 void AStarLocalSearch::heightOfMapPos(const SearchTypeContext& context, MapPos& pos) {
-  pos.y = int32_t(terrainHeight(context, pos.x, pos.z, nullptr));
+  // Map cells to world units and the height back to vertical cells.
+  const PathfindingGrid& grid = getPathfindingGrid();
+  tes2::geom::ITerrain* terrain = context.getSearchMap().getTerrain();
+  const float h = terrain ? terrain->getHeight(float(pos.x) * grid.scale[0], float(pos.z) * grid.scale[2]) : 0.0f;
+  pos.y = int32_t(h * grid.inverseScale[1]);
 }
 
 bool AStarLocalSearch::growRect(const SearchTypeContext& context, const MapPos& point, MapPos& min, MapPos& max) {

@@ -8,6 +8,7 @@
 
 #include "ai/bot/AStarEngine.h"
 #include "ai/bot/AStarLocalSearch.h"
+#include "ai/bot/PathfindingMapManager.h"
 #include "engine/core/Random.h"
 #include "tests/ai/bot/AIDoubles.h"
 #include "tests/ai/bot/PathMapScene.h"
@@ -64,11 +65,12 @@ class GraphSearch final : public AStarSearch {
   std::vector<Edge> edges;
   std::vector<int32_t> estimates;
   int32_t goal = 0;
-  int32_t expanded = 0;
+  std::vector<int32_t>* expanded = nullptr;  // the nodes expanded, in order (the engine runs a clone)
 
   AStarSearch* clone() const override { return new GraphSearch(*this); }
   int32_t estimate(const AStarNode& node) override { return estimates[size_t(node.x)]; }
   int32_t expand(const AStarNode& node, AStarNode** slots, float* costs) override {
+    if (expanded) expanded->push_back(node.x);
     int32_t n = 0;
     for (const Edge& e : edges)
       if (e.from == node.x && n < maxSuccessors) {
@@ -301,6 +303,23 @@ TEST_F(AStarSearchTest, ClosedNodesReopenOnACheaperPath) {
   EXPECT_EQ(xs(pathOf(engine)), (std::vector<int32_t>{0, 2, 1, 3}));
 }
 
+TEST_F(AStarSearchTest, AClosedNodeReachedAtEqualCostTakesTheNewParentAndStaysClosed) {
+  // 1 is closed (f 5) before 2 (f 6) reaches it at the same g 5. Opening it
+  // again would expand it a second time; on open ground, where equal-cost
+  // ways abound, that walks the explored region over and over until the
+  // iterations run out.
+  GraphSearch graph;
+  graph.edges = {{0, 1, 5.0f}, {0, 2, 2.0f}, {2, 1, 3.0f}, {1, 3, 10.0f}};
+  graph.estimates = {0, 0, 4, 0};
+  graph.goal = 3;
+  std::vector<int32_t> expanded;
+  graph.expanded = &expanded;
+  ASSERT_TRUE(engine.searchToEnd(graph));
+  EXPECT_EQ(engine.getResult()->g, 15);
+  EXPECT_EQ(xs(pathOf(engine)), (std::vector<int32_t>{0, 2, 1, 3}));
+  EXPECT_EQ(expanded, (std::vector<int32_t>{0, 1, 2}));
+}
+
 TEST_F(AStarSearchTest, EqualCostsLeaveInTheGeneratorsOrder) {
   // Two routes of equal cost: which one is kept follows the shared generator.
   GraphSearch graph;
@@ -439,6 +458,19 @@ TEST_F(AStarSearchTest, StepCostsGrowWithClimbAndSteepness) {
     EXPECT_EQ(nodes[i].y, expected[i].y) << i;
     EXPECT_EQ(costs[i], expected[i].cost) << i;
   }
+}
+
+TEST_F(AStarSearchTest, HeightOfAMapPositionGoesThroughTheCellSizes) {
+  pm::FakeTerrain ground;
+  ground.height = [](float x, float z) { return x + 100.0f * z + 0.75f; };
+  pm::SearchScene scene(6, 0, 0, "Tank", &ground);
+  MapPos pos{3, 0, 5};
+  AStarLocalSearch::heightOfMapPos(scene.context, pos);
+  EXPECT_EQ(pos, (MapPos{3, 503, 5}));
+  setPathfindingCellSizes(2.0f, 0.5f, 4.0f);
+  AStarLocalSearch::heightOfMapPos(scene.context, pos);
+  setPathfindingCellSizes(1.0f, 1.0f, 1.0f);
+  EXPECT_EQ(pos, (MapPos{3, 4013, 5}));  // (6 + 2000 + 0.75) x 2
 }
 
 TEST_F(AStarSearchTest, EndsOffTheLevelFindNothing) {

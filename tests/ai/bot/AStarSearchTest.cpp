@@ -503,6 +503,15 @@ TEST_F(AStarSearchTest, FreeRectangles) {
   local.getFreeRect(fmin, fmax);
   EXPECT_EQ(fmin, min);
   EXPECT_TRUE(engine.searchToEnd(local));
+
+  // The same point again reuses the rectangle; another point measures anew.
+  scene.blockRect(0, 27, 63, 27);
+  local.setupFreeRectAt(scene.context, {10, 0, 25});
+  local.getFreeRect(fmin, fmax);
+  EXPECT_EQ(fmax.z, 31);
+  local.setupFreeRectAt(scene.context, {11, 0, 25});
+  local.getFreeRect(fmin, fmax);
+  EXPECT_EQ(fmax.z, 28);
 }
 
 }  // namespace

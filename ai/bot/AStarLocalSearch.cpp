@@ -6,6 +6,7 @@
 #include <new>
 
 #include "ai/bot/CheckAllocation.h"
+#include "ai/bot/PathfindingMapManager.h"
 #include "ai/bot/SearchTypeContext.h"
 #include "engine/core/Vec.h"
 #include "engine/geom/ITerrain.h"
@@ -191,8 +192,11 @@ void AStarLocalSearch::setupFreeRectAt(SearchTypeContext& context, const MapPos&
 }
 
 int32_t AStarLocalSearch::findLevel(const SearchTypeContext& context, MapPos& pos) {
+  // The maps check nothing: a point off the level is on no free cell.
+  const SearchMap& searchMap = context.getSearchMap();
+  if (pos.x < 0 || pos.z < 0 || pos.x >= searchMap.sizeX() || pos.z >= searchMap.sizeZ()) return -1;
   for (int32_t level = context.getHighestLevel(); level >= context.getBaseLevel(); --level) {
-    const BlockMap* map = context.getSearchMap().getLevel(level);
+    const BlockMap* map = searchMap.getLevel(level);
     if (map && map->getValue(MapPos{pos.x, 0, pos.z}) == 0) {
       pos.x = cellCentre(pos.x, level);
       pos.z = cellCentre(pos.z, level);
@@ -203,7 +207,11 @@ int32_t AStarLocalSearch::findLevel(const SearchTypeContext& context, MapPos& po
 }
 
 void AStarLocalSearch::heightOfMapPos(const SearchTypeContext& context, MapPos& pos) {
-  pos.y = int32_t(terrainHeight(context, pos.x, pos.z, nullptr));
+  // Map cells to world units and the height back to vertical cells.
+  const PathfindingGrid& grid = getPathfindingGrid();
+  tes2::geom::ITerrain* terrain = context.getSearchMap().getTerrain();
+  const float h = terrain ? terrain->getHeight(float(pos.x) * grid.scale[0], float(pos.z) * grid.scale[2]) : 0.0f;
+  pos.y = int32_t(h * grid.inverseScale[1]);
 }
 
 bool AStarLocalSearch::growRect(const SearchTypeContext& context, const MapPos& point, MapPos& min, MapPos& max) {

@@ -66,12 +66,13 @@ class AStarLocalSearch : public AStarSearch {
   void initGoal(AStarNode& node) override;
 
   // The coarsest level free at pos, from the highest down to the base level;
-  // pos moves to that cell's centre. -1 when none is free.
+  // pos moves to that cell's centre. -1 when none is free, or pos is off the level.
   static int32_t findLevel(const SearchTypeContext& context, MapPos& pos);
   // The largest free rectangle grown from point's cell, widened by one cell on
   // every side; false (min and max untouched) when point is on no free cell.
   static bool growRect(const SearchTypeContext& context, const MapPos& point, MapPos& min, MapPos& max);
-  // pos.y = the terrain height at pos, truncated.
+  // pos.y = the terrain height at pos (map cells times the grid's cell
+  // sizes), in vertical cells, truncated.
   static void heightOfMapPos(const SearchTypeContext& context, MapPos& pos);
 
   LocalSearchMode getMode() const { return m_mode; }

@@ -26,8 +26,10 @@ void AStarStrategicSearch::setup(SearchTypeContext& context, const MapPos& start
   m_boundsMin = boundsMin;
   m_boundsMax = boundsMax;
   const StrategicGrid* grid = context.getGrid();
-  m_start = grid ? grid->representativePoint(start, start.y & 3) : start;
-  m_goal = grid ? grid->representativePoint(goal, goal.y & 3) : goal;
+  // The grid checks nothing: an end off the level leaves a search that finds nothing.
+  m_usable = grid && grid->insideLevel(start.x, start.z) && grid->insideLevel(goal.x, goal.z);
+  m_start = m_usable ? grid->representativePoint(start, start.y & 3) : start;
+  m_goal = m_usable ? grid->representativePoint(goal, goal.y & 3) : goal;
 }
 
 AStarSearch* AStarStrategicSearch::clone() const {
@@ -46,7 +48,7 @@ bool AStarStrategicSearch::insideBounds(int32_t x, int32_t z) const {
 
 int32_t AStarStrategicSearch::newPositionAndCost(const AStarNode& node, int32_t direction, AStarNode& successor,
                                                  int32_t& estimateOut) {
-  StrategicGrid* grid = m_context ? m_context->getGrid() : nullptr;
+  StrategicGrid* grid = m_usable ? m_context->getGrid() : nullptr;
   if (!grid || direction < 0 || direction >= c_directions) {
     if (grid) ORKA_LOG_AT(tes2::DTError, "", 0, "") << "AStarStrategicSearch::newPositionAndCost switch default";
     return impassableCost;
@@ -102,7 +104,7 @@ int32_t AStarStrategicSearch::expand(const AStarNode& node, AStarNode** slots, f
 }
 
 bool AStarStrategicSearch::isGoal(AStarNode& node) {
-  const StrategicGrid* grid = m_context ? m_context->getGrid() : nullptr;
+  const StrategicGrid* grid = m_usable ? m_context->getGrid() : nullptr;
   if (!grid) return false;
   const bool sameCell = (node.x & ~(c_cell - 1)) == (m_goal.x & ~(c_cell - 1)) &&
                         (node.z & ~(c_cell - 1)) == (m_goal.z & ~(c_cell - 1));

@@ -18,7 +18,8 @@ class AStarStrategicSearch : public AStarSearch {
   AStarStrategicSearch();
 
   // start.y and goal.y name their areas; the stored start and goal are those
-  // areas' representative points. Equal bounds on an axis leave it free.
+  // areas' representative points. Equal bounds on an axis leave it free. A
+  // start or goal off the level makes a problem that finds nothing.
   void setup(SearchTypeContext& context, const MapPos& start, const MapPos& goal, float tolerance,
              const MapPos& boundsMin, const MapPos& boundsMax);
 
@@ -42,6 +43,7 @@ class AStarStrategicSearch : public AStarSearch {
   bool insideBounds(int32_t x, int32_t z) const;
 
   SearchTypeContext* m_context = nullptr;
+  bool m_usable = false;  // a grid, and both ends on its level
   MapPos m_boundsMin;
   MapPos m_boundsMax;
   MapPos m_start;

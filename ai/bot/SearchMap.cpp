@@ -7,10 +7,7 @@
 namespace orka::ks::ai {
 
 namespace {
-// Levels are a few thousand units wide; a width past 2^16 units (a broken
-// world size) is cut there rather than building a map of billions of cells.
-constexpr int32_t c_maxGridBits = 16;
-int32_t clampBits(int32_t bits) { return std::clamp(bits, 0, c_maxGridBits); }
+int32_t clampBits(int32_t bits) { return std::clamp(bits, 0, SearchMap::c_maxGridBits); }
 }  // namespace
 
 SearchMap::SearchMap(std::string name, tes2::geom::ITerrain* terrain, bool waterVehicle, float waterDepth,

@@ -21,6 +21,9 @@ class SearchMap {
   static constexpr int32_t c_maxLevels = 16;
   static constexpr float c_noWaterCutOff = 1.0e9f;
   static constexpr int32_t c_defaultBuildFlags = 7;
+  // Levels are a few thousand units wide; a width past 2^16 units (a broken
+  // world size) is cut there rather than building maps of billions of cells.
+  static constexpr int32_t c_maxGridBits = 16;
 
   // maxSlope in degrees (kept in radians); the levels minLevel .. maxLevel
   // are made free.

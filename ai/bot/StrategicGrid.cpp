@@ -7,6 +7,7 @@
 #include "ai/bot/AIGridUtils.h"
 #include "ai/bot/AStarEngine.h"
 #include "ai/bot/AStarLocalSearch.h"
+#include "ai/bot/SearchMap.h"
 #include "ai/bot/SearchTypeContext.h"
 #include "engine/io/StreamHolder.h"
 
@@ -43,13 +44,15 @@ void StrategicCell::setLink(int32_t bit) {
 AStarEngine& StrategicGrid::linkEngine() { return s_linkEngine; }
 
 StrategicGrid::StrategicGrid(std::string name, SearchTypeContext& context, int32_t xBits, int32_t zBits)
-    : m_name(std::move(name)),
-      m_context(&context),
-      m_cellsX(int32_t(1) << std::max(0, xBits - c_cellShift)),
-      m_cellsZ(int32_t(1) << std::max(0, zBits - c_cellShift)),
-      m_cells(size_t(m_cellsX) * size_t(m_cellsZ)),
-      m_areaMap(
-          std::make_unique<BlockMap>(m_name + "Info", context.getBaseLevel() + 1, 1, c_cellShift, xBits, zBits)) {}
+    : m_name(std::move(name)), m_context(&context) {
+  // A broken world size stops where the search maps stop.
+  xBits = std::clamp(xBits, 0, SearchMap::c_maxGridBits);
+  zBits = std::clamp(zBits, 0, SearchMap::c_maxGridBits);
+  m_cellsX = int32_t(1) << std::max(0, xBits - c_cellShift);
+  m_cellsZ = int32_t(1) << std::max(0, zBits - c_cellShift);
+  m_cells.resize(size_t(m_cellsX) * size_t(m_cellsZ));
+  m_areaMap = std::make_unique<BlockMap>(m_name + "Info", context.getBaseLevel() + 1, 1, c_cellShift, xBits, zBits);
+}
 
 StrategicGrid::~StrategicGrid() = default;
 

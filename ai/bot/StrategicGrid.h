@@ -43,6 +43,7 @@ class StrategicGrid {
   static constexpr int32_t c_maxAreas = 4;
   static constexpr int32_t c_linkTowardsX = 16;
 
+  // Widths past the search maps' largest are cut to it.
   StrategicGrid(std::string name, SearchTypeContext& context, int32_t xBits, int32_t zBits);
   ~StrategicGrid();
   StrategicGrid(const StrategicGrid&) = delete;
@@ -89,8 +90,8 @@ class StrategicGrid {
 
   std::string m_name;
   SearchTypeContext* m_context;
-  int32_t m_cellsX;
-  int32_t m_cellsZ;
+  int32_t m_cellsX = 1;
+  int32_t m_cellsZ = 1;
   std::vector<StrategicCell> m_cells;
   std::unique_ptr<BlockMap> m_areaMap;
 };

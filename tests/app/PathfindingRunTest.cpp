@@ -121,14 +121,18 @@ TEST(PathfindingRun, ServerSettingsBuildTheMapsIntoThePathfindingFolderAndTheNex
   EXPECT_EQ(files, expected) << firstOut;
   // The vehicle whose name would leave the folder is refused, and nothing is written for it.
   EXPECT_NE(firstOut.find("vehicle name '../Escape' refused"), std::string::npos) << firstOut;
-  // The 1024 x 1024 grid: the strategic map holds 16 x 16 squares of 16 bytes.
-  EXPECT_EQ(fs::file_size(dir.at(folder + "/Tank.raw")) >= 16u * 16u * 16u, true);
+  // The 1024 x 1024 grid: the strategic map holds its two counts and 16 x 16
+  // squares of 16 bytes; a level's image one byte a cell.
+  EXPECT_EQ(fs::file_size(dir.at(folder + "/Tank.raw")), 8u + 16u * 16u * 16u);
+  EXPECT_EQ(fs::file_size(dir.at(folder + "/InfantryLevel0Map8Bit.raw")), 1024u * 1024u);
+  EXPECT_EQ(fs::file_size(dir.at(folder + "/ArmourLevel1Map8Bit.raw")), 512u * 512u);
   EXPECT_EQ(firstOut.find("AddressSanitizer"), std::string::npos) << firstOut;
 
   // The next start reads the level maps the first wrote and builds the
   // strategic maps from them again: the same bytes, written anew.
   const auto written = fs::last_write_time(dir.at(folder + "/Tank.raw"));
   const std::string tank = test::readWholeFile(dir.at(folder + "/Tank.raw"));
+  const std::string tankAreas = test::readWholeFile(dir.at(folder + "/TankInfo.raw"));
   dir.write(settings, serverSettings + "AI.loadMaps\nAI.createAllSearchTypes\nAI.validateMaps\n" +
                           "AITemplatePlugIn.create Cover loaded\nAITemplatePlugIn.create Cover loaded\n");
   const pid_t second = startServer(dir, dir.at("second.txt"));
@@ -139,6 +143,7 @@ TEST(PathfindingRun, ServerSettingsBuildTheMapsIntoThePathfindingFolderAndTheNex
   EXPECT_TRUE(loaded) << secondOut;
   EXPECT_NE(fs::last_write_time(dir.at(folder + "/Tank.raw")), written);
   EXPECT_EQ(test::readWholeFile(dir.at(folder + "/Tank.raw")), tank);
+  EXPECT_EQ(test::readWholeFile(dir.at(folder + "/TankInfo.raw")), tankAreas);
   EXPECT_EQ(secondOut.find("AddressSanitizer"), std::string::npos) << secondOut;
 }
 

@@ -120,6 +120,19 @@ TEST_F(AIMainTest, ClockQueueAndGridFromTheWorldSize) {
   EXPECT_EQ(getPathfindingGrid().width, (std::array<uint32_t, 3>{0, 32, 0}));
 }
 
+TEST_F(AIMainTest, GridWidthIsTheLogOfTheExtentWithATenthOfSlack) {
+  const struct {
+    float extent;
+    uint32_t width;
+  } cases[] = {{1024.0f, 10}, {1000.0f, 10}, {960.0f, 10}, {950.0f, 9}};
+  for (const auto& c : cases) {
+    settings.setWorldMapSize(c.extent, 4096.0f);
+    ai->reset();
+    EXPECT_EQ(getPathfindingGrid().width, (std::array<uint32_t, 3>{c.width, 32, 12})) << c.extent;
+    EXPECT_EQ(getPathfindingGrid().mask[0], (1u << c.width) - 1u) << c.extent;
+  }
+}
+
 TEST_F(AIMainTest, ScheduleBudgetsAndAlternatingSides) {
   const double budget = (1.0f / 30.0f) * 0.2;
   step();

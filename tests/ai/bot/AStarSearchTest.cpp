@@ -8,11 +8,14 @@
 
 #include "ai/bot/AStarEngine.h"
 #include "ai/bot/AStarLocalSearch.h"
+#include "ai/bot/PathfindingMapManager.h"
 #include "engine/core/Random.h"
 #include "tests/ai/bot/AIDoubles.h"
+#include "tests/ai/bot/PathMapScene.h"
 #include "tests/ai/bot/PathSearchScene.h"
 
 using namespace orka::ks::ai;
+using orka::tes2::Vec3;
 namespace pm = orka::ks::ai::test;
 
 namespace {
@@ -62,11 +65,12 @@ class GraphSearch final : public AStarSearch {
   std::vector<Edge> edges;
   std::vector<int32_t> estimates;
   int32_t goal = 0;
-  int32_t expanded = 0;
+  std::vector<int32_t>* expanded = nullptr;  // the nodes expanded, in order (the engine runs a clone)
 
   AStarSearch* clone() const override { return new GraphSearch(*this); }
   int32_t estimate(const AStarNode& node) override { return estimates[size_t(node.x)]; }
   int32_t expand(const AStarNode& node, AStarNode** slots, float* costs) override {
+    if (expanded) expanded->push_back(node.x);
     int32_t n = 0;
     for (const Edge& e : edges)
       if (e.from == node.x && n < maxSuccessors) {
@@ -111,10 +115,13 @@ TEST_F(AStarSearchTest, LevelCostTable) {
 }
 
 TEST_F(AStarSearchTest, RandomMazesCostSixteenPerBreadthFirstStep) {
+  // Flat ground above zero: heights are asked for and add nothing.
+  pm::FakeTerrain flat;
+  flat.height = [](float, float) { return 7.0f; };
   std::mt19937 rng(7);
   int compared = 0;
   for (int maze = 0; maze < 12; ++maze) {
-    pm::SearchScene scene(7, 0);
+    pm::SearchScene scene(7, 0, 0, "Tank", &flat);
     // The maze occupies 100 x 100 cells; the rest of the 128 x 128 map is wall.
     for (int32_t z = 0; z < 128; ++z)
       for (int32_t x = 0; x < 128; ++x)
@@ -134,8 +141,8 @@ TEST_F(AStarSearchTest, RandomMazesCostSixteenPerBreadthFirstStep) {
       EXPECT_EQ(engine.getResult()->g, 16 * steps);
       const std::vector<MapPos> path = pathOf(engine);
       ASSERT_EQ(path.size(), size_t(steps + 1));
-      EXPECT_EQ(path.front(), (MapPos{a.x, 0, a.z}));
-      EXPECT_EQ(path.back(), (MapPos{b.x, 0, b.z}));
+      EXPECT_EQ(path.front(), (MapPos{a.x, 7, a.z}));
+      EXPECT_EQ(path.back(), (MapPos{b.x, 7, b.z}));
     }
   }
   EXPECT_GT(compared, 30);
@@ -270,6 +277,7 @@ TEST_F(AStarSearchTest, ExhaustedNodePoolFailsCleanly) {
   std::vector<void*> taken;
   while (void* p = pool.allocate(sizeof(AStarNode))) taken.push_back(p);
   EXPECT_EQ(pool.getBlockCount(), uint32_t(AStarEngine::c_nodeBlocks));
+  EXPECT_EQ(taken.size(), 114688u);  // 28 blocks of 4,096
   local.setupPlain(scene.context, {0, 0, 0}, {9, 0, 0}, 0.0f);
   EXPECT_FALSE(engine.searchToEnd(local));
   // A few nodes back: the search starts, then runs out of successor nodes.
@@ -293,6 +301,23 @@ TEST_F(AStarSearchTest, ClosedNodesReopenOnACheaperPath) {
   ASSERT_TRUE(engine.searchToEnd(graph));
   EXPECT_EQ(engine.getResult()->g, 102);  // step costs are truncated: 1.9 counts 1
   EXPECT_EQ(xs(pathOf(engine)), (std::vector<int32_t>{0, 2, 1, 3}));
+}
+
+TEST_F(AStarSearchTest, AClosedNodeReachedAtEqualCostTakesTheNewParentAndStaysClosed) {
+  // 1 is closed (f 5) before 2 (f 6) reaches it at the same g 5. Opening it
+  // again would expand it a second time; on open ground, where equal-cost
+  // ways abound, that walks the explored region over and over until the
+  // iterations run out.
+  GraphSearch graph;
+  graph.edges = {{0, 1, 5.0f}, {0, 2, 2.0f}, {2, 1, 3.0f}, {1, 3, 10.0f}};
+  graph.estimates = {0, 0, 4, 0};
+  graph.goal = 3;
+  std::vector<int32_t> expanded;
+  graph.expanded = &expanded;
+  ASSERT_TRUE(engine.searchToEnd(graph));
+  EXPECT_EQ(engine.getResult()->g, 15);
+  EXPECT_EQ(xs(pathOf(engine)), (std::vector<int32_t>{0, 2, 1, 3}));
+  EXPECT_EQ(expanded, (std::vector<int32_t>{0, 1, 2}));
 }
 
 TEST_F(AStarSearchTest, EqualCostsLeaveInTheGeneratorsOrder) {
@@ -373,14 +398,95 @@ TEST_F(AStarSearchTest, AvoidAreas) {
   pm::SearchScene scene(6, 0);
   MapPos start{10, 0, 10};
   EXPECT_FALSE(local.setupAvoid(scene.context, start, {30, 0, 30}, {{30.0f, 30.0f, 6.0f}}, 1.0f));
-  // A start at a threat's centre moves to the nearest free cell of the first ring with one.
-  start = {30, 0, 30};
-  ASSERT_TRUE(local.setupAvoid(scene.context, start, {5, 0, 5}, {{30.0f, 30.0f, 4.0f}}, 1.0f));
-  // The ring three cells out is the first with cells outside the octagon;
-  // (27, 28) is the first of them at the least distance, 5.
-  EXPECT_EQ(start, (MapPos{27, 0, 28}));
-  ASSERT_TRUE(engine.searchToEnd(local));
-  for (const MapPos& p : pathOf(engine)) EXPECT_FALSE(local.getAvoidAreas()[0].contains(p.x, p.z));
+
+  // A start at a threat's centre moves to the nearest free cell of the first
+  // ring step with a clear way out. The ring three cells out is the first
+  // with cells outside the octagon; (27, 28), (27, 32) and (33, 28) lie 5 away,
+  // in the order the ring offers them.
+  const AvoidCircle threat{30.0f, 30.0f, 4.0f};
+  const AvoidCircle onTheWayTo2728{28.5f, 29.0f, 0.6f};  // too small for an octagon of its own
+  const struct {
+    const char* what;
+    std::vector<AvoidCircle> circles;
+    std::vector<std::pair<int32_t, int32_t>> blocked;
+    MapPos moved;
+  } cases[] = {
+      {"the first nearest", {threat}, {}, {27, 0, 28}},
+      {"its way out crosses a circle", {threat, onTheWayTo2728}, {}, {27, 0, 32}},
+      {"and the next one is blocked", {threat, onTheWayTo2728}, {{27, 32}}, {33, 0, 28}},
+  };
+  for (const auto& c : cases) {
+    pm::SearchScene ring(6, 0);
+    for (const auto& [x, z] : c.blocked) ring.block(x, z);
+    start = {30, 0, 30};
+    ASSERT_TRUE(local.setupAvoid(ring.context, start, {5, 0, 5}, c.circles, 1.0f)) << c.what;
+    EXPECT_EQ(start, c.moved) << c.what;
+    ASSERT_TRUE(engine.searchToEnd(local)) << c.what;
+    for (const MapPos& p : pathOf(engine)) EXPECT_FALSE(local.getAvoidAreas()[0].contains(p.x, p.z)) << c.what;
+  }
+}
+
+TEST_F(AStarSearchTest, StepCostsGrowWithClimbAndSteepness) {
+  // Level 0 only, so a flat step costs 16. North of z 10 the ground leans
+  // (normal y 0.5); east of x 10 it stands 1 higher; the small rises south
+  // and west round half-way values to even.
+  pm::FakeTerrain ground;
+  ground.height = [](float x, float z) { return x > 10.0f ? 1.0f : x < 10.0f ? 0.03125f : z < 10.0f ? 0.09375f : 0.0f; };
+  ground.normal = [](float, float z) { return z > 10.0f ? Vec3(0.0f, -0.5f, 0.866f) : Vec3(0.0f, 1.0f, 0.0f); };
+  pm::SearchScene scene(6, 0, 0, "Tank", &ground);
+  local.setupPlain(scene.context, {10, 0, 10}, {40, 0, 40}, 0.0f);
+  AStarNode start, goal;
+  local.initGoal(goal);
+  local.initStart(start);
+  std::vector<AStarNode> nodes(size_t(local.maxSuccessors));
+  std::vector<AStarNode*> slots;
+  for (AStarNode& n : nodes) slots.push_back(&n);
+  std::vector<float> costs(nodes.size());
+  ASSERT_EQ(local.expand(start, slots.data(), costs.data()), 4);
+  const struct {
+    int32_t x, z, y;
+    float cost;
+  } expected[] = {
+      {10, 11, 0, 16.0f + 28.0f},  // 16 x 7 x (1 - 0.5)^2
+      {11, 10, 1, 16.0f + 48.0f},  // 16 x 3 x 1
+      {10, 9, 0, 16.0f + 4.0f},    // 16 x 3 x 0.09375 = 4.5
+      {9, 10, 0, 16.0f + 2.0f},    // 16 x 3 x 0.03125 = 1.5
+  };
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(nodes[i].x, expected[i].x) << i;
+    EXPECT_EQ(nodes[i].z, expected[i].z) << i;
+    EXPECT_EQ(nodes[i].y, expected[i].y) << i;
+    EXPECT_EQ(costs[i], expected[i].cost) << i;
+  }
+}
+
+TEST_F(AStarSearchTest, HeightOfAMapPositionGoesThroughTheCellSizes) {
+  pm::FakeTerrain ground;
+  ground.height = [](float x, float z) { return x + 100.0f * z + 0.75f; };
+  pm::SearchScene scene(6, 0, 0, "Tank", &ground);
+  MapPos pos{3, 0, 5};
+  AStarLocalSearch::heightOfMapPos(scene.context, pos);
+  EXPECT_EQ(pos, (MapPos{3, 503, 5}));
+  setPathfindingCellSizes(2.0f, 0.5f, 4.0f);
+  AStarLocalSearch::heightOfMapPos(scene.context, pos);
+  setPathfindingCellSizes(1.0f, 1.0f, 1.0f);
+  EXPECT_EQ(pos, (MapPos{3, 4013, 5}));  // (6 + 2000 + 0.75) x 2
+}
+
+TEST_F(AStarSearchTest, EndsOffTheLevelFindNothing) {
+  pm::SearchScene scene(6, 2);
+  const MapPos inside{5, 0, 5};
+  for (const MapPos off : {MapPos{5000, 0, 70}, MapPos{-1, 0, 5}, MapPos{5, 0, 64}}) {
+    local.setupPlain(scene.context, off, inside, 0.0f);
+    EXPECT_FALSE(engine.searchToEnd(local)) << off.x << "," << off.z;
+    local.setupPlain(scene.context, inside, off, 0.0f);
+    EXPECT_FALSE(engine.searchToEnd(local)) << off.x << "," << off.z;
+    EXPECT_EQ(engine.allocatedNodes(), 0u);
+    MapPos probe = off;
+    EXPECT_EQ(AStarLocalSearch::findLevel(scene.context, probe), -1);
+    MapPos min, max;
+    EXPECT_FALSE(AStarLocalSearch::growRect(scene.context, off, min, max));
+  }
 }
 
 TEST_F(AStarSearchTest, FreeRectangles) {
@@ -397,6 +503,15 @@ TEST_F(AStarSearchTest, FreeRectangles) {
   local.getFreeRect(fmin, fmax);
   EXPECT_EQ(fmin, min);
   EXPECT_TRUE(engine.searchToEnd(local));
+
+  // The same point again reuses the rectangle; another point measures anew.
+  scene.blockRect(0, 27, 63, 27);
+  local.setupFreeRectAt(scene.context, {10, 0, 25});
+  local.getFreeRect(fmin, fmax);
+  EXPECT_EQ(fmax.z, 31);
+  local.setupFreeRectAt(scene.context, {11, 0, 25});
+  local.getFreeRect(fmin, fmax);
+  EXPECT_EQ(fmax.z, 28);
 }
 
 }  // namespace

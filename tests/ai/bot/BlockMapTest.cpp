@@ -72,7 +72,8 @@ TEST_F(BlockMapTest, NewMapFileIsHeaderPaletteAndZeroRecords) {
   for (size_t i = head.size(); i < bytes.size() / 4; ++i) ASSERT_EQ(word32(bytes, i * 4), 0) << i;
 
   if (haveTool("od")) {
-    std::istringstream od(toolOutput("od -A d -t d4 TankLevel0Map.raw"));
+    // -v: every line, none folded into "*"; the last line is the end address alone.
+    std::istringstream od(toolOutput("od -v -A d -t d4 TankLevel0Map.raw"));
     std::vector<int64_t> values;
     std::string line;
     while (std::getline(od, line)) {
@@ -81,9 +82,9 @@ TEST_F(BlockMapTest, NewMapFileIsHeaderPaletteAndZeroRecords) {
       fields >> address;
       while (fields >> v) values.push_back(v);
     }
-    ASSERT_GE(values.size(), 8u);  // od folds repeated lines into "*"
-    EXPECT_EQ(std::vector<int64_t>(values.begin(), values.begin() + 8),
-              (std::vector<int64_t>{4, 4, 6, 0, 0, 2, 0, -1}));
+    std::vector<int64_t> expected{4, 4, 6, 0, 0, 2, 0, -1};
+    expected.resize(8 + 256, 0);
+    EXPECT_EQ(values, expected);
   }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Doubles of what the search map builder reads: a terrain whose height,
-// water, slope and material come from functions of the point, triangle meshes
+// water, slope, material and normal come from functions of the point, triangle meshes
 // that answer the ray test, and a scene holding a list of objects.
 #include <cmath>
 #include <functional>
@@ -19,6 +19,7 @@ class FakeTerrain final : public tes2::geom::TerrainDefaults {
   std::function<float(float, float)> height = [](float, float) { return 10.0f; };
   std::function<float(float, float)> slope = [](float, float) { return 0.0f; };
   std::function<int32_t(float, float)> material = [](float, float) { return 0; };
+  std::function<tes2::Vec3(float, float)> normal = [](float, float) { return tes2::Vec3(0.0f, 1.0f, 0.0f); };
   float water = 0.0f;
 
   uint32_t addRef() override { return 1; }
@@ -27,6 +28,7 @@ class FakeTerrain final : public tes2::geom::TerrainDefaults {
   float getHeight(float x, float z) override { return height(x, z); }
   float getSlope(float x, float z) override { return slope(x, z); }
   int32_t getMaterialIndex(float x, float z) override { return material(x, z); }
+  void getNormal(float x, float z, tes2::Vec3& out) override { out = normal(x, z); }
   float getWaterLevel(float, float) override { return water; }
 };
 

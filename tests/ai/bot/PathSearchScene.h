@@ -1,7 +1,7 @@
 #pragma once
 // A search map whose cells the path search tests block one by one: blocking
 // a level-0 cell blocks the cell holding it at every level, as the builder's
-// pyramid does. No terrain: heights are 0 and the ground is level.
+// pyramid does. Without a terrain heights are 0 and the ground is level.
 #include <memory>
 #include <string>
 
@@ -9,12 +9,17 @@
 #include "ai/bot/SearchTypeContext.h"
 #include "tests/ai/bot/PathMapDoubles.h"
 
+namespace orka::tes2::geom {
+class ITerrain;
+}
+
 namespace orka::ks::ai::test {
 
 class SearchScene {
  public:
-  SearchScene(int32_t bits, int32_t maxLevel, int32_t baseLevel = 0, const std::string& name = "Tank")
-      : map(name, nullptr, false, 1.0f, 30.0f, 0, maxLevel, bits, bits), context(map, 0, baseLevel) {
+  SearchScene(int32_t bits, int32_t maxLevel, int32_t baseLevel = 0, const std::string& name = "Tank",
+              tes2::geom::ITerrain* terrain = nullptr)
+      : map(name, terrain, false, 1.0f, 30.0f, 0, maxLevel, bits, bits), context(map, 0, baseLevel) {
     for (int32_t level = 0; level <= maxLevel; ++level) map.getLevel(level)->makeUnique({}, {});
   }
   void block(int32_t x, int32_t z) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <vector>
@@ -66,6 +67,22 @@ TEST(StrategicGridTest, AreasOfACell) {
   EXPECT_EQ(scene.grid.areaAt({66, 0, 30}), -1);   // 5 wide: not kept
   // Representative points lie inside their areas.
   for (int32_t a = 0; a < 4; ++a) EXPECT_EQ(scene.grid.areaAt(scene.grid.representativePoint({70, 0, 5}, a)), a);
+}
+
+TEST(StrategicGridTest, RepresentativePointsPreferTheCoarsestLevelThenTheCentre) {
+  // A free cell: the point at the centre, (32, 32), lies in a free level-2 cell.
+  GridScene open(7);
+  open.grid.buildAll();
+  EXPECT_EQ(open.grid.representativePoint({0, 0, 0}, 0), (MapPos{34, 0, 34}));
+  // One blocked unit there: the nearer points now lie on level 0 or 1 only, so
+  // a level-2 cell next to it wins.
+  GridScene dotted(7);
+  dotted.block(33, 33);
+  dotted.grid.buildAll();
+  const MapPos p = dotted.grid.representativePoint({0, 0, 0}, 0);
+  EXPECT_EQ(p.x % 4, 2);
+  EXPECT_EQ(p.z % 4, 2);
+  EXPECT_EQ(std::abs(32 - p.x) + std::abs(32 - p.z), 4) << p.x << "," << p.z;
 }
 
 TEST(StrategicGridTest, LinksAreCrossedBothWays) {
@@ -165,6 +182,30 @@ TEST(StrategicGridTest, FilesRoundTrip) {
   EXPECT_FALSE(scene.grid.read("one/"));
   EXPECT_FALSE(scene.grid.read("missing/"));
   EXPECT_EQ(scene.grid.cellAt({0, 0, 0}).bytes, before);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StrategicGridTest, EndsOffTheLevelAndBrokenWidths) {
+  GridScene scene(7);
+  scene.grid.buildAll();
+  AStarEngine engine;
+  const MapPos inside{10, 0, 10};
+  for (const MapPos off : {MapPos{500, 0, 10}, MapPos{10, 0, -64}, MapPos{128, 0, 0}}) {
+    AStarStrategicSearch search;
+    search.setup(scene.context, off, inside, 1.0f, {}, {});
+    EXPECT_FALSE(engine.searchToEnd(search)) << off.x << "," << off.z;
+    search.setup(scene.context, inside, off, 1.0f, {}, {});
+    EXPECT_FALSE(engine.searchToEnd(search)) << off.x << "," << off.z;
+  }
+  // A world size far past any level stops where the search maps stop, 2^16 units.
+  StrategicGrid huge("Huge", scene.context, 99, 40);
+  EXPECT_EQ(huge.getCellsX(), 1024);
+  EXPECT_EQ(huge.getCellsZ(), 1024);
+  EXPECT_EQ(huge.getAreaMap().blocksX(), 1024);
+  EXPECT_EQ(huge.getAreaMap().blocksZ(), 1024);
 }
 
 }  // namespace

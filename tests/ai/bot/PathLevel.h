@@ -7,6 +7,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ai/bot/BlockMap.h"
@@ -20,8 +21,9 @@ namespace orka::ks::ai::test {
 
 class LevelManager : public PathfindingMapManager {
  public:
-  explicit LevelManager(FakeTerrain& ground) : m_ground(ground) {}
-  std::string pathfindingFolder() override { return "Level/Pathfinding/"; }
+  explicit LevelManager(FakeTerrain& ground, std::string folder = "Level/Pathfinding/")
+      : m_ground(ground), m_folder(std::move(folder)) {}
+  std::string pathfindingFolder() override { return m_folder; }
   bool walkLineOnLevel(int32_t vehicle, const tes2::Vec2& from, const tes2::Vec2& to, int32_t level,
                        tes2::Vec2& last) override {
     ++lineWalks;
@@ -35,6 +37,7 @@ class LevelManager : public PathfindingMapManager {
 
  private:
   FakeTerrain& m_ground;
+  std::string m_folder;
 };
 
 class PathLevelTest : public ::testing::Test {

@@ -22,6 +22,7 @@
 #include "ai/bot/HandleTable.h"
 #include "ai/bot/MoraleAdmin.h"
 #include "ai/bot/PlanTracer.h"
+#include "ai/bot/PotentialObstacles.h"
 #include "engine/core/Vec.h"
 #include "engine/io/InputState.h"
 #include "engine/rend/Frustum.h"
@@ -497,11 +498,30 @@ class Bot : public IBot {
   BotPaths& getPaths() { return m_paths; }
   bool requestPath(const tes2::Vec3& goal, int32_t kind, float goalRadius);
   bool hasCompletePath() const { return m_paths.hasCompletePath(); }
-  // The bot's vehicle id (its AI object's Mobile plug-in) and position now.
-  BotPathContext pathContext() const;
+  // The bot's vehicle id (its AI object's Mobile plug-in), position, geometry and obstacles now.
+  BotPathContext pathContext();
+  // Following (BotPathFollowing.cpp) and potential obstacles (PotentialObstacles.cpp).
+  bool getAimPosition(bool* finished, MapPos* out);
+  bool updatePathProgress();
+  bool isPathFinished() const { return m_paths.isPathFinished(); }
+  // 0 (nothing cached) when the equipment does not resolve or has no Physical part.
+  float getBotRadius();
+  bool getObstructionCount(uint32_t* count) const { return m_paths.getObstructionCount(*count); }
+  bool addPotentialObstacle(AIObjectHandle handle);
+  void getPotentialObstacles(std::vector<AIObjectHandle>& out) const { m_obstacles.getHandles(out); }
+  void updatePotentialObstacles();
+  bool hasPotentialObstacles() const { return m_obstacles.hasObstacles(); }
+  const std::vector<AvoidCircle>& getObstacleCircles() const { return m_obstacles.circles(); }
+  PotentialObstacles& potentialObstacles() { return m_obstacles; }
+  bool buildStartTrail(std::vector<tes2::Vec3>& trail);
+  void clearTargetVehicle() { m_targetVehicle = c_noAIObjectHandle; }
 
  private:
+  // Refreshes what the obstacles know of the bot: its body, side, target vehicle, order.
+  void refreshObstacleOwner();
   BotPaths m_paths;
+  PotentialObstacles m_obstacles;
+  float m_botRadius = -1.0f;
   // --- end of paths ---
 
  public:

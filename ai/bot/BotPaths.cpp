@@ -9,15 +9,10 @@
 #include "ai/bot/Bot.h"
 #include "ai/bot/MapPlane.h"
 #include "ai/bot/PathfindingMapManager.h"
+#include "ai/bot/BotOrders.h"
 #include "engine/core/Random.h"
 
 namespace orka::ks::ai {
-
-namespace {
-
-MapPos truncated(const tes2::Vec3& v) { return MapPos{int32_t(v.x), int32_t(v.y), int32_t(v.z)}; }
-
-}  // namespace
 
 bool walkToRotatedOffset(const Vec2& offset, const Vec2& origin, const Vec2& start, int32_t vehicleId, float angle,
                          float scale, Vec2& out) {
@@ -80,6 +75,7 @@ void BotPaths::resetPaths(IAIPathfinding* pathfinding) {
   for (PathCache& cache : m_caches) cache.clear();
   release(pathfinding);
   setActiveCache(pathfinding, PCFirst);
+  m_obstruction = {};
 }
 
 bool BotPaths::canReusePath(BotPathContext& context, PathCache& cache, const MapPos& resolvedGoal) {
@@ -106,10 +102,10 @@ bool BotPaths::requestPath(BotPathContext& context, const tes2::Vec3& goal, int3
   if (context.startTrail.empty()) context.startTrail.push_back({context.position.x, 0.0f, context.position.y});
 
   MapPos resolvedGoal;
-  const MapPos goalCell = truncated(goal);
+  const MapPos goalCell = truncatedMapPos(goal);
   if (!pf.isPassable(context.vehicle, Vec2(goal.x, goal.z)) || !pf.getStrategicArea(context.vehicle, goalCell, resolvedGoal))
     return false;
-  const MapPos trailEnd = truncated(context.startTrail.back());
+  const MapPos trailEnd = truncatedMapPos(context.startTrail.back());
   MapPos resolvedStart;
   if (!pf.isValidPosition(context.vehicle, trailEnd) || !pf.getStrategicArea(context.vehicle, trailEnd, resolvedStart))
     return false;
@@ -118,13 +114,14 @@ bool BotPaths::requestPath(BotPathContext& context, const tes2::Vec3& goal, int3
     setActiveCache(&pf, kind);
   } else {
     release(&pf);
+    m_obstruction.requestCount = 0;
     setActiveCache(&pf, kind);
     cache.strategic.clear();
     cache.local.clear();
     cache.state = PCSStrategic;
     cache.aimingPos = 0;
     cache.progress = 0;
-    for (const tes2::Vec3& point : context.startTrail) cache.local.push_back(truncated(point));
+    for (const tes2::Vec3& point : context.startTrail) cache.local.push_back(truncatedMapPos(point));
     cache.start = resolvedStart;
     cache.lastPassed = trailEnd;
     cache.flags = 0;
@@ -199,6 +196,7 @@ bool BotPaths::localStep(BotPathContext& context, PathCache& cache, bool& stillR
     }
     resume = false;
     cache.flags &= ~PathCache::c_flagReplan;
+    if (context.obstacles) context.obstacles->clearChanged();
     if (cache.strategic.empty()) {
       cache.legGoal = cache.goal;
       cache.legRadius = cache.goalRadius;
@@ -236,35 +234,107 @@ bool BotPaths::localStep(BotPathContext& context, PathCache& cache, bool& stillR
 
 // --- The bot's side ---
 
-BotPathContext Bot::pathContext() const {
+void Bot::refreshObstacleOwner() {
+  ObstacleOwner& owner = m_obstacles.owner();
+  owner.self = getEquipment();
+  owner.side = getSide();
+  owner.targetVehicle = getTargetVehicle();
+  owner.known = owner.self != c_noAIObjectHandle && m_obstacles.world().describe(owner.self, owner.side, owner.body);
+  if (!owner.known) owner.body = ObstacleBody{};
+  tes2::Pos3 target;
+  owner.hasOrder = dynamic_cast<const MoveOrder*>(getOrder()) != nullptr;
+  owner.orderHasTarget = owner.hasOrder && getOrder()->getGoalPosition(target);
+  owner.orderTarget = owner.orderHasTarget ? target : tes2::Vec3{};
+  owner.orderRadius = 0.0f;  // move orders carry no arrival radius
+}
+
+float Bot::getBotRadius() {
+  if (m_botRadius > 0.0f) return m_botRadius;
+  refreshObstacleOwner();
+  const ObstacleBody& body = m_obstacles.owner().body;
+  if (!m_obstacles.owner().known || !body.physical) return 0.0f;
+  m_botRadius = BotPaths::botRadius(body.boundingRadius, std::sqrt(body.centreOffset.lengthSquared()));
+  return m_botRadius;
+}
+
+BotPathContext Bot::pathContext() {
   BotPathContext context;
   context.pathfinding = getAIPathfinding();
+  context.lod = getLodLevel();
+  context.obstacles = &m_obstacles;
+  refreshObstacleOwner();
+  const ObstacleOwner& owner = m_obstacles.owner();
   if (const AIObjectInformation* info = resolveAIObject(getEquipment())) {
     const tes2::Vec3 position = info->getPosition();
     context.position = Vec2(position.x, position.z);
+    context.worldPosition = position;
     context.startTrail.push_back(position);
     const AIObjectAdapter* object = info->getAIObject();
     const AITemplate* aiTemplate = object ? object->getAITemplate() : nullptr;
     if (const auto* mobile = aiTemplate ? dynamic_cast<const AIMobilePlugIn*>(aiTemplate->getPlugIn(2)) : nullptr)
       context.vehicle = mobile->vehicleNumber;
   }
+  const tes2::Vec3 centre = m_obstacles.collisionCentre();
+  context.collisionCentre = owner.known ? Vec2(centre.x, centre.z) : context.position;
+  context.speed = owner.body.speed();
+  context.angularVelocityY = owner.body.angularVelocity.y;
+  context.botRadius = getBotRadius();
+  context.obstacleCircles = m_obstacles.circles();
   return context;
 }
 
+bool Bot::buildStartTrail(std::vector<tes2::Vec3>& trail) {
+  BotPathContext context = pathContext();
+  return m_obstacles.buildStartTrail(context, trail);
+}
+
+bool Bot::addPotentialObstacle(AIObjectHandle handle) {
+  refreshObstacleOwner();
+  return m_obstacles.add(handle, m_paths);
+}
+
+void Bot::updatePotentialObstacles() {
+  refreshObstacleOwner();
+  IAIPathfindingSetup* setup = getAIPathfindingSetup();
+  m_obstacles.update(m_paths, setup ? setup->getPotentialObstacleScale() : 1.0f,
+                     setup ? setup->getPotentialObstacleRange() : 10.0f);
+}
+
 bool Bot::requestPath(const tes2::Vec3& goal, int32_t kind, float goalRadius) {
+  if (kind < PCFirst || kind > PCThirdObject) return false;
   BotPathContext context = pathContext();
   if (context.startTrail.empty()) return false;
+  // What the bot's player drives is never in its way.
+  const AIObjectHandle ownVehicle = m_obstacles.owner().body.playerObject;
+  if (ownVehicle != c_noAIObjectHandle) m_obstacles.add(ownVehicle, m_paths);
+  if (!m_obstacles.buildStartTrail(context, context.startTrail)) return false;
   return m_paths.requestPath(context, goal, kind, goalRadius);
 }
 
 void Bot::updatePathSearch(double time, PathSearchStep& step) {
   step = {};
+  updatePotentialObstacles();
   BotPathContext context = pathContext();
   bool stillRunning = false;
   const bool ok = m_paths.updatePathSearch(context, time, stillRunning, &step.waiting);
   step.running = ok && stillRunning;
   step.started = step.running && time <= 0.0;
   step.found = ok && !stillRunning && !step.waiting && m_paths.active().state != PCSNone;
+}
+
+bool Bot::getAimPosition(bool* finished, MapPos* out) {
+  BotPathContext context = pathContext();
+  bool done = false;
+  MapPos aim;
+  const bool ok = m_paths.getAimPosition(context, done, aim);
+  if (finished) *finished = done;
+  if (ok && out) *out = aim;
+  return ok;
+}
+
+bool Bot::updatePathProgress() {
+  m_botRadius = -1.0f;
+  return m_paths.updatePathProgress(pathContext());
 }
 
 void Bot::resetPaths() { m_paths.resetPaths(getAIPathfinding()); }

@@ -8,6 +8,7 @@
 #include <deque>
 #include <vector>
 
+#include "ai/bot/AIEnumerations.h"
 #include "ai/bot/AStarEngine.h"
 #include "ai/bot/AStarLocalSearch.h"
 #include "ai/bot/MapPos.h"
@@ -16,6 +17,10 @@
 namespace orka::ks::ai {
 
 class IAIPathfinding;
+class PotentialObstacles;
+
+// A world position as a map position: each coordinate truncated toward zero.
+inline MapPos truncatedMapPos(const tes2::Vec3& v) { return MapPos{int32_t(v.x), int32_t(v.y), int32_t(v.z)}; }
 
 enum PathCacheKind : int32_t { PCFirst = 0, PCSecond = 1, PCThird = 2, PCThirdObject = 3, PCAvoid = 4 };
 enum PathCacheState : int32_t { PCSStrategic = 0, PCSLocal = 1, PCSComplete = 2, PCSNone = 3 };
@@ -57,12 +62,34 @@ struct BotPathContext {
   // The start trail: the bot's position, then evasion points.
   std::vector<tes2::Vec3> startTrail;
   std::vector<AvoidCircle> obstacleCircles;
+
+  // Following: the bot's geometry and motion (BotPathFollowing.cpp).
+  tes2::Vec3 worldPosition;  // P
+  tes2::Vec2 collisionCentre;  // C on the map plane
+  float botRadius = 0.0f;
+  float speed = 0.0f;
+  float angularVelocityY = 0.0f;
+  BotLodLevel lod = BLLFull;
+  // The bot's potential obstacles; null or empty when it has none. A re-plan
+  // around them builds its start trail here.
+  PotentialObstacles* obstacles = nullptr;
+};
+
+// Frames without progress: since the last path request, and since the last
+// reset of the paths. Both grow and clear together; a new search clears the
+// request counter only.
+struct ObstructionDetection {
+  uint32_t requestCount = 0;
+  uint32_t totalCount = 0;
 };
 
 class BotPaths {
  public:
   static constexpr float c_reuseDistanceSquared = 64.0f;
   static constexpr float c_strategicTolerance = 0.01f;
+  static constexpr uint32_t c_stuckFrames = 150;
+  static constexpr uint32_t c_failFrames = 400;
+  static constexpr uint32_t c_obstructedFrames = 3000;
 
   BotPaths();
   ~BotPaths();
@@ -80,10 +107,31 @@ class BotPaths {
   int32_t getActiveCache() const { return m_activeCache; }
   PathCache& active() { return *m_active; }
   const PathCache& cache(int32_t index) const { return m_caches[size_t(index)]; }
+  PathCache& cache(int32_t index) { return m_caches[size_t(index)]; }
   int32_t getRunningSearch() const { return m_runningSearch; }
   // -1 when the active local path is empty.
   int32_t getAimingPos() const { return m_active->local.empty() ? -1 : m_active->aimingPos; }
   bool hasCompletePath() const { return m_active->state == PCSComplete; }
+
+  // --- Following (BotPathFollowing.cpp) ---
+  // The aim along the active path; finished tells whether the path is done.
+  // False when there is no path or it has failed now.
+  bool getAimPosition(BotPathContext& context, bool& finished, MapPos& out);
+  // Drops reached or passed first positions of every cache; whether the
+  // active cache made progress.
+  bool updatePathProgress(const BotPathContext& context);
+  // Complete, one local position left, not stuck.
+  bool isPathFinished() const;
+  // The total counter; true when it exceeds 3000 frames.
+  bool getObstructionCount(uint32_t& count) const {
+    count = m_obstruction.totalCount;
+    return count > c_obstructedFrames;
+  }
+  const ObstructionDetection& obstruction() const { return m_obstruction; }
+  // R less the rotated centre offset, raised to 0.5 at or below 0.5, times 0.99.
+  static float botRadius(float boundingRadius, float centreOffset);
+  // Every request cache (not the avoidance cache) re-plans at its next aim.
+  void requestReplan();
 
  private:
   PathCache* cacheOf(int32_t kind);
@@ -97,6 +145,13 @@ class BotPaths {
   PathCache* m_active;
   int32_t m_avoidOverriddenCache = PCFirst;
   int32_t m_runningSearch = -1;
+  ObstructionDetection m_obstruction;
+  bool replanAroundObstacles(BotPathContext& context, PathCache& cache);
+  bool aimIsBlocked(const BotPathContext& context, const MapPos& target) const;
+  void countStill() {
+    ++m_obstruction.requestCount;
+    ++m_obstruction.totalCount;
+  }
 };
 
 }  // namespace orka::ks::ai

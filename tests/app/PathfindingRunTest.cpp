@@ -92,6 +92,18 @@ std::vector<std::string> pathfindingFiles(const test::TempDir& dir, std::string&
   return names;
 }
 
+// Runs the server until its output (in the named file) shows the marker,
+// then stops it; whether the marker came, the output in out.
+bool runServerUntil(const test::TempDir& dir, const std::string& name, const std::string& marker,
+                    std::chrono::seconds limit, std::string& out) {
+  const pid_t pid = startServer(dir, dir.at(name));
+  if (pid <= 0) return false;
+  const bool seen = waitForText(pid, dir.at(name), marker, limit);
+  stop(pid);
+  out = test::readWholeFile(dir.at(name));
+  return seen;
+}
+
 TEST(PathfindingRun, ServerSettingsBuildTheMapsIntoThePathfindingFolderAndTheNextStartReadsThemBack) {
   test::TempDir dir("run-pathfinding");
   ASSERT_TRUE(dir.ok());
@@ -103,12 +115,8 @@ TEST(PathfindingRun, ServerSettingsBuildTheMapsIntoThePathfindingFolderAndTheNex
   dir.write(settings, serverSettings + "AI.createAllMaps\nAI.validateMaps\n" +
                           "AITemplatePlugIn.create Cover built\nAITemplatePlugIn.create Cover built\n");
 
-  const pid_t first = startServer(dir, dir.at("first.txt"));
-  ASSERT_GT(first, 0);
-  const bool built = waitForText(first, dir.at("first.txt"), "TemplatePlugIn 'built' already exists", 180s);
-  stop(first);
-  const std::string firstOut = test::readWholeFile(dir.at("first.txt"));
-  ASSERT_TRUE(built) << firstOut;
+  std::string firstOut;
+  ASSERT_TRUE(runServerUntil(dir, "first.txt", "TemplatePlugIn 'built' already exists", 180s, firstOut)) << firstOut;
 
   std::string folder;
   const std::vector<std::string> files = pathfindingFiles(dir, folder);
@@ -135,12 +143,9 @@ TEST(PathfindingRun, ServerSettingsBuildTheMapsIntoThePathfindingFolderAndTheNex
   const std::string tankAreas = test::readWholeFile(dir.at(folder + "/TankInfo.raw"));
   dir.write(settings, serverSettings + "AI.loadMaps\nAI.createAllSearchTypes\nAI.validateMaps\n" +
                           "AITemplatePlugIn.create Cover loaded\nAITemplatePlugIn.create Cover loaded\n");
-  const pid_t second = startServer(dir, dir.at("second.txt"));
-  ASSERT_GT(second, 0);
-  const bool loaded = waitForText(second, dir.at("second.txt"), "TemplatePlugIn 'loaded' already exists", 120s);
-  stop(second);
-  const std::string secondOut = test::readWholeFile(dir.at("second.txt"));
-  EXPECT_TRUE(loaded) << secondOut;
+  std::string secondOut;
+  EXPECT_TRUE(runServerUntil(dir, "second.txt", "TemplatePlugIn 'loaded' already exists", 120s, secondOut))
+      << secondOut;
   EXPECT_NE(fs::last_write_time(dir.at(folder + "/Tank.raw")), written);
   EXPECT_EQ(test::readWholeFile(dir.at(folder + "/Tank.raw")), tank);
   EXPECT_EQ(test::readWholeFile(dir.at(folder + "/TankInfo.raw")), tankAreas);

@@ -16,6 +16,7 @@
 #include "ai/bot/SearchMapBuilder.h"
 #include "tests/ai/bot/PathMapDoubles.h"
 #include "tests/ai/bot/PathMapScene.h"
+#include "tests/ai/bot/PathLevel.h"
 
 using namespace orka::ks::ai;
 namespace pm = orka::ks::ai::test;
@@ -23,46 +24,8 @@ using orka::tes2::Vec2;
 
 namespace {
 
-// A manager over a flat fake terrain with no objects, its maps in
-// "Level/Pathfinding/" of a temporary working folder.
-class LevelManager : public PathfindingMapManager {
- public:
-  explicit LevelManager(pm::FakeTerrain& ground) : m_ground(ground) {}
-  std::string pathfindingFolder() override { return "Level/Pathfinding/"; }
-
- protected:
-  orka::tes2::geom::ITerrain* terrain() override { return &m_ground; }
-  std::unique_ptr<IPathMapScene> makeScene() override { return std::make_unique<pm::FakeScene>(); }
-
- private:
-  pm::FakeTerrain& m_ground;
-};
-
-class PathfindingMapManagerTest : public ::testing::Test {
- protected:
-  PathfindingMapManagerTest() {
-    setPathfindingGridShifts(7, 32, 7);
-    setPathfindingCellSizes(1.0f, 1.0f, 1.0f);
-  }
-  // Search map 0 "Infantry" (levels 0 to 2) with vehicle 0 "Soldier" at level 0.
-  void describe(LevelManager& m) {
-    ASSERT_TRUE(m.addSearchMap("Infantry", false, 1.0f, 45.0f, 0.5f, 0.5f, 1.5f, true));
-    ASSERT_TRUE(m.addSearchType("Soldier", 0, 0));
-    m.setMapSpawnPoints(0, {Vec2(64.0f, 64.0f)});
-  }
-  BlockMap& level(LevelManager& m, int32_t lvl) {
-    BlockMap& map = *m.getSearchMapEntry(0)->localMap->getLevel(lvl);
-    map.makeUnique({}, {});
-    return map;
-  }
-  void block(LevelManager& m, int32_t x, int32_t z) {
-    for (int32_t lvl = 0; lvl <= 2; ++lvl) level(m, lvl).setValue({x, 0, z}, 1);
-  }
-
-  pm::PoolRegistry pools;
-  pm::DiskFolder files;
-  pm::FakeTerrain ground;
-};
+using pm::LevelManager;
+class PathfindingMapManagerTest : public pm::PathLevelTest {};
 
 TEST_F(PathfindingMapManagerTest, SearchTypesVehiclesAndSmoothing) {
   LevelManager m(ground);
@@ -247,39 +210,7 @@ TEST_F(PathfindingMapManagerTest, ResetEmptiesEverything) {
 
 namespace {
 
-class BotPathsTest : public PathfindingMapManagerTest {
- protected:
-  BotPathsTest() : m(ground) {
-    describe(m);
-    m.createAllMaps();
-    m.setNumberOfSearches(2);
-    context.pathfinding = &m;
-    context.vehicle = 0;
-    context.position = Vec2(10.5f, 10.5f);
-  }
-  // Steps until the path is complete (at most 200); the local path is kept
-  // shorter than the smoothing value as a following bot would, the dropped
-  // positions collected in passed. The number of steps, -1 on a failure.
-  int run(bool follow = true) {
-    int steps = 0;
-    while (steps < 200 && paths.active().state != PCSComplete) {
-      bool running = false, waiting = false;
-      if (!paths.updatePathSearch(context, 0.0002, running, &waiting)) return -1;
-      ++steps;
-      std::deque<MapPos>& local = paths.active().local;
-      while (follow && int32_t(local.size()) >= m.getSmoothing(0) && paths.getRunningSearch() < 0) {
-        passed.push_back(local.front());
-        local.pop_front();
-      }
-    }
-    return steps;
-  }
-  std::vector<MapPos> passed;
-
-  LevelManager m;
-  BotPathContext context;
-  BotPaths paths;
-};
+class BotPathsTest : public pm::BotPathLevel {};
 
 TEST_F(BotPathsTest, ARequestAcrossStrategicAreasEndsInValidLocalPositions) {
   ASSERT_TRUE(paths.requestPath(context, {100.0f, 0.0f, 100.0f}, PCSecond, 2.0f));

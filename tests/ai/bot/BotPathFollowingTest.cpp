@@ -1,0 +1,325 @@
+// A bot on the synthetic level: a search spread over frames by the AI clock's
+// budget, following the found path (aim, progress, stuck and failed paths)
+// and the potential obstacles it routes around.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+#include "ai/bot/BotPaths.h"
+#include "ai/bot/PotentialObstacles.h"
+#include "tests/ai/bot/AIDoubles.h"
+#include "tests/ai/bot/PathLevel.h"
+
+using namespace orka::ks::ai;
+namespace pm = orka::ks::ai::test;
+using orka::tes2::Vec2;
+using orka::tes2::Vec3;
+
+namespace {
+
+// Objects by handle, as the bot's side sees them, on a clock of its own.
+class FakeObstacleWorld final : public IObstacleWorld {
+ public:
+  bool describe(AIObjectHandle handle, int32_t, ObstacleBody& out) override {
+    auto it = bodies.find(handle);
+    if (it == bodies.end()) return false;
+    out = it->second;
+    return true;
+  }
+  float now() override { return time; }
+
+  std::map<AIObjectHandle, ObstacleBody> bodies;
+  float time = 1.0f;
+};
+
+int worldObjectTag[8];
+
+// A parked object with a body, its world object its own root.
+ObstacleBody parked(AIObjectHandle handle, InformationType type, Vec3 position, float radius) {
+  ObstacleBody body;
+  body.physical = body.mobile = true;
+  body.primary = handle;
+  body.worldObject = body.rootWorldObject = &worldObjectTag[handle % 8];
+  body.types = 1u << type;
+  body.position = position;
+  body.boundingRadius = radius;
+  body.direction = Vec3(1.0f, 0.0f, 0.0f);
+  body.firstAxis = Vec3(1.0f, 0.0f, 0.0f);
+  body.margin = radius;
+  body.footprint = {Vec2(position.x, position.z)};
+  return body;
+}
+
+class BotFollowingTest : public pm::BotPathLevel {
+ protected:
+  static constexpr AIObjectHandle c_self = 1, c_tank = 2, c_jeep = 3;
+
+  BotFollowingTest() : obstacles(&world) {
+    world.bodies[c_self] = parked(c_self, ITSoldier, Vec3(10.5f, 0.0f, 10.5f), 0.5f);
+    world.bodies[c_self].maxSpeed = 3.0f;
+    ObstacleOwner& owner = obstacles.owner();
+    owner.self = c_self;
+    owner.known = true;
+    owner.body = world.bodies[c_self];
+    context.obstacles = &obstacles;
+    context.botRadius = 0.5f;
+  }
+  // The path to (30, 40), one strategic area, complete and unfollowed.
+  void completePath() {
+    ASSERT_TRUE(paths.requestPath(context, {30.0f, 0.0f, 40.0f}, PCFirst, 1.0f));
+    ASSERT_GT(run(false), 0);
+    ASSERT_EQ(paths.active().state, PCSComplete);
+    ASSERT_GT(paths.active().local.size(), 5u);
+  }
+  void placeBot(Vec2 at) {
+    context.position = context.collisionCentre = at;
+    context.worldPosition = Vec3(at.x, 0.0f, at.y);
+    obstacles.owner().body.position = context.worldPosition;
+  }
+  void refreshCircles() { context.obstacleCircles = obstacles.circles(); }
+
+  FakeObstacleWorld world;
+  PotentialObstacles obstacles;
+};
+
+TEST_F(BotFollowingTest, ASearchAcrossThreeAreasSpreadsOverFramesOnTheAIClockBudget) {
+  pm::FakeClock clock;
+  clock.realStep = 0.0001;  // every reading of the clock takes 0.1 ms
+  ASSERT_TRUE(paths.requestPath(context, {100.0f, 0.0f, 100.0f}, PCFirst, 2.0f));
+  int frames = 0, strategicFrames = 0;
+  size_t areasAhead = 0;
+  while (frames < 2000 && paths.active().state != PCSComplete) {
+    const bool strategic = paths.active().state == PCSStrategic;
+    bool running = false, waiting = false;
+    ASSERT_TRUE(paths.updatePathSearch(context, 0.0002, running, &waiting)) << frames;
+    EXPECT_FALSE(waiting);
+    ++frames;
+    if (strategic) {
+      ++strategicFrames;
+      if (paths.active().state == PCSLocal) areasAhead = paths.active().strategic.size();
+    }
+    // Each step stays within its budget: at most a few readings past it.
+    EXPECT_LE(clock.real, clock.realStep * 10 * frames);
+    std::deque<MapPos>& local = paths.active().local;
+    while (int32_t(local.size()) >= m.getSmoothing(0) && paths.getRunningSearch() < 0) {
+      passed.push_back(local.front());
+      local.pop_front();
+    }
+  }
+  ASSERT_EQ(paths.active().state, PCSComplete);
+  EXPECT_GT(strategicFrames, 1);  // the strategic search itself took several frames
+  EXPECT_GT(frames, strategicFrames + 3);
+  EXPECT_GE(areasAhead, 1u);  // the start's area and the goal's were dropped: three or more areas
+  passed.insert(passed.end(), paths.active().local.begin(), paths.active().local.end());
+  for (const MapPos& pos : passed) EXPECT_TRUE(m.isValidPosition(0, pos)) << pos.x << "," << pos.z;
+  EXPECT_EQ(paths.getRunningSearch(), -1);
+}
+
+TEST_F(BotFollowingTest, AtMediumDetailTheAimIsTheFirstPositionWithNoLineWalked) {
+  completePath();
+  paths.active().aimingPos = 3;
+  const int32_t walks = m.lineWalks;
+  context.lod = BLLMedium;
+  bool finished = true;
+  MapPos aim;
+  ASSERT_TRUE(paths.getAimPosition(context, finished, aim));
+  EXPECT_EQ(aim, paths.active().local.front());
+  EXPECT_EQ(paths.getAimingPos(), 0);
+  EXPECT_FALSE(finished);
+  EXPECT_EQ(m.lineWalks, walks);
+
+  // At full detail the furthest visible position within the smoothing window.
+  context.lod = BLLFull;
+  ASSERT_TRUE(paths.getAimPosition(context, finished, aim));
+  EXPECT_EQ(paths.getAimingPos(), m.getSmoothing(0) - 1);
+  EXPECT_GT(m.lineWalks, walks);
+}
+
+TEST_F(BotFollowingTest, AnObstacleCircleAcrossTheLineShortensTheAim) {
+  completePath();
+  bool finished = false;
+  MapPos aim;
+  ASSERT_TRUE(paths.getAimPosition(context, finished, aim));
+  const int32_t clear = paths.getAimingPos();
+  ASSERT_GT(clear, 1);
+  // A parked tank right on the far positions.
+  const MapPos& far = paths.active().local[size_t(clear)];
+  world.bodies[c_tank] = parked(c_tank, ITGround, Vec3(float(far.x), 0.0f, float(far.z)), 1.0f);
+  ASSERT_TRUE(obstacles.add(c_tank, paths));
+  refreshCircles();
+  paths.active().flags &= ~PathCache::c_flagReplan;  // aim only, no re-plan
+  ASSERT_TRUE(paths.getAimPosition(context, finished, aim));
+  EXPECT_LT(paths.getAimingPos(), clear);
+}
+
+TEST_F(BotFollowingTest, ABotHeldAtTheGoalIsStuckAt151FramesAndFailsAt401) {
+  completePath();
+  placeBot(Vec2(30.2f, 40.2f));
+  bool finished = false;
+  MapPos aim;
+  for (int frame = 1; frame <= 150; ++frame) ASSERT_TRUE(paths.getAimPosition(context, finished, aim)) << frame;
+  EXPECT_FALSE(paths.active().flags & PathCache::c_flagStuck);
+  ASSERT_TRUE(paths.getAimPosition(context, finished, aim));  // 151
+  EXPECT_TRUE(paths.active().flags & PathCache::c_flagStuck);
+  EXPECT_FALSE(finished);
+  for (int frame = 152; frame <= 400; ++frame) ASSERT_TRUE(paths.getAimPosition(context, finished, aim)) << frame;
+  EXPECT_FALSE(paths.getAimPosition(context, finished, aim));  // 401
+  EXPECT_EQ(paths.active().state, PCSNone);
+  uint32_t count = 0;
+  EXPECT_FALSE(paths.getObstructionCount(count));
+  EXPECT_EQ(count, 401u);
+
+  // Moving while turning clears both counters; a reset clears them too.
+  ASSERT_TRUE(paths.requestPath(context, {30.0f, 0.0f, 40.0f}, PCFirst, 1.0f));
+  EXPECT_EQ(paths.obstruction().requestCount, 0u);
+  EXPECT_EQ(paths.obstruction().totalCount, 401u);
+  paths.resetPaths(&m);
+  EXPECT_EQ(paths.obstruction().totalCount, 0u);
+}
+
+TEST_F(BotFollowingTest, ProgressDropsReachedPositionsButKeepsAPassedOneTheBotAimsAt) {
+  completePath();
+  const std::deque<MapPos> found = paths.active().local;
+  // Standing on the first position: reached, dropped.
+  placeBot(Vec2(float(found[0].x), float(found[0].z)));
+  EXPECT_TRUE(paths.updatePathProgress(context));
+  EXPECT_EQ(paths.active().local.front(), found[1]);
+  EXPECT_EQ(paths.active().lastPassed, found[0]);
+  // Beyond the first position towards the second, aiming at the first: kept.
+  const Vec2 beyond(float(found[1].x) + 0.6f * float(found[2].x - found[1].x),
+                    float(found[1].z) + 0.6f * float(found[2].z - found[1].z));
+  placeBot(beyond);
+  context.botRadius = 0.1f;
+  paths.active().aimingPos = 0;
+  EXPECT_TRUE(paths.updatePathProgress(context));
+  EXPECT_EQ(paths.active().local.front(), found[1]);
+  // Aiming further on, the passed position goes and the aim moves down.
+  paths.active().aimingPos = 2;
+  EXPECT_TRUE(paths.updatePathProgress(context));
+  EXPECT_EQ(paths.active().local.front(), found[2]);
+  EXPECT_EQ(paths.getAimingPos(), 1);
+}
+
+TEST(BotRadius, TheRotatedCentreOffsetComesOffTheBoundingRadius) {
+  EXPECT_FLOAT_EQ(BotPaths::botRadius(1.0f, 0.8f), 0.495f);  // raised to 0.5
+  EXPECT_FLOAT_EQ(BotPaths::botRadius(2.0f, 0.5f), 1.485f);
+  EXPECT_FLOAT_EQ(BotPaths::botRadius(1.0f, 0.0f), 0.99f);
+}
+
+TEST_F(BotFollowingTest, AnObstacleAddedTwiceKeepsItsFirstRecord) {
+  world.bodies[c_tank] = parked(c_tank, ITGround, Vec3(40.0f, 0.0f, 40.0f), 3.0f);
+  ASSERT_TRUE(obstacles.add(c_tank, paths));
+  EXPECT_TRUE(obstacles.changed());
+  for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(bool(paths.cache(i).flags & PathCache::c_flagReplan), i < 3) << i;
+  world.time = 7.0f;
+  world.bodies[c_tank].footprint = {Vec2(1.0f, 1.0f), Vec2(2.0f, 2.0f)};
+  EXPECT_TRUE(obstacles.add(c_tank, paths));
+  const PotentialObstacle* record = obstacles.find(c_tank);
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->timeAdded, 1.0f);
+  EXPECT_EQ(record->footprint, (std::vector<Vec2>{Vec2(40.0f, 40.0f)}));
+  ASSERT_EQ(obstacles.circles().size(), 1u);
+  EXPECT_FLOAT_EQ(obstacles.circles()[0].radius, 0.5f + 3.0f);  // R + margin
+
+  // Refused: unknown, the bot itself (its own root), the target vehicle.
+  EXPECT_FALSE(obstacles.add(99, paths));
+  EXPECT_FALSE(obstacles.add(c_self, paths));
+  world.bodies[c_jeep] = parked(c_jeep, ITGround, Vec3(50.0f, 0.0f, 50.0f), 2.0f);
+  obstacles.owner().targetVehicle = c_jeep;
+  EXPECT_FALSE(obstacles.add(c_jeep, paths));
+  std::vector<AIObjectHandle> handles;
+  obstacles.getHandles(handles);
+  EXPECT_EQ(handles, (std::vector<AIObjectHandle>{c_tank}));
+}
+
+TEST_F(BotFollowingTest, FastObstaclesAreDroppedButTheBotsOwnVehicleStays) {
+  world.bodies[c_tank] = parked(c_tank, ITGround, Vec3(40.0f, 0.0f, 40.0f), 3.0f);
+  world.bodies[c_jeep] = parked(c_jeep, ITGround, Vec3(20.0f, 0.0f, 20.0f), 2.0f);
+  ASSERT_TRUE(obstacles.add(c_tank, paths));
+  ASSERT_TRUE(obstacles.add(c_jeep, paths));
+  obstacles.owner().body.playerObject = c_jeep;  // the bot's player drives the jeep
+  world.bodies[c_tank].velocity = Vec3(1.21f, 0.0f, 0.0f);
+  world.bodies[c_jeep].velocity = Vec3(20.0f, 0.0f, 0.0f);
+  obstacles.update(paths, 1.0f, 10.0f);
+  std::vector<AIObjectHandle> handles;
+  obstacles.getHandles(handles);
+  EXPECT_EQ(handles, (std::vector<AIObjectHandle>{c_jeep}));
+  EXPECT_EQ(obstacles.circles().size(), 1u);
+
+  // Old and far: gone once older than the range.
+  world.bodies[c_tank].velocity = Vec3(1.2f, 0.0f, 0.0f);
+  world.bodies[c_jeep].velocity = Vec3();
+  obstacles.owner().body.playerObject = c_noAIObjectHandle;
+  ASSERT_TRUE(obstacles.add(c_tank, paths));
+  world.time = 11.5f;
+  obstacles.update(paths, 1.0f, 10.0f);  // the jeep is 12.7 away, within 5 x 3 + 0.5
+  handles.clear();
+  obstacles.getHandles(handles);
+  EXPECT_EQ(handles, (std::vector<AIObjectHandle>{c_jeep}));
+}
+
+TEST_F(BotFollowingTest, AnObstacleThatBecomesTheTargetVehicleIsDroppedAndTheRequestCachesReplan) {
+  completePath();
+  world.bodies[c_tank] = parked(c_tank, ITGround, Vec3(60.0f, 0.0f, 60.0f), 3.0f);
+  ASSERT_TRUE(obstacles.add(c_tank, paths));
+  obstacles.update(paths, 1.0f, 10.0f);
+  for (int32_t i = 0; i < 4; ++i) paths.cache(i).flags = 0;
+  obstacles.clearChanged();
+  obstacles.owner().targetVehicle = c_tank;
+  obstacles.update(paths, 1.0f, 10.0f);
+  EXPECT_FALSE(obstacles.hasObstacles());
+  EXPECT_TRUE(obstacles.circles().empty());
+  EXPECT_TRUE(obstacles.changed());
+  for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(bool(paths.cache(i).flags & PathCache::c_flagReplan), i < 3) << i;
+  // The re-plan flag refuses reuse: the same request searches again.
+  ASSERT_TRUE(paths.requestPath(context, {30.0f, 0.0f, 40.0f}, PCFirst, 1.0f));
+  EXPECT_EQ(paths.active().state, PCSStrategic);
+}
+
+TEST_F(BotFollowingTest, ASoldierTouchingAParkedTankStartsWithATrailThatIsPassable) {
+  placeBot(Vec2(20.0f, 20.0f));
+  world.bodies[c_tank] = parked(c_tank, ITGround, Vec3(22.0f, 0.0f, 20.0f), 3.0f);
+  ASSERT_TRUE(obstacles.add(c_tank, paths));
+  std::vector<Vec3> trail;
+  ASSERT_TRUE(obstacles.buildStartTrail(context, trail));
+  ASSERT_GE(trail.size(), 2u);
+  EXPECT_EQ(trail.front(), Vec3(20.0f, 0.0f, 20.0f));
+  for (const Vec3& point : trail) EXPECT_TRUE(m.isPassable(0, Vec2(point.x, point.z))) << point.x << "," << point.z;
+  // The evasion point lies clear of the tank: R + radius + 1 from its centre, sideways.
+  const Vec3& out = trail[1];
+  EXPECT_NEAR(out.x, 22.0f - (0.5f + 3.0f + 1.0f), 1e-4f);
+  EXPECT_NEAR(out.z, 20.0f, 1e-4f);
+
+  // A request starts its local path with the trail.
+  context.startTrail = trail;
+  ASSERT_TRUE(paths.requestPath(context, {30.0f, 0.0f, 40.0f}, PCFirst, 1.0f));
+  EXPECT_EQ(paths.active().local.size(), trail.size());
+  EXPECT_EQ(paths.active().local.back(), truncatedMapPos(trail.back()));
+
+  // A non-soldier, or one with no obstacle near, gets its position alone.
+  placeBot(Vec2(80.0f, 80.0f));
+  ASSERT_TRUE(obstacles.buildStartTrail(context, trail));
+  EXPECT_EQ(trail.size(), 1u);
+}
+
+TEST_F(BotFollowingTest, AReplanAroundObstaclesRestartsTheLocalPathFromTheTrail) {
+  completePath();
+  placeBot(Vec2(20.0f, 20.0f));
+  world.bodies[c_tank] = parked(c_tank, ITGround, Vec3(22.0f, 0.0f, 20.0f), 3.0f);
+  ASSERT_TRUE(obstacles.add(c_tank, paths));
+  refreshCircles();
+  bool finished = false;
+  MapPos aim;
+  ASSERT_TRUE(paths.getAimPosition(context, finished, aim));
+  EXPECT_EQ(paths.active().state, PCSLocal);
+  EXPECT_EQ(paths.active().local.front(), (MapPos{20, 0, 20}));
+  EXPECT_FALSE(paths.active().flags & PathCache::c_flagReplan);
+  EXPECT_FALSE(obstacles.changed());
+  // The next legs lead on to the goal, around the tank.
+  ASSERT_GT(run(false), 0);
+  EXPECT_EQ(paths.active().state, PCSComplete);
+}
+
+}  // namespace

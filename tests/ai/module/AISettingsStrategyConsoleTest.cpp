@@ -11,6 +11,9 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #include "ai/bot/AIConsole.h"
 #include "ai/bot/AILODManager.h"
@@ -21,6 +24,7 @@
 #include "ai/bot/Strategy.h"
 #include "ai/bot/StrategyManager.h"
 #include "ai/module/AIModule.h"
+#include "engine/core/ConsoleCommand.h"
 #include "engine/core/ConsoleDictionary.h"
 #include "engine/core/Debug.h"
 #include "engine/io/OldConsole.h"
@@ -170,6 +174,103 @@ TEST(AISettingsStrategyConsole, SetUpScriptKillResetAndAgain) {
   }
   killAI();
   resetAI();
+}
+
+}  // namespace
+
+namespace {
+
+struct Registered {
+  std::string name;
+  int kind;
+  int least;
+  int most;
+  std::string returnType;
+};
+
+std::vector<Registered> registeredUnder(const char* object) {
+  std::vector<Registered> found;
+  for (tes2::ConsoleCommand* command : tes2::getModuleCommandList("ai"))
+    if (std::string(command->getObjectName()) == object)
+      found.push_back({command->getName(), command->getKind(), command->getMinArguments(),
+                       command->getMaxArguments(), command->getReturnType()});
+  return found;
+}
+
+std::vector<std::string> namesOf(const std::vector<Registered>& commands) {
+  std::vector<std::string> names;
+  for (const Registered& command : commands) names.push_back(command.name);
+  return names;
+}
+
+// Both objects register in the order of their tables, with full access.
+TEST(AISettingsStrategyConsole, CommandsRegisterInTableOrder) {
+  const std::vector<Registered> settings = registeredUnder("aiSettings");
+  EXPECT_EQ(namesOf(settings),
+            (std::vector<std::string>{
+                "setNVehiclesTypes", "setMaxNBots", "setNBehaviours", "setWorldMapSize", "setViewDistance",
+                "setStatsViewDistance", "setInformationGridDimension", "getInformationGridDimension",
+                "getViewDistance", "getStatsViewDistance", "setVehicleBehaviour", "setVehicleDefaultBehaviour",
+                "addInterpreterEntry", "removeInterpreterEntry", "activateDefaultInterpreter", "setBasicBotWeights",
+                "setVehicle", "setBehaviour", "getVehicle", "getBehaviour", "createBehaviourModifiers",
+                "activeBehaviourModifiers", "setBehaviourModifier", "getBehaviourModifier", "listBehaviourModifiers",
+                "showAISettings", "createUCConstant", "createUCLinear", "createUCXInverse", "createLODManager",
+                "lodEnable", "setBasicLODDistance", "setNSides", "getNSides", "setBotSkill", "getBotSkill",
+                "getNumberOfVehicleGroups", "getVehicleGroup", "getVehicleGroupName", "createVehicleGroup",
+                "addVehicleToVehicleGroup", "getSAIUpdateFrequency", "setSAIUpdateFrequency",
+                "setStandardPersonality", "setStandardMoralAdmin", "setRespawnAllowed", "isRespawnAllowed"}));
+  const std::vector<Registered> strategy = registeredUnder("aiStrategy");
+  EXPECT_EQ(namesOf(strategy),
+            (std::vector<std::string>{
+                "createStrategy", "setActiveStrategy", "getActiveStrategyName", "aggression", "timeLimit",
+                "getPrerequisiteWeight", "setPrerequisiteWeight", "listStrategies", "setTreeModifier",
+                "getTreeModifier", "setTreeModifierCombatStrength", "getTreeModifierCombatStrength",
+                "numberOfAttacks", "numberOfDefences", "setPrerequisite", "addRequiredPrecedingStrategy",
+                "addProhibitedPrecedingStrategy", "setStrategicObjectsModifier", "getStrategicObjectsModifier",
+                "clearAllStrategicObjectsModifiers", "addSpecificObjectModifier", "completeStrategies",
+                "createPrerequisite", "setActivePrerequisite", "getActivePrerequisiteName", "listPrerequisites",
+                "addCondition", "setActiveCondition", "getActiveConditionName", "listConditions",
+                "createConstantCondition", "createHomogenousCondition", "createHeterogeneousCondition",
+                "createAreaCondition", "setConditionStrength", "getConditionStrength", "setIsAbortCondition",
+                "isAbortCondition", "completeConditions", "targetValue", "forceStrategy", "enableDebug",
+                "thresholdSpeed"}));
+  for (const auto* list : {&settings, &strategy}) {
+    for (const Registered& command : *list) {
+      const bool property = command.name == "activeBehaviourModifiers" || command.name == "aggression" ||
+                            command.name == "timeLimit" || command.name == "numberOfAttacks" ||
+                            command.name == "numberOfDefences" || command.name == "targetValue" ||
+                            command.name == "enableDebug" || command.name == "thresholdSpeed";
+      EXPECT_EQ(command.kind, property ? tes2::CKProperty : tes2::CKMethod) << command.name;
+    }
+  }
+  // The argument limits and types of the commands with optional arguments or their own words.
+  const std::map<std::string, std::pair<int, int>> limits = {
+      {"addInterpreterEntry", {2, 3}}, {"lodEnable", {0, 1}},          {"setVehicleBehaviour", {8, 8}},
+      {"addCondition", {1, 2}},        {"setStrategicObjectsModifier", {2, 3}}, {"getStrategicObjectsModifier", {1, 2}},
+      {"createConstantCondition", {6, 6}}};
+  for (const auto* list : {&settings, &strategy}) {
+    for (const Registered& command : *list) {
+      auto limit = limits.find(command.name);
+      if (limit != limits.end()) EXPECT_EQ(std::make_pair(command.least, command.most), limit->second) << command.name;
+    }
+  }
+  for (const auto& [object, name, index, type] :
+       std::vector<std::tuple<const char*, const char*, int, std::string>>{
+           {"aiSettings", "activateDefaultInterpreter", 1, "BAPStatementType"},
+           {"aiSettings", "removeInterpreterEntry", 2, "BotLodLevel"},
+           {"aiStrategy", "setTreeModifierCombatStrength", 1, "CombatStrengthType"},
+           {"aiStrategy", "getStrategicObjectsModifier", 1, "StatusMap::Status"},
+           {"aiStrategy", "createHeterogeneousCondition", 5, "StrategyCondition::Conditional"}}) {
+    const tes2::ConsoleCommand* command = nullptr;
+    for (tes2::ConsoleCommand* candidate : tes2::getModuleCommandList("ai"))
+      if (std::string(candidate->getObjectName()) == object && std::string(candidate->getName()) == name)
+        command = candidate;
+    ASSERT_NE(command, nullptr) << name;
+    EXPECT_EQ(command->getArgumentType(index), type) << name;
+    EXPECT_EQ(command->getAccess(), tes2::c_fullAccess) << name;
+  }
+  EXPECT_EQ(registeredUnder("aiStrategy")[35].returnType, "StrategyCondition::ConditionStrength");
+  EXPECT_EQ(registeredUnder("aiSettings")[29].returnType, "std::string") << "createLODManager";
 }
 
 }  // namespace

@@ -251,7 +251,9 @@ TEST(AISettingsStrategyConsole, CommandsRegisterInTableOrder) {
   for (const auto* list : {&settings, &strategy}) {
     for (const Registered& command : *list) {
       auto limit = limits.find(command.name);
-      if (limit != limits.end()) EXPECT_EQ(std::make_pair(command.least, command.most), limit->second) << command.name;
+      if (limit != limits.end()) {
+        EXPECT_EQ(std::make_pair(command.least, command.most), limit->second) << command.name;
+      }
     }
   }
   for (const auto& [object, name, index, type] :

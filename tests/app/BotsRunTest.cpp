@@ -2,7 +2,9 @@
 // sample mod in the co-operative mode, whose AI script (run at the co-operative
 // start) makes the AI for two sides and four bots. The server fills both
 // teams with bots; a test client that joins over 127.0.0.1 is told of each,
-// with its team and its bot flag, as a player's game is.
+// with its team and its bot flag, as a player's game is. (The event log
+// records "createPlayer" only for players that clients ask for, so bots show
+// there only in the round's statistics at its end.)
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -167,6 +169,7 @@ TEST_F(BotsRun, TheCooperativeServerFillsBothTeamsWithBots) {
   const std::string out = test::readWholeFile(dir.at("out.txt"));
   EXPECT_TRUE(filled) << "bots told of:\n" << told << out;
   EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << out;
+  EXPECT_EQ(test::countOf(out, "Unknown object or method"), 0) << "every line of the AI script ran\n" << out;
   EXPECT_EQ(test::countOf(out, "AddressSanitizer"), 0) << out;
   EXPECT_EQ(test::countOf(out, "LeakSanitizer"), 0) << out;
 }

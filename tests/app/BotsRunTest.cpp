@@ -6,12 +6,9 @@
 // records "createPlayer" only for players that clients ask for, so bots show
 // there only in the round's statistics at its end.)
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -22,6 +19,7 @@
 
 #include "engine/iofile/FlatArchiveWriter.h"
 #include "game/events/ObjectEvents.h"
+#include "tests/app/DedicatedServerProcess.h"
 #include "tests/app/ModCopy.h"
 #include "tests/app/sessioncommands/ConsoleJoin.h"
 #include "tests/common/TempDir.h"
@@ -71,32 +69,6 @@ std::string readSource(const std::string& path) {
   return ::testing::AssertionSuccess();
 }
 
-pid_t startServer(const test::TempDir& dir) {
-  const pid_t pid = ::fork();
-  if (pid != 0) return pid;
-  if (::chdir(dir.str().c_str()) != 0) ::_exit(126);
-  ::setenv("ALSOFT_DRIVERS", "null", 1);
-  ::unsetenv("DISPLAY");
-  std::freopen("/dev/null", "r", stdin);
-  std::freopen("out.txt", "w", stdout);
-  ::dup2(::fileno(stdout), 2);
-  ::execl(ORKA_KESTAL_PATH, ORKA_KESTAL_PATH, "+game", "Kestal", "+dedicated", "1", static_cast<char*>(nullptr));
-  ::_exit(127);
-}
-
-// SIGTERM, then SIGKILL 5 s later; the wait status, or -1 when it had to be killed.
-int stopServer(pid_t pid) {
-  ::kill(pid, SIGTERM);
-  int status = 0;
-  for (int i = 0; i < 250; ++i) {
-    if (::waitpid(pid, &status, WNOHANG) == pid) return status;
-    std::this_thread::sleep_for(20ms);
-  }
-  ::kill(pid, SIGKILL);
-  ::waitpid(pid, nullptr, 0);
-  return -1;
-}
-
 bool waitForText(const std::string& file, const std::string& text, std::chrono::seconds limit) {
   const auto start = std::chrono::steady_clock::now();
   while (std::chrono::steady_clock::now() - start < limit) {
@@ -120,10 +92,10 @@ std::map<std::string, int> announcedBots(const ks::test::LoopbackClient& client)
 // The server stops with the test, however it ends.
 struct ServerProcess {
   ~ServerProcess() {
-    if (pid > 0) stopServer(pid);
+    if (pid > 0) test::stopDedicatedServer(pid);
   }
   int stop() {
-    const int status = stopServer(pid);
+    const int status = test::stopDedicatedServer(pid);
     pid = -1;
     return status;
   }
@@ -138,7 +110,7 @@ TEST_F(BotsRun, TheCooperativeServerFillsBothTeamsWithBots) {
   ASSERT_TRUE(dir.ok());
   ASSERT_TRUE(copyBotMod(dir));
   ServerProcess server;
-  server.pid = startServer(dir);
+  server.pid = test::startDedicatedServer(dir, "out.txt");
   ASSERT_GT(server.pid, 0);
   ASSERT_TRUE(waitForText(dir.at("out.txt"), "Server game on", 120s)) << test::readWholeFile(dir.at("out.txt"));
 

@@ -5,19 +5,15 @@
 // working folder. A second start reads the level maps back and builds the
 // strategic maps again from them, to the same bytes.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "tests/app/DedicatedServerProcess.h"
 #include "tests/app/ModCopy.h"
 #include "tests/common/TempDir.h"
 
@@ -41,31 +37,6 @@ constexpr const char* c_describeMaps =
     "AI.setMapSpawnPoints 0 512/512\n"
     "AI.setMapSpawnPoints 1 512/512\n"
     "AI.numAStarResources 4\n";
-
-pid_t startServer(const test::TempDir& dir, const std::string& output) {
-  const pid_t pid = ::fork();
-  if (pid != 0) return pid;
-  if (::chdir(dir.str().c_str()) != 0) ::_exit(126);
-  ::setenv("ALSOFT_DRIVERS", "null", 1);
-  ::unsetenv("DISPLAY");
-  std::freopen("/dev/null", "r", stdin);
-  std::freopen(output.c_str(), "w", stdout);
-  ::dup2(::fileno(stdout), 2);
-  ::execl(ORKA_KESTAL_PATH, ORKA_KESTAL_PATH, "+game", "Kestal", "+dedicated", "1", static_cast<char*>(nullptr));
-  ::_exit(127);
-}
-
-bool exited(pid_t pid) {
-  int status = 0;
-  return ::waitpid(pid, &status, WNOHANG) == pid;
-}
-
-void stop(pid_t pid) {
-  ::kill(pid, SIGTERM);
-  for (int i = 0; i < 250 && !exited(pid); ++i) std::this_thread::sleep_for(20ms);
-  ::kill(pid, SIGKILL);
-  ::waitpid(pid, nullptr, 0);
-}
 
 // Waits until the file holds the text (or the server ended, or the time ran out).
 bool waitForText(pid_t pid, const std::string& file, const std::string& text, std::chrono::seconds limit) {
@@ -103,10 +74,10 @@ TEST(PathfindingRun, ServerSettingsBuildTheMapsIntoThePathfindingFolderAndTheNex
   dir.write(settings, serverSettings + "AI.createAllMaps\nAI.validateMaps\n" +
                           "AITemplatePlugIn.create Cover built\nAITemplatePlugIn.create Cover built\n");
 
-  const pid_t first = startServer(dir, dir.at("first.txt"));
+  const pid_t first = test::startDedicatedServer(dir, dir.at("first.txt"));
   ASSERT_GT(first, 0);
   const bool built = waitForText(first, dir.at("first.txt"), "TemplatePlugIn 'built' already exists", 180s);
-  stop(first);
+  test::stopDedicatedServer(first);
   const std::string firstOut = test::readWholeFile(dir.at("first.txt"));
   ASSERT_TRUE(built) << firstOut;
 
@@ -131,10 +102,10 @@ TEST(PathfindingRun, ServerSettingsBuildTheMapsIntoThePathfindingFolderAndTheNex
   const std::string tank = test::readWholeFile(dir.at(folder + "/Tank.raw"));
   dir.write(settings, serverSettings + "AI.loadMaps\nAI.createAllSearchTypes\nAI.validateMaps\n" +
                           "AITemplatePlugIn.create Cover loaded\nAITemplatePlugIn.create Cover loaded\n");
-  const pid_t second = startServer(dir, dir.at("second.txt"));
+  const pid_t second = test::startDedicatedServer(dir, dir.at("second.txt"));
   ASSERT_GT(second, 0);
   const bool loaded = waitForText(second, dir.at("second.txt"), "TemplatePlugIn 'loaded' already exists", 120s);
-  stop(second);
+  test::stopDedicatedServer(second);
   const std::string secondOut = test::readWholeFile(dir.at("second.txt"));
   EXPECT_TRUE(loaded) << secondOut;
   EXPECT_NE(fs::last_write_time(dir.at(folder + "/Tank.raw")), written);

@@ -35,6 +35,32 @@ void readPlayerInput(const std::string& text, int32_t& out) {
   tes2::world::readPlayerInputMap(in, out);
 }
 
+// The enumerations of the settings and strategy scripts; false for another type.
+bool readConfigEnumeration(const char* type, const std::string& text, int32_t& out) {
+  using Reader = void (*)(const std::string&, int32_t&);
+  static const struct {
+    const char* name;
+    Reader read;
+  } c_readers[] = {
+      {c_botLodLevelName, readEnumeration<BotLodLevel>},
+      {c_statementTypeName, readEnumeration<BAPStatementType>},
+      {c_temperatureTreeNodeName, readEnumeration<TemperatureTreeNode>},
+      {c_strategicObjectTypeName, readEnumeration<AIStrategicObject::StrategicObjectType>},
+      {c_statusName, readEnumeration<StatusMap::Status>},
+      {c_compareTypeName, readEnumeration<StrategyConditionTypes::CompareType>},
+      {c_compareName, readEnumeration<StrategyConditionTypes::Compare>},
+      {c_conditionSideName, readEnumeration<StrategyConditionTypes::ConditionSide>},
+      {c_conditionalName, readEnumeration<StrategyConditionTypes::Conditional>},
+      {c_conditionStrengthName, readEnumeration<StrategyConditionTypes::ConditionStrength>},
+  };
+  for (const auto& reader : c_readers) {
+    if (std::strcmp(type, reader.name) != 0) continue;
+    reader.read(text, out);
+    return true;
+  }
+  return false;
+}
+
 bool isPlayerInputType(const char* type) {
   return std::strcmp(type, c_playerInputMapName) == 0 || std::strcmp(type, "tes2::io::PlayerInputMap") == 0;
 }
@@ -64,6 +90,8 @@ void AIConsoleFunction::parseArgument(int index, const std::string& text) {
     readEnumeration<CombatStrengthType>(text, value.i);
   else if (std::strcmp(type, c_kitTypeName) == 0)
     readEnumeration<KitType>(text, value.i);
+  else if (readConfigEnumeration(type, text, value.i))
+    return;
   else if (isPlayerInputType(type))
     readPlayerInput(text, value.i);
   else

@@ -24,8 +24,10 @@ bool aiPathfindingExists();
 // Reads the argument types the console does not know: "tes2::uint" and
 // "tes2::Vec3" as the console reads "uint" and "Vec3" (an unreadable text
 // keeps the previous value), the enumerations by the AI's readers into the
-// int storage (argInt): ai::InformationType, CombatStrengthType, KitType and
-// the player inputs ("io::PlayerInputMap", "tes2::io::PlayerInputMap").
+// int storage (argInt): ai::InformationType, CombatStrengthType, KitType,
+// the player inputs ("io::PlayerInputMap", "tes2::io::PlayerInputMap"), and
+// the settings' and strategies' words (BotLodLevel, BAPStatementType, the
+// temperature tree nodes, object types, statuses and condition words).
 class AIConsoleFunction : public tes2::ConsoleFunction {
  public:
   using tes2::ConsoleFunction::ConsoleFunction;

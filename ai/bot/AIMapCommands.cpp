@@ -9,7 +9,6 @@
 
 #include "ai/bot/AIConsole.h"
 #include "ai/bot/AIConsoleCommand.h"
-#include "ai/bot/IAISettingsConfig.h"
 #include "ai/bot/PathfindingMapManager.h"
 
 namespace orka::ks::ai {
@@ -189,13 +188,6 @@ AIConsoleFunction s_loadMaps = plainCommand<&AIConsole::loadMaps>("loadMaps");
 AIConsoleFunction s_loadSearchMaps = plainCommand<&AIConsole::loadSearchMaps>("loadSearchMaps");
 AIConsoleFunction s_loadSearchTypes = plainCommand<&AIConsole::loadSearchTypes>("loadSearchTypes");
 AIConsoleFunction s_validateMaps = plainCommand<&AIConsole::validateMaps>("validateMaps");
-
-// The map grid follows the AI's world size, which AI.init reads.
-tes2::ConsoleObject s_aiSettingsObject("aiSettings", tes2::c_fullAccess);
-AIConsoleFunction s_setWorldMapSize(
-    aiCommandList(), "setWorldMapSize", CKMethod, "void", {"int", "int"}, 2, 2,
-    [](ConsoleFunction& c) { IAISettingsConfig::instance()->setWorldMapSize(float(c.argInt(0)), float(c.argInt(1))); },
-    [] { return IAISettingsConfig::instance() != nullptr; });
 
 }  // namespace
 

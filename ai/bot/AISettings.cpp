@@ -135,12 +135,17 @@ bool AISettings::reset() {
 }
 
 void AISettings::setMaxNBots(int n) {
+  const int previous = m_maxNBots;
   m_maxNBots = n;
   // The old radio goes first, so that it never outlives the settings' hold
   // on it and the new one is the AI's radio.
   m_radio.reset();
   m_radio.reset(checkAllocation(new (std::nothrow) AIRadio()));
-  // A radio whose tables could not be made counts as absent.
+  if (m_radio && m_radio->isUsable()) return;
+  // The radio's table could not be made: the old count and a radio of its size.
+  m_maxNBots = previous;
+  m_radio.reset();
+  m_radio.reset(checkAllocation(new (std::nothrow) AIRadio()));
   if (m_radio && !m_radio->isUsable()) m_radio.reset();
 }
 
@@ -261,9 +266,8 @@ bool AISettings::setStandardMoraleAdmin(MoraleAdmin* moraleAdmin, int side) {
 }
 
 void AISettings::setNVehiclesTypes(int n) {
-  m_nVehicleTypes = n;
-  if (!tryAllocate([&] { m_vehicleGroupOfType.resize(size_t(std::max(n, 0)), 0); }))
-    m_vehicleGroupOfType.clear();
+  // A count too large to allocate leaves the old count and groups.
+  if (tryAllocate([&] { m_vehicleGroupOfType.resize(size_t(std::max(n, 0)), 0); })) m_nVehicleTypes = n;
 }
 
 void AISettings::setVehicle(int vehicleType, const std::string& name) {

@@ -80,4 +80,13 @@ void Strategy::clearAllStrategicObjectsModifiers() {
   for (auto& row : m_objectModifiers) row.fill(1.0f);
 }
 
+float Strategy::evaluate(const float* friendly, const float* enemy, const Strategy* last, int32_t side,
+                         PrerequisiteValue value) const {
+  Strategy* previous = const_cast<Strategy*>(last);
+  if (!m_required.empty() && !m_required.count(previous)) return 0.0f;
+  if (m_prohibited.count(previous)) return 0.0f;
+  if (!m_prerequisite || !value) return 0.0f;
+  return value(*m_prerequisite, friendly, enemy, last == this, side) * prerequisiteWeight;
+}
+
 }  // namespace orka::ks::ai

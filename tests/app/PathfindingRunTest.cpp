@@ -5,19 +5,15 @@
 // working folder. A second start reads the level maps back and builds the
 // strategic maps again from them, to the same bytes.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "tests/app/DedicatedServerProcess.h"
 #include "tests/app/ModCopy.h"
 #include "tests/common/TempDir.h"
 
@@ -41,31 +37,6 @@ constexpr const char* c_describeMaps =
     "AI.setMapSpawnPoints 0 512/512\n"
     "AI.setMapSpawnPoints 1 512/512\n"
     "AI.numAStarResources 4\n";
-
-pid_t startServer(const test::TempDir& dir, const std::string& output) {
-  const pid_t pid = ::fork();
-  if (pid != 0) return pid;
-  if (::chdir(dir.str().c_str()) != 0) ::_exit(126);
-  ::setenv("ALSOFT_DRIVERS", "null", 1);
-  ::unsetenv("DISPLAY");
-  std::freopen("/dev/null", "r", stdin);
-  std::freopen(output.c_str(), "w", stdout);
-  ::dup2(::fileno(stdout), 2);
-  ::execl(ORKA_KESTAL_PATH, ORKA_KESTAL_PATH, "+game", "Kestal", "+dedicated", "1", static_cast<char*>(nullptr));
-  ::_exit(127);
-}
-
-bool exited(pid_t pid) {
-  int status = 0;
-  return ::waitpid(pid, &status, WNOHANG) == pid;
-}
-
-void stop(pid_t pid) {
-  ::kill(pid, SIGTERM);
-  for (int i = 0; i < 250 && !exited(pid); ++i) std::this_thread::sleep_for(20ms);
-  ::kill(pid, SIGKILL);
-  ::waitpid(pid, nullptr, 0);
-}
 
 // Waits until the file holds the text (or the server ended, or the time ran out).
 bool waitForText(pid_t pid, const std::string& file, const std::string& text, std::chrono::seconds limit) {
@@ -96,10 +67,10 @@ std::vector<std::string> pathfindingFiles(const test::TempDir& dir, std::string&
 // then stops it; whether the marker came, the output in out.
 bool runServerUntil(const test::TempDir& dir, const std::string& name, const std::string& marker,
                     std::chrono::seconds limit, std::string& out) {
-  const pid_t pid = startServer(dir, dir.at(name));
+  const pid_t pid = test::startDedicatedServer(dir, dir.at(name));
   if (pid <= 0) return false;
   const bool seen = waitForText(pid, dir.at(name), marker, limit);
-  stop(pid);
+  test::stopDedicatedServer(pid);
   out = test::readWholeFile(dir.at(name));
   return seen;
 }

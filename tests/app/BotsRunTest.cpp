@@ -1,0 +1,150 @@
+// Bots in the running program: the dedicated server on a test copy of the
+// sample mod in the co-operative mode, whose AI script (run at the co-operative
+// start) makes the AI for two sides and four bots. The server fills both
+// teams with bots; a test client that joins over 127.0.0.1 is told of each,
+// with its team and its bot flag, as a player's game is. (The event log
+// records "createPlayer" only for players that clients ask for, so bots show
+// there only in the round's statistics at its end.)
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/iofile/FlatArchiveWriter.h"
+#include "game/events/ObjectEvents.h"
+#include "tests/app/DedicatedServerProcess.h"
+#include "tests/app/ModCopy.h"
+#include "tests/app/sessioncommands/ConsoleJoin.h"
+#include "tests/common/TempDir.h"
+#include "tests/game/server/LoopbackClient.h"
+
+namespace orka::ks::botsrun {
+namespace {
+
+namespace test = orka::test;
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// The AI set-up a level with bots gives: two sides, four bots, the level's size.
+constexpr const char* c_aiScript =
+    "AI.init 0\n"
+    "aiSettings.setNSides 2\n"
+    "aiSettings.setMaxNBots 4\n"
+    "aiSettings.setWorldMapSize 1024 1024\n"
+    "game.isAiLevel 1\n";
+
+std::string readSource(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The copy with its level, the game archive packed with the test's AI script
+// in place of the mod's, and the server in the co-operative mode on 127.0.0.1
+// with its event log in plain text.
+::testing::AssertionResult copyBotMod(test::TempDir& dir) {
+  if (!test::copyModWithScripts(dir, "", "")) return ::testing::AssertionFailure() << "mod copy";
+  const std::string game = ORKA_SOURCE_DIR "/mods/Kestal/Game/";
+  std::vector<tes2::io::FlatArchiveEntry> entries = {{"Kestal/Game/Startup.con", ""},
+                                                     {"Kestal/Game/End.con", ""},
+                                                     {"Kestal/Game/AIDefault.con", c_aiScript}};
+  for (const char* name : {"Init.con", "AIBehaviours.con", "MaterialManagerSettings.con"})
+    entries.push_back({std::string("Kestal/Game/") + name, readSource(game + name)});
+  if (!tes2::io::writeFlatArchive(dir.at("mods/Kestal/Archives/Kestal/game.tsa"), entries, true))
+    return ::testing::AssertionFailure() << "game archive";
+  std::error_code error;
+  fs::copy(ORKA_SOURCE_DIR "/mods/Kestal/Archives/Kestal/Levels", dir.at("mods/Kestal/Archives/Kestal/Levels"),
+           fs::copy_options::recursive, error);
+  if (error) return ::testing::AssertionFailure() << error.message();
+  const std::string settings = "mods/Kestal/Settings/ServerSettings.con";
+  dir.write(settings, test::readWholeFile(dir.at(settings)) +
+                          "game.serverIP \"127.0.0.1\"\ngame.serverGamePlayMode GPM_COOP\n"
+                          "game.serverEventLogging 1\ngame.serverEventLogCompression 0\n");
+  return ::testing::AssertionSuccess();
+}
+
+bool waitForText(const std::string& file, const std::string& text, std::chrono::seconds limit) {
+  const auto start = std::chrono::steady_clock::now();
+  while (std::chrono::steady_clock::now() - start < limit) {
+    if (test::readWholeFile(file).find(text) != std::string::npos) return true;
+    std::this_thread::sleep_for(200ms);
+  }
+  return false;
+}
+
+// The bots the client was told of, by name: each one's team.
+std::map<std::string, int> announcedBots(const ks::test::LoopbackClient& client) {
+  std::map<std::string, int> bots;
+  for (tes2::net::GameEvent* event : client.events) {
+    if (event->getType() != GECreatePlayer::c_type) continue;
+    const auto* created = static_cast<const GECreatePlayer*>(event);
+    if (created->bot) bots[std::string(created->playerName())] = created->team;
+  }
+  return bots;
+}
+
+// The server stops with the test, however it ends.
+struct ServerProcess {
+  ~ServerProcess() {
+    if (pid > 0) test::stopDedicatedServer(pid);
+  }
+  int stop() {
+    const int status = test::stopDedicatedServer(pid);
+    pid = -1;
+    return status;
+  }
+  pid_t pid = -1;
+};
+
+// The network, socket and game-class set-up a test client needs.
+class BotsRun : public ks::test::JoinThroughTheConsole {};
+
+TEST_F(BotsRun, TheCooperativeServerFillsBothTeamsWithBots) {
+  test::TempDir dir("run-bots");
+  ASSERT_TRUE(dir.ok());
+  ASSERT_TRUE(copyBotMod(dir));
+  ServerProcess server;
+  server.pid = test::startDedicatedServer(dir, "out.txt");
+  ASSERT_GT(server.pid, 0);
+  ASSERT_TRUE(waitForText(dir.at("out.txt"), "Server game on", 120s)) << test::readWholeFile(dir.at("out.txt"));
+
+  ks::test::LoopbackClient watcher;
+  ASSERT_TRUE(watcher.start(14567, 0));
+  auto until = [&](const std::function<bool()>& done, std::chrono::seconds limit) {
+    const auto start = std::chrono::steady_clock::now();
+    while (!done() && std::chrono::steady_clock::now() - start < limit) {
+      watcher.pump();
+      std::this_thread::sleep_for(20ms);
+    }
+    return done();
+  };
+  EXPECT_TRUE(until([&] { return watcher.connectStep(); }, 20s));
+  watcher.send(GECreatePlayer("Watcher", 1));
+  // Four bots, at least one on each team.
+  auto bothTeams = [&] {
+    int teams[3] = {0, 0, 0};
+    for (const auto& [name, team] : announcedBots(watcher))
+      if (team >= 1 && team <= 2) ++teams[team];
+    return announcedBots(watcher).size() == 4 && teams[1] > 0 && teams[2] > 0;
+  };
+  const bool filled = until(bothTeams, 60s);
+  std::string told;
+  for (const auto& [name, team] : announcedBots(watcher)) told += name + " team " + std::to_string(team) + "\n";
+
+  const int status = server.stop();
+  const std::string out = test::readWholeFile(dir.at("out.txt"));
+  EXPECT_TRUE(filled) << "bots told of:\n" << told << out;
+  EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << out;
+  EXPECT_EQ(test::countOf(out, "Unknown object or method"), 0) << "every line of the AI script ran\n" << out;
+  EXPECT_EQ(test::countOf(out, "AddressSanitizer"), 0) << out;
+  EXPECT_EQ(test::countOf(out, "LeakSanitizer"), 0) << out;
+}
+
+}  // namespace
+}  // namespace orka::ks::botsrun

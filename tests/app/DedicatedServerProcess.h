@@ -1,0 +1,48 @@
+#pragma once
+// The program as a dedicated server in a test folder, in a child process with
+// its output in a file of that folder; for the program tests (label "run").
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "tests/common/TempDir.h"
+
+namespace orka::test {
+
+// Starts "Kestal +game Kestal +dedicated 1" in the folder, with the silent
+// sound driver, no display and no input; answers the child's pid (-1 when the
+// fork failed).
+inline pid_t startDedicatedServer(const TempDir& dir, const std::string& output) {
+  const pid_t pid = ::fork();
+  if (pid != 0) return pid;
+  if (::chdir(dir.str().c_str()) != 0) ::_exit(126);
+  ::setenv("ALSOFT_DRIVERS", "null", 1);
+  ::unsetenv("DISPLAY");
+  std::freopen("/dev/null", "r", stdin);
+  std::freopen(output.c_str(), "w", stdout);
+  ::dup2(::fileno(stdout), 2);
+  ::execl(ORKA_KESTAL_PATH, ORKA_KESTAL_PATH, "+game", "Kestal", "+dedicated", "1", static_cast<char*>(nullptr));
+  ::_exit(127);
+}
+
+// SIGTERM, then SIGKILL 5 s later; the wait status, or -1 when it had to be killed.
+inline int stopDedicatedServer(pid_t pid) {
+  using namespace std::chrono_literals;
+  ::kill(pid, SIGTERM);
+  int status = 0;
+  for (int i = 0; i < 250; ++i) {
+    if (::waitpid(pid, &status, WNOHANG) == pid) return status;
+    std::this_thread::sleep_for(20ms);
+  }
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, nullptr, 0);
+  return -1;
+}
+
+}  // namespace orka::test

@@ -2494,7 +2494,11 @@ TEST(ProgramRun, ThePlayerNameTypedOnTheGeneralOptionsPageIsSaved) {
 
 // A joined player's bullets hit the soldier of a second player standing in
 // line: the target's hit points drop with the first hits, and at 0 he dies.
+// The server's event log records the kill with the rifle and the death.
 TEST_F(SampleLevelPlay, ABulletHitsTheSoldierInLineAndHisHitPointsDropUntilHeDies) {
+  const std::string settings = "mods/Kestal/Settings/ServerSettings.con";
+  dir.write(settings, test::readWholeFile(dir.at(settings)) +
+                          "game.serverEventLogging 1\ngame.serverEventLogCompression 0\n");
   DedicatedServer server;
   ASSERT_TRUE(startFacingATarget(server));
   std::vector<ReportedObject> target = objectsOf(reportedObjects(server), "USSoldier");
@@ -2530,6 +2534,30 @@ TEST_F(SampleLevelPlay, ABulletHitsTheSoldierInLineAndHisHitPointsDropUntilHeDie
   EXPECT_NEAR(shooter[0].y, target[0].y, 0.5f);
 
   leaveAndStop(server);
+  const std::vector<LoggedEvent> events = eventLogEvents(eventLogText(dir));
+  std::string logged;
+  std::map<std::string, std::string> ids;  // player name -> id
+  for (const LoggedEvent& event : events) {
+    logged += event.name;
+    for (const auto& [name, value] : event.params) logged += " " + name + "=" + value;
+    logged += "\n";
+    if (event.name == "createPlayer") ids[event.params.at("name")] = event.params.at("player_id");
+  }
+  ASSERT_EQ(ids.size(), 2u) << logged;
+  // Until the players leave: one kill by the shooter's rifle, of the target,
+  // who died without a death message of his own.
+  std::vector<std::string> scores;
+  for (const LoggedEvent& event : events) {
+    if (event.name == "disconnectPlayer") break;
+    if (event.name == "scoreEvent" && event.params.at("score_type") != "Spawned") {
+      const auto victim = event.params.find("victim_id");
+      scores.push_back(event.params.at("player_id") + " " + event.params.at("score_type") + " " +
+                       (victim == event.params.end() ? "-" : victim->second) + " " + event.params.at("weapon"));
+    }
+  }
+  EXPECT_EQ(scores, (std::vector<std::string>{ids["Tester"] + " Kill " + ids["Second"] + " Rifle",
+                                              ids["Second"] + " DeathNoMsg - (none)"}))
+      << logged;
 }
 
 // A player spawned at the jeep's driver side gets into the driver's seat

@@ -2597,5 +2597,47 @@ TEST_F(SampleLevelPlay, APlayerInTheJeepDrivesItForwardWithTheThrottle) {
 
   leaveAndStop(server);
 }
+
+// --- A hosted round on the sample level ---
+
+// A player hosts the sample level's conquest, whose teams have tickets, from
+// his create-game settings: once the level has loaded the spawn screen
+// opens, and its done key closes it again; the program's state report gives
+// both teams their tickets.
+TEST(ProgramRun, AHostedConquestOpensTheSpawnScreenAndItsDoneKeyClosesIt) {
+  for (const char* tool : {"ss", "xvfb-run", "xdotool"})
+    if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
+  if (!std::filesystem::exists(ORKA_SOURCE_DIR "/mods/Kestal/Archives/menu.tsa"))
+    GTEST_SKIP() << "the sample mod's menus are not packed";
+  if (udpPortListed(14567)) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
+  test::TempDir dir("run-hosted-round");
+  ASSERT_TRUE(dir.ok());
+  ASSERT_TRUE(copyModWithLevels(dir, ""));
+  dir.write("drive.sh",
+            "'" ORKA_KESTAL_PATH "' +game Kestal +restart 1 +hostServer 1 >out.txt 2>&1 &\n"
+            "start=$(date +%s)\n"
+            "until grep -q 'Server game on' out.txt || [ $(( $(date +%s) - start )) -ge 300 ]; do sleep 0.5; done\n"
+            "i=0; until grep -q 'Spawn screen opened' out.txt || [ $i -ge 600 ]; do sleep 0.2; i=$((i + 1)); done\n"
+            "sleep 2; kill -USR1 $(head -1 Kestal.pid)\n"
+            "i=0; until grep -q '^State end' out.txt || [ $i -ge 300 ]; do sleep 0.1; i=$((i + 1)); done\n"
+            HOLD_DONE "; sleep 3\n"
+            "grep -o 'Spawn screen [a-z]*' out.txt | tail -1 >spawn-state.txt\n" STOP_GAME_LINES);
+  ASSERT_EQ(runDriveScriptOnXvfb(dir), 0);
+  const std::string out = test::readWholeFile(dir.at("out.txt"));
+  EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;
+  ASSERT_NE(out.find("Server game on kestal/levels/Harbour/"), std::string::npos) << out;
+  EXPECT_EQ(commandOutput("cat '" + dir.at("spawn-state.txt") + "'"), "Spawn screen closed") << out;
+  // Tickets for both teams while the host waits to spawn.
+  const std::vector<std::string> tickets = reportedStates(out)["tickets"];
+  ASSERT_EQ(tickets.size(), 1u) << out;
+  int axis = 0, allied = 0;
+  ASSERT_EQ(std::sscanf(tickets[0].c_str(), "%d %d", &axis, &allied), 2) << tickets[0];
+  EXPECT_GT(axis, 0);
+  EXPECT_EQ(axis, allied);
+  // A music file that does not play (where the video layer's decoder takes
+  // only files with pictures) is said once, not at every frame.
+  for (const char* music : {"Menu", "Load", "Win", "Lose", "Debriefing"})
+    EXPECT_LE(test::countOf(out, std::string("Text: couldn't open video mods/Kestal/music/") + music + "."), 1) << music;
+}
 }  // namespace
 }  // namespace orka::ks

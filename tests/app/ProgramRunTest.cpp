@@ -2601,11 +2601,13 @@ TEST_F(SampleLevelPlay, APlayerInTheJeepDrivesItForwardWithTheThrottle) {
 // --- A hosted round on the sample level ---
 
 // A player hosts the sample level's conquest, whose teams have tickets, from
-// his create-game settings: once the level has loaded the spawn screen
-// opens, and its done key closes it again; the program's state report gives
-// both teams their tickets.
-TEST(ProgramRun, AHostedConquestOpensTheSpawnScreenAndItsDoneKeyClosesIt) {
-  for (const char* tool : {"ss", "xvfb-run", "xdotool"})
+// his create-game settings (the mod's server settings say "dedicated", which
+// a process with a window does not become): once the level has loaded the
+// briefing shows, a click leaves it for the spawn screen's map, and the
+// screen's done key closes it; the program's state report gives both teams
+// their tickets.
+TEST(ProgramRun, AHostedConquestShowsTheBriefingThenTheSpawnScreenWhoseDoneKeyClosesIt) {
+  for (const char* tool : {"ss", "xvfb-run", "xdotool", "import", "xwininfo"})
     if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
   if (!std::filesystem::exists(ORKA_SOURCE_DIR "/mods/Kestal/Archives/menu.tsa"))
     GTEST_SKIP() << "the sample mod's menus are not packed";
@@ -2613,6 +2615,7 @@ TEST(ProgramRun, AHostedConquestOpensTheSpawnScreenAndItsDoneKeyClosesIt) {
   test::TempDir dir("run-hosted-round");
   ASSERT_TRUE(dir.ok());
   ASSERT_TRUE(copyModWithLevels(dir, ""));
+  writeShotScript(dir);
   dir.write("drive.sh",
             "'" ORKA_KESTAL_PATH "' +game Kestal +restart 1 +hostServer 1 >out.txt 2>&1 &\n"
             "start=$(date +%s)\n"
@@ -2620,13 +2623,27 @@ TEST(ProgramRun, AHostedConquestOpensTheSpawnScreenAndItsDoneKeyClosesIt) {
             "i=0; until grep -q 'Spawn screen opened' out.txt || [ $i -ge 600 ]; do sleep 0.2; i=$((i + 1)); done\n"
             "sleep 2; kill -USR1 $(head -1 Kestal.pid)\n"
             "i=0; until grep -q '^State end' out.txt || [ $i -ge 300 ]; do sleep 0.1; i=$((i + 1)); done\n"
-            HOLD_DONE "; sleep 3\n"
+            // A click leaves the briefing for the spawn screen's map.
+            "sh shot.sh briefing.ppm; " + std::string(c_pointFunction) + "point 400 300; " HOLD_OK "; sleep 3\n"
+            "sh shot.sh map.ppm\n" HOLD_DONE "; sleep 3\n"
             "grep -o 'Spawn screen [a-z]*' out.txt | tail -1 >spawn-state.txt\n" STOP_GAME_LINES);
   ASSERT_EQ(runDriveScriptOnXvfb(dir), 0);
   const std::string out = test::readWholeFile(dir.at("out.txt"));
   EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;
   ASSERT_NE(out.find("Server game on kestal/levels/Harbour/"), std::string::npos) << out;
   EXPECT_EQ(commandOutput("cat '" + dir.at("spawn-state.txt") + "'"), "Spawn screen closed") << out;
+  // The loading page's bar is full over the briefing, and gone once the click left it.
+  auto barFilled = [](const Image& image) {
+    if (image.width != 800) return false;
+    const uint8_t* p = &image.rgb[(size_t(478) * 800 + 400) * 3];
+    bool close = true;
+    for (int c = 0; c < 3; ++c) close = close && std::abs(int(p[c]) - int(c_loadingFill[c])) < 24;
+    return close;
+  };
+  EXPECT_TRUE(barFilled(readPpm(dir.at("briefing.ppm")))) << out;
+  const Image map = readPpm(dir.at("map.ppm"));
+  ASSERT_EQ(map.width, 800) << out;
+  EXPECT_FALSE(barFilled(map)) << out;
   // Tickets for both teams while the host waits to spawn.
   const std::vector<std::string> tickets = reportedStates(out)["tickets"];
   ASSERT_EQ(tickets.size(), 1u) << out;

@@ -21,6 +21,7 @@
 #include "engine/world/IObjectManager.h"
 #include "engine/world/IObjectTemplate.h"
 #include "engine/world/ObjectFlags.h"
+#include "game/score/ScoreManager.h"
 
 namespace orka::ks {
 
@@ -81,6 +82,9 @@ void writeRequestedHookReport() {
       text += armor ? tes2::formatString(" hp %g\n", armor->getHitPoints()) : std::string("\n");
     }
   }
+  // The teams' tickets, as the scoreboard shows them.
+  if (ScoreManager* scores = scoreManager())
+    text += tes2::formatString("State tickets %d %d\n", scores->getTeam(1).getTickets(), scores->getTeam(2).getTickets());
   text += "State end\n";
   std::fputs(text.c_str(), stdout);
   std::fflush(stdout);

@@ -189,7 +189,12 @@ class Setup final : public IGameSetup, public IEventLogSetup {
   bool isToolMode() override { return false; }
   bool hasWindow() override { return displayActive; }
   ServerSettings* getServerSettingsRecord() override { return &serverSettings; }
-  void setDedicated(bool on) override { dedicated = on; }
+  // A process that shows a game window stays a client host whatever the
+  // settings script says (the record keeps the flag for a dedicated start):
+  // turned dedicated it would stop drawing and taking menu input.
+  void setDedicated(bool on) override {
+    if (!(on && displayActive && window)) dedicated = on;
+  }
   std::string findSettingsFile(const std::string& relative) override { return getReadableSettingsFile(relative); }
   // A game message for the remote console's operators while its info service is active.
   bool sendRemoteConsoleText(const std::string& text) override;

@@ -59,6 +59,7 @@ bool VideoTexture::open(const std::string& fileName) {
   closeVideo();
   releaseFrameTexture();
   m_name = fileName;
+  m_musicFailed = false;
   chooseSoundOutput();
   if (fileName.find("music/") != std::string::npos) {
     m_music = true;
@@ -221,10 +222,13 @@ void VideoTexture::closeVideo() {
 }
 
 void VideoTexture::startMusic() {
-  if (music_stream::owner() == this) return;
+  if (music_stream::owner() == this || m_musicFailed) return;
   music_stream::stop();
   closeVideo();
-  if (!(m_video = openStream(m_name))) return;
+  if (!(m_video = openStream(m_name))) {
+    m_musicFailed = true;
+    return;
+  }
   m_video->setVideoOn(false);
   m_video->setVolume(m_volume);
   m_frameNumber = m_video->frameNumber();

@@ -81,6 +81,8 @@ class VideoTexture final : public RefCounted<IVideoTexture, ITextureProxy> {
   int m_slowFrames = 15;
   double m_lastSlowReport = 0.0;
   bool m_music = false;
+  // A music file that did not open is not tried again (each frame) until the texture opens anew.
+  bool m_musicFailed = false;
 };
 
 // The frame format of the video texture advanced last (TF_XRGB_8888 at start).

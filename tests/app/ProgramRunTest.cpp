@@ -2517,7 +2517,11 @@ TEST(ProgramRun, ThePlayerNameTypedOnTheGeneralOptionsPageIsSaved) {
 
 // A joined player's bullets hit the soldier of a second player standing in
 // line: the target's hit points drop with the first hits, and at 0 he dies.
+// The server's event log records the kill with the rifle and the death.
 TEST_F(SampleLevelPlay, ABulletHitsTheSoldierInLineAndHisHitPointsDropUntilHeDies) {
+  const std::string settings = "mods/Kestal/Settings/ServerSettings.con";
+  dir.write(settings, test::readWholeFile(dir.at(settings)) +
+                          "game.serverEventLogging 1\ngame.serverEventLogCompression 0\n");
   DedicatedServer server;
   ASSERT_TRUE(startFacingATarget(server));
   std::vector<ReportedObject> target = objectsOf(reportedObjects(server), "USSoldier");
@@ -2553,6 +2557,30 @@ TEST_F(SampleLevelPlay, ABulletHitsTheSoldierInLineAndHisHitPointsDropUntilHeDie
   EXPECT_NEAR(shooter[0].y, target[0].y, 0.5f);
 
   leaveAndStop(server);
+  const std::vector<LoggedEvent> events = eventLogEvents(eventLogText(dir));
+  std::string logged;
+  std::map<std::string, std::string> ids;  // player name -> id
+  for (const LoggedEvent& event : events) {
+    logged += event.name;
+    for (const auto& [name, value] : event.params) logged += " " + name + "=" + value;
+    logged += "\n";
+    if (event.name == "createPlayer") ids[event.params.at("name")] = event.params.at("player_id");
+  }
+  ASSERT_EQ(ids.size(), 2u) << logged;
+  // Until the players leave: one kill by the shooter's rifle, of the target,
+  // who died without a death message of his own.
+  std::vector<std::string> scores;
+  for (const LoggedEvent& event : events) {
+    if (event.name == "disconnectPlayer") break;
+    if (event.name == "scoreEvent" && event.params.at("score_type") != "Spawned") {
+      const auto victim = event.params.find("victim_id");
+      scores.push_back(event.params.at("player_id") + " " + event.params.at("score_type") + " " +
+                       (victim == event.params.end() ? "-" : victim->second) + " " + event.params.at("weapon"));
+    }
+  }
+  EXPECT_EQ(scores, (std::vector<std::string>{ids["Tester"] + " Kill " + ids["Second"] + " Rifle",
+                                              ids["Second"] + " DeathNoMsg - (none)"}))
+      << logged;
 }
 
 // A player spawned at the jeep's driver side gets into the driver's seat
@@ -2591,6 +2619,65 @@ TEST_F(SampleLevelPlay, APlayerInTheJeepDrivesItForwardWithTheThrottle) {
   EXPECT_LT(std::hypot(soldier[0].x - after.x, soldier[0].z - after.z), 8.0f) << soldier[0].z << " " << after.z;
 
   leaveAndStop(server);
+}
+
+// --- A hosted round on the sample level ---
+
+// A player hosts the sample level's conquest, whose teams have tickets, from
+// his create-game settings (the mod's server settings say "dedicated", which
+// a process with a window does not become): once the level has loaded the
+// briefing shows, a click leaves it for the spawn screen's map, and the
+// screen's done key closes it; the program's state report gives both teams
+// their tickets.
+TEST(ProgramRun, AHostedConquestShowsTheBriefingThenTheSpawnScreenWhoseDoneKeyClosesIt) {
+  for (const char* tool : {"ss", "xvfb-run", "xdotool", "import", "xwininfo"})
+    if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
+  if (!std::filesystem::exists(ORKA_SOURCE_DIR "/mods/Kestal/Archives/menu.tsa"))
+    GTEST_SKIP() << "the sample mod's menus are not packed";
+  if (udpPortListed(14567)) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
+  test::TempDir dir("run-hosted-round");
+  ASSERT_TRUE(dir.ok());
+  ASSERT_TRUE(copyModWithLevels(dir, ""));
+  writeShotScript(dir);
+  dir.write("drive.sh",
+            "'" ORKA_KESTAL_PATH "' +game Kestal +restart 1 +hostServer 1 >out.txt 2>&1 &\n"
+            "start=$(date +%s)\n"
+            "until grep -q 'Server game on' out.txt || [ $(( $(date +%s) - start )) -ge 300 ]; do sleep 0.5; done\n"
+            "i=0; until grep -q 'Spawn screen opened' out.txt || [ $i -ge 600 ]; do sleep 0.2; i=$((i + 1)); done\n"
+            "sleep 2; kill -USR1 $(head -1 Kestal.pid)\n"
+            "i=0; until grep -q '^State end' out.txt || [ $i -ge 300 ]; do sleep 0.1; i=$((i + 1)); done\n"
+            // A click leaves the briefing for the spawn screen's map.
+            "sh shot.sh briefing.ppm; " + std::string(c_pointFunction) + "point 400 300; " HOLD_OK "; sleep 3\n"
+            "sh shot.sh map.ppm\n" HOLD_DONE "; sleep 3\n"
+            "grep -o 'Spawn screen [a-z]*' out.txt | tail -1 >spawn-state.txt\n" STOP_GAME_LINES);
+  ASSERT_EQ(runDriveScriptOnXvfb(dir), 0);
+  const std::string out = test::readWholeFile(dir.at("out.txt"));
+  EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;
+  ASSERT_NE(out.find("Server game on kestal/levels/Harbour/"), std::string::npos) << out;
+  EXPECT_EQ(commandOutput("cat '" + dir.at("spawn-state.txt") + "'"), "Spawn screen closed") << out;
+  // The loading page's bar is full over the briefing, and gone once the click left it.
+  auto barFilled = [](const Image& image) {
+    if (image.width != 800) return false;
+    const uint8_t* p = &image.rgb[(size_t(478) * 800 + 400) * 3];
+    bool close = true;
+    for (int c = 0; c < 3; ++c) close = close && std::abs(int(p[c]) - int(c_loadingFill[c])) < 24;
+    return close;
+  };
+  EXPECT_TRUE(barFilled(readPpm(dir.at("briefing.ppm")))) << out;
+  const Image map = readPpm(dir.at("map.ppm"));
+  ASSERT_EQ(map.width, 800) << out;
+  EXPECT_FALSE(barFilled(map)) << out;
+  // Tickets for both teams while the host waits to spawn.
+  const std::vector<std::string> tickets = reportedStates(out)["tickets"];
+  ASSERT_EQ(tickets.size(), 1u) << out;
+  int axis = 0, allied = 0;
+  ASSERT_EQ(std::sscanf(tickets[0].c_str(), "%d %d", &axis, &allied), 2) << tickets[0];
+  EXPECT_GT(axis, 0);
+  EXPECT_EQ(axis, allied);
+  // A music file that does not play (where the video layer's decoder takes
+  // only files with pictures) is said once, not at every frame.
+  for (const char* music : {"Menu", "Load", "Win", "Lose", "Debriefing"})
+    EXPECT_LE(test::countOf(out, std::string("Text: couldn't open video mods/Kestal/music/") + music + "."), 1) << music;
 }
 }  // namespace
 }  // namespace orka::ks

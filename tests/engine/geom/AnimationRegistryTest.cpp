@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
+#include "tools/content/AnimationCacheFile.h"
 #include "tools/content/SkeletonFile.h"
 #include "GeomTestSupport.h"
 #include "engine/geom/AnimationStateMachine.h"
@@ -60,13 +62,9 @@ TEST_F(AnimationRegistryTest, TheCacheListsNamesAndALaterRunStillPlaysThem) {
   for (int i = 0; i < 3; ++i) before[i] = pose(names[i]);
   std::filesystem::create_directory(m_root + "/cache");
   runScript("AnimationStateMachine.saveAnimationCache\n");
-  std::string expected = LittleEndianWriter()
-                             .i32(3)
-                             .i32(10).bytes("a/walk.baf")
-                             .i32(9).bytes("a/run.baf")
-                             .i32(10).bytes("a/jump.baf")
-                             .str();
-  EXPECT_EQ(readFile("cache/animationCache.dat"), expected);
+  // The count, then each name after its length: what the content writer makes of the list.
+  EXPECT_EQ(readFile("cache/animationCache.dat"), animationCacheFile({names[0], names[1], names[2]}));
+  EXPECT_EQ(readFile("cache/animationCache.dat").size(), 4u + 3u * 4u + 29u);
 
   // The next run primes the registry from the cache: listed clips play as before,
   // and a clip the cache does not list still loads.
@@ -102,6 +100,33 @@ TEST_F(AnimationRegistryTest, ABrokenCacheLosesNothing) {
     ASSERT_NE(crawl, nullptr);
     EXPECT_EQ(m.getRegistry().size(), c.entries + 1);
     EXPECT_EQ(!m_log.texts().empty(), c.message);
+  }
+}
+
+// A cache the content writer made primes the registry with its clips in its
+// order before any is asked for, each read from its own file; an empty list
+// primes nothing.
+TEST_F(AnimationRegistryTest, ACacheFromTheContentWriterPrimesItsClipsInOrder) {
+  const std::vector<std::vector<std::string>> lists = {
+      {"a/jump.baf", "a/walk.baf", "a/run.baf"}, {"a/crawl.baf"}, {}};
+  for (const std::vector<std::string>& list : lists) {
+    SCOPED_TRACE(list.size());
+    writeFile("cache/animationCache.dat", animationCacheFile(list));
+    resetAnimationCacheLoaded();
+    initAnimationStateMachine();
+    AnimationStateMachine& m = *getAnimationStateMachine();
+    ASSERT_NE(m.getBoneAnimation("a/walk.baf"), nullptr);
+    EXPECT_TRUE(isAnimationCacheLoaded());
+    std::vector<std::string> primed;
+    for (const auto& entry : m.getRegistry()) primed.push_back(entry->fileName);
+    std::vector<std::string> expected = list;
+    if (std::find(list.begin(), list.end(), "a/walk.baf") == list.end()) expected.push_back("a/walk.baf");
+    EXPECT_EQ(primed, expected);
+    for (const auto& entry : m.getRegistry()) {
+      ASSERT_NE(entry->animation, nullptr);
+      EXPECT_EQ(entry->animation->getFrameCount(), 3) << entry->fileName;
+    }
+    EXPECT_TRUE(m_log.texts().empty());
   }
 }
 

@@ -13,6 +13,7 @@
 #include "engine/iofile/FileManager.h"
 #include "engine/iofile/Win32FileSystem.h"
 #include "tests/common/TempDir.h"
+#include "tools/content/DdsFile.h"
 
 namespace orka::tes2::test {
 
@@ -89,22 +90,15 @@ inline std::string tgaHeader(uint8_t imageType, uint16_t width, uint16_t height,
   return s;
 }
 
-// A DDS header: fourCC (0 for none) or an RGB layout.
+// A DDS header: fourCC (0 for none) or an RGB layout of the bits and green
+// mask given (any mask, for the layouts the loader refuses).
 inline std::string ddsHeader(uint32_t width, uint32_t height, uint32_t mipCount, const char* fourCC,
                              uint32_t rgbBits = 0, uint32_t greenMask = 0) {
-  std::string s = "DDS ";
-  put32(s, 124), put32(s, 0x1007 | (mipCount > 1 ? 0x20000 : 0)), put32(s, height), put32(s, width);
-  put32(s, 0), put32(s, 0), put32(s, mipCount);
-  for (int i = 0; i < 11; ++i) put32(s, 0);
-  put32(s, 32), put32(s, fourCC ? 4 : 0x40);
-  if (fourCC) {
-    s.append(fourCC, 4);
-  } else {
-    put32(s, 0);
-  }
-  put32(s, rgbBits), put32(s, 0), put32(s, greenMask), put32(s, 0), put32(s, 0);
-  for (int i = 0; i < 5; ++i) put32(s, 0);
-  return s;
+  content::DdsPixelFormat pixels;
+  pixels.fourCC = fourCC;
+  pixels.rgbBits = rgbBits;
+  pixels.green = greenMask;
+  return content::ddsHeader(width, height, mipCount, pixels);
 }
 
 }  // namespace orka::tes2::test

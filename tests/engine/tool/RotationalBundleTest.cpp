@@ -127,6 +127,25 @@ TEST_F(RotationalBundleTest, WriterUsesInputConstantsAndReadsBack) {
   run(script);
   EXPECT_EQ(run("ObjectTemplate.printScript arm\n"), script);
   EXPECT_EQ(run("ObjectTemplate.inputToPitch\n"), "1");
+
+  // Every line the writer makes reads back through the properties' "set" forms.
+  const std::string all =
+      "ObjectTemplate.create RotationalBundle turret\n"
+      "ObjectTemplate.setMinRotation -30/-5/0\n"
+      "ObjectTemplate.setMaxRotation 30/15/0\n"
+      "ObjectTemplate.setPivotPosition 0/1.5/0.25\n"
+      "ObjectTemplate.setMaxSpeed 20/10/0\n"
+      "ObjectTemplate.setAcceleration 40/20/0\n"
+      "ObjectTemplate.setContinousRotationSpeed 0/0/5\n"
+      "ObjectTemplate.setInputToYaw c_PIYaw\n"
+      "ObjectTemplate.setInputToRoll c_PIRoll\n"
+      "ObjectTemplate.setAutomaticReset 1\n"
+      "ObjectTemplate.automaticPitchStabilization 1\n"
+      "ObjectTemplate.rememberExcessInput 1\n";
+  run(all);
+  EXPECT_EQ(run("ObjectTemplate.printScript turret\n"), all);
+  EXPECT_EQ(run("ObjectTemplate.maxRotation\n"), "30/15/0");
+  EXPECT_EQ(run("ObjectTemplate.PivotPosition\n"), "0/1.5/0.25");
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "engine/rend/ITextures.h"
 #include "engine/rend/MemoryTextures.h"
 #include "engine/rend/TextureHandlers.h"
+#include "tools/content/DdsFile.h"
 #include "tools/content/SkeletonFile.h"
 #include "tools/content/SkinFile.h"
 #include "tools/content/StandardMeshFile.h"
@@ -280,6 +281,78 @@ TEST_F(ContentRoundTrip, ObjectLightmapsLoadToTheirIndexesOrPaletteColours) {
   EXPECT_EQ(uint8_t(act[3 * 200]), 200);
   EXPECT_EQ(uint8_t(act[3 * 200 + 1]), 55);
   EXPECT_EQ(uint8_t(act[3 * 200 + 2]), 100);
+}
+
+// DDS files of every layout the loader takes, their levels as written: the
+// loader's description names the format, size and levels, and each level it
+// loads holds the bytes of the file's level. The largest side and level count
+// the loader accepts are among them, and a volume.
+TEST_F(ContentRoundTrip, DdsFilesLoadLevelForLevel) {
+  struct Case {
+    DdsFormat format;
+    tes2::TextureFormat loaded;
+    uint32_t width, height, depth, levels;
+  };
+  const Case cases[] = {{DdsFormat::Argb8888, tes2::TF_ARGB_8888, 1, 1, 0, 1},
+                        {DdsFormat::Rgb888, tes2::TF_RGB_888, 8, 4, 0, 4},
+                        {DdsFormat::Rgb565, tes2::TF_RGB_565, 16, 16, 0, 5},
+                        {DdsFormat::Argb1555, tes2::TF_ARGB_1555, 4, 8, 0, 2},
+                        {DdsFormat::Argb4444, tes2::TF_ARGB_4444, 2, 2, 0, 2},
+                        {DdsFormat::Dxt1, tes2::TF_S3TC1, 16, 8, 0, 5},
+                        {DdsFormat::Dxt3, tes2::TF_S3TC3, 8, 8, 0, 4},
+                        {DdsFormat::Dxt5, tes2::TF_S3TC5, 32, 32, 0, 6},
+                        {DdsFormat::Argb8888, tes2::TF_ARGB_8888, 65536, 1, 0, 17},
+                        {DdsFormat::Argb8888, tes2::TF_ARGB_8888, 4, 4, 4, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + "x" + std::to_string(c.depth) +
+                 " format " + std::to_string(int(c.format)));
+    std::vector<std::string> levels;
+    uint32_t w = c.width, h = c.height, d = c.depth > 0 ? c.depth : 1;
+    for (uint32_t n = 0; n < c.levels; ++n) {
+      std::string level(size_t(ddsLevelBytes(c.format, w, h, d)), '\0');
+      for (size_t i = 0; i < level.size(); ++i) level[i] = char(i * 7 + n * 31);
+      levels.push_back(level);
+      w = w > 1 ? w / 2 : 1, h = h > 1 ? h / 2 : 1, d = d > 1 ? d / 2 : 1;
+    }
+    const std::string file = ddsFile(c.format, c.width, c.height, levels, c.depth);
+    ASSERT_FALSE(file.empty());
+    tes2::DdsHandler handler;
+    tes2::io::MemoryStream* stream = streamOf(file);
+    tes2::ITextureDescription* description = handler.load(stream);
+    stream->release();
+    ASSERT_NE(description, nullptr);
+    EXPECT_EQ(description->getFormat(), c.loaded);
+    EXPECT_EQ(description->getLevelCount(), c.levels);
+    EXPECT_EQ(description->getWidth(), c.width);
+    EXPECT_EQ(description->getHeight(), c.height);
+    description->release();
+
+    stream = streamOf(file);
+    std::string loaded;
+    if (c.depth > 0) {
+      auto* texture = new tes2::MemoryVolumeTexture();
+      ASSERT_TRUE(texture->create(c.width, c.height, c.depth, c.levels, c.loaded));
+      EXPECT_TRUE(handler.loadInto(stream, texture));
+      loaded.assign(reinterpret_cast<const char*>(texture->getData()), file.size() - 128);
+      texture->release();
+    } else {
+      auto* texture = new tes2::MemoryTexture2D();
+      ASSERT_TRUE(texture->create(c.width, c.height, c.levels, c.loaded));
+      EXPECT_TRUE(handler.loadInto(stream, texture));
+      // Level by level through the texture's own locks.
+      for (uint32_t n = 0; n < c.levels; ++n) {
+        tes2::TextureLock lock;
+        ASSERT_TRUE(texture->lock(nullptr, c.loaded, n, lock, 0));
+        loaded.append(static_cast<const char*>(lock.data), levels[n].size());
+        texture->unlock(n);
+      }
+      texture->release();
+    }
+    stream->release();
+    EXPECT_TRUE(loaded == file.substr(128)) << "the levels differ";
+  }
+  // A level of the wrong size makes no file.
+  EXPECT_TRUE(ddsFile(DdsFormat::Rgb565, 4, 4, {std::string(32, 'x'), std::string(7, 'x')}).empty());
 }
 
 }  // namespace

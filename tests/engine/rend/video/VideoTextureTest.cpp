@@ -206,6 +206,9 @@ TEST_F(VideoTest, FilesThatDoNotOpenGiveNoTexture) {
   EXPECT_EQ(music->getProxiedTexture(), nullptr);
   EXPECT_EQ(music->getFormat(), TF_XRGB_8888);
   EXPECT_EQ(music->getWidth(), 0u);
+  // Its stream does not open either: said once, not again at each later frame's start.
+  for (int frame = 0; frame < 3; ++frame) music->setSound(true);
+  EXPECT_EQ(countLog("couldn't open video data/music/menu.bik: no video decoder"), 1);
   music->release();
 }
 

@@ -27,7 +27,7 @@ namespace orka::ks {
 namespace {
 
 // The key that marks the window open goes to a folder of these tests' own.
-test::TempDir g_config("app-config");
+orka::test::TempDir g_config("app-config");
 [[maybe_unused]] const bool g_configSet = ::setenv("XDG_CONFIG_HOME", g_config.str().c_str(), 1) == 0;
 
 std::string hostLogPath() {
@@ -48,7 +48,7 @@ std::string today() {
 const char* const c_header = "Version v1.45 Kestal (Ver:54176/17/07/2003, 3:09p)";
 
 TEST(DedicatedStartup, InitLeavesAHeadlessServerAndWritesTheLogHeader) {
-  test::TempDir dir("app-init");
+  orka::test::TempDir dir("app-init");
   ASSERT_TRUE(dir.ok());
   dir.write("mods/Kestal/init.con", "rem the mod's start script\n");
   dir.write("cache/orgDisplayMode.dat", std::string(148, '\0'));
@@ -81,7 +81,7 @@ TEST(DedicatedStartup, InitLeavesAHeadlessServerAndWritesTheLogHeader) {
   EXPECT_FALSE(displayModeRestored());
   EXPECT_FALSE(std::filesystem::exists("cache/orgDisplayMode.dat"));
 
-  std::string log = test::readWholeFile(hostLogPath());
+  std::string log = orka::test::readWholeFile(hostLogPath());
   EXPECT_NE(log.find(c_header), std::string::npos) << log;
   EXPECT_NE(log.find("Log created " + today()), std::string::npos) << log;
   EXPECT_NE(log.find("Running on "), std::string::npos) << log;
@@ -98,25 +98,25 @@ int runProgram(const std::string& folder, const std::string& arguments) {
 
 // A dedicated server runs until it is told to stop.
 TEST(ProgramExit, OrderlyRunEndsWithZero) {
-  test::TempDir dir("app-run");
+  orka::test::TempDir dir("app-run");
   ASSERT_TRUE(dir.ok());
   dir.write("mods/Kestal/init.con", "rem the mod's start script\n");
   std::string command = "cd '" + dir.str() + "' && ('" ORKA_KESTAL_PATH "' +game Kestal +dedicated 1 >out.txt 2>&1 & "
                         "p=$!; i=0; while [ ! -s Kestal.pid ] && [ $i -lt 300 ]; do sleep 0.1; i=$((i+1)); done; "
                         "sleep 2; kill -TERM $p; wait $p)";
   int status = std::system(command.c_str());
-  EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << test::readWholeFile(dir.at("out.txt"));
-  std::string log = test::readWholeFile(dir.at(hostLogPath()));
+  EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << orka::test::readWholeFile(dir.at("out.txt"));
+  std::string log = orka::test::readWholeFile(dir.at(hostLogPath()));
   EXPECT_NE(log.find(c_header), std::string::npos) << log;
   EXPECT_NE(log.find("Shutdown complete"), std::string::npos) << log;
 }
 
 TEST(ProgramExit, MissingModInitScriptEndsWithOneAfterTheHeader) {
-  test::TempDir dir("app-noinit");
+  orka::test::TempDir dir("app-noinit");
   ASSERT_TRUE(dir.ok());
   std::filesystem::create_directories(dir.at("mods/Kestal"));
-  EXPECT_EQ(runProgram(dir.str(), "+game Kestal +dedicated 1"), 1) << test::readWholeFile(dir.at("out.txt"));
-  std::string log = test::readWholeFile(dir.at(hostLogPath()));
+  EXPECT_EQ(runProgram(dir.str(), "+game Kestal +dedicated 1"), 1) << orka::test::readWholeFile(dir.at("out.txt"));
+  std::string log = orka::test::readWholeFile(dir.at(hostLogPath()));
   EXPECT_NE(log.find(c_header), std::string::npos) << log;
   EXPECT_EQ(log.find("Shutdown complete"), std::string::npos) << log;
 }
@@ -124,7 +124,7 @@ TEST(ProgramExit, MissingModInitScriptEndsWithOneAfterTheHeader) {
 // The forking style, so the child writes into this test's folder.
 TEST(ProgramExitDeathTest, CrashInsideTheRunEndsWithOneAndNoShutdown) {
   GTEST_FLAG_SET(death_test_style, "fast");
-  test::TempDir dir("app-crash");
+  orka::test::TempDir dir("app-crash");
   ASSERT_TRUE(dir.ok());
   dir.write("mods/Kestal/init.con", "rem the mod's start script\n");
   EXPECT_EXIT(
@@ -141,7 +141,7 @@ TEST(ProgramExitDeathTest, CrashInsideTheRunEndsWithOneAndNoShutdown) {
         });
       },
       testing::ExitedWithCode(1), "");
-  std::string log = test::readWholeFile(dir.at(hostLogPath()));
+  std::string log = orka::test::readWholeFile(dir.at(hostLogPath()));
   EXPECT_NE(log.find(c_header), std::string::npos) << log;
   EXPECT_EQ(log.find("Shutdown complete"), std::string::npos) << log;
 }

@@ -94,7 +94,7 @@ std::string runSetUp(const std::string& script) {
       {"rem The LOD distance went back up to where it was made, 500.",
        [] { EXPECT_EQ(AILODManager::instance()->getBasicLODDistance(), 500.0f); }},
       {"rem The level's strategic area Bridge exists from here.",
-       [] { getStrategicAreaManager().addArea("Bridge"); }},
+       [] { getStrategicAreaManager().createArea("Bridge", {}, {}, 0); }},
   };
   std::istringstream lines(script);
   for (std::string line; std::getline(lines, line);) {

@@ -97,11 +97,11 @@ class RecordingSAI final : public SAI {
     m_log.push_back("sai" + std::to_string(getSide()));
     budgets.push_back(budget);
   }
-  void botAdded(Bot* bot) override { m_log.push_back("sai" + std::to_string(getSide()) + ".add" + name(bot)); }
-  void botRemoved(Bot* bot) override {
+  void addBot(Bot* bot) override { m_log.push_back("sai" + std::to_string(getSide()) + ".add" + name(bot)); }
+  void removeBot(Bot* bot) override {
     m_log.push_back("sai" + std::to_string(getSide()) + ".remove" + name(bot));
   }
-  bool restart() override {
+  bool restartMap() override {
     m_log.push_back("sai" + std::to_string(getSide()) + ".restart");
     return restartResult;
   }

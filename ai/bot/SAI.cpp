@@ -5,7 +5,10 @@
 #include <cstdio>
 
 #include "ai/bot/AIClock.h"
+#include "ai/bot/AIObjectAdapter.h"
+#include "ai/bot/AIObjectInformation.h"
 #include "ai/bot/AISettings.h"
+#include "ai/bot/AITemplates.h"
 #include "ai/bot/AIWorld.h"
 #include "ai/bot/Bot.h"
 #include "ai/bot/Prerequisite.h"
@@ -222,13 +225,14 @@ bool SAI::scanAreas(double t0, float budget) {
     m_areasChanged = false;
     m_areaCursor = 0;
   }
+  // At least one area per call, so that a short budget still moves the scan on.
   while (m_areaCursor < areas.size()) {
-    if (AIClock::realTimeOrZero() - t0 > 0.95 * double(budget)) return false;
-    StrategicArea* area = areas[m_areaCursor++].get();
-    if (!area) continue;
-    bool changed = false;
-    area->evaluate(m_side, nullptr, this, changed);
-    m_areasChanged = m_areasChanged || changed;
+    if (StrategicArea* area = areas[m_areaCursor++].get()) {
+      bool changed = false;
+      area->evaluate(m_side, nullptr, this, changed);
+      m_areasChanged = m_areasChanged || changed;
+    }
+    if (m_areaCursor < areas.size() && AIClock::realTimeOrZero() - t0 > 0.95 * double(budget)) return false;
   }
   if (m_areasChanged)
     for (StrategicArea* area : allAreas()) releaseAreaUnits(area->getIndex(), m_side);
@@ -446,8 +450,18 @@ void SAI::onBotKilled(int32_t botIndex) {
 bool SAI::placeBot(int32_t botIndex) {
   SAIBotRecord* r = record(botIndex);
   if (!r || !r->bot) return false;
-  StrategicArea* area =
-      getStrategicAreaManager().findBestAreaForUnit(r->bot->getStoredPosition(), -1, -1, m_side);
+  StrategicAreaManager& manager = getStrategicAreaManager();
+  StrategicArea* area = nullptr;
+  if (AIObjectInformation* information = resolveAIObject(r->bot->getEquipment())) {
+    AIObjectAdapter* aiObject = information->getAIObject();
+    AITemplate* aiTemplate = aiObject ? aiObject->getAITemplate() : nullptr;
+    auto* unit = aiTemplate ? dynamic_cast<AIUnitPlugIn*>(aiTemplate->getPlugIn(AIObjectInformation::c_unitPart)) : nullptr;
+    if (!unit) return false;
+    area = manager.findBestAreaForUnit(information->getPosition(), unit->equipmentType, -1, m_side);
+  } else {
+    // A bot whose object the AI does not see yet stands where it was last seen.
+    area = manager.findStrongestInfluence(r->bot->getStoredPosition(), m_side);
+  }
   if (!area) return false;
   enterArea(botIndex, *area);
   return true;

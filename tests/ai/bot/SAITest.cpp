@@ -14,6 +14,7 @@
 #include "ai/bot/Strategy.h"
 #include "ai/bot/StrategyManager.h"
 #include "engine/core/Random.h"
+#include "engine/world/IAIMain.h"
 #include "tests/ai/bot/AIDoubles.h"
 
 using namespace orka::ks::ai;
@@ -442,3 +443,117 @@ TEST_F(SideValuesTest, AStoppedRebuildResumesAndLeavesTheFrontAlone) {
 }
 
 }  // namespace
+
+// --- Unit supply of the areas. ---
+
+namespace {
+
+// The AI main object as the areas reach the side's strategic AI.
+class OneSideAIMain final : public orka::tes2::world::IAIMain {
+ public:
+  explicit OneSideAIMain(SAI& sai) : m_sai(sai) {}
+  bool isActive() override { return true; }
+  SAI* getSAI(int32_t side) override { return side == m_sai.getSide() ? &m_sai : nullptr; }
+
+ private:
+  SAI& m_sai;
+};
+
+class SupplyTest : public SAITest {
+ protected:
+  void SetUp() override {
+    SAITest::SetUp();
+    orka::tes2::world::g_aiMain = &aiMain;
+  }
+  void TearDown() override {
+    orka::tes2::world::g_aiMain = nullptr;
+    SAITest::TearDown();
+  }
+  StrategicArea::UnitLookup units() {
+    return [this](int32_t bot) {
+      StrategicArea::SupplyUnit u;
+      auto it = strengths.find(bot);
+      if (it == strengths.end()) return u;
+      u.exists = u.unit = u.mobile = true;
+      u.group = 0;
+      u.attack = u.defence = it->second;
+      return u;
+    };
+  }
+  SAI sai{1, 1, 1, 0, 0, 4096, 4096};
+  OneSideAIMain aiMain{sai};
+  std::map<int32_t, float> strengths;
+};
+
+}  // namespace
+
+TEST_F(SupplyTest, RouteCostsGrowWithTheNeighboursStatus) {
+  StrategicArea* here = area("Here", 0, 0);
+  StrategicArea* owned = area("Owned", 100, 0);
+  StrategicArea* neutral = area("Neutral", 0, 100);
+  StrategicArea* hostile = area("Hostile", -100, 0);
+  owned->setStatus(1, StatusMap::Owned);
+  neutral->setStatus(1, StatusMap::Neutral);
+  hostile->setStatus(1, StatusMap::Hostile);
+  here->neighbours = {owned, neutral, hostile};
+  owned->neighbours = {here};
+  const auto& routes = here->searchRoutes(1, 0);
+  EXPECT_FLOAT_EQ(routes.costs.at(owned), 100.0f);
+  EXPECT_FLOAT_EQ(routes.costs.at(neutral), 110.0f);
+  EXPECT_FLOAT_EQ(routes.costs.at(hostile), 500.0f);
+  EXPECT_EQ(routes.costs.at(here), 0.0f);
+  EXPECT_EQ(routes.candidates.front().second, here);
+  EXPECT_EQ(routes.routes.at(here), AreaRoute{here});
+  EXPECT_EQ(routes.routes.at(owned), (AreaRoute{owned, here}));
+  here->allowedGroups = 2;
+  here->invalidateCandidates(1);
+  EXPECT_TRUE(here->searchRoutes(1, 0).costs.empty()) << "a group the area does not allow";
+}
+
+TEST_F(SupplyTest, AssignmentStopsAtTheRequiredStrength) {
+  StrategicArea* here = area("Here", 0, 0);
+  StrategicArea* left = area("Left", -100, 0);
+  StrategicArea* right = area("Right", 100, 0);
+  left->setStatus(1, StatusMap::Owned);
+  right->setStatus(1, StatusMap::Owned);
+  here->neighbours = {left, right};
+  here->setAttacking(1, false);
+  left->availableDefenders[1] = {0};
+  right->availableDefenders[1] = {1};
+  strengths = {{0, 5.0f}, {1, 5.0f}};
+  int32_t count = -1;
+  here->requiredStrength[1] = 0;
+  EXPECT_TRUE(here->assignUnitsForStrength(1, count, units()));
+  EXPECT_EQ(count, 0) << "required strength already met";
+  EXPECT_TRUE(here->assignedUnits[1].empty());
+
+  // Two areas reached at exactly the same cost both give their bot.
+  here->requiredStrength[1] = 10;
+  EXPECT_EQ(here->mergeCandidates(1).size(), 3u);
+  EXPECT_TRUE(here->assignUnitsForStrength(1, count, units()));
+  EXPECT_EQ(count, 2);
+  EXPECT_EQ(here->assignedStrength[1], 10);
+  EXPECT_EQ(here->assignedUnits[1], (BotSet{0, 1}));
+}
+
+TEST_F(SupplyTest, SurplusReleaseNeedsTwiceTheRequiredStrengthLeft) {
+  StrategicArea* here = area("Here", 0, 0);
+  here->requiredStrength[1] = 10;
+  here->assignedStrength[1] = 25;
+  here->assignedUnits[1] = {3};
+  strengths = {{3, 6.0f}};
+  EXPECT_TRUE(here->releaseSurplusUnit(1, units()));
+  EXPECT_EQ(here->assignedUnits[1], BotSet{3}) << "19 / 10 is 1";
+  EXPECT_EQ(here->assignedStrength[1], 25);
+  strengths = {{3, 5.0f}};
+  EXPECT_TRUE(here->releaseSurplusUnit(1, units()));
+  EXPECT_TRUE(here->assignedUnits[1].empty()) << "20 / 10 is 2";
+  EXPECT_EQ(here->assignedStrength[1], 20);
+  here->requiredStrength[1] = 30;
+  EXPECT_FALSE(here->releaseSurplusUnit(1, units()));
+  // A bot that no longer exists leaves the assigned set.
+  here->requiredStrength[1] = 10;
+  here->assignedUnits[1] = {7};
+  EXPECT_TRUE(here->releaseSurplusUnit(1, units()));
+  EXPECT_TRUE(here->assignedUnits[1].empty());
+}

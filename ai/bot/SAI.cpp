@@ -290,6 +290,7 @@ void SAI::update(float budget) {
         m_stage = 9;
         break;
       case 9:
+        if (strategies) updateDistr();
         m_stage = 10;
         break;
       case 10:

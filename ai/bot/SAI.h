@@ -191,6 +191,7 @@ class SAI {
   void makeCurrent(int32_t index);
   void bookkeeping();
   bool scanAreas(double t0, float budget);
+  void updateDistr();
   void distributeResources();
   void distributeDefence(const std::vector<StrategicArea*>& areas);
   void distributeAttack(const std::vector<StrategicArea*>& areas);

@@ -304,6 +304,30 @@ TEST_F(SAITest, CandidateCuts) {
   EXPECT_EQ(SAI::keptAttackCandidates(a, 1), 2u);
 }
 
+TEST_F(SAITest, ACycleOverHeldAreasOnlySortsEveryBotToDefence) {
+  StrategicArea* a = area("A", 50, 50);
+  StrategicArea* b = area("B", 250, 50);
+  a->radius[1] = b->radius[1] = 100.0f;
+  a->setStatus(1, StatusMap::Owned);
+  b->setStatus(1, StatusMap::Owned);
+  TableSAI sai(1);
+  sai.addStrategy(strategy("Hold"));
+  for (int i = 0; i < 4; ++i) {
+    bot(1).setStoredPosition({i < 2 ? 50.0f : 250.0f, 0, 50});
+    sai.addBot(botManager.bots.back().get());
+  }
+  runUntil(sai, 18);
+  for (int32_t i = 0; i < 4; ++i) {
+    StrategicArea* home = i < 2 ? a : b;
+    EXPECT_EQ(sai.getBotCurrentArea(i), home->getIndex());
+    EXPECT_TRUE(home->availableDefenders[1].count(i)) << i;
+    EXPECT_TRUE(sai.isBotSorted(i));
+    EXPECT_FALSE(sai.isBotToDistribute(i));
+  }
+  EXPECT_TRUE(a->availableAttackers[1].empty());
+  EXPECT_TRUE(b->availableAttackers[1].empty());
+}
+
 // --- The strategic map. ---
 
 TEST(SAIMapTest, SmoothingAndHottestCells) {

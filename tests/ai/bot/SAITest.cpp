@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "ai/bot/AISettings.h"
+#include "ai/bot/AIWorld.h"
 #include "ai/bot/Bot.h"
 #include "ai/bot/StrategicAreaManager.h"
 #include "ai/bot/Strategy.h"
@@ -326,6 +327,44 @@ TEST_F(SAITest, ACycleOverHeldAreasOnlySortsEveryBotToDefence) {
   }
   EXPECT_TRUE(a->availableAttackers[1].empty());
   EXPECT_TRUE(b->availableAttackers[1].empty());
+}
+
+// Two spawn groups of side 1, one in each of two areas.
+class SpawnWorld final : public AIWorld {
+ public:
+  std::vector<uint32_t> getSpawnGroupsOfTeam(int32_t team) override {
+    return team == 1 ? std::vector<uint32_t>{4, 9} : std::vector<uint32_t>{};
+  }
+  tes2::Vec3 getSpawnGroupPosition(uint32_t group) override {
+    return group == 4 ? tes2::Vec3{50, 0, 50} : tes2::Vec3{500, 0, 50};
+  }
+  bool canBotSpawnAt(int32_t, uint32_t) override { return true; }
+  void findInformationInCircle(std::vector<AIObjectHandle>&, const tes2::Vec3&, float, int32_t, bool,
+                               const IInformationPredicate*) override {}
+};
+
+TEST_F(SAITest, TheSpawnGroupComesFromTheSidesLottery) {
+  SpawnWorld world;
+  StrategicArea* hot = area("Hot", 50, 50);
+  StrategicArea* cold = area("Cold", 500, 50);
+  hot->radius[1] = cold->radius[1] = 100.0f;
+  hot->temperature[1] = 10.0f;
+  cold->temperature[1] = 0.0f;
+  SAI sai(1, 1, 1, 0, 0, 4096, 4096);
+  std::map<int32_t, int> chosen;
+  for (int i = 0; i < 60; ++i) {
+    tes2::Random copy = tes2::sharedRandom();
+    const uint32_t u = ((uint32_t(copy.next()) | 128u) >> 7) + 1u;
+    // The cold group's weight (1 of 12) shrinks by the orders counted so far.
+    const int32_t expected = SAI::drawSpawnCandidate(
+        {{4, 10.0f, -float(sai.getOrderCount(4))}, {9, 0.0f, -float(sai.getOrderCount(9))}}, u);
+    const int32_t group = sai.chooseSpawnGroup(1);
+    ASSERT_EQ(group, expected == 0 ? 4 : 9) << i;
+    ++chosen[group];
+  }
+  EXPECT_EQ(chosen[4] + chosen[9], 60);
+  EXPECT_EQ(sai.getOrderCount(4), chosen[4]);
+  EXPECT_EQ(sai.chooseSpawnGroup(2), -1) << "a side without groups";
 }
 
 // --- The strategic map. ---

@@ -255,6 +255,7 @@ void SAI::update(float budget) {
         m_stage = 2;
         break;
       case 2:
+        strengthStage();
         m_stage = 1;
         break;
       case 1:
@@ -317,6 +318,23 @@ void SAI::update(float budget) {
     }
     if (AIClock::realTimeOrZero() - t0 > 0.95 * double(budget)) return;
   }
+}
+
+// The side's units as the side knows them: strengths weighed by certainty,
+// halved at the end so that old knowledge fades.
+void SAI::strengthStage() {
+  std::vector<MapObject> units;
+  SAIMap::collectObjects(m_side, true, units);
+  for (const MapObject& o : units) {
+    if (!o.unit || !o.controlled) continue;
+    const bool own = o.side == m_side;
+    auto& strengths = own ? m_ownStrengths : m_enemyStrengths;
+    auto& counts = own ? m_ownCounts : m_enemyCounts;
+    for (size_t i = 0; i < strengths.size(); ++i) strengths[i] += o.strengths[i] * o.certainty;
+    if (o.combatType >= 0 && o.combatType < c_combatTypes) counts[size_t(o.combatType)] += o.certainty;
+  }
+  for (auto* a : {&m_ownStrengths, &m_ownCounts, &m_enemyStrengths, &m_enemyCounts})
+    for (float& v : *a) v *= 0.5f;
 }
 
 // --- Bots. ---

@@ -190,6 +190,7 @@ class SAI {
   struct AreaScan;
   void makeCurrent(int32_t index);
   void bookkeeping();
+  void strengthStage();
   bool scanAreas(double t0, float budget);
   void updateDistr();
   void distributeResources();

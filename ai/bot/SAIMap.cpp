@@ -5,6 +5,13 @@
 #include <queue>
 
 #include "ai/bot/AIClock.h"
+#include "ai/bot/AIObjectAdapter.h"
+#include "ai/bot/AIObjectInformation.h"
+#include "ai/bot/AIObjectParts.h"
+#include "ai/bot/AIWorld.h"
+#include "ai/bot/HandleTable.h"
+#include "ai/bot/InformationGrid.h"
+#include "ai/bot/InformationParts.h"
 #include "ai/bot/SAI.h"
 
 namespace orka::ks::ai {
@@ -17,7 +24,53 @@ void resetValues(std::array<float, SAIMap::c_values>& values) {
   values[SAIMap::c_unitConstant] = 1.0f;
 }
 
+MapObject mapObjectOf(const AIObjectInformation& information) {
+  MapObject o;
+  const tes2::Vec3 p = information.getPosition();
+  o.x = p.x;
+  o.z = p.z;
+  o.side = information.getSide();
+  o.types = information.getTypes();
+  o.certainty = information.getCertaintyNow();
+  o.mobile = (information.getPartMask() & (1u << 2)) != 0;
+  if (information.isUnit())
+    if (const auto* unit =
+            dynamic_cast<const UnitInformationPart*>(information.getPart(AIObjectInformation::c_unitPart))) {
+      o.unit = true;
+      o.strengths = unit->getBattleStrengths();
+      o.attackStrength = unit->getStrategicStrengths()[0];
+      o.defenceStrength = unit->getStrategicStrengths()[1];
+      AIObjectAdapter* aiObject = information.getAIObject();
+      const auto* objectUnit =
+          aiObject ? dynamic_cast<const UnitObjectPart*>(aiObject->getPart(AIObjectInformation::c_unitPart)) : nullptr;
+      o.controlled = objectUnit && objectUnit->getControlLinkFlag();
+    }
+  return o;
+}
+
 }  // namespace
+
+void SAIMap::collectObjects(int side, bool ownUnitsOnly, std::vector<MapObject>& out) {
+  IAIWorld* world = IAIWorld::instance();
+  if (!world) return;
+  InformationGrid::HandleList handles;
+  for (int32_t sideIndex : {0, side})
+    for (bool unit : {true, false})
+      if (!ownUnitsOnly || (unit && sideIndex == side))
+        if (InformationGrid* grid = world->getInformationGrid(sideIndex, unit))
+          grid->collectAll(handles, nullptr, nullptr);
+  for (AIObjectHandle handle : handles) {
+    AIObjectInformation* information = resolveAIObject(handle);
+    if (!information) continue;
+    out.push_back(mapObjectOf(*information));
+    AIObjectAdapter* aiObject = information->getAIObject();
+    int32_t cursor = 0;
+    for (AIObjectAdapter* secondary = aiObject ? aiObject->firstSecondary(cursor) : nullptr; secondary;
+         secondary = aiObject->nextSecondary(cursor))
+      if (AIObjectInformation* own = resolveAIObject(secondary->getInformationHandle(side)))
+        out.push_back(mapObjectOf(*own));
+  }
+}
 
 SAIMap::SAIMap(int side, int sizeX, int sizeZ, float minX, float minZ, float maxX, float maxZ)
     : m_side(side),
@@ -174,6 +227,9 @@ bool SAIMap::update(SAI* sai, float budget) {
         std::fill(m_layers[OwnStrength][b].begin(), m_layers[OwnStrength][b].end(), 0.0f);
         std::fill(m_layers[EnemyStrength][b].begin(), m_layers[EnemyStrength][b].end(), 0.0f);
         break;
+      case 3:
+        collectObjects(m_side, false, m_objects);
+        break;
       case 5:
         m_ownPresence.assign(cells, 0);
         break;
@@ -188,6 +244,7 @@ bool SAIMap::update(SAI* sai, float budget) {
           if (o.certainty > 0.0f && !(o.types >> ITNoTemperature & 1u) && sai) evaluate(*sai, o);
         }
         m_progress = 0;
+        m_objects.clear();
         break;
       case 13:
         smooth(m_layers[Influence][b], m_scratch, m_sizeX, m_sizeZ);

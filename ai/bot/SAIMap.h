@@ -43,7 +43,8 @@ class SAIMap {
   bool update(SAI* sai, float budget);
   int32_t getRebuildStage() const { return m_stage; }
   size_t getRebuildProgress() const { return m_progress; }
-  // The objects the next rebuild evaluates (the side's view of the world).
+  // Objects the next rebuild evaluates besides those it collects from the
+  // world's information grids.
   void setObjects(std::vector<MapObject> objects) { m_objects = std::move(objects); }
 
   // False outside the map.
@@ -72,6 +73,9 @@ class SAIMap {
   static void findHottestCells(const std::vector<float>& layer, int n, int32_t* out);
   // The holder status of a cell after a rebuild.
   static int32_t nextStatus(int32_t status, float influence, int own, int enemy);
+  // What the side knows from the world's grids: side 0's and its own (only
+  // its own units when asked), each with its secondaries as the side sees them.
+  static void collectObjects(int side, bool ownUnitsOnly, std::vector<MapObject>& out);
   // Adds one object to the back buffer; side objects to the side values.
   void evaluate(const SAI& sai, const MapObject& object);
 

@@ -28,6 +28,7 @@
 #include "ai/bot/ShotTracker.h"
 #include "ai/bot/StrategicAreaManager.h"
 #include "engine/world/IGame.h"
+#include "game/module/WorldSize.h"
 #include "engine/world/IObjectManager.h"
 #include "engine/world/physics/IMaterialManager.h"
 
@@ -223,7 +224,7 @@ bool AIMain::restartMap() {
   bool ok = getStrategicAreaManager().restartAll();
   for (int side = 1; side <= sideCount(); ++side) {
     SAI* sai = saiOfSide(side);
-    if (sai && ok) ok = sai->restart();
+    if (sai && ok) ok = sai->restartMap();
   }
   if (m_eventMemory) m_eventMemory->restart();
   return ok;
@@ -250,7 +251,13 @@ std::string AIMain::init() {
 
 void AIMain::createSAI() {
   for (int side = 1; side <= sideCount(); ++side)
-    m_sai[size_t(side - 1)] = m_parts->makeSAI(side, m_saiMapXDimension, m_saiMapYDimension, 0.0f, 0.0f, 4096.0f, 4096.0f);
+    m_sai[size_t(side - 1)] = m_parts->makeSAI(side, m_saiMapXDimension, m_saiMapYDimension, 0.0f, 0.0f, g_worldSize, g_worldSize);
+}
+
+int32_t AIMain::chooseSpawnGroup(int32_t team) {
+  SAI* sai = saiOfSide(team);
+  const int32_t group = sai ? sai->chooseSpawnGroup(team) : -1;
+  return group < 0 ? 0 : group;
 }
 
 void AIMain::setSAIMapXDimension(int n) {
@@ -305,7 +312,7 @@ bool AIMain::addUnspawnedBot(tes2::world::IPlayer* player, int side, MoraleAdmin
 
 void AIMain::bookNewBot(int side, int load) {
   Bot* bot = m_botManager->getBotAt(m_botManager->getBotCount() - 1);
-  if (SAI* sai = saiOfSide(side); sai && bot) sai->botAdded(bot);
+  if (SAI* sai = saiOfSide(side); sai && bot) sai->addBot(bot);
   m_planStats.emplace_back();
   m_decisionStats.emplace_back();
   m_sensingStats.emplace_back();
@@ -316,7 +323,7 @@ void AIMain::bookNewBot(int side, int load) {
 Bot* AIMain::botLeft(int32_t botIndex) {
   if (botIndex < 0 || uint32_t(botIndex) >= m_botManager->getBotCount()) return nullptr;
   Bot* bot = m_botManager->getBotAt(uint32_t(botIndex));
-  if (SAI* sai = bot ? saiOfSide(bot->getSide()) : nullptr) sai->botRemoved(bot);
+  if (SAI* sai = bot ? saiOfSide(bot->getSide()) : nullptr) sai->removeBot(bot);
   return bot;
 }
 

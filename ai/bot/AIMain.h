@@ -76,6 +76,8 @@ class AIMain : public AIClock, public tes2::world::IAIMain {
   bool update() override;
   bool isSAIEnabled() override { return m_saiEnabled; }
   SAI* getSAI(int32_t side) override;
+  // A new bot player's spawn group: its side's lottery, 0 without a choice.
+  int32_t chooseSpawnGroup(int32_t team) override;
   void draw(tes2::IRenderView* view) override;
   bool isDrawVisible() override { return m_now - m_lastDrawTime < 1.0f; }
   void debugText(tes2::world::IDebugTextSink* sink, tes2::IRenderView* view) override;

@@ -204,7 +204,7 @@ bool BotManager::reuseReleasedBot(tes2::world::IPlayer* player, int side, const 
   bot->setWaitingForSpawn(true);
   if (player) setPlayerEntry(player->getId(), index);
   m_waiting.push_back(index);
-  if (SAI* sai = m_aiMain ? m_aiMain->getSAI(side) : nullptr) sai->botAdded(bot);
+  if (SAI* sai = m_aiMain ? m_aiMain->getSAI(side) : nullptr) sai->addBot(bot);
   m_released.erase(m_released.begin());
   return true;
 }

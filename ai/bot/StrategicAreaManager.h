@@ -5,6 +5,7 @@
 // and a per-side operation given another side changes nothing.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -229,6 +230,44 @@ class StrategicArea final : public StrategicObject {
   void orderUnitToArea(int32_t side, const AreaRoute& route, Bot* bot);
   // The order for a unit of the given kind; null when it could not be made.
   std::unique_ptr<MoveOrder> buildOrderToArea(int32_t side, const AreaRoute& route, const OrderedUnit& unit);
+
+  // --- Unit supply: where the area finds the bots it asks for. ---
+  // What the supply needs of one bot's unit.
+  struct SupplyUnit {
+    bool exists = false;
+    bool unit = false;
+    bool mobile = false;
+    int32_t group = -1;
+    float attack = 0.0f;
+    float defence = 0.0f;
+  };
+  using UnitLookup = std::function<SupplyUnit(int32_t botIndex)>;
+  // The program's: through the bot manager, the bot's object and its unit.
+  static SupplyUnit lookUpUnit(int32_t botIndex);
+  struct CandidateNode {
+    uint32_t groupMask = 0;
+    StrategicArea* area = nullptr;
+    float cost = 0.0f;
+  };
+  struct GroupRoutes {
+    bool dirty = true;
+    std::vector<std::pair<float, StrategicArea*>> candidates;
+    std::map<StrategicArea*, AreaRoute> routes;
+    std::map<StrategicArea*, float> costs;
+  };
+  void invalidateCandidates(int32_t side);
+  // The areas reached for the group, cheapest first, with their routes here.
+  const GroupRoutes& searchRoutes(int32_t side, int32_t group);
+  // One node per area and cost over all groups, cheapest first.
+  const std::vector<CandidateNode>& mergeCandidates(int32_t side);
+  bool assignUnitsForStrength(int32_t side, int32_t& count, const UnitLookup& lookup = lookUpUnit);
+  int32_t assignUnits(int32_t limit, int32_t side, const UnitLookup& lookup = lookUpUnit);
+  // False only while the required strength is not met.
+  bool releaseSurplusUnit(int32_t side, const UnitLookup& lookup = lookUpUnit);
+  bool sendUnitHere(int32_t side, int32_t botIndex, const UnitLookup& lookup = lookUpUnit);
+  std::array<std::vector<GroupRoutes>, c_sides> groupRoutes;
+  std::array<std::vector<CandidateNode>, c_sides> mergedCandidates;
+  // --- end of unit supply ---
 
   // --- Debug views. ---
   StrategicAreaView& view() { return m_view; }

@@ -90,18 +90,19 @@ class RecordingBotManager final : public BotManager {
 
 class RecordingSAI final : public SAI {
  public:
-  RecordingSAI(CallLog& log, int side) : SAI(side, 32, 32, 0, 0, 4096, 4096), m_log(log) {}
+  RecordingSAI(CallLog& log, int side, float width = 4096, float height = 4096)
+      : SAI(side, 32, 32, 0, 0, width, height), m_log(log) {}
   std::vector<float> budgets;
   bool restartResult = true;
   void update(float budget) override {
     m_log.push_back("sai" + std::to_string(getSide()));
     budgets.push_back(budget);
   }
-  void botAdded(Bot* bot) override { m_log.push_back("sai" + std::to_string(getSide()) + ".add" + name(bot)); }
-  void botRemoved(Bot* bot) override {
+  void addBot(Bot* bot) override { m_log.push_back("sai" + std::to_string(getSide()) + ".add" + name(bot)); }
+  void removeBot(Bot* bot) override {
     m_log.push_back("sai" + std::to_string(getSide()) + ".remove" + name(bot));
   }
-  bool restart() override {
+  bool restartMap() override {
     m_log.push_back("sai" + std::to_string(getSide()) + ".restart");
     return restartResult;
   }
@@ -225,8 +226,8 @@ class RecordingParts final : public AIMainParts {
     bots = p.get();
     return p;
   }
-  std::unique_ptr<SAI> makeSAI(int side, int, int, float, float, float, float) override {
-    auto p = counted<RecordingSAI>(m_log, side);
+  std::unique_ptr<SAI> makeSAI(int side, int, int, float, float, float width, float height) override {
+    auto p = counted<RecordingSAI>(m_log, side, width, height);
     sai[side - 1] = p.get();
     return p;
   }

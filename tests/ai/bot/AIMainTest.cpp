@@ -11,6 +11,7 @@
 #include "ai/bot/AITemplates.h"
 #include "ai/bot/AISettings.h"
 #include "engine/world/Player.h"
+#include "game/module/WorldSize.h"
 #include "tests/ai/bot/AIMainDoubles.h"
 
 namespace orka::ks::ai {
@@ -424,3 +425,17 @@ TEST(AIMainInert, RunsWithTheStandInComponents) {
 
 }  // namespace
 }  // namespace orka::ks::ai
+
+TEST_F(AIMainTest, StrategicMapsCoverTheLevelsWorldSize) {
+  const float before = orka::ks::g_worldSize;
+  orka::ks::g_worldSize = 1024.0f;
+  ai->createSAI();
+  orka::ks::g_worldSize = before;
+  for (int side = 1; side <= 2; ++side) {
+    const SAIMap& map = ai->getSAI(side)->getMap();
+    EXPECT_EQ(map.getMinX(), 0.0f);
+    EXPECT_EQ(map.getMinZ(), 0.0f);
+    EXPECT_EQ(map.getMaxX(), 1024.0f) << side;
+    EXPECT_EQ(map.getMaxZ(), 1024.0f) << side;
+  }
+}

@@ -1,0 +1,284 @@
+#include "ai/bot/SAIMap.h"
+
+#include <algorithm>
+#include <functional>
+#include <queue>
+
+#include "ai/bot/AIClock.h"
+#include "ai/bot/AIObjectAdapter.h"
+#include "ai/bot/AIObjectInformation.h"
+#include "ai/bot/AIObjectParts.h"
+#include "ai/bot/AIWorld.h"
+#include "ai/bot/HandleTable.h"
+#include "ai/bot/InformationGrid.h"
+#include "ai/bot/InformationParts.h"
+#include "ai/bot/SAI.h"
+
+namespace orka::ks::ai {
+
+namespace {
+
+void resetValues(std::array<float, SAIMap::c_values>& values) {
+  values.fill(0.0f);
+  values[SAIMap::c_security] = 1.0f;
+  values[SAIMap::c_unitConstant] = 1.0f;
+}
+
+MapObject mapObjectOf(const AIObjectInformation& information) {
+  MapObject o;
+  const tes2::Vec3 p = information.getPosition();
+  o.x = p.x;
+  o.z = p.z;
+  o.side = information.getSide();
+  o.types = information.getTypes();
+  o.certainty = information.getCertaintyNow();
+  o.mobile = (information.getPartMask() & (1u << 2)) != 0;
+  if (information.isUnit())
+    if (const auto* unit =
+            dynamic_cast<const UnitInformationPart*>(information.getPart(AIObjectInformation::c_unitPart))) {
+      o.unit = true;
+      o.strengths = unit->getBattleStrengths();
+      o.attackStrength = unit->getStrategicStrengths()[0];
+      o.defenceStrength = unit->getStrategicStrengths()[1];
+      AIObjectAdapter* aiObject = information.getAIObject();
+      const auto* objectUnit =
+          aiObject ? dynamic_cast<const UnitObjectPart*>(aiObject->getPart(AIObjectInformation::c_unitPart)) : nullptr;
+      o.controlled = objectUnit && objectUnit->getControlLinkFlag();
+    }
+  return o;
+}
+
+}  // namespace
+
+void SAIMap::collectObjects(int side, bool ownUnitsOnly, std::vector<MapObject>& out) {
+  IAIWorld* world = IAIWorld::instance();
+  if (!world) return;
+  InformationGrid::HandleList handles;
+  for (int32_t sideIndex : {0, side})
+    for (bool unit : {true, false})
+      if (!ownUnitsOnly || (unit && sideIndex == side))
+        if (InformationGrid* grid = world->getInformationGrid(sideIndex, unit))
+          grid->collectAll(handles, nullptr, nullptr);
+  for (AIObjectHandle handle : handles) {
+    AIObjectInformation* information = resolveAIObject(handle);
+    if (!information) continue;
+    out.push_back(mapObjectOf(*information));
+    AIObjectAdapter* aiObject = information->getAIObject();
+    int32_t cursor = 0;
+    for (AIObjectAdapter* secondary = aiObject ? aiObject->firstSecondary(cursor) : nullptr; secondary;
+         secondary = aiObject->nextSecondary(cursor))
+      if (AIObjectInformation* own = resolveAIObject(secondary->getInformationHandle(side)))
+        out.push_back(mapObjectOf(*own));
+  }
+}
+
+SAIMap::SAIMap(int side, int sizeX, int sizeZ, float minX, float minZ, float maxX, float maxZ)
+    : m_side(side),
+      m_sizeX(std::max(1, sizeX)),
+      m_sizeZ(std::max(1, sizeZ)),
+      m_minX(minX),
+      m_minZ(minZ),
+      m_maxX(maxX),
+      m_maxZ(maxZ) {
+  const size_t cells = size_t(m_sizeX) * size_t(m_sizeZ);
+  for (auto& pair : m_layers)
+    for (auto& layer : pair) layer.assign(cells, 0.0f);
+  for (auto& status : m_status) status.assign(cells, StatusMap::Neutral);
+  m_scratch.assign(cells, 0.0f);
+  for (auto& values : m_friendly) resetValues(values);
+  for (auto& values : m_enemy) resetValues(values);
+}
+
+bool SAIMap::cellOf(float x, float z, int& cellX, int& cellZ) const {
+  const float width = m_maxX - m_minX;
+  const float depth = m_maxZ - m_minZ;
+  if (width <= 0.0f || depth <= 0.0f) return false;
+  cellX = int((x - m_minX) / width * float(m_sizeX));
+  cellZ = int(float(m_sizeZ) * (z - m_minZ) / depth);
+  return cellX >= 0 && cellX < m_sizeX && cellZ >= 0 && cellZ < m_sizeZ;
+}
+
+void SAIMap::smooth(const std::vector<float>& source, std::vector<float>& destination, int width, int height) {
+  if (width * height <= 1 || source.size() < size_t(width * height)) return;
+  destination.resize(source.size());
+  for (int z = 0; z < height; ++z)
+    for (int x = 0; x < width; ++x) {
+      float sum = 0.0f;
+      int n = 0;
+      for (int dz = -1; dz <= 1; ++dz)
+        for (int dx = -1; dx <= 1; ++dx) {
+          const int nx = x + dx, nz = z + dz;
+          if (nx < 0 || nz < 0 || nx >= width || nz >= height) continue;
+          sum += source[size_t(nx + nz * width)];
+          ++n;
+        }
+      destination[size_t(x + z * width)] = sum / float(n);
+    }
+}
+
+void SAIMap::findHottestCells(const std::vector<float>& layer, int n, int32_t* out) {
+  if (n <= 0) return;
+  using Entry = std::pair<float, int32_t>;
+  // Smallest value on top; the sentinels are beaten by any real cell.
+  std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> heap;
+  for (int i = 0; i < n; ++i) heap.emplace(-1e20f, -1);
+  for (size_t cell = 0; cell < layer.size(); ++cell)
+    if (layer[cell] > heap.top().first) {
+      heap.pop();
+      heap.emplace(layer[cell], int32_t(cell));
+    }
+  for (int i = n - 1; i >= 0; --i) {
+    out[i] = heap.top().second;
+    heap.pop();
+  }
+}
+
+int32_t SAIMap::nextStatus(int32_t s, float u, int own, int enemy) {
+  const bool present = own > 0 || enemy > 0;
+  switch (s) {
+    case StatusMap::Owned:
+      if (present) return u < 0.0f && own == 0 ? StatusMap::Hostile : StatusMap::Owned;
+      return u < 0.001f ? StatusMap::Neutral : StatusMap::Owned;
+    case StatusMap::Hostile:
+      if (!present) return u <= -0.001f ? StatusMap::Hostile : StatusMap::Neutral;
+      if (u > 0.0f) return enemy > 0 ? StatusMap::Hostile : StatusMap::Owned;
+      return StatusMap::Hostile;
+    case StatusMap::Neutral:
+      if (u > 0.0f) return enemy > 0 ? StatusMap::Neutral : StatusMap::Owned;
+      if (u < 0.0f) return own > 0 ? StatusMap::Neutral : StatusMap::Hostile;
+      return StatusMap::Neutral;
+    default:
+      return s;
+  }
+}
+
+void SAIMap::hottestCells(std::array<int32_t, 10>& out) const {
+  findHottestCells(getLayer(TopTemperature), 10, out.data());
+}
+
+void SAIMap::evaluate(const SAI& sai, const MapObject& o) {
+  int cx = 0, cz = 0;
+  if (!cellOf(o.x, o.z, cx, cz)) return;
+  const size_t cell = size_t(cx + cz * m_sizeX);
+  const size_t b = size_t(1 - m_front);
+  const bool own = sai.isOwnSide(o.side);
+  const bool enemy = !own && sai.isEnemySide(o.side);
+  // Neutral objects warm the cell only; they add to no side value.
+  if (!own && !enemy) return;
+  std::array<float, 6> s{};
+  float total = 0.0f;
+  if (o.unit)
+    for (size_t i = 0; i < 6; ++i) total += s[i] = std::max(o.strengths[i], 0.0f);
+  auto& v = own ? m_friendly[b] : m_enemy[b];
+  const float sign = own ? 1.0f : -1.0f;
+  if (o.unit) ++(own ? m_ownPresence : m_enemyPresence)[cell];
+  m_layers[own ? OwnStrength : EnemyStrength][b][cell] += total;
+  v[c_security] *= o.certainty;
+  if (o.unit) {
+    v[14] += (o.attackStrength + o.defenceStrength) / 2.0f;
+    v[15] += o.attackStrength;
+    v[16] += o.defenceStrength;
+  }
+  auto has = [&](int bit) { return (o.types >> bit & 1u) != 0; };
+  auto& influence = m_layers[Influence][b][cell];
+  if (has(ITAir)) {
+    v[4] += s[2];
+    v[7] += total;
+    v[6] += s[5];
+    v[10] += s[2];
+    influence += sign;
+  }
+  if (has(ITGround)) {
+    v[6] += s[5];
+    v[10] += s[2];
+    influence += 2.0f * sign;
+    if (o.combatType == CSTHeavyArmour) v[11] += s[2];
+    if (o.mobile && o.maxSpeed >= m_thresholdSpeed) v[12] += total;
+  }
+  if (has(ITNaval)) {
+    if (o.combatType == CSTNavalArmour) v[1] += s[3];
+    v[3] += total;
+    v[6] += s[5];
+    influence += 4.0f * sign;
+  }
+  if (has(ITAirfield) && o.mobile && has(ITNaval)) v[0] += 1.0f;
+  if (has(ITTransportation) && o.mobile && has(ITNaval)) v[2] += 1.0f;
+  if (has(ITArtillery)) v[9] += total;
+  if (has(ITSoldier)) v[8] += total;
+}
+
+bool SAIMap::update(SAI* sai, float budget) {
+  const double deadline = AIClock::realTimeOrZero() + double(budget);
+  auto late = [&] { return AIClock::realTimeOrZero() > deadline; };
+  const size_t b = size_t(1 - m_front);
+  const size_t cells = size_t(m_sizeX) * size_t(m_sizeZ);
+  for (;;) {
+    switch (m_stage) {
+      case 0:
+        m_progress = 0;
+        break;
+      case 1:
+        std::fill(m_layers[Influence][b].begin(), m_layers[Influence][b].end(), 0.0f);
+        std::fill(m_layers[TopTemperature][b].begin(), m_layers[TopTemperature][b].end(), 0.0f);
+        resetValues(m_friendly[b]);
+        resetValues(m_enemy[b]);
+        break;
+      case 2:
+        std::fill(m_layers[OwnStrength][b].begin(), m_layers[OwnStrength][b].end(), 0.0f);
+        std::fill(m_layers[EnemyStrength][b].begin(), m_layers[EnemyStrength][b].end(), 0.0f);
+        break;
+      case 3:
+        collectObjects(m_side, false, m_objects);
+        break;
+      case 5:
+        m_ownPresence.assign(cells, 0);
+        break;
+      case 6:
+        m_enemyPresence.assign(cells, 0);
+        break;
+      case 7:
+        // One object per step; a late deadline keeps the place for the next turn.
+        while (m_progress < m_objects.size()) {
+          if (late()) return false;
+          const MapObject& o = m_objects[m_progress++];
+          if (o.certainty > 0.0f && !(o.types >> ITNoTemperature & 1u) && sai) evaluate(*sai, o);
+        }
+        m_progress = 0;
+        m_objects.clear();
+        break;
+      case 13:
+        smooth(m_layers[Influence][b], m_scratch, m_sizeX, m_sizeZ);
+        break;
+      case 14:
+        smooth(m_scratch, m_layers[Influence][b], m_sizeX, m_sizeZ);
+        break;
+      case 15:
+        for (size_t c = 0; c < cells; ++c)
+          m_status[b][c] = nextStatus(m_status[size_t(m_front)][c], m_layers[Influence][b][c], m_ownPresence[c],
+                                      m_enemyPresence[c]);
+        break;
+      case 19:
+      case 21: {
+        auto& layer = m_layers[m_stage == 19 ? OwnStrength : EnemyStrength][b];
+        smooth(layer, m_scratch, m_sizeX, m_sizeZ);
+        smooth(m_scratch, layer, m_sizeX, m_sizeZ);
+        break;
+      }
+      case 23:
+        if (sai) sai->computeSideValues(m_friendly[b].data(), m_enemy[b].data());
+        break;
+      case 24:
+        m_ownPresence.clear();
+        m_enemyPresence.clear();
+        m_stage = 0;
+        m_front = int(b);
+        return true;
+      default:
+        break;
+    }
+    ++m_stage;
+    if (late()) return false;
+  }
+}
+
+}  // namespace orka::ks::ai

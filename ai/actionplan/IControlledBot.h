@@ -94,6 +94,10 @@ class IControlledBot {
   // map's end value; false without maps.
   virtual bool getMapValues(int32_t& /*value*/, int32_t& /*end*/) { return false; }
 
+  // The vehicle and turning orders of the self-running actions.
+  virtual void requestVehicleUpdate() {}
+  virtual void setTurnLock(bool /*lock*/) {}
+
   // The current weapon index of the object's weapon part; -1 when it has none.
   virtual int32_t getCurrentWeaponIndex() = 0;
   // Null when the object or the weapon is missing.

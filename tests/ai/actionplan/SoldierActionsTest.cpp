@@ -10,6 +10,7 @@
 #include "ai/actionplan/BAPControlActions.h"
 #include "ai/actionplan/BAPMoveActions.h"
 #include "ai/bot/ControlEntries.h"
+#include "ai/planinterpreter/ControlFunctions.h"
 #include "engine/io/InputMaps.h"
 #include "tests/ai/actionplan/SoldierDoubles.h"
 

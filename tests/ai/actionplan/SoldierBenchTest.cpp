@@ -12,6 +12,7 @@
 #include "ai/actionplan/BAPFlows.h"
 #include "ai/actionplan/BAPMoveActions.h"
 #include "ai/bot/ControlEntries.h"
+#include "ai/planinterpreter/ControlFunctions.h"
 #include "engine/io/InputMaps.h"
 #include "tests/ai/actionplan/PlanDoubles.h"
 #include "tests/ai/actionplan/SoldierDoubles.h"

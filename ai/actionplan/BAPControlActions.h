@@ -2,7 +2,9 @@
 // The soldier's pose choice and the control actions that release inputs or
 // switch weapons, plus the generator that plan draws come from.
 #include <cstdint>
+#include <memory>
 
+#include "ai/actionplan/BAPConditions.h"
 #include "ai/actionplan/BAPStatement.h"
 #include "ai/actionplan/PlanPools.h"
 #include "engine/core/Random.h"

@@ -23,13 +23,12 @@ void fallback(bool& ok, bool& finished) {
   finished = true;
 }
 
-template <class C>
-std::unique_ptr<BAPCondition> owned(std::unique_ptr<BAPCondition> condition, const C* owner) {
+}  // namespace
+
+std::unique_ptr<BAPCondition> adoptCondition(std::unique_ptr<BAPCondition> condition, const void* owner) {
   if (condition) condition->take(owner);
   return condition;
 }
-
-}  // namespace
 
 tes2::Random& planRandom() { return s_planRandom ? *s_planRandom : tes2::sharedRandom(); }
 void setPlanRandom(tes2::Random* random) { s_planRandom = random; }
@@ -84,8 +83,8 @@ BAPATrigger::BAPATrigger(int32_t input, std::unique_ptr<BAPCondition> press, std
                          uint32_t maskLow, uint32_t maskHigh, int32_t creator)
     : BAPStatement(creator, (uint64_t(maskHigh) << 32) | maskLow),
       m_input(input),
-      m_press(owned(std::move(press), this)),
-      m_finish(owned(std::move(finish), this)) {}
+      m_press(adoptCondition(std::move(press), this)),
+      m_finish(adoptCondition(std::move(finish), this)) {}
 
 bool BAPATrigger::execute(IBot&, bool& ok, bool& finished) {
   fallback(ok, finished);
@@ -102,9 +101,9 @@ BAPATriggerContinously::BAPATriggerContinously(int32_t input, std::unique_ptr<BA
                                                uint32_t maskHigh, int32_t creator)
     : BAPStatement(creator, (uint64_t(maskHigh) << 32) | maskLow),
       m_input(input),
-      m_press(owned(std::move(press), this)),
-      m_release(owned(std::move(release), this)),
-      m_stop(owned(std::move(stop), this)) {}
+      m_press(adoptCondition(std::move(press), this)),
+      m_release(adoptCondition(std::move(release), this)),
+      m_stop(adoptCondition(std::move(stop), this)) {}
 
 bool BAPATriggerContinously::execute(IBot&, bool& ok, bool& finished) {
   fallback(ok, finished);
@@ -116,22 +115,22 @@ bool BAPATriggerContinously::execute(IBot&, bool& ok, bool& finished) {
 BAPASoldierPose::BAPASoldierPose(int32_t pose, std::unique_ptr<BAPCondition> apply, int32_t creator)
     : BAPStatement(creator, playerInputBit(io::c_PILie) | playerInputBit(io::c_PICrouch)),
       m_selector(pose, pose, 2.0f, pose, 0.0f, 5.0f),
-      m_apply(owned(std::move(apply), this)) {}
+      m_apply(adoptCondition(std::move(apply), this)) {}
 
 BAPASoldierPose::BAPASoldierPose(int32_t pose, std::unique_ptr<BAPCondition> apply,
                                  std::unique_ptr<BAPCondition> end, int32_t creator)
     : BAPStatement(creator, playerInputBit(io::c_PILie) | playerInputBit(io::c_PICrouch)),
       m_selector(pose, pose, 2.0f, pose, 0.0f, 5.0f),
-      m_apply(owned(std::move(apply), this)),
-      m_end(owned(std::move(end), this)) {}
+      m_apply(adoptCondition(std::move(apply), this)),
+      m_end(adoptCondition(std::move(end), this)) {}
 
 BAPASoldierPose::BAPASoldierPose(int32_t defaultPose, int32_t dangerPose, int32_t thresholdBase, int32_t lowAreaPose,
                                  float areaThreshold, std::unique_ptr<BAPCondition> apply,
                                  std::unique_ptr<BAPCondition> end, int32_t creator)
     : BAPStatement(creator, playerInputBit(io::c_PILie) | playerInputBit(io::c_PICrouch)),
       m_selector(defaultPose, dangerPose, float(thresholdBase), lowAreaPose, areaThreshold, 5.0f),
-      m_apply(owned(std::move(apply), this)),
-      m_end(owned(std::move(end), this)) {}
+      m_apply(adoptCondition(std::move(apply), this)),
+      m_end(adoptCondition(std::move(end), this)) {}
 
 bool BAPASoldierPose::execute(IBot&, bool& ok, bool& finished) {
   fallback(ok, finished);

@@ -14,6 +14,9 @@ namespace orka::ks::ai {
 
 class IWeaponSlot;
 
+// The action takes the condition (may be null) as its own.
+std::unique_ptr<BAPCondition> adoptCondition(std::unique_ptr<BAPCondition> condition, const void* owner);
+
 // The generator of plan draws: the program-wide one unless a test sets its
 // own (null goes back to the program-wide one).
 tes2::Random& planRandom();

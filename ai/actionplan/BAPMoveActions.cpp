@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ai/bot/Bot.h"
+#include "ai/planinterpreter/ControlFunctions.h"
 
 namespace orka::ks::ai {
 
@@ -15,18 +16,6 @@ tes2::Vec2 planeOf(const tes2::Vec3& v) { return {v.x, v.z}; }
 tes2::Vec2 minus(const tes2::Vec2& a, const tes2::Vec2& b) { return {a.x - b.x, a.y - b.y}; }
 float lengthOf(const tes2::Vec2& v) { return std::sqrt(v.lengthSquared()); }
 tes2::Vec2 cellPoint(const MapPos& cell) { return {float(cell.x), float(cell.z)}; }
-tes2::Vec2 unitOf(tes2::Vec2 v) {
-  const float d = v.lengthSquared();
-  if (std::fabs(d - 1.0f) < 1.1920929e-7f) return v;
-  if (d < 1.1920929e-7f) return {0.0f, 0.0f};
-  v *= 1.0f / std::sqrt(d);
-  return v;
-}
-
-std::unique_ptr<BAPCondition> ownedBy(std::unique_ptr<BAPCondition> condition, const void* owner) {
-  if (condition) condition->take(owner);
-  return condition;
-}
 
 }  // namespace
 
@@ -37,7 +26,7 @@ BAPAMoveTo::BAPAMoveTo(const tes2::Vec3& goal, float speed, float speedLimit, st
       m_goal(goal),
       m_speed(speed),
       m_speedLimit(speedLimit),
-      m_end(ownedBy(std::move(end), this)) {}
+      m_end(adoptCondition(std::move(end), this)) {}
 
 bool BAPAMoveTo::execute(IBot&, bool& ok, bool& finished) {
   ok = false;
@@ -111,7 +100,7 @@ BAPAMoveToObjectFinding::BAPAMoveToObjectFinding(IBot* bot, AIObjectHandle targe
       m_maxApproach(maxApproach),
       m_searchMode(searchMode),
       m_bot(dynamic_cast<IControlledBot*>(bot)),
-      m_replan(ownedBy(std::move(replan), this)),
+      m_replan(adoptCondition(std::move(replan), this)),
       m_approachDistance(std::min(approachDistance, maxApproach)) {
   computeApproach();
   if (m_pathValid) fetchWaypoint();
@@ -166,7 +155,7 @@ void BAPAMoveToObjectFinding::computeApproach() {
       point = {found.x, 0.0f, found.y};
     }
   } else {
-    const tes2::Vec2 forward = unitOf(planeOf(own.forward));
+    const tes2::Vec2 forward = unitPlaneVector(planeOf(own.forward));
     const tes2::Vec2 back{b.x - m_maxApproach * forward.x, b.y - m_maxApproach * forward.y};
     tes2::Vec2 walked;
     if (grid->walkToward(b, back, walked) && lengthOf(minus(walked, t)) >= m_approachDistance) {
@@ -176,7 +165,7 @@ void BAPAMoveToObjectFinding::computeApproach() {
       grid->collectFreeCells({int32_t(std::floor(b.x)), 0, int32_t(std::floor(b.y))}, int32_t(m_maxApproach), cells);
       tes2::Vec2 dir = d;
       if (lengthOf(dir) < 0.001f || cells.empty()) return;
-      dir = unitOf(dir);
+      dir = unitPlaneVector(dir);
       const float wanted = m_approachDistance * m_approachDistance;
       float best = 0.0f;
       const MapPos* winner = nullptr;
@@ -184,7 +173,7 @@ void BAPAMoveToObjectFinding::computeApproach() {
         const tes2::Vec2 c = cellPoint(cell);
         const float d2 = minus(t, c).lengthSquared();
         if (d2 <= wanted) continue;
-        const tes2::Vec2 e = unitOf(minus(c, b));
+        const tes2::Vec2 e = unitPlaneVector(minus(c, b));
         const float score =
             std::clamp(d2 / (5.0f * wanted), 0.0f, 1.0f) * std::fabs(1.0f - (e.x * dir.x + e.y * dir.y));
         if (score > best) {

@@ -1,5 +1,6 @@
 #include "ai/actionplan/BAPOwnActions.h"
 
+#include "ai/actionplan/BAPControlActions.h"
 #include "ai/actionplan/IControlledBot.h"
 #include "ai/actionplan/PlanDataObject.h"
 #include "ai/bot/Bot.h"
@@ -7,11 +8,6 @@
 namespace orka::ks::ai {
 
 namespace {
-
-std::unique_ptr<BAPCondition> heldBy(std::unique_ptr<BAPCondition> condition, const void* owner) {
-  if (condition) condition->take(owner);
-  return condition;
-}
 
 bool done(bool& ok, bool& finished) {
   ok = true;
@@ -28,7 +24,7 @@ bool failOwn(bool& ok, bool& finished) {
 }  // namespace
 
 BAPASense::BAPASense(std::unique_ptr<BAPCondition> sense, std::unique_ptr<BAPCondition> end, int32_t creator)
-    : BAPStatement(creator, 0), m_sense(heldBy(std::move(sense), this)), m_end(heldBy(std::move(end), this)) {}
+    : BAPStatement(creator, 0), m_sense(adoptCondition(std::move(sense), this)), m_end(adoptCondition(std::move(end), this)) {}
 
 bool BAPASense::execute(IBot&, bool& ok, bool& finished) { return failOwn(ok, finished); }
 
@@ -67,7 +63,7 @@ BAPARoll3d::BAPARoll3d(float first, float second, float third, std::unique_ptr<B
                        uint32_t maskHigh, int32_t creator)
     : BAPStatement(creator, (uint64_t(maskHigh) << 32) | maskLow),
       m_values{first, second, third},
-      m_end(heldBy(std::move(end), this)) {}
+      m_end(adoptCondition(std::move(end), this)) {}
 
 bool BAPARoll3d::execute(IBot&, bool& ok, bool& finished) { return failOwn(ok, finished); }
 

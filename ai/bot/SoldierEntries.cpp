@@ -38,14 +38,6 @@ bool refreshAimError(IControlledBot& bot, int32_t input, bool& ok, bool& finishe
   return true;
 }
 
-tes2::Vec2 unitPlane(tes2::Vec2 v) {
-  const float d = v.lengthSquared();
-  if (std::fabs(d - 1.0f) < 1.1920929e-7f) return v;
-  if (d < 1.4210855e-14f) return {0.0f, 0.0f};
-  v *= 1.0f / std::sqrt(d);
-  return v;
-}
-
 // Walks towards the move's target; finishesOnArrival: a move to a point ends
 // when the bot's path is complete, one to an object keeps following.
 bool walkSoldier(BAPAMoveTo& move, IControlledBot& soldier, IBot& bot, const ObjectPlace& own,
@@ -146,7 +138,7 @@ bool EntryInfanteryMoveToDirection::execute(BAPStatement& statement, IBot& bot, 
   ok = true;
   const tes2::Vec2 p{own.position.x, own.position.z};
   const tes2::Vec2 f{own.forward.x, own.forward.z};
-  const tes2::Vec2 r = unitPlane({f.y, -f.x});
+  const tes2::Vec2 r = unitPlaneVector({f.y, -f.x}, 1.4210855e-14f);
   constexpr float c_halfPi = 1.5707964f;
   float error = 0.0f;
   float speed = 0.0f;
@@ -186,7 +178,7 @@ bool EntryInfanteryMoveToDirection::execute(BAPStatement& statement, IBot& bot, 
     const float k = atEnd ? 0.0f : std::max(0.0f, (nextToEnd ? 2.5f : 4.5f) * v - d1);
     tes2::Vec2 aim = a;
     if (d2 > 0.0f) aim = {a.x + b.x / d2 * k, a.y + b.y / d2 * k};
-    aim = unitPlane(aim);
+    aim = unitPlaneVector(aim, 1.4210855e-14f);
     const float s = clampUnit(aim.x * r.x + aim.y * r.y);
     error = std::asin(s);
     if (aim.x * f.x + aim.y * f.y < 0.0f) error = signOf(error) * 90.0f * c_deg2Rad;

@@ -21,6 +21,14 @@ float clockStep() {
 
 }  // namespace
 
+tes2::Vec2 unitPlaneVector(tes2::Vec2 v, float zeroBelow) {
+  const float d = v.lengthSquared();
+  if (std::fabs(d - 1.0f) < 1.1920929e-7f) return v;
+  if (d < zeroBelow) return {0.0f, 0.0f};
+  v *= 1.0f / std::sqrt(d);
+  return v;
+}
+
 void ControlAxis::regulateValue(float target, float current, float previous, float gain, float lookAhead,
                                 float tolerance) {
   regulateValue(target, current, previous, gain, lookAhead, tolerance, clockStep());

@@ -17,6 +17,10 @@ class AIControlInfoPlugInBase;
 inline float clampUnit(float v) { return v < -1.0f ? -1.0f : (v > 1.0f ? 1.0f : v); }
 inline float signOf(float v) { return v > 0.0f ? 1.0f : (v < 0.0f ? -1.0f : 0.0f); }
 
+// Unit length on the map plane: a vector within 2^-23 of unit length is left
+// alone, one whose squared length is below zeroBelow becomes (0, 0).
+tes2::Vec2 unitPlaneVector(tes2::Vec2 v, float zeroBelow = 1.1920929e-7f);
+
 extern const float c_deg2Rad;
 extern const float c_rad2Deg;
 

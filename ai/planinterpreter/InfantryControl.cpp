@@ -26,15 +26,6 @@ void stopLooking(const AIControlInfoPlugInBase& info, io::PlayerInputState& stat
   writeInput(state, info.lookHorizontalControl, 0.0f);
 }
 
-// A 2-D vector at unit length, left alone when it nearly is; (0, 0) when it has none.
-tes2::Vec2 normalizedPlane(tes2::Vec2 v) {
-  const float d = v.lengthSquared();
-  if (std::fabs(d - 1.0f) < 1.1920929e-7f) return v;
-  if (d < 1.1920929e-7f) return {0.0f, 0.0f};
-  const float f = 1.0f / std::sqrt(d);
-  return {v.x * f, v.y * f};
-}
-
 // Blocked when turning by angle would push the part beyond its limits.
 bool blockedByTurretLimit(float angle, float present, float minimum, float maximum) {
   if (angle > 0.0f) return present >= maximum - c_limitMargin;
@@ -114,8 +105,8 @@ bool infantryMoveControl(const tes2::Vec3& direction, io::PlayerInputState& stat
                          const tes2::Mat4& view, const AIControlInfoPlugInBase& info, bool& turning, float speed) {
   const tes2::Vec3 forward = view.row(2);
   const tes2::Vec2 fwd{forward.x, forward.z};
-  const tes2::Vec2 dir = normalizedPlane({direction.x, direction.z});
-  const tes2::Vec2 side = normalizedPlane({fwd.y, -fwd.x});
+  const tes2::Vec2 dir = unitPlaneVector({direction.x, direction.z});
+  const tes2::Vec2 side = unitPlaneVector({fwd.y, -fwd.x});
   const bool hasDirection = dir.x != 0.0f || dir.y != 0.0f;
   float a = 0.0f;
   float c = 1.0f;

@@ -211,3 +211,53 @@ bool BAPAMoveToObjectFinding::update(IBot& bot, bool) {
 }
 
 }  // namespace orka::ks::ai
+
+namespace orka::ks::ai {
+
+BAPAMoveTo3dDirection::BAPAMoveTo3dDirection(const tes2::Vec3& goal, int32_t, int32_t, const tes2::Vec3& direction,
+                                             std::unique_ptr<BAPCondition> end, uint32_t maskLow, uint32_t maskHigh,
+                                             float height, int32_t creator)
+    : BAPStatement(creator, (uint64_t(maskHigh) << 32) | maskLow),
+      m_height(height),
+      m_goal(goal),
+      m_direction(direction),
+      m_end(adoptCondition(std::move(end), this)) {}
+
+BAPAMoveTo3dDirection::BAPAMoveTo3dDirection(float distanceAhead, int32_t, int32_t, std::unique_ptr<BAPCondition> end,
+                                             uint32_t maskLow, uint32_t maskHigh, float height, int32_t creator)
+    : BAPStatement(creator, (uint64_t(maskHigh) << 32) | maskLow),
+      m_height(height),
+      m_end(adoptCondition(std::move(end), this)),
+      m_distanceAhead(distanceAhead),
+      m_pending(true) {}
+
+void BAPAMoveTo3dDirection::setUpGoal(IBot& bot) {
+  auto* controlled = dynamic_cast<IControlledBot*>(&bot);
+  ObjectPlace place;
+  // Without the aircraft the goal stays pending for a later read.
+  if (!controlled || !controlled->getPlace(controlled->getObjectHandle(), place)) return;
+  m_pending = false;
+  m_goal = place.position + place.forward * m_distanceAhead;
+  m_goal.y = m_height;
+  const tes2::Vec2 flat = unitPlaneVector({place.forward.x, place.forward.z});
+  m_direction = {flat.x, 0.0f, flat.y};
+}
+
+const tes2::Vec3& BAPAMoveTo3dDirection::getGoal(IBot& bot) {
+  if (m_pending) setUpGoal(bot);
+  return m_goal;
+}
+
+const tes2::Vec3& BAPAMoveTo3dDirection::getDirection(IBot& bot) {
+  if (m_pending) setUpGoal(bot);
+  return m_direction;
+}
+
+bool BAPAMoveTo3dDirection::execute(IBot& bot, bool& ok, bool& finished) {
+  if (m_pending) setUpGoal(bot);
+  ok = false;
+  finished = true;
+  return false;
+}
+
+}  // namespace orka::ks::ai

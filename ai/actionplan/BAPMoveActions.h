@@ -132,3 +132,41 @@ class BAPAMoveToObjectFinding final : public BAPAMoveTo, public PlanPool<BAPAMov
 };
 
 }  // namespace orka::ks::ai
+
+namespace orka::ks::ai {
+
+// Flies along a direction from a point, or to a point a distance ahead of the
+// aircraft as it is when the goal is first read.
+class BAPAMoveTo3dDirection final : public BAPStatement, public PlanPool<BAPAMoveTo3dDirection, 5> {
+  ORKA_PLAN_POOLED(BAPAMoveTo3dDirection, 5)
+  BAPAMoveTo3dDirection(const tes2::Vec3& goal, int32_t first, int32_t second, const tes2::Vec3& direction,
+                        std::unique_ptr<BAPCondition> end, uint32_t maskLow, uint32_t maskHigh, float height,
+                        int32_t creator);
+  BAPAMoveTo3dDirection(float distanceAhead, int32_t first, int32_t second, std::unique_ptr<BAPCondition> end,
+                        uint32_t maskLow, uint32_t maskHigh, float height, int32_t creator);
+
+  // Without an entry it fails and ends; a pending goal is set up first.
+  bool execute(IBot& bot, bool& ok, bool& finished) override;
+  BAPStatementType getType() const override { return BAPSTMoveToDirection; }
+  bool isFlow() const override { return false; }
+
+  // The first read of a goal built from a distance sets it up from the bot's
+  // object; the plane entries read it through these.
+  const tes2::Vec3& getGoal(IBot& bot);
+  const tes2::Vec3& getDirection(IBot& bot);
+  bool isTargetPending() const { return m_pending; }
+  float getHeight() const { return m_height; }
+  BAPCondition* getEndCondition() const { return m_end.get(); }
+
+ private:
+  void setUpGoal(IBot& bot);
+
+  float m_height;
+  tes2::Vec3 m_goal;
+  tes2::Vec3 m_direction;
+  std::unique_ptr<BAPCondition> m_end;
+  float m_distanceAhead = 0.0f;
+  bool m_pending = false;
+};
+
+}  // namespace orka::ks::ai

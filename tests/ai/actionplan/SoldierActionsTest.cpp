@@ -339,3 +339,31 @@ TEST_F(SeededPlans, FindingMoveSearchesWithTheSignedTolerance) {
 
 }  // namespace
 }  // namespace orka::ks::ai::test
+
+namespace orka::ks::ai::test {
+namespace {
+
+TEST(MoveTo3dDirection, GoalFromADistanceIsSetUpAtItsFirstRead) {
+  SoldierBot plane;
+  plane.x = 10.0f;
+  plane.z = 20.0f;
+  plane.yaw = 1.5707964f;  // facing +x
+  BAPAMoveTo3dDirection ahead(100.0f, 0, 0, std::make_unique<BAPConFalse>(), 0, 0, 300.0f, 0);
+  EXPECT_TRUE(ahead.isTargetPending());
+  plane.x = 50.0f;  // it flies on before a plane entry first reads the goal
+  const tes2::Vec3 goal = ahead.getGoal(plane);
+  EXPECT_FALSE(ahead.isTargetPending());
+  EXPECT_NEAR(goal.x, 150.0f, 1e-3f);
+  EXPECT_NEAR(goal.z, 20.0f, 1e-3f);
+  EXPECT_EQ(goal.y, 300.0f);
+  EXPECT_NEAR(ahead.getDirection(plane).x, 1.0f, 1e-5f);
+  plane.x = 0.0f;
+  EXPECT_NEAR(ahead.getGoal(plane).x, 150.0f, 1e-3f) << "set up once";
+
+  BAPAMoveTo3dDirection fixed({1, 2, 3}, 0, 0, {0, 0, 1}, std::make_unique<BAPConFalse>(), 0, 0, 50.0f, 0);
+  EXPECT_FALSE(fixed.isTargetPending());
+  EXPECT_EQ(fixed.getGoal(plane), (tes2::Vec3{1, 2, 3}));
+}
+
+}  // namespace
+}  // namespace orka::ks::ai::test

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ai/bot/AIBreadcrumbs.h"
 #include "ai/bot/AIClock.h"
 #include "engine/core/Debug.h"
 #include "engine/io/InputMaps.h"
@@ -36,6 +37,7 @@ void ControlAxis::regulateValue(float target, float current, float previous, flo
 
 void ControlAxis::regulateValue(float target, float current, float previous, float gain, float lookAhead,
                                 float tolerance, float dt) {
+  AIBreadcrumbs::write("AIPlanInterpreter/ControlFunctions");
   if (dt <= 0.0f) return;  // no step: nothing to regulate (and no division by 0)
   const float rate = (current - previous) / dt;
   const float err = target - (current + rate * lookAhead);
@@ -64,6 +66,7 @@ void ControlAxis::regulateAngle(float error, float errorChange, float gain, floa
 
 void ControlAxis::regulateAngle(float error, float errorChange, float gain, float lookAhead, float toleranceDeg,
                                 float dt) {
+  AIBreadcrumbs::write("AIPlanInterpreter/ControlFunctions");
   if (dt <= 0.0f) return;
   const float rate = errorChange / dt;
   const float predicted = error + rate * lookAhead;
@@ -90,6 +93,7 @@ void ControlAxis::regulateAngle(float error, float errorChange, float gain, floa
 void ControlAxis::setFromDifference(float a, float b) { value = clampUnit(a - b); }
 
 bool isInsideRect(const tes2::Vec2& p, const tes2::Vec2& mn, const tes2::Vec2& mx) {
+  AIBreadcrumbs::write("AIPlanInterpreter/ControlFunctions");
   return mn.x <= p.x && p.x <= mx.x && mn.y <= p.y && p.y <= mx.y;
 }
 

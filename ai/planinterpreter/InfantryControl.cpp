@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ai/bot/AIBreadcrumbs.h"
 #include "ai/bot/AITemplates.h"
 #include "ai/bot/CurveTables.h"
 #include "ai/planinterpreter/ControlFunctions.h"
@@ -38,6 +39,7 @@ bool blockedByTurretLimit(float angle, float present, float minimum, float maxim
 void MouseControl::lookTowards(const tes2::Vec3& direction, const tes2::Mat4& orientation, float& verticalAngle,
                                float& horizontalAngle, float tolerance, const AIControlInfoPlugInBase& info,
                                const LookPartAngles& part, io::PlayerInputState& state, bool* onTarget) {
+  AIBreadcrumbs::write("AIPlanInterpreter/MouseControl");
   float v = clampUnit(dotOf(direction, orientation.row(1)));
   float h = clampUnit(dotOf(direction, orientation.row(0)));
   const float f = clampUnit(dotOf(direction, orientation.row(2)));
@@ -103,6 +105,7 @@ void MouseControl::lookTowards(const tes2::Vec3& direction, const tes2::Mat4& or
 
 bool infantryMoveControl(const tes2::Vec3& direction, io::PlayerInputState& state, const tes2::Vec3& /*position*/,
                          const tes2::Mat4& view, const AIControlInfoPlugInBase& info, bool& turning, float speed) {
+  AIBreadcrumbs::write("AIPlanInterpreter/InfanteryControl");
   const tes2::Vec3 forward = view.row(2);
   const tes2::Vec2 fwd{forward.x, forward.z};
   const tes2::Vec2 dir = unitPlaneVector({direction.x, direction.z});
@@ -129,6 +132,7 @@ bool infantryMoveControl(const tes2::Vec3& direction, io::PlayerInputState& stat
 }
 
 bool infantryResetControls(io::PlayerInputState& state, bool movement, bool look, bool actions) {
+  AIBreadcrumbs::write("AIPlanInterpreter/InfanteryControl");
   if (movement) {
     for (int input : {io::c_PIYaw, io::c_PIRoll, io::c_PIPitch, io::c_PIThrottle, io::c_PIMouseLookX,
                       io::c_PIMouseLookY})
@@ -147,6 +151,7 @@ bool infantryResetControls(io::PlayerInputState& state, bool movement, bool look
 }
 
 bool infantryPoseControl(io::PlayerInputState& state, int32_t current, int32_t wanted) {
+  AIBreadcrumbs::write("AIPlanInterpreter/InfanteryControl");
   if (current < 1 || current > 3 || wanted < 1 || wanted > 3) {
     ORKA_LOG_AT(tes2::DTError, "", 0, "") << "Internal error, unknown pose.";
     return false;

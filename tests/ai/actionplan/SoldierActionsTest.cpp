@@ -367,3 +367,34 @@ TEST(MoveTo3dDirection, GoalFromADistanceIsSetUpAtItsFirstRead) {
 
 }  // namespace
 }  // namespace orka::ks::ai::test
+
+namespace orka::ks::ai::test {
+namespace {
+
+// The program's bot answers the soldier entries: the fallback trigger it
+// installs without equipment presses its menu button through the entry.
+TEST(ProgramBot, TriggerAndResetEntriesDriveItsInputs) {
+  Bot bot(0);
+  bot.inputState().inputMask = (uint64_t(1) << tes2::io::c_playerInputCount) - 1;
+  EntryTrigger trigger;
+  BAPATrigger menu(tes2::io::c_PIMenuSelect1, std::make_unique<BAPConTrue>(), std::make_unique<BAPConFalse>(),
+                   16384u, 0u, -1);
+  bool ok = false, finished = true;
+  trigger.execute(menu, bot, ok, finished);
+  EXPECT_TRUE(ok);
+  EXPECT_FALSE(finished);
+  EXPECT_EQ(bot.inputState().values[tes2::io::c_PIMenuSelect1], 1.0f);
+  EntryInfanteryResetControls reset;
+  BAPAResetControls buttons(false, false, true, 0);
+  reset.execute(buttons, bot, ok, finished);
+  EXPECT_EQ(bot.inputState().values[tes2::io::c_PIMenuSelect1], 0.0f);
+  // Without a soldier a move has nothing to walk: it fails and ends.
+  EntryInfanteryMoveTo move;
+  BAPAMoveToFinding walk(&bot, {5, 0, 5}, 0, 0, std::make_unique<BAPConFalse>(), 0, 0, 0, true, 1.0f);
+  move.execute(walk, bot, ok, finished);
+  EXPECT_FALSE(ok);
+  EXPECT_TRUE(finished);
+}
+
+}  // namespace
+}  // namespace orka::ks::ai::test

@@ -504,7 +504,8 @@ class Bot : public IBot, public IControlledBot {
   float getArrivalRadius() const override { return 1.0f; }
   AIObjectHandle getObjectHandle() const override { return m_soldierHandle; }
   bool getPlace(AIObjectHandle object, ObjectPlace& place) override;
-  IApproachGrid* getApproachGrid(int32_t /*searchType*/) override { return nullptr; }
+  // The ground of the bot's vehicle type, whatever the move's search kind.
+  IApproachGrid* getApproachGrid(int32_t searchType) override;
   const AIControlInfoPlugInBase* getControlInfo() override;
   tes2::Mat4 getViewTransform() override;
   int32_t getCurrentWeaponIndex() override { return -1; }

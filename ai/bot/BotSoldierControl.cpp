@@ -4,6 +4,8 @@
 #include "ai/bot/AIObjectInformation.h"
 #include "ai/bot/AITemplates.h"
 #include "ai/bot/Bot.h"
+#include "ai/bot/PathfindingApproachGrid.h"
+#include "ai/bot/PathfindingMapManager.h"
 
 namespace orka::ks::ai {
 
@@ -33,6 +35,15 @@ bool Bot::getPlace(AIObjectHandle object, ObjectPlace& place) {
   place.position = transform.row(3);
   place.forward = transform.row(2);
   return true;
+}
+
+IApproachGrid* Bot::getApproachGrid(int32_t) {
+  const BotPathContext context = pathContext();
+  if (!context.pathfinding || context.vehicle < 0) return nullptr;
+  // One grid serves every bot in turn: the approach search runs on the main thread.
+  static PathfindingApproachGrid s_grid(*context.pathfinding, context.vehicle);
+  s_grid.set(*context.pathfinding, context.vehicle);
+  return &s_grid;
 }
 
 const AIControlInfoPlugInBase* Bot::getControlInfo() {

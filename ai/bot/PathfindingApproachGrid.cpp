@@ -4,20 +4,20 @@
 
 namespace orka::ks::ai {
 
-bool PathfindingApproachGrid::isFree(const tes2::Vec2& point) { return m_pathfinding.isPassable(m_type, point); }
+bool PathfindingApproachGrid::isFree(const tes2::Vec2& point) { return m_pathfinding->isPassable(m_type, point); }
 
 bool PathfindingApproachGrid::walkToward(const tes2::Vec2& from, const tes2::Vec2& to, tes2::Vec2& last) {
   // A walk cut short by blocked ground still gives its last free point.
-  const bool whole = m_pathfinding.walkLine(m_type, from, to, last);
+  const bool whole = m_pathfinding->walkLine(m_type, from, to, last);
   return whole || !(last == from);
 }
 
 bool PathfindingApproachGrid::firstFreeToward(const tes2::Vec2& from, const tes2::Vec2& to, tes2::Vec2& found) {
-  return m_pathfinding.findFirstPassable(m_type, from, to, found);
+  return m_pathfinding->findFirstPassable(m_type, from, to, found);
 }
 
 bool PathfindingApproachGrid::nearestFreeCell(const MapPos& around, MapPos& cell) {
-  return m_pathfinding.findNearestValidPosition(m_type, around, cell);
+  return m_pathfinding->findNearestValidPosition(m_type, around, cell);
 }
 
 void PathfindingApproachGrid::collectFreeCells(const MapPos& centre, int32_t radius, std::vector<MapPos>& cells) {

@@ -10,7 +10,12 @@ class IAIPathfinding;
 class PathfindingApproachGrid final : public IApproachGrid {
  public:
   PathfindingApproachGrid(IAIPathfinding& pathfinding, int32_t searchType)
-      : m_pathfinding(pathfinding), m_type(searchType) {}
+      : m_pathfinding(&pathfinding), m_type(searchType) {}
+  // Points the grid at another service or search type.
+  void set(IAIPathfinding& pathfinding, int32_t searchType) {
+    m_pathfinding = &pathfinding;
+    m_type = searchType;
+  }
   bool isFree(const tes2::Vec2& point) override;
   bool walkToward(const tes2::Vec2& from, const tes2::Vec2& to, tes2::Vec2& last) override;
   bool firstFreeToward(const tes2::Vec2& from, const tes2::Vec2& to, tes2::Vec2& found) override;
@@ -19,7 +24,7 @@ class PathfindingApproachGrid final : public IApproachGrid {
   void collectFreeCells(const MapPos& centre, int32_t radius, std::vector<MapPos>& cells) override;
 
  private:
-  IAIPathfinding& m_pathfinding;
+  IAIPathfinding* m_pathfinding;
   int32_t m_type;
 };
 

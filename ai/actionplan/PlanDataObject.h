@@ -16,6 +16,8 @@ class PlanDataObject {
   PlanDataObject() = default;
   explicit PlanDataObject(AIWeaponData* weapon) : weapon(weapon) {}
   virtual ~PlanDataObject() = default;
+  // Refreshes the value; a plan's evaluate statement runs it.
+  virtual void update() {}
   PlanDataObject(const PlanDataObject&) = delete;
   PlanDataObject& operator=(const PlanDataObject&) = delete;
 

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "ai/actionplan/IControlledBot.h"
 #include "ai/bot/AIEnumerations.h"
 #include "ai/bot/BAPInterpreter.h"
 #include "ai/bot/BehaviourModifierSet.h"
@@ -80,7 +81,7 @@ struct PathSearchStep {
   bool found = false;    // a finished search found a path
 };
 
-class Bot : public IBot {
+class Bot : public IBot, public IControlledBot {
  public:
   explicit Bot(int32_t index);
   // Frees the script the bot owns as well: a reset or destruction of the
@@ -493,6 +494,25 @@ class Bot : public IBot {
   std::unique_ptr<PlanTracer> m_planTracer;
   AIObjectHandle m_vehicleToChangeTo = c_noAIObjectHandle;
   bool m_scout = false;
+ public:
+  // --- The soldier actions' view of the bot (BotSoldierControl.cpp). Path
+  // following is not wired yet: moves get no waypoint. ---
+  tes2::io::PlayerInputState& controls() override { return m_input; }
+  bool startPathSearch(const tes2::Vec3& goal, int32_t searchType, float tolerance) override;
+  bool followPath() override { return false; }
+  bool getNextWaypoint(bool& flag, MapPos& cell) override;
+  tes2::Vec2 getPathEndPoint() const override { return {}; }
+  float getArrivalRadius() const override { return 1.0f; }
+  AIObjectHandle getObjectHandle() const override { return m_soldierHandle; }
+  bool getPlace(AIObjectHandle object, ObjectPlace& place) override;
+  // The ground of the bot's vehicle type, whatever the move's search kind.
+  IApproachGrid* getApproachGrid(int32_t searchType) override;
+  const AIControlInfoPlugInBase* getControlInfo() override;
+  tes2::Mat4 getViewTransform() override;
+  int32_t getCurrentWeaponIndex() override { return -1; }
+  IWeaponSlot* getWeapon(int32_t /*index*/) override { return nullptr; }
+  void setWantedPose(int32_t pose) override { setPose(pose); }
+  // --- end of the soldier actions' view ---
  public:
   // --- Paths (BotPaths.cpp): the four caches and the requests of move actions. ---
   BotPaths& getPaths() { return m_paths; }

@@ -144,7 +144,7 @@ float Bot::effectiveWeight(int32_t kind, const BehaviourPart* current) const {
 void Bot::installFallbackScript() {
   // Presses nothing that matters: the trigger stands for the bot until it has equipment again.
   BotScript* trigger = checkAllocation(new (std::nothrow) BAPATrigger(
-      tes2::io::c_PIMenuSelect1, std::make_unique<BAPConTrue>(), std::make_unique<BAPConFalse>(), 16384u, 0u, -1.0f));
+      tes2::io::c_PIMenuSelect1, std::make_unique<BAPConTrue>(), std::make_unique<BAPConFalse>(), 16384u, 0u, -1));
   if (!trigger) return;
   trigger->take(this);
   m_botScript = trigger;

@@ -98,31 +98,43 @@ class EntryBoatResetControls final : public BAPControlEntry {
 
 class EntryInfanteryMoveTo final : public BAPControlEntry {
  public:
+  // Soldier and button entries: bodies in SoldierEntries.cpp.
+  bool execute(BAPStatement& statement, IBot& bot, bool& ok, bool& finished) override;
   BAPStatementType getStatementType() const override { return BAPSTMoveTo; }
 };
 
 class EntryInfanteryMoveToObject final : public BAPControlEntry {
  public:
+  // Soldier and button entries: bodies in SoldierEntries.cpp.
+  bool execute(BAPStatement& statement, IBot& bot, bool& ok, bool& finished) override;
   BAPStatementType getStatementType() const override { return BAPSTMoveToObject; }
 };
 
 class EntryInfanteryMoveToDirection final : public BAPControlEntry {
  public:
+  // Soldier and button entries: bodies in SoldierEntries.cpp.
+  bool execute(BAPStatement& statement, IBot& bot, bool& ok, bool& finished) override;
   BAPStatementType getStatementType() const override { return BAPSTMoveToDirection; }
 };
 
 class EntryInfanteryResetControls final : public BAPControlEntry {
  public:
+  // Soldier and button entries: bodies in SoldierEntries.cpp.
+  bool execute(BAPStatement& statement, IBot& bot, bool& ok, bool& finished) override;
   BAPStatementType getStatementType() const override { return BAPSTResetControls; }
 };
 
 class EntryTrigger final : public BAPControlEntry {
  public:
+  // Soldier and button entries: bodies in SoldierEntries.cpp.
+  bool execute(BAPStatement& statement, IBot& bot, bool& ok, bool& finished) override;
   BAPStatementType getStatementType() const override { return BAPSTTrigger; }
 };
 
 class EntryTriggerContinously final : public BAPControlEntry {
  public:
+  // Soldier and button entries: bodies in SoldierEntries.cpp.
+  bool execute(BAPStatement& statement, IBot& bot, bool& ok, bool& finished) override;
   BAPStatementType getStatementType() const override { return BAPSTTriggerContinously; }
 };
 

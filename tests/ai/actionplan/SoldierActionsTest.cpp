@@ -1,0 +1,400 @@
+// The pose choice, the control actions, the trigger entries and the approach
+// points of the move actions.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "ai/actionplan/BAPATrigger.h"
+#include "ai/actionplan/BAPConditions.h"
+#include "ai/actionplan/BAPControlActions.h"
+#include "ai/actionplan/BAPMoveActions.h"
+#include "ai/bot/ControlEntries.h"
+#include "ai/planinterpreter/ControlFunctions.h"
+#include "engine/io/InputMaps.h"
+#include "tests/ai/actionplan/SoldierDoubles.h"
+
+namespace orka::ks::ai::test {
+namespace {
+
+namespace io = tes2::io;
+
+std::unique_ptr<BAPCondition> yes() { return std::make_unique<BAPConTrue>(); }
+std::unique_ptr<BAPCondition> no() { return std::make_unique<BAPConFalse>(); }
+
+// A condition whose answer the test sets.
+class Switch final : public BAPCondition {
+ public:
+  explicit Switch(bool* value) : m_value(value) {}
+  bool evaluate(IBot&) override { return *m_value; }
+  int32_t getConditionId() const override { return 999; }
+
+ private:
+  bool* m_value;
+};
+
+// Plan draws from a generator seeded 1; the water the test sets.
+struct SeededPlans : ::testing::Test {
+  SeededPlans() {
+    setPlanRandom(&random);
+    setWaterDepthSource(&depthAt);
+    s_depth = 0.0f;
+  }
+  ~SeededPlans() override {
+    setPlanRandom(nullptr);
+    setWaterDepthSource(nullptr);
+  }
+  static float depthAt(float, float) { return s_depth; }
+  static inline float s_depth = 0.0f;
+  tes2::Random random{1};
+  SoldierBot soldier;
+};
+
+TEST_F(SeededPlans, PoseSelectorThresholdsComeFromTheDraws) {
+  BAPASoldierPose pose(3, yes(), 0);
+  EXPECT_NEAR(pose.getPoseSelector().getDangerThreshold(), 2.0f * (1.0f + 5.0f * 2462344.0f / 8388608.0f), 1e-5f);
+  EXPECT_NEAR(pose.getPoseSelector().getDangerThreshold(), 4.935343f, 1e-5f);
+  EXPECT_EQ(pose.getMask(), (uint64_t(1) << 28) | (uint64_t(1) << 29));
+
+  random.setSeed(1);
+  BAPAMoveToDirect move(nullptr, {}, 0, 0, no(), 0, 0, 0, false);
+  EXPECT_NEAR(move.getPoseSelector().getDangerThreshold(), 23.53748f, 1e-4f);
+  EXPECT_EQ(move.getTolerance(), 0.1f);
+}
+
+TEST_F(SeededPlans, PoseSelectorChoice) {
+  PoseSelector selector(1, 3, 1.0f, 2, -3.0f, 10.0f);
+  EXPECT_EQ(selector.getAreaThreshold(), -1.0f) << "clamped";
+  const float threshold = selector.getDangerThreshold();
+  EXPECT_EQ(selector.choose(threshold, 0.0f, 100.0f, {}), 1) << "equal danger does not select";
+  EXPECT_EQ(selector.choose(threshold + 1.0f, 0.0f, 109.9f, {}), 1) << "within 10 s nothing is re-evaluated";
+  EXPECT_EQ(selector.choose(threshold + 1.0f, 0.0f, 110.0f, {}), 3);
+  EXPECT_EQ(selector.choose(0.0f, -1.0f, 120.0f, {}), 1) << "area equal to the threshold does not select";
+  EXPECT_EQ(selector.choose(0.0f, -1.5f, 130.0f, {}), 2);
+
+  s_depth = 0.5f;
+  EXPECT_EQ(selector.choose(threshold + 1.0f, 0.0f, 140.0f, {}), 1) << "deep water stands the soldier up";
+  s_depth = 0.2f;
+  EXPECT_EQ(selector.choose(threshold + 1.0f, 0.0f, 150.0f, {}), 2) << "a chosen 3 becomes 2";
+  EXPECT_EQ(selector.choose(0.0f, 0.0f, 160.0f, {}), 1);
+  selector.setAreaThreshold(5.0f);
+  EXPECT_EQ(selector.getAreaThreshold(), 5.0f);
+  EXPECT_EQ(selector.choose(0.0f, 4.9f, 170.0f, {}), 2);
+}
+
+TEST_F(SeededPlans, ResetControlsMasks) {
+  struct Case {
+    int32_t input;
+    uint64_t mask;
+  };
+  for (const Case& c : {Case{24, uint64_t(1) << 24}, Case{40, uint64_t(1) << 40}, Case{52, 0}, Case{-1, 0}}) {
+    BAPAResetControls reset(c.input, 0);
+    EXPECT_EQ(reset.getMask(), c.mask) << c.input;
+    EXPECT_EQ(reset.isSingleInput(), c.mask != 0);
+  }
+  BAPAResetControls groups(true, false, true, 0);
+  EXPECT_EQ(groups.getMask(), 0u);
+  EXPECT_FALSE(groups.isSingleInput());
+
+  // The entry: a single input releases only that input; an unknown one releases nothing.
+  EntryInfanteryResetControls entry;
+  for (float& v : soldier.input.values) v = 1.0f;
+  BAPAResetControls unknown(-1, 0);
+  bool ok = false, finished = false;
+  entry.execute(unknown, soldier, ok, finished);
+  EXPECT_TRUE(ok && finished);
+  for (float v : soldier.input.values) EXPECT_EQ(v, 1.0f);
+  BAPAResetControls single(24, 0);
+  entry.execute(single, soldier, ok, finished);
+  EXPECT_EQ(soldier.input.values[24], 0.0f);
+  EXPECT_EQ(soldier.input.values[23], 1.0f);
+  entry.execute(groups, soldier, ok, finished);
+  EXPECT_EQ(soldier.input.values[io::c_PIThrottle], 0.0f);
+  EXPECT_EQ(soldier.input.values[io::c_PIFire], 0.0f);
+  ok = false;
+  EXPECT_TRUE(groups.execute(soldier, ok, finished));
+  EXPECT_TRUE(ok && finished);
+}
+
+TEST_F(SeededPlans, ChangeWeaponSelectsReloadsAndEndsWhenReady) {
+  FakeWeaponSlot rifle;
+  rifle.magazines = {0, 3};
+  soldier.weapons[1] = &rifle;
+  soldier.currentWeapon = 0;
+  BAPAChangeWeapon change(&soldier, 1, 0);
+  EXPECT_EQ(change.getMask(), uint64_t(1) << io::c_PIMenuSelect2);
+  bool ok = false, finished = true;
+  for (int step = 0; step < 3; ++step) {
+    soldier.input.values[io::c_PIFire] = 1.0f;
+    change.execute(soldier, ok, finished);
+    EXPECT_TRUE(ok);
+    EXPECT_FALSE(finished);
+    EXPECT_EQ(soldier.input.values[io::c_PIMenuSelect2], 1.0f) << "held until the part switches";
+    EXPECT_EQ(soldier.input.values[io::c_PIFire], 0.0f);
+  }
+  soldier.currentWeapon = 1;
+  change.execute(soldier, ok, finished);
+  EXPECT_FALSE(finished);
+  EXPECT_EQ(soldier.input.values[io::c_PIMenuSelect2], 0.0f);
+  EXPECT_EQ(soldier.input.values[io::c_PIReload], 1.0f) << "the empty magazine is reloaded";
+  rifle.ready = true;
+  change.execute(soldier, ok, finished);
+  EXPECT_TRUE(ok && finished);
+  EXPECT_EQ(soldier.input.values[io::c_PIReload], 0.0f);
+}
+
+TEST_F(SeededPlans, ChangeWeaponOutOfRangeInputLogsEveryStep) {
+  FakeWeaponSlot odd;
+  odd.selection = 60;
+  soldier.weapons[2] = &odd;
+  BAPAChangeWeapon change(&soldier, 2, 0);
+  EXPECT_EQ(change.getMask(), 0u);
+  RecordedLog log;
+  bool ok = false, finished = true;
+  change.execute(soldier, ok, finished);
+  change.execute(soldier, ok, finished);
+  EXPECT_FALSE(finished);
+  EXPECT_EQ(RecordedLog::texts(), (std::vector<std::string>{"1 setInput out of range: 60. Max is: 52",
+                                                            "1 setInput out of range: 60. Max is: 52"}));
+}
+
+TEST_F(SeededPlans, ChangeWeaponWithoutItsWeaponFailsItsFirstStep) {
+  BAPAChangeWeapon missing(&soldier, 7, 0);  // no weapon at 7
+  EXPECT_EQ(missing.getMask(), 0u);
+  bool ok = true, finished = false;
+  missing.execute(soldier, ok, finished);
+  EXPECT_FALSE(ok);
+  EXPECT_TRUE(finished);
+  BAPAChangeWeapon noBot(nullptr, 0, 0);
+  noBot.execute(soldier, ok, finished);
+  EXPECT_FALSE(ok);
+}
+
+TEST_F(SeededPlans, TriggerPressesOnceAndLogsBadInputs) {
+  EntryTrigger entry;
+  BAPATrigger trigger(io::c_PIUse, yes(), no(), 1u << 10, 0, 0);
+  bool ok = false, finished = true;
+  entry.execute(trigger, soldier, ok, finished);
+  EXPECT_TRUE(ok);
+  EXPECT_FALSE(finished);
+  EXPECT_EQ(soldier.input.values[io::c_PIUse], 1.0f);
+  entry.execute(trigger, soldier, ok, finished);
+  EXPECT_TRUE(finished);
+  EXPECT_EQ(soldier.input.values[io::c_PIUse], 0.0f) << "a press lasts one step";
+  std::string text = "old";
+  trigger.getDebugText(0, text);
+  EXPECT_EQ(text, "old");
+  trigger.getDebugText(1, text);
+  EXPECT_EQ(text, "Pushed button with id '10'");
+
+  RecordedLog log;
+  BAPATrigger bad(52, yes(), no(), 0, 0, 0);
+  entry.execute(bad, soldier, ok, finished);
+  BAPATriggerContinously badHeld(52, yes(), nullptr, no(), 0, 0, 0);
+  EntryTriggerContinously held;
+  held.execute(badHeld, soldier, ok, finished);
+  EXPECT_EQ(RecordedLog::texts(), (std::vector<std::string>{"1 setInput out of range: 52. Max is: 52",
+                                                            "2 setInput out of range: 52. Max is: 52"}));
+}
+
+TEST_F(SeededPlans, TriggerContinouslyLeavesTheButtonDownWhenItStops) {
+  bool press = true, release = false, stop = false;
+  BAPATriggerContinously trigger(io::c_PIFire, std::make_unique<Switch>(&press), std::make_unique<Switch>(&release),
+                                 std::make_unique<Switch>(&stop), 1u << 8, 0, 0);
+  EntryTriggerContinously entry;
+  bool ok = false, finished = true;
+  entry.execute(trigger, soldier, ok, finished);
+  EXPECT_EQ(soldier.input.values[io::c_PIFire], 1.0f);
+  press = false;
+  entry.execute(trigger, soldier, ok, finished);
+  EXPECT_EQ(soldier.input.values[io::c_PIFire], 1.0f) << "held until the release condition";
+  stop = true;
+  entry.execute(trigger, soldier, ok, finished);
+  EXPECT_TRUE(ok && finished);
+  EXPECT_EQ(soldier.input.values[io::c_PIFire], 1.0f) << "stopping leaves it down";
+  stop = false;
+  release = true;
+  entry.execute(trigger, soldier, ok, finished);
+  EXPECT_EQ(soldier.input.values[io::c_PIFire], 0.0f);
+}
+
+TEST_F(SeededPlans, ExtraAimErrorAgainstAnAirTarget) {
+  struct Case {
+    bool shooterAir, secondary, naval, targetAir;
+    float extra;
+  };
+  EntryTrigger entry;
+  for (const Case& c : {Case{false, true, false, true, 3.0f}, Case{false, false, false, true, 1.0f},
+                        Case{false, true, true, true, 1.0f}, Case{true, true, false, true, 0.0f},
+                        Case{false, true, false, false, 0.0f}}) {
+    soldier.aimErrors.clear();
+    soldier.refresh = {AimErrorRefresh::c_refresh, c.shooterAir, c.secondary, c.naval, c.targetAir};
+    BAPATrigger fire(io::c_PIFire, no(), no(), 1u << 8, 0, 0);
+    bool ok = false, finished = false;
+    entry.execute(fire, soldier, ok, finished);
+    ASSERT_EQ(soldier.aimErrors.size(), 1u);
+    EXPECT_EQ(soldier.aimErrors[0], c.extra);
+  }
+  soldier.refresh.kind = AimErrorRefresh::c_fail;
+  soldier.input.values[io::c_PIFire] = 0.25f;
+  BAPATrigger fire(io::c_PIFire, yes(), no(), 1u << 8, 0, 0);
+  bool ok = true, finished = false;
+  entry.execute(fire, soldier, ok, finished);
+  EXPECT_FALSE(ok);
+  EXPECT_TRUE(finished);
+  EXPECT_EQ(soldier.input.values[io::c_PIFire], 0.25f) << "no input touched";
+  soldier.aimErrors.clear();
+  soldier.refresh.kind = AimErrorRefresh::c_refresh;
+  BAPATrigger use(io::c_PIUse, no(), no(), 0, 0, 0);
+  entry.execute(use, soldier, ok, finished);
+  EXPECT_TRUE(soldier.aimErrors.empty()) << "other buttons never touch the weapon";
+}
+
+// --- approach points ---
+
+struct Approach : SeededPlans {
+  static constexpr AIObjectHandle c_target = 5;
+  void place(const tes2::Vec3& at) {
+    ObjectPlace p;
+    p.position = at;
+    soldier.places[c_target] = p;
+  }
+  std::unique_ptr<BAPAMoveToObjectFinding> make(float maxApproach, float approach) {
+    soldier.path = {{0, 0, 0}};
+    return std::make_unique<BAPAMoveToObjectFinding>(&soldier, c_target, maxApproach, 0.0f, 0.0f, no(), 0, 0, 0, true,
+                                                     nullptr, approach);
+  }
+};
+
+TEST_F(Approach, DistanceKeptAtMostTheMaximum) {
+  place({50, 0, 0});
+  EXPECT_EQ(make(20.0f, 30.0f)->getApproachDistance(), 20.0f);
+}
+
+TEST_F(Approach, FarBotGoesToTheTargetOrTheFirstFreePointTowardsItself) {
+  soldier.x = 0;
+  soldier.z = 0;
+  place({50, 0, 0});
+  auto move = make(20.0f, 10.0f);
+  EXPECT_TRUE(move->isPathValid());
+  EXPECT_EQ(move->getApproachPoint(), (tes2::Vec3{50, 0, 0}));
+  EXPECT_EQ(soldier.searchTypes.back(), 2);
+  for (int x = 47; x <= 50; ++x) soldier.grid.blocked.insert({x, 0});
+  auto blocked = make(20.0f, 10.0f);
+  EXPECT_NEAR(blocked->getApproachPoint().x, 46.5f, 0.6f);
+  EXPECT_EQ(blocked->getApproachPoint().y, 0.0f);
+}
+
+TEST_F(Approach, TooCloseBotBacksOffBehindItself) {
+  soldier.x = 0;
+  soldier.z = 0;
+  soldier.yaw = 0;  // facing +z, towards the target
+  place({0, 0, 3});
+  auto move = make(20.0f, 10.0f);
+  ASSERT_TRUE(move->isPathValid());
+  EXPECT_NEAR(move->getApproachPoint().x, 0.0f, 1e-4f);
+  EXPECT_NEAR(move->getApproachPoint().z, -20.0f, 1e-4f);
+  EXPECT_NEAR(std::fabs(move->getApproachPoint().z - 3.0f), 23.0f, 1e-4f);
+}
+
+TEST_F(Approach, TargetOnTheBotFails) {
+  soldier.x = 0;
+  soldier.z = 0;
+  // Nothing free behind: the cell search runs, and the target on the bot fails it.
+  for (int z = -25; z <= -1; ++z) soldier.grid.blocked.insert({0, z});
+  soldier.grid.blocked.insert({-1, -1});
+  soldier.grid.freeCells = {{15, 0, 0}};
+  place({0.0f, 0, 0.0f});
+  auto move = make(20.0f, 10.0f);
+  EXPECT_FALSE(move->isPathValid());
+  bool has = true;
+  move->getTarget(&has);
+  EXPECT_FALSE(has);
+  place({0.0f, 0, 1.0f});
+  auto side = make(20.0f, 10.0f);
+  EXPECT_TRUE(side->isPathValid()) << "a free cell to the side wins";
+  EXPECT_EQ(side->getApproachPoint(), (tes2::Vec3{15, 0, 0}));
+}
+
+TEST_F(SeededPlans, FindingMoveSearchesWithTheSignedTolerance) {
+  soldier.path = {{1, 0, 1}, {2, 0, 2}};
+  BAPAMoveToFinding move(&soldier, {2, 0, 2}, 0, 0, no(), 0, 0, 0, true, -2.5f);
+  ASSERT_EQ(soldier.searches.size(), 1u);
+  EXPECT_EQ(soldier.searches[0].second, -2.5f);
+  EXPECT_EQ(soldier.searchTypes[0], 0);
+  EXPECT_EQ(move.getArrivalValue(), 2.5f);
+  bool has = false;
+  EXPECT_EQ(move.getTarget(&has), (tes2::Vec2{1, 1}));
+  EXPECT_TRUE(has);
+  soldier.searchStarts = false;
+  BAPAMoveToFinding failed(&soldier, {2, 0, 2}, 0, 0, no(), 0, 0, 0, false, 1.0f);
+  failed.getTarget(&has);
+  EXPECT_FALSE(has);
+  EXPECT_EQ(soldier.searchTypes.back(), 1);
+  bool ok = true, finished = false;
+  EXPECT_FALSE(failed.execute(soldier, ok, finished));
+  EXPECT_FALSE(ok);
+  EXPECT_TRUE(finished);
+}
+
+}  // namespace
+}  // namespace orka::ks::ai::test
+
+namespace orka::ks::ai::test {
+namespace {
+
+TEST(MoveTo3dDirection, GoalFromADistanceIsSetUpAtItsFirstRead) {
+  SoldierBot plane;
+  plane.x = 10.0f;
+  plane.z = 20.0f;
+  plane.yaw = 1.5707964f;  // facing +x
+  BAPAMoveTo3dDirection ahead(100.0f, 0, 0, std::make_unique<BAPConFalse>(), 0, 0, 300.0f, 0);
+  EXPECT_TRUE(ahead.isTargetPending());
+  plane.x = 50.0f;  // it flies on before a plane entry first reads the goal
+  const tes2::Vec3 goal = ahead.getGoal(plane);
+  EXPECT_FALSE(ahead.isTargetPending());
+  EXPECT_NEAR(goal.x, 150.0f, 1e-3f);
+  EXPECT_NEAR(goal.z, 20.0f, 1e-3f);
+  EXPECT_EQ(goal.y, 300.0f);
+  EXPECT_NEAR(ahead.getDirection(plane).x, 1.0f, 1e-5f);
+  plane.x = 0.0f;
+  EXPECT_NEAR(ahead.getGoal(plane).x, 150.0f, 1e-3f) << "set up once";
+
+  BAPAMoveTo3dDirection fixed({1, 2, 3}, 0, 0, {0, 0, 1}, std::make_unique<BAPConFalse>(), 0, 0, 50.0f, 0);
+  EXPECT_FALSE(fixed.isTargetPending());
+  EXPECT_EQ(fixed.getGoal(plane), (tes2::Vec3{1, 2, 3}));
+}
+
+}  // namespace
+}  // namespace orka::ks::ai::test
+
+namespace orka::ks::ai::test {
+namespace {
+
+// The program's bot answers the soldier entries: the fallback trigger it
+// installs without equipment presses its menu button through the entry.
+TEST(ProgramBot, TriggerAndResetEntriesDriveItsInputs) {
+  Bot bot(0);
+  bot.inputState().inputMask = (uint64_t(1) << tes2::io::c_playerInputCount) - 1;
+  EntryTrigger trigger;
+  BAPATrigger menu(tes2::io::c_PIMenuSelect1, std::make_unique<BAPConTrue>(), std::make_unique<BAPConFalse>(),
+                   16384u, 0u, -1);
+  bool ok = false, finished = true;
+  trigger.execute(menu, bot, ok, finished);
+  EXPECT_TRUE(ok);
+  EXPECT_FALSE(finished);
+  EXPECT_EQ(bot.inputState().values[tes2::io::c_PIMenuSelect1], 1.0f);
+  EntryInfanteryResetControls reset;
+  BAPAResetControls buttons(false, false, true, 0);
+  reset.execute(buttons, bot, ok, finished);
+  EXPECT_EQ(bot.inputState().values[tes2::io::c_PIMenuSelect1], 0.0f);
+  // Without a soldier a move has nothing to walk: it fails and ends.
+  EntryInfanteryMoveTo move;
+  BAPAMoveToFinding walk(&bot, {5, 0, 5}, 0, 0, std::make_unique<BAPConFalse>(), 0, 0, 0, true, 1.0f);
+  move.execute(walk, bot, ok, finished);
+  EXPECT_FALSE(ok);
+  EXPECT_TRUE(finished);
+}
+
+}  // namespace
+}  // namespace orka::ks::ai::test

@@ -1,0 +1,185 @@
+#pragma once
+// A soldier bot for the soldier actions: a fake path of waypoints, a fake
+// walkable grid, weapons the test sets, and a 30 Hz kinematic body that the
+// bot's player inputs drive (look turns it, throttle walks it, the crouch and
+// lie toggles change its stance).
+#include <cmath>
+#include <map>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "ai/actionplan/IControlledBot.h"
+#include "ai/bot/AITemplates.h"
+#include "ai/bot/CurveTables.h"
+#include "engine/io/InputMaps.h"
+#include "tests/ai/FakeAIWorld.h"
+
+namespace orka::ks::ai::test {
+
+// Free everywhere except the blocked cells (integer x, z).
+class FakeGrid final : public IApproachGrid {
+ public:
+  std::set<std::pair<int32_t, int32_t>> blocked;
+  std::vector<MapPos> freeCells;
+  bool isFree(const tes2::Vec2& p) override {
+    return !blocked.count({int32_t(std::floor(p.x)), int32_t(std::floor(p.y))});
+  }
+  bool walkToward(const tes2::Vec2& from, const tes2::Vec2& to, tes2::Vec2& last) override {
+    last = from;
+    for (int i = 1; i <= 100; ++i) {
+      const float f = float(i) / 100.0f;
+      const tes2::Vec2 p{from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f};
+      if (!isFree(p)) return i > 1;
+      last = p;
+    }
+    return true;
+  }
+  bool firstFreeToward(const tes2::Vec2& from, const tes2::Vec2& to, tes2::Vec2& found) override {
+    for (int i = 0; i <= 100; ++i) {
+      const float f = float(i) / 100.0f;
+      const tes2::Vec2 p{from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f};
+      if (isFree(p)) {
+        found = p;
+        return true;
+      }
+    }
+    return false;
+  }
+  bool nearestFreeCell(const MapPos&, MapPos&) override { return false; }
+  void collectFreeCells(const MapPos&, int32_t, std::vector<MapPos>& cells) override { cells = freeCells; }
+};
+
+class FakeWeaponSlot final : public IWeaponSlot {
+ public:
+  int32_t selection = tes2::io::c_PIMenuSelect2;
+  bool ready = false;
+  std::vector<int32_t> magazines{5};
+  int32_t getSelectionInput() const override { return selection; }
+  bool isReady() const override { return ready; }
+  const std::vector<int32_t>& getMagazineCounts() const override { return magazines; }
+};
+
+class SoldierBot final : public PlanBot, public IControlledBot {
+ public:
+  SoldierBot() {
+    buildCurveTables();
+    input.inputMask = (uint64_t(1) << tes2::io::c_playerInputCount) - 1;
+    info.lookHorizontalControl = tes2::io::c_PIMouseLookX;
+    info.lookVerticalControl = tes2::io::c_PIMouseLookY;
+    info.values[AIControlInfoPlugInBase::c_throttleSensitivity] = 4.0f;
+    info.values[AIControlInfoPlugInBase::c_rollScale] = 1.0f;
+    info.values[AIControlInfoPlugInBase::c_pitchScale] = 1.0f;
+    // Negative: a target to the right gives a positive look input.
+    info.values[AIControlInfoPlugInBase::c_rollSensitivity] = -1.0f;
+    info.values[AIControlInfoPlugInBase::c_pitchSensitivity] = 1.0f;
+  }
+  ~SoldierBot() override { info.release(); }
+
+  // --- the kinematic body ---
+  float x = 0.0f, z = 0.0f, yaw = 0.0f;  // yaw 0 faces +z; growing yaw turns right
+  int32_t pose = 1;
+  float walkSpeed = 4.0f;   // at throttle 1
+  float turnRate = 3.0f;    // radians per second at look input 1
+  bool crouchHeld = false, lieHeld = false;
+  tes2::Vec3 forward() const { return {std::sin(yaw), 0.0f, std::cos(yaw)}; }
+  tes2::Vec3 right() const { return {std::cos(yaw), 0.0f, -std::sin(yaw)}; }
+  // One 30 Hz step of the body under the present inputs.
+  void stepBody(float dt = 1.0f / 30.0f) {
+    yaw += input.values[tes2::io::c_PIMouseLookX] * turnRate * dt;
+    const float throttle = input.values[tes2::io::c_PIThrottle];
+    x += std::sin(yaw) * throttle * walkSpeed * dt;
+    z += std::cos(yaw) * throttle * walkSpeed * dt;
+    const bool crouch = input.values[tes2::io::c_PICrouch] > 0.5f;
+    const bool lie = input.values[tes2::io::c_PILie] > 0.5f;
+    if (crouch && !crouchHeld) pose = pose == 2 ? 1 : 2;
+    if (lie && !lieHeld) pose = pose == 3 ? 1 : 3;
+    crouchHeld = crouch;
+    lieHeld = lie;
+  }
+
+  // --- the fake path ---
+  std::vector<MapPos> path;
+  size_t next = 0;
+  int followCalls = 0;
+  int completeAfter = 10;
+  float arrivalRadius = 1.0f;
+  std::vector<std::pair<tes2::Vec3, float>> searches;  // goal, tolerance
+  std::vector<int32_t> searchTypes;
+  bool searchStarts = true;
+
+  // --- objects ---
+  std::map<AIObjectHandle, ObjectPlace> places;
+  AIObjectHandle own = 1;
+  FakeGrid grid;
+  int32_t currentWeapon = 0;
+  std::map<int32_t, FakeWeaponSlot*> weapons;
+  AimErrorRefresh refresh;
+  std::vector<float> aimErrors;
+  std::vector<int32_t> wantedPoses;
+
+  tes2::io::PlayerInputState input;
+  AIControlInfoPlugIn& info = *new AIControlInfoPlugIn();
+
+  tes2::io::PlayerInputState& controls() override { return input; }
+  bool startPathSearch(const tes2::Vec3& goal, int32_t type, float tolerance) override {
+    searches.push_back({goal, tolerance});
+    searchTypes.push_back(type);
+    next = 0;
+    followCalls = 0;
+    return searchStarts;
+  }
+  bool followPath() override {
+    ++followCalls;
+    if (next + 1 < path.size()) {
+      const float dx = float(path[next].x) - x, dz = float(path[next].z) - z;
+      if (std::sqrt(dx * dx + dz * dz) < arrivalRadius) ++next;
+    }
+    return true;
+  }
+  bool getNextWaypoint(bool& flag, MapPos& cell) override {
+    flag = true;
+    if (path.empty()) return false;
+    cell = path[next];
+    return true;
+  }
+  bool isPathComplete() const override { return !path.empty() && followCalls >= completeAfter; }
+  tes2::Vec2 getPathEndPoint() const override { return {float(path.back().x), float(path.back().z)}; }
+  float getArrivalRadius() const override { return arrivalRadius; }
+  AIObjectHandle getObjectHandle() const override { return own; }
+  bool getPlace(AIObjectHandle object, ObjectPlace& place) override {
+    if (object == own) {
+      place = ObjectPlace{};
+      place.position = {x, 0.0f, z};
+      place.forward = forward();
+      auto found = places.find(own);
+      if (found != places.end()) {
+        place = found->second;
+      }
+      return true;
+    }
+    auto found = places.find(object);
+    if (found == places.end()) return false;
+    place = found->second;
+    return true;
+  }
+  IApproachGrid* getApproachGrid(int32_t) override { return &grid; }
+  const AIControlInfoPlugInBase* getControlInfo() override { return &info; }
+  tes2::Mat4 getViewTransform() override {
+    tes2::Mat4 m;
+    m.fromAxesAndPosition(right(), {0.0f, 1.0f, 0.0f}, forward(), {x, 0.0f, z});
+    return m;
+  }
+  float getSpeedSetting() override { return walkSpeed; }
+  int32_t getPose() override { return pose; }
+  void setWantedPose(int32_t p) override { wantedPoses.push_back(p); }
+  int32_t getCurrentWeaponIndex() override { return currentWeapon; }
+  IWeaponSlot* getWeapon(int32_t index) override {
+    auto found = weapons.find(index);
+    return found == weapons.end() ? nullptr : found->second;
+  }
+  AimErrorRefresh getAimErrorRefresh() override { return refresh; }
+  void updateAimError(float extra) override { aimErrors.push_back(extra); }
+};
+
+}  // namespace orka::ks::ai::test

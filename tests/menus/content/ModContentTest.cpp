@@ -284,8 +284,8 @@ TEST_F(FrontEnd, EveryEntryOpensItsPageAndEscapeOrBackLeadsBack) {
     }
     press(glyx::Enter);
     EXPECT_EQ(shownPage(), page) << entry;
-    // The general options' first entry saves them; "Back" is the one under it.
-    if (entry == 2) {
+    // The general and video options' first entry saves them; "Back" is the one under it.
+    if (entry == 2 || entry == 4) {
       press(glyx::Enter);
       EXPECT_EQ(shownPage(), page);
       press(glyx::Downwards);

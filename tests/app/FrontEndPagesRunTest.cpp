@@ -2,6 +2,8 @@
 // virtual X server by keys and clicks through xdotool as a player would.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <regex>
 #include <sstream>
@@ -22,6 +24,27 @@ bool readView(const std::string& report, float& aspect, float& farPlane) {
   std::string aspectWord, farWord;
   return static_cast<bool>(words >> aspectWord >> aspect >> farWord >> farPlane) && aspectWord == "aspect" &&
          farWord == "far";
+}
+
+// The front end's drive: the program up on its main page, whose title row
+// "front-left.ppm" holds for "untilPage" and "untilMain", then the steps.
+std::string frontEndDrive(const std::string& steps) {
+  return startAndWaitForTheFrontEnd() + c_untilFunctions + c_keyFunction + c_pointFunction +
+         "sleep 4; sh shot.sh front.ppm; left front.ppm front-left.ppm\n" + steps;
+}
+
+// The text of the newest file of that name under the test copy's profiles
+// (the copy brings profiles of its own).
+std::string newestProfileFile(const test::TempDir& dir, const std::string& name) {
+  std::filesystem::path newest;
+  std::filesystem::file_time_type newestTime{};
+  std::error_code error;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.at("mods/Kestal/Settings/Profiles"), error))
+    if (entry.path().filename() == name && (newest.empty() || entry.last_write_time() > newestTime)) {
+      newest = entry.path();
+      newestTime = entry.last_write_time();
+    }
+  return newest.empty() ? std::string() : test::readWholeFile(newest.string());
 }
 
 // The view distance in play, changed on the video page: the game starts at
@@ -54,7 +77,7 @@ TEST(FrontEndPages, AViewDistanceSetOnTheVideoPageReachesThePlayersRenderView) {
                 "sleep 3; report 1\n"
                 "key Escape; sleep 2; sh shot.sh menu.ppm\n"
                 "key Down; key Down; key Down; key Down; key Return; sleep 2; sh shot.sh video.ppm\n"
-                "point 375 110; " HOLD_OK "; sleep 1; sh shot.sh slider.ppm\n"
+                "point 375 126; " HOLD_OK "; sleep 1\n"
                 "point 110 488; " HOLD_OK "; sleep 1\n"
                 "key Escape; sleep 2; report 2\n" STOP_GAME_LINES);
   ASSERT_EQ(runDriveScriptOnXvfb(dir), 0);
@@ -67,10 +90,7 @@ TEST(FrontEndPages, AViewDistanceSetOnTheVideoPageReachesThePlayersRenderView) {
   ASSERT_TRUE(readView(views[0], aspect, before)) << views[0];
   ASSERT_TRUE(readView(views[1], aspect, after)) << views[1];
   // The profile's video file the page saved: the percentage the click set.
-  std::string saved;
-  std::error_code error;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.at("mods/Kestal/Settings/Profiles"), error))
-    if (entry.path().filename() == "Video.con") saved += test::readWholeFile(entry.path().string());
+  const std::string saved = newestProfileFile(dir, "Video.con");
   const size_t generated = saved.find("rem *** Generated ***");
   ASSERT_NE(generated, std::string::npos) << saved << out;
   const std::string written = saved.substr(generated);
@@ -90,5 +110,66 @@ TEST(FrontEndPages, AViewDistanceSetOnTheVideoPageReachesThePlayersRenderView) {
   EXPECT_GT(differingPixels(menu, video, 0, 0, 800, 600), 200);
 }
 
+
+// The sound page by keys and clicks: the main page's sixth entry opens it, a
+// click a quarter along the volume slider sets the volume, Save saves it in
+// the profile's sound file.
+TEST(FrontEndPages, AVolumeSetOnTheSoundPageIsSaved) {
+  for (const char* tool : {"xvfb-run", "import", "convert", "xwininfo", "xdotool"})
+    if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
+  if (!std::filesystem::exists(ORKA_SOURCE_DIR "/mods/Kestal/Archives/menu.tsa"))
+    GTEST_SKIP() << "the sample mod's menus are not packed";
+  test::TempDir dir("run-sound-page");
+  ASSERT_TRUE(dir.ok());
+  ASSERT_TRUE(copyModWithLevels(dir, ""));
+  writeShotScript(dir);
+  dir.write("drive.sh", frontEndDrive("for n in 1 2 3 4 5; do key Down; done; key Return; untilPage\n"
+                                      "sh shot.sh sound.ppm\n"
+                                      "point 375 126; " HOLD_OK "; sleep 1\n"
+                                      "point 110 488; " HOLD_OK "; sleep 2\n") +
+                            STOP_GAME_LINES);
+  ASSERT_EQ(runDriveScriptOnXvfb(dir), 0);
+  const std::string out = test::readWholeFile(dir.at("out.txt"));
+  EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;
+  const std::string saved = newestProfileFile(dir, "Sound.con");
+  std::smatch volume;
+  ASSERT_TRUE(std::regex_search(saved, volume, std::regex("game\\.setMasterVolume ([0-9]+)"))) << saved << out;
+  EXPECT_GE(std::stoi(volume[1].str()), 15) << saved;
+  EXPECT_LE(std::stoi(volume[1].str()), 35) << saved;
+  const Image front = readPpm(dir.at("front.ppm"));
+  const Image sound = readPpm(dir.at("sound.ppm"));
+  ASSERT_EQ(sound.width, 800) << out;
+  EXPECT_GT(differingPixels(front, sound, 0, 0, 800, 600), 200);
+}
+
+// The skirmish page by keyboard alone: the main page's seventh entry opens
+// it with the sample level chosen in its level list, Return on its first
+// entry, Start, starts the skirmish on that level.
+TEST(FrontEndPages, TheSkirmishPageStartsASkirmishOnTheSampleLevel) {
+  for (const char* tool : {"xvfb-run", "import", "convert", "xwininfo", "xdotool"})
+    if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
+  if (!std::filesystem::exists(ORKA_SOURCE_DIR "/mods/Kestal/Archives/menu.tsa"))
+    GTEST_SKIP() << "the sample mod's menus are not packed";
+  test::TempDir dir("run-skirmish-page");
+  ASSERT_TRUE(dir.ok());
+  ASSERT_TRUE(copyModWithLevels(dir, ""));
+  writeShotScript(dir);
+  dir.write("drive.sh", frontEndDrive("for n in 1 2 3 4 5 6; do key Down; done; key Return; untilPage\n"
+                                      "sh shot.sh skirmish.ppm; key Return\n"
+                                      "i=0; until grep -q 'Single-player game' out.txt || [ $i -ge 900 ]; do sleep 0.2; "
+                                      "i=$((i + 1)); done; sleep 2\n") +
+                            STOP_GAME_LINES);
+  ASSERT_EQ(runDriveScriptOnXvfb(dir), 0);
+  const std::string out = test::readWholeFile(dir.at("out.txt"));
+  EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;
+  // The level's folder as the level list names it (the game's folders take any case).
+  std::string lower = out;
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  EXPECT_NE(lower.find("single-player game on kestal/levels/harbour/"), std::string::npos) << out;
+  const Image front = readPpm(dir.at("front.ppm"));
+  const Image skirmish = readPpm(dir.at("skirmish.ppm"));
+  ASSERT_EQ(skirmish.width, 800) << out;
+  EXPECT_GT(differingPixels(front, skirmish, 0, 0, 800, 600), 200);
+}
 }  // namespace
 }  // namespace orka::ks

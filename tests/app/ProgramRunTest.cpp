@@ -560,7 +560,6 @@ TEST(ProgramRun, ClientWithTheMenusOffStartsASinglePlayerGame) {
 }
 
 // The front end as the sample mod's main page draws it.
-constexpr const char* c_frontEndBackground = "srgb(51,102,153)";
 struct Rectangle {
   int x, y, width, height;
 };
@@ -618,23 +617,6 @@ constexpr const char* c_backEntry = "110 508";
 
 constexpr const char* c_hostSteps =
     "press '" HOLD_OK "'; press '" HOLD_DOWN "'; press '" HOLD_DOWN "'; press '" HOLD_OK "'\n";
-
-// The drive script's start: the program, then shots into "front.ppm" until the
-// front end's background fills two corners (at most 30 s, the seconds taken
-// into "front-seconds.txt").
-std::string startAndWaitForTheFrontEnd(const std::string& program = ORKA_KESTAL_PATH) {
-  return "'" + program + "' +game Kestal >out.txt 2>&1 &\n"
-                     "start=$(date +%s)\n"
-                     "while [ $(( $(date +%s) - start )) -lt 30 ]; do\n"
-                     "  sh shot.sh front.ppm\n"
-                     "  [ \"$(convert front.ppm -format '%[pixel:p{1,1}]' info:)\" = '" +
-         c_frontEndBackground + "' ] && [ \"$(convert front.ppm -format '%[pixel:p{798,598}]' info:)\" = '" +
-         c_frontEndBackground +
-         "' ] && break\n"
-         "  sleep 0.5\n"
-         "done\n"
-         "echo $(( $(date +%s) - start )) >front-seconds.txt\n";
-}
 
 // The front end's shot "front.ppm": the background at the window's corners and
 // glyphs inside the title's rectangle.
@@ -872,17 +854,6 @@ std::string programInItsOwnFolder(test::TempDir& dir) {
                                                            "masterServer=127.0.0.1\nlanDiscovery=127.0.0.1\n");
   return program;
 }
-
-// "untilMain" waits (at most 12 s) for the main page's title row as
-// "front.ppm" shows it, "untilPage" for another title there; each fails when
-// its time runs out. A loaded machine may take seconds to follow a press.
-constexpr const char* c_untilFunctions =
-    "left() { convert \"$1\" -crop 800x30+0+45 +repage \"$2\"; }\n"
-    "until_() { i=0; while [ $i -lt 40 ]; do sh shot.sh now.ppm; left now.ppm now-left.ppm\n"
-    "  if cmp -s now-left.ppm front-left.ppm; then [ $1 = main ] && return 0; else [ $1 = page ] && return 0; fi\n"
-    "  sleep 0.3; i=$((i + 1)); done; return 1; }\n"
-    "untilMain() { until_ main; }\n"
-    "untilPage() { until_ page && sleep 0.5; }\n";
 
 // Every page after a press: it differs from the main page and from the page
 // before it (a lost press would show one page twice), and the shot after the
@@ -1337,8 +1308,8 @@ TEST_F(ServerJoin, ChatTypedInTheWindowReachesTheServersLogAndOnlyTheTeamHearsTe
   allied->send(GECreatePlayer("Alma", 2));
   until([] { return false; }, 3s);
 
-  // The player joins as the README shows and chats during the round's
-  // start delay. He has not spawned yet: a client whose actions the server
+  // The player joins as the README shows, dismisses the briefing and chats
+  // during the round's start delay. He has not spawned yet: a client whose actions the server
   // has not acknowledged for 15 s (it does once he controls a soldier) gives
   // up, so both lines go within seconds of the join. Each step's second
   // since the start goes to "steps.txt", for a failure's message. Keys typed
@@ -1351,8 +1322,10 @@ TEST_F(ServerJoin, ChatTypedInTheWindowReachesTheServersLogAndOnlyTheTeamHearsTe
                   "'" ORKA_KESTAL_PATH "' +game Kestal +restart 1 +joinServer 127.0.0.1:14567 >out.txt 2>&1 &\n"
                   "start=$(date +%s); step() { echo \"$(( $(date +%s) - start )) $1\" >>steps.txt; }\n"
                   "until grep -q 'Client game on' out.txt || [ $(( $(date +%s) - start )) -ge 300 ]; do sleep 0.2; done\n"
-                  "key() { xdotool keydown $1; sleep 0.25; xdotool keyup $1; sleep 0.5; }\n"
-                  "step joined; sleep 1\n"
+                  "key() { xdotool keydown $1; sleep 0.25; xdotool keyup $1; sleep 0.5; }\n" +
+                      std::string(c_pointFunction) +
+                      // A click on the loaded level's briefing leaves it for the game.
+                      "step joined; sleep 1; point 400 300; " HOLD_OK "; sleep 1\n"
                   "key t; sleep 1.5; xdotool type --delay 80 'hello everybody'; sleep 0.3; key Return; step all\n"
                   "key y; sleep 1.5; xdotool type --delay 80 'hello team'; sleep 0.3; key Return; step team; sleep 3\n"
                   STOP_GAME_LINES);
@@ -2459,6 +2432,42 @@ TEST_F(SampleLevelPlay, APlayerInTheJeepDrivesItForwardWithTheThrottle) {
   EXPECT_LT(std::hypot(soldier[0].x - after.x, soldier[0].z - after.z), 8.0f) << soldier[0].z << " " << after.z;
 
   leaveAndStop(server);
+}
+
+// A "+joinServer" start as the LAN page's restart makes it: once the level
+// has loaded the loading screen holds the filled briefing, which a click
+// dismisses for the spawn screen (the briefing dismissed, the menu in game).
+TEST(ProgramRun, AJoinServerStartFillsTheBriefingWhichAClickDismisses) {
+  for (const char* tool : {"ss", "xvfb-run", "xdotool", "xwininfo"})
+    if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
+  if (udpPortListed(14567)) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
+  test::TempDir serverDir("run-briefing-server");
+  ASSERT_TRUE(serverDir.ok());
+  ASSERT_TRUE(copyServerMod(serverDir));
+  DedicatedServer server;
+  ASSERT_TRUE(server.start(serverDir));
+  ASSERT_TRUE(waitForText(serverDir.at("out.txt"), "Server game on", 60)) << server.out();
+
+  test::TempDir dir("run-briefing-client");
+  ASSERT_TRUE(dir.ok());
+  ASSERT_TRUE(copyModWithLevels(dir, ""));
+  dir.write("drive.sh", std::string(c_pointFunction) +
+                            "report() { kill -USR1 $(head -1 Kestal.pid)\n"
+                            "  i=0; until [ $(grep -c '^State end' out.txt) -ge $1 ] || [ $i -ge 300 ]; do sleep 0.1; "
+                            "i=$((i + 1)); done; }\n"
+                            "'" ORKA_KESTAL_PATH "' +game Kestal +restart 1 +joinServer 127.0.0.1:14567 >out.txt 2>&1 &\n"
+                            "start=$(date +%s)\n"
+                            "until grep -q 'Client game on' out.txt || [ $(( $(date +%s) - start )) -ge 300 ]; do sleep 0.2; done\n"
+                            "sleep 4; report 1\n"
+                            "point 400 300; " HOLD_OK "; sleep 2; report 2\n" STOP_GAME_LINES);
+  ASSERT_EQ(runDriveScriptOnXvfb(dir), 0);
+  const std::string out = test::readWholeFile(dir.at("out.txt"));
+  ASSERT_NE(out.find("Client game on kestal/levels/Harbour/"), std::string::npos) << out << server.out();
+  auto states = reportedStates(out);
+  EXPECT_EQ(states["loadState"], (std::vector<std::string>{"5", "3"})) << out.substr(out.rfind("Hooks end"));
+  EXPECT_EQ(states["menuMode"], (std::vector<std::string>{"3", "1"})) << out.substr(out.rfind("Hooks end"));
+  const int status = server.stop();
+  EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << server.out();
 }
 }  // namespace
 }  // namespace orka::ks

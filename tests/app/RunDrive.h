@@ -135,4 +135,35 @@ inline std::map<std::string, std::vector<std::string>> reportedStates(const std:
   return states;
 }
 
+// The front end as the sample mod's main page draws it.
+inline constexpr const char* c_frontEndBackground = "srgb(51,102,153)";
+
+// The drive script's start: the program, then shots into "front.ppm" until the
+// front end's background fills two corners (at most 30 s, the seconds taken
+// into "front-seconds.txt").
+inline std::string startAndWaitForTheFrontEnd(const std::string& program = ORKA_KESTAL_PATH) {
+  return "'" + program + "' +game Kestal >out.txt 2>&1 &\n"
+                     "start=$(date +%s)\n"
+                     "while [ $(( $(date +%s) - start )) -lt 30 ]; do\n"
+                     "  sh shot.sh front.ppm\n"
+                     "  [ \"$(convert front.ppm -format '%[pixel:p{1,1}]' info:)\" = '" +
+         c_frontEndBackground + "' ] && [ \"$(convert front.ppm -format '%[pixel:p{798,598}]' info:)\" = '" +
+         c_frontEndBackground +
+         "' ] && break\n"
+         "  sleep 0.5\n"
+         "done\n"
+         "echo $(( $(date +%s) - start )) >front-seconds.txt\n";
+}
+
+// "untilMain" waits (at most 12 s) for the main page's title row as
+// "front.ppm" shows it, "untilPage" for another title there; each fails when
+// its time runs out. A loaded machine may take seconds to follow a press.
+inline constexpr const char* c_untilFunctions =
+    "left() { convert \"$1\" -crop 800x30+0+45 +repage \"$2\"; }\n"
+    "until_() { i=0; while [ $i -lt 40 ]; do sh shot.sh now.ppm; left now.ppm now-left.ppm\n"
+    "  if cmp -s now-left.ppm front-left.ppm; then [ $1 = main ] && return 0; else [ $1 = page ] && return 0; fi\n"
+    "  sleep 0.3; i=$((i + 1)); done; return 1; }\n"
+    "untilMain() { until_ main; }\n"
+    "untilPage() { until_ page && sleep 0.5; }\n";
+
 }  // namespace orka::ks

@@ -1324,8 +1324,9 @@ TEST_F(ServerJoin, ChatTypedInTheWindowReachesTheServersLogAndOnlyTheTeamHearsTe
                   "until grep -q 'Client game on' out.txt || [ $(( $(date +%s) - start )) -ge 300 ]; do sleep 0.2; done\n"
                   "key() { xdotool keydown $1; sleep 0.25; xdotool keyup $1; sleep 0.5; }\n" +
                       std::string(c_pointFunction) +
-                      // A click on the loaded level's briefing leaves it for the game.
-                      "step joined; sleep 1; point 400 300; " HOLD_OK "; sleep 1\n"
+                      // A click on the loaded level's briefing leaves it for the spawn
+                      // screen, whose done key leaves that for the game.
+                      "step joined; sleep 1; point 400 300; " HOLD_OK "; sleep 1; " HOLD_DONE "; sleep 1\n"
                   "key t; sleep 1.5; xdotool type --delay 80 'hello everybody'; sleep 0.3; key Return; step all\n"
                   "key y; sleep 1.5; xdotool type --delay 80 'hello team'; sleep 0.3; key Return; step team; sleep 3\n"
                   STOP_GAME_LINES);

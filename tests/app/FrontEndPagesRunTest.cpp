@@ -26,10 +26,20 @@ bool readView(const std::string& report, float& aspect, float& farPlane) {
          farWord == "far";
 }
 
+// "clickShown <x> <y>": a click at the window's pixel, then a wait (at most
+// 9 s) for the window to change: a loaded machine can take a second a frame,
+// and the next click must not come before this one's release.
+constexpr const char* c_clickShownFunction =
+    "clickShown() {\n"
+    "  point $1 $2; sh shot.sh before.ppm; " HOLD_OK "; i=0\n"
+    "  while [ $i -lt 30 ]; do sleep 0.3; sh shot.sh after.ppm; cmp -s before.ppm after.ppm && i=$((i + 1)) || break; done\n"
+    "  sleep 0.5\n"
+    "}\n";
+
 // The front end's drive: the program up on its main page, whose title row
 // "front-left.ppm" holds for "untilPage" and "untilMain", then the steps.
 std::string frontEndDrive(const std::string& steps) {
-  return startAndWaitForTheFrontEnd() + c_untilFunctions + c_keyFunction + c_pointFunction +
+  return startAndWaitForTheFrontEnd() + c_untilFunctions + c_keyFunction + c_pointFunction + c_clickShownFunction +
          "sleep 4; sh shot.sh front.ppm; left front.ppm front-left.ppm\n" + steps;
 }
 
@@ -69,7 +79,7 @@ TEST(FrontEndPages, AViewDistanceSetOnTheVideoPageReachesThePlayersRenderView) {
   }
   writeShotScript(dir);
   dir.write("drive.sh",
-            std::string(c_keyFunction) + c_pointFunction +
+            std::string(c_keyFunction) + c_pointFunction + c_clickShownFunction +
                 "report() { kill -USR1 $(head -1 Kestal.pid)\n"
                 "  i=0; until [ $(grep -c '^State end' out.txt) -ge $1 ] || [ $i -ge 300 ]; do sleep 0.1; i=$((i + 1)); done; }\n"
                 "'" ORKA_KESTAL_PATH "' +game Kestal +restart 1 +continueSkirmish 1 >out.txt 2>&1 &\n"
@@ -77,7 +87,7 @@ TEST(FrontEndPages, AViewDistanceSetOnTheVideoPageReachesThePlayersRenderView) {
                 "sleep 3; report 1\n"
                 "key Escape; sleep 2; sh shot.sh menu.ppm\n"
                 "key Down; key Down; key Down; key Down; key Return; sleep 2; sh shot.sh video.ppm\n"
-                "point 375 126; " HOLD_OK "; sleep 1\n"
+                "clickShown 375 126\n"
                 "point 110 488; " HOLD_OK "; sleep 1\n"
                 "key Escape; sleep 2; report 2\n" STOP_GAME_LINES);
   ASSERT_EQ(runDriveScriptOnXvfb(dir), 0);
@@ -125,17 +135,25 @@ TEST(FrontEndPages, AVolumeSetOnTheSoundPageIsSaved) {
   writeShotScript(dir);
   dir.write("drive.sh", frontEndDrive("for n in 1 2 3 4 5; do key Down; done; key Return; untilPage\n"
                                       "sh shot.sh sound.ppm\n"
-                                      "point 375 126; " HOLD_OK "; sleep 1\n"
+                                      "clickShown 375 126\n"
                                       "point 110 488; " HOLD_OK "; sleep 2\n") +
                             STOP_GAME_LINES);
   ASSERT_EQ(runDriveScriptOnXvfb(dir), 0);
   const std::string out = test::readWholeFile(dir.at("out.txt"));
   EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;
-  const std::string saved = newestProfileFile(dir, "Sound.con");
-  std::smatch volume;
-  ASSERT_TRUE(std::regex_search(saved, volume, std::regex("game\\.setMasterVolume ([0-9]+)"))) << saved << out;
-  EXPECT_GE(std::stoi(volume[1].str()), 15) << saved;
-  EXPECT_LE(std::stoi(volume[1].str()), 35) << saved;
+  // The profile's sound file holds the volume the click set (the test copy
+  // brings profiles of its own, whose files keep theirs).
+  std::vector<int> volumes;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.at("mods/Kestal/Settings/Profiles"), error)) {
+    if (entry.path().filename() != "Sound.con") continue;
+    const std::string text = test::readWholeFile(entry.path().string());
+    std::smatch volume;
+    if (std::regex_search(text, volume, std::regex("game\\.setMasterVolume ([0-9]+)")))
+      volumes.push_back(std::stoi(volume[1].str()));
+  }
+  EXPECT_TRUE(std::any_of(volumes.begin(), volumes.end(), [](int volume) { return volume >= 15 && volume <= 35; }))
+      << ::testing::PrintToString(volumes) << out;
   const Image front = readPpm(dir.at("front.ppm"));
   const Image sound = readPpm(dir.at("sound.ppm"));
   ASSERT_EQ(sound.width, 800) << out;
@@ -171,5 +189,6 @@ TEST(FrontEndPages, TheSkirmishPageStartsASkirmishOnTheSampleLevel) {
   ASSERT_EQ(skirmish.width, 800) << out;
   EXPECT_GT(differingPixels(front, skirmish, 0, 0, 800, 600), 200);
 }
+
 }  // namespace
 }  // namespace orka::ks

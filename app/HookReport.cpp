@@ -22,6 +22,9 @@
 #include "engine/world/IObjectTemplate.h"
 #include "engine/world/ObjectFlags.h"
 #include "game/score/ScoreManager.h"
+#include "menus/KsMenu.h"
+#include "menus/KsMenuHosts.h"
+#include "menus/PageManagers.h"
 
 namespace orka::ks {
 
@@ -85,6 +88,12 @@ void writeRequestedHookReport() {
   // The teams' tickets, as the scoreboard shows them.
   if (ScoreManager* scores = scoreManager())
     text += tes2::formatString("State tickets %d %d\n", scores->getTeam(1).getTickets(), scores->getTeam(2).getTickets());
+  // The menu's mode (front end 0, in game 1, map 2, loading 3) and the
+  // loading screen's state ("LoadState" of the join page).
+  if (menus::KsMenu* menu = menus::menu()) text += tes2::formatString("State menuMode %d\n", menu->currentMode);
+  if (menus::FrontEndManager* pages = menus::frontEndManager())
+    if (auto* join = dynamic_cast<menus::IMenuJoinPage*>(pages->getJoinPage()))
+      text += tes2::formatString("State loadState %d\n", static_cast<int>(join->getLoadState()));
   text += "State end\n";
   std::fputs(text.c_str(), stdout);
   std::fflush(stdout);

@@ -254,6 +254,9 @@ void AppFrontEndPages::linkJoinPages(menus::KsMenu& menu, menus::FrontEndManager
   JoinPageLinks links = joinLinks();
   if (filter) links.filterPage = filter;
   links.loadingPage = m_loadingPage.get();
+  // A join fills the briefing as it starts the client: the loading screen
+  // then lets a press dismiss it for the spawn screen.
+  if (menus::InGameManager* inGame = menu.getInGameManager()) links.infoPage = inGame->getInfoMenuPage();
   if (auto* info = dynamic_cast<ServerInfoPage*>(pages.getServerInfoPage())) info->setLinks(links);
   if (internet) internet->setLinks(links);
   if (auto* lan = dynamic_cast<LanJoinPage*>(pages.getLanJoinPage())) lan->setLinks(links);

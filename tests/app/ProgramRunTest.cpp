@@ -45,6 +45,7 @@
 #include "tests/app/FolderFileManager.h"
 #include "tests/app/InFolder.h"
 #include "tests/app/ModCopy.h"
+#include "tests/app/RunDrive.h"
 #include "tests/app/sessioncommands/ConsoleJoin.h"
 #include "tests/common/TempDir.h"
 #include "tests/game/server/LoopbackClient.h"
@@ -57,41 +58,6 @@ namespace {
 // The shared test helpers, not the game tests' own namespace.
 namespace test = orka::test;
 using namespace std::chrono_literals;
-
-bool haveTool(const std::string& name) { return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0; }
-
-std::string commandOutput(const std::string& command) {
-  std::string text;
-  if (FILE* out = ::popen(command.c_str(), "r")) {
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, out)) text += buffer;
-    ::pclose(out);
-  }
-  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
-  return text;
-}
-
-// The end of a drive script: SIGTERM to the game it started, SIGKILL when it
-// still runs a minute later (its status then tells), the status in "status.txt".
-#define STOP_GAME_LINES \
-  "game=$!\n"                                                                                          \
-  "kill -TERM $(head -1 Kestal.pid)\n"                                                                \
-  "i=0; while kill -0 $game 2>/dev/null && [ $i -lt 600 ]; do sleep 0.1; i=$((i + 1)); done\n"        \
-  "kill -0 $game 2>/dev/null && kill -KILL $game\n"                                                   \
-  "wait $game\n"                                                                                      \
-  "echo $? >status.txt\n"
-
-// Runs the folder's "drive.sh" on a virtual display (of the screen given); the shell's status.
-int runDriveScriptOnXvfb(const test::TempDir& dir, const std::string& screen = "1024x768x24") {
-  const std::string command = "cd '" + dir.str() +
-                              // Nobody clicks an error box here: reports go to stderr.
-                              "' && ALSOFT_DRIVERS=null LP_NUM_THREADS=0 KESTAL_ERROR_REPORTS=stderr "
-                              // The GL driver and SDL's session bus client keep memory of their own.
-                              "LSAN_OPTIONS=suppressions=" ORKA_SOURCE_DIR "/tests/platform/d3d8/gl/lsan.supp "
-                              "xvfb-run -a -s '-screen 0 " + screen + "' "
-                              "sh drive.sh >/dev/null 2>&1";
-  return std::system(command.c_str());
-}
 
 // utime + stime of a process in clock ticks; -1 when it is gone.
 // /proc/<pid>/stat, or "" once the process is gone (a stream would throw on
@@ -508,24 +474,6 @@ TEST(ProgramRun, RunShServerAnswersTheLanQueryPortByDefault) { expectRunShServer
 
 TEST(ProgramRun, RunShServerWithInternetReportingAnswersTheInternetQueryPort) { expectRunShServerReported(true); }
 
-// Reads a binary "P6" image of 8-bit channels; empty when it is not one.
-struct Image {
-  int width = 0, height = 0;
-  std::vector<uint8_t> rgb;
-};
-
-Image readPpm(const std::string& file) {
-  Image image;
-  std::ifstream in(file, std::ios::binary);
-  std::string magic;
-  int depth = 0;
-  if (!(in >> magic >> image.width >> image.height >> depth) || magic != "P6" || depth != 255) return {};
-  in.get();
-  image.rgb.resize(size_t(image.width) * size_t(image.height) * 3);
-  if (!in.read(reinterpret_cast<char*>(image.rgb.data()), std::streamsize(image.rgb.size()))) return {};
-  return image;
-}
-
 // What the frame shows against the fog colour: the share of pixels more than
 // 16 away from it in some channel, and the largest channel difference of the
 // mean colours of the top and bottom thirds.
@@ -559,17 +507,6 @@ FrameFigures figuresOf(const Image& image, const uint8_t fog[3]) {
 }
 
 // The single-player game on the sample level draws its sky over its terrain.
-// A test copy of the sample mod with the level's own archive (which the copy
-// leaves out) whose init script, run before the start, turns the menus off.
-::testing::AssertionResult copyModWithLevels(test::TempDir& dir, const std::string& startScript) {
-  if (!test::copyModWithScripts(dir, startScript, "")) return ::testing::AssertionFailure() << "mod copy";
-  std::error_code error;
-  std::filesystem::copy(ORKA_SOURCE_DIR "/mods/Kestal/Archives/Kestal/Levels", dir.at("mods/Kestal/Archives/Kestal/Levels"),
-                        std::filesystem::copy_options::recursive, error);
-  if (error) return ::testing::AssertionFailure() << error.message();
-  return ::testing::AssertionSuccess();
-}
-
 ::testing::AssertionResult copySinglePlayerMod(test::TempDir& dir, const std::string& startScript,
                                                const std::string& initLines) {
   if (auto copied = copyModWithLevels(dir, startScript); !copied) return copied;
@@ -647,7 +584,6 @@ TEST(ProgramRun, ClientWithTheMenusOffStartsASinglePlayerGame) {
 }
 
 // The front end as the sample mod's main page draws it.
-constexpr const char* c_frontEndBackground = "srgb(51,102,153)";
 struct Rectangle {
   int x, y, width, height;
 };
@@ -661,7 +597,6 @@ constexpr Rectangle c_titleRectangle{100, 67, 72, 16};
 // machine one frame can outlast two presses, which then read as one, so each
 // press waits for the window to change (at most 9 s) before the next.
 #define HOLD_DOWN "xdotool keydown Down; sleep 0.15; xdotool keyup Down"
-#define HOLD_OK "xdotool mousedown 1; sleep 0.15; xdotool mouseup 1"
 // The in-game menu key, the spawn screen's done key.
 #define HOLD_DONE "xdotool keydown p; sleep 0.15; xdotool keyup p"
 constexpr const char* c_pressFunction =
@@ -669,15 +604,6 @@ constexpr const char* c_pressFunction =
     "  sh shot.sh before.ppm; eval \"$1\"; i=0\n"
     "  while [ $i -lt 30 ]; do sleep 0.3; sh shot.sh after.ppm; cmp -s before.ppm after.ppm || return 0; i=$((i + 1)); done\n"
     "}\n";
-// "point <x> <y>": the mouse moved over the window's pixel (x, y) through the
-// X server; "press '" HOLD_OK "'" then clicks there.
-constexpr const char* c_pointFunction =
-    "point() {\n"
-    "  at=$(xwininfo -root -tree | grep -o '800x600+[-0-9]*+[-0-9]*  *+[-0-9]*+[-0-9]*' | head -1 | awk '{print $2}')\n"
-    "  ox=$(echo \"$at\" | cut -d+ -f2); oy=$(echo \"$at\" | cut -d+ -f3)\n"
-    "  xdotool mousemove $((ox + $1)) $((oy + $2)); sleep 0.5\n"
-    "}\n";
-
 // The main page's list as the sample front end lays it out, read from the
 // menu text itself: where its entries' texts start and the height of a row.
 struct MainList {
@@ -715,30 +641,6 @@ constexpr const char* c_backEntry = "110 508";
 
 constexpr const char* c_hostSteps =
     "press '" HOLD_OK "'; press '" HOLD_DOWN "'; press '" HOLD_DOWN "'; press '" HOLD_OK "'\n";
-
-// "shot.sh <file>": the window's 800 x 600 rectangle on the root, as xwininfo lists it.
-void writeShotScript(const test::TempDir& dir) {
-  dir.write("shot.sh",
-            "at=$(xwininfo -root -tree | grep -o '800x600+[-0-9]*+[-0-9]*  *+[-0-9]*+[-0-9]*' | head -1 | awk '{print $2}')\n"
-            "import -window root -crop 800x600${at:-+0+0} +repage -depth 8 \"$1\"\n");
-}
-
-// The drive script's start: the program, then shots into "front.ppm" until the
-// front end's background fills two corners (at most 30 s, the seconds taken
-// into "front-seconds.txt").
-std::string startAndWaitForTheFrontEnd(const std::string& program = ORKA_KESTAL_PATH) {
-  return "'" + program + "' +game Kestal >out.txt 2>&1 &\n"
-                     "start=$(date +%s)\n"
-                     "while [ $(( $(date +%s) - start )) -lt 30 ]; do\n"
-                     "  sh shot.sh front.ppm\n"
-                     "  [ \"$(convert front.ppm -format '%[pixel:p{1,1}]' info:)\" = '" +
-         c_frontEndBackground + "' ] && [ \"$(convert front.ppm -format '%[pixel:p{798,598}]' info:)\" = '" +
-         c_frontEndBackground +
-         "' ] && break\n"
-         "  sleep 0.5\n"
-         "done\n"
-         "echo $(( $(date +%s) - start )) >front-seconds.txt\n";
-}
 
 // The front end's shot "front.ppm": the background at the window's corners and
 // glyphs inside the title's rectangle.
@@ -976,32 +878,6 @@ std::string programInItsOwnFolder(test::TempDir& dir) {
                                                            "masterServer=127.0.0.1\nlanDiscovery=127.0.0.1\n");
   return program;
 }
-
-// Pixels of the two images' rectangle [x0, x1) x [y0, y1) that differ.
-int differingPixels(const Image& a, const Image& b, int x0, int y0, int x1, int y1) {
-  if (a.width != b.width || a.height != b.height || a.rgb.empty()) return -1;
-  int differing = 0;
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) {
-      const size_t at = (size_t(y) * size_t(a.width) + size_t(x)) * 3;
-      differing += std::memcmp(&a.rgb[at], &b.rgb[at], 3) != 0 ? 1 : 0;
-    }
-  return differing;
-}
-
-// A key held for a few frames as a player's is, then a pause for the menus to follow.
-constexpr const char* c_keyFunction = "key() { xdotool keydown $1; sleep 0.25; xdotool keyup $1; sleep 0.6; }\n";
-
-// "untilMain" waits (at most 12 s) for the main page's title row as
-// "front.ppm" shows it, "untilPage" for another title there; each fails when
-// its time runs out. A loaded machine may take seconds to follow a press.
-constexpr const char* c_untilFunctions =
-    "left() { convert \"$1\" -crop 800x30+0+45 +repage \"$2\"; }\n"
-    "until_() { i=0; while [ $i -lt 40 ]; do sh shot.sh now.ppm; left now.ppm now-left.ppm\n"
-    "  if cmp -s now-left.ppm front-left.ppm; then [ $1 = main ] && return 0; else [ $1 = page ] && return 0; fi\n"
-    "  sleep 0.3; i=$((i + 1)); done; return 1; }\n"
-    "untilMain() { until_ main; }\n"
-    "untilPage() { until_ page && sleep 0.5; }\n";
 
 // Every page after a press: it differs from the main page and from the page
 // before it (a lost press would show one page twice), and the shot after the
@@ -1456,8 +1332,8 @@ TEST_F(ServerJoin, ChatTypedInTheWindowReachesTheServersLogAndOnlyTheTeamHearsTe
   allied->send(GECreatePlayer("Alma", 2));
   until([] { return false; }, 3s);
 
-  // The player joins as the README shows and chats during the round's
-  // start delay. He has not spawned yet: a client whose actions the server
+  // The player joins as the README shows, dismisses the briefing and chats
+  // during the round's start delay. He has not spawned yet: a client whose actions the server
   // has not acknowledged for 15 s (it does once he controls a soldier) gives
   // up, so both lines go within seconds of the join. Each step's second
   // since the start goes to "steps.txt", for a failure's message. Keys typed
@@ -1470,8 +1346,11 @@ TEST_F(ServerJoin, ChatTypedInTheWindowReachesTheServersLogAndOnlyTheTeamHearsTe
                   "'" ORKA_KESTAL_PATH "' +game Kestal +restart 1 +joinServer 127.0.0.1:14567 >out.txt 2>&1 &\n"
                   "start=$(date +%s); step() { echo \"$(( $(date +%s) - start )) $1\" >>steps.txt; }\n"
                   "until grep -q 'Client game on' out.txt || [ $(( $(date +%s) - start )) -ge 300 ]; do sleep 0.2; done\n"
-                  "key() { xdotool keydown $1; sleep 0.25; xdotool keyup $1; sleep 0.5; }\n"
-                  "step joined; sleep 1\n"
+                  "key() { xdotool keydown $1; sleep 0.25; xdotool keyup $1; sleep 0.5; }\n" +
+                      std::string(c_pointFunction) +
+                      // A click on the loaded level's briefing leaves it for the spawn
+                      // screen, whose done key leaves that for the game.
+                      "step joined; sleep 1; point 400 300; " HOLD_OK "; sleep 1; " HOLD_DONE "; sleep 1\n"
                   "key t; sleep 1.5; xdotool type --delay 80 'hello everybody'; sleep 0.3; key Return; step all\n"
                   "key y; sleep 1.5; xdotool type --delay 80 'hello team'; sleep 0.3; key Return; step team; sleep 3\n"
                   STOP_GAME_LINES);
@@ -1921,20 +1800,6 @@ TEST(ProgramRun, EveryHookIsInstalledOnTheServerTheClientAndTheListenServer) {
   EXPECT_EQ(commandOutput("cat '" + listenDir.at("status.txt") + "'"), "0") << listenOut;
 }
 
-// The "State <name> <values>" lines of each report a game program wrote on
-// SIGUSR1, in order: name -> the values of each report.
-std::map<std::string, std::vector<std::string>> reportedStates(const std::string& out) {
-  std::map<std::string, std::vector<std::string>> states;
-  std::istringstream lines(out);
-  std::string line;
-  while (std::getline(lines, line)) {
-    if (line.rfind("State ", 0) != 0 || line == "State begin" || line == "State end") continue;
-    const size_t space = line.find(' ', 6);
-    states[line.substr(6, space - 6)].push_back(space == std::string::npos ? "" : line.substr(space + 1));
-  }
-  return states;
-}
-
 // Packs the test copy's sample level again from its sources, each script's
 // text changed by the edit (given the script's name in the level folder), and
 // the scripts added (name in the level's folder -> text).
@@ -1967,7 +1832,7 @@ std::map<std::string, std::vector<std::string>> reportedStates(const std::string
 
 // What the program's hooks reach in a running single-player game: the local
 // player draws through a view of the window's aspect (800 x 600) whose far
-// plane is the view distance the game's start script set; the main loop's
+// plane is the view distance the level's init script set last; the main loop's
 // frame time scrolls the water's layers (two reports a second apart differ);
 // particles drift with the level's wind; the terrain's default texture is
 // looked for in the level's folder.
@@ -1975,7 +1840,7 @@ TEST(ProgramRun, ARunningGamesViewWaterAndLevelFilesFollowTheProgramsHooks) {
   if (!haveTool("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
   test::TempDir dir("run-state");
   ASSERT_TRUE(dir.ok());
-  ASSERT_TRUE(copySinglePlayerMod(dir, "game.viewDistance 450\n", ""));
+  ASSERT_TRUE(copySinglePlayerMod(dir, "", ""));
   // Water in the basin south of the quay, its layers scrolling; the mod's
   // smoke on the quay under a wind from the north (towards -z).
   const std::string smoke = test::readWholeFile(ORKA_SOURCE_DIR "/mods/Kestal/Objects/Effects/Smoke/Smoke.con") +
@@ -1987,7 +1852,7 @@ TEST(ProgramRun, ARunningGamesViewWaterAndLevelFilesFollowTheProgramsHooks) {
         const std::string dry = "GeometryTemplate.waterLevel 0\n";
         const size_t at = init.find(dry);
         if (at != std::string::npos) init.replace(at, dry.size(), "GeometryTemplate.waterLevel 8\n");
-        return init + "Water.scrollLayer1 0.5\nWater.scrollLayer2 0.25\nphysics.wind 0/0/-8\n";
+        return init + "Water.scrollLayer1 0.5\nWater.scrollLayer2 0.25\nphysics.wind 0/0/-8\ngame.viewDistance 450\n";
       },
       {{"objects/Smoke.con", smoke}}));
   dir.write("drive.sh",
@@ -2678,6 +2543,42 @@ TEST(ProgramRun, AHostedConquestShowsTheBriefingThenTheSpawnScreenWhoseDoneKeyCl
   // only files with pictures) is said once, not at every frame.
   for (const char* music : {"Menu", "Load", "Win", "Lose", "Debriefing"})
     EXPECT_LE(test::countOf(out, std::string("Text: couldn't open video mods/Kestal/music/") + music + "."), 1) << music;
+}
+
+// A "+joinServer" start as the LAN page's restart makes it: once the level
+// has loaded the loading screen holds the filled briefing, which a click
+// dismisses for the spawn screen (the briefing dismissed, the menu in game).
+TEST(ProgramRun, AJoinServerStartFillsTheBriefingWhichAClickDismisses) {
+  for (const char* tool : {"ss", "xvfb-run", "xdotool", "xwininfo"})
+    if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
+  if (udpPortListed(14567)) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
+  test::TempDir serverDir("run-briefing-server");
+  ASSERT_TRUE(serverDir.ok());
+  ASSERT_TRUE(copyServerMod(serverDir));
+  DedicatedServer server;
+  ASSERT_TRUE(server.start(serverDir));
+  ASSERT_TRUE(waitForText(serverDir.at("out.txt"), "Server game on", 60)) << server.out();
+
+  test::TempDir dir("run-briefing-client");
+  ASSERT_TRUE(dir.ok());
+  ASSERT_TRUE(copyModWithLevels(dir, ""));
+  dir.write("drive.sh", std::string(c_pointFunction) +
+                            "report() { kill -USR1 $(head -1 Kestal.pid)\n"
+                            "  i=0; until [ $(grep -c '^State end' out.txt) -ge $1 ] || [ $i -ge 300 ]; do sleep 0.1; "
+                            "i=$((i + 1)); done; }\n"
+                            "'" ORKA_KESTAL_PATH "' +game Kestal +restart 1 +joinServer 127.0.0.1:14567 >out.txt 2>&1 &\n"
+                            "start=$(date +%s)\n"
+                            "until grep -q 'Client game on' out.txt || [ $(( $(date +%s) - start )) -ge 300 ]; do sleep 0.2; done\n"
+                            "sleep 4; report 1\n"
+                            "point 400 300; " HOLD_OK "; sleep 2; report 2\n" STOP_GAME_LINES);
+  ASSERT_EQ(runDriveScriptOnXvfb(dir), 0);
+  const std::string out = test::readWholeFile(dir.at("out.txt"));
+  ASSERT_NE(out.find("Client game on kestal/levels/Harbour/"), std::string::npos) << out << server.out();
+  auto states = reportedStates(out);
+  EXPECT_EQ(states["loadState"], (std::vector<std::string>{"5", "3"})) << out.substr(out.rfind("Hooks end"));
+  EXPECT_EQ(states["menuMode"], (std::vector<std::string>{"3", "1"})) << out.substr(out.rfind("Hooks end"));
+  const int status = server.stop();
+  EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << server.out();
 }
 }  // namespace
 }  // namespace orka::ks

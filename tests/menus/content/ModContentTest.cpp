@@ -284,8 +284,10 @@ TEST_F(FrontEnd, EveryEntryOpensItsPageAndEscapeOrBackLeadsBack) {
     }
     press(glyx::Enter);
     EXPECT_EQ(shownPage(), page) << entry;
-    // The general options' first entry saves them; "Back" is the one under it.
-    if (entry == 2) {
+    // The general, video and sound options' first entry saves them, the
+    // skirmish and campaign pages' starts them, the custom game page's
+    // activates the chosen game; "Back" is the one under it.
+    if (entry == 2 || (entry >= 4 && entry <= 8)) {
       press(glyx::Enter);
       EXPECT_EQ(shownPage(), page);
       press(glyx::Downwards);

@@ -1,0 +1,169 @@
+#pragma once
+// What the program tests share: a drive script run on a virtual X server
+// (keys and clicks through xdotool, shots of the window), the test copy of
+// the sample mod with its level, and the state reports the program writes on
+// SIGUSR1.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/app/ModCopy.h"
+#include "tests/common/TempDir.h"
+
+namespace orka::ks {
+
+inline bool haveTool(const std::string& name) {
+  return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+inline std::string commandOutput(const std::string& command) {
+  std::string text;
+  if (FILE* out = ::popen(command.c_str(), "r")) {
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, out)) text += buffer;
+    ::pclose(out);
+  }
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+  return text;
+}
+
+// The end of a drive script: SIGTERM to the game it started, SIGKILL when it
+// still runs a minute later (its status then tells), the status in "status.txt".
+#define STOP_GAME_LINES \
+  "game=$!\n"                                                                                          \
+  "kill -TERM $(head -1 Kestal.pid)\n"                                                                \
+  "i=0; while kill -0 $game 2>/dev/null && [ $i -lt 600 ]; do sleep 0.1; i=$((i + 1)); done\n"        \
+  "kill -0 $game 2>/dev/null && kill -KILL $game\n"                                                   \
+  "wait $game\n"                                                                                      \
+  "echo $? >status.txt\n"
+
+// Runs the folder's "drive.sh" on a virtual display (of the screen given); the shell's status.
+inline int runDriveScriptOnXvfb(const orka::test::TempDir& dir, const std::string& screen = "1024x768x24") {
+  const std::string command = "cd '" + dir.str() +
+                              // Nobody clicks an error box here: reports go to stderr.
+                              "' && ALSOFT_DRIVERS=null LP_NUM_THREADS=0 KESTAL_ERROR_REPORTS=stderr "
+                              // The GL driver and SDL's session bus client keep memory of their own.
+                              "LSAN_OPTIONS=suppressions=" ORKA_SOURCE_DIR "/tests/platform/d3d8/gl/lsan.supp "
+                              "xvfb-run -a -s '-screen 0 " + screen + "' "
+                              "sh drive.sh >/dev/null 2>&1";
+  return std::system(command.c_str());
+}
+
+// Reads a binary "P6" image of 8-bit channels; empty when it is not one.
+struct Image {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgb;
+};
+
+inline Image readPpm(const std::string& file) {
+  Image image;
+  std::ifstream in(file, std::ios::binary);
+  std::string magic;
+  int depth = 0;
+  if (!(in >> magic >> image.width >> image.height >> depth) || magic != "P6" || depth != 255) return {};
+  in.get();
+  image.rgb.resize(size_t(image.width) * size_t(image.height) * 3);
+  if (!in.read(reinterpret_cast<char*>(image.rgb.data()), std::streamsize(image.rgb.size()))) return {};
+  return image;
+}
+
+// A test copy of the sample mod with the level's own archive (which the copy
+// leaves out) whose init script, run before the start, turns the menus off.
+inline ::testing::AssertionResult copyModWithLevels(orka::test::TempDir& dir, const std::string& startScript) {
+  if (!orka::test::copyModWithScripts(dir, startScript, "")) return ::testing::AssertionFailure() << "mod copy";
+  std::error_code error;
+  std::filesystem::copy(ORKA_SOURCE_DIR "/mods/Kestal/Archives/Kestal/Levels",
+                        dir.at("mods/Kestal/Archives/Kestal/Levels"), std::filesystem::copy_options::recursive, error);
+  if (error) return ::testing::AssertionFailure() << error.message();
+  return ::testing::AssertionSuccess();
+}
+
+// "shot.sh <file>": the window's 800 x 600 rectangle on the root, as xwininfo lists it.
+inline void writeShotScript(const orka::test::TempDir& dir) {
+  dir.write("shot.sh",
+            "at=$(xwininfo -root -tree | grep -o '800x600+[-0-9]*+[-0-9]*  *+[-0-9]*+[-0-9]*' | head -1 | awk '{print $2}')\n"
+            "import -window root -crop 800x600${at:-+0+0} +repage -depth 8 \"$1\"\n");
+}
+
+// A click held for a few frames.
+#define HOLD_OK "xdotool mousedown 1; sleep 0.15; xdotool mouseup 1"
+
+// "point <x> <y>": the mouse moved over the window's pixel (x, y) through the
+// X server; "press '" HOLD_OK "'" then clicks there.
+inline constexpr const char* c_pointFunction =
+    "point() {\n"
+    "  at=$(xwininfo -root -tree | grep -o '800x600+[-0-9]*+[-0-9]*  *+[-0-9]*+[-0-9]*' | head -1 | awk '{print $2}')\n"
+    "  ox=$(echo \"$at\" | cut -d+ -f2); oy=$(echo \"$at\" | cut -d+ -f3)\n"
+    "  xdotool mousemove $((ox + $1)) $((oy + $2)); sleep 0.5\n"
+    "}\n";
+
+// Pixels of the two images' rectangle [x0, x1) x [y0, y1) that differ.
+inline int differingPixels(const Image& a, const Image& b, int x0, int y0, int x1, int y1) {
+  if (a.width != b.width || a.height != b.height || a.rgb.empty()) return -1;
+  int differing = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const size_t at = (size_t(y) * size_t(a.width) + size_t(x)) * 3;
+      differing += std::memcmp(&a.rgb[at], &b.rgb[at], 3) != 0 ? 1 : 0;
+    }
+  return differing;
+}
+
+// A key held for a few frames as a player's is, then a pause for the menus to follow.
+inline constexpr const char* c_keyFunction = "key() { xdotool keydown $1; sleep 0.25; xdotool keyup $1; sleep 0.6; }\n";
+
+// The "State <name> <values>" lines of each report a game program wrote on
+// SIGUSR1, in order: name -> the values of each report.
+inline std::map<std::string, std::vector<std::string>> reportedStates(const std::string& out) {
+  std::map<std::string, std::vector<std::string>> states;
+  std::istringstream lines(out);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.rfind("State ", 0) != 0 || line == "State begin" || line == "State end") continue;
+    const size_t space = line.find(' ', 6);
+    states[line.substr(6, space - 6)].push_back(space == std::string::npos ? "" : line.substr(space + 1));
+  }
+  return states;
+}
+
+// The front end as the sample mod's main page draws it.
+inline constexpr const char* c_frontEndBackground = "srgb(51,102,153)";
+
+// The drive script's start: the program, then shots into "front.ppm" until the
+// front end's background fills two corners (at most 30 s, the seconds taken
+// into "front-seconds.txt").
+inline std::string startAndWaitForTheFrontEnd(const std::string& program = ORKA_KESTAL_PATH) {
+  return "'" + program + "' +game Kestal >out.txt 2>&1 &\n"
+                     "start=$(date +%s)\n"
+                     "while [ $(( $(date +%s) - start )) -lt 30 ]; do\n"
+                     "  sh shot.sh front.ppm\n"
+                     "  [ \"$(convert front.ppm -format '%[pixel:p{1,1}]' info:)\" = '" +
+         c_frontEndBackground + "' ] && [ \"$(convert front.ppm -format '%[pixel:p{798,598}]' info:)\" = '" +
+         c_frontEndBackground +
+         "' ] && break\n"
+         "  sleep 0.5\n"
+         "done\n"
+         "echo $(( $(date +%s) - start )) >front-seconds.txt\n";
+}
+
+// "untilMain" waits (at most 12 s) for the main page's title row as
+// "front.ppm" shows it, "untilPage" for another title there; each fails when
+// its time runs out. A loaded machine may take seconds to follow a press.
+inline constexpr const char* c_untilFunctions =
+    "left() { convert \"$1\" -crop 800x30+0+45 +repage \"$2\"; }\n"
+    "until_() { i=0; while [ $i -lt 40 ]; do sh shot.sh now.ppm; left now.ppm now-left.ppm\n"
+    "  if cmp -s now-left.ppm front-left.ppm; then [ $1 = main ] && return 0; else [ $1 = page ] && return 0; fi\n"
+    "  sleep 0.3; i=$((i + 1)); done; return 1; }\n"
+    "untilMain() { until_ main; }\n"
+    "untilPage() { until_ page && sleep 0.5; }\n";
+
+}  // namespace orka::ks

@@ -975,8 +975,9 @@ TEST(ProgramRun, ClicksOnTheMainPagesEntriesOpenTheirPagesAndBackLeadsBack) {
       // The pointer over an empty part of the page, twice: the drawn pointer moves with it.
       "at=$(xwininfo -root -tree | grep -o '800x600+[-0-9]*+[-0-9]*  *+[-0-9]*+[-0-9]*' | head -1 | awk '{print $2}')\n"
       "ox=$(echo \"$at\" | cut -d+ -f2); oy=$(echo \"$at\" | cut -d+ -f3)\n"
-      "xdotool mousemove $((ox + 600)) $((oy + 300)); sleep 1; sh shot.sh pointer1.ppm\n"
-      "xdotool mousemove $((ox + 650)) $((oy + 400)); sleep 1; sh shot.sh pointer2.ppm\n";
+      // A loaded machine can take a second or two for the frame that draws it.
+      "xdotool mousemove $((ox + 600)) $((oy + 300)); sleep 3; sh shot.sh pointer1.ppm\n"
+      "xdotool mousemove $((ox + 650)) $((oy + 400)); sleep 3; sh shot.sh pointer2.ppm\n";
   for (int i = 1; i <= c_hostEntry; ++i) {
     const std::string n = std::to_string(i);
     // The host page's own buttons stand in a row, not at the pages' "Back": Escape leaves it.

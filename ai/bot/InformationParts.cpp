@@ -57,6 +57,14 @@ float PhysicalInformationPart::getExtent() const { return physicalPart() ? physi
 float PhysicalInformationPart::getUnsetValue() const {
   return physicalPart() ? physicalPart()->getPlugIn().unsetValue : 0.0f;
 }
+int32_t PhysicalInformationPart::getStrengthType() const {
+  return physicalPart() ? physicalPart()->getPlugIn().strengthType : 0;
+}
+
+int32_t strengthTypeOf(const AIObjectInformation& information) {
+  const auto* physical = dynamic_cast<const PhysicalInformationPart*>(information.getPart(0));
+  return physical ? physical->getStrengthType() : 0;
+}
 
 tes2::BoundingBox PhysicalInformationPart::getGeometryBox() const {
   AIObjectAdapter* aiObject = m_information ? m_information->getAIObject() : nullptr;

@@ -56,6 +56,8 @@ class PhysicalInformationPart : public InformationPartBase {
   float getVolume() const;
   float getExtent() const;
   float getUnsetValue() const;
+  // The combat strength type the object's template gives; 0 without one.
+  int32_t getStrengthType() const;
   float getFixedFactor(float /*ignored*/) const { return 1.0f; }
   // The box of the geometry of the object or the first one below it; an
   // empty box without one.
@@ -67,6 +69,10 @@ class PhysicalInformationPart : public InformationPartBase {
 
   float m_condition = 0.0f;
 };
+
+// The combat strength type of the information's object, from its Physical
+// part; 0 without one.
+int32_t strengthTypeOf(const AIObjectInformation& information);
 
 class PhysicalLivePart final : public PhysicalInformationPart, public PooledObject<PhysicalLivePart, 20> {
  public:

@@ -11,7 +11,6 @@
 #include "ai/bot/AITemplates.h"
 #include "ai/bot/AIWorld.h"
 #include "ai/bot/Bot.h"
-#include "ai/bot/Prerequisite.h"
 #include "ai/bot/StrategicAreaManager.h"
 #include "ai/bot/Strategy.h"
 #include "ai/bot/StrategyManager.h"
@@ -100,15 +99,7 @@ std::string SAI::listStrategies() const {
 }
 
 float SAI::evaluateStrategyHeat(const StrategyRecord& record, const float* friendly, const float* enemy) {
-  const Strategy* s = record.strategy;
-  if (!s) return 0.0f;
-  Strategy* current = getCurrentStrategy();
-  const auto& required = s->getRequiredPrecedingStrategies();
-  if (!required.empty() && required.count(current) == 0) return 0.0f;
-  if (s->getProhibitedPrecedingStrategies().count(current) != 0) return 0.0f;
-  const Prerequisite* prerequisite = s->getPrerequisite();
-  if (!prerequisite) return 0.0f;
-  return prerequisite->evaluate(friendly, enemy, s == current, m_side) * s->prerequisiteWeight;
+  return record.strategy ? record.strategy->evaluate(friendly, enemy, getCurrentStrategy(), m_side) : 0.0f;
 }
 
 int32_t SAI::drawStrategy(uint32_t u) const {

@@ -33,6 +33,7 @@ MapObject mapObjectOf(const AIObjectInformation& information) {
   o.types = information.getTypes();
   o.certainty = information.getCertaintyNow();
   o.mobile = (information.getPartMask() & (1u << 2)) != 0;
+  o.combatType = strengthTypeOf(information);
   if (information.isUnit())
     if (const auto* unit =
             dynamic_cast<const UnitInformationPart*>(information.getPart(AIObjectInformation::c_unitPart))) {

@@ -34,6 +34,7 @@ SeenObject seenOf(const AIObjectInformation& information, bool topLevel) {
   seen.temperature = information.getTemperature();
   seen.certainty = information.getCertaintyNow();
   seen.side = information.getSide();
+  seen.combatType = strengthTypeOf(information);
   if (const UnitInformationPart* unit = unitPart(information)) {
     seen.unit = true;
     seen.battleStrengths = unit->getBattleStrengths();

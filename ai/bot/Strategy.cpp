@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "ai/bot/Prerequisite.h"
+
 namespace orka::ks::ai {
 
 namespace {
@@ -78,6 +80,11 @@ float Strategy::getStrategicObjectsModifier(AIStrategicObject::StrategicObjectTy
 
 void Strategy::clearAllStrategicObjectsModifiers() {
   for (auto& row : m_objectModifiers) row.fill(1.0f);
+}
+
+float Strategy::prerequisiteValue(const Prerequisite& prerequisite, const float* friendly, const float* enemy,
+                                  bool isCurrent, int32_t side) {
+  return prerequisite.evaluate(friendly, enemy, isCurrent, side);
 }
 
 float Strategy::evaluate(const float* friendly, const float* enemy, const Strategy* last, int32_t side,

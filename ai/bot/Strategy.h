@@ -63,17 +63,20 @@ class Strategy {
   float getStrategicObjectsModifier(AIStrategicObject::StrategicObjectType type, StatusMap::Status status) const;
   void clearAllStrategicObjectsModifiers();
 
-  // What the prerequisite is worth for a side: the strategic AI passes the
-  // prerequisite's own evaluation of the side's values. isCurrent tells
-  // whether the strategy scored is the one the side chose last.
+  // What the prerequisite is worth for a side. isCurrent tells whether the
+  // strategy scored is the one the side chose last.
   using PrerequisiteValue = float (*)(const Prerequisite& prerequisite, const float* friendly, const float* enemy,
                                       bool isCurrent, int32_t side);
+  // The prerequisite's own evaluation of the side's values; what the
+  // strategic AI scores its strategies with.
+  static float prerequisiteValue(const Prerequisite& prerequisite, const float* friendly, const float* enemy,
+                                 bool isCurrent, int32_t side);
   // The strategy's heat after last (null before the side's first choice): 0
   // when the required preceding strategies do not hold last or the prohibited
   // ones do; otherwise the prerequisite's value times the prerequisite weight,
   // 0 without a prerequisite.
   float evaluate(const float* friendly, const float* enemy, const Strategy* last, int32_t side,
-                 PrerequisiteValue value) const;
+                 PrerequisiteValue value = &Strategy::prerequisiteValue) const;
 
  private:
   std::string m_name;

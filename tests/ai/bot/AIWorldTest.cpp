@@ -517,6 +517,21 @@ TEST(AIInformationParts, UnarmoredSnapshotAndPrediction) {
 }
 
 
+TEST(AIInformationParts, TheStrengthTypeComesFromThePhysicalPlugIn) {
+  makeHandleTable();
+  AIPhysicalPlugIn physical;
+  physical.strengthType = CSTHeavyArmour;
+  test::StandInObject object;
+  EXPECT_EQ(strengthTypeOf(object.information()), 0) << "no physical part";
+  object.setPart(new PhysicalObjectPart(object, physical));
+  for (bool ownSide : {false, true}) {
+    object.setTypes(0);
+    FullInformation& information = object.information();
+    ASSERT_TRUE(information.addPart(object.getPart(1)->createInformationPart(object.getHandle(), ownSide)));
+    EXPECT_EQ(strengthTypeOf(information), CSTHeavyArmour) << ownSide;
+  }
+}
+
 // Collision geometry for the tests: a flat plane at a height with one
 // material for segment tests, and the vertices, faces and box a mesh reports.
 class MeshDouble final : public tes2::RefCounted<tes2::geom::IGeometry, tes2::geom::ICollisionGeometry,

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 
+#include "ai/bot/AIEnumerations.h"
 #include "ai/bot/AISettings.h"
 #include "ai/bot/AIWorld.h"
 #include "ai/bot/Bot.h"
@@ -178,6 +179,43 @@ TEST_F(SAITest, TimeLimitsGrowWithEachExtension) {
   EXPECT_EQ(draws, (std::vector<float>{60.0f, 90.0f, 105.0f}));
   EXPECT_EQ(sai.getStrategyRecords()[0].startTime, 0.0f) << "a draw that keeps the strategy keeps its start";
   EXPECT_EQ(sai.getStrategyRecords()[0].extensions, 4);
+}
+
+// The side's own heats: each strategy's prerequisite reads the map's side
+// values (all 0 on a fresh map), and the succession rules see the side's
+// current strategy.
+TEST_F(SAITest, TheDrawFollowsThePrerequisitesValueAndTheSuccessionRules) {
+  using T = StrategyConditionTypes;
+  StrategyManager& manager = getStrategyManager();
+  ASSERT_TRUE(manager.createConstantCondition("OneAhead", T::Fuzzy, T::EqualGreater, T::Friendly,
+                                              T::Conditional(4), -1.0f));
+  ASSERT_TRUE(manager.createConstantCondition("ThreeAhead", T::Fuzzy, T::EqualGreater, T::Friendly,
+                                              T::Conditional(4), -3.0f));
+  ASSERT_TRUE(manager.createPrerequisite("Small"));
+  manager.addCondition("OneAhead");
+  ASSERT_TRUE(manager.createPrerequisite("Large"));
+  manager.addCondition("ThreeAhead");
+  Strategy* a = strategy("A");
+  Strategy* b = strategy("B");
+  a->setPrerequisite(manager.findPrerequisite("Small"));
+  b->setPrerequisite(manager.findPrerequisite("Large"));
+  b->prerequisiteWeight = 2.0f;
+  a->addRequiredPrecedingStrategy(b);   // A only after B
+  b->addProhibitedPrecedingStrategy(b);  // B never twice
+  SAI sai(1, 1, 1, 0, 0, 4096, 4096);
+  sai.addStrategy(a);
+  sai.addStrategy(b);
+  ASSERT_EQ(sai.getCurrentStrategy(), a);
+
+  sai.chooseStrategy();
+  EXPECT_EQ(sai.getStrategyHeat(0).y, 0.0f) << "A does not follow A";
+  EXPECT_EQ(sai.getStrategyHeat(1).y, 6.0f) << "value 3 times weight 2";
+  EXPECT_EQ(sai.getCurrentStrategy(), b);
+
+  sai.chooseStrategy();
+  EXPECT_EQ(sai.getStrategyHeat(0).y, 1.0f);
+  EXPECT_EQ(sai.getStrategyHeat(1).y, 0.0f) << "B does not follow B";
+  EXPECT_EQ(sai.getCurrentStrategy(), a);
 }
 
 TEST_F(SAITest, RecordsOfBots) {

@@ -516,7 +516,6 @@ TEST(AIInformationParts, UnarmoredSnapshotAndPrediction) {
   EXPECT_FLOAT_EQ(0.25f + 0.5f * curveLookupLinear(1.0f) + 0.25f * curveLookupLinear(1.0f), 1.0f);
 }
 
-
 TEST(AIInformationParts, TheStrengthTypeComesFromThePhysicalPlugIn) {
   makeHandleTable();
   AIPhysicalPlugIn physical;

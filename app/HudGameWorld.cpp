@@ -1,6 +1,8 @@
 #include "app/HudGameWorld.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "app/Setup.h"
 #include "engine/core/IBase.h"
@@ -16,6 +18,11 @@
 #include "game/spawn/KsSpawnPointManager.h"
 #include "game/templates/ControlPoint.h"
 #include "game/templates/ControlPointTemplate.h"
+#include "game/templates/GameObjectServices.h"
+#include "game/objects/Objective.h"
+#include "game/objects/PlayerControlObject.h"
+#include "game/templates/ObjectiveManager.h"
+#include "game/templates/SonarObject.h"
 #include "game/templates/IPlayerControlObjectTemplate.h"
 #include "game/templates/ProjectileTemplate.h"
 #include "game/templates/SupplyDepot.h"
@@ -79,6 +86,12 @@ bool HudGameWorld::readScene(int32_t localPlayerId, HudLocalPlayer& local, HudSc
     local.position = positionOf(controlled);
     forwardOf(controlled, local.forwardX, local.forwardZ);
   }
+  // A submarine's position: its sonar gives the map the contacts it hears.
+  tes2::world::IObject* boat = nullptr;
+  if (PlayerControlObjectImpl* position = positionObjectOf(player->getVehicle()))
+    if (position->controlObject() && position->controlObject()->isSubPos())
+      boat = tes2::world::getRootParent(player->getVehicle());
+  local.inSubmarine = boat != nullptr;
 
   scene = HudScene{};
   // No spawn screen chooses a kit yet: the player's own stands in for it.
@@ -121,6 +134,28 @@ bool HudGameWorld::readScene(int32_t localPlayerId, HudLocalPlayer& local, HudSc
     }
   }
   scene.cameras = readArtilleryCameras();
+  if (auto* sonar = boat ? dynamic_cast<SonarObjectImpl*>(findSonar(boat)) : nullptr) {
+    std::vector<SonarObjectImpl::Contact> contacts;
+    sonar->collectContacts(contacts);
+    for (const auto& [object, intensity] : contacts)
+      if (object) scene.sonarContacts.push_back({object->getId(), positionOf(object)});
+  }
+  // The objective mode's objectives that are still in play, with what is left of each.
+  if (ObjectiveManager* objectives = g_objectiveManager) {
+    std::vector<tes2::world::IObject*> list;
+    objectives->collectObjectives(list);
+    for (tes2::world::IObject* object : list) {
+      auto* objective = dynamic_cast<ObjectiveImpl*>(object);
+      if (!objective || !(object->getFlags() & tes2::world::OFAlive)) continue;
+      HudObjective entry;
+      entry.team = objective->getTeam();
+      entry.position = positionOf(object);
+      // A client shows the progress the server sent; a server works it out.
+      const float progress = isClientGame() ? objective->progress() : objective->getProgress();
+      entry.fraction = std::clamp(1.0f - progress, 0.0f, 1.0f);
+      scene.objectives.push_back(entry);
+    }
+  }
   if (!g_objectManager) return true;
 
   for (const auto& [id, object] : g_objectManager->getPlayerControlObjects()) {

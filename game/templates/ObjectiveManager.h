@@ -10,15 +10,13 @@
 #include <vector>
 
 #include "engine/core/Hook.h"
+#include "game/templates/GameEnumerations.h"
 
 namespace orka::tes2::world {
 class IObject;
 }
 
 namespace orka::ks {
-
-// The game play mode in which levels have objectives.
-constexpr int32_t GPM_OBJECTIVEMODE = 5;
 
 class ObjectiveManager {
  public:

@@ -8,12 +8,16 @@
 
 #include "app/HudGameWorld.h"
 #include "app/Setup.h"
+#include "engine/world/BlockPool.h"
 #include "engine/world/IObjectManager.h"
 #include "engine/world/Player.h"
 #include "engine/world/WorldModule.h"
 #include "engine/world/WorldObject.h"
 #include "game/players/KsPlayer.h"
+#include "game/objects/Objective.h"
 #include "game/spawn/KsSpawnPointManager.h"
+#include "game/templates/ObjectiveManager.h"
+#include "game/templates/ObjectiveTemplates.h"
 #include "game/templates/PlayerControlObjectTemplate.h"
 #include "glyx/Node.h"
 #include "menus/KsHudNode.h"
@@ -314,6 +318,46 @@ TEST_F(HudGameWorldTest, ArtilleryCamerasGunAndChoiceComeFromTheGameRoot) {
   EXPECT_TRUE(player.inArtillery);
   ASSERT_EQ(scene.cameras.size(), 2u);
   EXPECT_EQ(scene.cameras[0].ownerName, "Ansel");
+}
+
+// The objective mode's objectives reach the map with their team, place and
+// what is left of them (a timer a quarter run leaves three quarters); an
+// objective that went is left off.
+TEST_F(HudGameWorldTest, ObjectivesComeFromTheObjectiveManagerWithWhatIsLeftOfThem) {
+  ObjectiveManager manager(true);  // lists the objectives it is given
+  g_objectiveManager = &manager;
+  objectivePool().create();
+  auto* objectiveTemplate = new TimerObjectiveTemplate();
+  objectiveTemplate->setName("bridge");
+  objectiveTemplate->team = 2;
+  objectiveTemplate->timeLimit = 4;
+  world::IObject* bridge = objectiveTemplate->createObject();
+  world::IObject* gone = objectiveTemplate->createObject();
+  objectiveTemplate->release();
+  auto* objective = dynamic_cast<ObjectiveImpl*>(bridge);
+  ASSERT_TRUE(objective && gone);
+  bridge->setPosition({300, 0, 700});
+  objective->checkCondition(1.0f);
+  gone->setFlags(0, world::OFAlive);
+  manager.addObjective(bridge);
+  manager.addObjective(gone);
+
+  HudLocalPlayer player;
+  HudScene scene;
+  ASSERT_TRUE(read(player, scene));
+  ASSERT_EQ(scene.objectives.size(), 1u);
+  EXPECT_EQ(scene.objectives[0].team, 2);
+  EXPECT_FLOAT_EQ(scene.objectives[0].position.x, 300);
+  EXPECT_FLOAT_EQ(scene.objectives[0].position.z, 700);
+  EXPECT_FLOAT_EQ(scene.objectives[0].fraction, 0.75f);
+  EXPECT_FALSE(player.inSubmarine);
+  EXPECT_TRUE(scene.sonarContacts.empty());
+
+  g_objectiveManager = nullptr;
+  manager.clearObjectives();
+  bridge->release();
+  gone->release();
+  objectivePool().release();
 }
 
 }  // namespace

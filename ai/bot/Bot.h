@@ -495,14 +495,18 @@ class Bot : public IBot, public IControlledBot {
   AIObjectHandle m_vehicleToChangeTo = c_noAIObjectHandle;
   bool m_scout = false;
  public:
-  // --- The soldier actions' view of the bot (BotSoldierControl.cpp). Path
-  // following is not wired yet: moves get no waypoint. ---
+  // --- The soldier actions' view of the bot (BotSoldierControl.cpp). Moves
+  // walk the bot's active path (BotPaths). ---
   tes2::io::PlayerInputState& controls() override { return m_input; }
   bool startPathSearch(const tes2::Vec3& goal, int32_t searchType, float tolerance) override;
-  bool followPath() override { return false; }
+  // One step along the path: reached positions drop; whether the bot progressed.
+  bool followPath() override;
+  // The position the bot aims at; flag tells whether the path is finished.
   bool getNextWaypoint(bool& flag, MapPos& cell) override;
-  tes2::Vec2 getPathEndPoint() const override { return {}; }
-  float getArrivalRadius() const override { return 1.0f; }
+  tes2::Vec2 getPathEndPoint() const override;
+  // The radius kept from the bot's body; the least radius before it is known.
+  float getArrivalRadius() const override;
+  bool isPathComplete() const override { return hasCompletePath(); }
   AIObjectHandle getObjectHandle() const override { return m_soldierHandle; }
   bool getPlace(AIObjectHandle object, ObjectPlace& place) override;
   // The ground of the bot's vehicle type, whatever the move's search kind.

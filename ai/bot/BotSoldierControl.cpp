@@ -22,10 +22,19 @@ bool Bot::startPathSearch(const tes2::Vec3& goal, int32_t searchType, float tole
   return requestPath(goal, searchType, tolerance);
 }
 
-bool Bot::getNextWaypoint(bool& flag, MapPos& /*cell*/) {
+bool Bot::followPath() { return updatePathProgress(); }
+
+bool Bot::getNextWaypoint(bool& flag, MapPos& cell) {
   flag = false;
-  return false;
+  return getAimPosition(&flag, &cell);
 }
+
+tes2::Vec2 Bot::getPathEndPoint() const {
+  const PathCache& path = m_paths.cache(m_paths.getActiveCache());
+  return {path.goalX, path.goalZ};
+}
+
+float Bot::getArrivalRadius() const { return m_botRadius > 0.0f ? m_botRadius : BotPaths::botRadius(0.0f, 0.0f); }
 
 bool Bot::getPlace(AIObjectHandle object, ObjectPlace& place) {
   AIObjectAdapter* adapter = adapterOf(object);

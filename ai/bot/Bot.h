@@ -34,6 +34,7 @@ namespace orka::ks::ai {
 
 class AIObjectAdapter;
 class AIObjectInformation;
+class AIWeaponData;
 class DangerNote;
 class BAPInterpreter;
 class BehaviourPart;
@@ -513,9 +514,34 @@ class Bot : public IBot, public IControlledBot {
   IApproachGrid* getApproachGrid(int32_t searchType) override;
   const AIControlInfoPlugInBase* getControlInfo() override;
   tes2::Mat4 getViewTransform() override;
-  int32_t getCurrentWeaponIndex() override { return -1; }
-  IWeaponSlot* getWeapon(int32_t /*index*/) override { return nullptr; }
+  // From the armament part of the object the bot controls.
+  int32_t getCurrentWeaponIndex() override;
+  IWeaponSlot* getWeapon(int32_t index) override;
+  // What the controlled object and the bot's target are; the aim error goes
+  // to the weapon in hand with the bot skill and the time the target was taken.
+  AimErrorRefresh getAimErrorRefresh() override;
+  void updateAimError(float extraError) override;
   void setWantedPose(int32_t pose) override { setPose(pose); }
+
+ private:
+  // A slot of the controlled object's armament. The weapon is looked up
+  // again at each call: it may go while a plan still holds the slot.
+  class WeaponSlot final : public IWeaponSlot {
+   public:
+    int32_t getSelectionInput() const override { return selection; }
+    bool isReady() const override;
+    const std::vector<int32_t>& getMagazineCounts() const override;
+    Bot* bot = nullptr;
+    int32_t slot = 0;
+    int32_t selection = 0;
+
+   private:
+    mutable std::vector<int32_t> m_counts;
+  };
+  AIWeaponData* weaponInSlot(int32_t slot) const;
+  std::array<WeaponSlot, 8> m_weaponSlots;
+
+ public:
   // --- end of the soldier actions' view ---
  public:
   // --- Paths (BotPaths.cpp): the four caches and the requests of move actions. ---

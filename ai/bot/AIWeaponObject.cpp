@@ -79,6 +79,11 @@ int32_t AIWeaponData::getAmmunition() const {
   return weapon ? weapon->getTotalAmmo() : 0;
 }
 
+bool AIWeaponData::isReadyToFire() const {
+  FireArmsImpl* weapon = firearm();
+  return weapon && weapon->isReadyToFire();
+}
+
 int32_t AIWeaponData::getMagazineCount() const {
   FireArmsImpl* weapon = firearm();
   if (!weapon || weapon->getTotalAmmo() < 0) return -1;

@@ -57,6 +57,9 @@ class AIWeaponData : public tes2::RefCounted<AIComponent> {
   // The fire arm's heat (0 cold, 1 overheated); 0 without a fire arm. The
   // plans' hysteresis condition and weapon wrapper read it.
   virtual float getStateValue() const;
+  // Selected, loaded and neither reloading, cooling down nor between shots;
+  // false without a fire arm.
+  bool isReadyToFire() const;
   bool isFirearm(const tes2::world::IObject* object) const { return object && object == m_weapon; }
   bool isSameWeapon(const AIWeaponData& other) const { return other.getKind() == 0 && other.m_weapon == m_weapon; }
 

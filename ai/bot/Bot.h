@@ -34,6 +34,7 @@ namespace orka::ks::ai {
 
 class AIObjectAdapter;
 class AIObjectInformation;
+class AIWeaponData;
 class DangerNote;
 class BAPInterpreter;
 class BehaviourPart;
@@ -495,23 +496,52 @@ class Bot : public IBot, public IControlledBot {
   AIObjectHandle m_vehicleToChangeTo = c_noAIObjectHandle;
   bool m_scout = false;
  public:
-  // --- The soldier actions' view of the bot (BotSoldierControl.cpp). Path
-  // following is not wired yet: moves get no waypoint. ---
+  // --- The soldier actions' view of the bot (BotSoldierControl.cpp). Moves
+  // walk the bot's active path (BotPaths). ---
   tes2::io::PlayerInputState& controls() override { return m_input; }
   bool startPathSearch(const tes2::Vec3& goal, int32_t searchType, float tolerance) override;
-  bool followPath() override { return false; }
+  // One step along the path: reached positions drop; whether the bot progressed.
+  bool followPath() override;
+  // The position the bot aims at; flag tells whether the path is finished.
   bool getNextWaypoint(bool& flag, MapPos& cell) override;
-  tes2::Vec2 getPathEndPoint() const override { return {}; }
-  float getArrivalRadius() const override { return 1.0f; }
+  tes2::Vec2 getPathEndPoint() const override;
+  // The radius kept from the bot's body; the least radius before it is known.
+  float getArrivalRadius() const override;
+  bool isPathComplete() const override { return hasCompletePath(); }
   AIObjectHandle getObjectHandle() const override { return m_soldierHandle; }
   bool getPlace(AIObjectHandle object, ObjectPlace& place) override;
   // The ground of the bot's vehicle type, whatever the move's search kind.
   IApproachGrid* getApproachGrid(int32_t searchType) override;
   const AIControlInfoPlugInBase* getControlInfo() override;
   tes2::Mat4 getViewTransform() override;
-  int32_t getCurrentWeaponIndex() override { return -1; }
-  IWeaponSlot* getWeapon(int32_t /*index*/) override { return nullptr; }
+  // From the armament part of the object the bot controls.
+  int32_t getCurrentWeaponIndex() override;
+  IWeaponSlot* getWeapon(int32_t index) override;
+  // What the controlled object and the bot's target are; the aim error goes
+  // to the weapon in hand with the bot skill and the time the target was taken.
+  AimErrorRefresh getAimErrorRefresh() override;
+  void updateAimError(float extraError) override;
   void setWantedPose(int32_t pose) override { setPose(pose); }
+
+ private:
+  // A slot of the controlled object's armament. The weapon is looked up
+  // again at each call: it may go while a plan still holds the slot.
+  class WeaponSlot final : public IWeaponSlot {
+   public:
+    int32_t getSelectionInput() const override { return selection; }
+    bool isReady() const override;
+    const std::vector<int32_t>& getMagazineCounts() const override;
+    Bot* bot = nullptr;
+    int32_t slot = 0;
+    int32_t selection = 0;
+
+   private:
+    mutable std::vector<int32_t> m_counts;
+  };
+  AIWeaponData* weaponInSlot(int32_t slot) const;
+  std::array<WeaponSlot, 8> m_weaponSlots;
+
+ public:
   // --- end of the soldier actions' view ---
  public:
   // --- Paths (BotPaths.cpp): the four caches and the requests of move actions. ---

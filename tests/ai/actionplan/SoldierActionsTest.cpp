@@ -388,9 +388,17 @@ TEST(ProgramBot, TriggerAndResetEntriesDriveItsInputs) {
   BAPAResetControls buttons(false, false, true, 0);
   reset.execute(buttons, bot, ok, finished);
   EXPECT_EQ(bot.inputState().values[tes2::io::c_PIMenuSelect1], 0.0f);
-  // Without a soldier a move has nothing to walk: it fails and ends.
+  // A move walks the bot's path (a bot on a level: ai_bot_tests'
+  // RealBotOnTheLevel). Without a soldier no search starts, so the move has
+  // no waypoint: it fails and ends.
   EntryInfanteryMoveTo move;
   BAPAMoveToFinding walk(&bot, {5, 0, 5}, 0, 0, std::make_unique<BAPConFalse>(), 0, 0, 0, true, 1.0f);
+  bool hasTarget = true;
+  walk.getTarget(&hasTarget);
+  EXPECT_FALSE(hasTarget);
+  MapPos cell;
+  EXPECT_FALSE(static_cast<IControlledBot&>(bot).getNextWaypoint(finished, cell));
+  EXPECT_FALSE(bot.isPathComplete());
   move.execute(walk, bot, ok, finished);
   EXPECT_FALSE(ok);
   EXPECT_TRUE(finished);

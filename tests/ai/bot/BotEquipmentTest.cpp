@@ -1,9 +1,10 @@
 // A bot taking over what its player controls (soldier, vehicle, nothing),
-// its controls and pose, and what it hears.
+// its controls and pose, what it hears and the weapons its plans switch.
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include "ai/actionplan/BAPControlActions.h"
 #include "ai/bot/AITemplates.h"
 #include "ai/bot/AIWeaponObject.h"
 #include "ai/bot/Bot.h"
@@ -282,6 +283,91 @@ TEST_F(BotHearing, AShotIsHeardUpToItsWeaponsRadiusForLessThanThreeSeconds) {
     EXPECT_EQ(heardAt({c.distance, 0, 0}), c.heard) << c.time << " s, " << c.distance << " m";
   }
   armament->clearSlots();
+}
+
+}  // namespace
+}  // namespace orka::ks::ai
+
+namespace orka::ks::ai {
+namespace {
+
+// The bot's weapons as the plan actions see them: the armament of the object
+// it controls, slot by slot.
+TEST(BotWeapons, SlotsOfTheControlledArmamentAndAChangeOfWeapon) {
+  world::test::WorldEnvironment environment;
+  test::FakeClock clock;
+  world::test::FakeTemplate vehicleTemplate("tank", world::CLSID_PlayerControlObjectTemplate);
+  world::IObject* vehicle = vehicleTemplate.createObject();
+  test::StandInObject tank;
+  tank.setWorldObject(vehicle);
+  Bot bot(0);
+  bot.inputState().inputMask = (uint64_t(1) << tes2::io::c_playerInputCount) - 1;
+  IControlledBot& controlled = bot;
+  EXPECT_EQ(controlled.getCurrentWeaponIndex(), -1) << "no object";
+  EXPECT_EQ(controlled.getWeapon(0), nullptr);
+  bot.setEquipment(tank.getHandle());
+  EXPECT_EQ(controlled.getCurrentWeaponIndex(), -1) << "no armament";
+  EXPECT_EQ(controlled.getWeapon(0), nullptr);
+
+  AIArmamentPlugIn plugIn;
+  auto* armament = new ArmamentObjectPart(tank, plugIn);
+  tank.setPart(armament);
+  AIWeaponTemplate cannon(6), gun(6);
+  cannon.weaponActivate = 14;  // slot 0
+  gun.weaponActivate = 16;     // slot 2
+  AIWeaponObject first(nullptr, cannon), second(nullptr, gun);
+  ASSERT_TRUE(armament->placeWeapon(&first));
+  ASSERT_TRUE(armament->placeWeapon(&second));
+  armament->selectSlot(0);
+  EXPECT_EQ(controlled.getCurrentWeaponIndex(), 0);
+  for (int32_t empty : {-1, 1, 7, 8}) EXPECT_EQ(controlled.getWeapon(empty), nullptr) << empty;
+  IWeaponSlot* slot = controlled.getWeapon(2);
+  ASSERT_NE(slot, nullptr);
+  EXPECT_EQ(slot->getSelectionInput(), 16);
+  EXPECT_FALSE(slot->isReady()) << "no fire arm behind it";
+  EXPECT_TRUE(slot->getMagazineCounts().empty());
+
+  // The change holds the selection until the armament switches; a weapon
+  // that is not ready keeps it going.
+  BAPAChangeWeapon change(&bot, 2, 0);
+  EXPECT_EQ(change.getMask(), uint64_t(1) << 16);
+  bool ok = false, finished = true;
+  change.execute(bot, ok, finished);
+  EXPECT_TRUE(ok);
+  EXPECT_FALSE(finished);
+  EXPECT_EQ(bot.inputState().values[16], 1.0f);
+  armament->selectSlot(2);
+  change.execute(bot, ok, finished);
+  EXPECT_TRUE(ok);
+  EXPECT_FALSE(finished);
+  EXPECT_EQ(bot.inputState().values[16], 0.0f);
+
+  // The fire buttons' refresh: skipped without a target, then what the
+  // shooter and its target are.
+  EXPECT_EQ(controlled.getAimErrorRefresh().kind, AimErrorRefresh::c_skip);
+  test::StandInObject plane(1u << ITAir);
+  bot.setTarget(plane.getHandle());
+  AimErrorRefresh refresh = controlled.getAimErrorRefresh();
+  ASSERT_EQ(refresh.kind, AimErrorRefresh::c_refresh);
+  EXPECT_TRUE(refresh.targetAir);
+  EXPECT_FALSE(refresh.shooterAir);
+  EXPECT_FLOAT_EQ(extraAimError(refresh), 1.0f) << "a primary object at an air target";
+  tank.setTypes(1u << ITAir);
+  refresh = controlled.getAimErrorRefresh();
+  EXPECT_TRUE(refresh.shooterAir);
+  EXPECT_FLOAT_EQ(extraAimError(refresh), 0.0f);
+  controlled.updateAimError(1.0f);  // no fire arm behind the weapon: nothing to tell
+
+  // The weapon gone while the plan still holds its slot: nothing is read of it.
+  armament->clearSlots();
+  EXPECT_EQ(controlled.getAimErrorRefresh().kind, AimErrorRefresh::c_skip);
+  EXPECT_FALSE(slot->isReady());
+  EXPECT_TRUE(slot->getMagazineCounts().empty());
+  change.execute(bot, ok, finished);
+  EXPECT_FALSE(ok);
+  EXPECT_TRUE(finished);
+  tank.setWorldObject(nullptr);
+  vehicle->release();
 }
 
 }  // namespace

@@ -1,12 +1,20 @@
 // A bot on the synthetic level: a search spread over frames by the AI clock's
 // budget, following the found path (aim, progress, stuck and failed paths)
-// and the potential obstacles it routes around.
+// and the potential obstacles it routes around; the program's bot walking a
+// move action along its path.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <vector>
 
+#include "ai/actionplan/BAPConditions.h"
+#include "ai/actionplan/BAPMoveActions.h"
+#include "ai/bot/AIMain.h"
+#include "ai/bot/AIMainParts.h"
+#include "ai/bot/AITemplates.h"
+#include "ai/bot/Bot.h"
 #include "ai/bot/BotPaths.h"
 #include "ai/bot/PotentialObstacles.h"
 #include "tests/ai/bot/AIDoubles.h"
@@ -320,6 +328,93 @@ TEST_F(BotFollowingTest, AReplanAroundObstaclesRestartsTheLocalPathFromTheTrail)
   // The next legs lead on to the goal, around the tank.
   ASSERT_GT(run(false), 0);
   EXPECT_EQ(paths.active().state, PCSComplete);
+}
+
+// The program's bot on the level: the AI main object's pathfinding is a
+// manager over it, the bot's soldier an AI object of a template whose Mobile
+// plug-in names vehicle 0.
+class BotLevelParts final : public AIMainParts {
+ public:
+  explicit BotLevelParts(pm::FakeTerrain& ground) : m_ground(ground) {}
+  std::unique_ptr<PathfindingMapManager> makePathfinding() override {
+    return std::make_unique<pm::LevelManager>(m_ground, "Bot/Pathfinding/");
+  }
+
+ private:
+  pm::FakeTerrain& m_ground;
+};
+
+class Walker final : public pm::StandInObject {
+ public:
+  explicit Walker(AITemplate& kind) : StandInObject(1u << ITSoldier) { m_template = &kind; }
+  Vec3 getPosition() const override { return position; }
+  Vec3 position{10.5f, 0.0f, 10.5f};
+};
+
+class RealBotOnTheLevel : public pm::PathLevelTest {
+ protected:
+  RealBotOnTheLevel() : ai(std::make_unique<BotLevelParts>(ground)) {
+    // The AI main object sizes the grid from the settings; the level is 128 square.
+    setPathfindingGridShifts(7, 32, 7);
+    auto* mobile = new AIMobilePlugIn();
+    mobile->vehicleNumber = 0;
+    soldierKind.addPlugIn(mobile);
+    mobile->release();
+    PathfindingMapManager& maps = *ai.getPathfinding();
+    describe(maps);
+    maps.createAllMaps();
+    maps.setNumberOfSearches(2);
+    bot.setEquipment(soldier.getHandle());
+  }
+  // Search steps, as the bot manager gives them, until the bot's path is complete.
+  bool search() {
+    for (int step = 0; step < 400 && !bot.hasCompletePath(); ++step) {
+      PathSearchStep result;
+      bot.updatePathSearch(0.001, result);
+    }
+    return bot.hasCompletePath();
+  }
+
+  pm::FakeClock clock;
+  AIMain ai;
+  AITemplate soldierKind{"soldier"};
+  Walker soldier{soldierKind};
+  Bot bot{0};
+};
+
+TEST_F(RealBotOnTheLevel, AMoveWalksTheWaypointsOfItsSearchedPath) {
+  IControlledBot& controlled = bot;
+  bool finished = true;
+  MapPos cell;
+  EXPECT_FALSE(controlled.getNextWaypoint(finished, cell)) << "no path yet";
+
+  BAPAMoveToFinding walk(&bot, {30.0f, 0.0f, 40.0f}, 0, 0, std::make_unique<BAPConFalse>(), 0, 0, 0, true, 1.0f);
+  bool hasTarget = false;
+  EXPECT_FALSE(bot.isPathComplete());
+  ASSERT_TRUE(search());
+  EXPECT_TRUE(bot.isPathComplete());
+  EXPECT_EQ(controlled.getPathEndPoint(), Vec2(30.0f, 40.0f));
+  EXPECT_GT(controlled.getArrivalRadius(), 0.0f);
+
+  // The move's next point is the bot's aim along the path, walkable and ahead.
+  walk.update(bot, false);
+  const Vec2 first = walk.getTarget(&hasTarget);
+  ASSERT_TRUE(hasTarget);
+  ASSERT_TRUE(controlled.getNextWaypoint(finished, cell));
+  EXPECT_FALSE(finished);
+  EXPECT_EQ(first, Vec2(float(cell.x), float(cell.z)));
+  EXPECT_TRUE(ai.getPathfinding()->isValidPosition(0, cell));
+  EXPECT_GT(std::fabs(first.x - 10.5f) + std::fabs(first.y - 10.5f), 1.0f);
+
+  // Walking the soldier along the waypoints ends on the goal, the path finished.
+  for (int step = 0; step < 200 && !finished; ++step) {
+    soldier.position = Vec3(float(cell.x), 0.0f, float(cell.z));
+    controlled.followPath();
+    ASSERT_TRUE(controlled.getNextWaypoint(finished, cell)) << step;
+  }
+  EXPECT_TRUE(finished);
+  EXPECT_TRUE(bot.isPathFinished());
+  EXPECT_LE(std::fabs(float(cell.x) - 30.0f) + std::fabs(float(cell.z) - 40.0f), 2.0f);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "ai/bot/AIObjectParts.h"
 #include "ai/bot/AITemplates.h"
 #include "ai/bot/AISettings.h"
+#include "ai/bot/SAI.h"
 #include "engine/world/Player.h"
 #include "game/module/WorldSize.h"
 #include "tests/ai/bot/AIMainDoubles.h"
@@ -423,9 +424,6 @@ TEST(AIMainInert, RunsWithTheStandInComponents) {
   EXPECT_TRUE(ai.restartMap());
 }
 
-}  // namespace
-}  // namespace orka::ks::ai
-
 TEST_F(AIMainTest, StrategicMapsCoverTheLevelsWorldSize) {
   const float before = orka::ks::g_worldSize;
   orka::ks::g_worldSize = 1024.0f;
@@ -439,3 +437,6 @@ TEST_F(AIMainTest, StrategicMapsCoverTheLevelsWorldSize) {
     EXPECT_EQ(map.getMaxZ(), 1024.0f) << side;
   }
 }
+
+}  // namespace
+}  // namespace orka::ks::ai

@@ -19,6 +19,7 @@
 #include "tests/ai/bot/PathLevel.h"
 
 using namespace orka::ks::ai;
+namespace tes2 = orka::tes2;
 namespace pm = orka::ks::ai::test;
 namespace fs = std::filesystem;
 

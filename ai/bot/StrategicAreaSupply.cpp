@@ -124,7 +124,10 @@ const std::vector<StrategicArea::CandidateNode>& StrategicArea::mergeCandidates(
   IAISettings* settings = IAISettings::instance();
   const int groups = std::max(1, settings ? settings->getNumberOfVehicleGroups() : 0);
   for (int g = 0; g < groups && g < 32; ++g)
-    for (const auto& [cost, area] : searchRoutes(side, g).candidates) {
+    for (const auto& candidate : searchRoutes(side, g).candidates) {
+      // Plain copies, not structured bindings: the lambdas below capture them.
+      const auto cost = candidate.first;
+      const auto area = candidate.second;
       // Only the same area at the same cost shares a node: two areas at an
       // equal cost both offer their bots.
       auto same = std::find_if(merged.begin(), merged.end(),

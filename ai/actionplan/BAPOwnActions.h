@@ -83,6 +83,8 @@ class BAPARoll3d final : public BAPStatement, public PlanPool<BAPARoll3d, 10> {
   bool execute(IBot&, bool& ok, bool& finished) override;
   BAPStatementType getType() const override { return BAPSTRoll3d; }
   bool isFlow() const override { return isFlowType(BAPSTRoll3d); }
+  // The order's three values, kept for the entry that will serve it.
+  float getValue(int index) const { return index >= 0 && index < 3 ? m_values[index] : 0.0f; }
 
  private:
   float m_values[3];

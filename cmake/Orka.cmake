@@ -124,6 +124,26 @@ function(orka_link_whole target)
   endforeach()
 endfunction()
 
+# The tests' precompiled header: GoogleTest and the standard headers most
+# tests include, parsed once for the whole test tree instead of once a batch
+# (about two fifths of a sanitized test batch's compile time was parsing).
+# System headers only, so the header never changes with the project and the
+# compiler cache keeps hitting; every test executable reuses the one made by
+# this small executable of the same flags.
+set(ORKA_TEST_PCH_HEADERS <gtest/gtest.h> <algorithm> <array> <chrono> <cmath> <cstdint>
+  <cstdio> <cstdlib> <cstring> <filesystem> <fstream> <functional> <map> <memory>
+  <optional> <set> <sstream> <string> <thread> <utility> <vector>)
+function(orka_test_pch)
+  if(TARGET orka_test_pch)
+    return()
+  endif()
+  add_executable(orka_test_pch ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/TestPchMain.cpp)
+  target_compile_options(orka_test_pch PRIVATE ${ORKA_WARNINGS})
+  target_include_directories(orka_test_pch PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(orka_test_pch PRIVATE GTest::gtest)
+  target_precompile_headers(orka_test_pch PRIVATE ${ORKA_TEST_PCH_HEADERS})
+endfunction()
+
 # orka_test(<name> LABEL <module> [RESOURCE_LOCK <name>] [SOURCES ...] LIBS ... [WHOLE ...] [NO_MAIN] [ISOLATED])
 # One GoogleTest executable per module, made of every .cpp file of its folder
 # unless SOURCES are given; the tests run from the source folder of the test so
@@ -143,6 +163,10 @@ function(orka_test name)
   add_executable(${name} ${T_SOURCES})
   target_compile_options(${name} PRIVATE ${ORKA_WARNINGS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  if(ORKA_PCH)
+    orka_test_pch()
+    target_precompile_headers(${name} REUSE_FROM orka_test_pch)
+  endif()
   if(T_WHOLE)
     orka_link_whole(${name} ${T_WHOLE})
   endif()

@@ -35,6 +35,11 @@ for rel in wanted:
     if entry is None:
         continue  # compiled on its own already, or not a batched file
     args = shlex.split(entry['command'])
+    # Without the precompiled header, which would supply standard includes too.
+    while '-include' in args:
+        at = args.index('-include')
+        del args[at:at + 2]
+    args = [a for a in args if a != '-Winvalid-pch']
     out = args.index('-o')
     del args[out:out + 2]
     args[args.index('-c')] = '-fsyntax-only'

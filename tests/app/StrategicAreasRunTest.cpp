@@ -23,7 +23,11 @@ namespace test = orka::test;
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
+// The start-up runs the server settings more than once: each run starts the
+// AI afresh, so each gives the same areas.
 constexpr const char* c_aiSetUp =
+    "AI.kill\n"
+    "AI.reset\n"
     "aiSettings.setWorldMapSize 1024 1024\n"
     "aiSettings.setNVehiclesTypes 2\n"
     "aiSettings.setVehicle 0 Tank\n"
@@ -104,7 +108,7 @@ TEST(StrategicAreasRun, SaveAllWritesTheAreaScriptThatTheNextStartRunsBackToTheS
   // The next start runs the saved script and writes it again.
   fs::rename(dir.at("AI/StrategicAreas.con"), dir.at("AI/Saved.con"));
   std::string secondOut;
-  ASSERT_TRUE(runSettings(dir, settings, base + "console.run AI/Saved.con\nAIStrategicArea.saveAll\n", "again",
+  ASSERT_TRUE(runSettings(dir, settings, base + "console.run /AI/Saved.con\nAIStrategicArea.saveAll\n", "again",
                           secondOut))
       << secondOut;
   EXPECT_EQ(test::readWholeFile(dir.at("AI/StrategicAreas.con")), script) << secondOut;

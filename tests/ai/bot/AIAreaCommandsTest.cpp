@@ -289,6 +289,11 @@ TEST_F(AreaConsole, MapMeshAndDebugCommands) {
   expectAnswers({
       {"AI.aiMeshRendering", "0"},
       {"AI.aiMeshRendering 0", ""},
+      {"AI.aiMeshRendering 1", ""},
+      {"AI.aiMeshRendering 1", ""},
+      {"AI.aiMeshRendering", "1"},
+      {"AI.aiMeshRendering 0", ""},
+      {"AI.aiMeshRendering", "0"},
       {"AI.pathfindingDebugLevel", "0"},
       {"AI.pathfindingDebugLevel 2", ""},
       {"AI.pathfindingDebugLevel", "2"},

@@ -14,6 +14,7 @@
 #include "ai/bot/AIConsoleCommand.h"
 #include "ai/bot/PathfindingMapManager.h"
 #include "ai/bot/SearchTypeContext.h"
+#include "ai/bot/StrategicGrid.h"
 #include "engine/core/ConsoleDictionary.h"
 #include "engine/geom/ITerrain.h"
 #include "engine/io/OldConsole.h"
@@ -27,10 +28,14 @@ namespace {
 namespace world = tes2::world;
 namespace fs = std::filesystem;
 
-// A server game whose level folder is "Level/" in the working folder.
+// A server game whose level folder is "Level/" in the working folder; no
+// material of its ground gives damage.
 class LevelGame final : public test::AILevelGame {
  public:
-  LevelGame() { server.levelPath = "Level/"; }
+  LevelGame() {
+    server.levelPath = "Level/";
+    server.damagingMaterial = -1;
+  }
   tes2::IBase* queryInterface(tes2::InterfaceId iid) override {
     return iid == world::IID_IGameServer ? &server : nullptr;
   }
@@ -51,6 +56,7 @@ const char* const c_levelSetUp[] = {
     "aiSettings.setVehicle 0 Tank",
     "aiSettings.setVehicle 1 Jeep",
     "aiSettings.setVehicle 2 Boat",
+    "aiSettings.setWorldMapSize 128 128",
     "AI.init 0",
     "AI.addSearchMap Infantry 0 1 45 0.5 0.5 1.5 1",
     "AI.addSearchType Soldier 0 0",
@@ -85,14 +91,16 @@ class AreaConsole : public test::PathLevelTest {
   void expectAnswers(const std::vector<Step>& steps) {
     for (const Step& step : steps) EXPECT_EQ(run(step.statement), step.answer) << step.statement;
   }
-  // AI.init sizes the grid from the settings; the level is 128 cells square.
   void setUpLevel(const char* maps) {
     for (const char* statement : c_levelSetUp) EXPECT_EQ(run(statement).rfind("Error", 0), std::string::npos) << statement;
-    setPathfindingGridShifts(7, 32, 7);
-    setPathfindingCellSizes(1.0f, 1.0f, 1.0f);
     EXPECT_EQ(run(maps), "");
   }
   PathfindingMapManager& maps() { return *dynamic_cast<PathfindingMapManager*>(getAIPathfinding()); }
+  // Whether the strategic map of vehicle 0 holds an area in the level's middle cell.
+  bool strategicMapRead() {
+    const PathfindingVehicle* vehicle = maps().getVehicle(0);
+    return vehicle && vehicle->searchType && vehicle->searchType->grid->cellAt(MapPos{64, 0, 64}).hasArea(0);
+  }
 
   LevelGame game;
   tes2::io::OldConsole shell;
@@ -103,6 +111,7 @@ class AreaConsole : public test::PathLevelTest {
 
 TEST_F(AreaConsole, SavedAreasRunBackIntoTheSameFile) {
   setUpLevel("AI.createAllMaps");
+
   expectAnswers({
       {"aiSettings.createVehicleGroup Armour", ""},
       {"aiSettings.createVehicleGroup Light", ""},
@@ -283,9 +292,9 @@ TEST_F(AreaConsole, MapMeshAndDebugCommands) {
                                 "AI.getSearchMapMaxSlope 0"})
     EXPECT_EQ(run(statement), c_unknown) << statement << " before AI.init";
   EXPECT_EQ(run("AI.getVehicleName 0"), "Invalid vehicle id") << "the body exists, the manager not yet";
+  // AI.init sizes the grid from the settings; the level is 128 cells square.
+  EXPECT_EQ(run("aiSettings.setWorldMapSize 128 128"), "");
   EXPECT_EQ(run("AI.init 0"), "");
-  setPathfindingGridShifts(7, 32, 7);
-  setPathfindingCellSizes(1.0f, 1.0f, 1.0f);
   expectAnswers({
       {"AI.aiMeshRendering", "0"},
       {"AI.aiMeshRendering 0", ""},
@@ -336,6 +345,7 @@ TEST_F(AreaConsole, MapMeshAndDebugCommands) {
   EXPECT_EQ(run("AI.kill"), "AI shut down.");
   EXPECT_EQ(run("AI.reset"), "AI reseted.");
   setUpLevel("AI.loadMaps");
+  EXPECT_TRUE(strategicMapRead());
   expectAnswers({
       {"AI.validateMaps", ""},
       {"AIStrategicArea.create a 0/0 10/10 1", "1"},
@@ -346,6 +356,15 @@ TEST_F(AreaConsole, MapMeshAndDebugCommands) {
       {"AI.addSearchMap Infantry 0 1 45 0.5 0.5 1.5 1", ""},
       {"AI.getSearchMapMaxSlope 0", "0.785398"},
   });
+
+  // Without one level file the load stops before the strategic maps.
+  ASSERT_TRUE(fs::remove("Level/Pathfinding/InfantryLevel1Map.raw"));
+  EXPECT_EQ(run("AI.kill"), "AI shut down.");
+  EXPECT_EQ(run("AI.reset"), "AI reseted.");
+  setUpLevel("AI.loadMaps");
+  EXPECT_FALSE(strategicMapRead());
+  EXPECT_EQ(run("AI.loadSearchTypes"), "");
+  EXPECT_TRUE(strategicMapRead()) << "the strategic map itself was readable";
 }
 
 // The converter reads "AIMeshes/*.sm" of the working folder.

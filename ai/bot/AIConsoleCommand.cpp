@@ -84,6 +84,10 @@ void AIConsoleFunction::parseArgument(int index, const std::string& text) {
     tes2::parseConsoleValue(ConsoleValue::UInt, text, value);
   else if (std::strcmp(type, "tes2::Vec3") == 0)
     tes2::parseConsoleValue(ConsoleValue::Vec3, text, value);
+  else if (std::strcmp(type, c_pos2Name) == 0)
+    tes2::parseConsoleValue(ConsoleValue::Vec2, text, value);
+  else if (std::strcmp(type, c_landingZoneDirectionName) == 0)
+    readEnumeration<LandingZoneDirection>(text, value.i);
   else if (std::strcmp(type, c_informationTypeName) == 0)
     readEnumeration<InformationType>(text, value.i);
   else if (std::strcmp(type, c_combatStrengthTypeName) == 0)

@@ -36,6 +36,10 @@ class AIConsoleFunction : public tes2::ConsoleFunction {
   void parseArgument(int index, const std::string& text) override;
 };
 
+// A map-plane point argument ("10/20"), read as the console reads "Vec2"
+// (argVec2).
+inline constexpr const char* c_pos2Name = "tes2::Pos2";
+
 // A player input id as the AI writes it: the bare name, empty without one.
 std::string playerInputName(int32_t input);
 

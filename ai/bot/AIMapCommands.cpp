@@ -9,25 +9,12 @@
 
 #include "ai/bot/AIConsole.h"
 #include "ai/bot/AIConsoleCommand.h"
+#include "ai/bot/AIEnumerations.h"
 #include "ai/bot/PathfindingMapManager.h"
 
 namespace orka::ks::ai {
 
 namespace {
-
-// "10/20/30/40": numbers separated by one character each; reading stops after
-// a value followed by the end or a space.
-std::vector<float> readNumberList(const std::string& text) {
-  std::vector<float> values;
-  std::istringstream in(text);
-  float value = 0.0f;
-  while (in >> value) {
-    values.push_back(value);
-    const int next = in.get();
-    if (next == EOF || next == ' ') break;
-  }
-  return values;
-}
 
 using tes2::CKMethod;
 using tes2::CKProperty;
@@ -118,9 +105,9 @@ AIConsoleFunction s_addSearchType(aiCommandList(), "addSearchType", CKMethod, "b
 AIConsoleFunction s_setMapSpawnPoints(
     aiCommandList(), "setMapSpawnPoints", CKMethod, "void", {"int", "std::string"}, 2, 2,
     [](ConsoleFunction& c) {
-      const std::vector<float> values = readNumberList(c.argText(1));
       std::vector<tes2::Vec2> points;
-      for (size_t i = 0; i + 1 < values.size(); i += 2) points.emplace_back(values[i], values[i + 1]);
+      std::istringstream in(c.argText(1));
+      readMapPointList(in, points);
       body().setMapSpawnPoints(c.argInt(0), points);
     },
     aiConsoleExists);
@@ -145,7 +132,8 @@ AIConsoleFunction s_setLocalLevelCost(
     aiCommandList(), "setLocalLevelCost", CKMethod, "void", {"tes2::uint", "std::string"}, 2, 2,
     [](ConsoleFunction& c) {
       std::vector<uint32_t> costs;
-      for (float value : readNumberList(c.argText(1))) costs.push_back(value > 0.0f ? uint32_t(value) : 0u);
+      std::istringstream in(c.argText(1));
+      readUIntList(in, costs);
       body().setLocalLevelCost(int32_t(c.argUInt(0)), costs);
     },
     aiConsoleExists);

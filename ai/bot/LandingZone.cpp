@@ -21,8 +21,10 @@ LandingZone* LandingZoneManager::createLandingZone(const std::string& name, cons
   const int32_t index = int32_t(m_zones.size());
   LandingZone* zone =
       checkAllocation(new (std::nothrow) LandingZone(name, index, minCorner, maxCorner, direction));
-  m_zones.emplace_back(zone);
   m_activeZone = zone;
+  // A zone that could not be made is not listed: the next one takes its index.
+  if (!zone) return nullptr;
+  m_zones.emplace_back(zone);
   // A duplicate name leaves the earlier entry in place.
   m_zonesByName.emplace(name, zone);
   return zone;

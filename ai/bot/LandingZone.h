@@ -80,7 +80,7 @@ class LandingZoneManager {
 
   // Appends a zone and makes it active. A name already used keeps finding the
   // earlier zone; the new one is reached only through the list. Null (logged)
-  // when the zone cannot be allocated; the list then holds a null entry.
+  // when the zone cannot be allocated; nothing is added and none is active.
   LandingZone* createLandingZone(const std::string& name, const tes2::Pos2& minCorner, const tes2::Pos2& maxCorner,
                                  LandingZoneDirection direction);
   // The zone's name, or the no-zone text with no zone active.

@@ -201,9 +201,9 @@ bool PathfindingMapManager::addSearchType(const std::string& name, int32_t searc
   }
   if (searchMap < 0 || searchMap >= int32_t(m_searchMaps.size())) return false;
   SearchMapEntry& entry = *m_searchMaps[size_t(searchMap)];
-  if (uint32_t(level) < uint32_t(entry.localMap->getMinLevel())) return false;
-  // A level the map does not keep would leave the search type without a map.
-  if (level > entry.localMap->getMaxLevel()) {
+  // A level the map does not keep (the -1 of a call without a level among
+  // them) would leave the search type without a map.
+  if (level < entry.localMap->getMinLevel() || level > entry.localMap->getMaxLevel()) {
     ORKA_LOG(tes2::DTError) << "AI: vehicle '" << name << "' refused: search map '" << entry.localMap->getName()
                       << "' has no level " << level;
     return false;

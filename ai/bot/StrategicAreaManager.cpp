@@ -276,7 +276,8 @@ bool StrategicAreaManager::createArea(const std::string& name, const tes2::Pos2&
     return false;
   }
   auto area = std::make_unique<StrategicArea>(name, topLeftCorner, position, basicTemperature);
-  area->category = m_categoryNames.empty() ? 0 : getCategoryIndex(categoryName);
+  // A category name that names none puts the area in category 0 too.
+  area->category = std::max(getCategoryIndex(categoryName), 0);
   StrategicArea* made = area.get();
   addArea(std::move(area));
   m_areasByName[name] = made;

@@ -12,7 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "ai/bot/AIConsoleCommand.h"
 #include "engine/core/ClassManager.h"
+#include "engine/core/ConsoleDictionary.h"
+#include "engine/io/OldConsole.h"
 #include "engine/core/CoreModule.h"
 #include "engine/core/Debug.h"
 #include "engine/core/IMemoryPool.h"
@@ -123,6 +126,33 @@ TEST_F(AIMeshCacheTest, ThreeTrianglesMakeA110ByteFileInMeshOrder) {
     for (const Vec3& p : t) expected.insert(expected.end(), {p.x, p.y, p.z});
   EXPECT_EQ(read, expected);
   EXPECT_TRUE(errors.texts().empty());
+}
+
+// The same through the console, as a level designer runs it once the AI is made.
+TEST_F(AIMeshCacheTest, TheConsoleCommandConvertsAfterAIInit) {
+  writeMesh("box.sm", 3);
+  tes2::consoleDictionary().registerCommands(orka::ks::ai::aiCommandList());
+  tes2::io::OldConsole console;
+  auto run = [&](const std::string& statement) {
+    std::string result;
+    console.execute(statement, result, tes2::c_totalAccess);
+    return result;
+  };
+  EXPECT_EQ(run("AI.reset"), "AI reseted.");
+  EXPECT_EQ(run("AI.compileAIMeshes"), "Unknown object or method!") << "before AI.init";
+  EXPECT_FALSE(exists("AIMeshes/box.aim"));
+  run("AI.init 0");
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(run("AI.compileAIMeshes"), "");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(run("AI.kill"), "AI shut down.");
+  tes2::consoleDictionary().unregisterCommands(orka::ks::ai::aiCommandList());
+  ASSERT_TRUE(exists("AIMeshes/box.aim"));
+  EXPECT_EQ(std::filesystem::file_size(std::filesystem::path(files.path()) / "AIMeshes/box.aim"), 110u);
+  std::istringstream count(orka::ks::ai::test::toolOutput("od -An -t u2 -N2 AIMeshes/box.aim"));
+  int n = 0;
+  if (!(count >> n)) GTEST_SKIP() << "no od";
+  EXPECT_EQ(n, 3);
 }
 
 TEST_F(AIMeshCacheTest, ConvertedFilesAreReadForTheirGeometryNames) {

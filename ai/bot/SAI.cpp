@@ -15,19 +15,12 @@
 #include "ai/bot/Strategy.h"
 #include "ai/bot/StrategyManager.h"
 #include "engine/core/Random.h"
+#include "engine/world/IAIMain.h"
 #include "engine/world/IDebugTextSink.h"
 
 namespace orka::ks::ai {
 
 namespace {
-
-constexpr float c_drawScale = 1.0f / 16777216.0f;
-
-// A draw of the shared generator as 2 .. 2^24.
-uint32_t drawPoint() {
-  const uint32_t r = uint32_t(tes2::sharedRandom().next());
-  return ((r | 128u) >> 7) + 1u;
-}
 
 int maxBots() {
   IAISettings* settings = IAISettings::instance();
@@ -57,11 +50,24 @@ SAI::~SAI() = default;
 
 float SAI::gameTime() { return AIClock::nowOrZero(); }
 
+SAI* SAI::ofSide(int32_t side) {
+  tes2::world::IAIMain* aiMain = tes2::world::g_aiMain.get();
+  return aiMain ? aiMain->getSAI(side) : nullptr;
+}
+
+uint32_t SAI::drawPoint() {
+  const uint32_t r = uint32_t(tes2::sharedRandom().next());
+  return ((r | 128u) >> 7) + 1u;
+}
+
 // --- Strategies. ---
 
 void SAI::addStrategy(Strategy* strategy) {
   m_strategies.push_back(StrategyRecord{0.0f, 0.0f, 0.0f, 1, strategy});
-  if (m_current < 0) m_current = 0;
+  if (m_current < 0) {
+    m_current = 0;
+    if (strategy) m_map->setModifierTable(&strategy->getModifierTable());
+  }
 }
 
 std::vector<Strategy*> SAI::getStrategies() const {
@@ -117,6 +123,8 @@ int32_t SAI::drawStrategy(uint32_t u) const {
 void SAI::makeCurrent(int32_t index) {
   if (index == m_current || index < 0 || size_t(index) >= m_strategies.size()) return;
   m_current = index;
+  if (const Strategy* strategy = m_strategies[size_t(index)].strategy)
+    m_map->setModifierTable(&strategy->getModifierTable());
   for (StrategicArea* area : allAreas()) {
     area->releaseAreaUnits(m_side);
     for (auto* set : {&area->availableAttackers[size_t(m_side)], &area->availableDefenders[size_t(m_side)]}) {
@@ -376,8 +384,15 @@ void SAI::bookkeeping() {
   }
   m_addedBots.clear();
   for (auto& [key, count] : m_orderCounts) count = 0;
-  m_teleportBots.clear();
+  teleportQueued();
+  countOwnStrengths();
   m_waitingBots.remove_if([this](const auto& entry) { return record(entry.first) == nullptr; });
+  IAISettings* settings = IAISettings::instance();
+  if (settings && settings->isRespawnAllowed()) {
+    // chooseSpawn may not touch the list; copy the entries it walks.
+    const std::vector<std::pair<int32_t, int32_t>> waiting(m_waitingBots.begin(), m_waitingBots.end());
+    for (const auto& [botIndex, orderArea] : waiting) chooseSpawn(botIndex, orderArea);
+  }
 }
 
 void SAI::enterArea(int32_t botIndex, StrategicArea& area) {
@@ -457,18 +472,28 @@ void SAI::onBotKilled(int32_t botIndex) {
   r->reset();
 }
 
+bool SAI::unitOf(const Bot& bot, tes2::Vec3& position, int32_t& vehicleType) const {
+  AIObjectInformation* information = resolveAIObject(bot.getEquipment());
+  if (!information) return false;
+  AIObjectAdapter* aiObject = information->getAIObject();
+  AITemplate* aiTemplate = aiObject ? aiObject->getAITemplate() : nullptr;
+  auto* unit = aiTemplate ? dynamic_cast<AIUnitPlugIn*>(aiTemplate->getPlugIn(AIObjectInformation::c_unitPart)) : nullptr;
+  if (!unit) return false;
+  position = information->getPosition();
+  vehicleType = unit->equipmentType;
+  return true;
+}
+
 bool SAI::placeBot(int32_t botIndex) {
   SAIBotRecord* r = record(botIndex);
   if (!r || !r->bot) return false;
   StrategicAreaManager& manager = getStrategicAreaManager();
   StrategicArea* area = nullptr;
-  if (AIObjectInformation* information = resolveAIObject(r->bot->getEquipment())) {
-    AIObjectAdapter* aiObject = information->getAIObject();
-    AITemplate* aiTemplate = aiObject ? aiObject->getAITemplate() : nullptr;
-    auto* unit = aiTemplate ? dynamic_cast<AIUnitPlugIn*>(aiTemplate->getPlugIn(AIObjectInformation::c_unitPart)) : nullptr;
-    if (!unit) return false;
-    area = manager.findBestAreaForUnit(information->getPosition(), unit->equipmentType, -1, m_side);
-  } else {
+  tes2::Vec3 position;
+  int32_t vehicleType = -1;
+  if (unitOf(*r->bot, position, vehicleType)) {
+    area = manager.findBestAreaForUnit(position, vehicleType, -1, m_side);
+  } else if (!resolveAIObject(r->bot->getEquipment())) {
     // A bot whose object the AI does not see yet stands where it was last seen.
     area = manager.findStrongestInfluence(r->bot->getStoredPosition(), m_side);
   }
@@ -537,16 +562,27 @@ int32_t SAI::orderBotToArea(int32_t areaIndex, int32_t botIndex, bool attack) {
 
 void SAI::updateBotPos() {
   if (!StrategicObject::validSide(m_side)) return;
+  IAISettings* settings = IAISettings::instance();
   for (StrategicArea* area : allAreas()) {
     const BotSet present = area->presentUnits[size_t(m_side)];
     for (int32_t botIndex : present) {
       SAIBotRecord* r = record(botIndex);
       if (!r || !r->bot) continue;
-      const tes2::Vec3& p = r->bot->getStoredPosition();
+      tes2::Vec3 p = r->bot->getStoredPosition();
+      int32_t type = -1;
+      const bool known = unitOf(*r->bot, p, type);
+      if (!known && resolveAIObject(r->bot->getEquipment())) continue;  // an object without a unit
+      const int32_t group = known && settings ? settings->getVehicleGroup(type) : -1;
+      // A neighbour must take the unit's vehicle; a bot the AI does not see
+      // yet is placed by its last position alone.
+      auto admits = [&](const StrategicArea& n) {
+        return n.getKind() == 0 &&
+               (!known || (n.isGroupAllowed(group) && !n.isExpelled(type) && !n.isLandingZoneType(type)));
+      };
       StrategicArea* best = area;
       float bestValue = area->influenceAt(p, m_side);
       for (StrategicArea* n : area->neighbours)
-        if (n && n->getKind() == 0 && n->influenceAt(p, m_side) > bestValue) {
+        if (n && admits(*n) && n->influenceAt(p, m_side) > bestValue) {
           best = n;
           bestValue = n->influenceAt(p, m_side);
         }
@@ -559,6 +595,7 @@ void SAI::updateBotPos() {
       area->presentUnits[size_t(m_side)].erase(botIndex);
       r->currentArea = best->getIndex();
     }
+    resendStaleOrders(*area);
   }
 }
 

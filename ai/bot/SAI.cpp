@@ -11,6 +11,7 @@
 #include "ai/bot/AITemplates.h"
 #include "ai/bot/AIWorld.h"
 #include "ai/bot/Bot.h"
+#include "ai/bot/SAIMapView.h"
 #include "ai/bot/StrategicAreaManager.h"
 #include "ai/bot/Strategy.h"
 #include "ai/bot/StrategyManager.h"
@@ -172,6 +173,32 @@ bool SAI::getChosenStrategy(std::string& name, float& chosenAt, float& first, fl
   first = r.heatAtChoice;
   second = r.heat;
   return true;
+}
+
+void SAI::refreshHotCells(bool debug) {
+  if (debug && !m_viewsMade) {
+    m_viewsMade = true;
+    struct Place {
+      int kind;
+      float x, y, size;
+    };
+    static constexpr Place c_places[] = {{SAIMapView::TopTemperature, -1.0f, -1.0f, 0.0f},
+                                         {SAIMapView::TopTemperature, 0.1f, 0.8f, 0.2f},
+                                         {SAIMapView::HolderStatus, 0.31f, 0.8f, 0.2f},
+                                         {SAIMapView::Influence, 0.52f, 0.8f, 0.2f},
+                                         {SAIMapView::TopProduct, 0.8f, 0.5f, 0.2f}};
+    for (const Place& p : c_places)
+      if (auto view = SAIMapView::create(*m_map, p.kind, p.x, p.y, p.size, p.size))
+        m_debugViews.push_back(std::move(view));
+  }
+  if (m_mapReady) {
+    if (debug)
+      for (auto& view : m_debugViews) view->redraw();
+    m_mapReady = false;
+    m_map->hottestCells(m_hotCells);
+  }
+  if (debug)
+    for (auto& view : m_debugViews) view->draw();
 }
 
 void SAI::statisticsText(tes2::world::IDebugTextSink* sink) {

@@ -24,6 +24,7 @@ namespace orka::ks::ai {
 class AIKitTemplate;
 class Bot;
 class SAI;
+class SAIMapView;
 class Strategy;
 class StrategicArea;
 
@@ -192,6 +193,12 @@ class SAI {
   bool isOverDefending() const { return m_overDefending; }
 
   // --- Debug views. ---
+  // With a finished rebuild: repaints the map views (debug on) and takes
+  // the ten hottest cells; then draws the views (debug on). The views are
+  // made at the first call with debug on.
+  virtual void refreshHotCells(bool debug);
+  const std::array<int32_t, 10>& getHotCells() const { return m_hotCells; }
+  size_t getMapViewCount() const { return m_debugViews.size(); }
   // The chosen strategy's name, the AI time it was chosen at and its two
   // heat values; false while none is chosen.
   virtual bool getChosenStrategy(std::string& name, float& chosenAt, float& first, float& second) const;
@@ -236,6 +243,8 @@ class SAI {
   bool placeBot(int32_t botIndex);
 
   std::unique_ptr<SAIMap> m_map;
+  std::vector<std::unique_ptr<SAIMapView>> m_debugViews;
+  bool m_viewsMade = false;
   bool m_mapReady = false;
   std::array<int32_t, 10> m_hotCells{};
   std::set<int32_t> m_botsToDistribute;

@@ -11,6 +11,7 @@
 #include "ai/bot/AIEnumerations.h"
 #include "ai/bot/AIKitTemplateRegistry.h"
 #include "ai/bot/AreaOrders.h"
+#include "ai/bot/SAIMapView.h"
 #include "ai/bot/AISettings.h"
 #include "ai/bot/AIWorld.h"
 #include "ai/bot/Bot.h"
@@ -896,4 +897,30 @@ TEST_F(SupplyTest, TheWorldReadsTheSidesAreasAndEnemyCounts) {
   EXPECT_EQ(world.getBotSideEnemyCounts(b), sai.getEnemyCounts(b.getIndex(), 0));
   Bot& stranger = bot(2);
   EXPECT_EQ(world.getBotSideEnemyCounts(stranger), nullptr) << "side 2 has no strategic AI here";
+}
+
+// --- The map's debug views. ---
+
+TEST_F(SideValuesTest, MapViewsPaintTheFrontBuffer) {
+  MapObject editors;  // a gun post of the side without strength
+  editors.side = 1;
+  editors.unit = true;
+  editors.types = 1u << ITEditors | 1u << ITGround;
+  editors.basicTemperature = 4.0f;  // 3 after the weight 0.75: half is 1.5
+  editors.certainty = 0.5f;
+  rebuild({editors});
+  const SAIMap& map = sai.getMap();
+  EXPECT_EQ(SAIMapView::colourOf(map, SAIMapView::StaticTemperature, 0), 0xFFFF8000u)
+      << "1 fills red, the excess 0.5 half of green";
+  EXPECT_EQ(SAIMapView::colourOf(map, 99, 0), 0xFFFF8000u) << "unknown kinds paint the top temperature";
+  EXPECT_EQ(SAIMapView::colourOf(map, SAIMapView::OwnStrength, 0), 0xFF000000u);
+  EXPECT_EQ(SAIMapView::colourOf(map, SAIMapView::TopProduct, 0), 0xFF404040u)
+      << "two observations at certainty 0.5: 0.25 as grey";
+  EXPECT_EQ(SAIMapView::colourOf(map, SAIMapView::HolderStatus, 0), 0xFF00C000u) << "the side's unit holds it";
+
+  // Without a renderer no view is made, but the hot cells still come.
+  sai.refreshHotCells(true);
+  EXPECT_EQ(sai.getMapViewCount(), 0u);
+  EXPECT_EQ(sai.getHotCells()[0], 0);
+  EXPECT_EQ(SAIMapView::create(map, 0, 0, 0, 1, 1), nullptr);
 }

@@ -69,17 +69,24 @@ SAIMap::Layer smoothedLayer(int32_t stage) {
   }
 }
 
+// Knowledge of the side faded below a tenth leaves its grids.
+class FadedInformation final : public IInformationPredicate {
+ public:
+  bool accept(AIObjectInformation& information) const override { return information.getCertaintyNow() < 0.1f; }
+};
+
 }  // namespace
 
 void SAIMap::collectObjects(int side, bool ownUnitsOnly, std::vector<MapObject>& out) {
   IAIWorld* world = IAIWorld::instance();
   if (!world) return;
   InformationGrid::HandleList handles;
+  const FadedInformation faded;
   for (int32_t sideIndex : {0, side})
     for (bool unit : {true, false})
       if (!ownUnitsOnly || (unit && sideIndex == side))
         if (InformationGrid* grid = world->getInformationGrid(sideIndex, unit))
-          grid->collectAll(handles, nullptr, nullptr);
+          grid->collectAll(handles, nullptr, sideIndex == side && !ownUnitsOnly && side != 0 ? &faded : nullptr);
   for (AIObjectHandle handle : handles) {
     AIObjectInformation* information = resolveAIObject(handle);
     if (!information) continue;

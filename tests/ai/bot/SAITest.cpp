@@ -11,6 +11,7 @@
 #include "ai/bot/AIEnumerations.h"
 #include "ai/bot/AIKitTemplateRegistry.h"
 #include "ai/bot/AreaOrders.h"
+#include "ai/bot/InformationGrid.h"
 #include "ai/bot/SAIMapView.h"
 #include "ai/bot/AISettings.h"
 #include "ai/bot/AIWorld.h"
@@ -923,4 +924,23 @@ TEST_F(SideValuesTest, MapViewsPaintTheFrontBuffer) {
   EXPECT_EQ(sai.getMapViewCount(), 0u);
   EXPECT_EQ(sai.getHotCells()[0], 0);
   EXPECT_EQ(SAIMapView::create(map, 0, 0, 0, 1, 1), nullptr);
+}
+
+TEST_F(WaitingBotsTest, TheRebuildGathersWhatTheSideKnowsAndDropsStaleEntries) {
+  orka::ks::ai::test::StandInObject kept(1u << ITGround);
+  auto gone = std::make_unique<orka::ks::ai::test::StandInObject>(1u << ITGround);
+  settings.setNSides(2);
+  SpawnWorld sidesWorld;  // grids for sides 0 to 2
+  InformationGrid* grid = sidesWorld.getInformationGrid(1, false);
+  ASSERT_NE(grid, nullptr);
+  grid->add(kept.getHandle());
+  grid->add(gone->getHandle());
+  ASSERT_EQ(grid->size(), 2u);
+  gone.reset();
+  std::vector<MapObject> objects;
+  SAIMap::collectObjects(1, false, objects);
+  ASSERT_EQ(objects.size(), 1u);
+  EXPECT_EQ(objects[0].handle, kept.getHandle());
+  EXPECT_EQ(objects[0].types, 1u << ITGround);
+  EXPECT_EQ(grid->size(), 1u) << "the stale entry left the side's grid";
 }

@@ -547,6 +547,27 @@ void SAI::onBotVehicleChanged(int32_t botIndex) {
   } else if (r->currentArea != -1) {
     withdraw(botIndex, true);
   }
+  // In its new vehicle the bot may belong to another area.
+  tes2::Vec3 position;
+  int32_t vehicleType = -1;
+  StrategicAreaManager& manager = getStrategicAreaManager();
+  StrategicArea* current = manager.getArea(r->currentArea);
+  if (!current || !unitOf(*r->bot, position, vehicleType)) return;
+  if (StrategicArea* best = manager.findBestAreaForUnit(position, vehicleType, -1, m_side); best && best != current)
+    moveToArea(botIndex, *current, *best);
+}
+
+void SAI::moveToArea(int32_t botIndex, StrategicArea& from, StrategicArea& to) {
+  SAIBotRecord* r = record(botIndex);
+  if (!r || !StrategicObject::validSide(m_side)) return;
+  const size_t s = size_t(m_side);
+  to.presentUnits[s].insert(botIndex);
+  if (from.availableAttackers[s].erase(botIndex))
+    to.availableAttackers[s].insert(botIndex);
+  else if (from.availableDefenders[s].erase(botIndex))
+    to.availableDefenders[s].insert(botIndex);
+  from.presentUnits[s].erase(botIndex);
+  r->currentArea = to.getIndex();
 }
 
 int32_t SAI::releaseAreaUnits(int32_t areaIndex, int32_t side) {
@@ -613,14 +634,7 @@ void SAI::updateBotPos() {
           best = n;
           bestValue = n->influenceAt(p, m_side);
         }
-      if (best == area) continue;
-      best->presentUnits[size_t(m_side)].insert(botIndex);
-      if (area->availableAttackers[size_t(m_side)].erase(botIndex))
-        best->availableAttackers[size_t(m_side)].insert(botIndex);
-      else if (area->availableDefenders[size_t(m_side)].erase(botIndex))
-        best->availableDefenders[size_t(m_side)].insert(botIndex);
-      area->presentUnits[size_t(m_side)].erase(botIndex);
-      r->currentArea = best->getIndex();
+      if (best != area) moveToArea(botIndex, *area, *best);
     }
     resendStaleOrders(*area);
   }

@@ -237,6 +237,8 @@ class SAI {
   void forEachGroup(F&& f);
   SAIBotRecord* record(int32_t botIndex) const;
   void enterArea(int32_t botIndex, StrategicArea& area);
+  // The bot goes over from one area to the other, keeping its role there.
+  void moveToArea(int32_t botIndex, StrategicArea& from, StrategicArea& to);
   void leaveAreas(int32_t botIndex);
   void releaseOrder(int32_t botIndex, bool resort);
   void withdraw(int32_t botIndex, bool resort);

@@ -10,6 +10,7 @@
 
 #include "ai/bot/AIEnumerations.h"
 #include "ai/bot/AIKitTemplateRegistry.h"
+#include "ai/bot/AITemplates.h"
 #include "ai/bot/AreaOrders.h"
 #include "ai/bot/InformationGrid.h"
 #include "ai/bot/SAIMapView.h"
@@ -943,4 +944,44 @@ TEST_F(WaitingBotsTest, TheRebuildGathersWhatTheSideKnowsAndDropsStaleEntries) {
   EXPECT_EQ(objects[0].handle, kept.getHandle());
   EXPECT_EQ(objects[0].types, 1u << ITGround);
   EXPECT_EQ(grid->size(), 1u) << "the stale entry left the side's grid";
+}
+
+// A unit of type 0 that the AI sees at a position.
+class SeenUnit final : public orka::ks::ai::test::StandInObject {
+ public:
+  SeenUnit(AITemplate& unitTemplate, const orka::tes2::Vec3& p) : position(p) { m_template = &unitTemplate; }
+  ~SeenUnit() override { m_template = nullptr; }
+  orka::tes2::Vec3 getPosition() const override { return position; }
+  orka::tes2::Vec3 position;
+};
+
+TEST_F(SAITest, ABotInANewVehicleMovesToTheAreaItNowBelongsTo) {
+  settings.setNVehiclesTypes(1);  // type 0 in group 0
+  StrategicArea* here = area("Here", 100, 100);
+  StrategicArea* there = area("There", 300, 100);
+  here->radius[1] = there->radius[1] = 50.0f;
+  here->setStatus(1, StatusMap::Owned);
+  there->setStatus(1, StatusMap::Owned);
+  TableSAI sai(1);
+  sai.addStrategy(strategy("Hold"));
+  Bot& b = bot(1);
+  b.setStoredPosition({100, 0, 100});
+  sai.addBot(&b);
+  runUntil(sai, 18);
+  ASSERT_TRUE(here->availableDefenders[1].count(0)) << "sorted to defend where it stands";
+
+  AITemplate tankTemplate("Tank");
+  auto* unit = new AIUnitPlugIn();
+  unit->equipmentType = 0;
+  tankTemplate.addPlugIn(unit);
+  unit->release();
+  SeenUnit tank(tankTemplate, {300, 0, 100});
+  b.setEquipment(tank.getHandle());
+  sai.onBotVehicleChanged(0);
+  EXPECT_EQ(sai.getBotCurrentArea(0), there->getIndex());
+  EXPECT_TRUE(there->presentUnits[1].count(0));
+  EXPECT_FALSE(here->presentUnits[1].count(0));
+  EXPECT_FALSE(here->availableDefenders[1].count(0)) << "withdrawn from its role";
+  EXPECT_TRUE(sai.isBotToDistribute(0));
+  b.setEquipment(orka::ks::ai::c_noAIObjectHandle);
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "ai/bot/AIBreadcrumbs.h"
 #include "ai/bot/AIClock.h"
 #include "ai/bot/AIObjectAdapter.h"
 #include "ai/bot/AIObjectInformation.h"
@@ -26,6 +27,31 @@ namespace {
 int maxBots() {
   IAISettings* settings = IAISettings::instance();
   return settings ? std::max(0, settings->getMaxNBots()) : 0;
+}
+
+// What a stage writes into the AI's breadcrumb ring before and after its work.
+struct StageCrumbs {
+  const char* begin;
+  const char* end;
+};
+
+const StageCrumbs* stageCrumbs(int32_t stage) {
+  static constexpr std::pair<int32_t, StageCrumbs> c_crumbs[] = {
+      {1, {"SAIMap::update Begin", "SAIMap::update End"}},
+      {5, {"SAI::updateStrategicObjects Begin", "SAI::updateStrategicObjects End"}},
+      {6, {"SAI::chooseStrategy Begin", "SAI::chooseStrategy End"}},
+      {7, {"SAI::modifyStrategicObjectsTemperatures Begin", "SAI::modifyStrategicObjectsTemperatures End"}},
+      {8, {"SAI::updateBotPos Begin", "SAI::updateBotPos End"}},
+      {9, {"SAI::updateDistr Begin", "SAI::updateDistr End"}},
+      {10, {"SAI::distributeResources Begin", "SAI::distributeResources End"}},
+      {11, {"SAI::distributeDefence Begin", "SAI::distributeDefence End"}},
+      {12, {"SAI::distributeAttack Begin", "SAI::distributeAttack End"}},
+      {13, {"SAI::distributeArtillery Begin", "SAI::distributeArtillery End"}},
+      {14, {"SAI::distributeWNA Begin", "SAI::distributeWNA End"}},
+  };
+  for (const auto& [s, crumbs] : c_crumbs)
+    if (s == stage) return &crumbs;
+  return nullptr;
 }
 
 std::vector<StrategicArea*> allAreas() {
@@ -268,11 +294,21 @@ bool SAI::scanAreas(double t0, float budget) {
 
 void SAI::update(float budget) {
   const double t0 = AIClock::realTimeOrZero();
+  AIBreadcrumbs::write("SAIUpdate_4");
   const float frame = AIClock::instance() ? AIClock::instance()->frameTime() : 0.0f;
   for (auto& r : m_botRecords)
     if (r && r->bot) r->timeInState += frame;
+  AIBreadcrumbs::write("SAIUpdate_5");
+  AIBreadcrumbs::write("SAIUpdate_5_1");
+  AIBreadcrumbs::write("SAIUpdate_5_2");
+  struct ExitCrumb {
+    ~ExitCrumb() { AIBreadcrumbs::write("SAIUpdate_6"); }
+  } exitCrumb;
   const bool strategies = !m_strategies.empty();
   for (;;) {
+    const StageCrumbs* crumbs = stageCrumbs(m_stage);
+    if (crumbs) AIBreadcrumbs::write(crumbs->begin);
+    bool cycleDone = false;
     switch (m_stage) {
       case 18:
         m_stage = 0;
@@ -334,15 +370,18 @@ void SAI::update(float budget) {
         break;
       case 13:
         m_stage = 18;
-        return;
+        cycleDone = true;
+        break;
       case 14:
         if (strategies) forEachGroup([this](const std::vector<StrategicArea*>& a) { distributeWithoutAreas(a); });
         m_stage = 18;
-        return;
+        cycleDone = true;
+        break;
       default:
         return;
     }
-    if (AIClock::realTimeOrZero() - t0 > 0.95 * double(budget)) return;
+    if (crumbs) AIBreadcrumbs::write(crumbs->end);
+    if (cycleDone || AIClock::realTimeOrZero() - t0 > 0.95 * double(budget)) return;
   }
 }
 
@@ -396,6 +435,7 @@ void SAI::addBot(Bot* bot) {
 }
 
 void SAI::bookkeeping() {
+  AIBreadcrumbs::write("SAIUpdate_1");
   for (Bot* bot : m_addedBots) {
     const int32_t index = bot->getIndex();
     if (index < 0) continue;
@@ -410,9 +450,13 @@ void SAI::bookkeeping() {
     }
   }
   m_addedBots.clear();
+  AIBreadcrumbs::write("SAIUpdate_1_teleporting");
   for (auto& [key, count] : m_orderCounts) count = 0;
   teleportQueued();
+  AIBreadcrumbs::write("SAIUpdate_1_dead");
+  AIBreadcrumbs::write("SAIUpdate_1_Streangths");
   countOwnStrengths();
+  AIBreadcrumbs::write("SAIUpdate_2");
   m_waitingBots.remove_if([this](const auto& entry) { return record(entry.first) == nullptr; });
   IAISettings* settings = IAISettings::instance();
   if (settings && settings->isRespawnAllowed()) {
@@ -420,6 +464,7 @@ void SAI::bookkeeping() {
     const std::vector<std::pair<int32_t, int32_t>> waiting(m_waitingBots.begin(), m_waitingBots.end());
     for (const auto& [botIndex, orderArea] : waiting) chooseSpawn(botIndex, orderArea);
   }
+  AIBreadcrumbs::write("SAIUpdate_3");
 }
 
 void SAI::enterArea(int32_t botIndex, StrategicArea& area) {

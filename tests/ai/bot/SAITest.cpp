@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 
+#include "ai/bot/AIBreadcrumbs.h"
 #include "ai/bot/AIEnumerations.h"
 #include "ai/bot/AIKitTemplateRegistry.h"
 #include "ai/bot/AITemplates.h"
@@ -984,4 +985,25 @@ TEST_F(SAITest, ABotInANewVehicleMovesToTheAreaItNowBelongsTo) {
   EXPECT_FALSE(here->availableDefenders[1].count(0)) << "withdrawn from its role";
   EXPECT_TRUE(sai.isBotToDistribute(0));
   b.setEquipment(orka::ks::ai::c_noAIObjectHandle);
+}
+
+TEST_F(SAITest, TheCycleLeavesItsStepsInTheBreadcrumbRing) {
+  TableSAI sai(1);
+  sai.addStrategy(strategy("Hold"));
+  runUntil(sai, 3);
+  auto last = [](uint32_t back) {
+    const char* label = AIBreadcrumbs::at(AIBreadcrumbs::index() - back).label;
+    return std::string(label ? label : "");
+  };
+  // One budget of -1 runs one stage per call: stage 3 does the bookkeeping.
+  sai.update(-1.0f);
+  ASSERT_EQ(sai.getStage(), 5);
+  EXPECT_EQ(last(0), "SAIUpdate_6");
+  EXPECT_EQ(last(1), "SAIUpdate_3");
+  EXPECT_EQ(last(2), "SAIUpdate_2");
+  EXPECT_EQ(last(3), "SAIUpdate_1_Streangths");
+  runUntil(sai, 18);
+  EXPECT_EQ(last(0), "SAIUpdate_6");
+  EXPECT_EQ(last(1), "SAI::distributeWNA End");
+  EXPECT_EQ(last(2), "SAI::distributeWNA Begin");
 }

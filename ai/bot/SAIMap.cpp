@@ -136,10 +136,14 @@ bool SAIMap::cellOf(float x, float z, int& cellX, int& cellZ) const {
   return cellX >= 0 && cellX < m_sizeX && cellZ >= 0 && cellZ < m_sizeZ;
 }
 
-void SAIMap::smooth(const std::vector<float>& source, std::vector<float>& destination, int width, int height) {
-  if (width * height <= 1 || source.size() < size_t(width * height)) return;
+bool SAIMap::smoothRows(const std::vector<float>& source, std::vector<float>& destination, int width, int height,
+                        size_t& row, const std::function<bool()>& late) {
+  if (width * height <= 1 || source.size() < size_t(width) * size_t(height)) return true;
   destination.resize(source.size());
-  for (int z = 0; z < height; ++z)
+  // At least one row per call, so that a pass always moves on.
+  for (const size_t first = row; row < size_t(height); ++row) {
+    if (row != first && late && late()) return false;
+    const int z = int(row);
     for (int x = 0; x < width; ++x) {
       float sum = 0.0f;
       int n = 0;
@@ -152,6 +156,13 @@ void SAIMap::smooth(const std::vector<float>& source, std::vector<float>& destin
         }
       destination[size_t(x + z * width)] = sum / float(n);
     }
+  }
+  return true;
+}
+
+void SAIMap::smooth(const std::vector<float>& source, std::vector<float>& destination, int width, int height) {
+  size_t row = 0;
+  smoothRows(source, destination, width, height, row, nullptr);
 }
 
 void SAIMap::findHottestCells(const std::vector<float>& layer, int n, int32_t* out) {
@@ -297,7 +308,7 @@ void SAIMap::evaluate(const SAI& sai, const MapObject& o) {
 
 bool SAIMap::update(SAI* sai, float budget) {
   const double deadline = AIClock::realTimeOrZero() + double(budget);
-  auto late = [&] { return AIClock::realTimeOrZero() > deadline; };
+  const std::function<bool()> late = [&] { return AIClock::realTimeOrZero() > deadline; };
   const size_t b = size_t(1 - m_front);
   const size_t cells = size_t(m_sizeX) * size_t(m_sizeZ);
   for (;;) {
@@ -346,16 +357,20 @@ bool SAIMap::update(SAI* sai, float budget) {
       case 17:
       case 19:
       case 21:
-        smooth(m_layers[smoothedLayer(m_stage)][b], m_scratch, m_sizeX, m_sizeZ);
-        break;
       case 10:
       case 12:
       case 14:
       case 18:
       case 20:
-      case 22:
-        smooth(m_scratch, m_layers[smoothedLayer(m_stage - 1)][b], m_sizeX, m_sizeZ);
+      case 22: {
+        // Odd stages smooth a layer into the scratch layer, even ones back.
+        const bool there = m_stage % 2 != 0;
+        auto& layer = m_layers[smoothedLayer(there ? m_stage : m_stage - 1)][b];
+        if (!smoothRows(there ? layer : m_scratch, there ? m_scratch : layer, m_sizeX, m_sizeZ, m_progress, late))
+          return false;
+        m_progress = 0;
         break;
+      }
       case 15:
         for (size_t c = 0; c < cells; ++c)
           m_status[b][c] = nextStatus(m_status[size_t(m_front)][c], m_layers[Influence][b][c], m_ownPresence[c],

@@ -5,6 +5,7 @@
 // finished rebuild becomes the front that everything else reads.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "ai/bot/AIEnumerations.h"
@@ -84,6 +85,10 @@ class SAIMap {
   // Mean of each cell's neighbourhood (3 x 3 inside, 2 x 3 on edges, 2 x 2 in
   // corners); a layer of one cell is left alone.
   static void smooth(const std::vector<float>& source, std::vector<float>& destination, int width, int height);
+  // The same from row on, stopping before a later row once late says so (row
+  // then holds it); true when the pass is done.
+  static bool smoothRows(const std::vector<float>& source, std::vector<float>& destination, int width, int height,
+                         size_t& row, const std::function<bool()>& late);
   // Numbers of the n largest cells, largest first; unfilled positions -1.
   static void findHottestCells(const std::vector<float>& layer, int n, int32_t* out);
   // The holder status of a cell after a rebuild.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -429,6 +430,23 @@ TEST(SAIMapTest, SmoothingAndHottestCells) {
   for (int i = 1; i < 10; ++i) EXPECT_EQ(hottest[i], -1);
   SAIMap::findHottestCells(out, 3, hottest);
   EXPECT_EQ(hottest[0] == 0 || hottest[0] == 2 || hottest[0] == 6 || hottest[0] == 8, true);
+}
+
+TEST(SAIMapTest, SmoothingIsSlicedByRows) {
+  std::vector<float> layer(9, 0.0f), out;
+  layer[4] = 9.0f;
+  size_t row = 0;
+  int readings = 0;
+  const std::function<bool()> late = [&] {
+    ++readings;
+    return true;
+  };
+  EXPECT_FALSE(SAIMap::smoothRows(layer, out, 3, 3, row, late));
+  EXPECT_EQ(row, 1u) << "one row per call however late";
+  EXPECT_FALSE(SAIMap::smoothRows(layer, out, 3, 3, row, late));
+  EXPECT_TRUE(SAIMap::smoothRows(layer, out, 3, 3, row, late));
+  EXPECT_EQ(readings, 2);
+  EXPECT_EQ(out, (std::vector<float>{2.25f, 1.5f, 2.25f, 1.5f, 1.0f, 1.5f, 2.25f, 1.5f, 2.25f}));
 }
 
 TEST(SAIMapTest, HolderStatus) {

@@ -1,7 +1,6 @@
 // The strategic AI's per-cycle work on its bots: the teleport queue, the
 // side's own strengths, the spawn group and kit of bots waiting to spawn,
 // and the re-sending of bots that sit on an old order.
-#include <algorithm>
 
 #include "ai/bot/AIKitTemplateRegistry.h"
 #include "ai/bot/AIObjectInformation.h"

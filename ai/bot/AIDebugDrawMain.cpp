@@ -90,6 +90,9 @@ void AIMain::draw(tes2::IRenderView* view) {
       if (Bot* bot = m_botManager->getBotAt(i)) drawBotPaths(*bot);
   }
   if (m_saiEnabled && m_showStrategicAreas) drawStrategicAreas();
+  // The shown side's strategic map views.
+  if (m_saiEnabled && m_showSAIStats)
+    if (SAI* sai = saiOfSide(m_renderSide)) sai->refreshHotCells(true);
   if (m_debugShapes) m_debugShapes->drawShapes();
 }
 

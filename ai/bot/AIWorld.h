@@ -148,6 +148,26 @@ class IAIWorld : public AISingleInstance<IAIWorld> {
   virtual void copyBotHandleList(InformationList& out, int32_t ignored, Bot& bot);
   // --- end of the bot's lists ---
 
+  // --- The strategic side, read through the world (AIWorldSideQueries.cpp). ---
+  // The enemy strengths and counts (one per combat strength type) of the
+  // strategic AI of the bot's side; null while that side has none.
+  virtual const float* getBotSideEnemyStrengths(Bot& bot);
+  virtual const float* getBotSideEnemyCounts(Bot& bot);
+  // A strategic area's values for the side; without the area: temperature,
+  // friend ratio and strengths 0, weight 1. The bot's variants read the area
+  // its side's strategic AI has the bot in.
+  virtual float getAreaTemperature(int32_t areaIndex, int32_t side);
+  virtual float getAreaWeight(int32_t areaIndex, int32_t side);
+  virtual float getAreaFriendRatio(int32_t areaIndex, int32_t side);
+  virtual float getAreaFriendStrength(int32_t areaIndex, int32_t side);
+  virtual float getAreaEnemyStrength(int32_t areaIndex, int32_t side);
+  float getBotAreaTemperature(Bot& bot);
+  float getBotAreaWeight(Bot& bot);
+  float getBotAreaFriendRatio(Bot& bot);
+  float getBotAreaFriendStrength(Bot& bot);
+  float getBotAreaEnemyStrength(Bot& bot);
+  // --- end of the strategic side ---
+
   // Tells worlds apart over the program's life, so an AI object that
   // outlives a world never touches its destroyed grids.
   uint64_t getSerial() const { return m_serial; }

@@ -60,10 +60,10 @@ class BotPlayerLink {
   int32_t getPlayerId() const;
   void setName(const std::string& name);
   // The choices kept on the player for its next spawn.
-  void setSpawnGroup(int32_t group);
-  int32_t getSpawnGroup() const;
-  void setKit(int32_t kit);
-  int32_t getKit() const;
+  virtual void setSpawnGroup(int32_t group);
+  virtual int32_t getSpawnGroup() const;
+  virtual void setKit(int32_t kit);
+  virtual int32_t getKit() const;
   // The bot's controls, handed to the game as the player's sampled input.
   void sendInputs(const tes2::io::PlayerInputState& input);
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "ai/bot/AIBreadcrumbs.h"
 #include "ai/bot/AIClock.h"
 #include "ai/bot/AIObjectAdapter.h"
 #include "ai/bot/AIObjectInformation.h"
@@ -11,27 +12,46 @@
 #include "ai/bot/AITemplates.h"
 #include "ai/bot/AIWorld.h"
 #include "ai/bot/Bot.h"
+#include "ai/bot/SAIMapView.h"
 #include "ai/bot/StrategicAreaManager.h"
 #include "ai/bot/Strategy.h"
 #include "ai/bot/StrategyManager.h"
 #include "engine/core/Random.h"
+#include "engine/world/IAIMain.h"
 #include "engine/world/IDebugTextSink.h"
 
 namespace orka::ks::ai {
 
 namespace {
 
-constexpr float c_drawScale = 1.0f / 16777216.0f;
-
-// A draw of the shared generator as 2 .. 2^24.
-uint32_t drawPoint() {
-  const uint32_t r = uint32_t(tes2::sharedRandom().next());
-  return ((r | 128u) >> 7) + 1u;
-}
-
 int maxBots() {
   IAISettings* settings = IAISettings::instance();
   return settings ? std::max(0, settings->getMaxNBots()) : 0;
+}
+
+// What a stage writes into the AI's breadcrumb ring before and after its work.
+struct StageCrumbs {
+  const char* begin;
+  const char* end;
+};
+
+const StageCrumbs* stageCrumbs(int32_t stage) {
+  static constexpr std::pair<int32_t, StageCrumbs> c_crumbs[] = {
+      {1, {"SAIMap::update Begin", "SAIMap::update End"}},
+      {5, {"SAI::updateStrategicObjects Begin", "SAI::updateStrategicObjects End"}},
+      {6, {"SAI::chooseStrategy Begin", "SAI::chooseStrategy End"}},
+      {7, {"SAI::modifyStrategicObjectsTemperatures Begin", "SAI::modifyStrategicObjectsTemperatures End"}},
+      {8, {"SAI::updateBotPos Begin", "SAI::updateBotPos End"}},
+      {9, {"SAI::updateDistr Begin", "SAI::updateDistr End"}},
+      {10, {"SAI::distributeResources Begin", "SAI::distributeResources End"}},
+      {11, {"SAI::distributeDefence Begin", "SAI::distributeDefence End"}},
+      {12, {"SAI::distributeAttack Begin", "SAI::distributeAttack End"}},
+      {13, {"SAI::distributeArtillery Begin", "SAI::distributeArtillery End"}},
+      {14, {"SAI::distributeWNA Begin", "SAI::distributeWNA End"}},
+  };
+  for (const auto& [s, crumbs] : c_crumbs)
+    if (s == stage) return &crumbs;
+  return nullptr;
 }
 
 std::vector<StrategicArea*> allAreas() {
@@ -57,11 +77,24 @@ SAI::~SAI() = default;
 
 float SAI::gameTime() { return AIClock::nowOrZero(); }
 
+SAI* SAI::ofSide(int32_t side) {
+  tes2::world::IAIMain* aiMain = tes2::world::g_aiMain.get();
+  return aiMain ? aiMain->getSAI(side) : nullptr;
+}
+
+uint32_t SAI::drawPoint() {
+  const uint32_t r = uint32_t(tes2::sharedRandom().next());
+  return ((r | 128u) >> 7) + 1u;
+}
+
 // --- Strategies. ---
 
 void SAI::addStrategy(Strategy* strategy) {
   m_strategies.push_back(StrategyRecord{0.0f, 0.0f, 0.0f, 1, strategy});
-  if (m_current < 0) m_current = 0;
+  if (m_current < 0) {
+    m_current = 0;
+    if (strategy) m_map->setModifierTable(&strategy->getModifierTable());
+  }
 }
 
 std::vector<Strategy*> SAI::getStrategies() const {
@@ -117,6 +150,8 @@ int32_t SAI::drawStrategy(uint32_t u) const {
 void SAI::makeCurrent(int32_t index) {
   if (index == m_current || index < 0 || size_t(index) >= m_strategies.size()) return;
   m_current = index;
+  if (const Strategy* strategy = m_strategies[size_t(index)].strategy)
+    m_map->setModifierTable(&strategy->getModifierTable());
   for (StrategicArea* area : allAreas()) {
     area->releaseAreaUnits(m_side);
     for (auto* set : {&area->availableAttackers[size_t(m_side)], &area->availableDefenders[size_t(m_side)]}) {
@@ -164,6 +199,32 @@ bool SAI::getChosenStrategy(std::string& name, float& chosenAt, float& first, fl
   first = r.heatAtChoice;
   second = r.heat;
   return true;
+}
+
+void SAI::refreshHotCells(bool debug) {
+  if (debug && !m_viewsMade) {
+    m_viewsMade = true;
+    struct Place {
+      int kind;
+      float x, y, size;
+    };
+    static constexpr Place c_places[] = {{SAIMapView::TopTemperature, -1.0f, -1.0f, 0.0f},
+                                         {SAIMapView::TopTemperature, 0.1f, 0.8f, 0.2f},
+                                         {SAIMapView::HolderStatus, 0.31f, 0.8f, 0.2f},
+                                         {SAIMapView::Influence, 0.52f, 0.8f, 0.2f},
+                                         {SAIMapView::TopProduct, 0.8f, 0.5f, 0.2f}};
+    for (const Place& p : c_places)
+      if (auto view = SAIMapView::create(*m_map, p.kind, p.x, p.y, p.size, p.size))
+        m_debugViews.push_back(std::move(view));
+  }
+  if (m_mapReady) {
+    if (debug)
+      for (auto& view : m_debugViews) view->redraw();
+    m_mapReady = false;
+    m_map->hottestCells(m_hotCells);
+  }
+  if (debug)
+    for (auto& view : m_debugViews) view->draw();
 }
 
 void SAI::statisticsText(tes2::world::IDebugTextSink* sink) {
@@ -233,11 +294,21 @@ bool SAI::scanAreas(double t0, float budget) {
 
 void SAI::update(float budget) {
   const double t0 = AIClock::realTimeOrZero();
+  AIBreadcrumbs::write("SAIUpdate_4");
   const float frame = AIClock::instance() ? AIClock::instance()->frameTime() : 0.0f;
   for (auto& r : m_botRecords)
     if (r && r->bot) r->timeInState += frame;
+  AIBreadcrumbs::write("SAIUpdate_5");
+  AIBreadcrumbs::write("SAIUpdate_5_1");
+  AIBreadcrumbs::write("SAIUpdate_5_2");
+  struct ExitCrumb {
+    ~ExitCrumb() { AIBreadcrumbs::write("SAIUpdate_6"); }
+  } exitCrumb;
   const bool strategies = !m_strategies.empty();
   for (;;) {
+    const StageCrumbs* crumbs = stageCrumbs(m_stage);
+    if (crumbs) AIBreadcrumbs::write(crumbs->begin);
+    bool cycleDone = false;
     switch (m_stage) {
       case 18:
         m_stage = 0;
@@ -299,15 +370,18 @@ void SAI::update(float budget) {
         break;
       case 13:
         m_stage = 18;
-        return;
+        cycleDone = true;
+        break;
       case 14:
         if (strategies) forEachGroup([this](const std::vector<StrategicArea*>& a) { distributeWithoutAreas(a); });
         m_stage = 18;
-        return;
+        cycleDone = true;
+        break;
       default:
         return;
     }
-    if (AIClock::realTimeOrZero() - t0 > 0.95 * double(budget)) return;
+    if (crumbs) AIBreadcrumbs::write(crumbs->end);
+    if (cycleDone || AIClock::realTimeOrZero() - t0 > 0.95 * double(budget)) return;
   }
 }
 
@@ -361,6 +435,7 @@ void SAI::addBot(Bot* bot) {
 }
 
 void SAI::bookkeeping() {
+  AIBreadcrumbs::write("SAIUpdate_1");
   for (Bot* bot : m_addedBots) {
     const int32_t index = bot->getIndex();
     if (index < 0) continue;
@@ -375,9 +450,21 @@ void SAI::bookkeeping() {
     }
   }
   m_addedBots.clear();
+  AIBreadcrumbs::write("SAIUpdate_1_teleporting");
   for (auto& [key, count] : m_orderCounts) count = 0;
-  m_teleportBots.clear();
+  teleportQueued();
+  AIBreadcrumbs::write("SAIUpdate_1_dead");
+  AIBreadcrumbs::write("SAIUpdate_1_Streangths");
+  countOwnStrengths();
+  AIBreadcrumbs::write("SAIUpdate_2");
   m_waitingBots.remove_if([this](const auto& entry) { return record(entry.first) == nullptr; });
+  IAISettings* settings = IAISettings::instance();
+  if (settings && settings->isRespawnAllowed()) {
+    // chooseSpawn may not touch the list; copy the entries it walks.
+    const std::vector<std::pair<int32_t, int32_t>> waiting(m_waitingBots.begin(), m_waitingBots.end());
+    for (const auto& [botIndex, orderArea] : waiting) chooseSpawn(botIndex, orderArea);
+  }
+  AIBreadcrumbs::write("SAIUpdate_3");
 }
 
 void SAI::enterArea(int32_t botIndex, StrategicArea& area) {
@@ -457,18 +544,28 @@ void SAI::onBotKilled(int32_t botIndex) {
   r->reset();
 }
 
+bool SAI::unitOf(const Bot& bot, tes2::Vec3& position, int32_t& vehicleType) const {
+  AIObjectInformation* information = resolveAIObject(bot.getEquipment());
+  if (!information) return false;
+  AIObjectAdapter* aiObject = information->getAIObject();
+  AITemplate* aiTemplate = aiObject ? aiObject->getAITemplate() : nullptr;
+  auto* unit = aiTemplate ? dynamic_cast<AIUnitPlugIn*>(aiTemplate->getPlugIn(AIObjectInformation::c_unitPart)) : nullptr;
+  if (!unit) return false;
+  position = information->getPosition();
+  vehicleType = unit->equipmentType;
+  return true;
+}
+
 bool SAI::placeBot(int32_t botIndex) {
   SAIBotRecord* r = record(botIndex);
   if (!r || !r->bot) return false;
   StrategicAreaManager& manager = getStrategicAreaManager();
   StrategicArea* area = nullptr;
-  if (AIObjectInformation* information = resolveAIObject(r->bot->getEquipment())) {
-    AIObjectAdapter* aiObject = information->getAIObject();
-    AITemplate* aiTemplate = aiObject ? aiObject->getAITemplate() : nullptr;
-    auto* unit = aiTemplate ? dynamic_cast<AIUnitPlugIn*>(aiTemplate->getPlugIn(AIObjectInformation::c_unitPart)) : nullptr;
-    if (!unit) return false;
-    area = manager.findBestAreaForUnit(information->getPosition(), unit->equipmentType, -1, m_side);
-  } else {
+  tes2::Vec3 position;
+  int32_t vehicleType = -1;
+  if (unitOf(*r->bot, position, vehicleType)) {
+    area = manager.findBestAreaForUnit(position, vehicleType, -1, m_side);
+  } else if (!resolveAIObject(r->bot->getEquipment())) {
     // A bot whose object the AI does not see yet stands where it was last seen.
     area = manager.findStrongestInfluence(r->bot->getStoredPosition(), m_side);
   }
@@ -495,6 +592,27 @@ void SAI::onBotVehicleChanged(int32_t botIndex) {
   } else if (r->currentArea != -1) {
     withdraw(botIndex, true);
   }
+  // In its new vehicle the bot may belong to another area.
+  tes2::Vec3 position;
+  int32_t vehicleType = -1;
+  StrategicAreaManager& manager = getStrategicAreaManager();
+  StrategicArea* current = manager.getArea(r->currentArea);
+  if (!current || !unitOf(*r->bot, position, vehicleType)) return;
+  if (StrategicArea* best = manager.findBestAreaForUnit(position, vehicleType, -1, m_side); best && best != current)
+    moveToArea(botIndex, *current, *best);
+}
+
+void SAI::moveToArea(int32_t botIndex, StrategicArea& from, StrategicArea& to) {
+  SAIBotRecord* r = record(botIndex);
+  if (!r || !StrategicObject::validSide(m_side)) return;
+  const size_t s = size_t(m_side);
+  to.presentUnits[s].insert(botIndex);
+  if (from.availableAttackers[s].erase(botIndex))
+    to.availableAttackers[s].insert(botIndex);
+  else if (from.availableDefenders[s].erase(botIndex))
+    to.availableDefenders[s].insert(botIndex);
+  from.presentUnits[s].erase(botIndex);
+  r->currentArea = to.getIndex();
 }
 
 int32_t SAI::releaseAreaUnits(int32_t areaIndex, int32_t side) {
@@ -537,28 +655,33 @@ int32_t SAI::orderBotToArea(int32_t areaIndex, int32_t botIndex, bool attack) {
 
 void SAI::updateBotPos() {
   if (!StrategicObject::validSide(m_side)) return;
+  IAISettings* settings = IAISettings::instance();
   for (StrategicArea* area : allAreas()) {
     const BotSet present = area->presentUnits[size_t(m_side)];
     for (int32_t botIndex : present) {
       SAIBotRecord* r = record(botIndex);
       if (!r || !r->bot) continue;
-      const tes2::Vec3& p = r->bot->getStoredPosition();
+      tes2::Vec3 p = r->bot->getStoredPosition();
+      int32_t type = -1;
+      const bool known = unitOf(*r->bot, p, type);
+      if (!known && resolveAIObject(r->bot->getEquipment())) continue;  // an object without a unit
+      const int32_t group = known && settings ? settings->getVehicleGroup(type) : -1;
+      // A neighbour must take the unit's vehicle; a bot the AI does not see
+      // yet is placed by its last position alone.
+      auto admits = [&](const StrategicArea& n) {
+        return n.getKind() == 0 &&
+               (!known || (n.isGroupAllowed(group) && !n.isExpelled(type) && !n.isLandingZoneType(type)));
+      };
       StrategicArea* best = area;
       float bestValue = area->influenceAt(p, m_side);
       for (StrategicArea* n : area->neighbours)
-        if (n && n->getKind() == 0 && n->influenceAt(p, m_side) > bestValue) {
+        if (n && admits(*n) && n->influenceAt(p, m_side) > bestValue) {
           best = n;
           bestValue = n->influenceAt(p, m_side);
         }
-      if (best == area) continue;
-      best->presentUnits[size_t(m_side)].insert(botIndex);
-      if (area->availableAttackers[size_t(m_side)].erase(botIndex))
-        best->availableAttackers[size_t(m_side)].insert(botIndex);
-      else if (area->availableDefenders[size_t(m_side)].erase(botIndex))
-        best->availableDefenders[size_t(m_side)].insert(botIndex);
-      area->presentUnits[size_t(m_side)].erase(botIndex);
-      r->currentArea = best->getIndex();
+      if (best != area) moveToArea(botIndex, *area, *best);
     }
+    resendStaleOrders(*area);
   }
 }
 

@@ -21,8 +21,10 @@ class IDebugTextSink;
 
 namespace orka::ks::ai {
 
+class AIKitTemplate;
 class Bot;
 class SAI;
+class SAIMapView;
 class Strategy;
 class StrategicArea;
 
@@ -53,12 +55,17 @@ class SAI {
  public:
   static constexpr int c_combatTypes = 6;
   static constexpr int32_t c_firstStage = 18;
+  // A draw u of the lottery (2 .. 2^24) times this is the point in (0, 1].
+  static constexpr float c_drawScale = 1.0f / 16777216.0f;
 
   // The map spans x from x to width and z from y to height.
   SAI(int side, int xDimension, int yDimension, float x, float y, float width, float height);
   virtual ~SAI();
   SAI(const SAI&) = delete;
   SAI& operator=(const SAI&) = delete;
+
+  // The strategic AI of the side as the AI main object keeps it; null without.
+  static SAI* ofSide(int32_t side);
 
   // The tables every side shares; the AI main object builds them.
   static void buildStaticTables() {}
@@ -150,6 +157,20 @@ class SAI {
   static int32_t drawSpawnCandidate(const std::vector<SpawnCandidate>& candidates, uint32_t u);
   // A spawn group for a new bot of the side; -1 when the side has none.
   int32_t chooseSpawnGroup(int32_t side);
+  // The entry a draw point u (2 .. 2^24) picks from kit weights; entries of
+  // negative weight are never picked; -1 when every weight is negative.
+  static int32_t drawKit(const std::vector<float>& weights, uint32_t u);
+  // The kit's weight for the side: -1 when not allowed to it, else 1 + the
+  // sum over the combat strength types of (setting weight x kit strength x
+  // enemy count)^2.
+  static float kitWeight(const AIKitTemplate* kit, int32_t side, const float* enemyCounts);
+  // A kit for the side, weighed against the enemy units the side counts;
+  // -1 when no kit is allowed to it.
+  int32_t chooseKit();
+  // Spawn group and kit for a waiting bot; false when the side has no group.
+  bool chooseSpawn(int32_t botIndex, int32_t orderArea);
+  const float* getOwnStrengths() const { return m_ownStrengths.data(); }
+  const float* getOwnCounts() const { return m_ownCounts.data(); }
 
   // The map's stage of side values.
   void computeSideValues(float* friendly, float* enemy);
@@ -172,6 +193,12 @@ class SAI {
   bool isOverDefending() const { return m_overDefending; }
 
   // --- Debug views. ---
+  // With a finished rebuild: repaints the map views (debug on) and takes
+  // the ten hottest cells; then draws the views (debug on). The views are
+  // made at the first call with debug on.
+  virtual void refreshHotCells(bool debug);
+  const std::array<int32_t, 10>& getHotCells() const { return m_hotCells; }
+  size_t getMapViewCount() const { return m_debugViews.size(); }
   // The chosen strategy's name, the AI time it was chosen at and its two
   // heat values; false while none is chosen.
   virtual bool getChosenStrategy(std::string& name, float& chosenAt, float& first, float& second) const;
@@ -185,11 +212,20 @@ class SAI {
   virtual float evaluateStrategyHeat(const StrategyRecord& record, const float* friendly, const float* enemy);
   // Game time: the AI clock's.
   static float gameTime();
+  // A draw of the shared generator as 2 .. 2^24.
+  static uint32_t drawPoint();
 
  private:
   struct AreaScan;
   void makeCurrent(int32_t index);
   void bookkeeping();
+  void teleportQueued();
+  void countOwnStrengths();
+  // The bot's unit as the AI sees it: position and vehicle type; false
+  // without an information or a unit.
+  bool unitOf(const Bot& bot, tes2::Vec3& position, int32_t& vehicleType) const;
+  // A bot held in an area by an old order is sent in again.
+  void resendStaleOrders(StrategicArea& area);
   void strengthStage();
   bool scanAreas(double t0, float budget);
   void updateDistr();
@@ -201,12 +237,16 @@ class SAI {
   void forEachGroup(F&& f);
   SAIBotRecord* record(int32_t botIndex) const;
   void enterArea(int32_t botIndex, StrategicArea& area);
+  // The bot goes over from one area to the other, keeping its role there.
+  void moveToArea(int32_t botIndex, StrategicArea& from, StrategicArea& to);
   void leaveAreas(int32_t botIndex);
   void releaseOrder(int32_t botIndex, bool resort);
   void withdraw(int32_t botIndex, bool resort);
   bool placeBot(int32_t botIndex);
 
   std::unique_ptr<SAIMap> m_map;
+  std::vector<std::unique_ptr<SAIMapView>> m_debugViews;
+  bool m_viewsMade = false;
   bool m_mapReady = false;
   std::array<int32_t, 10> m_hotCells{};
   std::set<int32_t> m_botsToDistribute;

@@ -5,9 +5,12 @@
 // finished rebuild becomes the front that everything else reads.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "ai/bot/AIEnumerations.h"
+#include "ai/bot/HandleTable.h"
+#include "ai/bot/WeightTree.h"
 
 namespace orka::ks::ai {
 
@@ -15,6 +18,9 @@ class SAI;
 
 // One object as the map evaluates it.
 struct MapObject {
+  // The information the object's share of its cell's heat is written to (0: none).
+  AIObjectHandle handle = c_noAIObjectHandle;
+  float basicTemperature = 0.0f;
   float x = 0.0f;
   float z = 0.0f;
   int32_t side = 0;
@@ -35,9 +41,17 @@ class SAIMap {
   static constexpr int c_values = 48;
   static constexpr int c_security = 13;
   static constexpr int c_unitConstant = 47;
-  enum Layer { Influence, TopTemperature, OwnStrength, EnemyStrength, LayerCount };
+  enum Layer { Influence, TopTemperature, StaticTemperature, OwnStrength, EnemyStrength, TopProduct, LayerCount };
 
-  SAIMap(int side, int sizeX, int sizeZ, float minX, float minZ, float maxX, float maxZ);
+  // Without modifiers the map weighs with the shared table of all 1.0.
+  SAIMap(int side, int sizeX, int sizeZ, float minX, float minZ, float maxX, float maxZ,
+         const WeightTree* modifiers = nullptr);
+  // Every factor 1.0; made once when the program starts.
+  static const WeightTree& defaultModifierTable();
+  // The side's current strategy's table, read from the next rebuild on; null
+  // goes back to the shared default.
+  void setModifierTable(const WeightTree* table) { m_modifiers = table ? table : &defaultModifierTable(); }
+  const WeightTree& getModifierTable() const { return *m_modifiers; }
 
   // Continues the rebuild; true when it finished and the back became the front.
   bool update(SAI* sai, float budget);
@@ -62,6 +76,8 @@ class SAIMap {
   const float* getEnemyValues() const { return m_enemy[size_t(m_front)].data(); }
   const std::vector<float>& getLayer(Layer layer) const { return m_layers[size_t(layer)][size_t(m_front)]; }
   const std::vector<int32_t>& getStatus() const { return m_status[size_t(m_front)]; }
+  // The cells' temperature records of the front buffer.
+  const std::vector<WeightTreeAccumulator>& getAccumulators() const { return m_accumulators[size_t(m_front)]; }
   void setFrontStatus(int cell, StatusMap::Status s) { m_status[size_t(m_front)][size_t(cell)] = s; }
   // The ten hottest cells of the front top temperature.
   void hottestCells(std::array<int32_t, 10>& out) const;
@@ -69,6 +85,10 @@ class SAIMap {
   // Mean of each cell's neighbourhood (3 x 3 inside, 2 x 3 on edges, 2 x 2 in
   // corners); a layer of one cell is left alone.
   static void smooth(const std::vector<float>& source, std::vector<float>& destination, int width, int height);
+  // The same from row on, stopping before a later row once late says so (row
+  // then holds it); true when the pass is done.
+  static bool smoothRows(const std::vector<float>& source, std::vector<float>& destination, int width, int height,
+                         size_t& row, const std::function<bool()>& late);
   // Numbers of the n largest cells, largest first; unfilled positions -1.
   static void findHottestCells(const std::vector<float>& layer, int n, int32_t* out);
   // The holder status of a cell after a rebuild.
@@ -76,7 +96,9 @@ class SAIMap {
   // What the side knows from the world's grids: side 0's and its own (only
   // its own units when asked), each with its secondaries as the side sees them.
   static void collectObjects(int side, bool ownUnitsOnly, std::vector<MapObject>& out);
-  // Adds one object to the back buffer; side objects to the side values.
+  // Adds one object to the back buffer: its heat to the cell's temperature
+  // record, and for side objects strengths, influence and side values. The
+  // object's information learns its share of the cell's top temperature.
   void evaluate(const SAI& sai, const MapObject& object);
 
  private:
@@ -90,6 +112,8 @@ class SAIMap {
   std::array<std::array<float, c_values>, 2> m_enemy{};
   std::array<std::array<std::vector<float>, 2>, LayerCount> m_layers;
   std::array<std::vector<int32_t>, 2> m_status;
+  std::array<std::vector<WeightTreeAccumulator>, 2> m_accumulators;
+  const WeightTree* m_modifiers;
   std::vector<float> m_scratch;
   std::vector<int32_t> m_ownPresence;
   std::vector<int32_t> m_enemyPresence;

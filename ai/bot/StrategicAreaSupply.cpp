@@ -25,11 +25,6 @@ constexpr int c_mobilePartIndex = 2;
 
 uint32_t groupBit(int32_t group) { return group >= 0 && group < 32 ? uint32_t(1) << group : 0u; }
 
-SAI* saiOf(int32_t side) {
-  tes2::world::IAIMain* aiMain = tes2::world::g_aiMain.get();
-  return aiMain ? aiMain->getSAI(side) : nullptr;
-}
-
 Bot* botOf(int32_t botIndex) {
   IBotManager* bots = IBotManager::instance();
   return bots ? bots->findBot(botIndex) : nullptr;
@@ -149,7 +144,7 @@ namespace {
 template <class Stop>
 int32_t assignFrom(StrategicArea& here, int32_t side, const StrategicArea::UnitLookup& lookup, bool orderAlways,
                    Stop&& stop) {
-  SAI* sai = saiOf(side);
+  SAI* sai = SAI::ofSide(side);
   if (!sai) return 0;
   int32_t count = 0;
   const bool attacking = here.isAttacking(side);
@@ -221,7 +216,7 @@ bool StrategicArea::releaseSurplusUnit(int32_t side, const UnitLookup& lookup) {
     const int32_t remaining = assignedStrength[s] - best;
     if (float(remaining / requiredStrength[s]) >= 1.1f) {
       assignedStrength[s] = remaining;
-      if (SAI* sai = saiOf(side)) sai->releaseAreaUnit(index, chosen, side);
+      if (SAI* sai = SAI::ofSide(side)) sai->releaseAreaUnit(index, chosen, side);
       else assignedUnits[s].erase(chosen);
     }
   }

@@ -10,7 +10,10 @@
 #include "ai/bot/AIObjectParts.h"
 #include "ai/bot/AITemplates.h"
 #include "ai/bot/AISettings.h"
+#include "ai/bot/AIWorld.h"
 #include "ai/bot/SAI.h"
+#include "ai/bot/StrategicAreaManager.h"
+#include "engine/core/Random.h"
 #include "engine/world/Player.h"
 #include "game/module/WorldSize.h"
 #include "tests/ai/bot/AIMainDoubles.h"
@@ -436,6 +439,46 @@ TEST_F(AIMainTest, StrategicMapsCoverTheLevelsWorldSize) {
     EXPECT_EQ(map.getMaxX(), 1024.0f) << side;
     EXPECT_EQ(map.getMaxZ(), 1024.0f) << side;
   }
+}
+
+// Side 1 spawns at group 4 in a hot area or at group 9 in a cold one.
+class TwoGroupWorld final : public AIWorld {
+ public:
+  std::vector<uint32_t> getSpawnGroupsOfTeam(int32_t team) override {
+    return team == 1 ? std::vector<uint32_t>{4, 9} : std::vector<uint32_t>{};
+  }
+  tes2::Vec3 getSpawnGroupPosition(uint32_t group) override {
+    return group == 4 ? tes2::Vec3{50, 0, 50} : tes2::Vec3{500, 0, 50};
+  }
+  bool canBotSpawnAt(int32_t, uint32_t) override { return true; }
+  void findInformationInCircle(std::vector<AIObjectHandle>&, const tes2::Vec3&, float, int32_t, bool,
+                               const IInformationPredicate*) override {}
+};
+
+TEST_F(AIMainTest, TheServersSpawnGroupComesFromTheSidesLottery) {
+  TwoGroupWorld world;
+  StrategicAreaManager& areas = getStrategicAreaManager();
+  areas.clearAll();
+  ASSERT_TRUE(areas.createArea("Hot", {40, 40}, {50, 50}, 0.0f));
+  ASSERT_TRUE(areas.createArea("Cold", {490, 40}, {500, 50}, 0.0f));
+  areas.getAreaByName("Hot")->radius[1] = areas.getAreaByName("Cold")->radius[1] = 100.0f;
+  areas.getAreaByName("Hot")->temperature[1] = 10.0f;
+  areas.getAreaByName("Cold")->temperature[1] = 0.0f;
+  tes2::world::IAIMain& main = *ai;
+  EXPECT_EQ(main.chooseSpawnGroup(1), 0) << "no strategic AI yet: the server's own choice";
+  ai->createSAI();
+  tes2::sharedRandom().setSeed(99);
+  for (int i = 0; i < 20; ++i) {
+    tes2::Random copy = tes2::sharedRandom();
+    const uint32_t u = ((uint32_t(copy.next()) | 128u) >> 7) + 1u;
+    const SAI& sai = *ai->getSAI(1);
+    // Weights 11 and 1 of 12, less the bots already sent to each group.
+    const int32_t expected = SAI::drawSpawnCandidate(
+        {{4, 10.0f, -float(sai.getOrderCount(4))}, {9, 0.0f, -float(sai.getOrderCount(9))}}, u);
+    EXPECT_EQ(main.chooseSpawnGroup(1), expected == 0 ? 4 : 9) << i;
+  }
+  EXPECT_EQ(main.chooseSpawnGroup(2), 0) << "a side without groups";
+  areas.clearAll();
 }
 
 }  // namespace

@@ -5,10 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 
+#include "ai/bot/AIBreadcrumbs.h"
 #include "ai/bot/AIEnumerations.h"
+#include "ai/bot/AIKitTemplateRegistry.h"
+#include "ai/bot/AITemplates.h"
+#include "ai/bot/AreaOrders.h"
+#include "ai/bot/InformationGrid.h"
+#include "ai/bot/SAIMapView.h"
 #include "ai/bot/AISettings.h"
 #include "ai/bot/AIWorld.h"
 #include "ai/bot/Bot.h"
@@ -377,6 +384,8 @@ class SpawnWorld final : public AIWorld {
     return group == 4 ? tes2::Vec3{50, 0, 50} : tes2::Vec3{500, 0, 50};
   }
   bool canBotSpawnAt(int32_t, uint32_t) override { return true; }
+  void spawnBotPlayer(BotPlayerLink& link) override { spawned.push_back(&link); }
+  std::vector<BotPlayerLink*> spawned;
   void findInformationInCircle(std::vector<AIObjectHandle>&, const tes2::Vec3&, float, int32_t, bool,
                                const IInformationPredicate*) override {}
 };
@@ -421,6 +430,23 @@ TEST(SAIMapTest, SmoothingAndHottestCells) {
   for (int i = 1; i < 10; ++i) EXPECT_EQ(hottest[i], -1);
   SAIMap::findHottestCells(out, 3, hottest);
   EXPECT_EQ(hottest[0] == 0 || hottest[0] == 2 || hottest[0] == 6 || hottest[0] == 8, true);
+}
+
+TEST(SAIMapTest, SmoothingIsSlicedByRows) {
+  std::vector<float> layer(9, 0.0f), out;
+  layer[4] = 9.0f;
+  size_t row = 0;
+  int readings = 0;
+  const std::function<bool()> late = [&] {
+    ++readings;
+    return true;
+  };
+  EXPECT_FALSE(SAIMap::smoothRows(layer, out, 3, 3, row, late));
+  EXPECT_EQ(row, 1u) << "one row per call however late";
+  EXPECT_FALSE(SAIMap::smoothRows(layer, out, 3, 3, row, late));
+  EXPECT_TRUE(SAIMap::smoothRows(layer, out, 3, 3, row, late));
+  EXPECT_EQ(readings, 2);
+  EXPECT_EQ(out, (std::vector<float>{2.25f, 1.5f, 2.25f, 1.5f, 1.0f, 1.5f, 2.25f, 1.5f, 2.25f}));
 }
 
 TEST(SAIMapTest, HolderStatus) {
@@ -657,4 +683,345 @@ TEST_F(SupplyTest, SurplusReleaseNeedsTwiceTheRequiredStrengthLeft) {
   here->assignedUnits[1] = {7};
   EXPECT_TRUE(here->releaseSurplusUnit(1, units()));
   EXPECT_TRUE(here->assignedUnits[1].empty());
+}
+
+// --- The temperature layers of the map. ---
+
+TEST_F(SideValuesTest, ObjectsWarmTheirCellsTemperatureRecord) {
+  orka::ks::ai::test::StandInObject post;
+  MapObject editors;  // a placed post: static heat from its basic temperature
+  editors.handle = post.getHandle();
+  editors.side = 1;
+  editors.types = 1u << ITEditors;
+  editors.basicTemperature = 4.0f;
+  editors.certainty = 0.5f;
+  MapObject marker;  // neutral; the cell is not held: it warms the enemy's node
+  marker.types = 1u << ITTargetTemperature;
+  marker.basicTemperature = 8.0f;
+  marker.certainty = 0.5f;
+  rebuild({editors, marker});
+  const WeightTreeAccumulator& record = sai.getMap().getAccumulators()[0];
+  EXPECT_FLOAT_EQ(record.sum(TTNStatic), 3.0f) << "4 x 0.75";
+  EXPECT_FLOAT_EQ(record.sum(TTNHostile), 6.0f);
+  EXPECT_EQ(record.sum(TTNFriendly), 0.0f);
+  EXPECT_FLOAT_EQ(sai.getMap().getLayer(SAIMap::StaticTemperature)[0], 3.0f);
+  EXPECT_FLOAT_EQ(sai.getMap().getLayer(SAIMap::TopTemperature)[0], 9.0f);
+  EXPECT_FLOAT_EQ(sai.getMap().getLayer(SAIMap::TopProduct)[0], 0.25f) << "the certainties multiply";
+  EXPECT_FLOAT_EQ(post.information().getTemperature(), 3.0f) << "its share of the cell's heat";
+  EXPECT_EQ(enemy()[13], 1.0f) << "the neutral marker counts in no side value";
+
+  // Held by the side, the marker warms the friendly node; a new rebuild
+  // starts from cold records.
+  sai.getMap().setFrontStatus(0, StatusMap::Owned);
+  rebuild({marker});
+  EXPECT_FLOAT_EQ(sai.getMap().getAccumulators()[0].sum(TTNFriendly), 6.0f);
+  EXPECT_EQ(sai.getMap().getAccumulators()[0].sum(TTNStatic), 0.0f);
+}
+
+TEST_F(SideValuesTest, TheCurrentStrategysModifiersWeighTheHeat) {
+  EXPECT_EQ(&sai.getMap().getModifierTable(), &SAIMap::defaultModifierTable());
+  EXPECT_EQ(SAIMap::defaultModifierTable().nodeWeights[TTNEditors], 1.0f);
+  Strategy* hot = strategy("Hot");
+  hot->setTreeModifier(TTNEditors, 2.0f);
+  sai.addStrategy(hot);
+  EXPECT_EQ(&sai.getMap().getModifierTable(), &hot->getModifierTable()) << "the first strategy is current";
+  MapObject editors;
+  editors.side = 1;
+  editors.types = 1u << ITEditors;
+  editors.basicTemperature = 4.0f;
+  rebuild({editors});
+  EXPECT_FLOAT_EQ(sai.getMap().getLayer(SAIMap::StaticTemperature)[0], 6.0f);
+}
+
+// --- Waiting bots, kits and the teleport queue. ---
+
+// A player link that keeps its spawn choices itself.
+class ChoiceLink final : public BotPlayerLink {
+ public:
+  void setSpawnGroup(int32_t g) override { group = g; }
+  int32_t getSpawnGroup() const override { return group; }
+  void setKit(int32_t k) override { kit = k; }
+  int32_t getKit() const override { return kit; }
+  int32_t group = 0;
+  int32_t kit = -7;
+};
+
+class WaitingBotsTest : public SAITest {
+ protected:
+  void SetUp() override {
+    SAITest::SetUp();
+    hot = area("Hot", 50, 50);
+    cold = area("Cold", 500, 50);
+    hot->radius[1] = cold->radius[1] = 100.0f;
+    hot->temperature[1] = 10.0f;
+  }
+  ChoiceLink& linkOf(Bot& b) {
+    auto link = std::make_unique<ChoiceLink>();
+    ChoiceLink& out = *link;
+    b.setPlayerLink(std::move(link));
+    return out;
+  }
+  // The next u the shared generator gives, without drawing it.
+  static uint32_t nextDraw(int skip = 0) {
+    orka::tes2::Random copy = orka::tes2::sharedRandom();
+    for (int i = 0; i < skip; ++i) copy.next();
+    return ((uint32_t(copy.next()) | 128u) >> 7) + 1u;
+  }
+  SpawnWorld world;
+  AIKitTemplateRegistry kits;
+  StrategicArea* hot = nullptr;
+  StrategicArea* cold = nullptr;
+};
+
+TEST_F(WaitingBotsTest, KitsAreDrawnByWeight) {
+  const uint32_t half = 1u << 23;
+  EXPECT_EQ(SAI::drawKit({-1, 2, 2}, half), 1) << "point 2 of 4 ends in the first kit of weight 2";
+  EXPECT_EQ(SAI::drawKit({-1, 2, 2}, half + 2), 2);
+  EXPECT_EQ(SAI::drawKit({5, -1}, 1u << 24), 0) << "past the end: the last allowed";
+  EXPECT_EQ(SAI::drawKit({-1, -1}, half), -1) << "nothing allowed";
+
+  ASSERT_EQ(kits.create("Rifle", 0).rfind("Error", 0), std::string::npos);
+  kits.create("Tank", 2);
+  AIKitTemplate* tank = kits.find("Tank");
+  tank->setBattleStrength(CSTHeavyArmour, 3);
+  const float counts[6] = {4, 0, 2, 0, 0, 0};
+  // Heavy armour weighs 8 in the settings.
+  EXPECT_FLOAT_EQ(SAI::kitWeight(tank, 1, counts), 2305.0f) << "1 + (8 x 3 x 2)^2";
+  EXPECT_FLOAT_EQ(SAI::kitWeight(kits.find("Rifle"), 2, counts), 1.0f);
+  EXPECT_EQ(SAI::kitWeight(nullptr, 1, counts), -1.0f);
+  tank->allowedAxis = false;
+  EXPECT_EQ(SAI::kitWeight(tank, 1, counts), -1.0f);
+  EXPECT_FLOAT_EQ(SAI::kitWeight(tank, 2, counts), 2305.0f);
+  kits.find("Rifle")->allowedAxis = false;
+  SAI sai(1, 1, 1, 0, 0, 4096, 4096);
+  EXPECT_EQ(sai.chooseKit(), -1) << "no kit allowed to the side";
+  tank->allowedAxis = true;
+  EXPECT_EQ(sai.chooseKit(), 2);
+}
+
+TEST_F(WaitingBotsTest, AWaitingBotGetsAGroupAndAKit) {
+  kits.create("Rifle", 0);
+  kits.find("Rifle")->allowedAxis = false;
+  kits.create("Medic", 3);
+  SAI sai(1, 1, 1, 0, 0, 4096, 4096);
+  Bot& b = bot(1, true);
+  ChoiceLink& link = linkOf(b);
+  sai.addBot(&b);
+  runUntil(sai, 5);
+  ASSERT_EQ(sai.getWaitingBots().size(), 1u);
+  EXPECT_GE(link.group, 4) << "the waiting step chose a group";
+  EXPECT_EQ(link.kit, 3) << "the one kit allowed to side 1";
+
+  // Already chosen: left alone.
+  link.group = 9;
+  link.kit = 0;
+  EXPECT_TRUE(sai.chooseSpawn(0, -1));
+  EXPECT_EQ(link.group, 9);
+  EXPECT_EQ(link.kit, 0);
+
+  // Sent back towards its former order area when the draw passes one half:
+  // the last group in reach of the area.
+  link.group = 0;
+  for (int i = 0; nextDraw() <= (1u << 23) && i < 100; ++i) orka::tes2::sharedRandom().next();
+  EXPECT_TRUE(sai.chooseSpawn(0, hot->getIndex()));
+  EXPECT_EQ(link.group, 9);
+  EXPECT_EQ(sai.getOrderCount(9), 1);
+
+  // A side without spawn groups: no group, the kit still given.
+  Bot& other = bot(2, true);
+  ChoiceLink& otherLink = linkOf(other);
+  SAI axis2(2, 1, 1, 0, 0, 4096, 4096);
+  axis2.addBot(&other);
+  runUntil(axis2, 5);
+  EXPECT_FALSE(axis2.chooseSpawn(other.getIndex(), -1));
+  EXPECT_EQ(otherLink.group, -1);
+  EXPECT_EQ(otherLink.kit, 0) << "side 2 may take the rifle";
+}
+
+TEST_F(WaitingBotsTest, AQueuedTeleportRespawnsTheBotAtADrawnGroup) {
+  SAI sai(1, 1, 1, 0, 0, 4096, 4096);
+  Bot& b = bot(1);
+  b.setStoredPosition({50, 0, 50});
+  ChoiceLink& link = linkOf(b);
+  sai.addBot(&b);
+  runUntil(sai, 5);
+  ASSERT_EQ(sai.getBotCurrentArea(0), hot->getIndex());
+  EXPECT_EQ(sai.queueTeleport(0), 1u);
+  EXPECT_EQ(sai.queueTeleport(5), 2u) << "a bot without record is passed over";
+  runUntil(sai, 3);
+  clock.time = 100.0f;
+  runUntil(sai, 5);
+  ASSERT_EQ(world.spawned.size(), 1u);
+  EXPECT_EQ(world.spawned[0], &link);
+  EXPECT_TRUE(link.group == 4 || link.group == 9);
+  EXPECT_EQ(sai.getWaitingBots(), (std::list<std::pair<int32_t, int32_t>>{{0, -1}}));
+  EXPECT_EQ(sai.getBotCurrentArea(0), -1) << "it left its area";
+  EXPECT_FALSE(hot->presentUnits[1].count(0));
+}
+
+TEST_F(WaitingBotsTest, AnOldRouteOrderIsRenewedAfter35Seconds) {
+  SAI sai(1, 1, 1, 0, 0, 4096, 4096);
+  Bot& b = bot(1);
+  b.setStoredPosition({50, 0, 50});
+  sai.addBot(&b);
+  runUntil(sai, 5);
+  hot->availableDefenders[1].insert(0);
+  sai.orderBotToArea(hot->getIndex(), 0, false);
+  b.setMoveOrder(std::make_unique<WaypointMoveOrder>(5.0f, 2, std::vector<orka::tes2::Pos3>{{50, 0, 50}},
+                                                     std::vector<int32_t>{hot->getIndex()}));
+  clock.time = 35.0f;
+  sai.updateBotPos();
+  EXPECT_EQ(sai.getBotRecord(0)->orderTime, 0.0f) << "35 s are not more than the delay";
+  clock.time = 35.5f;
+  sai.updateBotPos();
+  EXPECT_EQ(sai.getBotRecord(0)->orderTime, 35.5f);
+  // Another kind of order is the bot's own business.
+  b.setMoveOrder(std::make_unique<MoveOrder>(1.0f, 0, std::vector<orka::tes2::Pos3>{}, -1));
+  clock.time = 100.0f;
+  sai.updateBotPos();
+  EXPECT_EQ(sai.getBotRecord(0)->orderTime, 35.5f);
+}
+
+// --- What the world hands on of the strategic side. ---
+
+TEST_F(SupplyTest, TheWorldReadsTheSidesAreasAndEnemyCounts) {
+  SpawnWorld world;
+  StrategicArea* home = area("Home", 50, 50);
+  home->radius[1] = 100.0f;
+  home->temperature[1] = 7.0f;
+  home->weight[1] = 0.5f;
+  home->friendRatio[1] = 0.25f;
+  home->friendStrength[1] = 12.0f;
+  home->enemyStrength[1] = 9.0f;
+  EXPECT_EQ(world.getAreaTemperature(home->getIndex(), 1), 7.0f);
+  EXPECT_EQ(world.getAreaWeight(home->getIndex(), 1), 0.5f);
+  EXPECT_EQ(world.getAreaFriendRatio(home->getIndex(), 1), 0.25f);
+  EXPECT_EQ(world.getAreaFriendStrength(home->getIndex(), 1), 12.0f);
+  EXPECT_EQ(world.getAreaEnemyStrength(home->getIndex(), 1), 9.0f);
+  EXPECT_EQ(world.getAreaTemperature(42, 1), 0.0f) << "no such area";
+  EXPECT_EQ(world.getAreaWeight(42, 1), 1.0f);
+  EXPECT_EQ(world.getAreaWeight(home->getIndex(), 7), 1.0f) << "no such side";
+
+  Bot& b = bot(1);
+  b.setStoredPosition({50, 0, 50});
+  EXPECT_EQ(world.getBotAreaWeight(b), 1.0f) << "a bot the side has no record of";
+  EXPECT_EQ(world.getBotAreaTemperature(b), 0.0f);
+  sai.addBot(&b);
+  runUntil(sai, 5);
+  ASSERT_EQ(sai.getBotCurrentArea(b.getIndex()), home->getIndex());
+  EXPECT_EQ(world.getBotAreaTemperature(b), 7.0f);
+  EXPECT_EQ(world.getBotAreaWeight(b), 0.5f);
+  EXPECT_EQ(world.getBotAreaFriendRatio(b), 0.25f);
+  EXPECT_EQ(world.getBotAreaFriendStrength(b), 12.0f);
+  EXPECT_EQ(world.getBotAreaEnemyStrength(b), 9.0f);
+  EXPECT_EQ(world.getBotSideEnemyStrengths(b), sai.getEnemyStrengths(b.getIndex(), 0));
+  EXPECT_EQ(world.getBotSideEnemyCounts(b), sai.getEnemyCounts(b.getIndex(), 0));
+  Bot& stranger = bot(2);
+  EXPECT_EQ(world.getBotSideEnemyCounts(stranger), nullptr) << "side 2 has no strategic AI here";
+}
+
+// --- The map's debug views. ---
+
+TEST_F(SideValuesTest, MapViewsPaintTheFrontBuffer) {
+  MapObject editors;  // a gun post of the side without strength
+  editors.side = 1;
+  editors.unit = true;
+  editors.types = 1u << ITEditors | 1u << ITGround;
+  editors.basicTemperature = 4.0f;  // 3 after the weight 0.75: half is 1.5
+  editors.certainty = 0.5f;
+  rebuild({editors});
+  const SAIMap& map = sai.getMap();
+  EXPECT_EQ(SAIMapView::colourOf(map, SAIMapView::StaticTemperature, 0), 0xFFFF8000u)
+      << "1 fills red, the excess 0.5 half of green";
+  EXPECT_EQ(SAIMapView::colourOf(map, 99, 0), 0xFFFF8000u) << "unknown kinds paint the top temperature";
+  EXPECT_EQ(SAIMapView::colourOf(map, SAIMapView::OwnStrength, 0), 0xFF000000u);
+  EXPECT_EQ(SAIMapView::colourOf(map, SAIMapView::TopProduct, 0), 0xFF404040u)
+      << "two observations at certainty 0.5: 0.25 as grey";
+  EXPECT_EQ(SAIMapView::colourOf(map, SAIMapView::HolderStatus, 0), 0xFF00C000u) << "the side's unit holds it";
+
+  // Without a renderer no view is made, but the hot cells still come.
+  sai.refreshHotCells(true);
+  EXPECT_EQ(sai.getMapViewCount(), 0u);
+  EXPECT_EQ(sai.getHotCells()[0], 0);
+  EXPECT_EQ(SAIMapView::create(map, 0, 0, 0, 1, 1), nullptr);
+}
+
+TEST_F(WaitingBotsTest, TheRebuildGathersWhatTheSideKnowsAndDropsStaleEntries) {
+  orka::ks::ai::test::StandInObject kept(1u << ITGround);
+  auto gone = std::make_unique<orka::ks::ai::test::StandInObject>(1u << ITGround);
+  settings.setNSides(2);
+  SpawnWorld sidesWorld;  // grids for sides 0 to 2
+  InformationGrid* grid = sidesWorld.getInformationGrid(1, false);
+  ASSERT_NE(grid, nullptr);
+  grid->add(kept.getHandle());
+  grid->add(gone->getHandle());
+  ASSERT_EQ(grid->size(), 2u);
+  gone.reset();
+  std::vector<MapObject> objects;
+  SAIMap::collectObjects(1, false, objects);
+  ASSERT_EQ(objects.size(), 1u);
+  EXPECT_EQ(objects[0].handle, kept.getHandle());
+  EXPECT_EQ(objects[0].types, 1u << ITGround);
+  EXPECT_EQ(grid->size(), 1u) << "the stale entry left the side's grid";
+}
+
+// A unit of type 0 that the AI sees at a position.
+class SeenUnit final : public orka::ks::ai::test::StandInObject {
+ public:
+  SeenUnit(AITemplate& unitTemplate, const orka::tes2::Vec3& p) : position(p) { m_template = &unitTemplate; }
+  ~SeenUnit() override { m_template = nullptr; }
+  orka::tes2::Vec3 getPosition() const override { return position; }
+  orka::tes2::Vec3 position;
+};
+
+TEST_F(SAITest, ABotInANewVehicleMovesToTheAreaItNowBelongsTo) {
+  settings.setNVehiclesTypes(1);  // type 0 in group 0
+  StrategicArea* here = area("Here", 100, 100);
+  StrategicArea* there = area("There", 300, 100);
+  here->radius[1] = there->radius[1] = 50.0f;
+  here->setStatus(1, StatusMap::Owned);
+  there->setStatus(1, StatusMap::Owned);
+  TableSAI sai(1);
+  sai.addStrategy(strategy("Hold"));
+  Bot& b = bot(1);
+  b.setStoredPosition({100, 0, 100});
+  sai.addBot(&b);
+  runUntil(sai, 18);
+  ASSERT_TRUE(here->availableDefenders[1].count(0)) << "sorted to defend where it stands";
+
+  AITemplate tankTemplate("Tank");
+  auto* unit = new AIUnitPlugIn();
+  unit->equipmentType = 0;
+  tankTemplate.addPlugIn(unit);
+  unit->release();
+  SeenUnit tank(tankTemplate, {300, 0, 100});
+  b.setEquipment(tank.getHandle());
+  sai.onBotVehicleChanged(0);
+  EXPECT_EQ(sai.getBotCurrentArea(0), there->getIndex());
+  EXPECT_TRUE(there->presentUnits[1].count(0));
+  EXPECT_FALSE(here->presentUnits[1].count(0));
+  EXPECT_FALSE(here->availableDefenders[1].count(0)) << "withdrawn from its role";
+  EXPECT_TRUE(sai.isBotToDistribute(0));
+  b.setEquipment(orka::ks::ai::c_noAIObjectHandle);
+}
+
+TEST_F(SAITest, TheCycleLeavesItsStepsInTheBreadcrumbRing) {
+  TableSAI sai(1);
+  sai.addStrategy(strategy("Hold"));
+  runUntil(sai, 3);
+  auto last = [](uint32_t back) {
+    const char* label = AIBreadcrumbs::at(AIBreadcrumbs::index() - back).label;
+    return std::string(label ? label : "");
+  };
+  // One budget of -1 runs one stage per call: stage 3 does the bookkeeping.
+  sai.update(-1.0f);
+  ASSERT_EQ(sai.getStage(), 5);
+  EXPECT_EQ(last(0), "SAIUpdate_6");
+  EXPECT_EQ(last(1), "SAIUpdate_3");
+  EXPECT_EQ(last(2), "SAIUpdate_2");
+  EXPECT_EQ(last(3), "SAIUpdate_1_Streangths");
+  runUntil(sai, 18);
+  EXPECT_EQ(last(0), "SAIUpdate_6");
+  EXPECT_EQ(last(1), "SAI::distributeWNA End");
+  EXPECT_EQ(last(2), "SAI::distributeWNA Begin");
 }

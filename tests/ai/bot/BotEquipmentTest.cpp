@@ -375,6 +375,7 @@ TEST(BotWeapons, SlotsOfTheControlledArmamentAndAChangeOfWeapon) {
 
 #include "ai/actionplan/BAPATrigger.h"
 #include "ai/actionplan/BAPConditions.h"
+#include "ai/actionplan/BAPObjectConditions.h"
 #include "ai/bot/ControlEntries.h"
 #include "engine/world/BlockPool.h"
 #include "game/objects/FireArms.h"
@@ -428,6 +429,21 @@ TEST(BotWeapons, AChangeEndsWhenTheFireArmIsReadyAndAnEmptySlotFailsTheFireButto
   change.execute(bot, ok, finished);
   EXPECT_TRUE(ok);
   EXPECT_TRUE(finished) << "the weapon in hand is ready";
+
+  // What the aim actions read of it: its frame and ballistics.
+  rifle.exitVelocity = 400.0f;
+  rifle.gravityFactor = 0.5f;
+  AimWeapon aimWeapon;
+  ASSERT_TRUE(controlled.getAimWeapon(c_noAIObjectHandle, aimWeapon));
+  EXPECT_EQ(aimWeapon.exitSpeed, 400.0f);
+  EXPECT_EQ(aimWeapon.gravityFactor, 0.5f);
+  EXPECT_EQ(aimWeapon.muzzle.row(3), firearm->getTransform().row(3));
+  EXPECT_EQ(aimWeapon.ownVelocity, tes2::Vec3()) << "a tank without a motion part";
+  ObjectPlace place;
+  ASSERT_TRUE(controlled.getPlace(tank.getHandle(), place));
+  EXPECT_FALSE(place.mobile);
+  EXPECT_TRUE(BAPConObjectExists(tank.getHandle()).evaluate(bot));
+  EXPECT_FALSE(BAPConObjectVisible(tank.getHandle()).evaluate(bot)) << "the bot remembers nothing of it";
 
   // An armament on an object that is no vehicle names slot 0; with that slot
   // empty the fire button fails.

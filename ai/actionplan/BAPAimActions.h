@@ -124,7 +124,7 @@ class BAPAAimAtPoint final : public BAPAAimAt, public PlanPool<BAPAAimAtPoint, 1
 };
 
 // The plane's aim at an object.
-class BAPAAimAt3dObject final : public BAPStatement,
+class BAPAAimAt3dObject : public BAPStatement,
                                 public AimSolution,
                                 public PlanPool<BAPAAimAt3dObject, 5> {
   ORKA_PLAN_POOLED(BAPAAimAt3dObject, 5)

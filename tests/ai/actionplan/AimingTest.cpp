@@ -283,6 +283,18 @@ TEST(Precision, ClosestApproachReportsWhenTheMissStopsShrinking) {
   EXPECT_FALSE(BAPCConPrecision(c_gone, &aim, 100.0f, false).evaluate(bot));
 }
 
+// The same for the plane's aim (on the stack only: its pool is for the plane class).
+class SetAim3d final : public BAPAAimAt3dObject {
+ public:
+  SetAim3d() : BAPAAimAt3dObject(nullptr, c_target, {}, nullptr, 0, 0, 0, 0.0f, 0) {
+    m_aimer.setProjectileSpeed(1.0f);
+    m_aimData.fromAxesAndPosition({0, 0, -1}, {0, 1, 0}, {1, 0, 0}, {});
+    m_hasSolution = true;
+    m_impactTime = 10.0f;
+  }
+  void miss(float squared) { m_predictedTarget = {10.0f, 0.0f, std::sqrt(squared)}; }
+};
+
 TEST(Precision, AMissEqualToTheToleranceIsOutsideIn2dAndInsideIn3d) {
   SteppedClock clock;
   SoldierBot bot;
@@ -293,6 +305,12 @@ TEST(Precision, AMissEqualToTheToleranceIsOutsideIn2dAndInsideIn3d) {
   EXPECT_FALSE(flat.evaluate(bot));
   aim.miss(3.9f);
   EXPECT_TRUE(flat.evaluate(bot));
+  SetAim3d aim3d;
+  aim3d.miss(4.0f);
+  BAPCConPrecision3d solid(c_target, &aim3d, 2.0f, false);
+  EXPECT_TRUE(solid.evaluate(bot));
+  aim3d.miss(4.1f);
+  EXPECT_FALSE(solid.evaluate(bot));
 
   // A real 3-D aim at a resting target with no gravity: the shot along the
   // muzzle's forward axis passes the target, so the miss is what the aim

@@ -5,6 +5,7 @@
 #include "ai/bot/AIClock.h"
 #include "ai/bot/AIObjectAdapter.h"
 #include "ai/bot/AIObjectInformation.h"
+#include "ai/bot/AIObjectParts.h"
 #include "ai/bot/AITemplates.h"
 #include "ai/bot/AIWeaponObject.h"
 #include "ai/bot/AIWorld.h"
@@ -77,6 +78,9 @@ bool Bot::getPlace(AIObjectHandle object, ObjectPlace& place) {
   place.types = information->getTypes();
   place.adapterRadius = adapter->getRadius();
   place.hasOccupancy = information->getPart(3) != nullptr;
+  // Occupied: the unit part is linked to the control of a player or bot.
+  if (const auto* unit = dynamic_cast<const UnitObjectPart*>(adapter->getPart(AITemplate::c_unit)))
+    place.playerControlled = unit->getControlLinkFlag();
   if (const InformationPart* physical = information->getPart(0)) {
     place.hasCover = true;
     place.health = physical->getRatio();

@@ -13,6 +13,7 @@
 #include "ai/actionplan/BAPMoveActions.h"
 #include "ai/actionplan/BAPObjectConditions.h"
 #include "ai/actionplan/PlanDataObject.h"
+#include "ai/bot/AIClock.h"
 #include "ai/bot/AIEnumerations.h"
 #include "ai/bot/ControlEntries.h"
 #include "engine/io/InputMaps.h"
@@ -293,7 +294,33 @@ class SetAim3d final : public BAPAAimAt3dObject {
     m_impactTime = 10.0f;
   }
   void miss(float squared) { m_predictedTarget = {10.0f, 0.0f, std::sqrt(squared)}; }
+  // The resting target beside the shot's line: the closest approach misses by this.
+  void approachMiss(float squared) {
+    m_aimer.reset();
+    m_aimer.addSample({10.0f, 0.0f, std::sqrt(squared)}, {}, AIClock::nowOrZero());
+  }
 };
+
+TEST(Precision, TheImpactTestReportsOnlyWhileTheApproachIsNotWithinTolerance) {
+  SteppedClock clock;
+  SoldierBot bot;
+  SetAim3d aim;
+  BAPCConPrecisionImpact impact(&aim, 1.0f, true);
+  aim.miss(0.5f);
+  aim.approachMiss(4.0f);
+  EXPECT_FALSE(impact.evaluate(bot));
+  aim.miss(0.8f);
+  EXPECT_TRUE(impact.evaluate(bot)) << "the impact miss grew after a best within tolerance";
+
+  BAPCConPrecisionImpact both(&aim, 1.0f, true);
+  std::vector<bool> answers;
+  for (const auto& [m1, m2] : {std::pair{0.5f, 0.25f}, {0.8f, 0.25f}, {0.8f, 0.3f}}) {
+    aim.miss(m1);
+    aim.approachMiss(m2);
+    answers.push_back(both.evaluate(bot));
+  }
+  EXPECT_EQ(answers, (std::vector<bool>{false, false, true})) << "the approach test reports instead";
+}
 
 TEST(Precision, AMissEqualToTheToleranceIsOutsideIn2dAndInsideIn3d) {
   SteppedClock clock;

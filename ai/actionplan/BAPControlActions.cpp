@@ -1,6 +1,7 @@
 #include "ai/actionplan/BAPControlActions.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "ai/actionplan/BAPATrigger.h"
 #include "ai/actionplan/IControlledBot.h"
@@ -42,6 +43,19 @@ float waterDepthAt(float x, float z) {
   if (s_waterDepth) return s_waterDepth(x, z);
   IAIWorld* world = IAIWorld::instance();
   return world ? world->getWaterLevel(x, z) - world->getHeight(x, z) : 0.0f;
+}
+
+IControlledBot* asControlled(IBot* bot) { return bot ? dynamic_cast<IControlledBot*>(bot) : nullptr; }
+
+bool ownPlaceOf(IControlledBot* bot, ObjectPlace& place) {
+  return bot && bot->getPlace(bot->getObjectHandle(), place);
+}
+
+tes2::Vec3 unitVector(const tes2::Vec3& v) {
+  const float squared = v.lengthSquared();
+  if (std::fabs(squared - 1.0f) <= 1.1920929e-7f) return v;
+  if (squared < 1.4210855e-14f) return {};
+  return v * (1.0f / std::sqrt(squared));
 }
 
 float extraAimError(const AimErrorRefresh& refresh) {

@@ -260,4 +260,59 @@ bool BAPAMoveTo3dDirection::execute(IBot& bot, bool& ok, bool& finished) {
   return false;
 }
 
+// --- in space ---
+
+BAPAMoveTo3d::BAPAMoveTo3d(IBot* bot, const tes2::Vec3& goal, const void*, float speed, float speedLimit,
+                           std::unique_ptr<BAPCondition> end, uint32_t maskLow, uint32_t maskHigh,
+                           float minimumHeight, int32_t creator)
+    : BAPStatement(creator, (uint64_t(maskHigh) << 32) | maskLow),
+      m_speed(speed),
+      m_speedLimit(speedLimit),
+      m_end(adoptCondition(std::move(end), this)),
+      m_goal(goal),
+      m_minimumHeight(minimumHeight) {
+  auto* controlled = bot ? dynamic_cast<IControlledBot*>(bot) : nullptr;
+  ObjectPlace place;
+  if (controlled && controlled->getPlace(controlled->getObjectHandle(), place)) {
+    m_clearance = place.clearance;
+    m_plane.forward = place.forward;
+    m_plane.up = place.up;
+    m_plane.right = place.right;
+  }
+}
+
+bool BAPAMoveTo3d::execute(IBot&, bool& ok, bool& finished) {
+  ok = false;
+  finished = true;
+  return false;
+}
+
+BAPAMoveTo3dObject::BAPAMoveTo3dObject(IBot* bot, AIObjectHandle target, float followDistance, float speed,
+                                       float defaultTargetSpeed, float minimumHeight,
+                                       std::unique_ptr<BAPCondition> end, uint32_t maskLow, uint32_t maskHigh,
+                                       int32_t creator)
+    : BAPStatement(creator, (uint64_t(maskHigh) << 32) | maskLow),
+      m_bot(bot ? dynamic_cast<IControlledBot*>(bot) : nullptr),
+      m_target(target),
+      m_followDistance(followDistance),
+      m_speed(speed),
+      m_defaultTargetSpeed(defaultTargetSpeed),
+      m_end(adoptCondition(std::move(end), this)),
+      m_minimumHeight(minimumHeight) {
+  ObjectPlace place;
+  if (m_bot && m_bot->getPlace(target, place)) m_targetMobile = place.mobile;
+}
+
+bool BAPAMoveTo3dObject::execute(IBot&, bool& ok, bool& finished) {
+  ok = false;
+  finished = true;
+  return false;
+}
+
+const tes2::Vec3& BAPAMoveTo3dObject::getTargetPosition() {
+  ObjectPlace place;
+  if (m_bot && m_bot->getPlace(m_target, place)) m_lastTarget = m_targetMobile ? place.predicted : place.position;
+  return m_lastTarget;
+}
+
 }  // namespace orka::ks::ai

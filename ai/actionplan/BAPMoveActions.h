@@ -169,4 +169,81 @@ class BAPAMoveTo3dDirection final : public BAPStatement, public PlanPool<BAPAMov
   bool m_pending = false;
 };
 
+// Flies to a fixed point in space, keeping a height above the ground near it.
+class BAPAMoveTo3d final : public BAPStatement, public PlanPool<BAPAMoveTo3d, 5> {
+  ORKA_PLAN_POOLED(BAPAMoveTo3d, 5)
+  BAPAMoveTo3d(IBot* bot, const tes2::Vec3& goal, const void* ignored, float speed, float speedLimit,
+               std::unique_ptr<BAPCondition> end, uint32_t maskLow, uint32_t maskHigh, float minimumHeight,
+               int32_t creator);
+  // Without an entry it fails and ends.
+  bool execute(IBot& bot, bool& ok, bool& finished) override;
+  BAPStatementType getType() const override { return BAPSTMoveTo; }
+  bool isFlow() const override { return false; }
+
+  BAPCondition* getEndCondition() const { return m_end.get(); }
+  const tes2::Vec3& getGoal() const { return m_goal; }
+  float getMinimumHeight() const { return m_minimumHeight; }
+  float getClearance() const { return m_clearance; }
+  // The plane entry's record of the plane after each step.
+  struct PlaneState {
+    float lastHeight = 0.0f;
+    tes2::Vec3 forward;
+    tes2::Vec3 up;
+    tes2::Vec3 right;
+  };
+  PlaneState& planeState() { return m_plane; }
+
+ private:
+  float m_speed;
+  float m_speedLimit;
+  std::unique_ptr<BAPCondition> m_end;
+  tes2::Vec3 m_goal;
+  float m_minimumHeight;
+  float m_clearance = 0.0f;
+  PlaneState m_plane;
+};
+
+// Flies to an object in space, matching a flying target's speed when near.
+class BAPAMoveTo3dObject final : public BAPStatement, public PlanPool<BAPAMoveTo3dObject, 5> {
+  ORKA_PLAN_POOLED(BAPAMoveTo3dObject, 5)
+  BAPAMoveTo3dObject(IBot* bot, AIObjectHandle target, float followDistance, float speed, float defaultTargetSpeed,
+                     float minimumHeight, std::unique_ptr<BAPCondition> end, uint32_t maskLow, uint32_t maskHigh,
+                     int32_t creator);
+  bool execute(IBot& bot, bool& ok, bool& finished) override;
+  BAPStatementType getType() const override { return BAPSTMoveToObject; }
+  bool isFlow() const override { return false; }
+
+  // Refreshed from the target while it resolves (its predicted place when
+  // it moves); the last known place once it is gone.
+  const tes2::Vec3& getTargetPosition();
+  AIObjectHandle getTargetObject() const { return m_target; }
+  BAPCondition* getEndCondition() const { return m_end.get(); }
+  float getFollowDistance() const { return m_followDistance; }
+  float getDefaultTargetSpeed() const { return m_defaultTargetSpeed; }
+  float getMinimumHeight() const { return m_minimumHeight; }
+  bool isTargetMobile() const { return m_targetMobile; }
+  float& throttleMemory() { return m_throttleMemory; }
+  // The plane entry's record of the plane after each step.
+  struct PlaneState {
+    tes2::Vec3 up{0.0f, 1.0f, 0.0f};
+    tes2::Vec3 right{0.0f, 0.0f, 1.0f};
+    tes2::Vec3 forward{1.0f, 0.0f, 0.0f};
+    float lastHeight = 0.0f;
+  };
+  PlaneState& planeState() { return m_plane; }
+
+ private:
+  IControlledBot* m_bot;
+  AIObjectHandle m_target;
+  float m_followDistance;
+  float m_speed;
+  float m_defaultTargetSpeed;
+  std::unique_ptr<BAPCondition> m_end;
+  tes2::Vec3 m_lastTarget;
+  float m_throttleMemory = 0.0f;
+  float m_minimumHeight;
+  PlaneState m_plane;
+  bool m_targetMobile = false;
+};
+
 }  // namespace orka::ks::ai

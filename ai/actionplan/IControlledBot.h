@@ -8,6 +8,7 @@
 
 #include "ai/bot/HandleTable.h"
 #include "ai/bot/MapPos.h"
+#include "ai/planinterpreter/ControlFunctions.h"
 #include "engine/core/Mat4.h"
 #include "engine/core/Vec.h"
 #include "engine/io/InputState.h"
@@ -28,7 +29,61 @@ struct ObjectPlace {
   // The point the object's motion part holds (or that of the vehicle it sits in).
   bool hasAnchor = false;
   tes2::Vec2 anchor;
+  // What the object conditions and the aim actions read.
+  tes2::Vec3 right{1.0f, 0.0f, 0.0f};
+  tes2::Vec3 up{0.0f, 1.0f, 0.0f};
+  bool mobile = false;      // it has a motion part
+  float speed = 0.0f;
+  tes2::Vec3 predicted;     // where its motion part puts it now (the position without one)
+  // Its motion part's velocity, or for an occupant that is no vehicle the
+  // velocity of the vehicle it sits in; zero otherwise.
+  tes2::Vec3 aimVelocity;
+  bool hasCover = false;
+  float health = 1.0f;      // the cover part's value
+  int32_t side = -1;
+  uint32_t types = 0;       // information types, bit n for type n
+  bool hasOccupancy = false;
+  bool playerControlled = false;
+  float adapterRadius = 0.0f;
+  // The smallest height above ground or water along its velocity.
+  float clearance = 0.0f;
 };
+
+// The bot's memory of a target: the point it saw, in world coordinates, and
+// whether that point may be aimed at.
+struct MemoryPoint {
+  tes2::Vec3 world;
+  bool unusable = false;
+};
+
+// The current weapon as the aim entries and conditions read it.
+struct AimWeapon {
+  tes2::Mat4 muzzle;          // rows right, up, forward, position
+  tes2::Vec3 muzzleOffset;    // in the muzzle's own axes
+  bool scaleOffset = false;
+  tes2::Vec3 offsetScale{1.0f, 1.0f, 1.0f};
+  float exitSpeed = 1.0f;
+  float gravityFactor = 1.0f;
+  float drag = 0.0f;
+  bool indirect = false;
+  bool useAimerOnly = false;
+  tes2::Vec3 ownVelocity;     // of the object, or of the vehicle that carries it
+};
+
+// The record of the bot's last observed shot that corrects its aim.
+struct AimCorrection {
+  bool newObservation = false;
+  bool groundImpact = false;
+  tes2::Vec3 correction;
+  tes2::Vec3 shooter;     // where the shot left
+  tes2::Vec3 impact;      // where it came down
+  tes2::Vec3 passPoint;   // where it was when it passed the aim point
+  tes2::Vec3 target;      // the point aimed at
+  float time = 0.0f;      // of the last observation
+};
+// Folds a new observation into the correction, or lets it fade once the
+// last observation is more than 10 s old; returns the correction.
+tes2::Vec3 stepAimCorrection(AimCorrection& record, float now);
 
 // Walkable ground of one search type on the map plane (x, z).
 class IApproachGrid {
@@ -94,6 +149,10 @@ class IControlledBot {
   // map's end value; false without maps.
   virtual bool getMapValues(int32_t& /*value*/, int32_t& /*end*/) { return false; }
 
+  // Starts the object's input controller when it has stopped, so that the
+  // inputs the entries write drive it.
+  virtual void startInputController() {}
+
   // The vehicle and turning orders of the self-running actions.
   virtual void requestVehicleUpdate() {}
   virtual void setTurnLock(bool /*lock*/) {}
@@ -105,6 +164,37 @@ class IControlledBot {
   // The fire buttons' refresh: what the shooter and its target are.
   virtual AimErrorRefresh getAimErrorRefresh() { return {}; }
   virtual void updateAimError(float /*extraError*/) {}
+
+  // --- What the look, aim and object conditions, the aim actions and the
+  // turret entries read ---
+  virtual int32_t getOwnSide() const { return -1; }
+  // Whether any occupant of the object belongs to the bot's side's view of it.
+  virtual bool hasOccupantOfOwnSide(AIObjectHandle /*object*/) { return false; }
+  // False without a memory record of the target.
+  virtual bool getMemoryPoint(AIObjectHandle /*target*/, MemoryPoint& /*point*/) { return false; }
+  // The current weapon of an object (the bot's own or a shooter it aims for); false without one.
+  virtual bool getAimWeapon(AIObjectHandle /*object*/, AimWeapon& /*weapon*/) { return false; }
+  virtual float getGravity() { return -9.81f; }
+  // Read and updated by every aim; zero without a shot record.
+  virtual tes2::Vec3 takeAimCorrection(float /*now*/) { return {}; }
+  virtual void setAimOnTargetTime(float /*time*/) {}
+  // The view value of the bot's object: how far its view frustum reaches.
+  virtual float getViewDistance() { return 0.0f; }
+  // False when the line is blocked (the bot's own object is ignored).
+  virtual bool isLineClear(const tes2::Vec3& /*from*/, const tes2::Vec3& /*to*/) { return true; }
+  // A local point of the bot's object, in world coordinates.
+  virtual bool getLocalPoint(int32_t /*index*/, tes2::Vec3& /*world*/) { return false; }
+  // The turret part's present angles, for the look control's limit rules.
+  virtual LookPartAngles getLookPartAngles() { return {}; }
+  // The map's size on the map plane.
+  virtual tes2::Vec2 getWorldSize() { return {}; }
+  // The frame a shooter's gun turns in (rows right, up, forward) and its
+  // rotation limits (x yaw, y pitch; -pi and pi leave it free); false
+  // without a gun. shooter c_noAIObjectHandle: the bot's own object.
+  virtual bool getGunLimits(AIObjectHandle /*shooter*/, tes2::Mat4& /*frame*/, tes2::Vec3& /*minimum*/,
+                            tes2::Vec3& /*maximum*/) {
+    return false;
+  }
 };
 
 // The move-to-direction statement as its entries read it: walk along a
@@ -132,5 +222,12 @@ class IMoveToDirection {
 // target, 1.0 for a primary or naval one, 0 from an air object or at a
 // target on the ground.
 float extraAimError(const AimErrorRefresh& refresh);
+
+// The bot's soldier view; null for a bot that offers none.
+IControlledBot* asControlled(IBot* bot);
+// The place of the bot's own object; false without one.
+bool ownPlaceOf(IControlledBot* bot, ObjectPlace& place);
+// Unit length by the rule of Vec3: left alone near unit length, zero when tiny.
+tes2::Vec3 unitVector(const tes2::Vec3& v);
 
 }  // namespace orka::ks::ai

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "ai/bot/HandleTable.h"
+#include "engine/core/Vec.h"
 
 namespace orka::ks::ai {
 
@@ -26,6 +27,9 @@ class PlanDataObject {
   AIObjectHandle handle = c_noAIObjectHandle;
   int32_t count = 0;
   float value = 0.0f;
+  // An aiming wrapper's published solution: the flag and the direction.
+  bool flag = false;
+  tes2::Vec3 point;
 };
 
 }  // namespace orka::ks::ai

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "ai/actionplan/Aimer.h"
 #include "ai/bot/AIDebugShapes.h"
 #include "ai/bot/AIEventMemory.h"
 #include "ai/bot/AIWorld.h"
@@ -25,7 +26,8 @@ std::unique_ptr<AIEventMemory> AIMainParts::makeEventMemory() { return make<AIEv
 std::unique_ptr<PathfindingMapManager> AIMainParts::makePathfinding() { return make<PathfindingMapManager>(); }
 std::unique_ptr<AIDebugShapes> AIMainParts::makeDebugShapes() { return make<AIDebugShapes>(); }
 std::unique_ptr<BotManager> AIMainParts::makeBotManager() { return make<BotManager>(); }
-std::unique_ptr<AIWorld> AIMainParts::makeWorld() { return make<AIWorld>(); }
+// The world's ballistic line test aims with the plans' aimer.
+std::unique_ptr<AIWorld> AIMainParts::makeWorld() { return make<AIWorld>(make<Aimer>()); }
 std::unique_ptr<ShotTracker> AIMainParts::makeShotTracker() { return make<ShotTracker>(); }
 
 std::unique_ptr<SAI> AIMainParts::makeSAI(int side, int xDimension, int yDimension, float x, float y, float width,

@@ -522,6 +522,22 @@ class Bot : public IBot, public IControlledBot {
   AimErrorRefresh getAimErrorRefresh() override;
   void updateAimError(float extraError) override;
   void setWantedPose(int32_t pose) override { setPose(pose); }
+  // --- What the look and aim actions, their conditions and the turret
+  // entries read (BotAiming.cpp) ---
+  int32_t getOwnSide() const override { return m_side; }
+  bool hasOccupantOfOwnSide(AIObjectHandle object) override;
+  bool getMemoryPoint(AIObjectHandle target, MemoryPoint& point) override;
+  bool getAimWeapon(AIObjectHandle object, AimWeapon& weapon) override;
+  float getGravity() override;
+  // Folds the last observed shot into the shot record's offset.
+  tes2::Vec3 takeAimCorrection(float now) override;
+  void setAimOnTargetTime(float time) override { m_aimOnTargetTime = time; }
+  float getAimOnTargetTime() const { return m_aimOnTargetTime; }
+  float getViewDistance() override;
+  bool isLineClear(const tes2::Vec3& from, const tes2::Vec3& to) override;
+  tes2::Vec2 getWorldSize() override;
+  bool getGunLimits(AIObjectHandle shooter, tes2::Mat4& frame, tes2::Vec3& minimum, tes2::Vec3& maximum) override;
+  void startInputController() override;
 
  private:
   // A slot of the controlled object's armament. The weapon is looked up
@@ -540,6 +556,7 @@ class Bot : public IBot, public IControlledBot {
   };
   AIWeaponData* weaponInSlot(int32_t slot) const;
   std::array<WeaponSlot, 8> m_weaponSlots;
+  float m_aimOnTargetTime = -1.0f;  // AI time the aim was last on target
 
  public:
   // --- end of the soldier actions' view ---

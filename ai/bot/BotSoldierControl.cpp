@@ -1,10 +1,18 @@
 // The bot as the soldier actions and entries see it: its inputs, its
 // soldier's place and control settings.
+#include <cmath>
+
+#include "ai/bot/AIClock.h"
 #include "ai/bot/AIObjectAdapter.h"
 #include "ai/bot/AIObjectInformation.h"
+#include "ai/bot/AIObjectParts.h"
 #include "ai/bot/AITemplates.h"
 #include "ai/bot/AIWeaponObject.h"
+#include "ai/bot/AIWorld.h"
+#include "ai/bot/BotPerception.h"
 #include "ai/bot/IAISettings.h"
+#include "ai/bot/InformationParts.h"
+#include "ai/bot/MapPlane.h"
 #include "ai/bot/Bot.h"
 #include "ai/bot/ObjectKindParts.h"
 #include "ai/bot/PathfindingApproachGrid.h"
@@ -17,6 +25,17 @@ namespace {
 AIObjectAdapter* adapterOf(AIObjectHandle handle) {
   AIObjectInformation* information = resolveAIObject(handle);
   return information ? information->getAIObject() : nullptr;
+}
+
+// The velocity of the object's motion part; for an occupant that is no
+// vehicle, that of the vehicle it sits in; zero otherwise.
+tes2::Vec3 motionVelocity(const AIObjectInformation& information, const AIObjectAdapter& adapter) {
+  if (const auto* mobile = dynamic_cast<const MobileInformationPart*>(information.getPart(2)))
+    return mobile->getVelocity();
+  if (adapter.isPrimary()) return {};
+  const AIObjectInformation* carrier = resolveAIObject(adapter.getLinkedHandle());
+  const auto* mobile = carrier ? dynamic_cast<const MobileInformationPart*>(carrier->getPart(2)) : nullptr;
+  return mobile ? mobile->getVelocity() : tes2::Vec3();
 }
 
 ArmamentObjectPart* armamentOf(AIObjectHandle handle) {
@@ -45,12 +64,34 @@ tes2::Vec2 Bot::getPathEndPoint() const {
 float Bot::getArrivalRadius() const { return m_botRadius > 0.0f ? m_botRadius : BotPaths::botRadius(0.0f, 0.0f); }
 
 bool Bot::getPlace(AIObjectHandle object, ObjectPlace& place) {
-  AIObjectAdapter* adapter = adapterOf(object);
+  AIObjectInformation* information = resolveAIObject(object);
+  AIObjectAdapter* adapter = information ? information->getAIObject() : nullptr;
   if (!adapter) return false;
   const tes2::Mat4 transform = adapter->getTransform();
   place = ObjectPlace{};
   place.position = transform.row(3);
   place.forward = transform.row(2);
+  place.right = transform.row(0);
+  place.up = transform.row(1);
+  place.predicted = place.position;
+  place.side = information->getSide();
+  place.types = information->getTypes();
+  place.adapterRadius = adapter->getRadius();
+  place.hasOccupancy = information->getPart(3) != nullptr;
+  // Occupied: the unit part is linked to the control of a player or bot.
+  if (const auto* unit = dynamic_cast<const UnitObjectPart*>(adapter->getPart(AITemplate::c_unit)))
+    place.playerControlled = unit->getControlLinkFlag();
+  if (const InformationPart* physical = information->getPart(0)) {
+    place.hasCover = true;
+    place.health = physical->getRatio();
+  }
+  place.aimVelocity = motionVelocity(*information, *adapter);
+  if (const auto* mobile = dynamic_cast<const MobileInformationPart*>(information->getPart(2))) {
+    place.mobile = true;
+    place.speed = mobile->getSpeed();
+    place.predicted = mobile->predictPosition(AIClock::nowOrZero());
+  }
+  if (IAIWorld* world = IAIWorld::instance()) place.clearance = world->getHeightAbove(place.position);
   return true;
 }
 
@@ -138,6 +179,103 @@ const std::vector<int32_t>& Bot::WeaponSlot::getMagazineCounts() const {
   const AIWeaponData* weapon = bot->weaponInSlot(slot);
   m_counts = weapon ? weapon->getMagazines() : std::vector<int32_t>();
   return m_counts;
+}
+
+// --- aiming ---
+
+bool Bot::hasOccupantOfOwnSide(AIObjectHandle object) { return isAnyOccupantMatching(object, m_side); }
+
+bool Bot::getMemoryPoint(AIObjectHandle target, MemoryPoint& point) {
+  const SensedInfo* record = findSensedInfo(target);
+  if (!record) return false;
+  const AIObjectInformation* information = resolveAIObject(target);
+  if (information) {
+    const tes2::Mat4 m = information->getTransform();
+    const tes2::Vec3& l = record->localPoint;
+    point.world = m.row(0) * l.x + m.row(1) * l.y + m.row(2) * l.z + m.row(3);
+  } else {
+    point.world = record->worldPoint;
+  }
+  point.unusable = record->flag;
+  return true;
+}
+
+bool Bot::getAimWeapon(AIObjectHandle object, AimWeapon& weapon) {
+  const AIObjectHandle handle = object == c_noAIObjectHandle ? m_soldierHandle : object;
+  AIObjectInformation* information = resolveAIObject(handle);
+  AIObjectAdapter* adapter = information ? information->getAIObject() : nullptr;
+  const auto* armament = adapter ? dynamic_cast<ArmamentObjectPart*>(adapter->getPart(AITemplate::c_armament)) : nullptr;
+  const AIWeaponData* data = armament ? armament->getWeapon(armament->getCurrentWeaponIndex()) : nullptr;
+  if (!data) return false;
+  const AIWeaponTemplate& weaponTemplate = data->getTemplate();
+  weapon = AimWeapon{};
+  weapon.muzzle = data->getTransform();
+  weapon.exitSpeed = weaponTemplate.exitVelocity;
+  weapon.gravityFactor = weaponTemplate.gravityFactor;
+  weapon.drag = weaponTemplate.drag;
+  weapon.indirect = weaponTemplate.indirect;
+  weapon.useAimerOnly = weaponTemplate.useAimerOnly;
+  weapon.ownVelocity = motionVelocity(*information, *adapter);
+  return true;
+}
+
+float Bot::getGravity() {
+  IAIWorld* world = IAIWorld::instance();
+  return world ? world->getGravity() : -9.81f;
+}
+
+tes2::Vec3 Bot::takeAimCorrection(float now) {
+  AimCorrection record;
+  record.newObservation = m_shotRecord.resultValid;
+  record.groundImpact = !m_shotRecord.passed;
+  record.correction = m_shotRecord.offset;
+  record.shooter = m_shotRecord.launchPosition;
+  record.impact = m_shotRecord.impact;
+  record.passPoint = m_shotRecord.shotEndPosition;
+  record.target = m_shotRecord.aimPoint;
+  record.time = m_shotRecord.reportTime;
+  const tes2::Vec3 correction = stepAimCorrection(record, now);
+  m_shotRecord.offset = record.correction;
+  m_shotRecord.resultValid = record.newObservation;
+  return correction;
+}
+
+float Bot::getViewDistance() {
+  IAISettings* settings = IAISettings::instance();
+  return settings ? settings->getViewDistance() : 0.0f;
+}
+
+bool Bot::isLineClear(const tes2::Vec3& from, const tes2::Vec3& to) {
+  IAIWorld* world = IAIWorld::instance();
+  if (!world) return true;
+  AIObjectList ignore;
+  if (AIObjectAdapter* own = adapterOf(m_soldierHandle)) ignore.push_back(own);
+  return !world->isLineBlocked(from, to, &ignore, false, nullptr, true);
+}
+
+tes2::Vec2 Bot::getWorldSize() {
+  IAISettings* settings = IAISettings::instance();
+  return settings ? tes2::Vec2{settings->getWorldSizeX(), settings->getWorldSizeZ()} : tes2::Vec2{};
+}
+
+bool Bot::getGunLimits(AIObjectHandle shooter, tes2::Mat4& frame, tes2::Vec3& minimum, tes2::Vec3& maximum) {
+  AIObjectAdapter* adapter = adapterOf(shooter == c_noAIObjectHandle ? m_soldierHandle : shooter);
+  AITemplate* aiTemplate = adapter ? adapter->getAITemplate() : nullptr;
+  const auto* info =
+      aiTemplate ? dynamic_cast<const AIControlInfoPlugInBase*>(aiTemplate->getPlugIn(AITemplate::c_controlInfo))
+                 : nullptr;
+  if (!info) return false;
+  frame = adapter->getTransform();
+  minimum = info->cameraRelativeMinRotation;
+  maximum = info->cameraRelativeMaxRotation;
+  return true;
+}
+
+void Bot::startInputController() {
+  constexpr int32_t c_inputController = 1;
+  AIObjectAdapter* adapter = adapterOf(m_soldierHandle);
+  if (adapter && !adapter->isControllerIdle(c_inputController))
+    adapter->startControllerIfType(c_inputController, getTeam());
 }
 
 }  // namespace orka::ks::ai

@@ -140,16 +140,22 @@ class EntryTriggerContinously final : public BAPControlEntry {
 
 class EntryKeyTurretAimAt final : public BAPControlEntry {
  public:
+  // Turret entries: bodies in TurretEntries.cpp.
+  bool execute(BAPStatement& statement, IBot& bot, bool& ok, bool& finished) override;
   BAPStatementType getStatementType() const override { return BAPSTAimAt; }
 };
 
 class EntryMouseTurretAimAt final : public BAPControlEntry {
  public:
+  // Turret entries: bodies in TurretEntries.cpp.
+  bool execute(BAPStatement& statement, IBot& bot, bool& ok, bool& finished) override;
   BAPStatementType getStatementType() const override { return BAPSTAimAt; }
 };
 
 class EntryMouseTurretLookAt final : public BAPControlEntry {
  public:
+  // Turret entries: bodies in TurretEntries.cpp.
+  bool execute(BAPStatement& statement, IBot& bot, bool& ok, bool& finished) override;
   BAPStatementType getStatementType() const override { return BAPSTLookAt; }
 };
 

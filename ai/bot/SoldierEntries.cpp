@@ -84,6 +84,7 @@ bool startMove(BAPCondition* stop, IBot& bot, IControlledBot*& soldier, ObjectPl
     fail(ok, finished);
     return false;
   }
+  soldier->startInputController();
   return true;
 }
 

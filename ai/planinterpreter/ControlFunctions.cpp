@@ -5,6 +5,7 @@
 
 #include "ai/bot/AIBreadcrumbs.h"
 #include "ai/bot/AIClock.h"
+#include "ai/bot/IAIDebugShapes.h"
 #include "engine/core/Debug.h"
 #include "engine/io/InputMaps.h"
 
@@ -155,6 +156,17 @@ void setCheckedInput(tes2::io::PlayerInputState& state, int32_t input, float val
 
 void writeInput(tes2::io::PlayerInputState& state, int32_t input, float value) {
   if (input >= 0 && input < tes2::io::c_playerInputCount && state.hasInput(input)) state.setInput(input, value);
+}
+
+// One AI step at 30 Hz.
+constexpr float c_debugLifetime = 1.0f / 30.0f;
+
+void drawDebugLine(const tes2::Vec3& from, const tes2::Vec3& to, uint32_t colour) {
+  if (IAIDebugShapes* shapes = IAIDebugShapes::instance()) shapes->addLine(from, to, colour, c_debugLifetime);
+}
+
+void drawDebugPoint(const tes2::Vec3& at, uint32_t colour, float size) {
+  if (IAIDebugShapes* shapes = IAIDebugShapes::instance()) shapes->addPoint(at, colour, size, c_debugLifetime);
 }
 
 }  // namespace orka::ks::ai

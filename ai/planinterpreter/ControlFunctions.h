@@ -61,6 +61,11 @@ struct LookPartAngles {
   float vertical = 0.0f;
 };
 
+// A line for the AI's debug view, kept for one AI step; nothing while AI
+// debug drawing is off.
+void drawDebugLine(const tes2::Vec3& from, const tes2::Vec3& to, uint32_t colour);
+void drawDebugPoint(const tes2::Vec3& at, uint32_t colour, float size);
+
 namespace MouseControl {
 // Turns a view or a mouse-steered turret towards direction through the two
 // look inputs of info. orientation rows 0..2 are right, up and forward.

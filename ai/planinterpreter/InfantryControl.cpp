@@ -27,6 +27,15 @@ void stopLooking(const AIControlInfoPlugInBase& info, io::PlayerInputState& stat
   writeInput(state, info.lookHorizontalControl, 0.0f);
 }
 
+// A part with a wide but not full range whose short turn would cross the
+// gap between its limits turns the long way round instead.
+float longWayRound(float angle, float present, float minimum, float maximum) {
+  if (maximum - minimum - std::fabs(angle) <= c_pi) return angle;
+  const float reached = present + angle;
+  if (reached >= minimum && reached <= maximum) return angle;
+  return angle >= 0.0f ? -(2.0f * c_pi - angle) : angle + 2.0f * c_pi;
+}
+
 // Blocked when turning by angle would push the part beyond its limits.
 bool blockedByTurretLimit(float angle, float present, float minimum, float maximum) {
   if (angle > 0.0f) return present >= maximum - c_limitMargin;
@@ -85,12 +94,14 @@ void MouseControl::lookTowards(const tes2::Vec3& direction, const tes2::Mat4& or
         *onTarget = false;
         return;
       }
+      verticalAngle = longWayRound(verticalAngle, part.vertical, mn.y, mx.y);
     }
     const bool horizontalLimited = mn.x != -c_pi || mx.x != c_pi;
     if (horizontalLimited && blockedByTurretLimit(horizontalAngle, part.horizontal, mn.x, mx.x)) {
       *onTarget = false;
       return;
     }
+    if (horizontalLimited) horizontalAngle = longWayRound(horizontalAngle, part.horizontal, mn.x, mx.x);
     *onTarget = true;
   }
 
@@ -103,7 +114,7 @@ void MouseControl::lookTowards(const tes2::Vec3& direction, const tes2::Mat4& or
   writeInput(state, info.lookHorizontalControl, std::clamp(horizontal, -4.0f, 4.0f));
 }
 
-bool infantryMoveControl(const tes2::Vec3& direction, io::PlayerInputState& state, const tes2::Vec3& /*position*/,
+bool infantryMoveControl(const tes2::Vec3& direction, io::PlayerInputState& state, const tes2::Vec3& position,
                          const tes2::Mat4& view, const AIControlInfoPlugInBase& info, bool& turning, float speed) {
   AIBreadcrumbs::write("AIPlanInterpreter/InfanteryControl");
   const tes2::Vec3 forward = view.row(2);
@@ -117,6 +128,9 @@ bool infantryMoveControl(const tes2::Vec3& direction, io::PlayerInputState& stat
     a = std::acos(clampUnit(dir.x * side.x + dir.y * side.y)) - c_halfPi;
     c = fwd.x * dir.x + fwd.y * dir.y;
   }
+  drawDebugLine(position, position + tes2::Vec3(dir.x, 0.0f, dir.y), 0xFFFF0000u);
+  drawDebugLine(position, position + tes2::Vec3(side.x, 0.0f, side.y), 0xFF00FF00u);
+  drawDebugLine(position, position + tes2::Vec3(fwd.x, 0.0f, fwd.y), 0xFF0000FFu);
   turning = c < 0.0f || std::fabs(a) > 0.35f * c_halfPi;
   if (turning) speed = 0.0f;
 

@@ -114,6 +114,48 @@ TEST_F(SoldierControls, LimitedTurretCannotReachBeyondItsStop) {
   EXPECT_LT(soldier.input.values[io::c_PIMouseLookX], 0.0f);
 }
 
+TEST_F(SoldierControls, AWideTurretTurnsTheLongWayRoundItsGap) {
+  bool onTarget = false;
+  float v = 0, h = 0;
+  // Free all round: a target to the left turns the short way.
+  MouseControl::lookTowards(turned(-20.0f), view(), v, h, 0.0f, soldier.info, LookPartAngles{2.9f, 0.0f},
+                            soldier.input, &onTarget);
+  const float shortWay = soldier.input.values[io::c_PIMouseLookX];
+  EXPECT_LT(shortWay, 0.0f);
+  // Limited to +-3 rad at 2.9: the short way crosses the gap behind, so it
+  // turns the other way, all the way round.
+  soldier.info.cameraRelativeMinRotation.x = -3.0f;
+  soldier.info.cameraRelativeMaxRotation.x = 3.0f;
+  MouseControl::lookTowards(turned(-20.0f), view(), v, h, 0.0f, soldier.info, LookPartAngles{2.9f, 0.0f},
+                            soldier.input, &onTarget);
+  EXPECT_TRUE(onTarget);
+  EXPECT_LT(h, -3.1415927f);
+  EXPECT_GT(soldier.input.values[io::c_PIMouseLookX], 0.0f);
+  // Inside its range the short way stays.
+  MouseControl::lookTowards(turned(-20.0f), view(), v, h, 0.0f, soldier.info, LookPartAngles{0.0f, 0.0f},
+                            soldier.input, &onTarget);
+  EXPECT_EQ(soldier.input.values[io::c_PIMouseLookX], shortWay);
+  // A narrow range (2 rad) never turns the long way.
+  soldier.info.cameraRelativeMinRotation.x = -1.0f;
+  soldier.info.cameraRelativeMaxRotation.x = 1.0f;
+  MouseControl::lookTowards(turned(-20.0f), view(), v, h, 0.0f, soldier.info, LookPartAngles{0.9f, 0.0f},
+                            soldier.input, &onTarget);
+  EXPECT_GT(h, 0.0f);
+}
+
+TEST_F(SoldierControls, MoveControlDrawsItsDirectionsWhenDebugDrawingIsOn) {
+  RecordedShapes shapes;
+  bool turning = false;
+  infantryMoveControl(turned(90.0f), soldier.input, {3.0f, 0.0f, 4.0f}, view(), soldier.info, turning, 2.0f);
+  ASSERT_EQ(shapes.lines.size(), 3u);
+  EXPECT_EQ(shapes.lines[0].colour, 0xFFFF0000u);
+  EXPECT_EQ(shapes.lines[1].colour, 0xFF00FF00u);
+  EXPECT_EQ(shapes.lines[2].colour, 0xFF0000FFu);
+  for (const RecordedShapes::Line& line : shapes.lines) EXPECT_EQ(line.from, tes2::Vec3(3.0f, 0.0f, 4.0f));
+  EXPECT_EQ(shapes.lines[0].to, tes2::Vec3(4.0f, 0.0f, 4.0f)) << "one along the direction";
+  EXPECT_EQ(shapes.lines[2].to, tes2::Vec3(3.0f, 0.0f, 5.0f)) << "one along the view";
+}
+
 TEST_F(SoldierControls, MoveControlTurnsFirst) {
   bool turning = true;
   soldier.walkSpeed = 2.0f;

@@ -183,6 +183,7 @@ TEST(SoldierBench, MoveToDirectionEntry) {
   entry.execute(move, soldier, ok, finished);
   EXPECT_FALSE(ok) << "no target after the last point";
   EXPECT_TRUE(finished);
+  EXPECT_EQ(soldier.controllerStarts, 8) << "every step starts the object's input controller";
 }
 
 TEST(SoldierBench, TogglesChangeTheStance) {

@@ -180,6 +180,50 @@ class SoldierBot final : public PlanBot, public IControlledBot {
   }
   AimErrorRefresh getAimErrorRefresh() override { return refresh; }
   void updateAimError(float extra) override { aimErrors.push_back(extra); }
+
+  // --- aiming ---
+  int32_t side = 0;
+  std::set<AIObjectHandle> occupiedByOwnSide;
+  std::map<AIObjectHandle, MemoryPoint> memory;
+  bool hasWeapon = false;
+  AimWeapon weapon;
+  float gravity = -9.81f;
+  AimCorrection correction;
+  std::vector<float> onTargetTimes;
+  float viewDistance = 100.0f;
+  bool lineClear = true;
+  tes2::Vec2 worldSize{1024.0f, 1024.0f};
+  bool hasGun = false;
+  tes2::Mat4 gunFrame;
+  tes2::Vec3 gunMinimum{-3.1415927f, -3.1415927f, 0.0f}, gunMaximum{3.1415927f, 3.1415927f, 0.0f};
+  LookPartAngles partAngles;
+  int controllerStarts = 0;
+  int32_t getOwnSide() const override { return side; }
+  bool hasOccupantOfOwnSide(AIObjectHandle object) override { return occupiedByOwnSide.count(object) != 0; }
+  bool getMemoryPoint(AIObjectHandle target, MemoryPoint& point) override {
+    auto found = memory.find(target);
+    if (found == memory.end()) return false;
+    point = found->second;
+    return true;
+  }
+  bool getAimWeapon(AIObjectHandle, AimWeapon& out) override {
+    out = weapon;
+    return hasWeapon;
+  }
+  float getGravity() override { return gravity; }
+  tes2::Vec3 takeAimCorrection(float now) override { return stepAimCorrection(correction, now); }
+  void setAimOnTargetTime(float time) override { onTargetTimes.push_back(time); }
+  float getViewDistance() override { return viewDistance; }
+  bool isLineClear(const tes2::Vec3&, const tes2::Vec3&) override { return lineClear; }
+  tes2::Vec2 getWorldSize() override { return worldSize; }
+  bool getGunLimits(AIObjectHandle, tes2::Mat4& frame, tes2::Vec3& minimum, tes2::Vec3& maximum) override {
+    frame = gunFrame;
+    minimum = gunMinimum;
+    maximum = gunMaximum;
+    return hasGun;
+  }
+  LookPartAngles getLookPartAngles() override { return partAngles; }
+  void startInputController() override { ++controllerStarts; }
 };
 
 }  // namespace orka::ks::ai::test

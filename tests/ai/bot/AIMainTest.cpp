@@ -1,4 +1,5 @@
 #include "ai/bot/AIMain.h"
+#include "ai/bot/AIWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -414,6 +415,8 @@ TEST(AIMainInert, RunsWithTheStandInComponents) {
   settings.setMaxNBots(4);
   AIMain ai;
   ai.init();
+  ASSERT_NE(ai.getAIWorld(), nullptr);
+  EXPECT_NE(ai.getAIWorld()->getAimer(), nullptr) << "the ballistic line test has its aimer";
   ai.createSAI();
   ai.setSAIEnabled(true);
   ai.queueEffect({0, 0, 0}, 0, 0);

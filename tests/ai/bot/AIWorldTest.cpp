@@ -10,6 +10,7 @@
 #include <numbers>
 #include <vector>
 
+#include "ai/actionplan/Aimer.h"
 #include "ai/bot/AIMain.h"
 #include "ai/bot/AIMainParts.h"
 #include "ai/bot/AIObjectAdapter.h"
@@ -277,6 +278,19 @@ TEST_F(AIWorldTest, BallisticTestRecordsBothSegmentsAndFailsOnTheRidgeOrWithoutS
   AIWorld noAimer;
   aimer->solvable = true;
   EXPECT_FALSE(noAimer.canHitBallistic(weapon, {5, 20, 0}, {5, 20, 10}, nullptr));
+}
+
+TEST_F(AIWorldTest, BallisticTestWithTheProgramsAimer) {
+  AIWorld real(std::make_unique<Aimer>());
+  AIWeaponTemplate weaponTemplate(6);
+  weaponTemplate.exitVelocity = 50.0f;
+  weaponTemplate.gravityFactor = 1.0f;
+  AIWeaponObject weapon(nullptr, weaponTemplate);
+  terrain.groundHeight = -100.0f;
+  EXPECT_TRUE(real.canHitBallistic(weapon, {5, 20, 0}, {25, 20, 100}, nullptr));
+  ASSERT_EQ(shapes.lines.size(), 2u);
+  EXPECT_GT(shapes.lines[0].to.y, 10.0f) << "the arc rises over the line";
+  EXPECT_FALSE(real.canHitBallistic(weapon, {5, 20, 0}, {25, 20, 400}, nullptr)) << "beyond the weapon's reach";
 }
 
 // --- Searches and the game ---

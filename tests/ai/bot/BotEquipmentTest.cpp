@@ -372,3 +372,100 @@ TEST(BotWeapons, SlotsOfTheControlledArmamentAndAChangeOfWeapon) {
 
 }  // namespace
 }  // namespace orka::ks::ai
+
+#include "ai/actionplan/BAPATrigger.h"
+#include "ai/actionplan/BAPConditions.h"
+#include "ai/actionplan/BAPObjectConditions.h"
+#include "ai/bot/ControlEntries.h"
+#include "engine/world/BlockPool.h"
+#include "game/objects/FireArms.h"
+#include "game/templates/FireArmsTemplate.h"
+
+namespace orka::ks::ai {
+namespace {
+
+// A weapon change on the program's bot with a real fire arm: it ends once the
+// arm has been activated and is ready; a current slot without a weapon makes
+// the fire button fail.
+TEST(BotWeapons, AChangeEndsWhenTheFireArmIsReadyAndAnEmptySlotFailsTheFireButton) {
+  world::test::WorldEnvironment environment;
+  fireArmsPool().create();
+  test::FakeClock clock;
+  world::test::FakeTemplate vehicleTemplate("tank", world::CLSID_PlayerControlObjectTemplate);
+  world::IObject* vehicle = vehicleTemplate.createObject();
+  test::StandInObject tank;
+  tank.setWorldObject(vehicle);
+  Bot bot(0);
+  bot.inputState().inputMask = (uint64_t(1) << tes2::io::c_playerInputCount) - 1;
+  bot.setEquipment(tank.getHandle());
+  AIArmamentPlugIn plugIn;
+  auto* armament = new ArmamentObjectPart(tank, plugIn);
+  tank.setPart(armament);
+
+  auto* firearmTemplate = new FireArmsTemplate();
+  world::IObject* firearm = firearmTemplate->createObject();
+  ASSERT_NE(firearm, nullptr);
+  auto* arm = dynamic_cast<FireArmsImpl*>(firearm);
+  ASSERT_NE(arm, nullptr);
+  AIWeaponTemplate rifle(6);
+  rifle.weaponActivate = 14;  // slot 0
+  AIWeaponData* data = rifle.createAIObject(true, firearm);
+  ASSERT_NE(data, nullptr);
+  ASSERT_TRUE(armament->placeWeapon(data));
+  armament->selectSlot(0);
+
+  IControlledBot& controlled = bot;
+  IWeaponSlot* slot = controlled.getWeapon(0);
+  ASSERT_NE(slot, nullptr);
+  arm->setWaitingForActivation(true);
+  EXPECT_FALSE(slot->isReady()) << "not yet activated";
+  BAPAChangeWeapon change(&bot, 0, 0);
+  bool ok = false, finished = true;
+  change.execute(bot, ok, finished);
+  EXPECT_TRUE(ok);
+  EXPECT_FALSE(finished);
+  arm->handleEvent(c_eventActivated, 0);
+  EXPECT_TRUE(slot->isReady());
+  change.execute(bot, ok, finished);
+  EXPECT_TRUE(ok);
+  EXPECT_TRUE(finished) << "the weapon in hand is ready";
+
+  // What the aim actions read of it: its frame and ballistics.
+  rifle.exitVelocity = 400.0f;
+  rifle.gravityFactor = 0.5f;
+  AimWeapon aimWeapon;
+  ASSERT_TRUE(controlled.getAimWeapon(c_noAIObjectHandle, aimWeapon));
+  EXPECT_EQ(aimWeapon.exitSpeed, 400.0f);
+  EXPECT_EQ(aimWeapon.gravityFactor, 0.5f);
+  EXPECT_EQ(aimWeapon.muzzle.row(3), firearm->getTransform().row(3));
+  EXPECT_EQ(aimWeapon.ownVelocity, tes2::Vec3()) << "a tank without a motion part";
+  ObjectPlace place;
+  ASSERT_TRUE(controlled.getPlace(tank.getHandle(), place));
+  EXPECT_FALSE(place.mobile);
+  EXPECT_TRUE(BAPConObjectExists(tank.getHandle()).evaluate(bot));
+  EXPECT_FALSE(BAPConObjectVisible(tank.getHandle()).evaluate(bot)) << "the bot remembers nothing of it";
+
+  // An armament on an object that is no vehicle names slot 0; with that slot
+  // empty the fire button fails.
+  armament->clearSlots();
+  tank.setWorldObject(nullptr);
+  EXPECT_EQ(controlled.getCurrentWeaponIndex(), 0);
+  EXPECT_EQ(controlled.getAimErrorRefresh().kind, AimErrorRefresh::c_fail);
+  EntryTrigger entry;
+  BAPATrigger fire(tes2::io::c_PIFire, std::make_unique<BAPConTrue>(), nullptr, 0, 0, 0);
+  ok = true;
+  finished = false;
+  entry.execute(fire, bot, ok, finished);
+  EXPECT_FALSE(ok);
+  EXPECT_TRUE(finished);
+  EXPECT_EQ(bot.inputState().values[tes2::io::c_PIFire], 0.0f) << "nothing pressed";
+
+  data->release();
+  firearm->release();
+  firearmTemplate->release();
+  fireArmsPool().release();
+  vehicle->release();
+}
+
+}  // namespace
+}  // namespace orka::ks::ai

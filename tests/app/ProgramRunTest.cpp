@@ -1207,7 +1207,7 @@ TEST_F(ServerJoin, TwoClientsChatAndLeaveAndTheServerEndsCleanly) {
     }
     return done();
   };
-  ASSERT_TRUE(raw->start(14567, 0));
+  ASSERT_TRUE(raw->start(14567));
   ASSERT_TRUE(until([&] { return raw->connectStep(); })) << server.out();
   raw->send(GECreatePlayer("Second", 1));
   ASSERT_TRUE(until([&] { return run("game.listPlayers").find(" Second ") != std::string::npos; }))
@@ -1326,8 +1326,8 @@ TEST_F(ServerJoin, ChatTypedInTheWindowReachesTheServersLogAndOnlyTheTeamHearsTe
     }
     return done();
   };
-  ASSERT_TRUE(axis->start(14567, 0));
-  ASSERT_TRUE(allied->start(14567, 0));
+  ASSERT_TRUE(axis->start(14567));
+  ASSERT_TRUE(allied->start(14567));
   ASSERT_TRUE(until([&] { return axis->connectStep() && allied->connectStep(); }, 20s)) << server.out();
   axis->send(GECreatePlayer("Axel", 1));
   allied->send(GECreatePlayer("Alma", 2));
@@ -1703,6 +1703,8 @@ constexpr UnsetHook c_unsetOnDedicatedServer[] = {
 };
 // Unset on a client: what only the game server answers.
 constexpr UnsetHook c_unsetOnClient[] = {
+    {"g_descriptorNotices", "the game server hears of descriptors"},
+    {"ks::g_gameEventServer", "the game server acts on delivered events"},
     {"g_playerSignal", "the game server's signal to its players"},
     {"g_spawnGame", "the game server's spawns"},
     {"g_vehicleSession", "the game server's vehicles"},
@@ -2104,7 +2106,7 @@ class SampleLevelPlay : public ServerJoin {
     if (!server.start(dir)) return ::testing::AssertionFailure() << "server not started";
     if (::testing::AssertionResult joined = joinAndSpawn(server, 1); !joined) return joined;
     raw.emplace();
-    if (!raw->start(14567, 0) || !stepUntil([&] { return raw->connectStep(); }))
+    if (!raw->start(14567) || !stepUntil([&] { return raw->connectStep(); }))
       return ::testing::AssertionFailure() << "the raw client did not connect\n" << server.out();
     raw->send(GECreatePlayer("Second", 2));
     // What a client sends once it has loaded the level: the server then steps its player.

@@ -88,7 +88,7 @@ TEST_F(BanKickCommands, BannedAddressIsRefusedAtConnectWhateverThePort) {
 
 TEST_F(BanKickCommands, KickLeavesAtTheNextUpdateWithReason21) {
   LoopbackClient client;
-  ASSERT_TRUE(client.start(server->port, 0));
+  ASSERT_TRUE(client.start(server->port));
   ASSERT_TRUE(until(client, [&] { return client.connectStep() && server->getClientRecord(0) != nullptr; }));
   server->attachPlayer(0, "Bob");
 
@@ -114,7 +114,7 @@ TEST_F(BanKickCommands, KickLeavesAtTheNextUpdateWithReason21) {
 
 TEST_F(BanKickCommands, BanPlayerListsHisAddressAndKicksHim) {
   LoopbackClient client;
-  ASSERT_TRUE(client.start(server->port, 0));
+  ASSERT_TRUE(client.start(server->port));
   ASSERT_TRUE(until(client, [&] { return client.connectStep() && server->getClientRecord(0) != nullptr; }));
   server->attachPlayer(0, "Bob");
   std::string address;

@@ -45,6 +45,7 @@
 #include "tests/app/FolderFileManager.h"
 #include "tests/app/InFolder.h"
 #include "tests/app/ModCopy.h"
+#include "tests/app/ReportedObjects.h"
 #include "tests/app/RunDrive.h"
 #include "tests/app/sessioncommands/ConsoleJoin.h"
 #include "tests/common/TempDir.h"
@@ -57,6 +58,9 @@ namespace {
 
 // The shared test helpers, not the game tests' own namespace.
 namespace test = orka::test;
+using test::objectsOf;
+using test::pressed;
+using test::ReportedObject;
 using namespace std::chrono_literals;
 
 // utime + stime of a process in clock ticks; -1 when it is gone.
@@ -1062,6 +1066,7 @@ class DedicatedServer {
     return status;
   }
   std::string out() const { return test::readWholeFile(m_out); }
+  const std::string& outFile() const { return m_out; }
 
   pid_t pid = -1;
 
@@ -1997,43 +2002,10 @@ TEST_F(ServerJoin, TheSampleLevelLoadsItsContentWithoutErrors) {
   EXPECT_EQ(errorLines(server.out()), std::vector<std::string>{}) << server.out();
 }
 
-// A server's top-level objects as its SIGUSR1 report lists them.
-struct ReportedObject {
-  std::string kind;
-  float x = 0.0f, y = 0.0f, z = 0.0f;
-  float hitPoints = -1.0f;  // -1: no armour
-};
-
 // Asks the running server for its report and returns its objects; empty when
 // no report came within 20 s.
 std::vector<ReportedObject> reportedObjects(DedicatedServer& server) {
-  const int before = test::countOf(server.out(), "State end");
-  ::kill(server.pid, SIGUSR1);
-  std::string out;
-  for (int i = 0; i < 200 && test::countOf(out = server.out(), "State end") <= before; ++i)
-    std::this_thread::sleep_for(100ms);
-  std::vector<ReportedObject> objects;
-  size_t at = 0;
-  for (int n = 0; n < before; ++n) at = out.find("State end", at) + 1;
-  std::istringstream lines(out.substr(at));
-  for (std::string line; std::getline(lines, line) && line != "State end";) {
-    if (line.rfind("State object ", 0) != 0) continue;
-    std::istringstream words(line.substr(13));
-    ReportedObject object;
-    std::string position, word;
-    words >> object.kind >> position;
-    std::sscanf(position.c_str(), "%f/%f/%f", &object.x, &object.y, &object.z);
-    if (words >> word >> object.hitPoints && word != "hp") object.hitPoints = -1.0f;
-    objects.push_back(object);
-  }
-  return objects;
-}
-
-std::vector<ReportedObject> objectsOf(const std::vector<ReportedObject>& objects, const std::string& kind) {
-  std::vector<ReportedObject> found;
-  std::copy_if(objects.begin(), objects.end(), std::back_inserter(found),
-               [&](const ReportedObject& object) { return object.kind == kind; });
-  return found;
+  return test::reportedObjects(server.pid, server.outFile());
 }
 
 // Moves the teams' spawn points in the test copy's level: each pair's
@@ -2153,15 +2125,6 @@ TEST_F(SampleLevelPlay, TheServersObjectListHoldsTheLevelsObjects) {
   const int status = server.stop();
   EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << server.out();
   EXPECT_EQ(errorLines(server.out()), std::vector<std::string>{}) << server.out();
-}
-
-tes2::io::PlayerInputState pressed(std::initializer_list<std::pair<int, float>> inputs) {
-  tes2::io::PlayerInputState input;
-  for (const auto& [id, value] : inputs) {
-    input.setHasInput(id, true);
-    input.setInput(id, value);
-  }
-  return input;
 }
 
 // A soldier of each team spawns with the rifle of his kit, the allied one 30

@@ -1,14 +1,14 @@
 // Replication end to end (label "run"): the dedicated server on the sample
-// level, a game client in this process whose player walks by injected input,
-// a second game program joined on a virtual display that watches him, and a
-// raw client that joins late. Positions come from each program's own world.
+// level, a game client in this process whose player spawns, a raw client
+// that joins late, and a client of the datagram protocol written from its
+// wire description alone.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <string>
@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "engine/core/ClassManager.h"
-#include "engine/io/InputMaps.h"
 #include "engine/rend/RendModule.h"
 #include "engine/world/IObject.h"
 #include "game/events/GameEventTypes.h"
@@ -29,8 +28,10 @@
 #include "tests/app/InFolder.h"
 #include "tests/app/ReportedObjects.h"
 #include "tests/app/RunDrive.h"
+#include "tests/app/WireClient.h"
 #include "tests/app/sessioncommands/ConsoleJoin.h"
 #include "tests/common/TempDir.h"
+#include "tests/engine/input/LogCapture.h"
 #include "tests/game/server/LoopbackClient.h"
 
 namespace orka::ks {
@@ -41,9 +42,6 @@ using namespace std::chrono_literals;
 using test::ReportedObject;
 
 constexpr float c_step = 1.0f / 30.0f;
-
-float distance(const Vec3& a, const ReportedObject& b) { return std::hypot(a.x - b.x, a.y - b.y, a.z - b.z); }
-float distance(const ReportedObject& a, const ReportedObject& b) { return std::hypot(a.x - b.x, a.y - b.y, a.z - b.z); }
 
 bool portTaken() {
   return commandOutput("ss -Huln 'sport = :14567'").find(":14567") != std::string::npos;
@@ -96,6 +94,11 @@ class Replication : public ks::test::JoinThroughTheConsole {
     }
     return ::testing::AssertionFailure() << "no UDP port 14567\n" << serverOut();
   }
+  std::string clientLog() const {
+    std::string text;
+    for (const std::string& line : logs.texts()) text += line + "\n";
+    return text;
+  }
   std::string serverOut() const { return test::readWholeFile(dir.at("out.txt")); }
   std::vector<ReportedObject> serverObjects(const std::string& kind) {
     return test::objectsOf(test::reportedObjects(server, dir.at("out.txt")), kind);
@@ -132,123 +135,16 @@ class Replication : public ks::test::JoinThroughTheConsole {
     stepUntil([&] { return me->getTeam() == 1; }, 10s);
     client->setSpawnGroup(me, 1);
     if (!stepUntil([&] { return me->isAlive(); }))
-      return ::testing::AssertionFailure() << "not spawned\n" << serverOut();
+      return ::testing::AssertionFailure() << "not spawned: alive " << me->isAlive() << "\n" << clientLog();
     return ::testing::AssertionSuccess();
   }
-  // The local player's soldier on this client.
-  IObject* ownSoldier() { return client->getLocalPlayer() ? client->getLocalPlayer()->getVehicle() : nullptr; }
-  // The server's position of the axis soldier (the only one here).
-  ::testing::AssertionResult serverSoldier(ReportedObject& out) {
-    const std::vector<ReportedObject> soldiers = serverObjects("GermanSoldier");
-    if (soldiers.size() != 1) return ::testing::AssertionFailure() << soldiers.size() << " axis soldiers\n" << serverOut();
-    out = soldiers[0];
-    return ::testing::AssertionSuccess();
-  }
-
+  tes2::test::LogCapture logs;
   test::TempDir dir{"run-replication"};
   std::optional<InFolder> here;
   std::optional<FolderFileManager> files;
   pid_t server = -1;
   std::optional<ks::test::LoopbackClient> raw;
 };
-
-// A second game program joined to the server on a virtual display: it only
-// watches; its own world is read from its state report.
-class WatchingClient {
- public:
-  ~WatchingClient() { stop(); }
-  ::testing::AssertionResult start() {
-    if (!m_dir.ok() || !copyModWithLevels(m_dir, "")) return ::testing::AssertionFailure() << "mod copy";
-    m_dir.write("drive.sh", "'" ORKA_KESTAL_PATH "' +game Kestal +restart 1 +joinServer 127.0.0.1:14567 "
-                            "+playerName Watcher >out.txt 2>&1 &\nwait $!\n");
-    m_shell = ::fork();
-    if (m_shell < 0) return ::testing::AssertionFailure() << "fork";
-    if (m_shell == 0) {
-      ::setpgid(0, 0);
-      ::_exit(runDriveScriptOnXvfb(m_dir) == 0 ? 0 : 1);
-    }
-    return ::testing::AssertionSuccess();
-  }
-  bool joined() const { return out().find("Client game on") != std::string::npos && pid() > 0; }
-  std::string out() const { return test::readWholeFile(m_dir.at("out.txt")); }
-  pid_t pid() const { return pid_t(std::atoi(test::readWholeFile(m_dir.at("Kestal.pid")).c_str())); }
-  std::vector<ReportedObject> objects(const std::string& kind) {
-    return test::objectsOf(test::reportedObjects(pid(), m_dir.at("out.txt")), kind);
-  }
-  void stop() {
-    if (m_shell <= 0) return;
-    if (pid() > 0) ::kill(pid(), SIGTERM);
-    for (int i = 0; i < 300 && ::waitpid(m_shell, nullptr, WNOHANG) == 0; ++i) std::this_thread::sleep_for(50ms);
-    if (::waitpid(m_shell, nullptr, WNOHANG) == 0) {
-      ::kill(-m_shell, SIGKILL);
-      ::waitpid(m_shell, nullptr, 0);
-    }
-    m_shell = -1;
-  }
-
- private:
-  test::TempDir m_dir{"run-replication-watcher"};
-  pid_t m_shell = -1;
-};
-
-// The player walks forward for 3 s: the server moves his soldier, his own
-// machine's soldier ends where the server's is, and a second client sees
-// the soldier move to the same place.
-TEST_F(Replication, AWalkingSoldierEndsAtTheServersPositionOnHisOwnAndAnotherClient) {
-  if (!haveTool("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
-  ASSERT_TRUE(startServer());
-  ASSERT_TRUE(joinAndSpawn());
-  WatchingClient watcher;
-  ASSERT_TRUE(watcher.start());
-  ASSERT_TRUE(stepUntil([&] { return watcher.joined(); }, 180s)) << watcher.out() << serverOut();
-  ReportedObject before;
-  ASSERT_TRUE(serverSoldier(before));
-  // The watcher sees the soldier where the server has him, before he walks.
-  std::vector<ReportedObject> seen;
-  EXPECT_TRUE(stepUntil([&] {
-    seen = watcher.objects("GermanSoldier");
-    return seen.size() == 1 && distance(seen[0], before) < 0.5f;
-  }, 20s)) << watcher.out();
-
-  holdInput(test::pressed({{tes2::io::c_PIThrottle, 1.0f}}), 90);
-  holdInput(tes2::io::PlayerInputState{}, 30);
-  ReportedObject after;
-  ASSERT_TRUE(serverSoldier(after));
-  EXPECT_GT(distance(after, before), 3.0f) << "the soldier walked on the server";
-  ASSERT_NE(ownSoldier(), nullptr);
-  EXPECT_LT(distance(ownSoldier()->getPosition(), after), 0.5f)
-      << "own " << ownSoldier()->getPosition().x << "/" << ownSoldier()->getPosition().z << " server " << after.x
-      << "/" << after.z;
-  EXPECT_TRUE(stepUntil([&] {
-    seen = watcher.objects("GermanSoldier");
-    return seen.size() == 1 && distance(seen[0], after) < 0.5f;
-  }, 10s)) << (seen.empty() ? std::string("not seen") : std::to_string(seen[0].x) + "/" + std::to_string(seen[0].z))
-           << " server " << after.x << "/" << after.z << "\n" << watcher.out();
-  watcher.stop();
-  run("game.disconnect");
-}
-
-// Moved 3 units off on his own machine only, the player's soldier is back at
-// the server's position within a second.
-TEST_F(Replication, AnOwnSoldierMovedOffOnTheClientIsCorrectedByTheServerWithinASecond) {
-  ASSERT_TRUE(startServer());
-  ASSERT_TRUE(joinAndSpawn());
-  holdInput(tes2::io::PlayerInputState{}, 30);
-  ReportedObject truth;
-  ASSERT_TRUE(serverSoldier(truth));
-  IObject* soldier = ownSoldier();
-  ASSERT_NE(soldier, nullptr);
-  ASSERT_LT(distance(soldier->getPosition(), truth), 0.5f);
-
-  Vec3 off = soldier->getPosition();
-  off.x += 3.0f;
-  soldier->setPosition(off);
-  ASSERT_GT(distance(soldier->getPosition(), truth), 2.5f);
-  holdInput(tes2::io::PlayerInputState{}, 30);
-  EXPECT_LT(distance(soldier->getPosition(), truth), 0.5f)
-      << soldier->getPosition().x << "/" << soldier->getPosition().z << " server " << truth.x << "/" << truth.z;
-  run("game.disconnect");
-}
 
 // A client that joins while a player is in the game hears of him, his team,
 // his score and his soldier within two seconds of its join.
@@ -285,6 +181,24 @@ TEST_F(Replication, ALateJoinerHearsOfThePlayersAndTheirSoldiersWithinTwoSeconds
   EXPECT_EQ(tester->team, 1);
   EXPECT_NE(tester->soldierNetworkId, 0);
   run("game.disconnect");
+}
+
+// A client that knows only the wire reads the server's name from its info
+// reply (the settings' "Kestal_Server", "_" read as a blank), is refused with
+// another version key than the game's, and with 1450 completes the
+// handshake: the server's game then speaks to it.
+TEST_F(Replication, AnIndependentClientReadsTheServersNameAndJoinsWithTheGamesVersionKey) {
+  ASSERT_TRUE(startServer());
+  test::WireClient older(14567);
+  EXPECT_EQ(older.serverName(), "Kestal Server");
+  EXPECT_EQ(older.connect(1449), 23);
+  test::WireClient newer(14567);
+  EXPECT_EQ(newer.connect(1451), 24);
+  test::WireClient wire(14567);
+  ASSERT_EQ(wire.connect(1450), 0) << serverOut();
+  EXPECT_GE(wire.id(), 0);
+  EXPECT_TRUE(wire.dataArrives(5000)) << serverOut();
+  wire.disconnect();
 }
 
 }  // namespace

@@ -22,6 +22,9 @@
 #include "game/events/ObjectEvents.h"
 #include "game/events/ScoreEvents.h"
 #include "game/events/SessionEvents.h"
+#include "engine/io/InputMaps.h"
+#include "engine/net/PlayerActionBuffer.h"
+#include "engine/net/ReplicationSession.h"
 #include "game/players/KsPlayer.h"
 #include "tests/app/DedicatedServerProcess.h"
 #include "tests/app/FolderFileManager.h"
@@ -180,6 +183,25 @@ TEST_F(Replication, ALateJoinerHearsOfThePlayersAndTheirSoldiersWithinTwoSeconds
   EXPECT_EQ(std::string(tester->name), "Tester");
   EXPECT_EQ(tester->team, 1);
   EXPECT_NE(tester->soldierNetworkId, 0);
+  run("game.disconnect");
+}
+
+// The player's own soldier is left out of scoping: its server state comes
+// as his control object, with the number of his newest action the server
+// applied, from which his machine replays the rest. While he walks, that
+// number follows his actions within a second.
+TEST_F(Replication, TheServerAcknowledgesThePlayersActionsThroughHisControlObject) {
+  ASSERT_TRUE(startServer());
+  ASSERT_TRUE(joinAndSpawn());
+  tes2::net::IReplicationSession& session = client->replicationSession();
+  holdInput(tes2::io::PlayerInputState{}, 30);
+  const int32_t first = session.actionSequence(nullptr);
+  EXPECT_GE(first, 0) << "no control object reached the client\n" << clientLog();
+  holdInput(test::pressed({{tes2::io::c_PIThrottle, 1.0f}}), 60);
+  const int32_t sent = client->getLocalPlayer()->getActionBuffer()->sequenceCounter();
+  const int32_t acknowledged = session.actionSequence(nullptr);
+  EXPECT_GT(acknowledged, first + 30);
+  EXPECT_LE(sent - acknowledged, 30) << "sent " << sent << ", acknowledged " << acknowledged;
   run("game.disconnect");
 }
 

@@ -21,6 +21,7 @@ class BanKickCommands : public AdminServerFixture {
   // Connects a client of its own with a blocking connect; the answer's status.
   int32_t connectOnce() {
     auto* client = new tes2::net::NetClient();
+    client->setVersionKey(GameServer::c_networkVersionKey);
     int32_t status = client->init(false);
     if (status == tes2::net::NsOk) status = client->connect("127.0.0.1", server->port, true, "", 3000, "");
     client->shutdown();

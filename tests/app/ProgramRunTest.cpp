@@ -32,7 +32,6 @@
 
 #include "app/AppMenu.h"
 #include "app/Setup.h"
-#include "engine/rend/RendModule.h"
 #include "matchmaking/PluginFolder.h"
 #include "menus/join/InternetJoinPage.h"
 #include "menus/join/LanJoinPage.h"
@@ -1113,18 +1112,7 @@ class ServerJoin : public ks::test::JoinThroughTheConsole {
     here.emplace(dir.str());
     files.emplace();
     ks::test::JoinThroughTheConsole::SetUp();
-    // The render view each local player is given.
-    static const bool rendRegistered = [] {
-      tes2::IModule* rend = tes2::createRendModule();
-      tes2::g_classManager->registerModule(rend);
-      rend->release();
-      return true;
-    }();
-    (void)rendRegistered;
-    // The mod's roots, as its start-up script names them.
-    setup.modInitFinished = false;
-    run("game.addModPath \"mods/Kestal/\"");
-    setup.modInitFinished = true;
+    startAsTheProgramDoes();
   }
   void TearDown() override {
     if (!here) return;

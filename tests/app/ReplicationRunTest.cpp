@@ -15,8 +15,6 @@
 #include <thread>
 #include <vector>
 
-#include "engine/core/ClassManager.h"
-#include "engine/rend/RendModule.h"
 #include "engine/world/IObject.h"
 #include "game/events/GameEventTypes.h"
 #include "game/events/ObjectEvents.h"
@@ -65,16 +63,7 @@ class Replication : public ks::test::JoinThroughTheConsole {
     here.emplace(dir.str());
     files.emplace();
     ks::test::JoinThroughTheConsole::SetUp();
-    static const bool rendRegistered = [] {
-      tes2::IModule* rend = tes2::createRendModule();
-      tes2::g_classManager->registerModule(rend);
-      rend->release();
-      return true;
-    }();
-    (void)rendRegistered;
-    setup.modInitFinished = false;
-    run("game.addModPath \"mods/Kestal/\"");
-    setup.modInitFinished = true;
+    startAsTheProgramDoes();
   }
   void TearDown() override {
     raw.reset();

@@ -396,8 +396,9 @@ bool GhostManager::readEntry(BitStream& stream) {
     const uint32_t size = stream.readUInt(11);
     if (stream.hasError()) return false;
     if (!first) {
-      // Unknown here: skipped by its size.
-      if (size == 0 || uint64_t{stream.readPosition()} + size > stream.size()) return false;
+      // Unknown here (its creation failed on this machine): skipped by its
+      // size. The server writes empty updates too; there is nothing to skip.
+      if (uint64_t{stream.readPosition()} + size > stream.size()) return false;
       stream.setReadPosition(stream.readPosition() + size);
       return true;
     }

@@ -9,9 +9,9 @@
 
 namespace orka::tes2::net {
 
-namespace {
+Hook<IReplicationSession*> g_replicationSession{"g_replicationSession"};
 
-IReplicationSession* s_session = nullptr;
+namespace {
 
 template <class T>
 struct RecordPool {
@@ -57,7 +57,7 @@ void freeGhostPacketRecord(GhostPacketRecord* record) { s_packets.give(record); 
 GhostEntryNode* newGhostEntryNode() { return s_nodes.make(); }
 void freeGhostEntryNode(GhostEntryNode* node) { s_nodes.give(node); }
 
-void setReplicationSession(IReplicationSession* session) { s_session = session; }
-IReplicationSession* replicationSession() { return s_session; }
+void setReplicationSession(IReplicationSession* session) { g_replicationSession = session; }
+IReplicationSession* replicationSession() { return g_replicationSession; }
 
 }  // namespace orka::tes2::net

@@ -15,6 +15,7 @@
 namespace orka::tes2::net {
 
 Hook<NetworkDescriptorManager*> g_networkDescriptorManager{"g_networkDescriptorManager"};
+Hook<IDescriptorNotices*> g_descriptorNotices{"g_descriptorNotices"};
 
 namespace {
 
@@ -62,6 +63,10 @@ bool equivalent(world::IObject* a, world::IObject* b) {
 }
 
 }  // namespace
+
+IDescriptorNotices* NetworkDescriptorManager::notices() const {
+  return m_notices ? m_notices : g_descriptorNotices.get();
+}
 
 NetworkDescriptorManager::~NetworkDescriptorManager() {
   for (auto& [id, descriptor] : m_all) delete descriptor;
@@ -155,17 +160,18 @@ void NetworkDescriptorManager::initDescriptor(NetworkableDescriptor* descriptor,
     NetworkableDescriptor* old = existing->second;
     m_global.erase(networkId);
     m_scoped.erase(networkId);
-    if (m_notices) m_notices->descriptorRemoved(old);
+    if (IDescriptorNotices* told = notices()) told->descriptorRemoved(old);
     delete old;
   }
   m_all[networkId] = descriptor;
   const bool scoped = object && first->getBasePriority() >= 0.0f;
   if (!scoped) {
     m_global[networkId] = descriptor;
-    if (m_notices) m_notices->globalDescriptorAdded(descriptor);
+    if (IDescriptorNotices* told = notices()) told->globalDescriptorAdded(descriptor);
   } else {
     m_scoped[networkId] = descriptor;
-    if (first->getBasePriority() > 0.0f && m_notices) m_notices->scopedDescriptorAdded(descriptor);
+    IDescriptorNotices* told = notices();
+    if (first->getBasePriority() > 0.0f && told) told->scopedDescriptorAdded(descriptor);
   }
   for (const auto& part : descriptor->parts)
     if (!part.empty()) descriptor->maxSize += part[0]->getMinimumBits();
@@ -287,7 +293,7 @@ void NetworkDescriptorManager::dropDescriptor(uint16_t networkId) {
   m_all.erase(it);
   m_global.erase(networkId);
   m_scoped.erase(networkId);
-  if (m_notices) m_notices->descriptorRemoved(descriptor);
+  if (IDescriptorNotices* told = notices()) told->descriptorRemoved(descriptor);
   delete descriptor;
 }
 

@@ -115,6 +115,7 @@ class NetworkDescriptorManager {
   uint8_t debugStatistics() const { return m_debugStatistics; }
   void setDebugStatistics(uint8_t on) { m_debugStatistics = on; }
 
+  // Another listener than the program's (g_descriptorNotices), for tests.
   void setNotices(IDescriptorNotices* notices) { m_notices = notices; }
 
  private:
@@ -127,6 +128,7 @@ class NetworkDescriptorManager {
   };
 
   Layout computeLayout(world::IObject* registered, const std::vector<std::vector<Member>>& members) const;
+  IDescriptorNotices* notices() const;
   // Takes the descriptor out of every map, tells the game server and frees it.
   void dropDescriptor(uint16_t networkId);
   bool writeAll(BitStream& stream, NetworkableDescriptor* descriptor, BaselineBuffer* baseline,
@@ -152,5 +154,7 @@ class NetworkDescriptorManager {
 
 // Made by start-up and never replaced while the program runs; null before.
 extern Hook<NetworkDescriptorManager*> g_networkDescriptorManager;
+// The running game server; null on a client and before a server starts.
+extern Hook<IDescriptorNotices*> g_descriptorNotices;
 
 }  // namespace orka::tes2::net

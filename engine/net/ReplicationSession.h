@@ -5,6 +5,8 @@
 // implements it; tests fake it.
 #include <cstdint>
 
+#include "engine/core/Hook.h"
+
 namespace orka::tes2 {
 class KsPlayer;
 }
@@ -34,7 +36,9 @@ class IReplicationSession {
   ~IReplicationSession() = default;
 };
 
-// The session new ghost managers take; null until the game sets one.
+// The session new ghost managers take; null until the game sets one: the game
+// server while it runs, else the game client while it is connected.
+extern Hook<IReplicationSession*> g_replicationSession;
 void setReplicationSession(IReplicationSession* session);
 IReplicationSession* replicationSession();
 

@@ -197,6 +197,7 @@ ConnectResult GameClient::connectToServer(const std::string& address, int32_t po
   addMessage("Connecting to server");
   m_state = CSConnecting;
   const uint32_t timeoutMs = timeoutSeconds > 0.0f ? uint32_t(timeoutSeconds * 1000.0f) : 0u;
+  m_netClient->setVersionKey(GameServer::c_networkVersionKey);
   const int32_t code = m_netClient->connect(address, port, true, password, timeoutMs, getReconnectPassword());
   if (code != tes2::net::NsOk) {
     freeNetClient();
@@ -204,6 +205,9 @@ ConnectResult GameClient::connectToServer(const std::string& address, int32_t po
     return resultForCode(code);
   }
   addMessage("Connection ok");
+  // The connection's ghost stream asks this client about its players and
+  // hands it the server's state of its own object to predict from.
+  tes2::net::setReplicationSession(m_session.get());
   m_connection.reset(new (std::nothrow) tes2::net::Connection());
   if (!m_connection) {
     ORKA_LOG(DTError) << "Failed to create clientConnection";
@@ -239,6 +243,7 @@ void GameClient::setConnectionType(int32_t type) {
 }
 
 void GameClient::disconnect(int32_t reason) {
+  if (tes2::net::replicationSession() == m_session.get()) tes2::net::setReplicationSession(nullptr);
   if (!m_netClient) return;
   m_simulationRunning = false;
   m_netClient->sendDisconnect(tes2::net::NsDisconnected);

@@ -1,13 +1,10 @@
 #include "game/events/GameEventServer.h"
 
 namespace orka::ks {
-namespace {
 
-IGameEventServer* s_server = nullptr;
+tes2::Hook<IGameEventServer*> g_gameEventServer{"ks::g_gameEventServer"};
 
-}  // namespace
-
-IGameEventServer* gameEventServer() { return s_server; }
-void setGameEventServer(IGameEventServer* server) { s_server = server; }
+IGameEventServer* gameEventServer() { return g_gameEventServer; }
+void setGameEventServer(IGameEventServer* server) { g_gameEventServer = server; }
 
 }  // namespace orka::ks

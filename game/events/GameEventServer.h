@@ -3,6 +3,8 @@
 // server registers itself while it runs.
 #include <cstdint>
 
+#include "engine/core/Hook.h"
+
 namespace orka::ks {
 
 class IGameEventServer {
@@ -15,6 +17,7 @@ class IGameEventServer {
 };
 
 // The running game server, or null (a client, or none yet).
+extern tes2::Hook<IGameEventServer*> g_gameEventServer;
 IGameEventServer* gameEventServer();
 void setGameEventServer(IGameEventServer* server);
 

@@ -20,6 +20,9 @@
 #include "engine/net/AddressLockout.h"
 #include "engine/net/RateLimit.h"
 #include "engine/world/IGame.h"
+#include "engine/net/ReplicationSession.h"
+#include "engine/net/NetworkDescriptorManager.h"
+#include "game/events/GameEventServer.h"
 #include "game/events/ObjectEvents.h"
 #include "game/objects/FireArmsServices.h"
 #include "game/objects/VehicleServices.h"
@@ -38,6 +41,7 @@ class GameEvent;
 class GameEventManager;
 class INetServer;
 class MessageEvent;
+class NetServer;
 }  // namespace orka::tes2::net
 namespace orka::tes2::world {
 class ICamera;
@@ -90,7 +94,10 @@ class GameServer : public Game,
                    public tes2::world::IGameServer,
                    public ISpawnGame,
                    public IVehicleSession,
-                   public IPlayerSignal {
+                   public IPlayerSignal,
+                   public tes2::net::IReplicationSession,
+                   public tes2::net::IDescriptorNotices,
+                   public IGameEventServer {
  public:
   static constexpr int32_t c_defaultPort = 14567;
   static constexpr uint32_t c_serverPacketSize = 1450;
@@ -192,6 +199,28 @@ class GameServer : public Game,
   bool voteKickTeamPlayer(int32_t playerId) override;
   void TKForgive(int32_t playerId) override;
   void TKPunish(int32_t playerId) override;
+
+  // Replication: the ghost stream's session, the descriptor notices and the
+  // delivered events' server, installed while the server runs.
+  static constexpr uint32_t c_networkVersionKey = 1450;
+  int32_t actionSequence(tes2::KsPlayer* player) override;
+  IObject* controlObject(tes2::KsPlayer* player) override;
+  tes2::KsPlayer* localPlayer() override;
+  tes2::KsPlayer* findPlayer(int32_t id) override;
+  bool isBot(tes2::KsPlayer* player) override;
+  bool isAlive(tes2::KsPlayer* player) override;
+  bool freeCameraEnabled() override;
+  bool predict(uint16_t networkId, int32_t sequence, uint32_t serverStep, float stepLength) override;
+  void globalDescriptorAdded(tes2::net::NetworkableDescriptor* descriptor) override;
+  void scopedDescriptorAdded(tes2::net::NetworkableDescriptor* descriptor) override;
+  void descriptorRemoved(tes2::net::NetworkableDescriptor* descriptor) override;
+  void addObjectToConnection(int32_t connectionId, uint32_t networkId) override;
+  void installReplication();
+  void removeReplication();
+  // game.serverName as the settings file left it ("_" read as a blank).
+  static std::string configuredServerName();
+  // The version key and the name the info replies carry.
+  void setUpNetServer(tes2::net::NetServer& server);
 
   // IGameServer.
   bool getConnectionStats(int32_t connectionId, tes2::net::ConnectionStatistics& out) override;

@@ -110,8 +110,7 @@ bool GameServer::startServer(const std::string& address, int32_t port, const std
     return false;
   }
   m_netServer = server;
-  if (g_gameSetup && m_serverName.empty()) m_serverName = g_gameSetup->getServerName();
-  server->setName(m_serverName);
+  setUpNetServer(*server);
   // A cut password would let in whoever types the shorter one: refused whole.
   if (!server->setPassword(password)) {
     ORKA_LOG(DTError) << "Server password refused: longer than " << c_maxPasswordLength << " characters";
@@ -145,6 +144,7 @@ bool GameServer::startServer(const std::string& address, int32_t port, const std
   m_serverAddress.address = address;
   m_serverAddress.port = port;
   m_networkTime = server->getTime();
+  installReplication();
   runAiScripts(aiScriptKind);
   if (g_gameSetup && g_gameSetup->isMultiplayer())
     runConsoleScript(g_gameSetup->findSettingsFile("Settings/ServerAutoexec.con"));
@@ -159,6 +159,7 @@ bool GameServer::runAiScripts(int32_t kind) {
 }
 
 void GameServer::stopServer(int32_t) {
+  removeReplication();
   m_packetBuffer.reset();
   m_packetBufferSize = 0;
   if (m_netServer) {

@@ -148,6 +148,8 @@ bool GameServer::activateConnection(int32_t connectionId) {
   if (descriptors)
     if (net::GhostManager* ghosts = record->connection->ghostManager())
       for (auto& [networkId, descriptor] : descriptors->descriptors()) ghosts->addGhost(descriptor, -1.0f, false);
+  // Descriptors made from now on reach this client as they are made.
+  record->connection->ghosting = true;
 
   const GEGameStatus status{uint8_t(getGameStatus())};
   for (auto& [id, other] : m_connections) sendToConnection(id, status);

@@ -115,7 +115,7 @@ TEST_F(BotsRun, TheCooperativeServerFillsBothTeamsWithBots) {
   ASSERT_TRUE(waitForText(dir.at("out.txt"), "Server game on", 120s)) << test::readWholeFile(dir.at("out.txt"));
 
   ks::test::LoopbackClient watcher;
-  ASSERT_TRUE(watcher.start(14567, 0));
+  ASSERT_TRUE(watcher.start(14567));
   auto until = [&](const std::function<bool()>& done, std::chrono::seconds limit) {
     const auto start = std::chrono::steady_clock::now();
     while (!done() && std::chrono::steady_clock::now() - start < limit) {

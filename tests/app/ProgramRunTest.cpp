@@ -32,7 +32,6 @@
 
 #include "app/AppMenu.h"
 #include "app/Setup.h"
-#include "engine/rend/RendModule.h"
 #include "matchmaking/PluginFolder.h"
 #include "menus/join/InternetJoinPage.h"
 #include "menus/join/LanJoinPage.h"
@@ -45,6 +44,7 @@
 #include "tests/app/FolderFileManager.h"
 #include "tests/app/InFolder.h"
 #include "tests/app/ModCopy.h"
+#include "tests/app/ReportedObjects.h"
 #include "tests/app/RunDrive.h"
 #include "tests/app/sessioncommands/ConsoleJoin.h"
 #include "tests/common/TempDir.h"
@@ -57,6 +57,9 @@ namespace {
 
 // The shared test helpers, not the game tests' own namespace.
 namespace test = orka::test;
+using test::objectsOf;
+using test::pressed;
+using test::ReportedObject;
 using namespace std::chrono_literals;
 
 // utime + stime of a process in clock ticks; -1 when it is gone.
@@ -1062,6 +1065,7 @@ class DedicatedServer {
     return status;
   }
   std::string out() const { return test::readWholeFile(m_out); }
+  const std::string& outFile() const { return m_out; }
 
   pid_t pid = -1;
 
@@ -1108,18 +1112,7 @@ class ServerJoin : public ks::test::JoinThroughTheConsole {
     here.emplace(dir.str());
     files.emplace();
     ks::test::JoinThroughTheConsole::SetUp();
-    // The render view each local player is given.
-    static const bool rendRegistered = [] {
-      tes2::IModule* rend = tes2::createRendModule();
-      tes2::g_classManager->registerModule(rend);
-      rend->release();
-      return true;
-    }();
-    (void)rendRegistered;
-    // The mod's roots, as its start-up script names them.
-    setup.modInitFinished = false;
-    run("game.addModPath \"mods/Kestal/\"");
-    setup.modInitFinished = true;
+    startAsTheProgramDoes();
   }
   void TearDown() override {
     if (!here) return;
@@ -1207,7 +1200,7 @@ TEST_F(ServerJoin, TwoClientsChatAndLeaveAndTheServerEndsCleanly) {
     }
     return done();
   };
-  ASSERT_TRUE(raw->start(14567, 0));
+  ASSERT_TRUE(raw->start(14567));
   ASSERT_TRUE(until([&] { return raw->connectStep(); })) << server.out();
   raw->send(GECreatePlayer("Second", 1));
   ASSERT_TRUE(until([&] { return run("game.listPlayers").find(" Second ") != std::string::npos; }))
@@ -1326,8 +1319,8 @@ TEST_F(ServerJoin, ChatTypedInTheWindowReachesTheServersLogAndOnlyTheTeamHearsTe
     }
     return done();
   };
-  ASSERT_TRUE(axis->start(14567, 0));
-  ASSERT_TRUE(allied->start(14567, 0));
+  ASSERT_TRUE(axis->start(14567));
+  ASSERT_TRUE(allied->start(14567));
   ASSERT_TRUE(until([&] { return axis->connectStep() && allied->connectStep(); }, 20s)) << server.out();
   axis->send(GECreatePlayer("Axel", 1));
   allied->send(GECreatePlayer("Alma", 2));
@@ -1703,6 +1696,8 @@ constexpr UnsetHook c_unsetOnDedicatedServer[] = {
 };
 // Unset on a client: what only the game server answers.
 constexpr UnsetHook c_unsetOnClient[] = {
+    {"g_descriptorNotices", "the game server hears of descriptors"},
+    {"ks::g_gameEventServer", "the game server acts on delivered events"},
     {"g_playerSignal", "the game server's signal to its players"},
     {"g_spawnGame", "the game server's spawns"},
     {"g_vehicleSession", "the game server's vehicles"},
@@ -1995,43 +1990,10 @@ TEST_F(ServerJoin, TheSampleLevelLoadsItsContentWithoutErrors) {
   EXPECT_EQ(errorLines(server.out()), std::vector<std::string>{}) << server.out();
 }
 
-// A server's top-level objects as its SIGUSR1 report lists them.
-struct ReportedObject {
-  std::string kind;
-  float x = 0.0f, y = 0.0f, z = 0.0f;
-  float hitPoints = -1.0f;  // -1: no armour
-};
-
 // Asks the running server for its report and returns its objects; empty when
 // no report came within 20 s.
 std::vector<ReportedObject> reportedObjects(DedicatedServer& server) {
-  const int before = test::countOf(server.out(), "State end");
-  ::kill(server.pid, SIGUSR1);
-  std::string out;
-  for (int i = 0; i < 200 && test::countOf(out = server.out(), "State end") <= before; ++i)
-    std::this_thread::sleep_for(100ms);
-  std::vector<ReportedObject> objects;
-  size_t at = 0;
-  for (int n = 0; n < before; ++n) at = out.find("State end", at) + 1;
-  std::istringstream lines(out.substr(at));
-  for (std::string line; std::getline(lines, line) && line != "State end";) {
-    if (line.rfind("State object ", 0) != 0) continue;
-    std::istringstream words(line.substr(13));
-    ReportedObject object;
-    std::string position, word;
-    words >> object.kind >> position;
-    std::sscanf(position.c_str(), "%f/%f/%f", &object.x, &object.y, &object.z);
-    if (words >> word >> object.hitPoints && word != "hp") object.hitPoints = -1.0f;
-    objects.push_back(object);
-  }
-  return objects;
-}
-
-std::vector<ReportedObject> objectsOf(const std::vector<ReportedObject>& objects, const std::string& kind) {
-  std::vector<ReportedObject> found;
-  std::copy_if(objects.begin(), objects.end(), std::back_inserter(found),
-               [&](const ReportedObject& object) { return object.kind == kind; });
-  return found;
+  return test::reportedObjects(server.pid, server.outFile());
 }
 
 // Moves the teams' spawn points in the test copy's level: each pair's
@@ -2104,7 +2066,7 @@ class SampleLevelPlay : public ServerJoin {
     if (!server.start(dir)) return ::testing::AssertionFailure() << "server not started";
     if (::testing::AssertionResult joined = joinAndSpawn(server, 1); !joined) return joined;
     raw.emplace();
-    if (!raw->start(14567, 0) || !stepUntil([&] { return raw->connectStep(); }))
+    if (!raw->start(14567) || !stepUntil([&] { return raw->connectStep(); }))
       return ::testing::AssertionFailure() << "the raw client did not connect\n" << server.out();
     raw->send(GECreatePlayer("Second", 2));
     // What a client sends once it has loaded the level: the server then steps its player.
@@ -2151,15 +2113,6 @@ TEST_F(SampleLevelPlay, TheServersObjectListHoldsTheLevelsObjects) {
   const int status = server.stop();
   EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << server.out();
   EXPECT_EQ(errorLines(server.out()), std::vector<std::string>{}) << server.out();
-}
-
-tes2::io::PlayerInputState pressed(std::initializer_list<std::pair<int, float>> inputs) {
-  tes2::io::PlayerInputState input;
-  for (const auto& [id, value] : inputs) {
-    input.setHasInput(id, true);
-    input.setInput(id, value);
-  }
-  return input;
 }
 
 // A soldier of each team spawns with the rifle of his kit, the allied one 30

@@ -14,6 +14,7 @@
 #include "engine/io/OldConsole.h"
 #include "engine/net/NetworkDescriptorManager.h"
 #include "engine/net/SocketSystem.h"
+#include "engine/rend/RendModule.h"
 #include "engine/world/Player.h"
 #include "game/client/GameClient.h"
 #include "game/module/GameConsoleObjects.h"
@@ -60,6 +61,21 @@ class JoinThroughTheConsole : public ConsoleFixture {
     tes2::io::g_socketFactory = previousFactory;
     sockets.cleanup();
     ConsoleFixture::TearDown();
+  }
+  // What the program's start gives a client that joins from the sample mod's
+  // folder: the render view each local player is given, and the mod's roots
+  // as its start-up script names them.
+  void startAsTheProgramDoes() {
+    static const bool rendRegistered = [] {
+      tes2::IModule* rend = tes2::createRendModule();
+      tes2::g_classManager->registerModule(rend);
+      rend->release();
+      return true;
+    }();
+    (void)rendRegistered;
+    setup.modInitFinished = false;
+    run("game.addModPath \"mods/Kestal/\"");
+    setup.modInitFinished = true;
   }
   // A fresh client game object, made the program's way; the last one goes.
   bool newClient() {

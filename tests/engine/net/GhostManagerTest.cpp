@@ -171,9 +171,10 @@ struct Section {
 TEST_F(GhostManagerTest, ClientSkipsUnknownIdsBySizeAndRejectsMalformedEntries) {
   Side client(1);
   {
-    Section s(2);
+    Section s(3);
     s.update(999, 9);
     s.stream.writeUInt(0x1ff, 9);  // someone else's bits
+    s.update(998, 0);              // an empty update the server may write
     s.update(600, 2 + 32);
     s.stream.writeUInt(1, 2);
     s.stream.writeSigned(-42, 32);
@@ -186,7 +187,6 @@ TEST_F(GhostManagerTest, ClientSkipsUnknownIdsBySizeAndRejectsMalformedEntries) 
     std::function<void(Section&)> body;
   };
   const Case cases[] = {
-      {"unknown id with size 0", [](Section& s) { s.update(999, 0); }},
       {"unknown id past the end", [](Section& s) { s.update(999, 2000); }},
       {"size differing from the bits read", [](Section& s) {
          s.update(600, 5);

@@ -51,6 +51,7 @@ class AdminServer final : public GameServer {
     }
     port = net->boundPort();
     m_netServer = net;
+    setUpNetServer(*net);
     return true;
   }
   void close() {

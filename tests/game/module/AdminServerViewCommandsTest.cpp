@@ -51,7 +51,7 @@ class AdminServerViewCommands : public ServerFixture {
   void join(int n) {
     for (int i = 0; i < n; ++i) {
       clients.push_back(std::make_unique<LoopbackClient>());
-      ASSERT_TRUE(clients.back()->start(server->port, 0));
+      ASSERT_TRUE(clients.back()->start(server->port));
       ASSERT_TRUE(until([&] { return clients.back()->connectStep() && server->record(i) != nullptr; }));
       players.push_back(server->attachPlayer(i, 1 + i % 2));
     }

@@ -21,6 +21,7 @@ class BanKickCommands : public AdminServerFixture {
   // Connects a client of its own with a blocking connect; the answer's status.
   int32_t connectOnce() {
     auto* client = new tes2::net::NetClient();
+    client->setVersionKey(GameServer::c_networkVersionKey);
     int32_t status = client->init(false);
     if (status == tes2::net::NsOk) status = client->connect("127.0.0.1", server->port, true, "", 3000, "");
     client->shutdown();
@@ -88,7 +89,7 @@ TEST_F(BanKickCommands, BannedAddressIsRefusedAtConnectWhateverThePort) {
 
 TEST_F(BanKickCommands, KickLeavesAtTheNextUpdateWithReason21) {
   LoopbackClient client;
-  ASSERT_TRUE(client.start(server->port, 0));
+  ASSERT_TRUE(client.start(server->port));
   ASSERT_TRUE(until(client, [&] { return client.connectStep() && server->getClientRecord(0) != nullptr; }));
   server->attachPlayer(0, "Bob");
 
@@ -114,7 +115,7 @@ TEST_F(BanKickCommands, KickLeavesAtTheNextUpdateWithReason21) {
 
 TEST_F(BanKickCommands, BanPlayerListsHisAddressAndKicksHim) {
   LoopbackClient client;
-  ASSERT_TRUE(client.start(server->port, 0));
+  ASSERT_TRUE(client.start(server->port));
   ASSERT_TRUE(until(client, [&] { return client.connectStep() && server->getClientRecord(0) != nullptr; }));
   server->attachPlayer(0, "Bob");
   std::string address;

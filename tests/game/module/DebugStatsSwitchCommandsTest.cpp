@@ -15,6 +15,7 @@ using DebugStatsSwitchCommands = AdminServerFixture;
 TEST_F(DebugStatsSwitchCommands, ServerGathersStatisticsPerConnection) {
   ASSERT_TRUE(server->open());
   auto* client = new tes2::net::NetClient();
+  client->setVersionKey(GameServer::c_networkVersionKey);
   ASSERT_EQ(client->init(false), tes2::net::NsOk);
   ASSERT_EQ(client->connect("127.0.0.1", server->port, true, "", 3000, ""), tes2::net::NsOk);
   const uint32_t id = client->serverConnectionId();
@@ -50,6 +51,7 @@ TEST_F(DebugStatsSwitchCommands, ServerDebugFlagsAndLines) {
 TEST_F(DebugStatsSwitchCommands, ClientSwitchReadsOneOrZero) {
   // The client's own server: a bare network server on 127.0.0.1.
   auto* net = new tes2::net::NetServer();
+  net->setVersionKey(GameServer::c_networkVersionKey);
   ASSERT_EQ(net->open("127.0.0.1", 0, true), tes2::net::NsOk);
   auto* gameClient = new GameClient();
   gameClient->init();

@@ -36,6 +36,7 @@ TEST_F(ServerStart, StartsOnceStopsAndStartsAgain) {
   EXPECT_NE(static_cast<net::NetServer*>(server.getNetServer())->boundPort(), 0);
   EXPECT_EQ(server.getNetServer()->getPassword(), "secret");
   EXPECT_EQ(server.getNetServer()->getMaxConnections(), 16u);
+  EXPECT_EQ(server.getNetServer()->getVersionKey(), 1450u);
   EXPECT_FALSE(server.startServer("127.0.0.1", 0, "", 0));
   EXPECT_EQ(server.getProgramChecksum(), GameServer::programChecksum());
   server.setPacketDropRatio(0.25f);

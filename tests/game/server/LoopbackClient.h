@@ -13,6 +13,7 @@
 #include "engine/net/MessageManager.h"
 #include "engine/net/NetClient.h"
 #include "engine/net/NetStatus.h"
+#include "game/server/GameServer.h"
 
 namespace orka::ks::test {
 
@@ -26,8 +27,9 @@ class LoopbackClient {
     }
   }
 
-  // Starts the connect handshake; the server's pump admits it.
-  bool start(uint16_t port, uint32_t versionKey) {
+  // Starts the connect handshake with the game's version key unless another
+  // is given; the server's pump admits it.
+  bool start(uint16_t port, uint32_t versionKey = GameServer::c_networkVersionKey) {
     m_port = port;
     client = new tes2::net::NetClient();
     client->setVersionKey(versionKey);

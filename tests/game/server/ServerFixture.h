@@ -86,9 +86,13 @@ class TestServer final : public GameServer {
     }
     port = net->boundPort();
     m_netServer = net;
+    // The version key, name and replication services the program's start gives a server.
+    setUpNetServer(*net);
+    installReplication();
     return true;
   }
   void close() {
+    removeReplication();
     m_connections.clear();
     if (m_netServer) {
       m_netServer->close();

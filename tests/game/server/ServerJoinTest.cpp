@@ -26,7 +26,7 @@ class ServerJoinTest : public ServerFixture {
     server->setServerMessageText("Kestal server");
     server->setMaxNrOfPlayers(16);
     ASSERT_TRUE(server->open());
-    ASSERT_TRUE(client.start(server->port, 0));
+    ASSERT_TRUE(client.start(server->port));
     ASSERT_TRUE(until([&] { return client.connectStep() && server->record(0) != nullptr; }));
   }
   // Runs the server's tick (no simulation steps) and the client until done,

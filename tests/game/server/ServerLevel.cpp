@@ -77,7 +77,7 @@ void ServerLevel::SetUp() {
   server->setKit(2, 1, "AlliedMedicKit");
   ASSERT_TRUE(server->open());
 
-  ASSERT_TRUE(client->start(server->port, 0));
+  ASSERT_TRUE(client->start(server->port));
   auto joined = [&] {
     if (!client->connectStep()) return false;
     for (const auto& [id, record] : server->connections())

@@ -52,7 +52,7 @@ class UntrustedClientTest : public ServerFixture {
   LoopbackClient* join(const std::string& name, bool withPlayer = true) {
     clients.push_back(std::make_unique<LoopbackClient>());
     LoopbackClient* client = clients.back().get();
-    if (!client->start(server->port, 0)) return nullptr;
+    if (!client->start(server->port)) return nullptr;
     std::set<int32_t> before;
     for (const auto& [id, record] : server->connections()) before.insert(id);
     int32_t id = -1;

@@ -1,0 +1,216 @@
+// Replication end to end (label "run"): the dedicated server on the sample
+// level, a game client in this process whose player spawns, a raw client
+// that joins late, and a client of the datagram protocol written from its
+// wire description alone.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/world/IObject.h"
+#include "game/events/GameEventTypes.h"
+#include "game/events/ObjectEvents.h"
+#include "game/events/ScoreEvents.h"
+#include "game/events/SessionEvents.h"
+#include "engine/io/InputMaps.h"
+#include "engine/net/PlayerActionBuffer.h"
+#include "engine/net/ReplicationSession.h"
+#include "game/players/KsPlayer.h"
+#include "tests/app/DedicatedServerProcess.h"
+#include "tests/app/FolderFileManager.h"
+#include "tests/app/InFolder.h"
+#include "tests/app/ReportedObjects.h"
+#include "tests/app/RunDrive.h"
+#include "tests/app/WireClient.h"
+#include "tests/app/sessioncommands/ConsoleJoin.h"
+#include "tests/common/TempDir.h"
+#include "tests/engine/input/LogCapture.h"
+#include "tests/game/server/LoopbackClient.h"
+
+namespace orka::ks {
+namespace {
+
+namespace test = orka::test;
+using namespace std::chrono_literals;
+using test::ReportedObject;
+
+constexpr float c_step = 1.0f / 30.0f;
+
+bool portTaken() {
+  return commandOutput("ss -Huln 'sport = :14567'").find(":14567") != std::string::npos;
+}
+
+// The server on a test copy of the sample mod (127.0.0.1 only, a spawn wave
+// every second), the console's game client joining it as the axis player
+// "Tester", who spawns.
+class Replication : public ks::test::JoinThroughTheConsole {
+ protected:
+  void SetUp() override {
+    if (!haveTool("ss")) GTEST_SKIP() << "ss (iproute2) is not installed";
+    if (portTaken()) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
+    ASSERT_TRUE(dir.ok());
+    ASSERT_TRUE(copyModWithLevels(dir, ""));
+    const std::string settings = "mods/Kestal/Settings/ServerSettings.con";
+    dir.write(settings, test::readWholeFile(dir.at(settings)) + "game.serverIP \"127.0.0.1\"\ngame.serverSpawnTime 1\n");
+    here.emplace(dir.str());
+    files.emplace();
+    ks::test::JoinThroughTheConsole::SetUp();
+    startAsTheProgramDoes();
+  }
+  void TearDown() override {
+    raw.reset();
+    if (server > 0) {
+      const int status = test::stopDedicatedServer(server);
+      EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << serverOut();
+    }
+    if (!here) return;
+    ks::test::JoinThroughTheConsole::TearDown();
+    files.reset();
+    here.reset();
+  }
+
+  ::testing::AssertionResult startServer() {
+    server = test::startDedicatedServer(dir, dir.at("out.txt"));
+    if (server < 0) return ::testing::AssertionFailure() << "fork";
+    for (int i = 0; i < 300; ++i) {
+      if (portTaken()) return ::testing::AssertionSuccess();
+      std::this_thread::sleep_for(100ms);
+    }
+    return ::testing::AssertionFailure() << "no UDP port 14567\n" << serverOut();
+  }
+  std::string clientLog() const {
+    std::string text;
+    for (const std::string& line : logs.texts()) text += line + "\n";
+    return text;
+  }
+  std::string serverOut() const { return test::readWholeFile(dir.at("out.txt")); }
+  std::vector<ReportedObject> serverObjects(const std::string& kind) {
+    return test::objectsOf(test::reportedObjects(server, dir.at("out.txt")), kind);
+  }
+
+  // Steps this process's clients (no player input) until the check holds, up to the time.
+  bool stepUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 30s) {
+    const auto start = std::chrono::steady_clock::now();
+    while (!done() && std::chrono::steady_clock::now() - start < limit) {
+      client->update(0, c_step);
+      if (raw) raw->pump();
+      std::this_thread::sleep_for(20ms);
+    }
+    return done();
+  }
+  // Steps the console's client with the same player input each step.
+  void holdInput(const tes2::io::PlayerInputState& input, int steps) {
+    const int32_t id = client->getLocalPlayer()->getId();
+    for (int i = 0; i < steps; ++i) {
+      client->addPlayerInput(id, input);
+      client->update(1, c_step);
+      if (raw) raw->pump();
+      std::this_thread::sleep_for(33ms);
+    }
+  }
+  ::testing::AssertionResult joinAndSpawn() {
+    run("game.gameMode GMClient");
+    if (run("game.connectToServer 127.0.0.1:14567 Tester") != "1") return ::testing::AssertionFailure() << serverOut();
+    if (!stepUntil([&] { return client->getLocalPlayer() != nullptr; }, 20s))
+      return ::testing::AssertionFailure() << "no local player\n" << serverOut();
+    KsPlayer* me = client->getLocalPlayer();
+    client->setTeam(1);
+    client->requestKit(me, 0);
+    stepUntil([&] { return me->getTeam() == 1; }, 10s);
+    client->setSpawnGroup(me, 1);
+    if (!stepUntil([&] { return me->isAlive(); }))
+      return ::testing::AssertionFailure() << "not spawned: alive " << me->isAlive() << "\n" << clientLog();
+    return ::testing::AssertionSuccess();
+  }
+  tes2::test::LogCapture logs;
+  test::TempDir dir{"run-replication"};
+  std::optional<InFolder> here;
+  std::optional<FolderFileManager> files;
+  pid_t server = -1;
+  std::optional<ks::test::LoopbackClient> raw;
+};
+
+// A client that joins while a player is in the game hears of him, his team,
+// his score and his soldier within two seconds of its join.
+TEST_F(Replication, ALateJoinerHearsOfThePlayersAndTheirSoldiersWithinTwoSeconds) {
+  ASSERT_TRUE(startServer());
+  ASSERT_TRUE(joinAndSpawn());
+  holdInput(tes2::io::PlayerInputState{}, 10);
+  const int32_t testerId = client->getLocalPlayer()->getId();
+
+  raw.emplace();
+  ASSERT_TRUE(raw->start(14567));
+  ASSERT_TRUE(stepUntil([&] { return raw->connectStep(); }, 20s)) << serverOut();
+  const auto joined = std::chrono::steady_clock::now();
+  raw->send(GECreatePlayer("Late", 2));
+  raw->send(GEAckEvent(0));
+  raw->send(GEDatabaseCompleteAck());
+  const GECreatePlayer* tester = nullptr;
+  const GECreateObject* soldier = nullptr;
+  bool team = false, score = false;
+  ASSERT_TRUE(stepUntil([&] {
+    for (tes2::net::GameEvent* event : raw->events) {
+      if (auto* created = dynamic_cast<GECreatePlayer*>(event); created && created->playerId == testerId)
+        tester = created;
+      if (auto* set = dynamic_cast<GESetTeam*>(event); set && set->playerId == testerId) team = set->team == 1;
+      if (auto* scored = dynamic_cast<GEScoreMsg*>(event); scored && scored->playerId == testerId) score = true;
+    }
+    for (tes2::net::GameEvent* event : raw->events)
+      if (auto* object = dynamic_cast<GECreateObject*>(event); tester && object && object->networkId == tester->soldierNetworkId)
+        soldier = object;
+    return tester && soldier && team && score;
+  }, 20s)) << serverOut();
+  EXPECT_LT(std::chrono::steady_clock::now() - joined, 2s);
+  EXPECT_EQ(std::string(tester->name), "Tester");
+  EXPECT_EQ(tester->team, 1);
+  EXPECT_NE(tester->soldierNetworkId, 0);
+  run("game.disconnect");
+}
+
+// The player's own soldier is left out of scoping: its server state comes
+// as his control object, with the number of his newest action the server
+// applied, from which his machine replays the rest. While he walks, that
+// number follows his actions within a second.
+TEST_F(Replication, TheServerAcknowledgesThePlayersActionsThroughHisControlObject) {
+  ASSERT_TRUE(startServer());
+  ASSERT_TRUE(joinAndSpawn());
+  tes2::net::IReplicationSession& session = client->replicationSession();
+  holdInput(tes2::io::PlayerInputState{}, 30);
+  const int32_t first = session.actionSequence(nullptr);
+  EXPECT_GE(first, 0) << "no control object reached the client\n" << clientLog();
+  holdInput(test::pressed({{tes2::io::c_PIThrottle, 1.0f}}), 60);
+  const int32_t sent = client->getLocalPlayer()->getActionBuffer()->sequenceCounter();
+  const int32_t acknowledged = session.actionSequence(nullptr);
+  EXPECT_GT(acknowledged, first + 30);
+  EXPECT_LE(sent - acknowledged, 30) << "sent " << sent << ", acknowledged " << acknowledged;
+  run("game.disconnect");
+}
+
+// A client that knows only the wire reads the server's name from its info
+// reply (the settings' "Kestal_Server", "_" read as a blank), is refused with
+// another version key than the game's, and with 1450 completes the
+// handshake: the server's game then speaks to it.
+TEST_F(Replication, AnIndependentClientReadsTheServersNameAndJoinsWithTheGamesVersionKey) {
+  ASSERT_TRUE(startServer());
+  test::WireClient older(14567);
+  EXPECT_EQ(older.serverName(), "Kestal Server");
+  EXPECT_EQ(older.connect(1449), 23);
+  test::WireClient newer(14567);
+  EXPECT_EQ(newer.connect(1451), 24);
+  test::WireClient wire(14567);
+  ASSERT_EQ(wire.connect(1450), 0) << serverOut();
+  EXPECT_GE(wire.id(), 0);
+  EXPECT_TRUE(wire.dataArrives(5000)) << serverOut();
+  wire.disconnect();
+}
+
+}  // namespace
+}  // namespace orka::ks

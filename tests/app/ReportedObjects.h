@@ -1,0 +1,73 @@
+#pragma once
+// The world's top-level objects as a running game program lists them in the
+// report it writes on SIGUSR1, and player input for the test clients; for the
+// program tests (label "run").
+#include <signal.h>
+#include <sys/types.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <initializer_list>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "engine/io/InputState.h"
+#include "tests/app/ModCopy.h"
+#include "tests/common/TempDir.h"
+
+namespace orka::test {
+
+struct ReportedObject {
+  std::string kind;
+  float x = 0.0f, y = 0.0f, z = 0.0f;
+  float hitPoints = -1.0f;  // -1: no armour
+};
+
+// Asks the program of the pid for its report, which it writes to the output
+// file, and returns its objects; empty when no report came within 20 s.
+inline std::vector<ReportedObject> reportedObjects(pid_t pid, const std::string& outFile) {
+  const int before = countOf(readWholeFile(outFile), "State end");
+  ::kill(pid, SIGUSR1);
+  std::string out;
+  for (int i = 0; i < 200 && countOf(out = readWholeFile(outFile), "State end") <= before; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  std::vector<ReportedObject> objects;
+  size_t at = 0;
+  for (int n = 0; n < before; ++n) at = out.find("State end", at) + 1;
+  std::istringstream lines(out.substr(at));
+  for (std::string line; std::getline(lines, line) && line != "State end";) {
+    if (line.rfind("State object ", 0) != 0) continue;
+    std::istringstream words(line.substr(13));
+    ReportedObject object;
+    std::string position, word;
+    words >> object.kind >> position;
+    std::sscanf(position.c_str(), "%f/%f/%f", &object.x, &object.y, &object.z);
+    if (words >> word >> object.hitPoints && word != "hp") object.hitPoints = -1.0f;
+    objects.push_back(object);
+  }
+  return objects;
+}
+
+inline std::vector<ReportedObject> objectsOf(const std::vector<ReportedObject>& objects, const std::string& kind) {
+  std::vector<ReportedObject> found;
+  std::copy_if(objects.begin(), objects.end(), std::back_inserter(found),
+               [&](const ReportedObject& object) { return object.kind == kind; });
+  return found;
+}
+
+// A player's input with the given inputs held at their values.
+inline tes2::io::PlayerInputState pressed(std::initializer_list<std::pair<int, float>> inputs) {
+  tes2::io::PlayerInputState input;
+  for (const auto& [id, value] : inputs) {
+    input.setHasInput(id, true);
+    input.setInput(id, value);
+  }
+  return input;
+}
+
+}  // namespace orka::test

@@ -100,19 +100,7 @@ bool Setup::start() {
   if (generateMapListForCrcContent) writeMapListForCrcContent();
 
   if (!world::g_game && (dedicated || !displayActive)) {
-    loadServerSettings();
-    runConsoleScript(getReadableSettingsFile("Settings/maplist.con"));
-    saveMapList(getNextLevelName(true));
-    openEventLog();
-    if (menu) {
-      menu->reloadServerSettings();
-      menu->setLevelName(currentLevelName);
-    }
-    const ServerSettings& s = serverSettings;
-    startServer(serverSettings, s.maxPlayers, s.scoreLimit, s.gameTime, static_cast<float>(s.gameStartDelay),
-                static_cast<float>(s.roundStartDelay), percentOf(s.soldierFriendlyFire),
-                percentOf(s.vehicleFriendlyFire), percentOf(s.ticketRatio), percentOf(s.objectiveAttackerTicketsMod),
-                s.numberOfRounds, s.spawnTime, s.password, s.freeCamera);
+    startServerFromSettings();
     return true;
   }
 
@@ -123,6 +111,24 @@ bool Setup::start() {
   }
   handleStartupRequests();
   return true;
+}
+
+void Setup::startServerFromSettings() {
+  loadServerSettings();
+  // The list is read whole again for each level a server runs.
+  mapList.clear();
+  runConsoleScript(getReadableSettingsFile("Settings/maplist.con"));
+  saveMapList(getNextLevelName(true));
+  openEventLog();
+  if (menu) {
+    menu->reloadServerSettings();
+    menu->setLevelName(currentLevelName);
+  }
+  const ServerSettings& s = serverSettings;
+  startServer(serverSettings, s.maxPlayers, s.scoreLimit, s.gameTime, static_cast<float>(s.gameStartDelay),
+              static_cast<float>(s.roundStartDelay), percentOf(s.soldierFriendlyFire),
+              percentOf(s.vehicleFriendlyFire), percentOf(s.ticketRatio), percentOf(s.objectiveAttackerTicketsMod),
+              s.numberOfRounds, s.spawnTime, s.password, s.freeCamera);
 }
 
 IKsMenu* Setup::pagedMenu() { return menu && menu->hasPages() ? menu.get() : nullptr; }

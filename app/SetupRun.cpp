@@ -232,7 +232,7 @@ bool Setup::run(const std::string& text) {
   if (init()) {
     if (start()) {
       started = true;
-      if (wantsStartScript()) runScript(c_startScript);
+      if (wantsStartScript() && !quitRequested) runScript(c_startScript);
       // The operator types into the server's text console on its terminal.
       if (dedicated) platform::setTerminalInput(true);
       runMainLoop();

@@ -376,8 +376,14 @@ void Setup::startServer(ServerSettings& /*settings*/, int32_t maxPlayers, int32_
   // An orderly exit code would tell a supervisor the server ran and ended.
   auto notStarted = [this](const std::string& why) {
     ORKA_LOG_AT(DTError, __FILE__, __LINE__, "") << "Couldn't start the server: " << why;
-    if (!session.exitProcess) std::exit(c_exitServerNotStarted);
-    session.exitProcess(c_exitServerNotStarted);
+    if (session.exitProcess) {
+      session.exitProcess(c_exitServerNotStarted);
+      return;
+    }
+    // The program ends through its shutdown, so the game's files and sockets close in order.
+    exitStatus = c_exitServerNotStarted;
+    quitRequested = true;
+    quitWithoutEndScript = true;
   };
   if (!server->startServer(record.ip, record.serverPort, password, 0)) {
     const bool passwordRefused = password.size() > tes2::net::c_maxPasswordLength;

@@ -250,6 +250,7 @@ TEST_F(ServerOperations, TheRoundEndsAndTheNextLevelOfTheMapListLoadsWithThePlay
 // player (a majority on its own) for the first level of the list.
 TEST_F(ServerOperations, TheAdministratorsNextLevelAndAMapPollChangeTheLevel) {
   appendSetting(dir, "ServerSettings.con", "game.serverGameTime 30\ngame.serverNumberOfRounds 5\n");
+  appendSetting(dir, "ServerAutoexec.con", "admin.votingTime 2\n");
   ASSERT_TRUE(startServer());
   ASSERT_TRUE(join("Admin")) << out();
   ASSERT_TRUE(client->enableRemoteAdmin("secret"));

@@ -118,6 +118,21 @@ void appendSetting(const test::TempDir& dir, const std::string& file, const std:
   return ::testing::AssertionSuccess();
 }
 
+// The name a GameSpy status query of the LAN query port answers with
+// (quakestat's raw answer "GPS;address;name;map;..."), asked again for up to 10 s.
+std::string lanQueryName() {
+  std::string answer;
+  for (int i = 0; i < 40; ++i) {
+    answer = commandOutput("quakestat -raw ';' -timeout 1 -gps 127.0.0.1:22000 2>&1");
+    if (answer.find(";DOWN") == std::string::npos && answer.find(";TIMEOUT") == std::string::npos) break;
+    std::this_thread::sleep_for(250ms);
+  }
+  const size_t first = answer.find(';');
+  const size_t second = first == std::string::npos ? first : answer.find(';', first + 1);
+  const size_t third = second == std::string::npos ? second : answer.find(';', second + 1);
+  return third == std::string::npos ? answer : answer.substr(second + 1, third - second - 1);
+}
+
 // What reaches the front end of a test client: the server's name and why it was left.
 class RecordingFrontEnd : public IClientFrontEnd {
  public:
@@ -228,7 +243,8 @@ class ServerOperations : public ks::test::JoinThroughTheConsole {
 
 // The round ends after its minute, the map list's second level loads in the
 // same process, the client that played the first is dropped and back in on
-// the second; the server's name from its settings reached it.
+// the second; the server's name from its settings reaches the client and the
+// LAN query on both levels.
 TEST_F(ServerOperations, TheRoundEndsAndTheNextLevelOfTheMapListLoadsWithThePlayerBack) {
   ASSERT_TRUE(startServer());
   EXPECT_EQ(pidInFile(), server);
@@ -236,8 +252,16 @@ TEST_F(ServerOperations, TheRoundEndsAndTheNextLevelOfTheMapListLoadsWithThePlay
   EXPECT_EQ(client->getGameLevelPath(), "kestal/levels/Harbour/");
   EXPECT_EQ(frontEnd.serverName, "Rotation Test");
 
+  if (haveTool("quakestat")) {
+    EXPECT_EQ(lanQueryName(), "Rotation Test");
+  }
+
   ASSERT_TRUE(levelStarted("Harbour2", 1, 120s)) << out();
   ASSERT_TRUE(rejoinOn("Harbour2", "Tester")) << out();
+  // The next level reports itself again, under the same name.
+  if (haveTool("quakestat")) {
+    EXPECT_EQ(lanQueryName(), "Rotation Test");
+  }
   EXPECT_TRUE(pidAlwaysServer);
   EXPECT_EQ(test::countOf(out(), "Server game on kestal/levels/Harbour/,"), 1) << out();
   // The next start takes the first level again.
@@ -302,6 +326,23 @@ TEST(ServerOperationsRun, EmptyRemoteConsoleCredentialsAreRefused) {
   EXPECT_NE(out.find("Remote console refused: its user name and password must not be empty"), std::string::npos)
       << out;
   EXPECT_TRUE(exitedWith(test::stopDedicatedServer(server), c_exitOrderly)) << out;
+}
+
+// A client that shows its front end and quits, never having played: the
+// server operator's admin settings in the shared mod folder stay as they were.
+TEST(ServerOperationsRun, AClientThatPlayedNoGameLeavesTheAdminSettingsAsTheyWere) {
+  for (const char* tool : {"xvfb-run", "import", "convert", "xwininfo"})
+    if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
+  test::TempDir dir("run-admin-kept");
+  ASSERT_TRUE(copyModWithLevels(dir, ""));
+  const std::string admin = "rem the operator's\r\nadmin.enableRemoteConsole op \"pass word\" 4799\nadmin.enableRemoteAdmin x\n";
+  dir.write("mods/Kestal/Settings/AdminSettings.con", admin);
+  writeShotScript(dir);
+  dir.write("drive.sh", startAndWaitForTheFrontEnd() + "sleep 1\n" STOP_GAME_LINES);
+  ASSERT_EQ(runDriveScriptOnXvfb(dir), 0);
+  const std::string out = test::readWholeFile(dir.at("out.txt"));
+  EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;
+  EXPECT_EQ(test::readWholeFile(dir.at("mods/Kestal/Settings/AdminSettings.con")), admin) << out;
 }
 
 // The exit-status table, each by starting the program: a port already taken,

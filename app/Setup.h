@@ -712,6 +712,8 @@ class Setup final : public IGameSetup, public IEventLogSetup {
   bool adminSettingsTouched = false;
   // What main ends with (app/ExitStatus.h): run sets it for a start-up that failed.
   int exitStatus = 0;
+  // The program did what it was started for (a checksum run): its quit is an orderly end wherever it lands.
+  bool quitWhenDone = false;
   // --- end of the game session's questions ---
 
  private:

@@ -25,6 +25,7 @@
 #include "engine/iofile/FlatArchiveWriter.h"
 #include "engine/rend/RendModule.h"
 #include "game/root/GameHosts.h"
+#include "game/server/GameServer.h"
 #include "tests/app/DedicatedServerProcess.h"
 #include "tests/app/FolderFileManager.h"
 #include "tests/app/InFolder.h"
@@ -286,6 +287,43 @@ TEST_F(ServerOperations, TheAdministratorsNextLevelAndAMapPollChangeTheLevel) {
   ASSERT_TRUE(levelStarted("Harbour", 2, 30s)) << out();
   ASSERT_TRUE(rejoinOn("Harbour", "Admin")) << out();
   EXPECT_TRUE(pidAlwaysServer);
+  expectOrderlyStop();
+}
+
+// The content check: "+getContentCRC 1" writes the level's line and ends the
+// program; a server that checks admits a client with that checksum and
+// drops one whose checksum is not in its list (reason 27, which the client's
+// menus show as the data differing).
+TEST_F(ServerOperations, TheContentCheckAdmitsTheListedChecksumAndRefusesAnother) {
+  const pid_t collecting = startProgram(dir, {"+dedicated", "1", "+getContentCRC", "1"});
+  EXPECT_TRUE(exitedWith(waitForEnd(collecting, 60s), c_exitOrderly)) << out();
+  const std::string line = test::readWholeFile(dir.at("mods/Kestal/contentCrc32.con"));
+  ASSERT_EQ(line.rfind("game.addContentCrc32 Kestal Harbour CQ ", 0), 0u) << line << out();
+  ASSERT_EQ(test::countOf(line, "\n"), 1) << line;
+  // The collecting run wrote its next level; these servers start on the first again.
+  const std::string mapList = "game.addLevel Harbour\ngame.addLevel Harbour2\ngame.setCurrentLevel Harbour\n";
+  dir.write("mods/Kestal/Settings/maplist.con", mapList);
+  appendSetting(dir, "ServerSettings.con", "game.serverContentCheck 1\ngame.serverGameTime 30\n");
+
+  dir.write("mods/Kestal/contentCrc32.con", "game.addContentCrc32 Kestal Harbour CQ 12345\n");
+  ASSERT_TRUE(startServer());
+  // Dropped once it confirms the level's data: the menus show "data differs" (10).
+  join("Refused");
+  EXPECT_TRUE(stepUntil([&] { return !frontEnd.reasons.empty(); }, 10s)) << out();
+  EXPECT_EQ(frontEnd.reasons, std::vector<int32_t>{10});
+  // What this client reports for the level (the game keeps it mixed).
+  const uint32_t reported = client->getContentChecksum() ^ GameServer::c_contentChecksumMask;
+  expectOrderlyStop();
+
+  // Listed, the same checksum is admitted and the player stays.
+  dir.write("mods/Kestal/Settings/maplist.con", mapList);
+  dir.write("mods/Kestal/contentCrc32.con",
+            "game.addContentCrc32 Kestal Harbour CQ " + std::to_string(reported) + "\n");
+  ASSERT_TRUE(startServer());
+  ASSERT_TRUE(newClient());
+  frontEnd.reasons.clear();
+  EXPECT_TRUE(join("Checked")) << out();
+  EXPECT_FALSE(stepUntil([&] { return !frontEnd.reasons.empty(); }, 5s)) << out();
   expectOrderlyStop();
 }
 

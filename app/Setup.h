@@ -316,7 +316,6 @@ class Setup final : public IGameSetup, public IEventLogSetup {
   float campaignDifficulty = 0.0f;
   std::string currentLevelName;
   uint32_t missionNr = 0;
-  float intensityScale = 1.0f;
   bool shadowsEnabled = false;
   tes2::Vec3 beforeSpawnCameraPosition[2] = {{150, 10, 150}, {150, 10, 150}};
   std::string serverSettingsFile = "ServerSettings.con";

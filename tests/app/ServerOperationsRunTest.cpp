@@ -339,10 +339,12 @@ TEST_F(ServerOperations, ASecondServerOnTheRemoteConsolePortRunsWithoutAConsole)
   const pid_t other = startProgram(second, {"+dedicated", "1"});
   ASSERT_GT(other, 0);
   const std::string secondOut = second.at("out.txt");
-  EXPECT_TRUE(stepUntil([&] { return udpListed(14600); }, 30s)) << test::readWholeFile(secondOut);
-  std::this_thread::sleep_for(1s);
-  EXPECT_NE(test::readWholeFile(secondOut).find("Remote console not opened: port 4711"), std::string::npos)
+  // A loaded machine may take a while over the level.
+  EXPECT_TRUE(stepUntil(
+      [&] { return test::readWholeFile(secondOut).find("Remote console not opened: port 4711") != std::string::npos; },
+      120s))
       << test::readWholeFile(secondOut);
+  EXPECT_TRUE(udpListed(14600)) << test::readWholeFile(secondOut);
   EXPECT_EQ(waitForEnd(other, 0ms), -1) << "the second server ended";
   ::kill(other, SIGTERM);
   EXPECT_TRUE(exitedWith(waitForEnd(other, 10s), c_exitOrderly)) << test::readWholeFile(secondOut);

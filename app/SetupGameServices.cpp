@@ -33,7 +33,8 @@ void Setup::appendMap(const std::string& name) {
 }
 
 void Setup::restartProgram(const std::string& extraArguments) {
-  if (dedicated && gameMode == GMServer) {
+  // The servers that start from the settings files (Setup::start) start the next level the same way.
+  if ((dedicated || !displayActive) && gameMode == GMServer) {
     // The game server asks from inside its own step: the switch waits for the frame's end.
     nextLevelPending = true;
     nextLevelOptions = extraArguments;

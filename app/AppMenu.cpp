@@ -150,6 +150,17 @@ bool AppMenu::editChatLine(tes2::io::GameInputState& state, const std::u16string
   return m_host->feedChatInput(state, u'\xA7');
 }
 
+menus::ChatSettings* AppMenuHost::getChatSettings() {
+  menus::KsMenu* host = menus::menu();
+  return host ? &host->getChatSettings() : nullptr;
+}
+
+// The game only asks whether the list exists: the handle stays opaque to it.
+KsListBoxData* AppMenuHost::getChatList() {
+  menus::KsMenu* host = menus::menu();
+  return host ? reinterpret_cast<KsListBoxData*>(host->getChatMessages()) : nullptr;
+}
+
 CampaignStatistics* AppMenuHost::getCampaignStatistics() {
   menus::KsMenu* host = menus::menu();
   return host ? &host->playerStats : nullptr;

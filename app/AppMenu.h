@@ -67,6 +67,9 @@ class AppMenuHost final : public IMenuHost {
   void loadBuddyList() override;
   void forgetPlayer(int32_t playerId) override;
   void addChatMessage(const std::string& text, int32_t team) override;
+  // The chat settings and message list the chat.* commands and game.chatOutline act on.
+  menus::ChatSettings* getChatSettings() override;
+  KsListBoxData* getChatList() override;
 
  private:
   Setup& m_setup;

@@ -8,7 +8,10 @@ constexpr int c_exitOrderly = 0;
 // The crash guard: one line on stderr, no shutdown.
 constexpr int c_exitCrash = 1;
 // The active mod has no "init.con" (the log header is written first).
-constexpr int c_exitNoModInit = 1;
+constexpr int c_exitNoModInit = 6;
+// The start-up failed before the main loop (no display for a client, the
+// renderer or the font did not come up), without a quit asked for.
+constexpr int c_exitStartupFailed = 5;
 // A network server that cannot start: its port does not open or the network
 // layer refuses one of its passwords.
 constexpr int c_exitServerNotStarted = 2;

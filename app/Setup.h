@@ -182,8 +182,14 @@ class Setup final : public IGameSetup, public IEventLogSetup {
 
   // IGameSetup
   void loadAdminSettings() override;
-  void setRemoteAdminPassword(const std::string& password) override { remoteAdminPassword = password; }
-  void setRemoteAdminEnabled(bool on) override { remoteAdminEnabled = on; }
+  void setRemoteAdminPassword(const std::string& password) override {
+    remoteAdminPassword = password;
+    adminSettingsTouched = true;
+  }
+  void setRemoteAdminEnabled(bool on) override {
+    remoteAdminEnabled = on;
+    adminSettingsTouched = true;
+  }
   const std::vector<std::string>& getMapList() override { return mapList; }
   IMenuHost* getMenuHost() override { return menuHost; }
   bool isToolMode() override { return false; }
@@ -310,7 +316,6 @@ class Setup final : public IGameSetup, public IEventLogSetup {
   float campaignDifficulty = 0.0f;
   std::string currentLevelName;
   uint32_t missionNr = 0;
-  float intensityScale = 1.0f;
   bool shadowsEnabled = false;
   tes2::Vec3 beforeSpawnCameraPosition[2] = {{150, 10, 150}, {150, 10, 150}};
   std::string serverSettingsFile = "ServerSettings.con";
@@ -671,6 +676,44 @@ class Setup final : public IGameSetup, public IEventLogSetup {
   // Makes one tree template's billboards; unset, the tree renderer does.
   std::function<void(tes2::geom::TreeMeshTemplate*)> billboardMaker;
   // --- end of console operations ---
+
+  // --- what the game session asks of the program (rounds, names, content checks) ---
+  bool isMultiplayer() override { return gameMode != GMSingle; }
+  int32_t getContentCheckMode() override { return serverSettings.contentCheck; }
+  bool isCollectingContentChecksums() override { return getContentCRC; }
+  void addContentChecksum(uint32_t checksum) override { writeContentCrcLine(checksum); }
+  bool usesAcceptedChecksums() override;
+  const std::vector<uint32_t>& getAcceptedChecksums() override;
+  std::string getGameIdText() override { return gameName; }
+  std::string getModIdText() override { return activeMod.name; }
+  std::string getServerName() override { return serverSettings.serverName; }
+  bool getServerCrossHairCenterPoint() override { return serverSettings.crossHairCenterPoint; }
+  void serverStarted() override { restoreRegionalContent(); }
+  void applyViewRanges() override { applyNameTagLimits(); }
+  bool isDedicatedServer() override { return dedicated; }
+  // A dedicated server takes its next level in this process (after the frame
+  // that asked); every other restart ends the process and starts the next one.
+  void restartProgram(const std::string& extraArguments) override;
+  void setGamePlayMode(int32_t mode) override { gamePlayMode = mode; }
+  std::string mapModName(const std::string& serverModText) override;
+  void restoreRegionalSettings() override { restoreRegionalContent(); }
+  bool getNetworkStatisticsShown() override { return showNetGraph; }
+  void appendMap(const std::string& name) override;
+  // The server start from the settings files: the map list's current level.
+  void startServerFromSettings();
+  // Stops the running game and starts the server again on the map list's level.
+  void runPendingNextLevel();
+  bool nextLevelPending = false;
+  std::string nextLevelOptions;
+  std::vector<uint32_t> acceptedChecksums;  // what getAcceptedChecksums last gave
+  std::string joinedServerMod;              // the mod a joined server's text maps to
+  // The admin settings file is rewritten only once read or changed in this process.
+  bool adminSettingsTouched = false;
+  // What main ends with (app/ExitStatus.h): run sets it for a start-up that failed.
+  int exitStatus = 0;
+  // The program did what it was started for (a checksum run): its quit is an orderly end wherever it lands.
+  bool quitWhenDone = false;
+  // --- end of the game session's questions ---
 
  private:
   // Modules registered by registerModules, for the shutdown.

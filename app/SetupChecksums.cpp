@@ -74,6 +74,7 @@ void Setup::writeContentCrcLine(uint32_t checksum) {
   stream->write(line.data(), static_cast<uint32_t>(line.size()));
   stream->release();
   quitRequested = true;
+  quitWhenDone = true;
 }
 
 void Setup::writeMapListForCrcContent() {

@@ -2,6 +2,7 @@
 
 #include "app/AppHosts.h"
 #include "app/Setup.h"
+#include "engine/effects/EffectServices.h"
 
 namespace orka::ks {
 
@@ -45,7 +46,8 @@ std::string& SetupClientHost::menuName(MenuName which) {
   return m_setup.menuMap;
 }
 
-float& SetupClientHost::intensityScale() { return m_setup.intensityScale; }
+// The emitters read the effects' own scale: the console's value is that one.
+float& SetupClientHost::intensityScale() { return tes2::effects::intensityScale(); }
 int32_t& SetupClientHost::gamePlayMode() { return m_setup.gamePlayMode; }
 bool SetupClientHost::hasLocalPlayers() { return !m_setup.localPlayerIds.empty(); }
 float SetupClientHost::getViewDistance() { return m_setup.getViewDistance(); }

@@ -138,6 +138,8 @@ bool Setup::frame() {
   }
 
   if (pauseTogglePending) toggleGamePause(pauseShowMenu);
+  // The game that asked for its next level has finished its step.
+  if (nextLevelPending) runPendingNextLevel();
   if (remoteConsoleEnabled && remoteConsole) remoteConsole->step();
   return !quitRequested;
 }

@@ -28,7 +28,7 @@ void Setup::closeAfterLoading() {
     // without the game's own stop the shutdown would leave them behind.
     endSession();
     shutdown(1);
-    const int code = quitSignalled ? c_exitOrderly : c_exitCloseAfterLoading;
+    const int code = quitSignalled || quitWhenDone ? c_exitOrderly : c_exitCloseAfterLoading;
     if (session.exitProcess) {
       session.exitProcess(code);
       return;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/Setup.h"
+#include "engine/core/Debug.h"
 #include "engine/core/IBase.h"
 #include "engine/net/RemoteConsoleServer.h"
 #include "engine/net/RemoteConsoleServices.h"
@@ -30,13 +31,24 @@ bool Setup::startRemoteConsole(const std::string& user, const std::string& passw
   console->addService(consoleMessageListener.get());
   console->addService(consoleInfoListener.get());
   // The first step opens the listener; the frame steps it from then on.
-  console->step();
+  if (!console->step()) {
+    ORKA_LOG_AT(tes2::DTError, __FILE__, __LINE__, "")
+        << "Remote console not opened: port " << port << " could not be taken; the server runs without it";
+    return false;
+  }
   remoteConsole = std::move(console);
   remoteConsoleEnabled = true;
   return true;
 }
 
 bool Setup::enableRemoteConsole(const std::string& user, const std::string& password, int32_t port) {
+  adminSettingsTouched = true;
+  // An empty name or password would let anybody who reaches the port in.
+  if (user.empty() || password.empty()) {
+    ORKA_LOG_AT(tes2::DTError, __FILE__, __LINE__, "")
+        << "Remote console refused: its user name and password must not be empty";
+    return false;
+  }
   remoteConsoleConfigured = true;
   remoteConsoleUser = user;
   remoteConsolePassword = password;
@@ -51,6 +63,7 @@ bool Setup::sendRemoteConsoleText(const std::string& text) {
 }
 
 void Setup::disableRemoteConsole() {
+  adminSettingsTouched = true;
   remoteConsoleConfigured = false;
   remoteConsoleEnabled = false;
   remoteConsole.reset();

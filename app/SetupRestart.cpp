@@ -20,6 +20,7 @@
 #include "engine/rend/AppServices.h"
 #include "engine/rend/IWindow.h"
 #include "game/log/EventLog.h"
+#include "platform/sys/ChildProcess.h"
 #include "platform/sys/KeyStore.h"
 #include "platform/sys/Process.h"
 #include "platform/sys/ProcessInfo.h"
@@ -172,7 +173,9 @@ void Setup::restartKestalexe(std::string options, std::string mod) {
     sleep(2000);
     const std::string arguments =
         asDedicated ? "+game " + mod + " +restart 1 +dedicated 1 " + carried.text : "+game " + mod + tail;
-    started = platform::startProcess({folder + "Kestal", arguments}, carried.environment);
+    // The next program stays in this one's process group: a server's terminal
+    // (Ctrl+C, its console) and whatever supervises the group still reach it.
+    started = platform::spawnProgram({folder + "Kestal", arguments}, {.extraEnvironment = carried.environment}) > 0;
   }
   if (!started) std::fprintf(stderr, "Restart: the next program could not be started from %s\n", folder.c_str());
 

@@ -53,6 +53,12 @@ bool equalNoCase(const std::string& a, const std::string& b) {
   return true;
 }
 
+// The game-mode script a level holds for each play mode it supports.
+const char* playModeScript(int32_t mode) {
+  static const char* const scripts[] = {"ctf.con", "conquest.con", "tdm.con", "coop.con", "ObjectiveMode.con"};
+  return mode >= 1 && mode <= 5 ? scripts[mode - 1] : "";
+}
+
 }  // namespace
 
 std::string Setup::getNextLevelName(bool wrap) const {
@@ -99,11 +105,17 @@ bool Setup::setNextLevel(std::string name) {
 bool Setup::runLevel(const std::string& name) {
   if (!world::g_game) return false;
   if (refuseLevelName(name)) return false;
-  MenuLevel entry;
-  if (!levelList || !levelList->findLevel(name, entry)) return false;
-  std::string mode = playModeLevelName(world::g_game->getGamePlayMode());
+  const int32_t playMode = world::g_game->getGamePlayMode();
+  std::string mode = playModeLevelName(playMode);
   bool supported = false;
-  for (const std::string& each : entry.modes) supported = supported || (!mode.empty() && equalNoCase(each, mode));
+  MenuLevel entry;
+  if (levelList) {
+    if (!levelList->findLevel(name, entry)) return false;
+    for (const std::string& each : entry.modes) supported = supported || (!mode.empty() && equalNoCase(each, mode));
+  } else if (io::IFileManager* files = io::g_fileManager) {
+    // Without the front end's list (a dedicated server) the level's own archive tells.
+    supported = !mode.empty() && files->exists("kestal/levels/" + name + "/" + playModeScript(playMode));
+  }
   if (!supported) return false;
   if (!setNextLevel(name)) return false;
   if (world::IGameServer* server = gameServer()) server->endRound();

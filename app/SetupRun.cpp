@@ -228,15 +228,22 @@ bool Setup::run(const std::string& text) {
   writePidFile("Kestal.pid");
   // The mod stays what +game named: restarts and the launcher pass it that way.
   if (!readCommandLine(text)) return true;
+  bool started = false;
   if (init()) {
     if (start()) {
-      if (wantsStartScript()) runScript(c_startScript);
+      started = true;
+      if (wantsStartScript() && !quitRequested) runScript(c_startScript);
       // The operator types into the server's text console on its terminal.
       if (dedicated) platform::setTerminalInput(true);
       runMainLoop();
       platform::setTerminalInput(false);
     }
     endSession();
+  }
+  // A supervisor must not read a start-up that gave up as an orderly end; a stop asked for meanwhile is one.
+  if (!started && !quitRequested && !quitSignalled) {
+    ORKA_LOG_AT(tes2::DTError, __FILE__, __LINE__, "") << "The program could not start";
+    exitStatus = c_exitStartupFailed;
   }
   shutdown(1);
   return true;

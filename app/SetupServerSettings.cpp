@@ -124,9 +124,12 @@ void Setup::loadAdminSettings() {
   remoteConsoleConfigured = false;
   remoteAdminEnabled = false;
   runSettingsScript(getReadableSettingsFile("Settings/AdminSettings.con"));
+  adminSettingsTouched = true;
 }
 
 void Setup::saveAdminSettings() {
+  // A process that never read them (a client that played no game) would write an empty file over them.
+  if (!adminSettingsTouched) return;
   ScriptWriter out;
   if (remoteAdminEnabled) out.line("admin.enableRemoteAdmin", quotedScriptText(remoteAdminPassword));
   if (remoteConsoleConfigured)

@@ -100,19 +100,7 @@ bool Setup::start() {
   if (generateMapListForCrcContent) writeMapListForCrcContent();
 
   if (!world::g_game && (dedicated || !displayActive)) {
-    loadServerSettings();
-    runConsoleScript(getReadableSettingsFile("Settings/maplist.con"));
-    saveMapList(getNextLevelName(true));
-    openEventLog();
-    if (menu) {
-      menu->reloadServerSettings();
-      menu->setLevelName(currentLevelName);
-    }
-    const ServerSettings& s = serverSettings;
-    startServer(serverSettings, s.maxPlayers, s.scoreLimit, s.gameTime, static_cast<float>(s.gameStartDelay),
-                static_cast<float>(s.roundStartDelay), percentOf(s.soldierFriendlyFire),
-                percentOf(s.vehicleFriendlyFire), percentOf(s.ticketRatio), percentOf(s.objectiveAttackerTicketsMod),
-                s.numberOfRounds, s.spawnTime, s.password, s.freeCamera);
+    startServerFromSettings();
     return true;
   }
 
@@ -123,6 +111,24 @@ bool Setup::start() {
   }
   handleStartupRequests();
   return true;
+}
+
+void Setup::startServerFromSettings() {
+  loadServerSettings();
+  // The list is read whole again for each level a server runs.
+  mapList.clear();
+  runConsoleScript(getReadableSettingsFile("Settings/maplist.con"));
+  saveMapList(getNextLevelName(true));
+  openEventLog();
+  if (menu) {
+    menu->reloadServerSettings();
+    menu->setLevelName(currentLevelName);
+  }
+  const ServerSettings& s = serverSettings;
+  startServer(serverSettings, s.maxPlayers, s.scoreLimit, s.gameTime, static_cast<float>(s.gameStartDelay),
+              static_cast<float>(s.roundStartDelay), percentOf(s.soldierFriendlyFire),
+              percentOf(s.vehicleFriendlyFire), percentOf(s.ticketRatio), percentOf(s.objectiveAttackerTicketsMod),
+              s.numberOfRounds, s.spawnTime, s.password, s.freeCamera);
 }
 
 IKsMenu* Setup::pagedMenu() { return menu && menu->hasPages() ? menu.get() : nullptr; }
@@ -370,8 +376,14 @@ void Setup::startServer(ServerSettings& /*settings*/, int32_t maxPlayers, int32_
   // An orderly exit code would tell a supervisor the server ran and ended.
   auto notStarted = [this](const std::string& why) {
     ORKA_LOG_AT(DTError, __FILE__, __LINE__, "") << "Couldn't start the server: " << why;
-    if (!session.exitProcess) std::exit(c_exitServerNotStarted);
-    session.exitProcess(c_exitServerNotStarted);
+    if (session.exitProcess) {
+      session.exitProcess(c_exitServerNotStarted);
+      return;
+    }
+    // The program ends through its shutdown, so the game's files and sockets close in order.
+    exitStatus = c_exitServerNotStarted;
+    quitRequested = true;
+    quitWithoutEndScript = true;
   };
   if (!server->startServer(record.ip, record.serverPort, password, 0)) {
     const bool passwordRefused = password.size() > tes2::net::c_maxPasswordLength;

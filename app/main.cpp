@@ -14,6 +14,6 @@ int main(int argc, char** argv) {
   orka::ks::Setup setup;
   return orka::ks::runGuarded([&] {
     setup.run(commandLine);
-    return orka::ks::c_exitOrderly;
+    return setup.exitStatus;
   });
 }

@@ -260,7 +260,8 @@ RemoteConsoleService* RemoteConsoleServer::service(const std::string& name) cons
 bool RemoteConsoleServer::checkLogin(const std::string& name, const std::string& password) const {
   const bool nameOk = equalInConstantTime(name, m_userName);
   const bool passwordOk = equalInConstantTime(password, m_password);
-  return nameOk && passwordOk;
+  // A console set up without credentials admits nobody.
+  return nameOk && passwordOk && !m_userName.empty() && !m_password.empty();
 }
 
 void RemoteConsoleServer::loginFailed(uint32_t ip) { m_lockout.fail(ip); }
@@ -286,8 +287,13 @@ bool RemoteConsoleServer::setUp() {
     m_listen.close();
     return false;
   }
-  if (!m_listen.bind({ip, m_port})) ORKA_LOG(DTError) << "Failed to bind socket";
-  m_listen.listen(1);
+  // A port another program holds leaves the console closed: listening on a
+  // port of the system's choosing would open a console nobody can find.
+  if (!m_listen.bind({ip, m_port}) || !m_listen.listen(1)) {
+    ORKA_LOG(DTError) << "Failed to bind socket (port " << m_port << ")";
+    m_listen.close();
+    return false;
+  }
   m_setupStage = 4;
   return true;
 }

@@ -235,6 +235,8 @@ void ObjectManager::removeAllObjects() {
   for (const auto& [id, object] : registered)
     if (isRegistered(id, object) && (object->getFlags() & OFAlive)) object->destroy();
   m_names.clear();
+  // The level's templates go with it: the next level deletes them before it loads.
+  m_precacheTemplates.clear();
   for (Culler* culler : {m_staticCuller, m_dynamicCuller, m_noCollisionStatic, m_noCollisionDynamic})
     if (culler) culler->clear();
   m_collisionObjects.clear();

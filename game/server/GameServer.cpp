@@ -25,7 +25,8 @@ float clampUnit(float value) { return std::clamp(value, 0.0f, 1.0f); }
 // Every game event type is known (and the event pool made) before a client
 // can speak. The server answers the spawn and vehicle code while it lives.
 GameServer::GameServer() {
-  registerAllTypes();
+  // Once per process: a server that runs its next level in process makes a second game object.
+  if (!tes2::net::gameEventPool()) registerAllTypes();
   g_spawnGame = this;
   g_vehicleSession = this;
   g_playerSignal = this;

@@ -280,6 +280,7 @@ TEST_F(ServerSettingsFile, AdminSettingsHoldWhatIsEnabledForTheOwnerOnly) {
   setup.remoteConsoleUser = "op";
   setup.remoteConsolePassword = "x\"y";
   setup.remoteConsolePort = 4711;
+  setup.adminSettingsTouched = true;
   setup.saveAdminSettings();
   EXPECT_EQ(world.read("mods/Kestal/Settings/AdminSettings.con"),
             "admin.enableRemoteAdmin \"admin pw\"\nadmin.enableRemoteConsole \"op\" \"x_y\" 4711\n");
@@ -290,6 +291,18 @@ TEST_F(ServerSettingsFile, AdminSettingsHoldWhatIsEnabledForTheOwnerOnly) {
   setup.loadAdminSettings();
   EXPECT_FALSE(setup.remoteAdminEnabled);
   EXPECT_FALSE(setup.remoteConsoleConfigured);
+  setup.saveAdminSettings();
+  EXPECT_EQ(world.read("mods/Kestal/Settings/AdminSettings.con"), "");
+}
+
+// A process that neither read nor changed them (a client that played no
+// game) leaves the operator's file alone, byte for byte.
+TEST_F(ServerSettingsFile, AdminSettingsNeverReadOrChangedAreNotWritten) {
+  const std::string kept = "admin.enableRemoteConsole op secret 4711\r\nrem kept\n";
+  world.dir.write("mods/Kestal/Settings/AdminSettings.con", kept);
+  setup.saveAdminSettings();
+  EXPECT_EQ(world.read("mods/Kestal/Settings/AdminSettings.con"), kept);
+  setup.setRemoteAdminEnabled(false);
   setup.saveAdminSettings();
   EXPECT_EQ(world.read("mods/Kestal/Settings/AdminSettings.con"), "");
 }

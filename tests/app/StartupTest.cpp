@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/CrashGuard.h"
+#include "app/ExitStatus.h"
 #include "app/GameDisplay.h"
 #include "app/SavedDisplayMode.h"
 #include "app/ServerMenu.h"
@@ -111,11 +112,11 @@ TEST(ProgramExit, OrderlyRunEndsWithZero) {
   EXPECT_NE(log.find("Shutdown complete"), std::string::npos) << log;
 }
 
-TEST(ProgramExit, MissingModInitScriptEndsWithOneAfterTheHeader) {
+TEST(ProgramExit, MissingModInitScriptEndsWithItsOwnStatusAfterTheHeader) {
   orka::test::TempDir dir("app-noinit");
   ASSERT_TRUE(dir.ok());
   std::filesystem::create_directories(dir.at("mods/Kestal"));
-  EXPECT_EQ(runProgram(dir.str(), "+game Kestal +dedicated 1"), 1) << orka::test::readWholeFile(dir.at("out.txt"));
+  EXPECT_EQ(runProgram(dir.str(), "+game Kestal +dedicated 1"), c_exitNoModInit) << orka::test::readWholeFile(dir.at("out.txt"));
   std::string log = orka::test::readWholeFile(dir.at(hostLogPath()));
   EXPECT_NE(log.find(c_header), std::string::npos) << log;
   EXPECT_EQ(log.find("Shutdown complete"), std::string::npos) << log;

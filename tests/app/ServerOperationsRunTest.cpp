@@ -1,0 +1,432 @@
+// A dedicated server as an operator runs it: rounds that end and the map
+// list's next level, the remote administrator's and the players' level
+// changes, the pid file and the exit statuses, the remote console's refusals
+// and the admin settings a client leaves alone. The real program on a test
+// copy of the sample mod; the test clients join from this process.
+#include <gtest/gtest.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/ExitStatus.h"
+#include "engine/core/ClassManager.h"
+#include "engine/iofile/FlatArchiveWriter.h"
+#include "engine/rend/RendModule.h"
+#include "game/root/GameHosts.h"
+#include "game/server/GameServer.h"
+#include "tests/app/DedicatedServerProcess.h"
+#include "tests/app/FolderFileManager.h"
+#include "tests/app/InFolder.h"
+#include "tests/app/RunDrive.h"
+#include "tests/app/sessioncommands/ConsoleJoin.h"
+#include "tests/common/TempDir.h"
+
+namespace orka::ks {
+namespace {
+
+namespace test = orka::test;
+using namespace std::chrono_literals;
+
+constexpr int c_gamePort = 14567;
+constexpr int c_consolePort = 4711;
+
+bool udpListed(int port) {
+  return commandOutput("ss -Huln 'sport = :" + std::to_string(port) + "'").find(":" + std::to_string(port)) !=
+         std::string::npos;
+}
+
+bool tcpListens(int port) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  if (fd < 0) return false;
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  const bool taken = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  ::close(fd);
+  return taken;
+}
+
+// Waits for the child to end; its wait status, or -1 when it still runs after the time.
+int waitForEnd(pid_t child, std::chrono::milliseconds limit) {
+  const auto start = std::chrono::steady_clock::now();
+  do {
+    int status = 0;
+    if (::waitpid(child, &status, WNOHANG) == child) return status;
+    std::this_thread::sleep_for(20ms);
+  } while (std::chrono::steady_clock::now() - start < limit);
+  return -1;
+}
+
+bool exitedWith(int status, int code) { return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == code; }
+
+// The program on the folder, with the options given after "+game Kestal";
+// the child's pid. Output goes to "out.txt".
+pid_t startProgram(const test::TempDir& dir, const std::vector<std::string>& options, bool withDisplay = false) {
+  const pid_t pid = ::fork();
+  if (pid != 0) return pid;
+  if (::chdir(dir.str().c_str()) != 0) ::_exit(126);
+  ::setenv("ALSOFT_DRIVERS", "null", 1);
+  ::setenv("KESTAL_ERROR_REPORTS", "stderr", 1);
+  if (!withDisplay) ::unsetenv("DISPLAY");
+  std::freopen("/dev/null", "r", stdin);
+  std::freopen("out.txt", "w", stdout);
+  ::dup2(::fileno(stdout), 2);
+  std::vector<std::string> args = {ORKA_KESTAL_PATH, "+game", "Kestal"};
+  args.insert(args.end(), options.begin(), options.end());
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  ::execv(ORKA_KESTAL_PATH, argv.data());
+  ::_exit(127);
+}
+
+// Appends lines to a settings file of the test's mod copy.
+void appendSetting(const test::TempDir& dir, const std::string& file, const std::string& lines) {
+  const std::string path = "mods/Kestal/Settings/" + file;
+  dir.write(path, test::readWholeFile(dir.at(path)) + lines);
+}
+
+// The sample level a second time, as "Harbour2": its scripts, terrain and
+// textures packed under the second name, beside the first in the test's mod.
+::testing::AssertionResult addSecondLevel(const test::TempDir& dir) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::path level = dir.at("level2");
+  const auto copy = fs::copy_options::recursive | fs::copy_options::overwrite_existing;
+  fs::copy(ORKA_SOURCE_DIR "/mods/Kestal/Levels/Harbour", level, copy, error);
+  if (!error) fs::copy(ORKA_BUILD_DIR "/generated/Levels/Harbour", level, copy, error);
+  if (!error) fs::create_directories(level / "ObjectLightmaps", error);
+  if (!error)
+    fs::copy(ORKA_BUILD_DIR "/generated/Kestal/Content/Levels/Harbour/ObjectLightmaps", level / "ObjectLightmaps", copy,
+             error);
+  if (error) return ::testing::AssertionFailure() << error.message();
+  if (!tes2::io::packFolder(level.string(), dir.at("mods/Kestal/Archives/Kestal/Levels/Harbour2.tsa"),
+                            "Kestal/Levels/Harbour2/", true))
+    return ::testing::AssertionFailure() << "packing Harbour2";
+  return ::testing::AssertionSuccess();
+}
+
+// The name a GameSpy status query of the LAN query port answers with
+// (quakestat's raw answer "GPS;address;name;map;..."), asked again for up to 10 s.
+std::string lanQueryName() {
+  std::string answer;
+  for (int i = 0; i < 40; ++i) {
+    answer = commandOutput("quakestat -raw ';' -timeout 1 -gps 127.0.0.1:22000 2>&1");
+    if (answer.find(";DOWN") == std::string::npos && answer.find(";TIMEOUT") == std::string::npos) break;
+    std::this_thread::sleep_for(250ms);
+  }
+  const size_t first = answer.find(';');
+  const size_t second = first == std::string::npos ? first : answer.find(';', first + 1);
+  const size_t third = second == std::string::npos ? second : answer.find(';', second + 1);
+  return third == std::string::npos ? answer : answer.substr(second + 1, third - second - 1);
+}
+
+// What reaches the front end of a test client: the server's name and why it was left.
+class RecordingFrontEnd : public IClientFrontEnd {
+ public:
+  void setServerInfoText(const std::string& text) override { serverName = text; }
+  void showDisconnectReason(int32_t reason) override { reasons.push_back(reason); }
+  std::string serverName;
+  std::vector<int32_t> reasons;
+};
+
+// A server on the test's mod copy (127.0.0.1 only), a map list of the sample
+// level under two names, one round of a minute, two seconds to the next
+// level; the test client in this process joins through the console.
+class ServerOperations : public ks::test::JoinThroughTheConsole {
+ protected:
+  void SetUp() override {
+    if (!haveTool("ss")) GTEST_SKIP() << "ss (iproute2) is not installed";
+    if (udpListed(c_gamePort)) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
+    ASSERT_TRUE(dir.ok());
+    ASSERT_TRUE(copyModWithLevels(dir, ""));
+    ASSERT_TRUE(addSecondLevel(dir));
+    appendSetting(dir, "ServerSettings.con",
+                  "game.serverIP \"127.0.0.1\"\ngame.serverName \"Rotation_Test\"\ngame.serverGameTime 1\n"
+                  "game.serverNumberOfRounds 1\ngame.serverGameStartDelay 1\ngame.serverGameRoundStartDelay 1\n");
+    dir.write("mods/Kestal/Settings/maplist.con",
+              "game.addLevel Harbour\ngame.addLevel Harbour2\ngame.setCurrentLevel Harbour\n");
+    dir.write("mods/Kestal/Settings/ServerAutoexec.con", "admin.timeBeforeRestartMap 2\n");
+    dir.write("mods/Kestal/Settings/AdminSettings.con",
+              "admin.enableRemoteConsole u p " + std::to_string(c_consolePort) + "\nadmin.enableRemoteAdmin secret\n");
+    here.emplace(dir.str());
+    files.emplace();
+    ks::test::JoinThroughTheConsole::SetUp();
+    static const bool rendRegistered = [] {
+      tes2::IModule* rend = tes2::createRendModule();
+      tes2::g_classManager->registerModule(rend);
+      rend->release();
+      return true;
+    }();
+    (void)rendRegistered;
+    setup.modInitFinished = false;
+    run("game.addModPath \"mods/Kestal/\"");
+    setup.modInitFinished = true;
+    previousFrontEnd = g_clientFrontEnd;
+    g_clientFrontEnd = &frontEnd;
+  }
+  void TearDown() override {
+    if (!here) return;
+    g_clientFrontEnd = previousFrontEnd;
+    ks::test::JoinThroughTheConsole::TearDown();
+    if (server > 0) test::stopDedicatedServer(server);
+    files.reset();
+    here.reset();
+  }
+
+  ::testing::AssertionResult startServer() {
+    server = test::startDedicatedServer(dir, dir.at("out.txt"));
+    for (int i = 0; i < 300; ++i) {
+      if (udpListed(c_gamePort)) return ::testing::AssertionSuccess();
+      std::this_thread::sleep_for(100ms);
+    }
+    return ::testing::AssertionFailure() << "no UDP port\n" << out();
+  }
+  std::string out() const { return test::readWholeFile(dir.at("out.txt")); }
+  // The first line of the pid file.
+  pid_t pidInFile() const { return std::atoi(test::readWholeFile(dir.at("Kestal.pid")).c_str()); }
+
+  // Joins as the name and steps the client until the player is listed as local (10 s at most).
+  bool join(const std::string& name) {
+    run("game.gameMode GMClient");
+    if (run("game.connectToServer 127.0.0.1:14567 " + name) != "1") return false;
+    return stepUntil([&] { return run("game.listPlayers").find(" " + name + " is local") != std::string::npos; }, 10s);
+  }
+  // Steps the client (when there is one) until the condition holds; watches the pid file meanwhile.
+  bool stepUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+    const auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < limit) {
+      if (done()) return true;
+      if (pidInFile() != server) pidAlwaysServer = false;
+      if (client) client->update(0, 1.0f / 30.0f);
+      std::this_thread::sleep_for(20ms);
+    }
+    return done();
+  }
+  // Waits for the server's log line of a level's start (the count of such lines reaching n).
+  bool levelStarted(const std::string& level, int n, std::chrono::milliseconds limit) {
+    return stepUntil([&] { return test::countOf(out(), "Server game on kestal/levels/" + level + "/,") >= n; }, limit);
+  }
+  // Leaves, then joins again with a fresh client; true when it is on the level.
+  bool rejoinOn(const std::string& level, const std::string& name) {
+    if (!newClient()) return false;
+    if (!join(name)) return false;
+    return client->getGameLevelPath() == "kestal/levels/" + level + "/";
+  }
+  void expectOrderlyStop() {
+    const int status = test::stopDedicatedServer(server);
+    server = -1;
+    EXPECT_TRUE(exitedWith(status, c_exitOrderly)) << status << "\n" << out();
+    EXPECT_EQ(test::countOf(out(), "AddressSanitizer"), 0) << out();
+  }
+
+  test::TempDir dir{"run-operations"};
+  std::optional<InFolder> here;
+  std::optional<FolderFileManager> files;
+  RecordingFrontEnd frontEnd;
+  IClientFrontEnd* previousFrontEnd = nullptr;
+  pid_t server = -1;
+  bool pidAlwaysServer = true;
+};
+
+// The round ends after its minute, the map list's second level loads in the
+// same process, the client that played the first is dropped and back in on
+// the second; the server's name from its settings reaches the client and the
+// LAN query on both levels.
+TEST_F(ServerOperations, TheRoundEndsAndTheNextLevelOfTheMapListLoadsWithThePlayerBack) {
+  ASSERT_TRUE(startServer());
+  EXPECT_EQ(pidInFile(), server);
+  ASSERT_TRUE(join("Tester")) << out();
+  EXPECT_EQ(client->getGameLevelPath(), "kestal/levels/Harbour/");
+  EXPECT_EQ(frontEnd.serverName, "Rotation Test");
+
+  if (haveTool("quakestat")) {
+    EXPECT_EQ(lanQueryName(), "Rotation Test");
+  }
+
+  ASSERT_TRUE(levelStarted("Harbour2", 1, 120s)) << out();
+  ASSERT_TRUE(rejoinOn("Harbour2", "Tester")) << out();
+  // The next level reports itself again, under the same name.
+  if (haveTool("quakestat")) {
+    EXPECT_EQ(lanQueryName(), "Rotation Test");
+  }
+  EXPECT_TRUE(pidAlwaysServer);
+  EXPECT_EQ(test::countOf(out(), "Server game on kestal/levels/Harbour/,"), 1) << out();
+  // The next start takes the first level again.
+  EXPECT_NE(test::readWholeFile(dir.at("mods/Kestal/Settings/maplist.con")).find("game.setCurrentLevel Harbour\n"),
+            std::string::npos);
+  expectOrderlyStop();
+}
+
+// The remote administrator's admin.runNextLevel, then a map poll of the one
+// player (a majority on its own) for the first level of the list.
+TEST_F(ServerOperations, TheAdministratorsNextLevelAndAMapPollChangeTheLevel) {
+  appendSetting(dir, "ServerSettings.con", "game.serverGameTime 30\ngame.serverNumberOfRounds 5\n");
+  appendSetting(dir, "ServerAutoexec.con", "admin.votingTime 2\n");
+  ASSERT_TRUE(startServer());
+  ASSERT_TRUE(join("Admin")) << out();
+  ASSERT_TRUE(client->enableRemoteAdmin("secret"));
+  ASSERT_TRUE(client->execRemoteCommand("admin.runNextLevel"));
+  ASSERT_TRUE(levelStarted("Harbour2", 1, 30s)) << out();
+  ASSERT_TRUE(rejoinOn("Harbour2", "Admin")) << out();
+
+  ASSERT_TRUE(client->voteMap(0));
+  ASSERT_TRUE(levelStarted("Harbour", 2, 30s)) << out();
+  ASSERT_TRUE(rejoinOn("Harbour", "Admin")) << out();
+  EXPECT_TRUE(pidAlwaysServer);
+  expectOrderlyStop();
+}
+
+// The content check: "+getContentCRC 1" writes the level's line and ends the
+// program; a server that checks admits a client with that checksum and
+// drops one whose checksum is not in its list (reason 27, which the client's
+// menus show as the data differing).
+TEST_F(ServerOperations, TheContentCheckAdmitsTheListedChecksumAndRefusesAnother) {
+  const pid_t collecting = startProgram(dir, {"+dedicated", "1", "+getContentCRC", "1"});
+  EXPECT_TRUE(exitedWith(waitForEnd(collecting, 60s), c_exitOrderly)) << out();
+  const std::string line = test::readWholeFile(dir.at("mods/Kestal/contentCrc32.con"));
+  ASSERT_EQ(line.rfind("game.addContentCrc32 Kestal Harbour CQ ", 0), 0u) << line << out();
+  ASSERT_EQ(test::countOf(line, "\n"), 1) << line;
+  // The collecting run wrote its next level; these servers start on the first again.
+  const std::string mapList = "game.addLevel Harbour\ngame.addLevel Harbour2\ngame.setCurrentLevel Harbour\n";
+  dir.write("mods/Kestal/Settings/maplist.con", mapList);
+  appendSetting(dir, "ServerSettings.con", "game.serverContentCheck 1\ngame.serverGameTime 30\n");
+
+  dir.write("mods/Kestal/contentCrc32.con", "game.addContentCrc32 Kestal Harbour CQ 12345\n");
+  ASSERT_TRUE(startServer());
+  // Dropped once it confirms the level's data: the menus show "data differs" (10).
+  join("Refused");
+  EXPECT_TRUE(stepUntil([&] { return !frontEnd.reasons.empty(); }, 10s)) << out();
+  EXPECT_EQ(frontEnd.reasons, std::vector<int32_t>{10});
+  // What this client reports for the level (the game keeps it mixed).
+  const uint32_t reported = client->getContentChecksum() ^ GameServer::c_contentChecksumMask;
+  expectOrderlyStop();
+
+  // Listed, the same checksum is admitted and the player stays.
+  dir.write("mods/Kestal/Settings/maplist.con", mapList);
+  dir.write("mods/Kestal/contentCrc32.con",
+            "game.addContentCrc32 Kestal Harbour CQ " + std::to_string(reported) + "\n");
+  ASSERT_TRUE(startServer());
+  ASSERT_TRUE(newClient());
+  frontEnd.reasons.clear();
+  EXPECT_TRUE(join("Checked")) << out();
+  EXPECT_FALSE(stepUntil([&] { return !frontEnd.reasons.empty(); }, 5s)) << out();
+  expectOrderlyStop();
+}
+
+// A second server whose remote console wants the first one's port: an error
+// line, and it runs on without a console.
+TEST_F(ServerOperations, ASecondServerOnTheRemoteConsolePortRunsWithoutAConsole) {
+  ASSERT_TRUE(startServer());
+  ASSERT_TRUE(stepUntil([] { return tcpListens(c_consolePort); }, 10s)) << out();
+  test::TempDir second("run-operations-second");
+  ASSERT_TRUE(copyModWithLevels(second, ""));
+  appendSetting(second, "ServerSettings.con", "game.serverIP \"127.0.0.1\"\ngame.serverPort 14600\n");
+  second.write("mods/Kestal/Settings/AdminSettings.con", "admin.enableRemoteConsole u p 4711\n");
+  const pid_t other = startProgram(second, {"+dedicated", "1"});
+  ASSERT_GT(other, 0);
+  const std::string secondOut = second.at("out.txt");
+  // A loaded machine may take a while over the level.
+  EXPECT_TRUE(stepUntil(
+      [&] { return test::readWholeFile(secondOut).find("Remote console not opened: port 4711") != std::string::npos; },
+      120s))
+      << test::readWholeFile(secondOut);
+  EXPECT_TRUE(udpListed(14600)) << test::readWholeFile(secondOut);
+  EXPECT_EQ(waitForEnd(other, 0ms), -1) << "the second server ended";
+  ::kill(other, SIGTERM);
+  EXPECT_TRUE(exitedWith(waitForEnd(other, 10s), c_exitOrderly)) << test::readWholeFile(secondOut);
+  expectOrderlyStop();
+}
+
+// Empty credentials open no console at all.
+TEST(ServerOperationsRun, EmptyRemoteConsoleCredentialsAreRefused) {
+  if (udpListed(c_gamePort) || tcpListens(c_consolePort)) GTEST_SKIP() << "the ports are taken on this machine";
+  test::TempDir dir("run-operations-empty");
+  ASSERT_TRUE(copyModWithLevels(dir, ""));
+  appendSetting(dir, "ServerSettings.con", "game.serverIP \"127.0.0.1\"\n");
+  dir.write("mods/Kestal/Settings/AdminSettings.con", "admin.enableRemoteConsole \"\" \"\" 4711\n");
+  const pid_t server = startProgram(dir, {"+dedicated", "1"});
+  for (int i = 0; i < 300 && !udpListed(c_gamePort); ++i) std::this_thread::sleep_for(100ms);
+  std::this_thread::sleep_for(1s);
+  const std::string out = test::readWholeFile(dir.at("out.txt"));
+  EXPECT_FALSE(tcpListens(c_consolePort)) << out;
+  EXPECT_NE(out.find("Remote console refused: its user name and password must not be empty"), std::string::npos)
+      << out;
+  EXPECT_TRUE(exitedWith(test::stopDedicatedServer(server), c_exitOrderly)) << out;
+}
+
+// A client that shows its front end and quits, never having played: the
+// server operator's admin settings in the shared mod folder stay as they were.
+TEST(ServerOperationsRun, AClientThatPlayedNoGameLeavesTheAdminSettingsAsTheyWere) {
+  for (const char* tool : {"xvfb-run", "import", "convert", "xwininfo"})
+    if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
+  test::TempDir dir("run-admin-kept");
+  ASSERT_TRUE(copyModWithLevels(dir, ""));
+  const std::string admin = "rem the operator's\r\nadmin.enableRemoteConsole op \"pass word\" 4799\nadmin.enableRemoteAdmin x\n";
+  dir.write("mods/Kestal/Settings/AdminSettings.con", admin);
+  writeShotScript(dir);
+  dir.write("drive.sh", startAndWaitForTheFrontEnd() + "sleep 1\n" STOP_GAME_LINES);
+  ASSERT_EQ(runDriveScriptOnXvfb(dir), 0);
+  const std::string out = test::readWholeFile(dir.at("out.txt"));
+  EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;
+  EXPECT_EQ(test::readWholeFile(dir.at("mods/Kestal/Settings/AdminSettings.con")), admin) << out;
+}
+
+// The exit-status table, each by starting the program: a port already taken,
+// a mod without "init.con", a client without a display (a failed start-up).
+TEST(ServerOperationsRun, TheExitStatusesTellWhatEndedTheProgram) {
+  if (udpListed(c_gamePort)) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
+  {
+    test::TempDir dir("run-status-port");
+    ASSERT_TRUE(copyModWithLevels(dir, ""));
+    appendSetting(dir, "ServerSettings.con", "game.serverIP \"127.0.0.1\"\n");
+    const int held = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(c_gamePort);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(held, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    const int status = waitForEnd(startProgram(dir, {"+dedicated", "1"}), 60s);
+    ::close(held);
+    EXPECT_TRUE(exitedWith(status, c_exitPortUnavailable)) << status << test::readWholeFile(dir.at("out.txt"));
+  }
+  {
+    test::TempDir dir("run-status-init");
+    ASSERT_TRUE(copyModWithLevels(dir, ""));
+    std::filesystem::remove(dir.at("mods/Kestal/init.con"));
+    const int status = waitForEnd(startProgram(dir, {"+dedicated", "1"}), 60s);
+    EXPECT_TRUE(exitedWith(status, c_exitNoModInit)) << status << test::readWholeFile(dir.at("out.txt"));
+  }
+  {
+    test::TempDir dir("run-status-display");
+    ASSERT_TRUE(copyModWithLevels(dir, ""));
+    // The GL driver the renderer tried is unloaded with what it kept: not ours to count.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string previous = asan ? asan : "";
+    ::setenv("ASAN_OPTIONS", (previous.empty() ? "detect_leaks=0" : previous + ":detect_leaks=0").c_str(), 1);
+    const pid_t client = startProgram(dir, {});
+    if (asan) ::setenv("ASAN_OPTIONS", previous.c_str(), 1);
+    else ::unsetenv("ASAN_OPTIONS");
+    const int status = waitForEnd(client, 60s);
+    EXPECT_TRUE(exitedWith(status, c_exitStartupFailed)) << status << test::readWholeFile(dir.at("out.txt"));
+  }
+  EXPECT_NE(c_exitNoModInit, c_exitCrash);
+  EXPECT_NE(c_exitStartupFailed, c_exitCrash);
+  EXPECT_NE(c_exitStartupFailed, c_exitNoModInit);
+}
+
+}  // namespace
+}  // namespace orka::ks

@@ -67,11 +67,12 @@ bool haveTools() {
 }
 
 // A single-player game on the sample level seen from the view's camera, the
-// given lines run after the level's placed objects; the window's picture
-// "shot.ppm" some seconds into the game, the program's output in "out.txt"
-// and its exit status in "status.txt".
+// given lines run after the level's placed objects (and init lines, when
+// given, fill the basin with water before them); the window's pictures
+// "shot.ppm" some seconds into the game and "later.ppm" a second after, the
+// program's output in "out.txt" and its exit status in "status.txt".
 ::testing::AssertionResult runAndShoot(test::TempDir& dir, const std::string& camera, const std::string& lines,
-                                       int secondsInGame = 8) {
+                                       int secondsInGame = 8, const std::string& initLines = "") {
   if (auto copied = copyModWithLevels(dir, ""); !copied) return copied;
   const std::string init = "mods/Kestal/init.con";
   dir.write(init, test::readWholeFile(dir.at(init)) + "game.useMenu 0\n");
@@ -80,6 +81,11 @@ bool haveTools() {
       for (size_t at = text.find(c_levelCamera); at != std::string::npos;
            at = text.find(c_levelCamera, at + camera.size()))
         text.replace(at, std::string(c_levelCamera).size(), camera);
+      // Water lines fill the basin, as the level's water line would.
+      const std::string dryLine = "GeometryTemplate.waterLevel 0\n";
+      if (!initLines.empty() && text.find(dryLine) != std::string::npos)
+        text.replace(text.find(dryLine), dryLine.size(), "GeometryTemplate.waterLevel 8\n");
+      text += initLines;
     }
     return name == "StaticObjects.con" ? text + lines : text;
   });
@@ -89,7 +95,10 @@ bool haveTools() {
                         "start=$(date +%s)\n"
                         "until grep -q 'Single-player game' out.txt || [ $(( $(date +%s) - start )) -ge 120 ]; do sleep 0.2; done\n"
                         "sleep " + std::to_string(secondsInGame) + "\n"
-                        "sh shot.sh shot.ppm\n" STOP_GAME_LINES);
+                        "sh shot.sh shot.ppm\n"
+                        // A second picture a second later, for what moves by itself.
+                        "sleep 1\n"
+                        "sh shot.sh later.ppm\n" STOP_GAME_LINES);
   if (runDriveScriptOnXvfb(dir) != 0) return ::testing::AssertionFailure() << "drive script";
   return ::testing::AssertionSuccess();
 }
@@ -200,6 +209,29 @@ TEST(WorldPictures, TextureCacheUnloadAllLeavesTheTexturesInUseDrawing) {
   const Mean ground = meanOf(shot, 0, 450, 800, 600);
   EXPECT_GT(ground.g, ground.b + 20) << out;
   EXPECT_LT(ground.r, 230) << out;
+}
+
+// Water in the basin north of the quay, its layers scrolling: two pictures a
+// second apart differ over the water, and the water is drawn at all (the
+// same view with the basin dry differs there too).
+TEST(WorldPictures, WaterMovesBetweenTwoPicturesASecondApart) {
+  if (!haveTools()) GTEST_SKIP() << "the X and picture tools are not installed";
+  const std::string camera = "512/22/610";
+  const std::string wet = "Water.scrollLayer1 0.5\nWater.scrollLayer2 0.25\n";
+  test::TempDir dir("run-world-water");
+  test::TempDir dry("run-world-dry");
+  ASSERT_TRUE(dir.ok() && dry.ok());
+  ASSERT_TRUE(runAndShoot(dir, camera, "", 8, wet));
+  const std::string out = checkedOutput(dir);
+  ASSERT_TRUE(runAndShoot(dry, camera, "", 8));
+  checkedOutput(dry);
+  const Image first = readPpm(dir.at("shot.ppm"));
+  const Image second = readPpm(dir.at("later.ppm"));
+  const Image without = readPpm(dry.at("shot.ppm"));
+  ASSERT_EQ(first.width, 800) << out;
+  // The basin fills the lower middle of the view.
+  EXPECT_GT(differingPixels(first, without, 200, 300, 600, 600), 5000) << out;
+  EXPECT_GT(differingPixels(first, second, 200, 300, 600, 600), 1000) << out;
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,14 @@ void putMesh(const std::string& name, const std::vector<MeshPart>& parts, const 
   file.lods = {lod};
   file.collisions = collisions;
   put("StandardMesh/" + name + ".sm", file.bytes());
+  // Its shader file: each material drawn with the texture of its name, lit.
+  std::string shaders;
+  std::set<std::string> named;
+  for (const MeshPart& part : parts)
+    if (named.insert(part.material.name).second)
+      shaders += "subshader \"" + part.material.name + "\" \"StandardMesh\" { texture \"Texture/" +
+                 part.material.name + "\"; }\n";
+  put("StandardMesh/" + name + ".tsh", shaders);
 }
 
 // Textures: a base colour with a light pattern so surfaces read at a distance.
@@ -476,8 +485,8 @@ void putTrees() {
     quad({p0, p1, q1, q0}, {std::cos((a0 + a1) / 2), 0, std::sin((a0 + a1) / 2)});
     ++trunkQuads;
   }
-  tree.lists[0] = {{0, leafQuads * 2, "Trees/PineLeaves"}};
-  tree.lists[1] = {{trunkFirst, trunkQuads * 2, "Trees/Bark"}};
+  tree.lists[0] = {{0, leafQuads * 2, "Texture/Trees/PineLeaves"}};
+  tree.lists[1] = {{trunkFirst, trunkQuads * 2, "Texture/Trees/Bark"}};
   tree.lists[2] = {};
   tree.lists[3] = {};
   tree.min = {-2.2f, 0, -2.2f};

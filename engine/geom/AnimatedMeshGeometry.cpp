@@ -249,6 +249,8 @@ int AnimatedMeshGeometry::draw(IRenderView* view, IRenderContext* context) {
     drawCollisionView();
     return 0;
   }
+  // A reloaded template prepares its skinning again for the skeleton in use.
+  if (m_skeleton && !t->isSkinningPrepared()) t->prepareSkinning(m_skeleton, this);
   // A skeleton with fewer bones than the skin was bound to would index past it.
   if (!m_skeleton || !t->getSkin() || !t->isSkinningPrepared() ||
       m_skeleton->getBoneCount() < t->getBoundBoneCount()) {

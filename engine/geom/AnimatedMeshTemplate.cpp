@@ -14,12 +14,29 @@ Vec3 g_animatedMeshAmbientColor{0.3f, 0.3f, 0.3f};
 
 AnimatedMeshTemplate::AnimatedMeshTemplate() = default;
 
-AnimatedMeshTemplate::~AnimatedMeshTemplate() {
+AnimatedMeshTemplate::~AnimatedMeshTemplate() { resetSkinning(); }
+
+void AnimatedMeshTemplate::resetSkinning() {
   if (m_shadowVertexShader) m_shadowVertexShader->release();
+  m_shadowVertexShader = nullptr;
   for (IVertexBlock*& block : m_dynamicBlocks) {
     if (block) block->release();
     block = nullptr;
   }
+  m_skinnedBytes.fill(0);
+  for (auto& used : m_usedSkinVertices) used.clear();
+  for (auto& palette : m_bonePalettes) palette.clear();
+  m_skin.reset();
+  m_hardwareReady = false;
+  m_skinningPrepared = false;
+  m_boundBoneCount = 0;
+}
+
+bool AnimatedMeshTemplate::reload() {
+  // The reloaded lods hold the file's 32-byte vertices again: the converted
+  // 64-byte blocks and the palettes made for them no longer match.
+  resetSkinning();
+  return StandardMeshTemplate::reload();
 }
 
 IBase* AnimatedMeshTemplate::queryInterface(InterfaceId iid) {

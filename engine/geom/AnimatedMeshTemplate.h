@@ -38,6 +38,8 @@ class AnimatedMeshTemplate final : public StandardMeshTemplate, public ISkinnedT
   void setSkin(const std::string& file) override { m_skinFile = file; }
 
   bool isAnimated() const override { return true; }
+  // Reads the file and the skin again; the skinning is prepared anew at the next draw.
+  bool reload() override;
   IGeometry* newGeometry() override;
 
   // Called by a geometry binding a skeleton; the work is done once.
@@ -64,6 +66,8 @@ class AnimatedMeshTemplate final : public StandardMeshTemplate, public ISkinnedT
 
  private:
   void prepareSoftware();
+  // Back to the state before the first skeleton was bound.
+  void resetSkinning();
   void remapLevel(int level);
   // False when a lod's palette cannot fit the vertex shader.
   bool collectPalettes(const std::vector<SkinVertex>& skinVertices);

@@ -272,6 +272,11 @@ void SimpleGeom::build() {
   gRenderer->endBlockCluster();
 }
 
+void SimpleGeom::drawGeometry(IRenderView*, IBase* parameter) {
+  // Only the plain draw: shadow and visibility passes leave the shape out.
+  if (!renderContextOf(parameter)) render();
+}
+
 void SimpleGeom::render() {
   IRenderer* renderer = gRenderer;
   if (!renderer) return;

@@ -96,6 +96,9 @@ class SimpleGeom final : public RefCounted<IGeometry, IScalable, IScriptWriter> 
   IBase* queryInterface(InterfaceId iid) override;
   void render();
   int32_t getTransparencyClass() const { return 2; }
+  // The object drawer's calls: drawn only without a render context.
+  void drawGeometry(IRenderView* view, IBase* parameter) override;
+  int32_t getSortKind() override { return getTransparencyClass(); }
   IGeometryTemplate* getTemplate() override { return m_template; }
   const BoundingBox& getBoundingBox() const override { return m_bounds; }
   float getRadius() const override;

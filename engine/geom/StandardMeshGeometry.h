@@ -35,6 +35,9 @@ class StandardMeshGeometry
   // Primary table.
   virtual void render(IRenderView* view, IRenderContext* context);
   int32_t getTransparencyClass() override;
+  // The object drawer's calls: queued in the renderer, sorted as the template's transparency says.
+  void drawGeometry(IRenderView* view, IBase* parameter) override { render(view, renderContextOf(parameter)); }
+  int32_t getSortKind() override { return getTransparencyClass(); }
   bool acceptsContext(IRenderContext* context);
   IGeometryTemplate* getTemplate() override;
   const BoundingBox& getBoundingBox() const override { return m_bounds; }

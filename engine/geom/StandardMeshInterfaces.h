@@ -45,6 +45,10 @@ class IRenderContext : public IBase {
   virtual uint32_t getContextType() = 0;
 };
 
+// The object drawer's draw parameter seen as a render context: null for none
+// or for a parameter that is not one.
+inline IRenderContext* renderContextOf(IBase* parameter) { return dynamic_cast<IRenderContext*>(parameter); }
+
 // Set by console commands.
 extern int32_t g_simplifyMeshes;     // non-zero: static lods merge into one draw
 extern bool g_forceSwSkinning;       // no skinning shader

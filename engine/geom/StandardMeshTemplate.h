@@ -90,7 +90,7 @@ class StandardMeshTemplate : public RefCounted<IGeometryTemplate, IFileTemplate,
   float getLodDistance(int32_t index) const;
   // The array entry whatever the lod count (the console's view); 0 past the array.
   float getLodDistanceEntry(int32_t index) const { return index >= 0 && index < c_maxLods ? m_lodDistances[index] : 0.0f; }
-  bool reload();
+  virtual bool reload();
   void setTextureFadeMaxDist(float d);
   float getTextureFadeMaxDist() const { return m_textureFadeMaxDist; }
   float getTextureFadeInverseSquare() const { return m_textureFadeInverseSquare; }

@@ -193,6 +193,8 @@ bool TreeMeshGeometry::render(IRenderView* view, IRenderContext* drawer) {
   return renderer && renderer->queueTree(this, view, drawer);
 }
 
+void TreeMeshGeometry::drawGeometry(IRenderView* view, IBase* parameter) { render(view, renderContextOf(parameter)); }
+
 namespace {
 
 void drawRanges(const std::vector<TreeTextureRange>& ranges, uint32_t view) {

@@ -38,6 +38,9 @@ class TreeMeshGeometry final
 
   // Queued in the tree renderer, or drawn at once for the visibility drawer.
   bool render(IRenderView* view, IRenderContext* drawer);
+  // The object drawer's calls: queued in the tree renderer, far to near.
+  void drawGeometry(IRenderView* view, IBase* parameter) override;
+  int32_t getSortKind() override { return 2; }
   IGeometryTemplate* getTemplate() override;
   TreeMeshTemplate* treeTemplate() const { return m_template; }
   const BoundingBox& getBoundingBox() const override { return m_bounds; }

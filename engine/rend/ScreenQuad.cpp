@@ -61,11 +61,10 @@ bool ScreenQuad::rebuild() {
     gRenderer->endBlockCluster();
     if (!m_block) return false;
   }
+  // Refilled at every draw: the dynamic block's ring is discarded at the
+  // frame's first lock, so last frame's vertices are gone.
   uint32_t viewport[4] = {};
   gRenderer->getViewport(&viewport[0], &viewport[1], &viewport[2], &viewport[3]);
-  const bool sameViewport = viewport[0] == m_viewport[0] && viewport[1] == m_viewport[1] &&
-                            viewport[2] == m_viewport[2] && viewport[3] == m_viewport[3];
-  if (!m_positionChanged && !m_sizeChanged && sameViewport) return true;
   for (int i = 0; i < 4; ++i) m_viewport[i] = viewport[i];
   m_positionChanged = m_sizeChanged = false;
   const auto vx = static_cast<float>(viewport[0]), vy = static_cast<float>(viewport[1]);

@@ -1,6 +1,6 @@
 #pragma once
 // A textured rectangle placed in fractions of the current viewport (overlays).
-// Its six vertices are rebuilt only when the rectangle or the viewport changed.
+// Its six vertices sit in a dynamic block and are written anew at each draw.
 // Main thread only, between the renderer's begin and end of scene.
 #include <cstdint>
 

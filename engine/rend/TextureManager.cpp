@@ -403,10 +403,10 @@ void TextureManager::unload(const std::string& name) {
 }
 
 void TextureManager::unloadAll() {
-  for (auto& [key, texture] : m_cache) {
-    while (texture && texture->release() != 0) {
-    }
-  }
+  // Only the cache's own reference: shaders, the terrain and the sky keep
+  // theirs, and the next request loads the file anew.
+  for (auto& [key, texture] : m_cache)
+    if (texture) texture->release();
   m_cache.clear();
   m_preCache.clear();
 }

@@ -117,8 +117,9 @@ void Editor::placeBeforeCamera(IObject* object) {
   float radius = object->getRadius();
   if (!object->getComponent(CIGeometry, CIGeometry))
     if (IObject* child = object->getFirstChild())
-      if (auto* part = static_cast<IObject*>(child->queryInterface(IID_IBundlePart)))
-        if (part->getComponent(CIGeometry, CIGeometry)) radius = part->getRadius();
+      // The child answers with its lod view, which is not an object: its size is the child's own.
+      if (child->queryInterface(IID_IBundlePart) && child->getComponent(CIGeometry, CIGeometry))
+        radius = child->getRadius();
   const Mat4& view = camera->getTransform();
   Vec3 forward = view.row(2);
   Vec3 eye = view.row(3);

@@ -36,6 +36,7 @@
 #include "menus/join/InternetJoinPage.h"
 #include "menus/join/LanJoinPage.h"
 #include "tests/app/BlankMenuSystem.h"
+#include "tests/app/SampleLevelArchive.h"
 #include "engine/world/IGameClient.h"
 #include "game/events/ObjectEvents.h"
 #include "game/events/SessionEvents.h"
@@ -777,10 +778,6 @@ TEST(ProgramRun, SinglePlayerStartFromTheMenusShowsTheMinimapAtTheTopRight) {
   ASSERT_TRUE(status == "0" || status == "1") << compared;
   EXPECT_LT(std::atof(compared.c_str()), c_minimapDifferingPixels) << compared << "\n" << out;
 }
-
-::testing::AssertionResult repackSampleLevel(test::TempDir& dir,
-                                             const std::function<std::string(const std::string&, std::string)>& edit,
-                                             const std::map<std::string, std::string>& added = {});
 
 // The menus on, keys pressed as a player would: the front end shows, the
 // create-game screen opens, and the game hosted from it starts in place.
@@ -1794,36 +1791,6 @@ TEST(ProgramRun, EveryHookIsInstalledOnTheServerTheClientAndTheListenServer) {
   EXPECT_NE(listenOut.find("Server game on kestal/levels/Harbour/"), std::string::npos) << listenOut;
   expectHooksInstalled("the listen server", listenOut, {listOf(c_unsetEverywhere), listOf(c_unsetOnListenServer)});
   EXPECT_EQ(commandOutput("cat '" + listenDir.at("status.txt") + "'"), "0") << listenOut;
-}
-
-// Packs the test copy's sample level again from its sources, each script's
-// text changed by the edit (given the script's name in the level folder), and
-// the scripts added (name in the level's folder -> text).
-::testing::AssertionResult repackSampleLevel(test::TempDir& dir,
-                                             const std::function<std::string(const std::string&, std::string)>& edit,
-                                             const std::map<std::string, std::string>& added) {
-  namespace fs = std::filesystem;
-  const std::string prefix = "Kestal/Levels/Harbour/";
-  std::vector<tes2::io::FlatArchiveEntry> entries;
-  const fs::path scripts = ORKA_SOURCE_DIR "/mods/Kestal/Levels/Harbour";
-  for (const auto& entry : fs::recursive_directory_iterator(scripts)) {
-    if (!entry.is_regular_file() || entry.path().extension() != ".con") continue;
-    const std::string name = fs::relative(entry.path(), scripts).generic_string();
-    std::string text = test::readWholeFile(entry.path().string());
-    entries.push_back({prefix + name, edit(name, text)});
-  }
-  for (const auto& [name, text] : added) entries.push_back({prefix + name, text});
-  const fs::path made = ORKA_BUILD_DIR "/generated/Levels/Harbour";
-  entries.push_back({prefix + "Heightmap.raw", test::readWholeFile((made / "Heightmap.raw").string())});
-  for (const auto& entry : fs::directory_iterator(made / "Textures"))
-    entries.push_back({prefix + "Textures/" + entry.path().filename().string(), test::readWholeFile(entry.path().string())});
-  const fs::path lightmaps = ORKA_BUILD_DIR "/generated/Kestal/Content/Levels/Harbour/ObjectLightmaps";
-  for (const auto& entry : fs::directory_iterator(lightmaps))
-    entries.push_back({prefix + "ObjectLightmaps/" + entry.path().filename().string(),
-                       test::readWholeFile(entry.path().string())});
-  if (!tes2::io::writeFlatArchive(dir.at("mods/Kestal/Archives/Kestal/Levels/Harbour.tsa"), entries, true))
-    return ::testing::AssertionFailure() << "level archive";
-  return ::testing::AssertionSuccess();
 }
 
 // What the program's hooks reach in a running single-player game: the local

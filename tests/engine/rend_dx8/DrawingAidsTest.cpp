@@ -50,7 +50,8 @@ TEST_F(DrawingAidsTest, QuadCoversItsViewportFractionAndFollowsTheViewport) {
   EXPECT_EQ(quadCorners(quad), (Corners{{200, 150}, {600, 150}, {600, 450}, {600, 450}, {200, 450}, {200, 150}}));
   size_t mark = control->calls.size();
   quad.render();
-  EXPECT_EQ(callsSince(mark, {"Lock"}).size(), 0u);  // nothing moved
+  // Written again although nothing moved: the dynamic ring may have been discarded.
+  EXPECT_EQ(callsSince(mark, {"Lock"}).size(), 1u);
   EXPECT_EQ(callsSince(mark, {"DrawPrimitive"}).size(), 1u);
   EXPECT_NE(callsSince(mark, {"DrawPrimitive"})[0].find(", 2)"), std::string::npos);
 

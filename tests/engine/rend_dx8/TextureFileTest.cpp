@@ -413,6 +413,26 @@ TEST_F(TextureFileTest, AlternativeFoldersComeFirstInTheirOrder) {
   t->release();
 }
 
+// unloadAll drops the cache's own references only: a texture that a shader,
+// the terrain or the sky still holds stays whole, and the next request loads
+// the file into a new cache entry.
+TEST_F(TextureFileTest, UnloadAllKeepsTexturesOthersHoldAndLoadsAgainOnRequest) {
+  files->write("texture/held.tga", tgaHeader(3, 1, 1, 8, 0) + std::string(1, '\x07'));
+  ITexture* held = manager->getTexture("texture/held.tga");
+  ASSERT_NE(held, nullptr);
+  held->addRef();  // a second holder besides the caller
+  manager->unloadAll();
+  EXPECT_FALSE(manager->isCached("texture/held"));
+  EXPECT_EQ(held->release(), 1u);
+  EXPECT_EQ(readLevel(held, TF_L_8), std::string(1, '\x07'));
+  ITexture* again = manager->getTexture("texture/held.tga");
+  ASSERT_NE(again, nullptr);
+  EXPECT_TRUE(manager->isCached("texture/held"));
+  EXPECT_EQ(readLevel(again, TF_L_8), std::string(1, '\x07'));
+  again->release();
+  EXPECT_EQ(held->release(), 0u);
+}
+
 TEST_F(TextureFileTest, DdsAddsItsLastLevelToTheLevelChecksum) {
   std::string body = randomBytes(64 + 16 + 4, 13);
   files->write("texture/c.dds", ddsHeader(4, 4, 3, nullptr, 32) + body);

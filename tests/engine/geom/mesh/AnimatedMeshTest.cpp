@@ -279,6 +279,36 @@ TEST_F(AnimatedMeshTest, HardwarePathConvertsMatchedVerticesAndWritesThePalette)
   t->release();
 }
 
+// A reload reads the file's 32-byte vertices again: the skinning made for the
+// converted blocks is dropped and made anew for the skeleton in use at the next draw.
+TEST_F(AnimatedMeshTest, ReloadDropsTheSkinningAndTheNextDrawPreparesItAgain) {
+  AnimatedMeshTemplate* t = load(smFile(9, {{c_first, c_second}}, {{c_first}}), writeSkinFile(2, c_skin, {"b0", "b1"}));
+  ASSERT_NE(t, nullptr);
+  AnimatedMeshGeometry* g = geometryOf(t, skeleton(2));
+  ASSERT_NE(g, nullptr);
+  ASSERT_TRUE(t->isHardwareReady());
+  ASSERT_EQ(t->getLods()[0][0]->vertexBlock->getStride(), 64u);
+
+  ASSERT_TRUE(t->reload());
+  EXPECT_FALSE(t->isSkinningPrepared());
+  EXPECT_FALSE(t->isHardwareReady());
+  EXPECT_TRUE(t->getBonePalette(0).empty());
+  EXPECT_EQ(t->getShadowVertexShader(), nullptr);
+  ASSERT_NE(t->getLods()[0][0]->vertexBlock, nullptr);
+  EXPECT_EQ(t->getLods()[0][0]->vertexBlock->getStride(), 32u);
+
+  const size_t mark = control->calls.size();
+  view->setCameraMatrix(Mat4());
+  g->draw(view, nullptr);
+  EXPECT_TRUE(t->isHardwareReady());
+  EXPECT_EQ(t->getBonePalette(0), (std::vector<uint16_t>{0, 1}));
+  EXPECT_EQ(t->getLods()[0][0]->vertexBlock->getStride(), 64u);
+  EXPECT_EQ(constantCalls(mark),
+            (std::vector<std::string>{"SetVertexShaderConstant(0, 9)", "SetVertexShaderConstant(9, 9)"}));
+  g->release();
+  t->release();
+}
+
 TEST_F(AnimatedMeshTest, PaletteOverTwentyEightBonesLogsAndSkinsInSoftware) {
   std::vector<SkinVertexDef> skin;
   std::vector<std::vector<float>> points;

@@ -77,7 +77,10 @@ TEST_F(RendererListsTest, QueueingSortsByAlphaFieldOfViewAndTransparencyClass) {
     auto* g = static_cast<StandardMeshGeometry*>((c.classTwo ? classTwo : plain)->createGeometry());
     g->setAlpha(c.alpha);
     if (c.fieldOfView) g->setFieldOfView(1.2f);
-    g->render(view, nullptr);
+    // As the object drawer calls it: through the geometry component, sorted by the transparency class.
+    IGeometry* component = g;
+    EXPECT_EQ(component->getSortKind(), c.classTwo ? 2 : 1);
+    component->drawGeometry(view, nullptr);
     EXPECT_EQ(meshRenderer->opaqueCount(), c.opaque);
     EXPECT_EQ(meshRenderer->translucentCount(), c.translucent);
     EXPECT_EQ(meshRenderer->ownFieldOfViewCount(), c.own);

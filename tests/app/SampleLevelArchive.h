@@ -1,0 +1,46 @@
+#pragma once
+// The sample level's archive packed again into a test's mod copy: its
+// scripts as the test edits them (and files it adds), beside the generated
+// height map, textures and object lightmaps of the build.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/iofile/FlatArchiveWriter.h"
+#include "tests/common/TempDir.h"
+
+namespace orka::ks {
+
+// edit(name under the level's folder, text) gives each script's new text.
+inline ::testing::AssertionResult repackSampleLevel(
+    test::TempDir& dir, const std::function<std::string(const std::string&, std::string)>& edit,
+    const std::map<std::string, std::string>& added = {}) {
+  namespace fs = std::filesystem;
+  const std::string prefix = "Kestal/Levels/Harbour/";
+  std::vector<tes2::io::FlatArchiveEntry> entries;
+  const fs::path scripts = ORKA_SOURCE_DIR "/mods/Kestal/Levels/Harbour";
+  for (const auto& entry : fs::recursive_directory_iterator(scripts)) {
+    if (!entry.is_regular_file() || entry.path().extension() != ".con") continue;
+    const std::string name = fs::relative(entry.path(), scripts).generic_string();
+    std::string text = test::readWholeFile(entry.path().string());
+    entries.push_back({prefix + name, edit(name, text)});
+  }
+  for (const auto& [name, text] : added) entries.push_back({prefix + name, text});
+  const fs::path made = ORKA_BUILD_DIR "/generated/Levels/Harbour";
+  entries.push_back({prefix + "Heightmap.raw", test::readWholeFile((made / "Heightmap.raw").string())});
+  for (const auto& entry : fs::directory_iterator(made / "Textures"))
+    entries.push_back({prefix + "Textures/" + entry.path().filename().string(), test::readWholeFile(entry.path().string())});
+  const fs::path lightmaps = ORKA_BUILD_DIR "/generated/Kestal/Content/Levels/Harbour/ObjectLightmaps";
+  for (const auto& entry : fs::directory_iterator(lightmaps))
+    entries.push_back({prefix + "ObjectLightmaps/" + entry.path().filename().string(),
+                       test::readWholeFile(entry.path().string())});
+  if (!tes2::io::writeFlatArchive(dir.at("mods/Kestal/Archives/Kestal/Levels/Harbour.tsa"), entries, true))
+    return ::testing::AssertionFailure() << "level archive";
+  return ::testing::AssertionSuccess();
+}
+
+}  // namespace orka::ks

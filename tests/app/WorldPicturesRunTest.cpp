@@ -1,0 +1,233 @@
+// Pictures of the running client on the sample level: soldiers, vehicles,
+// trees and a building placed before a fixed camera by the level's console
+// lines, each picture against a golden shot the program made itself, and each
+// object shown to be drawn by masking: the same view with the object deleted
+// by a console line differs over the object's part of the screen.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/app/RunDrive.h"
+#include "tests/app/SampleLevelArchive.h"
+
+namespace orka::ks {
+namespace {
+
+// The camera every view is shot from: the waiting player's, set by the
+// level's console line, looking north over the quay.
+constexpr const char* c_levelCamera = "512/24/400";
+constexpr const char* c_viewCamera = "512/13/436";
+
+struct Placed {
+  const char* objectTemplate;
+  const char* position;
+  const char* rotation;  // empty: as created
+  // The part of the 800 x 600 shot the object is drawn in.
+  int x0, y0, x1, y1;
+};
+
+struct View {
+  const char* name;
+  std::vector<Placed> objects;
+};
+
+// Left and right of the view's centre, a dozen units ahead of the camera.
+const std::vector<View>& views() {
+  static const std::vector<View> all = {
+      {"Soldiers",
+       {{"GermanSoldier", "509/10/448", "", 150, 200, 400, 560}, {"USSoldier", "515/10/448", "", 400, 200, 650, 560}}},
+      {"Vehicles",
+       {{"Jeep", "506/10/452", "90/0/0", 60, 200, 400, 560}, {"Tank", "519/10/454", "90/0/0", 400, 200, 760, 560}}},
+      {"TreesAndBuilding",
+       {{"Pine", "505/10/450", "", 150, 60, 400, 560}, {"House", "521/10/458", "", 400, 120, 760, 560}}},
+  };
+  return all;
+}
+
+// The level's placing lines for the view; hidden objects are deleted at once
+// (the created object is the active one).
+std::string placingLines(const View& view, bool hidden) {
+  std::string lines;
+  for (const Placed& placed : view.objects) {
+    lines += std::string("Object.create ") + placed.objectTemplate + "\nObject.absolutePosition " + placed.position + "\n";
+    if (*placed.rotation) lines += std::string("Object.rotation ") + placed.rotation + "\n";
+    if (hidden) lines += "Object.delete\n";
+  }
+  return lines;
+}
+
+bool haveTools() {
+  for (const char* tool : {"xvfb-run", "import", "convert", "compare", "xwininfo"})
+    if (!haveTool(tool)) return false;
+  return true;
+}
+
+// A single-player game on the sample level seen from the view's camera, the
+// given lines run after the level's placed objects (and init lines, when
+// given, fill the basin with water before them); the window's picture
+// "shot.ppm" some seconds into the game, the program's output in "out.txt"
+// and its exit status in "status.txt".
+::testing::AssertionResult runAndShoot(test::TempDir& dir, const std::string& camera, const std::string& lines,
+                                       int secondsInGame = 8, const std::string& initLines = "") {
+  if (auto copied = copyModWithLevels(dir, ""); !copied) return copied;
+  const std::string init = "mods/Kestal/init.con";
+  dir.write(init, test::readWholeFile(dir.at(init)) + "game.useMenu 0\n");
+  auto repacked = repackSampleLevel(dir, [&](const std::string& name, std::string text) {
+    if (name == "Init.con") {
+      for (size_t at = text.find(c_levelCamera); at != std::string::npos;
+           at = text.find(c_levelCamera, at + camera.size()))
+        text.replace(at, std::string(c_levelCamera).size(), camera);
+      // Water lines fill the basin, as the level's water line would.
+      const std::string dryLine = "GeometryTemplate.waterLevel 0\n";
+      if (!initLines.empty() && text.find(dryLine) != std::string::npos)
+        text.replace(text.find(dryLine), dryLine.size(), "GeometryTemplate.waterLevel 8\n");
+      text += initLines;
+    }
+    return name == "StaticObjects.con" ? text + lines : text;
+  });
+  if (!repacked) return repacked;
+  writeShotScript(dir);
+  dir.write("drive.sh", "'" ORKA_KESTAL_PATH "' +game Kestal >out.txt 2>&1 &\n"
+                        "start=$(date +%s)\n"
+                        "until grep -q 'Single-player game' out.txt || [ $(( $(date +%s) - start )) -ge 120 ]; do sleep 0.2; done\n"
+                        "sleep " + std::to_string(secondsInGame) + "\n"
+                        "sh shot.sh shot.ppm\n" STOP_GAME_LINES);
+  if (runDriveScriptOnXvfb(dir) != 0) return ::testing::AssertionFailure() << "drive script";
+  return ::testing::AssertionSuccess();
+}
+
+// The run's output, with its exit status and sanitizer reports checked.
+std::string checkedOutput(const test::TempDir& dir) {
+  const std::string out = test::readWholeFile(dir.at("out.txt"));
+  EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;
+  EXPECT_EQ(test::countOf(out, "Sanitizer"), 0) << out;
+  EXPECT_EQ(test::countOf(out, "Single-player game on kestal/levels/Harbour/"), 1) << out;
+  return out;
+}
+
+// Pixels of the whole picture that may differ from the golden by more than 8 %
+// (the trees sway with the wind, the physics settles the vehicles).
+constexpr int c_goldenDifferingPixels = 6000;
+// Pixels of an object's part of the picture that must change when it is deleted.
+constexpr int c_maskedDifferingPixels = 150;
+
+std::string goldenPath(const View& view) {
+  return std::string(ORKA_SOURCE_DIR "/tests/app/golden/World") + view.name + ".png";
+}
+
+class WorldPictures : public ::testing::TestWithParam<size_t> {};
+
+// With KESTAL_WRITE_GOLDEN=1 the shot becomes the view's golden image (look at
+// it before keeping it).
+TEST_P(WorldPictures, EachPlacedObjectIsDrawnAndTheViewMatchesItsGolden) {
+  if (!haveTools()) GTEST_SKIP() << "the X and picture tools are not installed";
+  const View& view = views()[GetParam()];
+  const char* writeGoldenSetting = std::getenv("KESTAL_WRITE_GOLDEN");
+  const bool writeGolden = writeGoldenSetting && std::string(writeGoldenSetting) == "1";
+
+  test::TempDir shown(std::string("run-world-") + view.name);
+  test::TempDir hidden(std::string("run-world-hidden-") + view.name);
+  ASSERT_TRUE(shown.ok() && hidden.ok());
+  ASSERT_TRUE(runAndShoot(shown, c_viewCamera, placingLines(view, false)));
+  const std::string out = checkedOutput(shown);
+  ASSERT_TRUE(runAndShoot(hidden, c_viewCamera, placingLines(view, true)));
+  const std::string hiddenOut = checkedOutput(hidden);
+  const Image with = readPpm(shown.at("shot.ppm"));
+  const Image without = readPpm(hidden.at("shot.ppm"));
+  ASSERT_EQ(with.width, 800) << out;
+  ASSERT_EQ(with.height, 600) << out;
+  ASSERT_EQ(without.width, 800) << hiddenOut;
+
+  for (const Placed& placed : view.objects) {
+    const int differing = differingPixels(with, without, placed.x0, placed.y0, placed.x1, placed.y1);
+    EXPECT_GT(differing, c_maskedDifferingPixels) << placed.objectTemplate << " is missing from the picture\n" << out;
+  }
+
+  const std::string golden = goldenPath(view);
+  if (writeGolden) {
+    ASSERT_FALSE(::testing::Test::HasFailure()) << "no golden from a shot that fails the checks above";
+    std::filesystem::create_directories(std::filesystem::path(golden).parent_path());
+    ASSERT_EQ(std::system(("convert '" + shown.at("shot.ppm") + "' '" + golden + "'").c_str()), 0);
+    GTEST_SKIP() << "wrote " << golden;
+  }
+  if (!std::filesystem::exists(golden))
+    GTEST_SKIP() << "no golden picture yet: run this test with KESTAL_WRITE_GOLDEN=1 to make " << golden;
+  // compare prints the count of differing pixels on stderr and exits with 0
+  // (alike) or 1 (different); anything else is its own failure.
+  const std::string compared = commandOutput("compare -metric AE -fuzz 8% '" + shown.at("shot.ppm") + "' '" + golden +
+                                             "' null: 2>&1; echo \" exit $?\"");
+  ASSERT_TRUE(!compared.empty() && std::isdigit(static_cast<unsigned char>(compared[0]))) << compared;
+  const std::string status = compared.substr(compared.rfind(" exit ") + 6);
+  ASSERT_TRUE(status == "0" || status == "1") << compared;
+  EXPECT_LT(std::atof(compared.c_str()), c_goldenDifferingPixels) << compared << "\n" << out;
+}
+
+INSTANTIATE_TEST_SUITE_P(SampleLevel, WorldPictures, ::testing::Range<size_t>(0, 3),
+                         [](const ::testing::TestParamInfo<size_t>& info) { return views()[info.param].name; });
+
+// The mean colour of the picture's rectangle [x0, x1) x [y0, y1).
+struct Mean {
+  double r = 0, g = 0, b = 0;
+};
+Mean meanOf(const Image& image, int x0, int y0, int x1, int y1) {
+  Mean mean;
+  double n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const uint8_t* p = &image.rgb[(size_t(y) * size_t(image.width) + size_t(x)) * 3];
+      mean.r += p[0];
+      mean.g += p[1];
+      mean.b += p[2];
+      n += 1;
+    }
+  if (n > 0) mean = {mean.r / n, mean.g / n, mean.b / n};
+  return mean;
+}
+
+// The texture cache emptied by its console command once the level has loaded
+// (after the terrain, the sky and the shaders took their textures): the game
+// goes on drawing for seconds and ends in order, with no sanitizer report,
+// and the ground is still drawn with its green texture.
+TEST(WorldPictures, TextureCacheUnloadAllLeavesTheTexturesInUseDrawing) {
+  if (!haveTools()) GTEST_SKIP() << "the X and picture tools are not installed";
+  test::TempDir dir("run-world-unload");
+  ASSERT_TRUE(dir.ok());
+  ASSERT_TRUE(runAndShoot(dir, c_levelCamera, "textureManager.unloadAll\n", 10));
+  const std::string out = checkedOutput(dir);
+  EXPECT_EQ(test::countOf(out, "heap-use-after-free"), 0) << out;
+  const Image shot = readPpm(dir.at("shot.ppm"));
+  ASSERT_EQ(shot.width, 800) << out;
+  // The ground below the horizon: the terrain's generated green, not the
+  // white of an untextured draw.
+  const Mean ground = meanOf(shot, 0, 450, 800, 600);
+  EXPECT_GT(ground.g, ground.b + 20) << out;
+  EXPECT_LT(ground.r, 230) << out;
+}
+
+// Water in the basin north of the quay: the same view with the basin dry
+// differs over it. (The sample content has no water texture or water shader
+// yet, so the water is drawn untextured and its scrolling does not show.)
+TEST(WorldPictures, WaterIsDrawnInTheBasin) {
+  if (!haveTools()) GTEST_SKIP() << "the X and picture tools are not installed";
+  const std::string camera = "512/22/610";
+  const std::string wet = "Water.scrollLayer1 0.5\nWater.scrollLayer2 0.25\n";
+  test::TempDir dir("run-world-water");
+  test::TempDir dry("run-world-dry");
+  ASSERT_TRUE(dir.ok() && dry.ok());
+  ASSERT_TRUE(runAndShoot(dir, camera, "", 8, wet));
+  const std::string out = checkedOutput(dir);
+  ASSERT_TRUE(runAndShoot(dry, camera, "", 8));
+  checkedOutput(dry);
+  const Image with = readPpm(dir.at("shot.ppm"));
+  const Image without = readPpm(dry.at("shot.ppm"));
+  ASSERT_EQ(with.width, 800) << out;
+  // The basin lies across the lower middle of the view.
+  EXPECT_GT(differingPixels(with, without, 100, 380, 700, 460), 5000) << out;
+}
+
+}  // namespace
+}  // namespace orka::ks

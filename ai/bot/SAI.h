@@ -86,9 +86,10 @@ class SAI {
   virtual void onBotVehicleChanged(int32_t botIndex);
   virtual void onBotKilled(int32_t botIndex);
   virtual void onBotSpawned(int32_t botIndex);
-  // The map always has one cell each way: the dimensions are only kept.
-  virtual void setXDimension(int n) { m_xDimension = n; }
-  virtual void setYDimension(int n) { m_yDimension = n; }
+  // The map always has one cell each way, so a new size is not taken: it
+  // reaches the strategic AIs the next createSAI makes.
+  virtual void setXDimension(int /*n*/) {}
+  virtual void setYDimension(int /*n*/) {}
   // Back to the first stage with cold strategies; bots and the current
   // strategy stay.
   virtual bool restartMap();

@@ -144,3 +144,47 @@ bool planeResetControls(const PlaneFlight& flight, const VehicleBody& body, tes2
                         bool movement, bool look, bool actions);
 
 }  // namespace orka::ks::ai
+
+namespace orka::ks::ai {
+
+class BAPCondition;
+
+// What the vehicle entries need of a bot beyond IControlledBot: the body of
+// the vehicle it drives, the ground, its surroundings and the take-off phase.
+class IControlledVehicle {
+ public:
+  virtual ~IControlledVehicle() = default;
+  // False when the bot's object does not resolve or has no vehicle data.
+  virtual bool getVehicleBody(VehicleBody& body) = 0;
+  // The body of another object (a target); false when it no longer resolves.
+  virtual bool getObjectBody(uint32_t handle, VehicleBody& body, bool& flying) = 0;
+  virtual IVehicleSurroundings& getSurroundings() = 0;
+  virtual tes2::geom::ITerrain& getTerrain() = 0;
+  virtual PlaneFlight& getFlight() = 0;
+  // The object's status bits: 0x1 and 0x4 drivable, 0x20 controller running.
+  virtual uint32_t getObjectStatus() { return 0x25; }
+  virtual void startInputController() {}
+  // The lowest height over the ground a plane keeps.
+  virtual float getMinimumHeight() { return 30.0f; }
+};
+
+// The fly statements as the plane entries read them (the 3-D move actions
+// offer it): the target point and, for a fly-to-object, the followed object.
+class IFlyStatement {
+ public:
+  virtual ~IFlyStatement() = default;
+  virtual BAPCondition* getStopCondition() = 0;
+  // hasTarget false: the statement has no point this step.
+  virtual tes2::Vec3 getTargetPoint(bool* hasTarget) = 0;
+  // Follow-object statements: the followed object (0 for none), the follow
+  // distance and the default speed of a target without vehicle data.
+  virtual uint32_t getFollowedObject() const { return 0; }
+  virtual float getFollowDistance() const { return 0.0f; }
+  virtual float getDefaultSpeed() const { return 0.0f; }
+  // What the entries keep between steps.
+  virtual void storeFrame(const VehicleBody& body) = 0;
+  virtual float getPreviousSpeed() const = 0;
+  virtual void setPreviousSpeed(float speed) = 0;
+};
+
+}  // namespace orka::ks::ai

@@ -12,7 +12,6 @@ namespace orka::ks::ai::test {
 namespace {
 
 namespace io = tes2::io;
-constexpr float c_degree = 0.017453292f;
 
 tes2::Vec2 dirAt(float degreesRight) { return {std::sin(degreesRight * c_degree), std::cos(degreesRight * c_degree)}; }
 

@@ -14,6 +14,8 @@
 
 namespace orka::ks::ai::test {
 
+inline constexpr float c_degree = 0.017453292f;
+
 // Flat ground at 0 (or ridges across x, alternating normals every metre, when rough),
 // water at waterLevel.
 class BenchTerrain final : public tes2::geom::TerrainDefaults {

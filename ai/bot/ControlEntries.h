@@ -34,6 +34,8 @@ class EntryTankResetControls final : public BAPControlEntry {
 
 class EntryTankTurnTo final : public BAPControlEntry {
  public:
+  // Vehicle entries: bodies in VehicleEntries.cpp.
+  bool execute(BAPStatement& statement, IBot& bot, bool& ok, bool& finished) override;
   BAPStatementType getStatementType() const override { return BAPSTTurn; }
 };
 

@@ -189,6 +189,36 @@ bool EntryTankMoveToObject::execute(BAPStatement& statement, IBot& bot, bool& ok
          BAPControlEntry::execute(statement, bot, ok, finished);
 }
 
+// Turns a tank on the spot until the target lies within the tolerance; the
+// statement ends through its stop condition. The angle is measured positive
+// to the left, so that the turn control turns towards the target.
+bool EntryTankTurnTo::execute(BAPStatement& statement, IBot& bot, bool& ok, bool& finished) {
+  AIBreadcrumbs::write("AIPlanInterpreter/EntryTankTurnTo", 75);
+  auto* turn = dynamic_cast<ITurnStatement*>(&statement);
+  if (!turn) return BAPControlEntry::execute(statement, bot, ok, finished);
+  Driver driver;
+  if (!startDrive(turn->getStopCondition(), bot, driver, 0, 0, ok, finished)) return true;
+  const tes2::Vec3 q = turn->getTurnTarget(&ok);
+  if (!ok) {
+    finished = true;
+    return true;
+  }
+  const tes2::Vec2 u =
+      unitPlaneVector({q.x - driver.body.position.x, q.z - driver.body.position.z}, 1.4210855e-14f);
+  const tes2::Vec2 f = unitPlaneVector({driver.body.forward.x, driver.body.forward.z}, 1.4210855e-14f);
+  const tes2::Vec2 r = unitPlaneVector({driver.body.right.x, driver.body.right.z}, 1.4210855e-14f);
+  float a = -std::asin(clampUnit(u.x * r.x + u.y * r.y));
+  if (u.x * f.x + u.y * f.y < 0.0f) a = signOf(a) * c_pi - a;
+  io::PlayerInputState& state = driver.bot->controls();
+  const float tolerance = turn->getAngleTolerance();
+  if (std::fabs(a) > tolerance)
+    tankTurnControl(false, driver.body, a, *driver.info, state);
+  else
+    groundVehicleResetControls(state, true, false, false);
+  turn->storeTurnStep(driver.body.speed(), driver.body.forward);
+  return true;
+}
+
 // A car does not follow directions: the statement runs on until its plan ends it.
 bool EntryCarMoveToDirection::execute(BAPStatement&, IBot&, bool&, bool&) { return true; }
 

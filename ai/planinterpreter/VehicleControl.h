@@ -188,3 +188,19 @@ class IFlyStatement {
 };
 
 }  // namespace orka::ks::ai
+
+namespace orka::ks::ai {
+
+// The turn statements as the tank's turn entry reads them (the turn actions
+// offer it): the point to face, the angle tolerance and what the entry keeps.
+class ITurnStatement {
+ public:
+  virtual ~ITurnStatement() = default;
+  virtual BAPCondition* getStopCondition() = 0;
+  virtual tes2::Vec3 getTurnTarget(bool* ok) = 0;
+  // Radians.
+  virtual float getAngleTolerance() const = 0;
+  virtual void storeTurnStep(float speed, const tes2::Vec3& forward) = 0;
+};
+
+}  // namespace orka::ks::ai

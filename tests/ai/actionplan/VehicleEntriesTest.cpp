@@ -207,6 +207,50 @@ TEST(VehicleEntries, TankDriveLimitFollowsTheDriveOption) {
   EXPECT_TRUE(finished);
 }
 
+class TurnMove final : public BAPStatement, public ITurnStatement {
+ public:
+  bool execute(IBot&, bool& ok, bool& finished) override {
+    ok = false;
+    finished = true;
+    return false;
+  }
+  BAPStatementType getType() const override { return BAPSTTurn; }
+  bool isFlow() const override { return false; }
+  BAPCondition* getStopCondition() override { return nullptr; }
+  tes2::Vec3 getTurnTarget(bool* ok) override {
+    *ok = true;
+    return target;
+  }
+  float getAngleTolerance() const override { return 5 * c_degree; }
+  void storeTurnStep(float, const tes2::Vec3& f) override { stored = f; }
+  tes2::Vec3 target;
+  tes2::Vec3 stored;
+};
+
+TEST(VehicleEntries, TankTurnsTowardsItsTargetAndHolds) {
+  SteppedClock clock;
+  VehicleBot bot;
+  EntryTankTurnTo entry;
+  TurnMove turn;
+  turn.target = {-20.0f, 0.0f, -5.0f};  // behind on the left
+  for (int step = 0; step < 300; ++step) {
+    bool ok = false, finished = true;
+    entry.execute(turn, bot, ok, finished);
+    ASSERT_TRUE(ok);
+    EXPECT_FALSE(finished) << "only the stop condition ends a turn";
+    bot.step();
+  }
+  const float facing = std::atan2(bot.ground.forward().x, bot.ground.forward().z);
+  EXPECT_NEAR(facing, std::atan2(-20.0f - bot.ground.x, -5.0f - bot.ground.z), 10 * c_degree);
+  // Exactly ahead: the axes are cleared.
+  turn.target = bot.ground.body(5, 8).position + bot.ground.forward() * 30.0f;
+  bool ok = false, finished = true;
+  entry.execute(turn, bot, ok, finished);
+  EXPECT_EQ(bot.input.values[io::c_PIThrottle], 0.0f);
+  EXPECT_EQ(bot.input.values[io::c_PIYaw], 0.0f);
+  EXPECT_FALSE(finished);
+}
+
 TEST(VehicleEntries, CarDirectionNeverEndsAndResetsClear) {
   VehicleBot bot;
   EntryCarMoveToDirection entry;

@@ -10,6 +10,7 @@
 #include "ai/actionplan/IControlledBot.h"
 #include "ai/actionplan/PlanPools.h"
 #include "ai/bot/HandleTable.h"
+#include "ai/planinterpreter/VehicleControl.h"
 #include "engine/core/Vec.h"
 
 namespace orka::ks::ai {
@@ -38,6 +39,9 @@ class BAPAMoveTo : public BAPStatement {
   float getSpeedLimit() const { return m_speedLimit; }
   int32_t getResult() const { return m_result; }
   void setResult(int32_t result) { m_result = result; }
+  // What the vehicle controls keep between the steps of this move.
+  ManoeuvreState& getManoeuvre() { return m_manoeuvre; }
+  BoatDriveState& getBoatDrive() { return m_boatDrive; }
 
  protected:
   BAPAMoveTo(const tes2::Vec3& goal, float speed, float speedLimit, std::unique_ptr<BAPCondition> end,
@@ -51,6 +55,9 @@ class BAPAMoveTo : public BAPStatement {
   bool m_hasTarget = true;
   int32_t m_result = 0;
   tes2::Vec2 m_spare;
+  // The vehicle controls' state.
+  ManoeuvreState m_manoeuvre;
+  BoatDriveState m_boatDrive;
 };
 
 // Straight to a fixed point.

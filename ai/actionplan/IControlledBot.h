@@ -210,6 +210,8 @@ class IMoveToDirection {
   virtual tes2::Vec2 getTarget(bool* hasTarget) = 0;
   virtual void advanceTarget(IBot& bot, bool flag) = 0;
   virtual int32_t getTurningMode() const = 0;
+  // The boat keeps its turning mode here (1 aligned, 2 on the line's circle).
+  virtual void setTurningMode(int32_t /*mode*/) {}
   virtual PoseSelector& getPoseSelector() = 0;
   // What the vehicle entries keep between steps.
   virtual float getStoredSpeed() const = 0;

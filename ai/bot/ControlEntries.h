@@ -8,11 +8,15 @@ namespace orka::ks::ai {
 
 class EntryTankMoveTo final : public BAPControlEntry {
  public:
+  // Vehicle entries: bodies in VehicleEntries.cpp.
+  bool execute(BAPStatement& statement, IBot& bot, bool& ok, bool& finished) override;
   BAPStatementType getStatementType() const override { return BAPSTMoveTo; }
 };
 
 class EntryTankMoveToObject final : public BAPControlEntry {
  public:
+  // Vehicle entries: bodies in VehicleEntries.cpp.
+  bool execute(BAPStatement& statement, IBot& bot, bool& ok, bool& finished) override;
   BAPStatementType getStatementType() const override { return BAPSTMoveToObject; }
 };
 
@@ -23,36 +27,50 @@ class EntryTankMoveToDirection final : public BAPControlEntry {
 
 class EntryTankResetControls final : public BAPControlEntry {
  public:
+  // Vehicle entries: bodies in VehicleEntries.cpp.
+  bool execute(BAPStatement& statement, IBot& bot, bool& ok, bool& finished) override;
   BAPStatementType getStatementType() const override { return BAPSTResetControls; }
 };
 
 class EntryTankTurnTo final : public BAPControlEntry {
  public:
+  // Vehicle entries: bodies in VehicleEntries.cpp.
+  bool execute(BAPStatement& statement, IBot& bot, bool& ok, bool& finished) override;
   BAPStatementType getStatementType() const override { return BAPSTTurn; }
 };
 
 class EntryCarMoveTo final : public BAPControlEntry {
  public:
+  // Vehicle entries: bodies in VehicleEntries.cpp.
+  bool execute(BAPStatement& statement, IBot& bot, bool& ok, bool& finished) override;
   BAPStatementType getStatementType() const override { return BAPSTMoveTo; }
 };
 
 class EntryCarMoveToDirection final : public BAPControlEntry {
  public:
+  // Vehicle entries: bodies in VehicleEntries.cpp.
+  bool execute(BAPStatement& statement, IBot& bot, bool& ok, bool& finished) override;
   BAPStatementType getStatementType() const override { return BAPSTMoveToDirection; }
 };
 
 class EntryCarMoveToObject final : public BAPControlEntry {
  public:
+  // Vehicle entries: bodies in VehicleEntries.cpp.
+  bool execute(BAPStatement& statement, IBot& bot, bool& ok, bool& finished) override;
   BAPStatementType getStatementType() const override { return BAPSTMoveToObject; }
 };
 
 class EntryCarResetControls final : public BAPControlEntry {
  public:
+  // Vehicle entries: bodies in VehicleEntries.cpp.
+  bool execute(BAPStatement& statement, IBot& bot, bool& ok, bool& finished) override;
   BAPStatementType getStatementType() const override { return BAPSTResetControls; }
 };
 
 class EntryPlaneMoveTo final : public BAPControlEntry {
  public:
+  // Vehicle entries: bodies in VehicleEntries.cpp.
+  bool execute(BAPStatement& statement, IBot& bot, bool& ok, bool& finished) override;
   BAPStatementType getStatementType() const override { return BAPSTMoveTo; }
 };
 
@@ -63,6 +81,8 @@ class EntryPlaneMoveToDirection final : public BAPControlEntry {
 
 class EntryPlaneMoveToObject final : public BAPControlEntry {
  public:
+  // Vehicle entries: bodies in VehicleEntries.cpp.
+  bool execute(BAPStatement& statement, IBot& bot, bool& ok, bool& finished) override;
   BAPStatementType getStatementType() const override { return BAPSTMoveToObject; }
 };
 
@@ -73,26 +93,36 @@ class EntryPlaneAimAt final : public BAPControlEntry {
 
 class EntryPlaneResetControls final : public BAPControlEntry {
  public:
+  // Vehicle entries: bodies in VehicleEntries.cpp.
+  bool execute(BAPStatement& statement, IBot& bot, bool& ok, bool& finished) override;
   BAPStatementType getStatementType() const override { return BAPSTResetControls; }
 };
 
 class EntryBoatMoveTo final : public BAPControlEntry {
  public:
+  // Vehicle entries: bodies in VehicleEntries.cpp.
+  bool execute(BAPStatement& statement, IBot& bot, bool& ok, bool& finished) override;
   BAPStatementType getStatementType() const override { return BAPSTMoveTo; }
 };
 
 class EntryBoatMoveToObject final : public BAPControlEntry {
  public:
+  // Vehicle entries: bodies in VehicleEntries.cpp.
+  bool execute(BAPStatement& statement, IBot& bot, bool& ok, bool& finished) override;
   BAPStatementType getStatementType() const override { return BAPSTMoveToObject; }
 };
 
 class EntryBoatMoveToDirection final : public BAPControlEntry {
  public:
+  // Vehicle entries: bodies in VehicleEntries.cpp.
+  bool execute(BAPStatement& statement, IBot& bot, bool& ok, bool& finished) override;
   BAPStatementType getStatementType() const override { return BAPSTMoveToDirection; }
 };
 
 class EntryBoatResetControls final : public BAPControlEntry {
  public:
+  // Vehicle entries: bodies in VehicleEntries.cpp.
+  bool execute(BAPStatement& statement, IBot& bot, bool& ok, bool& finished) override;
   BAPStatementType getStatementType() const override { return BAPSTResetControls; }
 };
 

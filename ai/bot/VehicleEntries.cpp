@@ -1,0 +1,447 @@
+// The entries that drive cars, tanks, boats and planes: reset of inputs,
+// moves to a point and to an object, the boat's line following, and the
+// plane's flights. The arithmetic is the vehicle controls'.
+#include <cmath>
+
+#include "ai/actionplan/BAPControlActions.h"
+#include "ai/actionplan/BAPMoveActions.h"
+#include "ai/actionplan/IControlledBot.h"
+#include "ai/bot/AIBreadcrumbs.h"
+#include "ai/bot/AITemplates.h"
+#include "ai/bot/Bot.h"
+#include "ai/bot/ControlEntries.h"
+#include "ai/planinterpreter/ControlFunctions.h"
+#include "ai/planinterpreter/VehicleControl.h"
+#include "engine/io/InputMaps.h"
+
+namespace orka::ks::ai {
+
+namespace io = tes2::io;
+
+namespace {
+
+constexpr float c_pi = 3.14159265f;
+
+bool holds(BAPCondition* condition, IBot& bot) { return condition && condition->evaluate(bot); }
+
+void fail(bool& ok, bool& finished) {
+  ok = false;
+  finished = true;
+}
+
+// The driver of a vehicle: the bot as both control views, with its body.
+struct Driver {
+  IControlledBot* bot = nullptr;
+  IControlledVehicle* vehicle = nullptr;
+  const AIControlInfoPlugInBase* info = nullptr;
+  VehicleBody body;
+};
+
+// The common start of the move entries: the stop condition, then the
+// object, its status bits before and after the controller start. False when the step is over.
+bool startDrive(BAPCondition* stop, IBot& bot, Driver& driver, uint32_t before, uint32_t after, bool& ok,
+                bool& finished) {
+  if (holds(stop, bot)) {
+    ok = true;
+    finished = true;
+    return false;
+  }
+  finished = false;
+  driver.bot = dynamic_cast<IControlledBot*>(&bot);
+  driver.vehicle = dynamic_cast<IControlledVehicle*>(&bot);
+  driver.info = driver.bot ? driver.bot->getControlInfo() : nullptr;
+  if (!driver.bot || !driver.vehicle || !driver.info || !driver.vehicle->getVehicleBody(driver.body) ||
+      (driver.vehicle->getObjectStatus() & before) != before) {
+    fail(ok, finished);
+    return false;
+  }
+  driver.vehicle->startInputController();
+  if ((driver.vehicle->getObjectStatus() & after) != after) {
+    fail(ok, finished);
+    return false;
+  }
+  return true;
+}
+
+enum class Ground { car, tank };
+
+// Moves a car or a tank towards the move's target; on arrival it clears the
+// axes, and a move to a point finishes with the bot's path.
+void driveGround(BAPAMoveTo& move, Driver& driver, IBot& bot, Ground kind, float limit, bool finishesOnArrival,
+                 bool& ok, bool& finished) {
+  move.update(bot, false);
+  const tes2::Vec2 t = move.getTarget(&ok);
+  if (!ok) {
+    finished = true;
+    return;
+  }
+  tes2::Vec2 d{t.x - driver.body.position.x, t.y - driver.body.position.z};
+  const float distance = std::sqrt(d.lengthSquared());
+  io::PlayerInputState& state = driver.bot->controls();
+  if (move.getTolerance() > distance) {
+    ok = groundVehicleResetControls(state, true, false, false);
+    finished = finishesOnArrival && bot.isPathComplete();
+    return;
+  }
+  d *= 1.0f / distance;
+  SteerDecision decision;
+  ok = groundVehicleSteer(driver.vehicle->getSurroundings(), driver.body, d, move.getManoeuvre(), decision);
+  if (!ok) return;
+  const float cap = driver.bot->getSpeedSetting() > 0.0f ? driver.bot->getSpeedSetting() : 1e9f;
+  tes2::geom::ITerrain& terrain = driver.vehicle->getTerrain();
+  if (kind == Ground::car)
+    ok = carDriveControl(terrain, driver.body, *driver.info, state, d, cap, decision);
+  else
+    ok = tankDriveControl(terrain, driver.body, *driver.info, state, d, cap, decision, limit);
+}
+
+bool resetGround(BAPStatement& statement, IBot& bot, bool& ok, bool& finished) {
+  auto* reset = dynamic_cast<BAPAResetControls*>(&statement);
+  auto* driver = dynamic_cast<IControlledBot*>(&bot);
+  if (!reset || !driver) return false;
+  if (reset->isSingleInput()) {
+    writeInput(driver->controls(), reset->getInputId(), 0.0f);
+    ok = true;
+  } else {
+    ok = groundVehicleResetControls(driver->controls(), reset->resetsAxes(), reset->resetsMouseLook(),
+                                    reset->resetsButtons());
+  }
+  finished = true;
+  return true;
+}
+
+bool moveGround(BAPStatement& statement, IBot& bot, Ground kind, bool& ok, bool& finished) {
+  auto* move = dynamic_cast<BAPAMoveTo*>(&statement);
+  if (!move || move->getType() != BAPSTMoveTo) return false;
+  Driver driver;
+  if (!startDrive(move->getEndCondition(), bot, driver, 0, 0, ok, finished)) return true;
+  driveGround(*move, driver, bot, kind, move->getDriveOption() ? 60.0f : 30.0f, true, ok, finished);
+  return true;
+}
+
+bool moveGroundToObject(BAPStatement& statement, IBot& bot, Ground kind, bool& ok, bool& finished) {
+  auto* move = dynamic_cast<BAPAMoveToObjectFinding*>(&statement);
+  if (!move) return false;
+  Driver driver;
+  if (!startDrive(move->getEndCondition(), bot, driver, 0, 0, ok, finished)) return true;
+  ObjectPlace target;
+  if (!driver.bot->getPlace(move->getTargetObject(), target)) {
+    fail(ok, finished);
+    return true;
+  }
+  driveGround(*move, driver, bot, kind, 30.0f, false, ok, finished);
+  return true;
+}
+
+// Moves a boat towards the move's target; on arrival it brakes, and the
+// statement waits for the boat to stop.
+void driveBoat(BAPAMoveTo& move, Driver& driver, IBot& bot, bool finishesOnArrival, bool& ok, bool& finished) {
+  move.update(bot, false);
+  const tes2::Vec2 t = move.getTarget(&ok);
+  if (!ok) {
+    finished = true;
+    return;
+  }
+  tes2::Vec2 d{t.x - driver.body.position.x, t.y - driver.body.position.z};
+  const float distance = std::sqrt(d.lengthSquared());
+  io::PlayerInputState& state = driver.bot->controls();
+  if (move.getTolerance() > distance) {
+    bool stopped = false;
+    ok = boatResetControls(driver.body, state, true, false, false, stopped);
+    finished = finishesOnArrival && stopped && bot.isPathComplete();
+    return;
+  }
+  d *= 1.0f / distance;
+  ok = boatMoveControl(driver.vehicle->getSurroundings(), driver.body, *driver.info, d, move.getManoeuvre(),
+                       move.getBoatDrive(), state, 1e9f);
+}
+
+}  // namespace
+
+bool EntryCarResetControls::execute(BAPStatement& statement, IBot& bot, bool& ok, bool& finished) {
+  AIBreadcrumbs::write("AIPlanInterpreter/EntryCarResetControls", 22);
+  return resetGround(statement, bot, ok, finished) || BAPControlEntry::execute(statement, bot, ok, finished);
+}
+
+bool EntryTankResetControls::execute(BAPStatement& statement, IBot& bot, bool& ok, bool& finished) {
+  AIBreadcrumbs::write("AIPlanInterpreter/EntryTankResetControls", 51);
+  return resetGround(statement, bot, ok, finished) || BAPControlEntry::execute(statement, bot, ok, finished);
+}
+
+bool EntryCarMoveTo::execute(BAPStatement& statement, IBot& bot, bool& ok, bool& finished) {
+  return moveGround(statement, bot, Ground::car, ok, finished) || BAPControlEntry::execute(statement, bot, ok, finished);
+}
+
+bool EntryTankMoveTo::execute(BAPStatement& statement, IBot& bot, bool& ok, bool& finished) {
+  AIBreadcrumbs::write("AIPlanInterpreter/EntryTankMoveTo", 75);
+  return moveGround(statement, bot, Ground::tank, ok, finished) ||
+         BAPControlEntry::execute(statement, bot, ok, finished);
+}
+
+bool EntryCarMoveToObject::execute(BAPStatement& statement, IBot& bot, bool& ok, bool& finished) {
+  return moveGroundToObject(statement, bot, Ground::car, ok, finished) ||
+         BAPControlEntry::execute(statement, bot, ok, finished);
+}
+
+bool EntryTankMoveToObject::execute(BAPStatement& statement, IBot& bot, bool& ok, bool& finished) {
+  AIBreadcrumbs::write("AIPlanInterpreter/EntryTankMoveToObject", 76);
+  return moveGroundToObject(statement, bot, Ground::tank, ok, finished) ||
+         BAPControlEntry::execute(statement, bot, ok, finished);
+}
+
+// Turns a tank on the spot until the target lies within the tolerance; the
+// statement ends through its stop condition. The angle is measured positive
+// to the left, so that the turn control turns towards the target.
+bool EntryTankTurnTo::execute(BAPStatement& statement, IBot& bot, bool& ok, bool& finished) {
+  AIBreadcrumbs::write("AIPlanInterpreter/EntryTankTurnTo", 75);
+  auto* turn = dynamic_cast<ITurnStatement*>(&statement);
+  if (!turn) return BAPControlEntry::execute(statement, bot, ok, finished);
+  Driver driver;
+  if (!startDrive(turn->getStopCondition(), bot, driver, 0, 0, ok, finished)) return true;
+  const tes2::Vec3 q = turn->getTurnTarget(&ok);
+  if (!ok) {
+    finished = true;
+    return true;
+  }
+  const tes2::Vec2 u =
+      unitPlaneVector({q.x - driver.body.position.x, q.z - driver.body.position.z}, 1.4210855e-14f);
+  const tes2::Vec2 f = unitPlaneVector({driver.body.forward.x, driver.body.forward.z}, 1.4210855e-14f);
+  const tes2::Vec2 r = unitPlaneVector({driver.body.right.x, driver.body.right.z}, 1.4210855e-14f);
+  float a = -std::asin(clampUnit(u.x * r.x + u.y * r.y));
+  if (u.x * f.x + u.y * f.y < 0.0f) a = signOf(a) * c_pi - a;
+  io::PlayerInputState& state = driver.bot->controls();
+  const float tolerance = turn->getAngleTolerance();
+  if (std::fabs(a) > tolerance)
+    tankTurnControl(false, driver.body, a, *driver.info, state);
+  else
+    groundVehicleResetControls(state, true, false, false);
+  turn->storeTurnStep(driver.body.speed(), driver.body.forward);
+  return true;
+}
+
+// A car does not follow directions: the statement runs on until its plan ends it.
+bool EntryCarMoveToDirection::execute(BAPStatement&, IBot&, bool&, bool&) { return true; }
+
+bool EntryBoatResetControls::execute(BAPStatement& statement, IBot& bot, bool& ok, bool& finished) {
+  AIBreadcrumbs::write("AIPlanInterpreter/EntryBoatResetControls", 52);
+  auto* reset = dynamic_cast<BAPAResetControls*>(&statement);
+  auto* driver = dynamic_cast<IControlledBot*>(&bot);
+  auto* vehicle = dynamic_cast<IControlledVehicle*>(&bot);
+  if (!reset || !driver || !vehicle) return BAPControlEntry::execute(statement, bot, ok, finished);
+  if (reset->isSingleInput()) {
+    writeInput(driver->controls(), reset->getInputId(), 0.0f);
+    ok = true;
+    finished = true;
+    return true;
+  }
+  VehicleBody body;
+  body.velocity = {};
+  vehicle->getVehicleBody(body);  // a boat that is gone counts as at rest
+  bool stopped = true;
+  ok = boatResetControls(body, driver->controls(), reset->resetsAxes(), reset->resetsMouseLook(),
+                         reset->resetsButtons(), stopped);
+  finished = stopped;
+  return true;
+}
+
+bool EntryBoatMoveTo::execute(BAPStatement& statement, IBot& bot, bool& ok, bool& finished) {
+  AIBreadcrumbs::write("AIPlanInterpreter/EntryBoatMoveTo", 74);
+  auto* move = dynamic_cast<BAPAMoveTo*>(&statement);
+  if (!move || move->getType() != BAPSTMoveTo) return BAPControlEntry::execute(statement, bot, ok, finished);
+  Driver driver;
+  if (!startDrive(move->getEndCondition(), bot, driver, 0x5u, 0x24u, ok, finished)) return true;
+  driveBoat(*move, driver, bot, true, ok, finished);
+  return true;
+}
+
+bool EntryBoatMoveToObject::execute(BAPStatement& statement, IBot& bot, bool& ok, bool& finished) {
+  AIBreadcrumbs::write("AIPlanInterpreter/EntryBoatMoveToObject", 70);
+  auto* move = dynamic_cast<BAPAMoveToObjectFinding*>(&statement);
+  if (!move) return BAPControlEntry::execute(statement, bot, ok, finished);
+  Driver driver;
+  if (!startDrive(move->getEndCondition(), bot, driver, 0x5u, 0, ok, finished)) return true;
+  ObjectPlace target;
+  if (!driver.bot->getPlace(move->getTargetObject(), target)) {
+    // The followed object is gone: the boat's job is done.
+    ok = true;
+    finished = true;
+    return true;
+  }
+  driveBoat(*move, driver, bot, false, ok, finished);
+  return true;
+}
+
+// Follows a line: steers its own turning circle onto the line's circle. In
+// the step where both centres lie within 0.2 R the boat is on the line's
+// circle and steers along the line's direction.
+bool EntryBoatMoveToDirection::execute(BAPStatement& statement, IBot& bot, bool& ok, bool& finished) {
+  AIBreadcrumbs::write("AIPlanInterpreter/EntryBoatMoveToDirection", 68);
+  auto* move = dynamic_cast<IMoveToDirection*>(&statement);
+  if (!move) return BAPControlEntry::execute(statement, bot, ok, finished);
+  if (holds(move->getStopCondition(), bot)) {
+    ok = true;
+    finished = true;
+    return true;
+  }
+  finished = false;
+  auto* driver = dynamic_cast<IControlledBot*>(&bot);
+  auto* vehicle = dynamic_cast<IControlledVehicle*>(&bot);
+  VehicleBody body;
+  if (!driver || !vehicle || !vehicle->getVehicleBody(body)) {
+    fail(ok, finished);
+    return true;
+  }
+  const float R = body.turnRadius;
+  const tes2::Vec2 p{body.position.x, body.position.z};
+  const tes2::Vec2 f = unitPlaneVector({body.forward.x, body.forward.z}, 1.4210855e-14f);
+  const tes2::Vec2 r = unitPlaneVector({f.y, -f.x}, 1.4210855e-14f);
+  const tes2::Vec2 P = move->getPathPoint();
+  const tes2::Vec3 g3 = move->getDirection();
+  const tes2::Vec2 g = unitPlaneVector({g3.x, g3.z}, 1.4210855e-14f);
+  const tes2::Vec2 n{g.y, -g.x};
+  const tes2::Vec2 c1{p.x + r.x * R, p.y + r.y * R};
+  const tes2::Vec2 c2{P.x + n.x * R, P.y + n.y * R};
+  const tes2::Vec2 a{c2.x - c1.x, c2.y - c1.y};
+  const float aLength = std::sqrt(a.lengthSquared());
+  // The error is measured positive to the left: the yaw regulator turns right for a positive one.
+  auto errorTowards = [&](const tes2::Vec2& u) {
+    float e = -std::asin(clampUnit(u.x * r.x + u.y * r.y));
+    if (u.x * f.x + u.y * f.y < 0.0f) e = signOf(e) * c_pi - e;
+    return e;
+  };
+  float e = 0.0f;
+  int32_t mode = move->getTurningMode();
+  if (aLength < 0.2f * R) {
+    e = errorTowards(g);
+    mode = 2;
+  } else {
+    e = errorTowards({a.x / aLength, a.y / aLength});
+  }
+  bool forced = false;
+  if (mode != 1 && std::fabs(e) >= 10.5f * c_deg2Rad) {
+    e = -c_pi * 0.5f;
+    forced = true;
+  } else {
+    mode = 1;
+  }
+  move->setTurningMode(mode);
+  const float speed = signOf(body.velocity.x * body.forward.x + body.velocity.z * body.forward.z) * body.speed();
+  int32_t c = 0, end = 0;
+  if (!vehicle->getSurroundings().getMapValue(body.searchType, p, c, end)) c = end;
+  const float factor = boatSpeedFactor(c, end, forced ? 0.0f : std::fabs(e) / c_deg2Rad);
+  const float wanted = body.maxSpeed * factor;
+  const tes2::Vec3 previous = move->getStoredForward();
+  const float change = std::acos(clampUnit(r.x * previous.x + r.y * previous.z)) - c_pi * 0.5f;
+  io::PlayerInputState& state = driver->controls();
+  const bool hasYaw = state.hasInput(io::c_PIYaw), hasThrottle = state.hasInput(io::c_PIThrottle);
+  ControlAxis yaw{hasYaw ? state.values[io::c_PIYaw] : 0.0f};
+  yaw.regulateAngle(e, change, 1.0f, 1.0f, 1.5f);
+  ControlAxis throttle{hasThrottle ? state.values[io::c_PIThrottle] : 0.0f};
+  throttle.regulateValue(wanted, speed, move->getStoredSpeed(), -1.0f, 1.0f, 1.0f);
+  move->setStoredSpeed(speed);
+  move->setStoredForward({f.x, 0.0f, f.y});
+  writeInput(state, io::c_PIYaw, yaw.value);
+  writeInput(state, io::c_PIThrottle, throttle.value);
+  ok = true;
+  return true;
+}
+
+bool EntryPlaneResetControls::execute(BAPStatement& statement, IBot& bot, bool& ok, bool& finished) {
+  AIBreadcrumbs::write("AIPlanInterpreter/EntryPlaneResetControls", 53);
+  auto* reset = dynamic_cast<BAPAResetControls*>(&statement);
+  auto* driver = dynamic_cast<IControlledBot*>(&bot);
+  auto* vehicle = dynamic_cast<IControlledVehicle*>(&bot);
+  if (!reset || !driver || !vehicle) return BAPControlEntry::execute(statement, bot, ok, finished);
+  if (reset->isSingleInput()) {
+    setCheckedInput(driver->controls(), reset->getInputId(), 0.0f, "1");
+  } else {
+    VehicleBody body;
+    vehicle->getVehicleBody(body);
+    planeResetControls(vehicle->getFlight(), body, driver->controls(), reset->resetsAxes(), reset->resetsMouseLook(),
+                       reset->resetsButtons());
+  }
+  ok = true;
+  finished = true;
+  return true;
+}
+
+namespace {
+
+// The fly entries keep flying in the step their stop condition turns true.
+bool fly(BAPStatement& statement, IBot& bot, bool toObject, bool& ok, bool& finished) {
+  auto* flight = dynamic_cast<IFlyStatement*>(&statement);
+  if (!flight) return false;
+  if (holds(flight->getStopCondition(), bot)) {
+    ok = true;
+    finished = true;
+  } else {
+    finished = false;
+  }
+  auto* driver = dynamic_cast<IControlledBot*>(&bot);
+  auto* vehicle = dynamic_cast<IControlledVehicle*>(&bot);
+  const auto* info = driver ? dynamic_cast<const AIControlInfo3dPlugIn*>(driver->getControlInfo()) : nullptr;
+  VehicleBody body;
+  if (!driver || !vehicle || !info || !vehicle->getVehicleBody(body)) {
+    fail(ok, finished);
+    return true;
+  }
+  io::PlayerInputState& state = driver->controls();
+  float throttle = 1.0f;
+  tes2::Vec3 target;
+  const float speed = std::sqrt(tes2::dot(body.velocity, body.velocity));
+  if (toObject) {
+    VehicleBody followed;
+    bool flying = false;
+    if (!vehicle->getObjectBody(flight->getFollowedObject(), followed, flying)) {
+      fail(ok, finished);
+      return true;
+    }
+    target = followed.position;
+    if (flying) {
+      const tes2::Vec3 d = followed.position - body.position;
+      const float D2 = tes2::dot(d, d);
+      const float F = flight->getFollowDistance();
+      const float targetSpeed = followed.hasPhysics ? std::sqrt(tes2::dot(followed.velocity, followed.velocity))
+                                                    : flight->getDefaultSpeed();
+      const float present = state.hasInput(io::c_PIThrottle) ? state.values[io::c_PIThrottle] : 0.0f;
+      ControlAxis axis{present};
+      if (D2 > 4.0f * F * F) {
+        throttle = 1.0f;
+      } else if (D2 > F * F) {
+        // Catching up: up to twice the target's speed at 2F, its own at F.
+        const float behind = F > 0.0f ? (std::sqrt(D2) - F) / F : 1.0f;
+        axis.regulateValue(targetSpeed * (1.0f + behind), speed, flight->getPreviousSpeed(), -1.0f, 1.0f, 1.0f);
+        throttle = axis.value;
+      } else {
+        axis.regulateValue(targetSpeed, speed, flight->getPreviousSpeed(), -1.0f, 1.0f, 1.0f);
+        throttle = axis.value;
+      }
+    }
+  } else {
+    bool hasTarget = true;
+    target = flight->getTargetPoint(&hasTarget);
+    if (!hasTarget) {
+      finished = true;
+      return true;
+    }
+  }
+  ok = planeMoveControl(vehicle->getTerrain(), vehicle->getFlight(), body, *info, target, throttle, state,
+                        vehicle->getMinimumHeight());
+  flight->storeFrame(body);
+  flight->setPreviousSpeed(speed);
+  return true;
+}
+
+}  // namespace
+
+bool EntryPlaneMoveTo::execute(BAPStatement& statement, IBot& bot, bool& ok, bool& finished) {
+  AIBreadcrumbs::write("AIPlanInterpreter/EntryPlaneMoveTo", 71);
+  return fly(statement, bot, false, ok, finished) || BAPControlEntry::execute(statement, bot, ok, finished);
+}
+
+bool EntryPlaneMoveToObject::execute(BAPStatement& statement, IBot& bot, bool& ok, bool& finished) {
+  AIBreadcrumbs::write("AIPlanInterpreter/EntryPlaneMoveToObject", 69);
+  return fly(statement, bot, true, ok, finished) || BAPControlEntry::execute(statement, bot, ok, finished);
+}
+
+}  // namespace orka::ks::ai

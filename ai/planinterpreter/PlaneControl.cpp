@@ -1,0 +1,157 @@
+// The plane control: a stick-and-throttle pilot that flies a wanted direction,
+// damped by the plane's rotation rates, with a minimum height, a climb limit
+// that grows with speed and a take-off phase that climbs before it turns.
+#include <algorithm>
+#include <cmath>
+
+#include "ai/bot/AIBreadcrumbs.h"
+#include "ai/bot/AITemplates.h"
+#include "ai/planinterpreter/ControlFunctions.h"
+#include "ai/planinterpreter/VehicleControl.h"
+#include "engine/geom/ITerrain.h"
+#include "engine/io/InputMaps.h"
+
+namespace orka::ks::ai {
+
+namespace io = tes2::io;
+using tes2::Vec3;
+using tes2::cross;
+using tes2::dot;
+
+namespace {
+
+Vec3 normalized(const Vec3& v) {
+  const float l2 = dot(v, v);
+  if (std::fabs(l2 - 1.0f) <= 1.1920929e-7f) return v;
+  if (l2 < 1.1920929e-7f) return {};
+  return v * (1.0f / std::sqrt(l2));
+}
+float speedOf(const VehicleBody& body) { return std::sqrt(dot(body.velocity, body.velocity)); }
+
+// The point ahead along the flight direction.
+Vec3 aheadOffset(const VehicleBody& body, float distance) {
+  const float speed = speedOf(body);
+  return speed > 0.0f ? body.velocity * (distance / speed) : body.velocity;
+}
+
+void takeOffTest(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const VehicleBody& body) {
+  if (!flight.airborne && terrain.getHeightAbove(body.position) > 50.0f && speedOf(body) > 0.5f * body.maxSpeed)
+    flight.airborne = true;
+}
+
+}  // namespace
+
+float planeShape(float x) { return x >= 0.0f ? std::log10(9.0f * x + 1.0f) : -std::log10(1.0f - 9.0f * x); }
+
+float planeClimbLimit(float speed, float maxClimbAngle) {
+  const float a = std::clamp(speed * 0.023255814f, 0.0f, 1.0f);
+  const float c = 0.333f - 0.833f * (std::pow(10.0f, 1.0f - a) - 1.0f) / 9.0f;
+  return c < -1.0f ? -1.0f : std::min(c, maxClimbAngle);
+}
+
+float planeBankDemand(float turn, float pitch) { return pitch >= 0.866f ? turn * (1.0f - pitch) * 7.4626865f : turn; }
+
+bool planeFlyControl(const Vec3& wanted, io::PlayerInputState& state, const VehicleBody& body, float low,
+                     float minimumHeight, bool noYaw, const AIControlInfo3dPlugIn& info, float throttle, float speed,
+                     bool diveRecovery, float* pitchDemand) {
+  AIBreadcrumbs::write("AIPlanInterpreter/PlaneControl");
+  const Vec3 s = normalized(wanted);
+  const Vec3 R = body.right, U = body.up, Fw = body.forward;
+  const Vec3 Y{0.0f, 1.0f, 0.0f};
+  const Vec3 L = normalized(cross(Y, Fw));
+  const Vec3 H = cross(L, Y);
+  const Vec3 N = cross(Fw, L);
+  const bool behind = dot(s, Fw) < 0.0f || dot(s, H) < 0.0f;
+  const Vec3& w = body.angularVelocity;
+  const float q = dot(L, w), r = dot(N, w), p = dot(Fw, w);
+  const float cb = dot(U, N), sb = dot(N, R);
+  const float k = minimumHeight > 0.0f ? std::clamp(low / minimumHeight, 0.0f, 1.0f) : 0.0f;
+  const float m = planeClimbLimit(speed, info.maxClimbAngle);
+  float g = 1.0f;
+  if (N.y > 0.0f) {
+    g = m;
+    if (Fw.y <= 0.0f)
+      g = g / N.y;
+    else
+      g = g >= 0.0f ? g * N.y : g * (1.0f - N.y);
+  }
+  throttle = std::max(throttle, k);
+  float e = k + std::min(g, dot(N, s)) * (1.0f - k);
+  float t = 0.0f;
+  if (!noYaw) {
+    t = dot(s, L);
+    if (behind) t = signOf(t);
+  }
+  if (diveRecovery && e < 0.0f && dot(s, Fw) > 0.9f && t < 0.1f) {
+    float x = std::log10(1.0f - 18.0f * e);
+    x = x <= 0.3f ? 0.3f : (x > 1.0f ? 1.0f : x);
+    e = -x;
+  }
+  if (Fw.y > m) e = std::min(e, -std::log10(9.0f * (Fw.y - m) + 1.0f));
+  const float P = clampUnit(clampUnit(q) + e);
+  const float T = clampUnit(t - 0.1f * clampUnit(r));
+  const float pitchInput = clampUnit(-(T * dot(U, L) + P * cb));
+  const float yawInput = clampUnit(P * dot(R, N) + T * dot(L, R));
+  const float b0 = cb >= 0.0f ? sb : 2.0f * signOf(sb) - sb;
+  const float B = std::clamp(planeBankDemand(T, P), -info.maxRollAngle, info.maxRollAngle);
+  const float rollInput = clampUnit(B + b0 + 0.5f * clampUnit(p));
+  if (pitchDemand) *pitchDemand = e;
+  writeInput(state, info.driveThrottleControl, throttle);
+  writeInput(state, info.drivePitchControl, planeShape(pitchInput));
+  writeInput(state, info.driveRollControl, planeShape(rollInput));
+  writeInput(state, info.driveTurnControl, planeShape(yawInput));
+  return true;
+}
+
+bool planeMoveControl(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const VehicleBody& body,
+                      const AIControlInfo3dPlugIn& info, const Vec3& target, float throttle,
+                      io::PlayerInputState& state, float minimumHeight) {
+  if (!body.hasPhysics) return false;
+  const Vec3& at = body.position;
+  float height = target.y;
+  const float dx = target.x - at.x, dz = target.z - at.z;
+  const float d2 = dx * dx + dz * dz;
+  if (d2 < 10000.0f) {
+    float F = std::max(terrain.getHeight(target.x, target.z), terrain.getWaterLevel(target.x, target.z)) +
+              minimumHeight;
+    F = std::max(F, at.y);
+    F = F + (target.y - F) * d2 * 0.0001f;
+    height = std::max(height, F);
+  }
+  const Vec3 ahead = aheadOffset(body, 100.0f);
+  takeOffTest(terrain, flight, body);
+  float clearance = terrain.getHeightAbove(at + ahead);
+  if (ahead.y < -50.0f) clearance = std::min(clearance, terrain.getHeightAbove({at.x + ahead.x, at.y, at.z + ahead.z}));
+  Vec3 wanted = normalized(Vec3{target.x, flight.airborne ? height : 200.0f, target.z} - at);
+  if (dot(wanted, wanted) == 0.0f) wanted = body.forward;
+  return planeFlyControl(wanted, state, body, minimumHeight - clearance, minimumHeight, !flight.airborne, info,
+                         throttle, speedOf(body), false);
+}
+
+bool planeAimControl(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const VehicleBody& body,
+                     const AIControlInfo3dPlugIn& info, const Vec3& direction, float throttle,
+                     io::PlayerInputState& state, float minimumHeight) {
+  if (!body.hasPhysics) return false;
+  const Vec3 ahead = aheadOffset(body, 50.0f);
+  const float low =
+      std::max(2.0f * (minimumHeight - terrain.getHeightAbove(body.position + ahead)),
+               2.0f * (minimumHeight - terrain.getHeightAbove({body.position.x + ahead.x, 0.0f, body.position.z + ahead.z})));
+  Vec3 wanted = direction;
+  if (!flight.airborne) {
+    wanted.y = 0.3333f;
+    takeOffTest(terrain, flight, body);
+  }
+  return planeFlyControl(wanted, state, body, low, minimumHeight, !flight.airborne, info, throttle, speedOf(body),
+                         true);
+}
+
+bool planeResetControls(const PlaneFlight& flight, const VehicleBody& body, io::PlayerInputState& state,
+                        bool movement, bool look, bool actions) {
+  AIBreadcrumbs::write("AIPlanInterpreter/PlaneControl", 1);
+  if (movement && !flight.airborne && speedOf(body) < 0.1f)
+    for (int32_t id : {io::c_PIYaw, io::c_PIRoll, io::c_PIPitch, io::c_PIThrottle}) writeInput(state, id, 0.0f);
+  if (look || actions) groundVehicleResetControls(state, false, look, actions);
+  return true;
+}
+
+}  // namespace orka::ks::ai

@@ -1,0 +1,206 @@
+#pragma once
+// The vehicle controls: the ground steering decision (drive forward, back or
+// turn, and through which heading), the tank and car drive laws, the boat's
+// drive and brake, and the plane's stick-and-throttle flight law. Each writes
+// the vehicle's player inputs, exactly as a driver would.
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Vec.h"
+#include "engine/io/InputState.h"
+
+namespace orka::tes2::geom {
+class ITerrain;
+}
+
+namespace orka::ks::ai {
+
+class AIControlInfoPlugInBase;
+class AIControlInfo3dPlugIn;
+
+// Moves p to (1 - t) p + t other.
+inline tes2::Vec2& blendTowards(tes2::Vec2& p, const tes2::Vec2& other, float t) {
+  p.x += (other.x - p.x) * t;
+  p.y += (other.y - p.y) * t;
+  return p;
+}
+
+// What the controls read of the driven object: its frame, physics, collision
+// and speed settings, all in world space.
+struct VehicleBody {
+  tes2::Vec3 position;
+  tes2::Vec3 right{1.0f, 0.0f, 0.0f};
+  tes2::Vec3 up{0.0f, 1.0f, 0.0f};
+  tes2::Vec3 forward{0.0f, 0.0f, 1.0f};
+  tes2::Vec3 velocity;
+  tes2::Vec3 angularVelocity;
+  bool hasPhysics = true;
+  bool hasCollision = true;
+  float collisionRadius = 1.0f;
+  // The collision box's extent along the right axis (the two tracks).
+  float boxMinX = -1.0f;
+  float boxMaxX = 1.0f;
+  float turnRadius = 5.0f;
+  float maxSpeed = 10.0f;
+  int32_t searchType = 0;
+  float speed() const;
+};
+
+// A nearby object's collision circle on the map plane.
+struct ObstacleCircle {
+  tes2::Vec2 centre;
+  float radius = 0.0f;
+};
+
+// The vehicle's surroundings that the steering and the boat read: the blocked
+// areas and values of the pathfinding maps and the bot's nearby objects.
+class IVehicleSurroundings {
+ public:
+  virtual ~IVehicleSurroundings() = default;
+  // The blocked area of the search map that contains point; false for none.
+  virtual bool getBlockedArea(int32_t searchType, const tes2::Vec2& point, tes2::Vec2& minimum,
+                              tes2::Vec2& maximum, tes2::Vec2& third) = 0;
+  // The search map's value at point and its end value; false outside the map.
+  virtual bool getMapValue(int32_t searchType, const tes2::Vec2& point, int32_t& value, int32_t& end) = 0;
+  virtual void collectNearby(std::vector<ObstacleCircle>& out) = 0;
+};
+
+// The decision of the ground steering.
+struct SteerDecision {
+  float wanted = 0.0f;   // 1 forward, -1 back, 0 turn on the spot
+  float heading = 0.0f;  // radians to steer through
+  float present = 0.0f;  // sign of the velocity along the forward axis
+};
+
+// The manoeuvre kept in the move statement between steps; state 0 is plain
+// driving, 2..7 a manoeuvre for a target behind, 8 backing out, 9 driving off.
+struct ManoeuvreState {
+  int32_t state = 0;
+  tes2::Vec2 point;  // the point the present phase drives to
+};
+
+bool findBlockingArea(IVehicleSurroundings& world, const VehicleBody& body, const tes2::Vec2& point,
+                      tes2::Vec2& minimum, tes2::Vec2& maximum, tes2::Vec2& third);
+bool sweepClear(IVehicleSurroundings& world, const VehicleBody& body, const tes2::Vec2& offset,
+                tes2::Vec2& freeOffset, float& freeLength);
+// False (nothing written) without physics or collision.
+bool groundVehicleSteer(IVehicleSurroundings& world, const VehicleBody& body, const tes2::Vec2& target,
+                        ManoeuvreState& manoeuvre, SteerDecision& out);
+
+// The bumpiness-limited wanted speed before roll damping: 20 on flat ground, never below 2.
+float bumpinessSpeed(tes2::geom::ITerrain& terrain, const VehicleBody& body, const AIControlInfoPlugInBase& info);
+bool tankDriveControl(tes2::geom::ITerrain& terrain, const VehicleBody& body, const AIControlInfoPlugInBase& info,
+                      tes2::io::PlayerInputState& state, const tes2::Vec2& target, float speedCap,
+                      const SteerDecision& decision, float turnLimitDeg);
+bool carDriveControl(tes2::geom::ITerrain& terrain, const VehicleBody& body, const AIControlInfoPlugInBase& info,
+                     tes2::io::PlayerInputState& state, const tes2::Vec2& target, float speedCap,
+                     const SteerDecision& decision);
+void tankTurnControl(bool reverse, const VehicleBody& body, float angle, const AIControlInfoPlugInBase& info,
+                     tes2::io::PlayerInputState& state);
+bool groundVehicleResetControls(tes2::io::PlayerInputState& state, bool movement, bool look, bool actions);
+
+// What the boat's drive keeps in its move statement.
+struct BoatDriveState {
+  float previousSpeed = 0.0f;
+  tes2::Vec2 previousForward;
+  uint32_t keepDriving = 0;
+};
+// The speed factor of the boat's table from the map value c, end value e and
+// the heading error in degrees.
+float boatSpeedFactor(int32_t c, int32_t e, float errorDeg);
+bool boatDriveControl(IVehicleSurroundings& world, const VehicleBody& body, const AIControlInfoPlugInBase& info,
+                      const tes2::Vec2& target, const SteerDecision& decision, BoatDriveState& drive,
+                      float speedCap, tes2::io::PlayerInputState& state);
+bool boatMoveControl(IVehicleSurroundings& world, const VehicleBody& body, const AIControlInfoPlugInBase& info,
+                     const tes2::Vec2& target, ManoeuvreState& manoeuvre, BoatDriveState& drive,
+                     tes2::io::PlayerInputState& state, float speedCap);
+// done becomes false while the boat still moves.
+bool boatResetControls(const VehicleBody& body, tes2::io::PlayerInputState& state, bool movement, bool look,
+                       bool actions, bool& done);
+
+// log10(9x + 1), mirrored for x < 0.
+float planeShape(float x);
+// The highest allowed climb sine at a speed (-0.5 at rest, 0.333 from 43 on).
+float planeClimbLimit(float speed, float maxClimbAngle);
+// Bank demand before the roll limit.
+float planeBankDemand(float turn, float pitch);
+
+// The take-off phase lives with the bot; the plane controls read and end it.
+struct PlaneFlight {
+  bool airborne = false;
+};
+// Flies the shared flight law; the last commanded pitch demand goes to
+// pitchDemand when given (the bench reads it).
+bool planeFlyControl(const tes2::Vec3& wanted, tes2::io::PlayerInputState& state, const VehicleBody& body,
+                     float low, float minimumHeight, bool noYaw, const AIControlInfo3dPlugIn& info, float throttle,
+                     float speed, bool diveRecovery, float* pitchDemand = nullptr);
+bool planeMoveControl(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const VehicleBody& body,
+                      const AIControlInfo3dPlugIn& info, const tes2::Vec3& target, float throttle,
+                      tes2::io::PlayerInputState& state, float minimumHeight);
+bool planeAimControl(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const VehicleBody& body,
+                     const AIControlInfo3dPlugIn& info, const tes2::Vec3& direction, float throttle,
+                     tes2::io::PlayerInputState& state, float minimumHeight);
+bool planeResetControls(const PlaneFlight& flight, const VehicleBody& body, tes2::io::PlayerInputState& state,
+                        bool movement, bool look, bool actions);
+
+}  // namespace orka::ks::ai
+
+namespace orka::ks::ai {
+
+class BAPCondition;
+
+// What the vehicle entries need of a bot beyond IControlledBot: the body of
+// the vehicle it drives, the ground, its surroundings and the take-off phase.
+class IControlledVehicle {
+ public:
+  virtual ~IControlledVehicle() = default;
+  // False when the bot's object does not resolve or has no vehicle data.
+  virtual bool getVehicleBody(VehicleBody& body) = 0;
+  // The body of another object (a target); false when it no longer resolves.
+  virtual bool getObjectBody(uint32_t handle, VehicleBody& body, bool& flying) = 0;
+  virtual IVehicleSurroundings& getSurroundings() = 0;
+  virtual tes2::geom::ITerrain& getTerrain() = 0;
+  virtual PlaneFlight& getFlight() = 0;
+  // The object's status bits: 0x1 and 0x4 drivable, 0x20 controller running.
+  virtual uint32_t getObjectStatus() { return 0x25; }
+  virtual void startInputController() {}
+  // The lowest height over the ground a plane keeps.
+  virtual float getMinimumHeight() { return 30.0f; }
+};
+
+// The fly statements as the plane entries read them (the 3-D move actions
+// offer it): the target point and, for a fly-to-object, the followed object.
+class IFlyStatement {
+ public:
+  virtual ~IFlyStatement() = default;
+  virtual BAPCondition* getStopCondition() = 0;
+  // hasTarget false: the statement has no point this step.
+  virtual tes2::Vec3 getTargetPoint(bool* hasTarget) = 0;
+  // Follow-object statements: the followed object (0 for none), the follow
+  // distance and the default speed of a target without vehicle data.
+  virtual uint32_t getFollowedObject() const { return 0; }
+  virtual float getFollowDistance() const { return 0.0f; }
+  virtual float getDefaultSpeed() const { return 0.0f; }
+  // What the entries keep between steps.
+  virtual void storeFrame(const VehicleBody& body) = 0;
+  virtual float getPreviousSpeed() const = 0;
+  virtual void setPreviousSpeed(float speed) = 0;
+};
+
+}  // namespace orka::ks::ai
+
+namespace orka::ks::ai {
+
+// The turn statements as the tank's turn entry reads them (the turn actions
+// offer it): the point to face, the angle tolerance and what the entry keeps.
+class ITurnStatement {
+ public:
+  virtual ~ITurnStatement() = default;
+  virtual BAPCondition* getStopCondition() = 0;
+  virtual tes2::Vec3 getTurnTarget(bool* ok) = 0;
+  // Radians.
+  virtual float getAngleTolerance() const = 0;
+  virtual void storeTurnStep(float speed, const tes2::Vec3& forward) = 0;
+};
+
+}  // namespace orka::ks::ai

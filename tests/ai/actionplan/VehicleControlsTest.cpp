@@ -1,0 +1,377 @@
+// The vehicle controls on the bench: the steering decision, the drive laws'
+// table of cases, and a tank, a car, a boat and a plane driven at 30 Hz.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+#include "ai/planinterpreter/ControlFunctions.h"
+#include "tests/ai/actionplan/VehicleDoubles.h"
+
+namespace orka::ks::ai::test {
+namespace {
+
+namespace io = tes2::io;
+
+tes2::Vec2 dirAt(float degreesRight) { return {std::sin(degreesRight * c_degree), std::cos(degreesRight * c_degree)}; }
+
+TEST(GroundSteering, StraightAheadAndZeroTarget) {
+  BenchSurroundings world;
+  VehicleBody body;
+  ManoeuvreState m;
+  SteerDecision d;
+  ASSERT_TRUE(groundVehicleSteer(world, body, {0.0f, 1.0f}, m, d));
+  EXPECT_EQ(d.wanted, 1.0f);
+  EXPECT_NEAR(d.heading, 0.0f, 1e-6f);
+  EXPECT_EQ(m.state, 0);
+  ASSERT_TRUE(groundVehicleSteer(world, body, {0.0f, 0.0f}, m, d));
+  EXPECT_EQ(d.wanted, 1.0f);
+  EXPECT_NEAR(d.heading, 1.0f, 1e-6f);
+  // Target to the right: a positive heading; no physics: nothing decided.
+  ASSERT_TRUE(groundVehicleSteer(world, body, dirAt(30), m, d));
+  EXPECT_NEAR(d.heading, 30 * c_degree, 1e-4f);
+  body.hasPhysics = false;
+  d = {};
+  EXPECT_FALSE(groundVehicleSteer(world, body, dirAt(30), m, d));
+}
+
+TEST(GroundSteering, TargetBehindWithoutAreaBacksToPlainDriving) {
+  BenchSurroundings world;
+  VehicleBody body;
+  ManoeuvreState m;
+  SteerDecision d;
+  groundVehicleSteer(world, body, dirAt(150), m, d);
+  EXPECT_EQ(m.state, 8);
+  groundVehicleSteer(world, body, dirAt(150), m, d);
+  EXPECT_EQ(m.state, 0);
+  // Driving backwards reports present direction -1.
+  body.velocity = {0.0f, 0.0f, -2.0f};
+  groundVehicleSteer(world, body, dirAt(0), m, d);
+  EXPECT_EQ(d.present, -1.0f);
+}
+
+TEST(GroundSteering, SweepStopsAtObjectsAndRefusesOneTooClose) {
+  BenchSurroundings world;
+  VehicleBody body;
+  world.obstacles = {{{0.0f, 8.0f}, 1.0f}};
+  tes2::Vec2 offset;
+  float length = 0.0f;
+  ASSERT_TRUE(sweepClear(world, body, {0.0f, 20.0f}, offset, length));
+  EXPECT_NEAR(length, 7.0f, 1e-4f);
+  EXPECT_NEAR(offset.y, 7.0f, 1e-4f);
+  world.obstacles = {{{0.0f, 1.5f}, 1.0f}};
+  EXPECT_FALSE(sweepClear(world, body, {0.0f, 20.0f}, offset, length));
+}
+
+struct DriveCase {
+  const char* name;
+  bool car;
+  float wanted, present, headingDeg, speed, limit;
+  float turn, throttle;
+};
+
+TEST(VehicleControls, DriveTable) {
+  BenchTerrain terrain;
+  AIControlInfoPlugIn info;
+  groundInfo(info);
+  const DriveCase cases[] = {
+      {"car 31 deg off, fast: on the spot, no throttle", true, 1, 1, 31, 5, 0, 1, 0},
+      {"car 31 deg left, slow: on the spot, throttle", true, 1, 1, -31, 1, 0, -1, 1},
+      {"tank 45 deg with limit 30: on the spot", false, 1, 1, 45, 3, 30, 1, 0},
+      {"wanted 0 at rest: throttle 1", false, 0, 0, 20, 0, 60, 1, 1},
+      {"reversing wanted back: throttle -1", false, -1, 0, 50, 0, 30, 1, -1},
+  };
+  for (const DriveCase& c : cases) {
+    io::PlayerInputState state = allInputs();
+    VehicleBody body;
+    body.velocity = {0.0f, 0.0f, c.speed};
+    const SteerDecision d{c.wanted, c.headingDeg * c_degree, c.present};
+    if (c.car)
+      carDriveControl(terrain, body, info, state, {}, 1e9f, d);
+    else
+      tankDriveControl(terrain, body, info, state, {}, 1e9f, d, c.limit);
+    EXPECT_EQ(state.values[io::c_PIYaw], c.turn) << c.name;
+    EXPECT_EQ(state.values[io::c_PIThrottle], c.throttle) << c.name;
+  }
+  // The tank at 45 degrees with the limit 60 drives: a proportional turn.
+  io::PlayerInputState state = allInputs();
+  VehicleBody body;
+  tankDriveControl(terrain, body, info, state, {}, 1e9f, {1, 45 * c_degree, 1}, 60);
+  EXPECT_NEAR(state.values[io::c_PIYaw], 45 * c_degree, 1e-5f);
+  EXPECT_EQ(state.values[io::c_PIThrottle], 1.0f);
+}
+
+TEST(VehicleControls, BumpinessSpeed) {
+  BenchTerrain terrain;
+  AIControlInfoPlugIn info;
+  groundInfo(info);
+  VehicleBody body;
+  EXPECT_FLOAT_EQ(bumpinessSpeed(terrain, body, info), 20.0f);
+  terrain.rough = true;
+  const float rough = bumpinessSpeed(terrain, body, info);
+  body.velocity = {1.0f, 0.0f, 0.0f};  // sampling across the ridges
+  const float across = bumpinessSpeed(terrain, body, info);
+  EXPECT_LT(across, 20.0f);
+  EXPECT_GE(across, 2.0f);
+  EXPECT_FLOAT_EQ(rough, 20.0f);  // along the ridges the normals never change
+  info.maxSpeedBumpinessFallOff = 10.0f;
+  EXPECT_EQ(bumpinessSpeed(terrain, body, info), 2.0f);
+}
+
+TEST(VehicleControls, TankTurnOnTheSpot) {
+  AIControlInfoPlugIn info;
+  groundInfo(info);
+  for (bool reverse : {false, true}) {
+    const float o = reverse ? -1.0f : 1.0f;
+    io::PlayerInputState state = allInputs();
+    VehicleBody body;
+    body.velocity = {0.0f, 0.0f, 0.2f};
+    tankTurnControl(reverse, body, 1.0f, info, state);
+    EXPECT_FLOAT_EQ(state.values[io::c_PIThrottle], 1.0f * o);
+    EXPECT_FLOAT_EQ(state.values[io::c_PIYaw], -o);
+    body.velocity = {0.0f, 0.0f, 0.5f};
+    tankTurnControl(reverse, body, 1.0f, info, state);
+    EXPECT_FLOAT_EQ(state.values[io::c_PIThrottle], 0.4f * o);
+  }
+  io::PlayerInputState state = allInputs();
+  for (float& v : state.values) v = 1.0f;
+  groundVehicleResetControls(state, true, false, true);
+  EXPECT_EQ(state.values[io::c_PIThrottle], 0.0f);
+  EXPECT_EQ(state.values[io::c_PIFire], 0.0f);
+  EXPECT_EQ(state.values[io::c_PIMouseLookX], 1.0f);
+}
+
+TEST(VehicleControls, BoatTableAndBrake) {
+  BenchSurroundings world;
+  AIControlInfoPlugIn info;
+  groundInfo(info);
+  EXPECT_FLOAT_EQ(boatSpeedFactor(0, 0, 1), 0.4f);
+  EXPECT_FLOAT_EQ(boatSpeedFactor(0, 0, 10), 0.5f);
+  EXPECT_FLOAT_EQ(boatSpeedFactor(0, 0, 40), 0.3f);
+  EXPECT_FLOAT_EQ(boatSpeedFactor(1, 0, 40), 0.6f);
+  EXPECT_FLOAT_EQ(boatSpeedFactor(2, 0, 40), 0.8f);
+
+  VehicleBody body;
+  body.maxSpeed = 10.0f;
+  // 40 degrees off: on the spot without keep-driving (yaw to the side, throttle from rest)...
+  io::PlayerInputState state = allInputs();
+  BoatDriveState drive;
+  boatDriveControl(world, body, info, dirAt(40), {1, 40 * c_degree, 0}, drive, 1e9f, state);
+  EXPECT_EQ(state.values[io::c_PIThrottle], 1.0f);  // exactly at rest it starts ahead
+  EXPECT_EQ(state.values[io::c_PIYaw], 1.0f);
+  // Facing the target with wanted 0: it brakes and does not yaw.
+  body.velocity = {0.0f, 0.0f, 2.0f};
+  boatDriveControl(world, body, info, dirAt(0), {0, 0, 1}, drive, 1e9f, state);
+  EXPECT_EQ(state.values[io::c_PIThrottle], -1.0f);
+  EXPECT_EQ(state.values[io::c_PIYaw], 0.0f);
+  body.velocity = {};
+  // ... and with it it drives towards 0.3 M: (3 - 0) - (0 - 0) clamped = 1.
+  drive.keepDriving = 1;
+  body.velocity = {0.0f, 0.0f, 2.9f};
+  drive.previousSpeed = 2.9f;
+  boatDriveControl(world, body, info, dirAt(40), {1, 40 * c_degree, 1}, drive, 1e9f, state);
+  EXPECT_NEAR(state.values[io::c_PIThrottle], 3.0f - 2.9f, 1e-5f);
+  EXPECT_LE(std::fabs(state.values[io::c_PIYaw]), 1.0f);
+  EXPECT_FLOAT_EQ(drive.previousSpeed, 2.9f);
+
+  bool done = true;
+  body.velocity = {0.0f, 0.0f, 0.5f};
+  boatResetControls(body, state, true, false, false, done);
+  EXPECT_NEAR(state.values[io::c_PIThrottle], -0.740f, 5e-4f);
+  EXPECT_FALSE(done);
+  body.velocity = {0.0f, 0.0f, 0.02f};
+  boatResetControls(body, state, true, false, false, done);
+  EXPECT_EQ(state.values[io::c_PIThrottle], 0.0f);
+  EXPECT_TRUE(done);
+}
+
+TEST(VehicleControls, PlaneLaws) {
+  AIControlInfo3dPlugIn info;
+  planeInfo(info);
+  info.maxClimbAngle = 1.0f;
+  EXPECT_NEAR(planeClimbLimit(0.0f, 1.0f), -0.5f, 1e-6f);
+  EXPECT_NEAR(planeClimbLimit(43.0f, 1.0f), 0.333f, 1e-6f);
+  EXPECT_NEAR(planeClimbLimit(80.0f, 0.2f), 0.2f, 1e-6f);
+  EXPECT_NEAR(planeShape(0.5f), 0.7404f, 1e-4f);
+  EXPECT_NEAR(planeShape(-0.5f), -0.7404f, 1e-4f);
+  EXPECT_NEAR(planeBankDemand(1.0f, 0.9f), 0.746f, 1e-3f);
+  EXPECT_EQ(planeBankDemand(0.5f, 0.5f), 0.5f);
+
+  // A reset in flight keeps the axes; on the ground at rest it clears them.
+  io::PlayerInputState state = allInputs();
+  for (float& v : state.values) v = 0.5f;
+  VehicleBody body;
+  body.velocity = {0.0f, 0.0f, 30.0f};
+  PlaneFlight flight{true};
+  planeResetControls(flight, body, state, true, true, true);
+  EXPECT_EQ(state.values[io::c_PIThrottle], 0.5f);
+  EXPECT_EQ(state.values[io::c_PIPitch], 0.5f);
+  EXPECT_EQ(state.values[io::c_PIMouseLookX], 0.0f);
+  EXPECT_EQ(state.values[io::c_PIFire], 0.0f);
+  flight.airborne = false;
+  body.velocity = {};
+  planeResetControls(flight, body, state, true, false, false);
+  EXPECT_EQ(state.values[io::c_PIThrottle], 0.0f);
+  // Well below the minimum height the law asks for a full climb and throttle.
+  float e = 0.0f;
+  planeFlyControl({0, 0, 1}, state, body, 40.0f, 40.0f, false, info, 0.2f, 60.0f, false, &e);
+  EXPECT_EQ(e, 1.0f);
+  EXPECT_EQ(state.values[io::c_PIThrottle], 1.0f);
+}
+
+// Runs a ground body under steering and a drive law until it arrives.
+struct GroundRun {
+  BenchTerrain terrain;
+  BenchSurroundings world;
+  AIControlInfoPlugIn info;
+  PlaneBody2d sim;
+  ManoeuvreState manoeuvre;
+  std::set<int32_t> states;
+  bool leftArea = false;
+  float turnRadius = 5.0f;
+
+  GroundRun() { groundInfo(info); }
+  bool driveTo(const tes2::Vec2& goal, bool car, float limit, int maxSteps) {
+    for (int i = 0; i < maxSteps; ++i) {
+      const tes2::Vec2 d{goal.x - sim.x, goal.y - sim.z};
+      const float dist = std::sqrt(d.lengthSquared());
+      if (dist < 1.0f) return true;
+      io::PlayerInputState state = allInputs();
+      const VehicleBody body = sim.body(turnRadius, 10.0f);
+      SteerDecision decision;
+      if (!groundVehicleSteer(world, body, {d.x / dist, d.y / dist}, manoeuvre, decision)) return false;
+      states.insert(manoeuvre.state);
+      if (car)
+        carDriveControl(terrain, body, info, state, {}, 4.0f, decision);
+      else
+        tankDriveControl(terrain, body, info, state, {}, 4.0f, decision, limit);
+      EXPECT_LE(std::fabs(state.values[io::c_PIYaw]), 1.0f);
+      sim.step(state.values[io::c_PIYaw], state.values[io::c_PIThrottle]);
+      if (world.hasArea && (sim.x < world.minimum.x || sim.x > world.maximum.x || sim.z < world.minimum.y ||
+                            sim.z > world.maximum.y))
+        leftArea = true;
+    }
+    return false;
+  }
+};
+
+TEST(VehicleBench, BoxedTankReachesATargetBehindThroughManoeuvres) {
+  for (float boxHalf : {6.0f, 4.0f}) {
+    GroundRun run;
+    run.world.hasArea = true;
+    run.world.minimum = {-boxHalf, -boxHalf};
+    run.world.maximum = {boxHalf, boxHalf};
+    const tes2::Vec2 d = dirAt(120);
+    const tes2::Vec2 goal{d.x * 3.5f, d.y * 3.5f};
+    ASSERT_TRUE(run.driveTo(goal, false, 30, 900)) << "box " << boxHalf << " at " << run.sim.x << "," << run.sim.z;
+    EXPECT_FALSE(run.leftArea) << "box " << boxHalf;
+    bool manoeuvred = false;
+    for (int32_t s : run.states) manoeuvred |= s >= 2;
+    EXPECT_TRUE(manoeuvred) << "box " << boxHalf;
+  }
+}
+
+TEST(VehicleBench, ManoeuvreEndsWhenTheAreaGoes) {
+  GroundRun run;
+  run.world.hasArea = true;
+  run.world.minimum = {-4, -4};
+  run.world.maximum = {4, 4};
+  for (int32_t phase : {2, 3, 4, 5, 6, 7, 8, 9}) {
+    run.manoeuvre.state = phase;
+    run.manoeuvre.point = {1.0f, -2.0f};
+    run.world.hasArea = false;
+    SteerDecision d;
+    ASSERT_TRUE(groundVehicleSteer(run.world, run.sim.body(5, 10), dirAt(120), run.manoeuvre, d));
+    EXPECT_EQ(run.manoeuvre.state, 0) << phase;
+  }
+  // A target beside and behind in a roomy box starts a turning-across phase.
+  run.world.hasArea = true;
+  run.manoeuvre.state = 0;
+  SteerDecision d;
+  groundVehicleSteer(run.world, run.sim.body(5, 10), dirAt(100), run.manoeuvre, d);
+  EXPECT_TRUE(run.manoeuvre.state == 2 || run.manoeuvre.state == 4) << run.manoeuvre.state;
+  GroundRun phases;
+  phases.world = run.world;
+  const tes2::Vec2 dir = dirAt(100);
+  ASSERT_TRUE(phases.driveTo({dir.x * 3.0f, dir.y * 3.0f}, false, 30, 900));
+  EXPECT_FALSE(phases.leftArea);
+}
+
+TEST(VehicleBench, CarDrivesToATargetAcrossRoughGround) {
+  GroundRun run;
+  run.terrain.rough = true;
+  run.sim.skidSteer = false;
+  ASSERT_TRUE(run.driveTo({30.0f, 40.0f}, true, 0, 1800)) << run.sim.x << "," << run.sim.z;
+}
+
+TEST(VehicleBench, BoatDrivesThenBrakesToRest) {
+  BenchSurroundings world;
+  AIControlInfoPlugIn info;
+  groundInfo(info);
+  PlaneBody2d boat;
+  boat.skidSteer = false;
+  boat.water = true;
+  ManoeuvreState manoeuvre;
+  BoatDriveState drive;
+  const tes2::Vec2 goal{-20.0f, 30.0f};
+  int step = 0;
+  for (; step < 1800; ++step) {
+    const tes2::Vec2 d{goal.x - boat.x, goal.y - boat.z};
+    const float dist = std::sqrt(d.lengthSquared());
+    if (dist < 2.0f) break;
+    io::PlayerInputState state = allInputs();
+    state.values[io::c_PIThrottle] = 0.0f;
+    ASSERT_TRUE(boatMoveControl(world, boat.body(5, 8), info, {d.x / dist, d.y / dist}, manoeuvre, drive, state, 1e9f));
+    boat.step(state.values[io::c_PIYaw], state.values[io::c_PIThrottle]);
+  }
+  ASSERT_LT(step, 1800) << boat.x << "," << boat.z;
+  bool done = false;
+  for (step = 0; step < 900 && !done; ++step) {
+    io::PlayerInputState state = allInputs();
+    boatResetControls(boat.body(5, 8), state, true, false, false, done);
+    if (done) {
+      EXPECT_LE(std::fabs(boat.v), 0.03f);
+    }
+    boat.step(state.values[io::c_PIYaw], state.values[io::c_PIThrottle]);
+  }
+  EXPECT_TRUE(done);
+}
+
+TEST(VehicleBench, PlaneTakesOffThenFliesToAFarWaypoint) {
+  BenchTerrain terrain;
+  AIControlInfo3dPlugIn info;
+  planeInfo(info);
+  BenchPlane plane;
+  PlaneFlight flight;
+  const tes2::Vec3 goal{2000.0f, 150.0f, 0.0f};  // 90 degrees to the right, 2 km away
+  bool reached = false;
+  bool turnedEarly = false;
+  int climbViolations = 0;
+  io::PlayerInputState state = allInputs();
+  for (int step = 0; step < 30 * 180 && !reached; ++step) {
+    const bool wasAirborne = flight.airborne;
+    const VehicleBody body = plane.body();
+    ASSERT_TRUE(planeMoveControl(terrain, flight, body, info, goal, 1.0f, state, 30.0f));
+    if (!wasAirborne && flight.airborne) {
+      EXPECT_GT(plane.position.y, 50.0f);
+      EXPECT_GT(plane.speed, 0.5f * plane.maxSpeed);
+    }
+    if (!flight.airborne && std::fabs(plane.heading()) > 3.0f * c_degree) turnedEarly = true;
+    // The law never commands a climb while the nose is above its limit.
+    float e = 0.0f;
+    io::PlayerInputState probe = allInputs();
+    const float low = 0.0f;
+    planeFlyControl({0, 1, 0}, probe, body, low, 30.0f, false, info, 1.0f, plane.speed, false, &e);
+    if (body.forward.y > planeClimbLimit(plane.speed, info.maxClimbAngle) && e > 0.0f) ++climbViolations;
+    plane.step(state);
+    const float dx = goal.x - plane.position.x, dz = goal.z - plane.position.z;
+    reached = dx * dx + dz * dz < 100.0f * 100.0f;
+  }
+  EXPECT_TRUE(flight.airborne);
+  EXPECT_FALSE(turnedEarly);
+  EXPECT_EQ(climbViolations, 0);
+  EXPECT_TRUE(reached) << plane.position.x << "," << plane.position.y << "," << plane.position.z;
+}
+
+}  // namespace
+}  // namespace orka::ks::ai::test

@@ -1,0 +1,401 @@
+// The vehicle entries on the bench: a bot that drives a tank, a boat or a
+// plane body at 30 Hz through its player inputs.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "ai/actionplan/BAPConditions.h"
+#include "ai/actionplan/BAPControlActions.h"
+#include "ai/actionplan/BAPMoveActions.h"
+#include "ai/bot/ControlEntries.h"
+#include "tests/ai/actionplan/PlanDoubles.h"
+#include "tests/ai/actionplan/VehicleDoubles.h"
+
+namespace orka::ks::ai::test {
+namespace {
+
+namespace io = tes2::io;
+
+class VehicleBot final : public PlanBot, public IControlledBot, public IControlledVehicle {
+ public:
+  VehicleBot() {
+    groundInfo(groundControls);
+    planeInfo(planeControls);
+    input = allInputs();
+  }
+  ~VehicleBot() override {
+    groundControls.release();
+    planeControls.release();
+  }
+  PlaneBody2d ground;
+  BenchPlane plane;
+  bool flying = false;  // drives the plane body
+  float turnRadius = 5.0f, maxSpeed = 8.0f;
+  bool present = true;
+  // The followed object: a plane at a place, with a speed.
+  VehicleBody followed;
+  bool followedFlying = true;
+  bool followedPresent = true;
+  BenchTerrain terrain;
+  BenchSurroundings world;
+  PlaneFlight flight;
+  io::PlayerInputState input;
+  AIControlInfoPlugIn& groundControls = *new AIControlInfoPlugIn();
+  AIControlInfo3dPlugIn& planeControls = *new AIControlInfo3dPlugIn();
+
+  void step() {
+    if (flying)
+      plane.step(input);
+    else
+      ground.step(input.values[io::c_PIYaw], input.values[io::c_PIThrottle]);
+  }
+
+  bool getVehicleBody(VehicleBody& body) override {
+    if (!present) return false;
+    body = flying ? plane.body() : ground.body(turnRadius, maxSpeed);
+    return true;
+  }
+  bool getObjectBody(uint32_t, VehicleBody& body, bool& air) override {
+    body = followed;
+    air = followedFlying;
+    return followedPresent;
+  }
+  IVehicleSurroundings& getSurroundings() override { return world; }
+  tes2::geom::ITerrain& getTerrain() override { return terrain; }
+  PlaneFlight& getFlight() override { return flight; }
+
+  io::PlayerInputState& controls() override { return input; }
+  const AIControlInfoPlugInBase* getControlInfo() override {
+    return flying ? static_cast<const AIControlInfoPlugInBase*>(&planeControls) : &groundControls;
+  }
+  bool startPathSearch(const tes2::Vec3&, int32_t, float) override { return true; }
+  bool followPath() override { return true; }
+  bool getNextWaypoint(bool&, MapPos&) override { return false; }
+  tes2::Vec2 getPathEndPoint() const override { return {}; }
+  float getArrivalRadius() const override { return 1.0f; }
+  AIObjectHandle getObjectHandle() const override { return 1; }
+  bool getPlace(AIObjectHandle, ObjectPlace& place) override {
+    place.position = {ground.x, 0.0f, ground.z};
+    return followedPresent;
+  }
+  IApproachGrid* getApproachGrid(int32_t) override { return nullptr; }
+  int32_t getCurrentWeaponIndex() override { return -1; }
+  IWeaponSlot* getWeapon(int32_t) override { return nullptr; }
+};
+
+// A move to a fixed point with an arrival radius the test sets.
+class PointMove final : public BAPAMoveTo {
+ public:
+  PointMove(const tes2::Vec2& goal, float tolerance)
+      : BAPAMoveTo({goal.x, 0.0f, goal.y}, 0.0f, 0.0f, std::make_unique<BAPConFalse>(), 0, 0, 0),
+        m_point(goal),
+        m_tolerance(tolerance) {}
+  BAPStatementType getType() const override { return BAPSTMoveTo; }
+  tes2::Vec2 getTarget(bool* hasTarget) override {
+    if (hasTarget) *hasTarget = true;
+    return m_point;
+  }
+  float getTolerance() const override { return m_tolerance; }
+  bool update(IBot&, bool) override { return false; }
+  bool usesPathFinding() const override { return false; }
+
+ private:
+  tes2::Vec2 m_point;
+  float m_tolerance;
+};
+
+// A line to follow, keeping the mode and the previous step as the boat entry asks.
+class LineMove final : public BAPStatement, public IMoveToDirection {
+ public:
+  LineMove() : pose(1, 3, 1000.0f, 2, -1.0f, 0.0f) {}
+  bool execute(IBot&, bool& ok, bool& finished) override {
+    ok = false;
+    finished = true;
+    return false;
+  }
+  BAPStatementType getType() const override { return BAPSTMoveToDirection; }
+  bool isFlow() const override { return false; }
+  BAPCondition* getStopCondition() override { return nullptr; }
+  bool isDirectionMode(IBot&) override { return true; }
+  tes2::Vec3 getDirection() const override { return direction; }
+  tes2::Vec2 getPathPoint() override { return point; }
+  tes2::Vec2 getTarget(bool* has) override {
+    if (has) *has = false;
+    return point;
+  }
+  void advanceTarget(IBot&, bool) override {}
+  int32_t getTurningMode() const override { return mode; }
+  void setTurningMode(int32_t m) override { mode = m; }
+  PoseSelector& getPoseSelector() override { return pose; }
+  float getStoredSpeed() const override { return speed; }
+  void setStoredSpeed(float s) override { speed = s; }
+  tes2::Vec3 getStoredForward() const override { return forward; }
+  void setStoredForward(const tes2::Vec3& f) override { forward = f; }
+
+  PoseSelector pose;
+  tes2::Vec3 direction{1, 0, 0};
+  tes2::Vec2 point;
+  int32_t mode = 0;
+  float speed = 0.0f;
+  tes2::Vec3 forward{0, 0, 1};
+};
+
+// A fly statement: to a point, or after the bot's followed object.
+class FlyMove final : public BAPStatement, public IFlyStatement {
+ public:
+  bool execute(IBot&, bool& ok, bool& finished) override {
+    ok = false;
+    finished = true;
+    return false;
+  }
+  BAPStatementType getType() const override { return toObject ? BAPSTMoveToObject : BAPSTMoveTo; }
+  bool isFlow() const override { return false; }
+  BAPCondition* getStopCondition() override { return stop.get(); }
+  tes2::Vec3 getTargetPoint(bool* has) override {
+    if (has) *has = true;
+    return target;
+  }
+  uint32_t getFollowedObject() const override { return 7; }
+  float getFollowDistance() const override { return follow; }
+  float getDefaultSpeed() const override { return 30.0f; }
+  void storeFrame(const VehicleBody& body) override { stored = body.forward; }
+  float getPreviousSpeed() const override { return previous; }
+  void setPreviousSpeed(float s) override { previous = s; }
+
+  bool toObject = false;
+  std::unique_ptr<BAPCondition> stop = std::make_unique<BAPConFalse>();
+  tes2::Vec3 target{0, 200, 2000};
+  float follow = 100.0f;
+  float previous = 0.0f;
+  tes2::Vec3 stored;
+};
+
+TEST(VehicleEntries, PlaneRollTakesTheResetRowFirst) {
+  BAPInterpreter interpreter{31};
+  EntryPlaneResetControls roll, reset;
+  EXPECT_TRUE(interpreter.addEntry(BLLFull, &roll));
+  EXPECT_FALSE(interpreter.addEntry(BLLFull, &reset)) << "the reset row is taken";
+}
+
+TEST(VehicleEntries, TankDriveLimitFollowsTheDriveOption) {
+  SteppedClock clock;
+  EntryTankMoveTo entry;
+  const tes2::Vec2 goal{std::sin(45 * c_degree) * 20.0f, std::cos(45 * c_degree) * 20.0f};
+  for (bool option : {true, false}) {
+    VehicleBot bot;
+    BAPAMoveToDirect move(nullptr, {goal.x, 0.0f, goal.y}, 0.0f, 0.0f, std::make_unique<BAPConFalse>(), 0, 0, 0,
+                          option);
+    bool ok = false, finished = true;
+    entry.execute(move, bot, ok, finished);
+    EXPECT_TRUE(ok);
+    EXPECT_FALSE(finished);
+    if (option)
+      EXPECT_NEAR(bot.input.values[io::c_PIYaw], 45 * c_degree, 1e-3f) << "drives with limit 60";
+    else
+      EXPECT_EQ(bot.input.values[io::c_PIYaw], 1.0f) << "turns on the spot with limit 30";
+  }
+  // The move to an object always uses 30; a missing object fails the move.
+  VehicleBot bot;
+  bot.followedPresent = false;
+  EntryTankMoveToObject toObject;
+  BAPAMoveToObjectFinding chase(&bot, 7, 10.0f, 0.0f, 0.0f, std::make_unique<BAPConFalse>(), 0, 0, 0, true, nullptr,
+                                5.0f);
+  bool ok = true, finished = false;
+  toObject.execute(chase, bot, ok, finished);
+  EXPECT_FALSE(ok);
+  EXPECT_TRUE(finished);
+}
+
+class TurnMove final : public BAPStatement, public ITurnStatement {
+ public:
+  bool execute(IBot&, bool& ok, bool& finished) override {
+    ok = false;
+    finished = true;
+    return false;
+  }
+  BAPStatementType getType() const override { return BAPSTTurn; }
+  bool isFlow() const override { return false; }
+  BAPCondition* getStopCondition() override { return nullptr; }
+  tes2::Vec3 getTurnTarget(bool* ok) override {
+    *ok = true;
+    return target;
+  }
+  float getAngleTolerance() const override { return 5 * c_degree; }
+  void storeTurnStep(float, const tes2::Vec3& f) override { stored = f; }
+  tes2::Vec3 target;
+  tes2::Vec3 stored;
+};
+
+TEST(VehicleEntries, TankTurnsTowardsItsTargetAndHolds) {
+  SteppedClock clock;
+  VehicleBot bot;
+  EntryTankTurnTo entry;
+  TurnMove turn;
+  turn.target = {-20.0f, 0.0f, -5.0f};  // behind on the left
+  for (int step = 0; step < 300; ++step) {
+    bool ok = false, finished = true;
+    entry.execute(turn, bot, ok, finished);
+    ASSERT_TRUE(ok);
+    EXPECT_FALSE(finished) << "only the stop condition ends a turn";
+    bot.step();
+  }
+  const float facing = std::atan2(bot.ground.forward().x, bot.ground.forward().z);
+  EXPECT_NEAR(facing, std::atan2(-20.0f - bot.ground.x, -5.0f - bot.ground.z), 10 * c_degree);
+  // Exactly ahead: the axes are cleared.
+  turn.target = bot.ground.body(5, 8).position + bot.ground.forward() * 30.0f;
+  bool ok = false, finished = true;
+  entry.execute(turn, bot, ok, finished);
+  EXPECT_EQ(bot.input.values[io::c_PIThrottle], 0.0f);
+  EXPECT_EQ(bot.input.values[io::c_PIYaw], 0.0f);
+  EXPECT_FALSE(finished);
+}
+
+TEST(VehicleEntries, CarDirectionNeverEndsAndResetsClear) {
+  VehicleBot bot;
+  EntryCarMoveToDirection entry;
+  LineMove line;
+  bool ok = true, finished = false;
+  entry.execute(line, bot, ok, finished);
+  EXPECT_TRUE(ok);
+  EXPECT_FALSE(finished);
+  bot.input.values[io::c_PIThrottle] = 1.0f;
+  EntryCarResetControls reset;
+  BAPAResetControls all(true, false, false, 0);
+  ok = false;
+  reset.execute(all, bot, ok, finished);
+  EXPECT_TRUE(ok && finished);
+  EXPECT_EQ(bot.input.values[io::c_PIThrottle], 0.0f);
+}
+
+TEST(VehicleEntries, TankDrivesToAPointAndArrives) {
+  SteppedClock clock;
+  VehicleBot bot;
+  bot.pathComplete = true;
+  EntryTankMoveTo entry;
+  PointMove move({-15.0f, 25.0f}, 1.5f);
+  bool ok = false, finished = false;
+  int steps = 0;
+  for (; steps < 900 && !finished; ++steps) {
+    clock.advance();
+    entry.execute(move, bot, ok, finished);
+    ASSERT_TRUE(ok);
+    bot.step();
+  }
+  EXPECT_TRUE(finished);
+  EXPECT_LT(std::hypot(bot.ground.x + 15.0f, bot.ground.z - 25.0f), 2.0f);
+}
+
+TEST(VehicleEntries, BoatMoveFinishesOnlyAtRest) {
+  SteppedClock clock;
+  VehicleBot bot;
+  bot.ground.skidSteer = false;
+  bot.ground.water = true;
+  bot.pathComplete = true;
+  EntryBoatMoveTo entry;
+  PointMove move({10.0f, 40.0f}, 4.0f);
+  bool ok = false, finished = false;
+  bool arrivedMoving = false;
+  int steps = 0;
+  for (; steps < 1800 && !finished; ++steps) {
+    clock.advance();
+    entry.execute(move, bot, ok, finished);
+    ASSERT_TRUE(ok);
+    const bool inside = std::hypot(bot.ground.x - 10.0f, bot.ground.z - 40.0f) < 4.0f;
+    if (inside && !finished && std::fabs(bot.ground.v) > 0.03f) arrivedMoving = true;
+    if (finished) {
+      EXPECT_LE(std::fabs(bot.ground.v), 0.03f);
+    }
+    bot.step();
+  }
+  EXPECT_TRUE(finished) << bot.ground.x << "," << bot.ground.z;
+  EXPECT_TRUE(arrivedMoving) << "the statement waited for the boat to stop";
+  // A boat that is gone fails the move.
+  bot.present = false;
+  ok = true;
+  finished = false;
+  entry.execute(move, bot, ok, finished);
+  EXPECT_FALSE(ok);
+  EXPECT_TRUE(finished);
+}
+
+TEST(VehicleEntries, BoatFollowsALineNinetyDegreesOff) {
+  SteppedClock clock;
+  VehicleBot bot;
+  bot.ground.skidSteer = false;
+  bot.ground.water = true;
+  EntryBoatMoveToDirection entry;
+  LineMove line;
+  line.point = {0.0f, 20.0f};
+  line.direction = {1.0f, 0.0f, 0.0f};  // 90 degrees to the right of the boat
+  int switched = -1;
+  float yawAtSwitch = 0.0f;
+  for (int step = 0; step < 900 && switched < 0; ++step) {
+    clock.advance();
+    bool ok = false, finished = true;
+    const float before = bot.input.values[io::c_PIYaw];
+    entry.execute(line, bot, ok, finished);
+    ASSERT_TRUE(ok);
+    EXPECT_FALSE(finished);
+    if (line.mode != 1) {
+      // The forced error -pi/2 only ever pushes the yaw one way.
+      EXPECT_GE(bot.input.values[io::c_PIYaw], before) << step;
+    } else {
+      switched = step;
+      yawAtSwitch = bot.ground.yaw;
+    }
+    bot.step();
+  }
+  ASSERT_GT(switched, 0) << "never came within 10.5 degrees";
+  EXPECT_GT(yawAtSwitch, 10 * c_degree) << "it turned before it switched";
+}
+
+TEST(VehicleEntries, PlaneFlightsWriteOnceMoreAndChaseAtFullThrottle) {
+  SteppedClock clock;
+  VehicleBot bot;
+  bot.flying = true;
+  bot.plane.position = {0, 150, 0};
+  bot.plane.speed = 50.0f;
+  bot.flight.airborne = true;
+  EntryPlaneMoveTo entry;
+  FlyMove fly;
+  fly.stop = std::make_unique<BAPConTrue>();
+  for (float& v : bot.input.values) v = 0.25f;
+  bool ok = false, finished = false;
+  entry.execute(fly, bot, ok, finished);
+  EXPECT_TRUE(ok);
+  EXPECT_TRUE(finished);
+  EXPECT_EQ(bot.input.values[io::c_PIThrottle], 1.0f) << "the controls were written once more";
+  EXPECT_EQ(fly.stored.z, 1.0f);
+
+  // Chasing a flying target 3F away: full throttle; within F it regulates.
+  EntryPlaneMoveToObject chase;
+  FlyMove follow;
+  follow.toObject = true;
+  bot.followed.position = {0, 150, 3.0f * follow.follow};
+  bot.followed.velocity = {0, 0, 20.0f};
+  bot.input.values[io::c_PIThrottle] = 0.3f;
+  chase.execute(follow, bot, ok, finished);
+  EXPECT_TRUE(ok);
+  EXPECT_FALSE(finished);
+  EXPECT_EQ(bot.input.values[io::c_PIThrottle], 1.0f);
+  bot.followed.position = {0, 150, 0.5f * follow.follow};
+  bot.input.values[io::c_PIThrottle] = 0.3f;
+  follow.previous = 50.0f;
+  chase.execute(follow, bot, ok, finished);
+  EXPECT_LT(bot.input.values[io::c_PIThrottle], 0.3f) << "faster than the target: throttles back";
+  bot.followedPresent = false;
+  chase.execute(follow, bot, ok, finished);
+  EXPECT_FALSE(ok);
+  EXPECT_TRUE(finished);
+
+  // A plane reset in flight leaves the axes alone.
+  EntryPlaneResetControls reset;
+  BAPAResetControls all(true, true, true, 0);
+  bot.input.values[io::c_PIPitch] = 0.5f;
+  reset.execute(all, bot, ok, finished);
+  EXPECT_EQ(bot.input.values[io::c_PIPitch], 0.5f);
+}
+
+}  // namespace
+}  // namespace orka::ks::ai::test

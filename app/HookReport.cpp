@@ -94,6 +94,9 @@ void writeRequestedHookReport() {
   if (menus::FrontEndManager* pages = menus::frontEndManager())
     if (auto* join = dynamic_cast<menus::IMenuJoinPage*>(pages->getJoinPage()))
       text += tes2::formatString("State loadState %d\n", static_cast<int>(join->getLoadState()));
+  // The chat line open to everybody and to the team (1 each when open).
+  if (menus::KsMenu* menu = menus::menu())
+    text += tes2::formatString("State chatBox %d %d\n", menu->chatBoxSayAll ? 1 : 0, menu->chatBoxSayTeam ? 1 : 0);
   text += "State end\n";
   std::fputs(text.c_str(), stdout);
   std::fflush(stdout);

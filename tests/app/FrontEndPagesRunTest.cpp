@@ -1,15 +1,18 @@
-// The sample front end's option pages in the running client, driven on a
+// The sample front end's pages in the running client, driven on a
 // virtual X server by keys and clicks through xdotool as a player would.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <filesystem>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "tests/app/DedicatedServerProcess.h"
 #include "tests/app/RunDrive.h"
 #include "tests/common/TempDir.h"
 
@@ -190,5 +193,183 @@ TEST(FrontEndPages, TheSkirmishPageStartsASkirmishOnTheSampleLevel) {
   EXPECT_GT(differingPixels(front, skirmish, 0, 0, 800, 600), 200);
 }
 
+
+// Bright pixels (glyphs) of the image in the rectangle [x0, x1) x [y0, y1).
+int brightPixels(const Image& image, int x0, int y0, int x1, int y1) {
+  int bright = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const uint8_t* p = &image.rgb[(size_t(y) * size_t(image.width) + size_t(x)) * 3];
+      bright += p[0] > 180 && p[1] > 180 && p[2] > 180 ? 1 : 0;
+    }
+  return bright;
+}
+
+// The campaign page by keyboard alone: the main page's eighth entry opens it
+// with the sample level in its list, Return on its first entry, Start,
+// starts the campaign's game on that level.
+TEST(FrontEndPages, TheCampaignPageStartsTheCampaignOnTheSampleLevel) {
+  for (const char* tool : {"xvfb-run", "import", "convert", "xwininfo", "xdotool"})
+    if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
+  if (!std::filesystem::exists(ORKA_SOURCE_DIR "/mods/Kestal/Archives/menu.tsa"))
+    GTEST_SKIP() << "the sample mod's menus are not packed";
+  test::TempDir dir("run-campaign-page");
+  ASSERT_TRUE(dir.ok());
+  ASSERT_TRUE(copyModWithLevels(dir, ""));
+  writeShotScript(dir);
+  dir.write("drive.sh", frontEndDrive("for n in 1 2 3 4 5 6 7; do key Down; done; key Return; untilPage\n"
+                                      "sh shot.sh campaign.ppm; key Return\n"
+                                      "i=0; until grep -q 'Single-player game' out.txt || [ $i -ge 900 ]; do sleep 0.2; "
+                                      "i=$((i + 1)); done; sleep 2\n") +
+                            STOP_GAME_LINES);
+  ASSERT_EQ(runDriveScriptOnXvfb(dir), 0);
+  const std::string out = test::readWholeFile(dir.at("out.txt"));
+  EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;
+  std::string lower = out;
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  EXPECT_NE(lower.find("single-player game on kestal/levels/harbour/"), std::string::npos) << out;
+  const Image front = readPpm(dir.at("front.ppm"));
+  const Image campaign = readPpm(dir.at("campaign.ppm"));
+  ASSERT_EQ(campaign.width, 800) << out;
+  EXPECT_GT(differingPixels(front, campaign, 0, 0, 800, 600), 200);
+}
+
+// The custom game page by keyboard: the main page's ninth entry opens it
+// with the installed mod listed (its title in the games list), Escape leads
+// back to the main page.
+TEST(FrontEndPages, TheCustomGamePageListsTheInstalledMod) {
+  for (const char* tool : {"xvfb-run", "import", "convert", "xwininfo", "xdotool"})
+    if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
+  if (!std::filesystem::exists(ORKA_SOURCE_DIR "/mods/Kestal/Archives/menu.tsa"))
+    GTEST_SKIP() << "the sample mod's menus are not packed";
+  test::TempDir dir("run-custom-game-page");
+  ASSERT_TRUE(dir.ok());
+  ASSERT_TRUE(copyModWithLevels(dir, ""));
+  writeShotScript(dir);
+  dir.write("drive.sh", frontEndDrive("for n in 1 2 3 4 5 6 7 8; do key Down; done; key Return; untilPage\n"
+                                      "sleep 1; sh shot.sh custom.ppm; key Escape; untilMain; sh shot.sh back.ppm\n") +
+                            STOP_GAME_LINES);
+  ASSERT_EQ(runDriveScriptOnXvfb(dir), 0);
+  const std::string out = test::readWholeFile(dir.at("out.txt"));
+  EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;
+  const Image front = readPpm(dir.at("front.ppm"));
+  const Image custom = readPpm(dir.at("custom.ppm"));
+  ASSERT_EQ(custom.width, 800) << out;
+  EXPECT_GT(differingPixels(front, custom, 0, 0, 800, 600), 200);
+  // The games list (300 x 300 at (300, 116)): the mod's row drawn, where the main page has nothing.
+  EXPECT_GT(brightPixels(custom, 300, 116, 600, 150), 30) << out;
+  EXPECT_EQ(brightPixels(front, 300, 116, 600, 150), 0);
+  EXPECT_EQ(differingPixels(readPpm(dir.at("back.ppm")), front, 0, 0, 400, 560), 0);
+}
+
+// A binding changed on the controls page acts in the game: Escape opens the
+// menu over a skirmish, the main page's fourth entry the controls page,
+// Return its Common group. The "Say all" row (the fourth of the group's list,
+// after the column switch) takes K by keyboard: Down to it, Return, then K.
+// The "Say team" row takes J by mouse: a click on its row, then J. A click on
+// Save saves; back in the game T (the old key) opens no chat line and K
+// opens the line to everybody.
+TEST(FrontEndPages, ABindingChangedOnTheControlsPageIsSavedAndActsInTheGame) {
+  for (const char* tool : {"xvfb-run", "import", "convert", "xwininfo", "xdotool"})
+    if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
+  if (!std::filesystem::exists(ORKA_SOURCE_DIR "/mods/Kestal/Archives/menu.tsa"))
+    GTEST_SKIP() << "the sample mod's menus are not packed";
+  test::TempDir dir("run-controls-page");
+  ASSERT_TRUE(dir.ok());
+  ASSERT_TRUE(copyModWithLevels(dir, ""));
+  for (const char* profile : {"Default", "Custom"})
+    dir.write(std::string("mods/Kestal/Settings/Profiles/") + profile + "/SinglePlayerSettings.con",
+              "Game.setSavedSkirmishMap Harbour\n");
+  writeShotScript(dir);
+  // The group page's list: rows of 18 pixels from y 80, Save after the 24 rows.
+  dir.write("drive.sh",
+            std::string(c_keyFunction) + c_pointFunction +
+                "report() { kill -USR1 $(head -1 Kestal.pid)\n"
+                "  i=0; until [ $(grep -c '^State end' out.txt) -ge $1 ] || [ $i -ge 300 ]; do sleep 0.1; i=$((i + 1)); done; }\n"
+                "'" ORKA_KESTAL_PATH "' +game Kestal +restart 1 +continueSkirmish 1 >out.txt 2>&1 &\n"
+                "i=0; until grep -q 'Single-player game' out.txt || [ $i -ge 900 ]; do sleep 0.2; i=$((i + 1)); done\n"
+                "sleep 3; key Escape; sleep 2; sh shot.sh menu.ppm\n"
+                "key Down; key Down; key Down; key Return; sleep 2; sh shot.sh controls.ppm\n"
+                "key Return; sleep 2; sh shot.sh common.ppm\n"
+                "key Down; key Down; key Down; key Return; sleep 1; key k; sleep 1\n"
+                "point 110 161; " HOLD_OK "; sleep 1; key j; sleep 1; sh shot.sh bound.ppm\n"
+                "point 110 539; " HOLD_OK "; sleep 2\n"
+                "key Escape; sleep 2; key t; sleep 1; report 1\n"
+                "key k; sleep 1; report 2\n" STOP_GAME_LINES);
+  ASSERT_EQ(runDriveScriptOnXvfb(dir), 0);
+  const std::string out = test::readWholeFile(dir.at("out.txt"));
+  EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;
+  // The profile's common control file holds the two new keys, T no more.
+  const std::string common = newestProfileFile(dir, "Common.con");
+  EXPECT_NE(common.find("c_PISayAll IDFKeyboard IDKey_K "), std::string::npos) << common << out;
+  EXPECT_NE(common.find("c_PISayTeam IDFKeyboard IDKey_J "), std::string::npos) << common;
+  EXPECT_EQ(common.find("IDKey_T "), std::string::npos) << common;
+  auto states = reportedStates(out);
+  EXPECT_EQ(states["chatBox"], (std::vector<std::string>{"0 0", "1 0"})) << out;
+  // Each page showed: the controls page and its group differ from the menu and from each other.
+  const Image menu = readPpm(dir.at("menu.ppm"));
+  const Image controls = readPpm(dir.at("controls.ppm"));
+  const Image group = readPpm(dir.at("common.ppm"));
+  const Image bound = readPpm(dir.at("bound.ppm"));
+  ASSERT_EQ(group.width, 800) << out;
+  EXPECT_GT(differingPixels(menu, controls, 0, 0, 800, 600), 200);
+  EXPECT_GT(differingPixels(controls, group, 0, 0, 800, 600), 200);
+  // The two rows' cells show the new keys.
+  EXPECT_GT(differingPixels(group, bound, 340, 125, 540, 185), 10);
+}
+
+// The server filter acts on the server list: a LAN server with a password is
+// listed on the LAN page while the filter's "Without password only" switch
+// is off, and not once a click on the filter page turns it on.
+TEST(FrontEndPages, TheFiltersPasswordSwitchKeepsAServerWithAPasswordOffTheLanList) {
+  for (const char* tool : {"xvfb-run", "import", "convert", "xwininfo", "xdotool"})
+    if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
+  if (!std::filesystem::exists(ORKA_SOURCE_DIR "/mods/Kestal/Archives/menu.tsa"))
+    GTEST_SKIP() << "the sample mod's menus are not packed";
+  test::TempDir serverDir("run-filter-server");
+  ASSERT_TRUE(serverDir.ok());
+  ASSERT_TRUE(copyModWithLevels(serverDir, ""));
+  const std::string settings = "mods/Kestal/Settings/ServerSettings.con";
+  serverDir.write(settings, test::readWholeFile(serverDir.at(settings)) +
+                                "game.serverIP \"127.0.0.1\"\ngame.serverPassword \"secret\"\n");
+  const pid_t server = test::startDedicatedServer(serverDir, serverDir.at("out.txt"));
+  ASSERT_GT(server, 0);
+  for (int i = 0; i < 600 && test::readWholeFile(serverDir.at("out.txt")).find("Server game on") == std::string::npos; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+
+  test::TempDir dir("run-filter-client");
+  ASSERT_TRUE(dir.ok());
+  ASSERT_TRUE(copyModWithLevels(dir, ""));
+  writeShotScript(dir);
+  // "lan <name>": the LAN page from the filter's entry (two further down),
+  // its first row shot after 12 s (the browser asks every few seconds), then
+  // Escape back to the main page and up to the filter's entry again.
+  dir.write("drive.sh",
+            frontEndDrive("lan() { key Escape; untilMain; key Down; key Down; key Return; untilPage; sleep 12\n"
+                          "  sh shot.sh $1.ppm; key Escape; untilMain; key Up; key Up; }\n"
+                          "for n in 1 2 3 4 5 6 7 8 9; do key Down; done; key Return; untilPage\n"
+                          "sh shot.sh filter.ppm; lan listed\n"
+                          "key Return; untilPage; clickShown 110 409; sh shot.sh switched.ppm; lan filtered\n") +
+                STOP_GAME_LINES);
+  const int drive = runDriveScriptOnXvfb(dir);
+  const int serverStatus = test::stopDedicatedServer(server);
+  ASSERT_EQ(drive, 0);
+  const std::string out = test::readWholeFile(dir.at("out.txt"));
+  EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;
+  EXPECT_TRUE(serverStatus != -1 && WIFEXITED(serverStatus) && WEXITSTATUS(serverStatus) == 0) << serverStatus;
+  const Image front = readPpm(dir.at("front.ppm"));
+  const Image filter = readPpm(dir.at("filter.ppm"));
+  const Image switched = readPpm(dir.at("switched.ppm"));
+  ASSERT_EQ(filter.width, 800) << out;
+  EXPECT_GT(differingPixels(front, filter, 0, 0, 800, 600), 200);
+  // The switch's "On" replaced "Off" beside it.
+  EXPECT_GT(differingPixels(filter, switched, 380, 395, 520, 435), 10);
+  // The LAN list's first row: the server's glyphs without the filter, none with it.
+  const Image listed = readPpm(dir.at("listed.ppm"));
+  const Image filtered = readPpm(dir.at("filtered.ppm"));
+  ASSERT_EQ(filtered.width, 800) << out;
+  EXPECT_GT(brightPixels(listed, 180, 110, 740, 134), 30) << out << test::readWholeFile(serverDir.at("out.txt"));
+  EXPECT_EQ(brightPixels(filtered, 180, 110, 740, 134), 0) << out;
+}
 }  // namespace
 }  // namespace orka::ks

@@ -262,13 +262,13 @@ TEST(FrontEndPages, TheCustomGamePageListsTheInstalledMod) {
   EXPECT_EQ(differingPixels(readPpm(dir.at("back.ppm")), front, 0, 0, 400, 560), 0);
 }
 
-// A binding changed on the controls page acts in the game: Escape opens the
-// menu over a skirmish, the main page's fourth entry the controls page,
-// Return its Common group. The "Say all" row (the fourth of the group's list,
-// after the column switch) takes K by keyboard: Down to it, Return, then K.
-// The "Say team" row takes J by mouse: a click on its row, then J. A click on
-// Save saves; back in the game T (the old key) opens no chat line and K
-// opens the line to everybody.
+// A binding changed on the controls page acts in the game: the main page's
+// fourth entry opens the controls page, Return its Common group. The "Map"
+// row (the ninth of the group's list, after the column switch) takes K by
+// keyboard: Down to it, Return, then K. The "Zoom map" row takes J by mouse:
+// a click on its row, then J. A click on Save saves. Escape, then the
+// skirmish page's Start begin a game, where M (the old key) leaves the map as
+// it is and K shows it over the whole screen.
 TEST(FrontEndPages, ABindingChangedOnTheControlsPageIsSavedAndActsInTheGame) {
   for (const char* tool : {"xvfb-run", "import", "convert", "xwininfo", "xdotool"})
     if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
@@ -277,37 +277,36 @@ TEST(FrontEndPages, ABindingChangedOnTheControlsPageIsSavedAndActsInTheGame) {
   test::TempDir dir("run-controls-page");
   ASSERT_TRUE(dir.ok());
   ASSERT_TRUE(copyModWithLevels(dir, ""));
-  for (const char* profile : {"Default", "Custom"})
-    dir.write(std::string("mods/Kestal/Settings/Profiles/") + profile + "/SinglePlayerSettings.con",
-              "Game.setSavedSkirmishMap Harbour\n");
   writeShotScript(dir);
-  // The group page's list: rows of 18 pixels from y 80, Save after the 24 rows.
+  // The group page's list: rows of 18 pixels from y 80; the column switch,
+  // the 24 rows, the left mouse button, Save.
   dir.write("drive.sh",
-            std::string(c_keyFunction) + c_pointFunction +
-                "report() { kill -USR1 $(head -1 Kestal.pid)\n"
-                "  i=0; until [ $(grep -c '^State end' out.txt) -ge $1 ] || [ $i -ge 300 ]; do sleep 0.1; i=$((i + 1)); done; }\n"
-                "'" ORKA_KESTAL_PATH "' +game Kestal +restart 1 +continueSkirmish 1 >out.txt 2>&1 &\n"
-                "i=0; until grep -q 'Single-player game' out.txt || [ $i -ge 900 ]; do sleep 0.2; i=$((i + 1)); done\n"
-                "sleep 3; key Escape; sleep 2; sh shot.sh menu.ppm\n"
-                "key Down; key Down; key Down; key Return; sleep 2; sh shot.sh controls.ppm\n"
-                "key Return; sleep 2; sh shot.sh common.ppm\n"
-                "key Down; key Down; key Down; key Return; sleep 1; key k; sleep 1\n"
-                "point 110 161; " HOLD_OK "; sleep 1; key j; sleep 1; sh shot.sh bound.ppm\n"
-                "point 110 539; " HOLD_OK "; sleep 2\n"
-                "key Escape; sleep 2; key t; sleep 1; report 1\n"
-                "key k; sleep 1; report 2\n" STOP_GAME_LINES);
+            frontEndDrive("report() { kill -USR1 $(head -1 Kestal.pid)\n"
+                          "  i=0; until [ $(grep -c '^State end' out.txt) -ge $1 ] || [ $i -ge 300 ]; do sleep 0.1; "
+                          "i=$((i + 1)); done; }\n"
+                          "key Down; key Down; key Down; key Return; untilPage; sh shot.sh controls.ppm\n"
+                          "key Return; sleep 2; sh shot.sh common.ppm\n"
+                          "for n in 1 2 3 4 5 6 7 8; do key Down; done; key Return; sleep 1; key k; sleep 1\n"
+                          "point 110 251; " HOLD_OK "; sleep 1; key j; sleep 1; sh shot.sh bound.ppm\n"
+                          "point 110 557; " HOLD_OK "; sleep 2\n"
+                          "key Escape; untilMain; key Down; key Down; key Down; key Return; untilPage; key Return\n"
+                          "i=0; until grep -q 'Single-player game' out.txt || [ $i -ge 900 ]; do sleep 0.2; "
+                          "i=$((i + 1)); done; sleep 5\n"
+                          "key m; sleep 1; report 1; key k; sleep 1; report 2\n") +
+                STOP_GAME_LINES);
   ASSERT_EQ(runDriveScriptOnXvfb(dir), 0);
   const std::string out = test::readWholeFile(dir.at("out.txt"));
   EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;
-  // The profile's common control file holds the two new keys, T no more.
+  // The profile's common control file holds the two new keys, M and N no more.
   const std::string common = newestProfileFile(dir, "Common.con");
-  EXPECT_NE(common.find("c_PISayAll IDFKeyboard IDKey_K "), std::string::npos) << common << out;
-  EXPECT_NE(common.find("c_PISayTeam IDFKeyboard IDKey_J "), std::string::npos) << common;
-  EXPECT_EQ(common.find("IDKey_T "), std::string::npos) << common;
+  EXPECT_NE(common.find("c_PIMap IDFKeyboard IDKey_K "), std::string::npos) << common << out;
+  EXPECT_NE(common.find("c_PIZoomMap IDFKeyboard IDKey_J "), std::string::npos) << common;
+  EXPECT_EQ(common.find("IDKey_M "), std::string::npos) << common;
+  EXPECT_EQ(common.find("IDKey_N "), std::string::npos) << common;
   auto states = reportedStates(out);
-  EXPECT_EQ(states["chatBox"], (std::vector<std::string>{"0 0", "1 0"})) << out;
-  // Each page showed: the controls page and its group differ from the menu and from each other.
-  const Image menu = readPpm(dir.at("menu.ppm"));
+  EXPECT_EQ(states["fullscreenMap"], (std::vector<std::string>{"0", "1"})) << out;
+  // Each page showed: the controls page and its group differ from the main page and from each other.
+  const Image menu = readPpm(dir.at("front.ppm"));
   const Image controls = readPpm(dir.at("controls.ppm"));
   const Image group = readPpm(dir.at("common.ppm"));
   const Image bound = readPpm(dir.at("bound.ppm"));
@@ -315,7 +314,7 @@ TEST(FrontEndPages, ABindingChangedOnTheControlsPageIsSavedAndActsInTheGame) {
   EXPECT_GT(differingPixels(menu, controls, 0, 0, 800, 600), 200);
   EXPECT_GT(differingPixels(controls, group, 0, 0, 800, 600), 200);
   // The two rows' cells show the new keys.
-  EXPECT_GT(differingPixels(group, bound, 340, 125, 540, 185), 10);
+  EXPECT_GT(differingPixels(group, bound, 340, 240, 540, 290), 10);
 }
 
 // The server filter acts on the server list: a LAN server with a password is

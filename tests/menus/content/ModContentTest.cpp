@@ -325,6 +325,21 @@ TEST_F(FrontEnd, EveryEntryOpensItsPageAndEscapeOrBackLeadsBack) {
   EXPECT_EQ(shownPage(), main);
 }
 
+// A control group's page by keys: Down to a row and Return start the wait
+// for the row's primary cell.
+TEST_F(FrontEnd, AControlGroupsRowTakesReturnAsTheStartOfAWait) {
+  openEntry(3);
+  press(glyx::Enter);
+  EXPECT_EQ(shownPage(), system.find("Menu/ControlGroups/Common"));
+  EXPECT_EQ(controlsPage.getTab(), 1);
+  for (int i = 0; i < 8; ++i) press(glyx::Downwards);
+  press(glyx::Enter);
+  // The group's eighth row, "Map", is row 56.
+  EXPECT_EQ(controlsPage.getActiveRow(), 56);
+  EXPECT_TRUE(controlsPage.getWaitForKey());
+  EXPECT_FALSE(controlsPage.getAlternateColumn());
+}
+
 TEST_F(FrontEnd, TheOtherModesAndTheMapPathAreNamedNodes) {
   for (const char* name : {"InGame", "LoadMenu"}) ASSERT_TRUE(system.load(name)) << name << system.logText();
   for (const char* name : {"FraymarkMenu", "InGame", "Map", "MapPath", "LoadMenu"}) {

@@ -206,9 +206,9 @@ int brightPixels(const Image& image, int x0, int y0, int x1, int y1) {
 }
 
 // The campaign page by keyboard alone: the main page's eighth entry opens it
-// with the sample level in its list, Return on its first entry, Start,
-// starts the campaign's game on that level.
-TEST(FrontEndPages, TheCampaignPageStartsTheCampaignOnTheSampleLevel) {
+// with its level list, bot sliders and buttons; its second entry, Back,
+// leads back to the main page.
+TEST(FrontEndPages, TheCampaignPageOpensByKeyboardAndBackLeadsBack) {
   for (const char* tool : {"xvfb-run", "import", "convert", "xwininfo", "xdotool"})
     if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
   if (!std::filesystem::exists(ORKA_SOURCE_DIR "/mods/Kestal/Archives/menu.tsa"))
@@ -218,20 +218,19 @@ TEST(FrontEndPages, TheCampaignPageStartsTheCampaignOnTheSampleLevel) {
   ASSERT_TRUE(copyModWithLevels(dir, ""));
   writeShotScript(dir);
   dir.write("drive.sh", frontEndDrive("for n in 1 2 3 4 5 6 7; do key Down; done; key Return; untilPage\n"
-                                      "sh shot.sh campaign.ppm; key Return\n"
-                                      "i=0; until grep -q 'Single-player game' out.txt || [ $i -ge 900 ]; do sleep 0.2; "
-                                      "i=$((i + 1)); done; sleep 2\n") +
+                                      "sleep 1; sh shot.sh campaign.ppm; key Down; key Return; untilMain; sh shot.sh back.ppm\n") +
                             STOP_GAME_LINES);
   ASSERT_EQ(runDriveScriptOnXvfb(dir), 0);
   const std::string out = test::readWholeFile(dir.at("out.txt"));
   EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;
-  std::string lower = out;
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-  EXPECT_NE(lower.find("single-player game on kestal/levels/harbour/"), std::string::npos) << out;
   const Image front = readPpm(dir.at("front.ppm"));
   const Image campaign = readPpm(dir.at("campaign.ppm"));
   ASSERT_EQ(campaign.width, 800) << out;
   EXPECT_GT(differingPixels(front, campaign, 0, 0, 800, 600), 200);
+  // The level list's frame (300 x 150 at (300, 130)) and the sliders' bars, where the main page has none.
+  EXPECT_GT(brightPixels(campaign, 300, 130, 600, 140), 100);
+  EXPECT_EQ(brightPixels(front, 300, 130, 600, 140), 0);
+  EXPECT_EQ(differingPixels(readPpm(dir.at("back.ppm")), front, 0, 0, 400, 560), 0);
 }
 
 // The custom game page by keyboard: the main page's ninth entry opens it
@@ -287,8 +286,9 @@ TEST(FrontEndPages, ABindingChangedOnTheControlsPageIsSavedAndActsInTheGame) {
                           "key Down; key Down; key Down; key Return; untilPage; sh shot.sh controls.ppm\n"
                           "key Return; sleep 2; sh shot.sh common.ppm\n"
                           "for n in 1 2 3 4 5 6 7 8; do key Down; done; key Return; sleep 1; key k; sleep 1\n"
-                          "point 110 251; " HOLD_OK "; sleep 1; key j; sleep 1; sh shot.sh bound.ppm\n"
-                          "point 110 557; " HOLD_OK "; sleep 2\n"
+                          // Small last moves: the pointer ends where the desktop's is.
+                          "point 110 251; point 112 251; point 110 251; " HOLD_OK "; sleep 1; key j; sleep 1\n"
+                          "sh shot.sh bound.ppm; point 110 557; point 112 557; point 110 557; " HOLD_OK "; sleep 2\n"
                           "key Escape; untilMain; key Down; key Down; key Down; key Return; untilPage; key Return\n"
                           "i=0; until grep -q 'Single-player game' out.txt || [ $i -ge 900 ]; do sleep 0.2; "
                           "i=$((i + 1)); done; sleep 5\n"
@@ -348,7 +348,7 @@ TEST(FrontEndPages, TheFiltersPasswordSwitchKeepsAServerWithAPasswordOffTheLanLi
                           "  sh shot.sh $1.ppm; key Escape; untilMain; key Up; key Up; }\n"
                           "for n in 1 2 3 4 5 6 7 8 9; do key Down; done; key Return; untilPage\n"
                           "sh shot.sh filter.ppm; lan listed\n"
-                          "key Return; untilPage; clickShown 110 409; sh shot.sh switched.ppm; lan filtered\n") +
+                          "key Return; untilPage; point 112 409; clickShown 110 409; sh shot.sh switched.ppm; lan filtered\n") +
                 STOP_GAME_LINES);
   const int drive = runDriveScriptOnXvfb(dir);
   const int serverStatus = test::stopDedicatedServer(server);

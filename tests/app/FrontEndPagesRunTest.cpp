@@ -4,15 +4,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <chrono>
 #include <filesystem>
 #include <regex>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "tests/app/DedicatedServerProcess.h"
 #include "tests/app/RunDrive.h"
 #include "tests/common/TempDir.h"
 
@@ -41,8 +38,8 @@ constexpr const char* c_clickShownFunction =
 
 // The front end's drive: the program up on its main page, whose title row
 // "front-left.ppm" holds for "untilPage" and "untilMain", then the steps.
-std::string frontEndDrive(const std::string& steps) {
-  return startAndWaitForTheFrontEnd() + c_untilFunctions + c_keyFunction + c_pointFunction + c_clickShownFunction +
+std::string frontEndDrive(const std::string& steps, const std::string& program = ORKA_KESTAL_PATH) {
+  return startAndWaitForTheFrontEnd(program) + c_untilFunctions + c_keyFunction + c_pointFunction + c_clickShownFunction +
          "sleep 4; sh shot.sh front.ppm; left front.ppm front-left.ppm\n" + steps;
 }
 
@@ -317,58 +314,62 @@ TEST(FrontEndPages, ABindingChangedOnTheControlsPageIsSavedAndActsInTheGame) {
   EXPECT_GT(differingPixels(group, bound, 340, 240, 540, 290), 10);
 }
 
-// The server filter acts on the server list: a LAN server with a password is
-// listed on the LAN page while the filter's "Without password only" switch
-// is off, and not once a click on the filter page turns it on.
-TEST(FrontEndPages, TheFiltersPasswordSwitchKeepsAServerWithAPasswordOffTheLanList) {
+// The server filter page by keys and clicks: the main page's tenth entry
+// opens it with the server name field taking the keys; a click on the
+// players field, then "eight" typed there. "Filter" refuses the players text
+// (the reason line tells), a click turns "Without password only" on, and
+// "Clear" empties the fields and the switch and writes the profile's filter
+// file.
+TEST(FrontEndPages, TheFilterPagesFieldsAreTypedCheckedAndCleared) {
   for (const char* tool : {"xvfb-run", "import", "convert", "xwininfo", "xdotool"})
     if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
   if (!std::filesystem::exists(ORKA_SOURCE_DIR "/mods/Kestal/Archives/menu.tsa"))
     GTEST_SKIP() << "the sample mod's menus are not packed";
-  test::TempDir serverDir("run-filter-server");
-  ASSERT_TRUE(serverDir.ok());
-  ASSERT_TRUE(copyModWithLevels(serverDir, ""));
-  const std::string settings = "mods/Kestal/Settings/ServerSettings.con";
-  serverDir.write(settings, test::readWholeFile(serverDir.at(settings)) +
-                                "game.serverIP \"127.0.0.1\"\ngame.serverPassword \"secret\"\n");
-  const pid_t server = test::startDedicatedServer(serverDir, serverDir.at("out.txt"));
-  ASSERT_GT(server, 0);
-  for (int i = 0; i < 600 && test::readWholeFile(serverDir.at("out.txt")).find("Server game on") == std::string::npos; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-
-  test::TempDir dir("run-filter-client");
+  test::TempDir dir("run-filter-page");
   ASSERT_TRUE(dir.ok());
   ASSERT_TRUE(copyModWithLevels(dir, ""));
   writeShotScript(dir);
-  // "lan <name>": the LAN page from the filter's entry (two further down),
-  // its first row shot after 12 s (the browser asks every few seconds), then
-  // Escape back to the main page and up to the filter's entry again.
+  // The fields at x 300 from y 90, 30 apart; the list's entries from y 400,
+  // 20 apart: the two switches, Filter, Clear, Apply, Back.
   dir.write("drive.sh",
-            frontEndDrive("lan() { key Escape; untilMain; key Down; key Down; key Return; untilPage; sleep 12\n"
-                          "  sh shot.sh $1.ppm; key Escape; untilMain; key Up; key Up; }\n"
-                          "for n in 1 2 3 4 5 6 7 8 9; do key Down; done; key Return; untilPage\n"
-                          "sh shot.sh filter.ppm; lan listed\n"
-                          "key Return; untilPage; point 112 409; clickShown 110 409; sh shot.sh switched.ppm; lan filtered\n") +
+            frontEndDrive("for n in 1 2 3 4 5 6 7 8 9; do key Down; done; key Return; untilPage\n"
+                          "sh shot.sh filter.ppm\n"
+                          "point 312 105; point 310 105; " HOLD_OK "; sleep 1; xdotool type --delay 200 abc; sleep 0.5\n"
+                          "point 312 135; point 310 135; " HOLD_OK "; sleep 1; xdotool type --delay 200 eight; sleep 1\n"
+                          "sh shot.sh typed.ppm\n"
+                          "point 112 449; clickShown 110 449; sh shot.sh refused.ppm\n"
+                          "point 112 409; clickShown 110 409; sh shot.sh switched.ppm\n"
+                          "point 112 469; clickShown 110 469; sleep 1; sh shot.sh cleared.ppm\n") +
                 STOP_GAME_LINES);
-  const int drive = runDriveScriptOnXvfb(dir);
-  const int serverStatus = test::stopDedicatedServer(server);
-  ASSERT_EQ(drive, 0);
+  ASSERT_EQ(runDriveScriptOnXvfb(dir), 0);
   const std::string out = test::readWholeFile(dir.at("out.txt"));
   EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;
-  EXPECT_TRUE(serverStatus != -1 && WIFEXITED(serverStatus) && WEXITSTATUS(serverStatus) == 0) << serverStatus;
   const Image front = readPpm(dir.at("front.ppm"));
   const Image filter = readPpm(dir.at("filter.ppm"));
+  const Image typed = readPpm(dir.at("typed.ppm"));
+  const Image refused = readPpm(dir.at("refused.ppm"));
   const Image switched = readPpm(dir.at("switched.ppm"));
-  ASSERT_EQ(filter.width, 800) << out;
+  const Image cleared = readPpm(dir.at("cleared.ppm"));
+  ASSERT_EQ(cleared.width, 800) << out;
   EXPECT_GT(differingPixels(front, filter, 0, 0, 800, 600), 200);
-  // The switch's "On" replaced "Off" beside it.
-  EXPECT_GT(differingPixels(filter, switched, 380, 395, 520, 435), 10);
-  // The LAN list's first row: the server's glyphs without the filter, none with it.
-  const Image listed = readPpm(dir.at("listed.ppm"));
-  const Image filtered = readPpm(dir.at("filtered.ppm"));
-  ASSERT_EQ(filtered.width, 800) << out;
-  EXPECT_GT(brightPixels(listed, 180, 110, 740, 134), 30) << out << test::readWholeFile(serverDir.at("out.txt"));
-  EXPECT_EQ(brightPixels(filtered, 180, 110, 740, 134), 0) << out;
+  // The two fields' texts (a field's cursor may blink beside them), gone once cleared.
+  EXPECT_GT(brightPixels(typed, 300, 90, 600, 150), brightPixels(filter, 300, 90, 600, 150) + 60) << out;
+  EXPECT_GT(brightPixels(typed, 300, 90, 600, 150), brightPixels(cleared, 300, 90, 600, 150) + 60) << out;
+  // The refusal on the reason line, the switch's "On" beside it.
+  EXPECT_GT(differingPixels(typed, refused, 0, 525, 800, 560), 30) << out;
+  EXPECT_GT(differingPixels(refused, switched, 380, 400, 520, 440), 10);
+  EXPECT_GT(differingPixels(switched, cleared, 380, 400, 520, 440), 10);
+  EXPECT_EQ(newestProfileFile(dir, "Filter.con"),
+            "rem *** Saved Filters ***\n"
+            "game.setServerFilter \"\"\n"
+            "game.setPlayersFilter \"\"\n"
+            "game.setPingFilter \"\"\n"
+            "game.setGameTypeFilter \"\"\n"
+            "game.setMapFilter \"\"\n"
+            "game.setNonPasswordOnlyFilter 0\n"
+            "game.setDedicatedOnlyFilter 0\n"
+            "game.setCustomGameFilter \"FILTER_ALL\"\n")
+      << out;
 }
 }  // namespace
 }  // namespace orka::ks

@@ -269,10 +269,18 @@ void AppMenu::setScoreboardState(int32_t state) {
   if (menus::InGameManager* inGame = m_host->getInGameManager()) inGame->setScoreboardState(state);
 }
 
-bool AppMenu::isCapturingKey() { return pages().controls && pages().controls->isCapturingKey(); }
+bool AppMenu::isCapturingKey() {
+  const bool capturing = pages().controls && pages().controls->isCapturingKey();
+  if (!capturing) m_keyCaptureRunning = false;
+  return capturing;
+}
 
 bool AppMenu::captureKey(tes2::io::GameInputState& /*state*/) {
-  return pages().controls && pages().controls->captureInput();
+  if (!pages().controls) return false;
+  // The Return that picked the cell is still down in the first step.
+  if (!m_keyCaptureRunning) pages().controls->holdKeysDownNow();
+  m_keyCaptureRunning = true;
+  return pages().controls->captureInput();
 }
 
 bool AppMenu::getShowPassword() { return pages().join && pages().join->getShowPassword(); }

@@ -228,6 +228,8 @@ class AppMenu final : public IKsMenu, public ISettingsPages {
   AppMenuHost m_menuHost;
   // The last frame saw a round's end: the next round's first frame starts it.
   bool m_roundEnded = false;
+  // A key capture under way: its first step noted the keys held then.
+  bool m_keyCaptureRunning = false;
 };
 
 // The menu for the application's start-up: the menu host for a graphical

@@ -94,6 +94,8 @@ void writeRequestedHookReport() {
   if (menus::FrontEndManager* pages = menus::frontEndManager())
     if (auto* join = dynamic_cast<menus::IMenuJoinPage*>(pages->getJoinPage()))
       text += tes2::formatString("State loadState %d\n", static_cast<int>(join->getLoadState()));
+  // The map over the whole screen (1) or not (0).
+  if (menus::KsMenu* menu = menus::menu()) text += tes2::formatString("State fullscreenMap %d\n", menu->getFullscreenMap() ? 1 : 0);
   text += "State end\n";
   std::fputs(text.c_str(), stdout);
   std::fflush(stdout);

@@ -239,6 +239,8 @@ void AppFrontEndPages::linkJoinPages(menus::KsMenu& menu, menus::FrontEndManager
     links.internet = internet;
     links.mods = &m_mods;
     filter->setLinks(links);
+    // The filter page lists the mods before the internet page first opens.
+    filter->fillCustomGameFilterList();
   }
   if (auto* join = dynamic_cast<JoinPage*>(pages.getJoinPage())) {
     m_joinPageMenu = std::make_unique<KsMenuJoinPageHost>(menu);

@@ -424,21 +424,21 @@ bool ControlsOptionsPage::captureKeyboard(IKeyboardDevice* keyboard) {
     assignCapturedInput(std::u16string(), std::string(), false);
     showErrorText(c_illegalButton);
   };
-  if (keyboard->isKeyDown(IDKey_Grave)) {
+  if (keyPressed(keyboard, IDKey_Grave)) {
     refuse();
     return true;
   }
-  if (keyboard->isKeyDown(IDKey_Escape)) {
+  if (keyPressed(keyboard, IDKey_Escape)) {
     assignCapturedInput(std::u16string(), std::string(), false);
     return true;
   }
   for (InputDeviceKeys key : c_namedKeys) {
-    if (!keyboard->isKeyDown(key)) continue;
+    if (!keyPressed(keyboard, key)) continue;
     const std::string name = inputDeviceKeyName(key);
     bindCaptured(name, c_selectorPlain, name);
     return true;
   }
-  if (keyboard->isKeyDown(c_unnamedKey)) {
+  if (keyPressed(keyboard, c_unnamedKey)) {
     refuse();
     return true;
   }
@@ -515,7 +515,7 @@ bool ControlsOptionsPage::captureController(IAxisDevice* controller) {
 
 bool ControlsOptionsPage::captureKeyboardLetters(IKeyboardDevice* keyboard) {
   for (InputDeviceKeys key : c_lettersAndDigits) {
-    if (!keyboard->isKeyDown(key)) continue;
+    if (!keyPressed(keyboard, key)) continue;
     const std::string name = inputDeviceKeyName(key);
     bindCaptured(name, c_selectorPlain, name);
     return true;
@@ -523,8 +523,22 @@ bool ControlsOptionsPage::captureKeyboardLetters(IKeyboardDevice* keyboard) {
   return false;
 }
 
+bool ControlsOptionsPage::keyPressed(IKeyboardDevice* keyboard, int key) const {
+  return keyboard->isKeyDown(key) && !(key >= 0 && key < 256 && m_heldAtWait.test(static_cast<size_t>(key)));
+}
+
+void ControlsOptionsPage::holdKeysDownNow() {
+  m_heldAtWait.reset();
+  if (auto* keyboard = deviceOf<IKeyboardDevice>(IDFKeyboard, IID_IKeyboardDevice))
+    for (int key = 0; key < 256; ++key)
+      if (keyboard->isKeyDown(key)) m_heldAtWait.set(static_cast<size_t>(key));
+}
+
 bool ControlsOptionsPage::captureInput() {
   auto* keyboard = deviceOf<IKeyboardDevice>(IDFKeyboard, IID_IKeyboardDevice);
+  for (int key = 0; key < 256; ++key)
+    if (m_heldAtWait.test(static_cast<size_t>(key)) && !(keyboard && keyboard->isKeyDown(key)))
+      m_heldAtWait.reset(static_cast<size_t>(key));
   auto* mouse = deviceOf<IAxisDevice>(IDFMouse, IID_IAxisDevice);
   auto* controller = deviceOf<IAxisDevice>(IDFGameController_0, IID_IAxisDevice);
   // Every group runs: when several find an input, the cell keeps the last.

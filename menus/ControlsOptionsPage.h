@@ -8,6 +8,7 @@
 // GUI system's registry owns what the page registers; the page keeps plain
 // pointers to its display texts. One page in the program, main thread only.
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -165,6 +166,7 @@ class ControlsOptionsPage : public IControlsOptionsPage,
   // keyboard, the mouse and the first game controller to the active cell.
   // True when a key was handled or an input was bound.
   bool captureInput() override;
+  void holdKeysDownNow() override;
   // Writes the captured input into the active cell (activeRow, alternate),
   // keeping axis pairs and the row's two columns consistent; keepWaiting is
   // true only for the partner row cleared inside.
@@ -216,6 +218,8 @@ class ControlsOptionsPage : public IControlsOptionsPage,
                     uint8_t partnerInverted, int32_t partnerSelector);
   void setCellText(int32_t row, bool alternateColumn, const std::u16string& text);
   void clearCell(int32_t row, bool alternateColumn);
+  // Down and not held since the wait began.
+  bool keyPressed(tes2::io::IKeyboardDevice* keyboard, int key) const;
   bool captureKeyboard(tes2::io::IKeyboardDevice* keyboard);
   bool captureKeyboardLetters(tes2::io::IKeyboardDevice* keyboard);
   bool captureMouse(tes2::io::IAxisDevice* mouse);
@@ -237,6 +241,8 @@ class ControlsOptionsPage : public IControlsOptionsPage,
   glyx::WstringData* m_conflictTextData = nullptr;
   // Rest readings of the first controller's axes 0 to 3; 0.0 is not yet taken.
   std::array<float, 4> m_joystickRest{};
+  // Keys held when the wait began, until their release.
+  std::bitset<256> m_heldAtWait;
   uint8_t m_mouseInvertApplied = 1;
   float m_mouseSensitivityApplied = -1.0f;
   std::array<ControlRow, c_controlRowCount> m_rows{};

@@ -307,6 +307,9 @@ class IMenuControlsPage {
   // One input step of a running capture, before the menu sees the step; true
   // when the capture took the step's input.
   virtual bool captureInput() { return false; }
+  // Called as a wait begins: keys down now (the Return that started it) are
+  // taken only once released and pressed again.
+  virtual void holdKeysDownNow() {}
   // The mouse back to plain values on entering the front end.
   virtual void resetMenuMouse() {}
   // The Common group's settings handed to the mouse even when unchanged.

@@ -1,4 +1,4 @@
-// The sample front end's option pages in the running client, driven on a
+// The sample front end's pages in the running client, driven on a
 // virtual X server by keys and clicks through xdotool as a player would.
 #include <gtest/gtest.h>
 
@@ -38,8 +38,8 @@ constexpr const char* c_clickShownFunction =
 
 // The front end's drive: the program up on its main page, whose title row
 // "front-left.ppm" holds for "untilPage" and "untilMain", then the steps.
-std::string frontEndDrive(const std::string& steps) {
-  return startAndWaitForTheFrontEnd() + c_untilFunctions + c_keyFunction + c_pointFunction + c_clickShownFunction +
+std::string frontEndDrive(const std::string& steps, const std::string& program = ORKA_KESTAL_PATH) {
+  return startAndWaitForTheFrontEnd(program) + c_untilFunctions + c_keyFunction + c_pointFunction + c_clickShownFunction +
          "sleep 4; sh shot.sh front.ppm; left front.ppm front-left.ppm\n" + steps;
 }
 
@@ -190,5 +190,186 @@ TEST(FrontEndPages, TheSkirmishPageStartsASkirmishOnTheSampleLevel) {
   EXPECT_GT(differingPixels(front, skirmish, 0, 0, 800, 600), 200);
 }
 
+
+// Bright pixels (glyphs) of the image in the rectangle [x0, x1) x [y0, y1).
+int brightPixels(const Image& image, int x0, int y0, int x1, int y1) {
+  int bright = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const uint8_t* p = &image.rgb[(size_t(y) * size_t(image.width) + size_t(x)) * 3];
+      bright += p[0] > 180 && p[1] > 180 && p[2] > 180 ? 1 : 0;
+    }
+  return bright;
+}
+
+// The campaign page by keyboard alone: the main page's eighth entry opens it
+// with its level list, bot sliders and buttons; its second entry, Back,
+// leads back to the main page.
+TEST(FrontEndPages, TheCampaignPageOpensByKeyboardAndBackLeadsBack) {
+  for (const char* tool : {"xvfb-run", "import", "convert", "xwininfo", "xdotool"})
+    if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
+  if (!std::filesystem::exists(ORKA_SOURCE_DIR "/mods/Kestal/Archives/menu.tsa"))
+    GTEST_SKIP() << "the sample mod's menus are not packed";
+  test::TempDir dir("run-campaign-page");
+  ASSERT_TRUE(dir.ok());
+  ASSERT_TRUE(copyModWithLevels(dir, ""));
+  writeShotScript(dir);
+  dir.write("drive.sh", frontEndDrive("for n in 1 2 3 4 5 6 7; do key Down; done; key Return; untilPage\n"
+                                      "sleep 1; sh shot.sh campaign.ppm; key Down; key Return; untilMain; sh shot.sh back.ppm\n") +
+                            STOP_GAME_LINES);
+  ASSERT_EQ(runDriveScriptOnXvfb(dir), 0);
+  const std::string out = test::readWholeFile(dir.at("out.txt"));
+  EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;
+  const Image front = readPpm(dir.at("front.ppm"));
+  const Image campaign = readPpm(dir.at("campaign.ppm"));
+  ASSERT_EQ(campaign.width, 800) << out;
+  EXPECT_GT(differingPixels(front, campaign, 0, 0, 800, 600), 200);
+  // The level list's frame (300 x 150 at (300, 130)) and the sliders' bars, where the main page has none.
+  EXPECT_GT(brightPixels(campaign, 300, 130, 600, 140), 100);
+  EXPECT_EQ(brightPixels(front, 300, 130, 600, 140), 0);
+  EXPECT_EQ(differingPixels(readPpm(dir.at("back.ppm")), front, 0, 0, 400, 560), 0);
+}
+
+// The custom game page by keyboard: the main page's ninth entry opens it
+// with the installed mod listed (its title in the games list), Escape leads
+// back to the main page.
+TEST(FrontEndPages, TheCustomGamePageListsTheInstalledMod) {
+  for (const char* tool : {"xvfb-run", "import", "convert", "xwininfo", "xdotool"})
+    if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
+  if (!std::filesystem::exists(ORKA_SOURCE_DIR "/mods/Kestal/Archives/menu.tsa"))
+    GTEST_SKIP() << "the sample mod's menus are not packed";
+  test::TempDir dir("run-custom-game-page");
+  ASSERT_TRUE(dir.ok());
+  ASSERT_TRUE(copyModWithLevels(dir, ""));
+  writeShotScript(dir);
+  dir.write("drive.sh", frontEndDrive("for n in 1 2 3 4 5 6 7 8; do key Down; done; key Return; untilPage\n"
+                                      "sleep 1; sh shot.sh custom.ppm; key Escape; untilMain; sh shot.sh back.ppm\n") +
+                            STOP_GAME_LINES);
+  ASSERT_EQ(runDriveScriptOnXvfb(dir), 0);
+  const std::string out = test::readWholeFile(dir.at("out.txt"));
+  EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;
+  const Image front = readPpm(dir.at("front.ppm"));
+  const Image custom = readPpm(dir.at("custom.ppm"));
+  ASSERT_EQ(custom.width, 800) << out;
+  EXPECT_GT(differingPixels(front, custom, 0, 0, 800, 600), 200);
+  // The games list (300 x 300 at (300, 116)): the mod's row drawn, where the main page has nothing.
+  EXPECT_GT(brightPixels(custom, 300, 116, 600, 150), 30) << out;
+  EXPECT_EQ(brightPixels(front, 300, 116, 600, 150), 0);
+  EXPECT_EQ(differingPixels(readPpm(dir.at("back.ppm")), front, 0, 0, 400, 560), 0);
+}
+
+// A binding changed on the controls page acts in the game: the main page's
+// fourth entry opens the controls page, Return its Common group. The "Map"
+// row (the ninth of the group's list, after the column switch) takes K by
+// keyboard: Down to it, Return, then K. The "Zoom map" row takes J by mouse:
+// a click on its row, then J. A click on Save saves. Escape, then the
+// skirmish page's Start begin a game, where M (the old key) leaves the map as
+// it is and K shows it over the whole screen.
+TEST(FrontEndPages, ABindingChangedOnTheControlsPageIsSavedAndActsInTheGame) {
+  for (const char* tool : {"xvfb-run", "import", "convert", "xwininfo", "xdotool"})
+    if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
+  if (!std::filesystem::exists(ORKA_SOURCE_DIR "/mods/Kestal/Archives/menu.tsa"))
+    GTEST_SKIP() << "the sample mod's menus are not packed";
+  test::TempDir dir("run-controls-page");
+  ASSERT_TRUE(dir.ok());
+  ASSERT_TRUE(copyModWithLevels(dir, ""));
+  writeShotScript(dir);
+  // The group page's list: rows of 18 pixels from y 80; the column switch,
+  // the 24 rows, the left mouse button, Save.
+  dir.write("drive.sh",
+            frontEndDrive("report() { kill -USR1 $(head -1 Kestal.pid)\n"
+                          "  i=0; until [ $(grep -c '^State end' out.txt) -ge $1 ] || [ $i -ge 300 ]; do sleep 0.1; "
+                          "i=$((i + 1)); done; }\n"
+                          "key Down; key Down; key Down; key Return; untilPage; sh shot.sh controls.ppm\n"
+                          "key Return; sleep 2; sh shot.sh common.ppm\n"
+                          "for n in 1 2 3 4 5 6 7 8; do key Down; done; key Return; sleep 1; key k; sleep 1\n"
+                          // Small last moves: the pointer ends where the desktop's is.
+                          "point 110 251; point 112 251; point 110 251; " HOLD_OK "; sleep 1; key j; sleep 1\n"
+                          "sh shot.sh bound.ppm; point 110 557; point 112 557; point 110 557; " HOLD_OK "; sleep 2\n"
+                          "key Escape; untilMain; key Down; key Down; key Down; key Return; untilPage; key Return\n"
+                          "i=0; until grep -q 'Single-player game' out.txt || [ $i -ge 900 ]; do sleep 0.2; "
+                          "i=$((i + 1)); done; sleep 5\n"
+                          "key m; sleep 1; report 1; key k; sleep 1; report 2\n") +
+                STOP_GAME_LINES);
+  ASSERT_EQ(runDriveScriptOnXvfb(dir), 0);
+  const std::string out = test::readWholeFile(dir.at("out.txt"));
+  EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;
+  // The profile's common control file holds the two new keys, M and N no more.
+  const std::string common = newestProfileFile(dir, "Common.con");
+  EXPECT_NE(common.find("c_PIMap IDFKeyboard IDKey_K "), std::string::npos) << common << out;
+  EXPECT_NE(common.find("c_PIZoomMap IDFKeyboard IDKey_J "), std::string::npos) << common;
+  EXPECT_EQ(common.find("IDKey_M "), std::string::npos) << common;
+  EXPECT_EQ(common.find("IDKey_N "), std::string::npos) << common;
+  auto states = reportedStates(out);
+  EXPECT_EQ(states["fullscreenMap"], (std::vector<std::string>{"0", "1"})) << out;
+  // Each page showed: the controls page and its group differ from the main page and from each other.
+  const Image menu = readPpm(dir.at("front.ppm"));
+  const Image controls = readPpm(dir.at("controls.ppm"));
+  const Image group = readPpm(dir.at("common.ppm"));
+  const Image bound = readPpm(dir.at("bound.ppm"));
+  ASSERT_EQ(group.width, 800) << out;
+  EXPECT_GT(differingPixels(menu, controls, 0, 0, 800, 600), 200);
+  EXPECT_GT(differingPixels(controls, group, 0, 0, 800, 600), 200);
+  // The two rows' cells show the new keys.
+  EXPECT_GT(differingPixels(group, bound, 340, 240, 540, 290), 10);
+}
+
+// The server filter page by keys and clicks: the main page's tenth entry
+// opens it with the server name field taking the keys; a click on the
+// players field, then "eight" typed there. "Filter" refuses the players text
+// (the reason line tells), a click turns "Without password only" on, and
+// "Clear" empties the fields and the switch and writes the profile's filter
+// file.
+TEST(FrontEndPages, TheFilterPagesFieldsAreTypedCheckedAndCleared) {
+  for (const char* tool : {"xvfb-run", "import", "convert", "xwininfo", "xdotool"})
+    if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
+  if (!std::filesystem::exists(ORKA_SOURCE_DIR "/mods/Kestal/Archives/menu.tsa"))
+    GTEST_SKIP() << "the sample mod's menus are not packed";
+  test::TempDir dir("run-filter-page");
+  ASSERT_TRUE(dir.ok());
+  ASSERT_TRUE(copyModWithLevels(dir, ""));
+  writeShotScript(dir);
+  // The fields at x 300 from y 90, 30 apart; the list's entries from y 400,
+  // 20 apart: the two switches, Filter, Clear, Apply, Back.
+  dir.write("drive.sh",
+            frontEndDrive("for n in 1 2 3 4 5 6 7 8 9; do key Down; done; key Return; untilPage\n"
+                          "sh shot.sh filter.ppm\n"
+                          "point 312 105; point 310 105; " HOLD_OK "; sleep 1; xdotool type --delay 200 abc; sleep 0.5\n"
+                          "point 312 135; point 310 135; " HOLD_OK "; sleep 1; xdotool type --delay 200 eight; sleep 1\n"
+                          "sh shot.sh typed.ppm\n"
+                          "point 112 449; clickShown 110 449; sh shot.sh refused.ppm\n"
+                          "point 112 409; clickShown 110 409; sh shot.sh switched.ppm\n"
+                          "point 112 469; clickShown 110 469; sleep 1; sh shot.sh cleared.ppm\n") +
+                STOP_GAME_LINES);
+  ASSERT_EQ(runDriveScriptOnXvfb(dir), 0);
+  const std::string out = test::readWholeFile(dir.at("out.txt"));
+  EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;
+  const Image front = readPpm(dir.at("front.ppm"));
+  const Image filter = readPpm(dir.at("filter.ppm"));
+  const Image typed = readPpm(dir.at("typed.ppm"));
+  const Image refused = readPpm(dir.at("refused.ppm"));
+  const Image switched = readPpm(dir.at("switched.ppm"));
+  const Image cleared = readPpm(dir.at("cleared.ppm"));
+  ASSERT_EQ(cleared.width, 800) << out;
+  EXPECT_GT(differingPixels(front, filter, 0, 0, 800, 600), 200);
+  // The two fields' texts (a field's cursor may blink beside them), gone once cleared.
+  EXPECT_GT(brightPixels(typed, 300, 90, 600, 150), brightPixels(filter, 300, 90, 600, 150) + 60) << out;
+  EXPECT_GT(brightPixels(typed, 300, 90, 600, 150), brightPixels(cleared, 300, 90, 600, 150) + 60) << out;
+  // The refusal on the reason line, the switch's "On" beside it.
+  EXPECT_GT(differingPixels(typed, refused, 0, 525, 800, 560), 30) << out;
+  EXPECT_GT(differingPixels(refused, switched, 380, 400, 520, 440), 10);
+  EXPECT_GT(differingPixels(switched, cleared, 380, 400, 520, 440), 10);
+  EXPECT_EQ(newestProfileFile(dir, "Filter.con"),
+            "rem *** Saved Filters ***\n"
+            "game.setServerFilter \"\"\n"
+            "game.setPlayersFilter \"\"\n"
+            "game.setPingFilter \"\"\n"
+            "game.setGameTypeFilter \"\"\n"
+            "game.setMapFilter \"\"\n"
+            "game.setNonPasswordOnlyFilter 0\n"
+            "game.setDedicatedOnlyFilter 0\n"
+            "game.setCustomGameFilter \"FILTER_ALL\"\n")
+      << out;
+}
 }  // namespace
 }  // namespace orka::ks

@@ -858,27 +858,6 @@ TEST(ProgramRun, ClientWithTheMenusHostsALanGameFromTheFrontEnd) {
   EXPECT_GT(best.thirdsDiffer, 16.0) << out;
 }
 
-// The program run from a folder of its own, so its plug-ins are read from
-// there: the LAN browser's status broadcast and the master server on
-// 127.0.0.1, never a network outside this machine. Its path; empty on failure.
-std::string programInItsOwnFolder(test::TempDir& dir) {
-  namespace fs = std::filesystem;
-  std::error_code error;
-  fs::create_directories(dir.at("game/MultiplayerServers"), error);
-  const std::string program = dir.at("game/Kestal");
-  fs::create_hard_link(ORKA_KESTAL_PATH, program, error);
-  if (error) fs::copy_file(ORKA_KESTAL_PATH, program, error);
-  if (error) return {};
-  const std::string built = ORKA_BUILD_DIR "/app/MultiplayerServers/";
-  for (const char* name : {"Pellorin.so", "Quorvel.so", "Tivvane.so", "GameSpyKeyMap.ini"}) {
-    fs::copy_file(built + name, dir.at(std::string("game/MultiplayerServers/") + name), error);
-    if (error) return {};
-  }
-  dir.write("game/MultiplayerServers/Matchmaking.ini", test::readWholeFile(built + "Matchmaking.ini") +
-                                                           "masterServer=127.0.0.1\nlanDiscovery=127.0.0.1\n");
-  return program;
-}
-
 // Every page after a press: it differs from the main page and from the page
 // before it (a lost press would show one page twice), and the shot after the
 // way back is the main page again (its title and its list where they were).

@@ -24,6 +24,7 @@
 #include "glyx/VariableActions.h"
 #include "glyx/menubuild/MenuBuild.h"
 #include "glyx/StringData.h"
+#include "menus/ControlsOptionsPage.h"
 #include "menus/HostPage.h"
 #include "menus/KsEditData.h"
 #include "menus/KsEditNode.h"
@@ -107,6 +108,9 @@ class FrontEnd : public ::testing::Test {
     // host registers them before it loads the front end.
     hostPage.setSystem(&system);
     ASSERT_TRUE(hostPage.registerData());
+    // The controls page's, which its group pages set.
+    controlsPage.setSystem(&system);
+    ASSERT_TRUE(controlsPage.registerData());
     serverNameEditData = new glyx::KsEditData("ServerNameEditData");
     ASSERT_NE(system.registerObject(serverNameEditData, "ConfirmEdit"), nullptr);
     for (const char* path : {"Host/Create/InitCreateGame", "Host/Create/AddLevel", "Host/Create/RemoveLevel",
@@ -144,6 +148,7 @@ class FrontEnd : public ::testing::Test {
   }
   glyx::testing::RecordingSystem system;
   HostPage hostPage;
+  ControlsOptionsPage controlsPage;
   glyx::KsEditData* serverNameEditData = nullptr;
   std::map<std::string, CountingFunction*> functions;
 };
@@ -271,12 +276,25 @@ TEST_F(FrontEnd, EveryEntryOpensItsPageAndEscapeOrBackLeadsBack) {
     typeCharacter(27);
     EXPECT_EQ(shownPage(), main) << entry;
     // The page's own "Back" entry, by Return; the server lists (10, 11) take
-    // Return for the listed server, the host page (12) for its buttons.
-    if (entry > 9) {
+    // Return for the listed server, the host page (12) for its buttons, the
+    // controls page (3) for its first group and the filter page (9) for its
+    // first field.
+    if (entry == 3 || entry >= 9) {
       // A click on "Back" at (100, 500) of the page, whose centre is the origin.
       if (entry == 12) continue;
       press(glyx::Enter);
       EXPECT_EQ(shownPage(), page) << entry;
+      if (entry == 3) {
+        // Return again: the Common group's page, whose group "Tab" is set;
+        // Escape leads to the main page, Return here again.
+        press(glyx::Enter);
+        EXPECT_NE(shownPage(), page);
+        EXPECT_NE(shownPage(), main);
+        EXPECT_EQ(controlsPage.getTab(), 1);
+        typeCharacter(27);
+        press(glyx::Enter);
+        EXPECT_EQ(shownPage(), page);
+      }
       system.setCurrentPointerPosition({-290, 208});
       press(glyx::Select);
       EXPECT_EQ(shownPage(), main) << entry;
@@ -305,6 +323,21 @@ TEST_F(FrontEnd, EveryEntryOpensItsPageAndEscapeOrBackLeadsBack) {
   system.setCurrentPointerPosition({-290, 208});
   press(glyx::Select);
   EXPECT_EQ(shownPage(), main);
+}
+
+// A control group's page by keys: Down to a row and Return start the wait
+// for the row's primary cell.
+TEST_F(FrontEnd, AControlGroupsRowTakesReturnAsTheStartOfAWait) {
+  openEntry(3);
+  press(glyx::Enter);
+  EXPECT_EQ(shownPage(), system.find("Menu/ControlGroups/Common"));
+  EXPECT_EQ(controlsPage.getTab(), 1);
+  for (int i = 0; i < 8; ++i) press(glyx::Downwards);
+  press(glyx::Enter);
+  // The group's eighth row, "Map", is row 56.
+  EXPECT_EQ(controlsPage.getActiveRow(), 56);
+  EXPECT_TRUE(controlsPage.getWaitForKey());
+  EXPECT_FALSE(controlsPage.getAlternateColumn());
 }
 
 TEST_F(FrontEnd, TheOtherModesAndTheMapPathAreNamedNodes) {

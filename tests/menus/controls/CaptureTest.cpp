@@ -90,6 +90,30 @@ TEST_F(Capture, KeyBindsTheActiveCellAndTheSameKeyInTheAlternateStaysOut) {
   EXPECT_TRUE(page.isCapturingKey());
 }
 
+// Return picks the cell by keyboard and is still down when the wait begins:
+// it binds only once released and pressed again.
+TEST_F(Capture, AKeyHeldAsTheWaitBeginsBindsOnlyWhenPressedAgain) {
+  input.pressKey(IDKey_Enter);
+  updateDevices(1.0f);
+  wait(6, false);
+  page.holdKeysDownNow();
+  EXPECT_FALSE(step());
+  EXPECT_TRUE(page.isCapturingKey());
+  input.releaseKey(IDKey_Enter);
+  EXPECT_FALSE(step());
+  EXPECT_TRUE(page.isCapturingKey());
+  ASSERT_TRUE(pressAndStep(IDKey_Enter));
+  EXPECT_EQ(cell(6, false).binding, "IDKey_Enter");
+  // Another key held at the start takes nothing from a key pressed now.
+  input.pressKey(IDKey_LeftShift);
+  updateDevices(1.0f);
+  wait(7, false);
+  page.holdKeysDownNow();
+  ASSERT_TRUE(pressAndStep(IDKey_B));
+  EXPECT_EQ(cell(7, false).binding, "IDKey_B");
+  input.releaseKey(IDKey_LeftShift);
+}
+
 TEST_F(Capture, NamedKeysAndTheAlternateOfAnEmptyRow) {
   wait(20, true);
   ASSERT_TRUE(pressAndStep(IDKey_F5));

@@ -38,9 +38,13 @@ inline std::string commandOutput(const std::string& command) {
 
 // The end of a drive script: SIGTERM to the game it started, SIGKILL when it
 // still runs a minute later (its status then tells), the status in "status.txt".
+// A restarting game leaves "-1" in its pid file, which kill would read as every
+// process of the user: only a plain pid above 1 is taken from the file.
 #define STOP_GAME_LINES \
   "game=$!\n"                                                                                          \
-  "kill -TERM $(head -1 Kestal.pid)\n"                                                                \
+  "p=$(head -1 Kestal.pid 2>/dev/null)\n"                                                             \
+  "case $p in ''|*[!0-9]*|0|1) p=$game;; esac\n"                                                      \
+  "kill -TERM $p\n"                                                                                   \
   "i=0; while kill -0 $game 2>/dev/null && [ $i -lt 600 ]; do sleep 0.1; i=$((i + 1)); done\n"        \
   "kill -0 $game 2>/dev/null && kill -KILL $game\n"                                                   \
   "wait $game\n"                                                                                      \

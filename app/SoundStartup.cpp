@@ -7,6 +7,7 @@
 #include "engine/core/Profiler.h"
 #include "engine/sound/EnvironmentSound.h"
 #include "engine/sound/SampleCache.h"
+#include "engine/sound/SoldierSound.h"
 #include "engine/sound/ScriptPreprocessor.h"
 #include "engine/sound/SoundConsole.h"
 #include "engine/sound/SoundDevice.h"
@@ -97,15 +98,31 @@ class ObjectTriggerSounds final : public IWeaponSound, public IKitPartSound, pub
   }
   // The trigger names the soldier's player, played whole.
   void playTrigger(tes2::world::IObject* soldier, int32_t number) override {
-    auto* simple = dynamic_cast<tes2::world::SimpleObjectImpl*>(soldier);
-    if (snd::WorldSoundObject* players = playersOf(simple ? simple->getSoundObject() : nullptr))
-      players->playPlayer(number);
+    if (snd::WorldSoundObject* players = soldierPlayers(soldier)) players->playPlayer(number);
   }
+  ISoldierSoundPlayer* createSoldierSoundPlayer() override { return new SoldierSoundPlayer(); }
 
  private:
   static snd::WorldSoundObject* playersOf(tes2::world::ISoundObject* sound) {
     return dynamic_cast<snd::WorldSoundObject*>(sound);
   }
+  static snd::WorldSoundObject* soldierPlayers(tes2::world::IObject* soldier) {
+    auto* simple = dynamic_cast<tes2::world::SimpleObjectImpl*>(soldier);
+    return playersOf(simple ? simple->getSoundObject() : nullptr);
+  }
+
+  // The soldier sound state over the soldier's own sound object.
+  class SoldierSoundPlayer final : public ISoldierSoundPlayer {
+   public:
+    void playContact(int32_t kind) override { m_state.setMaterial(static_cast<uint32_t>(kind)); }
+    void play(float step, tes2::world::IObject* soldier, int32_t trigger) override {
+      snd::WorldSoundObject* players = soldierPlayers(soldier);
+      m_state.update(step, players ? players->player() : nullptr, trigger);
+    }
+
+   private:
+    snd::SoldierSoundState m_state;
+  };
 
   const SoundStartup& m_startup;
 };

@@ -1,6 +1,7 @@
 #include "matchmaking/MatchmakingManager.h"
 
 #include <cstdint>
+#include <filesystem>
 
 #include "engine/core/Debug.h"
 #include "matchmaking/PluginFolder.h"
@@ -60,14 +61,18 @@ void MatchmakingManager::startHosting(const std::string& address) {
     const char* library;
     const char* service;
     uint32_t port;
+    bool optional;
   };
-  const HostLoad hosts[] = {{"Pellorin.so", "gamespy", c_internetQueryPort},
-                            {"Pellorin.so", "lan", c_lanQueryPort},
-                            {"Ostrivel.so", "ase", c_internetQueryPort}};
+  const HostLoad hosts[] = {{"Pellorin.so", "gamespy", c_internetQueryPort, false},
+                            {"Pellorin.so", "lan", c_lanQueryPort, false},
+                            {"Ostrivel.so", "ase", c_internetQueryPort, true}};
   for (const HostLoad& host : hosts) {
     std::string path = folder + host.library;
-    if (!m_hostMatchmaking->addHostService(host.service, path, address, host.port))
-      ORKA_LOG(DTError) << "Failed to load " << path;
+    if (m_hostMatchmaking->addHostService(host.service, path, address, host.port)) continue;
+    // The third-party reporter is rarely installed: its absence is a log line, not an error report.
+    std::error_code error;
+    if (host.optional && !std::filesystem::exists(path, error)) ORKA_LOG(tes2::DTLog) << "Failed to load " << path;
+    else ORKA_LOG(DTError) << "Failed to load " << path;
   }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/sound/SampleCache.h"
 #include "engine/sound/SampleInstance.h"
 #include "engine/sound/SamplePlayer.h"
 #include "engine/sound/SoundBuffer.h"
@@ -33,7 +34,9 @@ VoiceManager& voiceManager() {
   return manager;
 }
 
-VoiceManager::VoiceManager() = default;
+// The players' buffers give their samples back to the cache when the manager
+// goes at exit: the cache is made first so that it is destroyed after.
+VoiceManager::VoiceManager() { sampleCache(); }
 
 VoiceManager::~VoiceManager() {
   shutdownSamplePlayers();

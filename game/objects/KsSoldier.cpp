@@ -163,6 +163,7 @@ KsSoldierImpl::KsSoldierImpl(IObjectTemplate* objectTemplate)
   bindTree();
   collectCameras();
   m_positions[0] = &m_control;
+  if (g_soldierSound) soundPlayer.reset(g_soldierSound->createSoldierSoundPlayer());
   if (!t) return;
   t->resolveIndexes();
   lowerState = t->defaultAnimationStates[0];

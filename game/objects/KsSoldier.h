@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "engine/world/ISoldierView.h"
 #include "engine/world/physics/ArmorServices.h"
 #include "game/objects/IItemHolder.h"
+#include "game/objects/SoldierMotionServices.h"
 #include "game/templates/GameObjectInterfaces.h"
 
 namespace orka::tes2::geom {
@@ -163,7 +165,8 @@ class KsSoldierImpl : public tes2::world::BundleImpl,
   virtual void applyKitPartThrust();
   virtual void endHealEvent();
   virtual void endRepairEvent();
-  virtual void playStateSound() {}
+  // The body state's sound trigger through the soldier-sound player.
+  virtual void playStateSound(float step);
   virtual void updateHandsMatrix() {}
   // The item holder's side. An item in the middle of its fire cycle keeps
   // the upper body where it is.
@@ -292,6 +295,8 @@ class KsSoldierImpl : public tes2::world::BundleImpl,
   float clock = 0.0f;
   float healTime = -1.0f;
   float repairTime = -1.0f;
+  // Footsteps, landings and hits; none where soldiers are silent.
+  std::unique_ptr<ISoldierSoundPlayer> soundPlayer;
 
   // Items and weapons.
   // The shell counts for the object and for its item holder.

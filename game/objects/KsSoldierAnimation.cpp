@@ -50,6 +50,12 @@ void playTrigger(IObject* soldier, int32_t trigger) {
   if (g_soldierSound) g_soldierSound->playTrigger(soldier, trigger);
 }
 
+// Hits and heals are paced by the soldier-sound player where the soldier has one.
+void playBodySound(KsSoldierImpl& soldier, ISoldierSoundPlayer* player, int32_t trigger) {
+  if (player) player->play(0.0f, &soldier, trigger);
+  else playTrigger(&soldier, trigger);
+}
+
 std::string itemTemplateName(IItem* item) {
   auto* object = item ? dynamic_cast<IObject*>(item) : nullptr;
   return object && object->getTemplate() ? object->getTemplate()->getName() : std::string();
@@ -218,7 +224,7 @@ void KsSoldierImpl::onHitPointsChanged(float amount) {
   IArmor* armor = findArmor();
   if (!armor) return;
   if (amount <= 0.0f) {
-    if (amount < 0.0f && armor->getHitPoints() == armor->getMaxHitPoints()) playTrigger(this, c_triggerHealed);
+    if (amount < 0.0f && armor->getHitPoints() == armor->getMaxHitPoints()) playBodySound(*this, soundPlayer.get(), c_triggerHealed);
     return;
   }
   bool fromBehind = false;
@@ -246,7 +252,7 @@ void KsSoldierImpl::onHitPointsChanged(float amount) {
     chooseDieStates(fromBehind, headHit);
     return;
   }
-  playTrigger(this, c_triggerHit);
+  playBodySound(*this, soundPlayer.get(), c_triggerHit);
   if (r && r->cameraShakes[2] >= 0) setBodyState(c_cameraShakeBody, r->cameraShakes[2]);
   const int32_t lower = bodyStates[c_lowerBody].currentState;
   if (r && lower >= 0 && (lower == r->movementStates[7] || lower == r->movementStates[8])) return;

@@ -81,6 +81,8 @@ bool KsSoldierImpl::handleCollision(IObject* other, const ObjectContact& contact
       server->applyDamage(this, c_deadlyDamage, -1, -1, -1, Vec3(), -1, false, true);
     return true;
   }
+  // Ground under the feet: its material picks the footstep and landing sounds.
+  if (soundPlayer && !inputFrozen && contact.normal.y > 0.65f) soundPlayer->playContact(kind);
   if (other && templateClassOf(other) == CLSID_ObstacleTemplate) {
     slowDownPending = true;
     other->handleEvent(0, 0);
@@ -213,6 +215,15 @@ void KsSoldierImpl::playFriendlyHit(int32_t hitTeam) {
 }
 
 void KsSoldierImpl::playNotifySound() { playTrigger(this, c_notifyTrigger); }
+
+// Outside a vehicle the lower body's trigger speaks when the upper body has none.
+void KsSoldierImpl::playStateSound(float step) {
+  if (!soundPlayer || !getSoundObject()) return;
+  const bool inVehicle = getParent() != nullptr;
+  int32_t trigger = bodyStates[c_upperBody].getSoundTrigger();
+  if (!inVehicle && trigger == 0) trigger = bodyStates[c_lowerBody].getSoundTrigger();
+  soundPlayer->play(step, this, trigger);
+}
 
 Vec3 KsSoldierImpl::getCameraPosition(int32_t forStance) {
   if (!m_soldierTemplate || forStance < 0 || forStance >= KsSoldierTemplate::c_stanceCount) return {};

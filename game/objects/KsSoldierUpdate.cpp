@@ -450,7 +450,7 @@ void KsSoldierImpl::endHealAndRepair() {
 void KsSoldierImpl::update(float step, uint32_t flags) {
   const bool stepWork = !(flags & c_skipStepWork);
   if (stepWork) {
-    playStateSound();
+    playStateSound(step);
     countdown = std::max(0.0f, countdown - step);
     recordPosition(getPosition());
   }

@@ -402,6 +402,8 @@ class GameServer : public Game,
 
   // ISpawnGame.
   IObject* spawnObject(IObjectTemplate* objectTemplate, const Vec3& position, const Vec3& angles) override;
+  // The server's objects are networked: spawn effects and Game.spawnObject(At) reach the clients.
+  IObject* createObject(IObjectTemplate* objectTemplate, const Vec3& position, const Vec3& rotation) override;
   void destroyObject(IObject* object) override { destroyObjects(object); }
   int32_t getMaxPlayers() override { return getMaxNrOfPlayers(); }
   bool getCombatArea(CombatArea& area) override;

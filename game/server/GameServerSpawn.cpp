@@ -152,6 +152,10 @@ IObject* GameServer::spawnObject(IObjectTemplate* objectTemplate, const Vec3& po
   return createServerObject(objectTemplate, position, angles, true, 0);
 }
 
+IObject* GameServer::createObject(IObjectTemplate* objectTemplate, const Vec3& position, const Vec3& rotation) {
+  return createServerObject(objectTemplate, position, rotation, true, 0);
+}
+
 bool GameServer::spawnGroupOpenTo(KsPlayer* player, bool humanOnly, ISpawnPoint*& point) {
   point = nullptr;
   KsSpawnPointManager* manager = getSpawnPointManager();

@@ -1907,13 +1907,13 @@ TEST(ProgramRun, TheVideoSettingsDisplayModeReachesTheRendererWhenTheGameShows) 
     EXPECT_NE(std::find(files.begin(), files.end(), file), files.end()) << file << "\n" << out.substr(out.rfind("State begin"));
 }
 
-// The error lines of a program's output (the log's "Error:" lines), but the
-// one of the internet reporting plug-in that is not built here.
+// The error lines of a program's output (the log's "Error:" lines); the
+// absent third-party reporting plug-in is only a log line.
 std::vector<std::string> errorLines(const std::string& out) {
   std::vector<std::string> lines;
   std::istringstream in(out);
   for (std::string line; std::getline(in, line);)
-    if (line.find("Error:") != std::string::npos && line.find("Ostrivel.so") == std::string::npos) lines.push_back(line);
+    if (line.find("Error:") != std::string::npos) lines.push_back(line);
   return lines;
 }
 

@@ -385,6 +385,67 @@ TEST(ServerOperationsRun, AClientThatPlayedNoGameLeavesTheAdminSettingsAsTheyWer
   EXPECT_EQ(test::readWholeFile(dir.at("mods/Kestal/Settings/AdminSettings.con")), admin) << out;
 }
 
+// The chat lines of the player's general options reach the chat settings at
+// start: the options page, saved without a change, writes back the values the
+// profile's file gave (not the defaults), and nothing was refused.
+TEST(ServerOperationsRun, TheGeneralOptionsChatLinesAreTakenAtStart) {
+  for (const char* tool : {"xvfb-run", "import", "convert", "xwininfo", "xdotool"})
+    if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
+  if (!std::filesystem::exists(ORKA_SOURCE_DIR "/mods/Kestal/Archives/menu.tsa"))
+    GTEST_SKIP() << "the sample mod's menus are not packed";
+  test::TempDir dir("run-chat-options");
+  ASSERT_TRUE(copyModWithLevels(dir, ""));
+  // 5 + 2 + 4 lines: within the twelve the three chat lists may hold together.
+  const std::string written = "rem as the test wrote it\nchat.setChatMessageSize 5\nchat.setKillMessageSize 4\n"
+                              "chat.setTimeUntilMessageRemoved 9.500000\n";
+  const std::vector<std::string> files = {"mods/Kestal/Settings/Profiles/Custom/GeneralOptions.con",
+                                          "mods/Kestal/Settings/Profiles/Default/GeneralOptions.con"};
+  for (const std::string& file : files) dir.write(file, written);
+  writeShotScript(dir);
+  dir.write("drive.sh", startAndWaitForTheFrontEnd() + c_untilFunctions +
+                            "sleep 4; sh shot.sh front.ppm; left front.ppm front-left.ppm\n" + c_keyFunction +
+                            "key Down; key Down; key Return; untilPage\nkey Return; sleep 2\n" + STOP_GAME_LINES);
+  ASSERT_EQ(runDriveScriptOnXvfb(dir), 0);
+  const std::string out = test::readWholeFile(dir.at("out.txt"));
+  EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;
+  int saved = 0;
+  for (const std::string& file : files) {
+    const std::string text = test::readWholeFile(dir.at(file));
+    if (text == written) continue;
+    ++saved;
+    for (const char* line : {"chat.setChatMessageSize 5\n", "chat.setKillMessageSize 4\n",
+                             "chat.setTimeUntilMessageRemoved 9.500000\n"})
+      EXPECT_NE(text.find(line), std::string::npos) << line << text;
+  }
+  EXPECT_EQ(saved, 1) << out;
+  EXPECT_EQ(out.find("chat.set"), std::string::npos) << out;
+}
+
+// The window taken away under the running front end (its X window destroyed):
+// the program ends, and its sound objects go in an order that touches
+// nothing already freed.
+TEST(ServerOperationsRun, AFrontEndWhoseWindowIsDestroyedEndsWithoutTouchingFreedSoundObjects) {
+  for (const char* tool : {"xvfb-run", "import", "convert", "xwininfo", "xdotool"})
+    if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
+  test::TempDir dir("run-window-gone");
+  ASSERT_TRUE(copyModWithLevels(dir, ""));
+  writeShotScript(dir);
+  dir.write("drive.sh", startAndWaitForTheFrontEnd() +
+                            "sleep 1\n"
+                            "game=$!\n"
+                            "xdotool windowclose $(xwininfo -root -tree | grep 800x600 | head -1 | awk '{print $1}')\n"
+                            "i=0; while kill -0 $game 2>/dev/null && [ $i -lt 600 ]; do sleep 0.1; i=$((i + 1)); done\n"
+                            "kill -0 $game 2>/dev/null && kill -KILL $game\n"
+                            "wait $game\n"
+                            "echo $? >status.txt\n");
+  ASSERT_EQ(runDriveScriptOnXvfb(dir), 0);
+  const std::string out = test::readWholeFile(dir.at("out.txt"));
+  EXPECT_NE(out.find("Log: app: Version"), std::string::npos) << out;
+  EXPECT_EQ(test::countOf(out, "AddressSanitizer"), 0) << out;
+  // Killed means it never ended by itself.
+  EXPECT_NE(commandOutput("cat '" + dir.at("status.txt") + "'"), "137") << out;
+}
+
 // The exit-status table, each by starting the program: a port already taken,
 // a mod without "init.con", a client without a display (a failed start-up).
 TEST(ServerOperationsRun, TheExitStatusesTellWhatEndedTheProgram) {

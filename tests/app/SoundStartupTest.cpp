@@ -14,6 +14,7 @@
 #include "engine/core/Profiler.h"
 #include "engine/sound/ActivePatchList.h"
 #include "engine/sound/ScriptPreprocessor.h"
+#include "engine/sound/SoldierSound.h"
 #include "engine/sound/SoundConsole.h"
 #include "engine/sound/SoundDevice.h"
 #include "engine/sound/SoundListener.h"
@@ -328,6 +329,47 @@ TEST_F(SoundStartupTest, ASoldiersTriggerPlaysItsPlayerOfThatNumber) {
   silent->release();
   voiced->release();
   mute->release();
+  tes2::world::setSoundScriptReader(nullptr);
+  sound.stop();
+}
+
+// A soldier's movement sounds: the player the started sound gives each
+// soldier plays a step on the ground his last contact named, paced by the
+// soldier sound intervals, through his own sound object.
+TEST_F(SoundStartupTest, ASoldiersSoundPlayerPlaysStepsOnTheGroundHeTouches) {
+  test::SoundObjectPool pool(4);
+  tes2::world::test::WorldEnvironment world;
+  ASSERT_TRUE(sound.start(nullptr, nullptr));
+  ASSERT_NE(g_soldierSound, nullptr);
+  tes2::world::setSoundScriptReader([](const std::string&, tes2::world::ScriptLines& lines) {
+    lines = {"newPatch", "load step.wav"};
+    return true;
+  });
+  auto* voiced = new tes2::world::SimpleObjectTemplate();
+  for (int i = 0; i < 20; ++i) voiced->soundScripts.loadSoundScript("Soldier.ssc");
+  using Soldier = tes2::world::ObjectShell<tes2::world::SimpleObjectImpl, tes2::world::CLSID_PlayerObject>;
+  test::RecordingPatchSetFactory sets;
+  tes2::world::IObject* soldier = new Soldier(voiced);
+  snd::clearMaterialSoundTable();
+  snd::addMaterialToSound(33, "Gravel");
+  std::unique_ptr<ISoldierSoundPlayer> player(g_soldierSound->createSoldierSoundPlayer());
+  ASSERT_NE(player, nullptr);
+  sets.log.clear();
+
+  player->playContact(33);
+  player->play(1.0f / 30.0f, soldier, 3);
+  EXPECT_EQ(sets.log, (std::vector<std::string>{"set16 stopAll", "set2 start 5", "set2 start 8", "set2 start 9"}));
+  sets.log.clear();
+  player->play(1.0f / 30.0f, soldier, 3);  // the next step waits for its interval
+  EXPECT_EQ(sets.log, std::vector<std::string>{});
+  player->play(0.5f, soldier, 3);
+  EXPECT_EQ(sets.log, (std::vector<std::string>{"set16 stopAll", "set2 start 5", "set2 start 8", "set2 start 9"}));
+  player->play(0.0f, nullptr, 19);  // no soldier: nothing to play through
+
+  player.reset();
+  snd::clearMaterialSoundTable();
+  soldier->release();
+  voiced->release();
   tes2::world::setSoundScriptReader(nullptr);
   sound.stop();
 }

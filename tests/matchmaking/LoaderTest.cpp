@@ -125,12 +125,16 @@ TEST_F(GameFolder, HostPluginServesTwoServicesAndAMissingReporterLogsOnce) {
     ASSERT_NE(host, nullptr);
     EXPECT_EQ(host->kind, Matchmaking::c_host);
     EXPECT_EQ(host->serviceCount, 2u);
-    ASSERT_EQ(failedLoads(capture), 1);
-    for (const auto& m : capture.messages()) {
+    // The absent third-party reporter is a log line, not an error report.
+    EXPECT_EQ(failedLoads(capture), 0);
+    int logged = 0;
+    for (const auto& m : capture.messages())
       if (m.message.rfind("Failed to load ", 0) == 0) {
+        EXPECT_EQ(m.level, tes2::DTLog);
         EXPECT_EQ(m.message, "Failed to load " + plugins() + "Ostrivel.so");
+        ++logged;
       }
-    }
+    EXPECT_EQ(logged, 1);
 
     // An internet server: "gamespy" and "ase" start, "lan" stops; "ase" is not loaded.
     host->start("gamespy");
@@ -148,6 +152,18 @@ TEST_F(GameFolder, HostPluginServesTwoServicesAndAMissingReporterLogsOnce) {
   EXPECT_EQ(countLines(lines, "host stop gamespy"), 1);
   EXPECT_EQ(countLines(lines, "host release gamespy"), 1);
   EXPECT_EQ(countLines(lines, "host release lan"), 1);
+}
+
+// A reporter library that is there but does not load is an error like any other.
+TEST_F(GameFolder, AReporterThatIsPresentButDoesNotLoadIsAnError) {
+  install(ORKA_TEST_HOST_PLUGIN, "Pellorin.so");
+  install(ORKA_TEST_JOIN_PLUGIN, "Ostrivel.so");  // no host factory
+  tes2::test::LogCapture capture;
+  MatchmakingManager manager(&menu, &setup);
+  manager.startHosting("192.0.2.7");
+  ASSERT_NE(manager.getHostMatchmaking(), nullptr);
+  EXPECT_EQ(manager.getHostMatchmaking()->serviceCount, 2u);
+  EXPECT_EQ(failedLoads(capture), 1);
 }
 
 TEST_F(GameFolder, LibrariesOutsideTheGameFolderAreNeverLoaded) {

@@ -245,6 +245,16 @@ TEST_F(SpawnRules, ALivingHumanSoldierKeepsBlockingVehiclesFromBeingMade) {
     EXPECT_EQ(made != nullptr, c.made);
     if (made) made->destroy();
   }
+  // The game root's object creation on a server is the server's own (spawn
+  // effects and Game.spawnObject use it): the same rules hold.
+  vehicle->setVehicleCategory(VCLand);
+  vehicle->setVehicleType(VTScoutCar);
+  human->setAlive(true);
+  IGame* game = server;
+  EXPECT_EQ(game->createObject(vehicle, Vec3{101.0f, 0.0f, 100.0f}, Vec3{}), nullptr);
+  IObject* made = game->createObject(vehicle, Vec3{103.0f, 0.0f, 100.0f}, Vec3{});
+  ASSERT_NE(made, nullptr);
+  made->destroy();
   human->setVehicle(nullptr, -1);
   bot->setVehicle(nullptr, -1);
   standing->release();

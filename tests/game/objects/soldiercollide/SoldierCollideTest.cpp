@@ -83,7 +83,22 @@ class DamageGame final : public orka::tes2::test::StubGame, public IGameServer {
 class RecordingSound final : public ISoldierSound {
  public:
   void playTrigger(IObject*, int32_t trigger) override { triggers.push_back(trigger); }
+  // With givesPlayers each new soldier gets a player that notes its contacts here.
+  ISoldierSoundPlayer* createSoldierSoundPlayer() override { return givesPlayers ? new Player(*this) : nullptr; }
   std::vector<int32_t> triggers;
+  std::vector<int32_t> contacts;
+  bool givesPlayers = false;
+
+ private:
+  class Player final : public ISoldierSoundPlayer {
+   public:
+    explicit Player(RecordingSound& owner) : m_owner(owner) {}
+    void playContact(int32_t kind) override { m_owner.contacts.push_back(kind); }
+    void play(float, IObject*, int32_t trigger) override { m_owner.triggers.push_back(trigger); }
+
+   private:
+    RecordingSound& m_owner;
+  };
 };
 
 class TestPlayer final : public Player {
@@ -311,6 +326,23 @@ TEST_F(SoldierCollideTest, KindNinetyNineKillsOnTheServerOnlyAndEndsTheContact) 
     // Nothing else: the upward normal did not reach the ground test.
     EXPECT_EQ(soldier->stateBits & SSOnGround, 0);
   }
+}
+
+// The ground under the feet names the footstep and landing sounds: a contact
+// whose normal is steeper, or one while input is frozen, says nothing.
+TEST_F(SoldierCollideTest, GroundContactsReachTheSoldiersSoundPlayer) {
+  KsSoldierImpl* silent = build();
+  ASSERT_NE(silent, nullptr);
+  silent->handleCollision(thing(), contactOf(5));
+  m_sound.givesPlayers = true;
+  KsSoldierImpl* soldier = build();
+  ASSERT_NE(soldier, nullptr);
+  soldier->handleCollision(thing(), contactOf(5));
+  soldier->handleCollision(thing(), contactOf(6, {0.0f, 0.66f, 0.75f}));
+  soldier->handleCollision(thing(), contactOf(7, {0.0f, 0.65f, 0.76f}));
+  soldier->inputFrozen = true;
+  soldier->handleCollision(thing(), contactOf(8));
+  EXPECT_EQ(m_sound.contacts, (std::vector<int32_t>{5, 6}));
 }
 
 TEST_F(SoldierCollideTest, AnObstacleHurtsOnceWhileItsArmorRemembersIt) {

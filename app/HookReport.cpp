@@ -22,6 +22,7 @@
 #include "engine/world/IObjectTemplate.h"
 #include "engine/world/ObjectFlags.h"
 #include "game/score/ScoreManager.h"
+#include "menus/KsHudNode.h"
 #include "menus/KsMenu.h"
 #include "menus/KsMenuHosts.h"
 #include "menus/PageManagers.h"
@@ -94,6 +95,12 @@ void writeRequestedHookReport() {
   if (menus::FrontEndManager* pages = menus::frontEndManager())
     if (auto* join = dynamic_cast<menus::IMenuJoinPage*>(pages->getJoinPage()))
       text += tes2::formatString("State loadState %d\n", static_cast<int>(join->getLoadState()));
+  // The spawn screen's pickable groups, where the map draws them (window pixels).
+  if (menus::KsMenu* menu = menus::menu())
+    if (auto* hud = dynamic_cast<KsHudNode*>(menu->getHudNode()))
+      for (const KsHudNode::DrawnSpawnGroup& dot : hud->drawnSpawnGroups())
+        text += tes2::formatString("State spawnGroupDot %d %d %d\n", dot.number, static_cast<int>(dot.x + 400.0f),
+                                   static_cast<int>(dot.y + 300.0f));
   text += "State end\n";
   std::fputs(text.c_str(), stdout);
   std::fflush(stdout);

@@ -322,6 +322,10 @@ bool AppMenu::isInGameMenuActive() {
   return page && page->isOpen();
 }
 
+tes2::world::IPlayer* AppMenu::getLocalPlayer() {
+  return tes2::world::g_playerManager ? tes2::world::g_playerManager->getLocalPlayer() : nullptr;
+}
+
 // The done key of a waiting player.
 void AppMenu::closeInGameMenu() {
   if (menus::IChangeTeamPage* page = changeTeamPage()) page->doneSpawnInterface();

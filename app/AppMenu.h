@@ -96,6 +96,8 @@ class AppMenu final : public IKsMenu, public ISettingsPages {
   // The step's typed characters go to the menu host's ring and from there into the box.
   bool editChatLine(tes2::io::GameInputState& state, const std::u16string& typed) override;
   bool isMultiplayer() override { return m_host->isMultiplayer(); }
+  // The player of this machine (none before a game or a join gives one).
+  tes2::world::IPlayer* getLocalPlayer() override;
   bool isInGame() override { return m_host->hasSession(); }
   void exit() override { m_host->exit(); }
   bool isInGameOrLoadingMenu() override { return m_host->isInGameOrLoadingMenu(); }

@@ -22,6 +22,7 @@
 #include "engine/world/IObjectTemplate.h"
 #include "engine/world/ObjectFlags.h"
 #include "game/score/ScoreManager.h"
+#include "menus/KsHudNode.h"
 #include "menus/KsMenu.h"
 #include "menus/KsMenuHosts.h"
 #include "menus/PageManagers.h"
@@ -96,6 +97,12 @@ void writeRequestedHookReport() {
       text += tes2::formatString("State loadState %d\n", static_cast<int>(join->getLoadState()));
   // The map over the whole screen (1) or not (0).
   if (menus::KsMenu* menu = menus::menu()) text += tes2::formatString("State fullscreenMap %d\n", menu->getFullscreenMap() ? 1 : 0);
+  // The spawn screen's pickable groups, where the map draws them (window pixels).
+  if (menus::KsMenu* menu = menus::menu())
+    if (auto* hud = dynamic_cast<KsHudNode*>(menu->getHudNode()))
+      for (const KsHudNode::DrawnSpawnGroup& dot : hud->drawnSpawnGroups())
+        text += tes2::formatString("State spawnGroupDot %d %d %d\n", dot.number, static_cast<int>(dot.x + 400.0f),
+                                   static_cast<int>(dot.y + 300.0f));
   text += "State end\n";
   std::fputs(text.c_str(), stdout);
   std::fflush(stdout);

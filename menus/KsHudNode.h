@@ -120,6 +120,13 @@ class KsHudNode : public glyx::TransformNode, public menus::IKsHudNode {
   void clearHoveredSpawnGroup() { m_hoveredSpawnGroup = 0; }
   int32_t getChosenSpawnGroup() const { return m_chosenSpawnGroup; }
   void applySpawnSelection();
+  // Where the last paint drew each pickable group's dot, in pointer
+  // coordinates (the screen's centre at 0, 0); for the program's state report.
+  struct DrawnSpawnGroup {
+    int32_t number = 0;
+    float x = 0, y = 0;
+  };
+  const std::vector<DrawnSpawnGroup>& drawnSpawnGroups() const { return m_drawnSpawnGroups; }
 
   // ---- artillery camera controls ----
   // Switches the chosen camera's view on, or off (toggle while it is on, or
@@ -236,6 +243,7 @@ class KsHudNode : public glyx::TransformNode, public menus::IKsHudNode {
   int32_t m_lastAnnouncedCamera = 0;
   bool m_artilleryViewOn = false;
   int32_t m_chosenSpawnGroup = 0;
+  std::vector<DrawnSpawnGroup> m_drawnSpawnGroups;
   int32_t m_hoveredSpawnGroup = 0;
   float m_sonarAngle = 0, m_sonarSpeed = 0, m_sonarFade = 0;
   // The console's blink and sonar settings, read at every frame; null: the setters' values.

@@ -520,12 +520,14 @@ void KsHudNode::paint(glyx::System& system, glyx::NodeState&, glyx::Area& area, 
   bool teamHasGroup[2] = {false, false};
   for (const HudSpawnGroup& group : scene.spawnGroups)
     if (group.team == 1 || group.team == 2) teamHasGroup[group.team - 1] = true;
+  m_drawnSpawnGroups.clear();
   if (m_spawnSelection) {
     for (const HudSpawnGroup& group : scene.spawnGroups) {
       if (group.team != local.team || !group.canSpawn) continue;
       float u, v, sx, sy;
       toMap(group.position, u, v);
       t.toScreen(wrapUnit(u - t.cu), wrapUnit(v - t.cv), sx, sy);
+      m_drawnSpawnGroups.push_back({group.number, sx, sy});
       const HudColor color = withAlpha(c_white, m_alpha);
       drawSquare(system, paint, iconClip, m_spawnGroup, sx, sy, 16, color, 0, z);
       if (group.number == scene.selectedSpawnGroup)

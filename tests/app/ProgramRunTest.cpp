@@ -601,8 +601,6 @@ constexpr Rectangle c_titleRectangle{100, 67, 72, 16};
 // machine one frame can outlast two presses, which then read as one, so each
 // press waits for the window to change (at most 9 s) before the next.
 #define HOLD_DOWN "xdotool keydown Down; sleep 0.15; xdotool keyup Down"
-// The in-game menu key, the spawn screen's done key.
-#define HOLD_DONE "xdotool keydown p; sleep 0.15; xdotool keyup p"
 constexpr const char* c_pressFunction =
     "press() {\n"
     "  sh shot.sh before.ppm; eval \"$1\"; i=0\n"

@@ -1,14 +1,17 @@
 // Replication end to end (label "run"): the dedicated server on the sample
 // level, a game client in this process whose player spawns, a raw client
-// that joins late, and a client of the datagram protocol written from its
-// wire description alone.
+// that joins late, a client of the datagram protocol written from its wire
+// description alone, and the program itself joining on a virtual display.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -210,6 +213,101 @@ TEST_F(Replication, AnIndependentClientReadsTheServersNameAndJoinsWithTheGamesVe
   EXPECT_GE(wire.id(), 0);
   EXPECT_TRUE(wire.dataArrives(5000)) << serverOut();
   wire.disconnect();
+}
+
+
+// The client's half: the program joins, the briefing is clicked away, the
+// spawn screen's map is clicked on the player's group (where the program's
+// report says it drew it) and the screen is closed with the done key
+// ("asked"). Once the test has seen the soldier on the server ("go"), the
+// client reports its own objects ("reported") and ends when the test says "done".
+constexpr const char* c_spawnDrive =
+    "'" ORKA_KESTAL_PATH "' +game Kestal +restart 1 +playerName Walker +joinServer 127.0.0.1:14567 >out.txt 2>&1 &\n"
+    "start=$(date +%s); step() { echo \"$(( $(date +%s) - start )) $1\" >>steps.txt; }\n"
+    "waitFile() { i=0; until [ -f $1 ] || [ $i -ge 1500 ]; do sleep 0.2; i=$((i + 1)); done; }\n"
+    "report() { n=$(grep -c '^State end' out.txt); kill -USR1 $(head -1 Kestal.pid); i=0\n"
+    "  while [ $(grep -c '^State end' out.txt) -le $n ] && [ $i -lt 150 ]; do sleep 0.2; i=$((i + 1)); done; }\n"
+    "until grep -q 'Client game on' out.txt || [ $(( $(date +%s) - start )) -ge 300 ]; do sleep 0.2; done\n"
+    "step joined; sleep 1; point 400 300; " HOLD_OK "; sleep 1\n"
+    "i=0; until grep -q 'Spawn screen opened' out.txt || [ $i -ge 300 ]; do sleep 0.2; i=$((i + 1)); done\n"
+    "step screen; sleep 2\n"
+    "dot=''; i=0; while [ -z \"$dot\" ] && [ $i -lt 20 ]; do report\n"
+    "  dot=$(awk '/^State begin/{d=\"\"} /^State spawnGroupDot/{if (d == \"\") d = $0} END{print d}' out.txt)\n"
+    "  [ -z \"$dot\" ] && sleep 1; i=$((i + 1)); done\n"
+    "step \"dot $dot\"\n"
+    "point $(echo $dot | cut -d' ' -f4) $(echo $dot | cut -d' ' -f5); " HOLD_OK "; sleep 1; " HOLD_DONE "\n"
+    "step asked; touch asked\n"
+    "waitFile go; sleep 2; report; step reported; touch reported\n"
+    "waitFile done; step done\n" STOP_GAME_LINES;
+
+// A player who joins the dedicated server with the program picks his team's
+// spawn point on the spawn screen's map and closes the screen with its done
+// key: his soldier appears on the server at one of that team's spawn points
+// (the sample level's axis points lie at x 440, the allied ones at x 584), and
+// his own machine shows it within 0.5 units of where the server has it.
+TEST(ReplicationClient, AJoinedPlayerPicksASpawnPointOnTheMapAndHisSoldierAppearsOnTheServer) {
+  for (const char* tool : {"ss", "xvfb-run", "import", "xwininfo", "xdotool"})
+    if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
+  if (portTaken()) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
+  test::TempDir serverDir("run-spawn-server");
+  ASSERT_TRUE(serverDir.ok());
+  ASSERT_TRUE(copyModWithLevels(serverDir, ""));
+  const std::string settings = "mods/Kestal/Settings/ServerSettings.con";
+  serverDir.write(settings, test::readWholeFile(serverDir.at(settings)) +
+                                "game.serverIP \"127.0.0.1\"\ngame.serverSpawnTime 1\n");
+  const std::string serverOutFile = serverDir.at("out.txt");
+  const pid_t server = test::startDedicatedServer(serverDir, serverOutFile);
+  ASSERT_GT(server, 0);
+  auto serverOut = [&] { return test::readWholeFile(serverOutFile); };
+  for (int i = 0; i < 300 && !portTaken(); ++i) std::this_thread::sleep_for(100ms);
+  auto soldiers = [](const std::vector<ReportedObject>& objects) {
+    std::vector<ReportedObject> found = test::objectsOf(objects, "GermanSoldier");
+    for (const ReportedObject& each : test::objectsOf(objects, "USSoldier")) found.push_back(each);
+    return found;
+  };
+
+  test::TempDir clientDir("run-spawn-client");
+  ASSERT_TRUE(clientDir.ok());
+  ASSERT_TRUE(copyModWithLevels(clientDir, ""));
+  writeShotScript(clientDir);
+  clientDir.write("drive.sh", std::string(c_pointFunction) + c_spawnDrive);
+  int driveStatus = -1;
+  std::thread drive([&] { driveStatus = runDriveScriptOnXvfb(clientDir); });
+  auto waitFile = [&](const char* name, std::chrono::seconds limit) {
+    const auto start = std::chrono::steady_clock::now();
+    while (!std::filesystem::exists(clientDir.at(name)) && std::chrono::steady_clock::now() - start < limit)
+      std::this_thread::sleep_for(200ms);
+    return std::filesystem::exists(clientDir.at(name));
+  };
+  auto clientOut = [&] {
+    return test::readWholeFile(clientDir.at("steps.txt")) + test::readWholeFile(clientDir.at("out.txt"));
+  };
+  const bool asked = waitFile("asked", 400s);
+  std::vector<ReportedObject> onServer;
+  for (int i = 0; asked && i < 30 && onServer.empty(); ++i) {
+    onServer = soldiers(test::reportedObjects(server, serverOutFile));
+    if (onServer.empty()) std::this_thread::sleep_for(1s);
+  }
+  clientDir.write("go", "");
+  const bool reported = !onServer.empty() && waitFile("reported", 120s);
+  clientDir.write("done", "");
+  drive.join();
+  const int status = test::stopDedicatedServer(server);
+  EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+
+  ASSERT_TRUE(asked) << clientOut();
+  ASSERT_EQ(onServer.size(), 1u) << clientOut() << serverOut();
+  const ReportedObject& soldier = onServer[0];
+  EXPECT_NEAR(soldier.x, soldier.kind == "GermanSoldier" ? 440.0f : 584.0f, 2.0f) << soldier.kind;
+  ASSERT_TRUE(reported) << clientOut();
+  EXPECT_EQ(driveStatus, 0) << clientOut();
+  EXPECT_EQ(commandOutput("cat '" + clientDir.at("status.txt") + "'"), "0") << clientOut();
+  const std::vector<ReportedObject> mine =
+      test::objectsOf(test::reportedObjectsIn(test::readWholeFile(clientDir.at("out.txt"))), soldier.kind);
+  ASSERT_EQ(mine.size(), 1u) << clientOut();
+  EXPECT_LT(std::hypot(mine[0].x - soldier.x, mine[0].y - soldier.y, mine[0].z - soldier.z), 0.5f)
+      << "server " << soldier.x << "/" << soldier.y << "/" << soldier.z << ", client " << mine[0].x << "/"
+      << mine[0].y << "/" << mine[0].z;
 }
 
 }  // namespace

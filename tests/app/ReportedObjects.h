@@ -28,18 +28,10 @@ struct ReportedObject {
   float hitPoints = -1.0f;  // -1: no armour
 };
 
-// Asks the program of the pid for its report, which it writes to the output
-// file, and returns its objects; empty when no report came within 20 s.
-inline std::vector<ReportedObject> reportedObjects(pid_t pid, const std::string& outFile) {
-  const int before = countOf(readWholeFile(outFile), "State end");
-  ::kill(pid, SIGUSR1);
-  std::string out;
-  for (int i = 0; i < 200 && countOf(out = readWholeFile(outFile), "State end") <= before; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+// The objects of the report that starts at or after the offset of the output.
+inline std::vector<ReportedObject> reportedObjectsFrom(const std::string& out, size_t at) {
   std::vector<ReportedObject> objects;
-  size_t at = 0;
-  for (int n = 0; n < before; ++n) at = out.find("State end", at) + 1;
-  std::istringstream lines(out.substr(at));
+  std::istringstream lines(out.substr(std::min(at, out.size())));
   for (std::string line; std::getline(lines, line) && line != "State end";) {
     if (line.rfind("State object ", 0) != 0) continue;
     std::istringstream words(line.substr(13));
@@ -51,6 +43,25 @@ inline std::vector<ReportedObject> reportedObjects(pid_t pid, const std::string&
     objects.push_back(object);
   }
   return objects;
+}
+
+// The objects of the last report in a program's output.
+inline std::vector<ReportedObject> reportedObjectsIn(const std::string& out) {
+  const size_t at = out.rfind("State begin");
+  return at == std::string::npos ? std::vector<ReportedObject>{} : reportedObjectsFrom(out, at);
+}
+
+// Asks the program of the pid for its report, which it writes to the output
+// file, and returns its objects; empty when no report came within 20 s.
+inline std::vector<ReportedObject> reportedObjects(pid_t pid, const std::string& outFile) {
+  const int before = countOf(readWholeFile(outFile), "State end");
+  ::kill(pid, SIGUSR1);
+  std::string out;
+  for (int i = 0; i < 200 && countOf(out = readWholeFile(outFile), "State end") <= before; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  size_t at = 0;
+  for (int n = 0; n < before; ++n) at = out.find("State end", at) + 1;
+  return reportedObjectsFrom(out, at);
 }
 
 inline std::vector<ReportedObject> objectsOf(const std::vector<ReportedObject>& objects, const std::string& kind) {

@@ -100,6 +100,8 @@ inline void writeShotScript(const orka::test::TempDir& dir) {
 
 // A click held for a few frames.
 #define HOLD_OK "xdotool mousedown 1; sleep 0.15; xdotool mouseup 1"
+// The in-game menu key, the spawn screen's done key.
+#define HOLD_DONE "xdotool keydown p; sleep 0.15; xdotool keyup p"
 
 // "point <x> <y>": the mouse moved over the window's pixel (x, y) through the
 // X server; "press '" HOLD_OK "'" then clicks there.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ai/actionplan/BAPControlActions.h"
+#include "ai/actionplan/BAPLookActions.h"
 #include "ai/actionplan/BAPMoveActions.h"
 #include "ai/actionplan/IControlledBot.h"
 #include "ai/bot/AIBreadcrumbs.h"
@@ -12,6 +13,7 @@
 #include "ai/bot/ControlEntries.h"
 #include "ai/planinterpreter/ControlFunctions.h"
 #include "ai/planinterpreter/VehicleControl.h"
+#include "engine/geom/ITerrain.h"
 #include "engine/io/InputMaps.h"
 
 namespace orka::ks::ai {
@@ -55,7 +57,7 @@ bool startDrive(BAPCondition* stop, IBot& bot, Driver& driver, uint32_t before, 
     fail(ok, finished);
     return false;
   }
-  driver.vehicle->startInputController();
+  driver.bot->startInputController();
   if ((driver.vehicle->getObjectStatus() & after) != after) {
     fail(ok, finished);
     return false;
@@ -189,33 +191,33 @@ bool EntryTankMoveToObject::execute(BAPStatement& statement, IBot& bot, bool& ok
          BAPControlEntry::execute(statement, bot, ok, finished);
 }
 
-// Turns a tank on the spot until the target lies within the tolerance; the
-// statement ends through its stop condition. The angle is measured positive
-// to the left, so that the turn control turns towards the target.
+// Turns a tank on the spot until it faces the statement's direction within
+// the tolerance; the statement ends through its stop condition. The angle is
+// measured positive to the left, so that the turn control turns towards it.
 bool EntryTankTurnTo::execute(BAPStatement& statement, IBot& bot, bool& ok, bool& finished) {
   AIBreadcrumbs::write("AIPlanInterpreter/EntryTankTurnTo", 75);
-  auto* turn = dynamic_cast<ITurnStatement*>(&statement);
+  auto* turn = dynamic_cast<BAPATurnBase*>(&statement);
   if (!turn) return BAPControlEntry::execute(statement, bot, ok, finished);
   Driver driver;
-  if (!startDrive(turn->getStopCondition(), bot, driver, 0, 0, ok, finished)) return true;
-  const tes2::Vec3 q = turn->getTurnTarget(&ok);
+  if (!startDrive(turn->getEndCondition(), bot, driver, 0, 0, ok, finished)) return true;
+  tes2::Vec3 q;
+  turn->getTurnTarget(q, ok);
   if (!ok) {
     finished = true;
     return true;
   }
-  const tes2::Vec2 u =
-      unitPlaneVector({q.x - driver.body.position.x, q.z - driver.body.position.z}, 1.4210855e-14f);
+  const tes2::Vec2 u = unitPlaneVector({q.x, q.z}, 1.4210855e-14f);
   const tes2::Vec2 f = unitPlaneVector({driver.body.forward.x, driver.body.forward.z}, 1.4210855e-14f);
   const tes2::Vec2 r = unitPlaneVector({driver.body.right.x, driver.body.right.z}, 1.4210855e-14f);
   float a = -std::asin(clampUnit(u.x * r.x + u.y * r.y));
   if (u.x * f.x + u.y * f.y < 0.0f) a = signOf(a) * c_pi - a;
   io::PlayerInputState& state = driver.bot->controls();
-  const float tolerance = turn->getAngleTolerance();
-  if (std::fabs(a) > tolerance)
+  if (std::fabs(a) > turn->getTurnTolerance())
     tankTurnControl(false, driver.body, a, *driver.info, state);
   else
     groundVehicleResetControls(state, true, false, false);
-  turn->storeTurnStep(driver.body.speed(), driver.body.forward);
+  turn->setStoredSpeed(driver.body.speed());
+  turn->setStoredForward(driver.body.forward);
   return true;
 }
 
@@ -367,68 +369,50 @@ bool EntryPlaneResetControls::execute(BAPStatement& statement, IBot& bot, bool& 
 
 namespace {
 
-// The fly entries keep flying in the step their stop condition turns true.
-bool fly(BAPStatement& statement, IBot& bot, bool toObject, bool& ok, bool& finished) {
-  auto* flight = dynamic_cast<IFlyStatement*>(&statement);
-  if (!flight) return false;
-  if (holds(flight->getStopCondition(), bot)) {
+// Copies the plane's frame and height over the ground into a statement's record.
+template <class Record>
+void storeFrame(Record& record, const VehicleBody& body, tes2::geom::ITerrain& terrain) {
+  record.forward = body.forward;
+  record.up = body.up;
+  record.right = body.right;
+  record.lastHeight = body.position.y - terrain.getHeight(body.position.x, body.position.z);
+}
+
+// The throttle after an object: full for a target on the ground or more than
+// 2F away; nearer a flying target it regulates towards the target's speed,
+// catching up from twice that speed at 2F to its own at F.
+float followThrottle(BAPAMoveTo3dObject& move, const VehicleBody& body, const VehicleBody& followed,
+                     bool flying, float speed, const io::PlayerInputState& state) {
+  if (!flying) return 1.0f;
+  const tes2::Vec3 d = followed.position - body.position;
+  const float D2 = tes2::dot(d, d);
+  const float F = move.getFollowDistance();
+  if (D2 > 4.0f * F * F) return 1.0f;
+  const float targetSpeed = followed.hasPhysics ? std::sqrt(tes2::dot(followed.velocity, followed.velocity))
+                                                : move.getDefaultTargetSpeed();
+  ControlAxis axis{state.hasInput(io::c_PIThrottle) ? state.values[io::c_PIThrottle] : 0.0f};
+  const float behind = D2 > F * F && F > 0.0f ? (std::sqrt(D2) - F) / F : 0.0f;
+  axis.regulateValue(targetSpeed * (1.0f + behind), speed, move.throttleMemory(), -1.0f, 1.0f, 1.0f);
+  return axis.value;
+}
+
+// The start of a fly step: the stop condition (which ends the statement but
+// still lets this step fly) and the plane. False when the step is over.
+bool startFlight(BAPCondition* stop, IBot& bot, IControlledBot*& driver, IControlledVehicle*& vehicle,
+                 const AIControlInfo3dPlugIn*& info, VehicleBody& body, bool& ok, bool& finished) {
+  if (holds(stop, bot)) {
     ok = true;
     finished = true;
   } else {
     finished = false;
   }
-  auto* driver = dynamic_cast<IControlledBot*>(&bot);
-  auto* vehicle = dynamic_cast<IControlledVehicle*>(&bot);
-  const auto* info = driver ? dynamic_cast<const AIControlInfo3dPlugIn*>(driver->getControlInfo()) : nullptr;
-  VehicleBody body;
+  driver = dynamic_cast<IControlledBot*>(&bot);
+  vehicle = dynamic_cast<IControlledVehicle*>(&bot);
+  info = driver ? dynamic_cast<const AIControlInfo3dPlugIn*>(driver->getControlInfo()) : nullptr;
   if (!driver || !vehicle || !info || !vehicle->getVehicleBody(body)) {
     fail(ok, finished);
-    return true;
+    return false;
   }
-  io::PlayerInputState& state = driver->controls();
-  float throttle = 1.0f;
-  tes2::Vec3 target;
-  const float speed = std::sqrt(tes2::dot(body.velocity, body.velocity));
-  if (toObject) {
-    VehicleBody followed;
-    bool flying = false;
-    if (!vehicle->getObjectBody(flight->getFollowedObject(), followed, flying)) {
-      fail(ok, finished);
-      return true;
-    }
-    target = followed.position;
-    if (flying) {
-      const tes2::Vec3 d = followed.position - body.position;
-      const float D2 = tes2::dot(d, d);
-      const float F = flight->getFollowDistance();
-      const float targetSpeed = followed.hasPhysics ? std::sqrt(tes2::dot(followed.velocity, followed.velocity))
-                                                    : flight->getDefaultSpeed();
-      const float present = state.hasInput(io::c_PIThrottle) ? state.values[io::c_PIThrottle] : 0.0f;
-      ControlAxis axis{present};
-      if (D2 > 4.0f * F * F) {
-        throttle = 1.0f;
-      } else if (D2 > F * F) {
-        // Catching up: up to twice the target's speed at 2F, its own at F.
-        const float behind = F > 0.0f ? (std::sqrt(D2) - F) / F : 1.0f;
-        axis.regulateValue(targetSpeed * (1.0f + behind), speed, flight->getPreviousSpeed(), -1.0f, 1.0f, 1.0f);
-        throttle = axis.value;
-      } else {
-        axis.regulateValue(targetSpeed, speed, flight->getPreviousSpeed(), -1.0f, 1.0f, 1.0f);
-        throttle = axis.value;
-      }
-    }
-  } else {
-    bool hasTarget = true;
-    target = flight->getTargetPoint(&hasTarget);
-    if (!hasTarget) {
-      finished = true;
-      return true;
-    }
-  }
-  ok = planeMoveControl(vehicle->getTerrain(), vehicle->getFlight(), body, *info, target, throttle, state,
-                        vehicle->getMinimumHeight());
-  flight->storeFrame(body);
-  flight->setPreviousSpeed(speed);
   return true;
 }
 
@@ -436,12 +420,44 @@ bool fly(BAPStatement& statement, IBot& bot, bool toObject, bool& ok, bool& fini
 
 bool EntryPlaneMoveTo::execute(BAPStatement& statement, IBot& bot, bool& ok, bool& finished) {
   AIBreadcrumbs::write("AIPlanInterpreter/EntryPlaneMoveTo", 71);
-  return fly(statement, bot, false, ok, finished) || BAPControlEntry::execute(statement, bot, ok, finished);
+  auto* move = dynamic_cast<BAPAMoveTo3d*>(&statement);
+  if (!move) return BAPControlEntry::execute(statement, bot, ok, finished);
+  IControlledBot* driver = nullptr;
+  IControlledVehicle* vehicle = nullptr;
+  const AIControlInfo3dPlugIn* info = nullptr;
+  VehicleBody body;
+  if (!startFlight(move->getEndCondition(), bot, driver, vehicle, info, body, ok, finished)) return true;
+  tes2::geom::ITerrain& terrain = vehicle->getTerrain();
+  ok = planeMoveControl(terrain, vehicle->getFlight(), body, *info, move->getGoal(), 1.0f, driver->controls(),
+                        move->getMinimumHeight());
+  storeFrame(move->planeState(), body, terrain);
+  return true;
 }
 
 bool EntryPlaneMoveToObject::execute(BAPStatement& statement, IBot& bot, bool& ok, bool& finished) {
   AIBreadcrumbs::write("AIPlanInterpreter/EntryPlaneMoveToObject", 69);
-  return fly(statement, bot, true, ok, finished) || BAPControlEntry::execute(statement, bot, ok, finished);
+  auto* move = dynamic_cast<BAPAMoveTo3dObject*>(&statement);
+  if (!move) return BAPControlEntry::execute(statement, bot, ok, finished);
+  IControlledBot* driver = nullptr;
+  IControlledVehicle* vehicle = nullptr;
+  const AIControlInfo3dPlugIn* info = nullptr;
+  VehicleBody body;
+  if (!startFlight(move->getEndCondition(), bot, driver, vehicle, info, body, ok, finished)) return true;
+  VehicleBody followed;
+  bool flying = false;
+  if (!vehicle->getObjectBody(move->getTargetObject(), followed, flying)) {
+    fail(ok, finished);
+    return true;
+  }
+  io::PlayerInputState& state = driver->controls();
+  const float speed = std::sqrt(tes2::dot(body.velocity, body.velocity));
+  const float throttle = followThrottle(*move, body, followed, flying, speed, state);
+  tes2::geom::ITerrain& terrain = vehicle->getTerrain();
+  ok = planeMoveControl(terrain, vehicle->getFlight(), body, *info, followed.position, throttle, state,
+                        move->getMinimumHeight());
+  storeFrame(move->planeState(), body, terrain);
+  move->throttleMemory() = speed;
+  return true;
 }
 
 }  // namespace orka::ks::ai

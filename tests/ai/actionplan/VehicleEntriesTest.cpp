@@ -7,6 +7,7 @@
 
 #include "ai/actionplan/BAPConditions.h"
 #include "ai/actionplan/BAPControlActions.h"
+#include "ai/actionplan/BAPLookActions.h"
 #include "ai/actionplan/BAPMoveActions.h"
 #include "ai/bot/ControlEntries.h"
 #include "tests/ai/actionplan/PlanDoubles.h"
@@ -141,36 +142,6 @@ class LineMove final : public BAPStatement, public IMoveToDirection {
   tes2::Vec3 forward{0, 0, 1};
 };
 
-// A fly statement: to a point, or after the bot's followed object.
-class FlyMove final : public BAPStatement, public IFlyStatement {
- public:
-  bool execute(IBot&, bool& ok, bool& finished) override {
-    ok = false;
-    finished = true;
-    return false;
-  }
-  BAPStatementType getType() const override { return toObject ? BAPSTMoveToObject : BAPSTMoveTo; }
-  bool isFlow() const override { return false; }
-  BAPCondition* getStopCondition() override { return stop.get(); }
-  tes2::Vec3 getTargetPoint(bool* has) override {
-    if (has) *has = true;
-    return target;
-  }
-  uint32_t getFollowedObject() const override { return 7; }
-  float getFollowDistance() const override { return follow; }
-  float getDefaultSpeed() const override { return 30.0f; }
-  void storeFrame(const VehicleBody& body) override { stored = body.forward; }
-  float getPreviousSpeed() const override { return previous; }
-  void setPreviousSpeed(float s) override { previous = s; }
-
-  bool toObject = false;
-  std::unique_ptr<BAPCondition> stop = std::make_unique<BAPConFalse>();
-  tes2::Vec3 target{0, 200, 2000};
-  float follow = 100.0f;
-  float previous = 0.0f;
-  tes2::Vec3 stored;
-};
-
 TEST(VehicleEntries, PlaneRollTakesTheResetRowFirst) {
   BAPInterpreter interpreter{31};
   EntryPlaneResetControls roll, reset;
@@ -207,32 +178,11 @@ TEST(VehicleEntries, TankDriveLimitFollowsTheDriveOption) {
   EXPECT_TRUE(finished);
 }
 
-class TurnMove final : public BAPStatement, public ITurnStatement {
- public:
-  bool execute(IBot&, bool& ok, bool& finished) override {
-    ok = false;
-    finished = true;
-    return false;
-  }
-  BAPStatementType getType() const override { return BAPSTTurn; }
-  bool isFlow() const override { return false; }
-  BAPCondition* getStopCondition() override { return nullptr; }
-  tes2::Vec3 getTurnTarget(bool* ok) override {
-    *ok = true;
-    return target;
-  }
-  float getAngleTolerance() const override { return 5 * c_degree; }
-  void storeTurnStep(float, const tes2::Vec3& f) override { stored = f; }
-  tes2::Vec3 target;
-  tes2::Vec3 stored;
-};
-
 TEST(VehicleEntries, TankTurnsTowardsItsTargetAndHolds) {
   SteppedClock clock;
   VehicleBot bot;
   EntryTankTurnTo entry;
-  TurnMove turn;
-  turn.target = {-20.0f, 0.0f, -5.0f};  // behind on the left
+  BAPATurn turn({-20.0f, 0.0f, -5.0f}, 5 * c_degree, std::make_unique<BAPConFalse>(), 0, 0, 0);  // behind on the left
   for (int step = 0; step < 300; ++step) {
     bool ok = false, finished = true;
     entry.execute(turn, bot, ok, finished);
@@ -241,11 +191,12 @@ TEST(VehicleEntries, TankTurnsTowardsItsTargetAndHolds) {
     bot.step();
   }
   const float facing = std::atan2(bot.ground.forward().x, bot.ground.forward().z);
-  EXPECT_NEAR(facing, std::atan2(-20.0f - bot.ground.x, -5.0f - bot.ground.z), 10 * c_degree);
+  EXPECT_NEAR(facing, std::atan2(-20.0f, -5.0f), 10 * c_degree);
+  EXPECT_EQ(turn.getStoredForward().x, bot.ground.body(5, 8).forward.x) << "the last forward row is kept";
   // Exactly ahead: the axes are cleared.
-  turn.target = bot.ground.body(5, 8).position + bot.ground.forward() * 30.0f;
+  BAPATurn ahead(bot.ground.forward(), 5 * c_degree, std::make_unique<BAPConFalse>(), 0, 0, 0);
   bool ok = false, finished = true;
-  entry.execute(turn, bot, ok, finished);
+  entry.execute(ahead, bot, ok, finished);
   EXPECT_EQ(bot.input.values[io::c_PIThrottle], 0.0f);
   EXPECT_EQ(bot.input.values[io::c_PIYaw], 0.0f);
   EXPECT_FALSE(finished);
@@ -358,30 +309,30 @@ TEST(VehicleEntries, PlaneFlightsWriteOnceMoreAndChaseAtFullThrottle) {
   bot.plane.speed = 50.0f;
   bot.flight.airborne = true;
   EntryPlaneMoveTo entry;
-  FlyMove fly;
-  fly.stop = std::make_unique<BAPConTrue>();
+  BAPAMoveTo3d fly(&bot, {0, 200, 2000}, nullptr, 0.0f, 0.0f, std::make_unique<BAPConTrue>(), 0, 0, 30.0f, 0);
   for (float& v : bot.input.values) v = 0.25f;
   bool ok = false, finished = false;
   entry.execute(fly, bot, ok, finished);
   EXPECT_TRUE(ok);
   EXPECT_TRUE(finished);
   EXPECT_EQ(bot.input.values[io::c_PIThrottle], 1.0f) << "the controls were written once more";
-  EXPECT_EQ(fly.stored.z, 1.0f);
+  EXPECT_EQ(fly.planeState().forward.z, 1.0f);
+  EXPECT_EQ(fly.planeState().lastHeight, 150.0f) << "over flat ground at 0";
 
   // Chasing a flying target 3F away: full throttle; within F it regulates.
   EntryPlaneMoveToObject chase;
-  FlyMove follow;
-  follow.toObject = true;
-  bot.followed.position = {0, 150, 3.0f * follow.follow};
+  const float F = 100.0f;
+  BAPAMoveTo3dObject follow(&bot, 7, F, 0.0f, 30.0f, 30.0f, std::make_unique<BAPConFalse>(), 0, 0, 0);
+  bot.followed.position = {0, 150, 3.0f * F};
   bot.followed.velocity = {0, 0, 20.0f};
   bot.input.values[io::c_PIThrottle] = 0.3f;
   chase.execute(follow, bot, ok, finished);
   EXPECT_TRUE(ok);
   EXPECT_FALSE(finished);
   EXPECT_EQ(bot.input.values[io::c_PIThrottle], 1.0f);
-  bot.followed.position = {0, 150, 0.5f * follow.follow};
+  EXPECT_EQ(follow.throttleMemory(), 50.0f) << "the plane's speed is kept for the next step";
+  bot.followed.position = {0, 150, 0.5f * F};
   bot.input.values[io::c_PIThrottle] = 0.3f;
-  follow.previous = 50.0f;
   chase.execute(follow, bot, ok, finished);
   EXPECT_LT(bot.input.values[io::c_PIThrottle], 0.3f) << "faster than the target: throttles back";
   bot.followedPresent = false;

@@ -22,6 +22,8 @@ class EntryTankMoveToObject final : public BAPControlEntry {
 
 class EntryTankMoveToDirection final : public BAPControlEntry {
  public:
+  // Vehicle entries: bodies in VehicleEntries.cpp.
+  bool execute(BAPStatement& statement, IBot& bot, bool& ok, bool& finished) override;
   BAPStatementType getStatementType() const override { return BAPSTMoveToDirection; }
 };
 

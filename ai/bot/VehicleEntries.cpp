@@ -1,6 +1,7 @@
 // The entries that drive cars, tanks, boats and planes: reset of inputs,
 // moves to a point and to an object, the boat's line following, and the
 // plane's flights. The arithmetic is the vehicle controls'.
+#include <algorithm>
 #include <cmath>
 
 #include "ai/actionplan/BAPControlActions.h"
@@ -11,6 +12,7 @@
 #include "ai/bot/AITemplates.h"
 #include "ai/bot/Bot.h"
 #include "ai/bot/ControlEntries.h"
+#include "ai/bot/DirectionFollowing.h"
 #include "ai/planinterpreter/ControlFunctions.h"
 #include "ai/planinterpreter/VehicleControl.h"
 #include "engine/geom/ITerrain.h"
@@ -218,6 +220,84 @@ bool EntryTankTurnTo::execute(BAPStatement& statement, IBot& bot, bool& ok, bool
     groundVehicleResetControls(state, true, false, false);
   turn->setStoredSpeed(driver.body.speed());
   turn->setStoredForward(driver.body.forward);
+  return true;
+}
+
+namespace {
+
+// The tank's wanted speed along a direction: its maximum speed scaled down
+// in bands of the heading error and of the distance to the path point (none
+// in direction mode), each scaled speed capped; the smallest wins.
+float tankDirectionSpeed(float maxSpeed, float errorDeg, float pathDistance) {
+  struct Band {
+    float edge;  // heading: above, degrees; distance: below, metres
+    float factor;
+    float cap;
+  };
+  static constexpr Band c_heading[] = {{50.0f, 0.3f, 2.0f}, {30.0f, 0.4f, 3.0f}, {15.0f, 0.5f, 3.5f}, {2.0f, 0.6f, 4.0f}};
+  static constexpr Band c_distance[] = {{20.0f, 0.4f, 3.0f}, {40.0f, 0.6f, 4.0f}, {60.0f, 0.7f, 5.0f}};
+  float wanted = maxSpeed;
+  auto limit = [&](const Band& band) { wanted = std::min(wanted, std::min(maxSpeed * band.factor, band.cap)); };
+  for (const Band& band : c_heading)
+    if (errorDeg > band.edge) {
+      limit(band);
+      break;
+    }
+  if (pathDistance >= 0.0f)
+    for (const Band& band : c_distance)
+      if (pathDistance < band.edge) {
+        limit(band);
+        break;
+      }
+  return wanted;
+}
+
+}  // namespace
+
+// Follows a direction, or a line of path points, as a soldier does; the
+// speed drops with the heading error and near the path point.
+bool EntryTankMoveToDirection::execute(BAPStatement& statement, IBot& bot, bool& ok, bool& finished) {
+  AIBreadcrumbs::write("AIPlanInterpreter/EntryTankMoveToDirection", 69);
+  auto* move = dynamic_cast<IMoveToDirection*>(&statement);
+  if (!move) return BAPControlEntry::execute(statement, bot, ok, finished);
+  Driver driver;
+  if (!startDrive(move->getStopCondition(), bot, driver, 0, 0, ok, finished)) return true;
+  const VehicleBody& body = driver.body;
+  DirectionFollower follower;
+  follower.position = {body.position.x, body.position.z};
+  follower.forward = unitPlaneVector({body.forward.x, body.forward.z}, 1.4210855e-14f);
+  follower.right = unitPlaneVector({follower.forward.y, -follower.forward.x}, 1.4210855e-14f);
+  follower.speed = body.speed();
+  follower.mapped = driver.vehicle->getSurroundings().getMapValue(body.searchType, follower.position, follower.value,
+                                                                  follower.end);
+  float error = 0.0f, pathDistance = 0.0f;
+  ok = directionError(*move, bot, follower, error, pathDistance);
+  if (!ok) {
+    finished = true;
+    return true;
+  }
+  float wanted = tankDirectionSpeed(body.maxSpeed, std::fabs(error) / c_deg2Rad, pathDistance);
+  if (driver.bot->getSpeedSetting() > 0.0f) wanted = std::min(wanted, driver.bot->getSpeedSetting());
+  const tes2::Vec2& f = follower.forward;
+  const tes2::Vec2& r = follower.right;
+  const float speed = signOf(body.velocity.x * f.x + body.velocity.z * f.y) * body.speed();
+  const tes2::Vec3 previous = move->getStoredForward();
+  const float change = std::acos(clampUnit(r.x * previous.x + r.y * previous.z)) - c_pi * 0.5f;
+  io::PlayerInputState& state = driver.bot->controls();
+  if (state.hasInput(io::c_PIYaw)) {
+    // The yaw regulator wants the error positive to the left.
+    ControlAxis yaw{state.values[io::c_PIYaw]};
+    yaw.regulateAngle(-error, change, 1.0f, 1.0f, 0.8f);
+    writeInput(state, io::c_PIYaw, yaw.value);
+  }
+  if (state.hasInput(io::c_PIThrottle)) {
+    ControlAxis throttle{state.values[io::c_PIThrottle]};
+    throttle.regulateValue(wanted, speed, move->getStoredSpeed(), -0.9f, 1.0f, 1.0f);
+    writeInput(state, io::c_PIThrottle, throttle.value);
+  }
+  move->setStoredSpeed(speed);
+  move->setStoredForward({f.x, 0.0f, f.y});
+  ok = true;
   return true;
 }
 

@@ -301,6 +301,35 @@ TEST(VehicleEntries, BoatFollowsALineNinetyDegreesOff) {
   EXPECT_GT(yawAtSwitch, 10 * c_degree) << "it turned before it switched";
 }
 
+TEST(VehicleEntries, TankFollowsADirectionSlowlyUntilItHeadsAlongIt) {
+  SteppedClock clock;
+  VehicleBot bot;
+  bot.maxSpeed = 10.0f;
+  bot.ground.turnRate = 0.4f;  // a heavy tank's turn
+  EntryTankMoveToDirection entry;
+  LineMove line;
+  line.direction = {1.0f, 0.0f, 0.0f};  // 90 degrees to the right of the tank
+  float fastestWhileTurning = 0.0f;
+  tes2::Vec3 driven;
+  for (int step = 0; step < 600; ++step) {
+    clock.advance();
+    bool ok = false, finished = true;
+    entry.execute(line, bot, ok, finished);
+    ASSERT_TRUE(ok);
+    EXPECT_FALSE(finished) << "only the stop condition ends it";
+    const tes2::Vec3 f = bot.ground.forward();
+    if (std::atan2(f.z, f.x) > 50 * c_degree)
+      fastestWhileTurning = std::max(fastestWhileTurning, std::fabs(bot.ground.v));
+    driven = f;
+    bot.step();
+  }
+  const tes2::Vec3 f = bot.ground.forward();
+  EXPECT_NEAR(std::atan2(f.z, f.x), 0.0f, 5 * c_degree) << "heads along the direction";
+  EXPECT_GT(bot.ground.v, 4.0f) << "then speeds up";
+  EXPECT_LT(fastestWhileTurning, 2.5f) << "at most 2 while more than 50 degrees off";
+  EXPECT_FLOAT_EQ(line.forward.x, driven.x) << "the forward of the last step is kept";
+}
+
 TEST(VehicleEntries, PlaneFlightsWriteOnceMoreAndChaseAtFullThrottle) {
   SteppedClock clock;
   VehicleBot bot;

@@ -78,6 +78,8 @@ class EntryPlaneMoveTo final : public BAPControlEntry {
 
 class EntryPlaneMoveToDirection final : public BAPControlEntry {
  public:
+  // Vehicle entries: bodies in VehicleEntries.cpp.
+  bool execute(BAPStatement& statement, IBot& bot, bool& ok, bool& finished) override;
   BAPStatementType getStatementType() const override { return BAPSTMoveToDirection; }
 };
 

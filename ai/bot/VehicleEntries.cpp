@@ -478,18 +478,23 @@ float followThrottle(BAPAMoveTo3dObject& move, const VehicleBody& body, const Ve
 
 // The start of a fly step: the stop condition (which ends the statement but
 // still lets this step fly) and the plane. False when the step is over.
-bool startFlight(BAPCondition* stop, IBot& bot, IControlledBot*& driver, IControlledVehicle*& vehicle,
-                 const AIControlInfo3dPlugIn*& info, VehicleBody& body, bool& ok, bool& finished) {
+struct Pilot {
+  IControlledBot* driver = nullptr;
+  IControlledVehicle* vehicle = nullptr;
+  const AIControlInfo3dPlugIn* info = nullptr;
+  VehicleBody body;
+};
+bool startFlight(BAPCondition* stop, IBot& bot, Pilot& pilot, bool& ok, bool& finished) {
   if (holds(stop, bot)) {
     ok = true;
     finished = true;
   } else {
     finished = false;
   }
-  driver = dynamic_cast<IControlledBot*>(&bot);
-  vehicle = dynamic_cast<IControlledVehicle*>(&bot);
-  info = driver ? dynamic_cast<const AIControlInfo3dPlugIn*>(driver->getControlInfo()) : nullptr;
-  if (!driver || !vehicle || !info || !vehicle->getVehicleBody(body)) {
+  pilot.driver = dynamic_cast<IControlledBot*>(&bot);
+  pilot.vehicle = dynamic_cast<IControlledVehicle*>(&bot);
+  pilot.info = pilot.driver ? dynamic_cast<const AIControlInfo3dPlugIn*>(pilot.driver->getControlInfo()) : nullptr;
+  if (!pilot.driver || !pilot.vehicle || !pilot.info || !pilot.vehicle->getVehicleBody(pilot.body)) {
     fail(ok, finished);
     return false;
   }
@@ -502,11 +507,12 @@ bool EntryPlaneMoveTo::execute(BAPStatement& statement, IBot& bot, bool& ok, boo
   AIBreadcrumbs::write("AIPlanInterpreter/EntryPlaneMoveTo", 71);
   auto* move = dynamic_cast<BAPAMoveTo3d*>(&statement);
   if (!move) return BAPControlEntry::execute(statement, bot, ok, finished);
-  IControlledBot* driver = nullptr;
-  IControlledVehicle* vehicle = nullptr;
-  const AIControlInfo3dPlugIn* info = nullptr;
-  VehicleBody body;
-  if (!startFlight(move->getEndCondition(), bot, driver, vehicle, info, body, ok, finished)) return true;
+  Pilot pilot;
+  if (!startFlight(move->getEndCondition(), bot, pilot, ok, finished)) return true;
+  IControlledBot* driver = pilot.driver;
+  IControlledVehicle* vehicle = pilot.vehicle;
+  const AIControlInfo3dPlugIn* info = pilot.info;
+  const VehicleBody& body = pilot.body;
   tes2::geom::ITerrain& terrain = vehicle->getTerrain();
   ok = planeMoveControl(terrain, vehicle->getFlight(), body, *info, move->getGoal(), 1.0f, driver->controls(),
                         move->getMinimumHeight());
@@ -514,15 +520,63 @@ bool EntryPlaneMoveTo::execute(BAPStatement& statement, IBot& bot, bool& ok, boo
   return true;
 }
 
+// Flies along the statement's line: towards the point 80 ahead on the line
+// of where the plane will be 10 ahead along its velocity, banking into the
+// turn. Errors are positive where the regulators want them: yaw to the left,
+// pitch below, roll towards more right bank.
+bool EntryPlaneMoveToDirection::execute(BAPStatement& statement, IBot& bot, bool& ok, bool& finished) {
+  AIBreadcrumbs::write("AIPlanInterpreter/EntryPlaneMoveToDirection", 70);
+  auto* move = dynamic_cast<BAPAMoveTo3dDirection*>(&statement);
+  if (!move) return BAPControlEntry::execute(statement, bot, ok, finished);
+  Pilot pilot;
+  if (!startFlight(move->getEndCondition(), bot, pilot, ok, finished)) return true;
+  IControlledBot* driver = pilot.driver;
+  const VehicleBody& body = pilot.body;
+  constexpr float c_lookAhead = 10.0f, c_aimAhead = 80.0f, c_maxBank = 1.0f, c_bankPerError = 1.2f;
+  const tes2::Vec3 d = unitVector(move->getDirection(bot));
+  const tes2::Vec3& goal = move->getGoal(bot);
+  const float speed = std::sqrt(tes2::dot(body.velocity, body.velocity));
+  const tes2::Vec3 heading = speed > 0.1f ? body.velocity * (1.0f / speed) : body.forward;
+  const tes2::Vec3 ahead = body.position + heading * c_lookAhead;
+  const tes2::Vec3 aim = goal + d * (tes2::dot(ahead - goal, d) + c_aimAhead);
+  const tes2::Vec3 w = unitVector(aim - body.position);
+  const float along = tes2::dot(w, body.forward);
+  const float yawError = std::atan2(-tes2::dot(w, body.right), along);
+  const float pitchError = std::atan2(-tes2::dot(w, body.up), along);
+  const float bank = std::asin(clampUnit(-body.right.y));
+  const float wantedBank = std::clamp(-yawError * c_bankPerError, -c_maxBank, c_maxBank);
+  const float rollError = wantedBank - bank;
+  BAPAMoveTo3dDirection::PlaneState& last = move->planeState();
+  if (!last.valid) {
+    last.yawError = yawError;
+    last.pitchError = pitchError;
+    last.rollError = rollError;
+  }
+  io::PlayerInputState& state = driver->controls();
+  auto regulate = [&](int32_t input, float error, float previous, float gain) {
+    ControlAxis axis{state.hasInput(input) ? state.values[input] : 0.0f};
+    axis.regulateAngle(error, error - previous, gain, 1.0f, 1.5f);
+    writeInput(state, input, axis.value);
+  };
+  regulate(io::c_PIYaw, yawError, last.yawError, 1.0f);
+  regulate(io::c_PIPitch, pitchError, last.pitchError, -1.0f);
+  regulate(io::c_PIRoll, rollError, last.rollError, -0.5f);
+  writeInput(state, io::c_PIThrottle, 1.0f);
+  last = {true, yawError, pitchError, rollError, body.velocity, body.forward};
+  ok = true;
+  return true;
+}
+
 bool EntryPlaneMoveToObject::execute(BAPStatement& statement, IBot& bot, bool& ok, bool& finished) {
   AIBreadcrumbs::write("AIPlanInterpreter/EntryPlaneMoveToObject", 69);
   auto* move = dynamic_cast<BAPAMoveTo3dObject*>(&statement);
   if (!move) return BAPControlEntry::execute(statement, bot, ok, finished);
-  IControlledBot* driver = nullptr;
-  IControlledVehicle* vehicle = nullptr;
-  const AIControlInfo3dPlugIn* info = nullptr;
-  VehicleBody body;
-  if (!startFlight(move->getEndCondition(), bot, driver, vehicle, info, body, ok, finished)) return true;
+  Pilot pilot;
+  if (!startFlight(move->getEndCondition(), bot, pilot, ok, finished)) return true;
+  IControlledBot* driver = pilot.driver;
+  IControlledVehicle* vehicle = pilot.vehicle;
+  const AIControlInfo3dPlugIn* info = pilot.info;
+  const VehicleBody& body = pilot.body;
   VehicleBody followed;
   bool flying = false;
   if (!vehicle->getObjectBody(move->getTargetObject(), followed, flying)) {

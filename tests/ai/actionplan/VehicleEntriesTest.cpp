@@ -330,6 +330,31 @@ TEST(VehicleEntries, TankFollowsADirectionSlowlyUntilItHeadsAlongIt) {
   EXPECT_FLOAT_EQ(line.forward.x, driven.x) << "the forward of the last step is kept";
 }
 
+TEST(VehicleEntries, PlaneTurnsOntoALineAndFliesAlongIt) {
+  SteppedClock clock;
+  VehicleBot bot;
+  bot.flying = true;
+  bot.plane.position = {0, 300, 0};
+  bot.plane.speed = 50.0f;
+  bot.flight.airborne = true;
+  EntryPlaneMoveToDirection entry;
+  // The line runs along +x through a point 200 to the right: a turn of 90 degrees.
+  BAPAMoveTo3dDirection line({0, 300, 200}, 0, 0, {1, 0, 0}, std::make_unique<BAPConFalse>(), 0, 0, 300.0f, 0);
+  for (int step = 0; step < 1800; ++step) {
+    clock.advance();
+    bool ok = false, finished = true;
+    entry.execute(line, bot, ok, finished);
+    ASSERT_TRUE(ok);
+    ASSERT_FALSE(finished);
+    ASSERT_EQ(bot.input.values[io::c_PIThrottle], 1.0f);
+    bot.step();
+  }
+  EXPECT_GT(bot.plane.forward.x, std::cos(10 * c_degree)) << "flies along the line";
+  EXPECT_NEAR(bot.plane.position.z, 200.0f, 20.0f) << "on the line";
+  EXPECT_NEAR(bot.plane.position.y, 300.0f, 30.0f);
+  EXPECT_TRUE(line.planeState().valid);
+}
+
 TEST(VehicleEntries, PlaneFlightsWriteOnceMoreAndChaseAtFullThrottle) {
   SteppedClock clock;
   VehicleBot bot;

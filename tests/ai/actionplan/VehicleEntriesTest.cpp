@@ -45,6 +45,13 @@ class VehicleBot final : public PlanBot, public IControlledBot, public IControll
   AIControlInfoPlugIn& groundControls = *new AIControlInfoPlugIn();
   AIControlInfo3dPlugIn& planeControls = *new AIControlInfo3dPlugIn();
 
+  // In the air at the height, flying along +z at 50.
+  void takeOff(float height) {
+    flying = true;
+    plane.position = {0.0f, height, 0.0f};
+    plane.speed = 50.0f;
+    flight.airborne = true;
+  }
   void step() {
     if (flying)
       plane.step(input);
@@ -333,10 +340,7 @@ TEST(VehicleEntries, TankFollowsADirectionSlowlyUntilItHeadsAlongIt) {
 TEST(VehicleEntries, PlaneTurnsOntoALineAndFliesAlongIt) {
   SteppedClock clock;
   VehicleBot bot;
-  bot.flying = true;
-  bot.plane.position = {0, 300, 0};
-  bot.plane.speed = 50.0f;
-  bot.flight.airborne = true;
+  bot.takeOff(300.0f);
   EntryPlaneMoveToDirection entry;
   // The line runs along +x through a point 200 to the right: a turn of 90 degrees.
   BAPAMoveTo3dDirection line({0, 300, 200}, 0, 0, {1, 0, 0}, std::make_unique<BAPConFalse>(), 0, 0, 300.0f, 0);
@@ -358,10 +362,7 @@ TEST(VehicleEntries, PlaneTurnsOntoALineAndFliesAlongIt) {
 TEST(VehicleEntries, PlaneFlightsWriteOnceMoreAndChaseAtFullThrottle) {
   SteppedClock clock;
   VehicleBot bot;
-  bot.flying = true;
-  bot.plane.position = {0, 150, 0};
-  bot.plane.speed = 50.0f;
-  bot.flight.airborne = true;
+  bot.takeOff(150.0f);
   EntryPlaneMoveTo entry;
   BAPAMoveTo3d fly(&bot, {0, 200, 2000}, nullptr, 0.0f, 0.0f, std::make_unique<BAPConTrue>(), 0, 0, 30.0f, 0);
   for (float& v : bot.input.values) v = 0.25f;

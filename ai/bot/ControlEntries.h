@@ -92,6 +92,8 @@ class EntryPlaneMoveToObject final : public BAPControlEntry {
 
 class EntryPlaneAimAt final : public BAPControlEntry {
  public:
+  // Vehicle entries: bodies in VehicleEntries.cpp.
+  bool execute(BAPStatement& statement, IBot& bot, bool& ok, bool& finished) override;
   BAPStatementType getStatementType() const override { return BAPSTAimAt; }
 };
 

@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ai/actionplan/BAPAimActions.h"
 #include "ai/actionplan/BAPControlActions.h"
 #include "ai/actionplan/BAPLookActions.h"
 #include "ai/actionplan/BAPMoveActions.h"
 #include "ai/actionplan/IControlledBot.h"
 #include "ai/bot/AIBreadcrumbs.h"
+#include "ai/bot/AIEnumerations.h"
 #include "ai/bot/AITemplates.h"
 #include "ai/bot/Bot.h"
 #include "ai/bot/ControlEntries.h"
@@ -501,7 +503,55 @@ bool startFlight(BAPCondition* stop, IBot& bot, Pilot& pilot, bool& ok, bool& fi
   return true;
 }
 
+// The angle of the aim direction off the weapon's forward axis towards an
+// axis: asin of the side part, mirrored past pi/2 when the aim lies behind.
+float aimError(const tes2::Vec3& aim, const tes2::Vec3& axis, const tes2::Vec3& forward) {
+  const float e = std::asin(clampUnit(tes2::dot(aim, axis)));
+  return tes2::dot(aim, forward) < 0.0f ? signOf(e) * c_pi - e : e;
+}
+
 }  // namespace
+
+// Points the plane, and with it its fixed guns, along the current weapon's
+// aim at the target (less strictly at a flying one); without a solution it
+// flies on along its velocity.
+bool EntryPlaneAimAt::execute(BAPStatement& statement, IBot& bot, bool& ok, bool& finished) {
+  auto* aim = dynamic_cast<BAPAAimAt3dObject*>(&statement);
+  if (!aim) return BAPControlEntry::execute(statement, bot, ok, finished);
+  BAPAAimAt3dObject::PlaneState& record = aim->planeState();
+  ok = true;
+  Pilot pilot;
+  if (!startFlight(aim->getEndCondition(), bot, pilot, ok, finished)) {
+    record.errorHorizontal = c_pi;
+    return true;
+  }
+  const VehicleBody& body = pilot.body;
+  AimWeapon weapon;
+  if (!pilot.driver->getAimWeapon(c_noAIObjectHandle, weapon)) {
+    fail(ok, finished);  // nothing to aim with
+    return true;
+  }
+  ObjectPlace target;
+  const bool air = pilot.driver->getPlace(aim->getTargetObject(), target) && (target.types & (1u << ITAir)) != 0;
+  const float speed = std::sqrt(tes2::dot(body.velocity, body.velocity));
+  const tes2::Vec3 flying = speed > 0.0f ? body.velocity * (1.0f / speed) : body.forward;
+  tes2::Vec3 direction;
+  const bool solved = aim->solveAim(weapon, air ? 0.5f : 0.75f, false, direction);
+  const float length = std::sqrt(tes2::dot(direction, direction));
+  const bool aimed = solved && length >= 0.001f;
+  direction = aimed ? direction * (1.0f / length) : flying;
+  tes2::geom::ITerrain& terrain = pilot.vehicle->getTerrain();
+  ok = planeAimControl(terrain, pilot.vehicle->getFlight(), body, *pilot.info, direction * 10.0f, 1.0f,
+                       pilot.driver->controls(), aim->getMinimumHeight());
+  const tes2::Vec3 forward = weapon.muzzle.row(2);
+  record.errorHorizontal = aimed ? aimError(direction, weapon.muzzle.row(0), forward) : c_pi;
+  record.errorVertical = aimed ? aimError(direction, weapon.muzzle.row(1), forward) : c_pi;
+  record.velocityDirection = flying;
+  record.right = body.right;
+  record.up = body.up;
+  record.height = body.position.y - terrain.getHeight(body.position.x, body.position.z);
+  return true;
+}
 
 bool EntryPlaneMoveTo::execute(BAPStatement& statement, IBot& bot, bool& ok, bool& finished) {
   AIBreadcrumbs::write("AIPlanInterpreter/EntryPlaneMoveTo", 71);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 
+#include "ai/actionplan/BAPAimActions.h"
 #include "ai/actionplan/BAPConditions.h"
 #include "ai/actionplan/BAPControlActions.h"
 #include "ai/actionplan/BAPLookActions.h"
@@ -84,8 +85,23 @@ class VehicleBot final : public PlanBot, public IControlledBot, public IControll
   float getArrivalRadius() const override { return 1.0f; }
   AIObjectHandle getObjectHandle() const override { return 1; }
   bool getPlace(AIObjectHandle, ObjectPlace& place) override {
-    place.position = {ground.x, 0.0f, ground.z};
+    place.position = flying ? followed.position : tes2::Vec3{ground.x, 0.0f, ground.z};
+    place.types = flying && followedFlying ? 1u << ITAir : 0u;
     return followedPresent;
+  }
+  // Fixed guns along the plane's nose, fast shells without drop.
+  bool armed = false;
+  bool getAimWeapon(AIObjectHandle, AimWeapon& weapon) override {
+    if (!armed) return false;
+    weapon = AimWeapon{};
+    weapon.muzzle.setRow(0, plane.right, 0.0f);
+    weapon.muzzle.setRow(1, plane.up, 0.0f);
+    weapon.muzzle.setRow(2, plane.forward, 0.0f);
+    weapon.muzzle.setRow(3, plane.position, 1.0f);
+    weapon.exitSpeed = 800.0f;
+    weapon.gravityFactor = 0.0f;
+    weapon.ownVelocity = plane.forward * plane.speed;
+    return true;
   }
   IApproachGrid* getApproachGrid(int32_t) override { return nullptr; }
   int32_t getCurrentWeaponIndex() override { return -1; }
@@ -357,6 +373,40 @@ TEST(VehicleEntries, PlaneTurnsOntoALineAndFliesAlongIt) {
   EXPECT_NEAR(bot.plane.position.z, 200.0f, 20.0f) << "on the line";
   EXPECT_NEAR(bot.plane.position.y, 300.0f, 30.0f);
   EXPECT_TRUE(line.planeState().valid);
+}
+
+TEST(VehicleEntries, PlaneAimsItsGunsAtATarget) {
+  SteppedClock clock;
+  VehicleBot bot;
+  bot.takeOff(300.0f);
+  bot.followed.position = {600.0f, 300.0f, 400.0f};  // ahead on the right
+  bot.followedFlying = false;
+  EntryPlaneAimAt entry;
+  BAPAAimAt3dObject aim(&bot, 7, {}, std::make_unique<BAPConFalse>(), 0, 0, 0, 30.0f, 0);
+  bool ok = true, finished = false;
+  entry.execute(aim, bot, ok, finished);
+  EXPECT_FALSE(ok) << "nothing to aim with";
+  EXPECT_TRUE(finished);
+
+  bot.armed = true;
+  constexpr float c_pi = 3.14159265f;
+  float closest = c_pi;
+  for (int step = 0; step < 240; ++step) {
+    clock.advance();
+    entry.execute(aim, bot, ok, finished);
+    ASSERT_TRUE(ok);
+    ASSERT_FALSE(finished);
+    closest = std::min(closest, std::hypot(aim.planeState().errorHorizontal, aim.planeState().errorVertical));
+    bot.step();
+  }
+  EXPECT_LT(closest, 3 * c_degree) << "the guns came onto the target";
+  EXPECT_NEAR(aim.planeState().height, 300.0f, 20.0f) << "kept level with a target at its height, well clear of the ground";
+
+  // Gone from the plan's view: no solution, the errors read pi.
+  bot.followedPresent = false;
+  entry.execute(aim, bot, ok, finished);
+  EXPECT_TRUE(ok) << "flies on along its velocity";
+  EXPECT_EQ(aim.planeState().errorHorizontal, c_pi);
 }
 
 TEST(VehicleEntries, PlaneFlightsWriteOnceMoreAndChaseAtFullThrottle) {

@@ -550,6 +550,9 @@ bool EntryPlaneAimAt::execute(BAPStatement& statement, IBot& bot, bool& ok, bool
   record.right = body.right;
   record.up = body.up;
   record.height = body.position.y - terrain.getHeight(body.position.x, body.position.z);
+  tes2::Vec3 aimPoint = body.position + direction * 10.0f;
+  if (aimed) aim->getAimPoint(aimPoint);
+  drawDebugLine(body.position, aimPoint, 0xff00u);
   return true;
 }
 

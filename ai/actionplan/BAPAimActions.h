@@ -145,6 +145,7 @@ class BAPAAimAt3dObject : public BAPStatement,
 
   BAPCondition* getEndCondition() const { return m_end.get(); }
   float getMinimumHeight() const { return m_minimumHeight; }
+  AIObjectHandle getTargetObject() const { return m_target; }
   // The plane aim entry's record of the plane.
   struct PlaneState {
     tes2::Vec3 velocityDirection{1.0f, 0.0f, 0.0f};

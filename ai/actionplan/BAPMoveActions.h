@@ -164,9 +164,21 @@ class BAPAMoveTo3dDirection final : public BAPStatement, public PlanPool<BAPAMov
   bool isTargetPending() const { return m_pending; }
   float getHeight() const { return m_height; }
   BAPCondition* getEndCondition() const { return m_end.get(); }
+  // The plane entry's record of its last step: the three angle errors, the
+  // plane's velocity and forward direction.
+  struct PlaneState {
+    bool valid = false;
+    float yawError = 0.0f;
+    float pitchError = 0.0f;
+    float rollError = 0.0f;
+    tes2::Vec3 velocity;
+    tes2::Vec3 forward;
+  };
+  PlaneState& planeState() { return m_plane; }
 
  private:
   void setUpGoal(IBot& bot);
+  PlaneState m_plane;
 
   float m_height;
   tes2::Vec3 m_goal;

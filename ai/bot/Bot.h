@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ai/actionplan/IControlledBot.h"
+#include "ai/planinterpreter/VehicleControl.h"
 #include "ai/bot/AIEnumerations.h"
 #include "ai/bot/BAPInterpreter.h"
 #include "ai/bot/BehaviourModifierSet.h"
@@ -82,7 +83,7 @@ struct PathSearchStep {
   bool found = false;    // a finished search found a path
 };
 
-class Bot : public IBot, public IControlledBot {
+class Bot : public IBot, public IControlledBot, public IControlledVehicle {
  public:
   explicit Bot(int32_t index);
   // Frees the script the bot owns as well: a reset or destruction of the
@@ -560,6 +561,29 @@ class Bot : public IBot, public IControlledBot {
 
  public:
   // --- end of the soldier actions' view ---
+ public:
+  // --- The vehicle entries' view of the bot (BotVehicleControl.cpp): the
+  // vehicle its equipment is, the maps around it, the ground. ---
+  bool getVehicleBody(VehicleBody& body) override;
+  bool getObjectBody(uint32_t handle, VehicleBody& body, bool& flying) override;
+  IVehicleSurroundings& getSurroundings() override { return m_vehicleSurroundings; }
+  tes2::geom::ITerrain& getTerrain() override;
+  PlaneFlight& getFlight() override { return m_flight; }
+  uint32_t getObjectStatus() override;
+
+ private:
+  class VehicleSurroundings final : public IVehicleSurroundings {
+   public:
+    explicit VehicleSurroundings(Bot* owner) : bot(owner) {}
+    bool getBlockedArea(int32_t searchType, const tes2::Vec2& point, tes2::Vec2& minimum, tes2::Vec2& maximum,
+                        tes2::Vec2& third) override;
+    bool getMapValue(int32_t searchType, const tes2::Vec2& point, int32_t& value, int32_t& end) override;
+    void collectNearby(std::vector<ObstacleCircle>& out) override;
+    Bot* bot;
+  };
+  VehicleSurroundings m_vehicleSurroundings{this};
+  PlaneFlight m_flight;
+  // --- end of the vehicle entries' view ---
  public:
   // --- Paths (BotPaths.cpp): the four caches and the requests of move actions. ---
   BotPaths& getPaths() { return m_paths; }

@@ -22,6 +22,8 @@ class EntryTankMoveToObject final : public BAPControlEntry {
 
 class EntryTankMoveToDirection final : public BAPControlEntry {
  public:
+  // Vehicle entries: bodies in VehicleEntries.cpp.
+  bool execute(BAPStatement& statement, IBot& bot, bool& ok, bool& finished) override;
   BAPStatementType getStatementType() const override { return BAPSTMoveToDirection; }
 };
 
@@ -76,6 +78,8 @@ class EntryPlaneMoveTo final : public BAPControlEntry {
 
 class EntryPlaneMoveToDirection final : public BAPControlEntry {
  public:
+  // Vehicle entries: bodies in VehicleEntries.cpp.
+  bool execute(BAPStatement& statement, IBot& bot, bool& ok, bool& finished) override;
   BAPStatementType getStatementType() const override { return BAPSTMoveToDirection; }
 };
 
@@ -88,6 +92,8 @@ class EntryPlaneMoveToObject final : public BAPControlEntry {
 
 class EntryPlaneAimAt final : public BAPControlEntry {
  public:
+  // Vehicle entries: bodies in VehicleEntries.cpp.
+  bool execute(BAPStatement& statement, IBot& bot, bool& ok, bool& finished) override;
   BAPStatementType getStatementType() const override { return BAPSTAimAt; }
 };
 

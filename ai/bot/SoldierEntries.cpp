@@ -9,6 +9,7 @@
 #include "ai/bot/AIClock.h"
 #include "ai/bot/Bot.h"
 #include "ai/bot/ControlEntries.h"
+#include "ai/bot/DirectionFollowing.h"
 #include "ai/planinterpreter/ControlFunctions.h"
 #include "engine/io/InputMaps.h"
 
@@ -136,55 +137,20 @@ bool EntryInfanteryMoveToDirection::execute(BAPStatement& statement, IBot& bot, 
   ObjectPlace own;
   const AIControlInfoPlugInBase* info = nullptr;
   if (!startMove(move->getStopCondition(), bot, soldier, own, info, ok, finished)) return true;
-  ok = true;
-  const tes2::Vec2 p{own.position.x, own.position.z};
   const tes2::Vec2 f{own.forward.x, own.forward.z};
-  const tes2::Vec2 r = unitPlaneVector({f.y, -f.x}, 1.4210855e-14f);
-  constexpr float c_halfPi = 1.5707964f;
-  float error = 0.0f;
-  float speed = 0.0f;
-  if (move->isDirectionMode(bot)) {
-    const tes2::Vec3 direction = move->getDirection();
-    const float s = clampUnit(direction.x * r.x + direction.z * r.y);
-    if (direction.x * f.x + direction.z * f.y > 0.0f)
-      error = c_halfPi - std::acos(s);
-    else
-      error = s > 0.0f ? c_halfPi : (s < 0.0f ? -c_halfPi : 0.0f);
-  } else {
-    const tes2::Vec2 pathPoint = move->getPathPoint();
-    tes2::Vec2 a{pathPoint.x - p.x, pathPoint.y - p.y};
-    float d1 = std::sqrt(a.lengthSquared());
-    tes2::Vec2 target = move->getTarget(&ok);
-    tes2::Vec2 b{target.x - p.x, target.y - p.y};
-    float d2 = std::sqrt(b.lengthSquared());
-    const float v = soldier->getSpeedSetting();
-    int32_t c = 0;
-    int32_t e = 0;
-    const bool mapped = soldier->getMapValues(c, e);
-    const bool atEnd = mapped && c == e;
-    const bool nextToEnd = mapped && c == e + 1;
-    const bool passed = (atEnd && d1 < 4.0f) || (nextToEnd && d1 < 5.0f) || (!atEnd && !nextToEnd && d1 < 2.5f * v);
-    if (passed) {
-      move->advanceTarget(bot, false);
-      a = b;
-      d1 = d2;
-      target = move->getTarget(&ok);
-      b = {target.x - p.x, target.y - p.y};
-      d2 = std::sqrt(b.lengthSquared());
-    }
-    if (!ok) {
-      finished = true;
-      return true;
-    }
-    const float k = atEnd ? 0.0f : std::max(0.0f, (nextToEnd ? 2.5f : 4.5f) * v - d1);
-    tes2::Vec2 aim = a;
-    if (d2 > 0.0f) aim = {a.x + b.x / d2 * k, a.y + b.y / d2 * k};
-    aim = unitPlaneVector(aim, 1.4210855e-14f);
-    const float s = clampUnit(aim.x * r.x + aim.y * r.y);
-    error = std::asin(s);
-    if (aim.x * f.x + aim.y * f.y < 0.0f) error = signOf(error) * 90.0f * c_deg2Rad;
-    speed = v;
+  DirectionFollower follower;
+  follower.position = {own.position.x, own.position.z};
+  follower.forward = f;
+  follower.right = unitPlaneVector({f.y, -f.x}, 1.4210855e-14f);
+  follower.speed = soldier->getSpeedSetting();
+  follower.mapped = soldier->getMapValues(follower.value, follower.end);
+  float error = 0.0f, pathDistance = 0.0f;
+  ok = directionError(*move, bot, follower, error, pathDistance);
+  if (!ok) {
+    finished = true;
+    return true;
   }
+  const float speed = pathDistance < 0.0f ? 0.0f : follower.speed;  // no speed along a bare direction
   const float band = 10.0f * c_deg2Rad;
   io::PlayerInputState& state = soldier->controls();
   writeInput(state, io::c_PIMouseLookX, std::fabs(error) <= band ? error / band : 5.0f * signOf(error));
@@ -241,6 +207,54 @@ bool EntryTriggerContinously::execute(BAPStatement& statement, IBot& bot, bool& 
   } else {
     setCheckedInput(state, input, 0.0f, "2");
   }
+  return true;
+}
+
+bool directionError(IMoveToDirection& move, IBot& bot, const DirectionFollower& follower, float& error,
+                    float& pathDistance) {
+  const tes2::Vec2& p = follower.position;
+  const tes2::Vec2& f = follower.forward;
+  const tes2::Vec2& r = follower.right;
+  constexpr float c_halfPi = 1.5707964f;
+  error = 0.0f;
+  pathDistance = -1.0f;
+  if (move.isDirectionMode(bot)) {
+    const tes2::Vec3 direction = move.getDirection();
+    const float s = clampUnit(direction.x * r.x + direction.z * r.y);
+    if (direction.x * f.x + direction.z * f.y > 0.0f)
+      error = c_halfPi - std::acos(s);
+    else
+      error = s > 0.0f ? c_halfPi : (s < 0.0f ? -c_halfPi : 0.0f);
+    return true;
+  }
+  bool ok = true;
+  const tes2::Vec2 pathPoint = move.getPathPoint();
+  tes2::Vec2 a{pathPoint.x - p.x, pathPoint.y - p.y};
+  float d1 = std::sqrt(a.lengthSquared());
+  tes2::Vec2 target = move.getTarget(&ok);
+  tes2::Vec2 b{target.x - p.x, target.y - p.y};
+  float d2 = std::sqrt(b.lengthSquared());
+  const float v = follower.speed;
+  const bool atEnd = follower.mapped && follower.value == follower.end;
+  const bool nextToEnd = follower.mapped && follower.value == follower.end + 1;
+  const bool passed = (atEnd && d1 < 4.0f) || (nextToEnd && d1 < 5.0f) || (!atEnd && !nextToEnd && d1 < 2.5f * v);
+  if (passed) {
+    move.advanceTarget(bot, false);
+    a = b;
+    d1 = d2;
+    target = move.getTarget(&ok);
+    b = {target.x - p.x, target.y - p.y};
+    d2 = std::sqrt(b.lengthSquared());
+  }
+  if (!ok) return false;
+  const float k = atEnd ? 0.0f : std::max(0.0f, (nextToEnd ? 2.5f : 4.5f) * v - d1);
+  tes2::Vec2 aim = a;
+  if (d2 > 0.0f) aim = {a.x + b.x / d2 * k, a.y + b.y / d2 * k};
+  aim = unitPlaneVector(aim, 1.4210855e-14f);
+  const float s = clampUnit(aim.x * r.x + aim.y * r.y);
+  error = std::asin(s);
+  if (aim.x * f.x + aim.y * f.y < 0.0f) error = signOf(error) * 90.0f * c_deg2Rad;
+  pathDistance = d1;
   return true;
 }
 

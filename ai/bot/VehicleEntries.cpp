@@ -1,17 +1,23 @@
 // The entries that drive cars, tanks, boats and planes: reset of inputs,
 // moves to a point and to an object, the boat's line following, and the
 // plane's flights. The arithmetic is the vehicle controls'.
+#include <algorithm>
 #include <cmath>
 
+#include "ai/actionplan/BAPAimActions.h"
 #include "ai/actionplan/BAPControlActions.h"
+#include "ai/actionplan/BAPLookActions.h"
 #include "ai/actionplan/BAPMoveActions.h"
 #include "ai/actionplan/IControlledBot.h"
 #include "ai/bot/AIBreadcrumbs.h"
+#include "ai/bot/AIEnumerations.h"
 #include "ai/bot/AITemplates.h"
 #include "ai/bot/Bot.h"
 #include "ai/bot/ControlEntries.h"
+#include "ai/bot/DirectionFollowing.h"
 #include "ai/planinterpreter/ControlFunctions.h"
 #include "ai/planinterpreter/VehicleControl.h"
+#include "engine/geom/ITerrain.h"
 #include "engine/io/InputMaps.h"
 
 namespace orka::ks::ai {
@@ -55,7 +61,7 @@ bool startDrive(BAPCondition* stop, IBot& bot, Driver& driver, uint32_t before, 
     fail(ok, finished);
     return false;
   }
-  driver.vehicle->startInputController();
+  driver.bot->startInputController();
   if ((driver.vehicle->getObjectStatus() & after) != after) {
     fail(ok, finished);
     return false;
@@ -189,33 +195,111 @@ bool EntryTankMoveToObject::execute(BAPStatement& statement, IBot& bot, bool& ok
          BAPControlEntry::execute(statement, bot, ok, finished);
 }
 
-// Turns a tank on the spot until the target lies within the tolerance; the
-// statement ends through its stop condition. The angle is measured positive
-// to the left, so that the turn control turns towards the target.
+// Turns a tank on the spot until it faces the statement's direction within
+// the tolerance; the statement ends through its stop condition. The angle is
+// measured positive to the left, so that the turn control turns towards it.
 bool EntryTankTurnTo::execute(BAPStatement& statement, IBot& bot, bool& ok, bool& finished) {
   AIBreadcrumbs::write("AIPlanInterpreter/EntryTankTurnTo", 75);
-  auto* turn = dynamic_cast<ITurnStatement*>(&statement);
+  auto* turn = dynamic_cast<BAPATurnBase*>(&statement);
   if (!turn) return BAPControlEntry::execute(statement, bot, ok, finished);
   Driver driver;
-  if (!startDrive(turn->getStopCondition(), bot, driver, 0, 0, ok, finished)) return true;
-  const tes2::Vec3 q = turn->getTurnTarget(&ok);
+  if (!startDrive(turn->getEndCondition(), bot, driver, 0, 0, ok, finished)) return true;
+  tes2::Vec3 q;
+  turn->getTurnTarget(q, ok);
   if (!ok) {
     finished = true;
     return true;
   }
-  const tes2::Vec2 u =
-      unitPlaneVector({q.x - driver.body.position.x, q.z - driver.body.position.z}, 1.4210855e-14f);
+  const tes2::Vec2 u = unitPlaneVector({q.x, q.z}, 1.4210855e-14f);
   const tes2::Vec2 f = unitPlaneVector({driver.body.forward.x, driver.body.forward.z}, 1.4210855e-14f);
   const tes2::Vec2 r = unitPlaneVector({driver.body.right.x, driver.body.right.z}, 1.4210855e-14f);
   float a = -std::asin(clampUnit(u.x * r.x + u.y * r.y));
   if (u.x * f.x + u.y * f.y < 0.0f) a = signOf(a) * c_pi - a;
   io::PlayerInputState& state = driver.bot->controls();
-  const float tolerance = turn->getAngleTolerance();
-  if (std::fabs(a) > tolerance)
+  if (std::fabs(a) > turn->getTurnTolerance())
     tankTurnControl(false, driver.body, a, *driver.info, state);
   else
     groundVehicleResetControls(state, true, false, false);
-  turn->storeTurnStep(driver.body.speed(), driver.body.forward);
+  turn->setStoredSpeed(driver.body.speed());
+  turn->setStoredForward(driver.body.forward);
+  return true;
+}
+
+namespace {
+
+// The tank's wanted speed along a direction: its maximum speed scaled down
+// in bands of the heading error and of the distance to the path point (none
+// in direction mode), each scaled speed capped; the smallest wins.
+float tankDirectionSpeed(float maxSpeed, float errorDeg, float pathDistance) {
+  struct Band {
+    float edge;  // heading: above, degrees; distance: below, metres
+    float factor;
+    float cap;
+  };
+  static constexpr Band c_heading[] = {{50.0f, 0.3f, 2.0f}, {30.0f, 0.4f, 3.0f}, {15.0f, 0.5f, 3.5f}, {2.0f, 0.6f, 4.0f}};
+  static constexpr Band c_distance[] = {{20.0f, 0.4f, 3.0f}, {40.0f, 0.6f, 4.0f}, {60.0f, 0.7f, 5.0f}};
+  float wanted = maxSpeed;
+  auto limit = [&](const Band& band) { wanted = std::min(wanted, std::min(maxSpeed * band.factor, band.cap)); };
+  for (const Band& band : c_heading)
+    if (errorDeg > band.edge) {
+      limit(band);
+      break;
+    }
+  if (pathDistance >= 0.0f)
+    for (const Band& band : c_distance)
+      if (pathDistance < band.edge) {
+        limit(band);
+        break;
+      }
+  return wanted;
+}
+
+}  // namespace
+
+// Follows a direction, or a line of path points, as a soldier does; the
+// speed drops with the heading error and near the path point.
+bool EntryTankMoveToDirection::execute(BAPStatement& statement, IBot& bot, bool& ok, bool& finished) {
+  AIBreadcrumbs::write("AIPlanInterpreter/EntryTankMoveToDirection", 69);
+  auto* move = dynamic_cast<IMoveToDirection*>(&statement);
+  if (!move) return BAPControlEntry::execute(statement, bot, ok, finished);
+  Driver driver;
+  if (!startDrive(move->getStopCondition(), bot, driver, 0, 0, ok, finished)) return true;
+  const VehicleBody& body = driver.body;
+  DirectionFollower follower;
+  follower.position = {body.position.x, body.position.z};
+  follower.forward = unitPlaneVector({body.forward.x, body.forward.z}, 1.4210855e-14f);
+  follower.right = unitPlaneVector({follower.forward.y, -follower.forward.x}, 1.4210855e-14f);
+  follower.speed = body.speed();
+  follower.mapped = driver.vehicle->getSurroundings().getMapValue(body.searchType, follower.position, follower.value,
+                                                                  follower.end);
+  float error = 0.0f, pathDistance = 0.0f;
+  ok = directionError(*move, bot, follower, error, pathDistance);
+  if (!ok) {
+    finished = true;
+    return true;
+  }
+  float wanted = tankDirectionSpeed(body.maxSpeed, std::fabs(error) / c_deg2Rad, pathDistance);
+  if (driver.bot->getSpeedSetting() > 0.0f) wanted = std::min(wanted, driver.bot->getSpeedSetting());
+  const tes2::Vec2& f = follower.forward;
+  const tes2::Vec2& r = follower.right;
+  const float speed = signOf(body.velocity.x * f.x + body.velocity.z * f.y) * body.speed();
+  const tes2::Vec3 previous = move->getStoredForward();
+  const float change = std::acos(clampUnit(r.x * previous.x + r.y * previous.z)) - c_pi * 0.5f;
+  io::PlayerInputState& state = driver.bot->controls();
+  if (state.hasInput(io::c_PIYaw)) {
+    // The yaw regulator wants the error positive to the left.
+    ControlAxis yaw{state.values[io::c_PIYaw]};
+    yaw.regulateAngle(-error, change, 1.0f, 1.0f, 0.8f);
+    writeInput(state, io::c_PIYaw, yaw.value);
+  }
+  if (state.hasInput(io::c_PIThrottle)) {
+    ControlAxis throttle{state.values[io::c_PIThrottle]};
+    throttle.regulateValue(wanted, speed, move->getStoredSpeed(), -0.9f, 1.0f, 1.0f);
+    writeInput(state, io::c_PIThrottle, throttle.value);
+  }
+  move->setStoredSpeed(speed);
+  move->setStoredForward({f.x, 0.0f, f.y});
+  ok = true;
   return true;
 }
 
@@ -367,81 +451,200 @@ bool EntryPlaneResetControls::execute(BAPStatement& statement, IBot& bot, bool& 
 
 namespace {
 
-// The fly entries keep flying in the step their stop condition turns true.
-bool fly(BAPStatement& statement, IBot& bot, bool toObject, bool& ok, bool& finished) {
-  auto* flight = dynamic_cast<IFlyStatement*>(&statement);
-  if (!flight) return false;
-  if (holds(flight->getStopCondition(), bot)) {
+// Copies the plane's frame and height over the ground into a statement's record.
+template <class Record>
+void storeFrame(Record& record, const VehicleBody& body, tes2::geom::ITerrain& terrain) {
+  record.forward = body.forward;
+  record.up = body.up;
+  record.right = body.right;
+  record.lastHeight = body.position.y - terrain.getHeight(body.position.x, body.position.z);
+}
+
+// The throttle after an object: full for a target on the ground or more than
+// 2F away; nearer a flying target it regulates towards the target's speed,
+// catching up from twice that speed at 2F to its own at F.
+float followThrottle(BAPAMoveTo3dObject& move, const VehicleBody& body, const VehicleBody& followed,
+                     bool flying, float speed, const io::PlayerInputState& state) {
+  if (!flying) return 1.0f;
+  const tes2::Vec3 d = followed.position - body.position;
+  const float D2 = tes2::dot(d, d);
+  const float F = move.getFollowDistance();
+  if (D2 > 4.0f * F * F) return 1.0f;
+  const float targetSpeed = followed.hasPhysics ? std::sqrt(tes2::dot(followed.velocity, followed.velocity))
+                                                : move.getDefaultTargetSpeed();
+  ControlAxis axis{state.hasInput(io::c_PIThrottle) ? state.values[io::c_PIThrottle] : 0.0f};
+  const float behind = D2 > F * F && F > 0.0f ? (std::sqrt(D2) - F) / F : 0.0f;
+  axis.regulateValue(targetSpeed * (1.0f + behind), speed, move.throttleMemory(), -1.0f, 1.0f, 1.0f);
+  return axis.value;
+}
+
+// The start of a fly step: the stop condition (which ends the statement but
+// still lets this step fly) and the plane. False when the step is over.
+struct Pilot {
+  IControlledBot* driver = nullptr;
+  IControlledVehicle* vehicle = nullptr;
+  const AIControlInfo3dPlugIn* info = nullptr;
+  VehicleBody body;
+};
+bool startFlight(BAPCondition* stop, IBot& bot, Pilot& pilot, bool& ok, bool& finished) {
+  if (holds(stop, bot)) {
     ok = true;
     finished = true;
   } else {
     finished = false;
   }
-  auto* driver = dynamic_cast<IControlledBot*>(&bot);
-  auto* vehicle = dynamic_cast<IControlledVehicle*>(&bot);
-  const auto* info = driver ? dynamic_cast<const AIControlInfo3dPlugIn*>(driver->getControlInfo()) : nullptr;
-  VehicleBody body;
-  if (!driver || !vehicle || !info || !vehicle->getVehicleBody(body)) {
+  pilot.driver = dynamic_cast<IControlledBot*>(&bot);
+  pilot.vehicle = dynamic_cast<IControlledVehicle*>(&bot);
+  pilot.info = pilot.driver ? dynamic_cast<const AIControlInfo3dPlugIn*>(pilot.driver->getControlInfo()) : nullptr;
+  if (!pilot.driver || !pilot.vehicle || !pilot.info || !pilot.vehicle->getVehicleBody(pilot.body)) {
     fail(ok, finished);
-    return true;
+    return false;
   }
-  io::PlayerInputState& state = driver->controls();
-  float throttle = 1.0f;
-  tes2::Vec3 target;
-  const float speed = std::sqrt(tes2::dot(body.velocity, body.velocity));
-  if (toObject) {
-    VehicleBody followed;
-    bool flying = false;
-    if (!vehicle->getObjectBody(flight->getFollowedObject(), followed, flying)) {
-      fail(ok, finished);
-      return true;
-    }
-    target = followed.position;
-    if (flying) {
-      const tes2::Vec3 d = followed.position - body.position;
-      const float D2 = tes2::dot(d, d);
-      const float F = flight->getFollowDistance();
-      const float targetSpeed = followed.hasPhysics ? std::sqrt(tes2::dot(followed.velocity, followed.velocity))
-                                                    : flight->getDefaultSpeed();
-      const float present = state.hasInput(io::c_PIThrottle) ? state.values[io::c_PIThrottle] : 0.0f;
-      ControlAxis axis{present};
-      if (D2 > 4.0f * F * F) {
-        throttle = 1.0f;
-      } else if (D2 > F * F) {
-        // Catching up: up to twice the target's speed at 2F, its own at F.
-        const float behind = F > 0.0f ? (std::sqrt(D2) - F) / F : 1.0f;
-        axis.regulateValue(targetSpeed * (1.0f + behind), speed, flight->getPreviousSpeed(), -1.0f, 1.0f, 1.0f);
-        throttle = axis.value;
-      } else {
-        axis.regulateValue(targetSpeed, speed, flight->getPreviousSpeed(), -1.0f, 1.0f, 1.0f);
-        throttle = axis.value;
-      }
-    }
-  } else {
-    bool hasTarget = true;
-    target = flight->getTargetPoint(&hasTarget);
-    if (!hasTarget) {
-      finished = true;
-      return true;
-    }
-  }
-  ok = planeMoveControl(vehicle->getTerrain(), vehicle->getFlight(), body, *info, target, throttle, state,
-                        vehicle->getMinimumHeight());
-  flight->storeFrame(body);
-  flight->setPreviousSpeed(speed);
   return true;
+}
+
+// The angle of the aim direction off the weapon's forward axis towards an
+// axis: asin of the side part, mirrored past pi/2 when the aim lies behind.
+float aimError(const tes2::Vec3& aim, const tes2::Vec3& axis, const tes2::Vec3& forward) {
+  const float e = std::asin(clampUnit(tes2::dot(aim, axis)));
+  return tes2::dot(aim, forward) < 0.0f ? signOf(e) * c_pi - e : e;
 }
 
 }  // namespace
 
+// Points the plane, and with it its fixed guns, along the current weapon's
+// aim at the target (less strictly at a flying one); without a solution it
+// flies on along its velocity.
+bool EntryPlaneAimAt::execute(BAPStatement& statement, IBot& bot, bool& ok, bool& finished) {
+  auto* aim = dynamic_cast<BAPAAimAt3dObject*>(&statement);
+  if (!aim) return BAPControlEntry::execute(statement, bot, ok, finished);
+  BAPAAimAt3dObject::PlaneState& record = aim->planeState();
+  ok = true;
+  Pilot pilot;
+  if (!startFlight(aim->getEndCondition(), bot, pilot, ok, finished)) {
+    record.errorHorizontal = c_pi;
+    return true;
+  }
+  const VehicleBody& body = pilot.body;
+  AimWeapon weapon;
+  if (!pilot.driver->getAimWeapon(c_noAIObjectHandle, weapon)) {
+    fail(ok, finished);  // nothing to aim with
+    return true;
+  }
+  ObjectPlace target;
+  const bool air = pilot.driver->getPlace(aim->getTargetObject(), target) && (target.types & (1u << ITAir)) != 0;
+  const float speed = std::sqrt(tes2::dot(body.velocity, body.velocity));
+  const tes2::Vec3 flying = speed > 0.0f ? body.velocity * (1.0f / speed) : body.forward;
+  tes2::Vec3 direction;
+  const bool solved = aim->solveAim(weapon, air ? 0.5f : 0.75f, false, direction);
+  const float length = std::sqrt(tes2::dot(direction, direction));
+  const bool aimed = solved && length >= 0.001f;
+  direction = aimed ? direction * (1.0f / length) : flying;
+  tes2::geom::ITerrain& terrain = pilot.vehicle->getTerrain();
+  ok = planeAimControl(terrain, pilot.vehicle->getFlight(), body, *pilot.info, direction * 10.0f, 1.0f,
+                       pilot.driver->controls(), aim->getMinimumHeight());
+  const tes2::Vec3 forward = weapon.muzzle.row(2);
+  record.errorHorizontal = aimed ? aimError(direction, weapon.muzzle.row(0), forward) : c_pi;
+  record.errorVertical = aimed ? aimError(direction, weapon.muzzle.row(1), forward) : c_pi;
+  record.velocityDirection = flying;
+  record.right = body.right;
+  record.up = body.up;
+  record.height = body.position.y - terrain.getHeight(body.position.x, body.position.z);
+  tes2::Vec3 aimPoint = body.position + direction * 10.0f;
+  if (aimed) aim->getAimPoint(aimPoint);
+  drawDebugLine(body.position, aimPoint, 0xff00u);
+  return true;
+}
+
 bool EntryPlaneMoveTo::execute(BAPStatement& statement, IBot& bot, bool& ok, bool& finished) {
   AIBreadcrumbs::write("AIPlanInterpreter/EntryPlaneMoveTo", 71);
-  return fly(statement, bot, false, ok, finished) || BAPControlEntry::execute(statement, bot, ok, finished);
+  auto* move = dynamic_cast<BAPAMoveTo3d*>(&statement);
+  if (!move) return BAPControlEntry::execute(statement, bot, ok, finished);
+  Pilot pilot;
+  if (!startFlight(move->getEndCondition(), bot, pilot, ok, finished)) return true;
+  IControlledBot* driver = pilot.driver;
+  IControlledVehicle* vehicle = pilot.vehicle;
+  const AIControlInfo3dPlugIn* info = pilot.info;
+  const VehicleBody& body = pilot.body;
+  tes2::geom::ITerrain& terrain = vehicle->getTerrain();
+  ok = planeMoveControl(terrain, vehicle->getFlight(), body, *info, move->getGoal(), 1.0f, driver->controls(),
+                        move->getMinimumHeight());
+  storeFrame(move->planeState(), body, terrain);
+  return true;
+}
+
+// Flies along the statement's line: towards the point 80 ahead on the line
+// of where the plane will be 10 ahead along its velocity, banking into the
+// turn. Errors are positive where the regulators want them: yaw to the left,
+// pitch below, roll towards more right bank.
+bool EntryPlaneMoveToDirection::execute(BAPStatement& statement, IBot& bot, bool& ok, bool& finished) {
+  AIBreadcrumbs::write("AIPlanInterpreter/EntryPlaneMoveToDirection", 70);
+  auto* move = dynamic_cast<BAPAMoveTo3dDirection*>(&statement);
+  if (!move) return BAPControlEntry::execute(statement, bot, ok, finished);
+  Pilot pilot;
+  if (!startFlight(move->getEndCondition(), bot, pilot, ok, finished)) return true;
+  IControlledBot* driver = pilot.driver;
+  const VehicleBody& body = pilot.body;
+  constexpr float c_lookAhead = 10.0f, c_aimAhead = 80.0f, c_maxBank = 1.0f, c_bankPerError = 1.2f;
+  const tes2::Vec3 d = unitVector(move->getDirection(bot));
+  const tes2::Vec3& goal = move->getGoal(bot);
+  const float speed = std::sqrt(tes2::dot(body.velocity, body.velocity));
+  const tes2::Vec3 heading = speed > 0.1f ? body.velocity * (1.0f / speed) : body.forward;
+  const tes2::Vec3 ahead = body.position + heading * c_lookAhead;
+  const tes2::Vec3 aim = goal + d * (tes2::dot(ahead - goal, d) + c_aimAhead);
+  const tes2::Vec3 w = unitVector(aim - body.position);
+  const float along = tes2::dot(w, body.forward);
+  const float yawError = std::atan2(-tes2::dot(w, body.right), along);
+  const float pitchError = std::atan2(-tes2::dot(w, body.up), along);
+  const float bank = std::asin(clampUnit(-body.right.y));
+  const float wantedBank = std::clamp(-yawError * c_bankPerError, -c_maxBank, c_maxBank);
+  const float rollError = wantedBank - bank;
+  BAPAMoveTo3dDirection::PlaneState& last = move->planeState();
+  if (!last.valid) {
+    last.yawError = yawError;
+    last.pitchError = pitchError;
+    last.rollError = rollError;
+  }
+  io::PlayerInputState& state = driver->controls();
+  auto regulate = [&](int32_t input, float error, float previous, float gain) {
+    ControlAxis axis{state.hasInput(input) ? state.values[input] : 0.0f};
+    axis.regulateAngle(error, error - previous, gain, 1.0f, 1.5f);
+    writeInput(state, input, axis.value);
+  };
+  regulate(io::c_PIYaw, yawError, last.yawError, 1.0f);
+  regulate(io::c_PIPitch, pitchError, last.pitchError, -1.0f);
+  regulate(io::c_PIRoll, rollError, last.rollError, -0.5f);
+  writeInput(state, io::c_PIThrottle, 1.0f);
+  last = {true, yawError, pitchError, rollError, body.velocity, body.forward};
+  ok = true;
+  return true;
 }
 
 bool EntryPlaneMoveToObject::execute(BAPStatement& statement, IBot& bot, bool& ok, bool& finished) {
   AIBreadcrumbs::write("AIPlanInterpreter/EntryPlaneMoveToObject", 69);
-  return fly(statement, bot, true, ok, finished) || BAPControlEntry::execute(statement, bot, ok, finished);
+  auto* move = dynamic_cast<BAPAMoveTo3dObject*>(&statement);
+  if (!move) return BAPControlEntry::execute(statement, bot, ok, finished);
+  Pilot pilot;
+  if (!startFlight(move->getEndCondition(), bot, pilot, ok, finished)) return true;
+  IControlledBot* driver = pilot.driver;
+  IControlledVehicle* vehicle = pilot.vehicle;
+  const AIControlInfo3dPlugIn* info = pilot.info;
+  const VehicleBody& body = pilot.body;
+  VehicleBody followed;
+  bool flying = false;
+  if (!vehicle->getObjectBody(move->getTargetObject(), followed, flying)) {
+    fail(ok, finished);
+    return true;
+  }
+  io::PlayerInputState& state = driver->controls();
+  const float speed = std::sqrt(tes2::dot(body.velocity, body.velocity));
+  const float throttle = followThrottle(*move, body, followed, flying, speed, state);
+  tes2::geom::ITerrain& terrain = vehicle->getTerrain();
+  ok = planeMoveControl(terrain, vehicle->getFlight(), body, *info, followed.position, throttle, state,
+                        move->getMinimumHeight());
+  storeFrame(move->planeState(), body, terrain);
+  move->throttleMemory() = speed;
+  return true;
 }
 
 }  // namespace orka::ks::ai

@@ -133,9 +133,10 @@ bool planeAimControl(tes2::geom::ITerrain& terrain, PlaneFlight& flight, const V
                      io::PlayerInputState& state, float minimumHeight) {
   if (!body.hasPhysics) return false;
   const Vec3 ahead = aheadOffset(body, 50.0f);
-  const float low =
-      std::max(2.0f * (minimumHeight - terrain.getHeightAbove(body.position + ahead)),
-               2.0f * (minimumHeight - terrain.getHeightAbove({body.position.x + ahead.x, 0.0f, body.position.z + ahead.z})));
+  // The second point drops the offset's height: a dive still looks at the ground ahead at the plane's height.
+  const Vec3 level{body.position.x + ahead.x, body.position.y, body.position.z + ahead.z};
+  const float low = std::max(2.0f * (minimumHeight - terrain.getHeightAbove(body.position + ahead)),
+                             2.0f * (minimumHeight - terrain.getHeightAbove(level)));
   Vec3 wanted = direction;
   if (!flight.airborne) {
     wanted.y = 0.3333f;

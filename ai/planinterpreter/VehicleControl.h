@@ -147,8 +147,6 @@ bool planeResetControls(const PlaneFlight& flight, const VehicleBody& body, tes2
 
 namespace orka::ks::ai {
 
-class BAPCondition;
-
 // What the vehicle entries need of a bot beyond IControlledBot: the body of
 // the vehicle it drives, the ground, its surroundings and the take-off phase.
 class IControlledVehicle {
@@ -163,44 +161,7 @@ class IControlledVehicle {
   virtual PlaneFlight& getFlight() = 0;
   // The object's status bits: 0x1 and 0x4 drivable, 0x20 controller running.
   virtual uint32_t getObjectStatus() { return 0x25; }
-  virtual void startInputController() {}
-  // The lowest height over the ground a plane keeps.
-  virtual float getMinimumHeight() { return 30.0f; }
-};
-
-// The fly statements as the plane entries read them (the 3-D move actions
-// offer it): the target point and, for a fly-to-object, the followed object.
-class IFlyStatement {
- public:
-  virtual ~IFlyStatement() = default;
-  virtual BAPCondition* getStopCondition() = 0;
-  // hasTarget false: the statement has no point this step.
-  virtual tes2::Vec3 getTargetPoint(bool* hasTarget) = 0;
-  // Follow-object statements: the followed object (0 for none), the follow
-  // distance and the default speed of a target without vehicle data.
-  virtual uint32_t getFollowedObject() const { return 0; }
-  virtual float getFollowDistance() const { return 0.0f; }
-  virtual float getDefaultSpeed() const { return 0.0f; }
-  // What the entries keep between steps.
-  virtual void storeFrame(const VehicleBody& body) = 0;
-  virtual float getPreviousSpeed() const = 0;
-  virtual void setPreviousSpeed(float speed) = 0;
 };
 
 }  // namespace orka::ks::ai
 
-namespace orka::ks::ai {
-
-// The turn statements as the tank's turn entry reads them (the turn actions
-// offer it): the point to face, the angle tolerance and what the entry keeps.
-class ITurnStatement {
- public:
-  virtual ~ITurnStatement() = default;
-  virtual BAPCondition* getStopCondition() = 0;
-  virtual tes2::Vec3 getTurnTarget(bool* ok) = 0;
-  // Radians.
-  virtual float getAngleTolerance() const = 0;
-  virtual void storeTurnStep(float speed, const tes2::Vec3& forward) = 0;
-};
-
-}  // namespace orka::ks::ai

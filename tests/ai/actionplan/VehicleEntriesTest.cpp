@@ -5,8 +5,10 @@
 #include <cmath>
 #include <memory>
 
+#include "ai/actionplan/BAPAimActions.h"
 #include "ai/actionplan/BAPConditions.h"
 #include "ai/actionplan/BAPControlActions.h"
+#include "ai/actionplan/BAPLookActions.h"
 #include "ai/actionplan/BAPMoveActions.h"
 #include "ai/bot/ControlEntries.h"
 #include "tests/ai/actionplan/PlanDoubles.h"
@@ -44,6 +46,13 @@ class VehicleBot final : public PlanBot, public IControlledBot, public IControll
   AIControlInfoPlugIn& groundControls = *new AIControlInfoPlugIn();
   AIControlInfo3dPlugIn& planeControls = *new AIControlInfo3dPlugIn();
 
+  // In the air at the height, flying along +z at 50.
+  void takeOff(float height) {
+    flying = true;
+    plane.position = {0.0f, height, 0.0f};
+    plane.speed = 50.0f;
+    flight.airborne = true;
+  }
   void step() {
     if (flying)
       plane.step(input);
@@ -76,8 +85,23 @@ class VehicleBot final : public PlanBot, public IControlledBot, public IControll
   float getArrivalRadius() const override { return 1.0f; }
   AIObjectHandle getObjectHandle() const override { return 1; }
   bool getPlace(AIObjectHandle, ObjectPlace& place) override {
-    place.position = {ground.x, 0.0f, ground.z};
+    place.position = flying ? followed.position : tes2::Vec3{ground.x, 0.0f, ground.z};
+    place.types = flying && followedFlying ? 1u << ITAir : 0u;
     return followedPresent;
+  }
+  // Fixed guns along the plane's nose, fast shells without drop.
+  bool armed = false;
+  bool getAimWeapon(AIObjectHandle, AimWeapon& weapon) override {
+    if (!armed) return false;
+    weapon = AimWeapon{};
+    weapon.muzzle.setRow(0, plane.right, 0.0f);
+    weapon.muzzle.setRow(1, plane.up, 0.0f);
+    weapon.muzzle.setRow(2, plane.forward, 0.0f);
+    weapon.muzzle.setRow(3, plane.position, 1.0f);
+    weapon.exitSpeed = 800.0f;
+    weapon.gravityFactor = 0.0f;
+    weapon.ownVelocity = plane.forward * plane.speed;
+    return true;
   }
   IApproachGrid* getApproachGrid(int32_t) override { return nullptr; }
   int32_t getCurrentWeaponIndex() override { return -1; }
@@ -141,36 +165,6 @@ class LineMove final : public BAPStatement, public IMoveToDirection {
   tes2::Vec3 forward{0, 0, 1};
 };
 
-// A fly statement: to a point, or after the bot's followed object.
-class FlyMove final : public BAPStatement, public IFlyStatement {
- public:
-  bool execute(IBot&, bool& ok, bool& finished) override {
-    ok = false;
-    finished = true;
-    return false;
-  }
-  BAPStatementType getType() const override { return toObject ? BAPSTMoveToObject : BAPSTMoveTo; }
-  bool isFlow() const override { return false; }
-  BAPCondition* getStopCondition() override { return stop.get(); }
-  tes2::Vec3 getTargetPoint(bool* has) override {
-    if (has) *has = true;
-    return target;
-  }
-  uint32_t getFollowedObject() const override { return 7; }
-  float getFollowDistance() const override { return follow; }
-  float getDefaultSpeed() const override { return 30.0f; }
-  void storeFrame(const VehicleBody& body) override { stored = body.forward; }
-  float getPreviousSpeed() const override { return previous; }
-  void setPreviousSpeed(float s) override { previous = s; }
-
-  bool toObject = false;
-  std::unique_ptr<BAPCondition> stop = std::make_unique<BAPConFalse>();
-  tes2::Vec3 target{0, 200, 2000};
-  float follow = 100.0f;
-  float previous = 0.0f;
-  tes2::Vec3 stored;
-};
-
 TEST(VehicleEntries, PlaneRollTakesTheResetRowFirst) {
   BAPInterpreter interpreter{31};
   EntryPlaneResetControls roll, reset;
@@ -207,32 +201,11 @@ TEST(VehicleEntries, TankDriveLimitFollowsTheDriveOption) {
   EXPECT_TRUE(finished);
 }
 
-class TurnMove final : public BAPStatement, public ITurnStatement {
- public:
-  bool execute(IBot&, bool& ok, bool& finished) override {
-    ok = false;
-    finished = true;
-    return false;
-  }
-  BAPStatementType getType() const override { return BAPSTTurn; }
-  bool isFlow() const override { return false; }
-  BAPCondition* getStopCondition() override { return nullptr; }
-  tes2::Vec3 getTurnTarget(bool* ok) override {
-    *ok = true;
-    return target;
-  }
-  float getAngleTolerance() const override { return 5 * c_degree; }
-  void storeTurnStep(float, const tes2::Vec3& f) override { stored = f; }
-  tes2::Vec3 target;
-  tes2::Vec3 stored;
-};
-
 TEST(VehicleEntries, TankTurnsTowardsItsTargetAndHolds) {
   SteppedClock clock;
   VehicleBot bot;
   EntryTankTurnTo entry;
-  TurnMove turn;
-  turn.target = {-20.0f, 0.0f, -5.0f};  // behind on the left
+  BAPATurn turn({-20.0f, 0.0f, -5.0f}, 5 * c_degree, std::make_unique<BAPConFalse>(), 0, 0, 0);  // behind on the left
   for (int step = 0; step < 300; ++step) {
     bool ok = false, finished = true;
     entry.execute(turn, bot, ok, finished);
@@ -241,11 +214,12 @@ TEST(VehicleEntries, TankTurnsTowardsItsTargetAndHolds) {
     bot.step();
   }
   const float facing = std::atan2(bot.ground.forward().x, bot.ground.forward().z);
-  EXPECT_NEAR(facing, std::atan2(-20.0f - bot.ground.x, -5.0f - bot.ground.z), 10 * c_degree);
+  EXPECT_NEAR(facing, std::atan2(-20.0f, -5.0f), 10 * c_degree);
+  EXPECT_EQ(turn.getStoredForward().x, bot.ground.body(5, 8).forward.x) << "the last forward row is kept";
   // Exactly ahead: the axes are cleared.
-  turn.target = bot.ground.body(5, 8).position + bot.ground.forward() * 30.0f;
+  BAPATurn ahead(bot.ground.forward(), 5 * c_degree, std::make_unique<BAPConFalse>(), 0, 0, 0);
   bool ok = false, finished = true;
-  entry.execute(turn, bot, ok, finished);
+  entry.execute(ahead, bot, ok, finished);
   EXPECT_EQ(bot.input.values[io::c_PIThrottle], 0.0f);
   EXPECT_EQ(bot.input.values[io::c_PIYaw], 0.0f);
   EXPECT_FALSE(finished);
@@ -350,38 +324,120 @@ TEST(VehicleEntries, BoatFollowsALineNinetyDegreesOff) {
   EXPECT_GT(yawAtSwitch, 10 * c_degree) << "it turned before it switched";
 }
 
+TEST(VehicleEntries, TankFollowsADirectionSlowlyUntilItHeadsAlongIt) {
+  SteppedClock clock;
+  VehicleBot bot;
+  bot.maxSpeed = 10.0f;
+  bot.ground.turnRate = 0.4f;  // a heavy tank's turn
+  EntryTankMoveToDirection entry;
+  LineMove line;
+  line.direction = {1.0f, 0.0f, 0.0f};  // 90 degrees to the right of the tank
+  float fastestWhileTurning = 0.0f;
+  tes2::Vec3 driven;
+  for (int step = 0; step < 600; ++step) {
+    clock.advance();
+    bool ok = false, finished = true;
+    entry.execute(line, bot, ok, finished);
+    ASSERT_TRUE(ok);
+    EXPECT_FALSE(finished) << "only the stop condition ends it";
+    const tes2::Vec3 f = bot.ground.forward();
+    if (std::atan2(f.z, f.x) > 50 * c_degree)
+      fastestWhileTurning = std::max(fastestWhileTurning, std::fabs(bot.ground.v));
+    driven = f;
+    bot.step();
+  }
+  const tes2::Vec3 f = bot.ground.forward();
+  EXPECT_NEAR(std::atan2(f.z, f.x), 0.0f, 5 * c_degree) << "heads along the direction";
+  EXPECT_GT(bot.ground.v, 4.0f) << "then speeds up";
+  EXPECT_LT(fastestWhileTurning, 2.5f) << "at most 2 while more than 50 degrees off";
+  EXPECT_FLOAT_EQ(line.forward.x, driven.x) << "the forward of the last step is kept";
+}
+
+TEST(VehicleEntries, PlaneTurnsOntoALineAndFliesAlongIt) {
+  SteppedClock clock;
+  VehicleBot bot;
+  bot.takeOff(300.0f);
+  EntryPlaneMoveToDirection entry;
+  // The line runs along +x through a point 200 to the right: a turn of 90 degrees.
+  BAPAMoveTo3dDirection line({0, 300, 200}, 0, 0, {1, 0, 0}, std::make_unique<BAPConFalse>(), 0, 0, 300.0f, 0);
+  for (int step = 0; step < 1800; ++step) {
+    clock.advance();
+    bool ok = false, finished = true;
+    entry.execute(line, bot, ok, finished);
+    ASSERT_TRUE(ok);
+    ASSERT_FALSE(finished);
+    ASSERT_EQ(bot.input.values[io::c_PIThrottle], 1.0f);
+    bot.step();
+  }
+  EXPECT_GT(bot.plane.forward.x, std::cos(10 * c_degree)) << "flies along the line";
+  EXPECT_NEAR(bot.plane.position.z, 200.0f, 20.0f) << "on the line";
+  EXPECT_NEAR(bot.plane.position.y, 300.0f, 30.0f);
+  EXPECT_TRUE(line.planeState().valid);
+}
+
+TEST(VehicleEntries, PlaneAimsItsGunsAtATarget) {
+  SteppedClock clock;
+  VehicleBot bot;
+  bot.takeOff(300.0f);
+  bot.followed.position = {600.0f, 300.0f, 400.0f};  // ahead on the right
+  bot.followedFlying = false;
+  EntryPlaneAimAt entry;
+  BAPAAimAt3dObject aim(&bot, 7, {}, std::make_unique<BAPConFalse>(), 0, 0, 0, 30.0f, 0);
+  bool ok = true, finished = false;
+  entry.execute(aim, bot, ok, finished);
+  EXPECT_FALSE(ok) << "nothing to aim with";
+  EXPECT_TRUE(finished);
+
+  bot.armed = true;
+  constexpr float c_pi = 3.14159265f;
+  float closest = c_pi;
+  for (int step = 0; step < 240; ++step) {
+    clock.advance();
+    entry.execute(aim, bot, ok, finished);
+    ASSERT_TRUE(ok);
+    ASSERT_FALSE(finished);
+    closest = std::min(closest, std::hypot(aim.planeState().errorHorizontal, aim.planeState().errorVertical));
+    bot.step();
+  }
+  EXPECT_LT(closest, 3 * c_degree) << "the guns came onto the target";
+  EXPECT_NEAR(aim.planeState().height, 300.0f, 20.0f) << "kept level with a target at its height, well clear of the ground";
+
+  // Gone from the plan's view: no solution, the errors read pi.
+  bot.followedPresent = false;
+  entry.execute(aim, bot, ok, finished);
+  EXPECT_TRUE(ok) << "flies on along its velocity";
+  EXPECT_EQ(aim.planeState().errorHorizontal, c_pi);
+}
+
 TEST(VehicleEntries, PlaneFlightsWriteOnceMoreAndChaseAtFullThrottle) {
   SteppedClock clock;
   VehicleBot bot;
-  bot.flying = true;
-  bot.plane.position = {0, 150, 0};
-  bot.plane.speed = 50.0f;
-  bot.flight.airborne = true;
+  bot.takeOff(150.0f);
   EntryPlaneMoveTo entry;
-  FlyMove fly;
-  fly.stop = std::make_unique<BAPConTrue>();
+  BAPAMoveTo3d fly(&bot, {0, 200, 2000}, nullptr, 0.0f, 0.0f, std::make_unique<BAPConTrue>(), 0, 0, 30.0f, 0);
   for (float& v : bot.input.values) v = 0.25f;
   bool ok = false, finished = false;
   entry.execute(fly, bot, ok, finished);
   EXPECT_TRUE(ok);
   EXPECT_TRUE(finished);
   EXPECT_EQ(bot.input.values[io::c_PIThrottle], 1.0f) << "the controls were written once more";
-  EXPECT_EQ(fly.stored.z, 1.0f);
+  EXPECT_EQ(fly.planeState().forward.z, 1.0f);
+  EXPECT_EQ(fly.planeState().lastHeight, 150.0f) << "over flat ground at 0";
 
   // Chasing a flying target 3F away: full throttle; within F it regulates.
   EntryPlaneMoveToObject chase;
-  FlyMove follow;
-  follow.toObject = true;
-  bot.followed.position = {0, 150, 3.0f * follow.follow};
+  const float F = 100.0f;
+  BAPAMoveTo3dObject follow(&bot, 7, F, 0.0f, 30.0f, 30.0f, std::make_unique<BAPConFalse>(), 0, 0, 0);
+  bot.followed.position = {0, 150, 3.0f * F};
   bot.followed.velocity = {0, 0, 20.0f};
   bot.input.values[io::c_PIThrottle] = 0.3f;
   chase.execute(follow, bot, ok, finished);
   EXPECT_TRUE(ok);
   EXPECT_FALSE(finished);
   EXPECT_EQ(bot.input.values[io::c_PIThrottle], 1.0f);
-  bot.followed.position = {0, 150, 0.5f * follow.follow};
+  EXPECT_EQ(follow.throttleMemory(), 50.0f) << "the plane's speed is kept for the next step";
+  bot.followed.position = {0, 150, 0.5f * F};
   bot.input.values[io::c_PIThrottle] = 0.3f;
-  follow.previous = 50.0f;
   chase.execute(follow, bot, ok, finished);
   EXPECT_LT(bot.input.values[io::c_PIThrottle], 0.3f) << "faster than the target: throttles back";
   bot.followedPresent = false;

@@ -418,3 +418,91 @@ TEST_F(RealBotOnTheLevel, AMoveWalksTheWaypointsOfItsSearchedPath) {
 }
 
 }  // namespace
+
+#include "ai/actionplan/BAPLookActions.h"
+#include "ai/bot/AIObjectParts.h"
+#include "ai/bot/ControlEntries.h"
+#include "ai/bot/ObjectKindParts.h"
+#include "engine/geom/ITerrain.h"
+#include "engine/io/InputMaps.h"
+
+namespace orka::ks::ai {
+namespace {
+
+// The program's bot as the vehicle entries see it: the body of the vehicle
+// its equipment is, the areas of its search map around it, and tank entries
+// on real plan statements writing its inputs.
+TEST_F(RealBotOnTheLevel, TheVehicleEntriesDriveTheBotsVehicle) {
+  struct GroundScope {
+    tes2::geom::ITerrain* previous = tes2::geom::gTerrain;
+    ~GroundScope() { tes2::geom::gTerrain = previous; }
+  } scope;
+  IControlledVehicle& vehicle = bot;
+  VehicleBody body;
+  tes2::geom::gTerrain = nullptr;
+  EXPECT_FALSE(vehicle.getVehicleBody(body)) << "no ground to drive on";
+  tes2::geom::gTerrain = &ground;
+  auto* mobile = dynamic_cast<AIMobilePlugIn*>(soldierKind.getPlugIn(AITemplate::c_mobile));
+  ASSERT_NE(mobile, nullptr);
+  mobile->turnRadius = 6.0f;
+  mobile->maxSpeed = 12.0f;
+  ASSERT_TRUE(vehicle.getVehicleBody(body));
+  EXPECT_EQ(body.position, soldier.position);
+  EXPECT_EQ(body.turnRadius, 6.0f);
+  EXPECT_EQ(body.maxSpeed, 12.0f);
+  EXPECT_EQ(body.searchType, 0);
+  EXPECT_FALSE(body.hasPhysics);
+  EXPECT_EQ(vehicle.getObjectStatus(), 0x1u) << "no motion part and no player";
+
+  AIPhysicalPlugIn physical;
+  soldier.setPart(new PhysicalObjectPart(soldier, physical));
+  soldier.setPart(new MobileObjectPart(soldier, *mobile));
+  for (int part : {1, 2})
+    ASSERT_TRUE(soldier.information().addPart(soldier.getPart(part)->createInformationPart(soldier.getHandle(), true)));
+  ASSERT_TRUE(vehicle.getVehicleBody(body));
+  EXPECT_TRUE(body.hasPhysics);
+  EXPECT_TRUE(body.hasCollision);
+  EXPECT_EQ(vehicle.getObjectStatus(), 0x5u);
+
+  // The area around the bot holds it; the map's value there lies within its levels.
+  IVehicleSurroundings& around = vehicle.getSurroundings();
+  Vec2 minimum, maximum, centre;
+  ASSERT_TRUE(around.getBlockedArea(0, {10.5f, 10.5f}, minimum, maximum, centre));
+  EXPECT_TRUE(minimum.x <= 10.5f && maximum.x >= 10.5f && minimum.y <= 10.5f && maximum.y >= 10.5f);
+  int32_t value = -1, end = -1;
+  ASSERT_TRUE(around.getMapValue(0, {10.5f, 10.5f}, value, end));
+  EXPECT_GE(value, 0);
+  EXPECT_LE(value, end);
+  EXPECT_FALSE(around.getMapValue(-1, {10.5f, 10.5f}, value, end)) << "no search type";
+  EXPECT_FALSE(around.getMapValue(0, {-50.0f, 10.5f}, value, end)) << "outside the map";
+
+  // Without control settings the entries fail; with them they write the inputs.
+  bot.inputState().inputMask = (uint64_t(1) << tes2::io::c_playerInputCount) - 1;
+  EntryTankTurnTo turnEntry;
+  BAPATurn turn({-1.0f, 0.0f, 0.0f}, 0.1f, std::make_unique<BAPConFalse>(), 0, 0, 0);
+  bool ok = true, finished = false;
+  turnEntry.execute(turn, bot, ok, finished);
+  EXPECT_FALSE(ok);
+  EXPECT_TRUE(finished);
+  auto* controls = new AIControlInfoPlugIn();
+  controls->driveTurnControl = tes2::io::c_PIYaw;
+  controls->driveThrottleControl = tes2::io::c_PIThrottle;
+  soldierKind.addPlugIn(controls);
+  controls->release();
+  turnEntry.execute(turn, bot, ok, finished);
+  EXPECT_TRUE(ok);
+  EXPECT_FALSE(finished);
+  EXPECT_NE(bot.inputState().values[tes2::io::c_PIYaw], 0.0f) << "turns towards the direction";
+  EXPECT_EQ(turn.getStoredForward(), body.forward);
+
+  EntryTankMoveTo moveEntry;
+  BAPAMoveToDirect drive(nullptr, {10.5f, 0.0f, 40.0f}, 0.0f, 0.0f, std::make_unique<BAPConFalse>(), 0, 0, 0, true);
+  bot.inputState().values[tes2::io::c_PIThrottle] = 0.0f;
+  moveEntry.execute(drive, bot, ok, finished);
+  EXPECT_TRUE(ok);
+  EXPECT_FALSE(finished);
+  EXPECT_GT(bot.inputState().values[tes2::io::c_PIThrottle], 0.0f) << "drives ahead over the free level";
+}
+
+}  // namespace
+}  // namespace orka::ks::ai

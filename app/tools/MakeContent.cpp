@@ -8,6 +8,7 @@
 // names are the ones the soldier code binds), animated by small tables of
 // joint angles; the rifle, vehicles, buildings and trees are boxes, prisms
 // and crossed leaf cards. Computed only, so every build makes the same bytes.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -128,6 +129,15 @@ void addCollisionBox(CollisionMeshDef& mesh, const Vec3& min, const Vec3& max, u
   }
 }
 
+// A material's sub-shader name: the game finds "StandardMesh/<mesh>/<material>"
+// by splitting at the last "/" into the shader file and the name in it, so the
+// name is one path segment ("Vehicles/Jeep" becomes "Vehicles_Jeep"); the
+// texture keeps the material's full name.
+std::string subShaderName(std::string material) {
+  std::replace(material.begin(), material.end(), '/', '_');
+  return material;
+}
+
 // A mesh file of the parts as one lod, a collision lod and its bounds (the
 // parts' own unless given).
 void putMesh(const std::string& name, const std::vector<MeshPart>& parts, const std::vector<CollisionMeshDef>& collisions,
@@ -139,6 +149,7 @@ void putMesh(const std::string& name, const std::vector<MeshPart>& parts, const 
   Vec3 min(1e9f, 1e9f, 1e9f), max(-1e9f, -1e9f, -1e9f);
   for (const MeshPart& part : parts) {
     lod.push_back(part.material);
+    lod.back().name = subShaderName(part.material.name);
     for (size_t i = 0; i < part.material.vertices.size(); i += 8) {
       const Vec3 p(part.material.vertices[i], part.material.vertices[i + 1], part.material.vertices[i + 2]);
       min = Vec3(std::min(min.x, p.x), std::min(min.y, p.y), std::min(min.z, p.z));
@@ -155,7 +166,7 @@ void putMesh(const std::string& name, const std::vector<MeshPart>& parts, const 
   std::set<std::string> named;
   for (const MeshPart& part : parts)
     if (named.insert(part.material.name).second)
-      shaders += "subshader \"" + part.material.name + "\" \"StandardMesh\" { texture \"Texture/" +
+      shaders += "subshader \"" + subShaderName(part.material.name) + "\" \"StandardMesh\" { texture \"Texture/" +
                  part.material.name + "\"; }\n";
   put("StandardMesh/" + name + ".tsh", shaders);
 }

@@ -137,5 +137,30 @@ TEST_F(SampleContent, TheSoldiersSkeletonSkinAndClipsFitTogether) {
     EXPECT_EQ(created.count(state), 1u) << state;
 }
 
+// The game finds a mesh material's sub-shader as "StandardMesh/<mesh>/<material>",
+// split at the last "/" into the shader file and the name in it: each made
+// sub-shader is found that way (a name with a "/" drew every mesh with the
+// missing-shader texture), and its texture is made too.
+TEST_F(SampleContent, EveryMeshSubShaderIsFoundByTheNameTheGameAsksFor) {
+  int subShaders = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(made("StandardMesh"))) {
+    if (entry.path().extension() != ".tsh") continue;
+    const fs::path relative = fs::relative(entry.path(), made("")).replace_extension();
+    const std::string text = bytesOf(entry.path());
+    const std::string opening = "subshader \"", textureKey = "texture \"";
+    for (size_t at = text.find(opening); at != std::string::npos; at = text.find(opening, at + 1)) {
+      const size_t start = at + opening.size();
+      const std::string name = text.substr(start, text.find('"', start) - start);
+      const std::string asked = relative.generic_string() + "/" + name;
+      EXPECT_EQ(asked.substr(0, asked.rfind('/')), relative.generic_string()) << asked;
+      const size_t texture = text.find(textureKey, start) + textureKey.size();
+      const std::string textureName = text.substr(texture, text.find('"', texture) - texture);
+      EXPECT_TRUE(fs::exists(made(textureName + ".tga"))) << textureName;
+      ++subShaders;
+    }
+  }
+  EXPECT_GE(subShaders, 8);
+}
+
 }  // namespace
 }  // namespace orka::ks

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Debug.h"
 #include "engine/core/StringUtil.h"
 #include "engine/rend/DefaultShader.h"
 #include "engine/rend/ITexture.h"
@@ -67,6 +68,9 @@ IShader* ShaderManager::getShader(const std::string& name) {
     if (shader) break;
   }
   if (!shader) {
+    // Said once a name (the answer is cached): a missing shader file or name
+    // otherwise shows only as the plain fallback on screen.
+    if (cached == m_cache.end()) ORKA_LOG(DTLog) << "No shader \"" << name << "\"; drawing with the default shader";
     shader = defaultShader();
     shader->addRef();  // the handlers' answers come counted; this one must too
   }

@@ -144,7 +144,7 @@ function(orka_test_pch)
   target_precompile_headers(orka_test_pch PRIVATE ${ORKA_TEST_PCH_HEADERS})
 endfunction()
 
-# orka_test(<name> LABEL <module> [RESOURCE_LOCK <name>] [SOURCES ...] LIBS ... [WHOLE ...] [NO_MAIN] [ISOLATED])
+# orka_test(<name> LABEL <module> [RESOURCE_LOCK <name>] [TIMEOUT <seconds>] [SOURCES ...] LIBS ... [WHOLE ...] [NO_MAIN] [ISOLATED])
 # One GoogleTest executable per module, made of every .cpp file of its folder
 # unless SOURCES are given; the tests run from the source folder of the test so
 # fixtures beside it are found by relative path. Tests that bind fixed ports
@@ -155,7 +155,7 @@ endfunction()
 # own (tests that start from a fresh process's state, and the program tests),
 # listed when ctest starts rather than at build time.
 function(orka_test name)
-  cmake_parse_arguments(T "NO_MAIN;ISOLATED" "LABEL;RESOURCE_LOCK" "SOURCES;LIBS;WHOLE" ${ARGN})
+  cmake_parse_arguments(T "NO_MAIN;ISOLATED" "LABEL;RESOURCE_LOCK;TIMEOUT" "SOURCES;LIBS;WHOLE" ${ARGN})
   if(NOT T_SOURCES)
     file(GLOB T_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   endif()
@@ -180,6 +180,9 @@ function(orka_test name)
   set(T_PROPERTIES LABELS ${T_LABEL})
   if(T_RESOURCE_LOCK)
     list(APPEND T_PROPERTIES RESOURCE_LOCK ${T_RESOURCE_LOCK})
+  endif()
+  if(T_TIMEOUT)
+    list(APPEND T_PROPERTIES TIMEOUT ${T_TIMEOUT})
   endif()
   if(T_ISOLATED)
     include(GoogleTest)

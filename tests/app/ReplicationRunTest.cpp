@@ -310,5 +310,29 @@ TEST(ReplicationClient, AJoinedPlayerPicksASpawnPointOnTheMapAndHisSoldierAppear
       << mine[0].y << "/" << mine[0].z;
 }
 
+// The joined player holds forward for three seconds: his soldier walks on the
+// server at a soldier's pace, not a few steps.
+TEST_F(Replication, AJoinedPlayersSoldierWalksForwardOnTheServer) {
+  ASSERT_TRUE(startServer());
+  ASSERT_TRUE(joinAndSpawn());
+  holdInput(tes2::io::PlayerInputState{}, 30);
+  auto soldierOnServer = [&]() -> std::optional<ReportedObject> {
+    std::vector<ReportedObject> found = serverObjects("GermanSoldier");
+    for (const ReportedObject& each : serverObjects("USSoldier")) found.push_back(each);
+    if (found.size() != 1) return std::nullopt;
+    return found[0];
+  };
+  const std::optional<ReportedObject> before = soldierOnServer();
+  ASSERT_TRUE(before) << serverOut();
+  holdInput(test::pressed({{tes2::io::c_PIThrottle, 1.0f}}), 90);
+  holdInput(tes2::io::PlayerInputState{}, 45);
+  const std::optional<ReportedObject> after = soldierOnServer();
+  ASSERT_TRUE(after) << serverOut();
+  const float walked = std::hypot(after->x - before->x, after->z - before->z);
+  EXPECT_GT(walked, 6.0f) << "server " << before->x << "/" << before->z << " to " << after->x << "/" << after->z;
+
+  run("game.disconnect");
+}
+
 }  // namespace
 }  // namespace orka::ks

@@ -155,7 +155,9 @@ void ResponsePhysics::applyFriction(IPhysicsNode* node) {
     kineticLimit = 70.703995f * k * n4;
   }
   IPhysicsNode* top = topNodeOf(node);
-  Vec3 u = m_meanContactVelocity - m_surfaceVelocity;
+  // The ground grips toward the velocity its owner asks to walk at (a
+  // soldier's move velocity; zero for everything else).
+  Vec3 u = m_meanContactVelocity - m_surfaceVelocity - m_moveVelocity;
   u.y += systemGravity() / c_tickRate;
   Vec3 t = u - project(u, n);
   IPhysicsNode* parent = node->getParentNode();

@@ -62,6 +62,27 @@ TEST(CollisionPassTest, StickingKeepsTheWantedChangeSlidingIsCut) {
   }
 }
 
+// The ground grips toward the owner's move velocity: a standing owner that
+// asks to walk is pushed along, one already walking at it is left alone.
+TEST(CollisionPassTest, GripDrivesTowardTheMoveVelocity) {
+  struct Case {
+    float contactSpeed;
+    float moveSpeed;
+    float force;
+  };
+  for (Case c : {Case{0.0f, 0.5f, 15.0f}, Case{0.5f, 0.5f, 0.0f}, Case{0.6f, 0.0f, -18.0f}}) {
+    PhysicsScene scene;
+    IObject* box = scene.box({0.0f, 0.5f, 0.0f}, {0.5f, 0.5f, 0.5f});
+    auto* response = static_cast<ResponsePhysics*>(responseOf(box));
+    response->setContactGrip(0x80);
+    response->setMoveVelocity({c.moveSpeed, 0.0f, 0.0f});
+    response->addContact({{0.0f, -0.5f, 0.0f}, {c.contactSpeed, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, 0.0f, 2, 4});
+    IPhysicsNode* node = physicsNodeOf(box);
+    response->applyFriction(node);
+    EXPECT_NEAR(node->getFrictionForce().x, c.force, 1e-3f) << c.contactSpeed << " " << c.moveSpeed;
+  }
+}
+
 TEST(CollisionPassTest, WaterDepthOfTheLowestProbe) {
   PhysicsScene scene;
   scene.ground()->setWaterLevel(1.0f);

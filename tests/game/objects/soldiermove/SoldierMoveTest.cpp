@@ -2,12 +2,16 @@
 // ramps, the movement table per stance, jumps, the free fall, the hit, death
 // and heal reactions and the hip twist.
 #include <cmath>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/core/ConsoleDictionary.h"
+#include "engine/geom/AnimationModule.h"
 #include "engine/geom/AnimationStateMachine.h"
 #include "engine/geom/AsmState.h"
 #include "engine/geom/NullTerrain.h"
@@ -401,6 +405,42 @@ TEST_F(SoldierMoveTest, NamedStatesAndTheVehiclePose) {
     EXPECT_EQ(lower(), state(c.lowerState)) << c.flags << c.lowerName;
     EXPECT_EQ(upper(), state(c.upperState)) << c.flags << c.lowerName;
   }
+}
+
+// The sample mod's own states: a soldier standing still starts walking when
+// held forward (his standing state must not scale the forward input to
+// nothing), runs, and turns his body while standing.
+TEST_F(SoldierMoveTest, TheSampleModsStatesLetAStandingSoldierSetOffAndTurn) {
+  static const bool registered =
+      (tes2::consoleDictionary().registerCommands(tes2::geom::animationCommandList()), true);
+  (void)registered;
+  std::ifstream file(ORKA_SOURCE_DIR "/mods/Kestal/Animations/AnimationStates.con");
+  ASSERT_TRUE(file.good());
+  std::stringstream text;
+  text << file.rdbuf();
+  run(text.str());
+  ASSERT_GE(state("Lb_Run"), 0);
+
+  KsSoldierImpl* soldier = build("Lb_Stand");
+  ASSERT_NE(soldier, nullptr);
+  ASSERT_EQ(soldier->bodyStates[KsSoldierImpl::c_lowerBody].currentState, state("Lb_Stand"));
+  for (int i = 0; i < 30; ++i) step(soldier, {1.0f});
+  EXPECT_EQ(soldier->forwardSpeed, 127);
+  EXPECT_GT(speedOf(soldier), 1.0f);
+  EXPECT_EQ(soldier->bodyStates[KsSoldierImpl::c_lowerBody].currentState, state("Lb_Run"));
+  // Let go: back to standing, at rest.
+  for (int i = 0; i < 30; ++i) step(soldier, {});
+  EXPECT_EQ(soldier->forwardSpeed, 0);
+  EXPECT_EQ(soldier->bodyStates[KsSoldierImpl::c_lowerBody].currentState, state("Lb_Stand"));
+
+  // Turning past the head's range turns the standing body.
+  const Vec3 facing = nodeOf(soldier)->getTransform().row(2);
+  io::PlayerInputState in;
+  in.setHasInput(io::c_PIMouseLookX, true);
+  in.values[io::c_PIMouseLookX] = 1.0f;
+  for (int i = 0; i < 30; ++i) soldier->handleSoldierInput(nullptr, in, c_step);
+  const Vec3 turned = nodeOf(soldier)->getTransform().row(2);
+  EXPECT_LT(facing.x * turned.x + facing.y * turned.y + facing.z * turned.z, 0.999f);
 }
 
 TEST_F(SoldierMoveTest, AnExplosionPushThrowsTheLivingOnlyJustAfterItAndTurnsTheDead) {

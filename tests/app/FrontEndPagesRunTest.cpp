@@ -371,5 +371,46 @@ TEST(FrontEndPages, TheFilterPagesFieldsAreTypedCheckedAndCleared) {
             "game.setCustomGameFilter \"FILTER_ALL\"\n")
       << out;
 }
+
+// Start on the campaign page by keyboard: the main page's eighth entry opens
+// it with the campaign's first level (the sample mod's map list names
+// Harbour) chosen, Return on its first entry, Start, loads that level: the
+// program reports the single-player game on its folder, reads the level's
+// own files and waits on the loading page for the player's start.
+TEST(FrontEndPages, StartOnTheCampaignPageStartsTheCampaignsFirstLevel) {
+  for (const char* tool : {"xvfb-run", "import", "convert", "xwininfo", "xdotool"})
+    if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
+  if (!std::filesystem::exists(ORKA_SOURCE_DIR "/mods/Kestal/Archives/menu.tsa"))
+    GTEST_SKIP() << "the sample mod's menus are not packed";
+  test::TempDir dir("run-campaign-start");
+  ASSERT_TRUE(dir.ok());
+  ASSERT_TRUE(copyModWithLevels(dir, ""));
+  writeShotScript(dir);
+  dir.write("drive.sh",
+            frontEndDrive("for n in 1 2 3 4 5 6 7; do key Down; done; key Return; untilPage\n"
+                          "sleep 1; key Return\n"
+                          "i=0; until grep -q 'Single-player game' out.txt || [ $i -ge 900 ]; do sleep 0.2; "
+                          "i=$((i + 1)); done; sleep 5\n"
+                          "kill -USR1 $(head -1 Kestal.pid)\n"
+                          "i=0; until grep -q '^State end' out.txt || [ $i -ge 300 ]; do sleep 0.1; i=$((i + 1)); done\n") +
+                STOP_GAME_LINES);
+  ASSERT_EQ(runDriveScriptOnXvfb(dir), 0);
+  const std::string out = test::readWholeFile(dir.at("out.txt"));
+  EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;
+  std::string lower = out;
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  EXPECT_NE(lower.find("single-player game on kestal/levels/harbour/"), std::string::npos) << out;
+  auto states = reportedStates(out);
+  ASSERT_FALSE(states["levelFile"].empty()) << out;
+  for (const std::string& file : states["levelFile"]) {
+    std::string name = file;
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    EXPECT_EQ(name.rfind("kestal/levels/harbour/", 0), 0u) << file;
+  }
+  // Loaded and paused on the loading page (menu mode 3, load state 2), which
+  // waits for the player's start as after any single-player load.
+  EXPECT_EQ(states["menuMode"], std::vector<std::string>{"3"}) << out;
+  EXPECT_EQ(states["loadState"], std::vector<std::string>{"2"}) << out;
+}
 }  // namespace
 }  // namespace orka::ks

@@ -31,7 +31,8 @@ inline bool copyModWithScripts(const TempDir& dir, const std::string& startScrip
   std::vector<tes2::io::FlatArchiveEntry> entries = {{"Kestal/Game/Startup.con", startScript},
                                                      {"Kestal/Game/End.con", endScript}};
   // The mod's own game scripts go in beside the test's two.
-  for (const char* name : {"Init.con", "AIDefault.con", "AIBehaviours.con", "MaterialManagerSettings.con"}) {
+  for (const char* name :
+       {"Init.con", "AIDefault.con", "AIBehaviours.con", "MaterialManagerSettings.con", "CampaignMapList.con"}) {
     std::ifstream in(mod / "Game" / name, std::ios::binary);
     entries.push_back({std::string("Kestal/Game/") + name,
                        std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())});

@@ -10,6 +10,7 @@
 
 #include "app/MenuModList.h"
 #include "app/Setup.h"
+#include "app/SinglePlayerHosts.h"
 #include "engine/core/ConsoleDictionary.h"
 #include "engine/io/IoGlobals.h"
 #include "engine/io/OldConsole.h"
@@ -20,6 +21,7 @@
 #include "engine/rend/IShaderProgram.h"
 #include "engine/rend_dx8/NullDeviceRenderer.h"
 #include "game/module/GameConsoleObjects.h"
+#include "menus/CampaignPage.h"
 #include "platform/sys/Path.h"
 #include "tests/app/FolderFileManager.h"
 #include "tests/app/InFolder.h"
@@ -155,6 +157,26 @@ TEST_F(SetupMods, TheSampleModsArchivesHoldEveryVertexProgramTheRendererNames) {
   // Programs from an archive are assembled in memory: nothing is written beside them.
   EXPECT_FALSE(fs::exists(dir.at("Shaders")));
   renderer->release();
+}
+
+// The campaign page runs its map list script from the mounted archives, as
+// the program reads no loose mod file: "game.addLevel" fills the map list
+// and the campaign's first level follows from it.
+TEST_F(SetupMods, TheSampleModsCampaignMapListRunsFromItsArchives) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  fs::create_directories(dir.at("mods/Kestal/Archives"), error);
+  fs::copy(ORKA_SOURCE_DIR "/mods/Kestal/Archives", dir.at("mods/Kestal/Archives"), fs::copy_options::recursive, error);
+  ASSERT_FALSE(error) << error.message();
+  setup.modInitFinished = false;
+  setup.addModPath("mods/Kestal/");
+  setup.modInitFinished = true;
+  setup.mountArchives("Kestal");
+  SetupCampaignApplication campaign(setup);
+  campaign.clearMapList();
+  ASSERT_TRUE(campaign.runScript(menus::CampaignPage::c_mapListScript));
+  EXPECT_EQ(campaign.getMapList(), std::vector<std::string>{"Harbour"});
+  EXPECT_EQ(campaign.getNextLevelName(true), "Harbour");
 }
 
 // A client finds the level a server names under these folders.

@@ -2011,6 +2011,9 @@ class SampleLevelPlay : public ServerJoin {
                                {"584/10/512", "520/10/530"},
                                {"584/10/524", "520/10/530"}}))
       return ::testing::AssertionFailure() << "spawn points not moved";
+    // One player opens the round: the second's join would otherwise restart
+    // the map under the first, as the minimum-players rule does.
+    dir.write("mods/Kestal/Settings/ServerAutoexec.con", "game.setMinNrOfPlayers 1\n");
     if (!server.start(dir)) return ::testing::AssertionFailure() << "server not started";
     if (::testing::AssertionResult joined = joinAndSpawn(server, 1); !joined) return joined;
     raw.emplace();

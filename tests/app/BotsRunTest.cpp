@@ -9,15 +9,10 @@
 #include <sys/wait.h>
 
 #include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <thread>
-#include <vector>
 
-#include "engine/iofile/FlatArchiveWriter.h"
 #include "game/events/ObjectEvents.h"
 #include "tests/app/DedicatedServerProcess.h"
 #include "tests/app/ModCopy.h"
@@ -29,7 +24,6 @@ namespace orka::ks::botsrun {
 namespace {
 
 namespace test = orka::test;
-namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 // The AI set-up a level with bots gives: two sides, four bots, the level's size.
@@ -39,44 +33,6 @@ constexpr const char* c_aiScript =
     "aiSettings.setMaxNBots 4\n"
     "aiSettings.setWorldMapSize 1024 1024\n"
     "game.isAiLevel 1\n";
-
-std::string readSource(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// The copy with its level, the game archive packed with the test's AI script
-// in place of the mod's, and the server in the co-operative mode on 127.0.0.1
-// with its event log in plain text.
-::testing::AssertionResult copyBotMod(test::TempDir& dir) {
-  if (!test::copyModWithScripts(dir, "", "")) return ::testing::AssertionFailure() << "mod copy";
-  const std::string game = ORKA_SOURCE_DIR "/mods/Kestal/Game/";
-  std::vector<tes2::io::FlatArchiveEntry> entries = {{"Kestal/Game/Startup.con", ""},
-                                                     {"Kestal/Game/End.con", ""},
-                                                     {"Kestal/Game/AIDefault.con", c_aiScript}};
-  for (const char* name : {"Init.con", "AIBehaviours.con", "MaterialManagerSettings.con"})
-    entries.push_back({std::string("Kestal/Game/") + name, readSource(game + name)});
-  if (!tes2::io::writeFlatArchive(dir.at("mods/Kestal/Archives/Kestal/game.tsa"), entries, true))
-    return ::testing::AssertionFailure() << "game archive";
-  std::error_code error;
-  fs::copy(ORKA_SOURCE_DIR "/mods/Kestal/Archives/Kestal/Levels", dir.at("mods/Kestal/Archives/Kestal/Levels"),
-           fs::copy_options::recursive, error);
-  if (error) return ::testing::AssertionFailure() << error.message();
-  const std::string settings = "mods/Kestal/Settings/ServerSettings.con";
-  dir.write(settings, test::readWholeFile(dir.at(settings)) +
-                          "game.serverIP \"127.0.0.1\"\ngame.serverGamePlayMode GPM_COOP\n"
-                          "game.serverEventLogging 1\ngame.serverEventLogCompression 0\n");
-  return ::testing::AssertionSuccess();
-}
-
-bool waitForText(const std::string& file, const std::string& text, std::chrono::seconds limit) {
-  const auto start = std::chrono::steady_clock::now();
-  while (std::chrono::steady_clock::now() - start < limit) {
-    if (test::readWholeFile(file).find(text) != std::string::npos) return true;
-    std::this_thread::sleep_for(200ms);
-  }
-  return false;
-}
 
 // The bots the client was told of, by name: each one's team.
 std::map<std::string, int> announcedBots(const ks::test::LoopbackClient& client) {
@@ -89,30 +45,17 @@ std::map<std::string, int> announcedBots(const ks::test::LoopbackClient& client)
   return bots;
 }
 
-// The server stops with the test, however it ends.
-struct ServerProcess {
-  ~ServerProcess() {
-    if (pid > 0) test::stopDedicatedServer(pid);
-  }
-  int stop() {
-    const int status = test::stopDedicatedServer(pid);
-    pid = -1;
-    return status;
-  }
-  pid_t pid = -1;
-};
-
 // The network, socket and game-class set-up a test client needs.
 class BotsRun : public ks::test::JoinThroughTheConsole {};
 
 TEST_F(BotsRun, TheCooperativeServerFillsBothTeamsWithBots) {
   test::TempDir dir("run-bots");
   ASSERT_TRUE(dir.ok());
-  ASSERT_TRUE(copyBotMod(dir));
-  ServerProcess server;
+  ASSERT_TRUE(test::copyCoopModWithAIScript(dir, c_aiScript, "game.serverEventLogging 1\ngame.serverEventLogCompression 0\n"));
+  test::ServerProcess server;
   server.pid = test::startDedicatedServer(dir, "out.txt");
   ASSERT_GT(server.pid, 0);
-  ASSERT_TRUE(waitForText(dir.at("out.txt"), "Server game on", 120s)) << test::readWholeFile(dir.at("out.txt"));
+  ASSERT_TRUE(test::waitForText(dir.at("out.txt"), "Server game on", 120s)) << test::readWholeFile(dir.at("out.txt"));
 
   ks::test::LoopbackClient watcher;
   ASSERT_TRUE(watcher.start(14567));

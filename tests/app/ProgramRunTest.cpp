@@ -96,30 +96,13 @@ bool running(pid_t pid) {
   return close != std::string::npos && text.size() > close + 2 && text[close + 2] != 'Z';
 }
 
-// Whether `ss -uln` lists a socket on the UDP port.
-bool udpPortListed(int port) {
-  return commandOutput("ss -Huln 'sport = :" + std::to_string(port) + "'").find(":" + std::to_string(port)) !=
-         std::string::npos;
-}
-
-// Waits up to the time for the child to end; its wait status, or -1 when it still runs.
-int waitFor(pid_t child, std::chrono::milliseconds limit) {
-  const auto start = std::chrono::steady_clock::now();
-  do {
-    int status = 0;
-    if (::waitpid(child, &status, WNOHANG) == child) return status;
-    std::this_thread::sleep_for(20ms);
-  } while (std::chrono::steady_clock::now() - start < limit);
-  return -1;
-}
-
 // Ends a child the test started that outlived its time: SIGTERM, then SIGKILL.
 void stopChild(pid_t child) {
   if (child <= 0) return;
   ::kill(child, SIGTERM);
-  if (waitFor(child, 5s) != -1) return;
+  if (waitForChild(child, 5s) != -1) return;
   ::kill(child, SIGKILL);
-  waitFor(child, 5s);
+  waitForChild(child, 5s);
 }
 
 // The AI's console objects in the running program: the AI module's init has
@@ -374,7 +357,7 @@ class RunShServer {
   // SIGTERM; the wait status, or -1 when it still ran 5 s later (then killed).
   int stop() {
     ::kill(pid, SIGTERM);
-    const int status = waitFor(pid, 5s);
+    const int status = waitForChild(pid, 5s);
     if (status == -1) stopChild(pid);
     pid = -1;
     return status;
@@ -679,7 +662,7 @@ TEST(ProgramRun, ClientWithTheMenusShowsTheFrontEnd) {
   ASSERT_EQ(runDriveScriptOnXvfb(dir), 0);
   const std::string out = test::readWholeFile(dir.at("out.txt"));
   EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;
-  EXPECT_LT(std::atoi(commandOutput("cat '" + dir.at("front-seconds.txt") + "'").c_str()), 30) << out;
+  EXPECT_LT(std::atoi(commandOutput("cat '" + dir.at("front-seconds.txt") + "'").c_str()), c_frontEndSeconds) << out;
   expectFrontEnd(dir, out);
 }
 
@@ -834,7 +817,7 @@ TEST(ProgramRun, ClientWithTheMenusHostsALanGameFromTheFrontEnd) {
   EXPECT_EQ(commandOutput("cat '" + dir.at("spawn-state.txt") + "'"), "Spawn screen closed") << out;
 
   // The front end within 30 s: the background at the corners, glyphs in the title.
-  EXPECT_LT(std::atoi(commandOutput("cat '" + dir.at("front-seconds.txt") + "'").c_str()), 30) << out;
+  EXPECT_LT(std::atoi(commandOutput("cat '" + dir.at("front-seconds.txt") + "'").c_str()), c_frontEndSeconds) << out;
   expectFrontEnd(dir, out);
 
   // Hosted in place: the port opens, the rotation names the sample level.
@@ -994,19 +977,6 @@ TEST(ProgramRun, ClicksOnTheMainPagesEntriesOpenTheirPagesAndBackLeadsBack) {
   expectPagesAndWayBack(dir, out);
 }
 
-// Whether a TCP connect to the port on 127.0.0.1 is taken.
-bool tcpConnects(int port) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  if (fd < 0) return false;
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<uint16_t>(port));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  const bool taken = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-  ::close(fd);
-  return taken;
-}
-
 // The dedicated server on a test copy of the sample mod with its level, on the
 // usual port of 127.0.0.1 only; stopped with SIGTERM (then SIGKILL) at the end.
 class DedicatedServer {
@@ -1037,7 +1007,7 @@ class DedicatedServer {
   // SIGTERM; the wait status, or -1 when it still ran 5 s later (then killed).
   int stop() {
     ::kill(pid, SIGTERM);
-    const int status = waitFor(pid, 5s);
+    const int status = waitForChild(pid, 5s);
     if (status == -1) stopChild(pid);
     pid = -1;
     return status;
@@ -1619,7 +1589,7 @@ TEST(ProgramRun, ATooLongPasswordStopsTheServerStartWithStatus2) {
   dir.write(settings, test::readWholeFile(dir.at(settings)) + "game.serverPassword \"" + std::string(32, 'k') + "\"\n");
   DedicatedServer server;
   EXPECT_FALSE(server.start(dir)) << "the port never opens";
-  const int status = waitFor(server.pid, 30s);
+  const int status = waitForChild(server.pid, 30s);
   server.pid = -1;
   EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 2) << status << "\n" << server.out();
   EXPECT_NE(server.out().find("Couldn't start the server: the server password is longer than 31 characters"),

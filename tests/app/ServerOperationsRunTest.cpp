@@ -42,34 +42,6 @@ using namespace std::chrono_literals;
 constexpr int c_gamePort = 14567;
 constexpr int c_consolePort = 4711;
 
-bool udpListed(int port) {
-  return commandOutput("ss -Huln 'sport = :" + std::to_string(port) + "'").find(":" + std::to_string(port)) !=
-         std::string::npos;
-}
-
-bool tcpListens(int port) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  if (fd < 0) return false;
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<uint16_t>(port));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  const bool taken = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-  ::close(fd);
-  return taken;
-}
-
-// Waits for the child to end; its wait status, or -1 when it still runs after the time.
-int waitForEnd(pid_t child, std::chrono::milliseconds limit) {
-  const auto start = std::chrono::steady_clock::now();
-  do {
-    int status = 0;
-    if (::waitpid(child, &status, WNOHANG) == child) return status;
-    std::this_thread::sleep_for(20ms);
-  } while (std::chrono::steady_clock::now() - start < limit);
-  return -1;
-}
-
 bool exitedWith(int status, int code) { return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == code; }
 
 // The program on the folder, with the options given after "+game Kestal";
@@ -150,7 +122,7 @@ class ServerOperations : public ks::test::JoinThroughTheConsole {
  protected:
   void SetUp() override {
     if (!haveTool("ss")) GTEST_SKIP() << "ss (iproute2) is not installed";
-    if (udpListed(c_gamePort)) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
+    if (udpPortListed(c_gamePort)) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
     ASSERT_TRUE(dir.ok());
     ASSERT_TRUE(copyModWithLevels(dir, ""));
     ASSERT_TRUE(addSecondLevel(dir));
@@ -190,7 +162,7 @@ class ServerOperations : public ks::test::JoinThroughTheConsole {
   ::testing::AssertionResult startServer() {
     server = test::startDedicatedServer(dir, dir.at("out.txt"));
     for (int i = 0; i < 300; ++i) {
-      if (udpListed(c_gamePort)) return ::testing::AssertionSuccess();
+      if (udpPortListed(c_gamePort)) return ::testing::AssertionSuccess();
       std::this_thread::sleep_for(100ms);
     }
     return ::testing::AssertionFailure() << "no UDP port\n" << out();
@@ -296,7 +268,7 @@ TEST_F(ServerOperations, TheAdministratorsNextLevelAndAMapPollChangeTheLevel) {
 // menus show as the data differing).
 TEST_F(ServerOperations, TheContentCheckAdmitsTheListedChecksumAndRefusesAnother) {
   const pid_t collecting = startProgram(dir, {"+dedicated", "1", "+getContentCRC", "1"});
-  EXPECT_TRUE(exitedWith(waitForEnd(collecting, 60s), c_exitOrderly)) << out();
+  EXPECT_TRUE(exitedWith(waitForChild(collecting, 60s), c_exitOrderly)) << out();
   const std::string line = test::readWholeFile(dir.at("mods/Kestal/contentCrc32.con"));
   ASSERT_EQ(line.rfind("game.addContentCrc32 Kestal Harbour CQ ", 0), 0u) << line << out();
   ASSERT_EQ(test::countOf(line, "\n"), 1) << line;
@@ -331,7 +303,7 @@ TEST_F(ServerOperations, TheContentCheckAdmitsTheListedChecksumAndRefusesAnother
 // line, and it runs on without a console.
 TEST_F(ServerOperations, ASecondServerOnTheRemoteConsolePortRunsWithoutAConsole) {
   ASSERT_TRUE(startServer());
-  ASSERT_TRUE(stepUntil([] { return tcpListens(c_consolePort); }, 10s)) << out();
+  ASSERT_TRUE(stepUntil([] { return tcpConnects(c_consolePort); }, 10s)) << out();
   test::TempDir second("run-operations-second");
   ASSERT_TRUE(copyModWithLevels(second, ""));
   appendSetting(second, "ServerSettings.con", "game.serverIP \"127.0.0.1\"\ngame.serverPort 14600\n");
@@ -344,25 +316,25 @@ TEST_F(ServerOperations, ASecondServerOnTheRemoteConsolePortRunsWithoutAConsole)
       [&] { return test::readWholeFile(secondOut).find("Remote console not opened: port 4711") != std::string::npos; },
       120s))
       << test::readWholeFile(secondOut);
-  EXPECT_TRUE(udpListed(14600)) << test::readWholeFile(secondOut);
-  EXPECT_EQ(waitForEnd(other, 0ms), -1) << "the second server ended";
+  EXPECT_TRUE(udpPortListed(14600)) << test::readWholeFile(secondOut);
+  EXPECT_EQ(waitForChild(other, 0ms), -1) << "the second server ended";
   ::kill(other, SIGTERM);
-  EXPECT_TRUE(exitedWith(waitForEnd(other, 10s), c_exitOrderly)) << test::readWholeFile(secondOut);
+  EXPECT_TRUE(exitedWith(waitForChild(other, 10s), c_exitOrderly)) << test::readWholeFile(secondOut);
   expectOrderlyStop();
 }
 
 // Empty credentials open no console at all.
 TEST(ServerOperationsRun, EmptyRemoteConsoleCredentialsAreRefused) {
-  if (udpListed(c_gamePort) || tcpListens(c_consolePort)) GTEST_SKIP() << "the ports are taken on this machine";
+  if (udpPortListed(c_gamePort) || tcpConnects(c_consolePort)) GTEST_SKIP() << "the ports are taken on this machine";
   test::TempDir dir("run-operations-empty");
   ASSERT_TRUE(copyModWithLevels(dir, ""));
   appendSetting(dir, "ServerSettings.con", "game.serverIP \"127.0.0.1\"\n");
   dir.write("mods/Kestal/Settings/AdminSettings.con", "admin.enableRemoteConsole \"\" \"\" 4711\n");
   const pid_t server = startProgram(dir, {"+dedicated", "1"});
-  for (int i = 0; i < 300 && !udpListed(c_gamePort); ++i) std::this_thread::sleep_for(100ms);
+  for (int i = 0; i < 300 && !udpPortListed(c_gamePort); ++i) std::this_thread::sleep_for(100ms);
   std::this_thread::sleep_for(1s);
   const std::string out = test::readWholeFile(dir.at("out.txt"));
-  EXPECT_FALSE(tcpListens(c_consolePort)) << out;
+  EXPECT_FALSE(tcpConnects(c_consolePort)) << out;
   EXPECT_NE(out.find("Remote console refused: its user name and password must not be empty"), std::string::npos)
       << out;
   EXPECT_TRUE(exitedWith(test::stopDedicatedServer(server), c_exitOrderly)) << out;
@@ -449,7 +421,7 @@ TEST(ServerOperationsRun, AFrontEndWhoseWindowIsDestroyedEndsWithoutTouchingFree
 // The exit-status table, each by starting the program: a port already taken,
 // a mod without "init.con", a client without a display (a failed start-up).
 TEST(ServerOperationsRun, TheExitStatusesTellWhatEndedTheProgram) {
-  if (udpListed(c_gamePort)) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
+  if (udpPortListed(c_gamePort)) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
   {
     test::TempDir dir("run-status-port");
     ASSERT_TRUE(copyModWithLevels(dir, ""));
@@ -460,7 +432,7 @@ TEST(ServerOperationsRun, TheExitStatusesTellWhatEndedTheProgram) {
     address.sin_port = htons(c_gamePort);
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     ASSERT_EQ(::bind(held, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-    const int status = waitForEnd(startProgram(dir, {"+dedicated", "1"}), 60s);
+    const int status = waitForChild(startProgram(dir, {"+dedicated", "1"}), 60s);
     ::close(held);
     EXPECT_TRUE(exitedWith(status, c_exitPortUnavailable)) << status << test::readWholeFile(dir.at("out.txt"));
   }
@@ -468,7 +440,7 @@ TEST(ServerOperationsRun, TheExitStatusesTellWhatEndedTheProgram) {
     test::TempDir dir("run-status-init");
     ASSERT_TRUE(copyModWithLevels(dir, ""));
     std::filesystem::remove(dir.at("mods/Kestal/init.con"));
-    const int status = waitForEnd(startProgram(dir, {"+dedicated", "1"}), 60s);
+    const int status = waitForChild(startProgram(dir, {"+dedicated", "1"}), 60s);
     EXPECT_TRUE(exitedWith(status, c_exitNoModInit)) << status << test::readWholeFile(dir.at("out.txt"));
   }
   {
@@ -481,7 +453,7 @@ TEST(ServerOperationsRun, TheExitStatusesTellWhatEndedTheProgram) {
     const pid_t client = startProgram(dir, {});
     if (asan) ::setenv("ASAN_OPTIONS", previous.c_str(), 1);
     else ::unsetenv("ASAN_OPTIONS");
-    const int status = waitForEnd(client, 60s);
+    const int status = waitForChild(client, 60s);
     EXPECT_TRUE(exitedWith(status, c_exitStartupFailed)) << status << test::readWholeFile(dir.at("out.txt"));
   }
   EXPECT_NE(c_exitNoModInit, c_exitCrash);

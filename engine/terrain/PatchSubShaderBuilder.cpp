@@ -130,10 +130,14 @@ void PatchSubShaderBuilder::loadLayer(const std::string& name, std::string& curr
       if (texture) texture->release();
       texture = made;
       current = name;
-    } else if (made) {
-      made->release();
+    } else {
+      ORKA_GEOM_ERROR << "The water's texture \"" << name << "\" could not be made; its layer keeps \"" << current
+                      << "\"";
+      if (made) made->release();
     }
     found->release();
+  } else {
+    ORKA_GEOM_ERROR << "No water texture \"" << name << "\"; its layer keeps \"" << current << "\"";
   }
   gTextureManager->setSkipMipmapsOverride(-1);
 }

@@ -69,10 +69,12 @@ bool haveTools() {
 // A single-player game on the sample level seen from the view's camera, the
 // given lines run after the level's placed objects (and init lines, when
 // given, fill the basin with water before them); the window's picture
-// "shot.ppm" some seconds into the game, the program's output in "out.txt"
-// and its exit status in "status.txt".
+// "shot.ppm" some seconds into the game (and, with a later second, a second
+// picture "later.ppm" then), the program's output in "out.txt" and its exit
+// status in "status.txt".
 ::testing::AssertionResult runAndShoot(test::TempDir& dir, const std::string& camera, const std::string& lines,
-                                       int secondsInGame = 8, const std::string& initLines = "") {
+                                       int secondsInGame = 8, const std::string& initLines = "",
+                                       int laterSecond = 0) {
   if (auto copied = copyModWithLevels(dir, ""); !copied) return copied;
   const std::string init = "mods/Kestal/init.con";
   dir.write(init, test::readWholeFile(dir.at(init)) + "game.useMenu 0\n");
@@ -95,7 +97,11 @@ bool haveTools() {
                         "start=$(date +%s)\n"
                         "until grep -q 'Single-player game' out.txt || [ $(( $(date +%s) - start )) -ge 120 ]; do sleep 0.2; done\n"
                         "sleep " + std::to_string(secondsInGame) + "\n"
-                        "sh shot.sh shot.ppm\n" STOP_GAME_LINES);
+                        "sh shot.sh shot.ppm\n" +
+                        (laterSecond > secondsInGame
+                             ? "sleep " + std::to_string(laterSecond - secondsInGame) + "\nsh shot.sh later.ppm\n"
+                             : std::string()) +
+                        STOP_GAME_LINES);
   if (runDriveScriptOnXvfb(dir) != 0) return ::testing::AssertionFailure() << "drive script";
   return ::testing::AssertionSuccess();
 }
@@ -115,8 +121,29 @@ constexpr int c_goldenDifferingPixels = 6000;
 // Pixels of an object's part of the picture that must change when it is deleted.
 constexpr int c_maskedDifferingPixels = 150;
 
-std::string goldenPath(const View& view) {
-  return std::string(ORKA_SOURCE_DIR "/tests/app/golden/World") + view.name + ".png";
+// The shot against the golden image "World<name>.png"; with
+// KESTAL_WRITE_GOLDEN=1 the shot becomes that golden instead (look at it
+// before keeping it), if the test's checks so far hold.
+void expectMatchesGolden(const std::string& shot, const std::string& name, const std::string& out) {
+  const char* writeGoldenSetting = std::getenv("KESTAL_WRITE_GOLDEN");
+  const bool writeGolden = writeGoldenSetting && std::string(writeGoldenSetting) == "1";
+  const std::string golden = std::string(ORKA_SOURCE_DIR "/tests/app/golden/") + name + ".png";
+  if (writeGolden) {
+    ASSERT_FALSE(::testing::Test::HasFailure()) << "no golden from a shot that fails the checks above";
+    std::filesystem::create_directories(std::filesystem::path(golden).parent_path());
+    ASSERT_EQ(std::system(("convert '" + shot + "' '" + golden + "'").c_str()), 0);
+    GTEST_SKIP() << "wrote " << golden;
+  }
+  if (!std::filesystem::exists(golden))
+    GTEST_SKIP() << "no golden picture yet: run this test with KESTAL_WRITE_GOLDEN=1 to make " << golden;
+  // compare prints the count of differing pixels on stderr and exits with 0
+  // (alike) or 1 (different); anything else is its own failure.
+  const std::string compared =
+      commandOutput("compare -metric AE -fuzz 8% '" + shot + "' '" + golden + "' null: 2>&1; echo \" exit $?\"");
+  ASSERT_TRUE(!compared.empty() && std::isdigit(static_cast<unsigned char>(compared[0]))) << compared;
+  const std::string status = compared.substr(compared.rfind(" exit ") + 6);
+  ASSERT_TRUE(status == "0" || status == "1") << compared;
+  EXPECT_LT(std::atof(compared.c_str()), c_goldenDifferingPixels) << compared << "\n" << out;
 }
 
 class WorldPictures : public ::testing::TestWithParam<size_t> {};
@@ -126,9 +153,6 @@ class WorldPictures : public ::testing::TestWithParam<size_t> {};
 TEST_P(WorldPictures, EachPlacedObjectIsDrawnAndTheViewMatchesItsGolden) {
   if (!haveTools()) GTEST_SKIP() << "the X and picture tools are not installed";
   const View& view = views()[GetParam()];
-  const char* writeGoldenSetting = std::getenv("KESTAL_WRITE_GOLDEN");
-  const bool writeGolden = writeGoldenSetting && std::string(writeGoldenSetting) == "1";
-
   test::TempDir shown(std::string("run-world-") + view.name);
   test::TempDir hidden(std::string("run-world-hidden-") + view.name);
   ASSERT_TRUE(shown.ok() && hidden.ok());
@@ -147,23 +171,7 @@ TEST_P(WorldPictures, EachPlacedObjectIsDrawnAndTheViewMatchesItsGolden) {
     EXPECT_GT(differing, c_maskedDifferingPixels) << placed.objectTemplate << " is missing from the picture\n" << out;
   }
 
-  const std::string golden = goldenPath(view);
-  if (writeGolden) {
-    ASSERT_FALSE(::testing::Test::HasFailure()) << "no golden from a shot that fails the checks above";
-    std::filesystem::create_directories(std::filesystem::path(golden).parent_path());
-    ASSERT_EQ(std::system(("convert '" + shown.at("shot.ppm") + "' '" + golden + "'").c_str()), 0);
-    GTEST_SKIP() << "wrote " << golden;
-  }
-  if (!std::filesystem::exists(golden))
-    GTEST_SKIP() << "no golden picture yet: run this test with KESTAL_WRITE_GOLDEN=1 to make " << golden;
-  // compare prints the count of differing pixels on stderr and exits with 0
-  // (alike) or 1 (different); anything else is its own failure.
-  const std::string compared = commandOutput("compare -metric AE -fuzz 8% '" + shown.at("shot.ppm") + "' '" + golden +
-                                             "' null: 2>&1; echo \" exit $?\"");
-  ASSERT_TRUE(!compared.empty() && std::isdigit(static_cast<unsigned char>(compared[0]))) << compared;
-  const std::string status = compared.substr(compared.rfind(" exit ") + 6);
-  ASSERT_TRUE(status == "0" || status == "1") << compared;
-  EXPECT_LT(std::atof(compared.c_str()), c_goldenDifferingPixels) << compared << "\n" << out;
+  expectMatchesGolden(shown.at("shot.ppm"), std::string("World") + view.name, out);
 }
 
 INSTANTIATE_TEST_SUITE_P(SampleLevel, WorldPictures, ::testing::Range<size_t>(0, 3),
@@ -208,25 +216,36 @@ TEST(WorldPictures, TextureCacheUnloadAllLeavesTheTexturesInUseDrawing) {
   EXPECT_LT(ground.r, 230) << out;
 }
 
-// Water in the basin north of the quay: the same view with the basin dry
-// differs over it. (The sample content has no water texture or water shader
-// yet, so the water is drawn untextured and its scrolling does not show.)
-TEST(WorldPictures, WaterIsDrawnInTheBasin) {
+// Water in the basin south of the quay, drawn with the level's water shader
+// and its generated ripple layers: the same view with the basin dry differs
+// over it, the water's two pictures two seconds apart differ there too (its
+// layers scroll), and the first matches its golden.
+TEST(WorldPictures, WaterIsDrawnInTheBasinAndScrolls) {
   if (!haveTools()) GTEST_SKIP() << "the X and picture tools are not installed";
   const std::string camera = "512/22/610";
-  const std::string wet = "Water.scrollLayer1 0.5\nWater.scrollLayer2 0.25\n";
+  // The level's own water lines, the basin filled.
+  const std::string wet = "\n";
   test::TempDir dir("run-world-water");
   test::TempDir dry("run-world-dry");
   ASSERT_TRUE(dir.ok() && dry.ok());
-  ASSERT_TRUE(runAndShoot(dir, camera, "", 8, wet));
+  ASSERT_TRUE(runAndShoot(dir, camera, "", 8, wet, 10));
   const std::string out = checkedOutput(dir);
+  EXPECT_EQ(test::countOf(out, "No shader \"kestal/levels/Harbour/WaterShader/WaterMurren\""), 0) << out;
   ASSERT_TRUE(runAndShoot(dry, camera, "", 8));
   checkedOutput(dry);
   const Image with = readPpm(dir.at("shot.ppm"));
+  const Image later = readPpm(dir.at("later.ppm"));
   const Image without = readPpm(dry.at("shot.ppm"));
   ASSERT_EQ(with.width, 800) << out;
+  ASSERT_EQ(later.width, 800) << out;
   // The basin lies across the lower middle of the view.
   EXPECT_GT(differingPixels(with, without, 100, 380, 700, 460), 5000) << out;
+  EXPECT_GT(differingPixels(with, later, 100, 380, 700, 460), 2000) << out;
+  // Water, not black: the basin's middle is lit (the distance's fog greys it).
+  const Mean water = meanOf(with, 300, 410, 500, 430);
+  EXPECT_GT(water.b, 60) << out;
+  EXPECT_GT(water.g, 60) << out;
+  expectMatchesGolden(dir.at("shot.ppm"), "WorldWater", out);
 }
 
 }  // namespace

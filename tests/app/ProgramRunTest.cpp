@@ -2097,6 +2097,32 @@ TEST_F(SampleLevelPlay, TheFireInputOfAJoinedPlayerLaunchesHisRiflesBullet) {
   leaveAndStop(server);
 }
 
+// The remote administrator switches the server's drawDebug on: the joined
+// player's bullets leave debug lines on the server (its state report counts
+// them), and his game.clearDebugLines empties them.
+TEST_F(SampleLevelPlay, HitsLeaveDebugLinesOnTheServerUntilTheAdministratorClearsThem) {
+  dir.write("mods/Kestal/Settings/AdminSettings.con", "admin.enableRemoteAdmin secret\n");
+  DedicatedServer server;
+  ASSERT_TRUE(startFacingATarget(server));
+  auto debugLines = [&] {
+    reportedObjects(server);
+    const std::vector<std::string> counts = reportedStates(server.out())["debugLines"];
+    return counts.empty() ? -1 : std::atoi(counts.back().c_str());
+  };
+  EXPECT_EQ(debugLines(), 0) << server.out();
+  ASSERT_TRUE(client->enableRemoteAdmin("secret"));
+  ASSERT_TRUE(client->execRemoteCommand("game.drawDebug 1"));
+  holdInput(tes2::io::PlayerInputState{}, 15);
+  holdInput(pressed({{tes2::io::c_PIFire, 1.0f}}), 10);
+  int kept = 0;
+  EXPECT_TRUE(stepUntil([&] { return (kept = debugLines()) > 0; }, 15s)) << server.out();
+  // Each hit leaves its mark and its shot's line.
+  EXPECT_EQ(kept % 2, 0) << kept;
+  ASSERT_TRUE(client->execRemoteCommand("game.clearDebugLines"));
+  EXPECT_TRUE(stepUntil([&] { return debugLines() == 0; }, 10s)) << server.out();
+  leaveAndStop(server);
+}
+
 // A player spawned beside his team's jeep enters it with the use key (his
 // soldier leaves the world's top level for the seat) and leaves it again,
 // standing beside it (positions from the server).

@@ -2013,7 +2013,8 @@ class SampleLevelPlay : public ServerJoin {
       return ::testing::AssertionFailure() << "spawn points not moved";
     // One player opens the round: the second's join would otherwise restart
     // the map under the first, as the minimum-players rule does.
-    dir.write("mods/Kestal/Settings/ServerAutoexec.con", "game.setMinNrOfPlayers 1\n");
+    const std::string autoexec = "mods/Kestal/Settings/ServerAutoexec.con";
+    dir.write(autoexec, test::readWholeFile(dir.at(autoexec)) + "game.setMinNrOfPlayers 1\n");
     if (!server.start(dir)) return ::testing::AssertionFailure() << "server not started";
     if (::testing::AssertionResult joined = joinAndSpawn(server, 1); !joined) return joined;
     raw.emplace();
@@ -2097,11 +2098,11 @@ TEST_F(SampleLevelPlay, TheFireInputOfAJoinedPlayerLaunchesHisRiflesBullet) {
   leaveAndStop(server);
 }
 
-// The remote administrator switches the server's drawDebug on: the joined
+// The server's drawDebug switched on by its autoexec line: the joined
 // player's bullets leave debug lines on the server (its state report counts
-// them), and his game.clearDebugLines empties them.
-TEST_F(SampleLevelPlay, HitsLeaveDebugLinesOnTheServerUntilTheAdministratorClearsThem) {
-  dir.write("mods/Kestal/Settings/AdminSettings.con", "admin.enableRemoteAdmin secret\n");
+// them), and game.clearDebugLines typed at its remote console empties them.
+TEST_F(SampleLevelPlay, HitsLeaveDebugLinesOnTheServerUntilTheOperatorClearsThem) {
+  dir.write("mods/Kestal/Settings/ServerAutoexec.con", "game.drawDebug 1\n");
   DedicatedServer server;
   ASSERT_TRUE(startFacingATarget(server));
   auto debugLines = [&] {
@@ -2110,15 +2111,20 @@ TEST_F(SampleLevelPlay, HitsLeaveDebugLinesOnTheServerUntilTheAdministratorClear
     return counts.empty() ? -1 : std::atoi(counts.back().c_str());
   };
   EXPECT_EQ(debugLines(), 0) << server.out();
-  ASSERT_TRUE(client->enableRemoteAdmin("secret"));
-  ASSERT_TRUE(client->execRemoteCommand("game.drawDebug 1"));
-  holdInput(tes2::io::PlayerInputState{}, 15);
   holdInput(pressed({{tes2::io::c_PIFire, 1.0f}}), 10);
   int kept = 0;
   EXPECT_TRUE(stepUntil([&] { return (kept = debugLines()) > 0; }, 15s)) << server.out();
   // Each hit leaves its mark and its shot's line.
   EXPECT_EQ(kept % 2, 0) << kept;
-  ASSERT_TRUE(client->execRemoteCommand("game.clearDebugLines"));
+  // The bullets still in flight land first.
+  holdInput(tes2::io::PlayerInputState{}, 90);
+  // The operator's line, through the kick test's remote console client.
+  std::string script = c_kickScript;
+  const std::string kick = "admin.kickPlayer 0";
+  script.replace(script.find(kick), kick.size(), "game.clearDebugLines");
+  dir.write("clear.py", script);
+  ASSERT_EQ(std::system(("cd '" + dir.str() + "' && python3 clear.py >clear.txt 2>&1").c_str()), 0);
+  EXPECT_EQ(test::readWholeFile(dir.at("clear.txt")).rfind("login 1\nsent\n", 0), 0u) << test::readWholeFile(dir.at("clear.txt"));
   EXPECT_TRUE(stepUntil([&] { return debugLines() == 0; }, 10s)) << server.out();
   leaveAndStop(server);
 }

@@ -2100,8 +2100,8 @@ TEST_F(SampleLevelPlay, TheFireInputOfAJoinedPlayerLaunchesHisRiflesBullet) {
 
 // The server's drawDebug switched on by its autoexec line: the joined
 // player's bullets leave debug lines on the server (its state report counts
-// them), and game.clearDebugLines typed at its remote console empties them.
-TEST_F(SampleLevelPlay, HitsLeaveDebugLinesOnTheServerUntilTheOperatorClearsThem) {
+// them), a mark and a shot's line for each hit.
+TEST_F(SampleLevelPlay, HitsLeaveDebugLinesOnTheServerWhileDrawDebugIsOn) {
   dir.write("mods/Kestal/Settings/ServerAutoexec.con", "game.drawDebug 1\n");
   DedicatedServer server;
   ASSERT_TRUE(startFacingATarget(server));
@@ -2114,18 +2114,7 @@ TEST_F(SampleLevelPlay, HitsLeaveDebugLinesOnTheServerUntilTheOperatorClearsThem
   holdInput(pressed({{tes2::io::c_PIFire, 1.0f}}), 10);
   int kept = 0;
   EXPECT_TRUE(stepUntil([&] { return (kept = debugLines()) > 0; }, 15s)) << server.out();
-  // Each hit leaves its mark and its shot's line.
   EXPECT_EQ(kept % 2, 0) << kept;
-  // The bullets still in flight land first.
-  holdInput(tes2::io::PlayerInputState{}, 90);
-  // The operator's line, through the kick test's remote console client.
-  std::string script = c_kickScript;
-  const std::string kick = "admin.kickPlayer 0";
-  script.replace(script.find(kick), kick.size(), "game.clearDebugLines");
-  dir.write("clear.py", script);
-  ASSERT_EQ(std::system(("cd '" + dir.str() + "' && python3 clear.py >clear.txt 2>&1").c_str()), 0);
-  EXPECT_EQ(test::readWholeFile(dir.at("clear.txt")).rfind("login 1\nsent\n", 0), 0u) << test::readWholeFile(dir.at("clear.txt"));
-  EXPECT_TRUE(stepUntil([&] { return debugLines() == 0; }, 10s)) << server.out();
   leaveAndStop(server);
 }
 

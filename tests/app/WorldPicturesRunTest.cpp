@@ -114,7 +114,7 @@ std::string checkedOutput(const test::TempDir& dir) {
 }
 
 // Pixels of the whole picture that may differ from the golden by more than 8 %
-// (the trees sway with the wind, the physics settles the vehicles).
+// (the physics settles the vehicles).
 constexpr int c_goldenDifferingPixels = 6000;
 // Pixels of an object's part of the picture that must change when it is deleted.
 constexpr int c_maskedDifferingPixels = 150;
@@ -136,9 +136,11 @@ TEST_P(WorldPictures, EachPlacedObjectIsDrawnAndTheViewMatchesItsGolden) {
   test::TempDir shown(std::string("run-world-") + view.name);
   test::TempDir hidden(std::string("run-world-hidden-") + view.name);
   ASSERT_TRUE(shown.ok() && hidden.ok());
-  ASSERT_TRUE(runAndShoot(shown, c_viewCamera, placingLines(view, false)));
+  // The pines hold still for the golden: their sway would show a new lean each run.
+  const std::string still = "treeRenderer.swayEnable 0\n";
+  ASSERT_TRUE(runAndShoot(shown, c_viewCamera, placingLines(view, false) + still));
   const std::string out = checkedOutput(shown);
-  ASSERT_TRUE(runAndShoot(hidden, c_viewCamera, placingLines(view, true)));
+  ASSERT_TRUE(runAndShoot(hidden, c_viewCamera, placingLines(view, true) + still));
   const std::string hiddenOut = checkedOutput(hidden);
   const Image with = readPpm(shown.at("shot.ppm"));
   const Image without = readPpm(hidden.at("shot.ppm"));

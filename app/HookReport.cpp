@@ -11,6 +11,7 @@
 #include "engine/core/StringUtil.h"
 #include "engine/geom/LevelFolders.h"
 #include "engine/geom/ParticleSystem.h"
+#include "engine/geom/TreeRenderer.h"
 #include "engine/geom/Wind.h"
 #include "engine/rend/AppServices.h"
 #include "engine/rend/IRenderView.h"
@@ -20,8 +21,11 @@
 #include "engine/world/IObject.h"
 #include "engine/world/IObjectManager.h"
 #include "engine/world/IObjectTemplate.h"
+#include "engine/world/IPlayer.h"
+#include "engine/world/IGame.h"
 #include "engine/world/ObjectFlags.h"
 #include "game/score/ScoreManager.h"
+#include "game/server/GameServer.h"
 #include "menus/KsHudNode.h"
 #include "menus/KsMenu.h"
 #include "menus/KsMenuHosts.h"
@@ -86,6 +90,16 @@ void writeRequestedHookReport() {
       text += armor ? tes2::formatString(" hp %g\n", armor->getHitPoints()) : std::string("\n");
     }
   }
+  // The players the game holds, humans and bots apart.
+  if (tes2::world::IPlayerManager* players = tes2::world::g_playerManager) {
+    const int32_t humans = players->countHumanPlayers();
+    text += tes2::formatString("State players %d bots %d\n", humans, players->getPlayerCount() - humans);
+  }
+  // The game server's debug lines and the trees' sway clock.
+  if (auto* server = dynamic_cast<GameServer*>(static_cast<tes2::world::IGame*>(tes2::world::g_game)))
+    text += tes2::formatString("State debugLines %d\n", static_cast<int>(server->debugLines().count()));
+  if (tes2::geom::TreeRenderer* trees = tes2::geom::treeRenderer())
+    text += tes2::formatString("State treeTime %g\n", trees->getTime());
   // The teams' tickets, as the scoreboard shows them.
   if (ScoreManager* scores = scoreManager())
     text += tes2::formatString("State tickets %d %d\n", scores->getTeam(1).getTickets(), scores->getTeam(2).getTickets());

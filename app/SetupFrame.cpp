@@ -10,6 +10,7 @@
 #include "app/NameTagDrawer.h"
 #include "app/Setup.h"
 #include "engine/core/Debug.h"
+#include "engine/geom/TreeRenderer.h"
 #include "engine/input/InputSampler.h"
 #include "engine/io/IFileChangeManager.h"
 #include "engine/io/IFileManager.h"
@@ -90,6 +91,8 @@ bool Setup::frame() {
   }
 
   if (displayActive) {
+    // The trees' sway clock.
+    if (geom::TreeRenderer* trees = geom::treeRenderer()) trees->advanceTime(frameTime);
     if (game && game->getGameStatus() != c_statusNoNameTags && nameTagDrawer) nameTagDrawer->update(frameTime);
   } else if (isConsoleVisible()) {
     display->drawTextConsole();

@@ -94,8 +94,10 @@ void GameServer::setTeamRatio(float team1Ratio, float team2Ratio) {
 }
 
 void GameServer::setMaxPlayersFactor(float factor) {
+  // The stored maximum is rescaled as a new maximum would be, within the same cap.
+  const int32_t unscaled = getMaxNrOfPlayers();
   m_maxPlayersFactor = factor;
-  m_maxNrOfPlayers = static_cast<int32_t>(static_cast<float>(getMaxNrOfPlayers()) * factor);
+  setMaxNrOfPlayers(unscaled);
 }
 
 void GameServer::setDelayBeforeStartingGame(float seconds) {

@@ -28,6 +28,7 @@
 #include "game/objects/VehicleServices.h"
 #include "game/root/Game.h"
 #include "game/server/Poll.h"
+#include "game/server/ServerDebugLines.h"
 #include "game/spawn/SpawnServices.h"
 
 namespace orka::tes2 {
@@ -380,6 +381,7 @@ class GameServer : public Game,
   void drawDebugLines() override;
   void setDrawDebug(bool on) override { m_drawDebug = on; }
   bool getDrawDebug() override { return m_drawDebug; }
+  const ServerDebugLines& debugLines() const { return m_debugLines; }
   void setMaxAllowedConnectionType(int32_t type) override;
   int32_t getMaxAllowedConnectionType() override { return m_maxAllowedConnectionType; }
   void setReconnectSlots(int32_t n) override { m_reconnectSlots = n; }
@@ -734,6 +736,7 @@ class GameServer : public Game,
   std::vector<int32_t> m_kickList;
 
   bool m_drawDebug = false;
+  ServerDebugLines m_debugLines;
   int32_t m_maxAllowedConnectionType = tes2::net::CTLanT1;
   int32_t m_reconnectSlots = 0;
   int32_t m_bandwidthChokeLimit = 0;

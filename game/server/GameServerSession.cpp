@@ -191,7 +191,7 @@ void GameServer::playerViewEvent(int32_t kind, IPlayer* player) {
   if (record && record->active) sendToConnection(ks->getId(), GETeamKill(0));
 }
 
-void GameServer::clearDebugLines() {}
-void GameServer::drawDebugLines() {}
+void GameServer::clearDebugLines() { m_debugLines.clear(); }
+void GameServer::drawDebugLines() { m_debugLines.draw(); }
 
 }  // namespace orka::ks

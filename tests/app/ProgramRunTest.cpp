@@ -1983,7 +1983,8 @@ class SampleLevelPlay : public ServerJoin {
       return ::testing::AssertionFailure() << "spawn points not moved";
     // One player opens the round: the second's join would otherwise restart
     // the map under the first, as the minimum-players rule does.
-    dir.write("mods/Kestal/Settings/ServerAutoexec.con", "game.setMinNrOfPlayers 1\n");
+    const std::string autoexec = "mods/Kestal/Settings/ServerAutoexec.con";
+    dir.write(autoexec, test::readWholeFile(dir.at(autoexec)) + "game.setMinNrOfPlayers 1\n");
     if (!server.start(dir)) return ::testing::AssertionFailure() << "server not started";
     if (::testing::AssertionResult joined = joinAndSpawn(server, 1); !joined) return joined;
     raw.emplace();
@@ -2064,6 +2065,26 @@ TEST_F(SampleLevelPlay, TheFireInputOfAJoinedPlayerLaunchesHisRiflesBullet) {
   EXPECT_NEAR(launched->x, shooter[0].x, 0.5f);
   EXPECT_GT(launched->z, shooter[0].z + 1.0f);
 
+  leaveAndStop(server);
+}
+
+// The server's drawDebug switched on by its autoexec line: the joined
+// player's bullets leave debug lines on the server (its state report counts
+// them), a mark and a shot's line for each hit.
+TEST_F(SampleLevelPlay, HitsLeaveDebugLinesOnTheServerWhileDrawDebugIsOn) {
+  dir.write("mods/Kestal/Settings/ServerAutoexec.con", "game.drawDebug 1\n");
+  DedicatedServer server;
+  ASSERT_TRUE(startFacingATarget(server));
+  auto debugLines = [&] {
+    reportedObjects(server);
+    const std::vector<std::string> counts = reportedStates(server.out())["debugLines"];
+    return counts.empty() ? -1 : std::atoi(counts.back().c_str());
+  };
+  EXPECT_EQ(debugLines(), 0) << server.out();
+  holdInput(pressed({{tes2::io::c_PIFire, 1.0f}}), 10);
+  int kept = 0;
+  EXPECT_TRUE(stepUntil([&] { return (kept = debugLines()) > 0; }, 15s)) << server.out();
+  EXPECT_EQ(kept % 2, 0) << kept;
   leaveAndStop(server);
 }
 

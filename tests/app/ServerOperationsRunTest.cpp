@@ -30,6 +30,7 @@
 #include "tests/app/FolderFileManager.h"
 #include "tests/app/InFolder.h"
 #include "tests/app/RunDrive.h"
+#include "tests/app/WireClient.h"
 #include "tests/app/sessioncommands/ConsoleJoin.h"
 #include "tests/common/TempDir.h"
 
@@ -216,14 +217,15 @@ class ServerOperations : public ks::test::JoinThroughTheConsole {
 
 // The round ends after its minute, the map list's second level loads in the
 // same process, the client that played the first is dropped and back in on
-// the second; the server's name from its settings reaches the client and the
-// LAN query on both levels.
+// the second; the server's name from its settings reaches the client, the
+// info reply and the LAN query on both levels.
 TEST_F(ServerOperations, TheRoundEndsAndTheNextLevelOfTheMapListLoadsWithThePlayerBack) {
   ASSERT_TRUE(startServer());
   EXPECT_EQ(pidInFile(), server);
   ASSERT_TRUE(join("Tester")) << out();
   EXPECT_EQ(client->getGameLevelPath(), "kestal/levels/Harbour/");
   EXPECT_EQ(frontEnd.serverName, "Rotation Test");
+  EXPECT_EQ(test::WireClient(c_gamePort).serverName(), "Rotation Test");
 
   if (haveTool("quakestat")) {
     EXPECT_EQ(lanQueryName(), "Rotation Test");
@@ -232,6 +234,7 @@ TEST_F(ServerOperations, TheRoundEndsAndTheNextLevelOfTheMapListLoadsWithThePlay
   ASSERT_TRUE(levelStarted("Harbour2", 1, 120s)) << out();
   ASSERT_TRUE(rejoinOn("Harbour2", "Tester")) << out();
   // The next level reports itself again, under the same name.
+  EXPECT_EQ(test::WireClient(c_gamePort).serverName(), "Rotation Test");
   if (haveTool("quakestat")) {
     EXPECT_EQ(lanQueryName(), "Rotation Test");
   }
@@ -416,6 +419,48 @@ TEST(ServerOperationsRun, AFrontEndWhoseWindowIsDestroyedEndsWithoutTouchingFree
   EXPECT_EQ(test::countOf(out, "AddressSanitizer"), 0) << out;
   // Killed means it never ended by itself.
   EXPECT_NE(commandOutput("cat '" + dir.at("status.txt") + "'"), "137") << out;
+}
+
+// A skirmish started from the menus with the profile's share of bots at 25 %:
+// of the sixteen players a single-player game holds, a quarter are in it, the
+// player and three bots, though the AI would take eight.
+TEST(ServerOperationsRun, TheSkirmishFillsItsShareOfBots) {
+  for (const char* tool : {"xvfb-run", "import", "convert", "xwininfo"})
+    if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
+  if (!std::filesystem::exists(ORKA_SOURCE_DIR "/mods/Kestal/Archives/menu.tsa"))
+    GTEST_SKIP() << "the sample mod's menus are not packed";
+  test::TempDir dir("run-bot-share");
+  ASSERT_TRUE(copyModWithLevels(dir, ""));
+  // The game archive again, with AI defaults that make the AI for two sides
+  // and eight bots on an AI level.
+  std::vector<tes2::io::FlatArchiveEntry> entries = {
+      {"Kestal/Game/Startup.con", ""},
+      {"Kestal/Game/End.con", ""},
+      {"Kestal/Game/AIDefault.con",
+       "AI.init 0\naiSettings.setNSides 2\naiSettings.setMaxNBots 8\naiSettings.setWorldMapSize 1024 1024\n"
+       "game.isAiLevel 1\n"}};
+  for (const char* name : {"Init.con", "AIBehaviours.con", "MaterialManagerSettings.con", "CampaignMapList.con"})
+    entries.push_back({std::string("Kestal/Game/") + name,
+                       test::readWholeFile(dir.at(std::string("mods/Kestal/Game/") + name))});
+  ASSERT_TRUE(tes2::io::writeFlatArchive(dir.at("mods/Kestal/Archives/Kestal/game.tsa"), entries, true));
+  for (const char* profile : {"Default", "Custom"}) {
+    const std::string folder = std::string("mods/Kestal/Settings/Profiles/") + profile + "/";
+    dir.write(folder + "SinglePlayerSettings.con", "Game.setSavedSkirmishMap Harbour\n");
+    dir.write(folder + "GeneralOptions.con", "game.setSkirmishPercentageOfBots 25\ngame.setCampaignPercentageOfBots 100\n");
+  }
+  writeShotScript(dir);
+  dir.write("drive.sh", "'" ORKA_KESTAL_PATH "' +game Kestal +restart 1 +continueSkirmish 1 >out.txt 2>&1 &\n"
+                        "start=$(date +%s)\n"
+                        "until grep -q 'Single-player game' out.txt || [ $(( $(date +%s) - start )) -ge 90 ]; do sleep 0.2; done\n"
+                        "for i in 1 2 3 4 5 6; do sleep 1.5; kill -USR1 $!; done; sleep 1\n" STOP_GAME_LINES);
+  ASSERT_EQ(runDriveScriptOnXvfb(dir), 0);
+  const std::string out = test::readWholeFile(dir.at("out.txt"));
+  EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;
+  ASSERT_EQ(test::countOf(out, "Single-player game on"), 1) << out;
+  const std::vector<std::string> players = reportedStates(out)["players"];
+  ASSERT_FALSE(players.empty()) << out;
+  EXPECT_EQ(players.back(), "1 bots 3") << out;
+  EXPECT_EQ(test::countOf(out, "Sanitizer"), 0) << out;
 }
 
 // The exit-status table, each by starting the program: a port already taken,

@@ -5,6 +5,7 @@
 // by a console line differs over the object's part of the screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -69,12 +70,12 @@ bool haveTools() {
 // A single-player game on the sample level seen from the view's camera, the
 // given lines run after the level's placed objects (and init lines, when
 // given, fill the basin with water before them); the window's picture
-// "shot.ppm" some seconds into the game (and, with a later second, a second
-// picture "later.ppm" then), the program's output in "out.txt" and its exit
-// status in "status.txt".
+// "shot.ppm" some seconds into the game (further shots, when asked for, in
+// "shot2.ppm" and on, the gap apart), the program's output in "out.txt" and
+// its exit status in "status.txt".
 ::testing::AssertionResult runAndShoot(test::TempDir& dir, const std::string& camera, const std::string& lines,
-                                       int secondsInGame = 8, const std::string& initLines = "",
-                                       int laterSecond = 0) {
+                                       int secondsInGame = 8, const std::string& initLines = "", int shots = 1,
+                                       const std::string& gap = "0.7") {
   if (auto copied = copyModWithLevels(dir, ""); !copied) return copied;
   const std::string init = "mods/Kestal/init.con";
   dir.write(init, test::readWholeFile(dir.at(init)) + "game.useMenu 0\n");
@@ -97,10 +98,9 @@ bool haveTools() {
                         "start=$(date +%s)\n"
                         "until grep -q 'Single-player game' out.txt || [ $(( $(date +%s) - start )) -ge 120 ]; do sleep 0.2; done\n"
                         "sleep " + std::to_string(secondsInGame) + "\n"
-                        "sh shot.sh shot.ppm\n" +
-                        (laterSecond > secondsInGame
-                             ? "sleep " + std::to_string(laterSecond - secondsInGame) + "\nsh shot.sh later.ppm\n"
-                             : std::string()) +
+                        "sh shot.sh shot.ppm\n"
+                        "n=2; while [ $n -le " + std::to_string(shots) + " ]; do sleep " + gap +
+                        "; sh shot.sh shot$n.ppm; n=$((n + 1)); done\n" +
                         STOP_GAME_LINES);
   if (runDriveScriptOnXvfb(dir) != 0) return ::testing::AssertionFailure() << "drive script";
   return ::testing::AssertionSuccess();
@@ -116,7 +116,7 @@ std::string checkedOutput(const test::TempDir& dir) {
 }
 
 // Pixels of the whole picture that may differ from the golden by more than 8 %
-// (the trees sway with the wind, the physics settles the vehicles).
+// (the physics settles the vehicles).
 constexpr int c_goldenDifferingPixels = 6000;
 // Pixels of an object's part of the picture that must change when it is deleted.
 constexpr int c_maskedDifferingPixels = 150;
@@ -156,9 +156,11 @@ TEST_P(WorldPictures, EachPlacedObjectIsDrawnAndTheViewMatchesItsGolden) {
   test::TempDir shown(std::string("run-world-") + view.name);
   test::TempDir hidden(std::string("run-world-hidden-") + view.name);
   ASSERT_TRUE(shown.ok() && hidden.ok());
-  ASSERT_TRUE(runAndShoot(shown, c_viewCamera, placingLines(view, false)));
+  // The pines hold still for the golden: their sway would show a new lean each run.
+  const std::string still = "treeRenderer.swayEnable 0\n";
+  ASSERT_TRUE(runAndShoot(shown, c_viewCamera, placingLines(view, false) + still));
   const std::string out = checkedOutput(shown);
-  ASSERT_TRUE(runAndShoot(hidden, c_viewCamera, placingLines(view, true)));
+  ASSERT_TRUE(runAndShoot(hidden, c_viewCamera, placingLines(view, true) + still));
   const std::string hiddenOut = checkedOutput(hidden);
   const Image with = readPpm(shown.at("shot.ppm"));
   const Image without = readPpm(hidden.at("shot.ppm"));
@@ -176,6 +178,43 @@ TEST_P(WorldPictures, EachPlacedObjectIsDrawnAndTheViewMatchesItsGolden) {
 
 INSTANTIATE_TEST_SUITE_P(SampleLevel, WorldPictures, ::testing::Range<size_t>(0, 3),
                          [](const ::testing::TestParamInfo<size_t>& info) { return views()[info.param].name; });
+
+// The most pixels of the rectangle that differ between any two of the run's shots.
+int mostMoved(const test::TempDir& dir, int shots, int x0, int y0, int x1, int y1) {
+  std::vector<Image> images = {readPpm(dir.at("shot.ppm"))};
+  for (int n = 2; n <= shots; ++n) images.push_back(readPpm(dir.at("shot" + std::to_string(n) + ".ppm")));
+  int most = 0;
+  for (size_t a = 0; a < images.size(); ++a)
+    for (size_t b = a + 1; b < images.size(); ++b) {
+      const int moved = differingPixels(images[a], images[b], x0, y0, x1, y1);
+      if (moved < 0) return -1;
+      most = std::max(most, moved);
+    }
+  return most;
+}
+
+// The pines lean in the wind: shots of one pine before the camera, moments
+// apart, differ over the tree while its sway runs, and hold still over it
+// with the tree renderer's sway switched off by a level line.
+TEST(WorldPictures, ThePinesSwayInTheWind) {
+  if (!haveTools()) GTEST_SKIP() << "the X and picture tools are not installed";
+  const std::string pine = "Object.create Pine\nObject.absolutePosition 505/10/450\n";
+  constexpr int c_shots = 4;
+  test::TempDir swaying("run-world-sway");
+  test::TempDir still("run-world-still");
+  ASSERT_TRUE(swaying.ok() && still.ok());
+  ASSERT_TRUE(runAndShoot(swaying, c_viewCamera, pine, 8, "", c_shots));
+  const std::string out = checkedOutput(swaying);
+  ASSERT_TRUE(runAndShoot(still, c_viewCamera, pine + "treeRenderer.swayEnable 0\n", 8, "", c_shots));
+  const std::string stillOut = checkedOutput(still);
+  // The pine's part of the view (as the placed-objects view draws it).
+  const int moved = mostMoved(swaying, c_shots, 150, 60, 400, 560);
+  const int stillMoved = mostMoved(still, c_shots, 150, 60, 400, 560);
+  ASSERT_GE(moved, 0) << out;
+  ASSERT_GE(stillMoved, 0) << stillOut;
+  EXPECT_GT(moved, 300) << out;
+  EXPECT_LT(stillMoved * 5, moved) << stillMoved << " pixels moved without sway\n" << stillOut;
+}
 
 // The mean colour of the picture's rectangle [x0, x1) x [y0, y1).
 struct Mean {
@@ -228,13 +267,13 @@ TEST(WorldPictures, WaterIsDrawnInTheBasinAndScrolls) {
   test::TempDir dir("run-world-water");
   test::TempDir dry("run-world-dry");
   ASSERT_TRUE(dir.ok() && dry.ok());
-  ASSERT_TRUE(runAndShoot(dir, camera, "", 8, wet, 10));
+  ASSERT_TRUE(runAndShoot(dir, camera, "", 8, wet, 2, "2"));
   const std::string out = checkedOutput(dir);
   EXPECT_EQ(test::countOf(out, "No shader \"kestal/levels/Harbour/WaterShader/WaterMurren\""), 0) << out;
   ASSERT_TRUE(runAndShoot(dry, camera, "", 8));
   checkedOutput(dry);
   const Image with = readPpm(dir.at("shot.ppm"));
-  const Image later = readPpm(dir.at("later.ppm"));
+  const Image later = readPpm(dir.at("shot2.ppm"));
   const Image without = readPpm(dry.at("shot.ppm"));
   ASSERT_EQ(with.width, 800) << out;
   ASSERT_EQ(later.width, 800) << out;

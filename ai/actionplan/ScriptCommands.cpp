@@ -8,8 +8,8 @@
 #include "ai/actionplan/ScriptVariables.h"
 #include "ai/bot/AIEnumerations.h"
 #include "ai/bot/AIObjectInformation.h"
-#include "ai/bot/Bot.h"
 #include "ai/bot/BehaviourRegistry.h"
+#include "ai/bot/Bot.h"
 #include "ai/bot/BotScriptSystem.h"
 #include "ai/bot/IAISettings.h"
 
@@ -43,14 +43,18 @@ Bot* botOf(ScriptVariable* variable) { return static_cast<ScriptBot*>(variable)-
 // A target's 32-bit value: an object handle or a number.
 int32_t targetValue(const ScriptVariable* target) {
   switch (target->getType()) {
-    case SVTInfo: return int32_t(static_cast<const ScriptInfo*>(target)->value);
-    case SVTInt: return static_cast<const ScriptInt*>(target)->value;
-    default: return -1;
+    case SVTInfo:
+      return int32_t(static_cast<const ScriptInfo*>(target)->value);
+    case SVTInt:
+      return static_cast<const ScriptInt*>(target)->value;
+    default:
+      return -1;
   }
 }
 
 int32_t commandType(const std::string& name) {
-  static const char* const c_names[] = {"Avoid", "Change", "Fire", "Idle", "MedicSupport", nullptr, "Scout", "TakeCover"};
+  static const char* const c_names[] = {"Avoid",        "Change", "Fire",  "Idle",
+                                        "MedicSupport", nullptr,  "Scout", "TakeCover"};
   for (int32_t i = 0; i < int32_t(std::size(c_names)); ++i)
     if (c_names[i] && name == c_names[i]) return i;
   return SCTUnknown;
@@ -60,14 +64,16 @@ int32_t commandType(const std::string& name) {
 std::unique_ptr<BotOrder> makeMoveOrder(SCMoveType type, bool air, float d, std::vector<tes2::Pos3> positions,
                                         int32_t target) {
   switch (type) {
-    case SCMFollow: return std::make_unique<MoveOrder>(d, air ? 50 : 0, std::vector<tes2::Pos3>(), target);
+    case SCMFollow:
+      return std::make_unique<MoveOrder>(d, air ? 50 : 0, std::vector<tes2::Pos3>(), target);
     case SCMMoveTo:
       if (air) return std::make_unique<WaypointOrder>(d, d, 50.0f, 1, std::move(positions));
       return std::make_unique<MoveOrder>(d, 1, std::move(positions), -1);
     case SCMPatrol:
       if (air) return std::make_unique<PatrolOrder>(d, 1, std::move(positions));
       return std::make_unique<PatrolOrder3d>(d, d, 1.0f, 1, std::move(positions));
-    default: return nullptr;
+    default:
+      return nullptr;
   }
 }
 
@@ -140,10 +146,14 @@ void ScriptBehaviourCommand::execute(bool& pop, bool& stop, bool& ok, float, int
 bool ScriptMoveCommand::isReadyToClose() const {
   if (m_bots.empty()) return false;
   switch (m_moveType) {
-    case SCMFollow: return !m_targets.empty();
-    case SCMMoveTo: return !m_waypoints.empty();
-    case SCMPatrol: return m_waypoints.size() >= 2;
-    default: return false;
+    case SCMFollow:
+      return !m_targets.empty();
+    case SCMMoveTo:
+      return !m_waypoints.empty();
+    case SCMPatrol:
+      return m_waypoints.size() >= 2;
+    default:
+      return false;
   }
 }
 

@@ -1,5 +1,6 @@
 #include "ai/actionplan/ScriptExecutor.h"
 
+#include <cstddef>
 #include <new>
 
 #include "ai/actionplan/Script.h"

@@ -27,13 +27,26 @@ void fail(bool& pop, bool& stop, bool& ok, std::string& message, const char* tex
 ScriptFlow* ScriptFlow::create(ScriptFlowType type) {
   ScriptFlow* flow = nullptr;
   switch (type) {
-    case SFTCall: flow = new (std::nothrow) ScriptFlowCall(); break;
-    case SFTIf: flow = new (std::nothrow) ScriptFlowIf(); break;
-    case SFTParallel: flow = new (std::nothrow) ScriptFlowParallel(); break;
-    case SFTSerial: flow = new (std::nothrow) ScriptFlowSerial(); break;
-    case SFTWhen: flow = new (std::nothrow) ScriptFlowWhen(); break;
-    case SFTWhile: flow = new (std::nothrow) ScriptFlowWhile(); break;
-    default: return nullptr;
+    case SFTCall:
+      flow = new (std::nothrow) ScriptFlowCall();
+      break;
+    case SFTIf:
+      flow = new (std::nothrow) ScriptFlowIf();
+      break;
+    case SFTParallel:
+      flow = new (std::nothrow) ScriptFlowParallel();
+      break;
+    case SFTSerial:
+      flow = new (std::nothrow) ScriptFlowSerial();
+      break;
+    case SFTWhen:
+      flow = new (std::nothrow) ScriptFlowWhen();
+      break;
+    case SFTWhile:
+      flow = new (std::nothrow) ScriptFlowWhile();
+      break;
+    default:
+      return nullptr;
   }
   return checkAllocation(flow);
 }
@@ -115,8 +128,7 @@ void ScriptFlowWhen::execute(bool& pop, bool& stop, bool& ok, float time, int32_
   set(pop, stop, ok, false, true, true);  // waits, tests again next frame
 }
 
-void ScriptFlowWhile::execute(bool& pop, bool& stop, bool& ok, float time, int32_t& childIndex,
-                              std::string& message) {
+void ScriptFlowWhile::execute(bool& pop, bool& stop, bool& ok, float time, int32_t& childIndex, std::string& message) {
   childIndex = -1;
   if (!complete(pop, stop, ok, message, "While")) return;
   if (!firstVisit(time)) return set(pop, stop, ok, false, true, true);  // tests again next frame
@@ -147,8 +159,7 @@ ScriptStatement* ScriptListFlow::nextChild(int32_t& iterator) const {
   return child;
 }
 
-void ScriptFlowParallel::execute(bool& pop, bool& stop, bool& ok, float, int32_t& childIndex,
-                                 std::string& message) {
+void ScriptFlowParallel::execute(bool& pop, bool& stop, bool& ok, float, int32_t& childIndex, std::string& message) {
   childIndex = -1;
   if (m_children.empty()) return fail(pop, stop, ok, message, "Parallel statement is empty.");
   if (size_t(m_next) < m_children.size()) {
@@ -159,8 +170,7 @@ void ScriptFlowParallel::execute(bool& pop, bool& stop, bool& ok, float, int32_t
   set(pop, stop, ok, true, true, true);
 }
 
-void ScriptFlowSerial::execute(bool& pop, bool& stop, bool& ok, float time, int32_t& childIndex,
-                               std::string& message) {
+void ScriptFlowSerial::execute(bool& pop, bool& stop, bool& ok, float time, int32_t& childIndex, std::string& message) {
   childIndex = -1;
   if (m_children.empty()) return fail(pop, stop, ok, message, "Serial statement is empty.");
   const bool remain = size_t(m_next) < m_children.size();

@@ -4,6 +4,7 @@
 // from a child in the same frame. Progress lives in the flow itself, so all
 // runs of one script share it. Children are owned.
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "ai/actionplan/ScriptStatement.h"

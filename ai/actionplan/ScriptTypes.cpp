@@ -28,19 +28,29 @@ std::istream& readScriptWord(std::istream& in, E& value, const ScriptWord (&word
   return in;
 }
 
-const ScriptWord c_flows[] = {{"Call", SFTCall},         {"If", SFTIf},     {"Parallel", SFTParallel},
-                              {"Serial", SFTSerial},     {"When", SFTWhen}, {"While", SFTWhile}};
-const ScriptWord c_commands[] = {{"Avoid", SCTAvoid}, {"Change", SCTChange},          {"Fire", SCTFire},
-                                 {"Idle", SCTIdle},   {"MedicSupport", SCTMedicSupport}, {"Move", SCTMove},
-                                 {"Scout", SCTScout}, {"TakeCover", SCTTakeCover}};
+const ScriptWord c_flows[] = {{"Call", SFTCall},     {"If", SFTIf},     {"Parallel", SFTParallel},
+                              {"Serial", SFTSerial}, {"When", SFTWhen}, {"While", SFTWhile}};
+const ScriptWord c_commands[] = {{"Avoid", SCTAvoid},
+                                 {"Change", SCTChange},
+                                 {"Fire", SCTFire},
+                                 {"Idle", SCTIdle},
+                                 {"MedicSupport", SCTMedicSupport},
+                                 {"Move", SCTMove},
+                                 {"Scout", SCTScout},
+                                 {"TakeCover", SCTTakeCover}};
 const ScriptWord c_moves[] = {{"Follow", SCMFollow}, {"MoveTo", SCMMoveTo}, {"Patrol", SCMPatrol}};
-const ScriptWord c_variables[] = {{"Bool", SVTBool}, {"Bot", SVTBot},         {"Float", SVTFloat}, {"Info", SVTInfo},
+const ScriptWord c_variables[] = {{"Bool", SVTBool},        {"Bot", SVTBot}, {"Float", SVTFloat}, {"Info", SVTInfo},
                                   {"Information", SVTInfo}, {"Int", SVTInt}, {"Vec3", SVTVec3}};
-const ScriptWord c_updaters[] = {{"BotExists", SVUBotExists},         {"BotDistance", SVUBotDistance},
-                                 {"BotPosition", SVUBotPosition},     {"BotHealth", SVUBotHealth},
-                                 {"BotVehicle", SVUBotVehicle},       {"ExecutionTime", SVUExecutionTime},
-                                 {"Time", SVUTime},                   {"PlayerVehicle", SVUPlayerVehicle},
-                                 {"PlayerExists", SVUPlayerExists},   {"PlayerDistance", SVUPlayerDistance},
+const ScriptWord c_updaters[] = {{"BotExists", SVUBotExists},
+                                 {"BotDistance", SVUBotDistance},
+                                 {"BotPosition", SVUBotPosition},
+                                 {"BotHealth", SVUBotHealth},
+                                 {"BotVehicle", SVUBotVehicle},
+                                 {"ExecutionTime", SVUExecutionTime},
+                                 {"Time", SVUTime},
+                                 {"PlayerVehicle", SVUPlayerVehicle},
+                                 {"PlayerExists", SVUPlayerExists},
+                                 {"PlayerDistance", SVUPlayerDistance},
                                  {"PlayerPosition", SVUPlayerPosition}};
 
 }  // namespace

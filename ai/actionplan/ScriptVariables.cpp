@@ -1,8 +1,8 @@
 #include "ai/actionplan/ScriptVariables.h"
 
 #include <functional>
-#include <type_traits>
 #include <new>
+#include <type_traits>
 
 #include "ai/bot/AIEnumerations.h"
 #include "ai/bot/AIObjectInformation.h"
@@ -48,12 +48,18 @@ void finish(bool& pop, bool& stop, bool& ok, int32_t& childIndex) {
 ScriptComparer* ScriptComparer::create(int32_t compareType, ScriptVariable& first, ScriptVariable& second,
                                        ScriptBool& result) {
   switch (first.getType()) {
-    case SVTBool: return make<ScriptBool>(compareType, first, second, result);
-    case SVTBot: return make<ScriptBot>(compareType, first, second, result);
-    case SVTFloat: return make<ScriptFloat>(compareType, first, second, result);
-    case SVTInfo: return make<ScriptInfo>(compareType, first, second, result);
-    case SVTInt: return make<ScriptInt>(compareType, first, second, result);
-    default: return nullptr;
+    case SVTBool:
+      return make<ScriptBool>(compareType, first, second, result);
+    case SVTBot:
+      return make<ScriptBot>(compareType, first, second, result);
+    case SVTFloat:
+      return make<ScriptFloat>(compareType, first, second, result);
+    case SVTInfo:
+      return make<ScriptInfo>(compareType, first, second, result);
+    case SVTInt:
+      return make<ScriptInt>(compareType, first, second, result);
+    default:
+      return nullptr;
   }
 }
 
@@ -61,13 +67,27 @@ void ScriptComparer::execute(bool& pop, bool& stop, bool& ok, float, int32_t& ch
   finish(pop, stop, ok, childIndex);
   const int o = order();
   switch (m_compareType) {
-    case SCLess: m_result.value = o < 0; break;
-    case SCGreater: m_result.value = o > 0; break;
-    case SCLessEqual: m_result.value = o <= 0; break;
-    case SCGreaterEqual: m_result.value = o >= 0; break;
-    case SCEqual: m_result.value = o == 0; break;
-    case SCNotEqual: m_result.value = o != 0; break;
-    default: message = "Unknown comparetype in comparer."; break;
+    case SCLess:
+      m_result.value = o < 0;
+      break;
+    case SCGreater:
+      m_result.value = o > 0;
+      break;
+    case SCLessEqual:
+      m_result.value = o <= 0;
+      break;
+    case SCGreaterEqual:
+      m_result.value = o >= 0;
+      break;
+    case SCEqual:
+      m_result.value = o == 0;
+      break;
+    case SCNotEqual:
+      m_result.value = o != 0;
+      break;
+    default:
+      message = "Unknown comparetype in comparer.";
+      break;
   }
 }
 
@@ -79,7 +99,9 @@ void ScriptBotUpdater::execute(bool& pop, bool& stop, bool& ok, float, int32_t& 
 void ScriptBotUpdater::update() {
   AIObjectInformation* object = m_bot.isDisabled() ? nullptr : resolveAIObject(m_bot.getObjectHandle());
   switch (getSubtype()) {
-    case SVUBotExists: static_cast<ScriptBool&>(m_target).value = object != nullptr; break;
+    case SVUBotExists:
+      static_cast<ScriptBool&>(m_target).value = object != nullptr;
+      break;
     case SVUBotPosition:
       static_cast<ScriptVec3&>(m_target).value = object ? object->getPosition() : tes2::Vec3(0, 0, 0);
       break;
@@ -89,8 +111,11 @@ void ScriptBotUpdater::update() {
       static_cast<ScriptFloat&>(m_target).value = !object ? 0.0f : physical ? physical->getRatio() : 1.0f;
       break;
     }
-    case SVUBotVehicle: static_cast<ScriptInfo&>(m_target).value = object ? m_bot.getObjectHandle() : c_noAIObjectHandle; break;
-    default: break;
+    case SVUBotVehicle:
+      static_cast<ScriptInfo&>(m_target).value = object ? m_bot.getObjectHandle() : c_noAIObjectHandle;
+      break;
+    default:
+      break;
   }
 }
 

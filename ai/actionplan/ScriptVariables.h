@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "ai/actionplan/ScriptStatement.h"
 #include "ai/actionplan/ScriptTypes.h"
@@ -69,8 +70,7 @@ class ScriptComparer : public ScriptVariableUpdater {
   ScriptComparer(int32_t compareType, ScriptVariable& first, ScriptVariable& second, ScriptBool& result)
       : ScriptVariableUpdater(c_kind), m_first(first), m_second(second), m_compareType(compareType), m_result(result) {}
   // The comparer of the variables' element type; null for Vec3 and unknown types.
-  static ScriptComparer* create(int32_t compareType, ScriptVariable& first, ScriptVariable& second,
-                                ScriptBool& result);
+  static ScriptComparer* create(int32_t compareType, ScriptVariable& first, ScriptVariable& second, ScriptBool& result);
   void execute(bool& pop, bool& stop, bool& ok, float time, int32_t& childIndex, std::string& message) override;
 
  protected:

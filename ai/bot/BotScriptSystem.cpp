@@ -1,6 +1,8 @@
 #include "ai/bot/BotScriptSystem.h"
 
+#include <cstddef>
 #include <new>
+#include <utility>
 
 #include "ai/actionplan/ScriptCommands.h"
 #include "ai/actionplan/ScriptFlows.h"
@@ -14,7 +16,15 @@ namespace {
 
 const char* const c_commandNames[] = {"Avoid", "Change", "Fire", "Idle", "MedicSupport", "Move", "Scout", "TakeCover"};
 
-std::string updaterError(const std::string& variable) { return "ERROR: Could not create updater for variable " + variable; }
+// Writes the refusal; the creation answers null.
+std::nullptr_t refuseWith(std::string& message, std::string text) {
+  message = std::move(text);
+  return nullptr;
+}
+
+std::string updaterError(const std::string& variable) {
+  return "ERROR: Could not create updater for variable " + variable;
+}
 
 const std::string c_noScript = ". \nThere is no script set as active.";
 const std::string c_noVariable = ". \nThe variable does not exist.";
@@ -49,7 +59,8 @@ std::string BotScriptSystem::endScript() {
     last = m_stack.back();
     m_stack.pop_back();
   }
-  if (!m_stack.empty()) return m_message = "ERROR: " + std::to_string(m_stack.size()) + " statements left on the compile stack.";
+  if (!m_stack.empty())
+    return m_message = "ERROR: " + std::to_string(m_stack.size()) + " statements left on the compile stack.";
   m_open->setRoot(last);
   m_activeBot = nullptr;
   m_open = nullptr;
@@ -116,13 +127,26 @@ std::string& BotScriptSystem::createVariable(int32_t type, const std::string& na
   if (m_open->findVariable(name)) return m_message = duplicateText;
   std::unique_ptr<ScriptVariable> variable;
   switch (type) {
-    case SVTBool: variable.reset(new (std::nothrow) ScriptBool(name, m_bool)); break;
-    case SVTBot: variable.reset(new (std::nothrow) ScriptBot(name, m_activeBot)); break;
-    case SVTFloat: variable.reset(new (std::nothrow) ScriptFloat(name, m_float)); break;
-    case SVTInfo: variable.reset(new (std::nothrow) ScriptInfo(name, c_noAIObjectHandle)); break;
-    case SVTInt: variable.reset(new (std::nothrow) ScriptInt(name, m_int)); break;
-    case SVTVec3: variable.reset(new (std::nothrow) ScriptVec3(name, m_vec3)); break;
-    default: return m_message = "ERROR: Unknown variable type of variable: " + name + ".";
+    case SVTBool:
+      variable.reset(new (std::nothrow) ScriptBool(name, m_bool));
+      break;
+    case SVTBot:
+      variable.reset(new (std::nothrow) ScriptBot(name, m_activeBot));
+      break;
+    case SVTFloat:
+      variable.reset(new (std::nothrow) ScriptFloat(name, m_float));
+      break;
+    case SVTInfo:
+      variable.reset(new (std::nothrow) ScriptInfo(name, c_noAIObjectHandle));
+      break;
+    case SVTInt:
+      variable.reset(new (std::nothrow) ScriptInt(name, m_int));
+      break;
+    case SVTVec3:
+      variable.reset(new (std::nothrow) ScriptVec3(name, m_vec3));
+      break;
+    default:
+      return m_message = "ERROR: Unknown variable type of variable: " + name + ".";
   }
   if (!checkAllocation(variable.get())) return m_message;
   if (made) *made = variable.get();
@@ -148,8 +172,8 @@ std::string& BotScriptSystem::checkUpdater(int32_t kind, const std::string& name
   if (!m_open) return m_message = p + c_noScript;
   ScriptVariable* variable = m_open->findVariable(name);
   if (!variable) return m_message = p + c_noVariable;
-  const std::string notFloat =
-      p + ". \nVariable is of type " + std::to_string(variable->getType()) + ", not of " + std::to_string(SVTFloat) + ".";
+  const std::string notFloat = p + ". \nVariable is of type " + std::to_string(variable->getType()) + ", not of " +
+                               std::to_string(SVTFloat) + ".";
   switch (kind) {
     case SVUBotHealth:
       if (variable->getType() != SVTFloat) return m_message = notFloat;
@@ -161,8 +185,10 @@ std::string& BotScriptSystem::checkUpdater(int32_t kind, const std::string& name
       break;
     case SVUPlayerExists:
     case SVUPlayerDistance:
-    case SVUPlayerPosition: return m_message = p + ". \nUpdaters for player is not yet implemented.";
-    default: break;
+    case SVUPlayerPosition:
+      return m_message = p + ". \nUpdaters for player is not yet implemented.";
+    default:
+      break;
   }
   return m_message;
 }
@@ -175,25 +201,25 @@ std::string BotScriptSystem::createScriptVariableUpdater(int32_t kind, const std
   return checkUpdater(kind, variable);
 }
 
-ScriptComparer* BotScriptSystem::makeComparer(int32_t compareType, const std::string& first,
-                                              const std::string& second, const std::string& result) {
+ScriptComparer* BotScriptSystem::makeComparer(int32_t compareType, const std::string& first, const std::string& second,
+                                              const std::string& result) {
+  auto refuse = [this](std::string text) { return refuseWith(m_message, std::move(text)); };
   const std::string p = updaterError(result);
-  if (!m_open) return (m_message = p + c_noScript, nullptr);
+  if (!m_open) return refuse(p + c_noScript);
   ScriptVariable* a = m_open->findVariable(first);
-  if (!a) return (m_message = p + ". \nThe variable " + first + " does not exist.", nullptr);
+  if (!a) return refuse(p + ". \nThe variable " + first + " does not exist.");
   ScriptVariable* b = m_open->findVariable(second);
-  if (!b) return (m_message = p + ". \nThe variable " + second + " does not exist.", nullptr);
+  if (!b) return refuse(p + ". \nThe variable " + second + " does not exist.");
   if (a->getType() != b->getType())
-    return (m_message = p + ". \nThe variables " + first + " and " + second + " are of different types.", nullptr);
+    return refuse(p + ". \nThe variables " + first + " and " + second + " are of different types.");
   ScriptVariable* r = m_open->findVariable(result);
-  if (!r) return (m_message = p + c_noVariable, nullptr);
-  if (r->getType() != SVTBool) return (m_message = p + ". \nThe variables must be of type bool.", nullptr);
+  if (!r) return refuse(p + c_noVariable);
+  if (r->getType() != SVTBool) return refuse(p + ". \nThe variables must be of type bool.");
   if (a->getType() == SVTVec3)
-    return (m_message = "ERROR: Creating a comparer for Vec3 variables cannot be done: No comparer created for " +
-                        result + ".",
-            nullptr);
+    return refuse(
+        "ERROR: Creating a comparer for Vec3 variables cannot be done: No comparer created for " + result + ".");
   ScriptComparer* comparer = ScriptComparer::create(compareType, *a, *b, static_cast<ScriptBool&>(*r));
-  if (!comparer) return (m_message = "ERROR: Unknown variable type of variable: " + first + ".", nullptr);
+  if (!comparer) return refuse("ERROR: Unknown variable type of variable: " + first + ".");
   m_message = "Updater for variable " + result + " successfully created.";
   return comparer;
 }
@@ -224,18 +250,18 @@ ScriptBotUpdater* BotScriptSystem::makeBotUpdater(const std::string& updater, co
                                {"Health", SVUBotHealth, SVTFloat, "float."},
                                {"Pos", SVUBotPosition, SVTVec3, "Vec3."},
                                {"Vehicle", SVUBotVehicle, SVTInfo, "Information."}};
+  auto refuse = [this](std::string text) { return refuseWith(m_message, std::move(text)); };
   const std::string p = updaterError(name);
-  if (!m_open) return (m_message = p + c_noScript, nullptr);
+  if (!m_open) return refuse(p + c_noScript);
   ScriptVariable* variable = m_open->findVariable(name);
-  if (!variable) return (m_message = p + c_noVariable, nullptr);
+  if (!variable) return refuse(p + c_noVariable);
   IBotManager* bots = IBotManager::instance();
   Bot* bot = bots ? bots->findBotByName(botName) : nullptr;
-  if (!bot) return (m_message = "Bot with name: " + botName + " could not be found.", nullptr);
+  if (!bot) return refuse("Bot with name: " + botName + " could not be found.");
   const Row* row = nullptr;
   for (const Row& r : c_rows)
     if (tes2::equalsNoCase(updater, r.name)) row = &r;
-  if (row && variable->getType() != row->type)
-    return (m_message = p + ". \nThe variable is not of type " + row->typeWord, nullptr);
+  if (row && variable->getType() != row->type) return refuse(p + ". \nThe variable is not of type " + row->typeWord);
   m_message = "Bot updater of type " + updater + " created for variable " + name;
   if (!row) return nullptr;
   return checkAllocation(new (std::nothrow) ScriptBotUpdater(row->kind, *bot, *variable));

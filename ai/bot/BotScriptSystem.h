@@ -53,8 +53,7 @@ class BotScriptSystem : public AISingleInstance<BotScriptSystem> {
   // updater: "Exists", "Health", "Pos" or "Vehicle", letter case ignored.
   virtual std::string createGlobalBotUpdater(const std::string& updater, const std::string& bot,
                                              const std::string& variable);
-  virtual std::string createBotUpdater(const std::string& updater, const std::string& bot,
-                                       const std::string& variable);
+  virtual std::string createBotUpdater(const std::string& updater, const std::string& bot, const std::string& variable);
   virtual std::string createSubroutine(const std::string& name, const std::string& script);
   // Takes the top statement off when it is ready to close.
   virtual std::string close();

@@ -53,8 +53,8 @@ std::string readSource(const std::string& path) {
            fs::copy_options::recursive, error);
   if (error) return ::testing::AssertionFailure() << error.message();
   const std::string settings = "mods/Kestal/Settings/ServerSettings.con";
-  dir.write(settings, test::readWholeFile(dir.at(settings)) +
-                          "game.serverIP \"127.0.0.1\"\ngame.serverGamePlayMode GPM_COOP\n");
+  dir.write(settings,
+            test::readWholeFile(dir.at(settings)) + "game.serverIP \"127.0.0.1\"\ngame.serverGamePlayMode GPM_COOP\n");
   return ::testing::AssertionSuccess();
 }
 

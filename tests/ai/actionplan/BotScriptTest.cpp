@@ -151,7 +151,9 @@ TEST_F(BotScripts, GuardCompilesWithTheExactAnswersAndRunsToItsEnd) {
       EXPECT_EQ(bot1().getScriptWeights(), (std::vector<float>{0.01f, 100.0f, 0.01f, 0.01f, 0.01f}));
       EXPECT_EQ(system.getMessage(), "Executing scripts:\nGuard: ");
     }
-    if (f < 50) EXPECT_EQ(system.getRunCount(), 1u) << f;
+    if (f < 50) {
+      EXPECT_EQ(system.getRunCount(), 1u) << f;
+    }
     if (!said && !finishedAt) finishedAt = f;
   }
   EXPECT_EQ(bot1().getScriptBehaviourId(), 2);  // TakeCover's record

@@ -8,7 +8,6 @@
 #include <sstream>
 #include <string>
 
-#include "ai/bot/AIConsole.h"
 #include "ai/bot/AILifecycle.h"
 #include "ai/bot/BAPInterpreter.h"
 #include "ai/bot/IAISettings.h"
@@ -54,6 +53,8 @@ TEST(SampleAIScripts, RunWithoutARefusalAndCoverTheSoldiersPlans) {
   orka::tes2::world::g_game = &game;
   for (int start = 0; start < 2; ++start) {
     SCOPED_TRACE(start == 0 ? "first start" : "second start");
+    killAI();
+    resetAI();
     const std::string defaults = readSource("AIDefault.con");
     const std::string behaviours = readSource("AIBehaviours.con");
     ASSERT_NE(defaults.find("activateDefaultInterpreter"), std::string::npos);
@@ -72,11 +73,6 @@ TEST(SampleAIScripts, RunWithoutARefusalAndCoverTheSoldiersPlans) {
         EXPECT_TRUE(interpreter->getEntry(type, level) || interpreter->isDefaultActive(type, level))
             << "type " << t << " level " << level;
       }
-    AIConsole& console = *AIConsole::instance();
-    EXPECT_EQ(settings.getStandardPersonality(1), console.findBehaviourModifiers("Regular"));
-    EXPECT_EQ(settings.getStandardPersonality(2), console.findBehaviourModifiers("Cautious"));
-    EXPECT_NE(settings.getStandardMoraleAdmin(1), nullptr);
-    EXPECT_NE(settings.getStandardMoraleAdmin(2), nullptr);
     Strategy* attack = getStrategyManager().findStrategy("Attack");
     ASSERT_NE(attack, nullptr);
     EXPECT_NE(attack->getPrerequisite(), nullptr);

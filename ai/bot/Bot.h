@@ -75,6 +75,14 @@ class IBot {
   IBot() = default;
 };
 
+// What a bot script hands a bot: one weight per behaviour id, and the low
+// byte of the id of the behaviour it favours.
+struct ScriptBehaviourWeights {
+  const float* weights = nullptr;
+  uint32_t count = 0;
+  uint8_t behaviourId = 0;
+};
+
 // What one path-search step of a bot reports to the bot manager.
 struct PathSearchStep {
   bool started = false;  // a new search began
@@ -245,6 +253,18 @@ class Bot : public IBot, public IControlledBot, public IControlledVehicle {
   virtual bool receiveOrder(std::unique_ptr<BehaviourOrder> order);
   const BehaviourOrder* getBehaviourOrder() const { return m_behaviourOrder.get(); }
   const BotOrder* getOrder() const { return m_order.get(); }
+
+  // A bot script's weights, multiplied into the behaviour weights; the target
+  // list is emptied. The bot keeps a copy, so the weights outlive the script
+  // that gave them. False, nothing changed, while scripts may not steer it.
+  bool setScriptWeights(const ScriptBehaviourWeights& weights);
+  // The same with the script's targets.
+  bool setScriptWeightsAndTargets(const ScriptBehaviourWeights& weights, const std::vector<int32_t>& targets);
+  const std::vector<float>& getScriptWeights() const { return m_scriptWeights; }
+  uint8_t getScriptBehaviourId() const { return m_scriptBehaviourId; }
+  const std::vector<int32_t>& getScriptTargets() const { return m_scriptTargets; }
+  bool isScriptControlled() const { return m_scriptControlled; }
+  void setScriptControlled(bool on) { m_scriptControlled = on; }
 
   int32_t getActiveBehaviour() const { return m_activeBehaviour; }
   void setActiveBehaviour(int32_t id) { m_activeBehaviour = id; }
@@ -420,6 +440,10 @@ class Bot : public IBot, public IControlledBot, public IControlledVehicle {
   BotLodLevel m_lodLevel = BLLFull;
   float m_sensingRange = 0.0f;
   std::unique_ptr<BotOrder> m_order;
+  bool m_scriptControlled = true;
+  std::vector<float> m_scriptWeights;
+  uint8_t m_scriptBehaviourId = 0;
+  std::vector<int32_t> m_scriptTargets;
   int32_t m_activeBehaviour = 0;
   const BehaviourModifierSet* m_baseBehaviourValues = nullptr;
   BotDebugView m_debugView;  // debug views

@@ -239,12 +239,16 @@ class Bot : public IBot, public IControlledBot, public IControlledVehicle {
 
   // The order the bot follows; giving one replaces the last (null: none).
   virtual void setMoveOrder(std::unique_ptr<BotOrder> order) { m_order = std::move(order); }
+  // Added to an area path order's minimum distance when it tests arrival.
+  float getPathTolerance() const { return m_pathTolerance; }
+  void setPathTolerance(float tolerance) { m_pathTolerance = tolerance; }
   // A behaviour order: its weights become the personal factors and the next
   // decision starts afresh. Refused (false) while the level allows no
   // personal factors.
   virtual bool receiveOrder(std::unique_ptr<BehaviourOrder> order);
   const BehaviourOrder* getBehaviourOrder() const { return m_behaviourOrder.get(); }
   const BotOrder* getOrder() const { return m_order.get(); }
+  BotOrder* getOrder() { return m_order.get(); }
 
   int32_t getActiveBehaviour() const { return m_activeBehaviour; }
   void setActiveBehaviour(int32_t id) { m_activeBehaviour = id; }
@@ -420,6 +424,7 @@ class Bot : public IBot, public IControlledBot, public IControlledVehicle {
   BotLodLevel m_lodLevel = BLLFull;
   float m_sensingRange = 0.0f;
   std::unique_ptr<BotOrder> m_order;
+  float m_pathTolerance = 0.0f;
   int32_t m_activeBehaviour = 0;
   const BehaviourModifierSet* m_baseBehaviourValues = nullptr;
   BotDebugView m_debugView;  // debug views
@@ -539,6 +544,14 @@ class Bot : public IBot, public IControlledBot, public IControlledVehicle {
   tes2::Vec2 getWorldSize() override;
   bool getGunLimits(AIObjectHandle shooter, tes2::Mat4& frame, tes2::Vec3& minimum, tes2::Vec3& maximum) override;
   void startInputController() override;
+  // The direct moves of the lower levels of detail (BotLodMoves.cpp).
+  int32_t getPose() override;
+  bool getObjectFrame(tes2::Mat4& frame) override;
+  void setObjectFrame(const tes2::Mat4& frame) override;
+  MobileValues getMobileValues() override;
+  ILodGround* getLodGround() override;
+  bool getFirstPathPoint(tes2::Vec2& point) override;
+  float getTimeStep() override;
 
  private:
   // A slot of the controlled object's armament. The weapon is looked up

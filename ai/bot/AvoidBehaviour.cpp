@@ -17,10 +17,9 @@ namespace orka::ks::ai {
 
 namespace {
 
-float lengthOf(const tes2::Vec3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
-float dot(const tes2::Vec3& a, const tes2::Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+float avoidLength(const tes2::Vec3& v) { return std::sqrt(tes2::dot(v, v)); }
 
-tes2::Vec3 centreOf(const ObstacleBody& body) { return body.position + body.centreOffset; }
+tes2::Vec3 avoidCentreOf(const ObstacleBody& body) { return body.position + body.centreOffset; }
 
 // Driven by the player of the bot's own object: never in the bot's way.
 bool drivenFromOwn(const ObstacleBody& body, AIObjectHandle self, const ObstacleBody& own) {
@@ -90,19 +89,19 @@ const AvoidanceGenerator::Contact* AvoidanceGenerator::getContact(int32_t botInd
 float BBAvoid::collisionTime(const tes2::Vec3& p, const tes2::Vec3& v, float horizon, float r, tes2::Vec3& contact,
                              float& time) {
   const float r2 = r * r;
-  if (dot(p, p) < r2) {
+  if (tes2::dot(p, p) < r2) {
     time = 0.0f;
     return 1.0f;
   }
-  const float speed2 = dot(v, v);
+  const float speed2 = tes2::dot(v, v);
   if (speed2 < 0.000001f) return 0.0f;
   const float speed = std::sqrt(speed2);
   if (speed < 0.2f) return 0.0f;
   const tes2::Vec3 u = v * (1.0f / speed);
-  const float closest = dot(u, -p) / speed;
+  const float closest = tes2::dot(u, -p) / speed;
   if (closest < 0.0f) return 0.0f;
   const tes2::Vec3 nearest = p + v * closest;
-  const float d2 = dot(nearest, nearest);
+  const float d2 = tes2::dot(nearest, nearest);
   if (d2 >= r2) return 0.0f;
   time = closest - std::sqrt(r2 - d2) / speed;
   if (time > horizon || time < 0.0f) return 0.0f;
@@ -141,7 +140,7 @@ void BBAvoid::registerNearbyObjects(Bot& bot, AIObjectHandle object, const Obsta
                                     const ObstacleBody& body) {
   IAvoidanceScene& world = scene();
   const AIObjectHandle self = world.ownHandle(bot);
-  scene().listNear(bot, centreOf(body), 5.0f * world.keepDistance(bot) + body.boundingRadius, m_nearby);
+  scene().listNear(bot, avoidCentreOf(body), 5.0f * world.keepDistance(bot) + body.boundingRadius, m_nearby);
   world.addObstacle(bot, object);
   const float threshold = world.thresholdSpeed(bot);
   for (AIObjectHandle handle : m_nearby) {
@@ -167,7 +166,7 @@ float BBAvoid::updateUtility(Bot& bot, bool active, float factor) {
   ObstacleBody own;
   float threatSum = 0.0f;
   if (world.describe(bot, self, own)) {
-    const tes2::Vec3 ownCentre = centreOf(own);
+    const tes2::Vec3 ownCentre = avoidCentreOf(own);
     const float horizon = world.horizon(bot);
     world.listNear(bot, ownCentre, horizon * own.speed() + own.boundingRadius, m_candidates);
     const AIObjectHandle ignored = world.ignoredObject(bot);
@@ -177,7 +176,7 @@ float BBAvoid::updateUtility(Bot& bot, bool active, float factor) {
       ObstacleBody body;
       if (handle == self || handle == ignored || !world.describe(bot, handle, body)) continue;
       if (drivenFromOwn(body, self, own)) continue;
-      const tes2::Vec3 p = centreOf(body) - ownCentre;
+      const tes2::Vec3 p = avoidCentreOf(body) - ownCentre;
       const tes2::Vec3 v = body.velocity - own.velocity;
       tes2::Vec3 contact;
       float time = 0.0f;
@@ -186,7 +185,7 @@ float BBAvoid::updateUtility(Bot& bot, bool active, float factor) {
       if (time == 0.0f || speed < threshold) registerNearbyObjects(bot, handle, own, body);
       if (speed < threshold) continue;
       // Centres that coincide count as a hair apart.
-      const float threat = world.threatWeight(handle) / std::max(lengthOf(p), 0.001f) * lengthOf(v);
+      const float threat = world.threatWeight(handle) / std::max(avoidLength(p), 0.001f) * avoidLength(v);
       threatSum += threat;
       if (threat > worst) {
         worst = threat;

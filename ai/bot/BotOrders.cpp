@@ -17,13 +17,13 @@ namespace orka::ks::ai {
 
 namespace {
 
-float distanceSquared(const tes2::Pos3& a, const tes2::Pos3& b) {
+float orderDistanceSquared(const tes2::Pos3& a, const tes2::Pos3& b) {
   const tes2::Vec3 d = a - b;
   return d.x * d.x + d.y * d.y + d.z * d.z;
 }
 
 // Where a followed object is, and the radius its size asks for.
-bool followedPoint(AIObjectHandle handle, tes2::Pos3& point, float* radius) {
+bool followedOrderPoint(AIObjectHandle handle, tes2::Pos3& point, float* radius) {
   AIObjectInformation* object = resolveAIObject(handle);
   if (!object) return false;
   point = object->getPosition();
@@ -32,7 +32,7 @@ bool followedPoint(AIObjectHandle handle, tes2::Pos3& point, float* radius) {
 }
 
 // The first waypoint goes to the back once the bot is near it.
-float patrolStep(std::vector<tes2::Pos3>& waypoints, bool& updated, bool& finished, bool near) {
+float patrolOrderStep(std::vector<tes2::Pos3>& waypoints, bool& updated, bool& finished, bool near) {
   if (waypoints.empty()) {
     finished = true;
     return 0.0f;
@@ -44,16 +44,16 @@ float patrolStep(std::vector<tes2::Pos3>& waypoints, bool& updated, bool& finish
   return 1.0f;
 }
 
-bool firstOf(const std::vector<tes2::Pos3>& waypoints, tes2::Pos3& out) {
+bool firstWaypointOf(const std::vector<tes2::Pos3>& waypoints, tes2::Pos3& out) {
   if (waypoints.empty()) return false;
   out = waypoints.front();
   return true;
 }
 
-StrategicArea* areaOf(int32_t id) { return id < 0 ? nullptr : getStrategicAreaManager().getArea(id); }
+StrategicArea* orderAreaOf(int32_t id) { return id < 0 ? nullptr : getStrategicAreaManager().getArea(id); }
 
 // A new spot in the area for the bot's side, kept at the entry's height.
-void repick(const StrategicArea& area, int32_t side, tes2::Pos3& position) {
+void repickInArea(const StrategicArea& area, int32_t side, tes2::Pos3& position) {
   tes2::Pos2 point;
   area.randomPositionInArea(side, 0.9f, point);
   position.x = point.x;
@@ -64,24 +64,24 @@ void repick(const StrategicArea& area, int32_t side, tes2::Pos3& position) {
 
 FollowObjectOrder::FollowObjectOrder(AIObjectHandle object, float radius)
     : m_object(object), m_radius(radius > 5.0f ? radius : 5.0f) {
-  followedPoint(m_object, m_target, &m_radius);
+  followedOrderPoint(m_object, m_target, &m_radius);
 }
 
 float FollowObjectOrder::update(const tes2::Pos3& position, Bot&) {
   if (m_blocked) return 0.0f;
   tes2::Pos3 point;
-  if (!followedPoint(m_object, point, nullptr)) {
+  if (!followedOrderPoint(m_object, point, nullptr)) {
     m_finished = true;
     return 0.0f;
   }
-  const float d = distanceSquared(position, point);
+  const float d = orderDistanceSquared(position, point);
   const float r = m_radius * m_radius;
   m_lastDistanceSquared = d;
   if (d < r) {
     m_updated = true;
     return 0.0f;
   }
-  if (distanceSquared(m_target, point) > r) {
+  if (orderDistanceSquared(m_target, point) > r) {
     m_target = point;
     m_updated = true;
   }
@@ -111,7 +111,7 @@ float AreaPathOrder::update(const tes2::Pos3& position, Bot& bot) {
   const float reach = std::ceil(m_minDistance) + bot.getPathTolerance();
   const float r = reach * reach;
   float d = vec2DistanceSquared(position, e.position);
-  StrategicArea* area = areaOf(e.area);
+  StrategicArea* area = orderAreaOf(e.area);
   const int32_t side = bot.getSide();
 
   if (m_entries.size() > 1) {
@@ -121,7 +121,7 @@ float AreaPathOrder::update(const tes2::Pos3& position, Bot& bot) {
       m_blocked = false;
     } else if (m_blocked) {
       if (area) {
-        repick(*area, side, e.position);
+        repickInArea(*area, side, e.position);
       } else {
         m_entries.erase(m_entries.begin());
         m_updated = true;
@@ -147,7 +147,7 @@ float AreaPathOrder::update(const tes2::Pos3& position, Bot& bot) {
       d -= area->radius[size_t(side)] * area->radius[size_t(side)];
     }
     if (m_blocked) {
-      repick(*area, side, e.position);
+      repickInArea(*area, side, e.position);
       m_blocked = false;
     }
   } else if (m_blocked) {
@@ -160,11 +160,11 @@ float AreaPathOrder::update(const tes2::Pos3& position, Bot& bot) {
 float PatrolOrder3d::update(const tes2::Pos3& position, Bot&) {
   if (m_blocked) return 0.0f;
   const bool near =
-      !m_waypoints.empty() && distanceSquared(position, m_waypoints.front()) < m_minDistance * m_minDistance;
-  return patrolStep(m_waypoints, m_updated, m_finished, near);
+      !m_waypoints.empty() && orderDistanceSquared(position, m_waypoints.front()) < m_minDistance * m_minDistance;
+  return patrolOrderStep(m_waypoints, m_updated, m_finished, near);
 }
 
-bool PatrolOrder3d::getTarget(tes2::Pos3& out) const { return firstOf(m_waypoints, out); }
+bool PatrolOrder3d::getTarget(tes2::Pos3& out) const { return firstWaypointOf(m_waypoints, out); }
 
 float LandingZoneOrder::update(const tes2::Pos3& position, Bot&) {
   if (m_blocked) return 0.0f;
@@ -189,7 +189,7 @@ bool LandingZoneOrder::getTarget(tes2::Pos3& out) const {
 float FollowOrder::update(const tes2::Pos3& position, Bot&) {
   if (m_blocked) return 0.0f;
   tes2::Pos3 point;
-  if (!followedPoint(m_object, point, nullptr)) {
+  if (!followedOrderPoint(m_object, point, nullptr)) {
     m_finished = true;
     return 0.0f;
   }
@@ -201,7 +201,7 @@ float FollowOrder::update(const tes2::Pos3& position, Bot&) {
   return 1.0f;
 }
 
-bool FollowOrder::getTarget(tes2::Pos3& out) const { return followedPoint(m_object, out, nullptr); }
+bool FollowOrder::getTarget(tes2::Pos3& out) const { return followedOrderPoint(m_object, out, nullptr); }
 
 float WaypointOrder::update(const tes2::Pos3& position, Bot&) {
   if (m_blocked) return 0.0f;
@@ -225,17 +225,17 @@ float WaypointOrder::update(const tes2::Pos3& position, Bot&) {
   return d < m && !(h < t) ? closing : 1.0f;
 }
 
-bool WaypointOrder::getTarget(tes2::Pos3& out) const { return firstOf(m_waypoints, out); }
+bool WaypointOrder::getTarget(tes2::Pos3& out) const { return firstWaypointOf(m_waypoints, out); }
 
 float PatrolOrder::update(const tes2::Pos3& position, Bot&) {
   if (m_blocked) return 0.0f;
   const bool near = !m_waypoints.empty() &&
                     vec2DistanceSquared(position, m_waypoints.front()) < m_minDistance * m_minDistance &&
                     std::fabs(position.y - m_waypoints.front().y) < m_heightTolerance;
-  return patrolStep(m_waypoints, m_updated, m_finished, near);
+  return patrolOrderStep(m_waypoints, m_updated, m_finished, near);
 }
 
-bool PatrolOrder::getTarget(tes2::Pos3& out) const { return firstOf(m_waypoints, out); }
+bool PatrolOrder::getTarget(tes2::Pos3& out) const { return firstWaypointOf(m_waypoints, out); }
 
 float PositionOrder::update(const tes2::Pos3& position, Bot&) {
   if (m_blocked) return 0.0f;

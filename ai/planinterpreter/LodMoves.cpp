@@ -7,13 +7,13 @@ namespace orka::ks::ai {
 
 namespace {
 
-constexpr float c_unitSlack = 1.1920929e-7f;
-constexpr float c_halfPi = 1.5707964f;
-constexpr float c_pi = 3.1415927f;
+constexpr float c_lodUnitSlack = 1.1920929e-7f;
+constexpr float c_lodHalfPi = 1.5707964f;
+constexpr float c_lodPi = 3.1415927f;
 
-float sign(float a) { return a > 0.0f ? 1.0f : (a < 0.0f ? -1.0f : 0.0f); }
+float lodSign(float a) { return a > 0.0f ? 1.0f : (a < 0.0f ? -1.0f : 0.0f); }
 
-tes2::Mat4 withRows(const tes2::Mat4& base, const tes2::Vec3& right, const tes2::Vec3& up, const tes2::Vec3& forward,
+tes2::Mat4 lodFrameWithRows(const tes2::Mat4& base, const tes2::Vec3& right, const tes2::Vec3& up, const tes2::Vec3& forward,
                     const tes2::Vec3& position) {
   tes2::Mat4 out = base;
   out.setRow(0, right, 0.0f);
@@ -24,7 +24,7 @@ tes2::Mat4 withRows(const tes2::Mat4& base, const tes2::Vec3& right, const tes2:
 }
 
 // The height on the ground: sinking by the step while well above it.
-float groundHeight(float y0, const GroundSample& g, float lodHeight) {
+float lodGroundHeight(float y0, const GroundSample& g, float lodHeight) {
   if (y0 > g.height && y0 - g.height > 2.0f * g.step) return y0 - g.step;
   return g.height + lodHeight;
 }
@@ -33,7 +33,7 @@ float groundHeight(float y0, const GroundSample& g, float lodHeight) {
 
 tes2::Vec2 lodNormalised(const tes2::Vec2& v) {
   const float squared = v.lengthSquared();
-  if (std::fabs(squared - 1.0f) <= c_unitSlack) return v;
+  if (std::fabs(squared - 1.0f) <= c_lodUnitSlack) return v;
   if (squared < 1.4210855e-14f) return {0.0f, 0.0f};
   const float length = std::sqrt(squared);
   return {v.x / length, v.y / length};
@@ -41,8 +41,8 @@ tes2::Vec2 lodNormalised(const tes2::Vec2& v) {
 
 tes2::Vec3 lodNormalised(const tes2::Vec3& v) {
   const float squared = v.x * v.x + v.y * v.y + v.z * v.z;
-  if (std::fabs(squared - 1.0f) <= c_unitSlack) return v;
-  if (squared < c_unitSlack) return {0.0f, 0.0f, 0.0f};
+  if (std::fabs(squared - 1.0f) <= c_lodUnitSlack) return v;
+  if (squared < c_lodUnitSlack) return {0.0f, 0.0f, 0.0f};
   return v * (1.0f / std::sqrt(squared));
 }
 
@@ -93,15 +93,15 @@ bool mediumStep(const tes2::Mat4& transform, const tes2::Vec2& target, float tol
     const tes2::Vec2 f = lodNormalised(tes2::Vec2{forwardRow.x, forwardRow.z});
     const float c = u.x * f.x + u.y * f.y;
     const float s = std::clamp(f.y * u.x - f.x * u.y, -1.0f, 1.0f);
-    float a = std::acos(s) - c_halfPi;
-    if (c < 0.0f) a = sign(a) * c_pi - a;
+    float a = std::acos(s) - c_lodHalfPi;
+    if (c < 0.0f) a = lodSign(a) * c_lodPi - a;
     const float v = mobile.maxSpeed * transform.row(1).y * std::max(c, 0.2f) * move.speedFactor;
-    const float maxTurn = std::max(dt * v / std::max(mobile.turnRadius, 1.0f), c_halfPi * 0.0025f);
+    const float maxTurn = std::max(dt * v / std::max(mobile.turnRadius, 1.0f), c_lodHalfPi * 0.0025f);
     // Straight behind the error reads 0 though the target is half a turn
     // away: the vehicle keeps its facing rather than spinning round at once.
     const bool behind = c < 0.0f && a == 0.0f;
-    if (maxTurn < 2.0f * c_pi && (std::fabs(a) > maxTurn || behind))
-      g = rotateInPlane({f.x, 0.0f, f.y}, sign(a) * maxTurn);
+    if (maxTurn < 2.0f * c_lodPi && (std::fabs(a) > maxTurn || behind))
+      g = rotateInPlane({f.x, 0.0f, f.y}, lodSign(a) * maxTurn);
     else
       g = {d.x, 0.0f, d.y};
     if (dist < dt * v) {
@@ -132,7 +132,7 @@ bool mediumStep(const tes2::Mat4& transform, const tes2::Vec2& target, float tol
     g = tes2::cross(right, up);
   } else {
     const GroundSample sample = ground.ground(p.x, p.y);
-    y = groundHeight(position.y, sample, mobile.lodHeight);
+    y = lodGroundHeight(position.y, sample, mobile.lodHeight);
     if (move.kind == MediumMove::Soldier && move.pose != 3) {
       up = {0.0f, 1.0f, 0.0f};
       right = tes2::cross(up, g);
@@ -143,7 +143,7 @@ bool mediumStep(const tes2::Mat4& transform, const tes2::Vec2& target, float tol
       g = lodNormalised(tes2::cross(right, up));
     }
   }
-  out = withRows(transform, right, up, g, {p.x, y, p.y});
+  out = lodFrameWithRows(transform, right, up, g, {p.x, y, p.y});
   return true;
 }
 
@@ -164,11 +164,11 @@ void lightStep(const tes2::Mat4& transform, const tes2::Vec2& pathPoint, float m
   const tes2::Vec3 f{u.x, 0.0f, u.y};
   if (soldier) {
     const tes2::Vec3 up{0.0f, 1.0f, 0.0f};
-    out = withRows(transform, tes2::cross(up, f), up, f, {x, y, z});
+    out = lodFrameWithRows(transform, tes2::cross(up, f), up, f, {x, y, z});
     return;
   }
   const tes2::Vec3 right = tes2::cross(there.normal, f);
-  out = withRows(transform, right, there.normal, tes2::cross(right, there.normal), {x, y, z});
+  out = lodFrameWithRows(transform, right, there.normal, tes2::cross(right, there.normal), {x, y, z});
 }
 
 }  // namespace orka::ks::ai

@@ -9,8 +9,8 @@
 namespace orka::ks::ai {
 
 namespace {
-constexpr int32_t c_strengthTypes = 6;
-constexpr float c_pi = 3.1415927f;
+constexpr int32_t c_shotStrengthTypes = 6;
+constexpr float c_shotPi = 3.1415927f;
 }  // namespace
 
 float shotUnit(tes2::Random& random) {
@@ -23,14 +23,14 @@ bool resolvesShotsByAI(bool targetIsBot, bool targetAtFullDetail, bool shooterIn
 }
 
 float hitBaseOf(const float* hitTable, int32_t shooterStrength) {
-  const float read = hitTable && shooterStrength >= 0 && shooterStrength < c_strengthTypes
+  const float read = hitTable && shooterStrength >= 0 && shooterStrength < c_shotStrengthTypes
                          ? hitTable[shooterStrength]
                          : 0.0f;
   return read == 0.0f ? 0.5f : read;
 }
 
 float damageOf(const int32_t* strengths, int32_t targetStrength) {
-  return strengths && targetStrength >= 0 && targetStrength < c_strengthTypes ? float(strengths[targetStrength])
+  return strengths && targetStrength >= 0 && targetStrength < c_shotStrengthTypes ? float(strengths[targetStrength])
                                                                               : 0.0f;
 }
 
@@ -50,7 +50,7 @@ float hitValue(float hitScale, float margin, bool naval) {
 }
 
 tes2::Vec3 missPoint(const tes2::Vec3& shooter, const tes2::Vec3& target, float u2, float u3) {
-  const float angle = u2 * c_pi - c_pi / 2.0f;
+  const float angle = u2 * c_shotPi - c_shotPi / 2.0f;
   const tes2::Vec3 n = lodNormalised(shooter - target);
   const float c = std::cos(angle), s = std::sin(angle);
   const float length = u3 * 4.0f;

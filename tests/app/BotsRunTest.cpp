@@ -48,12 +48,12 @@ std::string readSource(const std::string& path) {
 // The copy with its level, the game archive packed with the test's AI script
 // in place of the mod's, and the server in the co-operative mode on 127.0.0.1
 // with its event log in plain text.
-::testing::AssertionResult copyBotMod(test::TempDir& dir, const char* aiScript = c_aiScript) {
+::testing::AssertionResult copyBotMod(test::TempDir& dir) {
   if (!test::copyModWithScripts(dir, "", "")) return ::testing::AssertionFailure() << "mod copy";
   const std::string game = ORKA_SOURCE_DIR "/mods/Kestal/Game/";
   std::vector<tes2::io::FlatArchiveEntry> entries = {{"Kestal/Game/Startup.con", ""},
                                                      {"Kestal/Game/End.con", ""},
-                                                     {"Kestal/Game/AIDefault.con", aiScript}};
+                                                     {"Kestal/Game/AIDefault.con", c_aiScript}};
   for (const char* name : {"Init.con", "AIBehaviours.con", "MaterialManagerSettings.con"})
     entries.push_back({std::string("Kestal/Game/") + name, readSource(game + name)});
   if (!tes2::io::writeFlatArchive(dir.at("mods/Kestal/Archives/Kestal/game.tsa"), entries, true))
@@ -146,34 +146,44 @@ TEST_F(BotsRun, TheCooperativeServerFillsBothTeamsWithBots) {
   EXPECT_EQ(test::countOf(out, "LeakSanitizer"), 0) << out;
 }
 
-// An operator's debug orders: the AI script makes a bot (the first player
-// of the server, id 255), sends it to a point and reads back where its order
-// leads, then sets it on a patrol and reads that. Each value named twice as a
-// template plug-in: the second refusal shows it on the server's console.
+// An operator's debug orders, from the server's start-up script once the
+// level is loaded: a bot is made as the server makes its bots, sent to a
+// point, set on a patrol, and each time asked where its order leads. The
+// orders go to the ids the server gives its first players (an id without a
+// bot takes none). Each value named twice as a template plug-in: the second
+// refusal shows it on the server's console.
 constexpr const char* c_orderScript =
-    "AI.init 0\n"
-    "aiSettings.setNSides 2\n"
-    "aiSettings.setMaxNBots 4\n"
-    "aiSettings.setWorldMapSize 1024 1024\n"
     "aiSettings.setNBehaviours 1\n"
-    "game.isAiLevel 1\n"
-    "game.createAIPlayer Walker 1 KTAssault 100/0/100\n"
+    "game.createUnspawnedAIPlayer Walker 1\n"
     "AI.getBotGoalPosition 0 -> v_start\n"
+    "AI.botMoveTo 3 500/0/600 0\n"
+    "AI.botMoveTo 3 500/0/600 1\n"
+    "AI.botMoveTo 3 500/0/600 2\n"
+    "AI.botMoveTo 3 500/0/600 3\n"
+    "AI.botMoveTo 3 500/0/600 252\n"
+    "AI.botMoveTo 3 500/0/600 253\n"
+    "AI.botMoveTo 3 500/0/600 254\n"
     "AI.botMoveTo 3 500/0/600 255\n"
     "AI.getBotGoalPosition 0 -> v_goal\n"
+    "AI.botSetWaypoints_Patrol 0 1 2 20/0/30 40/0/50\n"
+    "AI.botSetWaypoints_Patrol 1 1 2 20/0/30 40/0/50\n"
+    "AI.botSetWaypoints_Patrol 2 1 2 20/0/30 40/0/50\n"
+    "AI.botSetWaypoints_Patrol 3 1 2 20/0/30 40/0/50\n"
+    "AI.botSetWaypoints_Patrol 252 1 2 20/0/30 40/0/50\n"
+    "AI.botSetWaypoints_Patrol 253 1 2 20/0/30 40/0/50\n"
+    "AI.botSetWaypoints_Patrol 254 1 2 20/0/30 40/0/50\n"
     "AI.botSetWaypoints_Patrol 255 1 2 20/0/30 40/0/50\n"
     "AI.getBotGoalPosition 0 -> v_patrol\n"
-    "AI.botMoveTo 3 700/0/700 254\n"
-    "AI.getBotGoalPosition 0 -> v_other\n"
+    "AITemplatePlugIn.create Cover v_start\nAITemplatePlugIn.create Cover v_start\n"
     "AITemplatePlugIn.create Cover v_goal\nAITemplatePlugIn.create Cover v_goal\n"
     "AITemplatePlugIn.create Cover v_patrol\nAITemplatePlugIn.create Cover v_patrol\n"
-    "AITemplatePlugIn.create Cover v_other\nAITemplatePlugIn.create Cover v_other\n"
     "AITemplatePlugIn.create Cover done\nAITemplatePlugIn.create Cover done\n";
 
 TEST(BotOrdersRun, ABotSentByTheConsoleReportsItsOrdersTarget) {
   test::TempDir dir("run-bot-orders");
   ASSERT_TRUE(dir.ok());
-  ASSERT_TRUE(copyBotMod(dir, c_orderScript));
+  ASSERT_TRUE(copyBotMod(dir));
+  dir.write("mods/Kestal/Settings/ServerAutoexec.con", c_orderScript);
   ServerProcess server;
   server.pid = test::startDedicatedServer(dir, "out.txt");
   ASSERT_GT(server.pid, 0);
@@ -185,10 +195,11 @@ TEST(BotOrdersRun, ABotSentByTheConsoleReportsItsOrdersTarget) {
   const int status = server.stop();
   const std::string out = test::readWholeFile(dir.at("out.txt"));
   EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << out;
-  // The move's point, then the patrol's first point; an order for a bot
-  // that is not there changes nothing.
-  EXPECT_EQ(test::countOf(out, "TemplatePlugIn '500/0/600' already exists"), 1) << out;
-  EXPECT_EQ(test::countOf(out, "TemplatePlugIn '20/0/30' already exists"), 2) << out;
+  // No order before the bot has a soldier, then the move's point, then the
+  // patrol's first point.
+  EXPECT_EQ(test::countOf(out, "Error: : TemplatePlugIn '0/0/0' already exists"), 1) << out;
+  EXPECT_EQ(test::countOf(out, "Error: : TemplatePlugIn '500/0/600' already exists"), 1) << out;
+  EXPECT_EQ(test::countOf(out, "Error: : TemplatePlugIn '20/0/30' already exists"), 1) << out;
   EXPECT_EQ(test::countOf(out, "Unknown object or method"), 0) << "every line of the AI script ran\n" << out;
   EXPECT_EQ(test::countOf(out, "AddressSanitizer"), 0) << out;
   EXPECT_EQ(test::countOf(out, "LeakSanitizer"), 0) << out;

@@ -268,7 +268,9 @@ TEST(Avoidance, CollisionTimeCountsOverlapsAndOnlyContactsAheadWithinTheHorizon)
     tes2::Vec3 contact{-7, -7, -7};
     float time = -1.0f;
     EXPECT_EQ(BBAvoid::collisionTime(c.p, c.v, c.horizon, c.r, contact, time), c.answer) << c.what;
-    if (c.answer == 1.0f) EXPECT_FLOAT_EQ(time, c.time) << c.what;
+    if (c.answer == 1.0f) {
+      EXPECT_FLOAT_EQ(time, c.time) << c.what;
+    }
   }
   tes2::Vec3 contact;
   float time = 0.0f;

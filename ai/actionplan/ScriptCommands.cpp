@@ -63,15 +63,18 @@ int32_t commandType(const std::string& name) {
 // The order a bot is given by move type: air bots fly routes, the others walk them.
 std::unique_ptr<BotOrder> makeMoveOrder(SCMoveType type, bool air, float d, std::vector<tes2::Pos3> positions,
                                         int32_t target) {
+  // Aircraft keep within a height band of their waypoints; ground bots walk the map.
+  constexpr float c_airHeightTolerance = 50.0f;
   switch (type) {
     case SCMFollow:
-      return std::make_unique<MoveOrder>(d, air ? 50 : 0, std::vector<tes2::Pos3>(), target);
+      if (air) return std::make_unique<FollowOrder>(AIObjectHandle(target), d, c_airHeightTolerance, 1.0f);
+      return std::make_unique<FollowObjectOrder>(AIObjectHandle(target), d);
     case SCMMoveTo:
-      if (air) return std::make_unique<WaypointOrder>(d, d, 50.0f, 1, std::move(positions));
-      return std::make_unique<MoveOrder>(d, 1, std::move(positions), -1);
+      if (air) return std::make_unique<WaypointOrder>(d, c_airHeightTolerance, 1.0f, 1, std::move(positions));
+      return std::make_unique<AreaPathOrder>(d, 1, std::move(positions), -1);
     case SCMPatrol:
-      if (air) return std::make_unique<PatrolOrder>(d, 1, std::move(positions));
-      return std::make_unique<PatrolOrder3d>(d, d, 1.0f, 1, std::move(positions));
+      if (air) return std::make_unique<PatrolOrder>(d, c_airHeightTolerance, 1.0f, 1, std::move(positions));
+      return std::make_unique<PatrolOrder3d>(d, 1, std::move(positions));
     default:
       return nullptr;
   }

@@ -247,12 +247,16 @@ class Bot : public IBot, public IControlledBot, public IControlledVehicle {
 
   // The order the bot follows; giving one replaces the last (null: none).
   virtual void setMoveOrder(std::unique_ptr<BotOrder> order) { m_order = std::move(order); }
+  // Added to an area path order's minimum distance when it tests arrival.
+  float getPathTolerance() const { return m_pathTolerance; }
+  void setPathTolerance(float tolerance) { m_pathTolerance = tolerance; }
   // A behaviour order: its weights become the personal factors and the next
   // decision starts afresh. Refused (false) while the level allows no
   // personal factors.
   virtual bool receiveOrder(std::unique_ptr<BehaviourOrder> order);
   const BehaviourOrder* getBehaviourOrder() const { return m_behaviourOrder.get(); }
   const BotOrder* getOrder() const { return m_order.get(); }
+  BotOrder* getOrder() { return m_order.get(); }
 
   // A bot script's weights, multiplied into the behaviour weights; the target
   // list is emptied. The bot keeps a copy, so the weights outlive the script
@@ -444,6 +448,7 @@ class Bot : public IBot, public IControlledBot, public IControlledVehicle {
   std::vector<float> m_scriptWeights;
   uint8_t m_scriptBehaviourId = 0;
   std::vector<int32_t> m_scriptTargets;
+  float m_pathTolerance = 0.0f;
   int32_t m_activeBehaviour = 0;
   const BehaviourModifierSet* m_baseBehaviourValues = nullptr;
   BotDebugView m_debugView;  // debug views
@@ -563,6 +568,14 @@ class Bot : public IBot, public IControlledBot, public IControlledVehicle {
   tes2::Vec2 getWorldSize() override;
   bool getGunLimits(AIObjectHandle shooter, tes2::Mat4& frame, tes2::Vec3& minimum, tes2::Vec3& maximum) override;
   void startInputController() override;
+  // The direct moves of the lower levels of detail (BotLodMoves.cpp).
+  int32_t getPose() override;
+  bool getObjectFrame(tes2::Mat4& frame) override;
+  void setObjectFrame(const tes2::Mat4& frame) override;
+  MobileValues getMobileValues() override;
+  ILodGround* getLodGround() override;
+  bool getFirstPathPoint(tes2::Vec2& point) override;
+  float getTimeStep() override;
 
  private:
   // A slot of the controlled object's armament. The weapon is looked up

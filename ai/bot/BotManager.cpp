@@ -169,7 +169,7 @@ bool BotManager::addBot(const BotRequest& request) {
   bot->setupBehaviours();
   if (AIObjectInformation* info = resolveAIObject(bot->getEquipment())) {
     info->setTemperature(info->getTemperature() + 1.0f);
-    bot->setMoveOrder(std::make_unique<MoveOrder>(1.0f, 0, std::vector<tes2::Pos3>{info->getPosition()}, -1));
+    bot->setMoveOrder(std::make_unique<PositionOrder>(info->getPosition()));
   }
   enterBot(std::move(bot), player, true);
   return true;

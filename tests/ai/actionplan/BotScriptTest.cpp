@@ -147,7 +147,7 @@ TEST_F(BotScripts, GuardCompilesWithTheExactAnswersAndRunsToItsEnd) {
     if (f == 1) {
       const auto* order = dynamic_cast<const PatrolOrder3d*>(bot1().getOrder());
       ASSERT_NE(order, nullptr);
-      EXPECT_EQ(order->positions, (std::vector<tes2::Pos3>{{100, 0, 200}, {150, 0, 250}}));
+      EXPECT_EQ(order->getWaypoints(), (std::vector<tes2::Pos3>{{100, 0, 200}, {150, 0, 250}}));
       EXPECT_EQ(bot1().getScriptWeights(), (std::vector<float>{0.01f, 100.0f, 0.01f, 0.01f, 0.01f}));
       EXPECT_EQ(system.getMessage(), "Executing scripts:\nGuard: ");
     }

@@ -34,6 +34,11 @@ constexpr const char* c_aiScript =
     "aiSettings.setWorldMapSize 1024 1024\n"
     "game.isAiLevel 1\n";
 
+// The co-operative copy with the bots' AI script, the server's event log in plain text.
+::testing::AssertionResult copyBotMod(test::TempDir& dir) {
+  return test::copyCoopModWithAIScript(dir, c_aiScript, "game.serverEventLogging 1\ngame.serverEventLogCompression 0\n");
+}
+
 // The bots the client was told of, by name: each one's team.
 std::map<std::string, int> announcedBots(const ks::test::LoopbackClient& client) {
   std::map<std::string, int> bots;
@@ -51,7 +56,7 @@ class BotsRun : public ks::test::JoinThroughTheConsole {};
 TEST_F(BotsRun, TheCooperativeServerFillsBothTeamsWithBots) {
   test::TempDir dir("run-bots");
   ASSERT_TRUE(dir.ok());
-  ASSERT_TRUE(test::copyCoopModWithAIScript(dir, c_aiScript, "game.serverEventLogging 1\ngame.serverEventLogCompression 0\n"));
+  ASSERT_TRUE(copyBotMod(dir));
   test::ServerProcess server;
   server.pid = test::startDedicatedServer(dir, "out.txt");
   ASSERT_GT(server.pid, 0);
@@ -127,11 +132,11 @@ TEST(BotOrdersRun, ABotSentByTheConsoleReportsItsOrdersTarget) {
   ASSERT_TRUE(dir.ok());
   ASSERT_TRUE(copyBotMod(dir));
   dir.write("mods/Kestal/Settings/ServerAutoexec.con", c_orderScript);
-  ServerProcess server;
+  test::ServerProcess server;
   server.pid = test::startDedicatedServer(dir, "out.txt");
   ASSERT_GT(server.pid, 0);
-  ASSERT_TRUE(waitForText(dir.at("out.txt"), "Server game on", 120s)) << test::readWholeFile(dir.at("out.txt"));
-  ASSERT_TRUE(waitForText(dir.at("out.txt"), "TemplatePlugIn 'done' already exists", 60s))
+  ASSERT_TRUE(test::waitForText(dir.at("out.txt"), "Server game on", 120s)) << test::readWholeFile(dir.at("out.txt"));
+  ASSERT_TRUE(test::waitForText(dir.at("out.txt"), "TemplatePlugIn 'done' already exists", 60s))
       << test::readWholeFile(dir.at("out.txt"));
   // The bots run with their orders while the server serves.
   std::this_thread::sleep_for(3s);

@@ -88,10 +88,11 @@ std::string AIConsole::getAllBots() const {
   if (!bots) return {};
   std::ostringstream out;
   for (uint32_t i = 0; i < bots->getBotCount(); ++i) {
+    // A deactivated bot serves no player any more: its slot counts as empty.
     const Bot* bot = bots->getBotAt(i);
-    if (!bot) continue;
-    const AIObjectInformation* object = controlledOf(*bot);
-    out << bot->getIndex() << ' ' << (object ? object->getAIObject()->getObjectName() : std::string()) << '\n';
+    tes2::world::IPlayer* player = bot ? bot->getPlayer() : nullptr;
+    if (!player) continue;
+    out << bot->getIndex() << ' ' << player->getName() << '\n';
   }
   return out.str();
 }

@@ -228,6 +228,15 @@ int32_t BotManager::releaseWaitingBot(int side) {
   return -1;
 }
 
+bool BotManager::deactivateBot(int32_t index) {
+  for (std::vector<int32_t>* list : {&m_active, &m_waiting})
+    if (contains(*list, index)) {
+      moveToReleased(*list, index);
+      return true;
+    }
+  return false;
+}
+
 int32_t BotManager::releaseBotOfPlayer(int32_t playerId) {
   const int32_t index = indexOfPlayer(playerId);
   if (index < 0) return -1;

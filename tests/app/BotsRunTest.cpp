@@ -4,7 +4,9 @@
 // teams with bots; a test client that joins over 127.0.0.1 is told of each,
 // with its team and its bot flag, as a player's game is. (The event log
 // records "createPlayer" only for players that clients ask for, so bots show
-// there only in the round's statistics at its end.)
+// there only in the round's statistics at its end.) The AI script also works
+// the AI's bot commands before the server has made its bots, and shows their
+// answers on the server's console.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -32,7 +34,37 @@ constexpr const char* c_aiScript =
     "aiSettings.setNSides 2\n"
     "aiSettings.setMaxNBots 4\n"
     "aiSettings.setWorldMapSize 1024 1024\n"
-    "game.isAiLevel 1\n";
+    "game.isAiLevel 1\n"
+    "AI.killBotId 0 -> v_kill\n"
+    "AI.killBotName nobody -> v_name\n"
+    "AI.addBot Nobody 1 default Normal NoEquipment -> v_add\n"
+    "AI.getBotKit 9999 -> v_kit\n"
+    "AI.getBotBehaviourList 9999 -> v_list\n"
+    "AI.deactivateBot 1 -> v_off\n"
+    "AI.showAll 0\n"
+    "AI.attachCamera 1\n"
+    "AI.attachCamera -> v_camera\n"
+    "AIBotManager.getLodLevelFullTicks -> v_ticks\n"
+    "AIBotManager.setSensingQuotient 3 1\n"
+    "AIBotManager.getSensingQuotient -> v_sensing\n"
+    "AIBotManager.getMemoryUpdateQuotient -> v_memory\n"
+    "AIBotManager.setSystemQuotient 1 1 2\n"
+    "AIBotManager.getSystemSensingQuotient -> v_system\n"
+    "AIRadio.subscribeToMessage RMLocalMedic\n"
+    "AIRadio.subscribeToMessage RMNumberOfRadioMessages\n"
+    // Each value named twice as a template plug-in: the second refusal
+    // shows it on the server's console.
+    "AITemplatePlugIn.create Cover v_kill\nAITemplatePlugIn.create Cover v_kill\n"
+    "AITemplatePlugIn.create Cover v_name\nAITemplatePlugIn.create Cover v_name\n"
+    "AITemplatePlugIn.create Cover v_add\nAITemplatePlugIn.create Cover v_add\n"
+    "AITemplatePlugIn.create Cover v_kit\nAITemplatePlugIn.create Cover v_kit\n"
+    "AITemplatePlugIn.create Cover v_list\nAITemplatePlugIn.create Cover v_list\n"
+    "AITemplatePlugIn.create Cover v_off\nAITemplatePlugIn.create Cover v_off\n"
+    "AITemplatePlugIn.create Cover v_camera\nAITemplatePlugIn.create Cover v_camera\n"
+    "AITemplatePlugIn.create Cover v_ticks\nAITemplatePlugIn.create Cover v_ticks\n"
+    "AITemplatePlugIn.create Cover v_sensing\nAITemplatePlugIn.create Cover v_sensing\n"
+    "AITemplatePlugIn.create Cover v_memory\nAITemplatePlugIn.create Cover v_memory\n"
+    "AITemplatePlugIn.create Cover v_system\nAITemplatePlugIn.create Cover v_system\n";
 
 // The co-operative copy with the bots' AI script, the server's event log in plain text.
 ::testing::AssertionResult copyBotMod(test::TempDir& dir) {
@@ -90,6 +122,11 @@ TEST_F(BotsRun, TheCooperativeServerFillsBothTeamsWithBots) {
   EXPECT_TRUE(filled) << "bots told of:\n" << told << out;
   EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << out;
   EXPECT_EQ(test::countOf(out, "Unknown object or method"), 0) << "every line of the AI script ran\n" << out;
+  // The bot commands' answers before the bots, as the server's console shows them.
+  for (const char* value : {"Failed to find bot with id: 0.", "Failed to find bot with name: nobody. Check caps.", "-1",
+                            "KTScout", "NoBot", "0", "3", "0.75", "0.25", "0.5"})
+    EXPECT_GT(test::countOf(out, std::string("TemplatePlugIn '") + value + "' already exists"), 0) << value << "\n"
+                                                                                                   << out;
   EXPECT_EQ(test::countOf(out, "AddressSanitizer"), 0) << out;
   EXPECT_EQ(test::countOf(out, "LeakSanitizer"), 0) << out;
 }

@@ -215,7 +215,8 @@ TEST_F(Queries, BotsVehiclesAndBehaviours) {
   bots.pool.back()->setEquipment(rider.getHandle());
   bots.pool.back()->setBaseBehaviourValues(console.findBehaviourModifiers("Calm"));
   bots.add(4);
-  EXPECT_EQ(console.getAllBots(), "0 Walker\n2 Tank_1\n3 \n");
+  // The list names the bots' players; bots that serve none are passed over.
+  EXPECT_EQ(console.getAllBots(), "");
   EXPECT_EQ(console.getBotVehicle(0), "NoVehicle");
   EXPECT_EQ(console.getBotVehicle(2), "Tank_1");
   EXPECT_EQ(console.getBotVehicle(1), "NoBot");

@@ -5,6 +5,7 @@
 #include "engine/core/StringUtil.h"
 #include "engine/net/NetworkDescriptorManager.h"
 #include "engine/net/Networkable.h"
+#include "engine/rend/IRenderView.h"
 #include "engine/world/IAIMain.h"
 #include "engine/world/IObject.h"
 #include "engine/world/IObjectTemplate.h"
@@ -35,13 +36,26 @@ uint16_t networkIdOf(IObject* object) {
 
 IMenuHost* menuHost() { return g_gameSetup ? g_gameSetup->getMenuHost() : nullptr; }
 
+}  // namespace
+
 // "<name> JOINED_THE AXIS_TEAM" as a chat line of the team, on a listen server.
-void showJoined(IPlayer* player, int32_t team) {
+void GameServer::showJoined(IPlayer* player, int32_t team) {
   IMenuHost* menu = menuHost();
   if (!menu || !g_playerManager || !g_playerManager->getLocalPlayer()) return;
   menu->addChatMessage(player->getName() + " JOINED_THE " + (team == 2 ? "ALLIED_TEAM" : "AXIS_TEAM"), team);
 }
-}  // namespace
+
+void GameServer::giveRemotePlayerView(KsPlayer* player) {
+  if (!g_levelDisplay) return;
+  IRenderView* view = g_levelDisplay->createPlayerView(g_gameSetup ? g_gameSetup->getViewDistance() : 0.0f);
+  if (!view) {
+    ORKA_LOG(DTError) << "Failed to create renderview for remote Player";
+    return;
+  }
+  IRenderView*& slot = m_playerViews[player->getId()];
+  if (slot) slot->release();
+  slot = view;
+}
 
 // The player as announced to clients.
 class ServerEventPlayer final : public IEventPlayer {

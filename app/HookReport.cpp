@@ -99,6 +99,10 @@ void writeRequestedHookReport() {
       "kinds %g\n",
       lineTop(graphs.receivedSize), lineTop(graphs.sentSize), lineTop(graphs.receivedRate), lineTop(graphs.sentRate),
       lineTop(graphs.receivedDatagrams), stackTop(graphs.streamManagers), stackTop(graphs.replicatedKinds));
+  // The HUD's scope: 1 while the local firearm is zoomed through its scope.
+  if (menus::KsMenu* menu = menus::menu())
+    if (menus::InGameManager* inGame = menu->getInGameManager(); inGame && inGame->getCrossHairPage())
+      text += tes2::formatString("State scope %d\n", inGame->getCrossHairPage()->getCrossHairValue());
   if (tes2::net::NetworkDescriptorManager* descriptors = tes2::net::g_networkDescriptorManager)
     text += tes2::formatString("State interpolation %u extrapolation %u\n", descriptors->interpolationTime(),
                                descriptors->extrapolationTime());

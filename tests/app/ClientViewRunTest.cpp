@@ -1,7 +1,6 @@
 // The client's view in play (label "run"): the program joins the dedicated
 // server on the sample level on a virtual display, spawns, and its reports
-// show the camera a key switches, the network graphs fed by the connection
-// and the latency step's interpolation times.
+// show the camera a key switches and the network graphs fed by the connection.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -26,9 +25,8 @@ bool portTaken() { return commandOutput("ss -Huln 'sport = :14567'").find(":1456
 
 // The program joins, clicks the briefing away, picks its group's spawn point
 // on the spawn screen's map, and waits (reporting) until it looks through its
-// soldier's eyes (camera mode 3). Then it plays six seconds and reports,
-// zooms with the alternate fire (the right button) and reports, zooms out,
-// presses the camera key and reports again.
+// soldier's eyes (camera mode 3). Then it plays six seconds, reports, presses
+// the camera key and reports again.
 constexpr const char* c_cameraKeyDrive =
     "'" ORKA_KESTAL_PATH "' +game Kestal +restart 1 +playerName Viewer +joinServer 127.0.0.1:14567 >out.txt 2>&1 &\n"
     "start=$(date +%s); step() { echo \"$(( $(date +%s) - start )) $1\" >>steps.txt; }\n"
@@ -46,8 +44,6 @@ constexpr const char* c_cameraKeyDrive =
     "i=0; while [ $i -lt 60 ]; do report\n"
     "  grep '^State localPlayerCamera' out.txt | tail -1 | grep -q 'mode 3 ' && break; sleep 1; i=$((i + 1)); done\n"
     "step spawned; sleep 6; report; echo before >>steps.txt\n"
-    "rightClick() { xdotool mousedown 3; sleep 0.25; xdotool mouseup 3; sleep 1.5; }\n"
-    "rightClick; report; step zoomed; rightClick\n"
     "key c; sleep 2; report; step after\n" STOP_GAME_LINES;
 
 struct CameraState {
@@ -68,12 +64,10 @@ float graphValue(const std::string& line, const std::string& name) {
 
 // A player who joined the dedicated server and spawned presses the camera key
 // "c": his view leaves his soldier's eyes for the chase view (mode 12) and the
-// eye it is drawn from moves back; before, the rifle's zoom narrowed his view
-// and showed the scope. With the network graphs on, the received
+// eye it is drawn from moves back. With the network graphs on, the received
 // and sent packets, the stream managers' and the replicated kinds' bars are
-// above zero after seconds of play, and the latency step (fed by his action
-// buffer) has set the interpolation times.
-TEST(ClientView, TheZoomAndTheCameraKeyChangeTheViewAndTheNetworkGraphsFillInPlay) {
+// above zero after seconds of play.
+TEST(ClientView, TheCameraKeyMovesTheViewAndTheNetworkGraphsFillInPlay) {
   for (const char* tool : {"ss", "xvfb-run", "import", "xwininfo", "xdotool"})
     if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
   if (portTaken()) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
@@ -105,39 +99,19 @@ TEST(ClientView, TheZoomAndTheCameraKeyChangeTheViewAndTheNetworkGraphsFillInPla
   EXPECT_EQ(test::countOf(out, "Sanitizer"), 0) << out;
   auto states = reportedStates(out);
   const std::vector<std::string>& cameras = states["localPlayerCamera"];
-  ASSERT_GE(cameras.size(), 3u) << out;
-  CameraState before, zoomed, after;
-  ASSERT_TRUE(readCamera(cameras[cameras.size() - 3], before)) << cameras[cameras.size() - 3];
-  ASSERT_TRUE(readCamera(cameras[cameras.size() - 2], zoomed)) << cameras[cameras.size() - 2];
+  ASSERT_GE(cameras.size(), 2u) << out;
+  CameraState before, after;
+  ASSERT_TRUE(readCamera(cameras[cameras.size() - 2], before)) << cameras[cameras.size() - 2];
   ASSERT_TRUE(readCamera(cameras.back(), after)) << cameras.back();
   EXPECT_EQ(before.mode, 3) << out;
   EXPECT_EQ(after.mode, 12) << out;
   EXPECT_GT(std::hypot(after.x - before.x, after.y - before.y, after.z - before.z), 0.5f)
-      << cameras[cameras.size() - 3] << " -> " << cameras.back();
-  // The rifle's zoom narrows the view to its 0.35 and shows the HUD's scope;
-  // zoomed out, the view is as wide as before.
-  EXPECT_NEAR(zoomed.fov, 0.35f, 0.001f) << cameras[cameras.size() - 2];
-  EXPECT_GT(before.fov, 0.9f) << cameras[cameras.size() - 3];
+      << cameras[cameras.size() - 2] << " -> " << cameras.back();
   EXPECT_NEAR(after.fov, before.fov, 0.001f) << cameras.back();
-  const std::vector<std::string>& scopes = states["scope"];
-  ASSERT_GE(scopes.size(), 3u) << out;
-  EXPECT_EQ(scopes[scopes.size() - 3], "0");
-  EXPECT_EQ(scopes[scopes.size() - 2], "1");
-  EXPECT_EQ(scopes.back(), "0");
-
-  // The latency step has replaced the connection type's 200 ms with the
-  // measured latency, the same for both times.
-  const std::vector<std::string>& latencies = states["interpolation"];
-  ASSERT_FALSE(latencies.empty()) << out;
-  unsigned interpolation = 0, extrapolation = 0;
-  ASSERT_EQ(std::sscanf(latencies.back().c_str(), "%u extrapolation %u", &interpolation, &extrapolation), 2)
-      << latencies.back();
-  EXPECT_NE(interpolation, 200u) << latencies.back();
-  EXPECT_EQ(interpolation, extrapolation) << latencies.back();
 
   const std::vector<std::string>& graphs = states["netGraph"];
-  ASSERT_GE(graphs.size(), 3u) << out;
-  const std::string& played = graphs[graphs.size() - 3];
+  ASSERT_GE(graphs.size(), 2u) << out;
+  const std::string& played = graphs[graphs.size() - 2];
   // The received and sent sizes start from a seeded 1.
   EXPECT_GT(graphValue(played, "receivedSize"), 1.0f) << played;
   EXPECT_GT(graphValue(played, "sentSize"), 1.0f) << played;

@@ -548,9 +548,7 @@ class GameServer : public Game,
   // The player's camera looks from the object's place; false when it already
   // did or cannot. The local player's view back to where it was.
   bool showFromObject(KsPlayer* player, tes2::world::IObject* object);
-  // A client's player: his view (as the display makes them) and his
-  // "joined" line on a listen server's screen.
-  void giveRemotePlayerView(KsPlayer* player);
+  // "<name> JOINED_THE <team>" as a chat line of the team, on a listen server.
   static void showJoined(IPlayer* player, int32_t team);
   void restoreLocalView();
   void ejectFromFakeSeat(IPlayer* player, IObject* seat);

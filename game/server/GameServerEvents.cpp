@@ -186,7 +186,6 @@ void GameServer::createClientPlayer(int32_t connectionId, const GECreatePlayer& 
     m_pendingDisconnects.emplace_back(connectionId, c_dropTimedOut);
     return;
   }
-  giveRemotePlayerView(player);
   player->setRemote(true);
   ConnectionRecord* record = getClientRecord(connectionId);
   if (!record) {

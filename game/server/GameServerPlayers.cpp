@@ -5,7 +5,6 @@
 #include "engine/core/StringUtil.h"
 #include "engine/net/NetworkDescriptorManager.h"
 #include "engine/net/Networkable.h"
-#include "engine/rend/IRenderView.h"
 #include "engine/world/IAIMain.h"
 #include "engine/world/IObject.h"
 #include "engine/world/IObjectTemplate.h"
@@ -43,18 +42,6 @@ void GameServer::showJoined(IPlayer* player, int32_t team) {
   IMenuHost* menu = menuHost();
   if (!menu || !g_playerManager || !g_playerManager->getLocalPlayer()) return;
   menu->addChatMessage(player->getName() + " JOINED_THE " + (team == 2 ? "ALLIED_TEAM" : "AXIS_TEAM"), team);
-}
-
-void GameServer::giveRemotePlayerView(KsPlayer* player) {
-  if (!g_levelDisplay) return;
-  IRenderView* view = g_levelDisplay->createPlayerView(g_gameSetup ? g_gameSetup->getViewDistance() : 0.0f);
-  if (!view) {
-    ORKA_LOG(DTError) << "Failed to create renderview for remote Player";
-    return;
-  }
-  IRenderView*& slot = m_playerViews[player->getId()];
-  if (slot) slot->release();
-  slot = view;
 }
 
 // The player as announced to clients.

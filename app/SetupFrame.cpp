@@ -19,6 +19,7 @@
 #include "engine/io/IoClock.h"
 #include "engine/io/IoGlobals.h"
 #include "engine/io/OldConsole.h"
+#include "engine/net/NetworkGraphs.h"
 #include "engine/net/RemoteConsoleServer.h"
 #include "engine/rend/FrameTime.h"
 #include "engine/rend/IWindow.h"
@@ -66,6 +67,8 @@ bool Setup::frame() {
   // What moves with time while drawing: the water's scrolling layers among them.
   tes2::setFrameTime(frameTime);
   tes2::geom::PatchTerrain::setWaterTimeStep(frameTime);
+  // The client's receive and send steps feed the graphs while they are shown.
+  tes2::net::g_showNetGraph = showNetGraph;
 
   if (menu) menu->update();
   if (io::IInputDeviceManager* devices = io::g_inputDeviceManager) {

@@ -148,6 +148,7 @@ class GameServer : public Game,
   IPlayer* createPlayer(const std::string& name, int32_t team, bool remote) override;
   void update(int32_t steps, float stepLength) override;
   void simulateFrame(float stepLength) override;
+  void setViewObject(int32_t objectId) override;
   void scoreEvent(IPlayer* player, int32_t type, int32_t otherPlayer, int32_t weaponTemplateId,
                   int32_t detail) override;
   bool enterVehicle(IPlayer* player, IObject* vehicle, int32_t seat, bool force) override;
@@ -546,6 +547,12 @@ class GameServer : public Game,
   void processKicks();
   void clearLevel();
   virtual void setTempCamera(int32_t networkId, int32_t playerId);
+  // The player's camera looks from the object's place; false when it already
+  // did or cannot. The local player's view back to where it was.
+  bool showFromObject(KsPlayer* player, tes2::world::IObject* object);
+  // "<name> JOINED_THE <team>" as a chat line of the team, on a listen server.
+  static void showJoined(IPlayer* player, int32_t team);
+  void restoreLocalView();
   void ejectFromFakeSeat(IPlayer* player, IObject* seat);
   // The explosion that createExplosion describes.
   struct AreaDamage {
@@ -727,6 +734,8 @@ class GameServer : public Game,
   bool m_flags[4] = {true, true, true, false};
   bool m_autoSpawnBots = true;
   bool m_externalViews = true;
+  // The view selection a temporary camera replaced.
+  int32_t m_previousSelection = 3;
   bool m_allowNoseCam = true;
   bool m_crossHairCenterPoint = true;
   uint8_t m_assaultTeam = 0;

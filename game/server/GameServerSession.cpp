@@ -168,8 +168,6 @@ void GameServer::TKPunish(int32_t playerId) {
   victim->setTeamKillerMark(-1);
 }
 
-void GameServer::setTempCamera(int32_t, int32_t) {}
-
 void GameServer::ejectFromFakeSeat(IPlayer* player, IObject*) {
   if (player) exitVehicle(player, false);
 }

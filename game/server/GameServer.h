@@ -543,6 +543,11 @@ class GameServer : public Game,
   void evaluatePolls(float stepLength);
   void processKicks();
   void clearLevel();
+  // The flag carriers leave their vehicles and drop the flag.
+  void dropCarriedFlags();
+  void destroyObjectives();
+  // Spawners start again; projectiles in flight leave the world.
+  void resetSpawnersAndProjectiles();
   virtual void setTempCamera(int32_t networkId, int32_t playerId);
   void ejectFromFakeSeat(IPlayer* player, IObject* seat);
   // The explosion that createExplosion describes.

@@ -737,6 +737,8 @@ class GameServer : public Game,
 
   PlayerList m_botRemovalQueue;
   std::vector<int32_t> m_kickList;
+  // Of the kick list, the players a ban sends: they are told they were banned.
+  std::vector<int32_t> m_banKicks;
 
   bool m_drawDebug = false;
   int32_t m_maxAllowedConnectionType = tes2::net::CTLanT1;

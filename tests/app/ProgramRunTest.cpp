@@ -2570,6 +2570,15 @@ TEST_F(ObjectivePlay, RestartMapMidRoundLeavesNoObjectiveOrProjectileFromBefore)
   objects = reportedObjects(server);
   for (const char* objective : objectives)
     EXPECT_EQ(objectsOf(objects, objective).size(), before[objective]) << objective << "\n" << server.out();
+  // One object per spawner, before and after: a spawner's reset at the round
+  // start and at the restart keeps what it made rather than making another
+  // beside it (one objective each, two huts, a jeep and a tank a team).
+  const std::map<std::string, size_t> perSpawner{
+      {"DestroyWestHut", 1}, {"DestroyEastHut", 1}, {"DestroyBothHuts", 1}, {"SupplyHut", 2}, {"Jeep", 2}, {"Tank", 2}};
+  for (const auto& [kind, count] : perSpawner) {
+    EXPECT_EQ(before[kind], count) << kind << " before the restart\n" << server.out();
+    EXPECT_EQ(objectsOf(objects, kind).size(), count) << kind << " after the restart\n" << server.out();
+  }
   leaveAndStop(server);
 }
 }  // namespace

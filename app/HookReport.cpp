@@ -24,6 +24,7 @@
 #include "engine/terrain/PatchSubShaderBuilder.h"
 #include "engine/world/Camera.h"
 #include "engine/world/IArmor.h"
+#include "engine/world/IGame.h"
 #include "engine/world/IObject.h"
 #include "engine/world/IObjectManager.h"
 #include "engine/world/IObjectTemplate.h"
@@ -132,7 +133,9 @@ void writeRequestedHookReport() {
       text += tes2::formatString("State object %s %g/%g/%g", kind->getName().c_str(), at.x, at.y, at.z);
       auto* armor = static_cast<tes2::world::IArmor*>(
           object->getComponent(tes2::world::CIArmor, tes2::world::IID_IArmor));
-      text += armor ? tes2::formatString(" hp %g\n", armor->getHitPoints()) : std::string("\n");
+      if (armor) text += tes2::formatString(" hp %g", armor->getHitPoints());
+      // Out of the world: a pooled projectile between its flights.
+      text += (object->getFlags() & tes2::world::OFDisabled) != 0 ? " off\n" : "\n";
     }
   }
   // The players the game holds, humans and bots apart.
@@ -148,6 +151,12 @@ void writeRequestedHookReport() {
   // The teams' tickets, as the scoreboard shows them.
   if (ScoreManager* scores = scoreManager())
     text += tes2::formatString("State tickets %d %d\n", scores->getTeam(1).getTickets(), scores->getTeam(2).getTickets());
+  // The round: the game status, the winning team and the victory type.
+  if (tes2::world::g_game) {
+    ScoreManager* scores = scoreManager();
+    text += tes2::formatString("State round %d winner %d victory %d\n", tes2::world::g_game->getGameStatus(),
+                               scores ? scores->getWinner() : -1, scores ? scores->getVictoryType() : 0);
+  }
   // The menu's mode (front end 0, in game 1, map 2, loading 3) and the
   // loading screen's state ("LoadState" of the join page).
   if (menus::KsMenu* menu = menus::menu()) text += tes2::formatString("State menuMode %d\n", menu->currentMode);

@@ -546,6 +546,11 @@ class GameServer : public Game,
   void evaluatePolls(float stepLength);
   void processKicks();
   void clearLevel();
+  // The flag carriers leave their vehicles and drop the flag.
+  void dropCarriedFlags();
+  void destroyObjectives();
+  // Spawners start again; projectiles in flight leave the world.
+  void resetSpawnersAndProjectiles();
   virtual void setTempCamera(int32_t networkId, int32_t playerId);
   // The player's camera looks from the object's place; false when it already
   // did or cannot. The local player's view back to where it was.
@@ -743,6 +748,8 @@ class GameServer : public Game,
 
   PlayerList m_botRemovalQueue;
   std::vector<int32_t> m_kickList;
+  // Of the kick list, the players a ban sends: they are told they were banned.
+  std::vector<int32_t> m_banKicks;
 
   bool m_drawDebug = false;
   ServerDebugLines m_debugLines;

@@ -982,8 +982,8 @@ TEST(ProgramRun, ClicksOnTheMainPagesEntriesOpenTheirPagesAndBackLeadsBack) {
 class DedicatedServer {
  public:
   ~DedicatedServer() { stopChild(pid); }
-  // Starts it in the folder and waits up to 30 s for its port.
-  ::testing::AssertionResult start(const test::TempDir& dir) {
+  // Starts it in the folder, with the options given after "+dedicated 1", and waits up to 30 s for its port.
+  ::testing::AssertionResult start(const test::TempDir& dir, const std::vector<std::string>& options = {}) {
     pid = ::fork();
     if (pid < 0) return ::testing::AssertionFailure() << "fork";
     if (pid == 0) {
@@ -993,7 +993,12 @@ class DedicatedServer {
       std::freopen("/dev/null", "r", stdin);
       std::freopen("out.txt", "w", stdout);
       ::dup2(::fileno(stdout), 2);
-      ::execl(ORKA_KESTAL_PATH, ORKA_KESTAL_PATH, "+game", "Kestal", "+dedicated", "1", static_cast<char*>(nullptr));
+      std::vector<std::string> args = {ORKA_KESTAL_PATH, "+game", "Kestal", "+dedicated", "1"};
+      args.insert(args.end(), options.begin(), options.end());
+      std::vector<char*> argv;
+      for (std::string& arg : args) argv.push_back(arg.data());
+      argv.push_back(nullptr);
+      ::execv(ORKA_KESTAL_PATH, argv.data());
       ::_exit(127);
     }
     m_out = dir.at("out.txt");
@@ -2475,6 +2480,97 @@ TEST(ProgramRun, AJoinServerStartFillsTheBriefingWhichAClickDismisses) {
   EXPECT_EQ(states["menuMode"], (std::vector<std::string>{"3", "1"})) << out.substr(out.rfind("Hooks end"));
   const int status = server.stop();
   EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << server.out();
+}
+
+// --- The objective mode on the sample level ---
+
+// The sample level in its objective mode: the axis attack two supply huts at
+// the quay's east end, each an objective of its own under a third that needs
+// both. The test copy puts the axis spawn points before the west hut; the
+// server is started in the mode from the command line (its settings take the
+// objective mode as conquest).
+class ObjectivePlay : public SampleLevelPlay {
+ protected:
+  ::testing::AssertionResult startServer(DedicatedServer& server) {
+    return server.start(dir, {"+gamePlayMode", "ObjectiveMode"});
+  }
+  void SetUp() override {
+    SampleLevelPlay::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    const std::string settings = "mods/Kestal/Settings/ServerSettings.con";
+    dir.write(settings, test::readWholeFile(dir.at(settings)) + "game.serverGameStartDelay 1\n");
+    dir.write("mods/Kestal/Settings/ServerAutoexec.con", "game.setMinNrOfPlayers 1\n");
+    ASSERT_TRUE(moveSpawnPoints(dir, {{"440/10/512", "562/10/528"}, {"440/10/500", "562/10/528"}}));
+  }
+  // The value of the state in the server's next report.
+  std::string reportedState(DedicatedServer& server, const std::string& name) {
+    reportedObjects(server);
+    const std::vector<std::string> values = reportedStates(server.out())[name];
+    return values.empty() ? std::string() : values.back();
+  }
+};
+
+// Started in the objective mode, the level has its objective manager (the
+// mode script's objectiveManager lines need it) and the objectives' spawners
+// make the objectives: a hut's own two and the one over both.
+TEST_F(ObjectivePlay, TheObjectiveModeHasItsManagerAndItsObjectives) {
+  DedicatedServer server;
+  ASSERT_TRUE(startServer(server));
+  ASSERT_TRUE(joinAndSpawn(server, 1));
+  ASSERT_TRUE(stepUntil([&] { return reportedState(server, "round").rfind("1 ", 0) == 0; })) << server.out();
+  const std::string out = server.out();
+  EXPECT_NE(out.find("Hook g_objectiveManager installed"), std::string::npos) << out;
+  EXPECT_NE(out.find("State levelFile kestal/levels/Harbour/ObjectiveMode.con"), std::string::npos) << out;
+  const std::vector<ReportedObject> objects = reportedObjects(server);
+  for (const char* objective : {"DestroyWestHut", "DestroyEastHut", "DestroyBothHuts"})
+    EXPECT_FALSE(objectsOf(objects, objective).empty()) << objective << "\n" << server.out();
+  EXPECT_FALSE(objectsOf(objects, "SupplyHut").empty()) << server.out();
+  leaveAndStop(server);
+}
+
+// The administrator restarts the map mid-round: the objectives of the round
+// are made anew (a destroyed hut's objective with them), no bullet is left
+// in flight, and the round starts again.
+TEST_F(ObjectivePlay, RestartMapMidRoundLeavesNoObjectiveOrProjectileFromBefore) {
+  const std::string admin = "mods/Kestal/Settings/AdminSettings.con";
+  dir.write(admin, test::readWholeFile(dir.at(admin)) + "admin.enableRemoteAdmin secret\n");
+  DedicatedServer server;
+  ASSERT_TRUE(startServer(server));
+  ASSERT_TRUE(joinAndSpawn(server, 1));
+  ASSERT_TRUE(stepUntil([&] { return reportedState(server, "round").rfind("1 ", 0) == 0; })) << server.out();
+  auto bulletsInFlight = [](const std::vector<ReportedObject>& listed) {
+    size_t flying = 0;
+    for (const ReportedObject& bullet : objectsOf(listed, "Bullet")) flying += !bullet.off && bullet.z != 0.0f ? 1 : 0;
+    return flying;
+  };
+  const char* const objectives[] = {"DestroyWestHut", "DestroyEastHut", "DestroyBothHuts"};
+  std::map<std::string, size_t> before;
+  for (const ReportedObject& object : reportedObjects(server)) ++before[object.kind];
+  // Bullets in the air as the restart comes.
+  ASSERT_TRUE(client->enableRemoteAdmin("secret"));
+  holdInput(pressed({{tes2::io::c_PIFire, 1.0f}}), 6);
+  ASSERT_TRUE(client->execRemoteCommand("admin.restartMap"));
+  // A moment later, well within a bullet's time to live.
+  holdInput(tes2::io::PlayerInputState{}, 10);
+  std::vector<ReportedObject> objects = reportedObjects(server);
+  EXPECT_EQ(bulletsInFlight(objects), 0u) << server.out();
+  // The objectives come back from their spawners as many as before: those
+  // of the round before are gone, not kept beside the new ones.
+  ASSERT_TRUE(stepUntil([&] { return reportedState(server, "round").rfind("1 ", 0) == 0; }, 30s)) << server.out();
+  holdInput(tes2::io::PlayerInputState{}, 60);
+  objects = reportedObjects(server);
+  for (const char* objective : objectives)
+    EXPECT_EQ(objectsOf(objects, objective).size(), before[objective]) << objective << "\n" << server.out();
+  // One object per spawner, before and after: a spawner's reset at the round
+  // start and at the restart keeps what it made rather than making another
+  // beside it (one objective each, two huts, a jeep and a tank a team).
+  const std::map<std::string, size_t> perSpawner{
+      {"DestroyWestHut", 1}, {"DestroyEastHut", 1}, {"DestroyBothHuts", 1}, {"SupplyHut", 2}, {"Jeep", 2}, {"Tank", 2}};
+  for (const auto& [kind, count] : perSpawner) {
+    EXPECT_EQ(before[kind], count) << kind << " before the restart\n" << server.out();
+    EXPECT_EQ(objectsOf(objects, kind).size(), count) << kind << " after the restart\n" << server.out();
+  }
+  leaveAndStop(server);
 }
 }  // namespace
 }  // namespace orka::ks

@@ -302,6 +302,32 @@ TEST_F(ServerOperations, TheContentCheckAdmitsTheListedChecksumAndRefusesAnother
   expectOrderlyStop();
 }
 
+// The remote administrator kicks a player, then bans another: each client
+// is dropped and its menus are told why (kicked 4, banned 5), and the banned
+// address is refused when it comes back.
+TEST_F(ServerOperations, AKickedAndABannedClientAreToldWhy) {
+  appendSetting(dir, "ServerSettings.con", "game.serverGameTime 30\n");
+  ASSERT_TRUE(startServer());
+  ASSERT_TRUE(join("Kicked")) << out();
+  ASSERT_TRUE(client->enableRemoteAdmin("secret"));
+  ASSERT_TRUE(client->execRemoteCommand("admin.kickPlayer " + std::to_string(client->getLocalPlayer()->getId())));
+  EXPECT_TRUE(stepUntil([&] { return !frontEnd.reasons.empty(); }, 10s)) << out();
+  EXPECT_EQ(frontEnd.reasons, std::vector<int32_t>{4}) << out();
+
+  ASSERT_TRUE(newClient());
+  frontEnd.reasons.clear();
+  ASSERT_TRUE(join("Banned")) << out();
+  ASSERT_TRUE(client->enableRemoteAdmin("secret"));
+  ASSERT_TRUE(client->execRemoteCommand("admin.banPlayer " + std::to_string(client->getLocalPlayer()->getId())));
+  EXPECT_TRUE(stepUntil([&] { return !frontEnd.reasons.empty(); }, 10s)) << out();
+  EXPECT_EQ(frontEnd.reasons, std::vector<int32_t>{5}) << out();
+
+  // The ban holds for the address: a new join is not let in.
+  ASSERT_TRUE(newClient());
+  EXPECT_FALSE(join("BannedAgain")) << out();
+  expectOrderlyStop();
+}
+
 // A second server whose remote console wants the first one's port: an error
 // line, and it runs on without a console.
 TEST_F(ServerOperations, ASecondServerOnTheRemoteConsolePortRunsWithoutAConsole) {

@@ -225,7 +225,7 @@ float WaypointOrder::update(const tes2::Pos3& position, Bot&) {
   return d < m && !(h < t) ? closing : 1.0f;
 }
 
-bool WaypointOrder::getTarget(tes2::Pos3& out) const { return firstWaypointOf(m_waypoints, out); }
+bool HeightBandOrder::getTarget(tes2::Pos3& out) const { return firstWaypointOf(m_waypoints, out); }
 
 float PatrolOrder::update(const tes2::Pos3& position, Bot&) {
   if (m_blocked) return 0.0f;
@@ -235,7 +235,6 @@ float PatrolOrder::update(const tes2::Pos3& position, Bot&) {
   return patrolOrderStep(m_waypoints, m_updated, m_finished, near);
 }
 
-bool PatrolOrder::getTarget(tes2::Pos3& out) const { return firstWaypointOf(m_waypoints, out); }
 
 float PositionOrder::update(const tes2::Pos3& position, Bot&) {
   if (m_blocked) return 0.0f;

@@ -187,57 +187,49 @@ class FollowOrder final : public MoveOrder {
   float m_value;
 };
 
-// Waypoints walked once, with a height tolerance (aircraft).
-class WaypointOrder final : public MoveOrder {
+// Waypoints with a height tolerance (aircraft), the base of the one-way and
+// the looping kinds.
+class HeightBandOrder : public MoveOrder {
  public:
-  WaypointOrder(float minDistance, float heightTolerance, float value, int32_t mode, std::vector<tes2::Pos3> waypoints)
+  HeightBandOrder(float minDistance, float heightTolerance, float value, int32_t mode,
+                  std::vector<tes2::Pos3> waypoints)
       : m_minDistance(minDistance),
         m_heightTolerance(heightTolerance),
         m_value(value),
         m_mode(mode),
         m_waypoints(std::move(waypoints)) {}
-  float update(const tes2::Pos3& position, Bot& bot) override;
   bool getTarget(tes2::Pos3& out) const override;
-  int32_t getKind() const override { return Waypoint; }
   float getRange() const override { return m_minDistance; }
   float getHeightTolerance() const { return m_heightTolerance; }
   float getValue() const { return m_value; }
   int32_t getMode() const { return m_mode; }
   const std::vector<tes2::Pos3>& getWaypoints() const { return m_waypoints; }
 
- private:
+ protected:
   float m_minDistance;
   float m_heightTolerance;
-  float m_lastDistanceSquared = 1.0e9f;
   float m_value;
   int32_t m_mode;
   std::vector<tes2::Pos3> m_waypoints;
 };
 
-// A loop over waypoints on the map plane with a height tolerance.
-class PatrolOrder final : public MoveOrder {
+// Waypoints walked once, with a height tolerance (aircraft).
+class WaypointOrder final : public HeightBandOrder {
  public:
-  PatrolOrder(float minDistance, float heightTolerance, float value, int32_t mode, std::vector<tes2::Pos3> waypoints)
-      : m_minDistance(minDistance),
-        m_heightTolerance(heightTolerance),
-        m_value(value),
-        m_mode(mode),
-        m_waypoints(std::move(waypoints)) {}
+  using HeightBandOrder::HeightBandOrder;
   float update(const tes2::Pos3& position, Bot& bot) override;
-  bool getTarget(tes2::Pos3& out) const override;
-  int32_t getKind() const override { return Patrol; }
-  float getRange() const override { return m_minDistance; }
-  float getHeightTolerance() const { return m_heightTolerance; }
-  float getValue() const { return m_value; }
-  int32_t getMode() const { return m_mode; }
-  const std::vector<tes2::Pos3>& getWaypoints() const { return m_waypoints; }
+  int32_t getKind() const override { return Waypoint; }
 
  private:
-  float m_minDistance;
-  float m_heightTolerance;
-  float m_value;
-  int32_t m_mode;
-  std::vector<tes2::Pos3> m_waypoints;
+  float m_lastDistanceSquared = 1.0e9f;
+};
+
+// A loop over waypoints on the map plane with a height tolerance.
+class PatrolOrder final : public HeightBandOrder {
+ public:
+  using HeightBandOrder::HeightBandOrder;
+  float update(const tes2::Pos3& position, Bot& bot) override;
+  int32_t getKind() const override { return Patrol; }
 };
 
 // Stays where the bot is: it follows the bot and never urges it to move.

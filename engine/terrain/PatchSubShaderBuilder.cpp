@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/geom/GeomLog.h"
+#include "engine/core/Debug.h"
 #include "engine/geom/ITerrain.h"
 #include "engine/rend/IRenderView.h"
 #include "engine/rend/IRenderer.h"
@@ -116,6 +116,7 @@ void PatchSubShaderBuilder::setSpecularEnable(bool on) {
   m_renderMethod = on ? PRMMask : PRMSingle;
 }
 
+// A layer that cannot be had is logged, not an error: a dedicated server loads no textures at all.
 void PatchSubShaderBuilder::loadLayer(const std::string& name, std::string& current, ITexture*& texture) {
   if (name == current && texture) return;
   if (name.empty() || !gTextureManager || !gRenderer) return;
@@ -131,13 +132,13 @@ void PatchSubShaderBuilder::loadLayer(const std::string& name, std::string& curr
       texture = made;
       current = name;
     } else {
-      ORKA_GEOM_ERROR << "The water's texture \"" << name << "\" could not be made; its layer keeps \"" << current
+      ORKA_LOG(DTLog) << "The water's texture \"" << name << "\" could not be made; its layer keeps \"" << current
                       << "\"";
       if (made) made->release();
     }
     found->release();
   } else {
-    ORKA_GEOM_ERROR << "No water texture \"" << name << "\"; its layer keeps \"" << current << "\"";
+    ORKA_LOG(DTLog) << "No water texture \"" << name << "\"; its layer keeps \"" << current << "\"";
   }
   gTextureManager->setSkipMipmapsOverride(-1);
 }

@@ -1,21 +1,18 @@
 // The sample mod's AI set-up scripts in the running program: the dedicated
 // server in the co-operative mode runs "AIDefault.con" and "AIBehaviours.con"
 // as they stand in the mod, through its console, with no line refused. A
-// query appended to the behaviours script shows on the server's console
+// query appended to the default script shows on the server's console
 // (a template plug-in named twice is refused with its name) that the tables
 // the scripts fill are there.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <chrono>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <thread>
-#include <vector>
 
-#include "engine/iofile/FlatArchiveWriter.h"
 #include "tests/app/DedicatedServerProcess.h"
 #include "tests/app/ModCopy.h"
 #include "tests/common/TempDir.h"
@@ -24,7 +21,6 @@ namespace orka::ks::botscriptsrun {
 namespace {
 
 namespace test = orka::test;
-namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 // Shows the first vehicle type and the second behaviour as refusals.
@@ -39,55 +35,15 @@ std::string readSource(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-::testing::AssertionResult copyMod(test::TempDir& dir) {
-  if (!test::copyModWithScripts(dir, "", "")) return ::testing::AssertionFailure() << "mod copy";
-  const std::string game = ORKA_SOURCE_DIR "/mods/Kestal/Game/";
-  std::vector<tes2::io::FlatArchiveEntry> entries = {{"Kestal/Game/Startup.con", ""}, {"Kestal/Game/End.con", ""}};
-  for (const char* name : {"Init.con", "AIDefault.con", "MaterialManagerSettings.con"})
-    entries.push_back({std::string("Kestal/Game/") + name, readSource(game + name)});
-  entries.push_back({"Kestal/Game/AIBehaviours.con", readSource(game + "AIBehaviours.con") + c_query});
-  if (!tes2::io::writeFlatArchive(dir.at("mods/Kestal/Archives/Kestal/game.tsa"), entries, true))
-    return ::testing::AssertionFailure() << "game archive";
-  std::error_code error;
-  fs::copy(ORKA_SOURCE_DIR "/mods/Kestal/Archives/Kestal/Levels", dir.at("mods/Kestal/Archives/Kestal/Levels"),
-           fs::copy_options::recursive, error);
-  if (error) return ::testing::AssertionFailure() << error.message();
-  const std::string settings = "mods/Kestal/Settings/ServerSettings.con";
-  dir.write(settings,
-            test::readWholeFile(dir.at(settings)) + "game.serverIP \"127.0.0.1\"\ngame.serverGamePlayMode GPM_COOP\n");
-  return ::testing::AssertionSuccess();
-}
-
-bool waitForText(const std::string& file, const std::string& text, std::chrono::seconds limit) {
-  const auto start = std::chrono::steady_clock::now();
-  while (std::chrono::steady_clock::now() - start < limit) {
-    if (test::readWholeFile(file).find(text) != std::string::npos) return true;
-    std::this_thread::sleep_for(200ms);
-  }
-  return false;
-}
-
-struct ServerProcess {
-  ~ServerProcess() {
-    if (pid > 0) test::stopDedicatedServer(pid);
-  }
-  int stop() {
-    const int status = test::stopDedicatedServer(pid);
-    pid = -1;
-    return status;
-  }
-  pid_t pid = -1;
-};
-
 TEST(BotScriptsRun, TheSampleAIScriptsRunThroughTheServersConsole) {
   test::TempDir dir("run-bot-scripts");
   ASSERT_TRUE(dir.ok());
-  ASSERT_TRUE(copyMod(dir));
-  ServerProcess server;
+  ASSERT_TRUE(test::copyCoopModWithAIScript(dir, readSource(ORKA_SOURCE_DIR "/mods/Kestal/Game/AIDefault.con") + c_query));
+  test::ServerProcess server;
   server.pid = test::startDedicatedServer(dir, "out.txt");
   ASSERT_GT(server.pid, 0);
-  ASSERT_TRUE(waitForText(dir.at("out.txt"), "Server game on", 120s)) << test::readWholeFile(dir.at("out.txt"));
-  ASSERT_TRUE(waitForText(dir.at("out.txt"), "TemplatePlugIn 'Move' already exists", 60s))
+  ASSERT_TRUE(test::waitForText(dir.at("out.txt"), "Server game on", 120s)) << test::readWholeFile(dir.at("out.txt"));
+  ASSERT_TRUE(test::waitForText(dir.at("out.txt"), "TemplatePlugIn 'Move' already exists", 60s))
       << test::readWholeFile(dir.at("out.txt"));
   std::this_thread::sleep_for(3s);
   const int status = server.stop();

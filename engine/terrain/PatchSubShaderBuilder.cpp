@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Debug.h"
+#include "engine/geom/GeomLog.h"
 #include "engine/geom/ITerrain.h"
 #include "engine/rend/IRenderView.h"
 #include "engine/rend/IRenderer.h"

@@ -1,7 +1,9 @@
 // The application's log handler, through the dispatcher as the program uses it.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -25,6 +27,14 @@ using tes2::DTLog;
 using tes2::DTWarning;
 
 const char* const c_source = "/src/engine/Io/File.cpp";
+
+// Appended in place: GCC 12 takes a chain of string + text for an overrun of the
+// first temporary under optimisation (-Warray-bounds).
+std::string joined(std::initializer_list<std::string_view> parts) {
+  std::string text;
+  for (std::string_view part : parts) text.append(part);
+  return text;
+}
 
 // Through the dispatcher, whatever levels this build's log statements keep.
 tes2::DebugMessage say(int level, int line, const char* expression) {
@@ -65,7 +75,7 @@ class SetupLog : public ::testing::Test {
 TEST_F(SetupLog, LogLevelWritesBareTextToTheFileAndTheFullLineToStderr) {
   testing::internal::CaptureStderr();
   say(DTLog, 12, "").stream() << "text";
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), std::string(c_source) + "(12): Log: Io: text\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), joined({c_source, "(12): Log: Io: text\n"}));
   EXPECT_EQ(logText(), "text\n");
 
   setup.debugOutputOnlyToFile = true;
@@ -93,19 +103,19 @@ TEST_F(SetupLog, AssertionReportWithEmptyTextsKeepsBothEmptyLines) {
   std::string shown = testing::internal::GetCapturedStderr();
   tes2::consoleDictionary().unregisterCommands(gameCommandList());
 
-  const std::string report = std::string("Debug assertion failed!\n\nModule: Io\nFile: ") + c_source +
-                             "\nLine: 12\n\n\nCurrent confile:raise.con\n";
+  const std::string report =
+      joined({"Debug assertion failed!\n\nModule: Io\nFile: ", c_source, "\nLine: 12\n\n\nCurrent confile:raise.con\n"});
   EXPECT_EQ(logText(), report);
   // The error box stands on stderr, after the debugger line with the empty expression.
-  EXPECT_EQ(shown, std::string(c_source) + "(12): Assert: Io: () \n" + report);
+  EXPECT_EQ(shown, joined({c_source, "(12): Assert: Io: () \n", report}));
 }
 
 TEST_F(SetupLog, ErrorReportNamesExpressionAndText) {
   testing::internal::CaptureStderr();
   say(DTError, 40, "size > 0").stream() << "broken level";
   testing::internal::GetCapturedStderr();
-  EXPECT_EQ(logText(), std::string("Debug assertion failed!\n\nModule: Io\nFile: ") + c_source +
-                           "\nLine: 40\n\nExpression: size > 0\nText: broken level\n\nCurrent confile:\n");
+  EXPECT_EQ(logText(), joined({"Debug assertion failed!\n\nModule: Io\nFile: ", c_source,
+                               "\nLine: 40\n\nExpression: size > 0\nText: broken level\n\nCurrent confile:\n"}));
 }
 
 TEST_F(SetupLog, DisabledCallbackDropsWarningsButNotAssertions) {

@@ -20,6 +20,7 @@
 #include "engine/io/OldConsole.h"
 #include "engine/world/IGameServer.h"
 #include "tests/ai/bot/AIMainDoubles.h"
+#include "tests/ai/bot/ConsoleSteps.h"
 #include "tests/ai/bot/PathLevel.h"
 
 namespace orka::ks::ai::areacommands {
@@ -63,7 +64,7 @@ const char* const c_levelSetUp[] = {
     "AI.setMapSpawnPoints 0 64/64",
 };
 
-class AreaConsole : public test::PathLevelTest {
+class AreaConsole : public test::PathLevelTest, protected test::ConsoleSteps {
  protected:
   AreaConsole() {
     world::g_game = &game;
@@ -79,18 +80,6 @@ class AreaConsole : public test::PathLevelTest {
     world::g_game = nullptr;
   }
 
-  std::string run(const std::string& statement) {
-    std::string result;
-    const int code = shell.execute(statement, result, tes2::c_totalAccess);
-    return code == tes2::io::OldConsole::ResultError ? "Error: " + result : result;
-  }
-  struct Step {
-    const char* statement;
-    const char* answer;
-  };
-  void expectAnswers(const std::vector<Step>& steps) {
-    for (const Step& step : steps) EXPECT_EQ(run(step.statement), step.answer) << step.statement;
-  }
   void setUpLevel(const char* maps) {
     for (const char* statement : c_levelSetUp) EXPECT_EQ(run(statement).rfind("Error", 0), std::string::npos) << statement;
     EXPECT_EQ(run(maps), "");
@@ -103,7 +92,6 @@ class AreaConsole : public test::PathLevelTest {
   }
 
   LevelGame game;
-  tes2::io::OldConsole shell;
 
  private:
   tes2::geom::ITerrain* m_previousTerrain = nullptr;

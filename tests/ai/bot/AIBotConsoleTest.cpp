@@ -15,6 +15,7 @@
 #include "engine/core/ConsoleDictionary.h"
 #include "engine/io/OldConsole.h"
 #include "tests/ai/bot/AIMainDoubles.h"
+#include "tests/ai/bot/ConsoleSteps.h"
 
 namespace orka::ks::ai::botconsoletest {
 namespace {
@@ -34,7 +35,7 @@ class ModeGame final : public test::AILevelGame {
   int32_t mode = tes2::world::GPM_COOP;
 };
 
-class BotConsole : public ::testing::Test {
+class BotConsole : public ::testing::Test, protected test::ConsoleSteps {
  protected:
   BotConsole() {
     tes2::world::g_game = &game;
@@ -48,18 +49,6 @@ class BotConsole : public ::testing::Test {
     tes2::world::g_game = nullptr;
   }
 
-  std::string run(const std::string& statement) {
-    std::string result;
-    const int code = shell.execute(statement, result, tes2::c_totalAccess);
-    return code == tes2::io::OldConsole::ResultError ? "Error: " + result : result;
-  }
-  struct Step {
-    const char* statement;
-    const char* answer;
-  };
-  void expectAnswers(const std::vector<Step>& steps) {
-    for (const Step& step : steps) EXPECT_EQ(run(step.statement), step.answer) << step.statement;
-  }
   void startAI() {
     expectAnswers({{"AI.reset", "AI reseted."},
                    {"aiSettings.setNSides 2", ""},
@@ -68,7 +57,6 @@ class BotConsole : public ::testing::Test {
   }
 
   ModeGame game;
-  tes2::io::OldConsole shell;
 };
 
 // Before AI.init, after AI.kill and for slot 9999 every query answers as for

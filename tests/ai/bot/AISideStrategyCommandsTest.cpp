@@ -13,13 +13,14 @@
 #include "engine/core/ConsoleDictionary.h"
 #include "engine/io/OldConsole.h"
 #include "tests/ai/bot/AIMainDoubles.h"
+#include "tests/ai/bot/ConsoleSteps.h"
 
 namespace orka::ks::ai::sidestrategy {
 namespace {
 
 const char* const c_unknown = "Error: Unknown object or method!";
 
-class SideStrategyConsole : public ::testing::Test {
+class SideStrategyConsole : public ::testing::Test, protected test::ConsoleSteps {
  protected:
   SideStrategyConsole() {
     tes2::world::g_game = &game;
@@ -31,24 +32,11 @@ class SideStrategyConsole : public ::testing::Test {
     tes2::world::g_game = nullptr;
   }
 
-  std::string run(const std::string& statement) {
-    std::string result;
-    const int code = shell.execute(statement, result, tes2::c_totalAccess);
-    return code == tes2::io::OldConsole::ResultError ? "Error: " + result : result;
-  }
-  struct Step {
-    const char* statement;
-    const char* answer;
-  };
-  void expectAnswers(const std::vector<Step>& steps) {
-    for (const Step& step : steps) EXPECT_EQ(run(step.statement), step.answer) << step.statement;
-  }
   void startAI() {
     expectAnswers({{"AI.reset", "AI reseted."}, {"aiSettings.setNSides 2", ""}, {"AI.init 0", ""}});
   }
 
   test::AILevelGame game;
-  tes2::io::OldConsole shell;
 };
 
 TEST_F(SideStrategyConsole, BeforeTheAIRunsTheSwitchesAreAbsentAndTheQueriesAnswerZero) {

@@ -11,26 +11,27 @@
 #include <string>
 #include <vector>
 
-#include "ai/bot/AILifecycle.h"
-#include "ai/bot/AITemplateRegistries.h"
 #include "ai/bot/AIKitTemplateRegistry.h"
+#include "ai/bot/AILifecycle.h"
 #include "ai/bot/AIObjectAdapter.h"
+#include "ai/bot/AITemplateRegistries.h"
 #include "ai/module/AIModule.h"
 #include "engine/core/ClassManager.h"
+#include "engine/core/ConsoleDictionary.h"
 #include "engine/core/CoreModule.h"
 #include "engine/core/Debug.h"
 #include "engine/core/IMemoryPool.h"
-#include "engine/core/ConsoleDictionary.h"
 #include "engine/io/OldConsole.h"
 #include "engine/world/IAIMain.h"
 #include "engine/world/ObjectFlags.h"
-#include "engine/world/ObjectTemplate.h"
 #include "engine/world/ObjectManager.h"
+#include "engine/world/ObjectTemplate.h"
 #include "engine/world/ObjectTemplateManager.h"
 #include "engine/world/SimpleObject.h"
 #include "engine/world/WorldObject.h"
 #include "game/templates/GameTemplateKinds.h"
 #include "tests/ai/bot/AIMainDoubles.h"
+#include "tests/ai/bot/ConsoleSteps.h"
 #include "tests/engine/input/LogCapture.h"
 
 using namespace orka::ks::ai;
@@ -61,9 +62,7 @@ struct ConsoleGame {
   test::AILevelGame game;
 };
 
-// Runs statements as a player with full access types them: each statement's
-// result, an error's text after "Error: ".
-class AIConsoleCommands : public ::testing::Test {
+class AIConsoleCommands : public ::testing::Test, protected test::ConsoleSteps {
  protected:
   void SetUp() override {
     startModule();
@@ -71,21 +70,7 @@ class AIConsoleCommands : public ::testing::Test {
   }
   void TearDown() override { resetAI(); }
 
-  std::string run(const std::string& statement) {
-    std::string result;
-    const int code = console.execute(statement, result, tes2::c_totalAccess);
-    return code == tes2::io::OldConsole::ResultError ? "Error: " + result : result;
-  }
-  struct Step {
-    const char* statement;
-    const char* answer;
-  };
-  void expectAnswers(const std::vector<Step>& steps) {
-    for (const Step& step : steps) EXPECT_EQ(run(step.statement), step.answer) << step.statement;
-  }
-
   ConsoleGame installed;
-  tes2::io::OldConsole console;
 };
 
 // The life cycle as a script through the real console, compared with its

@@ -40,7 +40,12 @@ if git rev-parse --git-dir >/dev/null 2>&1; then
   fi
 fi
 lap own-files
-ctest --test-dir "$TEST_BUILD_DIR" --output-on-failure -j "$(nproc)" || status=1
+# The program tests each take a slot of "programs": a quarter of the cores' worth
+# run at once, beside the other tests (their frame timing and clicks need the cores).
+slots=$(( ($(nproc) + 3) / 4 ))
+resources="$(cd "$TEST_BUILD_DIR" && pwd)/test-resources.json"
+printf '{"version":{"major":1,"minor":0},"local":[{"programs":[{"id":"0","slots":%d}]}]}\n' "$slots" > "$resources"
+ctest --test-dir "$TEST_BUILD_DIR" --output-on-failure -j "$(nproc)" --resource-spec-file "$resources" || status=1
 lap tests
 scripts/tsan.sh || status=1
 lap tsan

@@ -144,18 +144,49 @@ function(orka_test_pch)
   target_precompile_headers(orka_test_pch PRIVATE ${ORKA_TEST_PCH_HEADERS})
 endfunction()
 
-# orka_test(<name> LABEL <module> [RESOURCE_LOCK <name>] [TIMEOUT <seconds>] [SOURCES ...] LIBS ... [WHOLE ...] [NO_MAIN] [ISOLATED])
+# orka_private_network(<var>): the wrapper that runs a command in a network
+# namespace of its own, or empty where the machine allows none (user
+# namespaces off, no ip tool). ORKA_PRIVATE_NETWORK=OFF keeps the locks.
+option(ORKA_PRIVATE_NETWORK "Run the tests that bind fixed ports each in its own network namespace, where possible" ON)
+function(orka_private_network var)
+  if(NOT DEFINED ORKA_PRIVATE_NETWORK_WRAPPER)
+    set(wrapper "")
+    find_program(ORKA_UNSHARE unshare)
+    find_program(ORKA_IP ip PATHS /usr/sbin /sbin)
+    if(ORKA_PRIVATE_NETWORK AND ORKA_UNSHARE AND ORKA_IP)
+      execute_process(COMMAND ${ORKA_UNSHARE} -rn ${ORKA_IP} link set lo up
+                      RESULT_VARIABLE failed OUTPUT_QUIET ERROR_QUIET)
+      if(NOT failed)
+        set(wrapper ${PROJECT_SOURCE_DIR}/scripts/private-network.sh)
+      endif()
+    endif()
+    set(ORKA_PRIVATE_NETWORK_WRAPPER "${wrapper}" CACHE INTERNAL "")
+    if(wrapper)
+      message(STATUS "Tests that bind fixed ports run each in a private network")
+    else()
+      message(STATUS "Tests that bind fixed ports run one at a time")
+    endif()
+  endif()
+  set(${var} "${ORKA_PRIVATE_NETWORK_WRAPPER}" PARENT_SCOPE)
+endfunction()
+
+# orka_test(<name> LABEL <module> [RESOURCE_LOCK <name>] [SLOT <resource>] [TIMEOUT <seconds>] [SOURCES ...] LIBS ... [WHOLE ...] [NO_MAIN] [ISOLATED])
 # One GoogleTest executable per module, made of every .cpp file of its folder
 # unless SOURCES are given; the tests run from the source folder of the test so
 # fixtures beside it are found by relative path. Tests that bind fixed ports
-# share a RESOURCE_LOCK, so ctest never runs two of them at once.
+# name a RESOURCE_LOCK: where the machine lets a user make a network namespace,
+# each such test runs in one of its own (only a loopback) and they run side by
+# side; elsewhere they share the lock, so ctest never runs two of them at once.
+# A test with a SLOT takes one slot of that resource while it runs, so a
+# resource file given to ctest (test.sh writes one) bounds how many such tests
+# run at once; without one, ctest ignores the slots.
 # The executable runs whole, as one CTest test: a process start of a sanitized
 # executable costs more than most of its tests, and thousands of them made up
 # most of a test run. ISOLATED runs each GoogleTest test in a process of its
 # own (tests that start from a fresh process's state, and the program tests),
 # listed when ctest starts rather than at build time.
 function(orka_test name)
-  cmake_parse_arguments(T "NO_MAIN;ISOLATED" "LABEL;RESOURCE_LOCK;TIMEOUT" "SOURCES;LIBS;WHOLE" ${ARGN})
+  cmake_parse_arguments(T "NO_MAIN;ISOLATED" "LABEL;RESOURCE_LOCK;SLOT;TIMEOUT" "SOURCES;LIBS;WHOLE" ${ARGN})
   if(NOT T_SOURCES)
     file(GLOB T_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   endif()
@@ -179,7 +210,15 @@ function(orka_test name)
   endif()
   set(T_PROPERTIES LABELS ${T_LABEL})
   if(T_RESOURCE_LOCK)
-    list(APPEND T_PROPERTIES RESOURCE_LOCK ${T_RESOURCE_LOCK})
+    orka_private_network(private_network)
+    if(private_network)
+      set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR ${private_network})
+    else()
+      list(APPEND T_PROPERTIES RESOURCE_LOCK ${T_RESOURCE_LOCK})
+    endif()
+  endif()
+  if(T_SLOT)
+    list(APPEND T_PROPERTIES RESOURCE_GROUPS ${T_SLOT}:1)
   endif()
   if(T_TIMEOUT)
     list(APPEND T_PROPERTIES TIMEOUT ${T_TIMEOUT})

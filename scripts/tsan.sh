@@ -50,12 +50,7 @@ app_tests=$(cd "$BUILD_DIR" && pwd)/tests/app/app_tests
 (cd tests/app && "$app_tests" --gtest_filter='SoundStartupTest.*:ThreadedInput.*:SetupLog.*' --gtest_brief=1) ||
   status=1
 # The end-to-end tests in which clients join the dedicated server. They take
-# the game's usual port, so where the system allows it they run in a network
-# of their own, where no other server on the machine holds it (else they skip).
-joins=(ctest --test-dir "$BUILD_DIR" -L '^run$' -R '^ServerJoin\.' --output-on-failure)
-if command -v ip >/dev/null && unshare -rn true 2>/dev/null; then
-  unshare -rn sh -c 'ip link set lo up && exec "$@"' sh "${joins[@]}" || status=1
-else
-  "${joins[@]}" || status=1
-fi
+# the game's usual port; the build runs each in a network of its own where the
+# system allows it (scripts/private-network.sh), else one at a time.
+ctest --test-dir "$BUILD_DIR" -L '^run$' -R '^ServerJoin\.' --output-on-failure || status=1
 exit $status

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -323,9 +324,17 @@ TEST(ProgramRun, ClientDrawsTheFogColourAndEndsWithTheEndScriptOnce) {
 // build; run.sh execs the program, so the child becomes the server. Its
 // output goes to "out.txt" of the folder; `documents` (when not empty) is the
 // user's documents folder, where an operator's own settings files live.
+// The server runs in the source tree and writes its pid file there, so the
+// tests that start one take turns (program tests run side by side).
 class RunShServer {
  public:
-  ~RunShServer() { stopChild(pid); }
+  RunShServer() : m_turn(::open(ORKA_BUILD_DIR "/run-sh.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
+    if (m_turn >= 0) ::flock(m_turn, LOCK_EX);
+  }
+  ~RunShServer() {
+    stopChild(pid);
+    if (m_turn >= 0) ::close(m_turn);
+  }
   // Starts it and waits up to 30 s for the game port.
   ::testing::AssertionResult start(const test::TempDir& dir, const std::string& documents = "") {
     m_out = dir.at("out.txt");
@@ -368,6 +377,7 @@ class RunShServer {
   pid_t pid = -1;
 
  private:
+  int m_turn;
   std::string m_out;
 };
 

@@ -64,7 +64,9 @@ inline int runDriveScriptOnXvfb(const orka::test::TempDir& dir, const std::strin
                               "' && ALSOFT_DRIVERS=null LP_NUM_THREADS=0 KESTAL_ERROR_REPORTS=stderr "
                               // The GL driver and SDL's session bus client keep memory of their own.
                               "LSAN_OPTIONS=suppressions=" ORKA_SOURCE_DIR "/tests/platform/d3d8/gl/lsan.supp "
-                              "xvfb-run -a -s '-screen 0 " + screen + "' "
+                              // Program tests run side by side: each looks for a free
+                              // display from a number of its own, not all from 99.
+                              "xvfb-run -a -n " + std::to_string(100 + ::getpid() % 900) + " -s '-screen 0 " + screen + "' "
                               "sh drive.sh >/dev/null 2>&1";
   return std::system(command.c_str());
 }

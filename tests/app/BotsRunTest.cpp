@@ -11,7 +11,6 @@
 #include <sys/wait.h>
 
 #include <chrono>
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
@@ -196,18 +195,9 @@ TEST(BotOrdersRun, ABotSentByTheConsoleReportsItsOrdersTarget) {
 // The sample level again in the test's mod, its soldiers of both teams with
 // an AI object each: its scripts, terrain and lightmaps packed anew.
 ::testing::AssertionResult giveSoldiersAnAIObject(const test::TempDir& dir) {
-  namespace fs = std::filesystem;
-  std::error_code error;
-  const fs::path level = dir.at("level");
-  const auto copy = fs::copy_options::recursive | fs::copy_options::overwrite_existing;
-  fs::copy(ORKA_SOURCE_DIR "/mods/Kestal/Levels/Harbour", level, copy, error);
-  if (!error) fs::copy(ORKA_BUILD_DIR "/generated/Levels/Harbour", level, copy, error);
-  if (!error) fs::create_directories(level / "ObjectLightmaps", error);
-  if (!error)
-    fs::copy(ORKA_BUILD_DIR "/generated/Kestal/Content/Levels/Harbour/ObjectLightmaps", level / "ObjectLightmaps", copy,
-             error);
-  if (error) return ::testing::AssertionFailure() << error.message();
-  const std::string file = (level / "objects/Players.con").string();
+  const std::string level = dir.at("level");
+  if (::testing::AssertionResult copied = test::copySampleLevelFolder(level); !copied) return copied;
+  const std::string file = level + "/objects/Players.con";
   std::string players = test::readWholeFile(file);
   for (const char* soldier : {"USSoldier", "GermanSoldier"}) {
     const std::string created = std::string("ObjectTemplate.create KsSoldier ") + soldier + "\n";
@@ -219,7 +209,7 @@ TEST(BotOrdersRun, ABotSentByTheConsoleReportsItsOrdersTarget) {
                                            "AITemplatePlugIn.create Mobile SoldierMobile\n"
                                            "AITemplatePlugIn.vehicleNumber 0\nAITemplate.addPlugIn SoldierMobile\n"
                                         << players;
-  if (!tes2::io::packFolder(level.string(), dir.at("mods/Kestal/Archives/Kestal/Levels/Harbour.tsa"),
+  if (!tes2::io::packFolder(level, dir.at("mods/Kestal/Archives/Kestal/Levels/Harbour.tsa"),
                             "Kestal/Levels/Harbour/", true))
     return ::testing::AssertionFailure() << "packing the level";
   return ::testing::AssertionSuccess();

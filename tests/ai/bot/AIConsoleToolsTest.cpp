@@ -382,6 +382,10 @@ TEST(StrategicAI, StrategiesHeatAndThreshold) {
   console.addSAIStrategy(1, "Unknown");
   console.addSAIStrategy(3, "Rush");
   EXPECT_EQ(console.listSAIStrategies(1), "0 Rush\n");
+  // An empty slot keeps its number in the list.
+  parts->sai[0]->addStrategy(nullptr);
+  console.addSAIStrategy(1, "Rush");
+  EXPECT_EQ(console.listSAIStrategies(1), "0 Rush\n1 \n2 Rush\n");
   parts->sai[0]->setStrategyHeat(0, {2, 3});
   EXPECT_EQ(console.getStrategyHeat(0, 1).y, 3.0f);
   EXPECT_EQ(console.getStrategyHeat(1, 1).x, 0.0f);

@@ -19,6 +19,7 @@
 #include "ai/bot/CheckAllocation.h"
 #include "ai/bot/IAISettings.h"
 #include "ai/bot/SAI.h"
+#include "engine/core/Debug.h"
 #include "engine/world/IAIMain.h"
 
 namespace orka::ks::ai {
@@ -123,6 +124,8 @@ bool Bot::receiveOrder(std::unique_ptr<BehaviourOrder> order) {
   m_personalFactors = order->weights;
   m_groupByte = order->behaviourId;
   m_firstHandleList.clear();
+  ORKA_LOG(tes2::DTDebug) << "Bot " << getIndex() << " recieved new order for behaviour " << order->behaviourId
+                           << ".";
   m_behaviourOrder = std::move(order);
   m_orderPending = true;
   updateBehaviourWeights();

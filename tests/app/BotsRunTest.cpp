@@ -11,10 +11,12 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <fstream>
 #include <map>
 #include <string>
 #include <thread>
 
+#include "engine/iofile/FlatArchiveWriter.h"
 #include "game/events/ObjectEvents.h"
 #include "tests/app/DedicatedServerProcess.h"
 #include "tests/app/ModCopy.h"
@@ -188,6 +190,157 @@ TEST(BotOrdersRun, ABotSentByTheConsoleReportsItsOrdersTarget) {
   EXPECT_EQ(test::countOf(out, "Unknown object or method"), 0) << "every line of the AI script ran\n" << out;
   EXPECT_EQ(test::countOf(out, "AddressSanitizer"), 0) << out;
   EXPECT_EQ(test::countOf(out, "LeakSanitizer"), 0) << out;
+}
+
+// The sample level again in the test's mod, its soldiers of both teams with
+// an AI object each: its scripts, terrain and lightmaps packed anew.
+::testing::AssertionResult giveSoldiersAnAIObject(const test::TempDir& dir) {
+  const std::string level = dir.at("level");
+  if (::testing::AssertionResult copied = test::copySampleLevelFolder(level); !copied) return copied;
+  const std::string file = level + "/objects/Players.con";
+  std::string players = test::readWholeFile(file);
+  for (const char* soldier : {"USSoldier", "GermanSoldier"}) {
+    const std::string created = std::string("ObjectTemplate.create KsSoldier ") + soldier + "\n";
+    const size_t at = players.find(created);
+    if (at == std::string::npos) return ::testing::AssertionFailure() << "no " << soldier;
+    players.insert(at + created.size(), "ObjectTemplate.aiTemplate SoldierAI\n");
+  }
+  std::ofstream(file, std::ios::binary) << "AITemplate.create SoldierAI\nAITemplate.addType ITSoldier\n"
+                                           "AITemplatePlugIn.create Mobile SoldierMobile\n"
+                                           "AITemplatePlugIn.vehicleNumber 0\nAITemplate.addPlugIn SoldierMobile\n"
+                                        << players;
+  if (!tes2::io::packFolder(level, dir.at("mods/Kestal/Archives/Kestal/Levels/Harbour.tsa"),
+                            "Kestal/Levels/Harbour/", true))
+    return ::testing::AssertionFailure() << "packing the level";
+  return ::testing::AssertionSuccess();
+}
+
+struct Answer {
+  const char* name;
+  const char* statement;
+  const char* expected;
+};
+
+// In the order they run.
+const Answer c_botAnswers[] = {
+    {"p1Alive", "player.isAlive", "1"},
+    {"addP1", "AI.addBot P1 1 default Normal NoEquipment", "0"},
+    {"addP2", "AI.addBot P2 1 default Normal NoEquipment", "1"},
+    {"addP3", "AI.addBot P3 2 default Normal NoEquipment", "2"},
+    {"addP1Again", "AI.addBot P1 1 default Normal NoEquipment", "-1"},
+    // The refusals, each for one wrong argument of a player without a bot.
+    {"side3", "AI.addBot P4 3 default Normal NoEquipment", "-1"},
+    {"unknownPlayer", "AI.addBot Nobody 1 default Normal NoEquipment", "-1"},
+    {"veteran", "AI.addBot P4 1 veteran Normal NoEquipment", "-1"},
+    {"unknownSet", "AI.addBot P4 1 default Brave NoEquipment", "-1"},
+    {"unknownEquipment", "AI.addBot P4 1 default Normal NoSuchCrate", "-1"},
+    {"unspawnedSide3", "AI.addUnspawnedBot P4 3 default Normal", "-1"},
+    {"killName", "AI.killBotName p1", "Failed to find bot with name: p1. Check caps."},
+    {"killId3", "AI.killBotId 3", "Failed to find bot with id: 3."},
+    {"deactivate", "AI.deactivateBot 1", "1"},
+    {"deactivateAgain", "AI.deactivateBot 1", "0"},
+    {"count", "AI.getBotCount", "3"},
+    {"active", "AI.getNumberOfActiveBots", "2"},
+    {"deactivated", "AI.getNumberOfDeactivedBots", "1"},
+    {"all", "AI.getAllBots", "0 P1\n2 P3\n"},
+    {"sides", "AI.getBotSide 2", "2"},
+    {"vitals", "AI.getBotVitals 0", "1"},
+    {"vehicle", "AI.getBotVehicle 0", "NoVehicle"},
+    {"emptyKit", "AI.getBotKit 9999", "KTScout"},
+    // A soldier walks: the move is his goal, a flight is not for him, and a
+    // patrol leads first to its first point.
+    {"moved", "AI.getBotGoalPosition 0", "10/0/20"},
+    {"notFlown", "AI.getBotGoalPosition 0", "10/0/20"},
+    {"patrol", "AI.getBotGoalPosition 2", "1/0/1"},
+    {"camera", "AI.attachCamera", "1"},
+    {"killId0", "AI.killBotId 0", "Bot P1 id: 0 has been killed."},
+    {"p1Dead", "player.isAlive", "0"},
+    {"addP4", "AI.addBot P4 2 default Normal NoEquipment", "3"},
+};
+
+// What runs between the answers, before the answer of that name.
+const std::map<std::string, std::string> c_botSteps = {
+    {"p1Alive", "player.active P1\n"},
+    {"moved", "AI.botMoveTo 7 10/0/20 0\n"},
+    {"notFlown", "AI.botFlyTo 0 1 2 3 30/0/40\n"},
+    {"patrol", "AI.botSetWaypoints_Patrol 2 1 5 1/0/1 2/0/2\n"},
+    {"camera", "AI.attachCamera 1\nAI.attachCameraCycle\nAI.attachCameraCycle\nAI.attachCameraCycle\n"},
+    {"p1Dead", "player.active P1\n"},
+};
+
+std::string botCommandScript() {
+  std::string script =
+      "game.autoSpawnBots 0\n"
+      "aiSettings.setMaxNBots 0\n"
+      // The round's tickets come with its first step; the players spawn now.
+      "game.setCurrentNumberOfTickets 1 100\ngame.setCurrentNumberOfTickets 2 100\n"
+      "game.createAIPlayer P1 1 KTAssault\n"
+      "game.createAIPlayer P2 1 KTAssault\n"
+      "game.createAIPlayer P3 2 KTAssault\n"
+      "game.createAIPlayer P4 2 KTAssault\n"
+      "aiSettings.setMaxNBots 4\n"
+      "aiSettings.createBehaviourModifiers Normal\n";
+  for (const Answer& answer : c_botAnswers) {
+    if (auto step = c_botSteps.find(answer.name); step != c_botSteps.end()) script += step->second;
+    script += std::string(answer.statement) + " -> v_" + answer.name + "\n";
+  }
+  // The answer's name, then its value: the value's second create is refused
+  // whether or not an earlier answer made it already.
+  for (const Answer& answer : c_botAnswers)
+    for (const std::string& shown : {std::string("?") + answer.name, "v_" + std::string(answer.name)})
+      script += "AITemplatePlugIn.create Cover " + shown + "\nAITemplatePlugIn.create Cover " + shown + "\n";
+  return script + "AITemplatePlugIn.create Cover done\nAITemplatePlugIn.create Cover done\n";
+}
+
+// The value the console showed after the answer's name ("<none>" without
+// one); each refusal also shows again in its assertion box.
+std::string shownAnswer(const std::string& out, const std::string& name) {
+  const std::string refused = "TemplatePlugIn '", exists = "' already exists", marker = "?" + name;
+  size_t at = out.find(refused + marker + exists);
+  while (at != std::string::npos) {
+    at = out.find(refused, at + 1);
+    const size_t end = at == std::string::npos ? at : out.find(exists, at);
+    if (end == std::string::npos) break;
+    const std::string value = out.substr(at + refused.size(), end - at - refused.size());
+    if (value != marker) return value;
+  }
+  return "<none>";
+}
+
+// Bots an operator puts on players of the running co-operative server. The
+// server's start-up script, once the level is loaded, makes the players P1 to
+// P4 with soldiers that have AI objects (the AI is full while they are made, so
+// none of them gets a bot of its own), then works the AI's bot commands on
+// them with the AI settings' counts set. The answers show on the server's
+// console as refused template plug-ins. (Lines typed at the remote console or
+// sent by a remote administrator run with end-user access, and the AI's
+// commands need full access: only the server's scripts reach them.)
+TEST(BotConsoleRun, TheOperatorsBotCommandsWorkOnPlayersOfTheRunningServer) {
+  test::TempDir dir("run-bot-console");
+  ASSERT_TRUE(dir.ok());
+  std::string aiScript = test::readWholeFile(ORKA_SOURCE_DIR "/mods/Kestal/Game/AIDefault.con");
+  aiScript += "aiSettings.setNSides 2\naiSettings.setMaxNBots 4\naiSettings.setWorldMapSize 1024 1024\n"
+              // Each side's strategic AI chooses where its players spawn.
+              "AI.init 0\ngame.isAiLevel 1\nAI.createSAI\n";
+  ASSERT_TRUE(test::copyCoopModWithAIScript(dir, aiScript));
+  ASSERT_TRUE(giveSoldiersAnAIObject(dir));
+  dir.write("mods/Kestal/Settings/ServerAutoexec.con", botCommandScript());
+  test::ServerProcess server;
+  server.pid = test::startDedicatedServer(dir, "out.txt");
+  ASSERT_GT(server.pid, 0);
+  ASSERT_TRUE(test::waitForText(dir.at("out.txt"), "Server game on", 120s)) << test::readWholeFile(dir.at("out.txt"));
+  ASSERT_TRUE(test::waitForText(dir.at("out.txt"), "TemplatePlugIn 'done' already exists", 60s))
+      << test::readWholeFile(dir.at("out.txt"));
+  // The bots play on with their orders while the server serves.
+  std::this_thread::sleep_for(3s);
+  const int status = server.stop();
+  const std::string out = test::readWholeFile(dir.at("out.txt"));
+  EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << out;
+  for (const Answer& answer : c_botAnswers) EXPECT_EQ(shownAnswer(out, answer.name), answer.expected) << answer.statement;
+  EXPECT_EQ(test::countOf(out, "Unknown object or method"), 0) << "every line of the script ran\n" << out;
+  EXPECT_EQ(test::countOf(out, "AddressSanitizer"), 0) << out;
+  EXPECT_EQ(test::countOf(out, "LeakSanitizer"), 0) << out;
+  if (HasFailure()) ADD_FAILURE() << out;
 }
 
 }  // namespace

@@ -70,6 +70,22 @@ inline ::testing::AssertionResult copyCoopModWithAIScript(TempDir& dir, const st
   return ::testing::AssertionSuccess();
 }
 
+// The sample level's scripts, terrain and lightmaps as one plain folder, for
+// a test to pack again (changed, or under another name).
+inline ::testing::AssertionResult copySampleLevelFolder(const std::filesystem::path& level) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const auto copy = fs::copy_options::recursive | fs::copy_options::overwrite_existing;
+  fs::copy(ORKA_SOURCE_DIR "/mods/Kestal/Levels/Harbour", level, copy, error);
+  if (!error) fs::copy(ORKA_BUILD_DIR "/generated/Levels/Harbour", level, copy, error);
+  if (!error) fs::create_directories(level / "ObjectLightmaps", error);
+  if (!error)
+    fs::copy(ORKA_BUILD_DIR "/generated/Kestal/Content/Levels/Harbour/ObjectLightmaps", level / "ObjectLightmaps", copy,
+             error);
+  if (error) return ::testing::AssertionFailure() << error.message();
+  return ::testing::AssertionSuccess();
+}
+
 inline int countOf(const std::string& text, const std::string& what) {
   int n = 0;
   for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;

@@ -75,18 +75,9 @@ void appendSetting(const test::TempDir& dir, const std::string& file, const std:
 // The sample level a second time, as "Harbour2": its scripts, terrain and
 // textures packed under the second name, beside the first in the test's mod.
 ::testing::AssertionResult addSecondLevel(const test::TempDir& dir) {
-  namespace fs = std::filesystem;
-  std::error_code error;
-  const fs::path level = dir.at("level2");
-  const auto copy = fs::copy_options::recursive | fs::copy_options::overwrite_existing;
-  fs::copy(ORKA_SOURCE_DIR "/mods/Kestal/Levels/Harbour", level, copy, error);
-  if (!error) fs::copy(ORKA_BUILD_DIR "/generated/Levels/Harbour", level, copy, error);
-  if (!error) fs::create_directories(level / "ObjectLightmaps", error);
-  if (!error)
-    fs::copy(ORKA_BUILD_DIR "/generated/Kestal/Content/Levels/Harbour/ObjectLightmaps", level / "ObjectLightmaps", copy,
-             error);
-  if (error) return ::testing::AssertionFailure() << error.message();
-  if (!tes2::io::packFolder(level.string(), dir.at("mods/Kestal/Archives/Kestal/Levels/Harbour2.tsa"),
+  const std::string level = dir.at("level2");
+  if (::testing::AssertionResult copied = test::copySampleLevelFolder(level); !copied) return copied;
+  if (!tes2::io::packFolder(level, dir.at("mods/Kestal/Archives/Kestal/Levels/Harbour2.tsa"),
                             "Kestal/Levels/Harbour2/", true))
     return ::testing::AssertionFailure() << "packing Harbour2";
   return ::testing::AssertionSuccess();

@@ -12,6 +12,7 @@
 #include "AIMainDoubles.h"
 #include "ai/bot/AICheatHost.h"
 #include "ai/bot/AIConsole.h"
+#include "ai/bot/AIConsoleCommand.h"
 #include "ai/bot/AIEnumerations.h"
 #include "ai/bot/AILODManager.h"
 #include "ai/bot/AIMain.h"
@@ -22,6 +23,10 @@
 #include "ai/bot/Strategy.h"
 #include "ai/bot/StrategyManager.h"
 #include "ai/utils/BitSet.h"
+#include "engine/core/BuildProfile.h"
+#include "engine/core/ConsoleDictionary.h"
+#include "engine/core/Debug.h"
+#include "engine/io/OldConsole.h"
 #include "engine/world/IGameServer.h"
 #include "engine/world/Player.h"
 
@@ -292,6 +297,71 @@ TEST_F(Queries, OrdersGivenToBots) {
   EXPECT_EQ(walker.getBehaviourOrder(), behaviour);
 }
 
+std::vector<std::string> g_debugLines;
+void recordDebugLine(int, const std::string&, const std::string&, int, const std::string&, const std::string& message,
+                     const std::string&) {
+  g_debugLines.push_back(message);
+}
+
+// The order commands as an operator types them, to a walking bot 0 and a
+// flying bot 1: the arguments reach the orders the bodies give.
+TEST_F(Queries, OrderCommandsAsTyped) {
+  tes2::consoleDictionary().registerCommands(aiCommandList());
+  tes2::io::OldConsole shell;
+  auto typed = [&](const std::string& line) {
+    std::string result;
+    shell.execute(line, result, tes2::c_totalAccess);
+    return result;
+  };
+  Unit foot("Foot", {}), plane("Plane", {}, 1u << ITAir);
+  Bot& walker = bots.add(0);
+  walker.setEquipment(foot.getHandle());
+  walker.setUsePersonal(true);
+  Bot& pilot = bots.add(1);
+  pilot.setEquipment(plane.getHandle());
+  console.createBehaviourModifiers("Normal");
+
+  EXPECT_EQ(typed("AI.botMoveTo 7 10/0/20 0"), "");
+  auto* path = dynamic_cast<const AreaPathOrder*>(walker.getOrder());
+  ASSERT_NE(path, nullptr);
+  EXPECT_EQ(path->getRange(), 7.0f);
+  EXPECT_EQ(path->getValue(), 1);
+  EXPECT_EQ(path->getEntries().size(), 1u);
+  EXPECT_EQ(text(console.getBotGoalPosition(0)), "10 0 20");
+  // A walker takes no flight; a flier takes its three values and the point.
+  typed("AI.botFlyTo 0 1 2 3 10/0/20");
+  EXPECT_EQ(walker.getOrder(), path);
+  typed("AI.botFlyTo 1 1 2 3 10/0/20");
+  auto* flight = dynamic_cast<const WaypointOrder*>(pilot.getOrder());
+  ASSERT_NE(flight, nullptr);
+  EXPECT_EQ(flight->getRange(), 1.0f);
+  EXPECT_EQ(flight->getHeightTolerance(), 2.0f);
+  EXPECT_EQ(flight->getValue(), 3.0f);
+  EXPECT_EQ(flight->getMode(), 1);
+  EXPECT_EQ(flight->getWaypoints(), (std::vector<tes2::Pos3>{{10, 0, 20}}));
+  // Five arguments: the third point is the origin; the radius is at least 5.
+  typed("AI.botSetWaypoints_Patrol 0 1 5 1/0/1 2/0/2");
+  auto* patrol = dynamic_cast<const PatrolOrder3d*>(walker.getOrder());
+  ASSERT_NE(patrol, nullptr);
+  EXPECT_EQ(patrol->getRange(), 5.0f);
+  EXPECT_EQ(patrol->getWaypoints(), (std::vector<tes2::Pos3>{{1, 0, 1}, {2, 0, 2}, {0, 0, 0}}));
+
+  // The bot logs the behaviour order it takes, at the debug level the
+  // launcher's build keeps; an unknown behaviour or set gives none.
+  tes2::setBuildProfile(tes2::BuildProfile::Launcher);
+  tes2::setDebugHandler(tes2::DTDebug, recordDebugLine);
+  g_debugLines.clear();
+  typed("AI.botGiveOrder 0 Idle Normal");
+  typed("AI.botGiveOrder 0 Sleep Normal");
+  typed("AI.botGiveOrder 0 Idle Brave");
+  tes2::setDebugHandler(tes2::DTDebug, nullptr);
+  tes2::setBuildProfile(tes2::BuildProfile::Game);
+  tes2::consoleDictionary().unregisterCommands(aiCommandList());
+  EXPECT_EQ(g_debugLines, std::vector<std::string>{"Bot 0 recieved new order for behaviour 0."});
+  ASSERT_NE(walker.getBehaviourOrder(), nullptr);
+  EXPECT_EQ(walker.getBehaviourOrder()->behaviourId, 0);
+}
+
 TEST(StrategicAI, StrategiesHeatAndThreshold) {
   AISettings settings;
   settings.setNSides(2);
@@ -312,6 +382,10 @@ TEST(StrategicAI, StrategiesHeatAndThreshold) {
   console.addSAIStrategy(1, "Unknown");
   console.addSAIStrategy(3, "Rush");
   EXPECT_EQ(console.listSAIStrategies(1), "0 Rush\n");
+  // An empty slot keeps its number in the list.
+  parts->sai[0]->addStrategy(nullptr);
+  console.addSAIStrategy(1, "Rush");
+  EXPECT_EQ(console.listSAIStrategies(1), "0 Rush\n1 \n2 Rush\n");
   parts->sai[0]->setStrategyHeat(0, {2, 3});
   EXPECT_EQ(console.getStrategyHeat(0, 1).y, 3.0f);
   EXPECT_EQ(console.getStrategyHeat(1, 1).x, 0.0f);

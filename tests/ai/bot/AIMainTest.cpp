@@ -358,14 +358,14 @@ TEST_F(AIMainTest, ExitVehicleStampsOnlyUnits) {
 TEST_F(AIMainTest, CameraAttachesOnlyToABot) {
   ai->setAttachCamera(true);
   EXPECT_FALSE(ai->isCameraAttached());
-  ai->addBot(BotRequest{nullptr, 1});
-  ai->addBot(BotRequest{nullptr, 1});
+  for (int i = 0; i < 3; ++i) ai->addBot(BotRequest{nullptr, 1});
   ai->setAttachCamera(true);
   ASSERT_TRUE(ai->isCameraAttached());
-  ai->attachCameraCycle();
-  EXPECT_EQ(ai->getAttachedBot(), 1u);
-  ai->attachCameraCycle();
-  EXPECT_EQ(ai->getAttachedBot(), 0u);
+  // Three bots: the cycle rides with each in turn and comes back to the first.
+  for (uint32_t next : {1u, 2u, 0u}) {
+    ai->attachCameraCycle();
+    EXPECT_EQ(ai->getAttachedBot(), next);
+  }
 }
 
 TEST_F(AIMainTest, ResetRestoresTheLevelStartAndRemakesComponents) {

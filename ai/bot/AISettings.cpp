@@ -167,7 +167,11 @@ bool AISettings::makeBehaviourTables() {
 void AISettings::setVehicleBehaviour(int vehicleType, int behaviourId,
                                      std::unique_ptr<BehaviourPart> behaviour) {
   if (!makeBehaviourTables() || !m_vehicleBehaviours.contains(vehicleType, behaviourId)) return;
-  m_vehicleBehaviours.at(vehicleType, behaviourId) = std::move(behaviour);
+  std::unique_ptr<BehaviourPart>& cell = m_vehicleBehaviours.at(vehicleType, behaviourId);
+  // Bots that took the old part over keep pointing at it until they take
+  // their object over again: it lives as long as the settings.
+  if (cell && !tryAllocate([&] { m_replacedBehaviours.push_back(std::move(cell)); })) return;
+  cell = std::move(behaviour);
 }
 
 void AISettings::setDefaultBehaviour(int vehicleType, int behaviourId) {

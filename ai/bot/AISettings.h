@@ -119,6 +119,8 @@ class AISettings final : public IAISettings, public IAISettingsConfig {
   bool m_respawnAllowed = true;
   bool m_behaviourTablesMade = false;
   Table<BehaviourPart> m_vehicleBehaviours;
+  // Parts a later configuration replaced: bots may still hold them.
+  std::vector<std::unique_ptr<BehaviourPart>> m_replacedBehaviours;
   std::vector<int32_t> m_defaultBehaviours;
   Table<BehaviourGenerator> m_generators;
   bool m_generatorsMade = false;

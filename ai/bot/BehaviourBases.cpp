@@ -1,27 +1,81 @@
 #include "ai/bot/BehaviourBases.h"
 
+#include "ai/actionplan/BAPStatement.h"
 #include "ai/actionplan/BotScript.h"
+#include "ai/actionplan/PlanDataObject.h"
 #include "ai/bot/Bot.h"
+#include "ai/bot/IAISettings.h"
 
 namespace orka::ks::ai {
 
+int32_t behaviourBotCount() {
+  IAISettings* settings = IAISettings::instance();
+  return settings ? settings->getMaxNBots() : -1;
+}
+
+// --- The generator base ---
+
+BehaviourGenerator::BehaviourGenerator(int32_t behaviourId)
+    : m_behaviourId(behaviourId), m_ready(behaviourBotCount(), 0) {}
+
 void BehaviourGenerator::setReady(int32_t botIndex) {
-  if (botIndex < 0) return;
-  if (size_t(botIndex) >= m_ready.size()) m_ready.resize(size_t(botIndex) + 1, false);
-  m_ready[size_t(botIndex)] = true;
+  if (uint8_t* flag = m_ready.at(botIndex)) *flag = 1;
 }
 
 void BehaviourGenerator::clearReady(int32_t botIndex) {
-  if (botIndex >= 0 && size_t(botIndex) < m_ready.size()) m_ready[size_t(botIndex)] = false;
+  if (uint8_t* flag = m_ready.at(botIndex)) *flag = 0;
 }
 
 bool BehaviourGenerator::isReady(int32_t botIndex) const {
-  return botIndex >= 0 && size_t(botIndex) < m_ready.size() && m_ready[size_t(botIndex)];
+  const uint8_t* flag = m_ready.at(botIndex);
+  return flag && *flag;
 }
 
+void BehaviourGenerator::deleteStatement(BotScript* statement) { delete statement; }
+
+BotScript* BehaviourGenerator::beginBuild(Bot& bot, bool keep, bool& build) {
+  build = isReady(bot.getIndex());
+  BotScript* handed = bot.getBotScript();
+  if (build && keep && handed) {
+    const auto* root = dynamic_cast<const BAPStatement*>(handed);
+    if (root && root->getCreator() == m_behaviourId) {
+      build = false;
+      return handed;
+    }
+  }
+  // Only a plan handed to this generator is freed here.
+  if (BotScript::destroy(this, handed)) bot.setBotScript(nullptr);
+  clearOwnedStatementList(bot.getOwnedStatements());
+  return nullptr;
+}
+
+BotScript* BehaviourGenerator::finishBuild(BotScript* root) {
+  if (root) root->take(this);
+  return root;
+}
+
+// --- The part base ---
+
+BehaviourPart::BehaviourPart(int32_t behaviourId, uint8_t priorityLevel,
+                             std::unique_ptr<BehaviourGenerator> generator, KindList kindList,
+                             const UtilityCurve* curve, const float* modifiers)
+    : m_behaviourId(behaviourId),
+      m_priorityLevel(priorityLevel),
+      m_ownedGenerator(std::move(generator)),
+      m_generator(m_ownedGenerator.get()),
+      m_kindList(std::move(kindList)),
+      m_curve(curve),
+      m_modifiers(modifiers),
+      m_utility(behaviourBotCount(), 0.0f),
+      m_reselect(behaviourBotCount(), 1),
+      m_latched(behaviourBotCount(), c_constructedLatch) {}
+
+BehaviourPart::~BehaviourPart() = default;
+
 BotScript* BehaviourPart::startPlan(Bot& bot) {
-  BehaviourGenerator* generator = getGenerator();
   BotScript* current = bot.getBotScript();
+  if (bot.isPlanLocked()) return current;
+  BehaviourGenerator* generator = getGenerator();
   if (!generator || !generator->isReady(bot.getIndex())) {
     // Only a plan this part holds is freed here; the bot frees its own.
     if (BotScript::destroy(this, current)) bot.setBotScript(nullptr);
@@ -37,7 +91,11 @@ BotScript* BehaviourPart::startPlan(Bot& bot) {
 
 void BehaviourPart::resetForBot(Bot& bot) {
   if (BehaviourGenerator* generator = getGenerator()) generator->clearReady(bot.getIndex());
-  if (BotRecord* record = bot.getIndex() >= 0 ? &recordOf(bot) : nullptr) *record = BotRecord{};
+  const int32_t index = bot.getIndex();
+  if (float* utility = m_utility.at(index)) *utility = 0.0f;
+  if (float* latched = m_latched.at(index)) *latched = c_resetLatch;
+  if (uint8_t* reselect = m_reselect.at(index)) *reselect = 1;
+  if (m_targetSlots) setTargetSlot(bot, -1);
 }
 
 bool IBehaviourPart::utilityLeftBand(float utility, float latched, float low, float high) {
@@ -47,38 +105,44 @@ bool IBehaviourPart::utilityLeftBand(float utility, float latched, float low, fl
   return ratio < low || ratio > high;
 }
 
-BehaviourPart::BotRecord& BehaviourPart::recordOf(const Bot& bot) {
-  const size_t index = size_t(bot.getIndex());
-  if (index >= m_records.size()) m_records.resize(index + 1);
-  return m_records[index];
+float BehaviourPart::getUtility(Bot& bot) const {
+  const float* utility = m_utility.at(bot.getIndex());
+  return utility ? *utility : 0.0f;
 }
 
-const BehaviourPart::BotRecord* BehaviourPart::findRecord(const Bot& bot) const {
-  const int32_t index = bot.getIndex();
-  return index >= 0 && size_t(index) < m_records.size() ? &m_records[size_t(index)] : nullptr;
+void BehaviourPart::setUtility(const Bot& bot, float utility) {
+  if (float* cell = m_utility.at(bot.getIndex())) *cell = utility;
 }
 
 float BehaviourPart::getLatchedUtility(Bot& bot) const {
-  const BotRecord* record = findRecord(bot);
-  return record ? record->latched : c_unlatched;
+  const float* latched = m_latched.at(bot.getIndex());
+  return latched ? *latched : c_constructedLatch;
 }
 
 float BehaviourPart::latchUtility(Bot& bot) {
-  const float utility = getUtility(bot);
-  if (bot.getIndex() < 0) return utility;
-  BotRecord& record = recordOf(bot);
-  record.latched = utility;
-  record.reselect = false;
+  const float utility = answeredUtility(bot);
+  const int32_t index = bot.getIndex();
+  if (float* latched = m_latched.at(index)) *latched = utility;
+  if (uint8_t* reselect = m_reselect.at(index)) *reselect = 0;
   return utility;
 }
 
 bool BehaviourPart::isReselectRequested(Bot& bot) const {
-  const BotRecord* record = findRecord(bot);
-  return !record || record->reselect;
+  const uint8_t* reselect = m_reselect.at(bot.getIndex());
+  return !reselect || *reselect;
 }
 
 bool BehaviourPart::hasUtilityChanged(Bot& bot, float low, float high) const {
-  return utilityLeftBand(getUtility(bot), getLatchedUtility(bot), low, high);
+  return utilityLeftBand(answeredUtility(bot), getLatchedUtility(bot), low, high);
+}
+
+int32_t BehaviourPart::getTargetSlot(const Bot& bot) const {
+  const int32_t* slot = m_targetSlots ? m_targetSlots->at(bot.getIndex()) : nullptr;
+  return slot ? *slot : -1;
+}
+
+void BehaviourPart::setTargetSlot(const Bot& bot, int32_t value) {
+  if (int32_t* slot = m_targetSlots ? m_targetSlots->at(bot.getIndex()) : nullptr) *slot = value;
 }
 
 }  // namespace orka::ks::ai

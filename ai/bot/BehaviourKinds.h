@@ -1,6 +1,6 @@
 #pragma once
-// The behaviour kinds, one part class per kind name. Each keeps what its
-// factory hands it; the utility itself comes with the behaviours' own logic.
+// The behaviour kinds, one part class per kind name. Each hands its base what
+// its factory gives it; the utility itself comes with the behaviours' own logic.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -12,39 +12,6 @@
 namespace orka::ks::ai {
 
 class UtilityCurve;
-
-// Bit positions of a kind mask, lowest first.
-using KindList = std::vector<int>;
-
-// What every kind keeps; the curve and the modifiers belong to the registry
-// and to a modifier set.
-class BehaviourKindPart : public BehaviourPart {
- public:
-  BehaviourKindPart(int32_t id, uint8_t parameter, std::unique_ptr<BehaviourGenerator> generator, KindList kindList,
-                    const UtilityCurve* curve, const float* modifiers)
-      : BehaviourPart(id),
-        m_parameter(parameter),
-        m_generator(std::move(generator)),
-        m_kindList(std::move(kindList)),
-        m_curve(curve),
-        m_modifiers(modifiers) {}
-
-  float getUtility(Bot&) const override { return 0.0f; }
-
-  uint8_t getParameter() const { return m_parameter; }
-  uint8_t getPriorityLevel() const override { return m_parameter; }
-  BehaviourGenerator* getGenerator() const override { return m_generator.get(); }
-  const KindList& getKindList() const { return m_kindList; }
-  const UtilityCurve* getCurve() const override { return m_curve; }
-  const float* getModifiers() const override { return m_modifiers; }
-
- private:
-  uint8_t m_parameter;
-  std::unique_ptr<BehaviourGenerator> m_generator;
-  KindList m_kindList;
-  const UtilityCurve* m_curve;
-  const float* m_modifiers;
-};
 
 // What the avoidance part reads of the world around a bot; the program's
 // reads the AI objects and the bot's obstacles, tests give their own.
@@ -76,11 +43,11 @@ IAvoidanceScene& programAvoidanceScene();
 
 // Gets the bot's vehicle or soldier out of the way of other objects: finds
 // the one that threatens most and tells the generator about it.
-class BBAvoid : public BehaviourKindPart {
+class BBAvoid : public BehaviourPart {
  public:
   BBAvoid(int32_t id, uint8_t parameter, std::unique_ptr<BehaviourGenerator> generator, KindList kindList,
       const UtilityCurve* curve, const float* modifiers)
-      : BehaviourKindPart(id, parameter, std::move(generator), std::move(kindList), curve, modifiers) {}
+      : BehaviourPart(id, parameter, std::move(generator), std::move(kindList), curve, modifiers) {}
 
   float getUtility(Bot& bot) const override;
   float updateUtility(Bot& bot, bool active, float factor) override;
@@ -115,141 +82,147 @@ class BBAvoid : public BehaviourKindPart {
   InformationList m_nearby;
 };
 
-class BBMoveTo : public BehaviourKindPart {
+class BBMoveTo : public BehaviourPart {
  public:
   BBMoveTo(int32_t id, uint8_t parameter, std::unique_ptr<BehaviourGenerator> generator, KindList kindList,
       const UtilityCurve* curve, const float* modifiers)
-      : BehaviourKindPart(id, parameter, std::move(generator), std::move(kindList), curve, modifiers) {}
+      : BehaviourPart(id, parameter, std::move(generator), std::move(kindList), curve, modifiers) {}
 };
 
-class BBScout : public BehaviourKindPart {
+class BBScout : public BehaviourPart {
  public:
   BBScout(int32_t id, uint8_t parameter, std::unique_ptr<BehaviourGenerator> generator, KindList kindList,
       const UtilityCurve* curve, const float* modifiers)
-      : BehaviourKindPart(id, parameter, std::move(generator), std::move(kindList), curve, modifiers) {}
+      : BehaviourPart(id, parameter, std::move(generator), std::move(kindList), curve, modifiers) {}
 };
 
-class BBFire : public BehaviourKindPart {
+class BBFire : public BehaviourPart {
  public:
   BBFire(int32_t id, uint8_t parameter, std::unique_ptr<BehaviourGenerator> generator, KindList kindList,
       const UtilityCurve* curve, const float* modifiers)
-      : BehaviourKindPart(id, parameter, std::move(generator), std::move(kindList), curve, modifiers) {}
+      : BehaviourPart(id, parameter, std::move(generator), std::move(kindList), curve, modifiers) {}
 };
 
-class BBFire3d : public BehaviourKindPart {
+class BBFire3d : public BehaviourPart {
  public:
   BBFire3d(int32_t id, uint8_t parameter, std::unique_ptr<BehaviourGenerator> generator, KindList kindList,
       const UtilityCurve* curve, const float* modifiers)
-      : BehaviourKindPart(id, parameter, std::move(generator), std::move(kindList), curve, modifiers) {}
+      : BehaviourPart(id, parameter, std::move(generator), std::move(kindList), curve, modifiers) {}
 };
 
-class BBFireInfantery : public BehaviourKindPart {
+class BBFireInfantery : public BehaviourPart {
  public:
   BBFireInfantery(int32_t id, uint8_t parameter, std::unique_ptr<BehaviourGenerator> generator, KindList kindList,
       const UtilityCurve* curve, const float* modifiers)
-      : BehaviourKindPart(id, parameter, std::move(generator), std::move(kindList), curve, modifiers) {}
+      : BehaviourPart(id, parameter, std::move(generator), std::move(kindList), curve, modifiers) {}
 };
 
-class BBFireGuided : public BehaviourKindPart {
+class BBFireGuided : public BehaviourPart {
  public:
   BBFireGuided(int32_t id, uint8_t parameter, std::unique_ptr<BehaviourGenerator> generator, KindList kindList,
       const UtilityCurve* curve, const float* modifiers)
-      : BehaviourKindPart(id, parameter, std::move(generator), std::move(kindList), curve, modifiers) {}
+      : BehaviourPart(id, parameter, std::move(generator), std::move(kindList), curve, modifiers) {}
 };
 
-class BBFireDriver : public BehaviourKindPart {
+class BBFireDriver : public BehaviourPart {
  public:
   BBFireDriver(int32_t id, uint8_t parameter, std::unique_ptr<BehaviourGenerator> generator, KindList kindList,
       const UtilityCurve* curve, const float* modifiers)
-      : BehaviourKindPart(id, parameter, std::move(generator), std::move(kindList), curve, modifiers) {}
+      : BehaviourPart(id, parameter, std::move(generator), std::move(kindList), curve, modifiers) {}
 };
 
-class BBRoam : public BehaviourKindPart {
+class BBRoam : public BehaviourPart {
  public:
   BBRoam(int32_t id, uint8_t parameter, std::unique_ptr<BehaviourGenerator> generator, KindList kindList,
       const UtilityCurve* curve, const float* modifiers)
-      : BehaviourKindPart(id, parameter, std::move(generator), std::move(kindList), curve, modifiers) {}
+      : BehaviourPart(id, parameter, std::move(generator), std::move(kindList), curve, modifiers) {}
 };
 
-class BBTakeCover : public BehaviourKindPart {
+class BBTakeCover : public BehaviourPart {
  public:
   BBTakeCover(int32_t id, uint8_t parameter, std::unique_ptr<BehaviourGenerator> generator, KindList kindList,
       const UtilityCurve* curve, const float* modifiers)
-      : BehaviourKindPart(id, parameter, std::move(generator), std::move(kindList), curve, modifiers) {}
+      : BehaviourPart(id, parameter, std::move(generator), std::move(kindList), curve, modifiers) {}
 };
 
-class BBTakeCoverInfantry : public BehaviourKindPart {
+class BBTakeCoverInfantry : public BehaviourPart {
  public:
   BBTakeCoverInfantry(int32_t id, uint8_t parameter, std::unique_ptr<BehaviourGenerator> generator, KindList kindList,
       const UtilityCurve* curve, const float* modifiers)
-      : BehaviourKindPart(id, parameter, std::move(generator), std::move(kindList), curve, modifiers) {}
+      : BehaviourPart(id, parameter, std::move(generator), std::move(kindList), curve, modifiers) {}
 };
 
-class BBTakeCover3d : public BehaviourKindPart {
+class BBTakeCover3d : public BehaviourPart {
  public:
   BBTakeCover3d(int32_t id, uint8_t parameter, std::unique_ptr<BehaviourGenerator> generator, KindList kindList,
       const UtilityCurve* curve, const float* modifiers)
-      : BehaviourKindPart(id, parameter, std::move(generator), std::move(kindList), curve, modifiers) {}
+      : BehaviourPart(id, parameter, std::move(generator), std::move(kindList), curve, modifiers) {}
 };
 
-class BBMedicAssist : public BehaviourKindPart {
+class BBMedicAssist : public BehaviourPart {
  public:
   BBMedicAssist(int32_t id, uint8_t parameter, std::unique_ptr<BehaviourGenerator> generator, const UtilityCurve* curve,
       const float* modifiers)
-      : BehaviourKindPart(id, parameter, std::move(generator), {}, curve, modifiers) {}
+      : BehaviourPart(id, parameter, std::move(generator), {}, curve, modifiers) {}
 };
 
-class BBIdle : public BehaviourKindPart {
+class BBIdle : public BehaviourPart {
  public:
   BBIdle(int32_t id, uint8_t parameter, std::unique_ptr<BehaviourGenerator> generator, const UtilityCurve* curve,
       const float* modifiers)
-      : BehaviourKindPart(id, parameter, std::move(generator), {}, curve, modifiers) {}
+      : BehaviourPart(id, parameter, std::move(generator), {}, curve, modifiers) {}
 };
 
-class BBBailOut : public BehaviourKindPart {
+class BBBailOut : public BehaviourPart {
  public:
   BBBailOut(int32_t id, uint8_t parameter, std::unique_ptr<BehaviourGenerator> generator, const UtilityCurve* curve,
       const float* modifiers)
-      : BehaviourKindPart(id, parameter, std::move(generator), {}, curve, modifiers) {}
+      : BehaviourPart(id, parameter, std::move(generator), {}, curve, modifiers) {}
 };
 
-class BBChange : public BehaviourKindPart {
+class BBChange : public BehaviourPart {
  public:
   BBChange(int32_t id, uint8_t parameter, std::unique_ptr<BehaviourGenerator> generator, const UtilityCurve* curve,
       const float* modifiers)
-      : BehaviourKindPart(id, parameter, std::move(generator), {}, curve, modifiers) {}
+      : BehaviourPart(id, parameter, std::move(generator), {}, curve, modifiers) {}
 };
 
-class BBChangeLandingCraft : public BehaviourKindPart {
+class BBChangeLandingCraft : public BehaviourPart {
  public:
   BBChangeLandingCraft(int32_t id, uint8_t parameter, std::unique_ptr<BehaviourGenerator> generator, const UtilityCurve* curve,
       const float* modifiers)
-      : BehaviourKindPart(id, parameter, std::move(generator), {}, curve, modifiers) {}
+      : BehaviourPart(id, parameter, std::move(generator), {}, curve, modifiers) {}
 };
 
-class BBChangeTeleport : public BehaviourKindPart {
+class BBChangeTeleport : public BehaviourPart {
  public:
   BBChangeTeleport(int32_t id, uint8_t parameter, std::unique_ptr<BehaviourGenerator> generator, const UtilityCurve* curve,
       const float* modifiers)
-      : BehaviourKindPart(id, parameter, std::move(generator), {}, curve, modifiers) {}
+      : BehaviourPart(id, parameter, std::move(generator), {}, curve, modifiers) {}
 };
 
-class BBMoveToFixed : public BehaviourKindPart {
+class BBMoveToFixed : public BehaviourPart {
  public:
-  BBMoveToFixed(int32_t id, uint8_t parameter) : BehaviourKindPart(id, parameter, nullptr, {}, nullptr, nullptr) {}
+  BBMoveToFixed(int32_t id, uint8_t parameter) : BehaviourPart(id, parameter, nullptr, {}, nullptr, nullptr) {}
+
+ protected:
+  bool usesGenerator() const override { return false; }
 };
 
-class BBFireUnarmed : public BehaviourKindPart {
+class BBFireUnarmed : public BehaviourPart {
  public:
-  BBFireUnarmed(int32_t id, uint8_t parameter) : BehaviourKindPart(id, parameter, nullptr, {}, nullptr, nullptr) {}
+  BBFireUnarmed(int32_t id, uint8_t parameter) : BehaviourPart(id, parameter, nullptr, {}, nullptr, nullptr) {}
+
+ protected:
+  bool usesGenerator() const override { return false; }
 };
 
 // Its further value selects the large-bore variant of the fire logic.
-class BBFireLargeBore : public BehaviourKindPart {
+class BBFireLargeBore : public BehaviourPart {
  public:
   BBFireLargeBore(int32_t id, uint8_t parameter, std::unique_ptr<BehaviourGenerator> generator, KindList kindList,
                   const UtilityCurve* curve, const float* modifiers, int variant)
-      : BehaviourKindPart(id, parameter, std::move(generator), std::move(kindList), curve, modifiers),
+      : BehaviourPart(id, parameter, std::move(generator), std::move(kindList), curve, modifiers),
         m_variant(variant) {}
   int getVariant() const { return m_variant; }
 

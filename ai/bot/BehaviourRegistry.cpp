@@ -87,6 +87,8 @@ BehaviourRegistry::~BehaviourRegistry() = default;
 
 bool BehaviourRegistry::clear() {
   m_ids.clear();
+  for (auto& [name, curve] : m_curves)
+    if (curve) m_replacedCurves.push_back(std::move(curve));
   m_curves.clear();
   m_names.clear();
   return true;
@@ -121,7 +123,10 @@ std::vector<std::string> BehaviourRegistry::getKindNames() const {
 }
 
 void BehaviourRegistry::fileCurve(const std::string& name, UtilityCurve* curve) {
-  m_curves[name].reset(checkAllocation(curve));
+  std::unique_ptr<UtilityCurve>& entry = m_curves[name];
+  // Parts built earlier still point at the replaced curve: it stays until the registry goes.
+  if (entry) m_replacedCurves.push_back(std::move(entry));
+  entry.reset(checkAllocation(curve));
 }
 
 std::string BehaviourRegistry::createUCConstant(const std::string& name, float c) {

@@ -31,7 +31,7 @@ class BehaviourRegistry : public AISingleInstance<BehaviourRegistry> {
   BehaviourRegistry();
   virtual ~BehaviourRegistry();
 
-  // Forgets the names and curves; the kinds stay. Answers true.
+  // Forgets the names and curves (kept alive for the parts); the kinds stay. Answers true.
   virtual bool clear();
 
   // Ignored unless 0 <= id < the settings' number of behaviours. A name given
@@ -46,7 +46,8 @@ class BehaviourRegistry : public AISingleInstance<BehaviourRegistry> {
   const BehaviourFactory* findFactory(const std::string& kindName) const;
   std::vector<std::string> getKindNames() const;
 
-  // Each files (or replaces) the curve under the name and confirms.
+  // Each files (or replaces) the curve under the name and confirms. A
+  // replaced curve lives on with the registry, for the parts that hold it.
   std::string createUCConstant(const std::string& name, float c);
   std::string createUCLinear(const std::string& name, float slope, float offset);
   std::string createUCXInverse(const std::string& name, float a, float b, float c, float d);
@@ -60,6 +61,8 @@ class BehaviourRegistry : public AISingleInstance<BehaviourRegistry> {
   std::map<std::string, int32_t> m_ids;
   std::vector<std::string> m_names;
   std::map<std::string, std::unique_ptr<UtilityCurve>> m_curves;
+  // Curves replaced under their name or forgotten by clear: parts may hold them.
+  std::vector<std::unique_ptr<UtilityCurve>> m_replacedCurves;
 };
 
 inline BehaviourRegistry* getBehaviourRegistry() { return BehaviourRegistry::instance(); }

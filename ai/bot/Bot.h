@@ -41,6 +41,7 @@ class BAPInterpreter;
 class BehaviourPart;
 class BotControlLink;
 class BotScript;
+class PlanDataObject;
 struct BotSettings;
 
 // The abstract bot as the plan interpreter's control entries see it.
@@ -327,6 +328,13 @@ class Bot : public IBot, public IControlledBot, public IControlledVehicle {
   BotScript* getBotScript() const { return m_botScript; }
   void setBotScript(BotScript* script) { m_botScript = script; }
   BotControlLink& getControlLink() { return *m_controlLink; }
+  // The plan data the builders made for the running plan; the bot owns them
+  // and a new build clears them.
+  std::vector<PlanDataObject*>& getOwnedStatements() { return m_ownedStatements; }
+  // A locked plan stays when the bot's behaviour is started again (a plan
+  // locks and unlocks itself); the bot's reset unlocks it.
+  bool isPlanLocked() const { return m_planLocked; }
+  void setTurnLock(bool lock) override { m_planLocked = lock; }
   BotSettings& getBotSettings() { return *m_botSettings; }
   // Stores the behaviour under its kind (null: none), filing its kind in its group once.
   void installBehaviour(BehaviourPart* behaviour, int32_t kind);
@@ -501,6 +509,8 @@ class Bot : public IBot, public IControlledBot, public IControlledVehicle {
   void pressAboveTerrain();
   float effectiveWeight(int32_t kind, const BehaviourPart* current) const;
   BotScript* m_botScript = nullptr;
+  std::vector<PlanDataObject*> m_ownedStatements;
+  bool m_planLocked = false;
   std::unique_ptr<BotControlLink> m_controlLink;
   std::unique_ptr<BotSettings> m_botSettings;
   std::vector<BehaviourPart*> m_behaviours;

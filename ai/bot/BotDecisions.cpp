@@ -6,6 +6,7 @@
 
 #include "ai/actionplan/BAPATrigger.h"
 #include "ai/actionplan/BotScript.h"
+#include "ai/actionplan/PlanDataObject.h"
 #include "ai/bot/AIClock.h"
 #include "ai/bot/AIObjectAdapter.h"
 #include "ai/bot/AIObjectInformation.h"
@@ -50,6 +51,7 @@ Bot::Bot(int32_t index)
 
 Bot::~Bot() {
   destroyScript();
+  clearOwnedStatementList(m_ownedStatements);
   resetPerception();
 }
 
@@ -103,6 +105,8 @@ bool Bot::setupBehaviours() {
 void Bot::reset() {
   m_stepFlag = false;
   destroyScript();
+  clearOwnedStatementList(m_ownedStatements);
+  m_planLocked = false;
   m_needsNewPlan = true;
   m_firstHandleList.clear();
   m_groupByte = 255;
@@ -219,7 +223,7 @@ int32_t Bot::makeDecision(const double* budget) {
       BehaviourPart* behaviour = getBehaviour(kind);
       if (!behaviour) continue;
       const float weight = effectiveWeight(kind, current);
-      if (weight > 0.0f) {
+      if (weight > 0.0f && !behaviour->lacksGenerator()) {
         ++count;
         behaviour->updateUtility(*this, true, weight);
       }
@@ -231,7 +235,8 @@ int32_t Bot::makeDecision(const double* budget) {
         std::vector<uint16_t>& starved = m_behaviourGroups[later];
         std::erase_if(starved, [this](uint16_t k) { return getBehaviour(k) == nullptr; });
         for (uint16_t k : starved)
-          if (const float w = effectiveWeight(k, current); w > 0.0f) getBehaviour(k)->updateUtility(*this, false, w);
+          if (const float w = effectiveWeight(k, current); w > 0.0f && !getBehaviour(k)->lacksGenerator())
+            getBehaviour(k)->updateUtility(*this, false, w);
         std::vector<uint16_t>& above = m_behaviourGroups[later - 1];
         above.insert(above.begin(), starved.begin(), starved.end());
         starved.clear();

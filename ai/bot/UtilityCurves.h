@@ -28,7 +28,7 @@ class UCLinear final : public UtilityCurve {
   float m_slope, m_offset;
 };
 
-// max(0, a / (c * x + b) + d); 0 / 0 gives 0 rather than a NaN.
+// max(0, a / (c * x + b) + d); 0 where c * x + b is 0.
 class UCXInverse final : public UtilityCurve {
  public:
   UCXInverse(float a, float b, float c, float d) : m_a(a), m_b(b), m_c(c), m_d(d) {}

@@ -11,6 +11,9 @@
 #include "ai/bot/AISettings.h"
 #include "ai/bot/BAPInterpreter.h"
 #include "ai/bot/BehaviourRegistry.h"
+#include "ai/bot/Bot.h"
+#include "ai/bot/BotSettings.h"
+#include "ai/bot/UtilityCurves.h"
 #include "ai/bot/ControlEntries.h"
 #include "engine/world/IGame.h"
 #include "tests/ai/bot/AIMainDoubles.h"
@@ -181,6 +184,40 @@ TEST_F(Console, VehicleBehavioursAreBuiltFromTheNamedTables) {
   console.setVehicleDefaultBehaviour("Plane", "Walk");
   EXPECT_EQ(settings.getDefaultBehaviour(0), fire);
   EXPECT_EQ(settings.getDefaultBehaviour(1), nullptr);
+}
+
+TEST_F(Console, AReconfiguredPartAndARecreatedCurveStayForTheBotsThatHoldThem) {
+  configure();
+  console.setBehaviour(0, "Idle");
+  console.fileSet("Calm", 3);
+  registry.createUCConstant("Flat", 2.0f);
+  // A generator name the kind does not accept: a part without generator, answering 0.
+  console.setVehicleBehaviour("Tank", "Idle", "BBIdle", "BBPFire2d", 0, 0, "Flat", "Calm");
+  BehaviourPart* first = settings.getVehicleBehaviour(0, 0);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->getGenerator(), nullptr);
+  EXPECT_TRUE(first->lacksGenerator());
+  Bot bot(1);
+  EXPECT_EQ(first->latchUtility(bot), 0.0f);
+  EXPECT_FALSE(first->hasUtilityChanged(bot, 0.87f, 1.15f));
+  EXPECT_EQ(first->startPlan(bot), nullptr);
+  const UtilityCurve* firstCurve = first->getCurve();
+  ASSERT_NE(firstCurve, nullptr);
+
+  registry.createUCConstant("Flat", 3.0f);
+  console.setVehicleBehaviour("Tank", "Idle", "BBIdle", "BBPIdle2d", 0, 0, "Flat", "Calm");
+  BehaviourPart* second = settings.getVehicleBehaviour(0, 0);
+  ASSERT_NE(second, first);
+  EXPECT_NE(second->getGenerator(), nullptr);
+  EXPECT_FLOAT_EQ(second->getCurve()->evaluate(0.0f), 3.0f);
+  // The bot's earlier part and curve still answer (a freed one would be
+  // reported by the sanitizer, a lost one at exit).
+  first->resetForBot(bot);
+  EXPECT_FLOAT_EQ(first->getLatchedUtility(bot), BehaviourPart::c_resetLatch);
+  EXPECT_FLOAT_EQ(firstCurve->evaluate(0.0f), 2.0f);
+  EXPECT_FLOAT_EQ(bot.getBotSettings().ageFactor(*first, 5.0), 1.0f) << "not the behaviour in force";
+  EXPECT_TRUE(registry.clear());
+  EXPECT_FLOAT_EQ(second->getCurve()->evaluate(0.0f), 3.0f) << "a cleared name keeps its curve alive";
 }
 
 TEST(AIConsoleTest, WithoutSettingsTheBodiesDoNothing) {

@@ -181,7 +181,7 @@ TEST(AISettingsTest, BehaviourTablesKeepTheSizeTheyWereMadeWith) {
   EXPECT_EQ(s.getDefaultBehaviour(1), nullptr);  // default id -1
   s.setDefaultBehaviour(1, 2);
   EXPECT_EQ(s.getDefaultBehaviour(1), fire);
-  s.setVehicleBehaviour(1, 2, std::make_unique<StubBehaviour>());  // replaces and frees
+  s.setVehicleBehaviour(1, 2, std::make_unique<StubBehaviour>());  // replaces, keeps the old one alive
   EXPECT_NE(s.getVehicleBehaviour(1, 2), nullptr);
 
   // Raised counts do not grow tables already made; refused objects are freed.

@@ -90,7 +90,7 @@ TEST_F(Behaviours, FactoriesPickTheGeneratorByExactName) {
   EXPECT_NE(dynamic_cast<BBPRoam3d*>(part->getGenerator()), nullptr);
   EXPECT_EQ(part->getGenerator()->getBehaviourId(), 1);
   EXPECT_EQ(part->getBehaviourId(), 1);
-  EXPECT_EQ(part->getParameter(), 7);
+  EXPECT_EQ(part->getPriorityLevel(), 7);
 
   // A generator name the kind does not take is no error: no generator.
   for (const char* name : {"BBPRoamBoat", "bbproam3d", ""}) {
@@ -150,6 +150,9 @@ TEST(UtilityCurveTest, CurvesEvaluateAndNeverGoBelowZero) {
   EXPECT_FLOAT_EQ(UCXInverse(1, 1, 1, 0).evaluate(1.0f), 0.5f);
   EXPECT_FLOAT_EQ(UCXInverse(1, 1, 1, -1).evaluate(1.0f), 0.0f);
   EXPECT_FLOAT_EQ(UCXInverse(0, 0, 1, 0).evaluate(0.0f), 0.0f);  // 0 / 0
+  EXPECT_FLOAT_EQ(UCXInverse(1, 0, 1, 0).evaluate(0.0f), 0.0f);  // 1 / 0: the pole answers 0
+  EXPECT_FLOAT_EQ(UCXInverse(1, 1, 1, -0.5f).evaluate(3.0f), 0.0f);
+  EXPECT_FLOAT_EQ(UCConstant(-2.0f).evaluate(1.0f), -2.0f);  // not clamped
   EXPECT_FLOAT_EQ(UCConstant(2.5f).evaluate(100.0f), 2.5f);
 }
 

@@ -8,6 +8,7 @@
 
 #include "ai/actionplan/BAPATrigger.h"
 #include "ai/actionplan/BotScript.h"
+#include "ai/actionplan/PlanDataObject.h"
 #include "ai/bot/AIObjectParts.h"
 #include "ai/bot/AISettings.h"
 #include "ai/bot/AITemplates.h"
@@ -55,10 +56,14 @@ class PlanGenerator final : public BehaviourGenerator {
   enum Mode { Build, Keep, None };
   using BehaviourGenerator::BehaviourGenerator;
   BotScript* buildPlan(Bot& bot) override {
+    ++builds;
+    handedOwner = bot.getBotScript() ? bot.getBotScript()->getOwner() : nullptr;
     if (mode == Keep && bot.getBotScript()) return bot.getBotScript();
     return mode == None ? nullptr : new PlanScript();
   }
   Mode mode = Build;
+  int builds = 0;
+  const void* handedOwner = nullptr;  // the owner of the plan handed to the last build
 };
 
 struct Evaluation {
@@ -67,31 +72,42 @@ struct Evaluation {
   int32_t inForce;  // the behaviour in force while it was weighed
 };
 
-// A behaviour of a set utility; weighing it readies its generator when asked to.
+// A behaviour of a set utility; weighing it readies its generator when asked
+// to. It works with a generator of its own that it does not hand its base.
 class PlanBehaviour final : public BehaviourPart {
  public:
   PlanBehaviour(int32_t id, uint8_t group, float utility = 0.0f)
-      : BehaviourPart(id), generator(id), utility(utility), m_group(group) {}
+      : BehaviourPart(id, group), generator(id), utility(utility) {
+    shareGenerator(&generator);
+  }
   float getUtility(Bot&) const override { return utility; }
   float updateUtility(Bot& bot, bool active, float weight) override {
     evaluations.push_back({active, weight, bot.getBotSettings().behaviourId});
     if (readies) generator.setReady(bot.getIndex());
     return utility;
   }
-  uint8_t getPriorityLevel() const override { return m_group; }
-  BehaviourGenerator* getGenerator() const override { return const_cast<PlanGenerator*>(&generator); }
-  const float* getModifiers() const override { return modifiers.empty() ? nullptr : modifiers.data(); }
-  const UtilityCurve* getCurve() const override { return curve.get(); }
+  // An Idle-like kind's reset leaves the ready flag as it was.
+  void resetForBot(Bot& bot) override {
+    const bool ready = generator.isReady(bot.getIndex());
+    BehaviourPart::resetForBot(bot);
+    if (keepsReadyOnReset && ready) generator.setReady(bot.getIndex());
+  }
+  void useCurve(std::unique_ptr<UtilityCurve> made) {
+    curve = std::move(made);
+    setCurve(curve.get());
+  }
+  void useModifiers(std::vector<float> factors) {
+    modifiers = std::move(factors);
+    setModifiers(modifiers.data());
+  }
 
   PlanGenerator generator;
   float utility;
   bool readies = true;
+  bool keepsReadyOnReset = false;
   std::vector<float> modifiers;
   std::unique_ptr<UtilityCurve> curve;
   std::vector<Evaluation> evaluations;
-
- private:
-  uint8_t m_group;
 };
 
 // A player who controls whatever the test hands him.
@@ -106,6 +122,7 @@ class PlanDriver final : public world::Player {
 class BotDecisions : public ::testing::Test {
  protected:
   BotDecisions() {
+    settings.setMaxNBots(8);
     settings.setNBehaviours(4);
     settings.setNVehiclesTypes(1);
     const uint8_t groups[] = {0, 0, 1, 2};
@@ -194,8 +211,8 @@ TEST_F(BotDecisions, AWeightOfZeroIsNotWeighedButGoesToTheBack) {
 
 TEST_F(BotDecisions, AnOrderDuringAScriptStartsTheNextDecisionAfresh) {
   behaviours[0]->utility = 1.0f;
-  behaviours[0]->curve = std::make_unique<UCConstant>(0.5f);
-  behaviours[0]->modifiers = {1.0f, 2.0f, 1.0f, 1.0f};
+  behaviours[0]->useCurve(std::make_unique<UCConstant>(0.5f));
+  behaviours[0]->useModifiers({1.0f, 2.0f, 1.0f, 1.0f});
   auto bot = equippedBot();
   ASSERT_TRUE(bot->hasScript());
   EXPECT_EQ(bot->getBotSettings().behaviourId, 0);
@@ -245,25 +262,32 @@ TEST_F(BotDecisions, ALostEquipmentRunsTheFallbackTrigger) {
   EXPECT_NE(dynamic_cast<PlanScript*>(bot->getBotScript()), nullptr);
 }
 
-TEST_F(BotDecisions, ADefaultBehaviourOtherThanIdleGivesItsScriptAtTheFirstStep) {
-  settings.setDefaultBehaviour(0, 2);
-  behaviours[2]->readies = false;
-  Bot bot(0);
-  world::IObject* soldier = object(&soldierTemplate);
-  bot.setEquipment(aiObjectOf(soldier)->getInformationHandle(bot.getSide()));
-  EXPECT_TRUE(bot.runPlan());
-  EXPECT_TRUE(bot.runsDefaultScript());
-  ASSERT_NE(bot.getBotScript(), nullptr);
-  EXPECT_EQ(bot.getBotScript()->getOwner(), &bot);
+TEST_F(BotDecisions, ADefaultBehaviourOfAnyKindGivesItsScriptAtTheFirstStep) {
+  // Behaviour 2's reset clears its ready flag (any kind but Idle); behaviour
+  // 3's leaves it (Idle). Neither has been weighed.
+  behaviours[3]->keepsReadyOnReset = true;
+  for (int32_t id : {2, 3}) {
+    SCOPED_TRACE(id);
+    settings.setDefaultBehaviour(0, id);
+    behaviours[size_t(id)]->readies = false;
+    Bot bot(0);
+    world::IObject* soldier = object(&soldierTemplate);
+    bot.setEquipment(aiObjectOf(soldier)->getInformationHandle(bot.getSide()));
+    EXPECT_TRUE(bot.runPlan());
+    EXPECT_TRUE(bot.runsDefaultScript());
+    ASSERT_NE(bot.getBotScript(), nullptr);
+    EXPECT_EQ(bot.getBotScript()->getOwner(), &bot);
+    EXPECT_EQ(behaviours[size_t(id)]->generator.builds, 1);
 
-  // A script that ends leaves the bot without one, its inputs cleared.
-  static_cast<PlanScript*>(bot.getBotScript())->ends = true;
-  bot.inputState().setInput(c_PIFire, 1.0f);
-  bot.setBehaviourMark(true);
-  EXPECT_FALSE(bot.runPlan());
-  EXPECT_FALSE(bot.hasScript());
-  EXPECT_FALSE(bot.getBehaviourMark());
-  EXPECT_FLOAT_EQ(bot.inputState().values[c_PIFire], 0.0f);
+    // A script that ends leaves the bot without one, its inputs cleared.
+    static_cast<PlanScript*>(bot.getBotScript())->ends = true;
+    bot.inputState().setInput(c_PIFire, 1.0f);
+    bot.setBehaviourMark(true);
+    EXPECT_FALSE(bot.runPlan());
+    EXPECT_FALSE(bot.hasScript());
+    EXPECT_FALSE(bot.getBehaviourMark());
+    EXPECT_FLOAT_EQ(bot.inputState().values[c_PIFire], 0.0f);
+  }
 }
 
 TEST_F(BotDecisions, ALandingCraftLeftByALivingPlayerIsPutToRest) {
@@ -368,6 +392,154 @@ TEST(BotLevels, AStateValueAboveTheLastBoundIsLoweredAndTakesTheTopLevel) {
   Bot::s_behaviourCount = count;
 }
 
+// --- The part base: hysteresis, choice and starting a plan ---
+
+TEST_F(BotDecisions, APartKeepsItsChoiceWithinTheBandAndAResetNearlyZeroLatch) {
+  PlanBehaviour& part = *behaviours[0];
+  Bot bot(0);
+  EXPECT_FLOAT_EQ(part.getLatchedUtility(bot), BehaviourPart::c_constructedLatch);
+  EXPECT_TRUE(part.isReselectRequested(bot));
+  struct Case {
+    float latched;  // < 0: the latch a reset leaves
+    float utility;
+    bool changed;
+  };
+  const Case cases[] = {{0.0f, 0.0f, false},     {0.0f, 0.1f, true},       {2.0f, 0.0f, true},
+                        {1.0f, 0.9f, false},     {1.0f, 1.1f, false},      {1.0f, 0.8f, true},
+                        {-1.0f, 0.00011f, false}, {-1.0f, 0.00012f, true}};
+  for (const Case& c : cases) {
+    if (c.latched < 0.0f) {
+      part.resetForBot(bot);
+      EXPECT_FLOAT_EQ(part.getLatchedUtility(bot), BehaviourPart::c_resetLatch);
+      EXPECT_TRUE(part.isReselectRequested(bot));
+    } else {
+      part.utility = c.latched;
+      EXPECT_FLOAT_EQ(part.latchUtility(bot), c.latched);
+      EXPECT_FALSE(part.isReselectRequested(bot)) << "a choice answers the request";
+    }
+    part.utility = c.utility;
+    EXPECT_EQ(part.hasUtilityChanged(bot, 0.87f, 1.15f), c.changed) << c.latched << " -> " << c.utility;
+  }
+
+  // The selector over real parts: equal utilities choose the lower id, 0 none.
+  BotControlLink link;
+  for (int32_t id = 0; id < 4; ++id) link.setPart(id, behaviours[size_t(id)]);
+  for (PlanBehaviour* behaviour : behaviours) behaviour->utility = 0.0f;
+  EXPECT_EQ(link.latchUtility(bot), 0.0f);
+  EXPECT_EQ(link.getActivePart(), nullptr);
+  behaviours[1]->utility = behaviours[3]->utility = 0.5f;
+  EXPECT_EQ(link.latchUtility(bot), 0.5f);
+  EXPECT_EQ(link.getActivePart(), behaviours[1]);
+
+  // A bot outside the bot count has no entries: nothing is written.
+  Bot outside(8);
+  EXPECT_FLOAT_EQ(part.latchUtility(outside), 0.0f);
+  EXPECT_TRUE(part.isReselectRequested(outside));
+  EXPECT_FLOAT_EQ(part.getLatchedUtility(outside), BehaviourPart::c_constructedLatch);
+  part.generator.setReady(8);
+  EXPECT_FALSE(part.generator.isReady(8));
+}
+
+TEST_F(BotDecisions, StartingAPlanHandsItThroughTheGeneratorOnlyWhileReady) {
+  PlanBehaviour& part = *behaviours[0];
+  Bot bot(0);
+  // The bot hands its running plan to the part before starting it, as a decision does.
+  auto handOver = [&] {
+    BotScript* plan = new PlanScript();
+    plan->take(&part);
+    bot.setBotScript(plan);
+    return plan;
+  };
+  const int live = PlanScript::live;
+
+  // Locked: the running plan stays, even with the generator ready.
+  BotScript* running = handOver();
+  part.generator.setReady(0);
+  bot.setTurnLock(true);
+  EXPECT_EQ(part.startPlan(bot), running);
+  EXPECT_EQ(part.generator.builds, 0);
+  bot.setTurnLock(false);
+
+  // Ready and kept: generator -> part, and the bot takes it.
+  part.generator.mode = PlanGenerator::Keep;
+  EXPECT_EQ(part.startPlan(bot), running);
+  EXPECT_EQ(part.generator.handedOwner, &part.generator);
+  EXPECT_EQ(running->getOwner(), &part);
+  EXPECT_TRUE(part.generator.isReady(0)) << "a build leaves the flag";
+
+  // Ready and replaced: the new plan is the part's, the old one back with the part.
+  part.generator.mode = PlanGenerator::Build;
+  BotScript* fresh = part.startPlan(bot);
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_NE(fresh, running);
+  EXPECT_EQ(fresh->getOwner(), &part);
+  EXPECT_EQ(running->getOwner(), &part);
+  EXPECT_TRUE(BotScript::destroy(&part, running));
+  EXPECT_TRUE(fresh->switchOwner(&part, &bot));
+  bot.setBotScript(fresh);
+
+  // Not ready: the plan the part holds is freed, without a build.
+  fresh->switchOwner(&bot, &part);
+  part.generator.clearReady(0);
+  const int builds = part.generator.builds;
+  EXPECT_EQ(part.startPlan(bot), nullptr);
+  EXPECT_EQ(bot.getBotScript(), nullptr);
+  EXPECT_EQ(part.generator.builds, builds);
+  EXPECT_EQ(PlanScript::live, live);
+}
+
+// A builder that keeps the running plans of its own behaviour, through the
+// build contract of the generator base.
+class ContractGenerator final : public BehaviourGenerator {
+ public:
+  using BehaviourGenerator::BehaviourGenerator;
+  BotScript* buildPlan(Bot& bot) override {
+    bool build = false;
+    if (BotScript* kept = beginBuild(bot, true, build)) return kept;
+    if (!build) return nullptr;
+    bot.getOwnedStatements().push_back(new PlanDataObject());
+    return finishBuild(checkAllocated(new BAPATrigger(c_PIFire, std::make_unique<BAPConTrue>(),
+                                                      std::make_unique<BAPConFalse>(), 1u, 0u, getBehaviourId())));
+  }
+};
+
+TEST_F(BotDecisions, TheBuildContractKeepsItsOwnRunningPlanAndClearsAnyOther) {
+  ContractGenerator generator(5);
+  Bot bot(0);
+  EXPECT_EQ(generator.buildPlan(bot), nullptr) << "not ready";
+
+  generator.setReady(0);
+  BotScript* own = generator.buildPlan(bot);
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(own->getOwner(), &generator);
+  EXPECT_EQ(bot.getOwnedStatements().size(), 1u);
+  bot.setBotScript(own);
+  EXPECT_EQ(generator.buildPlan(bot), own) << "its own behaviour's plan is kept";
+  EXPECT_EQ(bot.getOwnedStatements().size(), 1u);
+
+  // Another behaviour's plan, handed to its generator, is freed with the plan
+  // data, and a new one built.
+  ContractGenerator other(6);
+  other.setReady(0);
+  ASSERT_TRUE(own->switchOwner(&generator, &other));
+  BotScript* replaced = other.buildPlan(bot);
+  ASSERT_NE(replaced, nullptr);
+  EXPECT_EQ(bot.getBotScript(), nullptr);
+  EXPECT_EQ(bot.getOwnedStatements().size(), 1u);
+
+  // Not ready: the handed plan and the plan data go, and nothing is built.
+  bot.setBotScript(replaced);
+  other.clearReady(0);
+  EXPECT_EQ(other.buildPlan(bot), nullptr);
+  EXPECT_EQ(bot.getBotScript(), nullptr);
+  EXPECT_TRUE(bot.getOwnedStatements().empty());
+
+  BehaviourGenerator::deleteStatement(nullptr);
+  const tes2::Vec2 scaled = BehaviourGenerator::scaleVec2({1.0f, -2.0f}, 3.0f);
+  EXPECT_EQ(scaled.x, 3.0f);
+  EXPECT_EQ(scaled.y, -6.0f);
+}
+
 // --- Ownership over many random cycles ---
 
 class Cycles : public BotDecisions {
@@ -439,8 +611,16 @@ class Cycles : public BotDecisions {
   }
   size_t pick(size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(random); }
 
+  // Every installed plan's root names its bot.
+  static bool plansNameTheirBots(BotManager& manager) {
+    for (uint32_t i = 0; i < manager.getBotCount(); ++i)
+      if (Bot* bot = manager.getBotAt(i); bot->getBotScript() && bot->getBotScript()->getOwner() != bot) return false;
+    return true;
+  }
+
   Cycles() {
     settings.setDefaultBehaviour(0, 1);
+    behaviours[3]->keepsReadyOnReset = true;  // an Idle-like kind among the others
     for (int i = 0; i < 8; ++i) {
       riders.push_back(new PlanDriver());
       riders.back()->setId(i + 1);
@@ -460,7 +640,12 @@ TEST_F(Cycles, EveryScriptIsFreedExactlyOnce) {
   {
     BotManager manager;
     fill(manager);
-    for (int i = 0; i < 10000; ++i) cycle(manager);
+    int misowned = 0;
+    for (int i = 0; i < 10000; ++i) {
+      cycle(manager);
+      misowned += !plansNameTheirBots(manager);
+    }
+    EXPECT_EQ(misowned, 0);
     EXPECT_GT(PlanScript::made - before, 1000) << "the cycles build and drop scripts";
     EXPECT_GT(PlanScript::live, 0) << "bots hold scripts when the manager is reset";
     manager.reset();

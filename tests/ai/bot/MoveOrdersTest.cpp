@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "AIDoubles.h"
+#include "ai/bot/AISettings.h"
 #include "ai/bot/BehaviourGenerators.h"
 #include "ai/bot/BehaviourKinds.h"
 #include "ai/bot/Bot.h"
@@ -329,6 +330,8 @@ ObstacleBody bodyAt(const tes2::Vec3& position, const tes2::Vec3& velocity) {
 }
 
 TEST(Avoidance, TheMostThreateningCandidateReachesTheGeneratorAndNoThreatStopsIt) {
+  AISettings settings;  // the bot count sizes the generator's ready flags
+  settings.setMaxNBots(1);
   Bot bot(0);
   SceneDouble scene;
   scene.bodies[1] = bodyAt({0, 0, 0}, {0, 0, 0});

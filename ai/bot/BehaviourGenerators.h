@@ -48,10 +48,12 @@ class BBPAvoidCollisionInfantery final : public AvoidanceGenerator {
   using AvoidanceGenerator::AvoidanceGenerator;
 };
 
+// Drives a ground vehicle to its move order's target along a searched path.
 class BBPGotoWaypoint2d final : public BehaviourGenerator {
  public:
   static constexpr const char* c_name = "BBPGotoWaypoint2d";
   using BehaviourGenerator::BehaviourGenerator;
+  BotScript* buildPlan(Bot& bot) override;
 };
 
 class BBPGotoWaypointBoat final : public BehaviourGenerator {

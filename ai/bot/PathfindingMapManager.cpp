@@ -340,8 +340,11 @@ bool PathfindingMapManager::loadMaps() { return loadSearchMaps() && loadSearchTy
 
 bool PathfindingMapManager::loadSearchMaps() {
   const std::string folder = pathfindingFolder();
-  for (const auto& entry : m_searchMaps)
+  for (const auto& entry : m_searchMaps) {
+    // The maps may have been described before the level brought its ground.
+    entry->localMap->setTerrain(terrain());
     if (!entry->localMap->read(folder)) return false;
+  }
   return true;
 }
 
@@ -355,6 +358,8 @@ bool PathfindingMapManager::loadSearchTypes() {
 void PathfindingMapManager::buildSearchMap(SearchMapEntry& entry, int32_t /*recordedId*/, IPathMapScene& scene,
                                            const std::string& folder) {
   SearchMap& map = *entry.localMap;
+  // The maps may have been described before the level brought its ground.
+  map.setTerrain(terrain());
   map.read(folder);  // what was there before; the build replaces it
   SearchMapBuilder builder(map, scene);
   builder.build(BitMatrix::disk(entry.brushRadius), entry.spawnPoints,

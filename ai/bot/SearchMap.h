@@ -54,6 +54,8 @@ class SearchMap {
 
   const std::string& getName() const { return m_name; }
   tes2::geom::ITerrain* getTerrain() const { return m_terrain; }
+  // A level load replaces the ground the map was described on.
+  void setTerrain(tes2::geom::ITerrain* terrain) { m_terrain = terrain; }
   bool isWaterVehicle() const { return m_waterVehicle; }
   float getWaterDepth() const { return m_waterDepth; }
   void setWaterDepth(float depth) { m_waterDepth = depth; }

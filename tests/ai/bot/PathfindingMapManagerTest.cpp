@@ -137,6 +137,29 @@ TEST_F(PathfindingMapManagerTest, BuiltMapsAreWrittenLoadedAndChecked) {
   EXPECT_EQ(replaced.validateMaps(), "Infantry:Soldier is incompatible\n");
 }
 
+// The server describes its maps before the level brings its ground; the
+// build reads the ground the level has then, not the one that was replaced.
+class GroundSwitchingManager : public LevelManager {
+ public:
+  using LevelManager::LevelManager;
+  tes2::geom::ITerrain* current = nullptr;
+
+ protected:
+  tes2::geom::ITerrain* terrain() override { return current; }
+};
+
+TEST_F(PathfindingMapManagerTest, MapsAreBuiltOnTheGroundTheLevelHasNow) {
+  GroundSwitchingManager m(ground);
+  auto described = std::make_unique<pm::FakeTerrain>();
+  m.current = described.get();
+  describe(m);
+  described.reset();
+  pm::FakeTerrain loaded;
+  m.current = &loaded;
+  m.createAllMaps();
+  EXPECT_EQ(m.getSearchMapEntry(0)->localMap->getTerrain(), &loaded);
+}
+
 TEST_F(PathfindingMapManagerTest, AMissingLocalMapStopsTheStrategicMapsBeforeAnyIsBuilt) {
   LevelManager m(ground);
   describe(m);

@@ -84,8 +84,9 @@ BotScript* BehaviourPart::startPlan(Bot& bot) {
   if (current) current->switchOwner(this, generator);
   BotScript* plan = generator->buildPlan(bot);
   if (plan && !plan->switchOwner(generator, this)) plan->take(this);
-  // A plan the generator replaced goes back to this part, from which the bot takes it back.
-  if (current && current != plan) current->switchOwner(generator, this);
+  // A plan the generator replaced goes back to this part, from which the bot
+  // takes it back; one the generator freed (beginBuild) is gone from the bot.
+  if (current && current != plan && bot.getBotScript() == current) current->switchOwner(generator, this);
   return plan;
 }
 

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <string>
 
+#include "ai/bot/AIConsole.h"
+#include "ai/bot/IBotManager.h"
 #include "engine/core/Hook.h"
 #include "engine/core/LoadStat.h"
 #include "engine/core/StringUtil.h"
@@ -143,6 +145,13 @@ void writeRequestedHookReport() {
     const int32_t humans = players->countHumanPlayers();
     text += tes2::formatString("State players %d bots %d\n", humans, players->getPlayerCount() - humans);
   }
+  // Where each bot's order leads (0/0/0 without one), as the AI's bot query answers it.
+  if (ai::AIConsole* console = ai::AIConsole::instance())
+    if (ai::IBotManager* bots = ai::IBotManager::instance())
+      for (uint32_t index = 0; index < bots->getBotCount(); ++index) {
+        const tes2::Vec3 goal = console->getBotGoalPosition(index);
+        text += tes2::formatString("State botGoal %u %g/%g/%g\n", index, goal.x, goal.y, goal.z);
+      }
   // The game server's debug lines and the trees' sway clock.
   if (auto* server = dynamic_cast<GameServer*>(static_cast<tes2::world::IGame*>(tes2::world::g_game)))
     text += tes2::formatString("State debugLines %d\n", static_cast<int>(server->debugLines().count()));

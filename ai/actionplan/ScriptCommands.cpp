@@ -89,7 +89,7 @@ ScriptCommand::ScriptCommand(const std::string& behaviourName) : m_behaviourId(b
 const std::string& ScriptCommand::addBot(ScriptVariable& variable) {
   m_bots.push_back(&variable);
   Bot* bot = botOf(&variable);
-  s_message = "Bot " + (bot ? bot->getName() : std::string()) + " added to command.";
+  s_message = "Bot " + (bot ? scriptBotName(*bot) : std::string()) + " added to command.";
   return s_message;
 }
 

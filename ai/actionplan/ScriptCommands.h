@@ -75,7 +75,7 @@ class ScriptMoveCommand final : public ScriptCommand {
   SCMoveType getMoveType() const { return m_moveType; }
 
  private:
-  // Never set: the bots stop within this of a waypoint.
+  // The bots stop within this of a waypoint.
   float m_minDistance = 5.0f;
   SCMoveType m_moveType;
   std::vector<ScriptVariable*> m_waypoints;

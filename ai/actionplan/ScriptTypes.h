@@ -38,6 +38,13 @@ enum ScriptVariableUpdaterType : int32_t {
 };
 enum ScriptCompareType : int32_t { SCLess = 0, SCGreater, SCLessEqual, SCGreaterEqual, SCEqual, SCNotEqual };
 
+// The argument type names the console shows for them.
+inline constexpr const char* c_scriptFlowTypeName = "ScriptFlowType";
+inline constexpr const char* c_scriptCommandTypeName = "ScriptCommandType";
+inline constexpr const char* c_scMoveTypeName = "SCMoveType";
+inline constexpr const char* c_scriptVariableTypeName = "ScriptVariableType";
+inline constexpr const char* c_scriptVariableUpdaterTypeName = "ScriptVariableUpdaterType";
+
 std::istream& operator>>(std::istream& in, ScriptFlowType& value);
 std::istream& operator>>(std::istream& in, ScriptCommandType& value);
 std::istream& operator>>(std::istream& in, SCMoveType& value);

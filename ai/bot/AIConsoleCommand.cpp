@@ -5,6 +5,7 @@
 #include <locale>
 #include <sstream>
 
+#include "ai/actionplan/ScriptTypes.h"
 #include "ai/bot/AIConsole.h"
 #include "ai/bot/AIEnumerations.h"
 #include "ai/bot/AIMain.h"
@@ -53,6 +54,11 @@ bool readConfigEnumeration(const char* type, const std::string& text, int32_t& o
       {c_conditionSideName, readEnumeration<StrategyConditionTypes::ConditionSide>},
       {c_conditionalName, readEnumeration<StrategyConditionTypes::Conditional>},
       {c_conditionStrengthName, readEnumeration<StrategyConditionTypes::ConditionStrength>},
+      {c_scriptFlowTypeName, readEnumeration<ScriptFlowType>},
+      {c_scriptCommandTypeName, readEnumeration<ScriptCommandType>},
+      {c_scMoveTypeName, readEnumeration<SCMoveType>},
+      {c_scriptVariableTypeName, readEnumeration<ScriptVariableType>},
+      {c_scriptVariableUpdaterTypeName, readEnumeration<ScriptVariableUpdaterType>},
   };
   for (const auto& reader : c_readers) {
     if (std::strcmp(type, reader.name) != 0) continue;

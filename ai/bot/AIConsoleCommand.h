@@ -28,7 +28,8 @@ bool aiPathfindingExists();
 // int storage (argInt): ai::InformationType, CombatStrengthType, KitType,
 // the player inputs ("io::PlayerInputMap", "tes2::io::PlayerInputMap"), and
 // the settings' and strategies' words (BotLodLevel, BAPStatementType, the
-// temperature tree nodes, object types, statuses and condition words).
+// temperature tree nodes, object types, statuses and condition words) and
+// the bot scripts' kind words.
 class AIConsoleFunction : public tes2::ConsoleFunction {
  public:
   using tes2::ConsoleFunction::ConsoleFunction;

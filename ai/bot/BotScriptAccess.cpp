@@ -36,7 +36,7 @@ std::string flow(int32_t kind) {
 bool createBotScriptSystem() {
   if (BotScriptSystem::instance()) return false;
   ownedSystem().reset(checkAllocation(new (std::nothrow) BotScriptSystem()));
-  return true;
+  return ownedSystem() != nullptr;
 }
 
 void destroyBotScriptSystem() { ownedSystem().reset(); }

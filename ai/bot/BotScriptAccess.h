@@ -14,8 +14,8 @@ namespace orka::ks::ai {
 class BotScriptSystem;
 class ScriptStatement;
 
-// Makes the system; false when one exists already. True also when the
-// allocation failed (logged), leaving no system.
+// Makes the system; false when one exists already, and when the allocation
+// failed (logged), which leaves no system.
 bool createBotScriptSystem();
 // Destroys the system createBotScriptSystem made, if it still lives.
 void destroyBotScriptSystem();

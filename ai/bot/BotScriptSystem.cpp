@@ -9,6 +9,7 @@
 #include "ai/bot/Bot.h"
 #include "ai/bot/CheckAllocation.h"
 #include "ai/bot/IBotManager.h"
+#include "engine/world/IPlayer.h"
 
 namespace orka::ks::ai {
 
@@ -30,6 +31,11 @@ const std::string c_noScript = ". \nThere is no script set as active.";
 const std::string c_noVariable = ". \nThe variable does not exist.";
 
 }  // namespace
+
+std::string scriptBotName(const Bot& bot) {
+  tes2::world::IPlayer* player = bot.getPlayer();
+  return player ? player->getName() : bot.getName();
+}
 
 BotScriptSystem::BotScriptSystem() : AISingleInstance<BotScriptSystem>(this, Registration::First) {}
 
@@ -327,7 +333,7 @@ std::string BotScriptSystem::setBotActiveById(int32_t id) {
   IBotManager* bots = IBotManager::instance();
   m_activeBot = bots ? bots->findBotById(id) : nullptr;
   if (!m_activeBot) return m_message = "Bot with id: " + std::to_string(id) + " could not be found.";
-  return m_message = "Bot " + m_activeBot->getName() + "(" + std::to_string(id) + ") is active.";
+  return m_message = "Bot " + scriptBotName(*m_activeBot) + "(" + std::to_string(id) + ") is active.";
 }
 
 }  // namespace orka::ks::ai

@@ -24,6 +24,10 @@ namespace orka::ks::ai {
 
 class Bot;
 
+// The name the answers give a bot: its player's in the game (the name the
+// scripts find it by), else its own.
+std::string scriptBotName(const Bot& bot);
+
 class BotScriptSystem : public AISingleInstance<BotScriptSystem> {
  public:
   BotScriptSystem();

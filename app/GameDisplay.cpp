@@ -17,6 +17,7 @@
 #include "engine/rend/ITextures.h"
 #include "engine/rend/ScreenQuad.h"
 #include "engine/rend/ShadowTextures.h"
+#include "engine/world/ShadowCasters.h"
 #include "engine/rend/SimpleGraphLines.h"
 #include "engine/rend/TextureHandlers.h"
 #include "engine/rend/VideoTextureHandler.h"
@@ -183,7 +184,8 @@ bool GameDisplay::createShadowTextures() {
     shadowTextures->releaseAll();
     shadowTextures.reset();
   }
-  shadowTextures = std::make_unique<ShadowTextures>();
+  if (!shadowCasters) shadowCasters = std::make_unique<world::ShadowCasters>();
+  shadowTextures = std::make_unique<ShadowTextures>(shadowCasters.get());
   // The entries' targets and views come from the renderer's classes.
   if (gRenderer) shadowTextures->setCount(static_cast<uint32_t>(std::max(numberOfActiveShadows, 0)));
   shadowTextures->setColor(colour);

@@ -28,6 +28,7 @@ class IFont;
 namespace world {
 class IDecalManager;
 class IObjectDrawer;
+class ShadowCasters;
 }  // namespace world
 namespace geom {
 class IPatchSubShaderBuilder;
@@ -184,6 +185,8 @@ class GameDisplay {
   float fogEnd = 500.0f;
   float mipMapBias = 0.0f;
   std::unique_ptr<tes2::ShadowTextures> shadowTextures;
+  // The world's objects as the shadow textures find their casters.
+  std::unique_ptr<tes2::world::ShadowCasters> shadowCasters;
   tes2::world::IDecalManager* decalManager = nullptr;
   tes2::world::IObjectDrawer* objectDrawer = nullptr;
   bool loadCounterActive = false;
@@ -225,7 +228,8 @@ class GameDisplay {
   // Null while the tools do not exist.
   ITerrainEditorView* terrainEditor = nullptr;
   IAiStatisticsView* aiStatisticsView = nullptr;
-  // The terrain as the shadow pass sees it; null: no shadows are drawn.
+  // The terrain as the shadow pass sees it; null: the current terrain's own
+  // shadow view, when it has one (without either no shadows are drawn).
   tes2::IShadowTerrain* shadowTerrain = nullptr;
   // --- end of camera views ---
 

@@ -247,9 +247,10 @@ void GameDisplay::renderCameraView(IPlayer* player, IRenderView* mainView) {
       handSunToTerrain();
       terrainDraw->render(view, false);
     }
-    if (application && application->shadowsEnabled && shadowTextures && shadowTerrain) {
+    tes2::IShadowTerrain* shadowGround = shadowTerrain ? shadowTerrain : dynamic_cast<tes2::IShadowTerrain*>(terrain);
+    if (application && application->shadowsEnabled && shadowTextures && shadowGround) {
       shadowTextures->setLightDirection(sunDirection);
-      shadowTextures->update(shadowTerrain, view);
+      shadowTextures->update(shadowGround, view);
     }
     if (terrainDraw) {
       handSunToTerrain();

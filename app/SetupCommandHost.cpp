@@ -95,5 +95,6 @@ tes2::ShadowTextures* SetupCommandHost::getShadowTextures() { return m_setup.dis
 
 IHudMaps* SetupCommandHost::getHudMaps() { return m_setup.hudMaps; }
 IVideoOptions* SetupCommandHost::getVideoOptions() { return m_setup.videoOptions; }
+void SetupCommandHost::setShadowsSwitch(bool on) { m_setup.shadowsEnabled = on; }
 
 }  // namespace orka::ks

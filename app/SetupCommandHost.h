@@ -59,6 +59,7 @@ class SetupCommandHost final : public IDisplayCommandHost {
 
   IHudMaps* getHudMaps() override;
   IVideoOptions* getVideoOptions() override;
+  void setShadowsSwitch(bool on) override;
 
  private:
   Setup& m_setup;

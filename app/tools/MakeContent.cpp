@@ -139,9 +139,11 @@ std::string subShaderName(std::string material) {
 }
 
 // A mesh file of the parts as one lod, a collision lod and its bounds (the
-// parts' own unless given).
+// parts' own unless given); a mesh that casts a shadow has its lod again as
+// its shadow mesh.
 void putMesh(const std::string& name, const std::vector<MeshPart>& parts, const std::vector<CollisionMeshDef>& collisions,
-             const std::optional<std::pair<Vec3, Vec3>>& bounds = std::nullopt, bool lightmap = false) {
+             const std::optional<std::pair<Vec3, Vec3>>& bounds = std::nullopt, bool lightmap = false,
+             bool castsShadow = false) {
   StandardMeshFile file;
   file.version = 10;
   file.lightmap = lightmap;
@@ -159,6 +161,7 @@ void putMesh(const std::string& name, const std::vector<MeshPart>& parts, const 
   file.min = bounds ? bounds->first : min;
   file.max = bounds ? bounds->second : max;
   file.lods = {lod};
+  if (castsShadow) file.shadows = {lod};
   file.collisions = collisions;
   put("StandardMesh/" + name + ".sm", file.bytes());
   // Its shader file: each material drawn with the texture of its name, lit.
@@ -423,7 +426,7 @@ void putVehicles() {
   addBox(jeep, {-0.6f, 0.9f, -1.0f}, {0.6f, 1.2f, 0.3f});     // seats
   CollisionMeshDef jeepCollision;
   addCollisionBox(jeepCollision, {-0.8f, 0.3f, -1.8f}, {0.8f, 1.3f, 1.8f}, 10);
-  putMesh("Vehicles/JeepBody", {jeep}, {jeepCollision});
+  putMesh("Vehicles/JeepBody", {jeep}, {jeepCollision}, std::nullopt, false, true);
   MeshPart wheel = newPart("Vehicles/Tyre");
   addPrism(wheel, {-0.12f, 0, 0}, {0.12f, 0, 0}, 0.38f, 10);
   // The tyre meets the ground through a thin box under its axle.
@@ -437,12 +440,12 @@ void putVehicles() {
   addBox(hull, {1.5f, 0.2f, -3.1f}, {1.7f, 1.1f, 3.1f});
   CollisionMeshDef hullCollision;
   addCollisionBox(hullCollision, {-1.7f, 0.2f, -3.1f}, {1.7f, 1.5f, 3.1f}, 11);
-  putMesh("Vehicles/TankHull", {hull}, {hullCollision});
+  putMesh("Vehicles/TankHull", {hull}, {hullCollision}, std::nullopt, false, true);
   MeshPart turret = newPart("Vehicles/Tank");
   addBox(turret, {-1.0f, 0, -1.2f}, {1.0f, 0.8f, 1.0f});
   CollisionMeshDef turretCollision;
   addCollisionBox(turretCollision, {-1.0f, 0, -1.2f}, {1.0f, 0.8f, 1.0f}, 11);
-  putMesh("Vehicles/TankTurret", {turret}, {turretCollision});
+  putMesh("Vehicles/TankTurret", {turret}, {turretCollision}, std::nullopt, false, true);
   MeshPart gun = newPart("Vehicles/Tank");
   addPrism(gun, {0, 0, 0}, {0, 0, 3.2f}, 0.09f, 8);
   putMesh("Vehicles/TankGun", {gun}, {});

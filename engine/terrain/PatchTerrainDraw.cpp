@@ -7,6 +7,7 @@
 #include "engine/rend/Frustum.h"
 #include "engine/rend/IRenderView.h"
 #include "engine/rend/RenderStateCache.h"
+#include "engine/rend/ShadowTextures.h"
 #include "engine/rend/TextureLodHint.h"
 #include "engine/terrain/DeviceValues.h"
 #include "engine/terrain/PatchCellGeometry.h"
@@ -256,6 +257,37 @@ void PatchTerrainGeometry::renderAtLevel(IRenderView* view, bool, int32_t level)
     t = next;
   }
   m_queuedTiles = nullptr;
+}
+
+void PatchTerrainGeometry::collectShadowPatches(IRenderView*, ShadowTextureEntry& entry) {
+  entry.patches.clear();
+  if (!entry.caster || m_patches.empty()) return;
+  // The light is steep (its vertical part at least 0.8): the shadow falls
+  // within twice the caster's radius of its foot.
+  const Vec3 centre = entry.caster->getPosition();
+  const float reach = 2.0f * entry.radius;
+  const int32_t x0 = patchNumber(centre.x - reach, m_inverseSpacing), x1 = patchNumber(centre.x + reach, m_inverseSpacing);
+  const int32_t z0 = patchNumber(centre.z - reach, m_inverseSpacing), z1 = patchNumber(centre.z + reach, m_inverseSpacing);
+  for (int32_t z = z0; z <= z1; ++z)
+    for (int32_t x = x0; x <= x1; ++x)
+      entry.patches.push_back(uint32_t((z & m_patchMask) << 16 | (x & m_patchMask)));
+}
+
+void PatchTerrainGeometry::drawShadowPatches(const std::vector<uint32_t>& patches, IRenderView*, int) {
+  if (m_patches.empty()) return;
+  RenderStateCache::pushStates();
+  RenderStateCache::setWorldMatrix(m_sampleToWorld);
+  for (uint32_t number : patches) {
+    const int32_t x = int32_t(number & 0xFFFF), z = int32_t(number >> 16);
+    if (x > m_patchMask || z > m_patchMask) continue;
+    PatchRecord& p = patch(x, z);
+    const int32_t level = std::clamp(p.currentLevel, 0, 3);
+    // Only the cells the terrain drew this frame: off-screen ground takes no shadow.
+    const CellSlot* slot = p.slots[level];
+    if (!slot || slot->patch != &p || slot->lastUsed != m_caches[level]->getFrame() || !slot->geometry) continue;
+    PatchCellCache::draw(slot);
+  }
+  RenderStateCache::popStates();
 }
 
 void PatchTerrainGeometry::renderWater(IRenderView* view, bool geometryOnly) {

@@ -15,6 +15,7 @@
 #include "engine/geom/IGeometryTemplate.h"
 #include "engine/geom/ILightSampling.h"
 #include "engine/geom/ITerrain.h"
+#include "engine/rend/ShadowServices.h"
 #include "engine/terrain/PatchCellCache.h"
 #include "engine/terrain/ITerrainGeometryView.h"
 #include "engine/terrain/PatchRecord.h"
@@ -70,6 +71,7 @@ constexpr int c_lockAttempts = 64;
 
 class PatchTerrainGeometry final
     : public RefCounted<ITerrain, ITerrainGeometryView, ICollisionGeometry, ILightSampling>,
+      public IShadowTerrain,
       private IHeightSamples {
  public:
   explicit PatchTerrainGeometry(PatchTerrain* owner);
@@ -114,6 +116,12 @@ class PatchTerrainGeometry final
   void renderWater(IRenderView* view, bool geometryOnly) override;
   float getTextureLodFactor() override { return m_textureLodFactor; }
   void setTextureLodFactor(float v) override { m_textureLodFactor = v; }
+
+  // Shadow view: the patches under a caster's shadow, as wrapped patch
+  // numbers (row << 16 | column), drawn from the cells this frame's terrain
+  // pass drew, so the shadow lies on exactly the drawn ground.
+  void collectShadowPatches(IRenderView* view, ShadowTextureEntry& entry) override;
+  void drawShadowPatches(const std::vector<uint32_t>& patches, IRenderView* view, int flags) override;
 
   // Geometry view
   IGeometryTemplate* getTemplate() override;

@@ -124,6 +124,9 @@ class IDisplayCommandHost {
 
   virtual IHudMaps* getHudMaps() = 0;
   virtual IVideoOptions* getVideoOptions() = 0;
+  // The application's shadows switch, for a game run without menus (no video
+  // options page to hold the setting).
+  virtual void setShadowsSwitch(bool /*on*/) {}
 };
 
 // Set while the application object lives.

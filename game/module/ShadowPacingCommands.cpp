@@ -20,10 +20,16 @@ GameConsoleObject s_shadow(GameConsoleObjectId::Shadow);
 GameCommand s_shadowColor(
     "shadowColor", "Vec4", [](ConsoleFunction& call) { call.setResultVec4(shadows().getColor()); },
     [](ConsoleFunction& call) { shadows().setColor(call.argVec4(0)); }, &shadowTexturesExist);
+// Without menus there is no video page: the line switches the display's shadows itself.
 GameCommand s_setShadows(
     "setShadows", CKMethod, "void", {"bool"}, 1, 1,
-    [](ConsoleFunction& call) { g_displayCommandHost->getVideoOptions()->setShadows(call.argBool(0)); },
-    &videoOptionsPageExist);
+    [](ConsoleFunction& call) {
+      if (IVideoOptions* page = g_displayCommandHost->getVideoOptions())
+        page->setShadows(call.argBool(0));
+      else
+        g_displayCommandHost->setShadowsSwitch(call.argBool(0));
+    },
+    &displayExists);
 GameCommand s_numberOfActiveShadows("numberOfActiveShadows", "int", &getActiveShadows, &setActiveShadows,
                                     &displayExists);
 GameCommand s_cullEpsilon(

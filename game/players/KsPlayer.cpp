@@ -21,6 +21,7 @@
 #include "engine/world/Player.h"
 #include "game/players/PlayerNetworkable.h"
 #include "game/score/ScoreManager.h"
+#include "game/templates/GameObjectInterfaces.h"
 #include "game/templates/GameTemplateKinds.h"
 
 namespace orka::ks {
@@ -136,7 +137,11 @@ bool CameraInputSelection::select(int32_t selection, int32_t value, bool flag) {
   if (!camera) return false;
   // The same view again is no change (its flag aside): a trace would start over.
   if (selection == camera->getViewMode() && selection != tes2::world::CVMInside) return true;
-  return camera->setViewMode(selection, value, flag);
+  if (!camera->setViewMode(selection, value, flag)) return false;
+  // On foot, a view from outside shows the soldier's own body, which then plays its animations.
+  if (auto* soldier = dynamic_cast<IKsSoldier*>(m_player.getVehicle()))
+    soldier->setFirstPerson(selection == tes2::world::CVMInside);
+  return true;
 }
 
 void CameraInputSelection::setTransform(const tes2::Mat4& transform) {

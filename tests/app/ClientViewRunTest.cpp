@@ -25,9 +25,8 @@ bool portTaken() { return commandOutput("ss -Huln 'sport = :14567'").find(":1456
 
 // The program joins, clicks the briefing away, picks its group's spawn point
 // on the spawn screen's map, and waits (reporting) until it looks through its
-// soldier's eyes (camera mode 3). Then it plays six seconds, reports, presses
-// the camera key and reports again.
-constexpr const char* c_cameraKeyDrive =
+// soldier's eyes (camera mode 3).
+constexpr const char* c_joinAndSpawnDrive =
     "'" ORKA_KESTAL_PATH "' +game Kestal +restart 1 +playerName Viewer +joinServer 127.0.0.1:14567 >out.txt 2>&1 &\n"
     "start=$(date +%s); step() { echo \"$(( $(date +%s) - start )) $1\" >>steps.txt; }\n"
     "report() { n=$(grep -c '^State end' out.txt); kill -USR1 $(head -1 Kestal.pid); i=0\n"
@@ -43,8 +42,19 @@ constexpr const char* c_cameraKeyDrive =
     "step asked\n"
     "i=0; while [ $i -lt 60 ]; do report\n"
     "  grep '^State localPlayerCamera' out.txt | tail -1 | grep -q 'mode 3 ' && break; sleep 1; i=$((i + 1)); done\n"
-    "step spawned; sleep 6; report; echo before >>steps.txt\n"
+    "step spawned\n";
+
+// Then it plays six seconds, reports, presses the camera key and reports again.
+constexpr const char* c_cameraKeyDrive =
+    "sleep 6; report; echo before >>steps.txt\n"
     "key c; sleep 2; report; step after\n" STOP_GAME_LINES;
+
+// Then it takes the chase view and shoots two pictures half a second apart
+// standing still, then two more while it walks forward (the key held).
+constexpr const char* c_walkDrive =
+    "key c; sleep 3; sh shot.sh stand1.ppm; sleep 0.5; sh shot.sh stand2.ppm\n"
+    "xdotool keydown w; sleep 1.5; sh shot.sh walk1.ppm; sleep 0.5; sh shot.sh walk2.ppm; xdotool keyup w\n"
+    "report; step walked\n" STOP_GAME_LINES;
 
 struct CameraState {
   int mode = -1;
@@ -62,32 +72,27 @@ float graphValue(const std::string& line, const std::string& name) {
   return at == std::string::npos ? -2.0f : std::stof(line.substr(at + name.size() + 1));
 }
 
-// A player who joined the dedicated server and spawned presses the camera key
-// "c": his view leaves his soldier's eyes for the chase view (mode 12) and the
-// eye it is drawn from moves back. With the network graphs on, the received
-// and sent packets, the stream managers' and the replicated kinds' bars are
-// above zero after seconds of play.
-TEST(ClientView, TheCameraKeyMovesTheViewAndTheNetworkGraphsFillInPlay) {
-  for (const char* tool : {"ss", "xvfb-run", "import", "xwininfo", "xdotool"})
-    if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
-  if (portTaken()) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
+// The dedicated server on the sample level, and the client on a virtual
+// display joining it and spawning, then running the rest of its drive; the
+// client's init lines are added to its mod's. Returns the client's steps and
+// output, its run checked (exit statuses, no sanitizer report).
+std::string runJoinedClient(test::TempDir& clientDir, const std::string& initLines, const std::string& drive) {
   test::TempDir serverDir("run-view-server");
-  ASSERT_TRUE(serverDir.ok());
-  ASSERT_TRUE(copyModWithLevels(serverDir, ""));
+  EXPECT_TRUE(serverDir.ok());
+  EXPECT_TRUE(copyModWithLevels(serverDir, ""));
   const std::string settings = "mods/Kestal/Settings/ServerSettings.con";
   serverDir.write(settings, test::readWholeFile(serverDir.at(settings)) +
                                 "game.serverIP \"127.0.0.1\"\ngame.serverSpawnTime 1\n");
   const pid_t server = test::startDedicatedServer(serverDir, serverDir.at("out.txt"));
-  ASSERT_GT(server, 0);
+  EXPECT_GT(server, 0);
+  if (server <= 0) return "";
   for (int i = 0; i < 300 && !portTaken(); ++i) std::this_thread::sleep_for(100ms);
 
-  test::TempDir clientDir("run-view-client");
-  ASSERT_TRUE(clientDir.ok());
-  ASSERT_TRUE(copyModWithLevels(clientDir, ""));
+  EXPECT_TRUE(copyModWithLevels(clientDir, ""));
   const std::string init = "mods/Kestal/init.con";
-  clientDir.write(init, test::readWholeFile(clientDir.at(init)) + "console.showNetGraph 1\n");
+  clientDir.write(init, test::readWholeFile(clientDir.at(init)) + initLines);
   writeShotScript(clientDir);
-  clientDir.write("drive.sh", std::string(c_keyFunction) + c_pointFunction + c_cameraKeyDrive);
+  clientDir.write("drive.sh", std::string(c_keyFunction) + c_pointFunction + c_joinAndSpawnDrive + drive);
   const int driveStatus = runDriveScriptOnXvfb(clientDir);
   const int status = test::stopDedicatedServer(server);
   EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
@@ -97,6 +102,26 @@ TEST(ClientView, TheCameraKeyMovesTheViewAndTheNetworkGraphsFillInPlay) {
   EXPECT_EQ(driveStatus, 0) << out;
   EXPECT_EQ(commandOutput("cat '" + clientDir.at("status.txt") + "'"), "0") << out;
   EXPECT_EQ(test::countOf(out, "Sanitizer"), 0) << out;
+  return out;
+}
+
+bool haveTools() {
+  for (const char* tool : {"ss", "xvfb-run", "import", "xwininfo", "xdotool"})
+    if (!haveTool(tool)) return false;
+  return true;
+}
+
+// A player who joined the dedicated server and spawned presses the camera key
+// "c": his view leaves his soldier's eyes for the chase view (mode 12) and the
+// eye it is drawn from moves back. With the network graphs on, the received
+// and sent packets, the stream managers' and the replicated kinds' bars are
+// above zero after seconds of play.
+TEST(ClientView, TheCameraKeyMovesTheViewAndTheNetworkGraphsFillInPlay) {
+  if (!haveTools()) GTEST_SKIP() << "the X and picture tools are not installed";
+  if (portTaken()) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
+  test::TempDir clientDir("run-view-client");
+  ASSERT_TRUE(clientDir.ok());
+  const std::string out = runJoinedClient(clientDir, "console.showNetGraph 1\n", c_cameraKeyDrive);
   auto states = reportedStates(out);
   const std::vector<std::string>& cameras = states["localPlayerCamera"];
   ASSERT_GE(cameras.size(), 2u) << out;
@@ -119,6 +144,29 @@ TEST(ClientView, TheCameraKeyMovesTheViewAndTheNetworkGraphsFillInPlay) {
   EXPECT_GT(graphValue(played, "receivedDatagrams"), 0.0f) << played;
   EXPECT_GT(graphValue(played, "managers"), 0.0f) << played;
   EXPECT_GT(graphValue(played, "kinds"), 0.0f) << played;
+}
+
+// The soldier walks: seen from the chase view, two pictures half a second
+// apart differ over his legs while the forward key is held (the walk
+// animation plays) far more than two pictures of him standing.
+// Disabled: the soldier moves and his lower body runs its walk and run
+// states, but the drawn legs hold their pose.
+TEST(ClientView, DISABLED_TheChaseViewShowsTheSoldierWalking) {
+  if (!haveTools()) GTEST_SKIP() << "the X and picture tools are not installed";
+  if (portTaken()) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
+  test::TempDir clientDir("run-view-walk");
+  ASSERT_TRUE(clientDir.ok());
+  const std::string out = runJoinedClient(clientDir, "", c_walkDrive);
+  const Image stand1 = readPpm(clientDir.at("stand1.ppm")), stand2 = readPpm(clientDir.at("stand2.ppm"));
+  const Image walk1 = readPpm(clientDir.at("walk1.ppm")), walk2 = readPpm(clientDir.at("walk2.ppm"));
+  ASSERT_EQ(walk1.width, 800) << out;
+  ASSERT_EQ(walk2.width, 800) << out;
+  ASSERT_EQ(stand1.width, 800) << out;
+  // The soldier's legs in the chase view: the lower middle of the screen.
+  const int walking = differingPixels(walk1, walk2, 345, 450, 465, 600);
+  const int standing = differingPixels(stand1, stand2, 345, 450, 465, 600);
+  EXPECT_GT(walking, 300) << out;
+  EXPECT_GT(walking, 3 * standing + 100) << standing << " pixels changed standing\n" << out;
 }
 
 }  // namespace

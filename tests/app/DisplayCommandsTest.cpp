@@ -178,8 +178,12 @@ TEST_F(DisplayCommands, ShadowSettingsNeedTheShadowTexturesAndShareTheShadowCoun
   };
   for (const auto& c : cases) EXPECT_EQ(full(c.line), c.answer) << c.line;
   EXPECT_EQ(typed("shadow.cullEpsilon"), "Unauthorised method!");
-  // No video options page yet: its commands are not there.
-  EXPECT_EQ(full("shadow.setShadows 1"), "Unknown object or method!");
+  // No video options page (a game without menus): the shadows line switches
+  // the display's shadows itself; the page's gamma is not there.
+  EXPECT_EQ(full("shadow.setShadows 1"), "");
+  EXPECT_TRUE(setup.shadowsEnabled);
+  EXPECT_EQ(full("shadow.setShadows 0"), "");
+  EXPECT_FALSE(setup.shadowsEnabled);
   EXPECT_EQ(typed("renderer.gammaFactor"), "Unknown object or method!");
 }
 

@@ -171,7 +171,7 @@ TEST(BotOrdersRun, ABotSentByTheConsoleReportsItsOrdersTarget) {
   EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << out;
   // The script's bot is bot 0; no order before the bot has a soldier, then
   // the move's point, then the patrol's first point.
-  EXPECT_EQ(test::countOf(out, "TemplatePlugIn '0 Walker"), 1) << out;
+  EXPECT_EQ(test::countOf(out, "Error: : TemplatePlugIn '0 Walker"), 1) << out;
   EXPECT_EQ(test::countOf(out, "Error: : TemplatePlugIn '0/0/0' already exists"), 1) << out;
   EXPECT_EQ(test::countOf(out, "Error: : TemplatePlugIn '500/0/600' already exists"), 1) << out;
   EXPECT_EQ(test::countOf(out, "Error: : TemplatePlugIn '20/0/30' already exists"), 1) << out;

@@ -385,35 +385,62 @@ TEST(BotWeapons, SlotsOfTheControlledArmamentAndAChangeOfWeapon) {
 namespace orka::ks::ai {
 namespace {
 
+// The program's bot on a tank whose slot 0 holds one real fire arm.
+class ArmedTank {
+ public:
+  explicit ArmedTank(float fireDelay = 0.0f) {
+    fireArmsPool().create();
+    vehicle = vehicleTemplate.createObject();
+    tank.setWorldObject(vehicle);
+    bot.inputState().inputMask = (uint64_t(1) << tes2::io::c_playerInputCount) - 1;
+    bot.setEquipment(tank.getHandle());
+    armament = new ArmamentObjectPart(tank, plugIn);
+    tank.setPart(armament);
+    firearmTemplate->fireDelay = fireDelay;
+    firearm = firearmTemplate->createObject();
+    arm = dynamic_cast<FireArmsImpl*>(firearm);
+    rifle.weaponActivate = 14;  // slot 0
+    data = arm ? rifle.createAIObject(true, firearm) : nullptr;
+    if (data && armament->placeWeapon(data)) armament->selectSlot(0);
+  }
+  ~ArmedTank() {
+    armament->clearSlots();
+    tank.setWorldObject(nullptr);
+    if (data) data->release();
+    if (firearm) firearm->release();
+    firearmTemplate->release();
+    fireArmsPool().release();
+    vehicle->release();
+  }
+  bool ready() const { return arm && data && armament->getWeapon(0) == data; }
+
+  world::test::WorldEnvironment environment;
+  test::FakeClock clock;
+  world::test::FakeTemplate vehicleTemplate{"tank", world::CLSID_PlayerControlObjectTemplate};
+  world::IObject* vehicle = nullptr;
+  test::StandInObject tank;
+  Bot bot{0};
+  AIArmamentPlugIn plugIn;
+  ArmamentObjectPart* armament = nullptr;
+  FireArmsTemplate* firearmTemplate = new FireArmsTemplate();
+  world::IObject* firearm = nullptr;
+  FireArmsImpl* arm = nullptr;
+  AIWeaponTemplate rifle{6};
+  AIWeaponData* data = nullptr;
+};
+
 // A weapon change on the program's bot with a real fire arm: it ends once the
 // arm has been activated and is ready; a current slot without a weapon makes
 // the fire button fail.
 TEST(BotWeapons, AChangeEndsWhenTheFireArmIsReadyAndAnEmptySlotFailsTheFireButton) {
-  world::test::WorldEnvironment environment;
-  fireArmsPool().create();
-  test::FakeClock clock;
-  world::test::FakeTemplate vehicleTemplate("tank", world::CLSID_PlayerControlObjectTemplate);
-  world::IObject* vehicle = vehicleTemplate.createObject();
-  test::StandInObject tank;
-  tank.setWorldObject(vehicle);
-  Bot bot(0);
-  bot.inputState().inputMask = (uint64_t(1) << tes2::io::c_playerInputCount) - 1;
-  bot.setEquipment(tank.getHandle());
-  AIArmamentPlugIn plugIn;
-  auto* armament = new ArmamentObjectPart(tank, plugIn);
-  tank.setPart(armament);
-
-  auto* firearmTemplate = new FireArmsTemplate();
-  world::IObject* firearm = firearmTemplate->createObject();
-  ASSERT_NE(firearm, nullptr);
-  auto* arm = dynamic_cast<FireArmsImpl*>(firearm);
-  ASSERT_NE(arm, nullptr);
-  AIWeaponTemplate rifle(6);
-  rifle.weaponActivate = 14;  // slot 0
-  AIWeaponData* data = rifle.createAIObject(true, firearm);
-  ASSERT_NE(data, nullptr);
-  ASSERT_TRUE(armament->placeWeapon(data));
-  armament->selectSlot(0);
+  ArmedTank armed;
+  ASSERT_TRUE(armed.ready());
+  Bot& bot = armed.bot;
+  test::StandInObject& tank = armed.tank;
+  ArmamentObjectPart* armament = armed.armament;
+  world::IObject* firearm = armed.firearm;
+  FireArmsImpl* arm = armed.arm;
+  AIWeaponTemplate& rifle = armed.rifle;
 
   IControlledBot& controlled = bot;
   IWeaponSlot* slot = controlled.getWeapon(0);
@@ -460,12 +487,6 @@ TEST(BotWeapons, AChangeEndsWhenTheFireArmIsReadyAndAnEmptySlotFailsTheFireButto
   EXPECT_FALSE(ok);
   EXPECT_TRUE(finished);
   EXPECT_EQ(bot.inputState().values[tes2::io::c_PIFire], 0.0f) << "nothing pressed";
-
-  data->release();
-  firearm->release();
-  firearmTemplate->release();
-  fireArmsPool().release();
-  vehicle->release();
 }
 
 
@@ -497,32 +518,12 @@ class ShotBotManager final : public IBotManager {
 // The program's bot fires its real fire arm at a bot below full detail: the
 // arm launches nothing, and the AI books the shot and the hit.
 TEST(BotShots, AShotAtAMediumBotIsDecidedByTheAIAndAFullDetailBotGetsTheRealProjectile) {
-  world::test::WorldEnvironment environment;
-  fireArmsPool().create();
-  test::FakeClock clock;
-  world::test::FakeTemplate vehicleTemplate("tank", world::CLSID_PlayerControlObjectTemplate);
-  world::IObject* vehicle = vehicleTemplate.createObject();
-  test::StandInObject tank;
-  tank.setWorldObject(vehicle);
-  Bot bot(0);
-  bot.inputState().inputMask = (uint64_t(1) << tes2::io::c_playerInputCount) - 1;
-  bot.setEquipment(tank.getHandle());
-  AIArmamentPlugIn plugIn;
-  auto* armament = new ArmamentObjectPart(tank, plugIn);
-  tank.setPart(armament);
-  auto* firearmTemplate = new FireArmsTemplate();
-  firearmTemplate->fireDelay = 0.5f;  // the shot pends: the arm is firing
-  world::IObject* firearm = firearmTemplate->createObject();
-  auto* arm = dynamic_cast<FireArmsImpl*>(firearm);
-  ASSERT_NE(arm, nullptr);
-  AIWeaponTemplate rifle(6);
-  rifle.weaponActivate = 14;  // slot 0
-  rifle.weaponFire = tes2::io::c_PIFire;
-  rifle.setStrength(CSTInfantry, 10);  // q 1.75: every shot hits
-  AIWeaponData* data = rifle.createAIObject(true, firearm);
-  ASSERT_NE(data, nullptr);
-  ASSERT_TRUE(armament->placeWeapon(data));
-  armament->selectSlot(0);
+  ArmedTank armed(0.5f);  // a shot pends: the arm is firing
+  ASSERT_TRUE(armed.ready());
+  Bot& bot = armed.bot;
+  FireArmsImpl* arm = armed.arm;
+  armed.rifle.weaponFire = tes2::io::c_PIFire;
+  armed.rifle.setStrength(CSTInfantry, 10);  // q 1.75: every shot hits
 
   test::FakeObject target({10, 0, 0});
   Bot targetBot(1);
@@ -560,14 +561,6 @@ TEST(BotShots, AShotAtAMediumBotIsDecidedByTheAIAndAFullDetailBotGetsTheRealProj
   controlled.resolveShotAt(target.getHandle());
   EXPECT_FALSE(arm->isSpawnSuppressed());
   EXPECT_EQ(bots.booked, 1);
-
-  armament->clearSlots();
-  data->release();
-  firearm->release();
-  firearmTemplate->release();
-  fireArmsPool().release();
-  tank.setWorldObject(nullptr);
-  vehicle->release();
 }
 
 }  // namespace

@@ -294,6 +294,9 @@ class AIWeaponTemplate {
   float deviation = 5.0f;
   int32_t weaponActivate = c_noPlayerInput;
   int32_t weaponFire = c_noPlayerInput;
+  // The material of the weapon's projectile, whose impact effect a shot the
+  // AI decides leaves; -1 (none) until a fire arm of the weapon starts.
+  int32_t impactEffect = -1;
 
  private:
   std::vector<float> m_values;

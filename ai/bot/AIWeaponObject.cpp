@@ -11,6 +11,7 @@
 #include "engine/world/IObjectTemplate.h"
 #include "engine/world/IPhysicsComponents.h"
 #include "engine/world/ObjectFlags.h"
+#include "engine/world/SimpleObject.h"
 #include "game/objects/FireArms.h"
 #include "game/objects/FireArmsServices.h"
 
@@ -69,6 +70,9 @@ void AIWeaponData::measureProjectile() {
   auto* node = static_cast<world::IPhysicsNode*>(projectile->getComponent(world::CIPhysicsNode, world::IID_IPhysicsNode));
   const float mass = node && node->getMass() > 0.0f ? node->getMass() : 1.0f;
   const float radius = projectile->getRadius();
+  // The projectile's material picks the impact effect of a shot the AI decides.
+  if (const auto* simple = dynamic_cast<const world::SimpleObjectImpl*>(projectile))
+    m_template.impactEffect = simple->getMaterial();
   projectile->release();
   const float drag = std::numbers::pi_v<float> * radius * radius / mass;
   m_template.takeWeaponValues(drag, m_template.gravityFactor, exitVelocity, 0, ammunition, fullLoad);
@@ -82,6 +86,15 @@ int32_t AIWeaponData::getAmmunition() const {
 bool AIWeaponData::isReadyToFire() const {
   FireArmsImpl* weapon = firearm();
   return weapon && weapon->isReadyToFire();
+}
+
+void AIWeaponData::setShotsResolvedByAI(bool on) {
+  if (FireArmsImpl* weapon = firearm()) weapon->setSpawnSuppressed(on);
+}
+
+bool AIWeaponData::isFiring() const {
+  FireArmsImpl* weapon = firearm();
+  return weapon && weapon->isBusyFiring();
 }
 
 int32_t AIWeaponData::getMagazineCount() const {

@@ -60,6 +60,10 @@ class AIWeaponData : public tes2::RefCounted<AIComponent> {
   // Selected, loaded and neither reloading, cooling down nor between shots;
   // false without a fire arm.
   bool isReadyToFire() const;
+  // While on, the fire arm's shots launch no projectile: the AI decides them.
+  void setShotsResolvedByAI(bool on);
+  // The fire arm is in the cycle of a shot; false without a fire arm.
+  bool isFiring() const;
   bool isFirearm(const tes2::world::IObject* object) const { return object && object == m_weapon; }
   bool isSameWeapon(const AIWeaponData& other) const { return other.getKind() == 0 && other.m_weapon == m_weapon; }
 

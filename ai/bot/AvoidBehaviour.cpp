@@ -26,7 +26,17 @@ bool drivenFromOwn(const ObstacleBody& body, AIObjectHandle self, const Obstacle
   return body.playerObject != c_noAIObjectHandle && (body.playerObject == self || body.playerObject == own.playerObject);
 }
 
-// The room a vehicle keeps around what threatens it.
+// Objects that may threaten a collision: no soldier (the ITSoldier bit),
+// since soldiers step aside themselves, and only what can move (a Mobile
+// part), or a boat.
+bool mayThreaten(const ObstacleBody& body) {
+  return !body.hasType(ITSoldier) && (body.mobile || body.hasType(ITNaval));
+}
+
+// The room a vehicle keeps around what threatens it; nearby objects within
+// five times that of the threat become the bot's obstacles. The vehicles'
+// physics data offers no such distance, so every vehicle keeps 2, about a
+// soldier's length.
 constexpr float c_keepDistance = 2.0f;
 // The look-ahead of an object without Mobile values (the plug-in's default).
 constexpr float c_defaultLookAhead = 5.0f;
@@ -61,6 +71,8 @@ class ProgramAvoidanceScene final : public IAvoidanceScene {
     SAI* sai = aiMain ? aiMain->getSAI(bot.getSide()) : nullptr;
     return sai ? sai->getMap().getThresholdSpeed() : 0.0f;
   }
+  // The AI objects carry no threat weight of their own: every object weighs
+  // alike, so the threat is its closing speed over its distance.
   float threatWeight(AIObjectHandle) override { return 1.0f; }
   AIObjectHandle ignoredObject(Bot& bot) override { return bot.potentialObstacles().ignoredObject(); }
   float avoidanceFactor(Bot&) override { return 1.0f; }
@@ -175,7 +187,7 @@ float BBAvoid::updateUtility(Bot& bot, bool active, float factor) {
     for (AIObjectHandle handle : m_candidates) {
       ObstacleBody body;
       if (handle == self || handle == ignored || !world.describe(bot, handle, body)) continue;
-      if (drivenFromOwn(body, self, own)) continue;
+      if (!mayThreaten(body) || drivenFromOwn(body, self, own)) continue;
       const tes2::Vec3 p = avoidCentreOf(body) - ownCentre;
       const tes2::Vec3 v = body.velocity - own.velocity;
       tes2::Vec3 contact;

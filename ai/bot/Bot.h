@@ -586,6 +586,20 @@ class Bot : public IBot, public IControlledBot, public IControlledVehicle {
   ILodGround* getLodGround() override;
   bool getFirstPathPoint(tes2::Vec2& point) override;
   float getTimeStep() override;
+  // The sense delay: 0 asks for sensing at the bot's next update (the scout
+  // part sets it to 1 once it has taken note).
+  float getSenseDelay() const { return m_senseDelay; }
+  void setSenseDelay(float delay) {
+    m_senseDelay = delay;
+    if (delay == 0.0f) m_senseRequested = true;
+  }
+  void senseNow() override { setSenseDelay(0.0f); }
+  // The bot manager senses a bot that asked first, then clears the request.
+  bool isSenseRequested() const { return m_senseRequested; }
+  void clearSenseRequest() { m_senseRequested = false; }
+  // The AI decides the shot of the weapon in hand at a bot below full detail
+  // (BotShotResolution.cpp).
+  void resolveShotAt(AIObjectHandle target) override;
 
  private:
   // A slot of the controlled object's armament. The weapon is looked up
@@ -604,6 +618,8 @@ class Bot : public IBot, public IControlledBot, public IControlledVehicle {
   };
   AIWeaponData* weaponInSlot(int32_t slot) const;
   std::array<WeaponSlot, 8> m_weaponSlots;
+  float m_senseDelay = 0.0f;
+  bool m_senseRequested = false;
   float m_aimOnTargetTime = -1.0f;  // AI time the aim was last on target
 
  public:

@@ -605,10 +605,17 @@ void BotManager::hearingStage(double slice) {
 void BotManager::sensingStage(double slice) {
   const double deadline = realTime() + slice;
   m_selection.clear();
-  while (m_selection.size() < 2 && !m_sensingQueue.empty()) {
+  // A bot whose plan asked to sense now comes first, beside the two in turn.
+  for (int32_t index : m_active) {
+    BotEntry* e = m_entries[size_t(index)].get();
+    if (e->bot->isSenseRequested() && resolveAIObject(e->bot->getEquipment())) m_selection.push_back(e);
+  }
+  const size_t requested = m_selection.size();
+  while (m_selection.size() < requested + 2 && !m_sensingQueue.empty()) {
     BotEntry* e = m_sensingQueue.top();
     m_sensingQueue.pop();
-    if (resolveAIObject(e->bot->getEquipment())) m_selection.push_back(e);
+    if (e->bot->isSenseRequested() || !resolveAIObject(e->bot->getEquipment())) continue;
+    m_selection.push_back(e);
   }
   const uint64_t weightSum = uint64_t(m_ticks[0]) * m_selection.size();
   if (weightSum == 0) return;
@@ -619,6 +626,7 @@ void BotManager::sensingStage(double slice) {
       const double sensing = share * m_sensingQuotient;
       const double memory = share * m_memoryUpdateQuotient;
       e->bot->sense(&sensing);
+      e->bot->clearSenseRequest();
       e->bot->updateMemory(&memory);
       e->sensingPriority = 0;
       ++e->sensings;

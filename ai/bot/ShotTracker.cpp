@@ -178,6 +178,19 @@ void ShotTracker::warnAlongLine(const tes2::Vec3& from, const tes2::Vec3& to, in
   });
 }
 
+void ShotTracker::reportShot(AIObjectAdapter& shooter, const tes2::Vec3& target) {
+  warnAlongLine(shooter.getPosition(), target, shooter.getSide(), shooter);
+}
+
+void ShotTracker::reportHit(AIObjectAdapter& shooter, Bot& victim, const tes2::Vec3& point) {
+  const float now = aiNow();
+  AIObjectHandle handle;
+  const float* values = nullptr;
+  // The bot was hit: a strong note, keyed by who shot.
+  if (shooterDanger(shooter, victim, now, handle, values))
+    giveNote(victim, shooter.getPosition(), point, values, 1, now, int32_t(handle));
+}
+
 void ShotTracker::onProjectileHit(tes2::world::IObject* projectile, tes2::world::IObject* hit,
                                   const tes2::Vec3& impact) {
   Shooter owner;
@@ -186,7 +199,6 @@ void ShotTracker::onProjectileHit(tes2::world::IObject* projectile, tes2::world:
   const tes2::Vec3 from = shooter->getPosition();
   const tes2::Vec3 to = projectile->getPosition();
   if (hit) {
-    const float now = aiNow();
     IBotManager* bots = IBotManager::instance();
     // The bot whose soldier was hit, directly or through what carries the part hit.
     tes2::world::IObject* root = hit;
@@ -196,13 +208,7 @@ void ShotTracker::onProjectileHit(tes2::world::IObject* projectile, tes2::world:
       victim = bots->botForObject(aiObjectOf(hit));
       if (!victim) victim = bots->botForObject(aiObjectOf(root));
     }
-    if (isActiveBot(victim)) {
-      AIObjectHandle handle;
-      const float* values = nullptr;
-      // The bot was hit: a strong note, keyed by who shot.
-      if (shooterDanger(*shooter, *victim, now, handle, values))
-        giveNote(*victim, from, to, values, 1, now, int32_t(handle));
-    }
+    if (isActiveBot(victim)) reportHit(*shooter, *victim, to);
     if (Bot* bot = activeBotOfPlayer(owner.playerId)) {
       AIObjectAdapter* target = aiObjectOf(hit);
       if (!target) target = aiObjectOf(root);

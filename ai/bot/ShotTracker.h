@@ -36,6 +36,11 @@ class IAIShotListener : public IAIProjectileListener, public AISingleInstance<IA
   virtual void forwardToBot(tes2::world::IObject* object, int32_t shotId, const tes2::Vec3& impact) = 0;
   virtual void update() = 0;
   virtual void resetAll() = 0;
+  // A shot the AI decided instead of a projectile: the bots of other sides
+  // near its line from the shooter to the target hear of it.
+  virtual void reportShot(AIObjectAdapter& /*shooter*/, const tes2::Vec3& /*target*/) {}
+  // The victim bot was hit by the shooter's shot that ended at the point.
+  virtual void reportHit(AIObjectAdapter& /*shooter*/, Bot& /*victim*/, const tes2::Vec3& /*point*/) {}
 
   // The game's hook.
   void projectileLaunched(tes2::world::IObject* projectile) override { onProjectileLaunched(projectile); }
@@ -84,6 +89,8 @@ class ShotTracker : public IAIShotListener, public IBotShotTracker {
   // Moves every followed shot on to where its projectile is now.
   void update() override;
   void resetAll() override;
+  void reportShot(AIObjectAdapter& shooter, const tes2::Vec3& target) override;
+  void reportHit(AIObjectAdapter& shooter, Bot& victim, const tes2::Vec3& point) override;
   void recreateRecords();
 
   // Accessors by bot index; an index outside the records reads an empty record.

@@ -59,4 +59,31 @@ tes2::Vec3 missPoint(const tes2::Vec3& shooter, const tes2::Vec3& target, float 
 
 bool missLeavesImpact(float groundHeight, float pointHeight) { return groundHeight + 3.0f > pointHeight; }
 
+bool resolveShot(const ShotSituation& shot, tes2::Random& random, IShotOutcome& outcome) {
+  if (!resolvesShotsByAI(shot.targetIsBot, shot.targetAtFullDetail, shot.shooterInAir, shot.indirect)) {
+    outcome.setResolvedByAI(false);
+    return false;
+  }
+  outcome.setResolvedByAI(true);
+  if (!shot.firing) return false;
+  // A target the shooter does not remember is missed without a draw.
+  const bool remembered = outcome.bookShot(shot.weaponIndex, shot.damage);
+  const ShotDraw draw =
+      remembered ? drawShot(shot.skill, shot.damage, shot.hitBase, shotUnit(random)) : ShotDraw{};
+  if (draw.hit) {
+    outcome.bookHit(hitValue(shot.hitScale, draw.margin, shot.naval), shot.weaponIndex, shot.damage);
+    outcome.impact(shot.target + lodNormalised(shot.shooter - shot.target) * shot.hitRadius, true);
+  } else {
+    const float u2 = shotUnit(random);
+    tes2::Vec3 point = missPoint(shot.shooter, shot.target, u2, shotUnit(random));
+    const float ground = outcome.groundHeight(point.x, point.z);
+    if (missLeavesImpact(ground, point.y)) {
+      point.y = ground;
+      outcome.impact(point, false);
+    }
+  }
+  outcome.reportShot();
+  return true;
+}
+
 }  // namespace orka::ks::ai

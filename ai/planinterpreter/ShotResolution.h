@@ -46,4 +46,44 @@ tes2::Vec3 missPoint(const tes2::Vec3& shooter, const tes2::Vec3& target, float 
 // A miss point leaves a mark only when the ground is less than 3 below it.
 bool missLeavesImpact(float groundHeight, float pointHeight);
 
+// What one step of a bot's statement aimed at a target knows of the shot.
+struct ShotSituation {
+  bool targetIsBot = false;
+  bool targetAtFullDetail = true;
+  bool shooterInAir = false;
+  bool indirect = false;
+  // The weapon's fire input is held and the weapon fires.
+  bool firing = false;
+  int32_t weaponIndex = -1;
+  float skill = 0.75f;
+  float hitBase = 0.5f;
+  float damage = 0.0f;
+  float hitScale = 0.0f;
+  float hitRadius = 0.0f;
+  bool naval = false;
+  tes2::Vec3 shooter;
+  tes2::Vec3 target;
+};
+
+// Where a shot the AI decides leaves its traces.
+class IShotOutcome {
+ public:
+  virtual ~IShotOutcome() = default;
+  // On while the AI decides the weapon's shots: it then launches no projectile.
+  virtual void setResolvedByAI(bool on) = 0;
+  // Counts the shot in the shooter's memory of the target; false without
+  // one, and the shot then misses.
+  virtual bool bookShot(int32_t weaponIndex, float damage) = 0;
+  virtual void bookHit(float value, int32_t weaponIndex, float damage) = 0;
+  virtual float groundHeight(float x, float z) = 0;
+  // onTarget: on the target's body; otherwise on the ground beside it.
+  virtual void impact(const tes2::Vec3& at, bool onTarget) = 0;
+  // Tells the bots near the line of fire.
+  virtual void reportShot() = 0;
+};
+
+// One step: switches the weapon's AI resolution on or off and, for a shot
+// fired while it is on, draws a hit or a miss. True when a shot was decided.
+bool resolveShot(const ShotSituation& shot, tes2::Random& random, IShotOutcome& outcome);
+
 }  // namespace orka::ks::ai

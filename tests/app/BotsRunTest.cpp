@@ -136,31 +136,20 @@ TEST_F(BotsRun, TheCooperativeServerFillsBothTeamsWithBots) {
 // An operator's debug orders, from the server's start-up script once the
 // level is loaded: a bot is made as the server makes its bots, sent to a
 // point, set on a patrol, and each time asked where its order leads. The
-// orders go to the ids the server gives its first players (an id without a
-// bot takes none). Each value named twice as a template plug-in: the second
-// refusal shows it on the server's console.
+// orders name the bot by its index at the bot manager, the first column of
+// AI.getAllBots: the script's bot is the first one made. Each value named
+// twice as a template plug-in: the second refusal shows it on the server's
+// console.
 constexpr const char* c_orderScript =
     "aiSettings.setNBehaviours 1\n"
     "game.createUnspawnedAIPlayer Walker 1\n"
+    "AI.getAllBots -> v_bots\n"
     "AI.getBotGoalPosition 0 -> v_start\n"
     "AI.botMoveTo 3 500/0/600 0\n"
-    "AI.botMoveTo 3 500/0/600 1\n"
-    "AI.botMoveTo 3 500/0/600 2\n"
-    "AI.botMoveTo 3 500/0/600 3\n"
-    "AI.botMoveTo 3 500/0/600 252\n"
-    "AI.botMoveTo 3 500/0/600 253\n"
-    "AI.botMoveTo 3 500/0/600 254\n"
-    "AI.botMoveTo 3 500/0/600 255\n"
     "AI.getBotGoalPosition 0 -> v_goal\n"
     "AI.botSetWaypoints_Patrol 0 1 2 20/0/30 40/0/50\n"
-    "AI.botSetWaypoints_Patrol 1 1 2 20/0/30 40/0/50\n"
-    "AI.botSetWaypoints_Patrol 2 1 2 20/0/30 40/0/50\n"
-    "AI.botSetWaypoints_Patrol 3 1 2 20/0/30 40/0/50\n"
-    "AI.botSetWaypoints_Patrol 252 1 2 20/0/30 40/0/50\n"
-    "AI.botSetWaypoints_Patrol 253 1 2 20/0/30 40/0/50\n"
-    "AI.botSetWaypoints_Patrol 254 1 2 20/0/30 40/0/50\n"
-    "AI.botSetWaypoints_Patrol 255 1 2 20/0/30 40/0/50\n"
     "AI.getBotGoalPosition 0 -> v_patrol\n"
+    "AITemplatePlugIn.create Cover v_bots\nAITemplatePlugIn.create Cover v_bots\n"
     "AITemplatePlugIn.create Cover v_start\nAITemplatePlugIn.create Cover v_start\n"
     "AITemplatePlugIn.create Cover v_goal\nAITemplatePlugIn.create Cover v_goal\n"
     "AITemplatePlugIn.create Cover v_patrol\nAITemplatePlugIn.create Cover v_patrol\n"
@@ -182,8 +171,9 @@ TEST(BotOrdersRun, ABotSentByTheConsoleReportsItsOrdersTarget) {
   const int status = server.stop();
   const std::string out = test::readWholeFile(dir.at("out.txt"));
   EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << out;
-  // No order before the bot has a soldier, then the move's point, then the
-  // patrol's first point.
+  // The script's bot is bot 0; no order before the bot has a soldier, then
+  // the move's point, then the patrol's first point.
+  EXPECT_EQ(test::countOf(out, "Error: : TemplatePlugIn '0 Walker"), 1) << out;
   EXPECT_EQ(test::countOf(out, "Error: : TemplatePlugIn '0/0/0' already exists"), 1) << out;
   EXPECT_EQ(test::countOf(out, "Error: : TemplatePlugIn '500/0/600' already exists"), 1) << out;
   EXPECT_EQ(test::countOf(out, "Error: : TemplatePlugIn '20/0/30' already exists"), 1) << out;

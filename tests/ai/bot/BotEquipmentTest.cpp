@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "ai/actionplan/BAPControlActions.h"
 #include "ai/bot/AITemplates.h"
@@ -384,35 +385,62 @@ TEST(BotWeapons, SlotsOfTheControlledArmamentAndAChangeOfWeapon) {
 namespace orka::ks::ai {
 namespace {
 
+// The program's bot on a tank whose slot 0 holds one real fire arm.
+class ArmedTank {
+ public:
+  explicit ArmedTank(float fireDelay = 0.0f) {
+    fireArmsPool().create();
+    vehicle = vehicleTemplate.createObject();
+    tank.setWorldObject(vehicle);
+    bot.inputState().inputMask = (uint64_t(1) << tes2::io::c_playerInputCount) - 1;
+    bot.setEquipment(tank.getHandle());
+    armament = new ArmamentObjectPart(tank, plugIn);
+    tank.setPart(armament);
+    firearmTemplate->fireDelay = fireDelay;
+    firearm = firearmTemplate->createObject();
+    arm = dynamic_cast<FireArmsImpl*>(firearm);
+    rifle.weaponActivate = 14;  // slot 0
+    data = arm ? rifle.createAIObject(true, firearm) : nullptr;
+    if (data && armament->placeWeapon(data)) armament->selectSlot(0);
+  }
+  ~ArmedTank() {
+    armament->clearSlots();
+    tank.setWorldObject(nullptr);
+    if (data) data->release();
+    if (firearm) firearm->release();
+    firearmTemplate->release();
+    fireArmsPool().release();
+    vehicle->release();
+  }
+  bool ready() const { return arm && data && armament->getWeapon(0) == data; }
+
+  world::test::WorldEnvironment environment;
+  test::FakeClock clock;
+  world::test::FakeTemplate vehicleTemplate{"tank", world::CLSID_PlayerControlObjectTemplate};
+  world::IObject* vehicle = nullptr;
+  test::StandInObject tank;
+  Bot bot{0};
+  AIArmamentPlugIn plugIn;
+  ArmamentObjectPart* armament = nullptr;
+  FireArmsTemplate* firearmTemplate = new FireArmsTemplate();
+  world::IObject* firearm = nullptr;
+  FireArmsImpl* arm = nullptr;
+  AIWeaponTemplate rifle{6};
+  AIWeaponData* data = nullptr;
+};
+
 // A weapon change on the program's bot with a real fire arm: it ends once the
 // arm has been activated and is ready; a current slot without a weapon makes
 // the fire button fail.
 TEST(BotWeapons, AChangeEndsWhenTheFireArmIsReadyAndAnEmptySlotFailsTheFireButton) {
-  world::test::WorldEnvironment environment;
-  fireArmsPool().create();
-  test::FakeClock clock;
-  world::test::FakeTemplate vehicleTemplate("tank", world::CLSID_PlayerControlObjectTemplate);
-  world::IObject* vehicle = vehicleTemplate.createObject();
-  test::StandInObject tank;
-  tank.setWorldObject(vehicle);
-  Bot bot(0);
-  bot.inputState().inputMask = (uint64_t(1) << tes2::io::c_playerInputCount) - 1;
-  bot.setEquipment(tank.getHandle());
-  AIArmamentPlugIn plugIn;
-  auto* armament = new ArmamentObjectPart(tank, plugIn);
-  tank.setPart(armament);
-
-  auto* firearmTemplate = new FireArmsTemplate();
-  world::IObject* firearm = firearmTemplate->createObject();
-  ASSERT_NE(firearm, nullptr);
-  auto* arm = dynamic_cast<FireArmsImpl*>(firearm);
-  ASSERT_NE(arm, nullptr);
-  AIWeaponTemplate rifle(6);
-  rifle.weaponActivate = 14;  // slot 0
-  AIWeaponData* data = rifle.createAIObject(true, firearm);
-  ASSERT_NE(data, nullptr);
-  ASSERT_TRUE(armament->placeWeapon(data));
-  armament->selectSlot(0);
+  ArmedTank armed;
+  ASSERT_TRUE(armed.ready());
+  Bot& bot = armed.bot;
+  test::StandInObject& tank = armed.tank;
+  ArmamentObjectPart* armament = armed.armament;
+  world::IObject* firearm = armed.firearm;
+  FireArmsImpl* arm = armed.arm;
+  AIWeaponTemplate& rifle = armed.rifle;
 
   IControlledBot& controlled = bot;
   IWeaponSlot* slot = controlled.getWeapon(0);
@@ -459,12 +487,80 @@ TEST(BotWeapons, AChangeEndsWhenTheFireArmIsReadyAndAnEmptySlotFailsTheFireButto
   EXPECT_FALSE(ok);
   EXPECT_TRUE(finished);
   EXPECT_EQ(bot.inputState().values[tes2::io::c_PIFire], 0.0f) << "nothing pressed";
+}
 
-  data->release();
-  firearm->release();
-  firearmTemplate->release();
-  fireArmsPool().release();
-  vehicle->release();
+
+// The bot manager's side of a shot: which bot drives the target, and the
+// damage booked.
+class ShotBotManager final : public IBotManager {
+ public:
+  uint32_t getBotCount() const override { return 0; }
+  Bot* getBotAt(uint32_t) const override { return nullptr; }
+  Bot* findBot(int32_t) const override { return nullptr; }
+  Bot* findBotByName(const std::string&) const override { return nullptr; }
+  Bot* lastAddedBot() const override { return nullptr; }
+  Bot* findBotById(int32_t) const override { return nullptr; }
+  Bot* botForObject(const AIObjectAdapter* object) const override {
+    return object == targetObject ? targetBot : nullptr;
+  }
+  void addDamage(float, int32_t index, int32_t attackerIndex) override {
+    ++booked;
+    victim = index;
+    attacker = attackerIndex;
+  }
+  const AIObjectAdapter* targetObject = nullptr;
+  Bot* targetBot = nullptr;
+  int booked = 0;
+  int32_t victim = -1;
+  int32_t attacker = -1;
+};
+
+// The program's bot fires its real fire arm at a bot below full detail: the
+// arm launches nothing, and the AI books the shot and the hit.
+TEST(BotShots, AShotAtAMediumBotIsDecidedByTheAIAndAFullDetailBotGetsTheRealProjectile) {
+  ArmedTank armed(0.5f);  // a shot pends: the arm is firing
+  ASSERT_TRUE(armed.ready());
+  Bot& bot = armed.bot;
+  FireArmsImpl* arm = armed.arm;
+  armed.rifle.weaponFire = tes2::io::c_PIFire;
+  armed.rifle.setStrength(CSTInfantry, 10);  // q 1.75: every shot hits
+
+  test::FakeObject target({10, 0, 0});
+  Bot targetBot(1);
+  targetBot.setLodLevel(BLLMedium);
+  ShotBotManager bots;
+  bots.targetObject = &target;
+  bots.targetBot = &targetBot;
+  const tes2::Vec3 seen;
+  bot.addSensedObject(target.getHandle(), &seen, -1, &target.information());
+  SensedInfo* memory = bot.findSensedInfo(target.getHandle());
+  ASSERT_NE(memory, nullptr);
+
+  // Aimed, not yet firing: the arm is only switched to the AI's resolution.
+  IControlledBot& controlled = bot;
+  controlled.resolveShotAt(target.getHandle());
+  EXPECT_TRUE(arm->isSpawnSuppressed());
+  EXPECT_EQ(bots.booked, 0);
+  EXPECT_EQ(memory->shotCount, 0);
+
+  arm->handleEvent(c_eventActivated, 0);
+  bot.inputState().setInput(tes2::io::c_PIFire, 1.0f);
+  arm->handleEvent(c_eventFire, 0);
+  ASSERT_TRUE(arm->isBusyFiring());
+  controlled.resolveShotAt(target.getHandle());
+  EXPECT_EQ(bots.booked, 1);
+  EXPECT_EQ(bots.victim, 1);
+  EXPECT_EQ(bots.attacker, 0);
+  EXPECT_EQ(memory->shotCount, 1);
+  EXPECT_EQ(memory->hitCount, 1);
+  EXPECT_TRUE(memory->flag);
+  EXPECT_EQ(memory->firedDamage[0], 10.0f);
+
+  // At full detail the real projectile flies again.
+  targetBot.setLodLevel(BLLFull);
+  controlled.resolveShotAt(target.getHandle());
+  EXPECT_FALSE(arm->isSpawnSuppressed());
+  EXPECT_EQ(bots.booked, 1);
 }
 
 }  // namespace

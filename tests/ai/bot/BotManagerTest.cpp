@@ -136,6 +136,24 @@ TEST_F(BotManagerTest, AtMostTwoBotsAreSensedInAFrame) {
   for (ScriptedBot* bot : bots) EXPECT_GE(bot->sensed, 1);
 }
 
+TEST_F(BotManagerTest, ABotWhosePlanAsksToSenseNowIsSensedInTheNextFrame) {
+  std::vector<ScriptedBot*> bots;
+  for (int i = 0; i < 5; ++i) bots.push_back(&add());
+  frame();
+  ScriptedBot* waiting = nullptr;
+  for (ScriptedBot* bot : bots)
+    if (bot->sensed == 0) waiting = bot;
+  ASSERT_NE(waiting, nullptr);
+  waiting->senseNow();
+  EXPECT_EQ(waiting->getSenseDelay(), 0.0f);
+  frame();
+  EXPECT_EQ(waiting->sensed, 1);
+  EXPECT_FALSE(waiting->isSenseRequested());
+  int sensed = 0;
+  for (ScriptedBot* bot : bots) sensed += bot->sensed;
+  EXPECT_EQ(sensed, 5) << "two in turn each frame, and the one that asked";
+}
+
 TEST_F(BotManagerTest, BotsOfLevelNoneGetNoWork) {
   manager.setUnplannedDecisionMakingThreshold(0, 0, 0);
   ScriptedBot& none = add(BLLNone);

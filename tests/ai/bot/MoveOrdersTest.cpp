@@ -326,6 +326,7 @@ ObstacleBody bodyAt(const tes2::Vec3& position, const tes2::Vec3& velocity) {
   body.position = position;
   body.velocity = velocity;
   body.boundingRadius = 1.0f;
+  body.mobile = true;
   return body;
 }
 
@@ -338,6 +339,11 @@ TEST(Avoidance, TheMostThreateningCandidateReachesTheGeneratorAndNoThreatStopsIt
   scene.bodies[2] = bodyAt({20, 0, 0}, {-4, 0, 0});  // threat 4 / 20
   scene.bodies[3] = bodyAt({10, 0, 0}, {-5, 0, 0});  // threat 5 / 10: the worst
   scene.bodies[4] = bodyAt({3, 0, 0}, {0, 0, 0});    // standing in the way
+  // Coming faster still, but nobody avoids a soldier, nor what cannot move.
+  scene.bodies[5] = bodyAt({5, 0, 0}, {-9, 0, 0});
+  scene.bodies[5].types = 1u << ITSoldier;
+  scene.bodies[6] = bodyAt({6, 0, 0}, {-9, 0, 0});
+  scene.bodies[6].mobile = false;
   auto generator = std::make_unique<RecordingAvoidance>(0);
   RecordingAvoidance& recording = *generator;
   BBAvoid part(0, 0, std::move(generator), {}, nullptr, nullptr);

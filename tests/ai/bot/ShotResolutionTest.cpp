@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "ai/planinterpreter/ShotResolution.h"
 #include "engine/core/Random.h"
@@ -64,6 +66,86 @@ TEST(ShotResolution, MissesLandWithinFourOnTheShootersSideAndNotUnderAHighTarget
   }
   EXPECT_TRUE(missLeavesImpact(0.0f, 2.9f));
   EXPECT_FALSE(missLeavesImpact(0.0f, 3.0f)) << "3 above the ground: no impact";
+}
+
+// What a resolved shot left, in order.
+class RecordingOutcome final : public IShotOutcome {
+ public:
+  void setResolvedByAI(bool on) override { log += on ? "ai " : "real "; }
+  bool bookShot(int32_t, float) override {
+    log += "shot ";
+    return remembers;
+  }
+  void bookHit(float value, int32_t, float) override {
+    log += "hit ";
+    booked = value;
+  }
+  float groundHeight(float, float) override { return ground; }
+  void impact(const tes2::Vec3& at, bool onTarget) override {
+    log += onTarget ? "onTarget " : "onGround ";
+    impacts.push_back(at);
+  }
+  void reportShot() override { log += "report"; }
+
+  bool remembers = true;
+  float ground = 0.0f;
+  std::string log;
+  float booked = -1.0f;
+  std::vector<tes2::Vec3> impacts;
+};
+
+ShotSituation shotAtAMediumBot() {
+  ShotSituation shot;
+  shot.targetIsBot = true;
+  shot.targetAtFullDetail = false;
+  shot.firing = true;
+  shot.weaponIndex = 1;
+  shot.damage = 10.0f;
+  shot.hitBase = 0.5f;
+  shot.hitScale = 3.0f;
+  shot.hitRadius = 0.5f;
+  shot.shooter = {10, 0, 0};
+  shot.target = {0, 0, 0};
+  return shot;
+}
+
+TEST(ShotResolution, AFiredShotAtAMediumBotIsBookedMarkedAndReported) {
+  tes2::Random random(3);
+  RecordingOutcome sure;
+  ASSERT_TRUE(resolveShot(shotAtAMediumBot(), random, sure));
+  EXPECT_EQ(sure.log, "ai shot hit onTarget report") << "q 1.75 always hits";
+  EXPECT_GT(sure.booked, 0.0f);
+  ASSERT_EQ(sure.impacts.size(), 1u);
+  EXPECT_EQ(sure.impacts[0], tes2::Vec3(0.5f, 0, 0)) << "on the target's radius, towards the shooter";
+
+  // Without a memory of the target every shot misses, on the ground near it.
+  RecordingOutcome forgotten;
+  forgotten.remembers = false;
+  ASSERT_TRUE(resolveShot(shotAtAMediumBot(), random, forgotten));
+  EXPECT_EQ(forgotten.log, "ai shot onGround report");
+  ASSERT_EQ(forgotten.impacts.size(), 1u);
+  EXPECT_LE(std::hypot(forgotten.impacts[0].x, forgotten.impacts[0].z), 4.0f + 1e-5f);
+
+  // A target 3 above the ground there leaves no mark; nor does a step without a shot.
+  RecordingOutcome high;
+  high.remembers = false;
+  high.ground = -3.0f;
+  ASSERT_TRUE(resolveShot(shotAtAMediumBot(), random, high));
+  EXPECT_EQ(high.log, "ai shot report");
+  ShotSituation quiet = shotAtAMediumBot();
+  quiet.firing = false;
+  RecordingOutcome idle;
+  EXPECT_FALSE(resolveShot(quiet, random, idle));
+  EXPECT_EQ(idle.log, "ai ");
+}
+
+TEST(ShotResolution, AFullDetailTargetLeavesTheShotToTheRealWeapon) {
+  tes2::Random random(3);
+  ShotSituation shot = shotAtAMediumBot();
+  shot.targetAtFullDetail = true;
+  RecordingOutcome outcome;
+  EXPECT_FALSE(resolveShot(shot, random, outcome));
+  EXPECT_EQ(outcome.log, "real ");
 }
 
 }  // namespace

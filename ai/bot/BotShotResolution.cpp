@@ -1,0 +1,155 @@
+// The shots the AI decides itself: a bot firing at a bot below full detail
+// launches no projectile; the draw books the hit with the bot manager (which
+// hands it to the server as damage), tells the target bot, leaves an impact
+// effect and warns the bots near the line of fire.
+#include <memory>
+
+#include "ai/bot/AIObjectAdapter.h"
+#include "ai/bot/AIObjectInformation.h"
+#include "ai/bot/AIObjectViews.h"
+#include "ai/bot/AITemplates.h"
+#include "ai/bot/AIWeaponObject.h"
+#include "ai/bot/AIWorld.h"
+#include "ai/bot/Bot.h"
+#include "ai/bot/BotPerception.h"
+#include "ai/bot/IAISettings.h"
+#include "ai/bot/IBotManager.h"
+#include "ai/bot/InformationParts.h"
+#include "ai/bot/MoraleAdmin.h"
+#include "ai/bot/ShotTracker.h"
+#include "ai/planinterpreter/ShotResolution.h"
+#include "engine/world/SimpleObject.h"
+
+namespace orka::ks::ai {
+
+namespace {
+
+// A tenth of the target's full hit points: a sure shot (margin about 1)
+// takes a fifth of a fresh target. The tree's AI objects keep no hit scale.
+constexpr float c_hitScaleOfHitPoints = 0.1f;
+
+// What the AI data of the target offers for the draw. The target's Unit part
+// strengths by combat strength type stand for its hit table: a strong
+// opponent of the shooter's kind is the harder to hit.
+struct TargetData {
+  float hitTable[6] = {};
+  bool hasHitTable = false;
+  float hitScale = 0.0f;
+  int32_t material = -1;
+};
+
+TargetData targetDataOf(AIObjectInformation& target) {
+  TargetData data;
+  if (auto* unit = dynamic_cast<UnitInformationPart*>(target.getPart(AIObjectInformation::c_unitPart))) {
+    const auto& strengths = unit->getBattleStrengths();
+    for (size_t i = 0; i < strengths.size() && i < 6; ++i) data.hitTable[i] = strengths[i];
+    data.hasHitTable = true;
+  }
+  if (auto* physical = dynamic_cast<PhysicalInformationPart*>(target.getPart(0)))
+    data.hitScale = physical->getFullHitPoints() * c_hitScaleOfHitPoints;
+  AIObjectAdapter* adapter = target.getAIObject();
+  if (const auto* simple = dynamic_cast<const tes2::world::SimpleObjectImpl*>(adapter->getWorldObject()))
+    data.material = simple->getMaterial();
+  return data;
+}
+
+// The traces of the shot in the bots, the bot manager and the world.
+class BotShotOutcome final : public IShotOutcome {
+ public:
+  BotShotOutcome(Bot& shooter, AIObjectAdapter& shooterObject, AIWeaponData& weapon, Bot* targetBot,
+                 AIObjectHandle target, const tes2::Vec3& targetPosition, int32_t targetMaterial)
+      : m_shooter(shooter),
+        m_shooterObject(shooterObject),
+        m_weapon(weapon),
+        m_targetBot(targetBot),
+        m_target(target),
+        m_targetPosition(targetPosition),
+        m_targetMaterial(targetMaterial) {}
+
+  void setResolvedByAI(bool on) override { m_weapon.setShotsResolvedByAI(on); }
+
+  bool bookShot(int32_t weaponIndex, float damage) override {
+    SensedInfo* memory = m_shooter.findSensedInfo(m_target);
+    if (!memory) return false;
+    memory->flag = true;
+    ++memory->shotCount;
+    if (booksWeaponDamage(weaponIndex)) memory->firedDamage[size_t(weaponIndex)] += damage;
+    return true;
+  }
+
+  void bookHit(float value, int32_t weaponIndex, float damage) override {
+    if (IBotManager* bots = IBotManager::instance())
+      bots->addDamage(value, m_targetBot->getIndex(), m_shooter.getIndex());
+    if (SensedInfo* memory = m_shooter.findSensedInfo(m_target)) {
+      ++memory->hitCount;
+      if (booksWeaponDamage(weaponIndex)) memory->confirmedDamage[size_t(weaponIndex)] += damage;
+    }
+    if (IAIShotListener* listener = IAIShotListener::instance())
+      listener->reportHit(m_shooterObject, *m_targetBot, m_targetPosition);
+  }
+
+  float groundHeight(float x, float z) override {
+    IAIWorld* world = IAIWorld::instance();
+    return world ? world->getHeight(x, z) : 0.0f;
+  }
+
+  void impact(const tes2::Vec3& at, bool onTarget) override {
+    IAIWorld* world = IAIWorld::instance();
+    const int32_t effect = m_weapon.getTemplate().impactEffect;
+    if (!world || effect < 0) return;
+    const int32_t material = onTarget ? m_targetMaterial : world->getMaterialIndex(at.x, at.z);
+    if (material >= 0) world->queueAIRequest(at, uint32_t(effect), uint32_t(material));
+  }
+
+  void reportShot() override {
+    if (IAIShotListener* listener = IAIShotListener::instance())
+      listener->reportShot(m_shooterObject, m_targetPosition);
+  }
+
+ private:
+  Bot& m_shooter;
+  AIObjectAdapter& m_shooterObject;
+  AIWeaponData& m_weapon;
+  Bot* m_targetBot;
+  AIObjectHandle m_target;
+  tes2::Vec3 m_targetPosition;
+  int32_t m_targetMaterial;
+};
+
+}  // namespace
+
+void Bot::resolveShotAt(AIObjectHandle target) {
+  AIObjectInformation* own = resolveAIObject(m_soldierHandle);
+  AIObjectAdapter* shooter = own ? own->getAIObject() : nullptr;
+  AIObjectInformation* aimed = resolveAIObject(target);
+  AIObjectAdapter* targetObject = aimed ? aimed->getAIObject() : nullptr;
+  const int32_t weaponIndex = getCurrentWeaponIndex();
+  AIWeaponData* weapon = weaponIndex >= 0 ? weaponInSlot(weaponIndex) : nullptr;
+  if (!shooter || !targetObject || !weapon) return;
+
+  IBotManager* bots = IBotManager::instance();
+  Bot* targetBot = bots ? bots->botForObject(targetObject) : nullptr;
+  const AIWeaponTemplate& weaponTemplate = weapon->getTemplate();
+  const TargetData data = targetDataOf(*aimed);
+  ShotSituation shot;
+  shot.targetIsBot = targetBot != nullptr;
+  shot.targetAtFullDetail = targetBot && targetBot->getLodLevel() == BLLFull;
+  shot.shooterInAir = own->hasType(ITAir);
+  shot.indirect = weaponTemplate.indirect;
+  const int32_t fire = weaponTemplate.weaponFire;
+  shot.firing = fire >= 0 && fire < tes2::io::c_playerInputCount && m_input.hasInput(fire) &&
+                m_input.values[fire] != 0.0f && weapon->isFiring();
+  shot.weaponIndex = weaponIndex;
+  if (IAISettings* settings = IAISettings::instance()) shot.skill = settings->getBotSkill();
+  shot.hitBase = hitBaseOf(data.hasHitTable ? data.hitTable : nullptr, strengthTypeOf(*own));
+  shot.damage = damageOf(weaponTemplate.getStrengths().data(), strengthTypeOf(*aimed));
+  shot.hitScale = data.hitScale;
+  shot.hitRadius = targetObject->getRadius();
+  shot.naval = aimed->hasType(ITNaval);
+  shot.shooter = shooter->getPosition();
+  shot.target = targetObject->getPosition();
+  BotShotOutcome outcome(*this, *shooter, *weapon, targetBot, target, shot.target, data.material);
+  resolveShot(shot, aiRandom(), outcome);
+}
+
+}  // namespace orka::ks::ai

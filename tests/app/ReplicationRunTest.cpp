@@ -324,9 +324,9 @@ void playOnThePrograms(const ProgramPlay& play) {
   const std::string settings = "mods/Kestal/Settings/ServerSettings.con";
   serverDir.write(settings, test::readWholeFile(serverDir.at(settings)) +
                                 "game.serverIP \"127.0.0.1\"\ngame.serverSpawnTime 1\n");
-  // One player opens the round: the second's join would otherwise restart
-  // the map under the first, as the minimum-players rule does.
-  serverDir.write("mods/Kestal/Settings/ServerAutoexec.con", "game.setMinNrOfPlayers 1\n");
+  // With a watcher, one player opens the round: the second's join would
+  // otherwise restart the map under the first, as the minimum-players rule does.
+  if (play.watcher) serverDir.write("mods/Kestal/Settings/ServerAutoexec.con", "game.setMinNrOfPlayers 1\n");
   const std::string serverOutFile = serverDir.at("out.txt");
   const pid_t server = test::startDedicatedServer(serverDir, serverOutFile);
   ASSERT_GT(server, 0);

@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/matchmaking/gamespy/LoopbackUdp.h"
+
 namespace orka::test {
 
 class LossyLink {
@@ -52,13 +54,7 @@ class LossyLink {
     std::vector<uint8_t> bytes;
   };
 
-  static sockaddr_in loopback(uint16_t port) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    return address;
-  }
+  static sockaddr_in loopback(uint16_t port) { return matchmaking::gamespy::test::Udp::loopback(port); }
 
   void take(int socket, bool toServer) {
     uint8_t buffer[2048];

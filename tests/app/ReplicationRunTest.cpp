@@ -322,16 +322,14 @@ void playOnThePrograms(const ProgramPlay& play) {
   ASSERT_TRUE(serverDir.ok());
   ASSERT_TRUE(copyModWithLevels(serverDir, ""));
   const std::string settings = "mods/Kestal/Settings/ServerSettings.con";
+  // The round's pre-game waits are short, so the soldier comes while the test looks.
   serverDir.write(settings, test::readWholeFile(serverDir.at(settings)) +
-                                "game.serverIP \"127.0.0.1\"\ngame.serverSpawnTime 1\n");
+                                "game.serverIP \"127.0.0.1\"\ngame.serverSpawnTime 1\n"
+                                "game.serverGameStartDelay 1\ngame.serverGameRoundStartDelay 1\n");
   // With a watcher, one player opens the round: the second's join would
   // otherwise restart the map under the first, as the minimum-players rule
-  // does. The watcher's join still restarts it once; its pre-game wait is short.
-  if (play.watcher) {
-    serverDir.write("mods/Kestal/Settings/ServerAutoexec.con", "game.setMinNrOfPlayers 1\n");
-    serverDir.write(settings, test::readWholeFile(serverDir.at(settings)) +
-                                  "game.serverGameStartDelay 1\ngame.serverGameRoundStartDelay 1\n");
-  }
+  // does. The watcher's join still restarts it once.
+  if (play.watcher) serverDir.write("mods/Kestal/Settings/ServerAutoexec.con", "game.setMinNrOfPlayers 1\n");
   const std::string serverOutFile = serverDir.at("out.txt");
   const pid_t server = test::startDedicatedServer(serverDir, serverOutFile);
   ASSERT_GT(server, 0);

@@ -2,6 +2,7 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <string>
@@ -11,17 +12,27 @@
 #include "engine/core/StringUtil.h"
 #include "engine/geom/LevelFolders.h"
 #include "engine/geom/ParticleSystem.h"
+#include "engine/geom/TreeRenderer.h"
 #include "engine/geom/Wind.h"
+#include "engine/net/NetworkDescriptorManager.h"
+#include "engine/net/NetworkGraphs.h"
 #include "engine/rend/AppServices.h"
 #include "engine/rend/IRenderView.h"
 #include "engine/rend/IRenderer.h"
+#include "engine/rend/SimpleGraphLines.h"
+#include "engine/rend/StackedGraphLines.h"
 #include "engine/terrain/PatchSubShaderBuilder.h"
+#include "engine/world/Camera.h"
 #include "engine/world/IArmor.h"
+#include "engine/world/IGame.h"
 #include "engine/world/IObject.h"
 #include "engine/world/IObjectManager.h"
 #include "engine/world/IObjectTemplate.h"
+#include "engine/world/IPlayer.h"
+#include "engine/world/IGame.h"
 #include "engine/world/ObjectFlags.h"
 #include "game/score/ScoreManager.h"
+#include "game/server/GameServer.h"
 #include "menus/KsHudNode.h"
 #include "menus/KsMenu.h"
 #include "menus/KsMenuHosts.h"
@@ -58,8 +69,47 @@ void writeRequestedHookReport() {
     text += tes2::formatString("State localPlayerView aspect %g far %g\n", view->getAspect(), view->getFar());
   else
     text += "State localPlayerView none\n";
+  // Where the local player's view is drawn from: his camera's mode, the eye
+  // and the field of view of the last frame.
+  tes2::world::IPlayer* local = tes2::world::g_playerManager ? tes2::world::g_playerManager->getLocalPlayer() : nullptr;
+  tes2::world::ICamera* camera = local ? local->getCamera() : nullptr;
+  if (tes2::IRenderView* view = tes2::getLocalPlayerRenderView(); view && camera) {
+    const tes2::Vec3 eye = view->getCameraMatrix().row(3);
+    text += tes2::formatString("State localPlayerCamera mode %d eye %g/%g/%g fov %g\n", camera->getViewMode(), eye.x,
+                               eye.y, eye.z, view->getFov());
+  }
   if (const tes2::DisplayMode* mode = tes2::gRenderer ? tes2::gRenderer->getDisplayMode() : nullptr)
     text += tes2::formatString("State displayMode %d %d\n", mode->width, mode->height);
+  // The network graphs' tallest bars: a graph never fed stays at 0 (or its
+  // seeded 1); -1 for a graph not made.
+  const tes2::net::NetworkGraphs& graphs = tes2::net::networkGraphs();
+  const auto lineTop = [](const tes2::SimpleGraphLines* graph) {
+    float top = -1.0f;
+    if (graph)
+      for (float value : graph->samples()) top = std::max(top, value);
+    return top;
+  };
+  const auto stackTop = [](const tes2::StackedGraphLines* graph) {
+    float top = -1.0f;
+    for (uint16_t column = 0; graph && column < graph->columns(); ++column) {
+      float sum = 0.0f;
+      for (uint16_t series = 0; series < graph->series(); ++series) sum += graph->sample(column, series);
+      top = std::max(top, sum);
+    }
+    return top;
+  };
+  text += tes2::formatString(
+      "State netGraph receivedSize %g sentSize %g receivedRate %g sentRate %g receivedDatagrams %g managers %g "
+      "kinds %g\n",
+      lineTop(graphs.receivedSize), lineTop(graphs.sentSize), lineTop(graphs.receivedRate), lineTop(graphs.sentRate),
+      lineTop(graphs.receivedDatagrams), stackTop(graphs.streamManagers), stackTop(graphs.replicatedKinds));
+  // The HUD's scope: 1 while the local firearm is zoomed through its scope.
+  if (menus::KsMenu* menu = menus::menu())
+    if (menus::InGameManager* inGame = menu->getInGameManager(); inGame && inGame->getCrossHairPage())
+      text += tes2::formatString("State scope %d\n", inGame->getCrossHairPage()->getCrossHairValue());
+  if (tes2::net::NetworkDescriptorManager* descriptors = tes2::net::g_networkDescriptorManager)
+    text += tes2::formatString("State interpolation %u extrapolation %u\n", descriptors->interpolationTime(),
+                               descriptors->extrapolationTime());
   // The wind particles drift with and the mean velocity of the live particles.
   const tes2::Vec3 wind = tes2::geom::getWind();
   text += tes2::formatString("State wind %g %g %g\n", wind.x, wind.y, wind.z);
@@ -83,12 +133,30 @@ void writeRequestedHookReport() {
       text += tes2::formatString("State object %s %g/%g/%g", kind->getName().c_str(), at.x, at.y, at.z);
       auto* armor = static_cast<tes2::world::IArmor*>(
           object->getComponent(tes2::world::CIArmor, tes2::world::IID_IArmor));
-      text += armor ? tes2::formatString(" hp %g\n", armor->getHitPoints()) : std::string("\n");
+      if (armor) text += tes2::formatString(" hp %g", armor->getHitPoints());
+      // Out of the world: a pooled projectile between its flights.
+      text += (object->getFlags() & tes2::world::OFDisabled) != 0 ? " off\n" : "\n";
     }
   }
+  // The players the game holds, humans and bots apart.
+  if (tes2::world::IPlayerManager* players = tes2::world::g_playerManager) {
+    const int32_t humans = players->countHumanPlayers();
+    text += tes2::formatString("State players %d bots %d\n", humans, players->getPlayerCount() - humans);
+  }
+  // The game server's debug lines and the trees' sway clock.
+  if (auto* server = dynamic_cast<GameServer*>(static_cast<tes2::world::IGame*>(tes2::world::g_game)))
+    text += tes2::formatString("State debugLines %d\n", static_cast<int>(server->debugLines().count()));
+  if (tes2::geom::TreeRenderer* trees = tes2::geom::treeRenderer())
+    text += tes2::formatString("State treeTime %g\n", trees->getTime());
   // The teams' tickets, as the scoreboard shows them.
   if (ScoreManager* scores = scoreManager())
     text += tes2::formatString("State tickets %d %d\n", scores->getTeam(1).getTickets(), scores->getTeam(2).getTickets());
+  // The round: the game status, the winning team and the victory type.
+  if (tes2::world::g_game) {
+    ScoreManager* scores = scoreManager();
+    text += tes2::formatString("State round %d winner %d victory %d\n", tes2::world::g_game->getGameStatus(),
+                               scores ? scores->getWinner() : -1, scores ? scores->getVictoryType() : 0);
+  }
   // The menu's mode (front end 0, in game 1, map 2, loading 3) and the
   // loading screen's state ("LoadState" of the join page).
   if (menus::KsMenu* menu = menus::menu()) text += tes2::formatString("State menuMode %d\n", menu->currentMode);

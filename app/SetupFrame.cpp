@@ -10,6 +10,7 @@
 #include "app/NameTagDrawer.h"
 #include "app/Setup.h"
 #include "engine/core/Debug.h"
+#include "engine/geom/TreeRenderer.h"
 #include "engine/input/InputSampler.h"
 #include "engine/io/IFileChangeManager.h"
 #include "engine/io/IFileManager.h"
@@ -18,6 +19,7 @@
 #include "engine/io/IoClock.h"
 #include "engine/io/IoGlobals.h"
 #include "engine/io/OldConsole.h"
+#include "engine/net/NetworkGraphs.h"
 #include "engine/net/RemoteConsoleServer.h"
 #include "engine/rend/FrameTime.h"
 #include "engine/rend/IWindow.h"
@@ -65,6 +67,8 @@ bool Setup::frame() {
   // What moves with time while drawing: the water's scrolling layers among them.
   tes2::setFrameTime(frameTime);
   tes2::geom::PatchTerrain::setWaterTimeStep(frameTime);
+  // The client's receive and send steps feed the graphs while they are shown.
+  tes2::net::g_showNetGraph = showNetGraph;
 
   if (menu) menu->update();
   if (io::IInputDeviceManager* devices = io::g_inputDeviceManager) {
@@ -90,6 +94,8 @@ bool Setup::frame() {
   }
 
   if (displayActive) {
+    // The trees' sway clock.
+    if (geom::TreeRenderer* trees = geom::treeRenderer()) trees->advanceTime(frameTime);
     if (game && game->getGameStatus() != c_statusNoNameTags && nameTagDrawer) nameTagDrawer->update(frameTime);
   } else if (isConsoleVisible()) {
     display->drawTextConsole();

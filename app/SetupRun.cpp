@@ -92,8 +92,9 @@ const std::pair<int, const char*> c_options[] = {
     {OptStatusMonitor, "statusMonitor"},
 };
 
+// The command line is the one way to the objective mode: the server settings take it as conquest.
 const std::pair<const char*, int32_t> c_gamePlayModes[] = {
-    {"TDM", 3}, {"Conquest", 2}, {"CQ", 2}, {"CTF", 1}, {"Coop", 4}, {"ObjectiveMode", 2},
+    {"TDM", 3}, {"Conquest", 2}, {"CQ", 2}, {"CTF", 1}, {"Coop", 4}, {"ObjectiveMode", 5},
 };
 
 const char* const c_startScript = "kestal/Game/Startup.con";

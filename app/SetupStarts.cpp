@@ -248,7 +248,8 @@ bool Setup::startSinglePlayer(int32_t team, int32_t startKind, int32_t teamRatio
     server->setVehicleFFRatio(1.0f);
     server->setSoldierFFRatioOnSplash(1.0f);
     server->setVehicleFFRatioOnSplash(1.0f);
-    // The bot ratio (the general options' bot percentage) has no game-server setter yet.
+    // The bot ratio: the general options' share of bots scales the players the bots fill up to.
+    server->setMaxPlayersFactor((menu ? menu->getBotPercent(campaign) : 100.0f) / 100.0f);
     server->startServer("", c_singlePlayerPort, "", startKind);
     // A single-player game keeps no network listener.
     server->stopServer(0);

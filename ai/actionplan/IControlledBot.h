@@ -9,6 +9,7 @@
 #include "ai/bot/HandleTable.h"
 #include "ai/bot/MapPos.h"
 #include "ai/planinterpreter/ControlFunctions.h"
+#include "ai/planinterpreter/LodMoves.h"
 #include "engine/core/Mat4.h"
 #include "engine/core/Vec.h"
 #include "engine/io/InputState.h"
@@ -153,6 +154,28 @@ class IControlledBot {
   // inputs the entries write drive it.
   virtual void startInputController() {}
 
+  // --- The direct moves of the lower levels of detail ---
+  // The frame of the bot's object (rows right, up, forward, position);
+  // false without an object.
+  virtual bool getObjectFrame(tes2::Mat4& /*frame*/) { return false; }
+  // Written only while the object is on the bot's side.
+  virtual void setObjectFrame(const tes2::Mat4& /*frame*/) {}
+  virtual MobileValues getMobileValues() { return {}; }
+  // Null without a world to stand on.
+  virtual ILodGround* getLodGround() { return nullptr; }
+  // Stops the object's input controller while the entries move it.
+  virtual void stopInputController() {}
+  // The height of the object's bounding box.
+  virtual float getBoxHeight() { return 0.0f; }
+  // The first point of the bot's path on the map plane; false for none.
+  virtual bool getFirstPathPoint(tes2::Vec2& /*point*/) { return false; }
+  // The AI step's length in seconds.
+  virtual float getTimeStep() { return 0.0f; }
+  // The bot senses its surroundings at its next update.
+  virtual void senseNow() {}
+  // After a step of a statement aimed at the target: the AI decides the
+  // bot's shot when the target is a bot below full detail.
+  virtual void resolveShotAt(AIObjectHandle /*target*/) {}
   // The vehicle and turning orders of the self-running actions.
   virtual void requestVehicleUpdate() {}
   virtual void setTurnLock(bool /*lock*/) {}

@@ -1,5 +1,6 @@
 #include "ai/bot/AIConsoleCommand.h"
 
+#include <cstdio>
 #include <cstring>
 #include <locale>
 #include <sstream>
@@ -61,6 +62,15 @@ bool readConfigEnumeration(const char* type, const std::string& text, int32_t& o
   return false;
 }
 
+// One word scanned as "x/y/z"; numbers missing at the end count as 0.
+void readMapPos(const std::string& text, float* out) {
+  std::istringstream in(text);
+  std::string word;
+  in >> word;
+  out[0] = out[1] = out[2] = 0.0f;
+  std::sscanf(word.c_str(), "%f/%f/%f", &out[0], &out[1], &out[2]);
+}
+
 bool isPlayerInputType(const char* type) {
   return std::strcmp(type, c_playerInputMapName) == 0 || std::strcmp(type, "tes2::io::PlayerInputMap") == 0;
 }
@@ -82,7 +92,7 @@ void AIConsoleFunction::parseArgument(int index, const std::string& text) {
   ConsoleValue& value = argumentValue(i);
   if (std::strcmp(type, "tes2::uint") == 0)
     tes2::parseConsoleValue(ConsoleValue::UInt, text, value);
-  else if (std::strcmp(type, "tes2::Vec3") == 0)
+  else if (std::strcmp(type, "tes2::Vec3") == 0 || std::strcmp(type, "tes2::Pos3") == 0)
     tes2::parseConsoleValue(ConsoleValue::Vec3, text, value);
   else if (std::strcmp(type, c_pos2Name) == 0)
     tes2::parseConsoleValue(ConsoleValue::Vec2, text, value);
@@ -94,6 +104,10 @@ void AIConsoleFunction::parseArgument(int index, const std::string& text) {
     readEnumeration<CombatStrengthType>(text, value.i);
   else if (std::strcmp(type, c_kitTypeName) == 0)
     readEnumeration<KitType>(text, value.i);
+  else if (std::strcmp(type, c_radioMessageName) == 0)
+    readEnumeration<RadioMessage>(text, value.i);
+  else if (std::strcmp(type, c_mapPosName) == 0)
+    readMapPos(text, value.v);
   else if (readConfigEnumeration(type, text, value.i))
     return;
   else if (isPlayerInputType(type))

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "ai/bot/MapPos.h"
 #include "engine/core/ConsoleCommand.h"
 
 namespace orka::ks::ai {
@@ -39,6 +40,13 @@ class AIConsoleFunction : public tes2::ConsoleFunction {
 // A map-plane point argument ("10/20"), read as the console reads "Vec2"
 // (argVec2).
 inline constexpr const char* c_pos2Name = "tes2::Pos2";
+// A map position argument: one word scanned as "x/y/z", missing numbers 0;
+// mapPosArgument truncates each toward zero.
+inline constexpr const char* c_mapPosName = "ai::MapPos";
+inline MapPos mapPosArgument(const tes2::ConsoleFunction& call, int i) {
+  const float* v = call.argVector(i);
+  return {int32_t(v[0]), int32_t(v[1]), int32_t(v[2])};
+}
 
 // A player input id as the AI writes it: the bare name, empty without one.
 std::string playerInputName(int32_t input);

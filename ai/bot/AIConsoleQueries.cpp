@@ -88,10 +88,11 @@ std::string AIConsole::getAllBots() const {
   if (!bots) return {};
   std::ostringstream out;
   for (uint32_t i = 0; i < bots->getBotCount(); ++i) {
+    // A deactivated bot serves no player any more: its slot counts as empty.
     const Bot* bot = bots->getBotAt(i);
-    if (!bot) continue;
-    const AIObjectInformation* object = controlledOf(*bot);
-    out << bot->getIndex() << ' ' << (object ? object->getAIObject()->getObjectName() : std::string()) << '\n';
+    tes2::world::IPlayer* player = bot ? bot->getPlayer() : nullptr;
+    if (!player) continue;
+    out << bot->getIndex() << ' ' << player->getName() << '\n';
   }
   return out.str();
 }
@@ -105,7 +106,7 @@ tes2::Vec3 AIConsole::getBotPosition(uint32_t index) const {
 tes2::Vec3 AIConsole::getBotGoalPosition(uint32_t index) const {
   const Bot* bot = botAt(index);
   tes2::Pos3 goal;
-  if (bot && bot->getOrder() && bot->getOrder()->getGoalPosition(goal)) return goal;
+  if (bot && bot->getOrder() && bot->getOrder()->getTarget(goal)) return goal;
   return tes2::Vec3{};
 }
 
@@ -187,7 +188,7 @@ void AIConsole::botMoveTo(float speed, const tes2::Pos3& position, int32_t botId
   if (isThreeDimensional(*bot))
     bot->setMoveOrder(makeOrder<WaypointOrder>(speed, speed, speed, 1, std::vector<tes2::Pos3>{position}));
   else
-    bot->setMoveOrder(makeOrder<MoveOrder>(std::max(speed, 5.0f), 1, std::vector<tes2::Pos3>{position}, -1));
+    bot->setMoveOrder(makeOrder<AreaPathOrder>(std::max(speed, 5.0f), 1, std::vector<tes2::Pos3>{position}, -1));
 }
 
 void AIConsole::botFlyTo(int32_t botId, float a, float b, float c, const tes2::Pos3& position) {
@@ -199,14 +200,13 @@ void AIConsole::botFlyTo(int32_t botId, float a, float b, float c, const tes2::P
 void AIConsole::botSetWaypointsPatrol(int32_t botId, float speed, int32_t count, const tes2::Pos3& p1,
                                       const tes2::Pos3& p2, const tes2::Pos3& p3) {
   if (Bot* bot = orderedBot(botId))
-    bot->setMoveOrder(makeOrder<PatrolOrder>(std::max(speed, 5.0f), count + 1, firstPositions(count, p1, p2, p3)));
+    bot->setMoveOrder(makeOrder<PatrolOrder3d>(std::max(speed, 5.0f), count + 1, firstPositions(count, p1, p2, p3)));
 }
 
 void AIConsole::botSetWaypointsPatrol3d(int32_t botId, float speed, int32_t count, const tes2::Pos3& p1,
                                         const tes2::Pos3& p2, const tes2::Pos3& p3) {
   if (Bot* bot = orderedBot(botId))
-    bot->setMoveOrder(
-        makeOrder<PatrolOrder3d>(speed, 10.0f, float(count) + 1.0f, 100, firstPositions(count, p1, p2, p3)));
+    bot->setMoveOrder(makeOrder<PatrolOrder>(speed, 10.0f, float(count) + 1.0f, 100, firstPositions(count, p1, p2, p3)));
 }
 
 void AIConsole::botGiveOrder(int32_t botId, const std::string& behaviourName, const std::string& modifierSetName) {

@@ -179,7 +179,8 @@ const Word c_radioMessages[] = {
     {"RMArmorSpotted", RMArmorSpotted},
     {"RMInfantrySpotted", RMInfantrySpotted},
     {"RMUnitSpotted", RMUnitSpotted},
-    {"RMShipSpotted", RMShipSpotted},
+    // Read as the unit message: no name reads as 18.
+    {"RMShipSpotted", RMUnitSpotted},
     {"RMSubmarineSpotted", RMSubmarineSpotted},
     {"RMAirplaneSpotted", RMAirplaneSpotted},
     {"RMScoutSpotted", RMScoutSpotted},

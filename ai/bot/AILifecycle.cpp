@@ -8,6 +8,7 @@
 #include "ai/bot/AISettings.h"
 #include "ai/bot/AITemplateRegistries.h"
 #include "ai/bot/BehaviourRegistry.h"
+#include "ai/bot/BotScriptAccess.h"
 #include "ai/bot/CheckAllocation.h"
 #include "ai/bot/HandleTable.h"
 #include "ai/bot/LandingZone.h"
@@ -58,6 +59,8 @@ std::string resetAI() {
 }
 
 std::string killAI() {
+  // The bot scripts first: their variables and updaters point at bots.
+  destroyBotScriptSystem();
   // Contents first, in this order: the settings' interpreters refer to the
   // console's entries and its behaviours to the console's modifier sets, so
   // the settings are emptied before the console goes.

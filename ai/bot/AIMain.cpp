@@ -335,6 +335,12 @@ bool AIMain::removeBotOfPlayer(int32_t playerId) {
   return true;
 }
 
+bool AIMain::deactivateBot(int32_t botIndex) {
+  if (!m_botManager || !m_botManager->deactivateBot(botIndex)) return false;
+  botLeft(botIndex);
+  return true;
+}
+
 bool AIMain::removeBotOfSide(int32_t& playerId, int32_t side) {
   playerId = -1;
   if (!m_botManager || side < 1 || side > c_maxSides) return false;

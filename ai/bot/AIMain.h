@@ -67,6 +67,9 @@ class AIMain : public AIClock, public tes2::world::IAIMain {
   bool addBot(tes2::world::IPlayer* player, int32_t side, const std::string& name) override;
   bool removeBotOfPlayer(int32_t playerId) override;
   bool removeBotOfSide(int32_t& playerId, int32_t side) override;
+  // Takes the bot out of play and out of its side's strategic AI; false when
+  // no active or waiting bot has that index.
+  bool deactivateBot(int32_t botIndex);
   bool isActive() override { return m_active; }
   void resetTime() override { m_now = 0.0f; }
   void addTime(float dt) override {

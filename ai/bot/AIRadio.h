@@ -32,6 +32,9 @@ class AIRadio : public AISingleInstance<AIRadio> {
   bool subscribe(RadioMessage message, float fadeTime);
   bool subscribe(RadioMessage message, float fadeTime, float gain);
   bool isSubscribed(RadioMessage message) const;
+  // 0 for a message outside the table.
+  float getFadeRate(RadioMessage message) const { return validMessage(message) ? m_subscriptions[message].decayRate : 0.0f; }
+  float getGain(RadioMessage message) const { return validMessage(message) ? m_subscriptions[message].gain : 0.0f; }
 
   void setLastUpdate(float time) { m_lastUpdate = time; }
   double getLastUpdate() const { return m_lastUpdate; }

@@ -22,9 +22,9 @@ class BehaviourGenerator {
   int32_t getBehaviourId() const { return m_behaviourId; }
 
   // The per-bot ready mark: a part builds a plan for a bot only while it is set.
-  void setReady(int32_t botIndex);
-  void clearReady(int32_t botIndex);
-  bool isReady(int32_t botIndex) const;
+  virtual void setReady(int32_t botIndex);
+  virtual void clearReady(int32_t botIndex);
+  virtual bool isReady(int32_t botIndex) const;
   // The bot's plan, when the part started it. The bot's current plan (if any)
   // belongs to the generator during the call; the answer is that plan, a new
   // one, or null.
@@ -35,15 +35,50 @@ class BehaviourGenerator {
   std::vector<bool> m_ready;
 };
 
-class BehaviourPart {
+// What the bot's selector asks of a behaviour part; the selector answers the
+// same questions for all the bot's parts together.
+class IBehaviourPart {
+ public:
+  virtual ~IBehaviourPart() = default;
+  virtual float getUtility(Bot& bot) const = 0;
+  // The utility as it was at the bot's last choice.
+  virtual float getLatchedUtility(Bot& bot) const = 0;
+  // Takes the utility as the latched one and answers it.
+  virtual float latchUtility(Bot& bot) = 0;
+  virtual bool isReselectRequested(Bot& bot) const = 0;
+  // The utility left [low, high] times the latched one (a latched 0 counts
+  // any utility above 0, a utility of 0 always).
+  virtual bool hasUtilityChanged(Bot& bot, float low, float high) const = 0;
+  virtual bool needsReselect(Bot& bot, float low, float high) const = 0;
+  virtual IBehaviourPart* getActivePart() const = 0;
+  virtual void resetForBot(Bot& bot) = 0;
+
+  static bool utilityLeftBand(float utility, float latched, float low, float high);
+};
+
+class BehaviourPart : public IBehaviourPart {
  public:
   explicit BehaviourPart(int32_t behaviourId) : m_behaviourId(behaviourId) {}
-  virtual ~BehaviourPart() = default;
+  ~BehaviourPart() override = default;
   BehaviourPart(const BehaviourPart&) = delete;
   BehaviourPart& operator=(const BehaviourPart&) = delete;
 
   int32_t getBehaviourId() const { return m_behaviourId; }
-  virtual float getUtility(Bot& bot) const = 0;
+
+  // --- The selector's questions, per bot index ---
+  float getLatchedUtility(Bot& bot) const override;
+  float latchUtility(Bot& bot) override;
+  // Set for a bot the part has not weighed yet and after resetForBot; a
+  // choice clears it.
+  bool isReselectRequested(Bot& bot) const override;
+  bool hasUtilityChanged(Bot& bot, float low, float high) const override;
+  bool needsReselect(Bot& bot, float low, float high) const override {
+    return isReselectRequested(bot) && hasUtilityChanged(bot, low, high);
+  }
+  BehaviourPart* getActivePart() const override { return const_cast<BehaviourPart*>(this); }
+  // Forgets the bot's state: the generator is no longer ready for it, and
+  // the next choice weighs the part afresh.
+  void resetForBot(Bot& bot) override;
 
   // --- What a bot asks of its behaviours ---
   // The bot's scheduling group: lower groups are weighed first.
@@ -55,8 +90,6 @@ class BehaviourPart {
   // whose generator is not ready for the bot frees the bot's plan when it
   // holds it and answers null.
   virtual BotScript* startPlan(Bot& bot);
-  // Forgets the bot's state: the generator is no longer ready for it.
-  virtual void resetForBot(Bot& bot);
   // False when the behaviour cannot drive that object.
   virtual bool isApplicable(const AIObjectAdapter* /*object*/) const { return true; }
   virtual BehaviourGenerator* getGenerator() const { return nullptr; }
@@ -67,7 +100,16 @@ class BehaviourPart {
   virtual const UtilityCurve* getCurve() const { return nullptr; }
 
  private:
+  static constexpr float c_unlatched = 0.0001f;
+  struct BotRecord {
+    float latched = c_unlatched;
+    bool reselect = true;
+  };
+  BotRecord& recordOf(const Bot& bot);
+  const BotRecord* findRecord(const Bot& bot) const;
+
   int32_t m_behaviourId;
+  std::vector<BotRecord> m_records;
 };
 
 }  // namespace orka::ks::ai

@@ -1,26 +1,51 @@
 #pragma once
 // The behaviour generators, one class per generator name; a behaviour part
 // owns the one its factory made. Each is made with its behaviour id.
+#include <vector>
+
 #include "ai/bot/BehaviourBases.h"
+#include "ai/bot/HandleTable.h"
+#include "engine/core/Vec.h"
 
 namespace orka::ks::ai {
 
-class BBPAvoidCollision2d final : public BehaviourGenerator {
+// The base of the evasive-plan generators: the avoidance part hands it the
+// most threatening contact of a bot, which makes it ready for that bot.
+class AvoidanceGenerator : public BehaviourGenerator {
+ public:
+  struct Contact {
+    tes2::Vec3 point;  // the obstacle relative to the bot at the contact
+    AIObjectHandle obstacle = c_noAIObjectHandle;
+    tes2::Vec3 relativeVelocity;
+    float time = 0.0f;  // until the spheres first touch, 0 when they overlap
+  };
+
+  using BehaviourGenerator::BehaviourGenerator;
+  virtual void setAvoidTarget(int32_t botIndex, const tes2::Vec3& contactPoint, AIObjectHandle obstacle,
+                              const tes2::Vec3& relativeVelocity, float timeToContact);
+  // Null for a bot never told of a contact.
+  const Contact* getContact(int32_t botIndex) const;
+
+ private:
+  std::vector<Contact> m_contacts;
+};
+
+class BBPAvoidCollision2d final : public AvoidanceGenerator {
  public:
   static constexpr const char* c_name = "BBPAvoidCollision2d";
-  using BehaviourGenerator::BehaviourGenerator;
+  using AvoidanceGenerator::AvoidanceGenerator;
 };
 
-class BBPAvoidCollision3d final : public BehaviourGenerator {
+class BBPAvoidCollision3d final : public AvoidanceGenerator {
  public:
   static constexpr const char* c_name = "BBPAvoidCollision3d";
-  using BehaviourGenerator::BehaviourGenerator;
+  using AvoidanceGenerator::AvoidanceGenerator;
 };
 
-class BBPAvoidCollisionInfantery final : public BehaviourGenerator {
+class BBPAvoidCollisionInfantery final : public AvoidanceGenerator {
  public:
   static constexpr const char* c_name = "BBPAvoidCollisionInfantery";
-  using BehaviourGenerator::BehaviourGenerator;
+  using AvoidanceGenerator::AvoidanceGenerator;
 };
 
 class BBPGotoWaypoint2d final : public BehaviourGenerator {

@@ -5,7 +5,9 @@
 #include <memory>
 #include <vector>
 
+#include "ai/bot/AIWorld.h"
 #include "ai/bot/BehaviourBases.h"
+#include "ai/bot/PotentialObstacles.h"
 
 namespace orka::ks::ai {
 
@@ -44,11 +46,73 @@ class BehaviourKindPart : public BehaviourPart {
   const float* m_modifiers;
 };
 
+// What the avoidance part reads of the world around a bot; the program's
+// reads the AI objects and the bot's obstacles, tests give their own.
+class IAvoidanceScene {
+ public:
+  virtual ~IAvoidanceScene() = default;
+  // The object the bot controls.
+  virtual AIObjectHandle ownHandle(Bot& bot) = 0;
+  virtual bool describe(Bot& bot, AIObjectHandle handle, ObstacleBody& out) = 0;
+  // The objects around centre that may move into the bot: of the bot's team
+  // and of no team.
+  virtual void listNear(Bot& bot, const tes2::Vec3& centre, float radius, InformationList& out) = 0;
+  // How far ahead (seconds) the bot's vehicle looks, and the distance it
+  // keeps to obstacles.
+  virtual float horizon(Bot& bot) = 0;
+  virtual float keepDistance(Bot& bot) = 0;
+  // Slower objects count as standing (the strategic map's threshold speed).
+  virtual float thresholdSpeed(Bot& bot) = 0;
+  virtual float threatWeight(AIObjectHandle handle) = 0;
+  // The object the bot is to pay no heed to (c_noAIObjectHandle: none).
+  virtual AIObjectHandle ignoredObject(Bot& bot) = 0;
+  // The factor on the threat sum: the bot's avoidance record when its
+  // avoidance tests pass, else 1.
+  virtual float avoidanceFactor(Bot& bot) = 0;
+  // The bot takes the object into account as an obstacle.
+  virtual void addObstacle(Bot& bot, AIObjectHandle handle) = 0;
+};
+IAvoidanceScene& programAvoidanceScene();
+
+// Gets the bot's vehicle or soldier out of the way of other objects: finds
+// the one that threatens most and tells the generator about it.
 class BBAvoid : public BehaviourKindPart {
  public:
   BBAvoid(int32_t id, uint8_t parameter, std::unique_ptr<BehaviourGenerator> generator, KindList kindList,
       const UtilityCurve* curve, const float* modifiers)
       : BehaviourKindPart(id, parameter, std::move(generator), std::move(kindList), curve, modifiers) {}
+
+  float getUtility(Bot& bot) const override;
+  float updateUtility(Bot& bot, bool active, float factor) override;
+
+  // Two spheres r apart at their centres' closest, the object at p relative
+  // to the bot moving with v: 1 with the contact time (0 when they overlap)
+  // and point when they touch within horizon, else 0.
+  static float collisionTime(const tes2::Vec3& p, const tes2::Vec3& v, float horizon, float r, tes2::Vec3& contact,
+                             float& time);
+  // The bot takes the threatening object and the slow objects around it
+  // into account as obstacles.
+  void registerNearbyObjects(Bot& bot, AIObjectHandle object, const ObstacleBody& own, const ObstacleBody& body);
+
+  AIObjectHandle getAvoidTarget(const Bot& bot) const;
+  bool isAvoiding(const Bot& bot) const;
+  // Null goes back to the program's.
+  void setScene(IAvoidanceScene* scene) { m_scene = scene; }
+
+ private:
+  struct BotRecord {
+    AIObjectHandle avoidTarget = c_noAIObjectHandle;
+    float utility = 0.0f;
+    bool avoiding = false;
+  };
+  BotRecord& recordOf(const Bot& bot);
+  float stop(Bot& bot, BotRecord& record);
+  IAvoidanceScene& scene() { return m_scene ? *m_scene : programAvoidanceScene(); }
+
+  IAvoidanceScene* m_scene = nullptr;
+  std::vector<BotRecord> m_records;
+  InformationList m_candidates;
+  InformationList m_nearby;
 };
 
 class BBMoveTo : public BehaviourKindPart {

@@ -169,8 +169,24 @@ void Bot::updateBehaviourWeights() {
     float weight = (m_baseBehaviourValues ? m_baseBehaviourValues->get(id) : 1.0f) * factor(m_levelFactors, i) *
                    (s_basicWeights ? s_basicWeights->get(id) : 1.0f);
     if (m_usePersonal) weight *= factor(m_personalFactors, i);
-    m_weights[i] = weight;
+    m_weights[i] = weight * factor(m_scriptWeights, i);
   }
+}
+
+bool Bot::setScriptWeights(const ScriptBehaviourWeights& weights) {
+  return setScriptWeightsAndTargets(weights, {});
+}
+
+bool Bot::setScriptWeightsAndTargets(const ScriptBehaviourWeights& weights, const std::vector<int32_t>& targets) {
+  if (!m_scriptControlled) return false;
+  if (weights.weights)
+    m_scriptWeights.assign(weights.weights, weights.weights + weights.count);
+  else
+    m_scriptWeights.clear();
+  m_scriptBehaviourId = weights.behaviourId;
+  m_scriptTargets = targets;
+  updateBehaviourWeights();
+  return true;
 }
 
 bool Bot::checkEquipmentLost() {

@@ -75,6 +75,14 @@ class IBot {
   IBot() = default;
 };
 
+// What a bot script hands a bot: one weight per behaviour id, and the low
+// byte of the id of the behaviour it favours.
+struct ScriptBehaviourWeights {
+  const float* weights = nullptr;
+  uint32_t count = 0;
+  uint8_t behaviourId = 0;
+};
+
 // What one path-search step of a bot reports to the bot manager.
 struct PathSearchStep {
   bool started = false;  // a new search began
@@ -239,12 +247,28 @@ class Bot : public IBot, public IControlledBot, public IControlledVehicle {
 
   // The order the bot follows; giving one replaces the last (null: none).
   virtual void setMoveOrder(std::unique_ptr<BotOrder> order) { m_order = std::move(order); }
+  // Added to an area path order's minimum distance when it tests arrival.
+  float getPathTolerance() const { return m_pathTolerance; }
+  void setPathTolerance(float tolerance) { m_pathTolerance = tolerance; }
   // A behaviour order: its weights become the personal factors and the next
   // decision starts afresh. Refused (false) while the level allows no
   // personal factors.
   virtual bool receiveOrder(std::unique_ptr<BehaviourOrder> order);
   const BehaviourOrder* getBehaviourOrder() const { return m_behaviourOrder.get(); }
   const BotOrder* getOrder() const { return m_order.get(); }
+  BotOrder* getOrder() { return m_order.get(); }
+
+  // A bot script's weights, multiplied into the behaviour weights; the target
+  // list is emptied. The bot keeps a copy, so the weights outlive the script
+  // that gave them. False, nothing changed, while scripts may not steer it.
+  bool setScriptWeights(const ScriptBehaviourWeights& weights);
+  // The same with the script's targets.
+  bool setScriptWeightsAndTargets(const ScriptBehaviourWeights& weights, const std::vector<int32_t>& targets);
+  const std::vector<float>& getScriptWeights() const { return m_scriptWeights; }
+  uint8_t getScriptBehaviourId() const { return m_scriptBehaviourId; }
+  const std::vector<int32_t>& getScriptTargets() const { return m_scriptTargets; }
+  bool isScriptControlled() const { return m_scriptControlled; }
+  void setScriptControlled(bool on) { m_scriptControlled = on; }
 
   int32_t getActiveBehaviour() const { return m_activeBehaviour; }
   void setActiveBehaviour(int32_t id) { m_activeBehaviour = id; }
@@ -420,6 +444,11 @@ class Bot : public IBot, public IControlledBot, public IControlledVehicle {
   BotLodLevel m_lodLevel = BLLFull;
   float m_sensingRange = 0.0f;
   std::unique_ptr<BotOrder> m_order;
+  bool m_scriptControlled = true;
+  std::vector<float> m_scriptWeights;
+  uint8_t m_scriptBehaviourId = 0;
+  std::vector<int32_t> m_scriptTargets;
+  float m_pathTolerance = 0.0f;
   int32_t m_activeBehaviour = 0;
   const BehaviourModifierSet* m_baseBehaviourValues = nullptr;
   BotDebugView m_debugView;  // debug views
@@ -539,6 +568,14 @@ class Bot : public IBot, public IControlledBot, public IControlledVehicle {
   tes2::Vec2 getWorldSize() override;
   bool getGunLimits(AIObjectHandle shooter, tes2::Mat4& frame, tes2::Vec3& minimum, tes2::Vec3& maximum) override;
   void startInputController() override;
+  // The direct moves of the lower levels of detail (BotLodMoves.cpp).
+  int32_t getPose() override;
+  bool getObjectFrame(tes2::Mat4& frame) override;
+  void setObjectFrame(const tes2::Mat4& frame) override;
+  MobileValues getMobileValues() override;
+  ILodGround* getLodGround() override;
+  bool getFirstPathPoint(tes2::Vec2& point) override;
+  float getTimeStep() override;
 
  private:
   // A slot of the controlled object's armament. The weapon is looked up

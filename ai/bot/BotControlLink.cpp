@@ -13,40 +13,46 @@ float BotSettings::ageFactor(const BehaviourPart& part, double now) const {
   return curve ? curve->evaluate(float(now - baseTime)) : 1.0f;
 }
 
-void BotControlLink::reset() {
-  m_latched.clear();
-  m_active = nullptr;
-}
-
-bool BotControlLink::hasUtilityChanged(float utility, float latched, float low, float high) {
-  if (latched == 0.0f) return utility > 0.0f;
-  if (utility == 0.0f) return true;
-  const float ratio = utility / latched;
-  return ratio < low || ratio > high;
-}
-
-bool BotControlLink::needsReselect(Bot& bot, float low, float high) {
-  for (size_t id = 0; id < bot.getBehaviourSlots(); ++id)
-    if (BehaviourPart* part = bot.getBehaviour(int32_t(id)))
-      if (hasUtilityChanged(part->getUtility(bot), latched(id), low, high)) return true;
-  return false;
+void BotControlLink::setPart(int32_t id, IBehaviourPart* part) {
+  if (id < 0) return;
+  if (size_t(id) >= m_parts.size()) m_parts.resize(size_t(id) + 1, nullptr);
+  m_parts[size_t(id)] = part;
 }
 
 float BotControlLink::latchUtility(Bot& bot) {
-  m_active = nullptr;
+  m_chosen = nullptr;
   float best = 0.0f;
-  m_latched.assign(bot.getBehaviourSlots(), c_unlatched);
-  for (size_t id = 0; id < m_latched.size(); ++id) {
-    BehaviourPart* part = bot.getBehaviour(int32_t(id));
-    if (!part) continue;
-    const float utility = part->getUtility(bot);
-    m_latched[id] = utility;
-    if (utility > best) {
-      best = utility;
-      m_active = part;
+  for (IBehaviourPart* part : m_parts) {
+    const float score = part ? part->latchUtility(bot) : 0.0f;
+    if (score > best) {
+      best = score;
+      m_chosen = part->getActivePart();
     }
   }
   return best;
+}
+
+bool BotControlLink::isReselectRequested(Bot& bot) const {
+  for (IBehaviourPart* part : m_parts)
+    if (part && !part->isReselectRequested(bot)) return false;
+  return true;
+}
+
+bool BotControlLink::hasUtilityChanged(Bot& bot, float low, float high) const {
+  for (IBehaviourPart* part : m_parts)
+    if (part && !part->hasUtilityChanged(bot, low, high)) return false;
+  return true;
+}
+
+bool BotControlLink::needsReselect(Bot& bot, float low, float high) const {
+  for (IBehaviourPart* part : m_parts)
+    if (part && (part->hasUtilityChanged(bot, low, high) || part->isReselectRequested(bot))) return true;
+  return false;
+}
+
+void BotControlLink::resetForBot(Bot& bot) {
+  for (IBehaviourPart* part : m_parts)
+    if (part) part->resetForBot(bot);
 }
 
 }  // namespace orka::ks::ai

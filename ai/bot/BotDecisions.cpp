@@ -70,6 +70,7 @@ void Bot::installBehaviour(BehaviourPart* behaviour, int32_t kind) {
       list.push_back(uint16_t(kind));
   }
   m_behaviours[size_t(kind)] = behaviour;
+  m_controlLink->setPart(kind, behaviour);
 }
 
 BehaviourPart* Bot::getCurrentBehaviour() const { return getBehaviour(m_botSettings->behaviourId); }
@@ -94,8 +95,7 @@ bool Bot::setupBehaviours() {
   }
   m_controlLink->reset();
   m_botSettings->reset();
-  setMoveOrder(std::unique_ptr<BotOrder>(
-      checkAllocation(new (std::nothrow) MoveOrder(1.0f, 0, std::vector<tes2::Pos3>{info->getPosition()}, -1))));
+  setMoveOrder(std::unique_ptr<BotOrder>(checkAllocation(new (std::nothrow) PositionOrder(info->getPosition()))));
   return true;
 }
 
@@ -239,7 +239,8 @@ int32_t Bot::makeDecision(const double* budget) {
   }
 
   if (m_needsNewPlan || m_controlLink->needsReselect(*this, 0.87f, 1.15f)) m_controlLink->latchUtility(*this);
-  BehaviourPart* chosen = m_controlLink->getActivePart();
+  // The bot's parts answer themselves as the active part.
+  auto* chosen = dynamic_cast<BehaviourPart*>(m_controlLink->getActivePart());
   m_botSettings->behaviourId = chosen ? chosen->getBehaviourId() : -1;
   m_botSettings->baseTime = AIClock::nowOrZero();
 

@@ -169,7 +169,7 @@ bool BotManager::addBot(const BotRequest& request) {
   bot->setupBehaviours();
   if (AIObjectInformation* info = resolveAIObject(bot->getEquipment())) {
     info->setTemperature(info->getTemperature() + 1.0f);
-    bot->setMoveOrder(std::make_unique<MoveOrder>(1.0f, 0, std::vector<tes2::Pos3>{info->getPosition()}, -1));
+    bot->setMoveOrder(std::make_unique<PositionOrder>(info->getPosition()));
   }
   enterBot(std::move(bot), player, true);
   return true;
@@ -226,6 +226,15 @@ int32_t BotManager::releaseWaitingBot(int side) {
       return index;
     }
   return -1;
+}
+
+bool BotManager::deactivateBot(int32_t index) {
+  for (std::vector<int32_t>* list : {&m_active, &m_waiting})
+    if (contains(*list, index)) {
+      moveToReleased(*list, index);
+      return true;
+    }
+  return false;
 }
 
 int32_t BotManager::releaseBotOfPlayer(int32_t playerId) {

@@ -162,6 +162,8 @@ class BotManager : public IBotManager, public IBotManagerSettings {
   // The index of the bot released, -1 when there was none.
   virtual int32_t releaseBotOfPlayer(int32_t playerId);
   virtual int32_t releaseWaitingBot(int side);
+  // Takes an active or waiting bot out of play; false for any other index.
+  bool deactivateBot(int32_t index);
 
   // The AI main object whose strategic AIs hear of the bots.
   void setAIMain(tes2::world::IAIMain* aiMain) { m_aiMain = aiMain; }

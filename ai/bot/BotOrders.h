@@ -1,78 +1,257 @@
 #pragma once
-// What a bot is told to do: the move-order family (a move along positions, a
-// waypoint route, a patrol on the ground or in three dimensions) and the
-// behaviour order. The numbers are kept as given; the bot's thinking reads
-// them.
+// What a bot is told to do. A move order says where the bot is meant to go:
+// its move behaviour asks it every AI step how urgent moving is (update) and
+// where the next target lies (getTarget). The bot owns its one move order.
+// The behaviour order is a separate record: run one behaviour with weights.
 #include <cstdint>
 #include <utility>
 #include <vector>
 
+#include "ai/bot/HandleTable.h"
 #include "engine/core/Vec.h"
 
 namespace orka::ks::ai {
 
-class BotOrder {
+class Bot;
+class LandingZone;
+
+class MoveOrder {
  public:
-  enum Kind { Move, Waypoint, Patrol, Patrol3d, Behaviour };
+  enum Kind : int32_t {
+    FollowObject = 0,
+    AreaPath = 1,
+    Patrol3d = 2,
+    LandingZoneKind = 3,
+    WaypointLanding = 4,
+    Follow = 5,
+    Waypoint = 6,
+    Patrol = 7,
+    Position = 8
+  };
 
-  explicit BotOrder(Kind kind) : m_kind(kind) {}
-  virtual ~BotOrder() = default;
-  BotOrder(const BotOrder&) = delete;
-  BotOrder& operator=(const BotOrder&) = delete;
+  MoveOrder() = default;
+  virtual ~MoveOrder() = default;
+  MoveOrder(const MoveOrder&) = delete;
+  MoveOrder& operator=(const MoveOrder&) = delete;
 
-  Kind getKind() const { return m_kind; }
-  // Where the order leads: false when it has no position.
-  virtual bool getGoalPosition(tes2::Pos3& /*out*/) const { return false; }
+  // Advances the order for the bot standing at position; the answer is how
+  // urgent moving is, 0 for no need.
+  virtual float update(const tes2::Pos3& position, Bot& bot) = 0;
+  // The current target; false when the order has none.
+  virtual bool getTarget(tes2::Pos3& out) const = 0;
+  virtual int32_t getKind() const = 0;
+  virtual void setBlocked(bool on) { m_blocked = on; }
+  virtual bool isBlocked() const { return m_blocked; }
+  // The order's distance parameter.
+  virtual float getRange() const { return 0.0f; }
 
- private:
-  Kind m_kind;
+  // Set whenever the target changed; the order never clears it.
+  bool isUpdated() const { return m_updated; }
+  void clearUpdated() { m_updated = false; }
+  bool isFinished() const { return m_finished; }
+
+ protected:
+  bool m_updated = true;
+  bool m_finished = false;
+  bool m_blocked = false;
 };
 
-class MoveOrder : public BotOrder {
+// The order family's older name, kept for the code that hands orders on.
+using BotOrder = MoveOrder;
+
+// Follows an object on the ground; the radius is at least 5.
+class FollowObjectOrder final : public MoveOrder {
  public:
-  // speed, a mode value, the positions and a target id (-1: none).
-  MoveOrder(float speed, int32_t mode, std::vector<tes2::Pos3> positions, int32_t target, Kind kind = Move)
-      : BotOrder(kind), speed(speed), mode(mode), positions(std::move(positions)), target(target) {}
-  bool getGoalPosition(tes2::Pos3& out) const override {
-    if (positions.empty()) return false;
-    out = positions.front();
+  FollowObjectOrder(AIObjectHandle object, float radius);
+  float update(const tes2::Pos3& position, Bot& bot) override;
+  bool getTarget(tes2::Pos3& out) const override {
+    out = m_target;
     return true;
   }
-  float speed;
-  int32_t mode;
-  std::vector<tes2::Pos3> positions;
-  int32_t target;
+  int32_t getKind() const override { return FollowObject; }
+  float getRange() const override { return m_radius; }
+  AIObjectHandle getObject() const { return m_object; }
+
+ private:
+  AIObjectHandle m_object;
+  float m_radius;
+  float m_lastDistanceSquared = 25.0f;
+  tes2::Pos3 m_target;
 };
 
-// A route through the air or water: three numbers, then the mode.
-class WaypointOrder : public MoveOrder {
- public:
-  WaypointOrder(float a, float b, float c, int32_t mode, std::vector<tes2::Pos3> positions)
-      : MoveOrder(a, mode, std::move(positions), -1, Waypoint), b(b), c(c) {}
-  float b;
-  float c;
+// One stop of an area path: a position and the strategic area it lies in
+// (-1: none, a plain waypoint).
+struct AreaPathEntry {
+  tes2::Pos3 position;
+  int32_t area = -1;
 };
 
-// Round the positions; count is the number of legs the patrol runs.
-class PatrolOrder : public MoveOrder {
+// A path over strategic areas, for vehicles and the strategic AI.
+class AreaPathOrder : public MoveOrder {
  public:
-  PatrolOrder(float speed, int32_t count, std::vector<tes2::Pos3> positions)
-      : MoveOrder(speed, count, std::move(positions), -1, Patrol) {}
+  // One entry per position without an area; the last takes areaId.
+  AreaPathOrder(float minDistance, int32_t value, const std::vector<tes2::Pos3>& positions, int32_t areaId);
+  AreaPathOrder(float minDistance, int32_t value, std::vector<AreaPathEntry> entries)
+      : m_minDistance(minDistance), m_value(value), m_entries(std::move(entries)) {}
+  float update(const tes2::Pos3& position, Bot& bot) override;
+  bool getTarget(tes2::Pos3& out) const override;
+  int32_t getKind() const override { return AreaPath; }
+  float getRange() const override { return m_minDistance; }
+  int32_t getValue() const { return m_value; }
+  const std::vector<AreaPathEntry>& getEntries() const { return m_entries; }
+
+ private:
+  float m_minDistance;
+  int32_t m_value;
+  std::vector<AreaPathEntry> m_entries;
 };
 
-class PatrolOrder3d : public MoveOrder {
+// A loop over waypoints by their full distance.
+class PatrolOrder3d final : public MoveOrder {
  public:
-  PatrolOrder3d(float speed, float height, float count, int32_t range, std::vector<tes2::Pos3> positions)
-      : MoveOrder(speed, range, std::move(positions), -1, Patrol3d), height(height), count(count) {}
-  float height;
-  float count;
+  PatrolOrder3d(float minDistance, int32_t value, std::vector<tes2::Pos3> waypoints)
+      : m_minDistance(minDistance), m_value(value), m_waypoints(std::move(waypoints)) {}
+  float update(const tes2::Pos3& position, Bot& bot) override;
+  bool getTarget(tes2::Pos3& out) const override;
+  int32_t getKind() const override { return Patrol3d; }
+  float getRange() const override { return m_minDistance; }
+  int32_t getValue() const { return m_value; }
+  const std::vector<tes2::Pos3>& getWaypoints() const { return m_waypoints; }
+
+ private:
+  float m_minDistance;
+  int32_t m_value;
+  std::vector<tes2::Pos3> m_waypoints;
+};
+
+// To a landing zone: its sea position until the bot is in the zone, then
+// its beach position.
+class LandingZoneOrder final : public MoveOrder {
+ public:
+  LandingZoneOrder(LandingZone* zone, float value, int32_t zoneParameter, Bot* bot)
+      : m_zoneParameter(zoneParameter), m_value(value), m_zone(zone), m_bot(bot) {}
+  float update(const tes2::Pos3& position, Bot& bot) override;
+  bool getTarget(tes2::Pos3& out) const override;
+  int32_t getKind() const override { return LandingZoneKind; }
+  float getRange() const override { return 10.0f; }
+  LandingZone* getZone() const { return m_zone; }
+  int32_t getZoneParameter() const { return m_zoneParameter; }
+  float getValue() const { return m_value; }
+  bool isInside() const { return m_inside; }
+  float getDistanceToZone() const { return m_distance; }
+  Bot* getBot() const { return m_bot; }
+  void setBot(Bot* bot) { m_bot = bot; }
+
+ private:
+  int32_t m_zoneParameter;
+  bool m_inside = false;
+  float m_value;
+  float m_distance = 0.0f;
+  LandingZone* m_zone;
+  Bot* m_bot;
+};
+
+// Area path entries first, then the landing at the zone.
+class WaypointLandingOrder final : public AreaPathOrder {
+ public:
+  WaypointLandingOrder(LandingZone* zone, float minDistance, int32_t zoneParameter, int32_t value,
+                       std::vector<AreaPathEntry> entries, Bot* bot)
+      : AreaPathOrder(minDistance, value, std::move(entries)), m_zone(zone), m_zoneParameter(zoneParameter), m_bot(bot) {}
+  int32_t getKind() const override { return WaypointLanding; }
+  LandingZone* getZone() const { return m_zone; }
+  int32_t getZoneParameter() const { return m_zoneParameter; }
+  Bot* getBot() const { return m_bot; }
+  void setBot(Bot* bot) { m_bot = bot; }
+
+ private:
+  LandingZone* m_zone;
+  int32_t m_zoneParameter;
+  Bot* m_bot;
+};
+
+// Follows an object in three dimensions (aircraft).
+class FollowOrder final : public MoveOrder {
+ public:
+  FollowOrder(AIObjectHandle object, float radius, float heightTolerance, float value)
+      : m_object(object), m_radius(radius), m_heightTolerance(heightTolerance), m_value(value) {}
+  float update(const tes2::Pos3& position, Bot& bot) override;
+  bool getTarget(tes2::Pos3& out) const override;
+  int32_t getKind() const override { return Follow; }
+  float getRange() const override { return m_radius; }
+  float getHeightTolerance() const { return m_heightTolerance; }
+
+ private:
+  AIObjectHandle m_object;
+  float m_radius;
+  float m_heightTolerance;
+  float m_value;
+};
+
+// Waypoints with a height tolerance (aircraft), the base of the one-way and
+// the looping kinds.
+class HeightBandOrder : public MoveOrder {
+ public:
+  HeightBandOrder(float minDistance, float heightTolerance, float value, int32_t mode,
+                  std::vector<tes2::Pos3> waypoints)
+      : m_minDistance(minDistance),
+        m_heightTolerance(heightTolerance),
+        m_value(value),
+        m_mode(mode),
+        m_waypoints(std::move(waypoints)) {}
+  bool getTarget(tes2::Pos3& out) const override;
+  float getRange() const override { return m_minDistance; }
+  float getHeightTolerance() const { return m_heightTolerance; }
+  float getValue() const { return m_value; }
+  int32_t getMode() const { return m_mode; }
+  const std::vector<tes2::Pos3>& getWaypoints() const { return m_waypoints; }
+
+ protected:
+  float m_minDistance;
+  float m_heightTolerance;
+  float m_value;
+  int32_t m_mode;
+  std::vector<tes2::Pos3> m_waypoints;
+};
+
+// Waypoints walked once, with a height tolerance (aircraft).
+class WaypointOrder final : public HeightBandOrder {
+ public:
+  using HeightBandOrder::HeightBandOrder;
+  float update(const tes2::Pos3& position, Bot& bot) override;
+  int32_t getKind() const override { return Waypoint; }
+
+ private:
+  float m_lastDistanceSquared = 1.0e9f;
+};
+
+// A loop over waypoints on the map plane with a height tolerance.
+class PatrolOrder final : public HeightBandOrder {
+ public:
+  using HeightBandOrder::HeightBandOrder;
+  float update(const tes2::Pos3& position, Bot& bot) override;
+  int32_t getKind() const override { return Patrol; }
+};
+
+// Stays where the bot is: it follows the bot and never urges it to move.
+class PositionOrder final : public MoveOrder {
+ public:
+  explicit PositionOrder(const tes2::Pos3& position) : m_position(position) {}
+  float update(const tes2::Pos3& position, Bot& bot) override;
+  bool getTarget(tes2::Pos3& out) const override {
+    out = m_position;
+    return true;
+  }
+  int32_t getKind() const override { return Position; }
+
+ private:
+  tes2::Pos3 m_position;
 };
 
 // Run one behaviour with the given weights (one per behaviour id).
-class BehaviourOrder : public BotOrder {
+class BehaviourOrder {
  public:
   BehaviourOrder(std::vector<float> weights, int32_t behaviourId)
-      : BotOrder(Behaviour), weights(std::move(weights)), behaviourId(behaviourId) {}
+      : weights(std::move(weights)), behaviourId(behaviourId) {}
   std::vector<float> weights;
   int32_t behaviourId;
 };

@@ -242,10 +242,11 @@ void Bot::refreshObstacleOwner() {
   owner.known = owner.self != c_noAIObjectHandle && m_obstacles.world().describe(owner.self, owner.side, owner.body);
   if (!owner.known) owner.body = ObstacleBody{};
   tes2::Pos3 target;
-  owner.hasOrder = dynamic_cast<const MoveOrder*>(getOrder()) != nullptr;
-  owner.orderHasTarget = owner.hasOrder && getOrder()->getGoalPosition(target);
+  const BotOrder* order = getOrder();
+  owner.hasOrder = order != nullptr;
+  owner.orderHasTarget = owner.hasOrder && order->getTarget(target);
   owner.orderTarget = owner.orderHasTarget ? target : tes2::Vec3{};
-  owner.orderRadius = 0.0f;  // move orders carry no arrival radius
+  owner.orderRadius = order ? order->getRange() : 0.0f;
 }
 
 float Bot::getBotRadius() {

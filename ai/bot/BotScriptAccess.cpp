@@ -43,25 +43,25 @@ void destroyBotScriptSystem() { ownedSystem().reset(); }
 
 ScriptStatement* currentScriptStatement() {
   BotScriptSystem* system = BotScriptSystem::instance();
-  return system ? system->getCurrentStatement() : nullptr;
+  return system ? system->currentStatement() : nullptr;
 }
 
 ScriptStatement* currentScriptCommand() {
   ScriptStatement* statement = currentScriptStatement();
-  return statement && !statement->isFlow() ? statement : nullptr;
+  return statement && statement->getKind() == SSKCommand ? statement : nullptr;
 }
 
 BotScriptSystem* activeBotScriptSystem() { return systemWithOpenScript(); }
 
 BotScriptSystem* activeScriptFlow(int32_t flowKind) {
   BotScriptSystem* system = systemWithOpenScript();
-  ScriptStatement* top = system ? system->getCurrentStatement() : nullptr;
-  return top && top->isFlow() && top->getFlowKind() == flowKind ? system : nullptr;
+  ScriptStatement* top = system ? system->currentStatement() : nullptr;
+  return top && top->isFlow() && top->getSubtype() == flowKind ? system : nullptr;
 }
 
 std::string setActiveBotById(int32_t id) {
   BotScriptSystem* system = BotScriptSystem::instance();
-  return system ? system->setActiveBotById(id) : std::string();
+  return system ? system->setBotActiveById(id) : std::string();
 }
 
 std::string setActiveBotByName(const std::string& name) {
@@ -70,19 +70,19 @@ std::string setActiveBotByName(const std::string& name) {
 }
 
 void setScriptBool(bool value) {
-  if (BotScriptSystem* system = BotScriptSystem::instance()) system->setBoolValue(value);
+  if (BotScriptSystem* system = BotScriptSystem::instance()) system->setDefaultBool(value);
 }
 
 void setScriptFloat(float value) {
-  if (BotScriptSystem* system = BotScriptSystem::instance()) system->setFloatValue(value);
+  if (BotScriptSystem* system = BotScriptSystem::instance()) system->setDefaultFloat(value);
 }
 
 void setScriptInt(int32_t value) {
-  if (BotScriptSystem* system = BotScriptSystem::instance()) system->setIntValue(value);
+  if (BotScriptSystem* system = BotScriptSystem::instance()) system->setDefaultInt(value);
 }
 
 void setScriptVec3(const tes2::Vec3& value) {
-  if (BotScriptSystem* system = BotScriptSystem::instance()) system->setVec3Value(value);
+  if (BotScriptSystem* system = BotScriptSystem::instance()) system->setDefaultVec3(value);
 }
 
 std::string createAvoidCommand() { return command(SCTAvoid); }

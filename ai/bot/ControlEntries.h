@@ -197,56 +197,78 @@ class EntryMouseTurretLookAt final : public BAPControlEntry {
 
 class EntrySense final : public BAPControlEntry {
  public:
+  // Lower-detail entries: bodies in LodEntries.cpp.
+  bool execute(BAPStatement& statement, IBot& bot, bool& ok, bool& finished) override;
   BAPStatementType getStatementType() const override { return BAPSTSense; }
 };
 
 class EntrySoldierPose final : public BAPControlEntry {
  public:
+  // Lower-detail entries: bodies in LodEntries.cpp.
+  bool execute(BAPStatement& statement, IBot& bot, bool& ok, bool& finished) override;
   BAPStatementType getStatementType() const override { return BAPSTSoldierPose; }
 };
 
 class EntryMoveToLight final : public BAPControlEntry {
  public:
+  // Lower-detail entries: bodies in LodEntries.cpp.
+  bool execute(BAPStatement& statement, IBot& bot, bool& ok, bool& finished) override;
   BAPStatementType getStatementType() const override { return BAPSTMoveTo; }
 };
 
 class EntryMoveToLightSoldier final : public BAPControlEntry {
  public:
+  // Lower-detail entries: bodies in LodEntries.cpp.
+  bool execute(BAPStatement& statement, IBot& bot, bool& ok, bool& finished) override;
   BAPStatementType getStatementType() const override { return BAPSTMoveTo; }
 };
 
 class EntryMoveToMedium final : public BAPControlEntry {
  public:
+  // Lower-detail entries: bodies in LodEntries.cpp.
+  bool execute(BAPStatement& statement, IBot& bot, bool& ok, bool& finished) override;
   BAPStatementType getStatementType() const override { return BAPSTMoveTo; }
 };
 
 class EntryMoveToMediumBoat final : public BAPControlEntry {
  public:
+  // Lower-detail entries: bodies in LodEntries.cpp.
+  bool execute(BAPStatement& statement, IBot& bot, bool& ok, bool& finished) override;
   BAPStatementType getStatementType() const override { return BAPSTMoveTo; }
 };
 
 class EntryMoveToMediumSoldier final : public BAPControlEntry {
  public:
+  // Lower-detail entries: bodies in LodEntries.cpp.
+  bool execute(BAPStatement& statement, IBot& bot, bool& ok, bool& finished) override;
   BAPStatementType getStatementType() const override { return BAPSTMoveTo; }
 };
 
 class EntryMoveToObjectMedium final : public BAPControlEntry {
  public:
+  // Lower-detail entries: bodies in LodEntries.cpp.
+  bool execute(BAPStatement& statement, IBot& bot, bool& ok, bool& finished) override;
   BAPStatementType getStatementType() const override { return BAPSTMoveToObject; }
 };
 
 class EntryMoveToObjectMediumBoat final : public BAPControlEntry {
  public:
+  // Lower-detail entries: bodies in LodEntries.cpp.
+  bool execute(BAPStatement& statement, IBot& bot, bool& ok, bool& finished) override;
   BAPStatementType getStatementType() const override { return BAPSTMoveToObject; }
 };
 
 class EntryMoveToObjectMediumSoldier final : public BAPControlEntry {
  public:
+  // Lower-detail entries: bodies in LodEntries.cpp.
+  bool execute(BAPStatement& statement, IBot& bot, bool& ok, bool& finished) override;
   BAPStatementType getStatementType() const override { return BAPSTMoveToObject; }
 };
 
 class EntryInfoWrapper final : public BAPControlEntry {
  public:
+  // Lower-detail entries: bodies in LodEntries.cpp.
+  bool execute(BAPStatement& statement, IBot& bot, bool& ok, bool& finished) override;
   BAPStatementType getStatementType() const override { return BAPSTInfoWrapper; }
 };
 

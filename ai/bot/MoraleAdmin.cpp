@@ -9,6 +9,11 @@
 
 namespace orka::ks::ai {
 
+tes2::Random& aiRandom() {
+  static tes2::Random s_random(1);
+  return s_random;
+}
+
 std::unique_ptr<MoraleAdmin> MoraleAdmin::createDefault(int behaviourCount) {
   if (behaviourCount < 0) return nullptr;
   std::unique_ptr<MoraleAdmin> admin(checkAllocation(new (std::nothrow) MoraleAdmin()));
@@ -45,8 +50,7 @@ void MoraleAdmin::apply(Bot& bot) const {
   const MoraleLevel& choice = levels[level];
   const size_t entries = std::min({size_t(choice.entryCount), choice.values.size(), choice.flags.size()});
   if (entries > 0) {
-    static tes2::Random s_random;
-    const float r = s_random.nextUnit();
+    const float r = aiRandom().nextUnit();
     size_t picked = entries - 1;
     float sum = 0.0f;
     for (size_t i = 0; i < entries && i < choice.weights.size(); ++i) {

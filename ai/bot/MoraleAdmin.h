@@ -5,9 +5,16 @@
 #include <memory>
 #include <vector>
 
+namespace orka::tes2 {
+class Random;
+}
+
 namespace orka::ks::ai {
 
 class Bot;
+
+// The AI's own generator (seed 1 at start), which the level draws step.
+tes2::Random& aiRandom();
 
 struct MoraleLevel {
   uint16_t entryCount = 0;

@@ -839,6 +839,15 @@ bool PathfindingMapManager::getStrategicPosition(int32_t vehicle, const MapPos& 
   return true;
 }
 
+bool PathfindingMapManager::checkStrategicPositionForAll(const MapPos& pos) const {
+  for (const auto& vehicle : m_vehicles) {
+    const SearchType* type = vehicle->searchType;
+    if (!type || !type->grid) continue;
+    if (!insideGrid(pos.x, pos.z) || type->grid->areaAt(pos) < 0) return false;
+  }
+  return true;
+}
+
 void PathfindingMapManager::getAreaPosition(MapPos& out, int32_t vehicle, const MapPos& pos, int32_t area) {
   SearchType* type = typeOf(vehicle);
   if (!type || !insideGrid(pos.x, pos.z) || area < 0 || area >= StrategicGrid::c_maxAreas) {

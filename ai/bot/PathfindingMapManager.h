@@ -273,6 +273,9 @@ class PathfindingMapManager : public IAIPathfinding, public IAIPathfindingSetup 
   int32_t getAreaCount(int32_t vehicle, const MapPos& pos, bool* mixed) override;
   int32_t findArea(int32_t vehicle, int32_t first, const MapPos& pos) override;
   bool getStrategicPosition(int32_t vehicle, const MapPos& pos, MapPos& out) override;
+  // False at the first vehicle whose strategic map has no area at pos; true
+  // when none fails, also without vehicles.
+  bool checkStrategicPositionForAll(const MapPos& pos) const;
   void getAreaPosition(MapPos& out, int32_t vehicle, const MapPos& pos, int32_t area) override;
   bool getStrategicArea(int32_t vehicle, const MapPos& pos, MapPos& out) override;
   bool isValidForAllVehicles(const MapPos& pos) override;

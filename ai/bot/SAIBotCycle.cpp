@@ -6,7 +6,7 @@
 #include "ai/bot/AIObjectInformation.h"
 #include "ai/bot/AISettings.h"
 #include "ai/bot/AIWorld.h"
-#include "ai/bot/AreaOrders.h"
+#include "ai/bot/BotOrders.h"
 #include "ai/bot/Bot.h"
 #include "ai/bot/InformationParts.h"
 #include "ai/bot/SAI.h"
@@ -144,7 +144,7 @@ void SAI::resendStaleOrders(StrategicArea& area) {
       if (!r || !r->bot) continue;
       const Bot& bot = *r->bot;
       // Only the area's own route orders are renewed.
-      if (!dynamic_cast<const WaypointMoveOrder*>(bot.getOrder())) continue;
+      if (!dynamic_cast<const AreaPathOrder*>(bot.getOrder())) continue;
       const BotPlayerLink& link = bot.getPlayerLink();
       const bool onFoot = link.getAIComponent() && link.getAIComponent() == link.getAIComponentViaLink();
       const float delay = onFoot ? c_soldierResendDelay : c_resendDelay;

@@ -9,7 +9,7 @@
 #include "ai/bot/AIObjectInformation.h"
 #include "ai/bot/AITemplates.h"
 #include "ai/bot/AIWorld.h"
-#include "ai/bot/AreaOrders.h"
+#include "ai/bot/BotOrders.h"
 #include "ai/bot/Bot.h"
 #include "ai/bot/CheckAllocation.h"
 #include "ai/bot/HandleTable.h"
@@ -36,6 +36,12 @@ tes2::Pos3 raised(const tes2::Pos2& p, float above) {
 template <class T, class... Args>
 std::unique_ptr<MoveOrder> make(Args&&... args) {
   return std::unique_ptr<MoveOrder>(checkAllocation(new (std::nothrow) T(std::forward<Args>(args)...)));
+}
+
+std::vector<AreaPathEntry> entriesOf(const std::vector<tes2::Pos3>& waypoints, const std::vector<int32_t>& areas) {
+  std::vector<AreaPathEntry> entries;
+  for (size_t i = 0; i < waypoints.size(); ++i) entries.push_back({waypoints[i], i < areas.size() ? areas[i] : -1});
+  return entries;
 }
 
 // What the bot's object tells of how it moves; no Mobile part is a soldier.
@@ -107,7 +113,7 @@ std::unique_ptr<MoveOrder> StrategicArea::buildOrderToArea(int32_t side, const A
         waypoints.push_back(raised(point, c_groundHeight));
         tags.push_back(tagOf(r));
       }
-      return make<WaypointMoveOrder>(targets.back()->radius[s] * 0.25f, 2, std::move(waypoints), std::move(tags));
+      return make<AreaPathOrder>(targets.back()->radius[s] * 0.25f, 2, entriesOf(waypoints, tags));
     }
     case OrderedUnit::Air: {
       for (StrategicArea* r : targets) waypoints.push_back(raised(r->position[s], c_airHeight));
@@ -125,30 +131,30 @@ std::unique_ptr<MoveOrder> StrategicArea::buildOrderToArea(int32_t side, const A
   };
   if (route.size() <= 1) {
     StrategicArea* r = route.empty() ? this : route[0];
-    if (LandingZone* zone = landingZoneOf(r)) return make<LandingOrder>(zone, unit.clearance, unit.searchType, nullptr);
+    if (LandingZone* zone = landingZoneOf(r))
+      return make<LandingZoneOrder>(zone, unit.clearance, unit.searchType, nullptr);
     waypoints.push_back(raised(vehiclePoint(*r, side, unit), c_groundHeight));
     tags.push_back(index);
-    return make<WaypointMoveOrder>(r->radius[s] * 0.25f + unit.clearance, 2, std::move(waypoints), std::move(tags));
+    return make<AreaPathOrder>(r->radius[s] * 0.25f + unit.clearance, 2, entriesOf(waypoints, tags));
   }
   float arrival = 1.0f;
   for (size_t i = 0; i < route.size(); ++i) {
     StrategicArea* r = route[i];
     if (LandingZone* zone = landingZoneOf(r))
-      return make<WaypointLandingOrder>(zone, arrival, unit.searchType, 3, std::move(waypoints), std::move(tags),
-                                        nullptr);
+      return make<WaypointLandingOrder>(zone, arrival, unit.searchType, 3, entriesOf(waypoints, tags), nullptr);
     if (i == 0) continue;
     waypoints.push_back(raised(vehiclePoint(*r, side, unit), c_groundHeight));
     tags.push_back(r->index);
     arrival = r->radius[s] * 0.25f + unit.clearance;
   }
-  return make<WaypointMoveOrder>(arrival, 2, std::move(waypoints), std::move(tags));
+  return make<AreaPathOrder>(arrival, 2, entriesOf(waypoints, tags));
 }
 
 void StrategicArea::orderUnitToArea(int32_t side, const AreaRoute& route, Bot* bot) {
   if (!bot) return;
   std::unique_ptr<MoveOrder> order = buildOrderToArea(side, route, unitOf(*bot));
-  if (auto* landing = dynamic_cast<LandingOrder*>(order.get())) landing->bot = bot;
-  if (auto* landing = dynamic_cast<WaypointLandingOrder*>(order.get())) landing->bot = bot;
+  if (auto* landing = dynamic_cast<LandingZoneOrder*>(order.get())) landing->setBot(bot);
+  if (auto* landing = dynamic_cast<WaypointLandingOrder*>(order.get())) landing->setBot(bot);
   bot->setMoveOrder(std::move(order));
 }
 

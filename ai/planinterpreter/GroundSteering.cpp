@@ -24,7 +24,8 @@ namespace orka::ks::ai {
 
 namespace {
 
-constexpr float c_pi = 3.14159265f;
+// Named apart: the unity build puts this file beside other control code.
+constexpr float c_steeringPi = 3.14159265f;
 constexpr float c_manoeuvreAngle = 1.2566371f;
 
 float dot(const tes2::Vec2& a, const tes2::Vec2& b) { return a.x * b.x + a.y * b.y; }
@@ -35,7 +36,7 @@ float length(const tes2::Vec2& a) { return std::sqrt(dot(a, a)); }
 
 // The signed angle from forward towards a unit direction (positive to the right).
 float sideAngle(const tes2::Vec2& dir, const tes2::Vec2& side) {
-  return -(std::acos(clampUnit(dot(dir, side))) - c_pi * 0.5f);
+  return -(std::acos(clampUnit(dot(dir, side))) - c_steeringPi * 0.5f);
 }
 
 // From p along direction to where the blocked area ends, and how much of that
@@ -109,7 +110,7 @@ bool groundVehicleSteer(IVehicleSurroundings& world, const VehicleBody& body, co
   const tes2::Vec2 travel = d == 0.0f ? f : scale(f, d);
   const float R = body.turnRadius;
   const float halfR = 0.5f * R;
-  const float behindAngle = m * c_pi - a;
+  const float behindAngle = m * c_steeringPi - a;
   out.present = d;
   out.wanted = 0.0f;
   out.heading = a;
@@ -192,7 +193,7 @@ bool groundVehicleSteer(IVehicleSurroundings& world, const VehicleBody& body, co
       } else {
         // Reversing: the point lies behind; steer the nose away from it.
         out.wanted = -1.0f;
-        out.heading = -(signOf(pointAngle) * c_pi - pointAngle);
+        out.heading = -(signOf(pointAngle) * c_steeringPi - pointAngle);
       }
       break;
     }

@@ -15,7 +15,7 @@ namespace io = tes2::io;
 
 namespace {
 
-constexpr float c_pi = 3.1415927f;
+constexpr float c_infantryPi = 3.1415927f;
 constexpr float c_halfPi = 1.5707964f;
 constexpr float c_limitMargin = 0.001f;
 
@@ -30,10 +30,10 @@ void stopLooking(const AIControlInfoPlugInBase& info, io::PlayerInputState& stat
 // A part with a wide but not full range whose short turn would cross the
 // gap between its limits turns the long way round instead.
 float longWayRound(float angle, float present, float minimum, float maximum) {
-  if (maximum - minimum - std::fabs(angle) <= c_pi) return angle;
+  if (maximum - minimum - std::fabs(angle) <= c_infantryPi) return angle;
   const float reached = present + angle;
   if (reached >= minimum && reached <= maximum) return angle;
-  return angle >= 0.0f ? -(2.0f * c_pi - angle) : angle + 2.0f * c_pi;
+  return angle >= 0.0f ? -(2.0f * c_infantryPi - angle) : angle + 2.0f * c_infantryPi;
 }
 
 // Blocked when turning by angle would push the part beyond its limits.
@@ -55,18 +55,18 @@ void MouseControl::lookTowards(const tes2::Vec3& direction, const tes2::Mat4& or
   const tes2::Vec3& mn = info.cameraRelativeMinRotation;
   const tes2::Vec3& mx = info.cameraRelativeMaxRotation;
 
-  if (mn.x > -c_pi || mx.x < c_pi) {
+  if (mn.x > -c_infantryPi || mx.x < c_infantryPi) {
     float a = -(std::acos(h) - c_halfPi);
-    if (f < 0.0f) a = signOf(a) * c_pi - a;
+    if (f < 0.0f) a = signOf(a) * c_infantryPi - a;
     const float t = part.horizontal + a;
     if (t < mn.x - c_limitMargin) {
-      if (t + 2.0f * c_pi > mx.x) {
+      if (t + 2.0f * c_infantryPi > mx.x) {
         stopLooking(info, state);
         return;
       }
       h = 1.0f;
     } else if (t > mx.x + c_limitMargin) {
-      if (t - 2.0f * c_pi < mn.x) {
+      if (t - 2.0f * c_infantryPi < mn.x) {
         stopLooking(info, state);
         return;
       }
@@ -86,7 +86,7 @@ void MouseControl::lookTowards(const tes2::Vec3& direction, const tes2::Mat4& or
 
   if (onTarget) {
     stopLooking(info, state);
-    const bool verticalLimited = mn.y != -c_pi || mx.y != c_pi;
+    const bool verticalLimited = mn.y != -c_infantryPi || mx.y != c_infantryPi;
     if (verticalLimited && verticalAngle != 0.0f) {
       // Looking up (positive) is blocked at the lower end of the part's own angle.
       if ((verticalAngle > 0.0f && part.vertical <= mn.y + c_limitMargin) ||
@@ -96,7 +96,7 @@ void MouseControl::lookTowards(const tes2::Vec3& direction, const tes2::Mat4& or
       }
       verticalAngle = longWayRound(verticalAngle, part.vertical, mn.y, mx.y);
     }
-    const bool horizontalLimited = mn.x != -c_pi || mx.x != c_pi;
+    const bool horizontalLimited = mn.x != -c_infantryPi || mx.x != c_infantryPi;
     if (horizontalLimited && blockedByTurretLimit(horizontalAngle, part.horizontal, mn.x, mx.x)) {
       *onTarget = false;
       return;

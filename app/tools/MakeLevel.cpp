@@ -7,7 +7,10 @@
 // sides "Textures/sky_<side>.tga" and the box itself, "SkyBox.sm" (one
 // inward-facing square a side, each its own material named after the side)
 // and the HUD's map of the level, "Textures/InGameMap.tga" (the ground seen
-// from above, north up: the high-z edge at the top).
+// from above, north up: the high-z edge at the top), and the water's two
+// colour layers and normal map "Textures/water_layer1.tga",
+// "Textures/water_layer2.tga" and "Textures/water_normal.tga" (ripples that
+// tile, so their scrolling shows).
 // Everything is computed, so every build makes the same bytes.
 #include <algorithm>
 #include <cmath>
@@ -134,6 +137,30 @@ bool writeSkySides(const std::filesystem::path& folder) {
   return true;
 }
 
+// The water's textures: two blue ripple layers of crossing waves (the second
+// paler, as it is modulated over the first) and the normal map of the first
+// layer's waves, each a tile that repeats seamlessly.
+bool writeWaterTextures(const std::filesystem::path& folder) {
+  constexpr int size = 64;
+  constexpr double turn = 2.0 * 3.14159265358979323846 / size;
+  auto wave = [&](int u, int v) { return std::sin(u * turn * 2.0) + std::sin((u + 2 * v) * turn * 1.0); };
+  std::vector<Rgb> layer1, layer2, normals;
+  for (int v = 0; v < size; ++v) {
+    for (int u = 0; u < size; ++u) {
+      const double w = wave(u, v) / 4.0 + 0.5;  // 0 .. 1
+      layer1.push_back({0.10 + 0.25 * w, 0.30 + 0.30 * w, 0.55 + 0.35 * w});
+      const double c = std::sin((3 * u - v) * turn * 1.0) / 2.0 + 0.5;
+      layer2.push_back({0.70 + 0.30 * c, 0.75 + 0.25 * c, 0.80 + 0.20 * c});
+      const double dx = (wave(u + 1, v) - wave(u - 1, v)) / 2.0, dz = (wave(u, v + 1) - wave(u, v - 1)) / 2.0;
+      const double length = std::sqrt(dx * dx + dz * dz + 1.0);
+      normals.push_back({(-dx / length + 1.0) / 2.0, (1.0 / length + 1.0) / 2.0, (-dz / length + 1.0) / 2.0});
+    }
+  }
+  return writeTarga(folder / "water_layer1.tga", size, size, layer1) &&
+         writeTarga(folder / "water_layer2.tga", size, size, layer2) &&
+         writeTarga(folder / "water_normal.tga", size, size, normals);
+}
+
 // The sky box: a cube of half side 10 around the eye; every side's square
 // carries its texture whole, its top row at the top (the sides) or north (up
 // and down).
@@ -197,7 +224,7 @@ int main(int argc, char** argv) {
       map->setSample(x, z, static_cast<uint16_t>(heightAt(x, z)));
   bool ok = map->save((folder / "Heightmap").string(), false, false);
   ok = ok && writeGroundTiles(folder / "Textures", *map) && writeInGameMap(folder / "Textures", *map) &&
-       writeSkySides(folder / "Textures") && writeSkyBox(folder / "SkyBox.sm");
+       writeSkySides(folder / "Textures") && writeWaterTextures(folder / "Textures") && writeSkyBox(folder / "SkyBox.sm");
   map->release();
   io::g_fileManager = nullptr;
   files->release();

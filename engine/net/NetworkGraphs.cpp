@@ -72,6 +72,20 @@ void addReplicationBits(uint32_t counter, uint32_t bits) {
   if (counter < c_replicationCounterCount) g_replicationBitCounters.bits[counter] += bits;
 }
 
+void countNetworkableRead(uint32_t& kindCounter, uint32_t bits) {
+  kindCounter += bits;
+  static const uint32_t* s_kinds[c_networkableKindSeries] = {};
+  uint32_t series = c_networkableKindSeries - 1;
+  for (uint32_t i = 0; i < c_networkableKindSeries; ++i) {
+    if (!s_kinds[i]) s_kinds[i] = &kindCounter;
+    if (s_kinds[i] == &kindCounter) {
+      series = i;
+      break;
+    }
+  }
+  addReplicationBits(series, bits);
+}
+
 bool sampleReplicationCounters(std::array<float, c_replicationCounterCount>& record) {
   for (uint32_t i = 0; i < c_replicationCounterCount; ++i) {
     record[i] = static_cast<float>(g_replicationBitCounters.bits[i]);

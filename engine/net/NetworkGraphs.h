@@ -19,6 +19,8 @@ struct ConnectionStatistics;
 // Bits the readers of replicated state consumed since the last sample: twelve
 // slots the networkable kinds' readers fill, then the three below.
 constexpr uint32_t c_replicationCounterCount = 15;
+// The first counters: one per networkable kind.
+constexpr uint32_t c_networkableKindSeries = 12;
 constexpr uint32_t c_playerStatisticsBits = 12;
 constexpr uint32_t c_teamScoreBits = 13;
 constexpr uint32_t c_spawnPointBits = 14;
@@ -30,6 +32,10 @@ extern ReplicationBitCounters g_replicationBitCounters;
 
 // A reader's bits; an index outside the counters is ignored.
 void addReplicationBits(uint32_t counter, uint32_t bits);
+// A networkable kind's good read: its own counter, and the graphs' series of
+// that kind (one per kind counter, in the order the kinds are first read;
+// kinds beyond the series share the last).
+void countNetworkableRead(uint32_t& kindCounter, uint32_t bits);
 // Copies the counters into the record as floats and sets them to 0, so the
 // next record holds only the next packet's bits.
 bool sampleReplicationCounters(std::array<float, c_replicationCounterCount>& record);

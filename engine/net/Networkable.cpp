@@ -3,6 +3,7 @@
 #include "engine/core/Debug.h"
 #include "engine/net/BitStream.h"
 #include "engine/net/NetworkDescriptorManager.h"
+#include "engine/net/NetworkGraphs.h"
 #include "engine/net/NetworkableInfo.h"
 #include "engine/world/IObject.h"
 #include "engine/world/ObjectFlags.h"
@@ -103,7 +104,7 @@ bool Networkable::finishRead(BitStream& stream, uint32_t& counter, const char* e
     stream.clearError();
     return false;
   }
-  counter += bitsUsed(stream);
+  countNetworkableRead(counter, bitsUsed(stream));
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/Debug.h"
 #include "engine/net/BitStream.h"
 #include "engine/net/NetworkDescriptorManager.h"
+#include "engine/net/NetworkGraphs.h"
 #include "engine/net/NetworkableSupport.h"
 #include "engine/world/IArmor.h"
 #include "engine/world/IObject.h"
@@ -222,7 +223,7 @@ void SimpleObjectNetworkable::read(BitStream& stream, float timeMs, bool reset, 
     stream.clearError();
     return;
   }
-  s_bitsRead += bitsUsed(stream);
+  tes2::net::countNetworkableRead(s_bitsRead, bitsUsed(stream));
   IObject* object = getObject();
   if (!object) return;
   if (reset) {

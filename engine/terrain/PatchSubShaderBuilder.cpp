@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Debug.h"
 #include "engine/geom/GeomLog.h"
 #include "engine/geom/ITerrain.h"
 #include "engine/rend/IRenderView.h"
@@ -116,6 +117,7 @@ void PatchSubShaderBuilder::setSpecularEnable(bool on) {
   m_renderMethod = on ? PRMMask : PRMSingle;
 }
 
+// A layer that cannot be had is logged, not an error: a dedicated server loads no textures at all.
 void PatchSubShaderBuilder::loadLayer(const std::string& name, std::string& current, ITexture*& texture) {
   if (name == current && texture) return;
   if (name.empty() || !gTextureManager || !gRenderer) return;
@@ -130,10 +132,14 @@ void PatchSubShaderBuilder::loadLayer(const std::string& name, std::string& curr
       if (texture) texture->release();
       texture = made;
       current = name;
-    } else if (made) {
-      made->release();
+    } else {
+      ORKA_LOG(DTLog) << "The water's texture \"" << name << "\" could not be made; its layer keeps \"" << current
+                      << "\"";
+      if (made) made->release();
     }
     found->release();
+  } else {
+    ORKA_LOG(DTLog) << "No water texture \"" << name << "\"; its layer keeps \"" << current << "\"";
   }
   gTextureManager->setSkipMipmapsOverride(-1);
 }

@@ -41,6 +41,25 @@ constexpr const char* c_stateTexts[] = {"Connected", "ConnectionProblem", "Send 
                                         "Not connected"};
 constexpr uint32_t c_markerColours[] = {0xff000000u, 0xffff0000u, 0xff00ff00u};
 
+// The connection's latency step: the actions the server has not yet taken
+// up (the local player's buffer) set how far back the client draws others.
+class ClientLatency final : public tes2::net::IConnectionLatency {
+ public:
+  int32_t actionBufferLength(tes2::KsPlayer* player) override {
+    // The connection holds the game's player under the engine's name.
+    auto* own = reinterpret_cast<KsPlayer*>(player);
+    tes2::net::PlayerActionBuffer* buffer = own ? own->getActionBuffer() : nullptr;
+    return buffer ? int32_t(buffer->count()) : 0;
+  }
+  bool autoPingAdjust() override { return true; }
+  void setInterpolationTimes(uint32_t interpolationMs, uint32_t extrapolationMs) override {
+    if (!tes2::net::g_networkDescriptorManager) return;
+    tes2::net::g_networkDescriptorManager->setInterpolationTime(interpolationMs);
+    tes2::net::g_networkDescriptorManager->setExtrapolationTime(extrapolationMs);
+  }
+};
+ClientLatency s_clientLatency;
+
 // The network client's refusal codes and what connectToServer answers for them.
 ConnectResult resultForCode(int32_t code) {
   switch (code) {
@@ -215,6 +234,7 @@ ConnectResult GameClient::connectToServer(const std::string& address, int32_t po
   }
   if (auto* client = dynamic_cast<tes2::net::NetClient*>(m_netClient))
     m_connection->setConnectionId(int32_t(client->serverConnectionId()));
+  m_connection->setLatency(&s_clientLatency);
   setConnectionType(m_connectionType);
   m_simulationRunning = false;
   m_lastAckSequence = -1;

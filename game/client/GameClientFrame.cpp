@@ -16,6 +16,7 @@
 #include "engine/net/NetConnection.h"
 #include "engine/net/NetStatus.h"
 #include "engine/net/NetworkDescriptorManager.h"
+#include "engine/net/NetworkGraphs.h"
 #include "engine/net/Networkable.h"
 #include "engine/net/ObjectTree.h"
 #include "engine/net/PlayerAction.h"
@@ -148,6 +149,7 @@ void GameClient::readPackets() {
     switch (status) {
       case net::NsOk: {
         m_streamBits.fill(0);
+        net::netGraphPacketReceived(stream.bitsLeftToRead());
         if (!m_connection->readHeader()) {
           ORKA_LOG(tes2::DTError) << "Malformed packet from the server ignored";
           break;
@@ -190,6 +192,7 @@ void GameClient::readPackets() {
             while (net::CompletedItem* item = transfers ? transfers->popCompletedItem() : nullptr) item->destroy();
           }
         }
+        net::netGraphPacketRead(m_streamBits);
         break;
       }
       case net::NsTimedOut:
@@ -265,7 +268,9 @@ void GameClient::sendPackets(int32_t steps, float frameTime) {
   net::BitStream& stream = m_connection->writeStream();
   const uint32_t bytes = (stream.getPosition() + 7) / 8;
   if (bytes > 0) {
+    const uint32_t bits = stream.getPosition();
     const int32_t result = m_netClient->sendStream(stream, 0);
+    net::netGraphPacketSent(bits, result);
     if (result == net::NsOk) {
       m_state = CSConnected;
     } else if (result == net::NsWindowFull) {

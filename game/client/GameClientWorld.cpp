@@ -9,6 +9,7 @@
 #include "engine/net/NetworkDescriptorManager.h"
 #include "engine/net/Networkable.h"
 #include "engine/net/ObjectTree.h"
+#include "engine/world/Camera.h"
 #include "engine/world/IObject.h"
 #include "engine/world/Culler.h"
 #include "engine/world/IObjectManager.h"
@@ -214,8 +215,8 @@ bool GameClient::exitVehicle(KsPlayer* player, bool immediate, int32_t argument)
 void GameClient::showTemporaryCamera(int32_t networkId) {
   if (m_tempCameraDuration <= 0.0f || !g_networkDescriptorManager) return;
   IPlayerControlObject* control = controlObjectUp(g_networkDescriptorManager->getObject(uint16_t(networkId)));
-  // The cameras take no temporary view yet; the vehicle's own camera stays.
-  (void)control;
+  if (!control || control->getCameras().empty() || !control->getCameras().front()) return;
+  control->getCameras().front()->showExternalView(m_tempCameraMatrix, m_tempCameraDuration);
 }
 
 void GameClient::setViewObject(int32_t objectId) {
@@ -224,6 +225,7 @@ void GameClient::setViewObject(int32_t objectId) {
   auto* selection = m_localPlayer->inputSelection();
   if (object) {
     if (!selection) return;
+    selection->setTransform(object->getTransform());
     if (selection->getSelection() != 17) m_savedSelection = selection->getSelection();
     if (!selection->select(17, 0, false)) return;
     if (g_clientHud) g_clientHud->setSoldierAndVehicleIcons(true);
@@ -234,6 +236,7 @@ void GameClient::setViewObject(int32_t objectId) {
   }
   if (m_viewObjectId == -1 || !selection) return;
   selection->select(m_savedSelection < 0 ? 0 : m_savedSelection, 0, false);
+  selection->setTransform(tes2::Mat4::identity());
   if (g_clientHud) {
     g_clientHud->setSoldierAndVehicleIcons(false);
     g_clientHud->clearViewFlag();

@@ -7,6 +7,7 @@
 #include "engine/geom/AnimationStateMachine.h"
 #include "engine/net/BitStream.h"
 #include "engine/net/NetworkDescriptorManager.h"
+#include "engine/net/NetworkGraphs.h"
 #include "engine/net/NetworkableSupport.h"
 #include "engine/world/IArmor.h"
 #include "engine/world/IObject.h"
@@ -292,7 +293,7 @@ void KsSoldierNetworkable::read(BitStream& stream, float timeMs, bool reset, Bas
     stream.clearError();
     return;
   }
-  s_bitsRead += bitsUsed(stream);
+  tes2::net::countNetworkableRead(s_bitsRead, bitsUsed(stream));
   if (!m_soldier) return;
   KsSoldierImpl& soldier = *m_soldier;
   if (effectiveReset || carried) {

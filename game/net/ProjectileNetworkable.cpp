@@ -2,6 +2,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/net/BitStream.h"
+#include "engine/net/NetworkGraphs.h"
 #include "engine/net/NetworkableInfo.h"
 #include "engine/net/NetworkableSupport.h"
 #include "engine/world/IGame.h"
@@ -140,7 +141,7 @@ void ProjectileNetworkable::read(BitStream& stream, float timeMs, bool reset, te
     stream.clearError();
     return;
   }
-  s_bitsRead += bitsUsed(stream);
+  tes2::net::countNetworkableRead(s_bitsRead, bitsUsed(stream));
   if (!m_projectile) return;
   const int32_t flights = m_projectile->getLaunchCount();
   if (reset) {

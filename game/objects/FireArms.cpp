@@ -17,6 +17,7 @@
 #include "engine/world/WorldFunctions.h"
 #include "game/objects/FireArmsServices.h"
 #include "game/objects/GameObjectPools.h"
+#include "game/objects/KsSoldier.h"
 #include "game/objects/SoldierServices.h"
 #include "game/templates/FireArmsTemplate.h"
 
@@ -136,6 +137,20 @@ bool cameraTransform(ICamera* camera, Mat4& out) {
   if (!object) return false;
   out = object->getTransform();
   return true;
+}
+
+// A human firer's view shakes through the soldier it looks from: the one
+// holding the camera or the one seated where it is.
+void shakeCamera(IPlayer* firer, int32_t state) {
+  ICamera* camera = firer->getCamera();
+  auto* cameraObject = camera ? tes2::queryAs<IObject>(camera, IID_IObject) : nullptr;
+  if (!cameraObject) return;
+  KsSoldierImpl* soldier = soldierObjectOf(cameraObject->getParent());
+  if (!soldier) {
+    IPlayerControlObject* control = nearestControlObject(cameraObject);
+    soldier = control ? soldierObjectOf(control->getOccupant()) : nullptr;
+  }
+  if (soldier) soldier->setCameraShakeState(state);
 }
 
 IPlayerControlObject* controlObjectAbove(IObject* object) {
@@ -368,6 +383,8 @@ void FireArmsImpl::fire(IPlayer* firer) {
     // Placing on the surface under the aim needs the world's line queries.
     return;
   }
+  if (t->fireCameraShakeState > 0 && firer && !firer->testAttributes(c_isAi))
+    shakeCamera(firer, t->fireCameraShakeState);
   if (!m_projectileTemplate) return;
   const Mat4 fireTransform = shotTransform(firer);
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Random.h"
+#include "engine/world/Camera.h"
 #include "engine/world/IGame.h"
 #include "engine/world/IObjectTemplate.h"
 #include "engine/world/IPhysicsComponents.h"
@@ -206,6 +207,10 @@ void FireArmsImpl::spawnProjectile(IPlayer* firer, const Mat4& fireTransform, in
     }
     // Told only now: the launch itself cleared the owner the AI looks up.
     if (p) p->announceLaunch();
+    // A trace view of the firing position follows the shot.
+    if (tes2::world::IPlayerControlObject* control = tes2::world::nearestControlObject(getParent()))
+      for (tes2::world::ICamera* camera : control->getCameras())
+        if (camera) camera->setTargetObjectId(projectile->getId());
   }
   m_ready = false;
 }

@@ -167,7 +167,9 @@ class KsSoldierImpl : public tes2::world::BundleImpl,
   virtual void endRepairEvent();
   // The body state's sound trigger through the soldier-sound player.
   virtual void playStateSound(float step);
-  virtual void updateHandsMatrix() {}
+  // The first-person hands shake with the camera-shake state (and, on foot,
+  // with the body's own shakes).
+  virtual void updateHandsMatrix(float step);
   // The item holder's side. An item in the middle of its fire cycle keeps
   // the upper body where it is.
   bool itemAllowsAnimationChange();

@@ -22,6 +22,7 @@
 #include "game/templates/FireArmsTemplate.h"
 #include "game/templates/GameTemplateKinds.h"
 #include "game/templates/KsSoldierTemplate.h"
+#include "game/templates/SoldierSettings.h"
 
 namespace orka::ks {
 
@@ -310,8 +311,32 @@ float KsSoldierImpl::hipTwistTargetFor(uint16_t bits) {
   return 0.0f;
 }
 
+void KsSoldierImpl::updateHandsMatrix(float step) {
+  Mat4 shake;
+  const bool shaking = bodyStates[c_cameraShakeBody].getCameraShake(shake, step, 1.0f);
+  if (getParent()) {
+    handsMatrix = shake;
+    return;
+  }
+  Mat4 result = shake;
+  Mat4 lower;
+  if (g_cameraShakeFactor != 0.0f && bodyStates[c_lowerBody].getCameraShake(lower, step, g_cameraShakeFactor)) {
+    if (shaking)
+      result.multiply(lower, shake);
+    else
+      result = lower;
+  }
+  Mat4 upper;
+  if (bodyStates[c_upperBody].getCameraShake(upper, step, 1.0f)) {
+    Mat4 withUpper;
+    withUpper.multiply(result, upper);
+    result = withUpper;
+  }
+  handsMatrix = result;
+}
+
 void KsSoldierImpl::frameUpdate(float step) {
-  if (m_firstPerson) updateHandsMatrix();
+  if (m_firstPerson) updateHandsMatrix(step);
   if (getFlags() & OFDisabled) return;
   updateSpeech(step);
   int32_t stanceDefault = 0;

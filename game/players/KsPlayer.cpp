@@ -105,7 +105,43 @@ IBase* KsPlayer::queryInterface(InterfaceId iid) {
   return nullptr;
 }
 
-IInputSelection* KsPlayer::inputSelection() const { return dynamic_cast<IInputSelection*>(m_inputTarget); }
+IInputSelection* KsPlayer::inputSelection() const {
+  if (!m_inputTarget) return nullptr;
+  if (auto* own = dynamic_cast<IInputSelection*>(m_inputTarget)) return own;
+  // Seated players choose among their camera's views.
+  return &m_cameraSelection;
+}
+
+namespace {
+tes2::world::ICamera* cameraOf(tes2::world::IPlayer& player) { return player.getCamera(); }
+}  // namespace
+
+int32_t CameraInputSelection::getSelection() {
+  tes2::world::ICamera* camera = cameraOf(m_player);
+  return camera ? camera->getViewMode() : 0;
+}
+
+bool CameraInputSelection::getSelectionFlag() {
+  tes2::world::ICamera* camera = cameraOf(m_player);
+  return camera && camera->getUseOutsideHudOffset();
+}
+
+bool CameraInputSelection::getMode() {
+  tes2::world::ICamera* camera = cameraOf(m_player);
+  return camera && camera->isMouseLookToggled();
+}
+
+bool CameraInputSelection::select(int32_t selection, int32_t value, bool flag) {
+  tes2::world::ICamera* camera = cameraOf(m_player);
+  if (!camera) return false;
+  // The same view again is no change (its flag aside): a trace would start over.
+  if (selection == camera->getViewMode() && selection != tes2::world::CVMInside) return true;
+  return camera->setViewMode(selection, value, flag);
+}
+
+void CameraInputSelection::setTransform(const tes2::Mat4& transform) {
+  if (tes2::world::ICamera* camera = cameraOf(m_player)) camera->setExternalMatrix(transform);
+}
 
 void KsPlayer::setName(const std::string& name) {
   // The manager's rename calls back here to store the name.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/IBase.h"
+#include "engine/core/Mat4.h"
 #include "engine/geom/IScriptWriter.h"
 #include "engine/world/IPlayer.h"
 #include "game/log/EventLogSources.h"
@@ -37,9 +38,27 @@ class IInputSelection {
   virtual bool getSelectionFlag() = 0;
   virtual bool getMode() = 0;
   virtual bool select(int32_t selection, int32_t value, bool flag) = 0;
+  // Where the external view (selection 17) looks from.
+  virtual void setTransform(const tes2::Mat4& /*transform*/) {}
 
  protected:
   ~IInputSelection() = default;
+};
+
+// The selections of a player's input entry are the view modes of the camera
+// he looks through: 3 inside, 12 chase, 13 front chase, 14 fly-by, 16 trace,
+// 17 the external view; the flag is the outside HUD offset of the inside view.
+class CameraInputSelection final : public IInputSelection {
+ public:
+  explicit CameraInputSelection(tes2::world::IPlayer& player) : m_player(player) {}
+  int32_t getSelection() override;
+  bool getSelectionFlag() override;
+  bool getMode() override;
+  bool select(int32_t selection, int32_t value, bool flag) override;
+  void setTransform(const tes2::Mat4& transform) override;
+
+ private:
+  tes2::world::IPlayer& m_player;
 };
 
 // The nine counters a round (and the player's life) keeps.
@@ -256,6 +275,7 @@ class KsPlayer final : public tes2::world::IPlayer, public tes2::world::IGamePla
   std::string m_name;
   tes2::world::IObject* m_vehicle = nullptr;
   tes2::IBase* m_inputTarget = nullptr;
+  mutable CameraInputSelection m_cameraSelection{*this};
   int32_t m_inputId = -1;
   int32_t m_playerId = -1;
   int32_t m_value = 0;

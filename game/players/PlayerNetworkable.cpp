@@ -6,6 +6,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/net/BitStream.h"
+#include "engine/net/NetworkGraphs.h"
 #include "game/players/KsPlayer.h"
 
 namespace orka::ks {
@@ -188,6 +189,7 @@ void PlayerNetworkable::read(BitStream& stream, float timeMs, bool reset, tes2::
     if (previous >= 0) s = m_ring[previous];
     return;
   }
+  tes2::net::addReplicationBits(tes2::net::c_playerStatisticsBits, bitsUsed(stream));
   apply(s, mask);
 }
 

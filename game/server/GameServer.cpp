@@ -8,7 +8,10 @@
 #include "engine/net/GameEventManager.h"
 #include "engine/net/NetServer.h"
 #include "engine/rend/IRenderView.h"
+#include "engine/world/IObjectFilter.h"
+#include "engine/world/IObjectManager.h"
 #include "engine/world/IPlayer.h"
+#include "engine/world/ObjectFlags.h"
 #include "game/events/GameEventTypes.h"
 #include "game/events/SessionEvents.h"
 #include "game/players/KsPlayer.h"
@@ -20,6 +23,18 @@ using namespace tes2::world;
 
 namespace {
 float clampUnit(float value) { return std::clamp(value, 0.0f, 1.0f); }
+
+// Accepts one object: as a prune filter it cuts that object's tree out of a query.
+class OneObjectFilter final : public IObjectFilter {
+ public:
+  explicit OneObjectFilter(IObject* object) : m_object(object) {}
+  bool accept(IObject* object) override { return object == m_object; }
+  uint32_t getFlags() override { return 0; }
+  bool acceptSecondary(IObject* object) override { return accept(object); }
+
+ private:
+  IObject* m_object;
+};
 }  // namespace
 
 // Every game event type is known (and the event pool made) before a client
@@ -94,8 +109,10 @@ void GameServer::setTeamRatio(float team1Ratio, float team2Ratio) {
 }
 
 void GameServer::setMaxPlayersFactor(float factor) {
+  // The stored maximum is rescaled as a new maximum would be, within the same cap.
+  const int32_t unscaled = getMaxNrOfPlayers();
   m_maxPlayersFactor = factor;
-  m_maxNrOfPlayers = static_cast<int32_t>(static_cast<float>(getMaxNrOfPlayers()) * factor);
+  setMaxNrOfPlayers(unscaled);
 }
 
 void GameServer::setDelayBeforeStartingGame(float seconds) {
@@ -215,15 +232,27 @@ ICamera* GameServer::setCamera(IPlayer*, ICamera* camera) { return camera; }
 
 void GameServer::exitVehicle(IPlayer* player, int32_t mode) { exitVehicle(player, mode != 0); }
 
-int32_t GameServer::getPlayerObjectId(IPlayer*) { return -1; }
+// The object the player spawned as (his soldier), which a vehicle he sits in is not.
+int32_t GameServer::getPlayerObjectId(IPlayer* player) {
+  KsPlayer* own = asKsPlayer(player);
+  IObject* object = own ? own->getDefaultVehicle() : nullptr;
+  return object ? object->getId() : -1;
+}
 
-void GameServer::playerObjectDestroyed(int32_t) {}
+void GameServer::playerObjectDestroyed(int32_t playerId) {
+  if (IPlayer* player = getPlayer(playerId)) onPlayerDeath(player, false);
+}
 
 bool GameServer::isInWorld(IPlayer* player) {
   KsPlayer* own = asKsPlayer(player);
   return own && own->isAlive();
 }
 
-bool GameServer::isLineFree(IObject*, const Vec3&, const Vec3&) { return true; }
+bool GameServer::isLineFree(IObject* vehicleRoot, const Vec3& from, const Vec3& to) {
+  if (!g_objectManager) return true;
+  ObjectFlagFilter collision(OFCollision);
+  OneObjectFilter ownTree(vehicleRoot);
+  return !g_objectManager->isLineBlocked(from, to - from, &collision, vehicleRoot ? &ownTree : nullptr, nullptr);
+}
 
 }  // namespace orka::ks

@@ -28,6 +28,7 @@
 #include "game/objects/VehicleServices.h"
 #include "game/root/Game.h"
 #include "game/server/Poll.h"
+#include "game/server/ServerDebugLines.h"
 #include "game/spawn/SpawnServices.h"
 
 namespace orka::tes2 {
@@ -147,6 +148,7 @@ class GameServer : public Game,
   IPlayer* createPlayer(const std::string& name, int32_t team, bool remote) override;
   void update(int32_t steps, float stepLength) override;
   void simulateFrame(float stepLength) override;
+  void setViewObject(int32_t objectId) override;
   void scoreEvent(IPlayer* player, int32_t type, int32_t otherPlayer, int32_t weaponTemplateId,
                   int32_t detail) override;
   bool enterVehicle(IPlayer* player, IObject* vehicle, int32_t seat, bool force) override;
@@ -380,6 +382,7 @@ class GameServer : public Game,
   void drawDebugLines() override;
   void setDrawDebug(bool on) override { m_drawDebug = on; }
   bool getDrawDebug() override { return m_drawDebug; }
+  const ServerDebugLines& debugLines() const { return m_debugLines; }
   void setMaxAllowedConnectionType(int32_t type) override;
   int32_t getMaxAllowedConnectionType() override { return m_maxAllowedConnectionType; }
   void setReconnectSlots(int32_t n) override { m_reconnectSlots = n; }
@@ -543,7 +546,18 @@ class GameServer : public Game,
   void evaluatePolls(float stepLength);
   void processKicks();
   void clearLevel();
+  // The flag carriers leave their vehicles and drop the flag.
+  void dropCarriedFlags();
+  void destroyObjectives();
+  // Spawners start again; projectiles in flight leave the world.
+  void resetSpawnersAndProjectiles();
   virtual void setTempCamera(int32_t networkId, int32_t playerId);
+  // The player's camera looks from the object's place; false when it already
+  // did or cannot. The local player's view back to where it was.
+  bool showFromObject(KsPlayer* player, tes2::world::IObject* object);
+  // "<name> JOINED_THE <team>" as a chat line of the team, on a listen server.
+  static void showJoined(IPlayer* player, int32_t team);
+  void restoreLocalView();
   void ejectFromFakeSeat(IPlayer* player, IObject* seat);
   // The explosion that createExplosion describes.
   struct AreaDamage {
@@ -725,6 +739,8 @@ class GameServer : public Game,
   bool m_flags[4] = {true, true, true, false};
   bool m_autoSpawnBots = true;
   bool m_externalViews = true;
+  // The view selection a temporary camera replaced.
+  int32_t m_previousSelection = 3;
   bool m_allowNoseCam = true;
   bool m_crossHairCenterPoint = true;
   uint8_t m_assaultTeam = 0;
@@ -732,8 +748,11 @@ class GameServer : public Game,
 
   PlayerList m_botRemovalQueue;
   std::vector<int32_t> m_kickList;
+  // Of the kick list, the players a ban sends: they are told they were banned.
+  std::vector<int32_t> m_banKicks;
 
   bool m_drawDebug = false;
+  ServerDebugLines m_debugLines;
   int32_t m_maxAllowedConnectionType = tes2::net::CTLanT1;
   int32_t m_reconnectSlots = 0;
   int32_t m_bandwidthChokeLimit = 0;

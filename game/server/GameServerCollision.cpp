@@ -85,6 +85,10 @@ void GameServer::handleProjectileCollision(IObject* projectile, IObject* other, 
     }
   }
   if (g_aiMain) g_aiMain->impactAt(projectile, point);
+  if (m_drawDebug) {
+    const auto* shot = dynamic_cast<ProjectileImpl*>(projectile);
+    m_debugLines.addImpact(!other, point, contact, shot ? shot->launchPosition : point);
+  }
   if (g_aiProjectileListener) g_aiProjectileListener->projectileHit(projectile, other, point);
 }
 

@@ -197,6 +197,7 @@ void GameServer::createClientPlayer(int32_t connectionId, const GECreatePlayer& 
     // the creation the client waits for goes out now.
     if (record->active) announceOwnPlayer(connectionId, player);
   }
+  showJoined(player, player->getTeam());
   if (g_eventLog) {
     g_eventLog->beginEvent("createPlayer", player);
     g_eventLog->writeStringParam("name", player->getName());

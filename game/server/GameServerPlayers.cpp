@@ -35,13 +35,14 @@ uint16_t networkIdOf(IObject* object) {
 
 IMenuHost* menuHost() { return g_gameSetup ? g_gameSetup->getMenuHost() : nullptr; }
 
+}  // namespace
+
 // "<name> JOINED_THE AXIS_TEAM" as a chat line of the team, on a listen server.
-void showJoined(IPlayer* player, int32_t team) {
+void GameServer::showJoined(IPlayer* player, int32_t team) {
   IMenuHost* menu = menuHost();
   if (!menu || !g_playerManager || !g_playerManager->getLocalPlayer()) return;
   menu->addChatMessage(player->getName() + " JOINED_THE " + (team == 2 ? "ALLIED_TEAM" : "AXIS_TEAM"), team);
 }
-}  // namespace
 
 // The player as announced to clients.
 class ServerEventPlayer final : public IEventPlayer {

@@ -6,6 +6,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/net/NetServer.h"
+#include "engine/net/NetStatus.h"
 #include "engine/world/IPlayer.h"
 #include "game/events/ScoreEvents.h"
 #include "game/players/KsPlayer.h"
@@ -20,6 +21,7 @@ using tes2::world::g_playerManager;
 namespace {
 
 constexpr int32_t c_dropKicked = 21;
+constexpr int32_t c_dropBanned = tes2::net::NsBanned;
 constexpr uint8_t c_pollOpened = 0x80;
 
 // Votes needed: the share of the humans, rounded up; announcement and result use the same count.
@@ -197,7 +199,8 @@ void GameServer::processKicks() {
       record->setPlayer(nullptr);
       destroyPlayer(player);
     }
-    dropConnection(id, c_dropKicked);
+    const bool banned = std::erase(m_banKicks, id) != 0;
+    dropConnection(id, banned ? c_dropBanned : c_dropKicked);
   }
 }
 
@@ -206,6 +209,8 @@ void GameServer::banPlayer(int32_t playerId) {
   std::string address;
   if (m_netServer && m_netServer->getAddressString(uint32_t(playerId), address) && !address.empty())
     addAddressToBanList(address);
+  ConnectionRecord* record = getClientRecord(playerId);
+  if (record && record->player) m_banKicks.push_back(playerId);
   kickPlayer(playerId);
 }
 

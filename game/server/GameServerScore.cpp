@@ -33,6 +33,7 @@
 #include "game/score/ScoreManager.h"
 #include "game/server/GameServer.h"
 #include "game/templates/GameObjectServices.h"
+#include "game/templates/FlagTemplate.h"
 #include "game/templates/GameTemplateKinds.h"
 
 namespace orka::ks {
@@ -45,7 +46,6 @@ namespace {
 constexpr int32_t c_statusAboutToRestart = 5;
 constexpr float c_maxRespawnTime = 127.0f;
 constexpr float c_maxPlayers = 64.0f;
-constexpr int32_t c_carriedFlagSlot = 7;
 constexpr float c_deathCameraMinSpeed = 0.05f;
 constexpr float c_killDamageMargin = 100000.0f;
 
@@ -175,7 +175,7 @@ bool GameServer::onPlayerDeath(IPlayer* basePlayer, bool withoutMessage) {
   // A carried flag stays on the field.
   if (soldier) {
     if (auto* holder = queryAs<IItemHolder>(soldier, IID_IItemHolder)) {
-      if (IObject* carried = holder->getItem(c_carriedFlagSlot)) pickUpOrDrop(carried, player, soldier, false);
+      if (IObject* carried = holder->getItem(c_flagItemIndex)) pickUpOrDrop(carried, player, soldier, false);
     }
   }
 

@@ -21,7 +21,12 @@
 #include "game/objects/KsSoldier.h"
 #include "game/server/GameServer.h"
 #include "game/spawn/ObjectSpawner.h"
+#include "game/objects/IItemHolder.h"
 #include "game/templates/ControlPoint.h"
+#include "game/templates/FlagTemplate.h"
+#include "game/templates/GameTemplateKinds.h"
+#include "game/templates/ObjectiveManager.h"
+#include "game/templates/Projectile.h"
 #include "game/templates/SupplyDepot.h"
 
 namespace orka::ks {
@@ -35,17 +40,20 @@ constexpr ClassId c_kitTemplateKind = 38038;
 }  // namespace
 
 void GameServer::restartMap() {
+  // A flag carried into the new round would score for it.
+  if (m_gamePlayMode == world::GPM_CTF && getGameStatus() == world::GSPlaying) dropCarriedFlags();
+  destroyObjectives();
+  clearLevel();
   if (world::g_objectManager) {
     for (IObject* object : world::g_objectManager->getControlPoints())
       if (auto* point = dynamic_cast<ControlPoint*>(object)) point->restart();
-    for (const auto& [id, object] : world::g_objectManager->getAllObjects()) {
+    for (const auto& [id, object] : world::g_objectManager->getAllObjects())
       if (auto* depot = dynamic_cast<SupplyDepotImpl*>(object)) depot->restart();
-      if (auto* spawner = dynamic_cast<ObjectSpawnerImpl*>(object)) spawner->reset();
-    }
   }
-  clearLevel();
+  resetSpawnersAndProjectiles();
   ScoreManager* scores = scoreManager();
   if (scores) scores->resetRound();
+  if (m_gamePlayMode == world::GPM_OBJECTIVEMODE && g_objectiveManager) g_objectiveManager->reset();
   if (g_playerManager) {
     for (IPlayer* p : g_playerManager->getPlayerList())
       if (KsPlayer* player = asKsPlayer(p)) player->resetRoundStats();
@@ -65,7 +73,42 @@ void GameServer::restartMap() {
   }
   sendServerSettings();
   if (world::g_aiMain) world::g_aiMain->restartMap();
+  if (g_clientHud) g_clientHud->resetScoreboardState();
   for (auto& [id, record] : m_connections) record.update = true;
+}
+
+void GameServer::dropCarriedFlags() {
+  if (!g_playerManager) return;
+  for (IPlayer* p : g_playerManager->getPlayerList()) {
+    KsPlayer* player = asKsPlayer(p);
+    if (!player || !player->getTagMark()) continue;
+    if (player->getVehicle() != player->getDefaultVehicle()) exitVehicle(player, false);
+    IObject* controlled = player->getVehicle();
+    auto* holder = controlled ? queryAs<IItemHolder>(controlled, IID_IItemHolder) : nullptr;
+    if (IObject* flag = holder ? holder->getItem(c_flagItemIndex) : nullptr) dropItem(flag, player, controlled);
+  }
+}
+
+void GameServer::destroyObjectives() {
+  if (!world::g_objectManager) return;
+  // Collected first: destroying changes the map.
+  std::vector<IObject*> objectives;
+  for (const auto& [id, object] : world::g_objectManager->getAllObjects()) {
+    IObjectTemplate* objectTemplate = object ? object->getTemplate() : nullptr;
+    if (objectTemplate && objectTemplate->queryTemplateInterface(c_objectiveFamily)) objectives.push_back(object);
+  }
+  for (IObject* object : objectives) destroyObjectTree(object);
+}
+
+void GameServer::resetSpawnersAndProjectiles() {
+  if (!world::g_objectManager) return;
+  for (const auto& [id, object] : world::g_objectManager->getAllObjects()) {
+    if (auto* spawner = dynamic_cast<ObjectSpawnerImpl*>(object)) spawner->reset();
+    // A projectile belongs to its weapon's pool, which keeps it: one in
+    // flight leaves the world and waits for its next launch.
+    if (auto* projectile = dynamic_cast<ProjectileImpl*>(object); projectile && projectile->isStarted())
+      projectile->remove();
+  }
 }
 
 void GameServer::clearLevel() {
@@ -168,8 +211,6 @@ void GameServer::TKPunish(int32_t playerId) {
   victim->setTeamKillerMark(-1);
 }
 
-void GameServer::setTempCamera(int32_t, int32_t) {}
-
 void GameServer::ejectFromFakeSeat(IPlayer* player, IObject*) {
   if (player) exitVehicle(player, false);
 }
@@ -191,7 +232,7 @@ void GameServer::playerViewEvent(int32_t kind, IPlayer* player) {
   if (record && record->active) sendToConnection(ks->getId(), GETeamKill(0));
 }
 
-void GameServer::clearDebugLines() {}
-void GameServer::drawDebugLines() {}
+void GameServer::clearDebugLines() { m_debugLines.clear(); }
+void GameServer::drawDebugLines() { m_debugLines.draw(); }
 
 }  // namespace orka::ks

@@ -184,11 +184,22 @@ void ObjectSpawnerImpl::reset() {
   ObjectSpawnerTemplate* t = spawnerTemplate();
   if (!t) return;
   m_active = t->activeAtStart;
-  m_lastSpawnedId = -1;
+  // What it made and what still stands keeps its slot: forgetting it would
+  // spawn a second object beside the first. A wreck frees its slot but stays
+  // the last object, so that the next spawn clears it off the spawn place.
+  // A stopped object (an objective the restart took away) is gone already.
+  auto standing = [](int32_t id) {
+    IObject* made = objectById(id);
+    return made && !made->isStopped() ? made : nullptr;
+  };
+  for (int32_t& id : m_slots) {
+    IObject* made = standing(id);
+    if (!made || isWreck(made)) id = -1;
+  }
+  if (!standing(m_lastSpawnedId)) m_lastSpawnedId = -1;
   m_remaining = t->nrOfObjectToSpawn;
   m_team = m_startTeam;
   m_holding = t->holdObject;
-  m_slots.assign(m_slots.size(), -1);
   if (m_active) startTimer();
 }
 

@@ -87,9 +87,8 @@ bool ObjectSpawnerTemplate::writeScript(tes2::io::IBasicStream* out) {
   if (!SimpleObjectTemplate::writeScript(out)) return false;
   std::string text;
   ScriptLines lines(text);
-  // The team goes out unsigned: team -1 reads 4294967295.
-  for (const auto& [team, name] : objectTemplates)
-    lines.line("setObjectTemplate", std::to_string(static_cast<uint32_t>(team)) + " " + name);
+  // Signed, so a team -1 entry reads back as the "int" it was.
+  for (const auto& [team, name] : objectTemplates) lines.line("setObjectTemplate", std::to_string(team) + " " + name);
   lines.numberUnless("minSpawnDelay", minSpawnDelay, 30.0f);
   lines.numberUnless("maxSpawnDelay", maxSpawnDelay, 60.0f);
   lines.flag("spawnDelayAtStart", spawnDelayAtStart);

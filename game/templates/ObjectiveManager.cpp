@@ -69,6 +69,11 @@ IObject* getObjectiveOfSpawner(IObject* spawner) {
 
 void ObjectiveManager::registerObjectSpawner(const std::string& name) { m_objectiveSpawners.emplace(name, -1); }
 
+void ObjectiveManager::reset() {
+  m_objectives.clear();
+  for (auto& [name, id] : m_objectiveSpawners) id = -1;
+}
+
 void ObjectiveManager::setRootObjectSpawner(int32_t team, const std::string& name) {
   m_rootSpawners.emplace(team, name);
 }

@@ -38,6 +38,9 @@ class ObjectiveManager {
   // An objective that goes leaves the list.
   void removeObjective(tes2::world::IObject* objective) { std::erase(m_objectives, objective); }
   void clearObjectives() { m_objectives.clear(); }
+  // A new round: the objectives are made again, so the list and the spawners
+  // found before are looked up anew.
+  void reset();
 
   bool isRegistered(const std::string& name) const { return m_objectiveSpawners.count(name) != 0; }
   size_t registeredCount() const { return m_objectiveSpawners.size(); }

@@ -45,4 +45,28 @@ inline int stopDedicatedServer(pid_t pid) {
   return -1;
 }
 
+// Whether the text shows in the file within the time.
+inline bool waitForText(const std::string& file, const std::string& text, std::chrono::seconds limit) {
+  using namespace std::chrono_literals;
+  const auto start = std::chrono::steady_clock::now();
+  while (std::chrono::steady_clock::now() - start < limit) {
+    if (readWholeFile(file).find(text) != std::string::npos) return true;
+    std::this_thread::sleep_for(200ms);
+  }
+  return false;
+}
+
+// The server stops with the test, however it ends.
+struct ServerProcess {
+  ~ServerProcess() {
+    if (pid > 0) stopDedicatedServer(pid);
+  }
+  int stop() {
+    const int status = stopDedicatedServer(pid);
+    pid = -1;
+    return status;
+  }
+  pid_t pid = -1;
+};
+
 }  // namespace orka::test

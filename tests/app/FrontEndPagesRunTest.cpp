@@ -57,28 +57,47 @@ std::string newestProfileFile(const test::TempDir& dir, const std::string& name)
   return newest.empty() ? std::string() : test::readWholeFile(newest.string());
 }
 
+// A page test: the tools and the packed menus, a test copy of the mod with
+// its level and the shot script.
+class FrontEndPages : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* tool : {"xvfb-run", "import", "convert", "xwininfo", "xdotool"})
+      if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
+    if (!std::filesystem::exists(ORKA_SOURCE_DIR "/mods/Kestal/Archives/menu.tsa"))
+      GTEST_SKIP() << "the sample mod's menus are not packed";
+    ASSERT_TRUE(dir.ok());
+    ASSERT_TRUE(copyModWithLevels(dir, ""));
+    writeShotScript(dir);
+  }
+
+  // Runs the drive script on a virtual display; the program's output. The
+  // drive and the program must both end well.
+  std::string drive(const std::string& script) {
+    dir.write("drive.sh", script);
+    EXPECT_EQ(runDriveScriptOnXvfb(dir), 0);
+    const std::string out = test::readWholeFile(dir.at("out.txt"));
+    EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;
+    return out;
+  }
+
+  test::TempDir dir{"run-front-end-page"};
+};
+
 // The view distance in play, changed on the video page: the game starts at
 // the profile's share of the level's view distance; Escape opens the
 // menu over the skirmish, the main page's fifth entry the video page, a click
 // a quarter along the view distance slider sets it, a click on Save saves it.
 // The local player's render view draws to that share of the level's view
 // distance from then on, and the profile's video file holds the percentage.
-TEST(FrontEndPages, AViewDistanceSetOnTheVideoPageReachesThePlayersRenderView) {
-  for (const char* tool : {"xvfb-run", "import", "convert", "xwininfo", "xdotool"})
-    if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
-  if (!std::filesystem::exists(ORKA_SOURCE_DIR "/mods/Kestal/Archives/menu.tsa"))
-    GTEST_SKIP() << "the sample mod's menus are not packed";
-  test::TempDir dir("run-video-page");
-  ASSERT_TRUE(dir.ok());
-  ASSERT_TRUE(copyModWithLevels(dir, ""));
+TEST_F(FrontEndPages, AViewDistanceSetOnTheVideoPageReachesThePlayersRenderView) {
   for (const char* profile : {"Default", "Custom"}) {
     const std::string folder = std::string("mods/Kestal/Settings/Profiles/") + profile + "/";
     dir.write(folder + "SinglePlayerSettings.con", "Game.setSavedSkirmishMap Harbour\n");
     dir.write(folder + "Video.con", test::readWholeFile(dir.at("mods/Kestal/Settings/Default/VideoHigh.con")) +
                                         "game.setMenuViewdistance 80\n");
   }
-  writeShotScript(dir);
-  dir.write("drive.sh",
+  const std::string out = drive(
             std::string(c_keyFunction) + c_pointFunction + c_clickShownFunction +
                 "report() { kill -USR1 $(head -1 Kestal.pid)\n"
                 "  i=0; until [ $(grep -c '^State end' out.txt) -ge $1 ] || [ $i -ge 300 ]; do sleep 0.1; i=$((i + 1)); done; }\n"
@@ -90,9 +109,6 @@ TEST(FrontEndPages, AViewDistanceSetOnTheVideoPageReachesThePlayersRenderView) {
                 "clickShown 375 126\n"
                 "point 110 488; " HOLD_OK "; sleep 1\n"
                 "key Escape; sleep 2; report 2\n" STOP_GAME_LINES);
-  ASSERT_EQ(runDriveScriptOnXvfb(dir), 0);
-  const std::string out = test::readWholeFile(dir.at("out.txt"));
-  EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;
   auto states = reportedStates(out);
   const std::vector<std::string>& views = states["localPlayerView"];
   ASSERT_EQ(views.size(), 2u) << out;
@@ -124,23 +140,12 @@ TEST(FrontEndPages, AViewDistanceSetOnTheVideoPageReachesThePlayersRenderView) {
 // The sound page by keys and clicks: the main page's sixth entry opens it, a
 // click a quarter along the volume slider sets the volume, Save saves it in
 // the profile's sound file.
-TEST(FrontEndPages, AVolumeSetOnTheSoundPageIsSaved) {
-  for (const char* tool : {"xvfb-run", "import", "convert", "xwininfo", "xdotool"})
-    if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
-  if (!std::filesystem::exists(ORKA_SOURCE_DIR "/mods/Kestal/Archives/menu.tsa"))
-    GTEST_SKIP() << "the sample mod's menus are not packed";
-  test::TempDir dir("run-sound-page");
-  ASSERT_TRUE(dir.ok());
-  ASSERT_TRUE(copyModWithLevels(dir, ""));
-  writeShotScript(dir);
-  dir.write("drive.sh", frontEndDrive("for n in 1 2 3 4 5; do key Down; done; key Return; untilPage\n"
+TEST_F(FrontEndPages, AVolumeSetOnTheSoundPageIsSaved) {
+  const std::string out = drive(frontEndDrive("for n in 1 2 3 4 5; do key Down; done; key Return; untilPage\n"
                                       "sh shot.sh sound.ppm\n"
                                       "clickShown 375 126\n"
                                       "point 110 488; " HOLD_OK "; sleep 2\n") +
                             STOP_GAME_LINES);
-  ASSERT_EQ(runDriveScriptOnXvfb(dir), 0);
-  const std::string out = test::readWholeFile(dir.at("out.txt"));
-  EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;
   // The profile's sound file holds the volume the click set (the test copy
   // brings profiles of its own, whose files keep theirs).
   std::vector<int> volumes;
@@ -163,23 +168,12 @@ TEST(FrontEndPages, AVolumeSetOnTheSoundPageIsSaved) {
 // The skirmish page by keyboard alone: the main page's seventh entry opens
 // it with the sample level chosen in its level list, Return on its first
 // entry, Start, starts the skirmish on that level.
-TEST(FrontEndPages, TheSkirmishPageStartsASkirmishOnTheSampleLevel) {
-  for (const char* tool : {"xvfb-run", "import", "convert", "xwininfo", "xdotool"})
-    if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
-  if (!std::filesystem::exists(ORKA_SOURCE_DIR "/mods/Kestal/Archives/menu.tsa"))
-    GTEST_SKIP() << "the sample mod's menus are not packed";
-  test::TempDir dir("run-skirmish-page");
-  ASSERT_TRUE(dir.ok());
-  ASSERT_TRUE(copyModWithLevels(dir, ""));
-  writeShotScript(dir);
-  dir.write("drive.sh", frontEndDrive("for n in 1 2 3 4 5 6; do key Down; done; key Return; untilPage\n"
+TEST_F(FrontEndPages, TheSkirmishPageStartsASkirmishOnTheSampleLevel) {
+  const std::string out = drive(frontEndDrive("for n in 1 2 3 4 5 6; do key Down; done; key Return; untilPage\n"
                                       "sh shot.sh skirmish.ppm; key Return\n"
                                       "i=0; until grep -q 'Single-player game' out.txt || [ $i -ge 900 ]; do sleep 0.2; "
                                       "i=$((i + 1)); done; sleep 2\n") +
                             STOP_GAME_LINES);
-  ASSERT_EQ(runDriveScriptOnXvfb(dir), 0);
-  const std::string out = test::readWholeFile(dir.at("out.txt"));
-  EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;
   // The level's folder as the level list names it (the game's folders take any case).
   std::string lower = out;
   std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
@@ -205,21 +199,10 @@ int brightPixels(const Image& image, int x0, int y0, int x1, int y1) {
 // The campaign page by keyboard alone: the main page's eighth entry opens it
 // with its level list, bot sliders and buttons; its second entry, Back,
 // leads back to the main page.
-TEST(FrontEndPages, TheCampaignPageOpensByKeyboardAndBackLeadsBack) {
-  for (const char* tool : {"xvfb-run", "import", "convert", "xwininfo", "xdotool"})
-    if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
-  if (!std::filesystem::exists(ORKA_SOURCE_DIR "/mods/Kestal/Archives/menu.tsa"))
-    GTEST_SKIP() << "the sample mod's menus are not packed";
-  test::TempDir dir("run-campaign-page");
-  ASSERT_TRUE(dir.ok());
-  ASSERT_TRUE(copyModWithLevels(dir, ""));
-  writeShotScript(dir);
-  dir.write("drive.sh", frontEndDrive("for n in 1 2 3 4 5 6 7; do key Down; done; key Return; untilPage\n"
+TEST_F(FrontEndPages, TheCampaignPageOpensByKeyboardAndBackLeadsBack) {
+  const std::string out = drive(frontEndDrive("for n in 1 2 3 4 5 6 7; do key Down; done; key Return; untilPage\n"
                                       "sleep 1; sh shot.sh campaign.ppm; key Down; key Return; untilMain; sh shot.sh back.ppm\n") +
                             STOP_GAME_LINES);
-  ASSERT_EQ(runDriveScriptOnXvfb(dir), 0);
-  const std::string out = test::readWholeFile(dir.at("out.txt"));
-  EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;
   const Image front = readPpm(dir.at("front.ppm"));
   const Image campaign = readPpm(dir.at("campaign.ppm"));
   ASSERT_EQ(campaign.width, 800) << out;
@@ -233,21 +216,10 @@ TEST(FrontEndPages, TheCampaignPageOpensByKeyboardAndBackLeadsBack) {
 // The custom game page by keyboard: the main page's ninth entry opens it
 // with the installed mod listed (its title in the games list), Escape leads
 // back to the main page.
-TEST(FrontEndPages, TheCustomGamePageListsTheInstalledMod) {
-  for (const char* tool : {"xvfb-run", "import", "convert", "xwininfo", "xdotool"})
-    if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
-  if (!std::filesystem::exists(ORKA_SOURCE_DIR "/mods/Kestal/Archives/menu.tsa"))
-    GTEST_SKIP() << "the sample mod's menus are not packed";
-  test::TempDir dir("run-custom-game-page");
-  ASSERT_TRUE(dir.ok());
-  ASSERT_TRUE(copyModWithLevels(dir, ""));
-  writeShotScript(dir);
-  dir.write("drive.sh", frontEndDrive("for n in 1 2 3 4 5 6 7 8; do key Down; done; key Return; untilPage\n"
+TEST_F(FrontEndPages, TheCustomGamePageListsTheInstalledMod) {
+  const std::string out = drive(frontEndDrive("for n in 1 2 3 4 5 6 7 8; do key Down; done; key Return; untilPage\n"
                                       "sleep 1; sh shot.sh custom.ppm; key Escape; untilMain; sh shot.sh back.ppm\n") +
                             STOP_GAME_LINES);
-  ASSERT_EQ(runDriveScriptOnXvfb(dir), 0);
-  const std::string out = test::readWholeFile(dir.at("out.txt"));
-  EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;
   const Image front = readPpm(dir.at("front.ppm"));
   const Image custom = readPpm(dir.at("custom.ppm"));
   ASSERT_EQ(custom.width, 800) << out;
@@ -265,18 +237,10 @@ TEST(FrontEndPages, TheCustomGamePageListsTheInstalledMod) {
 // a click on its row, then J. A click on Save saves. Escape, then the
 // skirmish page's Start begin a game, where M (the old key) leaves the map as
 // it is and K shows it over the whole screen.
-TEST(FrontEndPages, ABindingChangedOnTheControlsPageIsSavedAndActsInTheGame) {
-  for (const char* tool : {"xvfb-run", "import", "convert", "xwininfo", "xdotool"})
-    if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
-  if (!std::filesystem::exists(ORKA_SOURCE_DIR "/mods/Kestal/Archives/menu.tsa"))
-    GTEST_SKIP() << "the sample mod's menus are not packed";
-  test::TempDir dir("run-controls-page");
-  ASSERT_TRUE(dir.ok());
-  ASSERT_TRUE(copyModWithLevels(dir, ""));
-  writeShotScript(dir);
+TEST_F(FrontEndPages, ABindingChangedOnTheControlsPageIsSavedAndActsInTheGame) {
   // The group page's list: rows of 18 pixels from y 80; the column switch,
   // the 24 rows, the left mouse button, Save.
-  dir.write("drive.sh",
+  const std::string out = drive(
             frontEndDrive("report() { kill -USR1 $(head -1 Kestal.pid)\n"
                           "  i=0; until [ $(grep -c '^State end' out.txt) -ge $1 ] || [ $i -ge 300 ]; do sleep 0.1; "
                           "i=$((i + 1)); done; }\n"
@@ -291,9 +255,6 @@ TEST(FrontEndPages, ABindingChangedOnTheControlsPageIsSavedAndActsInTheGame) {
                           "i=$((i + 1)); done; sleep 5\n"
                           "key m; sleep 1; report 1; key k; sleep 1; report 2\n") +
                 STOP_GAME_LINES);
-  ASSERT_EQ(runDriveScriptOnXvfb(dir), 0);
-  const std::string out = test::readWholeFile(dir.at("out.txt"));
-  EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;
   // The profile's common control file holds the two new keys, M and N no more.
   const std::string common = newestProfileFile(dir, "Common.con");
   EXPECT_NE(common.find("c_PIMap IDFKeyboard IDKey_K "), std::string::npos) << common << out;
@@ -320,18 +281,10 @@ TEST(FrontEndPages, ABindingChangedOnTheControlsPageIsSavedAndActsInTheGame) {
 // (the reason line tells), a click turns "Without password only" on, and
 // "Clear" empties the fields and the switch and writes the profile's filter
 // file.
-TEST(FrontEndPages, TheFilterPagesFieldsAreTypedCheckedAndCleared) {
-  for (const char* tool : {"xvfb-run", "import", "convert", "xwininfo", "xdotool"})
-    if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
-  if (!std::filesystem::exists(ORKA_SOURCE_DIR "/mods/Kestal/Archives/menu.tsa"))
-    GTEST_SKIP() << "the sample mod's menus are not packed";
-  test::TempDir dir("run-filter-page");
-  ASSERT_TRUE(dir.ok());
-  ASSERT_TRUE(copyModWithLevels(dir, ""));
-  writeShotScript(dir);
+TEST_F(FrontEndPages, TheFilterPagesFieldsAreTypedCheckedAndCleared) {
   // The fields at x 300 from y 90, 30 apart; the list's entries from y 400,
   // 20 apart: the two switches, Filter, Clear, Apply, Back.
-  dir.write("drive.sh",
+  const std::string out = drive(
             frontEndDrive("for n in 1 2 3 4 5 6 7 8 9; do key Down; done; key Return; untilPage\n"
                           "sh shot.sh filter.ppm\n"
                           "point 312 105; point 310 105; " HOLD_OK "; sleep 1; xdotool type --delay 200 abc; sleep 0.5\n"
@@ -341,9 +294,6 @@ TEST(FrontEndPages, TheFilterPagesFieldsAreTypedCheckedAndCleared) {
                           "point 112 409; clickShown 110 409; sh shot.sh switched.ppm\n"
                           "point 112 469; clickShown 110 469; sleep 1; sh shot.sh cleared.ppm\n") +
                 STOP_GAME_LINES);
-  ASSERT_EQ(runDriveScriptOnXvfb(dir), 0);
-  const std::string out = test::readWholeFile(dir.at("out.txt"));
-  EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;
   const Image front = readPpm(dir.at("front.ppm"));
   const Image filter = readPpm(dir.at("filter.ppm"));
   const Image typed = readPpm(dir.at("typed.ppm"));
@@ -377,16 +327,8 @@ TEST(FrontEndPages, TheFilterPagesFieldsAreTypedCheckedAndCleared) {
 // Harbour) chosen, Return on its first entry, Start, loads that level: the
 // program reports the single-player game on its folder, reads the level's
 // own files and waits on the loading page for the player's start.
-TEST(FrontEndPages, StartOnTheCampaignPageStartsTheCampaignsFirstLevel) {
-  for (const char* tool : {"xvfb-run", "import", "convert", "xwininfo", "xdotool"})
-    if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
-  if (!std::filesystem::exists(ORKA_SOURCE_DIR "/mods/Kestal/Archives/menu.tsa"))
-    GTEST_SKIP() << "the sample mod's menus are not packed";
-  test::TempDir dir("run-campaign-start");
-  ASSERT_TRUE(dir.ok());
-  ASSERT_TRUE(copyModWithLevels(dir, ""));
-  writeShotScript(dir);
-  dir.write("drive.sh",
+TEST_F(FrontEndPages, StartOnTheCampaignPageStartsTheCampaignsFirstLevel) {
+  const std::string out = drive(
             frontEndDrive("for n in 1 2 3 4 5 6 7; do key Down; done; key Return; untilPage\n"
                           "sleep 1; key Return\n"
                           "i=0; until grep -q 'Single-player game' out.txt || [ $i -ge 900 ]; do sleep 0.2; "
@@ -394,9 +336,6 @@ TEST(FrontEndPages, StartOnTheCampaignPageStartsTheCampaignsFirstLevel) {
                           "kill -USR1 $(head -1 Kestal.pid)\n"
                           "i=0; until grep -q '^State end' out.txt || [ $i -ge 300 ]; do sleep 0.1; i=$((i + 1)); done\n") +
                 STOP_GAME_LINES);
-  ASSERT_EQ(runDriveScriptOnXvfb(dir), 0);
-  const std::string out = test::readWholeFile(dir.at("out.txt"));
-  EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;
   std::string lower = out;
   std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
   EXPECT_NE(lower.find("single-player game on kestal/levels/harbour/"), std::string::npos) << out;

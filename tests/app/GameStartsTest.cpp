@@ -102,6 +102,7 @@ class RecordingServer final : public IGameServer {
   void setObjectiveTicketRatio(float r) override { record("objectiveRatio " + num(r)); }
   void setReconnectSlots(int32_t n) override { record("reconnectSlots " + std::to_string(n)); }
   void setTeamRatio(float a, float b) override { record("teamRatio " + num(a) + " " + num(b)); }
+  void setMaxPlayersFactor(float f) override { record("botRatio " + num(f)); }
   void setGameModeScript(const std::string& name) override { record("script " + name); }
   bool startServer(const std::string& address, int32_t port, const std::string& text, int32_t kind) override {
     record("start " + address + " " + std::to_string(port) + " '" + text + "' " + std::to_string(kind));
@@ -446,7 +447,7 @@ TEST_F(GameStarts, SinglePlayerSideDecidesTheScriptAndKeepsNoListener) {
         "spawnTicketCost 5", "ticketRatio 1",
         "teamRatio 3 4", "soldierFF 1",
         "vehicleFF 1",   "soldierFFSplash 1",
-        "vehicleFFSplash 1",
+        "vehicleFFSplash 1", "botRatio 1",
         "start  14567 '' 2", "stopServer",
     };
     EXPECT_EQ(s_calls, expected);

@@ -81,7 +81,7 @@ TEST(CommandLine, OptionsSetTheMembersInTextOrder) {
       {"+restart 1 +joinServer a b", true, [](const ks::Setup& s) { EXPECT_EQ(s.joinServer, "a"); }},
       // Without the restart option a join request is dropped.
       {"+joinServer a", true, [](const ks::Setup& s) { EXPECT_FALSE(s.joinServerPending); }},
-      {"+gamePlayMode objectivemode", true, [](const ks::Setup& s) { EXPECT_EQ(s.commandLineGamePlayMode, 2); }},
+      {"+gamePlayMode objectivemode", true, [](const ks::Setup& s) { EXPECT_EQ(s.commandLineGamePlayMode, 5); }},
       {"+gamePlayMode TdM", true, [](const ks::Setup& s) { EXPECT_EQ(s.commandLineGamePlayMode, 3); }},
       {"+gamePlayMode rugby", true, [](const ks::Setup& s) { EXPECT_EQ(s.commandLineGamePlayMode, 6); }},
       {"+game Other", true,

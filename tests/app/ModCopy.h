@@ -1,6 +1,8 @@
 #pragma once
 // A test copy of the sample mod in a temporary folder, with its game archive
 // packed from the test's own start and end scripts.
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -38,6 +40,34 @@ inline bool copyModWithScripts(const TempDir& dir, const std::string& startScrip
                        std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())});
   }
   return tes2::io::writeFlatArchive((mod / "Archives/Kestal/game.tsa").string(), entries, true);
+}
+
+// The copy with its level, the game archive packed with the test's AI script
+// in place of the mod's, and the server in the co-operative mode on 127.0.0.1
+// with the extra server settings after it.
+inline ::testing::AssertionResult copyCoopModWithAIScript(TempDir& dir, const std::string& aiScript,
+                                                          const std::string& extraSettings = "") {
+  namespace fs = std::filesystem;
+  if (!copyModWithScripts(dir, "", "")) return ::testing::AssertionFailure() << "mod copy";
+  const std::string game = ORKA_SOURCE_DIR "/mods/Kestal/Game/";
+  std::vector<tes2::io::FlatArchiveEntry> entries = {{"Kestal/Game/Startup.con", ""},
+                                                     {"Kestal/Game/End.con", ""},
+                                                     {"Kestal/Game/AIDefault.con", aiScript}};
+  for (const char* name : {"Init.con", "AIBehaviours.con", "MaterialManagerSettings.con"}) {
+    std::ifstream in(game + name, std::ios::binary);
+    entries.push_back({std::string("Kestal/Game/") + name,
+                       std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())});
+  }
+  if (!tes2::io::writeFlatArchive(dir.at("mods/Kestal/Archives/Kestal/game.tsa"), entries, true))
+    return ::testing::AssertionFailure() << "game archive";
+  std::error_code error;
+  fs::copy(ORKA_SOURCE_DIR "/mods/Kestal/Archives/Kestal/Levels", dir.at("mods/Kestal/Archives/Kestal/Levels"),
+           fs::copy_options::recursive, error);
+  if (error) return ::testing::AssertionFailure() << error.message();
+  const std::string settings = "mods/Kestal/Settings/ServerSettings.con";
+  dir.write(settings, readWholeFile(dir.at(settings)) + "game.serverIP \"127.0.0.1\"\ngame.serverGamePlayMode GPM_COOP\n" +
+                          extraSettings);
+  return ::testing::AssertionSuccess();
 }
 
 inline int countOf(const std::string& text, const std::string& what) {

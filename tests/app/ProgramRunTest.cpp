@@ -96,30 +96,13 @@ bool running(pid_t pid) {
   return close != std::string::npos && text.size() > close + 2 && text[close + 2] != 'Z';
 }
 
-// Whether `ss -uln` lists a socket on the UDP port.
-bool udpPortListed(int port) {
-  return commandOutput("ss -Huln 'sport = :" + std::to_string(port) + "'").find(":" + std::to_string(port)) !=
-         std::string::npos;
-}
-
-// Waits up to the time for the child to end; its wait status, or -1 when it still runs.
-int waitFor(pid_t child, std::chrono::milliseconds limit) {
-  const auto start = std::chrono::steady_clock::now();
-  do {
-    int status = 0;
-    if (::waitpid(child, &status, WNOHANG) == child) return status;
-    std::this_thread::sleep_for(20ms);
-  } while (std::chrono::steady_clock::now() - start < limit);
-  return -1;
-}
-
 // Ends a child the test started that outlived its time: SIGTERM, then SIGKILL.
 void stopChild(pid_t child) {
   if (child <= 0) return;
   ::kill(child, SIGTERM);
-  if (waitFor(child, 5s) != -1) return;
+  if (waitForChild(child, 5s) != -1) return;
   ::kill(child, SIGKILL);
-  waitFor(child, 5s);
+  waitForChild(child, 5s);
 }
 
 // The AI's console objects in the running program: the AI module's init has
@@ -374,7 +357,7 @@ class RunShServer {
   // SIGTERM; the wait status, or -1 when it still ran 5 s later (then killed).
   int stop() {
     ::kill(pid, SIGTERM);
-    const int status = waitFor(pid, 5s);
+    const int status = waitForChild(pid, 5s);
     if (status == -1) stopChild(pid);
     pid = -1;
     return status;
@@ -679,7 +662,7 @@ TEST(ProgramRun, ClientWithTheMenusShowsTheFrontEnd) {
   ASSERT_EQ(runDriveScriptOnXvfb(dir), 0);
   const std::string out = test::readWholeFile(dir.at("out.txt"));
   EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;
-  EXPECT_LT(std::atoi(commandOutput("cat '" + dir.at("front-seconds.txt") + "'").c_str()), 30) << out;
+  EXPECT_LT(std::atoi(commandOutput("cat '" + dir.at("front-seconds.txt") + "'").c_str()), c_frontEndSeconds) << out;
   expectFrontEnd(dir, out);
 }
 
@@ -834,7 +817,7 @@ TEST(ProgramRun, ClientWithTheMenusHostsALanGameFromTheFrontEnd) {
   EXPECT_EQ(commandOutput("cat '" + dir.at("spawn-state.txt") + "'"), "Spawn screen closed") << out;
 
   // The front end within 30 s: the background at the corners, glyphs in the title.
-  EXPECT_LT(std::atoi(commandOutput("cat '" + dir.at("front-seconds.txt") + "'").c_str()), 30) << out;
+  EXPECT_LT(std::atoi(commandOutput("cat '" + dir.at("front-seconds.txt") + "'").c_str()), c_frontEndSeconds) << out;
   expectFrontEnd(dir, out);
 
   // Hosted in place: the port opens, the rotation names the sample level.
@@ -994,26 +977,13 @@ TEST(ProgramRun, ClicksOnTheMainPagesEntriesOpenTheirPagesAndBackLeadsBack) {
   expectPagesAndWayBack(dir, out);
 }
 
-// Whether a TCP connect to the port on 127.0.0.1 is taken.
-bool tcpConnects(int port) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  if (fd < 0) return false;
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<uint16_t>(port));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  const bool taken = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-  ::close(fd);
-  return taken;
-}
-
 // The dedicated server on a test copy of the sample mod with its level, on the
 // usual port of 127.0.0.1 only; stopped with SIGTERM (then SIGKILL) at the end.
 class DedicatedServer {
  public:
   ~DedicatedServer() { stopChild(pid); }
-  // Starts it in the folder and waits up to 30 s for its port.
-  ::testing::AssertionResult start(const test::TempDir& dir) {
+  // Starts it in the folder, with the options given after "+dedicated 1", and waits up to 30 s for its port.
+  ::testing::AssertionResult start(const test::TempDir& dir, const std::vector<std::string>& options = {}) {
     pid = ::fork();
     if (pid < 0) return ::testing::AssertionFailure() << "fork";
     if (pid == 0) {
@@ -1023,7 +993,12 @@ class DedicatedServer {
       std::freopen("/dev/null", "r", stdin);
       std::freopen("out.txt", "w", stdout);
       ::dup2(::fileno(stdout), 2);
-      ::execl(ORKA_KESTAL_PATH, ORKA_KESTAL_PATH, "+game", "Kestal", "+dedicated", "1", static_cast<char*>(nullptr));
+      std::vector<std::string> args = {ORKA_KESTAL_PATH, "+game", "Kestal", "+dedicated", "1"};
+      args.insert(args.end(), options.begin(), options.end());
+      std::vector<char*> argv;
+      for (std::string& arg : args) argv.push_back(arg.data());
+      argv.push_back(nullptr);
+      ::execv(ORKA_KESTAL_PATH, argv.data());
       ::_exit(127);
     }
     m_out = dir.at("out.txt");
@@ -1037,7 +1012,7 @@ class DedicatedServer {
   // SIGTERM; the wait status, or -1 when it still ran 5 s later (then killed).
   int stop() {
     ::kill(pid, SIGTERM);
-    const int status = waitFor(pid, 5s);
+    const int status = waitForChild(pid, 5s);
     if (status == -1) stopChild(pid);
     pid = -1;
     return status;
@@ -1619,7 +1594,7 @@ TEST(ProgramRun, ATooLongPasswordStopsTheServerStartWithStatus2) {
   dir.write(settings, test::readWholeFile(dir.at(settings)) + "game.serverPassword \"" + std::string(32, 'k') + "\"\n");
   DedicatedServer server;
   EXPECT_FALSE(server.start(dir)) << "the port never opens";
-  const int status = waitFor(server.pid, 30s);
+  const int status = waitForChild(server.pid, 30s);
   server.pid = -1;
   EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 2) << status << "\n" << server.out();
   EXPECT_NE(server.out().find("Couldn't start the server: the server password is longer than 31 characters"),
@@ -2013,7 +1988,8 @@ class SampleLevelPlay : public ServerJoin {
       return ::testing::AssertionFailure() << "spawn points not moved";
     // One player opens the round: the second's join would otherwise restart
     // the map under the first, as the minimum-players rule does.
-    dir.write("mods/Kestal/Settings/ServerAutoexec.con", "game.setMinNrOfPlayers 1\n");
+    const std::string autoexec = "mods/Kestal/Settings/ServerAutoexec.con";
+    dir.write(autoexec, test::readWholeFile(dir.at(autoexec)) + "game.setMinNrOfPlayers 1\n");
     if (!server.start(dir)) return ::testing::AssertionFailure() << "server not started";
     if (::testing::AssertionResult joined = joinAndSpawn(server, 1); !joined) return joined;
     raw.emplace();
@@ -2094,6 +2070,26 @@ TEST_F(SampleLevelPlay, TheFireInputOfAJoinedPlayerLaunchesHisRiflesBullet) {
   EXPECT_NEAR(launched->x, shooter[0].x, 0.5f);
   EXPECT_GT(launched->z, shooter[0].z + 1.0f);
 
+  leaveAndStop(server);
+}
+
+// The server's drawDebug switched on by its autoexec line: the joined
+// player's bullets leave debug lines on the server (its state report counts
+// them), a mark and a shot's line for each hit.
+TEST_F(SampleLevelPlay, HitsLeaveDebugLinesOnTheServerWhileDrawDebugIsOn) {
+  dir.write("mods/Kestal/Settings/ServerAutoexec.con", "game.drawDebug 1\n");
+  DedicatedServer server;
+  ASSERT_TRUE(startFacingATarget(server));
+  auto debugLines = [&] {
+    reportedObjects(server);
+    const std::vector<std::string> counts = reportedStates(server.out())["debugLines"];
+    return counts.empty() ? -1 : std::atoi(counts.back().c_str());
+  };
+  EXPECT_EQ(debugLines(), 0) << server.out();
+  holdInput(pressed({{tes2::io::c_PIFire, 1.0f}}), 10);
+  int kept = 0;
+  EXPECT_TRUE(stepUntil([&] { return (kept = debugLines()) > 0; }, 15s)) << server.out();
+  EXPECT_EQ(kept % 2, 0) << kept;
   leaveAndStop(server);
 }
 
@@ -2484,6 +2480,97 @@ TEST(ProgramRun, AJoinServerStartFillsTheBriefingWhichAClickDismisses) {
   EXPECT_EQ(states["menuMode"], (std::vector<std::string>{"3", "1"})) << out.substr(out.rfind("Hooks end"));
   const int status = server.stop();
   EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << server.out();
+}
+
+// --- The objective mode on the sample level ---
+
+// The sample level in its objective mode: the axis attack two supply huts at
+// the quay's east end, each an objective of its own under a third that needs
+// both. The test copy puts the axis spawn points before the west hut; the
+// server is started in the mode from the command line (its settings take the
+// objective mode as conquest).
+class ObjectivePlay : public SampleLevelPlay {
+ protected:
+  ::testing::AssertionResult startServer(DedicatedServer& server) {
+    return server.start(dir, {"+gamePlayMode", "ObjectiveMode"});
+  }
+  void SetUp() override {
+    SampleLevelPlay::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    const std::string settings = "mods/Kestal/Settings/ServerSettings.con";
+    dir.write(settings, test::readWholeFile(dir.at(settings)) + "game.serverGameStartDelay 1\n");
+    dir.write("mods/Kestal/Settings/ServerAutoexec.con", "game.setMinNrOfPlayers 1\n");
+    ASSERT_TRUE(moveSpawnPoints(dir, {{"440/10/512", "562/10/528"}, {"440/10/500", "562/10/528"}}));
+  }
+  // The value of the state in the server's next report.
+  std::string reportedState(DedicatedServer& server, const std::string& name) {
+    reportedObjects(server);
+    const std::vector<std::string> values = reportedStates(server.out())[name];
+    return values.empty() ? std::string() : values.back();
+  }
+};
+
+// Started in the objective mode, the level has its objective manager (the
+// mode script's objectiveManager lines need it) and the objectives' spawners
+// make the objectives: a hut's own two and the one over both.
+TEST_F(ObjectivePlay, TheObjectiveModeHasItsManagerAndItsObjectives) {
+  DedicatedServer server;
+  ASSERT_TRUE(startServer(server));
+  ASSERT_TRUE(joinAndSpawn(server, 1));
+  ASSERT_TRUE(stepUntil([&] { return reportedState(server, "round").rfind("1 ", 0) == 0; })) << server.out();
+  const std::string out = server.out();
+  EXPECT_NE(out.find("Hook g_objectiveManager installed"), std::string::npos) << out;
+  EXPECT_NE(out.find("State levelFile kestal/levels/Harbour/ObjectiveMode.con"), std::string::npos) << out;
+  const std::vector<ReportedObject> objects = reportedObjects(server);
+  for (const char* objective : {"DestroyWestHut", "DestroyEastHut", "DestroyBothHuts"})
+    EXPECT_FALSE(objectsOf(objects, objective).empty()) << objective << "\n" << server.out();
+  EXPECT_FALSE(objectsOf(objects, "SupplyHut").empty()) << server.out();
+  leaveAndStop(server);
+}
+
+// The administrator restarts the map mid-round: the objectives of the round
+// are made anew (a destroyed hut's objective with them), no bullet is left
+// in flight, and the round starts again.
+TEST_F(ObjectivePlay, RestartMapMidRoundLeavesNoObjectiveOrProjectileFromBefore) {
+  const std::string admin = "mods/Kestal/Settings/AdminSettings.con";
+  dir.write(admin, test::readWholeFile(dir.at(admin)) + "admin.enableRemoteAdmin secret\n");
+  DedicatedServer server;
+  ASSERT_TRUE(startServer(server));
+  ASSERT_TRUE(joinAndSpawn(server, 1));
+  ASSERT_TRUE(stepUntil([&] { return reportedState(server, "round").rfind("1 ", 0) == 0; })) << server.out();
+  auto bulletsInFlight = [](const std::vector<ReportedObject>& listed) {
+    size_t flying = 0;
+    for (const ReportedObject& bullet : objectsOf(listed, "Bullet")) flying += !bullet.off && bullet.z != 0.0f ? 1 : 0;
+    return flying;
+  };
+  const char* const objectives[] = {"DestroyWestHut", "DestroyEastHut", "DestroyBothHuts"};
+  std::map<std::string, size_t> before;
+  for (const ReportedObject& object : reportedObjects(server)) ++before[object.kind];
+  // Bullets in the air as the restart comes.
+  ASSERT_TRUE(client->enableRemoteAdmin("secret"));
+  holdInput(pressed({{tes2::io::c_PIFire, 1.0f}}), 6);
+  ASSERT_TRUE(client->execRemoteCommand("admin.restartMap"));
+  // A moment later, well within a bullet's time to live.
+  holdInput(tes2::io::PlayerInputState{}, 10);
+  std::vector<ReportedObject> objects = reportedObjects(server);
+  EXPECT_EQ(bulletsInFlight(objects), 0u) << server.out();
+  // The objectives come back from their spawners as many as before: those
+  // of the round before are gone, not kept beside the new ones.
+  ASSERT_TRUE(stepUntil([&] { return reportedState(server, "round").rfind("1 ", 0) == 0; }, 30s)) << server.out();
+  holdInput(tes2::io::PlayerInputState{}, 60);
+  objects = reportedObjects(server);
+  for (const char* objective : objectives)
+    EXPECT_EQ(objectsOf(objects, objective).size(), before[objective]) << objective << "\n" << server.out();
+  // One object per spawner, before and after: a spawner's reset at the round
+  // start and at the restart keeps what it made rather than making another
+  // beside it (one objective each, two huts, a jeep and a tank a team).
+  const std::map<std::string, size_t> perSpawner{
+      {"DestroyWestHut", 1}, {"DestroyEastHut", 1}, {"DestroyBothHuts", 1}, {"SupplyHut", 2}, {"Jeep", 2}, {"Tank", 2}};
+  for (const auto& [kind, count] : perSpawner) {
+    EXPECT_EQ(before[kind], count) << kind << " before the restart\n" << server.out();
+    EXPECT_EQ(objectsOf(objects, kind).size(), count) << kind << " after the restart\n" << server.out();
+  }
+  leaveAndStop(server);
 }
 }  // namespace
 }  // namespace orka::ks

@@ -26,6 +26,7 @@ struct ReportedObject {
   std::string kind;
   float x = 0.0f, y = 0.0f, z = 0.0f;
   float hitPoints = -1.0f;  // -1: no armour
+  bool off = false;         // out of the world (a pooled projectile between flights)
 };
 
 // The objects of the report that starts at or after the offset of the output.
@@ -39,7 +40,10 @@ inline std::vector<ReportedObject> reportedObjectsFrom(const std::string& out, s
     std::string position, word;
     words >> object.kind >> position;
     std::sscanf(position.c_str(), "%f/%f/%f", &object.x, &object.y, &object.z);
-    if (words >> word >> object.hitPoints && word != "hp") object.hitPoints = -1.0f;
+    while (words >> word) {
+      if (word == "hp") words >> object.hitPoints;
+      object.off = object.off || word == "off";
+    }
     objects.push_back(object);
   }
   return objects;

@@ -4,7 +4,13 @@
 // the sample mod with its level, and the state reports the program writes on
 // SIGUSR1.
 #include <gtest/gtest.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +20,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/app/ModCopy.h"
@@ -144,13 +151,17 @@ inline std::map<std::string, std::vector<std::string>> reportedStates(const std:
 // The front end as the sample mod's main page draws it.
 inline constexpr const char* c_frontEndBackground = "srgb(51,102,153)";
 
+// How long the front end may take to come up: a sanitized start on a loaded
+// two-core machine takes half a minute and more.
+inline constexpr int c_frontEndSeconds = 90;
+
 // The drive script's start: the program, then shots into "front.ppm" until the
-// front end's background fills two corners (at most 30 s, the seconds taken
-// into "front-seconds.txt").
+// front end's background fills two corners (at most c_frontEndSeconds, the
+// seconds taken into "front-seconds.txt").
 inline std::string startAndWaitForTheFrontEnd(const std::string& program = ORKA_KESTAL_PATH) {
   return "'" + program + "' +game Kestal >out.txt 2>&1 &\n"
                      "start=$(date +%s)\n"
-                     "while [ $(( $(date +%s) - start )) -lt 30 ]; do\n"
+                     "while [ $(( $(date +%s) - start )) -lt " + std::to_string(c_frontEndSeconds) + " ]; do\n"
                      "  sh shot.sh front.ppm\n"
                      "  [ \"$(convert front.ppm -format '%[pixel:p{1,1}]' info:)\" = '" +
          c_frontEndBackground + "' ] && [ \"$(convert front.ppm -format '%[pixel:p{798,598}]' info:)\" = '" +
@@ -191,6 +202,36 @@ inline std::string programInItsOwnFolder(orka::test::TempDir& dir) {
   dir.write("game/MultiplayerServers/Matchmaking.ini",
             orka::test::readWholeFile(built + "Matchmaking.ini") + "masterServer=127.0.0.1\nlanDiscovery=127.0.0.1\n");
   return program;
+}
+
+// Whether something accepts TCP connections on the loopback port.
+inline bool tcpConnects(int port) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  if (fd < 0) return false;
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  const bool taken = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  ::close(fd);
+  return taken;
+}
+
+// Whether `ss -uln` lists a socket on the UDP port.
+inline bool udpPortListed(int port) {
+  return commandOutput("ss -Huln 'sport = :" + std::to_string(port) + "'").find(":" + std::to_string(port)) !=
+         std::string::npos;
+}
+
+// Waits up to the time for the child to end; its wait status, or -1 when it still runs.
+inline int waitForChild(pid_t child, std::chrono::milliseconds limit) {
+  const auto start = std::chrono::steady_clock::now();
+  do {
+    int status = 0;
+    if (::waitpid(child, &status, WNOHANG) == child) return status;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  } while (std::chrono::steady_clock::now() - start < limit);
+  return -1;
 }
 
 }  // namespace orka::ks

@@ -1,6 +1,6 @@
 #pragma once
 // The sample level's archive packed again into a test's mod copy: its
-// scripts as the test edits them (and files it adds), beside the generated
+// scripts (and its water shader) as the test edits them (and files it adds), beside the generated
 // height map, textures and object lightmaps of the build.
 #include <gtest/gtest.h>
 
@@ -24,7 +24,8 @@ inline ::testing::AssertionResult repackSampleLevel(
   std::vector<tes2::io::FlatArchiveEntry> entries;
   const fs::path scripts = ORKA_SOURCE_DIR "/mods/Kestal/Levels/Harbour";
   for (const auto& entry : fs::recursive_directory_iterator(scripts)) {
-    if (!entry.is_regular_file() || entry.path().extension() != ".con") continue;
+    const std::string extension = entry.path().extension().string();
+    if (!entry.is_regular_file() || (extension != ".con" && extension != ".tsh")) continue;
     const std::string name = fs::relative(entry.path(), scripts).generic_string();
     std::string text = test::readWholeFile(entry.path().string());
     entries.push_back({prefix + name, edit(name, text)});

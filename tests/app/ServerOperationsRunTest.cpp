@@ -30,6 +30,7 @@
 #include "tests/app/FolderFileManager.h"
 #include "tests/app/InFolder.h"
 #include "tests/app/RunDrive.h"
+#include "tests/app/WireClient.h"
 #include "tests/app/sessioncommands/ConsoleJoin.h"
 #include "tests/common/TempDir.h"
 
@@ -41,34 +42,6 @@ using namespace std::chrono_literals;
 
 constexpr int c_gamePort = 14567;
 constexpr int c_consolePort = 4711;
-
-bool udpListed(int port) {
-  return commandOutput("ss -Huln 'sport = :" + std::to_string(port) + "'").find(":" + std::to_string(port)) !=
-         std::string::npos;
-}
-
-bool tcpListens(int port) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  if (fd < 0) return false;
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<uint16_t>(port));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  const bool taken = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-  ::close(fd);
-  return taken;
-}
-
-// Waits for the child to end; its wait status, or -1 when it still runs after the time.
-int waitForEnd(pid_t child, std::chrono::milliseconds limit) {
-  const auto start = std::chrono::steady_clock::now();
-  do {
-    int status = 0;
-    if (::waitpid(child, &status, WNOHANG) == child) return status;
-    std::this_thread::sleep_for(20ms);
-  } while (std::chrono::steady_clock::now() - start < limit);
-  return -1;
-}
 
 bool exitedWith(int status, int code) { return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == code; }
 
@@ -150,7 +123,7 @@ class ServerOperations : public ks::test::JoinThroughTheConsole {
  protected:
   void SetUp() override {
     if (!haveTool("ss")) GTEST_SKIP() << "ss (iproute2) is not installed";
-    if (udpListed(c_gamePort)) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
+    if (udpPortListed(c_gamePort)) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
     ASSERT_TRUE(dir.ok());
     ASSERT_TRUE(copyModWithLevels(dir, ""));
     ASSERT_TRUE(addSecondLevel(dir));
@@ -190,7 +163,7 @@ class ServerOperations : public ks::test::JoinThroughTheConsole {
   ::testing::AssertionResult startServer() {
     server = test::startDedicatedServer(dir, dir.at("out.txt"));
     for (int i = 0; i < 300; ++i) {
-      if (udpListed(c_gamePort)) return ::testing::AssertionSuccess();
+      if (udpPortListed(c_gamePort)) return ::testing::AssertionSuccess();
       std::this_thread::sleep_for(100ms);
     }
     return ::testing::AssertionFailure() << "no UDP port\n" << out();
@@ -244,14 +217,15 @@ class ServerOperations : public ks::test::JoinThroughTheConsole {
 
 // The round ends after its minute, the map list's second level loads in the
 // same process, the client that played the first is dropped and back in on
-// the second; the server's name from its settings reaches the client and the
-// LAN query on both levels.
+// the second; the server's name from its settings reaches the client, the
+// info reply and the LAN query on both levels.
 TEST_F(ServerOperations, TheRoundEndsAndTheNextLevelOfTheMapListLoadsWithThePlayerBack) {
   ASSERT_TRUE(startServer());
   EXPECT_EQ(pidInFile(), server);
   ASSERT_TRUE(join("Tester")) << out();
   EXPECT_EQ(client->getGameLevelPath(), "kestal/levels/Harbour/");
   EXPECT_EQ(frontEnd.serverName, "Rotation Test");
+  EXPECT_EQ(test::WireClient(c_gamePort).serverName(), "Rotation Test");
 
   if (haveTool("quakestat")) {
     EXPECT_EQ(lanQueryName(), "Rotation Test");
@@ -260,6 +234,7 @@ TEST_F(ServerOperations, TheRoundEndsAndTheNextLevelOfTheMapListLoadsWithThePlay
   ASSERT_TRUE(levelStarted("Harbour2", 1, 120s)) << out();
   ASSERT_TRUE(rejoinOn("Harbour2", "Tester")) << out();
   // The next level reports itself again, under the same name.
+  EXPECT_EQ(test::WireClient(c_gamePort).serverName(), "Rotation Test");
   if (haveTool("quakestat")) {
     EXPECT_EQ(lanQueryName(), "Rotation Test");
   }
@@ -296,7 +271,7 @@ TEST_F(ServerOperations, TheAdministratorsNextLevelAndAMapPollChangeTheLevel) {
 // menus show as the data differing).
 TEST_F(ServerOperations, TheContentCheckAdmitsTheListedChecksumAndRefusesAnother) {
   const pid_t collecting = startProgram(dir, {"+dedicated", "1", "+getContentCRC", "1"});
-  EXPECT_TRUE(exitedWith(waitForEnd(collecting, 60s), c_exitOrderly)) << out();
+  EXPECT_TRUE(exitedWith(waitForChild(collecting, 60s), c_exitOrderly)) << out();
   const std::string line = test::readWholeFile(dir.at("mods/Kestal/contentCrc32.con"));
   ASSERT_EQ(line.rfind("game.addContentCrc32 Kestal Harbour CQ ", 0), 0u) << line << out();
   ASSERT_EQ(test::countOf(line, "\n"), 1) << line;
@@ -327,11 +302,37 @@ TEST_F(ServerOperations, TheContentCheckAdmitsTheListedChecksumAndRefusesAnother
   expectOrderlyStop();
 }
 
+// The remote administrator kicks a player, then bans another: each client
+// is dropped and its menus are told why (kicked 4, banned 5), and the banned
+// address is refused when it comes back.
+TEST_F(ServerOperations, AKickedAndABannedClientAreToldWhy) {
+  appendSetting(dir, "ServerSettings.con", "game.serverGameTime 30\n");
+  ASSERT_TRUE(startServer());
+  ASSERT_TRUE(join("Kicked")) << out();
+  ASSERT_TRUE(client->enableRemoteAdmin("secret"));
+  ASSERT_TRUE(client->execRemoteCommand("admin.kickPlayer " + std::to_string(client->getLocalPlayer()->getId())));
+  EXPECT_TRUE(stepUntil([&] { return !frontEnd.reasons.empty(); }, 10s)) << out();
+  EXPECT_EQ(frontEnd.reasons, std::vector<int32_t>{4}) << out();
+
+  ASSERT_TRUE(newClient());
+  frontEnd.reasons.clear();
+  ASSERT_TRUE(join("Banned")) << out();
+  ASSERT_TRUE(client->enableRemoteAdmin("secret"));
+  ASSERT_TRUE(client->execRemoteCommand("admin.banPlayer " + std::to_string(client->getLocalPlayer()->getId())));
+  EXPECT_TRUE(stepUntil([&] { return !frontEnd.reasons.empty(); }, 10s)) << out();
+  EXPECT_EQ(frontEnd.reasons, std::vector<int32_t>{5}) << out();
+
+  // The ban holds for the address: a new join is not let in.
+  ASSERT_TRUE(newClient());
+  EXPECT_FALSE(join("BannedAgain")) << out();
+  expectOrderlyStop();
+}
+
 // A second server whose remote console wants the first one's port: an error
 // line, and it runs on without a console.
 TEST_F(ServerOperations, ASecondServerOnTheRemoteConsolePortRunsWithoutAConsole) {
   ASSERT_TRUE(startServer());
-  ASSERT_TRUE(stepUntil([] { return tcpListens(c_consolePort); }, 10s)) << out();
+  ASSERT_TRUE(stepUntil([] { return tcpConnects(c_consolePort); }, 10s)) << out();
   test::TempDir second("run-operations-second");
   ASSERT_TRUE(copyModWithLevels(second, ""));
   appendSetting(second, "ServerSettings.con", "game.serverIP \"127.0.0.1\"\ngame.serverPort 14600\n");
@@ -344,25 +345,25 @@ TEST_F(ServerOperations, ASecondServerOnTheRemoteConsolePortRunsWithoutAConsole)
       [&] { return test::readWholeFile(secondOut).find("Remote console not opened: port 4711") != std::string::npos; },
       120s))
       << test::readWholeFile(secondOut);
-  EXPECT_TRUE(udpListed(14600)) << test::readWholeFile(secondOut);
-  EXPECT_EQ(waitForEnd(other, 0ms), -1) << "the second server ended";
+  EXPECT_TRUE(udpPortListed(14600)) << test::readWholeFile(secondOut);
+  EXPECT_EQ(waitForChild(other, 0ms), -1) << "the second server ended";
   ::kill(other, SIGTERM);
-  EXPECT_TRUE(exitedWith(waitForEnd(other, 10s), c_exitOrderly)) << test::readWholeFile(secondOut);
+  EXPECT_TRUE(exitedWith(waitForChild(other, 10s), c_exitOrderly)) << test::readWholeFile(secondOut);
   expectOrderlyStop();
 }
 
 // Empty credentials open no console at all.
 TEST(ServerOperationsRun, EmptyRemoteConsoleCredentialsAreRefused) {
-  if (udpListed(c_gamePort) || tcpListens(c_consolePort)) GTEST_SKIP() << "the ports are taken on this machine";
+  if (udpPortListed(c_gamePort) || tcpConnects(c_consolePort)) GTEST_SKIP() << "the ports are taken on this machine";
   test::TempDir dir("run-operations-empty");
   ASSERT_TRUE(copyModWithLevels(dir, ""));
   appendSetting(dir, "ServerSettings.con", "game.serverIP \"127.0.0.1\"\n");
   dir.write("mods/Kestal/Settings/AdminSettings.con", "admin.enableRemoteConsole \"\" \"\" 4711\n");
   const pid_t server = startProgram(dir, {"+dedicated", "1"});
-  for (int i = 0; i < 300 && !udpListed(c_gamePort); ++i) std::this_thread::sleep_for(100ms);
+  for (int i = 0; i < 300 && !udpPortListed(c_gamePort); ++i) std::this_thread::sleep_for(100ms);
   std::this_thread::sleep_for(1s);
   const std::string out = test::readWholeFile(dir.at("out.txt"));
-  EXPECT_FALSE(tcpListens(c_consolePort)) << out;
+  EXPECT_FALSE(tcpConnects(c_consolePort)) << out;
   EXPECT_NE(out.find("Remote console refused: its user name and password must not be empty"), std::string::npos)
       << out;
   EXPECT_TRUE(exitedWith(test::stopDedicatedServer(server), c_exitOrderly)) << out;
@@ -446,10 +447,52 @@ TEST(ServerOperationsRun, AFrontEndWhoseWindowIsDestroyedEndsWithoutTouchingFree
   EXPECT_NE(commandOutput("cat '" + dir.at("status.txt") + "'"), "137") << out;
 }
 
+// A skirmish started from the menus with the profile's share of bots at 25 %:
+// of the sixteen players a single-player game holds, a quarter are in it, the
+// player and three bots, though the AI would take eight.
+TEST(ServerOperationsRun, TheSkirmishFillsItsShareOfBots) {
+  for (const char* tool : {"xvfb-run", "import", "convert", "xwininfo"})
+    if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
+  if (!std::filesystem::exists(ORKA_SOURCE_DIR "/mods/Kestal/Archives/menu.tsa"))
+    GTEST_SKIP() << "the sample mod's menus are not packed";
+  test::TempDir dir("run-bot-share");
+  ASSERT_TRUE(copyModWithLevels(dir, ""));
+  // The game archive again, with AI defaults that make the AI for two sides
+  // and eight bots on an AI level.
+  std::vector<tes2::io::FlatArchiveEntry> entries = {
+      {"Kestal/Game/Startup.con", ""},
+      {"Kestal/Game/End.con", ""},
+      {"Kestal/Game/AIDefault.con",
+       "AI.init 0\naiSettings.setNSides 2\naiSettings.setMaxNBots 8\naiSettings.setWorldMapSize 1024 1024\n"
+       "game.isAiLevel 1\n"}};
+  for (const char* name : {"Init.con", "AIBehaviours.con", "MaterialManagerSettings.con", "CampaignMapList.con"})
+    entries.push_back({std::string("Kestal/Game/") + name,
+                       test::readWholeFile(dir.at(std::string("mods/Kestal/Game/") + name))});
+  ASSERT_TRUE(tes2::io::writeFlatArchive(dir.at("mods/Kestal/Archives/Kestal/game.tsa"), entries, true));
+  for (const char* profile : {"Default", "Custom"}) {
+    const std::string folder = std::string("mods/Kestal/Settings/Profiles/") + profile + "/";
+    dir.write(folder + "SinglePlayerSettings.con", "Game.setSavedSkirmishMap Harbour\n");
+    dir.write(folder + "GeneralOptions.con", "game.setSkirmishPercentageOfBots 25\ngame.setCampaignPercentageOfBots 100\n");
+  }
+  writeShotScript(dir);
+  dir.write("drive.sh", "'" ORKA_KESTAL_PATH "' +game Kestal +restart 1 +continueSkirmish 1 >out.txt 2>&1 &\n"
+                        "start=$(date +%s)\n"
+                        "until grep -q 'Single-player game' out.txt || [ $(( $(date +%s) - start )) -ge 90 ]; do sleep 0.2; done\n"
+                        "for i in 1 2 3 4 5 6; do sleep 1.5; kill -USR1 $!; done; sleep 1\n" STOP_GAME_LINES);
+  ASSERT_EQ(runDriveScriptOnXvfb(dir), 0);
+  const std::string out = test::readWholeFile(dir.at("out.txt"));
+  EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;
+  ASSERT_EQ(test::countOf(out, "Single-player game on"), 1) << out;
+  const std::vector<std::string> players = reportedStates(out)["players"];
+  ASSERT_FALSE(players.empty()) << out;
+  EXPECT_EQ(players.back(), "1 bots 3") << out;
+  EXPECT_EQ(test::countOf(out, "Sanitizer"), 0) << out;
+}
+
 // The exit-status table, each by starting the program: a port already taken,
 // a mod without "init.con", a client without a display (a failed start-up).
 TEST(ServerOperationsRun, TheExitStatusesTellWhatEndedTheProgram) {
-  if (udpListed(c_gamePort)) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
+  if (udpPortListed(c_gamePort)) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
   {
     test::TempDir dir("run-status-port");
     ASSERT_TRUE(copyModWithLevels(dir, ""));
@@ -460,7 +503,7 @@ TEST(ServerOperationsRun, TheExitStatusesTellWhatEndedTheProgram) {
     address.sin_port = htons(c_gamePort);
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     ASSERT_EQ(::bind(held, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-    const int status = waitForEnd(startProgram(dir, {"+dedicated", "1"}), 60s);
+    const int status = waitForChild(startProgram(dir, {"+dedicated", "1"}), 60s);
     ::close(held);
     EXPECT_TRUE(exitedWith(status, c_exitPortUnavailable)) << status << test::readWholeFile(dir.at("out.txt"));
   }
@@ -468,7 +511,7 @@ TEST(ServerOperationsRun, TheExitStatusesTellWhatEndedTheProgram) {
     test::TempDir dir("run-status-init");
     ASSERT_TRUE(copyModWithLevels(dir, ""));
     std::filesystem::remove(dir.at("mods/Kestal/init.con"));
-    const int status = waitForEnd(startProgram(dir, {"+dedicated", "1"}), 60s);
+    const int status = waitForChild(startProgram(dir, {"+dedicated", "1"}), 60s);
     EXPECT_TRUE(exitedWith(status, c_exitNoModInit)) << status << test::readWholeFile(dir.at("out.txt"));
   }
   {
@@ -481,7 +524,7 @@ TEST(ServerOperationsRun, TheExitStatusesTellWhatEndedTheProgram) {
     const pid_t client = startProgram(dir, {});
     if (asan) ::setenv("ASAN_OPTIONS", previous.c_str(), 1);
     else ::unsetenv("ASAN_OPTIONS");
-    const int status = waitForEnd(client, 60s);
+    const int status = waitForChild(client, 60s);
     EXPECT_TRUE(exitedWith(status, c_exitStartupFailed)) << status << test::readWholeFile(dir.at("out.txt"));
   }
   EXPECT_NE(c_exitNoModInit, c_exitCrash);

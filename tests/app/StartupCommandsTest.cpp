@@ -96,7 +96,7 @@ TEST_F(StartupCommands, GameModeReadsAndWritesByName) {
 TEST_F(StartupCommands, ObjectiveModeIsStoredAsConquest) {
   run("game.serverGamePlayMode GPM_OBJECTIVEMODE");
   EXPECT_EQ(setup.gamePlayMode, 2);
-  // The mode the command line forces (objectivemode there gives 2) wins over a script's.
+  // The mode the command line forces wins over a script's.
   setup.commandLineGamePlayMode = 2;
   run("game.serverGamePlayMode GPM_TDM");
   EXPECT_EQ(setup.gamePlayMode, 2);

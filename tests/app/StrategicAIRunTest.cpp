@@ -10,14 +10,9 @@
 #include <sys/wait.h>
 
 #include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
-#include <vector>
 
-#include "engine/iofile/FlatArchiveWriter.h"
 #include "tests/app/DedicatedServerProcess.h"
 #include "tests/app/ModCopy.h"
 #include "tests/common/TempDir.h"
@@ -26,7 +21,6 @@ namespace orka::ks::strategicairun {
 namespace {
 
 namespace test = orka::test;
-namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 // Two sides, four bots, the level's size; an area each side holds and one
@@ -66,66 +60,17 @@ constexpr const char* c_aiScript =
     "AITemplatePlugIn.create Cover v_second\nAITemplatePlugIn.create Cover v_second\n"
     "AITemplatePlugIn.create Cover v_none\nAITemplatePlugIn.create Cover v_none\n";
 
-std::string readSource(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// The copy with its level, the game archive packed with the test's AI script
-// in place of the mod's and the server in the co-operative mode on 127.0.0.1.
-::testing::AssertionResult copyStrategicMod(test::TempDir& dir) {
-  if (!test::copyModWithScripts(dir, "", "")) return ::testing::AssertionFailure() << "mod copy";
-  const std::string game = ORKA_SOURCE_DIR "/mods/Kestal/Game/";
-  std::vector<tes2::io::FlatArchiveEntry> entries = {{"Kestal/Game/Startup.con", ""},
-                                                     {"Kestal/Game/End.con", ""},
-                                                     {"Kestal/Game/AIDefault.con", c_aiScript}};
-  for (const char* name : {"Init.con", "AIBehaviours.con", "MaterialManagerSettings.con"})
-    entries.push_back({std::string("Kestal/Game/") + name, readSource(game + name)});
-  if (!tes2::io::writeFlatArchive(dir.at("mods/Kestal/Archives/Kestal/game.tsa"), entries, true))
-    return ::testing::AssertionFailure() << "game archive";
-  std::error_code error;
-  fs::copy(ORKA_SOURCE_DIR "/mods/Kestal/Archives/Kestal/Levels", dir.at("mods/Kestal/Archives/Kestal/Levels"),
-           fs::copy_options::recursive, error);
-  if (error) return ::testing::AssertionFailure() << error.message();
-  const std::string settings = "mods/Kestal/Settings/ServerSettings.con";
-  dir.write(settings, test::readWholeFile(dir.at(settings)) +
-                          "game.serverIP \"127.0.0.1\"\ngame.serverGamePlayMode GPM_COOP\n");
-  return ::testing::AssertionSuccess();
-}
-
-bool waitForText(const std::string& file, const std::string& text, std::chrono::seconds limit) {
-  const auto start = std::chrono::steady_clock::now();
-  while (std::chrono::steady_clock::now() - start < limit) {
-    if (test::readWholeFile(file).find(text) != std::string::npos) return true;
-    std::this_thread::sleep_for(200ms);
-  }
-  return false;
-}
-
-// The server stops with the test, however it ends.
-struct ServerProcess {
-  ~ServerProcess() {
-    if (pid > 0) test::stopDedicatedServer(pid);
-  }
-  int stop() {
-    const int status = test::stopDedicatedServer(pid);
-    pid = -1;
-    return status;
-  }
-  pid_t pid = -1;
-};
-
 TEST(StrategicAIRun, EachSideFollowsItsStrategiesWhileTheServerRuns) {
   test::TempDir dir("run-strategic-ai");
   ASSERT_TRUE(dir.ok());
-  ASSERT_TRUE(copyStrategicMod(dir));
-  ServerProcess server;
+  ASSERT_TRUE(test::copyCoopModWithAIScript(dir, c_aiScript));
+  test::ServerProcess server;
   server.pid = test::startDedicatedServer(dir, "out.txt");
   ASSERT_GT(server.pid, 0);
-  ASSERT_TRUE(waitForText(dir.at("out.txt"), "Server game on", 120s)) << test::readWholeFile(dir.at("out.txt"));
+  ASSERT_TRUE(test::waitForText(dir.at("out.txt"), "Server game on", 120s)) << test::readWholeFile(dir.at("out.txt"));
 
   // The script's account of the sides, as the server's console shows it.
-  ASSERT_TRUE(waitForText(dir.at("out.txt"), "TemplatePlugIn '0' already exists", 60s)) << test::readWholeFile(dir.at("out.txt"));
+  ASSERT_TRUE(test::waitForText(dir.at("out.txt"), "TemplatePlugIn '0' already exists", 60s)) << test::readWholeFile(dir.at("out.txt"));
   // The strategic AIs run frame after frame while the server serves.
   std::this_thread::sleep_for(8s);
   const int status = server.stop();

@@ -10,7 +10,6 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include "tests/app/DedicatedServerProcess.h"
 #include "tests/app/ModCopy.h"
@@ -55,15 +54,6 @@ constexpr const char* c_areas =
     "AIStrategicArea.attachLandingZone Shore\n"
     "AIStrategicArea.vehicleSearchRadius 250\n";
 
-bool waitForText(const std::string& file, const std::string& text, std::chrono::seconds limit) {
-  const auto start = std::chrono::steady_clock::now();
-  while (std::chrono::steady_clock::now() - start < limit) {
-    if (test::readWholeFile(file).find(text) != std::string::npos) return true;
-    std::this_thread::sleep_for(200ms);
-  }
-  return false;
-}
-
 // Runs the server with the settings' extra lines until the marker's second
 // creation is refused, then stops it; whether the marker came, the output in out.
 bool runSettings(const test::TempDir& dir, const std::string& settings, const std::string& lines,
@@ -73,7 +63,7 @@ bool runSettings(const test::TempDir& dir, const std::string& settings, const st
   const std::string name = marker + ".txt";
   const pid_t pid = test::startDedicatedServer(dir, dir.at(name));
   if (pid <= 0) return false;
-  const bool seen = waitForText(dir.at(name), "TemplatePlugIn '" + marker + "' already exists", 120s);
+  const bool seen = test::waitForText(dir.at(name), "TemplatePlugIn '" + marker + "' already exists", 120s);
   test::stopDedicatedServer(pid);
   out = test::readWholeFile(dir.at(name));
   return seen;

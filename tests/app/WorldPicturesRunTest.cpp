@@ -5,6 +5,7 @@
 // by a console line differs over the object's part of the screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -69,10 +70,12 @@ bool haveTools() {
 // A single-player game on the sample level seen from the view's camera, the
 // given lines run after the level's placed objects (and init lines, when
 // given, fill the basin with water before them); the window's picture
-// "shot.ppm" some seconds into the game, the program's output in "out.txt"
-// and its exit status in "status.txt".
+// "shot.ppm" some seconds into the game (further shots, when asked for, in
+// "shot2.ppm" and on, the gap apart), the program's output in "out.txt" and
+// its exit status in "status.txt".
 ::testing::AssertionResult runAndShoot(test::TempDir& dir, const std::string& camera, const std::string& lines,
-                                       int secondsInGame = 8, const std::string& initLines = "") {
+                                       int secondsInGame = 8, const std::string& initLines = "", int shots = 1,
+                                       const std::string& gap = "0.7") {
   if (auto copied = copyModWithLevels(dir, ""); !copied) return copied;
   const std::string init = "mods/Kestal/init.con";
   dir.write(init, test::readWholeFile(dir.at(init)) + "game.useMenu 0\n");
@@ -95,7 +98,10 @@ bool haveTools() {
                         "start=$(date +%s)\n"
                         "until grep -q 'Single-player game' out.txt || [ $(( $(date +%s) - start )) -ge 120 ]; do sleep 0.2; done\n"
                         "sleep " + std::to_string(secondsInGame) + "\n"
-                        "sh shot.sh shot.ppm\n" STOP_GAME_LINES);
+                        "sh shot.sh shot.ppm\n"
+                        "n=2; while [ $n -le " + std::to_string(shots) + " ]; do sleep " + gap +
+                        "; sh shot.sh shot$n.ppm; n=$((n + 1)); done\n" +
+                        STOP_GAME_LINES);
   if (runDriveScriptOnXvfb(dir) != 0) return ::testing::AssertionFailure() << "drive script";
   return ::testing::AssertionSuccess();
 }
@@ -110,13 +116,34 @@ std::string checkedOutput(const test::TempDir& dir) {
 }
 
 // Pixels of the whole picture that may differ from the golden by more than 8 %
-// (the trees sway with the wind, the physics settles the vehicles).
+// (the physics settles the vehicles).
 constexpr int c_goldenDifferingPixels = 6000;
 // Pixels of an object's part of the picture that must change when it is deleted.
 constexpr int c_maskedDifferingPixels = 150;
 
-std::string goldenPath(const View& view) {
-  return std::string(ORKA_SOURCE_DIR "/tests/app/golden/World") + view.name + ".png";
+// The shot against the golden image "World<name>.png"; with
+// KESTAL_WRITE_GOLDEN=1 the shot becomes that golden instead (look at it
+// before keeping it), if the test's checks so far hold.
+void expectMatchesGolden(const std::string& shot, const std::string& name, const std::string& out) {
+  const char* writeGoldenSetting = std::getenv("KESTAL_WRITE_GOLDEN");
+  const bool writeGolden = writeGoldenSetting && std::string(writeGoldenSetting) == "1";
+  const std::string golden = std::string(ORKA_SOURCE_DIR "/tests/app/golden/") + name + ".png";
+  if (writeGolden) {
+    ASSERT_FALSE(::testing::Test::HasFailure()) << "no golden from a shot that fails the checks above";
+    std::filesystem::create_directories(std::filesystem::path(golden).parent_path());
+    ASSERT_EQ(std::system(("convert '" + shot + "' '" + golden + "'").c_str()), 0);
+    GTEST_SKIP() << "wrote " << golden;
+  }
+  if (!std::filesystem::exists(golden))
+    GTEST_SKIP() << "no golden picture yet: run this test with KESTAL_WRITE_GOLDEN=1 to make " << golden;
+  // compare prints the count of differing pixels on stderr and exits with 0
+  // (alike) or 1 (different); anything else is its own failure.
+  const std::string compared =
+      commandOutput("compare -metric AE -fuzz 8% '" + shot + "' '" + golden + "' null: 2>&1; echo \" exit $?\"");
+  ASSERT_TRUE(!compared.empty() && std::isdigit(static_cast<unsigned char>(compared[0]))) << compared;
+  const std::string status = compared.substr(compared.rfind(" exit ") + 6);
+  ASSERT_TRUE(status == "0" || status == "1") << compared;
+  EXPECT_LT(std::atof(compared.c_str()), c_goldenDifferingPixels) << compared << "\n" << out;
 }
 
 class WorldPictures : public ::testing::TestWithParam<size_t> {};
@@ -126,15 +153,14 @@ class WorldPictures : public ::testing::TestWithParam<size_t> {};
 TEST_P(WorldPictures, EachPlacedObjectIsDrawnAndTheViewMatchesItsGolden) {
   if (!haveTools()) GTEST_SKIP() << "the X and picture tools are not installed";
   const View& view = views()[GetParam()];
-  const char* writeGoldenSetting = std::getenv("KESTAL_WRITE_GOLDEN");
-  const bool writeGolden = writeGoldenSetting && std::string(writeGoldenSetting) == "1";
-
   test::TempDir shown(std::string("run-world-") + view.name);
   test::TempDir hidden(std::string("run-world-hidden-") + view.name);
   ASSERT_TRUE(shown.ok() && hidden.ok());
-  ASSERT_TRUE(runAndShoot(shown, c_viewCamera, placingLines(view, false)));
+  // The pines hold still for the golden: their sway would show a new lean each run.
+  const std::string still = "treeRenderer.swayEnable 0\n";
+  ASSERT_TRUE(runAndShoot(shown, c_viewCamera, placingLines(view, false) + still));
   const std::string out = checkedOutput(shown);
-  ASSERT_TRUE(runAndShoot(hidden, c_viewCamera, placingLines(view, true)));
+  ASSERT_TRUE(runAndShoot(hidden, c_viewCamera, placingLines(view, true) + still));
   const std::string hiddenOut = checkedOutput(hidden);
   const Image with = readPpm(shown.at("shot.ppm"));
   const Image without = readPpm(hidden.at("shot.ppm"));
@@ -147,27 +173,48 @@ TEST_P(WorldPictures, EachPlacedObjectIsDrawnAndTheViewMatchesItsGolden) {
     EXPECT_GT(differing, c_maskedDifferingPixels) << placed.objectTemplate << " is missing from the picture\n" << out;
   }
 
-  const std::string golden = goldenPath(view);
-  if (writeGolden) {
-    ASSERT_FALSE(::testing::Test::HasFailure()) << "no golden from a shot that fails the checks above";
-    std::filesystem::create_directories(std::filesystem::path(golden).parent_path());
-    ASSERT_EQ(std::system(("convert '" + shown.at("shot.ppm") + "' '" + golden + "'").c_str()), 0);
-    GTEST_SKIP() << "wrote " << golden;
-  }
-  if (!std::filesystem::exists(golden))
-    GTEST_SKIP() << "no golden picture yet: run this test with KESTAL_WRITE_GOLDEN=1 to make " << golden;
-  // compare prints the count of differing pixels on stderr and exits with 0
-  // (alike) or 1 (different); anything else is its own failure.
-  const std::string compared = commandOutput("compare -metric AE -fuzz 8% '" + shown.at("shot.ppm") + "' '" + golden +
-                                             "' null: 2>&1; echo \" exit $?\"");
-  ASSERT_TRUE(!compared.empty() && std::isdigit(static_cast<unsigned char>(compared[0]))) << compared;
-  const std::string status = compared.substr(compared.rfind(" exit ") + 6);
-  ASSERT_TRUE(status == "0" || status == "1") << compared;
-  EXPECT_LT(std::atof(compared.c_str()), c_goldenDifferingPixels) << compared << "\n" << out;
+  expectMatchesGolden(shown.at("shot.ppm"), std::string("World") + view.name, out);
 }
 
 INSTANTIATE_TEST_SUITE_P(SampleLevel, WorldPictures, ::testing::Range<size_t>(0, 3),
                          [](const ::testing::TestParamInfo<size_t>& info) { return views()[info.param].name; });
+
+// The most pixels of the rectangle that differ between any two of the run's shots.
+int mostMoved(const test::TempDir& dir, int shots, int x0, int y0, int x1, int y1) {
+  std::vector<Image> images = {readPpm(dir.at("shot.ppm"))};
+  for (int n = 2; n <= shots; ++n) images.push_back(readPpm(dir.at("shot" + std::to_string(n) + ".ppm")));
+  int most = 0;
+  for (size_t a = 0; a < images.size(); ++a)
+    for (size_t b = a + 1; b < images.size(); ++b) {
+      const int moved = differingPixels(images[a], images[b], x0, y0, x1, y1);
+      if (moved < 0) return -1;
+      most = std::max(most, moved);
+    }
+  return most;
+}
+
+// The pines lean in the wind: shots of one pine before the camera, moments
+// apart, differ over the tree while its sway runs, and hold still over it
+// with the tree renderer's sway switched off by a level line.
+TEST(WorldPictures, ThePinesSwayInTheWind) {
+  if (!haveTools()) GTEST_SKIP() << "the X and picture tools are not installed";
+  const std::string pine = "Object.create Pine\nObject.absolutePosition 505/10/450\n";
+  constexpr int c_shots = 4;
+  test::TempDir swaying("run-world-sway");
+  test::TempDir still("run-world-still");
+  ASSERT_TRUE(swaying.ok() && still.ok());
+  ASSERT_TRUE(runAndShoot(swaying, c_viewCamera, pine, 8, "", c_shots));
+  const std::string out = checkedOutput(swaying);
+  ASSERT_TRUE(runAndShoot(still, c_viewCamera, pine + "treeRenderer.swayEnable 0\n", 8, "", c_shots));
+  const std::string stillOut = checkedOutput(still);
+  // The pine's part of the view (as the placed-objects view draws it).
+  const int moved = mostMoved(swaying, c_shots, 150, 60, 400, 560);
+  const int stillMoved = mostMoved(still, c_shots, 150, 60, 400, 560);
+  ASSERT_GE(moved, 0) << out;
+  ASSERT_GE(stillMoved, 0) << stillOut;
+  EXPECT_GT(moved, 300) << out;
+  EXPECT_LT(stillMoved * 5, moved) << stillMoved << " pixels moved without sway\n" << stillOut;
+}
 
 // The mean colour of the picture's rectangle [x0, x1) x [y0, y1).
 struct Mean {
@@ -208,25 +255,36 @@ TEST(WorldPictures, TextureCacheUnloadAllLeavesTheTexturesInUseDrawing) {
   EXPECT_LT(ground.r, 230) << out;
 }
 
-// Water in the basin north of the quay: the same view with the basin dry
-// differs over it. (The sample content has no water texture or water shader
-// yet, so the water is drawn untextured and its scrolling does not show.)
-TEST(WorldPictures, WaterIsDrawnInTheBasin) {
+// Water in the basin south of the quay, drawn with the level's water shader
+// and its generated ripple layers: the same view with the basin dry differs
+// over it, the water's two pictures two seconds apart differ there too (its
+// layers scroll), and the first matches its golden.
+TEST(WorldPictures, WaterIsDrawnInTheBasinAndScrolls) {
   if (!haveTools()) GTEST_SKIP() << "the X and picture tools are not installed";
   const std::string camera = "512/22/610";
-  const std::string wet = "Water.scrollLayer1 0.5\nWater.scrollLayer2 0.25\n";
+  // The level's own water lines, the basin filled.
+  const std::string wet = "\n";
   test::TempDir dir("run-world-water");
   test::TempDir dry("run-world-dry");
   ASSERT_TRUE(dir.ok() && dry.ok());
-  ASSERT_TRUE(runAndShoot(dir, camera, "", 8, wet));
+  ASSERT_TRUE(runAndShoot(dir, camera, "", 8, wet, 2, "2"));
   const std::string out = checkedOutput(dir);
+  EXPECT_EQ(test::countOf(out, "No shader \"kestal/levels/Harbour/WaterShader/WaterMurren\""), 0) << out;
   ASSERT_TRUE(runAndShoot(dry, camera, "", 8));
   checkedOutput(dry);
   const Image with = readPpm(dir.at("shot.ppm"));
+  const Image later = readPpm(dir.at("shot2.ppm"));
   const Image without = readPpm(dry.at("shot.ppm"));
   ASSERT_EQ(with.width, 800) << out;
+  ASSERT_EQ(later.width, 800) << out;
   // The basin lies across the lower middle of the view.
   EXPECT_GT(differingPixels(with, without, 100, 380, 700, 460), 5000) << out;
+  EXPECT_GT(differingPixels(with, later, 100, 380, 700, 460), 2000) << out;
+  // Water, not black: the basin's middle is lit (the distance's fog greys it).
+  const Mean water = meanOf(with, 300, 410, 500, 430);
+  EXPECT_GT(water.b, 60) << out;
+  EXPECT_GT(water.g, 60) << out;
+  expectMatchesGolden(dir.at("shot.ppm"), "WorldWater", out);
 }
 
 }  // namespace

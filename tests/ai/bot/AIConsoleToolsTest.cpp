@@ -215,7 +215,8 @@ TEST_F(Queries, BotsVehiclesAndBehaviours) {
   bots.pool.back()->setEquipment(rider.getHandle());
   bots.pool.back()->setBaseBehaviourValues(console.findBehaviourModifiers("Calm"));
   bots.add(4);
-  EXPECT_EQ(console.getAllBots(), "0 Walker\n2 Tank_1\n3 \n");
+  // The list names the bots' players; bots that serve none are passed over.
+  EXPECT_EQ(console.getAllBots(), "");
   EXPECT_EQ(console.getBotVehicle(0), "NoVehicle");
   EXPECT_EQ(console.getBotVehicle(2), "Tank_1");
   EXPECT_EQ(console.getBotVehicle(1), "NoBot");
@@ -236,31 +237,47 @@ TEST_F(Queries, OrdersGivenToBots) {
   pilot.setEquipment(plane.getHandle());
   const tes2::Pos3 p1{1, 0, 1}, p2{2, 0, 2}, p3{3, 0, 3};
 
-  console.botSetWaypointsPatrol(10, 2.0f, 5, p1, p2, p3);
-  auto* patrol = dynamic_cast<const PatrolOrder*>(walker.getOrder());
-  ASSERT_NE(patrol, nullptr);
-  EXPECT_EQ(patrol->positions.size(), 3u);
-  EXPECT_EQ(patrol->mode, 6);
-  EXPECT_EQ(patrol->speed, 5.0f);
-  console.botSetWaypointsPatrol(10, 9.0f, 0, p1, p2, p3);
-  patrol = dynamic_cast<const PatrolOrder*>(walker.getOrder());
-  ASSERT_NE(patrol, nullptr);
-  EXPECT_TRUE(patrol->positions.empty());
-  EXPECT_EQ(patrol->mode, 1);
-
-  // A ground bot takes no flight order; a move becomes a plain move.
-  console.botFlyTo(10, 1, 2, 3, p2);
-  EXPECT_EQ(walker.getOrder()->getKind(), BotOrder::Patrol);
-  console.botMoveTo(2.0f, p2, 10);
-  EXPECT_EQ(walker.getOrder()->getKind(), BotOrder::Move);
-  EXPECT_EQ(text(console.getBotGoalPosition(0)), "2 0 2");
-  console.botMoveTo(2.0f, p2, 11);
-  EXPECT_EQ(pilot.getOrder()->getKind(), BotOrder::Waypoint);
-  console.botSetWaypointsPatrol3d(11, 4.0f, 2, p1, p2, p3);
-  auto* patrol3d = dynamic_cast<const PatrolOrder3d*>(pilot.getOrder());
+  // The ground patrol is the three-dimensional class, the other the 2d one:
+  // the two console names have them the other way round.
+  console.botSetWaypointsPatrol(10, 1.0f, 5, p1, p2, p3);
+  auto* patrol3d = dynamic_cast<const PatrolOrder3d*>(walker.getOrder());
   ASSERT_NE(patrol3d, nullptr);
-  EXPECT_EQ(patrol3d->count, 3.0f);
-  EXPECT_EQ(patrol3d->positions.size(), 2u);
+  EXPECT_EQ(patrol3d->getKind(), MoveOrder::Patrol3d);
+  EXPECT_EQ(patrol3d->getWaypoints(), (std::vector<tes2::Pos3>{p1, p2, p3}));
+  EXPECT_EQ(patrol3d->getValue(), 6);
+  EXPECT_EQ(patrol3d->getRange(), 5.0f) << "the minimum distance is at least 5";
+  console.botSetWaypointsPatrol(10, 9.0f, 0, p1, p2, p3);
+  patrol3d = dynamic_cast<const PatrolOrder3d*>(walker.getOrder());
+  ASSERT_NE(patrol3d, nullptr);
+  EXPECT_TRUE(patrol3d->getWaypoints().empty());
+  EXPECT_EQ(patrol3d->getValue(), 1);
+
+  // A ground bot takes no flight order; a move is a path over areas.
+  console.botFlyTo(10, 1, 2, 3, p2);
+  EXPECT_EQ(walker.getOrder()->getKind(), MoveOrder::Patrol3d);
+  console.botMoveTo(2.0f, p2, 10);
+  auto* path = dynamic_cast<const AreaPathOrder*>(walker.getOrder());
+  ASSERT_NE(path, nullptr);
+  EXPECT_EQ(path->getKind(), MoveOrder::AreaPath);
+  EXPECT_EQ(path->getRange(), 5.0f);
+  EXPECT_EQ(path->getValue(), 1);
+  ASSERT_EQ(path->getEntries().size(), 1u);
+  EXPECT_EQ(path->getEntries()[0].area, -1);
+  EXPECT_EQ(text(console.getBotGoalPosition(0)), "2 0 2") << "the order's target";
+  console.botMoveTo(2.0f, p3, 11);
+  auto* waypoint = dynamic_cast<const WaypointOrder*>(pilot.getOrder());
+  ASSERT_NE(waypoint, nullptr);
+  EXPECT_EQ(waypoint->getKind(), MoveOrder::Waypoint);
+  EXPECT_EQ(waypoint->getRange(), 2.0f);
+  EXPECT_EQ(text(console.getBotGoalPosition(1)), "3 0 3");
+  console.botSetWaypointsPatrol3d(11, 4.0f, 2, p1, p2, p3);
+  auto* patrol = dynamic_cast<const PatrolOrder*>(pilot.getOrder());
+  ASSERT_NE(patrol, nullptr);
+  EXPECT_EQ(patrol->getKind(), MoveOrder::Patrol);
+  EXPECT_EQ(patrol->getHeightTolerance(), 10.0f);
+  EXPECT_EQ(patrol->getValue(), 3.0f);
+  EXPECT_EQ(patrol->getMode(), 100);
+  EXPECT_EQ(patrol->getWaypoints().size(), 2u);
 
   // Behaviour orders reach a bot whose level allows personal factors.
   walker.setUsePersonal(true);

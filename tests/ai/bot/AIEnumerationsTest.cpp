@@ -82,7 +82,7 @@ TEST(AIEnumerations, WordsReadCaseSensitivelyPerTable) {
       {"BotLodLevel", "Medium", 1},             {"BotLodLevel", "2", 2},
       {"Status", "Neutral", 2},                 {"ConditionStrength", "AdvisoryNegative", 5},
       {"CompareType", "FuzzySqr", 2},           {"StrategicObjectType", "Neutral", 26},
-      {"RadioMessage", "RMUnitSpotted", 17},    {"RadioMessage", "RMShipSpotted", 18},
+      {"RadioMessage", "RMUnitSpotted", 17},    {"RadioMessage", "RMShipSpotted", 17},
       {"RadioMessage", "RMArtillerySupport", 59},
   };
   for (const Case& c : cases) EXPECT_EQ(c_readers.at(c.type)("  " + std::string(c.word)), c.value) << c.type << " " << c.word;

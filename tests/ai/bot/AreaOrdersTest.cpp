@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ai/bot/AIWorld.h"
-#include "ai/bot/AreaOrders.h"
+#include "ai/bot/BotOrders.h"
 #include "ai/bot/LandingZone.h"
 #include "ai/bot/PathfindingMapManager.h"
 #include "ai/bot/StrategicAreaManager.h"
@@ -88,25 +88,26 @@ TEST_F(AreaOrders, SoldiersWalkAndAircraftFlyAboveTheTerrain) {
   StrategicArea* mid = make("Mid", 100);
   StrategicArea* target = make("Target", 200);
   std::unique_ptr<MoveOrder> walk = target->buildOrderToArea(1, {from, mid, target}, OrderedUnit{});
-  auto* soldier = dynamic_cast<WaypointMoveOrder*>(walk.get());
+  auto* soldier = dynamic_cast<AreaPathOrder*>(walk.get());
   ASSERT_NE(soldier, nullptr);
-  ASSERT_EQ(soldier->positions.size(), 2u) << "none in the area the bot stands in";
-  EXPECT_EQ(soldier->areaIndexes, (std::vector<int32_t>{mid->getIndex(), target->getIndex()}));
-  EXPECT_FLOAT_EQ(soldier->positions[0].y, 35.0f);
-  EXPECT_GT(soldier->positions[1].x, 200.0f);
-  EXPECT_FLOAT_EQ(soldier->getArrivalRadius(), target->radius[1] * 0.25f);
-  EXPECT_EQ(soldier->mode, 2);
+  ASSERT_EQ(soldier->getEntries().size(), 2u) << "none in the area the bot stands in";
+  EXPECT_EQ(soldier->getEntries()[0].area, mid->getIndex());
+  EXPECT_EQ(soldier->getEntries()[1].area, target->getIndex());
+  EXPECT_FLOAT_EQ(soldier->getEntries()[0].position.y, 35.0f);
+  EXPECT_GT(soldier->getEntries()[1].position.x, 200.0f);
+  EXPECT_FLOAT_EQ(soldier->getRange(), target->radius[1] * 0.25f);
+  EXPECT_EQ(soldier->getValue(), 2);
 
   OrderedUnit plane;
   plane.kind = OrderedUnit::Air;
   std::unique_ptr<MoveOrder> fly = target->buildOrderToArea(1, {}, plane);
   auto* air = dynamic_cast<WaypointOrder*>(fly.get());
   ASSERT_NE(air, nullptr);
-  ASSERT_EQ(air->positions.size(), 1u);
-  EXPECT_EQ(air->positions[0], tes2::Vec3(250, 85, 50)) << "the centre at terrain + 75";
-  EXPECT_FLOAT_EQ(air->speed, 40.0f) << "the radius (70.7) capped at 40";
-  EXPECT_EQ(air->b, 120.0f);
-  EXPECT_EQ(air->c, 50.0f);
+  ASSERT_EQ(air->getWaypoints().size(), 1u);
+  EXPECT_EQ(air->getWaypoints()[0], tes2::Vec3(250, 85, 50)) << "the centre at terrain + 75";
+  EXPECT_FLOAT_EQ(air->getRange(), 40.0f) << "the radius (70.7) capped at 40";
+  EXPECT_EQ(air->getHeightTolerance(), 120.0f);
+  EXPECT_EQ(air->getValue(), 50.0f);
 }
 
 TEST_F(AreaOrders, AVehicleRefusedTwentyTimesGoesToTheOrderPosition) {
@@ -116,13 +117,16 @@ TEST_F(AreaOrders, AVehicleRefusedTwentyTimesGoesToTheOrderPosition) {
   std::unique_ptr<MoveOrder> order = area->buildOrderToArea(1, {}, vehicle(0));
   ASSERT_NE(order, nullptr);
   EXPECT_EQ(pathfinding.asked, 20);
-  EXPECT_EQ(order->positions.at(0), tes2::Vec3(7, 35, 9));
-  EXPECT_FLOAT_EQ(order->speed, area->radius[1] * 0.25f + 4.0f) << "the clearance is added";
+  tes2::Pos3 target;
+  ASSERT_TRUE(order->getTarget(target));
+  EXPECT_EQ(target, tes2::Vec3(7, 35, 9));
+  EXPECT_FLOAT_EQ(order->getRange(), area->radius[1] * 0.25f + 4.0f) << "the clearance is added";
 
   pathfinding.asked = 0;
   pathfinding.refusals = 19;
   order = area->buildOrderToArea(1, {}, vehicle(0));
-  EXPECT_NE(order->positions.at(0), tes2::Vec3(7, 35, 9)) << "the twentieth point was accepted";
+  ASSERT_TRUE(order->getTarget(target));
+  EXPECT_NE(target, tes2::Vec3(7, 35, 9)) << "the twentieth point was accepted";
 }
 
 TEST_F(AreaOrders, ARouteThroughALandingAreaEndsInALandingThere) {
@@ -137,25 +141,29 @@ TEST_F(AreaOrders, ARouteThroughALandingAreaEndsInALandingThere) {
   std::unique_ptr<MoveOrder> order = target->buildOrderToArea(1, {own, road, coast, target}, vehicle(3));
   auto* landing = dynamic_cast<WaypointLandingOrder*>(order.get());
   ASSERT_NE(landing, nullptr);
-  EXPECT_EQ(landing->zone, zone);
-  EXPECT_EQ(landing->mode, 3);
-  EXPECT_EQ(landing->areaIndexes, std::vector<int32_t>{road->getIndex()}) << "only the road: the target lies beyond";
+  EXPECT_EQ(landing->getZone(), zone);
+  EXPECT_EQ(landing->getKind(), MoveOrder::WaypointLanding);
+  EXPECT_EQ(landing->getValue(), 3);
+  ASSERT_EQ(landing->getEntries().size(), 1u) << "only the road: the target lies beyond";
+  EXPECT_EQ(landing->getEntries()[0].area, road->getIndex());
 
   own->addLandingZoneType(3);
   own->attachLandingZone("Shore");
   order = target->buildOrderToArea(1, {own, road, coast, target}, vehicle(3));
   landing = dynamic_cast<WaypointLandingOrder*>(order.get());
   ASSERT_NE(landing, nullptr);
-  EXPECT_TRUE(landing->positions.empty()) << "landing from the vehicle's own area";
-  EXPECT_FLOAT_EQ(landing->getArrivalRadius(), 1.0f);
+  EXPECT_TRUE(landing->getEntries().empty()) << "landing from the vehicle's own area";
+  EXPECT_FLOAT_EQ(landing->getRange(), 1.0f);
 
   order = coast->buildOrderToArea(1, {}, vehicle(3));
-  EXPECT_NE(dynamic_cast<LandingOrder*>(order.get()), nullptr);
+  EXPECT_NE(dynamic_cast<LandingZoneOrder*>(order.get()), nullptr);
   road->addLandingZoneType(3);  // a landing type but no zone: waypoints
   order = road->buildOrderToArea(1, {}, vehicle(3));
-  EXPECT_NE(dynamic_cast<WaypointMoveOrder*>(order.get()), nullptr);
+  EXPECT_NE(dynamic_cast<AreaPathOrder*>(order.get()), nullptr);
   order = target->buildOrderToArea(1, {own, road, coast, target}, vehicle(2));
-  EXPECT_EQ(order->positions.size(), 3u) << "another vehicle type drives through";
+  auto* drive = dynamic_cast<AreaPathOrder*>(order.get());
+  ASSERT_NE(drive, nullptr);
+  EXPECT_EQ(drive->getEntries().size(), 3u) << "another vehicle type drives through";
 }
 
 TEST(LandingZone, CornersDistanceAndEdges) {

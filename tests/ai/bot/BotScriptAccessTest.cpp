@@ -16,8 +16,11 @@ namespace {
 class Statement final : public ScriptStatement {
  public:
   Statement(bool flow, int32_t kind) : m_flow(flow), m_kind(kind) {}
-  bool isFlow() const override { return m_flow; }
-  int32_t getFlowKind() const override { return m_flow ? m_kind : -1; }
+  ScriptStatementKind getKind() const override { return m_flow ? SSKFlow : SSKCommand; }
+  bool isReadyToClose() const override { return true; }
+  bool isFull() const override { return true; }
+  void execute(bool&, bool&, bool&, float, int32_t&, std::string&) override {}
+  int32_t getSubtype() const override { return m_kind; }
 
  private:
   bool m_flow;
@@ -35,15 +38,14 @@ class RecordingSystem final : public BotScriptSystem {
   std::string createScriptCommand(int32_t kind) override { return record("command " + std::to_string(kind)); }
   std::string createMoveCommand(int32_t type) override { return record("move " + std::to_string(type)); }
   std::string setActiveBot(const std::string& name) override { return record("bot " + name); }
-  std::string setActiveBotById(int32_t id) override { return record("bot id " + std::to_string(id)); }
-  void setBoolValue(bool v) override { record("bool " + std::to_string(v)); }
-  void setFloatValue(float v) override { record("float " + std::to_string(v)); }
-  void setIntValue(int32_t v) override { record("int " + std::to_string(v)); }
-  void setVec3Value(const tes2::Vec3& v) override { record("vec3 " + std::to_string(v.z)); }
-  ScriptStatement* getCurrentStatement() override { return top; }
-  ScriptDefinition* getOpenScript() override {
-    return scriptOpen ? reinterpret_cast<ScriptDefinition*>(this) : nullptr;  // only tested for null
-  }
+  std::string setBotActiveById(int32_t id) override { return record("bot id " + std::to_string(id)); }
+  void setDefaultBool(bool v) override { record("bool " + std::to_string(v)); }
+  void setDefaultFloat(float v) override { record("float " + std::to_string(v)); }
+  void setDefaultInt(int32_t v) override { record("int " + std::to_string(v)); }
+  void setDefaultVec3(const tes2::Vec3& v) override { record("vec3 " + std::to_string(v.z)); }
+  ScriptStatement* currentStatement() override { return top; }
+  Script* getOpenScript() override { return scriptOpen ? &script : nullptr; }
+  Script script{"open"};
 
  private:
   std::string record(const std::string& call) {
@@ -142,19 +144,19 @@ TEST_F(BotScriptAccessTest, TheLeastSystemAnswersForEveryKind) {
   EXPECT_EQ(system.createScriptCommand(8), "ERROR: Unknown command type.");
   EXPECT_EQ(system.createMoveCommand(SCMPatrol), "ERROR: Could not create updater for variable 2" + noScript);
   EXPECT_EQ(system.createMoveCommand(SCMUnknown), "ERROR: Unknown move command type.");
-  EXPECT_EQ(system.getCurrentStatement(), nullptr);
+  EXPECT_EQ(system.currentStatement(), nullptr);
   EXPECT_EQ(system.getOpenScript(), nullptr);
 
-  system.setIntValue(4);
-  system.setVec3Value({1, 2, 3});
-  EXPECT_EQ(system.getIntValue(), 4);
-  EXPECT_EQ(system.getVec3Value(), tes2::Vec3(1, 2, 3));
+  system.setDefaultInt(4);
+  system.setDefaultVec3({1, 2, 3});
+  EXPECT_EQ(system.getDefaultInt(), 4);
+  EXPECT_EQ(system.getDefaultVec3(), tes2::Vec3(1, 2, 3));
   bots.addBot(1).setName("Bob");
   EXPECT_EQ(system.setActiveBot("Bob"), "Bot Bob(1) is active.");
   EXPECT_EQ(system.getActiveBot(), bots.bots[1].get());
   EXPECT_EQ(system.setActiveBot("Cid"), "Bot with name: Cid could not be found.");
   EXPECT_EQ(system.getActiveBot(), nullptr);
-  EXPECT_EQ(system.setActiveBotById(3), "Bot with id: 3 could not be found.");
+  EXPECT_EQ(system.setBotActiveById(3), "Bot with id: 3 could not be found.");
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include "ai/bot/AIEnumerations.h"
 #include "ai/bot/AIKitTemplateRegistry.h"
 #include "ai/bot/AITemplates.h"
-#include "ai/bot/AreaOrders.h"
+#include "ai/bot/BotOrders.h"
 #include "ai/bot/InformationGrid.h"
 #include "ai/bot/SAIMapView.h"
 #include "ai/bot/AISettings.h"
@@ -867,8 +867,7 @@ TEST_F(WaitingBotsTest, AnOldRouteOrderIsRenewedAfter35Seconds) {
   runUntil(sai, 5);
   hot->availableDefenders[1].insert(0);
   sai.orderBotToArea(hot->getIndex(), 0, false);
-  b.setMoveOrder(std::make_unique<WaypointMoveOrder>(5.0f, 2, std::vector<orka::tes2::Pos3>{{50, 0, 50}},
-                                                     std::vector<int32_t>{hot->getIndex()}));
+  b.setMoveOrder(std::make_unique<AreaPathOrder>(5.0f, 2, std::vector<orka::tes2::Pos3>{{50, 0, 50}}, hot->getIndex()));
   clock.time = 35.0f;
   sai.updateBotPos();
   EXPECT_EQ(sai.getBotRecord(0)->orderTime, 0.0f) << "35 s are not more than the delay";
@@ -876,7 +875,7 @@ TEST_F(WaitingBotsTest, AnOldRouteOrderIsRenewedAfter35Seconds) {
   sai.updateBotPos();
   EXPECT_EQ(sai.getBotRecord(0)->orderTime, 35.5f);
   // Another kind of order is the bot's own business.
-  b.setMoveOrder(std::make_unique<MoveOrder>(1.0f, 0, std::vector<orka::tes2::Pos3>{}, -1));
+  b.setMoveOrder(std::make_unique<PositionOrder>(orka::tes2::Pos3{}));
   clock.time = 100.0f;
   sai.updateBotPos();
   EXPECT_EQ(sai.getBotRecord(0)->orderTime, 35.5f);

@@ -161,6 +161,57 @@ TEST_F(ServerDamage, ProjectileHitsReachTheAIWithTheSoldierHitOrNone) {
   EXPECT_EQ(log.hits[1].hit, nullptr);
 }
 
+// With drawDebug on, each hit leaves a mark along its normal (red on the
+// terrain, green on an object) and the shot's line from its launch point;
+// game.clearDebugLines's operation empties them. Off, nothing is kept.
+TEST_F(ServerDamage, ProjectileHitsLeaveDebugLinesWhileDrawDebugIsOn) {
+  KsPlayer* victim = human(2, 2, Vec3(0, 0, 10));
+  makeTemplate("Projectile", "shell");
+  IObject* made = g_objectTemplateManager->findTemplate("shell")->createObject();
+  m_objects.push_back(made);
+  auto* shell = dynamic_cast<ProjectileImpl*>(made);
+  ASSERT_NE(shell, nullptr);
+  shell->launchPosition = Vec3(0, 1, 0);
+  made->setPosition(Vec3(0, 0, 9));
+  const ServerDebugLines& lines = server->debugLines();
+
+  server->handleProjectileCollision(made, nullptr, Vec3(0, 0, 50), Vec3(0, 1, 0), Vec3(), 2, 1);
+  EXPECT_EQ(lines.count(), 0u) << "drawDebug is off";
+
+  server->setDrawDebug(true);
+  server->handleProjectileCollision(made, nullptr, Vec3(0, 0, 50), Vec3(0, 2, 0), Vec3(), 2, 1);
+  server->handleProjectileCollision(made, bodyOf(victim), Vec3(0, 0, 50), Vec3(), Vec3(0, 1, 0), 2, 3);
+  using L = ServerDebugLines;
+  ASSERT_EQ(lines.lines(L::TerrainHits).size(), 1u);
+  EXPECT_EQ(lines.lines(L::TerrainHits)[0].from, Vec3(0, 0, 9));
+  EXPECT_EQ(lines.lines(L::TerrainHits)[0].to, Vec3(0, 1, 9));
+  EXPECT_EQ(lines.lines(L::TerrainHits)[0].colour, L::c_terrainHit);
+  // A hit without a normal is marked straight up.
+  ASSERT_EQ(lines.lines(L::ObjectHits).size(), 1u);
+  EXPECT_EQ(lines.lines(L::ObjectHits)[0].from, Vec3(0, 1, 9));
+  EXPECT_EQ(lines.lines(L::ObjectHits)[0].to, Vec3(0, 2, 9));
+  EXPECT_EQ(lines.lines(L::ObjectHits)[0].colour, L::c_objectHit);
+  ASSERT_EQ(lines.lines(L::ShotPaths).size(), 2u);
+  EXPECT_EQ(lines.lines(L::ShotPaths)[1].from, Vec3(0, 1, 0));
+  EXPECT_EQ(lines.lines(L::ShotPaths)[1].to, Vec3(0, 1, 9));
+  // Without a renderer the draw makes nothing and keeps the lines.
+  server->drawDebugLines();
+  EXPECT_EQ(lines.count(), 4u);
+
+  server->clearDebugLines();
+  EXPECT_EQ(lines.count(), 0u);
+}
+
+// A long game keeps only the newest lines of each list.
+TEST(ServerDebugLines, EachListKeepsItsNewestLines) {
+  ServerDebugLines lines;
+  for (size_t i = 0; i < ServerDebugLines::c_maxLines + 5; ++i)
+    lines.addImpact(true, Vec3(float(i), 0, 0), Vec3(0, 1, 0), Vec3());
+  ASSERT_EQ(lines.lines(ServerDebugLines::TerrainHits).size(), ServerDebugLines::c_maxLines);
+  EXPECT_EQ(lines.lines(ServerDebugLines::TerrainHits).front().from, Vec3(5, 0, 0));
+  EXPECT_EQ(lines.count(), 2 * ServerDebugLines::c_maxLines);
+}
+
 // The AI main object's own components, with shot records for four bots (no AI settings here).
 class FollowingParts final : public ai::AIMainParts {
  public:

@@ -1,4 +1,5 @@
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -83,6 +84,28 @@ TEST_F(ObjectSpawnerTest, ALimitedSpawnerStopsForGoodUntilReset) {
   s->reset();
   s->frameUpdate(0.1f);
   EXPECT_EQ(m_spawnGame.made.size(), 4u);
+}
+
+// A round start or map restart resets the spawner while what it made may still stand.
+TEST_F(ObjectSpawnerTest, AResetKeepsAStandingObjectAndReplacesOnlyAWreck) {
+  ObjectSpawnerImpl* s = spawner("ObjectTemplate.spawnDelay 0\nObjectTemplate.maxNrOfObjectSpawned 2\n");
+  frames(s, 2);
+  ASSERT_EQ(m_spawnGame.made.size(), 2u);
+  IObject* standing = m_spawnGame.made[0];
+  IObject* wrecked = m_spawnGame.made[1];
+  wreck(wrecked);
+  s->reset();
+  EXPECT_EQ(s->getSlots()[0], standing->getId());
+  EXPECT_EQ(s->getSlots()[1], -1);
+  EXPECT_EQ(s->getSpawnedObjectId(), wrecked->getId());
+  s->frameUpdate(0.1f);
+  // One new object, for the wreck only, and the wreck cleared off the spawn place.
+  ASSERT_EQ(m_spawnGame.made.size(), 3u);
+  EXPECT_EQ(m_spawnGame.destroyed, std::vector<int32_t>{wrecked->getId()});
+  EXPECT_EQ(s->getSlots()[0], standing->getId());
+  EXPECT_EQ(s->getSlots()[1], m_spawnGame.made[2]->getId());
+  frames(s, 5);
+  EXPECT_EQ(m_spawnGame.made.size(), 3u);
 }
 
 TEST_F(ObjectSpawnerTest, AnIntactVehicleOnTheSpawnPlaceHoldsTheCountDown) {

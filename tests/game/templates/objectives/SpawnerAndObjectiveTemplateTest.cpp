@@ -1,4 +1,5 @@
 // Object spawner and objective templates: their kinds, commands and writers.
+#include <map>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -87,7 +88,7 @@ TEST_F(SpawnerTemplateTest, WriterPutsOutEveryChangedValueAndReadsBack) {
       line("radius 7.5") + line("useButtonRadius 4") + line("spawnOffset 1/2/3") + line("team 2") +
       line("holdObject 1") + line("teamOnVehicle 1") + line("effectOnSpawn smoke") + line("damageWhenLost 0.5"));
   const std::string expected =
-      line("setObjectTemplate 4294967295 jeep") + line("setObjectTemplate 2 tankB") + line("minSpawnDelay 45") +
+      line("setObjectTemplate -1 jeep") + line("setObjectTemplate 2 tankB") + line("minSpawnDelay 45") +
       line("maxSpawnDelay 45") + line("spawnDelayAtStart 1") + line("TimeToLive 12") + line("Distance 50") +
       line("nrOfObjectToSpawn 3") + line("maxNrOfObjectSpawned 2") + line("radius 7.5") +
       line("useButtonRadius 4") + line("spawnOffset 1/2/3") + line("team 2") + line("holdObject 1") +
@@ -95,14 +96,13 @@ TEST_F(SpawnerTemplateTest, WriterPutsOutEveryChangedValueAndReadsBack) {
   EXPECT_EQ(ownLines("s"), expected);
   EXPECT_EQ(run(line("objectTemplate")), "jeep\ntankB\n");
 
-  // The written lines build the same template again, the capitals included.
-  // Team -1 is left out: its unsigned text does not read back as an "int".
-  const std::string rest = expected.substr(expected.find('\n') + 1);
-  run(line("create ObjectSpawner copy") + rest);
-  EXPECT_EQ(ownLines("copy"), rest);
+  // The written lines build the same template again, the capitals and the
+  // team -1 entry included.
+  run(line("create ObjectSpawner copy") + expected);
+  EXPECT_EQ(ownLines("copy"), expected);
   auto* copy = find<ObjectSpawnerTemplate>("copy");
   EXPECT_EQ(copy->team, 2);
-  EXPECT_EQ(copy->objectTemplates.size(), 1u);
+  EXPECT_EQ(copy->objectTemplates, (std::map<int32_t, std::string>{{-1, "jeep"}, {2, "tankB"}}));
   EXPECT_FLOAT_EQ(copy->timeToLive, 12.0f);
 }
 

@@ -1,0 +1,86 @@
+// The sample mod's AI set-up scripts through the program's console: no line
+// is refused, and they leave the tables a game with bots needs, among them a
+// plan interpreter for soldiers that runs every statement a soldier's plan
+// holds at every level of detail.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "ai/bot/AILifecycle.h"
+#include "ai/bot/BAPInterpreter.h"
+#include "ai/bot/IAISettings.h"
+#include "ai/bot/Prerequisite.h"
+#include "ai/bot/Strategy.h"
+#include "ai/bot/StrategyManager.h"
+#include "ai/module/AIModule.h"
+#include "engine/core/ConsoleDictionary.h"
+#include "engine/io/OldConsole.h"
+#include "tests/ai/bot/AIMainDoubles.h"
+
+using namespace orka::ks::ai;
+namespace tes2 = orka::tes2;
+
+namespace {
+
+std::string readSource(const std::string& name) {
+  std::ifstream in(std::string(ORKA_SOURCE_DIR "/mods/Kestal/Game/") + name, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Each line through the console as a script runs it; the lines the console wrote.
+std::string runScript(const std::string& script) {
+  tes2::io::OldConsole console;
+  std::string output;
+  std::istringstream lines(script);
+  for (std::string line; std::getline(lines, line);)
+    console.executeText(line + "\n", output, true, true, false, true, true);
+  std::string transcript;
+  for (const std::string& line : console.getOutputLines()) transcript += line + "\n";
+  return transcript;
+}
+
+TEST(SampleAIScripts, RunWithoutARefusalAndCoverTheSoldiersPlans) {
+  if (!tes2::consoleDictionary().findCommand("AI", "reset")) {
+    tes2::IModule* module = createAIModule();
+    ASSERT_TRUE(module->init());
+    module->release();
+  }
+  test::AILevelGame game;
+  orka::tes2::world::g_game = &game;
+  for (int start = 0; start < 2; ++start) {
+    SCOPED_TRACE(start == 0 ? "first start" : "second start");
+    killAI();
+    resetAI();
+    const std::string defaults = readSource("AIDefault.con");
+    const std::string behaviours = readSource("AIBehaviours.con");
+    ASSERT_NE(defaults.find("activateDefaultInterpreter"), std::string::npos);
+    const std::string transcript = runScript(defaults) + runScript(behaviours);
+    EXPECT_EQ(transcript.find("Unknown object or method!"), std::string::npos) << transcript;
+    EXPECT_EQ(transcript.find("rror"), std::string::npos) << transcript;
+
+    IAISettings& settings = *IAISettings::instance();
+    const int soldier = settings.getVehicleId("Soldier");
+    BAPInterpreter* interpreter = settings.getInterpreter(soldier);
+    ASSERT_NE(interpreter, nullptr);
+    for (BotLodLevel level : {BLLFull, BLLMedium, BLLLight})
+      for (int t = 0; t < BAPSTUndefined; ++t) {
+        const auto type = BAPStatementType(t);
+        if (type == BAPSTTurn || type == BAPSTRoll3d) continue;  // vehicles' statements
+        EXPECT_TRUE(interpreter->getEntry(type, level) || interpreter->isDefaultActive(type, level))
+            << "type " << t << " level " << level;
+      }
+    Strategy* attack = getStrategyManager().findStrategy("Attack");
+    ASSERT_NE(attack, nullptr);
+    EXPECT_NE(attack->getPrerequisite(), nullptr);
+    EXPECT_NE(getStrategyManager().findStrategy("Defend"), nullptr);
+  }
+  killAI();
+  resetAI();
+  orka::tes2::world::g_game = nullptr;
+}
+
+}  // namespace

@@ -1,0 +1,125 @@
+// The client's view in play (label "run"): the program joins the dedicated
+// server on the sample level on a virtual display, spawns, and its reports
+// show the camera a key switches and the network graphs fed by the connection.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/app/DedicatedServerProcess.h"
+#include "tests/app/RunDrive.h"
+#include "tests/common/TempDir.h"
+
+namespace orka::ks {
+namespace {
+
+namespace test = orka::test;
+using namespace std::chrono_literals;
+
+bool portTaken() { return commandOutput("ss -Huln 'sport = :14567'").find(":14567") != std::string::npos; }
+
+// The program joins, clicks the briefing away, picks its group's spawn point
+// on the spawn screen's map, and waits (reporting) until it looks through its
+// soldier's eyes (camera mode 3). Then it plays six seconds, reports, presses
+// the camera key and reports again.
+constexpr const char* c_cameraKeyDrive =
+    "'" ORKA_KESTAL_PATH "' +game Kestal +restart 1 +playerName Viewer +joinServer 127.0.0.1:14567 >out.txt 2>&1 &\n"
+    "start=$(date +%s); step() { echo \"$(( $(date +%s) - start )) $1\" >>steps.txt; }\n"
+    "report() { n=$(grep -c '^State end' out.txt); kill -USR1 $(head -1 Kestal.pid); i=0\n"
+    "  while [ $(grep -c '^State end' out.txt) -le $n ] && [ $i -lt 150 ]; do sleep 0.2; i=$((i + 1)); done; }\n"
+    "until grep -q 'Client game on' out.txt || [ $(( $(date +%s) - start )) -ge 300 ]; do sleep 0.2; done\n"
+    "step joined; sleep 1; point 400 300; " HOLD_OK "; sleep 1\n"
+    "i=0; until grep -q 'Spawn screen opened' out.txt || [ $i -ge 300 ]; do sleep 0.2; i=$((i + 1)); done\n"
+    "step screen; sleep 2\n"
+    "dot=''; i=0; while [ -z \"$dot\" ] && [ $i -lt 20 ]; do report\n"
+    "  dot=$(awk '/^State begin/{d=\"\"} /^State spawnGroupDot/{if (d == \"\") d = $0} END{print d}' out.txt)\n"
+    "  [ -z \"$dot\" ] && sleep 1; i=$((i + 1)); done\n"
+    "point $(echo $dot | cut -d' ' -f4) $(echo $dot | cut -d' ' -f5); " HOLD_OK "; sleep 1; " HOLD_DONE "\n"
+    "step asked\n"
+    "i=0; while [ $i -lt 60 ]; do report\n"
+    "  grep '^State localPlayerCamera' out.txt | tail -1 | grep -q 'mode 3 ' && break; sleep 1; i=$((i + 1)); done\n"
+    "step spawned; sleep 6; report; echo before >>steps.txt\n"
+    "key c; sleep 2; report; step after\n" STOP_GAME_LINES;
+
+struct CameraState {
+  int mode = -1;
+  float x = 0, y = 0, z = 0, fov = 0;
+};
+
+bool readCamera(const std::string& line, CameraState& state) {
+  return std::sscanf(line.c_str(), "mode %d eye %f/%f/%f fov %f", &state.mode, &state.x, &state.y, &state.z,
+                     &state.fov) == 5;
+}
+
+// A value of the "State netGraph" line ("receivedSize 1234 ..."); -2 when absent.
+float graphValue(const std::string& line, const std::string& name) {
+  const size_t at = line.find(name + " ");
+  return at == std::string::npos ? -2.0f : std::stof(line.substr(at + name.size() + 1));
+}
+
+// A player who joined the dedicated server and spawned presses the camera key
+// "c": his view leaves his soldier's eyes for the chase view (mode 12) and the
+// eye it is drawn from moves back. With the network graphs on, the received
+// and sent packets, the stream managers' and the replicated kinds' bars are
+// above zero after seconds of play.
+TEST(ClientView, TheCameraKeyMovesTheViewAndTheNetworkGraphsFillInPlay) {
+  for (const char* tool : {"ss", "xvfb-run", "import", "xwininfo", "xdotool"})
+    if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
+  if (portTaken()) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
+  test::TempDir serverDir("run-view-server");
+  ASSERT_TRUE(serverDir.ok());
+  ASSERT_TRUE(copyModWithLevels(serverDir, ""));
+  const std::string settings = "mods/Kestal/Settings/ServerSettings.con";
+  serverDir.write(settings, test::readWholeFile(serverDir.at(settings)) +
+                                "game.serverIP \"127.0.0.1\"\ngame.serverSpawnTime 1\n");
+  const pid_t server = test::startDedicatedServer(serverDir, serverDir.at("out.txt"));
+  ASSERT_GT(server, 0);
+  for (int i = 0; i < 300 && !portTaken(); ++i) std::this_thread::sleep_for(100ms);
+
+  test::TempDir clientDir("run-view-client");
+  ASSERT_TRUE(clientDir.ok());
+  ASSERT_TRUE(copyModWithLevels(clientDir, ""));
+  const std::string init = "mods/Kestal/init.con";
+  clientDir.write(init, test::readWholeFile(clientDir.at(init)) + "console.showNetGraph 1\n");
+  writeShotScript(clientDir);
+  clientDir.write("drive.sh", std::string(c_keyFunction) + c_pointFunction + c_cameraKeyDrive);
+  const int driveStatus = runDriveScriptOnXvfb(clientDir);
+  const int status = test::stopDedicatedServer(server);
+  EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+
+  const std::string out =
+      test::readWholeFile(clientDir.at("steps.txt")) + test::readWholeFile(clientDir.at("out.txt"));
+  EXPECT_EQ(driveStatus, 0) << out;
+  EXPECT_EQ(commandOutput("cat '" + clientDir.at("status.txt") + "'"), "0") << out;
+  EXPECT_EQ(test::countOf(out, "Sanitizer"), 0) << out;
+  auto states = reportedStates(out);
+  const std::vector<std::string>& cameras = states["localPlayerCamera"];
+  ASSERT_GE(cameras.size(), 2u) << out;
+  CameraState before, after;
+  ASSERT_TRUE(readCamera(cameras[cameras.size() - 2], before)) << cameras[cameras.size() - 2];
+  ASSERT_TRUE(readCamera(cameras.back(), after)) << cameras.back();
+  EXPECT_EQ(before.mode, 3) << out;
+  EXPECT_EQ(after.mode, 12) << out;
+  EXPECT_GT(std::hypot(after.x - before.x, after.y - before.y, after.z - before.z), 0.5f)
+      << cameras[cameras.size() - 2] << " -> " << cameras.back();
+  EXPECT_NEAR(after.fov, before.fov, 0.001f) << cameras.back();
+
+  const std::vector<std::string>& graphs = states["netGraph"];
+  ASSERT_GE(graphs.size(), 2u) << out;
+  const std::string& played = graphs[graphs.size() - 2];
+  // The received and sent sizes start from a seeded 1.
+  EXPECT_GT(graphValue(played, "receivedSize"), 1.0f) << played;
+  EXPECT_GT(graphValue(played, "sentSize"), 1.0f) << played;
+  EXPECT_GT(graphValue(played, "receivedRate"), 0.0f) << played;
+  EXPECT_GT(graphValue(played, "receivedDatagrams"), 0.0f) << played;
+  EXPECT_GT(graphValue(played, "managers"), 0.0f) << played;
+  EXPECT_GT(graphValue(played, "kinds"), 0.0f) << played;
+}
+
+}  // namespace
+}  // namespace orka::ks

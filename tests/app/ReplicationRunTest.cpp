@@ -52,6 +52,11 @@ bool portTaken() {
   return commandOutput("ss -Huln 'sport = :14567'").find(":14567") != std::string::npos;
 }
 
+std::string at(const ReportedObject& object) {
+  return std::to_string(object.x) + "/" + std::to_string(object.y) + "/" + std::to_string(object.z);
+}
+float distance(const ReportedObject& a, const ReportedObject& b) { return std::hypot(a.x - b.x, a.y - b.y, a.z - b.z); }
+
 // The server on a test copy of the sample mod (127.0.0.1 only, a spawn wave
 // every second), the console's game client joining it as the axis player
 // "Tester", who spawns.
@@ -98,6 +103,13 @@ class Replication : public ks::test::JoinThroughTheConsole {
   std::string serverOut() const { return test::readWholeFile(dir.at("out.txt")); }
   std::vector<ReportedObject> serverObjects(const std::string& kind) {
     return test::objectsOf(test::reportedObjects(server, dir.at("out.txt")), kind);
+  }
+  // The one soldier on the server, of either side.
+  std::optional<ReportedObject> soldierOnServer() {
+    std::vector<ReportedObject> found = serverObjects("GermanSoldier");
+    for (const ReportedObject& each : serverObjects("USSoldier")) found.push_back(each);
+    if (found.size() != 1) return std::nullopt;
+    return found[0];
   }
 
   // Steps this process's clients (no player input) until the check holds, up to the time.
@@ -304,11 +316,6 @@ struct ProgramPlay {
   float tolerance = 0.5f;
 };
 
-std::string at(const ReportedObject& object) {
-  return std::to_string(object.x) + "/" + std::to_string(object.y) + "/" + std::to_string(object.z);
-}
-float distance(const ReportedObject& a, const ReportedObject& b) { return std::hypot(a.x - b.x, a.y - b.y, a.z - b.z); }
-
 // The dedicated server, the walking player's program and, when asked, a
 // watching player's program; the walker spawns (at one of his team's spawn
 // points: the sample level's axis points lie at x 440, the allied ones at
@@ -425,12 +432,6 @@ TEST_F(Replication, AJoinedPlayersSoldierWalksForwardOnTheServer) {
   ASSERT_TRUE(startServer());
   ASSERT_TRUE(joinAndSpawn());
   holdInput(tes2::io::PlayerInputState{}, 30);
-  auto soldierOnServer = [&]() -> std::optional<ReportedObject> {
-    std::vector<ReportedObject> found = serverObjects("GermanSoldier");
-    for (const ReportedObject& each : serverObjects("USSoldier")) found.push_back(each);
-    if (found.size() != 1) return std::nullopt;
-    return found[0];
-  };
   const std::optional<ReportedObject> before = soldierOnServer();
   ASSERT_TRUE(before) << serverOut();
   holdInput(test::pressed({{tes2::io::c_PIThrottle, 1.0f}}), 90);

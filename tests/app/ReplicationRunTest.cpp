@@ -231,11 +231,12 @@ TEST_F(Replication, AnIndependentClientReadsTheServersNameAndJoinsWithTheGamesVe
 
 // The client's half: the program joins, the briefing is clicked away, the
 // spawn screen's map is clicked on the player's group (where the program's
-// report says it drew it) and the screen is closed with the done key
-// ("asked"). Once the test has seen the soldier on the server ("go"), the
-// client reports its own objects ("reported") and ends when the test says "done".
-// With walkSeconds, the player holds the forward key that long once the test
-// says "go", stops, and two seconds later the client reports.
+// report says it drew it) until the program has it chosen, and the screen is
+// closed with the done key ("asked"). Once the test has seen the soldier on the server ("go") and the
+// player's own machine has him alive, the client reports its own objects
+// ("reported") and ends when the test says "done". With walkSeconds, the
+// player holds the forward key that long once he is alive on his machine,
+// stops, and two seconds later the client reports.
 std::string spawnDrive(int port, int walkSeconds) {
   return "'" ORKA_KESTAL_PATH "' +game Kestal +restart 1 +playerName Walker +joinServer 127.0.0.1:" +
          std::to_string(port) + " >out.txt 2>&1 &\n" + std::string(
@@ -251,9 +252,16 @@ std::string spawnDrive(int port, int walkSeconds) {
     "  dot=$(awk '/^State begin/{d=\"\"} /^State spawnGroupDot/{if (d == \"\") d = $0} END{print d}' out.txt)\n"
     "  [ -z \"$dot\" ] && sleep 1; i=$((i + 1)); done\n"
     "step \"dot $dot\"\n"
-    "point $(echo $dot | cut -d' ' -f4) $(echo $dot | cut -d' ' -f5); " HOLD_OK "; sleep 1; " HOLD_DONE "\n"
-    "step asked; touch asked\n"
-    "waitFile go; sleep 2\n") +
+    // A slow machine may take the click before the map is open: the player
+    // clicks again until his machine has the group chosen.
+    "chosen=0; c=0; while [ \"$chosen\" = 0 ] && [ $c -lt 10 ]; do\n"
+    "  point $(echo $dot | cut -d' ' -f4) $(echo $dot | cut -d' ' -f5); " HOLD_OK "; sleep 1; report\n"
+    "  chosen=$(grep '^State spawnChoice' out.txt | tail -1 | awk '{print $4}'); chosen=${chosen:-0}; c=$((c + 1)); done\n"
+    "step \"chosen $chosen after $c clicks\"; " HOLD_DONE "\n"
+    "step asked; touch asked; report; step \"$(grep '^State spawnChoice' out.txt | tail -1)\"\n"
+    "waitFile go; a=0\n"
+    "until grep '^State spawnChoice' out.txt | tail -1 | grep -q 'alive 1' || [ $a -ge 30 ]; do report; a=$((a + 1)); done\n"
+    "step \"own machine: $(grep '^State spawnChoice' out.txt | tail -1)\"; sleep 2\n") +
          (walkSeconds > 0 ? "xdotool keydown w; sleep " + std::to_string(walkSeconds) + "; xdotool keyup w; sleep 2\n"
                           : std::string()) +
          "report; step reported; touch reported\n"

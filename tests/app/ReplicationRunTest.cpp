@@ -248,16 +248,17 @@ std::string spawnDrive(int port, int walkSeconds) {
     "step joined; sleep 1; point 400 300; " HOLD_OK "; sleep 1\n"
     "i=0; until grep -q 'Spawn screen opened' out.txt || [ $i -ge 300 ]; do sleep 0.2; i=$((i + 1)); done\n"
     "step screen; sleep 2\n"
-    "dot=''; i=0; while [ -z \"$dot\" ] && [ $i -lt 20 ]; do report\n"
-    "  dot=$(awk '/^State begin/{d=\"\"} /^State spawnGroupDot/{if (d == \"\") d = $0} END{print d}' out.txt)\n"
+    "lastDot() { awk '/^State begin/{d=\"\"} /^State spawnGroupDot/{if (d == \"\") d = $0} END{print d}' out.txt; }\n"
+    "dot=''; i=0; while [ -z \"$dot\" ] && [ $i -lt 20 ]; do report; dot=$(lastDot)\n"
     "  [ -z \"$dot\" ] && sleep 1; i=$((i + 1)); done\n"
     "step \"dot $dot\"\n"
-    // A slow machine may take the click before the map is open: the player
-    // clicks again until his machine has the group chosen.
+    // The map follows the player's camera, which a round restart (a second
+    // player's join) moves: each click goes where the last report drew the
+    // group, until the program has it chosen.
     "chosen=0; c=0; while [ \"$chosen\" = 0 ] && [ $c -lt 10 ]; do\n"
-    "  point $(echo $dot | cut -d' ' -f4) $(echo $dot | cut -d' ' -f5); " HOLD_OK "; sleep 1; report\n"
+    "  dot=$(lastDot); point $(echo $dot | cut -d' ' -f4) $(echo $dot | cut -d' ' -f5); " HOLD_OK "; sleep 1; report\n"
     "  chosen=$(grep '^State spawnChoice' out.txt | tail -1 | awk '{print $4}'); chosen=${chosen:-0}; c=$((c + 1)); done\n"
-    "step \"chosen $chosen after $c clicks\"; " HOLD_DONE "\n"
+    "step \"chosen $chosen after $c clicks, last at $dot\"; " HOLD_DONE "\n"
     "step asked; touch asked; report; step \"$(grep '^State spawnChoice' out.txt | tail -1)\"\n"
     "waitFile go; a=0\n"
     "until grep '^State spawnChoice' out.txt | tail -1 | grep -q 'alive 1' || [ $a -ge 30 ]; do report; a=$((a + 1)); done\n"

@@ -33,6 +33,7 @@
 #include "engine/world/IPlayer.h"
 #include "engine/world/IGame.h"
 #include "engine/world/ObjectFlags.h"
+#include "game/players/KsPlayer.h"
 #include "game/score/ScoreManager.h"
 #include "game/server/GameServer.h"
 #include "menus/KsHudNode.h"
@@ -180,6 +181,13 @@ void writeRequestedHookReport() {
       for (const KsHudNode::DrawnSpawnGroup& dot : hud->drawnSpawnGroups())
         text += tes2::formatString("State spawnGroupDot %d %d %d\n", dot.number, static_cast<int>(dot.x + 400.0f),
                                    static_cast<int>(dot.y + 300.0f));
+  // The group the map's click chose, and the one the local player holds (on a
+  // client, as the server last sent it): a spawn that never comes shows which side lost it.
+  if (menus::KsMenu* menu = menus::menu())
+    if (auto* hud = dynamic_cast<KsHudNode*>(menu->getHudNode()))
+      if (KsPlayer* own = asKsPlayer(local))
+        text += tes2::formatString("State spawnChoice chosen %d held %d team %d alive %d\n", hud->getChosenSpawnGroup(),
+                                   own->getSpawnGroup(), own->getTeam(), own->isAlive() ? 1 : 0);
   text += "State end\n";
   std::fputs(text.c_str(), stdout);
   std::fflush(stdout);

@@ -30,6 +30,7 @@
 #include "tests/app/DedicatedServerProcess.h"
 #include "tests/app/FolderFileManager.h"
 #include "tests/app/InFolder.h"
+#include "tests/app/LossyLink.h"
 #include "tests/app/ReportedObjects.h"
 #include "tests/app/RunDrive.h"
 #include "tests/app/WireClient.h"
@@ -50,6 +51,11 @@ constexpr float c_step = 1.0f / 30.0f;
 bool portTaken() {
   return commandOutput("ss -Huln 'sport = :14567'").find(":14567") != std::string::npos;
 }
+
+std::string at(const ReportedObject& object) {
+  return std::to_string(object.x) + "/" + std::to_string(object.y) + "/" + std::to_string(object.z);
+}
+float distance(const ReportedObject& a, const ReportedObject& b) { return std::hypot(a.x - b.x, a.y - b.y, a.z - b.z); }
 
 // The server on a test copy of the sample mod (127.0.0.1 only, a spawn wave
 // every second), the console's game client joining it as the axis player
@@ -97,6 +103,13 @@ class Replication : public ks::test::JoinThroughTheConsole {
   std::string serverOut() const { return test::readWholeFile(dir.at("out.txt")); }
   std::vector<ReportedObject> serverObjects(const std::string& kind) {
     return test::objectsOf(test::reportedObjects(server, dir.at("out.txt")), kind);
+  }
+  // The one soldier on the server, of either side.
+  std::optional<ReportedObject> soldierOnServer() {
+    std::vector<ReportedObject> found = serverObjects("GermanSoldier");
+    for (const ReportedObject& each : serverObjects("USSoldier")) found.push_back(each);
+    if (found.size() != 1) return std::nullopt;
+    return found[0];
   }
 
   // Steps this process's clients (no player input) until the check holds, up to the time.
@@ -218,11 +231,15 @@ TEST_F(Replication, AnIndependentClientReadsTheServersNameAndJoinsWithTheGamesVe
 
 // The client's half: the program joins, the briefing is clicked away, the
 // spawn screen's map is clicked on the player's group (where the program's
-// report says it drew it) and the screen is closed with the done key
-// ("asked"). Once the test has seen the soldier on the server ("go"), the
-// client reports its own objects ("reported") and ends when the test says "done".
-constexpr const char* c_spawnDrive =
-    "'" ORKA_KESTAL_PATH "' +game Kestal +restart 1 +playerName Walker +joinServer 127.0.0.1:14567 >out.txt 2>&1 &\n"
+// report says it drew it) until the program has it chosen, and the screen is
+// closed with the done key ("asked"). Once the test has seen the soldier on the server ("go") and the
+// player's own machine has him alive, the client reports its own objects
+// ("reported") and ends when the test says "done". With walkSeconds, the
+// player holds the forward key that long once he is alive on his machine,
+// stops, and two seconds later the client reports.
+std::string spawnDrive(int port, int walkSeconds) {
+  return "'" ORKA_KESTAL_PATH "' +game Kestal +restart 1 +playerName Walker +joinServer 127.0.0.1:" +
+         std::to_string(port) + " >out.txt 2>&1 &\n" + std::string(
     "start=$(date +%s); step() { echo \"$(( $(date +%s) - start )) $1\" >>steps.txt; }\n"
     "waitFile() { i=0; until [ -f $1 ] || [ $i -ge 1500 ]; do sleep 0.2; i=$((i + 1)); done; }\n"
     "report() { n=$(grep -c '^State end' out.txt); kill -USR1 $(head -1 Kestal.pid); i=0\n"
@@ -231,21 +248,89 @@ constexpr const char* c_spawnDrive =
     "step joined; sleep 1; point 400 300; " HOLD_OK "; sleep 1\n"
     "i=0; until grep -q 'Spawn screen opened' out.txt || [ $i -ge 300 ]; do sleep 0.2; i=$((i + 1)); done\n"
     "step screen; sleep 2\n"
-    "dot=''; i=0; while [ -z \"$dot\" ] && [ $i -lt 20 ]; do report\n"
-    "  dot=$(awk '/^State begin/{d=\"\"} /^State spawnGroupDot/{if (d == \"\") d = $0} END{print d}' out.txt)\n"
+    "lastDot() { awk '/^State begin/{d=\"\"} /^State spawnGroupDot/{if (d == \"\") d = $0} END{print d}' out.txt; }\n"
+    "dot=''; i=0; while [ -z \"$dot\" ] && [ $i -lt 20 ]; do report; dot=$(lastDot)\n"
     "  [ -z \"$dot\" ] && sleep 1; i=$((i + 1)); done\n"
     "step \"dot $dot\"\n"
-    "point $(echo $dot | cut -d' ' -f4) $(echo $dot | cut -d' ' -f5); " HOLD_OK "; sleep 1; " HOLD_DONE "\n"
-    "step asked; touch asked\n"
-    "waitFile go; sleep 2; report; step reported; touch reported\n"
-    "waitFile done; step done\n" STOP_GAME_LINES;
+    // The map follows the player's camera, which a round restart (a second
+    // player's join) moves: each click goes where the last report drew the
+    // group, until the program has it chosen.
+    "chosen=0; c=0; while [ \"$chosen\" = 0 ] && [ $c -lt 10 ]; do\n"
+    "  dot=$(lastDot); point $(echo $dot | cut -d' ' -f4) $(echo $dot | cut -d' ' -f5); " HOLD_OK "; sleep 1; report\n"
+    "  chosen=$(grep '^State spawnChoice' out.txt | tail -1 | awk '{print $4}'); chosen=${chosen:-0}; c=$((c + 1)); done\n"
+    "step \"chosen $chosen after $c clicks, last at $dot\"; " HOLD_DONE "\n"
+    "step asked; touch asked; report; step \"$(grep '^State spawnChoice' out.txt | tail -1)\"\n"
+    "waitFile go; a=0\n"
+    "until grep '^State spawnChoice' out.txt | tail -1 | grep -q 'alive 1' || [ $a -ge 30 ]; do report; a=$((a + 1)); done\n"
+    "step \"own machine: $(grep '^State spawnChoice' out.txt | tail -1)\"; sleep 2\n") +
+         (walkSeconds > 0 ? "xdotool keydown w; sleep " + std::to_string(walkSeconds) + "; xdotool keyup w; sleep 2\n"
+                          : std::string()) +
+         "report; step reported; touch reported\n"
+         "waitFile done; step done\n" STOP_GAME_LINES;
+}
 
-// A player who joins the dedicated server with the program picks his team's
-// spawn point on the spawn screen's map and closes the screen with its done
-// key: his soldier appears on the server at one of that team's spawn points
-// (the sample level's axis points lie at x 440, the allied ones at x 584), and
-// his own machine shows it within 0.5 units of where the server has it.
-TEST(ReplicationClient, AJoinedPlayerPicksASpawnPointOnTheMapAndHisSoldierAppearsOnTheServer) {
+// A second player's machine, the program on a virtual display: it joins
+// ("joined" once its level is on) and, when the test says "go", reports the
+// objects it shows ("reported"); it ends when the test says "done".
+constexpr const char* c_watchDrive =
+    "'" ORKA_KESTAL_PATH "' +game Kestal +restart 1 +playerName Watcher +joinServer 127.0.0.1:14567 >out.txt 2>&1 &\n"
+    "start=$(date +%s)\n"
+    "waitFile() { i=0; until [ -f $1 ] || [ $i -ge 1500 ]; do sleep 0.2; i=$((i + 1)); done; }\n"
+    "until grep -q 'Client game on' out.txt || [ $(( $(date +%s) - start )) -ge 300 ]; do sleep 0.2; done\n"
+    "sleep 2; touch joined\n"
+    "waitFile go; n=$(grep -c '^State end' out.txt); kill -USR1 $(head -1 Kestal.pid); i=0\n"
+    "while [ $(grep -c '^State end' out.txt) -le $n ] && [ $i -lt 150 ]; do sleep 0.2; i=$((i + 1)); done\n"
+    "touch reported; waitFile done\n" STOP_GAME_LINES;
+
+// A program's drive on a virtual display in a test folder of its own.
+struct DrivenProgram {
+  explicit DrivenProgram(const char* name) : dir(name) {}
+  ~DrivenProgram() { finish(); }
+  ::testing::AssertionResult start(const std::string& script) {
+    if (!dir.ok()) return ::testing::AssertionFailure() << "no folder";
+    if (!copyModWithLevels(dir, "")) return ::testing::AssertionFailure() << "no mod copy";
+    writeShotScript(dir);
+    dir.write("drive.sh", script);
+    drive = std::thread([this] { status = runDriveScriptOnXvfb(dir); });
+    return ::testing::AssertionSuccess();
+  }
+  bool waitFile(const char* name, std::chrono::seconds limit) const {
+    const auto start = std::chrono::steady_clock::now();
+    while (!std::filesystem::exists(dir.at(name)) && std::chrono::steady_clock::now() - start < limit)
+      std::this_thread::sleep_for(200ms);
+    return std::filesystem::exists(dir.at(name));
+  }
+  void say(const char* word) { dir.write(word, ""); }
+  // Ends the drive whatever step it waits at.
+  void finish() {
+    say("go");
+    say("done");
+    if (drive.joinable()) drive.join();
+  }
+  std::string out() const { return test::readWholeFile(dir.at("steps.txt")) + test::readWholeFile(dir.at("out.txt")); }
+  std::vector<ReportedObject> reported(const std::string& kind) const {
+    return test::objectsOf(test::reportedObjectsIn(test::readWholeFile(dir.at("out.txt"))), kind);
+  }
+  bool endedWell() const { return status == 0 && commandOutput("cat '" + dir.at("status.txt") + "'") == "0"; }
+
+  test::TempDir dir;
+  std::thread drive;
+  int status = -1;
+};
+
+struct ProgramPlay {
+  int clientPort = 14567;  // another port: through a slow, lossy link to the server's
+  int walkSeconds = 0;
+  bool watcher = false;
+  float tolerance = 0.5f;
+};
+
+// The dedicated server, the walking player's program and, when asked, a
+// watching player's program; the walker spawns (at one of his team's spawn
+// points: the sample level's axis points lie at x 440, the allied ones at
+// x 584), walks, stops and reports what his machine shows, then the watcher
+// reports; both must show his soldier where the server has it.
+void playOnThePrograms(const ProgramPlay& play) {
   for (const char* tool : {"ss", "xvfb-run", "import", "xwininfo", "xdotool"})
     if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
   if (portTaken()) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
@@ -253,61 +338,101 @@ TEST(ReplicationClient, AJoinedPlayerPicksASpawnPointOnTheMapAndHisSoldierAppear
   ASSERT_TRUE(serverDir.ok());
   ASSERT_TRUE(copyModWithLevels(serverDir, ""));
   const std::string settings = "mods/Kestal/Settings/ServerSettings.con";
+  // The round's pre-game waits are short, so the soldier comes while the test looks.
   serverDir.write(settings, test::readWholeFile(serverDir.at(settings)) +
-                                "game.serverIP \"127.0.0.1\"\ngame.serverSpawnTime 1\n");
+                                "game.serverIP \"127.0.0.1\"\ngame.serverSpawnTime 1\n"
+                                "game.serverGameStartDelay 1\ngame.serverGameRoundStartDelay 1\n");
+  // With a watcher, one player opens the round: the second's join would
+  // otherwise restart the map under the first, as the minimum-players rule
+  // does. The watcher's join still restarts it once.
+  if (play.watcher) serverDir.write("mods/Kestal/Settings/ServerAutoexec.con", "game.setMinNrOfPlayers 1\n");
   const std::string serverOutFile = serverDir.at("out.txt");
   const pid_t server = test::startDedicatedServer(serverDir, serverOutFile);
   ASSERT_GT(server, 0);
+  struct Stop {
+    pid_t pid;
+    ~Stop() {
+      const int status = test::stopDedicatedServer(pid);
+      EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+  } stop{server};
   auto serverOut = [&] { return test::readWholeFile(serverOutFile); };
   for (int i = 0; i < 300 && !portTaken(); ++i) std::this_thread::sleep_for(100ms);
-  auto soldiers = [](const std::vector<ReportedObject>& objects) {
+  auto soldiers = [&] {
+    const std::vector<ReportedObject> objects = test::reportedObjects(server, serverOutFile);
     std::vector<ReportedObject> found = test::objectsOf(objects, "GermanSoldier");
     for (const ReportedObject& each : test::objectsOf(objects, "USSoldier")) found.push_back(each);
     return found;
   };
 
-  test::TempDir clientDir("run-spawn-client");
-  ASSERT_TRUE(clientDir.ok());
-  ASSERT_TRUE(copyModWithLevels(clientDir, ""));
-  writeShotScript(clientDir);
-  clientDir.write("drive.sh", std::string(c_pointFunction) + c_spawnDrive);
-  int driveStatus = -1;
-  std::thread drive([&] { driveStatus = runDriveScriptOnXvfb(clientDir); });
-  auto waitFile = [&](const char* name, std::chrono::seconds limit) {
-    const auto start = std::chrono::steady_clock::now();
-    while (!std::filesystem::exists(clientDir.at(name)) && std::chrono::steady_clock::now() - start < limit)
-      std::this_thread::sleep_for(200ms);
-    return std::filesystem::exists(clientDir.at(name));
-  };
-  auto clientOut = [&] {
-    return test::readWholeFile(clientDir.at("steps.txt")) + test::readWholeFile(clientDir.at("out.txt"));
-  };
-  const bool asked = waitFile("asked", 400s);
+  std::optional<test::LossyLink> link;
+  if (play.clientPort != 14567) {
+    link.emplace(uint16_t(play.clientPort), uint16_t(14567), 150ms, 0.05);
+    ASSERT_TRUE(link->ok());
+  }
+  DrivenProgram watcher("run-spawn-watcher");
+  if (play.watcher) {
+    ASSERT_TRUE(watcher.start(c_watchDrive));
+    ASSERT_TRUE(watcher.waitFile("joined", 400s)) << watcher.out();
+  }
+  DrivenProgram walker("run-spawn-client");
+  ASSERT_TRUE(walker.start(std::string(c_pointFunction) + spawnDrive(play.clientPort, play.walkSeconds)));
+  ASSERT_TRUE(walker.waitFile("asked", 400s)) << walker.out();
   std::vector<ReportedObject> onServer;
-  for (int i = 0; asked && i < 30 && onServer.empty(); ++i) {
-    onServer = soldiers(test::reportedObjects(server, serverOutFile));
+  for (int i = 0; i < 30 && onServer.empty(); ++i) {
+    onServer = soldiers();
     if (onServer.empty()) std::this_thread::sleep_for(1s);
   }
-  clientDir.write("go", "");
-  const bool reported = !onServer.empty() && waitFile("reported", 120s);
-  clientDir.write("done", "");
-  drive.join();
-  const int status = test::stopDedicatedServer(server);
-  EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  ASSERT_EQ(onServer.size(), 1u) << walker.out() << serverOut();
+  const ReportedObject spawned = onServer[0];
+  EXPECT_NEAR(spawned.x, spawned.kind == "GermanSoldier" ? 440.0f : 584.0f, 2.0f) << spawned.kind;
+  walker.say("go");
+  ASSERT_TRUE(walker.waitFile("reported", 120s)) << walker.out();
+  onServer = soldiers();
+  ASSERT_EQ(onServer.size(), 1u) << serverOut();
+  const ReportedObject there = onServer[0];
+  if (play.watcher) {
+    watcher.say("go");
+    ASSERT_TRUE(watcher.waitFile("reported", 60s)) << watcher.out();
+  }
+  walker.finish();
+  watcher.finish();
 
-  ASSERT_TRUE(asked) << clientOut();
-  ASSERT_EQ(onServer.size(), 1u) << clientOut() << serverOut();
-  const ReportedObject& soldier = onServer[0];
-  EXPECT_NEAR(soldier.x, soldier.kind == "GermanSoldier" ? 440.0f : 584.0f, 2.0f) << soldier.kind;
-  ASSERT_TRUE(reported) << clientOut();
-  EXPECT_EQ(driveStatus, 0) << clientOut();
-  EXPECT_EQ(commandOutput("cat '" + clientDir.at("status.txt") + "'"), "0") << clientOut();
-  const std::vector<ReportedObject> mine =
-      test::objectsOf(test::reportedObjectsIn(test::readWholeFile(clientDir.at("out.txt"))), soldier.kind);
-  ASSERT_EQ(mine.size(), 1u) << clientOut();
-  EXPECT_LT(std::hypot(mine[0].x - soldier.x, mine[0].y - soldier.y, mine[0].z - soldier.z), 0.5f)
-      << "server " << soldier.x << "/" << soldier.y << "/" << soldier.z << ", client " << mine[0].x << "/"
-      << mine[0].y << "/" << mine[0].z;
+  if (play.walkSeconds > 0) {
+    EXPECT_GT(std::hypot(there.x - spawned.x, there.z - spawned.z), 6.0f) << at(spawned) << " to " << at(there);
+  }
+  const std::vector<ReportedObject> mine = walker.reported(there.kind);
+  ASSERT_EQ(mine.size(), 1u) << walker.out();
+  EXPECT_LT(distance(mine[0], there), play.tolerance) << "server " << at(there) << ", own machine " << at(mine[0]);
+  EXPECT_TRUE(walker.endedWell()) << walker.out();
+  EXPECT_EQ(walker.out().find("Duplicate descriptor"), std::string::npos) << walker.out();
+  if (!play.watcher) return;
+  const std::vector<ReportedObject> seen = watcher.reported(there.kind);
+  ASSERT_EQ(seen.size(), 1u) << watcher.out();
+  EXPECT_LT(distance(seen[0], there), play.tolerance) << "server " << at(there) << ", watcher " << at(seen[0]);
+  EXPECT_TRUE(watcher.endedWell()) << watcher.out();
+}
+
+// A player who joins the dedicated server with the program picks his team's
+// spawn point on the spawn screen's map and closes the screen with its done
+// key: his soldier appears on the server at one of that team's spawn points,
+// and his own machine shows it within 0.5 units of where the server has it.
+TEST(ReplicationClient, AJoinedPlayerPicksASpawnPointOnTheMapAndHisSoldierAppearsOnTheServer) {
+  playOnThePrograms({});
+}
+
+// The spawned player holds the forward key for three seconds while another
+// player watches: once he stops, his own machine and the watcher's both show
+// his soldier within 0.5 units of where the server has it.
+TEST(ReplicationClient, AWalkingPlayersSoldierEndsWhereTheServerHasItOnHisAndAnotherPlayersMachine) {
+  playOnThePrograms({.walkSeconds = 3, .watcher = true});
+}
+
+// The same walk over a link that holds each datagram 150 ms each way and
+// drops one in twenty: once he stops, both machines show his soldier within a
+// unit of the server's place.
+TEST(ReplicationClient, OverASlowLossyLinkTheWalkingSoldierStillEndsWithinAUnitOfTheServers) {
+  playOnThePrograms({.clientPort = 14568, .walkSeconds = 3, .watcher = true, .tolerance = 1.0f});
 }
 
 // The joined player holds forward for three seconds: his soldier walks on the
@@ -316,12 +441,6 @@ TEST_F(Replication, AJoinedPlayersSoldierWalksForwardOnTheServer) {
   ASSERT_TRUE(startServer());
   ASSERT_TRUE(joinAndSpawn());
   holdInput(tes2::io::PlayerInputState{}, 30);
-  auto soldierOnServer = [&]() -> std::optional<ReportedObject> {
-    std::vector<ReportedObject> found = serverObjects("GermanSoldier");
-    for (const ReportedObject& each : serverObjects("USSoldier")) found.push_back(each);
-    if (found.size() != 1) return std::nullopt;
-    return found[0];
-  };
   const std::optional<ReportedObject> before = soldierOnServer();
   ASSERT_TRUE(before) << serverOut();
   holdInput(test::pressed({{tes2::io::c_PIThrottle, 1.0f}}), 90);

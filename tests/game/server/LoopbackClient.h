@@ -60,6 +60,7 @@ class LoopbackClient {
         status.push_back(s);
         continue;
       }
+      receivedBytes += length;
       if (!connection.readStream().loadForReading(m_payload, length) || !connection.readHeader() ||
           !connection.readSections()) {
         continue;
@@ -107,6 +108,7 @@ class LoopbackClient {
   tes2::net::NetClient* client = nullptr;
   tes2::net::Connection connection;
   bool connected = false;
+  uint64_t receivedBytes = 0;  // payload bytes of the packets read
   std::vector<uint32_t> types;
   std::vector<tes2::net::GameEvent*> events;
   // Statuses other than a packet (a disconnect carries its reason).

@@ -3,7 +3,11 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/io/IoGlobals.h"
+#include "engine/net/NetworkableInfo.h"
+#include "engine/net/GhostManager.h"
 #include "engine/net/NetworkableModule.h"
+#include "engine/net/PredictionMode.h"
 #include "engine/world/IComponentPools.h"
 #include "engine/world/IGame.h"
 #include "engine/world/IObjectManager.h"
@@ -16,6 +20,7 @@
 #include "engine/world/physics/PhysicsSystem.h"
 #include "engine/world/physics/ResponsePhysicsManager.h"
 #include "game/events/SessionEvents.h"
+#include "game/net/GameNetworkables.h"
 #include "tests/engine/world/physics/SceneSupport.h"
 
 namespace orka::ks::test {
@@ -111,6 +116,11 @@ void ServerLevel::TearDown() {
   }
   m_descriptors.reset();
   if (server) server->release();
+  if (m_infos) {
+    tes2::io::g_networkableInfoManager = nullptr;
+    m_infos->release();
+    m_infos = nullptr;
+  }
   // The next test's server runs on the machine's clock.
   GameServer::resetTickTimers();
   ObjectWorld::TearDown();
@@ -176,6 +186,50 @@ bool ServerLevel::until(const std::function<bool()>& done) {
 tes2::world::IObject* ServerLevel::spawn(const std::string& templateName, const tes2::Vec3& position) {
   tes2::world::IObjectTemplate* made = find(templateName);
   return made ? server->createServerObject(made, position, {}, true, -1) : nullptr;
+}
+
+KsPlayer* ServerLevel::joinAnother(LoopbackClient& other, const std::string& name, int32_t team,
+                                   const std::vector<std::unique_ptr<LoopbackClient>>& others) {
+  if (auto* ghosts = dynamic_cast<tes2::net::GhostManager*>(other.connection.manager(2)))
+    ghosts->setDescriptorManager(nullptr);
+  if (!other.start(server->port)) return nullptr;
+  int32_t id = -1;
+  auto pumped = [&](const std::function<bool()>& done) {
+    return until([&] {
+      other.pump();
+      for (const auto& each : others) each->pump();
+      return done();
+    });
+  };
+  auto joined = [&] {
+    if (!other.connectStep()) return false;
+    for (const auto& [each, record] : server->connections())
+      if (record.active && !record.player) id = each;
+    return id != -1;
+  };
+  if (!pumped(joined)) return nullptr;
+  other.send(GECreatePlayer(name, uint8_t(team)));
+  if (!pumped([&] { return server->record(id)->player != nullptr; })) return nullptr;
+  // Its level is loaded.
+  server->record(id)->connection->ready = true;
+  return server->record(id)->player;
+}
+
+void ServerLevel::replicate(const std::string& templateName, const std::string& infoName, float basePriority) {
+  if (!m_infos) {
+    m_infos = new tes2::net::NetworkableInfoManager();
+    tes2::io::g_networkableInfoManager = m_infos;
+    // The class manager makes the networkable kinds (the soldier's among them).
+    tes2::IModule* kinds = tes2::net::createNetworkableModule();
+    tes2::g_classManager->registerModule(kinds);
+    kinds->release();
+    registerGameNetworkables();
+  }
+  tes2::net::NetworkableInfo* info = m_infos->findByName(infoName);
+  if (!info) info = m_infos->createInfo(infoName);
+  info->setPredictionMode(tes2::net::PMLinear);
+  info->setBasePriority(basePriority);
+  if (tes2::world::IObjectTemplate* made = find(templateName)) made->setNetworkableInfo(infoName);
 }
 
 size_t ServerLevel::countOf(const std::string& templateName) const {

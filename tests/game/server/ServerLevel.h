@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Vec.h"
 #include "engine/net/NetworkDescriptorManager.h"
@@ -18,6 +19,9 @@
 
 namespace orka::tes2 {
 class IModule;
+}
+namespace orka::tes2::net {
+class NetworkableInfoManager;
 }
 namespace orka::tes2::world {
 class PhysicsNodeManager;
@@ -50,6 +54,15 @@ class ServerLevel : public ObjectWorld {
   tes2::world::IObject* spawn(const std::string& templateName, const tes2::Vec3& position);
   // How many objects of the template the world holds.
   size_t countOf(const std::string& templateName) const;
+  // Another client joins as the named player of the team: its connection's
+  // player, or null. Its ghost stream reads nothing (the objects it names are
+  // the server's own, in this process); the others given are pumped while it joins.
+  KsPlayer* joinAnother(LoopbackClient& other, const std::string& name, int32_t team,
+                        const std::vector<std::unique_ptr<LoopbackClient>>& others = {});
+  // Objects of the template made from now on are replicated under a
+  // networkable info of that name and base priority, as the sample level's
+  // infos and the program's networkable kinds make them.
+  void replicate(const std::string& templateName, const std::string& infoName, float basePriority);
 
   TestSetup setup;
   RecordingLog log;
@@ -77,6 +90,7 @@ class ServerLevel : public ObjectWorld {
   tes2::world::PhysicsSystem* m_system = nullptr;
   tes2::world::MaterialManager* m_materials = nullptr;
   tes2::world::PlayerManager* m_players = nullptr;
+  tes2::net::NetworkableInfoManager* m_infos = nullptr;
 };
 
 }  // namespace orka::ks::test

@@ -145,6 +145,10 @@ bool GameClient::handleServerEvent(tes2::net::GameEvent* event) {
     case GESetDefaultVehicle::c_type: {
       const auto* e = static_cast<GESetDefaultVehicle*>(event);
       if (m_localPlayer && m_localPlayer->getId() == e->playerId) m_tempCameraDuration = -1.0f;
+      // A soldier spawned after the player was announced comes only here: he
+      // is the player's own soldier from now on, on foot and predicted.
+      if (KsPlayer* player = findPlayer(e->playerId))
+        if (IObject* vehicle = objectOf(e->vehicleNetworkId)) player->setDefaultVehicle(vehicle);
       setPlayerVehicle(e->playerId, e->vehicleNetworkId, 1);
       break;
     }

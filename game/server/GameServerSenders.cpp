@@ -22,6 +22,7 @@
 #include "engine/world/IObjectManager.h"
 #include "engine/world/IObjectTemplate.h"
 #include "engine/world/IPlayer.h"
+#include "engine/world/IPlayerControlObject.h"
 #include "game/events/ObjectEvents.h"
 #include "game/events/ScoreEvents.h"
 #include "game/events/SessionEvents.h"
@@ -118,6 +119,11 @@ bool GameServer::activateConnection(int32_t connectionId) {
       if (!t || !networkable) continue;
       // Objects with a fixed id come with the level on the client.
       if (networkable->getInfo() && networkable->getInfo()->getForceNetworkableId()) continue;
+      // A seat (a control object inside a vehicle) is made with its vehicle,
+      // whose registration on the client numbers it as here; made again on
+      // its own it would clash with that id.
+      if (object->getParent() && tes2::queryAs<world::IPlayerControlObject>(object, world::IID_IPlayerControlObject))
+        continue;
       send(GECreateObject(uint32_t(t->getId()), networkId, true, object->getPosition(),
                           tes2::getRotationFromMatrix(object->getRelativeTransform())));
     }

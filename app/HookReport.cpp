@@ -81,6 +81,28 @@ void writeRequestedHookReport() {
     text += tes2::formatString("State localPlayerCamera mode %d eye %g/%g/%g fov %g\n", camera->getViewMode(), eye.x,
                                eye.y, eye.z, view->getFov());
   }
+  // The local player's own soldier as the server last told it: the active
+  // item's slot and weapon template, and the hit points.
+  if (auto* player = dynamic_cast<KsPlayer*>(local))
+    if (auto* soldier = dynamic_cast<KsSoldierImpl*>(player->getDefaultVehicle() ? player->getDefaultVehicle()
+                                                                                    : player->getVehicle())) {
+      const std::vector<int32_t>& ids = soldier->getWeaponIds();
+      tes2::world::IObject* item =
+          soldier->activeItem >= 0 && soldier->activeItem < static_cast<int32_t>(ids.size()) &&
+                  tes2::world::g_objectManager
+              ? tes2::world::g_objectManager->getObjectById(ids[size_t(soldier->activeItem)])
+              : nullptr;
+      if (!item && soldier->activeItem >= 0 && soldier->activeItem < static_cast<int32_t>(ids.size()) &&
+          tes2::world::g_objectManager)
+        item = tes2::world::g_objectManager->getNonCollisionObjectById(ids[size_t(soldier->activeItem)]);
+      tes2::world::IObjectTemplate* weapon = item ? item->getTemplate() : nullptr;
+      auto* armor = static_cast<tes2::world::IArmor*>(
+          soldier->getComponent(tes2::world::CIArmor, tes2::world::IID_IArmor));
+      const auto held = std::count_if(ids.begin(), ids.end(), [](int32_t id) { return id != -1; });
+      text += tes2::formatString("State ownSoldier item %d weapon %s hp %g held %d\n", soldier->activeItem,
+                                 weapon ? weapon->getName().c_str() : "-", armor ? armor->getHitPoints() : -1.0f,
+                                 static_cast<int>(held));
+    }
   if (const tes2::DisplayMode* mode = tes2::gRenderer ? tes2::gRenderer->getDisplayMode() : nullptr)
     text += tes2::formatString("State displayMode %d %d\n", mode->width, mode->height);
   // The network graphs' tallest bars: a graph never fed stays at 0 (or its

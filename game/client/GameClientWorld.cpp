@@ -85,7 +85,12 @@ bool GameClient::createObjectFromTemplate(int32_t templateId, const Vec3& positi
   object->setTransform(world);
   object->setFlags(c_flagNetworkMade, 0);
   tes2::net::wakeTree(object, false);
-  if (tes2::net::Networkable* networkable = tes2::net::networkableOf(object)) networkable->setActive(false);
+  // The server's word on hit points, items and weapon state now counts for
+  // this object, the client's own soldier included.
+  if (tes2::net::Networkable* networkable = tes2::net::networkableOf(object)) {
+    networkable->setActive(false);
+    networkable->setHoldLocalState(false);
+  }
   if (g_networkDescriptorManager) g_networkDescriptorManager->registerObject(object, uint16_t(networkId));
   (void)c_kitTemplateType;
   addObject(object);

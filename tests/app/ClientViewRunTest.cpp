@@ -1,6 +1,7 @@
 // The client's view in play (label "run"): the program joins the dedicated
 // server on the sample level on a virtual display, spawns, and its reports
-// show the camera a key switches and the network graphs fed by the connection.
+// show the camera a key switches, the network graphs fed by the connection
+// and the latency step's interpolation times.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -29,8 +30,8 @@ bool portTaken() { return commandOutput("ss -Huln 'sport = :14567'").find(":1456
 constexpr const char* c_joinAndSpawnDrive =
     "'" ORKA_KESTAL_PATH "' +game Kestal +restart 1 +playerName Viewer +joinServer 127.0.0.1:14567 >out.txt 2>&1 &\n"
     "start=$(date +%s); step() { echo \"$(( $(date +%s) - start )) $1\" >>steps.txt; }\n"
-    "report() { n=$(grep -c '^State end' out.txt); kill -USR1 $(head -1 Kestal.pid); i=0\n"
-    "  while [ $(grep -c '^State end' out.txt) -le $n ] && [ $i -lt 150 ]; do sleep 0.2; i=$((i + 1)); done; }\n"
+    "report() { n=$(grep -c '^State end' out.txt); kill -USR1 $(head -1 Kestal.pid); r=0\n"
+    "  while [ $(grep -c '^State end' out.txt) -le $n ] && [ $r -lt 150 ]; do sleep 0.2; r=$((r + 1)); done; }\n"
     "until grep -q 'Client game on' out.txt || [ $(( $(date +%s) - start )) -ge 300 ]; do sleep 0.2; done\n"
     "step joined; sleep 1; point 400 300; " HOLD_OK "; sleep 1\n"
     "i=0; until grep -q 'Spawn screen opened' out.txt || [ $i -ge 300 ]; do sleep 0.2; i=$((i + 1)); done\n"
@@ -44,9 +45,13 @@ constexpr const char* c_joinAndSpawnDrive =
     "  grep '^State localPlayerCamera' out.txt | tail -1 | grep -q 'mode 3 ' && break; sleep 1; i=$((i + 1)); done\n"
     "step spawned\n";
 
-// Then it plays six seconds, reports, presses the camera key and reports again.
+// Then it plays six seconds and on until the latency step has acted (it takes
+// 256 delivered packets, 10 a second while the connection type is the first
+// one), reports, presses the camera key and reports again.
 constexpr const char* c_cameraKeyDrive =
-    "sleep 6; report; echo before >>steps.txt\n"
+    "sleep 6; i=0; while [ $i -lt 45 ]; do report\n"
+    "  grep '^State interpolation' out.txt | tail -1 | grep -qv 'interpolation 200 ' && break; sleep 1; i=$((i + 1)); done\n"
+    "report; echo before >>steps.txt\n"
     "key c; sleep 2; report; step after\n" STOP_GAME_LINES;
 
 // Then it takes the chase view and shoots two pictures half a second apart
@@ -97,8 +102,8 @@ std::string runJoinedClient(test::TempDir& clientDir, const std::string& initLin
   const int status = test::stopDedicatedServer(server);
   EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 
-  const std::string out =
-      test::readWholeFile(clientDir.at("steps.txt")) + test::readWholeFile(clientDir.at("out.txt"));
+  const std::string out = test::readWholeFile(clientDir.at("steps.txt")) +
+                          test::readWholeFile(clientDir.at("out.txt")) + test::readWholeFile(serverDir.at("out.txt"));
   EXPECT_EQ(driveStatus, 0) << out;
   EXPECT_EQ(commandOutput("cat '" + clientDir.at("status.txt") + "'"), "0") << out;
   EXPECT_EQ(test::countOf(out, "Sanitizer"), 0) << out;
@@ -113,16 +118,18 @@ bool haveTools() {
 
 // A player who joined the dedicated server and spawned presses the camera key
 // "c": his view leaves his soldier's eyes for the chase view (mode 12) and the
-// eye it is drawn from moves back. With the network graphs on, the received
-// and sent packets, the stream managers' and the replicated kinds' bars are
-// above zero after seconds of play.
-TEST(ClientView, TheCameraKeyMovesTheViewAndTheNetworkGraphsFillInPlay) {
+// eye it is drawn from moves back. The latency step has replaced the
+// connection type's 200 ms. With the network graphs on, the received and sent
+// packets, the stream managers' and the replicated kinds' bars are above zero
+// after seconds of play.
+TEST(ClientView, TheCameraKeyMovesTheViewAndTheNetworkGraphsAndTheLatencyStepFollowThePlay) {
   if (!haveTools()) GTEST_SKIP() << "the X and picture tools are not installed";
   if (portTaken()) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
   test::TempDir clientDir("run-view-client");
   ASSERT_TRUE(clientDir.ok());
   const std::string out = runJoinedClient(clientDir, "console.showNetGraph 1\n", c_cameraKeyDrive);
   auto states = reportedStates(out);
+
   const std::vector<std::string>& cameras = states["localPlayerCamera"];
   ASSERT_GE(cameras.size(), 2u) << out;
   CameraState before, after;
@@ -133,6 +140,26 @@ TEST(ClientView, TheCameraKeyMovesTheViewAndTheNetworkGraphsFillInPlay) {
   EXPECT_GT(std::hypot(after.x - before.x, after.y - before.y, after.z - before.z), 0.5f)
       << cameras[cameras.size() - 2] << " -> " << cameras.back();
   EXPECT_NEAR(after.fov, before.fov, 0.001f) << cameras.back();
+
+  // The latency step (every 256 delivered packets) has replaced the
+  // connection type's 200 ms with the measured latency, the same for both.
+  const std::vector<std::string>& latencies = states["interpolation"];
+  ASSERT_FALSE(latencies.empty()) << out;
+  unsigned interpolation = 0, extrapolation = 0;
+  ASSERT_EQ(std::sscanf(latencies.back().c_str(), "%u extrapolation %u", &interpolation, &extrapolation), 2)
+      << latencies.back();
+  EXPECT_NE(interpolation, 200u) << latencies.back();
+  EXPECT_EQ(interpolation, extrapolation) << latencies.back();
+
+  // The latency step (every 256 delivered packets) has replaced the
+  // connection type's 200 ms with the measured latency, the same for both.
+  const std::vector<std::string>& latencies = states["interpolation"];
+  ASSERT_FALSE(latencies.empty()) << out;
+  unsigned interpolation = 0, extrapolation = 0;
+  ASSERT_EQ(std::sscanf(latencies.back().c_str(), "%u extrapolation %u", &interpolation, &extrapolation), 2)
+      << latencies.back();
+  EXPECT_NE(interpolation, 200u) << latencies.back();
+  EXPECT_EQ(interpolation, extrapolation) << latencies.back();
 
   const std::vector<std::string>& graphs = states["netGraph"];
   ASSERT_GE(graphs.size(), 2u) << out;

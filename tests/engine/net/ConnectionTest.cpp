@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <deque>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "LossyLoopback.h"
 #include "NetTestSupport.h"
@@ -14,6 +16,7 @@
 #include "engine/net/NetClient.h"
 #include "engine/net/NetServer.h"
 #include "engine/net/NetStatus.h"
+#include "engine/net/StreamManagerBase.h"
 
 namespace orka::tes2::net {
 namespace {
@@ -191,6 +194,66 @@ TEST_F(ConnectionTest, EmptyPacketsAndTheManagerLimit) {
   EXPECT_FALSE(connection.setConnectionType(CTNumTypes));
   ASSERT_TRUE(connection.setConnectionType(CTLanT1));
   EXPECT_EQ(connection.rate().serverPacketBytes, 640);
+}
+
+// Writes one bit into every packet, so that each transmit queues a record.
+class OneBitManager : public StreamManagerBase {
+ public:
+  bool readPacket(BitStream& stream) override {
+    stream.readBool();
+    return true;
+  }
+  void packetDelivered(const PacketRecord&, const bool&) override {}
+  int32_t writePacket(BitStream& stream, PacketRecord&, int32_t) override {
+    stream.writeBool(true);
+    return 1;
+  }
+};
+
+struct RecordedLatency : IConnectionLatency {
+  int32_t actionBufferLength(KsPlayer*) override { return bufferLength; }
+  bool autoPingAdjust() override { return true; }
+  void setInterpolationTimes(uint32_t interpolationMs, uint32_t extrapolationMs) override {
+    times.push_back({interpolationMs, extrapolationMs});
+  }
+  int32_t bufferLength = 3;
+  std::vector<std::pair<uint32_t, uint32_t>> times;
+};
+
+// Every 32 delivered packets close one round-trip average and sample the
+// action buffer; the eighth average (256 packets) sets both descriptor times
+// to the buffered steps at 30 a second plus the time per packet read (none
+// read here). Lost packets add no sample; with useAutoPingAdjust off the
+// times stay.
+TEST(ConnectionLatency, TheEighthRoundTripAverageSetsTheTimesFromTheActionBuffer) {
+  for (bool adjust : {true, false}) {
+    g_useAutoPingAdjust = adjust;
+    Connection connection(false);
+    auto* manager = new OneBitManager();
+    connection.addStreamManager(manager);
+    manager->release();
+    RecordedLatency latency;
+    connection.setLatency(&latency);
+    int player = 0;
+    connection.setPlayer(reinterpret_cast<KsPlayer*>(&player));
+    connection.setTransportRoundTrip(40);
+    const auto send = [&](bool delivered) {
+      ASSERT_TRUE(connection.transmit());
+      ASSERT_TRUE(connection.packetDelivered(delivered));
+    };
+    for (int i = 0; i < 255; ++i) send(true);
+    for (int i = 0; i < 10; ++i) send(false);
+    EXPECT_TRUE(latency.times.empty());
+    send(true);
+    if (adjust) {
+      ASSERT_EQ(latency.times.size(), 1u);
+      EXPECT_EQ(latency.times[0], std::make_pair(100u, 100u));
+    } else {
+      EXPECT_TRUE(latency.times.empty());
+    }
+    EXPECT_NEAR(connection.smoothedRoundTrip(), 0.04, 0.001);
+  }
+  g_useAutoPingAdjust = true;
 }
 
 }  // namespace

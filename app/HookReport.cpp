@@ -33,6 +33,7 @@
 #include "engine/world/IPlayer.h"
 #include "engine/world/IGame.h"
 #include "engine/world/ObjectFlags.h"
+#include "game/objects/KsSoldier.h"
 #include "game/players/KsPlayer.h"
 #include "game/score/ScoreManager.h"
 #include "game/server/GameServer.h"

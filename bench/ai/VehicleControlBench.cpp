@@ -60,14 +60,8 @@ void BM_TankStep(benchmark::State& state) { groundStep(state, true); }
 void BM_CarStep(benchmark::State& state) { groundStep(state, false); }
 
 void BM_BoatStep(benchmark::State& state) {
-  BenchSurroundings world;
-  AIControlInfoPlugIn info;
-  groundInfo(info);
-  PlaneBody2d boat;
-  boat.skidSteer = false;
-  boat.water = true;
-  ManoeuvreState manoeuvre;
-  BoatDriveState drive;
+  BoatRun run;
+  auto& [world, info, boat, manoeuvre, drive] = run;
   const tes2::Vec2 goal{-20.0f, 30.0f};
   for (auto _ : state) {
     float distance = 0.0f;

@@ -155,22 +155,36 @@ constexpr const char* c_orderScript =
     "AITemplatePlugIn.create Cover v_patrol\nAITemplatePlugIn.create Cover v_patrol\n"
     "AITemplatePlugIn.create Cover done\nAITemplatePlugIn.create Cover done\n";
 
+// Starts the dedicated server on the folder and waits until its start-up
+// script has run to its end (whose last line makes the plug-in "done" a second
+// time); the bots play on with their orders for three seconds, then the server
+// stops, in order. Its output.
+std::string runServerThroughItsScript(const test::TempDir& dir) {
+  test::ServerProcess server;
+  server.pid = test::startDedicatedServer(dir, "out.txt");
+  if (server.pid <= 0) {
+    ADD_FAILURE() << "the server did not start";
+    return "";
+  }
+  if (!test::waitForText(dir.at("out.txt"), "Server game on", 120s) ||
+      !test::waitForText(dir.at("out.txt"), "TemplatePlugIn 'done' already exists", 60s)) {
+    ADD_FAILURE() << "the server's script did not run to its end\n" << test::readWholeFile(dir.at("out.txt"));
+    return "";
+  }
+  std::this_thread::sleep_for(3s);
+  const int status = server.stop();
+  const std::string out = test::readWholeFile(dir.at("out.txt"));
+  EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << out;
+  return out;
+}
+
 TEST(BotOrdersRun, ABotSentByTheConsoleReportsItsOrdersTarget) {
   test::TempDir dir("run-bot-orders");
   ASSERT_TRUE(dir.ok());
   ASSERT_TRUE(copyBotMod(dir));
   dir.write("mods/Kestal/Settings/ServerAutoexec.con", c_orderScript);
-  test::ServerProcess server;
-  server.pid = test::startDedicatedServer(dir, "out.txt");
-  ASSERT_GT(server.pid, 0);
-  ASSERT_TRUE(test::waitForText(dir.at("out.txt"), "Server game on", 120s)) << test::readWholeFile(dir.at("out.txt"));
-  ASSERT_TRUE(test::waitForText(dir.at("out.txt"), "TemplatePlugIn 'done' already exists", 60s))
-      << test::readWholeFile(dir.at("out.txt"));
-  // The bots run with their orders while the server serves.
-  std::this_thread::sleep_for(3s);
-  const int status = server.stop();
-  const std::string out = test::readWholeFile(dir.at("out.txt"));
-  EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << out;
+  const std::string out = runServerThroughItsScript(dir);
+  ASSERT_FALSE(out.empty());
   // The script's bot is bot 0; no order before the bot has a soldier, then
   // the move's point, then the patrol's first point.
   EXPECT_EQ(test::countOf(out, "Error: : TemplatePlugIn '0 Walker"), 1) << out;
@@ -315,17 +329,8 @@ TEST(BotConsoleRun, TheOperatorsBotCommandsWorkOnPlayersOfTheRunningServer) {
   ASSERT_TRUE(test::copyCoopModWithAIScript(dir, aiScript));
   ASSERT_TRUE(giveSoldiersAnAIObject(dir));
   dir.write("mods/Kestal/Settings/ServerAutoexec.con", botCommandScript());
-  test::ServerProcess server;
-  server.pid = test::startDedicatedServer(dir, "out.txt");
-  ASSERT_GT(server.pid, 0);
-  ASSERT_TRUE(test::waitForText(dir.at("out.txt"), "Server game on", 120s)) << test::readWholeFile(dir.at("out.txt"));
-  ASSERT_TRUE(test::waitForText(dir.at("out.txt"), "TemplatePlugIn 'done' already exists", 60s))
-      << test::readWholeFile(dir.at("out.txt"));
-  // The bots play on with their orders while the server serves.
-  std::this_thread::sleep_for(3s);
-  const int status = server.stop();
-  const std::string out = test::readWholeFile(dir.at("out.txt"));
-  EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << out;
+  const std::string out = runServerThroughItsScript(dir);
+  ASSERT_FALSE(out.empty());
   for (const Answer& answer : c_botAnswers) EXPECT_EQ(shownAnswer(out, answer.name), answer.expected) << answer.statement;
   EXPECT_EQ(test::countOf(out, "Unknown object or method"), 0) << "every line of the script ran\n" << out;
   EXPECT_EQ(test::countOf(out, "AddressSanitizer"), 0) << out;

@@ -151,16 +151,6 @@ TEST(ClientView, TheCameraKeyMovesTheViewAndTheNetworkGraphsAndTheLatencyStepFol
   EXPECT_NE(interpolation, 200u) << latencies.back();
   EXPECT_EQ(interpolation, extrapolation) << latencies.back();
 
-  // The latency step (every 256 delivered packets) has replaced the
-  // connection type's 200 ms with the measured latency, the same for both.
-  const std::vector<std::string>& latencies = states["interpolation"];
-  ASSERT_FALSE(latencies.empty()) << out;
-  unsigned interpolation = 0, extrapolation = 0;
-  ASSERT_EQ(std::sscanf(latencies.back().c_str(), "%u extrapolation %u", &interpolation, &extrapolation), 2)
-      << latencies.back();
-  EXPECT_NE(interpolation, 200u) << latencies.back();
-  EXPECT_EQ(interpolation, extrapolation) << latencies.back();
-
   const std::vector<std::string>& graphs = states["netGraph"];
   ASSERT_GE(graphs.size(), 2u) << out;
   const std::string& played = graphs[graphs.size() - 2];

@@ -305,14 +305,8 @@ TEST(VehicleBench, CarDrivesToATargetAcrossRoughGround) {
 }
 
 TEST(VehicleBench, BoatDrivesThenBrakesToRest) {
-  BenchSurroundings world;
-  AIControlInfoPlugIn info;
-  groundInfo(info);
-  PlaneBody2d boat;
-  boat.skidSteer = false;
-  boat.water = true;
-  ManoeuvreState manoeuvre;
-  BoatDriveState drive;
+  BoatRun run;
+  auto& [world, info, boat, manoeuvre, drive] = run;
   const tes2::Vec2 goal{-20.0f, 30.0f};
   int step = 0;
   for (; step < 1800; ++step) {

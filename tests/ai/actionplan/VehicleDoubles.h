@@ -157,6 +157,21 @@ inline AIControlInfoPlugIn& groundInfo(AIControlInfoPlugIn& info) {
   return info;
 }
 
+// A boat on the bench's open water, with the ground vehicles' control table
+// and fresh manoeuvre and drive states.
+struct BoatRun {
+  BoatRun() {
+    groundInfo(info);
+    boat.skidSteer = false;
+    boat.water = true;
+  }
+  BenchSurroundings world;
+  AIControlInfoPlugIn info;
+  PlaneBody2d boat;
+  ManoeuvreState manoeuvre;
+  BoatDriveState drive;
+};
+
 inline AIControlInfo3dPlugIn& planeInfo(AIControlInfo3dPlugIn& info) {
   info.driveTurnControl = tes2::io::c_PIYaw;
   info.driveThrottleControl = tes2::io::c_PIThrottle;

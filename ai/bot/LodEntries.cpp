@@ -41,27 +41,55 @@ void resetMovement(IControlledBot& body, Reset reset) {
   }
 }
 
+// What every Medium and Light move starts with: the move statement, its end
+// condition (when checked; a move to an object has none of its own here) and
+// the bot's body, ground and frame, with the input controller stopped. False
+// when the step ends here, with `answer` as the entry's answer.
+struct LodMoveStart {
+  BAPAMoveTo* action = nullptr;
+  IControlledBot* body = nullptr;
+  ILodGround* ground = nullptr;
+  tes2::Mat4 frame;
+};
+
+bool startLodMove(BAPControlEntry& entry, BAPStatement& statement, IBot& bot, bool& ok, bool& finished, bool checkEnd,
+                  LodMoveStart& start, bool& answer) {
+  answer = true;
+  start.action = dynamic_cast<BAPAMoveTo*>(&statement);
+  if (!start.action) {
+    answer = entry.BAPControlEntry::execute(statement, bot, ok, finished);
+    return false;
+  }
+  if (checkEnd) {
+    bot.onControlEntry();
+    if (holds(start.action->getEndCondition(), bot)) {
+      ok = true;
+      finished = true;
+      return false;
+    }
+  }
+  finished = false;
+  start.body = asControlled(&bot);
+  start.ground = start.body ? start.body->getLodGround() : nullptr;
+  if (!start.body || !start.ground || !start.body->getObjectFrame(start.frame)) {
+    ok = false;
+    finished = true;
+    return false;
+  }
+  start.body->stopInputController();
+  return true;
+}
+
 // One Medium step of a move to a point (target none) or to an object.
 bool mediumMove(BAPControlEntry& entry, BAPStatement& statement, IBot& bot, bool& ok, bool& finished, MediumMove move,
                 Reset reset, bool toObject) {
-  auto* action = dynamic_cast<BAPAMoveTo*>(&statement);
-  if (!action) return entry.BAPControlEntry::execute(statement, bot, ok, finished);
-  if (!toObject) bot.onControlEntry();
-  if (!toObject && holds(action->getEndCondition(), bot)) {
-    ok = true;
-    finished = true;
-    return true;
-  }
-  finished = false;
-  IControlledBot* body = asControlled(&bot);
-  tes2::Mat4 frame;
-  ILodGround* ground = body ? body->getLodGround() : nullptr;
-  if (!body || !ground || !body->getObjectFrame(frame)) {
-    ok = false;
-    finished = true;
-    return true;
-  }
-  body->stopInputController();
+  LodMoveStart start;
+  bool answer = true;
+  if (!startLodMove(entry, statement, bot, ok, finished, !toObject, start, answer)) return answer;
+  BAPAMoveTo* action = start.action;
+  IControlledBot* body = start.body;
+  const tes2::Mat4& frame = start.frame;
+  ILodGround* ground = start.ground;
   resetMovement(*body, reset);
   if (toObject) {
     ObjectPlace target;
@@ -106,24 +134,13 @@ MediumMove mediumOf(MediumMove::Kind kind, float speedFactor) {
 }
 
 bool lightMove(BAPControlEntry& entry, BAPStatement& statement, IBot& bot, bool& ok, bool& finished, bool soldier) {
-  auto* action = dynamic_cast<BAPAMoveTo*>(&statement);
-  if (!action) return entry.BAPControlEntry::execute(statement, bot, ok, finished);
-  bot.onControlEntry();
-  if (holds(action->getEndCondition(), bot)) {
-    ok = true;
-    finished = true;
-    return true;
-  }
-  finished = false;
-  IControlledBot* body = asControlled(&bot);
-  tes2::Mat4 frame;
-  ILodGround* ground = body ? body->getLodGround() : nullptr;
-  if (!body || !ground || !body->getObjectFrame(frame)) {
-    ok = false;
-    finished = true;
-    return true;
-  }
-  body->stopInputController();
+  LodMoveStart start;
+  bool answer = true;
+  if (!startLodMove(entry, statement, bot, ok, finished, true, start, answer)) return answer;
+  BAPAMoveTo* action = start.action;
+  IControlledBot* body = start.body;
+  const tes2::Mat4& frame = start.frame;
+  ILodGround* ground = start.ground;
   tes2::Vec2 point;
   if (!body->getFirstPathPoint(point)) {
     ok = true;

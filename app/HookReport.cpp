@@ -88,14 +88,12 @@ void writeRequestedHookReport() {
     if (auto* soldier = dynamic_cast<KsSoldierImpl*>(player->getDefaultVehicle() ? player->getDefaultVehicle()
                                                                                     : player->getVehicle())) {
       const std::vector<int32_t>& ids = soldier->getWeaponIds();
-      tes2::world::IObject* item =
-          soldier->activeItem >= 0 && soldier->activeItem < static_cast<int32_t>(ids.size()) &&
-                  tes2::world::g_objectManager
-              ? tes2::world::g_objectManager->getObjectById(ids[size_t(soldier->activeItem)])
-              : nullptr;
-      if (!item && soldier->activeItem >= 0 && soldier->activeItem < static_cast<int32_t>(ids.size()) &&
-          tes2::world::g_objectManager)
-        item = tes2::world::g_objectManager->getNonCollisionObjectById(ids[size_t(soldier->activeItem)]);
+      const int32_t slot = soldier->activeItem;
+      tes2::world::IObject* item = nullptr;
+      if (slot >= 0 && slot < static_cast<int32_t>(ids.size()) && tes2::world::g_objectManager) {
+        item = tes2::world::g_objectManager->getObjectById(ids[size_t(slot)]);
+        if (!item) item = tes2::world::g_objectManager->getNonCollisionObjectById(ids[size_t(slot)]);
+      }
       tes2::world::IObjectTemplate* weapon = item ? item->getTemplate() : nullptr;
       auto* armor = static_cast<tes2::world::IArmor*>(
           soldier->getComponent(tes2::world::CIArmor, tes2::world::IID_IArmor));

@@ -142,10 +142,10 @@ TEST_F(PathfindingMapManagerTest, BuiltMapsAreWrittenLoadedAndChecked) {
 class GroundSwitchingManager : public LevelManager {
  public:
   using LevelManager::LevelManager;
-  tes2::geom::ITerrain* current = nullptr;
+  orka::tes2::geom::ITerrain* current = nullptr;
 
  protected:
-  tes2::geom::ITerrain* terrain() override { return current; }
+  orka::tes2::geom::ITerrain* terrain() override { return current; }
 };
 
 TEST_F(PathfindingMapManagerTest, MapsAreBuiltOnTheGroundTheLevelHasNow) {

@@ -44,11 +44,7 @@ TEST(BotScriptsRun, TheSampleAIScriptsRunThroughTheServersConsole) {
   ASSERT_TRUE(dir.ok());
   ASSERT_TRUE(test::copyCoopModWithAIScript(dir, readSource(ORKA_SOURCE_DIR "/mods/Kestal/Game/AIDefault.con") + c_query));
   test::ServerProcess server;
-  server.pid = test::startDedicatedServer(dir, "out.txt");
-  ASSERT_GT(server.pid, 0);
-  ASSERT_TRUE(test::waitForText(dir.at("out.txt"), "Server game on", 120s)) << test::readWholeFile(dir.at("out.txt"));
-  ASSERT_TRUE(test::waitForText(dir.at("out.txt"), "TemplatePlugIn 'Move' already exists", 60s))
-      << test::readWholeFile(dir.at("out.txt"));
+  ASSERT_TRUE(server.startThroughScript(dir, "Move"));
   std::this_thread::sleep_for(3s);
   const int status = server.stop();
   const std::string out = test::readWholeFile(dir.at("out.txt"));
@@ -111,11 +107,7 @@ TEST(BotScriptsRun, TheGuardScriptGivesItsBotThePatrol) {
       dir, readSource(ORKA_SOURCE_DIR "/mods/Kestal/Game/AIDefault.con") + c_aiLevel));
   dir.write("mods/Kestal/Settings/ServerAutoexec.con", c_guardScript);
   test::ServerProcess server;
-  server.pid = test::startDedicatedServer(dir, "out.txt");
-  ASSERT_GT(server.pid, 0);
-  ASSERT_TRUE(test::waitForText(dir.at("out.txt"), "Server game on", 120s)) << test::readWholeFile(dir.at("out.txt"));
-  ASSERT_TRUE(test::waitForText(dir.at("out.txt"), "TemplatePlugIn 'Active script is closed.' already exists", 60s))
-      << test::readWholeFile(dir.at("out.txt"));
+  ASSERT_TRUE(server.startThroughScript(dir, "Active script is closed."));
   // The script runs with the AI's frames while the server serves; then the
   // server reports where each bot's order leads.
   std::this_thread::sleep_for(3s);

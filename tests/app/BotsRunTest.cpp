@@ -161,14 +161,8 @@ constexpr const char* c_orderScript =
 // stops, in order. Its output.
 std::string runServerThroughItsScript(const test::TempDir& dir) {
   test::ServerProcess server;
-  server.pid = test::startDedicatedServer(dir, "out.txt");
-  if (server.pid <= 0) {
-    ADD_FAILURE() << "the server did not start";
-    return "";
-  }
-  if (!test::waitForText(dir.at("out.txt"), "Server game on", 120s) ||
-      !test::waitForText(dir.at("out.txt"), "TemplatePlugIn 'done' already exists", 60s)) {
-    ADD_FAILURE() << "the server's script did not run to its end\n" << test::readWholeFile(dir.at("out.txt"));
+  if (const ::testing::AssertionResult started = server.startThroughScript(dir, "done"); !started) {
+    ADD_FAILURE() << started.message();
     return "";
   }
   std::this_thread::sleep_for(3s);

@@ -1,6 +1,7 @@
 #pragma once
 // The program as a dedicated server in a test folder, in a child process with
 // its output in a file of that folder; for the program tests (label "run").
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -60,6 +61,21 @@ inline bool waitForText(const std::string& file, const std::string& text, std::c
 struct ServerProcess {
   ~ServerProcess() {
     if (pid > 0) stopDedicatedServer(pid);
+  }
+  // Starts the server on the folder (its output in "out.txt") and waits until
+  // it serves and its scripts have reached the line that makes the plug-in
+  // `marker` a second time, the scripts' way of showing how far they ran.
+  ::testing::AssertionResult startThroughScript(const TempDir& dir, const std::string& marker,
+                                                std::chrono::seconds serving = std::chrono::seconds(120),
+                                                std::chrono::seconds scripted = std::chrono::seconds(60)) {
+    pid = startDedicatedServer(dir, "out.txt");
+    if (pid <= 0) return ::testing::AssertionFailure() << "the server did not start";
+    if (!waitForText(dir.at("out.txt"), "Server game on", serving))
+      return ::testing::AssertionFailure() << "the server does not serve\n" << readWholeFile(dir.at("out.txt"));
+    if (!waitForText(dir.at("out.txt"), "TemplatePlugIn '" + marker + "' already exists", scripted))
+      return ::testing::AssertionFailure() << "the scripts did not reach '" << marker << "'\n"
+                                           << readWholeFile(dir.at("out.txt"));
+    return ::testing::AssertionSuccess();
   }
   int stop() {
     const int status = stopDedicatedServer(pid);

@@ -64,13 +64,9 @@ TEST(StrategicAIRun, EachSideFollowsItsStrategiesWhileTheServerRuns) {
   test::TempDir dir("run-strategic-ai");
   ASSERT_TRUE(dir.ok());
   ASSERT_TRUE(test::copyCoopModWithAIScript(dir, c_aiScript));
-  test::ServerProcess server;
-  server.pid = test::startDedicatedServer(dir, "out.txt");
-  ASSERT_GT(server.pid, 0);
-  ASSERT_TRUE(test::waitForText(dir.at("out.txt"), "Server game on", 120s)) << test::readWholeFile(dir.at("out.txt"));
-
   // The script's account of the sides, as the server's console shows it.
-  ASSERT_TRUE(test::waitForText(dir.at("out.txt"), "TemplatePlugIn '0' already exists", 60s)) << test::readWholeFile(dir.at("out.txt"));
+  test::ServerProcess server;
+  ASSERT_TRUE(server.startThroughScript(dir, "0"));
   // The strategic AIs run frame after frame while the server serves.
   std::this_thread::sleep_for(8s);
   const int status = server.stop();

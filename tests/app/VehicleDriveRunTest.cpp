@@ -137,11 +137,7 @@ TEST(VehicleDriveRun, DISABLED_TheStrategicAISendsABotsJeepToAnAreaAndItDrivesTh
   ASSERT_TRUE(test::copyCoopModWithAIScript(dir, script));
   dir.write("mods/Kestal/Settings/ServerAutoexec.con", c_driveScript);
   test::ServerProcess server;
-  server.pid = test::startDedicatedServer(dir, "out.txt");
-  ASSERT_GT(server.pid, 0);
-  ASSERT_TRUE(test::waitForText(dir.at("out.txt"), "Server game on", 300s)) << test::readWholeFile(dir.at("out.txt"));
-  ASSERT_TRUE(test::waitForText(dir.at("out.txt"), "TemplatePlugIn 'ready' already exists", 10s))
-      << test::readWholeFile(dir.at("out.txt"));
+  ASSERT_TRUE(server.startThroughScript(dir, "ready", 300s, 10s));
 
   // The test follows its jeep from report to report until it has come 10
   // closer to the area or the time is up.

@@ -47,9 +47,9 @@ TargetData targetDataOf(AIObjectInformation& target) {
   }
   if (auto* physical = dynamic_cast<PhysicalInformationPart*>(target.getPart(0)))
     data.hitScale = physical->getFullHitPoints() * c_hitScaleOfHitPoints;
-  AIObjectAdapter* adapter = target.getAIObject();
-  if (const auto* simple = dynamic_cast<const tes2::world::SimpleObjectImpl*>(adapter->getWorldObject()))
-    data.material = simple->getMaterial();
+  if (AIObjectAdapter* adapter = target.getAIObject())
+    if (const auto* simple = dynamic_cast<const tes2::world::SimpleObjectImpl*>(adapter->getWorldObject()))
+      data.material = simple->getMaterial();
   return data;
 }
 

@@ -34,10 +34,11 @@ constexpr int32_t c_standPose = 1;
 constexpr int32_t c_throttleInput = 1;
 constexpr uint32_t c_throttleMask = 2;
 
-// The running plan this behaviour built, when the bot still runs one.
+// The running plan this behaviour built. A bot that needs a plan has freed
+// its old one before any build, so a handed plan is a running one.
 const BAPInfoWrapperValue* ownRoot(const Bot& bot, int32_t behaviourId) {
   const auto* root = dynamic_cast<const BAPInfoWrapperValue*>(bot.getBotScript());
-  return root && bot.hasScript() && root->getCreator() == behaviourId ? root : nullptr;
+  return root && root->getCreator() == behaviourId ? root : nullptr;
 }
 
 float flatDistance(const tes2::Vec3& a, const tes2::Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
@@ -147,7 +148,7 @@ AIObjectHandle followedObject(const MoveOrder& order) {
 // flag asks for that.
 float objectTolerance(float tolerance, const AIObjectInformation& target) {
   const AIObjectAdapter* adapter = target.getAIObject();
-  if (adapter && (adapter->getWorldObjectFlags() & 1u)) tolerance += target.getCircleRadius();
+  if (adapter && (adapter->getWorldObjectFlags() & 1u)) tolerance += adapter->getRadius();
   return tolerance;
 }
 
@@ -322,7 +323,7 @@ BotScript* BBPGotoWaypoint3d::buildPlan(Bot& bot) {
   }
   GotoBuild build(bot, *this);
   BotScript* current = bot.getBotScript();
-  if (current && bot.hasScript() && !order->isUpdated()) {
+  if (current && !order->isUpdated()) {
     const auto* root = dynamic_cast<const BAPStatement*>(current);
     if (root && root->getCreator() == getBehaviourId()) return current;
   }

@@ -23,10 +23,11 @@ namespace orka::ks::ai {
 
 namespace {
 
-// The running plan when this behaviour built it.
+// The running plan when this behaviour built it (a bot that needs a plan
+// has freed its old one before any build).
 BotScript* ownRunning(const Bot& bot, int32_t behaviourId) {
   const auto* root = dynamic_cast<const BAPStatement*>(bot.getBotScript());
-  return root && bot.hasScript() && root->getCreator() == behaviourId ? bot.getBotScript() : nullptr;
+  return root && root->getCreator() == behaviourId ? bot.getBotScript() : nullptr;
 }
 
 // Resets the controls on every pass, for as long as the plan runs.
@@ -54,7 +55,7 @@ BotScript* BBPIdle2d::buildPlan(Bot& bot) {
   if (BotScript* running = ownRunning(bot, getBehaviourId())) return running;
   // A running plan of another behaviour is left to the bot, which frees it
   // when this one is installed.
-  if (bot.hasScript())
+  if (bot.getBotScript())
     clearOwnedStatementList(bot.getOwnedStatements());
   else
     dropHandedPlan(bot, *this);
@@ -166,7 +167,7 @@ BotScript* BBPRoam3d::buildPlan(Bot& bot) {
   const AIObjectAdapter* adapter = target->getAIObject();
   const uint32_t flags = adapter ? adapter->getWorldObjectFlags() : 0u;
   const bool near = bot.getBotRadius() + float((flags >> 2) & 1u) == 0.0f;
-  const float approach = near ? 0.0f : 2.0f * target->getCircleRadius();
+  const float approach = near || !adapter ? 0.0f : 2.0f * adapter->getRadius();
   const DriveValues values = driveValuesOf(bot);
   auto* move = checkAllocation(new (std::nothrow) BAPAMoveTo3dObject(
       &bot, handle, approach, values.speed, 0.5f * values.speed, 50.0f, condition<BAPConObjectVisible>(handle),

@@ -278,4 +278,148 @@ TEST_F(Movement, KeepRulesPerVehicleKind) {
   }
 }
 
+// --- Utilities ---
+
+TEST_F(Movement, MoveUtilityFollowsTheOrderAndHandsTheReadyFlagToTheReselectFlag) {
+  BBMoveTo part(c_id, 0, std::make_unique<BBPGotoWaypoint2d>(c_id), {}, nullptr, nullptr);
+  BehaviourGenerator* generator = part.getGenerator();
+  part.latchUtility(*bot);
+  order(new AreaPathOrder(8.0f, 2, {{300, 0, 400}}, -1));
+  EXPECT_FLOAT_EQ(part.updateUtility(*bot, true, 2.0f), 2.0f) << "a far target: full urgency";
+  EXPECT_TRUE(generator->isReady(bot->getIndex()));
+  EXPECT_TRUE(part.isReselectRequested(*bot)) << "the order is new";
+
+  // A bot that stays where it is has nothing to move to.
+  order(new PositionOrder({0, 0, 0}));
+  EXPECT_EQ(part.updateUtility(*bot, true, 2.0f), 0.0f);
+  EXPECT_EQ(part.getUtility(*bot), 0.0f);
+  EXPECT_FALSE(generator->isReady(bot->getIndex()));
+  EXPECT_TRUE(part.isReselectRequested(*bot)) << "it was ready";
+  part.updateUtility(*bot, true, 2.0f);
+  EXPECT_FALSE(part.isReselectRequested(*bot)) << "it was not ready any more";
+
+  // The radio's wait holds the bot.
+  AIRadio* radio = settings.getRadio();
+  ASSERT_NE(radio, nullptr);
+  radio->subscribe(RMLocalWait, 10.0f, 1.0f);
+  radio->sendRadio(RMLocalWait, 1, -1, Vec3(), 70.0f, true);
+  order(new AreaPathOrder(8.0f, 2, {{300, 0, 400}}, -1));
+  EXPECT_EQ(part.updateUtility(*bot, true, 2.0f), 0.0f);
+}
+
+TEST_F(Movement, FixedMoveNeverCompetesAndRefreshesWhileTheStrategyHasNoRecord) {
+  BBMoveToFixed part(c_id, 0);
+  order(new AreaPathOrder(8.0f, 2, {{300, 0, 400}}, -1));
+  EXPECT_EQ(part.updateUtility(*bot, true, 0.5f), 0.0f);
+  EXPECT_EQ(part.getUtility(*bot), 0.0f);
+  EXPECT_FLOAT_EQ(part.getFixedValue(*bot), 0.5f);
+  part.updateUtility(*bot, true, 0.5f);
+  EXPECT_FLOAT_EQ(part.getFixedValue(*bot), 0.5f) << "refreshed, not compounded";
+  EXPECT_TRUE(part.isReselectRequested(*bot)) << "a changed order";
+
+  AIRadio* radio = settings.getRadio();
+  radio->subscribe(RMLocalWait, 10.0f, 1.0f);
+  radio->sendRadio(RMLocalWait, 1, -1, Vec3(), 70.0f, true);
+  part.updateUtility(*bot, true, 0.5f);
+  EXPECT_EQ(part.getFixedValue(*bot), 0.0f);
+  EXPECT_FALSE(part.isReselectRequested(*bot));
+  EXPECT_EQ(part.getUtility(*bot), 0.0f);
+}
+
+TEST_F(Movement, IdleUtilityIsItsWeightAndAnIdleAircraftHoldsAtFiftyAfterItsFirstUpdate) {
+  auto* air = new BBPIdle3d(c_id);
+  BBIdle part(c_id, 0, std::unique_ptr<BehaviourGenerator>(air), nullptr, nullptr);
+  EXPECT_EQ(part.getUtility(*bot), 1.0f);
+  EXPECT_FALSE(part.isReselectRequested(*bot));
+  EXPECT_EQ(air->getHoldValue(bot->getIndex()), 100.0f);
+  for (bool active : {true, false}) {
+    part.resetForBot(*bot);
+    EXPECT_EQ(part.getUtility(*bot), 1.0f);
+    EXPECT_FLOAT_EQ(part.updateUtility(*bot, active, 0.3f), 0.3f);
+    EXPECT_FLOAT_EQ(part.getUtility(*bot), 0.3f) << active;
+  }
+  EXPECT_EQ(air->getHoldValue(bot->getIndex()), 50.0f);
+  EXPECT_TRUE(air->isReady(bot->getIndex()));
+}
+
+TEST_F(Movement, AnIdlePlanRestsTheControlsAndKeepsAnAircraftFlying) {
+  BBPIdleInfantery soldier(c_id);
+  soldier.setReady(bot->getIndex());
+  BotScript* plan = soldier.buildPlan(*bot);
+  EXPECT_EQ(printed(plan, *bot), "BAPSTWhile\n  BAPSTResetControls\n");
+  run(plan);
+  EXPECT_EQ(soldier.buildPlan(*bot), plan) << "its own running plan is kept";
+  drop();
+
+  // Slow and not flying: only mouse look and buttons are reset.
+  BBPIdle3d air(c_id);
+  air.setReady(bot->getIndex());
+  plan = air.buildPlan(*bot);
+  EXPECT_EQ(printed(plan, *bot), "BAPSTSerial\n  BAPSTResetControls\n");
+  const auto* serial = dynamic_cast<const BAPFlowCSerial*>(wrapped(plan));
+  ASSERT_NE(serial, nullptr);
+  const auto* reset = dynamic_cast<const BAPAResetControls*>(serial->getChildren()[0]);
+  ASSERT_NE(reset, nullptr);
+  EXPECT_FALSE(reset->resetsAxes());
+  EXPECT_TRUE(reset->resetsMouseLook());
+  EXPECT_TRUE(reset->resetsButtons());
+  run(plan);
+  EXPECT_EQ(air.buildPlan(*bot), plan);
+  drop();
+
+  own->setTypes(1u << ITAir);
+  own->position = {5, 90, 6};
+  air.setHoldValue(50.0f, bot->getIndex());
+  plan = air.buildPlan(*bot);
+  EXPECT_EQ(printed(plan, *bot), "BAPSTSerial\n  BAPSTResetControls\n  BAPSTMoveTo\n");
+  const auto* fly = dynamic_cast<const BAPAMoveTo3d*>(dynamic_cast<const BAPFlowCSerial*>(wrapped(plan))->getChildren()[1]);
+  ASSERT_NE(fly, nullptr);
+  EXPECT_EQ(fly->getGoal(), Vec3(5, 90, 6));
+  EXPECT_EQ(fly->getMinimumHeight(), 50.0f);
+  run(plan);
+}
+
+// --- Roam ---
+
+TEST_F(Movement, RoamPicksTheMostValuableUnknownObjectByDirection) {
+  BBRoam part(c_id, 0, std::make_unique<BBPRoam2d>(c_id), {}, nullptr, nullptr);
+  auto* generator = static_cast<BBPRoam2d*>(part.getGenerator());
+  static std::vector<AIObjectHandle> s_around;
+  static float s_value = 0.0f;
+  part.setLister([](Bot&, InformationList& out) { out.assign(s_around.begin(), s_around.end()); });
+  part.setValueOf([](Bot&, AIObjectHandle) { return s_value; });
+  own->position = {10, 0, 10};
+
+  // Nothing around, or nothing of value: 0, the ready flag goes to the reselect flag.
+  generator->setReady(bot->getIndex());
+  s_around.clear();
+  EXPECT_EQ(part.updateUtility(*bot, true, 1.0f), 0.0f);
+  EXPECT_TRUE(part.isReselectRequested(*bot));
+  EXPECT_FALSE(generator->isReady(bot->getIndex()));
+  Placed ahead(&vehicle, 0u);
+  ahead.position = {13, 0, 15};
+  s_around = {ahead.getHandle()};
+  EXPECT_EQ(part.updateUtility(*bot, true, 1.0f), 0.0f);
+  EXPECT_FALSE(part.isReselectRequested(*bot));
+
+  EXPECT_EQ(BBRoam::quadrantOf({3, 0, 5}), 1);
+  EXPECT_EQ(BBRoam::sectorOf({3, 0, 5}), 4);
+  s_value = 2.0f;
+  for (float weight : {0.1f, 5.0f}) {
+    EXPECT_FLOAT_EQ(part.updateUtility(*bot, true, weight), 0.8f);
+    EXPECT_EQ(part.getRoamTarget(*bot), ahead.getHandle());
+  }
+  ASSERT_NE(generator->getRoamPosition(bot->getIndex()), nullptr);
+  EXPECT_EQ(*generator->getRoamPosition(bot->getIndex()), Vec3(10, 0, 10)) << "the bot's own position";
+
+  // The ground plan is built afresh at every request.
+  BotScript* first = generator->buildPlan(*bot);
+  EXPECT_EQ(printed(first, *bot), "BAPSTMoveTo\n");
+  run(first);
+  BotScript* second = generator->buildPlan(*bot);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(bot->getBotScript(), nullptr) << "the first plan went";
+  run(second);
+}
+
 }  // namespace

@@ -200,7 +200,9 @@ TEST_F(Movement, GotoPlansMatchTheirPrintedTrees) {
     // A blocked order gives no plan (the aircraft does not test the block).
     drop();
     given->setBlocked(true);
-    if (c.vehicleKind != 3) EXPECT_EQ(generator->buildPlan(*bot), nullptr);
+    if (c.vehicleKind != 3) {
+      EXPECT_EQ(generator->buildPlan(*bot), nullptr);
+    }
   }
 }
 
@@ -420,6 +422,64 @@ TEST_F(Movement, RoamPicksTheMostValuableUnknownObjectByDirection) {
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(bot->getBotScript(), nullptr) << "the first plan went";
   run(second);
+}
+
+// --- The waypoint landing order ---
+
+TEST_F(Movement, TheWaypointLandingOrderLeadsThroughItsWaypointsOntoTheBeach) {
+  LandingZone zone("Shore", 0, {0, 0}, {100, 50}, LZZMin);
+  bot->setPathTolerance(0.0f);
+  const auto waypoint = [](float x, int32_t area) { return AreaPathEntry{{x, 0, 0}, area}; };
+
+  // The radius is raised to 5 and rounded up in the distance test.
+  EXPECT_FLOAT_EQ(WaypointLandingOrder(&zone, 1.0f, 0, 3, {}, nullptr).getRange(), 5.0f);
+  WaypointLandingOrder wide(&zone, 7.5f, 0, 3, {waypoint(-200, -1), waypoint(-300, -1)}, bot);
+  EXPECT_FLOAT_EQ(wide.getRange(), 7.5f);
+  std::vector<tes2::Pos3> remaining;
+  wide.waypointPositions(remaining);
+  EXPECT_EQ(remaining, (std::vector<tes2::Pos3>{{-200, 0, 0}, {-300, 0, 0}}));
+  wide.clearUpdated();
+  EXPECT_EQ(wide.update({-207.9f, 0, 0}, *bot), 1.0f);
+  EXPECT_TRUE(wide.isUpdated()) << "7.9 from the waypoint is within 8";
+  EXPECT_EQ(wide.getEntries().size(), 1u);
+
+  // Dropping the last waypoint far from the zone: the phase did not change.
+  wide.update({-300, 0, 0}, *bot);
+  EXPECT_TRUE(wide.getEntries().empty());
+  EXPECT_FALSE(wide.isUpdated());
+  EXPECT_FALSE(wide.hasArrived());
+  EXPECT_GT(wide.getDistanceLeft(), 0.0f);
+
+  // On the zone's centre line the squared measure reaches 10 between 3 and 4 beyond the edge.
+  WaypointLandingOrder landing(&zone, 5.0f, 0, 3, {}, bot);
+  struct Step {
+    float x;
+    bool arrived, switched;
+  };
+  for (const Step& step : {Step{104, false, false}, Step{103, true, true}, Step{104, false, true}}) {
+    landing.clearUpdated();
+    EXPECT_EQ(landing.update({step.x, 0, 25}, *bot), 1.0f);
+    EXPECT_EQ(landing.hasArrived(), step.arrived) << step.x;
+    EXPECT_EQ(landing.isUpdated(), step.switched) << step.x;
+    EXPECT_EQ(landing.getDistanceLeft(), step.arrived ? 0.0f : 16.0f);
+  }
+  landing.update({103, 0, 25}, *bot);
+  tes2::Pos3 a, b;
+  ASSERT_TRUE(landing.getTarget(a));
+  ASSERT_TRUE(landing.getTarget(b));
+  EXPECT_NE(a, b) << "a fresh beach point each time";
+  EXPECT_FLOAT_EQ(a.z, 0.0f) << "on the beach edge";
+
+  // A blocked order drops a waypoint whose area does not resolve.
+  WaypointLandingOrder blocked(&zone, 5.0f, 0, 3, {waypoint(-200, 999), waypoint(-300, -1)}, bot);
+  blocked.update({0, 0, 300}, *bot);
+  EXPECT_EQ(blocked.getEntries().size(), 2u) << "kept until the bot finds it unusable";
+  blocked.setBlocked(true);
+  blocked.clearUpdated();
+  blocked.update({0, 0, 300}, *bot);
+  EXPECT_EQ(blocked.getEntries().size(), 1u);
+  EXPECT_TRUE(blocked.isUpdated());
+  EXPECT_FALSE(blocked.isBlocked());
 }
 
 }  // namespace

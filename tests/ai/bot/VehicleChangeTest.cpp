@@ -21,9 +21,11 @@
 #include "ai/actionplan/BAPStatements.h"
 #include "ai/actionplan/BAPWrappers.h"
 #include "ai/actionplan/PlanPrinter.h"
+#include "ai/bot/AIConsole.h"
 #include "ai/bot/AISettings.h"
 #include "ai/bot/BehaviourGenerators.h"
 #include "ai/bot/BehaviourKinds.h"
+#include "ai/bot/BehaviourRegistry.h"
 #include "ai/bot/Bot.h"
 #include "ai/bot/CurveTables.h"
 #include "ai/bot/VehicleChange.h"
@@ -690,6 +692,56 @@ TEST_F(VehicleChange, BailingOutGrowsWithDamageAndKeepsItsRunningPlan) {
   plan->switchOwner(&part, &bot);
   bot.setBotScript(nullptr);
   BotScript::destroy(&bot, plan);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ChangeParts, ABotInAWreckGetsOutWhenItsBudgetRanOut) {
+  world.controlled = c_car;
+  world.objects[c_car].health = 0.0f;  // staying is worth nothing
+  // Leaving: the soldier's 16 at weight 0.5; stay 0, so step(0.5 x 8) x 4 x weight.
+  EXPECT_FLOAT_EQ(part->updateUtility(bot, false, 0.5f), 2.0f);
+  EXPECT_EQ(part->getTarget(bot), int32_t(c_soldier));
+  EXPECT_EQ(generator->getChangeTarget(0), c_soldier);
+  EXPECT_FALSE(generator->getApproach(0));
+
+  // On foot again, heading for a free car: an inactive update keeps the utility.
+  world.controlled = c_soldier;
+  world.objects[c_car].health = 1.0f;
+  world.listed = {c_car};
+  world.takeOver = 0.0;
+  const float heading = part->updateUtility(bot, true, 1.0f);
+  EXPECT_GT(heading, 0.0f);
+  EXPECT_EQ(part->updateUtility(bot, false, 1.0f), heading);
+  // Taken by someone else meanwhile: the part lets go.
+  world.occupants[c_car] = 1;
+  EXPECT_EQ(part->updateUtility(bot, false, 1.0f), 0.0f);
+  EXPECT_FALSE(generator->isReady(0));
+}
+
+TEST_F(VehicleChange, TheRegistryBuildsTheChangeKindsWithTheirGenerators) {
+  settings.setNBehaviours(4);
+  BehaviourRegistry registry;
+  AIConsole console;
+  registry.setBehaviourName(0, "Change");
+  registry.setBehaviourName(1, "Land");
+  registry.setBehaviourName(2, "Teleport");
+  registry.setBehaviourName(3, "BailOut");
+  std::string error;
+  auto change = console.constructBehaviour("Change", "BBChange", "BBPChange", 1, 0, "", nullptr, error);
+  auto land = console.constructBehaviour("Land", "BBChangeLandingCraft", "BBPChangeLandingCraft", 1, 0, "", nullptr,
+                                         error);
+  auto teleport =
+      console.constructBehaviour("Teleport", "BBChangeTeleport", "BBPChangeTeleport", 1, 0, "", nullptr, error);
+  auto bail = console.constructBehaviour("BailOut", "BBBailOut", "BBPBailOut", 1, 0, "", nullptr, error);
+  ASSERT_TRUE(change && land && teleport && bail);
+  EXPECT_NE(dynamic_cast<BBChange*>(change.get()), nullptr);
+  EXPECT_NE(dynamic_cast<BBPChange*>(change->getGenerator()), nullptr);
+  EXPECT_NE(dynamic_cast<BBPChangeLandingCraft*>(land->getGenerator()), nullptr);
+  EXPECT_NE(dynamic_cast<BBPChangeTeleport*>(teleport->getGenerator()), nullptr);
+  EXPECT_NE(dynamic_cast<BBPBailOut*>(bail->getGenerator()), nullptr);
 }
 
 }  // namespace

@@ -173,8 +173,13 @@ class ChangeGenerator : public BehaviourGenerator {
   IChangeWorld& world() { return m_world ? *m_world : programChangeWorld(); }
 
  protected:
-  // The running plan, when it was built under this behaviour for the bot's target.
-  BotScript* runningPlanFor(Bot& bot);
+  // The first steps of every build. The running plan stays when it was built
+  // under this behaviour for the bot's target (running takes it). Otherwise
+  // the bot's plan goes (its controls reset first when asked), and the answer
+  // is false when the bot is not ready or its object is gone.
+  bool beginChange(Bot& bot, bool resetControls, BotScript*& running);
+  // The input that enters the target; use for a target gone.
+  int32_t entryInputOf(AIObjectHandle target, int32_t side);
   // The root every change plan shares: the target, with the bot told of it
   // beside the inner statement.
   BotScript* wrapChange(AIObjectHandle target, BAPStatement* inner);
@@ -204,6 +209,18 @@ class ChangePart : public BehaviourPart {
   float stand(Bot& bot);
   // A new target: a choice is asked again when the slot held another one.
   void retarget(Bot& bot, AIObjectHandle target);
+  // Where the landing-craft and linked-object parts start: the bot's object,
+  // the first object to score (the object itself when a root, else its
+  // root), the leave factor and the order weight. False: the bot stands.
+  struct VehicleStart {
+    AIObjectHandle own = c_noAIObjectHandle;
+    AIObjectHandle first = c_noAIObjectHandle;
+    ChangeObject object;
+    ChangeObject firstObject;
+    float radio = 1.0f;
+    float order = 1.0f;
+  };
+  bool startInVehicle(Bot& bot, const ScoreContext& context, VehicleStart& out);
   // (1 + get-in level) x (1 - bail-out or abandon-ship level); 1 for a soldier.
   float radioFactor(Bot& bot, const ChangeObject& object);
   // 1 - bail-out or abandon-ship level of the bot.

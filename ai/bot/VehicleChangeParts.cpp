@@ -90,6 +90,16 @@ bool ChangePart::isUpright(const ChangeObject& object) {
   return tes2::dot(object.up(), world().terrainNormal(object.position.x, object.position.z)) >= c_uprightCosine;
 }
 
+bool ChangePart::startInVehicle(Bot& bot, const ScoreContext& context, VehicleStart& out) {
+  IChangeWorld& w = world();
+  out.own = context.controlled;
+  if (!w.describe(out.own, context.side, out.object)) return false;
+  out.radio = leaveFactor(bot, out.object);
+  out.order = w.orderWeight(bot, getBehaviourId());
+  out.first = out.object.isRoot ? out.own : w.rootOf(out.own, context.side);
+  return w.describe(out.first, context.side, out.firstObject);
+}
+
 // --- Bailing out ---
 
 float BBBailOut::updateUtility(Bot& bot, bool active, float weight) {
@@ -340,14 +350,14 @@ float BBChangeLandingCraft::updateUtility(Bot& bot, bool active, float /*weight*
   IChangeWorld& w = world();
   ScoreContext context(w, bot);
   const int32_t s = context.side;
-  const AIObjectHandle own = context.controlled;
-  ChangeObject f;
-  if (!w.describe(own, s, f)) return stand(bot);
-  const float radio = leaveFactor(bot, f);
-  const float order = w.orderWeight(bot, getBehaviourId());
-  const AIObjectHandle firstHandle = f.isRoot ? own : w.rootOf(own, s);
-  ChangeObject u;
-  if (!w.describe(firstHandle, s, u)) return stand(bot);
+  VehicleStart start;
+  if (!startInVehicle(bot, context, start)) return stand(bot);
+  const AIObjectHandle own = start.own;
+  const AIObjectHandle firstHandle = start.first;
+  const ChangeObject& f = start.object;
+  const ChangeObject& u = start.firstObject;
+  const float radio = start.radio;
+  const float order = start.order;
   // Factors for the own object, a root and a position.
   float factors[3] = {1.0f, 1.0f, 0.25f};
   if (!f.isRoot) {
@@ -433,13 +443,13 @@ float BBChangeTeleport::updateUtility(Bot& bot, bool active, float /*weight*/) {
   IChangeWorld& w = world();
   ScoreContext context(w, bot);
   const int32_t s = context.side;
-  const AIObjectHandle own = context.controlled;
-  ChangeObject p;
-  if (!w.describe(own, s, p)) return stand(bot);
-  const float radio = leaveFactor(bot, p);
-  const float order = w.orderWeight(bot, getBehaviourId());
-  const AIObjectHandle firstHandle = p.isRoot ? own : w.rootOf(own, s);
-  if (firstHandle == c_noAIObjectHandle) return stand(bot);
+  VehicleStart start;
+  if (!startInVehicle(bot, context, start)) return stand(bot);
+  const AIObjectHandle own = start.own;
+  const AIObjectHandle firstHandle = start.first;
+  const ChangeObject& p = start.object;
+  const float radio = start.radio;
+  const float order = start.order;
   // Factors for the first object (a position's root), the own object and the other positions.
   float fQ = 1.0f;
   float fP = 1.0f;

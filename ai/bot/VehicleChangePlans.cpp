@@ -122,11 +122,25 @@ bool ChangeGenerator::getApproach(int32_t botIndex) const {
   return flag && *flag;
 }
 
-BotScript* ChangeGenerator::runningPlanFor(Bot& bot) {
+bool ChangeGenerator::beginChange(Bot& bot, bool resetControls, BotScript*& running) {
+  running = nullptr;
   BotScript* current = bot.getBotScript();
   const auto* root = dynamic_cast<const BAPInfoWrapperIndex*>(current);
-  if (!root || !isReady(bot.getIndex()) || root->getCreator() != getBehaviourId()) return nullptr;
-  return root->index == int32_t(getChangeTarget(bot.getIndex())) ? current : nullptr;
+  if (root && isReady(bot.getIndex()) && root->getCreator() == getBehaviourId() &&
+      root->index == int32_t(getChangeTarget(bot.getIndex()))) {
+    running = current;
+    return false;
+  }
+  if (resetControls) bot.resetControls(true, true, true);
+  bool build = false;
+  beginBuild(bot, false, build);
+  ChangeObject own;
+  return build && world().describe(world().controlledObject(bot), bot.getSide(), own);
+}
+
+int32_t ChangeGenerator::entryInputOf(AIObjectHandle target, int32_t side) {
+  ChangeObject t;
+  return world().describe(target, side, t) ? t.entryInput : c_use;
 }
 
 BotScript* ChangeGenerator::wrapChange(AIObjectHandle target, BAPStatement* inner) {
@@ -147,11 +161,8 @@ BAPStatement* ChangeGenerator::pressOnce(int32_t input) {
 // --- Changing to anything in reach ---
 
 BotScript* BBPChange::buildPlan(Bot& bot) {
-  if (BotScript* running = runningPlanFor(bot)) return running;
-  bot.resetControls(true, true, true);
-  bool build = false;
-  beginBuild(bot, false, build);
-  if (!build) return nullptr;
+  BotScript* running = nullptr;
+  if (!beginChange(bot, true, running)) return running;
   IChangeWorld& w = world();
   const int32_t index = bot.getIndex();
   const int32_t id = getBehaviourId();
@@ -214,42 +225,22 @@ BotScript* BBPChange::buildPlan(Bot& bot) {
 // --- Leaving a landing craft ---
 
 BotScript* BBPChangeLandingCraft::buildPlan(Bot& bot) {
-  if (BotScript* running = runningPlanFor(bot)) return running;
-  bool build = false;
-  beginBuild(bot, false, build);
-  if (!build) return nullptr;
-  IChangeWorld& w = world();
-  const int32_t index = bot.getIndex();
-  ChangeObject v;
-  if (!w.describe(w.controlledObject(bot), bot.getSide(), v)) return nullptr;
+  BotScript* running = nullptr;
+  if (!beginChange(bot, false, running)) return running;
   // A target gone since still gets its plan: the press then does nothing.
-  const AIObjectHandle target = getChangeTarget(index);
-  int32_t input = c_use;
-  if (getApproach(index)) {
-    ChangeObject t;
-    input = w.describe(target, bot.getSide(), t) ? t.entryInput : c_use;
-  }
-  return wrapChange(target, pressOnce(input));
+  const AIObjectHandle target = getChangeTarget(bot.getIndex());
+  return wrapChange(target, pressOnce(getApproach(bot.getIndex()) ? entryInputOf(target, bot.getSide()) : c_use));
 }
 
 // --- Switching within the vehicle ---
 
 BotScript* BBPChangeTeleport::buildPlan(Bot& bot) {
-  if (BotScript* running = runningPlanFor(bot)) return running;
-  bool build = false;
-  beginBuild(bot, false, build);
-  if (!build) return nullptr;
-  IChangeWorld& w = world();
-  const int32_t index = bot.getIndex();
-  ChangeObject v;
-  if (!w.describe(w.controlledObject(bot), bot.getSide(), v)) return nullptr;
-  const AIObjectHandle target = getChangeTarget(index);
+  BotScript* running = nullptr;
+  if (!beginChange(bot, false, running)) return running;
+  const AIObjectHandle target = getChangeTarget(bot.getIndex());
   bot.setVehicleToChangeTo(target);
-  if (getApproach(index)) {
-    ChangeObject t;
-    return wrapChange(target, pressOnce(w.describe(target, bot.getSide(), t) ? t.entryInput : c_use));
-  }
-  w.appendBot(bot);
+  if (getApproach(bot.getIndex())) return wrapChange(target, pressOnce(entryInputOf(target, bot.getSide())));
+  world().appendBot(bot);
   return wrapChange(target, make<BAPFlowCWait>(make<BAPConTime>(2.0f, false, false), getBehaviourId()));
 }
 

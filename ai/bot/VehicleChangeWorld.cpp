@@ -146,10 +146,9 @@ class ProgramChangeWorld final : public IChangeWorld {
     return adapter && adapter->isControllerIdle(1);
   }
 
-  void stopController(AIObjectHandle handle, int32_t side) override {
-    // Handing the controller back to the side's default stops what drove the craft.
-    if (AIObjectAdapter* adapter = adapterOf(handle)) adapter->startControllerIfType(1, side);
-  }
+  // The AI objects offer no way yet to stop their input controller; the
+  // bot's reset controls are what leave the craft alone meanwhile.
+  void stopController(AIObjectHandle, int32_t) override {}
 
   AIObjectHandle controlledObject(Bot& bot) override { return bot.getEquipment(); }
 

@@ -250,6 +250,19 @@ struct FakeWorld final : IChangeWorld {
   }
 };
 
+// A part of the kind with its generator, reading the fake world.
+template <class Part, class Generator>
+struct PartWith {
+  PartWith(int32_t id, FakeWorld& world) {
+    auto made = std::make_unique<Generator>(id);
+    generator = made.get();
+    part = std::make_unique<Part>(id, 0, std::move(made), nullptr, nullptr);
+    part->setWorld(&world);
+  }
+  Generator* generator = nullptr;
+  std::unique_ptr<Part> part;
+};
+
 struct VehicleChange : ::testing::Test {
   VehicleChange() {
     buildCurveTables();
@@ -386,14 +399,9 @@ TEST_F(VehicleChange, DistanceFactorOfCandidates) {
 // --- Changing vehicle ---
 
 struct ChangeParts : VehicleChange {
-  ChangeParts() {
-    auto made = std::make_unique<BBPChange>(3);
-    generator = made.get();
-    part = std::make_unique<BBChange>(3, 0, std::move(made), nullptr, nullptr);
-    part->setWorld(&world);
-  }
-  BBPChange* generator = nullptr;
-  std::unique_ptr<BBChange> part;
+  PartWith<BBChange, BBPChange> made{3, world};
+  BBPChange* generator = made.generator;
+  std::unique_ptr<BBChange>& part = made.part;
 };
 
 TEST_F(ChangeParts, ABotOnFootTakesTheCarAndIsSlowToChangeRightAfterATakeOver) {
@@ -556,13 +564,10 @@ struct LandingCraft : VehicleChange {
     world.occupants[c_hold] = 1;   // the bot
     world.controlled = c_hold;
     world.landing = true;
-    auto made = std::make_unique<BBPChangeLandingCraft>(4);
-    generator = made.get();
-    part = std::make_unique<BBChangeLandingCraft>(4, 0, std::move(made), nullptr, nullptr);
-    part->setWorld(&world);
   }
-  BBPChangeLandingCraft* generator = nullptr;
-  std::unique_ptr<BBChangeLandingCraft> part;
+  PartWith<BBChangeLandingCraft, BBPChangeLandingCraft> made{4, world};
+  BBPChangeLandingCraft* generator = made.generator;
+  std::unique_ptr<BBChangeLandingCraft>& part = made.part;
 };
 
 TEST_F(LandingCraft, ExitsAtTheBeachOnlyWhenSlowOrAnywhereWhenCapsized) {
@@ -601,13 +606,10 @@ struct Teleport : VehicleChange {
   Teleport() {
     world.controlled = c_truck;
     world.occupants[c_truck] = 1;
-    auto made = std::make_unique<BBPChangeTeleport>(5);
-    generator = made.get();
-    part = std::make_unique<BBChangeTeleport>(5, 0, std::move(made), nullptr, nullptr);
-    part->setWorld(&world);
   }
-  BBPChangeTeleport* generator = nullptr;
-  std::unique_ptr<BBChangeTeleport> part;
+  PartWith<BBChangeTeleport, BBPChangeTeleport> made{5, world};
+  BBPChangeTeleport* generator = made.generator;
+  std::unique_ptr<BBChangeTeleport>& part = made.part;
 };
 
 TEST_F(Teleport, StayingRightAfterTheChangeWaitsWhileTheStrategicAITakesTheBot) {
@@ -663,10 +665,9 @@ TEST_F(Teleport, OfTwoEqualPositionsTheFirstWins) {
 // --- Bailing out ---
 
 TEST_F(VehicleChange, BailingOutGrowsWithDamageAndKeepsItsRunningPlan) {
-  auto made = std::make_unique<BBPBailOut>(6);
-  BBPBailOut* generator = made.get();
-  BBBailOut part(6, 0, std::move(made), nullptr, nullptr);
-  part.setWorld(&world);
+  PartWith<BBBailOut, BBPBailOut> made{6, world};
+  BBPBailOut* generator = made.generator;
+  BBBailOut& part = *made.part;
   world.controlled = c_car;
   const struct {
     float health, utility;

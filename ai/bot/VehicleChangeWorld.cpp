@@ -174,7 +174,9 @@ class ProgramChangeWorld final : public IChangeWorld {
                                                                             : 1.0f;
   }
 
-  bool hasStateValue(Bot& bot) override { return bot.getStateValue() != 0.0f; }
+  // The bot's state value here is a flag the bot does not keep yet (its
+  // morale value, never 0, is another thing): staying is never forced by it.
+  bool hasStateValue(Bot&) override { return false; }
 
   float radioLevel(Bot& bot, RadioMessage message) override {
     AIRadio* radio = AIRadio::instance();

@@ -6,6 +6,7 @@
 #include "ai/bot/BehaviourBases.h"
 #include "ai/bot/BehaviourKinds.h"
 #include "ai/bot/HandleTable.h"
+#include "ai/bot/VehicleChange.h"
 #include "engine/core/Vec.h"
 
 namespace orka::ks::ai {
@@ -253,28 +254,38 @@ class BBPTakeCover3d final : public BehaviourGenerator {
   using BehaviourGenerator::BehaviourGenerator;
 };
 
+// Presses the use input once and takes over what the bot then controls.
 class BBPBailOut final : public BehaviourGenerator {
  public:
   static constexpr const char* c_name = "BBPBailOut";
   using BehaviourGenerator::BehaviourGenerator;
+  BotScript* buildPlan(Bot& bot) override;
 };
 
-class BBPChange final : public BehaviourGenerator {
+// Walks or drives to the target and enters it; the approach flag marks
+// another position of the bot's own vehicle.
+class BBPChange final : public ChangeGenerator {
  public:
   static constexpr const char* c_name = "BBPChange";
-  using BehaviourGenerator::BehaviourGenerator;
+  using ChangeGenerator::ChangeGenerator;
+  BotScript* buildPlan(Bot& bot) override;
 };
 
-class BBPChangeLandingCraft final : public BehaviourGenerator {
+// The approach flag marks another position of the craft; clear: get out.
+class BBPChangeLandingCraft final : public ChangeGenerator {
  public:
   static constexpr const char* c_name = "BBPChangeLandingCraft";
-  using BehaviourGenerator::BehaviourGenerator;
+  using ChangeGenerator::ChangeGenerator;
+  BotScript* buildPlan(Bot& bot) override;
 };
 
-class BBPChangeTeleport final : public BehaviourGenerator {
+// The approach flag: press the target's input; clear: wait while the
+// strategic AI has the bot on its list.
+class BBPChangeTeleport final : public ChangeGenerator {
  public:
   static constexpr const char* c_name = "BBPChangeTeleport";
-  using BehaviourGenerator::BehaviourGenerator;
+  using ChangeGenerator::ChangeGenerator;
+  BotScript* buildPlan(Bot& bot) override;
 };
 
 }  // namespace orka::ks::ai

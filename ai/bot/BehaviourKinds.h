@@ -8,6 +8,7 @@
 #include "ai/bot/AIWorld.h"
 #include "ai/bot/BehaviourBases.h"
 #include "ai/bot/PotentialObstacles.h"
+#include "ai/bot/VehicleChange.h"
 
 namespace orka::ks::ai {
 
@@ -210,32 +211,49 @@ class BBIdle : public BehaviourPart {
   void resetForBot(Bot& bot) override;
 };
 
-class BBBailOut : public BehaviourPart {
+// Leaves a damaged object: the more damage, the more urgent.
+class BBBailOut : public ChangePart {
  public:
-  BBBailOut(int32_t id, uint8_t parameter, std::unique_ptr<BehaviourGenerator> generator, const UtilityCurve* curve,
-      const float* modifiers)
-      : BehaviourPart(id, parameter, std::move(generator), {}, curve, modifiers) {}
+  using ChangePart::ChangePart;
+  float updateUtility(Bot& bot, bool active, float weight) override;
 };
 
-class BBChange : public BehaviourPart {
+// Changes to the best object in reach: another vehicle, another position of
+// its own, or its own soldier (getting out).
+class BBChange : public ChangePart {
  public:
   BBChange(int32_t id, uint8_t parameter, std::unique_ptr<BehaviourGenerator> generator, const UtilityCurve* curve,
-      const float* modifiers)
-      : BehaviourPart(id, parameter, std::move(generator), {}, curve, modifiers) {}
+           const float* modifiers);
+  float updateUtility(Bot& bot, bool active, float weight) override;
+  // Nothing mobile in the box ahead of an aircraft candidate (soldiers and boats aside).
+  bool isAreaAheadClear(AIObjectHandle candidate, int32_t side);
+  // The bot may get out where it is.
+  bool mayLeaveObject(Bot& bot);
+
+ private:
+  float inactiveUpdate(Bot& bot, float weight);
+  float activeUpdate(Bot& bot, float weight);
+  // A bot on foot keeps its change while its target is free and a plan wanted.
+  float keepOnFoot(Bot& bot);
+
+  PerBotArray<int32_t> m_searchTypes;
+  std::vector<AIObjectHandle> m_candidates;
 };
 
-class BBChangeLandingCraft : public BehaviourPart {
+// Leaves a landing craft at the beach; moves between its positions while it sails.
+class BBChangeLandingCraft : public ChangePart {
  public:
-  BBChangeLandingCraft(int32_t id, uint8_t parameter, std::unique_ptr<BehaviourGenerator> generator, const UtilityCurve* curve,
-      const float* modifiers)
-      : BehaviourPart(id, parameter, std::move(generator), {}, curve, modifiers) {}
+  BBChangeLandingCraft(int32_t id, uint8_t parameter, std::unique_ptr<BehaviourGenerator> generator,
+                       const UtilityCurve* curve, const float* modifiers);
+  float updateUtility(Bot& bot, bool active, float weight) override;
 };
 
-class BBChangeTeleport : public BehaviourPart {
+// Switches to another object of the bot's vehicle without travelling.
+class BBChangeTeleport : public ChangePart {
  public:
-  BBChangeTeleport(int32_t id, uint8_t parameter, std::unique_ptr<BehaviourGenerator> generator, const UtilityCurve* curve,
-      const float* modifiers)
-      : BehaviourPart(id, parameter, std::move(generator), {}, curve, modifiers) {}
+  BBChangeTeleport(int32_t id, uint8_t parameter, std::unique_ptr<BehaviourGenerator> generator,
+                   const UtilityCurve* curve, const float* modifiers);
+  float updateUtility(Bot& bot, bool active, float weight) override;
 };
 
 // Rates the move order like BBMoveTo but is never chosen: while its value,

@@ -22,6 +22,7 @@
 #include "ai/bot/AIWorld.h"
 #include "ai/bot/CurveTables.h"
 #include "ai/bot/InformationGrid.h"
+#include "ai/bot/VehicleChange.h"
 #include "engine/core/ClassManager.h"
 #include "engine/core/CoreModule.h"
 #include "engine/core/Debug.h"
@@ -414,6 +415,39 @@ TEST_F(AIObjectsTest, APrimaryCollectsItsSecondariesUpToANestedPrimary) {
   EXPECT_EQ(aiObjectOf(gun)->getSide(), 2);
   EXPECT_FALSE(grid(2).contains(aiObjectOf(gun)->getStoredHandle(2))) << "secondaries stay out of the grids";
   EXPECT_TRUE(grid(2).contains(primary->getStoredHandle(2)));
+}
+
+// The program's answers to the vehicle-change parts: a vehicle and its
+// position as the AI objects know them.
+TEST_F(AIObjectsTest, TheChangePartsSeeAVehicleAndItsPositions) {
+  aiTemplate("Hull").addType(ITGround);
+  aiTemplate("Gun", true);
+  world::IObject* hull = object("Hull", world::CLSID_SimpleObjectTemplate, Vec3(5, 0, 7));
+  world::IObject* gun = object("Gun");
+  hull->addChild(gun);
+  AIObjectAdapter* primary = aiObjectOf(hull);
+  ASSERT_NE(primary, nullptr);
+  primary->setSide(1);
+  primary->update();
+  const AIObjectHandle hullHandle = primary->getInformationHandle(1);
+  const AIObjectHandle gunHandle = aiObjectOf(gun)->getInformationHandle(1);
+
+  IChangeWorld& changes = programChangeWorld();
+  ChangeObject described;
+  ASSERT_TRUE(changes.describe(hullHandle, 1, described));
+  EXPECT_TRUE(described.isRoot);
+  EXPECT_TRUE(described.has(ITGround));
+  EXPECT_EQ(described.position, Vec3(5, 0, 7));
+  ASSERT_TRUE(changes.describe(gunHandle, 1, described));
+  EXPECT_FALSE(described.isRoot);
+  EXPECT_EQ(changes.rootOf(gunHandle, 1), hullHandle);
+  EXPECT_EQ(changes.rootOf(hullHandle, 1), hullHandle);
+  std::vector<AIObjectHandle> positions;
+  changes.linkedObjects(hullHandle, 1, positions);
+  EXPECT_EQ(positions, std::vector<AIObjectHandle>{gunHandle});
+  EXPECT_FALSE(changes.isOccupied(hullHandle)) << "nobody sits in it";
+  EXPECT_FALSE(changes.describe(c_noAIObjectHandle, 1, described));
+  EXPECT_EQ(changes.rootOf(c_noAIObjectHandle, 1), c_noAIObjectHandle);
 }
 
 class DegenerationTest : public AIObjectsTest {

@@ -1,8 +1,11 @@
 #include "engine/net/GameEventManager.h"
 
+#include <algorithm>
+
 #include "engine/core/Debug.h"
 #include "engine/net/BitStream.h"
 #include "engine/net/GameEvent.h"
+#include "engine/net/NetStatus.h"
 #include "engine/net/SectionBudget.h"
 
 namespace orka::tes2::net {
@@ -46,6 +49,18 @@ int32_t GameEventManager::abandon(BitStream& stream, uint32_t headerPosition, ui
   return 0;
 }
 
+bool GameEventManager::fitsAnyPacket(GameEvent& event, int32_t budget, uint32_t packetLimit) const {
+  // The most room a section ever has: right behind the packet's stream mask,
+  // in a packet no other stream wrote into.
+  const uint32_t packetBytes = packetLimit != 0 ? packetLimit : c_maxPayload;
+  BitStream scratch(packetBytes);
+  scratch.writeUInt(0, c_maskBits);
+  const uint32_t startBytes = scratch.sizeInBytes();
+  scratch.setLimit(budget > 0 ? std::min(startBytes + uint32_t(budget), packetBytes) : packetBytes);
+  scratch.writeUInt(0, c_headerBits);
+  return !scratch.hasError() && event.write(scratch) && !scratch.hasError();
+}
+
 int32_t GameEventManager::writePacket(BitStream& stream, PacketRecord& record, int32_t budget) {
   const SectionBudget section(stream, budget);
   const uint32_t startBytes = section.startBytes;
@@ -84,8 +99,15 @@ int32_t GameEventManager::writePacket(BitStream& stream, PacketRecord& record, i
       GameEvent* event = m_send.first;
       stream.armRollback();
       if (!event->write(stream)) {
-        // Waits at the head of the queue for a later packet.
         stream.rollback();
+        if (group.items.count == 0 && !fitsAnyPacket(*event, budget, savedLimit)) {
+          // It would hold every later event behind it for good.
+          ORKA_LOG(DTError) << "GameEventManager, " << gameEventTypeName(event->getType())
+                            << " (type " << event->getType() << ") cannot be written into any packet; dropped";
+          m_send.take()->destroy();
+          continue;
+        }
+        // Waits at the head of the queue for a later packet.
         break;
       }
       event->onWritten(true, m_connection);

@@ -37,6 +37,10 @@ class GameEventManager : public StreamManagerBase {
 
  private:
   using EventList = ItemList<GameEvent>;
+  static constexpr uint32_t c_maskBits = 6;
+  // Whether the event fits a section of its own in the best case: a group
+  // that cannot take it even then would never be sent.
+  bool fitsAnyPacket(GameEvent& event, int32_t budget, uint32_t packetLimit) const;
   // Puts the stream back as it was before the section.
   int32_t abandon(BitStream& stream, uint32_t headerPosition, uint32_t startBytes, uint32_t savedLimit);
 

@@ -230,6 +230,11 @@ int32_t NetClient::flush() {
   return m_connection->flush(m_socket.get());
 }
 
+bool NetClient::canSend() {
+  std::lock_guard<platform::Mutex> lock(m_mutex);
+  return m_connection && m_connection->canSend();
+}
+
 bool NetClient::popDeliveryNotification(uint8_t& out) {
   std::lock_guard<platform::Mutex> lock(m_mutex);
   return m_connection && m_connection->popNotification(out);

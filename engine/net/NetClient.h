@@ -33,6 +33,8 @@ class INetClient : public IBase {
   virtual int32_t sendStream(const BitStream& stream, int32_t unused) = 0;
   virtual int32_t send(const void* bytes, uint32_t length, int32_t unused) = 0;
   virtual int32_t flush() = 0;
+  // Whether the send buffer takes another packet now.
+  virtual bool canSend() = 0;
   virtual bool popDeliveryNotification(uint8_t& out) = 0;
   virtual int32_t receiveStream(BitStream& stream) = 0;
   // Payloads longer than `capacity` give 16.
@@ -67,6 +69,7 @@ class NetClient : public RefCounted<INetClient> {
   int32_t sendStream(const BitStream& stream, int32_t unused) override;
   int32_t send(const void* bytes, uint32_t length, int32_t unused) override;
   int32_t flush() override;
+  bool canSend() override;
   bool popDeliveryNotification(uint8_t& out) override;
   int32_t receiveStream(BitStream& stream) override;
   int32_t receive(void* buffer, uint32_t capacity, uint32_t& length) override;

@@ -41,6 +41,9 @@ class NetConnection {
   const AddressRecord& getPeerAddress() const { return m_peerAddress; }
 
   int32_t send(const void* payload, uint32_t length);
+  // Whether a send now is taken into the send buffer: a datagram still
+  // staged would be replaced, and lost without a notification, by the next.
+  bool canSend() const { return m_stagedLength == 0 && !m_sendBuffer.full(); }
   int32_t flush(DatagramSocket* socket);
   bool onAcknowledge(uint32_t ack, uint32_t mask);
   bool popNotification(uint8_t& out);

@@ -156,6 +156,12 @@ int32_t NetServer::flush(uint32_t id) {
   return NsOk;
 }
 
+bool NetServer::canSend(uint32_t id) {
+  std::lock_guard<platform::Mutex> lock(m_connectionsMutex);
+  NetConnection* connection = find(id);
+  return connection && connection->canSend();
+}
+
 int32_t NetServer::flushAll() {
   std::lock_guard<platform::Mutex> lock(m_connectionsMutex);
   if (!m_isOpen) return NsNotOpen;

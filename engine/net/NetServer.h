@@ -33,6 +33,8 @@ class INetServer : public IBase {
   virtual int32_t sendStream(uint32_t id, const BitStream& stream, int32_t unused) = 0;
   virtual int32_t send(uint32_t id, const void* bytes, uint32_t length, int32_t unused) = 0;
   virtual int32_t flush(uint32_t id) = 0;
+  // Whether the connection's send buffer takes another packet now; false for an unknown id.
+  virtual bool canSend(uint32_t id) = 0;
   virtual int32_t flushAll() = 0;
   // The next record of any connection; payloads longer than `capacity` give 16.
   virtual int32_t receive(uint32_t& id, void* buffer, uint32_t capacity, uint32_t& length) = 0;
@@ -80,6 +82,7 @@ class NetServer : public RefCounted<INetServer> {
   int32_t sendStream(uint32_t id, const BitStream& stream, int32_t unused) override;
   int32_t send(uint32_t id, const void* bytes, uint32_t length, int32_t unused) override;
   int32_t flush(uint32_t id) override;
+  bool canSend(uint32_t id) override;
   int32_t flushAll() override;
   int32_t receive(uint32_t& id, void* buffer, uint32_t capacity, uint32_t& length) override;
   int32_t update(uint32_t& id) override;

@@ -263,6 +263,14 @@ void GameClient::sendPackets(int32_t steps, float frameTime) {
   }
   const int32_t rate = std::max(m_connection->packetsPerSecond, 1);
   m_connection->sendTimer = 1.0f / float(rate);
+  // Nothing is built while the transport cannot take it: a packet sent then
+  // would replace the one waiting there, lost without a report.
+  m_connection->sendBlocked = !m_netClient->canSend();
+  if (m_connection->sendBlocked) {
+    m_state = CSConnectionProblem;
+    m_netClient->flush();
+    return;
+  }
   m_connection->transmit();
 
   net::BitStream& stream = m_connection->writeStream();

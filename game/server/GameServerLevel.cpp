@@ -232,11 +232,18 @@ std::vector<IObject*> GameServer::takeMultiSpawnedObjects(IObjectTemplate* objec
     if (net::g_networkDescriptorManager) net::g_networkDescriptorManager->registerObject(object);
     made.push_back(object);
   }
-  if (!made.empty()) {
-    const uint16_t first = net::networkableOf(made.front())->getNetworkId();
-    broadcastEvent(GECreateMultipleObjects(static_cast<uint32_t>(objectTemplate->getId()), first,
-                                           static_cast<uint32_t>(made.size())),
-                   true);
+  // One event names at most 15 consecutive network ids: a larger batch (a
+  // weapon's projectile pool) goes out as several, which the clients' event
+  // stream can carry.
+  const auto templateId = static_cast<uint32_t>(objectTemplate->getId());
+  for (size_t i = 0; i < made.size();) {
+    const uint16_t first = net::networkableOf(made[i])->getNetworkId();
+    uint32_t count = 1;
+    while (i + count < made.size() && count < GECreateMultipleObjects::c_maxCount &&
+           net::networkableOf(made[i + count])->getNetworkId() == uint16_t(first + count))
+      ++count;
+    broadcastEvent(GECreateMultipleObjects(templateId, first, count), true);
+    i += count;
   }
   return made;
 }

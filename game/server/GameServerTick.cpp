@@ -398,6 +398,18 @@ void GameServer::writePackets(float) {
         ghosts->updatePriorities(uint32_t(std::llround(m_gameTime * 30.0)));
       }
     }
+    // A packet built while the transport cannot take it would replace the
+    // one still waiting there: that one would be lost without a report, and
+    // every later report would be read as the one before's. The connection
+    // waits, its waiting datagrams going out as acknowledgements come.
+    if (!connection.local) {
+      connection.sendBlocked = !m_netServer->canSend(id);
+      if (connection.sendBlocked) {
+        record.connectionProblem = true;
+        m_netServer->flush(id);
+        continue;
+      }
+    }
     if (!connection.transmit()) {
       addPendingDisconnect(int32_t(id), c_dropPacketFailed);
       continue;
@@ -411,7 +423,9 @@ void GameServer::writePackets(float) {
     if (answer == net::NsOk) {
       record.connectionProblem = false;
     } else if (answer == net::NsWindowFull) {
+      // Staged: it goes out with a later flush, and nothing replaces it meanwhile.
       record.connectionProblem = true;
+      connection.sendBlocked = true;
     } else {
       ORKA_LOG(tes2::DTError) << "Error buffering packet. Reason " << answer;
     }

@@ -54,6 +54,12 @@ constexpr const char* c_cameraKeyDrive =
     "report; echo before >>steps.txt\n"
     "key c; sleep 2; report; step after\n" STOP_GAME_LINES;
 
+// Then it reports until its own soldier has an item in hand (up to 30 s).
+constexpr const char* c_kitDrive =
+    "i=0; while [ $i -lt 30 ]; do report\n"
+    "  grep '^State ownSoldier' out.txt | tail -1 | grep -qv 'item -1 ' && break; sleep 1; i=$((i + 1)); done\n"
+    "step armed\n" STOP_GAME_LINES;
+
 // Then it takes the chase view and shoots two pictures half a second apart
 // standing still, then two more while it walks forward (the key held).
 constexpr const char* c_walkDrive =
@@ -161,6 +167,28 @@ TEST(ClientView, TheCameraKeyMovesTheViewAndTheNetworkGraphsAndTheLatencyStepFol
   EXPECT_GT(graphValue(played, "receivedDatagrams"), 0.0f) << played;
   EXPECT_GT(graphValue(played, "managers"), 0.0f) << played;
   EXPECT_GT(graphValue(played, "kinds"), 0.0f) << played;
+}
+
+// A player who joined and spawned holds his kit's weapons on his own machine
+// and has one in hand: the server's pick-up of his kit reached him. (The
+// kit's firearms make projectile pools larger than one creation event can
+// name; the server's event stream once stalled behind such a batch, so his
+// soldier stayed empty-handed.)
+TEST(ClientView, TheSpawnedPlayersOwnSoldierHoldsHisKitsWeapon) {
+  if (!haveTools()) GTEST_SKIP() << "the X and picture tools are not installed";
+  if (portTaken()) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
+  test::TempDir clientDir("run-view-client");
+  ASSERT_TRUE(clientDir.ok());
+  const std::string out = runJoinedClient(clientDir, "", c_kitDrive);
+  auto states = reportedStates(out);
+  const std::vector<std::string>& soldiers = states["ownSoldier"];
+  ASSERT_FALSE(soldiers.empty()) << out;
+  int item = -1, held = 0;
+  ASSERT_EQ(std::sscanf(soldiers.back().c_str(), "item %d weapon %*s hp %*f held %d", &item, &held), 2)
+      << soldiers.back();
+  EXPECT_GE(item, 0) << soldiers.back() << "\n" << out;
+  EXPECT_GT(held, 0) << soldiers.back();
+  EXPECT_EQ(out.find("cannot be written into any packet"), std::string::npos) << out;
 }
 
 // The soldier walks: seen from the chase view, two pictures half a second

@@ -193,6 +193,38 @@ TEST_F(GameEventManagerTest, MalformedSectionsAreRefused) {
   }
 }
 
+// An event that no packet can hold would keep every later event behind it
+// for good: it is dropped with an error. One that only misses the room left
+// in this packet waits for the next.
+TEST_F(GameEventManagerTest, AnEventNoPacketCanHoldIsDroppedAndTheEventsBehindItGoOut) {
+  Pipe pipe;
+  pipe.send(1);
+  pipe.send(NumberedEvent::c_unwritable);
+  pipe.send(2);
+  ASSERT_GT(pipe.write(), 0);
+  EXPECT_EQ(pipe.count(), 1u);
+  ASSERT_TRUE(pipe.deliver());
+  ASSERT_GT(pipe.write(), 0);
+  EXPECT_EQ(pipe.count(), 1u);
+  ASSERT_TRUE(pipe.deliver());
+  EXPECT_EQ(pipe.received(), (std::vector<uint16_t>{1, 2}));
+  EXPECT_EQ(pipe.sender.queuedCount(), 0u);
+  EXPECT_EQ(pipe.sender.getError(), 0);
+  ASSERT_FALSE(errorLog().empty());
+  EXPECT_NE(errorLog().back().find("cannot be written into any packet; dropped"), std::string::npos)
+      << errorLog().back();
+
+  // 1022 bytes already in the packet leave room for the section's header only.
+  pipe.send(3);
+  pipe.stream.reset();
+  for (int i = 0; i < 1022; ++i) pipe.stream.writeUInt(0, 8);
+  EXPECT_EQ(pipe.sender.writePacket(pipe.stream, pipe.record, 250), 0);
+  EXPECT_EQ(pipe.sender.queuedCount(), 1u) << "it waits";
+  ASSERT_GT(pipe.write(), 0);
+  ASSERT_TRUE(pipe.deliver());
+  EXPECT_EQ(pipe.received(), (std::vector<uint16_t>{3}));
+}
+
 class UnregisteredEvent : public GameEvent {
  public:
   uint32_t getType() const override { return 5; }

@@ -8,6 +8,7 @@ namespace orka::tes2::net::test {
 std::vector<uint16_t> NumberedEvent::delivered;
 
 bool NumberedEvent::write(BitStream& stream) {
+  if (number == c_unwritable) return false;
   const uint8_t type = c_numberedType;
   const uint8_t bytes[2] = {uint8_t(number), uint8_t(number >> 8)};
   if (stream.writeBits(&type, c_typeBits) && stream.writeBits(bytes, 16)) return true;

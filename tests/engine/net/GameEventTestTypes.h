@@ -20,6 +20,10 @@ class NumberedEvent : public GameEvent {
   void onWritten(bool written, int32_t) override { writtenCount += written; }
   void onDelivered(const int32_t&) override;
 
+  // A number this event refuses to write, as an event with a field too
+  // large for its wire width does.
+  static constexpr uint16_t c_unwritable = 0xffff;
+
   uint16_t number = 0;
   int writtenCount = 0;
   // Numbers of the events whose delivery was reported, in order.

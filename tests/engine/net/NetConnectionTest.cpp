@@ -68,15 +68,23 @@ TEST_F(NetConnectionTest, GapsBecomeMaskBitsAndNotifications) {
 
 TEST_F(NetConnectionTest, WindowAndSendBufferFull) {
   const uint8_t payload[1] = {1};
-  for (int i = 0; i < 32; ++i) ASSERT_EQ(a.send(payload, 1), NsOk);
+  for (int i = 0; i < 32; ++i) {
+    EXPECT_TRUE(a.canSend()) << i;
+    ASSERT_EQ(a.send(payload, 1), NsOk);
+  }
+  EXPECT_FALSE(a.canSend()) << "the buffer is full";
   EXPECT_EQ(a.send(payload, 1), NsWindowFull);
   EXPECT_EQ(a.stagedSequence(), 33u);
   EXPECT_GT(a.stagedLength(), 0u);
   EXPECT_EQ(a.flush(&wireA), NsWindowFull);
   EXPECT_EQ(wireA.sent.size(), 30u) << "at most 30 beyond the last acknowledged";
   EXPECT_EQ(a.windowStalls(), 1u);
+  // A send now would replace the staged datagram, which would then never go
+  // out nor be reported.
+  EXPECT_FALSE(a.canSend()) << "room in the buffer, but a datagram is still staged";
   EXPECT_EQ(a.flush(&wireA), NsWindowFull);
   EXPECT_EQ(a.stagedLength(), 0u) << "the next flush with room appends the staged datagram";
+  EXPECT_TRUE(a.canSend());
   EXPECT_EQ(a.sendBufferCount(), 3u);
   EXPECT_EQ(a.nextSendSequence(), 34u);
 }

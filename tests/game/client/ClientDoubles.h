@@ -37,6 +37,7 @@ class FakeNetClient final : public tes2::RefCounted<tes2::net::INetClient> {
   int32_t sendStream(const tes2::net::BitStream&, int32_t) override { return tes2::net::NsOk; }
   int32_t send(const void*, uint32_t, int32_t) override { return tes2::net::NsOk; }
   int32_t flush() override { return tes2::net::NsOk; }
+  bool canSend() override { return true; }
   bool popDeliveryNotification(uint8_t&) override { return false; }
   int32_t receiveStream(tes2::net::BitStream&) override { return tes2::net::NsNothingToReceive; }
   int32_t receive(void*, uint32_t, uint32_t&) override { return tes2::net::NsNothingToReceive; }

@@ -62,6 +62,7 @@ class FakeNetClient final : public tes2::RefCounted<net::INetClient> {
   }
   int32_t send(const void*, uint32_t, int32_t) override { return net::NsOk; }
   int32_t flush() override { return net::NsOk; }
+  bool canSend() override { return true; }
   bool popDeliveryNotification(uint8_t&) override { return false; }
   int32_t receiveStream(net::BitStream& stream) override {
     if (!m_script.statuses.empty()) {

@@ -3,8 +3,12 @@
 // come and go, and acts on delivered events.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <functional>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "engine/net/GhostManager.h"
 #include "engine/net/GhostRecords.h"
@@ -40,10 +44,7 @@ TEST_F(ServerReplication, TheOpenServerIsTheGhostStreamsSessionTheDescriptorList
 // player's scoping, still reaches him: once the event that creates it on his
 // machine is delivered, it is his ghost for good (the negative priority that
 // scoping never removes) and its state is sent.
-// Off until the late client's acknowledgements reach the server: its events
-// arrive, but the creation event's delivery is never reported (onDelivered is
-// not called), so the server never adds the ghost.
-TEST_F(ServerReplication, DISABLED_AVehicleMadeOutOfAClientsScopeBecomesHisGhostWhenItsCreationIsDelivered) {
+TEST_F(ServerReplication, AVehicleMadeOutOfAClientsScopeBecomesHisGhostWhenItsCreationIsDelivered) {
   replicate("Jeep", "VehicleInfo", 2.0f);
   LoopbackClient late;
   KsPlayer* joiner = joinAnother(late, "Late", 2);
@@ -54,11 +55,14 @@ TEST_F(ServerReplication, DISABLED_AVehicleMadeOutOfAClientsScopeBecomesHisGhost
   const tes2::Vec3 apart = far - camera->getPosition();
   // Scoping reaches the default view distance (500) and 20 more.
   ASSERT_GT(std::sqrt(tes2::dot(apart, apart)), 600.0f);
-  // Ticks of the server's clock (packets go out as it moves), up to ten seconds of it.
+  // Ticks of the server's clock (packets go out as it moves), up to ten
+  // seconds of it. The raw client has nothing of its own to send, so what it
+  // received is acknowledged only by its pings: real time passes for them.
   auto pumped = [&](const std::function<bool()>& done) {
     for (int i = 0; i < 300 && !done(); ++i) {
       step();
       late.pump();
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return done();
   };
@@ -89,6 +93,23 @@ TEST_F(ServerReplication, DISABLED_AVehicleMadeOutOfAClientsScopeBecomesHisGhost
   }
   ASSERT_NE(ghosts->findGhost(id), nullptr);
   EXPECT_NE(ghosts->findGhost(id)->state, net::GhostRecord::Removing);
+}
+
+// A batch of objects made at once (a weapon's projectile pool) larger than
+// one creation event can name goes out as several events of consecutive
+// network ids; the events queued behind it still reach the client.
+TEST_F(ServerReplication, ABatchLargerThanOneCreationEventNamesGoesOutInPiecesAndTheEventsBehindItFollow) {
+  replicate("Jeep", "VehicleInfo", 2.0f);
+  const std::vector<tes2::world::IObject*> made = server->multiSpawn(find("Jeep"), 20);
+  ASSERT_EQ(made.size(), 20u);
+  server->broadcastEvent(GEHandlePickup(uint8_t(player->getId()), 7), true);
+  for (int i = 0; i < 90 && !client->first<GEHandlePickup>(); ++i) step();
+  ASSERT_NE(client->first<GEHandlePickup>(), nullptr) << ::testing::PrintToString(client->types);
+  std::vector<std::pair<uint16_t, uint32_t>> batches;
+  for (tes2::net::GameEvent* event : client->events)
+    if (auto* batch = dynamic_cast<GECreateMultipleObjects*>(event)) batches.emplace_back(batch->firstNetworkId, batch->count);
+  const uint16_t first = net::networkableOf(made.front())->getNetworkId();
+  EXPECT_EQ(batches, (std::vector<std::pair<uint16_t, uint32_t>>{{first, 15u}, {uint16_t(first + 15), 5u}}));
 }
 
 }  // namespace

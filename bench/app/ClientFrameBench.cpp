@@ -9,6 +9,7 @@
 //   xvfb-run -a bench/app/app_client_frame_bench
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -39,8 +40,8 @@ constexpr const char* c_busyViewLines =
     "Shadow.setShadows 1\n";
 // Frames the placed objects get to settle before the measure.
 constexpr int c_settleFrames = 120;
-// Frames the level gets to load in before the run gives up.
-constexpr int c_maxStartFrames = 20000;
+// The time the level gets to load in before the run gives up.
+constexpr auto c_maxStartTime = std::chrono::minutes(20);
 
 ks::Setup* g_setup = nullptr;
 std::shared_ptr<d3d8::HeadlessControl> g_control;
@@ -102,14 +103,15 @@ int main(int argc, char** argv) {
   ks::Setup setup;
   setup.lockFps = 1.0e6f;
   g_setup = &setup;
-  int frames = 0, settled = 0;
+  const auto started = std::chrono::steady_clock::now();
+  int settled = 0;
   bool measured = false;
   setup.frameStep = [&] {
     if (measured) return false;
     const bool running = setup.frame();
     if (!levelRunning()) {
-      if (++frames < c_maxStartFrames) return running;
-      std::fprintf(stderr, "the level's game did not start in %d frames\n", c_maxStartFrames);
+      if (std::chrono::steady_clock::now() - started < c_maxStartTime) return running;
+      std::fprintf(stderr, "the level's game did not start in time\n");
       measured = true;
       return false;
     }

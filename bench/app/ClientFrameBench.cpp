@@ -19,6 +19,7 @@
 
 #include "app/Setup.h"
 #include "bench/common/RatioReport.h"
+#include "engine/geom/ITerrain.h"
 #include "engine/io/OldConsole.h"
 #include "engine/rend/RenderStateCache.h"
 #include "engine/world/IGame.h"
@@ -38,8 +39,10 @@ constexpr const char* c_busyViewLines =
     "Object.create Pine\nObject.absolutePosition 505/10/450\n"
     "Object.create House\nObject.absolutePosition 521/10/458\n"
     "Shadow.setShadows 1\n";
-// Frames the placed objects get to settle before the measure.
-constexpr int c_settleFrames = 120;
+// Frames the level runs before the objects are placed (its templates are
+// read after its terrain), and then before the measure.
+constexpr int c_placeFrame = 60;
+constexpr int c_settleFrames = 180;
 // The time the level gets to load in before the run gives up.
 constexpr auto c_maxStartTime = std::chrono::minutes(20);
 
@@ -62,12 +65,8 @@ void BM_ClientFrame_NoStateCache(benchmark::State& state) { drawFrames(state, tr
 BENCHMARK(BM_ClientFrame_StateCache)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClientFrame_NoStateCache)->Unit(benchmark::kMillisecond);
 
-// The level is loaded and drawn from its start count-down on.
-bool levelRunning() {
-  if (!tes2::world::g_game) return false;
-  const int32_t status = tes2::world::g_game->getGameStatus();
-  return status == tes2::world::GSPreGame || status == tes2::world::GSPlaying;
-}
+// The level is loaded (its terrain is the one drawn) and its game runs.
+bool levelRunning() { return tes2::world::g_game && tes2::geom::gTerrain; }
 
 // A copy of the sample mod that starts its single-player game on the level
 // without the menus.
@@ -115,7 +114,7 @@ int main(int argc, char** argv) {
       measured = true;
       return false;
     }
-    if (settled++ == 0) {
+    if (settled++ == c_placeFrame) {
       std::string output;
       tes2::io::getMainConsole()->executeText(c_busyViewLines, output, false, false, false, true, true);
     }

@@ -49,6 +49,7 @@ struct CacheState {
   IPCRenderer* renderer = nullptr;
   IDirect3DDevice8* d3d = nullptr;
   StateBlock scratch;  // direct setters build their value here
+  bool passThrough = false;  // every set reaches the device
 };
 
 // Built before main; nothing touches the cache from a static initialiser.
@@ -117,7 +118,7 @@ IDirect3DBaseTexture8* resolveTexture(ITexture* texture) {
 bool bindTexture(uint32_t stage, ITexture* texture) {
   CacheState& s = g();
   IDirect3DBaseTexture8* device = resolveTexture(texture);
-  if (device == s.boundTextures[stage]) return false;
+  if (device == s.boundTextures[stage] && !s.passThrough) return false;
   s.boundTextures[stage] = device;
   if (s.renderer) {
     s.renderer->countTextureSwitch(device);
@@ -145,7 +146,7 @@ bool bindVertexShader(IShaderProgram* object) {
   auto* device = queryAs<IShaderProgram>(object, IID_IDeviceVertexShader);
   if (!device || !device->getHandleSlot()) return true;
   const uint32_t handle = *device->getHandleSlot();
-  if (handle == b.handle) return true;
+  if (handle == b.handle && !s.passThrough) return true;
   b.handle = handle;
   if (!device->getFunctionTokens().empty()) {
     if (!b.softwareProcessing && s.renderer &&
@@ -164,7 +165,7 @@ bool bindVertexShader(IShaderProgram* object) {
 bool bindPixelShader(IShaderProgram* object) {
   CacheState& s = g();
   const uint32_t handle = object ? object->getHandle() : 0;
-  if (handle == s.pixelShaderHandle) return false;
+  if (handle == s.pixelShaderHandle && !s.passThrough) return false;
   s.pixelShaderHandle = handle;
   s.pendingPixelShader = handle;
   s.pixelShaderPending = true;
@@ -183,6 +184,7 @@ bool sendIf(T& cached, const T& value, bool always) {
 // The device step of a state: `src` holds the value. Answers whether the device changed.
 bool sendState(uint32_t state, const StateBlock& src, bool always) {
   CacheState& s = g();
+  always = always || s.passThrough;
   StateBlock& dev = s.device;
   // A one-value state sent to one render state.
   auto one = [&](auto& cached, const auto& value, D3DRENDERSTATETYPE rsType, uint32_t deviceValue) {
@@ -454,6 +456,9 @@ const char* const c_stageGroupNames[] = {
 }  // namespace
 
 namespace RenderStateCache {
+
+void setPassThrough(bool on) { g().passThrough = on; }
+bool isPassThrough() { return g().passThrough; }
 
 void init() {
   CacheState& s = g();

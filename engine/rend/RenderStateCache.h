@@ -180,6 +180,10 @@ namespace RenderStateCache {
 
 void init();
 d3d8::IDirect3DDevice8* getDirect3DDevice();
+// On, every set goes to the device even when it changes nothing: the frame
+// benchmark's measure of what the cache saves.
+void setPassThrough(bool on);
+bool isPassThrough();
 // Forgets the device (the renderer released it); setters then change only the cache.
 void detachDevice();
 void pushStates();

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "engine/core/ClassManager.h"
 #include "engine/core/Debug.h"
@@ -49,12 +48,6 @@ IRenderView* createStandardView() {
   if (made) return static_cast<IRenderView*>(made);
   // Without the rend module registered the class is still ours to make.
   return new RenderView();
-}
-
-void sendTransform(IDirect3DDevice8* device, D3DTRANSFORMSTATETYPE state, const Mat4& matrix) {
-  D3DMATRIX d;
-  std::memcpy(d.m, matrix.m, sizeof d.m);
-  device->SetTransform(state, &d);
 }
 
 uint32_t toByte(float value) {
@@ -241,10 +234,12 @@ void ShadowTextures::renderTextures(IShadowTerrain* terrain) {
     gRenderer->beginScene();
     const Mat4& viewMatrix = entry.view->getViewMatrix();
     const Mat4& projection = entry.view->getProjectionMatrix();
-    if (device) {
-      sendTransform(device, D3DTS_PROJECTION, projection);
-      sendTransform(device, D3DTS_VIEW, viewMatrix);
-    }
+    // Through the cache, so that the pop below puts the drawn view's
+    // matrices back on the device: sent past it, the cache would take the
+    // device for still holding them, and everything drawn after the pass
+    // would be seen from the shadow's camera.
+    RenderStateCache::setProjectionMatrix(projection);
+    RenderStateCache::setViewMatrix(viewMatrix);
     for (auto& [object, geometry] : entry.parts) {
       const Mat4& world = object->getTransform();
       if (geometry->isSkinned() && device) {

@@ -42,6 +42,9 @@ namespace {
 constexpr int32_t c_triggerHit = 19;
 constexpr int32_t c_triggerHealed = 22;
 constexpr float c_explosionSpeedSquared = 64.0f;
+// The sampling levels: every bone near the camera; far off only the bones
+// down to depth 4, unblended between keys.
+constexpr int c_fullSkeletonLevel = -1;
 constexpr int c_reducedSkeletonLevel = 65540;
 constexpr int c_firstPersonLowerSlot = 58;
 constexpr float c_farCameraDistance = 100.0f;
@@ -430,7 +433,7 @@ void KsSoldierImpl::poseSkeleton(float step) {
     upperState = bodyStates[c_upperBody].currentState;
   }
   const bool reduced = !m_firstPerson && cameraDistance > c_farCameraDistance;
-  const int level = reduced ? c_reducedSkeletonLevel : 0;
+  const int level = reduced ? c_reducedSkeletonLevel : c_fullSkeletonLevel;
   if (!m_firstPerson) bodyStates[c_lowerBody].applyToSkeleton(*m_displaySkeleton, 0, level);
   bodyStates[c_upperBody].applyToSkeleton(*m_displaySkeleton, m_firstPerson ? 1 : 0, level);
   tes2::geom::AnimationState& signs = bodyStates[c_handSignBody];

@@ -42,7 +42,7 @@ class SoldierItemActions final : public ISoldierItemActions {
     tes2::geom::AnimationState& upper = soldier.bodyStates[KsSoldierImpl::c_upperBody];
     upper.update(0.0f, slot, itemName);
     soldier.upperState = upper.currentState;
-    if (tes2::geom::Skeleton* skeleton = soldier.getDisplaySkeleton()) upper.applyToSkeleton(*skeleton, slot, 0);
+    if (tes2::geom::Skeleton* skeleton = soldier.getDisplaySkeleton()) upper.applyToSkeleton(*skeleton, slot, -1);  // every bone
   }
   bool isLowerBodyMoving(KsSoldierImpl& soldier) override {
     float a = 0.0f, b = 0.0f, c = 0.0f;

@@ -62,6 +62,10 @@ class HeadlessControl {
 
   // Counters kept whether or not recording is on.
   uint64_t deviceCalls = 0;
+  // Draws (DrawPrimitive, DrawIndexedPrimitive, DrawPrimitiveUP) and state
+  // sets (render, stage and transform states, textures, shaders, material, lights).
+  uint64_t drawCalls = 0;
+  uint64_t stateCalls = 0;
   int liveDefaultPoolResources = 0;
   int liveResources = 0;
   int liveDevices = 0;

@@ -310,6 +310,7 @@ HRESULT Device::Clear(uint32_t count, const D3DRECT*, uint32_t flags, uint32_t c
 }
 
 HRESULT Device::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matrix) {
+  ++m_control->stateCalls;
   if (m_control->recording) note("SetTransform(" + num(state) + ")");
   HRESULT r;
   if (fault("SetTransform", r)) return r;
@@ -331,6 +332,7 @@ HRESULT Device::SetViewport(const D3DVIEWPORT8* viewport) {
 }
 
 HRESULT Device::SetMaterial(const D3DMATERIAL8* material) {
+  ++m_control->stateCalls;
   if (m_control->recording) {
     if (material) {
       auto colour = [](const D3DCOLORVALUE& c) { return flt(c.r) + " " + flt(c.g) + " " + flt(c.b) + " " + flt(c.a); };
@@ -348,6 +350,7 @@ HRESULT Device::SetMaterial(const D3DMATERIAL8* material) {
 }
 
 HRESULT Device::SetLight(uint32_t index, const D3DLIGHT8* light) {
+  ++m_control->stateCalls;
   if (m_control->recording) note("SetLight(" + num(index) + ")");
   HRESULT r;
   if (fault("SetLight", r)) return r;
@@ -357,6 +360,7 @@ HRESULT Device::SetLight(uint32_t index, const D3DLIGHT8* light) {
 }
 
 HRESULT Device::LightEnable(uint32_t index, int32_t enable) {
+  ++m_control->stateCalls;
   if (m_control->recording) note("LightEnable(" + num(index) + ", " + num(enable ? 1 : 0) + ")");
   HRESULT r;
   if (fault("LightEnable", r)) return r;
@@ -364,6 +368,7 @@ HRESULT Device::LightEnable(uint32_t index, int32_t enable) {
 }
 
 HRESULT Device::SetRenderState(D3DRENDERSTATETYPE state, uint32_t value) {
+  ++m_control->stateCalls;
   if (m_control->recording) note("SetRenderState(" + num(state) + ", " + num(value) + ")");
   HRESULT r;
   if (fault("SetRenderState", r)) return r;
@@ -373,6 +378,7 @@ HRESULT Device::SetRenderState(D3DRENDERSTATETYPE state, uint32_t value) {
 }
 
 HRESULT Device::SetTexture(uint32_t stage, IDirect3DBaseTexture8* texture) {
+  ++m_control->stateCalls;
   if (m_control->recording) note("SetTexture(" + num(stage) + ", " + resourceName(texture) + ")");
   HRESULT r;
   if (fault("SetTexture", r)) return r;
@@ -381,6 +387,7 @@ HRESULT Device::SetTexture(uint32_t stage, IDirect3DBaseTexture8* texture) {
 }
 
 HRESULT Device::SetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type, uint32_t value) {
+  ++m_control->stateCalls;
   if (m_control->recording) note("SetTextureStageState(" + num(stage) + ", " + num(type) + ", " + num(value) + ")");
   HRESULT r;
   if (fault("SetTextureStageState", r)) return r;
@@ -428,6 +435,7 @@ HRESULT Device::GetCurrentTexturePalette(uint32_t* palette) {
 }
 
 HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE type, uint32_t startVertex, uint32_t primitiveCount) {
+  ++m_control->drawCalls;
   if (m_control->recording) note("DrawPrimitive(" + num(type) + ", " + num(startVertex) + ", " + num(primitiveCount) + ")");
   HRESULT r;
   if (fault("DrawPrimitive", r)) return r;
@@ -436,6 +444,7 @@ HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE type, uint32_t startVertex, uint3
 
 HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, uint32_t minIndex, uint32_t vertexCount,
                                      uint32_t startIndex, uint32_t primitiveCount) {
+  ++m_control->drawCalls;
   if (m_control->recording) note("DrawIndexedPrimitive(" + num(type) + ", " + num(minIndex) + ", " + num(vertexCount) + ", " +
        num(startIndex) + ", " + num(primitiveCount) + ")");
   HRESULT r;
@@ -445,6 +454,7 @@ HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, uint32_t minIndex, u
 
 HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE type, uint32_t primitiveCount, const void* vertices,
                                 uint32_t stride) {
+  ++m_control->drawCalls;
   if (m_control->recording) note("DrawPrimitiveUP(" + num(type) + ", " + num(primitiveCount) + ", " + num(stride) + ")");
   HRESULT r;
   if (fault("DrawPrimitiveUP", r)) return r;
@@ -476,6 +486,7 @@ HRESULT Device::CreateVertexShader(const uint32_t* declaration, const uint32_t* 
 }
 
 HRESULT Device::SetVertexShader(uint32_t handle) {
+  ++m_control->stateCalls;
   if (m_control->recording) note("SetVertexShader(" + hex(handle) + ")");
   HRESULT r;
   if (fault("SetVertexShader", r)) return r;
@@ -531,6 +542,7 @@ HRESULT Device::CreatePixelShader(const uint32_t* function, uint32_t* handle) {
 }
 
 HRESULT Device::SetPixelShader(uint32_t handle) {
+  ++m_control->stateCalls;
   if (m_control->recording) note("SetPixelShader(" + hex(handle) + ")");
   HRESULT r;
   if (fault("SetPixelShader", r)) return r;

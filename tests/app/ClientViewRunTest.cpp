@@ -194,9 +194,7 @@ TEST(ClientView, TheSpawnedPlayersOwnSoldierHoldsHisKitsWeapon) {
 // The soldier walks: seen from the chase view, two pictures half a second
 // apart differ over his legs while the forward key is held (the walk
 // animation plays) far more than two pictures of him standing.
-// Disabled: the soldier moves and his lower body runs its walk and run
-// states, but the drawn legs hold their pose.
-TEST(ClientView, DISABLED_TheChaseViewShowsTheSoldierWalking) {
+TEST(ClientView, TheChaseViewShowsTheSoldierWalking) {
   if (!haveTools()) GTEST_SKIP() << "the X and picture tools are not installed";
   if (portTaken()) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
   test::TempDir clientDir("run-view-walk");

@@ -287,33 +287,53 @@ TEST(WorldPictures, WaterIsDrawnInTheBasinAndScrolls) {
   expectMatchesGolden(dir.at("shot.ppm"), "WorldWater", out);
 }
 
-// The vehicles cast their shadows on the quay: the vehicles' view with
-// shadows switched on by a level line (the game runs without menus, so
-// without a video page) differs from the same view with them off over the
-// ground beside and behind the vehicles (the sun stands high in the south-west
-// behind the camera's left shoulder), the vehicles themselves drawn alike, and
-// the shadowed view matches its golden.
-TEST(WorldPictures, VehiclesCastShadowsOnTheGroundWhenShadowsAreOn) {
+// A view's objects with shadows switched on by a level line (the game runs
+// without menus, so without a video page) and off: the pictures differ over
+// the ground beside and behind the objects (the sun stands high in the
+// south-west behind the camera's left shoulder), the shadowed picture's ground
+// is darker on the whole, and it matches its golden.
+struct ShadowView {
+  size_t view;             // in views()
+  const char* golden;
+  int shadedPixels;        // at least this many pixels below the horizon differ
+};
+
+class WorldShadows : public ::testing::TestWithParam<ShadowView> {};
+
+TEST_P(WorldShadows, ObjectsCastShadowsOnTheGroundWhenShadowsAreOn) {
   if (!haveTools()) GTEST_SKIP() << "the X and picture tools are not installed";
-  const std::string vehicles = placingLines(views()[1], false) + "treeRenderer.swayEnable 0\n";
-  test::TempDir lit("run-world-shadows");
-  test::TempDir plain("run-world-no-shadows");
+  const ShadowView& shadow = GetParam();
+  const View& view = views()[shadow.view];
+  const std::string placed = placingLines(view, false) + "treeRenderer.swayEnable 0\n";
+  test::TempDir lit(std::string("run-world-shadows-") + view.name);
+  test::TempDir plain(std::string("run-world-no-shadows-") + view.name);
   ASSERT_TRUE(lit.ok() && plain.ok());
-  ASSERT_TRUE(runAndShoot(lit, c_viewCamera, vehicles + "Shadow.setShadows 1\n"));
+  ASSERT_TRUE(runAndShoot(lit, c_viewCamera, placed + "Shadow.setShadows 1\n"));
   const std::string out = checkedOutput(lit);
-  ASSERT_TRUE(runAndShoot(plain, c_viewCamera, vehicles + "Shadow.setShadows 0\n"));
+  ASSERT_TRUE(runAndShoot(plain, c_viewCamera, placed + "Shadow.setShadows 0\n"));
   const std::string plainOut = checkedOutput(plain);
   const Image with = readPpm(lit.at("shot.ppm"));
   const Image without = readPpm(plain.at("shot.ppm"));
   ASSERT_EQ(with.width, 800) << out;
   ASSERT_EQ(without.width, 800) << plainOut;
   const int shaded = differingPixels(with, without, 0, 200, 800, 600);
-  EXPECT_GT(shaded, 2000) << out;
+  EXPECT_GT(shaded, shadow.shadedPixels) << out;
+  // The sky casts nothing: the two pictures are the same scene.
+  EXPECT_LT(differingPixels(with, without, 0, 0, 800, 150), 100) << out;
   // A shadow darkens: the shadowed picture's ground is darker on the whole.
   const Mean a = meanOf(with, 0, 300, 800, 600), b = meanOf(without, 0, 300, 800, 600);
   EXPECT_LT(a.r + a.g + a.b, b.r + b.g + b.b) << out;
-  expectMatchesGolden(lit.at("shot.ppm"), "WorldShadows", out);
+  expectMatchesGolden(lit.at("shot.ppm"), shadow.golden, out);
 }
+
+// The vehicles' bodies and turret from their shadow meshes; the soldiers
+// from their skinned figures, posed as they stand.
+INSTANTIATE_TEST_SUITE_P(SampleLevel, WorldShadows,
+                         ::testing::Values(ShadowView{1, "WorldShadows", 2000},
+                                           ShadowView{0, "WorldSoldierShadows", 300}),
+                         [](const ::testing::TestParamInfo<ShadowView>& info) {
+                           return std::string(views()[info.param.view].name);
+                         });
 
 }  // namespace
 }  // namespace orka::ks

@@ -246,6 +246,48 @@ TEST_F(StateCacheTest, TexturesResolveThroughProxiesAtEveryReplay) {
   b->Release();
 }
 
+// With the pass-through switch every set reaches the device, repeats too;
+// the device counts the sets and the draws whether or not it records.
+TEST_F(StateCacheTest, PassThroughSendsEverySetAndTheDeviceCountsSetsAndDraws) {
+  IDirect3DTexture8* native = nullptr;
+  ASSERT_EQ(renderer->getDevice()->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &native), D3D_OK);
+  DeviceTexture texture(native);
+  auto repeatSets = [&] {
+    for (int i = 0; i < 3; ++i) {
+      RSC::setAlphaBlendEnable(true);
+      RSC::setCullMode(D3DCULL_CW);
+      RSC::setTexture(0, &texture);
+      draw();
+    }
+  };
+  for (bool passThrough : {false, true}) {
+    RSC::setPassThrough(passThrough);
+    EXPECT_EQ(RSC::isPassThrough(), passThrough);
+    const size_t mark = control->calls.size();
+    const uint64_t states = control->stateCalls, draws = control->drawCalls;
+    repeatSets();
+    const size_t sent = passThrough ? 3 : 1;
+    EXPECT_EQ(callsSince(mark, {"SetRenderState(27, "}).size(), sent) << passThrough;
+    EXPECT_EQ(callsSince(mark, {"SetRenderState(22, "}).size(), sent) << passThrough;
+    EXPECT_EQ(callsSince(mark, {"SetTexture(0, "}).size(), sent) << passThrough;
+    EXPECT_EQ(control->drawCalls - draws, 3u) << passThrough;
+    const std::vector<std::string> stateSets = {"SetRenderState(", "SetTextureStageState(", "SetTexture(",
+                                                "SetTransform(",   "SetVertexShader(",      "SetPixelShader(",
+                                                "SetMaterial(",    "SetLight(",             "LightEnable("};
+    EXPECT_EQ(control->stateCalls - states, callsSince(mark, stateSets).size()) << passThrough;
+    // The second round starts from what the first left on the device.
+    RSC::setAlphaBlendEnable(false);
+    RSC::setCullMode(D3DCULL_CCW);
+    RSC::setTexture(0, nullptr);
+  }
+  RSC::setPassThrough(false);
+  control->recording = false;
+  const uint64_t draws = control->drawCalls;
+  draw();
+  EXPECT_EQ(control->drawCalls, draws + 1);
+  native->Release();
+}
+
 TEST_F(StateCacheTest, StackLimitsAreRefusedWithAMessage) {
   for (int i = 0; i < 15; ++i) RSC::pushStates();
   EXPECT_EQ(RSC::getDepth(), 15u);

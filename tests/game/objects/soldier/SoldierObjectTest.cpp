@@ -228,6 +228,34 @@ TEST_F(SoldierObjectTest, TemplateBindsThePartAndKeepsOneRecordPerChild) {
   EXPECT_EQ(r.dieStates[1], -1);
 }
 
+// A soldier seen from near by takes his clips' pose in every bone, the hands
+// two bones below the root too, as he does from far off (the reduced level
+// keeps the bones down to depth 4).
+TEST_F(SoldierObjectTest, TheClipPosesEveryBoneOfTheDisplaySkeleton) {
+  const tes2::Quat raised(0.5f, 0.0f, 0.0f, 0.8660254f);  // 60 degrees about x
+  m_files.add("Animations/Raise.baf",
+              writeBoneAnimationFile({constantBone("Bip01 R Hand", raised, {0.0f, 0.0f, 0.3f}, 2)}, 2));
+  auto* machine = tes2::geom::getAnimationStateMachine();
+  machine->createState("Lb_Raise");
+  ASSERT_TRUE(machine->getState(machine->findStateIndex("Lb_Raise"))->addAnimation("Animations/Raise.baf", 1, true));
+  run(std::string(c_soldierScript) + "ObjectTemplate.setAnimationState 0 Lb_Raise\n");
+  for (float distance : {10.0f, 200.0f}) {
+    KsSoldierImpl* soldier = build();
+    ASSERT_NE(soldier, nullptr);
+    ASSERT_FALSE(soldier->isFirstPerson());
+    // The clip blends in over the first frames.
+    for (int frame = 0; frame < 30; ++frame) {
+      soldier->frameUpdate(0.1f);
+      soldier->preDraw(0.1f, distance);
+    }
+    const tes2::Mat4& hand = soldier->getDisplaySkeleton()->bone(3).localMatrix;
+    tes2::Mat4 expected;
+    tes2::geom::setRotationRows(expected, raised);
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 3; ++c) EXPECT_NEAR(hand.at(r, c), expected.at(r, c), 1e-3f) << distance << " " << r << c;
+  }
+}
+
 TEST_F(SoldierObjectTest, SoldierAnswersAsItsOwnControlObjectAndSoldierView) {
   run(c_soldierScript);
   KsSoldierTemplate* t = soldierTemplate();

@@ -1,0 +1,133 @@
+// One frame of the client on the sample level, in this process on the
+// headless device, drawn from
+// the level's waiting camera over the quay with a soldier of each team, the
+// jeep, the armoured vehicle, a pine and a house placed before it and shadows
+// on. The same frames are drawn once through the render-state cache and once
+// with the cache passing every set straight to the device. Prints the draw
+// calls and device state sets a frame of each, both frame rates and their ratio.
+// The window still wants a display to take the focus in:
+//   xvfb-run -a bench/app/app_client_frame_bench
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "app/Setup.h"
+#include "bench/common/RatioReport.h"
+#include "engine/geom/ITerrain.h"
+#include "engine/io/OldConsole.h"
+#include "engine/rend/RenderStateCache.h"
+#include "engine/world/IGame.h"
+#include "platform/d3d8/HeadlessD3D8.h"
+
+namespace {
+
+using namespace orka;
+namespace RSC = tes2::RenderStateCache;
+
+// The objects of the picture tests' views, before the waiting camera.
+constexpr const char* c_busyViewLines =
+    "Object.create GermanSoldier\nObject.absolutePosition 509/10/448\n"
+    "Object.create USSoldier\nObject.absolutePosition 515/10/448\n"
+    "Object.create Jeep\nObject.absolutePosition 506/10/452\nObject.rotation 90/0/0\n"
+    "Object.create Tank\nObject.absolutePosition 519/10/454\nObject.rotation 90/0/0\n"
+    "Object.create Pine\nObject.absolutePosition 505/10/450\n"
+    "Object.create House\nObject.absolutePosition 521/10/458\n"
+    "Shadow.setShadows 1\n";
+// Frames the level runs before the objects are placed (its templates are
+// read after its terrain), and then before the measure.
+constexpr int c_placeFrame = 60;
+constexpr int c_settleFrames = 180;
+// The time the level gets to load in before the run gives up.
+constexpr auto c_maxStartTime = std::chrono::minutes(20);
+
+ks::Setup* g_setup = nullptr;
+std::shared_ptr<d3d8::HeadlessControl> g_control;
+
+void drawFrames(benchmark::State& state, bool passThrough) {
+  RSC::setPassThrough(passThrough);
+  const uint64_t draws = g_control->drawCalls, sets = g_control->stateCalls;
+  for (auto _ : state) benchmark::DoNotOptimize(g_setup->frame());
+  RSC::setPassThrough(false);
+  const double frames = double(state.iterations());
+  state.counters["draws"] = double(g_control->drawCalls - draws) / frames;
+  state.counters["stateSets"] = double(g_control->stateCalls - sets) / frames;
+  state.SetItemsProcessed(state.iterations());
+}
+
+void BM_ClientFrame_StateCache(benchmark::State& state) { drawFrames(state, false); }
+void BM_ClientFrame_NoStateCache(benchmark::State& state) { drawFrames(state, true); }
+BENCHMARK(BM_ClientFrame_StateCache)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClientFrame_NoStateCache)->Unit(benchmark::kMillisecond);
+
+// The level is loaded (its terrain is the one drawn) and its game runs.
+bool levelRunning() { return tes2::world::g_game && tes2::geom::gTerrain; }
+
+// A copy of the sample mod that starts its single-player game on the level
+// without the menus.
+bool copySampleMod(const std::filesystem::path& folder) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  fs::create_directories(folder / "mods", error);
+  fs::copy(ORKA_SOURCE_DIR "/mods/Kestal", folder / "mods/Kestal", fs::copy_options::recursive, error);
+  if (error) return false;
+  std::ofstream(folder / "mods/Kestal/init.con", std::ios::app) << "game.useMenu 0\n";
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  namespace fs = std::filesystem;
+  if (!std::getenv("DISPLAY")) {
+    std::fprintf(stderr, "no display: run this under xvfb-run\n");
+    return 1;
+  }
+  char pattern[] = "/tmp/client-frame-bench-XXXXXX";
+  if (!::mkdtemp(pattern) || !copySampleMod(pattern)) {
+    std::fprintf(stderr, "no copy of the sample mod\n");
+    return 1;
+  }
+  const fs::path folder = pattern;
+  fs::current_path(folder);
+  ::setenv("ALSOFT_DRIVERS", "null", 1);
+  g_control = d3d8::installHeadlessDirect3D();
+  g_control->recording = false;
+
+  ks::Setup setup;
+  setup.lockFps = 1.0e6f;
+  g_setup = &setup;
+  const auto started = std::chrono::steady_clock::now();
+  int settled = 0;
+  bool measured = false;
+  setup.frameStep = [&] {
+    if (measured) return false;
+    const bool running = setup.frame();
+    if (!levelRunning()) {
+      if (std::chrono::steady_clock::now() - started < c_maxStartTime) return running;
+      std::fprintf(stderr, "the level's game did not start in time\n");
+      measured = true;
+      return false;
+    }
+    if (settled++ == c_placeFrame) {
+      std::string output;
+      tes2::io::getMainConsole()->executeText(c_busyViewLines, output, false, false, false, true, true);
+    }
+    if (settled < c_settleFrames) return running;
+    bench::runAndPrintRatio(argc, argv, "_StateCache", "frame with the state cache", "NoStateCache",
+                            "frame with every set sent", bench::itemsPerSecond("frames/s"));
+    std::fflush(stdout);
+    measured = true;
+    return false;
+  };
+  setup.run("+game Kestal");
+  fs::current_path("/");
+  std::error_code ignored;
+  fs::remove_all(folder, ignored);
+  return measured ? 0 : 1;
+}

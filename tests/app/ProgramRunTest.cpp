@@ -2139,6 +2139,42 @@ TEST_F(SampleLevelPlay, APlayerEntersTheJeepWithTheUseKeyAndLeavesIt) {
   leaveAndStop(server);
 }
 
+// The axis jeep stands between two walls of the test copy, each close beside
+// a door: its driver's exit on his side and the other one both blocked, the
+// use key leaves him in his seat.
+TEST_F(SampleLevelPlay, TheJeepsRestrictedExitKeepsTheDriverInWhileBothSidesAreWalled) {
+  ASSERT_TRUE(repackSampleLevel(dir, [](const std::string& name, std::string text) {
+    if (name != "StaticObjects.con") return text;
+    // The axis spawn within reach of the driver's door, behind the jeep.
+    text.replace(text.find("440/10/512"), 10, "449.2/10/527.7");
+    text.replace(text.find("440/10/500"), 10, "449.2/10/527.7");
+    // Turned, the walls run north-south, from the jeep's tail 10 units on.
+    for (const char* x : {"448.85", "451.15"})
+      text += std::string("Object.create Wall\nObject.absolutePosition ") + x + "/10/533\nObject.rotation 90/0/0\n";
+    return text;
+  }));
+  DedicatedServer server;
+  ASSERT_TRUE(server.start(dir));
+  ASSERT_TRUE(joinAndSpawn(server, 1));
+  ASSERT_TRUE(stepUntil([&] {
+    for (const ReportedObject& object : objectsOf(reportedObjects(server), "Jeep"))
+      if (object.x < 512.0f) return true;
+    return false;
+  })) << server.out();
+  holdInput(pressed({{tes2::io::c_PIUse, 1.0f}}), 1);
+  holdInput(tes2::io::PlayerInputState{}, 10);
+  ASSERT_TRUE(objectsOf(reportedObjects(server), "GermanSoldier").empty()) << "the soldier is in the jeep\n"
+                                                                            << server.out();
+  // Uses seconds apart: each is refused.
+  for (int use = 0; use < 2; ++use) {
+    holdInput(tes2::io::PlayerInputState{}, 60);
+    holdInput(pressed({{tes2::io::c_PIUse, 1.0f}}), 1);
+    holdInput(tes2::io::PlayerInputState{}, 20);
+    EXPECT_TRUE(objectsOf(reportedObjects(server), "GermanSoldier").empty()) << "out through a wall, use " << use << "\n" << server.out();
+  }
+  leaveAndStop(server);
+}
+
 // ---- joining from the LAN page ----
 
 // The loading page's bar (600 x 16 at (100, 470) of the window) and its fill colour.

@@ -143,7 +143,8 @@ void ParticleObjectImpl::update(float tickTime, uint32_t) {
       const auto whole = std::isfinite(value) && std::fabs(value) < 2147483648.0f ? static_cast<int32_t>(value) : 0;
       const auto alpha = static_cast<uint8_t>(whole & 0xFF);
       if (alpha != 255)
-        if (auto* target = static_cast<IGeometryAlpha*>(geometry->queryInterface(IID_IGeometryAlpha)))
+        // A standard mesh answers the alpha id with itself, no alpha target: the cast tells.
+        if (auto* target = dynamic_cast<IGeometryAlpha*>(geometry->queryInterface(IID_IGeometryAlpha)))
           target->setAlpha(alpha);
     }
   }

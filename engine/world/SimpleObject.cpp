@@ -269,7 +269,8 @@ void SimpleObjectImpl::fade() {
     geometry = m_geometry;
   }
   if (!geometry) return;
-  if (auto* alphaTarget = static_cast<IGeometryAlpha*>(geometry->queryInterface(IID_IGeometryAlpha))) {
+  // A standard mesh answers the alpha id with itself, no alpha target: the cast tells.
+  if (auto* alphaTarget = dynamic_cast<IGeometryAlpha*>(geometry->queryInterface(IID_IGeometryAlpha))) {
     alphaTarget->setAlpha(alpha);
     m_fadeAlpha = alpha;
   }

@@ -687,6 +687,9 @@ class GameServer : public Game,
   float m_ticketRatio = 1.0f;
   float m_objectiveTicketRatio = 1.0f;
   int32_t m_deathTicketCost = 1;
+  // The objective mode's tickets before the other team's progress cuts them;
+  // deaths are charged here, the team records show what is left.
+  std::array<int32_t, 2> m_objectiveTickets{};
 
   bool m_spawnPlayers = true;
   bool m_spawnWaves = true;
@@ -800,6 +803,10 @@ class GameServer : public Game,
   void applyQueuedAreaDamage();
   void desertionStep(float dt);
   void ticketBleedStep(float dt);
+  // The objective mode: the round's tickets into the store and the records
+  // (the attackers' set to 100), and each step's cut by progress.
+  void setObjectiveRoundTickets();
+  void objectiveTicketStep();
   int32_t roundWinner(bool& timedOut);
   float ticketShare(int32_t team);
   void setVictory(int32_t winner);

@@ -26,6 +26,8 @@
 #include "game/spawn/ObjectSpawner.h"
 #include "game/templates/ControlPoint.h"
 #include "game/templates/GameEnumerations.h"
+#include "game/templates/ObjectiveManager.h"
+#include "game/objects/Objective.h"
 
 namespace orka::ks {
 
@@ -48,6 +50,13 @@ bool bleedingMode(int32_t mode) {
 
 std::vector<IPlayer*> playerList() {
   return g_playerManager ? g_playerManager->getPlayerList() : std::vector<IPlayer*>{};
+}
+
+// How far the team has come on the objective at the root of its tree (0 without one).
+float objectiveProgress(int32_t team) {
+  IObject* root = g_objectiveManager ? g_objectiveManager->getObjectiveOfRootSpawner(team) : nullptr;
+  auto* objective = dynamic_cast<ObjectiveImpl*>(root);
+  return objective ? std::clamp(objective->getProgress(), 0.0f, 1.0f) : 0.0f;
 }
 
 }  // namespace
@@ -175,6 +184,26 @@ void GameServer::resetTickets() {
     const int32_t tickets = startTickets(m_maxNrOfPlayers, m_tickets[team - 1], ratio);
     if (scores) scores->getTeam(team).setTickets(tickets);
   }
+  if (objective) setObjectiveRoundTickets();
+}
+
+void GameServer::setObjectiveRoundTickets() {
+  ScoreManager* scores = scoreManager();
+  if (!scores) return;
+  const int32_t attacker = g_objectiveManager ? g_objectiveManager->attackingTeam() : 0;
+  if (attacker != 0) scores->getTeam(attacker).setTickets(100);
+  for (int32_t team = 1; team <= 2; ++team) m_objectiveTickets[size_t(team - 1)] = scores->getTeam(team).getTickets();
+}
+
+void GameServer::objectiveTicketStep() {
+  ScoreManager* scores = scoreManager();
+  if (!scores) return;
+  for (int32_t team = 1; team <= 2; ++team) m_objectiveTickets[size_t(team - 1)] = scores->getTeam(team).getTickets();
+  // A team's tickets shrink as the other team's objective nears completion.
+  const float progress1 = objectiveProgress(1);
+  const float progress2 = objectiveProgress(2);
+  scores->getTeam(1).setTickets(static_cast<int32_t>((1.0f - progress2) * float(m_objectiveTickets[0])));
+  scores->getTeam(2).setTickets(static_cast<int32_t>((1.0f - progress1) * float(m_objectiveTickets[1])));
 }
 
 void GameServer::roundInit() {
@@ -211,6 +240,10 @@ void GameServer::playingStep(float dt) {
   applyQueuedAreaDamage();
   desertionStep(dt);
   ScoreManager* scores = scoreManager();
+  // The objective mode's records start each step from the store, uncut.
+  const bool objective = m_gamePlayMode == world::GPM_OBJECTIVEMODE;
+  if (objective && scores)
+    for (int32_t team = 1; team <= 2; ++team) scores->getTeam(team).setTickets(m_objectiveTickets[size_t(team - 1)]);
   if (m_gameModeTest && m_gameTime > double(m_timeToNextWave + m_spawnWaveTime) && scores) {
     for (int32_t team = 1; team <= 2; ++team) {
       bool living = false;
@@ -222,6 +255,7 @@ void GameServer::playingStep(float dt) {
     }
   }
   if (bleedingMode(m_gamePlayMode)) ticketBleedStep(dt);
+  if (objective) objectiveTicketStep();
 
   bool timedOut = false;
   const int32_t winner = roundWinner(timedOut);

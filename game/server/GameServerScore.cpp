@@ -33,6 +33,7 @@
 #include "game/score/ScoreManager.h"
 #include "game/server/GameServer.h"
 #include "game/templates/GameObjectServices.h"
+#include "game/templates/ObjectiveManager.h"
 #include "game/templates/FlagTemplate.h"
 #include "game/templates/GameTemplateKinds.h"
 
@@ -259,6 +260,11 @@ void GameServer::chargeDeathTicket(KsPlayer* player) {
       record.removeTickets(1);
     else
       record.setTickets(record.getTickets() - m_deathTicketCost);
+  } else if (mode == GPM_OBJECTIVEMODE && g_objectiveManager) {
+    // The manager's flags say which side pays for its deaths.
+    const bool attacker = team == g_objectiveManager->attackingTeam();
+    if (attacker ? g_objectiveManager->attackerLoseTicketsOnDeath : g_objectiveManager->defenderLoseTicketsOnDeath)
+      m_objectiveTickets[size_t(team - 1)] -= m_deathTicketCost;
   }
 }
 

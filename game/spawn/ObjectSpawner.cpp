@@ -116,7 +116,10 @@ float ObjectSpawnerImpl::getUseButtonRadius() const {
   return t ? t->useButtonRadius : 0.0f;
 }
 
-tes2::IBase* ObjectSpawnerImpl::queryInterface(tes2::InterfaceId iid) { return SimpleObjectImpl::queryInterface(iid); }
+tes2::IBase* ObjectSpawnerImpl::queryInterface(tes2::InterfaceId iid) {
+  if (iid == tes2::world::IID_IObjectSpawner) return &m_spawnedPart;
+  return SimpleObjectImpl::queryInterface(iid);
+}
 
 float ObjectSpawnerImpl::scaledDelay() const {
   ObjectSpawnerTemplate* t = spawnerTemplate();
@@ -197,7 +200,11 @@ void ObjectSpawnerImpl::reset() {
     if (!made || isWreck(made)) id = -1;
   }
   if (!standing(m_lastSpawnedId)) m_lastSpawnedId = -1;
+  // What still stands counts against the round's number: a limited spawner
+  // (an objective's hut) would else build a second one when the first falls.
   m_remaining = t->nrOfObjectToSpawn;
+  if (m_remaining > 0)
+    for (int32_t id : m_slots) m_remaining -= id != -1 && m_remaining > 0 ? 1 : 0;
   m_team = m_startTeam;
   m_holding = t->holdObject;
   if (m_active) startTimer();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Vec.h"
+#include "engine/world/IPlayerControlObject.h"
 #include "engine/world/SimpleObject.h"
 #include "game/templates/GameObjectInterfaces.h"
 
@@ -86,6 +87,18 @@ class ObjectSpawnerImpl : public tes2::world::SimpleObjectImpl, public IKsObject
    private:
     ObjectSpawnerImpl& m_owner;
   };
+  // What objectives and held vehicles ask of a spawner: the object it made last.
+  class SpawnedPart final : public tes2::world::IObjectSpawner {
+   public:
+    explicit SpawnedPart(ObjectSpawnerImpl& owner) : m_owner(owner) {}
+    uint32_t addRef() override { return m_owner.addRef(); }
+    uint32_t release() override { return m_owner.release(); }
+    tes2::IBase* queryInterface(tes2::InterfaceId iid) override { return m_owner.queryInterface(iid); }
+    int32_t getSpawnedObjectId() override { return m_owner.m_lastSpawnedId; }
+
+   private:
+    ObjectSpawnerImpl& m_owner;
+  };
 
   int32_t m_osId = -1;
   std::vector<int32_t> m_slots;
@@ -101,6 +114,7 @@ class ObjectSpawnerImpl : public tes2::world::SimpleObjectImpl, public IKsObject
   tes2::world::IObjectTemplate* m_effectTemplate = nullptr;
   bool m_holding = false;
   Writer m_writer{*this};
+  SpawnedPart m_spawnedPart{*this};
 };
 
 using ObjectSpawner = tes2::world::ObjectShell<ObjectSpawnerImpl, tes2::world::CLSID_PlayerObject>;

@@ -47,6 +47,9 @@ class ObjectiveManager {
   // The root spawner's name of the team, or null.
   const std::string* rootSpawnerName(int32_t team) const;
 
+  // The team that is not the defender; 0 while no defender is set.
+  int32_t attackingTeam() const { return defender == 1 ? 2 : defender == 2 ? 1 : 0; }
+
   int32_t defender = 0;
   bool defenderLoseTicketsOnDeath = false;
   bool attackerLoseTicketsOnDeath = true;

@@ -2139,6 +2139,42 @@ TEST_F(SampleLevelPlay, APlayerEntersTheJeepWithTheUseKeyAndLeavesIt) {
   leaveAndStop(server);
 }
 
+// The axis jeep stands between two walls of the test copy, each close beside
+// a door: its driver's exit on his side and the other one both blocked, the
+// use key leaves him in his seat.
+TEST_F(SampleLevelPlay, TheJeepsRestrictedExitKeepsTheDriverInWhileBothSidesAreWalled) {
+  ASSERT_TRUE(repackSampleLevel(dir, [](const std::string& name, std::string text) {
+    if (name != "StaticObjects.con") return text;
+    // The axis spawn within reach of the driver's door, behind the jeep.
+    text.replace(text.find("440/10/512"), 10, "449.2/10/527.7");
+    text.replace(text.find("440/10/500"), 10, "449.2/10/527.7");
+    // Turned, the walls run north-south, from the jeep's tail 10 units on.
+    for (const char* x : {"448.85", "451.15"})
+      text += std::string("Object.create Wall\nObject.absolutePosition ") + x + "/10/533\nObject.rotation 90/0/0\n";
+    return text;
+  }));
+  DedicatedServer server;
+  ASSERT_TRUE(server.start(dir));
+  ASSERT_TRUE(joinAndSpawn(server, 1));
+  ASSERT_TRUE(stepUntil([&] {
+    for (const ReportedObject& object : objectsOf(reportedObjects(server), "Jeep"))
+      if (object.x < 512.0f) return true;
+    return false;
+  })) << server.out();
+  holdInput(pressed({{tes2::io::c_PIUse, 1.0f}}), 1);
+  holdInput(tes2::io::PlayerInputState{}, 10);
+  ASSERT_TRUE(objectsOf(reportedObjects(server), "GermanSoldier").empty()) << "the soldier is in the jeep\n"
+                                                                            << server.out();
+  // Uses seconds apart: each is refused.
+  for (int use = 0; use < 2; ++use) {
+    holdInput(tes2::io::PlayerInputState{}, 60);
+    holdInput(pressed({{tes2::io::c_PIUse, 1.0f}}), 1);
+    holdInput(tes2::io::PlayerInputState{}, 20);
+    EXPECT_TRUE(objectsOf(reportedObjects(server), "GermanSoldier").empty()) << "out through a wall, use " << use << "\n" << server.out();
+  }
+  leaveAndStop(server);
+}
+
 // ---- joining from the LAN page ----
 
 // The loading page's bar (600 x 16 at (100, 470) of the window) and its fill colour.
@@ -2503,9 +2539,9 @@ TEST(ProgramRun, AJoinServerStartFillsTheBriefingWhichAClickDismisses) {
 
 // The sample level in its objective mode: the axis attack two supply huts at
 // the quay's east end, each an objective of its own under a third that needs
-// both. The test copy puts the axis spawn points before the west hut; the
-// server is started in the mode from the command line (its settings take the
-// objective mode as conquest).
+// both. The test copy puts the axis spawn points before the west hut (south
+// of the allied jeep); the server is started in the mode from the command
+// line (its settings take the objective mode as conquest).
 class ObjectivePlay : public SampleLevelPlay {
  protected:
   ::testing::AssertionResult startServer(DedicatedServer& server) {
@@ -2517,7 +2553,7 @@ class ObjectivePlay : public SampleLevelPlay {
     const std::string settings = "mods/Kestal/Settings/ServerSettings.con";
     dir.write(settings, test::readWholeFile(dir.at(settings)) + "game.serverGameStartDelay 1\n");
     dir.write("mods/Kestal/Settings/ServerAutoexec.con", "game.setMinNrOfPlayers 1\n");
-    ASSERT_TRUE(moveSpawnPoints(dir, {{"440/10/512", "562/10/528"}, {"440/10/500", "562/10/528"}}));
+    ASSERT_TRUE(moveSpawnPoints(dir, {{"440/10/512", "562/10/520"}, {"440/10/500", "562/10/520"}}));
   }
   // The value of the state in the server's next report.
   std::string reportedState(DedicatedServer& server, const std::string& name) {
@@ -2542,6 +2578,67 @@ TEST_F(ObjectivePlay, TheObjectiveModeHasItsManagerAndItsObjectives) {
   for (const char* objective : {"DestroyWestHut", "DestroyEastHut", "DestroyBothHuts"})
     EXPECT_FALSE(objectsOf(objects, objective).empty()) << objective << "\n" << server.out();
   EXPECT_FALSE(objectsOf(objects, "SupplyHut").empty()) << server.out();
+  leaveAndStop(server);
+}
+
+// The axis attack: their tickets are 100, the allies' shrink with the progress
+// of the axis objective. The player shoots the west hut down (half the allied
+// tickets go with it), steps sideways before the east hut and shoots it down
+// too: the objective over both ends the round for the axis.
+TEST_F(ObjectivePlay, DestroyingBothHutsWinsTheRoundForTheAttackers) {
+  DedicatedServer server;
+  ASSERT_TRUE(startServer(server));
+  ASSERT_TRUE(joinAndSpawn(server, 1));
+  ASSERT_TRUE(stepUntil([&] { return reportedState(server, "round").rfind("1 ", 0) == 0; })) << server.out();
+  auto tickets = [&] {
+    std::pair<int, int> both{-1, -1};
+    std::sscanf(reportedState(server, "tickets").c_str(), "%d %d", &both.first, &both.second);
+    return both;
+  };
+  const auto [axis, allied] = tickets();
+  EXPECT_EQ(axis, 100) << server.out();
+  ASSERT_GT(allied, 1) << server.out();
+  // A hut is standing while the report lists it near x with hit points left.
+  auto standing = [&](float x) {
+    for (const ReportedObject& hut : objectsOf(reportedObjects(server), "SupplyHut"))
+      if (std::fabs(hut.x - x) < 2.0f && hut.hitPoints > 0.0f) return true;
+    return false;
+  };
+  // Fire (the rifle reloads by itself) until the hut falls, at most a minute
+  // and only while the server runs (a report from a dead one takes 20 s).
+  auto shootDown = [&](float x) {
+    for (int burst = 0; burst < 30 && running(server.pid) && standing(x); ++burst)
+      holdInput(pressed({{tes2::io::c_PIFire, 1.0f}}), 60);
+    return running(server.pid) && !standing(x);
+  };
+  ASSERT_TRUE(standing(562.0f) && standing(574.0f)) << server.out();
+  ASSERT_TRUE(shootDown(562.0f)) << server.out();
+  EXPECT_TRUE(standing(574.0f));
+  holdInput(tes2::io::PlayerInputState{}, 10);
+  EXPECT_LE(tickets().second, allied / 2 + 1) << server.out();
+  EXPECT_EQ(reportedState(server, "round").rfind("1 ", 0), 0u) << "one hut does not end the round";
+
+  // Sideways (right or left, whichever way the strafe goes) till before the east hut.
+  auto soldierX = [&] {
+    const std::vector<ReportedObject> soldier = objectsOf(reportedObjects(server), "GermanSoldier");
+    return soldier.empty() ? 0.0f : soldier[0].x;
+  };
+  const float from = soldierX();
+  holdInput(pressed({{tes2::io::c_PIYaw, 1.0f}}), 10);
+  const float way = soldierX() > from ? 1.0f : -1.0f;
+  for (int i = 0; i < 120 && running(server.pid) && soldierX() < 573.5f; ++i)
+    holdInput(pressed({{tes2::io::c_PIYaw, way}}), 3);
+  holdInput(tes2::io::PlayerInputState{}, 10);
+  ASSERT_NEAR(soldierX(), 574.0f, 1.5f) << server.out();
+  // The round ends as the second hut falls (and starts again a few seconds on).
+  std::string round;
+  for (int burst = 0; burst < 30 && running(server.pid); ++burst) {
+    holdInput(pressed({{tes2::io::c_PIFire, 1.0f}}), 30);
+    if ((round = reportedState(server, "round")).rfind("2 ", 0) == 0) break;
+  }
+  EXPECT_EQ(round, "2 winner 1 victory 3") << server.out();
+  EXPECT_EQ(tickets().second, 0) << server.out();
+  EXPECT_FALSE(standing(574.0f)) << "a fallen hut is not built again in the round";
   leaveAndStop(server);
 }
 

@@ -86,6 +86,22 @@ TEST_F(ObjectSpawnerTest, ALimitedSpawnerStopsForGoodUntilReset) {
   EXPECT_EQ(m_spawnGame.made.size(), 4u);
 }
 
+// A limited spawner reset while its object stands counts that object as the
+// round's: once it is wrecked nothing new comes until the next reset.
+TEST_F(ObjectSpawnerTest, AResetLimitedSpawnerCountsWhatStillStands) {
+  ObjectSpawnerImpl* s = spawner("ObjectTemplate.nrOfObjectToSpawn 1\nObjectTemplate.spawnDelay 0\n");
+  s->frameUpdate(0.1f);
+  ASSERT_EQ(m_spawnGame.made.size(), 1u);
+  s->reset();
+  EXPECT_EQ(s->getRemaining(), 0);
+  wreck(m_spawnGame.made[0]);
+  frames(s, 5);
+  EXPECT_EQ(m_spawnGame.made.size(), 1u);
+  s->reset();
+  s->frameUpdate(0.1f);
+  EXPECT_EQ(m_spawnGame.made.size(), 2u);
+}
+
 // A round start or map restart resets the spawner while what it made may still stand.
 TEST_F(ObjectSpawnerTest, AResetKeepsAStandingObjectAndReplacesOnlyAWreck) {
   ObjectSpawnerImpl* s = spawner("ObjectTemplate.spawnDelay 0\nObjectTemplate.maxNrOfObjectSpawned 2\n");
@@ -106,6 +122,18 @@ TEST_F(ObjectSpawnerTest, AResetKeepsAStandingObjectAndReplacesOnlyAWreck) {
   EXPECT_EQ(s->getSlots()[1], m_spawnGame.made[2]->getId());
   frames(s, 5);
   EXPECT_EQ(m_spawnGame.made.size(), 3u);
+}
+
+// Objectives find what a spawner made through its spawner interface: none
+// before the first spawn, then the object made last.
+TEST_F(ObjectSpawnerTest, ItsSpawnerInterfaceAnswersTheObjectMadeLast) {
+  ObjectSpawnerImpl* s = spawner("ObjectTemplate.spawnDelay 0\nObjectTemplate.maxNrOfObjectSpawned 2\n");
+  auto* asked = tes2::queryAs<tes2::world::IObjectSpawner>(s, tes2::world::IID_IObjectSpawner);
+  ASSERT_NE(asked, nullptr);
+  EXPECT_EQ(asked->getSpawnedObjectId(), -1);
+  frames(s, 2);
+  ASSERT_EQ(m_spawnGame.made.size(), 2u);
+  EXPECT_EQ(asked->getSpawnedObjectId(), m_spawnGame.made[1]->getId());
 }
 
 TEST_F(ObjectSpawnerTest, AnIntactVehicleOnTheSpawnPlaceHoldsTheCountDown) {

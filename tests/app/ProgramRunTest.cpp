@@ -363,10 +363,11 @@ class RunShServer {
     pid = -1;
     return ::testing::AssertionFailure() << "no UDP port 14567\n" << out();
   }
-  // SIGTERM; the wait status, or -1 when it still ran 5 s later (then killed).
-  int stop() {
+  // SIGTERM; the wait status, or -1 when it still ran `patience` later (then killed).
+  // A server with its 16 bots may take some seconds to end under the sanitizers.
+  int stop(std::chrono::seconds patience = 60s) {
     ::kill(pid, SIGTERM);
-    const int status = waitForChild(pid, 5s);
+    const int status = waitForChild(pid, patience);
     if (status == -1) stopChild(pid);
     pid = -1;
     return status;
@@ -1026,10 +1027,11 @@ class DedicatedServer {
     }
     return ::testing::AssertionFailure() << "no UDP port 14567\n" << out();
   }
-  // SIGTERM; the wait status, or -1 when it still ran 5 s later (then killed).
-  int stop() {
+  // SIGTERM; the wait status, or -1 when it still ran `patience` later (then killed).
+  // A server with its 16 bots may take some seconds to end under the sanitizers.
+  int stop(std::chrono::seconds patience = 60s) {
     ::kill(pid, SIGTERM);
-    const int status = waitForChild(pid, 5s);
+    const int status = waitForChild(pid, patience);
     if (status == -1) stopChild(pid);
     pid = -1;
     return status;
@@ -2679,13 +2681,14 @@ TEST(ProgramRun, RunShCooperativeServerFillsBothTeamsWithBotsThatSpawn) {
     if (!log.empty() && test::readWholeFile(log).find("</ks:roundstats>") != std::string::npos) break;
     std::this_thread::sleep_for(1s);
   }
-  const int status = server.stop();
+  // A server with 16 bots may take longer to end than an empty one; a minute at most.
+  const int status = server.stop(60s);
   const std::string out = server.out();
   ASSERT_FALSE(log.empty()) << out;
   const std::string text = test::readWholeFile(log);
   std::filesystem::remove(log);
   ASSERT_NE(text.find("</ks:roundstats>"), std::string::npos) << text.substr(0, 4000) << out;
-  ASSERT_NE(status, -1) << "still running 5 s after SIGTERM";
+  ASSERT_NE(status, -1) << "still running 60 s after SIGTERM";
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << out;
   EXPECT_EQ(test::countOf(out, "Sanitizer"), 0) << out;
 

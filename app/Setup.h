@@ -578,6 +578,10 @@ class Setup final : public IGameSetup, public IEventLogSetup {
   void runRestoreFolder(const std::string& folder);
   // Mode 0 traces terrain shadows, 1 object shadows, 2 merges terrain shadows.
   void runToolMode(const std::string& value, int32_t mode);
+  // Loads the named level headless, with bots and no network, runs its
+  // "AI/CreateMaps.con" (the pathfinding maps) and ends; every script line
+  // that answered an error is logged and makes the exit status 1.
+  void runAiMapMode(const std::string& levelName);
   // The application's listener on the window's messages.
   void handleWindowMessage(uint32_t message, uintptr_t wParam, intptr_t lParam);
   // --- end of main loop ---

@@ -56,6 +56,7 @@ enum OptionId : int {
   OptLevel = 31,
   OptGenerateMapList = 32,
   OptStatusMonitor = 33,
+  OptMakeAIMaps = 34,
 };
 
 const std::pair<int, const char*> c_options[] = {
@@ -90,6 +91,7 @@ const std::pair<int, const char*> c_options[] = {
     {OptLevel, "level"},
     {OptGenerateMapList, "generateMapListForCrcContent"},
     {OptStatusMonitor, "statusMonitor"},
+    {OptMakeAIMaps, "makeAIMaps"},
 };
 
 // The command line is the one way to the objective mode: the server settings take it as conquest.
@@ -154,6 +156,7 @@ bool Setup::applyOptions(const std::string& text) {
       case OptTraceTerrainShadows: runToolMode(value, 0); return false;
       case OptTraceObjectShadows: runToolMode(value, 1); return false;
       case OptMergeTerrainShadows: runToolMode(value, 2); return false;
+      case OptMakeAIMaps: runAiMapMode(value); return false;
       case OptJoinServer: join = value; break;
       case OptIsInternet: internet = on; break;
       case OptPlayerName: playerName = value; break;

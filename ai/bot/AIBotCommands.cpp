@@ -27,15 +27,17 @@ using tes2::CKMethod;
 using tes2::CKProperty;
 using tes2::ConsoleFunction;
 
-tes2::ConsoleObject s_aiBotObject("AI", tes2::c_fullAccess, true);
-
 AIMain& aiMain() { return *getAIMain(); }
 AIConsole& body() { return *AIConsole::instance(); }
 IBotManager& bots() { return *IBotManager::instance(); }
 
 // --- counts, adding and removing bots ---
+// The count alone is open to end users too: a server's operator reads it
+// through the remote console. Everything after it is the full console's.
+tes2::ConsoleObject s_aiBotCountObject("AI", tes2::c_endUserAccess, true);
 AIConsoleFunction s_getBotCount(aiCommandList(), "getBotCount", CKMethod, "tes2::uint", {}, 0, 0,
                                 [](ConsoleFunction& c) { c.setResultUInt(bots().getBotCount()); }, aiBotManagerExists);
+tes2::ConsoleObject s_aiBotObject("AI", tes2::c_fullAccess, true);
 AIConsoleFunction s_getNumberOfActiveBots(aiCommandList(), "getNumberOfActiveBots", CKMethod, "tes2::uint", {}, 0, 0,
                                           [](ConsoleFunction& c) { c.setResultUInt(bots().activeBotCount()); },
                                           aiBotManagerExists);

@@ -8,6 +8,7 @@
 #include "ai/bot/BehaviourRegistry.h"
 #include "ai/bot/IAISettings.h"
 #include "ai/bot/PathfindingMapManager.h"
+#include "engine/core/Debug.h"
 
 namespace orka::ks::ai {
 
@@ -172,12 +173,18 @@ void AIConsole::createAllSearchTypes() {
   if (IAIPathfindingSetup* maps = getAIPathfindingSetup()) maps->createAllSearchTypes();
 }
 
+// Maps that do not fit the level or are missing leave bots without paths: the log says so.
 void AIConsole::validateMaps() {
-  if (IAIPathfindingSetup* maps = getAIPathfindingSetup()) maps->validateMaps();
+  IAIPathfindingSetup* maps = getAIPathfindingSetup();
+  const std::string report = maps ? maps->validateMaps() : std::string();
+  if (!report.empty()) ORKA_LOG_AT(tes2::DTWarning, "", 0, "") << "Pathfinding maps: " << report;
 }
 
 void AIConsole::loadMaps() {
-  if (IAIPathfindingSetup* maps = getAIPathfindingSetup()) maps->loadMaps();
+  IAIPathfindingSetup* maps = getAIPathfindingSetup();
+  if (maps && !maps->loadMaps())
+    ORKA_LOG_AT(tes2::DTWarning, "", 0, "") << "Pathfinding maps missing or unreadable in " << aiLevelPath()
+                                            << "Pathfinding/";
 }
 
 void AIConsole::loadSearchMaps() {

@@ -68,6 +68,7 @@ void OldConsole::executeText(const std::string& text, std::string& output, bool 
     int code = execute(line, result, caller);
     switch (code) {
       case ResultError:
+        if (m_errorListener) m_errorListener(m_scriptName, line, result);
         if (!quiet && m_echoErrors) {
           print("Error " + m_scriptName + " (" + std::to_string(m_lineNumber) + "): " + line);
           print("Error " + m_scriptName + ": " + result);

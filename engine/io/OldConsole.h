@@ -11,8 +11,10 @@
 // command, so that commands act on the right console. Main thread only.
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/ConsoleCommand.h"
@@ -93,6 +95,11 @@ class OldConsole {
   std::string listConstants(const std::string& prefix) const;
 
   void setEchoErrors(bool on) { m_echoErrors = on; }
+  // Told of every line that answers an error (script name, line, answer),
+  // whether or not it is echoed: a tool run can then judge its scripts.
+  using ErrorListener = std::function<void(const std::string& script, const std::string& line,
+                                           const std::string& answer)>;
+  void setErrorListener(ErrorListener listener) { m_errorListener = std::move(listener); }
   bool getEchoErrors() const { return m_echoErrors; }
   void setEcho(bool on) { m_echo = on; }
   bool getEcho() const { return m_echo; }
@@ -200,6 +207,7 @@ class OldConsole {
   int m_completionRepeat = 0;
   bool m_extendedKey = false;
   bool m_echoErrors = true;
+  ErrorListener m_errorListener;
   bool m_echo = true;
   std::string m_scriptName;
   int m_lineNumber = 0;

@@ -72,8 +72,10 @@ constexpr const char* c_aiLevel =
 // enables the script system, and the start-up script (run once the level is
 // loaded) makes the bot Bot1 and writes the Guard script for it, as an
 // operator's script would, and runs it. Each answer is shown on the server's
-// console through a template plug-in named twice.
+// console through a template plug-in named twice. The level's own strategic
+// AI, which would send the bot to its side's area, is switched off first.
 constexpr const char* c_guardScript =
+    "AI.saiEnable 0\n"
     "game.createUnspawnedAIPlayer Bot1 1\n"
     "aiScript.bot Bot1 -> v_bot\n"
     "aiScript.createScript Guard -> v_create\n"

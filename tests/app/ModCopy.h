@@ -30,6 +30,13 @@ inline bool copyModWithScripts(const TempDir& dir, const std::string& startScrip
   if (error) return false;
   fs::remove_all(mod / "Archives/Kestal", error);
   fs::create_directories(dir.at("ScreenShots"), error);
+  // The sample server plays the co-operative mode with bots; the tests on a
+  // copy keep the conquest without bots they were written for, unless they
+  // ask for the co-operative mode (copyCoopModWithAIScript).
+  {
+    const fs::path settings = mod / "Settings/ServerSettings.con";
+    std::ofstream(settings, std::ios::app) << "game.serverGamePlayMode GPM_CQ\n";
+  }
   std::vector<tes2::io::FlatArchiveEntry> entries = {{"Kestal/Game/Startup.con", startScript},
                                                      {"Kestal/Game/End.con", endScript}};
   // The mod's own game scripts go in beside the test's two.

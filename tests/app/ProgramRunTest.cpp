@@ -363,10 +363,11 @@ class RunShServer {
     pid = -1;
     return ::testing::AssertionFailure() << "no UDP port 14567\n" << out();
   }
-  // SIGTERM; the wait status, or -1 when it still ran 5 s later (then killed).
-  int stop() {
+  // SIGTERM; the wait status, or -1 when it still ran `patience` later (then killed).
+  // A server with its 16 bots may take some seconds to end under the sanitizers.
+  int stop(std::chrono::seconds patience = 60s) {
     ::kill(pid, SIGTERM);
-    const int status = waitForChild(pid, 5s);
+    const int status = waitForChild(pid, patience);
     if (status == -1) stopChild(pid);
     pid = -1;
     return status;
@@ -1026,10 +1027,11 @@ class DedicatedServer {
     }
     return ::testing::AssertionFailure() << "no UDP port 14567\n" << out();
   }
-  // SIGTERM; the wait status, or -1 when it still ran 5 s later (then killed).
-  int stop() {
+  // SIGTERM; the wait status, or -1 when it still ran `patience` later (then killed).
+  // A server with its 16 bots may take some seconds to end under the sanitizers.
+  int stop(std::chrono::seconds patience = 60s) {
     ::kill(pid, SIGTERM);
-    const int status = waitForChild(pid, 5s);
+    const int status = waitForChild(pid, patience);
     if (status == -1) stopChild(pid);
     pid = -1;
     return status;
@@ -2685,6 +2687,117 @@ TEST_F(ObjectivePlay, RestartMapMidRoundLeavesNoObjectiveOrProjectileFromBefore)
     EXPECT_EQ(objectsOf(objects, kind).size(), count) << kind << " after the restart\n" << server.out();
   }
   leaveAndStop(server);
+}
+
+// An operator's question to the remote console on 4711 (user "u", password
+// "p"): the login answer, then each line the console answers.
+constexpr const char* c_askScript = R"(import socket, struct, sys
+s = socket.create_connection(("127.0.0.1", 4711), timeout=30)
+def take(n):
+    b = b""
+    while len(b) < n:
+        part = s.recv(n - len(b))
+        if not part: raise SystemExit("closed")
+        b += part
+    return b
+c = take(10)
+def cred(t):
+    return struct.pack("<I", len(t)) + bytes(x ^ c[i % 10] for i, x in enumerate(t))
+s.sendall(cred(b"u") + cred(b"p"))
+print("login", take(1)[0])
+lines = [b"ConsoleMessage 0", sys.argv[1].encode()]
+s.sendall(struct.pack("<I", len(lines)) + b"".join(struct.pack("<I", len(x)) + x for x in lines))
+s.settimeout(5)
+try:
+    for _ in range(struct.unpack("<I", take(4))[0]):
+        print("line", take(struct.unpack("<I", take(4))[0])[:-1].decode())
+except OSError:
+    print("no answer")
+)";
+
+// xmllint's answer to an XPath expression on the file (the log's elements
+// are named by local name: the ks prefix is a namespace).
+std::string xpathOf(const std::string& file, const std::string& expression) {
+  return commandOutput("xmllint --xpath \"" + expression + "\" '" + file + "' 2>&1");
+}
+
+// The event logs of port 14567 in the sample mod's Logs folder, by name.
+std::vector<std::string> sampleModEventLogs() {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(ORKA_SOURCE_DIR "/mods/Kestal/Logs", error))
+    if (entry.path().filename().string().rfind("ev_14567-", 0) == 0) names.push_back(entry.path().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// ./run.sh's server in the co-operative mode of the sample settings, with the
+// operator's settings (his documents folder) logging events in plain XML and
+// playing one round of 2 minutes after 5 s: the AI fills both teams with 8
+// bots each, the remote console counts 16, the LAN query port still counts no
+// players, and every bot spawns. The round's statistics close the log.
+TEST(ProgramRun, RunShCooperativeServerFillsBothTeamsWithBotsThatSpawn) {
+  for (const char* tool : {"ss", "quakestat", "xmllint", "python3"})
+    if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
+  for (int port : {14567, 22000})
+    if (udpPortListed(port)) GTEST_SKIP() << "UDP port " << port << " is already taken on this machine";
+  if (tcpConnects(4711)) GTEST_SKIP() << "TCP port 4711 is already taken on this machine";
+  test::TempDir dir("run-sh-bots");
+  ASSERT_TRUE(dir.ok());
+  const std::string documents = dir.at("documents");
+  const std::string settings = "/Fraymark/mods/Kestal/Settings/";
+  dir.write("documents" + settings + "ServerSettings.con",
+            test::readWholeFile(ORKA_SOURCE_DIR "/mods/Kestal/Settings/ServerSettings.con") +
+                "game.serverEventLogging 1\ngame.serverEventLogCompression 0\n"
+                "game.serverGameTime 2\ngame.serverGameStartDelay 5\n");
+  dir.write("documents" + settings + "AdminSettings.con", "admin.enableRemoteConsole u p 4711\n");
+  dir.write("ask.py", c_askScript);
+  const std::vector<std::string> earlierLogs = sampleModEventLogs();
+
+  RunShServer server;
+  ASSERT_TRUE(server.start(dir, documents));
+  // The AI makes its bots once the level runs: up to a minute under the sanitizers.
+  std::string count;
+  for (int i = 0; i < 120 && count.find("line 16") == std::string::npos; ++i) {
+    count = commandOutput("python3 '" + dir.at("ask.py") + "' AI.getBotCount 2>&1");
+    if (count.find("line 16") == std::string::npos) std::this_thread::sleep_for(500ms);
+  }
+  EXPECT_EQ(count, "login 1\nline 16") << server.out();
+  const std::string query = commandOutput("quakestat -gps 127.0.0.1:22000 -R -xml 2>&1");
+  // The settings' "Kestal_Server" is reported with a space, as every query answer shows it.
+  for (const char* shown : {"<name>Kestal Server</name>", "<map>Harbour</map>", "<gametype>coop</gametype>",
+                            "<numplayers>0</numplayers>", "<maxplayers>32</maxplayers>"})
+    EXPECT_NE(query.find(shown), std::string::npos) << shown << "\n" << query;
+
+  // The round: 5 s, 2 minutes and the bots' spawns; at most 6 minutes in all.
+  std::string log;
+  const auto start = std::chrono::steady_clock::now();
+  while (std::chrono::steady_clock::now() - start < 360s) {
+    for (const std::string& name : sampleModEventLogs())
+      if (std::find(earlierLogs.begin(), earlierLogs.end(), name) == earlierLogs.end()) log = name;
+    if (!log.empty() && test::readWholeFile(log).find("</ks:roundstats>") != std::string::npos) break;
+    std::this_thread::sleep_for(1s);
+  }
+  // A server with 16 bots may take longer to end than an empty one; a minute at most.
+  const int status = server.stop(60s);
+  const std::string out = server.out();
+  ASSERT_FALSE(log.empty()) << out;
+  const std::string text = test::readWholeFile(log);
+  std::filesystem::remove(log);
+  ASSERT_NE(text.find("</ks:roundstats>"), std::string::npos) << text.substr(0, 4000) << out;
+  ASSERT_NE(status, -1) << "still running 60 s after SIGTERM";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << out;
+  EXPECT_EQ(test::countOf(out, "Sanitizer"), 0) << out;
+
+  dir.write("ev.xml", text);
+  const std::string file = dir.at("ev.xml");
+  const std::string bot = "//*[local-name()='playerstat'][*[@name='is_ai']='1']";
+  EXPECT_EQ(xpathOf(file, "count(" + bot + ")"), "16") << text;
+  EXPECT_EQ(xpathOf(file, "count(" + bot + "[*[@name='team']='1'])"), "8") << text;
+  EXPECT_EQ(xpathOf(file, "count(" + bot + "[*[@name='team']='2'])"), "8") << text;
+  // Each bot of the statistics has spawned.
+  const std::string spawned = "//*[local-name()='event'][@name='spawnEvent']/*[@name='player_id']";
+  EXPECT_EQ(xpathOf(file, "count(" + bot + "[not(@playerid = " + spawned + ")])"), "0") << text;
 }
 }  // namespace
 }  // namespace orka::ks

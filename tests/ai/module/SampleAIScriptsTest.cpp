@@ -32,12 +32,14 @@ std::string readSource(const std::string& name) {
 }
 
 // Each line through the console as a script runs it; the lines the console wrote.
+// The game's own lines ("game.isAiLevel") belong to the game module, which
+// this test leaves out: the program's map mode runs them (SampleBotsRun).
 std::string runScript(const std::string& script) {
   tes2::io::OldConsole console;
   std::string output;
   std::istringstream lines(script);
   for (std::string line; std::getline(lines, line);)
-    console.executeText(line + "\n", output, true, true, false, true, true);
+    if (line.rfind("game.", 0) != 0) console.executeText(line + "\n", output, true, true, false, true, true);
   std::string transcript;
   for (const std::string& line : console.getOutputLines()) transcript += line + "\n";
   return transcript;

@@ -454,7 +454,10 @@ void putVehicles() {
   putMesh("Vehicles/TankGun", {gun}, {});
   MeshPart road = newPart("Vehicles/Tyre");
   addPrism(road, {-0.15f, 0, 0}, {0.15f, 0, 0}, 0.4f, 10);
-  putMesh("Vehicles/TankWheel", {road}, {});
+  // Each road wheel carries its side of the hull on the ground, as a tyre does.
+  CollisionMeshDef track;
+  addCollisionBox(track, {-0.15f, -0.4f, -0.1f}, {0.15f, -0.32f, 0.1f}, 11);
+  putMesh("Vehicles/TankWheel", {road}, {track});
   putTexture("Vehicles/Jeep", 64, 0.35, 0.4, 0.25);
   putTexture("Vehicles/Tank", 64, 0.4, 0.42, 0.35);
   putTexture("Vehicles/Tyre", 16, 0.1, 0.1, 0.1);

@@ -1985,6 +1985,34 @@ class SampleLevelPlay : public ServerJoin {
       return ::testing::AssertionFailure() << "not spawned, team " << me->getTeam() << "\n" << clientLog() << server.out();
     return ::testing::AssertionSuccess();
   }
+  // The Axis team's vehicle of the kind (the one west of the middle) in the
+  // objects, else in the server's next report; its kind is empty when there is none.
+  static ReportedObject axisVehicleIn(const std::vector<ReportedObject>& objects, const std::string& kind) {
+    ReportedObject vehicle;
+    for (const ReportedObject& object : objectsOf(objects, kind))
+      if (object.x < 512.0f) vehicle = object;
+    return vehicle;
+  }
+  ReportedObject axisVehicle(DedicatedServer& server, const std::string& kind) {
+    return axisVehicleIn(reportedObjects(server), kind);
+  }
+  // Starts the server with both Axis spawn points moved to the place, joins
+  // and spawns there, waits for the Axis vehicle of the kind (in "vehicle")
+  // and gets in with the use key: the soldier leaves the world's top level for its seat.
+  ::testing::AssertionResult startInAxisVehicle(DedicatedServer& server, const std::string& spawnAt,
+                                                const std::string& kind, ReportedObject& vehicle) {
+    if (!moveSpawnPoints(dir, {{"440/10/512", spawnAt}, {"440/10/500", spawnAt}}))
+      return ::testing::AssertionFailure() << "spawn points not moved";
+    if (!server.start(dir)) return ::testing::AssertionFailure() << "server not started";
+    if (::testing::AssertionResult joined = joinAndSpawn(server, 1); !joined) return joined;
+    if (!stepUntil([&] { return (vehicle = axisVehicle(server, kind)).kind == kind; }))
+      return ::testing::AssertionFailure() << "no " << kind << "\n" << server.out();
+    holdInput(pressed({{tes2::io::c_PIUse, 1.0f}}), 1);
+    holdInput(tes2::io::PlayerInputState{}, 10);
+    if (!objectsOf(reportedObjects(server), "GermanSoldier").empty())
+      return ::testing::AssertionFailure() << "the soldier is not in the " << kind;
+    return ::testing::AssertionSuccess();
+  }
   // Steps the console's client with the same player input each step, for the steps.
   void holdInput(const tes2::io::PlayerInputState& input, int steps) {
     const int32_t id = client->getLocalPlayer()->getId();
@@ -2408,36 +2436,82 @@ TEST_F(SampleLevelPlay, ABulletHitsTheSoldierInLineAndHisHitPointsDropUntilHeDie
 // with the use key and holds the throttle: the jeep drives off forward, more
 // than 20 units, and he leaves it up the road (positions from the server).
 TEST_F(SampleLevelPlay, APlayerInTheJeepDrivesItForwardWithTheThrottle) {
-  ASSERT_TRUE(moveSpawnPoints(dir, {{"440/10/512", "448/10/530"}, {"440/10/500", "448/10/530"}}));
   DedicatedServer server;
-  ASSERT_TRUE(server.start(dir));
-  ASSERT_TRUE(joinAndSpawn(server, 1));
   ReportedObject before;
-  ASSERT_TRUE(stepUntil([&] {
-    for (const ReportedObject& object : objectsOf(reportedObjects(server), "Jeep"))
-      if (object.x < 512.0f) before = object;
-    return before.kind == "Jeep";
-  })) << server.out();
-  holdInput(pressed({{tes2::io::c_PIUse, 1.0f}}), 1);
-  holdInput(tes2::io::PlayerInputState{}, 10);
-  ASSERT_TRUE(objectsOf(reportedObjects(server), "GermanSoldier").empty()) << "the soldier is in the jeep";
+  ASSERT_TRUE(startInAxisVehicle(server, "448/10/530", "Jeep", before));
 
   // Three seconds of throttle; the jeep faces north (+z).
   holdInput(pressed({{tes2::io::c_PIThrottle, 1.0f}}), 90);
   holdInput(tes2::io::PlayerInputState{}, 60);
-  ReportedObject after;
-  for (const ReportedObject& object : objectsOf(reportedObjects(server), "Jeep"))
-    if (object.x < 512.0f) after = object;
+  const ReportedObject after = axisVehicle(server, "Jeep");
   EXPECT_GT(after.z - before.z, 20.0f) << before.z << " -> " << after.z;
   EXPECT_LT(std::fabs(after.x - before.x), 2.0f) << before.x << " -> " << after.x;
 
-  // He gets out up the road, beside the jeep (which may roll on a little).
+  // He gets out up the road, beside the jeep, which may still roll on: both
+  // are taken from the report that first shows him out.
   holdInput(pressed({{tes2::io::c_PIUse, 1.0f}}), 1);
-  std::vector<ReportedObject> soldier;
-  ASSERT_TRUE(stepUntil([&] { return !(soldier = objectsOf(reportedObjects(server), "GermanSoldier")).empty(); }, 10s))
-      << "the soldier is out of the jeep again";
+  std::vector<ReportedObject> objects, soldier;
+  ASSERT_TRUE(stepUntil([&] {
+    objects = reportedObjects(server);
+    return !(soldier = objectsOf(objects, "GermanSoldier")).empty();
+  }, 10s)) << "the soldier is out of the jeep again";
+  const ReportedObject rolled = axisVehicleIn(objects, "Jeep");
   EXPECT_GT(soldier[0].z - before.z, 20.0f);
-  EXPECT_LT(std::hypot(soldier[0].x - after.x, soldier[0].z - after.z), 8.0f) << soldier[0].z << " " << after.z;
+  EXPECT_LT(std::hypot(soldier[0].x - rolled.x, soldier[0].z - rolled.z), 8.0f) << soldier[0].z << " " << rolled.z;
+
+  leaveAndStop(server);
+}
+
+// A player spawned beside his team's tank gets into its seat with the use
+// key. The throttle alone drives it straight ahead (north, +z); the throttle
+// with the steering held to the right speeds up the left track and slows the
+// right one, so the tank turns right (towards +x) as it goes (positions from
+// the server).
+TEST_F(SampleLevelPlay, APlayerInTheTankDrivesItWithTheThrottleAndSteersItByItsTracks) {
+  DedicatedServer server;
+  ReportedObject start;
+  ASSERT_TRUE(startInAxisVehicle(server, "447/10/490", "Tank", start));
+  holdInput(tes2::io::PlayerInputState{}, 20);
+  // It stands on its road wheels where it was made.
+  const ReportedObject standing = axisVehicle(server, "Tank");
+  EXPECT_LT(std::hypot(standing.x - start.x, standing.z - start.z), 1.0f) << standing.x << "/" << standing.z;
+
+  holdInput(pressed({{tes2::io::c_PIThrottle, 1.0f}}), 120);
+  holdInput(tes2::io::PlayerInputState{}, 60);
+  const ReportedObject ahead = axisVehicle(server, "Tank");
+  EXPECT_GT(ahead.z - standing.z, 8.0f) << standing.z << " -> " << ahead.z;
+  EXPECT_LT(std::fabs(ahead.x - standing.x), 1.5f) << standing.x << " -> " << ahead.x;
+
+  // Steered to the right for a second and a half, then straight on: it leaves
+  // in a new direction, to the right of north.
+  holdInput(pressed({{tes2::io::c_PIThrottle, 1.0f}, {tes2::io::c_PIYaw, 1.0f}}), 45);
+  const ReportedObject steered = axisVehicle(server, "Tank");
+  holdInput(pressed({{tes2::io::c_PIThrottle, 1.0f}}), 90);
+  holdInput(tes2::io::PlayerInputState{}, 60);
+  const ReportedObject turned = axisVehicle(server, "Tank");
+  const float heading = std::atan2(turned.x - steered.x, turned.z - steered.z) * 57.29578f;
+  const std::string path = std::to_string(steered.x) + "/" + std::to_string(steered.z) + " -> " +
+                           std::to_string(turned.x) + "/" + std::to_string(turned.z);
+  EXPECT_GT(std::hypot(turned.x - steered.x, turned.z - steered.z), 8.0f) << path;
+  EXPECT_GT(heading, 30.0f) << path;
+
+  leaveAndStop(server);
+}
+
+// A player drives his team's jeep forward, then steers it to the right: the
+// front wheels turn on their axle and the jeep curves off towards +x.
+TEST_F(SampleLevelPlay, APlayerSteersTheJeepWithTheYawInput) {
+  DedicatedServer server;
+  ReportedObject start;
+  ASSERT_TRUE(startInAxisVehicle(server, "448/10/530", "Jeep", start));
+
+  holdInput(pressed({{tes2::io::c_PIThrottle, 1.0f}}), 30);
+  const ReportedObject rolling = axisVehicle(server, "Jeep");
+  EXPECT_LT(std::fabs(rolling.x - start.x), 0.5f) << start.x << " -> " << rolling.x;
+  holdInput(pressed({{tes2::io::c_PIThrottle, 1.0f}, {tes2::io::c_PIYaw, 1.0f}}), 60);
+  const ReportedObject steered = axisVehicle(server, "Jeep");
+  EXPECT_GT(steered.x - rolling.x, 5.0f) << rolling.x << "/" << rolling.z << " -> " << steered.x << "/" << steered.z;
+  EXPECT_GT(steered.z - rolling.z, 5.0f) << rolling.z << " -> " << steered.z;
 
   leaveAndStop(server);
 }

@@ -128,6 +128,10 @@ float BehaviourPart::latchUtility(Bot& bot) {
   return utility;
 }
 
+void BehaviourPart::setReselectRequested(const Bot& bot, bool requested) {
+  if (uint8_t* reselect = m_reselect.at(bot.getIndex())) *reselect = requested ? 1 : 0;
+}
+
 bool BehaviourPart::isReselectRequested(Bot& bot) const {
   const uint8_t* reselect = m_reselect.at(bot.getIndex());
   return !reselect || *reselect;

@@ -181,6 +181,7 @@ class BehaviourPart : public IBehaviourPart {
   // False for the kinds that build no plans.
   virtual bool usesGenerator() const { return true; }
   void setUtility(const Bot& bot, float utility);
+  void setReselectRequested(const Bot& bot, bool requested);
   // The kinds that keep a target per bot make the slots (-1 each).
   void makeTargetSlots() { m_targetSlots = std::make_unique<PerBotArray<int32_t>>(m_utility.size(), -1); }
   int32_t getTargetSlot(const Bot& bot) const;

@@ -77,9 +77,8 @@ float BBFire::weaponScore(int32_t strength, int32_t ammunition, float sent, floa
 }
 
 float BBFire::preference(float u) const {
-  // The last interval ends short of 1 (33 steps of 0.03): beyond it, the last sample.
-  const float last = m_preferenceTable.getMin() + m_preferenceTable.getStep() * float(m_preferenceTable.getCount());
-  return m_preferenceTable.evaluate(std::min(u, last), true);
+  // u = 1 lies past the last whole step: it reads the last sample.
+  return m_preferenceTable.evaluate(std::min(u, m_preferenceTable.getMax()), true);
 }
 
 int32_t BBFire::engageTarget(Bot& bot, int32_t weaponIndex, bool flagA, bool flagB) {

@@ -14,6 +14,7 @@
 #include "ai/bot/AIWeaponObject.h"
 #include "ai/bot/BehaviourGenerators.h"
 #include "ai/bot/BehaviourKinds.h"
+#include "ai/bot/BehaviourRegistry.h"
 #include "ai/bot/Bot.h"
 #include "ai/bot/BotPerception.h"
 #include "ai/bot/CurveTables.h"
@@ -289,6 +290,36 @@ TEST_F(FireParts, UnarmedPartRatesButNeverCompetes) {
   scene.threshold = 5.0f;
   unarmed.updateUtility(bot, true, 1.0f);
   EXPECT_FLOAT_EQ(scene.scoreOf(unarmed.getLastScores(), 30), strong * 0.33f);
+}
+
+TEST_F(FireParts, RegistryFactoriesBuildTheFirePartsAndGenerators) {
+  BehaviourRegistry registry;
+  struct Case {
+    const char* kind;
+    const char* generator;
+    int32_t fireKind;  // -1: no generator
+  };
+  for (const Case& c : {Case{"BBFire", "BBPFireInfantery", 5}, Case{"BBFire", "BBPFire2d", 2},
+                        Case{"BBFireInfantery", "BBPFireInfantery", 5}, Case{"BBFireInfantery", "BBPFire2d", -1},
+                        Case{"BBFireGuided", "BBPFireGuided", 6}, Case{"BBFire3d", "BBPFire3d", 4},
+                        Case{"BBFireDriver", "BBPFire2dDriver", 3}}) {
+    std::unique_ptr<BehaviourPart> made = registry.findFactory(c.kind)->create(2, c.generator, 0, {}, nullptr, nullptr);
+    ASSERT_NE(made, nullptr) << c.kind;
+    auto* fire = dynamic_cast<FireGeneratorBase*>(made->getGenerator());
+    EXPECT_EQ(fire ? fire->getFireKind() : -1, c.fireKind) << c.kind << " " << c.generator;
+    if (auto* part = dynamic_cast<BBFire*>(made.get())) {
+      EXPECT_EQ(fire ? fire->getOwnerPart() : nullptr, fire ? made.get() : nullptr);
+      part->setScene(&scene);
+      scene.add(10, {0, 0, 30});
+      // Without its generator the part answers 0 and evaluates nothing.
+      EXPECT_EQ(part->updateUtility(bot, true, 1.0f) > 0.0f, fire != nullptr) << c.kind << " " << c.generator;
+      EXPECT_EQ(part->getLastScores().empty(), fire == nullptr);
+      scene.targets.clear();
+    }
+  }
+  std::unique_ptr<BehaviourPart> unarmed = registry.findFactory("BBFireUnarmed")->create(3, "", 0, {}, nullptr, nullptr);
+  EXPECT_NE(dynamic_cast<BBFireUnarmed*>(unarmed.get()), nullptr);
+  EXPECT_EQ(unarmed->getGenerator(), nullptr);
 }
 
 // --- the infantry fire generator ---

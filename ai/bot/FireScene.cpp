@@ -11,6 +11,7 @@
 #include "ai/bot/AIRadio.h"
 #include "ai/bot/AITemplates.h"
 #include "ai/bot/Bot.h"
+#include "ai/bot/FireSceneReads.h"
 #include "ai/bot/BotPerception.h"
 #include "ai/bot/FireBehaviour.h"
 #include "ai/bot/HandleTable.h"
@@ -21,18 +22,6 @@
 namespace orka::ks::ai {
 
 namespace {
-
-template <class Part>
-Part* partOf(const AIObjectInformation* information, int index) {
-  return information ? dynamic_cast<Part*>(information->getPart(index)) : nullptr;
-}
-
-template <class PlugIn>
-const PlugIn* plugInOf(const AIObjectInformation* information, int kind) {
-  const AIObjectAdapter* adapter = information ? information->getAIObject() : nullptr;
-  const AITemplate* aiTemplate = adapter ? adapter->getAITemplate() : nullptr;
-  return aiTemplate ? dynamic_cast<const PlugIn*>(aiTemplate->getPlugIn(kind)) : nullptr;
-}
 
 CombatValues battleStrengths(const AIObjectInformation* information) {
   const auto* unit = partOf<UnitInformationPart>(information, 3);

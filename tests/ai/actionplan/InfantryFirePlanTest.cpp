@@ -148,9 +148,6 @@ TEST_F(FirePlanRun, FixedGunFiresItsBurstCountsEachShotAndEndsThePlan) {
   // A finished pass is run again, as the generator keeps the plan of an unchanged order.
   for (; steps < 600; ++steps) {
     result = step();
-    if (getenv("FIREDEBUG"))
-      printf("step %d ok %d fin %d fire %.0f fired %d counted %d mag %d\n", steps, result.ok, result.finished,
-             soldier.input.values[io::c_PIFire], weapon.fired, soldier.shotsAt[c_enemy], weapon.magazine);
     if (result.finished && !result.ok) break;
   }
   EXPECT_LT(steps, 600) << "the end statement ends the plan";

@@ -12,6 +12,7 @@
 #include "ai/bot/FireSceneReads.h"
 #include "ai/bot/BotPerception.h"
 #include "ai/bot/HandleTable.h"
+#include "ai/bot/IBotManager.h"
 #include "ai/bot/InfantryFireGenerator.h"
 #include "ai/bot/InformationParts.h"
 #include "ai/bot/AIClock.h"
@@ -63,6 +64,9 @@ class ProgramInfantryFireScene final : public IInfantryFireScene {
     target.health = health->getRatio();
     target.record = record;
     target.adapter = information->getAIObject();
+    const IBotManager* bots = IBotManager::instance();
+    const Bot* driver = bots ? bots->botForObject(target.adapter) : nullptr;
+    target.stateBot = driver && driver->getStateValue() >= 1.0f;
     return true;
   }
 

@@ -109,6 +109,7 @@ class BAPConTime : public BAPCondition, public PlanPool<BAPConTime, 10> {
   bool evaluate(IBot& bot) override;
   int32_t getConditionId() const override { return c_id; }
   float getEndTime() const { return m_endTime; }
+  float getDuration() const { return m_duration; }
 
  private:
   float m_endTime;

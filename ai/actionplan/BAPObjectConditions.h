@@ -22,6 +22,10 @@ class BAPConPosition final : public BAPCondition, public PlanPool<BAPConPosition
   BAPConPosition(const tes2::Vec2& point, float radius);
   bool evaluate(IBot& bot) override;
   int32_t getConditionId() const override { return c_id; }
+  // A 2-D point keeps its z in the third coordinate.
+  const tes2::Vec3& getPoint() const { return m_point; }
+  float getRadiusSquared() const { return m_radiusSquared; }
+  bool is3d() const { return m_3d; }
 
  private:
   tes2::Vec3 m_point;

@@ -86,18 +86,6 @@ IAvoidanceScene& programAvoidanceScene() {
   return s_scene;
 }
 
-void AvoidanceGenerator::setAvoidTarget(int32_t botIndex, const tes2::Vec3& contactPoint, AIObjectHandle obstacle,
-                                        const tes2::Vec3& relativeVelocity, float timeToContact) {
-  if (botIndex < 0) return;
-  if (size_t(botIndex) >= m_contacts.size()) m_contacts.resize(size_t(botIndex) + 1);
-  m_contacts[size_t(botIndex)] = {contactPoint, obstacle, relativeVelocity, timeToContact};
-  setReady(botIndex);
-}
-
-const AvoidanceGenerator::Contact* AvoidanceGenerator::getContact(int32_t botIndex) const {
-  return botIndex >= 0 && size_t(botIndex) < m_contacts.size() ? &m_contacts[size_t(botIndex)] : nullptr;
-}
-
 float BBAvoid::collisionTime(const tes2::Vec3& p, const tes2::Vec3& v, float horizon, float r, tes2::Vec3& contact,
                              float& time) {
   const float r2 = r * r;

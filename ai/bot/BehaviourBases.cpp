@@ -115,6 +115,15 @@ void BehaviourPart::setUtility(const Bot& bot, float utility) {
   if (float* cell = m_utility.at(bot.getIndex())) *cell = utility;
 }
 
+void BehaviourPart::setReselect(const Bot& bot, bool on) {
+  if (uint8_t* reselect = m_reselect.at(bot.getIndex())) *reselect = on ? 1 : 0;
+}
+
+void BehaviourPart::setForAllBots(float utility, bool reselect) {
+  for (int32_t i = 0; i < m_utility.size(); ++i) *m_utility.at(i) = utility;
+  for (int32_t i = 0; i < m_reselect.size(); ++i) *m_reselect.at(i) = reselect ? 1 : 0;
+}
+
 float BehaviourPart::getLatchedUtility(Bot& bot) const {
   const float* latched = m_latched.at(bot.getIndex());
   return latched ? *latched : c_constructedLatch;
@@ -126,10 +135,6 @@ float BehaviourPart::latchUtility(Bot& bot) {
   if (float* latched = m_latched.at(index)) *latched = utility;
   if (uint8_t* reselect = m_reselect.at(index)) *reselect = 0;
   return utility;
-}
-
-void BehaviourPart::setReselectRequested(const Bot& bot, bool requested) {
-  if (uint8_t* reselect = m_reselect.at(bot.getIndex())) *reselect = requested ? 1 : 0;
 }
 
 bool BehaviourPart::isReselectRequested(Bot& bot) const {

@@ -181,7 +181,9 @@ class BehaviourPart : public IBehaviourPart {
   // False for the kinds that build no plans.
   virtual bool usesGenerator() const { return true; }
   void setUtility(const Bot& bot, float utility);
-  void setReselectRequested(const Bot& bot, bool requested);
+  void setReselect(const Bot& bot, bool on);
+  // Every bot's utility and reselect flag, for a kind that starts otherwise.
+  void setForAllBots(float utility, bool reselect);
   // The kinds that keep a target per bot make the slots (-1 each).
   void makeTargetSlots() { m_targetSlots = std::make_unique<PerBotArray<int32_t>>(m_utility.size(), -1); }
   int32_t getTargetSlot(const Bot& bot) const;

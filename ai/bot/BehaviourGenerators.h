@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ai/bot/BehaviourBases.h"
+#include "ai/bot/BehaviourKinds.h"
 #include "ai/bot/FireGeneratorBase.h"
 #include "ai/bot/InfantryFireGenerator.h"
 #include "ai/bot/HandleTable.h"
@@ -12,7 +13,9 @@
 namespace orka::ks::ai {
 
 // The base of the evasive-plan generators: the avoidance part hands it the
-// most threatening contact of a bot, which makes it ready for that bot.
+// most threatening contact of a bot, which makes it ready for that bot. The
+// plans read the obstacle and the time; the obstacle's place and velocity are
+// read afresh at each build.
 class AvoidanceGenerator : public BehaviourGenerator {
  public:
   struct Contact {
@@ -22,58 +25,88 @@ class AvoidanceGenerator : public BehaviourGenerator {
     float time = 0.0f;  // until the spheres first touch, 0 when they overlap
   };
 
-  using BehaviourGenerator::BehaviourGenerator;
+  explicit AvoidanceGenerator(int32_t behaviourId);
   virtual void setAvoidTarget(int32_t botIndex, const tes2::Vec3& contactPoint, AIObjectHandle obstacle,
                               const tes2::Vec3& relativeVelocity, float timeToContact);
-  // Null for a bot never told of a contact.
-  const Contact* getContact(int32_t botIndex) const;
+  // False for a bot outside the arrays.
+  bool getContact(int32_t botIndex, Contact& out) const;
+  // Where the builders read positions, velocities and the local area; null
+  // goes back to the program's.
+  void setScene(IAvoidanceScene* scene) { m_scene = scene; }
+
+ protected:
+  IAvoidanceScene& scene() const { return m_scene ? *m_scene : programAvoidanceScene(); }
+  // The common start: the bot's old plan goes; false (no plan) when the bot
+  // is not ready, or the obstacle is gone or does not move.
+  bool beginEvasion(Bot& bot, ObstacleBody& own, ObstacleBody& obstacle, float& time);
 
  private:
-  std::vector<Contact> m_contacts;
+  PerBotArray<AIObjectHandle> m_obstacles;
+  PerBotArray<tes2::Vec3> m_relativeVelocities;
+  PerBotArray<float> m_times;
+  PerBotArray<tes2::Vec3> m_points;
+  IAvoidanceScene* m_scene = nullptr;
 };
 
+// Swerves 30 degrees and drives on to the edge of the local search area.
 class BBPAvoidCollision2d final : public AvoidanceGenerator {
  public:
   static constexpr const char* c_name = "BBPAvoidCollision2d";
   using AvoidanceGenerator::AvoidanceGenerator;
+  BotScript* buildPlan(Bot& bot) override;
 };
 
+// Veers 45 degrees and climbs above a lower obstacle, else dives.
 class BBPAvoidCollision3d final : public AvoidanceGenerator {
  public:
   static constexpr const char* c_name = "BBPAvoidCollision3d";
   using AvoidanceGenerator::AvoidanceGenerator;
+  BotScript* buildPlan(Bot& bot) override;
 };
 
+// Stands up and steps 45 degrees aside, staying in the local search area.
 class BBPAvoidCollisionInfantery final : public AvoidanceGenerator {
  public:
   static constexpr const char* c_name = "BBPAvoidCollisionInfantery";
   using AvoidanceGenerator::AvoidanceGenerator;
-};
-
-// Drives a ground vehicle to its move order's target along a searched path.
-class BBPGotoWaypoint2d final : public BehaviourGenerator {
- public:
-  static constexpr const char* c_name = "BBPGotoWaypoint2d";
-  using BehaviourGenerator::BehaviourGenerator;
   BotScript* buildPlan(Bot& bot) override;
 };
 
-class BBPGotoWaypointBoat final : public BehaviourGenerator {
+// The move-order generators: the move part asks for a plan through
+// requestPlan whenever moving is worth anything.
+class GotoWaypointGenerator : public BehaviourGenerator {
+ public:
+  using BehaviourGenerator::BehaviourGenerator;
+  virtual void requestPlan(int32_t botIndex) { setReady(botIndex); }
+};
+
+// Drives a ground vehicle to its move order's target along a searched path.
+class BBPGotoWaypoint2d final : public GotoWaypointGenerator {
+ public:
+  static constexpr const char* c_name = "BBPGotoWaypoint2d";
+  using GotoWaypointGenerator::GotoWaypointGenerator;
+  BotScript* buildPlan(Bot& bot) override;
+};
+
+class BBPGotoWaypointBoat final : public GotoWaypointGenerator {
  public:
   static constexpr const char* c_name = "BBPGotoWaypointBoat";
-  using BehaviourGenerator::BehaviourGenerator;
+  using GotoWaypointGenerator::GotoWaypointGenerator;
+  BotScript* buildPlan(Bot& bot) override;
 };
 
-class BBPGotoWaypoint3d final : public BehaviourGenerator {
+class BBPGotoWaypoint3d final : public GotoWaypointGenerator {
  public:
   static constexpr const char* c_name = "BBPGotoWaypoint3d";
-  using BehaviourGenerator::BehaviourGenerator;
+  using GotoWaypointGenerator::GotoWaypointGenerator;
+  BotScript* buildPlan(Bot& bot) override;
 };
 
-class BBPGotoWaypointInfantery final : public BehaviourGenerator {
+class BBPGotoWaypointInfantery final : public GotoWaypointGenerator {
  public:
   static constexpr const char* c_name = "BBPGotoWaypointInfantery";
-  using BehaviourGenerator::BehaviourGenerator;
+  using GotoWaypointGenerator::GotoWaypointGenerator;
+  BotScript* buildPlan(Bot& bot) override;
 };
 
 class BBPMedicAssist final : public BehaviourGenerator {
@@ -82,22 +115,45 @@ class BBPMedicAssist final : public BehaviourGenerator {
   using BehaviourGenerator::BehaviourGenerator;
 };
 
-class BBPIdle2d final : public BehaviourGenerator {
+// The idle generators keep the controls at rest; the idle part asks each
+// for its vehicle kind (1 ground, 2 air, 3 soldier; 0 the base).
+class IdleGenerator : public BehaviourGenerator {
+ public:
+  using BehaviourGenerator::BehaviourGenerator;
+  virtual int32_t getVehicleKind() const { return 0; }
+};
+
+class BBPIdle2d final : public IdleGenerator {
  public:
   static constexpr const char* c_name = "BBPIdle2d";
-  using BehaviourGenerator::BehaviourGenerator;
+  using IdleGenerator::IdleGenerator;
+  int32_t getVehicleKind() const override { return 1; }
+  BotScript* buildPlan(Bot& bot) override;
 };
 
-class BBPIdle3d final : public BehaviourGenerator {
+// Keeps an aircraft flying around where it is, at the bot's hold value.
+class BBPIdle3d final : public IdleGenerator {
  public:
   static constexpr const char* c_name = "BBPIdle3d";
-  using BehaviourGenerator::BehaviourGenerator;
+  static constexpr float c_initialHold = 100.0f;
+  explicit BBPIdle3d(int32_t behaviourId);
+  int32_t getVehicleKind() const override { return 2; }
+  BotScript* buildPlan(Bot& bot) override;
+  // Also marks the bot ready.
+  void setHoldValue(float value, int32_t botIndex);
+  // c_initialHold outside the array.
+  float getHoldValue(int32_t botIndex) const;
+
+ private:
+  PerBotArray<float> m_hold;
 };
 
-class BBPIdleInfantery final : public BehaviourGenerator {
+class BBPIdleInfantery final : public IdleGenerator {
  public:
   static constexpr const char* c_name = "BBPIdleInfantery";
-  using BehaviourGenerator::BehaviourGenerator;
+  using IdleGenerator::IdleGenerator;
+  int32_t getVehicleKind() const override { return 3; }
+  BotScript* buildPlan(Bot& bot) override;
 };
 
 class BBPScout final : public BehaviourGenerator {
@@ -153,16 +209,43 @@ class BBPFire2dDriver final : public FireGeneratorBase {
   PerBotArray<uint8_t> m_freshTarget;
 };
 
-class BBPRoam2d final : public BehaviourGenerator {
+// The roam generators: where (ground) or to what (air) the roam part sends
+// the bot; 1 ground, 2 air, 0 the base.
+class RoamGenerator : public BehaviourGenerator {
  public:
-  static constexpr const char* c_name = "BBPRoam2d";
-  using BehaviourGenerator::BehaviourGenerator;
+  explicit RoamGenerator(int32_t behaviourId);
+  virtual int32_t getVehicleKind() const { return 0; }
+  // Null outside the array.
+  const tes2::Vec3* getRoamPosition(int32_t botIndex) const { return m_positions.at(botIndex); }
+
+ protected:
+  PerBotArray<tes2::Vec3> m_positions;
 };
 
-class BBPRoam3d final : public BehaviourGenerator {
+// Drives to the stored position with a path search, afresh at every request.
+class BBPRoam2d final : public RoamGenerator {
+ public:
+  static constexpr const char* c_name = "BBPRoam2d";
+  using RoamGenerator::RoamGenerator;
+  int32_t getVehicleKind() const override { return 1; }
+  BotScript* buildPlan(Bot& bot) override;
+  // Also marks the bot ready.
+  void setRoamPosition(int32_t botIndex, const tes2::Vec3& position);
+};
+
+// Flies towards the chosen object until the bot knows it.
+class BBPRoam3d final : public RoamGenerator {
  public:
   static constexpr const char* c_name = "BBPRoam3d";
-  using BehaviourGenerator::BehaviourGenerator;
+  explicit BBPRoam3d(int32_t behaviourId);
+  int32_t getVehicleKind() const override { return 2; }
+  BotScript* buildPlan(Bot& bot) override;
+  // Also marks the bot ready.
+  void setRoamTarget(AIObjectHandle target, int32_t botIndex);
+  AIObjectHandle getRoamTarget(int32_t botIndex) const;
+
+ private:
+  PerBotArray<AIObjectHandle> m_targets;
 };
 
 class BBPTakeCover final : public BehaviourGenerator {

@@ -39,6 +39,16 @@ class IAvoidanceScene {
   virtual float avoidanceFactor(Bot& bot) = 0;
   // The bot takes the object into account as an obstacle.
   virtual void addObstacle(Bot& bot, AIObjectHandle handle) = 0;
+
+  // --- What the evasive plans read; the defaults read the program's. ---
+  // The local search area around p for the bot's search type; false without one.
+  virtual bool localSearchArea(Bot& bot, const tes2::Vec2& p, tes2::Vec2& minimum, tes2::Vec2& maximum);
+  // The side of a cell of the bot's search map.
+  virtual float searchCellSize(Bot& bot);
+  // The height of a point above the ground.
+  virtual float altitude(const tes2::Vec3& position);
+  // The drive-control mask of the bot's vehicle.
+  virtual uint64_t driveMask(Bot& bot);
 };
 IAvoidanceScene& programAvoidanceScene();
 
@@ -64,8 +74,8 @@ class BBAvoid : public BehaviourPart {
 
   AIObjectHandle getAvoidTarget(const Bot& bot) const;
   bool isAvoiding(const Bot& bot) const;
-  // Null goes back to the program's.
-  void setScene(IAvoidanceScene* scene) { m_scene = scene; }
+  // Null goes back to the program's; the generator reads the same scene.
+  void setScene(IAvoidanceScene* scene);
 
  private:
   struct BotRecord {
@@ -83,11 +93,14 @@ class BBAvoid : public BehaviourPart {
   InformationList m_nearby;
 };
 
+// How urgent it is to follow the bot's move order; its generator drives the
+// bot's vehicle kind to the order's target.
 class BBMoveTo : public BehaviourPart {
  public:
   BBMoveTo(int32_t id, uint8_t parameter, std::unique_ptr<BehaviourGenerator> generator, KindList kindList,
       const UtilityCurve* curve, const float* modifiers)
       : BehaviourPart(id, parameter, std::move(generator), std::move(kindList), curve, modifiers) {}
+  float updateUtility(Bot& bot, bool active, float weight) override;
 };
 
 class BBScout : public BehaviourPart {
@@ -118,11 +131,32 @@ class BBFireDriver : public BehaviourPart {
       : BehaviourPart(id, parameter, std::move(generator), std::move(kindList), curve, modifiers) {}
 };
 
+// Picks the most valuable unknown object around the bot, by eight
+// directions, as the roam target.
 class BBRoam : public BehaviourPart {
  public:
   BBRoam(int32_t id, uint8_t parameter, std::unique_ptr<BehaviourGenerator> generator, KindList kindList,
       const UtilityCurve* curve, const float* modifiers)
-      : BehaviourPart(id, parameter, std::move(generator), std::move(kindList), curve, modifiers) {}
+      : BehaviourPart(id, parameter, std::move(generator), std::move(kindList), curve, modifiers) {
+    makeTargetSlots();
+  }
+  float updateUtility(Bot& bot, bool active, float weight) override;
+  // -1 before a choice.
+  AIObjectHandle getRoamTarget(const Bot& bot) const { return getTargetSlot(bot); }
+  // The quadrant (0..3) and the diagonal sector (4..7) of an offset.
+  static int32_t quadrantOf(const tes2::Vec3& d);
+  static int32_t sectorOf(const tes2::Vec3& d);
+  // What the roam reads of an object for the bot: 0 for one it knows or
+  // that is gone; the program's value by default, tests give their own.
+  using ValueOf = float (*)(Bot& bot, AIObjectHandle object);
+  void setValueOf(ValueOf valueOf) { m_valueOf = valueOf; }
+  using Lister = void (*)(Bot& bot, InformationList& out);
+  void setLister(Lister lister) { m_lister = lister; }
+
+ private:
+  ValueOf m_valueOf = nullptr;
+  Lister m_lister = nullptr;
+  InformationList m_objects;
 };
 
 class BBTakeCover : public BehaviourPart {
@@ -153,11 +187,14 @@ class BBMedicAssist : public BehaviourPart {
       : BehaviourPart(id, parameter, std::move(generator), {}, curve, modifiers) {}
 };
 
+// The fallback: its utility is its weight; its plan keeps the controls at rest.
 class BBIdle : public BehaviourPart {
  public:
   BBIdle(int32_t id, uint8_t parameter, std::unique_ptr<BehaviourGenerator> generator, const UtilityCurve* curve,
-      const float* modifiers)
-      : BehaviourPart(id, parameter, std::move(generator), {}, curve, modifiers) {}
+      const float* modifiers);
+  float updateUtility(Bot& bot, bool active, float weight) override;
+  // Only the utility goes back to 1.
+  void resetForBot(Bot& bot) override;
 };
 
 class BBBailOut : public BehaviourPart {
@@ -188,12 +225,21 @@ class BBChangeTeleport : public BehaviourPart {
       : BehaviourPart(id, parameter, std::move(generator), {}, curve, modifiers) {}
 };
 
+// Rates the move order like BBMoveTo but is never chosen: while its value,
+// refreshed when the side's strategy moves the bot, is positive, a changed
+// order asks the bot to choose again.
 class BBMoveToFixed : public BehaviourPart {
  public:
-  BBMoveToFixed(int32_t id, uint8_t parameter) : BehaviourPart(id, parameter, nullptr, {}, nullptr, nullptr) {}
+  BBMoveToFixed(int32_t id, uint8_t parameter)
+      : BehaviourPart(id, parameter, nullptr, {}, nullptr, nullptr), m_fixed(behaviourBotCount(), 0.0f) {}
+  float updateUtility(Bot& bot, bool active, float weight) override;
+  float getFixedValue(const Bot& bot) const;
 
  protected:
   bool usesGenerator() const override { return false; }
+
+ private:
+  PerBotArray<float> m_fixed;
 };
 
 // Its further value selects the large-bore variant of the fire logic.

@@ -357,6 +357,9 @@ class Bot : public IBot, public IControlledBot, public IControlledVehicle {
   void addSecondDamage(float amount) { m_secondDamage[1] += amount; }
   float getDamageValue() const { return m_damage[0]; }
   float getSecondDamageValue() const { return m_secondDamage[0]; }
+  // The first pair is the movement behaviours' urgency.
+  void addMoveUtility(float utility) { addDamage(utility); }
+  float getMoveLevel() const { return getDamageValue(); }
   // --- end of decisions and script ownership ---
 
   // --- Shot tracking: the record of the bot's followed shot ---

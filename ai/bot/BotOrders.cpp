@@ -186,6 +186,71 @@ bool LandingZoneOrder::getTarget(tes2::Pos3& out) const {
   return found;
 }
 
+bool LandingZoneOrder::getDirectMidpoint(tes2::Pos3& mid) const {
+  if (!m_zone || !m_inside) return false;
+  mid = tes2::Pos3((m_zone->xMin + m_zone->xMax) * 0.5f, 0.0f, (m_zone->zMin + m_zone->zMax) * 0.5f);
+  return true;
+}
+
+WaypointLandingOrder::WaypointLandingOrder(LandingZone* zone, float radius, int32_t searchType, int32_t mode,
+                                           std::vector<AreaPathEntry> waypoints, Bot* bot)
+    : m_searchType(searchType),
+      m_radius(radius > c_minRadius ? radius : c_minRadius),
+      m_mode(mode),
+      m_zone(zone),
+      m_waypoints(std::move(waypoints)) {
+  setBot(bot);
+}
+
+void WaypointLandingOrder::setBot(Bot* bot) { m_bot = bot; }
+
+float WaypointLandingOrder::update(const tes2::Pos3& position, Bot& bot) {
+  if (!m_waypoints.empty()) {
+    AreaPathEntry& w = m_waypoints.front();
+    const float reach = std::ceil(m_radius) + bot.getPathTolerance();
+    StrategicArea* area = getStrategicAreaManager().getValidArea(w.area);
+    const auto drop = [&] {
+      m_waypoints.erase(m_waypoints.begin());
+      m_updated = true;
+      m_blocked = false;
+    };
+    if (reach * reach > vec2DistanceSquared(position, w.position) || (area && area->contains(position))) {
+      drop();
+    } else if (m_blocked && area) {
+      // The bot found the point unusable: another one in the same area.
+      repickInArea(*area, bot.getSide(), w.position);
+      m_blocked = false;
+    } else if (m_blocked) {
+      drop();
+    }
+    if (!m_waypoints.empty()) return 1.0f;
+  }
+  // The zone measure is squared, so "within 10" is about 3.2 units.
+  const float d = m_zone ? m_zone->distanceTo(position) : 0.0f;
+  const bool arrived = d < c_arrival;
+  m_updated = arrived != m_arrived;
+  m_arrived = arrived;
+  m_distanceLeft = arrived ? 0.0f : d;
+  return 1.0f;
+}
+
+bool WaypointLandingOrder::getTarget(tes2::Pos3& out) const {
+  if (!m_waypoints.empty()) {
+    out = m_waypoints.front().position;
+    return true;
+  }
+  if (!m_zone) return false;
+  tes2::Pos2 point;
+  const bool found = m_arrived ? m_zone->pickBeachPosition(m_searchType, point)
+                               : m_zone->findSeaPosition(m_searchType, point, c_seaDepth);
+  out = vec3ToVec2XZ(point);
+  return found;
+}
+
+void WaypointLandingOrder::waypointPositions(std::vector<tes2::Pos3>& out) const {
+  for (const AreaPathEntry& w : m_waypoints) out.push_back(w.position);
+}
+
 float FollowOrder::update(const tes2::Pos3& position, Bot&) {
   if (m_blocked) return 0.0f;
   tes2::Pos3 point;

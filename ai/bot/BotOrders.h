@@ -44,6 +44,9 @@ class MoveOrder {
   virtual bool isBlocked() const { return m_blocked; }
   // The order's distance parameter.
   virtual float getRange() const { return 0.0f; }
+  // Set while the bot is to drive straight at the target with the throttle
+  // held (a boat's run onto the beach); mid is then where the run is aimed.
+  virtual bool getDirectMidpoint(tes2::Pos3& /*mid*/) const { return false; }
 
   // Set whenever the target changed; the order never clears it.
   bool isUpdated() const { return m_updated; }
@@ -134,6 +137,8 @@ class LandingZoneOrder final : public MoveOrder {
   bool getTarget(tes2::Pos3& out) const override;
   int32_t getKind() const override { return LandingZoneKind; }
   float getRange() const override { return 10.0f; }
+  // In the zone: straight at the beach point, aimed through the zone's centre.
+  bool getDirectMidpoint(tes2::Pos3& mid) const override;
   LandingZone* getZone() const { return m_zone; }
   int32_t getZoneParameter() const { return m_zoneParameter; }
   float getValue() const { return m_value; }
@@ -151,22 +156,48 @@ class LandingZoneOrder final : public MoveOrder {
   Bot* m_bot;
 };
 
-// Area path entries first, then the landing at the zone.
-class WaypointLandingOrder final : public AreaPathOrder {
+// Over water to a landing zone: through the waypoints first, each in its
+// strategic area, then into the zone from the side opposite its beach, and
+// once within reach of the zone onto its beach. Its value never falls to 0:
+// it holds until the bot gets another order.
+class WaypointLandingOrder final : public MoveOrder {
  public:
-  WaypointLandingOrder(LandingZone* zone, float minDistance, int32_t zoneParameter, int32_t value,
-                       std::vector<AreaPathEntry> entries, Bot* bot)
-      : AreaPathOrder(minDistance, value, std::move(entries)), m_zone(zone), m_zoneParameter(zoneParameter), m_bot(bot) {}
+  // A zone this near (MapRect::distanceTo, a squared measure) counts as reached.
+  static constexpr float c_arrival = 10.0f;
+  static constexpr float c_minRadius = 5.0f;
+  static constexpr float c_seaDepth = 10.0f;
+
+  // The radius is raised to 5; the bot (when given) learns the zone.
+  WaypointLandingOrder(LandingZone* zone, float radius, int32_t searchType, int32_t mode,
+                       std::vector<AreaPathEntry> waypoints, Bot* bot);
+  float update(const tes2::Pos3& position, Bot& bot) override;
+  // The current waypoint; past them a fresh point of the sea strip, or of
+  // the beach once arrived.
+  bool getTarget(tes2::Pos3& out) const override;
   int32_t getKind() const override { return WaypointLanding; }
+  float getRange() const override { return m_radius; }
+  // Appends the remaining waypoints in order.
+  void waypointPositions(std::vector<tes2::Pos3>& out) const;
+
   LandingZone* getZone() const { return m_zone; }
-  int32_t getZoneParameter() const { return m_zoneParameter; }
+  int32_t getZoneParameter() const { return m_searchType; }
+  int32_t getMode() const { return m_mode; }
+  bool hasArrived() const { return m_arrived; }
+  float getDistanceLeft() const { return m_distanceLeft; }
+  const std::vector<AreaPathEntry>& getEntries() const { return m_waypoints; }
   Bot* getBot() const { return m_bot; }
-  void setBot(Bot* bot) { m_bot = bot; }
+  void setBot(Bot* bot);
 
  private:
+  int32_t m_searchType;
+  bool m_arrived = false;
+  float m_radius;
+  float m_distanceLeft = 0.0f;
+  // Kept for the creator; nothing reads it.
+  int32_t m_mode;
   LandingZone* m_zone;
-  int32_t m_zoneParameter;
-  Bot* m_bot;
+  std::vector<AreaPathEntry> m_waypoints;
+  Bot* m_bot = nullptr;
 };
 
 // Follows an object in three dimensions (aircraft).
@@ -179,6 +210,7 @@ class FollowOrder final : public MoveOrder {
   int32_t getKind() const override { return Follow; }
   float getRange() const override { return m_radius; }
   float getHeightTolerance() const { return m_heightTolerance; }
+  AIObjectHandle getObject() const { return m_object; }
 
  private:
   AIObjectHandle m_object;

@@ -89,7 +89,7 @@ int32_t BBFire::engageTarget(Bot& bot, int32_t weaponIndex, bool flagA, bool fla
 }
 
 float BBFire::drop(Bot& bot) {
-  setReselectRequested(bot, true);
+  setReselect(bot, true);
   scene().setTargetObject(bot, c_noAIObjectHandle);
   if (BehaviourGenerator* generator = getGenerator()) generator->clearReady(bot.getIndex());
   setUtility(bot, 0.0f);
@@ -102,12 +102,12 @@ float BBFire::updateUtility(Bot& bot, bool active, float weight) {
   if (!generator) return 0.0f;
   if (active) return evaluate(bot, weight);
   if (!generator->isReady(bot.getIndex())) {
-    setReselectRequested(bot, false);
+    setReselect(bot, false);
     setUtility(bot, 0.0f);
     return 0.0f;
   }
   if (!scene().resolves(getTargetSlot(bot))) return drop(bot);
-  setReselectRequested(bot, false);
+  setReselect(bot, false);
   const float utility = getUtility(bot);
   scene().addUtility(bot, utility);
   return utility;
@@ -156,7 +156,7 @@ float BBFire::evaluate(Bot& bot, float weight) {
   }
 
   if (best <= 0.0f) {
-    setReselectRequested(bot, !kept);
+    setReselect(bot, !kept);
     world.setTargetObject(bot, c_noAIObjectHandle);
     getGenerator()->clearReady(bot.getIndex());
     setUtility(bot, 0.0f);
@@ -172,7 +172,7 @@ float BBFire::evaluate(Bot& bot, float weight) {
   }
   engageTarget(bot, handedWeapon, false, false);
   if (order.active && order.targets.empty()) best *= order.weight;
-  setReselectRequested(bot, !kept);
+  setReselect(bot, !kept);
   const float utility = curveLookupStep(2.0f * best) * radioFactor(world.radioLevels(bot)) * weight;
   setUtility(bot, utility);
   world.addUtility(bot, utility);
@@ -305,11 +305,11 @@ float BBFireUnarmed::updateUtility(Bot& bot, bool active, float weight) {
   setUtility(bot, 0.0f);
   if (active) return evaluate(bot, weight);
   if (scene().resolves(getTargetSlot(bot))) {
-    setReselectRequested(bot, false);
+    setReselect(bot, false);
     scene().addUtility(bot, getValue(bot));
     return 0.0f;
   }
-  setReselectRequested(bot, true);
+  setReselect(bot, true);
   scene().setTargetObject(bot, c_noAIObjectHandle);
   if (float* value = m_values.at(bot.getIndex())) *value = 0.0f;
   return 0.0f;
@@ -351,12 +351,12 @@ float BBFireUnarmed::evaluate(Bot& bot, float weight) {
     else
       oldSeen = false;
     if (order.active && order.targets.empty()) best *= order.weight;
-    setReselectRequested(bot, !oldSeen);
+    setReselect(bot, !oldSeen);
     value = curveLookupStep(2.0f * best) * radioFactor(world.radioLevels(bot)) * weight;
     world.setTargetObject(bot, getTargetSlot(bot));
     world.addUtility(bot, value);
   } else {
-    setReselectRequested(bot, !oldSeen);
+    setReselect(bot, !oldSeen);
     world.setTargetObject(bot, c_noAIObjectHandle);
   }
   if (float* stored = m_values.at(bot.getIndex())) *stored = value;

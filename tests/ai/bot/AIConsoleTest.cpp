@@ -192,7 +192,7 @@ TEST_F(Console, AReconfiguredPartAndARecreatedCurveStayForTheBotsThatHoldThem) {
   console.fileSet("Calm", 3);
   registry.createUCConstant("Flat", 2.0f);
   // A generator name the kind does not accept: a part without generator, answering 0.
-  console.setVehicleBehaviour("Tank", "Idle", "BBIdle", "BBPFire2d", 0, 0, "Flat", "Calm");
+  console.setVehicleBehaviour("Tank", "Idle", "BBScout", "BBPFire2d", 0, 0, "Flat", "Calm");
   BehaviourPart* first = settings.getVehicleBehaviour(0, 0);
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->getGenerator(), nullptr);
@@ -205,7 +205,7 @@ TEST_F(Console, AReconfiguredPartAndARecreatedCurveStayForTheBotsThatHoldThem) {
   ASSERT_NE(firstCurve, nullptr);
 
   registry.createUCConstant("Flat", 3.0f);
-  console.setVehicleBehaviour("Tank", "Idle", "BBIdle", "BBPIdle2d", 0, 0, "Flat", "Calm");
+  console.setVehicleBehaviour("Tank", "Idle", "BBScout", "BBPScout", 0, 0, "Flat", "Calm");
   BehaviourPart* second = settings.getVehicleBehaviour(0, 0);
   ASSERT_NE(second, first);
   EXPECT_NE(second->getGenerator(), nullptr);

@@ -86,6 +86,10 @@ class FakeBotManager final : public IBotManager {
 class StandInObject : public AIObjectAdapter {
  public:
   explicit StandInObject(uint32_t types = 0) { bindInformation(types); }
+  // With the template's plug-ins (no world object).
+  StandInObject(AITemplate* aiTemplate, uint32_t types) : AIObjectAdapter(aiTemplate, nullptr) {
+    bindInformation(types);
+  }
   ~StandInObject() override {
     HandleTable* table = getHandleTable();
     if (table && table->getSerial() == m_serial) table->release(m_handle);

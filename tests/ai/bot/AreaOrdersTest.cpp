@@ -143,7 +143,7 @@ TEST_F(AreaOrders, ARouteThroughALandingAreaEndsInALandingThere) {
   ASSERT_NE(landing, nullptr);
   EXPECT_EQ(landing->getZone(), zone);
   EXPECT_EQ(landing->getKind(), MoveOrder::WaypointLanding);
-  EXPECT_EQ(landing->getValue(), 3);
+  EXPECT_EQ(landing->getMode(), 3);
   ASSERT_EQ(landing->getEntries().size(), 1u) << "only the road: the target lies beyond";
   EXPECT_EQ(landing->getEntries()[0].area, road->getIndex());
 
@@ -153,7 +153,7 @@ TEST_F(AreaOrders, ARouteThroughALandingAreaEndsInALandingThere) {
   landing = dynamic_cast<WaypointLandingOrder*>(order.get());
   ASSERT_NE(landing, nullptr);
   EXPECT_TRUE(landing->getEntries().empty()) << "landing from the vehicle's own area";
-  EXPECT_FLOAT_EQ(landing->getRange(), 1.0f);
+  EXPECT_FLOAT_EQ(landing->getRange(), 5.0f) << "an arrival radius of 1 is raised to 5";
 
   order = coast->buildOrderToArea(1, {}, vehicle(3));
   EXPECT_NE(dynamic_cast<LandingZoneOrder*>(order.get()), nullptr);

@@ -3,11 +3,16 @@
 // part's contact test and evaluation over a scene double.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <memory>
 #include <vector>
 
 #include "AIDoubles.h"
+#include "ai/actionplan/BAPObjectConditions.h"
+#include "ai/actionplan/BAPMoveActions.h"
+#include "ai/actionplan/BAPFlows.h"
+#include "ai/actionplan/BAPConditions.h"
 #include "ai/bot/AISettings.h"
 #include "ai/bot/BehaviourGenerators.h"
 #include "ai/bot/BehaviourKinds.h"
@@ -316,7 +321,17 @@ class SceneDouble final : public IAvoidanceScene {
   AIObjectHandle ignoredObject(Bot&) override { return c_noAIObjectHandle; }
   float avoidanceFactor(Bot&) override { return 1.0f; }
   void addObstacle(Bot&, AIObjectHandle handle) override { obstacles.push_back(handle); }
+  bool localSearchArea(Bot&, const tes2::Vec2&, tes2::Vec2& minimum, tes2::Vec2& maximum) override {
+    minimum = areaMin;
+    maximum = areaMax;
+    return true;
+  }
+  float searchCellSize(Bot&) override { return 1.0f; }
+  float altitude(const tes2::Vec3& position) override { return position.y; }
+  uint64_t driveMask(Bot&) override { return 3; }
 
+  tes2::Vec2 areaMin{80, 80};
+  tes2::Vec2 areaMax{120, 120};
   std::map<AIObjectHandle, ObstacleBody> bodies;
   std::vector<AIObjectHandle> obstacles;
 };
@@ -369,6 +384,147 @@ TEST(Avoidance, TheMostThreateningCandidateReachesTheGeneratorAndNoThreatStopsIt
   EXPECT_FALSE(recording.isReady(0));
   EXPECT_TRUE(part.isAvoiding(bot)) << "the plan was still running when the threat went";
   EXPECT_EQ(part.getUtility(bot), 0.0f);
+}
+
+// The evasive plan's move and its two end conditions: after the time, or
+// within the radius of the point.
+struct Evasion {
+  tes2::Vec3 goal;
+  float time = -1.0f;
+  float radius = -1.0f;
+};
+
+template <class Move>
+Evasion evasionOf(const BotScript* plan) {
+  Evasion out;
+  const auto* move = dynamic_cast<const Move*>(plan);
+  if (!move) return out;
+  out.goal = move->getGoal();
+  const auto* either = dynamic_cast<const BAPConOr*>(move->getEndCondition());
+  if (!either || either->getParts().size() != 2) return out;
+  if (const auto* time = dynamic_cast<const BAPConTime*>(either->getParts().front())) out.time = time->getDuration();
+  if (const auto* place = dynamic_cast<const BAPConPosition*>(either->getParts().back()))
+    out.radius = std::sqrt(place->getRadiusSquared());
+  return out;
+}
+
+// A ground vehicle at (100, 100) in a local area of +-20 swerves 30 degrees
+// and drives on to the area's edge, for 1.5 x the time to contact.
+TEST(Avoidance, AGroundVehicleSwervesToTheEdgeOfItsLocalArea) {
+  AISettings settings;
+  settings.setMaxNBots(1);
+  test::FakeClock clock;
+  Bot bot(0);
+  SceneDouble scene;
+  struct Case {
+    const char* name;
+    tes2::Vec3 ownVelocity, ownAxis, obstaclePosition, obstacleVelocity;
+    float time;
+    tes2::Vec3 goal;
+  };
+  const Case cases[] = {
+      {"head-on", {0, 0, 1}, {0, 0, 1}, {100, 0, 110}, {0, 0, -2}, 2.0f, {111.547f, 0, 120}},
+      {"standing, along its axis", {0, 0, 0}, {1, 0, 0}, {110, 0, 100}, {-2, 0, 0}, 2.0f, {120, 0, 88.453f}},
+      {"already touching", {0, 0, 1}, {0, 0, 1}, {100, 0, 110}, {0, 0, -2}, 0.0f, {111.547f, 0, 120}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    scene.bodies[1] = bodyAt({100, 0, 100}, c.ownVelocity);
+    scene.bodies[1].direction = c.ownAxis;
+    scene.bodies[1].maxSpeed = 4.0f;
+    scene.bodies[2] = bodyAt(c.obstaclePosition, c.obstacleVelocity);
+    BBPAvoidCollision2d generator(0);
+    generator.setScene(&scene);
+    generator.setAvoidTarget(0, {}, 2, {}, c.time);
+    BotScript* plan = generator.buildPlan(bot);
+    const Evasion evasion = evasionOf<BAPAMoveToDirect>(plan);
+    EXPECT_NEAR(evasion.goal.x, c.goal.x, 1e-3f);
+    EXPECT_NEAR(evasion.goal.z, c.goal.z, 1e-3f);
+    EXPECT_FLOAT_EQ(evasion.time, 1.5f * c.time);
+    EXPECT_FLOAT_EQ(evasion.radius, 1.0f);
+    ASSERT_NE(plan, nullptr);
+    EXPECT_EQ(static_cast<const BAPAMoveToDirect*>(plan)->getSpeed(), 4.0f);
+    // The time is counted from the plan's first step: at once when T is 0.
+    auto* either = static_cast<const BAPConOr*>(static_cast<const BAPAMoveToDirect*>(plan)->getEndCondition());
+    EXPECT_EQ(either->getParts().front()->evaluate(bot), c.time == 0.0f);
+    BotScript::destroy(&generator, plan);
+  }
+
+  // Gone, or unable to move: no evasion.
+  BBPAvoidCollision2d generator(0);
+  generator.setScene(&scene);
+  generator.setAvoidTarget(0, {}, 9, {}, 1.0f);
+  EXPECT_EQ(generator.buildPlan(bot), nullptr);
+  scene.bodies[2].mobile = false;
+  generator.setAvoidTarget(0, {}, 2, {}, 1.0f);
+  EXPECT_EQ(generator.buildPlan(bot), nullptr);
+}
+
+TEST(Avoidance, AnAircraftClimbsAboveALowerObstacleAndASoldierStandsAndStepsAside) {
+  AISettings settings;
+  settings.setMaxNBots(1);
+  Bot bot(0);
+  SceneDouble scene;
+  scene.bodies[1] = bodyAt({100, 50, 100}, {0, 0, 1});
+  scene.bodies[1].maxSpeed = 10.0f;
+  scene.bodies[2] = bodyAt({100, 20, 110}, {0, 0, -2});
+  BBPAvoidCollision3d air(0);
+  air.setScene(&scene);
+  air.setAvoidTarget(0, {}, 2, {}, 2.0f);
+  BotScript* plan = air.buildPlan(bot);
+  const Evasion climb = evasionOf<BAPAMoveTo3d>(plan);
+  EXPECT_FLOAT_EQ(climb.goal.y, 54.0f) << "own height + 2 T";
+  EXPECT_FLOAT_EQ(climb.time, 2.2f);
+  EXPECT_FLOAT_EQ(climb.radius, 5.0f);
+  BotScript::destroy(&air, plan);
+  scene.bodies[2].position.y = 80.0f;
+  plan = air.buildPlan(bot);
+  EXPECT_FLOAT_EQ(evasionOf<BAPAMoveTo3d>(plan).goal.y, 46.0f) << "below a higher obstacle";
+  BotScript::destroy(&air, plan);
+
+  // A soldier stands up first; a step that would leave the area is kept inside it.
+  scene.bodies[1].position = {100, 0, 100};
+  BBPAvoidCollisionInfantery soldier(0);
+  soldier.setScene(&scene);
+  soldier.setAvoidTarget(0, {}, 2, {}, 2.0f);
+  for (tes2::Vec2 areaMax : {tes2::Vec2{120, 120}, tes2::Vec2{100.2f, 100.2f}}) {
+    scene.areaMax = areaMax;
+    plan = soldier.buildPlan(bot);
+    const auto* serial = dynamic_cast<const BAPFlowCSerial*>(plan);
+    ASSERT_NE(serial, nullptr);
+    ASSERT_EQ(serial->getChildren().size(), 2u);
+    EXPECT_EQ(serial->getChildren()[0]->getType(), BAPSTSoldierPose);
+    const Evasion step = evasionOf<BAPAMoveToDirect>(serial->getChildren()[1]);
+    EXPECT_FLOAT_EQ(step.time, 2.2f);
+    EXPECT_LE(step.goal.x, areaMax.x);
+    EXPECT_LE(step.goal.z, areaMax.y);
+    EXPECT_GE(step.goal.x, 80.0f);
+    BotScript::destroy(&soldier, plan);
+  }
+}
+
+// The avoidance part hands the threat to its generator; the next start of
+// the part gives the evasive plan.
+TEST(Avoidance, ThePartsUpdateLeadsToTheEvasivePlan) {
+  AISettings settings;
+  settings.setMaxNBots(1);
+  Bot bot(0);
+  SceneDouble scene;
+  scene.bodies[1] = bodyAt({100, 0, 100}, {0, 0, 1});
+  scene.bodies[1].maxSpeed = 4.0f;
+  scene.bodies[3] = bodyAt({100, 0, 110}, {0, 0, -2});
+  BBAvoid part(0, 0, std::make_unique<BBPAvoidCollision2d>(0), {}, nullptr, nullptr);
+  part.setScene(&scene);
+  EXPECT_GT(part.updateUtility(bot, true, 1.0f), 0.0f);
+  EXPECT_EQ(part.getAvoidTarget(bot), 3u);
+  BotScript* plan = part.startPlan(bot);
+  const Evasion evasion = evasionOf<BAPAMoveToDirect>(plan);
+  EXPECT_NEAR(evasion.goal.x, 111.547f, 1e-3f);
+  EXPECT_NEAR(evasion.goal.z, 120.0f, 1e-3f);
+  EXPECT_NEAR(evasion.time, 1.5f * 8.0f / 3.0f, 1e-5f) << "the contact time the part found";
+  ASSERT_NE(plan, nullptr);
+  EXPECT_EQ(plan->getOwner(), &part);
+  BotScript::destroy(&part, plan);
 }
 
 }  // namespace

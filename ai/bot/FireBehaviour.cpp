@@ -20,8 +20,8 @@ constexpr float c_keepFactor = 1.2f;
 constexpr float c_cleaningInterval = 60.0f;
 constexpr float c_noEngagement = -10000.0f;
 
-float lengthOf(const Vec3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
-float dotOf(const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+float fireLength(const Vec3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
+float fireDot(const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
 // 1, or 0.75 when the bot has an assigned area and (x, z) lies outside it.
 float areaFactorAt(const FireOwnView& own, float x, float z) {
@@ -33,7 +33,7 @@ float rememberedFactor(const FireTargetView& target, float now) {
 }
 
 // (1 + fire) x (1 + cover me) x (1 - hold fire).
-float radioFactor(const std::array<float, 3>& levels) {
+float fireRadioFactor(const std::array<float, 3>& levels) {
   return (1.0f + levels[0]) * (1.0f + levels[1]) * (1.0f - levels[2]);
 }
 
@@ -173,7 +173,7 @@ float BBFire::evaluate(Bot& bot, float weight) {
   engageTarget(bot, handedWeapon, false, false);
   if (order.active && order.targets.empty()) best *= order.weight;
   setReselect(bot, !kept);
-  const float utility = curveLookupStep(2.0f * best) * radioFactor(world.radioLevels(bot)) * weight;
+  const float utility = curveLookupStep(2.0f * best) * fireRadioFactor(world.radioLevels(bot)) * weight;
   setUtility(bot, utility);
   world.addUtility(bot, utility);
   return utility;
@@ -192,7 +192,7 @@ float BBFire::rate(Bot& bot, const FireOwnView& own, const FireTargetView& targe
       target.heard ? 1.5f - 0.5f * std::clamp((now - target.heardTime) / 30.0f, 0.0f, 1.0f) : 1.0f;
 
   Vec3 dir = target.position - own.position;
-  float distance = lengthOf(dir);
+  float distance = fireLength(dir);
   if (distance != 0.0f) dir = dir * (1.0f / distance);
   distance = std::max(distance, 0.5f);
 
@@ -226,7 +226,7 @@ float BBFire::rate(Bot& bot, const FireOwnView& own, const FireTargetView& targe
   float cover = areaFactor;
   if (own.mobile && !own.air && own.hasArea && !own.inArea(target.position.x, target.position.z))
     cover = areaFactor * 0.75f;
-  const float speed = target.mobile ? lengthOf(target.velocity) : 0.0f;
+  const float speed = target.mobile ? fireLength(target.velocity) : 0.0f;
   float aim = 0.0f;
   if (target.air && own.antiAircraft && longest * 0.9f > distance) {
     aim = 1.0f;
@@ -241,8 +241,8 @@ float BBFire::rate(Bot& bot, const FireOwnView& own, const FireTargetView& targe
   } else if (target.maxSpeed - (own.mobile ? own.maxSpeed : 0.0f) > 5.0f) {
     const Vec3 side{dir.z, 0.0f, -dir.x};  // up x dir
     const Vec3 ownVelocity = own.mobile ? own.velocity : Vec3{};
-    const float closing = std::max(0.0f, dotOf(dir, target.velocity) - dotOf(dir, ownVelocity));
-    const float crossing = std::max(0.0f, dotOf(side, target.velocity) - dotOf(side, ownVelocity));
+    const float closing = std::max(0.0f, fireDot(dir, target.velocity) - fireDot(dir, ownVelocity));
+    const float crossing = std::max(0.0f, fireDot(side, target.velocity) - fireDot(side, ownVelocity));
     aim = 0.25f / (speed * 0.5f + 2.0f * (closing + crossing) + 1.0f);
   } else {
     aim = 0.25f;
@@ -352,7 +352,7 @@ float BBFireUnarmed::evaluate(Bot& bot, float weight) {
       oldSeen = false;
     if (order.active && order.targets.empty()) best *= order.weight;
     setReselect(bot, !oldSeen);
-    value = curveLookupStep(2.0f * best) * radioFactor(world.radioLevels(bot)) * weight;
+    value = curveLookupStep(2.0f * best) * fireRadioFactor(world.radioLevels(bot)) * weight;
     world.setTargetObject(bot, getTargetSlot(bot));
     world.addUtility(bot, value);
   } else {
@@ -368,7 +368,7 @@ float BBFireUnarmed::rate(Bot& bot, const FireOwnView& own, const FireTargetView
   if (!isCandidate(own, target)) return -1.0f;
   IFireScene& world = scene();
   const Vec3 offset = target.position - own.position;
-  const float distance = std::max(lengthOf(offset), 0.5f);
+  const float distance = std::max(fireLength(offset), 0.5f);
   if (distance > 250.0f) return -1.0f;
   const float age = rememberedFactor(target, world.now());
   // The order test counts the object once here, and once more where it scores.

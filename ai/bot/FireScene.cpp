@@ -23,7 +23,7 @@ namespace orka::ks::ai {
 
 namespace {
 
-CombatValues battleStrengths(const AIObjectInformation* information) {
+CombatValues fireBattleStrengths(const AIObjectInformation* information) {
   const auto* unit = partOf<UnitInformationPart>(information, 3);
   return unit ? unit->getBattleStrengths() : CombatValues{};
 }
@@ -34,7 +34,7 @@ bool isExcludedTarget(const AIObjectInformation& information) {
 }
 
 FireCrewMember crewMember(AIObjectHandle handle, const AIObjectInformation& information) {
-  return {handle, battleStrengths(&information), information.getBasicTemperature()};
+  return {handle, fireBattleStrengths(&information), information.getBasicTemperature()};
 }
 
 // The object, then its occupants as the side knows them, up to the first
@@ -87,7 +87,7 @@ class ProgramFireScene final : public IFireScene {
       own.weapons = armament->getWeapons();
       own.antiAircraft = armament->hasArmamentFlag();
     }
-    own.strength = battleStrengths(information);
+    own.strength = fireBattleStrengths(information);
     if (const auto* health = partOf<PhysicalInformationPart>(information, 0))
       own.strengthType = health->getStrengthType();
     if (const auto* unit = plugInOf<AIUnitPlugIn>(information, AITemplate::c_unit)) own.exposed = unit->hasExposedSoldier;

@@ -37,19 +37,19 @@ namespace io = tes2::io;
 constexpr float c_degree = 3.14159265f / 180.0f;
 
 template <class T, class... Args>
-T* make(Args&&... args) {
+T* fireNode(Args&&... args) {
   return checkAllocation(new (std::nothrow) T(std::forward<Args>(args)...));
 }
 
 template <class T, class... Args>
-std::unique_ptr<BAPCondition> condition(Args&&... args) {
-  return std::unique_ptr<BAPCondition>(make<T>(std::forward<Args>(args)...));
+std::unique_ptr<BAPCondition> fireCondition(Args&&... args) {
+  return std::unique_ptr<BAPCondition>(fireNode<T>(std::forward<Args>(args)...));
 }
 
 // The compound with the parts that could be made.
 template <class Compound>
-BAPCondition* compound(std::initializer_list<BAPCondition*> parts) {
-  Compound* result = make<Compound>();
+BAPCondition* fireCompound(std::initializer_list<BAPCondition*> parts) {
+  Compound* result = fireNode<Compound>();
   for (BAPCondition* part : parts) {
     if (!part) continue;
     if (result)
@@ -60,15 +60,15 @@ BAPCondition* compound(std::initializer_list<BAPCondition*> parts) {
   return result;
 }
 
-BAPCondition* negation(BAPCondition* part) {
+BAPCondition* fireNot(BAPCondition* part) {
   if (!part) return nullptr;
-  BAPConNot* result = make<BAPConNot>(part);
+  BAPConNot* result = fireNode<BAPConNot>(part);
   if (!result) delete part;
   return result;
 }
 
 template <class Flow>
-Flow* flow(Flow* made, std::initializer_list<BAPStatement*> children) {
+Flow* fireFlow(Flow* made, std::initializer_list<BAPStatement*> children) {
   for (BAPStatement* child : children) {
     if (!child) continue;
     if (made)
@@ -79,8 +79,8 @@ Flow* flow(Flow* made, std::initializer_list<BAPStatement*> children) {
   return made;
 }
 
-BAPStatement* when(BAPCondition* test, BAPStatement* then, BAPStatement* otherwise, int32_t creator) {
-  BAPFlowCIf* result = make<BAPFlowCIf>(test, then, otherwise, creator, true);
+BAPStatement* fireIf(BAPCondition* test, BAPStatement* then, BAPStatement* otherwise, int32_t creator) {
+  BAPFlowCIf* result = fireNode<BAPFlowCIf>(test, then, otherwise, creator, true);
   if (!result) {
     delete test;
     BotScript::destroy(nullptr, then);
@@ -89,7 +89,7 @@ BAPStatement* when(BAPCondition* test, BAPStatement* then, BAPStatement* otherwi
   return result;
 }
 
-PlanDataObject* countValue(const InfantryPlanInputs& in, int32_t count) {
+PlanDataObject* fireCount(const InfantryPlanInputs& in, int32_t count) {
   PlanDataObject* value = in.owned ? makePlanValue(*in.owned) : nullptr;
   if (value) value->count = count;
   return value;
@@ -98,24 +98,24 @@ PlanDataObject* countValue(const InfantryPlanInputs& in, int32_t count) {
 // Reload pressed once while the magazine is empty.
 BAPStatement* reloadWhenEmpty(const InfantryPlanInputs& in, BAPCondition* empty, BAPStatement* otherwise) {
   const uint64_t mask = fireInputMask(io::c_PIReload);
-  return when(empty,
-              make<BAPATrigger>(io::c_PIReload, condition<BAPConTrue>(), condition<BAPConFalse>(), lowMask(mask),
+  return fireIf(empty,
+              fireNode<BAPATrigger>(io::c_PIReload, fireCondition<BAPConTrue>(), fireCondition<BAPConFalse>(), lowMask(mask),
                                 highMask(mask), in.creator),
               otherwise, in.creator);
 }
 
 BAPCondition* magazineEmpty(const PlanDataObject* weaponValue, const PlanDataObject* zero) {
-  return make<BAPConWeaponMagAmmo>(weaponValue, zero, false);
+  return fireNode<BAPConWeaponMagAmmo>(weaponValue, zero, false);
 }
 
-BAPStatement* lookAt(const InfantryPlanInputs& in, int32_t parameter, uint64_t mask) {
-  return make<BAPALookAtObject>(in.bot, in.target, parameter, condition<BAPConFalse>(), lowMask(mask), highMask(mask),
+BAPStatement* fireLookAt(const InfantryPlanInputs& in, int32_t parameter, uint64_t mask) {
+  return fireNode<BAPALookAtObject>(in.bot, in.target, parameter, fireCondition<BAPConFalse>(), lowMask(mask), highMask(mask),
                                 in.creator);
 }
 
-BAPStatement* turnTowards(const InfantryPlanInputs& in) {
+BAPStatement* fireTurnTowards(const InfantryPlanInputs& in) {
   const uint64_t mask = in.masks.turnMask();
-  return make<BAPATurnTowardsObject>(in.bot, in.target, 5.0f * c_degree, condition<BAPConFalse>(), lowMask(mask),
+  return fireNode<BAPATurnTowardsObject>(in.bot, in.target, 5.0f * c_degree, fireCondition<BAPConFalse>(), lowMask(mask),
                                      highMask(mask), in.creator);
 }
 
@@ -124,64 +124,64 @@ BAPStatement* movingEngagement(const InfantryPlanInputs& in, const AIWeaponTempl
                                BAPStatement* fire, PlanDataObject* flag, PlanDataObject* direction) {
   BAPCondition* limits =
       in.order.burstLength != 0
-          ? make<BAPConSharedResult>(in.turnable ? static_cast<BAPCondition*>(make<BAPConAimPitchReachable>(
+          ? fireNode<BAPConSharedResult>(in.turnable ? static_cast<BAPCondition*>(fireNode<BAPConAimPitchReachable>(
                                                        in.target, in.own, flag, direction))
-                                                 : make<BAPConAimReachable>(in.target, in.own, flag, direction))
+                                                 : fireNode<BAPConAimReachable>(in.target, in.own, flag, direction))
           : nullptr;
-  auto* inRange = make<BAPConSharedResult>(compound<BAPConAnd>(
-      {make<BAPConObjectDistance>(in.target, weapon.minRange, 0.9f * weapon.maxRange, false, true), limits,
-       make<BAPConObjectLineOfFire>(in.target, false)}));
+  auto* inRange = fireNode<BAPConSharedResult>(fireCompound<BAPConAnd>(
+      {fireNode<BAPConObjectDistance>(in.target, weapon.minRange, 0.9f * weapon.maxRange, false, true), limits,
+       fireNode<BAPConObjectLineOfFire>(in.target, false)}));
   auto reader = [&]() -> BAPCondition* { return inRange ? inRange->share() : nullptr; };
   const uint64_t drive = in.masks.drive;
-  BAPStatement* approach = make<BAPAMoveToObjectFinding>(
-      in.bot, in.target, 0.9f * weapon.maxRange, in.maxSpeed, 0.5f * in.maxSpeed, condition<BAPConFalse>(),
-      lowMask(drive), highMask(drive), in.creator, false, std::unique_ptr<BAPCondition>(negation(reader())),
+  BAPStatement* approach = fireNode<BAPAMoveToObjectFinding>(
+      in.bot, in.target, 0.9f * weapon.maxRange, in.maxSpeed, 0.5f * in.maxSpeed, fireCondition<BAPConFalse>(),
+      lowMask(drive), highMask(drive), in.creator, false, std::unique_ptr<BAPCondition>(fireNot(reader())),
       1.1f * weapon.minRange);
-  BAPStatement* hold = when(
-      make<BAPConObjectDistance>(in.target, preferred, false, true),
-      when(make<BAPConObjectDistanceToPoint>(in.order.position, in.target, 1.5f * weapon.minRange + 1.0f, true, false),
-           make<BAPFlowCEnd>(in.creator, 0, nullptr),
-           make<BAPAMoveToFinding>(in.bot, in.order.position, in.maxSpeed, in.maxSpeed, condition<BAPConFalse>(),
+  BAPStatement* hold = fireIf(
+      fireNode<BAPConObjectDistance>(in.target, preferred, false, true),
+      fireIf(fireNode<BAPConObjectDistanceToPoint>(in.order.position, in.target, 1.5f * weapon.minRange + 1.0f, true, false),
+           fireNode<BAPFlowCEnd>(in.creator, 0, nullptr),
+           fireNode<BAPAMoveToFinding>(in.bot, in.order.position, in.maxSpeed, in.maxSpeed, fireCondition<BAPConFalse>(),
                                    lowMask(drive), highMask(drive), in.creator, false, 0.0f),
            in.creator),
       approach, in.creator);
-  BAPStatement* motion = when(inRange, make<BAPAResetControls>(true, false, false, in.creator), hold, in.creator);
+  BAPStatement* motion = fireIf(inRange, fireNode<BAPAResetControls>(true, false, false, in.creator), hold, in.creator);
   BAPStatement* shooting = fire;
   if (in.turnable)
-    shooting = when(make<BAPConAimYawReachable>(in.target, flag, direction), fire, turnTowards(in), in.creator);
-  shooting = when(negation(reader()), lookAt(in, 5, in.masks.aim), shooting, in.creator);
-  return flow(make<BAPFlowCParallel>(in.creator),
-              {make<BAPAimingWrapper>(direction, flag, in.own, in.target, true),
-               flow(make<BAPFlowCParallel>(in.creator, false), {motion, shooting})});
+    shooting = fireIf(fireNode<BAPConAimYawReachable>(in.target, flag, direction), fire, fireTurnTowards(in), in.creator);
+  shooting = fireIf(fireNot(reader()), fireLookAt(in, 5, in.masks.aim), shooting, in.creator);
+  return fireFlow(fireNode<BAPFlowCParallel>(in.creator),
+              {fireNode<BAPAimingWrapper>(direction, flag, in.own, in.target, true),
+               fireFlow(fireNode<BAPFlowCParallel>(in.creator, false), {motion, shooting})});
 }
 
 // The standing engagement: walks into range, stops, then fires.
 BAPStatement* standingEngagement(const InfantryPlanInputs& in, const AIWeaponTemplate& weapon,
                                  PlanDataObject* weaponValue, PlanDataObject* zero, BAPStatement* fire) {
-  auto* inRange = make<BAPConSharedResult>(compound<BAPConAnd>(
-      {make<BAPConObjectDistance>(in.target, 0.9f * weapon.maxRange, false, true),
-       in.order.burstLength != 0 ? make<BAPConAimReachable>(in.target, nullptr, nullptr) : nullptr,
-       in.order.lineOfFire ? make<BAPConObjectLineOfFire>(in.target, false) : nullptr}));
+  auto* inRange = fireNode<BAPConSharedResult>(fireCompound<BAPConAnd>(
+      {fireNode<BAPConObjectDistance>(in.target, 0.9f * weapon.maxRange, false, true),
+       in.order.burstLength != 0 ? fireNode<BAPConAimReachable>(in.target, nullptr, nullptr) : nullptr,
+       in.order.lineOfFire ? fireNode<BAPConObjectLineOfFire>(in.target, false) : nullptr}));
   const uint64_t drive = in.masks.drive;
   BAPStatement* reload =
       BBPFireInfantery::isReloadedByHand(in.weapon)
-          ? reloadWhenEmpty(in, magazineEmpty(weaponValue, zero), make<BAPAResetControls>(io::c_PIReload, in.creator))
+          ? reloadWhenEmpty(in, magazineEmpty(weaponValue, zero), fireNode<BAPAResetControls>(io::c_PIReload, in.creator))
           : nullptr;
-  auto* look = make<BAPALookAtObject>(in.bot, in.target, 0, condition<BAPConFalse>(), lowMask(in.masks.aim),
+  auto* look = fireNode<BAPALookAtObject>(in.bot, in.target, 0, fireCondition<BAPConFalse>(), lowMask(in.masks.aim),
                                       highMask(in.masks.aim), in.creator);
-  BAPCondition* arrived = compound<BAPConAnd>(
-      {make<BAPConTime>(3.0f, true, true), negation(make<BAPConObjectInsideFrustum>(in.target, 0))});
-  BAPStatement* walk = make<BAPAMoveToObjectFinding>(
+  BAPCondition* arrived = fireCompound<BAPConAnd>(
+      {fireNode<BAPConTime>(3.0f, true, true), fireNot(fireNode<BAPConObjectInsideFrustum>(in.target, 0))});
+  BAPStatement* walk = fireNode<BAPAMoveToObjectFinding>(
       in.bot, in.target, 0.9f * weapon.maxRange, in.maxSpeed, 0.5f * in.maxSpeed, std::unique_ptr<BAPCondition>(arrived),
       lowMask(drive), highMask(drive), in.creator, false,
-      std::unique_ptr<BAPCondition>(negation(inRange ? inRange->share() : nullptr)), 1.1f * weapon.minRange);
+      std::unique_ptr<BAPCondition>(fireNot(inRange ? inRange->share() : nullptr)), 1.1f * weapon.minRange);
   BAPStatement* turnToLook =
-      when(negation(make<BAPCConLookDeviation>(look, 30.0f * c_degree, false)), look, nullptr, in.creator);
+      fireIf(fireNot(fireNode<BAPCConLookDeviation>(look, 30.0f * c_degree, false)), look, nullptr, in.creator);
   BAPStatement* getInRange =
-      flow(make<BAPFlowCParallel>(in.creator), {reload, flow(make<BAPFlowCSerial>(in.creator), {walk, turnToLook})});
+      fireFlow(fireNode<BAPFlowCParallel>(in.creator), {reload, fireFlow(fireNode<BAPFlowCSerial>(in.creator), {walk, turnToLook})});
   BAPStatement* fireHere =
-      flow(make<BAPFlowCParallel>(in.creator), {make<BAPAResetControls>(true, false, false, in.creator), fire});
-  return when(negation(inRange), getInRange, fireHere, in.creator);
+      fireFlow(fireNode<BAPFlowCParallel>(in.creator), {fireNode<BAPAResetControls>(true, false, false, in.creator), fire});
+  return fireIf(fireNot(inRange), getInRange, fireHere, in.creator);
 }
 
 }  // namespace
@@ -203,70 +203,70 @@ BAPStatement* BBPFireInfantery::buildFireBranch(const InfantryPlanInputs& in, Pl
   const bool byHand = isReloadedByHand(in.weapon);
   const int32_t fireInput = weapon.weaponFire;
   const uint64_t fireMask = fireInputMask(fireInput);
-  PlanDataObject* shots = countValue(in, 0);
-  PlanDataObject* burst = countValue(in, in.order.burstLength);
-  PlanDataObject* snapshot = countValue(in, 0);
-  PlanDataObject* zero = countValue(in, 0);
-  PlanDataObject* one = countValue(in, 1);
+  PlanDataObject* shots = fireCount(in, 0);
+  PlanDataObject* burst = fireCount(in, in.order.burstLength);
+  PlanDataObject* snapshot = fireCount(in, 0);
+  PlanDataObject* zero = fireCount(in, 0);
+  PlanDataObject* one = fireCount(in, 1);
 
-  BAPCondition* keepGoing = compound<BAPConAnd>(
-      {make<BAPConValueLess>(shots, burst), negation(make<BAPConObjectHealth>(in.target, 0.0f))});
+  BAPCondition* keepGoing = fireCompound<BAPConAnd>(
+      {fireNode<BAPConValueLess>(shots, burst), fireNot(fireNode<BAPConObjectHealth>(in.target, 0.0f))});
 
-  BAPConSharedResult* empty = byHand ? make<BAPConSharedResult>(magazineEmpty(weaponValue, zero)) : nullptr;
-  BAPCondition* hot = in.weapon->canOverheat() ? negation(make<BAPConValueHysteresis>(weaponValue, 0.8f, 0.5f)) : nullptr;
-  BAPCondition* pause = compound<BAPConOr>({empty, hot});
+  BAPConSharedResult* empty = byHand ? fireNode<BAPConSharedResult>(magazineEmpty(weaponValue, zero)) : nullptr;
+  BAPCondition* hot = in.weapon->canOverheat() ? fireNot(fireNode<BAPConValueHysteresis>(weaponValue, 0.8f, 0.5f)) : nullptr;
+  BAPCondition* pause = fireCompound<BAPConOr>({empty, hot});
 
-  BAPStatement* wait = flow(
-      make<BAPFlowCParallel>(in.creator),
-      {empty ? reloadWhenEmpty(in, empty->share(), nullptr) : nullptr, make<BAPAResetControls>(fireInput, in.creator),
-       lookAt(in, 0, in.masks.look)});
+  BAPStatement* wait = fireFlow(
+      fireNode<BAPFlowCParallel>(in.creator),
+      {empty ? reloadWhenEmpty(in, empty->share(), nullptr) : nullptr, fireNode<BAPAResetControls>(fireInput, in.creator),
+       fireLookAt(in, 0, in.masks.look)});
 
   BAPAAimAt* aim = nullptr;
   if (in.order.aimAtPoint) {
     PlanDataObject* point = in.owned ? makePlanValue(*in.owned) : nullptr;
     if (point) point->point = in.order.aimPoint;
-    aim = make<BAPAAimAtPoint>(in.bot, point, Vec3{}, condition<BAPConFalse>(), lowMask(in.masks.aim),
+    aim = fireNode<BAPAAimAtPoint>(in.bot, point, Vec3{}, fireCondition<BAPConFalse>(), lowMask(in.masks.aim),
                                highMask(in.masks.aim), in.creator, nullptr, nullptr);
   } else {
-    aim = make<BAPAAimAtObject>(in.bot, in.target, Vec3{}, condition<BAPConFalse>(), lowMask(in.masks.aim),
+    aim = fireNode<BAPAAimAtObject>(in.bot, in.target, Vec3{}, fireCondition<BAPConFalse>(), lowMask(in.masks.aim),
                                 highMask(in.masks.aim), in.creator, false, nullptr, nullptr);
   }
-  auto precise = condition<BAPCConPrecision>(in.target, aim, in.tolerance, !weapon.burst);
-  auto released = std::unique_ptr<BAPCondition>(compound<BAPConOr>(
-      {make<BAPConWeaponMagAmmo>(weaponValue, snapshot, true), magazineEmpty(weaponValue, zero)}));
+  auto precise = fireCondition<BAPCConPrecision>(in.target, aim, in.tolerance, !weapon.burst);
+  auto released = std::unique_ptr<BAPCondition>(fireCompound<BAPConOr>(
+      {fireNode<BAPConWeaponMagAmmo>(weaponValue, snapshot, true), magazineEmpty(weaponValue, zero)}));
   BAPStatement* trigger = nullptr;
   if (weapon.burst)
-    trigger = make<BAPATriggerContinously>(fireInput, std::move(precise), nullptr, std::move(released),
+    trigger = fireNode<BAPATriggerContinously>(fireInput, std::move(precise), nullptr, std::move(released),
                                            lowMask(fireMask), highMask(fireMask), in.creator);
   else
-    trigger = make<BAPATrigger>(fireInput, std::move(precise), std::move(released), lowMask(fireMask),
+    trigger = fireNode<BAPATrigger>(fireInput, std::move(precise), std::move(released), lowMask(fireMask),
                                 highMask(fireMask), in.creator);
   const uint64_t reloadMask = fireInputMask(io::c_PIReload);
   BAPStatement* keepReleased =
-      byHand ? make<BAPATriggerContinously>(io::c_PIReload, condition<BAPConFalse>(), condition<BAPConTrue>(),
-                                            condition<BAPConFalse>(), lowMask(reloadMask), highMask(reloadMask),
+      byHand ? fireNode<BAPATriggerContinously>(io::c_PIReload, fireCondition<BAPConFalse>(), fireCondition<BAPConTrue>(),
+                                            fireCondition<BAPConFalse>(), lowMask(reloadMask), highMask(reloadMask),
                                             in.creator)
              : nullptr;
-  std::unique_ptr<PlanDataObject> step(make<PlanSumValue>(shots, shots, one));
-  BAPStatement* count = flow(make<BAPFlowCParallel>(in.creator),
-                             {make<BAPNotifyBot>(0, one, targetValue), make<BAPEvaluate>(std::move(step))});
-  BAPStatement* shot = flow(
-      make<BAPFlowCSerial>(in.creator),
-      {make<BAPWeaponWrapper>(BAPWeaponWrapper::c_rounds, snapshot, weaponValue, 0),
-       flow(make<BAPFlowCParallel>(in.creator, false), {keepReleased, aim, trigger}),
-       flow(make<BAPFlowCParallel>(in.creator, false),
-            {when(negation(magazineEmpty(weaponValue, zero)), count, nullptr, in.creator),
-             make<BAPAResetControls>(false, true, true, in.creator)})});
+  std::unique_ptr<PlanDataObject> step(fireNode<PlanSumValue>(shots, shots, one));
+  BAPStatement* count = fireFlow(fireNode<BAPFlowCParallel>(in.creator),
+                             {fireNode<BAPNotifyBot>(0, one, targetValue), fireNode<BAPEvaluate>(std::move(step))});
+  BAPStatement* shot = fireFlow(
+      fireNode<BAPFlowCSerial>(in.creator),
+      {fireNode<BAPWeaponWrapper>(BAPWeaponWrapper::c_rounds, snapshot, weaponValue, 0),
+       fireFlow(fireNode<BAPFlowCParallel>(in.creator, false), {keepReleased, aim, trigger}),
+       fireFlow(fireNode<BAPFlowCParallel>(in.creator, false),
+            {fireIf(fireNot(magazineEmpty(weaponValue, zero)), count, nullptr, in.creator),
+             fireNode<BAPAResetControls>(false, true, true, in.creator)})});
 
-  BAPStatement* cycle = when(pause, wait, shot, in.creator);
+  BAPStatement* cycle = fireIf(pause, wait, shot, in.creator);
   BAPStatement* body = cycle;
   if (in.vehicle && in.mobile && in.turnable)
-    body = flow(make<BAPFlowCParallel>(in.creator), {turnTowards(in), cycle});
-  BAPStatement* pose = in.order.poseFlag ? make<BAPASoldierPose>(in.order.pose, condition<BAPConTrue>(),
-                                                                 condition<BAPConFalse>(), in.creator)
+    body = fireFlow(fireNode<BAPFlowCParallel>(in.creator), {fireTurnTowards(in), cycle});
+  BAPStatement* pose = in.order.poseFlag ? fireNode<BAPASoldierPose>(in.order.pose, fireCondition<BAPConTrue>(),
+                                                                 fireCondition<BAPConFalse>(), in.creator)
                                          : nullptr;
-  return flow(make<BAPFlowCParallel>(in.creator, false),
-              {pose, when(keepGoing, body, make<BAPFlowCEnd>(in.creator, 0, nullptr), in.creator)});
+  return fireFlow(fireNode<BAPFlowCParallel>(in.creator, false),
+              {pose, fireIf(keepGoing, body, fireNode<BAPFlowCEnd>(in.creator, 0, nullptr), in.creator)});
 }
 
 BAPStatement* BBPFireInfantery::buildOrderPlan(const InfantryPlanInputs& in) {
@@ -280,7 +280,7 @@ BAPStatement* BBPFireInfantery::buildOrderPlan(const InfantryPlanInputs& in) {
   PlanDataObject* flag = in.owned ? makePlanValue(*in.owned) : nullptr;
   PlanDataObject* direction = in.owned ? makePlanValue(*in.owned) : nullptr;
   if (direction) direction->point = {0.0f, 1.0f, 0.0f};
-  PlanDataObject* zero = countValue(in, 0);
+  PlanDataObject* zero = fireCount(in, 0);
 
   BAPStatement* fire = in.order.burstLength != 0 ? buildFireBranch(in, weaponValue, targetValue) : nullptr;
   BAPStatement* body = nullptr;
@@ -290,9 +290,9 @@ BAPStatement* BBPFireInfantery::buildOrderPlan(const InfantryPlanInputs& in) {
   } else if (in.mobile && in.order.move) {
     const uint64_t drive = in.masks.drive;
     const Vec2 flat{in.order.position.x, in.order.position.z};
-    body = flow(make<BAPFlowCSerial>(in.creator),
-                {make<BAPAMoveToFinding>(in.bot, in.order.position, in.maxSpeed, 0.5f * in.maxSpeed,
-                                         condition<BAPConPosition>(flat, 0.5f * in.order.arrivalRadius),
+    body = fireFlow(fireNode<BAPFlowCSerial>(in.creator),
+                {fireNode<BAPAMoveToFinding>(in.bot, in.order.position, in.maxSpeed, 0.5f * in.maxSpeed,
+                                         fireCondition<BAPConPosition>(flat, 0.5f * in.order.arrivalRadius),
                                          lowMask(drive), highMask(drive), in.creator, false, 0.0f),
                  fire});
   } else {
@@ -303,11 +303,11 @@ BAPStatement* BBPFireInfantery::buildOrderPlan(const InfantryPlanInputs& in) {
   BAPStatement* change = nullptr;
   BAPStatement* reload = nullptr;
   if (weapon.weaponActivate != c_noPlayerInput) {
-    change = make<BAPAChangeWeapon>(in.bot, in.order.weaponIndex, in.creator);
+    change = fireNode<BAPAChangeWeapon>(in.bot, in.order.weaponIndex, in.creator);
     if (isReloadedByHand(in.weapon)) reload = reloadWhenEmpty(in, magazineEmpty(weaponValue, zero), nullptr);
   }
-  return flow(make<BAPFlowCSerial>(in.creator),
-              {make<BAPAResetControls>(true, false, true, in.creator), change, reload, body});
+  return fireFlow(fireNode<BAPFlowCSerial>(in.creator),
+              {fireNode<BAPAResetControls>(true, false, true, in.creator), change, reload, body});
 }
 
 Vec3 BBPFireInfantery::positionAway(Bot& bot, const InfantryOwnView& own, const Vec3& target, float distance) {
@@ -373,7 +373,7 @@ BotScript* BBPFireInfantery::buildPlanFromOrder(Bot& bot, const InfantryOwnView&
   in.owned = &bot.getOwnedStatements();
   BAPStatement* root = buildOrderPlan(in);
   if (!root) return nullptr;
-  auto* wrapper = make<BAPInfoWrapperTarget>(order->target, getFlagA(), order->wrapperFlag,
+  auto* wrapper = fireNode<BAPInfoWrapperTarget>(order->target, getFlagA(), order->wrapperFlag,
                                              weaponTemplate.projectileValue, -1, root, getBehaviourId());
   if (!wrapper) {
     BotScript::destroy(nullptr, root);

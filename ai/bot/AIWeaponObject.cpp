@@ -14,6 +14,7 @@
 #include "engine/world/SimpleObject.h"
 #include "game/objects/FireArms.h"
 #include "game/objects/FireArmsServices.h"
+#include "game/templates/FireArmsTemplate.h"
 
 namespace orka::ks::ai {
 
@@ -113,6 +114,18 @@ tes2::Mat4 AIWeaponData::getTransform() const { return m_weapon ? m_weapon->getT
 float AIWeaponData::getStateValue() const {
   FireArmsImpl* weapon = firearm();
   return weapon ? weapon->getHeat() : 0.0f;
+}
+
+bool AIWeaponData::reloadsItself() const {
+  FireArmsImpl* weapon = firearm();
+  const FireArmsTemplate* weaponTemplate = weapon ? weapon->getFireArmsTemplate() : nullptr;
+  return weaponTemplate && weaponTemplate->autoReload;
+}
+
+bool AIWeaponData::canOverheat() const {
+  FireArmsImpl* weapon = firearm();
+  const FireArmsTemplate* weaponTemplate = weapon ? weapon->getFireArmsTemplate() : nullptr;
+  return weaponTemplate && weaponTemplate->heatAddWhenFire > 0.0f;
 }
 
 tes2::Vec3 AIWeaponData::getPosition() const { return m_weapon ? m_weapon->getPosition() : tes2::Vec3(); }

@@ -57,6 +57,10 @@ class AIWeaponData : public tes2::RefCounted<AIComponent> {
   // The fire arm's heat (0 cold, 1 overheated); 0 without a fire arm. The
   // plans' hysteresis condition and weapon wrapper read it.
   virtual float getStateValue() const;
+  // The fire arm reloads by itself; false without a fire arm.
+  virtual bool reloadsItself() const;
+  // The fire arm heats up as it fires; false without a fire arm.
+  virtual bool canOverheat() const;
   // Selected, loaded and neither reloading, cooling down nor between shots;
   // false without a fire arm.
   bool isReadyToFire() const;

@@ -5,6 +5,8 @@
 
 #include "ai/bot/BehaviourBases.h"
 #include "ai/bot/BehaviourKinds.h"
+#include "ai/bot/FireGeneratorBase.h"
+#include "ai/bot/InfantryFireGenerator.h"
 #include "ai/bot/HandleTable.h"
 #include "ai/bot/VehicleChange.h"
 #include "engine/core/Vec.h"
@@ -167,34 +169,45 @@ class BBPScoutInfantery final : public BehaviourGenerator {
   using BehaviourGenerator::BehaviourGenerator;
 };
 
-class BBPFire2d final : public BehaviourGenerator {
+// The vehicle fire generators take the fire part's target like every fire
+// generator; their plans come with the vehicle fire logic.
+class BBPFire2d final : public FireGeneratorBase {
  public:
   static constexpr const char* c_name = "BBPFire2d";
-  using BehaviourGenerator::BehaviourGenerator;
+  explicit BBPFire2d(int32_t behaviourId) : FireGeneratorBase(behaviourId), m_freshTarget(behaviourBotCount(), 0) {}
+  int32_t setTarget(Bot& bot, AIObjectHandle target, int32_t weaponIndex, bool flagA, bool flagB) override;
+  int32_t getFireKind() const override { return 2; }
+
+ private:
+  PerBotArray<uint8_t> m_freshTarget;
 };
 
-class BBPFireInfantery final : public BehaviourGenerator {
- public:
-  static constexpr const char* c_name = "BBPFireInfantery";
-  using BehaviourGenerator::BehaviourGenerator;
-};
-
-class BBPFire3d final : public BehaviourGenerator {
+class BBPFire3d final : public FireGeneratorBase {
  public:
   static constexpr const char* c_name = "BBPFire3d";
-  using BehaviourGenerator::BehaviourGenerator;
+  using FireGeneratorBase::FireGeneratorBase;
+  int32_t setTarget(Bot& bot, AIObjectHandle target, int32_t weaponIndex, bool flagA, bool flagB) override;
+  int32_t getFireKind() const override { return 4; }
 };
 
-class BBPFireGuided final : public BehaviourGenerator {
+class BBPFireGuided final : public FireGeneratorBase {
  public:
   static constexpr const char* c_name = "BBPFireGuided";
-  using BehaviourGenerator::BehaviourGenerator;
+  using FireGeneratorBase::FireGeneratorBase;
+  int32_t setTarget(Bot& bot, AIObjectHandle target, int32_t weaponIndex, bool flagA, bool flagB) override;
+  int32_t getFireKind() const override { return 6; }
 };
 
-class BBPFire2dDriver final : public BehaviourGenerator {
+class BBPFire2dDriver final : public FireGeneratorBase {
  public:
   static constexpr const char* c_name = "BBPFire2dDriver";
-  using BehaviourGenerator::BehaviourGenerator;
+  explicit BBPFire2dDriver(int32_t behaviourId)
+      : FireGeneratorBase(behaviourId), m_freshTarget(behaviourBotCount(), 0) {}
+  int32_t setTarget(Bot& bot, AIObjectHandle target, int32_t weaponIndex, bool flagA, bool flagB) override;
+  int32_t getFireKind() const override { return 3; }
+
+ private:
+  PerBotArray<uint8_t> m_freshTarget;
 };
 
 // The roam generators: where (ground) or to what (air) the roam part sends

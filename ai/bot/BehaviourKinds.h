@@ -7,6 +7,7 @@
 
 #include "ai/bot/AIWorld.h"
 #include "ai/bot/BehaviourBases.h"
+#include "ai/bot/FireBehaviour.h"
 #include "ai/bot/PotentialObstacles.h"
 #include "ai/bot/VehicleChange.h"
 
@@ -110,23 +111,9 @@ class BBScout : public BehaviourPart {
       : BehaviourPart(id, parameter, std::move(generator), std::move(kindList), curve, modifiers) {}
 };
 
-class BBFire : public BehaviourPart {
- public:
-  BBFire(int32_t id, uint8_t parameter, std::unique_ptr<BehaviourGenerator> generator, KindList kindList,
-      const UtilityCurve* curve, const float* modifiers)
-      : BehaviourPart(id, parameter, std::move(generator), std::move(kindList), curve, modifiers) {}
-};
-
 class BBFire3d : public BehaviourPart {
  public:
   BBFire3d(int32_t id, uint8_t parameter, std::unique_ptr<BehaviourGenerator> generator, KindList kindList,
-      const UtilityCurve* curve, const float* modifiers)
-      : BehaviourPart(id, parameter, std::move(generator), std::move(kindList), curve, modifiers) {}
-};
-
-class BBFireInfantery : public BehaviourPart {
- public:
-  BBFireInfantery(int32_t id, uint8_t parameter, std::unique_ptr<BehaviourGenerator> generator, KindList kindList,
       const UtilityCurve* curve, const float* modifiers)
       : BehaviourPart(id, parameter, std::move(generator), std::move(kindList), curve, modifiers) {}
 };
@@ -271,14 +258,6 @@ class BBMoveToFixed : public BehaviourPart {
 
  private:
   PerBotArray<float> m_fixed;
-};
-
-class BBFireUnarmed : public BehaviourPart {
- public:
-  BBFireUnarmed(int32_t id, uint8_t parameter) : BehaviourPart(id, parameter, nullptr, {}, nullptr, nullptr) {}
-
- protected:
-  bool usesGenerator() const override { return false; }
 };
 
 // Its further value selects the large-bore variant of the fire logic.

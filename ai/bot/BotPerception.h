@@ -27,6 +27,10 @@ struct SensedInfo : PooledObject<SensedInfo, 64> {
   std::array<float, 8> confirmedDamage{};  // per weapon slot: damage the game confirmed
   int32_t hitCount = 0;   // the bot's projectiles that hit it
   int32_t shotCount = 0;  // shots the bot's plans fired at it
+  // The fire generator's state of it: set once it rated the object; a
+  // negative value (no usable weapon) keeps the fire parts off it.
+  bool fireStateSet = false;
+  int32_t fireValue = 0;
 };
 
 // Owns one record; a failed allocation logs and leaves it empty.

@@ -170,7 +170,9 @@ bool EntryTrigger::execute(BAPStatement& statement, IBot& bot, bool& ok, bool& f
   io::PlayerInputState& state = soldier->controls();
   ok = true;
   if (holds(trigger->getSecondCondition(), bot)) {
+    // A trigger that ends here starts its next run unpressed.
     setCheckedInput(state, input, 0.0f, "1");
+    trigger->setPressed(false);
     finished = true;
   } else if (trigger->isPressed()) {
     setCheckedInput(state, input, 0.0f, "1");

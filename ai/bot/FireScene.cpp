@@ -1,0 +1,198 @@
+// The program's fire scene: what the fire parts read of a bot's knowledge and
+// of the AI objects behind it.
+#include <algorithm>
+
+#include "ai/actionplan/BAPAimConditions.h"
+#include "ai/actionplan/BAPControlActions.h"
+#include "ai/bot/AIClock.h"
+#include "ai/bot/AIEnumerations.h"
+#include "ai/bot/AIObjectAdapter.h"
+#include "ai/bot/AIObjectInformation.h"
+#include "ai/bot/AIRadio.h"
+#include "ai/bot/AITemplates.h"
+#include "ai/bot/Bot.h"
+#include "ai/bot/FireSceneReads.h"
+#include "ai/bot/BotPerception.h"
+#include "ai/bot/FireBehaviour.h"
+#include "ai/bot/HandleTable.h"
+#include "ai/bot/IAISettings.h"
+#include "ai/bot/InformationParts.h"
+#include "ai/bot/MapPlane.h"
+
+namespace orka::ks::ai {
+
+namespace {
+
+CombatValues fireBattleStrengths(const AIObjectInformation* information) {
+  const auto* unit = partOf<UnitInformationPart>(information, 3);
+  return unit ? unit->getBattleStrengths() : CombatValues{};
+}
+
+bool isExcludedTarget(const AIObjectInformation& information) {
+  return information.hasType(ITLowPriority) || information.hasType(ITVegetation) ||
+         information.hasType(ITNoTemperature);
+}
+
+FireCrewMember crewMember(AIObjectHandle handle, const AIObjectInformation& information) {
+  return {handle, fireBattleStrengths(&information), information.getBasicTemperature()};
+}
+
+// The object, then its occupants as the side knows them, up to the first
+// that does not resolve.
+void walkCrew(AIObjectHandle handle, const AIObjectInformation& information, int32_t side,
+              std::vector<FireCrewMember>& crew) {
+  crew.push_back(crewMember(handle, information));
+  AIObjectAdapter* adapter = information.getAIObject();
+  if (!adapter) return;
+  int32_t cursor = 0;
+  for (AIObjectAdapter* occupant = adapter->firstSecondary(cursor); occupant;
+       occupant = adapter->nextSecondary(cursor)) {
+    const AIObjectHandle known = occupant->getInformationHandle(side);
+    const AIObjectInformation* member = resolveAIObject(known);
+    if (!member) return;
+    crew.push_back(crewMember(known, *member));
+  }
+}
+
+float lastHeardTime(Bot& bot, AIObjectHandle handle, bool& heard) {
+  float newest = -1000.0f;
+  heard = false;
+  for (const HearingRecord* record : bot.getHeardRecords()) {
+    if (!record || record->handle != handle) continue;
+    if (!heard || record->time > newest) newest = record->time;
+    heard = true;
+  }
+  return newest;
+}
+
+class ProgramFireScene final : public IFireScene {
+ public:
+  float now() override { return AIClock::nowOrZero(); }
+
+  bool describeOwn(Bot& bot, FireOwnView& own) override {
+    const AIObjectInformation* information = resolveAIObject(bot.getEquipment());
+    if (!information) return false;
+    own.handle = bot.getEquipment();
+    own.side = bot.getSide();
+    own.position = information->getPosition();
+    const auto* mobile = partOf<MobileInformationPart>(information, 2);
+    own.mobile = mobile != nullptr;
+    if (mobile) own.velocity = mobile->getVelocity();
+    if (const auto* plugIn = plugInOf<AIMobilePlugIn>(information, AITemplate::c_mobile))
+      own.maxSpeed = plugIn->maxSpeed;
+    own.naval = information->hasType(ITNaval);
+    own.air = information->hasType(ITAir);
+    own.waterDepth = waterDepthAt(own.position.x, own.position.z);
+    if (auto* armament = partOf<ArmamentInformationPart>(information, 4)) {
+      own.weapons = armament->getWeapons();
+      own.antiAircraft = armament->hasArmamentFlag();
+    }
+    own.strength = fireBattleStrengths(information);
+    if (const auto* health = partOf<PhysicalInformationPart>(information, 0))
+      own.strengthType = health->getStrengthType();
+    if (const auto* unit = plugInOf<AIUnitPlugIn>(information, AITemplate::c_unit)) own.exposed = unit->hasExposedSoldier;
+    // The strategic AI's assignment of areas to bots reaches the fire parts
+    // through hasArea once the side strategy hands it out.
+    own.hasArea = false;
+    return true;
+  }
+
+  void listTargets(Bot& bot, std::vector<FireTargetView>& out) override {
+    for (const auto* list : {&bot.getEnemyInfos(), &bot.getNeutralInfos()}) {
+      for (const SensedInfo* record : *list) {
+        if (!record) continue;
+        const AIObjectInformation* information = resolveAIObject(record->handle);
+        if (!information) continue;
+        out.push_back(describeTarget(bot, *record, *information));
+      }
+    }
+  }
+
+  bool resolves(AIObjectHandle handle) override { return resolveAIObject(handle) != nullptr; }
+
+  bool withinRotationLimits(Bot& bot, const FireTargetView& target) override {
+    // The mount's limits as the aiming conditions read them, from its eye.
+    tes2::Mat4 frame;
+    tes2::Vec3 minimum, maximum;
+    if (!bot.getGunLimits(bot.getEquipment(), frame, minimum, maximum)) return true;
+    const tes2::Vec3 direction = target.position - frame.row(3);
+    return isDirectionWithinLimits(frame, minimum, maximum, direction, true, true);
+  }
+
+  bool isLineOfSightClear(Bot& bot, const FireTargetView& target) override {
+    const tes2::Vec3 eye = bot.getViewTransform().row(3);
+    return bot.isLineClear(eye, target.position);
+  }
+
+  std::array<float, 3> radioLevels(Bot& bot) override {
+    AIRadio* radio = AIRadio::instance();
+    if (!radio || bot.getIndex() < 0) return {0.0f, 0.0f, 0.0f};
+    const uint32_t row = uint32_t(bot.getIndex());
+    return {radio->getMessageLevel(RMLocalFire, row), radio->getMessageLevel(RMLocalCoverMe, row),
+            radio->getMessageLevel(RMLocalHoldFire, row)};
+  }
+
+  float engagementThreshold(Bot& /*bot*/) override { return 0.0f; }
+
+  float targetValue(int32_t type) override {
+    IAISettings* settings = IAISettings::instance();
+    return settings ? settings->getCombatStrengthWeight(type) : 0.0f;
+  }
+
+  FireOrderView order(Bot& bot, int32_t behaviourId) override {
+    FireOrderView view;
+    view.active = bot.isScriptControlled() && bot.getScriptBehaviourId() == uint8_t(behaviourId);
+    if (!view.active) return view;
+    const std::vector<float>& weights = bot.getScriptWeights();
+    if (behaviourId >= 0 && size_t(behaviourId) < weights.size()) view.weight = weights[size_t(behaviourId)];
+    view.targets.assign(bot.getScriptTargets().begin(), bot.getScriptTargets().end());
+    return view;
+  }
+
+  void addUtility(Bot& bot, float value) override { bot.addSecondDamage(value); }
+  void setTargetObject(Bot& bot, AIObjectHandle target) override { bot.setTarget(target); }
+
+ private:
+  FireTargetView describeTarget(Bot& bot, const SensedInfo& record, const AIObjectInformation& information) {
+    FireTargetView view;
+    view.handle = record.handle;
+    view.side = information.getSide();
+    const auto* health = partOf<PhysicalInformationPart>(&information, 0);
+    view.hasHealth = health != nullptr;
+    if (health) {
+      view.health = health->getRatio();
+      view.strengthType = health->getStrengthType();
+    }
+    view.excluded = isExcludedTarget(information);
+    view.air = information.hasType(ITAir);
+    view.targetTemperature = information.hasType(ITTargetTemperature);
+    view.temperature = information.getBasicTemperature();
+    const auto* mobile = partOf<MobileInformationPart>(&information, 2);
+    view.mobile = mobile != nullptr;
+    view.position = mobile ? mobile->getCurrentPosition() : record.worldPoint;
+    if (mobile) view.velocity = mobile->getVelocity();
+    if (const auto* plugIn = plugInOf<AIMobilePlugIn>(&information, AITemplate::c_mobile))
+      view.maxSpeed = plugIn->maxSpeed;
+    if (information.isUnit() && isAnyOccupantMatching(record.handle, bot.getSide()))
+      walkCrew(record.handle, information, bot.getSide(), view.crew);
+    view.remembered = record.lost;
+    view.lastSensedTime = record.lostTime;
+    for (size_t w = 0; w < 8; ++w) {
+      view.sent[w] = record.firedDamage[w];
+      view.hit[w] = record.confirmedDamage[w];
+    }
+    view.fireStateSet = record.fireStateSet;
+    view.fireValue = record.fireValue;
+    view.heardTime = lastHeardTime(bot, record.handle, view.heard);
+    return view;
+  }
+};
+
+}  // namespace
+
+IFireScene& programFireScene() {
+  static ProgramFireScene s_scene;
+  return s_scene;
+}
+
+}  // namespace orka::ks::ai

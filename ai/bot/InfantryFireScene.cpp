@@ -1,0 +1,136 @@
+// The program's infantry fire scene: the bot's object and target as the AI
+// objects give them, its approach grid for the searches.
+#include <cmath>
+
+#include "ai/actionplan/IControlledBot.h"
+#include "ai/bot/AIEnumerations.h"
+#include "ai/bot/AIObjectAdapter.h"
+#include "ai/bot/AIObjectInformation.h"
+#include "ai/bot/AITemplates.h"
+#include "ai/bot/AIWeaponObject.h"
+#include "ai/bot/Bot.h"
+#include "ai/bot/FireSceneReads.h"
+#include "ai/bot/BotPerception.h"
+#include "ai/bot/HandleTable.h"
+#include "ai/bot/IBotManager.h"
+#include "ai/bot/InfantryFireGenerator.h"
+#include "ai/bot/InformationParts.h"
+#include "ai/bot/AIClock.h"
+
+namespace orka::ks::ai {
+
+namespace {
+
+class ProgramInfantryFireScene final : public IInfantryFireScene {
+ public:
+  float now() override { return AIClock::nowOrZero(); }
+
+  bool describeOwn(Bot& bot, InfantryOwnView& own) override {
+    const AIObjectInformation* information = resolveAIObject(bot.getEquipment());
+    auto* armament = partOf<ArmamentInformationPart>(information, 4);
+    const auto* health = partOf<PhysicalInformationPart>(information, 0);
+    if (!armament || !health || !information->getPart(5)) return false;
+    own.handle = bot.getEquipment();
+    own.side = bot.getSide();
+    own.position = information->getPosition();
+    own.eye = bot.getViewTransform().row(3);
+    own.mobile = information->getPart(2) != nullptr;
+    own.vehicle = !information->hasType(ITSoldier);
+    if (const auto* mobile = plugInOf<AIMobilePlugIn>(information, AITemplate::c_mobile)) {
+      own.maxSpeed = mobile->maxSpeed;
+      own.searchType = mobile->vehicleNumber;
+      own.turnable = mobile->isTurnable;
+    }
+    own.arrivalRadius = health->getRadius() + bot.getBotRadius();
+    own.masks = fireControlMasks(plugInOf<AIControlInfoPlugInBase>(information, AITemplate::c_controlInfo));
+    own.weapons = armament->getWeapons();
+    return true;
+  }
+
+  bool describeTarget(Bot& bot, AIObjectHandle handle, InfantryTargetView& target) override {
+    const AIObjectInformation* information = resolveAIObject(handle);
+    const auto* health = partOf<PhysicalInformationPart>(information, 0);
+    SensedInfo* record = bot.findSensedInfo(handle);
+    if (!health || !record) return false;
+    target.handle = handle;
+    const auto* mobile = partOf<MobileInformationPart>(information, 2);
+    target.position = mobile ? mobile->getCurrentPosition() : record->worldPoint;
+    target.aimPoint = information->getTransform().transformPoint(record->localPoint);
+    target.strengthType = health->getStrengthType();
+    target.air = information->hasType(ITAir);
+    const tes2::BoundingBox box = health->getGeometryBox();
+    target.boxMin = box.min;
+    target.boxMax = box.max;
+    target.health = health->getRatio();
+    target.record = record;
+    target.adapter = information->getAIObject();
+    const IBotManager* bots = IBotManager::instance();
+    const Bot* driver = bots ? bots->botForObject(target.adapter) : nullptr;
+    target.stateBot = driver && driver->getStateValue() >= 1.0f;
+    return true;
+  }
+
+  AIObjectHandle alwaysTargetedSoldier(Bot& bot, AIObjectHandle vehicle) override {
+    const AIObjectInformation* information = resolveAIObject(vehicle);
+    const auto* unit = plugInOf<AIUnitPlugIn>(information, AITemplate::c_unit);
+    AIObjectAdapter* adapter = information ? information->getAIObject() : nullptr;
+    if (!unit || !unit->alwaysTargetSoldier || !adapter) return c_noAIObjectHandle;
+    int32_t cursor = 0;
+    for (AIObjectAdapter* occupant = adapter->firstSecondary(cursor); occupant;
+         occupant = adapter->nextSecondary(cursor)) {
+      const AIObjectHandle soldier = occupant->getInformationHandle(bot.getSide());
+      if (resolveAIObject(soldier) && bot.findSensedInfo(soldier)) return soldier;
+    }
+    return c_noAIObjectHandle;
+  }
+
+  bool isLineClear(Bot& bot, const tes2::Vec3& from, const tes2::Vec3& to, const InfantryTargetView& /*target*/,
+                   const AIObjectAdapter* /*ignored*/) override {
+    return bot.isLineClear(from, to);
+  }
+
+  bool isTrajectoryFree(Bot& bot, const tes2::Vec3& from, const tes2::Vec3& to) override {
+    // A throw arcs over low cover: the straight line one metre up stands in for its path.
+    return bot.isLineClear(from + tes2::Vec3{0.0f, 1.0f, 0.0f}, to + tes2::Vec3{0.0f, 1.0f, 0.0f});
+  }
+
+  bool walkToBlocked(Bot& bot, int32_t searchType, const tes2::Vec2& from, const tes2::Vec2& to,
+                     tes2::Vec2& last) override {
+    IApproachGrid* grid = bot.getApproachGrid(searchType);
+    return grid && grid->walkToward(from, to, last);
+  }
+
+  bool findFreePositionOnLine(Bot& bot, int32_t searchType, const tes2::Vec2& from, const tes2::Vec2& to,
+                              tes2::Vec2& found) override {
+    IApproachGrid* grid = bot.getApproachGrid(searchType);
+    return grid && grid->firstFreeToward(from, to, found);
+  }
+
+  bool isPositionFree(Bot& bot, int32_t searchType, const tes2::Vec2& point) override {
+    IApproachGrid* grid = bot.getApproachGrid(searchType);
+    return !grid || grid->isFree(point);
+  }
+
+  // The rounds the weapon has used up, counted down from its ammunition.
+  int32_t shotCount(Bot& bot, int32_t weaponIndex) override {
+    const AIObjectInformation* information = resolveAIObject(bot.getEquipment());
+    auto* armament = partOf<ArmamentInformationPart>(information, 4);
+    const AIWeaponData* weapon = armament ? armament->getWeapon(weaponIndex) : nullptr;
+    const int32_t ammunition = weapon ? weapon->getAmmunition() : -1;
+    return ammunition >= 0 ? -ammunition : 0;
+  }
+
+  void selectWeapon(Bot& bot, int32_t weaponIndex) override {
+    const AIObjectInformation* information = resolveAIObject(bot.getEquipment());
+    if (auto* armament = partOf<ArmamentInformationPart>(information, 4)) armament->selectWeapon(weaponIndex, bot.getSide());
+  }
+};
+
+}  // namespace
+
+IInfantryFireScene& programInfantryFireScene() {
+  static ProgramInfantryFireScene s_scene;
+  return s_scene;
+}
+
+}  // namespace orka::ks::ai

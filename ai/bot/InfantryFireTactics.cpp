@@ -1,0 +1,438 @@
+// The infantry fire generator's tactics: at each build it tests the running
+// tactic, may switch at random, fills a fire order from the tactic and
+// rebuilds the plan only when the order differs from the running plan's.
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "ai/actionplan/BAPStatement.h"
+#include "ai/bot/AITemplates.h"
+#include "ai/bot/AIWeaponObject.h"
+#include "ai/bot/AIWorld.h"
+#include "ai/bot/BehaviourGenerators.h"
+#include "ai/bot/Bot.h"
+#include "ai/bot/BotPerception.h"
+
+namespace orka::ks::ai {
+
+namespace {
+
+using tes2::Vec2;
+using tes2::Vec3;
+
+constexpr size_t c_historyLength = 8;
+
+float squaredDistance(const Vec3& a, const Vec3& b) {
+  const Vec3 d = a - b;
+  return d.x * d.x + d.y * d.y + d.z * d.z;
+}
+
+bool isThrowTactic(int32_t tactic) {
+  return tactic == c_tacticThrow || tactic == c_tacticThrowAtCover || tactic == c_tacticThrowFromApproach;
+}
+
+const AIWeaponTemplate* templateAt(const WeaponList& weapons, int32_t index) {
+  if (index < 0 || size_t(index) >= weapons.size() || !weapons[size_t(index)]) return nullptr;
+  return &weapons[size_t(index)]->getTemplate();
+}
+
+// The number of shots of a random burst: 1 + u (b - 1) for a burst weapon of
+// burst size b (outside 1..9 it counts as 10), else 2 + 3u.
+int32_t randomBurst(const AIWeaponTemplate& weapon) {
+  const float u = aiRandomUnit();
+  if (!weapon.burst) return int32_t(2.0f + 3.0f * u);
+  const int32_t size = 10;
+  return int32_t(1.0f + u * float(size - 1));
+}
+
+}  // namespace
+
+struct BBPFireInfantery::Situation {
+  InfantryOwnView own;
+  InfantryTargetView target;
+  const AIObjectAdapter* ignored = nullptr;
+  int32_t primary = -1;
+  int32_t throwable = -1;
+  float distance = 0.0f;
+  bool visible = false;
+  bool moveWhileFiring = false;
+  float now = 0.0f;
+  InfantryFireTactic* tactic = nullptr;
+  InfantryFireOrder* order = nullptr;
+};
+
+BBPFireInfantery::BBPFireInfantery(int32_t behaviourId)
+    : FireGeneratorBase(behaviourId),
+      m_orders(behaviourBotCount(), InfantryFireOrder{}),
+      m_tactics(behaviourBotCount(), InfantryFireTactic{}) {}
+
+int32_t BBPFireInfantery::setTarget(Bot& bot, AIObjectHandle target, int32_t weaponIndex, bool flagA, bool flagB) {
+  const int32_t index = bot.getIndex();
+  if (!isReady(index)) {
+    if (InfantryFireTactic* tactic = getTactic(index)) {
+      tactic->tactic = c_tacticNone;
+      tactic->phase = 0;
+      tactic->phaseStart = 0.0f;
+      tactic->phaseDuration = 10.0f;
+    }
+    if (InfantryFireOrder* order = getOrder(index)) order->target = c_noAIObjectHandle;
+  }
+  storeTarget(index, target, weaponIndex, flagA, flagB);
+  return index;
+}
+
+BotScript* BBPFireInfantery::dropPlan(Bot& bot) {
+  if (BotScript::destroy(this, bot.getBotScript())) bot.setBotScript(nullptr);
+  clearOwnedStatementList(bot.getOwnedStatements());
+  return nullptr;
+}
+
+BotScript* BBPFireInfantery::buildPlan(Bot& bot) {
+  const int32_t index = bot.getIndex();
+  BotScript* current = bot.getBotScript();
+  if (!isReady(index)) return dropPlan(bot);
+  IInfantryFireScene& world = scene();
+  Situation s;
+  s.order = getOrder(index);
+  s.tactic = getTactic(index);
+  s.now = world.now();
+  if (!s.order || !s.tactic || !world.describeOwn(bot, s.own)) {
+    clearReady(index);
+    return current;
+  }
+  s.moveWhileFiring = s.own.mobile && (s.own.masks.drive & s.own.masks.aim) == 0;
+
+  // A vehicle that asks to be fought through its soldier: the soldier is the
+  // target, and the vehicle no longer blocks the line tests.
+  AIObjectHandle handle = getTarget(index);
+  const AIObjectHandle soldier = world.alwaysTargetedSoldier(bot, handle);
+  if (soldier != c_noAIObjectHandle) {
+    InfantryTargetView vehicle;
+    if (world.describeTarget(bot, handle, vehicle)) s.ignored = vehicle.adapter;
+    handle = soldier;
+  }
+  if (!world.describeTarget(bot, handle, s.target) || !s.target.record) {
+    clearReady(index);
+    return current;
+  }
+  SensedInfo& record = *s.target.record;
+  if (!record.fireStateSet) {
+    record.fireStateSet = true;
+    record.shotCount = 0;
+    record.fireValue = 0;
+  }
+  s.distance = std::sqrt(squaredDistance(s.target.position, s.own.position));
+  s.primary = chooseWeapon(s.own.weapons, getPreferredWeapon(index), s.distance, s.target.strengthType, true, false);
+  s.throwable = chooseThrownWeapon(s.own.weapons, s.distance, s.target.strengthType);
+  if (s.primary < 0 && s.throwable < 0) {
+    record.fireValue = -100;
+    return current;
+  }
+  s.visible = !record.lost &&
+              (s.target.stateBot || world.isLineClear(bot, s.own.eye, s.target.aimPoint, s.target, s.ignored));
+
+  InfantryFireTactic& tactic = *s.tactic;
+  if (s.order->target != s.target.handle || s.now - tactic.lastBuildTime > 5.0f) {
+    tactic.tactic = c_tacticNone;
+    tactic.history.clear();
+    tactic.coverObject = c_noAIObjectHandle;
+    tactic.coverPoint = c_noAIObjectHandle;
+    tactic.phaseStart = 0.0f;
+    tactic.phaseDuration = 0.0f;
+  }
+  bool advance = false;
+  switch (continuation(bot, s)) {
+    case c_complete:
+      tactic.history.push_front(tactic.tactic);
+      tactic.tactic = c_tacticNone;
+      break;
+    case c_end:
+      tactic.tactic = c_tacticNone;
+      break;
+    case c_advance:
+      advance = true;
+      break;
+    case c_continue:
+      break;
+  }
+  while (tactic.history.size() > c_historyLength) tactic.history.pop_back();
+  const int32_t before = tactic.tactic;
+  chooseTactic(bot, s);
+  if (tactic.tactic != before) advance = false;
+  tactic.lastBuildTime = s.now;
+
+  InfantryFireOrder next = *s.order;
+  next.target = s.target.handle;
+  if (!fillOrder(bot, s, advance, next)) return dropPlan(bot);
+  if (keepsPlan(bot, *s.order, next, s)) return current;
+
+  if (next.move && !world.isPositionFree(bot, s.own.searchType, {next.position.x, next.position.z})) {
+    Vec2 free;
+    if (world.findFreePositionOnLine(bot, s.own.searchType, {next.position.x, next.position.z},
+                                     {s.own.position.x, s.own.position.z}, free)) {
+      next.position.x = free.x;
+      next.position.z = free.y;
+    }
+  }
+  next.arrivalRadius = s.own.arrivalRadius;
+  *s.order = next;
+  return buildPlanFromOrder(bot, s.own, s.target, s.ignored);
+}
+
+BBPFireInfantery::Outcome BBPFireInfantery::continuation(Bot& bot, const Situation& s) {
+  const InfantryFireTactic& tactic = *s.tactic;
+  const InfantryFireOrder& order = *s.order;
+  const int32_t t = tactic.tactic;
+  if (t == c_tacticNone) return c_continue;
+  if (t == c_tacticFire && s.primary < 0) return c_end;
+  if (isThrowTactic(t) && s.throwable < 0) return c_end;
+  if (tactic.phase == 0) return c_continue;
+  const AIWeaponTemplate* weapon = templateAt(s.own.weapons, order.weaponIndex);
+  const float minRange = weapon ? weapon->minRange : 0.0f;
+  const float maxRange = weapon ? weapon->maxRange : 0.0f;
+  const bool inWindow = minRange < s.distance && s.distance < maxRange;
+  const float arrival = order.arrivalRadius * order.arrivalRadius;
+  const bool arrived = squaredDistance(s.own.position, order.position) <= arrival;
+
+  if (tactic.phase == 3 && t >= c_tacticFire && t <= c_tacticThrowFromApproach) {
+    if (!weapon) return c_end;
+    if ((t == c_tacticFire || t == c_tacticThrow) &&
+        ((!s.own.mobile && s.distance <= minRange) || s.distance >= maxRange))
+      return c_end;
+    if (t == c_tacticFire && !s.visible && s.now - s.target.record->lostTime > 5.0f + 15.0f * aiRandomUnit())
+      return c_end;
+    const int32_t fired = scene().shotCount(bot, order.weaponIndex) - tactic.startShotCount;
+    if (order.burstLength == -1 ? s.target.health <= 0.0f : fired >= order.burstLength) return c_complete;
+    const AIWeaponData* entry = s.own.weapons[size_t(order.weaponIndex)];
+    if (entry && entry->getAmmunition() == 0) return c_complete;
+    return c_continue;
+  }
+  if (tactic.phase == 1 && (t == c_tacticFire || t == c_tacticThrow) && s.own.mobile) {
+    const bool window = t == c_tacticFire && !s.visible ? false : inWindow;
+    if (order.engage) return window ? c_advance : c_continue;
+    if (order.move) {
+      if (squaredDistance(s.own.position, tactic.startPosition) > 100.0f) return c_end;
+      if (arrived || window) return c_advance;
+    }
+    return c_continue;
+  }
+  if (tactic.phase == 2 && t == c_tacticFire) {
+    if (!order.move) return c_end;
+    return s.distance > minRange + 1.0f ? c_advance : c_continue;
+  }
+  if (tactic.phase == 1 && (t == c_tacticThrowAtCover || t == c_tacticThrowFromApproach))
+    return arrived ? c_advance : c_continue;
+  if (tactic.phase == 1 && t >= c_tacticCloseIn) {
+    const float radius = t == c_tacticCloseIn && !s.visible ? 2.0f * order.arrivalRadius : order.arrivalRadius;
+    return squaredDistance(s.own.position, order.position) <= radius * radius ? c_complete : c_continue;
+  }
+  return c_continue;
+}
+
+void BBPFireInfantery::chooseTactic(Bot& bot, const Situation& s) {
+  InfantryFireTactic& tactic = *s.tactic;
+  IInfantryFireScene& world = scene();
+  std::array<int32_t, 8> counts{};
+  int32_t recentThrows = 0;
+  for (int32_t entry : tactic.history) {
+    if (entry >= 0 && entry < 8) ++counts[size_t(entry)];
+    if (isThrowTactic(entry)) ++recentThrows;
+  }
+  const bool fewThrows = recentThrows < 2 && !(!tactic.history.empty() && isThrowTactic(tactic.history.front()));
+  const bool none = tactic.tactic == c_tacticNone;
+  const bool afterMove = s.own.mobile && tactic.tactic >= c_tacticCloseIn;
+  const bool timerRuns = s.now - tactic.phaseStart < tactic.phaseDuration;
+  const bool mayThrow = s.throwable >= 0 && !timerRuns && (afterMove || none) && (fewThrows || s.primary < 0);
+
+  // In the order 1, 2, 3, 4, 7, 6, 5; the cover tactics (3, 6, 7) need the
+  // cover polygons of the object at the target or the bot, which the scene
+  // does not offer: they are never candidates.
+  struct Candidate {
+    int32_t tactic;
+    float p;
+  };
+  std::vector<Candidate> candidates;
+  if (s.primary >= 0 && tactic.tactic != c_tacticFire) {
+    float p = counts[c_tacticFire] == 0 ? 1.0f : 1.0f / (0.1f * float(counts[c_tacticFire]));
+    if (afterMove) p *= 0.2f;
+    if (isThrowTactic(tactic.tactic) && tactic.phase == 3) p = 0.0f;
+    candidates.push_back({c_tacticFire, p});
+  }
+  if (mayThrow) {
+    const bool clear = s.target.stateBot || world.isTrajectoryFree(bot, s.own.eye, s.target.position);
+    candidates.push_back({c_tacticThrow, clear ? 0.5f : 0.05f});
+    Vec3 toward = s.target.position - s.own.position;
+    if (s.distance > 0.0f) toward = toward * (1.0f / s.distance);
+    if (s.target.stateBot || world.isTrajectoryFree(bot, s.own.eye, s.target.position - toward * 5.0f))
+      candidates.push_back({c_tacticThrowFromApproach, 0.5f});
+  }
+  if (s.own.mobile && !s.visible && none && s.distance > 1.0f) {
+    const int32_t n = counts[c_tacticCloseIn];
+    candidates.push_back({c_tacticCloseIn, n > 0 ? 0.3f / float(n) : 0.3f});
+  }
+  int32_t chosen = c_tacticNone;
+  for (const Candidate& candidate : candidates) {
+    if (aiRandomUnit() < candidate.p) {
+      chosen = candidate.tactic;
+      break;
+    }
+  }
+  if (chosen == c_tacticNone && none && !candidates.empty()) chosen = candidates.front().tactic;
+  if (chosen != c_tacticNone) {
+    tactic.tactic = chosen;
+    tactic.phase = 0;
+  }
+}
+
+namespace {
+
+// The throw at once: one shot of the thrown weapon; the next throw waits 5 to 10 seconds.
+void throwOrder(InfantryFireOrder& order, InfantryFireTactic& tactic, int32_t weapon, float now) {
+  order.weaponIndex = weapon;
+  order.burstLength = 1;
+  order.move = false;
+  order.lineOfFire = false;
+  tactic.phaseStart = now;
+  tactic.phaseDuration = 5.0f + 5.0f * aiRandomUnit();
+  tactic.firingStart = now;
+  tactic.phase = 3;
+}
+
+}  // namespace
+
+bool BBPFireInfantery::fillOrder(Bot& bot, const Situation& s, bool advance, InfantryFireOrder& order) {
+  InfantryFireTactic& tactic = *s.tactic;
+  IInfantryFireScene& world = scene();
+  const auto startFiring = [&](int32_t weapon) {
+    tactic.startPosition = s.own.position;
+    tactic.startShotCount = world.shotCount(bot, weapon);
+  };
+  switch (tactic.tactic) {
+    case c_tacticFire: {
+      const AIWeaponTemplate* weapon = templateAt(s.own.weapons, s.primary);
+      if (!weapon) return false;
+      if (tactic.phase == 2) {
+        if (s.distance > weapon->minRange + 1.0f) {
+          tactic.phase = 0;
+          return false;
+        }
+      } else if (tactic.phase == 0 || (tactic.phase == 1 && advance)) {
+        order.weaponIndex = s.primary;
+        order.burstLength = randomBurst(*weapon);
+        order.engage = s.own.mobile;
+        order.lineOfFire = true;
+        order.moveWhileFiring = s.moveWhileFiring;
+        order.move = false;
+        order.aimAtPoint = false;
+        order.position = s.own.position;
+        startFiring(s.primary);
+        tactic.firingStart = s.now;
+        tactic.phase = 3;
+      } else {
+        return true;
+      }
+      // Too close for the weapon: walk back, keeping the aim on the target.
+      const float backOff = 2.0f * weapon->minRange + 5.0f;
+      if (s.own.mobile && s.distance * s.distance < (weapon->minRange + 1.0f) * (weapon->minRange + 1.0f)) {
+        if (tactic.phase != 2 || squaredDistance(s.own.position, tactic.backOffPoint) >= 0.75f * backOff)
+          tactic.backOffPoint = positionAway(bot, s.own, s.target.position, backOff);
+        order.move = true;
+        order.engage = false;
+        order.position = tactic.backOffPoint;
+        order.aimAtPoint = true;
+        order.aimPoint = s.target.position;
+        order.wrapperFlag = true;
+        tactic.phase = 2;
+      }
+      return true;
+    }
+    case c_tacticThrow:
+      if (tactic.phase != 0) return true;
+      order.engage = s.own.mobile;
+      order.moveWhileFiring = s.moveWhileFiring;
+      order.aimAtPoint = false;
+      order.position = s.own.position;
+      startFiring(s.throwable);
+      throwOrder(order, tactic, s.throwable, s.now);
+      return true;
+    case c_tacticThrowFromApproach: {
+      if (tactic.phase == 3 || (tactic.phase == 1 && !advance)) return true;
+      const AIWeaponTemplate* weapon = templateAt(s.own.weapons, s.throwable);
+      if (!weapon) return false;
+      Vec3 u = s.target.position - s.own.position;
+      if (s.distance > 0.0f) u = u * (1.0f / s.distance);
+      order.aimPoint = s.target.position - u * 10.0f;
+      if (tactic.phase == 0 && s.own.mobile) {
+        const float h = s.distance - 10.0f;
+        Vec3 from, toward;
+        bool search = true;
+        if (h < weapon->minRange) {
+          from = s.own.position - u * (weapon->minRange + 3.0f - h);
+          toward = s.own.position;
+        } else if (h > weapon->maxRange) {
+          from = s.own.position + u * (h + 3.0f - weapon->minRange);
+          toward = s.target.position;
+        } else {
+          search = false;
+        }
+        Vec2 found;
+        if (search && world.findFreePositionOnLine(bot, s.own.searchType, {from.x, from.z}, {toward.x, toward.z}, found)) {
+          order.weaponIndex = s.throwable;
+          order.burstLength = 0;
+          order.move = true;
+          order.engage = false;
+          order.aimAtPoint = false;
+          order.position = {found.x, 0.0f, found.y};
+          tactic.phase = 1;
+          return true;
+        }
+      }
+      order.engage = false;
+      order.moveWhileFiring = false;
+      order.aimAtPoint = true;
+      order.position = s.own.position;
+      startFiring(s.throwable);
+      throwOrder(order, tactic, s.throwable, s.now);
+      return true;
+    }
+    case c_tacticCloseIn:
+      if (!s.own.mobile) return false;
+      if (tactic.phase != 0) return true;
+      order.weaponIndex = s.primary >= 0 ? s.primary : s.throwable;
+      order.burstLength = 0;
+      order.engage = true;
+      order.moveWhileFiring = s.moveWhileFiring;
+      order.lineOfFire = true;
+      order.move = false;
+      order.aimAtPoint = false;
+      order.position = s.own.position;
+      tactic.startPosition = s.own.position;
+      tactic.phase = 1;
+      return true;
+    default:
+      order.weaponIndex = -1;
+      order.move = false;
+      order.lineOfFire = false;
+      return false;
+  }
+}
+
+bool BBPFireInfantery::keepsPlan(Bot& bot, const InfantryFireOrder& current, const InfantryFireOrder& next,
+                                 const Situation& s) const {
+  const auto* root = dynamic_cast<const BAPStatement*>(bot.getBotScript());
+  if (!root || root->getCreator() != getBehaviourId()) return false;
+  if (current.target != next.target || current.weaponIndex != next.weaponIndex ||
+      current.moveWhileFiring != next.moveWhileFiring)
+    return false;
+  if (current.burstLength == 0 && next.burstLength != 0) return false;
+  const auto samePoint = [](bool a, bool b, const Vec3& p, const Vec3& q) {
+    return a == b && (!a || squaredDistance(p, q) <= 0.25f);
+  };
+  if (!samePoint(current.aimAtPoint, next.aimAtPoint, current.aimPoint, next.aimPoint)) return false;
+  if (!samePoint(current.move, next.move, current.position, next.position)) return false;
+  if (current.wrapperFlag != next.wrapperFlag) return false;
+  const AIWeaponTemplate* primary = templateAt(s.own.weapons, s.primary);
+  return !primary || squaredDistance(current.position, next.position) >= 1.55f * primary->minRange + 1.0f;
+}
+
+}  // namespace orka::ks::ai

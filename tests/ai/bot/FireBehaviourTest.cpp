@@ -1,0 +1,526 @@
+// Weapon choice, the fire and unarmed parts' rating on a scene the test
+// sets, and the infantry fire generator's tactics.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "ai/actionplan/BotScript.h"
+#include "ai/bot/AISettings.h"
+#include "ai/bot/AITemplates.h"
+#include "ai/bot/AIWeaponObject.h"
+#include "ai/bot/BehaviourGenerators.h"
+#include "ai/bot/BehaviourKinds.h"
+#include "ai/bot/BehaviourRegistry.h"
+#include "ai/bot/Bot.h"
+#include "ai/bot/BotPerception.h"
+#include "ai/bot/CurveTables.h"
+#include "ai/bot/FireBehaviour.h"
+#include "ai/bot/InfantryFireGenerator.h"
+#include "ai/bot/WeaponChoice.h"
+#include "engine/core/Random.h"
+#include "tests/ai/bot/AIDoubles.h"
+
+namespace orka::ks::ai {
+namespace {
+
+using tes2::Vec2;
+using tes2::Vec3;
+
+struct ChoiceTemplateHolder {
+  AIWeaponTemplate weaponTemplate{0};
+};
+
+// A weapon of the test's strength against infantry, ranges and ammunition.
+class ChoiceWeapon final : private ChoiceTemplateHolder, public AIWeaponData {
+ public:
+  ChoiceWeapon(int32_t strength, float minRange, float maxRange, int32_t ammunition = 10)
+      : AIWeaponData(nullptr, weaponTemplate), ammunition(ammunition) {
+    weaponTemplate.setStrength(0, strength);
+    weaponTemplate.minRange = minRange;
+    weaponTemplate.maxRange = maxRange;
+  }
+  AIWeaponTemplate& edit() { return weaponTemplate; }
+  bool isLive() const override { return true; }
+  int32_t getAmmunition() const override { return ammunition; }
+  int32_t ammunition;
+};
+
+// --- weapon choice ---
+
+TEST(WeaponChoice, CasesOfTheThreeChoices) {
+  ChoiceWeapon farStrong(10, 20.0f, 30.0f), nearWeak(2, 0.0f, 30.0f);
+  ChoiceWeapon five(5, 0.0f, 30.0f), otherFive(5, 0.0f, 30.0f);
+  ChoiceWeapon four(4, 0.0f, 30.0f), ten(10, 0.0f, 30.0f), twelve(12, 0.0f, 30.0f);
+  ChoiceWeapon edge(7, 5.0f, 30.0f), grenade(3, 5.0f, 30.0f);
+  grenade.edit().isThrown = true;
+  ChoiceWeapon medkit(6, 0.0f, 30.0f), unlimited(3, 0.0f, 30.0f, -1), empty(9, 0.0f, 30.0f, 0);
+  medkit.edit().healing = true;
+  struct Case {
+    const char* name;
+    WeaponList weapons;
+    int32_t preferred;
+    float distance;
+    int32_t choose, byStrength, thrown;
+  };
+  const Case cases[] = {
+      {"A out of range, then B in range", {&farStrong, &nearWeak}, -1, 10.0f, 1, 0, -1},
+      {"two in range at 5", {&five, &otherFive}, -1, 10.0f, 1, 0, -1},
+      {"preferred 0 at 4 against 10", {&four, &ten}, 0, 10.0f, 0, 0, -1},
+      {"preferred 0 at 4 against 12", {&four, &twelve}, 0, 10.0f, 1, 0, -1},
+      {"preferred 1 at 4 after 0 at 10", {&ten, &four}, 1, 10.0f, 0, 1, -1},
+      {"exactly minRange", {&edge, &grenade}, -1, 5.0f, 0, 0, 1},
+      {"healing left out", {&medkit, &nearWeak}, -1, 10.0f, 1, 1, -1},
+      {"ammunition -1 loaded, 0 empty", {&empty, &unlimited}, -1, 10.0f, 1, 1, -1},
+      {"empty list", {}, -1, 10.0f, -1, -1, -1},
+      {"absent entries", {nullptr, nullptr}, 0, 10.0f, -1, -1, -1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(chooseWeapon(c.weapons, c.preferred, c.distance, 0, true, false), c.choose) << c.name;
+    EXPECT_EQ(chooseWeaponByStrength(c.preferred, 0, c.weapons, 3), c.byStrength) << c.name;
+    EXPECT_EQ(chooseThrownWeapon(c.weapons, c.distance, 0), c.thrown) << c.name;
+  }
+  // "exactly minRange" is out of range: the strongest out of range is the fallback.
+  EXPECT_EQ(chooseWeapon({&edge}, -1, 5.0f, 0, true, false), 0);
+  EXPECT_EQ(chooseWeapon({&edge, &nearWeak}, -1, 5.0f, 0, true, false), 1) << "in range beats out of range";
+  // Healing only with healing set; flag 4 lets both kinds through.
+  EXPECT_EQ(chooseWeapon({&medkit, &nearWeak}, -1, 10.0f, 0, false, true), 0);
+  EXPECT_EQ(chooseWeaponByStrength(-1, 0, {&nearWeak, &medkit}, 7), 1);
+  EXPECT_EQ(chooseWeaponByStrength(-1, 0, {&medkit}, 4), -1) << "flag 1 clear leaves direct weapons out";
+}
+
+// --- the fire parts ---
+
+// A scene of a bot and the objects it knows, all set by the test.
+class FakeFireScene final : public IFireScene {
+ public:
+  float now() override { return time; }
+  bool describeOwn(Bot&, FireOwnView& out) override {
+    out = own;
+    return true;
+  }
+  void listTargets(Bot&, std::vector<FireTargetView>& out) override { out = targets; }
+  bool resolves(AIObjectHandle handle) override {
+    for (const FireTargetView& t : targets)
+      if (t.handle == handle) return true;
+    return false;
+  }
+  bool withinRotationLimits(Bot&, const FireTargetView&) override { return true; }
+  bool isLineOfSightClear(Bot&, const FireTargetView&) override { return true; }
+  std::array<float, 3> radioLevels(Bot&) override { return radio; }
+  float engagementThreshold(Bot&) override { return threshold; }
+  float targetValue(int32_t type) override { return std::array<float, 6>{1, 3, 8, 15, 1, 6}[size_t(type)]; }
+  FireOrderView order(Bot&, int32_t) override { return orders; }
+  void addUtility(Bot&, float value) override { reported.push_back(value); }
+  void setTargetObject(Bot&, AIObjectHandle target) override { targetObject = target; }
+
+  FireTargetView& add(AIObjectHandle handle, const Vec3& position, float temperature = 1.0f) {
+    FireTargetView t;
+    t.handle = handle;
+    t.side = 1;
+    t.hasHealth = true;
+    t.health = 1.0f;
+    t.targetTemperature = true;
+    t.temperature = temperature;
+    t.position = position;
+    targets.push_back(t);
+    return targets.back();
+  }
+  float scoreOf(const std::vector<std::pair<AIObjectHandle, float>>& scores, AIObjectHandle handle) const {
+    for (const auto& [h, s] : scores)
+      if (h == handle) return s;
+    return -1.0f;
+  }
+
+  float time = 100.0f;
+  FireOwnView own;
+  std::vector<FireTargetView> targets;
+  std::array<float, 3> radio{0.0f, 0.0f, 0.0f};
+  float threshold = 0.0f;
+  FireOrderView orders;
+  std::vector<float> reported;
+  AIObjectHandle targetObject = -5;
+};
+
+class FireParts : public ::testing::Test {
+ protected:
+  FireParts() {
+    buildCurveTables();
+    settings.setMaxNBots(4);
+    part = std::make_unique<BBFire>(2, 0, std::make_unique<BBPFireInfantery>(2), KindList{}, nullptr, nullptr);
+    part->setScene(&scene);
+    scene.own.handle = 1;
+    scene.own.side = 0;
+    scene.own.mobile = true;
+    scene.own.maxSpeed = 5.0f;
+    scene.own.strength = {1, 1, 1, 1, 1, 1};
+    scene.own.weapons = {&rifle};
+  }
+  float evaluate() { return part->updateUtility(bot, true, 1.0f); }
+  FireGeneratorBase& generator() { return *part->getFireGenerator(); }
+
+  test::FakeClock clock;
+  AISettings settings;
+  Bot bot{0};
+  ChoiceWeapon rifle{10, 0.0f, 100.0f, -1};
+  FakeFireScene scene;
+  std::unique_ptr<BBFire> part;
+};
+
+TEST_F(FireParts, TargetKeptAgainstLessThanATwentiethMore) {
+  scene.add(10, {0, 0, 30});
+  evaluate();
+  const float first = scene.scoreOf(part->getLastScores(), 10);
+  ASSERT_GT(first, 0.0f);
+  ASSERT_EQ(part->getTarget(bot), 10);
+  scene.targets.clear();
+  scene.add(11, {0, 0, 30});
+  evaluate();
+  const float unit = scene.scoreOf(part->getLastScores(), 11);
+  ASSERT_GT(unit, 0.0f);
+  scene.targets.clear();
+  scene.add(10, {0, 0, 30});
+  evaluate();
+  ASSERT_EQ(part->getTarget(bot), 10);
+
+  // The newcomer's score grows with its temperature: 1.19 times, then 1.21 times the target's.
+  FireTargetView& newcomer = scene.add(11, {0, 0, 30}, 1.19f * first / unit);
+  evaluate();
+  EXPECT_NEAR(scene.scoreOf(part->getLastScores(), 11) / first, 1.19f, 1e-3f);
+  EXPECT_EQ(part->getTarget(bot), 10);
+  EXPECT_EQ(generator().getPreferredWeapon(bot.getIndex()), 0) << "the rated weapon is handed on";
+  EXPECT_FALSE(part->isReselectRequested(bot));
+  newcomer.temperature = 1.21f * first / unit;
+  scene.targets.back() = newcomer;
+  evaluate();
+  EXPECT_EQ(part->getTarget(bot), 11);
+  EXPECT_EQ(generator().getTarget(bot.getIndex()), 11);
+  EXPECT_EQ(generator().getPreferredWeapon(bot.getIndex()), -1);
+  EXPECT_TRUE(part->isReselectRequested(bot));
+  EXPECT_EQ(scene.targetObject, 11);
+}
+
+TEST_F(FireParts, DeepWaterAndHoldFireGiveNothing) {
+  scene.add(10, {0, 0, 30});
+  scene.own.waterDepth = 0.75f;
+  EXPECT_GT(evaluate(), 0.0f);
+  scene.own.waterDepth = 0.76f;
+  EXPECT_EQ(evaluate(), 0.0f);
+  EXPECT_FALSE(generator().isReady(bot.getIndex()));
+  EXPECT_EQ(scene.targetObject, c_noAIObjectHandle);
+  scene.own.naval = true;
+  EXPECT_GT(evaluate(), 0.0f) << "a boat stands in water";
+
+  scene.own.naval = false;
+  scene.own.waterDepth = 0.0f;
+  scene.radio = {0.0f, 0.0f, 1.0f};
+  EXPECT_EQ(evaluate(), 0.0f);
+  EXPECT_EQ(generator().getTarget(bot.getIndex()), 10) << "the target is still handed over";
+  EXPECT_TRUE(generator().isReady(bot.getIndex()));
+}
+
+TEST_F(FireParts, WeaponScoresAndTheNearestDistance) {
+  struct Case {
+    int32_t strength, ammunition;
+    float sent, hit, score;
+  };
+  for (const Case& c : {Case{11, 1, 0, 0, 1.0f}, Case{10, -1, 0, 0, 10.0f / (10.0f / 65536.0f + 1.0f)},
+                        Case{10, 0, 0, 0, 0.0f}, Case{10, -2, 0, 0, 0.0f}, Case{30, 10, 2, 1, 30.0f / 4.0f}})
+    EXPECT_FLOAT_EQ(BBFire::weaponScore(c.strength, c.ammunition, c.sent, c.hit), c.score) << c.strength;
+
+  scene.add(10, {0, 0, 0.4f});
+  evaluate();
+  const float close = scene.scoreOf(part->getLastScores(), 10);
+  scene.targets.back().position = {0, 0, 0.5f};
+  evaluate();
+  EXPECT_GT(close, 0.0f);
+  EXPECT_FLOAT_EQ(close, scene.scoreOf(part->getLastScores(), 10)) << "0.4 m is rated as 0.5 m";
+  EXPECT_NEAR(part->preference(1.0f), 1.0f + 1.012f * std::pow(1.05f, 21.0f), 1e-3f) << "the last sample";
+}
+
+TEST_F(FireParts, OrderBoostsAtMostTheTargetsItNames) {
+  // Two vehicles share a crew member the order names once: only the first meets it.
+  const auto vehicle = [&](AIObjectHandle handle, float x) {
+    FireTargetView& t = scene.add(handle, {x, 0, 30});
+    t.targetTemperature = false;
+    t.crew = {{handle, {1, 1, 1, 1, 1, 1}, 1.0f}, {50, {1, 1, 1, 1, 1, 1}, 1.0f}};
+  };
+  vehicle(20, 0.0f);
+  vehicle(21, 1.0f);
+  evaluate();
+  const float plain20 = scene.scoreOf(part->getLastScores(), 20);
+  const float plain21 = scene.scoreOf(part->getLastScores(), 21);
+  scene.orders.active = true;
+  scene.orders.weight = 3.0f;
+  scene.orders.targets = {50};
+  evaluate();
+  EXPECT_GT(scene.scoreOf(part->getLastScores(), 20), plain20);
+  EXPECT_FLOAT_EQ(scene.scoreOf(part->getLastScores(), 21), plain21);
+}
+
+TEST_F(FireParts, UnarmedPartRatesButNeverCompetes) {
+  BBFireUnarmed unarmed(3, 0);
+  unarmed.setScene(&scene);
+  scene.own.weapons.clear();
+  scene.add(10, {0, 0, 30});
+  EXPECT_EQ(unarmed.updateUtility(bot, true, 1.0f), 0.0f);
+  EXPECT_EQ(unarmed.getUtility(bot), 0.0f);
+  const float first = scene.scoreOf(unarmed.getLastScores(), 10);
+  ASSERT_GT(first, 0.0f);
+  EXPECT_EQ(unarmed.getTarget(bot), 10);
+  EXPECT_FALSE(scene.reported.empty());
+  scene.add(11, {0, 0, 30}, 1.19f);
+  EXPECT_EQ(unarmed.updateUtility(bot, true, 1.0f), 0.0f);
+  EXPECT_EQ(unarmed.getTarget(bot), 10);
+  scene.targets.back().temperature = 1.21f;
+  unarmed.updateUtility(bot, true, 1.0f);
+  EXPECT_EQ(unarmed.getTarget(bot), 11);
+
+  // A crew whose threat sums to the engagement threshold is rated at a third.
+  scene.targets.clear();
+  FireTargetView& tank = scene.add(30, {0, 0, 30});
+  tank.targetTemperature = false;
+  tank.crew = {{30, {2, 0, 0, 0, 0, 0}, 1.0f}, {31, {3, 0, 0, 0, 0, 0}, 1.0f}};
+  scene.threshold = 4.0f;
+  unarmed.updateUtility(bot, true, 1.0f);
+  const float strong = scene.scoreOf(unarmed.getLastScores(), 30);
+  scene.threshold = 5.0f;
+  unarmed.updateUtility(bot, true, 1.0f);
+  EXPECT_FLOAT_EQ(scene.scoreOf(unarmed.getLastScores(), 30), strong * 0.33f);
+}
+
+TEST_F(FireParts, RegistryFactoriesBuildTheFirePartsAndGenerators) {
+  BehaviourRegistry registry;
+  struct Case {
+    const char* kind;
+    const char* generator;
+    int32_t fireKind;  // -1: no generator
+  };
+  for (const Case& c : {Case{"BBFire", "BBPFireInfantery", 5}, Case{"BBFire", "BBPFire2d", 2},
+                        Case{"BBFireInfantery", "BBPFireInfantery", 5}, Case{"BBFireInfantery", "BBPFire2d", -1},
+                        Case{"BBFireGuided", "BBPFireGuided", 6}, Case{"BBFire3d", "BBPFire3d", 4},
+                        Case{"BBFireDriver", "BBPFire2dDriver", 3}}) {
+    std::unique_ptr<BehaviourPart> made = registry.findFactory(c.kind)->create(2, c.generator, 0, {}, nullptr, nullptr);
+    ASSERT_NE(made, nullptr) << c.kind;
+    auto* fire = dynamic_cast<FireGeneratorBase*>(made->getGenerator());
+    EXPECT_EQ(fire ? fire->getFireKind() : -1, c.fireKind) << c.kind << " " << c.generator;
+    if (auto* part = dynamic_cast<BBFire*>(made.get())) {
+      EXPECT_EQ(fire ? fire->getOwnerPart() : nullptr, fire ? made.get() : nullptr);
+      part->setScene(&scene);
+      scene.add(10, {0, 0, 30});
+      // Without its generator the part answers 0 and evaluates nothing.
+      EXPECT_EQ(part->updateUtility(bot, true, 1.0f) > 0.0f, fire != nullptr) << c.kind << " " << c.generator;
+      EXPECT_EQ(part->getLastScores().empty(), fire == nullptr);
+      scene.targets.clear();
+    }
+  }
+  std::unique_ptr<BehaviourPart> unarmed = registry.findFactory("BBFireUnarmed")->create(3, "", 0, {}, nullptr, nullptr);
+  EXPECT_NE(dynamic_cast<BBFireUnarmed*>(unarmed.get()), nullptr);
+  EXPECT_EQ(unarmed->getGenerator(), nullptr);
+}
+
+// --- the infantry fire generator ---
+
+class FakeInfantryScene final : public IInfantryFireScene {
+ public:
+  float now() override { return time; }
+  bool describeOwn(Bot&, InfantryOwnView& out) override {
+    out = own;
+    return true;
+  }
+  bool describeTarget(Bot&, AIObjectHandle handle, InfantryTargetView& out) override {
+    auto found = targets.find(handle);
+    if (found == targets.end()) return false;
+    out = found->second;
+    out.record = &records[handle];
+    return true;
+  }
+  AIObjectHandle alwaysTargetedSoldier(Bot&, AIObjectHandle vehicle) override {
+    auto found = soldiers.find(vehicle);
+    return found == soldiers.end() ? c_noAIObjectHandle : found->second;
+  }
+  bool isLineClear(Bot&, const Vec3&, const Vec3&, const InfantryTargetView&, const AIObjectAdapter*) override {
+    return true;
+  }
+  bool isTrajectoryFree(Bot&, const Vec3&, const Vec3&) override { return true; }
+  // Free except within 30 of the target on the x axis beyond x = 15.
+  bool walkToBlocked(Bot&, int32_t, const Vec2& from, const Vec2& to, Vec2& last) override {
+    last = from;
+    for (int i = 1; i <= 200; ++i) {
+      const float f = float(i) / 200.0f;
+      const Vec2 p{from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f};
+      if (blockXAxis && p.x > 15.0f && std::fabs(p.y) < 1.0f) return true;
+      last = p;
+    }
+    return true;
+  }
+  bool findFreePositionOnLine(Bot&, int32_t, const Vec2& from, const Vec2&, Vec2& found) override {
+    found = from;
+    return true;
+  }
+  bool isPositionFree(Bot&, int32_t, const Vec2&) override { return true; }
+  int32_t shotCount(Bot&, int32_t) override { return shots; }
+  void selectWeapon(Bot&, int32_t) override {}
+
+  void addTarget(AIObjectHandle handle, const Vec3& position) {
+    InfantryTargetView t;
+    t.handle = handle;
+    t.position = position;
+    t.aimPoint = position;
+    t.health = 1.0f;
+    targets[handle] = t;
+  }
+
+  float time = 100.0f;
+  InfantryOwnView own;
+  std::map<AIObjectHandle, InfantryTargetView> targets;
+  std::map<AIObjectHandle, SensedInfo> records;
+  std::map<AIObjectHandle, AIObjectHandle> soldiers;
+  bool blockXAxis = false;
+  int32_t shots = 0;
+};
+
+class InfantryTactics : public ::testing::Test {
+ protected:
+  InfantryTactics() {
+    settings.setMaxNBots(4);
+    generator = std::make_unique<BBPFireInfantery>(4);
+    generator->setScene(&scene);
+    // A grenade is thrown in an arc: an indirect weapon, never the primary.
+    grenade.edit().isThrown = true;
+    grenade.edit().indirect = true;
+    scene.own.handle = 1;
+    scene.own.mobile = true;
+    scene.own.maxSpeed = 4.0f;
+    scene.own.weapons = {&grenade};
+    scene.addTarget(10, {0, 0, 20});
+    generator->setTarget(bot, 10, -1, false, false);
+  }
+  ~InfantryTactics() override {
+    BotScript::destroy(generator.get(), bot.getBotScript());
+    bot.setBotScript(nullptr);
+  }
+  // A build as the part runs it: the bot's plan is handed over and the answer installed.
+  BotScript* build() {
+    BotScript* plan = generator->buildPlan(bot);
+    if (plan != bot.getBotScript()) {
+      BotScript::destroy(generator.get(), bot.getBotScript());
+      bot.setBotScript(plan);
+    }
+    return plan;
+  }
+  InfantryFireTactic& tactic() { return *generator->getTactic(bot.getIndex()); }
+
+  test::FakeClock clock;
+  AISettings settings;
+  Bot bot{0};
+  ChoiceWeapon grenade{5, 0.0f, 30.0f, 3};
+  ChoiceWeapon rifle{10, 0.0f, 100.0f, 30};
+  FakeInfantryScene scene;
+  std::unique_ptr<BBPFireInfantery> generator;
+};
+
+TEST_F(InfantryTactics, GrenadeOnlyBotInTheOpenThrowsOrApproaches) {
+  tes2::sharedRandom().setSeed(12345);
+  std::map<int32_t, int> chosen;
+  const int builds = 10000;
+  for (int i = 0; i < builds; ++i) {
+    scene.time += 6.0f;  // more than 5 s since the last build: a fresh tactic
+    ASSERT_NE(build(), nullptr);
+    ++chosen[tactic().tactic];
+  }
+  EXPECT_EQ(chosen.size(), 2u);
+  EXPECT_NEAR(double(chosen[c_tacticThrow]) / builds, 0.75, 0.02);
+  EXPECT_NEAR(double(chosen[c_tacticThrowFromApproach]) / builds, 0.25, 0.02);
+}
+
+TEST_F(InfantryTactics, AThrowBlocksTheNextForFiveToTenSeconds) {
+  tes2::sharedRandom().setSeed(777);
+  for (int round = 0; round < 20; ++round) {
+    scene.time += 6.0f;
+    ASSERT_NE(build(), nullptr);
+    const float thrown = scene.time;
+    ASSERT_EQ(tactic().phase, 3);
+    ++scene.shots;  // the throw left the hand
+    float next = -1.0f;
+    for (int second = 1; second <= 12; ++second) {
+      scene.time = thrown + float(second);
+      build();
+      if (tactic().tactic != c_tacticNone && tactic().phase == 3 && tactic().firingStart == scene.time) {
+        next = float(second);
+        break;
+      }
+    }
+    EXPECT_GE(next, 5.0f) << round;
+    EXPECT_LE(next, 10.0f) << round;
+  }
+}
+
+TEST_F(InfantryTactics, EightFiringsInTheHistoryMakeFiringCertain) {
+  scene.own.weapons = {&rifle};
+  for (int i = 0; i < 200; ++i) {
+    build();
+    InfantryFireTactic& t = tactic();
+    t.tactic = c_tacticThrow;  // not none: no fallback picks for it
+    t.phase = 1;
+    t.history.assign(8, c_tacticFire);
+    generator->getOrder(bot.getIndex())->engage = false;
+    generator->getOrder(bot.getIndex())->move = false;
+    scene.time += 1.0f;
+    build();
+    ASSERT_EQ(tactic().tactic, c_tacticFire) << i;
+  }
+}
+
+TEST_F(InfantryTactics, NewTargetResetsAndRebuildsWhileOneOrderKeepsItsPlan) {
+  tes2::sharedRandom().setSeed(99);
+  BotScript* first = build();
+  ASSERT_NE(first, nullptr);
+  scene.time += 2.0f;
+  EXPECT_EQ(build(), first) << "within 5 s on one order";
+  EXPECT_EQ(tactic().history.size(), 0u);
+
+  scene.addTarget(11, {5, 0, 20});
+  tactic().history.assign(3, c_tacticThrow);
+  generator->setTarget(bot, 11, -1, false, false);
+  scene.time += 1.0f;
+  BotScript* second = build();
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(second, first);
+  EXPECT_EQ(generator->getOrder(bot.getIndex())->target, 11);
+  EXPECT_TRUE(tactic().history.empty()) << "the tactic starts over";
+}
+
+TEST_F(InfantryTactics, VehicleThatAsksForItsSoldierIsFoughtThroughIt) {
+  scene.addTarget(20, {0, 0, 25});
+  scene.addTarget(21, {0, 1, 25});
+  scene.soldiers[20] = 21;
+  generator->setTarget(bot, 20, -1, false, false);
+  ASSERT_NE(build(), nullptr);
+  EXPECT_EQ(generator->getOrder(bot.getIndex())->target, 21);
+  EXPECT_TRUE(scene.records[21].fireStateSet);
+}
+
+TEST_F(InfantryTactics, NoUsableWeaponMarksTheTarget) {
+  scene.own.weapons.clear();
+  EXPECT_EQ(build(), nullptr);
+  EXPECT_EQ(scene.records[10].fireValue, -100);
+}
+
+TEST_F(InfantryTactics, PositionMovedToThePreferredDistanceAlongTheFirstReachableDirection) {
+  scene.own.position = {10.0f, 0.0f, 0.0f};
+  const Vec3 target{0.0f, 0.0f, 0.0f};
+  Vec3 moved = generator->positionAway(bot, scene.own, target, 40.0f);
+  EXPECT_NEAR(moved.x, 40.0f, 0.3f);
+  EXPECT_NEAR(moved.z, 0.0f, 0.3f);
+  scene.blockXAxis = true;  // 0 degrees stops at 15: +15 degrees is the first to reach 40
+  moved = generator->positionAway(bot, scene.own, target, 40.0f);
+  EXPECT_NEAR(std::hypot(moved.x, moved.z), 40.0f, 0.3f);
+  EXPECT_NEAR(std::atan2(moved.z, moved.x), 15.0f * 3.14159265f / 180.0f, 0.01f);
+}
+
+}  // namespace
+}  // namespace orka::ks::ai

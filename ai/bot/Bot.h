@@ -357,9 +357,12 @@ class Bot : public IBot, public IControlledBot, public IControlledVehicle {
   void addSecondDamage(float amount) { m_secondDamage[1] += amount; }
   float getDamageValue() const { return m_damage[0]; }
   float getSecondDamageValue() const { return m_secondDamage[0]; }
-  // The first pair is the movement behaviours' urgency.
+  // The first pair is the movement behaviours' urgency, the second the fire
+  // parts' ratings; the vehicle-change parts weigh one against the other.
   void addMoveUtility(float utility) { addDamage(utility); }
   float getMoveLevel() const { return getDamageValue(); }
+  void addUtility(float utility) { addSecondDamage(utility); }
+  float getUtilityLevel() const { return getSecondDamageValue(); }
   // --- end of decisions and script ownership ---
 
   // --- Shot tracking: the record of the bot's followed shot ---

@@ -149,7 +149,7 @@ class ProgramFireScene final : public IFireScene {
     return view;
   }
 
-  void addUtility(Bot& bot, float value) override { bot.addSecondDamage(value); }
+  void addUtility(Bot& bot, float value) override { bot.addUtility(value); }
   void setTargetObject(Bot& bot, AIObjectHandle target) override { bot.setTarget(target); }
 
  private:

@@ -157,9 +157,8 @@ class ProgramChangeWorld final : public IChangeWorld {
     return soldier ? soldier->getInformationHandle(bot.getSide()) : c_noAIObjectHandle;
   }
 
-  // The bot keeps no smoothed movement and fire levels yet: both weigh alike.
-  float moveLevel(Bot&) override { return 0.0f; }
-  float utilityLevel(Bot&) override { return 0.0f; }
+  float moveLevel(Bot& bot) override { return bot.getMoveLevel(); }
+  float utilityLevel(Bot& bot) override { return bot.getUtilityLevel(); }
 
   // The last vehicle is noted here when the bot is seen in another object.
   AIObjectHandle lastVehicle(Bot& bot) override { return noteVehicle(bot).last; }

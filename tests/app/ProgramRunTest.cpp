@@ -572,15 +572,8 @@ TEST(ProgramRun, ClientWithTheMenusOffStartsASinglePlayerGame) {
             // Stopped at once, before the first frames, while loading work may
             // still run: the game is stopped in order all the same.
             STOP_GAME_LINES);
-  // LeakSanitizer's own tracer can crash while it stops the threads of a
-  // program that is still starting them ("Tracer caught signal"). That says
-  // nothing of the program, so such a run is made once more.
-  std::string out;
-  for (int run = 0; run < 2; ++run) {
-    ASSERT_EQ(runDriveScriptOnXvfb(dir), 0);
-    out = test::readWholeFile(dir.at("out.txt"));
-    if (test::countOf(out, "Tracer caught signal") == 0) break;
-  }
+  ASSERT_EQ(runDriveScriptOnXvfb(dir), 0);
+  const std::string out = test::readWholeFile(dir.at("out.txt"));
   EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;
   // Straight into the game: the server path made the local player (the sample mod has no controls for it yet).
   EXPECT_EQ(test::countOf(out, "Single-player game on kestal/levels/Harbour/"), 1) << out;

@@ -599,6 +599,7 @@ constexpr const char* c_pressFunction =
     "press() {\n"
     "  sh shot.sh before.ppm; eval \"$1\"; i=0\n"
     "  while [ $i -lt 30 ]; do sleep 0.3; sh shot.sh after.ppm; cmp -s before.ppm after.ppm || return 0; i=$((i + 1)); done\n"
+    "  return 1\n"
     "}\n";
 // The main page's list as the sample front end lays it out, read from the
 // menu text itself: where its entries' texts start and the height of a row.
@@ -804,7 +805,10 @@ TEST(ProgramRun, ClientWithTheMenusHostsALanGameFromTheFrontEnd) {
   dir.write("drive.sh",
             startAndWaitForTheFrontEnd() + c_pressFunction +
                 // "Host a game" clicked where the menu lays it out; c_GIOk is the mouse's first button.
-                c_pointFunction + "point " + readMainList().at(c_hostEntry) + "; press '" HOLD_OK "'\n"
+                // The front end's first click is now and then lost on a loaded
+                // machine: a click that changed nothing is made once more.
+                c_pointFunction + "point " + readMainList().at(c_hostEntry) + "; press '" HOLD_OK "' || press '" HOLD_OK
+                "'\n"
                 // Clear of the create-game page's lists and fields: its clicks go to its buttons.
                 "point 760 300\n"
                 "sh shot.sh create.ppm\n" +

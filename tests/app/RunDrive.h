@@ -71,11 +71,15 @@ inline int runDriveScriptOnXvfb(const orka::test::TempDir& dir, const std::strin
                               "sh drive.sh >/dev/null 2>&1";
   // LeakSanitizer's own tracer can crash while it stops the program's threads
   // at exit ("Tracer caught signal"). That says nothing of the program, so
-  // such a drive is made once more.
-  int status = std::system(command.c_str());
-  std::ifstream out(dir.at("out.txt"));
-  const std::string text((std::istreambuf_iterator<char>(out)), std::istreambuf_iterator<char>());
-  if (text.find("Tracer caught signal") != std::string::npos) status = std::system(command.c_str());
+  // such a drive is made again, twice at most (a loaded machine can see it
+  // twice in a row).
+  int status = 0;
+  for (int run = 0; run < 3; ++run) {
+    status = std::system(command.c_str());
+    std::ifstream out(dir.at("out.txt"));
+    const std::string text((std::istreambuf_iterator<char>(out)), std::istreambuf_iterator<char>());
+    if (text.find("Tracer caught signal") == std::string::npos) break;
+  }
   return status;
 }
 

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -61,11 +63,13 @@ constexpr const char* c_kitDrive =
     "step armed\n" STOP_GAME_LINES;
 
 // Then it takes the chase view and shoots two pictures half a second apart
-// standing still, then two more while it walks forward (the key held).
+// standing still and reports, then five more while it walks forward (the key
+// held) and reports again. More than one pair while walking: a loaded machine
+// may draw no frame at all between two pictures half a second apart.
 constexpr const char* c_walkDrive =
-    "key c; sleep 3; sh shot.sh stand1.ppm; sleep 0.5; sh shot.sh stand2.ppm\n"
-    "xdotool keydown w; sleep 1.5; sh shot.sh walk1.ppm; sleep 0.5; sh shot.sh walk2.ppm; xdotool keyup w\n"
-    "report; step walked\n" STOP_GAME_LINES;
+    "key c; sleep 3; sh shot.sh stand1.ppm; sleep 0.5; sh shot.sh stand2.ppm; report; step stood\n"
+    "xdotool keydown w; sleep 1.5; for i in 1 2 3 4 5; do sh shot.sh walk$i.ppm; sleep 0.5; done\n"
+    "report; xdotool keyup w; step walked\n" STOP_GAME_LINES;
 
 struct CameraState {
   int mode = -1;
@@ -191,27 +195,54 @@ TEST(ClientView, TheSpawnedPlayersOwnSoldierHoldsHisKitsWeapon) {
   EXPECT_EQ(out.find("cannot be written into any packet"), std::string::npos) << out;
 }
 
-// The soldier walks: seen from the chase view, two pictures half a second
-// apart differ over his legs while the forward key is held (the walk
-// animation plays) far more than two pictures of him standing.
+// Pixels of a region that differ by more than the rounding of the lighting
+// (a standing soldier's shading flickers by a level or two between frames).
+int clearlyDifferingPixels(const Image& a, const Image& b, int x0, int y0, int x1, int y1) {
+  if (a.width != b.width || a.height != b.height || a.rgb.empty()) return -1;
+  int differing = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const size_t at = (size_t(y) * size_t(a.width) + size_t(x)) * 3;
+      int most = 0;
+      for (int c = 0; c < 3; ++c) most = std::max(most, std::abs(int(a.rgb[at + c]) - int(b.rgb[at + c])));
+      differing += most > 2 ? 1 : 0;
+    }
+  return differing;
+}
+
+// The soldier walks: while the forward key is held the chase view's eye moves
+// on with him, and the pictures of the lower middle of the screen (his legs
+// and the ground under them) change far more than two pictures of him
+// standing. The ground's texture changes in steps, so two pictures of a
+// walk can match: the largest change of four pairs counts.
 TEST(ClientView, TheChaseViewShowsTheSoldierWalking) {
   if (!haveTools()) GTEST_SKIP() << "the X and picture tools are not installed";
   if (portTaken()) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
   test::TempDir clientDir("run-view-walk");
   ASSERT_TRUE(clientDir.ok());
   const std::string out = runJoinedClient(clientDir, "", c_walkDrive);
+  auto states = reportedStates(out);
+  const std::vector<std::string>& cameras = states["localPlayerCamera"];
+  ASSERT_GE(cameras.size(), 2u) << out;
+  CameraState stood, walked;
+  ASSERT_TRUE(readCamera(cameras[cameras.size() - 2], stood)) << cameras[cameras.size() - 2];
+  ASSERT_TRUE(readCamera(cameras.back(), walked)) << cameras.back();
+  EXPECT_EQ(walked.mode, 12) << cameras.back();
+  EXPECT_GT(std::hypot(walked.x - stood.x, walked.z - stood.z), 1.0f)
+      << cameras[cameras.size() - 2] << "\n" << cameras.back();
+
   const Image stand1 = readPpm(clientDir.at("stand1.ppm")), stand2 = readPpm(clientDir.at("stand2.ppm"));
-  const Image walk1 = readPpm(clientDir.at("walk1.ppm")), walk2 = readPpm(clientDir.at("walk2.ppm"));
-  ASSERT_EQ(walk1.width, 800) << out;
-  ASSERT_EQ(walk2.width, 800) << out;
   ASSERT_EQ(stand1.width, 800) << out;
-  // The soldier's legs in the chase view: the lower middle of the screen.
-  const int walking = differingPixels(walk1, walk2, 345, 450, 465, 600);
-  const int standing = differingPixels(stand1, stand2, 345, 450, 465, 600);
-  // How much the legs change in half a second depends on where in his stride
-  // the two pictures fall (a loaded machine draws fewer frames between them);
-  // a pose that never reaches the mesh changes two pixels.
-  EXPECT_GT(walking, 3 * standing + 100) << walking << " pixels changed walking, " << standing
+  const int standing = clearlyDifferingPixels(stand1, stand2, 345, 450, 465, 600);
+  int walking = 0;
+  Image previous = readPpm(clientDir.at("walk1.ppm"));
+  ASSERT_EQ(previous.width, 800) << out;
+  for (int i = 2; i <= 5; ++i) {
+    Image next = readPpm(clientDir.at("walk" + std::to_string(i) + ".ppm"));
+    walking = std::max(walking, clearlyDifferingPixels(previous, next, 345, 450, 465, 600));
+    previous = std::move(next);
+  }
+  EXPECT_GT(walking, 3 * standing + 500) << walking << " pixels changed walking, " << standing
                                          << " standing\n" << out;
 }
 

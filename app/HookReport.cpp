@@ -16,6 +16,7 @@
 #include "engine/geom/ParticleSystem.h"
 #include "engine/geom/TreeRenderer.h"
 #include "engine/geom/Wind.h"
+#include "engine/menu/Tes2System.h"
 #include "engine/net/NetworkDescriptorManager.h"
 #include "engine/net/NetworkGraphs.h"
 #include "engine/rend/AppServices.h"
@@ -27,11 +28,11 @@
 #include "engine/world/Camera.h"
 #include "engine/world/IArmor.h"
 #include "engine/world/IGame.h"
+#include "engine/world/IGame.h"
 #include "engine/world/IObject.h"
 #include "engine/world/IObjectManager.h"
 #include "engine/world/IObjectTemplate.h"
 #include "engine/world/IPlayer.h"
-#include "engine/world/IGame.h"
 #include "engine/world/ObjectFlags.h"
 #include "game/objects/KsSoldier.h"
 #include "game/players/KsPlayer.h"
@@ -196,6 +197,14 @@ void writeRequestedHookReport() {
       text += tes2::formatString("State loadState %d\n", static_cast<int>(join->getLoadState()));
   // The map over the whole screen (1) or not (0).
   if (menus::KsMenu* menu = menus::menu()) text += tes2::formatString("State fullscreenMap %d\n", menu->getFullscreenMap() ? 1 : 0);
+  // Where the menus' pointer is (window pixels), when one is drawn: a click
+  // that chose nothing shows whether the pointer was where the mouse went.
+  if (menus::KsMenu* menu = menus::menu())
+    if (menu->getPointerNode() && menu->getSystem()) {
+      const glyx::Point at = menu->getSystem()->getPointerPosition();
+      text += tes2::formatString("State menuPointer %d %d\n", static_cast<int>(at.x + 400.0f),
+                                 static_cast<int>(at.y + 300.0f));
+    }
   // The spawn screen's pickable groups, where the map draws them (window pixels).
   if (menus::KsMenu* menu = menus::menu())
     if (auto* hud = dynamic_cast<KsHudNode*>(menu->getHudNode()))

@@ -5,9 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
-#include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -195,21 +193,6 @@ TEST(ClientView, TheSpawnedPlayersOwnSoldierHoldsHisKitsWeapon) {
   EXPECT_EQ(out.find("cannot be written into any packet"), std::string::npos) << out;
 }
 
-// Pixels of a region that differ by more than the rounding of the lighting
-// (a standing soldier's shading flickers by a level or two between frames).
-int clearlyDifferingPixels(const Image& a, const Image& b, int x0, int y0, int x1, int y1) {
-  if (a.width != b.width || a.height != b.height || a.rgb.empty()) return -1;
-  int differing = 0;
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) {
-      const size_t at = (size_t(y) * size_t(a.width) + size_t(x)) * 3;
-      int most = 0;
-      for (int c = 0; c < 3; ++c) most = std::max(most, std::abs(int(a.rgb[at + c]) - int(b.rgb[at + c])));
-      differing += most > 2 ? 1 : 0;
-    }
-  return differing;
-}
-
 // The soldier walks: while the forward key is held the chase view's eye moves
 // on with him, and the pictures of the lower middle of the screen (his legs
 // and the ground under them) change far more than two pictures of him
@@ -221,6 +204,8 @@ TEST(ClientView, TheChaseViewShowsTheSoldierWalking) {
   test::TempDir clientDir("run-view-walk");
   ASSERT_TRUE(clientDir.ok());
   const std::string out = runJoinedClient(clientDir, "", c_walkDrive);
+  // A standing soldier's shading flickers by a level or two between frames.
+  constexpr int c_shadeFlicker = 2;
   auto states = reportedStates(out);
   const std::vector<std::string>& cameras = states["localPlayerCamera"];
   ASSERT_GE(cameras.size(), 2u) << out;
@@ -233,13 +218,13 @@ TEST(ClientView, TheChaseViewShowsTheSoldierWalking) {
 
   const Image stand1 = readPpm(clientDir.at("stand1.ppm")), stand2 = readPpm(clientDir.at("stand2.ppm"));
   ASSERT_EQ(stand1.width, 800) << out;
-  const int standing = clearlyDifferingPixels(stand1, stand2, 345, 450, 465, 600);
+  const int standing = differingPixels(stand1, stand2, 345, 450, 465, 600, c_shadeFlicker);
   int walking = 0;
   Image previous = readPpm(clientDir.at("walk1.ppm"));
   ASSERT_EQ(previous.width, 800) << out;
   for (int i = 2; i <= 5; ++i) {
     Image next = readPpm(clientDir.at("walk" + std::to_string(i) + ".ppm"));
-    walking = std::max(walking, clearlyDifferingPixels(previous, next, 345, 450, 465, 600));
+    walking = std::max(walking, differingPixels(previous, next, 345, 450, 465, 600, c_shadeFlicker));
     previous = std::move(next);
   }
   EXPECT_GT(walking, 3 * standing + 500) << walking << " pixels changed walking, " << standing

@@ -235,8 +235,10 @@ TEST_F(Replication, AnIndependentClientReadsTheServersNameAndJoinsWithTheGamesVe
 // closed with the done key ("asked"). Once the test has seen the soldier on the server ("go") and the
 // player's own machine has him alive, the client reports its own objects
 // ("reported") and ends when the test says "done". With walkSeconds, the
-// player holds the forward key that long once he is alive on his machine,
-// stops, and two seconds later the client reports.
+// player holds the forward key that long once he is alive on his machine, and
+// on until his machine shows him 8 units from where he stood (on a loaded
+// machine three seconds once walked him under a unit), stops, and two
+// seconds later the client reports.
 std::string spawnDrive(int port, int walkSeconds) {
   return "'" ORKA_KESTAL_PATH "' +game Kestal +restart 1 +playerName Walker +joinServer 127.0.0.1:" +
          std::to_string(port) + " >out.txt 2>&1 &\n" + std::string(
@@ -263,8 +265,13 @@ std::string spawnDrive(int port, int walkSeconds) {
     "waitFile go; a=0\n"
     "until grep '^State spawnChoice' out.txt | tail -1 | grep -q 'alive 1' || [ $a -ge 30 ]; do report; a=$((a + 1)); done\n"
     "step \"own machine: $(grep '^State spawnChoice' out.txt | tail -1)\"; sleep 2\n") +
-         (walkSeconds > 0 ? "xdotool keydown w; sleep " + std::to_string(walkSeconds) + "; xdotool keyup w; sleep 2\n"
-                          : std::string()) +
+         (walkSeconds > 0
+              ? "walked() { awk '/^State object (German|US)Soldier/ { split($4, p, \"/\"); if (!n++) { x = p[1]; z = p[3] }\n"
+                "  lx = p[1]; lz = p[3] } END { exit !(n && (lx - x)^2 + (lz - z)^2 > 64) }' out.txt; }\n"
+                "report; xdotool keydown w; sleep " + std::to_string(walkSeconds) + "; report; w=0\n"
+                "until walked || [ $w -ge 30 ]; do sleep 1; report; w=$((w + 1)); done\n"
+                "xdotool keyup w; step \"walked for $w more seconds\"; sleep 2\n"
+              : std::string()) +
          "report; step reported; touch reported\n"
          "waitFile done; step done\n" STOP_GAME_LINES;
 }

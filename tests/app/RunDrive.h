@@ -10,11 +10,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -134,13 +134,15 @@ inline constexpr const char* c_pointFunction =
     "}\n";
 
 // Pixels of the two images' rectangle [x0, x1) x [y0, y1) that differ.
-inline int differingPixels(const Image& a, const Image& b, int x0, int y0, int x1, int y1) {
+inline int differingPixels(const Image& a, const Image& b, int x0, int y0, int x1, int y1, int tolerance = 0) {
   if (a.width != b.width || a.height != b.height || a.rgb.empty()) return -1;
   int differing = 0;
   for (int y = y0; y < y1; ++y)
     for (int x = x0; x < x1; ++x) {
       const size_t at = (size_t(y) * size_t(a.width) + size_t(x)) * 3;
-      differing += std::memcmp(&a.rgb[at], &b.rgb[at], 3) != 0 ? 1 : 0;
+      int most = 0;
+      for (int c = 0; c < 3; ++c) most = std::max(most, std::abs(int(a.rgb[at + c]) - int(b.rgb[at + c])));
+      differing += most > tolerance ? 1 : 0;
     }
   return differing;
 }

@@ -341,14 +341,18 @@ void KsMenu::movePointer(const tes2::io::GameInputState& input) {
   }
   if (!m_pointerNode) return;
   glyx::Point at = m_system->getPointerPosition();
-  if (input.hasInput(tes2::io::c_GIMouseLookX)) at.x += 40.0f * input.values[tes2::io::c_GIMouseLookX];
-  if (input.hasInput(tes2::io::c_GIMouseLookY)) at.y += 40.0f * input.values[tes2::io::c_GIMouseLookY];
   // In a window the pointer is drawn where the desktop's is, once that moves.
+  // The mouse's motion is that same motion: added too, it would carry the
+  // pointer away from the desktop's, once for every step of a slow frame
+  // (the later steps of a batch repeat the first one's motion).
   float windowX = 0, windowY = 0;
   if (m_links.application && m_links.application->getWindowPointer(windowX, windowY)) {
     if (windowX != m_windowPointerX || windowY != m_windowPointerY) at = {windowX - c_width / 2, windowY - c_height / 2};
     m_windowPointerX = windowX;
     m_windowPointerY = windowY;
+  } else {
+    if (input.hasInput(tes2::io::c_GIMouseLookX)) at.x += 40.0f * input.values[tes2::io::c_GIMouseLookX];
+    if (input.hasInput(tes2::io::c_GIMouseLookY)) at.y += 40.0f * input.values[tes2::io::c_GIMouseLookY];
   }
   at.x = std::clamp(at.x, -c_width / 2, c_width / 2);
   at.y = std::clamp(at.y, -c_height / 2, c_height / 2);

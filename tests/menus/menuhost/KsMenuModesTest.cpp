@@ -133,6 +133,34 @@ TEST_F(MenuHostTest, ThePointerStaysInsideTheDesignArea) {
   }
 }
 
+// In a window the pointer goes where the desktop's is; the mouse's motion of
+// the same move, repeated by every step of a slow frame, must not carry it on.
+TEST_F(MenuHostTest, InAWindowThePointerStaysWhereTheDesktopsIsThroughASlowFramesSteps) {
+  build();
+  host->loadMenuFiles(7);
+  host->initEffect = 2;
+  host->paint();
+  ASSERT_NE(host->getPointerNode(), nullptr);
+  app.windowPointer = true;
+  app.windowPointerX = 571;
+  app.windowPointerY = 284;
+  tes2::io::GameInputState input;
+  input.setHasInput(tes2::io::c_GIMouseLookX, true);
+  input.setHasInput(tes2::io::c_GIMouseLookY, true);
+  input.setInput(tes2::io::c_GIMouseLookX, 0.5f);
+  input.setInput(tes2::io::c_GIMouseLookY, -0.25f);
+  for (int step = 0; step < 4; ++step) {
+    host->movePointer(input);
+    EXPECT_EQ(system->getPointerPosition().x, 171.0f) << step;
+    EXPECT_EQ(system->getPointerPosition().y, -16.0f) << step;
+  }
+  // Off the window the mouse's motion moves it again.
+  app.windowPointer = false;
+  host->movePointer(input);
+  EXPECT_EQ(system->getPointerPosition().x, 191.0f);
+  EXPECT_EQ(system->getPointerPosition().y, -26.0f);
+}
+
 TEST_F(MenuHostTest, ThePointerShowsOnlyOnceTheIntroEffectHasRun) {
   build();
   host->loadMenuFiles(7);

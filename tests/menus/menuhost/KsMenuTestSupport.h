@@ -96,6 +96,12 @@ class FakeApplication : public testing::MenuApplicationStub {
   bool hasRenderer() override { return renderer; }
   bool isMoviePlaying() override { return moviePlaying; }
   MenuCharacterRing* getCharacterRing() override { return &ring; }
+  bool getWindowPointer(float& x, float& y) override {
+    if (!windowPointer) return false;
+    x = windowPointerX;
+    y = windowPointerY;
+    return true;
+  }
   void runMenuConsole() override { ++consoleRuns; }
 
   static std::string values(const std::array<int32_t, 4>& v) {
@@ -115,6 +121,8 @@ class FakeApplication : public testing::MenuApplicationStub {
   std::vector<std::string> restarts;
   std::vector<std::string> calls;
   MenuCharacterRing ring;
+  bool windowPointer = false;  // the desktop pointer over the window, at these window pixels
+  float windowPointerX = 0, windowPointerY = 0;
 };
 
 class FakeGame : public IMenuGame {

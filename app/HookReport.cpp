@@ -87,13 +87,10 @@ void writeRequestedHookReport() {
   if (auto* player = dynamic_cast<KsPlayer*>(local))
     if (auto* soldier = dynamic_cast<KsSoldierImpl*>(player->getDefaultVehicle() ? player->getDefaultVehicle()
                                                                                     : player->getVehicle())) {
+      // Carried items are no root objects, so the object manager does not
+      // list them: the soldier's own item list names them.
       const std::vector<int32_t>& ids = soldier->getWeaponIds();
-      const int32_t slot = soldier->activeItem;
-      tes2::world::IObject* item = nullptr;
-      if (slot >= 0 && slot < static_cast<int32_t>(ids.size()) && tes2::world::g_objectManager) {
-        item = tes2::world::g_objectManager->getObjectById(ids[size_t(slot)]);
-        if (!item) item = tes2::world::g_objectManager->getNonCollisionObjectById(ids[size_t(slot)]);
-      }
+      tes2::world::IObject* item = soldier->getItem(soldier->activeItem);
       tes2::world::IObjectTemplate* weapon = item ? item->getTemplate() : nullptr;
       auto* armor = static_cast<tes2::world::IArmor*>(
           soldier->getComponent(tes2::world::CIArmor, tes2::world::IID_IArmor));

@@ -170,10 +170,10 @@ TEST(ClientView, TheCameraKeyMovesTheViewAndTheNetworkGraphsAndTheLatencyStepFol
 }
 
 // A player who joined and spawned holds his kit's weapons on his own machine
-// and has one in hand: the server's pick-up of his kit reached him. (The
-// kit's firearms make projectile pools larger than one creation event can
-// name; the server's event stream once stalled behind such a batch, so his
-// soldier stayed empty-handed.)
+// and has one in hand, named by its template: the server's pick-up of his
+// kit reached him. (The kit's firearms make projectile pools larger than one
+// creation event can name; the server's event stream once stalled behind
+// such a batch, so his soldier stayed empty-handed.)
 TEST(ClientView, TheSpawnedPlayersOwnSoldierHoldsHisKitsWeapon) {
   if (!haveTools()) GTEST_SKIP() << "the X and picture tools are not installed";
   if (portTaken()) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
@@ -184,10 +184,14 @@ TEST(ClientView, TheSpawnedPlayersOwnSoldierHoldsHisKitsWeapon) {
   const std::vector<std::string>& soldiers = states["ownSoldier"];
   ASSERT_FALSE(soldiers.empty()) << out;
   int item = -1, held = 0;
-  ASSERT_EQ(std::sscanf(soldiers.back().c_str(), "item %d weapon %*s hp %*f held %d", &item, &held), 2)
+  char weapon[64] = {};
+  ASSERT_EQ(std::sscanf(soldiers.back().c_str(), "item %d weapon %63s hp %*f held %d", &item, weapon, &held), 3)
       << soldiers.back();
   EXPECT_GE(item, 0) << soldiers.back() << "\n" << out;
   EXPECT_GT(held, 0) << soldiers.back();
+  // The item in hand is the kit's weapon, found among the soldier's items
+  // (carried items are not in the object manager's lists).
+  EXPECT_STRNE(weapon, "-") << soldiers.back() << "\n" << out;
   EXPECT_EQ(out.find("cannot be written into any packet"), std::string::npos) << out;
 }
 

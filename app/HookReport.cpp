@@ -19,6 +19,7 @@
 #include "engine/menu/Tes2System.h"
 #include "engine/net/NetworkDescriptorManager.h"
 #include "engine/net/NetworkGraphs.h"
+#include "engine/net/ReplicationSession.h"
 #include "engine/rend/AppServices.h"
 #include "engine/rend/IRenderView.h"
 #include "engine/rend/IRenderer.h"
@@ -84,25 +85,27 @@ void writeRequestedHookReport() {
                                eye.y, eye.z, view->getFov());
   }
   // The local player's own soldier as the server last told it: the active
-  // item's slot and weapon template, and the hit points.
+  // item's slot and weapon template, the hit points, his id and where he is.
   if (auto* player = dynamic_cast<KsPlayer*>(local))
     if (auto* soldier = dynamic_cast<KsSoldierImpl*>(player->getDefaultVehicle() ? player->getDefaultVehicle()
                                                                                     : player->getVehicle())) {
+      // Carried items are no root objects, so the object manager does not
+      // list them: the soldier's own item list names them.
       const std::vector<int32_t>& ids = soldier->getWeaponIds();
-      const int32_t slot = soldier->activeItem;
-      tes2::world::IObject* item = nullptr;
-      if (slot >= 0 && slot < static_cast<int32_t>(ids.size()) && tes2::world::g_objectManager) {
-        item = tes2::world::g_objectManager->getObjectById(ids[size_t(slot)]);
-        if (!item) item = tes2::world::g_objectManager->getNonCollisionObjectById(ids[size_t(slot)]);
-      }
+      tes2::world::IObject* item = soldier->getItem(soldier->activeItem);
       tes2::world::IObjectTemplate* weapon = item ? item->getTemplate() : nullptr;
       auto* armor = static_cast<tes2::world::IArmor*>(
           soldier->getComponent(tes2::world::CIArmor, tes2::world::IID_IArmor));
       const auto held = std::count_if(ids.begin(), ids.end(), [](int32_t id) { return id != -1; });
-      text += tes2::formatString("State ownSoldier item %d weapon %s hp %g held %d\n", soldier->activeItem,
-                                 weapon ? weapon->getName().c_str() : "-", armor ? armor->getHitPoints() : -1.0f,
-                                 static_cast<int>(held));
+      const tes2::Vec3 at = soldier->getPosition();
+      text += tes2::formatString("State ownSoldier item %d weapon %s hp %g held %d id %d at %g/%g/%g\n",
+                                 soldier->activeItem, weapon ? weapon->getName().c_str() : "-",
+                                 armor ? armor->getHitPoints() : -1.0f, static_cast<int>(held), soldier->getId(),
+                                 at.x, at.y, at.z);
     }
+  // The largest move the server's state of the own object made on this
+  // machine since the last report (a prediction put right).
+  text += tes2::formatString("State controlCorrection %g\n", tes2::net::takeLargestControlCorrection());
   if (const tes2::DisplayMode* mode = tes2::gRenderer ? tes2::gRenderer->getDisplayMode() : nullptr)
     text += tes2::formatString("State displayMode %d %d\n", mode->width, mode->height);
   // The network graphs' tallest bars: a graph never fed stays at 0 (or its

@@ -4,6 +4,8 @@
 //
 //   size 12 | sequence sign 1 | magnitude 31 | player signal 1 |
 //   position (class 2 bits + 3 raw floats) | network id 16 | delta 1 | slot 3 | state
+#include <cmath>
+
 #include "engine/core/Debug.h"
 #include "engine/net/BitStream.h"
 #include "engine/net/GhostManager.h"
@@ -120,7 +122,9 @@ bool GhostManager::readControlObject(BitStream& stream) {
     }
   }
   const float timeMs = float(m_serverTime * 1000.0);
-  if (m_descriptors && m_descriptors->getObject(networkId) && m_baselines) {
+  world::IObject* object = m_descriptors ? m_descriptors->getObject(networkId) : nullptr;
+  const Vec3 before = object ? object->getPosition() : Vec3();
+  if (object && m_baselines) {
     const bool delta = stream.readBool();
     const uint32_t slot = stream.readUInt(3);
     if (stream.hasError()) return false;
@@ -138,6 +142,7 @@ bool GhostManager::readControlObject(BitStream& stream) {
   }
   if (m_session && !m_session->predict(networkId, sequence, m_serverStep, float(1.0 / c_stepsPerSecond)))
     return false;
+  if (object) noteControlCorrection(std::sqrt((object->getPosition() - before).lengthSquared()));
   const uint32_t read = stream.readPosition() - start;
   if (read != size) {
     ORKA_LOG(DTError) << "Size differs bits read " << read << " indicated size " << size;

@@ -1,7 +1,9 @@
 #include "engine/net/GhostRecords.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <new>
+#include <utility>
 
 #include "engine/core/Debug.h"
 #include "engine/core/IMemoryPool.h"
@@ -59,5 +61,15 @@ void freeGhostEntryNode(GhostEntryNode* node) { s_nodes.give(node); }
 
 void setReplicationSession(IReplicationSession* session) { g_replicationSession = session; }
 IReplicationSession* replicationSession() { return g_replicationSession; }
+
+namespace {
+float s_largestControlCorrection = 0.0f;
+}  // namespace
+
+void noteControlCorrection(float distance) {
+  s_largestControlCorrection = std::max(s_largestControlCorrection, distance);
+}
+
+float takeLargestControlCorrection() { return std::exchange(s_largestControlCorrection, 0.0f); }
 
 }  // namespace orka::tes2::net

@@ -42,4 +42,10 @@ extern Hook<IReplicationSession*> g_replicationSession;
 void setReplicationSession(IReplicationSession* session);
 IReplicationSession* replicationSession();
 
+// How far the server's control state (with the replay after it) moved the
+// client's own object: the largest move since the last take, for the
+// program's state report. Main thread only.
+void noteControlCorrection(float distance);
+float takeLargestControlCorrection();
+
 }  // namespace orka::tes2::net

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -60,6 +61,43 @@ constexpr const char* c_kitDrive =
     "  grep '^State ownSoldier' out.txt | tail -1 | grep -qv 'item -1 ' && break; sleep 1; i=$((i + 1)); done\n"
     "step armed\n" STOP_GAME_LINES;
 
+// The join and spawn of c_joinAndSpawnDrive, with the spawn screen's map
+// clicked where the last report drew the group until the program has it
+// chosen (a round restart can move the map under a single click).
+constexpr const char* c_joinAndSpawnChosenDrive =
+    "'" ORKA_KESTAL_PATH "' +game Kestal +restart 1 +playerName Viewer +joinServer 127.0.0.1:14567 >out.txt 2>&1 &\n"
+    "start=$(date +%s); step() { echo \"$(( $(date +%s) - start )) $1\" >>steps.txt; }\n"
+    "report() { n=$(grep -c '^State end' out.txt); kill -USR1 $(head -1 Kestal.pid); r=0\n"
+    "  while [ $(grep -c '^State end' out.txt) -le $n ] && [ $r -lt 150 ]; do sleep 0.2; r=$((r + 1)); done; }\n"
+    "lastDot() { awk '/^State begin/{d=\"\"} /^State spawnGroupDot/{if (d == \"\") d = $0} END{print d}' out.txt; }\n"
+    "until grep -q 'Client game on' out.txt || [ $(( $(date +%s) - start )) -ge 300 ]; do sleep 0.2; done\n"
+    "step joined; sleep 1; point 400 300; " HOLD_OK "; sleep 1\n"
+    "i=0; until grep -q 'Spawn screen opened' out.txt || [ $i -ge 300 ]; do sleep 0.2; i=$((i + 1)); done\n"
+    "step screen; sleep 2; dot=''; i=0\n"
+    "while [ -z \"$dot\" ] && [ $i -lt 20 ]; do report; dot=$(lastDot); [ -z \"$dot\" ] && sleep 1; i=$((i + 1)); done\n"
+    "chosen=0; c=0; while [ \"$chosen\" = 0 ] && [ $c -lt 10 ]; do\n"
+    "  dot=$(lastDot); point $(echo $dot | cut -d' ' -f4) $(echo $dot | cut -d' ' -f5); " HOLD_OK "; sleep 1; report\n"
+    "  chosen=$(grep '^State spawnChoice' out.txt | tail -1 | awk '{print $4}'); chosen=${chosen:-0}; c=$((c + 1)); done\n"
+    HOLD_DONE "; step \"asked, chosen $chosen after $c clicks\"\n"
+    "i=0; while [ $i -lt 60 ]; do report\n"
+    "  grep '^State localPlayerCamera' out.txt | tail -1 | grep -q 'mode 3 ' && break; sleep 1; i=$((i + 1)); done\n"
+    "step spawned\n";
+
+// Then, standing, it reports where his own soldier is and writes the script
+// its F4 key (a script key) runs: the soldier moved 3 units along x on this
+// machine only. It presses F4 and reports until a report shows the server's
+// state moved him more than 2 units (up to 20 reports), then once more two
+// seconds on.
+constexpr const char* c_divergenceDrive =
+    "sleep 2; report; line=$(grep '^State ownSoldier' out.txt | tail -1)\n"
+    "field() { echo \"$line\" | awk -v name=$1 '{for (i = 1; i < NF; i++) if ($i == name) print $(i + 1)}'; }\n"
+    "at=$(field at); step \"before $(grep -c '^State end' out.txt) $at\"\n"
+    "echo \"Object.active id$(field id)\" >tp.con\n"
+    "echo \"Object.absolutePosition $(echo $at | awk -F/ '{print ($1 + 3) \"/\" $2 \"/\" $3}')\" >>tp.con\n"
+    "key F4; i=0; while [ $i -lt 20 ]; do report\n"
+    "  grep '^State controlCorrection' out.txt | tail -1 | awk '{exit !($3 > 2)}' && break; i=$((i + 1)); done\n"
+    "sleep 2; report; step corrected\n" STOP_GAME_LINES;
+
 // Then it takes the chase view and shoots two pictures half a second apart
 // standing still and reports, then five more while it walks forward (the key
 // held) and reports again. More than one pair while walking: a loaded machine
@@ -89,7 +127,8 @@ float graphValue(const std::string& line, const std::string& name) {
 // display joining it and spawning, then running the rest of its drive; the
 // client's init lines are added to its mod's. Returns the client's steps and
 // output, its run checked (exit statuses, no sanitizer report).
-std::string runJoinedClient(test::TempDir& clientDir, const std::string& initLines, const std::string& drive) {
+std::string runJoinedClient(test::TempDir& clientDir, const std::string& initLines, const std::string& drive,
+                            const char* joinDrive = c_joinAndSpawnDrive) {
   test::TempDir serverDir("run-view-server");
   EXPECT_TRUE(serverDir.ok());
   EXPECT_TRUE(copyModWithLevels(serverDir, ""));
@@ -105,7 +144,7 @@ std::string runJoinedClient(test::TempDir& clientDir, const std::string& initLin
   const std::string init = "mods/Kestal/init.con";
   clientDir.write(init, test::readWholeFile(clientDir.at(init)) + initLines);
   writeShotScript(clientDir);
-  clientDir.write("drive.sh", std::string(c_keyFunction) + c_pointFunction + c_joinAndSpawnDrive + drive);
+  clientDir.write("drive.sh", std::string(c_keyFunction) + c_pointFunction + joinDrive + drive);
   const int driveStatus = runDriveScriptOnXvfb(clientDir);
   const int status = test::stopDedicatedServer(server);
   EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
@@ -172,25 +211,64 @@ TEST(ClientView, TheCameraKeyMovesTheViewAndTheNetworkGraphsAndTheLatencyStepFol
 }
 
 // A player who joined and spawned holds his kit's weapons on his own machine
-// and has one in hand: the server's pick-up of his kit reached him. (The
-// kit's firearms make projectile pools larger than one creation event can
-// name; the server's event stream once stalled behind such a batch, so his
-// soldier stayed empty-handed.)
+// and has one in hand, named by its template: the server's pick-up of his
+// kit reached him. (The kit's firearms make projectile pools larger than one
+// creation event can name; the server's event stream once stalled behind
+// such a batch, so his soldier stayed empty-handed.)
 TEST(ClientView, TheSpawnedPlayersOwnSoldierHoldsHisKitsWeapon) {
   if (!haveTools()) GTEST_SKIP() << "the X and picture tools are not installed";
   if (portTaken()) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
   test::TempDir clientDir("run-view-client");
   ASSERT_TRUE(clientDir.ok());
-  const std::string out = runJoinedClient(clientDir, "", c_kitDrive);
+  const std::string out = runJoinedClient(clientDir, "", c_kitDrive, c_joinAndSpawnChosenDrive);
   auto states = reportedStates(out);
   const std::vector<std::string>& soldiers = states["ownSoldier"];
   ASSERT_FALSE(soldiers.empty()) << out;
   int item = -1, held = 0;
-  ASSERT_EQ(std::sscanf(soldiers.back().c_str(), "item %d weapon %*s hp %*f held %d", &item, &held), 2)
+  char weapon[64] = {};
+  ASSERT_EQ(std::sscanf(soldiers.back().c_str(), "item %d weapon %63s hp %*f held %d", &item, weapon, &held), 3)
       << soldiers.back();
   EXPECT_GE(item, 0) << soldiers.back() << "\n" << out;
   EXPECT_GT(held, 0) << soldiers.back();
+  // The item in hand is the kit's weapon, found among the soldier's items
+  // (carried items are not in the object manager's lists).
+  EXPECT_STRNE(weapon, "-") << soldiers.back() << "\n" << out;
   EXPECT_EQ(out.find("cannot be written into any packet"), std::string::npos) << out;
+}
+
+// The player's soldier, standing, is moved 3 units on his own machine only (a
+// key runs a script that moves it there): the server's state of his soldier
+// puts it back where the server has it, and the client's report shows the
+// move of more than 2 units that did so.
+TEST(ClientView, TheServersStateTakesBackTheOwnSoldierMovedOnHisMachineOnly) {
+  if (!haveTools()) GTEST_SKIP() << "the X and picture tools are not installed";
+  if (portTaken()) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
+  test::TempDir clientDir("run-view-diverge");
+  ASSERT_TRUE(clientDir.ok());
+  const std::string out = runJoinedClient(clientDir, "console.bindKeyToConsoleScript 4 /tp.con\n", c_divergenceDrive,
+                                          c_joinAndSpawnChosenDrive);
+  const size_t before = out.find(" before ");
+  ASSERT_NE(before, std::string::npos) << out;
+  size_t reportsBefore = 0;
+  float x = 0, y = 0, z = 0;
+  ASSERT_EQ(std::sscanf(out.c_str() + before, " before %zu %f/%f/%f", &reportsBefore, &x, &y, &z), 4) << out;
+  EXPECT_NE(test::readWholeFile(clientDir.at("tp.con")).find("Object.absolutePosition"), std::string::npos);
+
+  auto states = reportedStates(out);
+  const std::vector<std::string>& corrections = states["controlCorrection"];
+  ASSERT_GT(corrections.size(), reportsBefore) << out;
+  float largest = 0;
+  for (size_t i = reportsBefore; i < corrections.size(); ++i) largest = std::max(largest, std::stof(corrections[i]));
+  EXPECT_GT(largest, 2.0f) << "no report after the move shows the server's state moving him back\n" << out;
+
+  const std::vector<std::string>& soldiers = states["ownSoldier"];
+  ASSERT_FALSE(soldiers.empty()) << out;
+  const size_t at = soldiers.back().find(" at ");
+  ASSERT_NE(at, std::string::npos) << soldiers.back();
+  float endX = 0, endY = 0, endZ = 0;
+  ASSERT_EQ(std::sscanf(soldiers.back().c_str() + at, " at %f/%f/%f", &endX, &endY, &endZ), 3) << soldiers.back();
+  EXPECT_LT(std::hypot(endX - x, endY - y, endZ - z), 0.5f)
+      << "before " << x << "/" << y << "/" << z << ", at the end " << soldiers.back() << "\n" << out;
 }
 
 // The soldier walks: while the forward key is held the chase view's eye moves

@@ -32,12 +32,13 @@ inline pid_t startDedicatedServer(const TempDir& dir, const std::string& output)
   ::_exit(127);
 }
 
-// SIGTERM, then SIGKILL 5 s later; the wait status, or -1 when it had to be killed.
+// SIGTERM, then SIGKILL 60 s later; the wait status, or -1 when it had to be
+// killed. A sanitized server on a loaded machine can take seconds to end.
 inline int stopDedicatedServer(pid_t pid) {
   using namespace std::chrono_literals;
   ::kill(pid, SIGTERM);
   int status = 0;
-  for (int i = 0; i < 250; ++i) {
+  for (int i = 0; i < 3000; ++i) {
     if (::waitpid(pid, &status, WNOHANG) == pid) return status;
     std::this_thread::sleep_for(20ms);
   }

@@ -73,6 +73,9 @@ class Replication : public ks::test::JoinThroughTheConsole {
     files.emplace();
     ks::test::JoinThroughTheConsole::SetUp();
     startAsTheProgramDoes();
+    // The program mounts its mod's archives at start; the level's own files
+    // (its Init.con) are found only through them.
+    setup.mountArchives("");
   }
   void TearDown() override {
     raw.reset();

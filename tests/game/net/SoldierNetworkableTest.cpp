@@ -6,7 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/geom/AnimationStateMachine.h"
+#include "engine/net/GhostManager.h"
+#include "engine/net/GhostRecords.h"
 #include "engine/net/NetworkableInfo.h"
+#include "engine/net/ReplicationSession.h"
+#include "engine/net/StreamManager.h"
 #include "game/net/KsSoldierNetworkable.h"
 #include "game/objects/KsSoldier.h"
 #include "tests/game/net/GameNetWorld.h"
@@ -235,6 +239,110 @@ TEST_F(SoldierNetworkableTest, ATruncatedReadIsLoggedAndLeavesTheRing) {
   deliver(u, *copy);
   EXPECT_TRUE(logged(log, "error reading data"));
   EXPECT_FALSE(copy->hasRead());
+}
+
+}  // namespace
+}  // namespace orka::ks::test
+
+namespace orka::ks::test {
+namespace {
+
+// The client's session in the ghost stream: its own player, alive, and the
+// server's applied action handed on for the replay.
+class OwnSession final : public tes2::net::IReplicationSession {
+ public:
+  int32_t actionSequence(tes2::KsPlayer*) override { return sequence; }
+  tes2::world::IObject* controlObject(tes2::KsPlayer*) override { return control; }
+  tes2::KsPlayer* localPlayer() override { return reinterpret_cast<tes2::KsPlayer*>(this); }
+  tes2::KsPlayer* findPlayer(int32_t) override { return nullptr; }
+  bool isBot(tes2::KsPlayer*) override { return false; }
+  bool isAlive(tes2::KsPlayer*) override { return alive; }
+  bool freeCameraEnabled() override { return false; }
+  bool predict(uint16_t, int32_t applied, uint32_t, float) override {
+    predicted = applied;
+    return true;
+  }
+  int32_t sequence = 0;
+  int32_t predicted = -1;
+  bool alive = true;
+  tes2::world::IObject* control = nullptr;
+};
+
+// The ghost streams of the server and of the soldier's owner, each with its
+// own descriptor manager and the soldier under network id 520 on both sides.
+class OwnSoldierStream : public SoldierNetworkableTest {
+ protected:
+  void SetUp() override {
+    SoldierNetworkableTest::SetUp();
+    ASSERT_TRUE(tes2::net::createGhostPools());
+    serverGhosts = ghostManager(serverDescriptors, serverSession);
+    clientGhosts = ghostManager(clientDescriptors, clientSession);
+    ASSERT_EQ(serverDescriptors.registerObject(server, 520), 520);
+    ASSERT_EQ(clientDescriptors.registerObject(client, 520), 520);
+    serverGhosts->setCreatedOnClient(520);
+    serverSession.control = server;
+    clientSession.control = client;
+  }
+  void TearDown() override {
+    serverGhosts->release();
+    clientGhosts->release();
+    serverDescriptors.reset();
+    clientDescriptors.reset();
+    SoldierNetworkableTest::TearDown();
+  }
+  static tes2::net::GhostManager* ghostManager(tes2::net::NetworkDescriptorManager& descriptors,
+                                               tes2::net::IReplicationSession& session) {
+    auto* manager = new tes2::net::GhostManager();
+    manager->setDescriptorManager(&descriptors);
+    manager->setSession(&session);
+    return manager;
+  }
+  // One server step's packet with the player's newest applied action, read
+  // by his machine.
+  void packet(int32_t applied) {
+    uint32_t ignored = 0;
+    net->capture(ignored);
+    serverSession.sequence = applied;
+    serverGhosts->setControlObject(nullptr, ++step);
+    serverGhosts->updatePriorities(step);
+    tes2::net::BitStream stream(1400);
+    stream.setLimit(1400);
+    tes2::net::PacketRecord record;
+    ASSERT_GT(serverGhosts->writePacket(stream, record, 0), 0);
+    tes2::net::BitStream in(1400);
+    in.loadForReading(stream.data(), stream.sizeInBytes());
+    ASSERT_TRUE(clientGhosts->readPacket(in));
+    serverGhosts->packetDelivered(record, true);
+  }
+
+  tes2::net::NetworkDescriptorManager serverDescriptors, clientDescriptors;
+  OwnSession serverSession, clientSession;
+  tes2::net::GhostManager* serverGhosts = nullptr;
+  tes2::net::GhostManager* clientGhosts = nullptr;
+  uint32_t step = 0;
+};
+
+// The player's own soldier is moved 3 units on his machine only: the
+// server's next control state puts it back where the server has it, complete
+// or as a delta against an acknowledged baseline, and the replay is handed
+// the server's applied action. A dead player's own soldier is not placed.
+TEST_F(OwnSoldierStream, TheServersControlStateTakesBackASoldierMovedOnHisMachineOnly) {
+  server->setPosition({440.0f, 11.0f, 500.0f});
+  for (int32_t applied = 1; applied <= 8; ++applied) {
+    SCOPED_TRACE(applied);
+    client->setPosition({443.0f, 11.0f, 500.0f});
+    tes2::net::takeLargestControlCorrection();
+    packet(applied);
+    EXPECT_NEAR(client->getPosition().x, 440.0f, 0.01f);
+    EXPECT_NEAR(client->getPosition().z, 500.0f, 0.01f);
+    EXPECT_EQ(clientSession.predicted, applied);
+    EXPECT_NEAR(tes2::net::takeLargestControlCorrection(), 3.0f, 0.01f);
+  }
+
+  clientSession.alive = false;
+  client->setPosition({443.0f, 11.0f, 500.0f});
+  packet(9);
+  EXPECT_NEAR(client->getPosition().x, 443.0f, 0.01f);
 }
 
 }  // namespace

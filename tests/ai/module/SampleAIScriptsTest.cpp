@@ -78,7 +78,13 @@ TEST(SampleAIScripts, RunWithoutARefusalAndCoverTheSoldiersPlans) {
     Strategy* attack = getStrategyManager().findStrategy("Attack");
     ASSERT_NE(attack, nullptr);
     EXPECT_NE(attack->getPrerequisite(), nullptr);
-    EXPECT_NE(getStrategyManager().findStrategy("Defend"), nullptr);
+    // A strategy without attacks or defences sends no bot anywhere: the bots stay where they spawned.
+    for (const char* name : {"Attack", "Defend"}) {
+      const Strategy* strategy = getStrategyManager().findStrategy(name);
+      ASSERT_NE(strategy, nullptr) << name;
+      EXPECT_GE(strategy->numberOfAttacks, 1) << name;
+      EXPECT_GE(strategy->numberOfDefences, 1) << name;
+    }
   }
   killAI();
   resetAI();

@@ -447,6 +447,29 @@ TEST(AIObjectKindParts, ASoldierWithoutWeaponNumberReportsNone) {
   soldierPool().release();
 }
 
+// The soldier plans wait for the pose they asked for: the adapter must read it
+// off the game's soldier, and only there.
+TEST(AIObjectKindParts, ThePoseIsTheSoldiersStanceAndNoneElsewhere) {
+  world::test::WorldEnvironment environment;
+  soldierPool().create();
+  auto* soldierTemplate = new KsSoldierTemplate();
+  KsSoldierImpl* soldier = soldierObjectOf(soldierTemplate->createObject());
+  ASSERT_NE(soldier, nullptr);
+  world::test::FakeTemplate vehicleTemplate("tank", world::CLSID_PlayerControlObjectTemplate);
+  world::IObject* vehicle = vehicleTemplate.createObject();
+  AIObjectAdapter object;
+  EXPECT_EQ(object.getPose(), AIObjectAdapter::c_poseNone);
+  object.setWorldObject(soldier);
+  EXPECT_EQ(object.getPose(), AIObjectAdapter::c_poseStanding);
+  object.setWorldObject(vehicle);
+  EXPECT_EQ(object.getPose(), AIObjectAdapter::c_poseNone);
+  object.setWorldObject(nullptr);
+  vehicle->release();
+  soldier->destroy();
+  soldierTemplate->release();
+  soldierPool().release();
+}
+
 TEST(AIObjectKindParts, CurrentWeaponOfAVehicleAndSoundRadius) {
   world::test::WorldEnvironment environment;
   world::test::FakeTemplate vehicleTemplate("tank", world::CLSID_PlayerControlObjectTemplate);

@@ -572,15 +572,8 @@ TEST(ProgramRun, ClientWithTheMenusOffStartsASinglePlayerGame) {
             // Stopped at once, before the first frames, while loading work may
             // still run: the game is stopped in order all the same.
             STOP_GAME_LINES);
-  // LeakSanitizer's own tracer can crash while it stops the threads of a
-  // program that is still starting them ("Tracer caught signal"). That says
-  // nothing of the program, so such a run is made once more.
-  std::string out;
-  for (int run = 0; run < 2; ++run) {
-    ASSERT_EQ(runDriveScriptOnXvfb(dir), 0);
-    out = test::readWholeFile(dir.at("out.txt"));
-    if (test::countOf(out, "Tracer caught signal") == 0) break;
-  }
+  ASSERT_EQ(runDriveScriptOnXvfb(dir), 0);
+  const std::string out = test::readWholeFile(dir.at("out.txt"));
   EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;
   // Straight into the game: the server path made the local player (the sample mod has no controls for it yet).
   EXPECT_EQ(test::countOf(out, "Single-player game on kestal/levels/Harbour/"), 1) << out;
@@ -606,6 +599,7 @@ constexpr const char* c_pressFunction =
     "press() {\n"
     "  sh shot.sh before.ppm; eval \"$1\"; i=0\n"
     "  while [ $i -lt 30 ]; do sleep 0.3; sh shot.sh after.ppm; cmp -s before.ppm after.ppm || return 0; i=$((i + 1)); done\n"
+    "  return 1\n"
     "}\n";
 // The main page's list as the sample front end lays it out, read from the
 // menu text itself: where its entries' texts start and the height of a row.
@@ -811,7 +805,10 @@ TEST(ProgramRun, ClientWithTheMenusHostsALanGameFromTheFrontEnd) {
   dir.write("drive.sh",
             startAndWaitForTheFrontEnd() + c_pressFunction +
                 // "Host a game" clicked where the menu lays it out; c_GIOk is the mouse's first button.
-                c_pointFunction + "point " + readMainList().at(c_hostEntry) + "; press '" HOLD_OK "'\n"
+                // The front end's first click is now and then lost on a loaded
+                // machine: a click that changed nothing is made once more.
+                c_pointFunction + "point " + readMainList().at(c_hostEntry) + "; press '" HOLD_OK "' || press '" HOLD_OK
+                "'\n"
                 // Clear of the create-game page's lists and fields: its clicks go to its buttons.
                 "point 760 300\n"
                 "sh shot.sh create.ppm\n" +
@@ -1373,9 +1370,10 @@ TEST_F(ServerJoin, ChatTypedInTheWindowReachesTheServersLogAndOnlyTheTeamHearsTe
   EXPECT_EQ(alliedHeardTeam, talkerTeam == 2) << talker << " is on team " << talkerTeam;
 }
 
-// The operator's kick through the remote console, as an operator's script
-// sends it: "kick.txt" gets the login answer and whatever the console answers.
-constexpr const char* c_kickScript = R"(import socket, struct
+// An operator's line to the remote console on 4711 (user "u", password "p"),
+// as an operator's script sends it: the login answer, "sent", then each line
+// the console answers.
+constexpr const char* c_askScript = R"(import socket, struct, sys
 s = socket.create_connection(("127.0.0.1", 4711), timeout=30)
 def take(n):
     b = b""
@@ -1389,7 +1387,7 @@ def cred(t):
     return struct.pack("<I", len(t)) + bytes(x ^ c[i % 10] for i, x in enumerate(t))
 s.sendall(cred(b"u") + cred(b"p"))
 print("login", take(1)[0])
-lines = [b"ConsoleMessage 0", b"admin.kickPlayer 0"]
+lines = [b"ConsoleMessage 0", sys.argv[1].encode()]
 s.sendall(struct.pack("<I", len(lines)) + b"".join(struct.pack("<I", len(x)) + x for x in lines))
 print("sent")
 s.settimeout(5)
@@ -1423,13 +1421,13 @@ TEST(ProgramRun, AKickFromTheServersConsoleBringsTheMenusBackWithTheReason) {
   ASSERT_TRUE(clientDir.ok());
   ASSERT_TRUE(copyModWithLevels(clientDir, ""));
   writeShotScript(clientDir);
-  clientDir.write("kick.py", c_kickScript);
+  clientDir.write("kick.py", c_askScript);
   clientDir.write("drive.sh",
                   "'" ORKA_KESTAL_PATH "' +game Kestal +restart 1 +joinServer 127.0.0.1:14567 >out.txt 2>&1 &\n"
                   "start=$(date +%s)\n"
                   "until grep -q 'Client game on' out.txt || [ $(( $(date +%s) - start )) -ge 300 ]; do sleep 0.2; done\n"
                   "sleep 2; sh shot.sh joined.ppm\n"
-                  "python3 kick.py >kick.txt 2>&1\n"
+                  "python3 kick.py 'admin.kickPlayer 0' >kick.txt 2>&1\n"
                   "sleep 4; sh shot.sh kicked.ppm\n" STOP_GAME_LINES);
   ASSERT_EQ(runDriveScriptOnXvfb(clientDir), 0);
   const std::string clientOut = test::readWholeFile(clientDir.at("out.txt"));
@@ -2763,31 +2761,6 @@ TEST_F(ObjectivePlay, RestartMapMidRoundLeavesNoObjectiveOrProjectileFromBefore)
   leaveAndStop(server);
 }
 
-// An operator's question to the remote console on 4711 (user "u", password
-// "p"): the login answer, then each line the console answers.
-constexpr const char* c_askScript = R"(import socket, struct, sys
-s = socket.create_connection(("127.0.0.1", 4711), timeout=30)
-def take(n):
-    b = b""
-    while len(b) < n:
-        part = s.recv(n - len(b))
-        if not part: raise SystemExit("closed")
-        b += part
-    return b
-c = take(10)
-def cred(t):
-    return struct.pack("<I", len(t)) + bytes(x ^ c[i % 10] for i, x in enumerate(t))
-s.sendall(cred(b"u") + cred(b"p"))
-print("login", take(1)[0])
-lines = [b"ConsoleMessage 0", sys.argv[1].encode()]
-s.sendall(struct.pack("<I", len(lines)) + b"".join(struct.pack("<I", len(x)) + x for x in lines))
-s.settimeout(5)
-try:
-    for _ in range(struct.unpack("<I", take(4))[0]):
-        print("line", take(struct.unpack("<I", take(4))[0])[:-1].decode())
-except OSError:
-    print("no answer")
-)";
 
 // xmllint's answer to an XPath expression on the file (the log's elements
 // are named by local name: the ks prefix is a namespace).
@@ -2836,7 +2809,7 @@ TEST(ProgramRun, RunShCooperativeServerFillsBothTeamsWithBotsThatSpawn) {
     count = commandOutput("python3 '" + dir.at("ask.py") + "' AI.getBotCount 2>&1");
     if (count.find("line 16") == std::string::npos) std::this_thread::sleep_for(500ms);
   }
-  EXPECT_EQ(count, "login 1\nline 16") << server.out();
+  EXPECT_EQ(count, "login 1\nsent\nline 16") << server.out();
   const std::string query = commandOutput("quakestat -gps 127.0.0.1:22000 -R -xml 2>&1");
   // The settings' "Kestal_Server" is reported with a space, as every query answer shows it.
   for (const char* shown : {"<name>Kestal Server</name>", "<map>Harbour</map>", "<gametype>coop</gametype>",

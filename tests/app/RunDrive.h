@@ -17,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -68,7 +69,18 @@ inline int runDriveScriptOnXvfb(const orka::test::TempDir& dir, const std::strin
                               // display from a number of its own, not all from 99.
                               "xvfb-run -a -n " + std::to_string(100 + ::getpid() % 900) + " -s '-screen 0 " + screen + "' "
                               "sh drive.sh >/dev/null 2>&1";
-  return std::system(command.c_str());
+  // LeakSanitizer's own tracer can crash while it stops the program's threads
+  // at exit ("Tracer caught signal"). That says nothing of the program, so
+  // such a drive is made again, twice at most (a loaded machine can see it
+  // twice in a row).
+  int status = 0;
+  for (int run = 0; run < 3; ++run) {
+    status = std::system(command.c_str());
+    std::ifstream out(dir.at("out.txt"));
+    const std::string text((std::istreambuf_iterator<char>(out)), std::istreambuf_iterator<char>());
+    if (text.find("Tracer caught signal") == std::string::npos) break;
+  }
+  return status;
 }
 
 // Reads a binary "P6" image of 8-bit channels; empty when it is not one.

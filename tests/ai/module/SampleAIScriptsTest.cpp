@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 
+#include "ai/bot/AIKitTemplateRegistry.h"
 #include "ai/bot/AILifecycle.h"
 #include "ai/bot/BAPInterpreter.h"
 #include "ai/bot/IAISettings.h"
@@ -17,6 +19,7 @@
 #include "ai/module/AIModule.h"
 #include "engine/core/ConsoleDictionary.h"
 #include "engine/io/OldConsole.h"
+#include "game/templates/GameEnumerations.h"
 #include "tests/ai/bot/AIMainDoubles.h"
 
 using namespace orka::ks::ai;
@@ -24,12 +27,14 @@ namespace tes2 = orka::tes2;
 
 namespace {
 
-std::string readSource(const std::string& name) {
-  std::ifstream in(std::string(ORKA_SOURCE_DIR "/mods/Kestal/Game/") + name, std::ios::binary);
+std::string readModFile(const std::string& path) {
+  std::ifstream in(std::string(ORKA_SOURCE_DIR "/mods/Kestal/") + path, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
 }
+
+std::string readSource(const std::string& name) { return readModFile("Game/" + name); }
 
 // Each line through the console as a script runs it; the lines the console wrote.
 // The game's own lines ("game.isAiLevel") belong to the game module, which
@@ -89,6 +94,56 @@ TEST(SampleAIScripts, RunWithoutARefusalAndCoverTheSoldiersPlans) {
   killAI();
   resetAI();
   orka::tes2::world::g_game = nullptr;
+}
+
+// A bot asks for a kit type its side may carry; the game then looks up its
+// team x 256 + that type in the game mode's kit table, and a player who has
+// chosen nothing asks for type 0. Every game mode of the level answers all of
+// them for both teams, or the bot or player spawns without a kit.
+TEST(SampleAIScripts, EveryGameModeHasAKitForEveryKitTypeTheBotsAskFor) {
+  if (!tes2::consoleDictionary().findCommand("AI", "reset")) {
+    tes2::IModule* module = createAIModule();
+    ASSERT_TRUE(module->init());
+    module->release();
+  }
+  killAI();
+  resetAI();
+  std::string kitLines;
+  std::istringstream templates(readModFile("Levels/Harbour/objects/ai/Templates.con"));
+  for (std::string line; std::getline(templates, line);)
+    if (line.rfind("kitTemplate.", 0) == 0) kitLines += line + "\n";
+  ASSERT_FALSE(kitLines.empty());
+  const std::string transcript = runScript(kitLines);
+  EXPECT_EQ(transcript.find("rror"), std::string::npos) << transcript;
+  const AIKitTemplateRegistry& kits = *AIKitTemplateRegistry::instance();
+
+  for (const char* mode : {"coop", "conquest", "tdm", "ctf", "ObjectiveMode", "SinglePlayerAxis", "SinglePlayerAllied"}) {
+    SCOPED_TRACE(mode);
+    std::set<int32_t> keys;
+    std::istringstream lines(readModFile(std::string("Levels/Harbour/") + mode + ".con"));
+    for (std::string line; std::getline(lines, line);) {
+      std::istringstream words(line);
+      std::string command;
+      int32_t team = 0;
+      orka::ks::KitType kit = orka::ks::KTUnknown;
+      if (!(words >> command) || command != "Game.setKit") continue;
+      ASSERT_TRUE(words >> team >> kit) << line;
+      keys.insert(team * 256 + int32_t(kit));
+    }
+    for (int32_t team : {1, 2}) {
+      EXPECT_TRUE(keys.count(team * 256)) << "team " << team << ": a player who chose no kit";
+      int asked = 0;
+      for (int32_t type = 0; type < AIKitTemplateRegistry::c_kitTypeCount; ++type) {
+        const AIKitTemplate* kit = kits.getByKitType(type);
+        if (!kit || !(team == 1 ? kit->allowedAxis : kit->allowedAllied)) continue;
+        ++asked;
+        EXPECT_TRUE(keys.count(team * 256 + type)) << "team " << team << " kit type " << type;
+      }
+      EXPECT_GE(asked, 2) << "team " << team << ": the bots choose among the rifleman's and the medic's kits";
+    }
+  }
+  killAI();
+  resetAI();
 }
 
 }  // namespace

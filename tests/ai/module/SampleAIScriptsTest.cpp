@@ -11,6 +11,7 @@
 
 #include "ai/bot/AIKitTemplateRegistry.h"
 #include "ai/bot/AILifecycle.h"
+#include "ai/bot/AITemplateRegistries.h"
 #include "ai/bot/BAPInterpreter.h"
 #include "ai/bot/IAISettings.h"
 #include "ai/bot/Prerequisite.h"
@@ -96,27 +97,37 @@ TEST(SampleAIScripts, RunWithoutARefusalAndCoverTheSoldiersPlans) {
   orka::tes2::world::g_game = nullptr;
 }
 
+// The level's AI templates, as the level's object script makes them (its
+// ObjectTemplate lines belong to the game module, left out here).
+struct LevelAITemplates : ::testing::Test {
+  void SetUp() override {
+    if (!tes2::consoleDictionary().findCommand("AI", "reset")) {
+      tes2::IModule* module = createAIModule();
+      ASSERT_TRUE(module->init());
+      module->release();
+    }
+    killAI();
+    resetAI();
+    std::string aiLines;
+    std::istringstream templates(readModFile("Levels/Harbour/objects/ai/Templates.con"));
+    for (std::string line; std::getline(templates, line);)
+      if (line.rfind("ObjectTemplate.", 0) != 0) aiLines += line + "\n";
+    // The input constants (c_PI...) belong to the engine's input module, not
+    // here; the program test of the map mode checks every line.
+    runScript(aiLines);
+  }
+  void TearDown() override {
+    killAI();
+    resetAI();
+  }
+};
+
 // A bot asks for a kit type its side may carry; the game then looks up its
 // team x 256 + that type in the game mode's kit table, and a player who has
 // chosen nothing asks for type 0. Every game mode of the level answers all of
 // them for both teams, or the bot or player spawns without a kit.
-TEST(SampleAIScripts, EveryGameModeHasAKitForEveryKitTypeTheBotsAskFor) {
-  if (!tes2::consoleDictionary().findCommand("AI", "reset")) {
-    tes2::IModule* module = createAIModule();
-    ASSERT_TRUE(module->init());
-    module->release();
-  }
-  killAI();
-  resetAI();
-  std::string kitLines;
-  std::istringstream templates(readModFile("Levels/Harbour/objects/ai/Templates.con"));
-  for (std::string line; std::getline(templates, line);)
-    if (line.rfind("kitTemplate.", 0) == 0) kitLines += line + "\n";
-  ASSERT_FALSE(kitLines.empty());
-  const std::string transcript = runScript(kitLines);
-  EXPECT_EQ(transcript.find("rror"), std::string::npos) << transcript;
+TEST_F(LevelAITemplates, EveryGameModeHasAKitForEveryKitTypeTheBotsAskFor) {
   const AIKitTemplateRegistry& kits = *AIKitTemplateRegistry::instance();
-
   for (const char* mode : {"coop", "conquest", "tdm", "ctf", "ObjectiveMode", "SinglePlayerAxis", "SinglePlayerAllied"}) {
     SCOPED_TRACE(mode);
     std::set<int32_t> keys;
@@ -142,8 +153,20 @@ TEST(SampleAIScripts, EveryGameModeHasAKitForEveryKitTypeTheBotsAskFor) {
       EXPECT_GE(asked, 2) << "team " << team << ": the bots choose among the rifleman's and the medic's kits";
     }
   }
-  killAI();
-  resetAI();
+}
+
+// A side splits its bots between attack and defence by their strategic
+// strengths: a soldier that counts for nothing in defence leaves every bot
+// but the first at home.
+TEST_F(LevelAITemplates, TheSoldiersCountForAttackAndForDefence) {
+  for (const char* name : {"GermanSoldier", "USSoldier"}) {
+    const AITemplate* soldier = AITemplateRegistry::instance()->find(name);
+    ASSERT_NE(soldier, nullptr) << name;
+    const auto* unit = dynamic_cast<const AIUnitPlugIn*>(soldier->getPlugIn(AITemplate::c_unit));
+    ASSERT_NE(unit, nullptr) << name;
+    EXPECT_GT(unit->strategicStrength[0], 0) << name << ": attack";
+    EXPECT_GT(unit->strategicStrength[1], 0) << name << ": defence";
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <set>
+#include <vector>
 #include <sstream>
 #include <string>
 
@@ -153,6 +154,37 @@ TEST_F(LevelAITemplates, EveryGameModeHasAKitForEveryKitTypeTheBotsAskFor) {
       EXPECT_GE(asked, 2) << "team " << team << ": the bots choose among the rifleman's and the medic's kits";
     }
   }
+}
+
+// The rifle reaches a bot's armament only through its object template's AI
+// template, in the slot of the key that takes it in hand: the soldier's item
+// index + 1 (c_PIMenuSelect1 is item 0). Without both a bot has no weapon to
+// fire. (The input names belong to the engine's input module: read as text.)
+TEST_F(LevelAITemplates, TheRifleIsAWeaponOfTheBotsInTheSlotOfItsItem) {
+  ASSERT_NE(AIWeaponTemplateRegistry::instance()->find("Rifle"), nullptr);
+  auto linesOf = [](const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  };
+  std::string itemIndex;
+  std::string object;
+  for (const std::string& line : linesOf(readModFile("Levels/Harbour/objects/Arms.con"))) {
+    if (line.rfind("ObjectTemplate.create ", 0) == 0) object = line.substr(line.rfind(' ') + 1);
+    if (object == "Rifle" && line.rfind("ObjectTemplate.itemIndex ", 0) == 0) itemIndex = line.substr(25);
+  }
+  ASSERT_FALSE(itemIndex.empty());
+  std::string active, activate;
+  bool named = false;
+  for (const std::string& line : linesOf(readModFile("Levels/Harbour/objects/ai/Templates.con"))) {
+    if (line.rfind("weaponTemplate.create ", 0) == 0) object = line.substr(22);
+    if (line.rfind("ObjectTemplate.active ", 0) == 0) active = line.substr(22);
+    if (object == "Rifle" && line.rfind("weaponTemplate.weaponActivate ", 0) == 0) activate = line.substr(30);
+    named = named || (active == "Rifle" && line == "ObjectTemplate.aiTemplate Rifle");
+  }
+  EXPECT_TRUE(named) << "ObjectTemplate.aiTemplate Rifle on the Rifle";
+  EXPECT_EQ(activate, "c_PIMenuSelect" + std::to_string(std::stoi(itemIndex) + 1));
 }
 
 // A side splits its bots between attack and defence by their strategic

@@ -20,6 +20,7 @@
 #include "ai/bot/StrategyManager.h"
 #include "ai/module/AIModule.h"
 #include "engine/core/ConsoleDictionary.h"
+#include "engine/io/InputMaps.h"
 #include "engine/io/OldConsole.h"
 #include "game/templates/GameEnumerations.h"
 #include "tests/ai/bot/AIMainDoubles.h"
@@ -113,9 +114,9 @@ struct LevelAITemplates : ::testing::Test {
     std::istringstream templates(readModFile("Levels/Harbour/objects/ai/Templates.con"));
     for (std::string line; std::getline(templates, line);)
       if (line.rfind("ObjectTemplate.", 0) != 0) aiLines += line + "\n";
-    // The input constants (c_PI...) belong to the engine's input module, not
-    // here; the program test of the map mode checks every line.
-    runScript(aiLines);
+    const std::string transcript = runScript(aiLines);
+    EXPECT_EQ(transcript.find("rror"), std::string::npos) << transcript;
+    EXPECT_EQ(transcript.find("Unknown object or method!"), std::string::npos) << transcript;
   }
   void TearDown() override {
     killAI();
@@ -157,34 +158,38 @@ TEST_F(LevelAITemplates, EveryGameModeHasAKitForEveryKitTypeTheBotsAskFor) {
 }
 
 // The rifle reaches a bot's armament only through its object template's AI
-// template, in the slot of the key that takes it in hand: the soldier's item
-// index + 1 (c_PIMenuSelect1 is item 0). Without both a bot has no weapon to
-// fire. (The input names belong to the engine's input module: read as text.)
-TEST_F(LevelAITemplates, TheRifleIsAWeaponOfTheBotsInTheSlotOfItsItem) {
-  ASSERT_NE(AIWeaponTemplateRegistry::instance()->find("Rifle"), nullptr);
-  auto linesOf = [](const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-  };
-  std::string itemIndex;
-  std::string object;
-  for (const std::string& line : linesOf(readModFile("Levels/Harbour/objects/Arms.con"))) {
+// template, in the slot of the key that takes it in hand (c_PIMenuSelect1 is
+// item 0), and it fires with the fire key. The AI's input arguments are names
+// without the "c_" of the console constants, which the console would turn
+// into numbers the AI does not read: none of them may be left unread.
+TEST_F(LevelAITemplates, TheRifleAndTheSoldiersControlsAreTheirInputs) {
+  std::string itemIndex, object, active;
+  std::istringstream arms(readModFile("Levels/Harbour/objects/Arms.con"));
+  for (std::string line; std::getline(arms, line);) {
     if (line.rfind("ObjectTemplate.create ", 0) == 0) object = line.substr(line.rfind(' ') + 1);
     if (object == "Rifle" && line.rfind("ObjectTemplate.itemIndex ", 0) == 0) itemIndex = line.substr(25);
   }
   ASSERT_FALSE(itemIndex.empty());
-  std::string active, activate;
   bool named = false;
-  for (const std::string& line : linesOf(readModFile("Levels/Harbour/objects/ai/Templates.con"))) {
-    if (line.rfind("weaponTemplate.create ", 0) == 0) object = line.substr(22);
+  std::istringstream templates(readModFile("Levels/Harbour/objects/ai/Templates.con"));
+  for (std::string line; std::getline(templates, line);) {
     if (line.rfind("ObjectTemplate.active ", 0) == 0) active = line.substr(22);
-    if (object == "Rifle" && line.rfind("weaponTemplate.weaponActivate ", 0) == 0) activate = line.substr(30);
     named = named || (active == "Rifle" && line == "ObjectTemplate.aiTemplate Rifle");
   }
   EXPECT_TRUE(named) << "ObjectTemplate.aiTemplate Rifle on the Rifle";
-  EXPECT_EQ(activate, "c_PIMenuSelect" + std::to_string(std::stoi(itemIndex) + 1));
+
+  const AIWeaponTemplate* rifle = AIWeaponTemplateRegistry::instance()->find("Rifle");
+  ASSERT_NE(rifle, nullptr);
+  EXPECT_EQ(rifle->weaponFire, tes2::io::c_PIFire);
+  EXPECT_EQ(rifle->weaponActivate, tes2::io::c_PIMenuSelect1 + std::stoi(itemIndex));
+  const auto* controls =
+      dynamic_cast<const AIControlInfoPlugInBase*>(AITemplatePlugInRegistry::instance()->find("SoldierControls"));
+  ASSERT_NE(controls, nullptr);
+  EXPECT_EQ(controls->driveThrottleControl, tes2::io::c_PIThrottle);
+  for (int32_t input : {controls->driveTurnControl, controls->aimHorizontalControl, controls->lookHorizontalControl})
+    EXPECT_EQ(input, tes2::io::c_PIMouseLookX);
+  for (int32_t input : {controls->aimVerticalControl, controls->lookVerticalControl})
+    EXPECT_EQ(input, tes2::io::c_PIMouseLookY);
 }
 
 // A side splits its bots between attack and defence by their strategic

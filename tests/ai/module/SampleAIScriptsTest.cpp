@@ -130,7 +130,8 @@ struct LevelAITemplates : ::testing::Test {
 // them for both teams, or the bot or player spawns without a kit.
 TEST_F(LevelAITemplates, EveryGameModeHasAKitForEveryKitTypeTheBotsAskFor) {
   const AIKitTemplateRegistry& kits = *AIKitTemplateRegistry::instance();
-  for (const char* mode : {"coop", "conquest", "tdm", "ctf", "ObjectiveMode", "SinglePlayerAxis", "SinglePlayerAllied"}) {
+  for (const char* mode :
+       {"coop", "conquest", "tdm", "ctf", "ObjectiveMode", "SinglePlayerAxis", "SinglePlayerAllied"}) {
     SCOPED_TRACE(mode);
     std::set<int32_t> keys;
     std::istringstream lines(readModFile(std::string("Levels/Harbour/") + mode + ".con"));

@@ -13,6 +13,7 @@
 #include "ai/bot/InformationGrid.h"
 #include "engine/world/IObjectTemplate.h"
 #include "engine/world/ObjectFlags.h"
+#include "game/objects/KsSoldier.h"
 
 namespace orka::ks::ai {
 
@@ -58,6 +59,13 @@ tes2::IBase* AIObjectAdapter::queryInterface(tes2::InterfaceId id) {
   if (id == tes2::IID_IBase || id == tes2::world::CIAiObject) return static_cast<AIComponent*>(this);
   if (id == tes2::world::IID_IComponentOwner) return static_cast<tes2::world::IComponentOwner*>(this);
   return nullptr;
+}
+
+AIObjectAdapter::AIPose AIObjectAdapter::getPose() const {
+  KsSoldierImpl* soldier = soldierObjectOf(m_worldObject);
+  if (!soldier) return c_poseNone;
+  // The stance counts 0 standing, 1 crouching, 2 lying.
+  return AIPose(std::clamp(soldier->stance(), 0, 2) + c_poseStanding);
 }
 
 tes2::Vec3 AIObjectAdapter::getPosition() const { return m_worldObject ? m_worldObject->getPosition() : tes2::Vec3(); }

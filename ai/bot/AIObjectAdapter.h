@@ -34,8 +34,8 @@ class AIObjectAdapter : public AIComponent, public tes2::world::IComponentOwner 
   static constexpr int c_sideIndexCount = 3;  // the shared index 0 and two sides
   static constexpr int c_partCount = 6;
   enum AIPose : int32_t { c_poseNone = 0, c_poseStanding = 1, c_poseCrouching = 2, c_poseLying = 3 };
-  // The soldier pose of the object; none for objects without one.
-  virtual AIPose getPose() const { return c_poseNone; }
+  // The soldier pose of the object (its soldier's stance); none for objects without one.
+  virtual AIPose getPose() const;
 
   AIObjectAdapter();
   AIObjectAdapter(AITemplate* aiTemplate, tes2::world::IObject* object);

@@ -141,6 +141,9 @@ bool lightMove(BAPControlEntry& entry, BAPStatement& statement, IBot& bot, bool&
   IControlledBot* body = start.body;
   const tes2::Mat4& frame = start.frame;
   ILodGround* ground = start.ground;
+  // Nothing else moves the path on at this level: the entry does, as the
+  // finding moves do at the levels above, before it reads the first point.
+  body->followPath();
   tes2::Vec2 point;
   if (!body->getFirstPathPoint(point)) {
     ok = true;

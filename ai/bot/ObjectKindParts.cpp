@@ -61,9 +61,11 @@ void UnitObjectPart::update() {
   if (m_plugIn) strategicStrengths = m_plugIn->strategicStrength;
 }
 
+// The link flag: someone drives the unit. A soldier links no object of its
+// own, so an occupant object would leave every soldier unmanned.
 bool UnitObjectPart::getControlLinkFlag() const {
   world::IPlayerControlObject* control = nearestControlObject(getAIObject().getWorldObject());
-  return control && control->getOccupant();
+  return control && control->isOccupied();
 }
 
 AIObjectAdapter* UnitObjectPart::getLinkedAIObject() const {

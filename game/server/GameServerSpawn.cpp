@@ -261,7 +261,12 @@ bool GameServer::spawnPlayer(IPlayer* basePlayer) {
 
   // A missing kit leaves a bare soldier in the world; the caller hears "no".
   const auto kit = getKitTable().find((team << 8) + player->getKit());
-  if (kit == getKitTable().end()) return false;
+  if (kit == getKitTable().end()) {
+    // Said aloud: a bot spawned so is never handed to the AI and stands still.
+    ORKA_LOG(DTError) << "No kit " << player->getKit() << " for team " << team << ": " << player->getName()
+                      << " spawned without one";
+    return false;
+  }
   IObjectTemplate* kitTemplate = g_objectTemplateManager ? g_objectTemplateManager->findTemplate(kit->second) : nullptr;
   if (!kitTemplate) {
     ORKA_LOG(DTError) << "Unable to create the requested kit! " << kit->second;

@@ -2782,7 +2782,7 @@ std::vector<std::string> sampleModEventLogs() {
 // operator's settings (his documents folder) logging events in plain XML and
 // playing one round of 2 minutes after 5 s: the AI fills both teams with 8
 // bots each, the remote console counts 16, the LAN query port still counts no
-// players, and every bot spawns. The round's statistics close the log.
+// players, and every bot spawns with a kit. The round's statistics close the log.
 TEST(ProgramRun, RunShCooperativeServerFillsBothTeamsWithBotsThatSpawn) {
   for (const char* tool : {"ss", "quakestat", "xmllint", "python3"})
     if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
@@ -2842,9 +2842,13 @@ TEST(ProgramRun, RunShCooperativeServerFillsBothTeamsWithBotsThatSpawn) {
   EXPECT_EQ(xpathOf(file, "count(" + bot + ")"), "16") << text;
   EXPECT_EQ(xpathOf(file, "count(" + bot + "[*[@name='team']='1'])"), "8") << text;
   EXPECT_EQ(xpathOf(file, "count(" + bot + "[*[@name='team']='2'])"), "8") << text;
-  // Each bot of the statistics has spawned.
+  // Each bot of the statistics has spawned, and with a kit: the kit table answers
+  // the kit types the bots of both teams ask for.
   const std::string spawned = "//*[local-name()='event'][@name='spawnEvent']/*[@name='player_id']";
   EXPECT_EQ(xpathOf(file, "count(" + bot + "[not(@playerid = " + spawned + ")])"), "0") << text;
+  const std::string armed = "//*[local-name()='event'][@name='pickupKit']/*[@name='player_id']";
+  EXPECT_EQ(xpathOf(file, "count(" + bot + "[not(@playerid = " + armed + ")])"), "0") << text;
+  EXPECT_EQ(test::countOf(out, "spawned without one"), 0) << out;
 }
 }  // namespace
 }  // namespace orka::ks

@@ -337,6 +337,24 @@ TEST_F(SeededPlans, FindingMoveSearchesWithTheSignedTolerance) {
   EXPECT_TRUE(finished);
 }
 
+// A bot with no player near moves at Light detail: the entry itself moves the
+// path on, or the bot would head for the cell it started in for ever.
+TEST_F(SeededPlans, LightSoldierMoveWalksThePathPastItsFirstPoint) {
+  soldier.path = {{0, 0, 0}, {0, 0, 5}, {5, 0, 5}};
+  soldier.arrivalRadius = 0.5f;
+  BAPAMoveToDirect move(nullptr, {5, 0, 5}, 0, 0, no(), 0, 0, 0, false);
+  EntryMoveToLightSoldier entry;
+  for (int step = 0; step < 150; ++step) {
+    bool ok = true, finished = false;
+    ASSERT_TRUE(entry.execute(move, soldier, ok, finished));
+    ASSERT_FALSE(finished) << "a Light move ends only through its end condition";
+  }
+  EXPECT_GE(soldier.followCalls, 150);
+  EXPECT_EQ(soldier.next, 2u);
+  EXPECT_NEAR(soldier.x, 5.0f, 0.5f);
+  EXPECT_NEAR(soldier.z, 5.0f, 0.5f);
+}
+
 }  // namespace
 }  // namespace orka::ks::ai::test
 

@@ -224,6 +224,30 @@ class SoldierBot final : public PlanBot, public IControlledBot {
   }
   LookPartAngles getLookPartAngles() override { return partAngles; }
   void startInputController() override { ++controllerStarts; }
+
+  // --- the direct moves of the lower levels of detail: a flat ground, the
+  // body's frame, and the path's first point ---
+  class FlatGround final : public ILodGround {
+   public:
+    GroundSample ground(float, float) override { return {}; }
+  } flat;
+  float timeStep = 1.0f / 30.0f;
+  bool getObjectFrame(tes2::Mat4& frame) override {
+    frame = getViewTransform();
+    return true;
+  }
+  void setObjectFrame(const tes2::Mat4& frame) override {
+    x = frame.row(3).x;
+    z = frame.row(3).z;
+  }
+  MobileValues getMobileValues() override { return {walkSpeed, 0.0f, 0.0f}; }
+  ILodGround* getLodGround() override { return &flat; }
+  bool getFirstPathPoint(tes2::Vec2& point) override {
+    if (path.empty()) return false;
+    point = {float(path[next].x), float(path[next].z)};
+    return true;
+  }
+  float getTimeStep() override { return timeStep; }
 };
 
 }  // namespace orka::ks::ai::test

@@ -447,6 +447,57 @@ TEST(AIObjectKindParts, ASoldierWithoutWeaponNumberReportsNone) {
   soldierPool().release();
 }
 
+// The soldier plans wait for the pose they asked for: the adapter must read it
+// off the game's soldier, and only there.
+TEST(AIObjectKindParts, ThePoseIsTheSoldiersStanceAndNoneElsewhere) {
+  world::test::WorldEnvironment environment;
+  soldierPool().create();
+  auto* soldierTemplate = new KsSoldierTemplate();
+  KsSoldierImpl* soldier = soldierObjectOf(soldierTemplate->createObject());
+  ASSERT_NE(soldier, nullptr);
+  world::test::FakeTemplate vehicleTemplate("tank", world::CLSID_PlayerControlObjectTemplate);
+  world::IObject* vehicle = vehicleTemplate.createObject();
+  AIObjectAdapter object;
+  EXPECT_EQ(object.getPose(), AIObjectAdapter::c_poseNone);
+  object.setWorldObject(soldier);
+  EXPECT_EQ(object.getPose(), AIObjectAdapter::c_poseStanding);
+  object.setWorldObject(vehicle);
+  EXPECT_EQ(object.getPose(), AIObjectAdapter::c_poseNone);
+  object.setWorldObject(nullptr);
+  vehicle->release();
+  soldier->destroy();
+  soldierTemplate->release();
+  soldierPool().release();
+}
+
+// A soldier links no object of its own: it is manned while a player is in it.
+// Unmanned, the fire parts would find no crew to shoot and the strategic AI
+// no enemy to count.
+TEST(AIObjectKindParts, ASoldierIsMannedWhileAPlayerIsInIt) {
+  world::test::WorldEnvironment environment;
+  soldierPool().create();
+  auto* soldierTemplate = new KsSoldierTemplate();
+  KsSoldierImpl* soldier = soldierObjectOf(soldierTemplate->createObject());
+  ASSERT_NE(soldier, nullptr);
+  test::StandInObject object;
+  object.setWorldObject(soldier);
+  UnitObjectPart unit(object);
+  EXPECT_FALSE(unit.getControlLinkFlag());
+  auto* player = new KsPlayer();
+  auto* control = static_cast<world::IPlayerControlObject*>(soldier->queryInterface(world::IID_IPlayerControlObject));
+  ASSERT_NE(control, nullptr);
+  control->setPlayer(player, true);
+  EXPECT_TRUE(unit.getControlLinkFlag());
+  EXPECT_EQ(unit.getLinkedAIObject(), nullptr) << "and it links nothing";
+  control->removePlayer(false);
+  EXPECT_FALSE(unit.getControlLinkFlag());
+  object.setWorldObject(nullptr);
+  soldier->destroy();
+  player->release();
+  soldierTemplate->release();
+  soldierPool().release();
+}
+
 TEST(AIObjectKindParts, CurrentWeaponOfAVehicleAndSoundRadius) {
   world::test::WorldEnvironment environment;
   world::test::FakeTemplate vehicleTemplate("tank", world::CLSID_PlayerControlObjectTemplate);

@@ -5,10 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
+#include <vector>
 #include <sstream>
 #include <string>
 
+#include "ai/bot/AIKitTemplateRegistry.h"
 #include "ai/bot/AILifecycle.h"
+#include "ai/bot/AITemplateRegistries.h"
 #include "ai/bot/BAPInterpreter.h"
 #include "ai/bot/IAISettings.h"
 #include "ai/bot/Prerequisite.h"
@@ -16,7 +20,9 @@
 #include "ai/bot/StrategyManager.h"
 #include "ai/module/AIModule.h"
 #include "engine/core/ConsoleDictionary.h"
+#include "engine/io/InputMaps.h"
 #include "engine/io/OldConsole.h"
+#include "game/templates/GameEnumerations.h"
 #include "tests/ai/bot/AIMainDoubles.h"
 
 using namespace orka::ks::ai;
@@ -24,12 +30,14 @@ namespace tes2 = orka::tes2;
 
 namespace {
 
-std::string readSource(const std::string& name) {
-  std::ifstream in(std::string(ORKA_SOURCE_DIR "/mods/Kestal/Game/") + name, std::ios::binary);
+std::string readModFile(const std::string& path) {
+  std::ifstream in(std::string(ORKA_SOURCE_DIR "/mods/Kestal/") + path, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
 }
+
+std::string readSource(const std::string& name) { return readModFile("Game/" + name); }
 
 // Each line through the console as a script runs it; the lines the console wrote.
 // The game's own lines ("game.isAiLevel") belong to the game module, which
@@ -78,11 +86,125 @@ TEST(SampleAIScripts, RunWithoutARefusalAndCoverTheSoldiersPlans) {
     Strategy* attack = getStrategyManager().findStrategy("Attack");
     ASSERT_NE(attack, nullptr);
     EXPECT_NE(attack->getPrerequisite(), nullptr);
-    EXPECT_NE(getStrategyManager().findStrategy("Defend"), nullptr);
+    // A strategy without attacks or defences sends no bot anywhere: the bots stay where they spawned.
+    for (const char* name : {"Attack", "Defend"}) {
+      const Strategy* strategy = getStrategyManager().findStrategy(name);
+      ASSERT_NE(strategy, nullptr) << name;
+      EXPECT_GE(strategy->numberOfAttacks, 1) << name;
+      EXPECT_GE(strategy->numberOfDefences, 1) << name;
+    }
   }
   killAI();
   resetAI();
   orka::tes2::world::g_game = nullptr;
+}
+
+// The level's AI templates, as the level's object script makes them (its
+// ObjectTemplate lines belong to the game module, left out here).
+struct LevelAITemplates : ::testing::Test {
+  void SetUp() override {
+    if (!tes2::consoleDictionary().findCommand("AI", "reset")) {
+      tes2::IModule* module = createAIModule();
+      ASSERT_TRUE(module->init());
+      module->release();
+    }
+    killAI();
+    resetAI();
+    std::string aiLines;
+    std::istringstream templates(readModFile("Levels/Harbour/objects/ai/Templates.con"));
+    for (std::string line; std::getline(templates, line);)
+      if (line.rfind("ObjectTemplate.", 0) != 0) aiLines += line + "\n";
+    const std::string transcript = runScript(aiLines);
+    EXPECT_EQ(transcript.find("rror"), std::string::npos) << transcript;
+    EXPECT_EQ(transcript.find("Unknown object or method!"), std::string::npos) << transcript;
+  }
+  void TearDown() override {
+    killAI();
+    resetAI();
+  }
+};
+
+// A bot asks for a kit type its side may carry; the game then looks up its
+// team x 256 + that type in the game mode's kit table, and a player who has
+// chosen nothing asks for type 0. Every game mode of the level answers all of
+// them for both teams, or the bot or player spawns without a kit.
+TEST_F(LevelAITemplates, EveryGameModeHasAKitForEveryKitTypeTheBotsAskFor) {
+  const AIKitTemplateRegistry& kits = *AIKitTemplateRegistry::instance();
+  for (const char* mode :
+       {"coop", "conquest", "tdm", "ctf", "ObjectiveMode", "SinglePlayerAxis", "SinglePlayerAllied"}) {
+    SCOPED_TRACE(mode);
+    std::set<int32_t> keys;
+    std::istringstream lines(readModFile(std::string("Levels/Harbour/") + mode + ".con"));
+    for (std::string line; std::getline(lines, line);) {
+      std::istringstream words(line);
+      std::string command;
+      int32_t team = 0;
+      orka::ks::KitType kit = orka::ks::KTUnknown;
+      if (!(words >> command) || command != "Game.setKit") continue;
+      ASSERT_TRUE(words >> team >> kit) << line;
+      keys.insert(team * 256 + int32_t(kit));
+    }
+    for (int32_t team : {1, 2}) {
+      EXPECT_TRUE(keys.count(team * 256)) << "team " << team << ": a player who chose no kit";
+      int asked = 0;
+      for (int32_t type = 0; type < AIKitTemplateRegistry::c_kitTypeCount; ++type) {
+        const AIKitTemplate* kit = kits.getByKitType(type);
+        if (!kit || !(team == 1 ? kit->allowedAxis : kit->allowedAllied)) continue;
+        ++asked;
+        EXPECT_TRUE(keys.count(team * 256 + type)) << "team " << team << " kit type " << type;
+      }
+      EXPECT_GE(asked, 2) << "team " << team << ": the bots choose among the rifleman's and the medic's kits";
+    }
+  }
+}
+
+// The rifle reaches a bot's armament only through its object template's AI
+// template, in the slot of the key that takes it in hand (c_PIMenuSelect1 is
+// item 0), and it fires with the fire key. The AI's input arguments are names
+// without the "c_" of the console constants, which the console would turn
+// into numbers the AI does not read: none of them may be left unread.
+TEST_F(LevelAITemplates, TheRifleAndTheSoldiersControlsAreTheirInputs) {
+  std::string itemIndex, object, active;
+  std::istringstream arms(readModFile("Levels/Harbour/objects/Arms.con"));
+  for (std::string line; std::getline(arms, line);) {
+    if (line.rfind("ObjectTemplate.create ", 0) == 0) object = line.substr(line.rfind(' ') + 1);
+    if (object == "Rifle" && line.rfind("ObjectTemplate.itemIndex ", 0) == 0) itemIndex = line.substr(25);
+  }
+  ASSERT_FALSE(itemIndex.empty());
+  bool named = false;
+  std::istringstream templates(readModFile("Levels/Harbour/objects/ai/Templates.con"));
+  for (std::string line; std::getline(templates, line);) {
+    if (line.rfind("ObjectTemplate.active ", 0) == 0) active = line.substr(22);
+    named = named || (active == "Rifle" && line == "ObjectTemplate.aiTemplate Rifle");
+  }
+  EXPECT_TRUE(named) << "ObjectTemplate.aiTemplate Rifle on the Rifle";
+
+  const AIWeaponTemplate* rifle = AIWeaponTemplateRegistry::instance()->find("Rifle");
+  ASSERT_NE(rifle, nullptr);
+  EXPECT_EQ(rifle->weaponFire, tes2::io::c_PIFire);
+  EXPECT_EQ(rifle->weaponActivate, tes2::io::c_PIMenuSelect1 + std::stoi(itemIndex));
+  const auto* controls =
+      dynamic_cast<const AIControlInfoPlugInBase*>(AITemplatePlugInRegistry::instance()->find("SoldierControls"));
+  ASSERT_NE(controls, nullptr);
+  EXPECT_EQ(controls->driveThrottleControl, tes2::io::c_PIThrottle);
+  for (int32_t input : {controls->driveTurnControl, controls->aimHorizontalControl, controls->lookHorizontalControl})
+    EXPECT_EQ(input, tes2::io::c_PIMouseLookX);
+  for (int32_t input : {controls->aimVerticalControl, controls->lookVerticalControl})
+    EXPECT_EQ(input, tes2::io::c_PIMouseLookY);
+}
+
+// A side splits its bots between attack and defence by their strategic
+// strengths: a soldier that counts for nothing in defence leaves every bot
+// but the first at home.
+TEST_F(LevelAITemplates, TheSoldiersCountForAttackAndForDefence) {
+  for (const char* name : {"GermanSoldier", "USSoldier"}) {
+    const AITemplate* soldier = AITemplateRegistry::instance()->find(name);
+    ASSERT_NE(soldier, nullptr) << name;
+    const auto* unit = dynamic_cast<const AIUnitPlugIn*>(soldier->getPlugIn(AITemplate::c_unit));
+    ASSERT_NE(unit, nullptr) << name;
+    EXPECT_GT(unit->strategicStrength[0], 0) << name << ": attack";
+    EXPECT_GT(unit->strategicStrength[1], 0) << name << ": defence";
+  }
 }
 
 }  // namespace

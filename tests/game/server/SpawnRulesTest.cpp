@@ -182,14 +182,16 @@ TEST_F(SpawnRules, RefusalsOfTheGroupClearTheChoiceOthersKeepIt) {
 }
 
 TEST_F(SpawnRules, WithoutAKitEntryTheSoldierStandsBareAndTheAnswerIsNo) {
+  tes2::test::LogCapture logs;
   KsPlayer* ann = waiting(3, 1);
   ann->setKit(3);
   EXPECT_FALSE(spawn(ann));
   EXPECT_TRUE(ann->isAlive());
   EXPECT_EQ(server->kitPickups, 0);
+  ASSERT_FALSE(logs.texts().empty());
+  EXPECT_EQ(logs.texts().back(), "No kit 3 for team 1: " + ann->getName() + " spawned without one");
   server->entered.back()->release();
 
-  tes2::test::LogCapture logs;
   server->setKit(1, 3, "NoSuchKit");
   KsPlayer* bob = waiting(5, 1);
   bob->setKit(3);

@@ -210,11 +210,31 @@ int clearlyDifferingPixels(const Image& a, const Image& b, int x0, int y0, int x
   return differing;
 }
 
+// Pixels of a region dark in one picture and not in the other: the soldier's
+// figure is far darker than the sunlit ground, so this is how much his
+// outline changed, whatever the ground behind him did.
+int changedOutlinePixels(const Image& a, const Image& b, int x0, int y0, int x1, int y1) {
+  if (a.width != b.width || a.height != b.height || a.rgb.empty()) return -1;
+  const auto dark = [](const Image& image, size_t at) {
+    return std::max({image.rgb[at], image.rgb[at + 1], image.rgb[at + 2]}) < 100;
+  };
+  int changed = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const size_t at = (size_t(y) * size_t(a.width) + size_t(x)) * 3;
+      changed += dark(a, at) != dark(b, at) ? 1 : 0;
+    }
+  return changed;
+}
+
 // The soldier walks: while the forward key is held the chase view's eye moves
 // on with him, and the pictures of the lower middle of the screen (his legs
 // and the ground under them) change far more than two pictures of him
-// standing. The ground's texture changes in steps, so two pictures of a
-// walk can match: the largest change of four pairs counts.
+// standing. His own outline there strides: it changes between pictures of
+// the walk, and hardly between the two of him standing (a walk clip once
+// played while the aiming clip held his legs still). The ground's texture
+// changes in steps, and two pictures may catch the stride in one phase: the
+// largest change of four pairs counts.
 TEST(ClientView, TheChaseViewShowsTheSoldierWalking) {
   if (!haveTools()) GTEST_SKIP() << "the X and picture tools are not installed";
   if (portTaken()) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
@@ -234,16 +254,20 @@ TEST(ClientView, TheChaseViewShowsTheSoldierWalking) {
   const Image stand1 = readPpm(clientDir.at("stand1.ppm")), stand2 = readPpm(clientDir.at("stand2.ppm"));
   ASSERT_EQ(stand1.width, 800) << out;
   const int standing = clearlyDifferingPixels(stand1, stand2, 345, 450, 465, 600);
-  int walking = 0;
+  const int stoodStill = changedOutlinePixels(stand1, stand2, 345, 450, 465, 600);
+  int walking = 0, strides = 0;
   Image previous = readPpm(clientDir.at("walk1.ppm"));
   ASSERT_EQ(previous.width, 800) << out;
   for (int i = 2; i <= 5; ++i) {
     Image next = readPpm(clientDir.at("walk" + std::to_string(i) + ".ppm"));
     walking = std::max(walking, clearlyDifferingPixels(previous, next, 345, 450, 465, 600));
+    strides = std::max(strides, changedOutlinePixels(previous, next, 345, 450, 465, 600));
     previous = std::move(next);
   }
   EXPECT_GT(walking, 3 * standing + 500) << walking << " pixels changed walking, " << standing
                                          << " standing\n" << out;
+  EXPECT_GT(strides, 3 * stoodStill + 300) << strides << " outline pixels changed walking, " << stoodStill
+                                           << " standing\n" << out;
 }
 
 }  // namespace

@@ -289,7 +289,20 @@ Quat turnX(float degrees) {
   return Quat(std::sin(h), 0, 0, std::cos(h));
 }
 
-void putClip(const std::string& name, int frames, const std::function<void(Pose&, float)>& poseAt) {
+// Whether the bone is the spine or hangs from it (head and arms).
+bool inUpperBody(int bone) {
+  for (int b = bone; b >= 0; b = c_bones[b].parent)
+    if (std::string(c_bones[b].name) == "Bip01 Spine") return true;
+  return false;
+}
+
+// The lower body's clips pose the whole figure; the upper body's clip is
+// sampled after it each frame and so carries only the spine and what hangs
+// from it, leaving the hips and legs to the lower body's clip.
+enum class ClipBody { Whole, Upper };
+
+void putClip(const std::string& name, int frames, const std::function<void(Pose&, float)>& poseAt,
+             ClipBody body = ClipBody::Whole) {
   std::vector<std::vector<Quat>> rotations(c_boneCount);
   std::vector<std::vector<Vec3>> moves(c_boneCount);
   for (int f = 0; f < frames; ++f) {
@@ -301,7 +314,9 @@ void putClip(const std::string& name, int frames, const std::function<void(Pose&
     }
   }
   std::vector<AnimationBoneDef> bones;
-  for (int b = 0; b < c_boneCount; ++b) bones.push_back(sampledBone(c_bones[b].name, rotations[size_t(b)], moves[size_t(b)], 14));
+  for (int b = 0; b < c_boneCount; ++b)
+    if (body == ClipBody::Whole || inUpperBody(b))
+      bones.push_back(sampledBone(c_bones[b].name, rotations[size_t(b)], moves[size_t(b)], 14));
   put("Animations/Soldier/" + name + ".baf", writeBoneAnimationFile(bones, frames, 14));
 }
 
@@ -343,21 +358,21 @@ void putSoldierAnimations() {
     p.rootMove = {0, 0, -0.8f};
     p.angle[head] = -60;
   });
-  putClip("Aim", 20, [&](Pose& p, float) { aim(p); });
+  putClip("Aim", 20, [&](Pose& p, float) { aim(p); }, ClipBody::Upper);
   putClip("Fire", 8, [&](Pose& p, float t) {
     aim(p);
     const float kick = 8.0f * std::sin(c_pi * t);
     p.angle[rArm] += kick;
     p.angle[lArm] += kick;
     p.angle[spine] = -0.5f * kick;
-  });
+  }, ClipBody::Upper);
   putClip("Reload", 30, [&](Pose& p, float t) {
     aim(p);
     const float dip = std::sin(c_pi * t);
     p.angle[rArm] -= 50 * dip;
     p.angle[lFore] += 60 * dip;
     p.angle[head] = 20 * dip;
-  });
+  }, ClipBody::Upper);
   putClip("Die", 30, [&](Pose& p, float t) {
     p.rootTilt = -85 * t * t;
     p.rootMove = {0, 0, -0.8f * t};

@@ -25,26 +25,6 @@ using namespace std::chrono_literals;
 
 bool portTaken() { return commandOutput("ss -Huln 'sport = :14567'").find(":14567") != std::string::npos; }
 
-// The program joins, clicks the briefing away, picks its group's spawn point
-// on the spawn screen's map, and waits (reporting) until it looks through its
-// soldier's eyes (camera mode 3).
-constexpr const char* c_joinAndSpawnDrive =
-    "'" ORKA_KESTAL_PATH "' +game Kestal +restart 1 +playerName Viewer +joinServer 127.0.0.1:14567 >out.txt 2>&1 &\n"
-    "start=$(date +%s); step() { echo \"$(( $(date +%s) - start )) $1\" >>steps.txt; }\n"
-    "report() { n=$(grep -c '^State end' out.txt); kill -USR1 $(head -1 Kestal.pid); r=0\n"
-    "  while [ $(grep -c '^State end' out.txt) -le $n ] && [ $r -lt 150 ]; do sleep 0.2; r=$((r + 1)); done; }\n"
-    "until grep -q 'Client game on' out.txt || [ $(( $(date +%s) - start )) -ge 300 ]; do sleep 0.2; done\n"
-    "step joined; sleep 1; point 400 300; " HOLD_OK "; sleep 1\n"
-    "i=0; until grep -q 'Spawn screen opened' out.txt || [ $i -ge 300 ]; do sleep 0.2; i=$((i + 1)); done\n"
-    "step screen; sleep 2\n"
-    "dot=''; i=0; while [ -z \"$dot\" ] && [ $i -lt 20 ]; do report\n"
-    "  dot=$(awk '/^State begin/{d=\"\"} /^State spawnGroupDot/{if (d == \"\") d = $0} END{print d}' out.txt)\n"
-    "  [ -z \"$dot\" ] && sleep 1; i=$((i + 1)); done\n"
-    "point $(echo $dot | cut -d' ' -f4) $(echo $dot | cut -d' ' -f5); " HOLD_OK "; sleep 1; " HOLD_DONE "\n"
-    "step asked\n"
-    "i=0; while [ $i -lt 60 ]; do report\n"
-    "  grep '^State localPlayerCamera' out.txt | tail -1 | grep -q 'mode 3 ' && break; sleep 1; i=$((i + 1)); done\n"
-    "step spawned\n";
 
 // Then it plays six seconds and on until the latency step has acted (it takes
 // 256 delivered packets, 10 a second while the connection type is the first
@@ -61,10 +41,12 @@ constexpr const char* c_kitDrive =
     "  grep '^State ownSoldier' out.txt | tail -1 | grep -qv 'item -1 ' && break; sleep 1; i=$((i + 1)); done\n"
     "step armed\n" STOP_GAME_LINES;
 
-// The join and spawn of c_joinAndSpawnDrive, with the spawn screen's map
-// clicked where the last report drew the group until the program has it
-// chosen (a round restart can move the map under a single click).
-constexpr const char* c_joinAndSpawnChosenDrive =
+// The program joins, clicks the briefing away, clicks the spawn screen's map
+// where the last report drew its group until the program has it chosen (a
+// round restart can move the map under a single click), closes the screen
+// and waits (reporting) until it looks through its soldier's eyes (camera
+// mode 3).
+constexpr const char* c_joinAndSpawnDrive =
     "'" ORKA_KESTAL_PATH "' +game Kestal +restart 1 +playerName Viewer +joinServer 127.0.0.1:14567 >out.txt 2>&1 &\n"
     "start=$(date +%s); step() { echo \"$(( $(date +%s) - start )) $1\" >>steps.txt; }\n"
     "report() { n=$(grep -c '^State end' out.txt); kill -USR1 $(head -1 Kestal.pid); r=0\n"
@@ -127,8 +109,7 @@ float graphValue(const std::string& line, const std::string& name) {
 // display joining it and spawning, then running the rest of its drive; the
 // client's init lines are added to its mod's. Returns the client's steps and
 // output, its run checked (exit statuses, no sanitizer report).
-std::string runJoinedClient(test::TempDir& clientDir, const std::string& initLines, const std::string& drive,
-                            const char* joinDrive = c_joinAndSpawnDrive) {
+std::string runJoinedClient(test::TempDir& clientDir, const std::string& initLines, const std::string& drive) {
   test::TempDir serverDir("run-view-server");
   EXPECT_TRUE(serverDir.ok());
   EXPECT_TRUE(copyModWithLevels(serverDir, ""));
@@ -144,7 +125,7 @@ std::string runJoinedClient(test::TempDir& clientDir, const std::string& initLin
   const std::string init = "mods/Kestal/init.con";
   clientDir.write(init, test::readWholeFile(clientDir.at(init)) + initLines);
   writeShotScript(clientDir);
-  clientDir.write("drive.sh", std::string(c_keyFunction) + c_pointFunction + joinDrive + drive);
+  clientDir.write("drive.sh", std::string(c_keyFunction) + c_pointFunction + c_joinAndSpawnDrive + drive);
   const int driveStatus = runDriveScriptOnXvfb(clientDir);
   const int status = test::stopDedicatedServer(server);
   EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
@@ -220,7 +201,7 @@ TEST(ClientView, TheSpawnedPlayersOwnSoldierHoldsHisKitsWeapon) {
   if (portTaken()) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
   test::TempDir clientDir("run-view-client");
   ASSERT_TRUE(clientDir.ok());
-  const std::string out = runJoinedClient(clientDir, "", c_kitDrive, c_joinAndSpawnChosenDrive);
+  const std::string out = runJoinedClient(clientDir, "", c_kitDrive);
   auto states = reportedStates(out);
   const std::vector<std::string>& soldiers = states["ownSoldier"];
   ASSERT_FALSE(soldiers.empty()) << out;
@@ -245,8 +226,7 @@ TEST(ClientView, TheServersStateTakesBackTheOwnSoldierMovedOnHisMachineOnly) {
   if (portTaken()) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
   test::TempDir clientDir("run-view-diverge");
   ASSERT_TRUE(clientDir.ok());
-  const std::string out = runJoinedClient(clientDir, "console.bindKeyToConsoleScript 4 /tp.con\n", c_divergenceDrive,
-                                          c_joinAndSpawnChosenDrive);
+  const std::string out = runJoinedClient(clientDir, "console.bindKeyToConsoleScript 4 /tp.con\n", c_divergenceDrive);
   const size_t before = out.find(" before ");
   ASSERT_NE(before, std::string::npos) << out;
   size_t reportsBefore = 0;
@@ -271,11 +251,31 @@ TEST(ClientView, TheServersStateTakesBackTheOwnSoldierMovedOnHisMachineOnly) {
       << "before " << x << "/" << y << "/" << z << ", at the end " << soldiers.back() << "\n" << out;
 }
 
+// Pixels of a region dark in one picture and not in the other: the soldier's
+// figure is far darker than the sunlit ground, so this is how much his
+// outline changed, whatever the ground behind him did.
+int changedOutlinePixels(const Image& a, const Image& b, int x0, int y0, int x1, int y1) {
+  if (a.width != b.width || a.height != b.height || a.rgb.empty()) return -1;
+  const auto dark = [](const Image& image, size_t at) {
+    return std::max({image.rgb[at], image.rgb[at + 1], image.rgb[at + 2]}) < 100;
+  };
+  int changed = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const size_t at = (size_t(y) * size_t(a.width) + size_t(x)) * 3;
+      changed += dark(a, at) != dark(b, at) ? 1 : 0;
+    }
+  return changed;
+}
+
 // The soldier walks: while the forward key is held the chase view's eye moves
 // on with him, and the pictures of the lower middle of the screen (his legs
 // and the ground under them) change far more than two pictures of him
-// standing. The ground's texture changes in steps, so two pictures of a
-// walk can match: the largest change of four pairs counts.
+// standing. His own outline there strides: it changes between pictures of
+// the walk, and hardly between the two of him standing (a walk clip once
+// played while the aiming clip held his legs still). The ground's texture
+// changes in steps, and two pictures may catch the stride in one phase: the
+// largest change of four pairs counts.
 TEST(ClientView, TheChaseViewShowsTheSoldierWalking) {
   if (!haveTools()) GTEST_SKIP() << "the X and picture tools are not installed";
   if (portTaken()) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
@@ -297,16 +297,20 @@ TEST(ClientView, TheChaseViewShowsTheSoldierWalking) {
   const Image stand1 = readPpm(clientDir.at("stand1.ppm")), stand2 = readPpm(clientDir.at("stand2.ppm"));
   ASSERT_EQ(stand1.width, 800) << out;
   const int standing = differingPixels(stand1, stand2, 345, 450, 465, 600, c_shadeFlicker);
-  int walking = 0;
+  const int stoodStill = changedOutlinePixels(stand1, stand2, 345, 450, 465, 600);
+  int walking = 0, strides = 0;
   Image previous = readPpm(clientDir.at("walk1.ppm"));
   ASSERT_EQ(previous.width, 800) << out;
   for (int i = 2; i <= 5; ++i) {
     Image next = readPpm(clientDir.at("walk" + std::to_string(i) + ".ppm"));
     walking = std::max(walking, differingPixels(previous, next, 345, 450, 465, 600, c_shadeFlicker));
+    strides = std::max(strides, changedOutlinePixels(previous, next, 345, 450, 465, 600));
     previous = std::move(next);
   }
   EXPECT_GT(walking, 3 * standing + 500) << walking << " pixels changed walking, " << standing
                                          << " standing\n" << out;
+  EXPECT_GT(strides, 3 * stoodStill + 300) << strides << " outline pixels changed walking, " << stoodStill
+                                           << " standing\n" << out;
 }
 
 }  // namespace

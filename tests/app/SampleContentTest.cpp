@@ -1,7 +1,8 @@
 // The sample mod's generated models read by the engine: the same bytes on
 // every run, the soldier's skeleton with the bones the soldier code binds, its
-// skin assembling the figure at rest, its clips on every bone, every clip the
-// animation states name made, and the whole under a few megabytes.
+// skin assembling the figure at rest, every clip the animation states name
+// made, the upper body's clips leaving the legs to the lower body's, and the
+// whole under a few megabytes.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -59,6 +60,42 @@ class SampleContent : public ::testing::Test {
     return ok ? std::move(read) : nullptr;
   }
 
+  // A made clip, read as the game reads it; null when it is missing or refused.
+  std::unique_ptr<BoneAnimation> readClip(const std::string& name) {
+    const std::string data = bytesOf(made(name));
+    if (data.empty()) return nullptr;
+    bool ok = false;
+    tes2::io::MemoryStream* primed = streamOf("");
+    auto animation = std::make_unique<BoneAnimation>(name, ok, primed);
+    primed->release();
+    if (!animation->parse(reinterpret_cast<const uint8_t*>(data.data()), data.size())) return nullptr;
+    return animation;
+  }
+
+  // The sample mod's animation states: the clips some lower-body (or
+  // whole-body) state plays, the clips only upper-body ("Ub_") states play,
+  // and the states made.
+  struct ClipUse {
+    std::set<std::string> lower, upper, states;
+  };
+  static ClipUse clipUse() {
+    std::ifstream file(ORKA_SOURCE_DIR "/mods/Kestal/Animations/AnimationStates.con");
+    ClipUse use;
+    std::set<std::string> byUpper;
+    std::string state;
+    for (std::string line; std::getline(file, line);) {
+      std::istringstream words(line);
+      std::string command, argument;
+      words >> command >> argument;
+      if (command == "AnimationStateMachine.createState") use.states.insert(state = argument);
+      if (command != "AnimationStateMachine.addAnimation") continue;
+      (state.rfind("Ub_", 0) == 0 ? byUpper : use.lower).insert(argument);
+    }
+    for (const std::string& clip : byUpper)
+      if (!use.lower.count(clip)) use.upper.insert(clip);
+    return use;
+  }
+
   orka::test::TempDir dir{"sample-content"};
 };
 
@@ -108,33 +145,90 @@ TEST_F(SampleContent, TheSoldiersSkeletonSkinAndClipsFitTogether) {
     EXPECT_NEAR(points[i].z, stored.z, 1e-4f) << i;
   }
 
-  // Every clip the animation states name is made, and moves every bone.
-  std::ifstream states(ORKA_SOURCE_DIR "/mods/Kestal/Animations/AnimationStates.con");
-  std::set<std::string> clips, created;
-  for (std::string line; std::getline(states, line);) {
-    std::istringstream words(line);
-    std::string command, argument;
-    words >> command >> argument;
-    if (command == "AnimationStateMachine.addAnimation") clips.insert(argument);
-    if (command == "AnimationStateMachine.createState") created.insert(argument);
-  }
-  EXPECT_GE(clips.size(), 9u);
-  for (const std::string& clip : clips) {
-    SCOPED_TRACE(clip);
-    const std::string data = bytesOf(made(clip));
-    ASSERT_FALSE(data.empty());
-    tes2::io::MemoryStream* primed = streamOf("");
-    BoneAnimation animation(clip, ok, primed);
-    primed->release();
-    ASSERT_TRUE(animation.parse(reinterpret_cast<const uint8_t*>(data.data()), data.size()));
-    EXPECT_EQ(animation.getBoneCount(), bones->getBoneCount());
-    EXPECT_GT(animation.getFrameCount(), 1);
-  }
+  // Every clip the animation states name is made; a clip of the lower body
+  // moves every bone, one only the upper body plays fewer.
+  const ClipUse use = clipUse();
+  EXPECT_GE(use.lower.size() + use.upper.size(), 9u);
+  for (const auto* clips : {&use.lower, &use.upper})
+    for (const std::string& clip : *clips) {
+      SCOPED_TRACE(clip);
+      std::unique_ptr<BoneAnimation> animation = readClip(clip);
+      ASSERT_NE(animation, nullptr);
+      if (clips == &use.lower)
+        EXPECT_EQ(animation->getBoneCount(), bones->getBoneCount());
+      else
+        EXPECT_LT(animation->getBoneCount(), bones->getBoneCount());
+      EXPECT_GT(animation->getFrameCount(), 1);
+    }
   // The states the soldier's code and template ask for by name.
   for (const char* state : {"Lb_Stand", "Lb_Walk", "Lb_Run", "Lb_Crouch", "Lb_Lie", "Ub_StandAim", "Ub_Fire",
                             "Ub_StandReload", "Ub_Crouch", "Ub_Lie", "Lb_DieChestStand", "Ub_DieChestStand", "Lb_DieLie",
                             "Lb_SitInVehicle", "Ub_SitInVehicle", "Lb_StandInVehicle", "Lb_HitChestStand"})
-    EXPECT_EQ(created.count(state), 1u) << state;
+    EXPECT_EQ(use.states.count(state), 1u) << state;
+}
+
+// The soldier samples his lower body's clip and then his upper body's into
+// one skeleton each frame: the upper body's clips (aiming, firing,
+// reloading) leave the hips and legs where the lower body's clip put them,
+// so a walking or running soldier's feet move apart while he aims. (Clips
+// that set every bone once froze the legs of every soldier in the rest pose.)
+TEST_F(SampleContent, TheUpperBodysClipsLeaveTheLegsToTheLowerBodysStride) {
+  std::unique_ptr<Skeleton> bones = skeleton();
+  ASSERT_NE(bones, nullptr);
+  const uint16_t spine = bones->findBone(uint16_t(BoneNames::instance().find("bip01 spine")));
+  const uint16_t foot = bones->findBone(uint16_t(BoneNames::instance().find("bip01 l foot")));
+  ASSERT_NE(spine, Skeleton::c_noBone);
+  ASSERT_NE(foot, Skeleton::c_noBone);
+  const auto inUpperBody = [&](int32_t bone) {
+    for (const Bone* b = &bones->bone(bone); b; b = b->parent)
+      if (b == &bones->bone(spine)) return true;
+    return false;
+  };
+  const ClipUse use = clipUse();
+  ASSERT_FALSE(use.upper.empty());
+  for (const std::string& lowerName : use.lower) {
+    std::unique_ptr<BoneAnimation> lower = readClip(lowerName);
+    ASSERT_NE(lower, nullptr) << lowerName;
+    lower->setLooping(true);
+    for (const std::string& upperName : use.upper) {
+      SCOPED_TRACE(lowerName + " under " + upperName);
+      std::unique_ptr<BoneAnimation> upper = readClip(upperName);
+      ASSERT_NE(upper, nullptr);
+      upper->setLooping(true);
+      for (float position : {0.25f, 0.75f}) {
+        std::unique_ptr<Skeleton> legsOnly = skeleton(), both = skeleton();
+        lower->sample(*legsOnly, position, 1.0f, -1);
+        lower->sample(*both, position, 1.0f, -1);
+        upper->sample(*both, position, 1.0f, -1);
+        for (int32_t bone = 0; bone < bones->getBoneCount(); ++bone) {
+          if (inUpperBody(bone)) continue;
+          for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 3; ++c)
+              ASSERT_NEAR(both->bone(bone).localMatrix.at(r, c), legsOnly->bone(bone).localMatrix.at(r, c), 1e-4f)
+                  << "bone " << bone << " at " << position;
+        }
+      }
+    }
+  }
+  // The stride itself: the left foot half a walk or run cycle later is well
+  // away from where it was, with the rifle aimed.
+  std::unique_ptr<BoneAnimation> aim = readClip("Animations/Soldier/Aim.baf");
+  ASSERT_NE(aim, nullptr);
+  aim->setLooping(true);
+  for (const char* name : {"Animations/Soldier/Walk.baf", "Animations/Soldier/Run.baf"}) {
+    std::unique_ptr<BoneAnimation> stride = readClip(name);
+    ASSERT_NE(stride, nullptr) << name;
+    stride->setLooping(true);
+    tes2::Vec3 at[2];
+    for (int half = 0; half < 2; ++half) {
+      std::unique_ptr<Skeleton> posed = skeleton();
+      stride->sample(*posed, 0.25f + 0.5f * float(half), 1.0f, -1);
+      aim->sample(*posed, 0.25f + 0.5f * float(half), 1.0f, -1);
+      posed->updateBoneMatrices(nullptr, -1);
+      at[half] = posed->bone(foot).worldMatrix.row(3);
+    }
+    EXPECT_GT(std::sqrt((at[1] - at[0]).lengthSquared()), 0.2f) << name;
+  }
 }
 
 // The game finds a mesh material's sub-shader as "StandardMesh/<mesh>/<material>",

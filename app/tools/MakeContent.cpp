@@ -259,11 +259,12 @@ void putSoldierMesh() {
     MeshPart teamBody = body;
     teamBody.material.name = std::string("Soldier/") + team;
     // The skinned vertices sit round the hips, z up; the bounds are the
-    // figure as it stands in the soldier's frame (feet at 0, y up), so that
+    // figure as it stands in the soldier's frame (y up, the soles a metre
+    // below the origin, where his collision body meets the ground), so that
     // the object grid's line and sphere queries reach his head.
     // Its lod again as the shadow mesh: drawn into the shadow texture when
     // the figure has no skeleton to skin it by.
-    putMesh(std::string("Soldier/") + team, {teamBody}, {}, std::pair{Vec3(-0.5f, -0.1f, -0.5f), Vec3(0.5f, 1.95f, 0.5f)},
+    putMesh(std::string("Soldier/") + team, {teamBody}, {}, std::pair{Vec3(-0.5f, -1.02f, -0.5f), Vec3(0.5f, 1.03f, 0.5f)},
             false, true);
   }
   putTexture("Soldier/SoldierAxis", 64, 0.42, 0.45, 0.40);

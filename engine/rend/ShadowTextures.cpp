@@ -190,8 +190,11 @@ void ShadowTextures::collectParts(ShadowTextureEntry& entry, IShadowObject* obje
 void ShadowTextures::setUpShadowView(ShadowTextureEntry& entry, IShadowTerrain* terrain) {
   const Vec3 p = entry.caster->getPosition();
   const Vec3 eye = p + m_light * (2.0f * entry.radius);
+  // With the sun straight overhead the view looks along the usual up, which
+  // leaves the camera unplaced: north is up in the texture then.
+  const bool overhead = m_light.x * m_light.x + m_light.z * m_light.z < 1e-6f;
   Mat4 camera;
-  camera.lookAt(eye, p, Vec3(0, 1, 0));
+  camera.lookAt(eye, p, overhead ? Vec3(0, 0, 1) : Vec3(0, 1, 0));
   entry.view->setCameraMatrix(camera);
   entry.patches.clear();
   terrain->collectShadowPatches(entry.view, entry);

@@ -296,7 +296,61 @@ struct ShadowView {
   size_t view;             // in views()
   const char* golden;
   int shadedPixels;        // at least this many pixels below the horizon differ
+  bool standOnTheGround;   // each object's shadow starts at its lowest pixels
 };
+
+// Where an object's shadow lies against its foot in its part of the view:
+// its figure is the pixels of the picture without shadows far darker than
+// the row's ground (the objects are small beside the width of the view), its
+// foot the lowest rows of the figure, its shadow the pixels the shadows
+// darken.
+struct FootAndShadow {
+  int footRow = -1;
+  double footX = 0;
+  int shadowPixels = 0;
+  double shadowX = 0, shadowY = 0;
+  int gap = 1 << 20;  // from the shadow to the foot, in pixels (the larger of the two axes)
+};
+
+int brightness(const Image& image, int x, int y) {
+  const uint8_t* p = &image.rgb[(size_t(y) * size_t(image.width) + size_t(x)) * 3];
+  return p[0] + p[1] + p[2];
+}
+
+FootAndShadow footAndShadow(const Image& with, const Image& without, const Placed& placed) {
+  FootAndShadow found;
+  constexpr int c_groundTop = 300;  // below the far houses
+  std::vector<std::pair<int, int>> figure, shadow;
+  for (int y = std::max(placed.y0, c_groundTop); y < placed.y1; ++y) {
+    double row = 0;
+    for (int x = 0; x < without.width; ++x) row += brightness(without, x, y);
+    row /= without.width;
+    for (int x = placed.x0; x < placed.x1; ++x) {
+      const int plain = brightness(without, x, y);
+      if (plain < 0.6 * row)
+        figure.emplace_back(x, y);
+      else if (brightness(with, x, y) < plain - 30)
+        shadow.emplace_back(x, y);
+    }
+  }
+  for (const auto& [x, y] : figure) found.footRow = std::max(found.footRow, y);
+  std::vector<std::pair<int, int>> foot;
+  for (const auto& point : figure)
+    if (point.second >= found.footRow - 3) foot.push_back(point);
+  for (const auto& point : foot) found.footX += point.first;
+  if (!foot.empty()) found.footX /= double(foot.size());
+  found.shadowPixels = int(shadow.size());
+  for (const auto& [x, y] : shadow) {
+    found.shadowX += x;
+    found.shadowY += y;
+    for (const auto& [fx, fy] : foot) found.gap = std::min(found.gap, std::max(std::abs(x - fx), std::abs(y - fy)));
+  }
+  if (!shadow.empty()) {
+    found.shadowX /= double(shadow.size());
+    found.shadowY /= double(shadow.size());
+  }
+  return found;
+}
 
 class WorldShadows : public ::testing::TestWithParam<ShadowView> {};
 
@@ -323,14 +377,30 @@ TEST_P(WorldShadows, ObjectsCastShadowsOnTheGroundWhenShadowsAreOn) {
   // A shadow darkens: the shadowed picture's ground is darker on the whole.
   const Mean a = meanOf(with, 0, 300, 800, 600), b = meanOf(without, 0, 300, 800, 600);
   EXPECT_LT(a.r + a.g + a.b, b.r + b.g + b.b) << out;
+  // Standing on the ground, a figure's shadow starts at its feet and falls
+  // away from the sun: the level's sun is high in the north-west, so the
+  // shadow reaches from the feet to the right of the view.
+  if (shadow.standOnTheGround) {
+    for (const Placed& placed : view.objects) {
+      const FootAndShadow f = footAndShadow(with, without, placed);
+      const std::string where = std::string(placed.objectTemplate) + ": foot row " + std::to_string(f.footRow) +
+                                " at x " + std::to_string(f.footX) + ", " + std::to_string(f.shadowPixels) +
+                                " shadow pixels round " + std::to_string(f.shadowX) + "/" + std::to_string(f.shadowY) +
+                                ", " + std::to_string(f.gap) + " pixels from the foot";
+      ASSERT_GE(f.footRow, 0) << where;
+      EXPECT_GT(f.shadowPixels, 50) << where;
+      EXPECT_LE(f.gap, 3) << where;
+      EXPECT_GT(f.shadowX, f.footX) << where;
+    }
+  }
   expectMatchesGolden(lit.at("shot.ppm"), shadow.golden, out);
 }
 
 // The vehicles' bodies and turret from their shadow meshes; the soldiers
 // from their skinned figures, posed as they stand.
 INSTANTIATE_TEST_SUITE_P(SampleLevel, WorldShadows,
-                         ::testing::Values(ShadowView{1, "WorldShadows", 2000},
-                                           ShadowView{0, "WorldSoldierShadows", 300}),
+                         ::testing::Values(ShadowView{1, "WorldShadows", 2000, false},
+                                           ShadowView{0, "WorldSoldierShadows", 300, true}),
                          [](const ::testing::TestParamInfo<ShadowView>& info) {
                            return std::string(views()[info.param.view].name);
                          });

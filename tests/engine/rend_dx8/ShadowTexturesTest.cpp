@@ -172,6 +172,26 @@ TEST_F(ShadowTest, LightAlwaysComesFromHighAbove) {
   EXPECT_EQ(shadows->lightDirection(), Vec3(0, 0.9f, 0));  // high enough: kept
 }
 
+// The shadow's camera stands above the caster on the side of the light,
+// looking at it, also with the sun straight overhead (where the usual up is
+// the view direction itself).
+TEST_F(ShadowTest, TheShadowCameraLooksAtTheCasterFromTheLight) {
+  shadows->setCount(1);
+  TestObject caster;
+  place(caster, 1, Vec3(3, 0, 5));
+  for (const Vec3& light : {Vec3(0, 0.8f, -0.6f), Vec3(0, 1, 0)}) {
+    shadows->setLightDirection(light);
+    caster.position.x += 1.0f;  // moved: drawn again
+    shadows->update(&terrain, &view);
+    const Mat4& camera = shadows->entry(0).view->getCameraMatrix();
+    const Vec3 eye = caster.position + shadows->lightDirection() * 2.04f;
+    EXPECT_NEAR((camera.row(3) - eye).lengthSquared(), 0.0f, 1e-6f) << light.z;
+    const Vec3 forward = camera.row(2);
+    const Vec3 toward = shadows->lightDirection() * -1.0f;
+    EXPECT_NEAR((forward - toward).lengthSquared(), 0.0f, 1e-5f) << light.z;
+  }
+}
+
 TEST_F(ShadowTest, StillCasterRendersOnceThenIsOnlyProjected) {
   shadows->setCount(2);
   TestObject still, skinned;

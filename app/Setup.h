@@ -709,6 +709,8 @@ class Setup final : public IGameSetup, public IEventLogSetup {
   void runPendingNextLevel();
   bool nextLevelPending = false;
   std::string nextLevelOptions;
+  // The template id the first level of this server began at (-1 before it).
+  int32_t levelTemplateIdBase = -1;
   std::vector<uint32_t> acceptedChecksums;  // what getAcceptedChecksums last gave
   std::string joinedServerMod;              // the mod a joined server's text maps to
   // The admin settings file is rewritten only once read or changed in this process.

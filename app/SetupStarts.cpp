@@ -33,6 +33,7 @@
 #include "engine/world/IGameServer.h"
 #include "engine/world/IObjectManager.h"
 #include "engine/world/IObjectTemplate.h"
+#include "engine/world/ObjectTemplateManager.h"
 #include "engine/world/IPlayer.h"
 #include "game/log/EventLog.h"
 #include "game/log/IEventLog.h"
@@ -114,6 +115,12 @@ bool Setup::start() {
 }
 
 void Setup::startServerFromSettings() {
+  // Clients number the templates as a new process does: the next level made
+  // in this process starts its ids where the first one did.
+  if (auto* templates = dynamic_cast<world::ObjectTemplateManager*>(world::g_objectTemplateManager.get())) {
+    if (levelTemplateIdBase < 0) levelTemplateIdBase = templates->nextTemplateId();
+    else templates->setNextTemplateId(levelTemplateIdBase);
+  }
   loadServerSettings();
   // The list is read whole again for each level a server runs.
   mapList.clear();

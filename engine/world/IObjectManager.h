@@ -102,6 +102,9 @@ class IObjectManager : public IBase {
   virtual void removeName(IObject* object) = 0;
   virtual void addToUpdateList(IObject* object) = 0;
   virtual void removeFromUpdateList(IObject* object) = 0;
+  // After a map restart: the update list becomes the registered objects that
+  // carry OFHasUpdate, whatever drifted from the flags before.
+  virtual void resetUpdateLists() = 0;
   virtual void addToGrid(IObject* object) = 0;
   virtual void noteObjectGone(IObject* object) = 0;
   virtual void removeFromGrid(IObject* object) = 0;

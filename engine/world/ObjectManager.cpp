@@ -92,13 +92,27 @@ void ObjectManager::applyDeferredRemovals() {
   std::erase_if(m_updateList, [](const auto& entry) { return entry.second == nullptr; });
 }
 
-void ObjectManager::addToUpdateList(IObject* object) { m_updateList[object->getId()] = object; }
+void ObjectManager::addToUpdateList(IObject* object) {
+  // Back on the list in the walk that took it off: the deferred removal must
+  // not drop it afterwards, or it keeps its flag and is never updated again.
+  if (m_walking) std::erase_if(m_deferredRemovals, [object](const auto& entry) { return entry.second == object; });
+  m_updateList[object->getId()] = object;
+}
 
 void ObjectManager::removeFromUpdateList(IObject* object) {
   if (m_walking)
     m_deferredRemovals.emplace_back(object->getId(), object);
   else
     m_updateList.erase(object->getId());
+}
+
+void ObjectManager::resetUpdateLists() {
+  // Rebuilding under a walk would pull the list from under it.
+  if (m_walking) return;
+  m_deferredRemovals.clear();
+  m_updateList.clear();
+  for (const auto& [id, object] : m_allObjects)
+    if (object && (object->getFlags() & OFHasUpdate)) m_updateList[id] = object;
 }
 
 void ObjectManager::destroyStoppedObjects() {

@@ -91,6 +91,7 @@ class ObjectManager final : public RefCounted<IObjectManager> {
   void removeName(IObject* object) override;
   void addToUpdateList(IObject* object) override;
   void removeFromUpdateList(IObject* object) override;
+  void resetUpdateLists() override;
   void addToGrid(IObject* object) override;
   void noteObjectGone(IObject*) override {}
   void removeFromGrid(IObject* object) override;

@@ -31,6 +31,11 @@ class ObjectTemplateManager final : public RefCounted<IObjectTemplateManager> {
   IObjectTemplate* findTemplateOfClass(const std::string& name, ClassId classId);
   IObjectTemplate* findTemplate(const std::string& name) override;
   void deleteAllTemplates() override;
+  // The id the next template gets. A server that runs its next level in its
+  // own process sets it back to where its first level began, as a new
+  // process would: a client that loads the level fresh numbers the same.
+  int32_t nextTemplateId() const { return m_nextTemplateId; }
+  void setNextTemplateId(int32_t id) { m_nextTemplateId = id; }
   void removeTemplate(IObjectTemplate* objectTemplate) override;
   void deleteTemplateByName(const std::string& name) { removeTemplate(findTemplate(name)); }
   IObject* findPartOfClass(IObject* object, ClassId classId, uint8_t inputId);

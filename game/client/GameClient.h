@@ -70,6 +70,8 @@ class ServerProber {
 
  private:
   std::unique_ptr<tes2::net::DatagramSocket> m_socket;
+  // The socket layer the prober started; null while idle.
+  tes2::net::SocketSystem* m_sockets = nullptr;
   float m_remaining = 0.0f;
   float m_interval = c_probeInterval;
   float m_nextProbe = 0.0f;

@@ -11,8 +11,15 @@ ServerProber::~ServerProber() { close(); }
 
 bool ServerProber::start(tes2::net::SocketSystem& sockets, const std::string& address) {
   close();
+  // The network client of the ended session took the socket layer down with
+  // it: the prober keeps it up for its own socket.
+  if (!sockets.startup()) return false;
+  m_sockets = &sockets;
   m_socket = sockets.createConnected(address, false);
-  if (!m_socket) return false;
+  if (!m_socket) {
+    close();
+    return false;
+  }
   m_remaining = c_waitSeconds;
   m_nextProbe = c_firstProbeSeconds;
   m_interval = c_probeInterval;
@@ -23,6 +30,8 @@ bool ServerProber::start(tes2::net::SocketSystem& sockets, const std::string& ad
 void ServerProber::close() {
   if (m_socket) m_socket->close();
   m_socket.reset();
+  if (m_sockets) m_sockets->cleanup();
+  m_sockets = nullptr;
   m_state = Idle;
 }
 

@@ -74,7 +74,8 @@ struct ConnectionRecord {
   bool active = false;
   bool announced = false;
   bool inGame = true;
-  // Read by the ghost stream: send everything again.
+  // The client took the last map restart's regression status (its delivery
+  // asks a full update); cleared at each restart.
   bool update = false;
   // The content answer matched.
   uint8_t contentVerdict = 0;
@@ -549,6 +550,8 @@ class GameServer : public Game,
   // The flag carriers leave their vehicles and drop the flag.
   void dropCarriedFlags();
   void destroyObjectives();
+  // The map restart's last step: every client's ghost stream starts anew.
+  void resetGhostStreams();
   // Spawners start again; projectiles in flight leave the world.
   void resetSpawnersAndProjectiles();
   virtual void setTempCamera(int32_t networkId, int32_t playerId);

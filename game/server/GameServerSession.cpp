@@ -6,6 +6,8 @@
 
 #include "engine/core/Debug.h"
 #include "engine/net/Connection.h"
+#include "engine/net/GhostManager.h"
+#include "engine/net/NetworkDescriptorManager.h"
 #include "engine/world/IObjectTemplate.h"
 #include "engine/world/IAIMain.h"
 #include "engine/world/IObject.h"
@@ -74,7 +76,22 @@ void GameServer::restartMap() {
   sendServerSettings();
   if (world::g_aiMain) world::g_aiMain->restartMap();
   if (g_clientHud) g_clientHud->resetScoreboardState();
-  for (auto& [id, record] : m_connections) record.update = true;
+  if (world::g_objectManager) world::g_objectManager->resetUpdateLists();
+  resetGhostStreams();
+}
+
+void GameServer::resetGhostStreams() {
+  // Every client starts the new round from complete states: the ghosts go,
+  // and scoping adds them back in full. The record waits for the client to
+  // take the restart's regression status, whose delivery asks a full update.
+  for (auto& [id, record] : m_connections) {
+    if (tes2::net::GhostManager* ghosts = record.connection ? record.connection->ghostManager() : nullptr)
+      ghosts->resetGhosts();
+    record.update = false;
+  }
+  tes2::net::NetworkDescriptorManager* descriptors = tes2::net::g_networkDescriptorManager;
+  const uint32_t regression = descriptors ? descriptors->stateFlag() : 0;
+  broadcastEvent(GERegressionStatus(regression), false);
 }
 
 void GameServer::dropCarriedFlags() {

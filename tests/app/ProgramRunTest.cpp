@@ -1370,34 +1370,6 @@ TEST_F(ServerJoin, ChatTypedInTheWindowReachesTheServersLogAndOnlyTheTeamHearsTe
   EXPECT_EQ(alliedHeardTeam, talkerTeam == 2) << talker << " is on team " << talkerTeam;
 }
 
-// An operator's line to the remote console on 4711 (user "u", password "p"),
-// as an operator's script sends it: the login answer, "sent", then each line
-// the console answers.
-constexpr const char* c_askScript = R"(import socket, struct, sys
-s = socket.create_connection(("127.0.0.1", 4711), timeout=30)
-def take(n):
-    b = b""
-    while len(b) < n:
-        part = s.recv(n - len(b))
-        if not part: raise SystemExit("closed")
-        b += part
-    return b
-c = take(10)
-def cred(t):
-    return struct.pack("<I", len(t)) + bytes(x ^ c[i % 10] for i, x in enumerate(t))
-s.sendall(cred(b"u") + cred(b"p"))
-print("login", take(1)[0])
-lines = [b"ConsoleMessage 0", sys.argv[1].encode()]
-s.sendall(struct.pack("<I", len(lines)) + b"".join(struct.pack("<I", len(x)) + x for x in lines))
-print("sent")
-s.settimeout(5)
-try:
-    for _ in range(struct.unpack("<I", take(4))[0]):
-        print("line", take(struct.unpack("<I", take(4))[0])[:-1].decode())
-except OSError:
-    print("no answer")
-)";
-
 // A player kicked by the operator of the dedicated server he joined: his
 // menus come back over the game, the kick's reason on them.
 TEST(ProgramRun, AKickFromTheServersConsoleBringsTheMenusBackWithTheReason) {
@@ -1421,7 +1393,7 @@ TEST(ProgramRun, AKickFromTheServersConsoleBringsTheMenusBackWithTheReason) {
   ASSERT_TRUE(clientDir.ok());
   ASSERT_TRUE(copyModWithLevels(clientDir, ""));
   writeShotScript(clientDir);
-  clientDir.write("kick.py", c_askScript);
+  clientDir.write("kick.py", c_remoteConsoleLineScript);
   clientDir.write("drive.sh",
                   "'" ORKA_KESTAL_PATH "' +game Kestal +restart 1 +joinServer 127.0.0.1:14567 >out.txt 2>&1 &\n"
                   "start=$(date +%s)\n"
@@ -2798,7 +2770,7 @@ TEST(ProgramRun, RunShCooperativeServerFillsBothTeamsWithBotsThatSpawn) {
                 "game.serverEventLogging 1\ngame.serverEventLogCompression 0\n"
                 "game.serverGameTime 2\ngame.serverGameStartDelay 5\n");
   dir.write("documents" + settings + "AdminSettings.con", "admin.enableRemoteConsole u p 4711\n");
-  dir.write("ask.py", c_askScript);
+  dir.write("ask.py", c_remoteConsoleLineScript);
   const std::vector<std::string> earlierLogs = sampleModEventLogs();
 
   RunShServer server;

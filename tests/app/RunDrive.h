@@ -250,4 +250,32 @@ inline int waitForChild(pid_t child, std::chrono::milliseconds limit) {
   return -1;
 }
 
+// An operator's line to the remote console on 4711 (user "u", password "p"),
+// as an operator's script sends it: the login answer, "sent", then each line
+// the console answers.
+inline constexpr const char* c_remoteConsoleLineScript = R"(import socket, struct, sys
+s = socket.create_connection(("127.0.0.1", 4711), timeout=30)
+def take(n):
+    b = b""
+    while len(b) < n:
+        part = s.recv(n - len(b))
+        if not part: raise SystemExit("closed")
+        b += part
+    return b
+c = take(10)
+def cred(t):
+    return struct.pack("<I", len(t)) + bytes(x ^ c[i % 10] for i, x in enumerate(t))
+s.sendall(cred(b"u") + cred(b"p"))
+print("login", take(1)[0])
+lines = [b"ConsoleMessage 0", sys.argv[1].encode()]
+s.sendall(struct.pack("<I", len(lines)) + b"".join(struct.pack("<I", len(x)) + x for x in lines))
+print("sent")
+s.settimeout(5)
+try:
+    for _ in range(struct.unpack("<I", take(4))[0]):
+        print("line", take(struct.unpack("<I", take(4))[0])[:-1].decode())
+except OSError:
+    print("no answer")
+)";
+
 }  // namespace orka::ks

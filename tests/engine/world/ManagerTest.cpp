@@ -164,6 +164,41 @@ TEST_F(ManagerTest, UpdateWalkVisitsAnObjectRemovedDuringIt) {
   EXPECT_EQ(a->updates, 2);
 }
 
+// Taken off and put back on the update list within one walk (a weapon whose
+// keep-alive ran out, fired again in the same tick): it is updated on.
+TEST_F(ManagerTest, AnObjectTakenOffAndPutBackInOneWalkStaysOnTheUpdateList) {
+  auto* a = new Recorder();
+  auto* b = new Recorder();
+  a->setFlags(OFHasUpdate, 0);
+  b->setFlags(OFHasUpdate, 0);
+  a->onUpdate = [b] {
+    b->setFlags(0, OFHasUpdate);
+    b->setFlags(OFHasUpdate, 0);
+  };
+  manager()->updateTick(0.1f, 0, 3);
+  a->onUpdate = nullptr;
+  manager()->updateTick(0.1f, 0, 3);
+  EXPECT_EQ(b->updates, 2);
+}
+
+// The reset after a map restart makes the list the objects whose flags say
+// so: one taken off behind its flag's back is back, one put on without the
+// flag is gone.
+TEST_F(ManagerTest, ResettingTheUpdateListsFollowsTheObjectsFlags) {
+  auto* flagged = new Recorder();
+  auto* unflagged = new Recorder();
+  flagged->setFlags(OFHasUpdate, 0);
+  manager()->removeFromUpdateList(flagged);
+  manager()->addToUpdateList(unflagged);
+  manager()->updateTick(0.1f, 0, 3);
+  ASSERT_EQ(flagged->updates, 0);
+  ASSERT_EQ(unflagged->updates, 1);
+  manager()->resetUpdateLists();
+  manager()->updateTick(0.1f, 0, 3);
+  EXPECT_EQ(flagged->updates, 1);
+  EXPECT_EQ(unflagged->updates, 1);
+}
+
 TEST_F(ManagerTest, AnObjectReleasedDuringTheWalkIsNotVisited) {
   auto* a = new Recorder();
   auto* b = new Recorder();

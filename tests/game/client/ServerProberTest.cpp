@@ -62,16 +62,13 @@ class RestartWaitTest : public ClientFixture {
  protected:
   void SetUp() override {
     ClientFixture::SetUp();
-    ASSERT_TRUE(sockets.startup());
+    // The socket layer is not started here: in the program the ended
+    // session's network client took it down, and the wait starts it itself.
     client->setSocketSystem(&sockets);
     // Connected to the listener, then told of the restart.
     connectTo(listener.port);
     client->setWaitingForServer(true);
     client->disconnect(25);
-  }
-  void TearDown() override {
-    ClientFixture::TearDown();
-    sockets.cleanup();
   }
   void connectTo(uint16_t port) {
     client->setNetClientFactory([this] {

@@ -17,6 +17,7 @@
 #include "engine/net/ReplicationSession.h"
 #include "game/events/GameEventServer.h"
 #include "game/events/ObjectEvents.h"
+#include "game/events/SessionEvents.h"
 #include "tests/game/server/ServerLevel.h"
 
 namespace orka::ks::test {
@@ -110,6 +111,37 @@ TEST_F(ServerReplication, ABatchLargerThanOneCreationEventNamesGoesOutInPiecesAn
     if (auto* batch = dynamic_cast<GECreateMultipleObjects*>(event)) batches.emplace_back(batch->firstNetworkId, batch->count);
   const uint16_t first = net::networkableOf(made.front())->getNetworkId();
   EXPECT_EQ(batches, (std::vector<std::pair<uint16_t, uint32_t>>{{first, 15u}, {uint16_t(first + 15), 5u}}));
+}
+
+// A map restart starts the client's ghost stream anew: the ghost of a jeep
+// the restart removes goes at once, not with a removal entry of a later
+// packet. The client is sent the server's regression status; its record
+// counts it as taken (a full update asked) only once that is delivered.
+TEST_F(ServerReplication, AMapRestartResetsTheGhostStreamAndSendsTheRegressionStatus) {
+  replicate("Jeep", "VehicleInfo", 2.0f);
+  // Made to go with each round, as a level's removeAtRestart marks it.
+  find("Jeep")->setFlags(tes2::world::TFRemoveAtRestart, 0);
+  tes2::world::IObject* jeep = spawn("Jeep", soldierStart() + tes2::Vec3{10.0f, -50.0f, 0.0f});
+  ASSERT_NE(jeep, nullptr);
+  const uint16_t id = net::networkableOf(jeep)->getNetworkId();
+  net::GhostManager* ghosts = server->record(connectionId)->connection->ghostManager();
+  // Ticks of the server's clock and real time for the client's pings, up to ten seconds.
+  auto ticked = [&](const std::function<bool()>& done) {
+    for (int i = 0; i < 500 && !done(); ++i) {
+      step();
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return done();
+  };
+  ASSERT_TRUE(ticked([&] { return ghosts->findGhost(id) && ghosts->findGhost(id)->sentCount > 0; }));
+  server->record(connectionId)->update = true;
+  net::g_networkDescriptorManager->setStateFlag(7);
+  server->restartMap();
+  EXPECT_EQ(ghosts->findGhost(id), nullptr);
+  EXPECT_FALSE(server->record(connectionId)->update);
+  ASSERT_TRUE(ticked([&] { return client->first<GERegressionStatus>() && server->record(connectionId)->update; }))
+      << ::testing::PrintToString(client->types);
+  EXPECT_EQ(client->first<GERegressionStatus>()->status, 7u);
 }
 
 }  // namespace

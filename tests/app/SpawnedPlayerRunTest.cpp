@@ -1,0 +1,210 @@
+// A player who joined the dedicated server on the sample level and spawned
+// (label "run", the program on a virtual display): he is back in after his
+// server restarts, and his rifle's scope narrows the view he is drawn.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "tests/app/DedicatedServerProcess.h"
+#include "tests/app/RunDrive.h"
+#include "tests/common/TempDir.h"
+
+namespace orka::ks {
+namespace {
+
+namespace test = orka::test;
+using namespace std::chrono_literals;
+
+// The drive's shell functions. "report" has the program write its state (to
+// the pid its pid file names: a restarting program leaves "-1" there, which
+// kill would read as every process). "spawn <n>" waits for a game to start
+// after the line "mark" of the output, clicks the briefing away, picks the
+// first spawn point on the spawn screen's map and reports until the player
+// looks through his soldier's eyes (camera mode 3); the step "spawned<n>" or
+// "unspawned<n>". Every wait is bounded.
+constexpr const char* c_spawnFunctions =
+    "start=$(date +%s); step() { echo \"$(( $(date +%s) - start )) $1\" >>steps.txt; }\n"
+    "report() { p=$(head -1 Kestal.pid 2>/dev/null); case $p in ''|*[!0-9]*|0|1) return;; esac\n"
+    "  n=$(grep -c '^State end' out.txt); kill -USR1 $p; r=0\n"
+    "  while [ $(grep -c '^State end' out.txt) -le $n ] && [ $r -lt 150 ]; do sleep 0.2; r=$((r + 1)); done; }\n"
+    "mark=1; since() { tail -n +$mark out.txt; }\n"
+    "waitFor() { i=0; until since | grep -q \"$1\" || [ $i -ge $(( $2 * 5 )) ]; do sleep 0.2; i=$((i + 1)); done; }\n"
+    "spawn() {\n"
+    "  waitFor 'Client game on' 300; step joined$1; sleep 1; point 400 300; " HOLD_OK "; sleep 1\n"
+    "  waitFor 'Spawn screen opened' 60; step screen$1; sleep 2\n"
+    "  dot=''; i=0; while [ -z \"$dot\" ] && [ $i -lt 20 ]; do report\n"
+    "    dot=$(since | awk '/^State begin/{d=\"\"} /^State spawnGroupDot/{if (d == \"\") d = $0} END{print d}')\n"
+    "    [ -z \"$dot\" ] && sleep 1; i=$((i + 1)); done\n"
+    "  point $(echo $dot | cut -d' ' -f4) $(echo $dot | cut -d' ' -f5); " HOLD_OK "; sleep 1; " HOLD_DONE "\n"
+    "  i=0; while [ $i -lt 60 ]; do report\n"
+    "    since | grep '^State localPlayerCamera' | tail -1 | grep -q 'mode 3 ' && { step spawned$1; return; }\n"
+    "    sleep 1; i=$((i + 1)); done\n"
+    "  step unspawned$1\n"
+    "}\n";
+
+bool haveSpawnTools() {
+  for (const char* tool : {"ss", "xvfb-run", "import", "xwininfo", "xdotool", "python3"})
+    if (!haveTool(tool)) return false;
+  return true;
+}
+
+// The dedicated server on a test copy of the sample mod (127.0.0.1, spawns
+// a second after death, the operator's remote console on 4711, two seconds
+// from a round's end to the next); its pid in `server`.
+::testing::AssertionResult startServer(test::TempDir& dir, test::ServerProcess& server) {
+  if (!dir.ok() || !copyModWithLevels(dir, "")) return ::testing::AssertionFailure() << "server mod copy";
+  const std::string settings = "mods/Kestal/Settings/ServerSettings.con";
+  dir.write(settings, test::readWholeFile(dir.at(settings)) + "game.serverIP \"127.0.0.1\"\ngame.serverSpawnTime 1\n");
+  dir.write("mods/Kestal/Settings/AdminSettings.con", "admin.enableRemoteConsole u p 4711\n");
+  dir.write("mods/Kestal/Settings/ServerAutoexec.con", "admin.timeBeforeRestartMap 2\n");
+  server.pid = test::startDedicatedServer(dir, dir.at("out.txt"));
+  if (server.pid <= 0) return ::testing::AssertionFailure() << "the server did not start";
+  if (!test::waitForText(dir.at("out.txt"), "Server game on", 120s))
+    return ::testing::AssertionFailure() << "the server does not serve\n" << test::readWholeFile(dir.at("out.txt"));
+  return ::testing::AssertionSuccess();
+}
+
+// The program and the restarter beside it in a folder of the client's; the
+// program's path, empty on failure.
+std::string programWithRestarter(test::TempDir& dir) {
+  const std::string program = programInItsOwnFolder(dir);
+  std::error_code error;
+  if (!program.empty())
+    std::filesystem::copy_file(ORKA_BUILD_DIR "/app/Umbrit", dir.at("game/Umbrit"), error);
+  return program.empty() || error ? std::string() : program;
+}
+
+// The server's next level in the same process: it tells its client that it
+// restarts (with the game's reconnect password) and drops him; the client
+// keeps no disconnect reason, probes until the server answers and joins the
+// address again, as his menus join (a restart of the program through the
+// restarter), and spawns on the new round's level.
+TEST(Rejoin, APlayerRejoinsTheRestartedServerByHimselfAndSpawnsAgain) {
+  if (!haveSpawnTools()) GTEST_SKIP() << "the X and picture tools or python3 are not installed";
+  if (udpPortListed(14567)) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
+  if (tcpConnects(4711)) GTEST_SKIP() << "TCP port 4711 is already taken on this machine";
+  test::TempDir serverDir("run-rejoin-server");
+  test::ServerProcess server;
+  ASSERT_TRUE(startServer(serverDir, server));
+
+  test::TempDir clientDir("run-rejoin-client");
+  ASSERT_TRUE(clientDir.ok());
+  ASSERT_TRUE(copyModWithLevels(clientDir, ""));
+  const std::string program = programWithRestarter(clientDir);
+  ASSERT_FALSE(program.empty());
+  writeShotScript(clientDir);
+  clientDir.write("ask.py", c_remoteConsoleLineScript);
+  // Joins and spawns; the operator runs the next level (the sample's map list
+  // holds only the Harbour); spawns again; the last program is waited for.
+  clientDir.write("drive.sh", std::string(c_pointFunction) + c_spawnFunctions + "'" + program +
+                                  "' +game Kestal +restart 1 +playerName Rejoiner +joinServer 127.0.0.1:14567 "
+                                  ">out.txt 2>&1 &\n"
+                                  "spawn 1\n"
+                                  "mark=$(( $(wc -l <out.txt) + 1 ))\n"
+                                  "python3 ask.py 'admin.runNextLevel' >ask.txt 2>&1; step asked\n"
+                                  "spawn 2\n" STOP_GAME_LINES
+                                  "i=0; while kill -0 $p 2>/dev/null && [ $i -lt 600 ]; do sleep 0.1; i=$((i + 1)); done\n");
+  const int driveStatus = runDriveScriptOnXvfb(clientDir);
+  const int status = server.stop();
+
+  const std::string steps = test::readWholeFile(clientDir.at("steps.txt"));
+  const std::string clientOut = test::readWholeFile(clientDir.at("out.txt"));
+  const std::string serverOut = test::readWholeFile(serverDir.at("out.txt"));
+  const std::string all = steps + clientOut + serverOut;
+  EXPECT_EQ(driveStatus, 0) << all;
+  EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(test::countOf(all, "Sanitizer"), 0) << all;
+
+  ASSERT_NE(steps.find(" spawned1\n"), std::string::npos) << all;
+  EXPECT_EQ(test::readWholeFile(clientDir.at("ask.txt")).rfind("login 1\nsent\n", 0), 0u)
+      << test::readWholeFile(clientDir.at("ask.txt"));
+  // The server loaded the level again in its own process.
+  EXPECT_EQ(test::countOf(serverOut, "Round over: the server loads its next level"), 1) << serverOut;
+  EXPECT_EQ(test::countOf(serverOut, "Server game on kestal/levels/Harbour/"), 2) << serverOut;
+  // The wait for the server needs no socket layer of the ended session.
+  EXPECT_EQ(clientOut.find("Wait for server failed."), std::string::npos) << all;
+  // The client joined again by itself, and spawned; both its programs ended in order.
+  EXPECT_EQ(test::countOf(clientOut, "Client game on kestal/levels/Harbour/"), 2) << all;
+  EXPECT_NE(steps.find(" spawned2\n"), std::string::npos) << all;
+  EXPECT_EQ(test::countOf(clientOut, "Shutdown complete"), 2) << all;
+}
+
+// The field of view and the HUD's scope of a "views.txt" entry ("<label>
+// <camera line> | <scope line>"); -1 when absent.
+struct View {
+  float fov = -1.0f;
+  int scope = -1;
+};
+
+View viewOf(const std::string& views, const std::string& label) {
+  View view;
+  const size_t at = views.find(label + " State localPlayerCamera ");
+  if (at == std::string::npos) return view;
+  const std::string line = views.substr(at, views.find('\n', at) - at);
+  const size_t fov = line.find(" fov ");
+  if (fov != std::string::npos) view.fov = std::stof(line.substr(fov + 5));
+  const size_t scope = line.find("State scope ");
+  if (scope != std::string::npos) view.scope = std::stoi(line.substr(scope + 12));
+  return view;
+}
+
+// The spawned player's rifle (its alternate fire zooms to 0.35 through the
+// scope): the right button narrows the view he is drawn from to the rifle's
+// field of view, and the HUD shows the scope.
+TEST(WeaponView, TheRiflesScopeNarrowsThePlayersViewToItsFieldOfView) {
+  if (!haveSpawnTools()) GTEST_SKIP() << "the X and picture tools or python3 are not installed";
+  if (udpPortListed(14567)) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
+  if (tcpConnects(4711)) GTEST_SKIP() << "TCP port 4711 is already taken on this machine";
+  test::TempDir serverDir("run-scope-server");
+  test::ServerProcess server;
+  ASSERT_TRUE(startServer(serverDir, server));
+
+  test::TempDir clientDir("run-scope-client");
+  ASSERT_TRUE(clientDir.ok());
+  ASSERT_TRUE(copyModWithLevels(clientDir, ""));
+  writeShotScript(clientDir);
+  // "settle" reports until two reports in a row give the same field of view;
+  // "scoped" until the HUD shows the scope (a loaded machine may be slow to
+  // take the press).
+  clientDir.write(
+      "drive.sh",
+      std::string(c_pointFunction) + c_spawnFunctions +
+          "'" ORKA_KESTAL_PATH "' +game Kestal +restart 1 +playerName Sniper +joinServer 127.0.0.1:14567 >out.txt 2>&1 &\n"
+          "spawn 1\n"
+          "i=0; while [ $i -lt 30 ]; do report\n"
+          "  grep '^State ownSoldier' out.txt | tail -1 | grep -qv 'item -1 ' && break; sleep 1; i=$((i + 1)); done\n"
+          "fov() { grep '^State localPlayerCamera' out.txt | tail -1 | awk '{print $NF}'; }\n"
+          "settle() { last=''; i=0; while [ $i -lt 20 ]; do report; f=$(fov); [ \"$f\" = \"$last\" ] && break\n"
+          "  last=$f; sleep 0.5; i=$((i + 1)); done; }\n"
+          "look() { echo \"$1 $(grep '^State localPlayerCamera' out.txt | tail -1) | $(grep '^State scope' out.txt | "
+          "tail -1)\" >>views.txt; }\n"
+          "scoped() { i=0; while [ $i -lt 20 ]; do report; grep '^State scope' out.txt | tail -1 | grep -q 'scope 1' "
+          "&& return; sleep 0.5; i=$((i + 1)); done; }\n"
+          "alt() { xdotool mousedown 3; sleep 0.25; xdotool mouseup 3; sleep 0.5; }\n"
+          "settle; look before\n"
+          "alt; scoped; settle; look zoomed\n" STOP_GAME_LINES);
+  const int driveStatus = runDriveScriptOnXvfb(clientDir);
+  const int status = server.stop();
+
+  const std::string steps = test::readWholeFile(clientDir.at("steps.txt"));
+  const std::string views = test::readWholeFile(clientDir.at("views.txt"));
+  const std::string clientOut = test::readWholeFile(clientDir.at("out.txt"));
+  const std::string all = steps + views + clientOut + test::readWholeFile(serverDir.at("out.txt"));
+  EXPECT_EQ(driveStatus, 0) << all;
+  EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(commandOutput("cat '" + clientDir.at("status.txt") + "'"), "0") << all;
+  EXPECT_EQ(test::countOf(all, "Sanitizer"), 0) << all;
+  ASSERT_NE(steps.find(" spawned1\n"), std::string::npos) << all;
+
+  const View before = viewOf(views, "before"), zoomed = viewOf(views, "zoomed");
+  EXPECT_GT(before.fov, 0.5f) << views;
+  EXPECT_EQ(before.scope, 0) << views;
+  EXPECT_NEAR(zoomed.fov, 0.35f, 0.001f) << views;
+  EXPECT_EQ(zoomed.scope, 1) << views;
+}
+
+}  // namespace
+}  // namespace orka::ks

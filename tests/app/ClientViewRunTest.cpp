@@ -49,7 +49,7 @@ constexpr const char* c_kitDrive =
 constexpr const char* c_joinAndSpawnDrive =
     "'" ORKA_KESTAL_PATH "' +game Kestal +restart 1 +playerName Viewer +joinServer 127.0.0.1:14567 >out.txt 2>&1 &\n"
     "start=$(date +%s); step() { echo \"$(( $(date +%s) - start )) $1\" >>steps.txt; }\n"
-    "report() { n=$(grep -c '^State end' out.txt); kill -USR1 $(head -1 Kestal.pid); r=0\n"
+    "report() { n=$(grep -c '^State end' out.txt); " SIGNAL_REPORT "; r=0\n"
     "  while [ $(grep -c '^State end' out.txt) -le $n ] && [ $r -lt 150 ]; do sleep 0.2; r=$((r + 1)); done; }\n"
     "lastDot() { awk '/^State begin/{d=\"\"} /^State spawnGroupDot/{if (d == \"\") d = $0} END{print d}' out.txt; }\n"
     "until grep -q 'Client game on' out.txt || [ $(( $(date +%s) - start )) -ge 300 ]; do sleep 0.2; done\n"

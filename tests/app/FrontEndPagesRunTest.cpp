@@ -99,7 +99,7 @@ TEST_F(FrontEndPages, AViewDistanceSetOnTheVideoPageReachesThePlayersRenderView)
   }
   const std::string out = drive(
             std::string(c_keyFunction) + c_pointFunction + c_clickShownFunction +
-                "report() { kill -USR1 $(head -1 Kestal.pid)\n"
+                "report() { " SIGNAL_REPORT "\n"
                 "  i=0; until [ $(grep -c '^State end' out.txt) -ge $1 ] || [ $i -ge 300 ]; do sleep 0.1; i=$((i + 1)); done; }\n"
                 "'" ORKA_KESTAL_PATH "' +game Kestal +restart 1 +continueSkirmish 1 >out.txt 2>&1 &\n"
                 "i=0; until grep -q 'Single-player game' out.txt || [ $i -ge 900 ]; do sleep 0.2; i=$((i + 1)); done\n"
@@ -241,7 +241,7 @@ TEST_F(FrontEndPages, ABindingChangedOnTheControlsPageIsSavedAndActsInTheGame) {
   // The group page's list: rows of 18 pixels from y 80; the column switch,
   // the 24 rows, the left mouse button, Save.
   const std::string out = drive(
-            frontEndDrive("report() { kill -USR1 $(head -1 Kestal.pid)\n"
+            frontEndDrive("report() { " SIGNAL_REPORT "\n"
                           "  i=0; until [ $(grep -c '^State end' out.txt) -ge $1 ] || [ $i -ge 300 ]; do sleep 0.1; "
                           "i=$((i + 1)); done; }\n"
                           "key Down; key Down; key Down; key Return; untilPage; sh shot.sh controls.ppm\n"
@@ -333,7 +333,7 @@ TEST_F(FrontEndPages, StartOnTheCampaignPageStartsTheCampaignsFirstLevel) {
                           "sleep 1; key Return\n"
                           "i=0; until grep -q 'Single-player game' out.txt || [ $i -ge 900 ]; do sleep 0.2; "
                           "i=$((i + 1)); done; sleep 5\n"
-                          "kill -USR1 $(head -1 Kestal.pid)\n"
+                          SIGNAL_REPORT "\n"
                           "i=0; until grep -q '^State end' out.txt || [ $i -ge 300 ]; do sleep 0.1; i=$((i + 1)); done\n") +
                 STOP_GAME_LINES);
   std::string lower = out;

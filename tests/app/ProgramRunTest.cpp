@@ -1673,7 +1673,7 @@ std::pair<const UnsetHook*, size_t> listOf(const UnsetHook (&list)[N]) {
 std::string askHooksOnceLogged(const std::string& text) {
   return "start=$(date +%s)\n"
          "until grep -q '" + text + "' out.txt || [ $(( $(date +%s) - start )) -ge 180 ]; do sleep 0.5; done\n"
-         "sleep 2; kill -USR1 $(head -1 Kestal.pid)\n"
+         "sleep 2; " SIGNAL_REPORT "\n"
          "i=0; until grep -q '^Hooks end' out.txt || [ $i -ge 300 ]; do sleep 0.1; i=$((i + 1)); done\n";
 }
 
@@ -1769,7 +1769,7 @@ TEST(ProgramRun, ARunningGamesViewWaterAndLevelFilesFollowTheProgramsHooks) {
             "until grep -q 'Single-player game' out.txt || [ $(( $(date +%s) - start )) -ge 120 ]; do sleep 0.2; done\n"
             "sleep 2\n"
             "for n in 1 2; do\n"
-            "  kill -USR1 $(head -1 Kestal.pid)\n"
+            "  " SIGNAL_REPORT "\n"
             "  i=0; until [ $(grep -c '^State end' out.txt) -ge $n ] || [ $i -ge 300 ]; do sleep 0.1; i=$((i + 1)); done\n"
             "  sleep 1\n"
             "done\n" STOP_GAME_LINES);
@@ -1840,7 +1840,7 @@ TEST(ProgramRun, TheVideoSettingsDisplayModeReachesTheRendererWhenTheGameShows) 
             "'" ORKA_KESTAL_PATH "' +game Kestal +restart 1 +continueSkirmish 1 >out.txt 2>&1 &\n"
             "i=0; until grep -q 'Single-player game' out.txt || [ $i -ge 900 ]; do sleep 0.2; i=$((i + 1)); done\n"
             "sleep 3\n"
-            "kill -USR1 $(head -1 Kestal.pid)\n"
+            SIGNAL_REPORT "\n"
             "i=0; until grep -q '^State end' out.txt || [ $i -ge 300 ]; do sleep 0.1; i=$((i + 1)); done\n" STOP_GAME_LINES);
   ASSERT_EQ(runDriveScriptOnXvfb(dir, "1280x1024x24"), 0);
   const std::string out = test::readWholeFile(dir.at("out.txt"));
@@ -2509,7 +2509,7 @@ TEST(ProgramRun, AHostedConquestShowsTheBriefingThenTheSpawnScreenWhoseDoneKeyCl
             "start=$(date +%s)\n"
             "until grep -q 'Server game on' out.txt || [ $(( $(date +%s) - start )) -ge 300 ]; do sleep 0.5; done\n"
             "i=0; until grep -q 'Spawn screen opened' out.txt || [ $i -ge 600 ]; do sleep 0.2; i=$((i + 1)); done\n"
-            "sleep 2; kill -USR1 $(head -1 Kestal.pid)\n"
+            "sleep 2; " SIGNAL_REPORT "\n"
             "i=0; until grep -q '^State end' out.txt || [ $i -ge 300 ]; do sleep 0.1; i=$((i + 1)); done\n"
             // A click leaves the briefing for the spawn screen's map.
             "sh shot.sh briefing.ppm; " + std::string(c_pointFunction) + "point 400 300; " HOLD_OK "; sleep 3\n"
@@ -2563,7 +2563,7 @@ TEST(ProgramRun, AJoinServerStartFillsTheBriefingWhichAClickDismisses) {
   ASSERT_TRUE(dir.ok());
   ASSERT_TRUE(copyModWithLevels(dir, ""));
   dir.write("drive.sh", std::string(c_pointFunction) +
-                            "report() { kill -USR1 $(head -1 Kestal.pid)\n"
+                            "report() { " SIGNAL_REPORT "\n"
                             "  i=0; until [ $(grep -c '^State end' out.txt) -ge $1 ] || [ $i -ge 300 ]; do sleep 0.1; "
                             "i=$((i + 1)); done; }\n"
                             "'" ORKA_KESTAL_PATH "' +game Kestal +restart 1 +joinServer 127.0.0.1:14567 >out.txt 2>&1 &\n"

@@ -247,7 +247,7 @@ std::string spawnDrive(int port, int walkSeconds) {
          std::to_string(port) + " >out.txt 2>&1 &\n" + std::string(
     "start=$(date +%s); step() { echo \"$(( $(date +%s) - start )) $1\" >>steps.txt; }\n"
     "waitFile() { i=0; until [ -f $1 ] || [ $i -ge 1500 ]; do sleep 0.2; i=$((i + 1)); done; }\n"
-    "report() { n=$(grep -c '^State end' out.txt); kill -USR1 $(head -1 Kestal.pid); i=0\n"
+    "report() { n=$(grep -c '^State end' out.txt); " SIGNAL_REPORT "; i=0\n"
     "  while [ $(grep -c '^State end' out.txt) -le $n ] && [ $i -lt 150 ]; do sleep 0.2; i=$((i + 1)); done; }\n"
     "until grep -q 'Client game on' out.txt || [ $(( $(date +%s) - start )) -ge 300 ]; do sleep 0.2; done\n"
     "step joined; sleep 1; point 400 300; " HOLD_OK "; sleep 1\n"
@@ -288,7 +288,7 @@ constexpr const char* c_watchDrive =
     "waitFile() { i=0; until [ -f $1 ] || [ $i -ge 1500 ]; do sleep 0.2; i=$((i + 1)); done; }\n"
     "until grep -q 'Client game on' out.txt || [ $(( $(date +%s) - start )) -ge 300 ]; do sleep 0.2; done\n"
     "sleep 2; touch joined\n"
-    "waitFile go; n=$(grep -c '^State end' out.txt); kill -USR1 $(head -1 Kestal.pid); i=0\n"
+    "waitFile go; n=$(grep -c '^State end' out.txt); " SIGNAL_REPORT "; i=0\n"
     "while [ $(grep -c '^State end' out.txt) -le $n ] && [ $i -lt 150 ]; do sleep 0.2; i=$((i + 1)); done\n"
     "touch reported; waitFile done\n" STOP_GAME_LINES;
 

@@ -119,6 +119,12 @@ inline void writeShotScript(const orka::test::TempDir& dir) {
             "import -window root -crop 800x600${at:-+0+0} +repage -depth 8 \"$1\"\n");
 }
 
+// Asks the running program for its state report (SIGUSR1). While the program
+// restarts itself its pid file holds "-1", and "kill -USR1 -1" would reach
+// every process of the user: only a plain process id is signalled.
+#define SIGNAL_REPORT \
+  "kp=$(head -1 Kestal.pid 2>/dev/null); case $kp in ''|*[!0-9]*|0|1) ;; *) kill -USR1 $kp;; esac"
+
 // A click held for a few frames.
 #define HOLD_OK "xdotool mousedown 1; sleep 0.15; xdotool mouseup 1"
 // The in-game menu key, the spawn screen's done key.

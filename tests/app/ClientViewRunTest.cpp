@@ -68,8 +68,8 @@ constexpr const char* c_joinAndSpawnDrive =
 // Then, standing, it reports where his own soldier is and writes the script
 // its F4 key (a script key) runs: the soldier moved 3 units along x on this
 // machine only. It presses F4 and reports until a report shows the server's
-// state moved him more than 2 units (up to 20 reports), then once more two
-// seconds on.
+// state moved him more than 2 units (up to 20 reports, pressing F4 again every
+// fifth: a loaded machine once lost the press), then once more two seconds on.
 constexpr const char* c_divergenceDrive =
     "sleep 2; report; line=$(grep '^State ownSoldier' out.txt | tail -1)\n"
     "field() { echo \"$line\" | awk -v name=$1 '{for (i = 1; i < NF; i++) if ($i == name) print $(i + 1)}'; }\n"
@@ -77,7 +77,8 @@ constexpr const char* c_divergenceDrive =
     "echo \"Object.active id$(field id)\" >tp.con\n"
     "echo \"Object.absolutePosition $(echo $at | awk -F/ '{print ($1 + 3) \"/\" $2 \"/\" $3}')\" >>tp.con\n"
     "key F4; i=0; while [ $i -lt 20 ]; do report\n"
-    "  grep '^State controlCorrection' out.txt | tail -1 | awk '{exit !($3 > 2)}' && break; i=$((i + 1)); done\n"
+    "  grep '^State controlCorrection' out.txt | tail -1 | awk '{exit !($3 > 2)}' && break; i=$((i + 1))\n"
+    "  [ $((i % 5)) -eq 0 ] && key F4; done\n"
     "sleep 2; report; step corrected\n" STOP_GAME_LINES;
 
 // Then it takes the chase view and shoots two pictures half a second apart

@@ -168,7 +168,7 @@ TEST(WeaponView, TheRiflesScopeNarrowsThePlayersViewToItsFieldOfView) {
   writeShotScript(clientDir);
   // "settle" reports until two reports in a row give the same field of view;
   // "scoped" until the HUD shows the scope (a loaded machine may be slow to
-  // take the press).
+  // take the press), for five seconds.
   clientDir.write(
       "drive.sh",
       std::string(c_pointFunction) + c_spawnFunctions +
@@ -181,11 +181,13 @@ TEST(WeaponView, TheRiflesScopeNarrowsThePlayersViewToItsFieldOfView) {
           "  last=$f; sleep 0.5; i=$((i + 1)); done; }\n"
           "look() { echo \"$1 $(grep '^State localPlayerCamera' out.txt | tail -1) | $(grep '^State scope' out.txt | "
           "tail -1)\" >>views.txt; }\n"
-          "scoped() { i=0; while [ $i -lt 20 ]; do report; grep '^State scope' out.txt | tail -1 | grep -q 'scope 1' "
-          "&& return; sleep 0.5; i=$((i + 1)); done; }\n"
+          "scoped() { i=0; while [ $i -lt 10 ]; do report; grep '^State scope' out.txt | tail -1 | grep -q 'scope 1' "
+          "&& return 0; sleep 0.5; i=$((i + 1)); done; return 1; }\n"
           "alt() { xdotool mousedown 3; sleep 0.25; xdotool mouseup 3; sleep 0.5; }\n"
           "settle; look before\n"
-          "alt; scoped; settle; look zoomed\n" STOP_GAME_LINES);
+          // A loaded machine once lost the press: one not taken is made again.
+          "for n in 1 2 3; do alt; scoped && break; done; step \"scope after $n presses\"; settle; look zoomed\n"
+          STOP_GAME_LINES);
   const int driveStatus = runDriveScriptOnXvfb(clientDir);
   const int status = server.stop();
 

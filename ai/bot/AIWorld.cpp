@@ -111,22 +111,33 @@ class BlockingFilter final : public world::IObjectFilter {
       : m_ignore(ignore), m_skipCover(skipCover), m_byPrimary(byPrimary) {}
   bool accept(world::IObject* object) override {
     AIObjectAdapter* aiObject = aiObjectOf(object);
-    if (!aiObject) return true;
+    if (!aiObject) {
+      // A part without an AI object of its own (a soldier's collision body)
+      // is ignored with the object it belongs to: else every line from a
+      // soldier's eye starts inside his own body and is blocked.
+      for (world::IObject* parent = object ? object->getParent() : nullptr; parent; parent = parent->getParent())
+        if (AIObjectAdapter* owner = aiObjectOf(parent)) return !isIgnored(owner);
+      return true;
+    }
     if (m_skipCover)
       if (AITemplate* aiTemplate = aiObject->getAITemplate())
         if (auto* cover = dynamic_cast<AICoverPlugIn*>(aiTemplate->getPlugIn(AITemplate::c_cover)))
           if (double(cover->transparency) > c_opaqueTransparency) return false;
-    if (m_ignore)
-      for (AIObjectAdapter* listed : *m_ignore) {
-        AIObjectAdapter* compared = listed && m_byPrimary ? listed->getPrimary() : listed;
-        if (compared == aiObject) return false;
-      }
-    return true;
+    return !isIgnored(aiObject);
   }
   uint32_t getFlags() override { return 0; }
   bool acceptSecondary(world::IObject* object) override { return accept(object); }
 
  private:
+  bool isIgnored(const AIObjectAdapter* aiObject) const {
+    if (m_ignore)
+      for (AIObjectAdapter* listed : *m_ignore) {
+        AIObjectAdapter* compared = listed && m_byPrimary ? listed->getPrimary() : listed;
+        if (compared == aiObject) return true;
+      }
+    return false;
+  }
+
   const AIObjectList* m_ignore;
   bool m_skipCover;
   bool m_byPrimary;

@@ -224,6 +224,22 @@ TEST_F(AIWorldTest, SkipCoverLetsThroughOnlyCoverAboveOneTenth) {
   (void)bare;
 }
 
+TEST_F(AIWorldTest, APartWithoutAnAIObjectIsIgnoredWithItsOwner) {
+  // A soldier with his collision body as a child (no AI object of its own):
+  // a line through the body passes when the soldier is ignored.
+  AITemplate& soldierTemplate = coverTemplate(0.0f);
+  world::IObject* soldier = box({10, 5, 0}, &soldierTemplate);
+  world::IObject* body = box({10, 5, 0});
+  soldier->addChild(body);
+  world.manager()->updateGrid();
+  const AIObjectList ignore{aiObjectOf(soldier)};
+  EXPECT_FALSE(aiWorld->isLineBlocked({5, 5, 0}, {15, 5, 0}, &ignore, false, nullptr, true));
+  EXPECT_FALSE(aiWorld->isLineBlocked({5, 5, 0}, {15, 5, 0}, &ignore, true, nullptr, true));
+  EXPECT_TRUE(aiWorld->isLineBlocked({5, 5, 0}, {15, 5, 0}, nullptr, false, nullptr, true));
+  const AIObjectList other{nullptr};
+  EXPECT_TRUE(aiWorld->isLineBlocked({5, 5, 0}, {15, 5, 0}, &other, false, nullptr, true));
+}
+
 TEST_F(AIWorldTest, WithWantHitAListedSecondaryLetsItsPrimaryPass) {
   AITemplate& wallTemplate = coverTemplate(0.0f);
   world::IObject* wall = box({10, 5, 0}, &wallTemplate);

@@ -760,5 +760,34 @@ TEST_F(InfantryCoverTactics, ThrowingBehindTheTargetsCoverWalksThenThrowsAtThePo
                                                        "            BAPSTPlanEnd"}));
 }
 
+
+TEST_F(InfantryCoverTactics, TheThrowBehindCoverComesEarlyOnlyOnTheLineAndNearerThanTheThrowingPosition) {
+  const struct {
+    const char* what;
+    float x, along;  // where the bot stands: x, and the share of the way from the throwing position to the face
+    int32_t phase;
+  } cases[] = {
+      {"halfway along the line: throws now", 0.0f, 0.5f, 3},
+      {"off the line: walks on", 6.0f, 0.5f, 1},
+      {"behind the throwing position: walks on", 0.0f, -0.5f, 1},
+  };
+  for (const auto& c : cases) {
+    scene.own.position = scene.own.eye = Vec3();
+    scene.time += 6.0f;
+    build();
+    tactic().tactic = c_tacticThrowAtCover;
+    tactic().phase = 0;
+    scene.time += 1.0f;
+    tes2::sharedRandom().setSeed(7);
+    build();
+    ASSERT_EQ(tactic().phase, 1) << c.what;
+    const Vec3 from = generator->getOrder(bot.getIndex())->position;
+    scene.own.position = scene.own.eye = Vec3{c.x, 0.0f, from.z + (18.0f - from.z) * c.along};
+    scene.time += 1.0f;
+    build();
+    EXPECT_EQ(tactic().phase, c.phase) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace orka::ks::ai

@@ -142,8 +142,9 @@ BotScript* BBPFireInfantery::buildPlan(Bot& bot) {
   }
   s.visible = !record.lost &&
               (s.target.stateBot || world.isLineClear(bot, s.own.eye, s.target.aimPoint, s.target, s.ignored));
-  s.targetCovered = world.coverAt(bot, s.target.position, s.targetCover);
-  s.ownCovered = world.coverAt(bot, s.own.position, s.ownCover);
+  // An object without an upright face offers no cover point.
+  s.targetCovered = world.coverAt(bot, s.target.position, s.targetCover) && !s.targetCover.polygons.empty();
+  s.ownCovered = world.coverAt(bot, s.own.position, s.ownCover) && !s.ownCover.polygons.empty();
 
   InfantryFireTactic& tactic = *s.tactic;
   if (s.order->target != s.target.handle || s.now - tactic.lastBuildTime > 5.0f) {
@@ -479,32 +480,39 @@ bool BBPFireInfantery::fillCoverOrder(Bot& bot, const Situation& s, bool advance
   if (tactic.phase != 0) return true;
   if (t != c_tacticThrowAtCover && !s.own.mobile) return false;
 
+  // Without a cover point or a place to go the tactic ends here: kept at
+  // phase 0 it would delete every plan until the target changed.
+  const auto giveUp = [&] {
+    tactic.tactic = c_tacticNone;
+    tactic.phase = 0;
+    return false;
+  };
   // Tactic 7 hides behind the bot's own object; 3 and 6 go for the target's.
   const bool atSelf = t == c_tacticCoverAtSelf;
   const InfantryCoverView& cover = atSelf ? s.ownCover : s.targetCover;
-  if (!(atSelf ? s.ownCovered : s.targetCovered)) return false;
+  if (!(atSelf ? s.ownCovered : s.targetCovered)) return giveUp();
   const int32_t weapon = t == c_tacticThrowAtCover || s.primary < 0 ? s.throwable : s.primary;
   const AIWeaponTemplate* weaponTemplate = templateAt(s.own.weapons, weapon);
-  if (!weaponTemplate) return false;
+  if (!weaponTemplate) return giveUp();
   // Rated from the target: the polygons facing it hide the bot best, those
   // facing the bot bring it nearest the target's cover.
   const int32_t point = rateCoverPoints(cover, s.own.position, s.target.position, weaponTemplate->minRange,
                                         weaponTemplate->maxRange);
-  if (point < 0) return false;
+  if (point < 0) return giveUp();
   const InfantryCoverPolygon& polygon = cover.polygons[size_t(point)];
   tactic.coverObject = cover.handle;
   tactic.coverPoint = point;
   tactic.coverReference = polygon.reference;
   Vec3 behind;
-  tactic.coverBehind = searchBehind(bot, s.own, polygon, behind) ? Vec3{behind.x, s.target.position.y, behind.z}
-                                                                  : polygon.reference;
+  const bool hidden = searchBehind(bot, s.own, polygon, behind);
+  tactic.coverBehind = hidden ? Vec3{behind.x, s.target.position.y, behind.z} : polygon.reference;
   if (t == c_tacticThrowAtCover && !s.own.mobile) return throwAtCover();
 
-  Vec3 position;
-  const bool found = atSelf ? searchBehind(bot, s.own, polygon, position)
-                            : searchInFront(bot, s.own, polygon, weaponTemplate->minRange, weaponTemplate->maxRange,
-                                            position);
-  if (!found) return false;
+  Vec3 position = behind;
+  const bool found =
+      atSelf ? hidden
+             : searchInFront(bot, s.own, polygon, weaponTemplate->minRange, weaponTemplate->maxRange, position);
+  if (!found) return giveUp();
   if (!atSelf) {
     const Vec3 toward{polygon.reference.x - position.x, 0.0f, polygon.reference.z - position.z};
     const float length = std::sqrt(toward.x * toward.x + toward.z * toward.z);

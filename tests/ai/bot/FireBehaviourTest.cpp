@@ -789,5 +789,13 @@ TEST_F(InfantryCoverTactics, TheThrowBehindCoverComesEarlyOnlyOnTheLineAndNearer
   }
 }
 
+
+TEST_F(InfantryCoverTactics, ACoverMoveWithNowhereToGoEndsAndDeletesThePlan) {
+  justThrown();
+  scene.boxes = {{{-100.0f, -100.0f}, {100.0f, 100.0f}}};  // the search map is shut
+  EXPECT_EQ(build(), nullptr);
+  EXPECT_EQ(tactic().tactic, c_tacticNone) << "the next build chooses afresh";
+}
+
 }  // namespace
 }  // namespace orka::ks::ai

@@ -304,9 +304,13 @@ void AIWorld::findCoverNearBot(Bot& bot, InformationList& out) {
   AITemplate* aiTemplate = own->getAIObject()->getAITemplate();
   auto* mobile = aiTemplate ? dynamic_cast<AIMobilePlugIn*>(aiTemplate->getPlugIn(AITemplate::c_mobile)) : nullptr;
   if (!mobile) return;
-  const CoverFilter filter(bot.getSide());
-  findInformationAroundBot(out, mobile->coverSearchRadius, bot, true, &filter);
-  findInformationAroundBot(out, mobile->coverSearchRadius, bot, false, &filter);
+  findCoverNearPosition(out, own->getPosition(), mobile->coverSearchRadius, bot.getSide());
+}
+
+void AIWorld::findCoverNearPosition(InformationList& out, const Vec3& position, float radius, int32_t side) {
+  const CoverFilter filter(side);
+  findInformationInCircle(out, position, radius, side, true, &filter);
+  findInformationInCircle(out, position, radius, side, false, &filter);
 }
 
 void AIWorld::findAIObjectsInRegion(AIObjectList& out, const tes2::Frustum& region, const IAIObjectPredicate* filter) {

@@ -68,6 +68,9 @@ class IAIWorld : public AISingleInstance<IAIWorld> {
   virtual void reservedQueryA(InformationList& out, int32_t a, int32_t b) = 0;
   virtual void reservedQueryB(InformationList& out, int32_t a, int32_t b) = 0;
   virtual void findCoverNearBot(Bot& bot, InformationList& out) = 0;
+  // The cover objects a side may hide behind in the circle around the position.
+  virtual void findCoverNearPosition(InformationList& out, const tes2::Vec3& position, float radius,
+                                     int32_t side) = 0;
   // Empties out; units of the side index in the circle but exclude. Answers radius.
   virtual float findUnitsNearPosition(InformationList& out, const tes2::Vec3& position, float radius,
                                       int32_t sideIndex, const AIObjectInformation* exclude) = 0;
@@ -191,6 +194,7 @@ class AIWorld : public IAIWorld {
   void reservedQueryA(InformationList& out, int32_t, int32_t) override { out.clear(); }
   void reservedQueryB(InformationList& out, int32_t, int32_t) override { out.clear(); }
   void findCoverNearBot(Bot& bot, InformationList& out) override;
+  void findCoverNearPosition(InformationList& out, const tes2::Vec3& position, float radius, int32_t side) override;
   float findUnitsNearPosition(InformationList& out, const tes2::Vec3& position, float radius, int32_t sideIndex,
                               const AIObjectInformation* exclude) override;
   float findUnitsNearBot(InformationList& out, const tes2::Vec3& position, Bot& bot) override;

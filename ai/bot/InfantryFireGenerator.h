@@ -61,8 +61,29 @@ struct InfantryFireTactic {
   tes2::Vec3 backOffPoint;
   int32_t startShotCount = 0;
   AIObjectHandle coverObject = c_noAIObjectHandle;
-  AIObjectHandle coverPoint = c_noAIObjectHandle;
+  AIObjectHandle coverPoint = c_noAIObjectHandle;  // the rated polygon's index
   float firingStart = 0.0f;
+  // The rated polygon's reference point and the free point behind it (where
+  // the target hides: what tactic 3 throws at).
+  tes2::Vec3 coverReference;
+  tes2::Vec3 coverBehind;
+};
+
+// A cover polygon of an object, in the world: its reference point (the mean
+// of its vertices), the way it faces (a unit vector on the ground plane) and
+// how far its vertices reach either side of it along the face.
+struct InfantryCoverPolygon {
+  tes2::Vec3 reference;
+  tes2::Vec3 normal;
+  float positiveExtent = 0.0f;
+  float negativeExtent = 0.0f;  // 0 or less
+};
+
+// The cover object a soldier is at.
+struct InfantryCoverView {
+  AIObjectHandle handle = c_noAIObjectHandle;
+  float height = 0.0f;
+  std::vector<InfantryCoverPolygon> polygons;
 };
 
 // The bot's object as the generator reads it.
@@ -114,6 +135,9 @@ class IInfantryFireScene {
   virtual bool findFreePositionOnLine(Bot& bot, int32_t searchType, const tes2::Vec2& from, const tes2::Vec2& to,
                                       tes2::Vec2& found) = 0;
   virtual bool isPositionFree(Bot& bot, int32_t searchType, const tes2::Vec2& point) = 0;
+  // The cover object (one with a health part) that a soldier standing at the
+  // position is at; false when there is none.
+  virtual bool coverAt(Bot& bot, const tes2::Vec3& position, InfantryCoverView& cover) = 0;
   // The soldier's statistics: shots fired with the weapon.
   virtual int32_t shotCount(Bot& bot, int32_t weaponIndex) = 0;
   virtual void selectWeapon(Bot& bot, int32_t weaponIndex) = 0;
@@ -165,6 +189,21 @@ class BBPFireInfantery final : public FireGeneratorBase {
   // the target to the bot; the bot's own place when none answers.
   tes2::Vec3 positionAway(Bot& bot, const InfantryOwnView& own, const tes2::Vec3& target, float distance);
 
+  // The cover-point rating: the polygon whose point at the weapon's middle
+  // range in front of it scores lowest (the first of equal ones); -1 without
+  // polygons. The score: the polygon's two extents, the distance from own to
+  // the point 5 nearer the reference than that point, and 0.3 times that
+  // point's distance from the reference, all on the ground plane.
+  static int32_t rateCoverPoints(const InfantryCoverView& cover, const tes2::Vec3& own, const tes2::Vec3& reference,
+                                 float minRange, float maxRange);
+  // Where to stand in front of the polygon within the weapon's ranges: a
+  // random point between the first free one from minRange out and the last
+  // reachable one towards maxRange. False when none is free.
+  bool searchInFront(Bot& bot, const InfantryOwnView& own, const InfantryCoverPolygon& polygon, float minRange,
+                     float maxRange, tes2::Vec3& position);
+  // The first free point behind the polygon, up to 100 from it.
+  bool searchBehind(Bot& bot, const InfantryOwnView& own, const InfantryCoverPolygon& polygon, tes2::Vec3& position);
+
   InfantryFireOrder* getOrder(int32_t botIndex) { return m_orders.at(botIndex); }
   InfantryFireTactic* getTactic(int32_t botIndex) { return m_tactics.at(botIndex); }
   // Null goes back to the program's.
@@ -177,6 +216,8 @@ class BBPFireInfantery final : public FireGeneratorBase {
   void chooseTactic(Bot& bot, const Situation& s);
   // False when the build deletes the plan and answers none.
   bool fillOrder(Bot& bot, const Situation& s, bool advance, InfantryFireOrder& order);
+  // Tactics 3, 6 and 7.
+  bool fillCoverOrder(Bot& bot, const Situation& s, bool advance, InfantryFireOrder& order);
   bool keepsPlan(Bot& bot, const InfantryFireOrder& current, const InfantryFireOrder& next, const Situation& s) const;
   BotScript* dropPlan(Bot& bot);
   IInfantryFireScene& scene() { return m_scene ? *m_scene : programInfantryFireScene(); }

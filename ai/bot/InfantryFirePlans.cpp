@@ -351,8 +351,10 @@ BotScript* BBPFireInfantery::buildPlanFromOrder(Bot& bot, const InfantryOwnView&
   const AIWeaponTemplate& weaponTemplate = weapon->getTemplate();
   const float preferred =
       weaponTemplate.minRange + std::min(50.0f, (weaponTemplate.maxRange - weaponTemplate.minRange) * 0.5f);
+  // A standing order gets a place to fire from; a walk keeps the place it
+  // was given (a hiding place behind the bot's cover is often this near).
   const Vec3 offset = order->position - own.position;
-  if (own.mobile && offset.x * offset.x + offset.y * offset.y + offset.z * offset.z < 25.0f)
+  if (own.mobile && !order->move && offset.x * offset.x + offset.y * offset.y + offset.z * offset.z < 25.0f)
     order->position = positionAway(bot, own, target.position, preferred);
 
   InfantryPlanInputs in;

@@ -16,10 +16,37 @@
 #include "ai/bot/InfantryFireGenerator.h"
 #include "ai/bot/InformationParts.h"
 #include "ai/bot/AIClock.h"
+#include "ai/bot/AIWorld.h"
 
 namespace orka::ks::ai {
 
 namespace {
+
+// A soldier is at a cover object when he stands within this of its bounds.
+constexpr float c_atCoverReach = 3.0f;
+// How far from the soldier the centre of a cover object he is at may lie.
+constexpr float c_coverQueryRadius = 30.0f;
+// A face tipped further than this from upright offers no place in front of it.
+constexpr float c_uprightFace = 0.1f;
+
+// The cover plug-in's faces in the world, each facing along the ground.
+void coverPolygons(AIObjectAdapter& adapter, const tes2::Mat4& transform, std::vector<InfantryCoverPolygon>& out) {
+  AITemplate* aiTemplate = adapter.getAITemplate();
+  auto* plugIn = aiTemplate ? dynamic_cast<AICoverPlugIn*>(aiTemplate->getPlugIn(AITemplate::c_cover)) : nullptr;
+  if (!plugIn) return;
+  plugIn->prepare(adapter);
+  for (const AICoverPlugIn::Face& face : plugIn->faces) {
+    const tes2::Vec3 normal = transform.rotateVector(face.normal);
+    const float flat = std::hypot(normal.x, normal.z);
+    if (flat < c_uprightFace) continue;
+    InfantryCoverPolygon polygon;
+    polygon.reference = transform.transformPoint(face.centroid);
+    polygon.normal = {normal.x / flat, 0.0f, normal.z / flat};
+    polygon.positiveExtent = face.positiveExtent;
+    polygon.negativeExtent = face.negativeExtent;
+    out.push_back(polygon);
+  }
+}
 
 class ProgramInfantryFireScene final : public IInfantryFireScene {
  public:
@@ -109,6 +136,37 @@ class ProgramInfantryFireScene final : public IInfantryFireScene {
   bool isPositionFree(Bot& bot, int32_t searchType, const tes2::Vec2& point) override {
     IApproachGrid* grid = bot.getApproachGrid(searchType);
     return !grid || grid->isFree(point);
+  }
+
+  // The nearest cover object with a health part whose bounds the position is near.
+  bool coverAt(Bot& bot, const tes2::Vec3& position, InfantryCoverView& cover) override {
+    IAIWorld* world = IAIWorld::instance();
+    if (!world) return false;
+    InformationList found;
+    world->findCoverNearPosition(found, position, c_coverQueryRadius, bot.getSide());
+    const AIObjectInformation* best = nullptr;
+    float bestGap = c_atCoverReach;
+    AIObjectHandle bestHandle = c_noAIObjectHandle;
+    for (AIObjectHandle handle : found) {
+      const AIObjectInformation* information = resolveAIObject(handle);
+      AIObjectAdapter* adapter = information ? information->getAIObject() : nullptr;
+      if (!adapter || !partOf<PhysicalInformationPart>(information, 0)) continue;
+      const tes2::Vec3 centre = information->getPosition();
+      const float gap = std::hypot(centre.x - position.x, centre.z - position.z) - adapter->getRadius();
+      if (gap <= bestGap) {
+        best = information;
+        bestGap = gap;
+        bestHandle = handle;
+      }
+    }
+    if (!best) return false;
+    AIObjectAdapter& adapter = *best->getAIObject();
+    cover.handle = bestHandle;
+    cover.polygons.clear();
+    coverPolygons(adapter, best->getTransform(), cover.polygons);
+    const auto* plugIn = plugInOf<AICoverPlugIn>(best, AITemplate::c_cover);
+    cover.height = plugIn ? plugIn->coverHeight : 0.0f;
+    return true;
   }
 
   // The rounds the weapon has used up, counted down from its ammunition.

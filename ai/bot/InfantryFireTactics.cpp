@@ -27,6 +27,13 @@ float squaredDistance(const Vec3& a, const Vec3& b) {
   return d.x * d.x + d.y * d.y + d.z * d.z;
 }
 
+// Arrival is judged on the ground plane, as the plan's walk judges it: the
+// searched positions carry no height of their own.
+float squaredGroundDistance(const Vec3& a, const Vec3& b) {
+  const float x = a.x - b.x, z = a.z - b.z;
+  return x * x + z * z;
+}
+
 bool isThrowTactic(int32_t tactic) {
   return tactic == c_tacticThrow || tactic == c_tacticThrowAtCover || tactic == c_tacticThrowFromApproach;
 }
@@ -59,6 +66,11 @@ struct BBPFireInfantery::Situation {
   float now = 0.0f;
   InfantryFireTactic* tactic = nullptr;
   InfantryFireOrder* order = nullptr;
+  // The cover objects the target and the bot are at.
+  bool targetCovered = false;
+  bool ownCovered = false;
+  InfantryCoverView targetCover;
+  InfantryCoverView ownCover;
 };
 
 BBPFireInfantery::BBPFireInfantery(int32_t behaviourId)
@@ -130,6 +142,9 @@ BotScript* BBPFireInfantery::buildPlan(Bot& bot) {
   }
   s.visible = !record.lost &&
               (s.target.stateBot || world.isLineClear(bot, s.own.eye, s.target.aimPoint, s.target, s.ignored));
+  // An object without an upright face offers no cover point.
+  s.targetCovered = world.coverAt(bot, s.target.position, s.targetCover) && !s.targetCover.polygons.empty();
+  s.ownCovered = world.coverAt(bot, s.own.position, s.ownCover) && !s.ownCover.polygons.empty();
 
   InfantryFireTactic& tactic = *s.tactic;
   if (s.order->target != s.target.handle || s.now - tactic.lastBuildTime > 5.0f) {
@@ -192,7 +207,7 @@ BBPFireInfantery::Outcome BBPFireInfantery::continuation(Bot& bot, const Situati
   const float maxRange = weapon ? weapon->maxRange : 0.0f;
   const bool inWindow = minRange < s.distance && s.distance < maxRange;
   const float arrival = order.arrivalRadius * order.arrivalRadius;
-  const bool arrived = squaredDistance(s.own.position, order.position) <= arrival;
+  const bool arrived = squaredGroundDistance(s.own.position, order.position) <= arrival;
 
   if (tactic.phase == 3 && t >= c_tacticFire && t <= c_tacticThrowFromApproach) {
     if (!weapon) return c_end;
@@ -220,11 +235,23 @@ BBPFireInfantery::Outcome BBPFireInfantery::continuation(Bot& bot, const Situati
     if (!order.move) return c_end;
     return s.distance > minRange + 1.0f ? c_advance : c_continue;
   }
-  if (tactic.phase == 1 && (t == c_tacticThrowAtCover || t == c_tacticThrowFromApproach))
-    return arrived ? c_advance : c_continue;
+  if (tactic.phase == 1 && (t == c_tacticThrowAtCover || t == c_tacticThrowFromApproach)) {
+    if (arrived) return c_advance;
+    if (t == c_tacticThrowFromApproach) return c_continue;
+    // On the line from the throwing position to the polygon, in the thrown
+    // weapon's reach of the target, and as near it as that position would
+    // be: the throw need not wait for the walk's end.
+    Vec3 toCover{tactic.coverReference.x - s.own.eye.x, 0.0f, tactic.coverReference.z - s.own.eye.z};
+    const float length = std::sqrt(toCover.x * toCover.x + toCover.z * toCover.z);
+    if (length <= 0.0f) return c_continue;
+    toCover = toCover * (1.0f / length);
+    if (toCover.x * tactic.direction.x + toCover.z * tactic.direction.z <= 0.94f || s.distance <= minRange)
+      return c_continue;
+    return std::sqrt(squaredDistance(order.position, s.target.position)) >= s.distance ? c_advance : c_continue;
+  }
   if (tactic.phase == 1 && t >= c_tacticCloseIn) {
     const float radius = t == c_tacticCloseIn && !s.visible ? 2.0f * order.arrivalRadius : order.arrivalRadius;
-    return squaredDistance(s.own.position, order.position) <= radius * radius ? c_complete : c_continue;
+    return squaredGroundDistance(s.own.position, order.position) <= radius * radius ? c_complete : c_continue;
   }
   return c_continue;
 }
@@ -244,9 +271,7 @@ void BBPFireInfantery::chooseTactic(Bot& bot, const Situation& s) {
   const bool timerRuns = s.now - tactic.phaseStart < tactic.phaseDuration;
   const bool mayThrow = s.throwable >= 0 && !timerRuns && (afterMove || none) && (fewThrows || s.primary < 0);
 
-  // In the order 1, 2, 3, 4, 7, 6, 5; the cover tactics (3, 6, 7) need the
-  // cover polygons of the object at the target or the bot, which the scene
-  // does not offer: they are never candidates.
+  // In the order 1, 2, 3, 4, 7, 6, 5.
   struct Candidate {
     int32_t tactic;
     float p;
@@ -261,10 +286,26 @@ void BBPFireInfantery::chooseTactic(Bot& bot, const Situation& s) {
   if (mayThrow) {
     const bool clear = s.target.stateBot || world.isTrajectoryFree(bot, s.own.eye, s.target.position);
     candidates.push_back({c_tacticThrow, clear ? 0.5f : 0.05f});
+    if (s.targetCovered) {
+      // The more polygons the object has, the likelier a throw behind it.
+      const float n = float(s.targetCover.polygons.size());
+      candidates.push_back({c_tacticThrowAtCover, 1.0f - 1.0f / (2.0f * n * n + 1.0f)});
+    }
     Vec3 toward = s.target.position - s.own.position;
     if (s.distance > 0.0f) toward = toward * (1.0f / s.distance);
     if (s.target.stateBot || world.isTrajectoryFree(bot, s.own.eye, s.target.position - toward * 5.0f))
       candidates.push_back({c_tacticThrowFromApproach, 0.5f});
+  }
+  if (s.own.mobile && none && s.ownCovered) {
+    // The taller the bot's cover, the likelier it hides behind it.
+    const float size = s.ownCover.height;
+    const int32_t n = counts[c_tacticCoverAtSelf];
+    const float p = 1.0f - 1.0f / (size * size + 1.0f);
+    candidates.push_back({c_tacticCoverAtSelf, n > 0 ? p / float(n) : p});
+  }
+  if (s.own.mobile && none && s.targetCovered) {
+    const int32_t n = counts[c_tacticCoverAtTarget];
+    candidates.push_back({c_tacticCoverAtTarget, n > 0 ? 0.4f / float(n) : 0.4f});
   }
   if (s.own.mobile && !s.visible && none && s.distance > 1.0f) {
     const int32_t n = counts[c_tacticCloseIn];
@@ -395,6 +436,10 @@ bool BBPFireInfantery::fillOrder(Bot& bot, const Situation& s, bool advance, Inf
       throwOrder(order, tactic, s.throwable, s.now);
       return true;
     }
+    case c_tacticThrowAtCover:
+    case c_tacticCoverAtTarget:
+    case c_tacticCoverAtSelf:
+      return fillCoverOrder(bot, s, advance, order);
     case c_tacticCloseIn:
       if (!s.own.mobile) return false;
       if (tactic.phase != 0) return true;
@@ -415,6 +460,75 @@ bool BBPFireInfantery::fillOrder(Bot& bot, const Situation& s, bool advance, Inf
       order.lineOfFire = false;
       return false;
   }
+}
+
+bool BBPFireInfantery::fillCoverOrder(Bot& bot, const Situation& s, bool advance, InfantryFireOrder& order) {
+  InfantryFireTactic& tactic = *s.tactic;
+  const int32_t t = tactic.tactic;
+  const auto throwAtCover = [&] {
+    order.engage = s.own.mobile;
+    order.moveWhileFiring = s.moveWhileFiring;
+    order.aimAtPoint = true;
+    order.aimPoint = tactic.coverBehind;
+    order.position = s.own.position;
+    tactic.startPosition = s.own.position;
+    tactic.startShotCount = scene().shotCount(bot, s.throwable);
+    throwOrder(order, tactic, s.throwable, s.now);
+    return true;
+  };
+  if (tactic.phase == 1 && t == c_tacticThrowAtCover && advance) return throwAtCover();
+  if (tactic.phase != 0) return true;
+  if (t != c_tacticThrowAtCover && !s.own.mobile) return false;
+
+  // Without a cover point or a place to go the tactic ends here: kept at
+  // phase 0 it would delete every plan until the target changed.
+  const auto giveUp = [&] {
+    tactic.tactic = c_tacticNone;
+    tactic.phase = 0;
+    return false;
+  };
+  // Tactic 7 hides behind the bot's own object; 3 and 6 go for the target's.
+  const bool atSelf = t == c_tacticCoverAtSelf;
+  const InfantryCoverView& cover = atSelf ? s.ownCover : s.targetCover;
+  if (!(atSelf ? s.ownCovered : s.targetCovered)) return giveUp();
+  const int32_t weapon = t == c_tacticThrowAtCover || s.primary < 0 ? s.throwable : s.primary;
+  const AIWeaponTemplate* weaponTemplate = templateAt(s.own.weapons, weapon);
+  if (!weaponTemplate) return giveUp();
+  // Rated from the target: the polygons facing it hide the bot best, those
+  // facing the bot bring it nearest the target's cover.
+  const int32_t point = rateCoverPoints(cover, s.own.position, s.target.position, weaponTemplate->minRange,
+                                        weaponTemplate->maxRange);
+  if (point < 0) return giveUp();
+  const InfantryCoverPolygon& polygon = cover.polygons[size_t(point)];
+  tactic.coverObject = cover.handle;
+  tactic.coverPoint = point;
+  tactic.coverReference = polygon.reference;
+  Vec3 behind;
+  const bool hidden = searchBehind(bot, s.own, polygon, behind);
+  tactic.coverBehind = hidden ? Vec3{behind.x, s.target.position.y, behind.z} : polygon.reference;
+  if (t == c_tacticThrowAtCover && !s.own.mobile) return throwAtCover();
+
+  Vec3 position = behind;
+  const bool found =
+      atSelf ? hidden
+             : searchInFront(bot, s.own, polygon, weaponTemplate->minRange, weaponTemplate->maxRange, position);
+  if (!found) return giveUp();
+  if (!atSelf) {
+    const Vec3 toward{polygon.reference.x - position.x, 0.0f, polygon.reference.z - position.z};
+    const float length = std::sqrt(toward.x * toward.x + toward.z * toward.z);
+    tactic.direction = length > 0.0f ? toward * (1.0f / length) : Vec3();
+  }
+  order.weaponIndex = weapon;
+  order.burstLength = 0;
+  order.move = true;
+  order.engage = false;
+  order.aimAtPoint = false;
+  if (t != c_tacticThrowAtCover) order.moveWhileFiring = false;
+  order.lineOfFire = false;
+  order.position = position;
+  tactic.startPosition = s.own.position;
+  tactic.phase = 1;
+  return true;
 }
 
 bool BBPFireInfantery::keepsPlan(Bot& bot, const InfantryFireOrder& current, const InfantryFireOrder& next,

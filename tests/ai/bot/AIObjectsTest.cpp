@@ -20,7 +20,9 @@
 #include "ai/bot/AITemplateRegistries.h"
 #include "ai/bot/AIWeaponObject.h"
 #include "ai/bot/AIWorld.h"
+#include "ai/bot/Bot.h"
 #include "ai/bot/CurveTables.h"
+#include "ai/bot/InfantryFireGenerator.h"
 #include "ai/bot/InformationGrid.h"
 #include "ai/bot/VehicleChange.h"
 #include "engine/core/ClassManager.h"
@@ -607,6 +609,47 @@ TEST_F(AIObjectsTest, ObjectsOutliveTheTableAndTheWorld) {
   afterKill->release();
   makeHandleTable();
   aiWorld = std::make_unique<AIWorld>();
+}
+
+}  // namespace
+
+namespace {
+
+// --- The infantry fire scene's cover ---
+
+TEST_F(AIObjectsTest, TheInfantryFireSceneFindsTheCoverASoldierIsAtWithItsUprightFaces) {
+  AITemplate& crateTemplate = aiTemplate("Crate", false, true);  // scenery: every side knows it
+  crateTemplate.addType(ITCover);
+  auto* cover = new AICoverPlugIn();
+  cover->prepared = true;  // its faces as the collision mesh would give them
+  cover->coverHeight = 1.5f;
+  cover->faces = {{Vec3(0, 0.5f, -1), Vec3(0, 0, -1), 1.0f, -1.0f},   // towards -z
+                  {Vec3(0, 1, 0), Vec3(0, 1, 0), 1.0f, -1.0f},        // the lid: no place in front of it
+                  {Vec3(1, 0.5f, 0), Vec3(0.6f, 0.8f, 0), 0.5f, -0.5f}};  // tipped, still facing +x
+  crateTemplate.addPlugIn(cover);
+  cover->release();
+  givePlugIn<AIPhysicalPlugIn>(crateTemplate);
+  AITemplate& barrelTemplate = aiTemplate("Barrel", false, true);  // cover without a health part
+  barrelTemplate.addType(ITCover);
+  givePlugIn<AICoverPlugIn>(barrelTemplate);
+  world::IObject* crate = object("Crate", world::CLSID_SimpleObjectTemplate, Vec3(50, 0, 60));
+  world::IObject* barrel = object("Barrel", world::CLSID_SimpleObjectTemplate, Vec3(20, 0, 20));
+  for (world::IObject* o : {crate, barrel}) aiObjectOf(o)->update();
+
+  Bot bot(0);
+  bot.setSide(1);
+  IInfantryFireScene& scene = programInfantryFireScene();
+  InfantryCoverView found;
+  ASSERT_TRUE(scene.coverAt(bot, Vec3(52, 0, 60), found));
+  EXPECT_EQ(found.handle, aiObjectOf(crate)->getInformationHandle(1));
+  EXPECT_FLOAT_EQ(found.height, 1.5f);
+  ASSERT_EQ(found.polygons.size(), 2u);
+  EXPECT_EQ(found.polygons[0].reference, Vec3(50, 0.5f, 59));
+  EXPECT_EQ(found.polygons[0].normal, Vec3(0, 0, -1));
+  EXPECT_EQ(found.polygons[1].normal, Vec3(1, 0, 0));
+  EXPECT_FLOAT_EQ(found.polygons[1].positiveExtent, 0.5f);
+  EXPECT_FALSE(scene.coverAt(bot, Vec3(58, 0, 60), found)) << "8 from the crate is not at it";
+  EXPECT_FALSE(scene.coverAt(bot, Vec3(20, 0, 21), found)) << "the barrel has no health part";
 }
 
 }  // namespace

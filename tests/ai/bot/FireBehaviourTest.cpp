@@ -6,9 +6,12 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
+#include "ai/actionplan/BAPStatement.h"
 #include "ai/actionplan/BotScript.h"
+#include "ai/actionplan/PlanPrinter.h"
 #include "ai/bot/AISettings.h"
 #include "ai/bot/AITemplates.h"
 #include "ai/bot/AIWeaponObject.h"
@@ -346,22 +349,44 @@ class FakeInfantryScene final : public IInfantryFireScene {
     return true;
   }
   bool isTrajectoryFree(Bot&, const Vec3&, const Vec3&) override { return true; }
-  // Free except within 30 of the target on the x axis beyond x = 15.
+  // Free except within 30 of the target on the x axis beyond x = 15, and
+  // in the blocked boxes.
+  bool blocked(const Vec2& p) const {
+    if (blockXAxis && p.x > 15.0f && std::fabs(p.y) < 1.0f) return true;
+    for (const auto& [low, high] : boxes)
+      if (p.x >= low.x && p.x <= high.x && p.y >= low.y && p.y <= high.y) return true;
+    return false;
+  }
   bool walkToBlocked(Bot&, int32_t, const Vec2& from, const Vec2& to, Vec2& last) override {
     last = from;
     for (int i = 1; i <= 200; ++i) {
       const float f = float(i) / 200.0f;
       const Vec2 p{from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f};
-      if (blockXAxis && p.x > 15.0f && std::fabs(p.y) < 1.0f) return true;
+      if (blocked(p)) return true;
       last = p;
     }
     return true;
   }
-  bool findFreePositionOnLine(Bot&, int32_t, const Vec2& from, const Vec2&, Vec2& found) override {
-    found = from;
-    return true;
+  // In steps of a tenth.
+  bool findFreePositionOnLine(Bot&, int32_t, const Vec2& from, const Vec2& to, Vec2& found) override {
+    const float length = std::hypot(to.x - from.x, to.y - from.y);
+    const int steps = std::max(1, int(length * 10.0f));
+    for (int i = 0; i <= steps; ++i) {
+      const float f = float(i) / float(steps);
+      found = {from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f};
+      if (!blocked(found)) return true;
+    }
+    return false;
   }
-  bool isPositionFree(Bot&, int32_t, const Vec2&) override { return true; }
+  bool isPositionFree(Bot&, int32_t, const Vec2& p) override { return !blocked(p); }
+  bool coverAt(Bot&, const Vec3& position, InfantryCoverView& out) override {
+    for (const auto& [at, cover] : covers) {
+      if (std::hypot(at.x - position.x, at.y - position.z) > 3.0f) continue;
+      out = cover;
+      return true;
+    }
+    return false;
+  }
   int32_t shotCount(Bot&, int32_t) override { return shots; }
   void selectWeapon(Bot&, int32_t) override {}
 
@@ -381,6 +406,9 @@ class FakeInfantryScene final : public IInfantryFireScene {
   std::map<AIObjectHandle, AIObjectHandle> soldiers;
   bool blockXAxis = false;
   int32_t shots = 0;
+  // Cover objects by where a soldier stands at them (x, z).
+  std::vector<std::pair<Vec2, InfantryCoverView>> covers;
+  std::vector<std::pair<Vec2, Vec2>> boxes;  // blocked on the search map: (x, z) corners
 };
 
 class InfantryTactics : public ::testing::Test {
@@ -520,6 +548,253 @@ TEST_F(InfantryTactics, PositionMovedToThePreferredDistanceAlongTheFirstReachabl
   moved = generator->positionAway(bot, scene.own, target, 40.0f);
   EXPECT_NEAR(std::hypot(moved.x, moved.z), 40.0f, 0.3f);
   EXPECT_NEAR(std::atan2(moved.z, moved.x), 15.0f * 3.14159265f / 180.0f, 0.01f);
+}
+
+
+// --- cover ---
+
+// A box's four upright faces, -z, +z, -x, +x, each reaching half either side.
+InfantryCoverView boxCover(AIObjectHandle handle, const Vec3& centre, float half, float height) {
+  InfantryCoverView cover;
+  cover.handle = handle;
+  cover.height = height;
+  for (const Vec3& normal : {Vec3{0, 0, -1}, Vec3{0, 0, 1}, Vec3{-1, 0, 0}, Vec3{1, 0, 0}})
+    cover.polygons.push_back({centre + normal * half + Vec3{0, 1, 0}, normal, half, -half});
+  return cover;
+}
+
+TEST(InfantryCover, TheRatingTakesTheLowestScoringPolygon) {
+  InfantryCoverView twins;
+  twins.polygons = {{{0, 1, 1}, {0, 0, -1}, 1.0f, -1.0f}, {{0, 1, 1}, {0, 0, -1}, 1.0f, -1.0f}};
+  InfantryCoverView lopsided = twins;
+  lopsided.polygons[0].positiveExtent = 2.0f;  // the same place, a larger sum
+  const struct {
+    const char* what;
+    InfantryCoverView cover;
+    Vec3 own, reference;
+    float minRange, maxRange;
+    int32_t expected;
+  } cases[] = {
+      {"short range: the face towards the bot", boxCover(5, {0, 0, 20}, 1, 2), {0, 0, 0}, {0, 0, 22}, 0, 30, 0},
+      {"long range: the face towards the target", boxCover(5, {0, 0, 2}, 1, 2), {0, 0, 0}, {0, 0, 30}, 2, 150, 1},
+      {"beside the box: the side face", boxCover(5, {0, 0, 0}, 1, 2), {20, 0, 0}, {0, 0, 30}, 0, 30, 3},
+      {"equal scores: the first", twins, {0, 0, -10}, {0, 0, 30}, 0, 30, 0},
+      {"the extents count", lopsided, {0, 0, -10}, {0, 0, 30}, 0, 30, 1},
+      {"no polygons: no point", InfantryCoverView{}, {0, 0, 0}, {0, 0, 30}, 0, 30, -1},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(BBPFireInfantery::rateCoverPoints(c.cover, c.own, c.reference, c.minRange, c.maxRange), c.expected)
+        << c.what;
+}
+
+// A walk and nothing else: the cover tactics' moves carry no fire branch.
+const std::vector<std::string> c_walkPlan = {"BAPSTSerial", "  BAPSTResetControls", "  BAPSTSerial", "    BAPSTMoveTo"};
+
+class InfantryCoverTactics : public InfantryTactics {
+ protected:
+  InfantryCoverTactics() {
+    scene.addTarget(10, {0, 0, 22});
+    scene.covers.push_back({{0, 22}, boxCover(30, {0, 0, 20}, 1, 2)});
+    scene.boxes.push_back({{-1.5f, 18.5f}, {1.5f, 21.5f}});
+  }
+  // The state just after a throw: nothing running, the next throw waits.
+  void justThrown() {
+    build();
+    tactic().tactic = c_tacticNone;
+    tactic().phaseStart = scene.time;
+    tactic().phaseDuration = 10.0f;
+    scene.time += 1.0f;
+  }
+  std::vector<std::string> print(const BotScript* plan) {
+    std::vector<std::string> texts;
+    PlanPrinter printer(dynamic_cast<const BAPStatement*>(plan), bot);
+    printer.collectTexts(texts);
+    std::vector<int32_t> depths;
+    printer.collectDepths(depths);
+    for (size_t i = 0; i < texts.size(); ++i) texts[i] = std::string(size_t(2 * depths[i]), ' ') + texts[i];
+    return texts;
+  }
+};
+
+TEST_F(InfantryCoverTactics, CandidatesDrawInTheirOrderWithTheirProbabilities) {
+  // The target's cover has one polygon (throw behind it: 1 - 1/3); the bot's
+  // own cover stands 2 high (hide behind it: 1 - 1/5).
+  scene.covers[0].second.polygons.resize(1);
+  const struct {
+    const char* what;
+    bool ownCover;
+    std::map<int32_t, double> shares;
+  } cases[] = {
+      {"the target at cover", false,
+       {{c_tacticThrow, 0.5 + 0.05}, {c_tacticThrowAtCover, 1.0 / 3}, {c_tacticThrowFromApproach, 1.0 / 12},
+        {c_tacticCoverAtTarget, 1.0 / 30}}},
+      {"both at cover", true,
+       {{c_tacticThrow, 0.5 + 0.01}, {c_tacticThrowAtCover, 1.0 / 3}, {c_tacticThrowFromApproach, 1.0 / 12},
+        {c_tacticCoverAtSelf, 0.8 / 12}, {c_tacticCoverAtTarget, 0.008 / 12 * 10}}},
+  };
+  for (const auto& c : cases) {
+    if (c.ownCover) scene.covers.push_back({{0, 0}, boxCover(31, {0, 0, -2}, 1, 2)});
+    tes2::sharedRandom().setSeed(4242);
+    std::map<int32_t, int> chosen;
+    const int builds = 10000;
+    for (int i = 0; i < builds; ++i) {
+      scene.time += 6.0f;
+      build();
+      ++chosen[tactic().tactic];
+    }
+    EXPECT_EQ(chosen.size(), c.shares.size()) << c.what;
+    for (const auto& [tacticNumber, share] : c.shares)
+      EXPECT_NEAR(double(chosen[tacticNumber]) / builds, share, 0.02) << c.what << " tactic " << tacticNumber;
+  }
+}
+
+TEST_F(InfantryCoverTactics, MovingToTheTargetsCoverWalksInFrontOfTheFaceTowardsTheBot) {
+  justThrown();
+  tes2::sharedRandom().setSeed(5);
+  BotScript* plan = build();
+  ASSERT_EQ(tactic().tactic, c_tacticCoverAtTarget);
+  EXPECT_EQ(tactic().phase, 1);
+  EXPECT_EQ(tactic().coverObject, 30);
+  EXPECT_EQ(tactic().coverPoint, 0);
+  const InfantryFireOrder& order = *generator->getOrder(bot.getIndex());
+  EXPECT_TRUE(order.move);
+  EXPECT_EQ(order.burstLength, 0);
+  EXPECT_NEAR(order.position.x, 0.0f, 1e-4f);
+  EXPECT_LT(order.position.z, 18.5f) << "in front of the -z face, out of the box";
+  EXPECT_GE(order.position.z, -11.0f) << "within the grenade's reach of the face";
+  EXPECT_EQ(print(plan), c_walkPlan);
+
+  // Arrived: the tactic completes and the next build starts afresh.
+  scene.own.position = order.position;
+  scene.time += 1.0f;
+  build();
+  ASSERT_FALSE(tactic().history.empty());
+  EXPECT_EQ(tactic().history.front(), c_tacticCoverAtTarget);
+}
+
+TEST_F(InfantryCoverTactics, HidingAtTheBotsCoverWalksBehindTheFaceTowardsTheTarget) {
+  scene.covers.clear();
+  scene.boxes = {{{-1.5f, 0.5f}, {1.5f, 3.5f}}};
+  scene.covers.push_back({{0, 0}, boxCover(31, {0, 0, 2}, 1, 2)});
+  scene.own.position = {0, 0, -0.5f};
+  scene.addTarget(10, {0, 0, -30});  // the target beyond the bot: the box's far side hides
+  grenade.edit().maxRange = 60.0f;
+  justThrown();
+  tes2::sharedRandom().setSeed(6);
+  BotScript* plan = build();
+  ASSERT_EQ(tactic().tactic, c_tacticCoverAtSelf);
+  EXPECT_EQ(tactic().coverPoint, 0) << "the -z face looks at the target";
+  const InfantryFireOrder& order = *generator->getOrder(bot.getIndex());
+  EXPECT_TRUE(order.move);
+  EXPECT_NEAR(order.position.z, 3.6f, 0.15f) << "the first free place behind the box";
+  EXPECT_EQ(print(plan), c_walkPlan);
+}
+
+TEST_F(InfantryCoverTactics, ThrowingBehindTheTargetsCoverWalksThenThrowsAtThePointBehind) {
+  build();
+  tactic().tactic = c_tacticThrowAtCover;
+  tactic().phase = 0;
+  scene.time += 1.0f;
+  tes2::sharedRandom().setSeed(7);
+  BotScript* walk = build();
+  ASSERT_EQ(tactic().tactic, c_tacticThrowAtCover);
+  ASSERT_EQ(tactic().phase, 1);
+  const InfantryFireOrder order = *generator->getOrder(bot.getIndex());
+  EXPECT_TRUE(order.move);
+  EXPECT_EQ(print(walk), c_walkPlan);
+
+  scene.own.position = order.position;
+  scene.time += 1.0f;
+  BotScript* throwing = build();
+  EXPECT_EQ(tactic().phase, 3);
+  const InfantryFireOrder& thrown = *generator->getOrder(bot.getIndex());
+  EXPECT_TRUE(thrown.aimAtPoint);
+  EXPECT_EQ(thrown.burstLength, 1);
+  EXPECT_NEAR(thrown.aimPoint.z, 21.6f, 0.15f) << "just behind the box, where the target hides";
+  // Thrown from where it stands, moving and aiming at once: the moving
+  // engagement around one shot at the point.
+  EXPECT_EQ(print(throwing), std::vector<std::string>({"BAPSTSerial",
+                                                       "  BAPSTResetControls",
+                                                       "  BAPSTParallel",
+                                                       "    BAPSTAimingWrapper",
+                                                       "    BAPSTParallel",
+                                                       "      BAPSTIf(If)",
+                                                       "        BAPSTResetControls",
+                                                       "      BAPSTIf(Else)",
+                                                       "        BAPSTIf(If)",
+                                                       "          BAPSTIf(If)",
+                                                       "            BAPSTPlanEnd",
+                                                       "          BAPSTIf(Else)",
+                                                       "            BAPSTMoveTo",
+                                                       "        BAPSTIf(Else)",
+                                                       "          BAPSTMoveToObject",
+                                                       "      BAPSTIf(If)",
+                                                       "        BAPSTLookAt",
+                                                       "      BAPSTIf(Else)",
+                                                       "        BAPSTParallel",
+                                                       "          BAPSTIf(If)",
+                                                       "            BAPSTIf(If)",
+                                                       "              BAPSTParallel",
+                                                       "                BAPSTIf(If)",
+                                                       "                  BAPSTTrigger NoTr StrtT ",
+                                                       "                BAPSTIf(Else)",
+                                                       "                  ",
+                                                       "                BAPSTResetControls",
+                                                       "                BAPSTLookAt",
+                                                       "            BAPSTIf(Else)",
+                                                       "              BAPSTSerial",
+                                                       "                BAPSTWeaponWrapper",
+                                                       "                BAPSTParallel",
+                                                       "                  BAPSTTriggerContinously NoTr StrtF ",
+                                                       "                  BAPSTAimAt",
+                                                       "                  BAPSTTrigger NoTr StrtF ",
+                                                       "                BAPSTParallel",
+                                                       "                  BAPSTIf(If)",
+                                                       "                    BAPSTParallel",
+                                                       "                      BAPSTNotifyBot",
+                                                       "                      BAPSTEvaluate",
+                                                       "                  BAPSTIf(Else)",
+                                                       "                    ",
+                                                       "                  BAPSTResetControls",
+                                                       "          BAPSTIf(Else)",
+                                                       "            BAPSTPlanEnd"}));
+}
+
+
+TEST_F(InfantryCoverTactics, TheThrowBehindCoverComesEarlyOnlyOnTheLineAndNearerThanTheThrowingPosition) {
+  const struct {
+    const char* what;
+    float x, along;  // where the bot stands: x, and the share of the way from the throwing position to the face
+    int32_t phase;
+  } cases[] = {
+      {"halfway along the line: throws now", 0.0f, 0.5f, 3},
+      {"off the line: walks on", 6.0f, 0.5f, 1},
+      {"behind the throwing position: walks on", 0.0f, -0.5f, 1},
+  };
+  for (const auto& c : cases) {
+    scene.own.position = scene.own.eye = Vec3();
+    scene.time += 6.0f;
+    build();
+    tactic().tactic = c_tacticThrowAtCover;
+    tactic().phase = 0;
+    scene.time += 1.0f;
+    tes2::sharedRandom().setSeed(7);
+    build();
+    ASSERT_EQ(tactic().phase, 1) << c.what;
+    const Vec3 from = generator->getOrder(bot.getIndex())->position;
+    scene.own.position = scene.own.eye = Vec3{c.x, 0.0f, from.z + (18.0f - from.z) * c.along};
+    scene.time += 1.0f;
+    build();
+    EXPECT_EQ(tactic().phase, c.phase) << c.what;
+  }
+}
+
+
+TEST_F(InfantryCoverTactics, ACoverMoveWithNowhereToGoEndsAndDeletesThePlan) {
+  justThrown();
+  scene.boxes = {{{-100.0f, -100.0f}, {100.0f, 100.0f}}};  // the search map is shut
+  EXPECT_EQ(build(), nullptr);
+  EXPECT_EQ(tactic().tactic, c_tacticNone) << "the next build chooses afresh";
 }
 
 }  // namespace

@@ -14,11 +14,20 @@ constexpr int32_t c_writeError = 2;
 
 }  // namespace
 
-bool PlayerActionManager::queueAction(const PlayerAction& action) {
-  if (m_count == c_windowSize) {
-    for (int i = 1; i < c_windowSize; ++i) m_window[i - 1] = m_window[i];
-    --m_count;
+void PlayerActionManager::dropOldest(int32_t n) {
+  for (int i = n; i < m_count; ++i) {
+    m_window[i - n] = m_window[i];
+    m_sent[i - n] = m_sent[i];
   }
+  m_count -= n;
+}
+
+bool PlayerActionManager::queueAction(const PlayerAction& action) {
+  // A section's numbers run on from its first: after a jump (a reset buffer)
+  // the older actions go.
+  if (m_count > 0 && action.sequence != int32_t(uint32_t(m_window[m_count - 1].sequence) + 1u)) m_count = 0;
+  if (m_count == c_windowSize) dropOldest(1);
+  m_sent[m_count] = 0;
   m_window[m_count++] = action;
   return true;
 }
@@ -68,6 +77,13 @@ int32_t PlayerActionManager::writePacket(BitStream& stream, PacketRecord&, int32
   stream.writeUInt(uint32_t(m_count), c_countBits);
   stream.restorePosition(end);
   stream.setLimit(savedLimit);
+  // The oldest went out most often: those sent three times leave the window.
+  int32_t done = 0;
+  for (int i = 0; i < m_count; ++i) {
+    ++m_sent[i];
+    if (m_sent[i] >= c_sends) done = i + 1;
+  }
+  dropOldest(done);
   return int32_t(stream.sizeInBytes() - startBytes);
 }
 
@@ -80,7 +96,7 @@ bool PlayerActionManager::readPacket(BitStream& stream) {
     const int32_t magnitude = int32_t(stream.readUInt(31));
     first = negative ? -magnitude : magnitude;
   }
-  if (n > c_receiveSize) {
+  if (n > c_windowSize) {
     ORKA_LOG(DTError) << "PlayerActionManager, too many actions in section: " << n;
     stream.clearError();
     m_error = ReadFailed;

@@ -1,7 +1,10 @@
 #pragma once
-// Stream 0: a client sends its newest three actions in every packet so that
-// an action lost with one packet arrives with one of the next two; the
-// server pushes only the actions newer than any it has seen.
+// Stream 0: a client sends each action in three packets, so that an action
+// lost with one packet arrives with one of the next two. A packet carries
+// every action not yet sent three times: a slow frame that ran more steps
+// than three sends them all, where a window of the newest three lost the
+// rest (the server then applied steps without input). The server pushes only
+// the actions newer than any it has seen.
 #include <cstdint>
 
 #include "engine/net/PlayerAction.h"
@@ -17,12 +20,15 @@ class PlayerActionBuffer;
 
 class PlayerActionManager : public StreamManagerBase {
  public:
-  static constexpr int c_windowSize = 3;
-  // The most actions a section may announce; more is malformed.
-  static constexpr int c_receiveSize = 6;
+  // The packets that carry each action.
+  static constexpr int c_sends = 3;
+  // The most actions a section carries (more is malformed): the steps of the
+  // slowest frame a client catches up on. Beyond it the oldest, already sent,
+  // give way. Ten take 135 bytes, within the smallest client packet's 160.
+  static constexpr int c_windowSize = 10;
 
   bool readPacket(BitStream& stream) override;
-  // Nothing to track: every packet repeats the window.
+  // Nothing to track: every action goes in three packets.
   void packetDelivered(const PacketRecord&, const bool&) override {}
   int32_t writePacket(BitStream& stream, PacketRecord& record, int32_t budget) override;
 
@@ -39,11 +45,15 @@ class PlayerActionManager : public StreamManagerBase {
   uint32_t bitsRead() const { return m_bitsRead; }
 
  private:
+  void dropOldest(int32_t n);
+
   uint32_t m_bitsRead = 0;
   PlayerAction m_window[c_windowSize];
+  // The packets each action of the window went in.
+  uint8_t m_sent[c_windowSize] = {};
   int32_t m_count = 0;
   int32_t m_lastReceived = -1;
-  PlayerAction m_received[c_receiveSize];
+  PlayerAction m_received[c_windowSize];
   KsPlayer* m_player = nullptr;
   PlayerActionBuffer* m_buffer = nullptr;
 };

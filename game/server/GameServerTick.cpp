@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/core/Debug.h"
+#include "engine/io/InputMaps.h"
 #include "engine/net/BitStream.h"
 #include "engine/net/Connection.h"
 #include "engine/net/GameEventManager.h"
@@ -47,6 +48,11 @@ constexpr float c_scopeInterval = 0.1f;
 constexpr uint32_t c_kitTemplateClass = 38038;
 constexpr uint32_t c_projectileTemplateClass = 38037;
 constexpr size_t c_maxActionsKept = 4;
+// A second of steps without a fresh action keeps a player's movement going.
+constexpr int32_t c_movementHeldSteps = 30;
+// What a player moves with: the axes and the walk and run keys.
+constexpr int c_movementInputs[] = {tes2::io::c_PIYaw,      tes2::io::c_PIPitch, tes2::io::c_PIRoll,
+                                    tes2::io::c_PIThrottle, tes2::io::c_PIWalk,  tes2::io::c_PIRun};
 
 uint32_t templateClassOf(world::IObject* object) {
   world::IObjectTemplate* t = object ? object->getTemplate() : nullptr;
@@ -283,11 +289,21 @@ bool GameServer::applyPlayerAction(KsPlayer* player, float stepLength) {
     m_currentActionNumber = action.sequence;
     buffer->setCurrent(action);
     buffer->popOldest();
+    player->setMissedActions(0);
   } else if (buffer) {
-    // No fresh action: the last one again with every value at rest.
+    // No fresh action: the last one again with every value at rest but the
+    // movement. A client whose frames take several steps sends its actions
+    // in bursts; with the movement at rest between them too, his soldier
+    // slowed and flipped between running and standing on every machine.
+    // A client silent for longer stops.
     buffer->currentAction().toInput(input);
     m_currentActionNumber = buffer->currentSequence() + 1;
+    const int32_t missed = player->getMissedActions();
+    const tes2::io::PlayerInputState held = input;
     std::fill(std::begin(input.values), std::end(input.values), 0.0f);
+    if (missed < c_movementHeldSteps)
+      for (int index : c_movementInputs) input.values[index] = held.values[index];
+    player->setMissedActions(missed + 1);
   }
   const int32_t status = getGameStatus();
   const auto* state = reinterpret_cast<const tes2::io::InputState*>(&input);
@@ -540,6 +556,7 @@ void GameServer::trimActionBuffers() {
     while (buffer->count() > c_maxActionsKept) {
       buffer->setCurrent(buffer->oldest());
       buffer->popOldest();
+      player->setMissedActions(0);
     }
   }
 }

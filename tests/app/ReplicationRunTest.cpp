@@ -445,8 +445,9 @@ TEST(ReplicationClient, OverASlowLossyLinkTheWalkingSoldierStillEndsWithinAUnitO
   playOnThePrograms({.clientPort = 14568, .walkSeconds = 3, .watcher = true, .tolerance = 1.0f});
 }
 
-// The joined player holds forward for three seconds: his soldier walks on the
-// server at a soldier's pace, not a few steps.
+// The joined player holds forward for three seconds: his soldier runs on the
+// server at a man's pace (6 units a second), neither a few steps nor a
+// vehicle's speed.
 TEST_F(Replication, AJoinedPlayersSoldierWalksForwardOnTheServer) {
   ASSERT_TRUE(startServer());
   ASSERT_TRUE(joinAndSpawn());
@@ -459,6 +460,7 @@ TEST_F(Replication, AJoinedPlayersSoldierWalksForwardOnTheServer) {
   ASSERT_TRUE(after) << serverOut();
   const float walked = std::hypot(after->x - before->x, after->z - before->z);
   EXPECT_GT(walked, 6.0f) << "server " << before->x << "/" << before->z << " to " << after->x << "/" << after->z;
+  EXPECT_LT(walked, 30.0f) << "server " << before->x << "/" << before->z << " to " << after->x << "/" << after->z;
 
   run("game.disconnect");
 }

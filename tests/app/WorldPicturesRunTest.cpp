@@ -289,8 +289,8 @@ TEST(WorldPictures, WaterIsDrawnInTheBasinAndScrolls) {
 
 // A view's objects with shadows switched on by a level line (the game runs
 // without menus, so without a video page) and off: the pictures differ over
-// the ground beside and behind the objects (the sun stands high in the
-// south-west behind the camera's left shoulder), the shadowed picture's ground
+// the ground beside and before the objects (the sun stands high in the
+// north-west, ahead of the camera on its left), the shadowed picture's ground
 // is darker on the whole, and it matches its golden.
 struct ShadowView {
   size_t view;             // in views()

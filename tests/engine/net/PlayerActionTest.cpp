@@ -158,7 +158,7 @@ TEST_F(PlayerActionTest, SectionCarriesTheWindowAndPushesOnlyNewActions) {
   ASSERT_TRUE(link.deliver());
   EXPECT_TRUE(link.pushed().empty()) << "not newer than the starting -1";
   for (int s = 1; s <= 3; ++s) link.client.queueAction(numbered(s));
-  EXPECT_EQ(link.client.windowCount(), 3);
+  EXPECT_EQ(link.client.windowCount(), 3) << "-5 is not numbered on from: a section's numbers run on";
   EXPECT_EQ(link.write(), (4 + 32 + 3 * 104 + 7) / 8);
   ASSERT_TRUE(link.deliver());
   EXPECT_EQ(link.pushed(), (std::vector<int32_t>{1, 2, 3}));
@@ -167,6 +167,7 @@ TEST_F(PlayerActionTest, SectionCarriesTheWindowAndPushesOnlyNewActions) {
   EXPECT_EQ(link.pushed().size(), 3u) << "a repeated section pushes nothing";
   link.client.queueAction(numbered(4));
   link.client.queueAction(numbered(5));
+  EXPECT_EQ(link.client.windowCount(), 5) << "1 to 3 go in two more packets";
   link.write();
   ASSERT_TRUE(link.deliver());
   EXPECT_EQ(link.pushed(), (std::vector<int32_t>{1, 2, 3, 4, 5})) << "only the new ones, in order";
@@ -182,7 +183,8 @@ TEST_F(PlayerActionTest, MalformedSectionsAreRefused) {
   };
   const Case cases[] = {
       {"count 0", {0x00}, true},
-      {"count 7", {0x07, 0, 0, 0, 0, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff}, false},
+      {"count 7 cut short", {0x07, 0, 0, 0, 0, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff}, false},
+      {"count 11, beyond a section", {0x0b, 0, 0, 0, 0, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff}, false},
       {"count 15", {0x0f}, false},
       {"cut after the number", {0x01, 0, 0, 0, 0}, false},
       {"empty", {}, false},
@@ -214,34 +216,47 @@ TEST_F(PlayerActionTest, OverflowIsStickyAndLeavesTheStream) {
   EXPECT_EQ(link.stream.size(), 0u);
 }
 
-// Packets dropped at random: every action reaches the server once and in
-// order, unless the three packets that carried it were all lost.
+// A client sends one packet a frame with the frame's steps' actions. Packets
+// dropped at random: every action reaches the server once and in order,
+// unless the three packets from its own frame's on were all lost, also when
+// a slow frame ran more steps than three (a window of the newest three lost
+// the others, and the server applied steps without input instead). Frames of
+// more than three steps fill the section before an action's third packet:
+// some go in fewer, but none is lost while every packet arrives.
 TEST_F(PlayerActionTest, UnderLossEachActionArrivesOnceUnlessThreePacketsInARowWereLost) {
-  Link link;
-  std::mt19937 random(99);
-  std::bernoulli_distribution lose(0.3);
-  const int steps = 5000;
-  std::vector<bool> lost(steps);
-  for (int s = 0; s < steps; ++s) {
-    link.client.queueAction(numbered(s));
-    ASSERT_GT(link.write(), 0);
-    lost[s] = lose(random);
-    if (!lost[s]) {
-      ASSERT_TRUE(link.deliver());
+  struct Case {
+    int stepsAFrame;
+    double loss;
+  };
+  for (const Case c : {Case{1, 0.3}, Case{3, 0.3}, Case{4, 0.0}, Case{10, 0.0}}) {
+    SCOPED_TRACE(testing::Message() << c.stepsAFrame << " steps a frame");
+    Link link;
+    std::mt19937 random(99);
+    std::bernoulli_distribution lose(c.loss);
+    const int frames = 2000;
+    std::vector<bool> lost(frames);
+    for (int f = 0; f < frames; ++f) {
+      for (int k = 0; k < c.stepsAFrame; ++k) link.client.queueAction(numbered(f * c.stepsAFrame + k));
+      ASSERT_GT(link.write(), 0);
+      lost[f] = lose(random);
+      if (!lost[f]) {
+        ASSERT_TRUE(link.deliver());
+      }
     }
+    std::vector<int32_t> pushed = link.pushed();
+    for (size_t i = 1; i < pushed.size(); ++i) ASSERT_LT(pushed[i - 1], pushed[i]);
+    size_t next = 0, gaps = 0;
+    for (int s = 0; s < frames * c.stepsAFrame; ++s) {
+      const int f = s / c.stepsAFrame;
+      const bool carried = !lost[f] || (f + 1 < frames && !lost[f + 1]) || (f + 2 < frames && !lost[f + 2]);
+      const bool arrived = next < pushed.size() && pushed[next] == s;
+      ASSERT_EQ(arrived, carried) << "action " << s;
+      if (arrived) ++next;
+      if (!carried) ++gaps;
+    }
+    EXPECT_EQ(gaps > 0, c.loss > 0) << "the seed gives some runs of three losses";
+    for (const PlayerAction& a : link.serverBuffer.actions()) expectSame(a, numbered(a.sequence));
   }
-  std::vector<int32_t> pushed = link.pushed();
-  for (size_t i = 1; i < pushed.size(); ++i) ASSERT_LT(pushed[i - 1], pushed[i]);
-  size_t next = 0, gaps = 0;
-  for (int s = 0; s < steps; ++s) {
-    const bool carried = !lost[s] || (s + 1 < steps && !lost[s + 1]) || (s + 2 < steps && !lost[s + 2]);
-    const bool arrived = next < pushed.size() && pushed[next] == s;
-    EXPECT_EQ(arrived, carried) << "action " << s;
-    if (arrived) ++next;
-    if (!carried) ++gaps;
-  }
-  EXPECT_GT(gaps, 0u) << "the seed gives some runs of three losses";
-  for (const PlayerAction& a : link.serverBuffer.actions()) expectSame(a, numbered(a.sequence));
 }
 
 TEST_F(PlayerActionTest, ConnectionCarriesActionsAsStreamZero) {

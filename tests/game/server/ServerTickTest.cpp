@@ -503,5 +503,58 @@ TEST_F(ServerTick, AWaitingRemotePlayersCameraTakesEachStepsInputOnce) {
   camera->release();
 }
 
+// A camera object that keeps the input of its last step.
+class RecordingCamera final : public world::PlayerObject {
+ public:
+  void handleInput(const io::InputState* state, float, float) override {
+    if (state) last = *reinterpret_cast<const io::PlayerInputState*>(state);
+  }
+  io::PlayerInputState last;
+};
+
+// A client whose frames take several steps sends its actions in bursts. On a
+// step without a fresh action the player moves on as his last action moved
+// him (its axes and walk and run keys) with his buttons and looking at rest,
+// for a second of steps; then he stops. With everything at rest at once, a
+// running soldier slowed between the bursts and flipped between running and
+// standing.
+TEST_F(ServerTick, StepsWithoutAFreshActionKeepTheLastMovementForASecond) {
+  world::test::WorldEnvironment environment;
+  KsPlayer* remote = addPlayer("Remote", 5, 1);
+  remote->setRemote(true);
+  auto* camera = new RecordingCamera();
+  remote->setCameraObject(camera);
+  // The waiting player's camera takes the input, as his soldier would in play.
+  server->setGameStatus(world::GSPreGame);
+  io::PlayerInputState running;
+  for (int index : {io::c_PIThrottle, io::c_PIYaw, io::c_PIMouseLookX, io::c_PIWalk, io::c_PIFire, io::c_PIUse}) {
+    running.setHasInput(index, true);
+    running.setInput(index, 1.0f);
+  }
+  net::PlayerAction action;
+  action.fromInput(running);
+  action.sequence = 1;
+  remote->getActionBuffer()->push(action);
+  const auto stepValue = [&](int index) {
+    EXPECT_TRUE(server->applyPlayerAction(remote, c_step));
+    return camera->last.values[index];
+  };
+  EXPECT_NEAR(stepValue(io::c_PIThrottle), 1.0f, 0.01f) << "the fresh action";
+  for (int step = 1; step <= 30; ++step) {
+    ASSERT_NEAR(stepValue(io::c_PIThrottle), 1.0f, 0.01f) << "held step " << step;
+    for (int index : {io::c_PIYaw, io::c_PIWalk}) EXPECT_NEAR(camera->last.values[index], 1.0f, 0.01f) << index;
+    for (int index : {io::c_PIMouseLookX, io::c_PIFire, io::c_PIUse}) EXPECT_EQ(camera->last.values[index], 0.0f) << index;
+  }
+  EXPECT_EQ(stepValue(io::c_PIThrottle), 0.0f) << "silent for longer: he stops";
+  EXPECT_EQ(camera->last.values[io::c_PIWalk], 0.0f);
+  // The next action starts the count again.
+  action.sequence = 2;
+  remote->getActionBuffer()->push(action);
+  stepValue(io::c_PIThrottle);
+  EXPECT_NEAR(stepValue(io::c_PIThrottle), 1.0f, 0.01f);
+  remote->setCameraObject(nullptr);
+  camera->release();
+}
+
 }  // namespace
 }  // namespace orka::ks::test

@@ -126,6 +126,17 @@ void GhostManager::resetGhosts() {
   for (GhostRecord* ghost : doomed) freeGhost(ghost);
 }
 
+void GhostManager::fullUpdate() {
+  for (auto& [id, ghost] : m_byNetworkId) {
+    if (ghost->state != GhostRecord::Active) continue;
+    std::fill(std::begin(ghost->masks), std::end(ghost->masks), ~0u);
+    ghost->priority = c_topPriority;
+  }
+  m_acknowledgedSlot = -1;
+  // Sent even when the player has made no new action since.
+  m_lastSentSequence = -1;
+}
+
 void GhostManager::freeGhost(GhostRecord* ghost) {
   m_freeIds.push_back(ghost->ghostId);
   m_byGhostId.erase(ghost->ghostId);

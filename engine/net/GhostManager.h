@@ -74,6 +74,10 @@ class GhostManager : public StreamManagerBase {
   void removeGhost(NetworkableDescriptor* descriptor);
   void markAllForRemoval();
   void resetGhosts();
+  // After a map restart, once the client has taken it: every ghost still held
+  // (the globals the reset keeps) is sent again complete, and the control
+  // object's next state is complete too.
+  void fullUpdate();
   void updatePriorities(uint32_t serverStep);
   void mergeChangeMasks(const std::vector<ChangedDescriptor>& changes);
   void setControlObject(KsPlayer* player, int32_t serverStep);

@@ -595,8 +595,14 @@ void GameServer::addTreeToGhosts(net::GhostManager& ghosts, IObject* object) {
     addTreeToGhosts(ghosts, child);
 }
 
+// The client has taken the map restart's regression status: what the ghost
+// stream kept through the reset goes to it again in full.
 void GameServer::requestFullUpdate(int32_t connectionId) {
-  if (ConnectionRecord* record = getClientRecord(connectionId)) record->update = true;
+  ConnectionRecord* record = getClientRecord(connectionId);
+  if (!record) return;
+  record->update = true;
+  if (net::GhostManager* ghosts = record->connection ? record->connection->ghostManager() : nullptr)
+    ghosts->fullUpdate();
 }
 
 // The ghost stream scopes from the connection's own player camera; it takes

@@ -24,6 +24,7 @@
 #include "game/events/ScoreEvents.h"
 #include "game/events/SessionEvents.h"
 #include "engine/io/InputMaps.h"
+#include "engine/net/ConnectionRate.h"
 #include "engine/net/PlayerActionBuffer.h"
 #include "engine/net/ReplicationSession.h"
 #include "game/players/KsPlayer.h"
@@ -158,12 +159,19 @@ class Replication : public ks::test::JoinThroughTheConsole {
 };
 
 // A client that joins while a player is in the game hears of him, his team,
-// his score and his soldier within two seconds of its join.
+// his score and his soldier within two seconds of its join: the server queues
+// all of it at the join and sends a joining line its packets at the
+// connecting line type's rate, so it takes no more of the server's packets
+// than that rate sends in two seconds. Counted in packets, a loaded machine's
+// slow frames or late reads do not count against the server.
 TEST_F(Replication, ALateJoinerHearsOfThePlayersAndTheirSoldiersWithinTwoSeconds) {
   ASSERT_TRUE(startServer());
   ASSERT_TRUE(joinAndSpawn());
   holdInput(tes2::io::PlayerInputState{}, 10);
   const int32_t testerId = client->getLocalPlayer()->getId();
+  tes2::net::ConnectionRate joining;
+  ASSERT_TRUE(tes2::net::connectionRate(tes2::net::CTConnecting, joining));
+  const uint32_t twoSeconds = uint32_t(2 * joining.serverPacketsPerSecond);
 
   raw.emplace();
   ASSERT_TRUE(raw->start(14567));
@@ -187,7 +195,10 @@ TEST_F(Replication, ALateJoinerHearsOfThePlayersAndTheirSoldiersWithinTwoSeconds
         soldier = object;
     return tester && soldier && team && score;
   }, 20s)) << serverOut();
-  EXPECT_LT(std::chrono::steady_clock::now() - joined, 2s);
+  EXPECT_LE(raw->receivedPackets, twoSeconds)
+      << raw->receivedBytes << " bytes in " << raw->receivedPackets << " packets, "
+      << std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - joined).count()
+      << " ms of wall time";
   EXPECT_EQ(std::string(tester->name), "Tester");
   EXPECT_EQ(tester->team, 1);
   EXPECT_NE(tester->soldierNetworkId, 0);

@@ -126,6 +126,22 @@ TEST_F(ControlObjectTest, DeltasAgainstTheAcknowledgedSlotThenACompleteState) {
   EXPECT_EQ(server.ghosts->deltasRemaining(), 3u);
 }
 
+// After a map restart's full update the control object's next state is
+// complete, even with no new action of the player.
+TEST_F(ControlObjectTest, AFullUpdateSendsTheControlObjectCompleteWithoutANewAction) {
+  server.part->value = 500;
+  EXPECT_EQ(packet(3).slot, 1u);
+  EXPECT_TRUE(packet(4).delta);
+  EXPECT_FALSE(packet(4).present);
+  server.ghosts->fullUpdate();
+  EXPECT_EQ(server.ghosts->acknowledgedSlot(), -1);
+  client.part->value = 0;
+  ControlHead again = packet(4);
+  ASSERT_TRUE(again.present);
+  EXPECT_FALSE(again.delta);
+  EXPECT_EQ(client.part->value, 500);
+}
+
 TEST_F(ControlObjectTest, NegativeSequenceTravelsAsSignAndMagnitude) {
   ControlHead head = packet(-7);
   EXPECT_TRUE(head.negative);

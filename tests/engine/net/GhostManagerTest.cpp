@@ -120,6 +120,47 @@ TEST_F(GhostManagerTest, RemovalsAreResentAfterLossAndGhostsFreedAfterTheirWrite
   EXPECT_EQ(server.ghosts->ghostCount(), 1u);
 }
 
+// A map restart frees the scoped ghosts but keeps the globals, whose state
+// the server takes as already sent: the full update that follows the
+// client's taking the restart sends each kept one again complete, so a client
+// whose copy went astray gets the server's state back.
+TEST_F(GhostManagerTest, AFullUpdateAfterAResetSendsTheKeptGhostsCompleteAgain) {
+  Side server(2), client(2);
+  BitStream stream(1024);
+  server.ghosts->addGhost(server.descriptor(0), -1.0f, false);  // global
+  server.ghosts->addGhost(server.descriptor(1), 1.0f, false);
+  server.parts[0]->value = 42;
+  server.ghosts->updatePriorities(1);
+  ASSERT_GT(server.send(stream), 0);
+  ASSERT_TRUE(deliver(stream, client));
+  server.report(true);
+  EXPECT_EQ(client.parts[0]->value, 42);
+
+  client.parts[0]->value = 7;
+  server.ghosts->resetGhosts();
+  EXPECT_EQ(server.ghosts->ghostCount(), 1u);
+  server.ghosts->updatePriorities(2);
+  EXPECT_EQ(server.ghosts->candidateCount(), 0u);  // kept, and never sent again by itself
+
+  server.ghosts->fullUpdate();
+  const GhostRecord* kept = server.ghosts->findGhost(600);
+  ASSERT_NE(kept, nullptr);
+  for (uint32_t mask : kept->masks) EXPECT_EQ(mask, ~0u);
+  EXPECT_EQ(kept->priority, 10000.0f);
+  server.ghosts->updatePriorities(3);
+  EXPECT_EQ(server.ghosts->candidateCount(), 1u);
+  ASSERT_GT(server.send(stream), 0);
+  ASSERT_TRUE(deliver(stream, client));
+  EXPECT_EQ(client.parts[0]->value, 42);
+  EXPECT_EQ(kept->sentCount, 2);
+  // A ghost on its way out stays a removal.
+  server.ghosts->markAllForRemoval();
+  server.ghosts->addGhost(server.descriptor(1), 1.0f, false);
+  server.ghosts->removeGhost(server.descriptor(1));
+  server.ghosts->fullUpdate();
+  EXPECT_EQ(server.ghosts->findGhost(601)->state, GhostRecord::Removing);
+}
+
 // A ghost whose descriptor went away without a removal (a reset of the
 // descriptor manager) is sent as a removal, never through the old descriptor.
 TEST_F(GhostManagerTest, GhostOfAVanishedDescriptorIsSentAsARemoval) {

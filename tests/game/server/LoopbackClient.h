@@ -61,6 +61,7 @@ class LoopbackClient {
         continue;
       }
       receivedBytes += length;
+      ++receivedPackets;
       if (!connection.readStream().loadForReading(m_payload, length) || !connection.readHeader() ||
           !connection.readSections()) {
         continue;
@@ -109,6 +110,7 @@ class LoopbackClient {
   tes2::net::Connection connection;
   bool connected = false;
   uint64_t receivedBytes = 0;  // payload bytes of the packets read
+  uint32_t receivedPackets = 0;  // the server's packets read
   std::vector<uint32_t> types;
   std::vector<tes2::net::GameEvent*> events;
   // Statuses other than a packet (a disconnect carries its reason).

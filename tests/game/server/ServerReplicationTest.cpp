@@ -144,5 +144,42 @@ TEST_F(ServerReplication, AMapRestartResetsTheGhostStreamAndSendsTheRegressionSt
   EXPECT_EQ(client->first<GERegressionStatus>()->status, 7u);
 }
 
+// A jeep made after the client joined, beyond his scoping, is his ghost for
+// good, so the map restart's reset keeps it, its state taken as sent. Standing still, nothing
+// sends it again until the client has taken the restart's regression status:
+// then it goes to him again, complete.
+TEST_F(ServerReplication, OnceTheRestartIsTakenTheGhostsTheResetKeptAreSentAgainComplete) {
+  replicate("Jeep", "VehicleInfo", 2.0f);
+  tes2::world::IObject* jeep = spawn("Jeep", soldierStart() + tes2::Vec3{480.0f, -50.0f, -480.0f});
+  ASSERT_NE(jeep, nullptr);
+  const uint16_t id = net::networkableOf(jeep)->getNetworkId();
+  net::GhostManager* ghosts = server->record(connectionId)->connection->ghostManager();
+  auto sent = [&] { return ghosts->findGhost(id) ? int(ghosts->findGhost(id)->sentCount) : -1; };
+  // Ticks of the server's clock and real time for the client's pings.
+  auto ticked = [&](const std::function<bool()>& done, int steps = 500) {
+    for (int i = 0; i < steps && !done(); ++i) {
+      step();
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return done();
+  };
+  ASSERT_TRUE(ticked([&] { return sent() > 0; }));
+  ASSERT_TRUE(ghosts->findGhost(id)->negative);
+  // Switched off, it changes no more: nothing of it is sent by itself.
+  jeep->setFlags(tes2::world::OFDisabled, 0);
+  for (int i = 0; i < 5; ++i) step();
+  const int settled = sent();
+  ticked([&] { return sent() != settled; }, 60);
+  ASSERT_EQ(sent(), settled);
+
+  server->restartMap();
+  ASSERT_NE(ghosts->findGhost(id), nullptr);
+  EXPECT_EQ(sent(), settled);
+  ASSERT_TRUE(ticked([&] { return server->record(connectionId)->update; })) << ::testing::PrintToString(client->types);
+  ASSERT_TRUE(ticked([&] { return sent() > settled; }, 60)) << "the kept jeep was not sent again";
+  for (int i = 0; i < 5; ++i) step();
+  for (uint32_t mask : ghosts->findGhost(id)->masks) EXPECT_EQ(mask, 0u);
+}
+
 }  // namespace
 }  // namespace orka::ks::test

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <vector>
 
 #include "ai/bot/AIClock.h"
 #include "ai/bot/AIObjectAdapter.h"
@@ -31,6 +32,7 @@
 #include "engine/world/ObjectFlags.h"
 #include "engine/world/WorldFunctions.h"
 #include "game/module/WorldSize.h"
+#include "game/objects/KsSoldier.h"
 #include "game/players/KsPlayer.h"
 #include "game/score/ScoreManager.h"
 #include "game/spawn/KsSpawnPoint.h"
@@ -427,15 +429,37 @@ void AIWorld::randomPointOnObject(Vec3& outWorld, Vec3& outLocal, AIObjectAdapte
   outWorld = aiObject.getPosition();
 }
 
-bool AIWorld::randomSoldierPoint(Vec3& /*outWorld*/, Vec3& /*outLocal*/, AIObjectAdapter& /*aiObject*/,
-                                 int32_t& /*outIndex*/) {
-  // The game's soldiers keep no list of body points, so no soldier has one to give.
-  return false;
+namespace {
+
+// The soldier's body points, none for an object that is no soldier.
+std::vector<Vec3> bodyPointsOf(AIObjectAdapter& aiObject) {
+  if (!aiObject.hasInformationType(ITSoldier)) return {};
+  KsSoldierImpl* soldier = soldierObjectOf(aiObject.getWorldObject());
+  return soldier ? soldier->bodyPoints() : std::vector<Vec3>{};
 }
 
-bool AIWorld::soldierPoint(Vec3& outWorld, Vec3& outLocal, AIObjectAdapter& aiObject, int32_t /*index*/) {
-  int32_t index = 0;
-  return randomSoldierPoint(outWorld, outLocal, aiObject, index);
+bool placeBodyPoint(const std::vector<Vec3>& points, int32_t index, AIObjectAdapter& aiObject, Vec3& outWorld,
+                    Vec3& outLocal) {
+  if (index < 0 || size_t(index) >= points.size()) return false;
+  outLocal = points[size_t(index)];
+  outWorld = aiObject.getWorldObject()->getTransform().transformPoint(outLocal);
+  return true;
+}
+
+}  // namespace
+
+bool AIWorld::randomSoldierPoint(Vec3& outWorld, Vec3& outLocal, AIObjectAdapter& aiObject, int32_t& outIndex) {
+  const std::vector<Vec3> points = bodyPointsOf(aiObject);
+  if (points.empty()) return false;
+  // Truncated, so the last point comes only with a draw of 1.
+  const int32_t index = int32_t(aiRandomUnit() * float(points.size() - 1));
+  if (!placeBodyPoint(points, index, aiObject, outWorld, outLocal)) return false;
+  outIndex = index;
+  return true;
+}
+
+bool AIWorld::soldierPoint(Vec3& outWorld, Vec3& outLocal, AIObjectAdapter& aiObject, int32_t index) {
+  return placeBodyPoint(bodyPointsOf(aiObject), index, aiObject, outWorld, outLocal);
 }
 
 // --- The game ---

@@ -118,6 +118,7 @@ bool Bot::applyControls(bool clearTransient) {
     clearInput(c_PIAltFire);
     clearInput(c_PIReload);
   }
+  m_lastControls = m_input;
   if (!getPlayer() || !tes2::world::g_game) return false;
   m_playerLink->sendInputs(m_input);
   return true;

@@ -443,6 +443,9 @@ class Bot : public IBot, public IControlledBot, public IControlledVehicle {
   std::vector<float> m_personalFactors = std::vector<float>(s_behaviourCount, 1.0f);
   bool m_usePersonal = false;
   tes2::io::PlayerInputState m_input = botInputState();
+  // The controls of the last step, which the soldier's weapon acts on in the
+  // game's step after the AI's: a press shows in the weapon one step later.
+  tes2::io::PlayerInputState m_lastControls;
   int32_t m_desiredPose = 1;
   float m_posePressTime = -3.4028235e38f;
   bool m_posePending = false;

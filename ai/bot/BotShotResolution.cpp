@@ -137,8 +137,12 @@ void Bot::resolveShotAt(AIObjectHandle target) {
   shot.shooterInAir = own->hasType(ITAir);
   shot.indirect = weaponTemplate.indirect;
   const int32_t fire = weaponTemplate.weaponFire;
-  shot.firing = fire >= 0 && fire < tes2::io::c_playerInputCount && m_input.hasInput(fire) &&
-                m_input.values[fire] != 0.0f && weapon->isFiring();
+  // The weapon fires in the game's step after the press: the trigger has
+  // often let go again by the time the weapon shows it.
+  const auto pressed = [fire](const tes2::io::PlayerInputState& input) {
+    return fire >= 0 && fire < tes2::io::c_playerInputCount && input.hasInput(fire) && input.values[fire] != 0.0f;
+  };
+  shot.firing = (pressed(m_input) || pressed(m_lastControls)) && weapon->isFiring();
   shot.weaponIndex = weaponIndex;
   if (IAISettings* settings = IAISettings::instance()) shot.skill = settings->getBotSkill();
   shot.hitBase = hitBaseOf(data.hasHitTable ? data.hitTable : nullptr, strengthTypeOf(*own));

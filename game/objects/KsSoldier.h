@@ -198,6 +198,10 @@ class KsSoldierImpl : public tes2::world::BundleImpl,
   bool handleCollision(tes2::world::IObject* other, const tes2::world::ObjectContact& contact) override;
   // The template's camera position for the stance; zero outside 0..2.
   tes2::Vec3 getCameraPosition(int32_t stance);
+  // The points others look and aim at, in the soldier's frame: the head (the
+  // current stance's camera position) and the chest halfway below it. None
+  // without a template.
+  std::vector<tes2::Vec3> bodyPoints();
   void setCameraShakeState(int32_t state);
   // The word the soldier's networkable sends from the server to its clients.
   uint16_t captureStateWord();

@@ -230,6 +230,12 @@ Vec3 KsSoldierImpl::getCameraPosition(int32_t forStance) {
   return m_soldierTemplate->poseCameraPos[forStance];
 }
 
+std::vector<Vec3> KsSoldierImpl::bodyPoints() {
+  if (!m_soldierTemplate) return {};
+  const Vec3 head = getCameraPosition(stance());
+  return {head, head * 0.5f};
+}
+
 void KsSoldierImpl::setCameraShakeState(int32_t state) { setBodyState(c_cameraShakeBody, state); }
 
 void KsSoldierImpl::setAnimationStateByIndex(int32_t index, int32_t, int32_t) {

@@ -463,6 +463,10 @@ class GameServer : public Game,
 
   // The tick.
   void applyLocalInput(int32_t steps);
+  // Moves the newest controls the AI gave each bot this step into its action
+  // buffer, where the step applies them as a connection's actions.
+  void applyBotInput();
+  void pushAction(KsPlayer& player, const tes2::io::PlayerInputState& input);
   void readNetwork();
   void collectGhostState();
   void periodicWork(float frameTime);

@@ -124,13 +124,28 @@ void GameServer::applyLocalInput(int32_t steps) {
       for (int32_t i = 0; i < steps; ++i) {
         tes2::io::PlayerInputState input;
         if (size_t(i) < queued.size()) input = queued[size_t(i)];
-        net::PlayerAction action;
-        action.fromInput(input);
-        action.sequence = m_stepCounter;
-        ks->getActionBuffer()->push(action);
+        pushAction(*ks, input);
       }
     }
     ++it;
+  }
+}
+
+void GameServer::pushAction(KsPlayer& player, const tes2::io::PlayerInputState& input) {
+  net::PlayerAction action;
+  action.fromInput(input);
+  action.sequence = m_stepCounter;
+  player.getActionBuffer()->push(action);
+}
+
+void GameServer::applyBotInput() {
+  for (auto& [id, inputs] : m_playerInputs) {
+    if (inputs.empty()) continue;
+    IPlayer* player = world::g_playerManager ? world::g_playerManager->getPlayerById(id) : nullptr;
+    auto* ks = asKsPlayer(player);
+    if (!player || !player->isBot() || !ks || !ks->getActionBuffer()) continue;
+    pushAction(*ks, inputs.back());
+    inputs.clear();
   }
 }
 
@@ -218,6 +233,7 @@ void GameServer::simulateFrame(float stepLength) {
     ai->update();
     ai->postUpdate();
   }
+  applyBotInput();
 
   std::vector<KsPlayer*> applied;
   if (world::g_playerManager) {

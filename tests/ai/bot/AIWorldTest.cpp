@@ -240,6 +240,43 @@ TEST_F(AIWorldTest, APartWithoutAnAIObjectIsIgnoredWithItsOwner) {
   EXPECT_TRUE(aiWorld->isLineBlocked({5, 5, 0}, {15, 5, 0}, &other, false, nullptr, true));
 }
 
+// Bots see and aim at a soldier through its body points, the head and the
+// chest below it; without them no bot ever saw an enemy soldier.
+TEST_F(AIWorldTest, ASoldierOffersItsHeadAndChestAsBodyPoints) {
+  soldierPool().create();
+  auto* soldierTemplate = new KsSoldierTemplate();
+  ASSERT_TRUE(soldierTemplate->setPoseCameraPos(0, {0, 0.6f, 0}));
+  KsSoldierImpl* soldier = soldierObjectOf(soldierTemplate->createObject());
+  ASSERT_NE(soldier, nullptr);
+  soldier->setPosition({10, 1, 0});
+  AITemplate typed("soldier");
+  typed.addType(ITSoldier);
+  AITemplate untyped("thing");
+  AIObjectAdapter* adapter = typed.createAIObject(0, soldier);
+  AIObjectAdapter* thing = untyped.createAIObject(0, soldier);
+  ASSERT_NE(adapter, nullptr);
+  ASSERT_NE(thing, nullptr);
+
+  Vec3 at, local;
+  ASSERT_TRUE(aiWorld->soldierPoint(at, local, *adapter, 1));
+  EXPECT_NEAR(local.y, 0.3f, 1e-5f);
+  EXPECT_NEAR(at.x, 10.0f, 1e-4f);
+  EXPECT_NEAR(at.y, 1.3f, 1e-4f);
+  ASSERT_TRUE(aiWorld->soldierPoint(at, local, *adapter, 0));
+  EXPECT_NEAR(at.y, 1.6f, 1e-4f);
+  EXPECT_FALSE(aiWorld->soldierPoint(at, local, *adapter, 2));
+  int32_t index = -1;
+  ASSERT_TRUE(aiWorld->randomSoldierPoint(at, local, *adapter, index));
+  EXPECT_TRUE(index == 0 || index == 1) << index;
+  EXPECT_FALSE(aiWorld->randomSoldierPoint(at, local, *thing, index)) << "no soldier type, no body points";
+
+  adapter->release();
+  thing->release();
+  soldier->destroy();
+  soldierTemplate->release();
+  soldierPool().release();
+}
+
 TEST_F(AIWorldTest, WithWantHitAListedSecondaryLetsItsPrimaryPass) {
   AITemplate& wallTemplate = coverTemplate(0.0f);
   world::IObject* wall = box({10, 5, 0}, &wallTemplate);

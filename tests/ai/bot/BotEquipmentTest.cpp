@@ -515,26 +515,37 @@ class ShotBotManager final : public IBotManager {
   int32_t attacker = -1;
 };
 
+// A bot with its rifle in hand that sees a bot at Medium detail 10 units away.
+struct ShotScene {
+  ShotScene() {
+    armed.rifle.weaponFire = tes2::io::c_PIFire;
+    armed.rifle.setStrength(CSTInfantry, 10);  // q 1.75: every shot hits
+    targetBot.setLodLevel(BLLMedium);
+    bots.targetObject = &target;
+    bots.targetBot = &targetBot;
+    const tes2::Vec3 seen;
+    armed.bot.addSensedObject(target.getHandle(), &seen, -1, &target.information());
+    memory = armed.bot.findSensedInfo(target.getHandle());
+  }
+  ArmedTank armed{0.5f};  // a shot pends: the arm is firing
+  test::FakeObject target{{10, 0, 0}};
+  Bot targetBot{1};
+  ShotBotManager bots;
+  SensedInfo* memory = nullptr;
+};
+
 // The program's bot fires its real fire arm at a bot below full detail: the
 // arm launches nothing, and the AI books the shot and the hit.
 TEST(BotShots, AShotAtAMediumBotIsDecidedByTheAIAndAFullDetailBotGetsTheRealProjectile) {
-  ArmedTank armed(0.5f);  // a shot pends: the arm is firing
-  ASSERT_TRUE(armed.ready());
-  Bot& bot = armed.bot;
-  FireArmsImpl* arm = armed.arm;
-  armed.rifle.weaponFire = tes2::io::c_PIFire;
-  armed.rifle.setStrength(CSTInfantry, 10);  // q 1.75: every shot hits
-
-  test::FakeObject target({10, 0, 0});
-  Bot targetBot(1);
-  targetBot.setLodLevel(BLLMedium);
-  ShotBotManager bots;
-  bots.targetObject = &target;
-  bots.targetBot = &targetBot;
-  const tes2::Vec3 seen;
-  bot.addSensedObject(target.getHandle(), &seen, -1, &target.information());
-  SensedInfo* memory = bot.findSensedInfo(target.getHandle());
-  ASSERT_NE(memory, nullptr);
+  ShotScene scene;
+  ASSERT_TRUE(scene.armed.ready());
+  ASSERT_NE(scene.memory, nullptr);
+  Bot& bot = scene.armed.bot;
+  FireArmsImpl* arm = scene.armed.arm;
+  test::FakeObject& target = scene.target;
+  Bot& targetBot = scene.targetBot;
+  ShotBotManager& bots = scene.bots;
+  SensedInfo* memory = scene.memory;
 
   // Aimed, not yet firing: the arm is only switched to the AI's resolution.
   IControlledBot& controlled = bot;
@@ -561,6 +572,27 @@ TEST(BotShots, AShotAtAMediumBotIsDecidedByTheAIAndAFullDetailBotGetsTheRealProj
   controlled.resolveShotAt(target.getHandle());
   EXPECT_FALSE(arm->isSpawnSuppressed());
   EXPECT_EQ(bots.booked, 1);
+}
+
+// The trigger presses for one step and lets go in the next, while the arm
+// fires in the game's step between them: the shot is still decided, once.
+TEST(BotShots, AShotTheArmFiresAfterTheTriggerLetGoIsDecidedOnce) {
+  ShotScene scene;
+  ASSERT_TRUE(scene.armed.ready());
+  Bot& bot = scene.armed.bot;
+  FireArmsImpl* arm = scene.armed.arm;
+  IControlledBot& controlled = bot;
+  arm->handleEvent(c_eventActivated, 0);
+  bot.inputState().setInput(tes2::io::c_PIFire, 1.0f);
+  bot.applyControls(false);
+  arm->handleEvent(c_eventFire, 0);
+  ASSERT_TRUE(arm->isBusyFiring());
+  bot.inputState().setInput(tes2::io::c_PIFire, 0.0f);
+  controlled.resolveShotAt(scene.target.getHandle());
+  EXPECT_EQ(scene.bots.booked, 1);
+  bot.applyControls(false);
+  controlled.resolveShotAt(scene.target.getHandle());
+  EXPECT_EQ(scene.bots.booked, 1) << "one shot, one draw";
 }
 
 }  // namespace

@@ -207,4 +207,28 @@ TEST_F(LevelAITemplates, TheSoldiersCountForAttackAndForDefence) {
   }
 }
 
+// The fire plans treat an object without the soldier type as a vehicle that
+// turns its hull (a statement no soldier entry serves) and the strategic AI
+// finds the control point by its type. A soldier aims by mouse look, whose
+// gains (the signs of the sensitivities, the scales) are 0 unless set: with
+// them at 0 no bot ever turns to its target, so its aim is never precise and
+// it never fires.
+TEST_F(LevelAITemplates, SoldiersAndTheControlPointAreTypedAndSoldiersTurnByMouseLook) {
+  for (const char* name : {"GermanSoldier", "USSoldier"}) {
+    const AITemplate* soldier = AITemplateRegistry::instance()->find(name);
+    ASSERT_NE(soldier, nullptr) << name;
+    EXPECT_TRUE(soldier->getTypes() & (1u << ITSoldier)) << name;
+    EXPECT_TRUE(soldier->getTypes() & (1u << ITGround)) << name;
+  }
+  const AITemplate* point = AITemplateRegistry::instance()->find("QuayControlPoint");
+  ASSERT_NE(point, nullptr);
+  EXPECT_TRUE(point->getTypes() & (1u << ITControlpoint));
+  const auto* controls =
+      dynamic_cast<const AIControlInfoPlugInBase*>(AITemplatePlugInRegistry::instance()->find("SoldierControls"));
+  ASSERT_NE(controls, nullptr);
+  using V = AIControlInfoPlugInBase;
+  for (int value : {V::c_pitchSensitivity, V::c_rollSensitivity, V::c_pitchScale, V::c_rollScale})
+    EXPECT_NE(controls->values[size_t(value)], 0.0f) << "control value " << value;
+}
+
 }  // namespace

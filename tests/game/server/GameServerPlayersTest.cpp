@@ -6,6 +6,7 @@
 
 #include "ServerWorld.h"
 #include "engine/core/Angles.h"
+#include "engine/net/PlayerActionBuffer.h"
 #include "engine/world/IObject.h"
 #include "tests/engine/input/LogCapture.h"
 
@@ -79,6 +80,27 @@ TEST_F(ServerPlayers, RefusesWithoutCameraTemplateAtTheLimitAndForABotWithoutAi)
   EXPECT_EQ(world.server->createPlayer("Bot", 1, nullptr, Vec3{}, true), -1);
   EXPECT_EQ(log.texts().back(), "No active AIMain!");
   EXPECT_EQ(world.server->createAIPlayer("Bot2", 1, 0, Vec3{}), -1);
+}
+
+// The AI hands a bot's controls to the game as player input during the step;
+// the step must apply them as it applies a connection's actions, or no bot
+// ever turns, aims or fires.
+TEST_F(ServerPlayers, TheControlsTheAIGivesABotAreItsActions) {
+  KsPlayer* bot = player(world.server->createPlayer("Bot", 1, nullptr, Vec3{}, false));
+  ASSERT_NE(bot, nullptr);
+  ASSERT_NE(bot->getActionBuffer(), nullptr);
+  bot->setBot(true);
+  io::PlayerInputState input;
+  for (int index : {io::c_PIFire, io::c_PIMouseLookX}) input.setHasInput(index, true);
+  input.setInput(io::c_PIFire, 1.0f);
+  input.setInput(io::c_PIMouseLookX, -0.5f);
+  world.server->addPlayerInput(bot->getId(), input);
+  world.server->simulateFrame(1.0f / 30.0f);
+  io::PlayerInputState applied;
+  bot->getActionBuffer()->currentAction().toInput(applied);
+  EXPECT_EQ(applied.values[io::c_PIFire], 1.0f);
+  EXPECT_NEAR(applied.values[io::c_PIMouseLookX], -0.5f, 0.01f);
+  EXPECT_TRUE(world.server->playerInputs().at(bot->getId()).empty()) << "applied once";
 }
 
 TEST_F(ServerPlayers, TeamChangesFollowTheForceAndBalanceSettings) {

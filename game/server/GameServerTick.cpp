@@ -211,6 +211,18 @@ void GameServer::simulateFrame(float stepLength) {
     ai->addTime(stepLength);
     ai->update();
     ai->postUpdate();
+    // What the bots pressed in this AI frame is their action for the step,
+    // as a human's sampled input is (applyLocalInput takes only humans').
+    for (auto& [id, inputs] : m_playerInputs) {
+      IPlayer* player = world::g_playerManager ? world::g_playerManager->getPlayerById(id) : nullptr;
+      auto* bot = player && player->isBot() ? asKsPlayer(player) : nullptr;
+      if (!bot || !bot->getActionBuffer() || inputs.empty()) continue;
+      net::PlayerAction action;
+      action.fromInput(inputs.back());
+      action.sequence = m_stepCounter;
+      bot->getActionBuffer()->push(action);
+      inputs.clear();
+    }
   }
 
   std::vector<KsPlayer*> applied;

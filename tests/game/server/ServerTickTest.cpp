@@ -21,6 +21,7 @@
 #include "engine/net/NetworkDescriptorManager.h"
 #include "engine/net/PlayerAction.h"
 #include "engine/net/PlayerActionBuffer.h"
+#include "engine/io/InputMaps.h"
 #include "engine/io/InputState.h"
 #include "engine/core/ClassManager.h"
 #include "engine/core/CoreModule.h"
@@ -29,6 +30,7 @@
 #include "engine/net/SocketSystem.h"
 #include "engine/net/StreamManagerBase.h"
 #include "../../engine/world/WorldTestSupport.h"
+#include "engine/world/IAIMain.h"
 #include "engine/world/Player.h"
 #include "engine/world/WorldObject.h"
 #include "game/events/GameEventTypes.h"
@@ -501,6 +503,44 @@ TEST_F(ServerTick, AWaitingRemotePlayersCameraTakesEachStepsInputOnce) {
   }
   remote->setCameraObject(nullptr);
   camera->release();
+}
+
+// An AI whose update presses the use key for one bot, as a bot's controls do.
+class PressingAI final : public world::IAIMain {
+ public:
+  PressingAI(world::IGame& game, int32_t botId) : m_game(game), m_botId(botId) {}
+  bool isActive() override { return true; }
+  bool update() override {
+    io::PlayerInputState input;
+    input.setHasInput(io::c_PIUse, true);
+    input.setInput(io::c_PIUse, 1.0f);
+    m_game.addPlayerInput(m_botId, input);
+    return true;
+  }
+
+ private:
+  world::IGame& m_game;
+  int32_t m_botId;
+};
+
+// What a bot pressed in the step's AI frame is its action in that step. Before,
+// the server took queued input only from humans, so a bot never fired, used or
+// drove: its presses were dropped at the end of the tick.
+TEST_F(ServerTick, ABotsPressInTheStepsAIFrameIsItsActionInThatStep) {
+  world::test::WorldEnvironment environment;
+  KsPlayer* bot = addPlayer("Bot", 7, 1);
+  bot->setBot(true);
+  server->playerInputs()[7];
+  server->setGameStatus(world::GSPlaying);
+  PressingAI ai(*server, 7);
+  world::IAIMain* previous = world::g_aiMain;
+  world::g_aiMain = &ai;
+  server->simulateFrame(c_step);
+  world::g_aiMain = previous;
+  io::PlayerInputState applied;
+  bot->getActionBuffer()->currentAction().toInput(applied);
+  EXPECT_TRUE(applied.isPressed(io::c_PIUse));
+  EXPECT_TRUE(server->playerInputs()[7].empty()) << "the press is taken once";
 }
 
 }  // namespace

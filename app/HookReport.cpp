@@ -34,6 +34,7 @@
 #include "engine/world/IObjectManager.h"
 #include "engine/world/IObjectTemplate.h"
 #include "engine/world/IPlayer.h"
+#include "engine/world/IPlayerControlObject.h"
 #include "engine/world/ObjectFlags.h"
 #include "game/objects/KsSoldier.h"
 #include "game/players/KsPlayer.h"
@@ -162,6 +163,9 @@ void writeRequestedHookReport() {
       auto* armor = static_cast<tes2::world::IArmor*>(
           object->getComponent(tes2::world::CIArmor, tes2::world::IID_IArmor));
       if (armor) text += tes2::formatString(" hp %g", armor->getHitPoints());
+      // A vehicle a soldier got into: its driver's place holds him.
+      auto* place = tes2::queryAs<tes2::world::IPlayerControlObject>(object, tes2::world::IID_IPlayerControlObject);
+      if (place && place->getPlayer() && place->getOccupant()) text += " driven";
       // Out of the world: a pooled projectile between its flights.
       text += (object->getFlags() & tes2::world::OFDisabled) != 0 ? " off\n" : "\n";
     }

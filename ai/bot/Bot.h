@@ -217,9 +217,9 @@ class Bot : public IBot, public IControlledBot, public IControlledVehicle {
   void requestNewScript() { m_needsNewPlan = true; }
   // --- end of the bot manager's calls ---
 
-  // The vehicle the bot heads for (a handle) and the last one it noted.
+  // The vehicle the bot heads for (a handle; the change plans name it, the
+  // server's use request enters it) and the last one it noted.
   AIObjectHandle getTargetVehicle() const { return m_targetVehicle; }
-  void setTargetVehicle(AIObjectHandle handle) { m_targetVehicle = handle; }
   virtual void noteLastVehicle(tes2::world::IPlayer* /*teammate*/) {}
   const tes2::Vec3& getStoredPosition() const { return m_storedPosition; }
   void setStoredPosition(const tes2::Vec3& position) { m_storedPosition = position; }
@@ -404,8 +404,7 @@ class Bot : public IBot, public IControlledBot, public IControlledVehicle {
   PlanTracer* getPlanTracer() const override { return m_planTracer.get(); }
   // On: makes the tracer when there is none; off: destroys it.
   void setPlanTracing(bool on);
-  void setVehicleToChangeTo(AIObjectHandle vehicle) override { m_vehicleToChangeTo = vehicle; }
-  AIObjectHandle getVehicleToChangeTo() const { return m_vehicleToChangeTo; }
+  void setVehicleToChangeTo(AIObjectHandle vehicle) override { m_targetVehicle = vehicle; }
   void setScoutFlag() override { m_scout = true; }
   bool getScoutFlag() const { return m_scout; }
   // --- end of plans ---
@@ -542,7 +541,6 @@ class Bot : public IBot, public IControlledBot, public IControlledVehicle {
   // Plans.
   BAPInterpreter* m_interpreter = nullptr;
   std::unique_ptr<PlanTracer> m_planTracer;
-  AIObjectHandle m_vehicleToChangeTo = c_noAIObjectHandle;
   bool m_scout = false;
  public:
   // --- The soldier actions' view of the bot (BotSoldierControl.cpp). Moves

@@ -49,6 +49,18 @@ inline bool copyModWithScripts(const TempDir& dir, const std::string& startScrip
   return tes2::io::writeFlatArchive((mod / "Archives/Kestal/game.tsa").string(), entries, true);
 }
 
+// The whole sample mod as the build packed it (its archives and the level's
+// pathfinding maps included), without its logs.
+inline ::testing::AssertionResult copyWholeMod(const TempDir& dir) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  fs::create_directories(dir.at("mods"), error);
+  fs::copy(ORKA_SOURCE_DIR "/mods/Kestal", dir.at("mods/Kestal"), fs::copy_options::recursive, error);
+  if (error) return ::testing::AssertionFailure() << error.message();
+  fs::remove_all(dir.at("mods/Kestal/Logs"), error);
+  return ::testing::AssertionSuccess();
+}
+
 // The copy with its level, the game archive packed with the test's AI script
 // in place of the mod's, and the server in the co-operative mode on 127.0.0.1
 // with the extra server settings after it.

@@ -27,6 +27,7 @@ struct ReportedObject {
   float x = 0.0f, y = 0.0f, z = 0.0f;
   float hitPoints = -1.0f;  // -1: no armour
   bool off = false;         // out of the world (a pooled projectile between flights)
+  bool driven = false;      // a vehicle with a soldier in its driver's place
 };
 
 // The objects of the report that starts at or after the offset of the output.
@@ -43,6 +44,7 @@ inline std::vector<ReportedObject> reportedObjectsFrom(const std::string& out, s
     while (words >> word) {
       if (word == "hp") words >> object.hitPoints;
       object.off = object.off || word == "off";
+      object.driven = object.driven || word == "driven";
     }
     objects.push_back(object);
   }

@@ -27,21 +27,12 @@ using namespace std::chrono_literals;
 
 constexpr const char* c_level = ORKA_SOURCE_DIR "/mods/Kestal/Levels/Harbour/";
 
-::testing::AssertionResult copyWholeMod(const test::TempDir& dir) {
-  std::error_code error;
-  fs::create_directories(dir.at("mods"), error);
-  fs::copy(ORKA_SOURCE_DIR "/mods/Kestal", dir.at("mods/Kestal"), fs::copy_options::recursive, error);
-  if (error) return ::testing::AssertionFailure() << error.message();
-  fs::remove_all(dir.at("mods/Kestal/Logs"), error);
-  return ::testing::AssertionSuccess();
-}
-
 bool exitedWith(int status, int code) { return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == code; }
 
 TEST(SampleBotsRun, TheMapModeRunsEveryAIScriptLineAndWritesTheMaps) {
   test::TempDir dir("run-sample-maps");
   ASSERT_TRUE(dir.ok());
-  ASSERT_TRUE(copyWholeMod(dir));
+  ASSERT_TRUE(test::copyWholeMod(dir));
   const std::string command = "cd '" + dir.str() + "' && ALSOFT_DRIVERS=null '" ORKA_KESTAL_PATH
                               "' +game Kestal +makeAIMaps Harbour </dev/null >out.txt 2>&1";
   const int status = std::system(command.c_str());
@@ -57,7 +48,7 @@ TEST(SampleBotsRun, TheMapModeRunsEveryAIScriptLineAndWritesTheMaps) {
   // A line the console refuses, in the level's map script, fails the mode.
   test::TempDir broken("run-sample-maps-broken");
   ASSERT_TRUE(broken.ok());
-  ASSERT_TRUE(copyWholeMod(broken));
+  ASSERT_TRUE(test::copyWholeMod(broken));
   const std::string level = broken.at("level");
   ASSERT_TRUE(test::copySampleLevelFolder(level));
   broken.write("level/AI/CreateMaps.con", test::readWholeFile(std::string(c_level) + "AI/CreateMaps.con") +
@@ -76,7 +67,7 @@ TEST(SampleBotsRun, TheMapModeRunsEveryAIScriptLineAndWritesTheMaps) {
 TEST(SampleBotsRun, TheCooperativeServerLoadsTheBuiltMapsAndTheCommittedAreas) {
   test::TempDir dir("run-sample-areas");
   ASSERT_TRUE(dir.ok());
-  ASSERT_TRUE(copyWholeMod(dir));
+  ASSERT_TRUE(test::copyWholeMod(dir));
   const std::string settings = "mods/Kestal/Settings/ServerSettings.con";
   dir.write(settings, test::readWholeFile(dir.at(settings)) + "game.serverPort 0\ngame.serverIP \"127.0.0.1\"\n");
   // Once the AI script ran: the loaded areas saved, in the test's folder.

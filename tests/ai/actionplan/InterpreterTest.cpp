@@ -219,7 +219,7 @@ TEST(Interpreter, BotMakesAndDropsItsPlanTracer) {
   EXPECT_EQ(bot.getBotIndex(), 3);
   bot.setScoutFlag();
   EXPECT_TRUE(bot.getScoutFlag());
-  EXPECT_EQ(bot.getVehicleToChangeTo(), c_noAIObjectHandle);
+  EXPECT_EQ(bot.getTargetVehicle(), c_noAIObjectHandle);
 }
 
 }  // namespace

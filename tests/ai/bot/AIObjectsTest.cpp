@@ -21,6 +21,7 @@
 #include "ai/bot/AIWeaponObject.h"
 #include "ai/bot/AIWorld.h"
 #include "ai/bot/Bot.h"
+#include "ai/bot/BotManager.h"
 #include "ai/bot/CurveTables.h"
 #include "ai/bot/InfantryFireGenerator.h"
 #include "ai/bot/InformationGrid.h"
@@ -35,6 +36,8 @@
 #include "engine/world/ObjectTemplate.h"
 #include "engine/world/SimpleObject.h"
 #include "engine/world/WorldObject.h"
+#include "ai/actionplan/BAPStatements.h"
+#include "game/players/KsPlayer.h"
 #include "game/module/WorldSize.h"
 #include "game/templates/GameTemplateKinds.h"
 #include "tests/ai/bot/AIDoubles.h"
@@ -450,6 +453,33 @@ TEST_F(AIObjectsTest, TheChangePartsSeeAVehicleAndItsPositions) {
   EXPECT_FALSE(changes.isOccupied(hullHandle)) << "nobody sits in it";
   EXPECT_FALSE(changes.describe(c_noAIObjectHandle, 1, described));
   EXPECT_EQ(changes.rootOf(c_noAIObjectHandle, 1), c_noAIObjectHandle);
+}
+
+// The vehicle a change plan names (its first statement) is the one the
+// server's use request then enters for the bot. Before, the plan set a field
+// nothing read and the server asked another that nothing set, so no bot ever
+// got into a vehicle.
+TEST_F(AIObjectsTest, TheVehicleAChangePlanNamesIsTheOneTheBotsUseRequestEnters) {
+  aiTemplate("Jeep").addType(ITGround);
+  world::IObject* jeep = object("Jeep", world::CLSID_SimpleObjectTemplate, Vec3(5, 0, 7));
+  AIObjectAdapter* adapter = aiObjectOf(jeep);
+  ASSERT_NE(adapter, nullptr);
+  adapter->setSide(1);
+  adapter->update();
+  AISettings settings;
+  settings.setMaxNBots(2);
+  BotManager bots{nullptr, [](int32_t index) { return std::make_unique<Bot>(index); }};
+  orka::ks::KsPlayer* player = new orka::ks::KsPlayer();
+  player->setId(3);
+  player->setBot(true);
+  ASSERT_TRUE(bots.createBot(player, 1, nullptr, nullptr));
+  Bot& bot = *bots.botForPlayer(3);
+  EXPECT_EQ(bots.targetVehicleIdOfBot(player), 0) << "no plan named a vehicle yet";
+  BAPICChangeVehicle change(adapter->getInformationHandle(1));
+  bool ok = false, finished = false;
+  EXPECT_TRUE(change.execute(bot, ok, finished));
+  EXPECT_EQ(bots.targetVehicleIdOfBot(player), jeep->getId());
+  player->release();
 }
 
 class DegenerationTest : public AIObjectsTest {

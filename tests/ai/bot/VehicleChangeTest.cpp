@@ -621,7 +621,7 @@ TEST_F(Teleport, StayingRightAfterTheChangeWaitsWhileTheStrategicAITakesTheBot) 
   BotScript* plan = part->startPlan(bot);
   ASSERT_NE(plan, nullptr);
   EXPECT_EQ(world.appended, 1);
-  EXPECT_EQ(bot.getVehicleToChangeTo(), c_truck);
+  EXPECT_EQ(bot.getTargetVehicle(), c_truck);
   EXPECT_EQ(print(plan), std::vector<std::string>({"BAPSTParallel",
         "  BAPSTICChangeVehicle",
         "  BAPSTWait"}));

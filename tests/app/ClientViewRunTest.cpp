@@ -58,9 +58,7 @@ constexpr const char* c_joinAndSpawnDrive =
     "  while [ $(grep -c '^State end' out.txt) -le $n ] && [ $r -lt 150 ]; do sleep 0.2; r=$((r + 1)); done; }\n"
     "lastDot() { awk '/^State begin/{d=\"\"} /^State spawnGroupDot/{if (d == \"\") d = $0} END{print d}' out.txt; }\n"
     "until grep -q 'Client game on' out.txt || [ $(( $(date +%s) - start )) -ge 300 ]; do sleep 0.2; done\n"
-    "step joined; b=0; until grep -q 'Spawn screen opened' out.txt || [ $b -ge 12 ]; do\n"
-    "  sleep 1; point 400 300; " HOLD_OK "; b=$((b + 1)); i=0\n"
-    "  until grep -q 'Spawn screen opened' out.txt || [ $i -ge 50 ]; do sleep 0.2; i=$((i + 1)); done; done\n"
+    "step joined\n" CLICK_BRIEFING_UNTIL_SPAWN_SCREEN
     "step screen; sleep 2; dot=''; i=0\n"
     "while [ -z \"$dot\" ] && [ $i -lt 20 ]; do report; dot=$(lastDot); [ -z \"$dot\" ] && sleep 1; i=$((i + 1)); done\n"
     "chosen=0; c=0; while [ \"$chosen\" = 0 ] && [ $c -lt 10 ]; do\n"
@@ -369,28 +367,21 @@ ServerPlay cooperativePlay() {
 
 // The Quay, the strategic area between the two bases (x and z 497 to 527).
 constexpr float c_quayX = 512.0f, c_quayZ = 512.0f;
-// A soldier first seen this far from the Quay's centre stood in a base.
-constexpr float c_inABase = 45.0f;
-// How much nearer the Quay a walking soldier comes.
-constexpr float c_walkedNearer = 15.0f;
+// The bases' spawn points lie 72 units from the Quay's centre: a soldier
+// within 57 came 15 units nearer.
+constexpr float c_nearTheQuay = 57.0f;
 
-// Then it reports every two seconds until three soldiers besides his own,
-// first seen in a base, came 15 units nearer the Quay (at most 150
-// reports); it reports once more and has the server report.
+// Then it reports every two seconds until a report shows three more soldiers
+// within 57 units of the Quay's centre (15 nearer than the bases) than an
+// earlier report did (at most 150 reports); it reports once more and has the
+// server report.
 constexpr const char* c_watchBotsDrive =
-    "walkedNearer() { awk '/^State begin/ { own = -1 }\n"
-    "  /^State ownSoldier/ { for (i = 1; i < NF; i++) if ($i == \"id\") own = $(i + 1) }\n"
-    "  /^State object (German|US)Soldier / && $6 != own { split($4, p, \"/\"); id = $6\n"
-    "    d = sqrt((p[1] - 512)^2 + (p[3] - 512)^2); if (!(id in first)) first[id] = d\n"
-    "    if (first[id] > 45 && d < first[id] - 15 && !(id in near)) { near[id] = 1; n++ } }\n"
-    "  END { exit !(n >= 3) }' out.txt; }\n"
+    "walkedNearer() { awk 'function end() { if (r > 1 && n < least) least = n; if (r > 1 && n >= least + 3) more = 1 }\n"
+    "  BEGIN { least = 1000 } /^State begin/ { end(); r++; n = 0 }\n"
+    "  /^State object (German|US)Soldier / { split($4, p, \"/\"); if ((p[1] - 512)^2 + (p[3] - 512)^2 < 57^2) n++ }\n"
+    "  END { end(); exit !more }' out.txt; }\n"
     "i=0; until walkedNearer || [ $i -ge 150 ]; do sleep 2; report; i=$((i + 1)); done\n"
     "step \"watched for $i reports\"; report; serverReport; cp \"$serverOut\" joined.txt\n" STOP_GAME_LINES;
-
-// A soldier the client's reports list: where it was first seen and nearest the Quay.
-struct SeenSoldier {
-  test::ReportedObject first, nearest;
-};
 
 float quayDistance(const test::ReportedObject& at) { return std::hypot(at.x - c_quayX, at.z - c_quayZ); }
 
@@ -402,21 +393,16 @@ std::vector<std::string> reportsIn(const std::string& out) {
   return reports;
 }
 
-// Every soldier but the player's own that the client's reports list, by its id there.
-std::map<int, SeenSoldier> soldiersSeen(const std::string& out) {
-  std::map<int, SeenSoldier> seen;
+// For each of the client's reports, the soldiers it lists within the distance of the Quay's centre.
+std::vector<int> soldiersNearTheQuay(const std::string& out, float within) {
+  std::vector<int> counts;
   for (const std::string& report : reportsIn(out)) {
-    int own = -1;
-    if (const size_t line = report.find("State ownSoldier "); line != std::string::npos)
-      if (const size_t id = report.find(" id ", line); id != std::string::npos) own = std::atoi(report.c_str() + id + 4);
-    for (const test::ReportedObject& object : test::reportedObjectsFrom(report, 0)) {
-      if ((object.kind != "GermanSoldier" && object.kind != "USSoldier") || object.id < 0 || object.id == own) continue;
-      auto [it, fresh] = seen.try_emplace(object.id);
-      if (fresh) it->second.first = it->second.nearest = object;
-      if (quayDistance(object) < quayDistance(it->second.nearest)) it->second.nearest = object;
-    }
+    int near = 0;
+    for (const test::ReportedObject& object : test::reportedObjectsFrom(report, 0))
+      if ((object.kind == "GermanSoldier" || object.kind == "USSoldier") && quayDistance(object) < within) ++near;
+    counts.push_back(near);
   }
-  return seen;
+  return counts;
 }
 
 // A bot as the server's report shows it.
@@ -441,13 +427,12 @@ std::vector<BotMind> botMinds(const std::string& report) {
   return bots;
 }
 
-std::string place(float x, float z) { return std::to_string(int(x)) + "/" + std::to_string(int(z)); }
-
 // A player joins the sample server in its co-operative mode and spawns: his
 // machine shows his team mates (the map shows them however far) and the
 // enemies in sight. The bots the strategic AI sends walk from their bases
-// towards the Quay as he watches: soldiers his machine first showed in a base
-// come more than 15 units nearer the Quay. On the server, every bot ran at
+// towards the Quay as he watches: a later report of his machine shows three
+// more soldiers within 57 units of the Quay (15 nearer than the bases) than
+// an earlier one. On the server, every bot ran at
 // light detail while no player was in the game. The bots choose their
 // behaviours: some walk by the Move behaviour, the rest stay Idle.
 TEST(ClientView, TheCooperativeServersBotsWalkFromTheirBasesTowardsTheQuay) {
@@ -457,15 +442,17 @@ TEST(ClientView, TheCooperativeServersBotsWalkFromTheirBasesTowardsTheQuay) {
   ASSERT_TRUE(clientDir.ok());
   const std::string out = runJoinedClient(clientDir, "", c_watchBotsDrive, cooperativePlay());
 
-  std::string table;
-  int walked = 0;
-  for (const auto& [id, soldier] : soldiersSeen(test::readWholeFile(clientDir.at("out.txt")))) {
-    const float from = quayDistance(soldier.first), to = quayDistance(soldier.nearest);
-    table += soldier.first.kind + " " + std::to_string(id) + ": " + place(soldier.first.x, soldier.first.z) + " -> " +
-             place(soldier.nearest.x, soldier.nearest.z) + "\n";
-    if (from > c_inABase && to < from - c_walkedNearer) ++walked;
+  // The most soldiers a report shows near the Quay beyond the fewest an earlier one showed.
+  const std::vector<int> near = soldiersNearTheQuay(test::readWholeFile(clientDir.at("out.txt")), c_nearTheQuay);
+  int fewest = 1000, gained = 0;
+  std::string counts;
+  for (int count : near) {
+    gained = std::max(gained, count - fewest);
+    fewest = std::min(fewest, count);
+    counts += std::to_string(count) + " ";
   }
-  EXPECT_GE(walked, 3) << table << out;
+  EXPECT_GE(near.size(), 3u) << out;
+  EXPECT_GE(gained, 3) << "soldiers near the Quay by report: " << counts << "\n" << out;
 
   const std::vector<std::string> alone = reportsIn(test::readWholeFile(clientDir.at("alone.txt")));
   ASSERT_FALSE(alone.empty()) << out;

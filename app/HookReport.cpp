@@ -8,6 +8,9 @@
 #include <string>
 
 #include "ai/bot/AIConsole.h"
+#include "ai/bot/BehaviourRegistry.h"
+#include "ai/bot/Bot.h"
+#include "ai/bot/BotSettings.h"
 #include "ai/bot/IBotManager.h"
 #include "engine/core/Hook.h"
 #include "engine/core/LoadStat.h"
@@ -153,13 +156,16 @@ void writeRequestedHookReport() {
     for (const std::string& path : tes2::g_loadStat->openedPaths())
       if (path.compare(0, level.size(), level) == 0) text += "State levelFile " + path + "\n";
   // The world's top-level objects, as a server operator would list them:
-  // template, position and, for armoured ones, hit points.
+  // template, position, id (this machine's: one object across reports) and,
+  // for armoured ones, hit points. A client lists what the server sent it:
+  // its team mates always (the map shows them), others within sight.
   if (tes2::world::IObjectManager* objects = tes2::world::g_objectManager) {
     for (const auto& [id, object] : objects->getAllObjects()) {
       tes2::world::IObjectTemplate* kind = object ? object->getTemplate() : nullptr;
       if (!kind || object->getParent()) continue;
       const tes2::Vec3 at = object->getPosition();
-      text += tes2::formatString("State object %s %g/%g/%g", kind->getName().c_str(), at.x, at.y, at.z);
+      text += tes2::formatString("State object %s %g/%g/%g id %d", kind->getName().c_str(), at.x, at.y, at.z,
+                                 static_cast<int>(id));
       auto* armor = static_cast<tes2::world::IArmor*>(
           object->getComponent(tes2::world::CIArmor, tes2::world::IID_IArmor));
       if (armor) text += tes2::formatString(" hp %g", armor->getHitPoints());
@@ -175,12 +181,23 @@ void writeRequestedHookReport() {
     const int32_t humans = players->countHumanPlayers();
     text += tes2::formatString("State players %d bots %d\n", humans, players->getPlayerCount() - humans);
   }
-  // Where each bot's order leads (0/0/0 without one), as the AI's bot query answers it.
+  // Where each bot's order leads (0/0/0 without one), as the AI's bot query
+  // answers it; and the bot's level of detail (0 full, 1 medium, 2 light), the
+  // behaviour in force ("-" while none) and where its soldier stands.
   if (ai::AIConsole* console = ai::AIConsole::instance())
     if (ai::IBotManager* bots = ai::IBotManager::instance())
       for (uint32_t index = 0; index < bots->getBotCount(); ++index) {
         const tes2::Vec3 goal = console->getBotGoalPosition(index);
         text += tes2::formatString("State botGoal %u %g/%g/%g\n", index, goal.x, goal.y, goal.z);
+        ai::Bot* bot = bots->getBotAt(index);
+        if (!bot) continue;
+        const ai::BehaviourRegistry* registry = ai::getBehaviourRegistry();
+        const std::string behaviour =
+            registry ? registry->getBehaviourName(bot->getBotSettings().behaviourId) : std::string();
+        const tes2::Vec3 at = console->getBotPosition(index);
+        text += tes2::formatString("State botMind %u lod %d behaviour %s at %g/%g/%g\n", index,
+                                   static_cast<int>(bot->getLodLevel()), behaviour.empty() ? "-" : behaviour.c_str(),
+                                   at.x, at.y, at.z);
       }
   // The game server's debug lines and the trees' sway clock.
   if (auto* server = dynamic_cast<GameServer*>(static_cast<tes2::world::IGame*>(tes2::world::g_game)))

@@ -246,6 +246,12 @@ int32_t Bot::makeDecision(const double* budget) {
     }
   }
 
+  // The debug path view draws the order's waypoints still ahead, as the
+  // move behaviours have just advanced it.
+  m_debugView.moveOrderKind = m_order ? m_order->getKind() : 0;
+  m_debugView.moveOrderPoints.clear();
+  if (m_order) m_order->waypointPositions(m_debugView.moveOrderPoints);
+
   if (m_needsNewPlan || m_controlLink->needsReselect(*this, 0.87f, 1.15f)) m_controlLink->latchUtility(*this);
   // The bot's parts answer themselves as the active part.
   auto* chosen = dynamic_cast<BehaviourPart*>(m_controlLink->getActivePart());

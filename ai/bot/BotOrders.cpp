@@ -60,6 +60,10 @@ void repickInArea(const StrategicArea& area, int32_t side, tes2::Pos3& position)
   position.z = point.y;
 }
 
+void appendEntryPositions(const std::vector<AreaPathEntry>& entries, std::vector<tes2::Pos3>& out) {
+  for (const AreaPathEntry& entry : entries) out.push_back(entry.position);
+}
+
 }  // namespace
 
 FollowObjectOrder::FollowObjectOrder(AIObjectHandle object, float radius)
@@ -247,8 +251,10 @@ bool WaypointLandingOrder::getTarget(tes2::Pos3& out) const {
   return found;
 }
 
+void AreaPathOrder::waypointPositions(std::vector<tes2::Pos3>& out) const { appendEntryPositions(m_entries, out); }
+
 void WaypointLandingOrder::waypointPositions(std::vector<tes2::Pos3>& out) const {
-  for (const AreaPathEntry& w : m_waypoints) out.push_back(w.position);
+  appendEntryPositions(m_waypoints, out);
 }
 
 float FollowOrder::update(const tes2::Pos3& position, Bot&) {

@@ -47,6 +47,9 @@ class MoveOrder {
   // Set while the bot is to drive straight at the target with the throttle
   // held (a boat's run onto the beach); mid is then where the run is aimed.
   virtual bool getDirectMidpoint(tes2::Pos3& /*mid*/) const { return false; }
+  // Appends the waypoints still ahead, the next first (none for an order
+  // that follows an object or holds a single target).
+  virtual void waypointPositions(std::vector<tes2::Pos3>& /*out*/) const {}
 
   // Set whenever the target changed; the order never clears it.
   bool isUpdated() const { return m_updated; }
@@ -102,6 +105,7 @@ class AreaPathOrder : public MoveOrder {
   float getRange() const override { return m_minDistance; }
   int32_t getValue() const { return m_value; }
   const std::vector<AreaPathEntry>& getEntries() const { return m_entries; }
+  void waypointPositions(std::vector<tes2::Pos3>& out) const override;
 
  private:
   float m_minDistance;
@@ -120,6 +124,9 @@ class PatrolOrder3d final : public MoveOrder {
   float getRange() const override { return m_minDistance; }
   int32_t getValue() const { return m_value; }
   const std::vector<tes2::Pos3>& getWaypoints() const { return m_waypoints; }
+  void waypointPositions(std::vector<tes2::Pos3>& out) const override {
+    out.insert(out.end(), m_waypoints.begin(), m_waypoints.end());
+  }
 
  private:
   float m_minDistance;
@@ -176,8 +183,7 @@ class WaypointLandingOrder final : public MoveOrder {
   bool getTarget(tes2::Pos3& out) const override;
   int32_t getKind() const override { return WaypointLanding; }
   float getRange() const override { return m_radius; }
-  // Appends the remaining waypoints in order.
-  void waypointPositions(std::vector<tes2::Pos3>& out) const;
+  void waypointPositions(std::vector<tes2::Pos3>& out) const override;
 
   LandingZone* getZone() const { return m_zone; }
   int32_t getZoneParameter() const { return m_searchType; }
@@ -236,6 +242,9 @@ class HeightBandOrder : public MoveOrder {
   float getValue() const { return m_value; }
   int32_t getMode() const { return m_mode; }
   const std::vector<tes2::Pos3>& getWaypoints() const { return m_waypoints; }
+  void waypointPositions(std::vector<tes2::Pos3>& out) const override {
+    out.insert(out.end(), m_waypoints.begin(), m_waypoints.end());
+  }
 
  protected:
   float m_minDistance;

@@ -9,11 +9,15 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "tests/app/DedicatedServerProcess.h"
+#include "tests/app/ReportedObjects.h"
 #include "tests/app/RunDrive.h"
 #include "tests/common/TempDir.h"
 
@@ -41,11 +45,12 @@ constexpr const char* c_kitDrive =
     "  grep '^State ownSoldier' out.txt | tail -1 | grep -qv 'item -1 ' && break; sleep 1; i=$((i + 1)); done\n"
     "step armed\n" STOP_GAME_LINES;
 
-// The program joins, clicks the briefing away, clicks the spawn screen's map
-// where the last report drew its group until the program has it chosen (a
-// round restart can move the map under a single click), closes the screen
-// and waits (reporting) until it looks through its soldier's eyes (camera
-// mode 3).
+// The program joins, clicks the briefing away (again every 10 s until the
+// spawn screen opens: a click while the level still loads is lost), clicks
+// the spawn screen's map where the last report drew its group until the
+// program has it chosen (a round restart can move the map under a single
+// click), closes the screen and waits (reporting) until it looks through its
+// soldier's eyes (camera mode 3).
 constexpr const char* c_joinAndSpawnDrive =
     "'" ORKA_KESTAL_PATH "' +game Kestal +restart 1 +playerName Viewer +joinServer 127.0.0.1:14567 >out.txt 2>&1 &\n"
     "start=$(date +%s); step() { echo \"$(( $(date +%s) - start )) $1\" >>steps.txt; }\n"
@@ -53,14 +58,14 @@ constexpr const char* c_joinAndSpawnDrive =
     "  while [ $(grep -c '^State end' out.txt) -le $n ] && [ $r -lt 150 ]; do sleep 0.2; r=$((r + 1)); done; }\n"
     "lastDot() { awk '/^State begin/{d=\"\"} /^State spawnGroupDot/{if (d == \"\") d = $0} END{print d}' out.txt; }\n"
     "until grep -q 'Client game on' out.txt || [ $(( $(date +%s) - start )) -ge 300 ]; do sleep 0.2; done\n"
-    "step joined; sleep 1; point 400 300; " HOLD_OK "; sleep 1\n"
-    "i=0; until grep -q 'Spawn screen opened' out.txt || [ $i -ge 300 ]; do sleep 0.2; i=$((i + 1)); done\n"
+    "step joined\n" CLICK_BRIEFING_UNTIL_SPAWN_SCREEN
     "step screen; sleep 2; dot=''; i=0\n"
     "while [ -z \"$dot\" ] && [ $i -lt 20 ]; do report; dot=$(lastDot); [ -z \"$dot\" ] && sleep 1; i=$((i + 1)); done\n"
     "chosen=0; c=0; while [ \"$chosen\" = 0 ] && [ $c -lt 10 ]; do\n"
-    "  dot=$(lastDot); point $(echo $dot | cut -d' ' -f4) $(echo $dot | cut -d' ' -f5); " HOLD_OK "; sleep 1; report\n"
+    "  dot=$(lastDot); [ -z \"$dot\" ] && break\n"
+    "  point $(echo $dot | cut -d' ' -f4) $(echo $dot | cut -d' ' -f5); " HOLD_OK "; sleep 1; report\n"
     "  chosen=$(grep '^State spawnChoice' out.txt | tail -1 | awk '{print $4}'); chosen=${chosen:-0}; c=$((c + 1)); done\n"
-    HOLD_DONE "; step \"asked, chosen $chosen after $c clicks\"\n"
+    HOLD_DONE "; step \"asked after $b briefing clicks, chosen $chosen after $c clicks\"\n"
     "i=0; while [ $i -lt 60 ]; do report\n"
     "  grep '^State localPlayerCamera' out.txt | tail -1 | grep -q 'mode 3 ' && break; sleep 1; i=$((i + 1)); done\n"
     "step spawned\n";
@@ -106,27 +111,41 @@ float graphValue(const std::string& line, const std::string& name) {
   return at == std::string::npos ? -2.0f : std::stof(line.substr(at + name.size() + 1));
 }
 
+struct ServerPlay {
+  std::string aiScript;    // in place of the mod's AI script, the co-operative mode (when given)
+  std::string settings;    // lines after the test copy's server settings
+  std::string autoexec;    // the server's autoexec script, when given
+  std::string beforeJoin;  // the drive's lines before the client starts
+};
+
 // The dedicated server on the sample level, and the client on a virtual
 // display joining it and spawning, then running the rest of its drive; the
 // client's init lines are added to its mod's. Returns the client's steps and
 // output, its run checked (exit statuses, no sanitizer report).
-std::string runJoinedClient(test::TempDir& clientDir, const std::string& initLines, const std::string& drive) {
+
+std::string runJoinedClient(test::TempDir& clientDir, const std::string& initLines, const std::string& drive,
+                            const ServerPlay& play = {}) {
   test::TempDir serverDir("run-view-server");
   EXPECT_TRUE(serverDir.ok());
-  EXPECT_TRUE(copyModWithLevels(serverDir, ""));
+  EXPECT_TRUE(play.aiScript.empty() ? copyModWithLevels(serverDir, "")
+                                    : test::copyCoopModWithAIScript(serverDir, play.aiScript));
   const std::string settings = "mods/Kestal/Settings/ServerSettings.con";
   serverDir.write(settings, test::readWholeFile(serverDir.at(settings)) +
-                                "game.serverIP \"127.0.0.1\"\ngame.serverSpawnTime 1\n");
+                                "game.serverIP \"127.0.0.1\"\ngame.serverSpawnTime 1\n" + play.settings);
+  if (!play.autoexec.empty()) serverDir.write("mods/Kestal/Settings/ServerAutoexec.con", play.autoexec);
   const pid_t server = test::startDedicatedServer(serverDir, serverDir.at("out.txt"));
   EXPECT_GT(server, 0);
   if (server <= 0) return "";
   for (int i = 0; i < 300 && !portTaken(); ++i) std::this_thread::sleep_for(100ms);
+  // A drive may ask the server for its report (". ./server.sh": its pid and output file).
+  clientDir.write("server.sh", "serverPid=" + std::to_string(server) + "\nserverOut='" + serverDir.at("out.txt") + "'\n");
 
   EXPECT_TRUE(copyModWithLevels(clientDir, ""));
   const std::string init = "mods/Kestal/init.con";
   clientDir.write(init, test::readWholeFile(clientDir.at(init)) + initLines);
   writeShotScript(clientDir);
-  clientDir.write("drive.sh", std::string(c_keyFunction) + c_pointFunction + c_joinAndSpawnDrive + drive);
+  clientDir.write("drive.sh",
+                  std::string(c_keyFunction) + c_pointFunction + play.beforeJoin + c_joinAndSpawnDrive + drive);
   const int driveStatus = runDriveScriptOnXvfb(clientDir);
   const int status = test::stopDedicatedServer(server);
   EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
@@ -312,6 +331,145 @@ TEST(ClientView, TheChaseViewShowsTheSoldierWalking) {
                                          << " standing\n" << out;
   EXPECT_GT(strides, 3 * stoodStill + 300) << strides << " outline pixels changed walking, " << stoodStill
                                            << " standing\n" << out;
+}
+
+// The sample's AI script with a detail distance of 20 units in place of 400,
+// so that on the small sample level the bots at the other base stay at light
+// detail while the player is in the game. (At full detail a soldier bot
+// chooses Move but does not walk yet.)
+std::string nearDetailAIScript() {
+  std::string script = test::readWholeFile(ORKA_SOURCE_DIR "/mods/Kestal/Game/AIDefault.con");
+  const std::string line = "aiSettings.createLODManager 400 ";
+  const size_t at = script.find(line);
+  if (at != std::string::npos) script.replace(at, line.size(), "aiSettings.createLODManager 20 ");
+  return script;
+}
+
+// The co-operative mode: the sample level's bots, each side's strategic AI
+// sending some of its bots from its base to the Quay. The player's join
+// restarts the round (one player is enough), so the bots spawn again while
+// he looks; the round waits 10 s before they and he spawn.
+ServerPlay cooperativePlay() {
+  return {
+    nearDetailAIScript(),
+    "game.serverGameStartDelay 1\ngame.serverGameRoundStartDelay 10\n",
+    "game.setMinNrOfPlayers 1\n",
+    // The server's report, and the bots' first report with every bot's
+    // soldier in the world, while no player is in the game.
+    ". ./server.sh\n"
+    "serverReport() { n=$(grep -c '^State end' \"$serverOut\"); kill -USR1 $serverPid; r=0\n"
+    "  while [ $(grep -c '^State end' \"$serverOut\") -le $n ] && [ $r -lt 150 ]; do sleep 0.2; r=$((r + 1)); done; }\n"
+    "placed() { awk '/^State begin/ { n = 0; z = 0 } /^State botMind/ { n++; if ($NF == \"0/0/0\") z++ }\n"
+    "  END { exit !(n >= 8 && z == 0) }' \"$serverOut\"; }\n"
+    "s=0; until placed || [ $s -ge 120 ]; do sleep 1; serverReport; s=$((s + 1)); done\n"
+    "sleep 3; serverReport; cp \"$serverOut\" alone.txt\n"};
+}
+
+// The Quay, the strategic area between the two bases (x and z 497 to 527).
+constexpr float c_quayX = 512.0f, c_quayZ = 512.0f;
+// The bases' spawn points lie 72 units from the Quay's centre: a soldier
+// within 57 came 15 units nearer.
+constexpr float c_nearTheQuay = 57.0f;
+
+// Then it reports every two seconds until a report shows three more soldiers
+// within 57 units of the Quay's centre (15 nearer than the bases) than an
+// earlier report did (at most 150 reports); it reports once more and has the
+// server report.
+constexpr const char* c_watchBotsDrive =
+    "walkedNearer() { awk 'function end() { if (r > 1 && n < least) least = n; if (r > 1 && n >= least + 3) more = 1 }\n"
+    "  BEGIN { least = 1000 } /^State begin/ { end(); r++; n = 0 }\n"
+    "  /^State object (German|US)Soldier / { split($4, p, \"/\"); if ((p[1] - 512)^2 + (p[3] - 512)^2 < 57^2) n++ }\n"
+    "  END { end(); exit !more }' out.txt; }\n"
+    "i=0; until walkedNearer || [ $i -ge 150 ]; do sleep 2; report; i=$((i + 1)); done\n"
+    "step \"watched for $i reports\"; report; serverReport; cp \"$serverOut\" joined.txt\n" STOP_GAME_LINES;
+
+float quayDistance(const test::ReportedObject& at) { return std::hypot(at.x - c_quayX, at.z - c_quayZ); }
+
+// The reports' blocks of a program's output, from "State begin" to "State end".
+std::vector<std::string> reportsIn(const std::string& out) {
+  std::vector<std::string> reports;
+  for (size_t at = out.find("State begin"); at != std::string::npos; at = out.find("State begin", at + 1))
+    reports.push_back(out.substr(at, out.find("State end", at) - at));
+  return reports;
+}
+
+// For each of the client's reports, the soldiers it lists within the distance of the Quay's centre.
+std::vector<int> soldiersNearTheQuay(const std::string& out, float within) {
+  std::vector<int> counts;
+  for (const std::string& report : reportsIn(out)) {
+    int near = 0;
+    for (const test::ReportedObject& object : test::reportedObjectsFrom(report, 0))
+      if ((object.kind == "GermanSoldier" || object.kind == "USSoldier") && quayDistance(object) < within) ++near;
+    counts.push_back(near);
+  }
+  return counts;
+}
+
+// A bot as the server's report shows it.
+struct BotMind {
+  int lod = -1;
+  std::string behaviour;
+  float x = 0, y = 0, z = 0;
+};
+
+std::vector<BotMind> botMinds(const std::string& report) {
+  std::vector<BotMind> bots;
+  std::istringstream lines(report);
+  for (std::string line; std::getline(lines, line);) {
+    BotMind bot;
+    char behaviour[64] = {};
+    if (std::sscanf(line.c_str(), "State botMind %*u lod %d behaviour %63s at %f/%f/%f", &bot.lod, behaviour, &bot.x,
+                    &bot.y, &bot.z) != 5)
+      continue;
+    bot.behaviour = behaviour;
+    bots.push_back(bot);
+  }
+  return bots;
+}
+
+// A player joins the sample server in its co-operative mode and spawns: his
+// machine shows his team mates (the map shows them however far) and the
+// enemies in sight. The bots the strategic AI sends walk from their bases
+// towards the Quay as he watches: a later report of his machine shows three
+// more soldiers within 57 units of the Quay (15 nearer than the bases) than
+// an earlier one. On the server, every bot ran at
+// light detail while no player was in the game. The bots choose their
+// behaviours: some walk by the Move behaviour, the rest stay Idle.
+TEST(ClientView, TheCooperativeServersBotsWalkFromTheirBasesTowardsTheQuay) {
+  if (!haveTools()) GTEST_SKIP() << "the X and picture tools are not installed";
+  if (portTaken()) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
+  test::TempDir clientDir("run-view-bots");
+  ASSERT_TRUE(clientDir.ok());
+  const std::string out = runJoinedClient(clientDir, "", c_watchBotsDrive, cooperativePlay());
+
+  // The most soldiers a report shows near the Quay beyond the fewest an earlier one showed.
+  const std::vector<int> near = soldiersNearTheQuay(test::readWholeFile(clientDir.at("out.txt")), c_nearTheQuay);
+  int fewest = 1000, gained = 0;
+  std::string counts;
+  for (int count : near) {
+    gained = std::max(gained, count - fewest);
+    fewest = std::min(fewest, count);
+    counts += std::to_string(count) + " ";
+  }
+  EXPECT_GE(near.size(), 3u) << out;
+  EXPECT_GE(gained, 3) << "soldiers near the Quay by report: " << counts << "\n" << out;
+
+  const std::vector<std::string> alone = reportsIn(test::readWholeFile(clientDir.at("alone.txt")));
+  ASSERT_FALSE(alone.empty()) << out;
+  const std::vector<BotMind> before = botMinds(alone.back());
+  ASSERT_EQ(before.size(), 16u) << alone.back();
+  for (const BotMind& bot : before) EXPECT_EQ(bot.lod, 2) << alone.back();
+
+  const std::vector<std::string> joined = reportsIn(test::readWholeFile(clientDir.at("joined.txt")));
+  ASSERT_FALSE(joined.empty()) << out;
+  // Behaviours the server's reports show chosen, and how often.
+  std::map<std::string, int> chosen;
+  for (const std::string& report : joined)
+    for (const BotMind& bot : botMinds(report)) ++chosen[bot.behaviour];
+  std::string shown;
+  for (const auto& [name, count] : chosen) shown += name + " " + std::to_string(count) + "\n";
+  EXPECT_GT(chosen["Move"], 0) << shown;
+  EXPECT_GT(chosen["Idle"], 0) << shown;
 }
 
 }  // namespace

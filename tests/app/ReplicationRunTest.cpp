@@ -243,7 +243,8 @@ TEST_F(Replication, AnIndependentClientReadsTheServersNameAndJoinsWithTheGamesVe
 }
 
 
-// The client's half: the program joins, the briefing is clicked away, the
+// The client's half: the program joins, the briefing is clicked away (again
+// while the spawn screen does not open), the
 // spawn screen's map is clicked on the player's group (where the program's
 // report says it drew it) until the program has it chosen, and the screen is
 // closed with the done key ("asked"). Once the test has seen the soldier on the server ("go") and the
@@ -261,9 +262,8 @@ std::string spawnDrive(int port, int walkSeconds) {
     "report() { n=$(grep -c '^State end' out.txt); " SIGNAL_REPORT "; i=0\n"
     "  while [ $(grep -c '^State end' out.txt) -le $n ] && [ $i -lt 150 ]; do sleep 0.2; i=$((i + 1)); done; }\n"
     "until grep -q 'Client game on' out.txt || [ $(( $(date +%s) - start )) -ge 300 ]; do sleep 0.2; done\n"
-    "step joined; sleep 1; point 400 300; " HOLD_OK "; sleep 1\n"
-    "i=0; until grep -q 'Spawn screen opened' out.txt || [ $i -ge 300 ]; do sleep 0.2; i=$((i + 1)); done\n"
-    "step screen; sleep 2\n"
+    "step joined\n" CLICK_BRIEFING_UNTIL_SPAWN_SCREEN
+    "step \"screen after $b briefing clicks\"; sleep 2\n"
     "lastDot() { awk '/^State begin/{d=\"\"} /^State spawnGroupDot/{if (d == \"\") d = $0} END{print d}' out.txt; }\n"
     "dot=''; i=0; while [ -z \"$dot\" ] && [ $i -lt 20 ]; do report; dot=$(lastDot)\n"
     "  [ -z \"$dot\" ] && sleep 1; i=$((i + 1)); done\n"

@@ -25,6 +25,7 @@ namespace orka::test {
 struct ReportedObject {
   std::string kind;
   float x = 0.0f, y = 0.0f, z = 0.0f;
+  int id = -1;              // the reporting machine's object id
   float hitPoints = -1.0f;  // -1: no armour
   bool off = false;         // out of the world (a pooled projectile between flights)
   bool driven = false;      // a vehicle with a soldier in its driver's place
@@ -43,6 +44,7 @@ inline std::vector<ReportedObject> reportedObjectsFrom(const std::string& out, s
     std::sscanf(position.c_str(), "%f/%f/%f", &object.x, &object.y, &object.z);
     while (words >> word) {
       if (word == "hp") words >> object.hitPoints;
+      if (word == "id") words >> object.id;
       object.off = object.off || word == "off";
       object.driven = object.driven || word == "driven";
     }

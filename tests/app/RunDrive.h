@@ -284,4 +284,13 @@ except OSError:
     print("no answer")
 )";
 
+// After "Client game on": clicks the briefing away and waits up to 10 s for
+// the spawn screen, clicking again while it has not opened (12 clicks at
+// most; "b" counts them): a click while the level still loads is lost.
+// Needs "point" (c_pointFunction).
+#define CLICK_BRIEFING_UNTIL_SPAWN_SCREEN                                                                   \
+  "b=0; until grep -q 'Spawn screen opened' out.txt || [ $b -ge 12 ]; do\n"                                \
+  "  sleep 1; point 400 300; " HOLD_OK "; b=$((b + 1)); i=0\n"                                               \
+  "  until grep -q 'Spawn screen opened' out.txt || [ $i -ge 50 ]; do sleep 0.2; i=$((i + 1)); done; done\n"
+
 }  // namespace orka::ks

@@ -236,6 +236,35 @@ TEST_F(BotDecisions, AnOrderDuringAScriptStartsTheNextDecisionAfresh) {
   EXPECT_EQ(PlanScript::live, 0);
 }
 
+// The debug path view draws the bot's move order by the waypoints still
+// ahead, as the order stood at the bot's last decision.
+TEST_F(BotDecisions, TheDebugViewListsTheMoveOrdersWaypointsStillAhead) {
+  auto bot = equippedBot();
+  const double budget = 1.0;
+  const std::vector<tes2::Pos3> path = {{10, 0, 0}, {40, 0, 5}, {80, 0, 5}};
+  bot->setMoveOrder(std::make_unique<AreaPathOrder>(5.0f, 1, path, -1));
+  bot->makeDecision(&budget);
+  EXPECT_EQ(bot->debugView().moveOrderKind, MoveOrder::AreaPath);
+  EXPECT_EQ(bot->debugView().moveOrderPoints, path);
+  // Reaching the first waypoint drops it from the order and from the view.
+  bot->getOrder()->update(path[0], *bot);
+  bot->makeDecision(&budget);
+  EXPECT_EQ(bot->debugView().moveOrderPoints, (std::vector<tes2::Pos3>{path[1], path[2]}));
+
+  bot->setMoveOrder(std::make_unique<PatrolOrder>(5.0f, 10.0f, 1.0f, 0, path));
+  bot->makeDecision(&budget);
+  EXPECT_EQ(bot->debugView().moveOrderKind, MoveOrder::Patrol);
+  EXPECT_EQ(bot->debugView().moveOrderPoints, path);
+  bot->setMoveOrder(std::make_unique<PositionOrder>(path[0]));
+  bot->makeDecision(&budget);
+  EXPECT_EQ(bot->debugView().moveOrderKind, MoveOrder::Position);
+  EXPECT_TRUE(bot->debugView().moveOrderPoints.empty()) << "a single target has no waypoints";
+  bot->setMoveOrder(nullptr);
+  bot->makeDecision(&budget);
+  EXPECT_EQ(bot->debugView().moveOrderKind, 0);
+  EXPECT_TRUE(bot->debugView().moveOrderPoints.empty());
+}
+
 TEST_F(BotDecisions, ALostEquipmentRunsTheFallbackTrigger) {
   behaviours[0]->utility = 1.0f;
   auto bot = equippedBot();

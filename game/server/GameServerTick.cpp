@@ -298,20 +298,6 @@ bool GameServer::applyPlayerAction(KsPlayer* player, float stepLength) {
   if (!player) return false;
   player->setAppliedThisStep(false);
   net::PlayerActionBuffer* buffer = player->getActionBuffer();
-  // A bot's controls come from the AI, which ran at the start of this step:
-  // its newest sample is the bot's action now. (The samples of humans became
-  // actions before the step; a bot's were never applied, so its soldier
-  // stood still whenever its plan drove it by its controls.)
-  if (player->isBot() && buffer) {
-    auto queued = m_playerInputs.find(player->getId());
-    if (queued != m_playerInputs.end() && !queued->second.empty()) {
-      net::PlayerAction action;
-      action.fromInput(queued->second.back());
-      action.sequence = m_stepCounter;
-      buffer->push(action);
-      queued->second.clear();
-    }
-  }
   tes2::io::PlayerInputState input;
   if (buffer && !buffer->empty()) {
     const net::PlayerAction action = buffer->oldest();

@@ -426,28 +426,6 @@ TEST_F(ServerTick, LocalInputBecomesActionsAndBuffersAreTrimmed) {
   EXPECT_EQ(remote->getActionBuffer()->currentSequence(), 103);
 }
 
-// A bot's controls, sent by the AI during the step, are its action in that
-// step: its soldier runs on them (a bot holding forward walks).
-TEST_F(ServerTick, ABotsControlsFromTheAIAreItsActionInTheSameStep) {
-  KsPlayer* bot = addPlayer("Bot", 7, 2);
-  bot->setBot(true);
-  server->playerInputs()[7];
-  ASSERT_NE(bot->getActionBuffer(), nullptr);
-  io::PlayerInputState forward;
-  forward.setHasInput(io::c_PIThrottle, true);
-  forward.setInput(io::c_PIThrottle, 1.0f);
-  io::PlayerInputState earlier = forward;
-  earlier.setInput(io::c_PIThrottle, 0.5f);
-  server->addPlayerInput(7, earlier);
-  server->addPlayerInput(7, forward);
-  EXPECT_TRUE(server->applyPlayerAction(bot, c_step));
-  io::PlayerInputState applied;
-  bot->getActionBuffer()->currentAction().toInput(applied);
-  EXPECT_FLOAT_EQ(applied.values[io::c_PIThrottle], 1.0f) << "the newest sample";
-  EXPECT_EQ(server->getCurrentActionNumber(), server->getStepNumber());
-  EXPECT_TRUE(server->playerInputs()[7].empty());
-}
-
 TEST_F(ServerTick, ANewClientLearnsThePlayersThenTheDatabaseIsComplete) {
   KsPlayer* own = addPlayer("Own", 5, 1);
   KsPlayer* waiting = addPlayer("Waiting", 6, 2);

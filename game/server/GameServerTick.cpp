@@ -284,10 +284,9 @@ bool GameServer::applyPlayerAction(KsPlayer* player, float stepLength) {
     buffer->setCurrent(action);
     buffer->popOldest();
   } else if (buffer) {
-    // No fresh action: the last one again with every value at rest.
-    buffer->currentAction().toInput(input);
+    // No fresh action: the last one again, at rest but for the buttons held.
+    buffer->restStep().toInput(input);
     m_currentActionNumber = buffer->currentSequence() + 1;
-    std::fill(std::begin(input.values), std::end(input.values), 0.0f);
   }
   const int32_t status = getGameStatus();
   const auto* state = reinterpret_cast<const tes2::io::InputState*>(&input);
@@ -295,7 +294,13 @@ bool GameServer::applyPlayerAction(KsPlayer* player, float stepLength) {
   if (status == world::GSPlaying || (status == world::GSPreGame && player->isBot())) {
     applyPlayerActions(player, input);
     player->handleInput(state, stepLength);
-    if (IObject* vehicle = player->getVehicle()) net::updateObjectTree(vehicle, 1, stepLength, false);
+    if (IObject* vehicle = player->getVehicle()) {
+      net::updateObjectTree(vehicle, 1, stepLength, false);
+      // Its step is taken: the world's update pass of this step must not run
+      // it again (a weapon's clock would run at twice the speed, and a lock
+      // held "while the button stays down" would lapse between two steps).
+      net::setUpdateGroupRecursive(vehicle, false);
+    }
   } else if (IObject* camera = player->getCameraObject()) {
     camera->handleInput(state, 0.0f, stepLength);
     cameraFed = true;
@@ -537,10 +542,7 @@ void GameServer::trimActionBuffers() {
     KsPlayer* player = record.player;
     net::PlayerActionBuffer* buffer = player ? player->getActionBuffer() : nullptr;
     if (!buffer) continue;
-    while (buffer->count() > c_maxActionsKept) {
-      buffer->setCurrent(buffer->oldest());
-      buffer->popOldest();
-    }
+    while (buffer->count() > c_maxActionsKept) buffer->dropOldest();
   }
 }
 

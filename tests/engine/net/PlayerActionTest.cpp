@@ -118,6 +118,39 @@ TEST_F(PlayerActionTest, BufferNumbersDropsAndResets) {
   EXPECT_EQ(buffer.currentAction().sequence, -7);
 }
 
+// A step with no fresh action repeats the current one at rest but for its
+// buttons, which stay held for two seconds of such steps; a dropped action's
+// buttons count in the next one.
+TEST_F(PlayerActionTest, RestStepsKeepTheButtonsAWhileAndDroppedPressesCarryOn) {
+  PlayerActionBuffer buffer;
+  PlayerAction held = numbered(4);
+  held.axes[3] = 4000;
+  held.buttons = 0x5;
+  buffer.setCurrent(held);
+  for (int32_t i = 0; i < PlayerActionBuffer::c_heldRestSteps; ++i) {
+    const PlayerAction rest = buffer.restStep();
+    ASSERT_EQ(rest.buttons, 0x5u) << i;
+    for (uint16_t axis : rest.axes) ASSERT_EQ(axis, PlayerAction::c_axisCentre);
+  }
+  EXPECT_EQ(buffer.restStep().buttons, 0u) << "a silent client lets go";
+  buffer.setCurrent(held);
+  EXPECT_EQ(buffer.restStep().buttons, 0x5u) << "a fresh action counts again";
+
+  PlayerAction pressed = numbered(5), released = numbered(6);
+  pressed.buttons = 0x8;
+  released.buttons = 0x1;
+  buffer.push(pressed);
+  buffer.push(released);
+  buffer.dropOldest();
+  EXPECT_EQ(buffer.currentSequence(), 5);
+  ASSERT_EQ(buffer.count(), 1u);
+  EXPECT_EQ(buffer.oldest().buttons, 0x9u);
+  buffer.dropOldest();
+  buffer.dropOldest();
+  EXPECT_TRUE(buffer.empty());
+  EXPECT_EQ(buffer.currentSequence(), 6);
+}
+
 struct Link {
   PlayerActionBuffer clientBuffer, serverBuffer;
   PlayerActionManager client, server;

@@ -50,7 +50,7 @@ constexpr float c_step = 1.0f / 30.0f;
 double s_now = 0.0;
 
 // The core module stays registered for the run: the event pool it makes lives as long.
-void registerEventPool() {
+void registerTickEventPool() {
   static bool done = [] {
     g_classManager->registerModule(createCoreModule());
     g_classManager->setDefaultClass(IID_IMemoryPool, CLSID_StandardMemoryPool);
@@ -89,7 +89,7 @@ class ServerTick : public tes2::test::NetTest {
     tes2::test::NetTest::SetUp();
     previousFactory = io::g_socketFactory;
     io::g_socketFactory = &system;
-    registerEventPool();
+    registerTickEventPool();
     world::g_playerManager = players;
     registerKsPlayerClass();
     net::g_networkDescriptorManager = &descriptors;

@@ -176,9 +176,6 @@ class KsPlayer final : public tes2::world::IPlayer, public tes2::world::IGamePla
   void setAltFireHeld(bool on) { m_altFireHeld = on; }
   bool getAppliedThisStep() const { return m_appliedThisStep; }
   void setAppliedThisStep(bool on) { m_appliedThisStep = on; }
-  // The server's steps in a row that found no fresh action of this player.
-  int32_t getMissedActions() const { return m_missedActions; }
-  void setMissedActions(int32_t steps) { m_missedActions = steps; }
   bool isReady() const { return m_ready; }
   double getReadyTime() const { return m_readyTime; }
   // The time comes from the high-resolution clock, not the game clock.
@@ -311,7 +308,6 @@ class KsPlayer final : public tes2::world::IPlayer, public tes2::world::IGamePla
   bool m_altFireHeld = false;
   bool m_remote = false;
   bool m_appliedThisStep = false;
-  int32_t m_missedActions = 0;
   bool m_needsMedic = false;
   double m_needsMedicTime = -1.0;
   bool m_needsRepairs = false;

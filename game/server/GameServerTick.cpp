@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "engine/core/Debug.h"
-#include "engine/io/InputMaps.h"
 #include "engine/net/BitStream.h"
 #include "engine/net/Connection.h"
 #include "engine/net/GameEventManager.h"
@@ -48,11 +47,6 @@ constexpr float c_scopeInterval = 0.1f;
 constexpr uint32_t c_kitTemplateClass = 38038;
 constexpr uint32_t c_projectileTemplateClass = 38037;
 constexpr size_t c_maxActionsKept = 4;
-// A second of steps without a fresh action keeps a player's movement going.
-constexpr int32_t c_movementHeldSteps = 30;
-// What a player moves with: the axes and the walk and run keys.
-constexpr int c_movementInputs[] = {tes2::io::c_PIYaw,      tes2::io::c_PIPitch, tes2::io::c_PIRoll,
-                                    tes2::io::c_PIThrottle, tes2::io::c_PIWalk,  tes2::io::c_PIRun};
 
 uint32_t templateClassOf(world::IObject* object) {
   world::IObjectTemplate* t = object ? object->getTemplate() : nullptr;
@@ -305,21 +299,11 @@ bool GameServer::applyPlayerAction(KsPlayer* player, float stepLength) {
     m_currentActionNumber = action.sequence;
     buffer->setCurrent(action);
     buffer->popOldest();
-    player->setMissedActions(0);
   } else if (buffer) {
-    // No fresh action: the last one again with every value at rest but the
-    // movement. A client whose frames take several steps sends its actions
-    // in bursts; with the movement at rest between them too, his soldier
-    // slowed and flipped between running and standing on every machine.
-    // A client silent for longer stops.
-    buffer->currentAction().toInput(input);
+    // No fresh action: the last one again, the looking at rest (see
+    // PlayerActionBuffer::restStep for what is held, and how long).
+    buffer->restStep().toInput(input);
     m_currentActionNumber = buffer->currentSequence() + 1;
-    const int32_t missed = player->getMissedActions();
-    const tes2::io::PlayerInputState held = input;
-    std::fill(std::begin(input.values), std::end(input.values), 0.0f);
-    if (missed < c_movementHeldSteps)
-      for (int index : c_movementInputs) input.values[index] = held.values[index];
-    player->setMissedActions(missed + 1);
   }
   const int32_t status = getGameStatus();
   const auto* state = reinterpret_cast<const tes2::io::InputState*>(&input);
@@ -327,7 +311,13 @@ bool GameServer::applyPlayerAction(KsPlayer* player, float stepLength) {
   if (status == world::GSPlaying || (status == world::GSPreGame && player->isBot())) {
     applyPlayerActions(player, input);
     player->handleInput(state, stepLength);
-    if (IObject* vehicle = player->getVehicle()) net::updateObjectTree(vehicle, 1, stepLength, false);
+    if (IObject* vehicle = player->getVehicle()) {
+      net::updateObjectTree(vehicle, 1, stepLength, false);
+      // Its step is taken: the world's update pass of this step must not run
+      // it again (a weapon's clock would run at twice the speed, and a lock
+      // held "while the button stays down" would lapse between two steps).
+      net::setUpdateGroupRecursive(vehicle, false);
+    }
   } else if (IObject* camera = player->getCameraObject()) {
     camera->handleInput(state, 0.0f, stepLength);
     cameraFed = true;
@@ -569,11 +559,7 @@ void GameServer::trimActionBuffers() {
     KsPlayer* player = record.player;
     net::PlayerActionBuffer* buffer = player ? player->getActionBuffer() : nullptr;
     if (!buffer) continue;
-    while (buffer->count() > c_maxActionsKept) {
-      buffer->setCurrent(buffer->oldest());
-      buffer->popOldest();
-      player->setMissedActions(0);
-    }
+    while (buffer->count() > c_maxActionsKept) buffer->dropOldest();
   }
 }
 

@@ -1,6 +1,7 @@
 // A player who joined the dedicated server on the sample level and spawned
 // (label "run", the program on a virtual display): he is back in after his
-// server restarts, and his rifle's scope narrows the view he is drawn.
+// server restarts, and his rifle's scope narrows the view he is drawn from
+// and widens it again.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -152,12 +153,11 @@ View viewOf(const std::string& views, const std::string& label) {
 }
 
 // The spawned player's rifle (its alternate fire zooms to 0.35 through the
-// scope): the right button narrows the view he is drawn from to the rifle's
-// field of view, and the HUD shows the scope.
-// Disabled: in two of three whole runs of every test at once, the right
-// button never took effect (three presses, ten seconds of reports each),
-// though the test passes on its own; the lost press is not yet understood.
-TEST(WeaponView, DISABLED_TheRiflesScopeNarrowsThePlayersViewToItsFieldOfView) {
+// scope): a right-click narrows the view he is drawn from to the rifle's
+// field of view and the HUD shows the scope; a second one takes both back.
+// Each click is one press of a quarter second, made once: a press that
+// zoomed and unzoomed again, or did nothing, fails the test.
+TEST(WeaponView, TheRiflesScopeNarrowsThePlayersViewToItsFieldOfViewAndASecondClickWidensIt) {
   if (!haveSpawnTools()) GTEST_SKIP() << "the X and picture tools or python3 are not installed";
   if (udpPortListed(14567)) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
   if (tcpConnects(4711)) GTEST_SKIP() << "TCP port 4711 is already taken on this machine";
@@ -169,9 +169,9 @@ TEST(WeaponView, DISABLED_TheRiflesScopeNarrowsThePlayersViewToItsFieldOfView) {
   ASSERT_TRUE(clientDir.ok());
   ASSERT_TRUE(copyModWithLevels(clientDir, ""));
   writeShotScript(clientDir);
-  // "settle" reports until two reports in a row give the same field of view;
-  // "scoped" until the HUD shows the scope (a loaded machine may be slow to
-  // take the press), for five seconds.
+  // "settle" reports until two reports in a row give the same field of view
+  // and scope (at most 20); "scoped <n>" reports until the HUD shows scope <n>
+  // (at most 30 reports: a loaded machine is slow to follow).
   clientDir.write(
       "drive.sh",
       std::string(c_pointFunction) + c_spawnFunctions +
@@ -179,17 +179,17 @@ TEST(WeaponView, DISABLED_TheRiflesScopeNarrowsThePlayersViewToItsFieldOfView) {
           "spawn 1\n"
           "i=0; while [ $i -lt 30 ]; do report\n"
           "  grep '^State ownSoldier' out.txt | tail -1 | grep -qv 'item -1 ' && break; sleep 1; i=$((i + 1)); done\n"
-          "fov() { grep '^State localPlayerCamera' out.txt | tail -1 | awk '{print $NF}'; }\n"
-          "settle() { last=''; i=0; while [ $i -lt 20 ]; do report; f=$(fov); [ \"$f\" = \"$last\" ] && break\n"
-          "  last=$f; sleep 0.5; i=$((i + 1)); done; }\n"
-          "look() { echo \"$1 $(grep '^State localPlayerCamera' out.txt | tail -1) | $(grep '^State scope' out.txt | "
-          "tail -1)\" >>views.txt; }\n"
-          "scoped() { i=0; while [ $i -lt 10 ]; do report; grep '^State scope' out.txt | tail -1 | grep -q 'scope 1' "
+          "view() { echo \"$(grep '^State localPlayerCamera' out.txt | tail -1) | $(grep '^State scope' out.txt | "
+          "tail -1)\"; }\n"
+          "settle() { last=''; i=0; while [ $i -lt 20 ]; do report; v=$(view); [ \"$v\" = \"$last\" ] && break\n"
+          "  last=$v; sleep 0.5; i=$((i + 1)); done; }\n"
+          "look() { echo \"$1 $(view)\" >>views.txt; }\n"
+          "scoped() { i=0; while [ $i -lt 30 ]; do report; grep '^State scope' out.txt | tail -1 | grep -q \"scope $1\" "
           "&& return 0; sleep 0.5; i=$((i + 1)); done; return 1; }\n"
-          "alt() { xdotool mousedown 3; sleep 0.25; xdotool mouseup 3; sleep 0.5; }\n"
+          "alt() { xdotool mousedown 3; sleep 0.25; xdotool mouseup 3; }\n"
           "settle; look before\n"
-          // A loaded machine once lost the press: one not taken is made again.
-          "for n in 1 2 3; do alt; scoped && break; done; step \"scope after $n presses\"; settle; look zoomed\n"
+          "alt; scoped 1; step zoomed; settle; look zoomed\n"
+          "alt; scoped 0; step unzoomed; settle; look unzoomed\n"
           STOP_GAME_LINES);
   const int driveStatus = runDriveScriptOnXvfb(clientDir);
   const int status = server.stop();
@@ -204,11 +204,13 @@ TEST(WeaponView, DISABLED_TheRiflesScopeNarrowsThePlayersViewToItsFieldOfView) {
   EXPECT_EQ(test::countOf(all, "Sanitizer"), 0) << all;
   ASSERT_NE(steps.find(" spawned1\n"), std::string::npos) << all;
 
-  const View before = viewOf(views, "before"), zoomed = viewOf(views, "zoomed");
+  const View before = viewOf(views, "before"), zoomed = viewOf(views, "zoomed"), unzoomed = viewOf(views, "unzoomed");
   EXPECT_GT(before.fov, 0.5f) << views;
   EXPECT_EQ(before.scope, 0) << views;
   EXPECT_NEAR(zoomed.fov, 0.35f, 0.001f) << views;
   EXPECT_EQ(zoomed.scope, 1) << views;
+  EXPECT_NEAR(unzoomed.fov, before.fov, 0.001f) << views;
+  EXPECT_EQ(unzoomed.scope, 0) << views;
 }
 
 }  // namespace

@@ -118,6 +118,42 @@ TEST_F(PlayerActionTest, BufferNumbersDropsAndResets) {
   EXPECT_EQ(buffer.currentAction().sequence, -7);
 }
 
+// A step with no fresh action repeats the current one at rest but for its
+// buttons, which stay held for two seconds of such steps; a dropped action's
+// buttons count in the next one.
+TEST_F(PlayerActionTest, RestStepsKeepTheButtonsAWhileAndDroppedPressesCarryOn) {
+  PlayerActionBuffer buffer;
+  PlayerAction held = numbered(4);
+  held.axes[3] = 4000;  // throttle: movement
+  held.axes[4] = 100;   // looking
+  held.buttons = 0x5;
+  buffer.setCurrent(held);
+  for (int32_t i = 0; i < PlayerActionBuffer::c_heldRestSteps; ++i) {
+    const PlayerAction rest = buffer.restStep();
+    ASSERT_EQ(rest.buttons, 0x5u) << i;
+    const bool moving = i < PlayerActionBuffer::c_movementRestSteps;
+    ASSERT_EQ(rest.axes[3], moving ? 4000 : PlayerAction::c_axisCentre) << i;
+    ASSERT_EQ(rest.axes[4], PlayerAction::c_axisCentre) << i;
+  }
+  EXPECT_EQ(buffer.restStep().buttons, 0u) << "a silent client lets go";
+  buffer.setCurrent(held);
+  EXPECT_EQ(buffer.restStep().buttons, 0x5u) << "a fresh action counts again";
+
+  PlayerAction pressed = numbered(5), released = numbered(6);
+  pressed.buttons = 0x8;
+  released.buttons = 0x1;
+  buffer.push(pressed);
+  buffer.push(released);
+  buffer.dropOldest();
+  EXPECT_EQ(buffer.currentSequence(), 5);
+  ASSERT_EQ(buffer.count(), 1u);
+  EXPECT_EQ(buffer.oldest().buttons, 0x9u);
+  buffer.dropOldest();
+  buffer.dropOldest();
+  EXPECT_TRUE(buffer.empty());
+  EXPECT_EQ(buffer.currentSequence(), 6);
+}
+
 struct Link {
   PlayerActionBuffer clientBuffer, serverBuffer;
   PlayerActionManager client, server;

@@ -52,7 +52,7 @@ constexpr float c_step = 1.0f / 30.0f;
 double s_now = 0.0;
 
 // The core module stays registered for the run: the event pool it makes lives as long.
-void registerEventPool() {
+void registerTickEventPool() {
   static bool done = [] {
     g_classManager->registerModule(createCoreModule());
     g_classManager->setDefaultClass(IID_IMemoryPool, CLSID_StandardMemoryPool);
@@ -91,7 +91,7 @@ class ServerTick : public tes2::test::NetTest {
     tes2::test::NetTest::SetUp();
     previousFactory = io::g_socketFactory;
     io::g_socketFactory = &system;
-    registerEventPool();
+    registerTickEventPool();
     world::g_playerManager = players;
     registerKsPlayerClass();
     net::g_networkDescriptorManager = &descriptors;
@@ -516,10 +516,10 @@ class RecordingCamera final : public world::PlayerObject {
 
 // A client whose frames take several steps sends its actions in bursts. On a
 // step without a fresh action the player moves on as his last action moved
-// him (its axes and walk and run keys) with his buttons and looking at rest,
-// for a second of steps; then he stops. With everything at rest at once, a
-// running soldier slowed between the bursts and flipped between running and
-// standing.
+// him (the movement axes) for a second of steps, with his looking at rest and
+// his buttons held for two; then he stops and lets go. With everything at
+// rest at once, a running soldier slowed between the bursts and flipped
+// between running and standing.
 TEST_F(ServerTick, StepsWithoutAFreshActionKeepTheLastMovementForASecond) {
   world::test::WorldEnvironment environment;
   KsPlayer* remote = addPlayer("Remote", 5, 1);
@@ -542,13 +542,20 @@ TEST_F(ServerTick, StepsWithoutAFreshActionKeepTheLastMovementForASecond) {
     return camera->last.values[index];
   };
   EXPECT_NEAR(stepValue(io::c_PIThrottle), 1.0f, 0.01f) << "the fresh action";
-  for (int step = 1; step <= 30; ++step) {
-    ASSERT_NEAR(stepValue(io::c_PIThrottle), 1.0f, 0.01f) << "held step " << step;
-    for (int index : {io::c_PIYaw, io::c_PIWalk}) EXPECT_NEAR(camera->last.values[index], 1.0f, 0.01f) << index;
-    for (int index : {io::c_PIMouseLookX, io::c_PIFire, io::c_PIUse}) EXPECT_EQ(camera->last.values[index], 0.0f) << index;
+  for (int step = 1; step <= net::PlayerActionBuffer::c_heldRestSteps; ++step) {
+    const float throttle = stepValue(io::c_PIThrottle);
+    if (step <= net::PlayerActionBuffer::c_movementRestSteps) {
+      ASSERT_NEAR(throttle, 1.0f, 0.01f) << "held step " << step;
+      EXPECT_NEAR(camera->last.values[io::c_PIYaw], 1.0f, 0.01f) << step;
+    } else {
+      ASSERT_EQ(throttle, 0.0f) << "silent for longer: he stops, step " << step;
+    }
+    EXPECT_EQ(camera->last.values[io::c_PIMouseLookX], 0.0f) << step;
+    for (int index : {io::c_PIWalk, io::c_PIFire, io::c_PIUse}) EXPECT_EQ(camera->last.values[index], 1.0f) << index;
   }
-  EXPECT_EQ(stepValue(io::c_PIThrottle), 0.0f) << "silent for longer: he stops";
-  EXPECT_EQ(camera->last.values[io::c_PIWalk], 0.0f);
+  stepValue(io::c_PIThrottle);
+  for (int index : {io::c_PIWalk, io::c_PIFire, io::c_PIUse})
+    EXPECT_EQ(camera->last.values[index], 0.0f) << "silent for two seconds: he lets go " << index;
   // The next action starts the count again.
   action.sequence = 2;
   remote->getActionBuffer()->push(action);

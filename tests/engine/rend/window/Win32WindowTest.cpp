@@ -28,13 +28,9 @@ int count(uint32_t message) {
 // The system's D-Bus library keeps a buffer that SDL cannot free before exit.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
 
-// SDL's video part keeps system connections until it is shut down.
-class SdlShutdown : public ::testing::Environment {
- public:
-  void TearDown() override { SDL_Quit(); }
-};
-[[maybe_unused]] ::testing::Environment* const g_sdlShutdown =
-    ::testing::AddGlobalTestEnvironment(new SdlShutdown());
+// SDL's video part is not shut down at the end, as the program never shuts it
+// down: closing the display unloads the GL driver, and the driver's one-time
+// allocations would then count as leaked.
 
 class WindowTest : public ::testing::Test {
  protected:

@@ -149,6 +149,8 @@ class GameServer : public Game,
   IPlayer* createPlayer(const std::string& name, int32_t team, bool remote) override;
   void update(int32_t steps, float stepLength) override;
   void simulateFrame(float stepLength) override;
+  // The wall time the AI's steps have taken since the server began (its benchmark reads it).
+  double aiSeconds() const { return m_aiSeconds; }
   void setViewObject(int32_t objectId) override;
   void scoreEvent(IPlayer* player, int32_t type, int32_t otherPlayer, int32_t weaponTemplateId,
                   int32_t detail) override;
@@ -665,6 +667,7 @@ class GameServer : public Game,
   ConnectionMap m_connections;
   tes2::net::INetServer* m_netServer = nullptr;
   int32_t m_serverPort = c_defaultPort;
+  double m_aiSeconds = 0.0;
   std::unique_ptr<uint8_t[]> m_packetBuffer;
   uint32_t m_packetBufferSize = 0;
   std::string m_serverName;

@@ -1,6 +1,7 @@
 // The server tick: local input, the network read, fixed steps, ghost state,
 // periodic broadcasts and one packet per client at its own rate.
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 
@@ -223,9 +224,11 @@ void GameServer::simulateFrame(float stepLength) {
   const int32_t status = getGameStatus();
   world::IAIMain* ai = world::g_aiMain;
   if (status == world::GSPlaying && ai && ai->isActive()) {
+    const auto started = std::chrono::steady_clock::now();
     ai->addTime(stepLength);
     ai->update();
     ai->postUpdate();
+    m_aiSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   }
   applyBotInput();
 

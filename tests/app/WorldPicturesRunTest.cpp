@@ -102,7 +102,9 @@ bool haveTools() {
                         "n=2; while [ $n -le " + std::to_string(shots) + " ]; do sleep " + gap +
                         "; sh shot.sh shot$n.ppm; n=$((n + 1)); done\n" +
                         STOP_GAME_LINES);
-  if (runDriveScriptOnXvfb(dir) != 0) return ::testing::AssertionFailure() << "drive script";
+  if (const int status = runDriveScriptOnXvfb(dir); status != 0)
+    return ::testing::AssertionFailure() << "drive script ended with " << status << "\n"
+                                         << test::readWholeFile(dir.at("out.txt"));
   return ::testing::AssertionSuccess();
 }
 

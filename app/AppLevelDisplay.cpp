@@ -2,6 +2,7 @@
 
 #include "engine/core/ClassManager.h"
 #include "engine/geom/StandardMeshInterfaces.h"
+#include "engine/geom/StandardMeshRenderer.h"
 #include "engine/rend/ContentChecksum.h"
 #include "engine/rend/IRenderView.h"
 #include "engine/rend/IRenderer.h"
@@ -33,12 +34,15 @@ class AppLevelDisplay final : public ILevelDisplay {
   // The level's own script makes the sky box and its clouds.
   void prepareSky() override {}
   // Reloaded, not only loaded: the geometries of the level before were
-  // loaded and the new level's are not yet.
+  // loaded and the new level's are not yet. Lightmaps a level script loaded
+  // are reloaded too: each is named by its object's position, which the
+  // objects only take once the level's scripts have run.
   void loadObjectLightmaps() override {
     tes2::geom::IStandardMeshRenderer* meshes = tes2::geom::standardMeshRenderer();
     if (!meshes) return;
     meshes->loadLightmapPalette();
-    if (videoLightmapsOn()) meshes->reloadLightmaps();
+    auto* renderer = dynamic_cast<tes2::geom::StandardMeshRenderer*>(meshes);
+    if (videoLightmapsOn() || (renderer && renderer->lightmapsLoaded())) meshes->reloadLightmaps();
   }
 
  private:

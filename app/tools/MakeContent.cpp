@@ -152,7 +152,8 @@ void putMesh(const std::string& name, const std::vector<MeshPart>& parts, const 
   for (const MeshPart& part : parts) {
     lod.push_back(part.material);
     lod.back().name = subShaderName(part.material.name);
-    for (size_t i = 0; i < part.material.vertices.size(); i += 8) {
+    const size_t floats = part.material.stride / 4;
+    for (size_t i = 0; i < part.material.vertices.size(); i += floats) {
       const Vec3 p(part.material.vertices[i], part.material.vertices[i + 1], part.material.vertices[i + 2]);
       min = Vec3(std::min(min.x, p.x), std::min(min.y, p.y), std::min(min.z, p.z));
       max = Vec3(std::max(max.x, p.x), std::max(max.y, p.y), std::max(max.z, p.z));
@@ -397,8 +398,62 @@ void putWeapons() {
 }
 
 // --- Buildings -------------------------------------------------------------
-// y up, standing on y 0; collision material 5 (stone).
-void putBuildings() {
+// The sun of the sample level (its "Sky.sunLightDirectionVec", towards the sun)
+// that the houses' lightmaps are lit by.
+const Vec3 c_sunTowards(-0.4f, 0.8f, 0.45f);
+
+// A face of a lightmapped mesh: its corners at the lightmap cell's (s, t)
+// = (0, 1), (0, 0), (1, 0), (1, 1) and its normal, in the mesh's frame.
+struct LitFace {
+  Vec3 corner[4];
+  Vec3 normal;
+};
+
+// Object lightmaps give every face a cell of 8 x 8 texels, eight cells a row.
+constexpr int c_lightmapCell = 8, c_lightmapColumns = 8, c_lightmapRows = 4;
+constexpr int c_lightmapWidth = c_lightmapCell * c_lightmapColumns, c_lightmapHeight = c_lightmapCell * c_lightmapRows;
+
+// Gives the parts (built of quads, four vertices a face) the lightmap's
+// coordinate pair, each face on its own cell, and returns the faces in cell
+// order. The cell's outer texel centres meet the face's edges, so no
+// neighbouring cell bleeds in.
+std::vector<LitFace> addLightmapCoordinates(std::vector<MeshPart>& parts) {
+  std::vector<LitFace> faces;
+  const float corners[4][2] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
+  for (MeshPart& part : parts) {
+    SmMaterial& m = part.material;
+    std::vector<float> vertices;
+    for (uint32_t v = 0; v < m.vertexCount; v += 4) {
+      const int cell = int(faces.size());
+      if (cell == c_lightmapColumns * c_lightmapRows) {
+        std::fprintf(stderr, "%s has more faces than its lightmap has cells\n", m.name.c_str());
+        g_ok = false;
+        return faces;
+      }
+      LitFace face;
+      for (uint32_t k = 0; k < 4; ++k) {
+        const float* in = &m.vertices[(v + k) * 8];
+        face.corner[k] = Vec3(in[0], in[1], in[2]);
+        face.normal = Vec3(in[3], in[4], in[5]);
+        const float u = (float(cell % c_lightmapColumns * c_lightmapCell) + 0.5f +
+                         corners[k][0] * float(c_lightmapCell - 1)) / float(c_lightmapWidth);
+        const float w = (float(cell / c_lightmapColumns * c_lightmapCell) + 0.5f +
+                         corners[k][1] * float(c_lightmapCell - 1)) / float(c_lightmapHeight);
+        vertices.insert(vertices.end(), in, in + 8);
+        vertices.insert(vertices.end(), {u, w});
+      }
+      faces.push_back(face);
+    }
+    m.vertices = std::move(vertices);
+    m.format = c_lightmappedVertexFormat;
+    m.stride = c_lightmappedVertexStride;
+  }
+  return faces;
+}
+
+// y up, standing on y 0; collision material 5 (stone). The house carries
+// object lightmaps (putObjectLightmaps).
+std::vector<LitFace> putBuildings() {
   MeshPart walls = newPart("Buildings/Plaster");
   addBox(walls, {-4, 0, -3}, {4, 4, 3});
   MeshPart roof = newPart("Buildings/Roof");
@@ -406,7 +461,9 @@ void putBuildings() {
   addBox(roof, {-1, 4.4f, -0.5f}, {-0.4f, 5.4f, 0.1f});  // chimney
   CollisionMeshDef house;
   addCollisionBox(house, {-4, 0, -3}, {4, 4.4f, 3}, 5);
-  putMesh("Buildings/House", {walls, roof}, {house}, std::nullopt, true);
+  std::vector<MeshPart> houseParts = {walls, roof};
+  std::vector<LitFace> houseFaces = addLightmapCoordinates(houseParts);
+  putMesh("Buildings/House", houseParts, {house}, std::nullopt, true);
   MeshPart wall = newPart("Buildings/Stone");
   addBox(wall, {-5, 0, -0.3f}, {5, 1.8f, 0.3f});
   CollisionMeshDef wallCollision;
@@ -415,22 +472,58 @@ void putBuildings() {
   putTexture("Buildings/Plaster", 64, 0.85, 0.8, 0.7);
   putTexture("Buildings/Roof", 64, 0.55, 0.2, 0.15, [](int x, int y) { return (y % 8 < 1 || (x + (y / 8) * 4) % 16 < 1) ? 0.7 : 1.0; });
   putTexture("Buildings/Stone", 64, 0.55, 0.55, 0.52, [](int x, int y) { return (y % 16 < 1 || (x + (y / 16) * 8) % 32 < 1) ? 0.6 : 1.0; });
+  return houseFaces;
 }
 
-// The sample level's object lightmaps: one for the house the level places at
-// 490/10/540 as "HouseMesh" (Levels/Harbour/objects/Buildings.con), named by
-// that template and position, and the palette the level's lightmaps share, a
-// grey ramp. Each face of the house spans the whole map: lit from above, the
-// walls darken towards the ground.
-void putObjectLightmaps() {
+// The houses the sample level places as "HouseMesh"
+// (Levels/Harbour/objects/Buildings.con): position and turn about y in
+// degrees, as its "Object.rotation" lines give them.
+struct PlacedHouse {
+  int x, y, z;
+  float yaw;
+};
+constexpr PlacedHouse c_levelHouses[] = {{490, 10, 540, 0}, {534, 10, 540, 180}, {512, 10, 470, 90}};
+
+// The sample level's object lightmaps, one for each house it places, named
+// by the template and the position, and the palette the level's lightmaps
+// share, a grey ramp. They are drawn doubled, so 128 leaves the texture as
+// it is: each texel holds the sky's light and the sun's on its face turned as
+// the house stands, the walls darkening towards the ground.
+void putObjectLightmaps(const std::vector<LitFace>& faces) {
   std::vector<Rgba> palette(256);
   for (int i = 0; i < 256; ++i) palette[size_t(i)] = {uint8_t(i), uint8_t(i), uint8_t(i), 255};
-  constexpr int c_size = 16;
-  std::vector<uint8_t> indexes;
-  for (int y = 0; y < c_size; ++y)
-    for (int x = 0; x < c_size; ++x) indexes.push_back(uint8_t(240 - y * 6));
   const std::string folder = "Levels/Harbour/ObjectLightmaps/";
-  put(folder + "HouseMesh_490-10-540.tga", objectLightmapFile(c_size, c_size, indexes, palette));
+  const float sunLength = std::sqrt(c_sunTowards.x * c_sunTowards.x + c_sunTowards.y * c_sunTowards.y +
+                                    c_sunTowards.z * c_sunTowards.z);
+  const Vec3 sun(c_sunTowards.x / sunLength, c_sunTowards.y / sunLength, c_sunTowards.z / sunLength);
+  for (const PlacedHouse& house : c_levelHouses) {
+    // The turn the engine gives the object for that rotation line.
+    Mat4 turn;
+    turn.rotateAroundAxis(turn.row(1), house.yaw);
+    std::vector<uint8_t> indexes(size_t(c_lightmapWidth * c_lightmapHeight), 0);
+    for (size_t f = 0; f < faces.size(); ++f) {
+      const LitFace& face = faces[f];
+      const Vec3 n = turn.rotateVector(face.normal);
+      const float sunLight = std::max(0.0f, n.x * sun.x + n.y * sun.y + n.z * sun.z);
+      for (int j = 0; j < c_lightmapCell; ++j) {
+        for (int i = 0; i < c_lightmapCell; ++i) {
+          const float s = float(i) / float(c_lightmapCell - 1), t = float(j) / float(c_lightmapCell - 1);
+          const Vec3 p = face.corner[1] * ((1 - s) * (1 - t)) + face.corner[2] * (s * (1 - t)) +
+                         face.corner[3] * (s * t) + face.corner[0] * ((1 - s) * t);
+          const float ground = 0.7f + 0.3f * std::clamp(p.y / 3.0f, 0.0f, 1.0f);
+          // The level's lights on its other meshes (renderer.globalAmbientColor
+          // and renderer.diffuseColor), doubled as they are drawn.
+          const float light = (0.7f + 0.62f * sunLight) * ground;
+          const int x = int(f) % c_lightmapColumns * c_lightmapCell + i;
+          const int y = int(f) / c_lightmapColumns * c_lightmapCell + j;
+          indexes[size_t(y * c_lightmapWidth + x)] = uint8_t(std::clamp(light * 127.5f, 0.0f, 255.0f));
+        }
+      }
+    }
+    const std::string name = "HouseMesh_" + std::to_string(house.x) + "-" + std::to_string(house.y) + "-" +
+                             std::to_string(house.z) + ".tga";
+    put(folder + name, objectLightmapFile(c_lightmapWidth, c_lightmapHeight, indexes, palette));
+  }
   put(folder + "Palette.act", lightmapPaletteFile(palette));
 }
 
@@ -551,8 +644,7 @@ int main(int argc, char** argv) {
   putSoldierMesh();
   putSoldierAnimations();
   putWeapons();
-  putBuildings();
-  putObjectLightmaps();
+  putObjectLightmaps(putBuildings());
   putVehicles();
   putTrees();
   if (!g_ok) {

@@ -5,14 +5,17 @@
 // whole under a few megabytes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/geom/BoneAnimation.h"
 #include "engine/geom/BoneNames.h"
@@ -254,6 +257,53 @@ TEST_F(SampleContent, EveryMeshSubShaderIsFoundByTheNameTheGameAsksFor) {
     }
   }
   EXPECT_GE(subShaders, 8);
+}
+
+// Every house the sample level places has its object lightmap, named as the
+// game asks for it, and the house mesh carries the second coordinate pair the
+// lightmap's texture stage reads (without it the whole lightmap drew as one
+// texel). The map is drawn doubled: its texels sit round 128 and vary over
+// the faces.
+TEST_F(SampleContent, TheLevelsHousesHaveLightmapsTheirMeshCanReach) {
+  const std::string mesh = bytesOf(made("StandardMesh/Buildings/House.sm"));
+  for (const std::string material : {"Buildings_Plaster", "Buildings_Roof"}) {
+    // The name's text, 12 reserved bytes, then the primitive, format and stride.
+    const size_t at = mesh.find(material);
+    ASSERT_NE(at, std::string::npos) << material;
+    uint32_t format = 0, stride = 0;
+    std::memcpy(&format, mesh.data() + at + material.size() + 16, 4);
+    std::memcpy(&stride, mesh.data() + at + material.size() + 20, 4);
+    EXPECT_EQ(format, 0x2411u) << material;
+    EXPECT_EQ(stride, 40u) << material;
+  }
+  std::ifstream buildings(ORKA_SOURCE_DIR "/mods/Kestal/Levels/Harbour/objects/Buildings.con");
+  int houses = 0;
+  std::string created;
+  for (std::string line; std::getline(buildings, line);) {
+    std::istringstream words(line);
+    std::string command, argument;
+    words >> command >> argument;
+    if (command == "Object.create") created = argument;
+    if (command != "Object.absolutePosition" || created != "House") continue;
+    ++houses;
+    std::replace(argument.begin(), argument.end(), '/', '-');
+    const std::string lightmap = bytesOf(made("Levels/Harbour/ObjectLightmaps/HouseMesh_" + argument + ".tga"));
+    // An 18-byte header and 256 palette entries of three bytes before the texels.
+    ASSERT_GT(lightmap.size(), 18u + 768u) << argument;
+    // The texels of the faces (cells no face uses stay 0).
+    std::vector<int> lit;
+    for (char texel : lightmap.substr(18 + 768))
+      if (texel) lit.push_back(uint8_t(texel));
+    ASSERT_FALSE(lit.empty()) << argument;
+    double sum = 0;
+    for (int texel : lit) sum += texel;
+    const double mean = sum / double(lit.size());
+    EXPECT_GT(mean, 64.0) << argument;
+    EXPECT_LT(mean, 160.0) << argument;
+    const auto [low, high] = std::minmax_element(lit.begin(), lit.end());
+    EXPECT_GT(*high - *low, 40) << argument;
+  }
+  EXPECT_EQ(houses, 3);
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // trees and a building placed before a fixed camera by the level's console
 // lines, each picture against a golden shot the program made itself, and each
 // object shown to be drawn by masking: the same view with the object deleted
-// by a console line differs over the object's part of the screen.
+// by a console line differs over the object's part of the screen. The
+// level's house ahead of the camera shows its object lightmap.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -148,6 +149,39 @@ void expectMatchesGolden(const std::string& shot, const std::string& name, const
   EXPECT_LT(std::atof(compared.c_str()), c_goldenDifferingPixels) << compared << "\n" << out;
 }
 
+// The mean colour of the picture's rectangle [x0, x1) x [y0, y1).
+struct Mean {
+  double r = 0, g = 0, b = 0;
+};
+Mean meanOf(const Image& image, int x0, int y0, int x1, int y1) {
+  Mean mean;
+  double n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const uint8_t* p = &image.rgb[(size_t(y) * size_t(image.width) + size_t(x)) * 3];
+      mean.r += p[0];
+      mean.g += p[1];
+      mean.b += p[2];
+      n += 1;
+    }
+  if (n > 0) mean = {mean.r / n, mean.g / n, mean.b / n};
+  return mean;
+}
+
+// The object lightmaps on, as the video options' lightmap switch loads them
+// (a game without the menus runs no video options).
+constexpr const char* c_lightmapLines = "StandardMesh.loadLightmapPalette\nStandardMesh.reloadLightmaps\n";
+
+// The level's house ahead of the camera (512/10/470, turned a quarter) shows
+// its lightmap: its wall facing the camera, in the shade, darkens towards the
+// ground, which no light on a flat face does (drawn without the lightmap, or
+// washed out white, its rows are alike). Its plaster is not white.
+void expectTheHousesLightmap(const Image& shot, const std::string& out) {
+  const Mean top = meanOf(shot, 365, 287, 435, 300), bottom = meanOf(shot, 365, 336, 435, 349);
+  EXPECT_GT(top.r - bottom.r, 20.0) << top.r << " at the top of the wall, " << bottom.r << " at its foot\n" << out;
+  EXPECT_LT(top.r, 230.0) << out;
+}
+
 class WorldPictures : public ::testing::TestWithParam<size_t> {};
 
 // With KESTAL_WRITE_GOLDEN=1 the shot becomes the view's golden image (look at
@@ -159,7 +193,7 @@ TEST_P(WorldPictures, EachPlacedObjectIsDrawnAndTheViewMatchesItsGolden) {
   test::TempDir hidden(std::string("run-world-hidden-") + view.name);
   ASSERT_TRUE(shown.ok() && hidden.ok());
   // The pines hold still for the golden: their sway would show a new lean each run.
-  const std::string still = "treeRenderer.swayEnable 0\n";
+  const std::string still = std::string("treeRenderer.swayEnable 0\n") + c_lightmapLines;
   ASSERT_TRUE(runAndShoot(shown, c_viewCamera, placingLines(view, false) + still));
   const std::string out = checkedOutput(shown);
   ASSERT_TRUE(runAndShoot(hidden, c_viewCamera, placingLines(view, true) + still));
@@ -174,6 +208,7 @@ TEST_P(WorldPictures, EachPlacedObjectIsDrawnAndTheViewMatchesItsGolden) {
     const int differing = differingPixels(with, without, placed.x0, placed.y0, placed.x1, placed.y1);
     EXPECT_GT(differing, c_maskedDifferingPixels) << placed.objectTemplate << " is missing from the picture\n" << out;
   }
+  expectTheHousesLightmap(with, out);
 
   expectMatchesGolden(shown.at("shot.ppm"), std::string("World") + view.name, out);
 }
@@ -216,25 +251,6 @@ TEST(WorldPictures, ThePinesSwayInTheWind) {
   ASSERT_GE(stillMoved, 0) << stillOut;
   EXPECT_GT(moved, 300) << out;
   EXPECT_LT(stillMoved * 5, moved) << stillMoved << " pixels moved without sway\n" << stillOut;
-}
-
-// The mean colour of the picture's rectangle [x0, x1) x [y0, y1).
-struct Mean {
-  double r = 0, g = 0, b = 0;
-};
-Mean meanOf(const Image& image, int x0, int y0, int x1, int y1) {
-  Mean mean;
-  double n = 0;
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) {
-      const uint8_t* p = &image.rgb[(size_t(y) * size_t(image.width) + size_t(x)) * 3];
-      mean.r += p[0];
-      mean.g += p[1];
-      mean.b += p[2];
-      n += 1;
-    }
-  if (n > 0) mean = {mean.r / n, mean.g / n, mean.b / n};
-  return mean;
 }
 
 // The texture cache emptied by its console command once the level has loaded

@@ -18,6 +18,9 @@ constexpr uint32_t c_portalMeshClass = 0x99c3c2fc;
 // Position, normal and one coordinate pair: the 32-byte vertex of most meshes.
 constexpr uint32_t c_meshVertexFormat = 0x411;
 constexpr uint32_t c_meshVertexStride = 32;
+// The same with a second coordinate pair, the object lightmap's: 40 bytes.
+constexpr uint32_t c_lightmappedVertexFormat = 0x2411;
+constexpr uint32_t c_lightmappedVertexStride = 40;
 constexpr uint32_t c_triangleList = 4;
 
 struct SmMaterial {

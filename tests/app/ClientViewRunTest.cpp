@@ -359,10 +359,10 @@ constexpr float c_quayX = 512.0f, c_quayZ = 512.0f;
 // within 57 came 15 units nearer.
 constexpr float c_nearTheQuay = 57.0f;
 
-// Then it reports every two seconds until a report shows three more soldiers
-// within 57 units of the Quay's centre (15 nearer than the bases) than an
-// earlier report did (at most 150 reports); it reports once more and has the
-// server report.
+// Then it reports every two seconds, the server too, until a report shows
+// three more soldiers within 57 units of the Quay's centre (15 nearer than
+// the bases) than an earlier report did (at most 150 reports); it reports
+// once more and has the server report.
 constexpr const char* c_watchBotsDrive =
     "walkedNearer() { awk 'function end() { if (r > 1 && n < least) least = n; if (r > 1 && n >= least + 3) more = 1 }\n"
     "  BEGIN { least = 1000 } /^State begin/ { end(); r++; n = 0 }\n"
@@ -420,9 +420,12 @@ std::vector<BotMind> botMinds(const std::string& report) {
 // enemies in sight. The bots the strategic AI sends walk from their bases
 // towards the Quay as he watches: a later report of his machine shows three
 // more soldiers within 57 units of the Quay (15 nearer than the bases) than
-// an earlier one. On the server, every bot ran at
-// light detail while no player was in the game. The bots choose their
-// behaviours: some walk by the Move behaviour, the rest stay Idle.
+// an earlier one. On the server, every bot ran at light detail while no
+// player was in the game; with him in it, the bots at his base run at full
+// detail and those at the other base lighter, and a bot at full detail walks
+// towards the Quay (at full detail a soldier once chose Move and stood). The
+// bots choose their behaviours: some walk by the Move behaviour, the rest
+// stay Idle.
 TEST(ClientView, TheCooperativeServersBotsWalkFromTheirBasesTowardsTheQuay) {
   if (!haveTools()) GTEST_SKIP() << "the X and picture tools are not installed";
   if (portTaken()) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";

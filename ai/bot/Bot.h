@@ -561,6 +561,8 @@ class Bot : public IBot, public IControlledBot, public IControlledVehicle {
   IApproachGrid* getApproachGrid(int32_t searchType) override;
   const AIControlInfoPlugInBase* getControlInfo() override;
   tes2::Mat4 getViewTransform() override;
+  // The top speed of the soldier's template, which the moves walk at; 0 without one.
+  float getSpeedSetting() override;
   // From the armament part of the object the bot controls.
   int32_t getCurrentWeaponIndex() override;
   IWeaponSlot* getWeapon(int32_t index) override;

@@ -111,6 +111,8 @@ const AIControlInfoPlugInBase* Bot::getControlInfo() {
                     : nullptr;
 }
 
+float Bot::getSpeedSetting() { return getMobileValues().maxSpeed; }
+
 tes2::Mat4 Bot::getViewTransform() {
   AIObjectAdapter* adapter = adapterOf(m_soldierHandle);
   return adapter ? adapter->getTransform() : tes2::Mat4{};

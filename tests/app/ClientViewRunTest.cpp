@@ -333,25 +333,13 @@ TEST(ClientView, TheChaseViewShowsTheSoldierWalking) {
                                            << " standing\n" << out;
 }
 
-// The sample's AI script with a detail distance of 20 units in place of 400,
-// so that on the small sample level the bots at the other base stay at light
-// detail while the player is in the game. (At full detail a soldier bot
-// chooses Move but does not walk yet.)
-std::string nearDetailAIScript() {
-  std::string script = test::readWholeFile(ORKA_SOURCE_DIR "/mods/Kestal/Game/AIDefault.con");
-  const std::string line = "aiSettings.createLODManager 400 ";
-  const size_t at = script.find(line);
-  if (at != std::string::npos) script.replace(at, line.size(), "aiSettings.createLODManager 20 ");
-  return script;
-}
-
 // The co-operative mode: the sample level's bots, each side's strategic AI
 // sending some of its bots from its base to the Quay. The player's join
 // restarts the round (one player is enough), so the bots spawn again while
 // he looks; the round waits 10 s before they and he spawn.
 ServerPlay cooperativePlay() {
   return {
-    nearDetailAIScript(),
+    test::readWholeFile(ORKA_SOURCE_DIR "/mods/Kestal/Game/AIDefault.con"),
     "game.serverGameStartDelay 1\ngame.serverGameRoundStartDelay 10\n",
     "game.setMinNrOfPlayers 1\n",
     // The server's report, and the bots' first report with every bot's
@@ -371,16 +359,16 @@ constexpr float c_quayX = 512.0f, c_quayZ = 512.0f;
 // within 57 came 15 units nearer.
 constexpr float c_nearTheQuay = 57.0f;
 
-// Then it reports every two seconds until a report shows three more soldiers
-// within 57 units of the Quay's centre (15 nearer than the bases) than an
-// earlier report did (at most 150 reports); it reports once more and has the
-// server report.
+// Then it reports every two seconds, the server too, until a report shows
+// three more soldiers within 57 units of the Quay's centre (15 nearer than
+// the bases) than an earlier report did (at most 150 reports); it reports
+// once more and has the server report.
 constexpr const char* c_watchBotsDrive =
     "walkedNearer() { awk 'function end() { if (r > 1 && n < least) least = n; if (r > 1 && n >= least + 3) more = 1 }\n"
     "  BEGIN { least = 1000 } /^State begin/ { end(); r++; n = 0 }\n"
     "  /^State object (German|US)Soldier / { split($4, p, \"/\"); if ((p[1] - 512)^2 + (p[3] - 512)^2 < 57^2) n++ }\n"
     "  END { end(); exit !more }' out.txt; }\n"
-    "i=0; until walkedNearer || [ $i -ge 150 ]; do sleep 2; report; i=$((i + 1)); done\n"
+    "i=0; until walkedNearer || [ $i -ge 150 ]; do sleep 2; report; serverReport; i=$((i + 1)); done\n"
     "step \"watched for $i reports\"; report; serverReport; cp \"$serverOut\" joined.txt\n" STOP_GAME_LINES;
 
 float quayDistance(const test::ReportedObject& at) { return std::hypot(at.x - c_quayX, at.z - c_quayZ); }
@@ -432,9 +420,12 @@ std::vector<BotMind> botMinds(const std::string& report) {
 // enemies in sight. The bots the strategic AI sends walk from their bases
 // towards the Quay as he watches: a later report of his machine shows three
 // more soldiers within 57 units of the Quay (15 nearer than the bases) than
-// an earlier one. On the server, every bot ran at
-// light detail while no player was in the game. The bots choose their
-// behaviours: some walk by the Move behaviour, the rest stay Idle.
+// an earlier one. On the server, every bot ran at light detail while no
+// player was in the game; with him in it, the bots at his base run at full
+// detail and those at the other base lighter, and a bot at full detail walks
+// towards the Quay (at full detail a soldier once chose Move and stood). The
+// bots choose their behaviours: some walk by the Move behaviour, the rest
+// stay Idle.
 TEST(ClientView, TheCooperativeServersBotsWalkFromTheirBasesTowardsTheQuay) {
   if (!haveTools()) GTEST_SKIP() << "the X and picture tools are not installed";
   if (portTaken()) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
@@ -461,7 +452,7 @@ TEST(ClientView, TheCooperativeServersBotsWalkFromTheirBasesTowardsTheQuay) {
   for (const BotMind& bot : before) EXPECT_EQ(bot.lod, 2) << alone.back();
 
   const std::vector<std::string> joined = reportsIn(test::readWholeFile(clientDir.at("joined.txt")));
-  ASSERT_FALSE(joined.empty()) << out;
+  ASSERT_GT(joined.size(), alone.size()) << out;
   // Behaviours the server's reports show chosen, and how often.
   std::map<std::string, int> chosen;
   for (const std::string& report : joined)
@@ -470,6 +461,39 @@ TEST(ClientView, TheCooperativeServersBotsWalkFromTheirBasesTowardsTheQuay) {
   for (const auto& [name, count] : chosen) shown += name + " " + std::to_string(count) + "\n";
   EXPECT_GT(chosen["Move"], 0) << shown;
   EXPECT_GT(chosen["Idle"], 0) << shown;
+
+  // While the player is in the game: the bots near him at full detail and
+  // those far off lighter, in one report; and a bot at full detail in two
+  // reports running that came more than 2 units nearer the Quay (less than
+  // 30: a bot killed and spawned again jumps).
+  std::vector<std::vector<BotMind>> minds;
+  std::string levels;
+  for (size_t i = alone.size(); i < joined.size(); ++i) {
+    minds.push_back(botMinds(joined[i]));
+    for (const BotMind& bot : minds.back()) {
+      char line[96];
+      std::snprintf(line, sizeof line, "%d %s %.0f/%.0f  ", bot.lod, bot.behaviour.c_str(), bot.x, bot.z);
+      levels += line;
+    }
+    levels += "\n";
+  }
+  bool nearAndFar = false;
+  float fullWalk = 0.0f;
+  for (size_t r = 0; r < minds.size(); ++r) {
+    bool full = false, lighter = false;
+    for (const BotMind& bot : minds[r]) (bot.lod == 0 ? full : lighter) = true;
+    nearAndFar = nearAndFar || (full && lighter);
+    if (r + 1 == minds.size() || minds[r + 1].size() != minds[r].size()) continue;
+    for (size_t b = 0; b < minds[r].size(); ++b) {
+      const BotMind& from = minds[r][b];
+      const BotMind& to = minds[r + 1][b];
+      if (from.lod != 0 || to.lod != 0 || std::hypot(to.x - from.x, to.z - from.z) >= 30.0f) continue;
+      fullWalk = std::max(fullWalk, std::hypot(from.x - c_quayX, from.z - c_quayZ) -
+                                        std::hypot(to.x - c_quayX, to.z - c_quayZ));
+    }
+  }
+  EXPECT_TRUE(nearAndFar) << "levels of detail by report:\n" << levels;
+  EXPECT_GT(fullWalk, 2.0f) << "levels of detail by report:\n" << levels;
 }
 
 }  // namespace

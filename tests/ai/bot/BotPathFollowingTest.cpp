@@ -348,7 +348,18 @@ class Walker final : public pm::StandInObject {
  public:
   explicit Walker(AITemplate& kind) : StandInObject(1u << ITSoldier) { m_template = &kind; }
   Vec3 getPosition() const override { return position; }
+  // Upright, facing forward, at its position.
+  orka::tes2::Mat4 getTransform() const override {
+    orka::tes2::Mat4 m = orka::tes2::Mat4::identity();
+    const Vec3 up{0.0f, 1.0f, 0.0f};
+    m.setRow(0, orka::tes2::cross(up, forward), 0.0f);
+    m.setRow(1, up, 0.0f);
+    m.setRow(2, forward, 0.0f);
+    m.setRow(3, position, 1.0f);
+    return m;
+  }
   Vec3 position{10.5f, 0.0f, 10.5f};
+  Vec3 forward{0.0f, 0.0f, 1.0f};
 };
 
 class RealBotOnTheLevel : public pm::PathLevelTest {
@@ -502,6 +513,56 @@ TEST_F(RealBotOnTheLevel, TheVehicleEntriesDriveTheBotsVehicle) {
   EXPECT_TRUE(ok);
   EXPECT_FALSE(finished);
   EXPECT_GT(bot.inputState().values[tes2::io::c_PIThrottle], 0.0f) << "drives ahead over the free level";
+}
+
+// A soldier at full detail walks: the move to a point reads the top speed of
+// the soldier's template, so facing his path's next point he goes at full
+// throttle (a speed of 0 left him standing wherever he was sent).
+TEST_F(RealBotOnTheLevel, AFullDetailSoldierWalksAtHisTemplatesSpeed) {
+  namespace io = orka::tes2::io;
+  auto* mobile = dynamic_cast<AIMobilePlugIn*>(soldierKind.getPlugIn(AITemplate::c_mobile));
+  ASSERT_NE(mobile, nullptr);
+  mobile->maxSpeed = 3.0f;
+  auto* controls = new AIControlInfoPlugIn();
+  controls->lookHorizontalControl = io::c_PIMouseLookX;
+  controls->lookVerticalControl = io::c_PIMouseLookY;
+  controls->values[AIControlInfoPlugInBase::c_pitchSensitivity] = 1.0f;
+  controls->values[AIControlInfoPlugInBase::c_rollSensitivity] = -1.0f;
+  controls->values[AIControlInfoPlugInBase::c_pitchScale] = 4.0f;
+  controls->values[AIControlInfoPlugInBase::c_rollScale] = 4.0f;
+  soldierKind.addPlugIn(controls);
+  controls->release();
+  bot.inputState().inputMask = (uint64_t(1) << io::c_playerInputCount) - 1;
+  EXPECT_EQ(bot.getSpeedSetting(), 3.0f);
+
+  BAPAMoveToFinding walk(&bot, {30.0f, 0.0f, 40.0f}, 3.0f, 3.0f, std::make_unique<BAPConFalse>(), 0, 0, 0, true,
+                         1.0f);
+  ASSERT_TRUE(search());
+  bool hasTarget = false;
+  walk.update(bot, false);
+  const Vec2 next = walk.getTarget(&hasTarget);
+  ASSERT_TRUE(hasTarget);
+  const Vec2 towards{next.x - soldier.position.x, next.y - soldier.position.z};
+  const float length = std::sqrt(towards.lengthSquared());
+  ASSERT_GT(length, 1.0f);
+  soldier.forward = Vec3(towards.x / length, 0.0f, towards.y / length);
+
+  EntryInfanteryMoveTo entry;
+  bool ok = false, finished = true;
+  entry.execute(walk, bot, ok, finished);
+  EXPECT_TRUE(ok);
+  EXPECT_FALSE(finished);
+  EXPECT_EQ(bot.inputState().values[io::c_PIThrottle], 1.0f) << "walks on towards the point";
+  EXPECT_EQ(walk.getResult(), 0) << "no turn needed";
+
+  // Facing 120 degrees off he turns on the spot first.
+  const float c = std::cos(2.0943952f), s = std::sin(2.0943952f);
+  const Vec3 f = soldier.forward;
+  soldier.forward = Vec3(c * f.x - s * f.z, 0.0f, s * f.x + c * f.z);
+  entry.execute(walk, bot, ok, finished);
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(bot.inputState().values[io::c_PIThrottle], 0.0f);
+  EXPECT_NE(bot.inputState().values[io::c_PIMouseLookX], 0.0f);
 }
 
 }  // namespace

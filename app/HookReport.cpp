@@ -19,6 +19,7 @@
 #include "engine/geom/ParticleSystem.h"
 #include "engine/geom/TreeRenderer.h"
 #include "engine/geom/Wind.h"
+#include "engine/io/OldConsole.h"
 #include "engine/menu/Tes2System.h"
 #include "engine/net/NetworkDescriptorManager.h"
 #include "engine/net/NetworkGraphs.h"
@@ -108,8 +109,13 @@ void writeRequestedHookReport() {
                                  at.x, at.y, at.z);
     }
   // The largest move the server's state of the own object made on this
-  // machine since the last report (a prediction put right).
-  text += tes2::formatString("State controlCorrection %g\n", tes2::net::takeLargestControlCorrection());
+  // machine since the last report (a prediction put right) and when it came;
+  // when a script key last ran, on the same clock (such a script may move the
+  // own object on this machine only).
+  const tes2::net::ControlCorrection correction = tes2::net::takeLargestControlCorrection();
+  text += tes2::formatString("State controlCorrection %g at %.3f\n", correction.distance, correction.atSeconds);
+  if (tes2::io::OldConsole* console = tes2::io::getMainConsole())
+    text += tes2::formatString("State scriptKey at %.3f\n", console->getScriptKeySeconds());
   if (const tes2::DisplayMode* mode = tes2::gRenderer ? tes2::gRenderer->getDisplayMode() : nullptr)
     text += tes2::formatString("State displayMode %d %d\n", mode->width, mode->height);
   // The network graphs' tallest bars: a graph never fed stays at 0 (or its

@@ -11,6 +11,7 @@
 #include "engine/io/InputState.h"
 #include "engine/io/IoGlobals.h"
 #include "engine/io/StreamHolder.h"
+#include "platform/sys/Time.h"
 
 namespace orka::tes2::io {
 
@@ -283,6 +284,7 @@ void OldConsole::runScriptKeys(const GameInputState& state) {
     if (!state.hasInput(input) || !(state.values[input] > 0.5f) || m_keyBindings[slot].empty())
       continue;
     std::string path = m_keyBindings[slot];  // the script may rebind its own key
+    m_scriptKeySeconds = platform::counterSeconds();
     run(path, {}, getConsoleSink());
     return;
   }

@@ -60,6 +60,9 @@ class OldConsole {
   void handleGameInput(const GameInputState& state);
   // Runs the script of the first pressed script key that has a binding.
   void runScriptKeys(const GameInputState& state);
+  // When a script key's script last ran (the platform counter's seconds, -1
+  // before any), for the program's state report.
+  double getScriptKeySeconds() const { return m_scriptKeySeconds; }
   // The last `maximum` lines to draw, the prompt with the edit line last.
   void getVisibleLines(int maximum, std::vector<std::string>& out) const;
 
@@ -201,6 +204,7 @@ class OldConsole {
   std::string m_currentScript;
   ConsoleAccess m_accessLevel = c_endUserAccess;
   std::string m_keyBindings[c_scriptKeyCount + 1];
+  double m_scriptKeySeconds = -1.0;
   ExitCallback m_exitCallback = nullptr;
   size_t m_completionLength = 10000;
   bool m_completionObjectMode = false;

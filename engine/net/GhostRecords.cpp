@@ -1,6 +1,5 @@
 #include "engine/net/GhostRecords.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <new>
 #include <utility>
@@ -8,6 +7,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/IMemoryPool.h"
 #include "engine/net/ReplicationSession.h"
+#include "platform/sys/Time.h"
 
 namespace orka::tes2::net {
 
@@ -63,13 +63,13 @@ void setReplicationSession(IReplicationSession* session) { g_replicationSession 
 IReplicationSession* replicationSession() { return g_replicationSession; }
 
 namespace {
-float s_largestControlCorrection = 0.0f;
+ControlCorrection s_largestControlCorrection;
 }  // namespace
 
 void noteControlCorrection(float distance) {
-  s_largestControlCorrection = std::max(s_largestControlCorrection, distance);
+  if (distance > s_largestControlCorrection.distance) s_largestControlCorrection = {distance, platform::counterSeconds()};
 }
 
-float takeLargestControlCorrection() { return std::exchange(s_largestControlCorrection, 0.0f); }
+ControlCorrection takeLargestControlCorrection() { return std::exchange(s_largestControlCorrection, {}); }
 
 }  // namespace orka::tes2::net

@@ -43,9 +43,14 @@ void setReplicationSession(IReplicationSession* session);
 IReplicationSession* replicationSession();
 
 // How far the server's control state (with the replay after it) moved the
-// client's own object: the largest move since the last take, for the
-// program's state report. Main thread only.
+// client's own object: the largest move since the last take, and when it came
+// (the platform counter's seconds), for the program's state report. Main
+// thread only.
+struct ControlCorrection {
+  float distance = 0.0f;
+  double atSeconds = 0.0;
+};
 void noteControlCorrection(float distance);
-float takeLargestControlCorrection();
+ControlCorrection takeLargestControlCorrection();
 
 }  // namespace orka::tes2::net

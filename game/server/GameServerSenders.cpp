@@ -7,6 +7,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Localization.h"
+#include "engine/core/Mat4.h"
 #include "engine/core/StringUtil.h"
 #include "engine/net/Connection.h"
 #include "engine/net/GameEventManager.h"
@@ -113,6 +114,16 @@ bool GameServer::activateConnection(int32_t connectionId) {
   net::NetworkDescriptorManager* descriptors = net::g_networkDescriptorManager;
 
   if (descriptors) {
+    // Objects at the origin, unturned (a weapon's projectile pool between
+    // flights: a few dozen per soldier), go as runs of consecutive network ids
+    // of one template, as their batch was announced when it was made. The
+    // client makes the same objects at the same place from a fraction of the
+    // bytes, so a joining line's first seconds still carry the players.
+    GECreateMultipleObjects run(0, 0, 0);
+    auto sendRun = [&] {
+      if (run.count) send(run);
+      run.count = 0;
+    };
     for (auto& [networkId, object] : descriptors->objects()) {
       world::IObjectTemplate* t = object ? object->getTemplate() : nullptr;
       net::Networkable* networkable = net::networkableOf(object);
@@ -124,9 +135,27 @@ bool GameServer::activateConnection(int32_t connectionId) {
       // its own it would clash with that id.
       if (object->getParent() && tes2::queryAs<world::IPlayerControlObject>(object, world::IID_IPlayerControlObject))
         continue;
-      send(GECreateObject(uint32_t(t->getId()), networkId, true, object->getPosition(),
-                          tes2::getRotationFromMatrix(object->getRelativeTransform())));
+      const uint32_t templateId = uint32_t(t->getId());
+      const tes2::Mat4& transform = object->getRelativeTransform();
+      const tes2::Vec3 position = object->getPosition();
+      // Unturned by its matrix: the angles read back from it are not exactly 0.
+      const tes2::Mat4& unturned = tes2::Mat4::identity();
+      if (position == tes2::Vec3{} && transform.row(0) == unturned.row(0) && transform.row(1) == unturned.row(1) &&
+          transform.row(2) == unturned.row(2)) {
+        if (run.count && (run.templateId != templateId || networkId != uint16_t(run.firstNetworkId + run.count) ||
+                          run.count == GECreateMultipleObjects::c_maxCount))
+          sendRun();
+        if (!run.count) {
+          run.templateId = templateId;
+          run.firstNetworkId = networkId;
+        }
+        ++run.count;
+        continue;
+      }
+      sendRun();
+      send(GECreateObject(templateId, networkId, true, position, tes2::getRotationFromMatrix(transform)));
     }
+    sendRun();
   }
 
   if (world::g_playerManager) {

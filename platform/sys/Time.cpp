@@ -66,6 +66,8 @@ int64_t queryCounter() {
 
 int64_t counterFrequency() { return 1000000000LL; }
 
+double counterSeconds() { return double(queryCounter()) / double(counterFrequency()); }
+
 bool processTimes(CpuTimes& times) {
   rusage usage{};
   if (::getrusage(RUSAGE_SELF, &usage) != 0) return false;

@@ -9,6 +9,8 @@ namespace orka::platform {
 // Monotonic ticks and their number per second (nanoseconds: 1000000000).
 int64_t queryCounter();
 int64_t counterFrequency();
+// The counter in seconds: one clock for events a report sets side by side.
+double counterSeconds();
 
 // CPU times in 100-nanosecond units; creation is the wall-clock start time in
 // the same units since the Unix epoch (0 when unknown).

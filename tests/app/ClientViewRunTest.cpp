@@ -111,6 +111,14 @@ float graphValue(const std::string& line, const std::string& name) {
   return at == std::string::npos ? -2.0f : std::stof(line.substr(at + name.size() + 1));
 }
 
+// The reports' blocks of a program's output, from "State begin" to "State end".
+std::vector<std::string> reportsIn(const std::string& out) {
+  std::vector<std::string> reports;
+  for (size_t at = out.find("State begin"); at != std::string::npos; at = out.find("State begin", at + 1))
+    reports.push_back(out.substr(at, out.find("State end", at) - at));
+  return reports;
+}
+
 struct ServerPlay {
   std::string aiScript;    // in place of the mod's AI script, the co-operative mode (when given)
   std::string settings;    // lines after the test copy's server settings
@@ -240,7 +248,9 @@ TEST(ClientView, TheSpawnedPlayersOwnSoldierHoldsHisKitsWeapon) {
 // The player's soldier, standing, is moved 3 units on his own machine only (a
 // key runs a script that moves it there): the server's state of his soldier
 // puts it back where the server has it, and the client's report shows the
-// move of more than 2 units that did so.
+// move of more than 2 units that did so, less than a second after the key's
+// script ran. Both times are the program's own clock, so neither the drive's
+// reports nor a loaded machine's late key press count against it.
 TEST(ClientView, TheServersStateTakesBackTheOwnSoldierMovedOnHisMachineOnly) {
   if (!haveTools()) GTEST_SKIP() << "the X and picture tools are not installed";
   if (portTaken()) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
@@ -254,13 +264,31 @@ TEST(ClientView, TheServersStateTakesBackTheOwnSoldierMovedOnHisMachineOnly) {
   ASSERT_EQ(std::sscanf(out.c_str() + before, " before %zu %f/%f/%f", &reportsBefore, &x, &y, &z), 4) << out;
   EXPECT_NE(test::readWholeFile(clientDir.at("tp.con")).find("Object.absolutePosition"), std::string::npos);
 
-  auto states = reportedStates(out);
-  const std::vector<std::string>& corrections = states["controlCorrection"];
-  ASSERT_GT(corrections.size(), reportsBefore) << out;
-  float largest = 0;
-  for (size_t i = reportsBefore; i < corrections.size(); ++i) largest = std::max(largest, std::stof(corrections[i]));
-  EXPECT_GT(largest, 2.0f) << "no report after the move shows the server's state moving him back\n" << out;
+  // The first report after the press with a move of more than 2 units: it
+  // came within a second of the key's script (the last press, when a loaded
+  // machine lost one and the drive pressed again).
+  const std::vector<std::string> reports = reportsIn(test::readWholeFile(clientDir.at("out.txt")));
+  ASSERT_GT(reports.size(), reportsBefore) << out;
+  bool corrected = false;
+  for (size_t i = reportsBefore; i < reports.size() && !corrected; ++i) {
+    const size_t correctionAt = reports[i].find("State controlCorrection ");
+    const size_t keyAt = reports[i].find("State scriptKey ");
+    ASSERT_NE(correctionAt, std::string::npos) << reports[i];
+    ASSERT_NE(keyAt, std::string::npos) << reports[i];
+    float moved = 0;
+    double came = 0, ran = 0;
+    ASSERT_EQ(std::sscanf(reports[i].c_str() + correctionAt, "State controlCorrection %f at %lf", &moved, &came), 2)
+        << reports[i];
+    ASSERT_EQ(std::sscanf(reports[i].c_str() + keyAt, "State scriptKey at %lf", &ran), 1) << reports[i];
+    if (moved <= 2.0f) continue;
+    corrected = true;
+    EXPECT_GE(ran, 0.0) << "a correction without the key's script\n" << reports[i];
+    EXPECT_GE(came, ran) << reports[i];
+    EXPECT_LT(came - ran, 1.0) << "the server's state came " << came - ran << " s after the move\n" << out;
+  }
+  EXPECT_TRUE(corrected) << "no report after the move shows the server's state moving him back\n" << out;
 
+  auto states = reportedStates(out);
   const std::vector<std::string>& soldiers = states["ownSoldier"];
   ASSERT_FALSE(soldiers.empty()) << out;
   const size_t at = soldiers.back().find(" at ");
@@ -373,14 +401,6 @@ constexpr const char* c_watchBotsDrive =
 
 float quayDistance(const test::ReportedObject& at) { return std::hypot(at.x - c_quayX, at.z - c_quayZ); }
 
-// The reports' blocks of a program's output, from "State begin" to "State end".
-std::vector<std::string> reportsIn(const std::string& out) {
-  std::vector<std::string> reports;
-  for (size_t at = out.find("State begin"); at != std::string::npos; at = out.find("State begin", at + 1))
-    reports.push_back(out.substr(at, out.find("State end", at) - at));
-  return reports;
-}
-
 // For each of the client's reports, the soldiers it lists within the distance of the Quay's centre.
 std::vector<int> soldiersNearTheQuay(const std::string& out, float within) {
   std::vector<int> counts;
@@ -425,7 +445,8 @@ std::vector<BotMind> botMinds(const std::string& report) {
 // detail and those at the other base lighter, and a bot at full detail walks
 // towards the Quay (at full detail a soldier once chose Move and stood). The
 // bots choose their behaviours: some walk by the Move behaviour, the rest
-// stay Idle.
+// stay Idle. His machine makes every object the server announced at his
+// join, the bots' projectile pools among them.
 TEST(ClientView, TheCooperativeServersBotsWalkFromTheirBasesTowardsTheQuay) {
   if (!haveTools()) GTEST_SKIP() << "the X and picture tools are not installed";
   if (portTaken()) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
@@ -494,6 +515,10 @@ TEST(ClientView, TheCooperativeServersBotsWalkFromTheirBasesTowardsTheQuay) {
   }
   EXPECT_TRUE(nearAndFar) << "levels of detail by report:\n" << levels;
   EXPECT_GT(fullWalk, 2.0f) << "levels of detail by report:\n" << levels;
+
+  // The bots' soldiers held their weapons' projectile pools when he joined:
+  // his machine made every object the server announced (the pools in runs).
+  EXPECT_EQ(test::countOf(out, "Failed to create requested"), 0) << out;
 }
 
 }  // namespace

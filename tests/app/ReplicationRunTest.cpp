@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <thread>
@@ -79,6 +80,7 @@ class Replication : public ks::test::JoinThroughTheConsole {
     setup.mountArchives("");
   }
   void TearDown() override {
+    late.reset();
     raw.reset();
     if (server > 0) {
       const int status = test::stopDedicatedServer(server);
@@ -116,12 +118,16 @@ class Replication : public ks::test::JoinThroughTheConsole {
     return found[0];
   }
 
+  void pumpRaw() {
+    if (raw) raw->pump();
+    if (late) late->pump();
+  }
   // Steps this process's clients (no player input) until the check holds, up to the time.
   bool stepUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 30s) {
     const auto start = std::chrono::steady_clock::now();
     while (!done() && std::chrono::steady_clock::now() - start < limit) {
       client->update(0, c_step);
-      if (raw) raw->pump();
+      pumpRaw();
       std::this_thread::sleep_for(20ms);
     }
     return done();
@@ -132,7 +138,7 @@ class Replication : public ks::test::JoinThroughTheConsole {
     for (int i = 0; i < steps; ++i) {
       client->addPlayerInput(id, input);
       client->update(1, c_step);
-      if (raw) raw->pump();
+      pumpRaw();
       std::this_thread::sleep_for(33ms);
     }
   }
@@ -156,52 +162,112 @@ class Replication : public ks::test::JoinThroughTheConsole {
   std::optional<FolderFileManager> files;
   pid_t server = -1;
   std::optional<ks::test::LoopbackClient> raw;
+  std::optional<ks::test::LoopbackClient> late;  // a client joining after the others
 };
 
-// A client that joins while a player is in the game hears of him, his team,
-// his score and his soldier within two seconds of its join: the server queues
-// all of it at the join and sends a joining line its packets at the
-// connecting line type's rate, so it takes no more of the server's packets
-// than that rate sends in two seconds. Counted in packets, a loaded machine's
-// slow frames or late reads do not count against the server.
+// What a raw client heard of one player: his creation (name, team and his
+// soldier's network id), his team, his score and his soldier's creation.
+struct HeardOfPlayer {
+  const GECreatePlayer* created = nullptr;
+  int team = -1;
+  bool scored = false;
+  bool soldier = false;
+  bool complete() const { return created && created->soldierNetworkId != 0 && team != -1 && scored && soldier; }
+};
+
+HeardOfPlayer heardOf(const ks::test::LoopbackClient& client, int32_t playerId) {
+  HeardOfPlayer heard;
+  for (tes2::net::GameEvent* event : client.events) {
+    if (auto* created = dynamic_cast<GECreatePlayer*>(event); created && created->playerId == playerId)
+      heard.created = created;
+    if (auto* set = dynamic_cast<GESetTeam*>(event); set && set->playerId == playerId) heard.team = set->team;
+    if (auto* scored = dynamic_cast<GEScoreMsg*>(event); scored && scored->playerId == playerId) heard.scored = true;
+  }
+  for (tes2::net::GameEvent* event : client.events)
+    if (auto* object = dynamic_cast<GECreateObject*>(event);
+        object && heard.created && heard.created->soldierNetworkId != 0 &&
+        object->networkId == heard.created->soldierNetworkId)
+      heard.soldier = true;
+  return heard;
+}
+
+// The kinds of events a raw client received and how many of each ("7x40").
+std::string eventCounts(const ks::test::LoopbackClient& client) {
+  std::map<uint32_t, int> counts;
+  for (uint32_t type : client.types) ++counts[type];
+  std::string text;
+  for (const auto& [type, count] : counts) text += " " + std::to_string(type) + "x" + std::to_string(count);
+  return text;
+}
+
+// A client that joins while two players are in the game, one of each side,
+// each with his soldier, hears of both, their names, teams and scores and
+// their soldiers within two seconds of its join at the joining rate: the
+// server queues all of it at the join and sends a joining line its packets at
+// the connecting line type's rate, so it takes no more of the server's
+// packets than that rate sends in two seconds. Counted in packets, a loaded
+// machine's slow frames or late reads do not count against the server. (Each
+// soldier's rifle holds a pool of projectiles: announced one object an event,
+// two soldiers' pools once took ten packets.)
 TEST_F(Replication, ALateJoinerHearsOfThePlayersAndTheirSoldiersWithinTwoSeconds) {
+  // One player opens the round: the second's join would otherwise restart
+  // the map under the first, as the minimum-players rule does.
+  const std::string autoexec = "mods/Kestal/Settings/ServerAutoexec.con";
+  dir.write(autoexec, test::readWholeFile(dir.at(autoexec)) + "game.setMinNrOfPlayers 1\n");
   ASSERT_TRUE(startServer());
   ASSERT_TRUE(joinAndSpawn());
-  holdInput(tes2::io::PlayerInputState{}, 10);
   const int32_t testerId = client->getLocalPlayer()->getId();
+  // The second player, of the allies, joins as a raw client and spawns.
+  raw.emplace();
+  ASSERT_TRUE(raw->start(14567));
+  ASSERT_TRUE(stepUntil([&] { return raw->connectStep(); }, 20s)) << serverOut();
+  raw->send(GECreatePlayer("Second", 2));
+  raw->send(GEAckEvent(0));
+  raw->send(GEDatabaseCompleteAck());
+  const GECreatePlayer* second = nullptr;
+  ASSERT_TRUE(stepUntil([&] {
+    for (tes2::net::GameEvent* event : raw->events)
+      if (auto* created = dynamic_cast<GECreatePlayer*>(event); created && !created->remote) second = created;
+    return second != nullptr;
+  }, 20s)) << serverOut();
+  const int32_t secondId = second->playerId;
+  raw->send(GESpawnRequest(2, 0));
+  ASSERT_TRUE(stepUntil([&] { return serverObjects("USSoldier").size() == 1; })) << serverOut();
+  ASSERT_TRUE(client->getLocalPlayer()->isAlive()) << clientLog() << serverOut();
+  holdInput(tes2::io::PlayerInputState{}, 10);
   tes2::net::ConnectionRate joining;
   ASSERT_TRUE(tes2::net::connectionRate(tes2::net::CTConnecting, joining));
   const uint32_t twoSeconds = uint32_t(2 * joining.serverPacketsPerSecond);
 
-  raw.emplace();
-  ASSERT_TRUE(raw->start(14567));
-  ASSERT_TRUE(stepUntil([&] { return raw->connectStep(); }, 20s)) << serverOut();
+  late.emplace();
+  ASSERT_TRUE(late->start(14567));
+  ASSERT_TRUE(stepUntil([&] { return late->connectStep(); }, 20s)) << serverOut();
   const auto joined = std::chrono::steady_clock::now();
-  raw->send(GECreatePlayer("Late", 2));
-  raw->send(GEAckEvent(0));
-  raw->send(GEDatabaseCompleteAck());
-  const GECreatePlayer* tester = nullptr;
-  const GECreateObject* soldier = nullptr;
-  bool team = false, score = false;
-  ASSERT_TRUE(stepUntil([&] {
-    for (tes2::net::GameEvent* event : raw->events) {
-      if (auto* created = dynamic_cast<GECreatePlayer*>(event); created && created->playerId == testerId)
-        tester = created;
-      if (auto* set = dynamic_cast<GESetTeam*>(event); set && set->playerId == testerId) team = set->team == 1;
-      if (auto* scored = dynamic_cast<GEScoreMsg*>(event); scored && scored->playerId == testerId) score = true;
-    }
-    for (tes2::net::GameEvent* event : raw->events)
-      if (auto* object = dynamic_cast<GECreateObject*>(event); tester && object && object->networkId == tester->soldierNetworkId)
-        soldier = object;
-    return tester && soldier && team && score;
-  }, 20s)) << serverOut();
-  EXPECT_LE(raw->receivedPackets, twoSeconds)
-      << raw->receivedBytes << " bytes in " << raw->receivedPackets << " packets, "
-      << std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - joined).count()
-      << " ms of wall time";
-  EXPECT_EQ(std::string(tester->name), "Tester");
-  EXPECT_EQ(tester->team, 1);
-  EXPECT_NE(tester->soldierNetworkId, 0);
+  late->send(GECreatePlayer("Late", 2));
+  late->send(GEAckEvent(0));
+  late->send(GEDatabaseCompleteAck());
+  HeardOfPlayer tester, other;
+  const bool heard = stepUntil([&] {
+    tester = heardOf(*late, testerId);
+    other = heardOf(*late, secondId);
+    return tester.complete() && other.complete();
+  }, 20s);
+  const std::string what = "the Tester: " + std::to_string(tester.complete()) + ", the second player: " +
+                           std::to_string(other.complete()) + "; " + std::to_string(late->receivedBytes) +
+                           " bytes in " + std::to_string(late->receivedPackets) + " packets, " +
+                           std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                              std::chrono::steady_clock::now() - joined)
+                                              .count()) +
+                           " ms of wall time; events by type:" + eventCounts(*late);
+  ASSERT_TRUE(heard) << what << "\n" << serverOut();
+  EXPECT_LE(late->receivedPackets, twoSeconds) << what;
+  EXPECT_EQ(std::string(tester.created->playerName()), "Tester");
+  EXPECT_EQ(tester.created->team, 1);
+  EXPECT_EQ(tester.team, 1);
+  EXPECT_EQ(std::string(other.created->playerName()), "Second");
+  EXPECT_EQ(other.created->team, 2);
+  EXPECT_EQ(other.team, 2);
+  EXPECT_NE(tester.created->soldierNetworkId, other.created->soldierNetworkId);
   run("game.disconnect");
 }
 

@@ -7,6 +7,7 @@
 #include "engine/io/InputMaps.h"
 #include "engine/io/InputState.h"
 #include "engine/io/OldConsole.h"
+#include "platform/sys/Time.h"
 
 namespace orka::tes2::io {
 namespace {
@@ -267,15 +268,23 @@ TEST_F(ConsoleRunTest, ScriptKeysRunTheFirstPressedBoundSlot) {
   state.setHasInput(c_GIScript12, true);
   state.values[c_GIScript1] = 0.5f;  // not pressed
   state.values[c_GIScript12] = 0.51f;
+  EXPECT_EQ(console.getScriptKeySeconds(), -1.0);
+  const double pressed = orka::platform::counterSeconds();
   console.runScriptKeys(state);
   EXPECT_EQ(test::g_unlockCount, 2);
+  // The report sets the key's run beside what its script set off.
+  const double ran = console.getScriptKeySeconds();
+  EXPECT_GE(ran, pressed);
+  EXPECT_LE(ran, orka::platform::counterSeconds());
   state.values[c_GIScript1] = 1.0f;
   console.runScriptKeys(state);  // both pressed: only slot 1
   EXPECT_EQ(test::g_unlockCount, 3);
   state.setHasInput(c_GIScript1, false);
   state.setHasInput(c_GIScript12, false);
+  const double lastRun = console.getScriptKeySeconds();
   console.runScriptKeys(state);
   EXPECT_EQ(test::g_unlockCount, 3);
+  EXPECT_EQ(console.getScriptKeySeconds(), lastRun);
 }
 
 TEST_F(ConsoleRunTest, NetworkConsoleRunsLinesAndMirrorsKeys) {

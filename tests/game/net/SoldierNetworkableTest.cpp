@@ -13,6 +13,7 @@
 #include "engine/net/StreamManager.h"
 #include "game/net/KsSoldierNetworkable.h"
 #include "game/objects/KsSoldier.h"
+#include "platform/sys/Time.h"
 #include "tests/game/net/GameNetWorld.h"
 
 namespace orka::ks::test {
@@ -332,11 +333,16 @@ TEST_F(OwnSoldierStream, TheServersControlStateTakesBackASoldierMovedOnHisMachin
     SCOPED_TRACE(applied);
     client->setPosition({443.0f, 11.0f, 500.0f});
     tes2::net::takeLargestControlCorrection();
+    const double sent = orka::platform::counterSeconds();
     packet(applied);
     EXPECT_NEAR(client->getPosition().x, 440.0f, 0.01f);
     EXPECT_NEAR(client->getPosition().z, 500.0f, 0.01f);
     EXPECT_EQ(clientSession.predicted, applied);
-    EXPECT_NEAR(tes2::net::takeLargestControlCorrection(), 3.0f, 0.01f);
+    // The correction is timed when the state is read, for the report's "within a second".
+    const tes2::net::ControlCorrection correction = tes2::net::takeLargestControlCorrection();
+    EXPECT_NEAR(correction.distance, 3.0f, 0.01f);
+    EXPECT_GE(correction.atSeconds, sent);
+    EXPECT_LE(correction.atSeconds, orka::platform::counterSeconds());
   }
 
   clientSession.alive = false;

@@ -3,6 +3,7 @@
 // come and go, and acts on delivered events.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -111,6 +112,40 @@ TEST_F(ServerReplication, ABatchLargerThanOneCreationEventNamesGoesOutInPiecesAn
     if (auto* batch = dynamic_cast<GECreateMultipleObjects*>(event)) batches.emplace_back(batch->firstNetworkId, batch->count);
   const uint16_t first = net::networkableOf(made.front())->getNetworkId();
   EXPECT_EQ(batches, (std::vector<std::pair<uint16_t, uint32_t>>{{first, 15u}, {uint16_t(first + 15), 5u}}));
+}
+
+// A client joining after a pool was made at the origin (a weapon's
+// projectile pool between flights) is told of it in runs of consecutive
+// network ids, as a few bytes each, not one placed creation per object; an
+// object elsewhere still comes with its place.
+TEST_F(ServerReplication, AJoinerIsToldOfAPoolAtTheOriginInRunsAndOfOtherObjectsWithTheirPlace) {
+  replicate("Jeep", "VehicleInfo", 2.0f);
+  const std::vector<tes2::world::IObject*> made = server->multiSpawn(find("Jeep"), 20);
+  ASSERT_EQ(made.size(), 20u);
+  // Out of the world, as a pool waits for its flights.
+  for (tes2::world::IObject* each : made) each->setFlags(tes2::world::OFDisabled, 0);
+  tes2::world::IObject* placed = spawn("Jeep", soldierStart() + tes2::Vec3{10.0f, 0.0f, 0.0f});
+  ASSERT_NE(placed, nullptr);
+  const uint16_t first = net::networkableOf(made.front())->getNetworkId();
+  const uint16_t placedId = net::networkableOf(placed)->getNetworkId();
+  LoopbackClient late;
+  ASSERT_NE(joinAnother(late, "Late", 2), nullptr);
+  // Its joining line sends a few packets a second: real time passes.
+  for (int i = 0; i < 500 && !late.first<GEDatabaseComplete>(); ++i) {
+    step();
+    late.pump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ASSERT_NE(late.first<GEDatabaseComplete>(), nullptr) << ::testing::PrintToString(late.types);
+  std::vector<std::pair<uint16_t, uint32_t>> runs;
+  std::vector<uint16_t> singles;
+  for (tes2::net::GameEvent* event : late.events) {
+    if (auto* run = dynamic_cast<GECreateMultipleObjects*>(event)) runs.emplace_back(run->firstNetworkId, run->count);
+    if (auto* single = dynamic_cast<GECreateObject*>(event)) singles.push_back(single->networkId);
+  }
+  EXPECT_EQ(runs, (std::vector<std::pair<uint16_t, uint32_t>>{{first, 15u}, {uint16_t(first + 15), 5u}}));
+  for (uint16_t id : singles) EXPECT_FALSE(id >= first && id < first + 20) << id;
+  EXPECT_NE(std::find(singles.begin(), singles.end(), placedId), singles.end());
 }
 
 // A map restart starts the client's ghost stream anew: the ghost of a jeep

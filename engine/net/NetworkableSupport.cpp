@@ -52,7 +52,7 @@ void placeObject(world::IObject* object, const Quat& rotation, const Vec3& posit
 }
 
 float receiveClock() {
-  return static_cast<float>(double(platform::queryCounter()) / double(platform::counterFrequency()));
+  return static_cast<float>(platform::counterSeconds());
 }
 
 double interpolationDelayMs() {

@@ -27,7 +27,7 @@ uint32_t nextPowerOfTwo(uint32_t v) {
   return p;
 }
 
-double nowSeconds() { return double(platform::queryCounter()) / double(platform::counterFrequency()); }
+double nowSeconds() { return platform::counterSeconds(); }
 
 // The sound output is handed to the video layer once, by the first texture that opens.
 void chooseSoundOutput() {

@@ -11,7 +11,6 @@
 
 #include "ai/actionplan/BAPStatement.h"
 #include "ai/actionplan/BotScript.h"
-#include "ai/actionplan/PlanPrinter.h"
 #include "ai/bot/AISettings.h"
 #include "ai/bot/AITemplates.h"
 #include "ai/bot/AIWeaponObject.h"
@@ -26,6 +25,7 @@
 #include "ai/bot/WeaponChoice.h"
 #include "engine/core/Random.h"
 #include "tests/ai/bot/AIDoubles.h"
+#include "tests/ai/bot/PrintedPlan.h"
 
 namespace orka::ks::ai {
 namespace {
@@ -605,15 +605,7 @@ class InfantryCoverTactics : public InfantryTactics {
     tactic().phaseDuration = 10.0f;
     scene.time += 1.0f;
   }
-  std::vector<std::string> print(const BotScript* plan) {
-    std::vector<std::string> texts;
-    PlanPrinter printer(dynamic_cast<const BAPStatement*>(plan), bot);
-    printer.collectTexts(texts);
-    std::vector<int32_t> depths;
-    printer.collectDepths(depths);
-    for (size_t i = 0; i < texts.size(); ++i) texts[i] = std::string(size_t(2 * depths[i]), ' ') + texts[i];
-    return texts;
-  }
+  std::vector<std::string> print(const BotScript* plan) { return test::printedLines(plan, bot); }
 };
 
 TEST_F(InfantryCoverTactics, CandidatesDrawInTheirOrderWithTheirProbabilities) {

@@ -19,7 +19,6 @@
 #include "ai/actionplan/BAPMoveActions.h"
 #include "ai/actionplan/BAPObjectConditions.h"
 #include "ai/actionplan/BAPWrappers.h"
-#include "ai/actionplan/PlanPrinter.h"
 #include "ai/bot/AIRadio.h"
 #include "ai/bot/AISettings.h"
 #include "ai/bot/AITemplates.h"
@@ -29,6 +28,7 @@
 #include "ai/bot/BotOrders.h"
 #include "ai/bot/LandingZone.h"
 #include "ai/bot/StrategicAreaManager.h"
+#include "tests/ai/bot/PrintedPlan.h"
 
 using namespace orka::ks::ai;
 namespace tes2 = orka::tes2;
@@ -52,13 +52,8 @@ class Placed final : public test::StandInObject {
 
 // The plan as the printer shows it: one line per node, indented by depth.
 std::string printed(const BotScript* plan, Bot& bot) {
-  PlanPrinter printer(dynamic_cast<const BAPStatement*>(plan), bot);
-  std::vector<std::string> texts;
-  std::vector<int32_t> depths;
-  printer.collectTexts(texts);
-  printer.collectDepths(depths);
   std::string out;
-  for (size_t i = 0; i < texts.size(); ++i) out += std::string(size_t(depths[i]) * 2, ' ') + texts[i] + "\n";
+  for (const std::string& line : test::printedLines(plan, bot)) out += line + "\n";
   return out;
 }
 

@@ -20,7 +20,6 @@
 #include "ai/actionplan/BAPStatement.h"
 #include "ai/actionplan/BAPStatements.h"
 #include "ai/actionplan/BAPWrappers.h"
-#include "ai/actionplan/PlanPrinter.h"
 #include "ai/bot/AIConsole.h"
 #include "ai/bot/AISettings.h"
 #include "ai/bot/BehaviourGenerators.h"
@@ -29,6 +28,7 @@
 #include "ai/bot/Bot.h"
 #include "ai/bot/CurveTables.h"
 #include "ai/bot/VehicleChange.h"
+#include "tests/ai/bot/PrintedPlan.h"
 
 using namespace orka::ks::ai;
 using orka::tes2::Mat4;
@@ -279,15 +279,7 @@ struct VehicleChange : ::testing::Test {
     return lines;
   }
 
-  std::vector<std::string> print(const BotScript* plan) {
-    std::vector<std::string> texts;
-    PlanPrinter printer(dynamic_cast<const BAPStatement*>(plan), bot);
-    printer.collectTexts(texts);
-    std::vector<int32_t> depths;
-    printer.collectDepths(depths);
-    for (size_t i = 0; i < texts.size(); ++i) texts[i] = std::string(size_t(2 * depths[i]), ' ') + texts[i];
-    return texts;
-  }
+  std::vector<std::string> print(const BotScript* plan) { return test::printedLines(plan, bot); }
 
   AISettings settings;
   Bot bot{0};

@@ -521,15 +521,16 @@ TEST(ProgramRun, SinglePlayerGameDrawsTheSampleLevel) {
   test::TempDir dir("run-level");
   ASSERT_TRUE(dir.ok());
   ASSERT_TRUE(copySinglePlayerMod(dir, "renderer.fogColorVec 0.25/0.5/0.75\n", ""));
-  // Screen shots of the window's 800 x 600 rectangle, every 2 s once the game
-  // has begun, until 60 s after the start.
+  // Screen shots of the window's 800 x 600 rectangle, eight 3 s apart once the
+  // game has begun (its AI maps load first: on a loaded machine that took most
+  // of a minute, and shots by a fixed time after the start saw no level).
   dir.write("drive.sh",
             "'" ORKA_KESTAL_PATH "' +game Kestal >out.txt 2>&1 &\n"
             "start=$(date +%s)\n"
-            "until grep -q 'Single-player game' out.txt || [ $(( $(date +%s) - start )) -ge 60 ]; do sleep 0.2; done\n"
+            "until grep -q 'Single-player game' out.txt || [ $(( $(date +%s) - start )) -ge 150 ]; do sleep 0.2; done\n"
             "n=0\n"
-            "while [ $(( $(date +%s) - start )) -lt 60 ] && [ $n -lt 8 ]; do\n"
-            "  sleep 2; n=$((n + 1))\n"
+            "while [ $n -lt 8 ]; do\n"
+            "  sleep 3; n=$((n + 1))\n"
             // The window's place on the root: its absolute corner as xwininfo lists it.
             "  at=$(xwininfo -root -tree | grep -o '800x600+[-0-9]*+[-0-9]*  *+[-0-9]*+[-0-9]*' | head -1 | awk '{print $2}')\n"
             "  import -window root -crop 800x600${at:-+0+0} +repage -depth 8 shot$n.ppm\n"
@@ -1767,16 +1768,28 @@ TEST(ProgramRun, ARunningGamesViewWaterAndLevelFilesFollowTheProgramsHooks) {
             "'" ORKA_KESTAL_PATH "' +game Kestal >out.txt 2>&1 &\n"
             "start=$(date +%s)\n"
             "until grep -q 'Single-player game' out.txt || [ $(( $(date +%s) - start )) -ge 120 ]; do sleep 0.2; done\n"
-            "sleep 2\n"
-            "for n in 1 2; do\n"
-            "  " SIGNAL_REPORT "\n"
+            // The smoke takes seconds of game time to catch the wind; a loaded
+            // machine's game runs that slower than the wall clock, so a report
+            // a second (at most 30) until its particles drift, then the two read.
+            "n=0\n"
+            "report() {\n"
+            "  n=$((n + 1)); " SIGNAL_REPORT "\n"
             "  i=0; until [ $(grep -c '^State end' out.txt) -ge $n ] || [ $i -ge 300 ]; do sleep 0.1; i=$((i + 1)); done\n"
+            "}\n"
+            "w=0; while [ $w -lt 30 ]; do\n"
+            "  report; w=$((w + 1))\n"
+            "  grep '^State particles' out.txt | tail -1 | awk '{exit !($3 > 0 && $7 < -0.5)}' && break\n"
             "  sleep 1\n"
-            "done\n" STOP_GAME_LINES);
+            "done\n"
+            "for k in 1 2; do report; sleep 1; done\n" STOP_GAME_LINES);
   ASSERT_EQ(runDriveScriptOnXvfb(dir), 0);
   const std::string out = test::readWholeFile(dir.at("out.txt"));
   EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;
+  // The last two reports are the ones read (a line each of these).
   auto states = reportedStates(out);
+  for (const char* name : {"localPlayerView", "waterScroll", "wind", "particles"})
+    if (std::vector<std::string>& values = states[name]; values.size() > 2)
+      values.erase(values.begin(), values.end() - 2);
   const std::vector<std::string>& view = states["localPlayerView"];
   ASSERT_EQ(view.size(), 2u) << out;
   std::istringstream words(view[0]);

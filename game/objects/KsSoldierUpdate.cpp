@@ -292,7 +292,16 @@ void KsSoldierImpl::handleSoldierInput(IPlayer* player, const io::PlayerInputSta
     body.rotateAroundAxis(body.row(1), -3.0f * headYaw);
     headYaw = 0.0f;
   }
-  node->setTransform(body);
+  if (IObject* seat = getParent()) {
+    // A seated soldier turns in the seat: his place is kept relative to it
+    // (a child's setTransform would add the seat's position at every step).
+    Mat4 inverse, relative;
+    inverse.setInverseOrthonormal(seat->getTransform());
+    relative.multiply(body, inverse);
+    setRelativeTransform(relative);
+  } else {
+    node->setTransform(body);
+  }
   forwardAxis = body.row(2);
   if (!firing) swayPitch = std::clamp(swayPitch - 2.0f * l, -swayLimit, swayLimit);
 

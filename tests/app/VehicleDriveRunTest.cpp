@@ -101,10 +101,11 @@ TEST(VehicleDriveRun, ABotOnFootGetsIntoAVehicleBesideItsSpawn) {
   followDrivenVehicles([](const std::vector<Followed>& followed) { return !followed.empty(); }, 240s);
 }
 
-// Disabled until a bot in a vehicle is sent somewhere: once in, the bot sets
-// up the vehicle's behaviours, but its Move behaviour rates 0 (the strategic
-// AI releases the bot's order when it changes vehicle and gave none again
-// within four minutes), so it chooses Idle and the vehicle stands.
+// Disabled until a vehicle finds its way: the strategic AI sends a bot that
+// took a vehicle on towards the Quay and its Move behaviour rates above 0,
+// but the path search on the vehicles' map level fails from beside the spawn
+// points, so the light-detail move has no point to drive to and the vehicle
+// stands.
 TEST(VehicleDriveRun, DISABLED_ABotDrivesTheVehicleItTookAway) {
   followDrivenVehicles(
       [](const std::vector<Followed>& followed) {

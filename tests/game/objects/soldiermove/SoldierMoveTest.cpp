@@ -443,6 +443,30 @@ TEST_F(SoldierMoveTest, TheSampleModsStatesLetAStandingSoldierSetOffAndTurn) {
   EXPECT_LT(facing.x * turned.x + facing.y * turned.y + facing.z * turned.z, 0.999f);
 }
 
+// A soldier seated in another object turns with the look input and stays in
+// his seat: his place is kept relative to it, not moved by the seat's
+// position at every step.
+TEST_F(SoldierMoveTest, ASeatedSoldierTurnsInPlace) {
+  KsSoldierImpl* seat = build("Stand", {300.0f, 10.0f, 200.0f});
+  KsSoldierImpl* rider = build();
+  ASSERT_NE(seat, nullptr);
+  ASSERT_NE(rider, nullptr);
+  seat->addChild(rider);
+  rider->setRelativeTransform(tes2::Mat4::identity());
+  const Vec3 facing = rider->getTransform().row(2);
+  io::PlayerInputState in;
+  in.setHasInput(io::c_PIMouseLookX, true);
+  in.values[io::c_PIMouseLookX] = 1.0f;
+  for (int i = 0; i < 30; ++i) rider->handleSoldierInput(nullptr, in, c_step);
+  EXPECT_LT(rider->getRelativePosition().lengthSquared(), 1e-6f);
+  const Vec3 at = rider->getPosition();
+  EXPECT_NEAR(at.x, 300.0f, 1e-3f);
+  EXPECT_NEAR(at.z, 200.0f, 1e-3f);
+  const Vec3 turned = rider->getTransform().row(2);
+  EXPECT_LT(facing.x * turned.x + facing.y * turned.y + facing.z * turned.z, 0.999f);
+  seat->removeChild(rider);
+}
+
 TEST_F(SoldierMoveTest, AnExplosionPushThrowsTheLivingOnlyJustAfterItAndTurnsTheDead) {
   const struct {
     double now;

@@ -24,7 +24,7 @@ namespace world = tes2::world;
 class AIWeaponData::UseListener final : public IFireListener {
  public:
   explicit UseListener(AIWeaponData& owner) : m_owner(owner) {}
-  void onFire(world::IObject* /*weapon*/) override { m_owner.markUsed(); }
+  void onFire(world::IObject* /*weapon*/) override { m_owner.onShot(); }
 
  private:
   AIWeaponData& m_owner;
@@ -91,6 +91,30 @@ bool AIWeaponData::isReadyToFire() const {
 
 void AIWeaponData::setShotsResolvedByAI(bool on) {
   if (FireArmsImpl* weapon = firearm()) weapon->setSpawnSuppressed(on);
+  if (!on) {
+    m_shotsToDecide = 0;
+    m_delayedShotDecided = false;
+  }
+}
+
+void AIWeaponData::onShot() {
+  markUsed();
+  FireArmsImpl* weapon = firearm();
+  if (m_delayedShotDecided)
+    m_delayedShotDecided = false;
+  else if (weapon && weapon->isSpawnSuppressed())
+    ++m_shotsToDecide;
+}
+
+bool AIWeaponData::takeShotToDecide(bool triggerHeld) {
+  if (m_shotsToDecide > 0) {
+    --m_shotsToDecide;
+    return true;
+  }
+  FireArmsImpl* weapon = firearm();
+  if (!triggerHeld || m_delayedShotDecided || !weapon || !weapon->isShotDelayed()) return false;
+  m_delayedShotDecided = true;
+  return true;
 }
 
 bool AIWeaponData::isFiring() const {

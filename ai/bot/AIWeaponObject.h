@@ -68,12 +68,18 @@ class AIWeaponData : public tes2::RefCounted<AIComponent> {
   void setShotsResolvedByAI(bool on);
   // The fire arm is in the cycle of a shot; false without a fire arm.
   bool isFiring() const;
+  // Whether a shot waits for the AI's decision, taken once: one the arm fired
+  // without a projectile since the last decision, or, with the trigger held,
+  // one whose fire delay runs (its launch is then not decided again).
+  bool takeShotToDecide(bool triggerHeld);
   bool isFirearm(const tes2::world::IObject* object) const { return object && object == m_weapon; }
   bool isSameWeapon(const AIWeaponData& other) const { return other.getKind() == 0 && other.m_weapon == m_weapon; }
 
   float getLastUseTime() const { return m_lastUseTime; }
   // At the AI clock's time.
   void markUsed();
+  // The fire arm fired: used now, and a shot without a projectile waits for the AI.
+  void onShot();
   // Hands the fire arm the whole shots of fraction x the full load, keeping
   // the fractional rest for the next call; answers the shots given.
   int32_t addAmmunition(float fraction);
@@ -95,6 +101,8 @@ class AIWeaponData : public tes2::RefCounted<AIComponent> {
   tes2::world::IObject* m_weapon;
   std::unique_ptr<UseListener> m_useListener;
   float m_lastUseTime = -1.0f;
+  int32_t m_shotsToDecide = 0;
+  bool m_delayedShotDecided = false;
   float m_carry = 0.0f;
 };
 

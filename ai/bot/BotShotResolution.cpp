@@ -28,23 +28,18 @@ namespace {
 // takes a fifth of a fresh target. The tree's AI objects keep no hit scale.
 constexpr float c_hitScaleOfHitPoints = 0.1f;
 
-// What the AI data of the target offers for the draw. The target's Unit part
-// strengths by combat strength type stand for its hit table: a strong
-// opponent of the shooter's kind is the harder to hit.
+// What the AI data of the target offers for the draw. No template of ours
+// gives a unit a hit table: the strengths of its Unit part are those its
+// weapons deal, and read as a hit table they made every evenly armed pair of
+// soldiers all but miss (q below a tenth). Without one, the draw's base of
+// 0.5 holds for every shooter.
 struct TargetData {
-  float hitTable[6] = {};
-  bool hasHitTable = false;
   float hitScale = 0.0f;
   int32_t material = -1;
 };
 
 TargetData targetDataOf(AIObjectInformation& target) {
   TargetData data;
-  if (auto* unit = dynamic_cast<UnitInformationPart*>(target.getPart(AIObjectInformation::c_unitPart))) {
-    const auto& strengths = unit->getBattleStrengths();
-    for (size_t i = 0; i < strengths.size() && i < 6; ++i) data.hitTable[i] = strengths[i];
-    data.hasHitTable = true;
-  }
   if (auto* physical = dynamic_cast<PhysicalInformationPart*>(target.getPart(0)))
     data.hitScale = physical->getFullHitPoints() * c_hitScaleOfHitPoints;
   if (AIObjectAdapter* adapter = target.getAIObject())
@@ -137,15 +132,16 @@ void Bot::resolveShotAt(AIObjectHandle target) {
   shot.shooterInAir = own->hasType(ITAir);
   shot.indirect = weaponTemplate.indirect;
   const int32_t fire = weaponTemplate.weaponFire;
-  // The weapon fires in the game's step after the press: the trigger has
-  // often let go again by the time the weapon shows it.
+  // The weapon fires in the game's step after the press, and a bot below
+  // full detail is decided for only now and then: the shots the arm fired
+  // since the last decision are decided, one a call, whatever the trigger does now.
   const auto pressed = [fire](const tes2::io::PlayerInputState& input) {
     return fire >= 0 && fire < tes2::io::c_playerInputCount && input.hasInput(fire) && input.values[fire] != 0.0f;
   };
-  shot.firing = (pressed(m_input) || pressed(m_lastControls)) && weapon->isFiring();
+  shot.firing = weapon->takeShotToDecide(pressed(m_input) || pressed(m_lastControls));
   shot.weaponIndex = weaponIndex;
   if (IAISettings* settings = IAISettings::instance()) shot.skill = settings->getBotSkill();
-  shot.hitBase = hitBaseOf(data.hasHitTable ? data.hitTable : nullptr, strengthTypeOf(*own));
+  shot.hitBase = hitBaseOf(nullptr, strengthTypeOf(*own));
   shot.damage = damageOf(weaponTemplate.getStrengths().data(), strengthTypeOf(*aimed));
   shot.hitScale = data.hitScale;
   shot.hitRadius = targetObject->getRadius();

@@ -91,6 +91,8 @@ class FireArmsImpl : public FireArmsBase {
   float getChangeBlockTime();
   void setSpawnSuppressed(bool on) { m_spawnSuppressed = on; }
   bool isSpawnSuppressed() const { return m_spawnSuppressed; }
+  // The fire delay runs: the shot leaves when it ends.
+  bool isShotDelayed() const { return m_delayedShotPending; }
   void retireProjectiles();
   void setExtraDeviation(float value);
 

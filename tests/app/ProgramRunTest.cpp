@@ -18,6 +18,7 @@
 #include <cctype>
 #include <cmath>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -2754,6 +2755,23 @@ std::string xpathOf(const std::string& file, const std::string& expression) {
   return commandOutput("xmllint --xpath \"" + expression + "\" '" + file + "' 2>&1");
 }
 
+// The texts that follow each mark in the answer, up to a quote or a tag.
+std::vector<std::string> lineWords(const std::string& answer, const std::string& mark) {
+  std::vector<std::string> words;
+  for (size_t at = answer.find(mark); at != std::string::npos; at = answer.find(mark, at)) {
+    at += mark.size();
+    words.push_back(answer.substr(at, answer.find_first_of("\"<", at) - at));
+  }
+  return words;
+}
+
+// A location as the event log writes it, "x/y/z"; none for "(unknown)".
+std::optional<tes2::Vec3> loggedLocation(const std::string& shown) {
+  tes2::Vec3 at;
+  if (std::sscanf(shown.c_str(), "%f/%f/%f", &at.x, &at.y, &at.z) != 3) return std::nullopt;
+  return at;
+}
+
 // The event logs of port 14567 in the sample mod's Logs folder, by name.
 std::vector<std::string> sampleModEventLogs() {
   std::vector<std::string> names;
@@ -2768,7 +2786,9 @@ std::vector<std::string> sampleModEventLogs() {
 // operator's settings (his documents folder) logging events in plain XML and
 // playing one round of 2 minutes after 5 s: the AI fills both teams with 8
 // bots each, the remote console counts 16, the LAN query port still counts no
-// players, and every bot spawns with a kit. The round's statistics close the log.
+// players, and every bot spawns with a kit. The bots fight (kills across the
+// teams, by bots of both), take the Quay and move away from where they first
+// spawned. The round's statistics close the log.
 TEST(ProgramRun, RunShCooperativeServerFillsBothTeamsWithBotsThatSpawn) {
   for (const char* tool : {"ss", "quakestat", "xmllint", "python3"})
     if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
@@ -2835,6 +2855,44 @@ TEST(ProgramRun, RunShCooperativeServerFillsBothTeamsWithBotsThatSpawn) {
   const std::string armed = "//*[local-name()='event'][@name='pickupKit']/*[@name='player_id']";
   EXPECT_EQ(xpathOf(file, "count(" + bot + "[not(@playerid = " + armed + ")])"), "0") << text;
   EXPECT_EQ(test::countOf(out, "spawned without one"), 0) << out;
+
+  // Fighting: a bot kills a bot of the other team, and bots of both teams kill.
+  const auto botsOf = [&](int team) { return bot + "[*[@name='team']='" + std::to_string(team) + "']"; };
+  const std::string kill = "//*[local-name()='event'][@name='scoreEvent'][*[@name='score_type']='Kill']";
+  const std::string acrossTeams =
+      kill + "[*[@name='player_id'] = " + botsOf(1) + "/@playerid][*[@name='victim_id'] = " + botsOf(2) +
+      "/@playerid] | " + kill + "[*[@name='player_id'] = " + botsOf(2) + "/@playerid][*[@name='victim_id'] = " +
+      botsOf(1) + "/@playerid]";
+  EXPECT_NE(xpathOf(file, "count(" + acrossTeams + ")"), "0") << text;
+  for (int team : {1, 2})
+    EXPECT_NE(xpathOf(file, "count(" + botsOf(team) + "[*[@name='kills'] > 0])"), "0") << "team " << team << "\n"
+                                                                                         << text;
+  // Taking: a bot takes the Quay.
+  EXPECT_NE(xpathOf(file, "count(//*[local-name()='event'][@name='scoreEvent'][*[@name='score_type']='Attack']"
+                          "[*[@name='player_id'] = " + bot + "/@playerid])"),
+            "0")
+      << text;
+  // Moving: a later event of the bot lies more than 20 units on the map plane
+  // from where it first spawned.
+  int moved = 0;
+  std::string movedBots;
+  for (const std::string& id : lineWords(xpathOf(file, bot + "/@playerid"), "playerid=\"")) {
+    const std::string spawn = "(//*[local-name()='event'][@name='spawnEvent'][*[@name='player_id']=" + id + "])[1]";
+    const std::optional<tes2::Vec3> first =
+        loggedLocation(xpathOf(file, "string(" + spawn + "/*[@name='player_location'])"));
+    if (!first) continue;
+    const std::string later = xpathOf(file, spawn + "/following::*[local-name()='event'][*[@name='player_id']=" +
+                                                id + "]/*[@name='player_location']");
+    for (const std::string& shown : lineWords(later, "\">")) {
+      const std::optional<tes2::Vec3> at = loggedLocation(shown);
+      if (at && std::hypot(at->x - first->x, at->z - first->z) > 20.0f) {
+        ++moved;
+        movedBots += " " + id;
+        break;
+      }
+    }
+  }
+  EXPECT_GE(moved, 8) << movedBots << "\n" << text;
 }
 }  // namespace
 }  // namespace orka::ks

@@ -380,6 +380,7 @@ TEST(BotWeapons, SlotsOfTheControlledArmamentAndAChangeOfWeapon) {
 #include "ai/bot/ControlEntries.h"
 #include "engine/world/BlockPool.h"
 #include "game/objects/FireArms.h"
+#include "game/objects/FireArmsServices.h"
 #include "game/templates/FireArmsTemplate.h"
 
 namespace orka::ks::ai {
@@ -593,6 +594,34 @@ TEST(BotShots, AShotTheArmFiresAfterTheTriggerLetGoIsDecidedOnce) {
   bot.applyControls(false);
   controlled.resolveShotAt(scene.target.getHandle());
   EXPECT_EQ(scene.bots.booked, 1) << "one shot, one draw";
+}
+
+// A bot below full detail is decided for only now and then: a shot the arm
+// fired in between, told to the weapon's listener as the arm fires it, is
+// decided at the next decision although the trigger let go and the arm's
+// cycle is over, and only there.
+TEST(BotShots, AShotFiredBetweenTwoDecisionsIsDecidedOnceAtTheNext) {
+  ShotScene scene;
+  ASSERT_TRUE(scene.armed.ready());
+  FireArmsImpl* arm = scene.armed.arm;
+  IControlledBot& controlled = scene.armed.bot;
+  scene.armed.data->start();
+  controlled.resolveShotAt(scene.target.getHandle());
+  ASSERT_TRUE(arm->isSpawnSuppressed());
+  ASSERT_EQ(arm->getFireListeners().size(), 1u);
+  arm->getFireListeners()[0]->onFire(arm);
+  ASSERT_FALSE(arm->isBusyFiring());
+  controlled.resolveShotAt(scene.target.getHandle());
+  EXPECT_EQ(scene.bots.booked, 1);
+  controlled.resolveShotAt(scene.target.getHandle());
+  EXPECT_EQ(scene.bots.booked, 1) << "one shot, one draw";
+  // A shot that flew as a projectile (the target at full detail) is not the AI's.
+  scene.targetBot.setLodLevel(BLLFull);
+  controlled.resolveShotAt(scene.target.getHandle());
+  arm->getFireListeners()[0]->onFire(arm);
+  scene.targetBot.setLodLevel(BLLMedium);
+  controlled.resolveShotAt(scene.target.getHandle());
+  EXPECT_EQ(scene.bots.booked, 1);
 }
 
 }  // namespace

@@ -1303,8 +1303,7 @@ TEST_F(ServerJoin, ChatTypedInTheWindowReachesTheServersLogAndOnlyTheTeamHearsTe
   // up, so both lines go within seconds of the join. Each step's second
   // since the start goes to "steps.txt", for a failure's message. Keys typed
   // before the frame that opens the box are the game's, as for a player, so
-  // the typing waits 3 s: a sanitized client can take a second a frame, and
-  // more on a loaded machine.
+  // the typing waits 1.5 s: a sanitized client can take a second a frame.
   test::TempDir clientDir("run-chat-client");
   ASSERT_TRUE(clientDir.ok());
   ASSERT_TRUE(copyModWithLevels(clientDir, ""));
@@ -1317,8 +1316,8 @@ TEST_F(ServerJoin, ChatTypedInTheWindowReachesTheServersLogAndOnlyTheTeamHearsTe
                       // A click on the loaded level's briefing leaves it for the spawn
                       // screen, whose done key leaves that for the game.
                       "step joined; sleep 1; point 400 300; " HOLD_OK "; sleep 1; " HOLD_DONE "; sleep 1\n"
-                  "key t; sleep 3; xdotool type --delay 80 'hello everybody'; sleep 0.3; key Return; step all\n"
-                  "key y; sleep 3; xdotool type --delay 80 'hello team'; sleep 0.3; key Return; step team; sleep 3\n"
+                  "key t; sleep 1.5; xdotool type --delay 80 'hello everybody'; sleep 0.3; key Return; step all\n"
+                  "key y; sleep 1.5; xdotool type --delay 80 'hello team'; sleep 0.3; key Return; step team; sleep 3\n"
                   STOP_GAME_LINES);
   std::atomic<bool> driven{false};
   int driveStatus = -1;

@@ -380,7 +380,7 @@ void FireArmsImpl::fire(IPlayer* firer) {
     return;
   }
   if (t->magType == 2) {
-    // Placing on the surface under the aim needs the world's line queries.
+    if (firer) placeProjectile(firer);
     return;
   }
   if (t->fireCameraShakeState > 0 && firer && !firer->testAttributes(c_isAi))

@@ -101,6 +101,9 @@ class FireArmsImpl : public FireArmsBase {
   int32_t drawTracerCount();
   tes2::world::IObject* takeProjectile(tes2::world::IObjectTemplate* projectileTemplate);
   void spawnProjectile(tes2::world::IPlayer* firer, const tes2::Mat4& fireTransform, int32_t barrel);
+  // The shot of a placed weapon: its projectile lies where the aim meets a surface.
+  void placeProjectile(tes2::world::IPlayer* firer);
+  int32_t getPlacedProjectileId() const { return m_placedProjectileId; }
   void createDummyProjectiles();
   void createBarrels();
 

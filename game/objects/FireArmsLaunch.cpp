@@ -5,8 +5,12 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Random.h"
+#include "engine/geom/ICollision.h"
+#include "engine/geom/ITerrain.h"
 #include "engine/world/Camera.h"
 #include "engine/world/IGame.h"
+#include "engine/world/IObjectFilter.h"
+#include "engine/world/IObjectManager.h"
 #include "engine/world/IObjectTemplate.h"
 #include "engine/world/IPhysicsComponents.h"
 #include "engine/world/IPlayer.h"
@@ -41,6 +45,53 @@ IPhysicsNode* nodeOf(IObject* object) {
 int32_t teamOf(IPlayer* player) {
   auto* values = dynamic_cast<IGamePlayerValues*>(player);
   return values ? values->getTeam() : 0;
+}
+
+constexpr float c_placeReach = 10000.0f;
+
+// Objects with collision, except those of the placer's own tree: his body is
+// no ground to lay a mine on.
+class PlacingFilter final : public IObjectFilter {
+ public:
+  explicit PlacingFilter(IObject* ownRoot) : m_ownRoot(ownRoot) {}
+  bool accept(IObject* object) override {
+    return (object->getFlags() & OFCollision) && getRootParent(object) != m_ownRoot;
+  }
+  uint32_t getFlags() override { return OFCollision; }
+  bool acceptSecondary(IObject*) override { return true; }
+
+ private:
+  IObject* m_ownRoot;
+};
+
+// The nearest surface, an object's or the terrain's, on the line from the
+// start along the unit direction within the placing reach.
+bool surfaceOnLine(IObject* ownRoot, const Vec3& start, const Vec3& direction, Vec3& out) {
+  const Vec3 segment = direction * c_placeReach;
+  float best = c_placeReach * c_placeReach;
+  bool found = false;
+  Vec3 point, normal;
+  if (g_objectManager) {
+    PlacingFilter collision(ownRoot);
+    IObject* hit = nullptr;
+    if (g_objectManager->findObjectOnLine(hit, point, normal, nullptr, start, segment, &collision) && hit &&
+        (point - start).lengthSquared() < best) {
+      best = (point - start).lengthSquared();
+      out = point;
+      found = true;
+    }
+  }
+  auto* terrain = tes2::geom::gTerrain ? tes2::queryAs<tes2::geom::ICollisionGeometry>(
+                                             tes2::geom::gTerrain, tes2::geom::IID_ICollisionGeometry)
+                                       : nullptr;
+  float slope = 0.0f, depth = 0.0f, distance = 0.0f;
+  if (terrain && terrain->intersectLine(false, Mat4::identity(), start, segment, normal, point, slope, depth, distance,
+                                        nullptr) &&
+      (point - start).lengthSquared() < best) {
+    out = point;
+    found = true;
+  }
+  return found;
 }
 
 }  // namespace
@@ -213,6 +264,32 @@ void FireArmsImpl::spawnProjectile(IPlayer* firer, const Mat4& fireTransform, in
         if (camera) camera->setTargetObjectId(projectile->getId());
   }
   m_ready = false;
+}
+
+void FireArmsImpl::placeProjectile(IPlayer* firer) {
+  if (!isServer()) return;
+  // One placed object a weapon: the one before goes off.
+  if (m_placedProjectileId != -1 && g_objectManager) {
+    IObject* before = g_objectManager->getObjectById(m_placedProjectileId);
+    if (!before) before = g_objectManager->getNonCollisionObjectById(m_placedProjectileId);
+    if (before && templateClassOf(before) == CLSID_ProjectileTemplate)
+      if (ProjectileImpl* p = asProjectile(before)) p->finish();
+  }
+  // Without a surface under the aim nothing is placed: a projectile taken
+  // first would lie live wherever its last flight left it.
+  const Mat4 fire = shotTransform(firer);
+  Vec3 hit;
+  if (!surfaceOnLine(getRootParent(this), fire.row(3), fire.row(2), hit)) return;
+  IObject* projectile = takeProjectile(m_projectileTemplate);
+  if (!projectile) return;
+  m_placedProjectileId = projectile->getId();
+  projectile->setTransform(placedTransform(fire.row(3), hit));
+  if (ProjectileImpl* p = asProjectile(projectile)) {
+    p->ownerPlayerId = firer->getId();
+    p->ownerTeam = teamOf(firer);
+    p->launchPosition = hit;
+    p->announceLaunch();
+  }
 }
 
 void FireArmsImpl::retireProjectiles() {

@@ -67,4 +67,23 @@ Launch computeLaunch(const LaunchInput& in, tes2::Random& random) {
   return out;
 }
 
+Mat4 placedTransform(const Vec3& eye, const Vec3& hit) {
+  const Vec3 up(0.0f, 1.0f, 0.0f);
+  Vec3 forward = hit - (eye + up * 30.0f);
+  Vec3 side = tes2::cross(up, forward);
+  Mat4 out;
+  if (forward.normalize() != tes2::c_mathOk || side.normalize() != tes2::c_mathOk) {
+    // Straight down: the side axis stays the world's x axis.
+    forward = Vec3(0.0f, -1.0f, 0.0f);
+    side = Vec3(1.0f, 0.0f, 0.0f);
+  }
+  Vec3 top = tes2::cross(forward, side);
+  top.normalize();
+  out.setRow(0, side, 0.0f);
+  out.setRow(1, top, 0.0f);
+  out.setRow(2, forward, 0.0f);
+  out.setRow(3, hit, 1.0f);
+  return out;
+}
+
 }  // namespace orka::ks

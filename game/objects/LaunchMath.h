@@ -48,4 +48,10 @@ struct Launch {
 // random is the weapon's own generator; it is only touched above 0.01 deviation.
 Launch computeLaunch(const LaunchInput& in, tes2::Random& random);
 
+// A placed weapon's projectile at the surface point under the aim, its
+// forward axis along the line from 30 above the eye down to that point (a
+// line straight down, or no line at all, gives the world's axes turned to
+// face down).
+tes2::Mat4 placedTransform(const tes2::Vec3& eye, const tes2::Vec3& hit);
+
 }  // namespace orka::ks

@@ -14,6 +14,7 @@
 #include "game/templates/GameTemplateKinds.h"
 #include "game/templates/Projectile.h"
 #include "game/templates/ProjectileServices.h"
+#include "game/templates/ProjectileTemplate.h"
 
 namespace orka::ks {
 
@@ -83,6 +84,17 @@ void GameServer::handleProjectileCollision(IObject* projectile, IObject* other, 
                     shot ? shot->isWithinTeamKillTime() : true);
       }
     }
+  }
+  // A projectile that explodes on impact (a mine a soldier walks into) hurts
+  // what stands around the contact too.
+  if (auto* shot = dynamic_cast<ProjectileImpl*>(projectile)) {
+    IObjectTemplate* own = projectile->getTemplate();
+    const auto* t =
+        own ? static_cast<ProjectileTemplate*>(own->queryTemplateInterface(CLSID_ProjectileTemplate)) : nullptr;
+    if (t && t->damageType == 1 && t->hasCollisionEffect)
+      createExplosion(point, std::trunc(t->radius), t->material2, materialDamage(t->material2), shot->ownerPlayerId, 0,
+                      shot->ownerTeam, shot->firerTemplateId, t->forceOnExplosion, projectile, t->yModOnExplosion,
+                      shot->isWithinTeamKillTime(), 0);
   }
   if (g_aiMain) g_aiMain->impactAt(projectile, point);
   if (m_drawDebug) {

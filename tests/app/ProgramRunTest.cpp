@@ -1954,16 +1954,18 @@ class SampleLevelPlay : public ServerJoin {
     }
     return done();
   }
-  // Joins as "Tester" on the team and asks to spawn with its first kit.
-  ::testing::AssertionResult joinAndSpawn(DedicatedServer& server, int team) {
+  // Joins as "Tester" on the team and asks to spawn with the kit (by kit type, the first by default).
+  ::testing::AssertionResult joinAndSpawn(DedicatedServer& server, int team, int kit = 0) {
     run("game.gameMode GMClient");
     if (run("game.connectToServer 127.0.0.1:14567 Tester") != "1") return ::testing::AssertionFailure() << server.out();
     if (playersOnceJoined("Tester").find(" Tester is local") == std::string::npos)
       return ::testing::AssertionFailure() << clientLog() << server.out();
     KsPlayer* me = client->getLocalPlayer();
     client->setTeam(team);
-    client->requestKit(me, 0);
+    client->requestKit(me, kit);
     stepUntil([&] { return me->getTeam() == team; }, 10s);
+    // The spawn request carries the kit of the player's choice.
+    me->setKit(kit);
     client->setSpawnGroup(me, team);
     if (!stepUntil([&] { return me->isAlive(); }))
       return ::testing::AssertionFailure() << "not spawned, team " << me->getTeam() << "\n" << clientLog() << server.out();
@@ -2008,21 +2010,22 @@ class SampleLevelPlay : public ServerJoin {
     }
   }
 
-  // Starts the server with this client's player and, 30 units before him on
-  // his line, a raw client's player of the other team who has loaded the
-  // level and spawned (the target).
-  ::testing::AssertionResult startFacingATarget(DedicatedServer& server) {
+  // Starts the server with this client's player (with the kit of the type)
+  // and, 30 units (or as given) before him on his line, a raw client's player
+  // of the other team who has loaded the level and spawned (the target).
+  ::testing::AssertionResult startFacingATarget(DedicatedServer& server, const std::string& targetAt = "520/10/530",
+                                                int kit = 0) {
     if (!moveSpawnPoints(dir, {{"440/10/512", "520/10/500"},
                                {"440/10/500", "520/10/500"},
-                               {"584/10/512", "520/10/530"},
-                               {"584/10/524", "520/10/530"}}))
+                               {"584/10/512", targetAt},
+                               {"584/10/524", targetAt}}))
       return ::testing::AssertionFailure() << "spawn points not moved";
     // One player opens the round: the second's join would otherwise restart
     // the map under the first, as the minimum-players rule does.
     const std::string autoexec = "mods/Kestal/Settings/ServerAutoexec.con";
     dir.write(autoexec, test::readWholeFile(dir.at(autoexec)) + "game.setMinNrOfPlayers 1\n");
     if (!server.start(dir)) return ::testing::AssertionFailure() << "server not started";
-    if (::testing::AssertionResult joined = joinAndSpawn(server, 1); !joined) return joined;
+    if (::testing::AssertionResult joined = joinAndSpawn(server, 1, kit); !joined) return joined;
     raw.emplace();
     if (!raw->start(14567) || !stepUntil([&] { return raw->connectStep(); }))
       return ::testing::AssertionFailure() << "the raw client did not connect\n" << server.out();
@@ -2186,6 +2189,56 @@ TEST_F(SampleLevelPlay, TheJeepsRestrictedExitKeepsTheDriverInWhileBothSidesAreW
     holdInput(tes2::io::PlayerInputState{}, 20);
     EXPECT_TRUE(objectsOf(reportedObjects(server), "GermanSoldier").empty()) << "out through a wall, use " << use << "\n" << server.out();
   }
+  leaveAndStop(server);
+}
+
+// The axis player is an engineer: he takes his land mine (the sixth item)
+// in hand, looks down and fires it onto the ground before him. The allied
+// player, spawned 8 units further on and facing the same way, walks
+// backwards into it: it goes off under his foot, and he loses hit points.
+TEST_F(SampleLevelPlay, AMineLaidOnTheGroundGoesOffUnderTheEnemyWhoWalksIntoIt) {
+  DedicatedServer server;
+  ASSERT_TRUE(startFacingATarget(server, "520.1/10/508", 4));
+  std::vector<ReportedObject> target = objectsOf(reportedObjects(server), "USSoldier");
+  ASSERT_EQ(target.size(), 1u);
+  ASSERT_EQ(target[0].hitPoints, 100.0f) << server.out();
+  const float groundY = target[0].y - 1.0f;
+  auto liveMines = [&](const std::vector<ReportedObject>& objects) {
+    std::vector<ReportedObject> live;
+    for (const ReportedObject& mine : objectsOf(objects, "LandmineProjectile"))
+      if (!mine.off) live.push_back(mine);
+    return live;
+  };
+  ASSERT_TRUE(liveMines(reportedObjects(server)).empty()) << server.out();
+
+  holdInput(pressed({{tes2::io::c_PIMenuSelect5, 1.0f}}), 1);
+  holdInput(tes2::io::PlayerInputState{}, 10);
+  holdInput(pressed({{tes2::io::c_PIMouseLookY, 1.0f}}), 15);
+  holdInput(pressed({{tes2::io::c_PIFire, 1.0f}}), 1);
+  holdInput(tes2::io::PlayerInputState{}, 10);
+  std::vector<ReportedObject> mines = liveMines(reportedObjects(server));
+  ASSERT_EQ(mines.size(), 1u) << server.out();
+  // On the ground between the two, on the axis player's line.
+  EXPECT_NEAR(mines[0].x, 520.0f, 0.05f);
+  EXPECT_GT(mines[0].z, 501.0f);
+  EXPECT_LT(mines[0].z, 507.0f);
+  EXPECT_NEAR(mines[0].y, groundY, 0.3f);
+
+  // Backwards at a walk (one foot passes over the mine), a step at a time,
+  // until the mine is gone (at most 10 s).
+  for (int i = 0; i < 300 && !liveMines(reportedObjects(server)).empty(); i += 10) {
+    for (int k = 0; k < 10; ++k) {
+      raw->queueInput(pressed({{tes2::io::c_PIThrottle, -1.0f}, {tes2::io::c_PIWalk, 1.0f}}));
+      holdInput(tes2::io::PlayerInputState{}, 1);
+    }
+  }
+  holdInput(tes2::io::PlayerInputState{}, 10);
+  const std::vector<ReportedObject> objects = reportedObjects(server);
+  EXPECT_TRUE(liveMines(objects).empty()) << server.out();
+  target = objectsOf(objects, "USSoldier");
+  ASSERT_EQ(target.size(), 1u) << server.out();
+  EXPECT_LT(target[0].hitPoints, 100.0f) << server.out();
+  EXPECT_LT(target[0].z, 508.0f) << "he walked backwards";
   leaveAndStop(server);
 }
 

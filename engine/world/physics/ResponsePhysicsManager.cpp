@@ -111,7 +111,9 @@ void gatherCandidates(IObject* object, float radius, float dt, bool segment) {
   ObjectFlagFilter filter(OFRoot | OFCollision);
   Vec3 motion = node->getVelocity() * dt;
   Vec3 position = object->getPosition();
-  if (segment) {
+  // A point at rest (a mine lying on the ground) has no line of its own: what
+  // runs into it is found around it.
+  if (segment && motion.lengthSquared() > 0.0f) {
     g_objectManager->getObjectsOnLine(position - motion, motion, list, &filter, false);
   } else {
     Vec3 half = motion * 0.5f;

@@ -13,6 +13,8 @@
 #include "engine/net/MessageManager.h"
 #include "engine/net/NetClient.h"
 #include "engine/net/NetStatus.h"
+#include "engine/net/PlayerAction.h"
+#include "engine/net/PlayerActionManager.h"
 #include "game/server/GameServer.h"
 
 namespace orka::ks::test {
@@ -91,6 +93,19 @@ class LoopbackClient {
     client->flush();
     return sent;
   }
+  // Queues one step of player input, numbered on from the last; pumps send
+  // it (each action in three packets, as a game client does).
+  void queueInput(const tes2::io::PlayerInputState& input) {
+    auto* actions = dynamic_cast<tes2::net::PlayerActionManager*>(connection.manager(0));
+    if (!actions) return;
+    // The manager writes only once it has a player, which it never reads:
+    // any address marks it (the server reads into its own player).
+    actions->setPlayer(reinterpret_cast<tes2::KsPlayer*>(this), nullptr);
+    tes2::net::PlayerAction action;
+    action.fromInput(input);
+    action.sequence = m_nextAction++;
+    actions->queueAction(action);
+  }
   bool disconnectedWith(int32_t reason) const {
     for (int32_t s : status)
       if (s == reason) return true;
@@ -123,6 +138,7 @@ class LoopbackClient {
 
  private:
   uint16_t m_port = 0;
+  int32_t m_nextAction = 0;
   uint8_t m_payload[1500] = {};
 };
 

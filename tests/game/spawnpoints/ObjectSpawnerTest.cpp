@@ -5,12 +5,14 @@
 
 #include "engine/io/InputMaps.h"
 #include "engine/io/InputState.h"
+#include "engine/io/MemoryStream.h"
 #include "engine/world/BlockPool.h"
 #include "engine/world/IObjectManager.h"
 #include "engine/world/physics/EnginePhysicsNode.h"
 #include "engine/world/physics/PhysicsNode.h"
 #include "engine/world/physics/PhysicsPools.h"
 #include "game/objects/KsSoldier.h"
+#include "game/templates/ObjectSpawnerTemplate.h"
 #include "engine/world/physics/EngineTypes.h"
 #include "tests/game/spawnpoints/SpawnWorld.h"
 
@@ -287,6 +289,46 @@ TEST_F(ObjectSpawnerTest, TheWriterAddsTheOsIdAndStartTeam) {
   s->stop();
   EXPECT_TRUE(m_manager->getObjectSpawners(4)->empty());
   EXPECT_TRUE(g_objectManager->getObjectSpawners().empty());
+}
+
+// A level saved with a spawner whose template holds a team -1 entry and whose
+// object starts on team -1 reads back the same: the written lines, run again
+// under another name while the level loads, make a spawner with both -1s.
+// (The object itself is made here as the editor's Object.create would make it.)
+TEST_F(ObjectSpawnerTest, ALevelSavedWithATeamMinusOneSpawnerReadsBackTheSame) {
+  ObjectSpawnerImpl* s = spawner("ObjectTemplate.setObjectTemplate -1 tank\n");
+  s->setOSId(4);
+  s->setTeamField(-1);
+  auto* own = dynamic_cast<ObjectSpawnerTemplate*>(s->getTemplate());
+  ASSERT_NE(own, nullptr);
+  auto* stream = new tes2::io::MemoryStream();
+  const bool written = own->writeScript(static_cast<tes2::io::IMemoryStream*>(stream));
+  std::string templateLines(reinterpret_cast<const char*>(stream->getBuffer()), stream->getSize());
+  stream->release();
+  ASSERT_TRUE(written);
+  std::string objectLines = objectScript(s);
+  EXPECT_NE(templateLines.find("setObjectTemplate -1 tank\n"), std::string::npos) << templateLines;
+  ASSERT_EQ(objectLines.rfind("Object.create sp \n", 0), 0u) << objectLines;
+  EXPECT_NE(objectLines.find("Object.setTeam -1\n"), std::string::npos) << objectLines;
+
+  // The same level under the name "copy".
+  const std::string create = "ObjectSpawner sp\n";
+  ASSERT_NE(templateLines.find(create), std::string::npos) << templateLines;
+  templateLines.replace(templateLines.find(create), create.size(), "ObjectSpawner copy\n");
+  EXPECT_EQ(run(templateLines), "copy");
+  auto* copy = dynamic_cast<ObjectSpawnerTemplate*>(g_objectTemplateManager->findTemplate("copy"));
+  ASSERT_NE(copy, nullptr) << templateLines;
+  EXPECT_EQ(copy->objectTemplates, (std::map<int32_t, std::string>{{-1, "tank"}, {0, "jeep"}})) << templateLines;
+  // Levels load before the round plays.
+  m_server->status = GSPreGame;
+  IObject* read = object("copy", {});
+  g_objectManager->setActiveObject(read);
+  const std::string out = run(objectLines.substr(objectLines.find('\n') + 1));
+  EXPECT_EQ(out, "");
+  auto* readSpawner = dynamic_cast<ObjectSpawnerImpl*>(read);
+  ASSERT_NE(readSpawner, nullptr);
+  EXPECT_EQ(readSpawner->getStartTeam(), -1);
+  EXPECT_EQ(readSpawner->getOSId(), 4);
 }
 
 // Real soldiers on the server press use in their own input step.

@@ -147,6 +147,19 @@ TEST_F(BulletTest, NeverHitsItsShootersSoldier) {
   EXPECT_EQ(hitsOf(bullet)[0].other, soldier);
 }
 
+// A point at rest (a mine on the ground) is hit by a body moving onto it:
+// its own line has no length to find the body along.
+TEST_F(BulletTest, AStillPointIsHitByABodyMovingOntoIt) {
+  IObject* body = m_scene.box({0.0f, 1.0f, -0.05f}, {0.1f, 0.1f, 0.1f});
+  physicsNodeOf(body)->setVelocity({0.0f, 0.0f, 3.0f});
+  IObject* mine = m_scene.pointBody({0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 0.0f});
+  m_scene.responses().tick(c_tick);
+  auto hits = hitsOf(mine);
+  ASSERT_EQ(hits.size(), 1u);
+  EXPECT_EQ(hits[0].other, body);
+  EXPECT_EQ(hits[0].contact.otherMaterial, 5);
+}
+
 TEST_F(BulletTest, WaterCrossingIsRecordedWithMaterialOne) {
   m_scene.ground()->setWaterLevel(0.5f);
   IObject* bullet = m_scene.pointBody({0.0f, 0.0f, 0.0f}, {0.0f, -30.0f, 0.0f});

@@ -30,6 +30,10 @@ class FireArmsGame final : public tes2::RefCounted<orka::tes2::test::StubGame, t
   int32_t getStepNumber() override { return stepNumber; }
   std::vector<IObject*> multiSpawn(IObjectTemplate* objectTemplate, int32_t count) override;
   void removeSpawnedObject(IObject* object) override { removed.push_back(object); }
+  void createExplosion(const Vec3& position, float, int32_t, float, int32_t, int32_t, int32_t, int32_t, float,
+                       IObject*, float, bool, int32_t) override {
+    explosions.push_back(position);
+  }
 
   void reportObjectDestroyed(IObject*, uint32_t, int32_t, int32_t, int32_t, const Vec3&, int32_t, int32_t,
                              int32_t) override {}
@@ -45,6 +49,7 @@ class FireArmsGame final : public tes2::RefCounted<orka::tes2::test::StubGame, t
   int32_t multiSpawnCalls = 0;
   std::vector<IObject*> spawned;
   std::vector<IObject*> removed;
+  std::vector<Vec3> explosions;
 };
 
 // A firer: an id, a camera and the object he controls.

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/geom/ICollision.h"
+#include "engine/geom/NullTerrain.h"
 #include "engine/world/Camera.h"
 #include "game/objects/LaunchMath.h"
 #include "game/templates/Projectile.h"
@@ -253,6 +255,96 @@ TEST_F(LaunchTest, AFiredShotIsAnnouncedToTheAIWithItsOwnerAndStart) {
   EXPECT_EQ(log.launched[0].owner, 7);  // told after the weapon set the owner
   EXPECT_EQ(log.launched[0].position, Vec3(0, 5, 0));
   g_aiProjectileListener = nullptr;
+  firer->release();
+}
+
+// Flat ground at height 0 that a line crossing it downwards meets.
+class FlatGround final : public tes2::geom::TerrainDefaults, public tes2::geom::ICollisionGeometry {
+ public:
+  uint32_t addRef() override { return 1; }
+  uint32_t release() override { return 1; }
+  tes2::IBase* queryInterface(tes2::InterfaceId iid) override {
+    if (iid == tes2::geom::IID_ICollisionGeometry) return static_cast<tes2::geom::ICollisionGeometry*>(this);
+    return iid == tes2::IID_IBase || iid == tes2::geom::IID_ITerrain ? static_cast<tes2::geom::ITerrain*>(this)
+                                                                      : nullptr;
+  }
+  float getHeight(float, float) override { return 0.0f; }
+  bool intersectLine(bool, const Mat4&, const Vec3& start, const Vec3& d, Vec3& normal, Vec3& point, float& slope,
+                     float& depth, float& distance, int32_t*) override {
+    if (start.y < 0.0f || start.y + d.y > 0.0f || d.y >= 0.0f) return false;
+    point = start + d * (start.y / -d.y);
+    normal = Vec3(0, 1, 0);
+    slope = d.y;
+    depth = -(start.y + d.y);
+    distance = start.y;
+    return true;
+  }
+};
+
+TEST(PlacedTransform, LiesOnTheHitFacingAlongTheLineFromHighAboveTheEye) {
+  struct Case {
+    Vec3 eye, hit;
+  };
+  const Case cases[] = {{{0, 2, 0}, {0, 0, 2}}, {{5, 1.7f, 5}, {8, 0, 1}}, {{0, 2, 0}, {0, 0, 0}}};
+  for (const Case& c : cases) {
+    const Mat4 m = placedTransform(c.eye, c.hit);
+    EXPECT_EQ(m.row(3), c.hit);
+    Vec3 along = c.hit - (c.eye + Vec3(0, 30, 0));
+    along.normalize();
+    EXPECT_NEAR(tes2::dot(m.row(2), along), 1.0f, 1e-5f);
+    // A right-handed unit frame, its side axis level.
+    EXPECT_NEAR(m.row(0).y, 0.0f, 1e-5f);
+    for (int r = 0; r < 3; ++r) EXPECT_NEAR(m.row(r).lengthSquared(), 1.0f, 1e-5f);
+    EXPECT_NEAR(tes2::dot(m.row(0), m.row(1)), 0.0f, 1e-5f);
+    EXPECT_NEAR(tes2::dot(m.row(1), m.row(2)), 0.0f, 1e-5f);
+    EXPECT_NEAR(tes2::dot(tes2::cross(m.row(2), m.row(0)), m.row(1)), 1.0f, 1e-5f);
+  }
+}
+
+// A placed weapon (magType 2) aimed 45 degrees down from 2 units up lays its
+// one projectile on the ground 2 units ahead, with its firer's id; with
+// nothing under the aim it lays none. Placing again sets the one before off.
+TEST_F(LaunchTest, APlacedWeaponLaysItsProjectileWhereTheAimMeetsTheGroundAndKeepsOne) {
+  run("ObjectTemplate.create Camera eye\nObjectTemplate.create Projectile mine\n");
+  find("mine")->setNetworkableInfo("mineInfo");
+  run("ObjectTemplate.damageType 1\nObjectTemplate.create FireArms layer\nObjectTemplate.projectileTemplate mine\n"
+      "ObjectTemplate.fireInCameraDof 1\nObjectTemplate.magType 2\nObjectTemplate.magSize 1\n"
+      "ObjectTemplate.numOfMag 1\nObjectTemplate.roundOfFire 1\n");
+  FireArms* layer = make("layer");
+  ASSERT_NE(layer, nullptr);
+  ASSERT_EQ(layer->getProjectilePool().size(), 1u);
+  IObject* eye = find("eye")->createObject();
+  ASSERT_NE(eye, nullptr);
+  const float h = 0.70710678f;
+  Mat4 view;
+  view.setRow(1, {0, h, h}, 0.0f);
+  view.setRow(2, {0, -h, h}, 0.0f);
+  view.setRow(3, {0, 2, 0}, 1.0f);
+  eye->setTransform(view);
+  auto* firer = new PlayerDouble();
+  firer->camera = static_cast<tes2::world::ICamera*>(eye->queryInterface(tes2::world::IID_ICamera));
+
+  layer->fire(firer);  // no ground
+  EXPECT_EQ(layer->getPlacedProjectileId(), -1);
+
+  FlatGround ground;
+  tes2::geom::gTerrain = &ground;
+  step(layer, 31);
+  layer->fire(firer);
+  auto* mine = dynamic_cast<ProjectileImpl*>(layer->getProjectilePool()[0]);
+  ASSERT_NE(mine, nullptr);
+  EXPECT_EQ(layer->getPlacedProjectileId(), mine->getId());
+  expectNear(mine->getPosition(), Vec3(0, 0, 2));
+  EXPECT_EQ(mine->ownerPlayerId, 7);
+  expectNear(mine->launchPosition, Vec3(0, 0, 2));
+  EXPECT_TRUE(m_game->explosions.empty());
+
+  step(layer, 31);
+  layer->fire(firer);
+  ASSERT_EQ(m_game->explosions.size(), 1u);
+  expectNear(m_game->explosions[0], Vec3(0, 0, 2));
+  EXPECT_EQ(layer->getPlacedProjectileId(), mine->getId());  // the one projectile, laid again
+  tes2::geom::gTerrain = nullptr;
   firer->release();
 }
 

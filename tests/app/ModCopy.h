@@ -29,6 +29,11 @@ inline bool copyModWithScripts(const TempDir& dir, const std::string& startScrip
            error);
   if (error) return false;
   fs::remove_all(mod / "Archives/Kestal", error);
+  // The source mod's logs are not the copy's: a run.sh server of another
+  // test may be writing its event log there, and a copy of it would pass
+  // for the log of the copy's own server.
+  fs::remove_all(mod / "Logs", error);
+  fs::create_directories(mod / "Logs", error);
   fs::create_directories(dir.at("ScreenShots"), error);
   // The sample server plays the co-operative mode with bots; the tests on a
   // copy keep the conquest without bots they were written for, unless they

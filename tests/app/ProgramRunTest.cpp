@@ -1250,7 +1250,7 @@ int loggedTeam(const std::vector<LoggedEvent>& events, const std::string& name) 
   return team;
 }
 
-// The text of the server's first event log under its Logs folder.
+// The text of the server's event log under its Logs folder (a test copy of the mod holds no other).
 std::string eventLogText(const test::TempDir& dir) {
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(dir.at("mods/Kestal/Logs"), error))

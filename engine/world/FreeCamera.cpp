@@ -8,6 +8,7 @@
 #include "engine/io/InputState.h"
 #include "engine/world/IGame.h"
 #include "engine/world/IObjectFilter.h"
+#include "engine/world/OtherTreeFilter.h"
 #include "engine/world/IObjectManager.h"
 #include "engine/world/IPhysicsComponents.h"
 #include "engine/world/IPlayer.h"
@@ -65,20 +66,6 @@ bool isAlive(IPlayer* player) {
 }
 
 constexpr float c_epsilon = 1.0f / 8388608.0f;  // 2^-23
-
-// Collision objects outside the followed vehicle.
-class LineFilter final : public IObjectFilter {
- public:
-  explicit LineFilter(IObject* ignored) : m_ignored(ignored) {}
-  bool accept(IObject* object) override {
-    return (object->getFlags() & OFCollision) && getRootParent(object) != m_ignored;
-  }
-  uint32_t getFlags() override { return OFCollision; }
-  bool acceptSecondary(IObject*) override { return true; }
-
- private:
-  IObject* m_ignored;
-};
 
 }  // namespace
 
@@ -332,7 +319,7 @@ void FreeCameraImpl::chaseFollowed(IPlayer* followed) {
   if (g_objectManager) {
     IObject* hit = nullptr;
     Vec3 point, normal, segment = eye - view.row(3);
-    LineFilter filter(root);
+    OtherTreeCollisionFilter filter(root);
     if (g_objectManager->findObjectOnLine(hit, point, normal, nullptr, view.row(3), segment, &filter)) {
       segment.normalize();
       eye = point - segment * 0.1f;

@@ -12,6 +12,7 @@
 #include "engine/world/IObjectFilter.h"
 #include "engine/world/IObjectManager.h"
 #include "engine/world/IObjectTemplate.h"
+#include "engine/world/OtherTreeFilter.h"
 #include "engine/world/IPhysicsComponents.h"
 #include "engine/world/IPlayer.h"
 #include "engine/world/IPlayerControlObject.h"
@@ -49,21 +50,6 @@ int32_t teamOf(IPlayer* player) {
 
 constexpr float c_placeReach = 10000.0f;
 
-// Objects with collision, except those of the placer's own tree: his body is
-// no ground to lay a mine on.
-class PlacingFilter final : public IObjectFilter {
- public:
-  explicit PlacingFilter(IObject* ownRoot) : m_ownRoot(ownRoot) {}
-  bool accept(IObject* object) override {
-    return (object->getFlags() & OFCollision) && getRootParent(object) != m_ownRoot;
-  }
-  uint32_t getFlags() override { return OFCollision; }
-  bool acceptSecondary(IObject*) override { return true; }
-
- private:
-  IObject* m_ownRoot;
-};
-
 // The nearest surface, an object's or the terrain's, on the line from the
 // start along the unit direction within the placing reach.
 bool surfaceOnLine(IObject* ownRoot, const Vec3& start, const Vec3& direction, Vec3& out) {
@@ -72,7 +58,8 @@ bool surfaceOnLine(IObject* ownRoot, const Vec3& start, const Vec3& direction, V
   bool found = false;
   Vec3 point, normal;
   if (g_objectManager) {
-    PlacingFilter collision(ownRoot);
+    // The placer's own body is no ground to lay a mine on.
+    tes2::world::OtherTreeCollisionFilter collision(ownRoot);
     IObject* hit = nullptr;
     if (g_objectManager->findObjectOnLine(hit, point, normal, nullptr, start, segment, &collision) && hit &&
         (point - start).lengthSquared() < best) {

@@ -605,5 +605,28 @@ TEST_F(AircraftEvading, TheBreakRollsHardAndFliesTwoTurnRadiiToTheSide) {
   }
 }
 
+// A cover or evading part made with another generator name has none: it answers 0.
+TEST(CoverWithoutGenerator, EveryKindAnswersNothing) {
+  buildCurveTables();
+  AISettings settings;
+  settings.setMaxNBots(2);
+  Bot bot{0};
+  FakeCoverScene scene;
+  scene.own = ownAt({0, 0, 0}, 5.0f);
+  scene.own.forward = {0, 0, 1};
+  scene.note({0, 0, 20}, 1.0f, true);
+  scene.cover(20, {0, 0, -10}, 10.0f);
+  BBTakeCover vehicle(3, 0, nullptr, KindList{}, nullptr, nullptr);
+  BBTakeCoverInfantry soldier(3, 0, nullptr, KindList{}, nullptr, nullptr);
+  BBTakeCover3d aircraft(3, 0, nullptr, KindList{}, nullptr, nullptr);
+  vehicle.setScene(&scene);
+  soldier.setScene(&scene);
+  aircraft.setScene(&scene);
+  EXPECT_EQ(vehicle.updateUtility(bot, true, 1.0f), 0.0f);
+  EXPECT_EQ(soldier.updateUtility(bot, true, 1.0f), 0.0f);
+  EXPECT_EQ(aircraft.updateUtility(bot, true, 1.0f), 0.0f);
+  EXPECT_EQ(soldier.getUtility(bot), 0.0f);
+}
+
 }  // namespace
 }  // namespace orka::ks::ai

@@ -84,6 +84,7 @@ class BAPFlowCIf : public BAPFlow, public PlanPool<BAPFlowCIf, 10> {
   BAPStatementType getType() const override { return BAPSTIf; }
   void getDebugText(std::string& text) const override;
 
+  BAPCondition* getCondition() const { return m_condition; }
   const BAPStatement* getThen() const { return m_then; }
   const BAPStatement* getElse() const { return m_else; }
   // Null while no branch is chosen.

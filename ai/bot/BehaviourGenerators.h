@@ -249,22 +249,39 @@ class BBPRoam3d final : public RoamGenerator {
   PerBotArray<AIObjectHandle> m_targets;
 };
 
-class BBPTakeCover final : public BehaviourGenerator {
+// Drives to the approach point behind the cover object, watching the threat.
+class BBPTakeCover final : public CoverGeneratorBase {
  public:
   static constexpr const char* c_name = "BBPTakeCover";
-  using BehaviourGenerator::BehaviourGenerator;
+  using CoverGeneratorBase::CoverGeneratorBase;
+  BotScript* buildPlan(Bot& bot) override;
 };
 
-class BBPTakeCoverInfantry final : public BehaviourGenerator {
+// Without cover: drops and crawls to the lowest free ground away from the
+// threat. With cover: runs beside it and takes the pose the threat cannot see.
+class BBPTakeCoverInfantry final : public CoverGeneratorBase {
  public:
   static constexpr const char* c_name = "BBPTakeCoverInfantry";
-  using BehaviourGenerator::BehaviourGenerator;
+  using CoverGeneratorBase::CoverGeneratorBase;
+  BotScript* buildPlan(Bot& bot) override;
+  // The lowest free ground in the 100 by 100 box on the far side from the threat.
+  tes2::Vec3 lowPoint(Bot& bot, const CoverOwnView& own, const tes2::Vec3& threat);
+  // The approach point at the polygon facing the threat; false when there is no free point behind it.
+  bool polygonApproach(Bot& bot, const CoverOwnView& own, const CoverObjectView& cover, const tes2::Vec3& threat,
+                       tes2::Vec2& out);
 };
 
+// Rolls hard to a random side and flies two turn radii off that side.
 class BBPTakeCover3d final : public BehaviourGenerator {
  public:
   static constexpr const char* c_name = "BBPTakeCover3d";
   using BehaviourGenerator::BehaviourGenerator;
+  BotScript* buildPlan(Bot& bot) override;
+  void setScene(ITakeCoverScene* scene) { m_scene = scene; }
+
+ private:
+  ITakeCoverScene& scene() const { return m_scene ? *m_scene : programTakeCoverScene(); }
+  ITakeCoverScene* m_scene = nullptr;
 };
 
 // Presses the use input once and takes over what the bot then controls.

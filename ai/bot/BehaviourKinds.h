@@ -9,6 +9,7 @@
 #include "ai/bot/BehaviourBases.h"
 #include "ai/bot/FireBehaviour.h"
 #include "ai/bot/PotentialObstacles.h"
+#include "ai/bot/TakeCover.h"
 #include "ai/bot/VehicleChange.h"
 
 namespace orka::ks::ai {
@@ -160,25 +161,76 @@ class BBRoam : public BehaviourPart {
   InformationList m_objects;
 };
 
+// A ground vehicle under fire: weighs the threats by direction and drives
+// behind the best cover object around it, watching the threat.
 class BBTakeCover : public BehaviourPart {
  public:
   BBTakeCover(int32_t id, uint8_t parameter, std::unique_ptr<BehaviourGenerator> generator, KindList kindList,
-      const UtilityCurve* curve, const float* modifiers)
-      : BehaviourPart(id, parameter, std::move(generator), std::move(kindList), curve, modifiers) {}
+      const UtilityCurve* curve, const float* modifiers);
+  float updateUtility(Bot& bot, bool active, float weight) override;
+  void resetForBot(Bot& bot) override;
+  AIObjectHandle getChosenCover(const Bot& bot) const { return getTargetSlot(bot); }
+  // None outside the array.
+  BehaviourTarget getThreat(const Bot& bot) const;
+  // Null goes back to the program's.
+  const CoverEvaluation& getLastEvaluation() const { return m_last; }
+  void setScene(ITakeCoverScene* scene) { m_scene = scene; }
+
+ private:
+  float stop(Bot& bot);
+  ITakeCoverScene& scene() { return m_scene ? *m_scene : programTakeCoverScene(); }
+  ITakeCoverScene* m_scene = nullptr;
+  CoverEvaluation m_last;
+  PerBotArray<BehaviourTarget> m_threats;
 };
 
+// A soldier under fire (or left waiting in its strategic area) looks for
+// cover away from the strongest threat's direction.
 class BBTakeCoverInfantry : public BehaviourPart {
  public:
   BBTakeCoverInfantry(int32_t id, uint8_t parameter, std::unique_ptr<BehaviourGenerator> generator, KindList kindList,
-      const UtilityCurve* curve, const float* modifiers)
-      : BehaviourPart(id, parameter, std::move(generator), std::move(kindList), curve, modifiers) {}
+      const UtilityCurve* curve, const float* modifiers);
+  float updateUtility(Bot& bot, bool active, float weight) override;
+  AIObjectHandle getChosenCover(const Bot& bot) const { return getTargetSlot(bot); }
+  BehaviourTarget getThreat(const Bot& bot) const;
+  const CoverEvaluation& getLastEvaluation() const { return m_last; }
+  void setScene(ITakeCoverScene* scene) { m_scene = scene; }
+
+  struct CoverFound {
+    AIObjectHandle cover = c_noAIObjectHandle;
+    tes2::Vec3 point;
+  };
+  // Threat mode skips candidates within 60 degrees of the threat; the area
+  // test keeps only candidates that overlap the bot's assigned area.
+  bool searchCover(Bot& bot, const CoverOwnView& own, const tes2::Vec3& threat, const AIObjectAdapter* threatVehicle,
+                   bool threatMode, bool areaTest, CoverFound& out);
+
+ private:
+  float deactivate(Bot& bot);
+  float noThreat(Bot& bot, const CoverOwnView& own, float weight);
+  ITakeCoverScene& scene() { return m_scene ? *m_scene : programTakeCoverScene(); }
+  ITakeCoverScene* m_scene = nullptr;
+  CoverEvaluation m_last;
+  PerBotArray<BehaviourTarget> m_threats;
 };
 
+// An aircraft under fire breaks away; the danger memory and the enemy
+// aircraft ahead weigh on it.
 class BBTakeCover3d : public BehaviourPart {
  public:
   BBTakeCover3d(int32_t id, uint8_t parameter, std::unique_ptr<BehaviourGenerator> generator, KindList kindList,
       const UtilityCurve* curve, const float* modifiers)
-      : BehaviourPart(id, parameter, std::move(generator), std::move(kindList), curve, modifiers) {}
+      : BehaviourPart(id, parameter, std::move(generator), std::move(kindList), curve, modifiers) {
+    makeTargetSlots();
+  }
+  float updateUtility(Bot& bot, bool active, float weight) override;
+  const CoverEvaluation& getLastEvaluation() const { return m_last; }
+  void setScene(ITakeCoverScene* scene) { m_scene = scene; }
+
+ private:
+  ITakeCoverScene& scene() { return m_scene ? *m_scene : programTakeCoverScene(); }
+  ITakeCoverScene* m_scene = nullptr;
+  CoverEvaluation m_last;
 };
 
 class BBMedicAssist : public BehaviourPart {

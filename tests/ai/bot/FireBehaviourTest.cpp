@@ -247,10 +247,12 @@ TEST_F(FireParts, RegistryFactoriesBuildTheFirePartsAndGenerators) {
       EXPECT_EQ(fire ? fire->getOwnerPart() : nullptr, fire ? made.get() : nullptr);
       part->setScene(&scene);
       scene.add(10, {0, 0, 30});
+      scene.nearby = scene.targets;  // the guided part rates only what is around the bot
       // Without its generator the part answers 0 and evaluates nothing.
       EXPECT_EQ(part->updateUtility(bot, true, 1.0f) > 0.0f, fire != nullptr) << c.kind << " " << c.generator;
       EXPECT_EQ(part->getLastScores().empty(), fire == nullptr);
       scene.targets.clear();
+      scene.nearby.clear();
     }
   }
   std::unique_ptr<BehaviourPart> unarmed = registry.findFactory("BBFireUnarmed")->create(3, "", 0, {}, nullptr, nullptr);

@@ -129,6 +129,9 @@ class BAPConAimYawReachable final : public BAPConAimSolution, public PlanPool<BA
   ORKA_PLAN_POOLED(BAPConAimYawReachable, 10)
   BAPConAimYawReachable(AIObjectHandle target, PlanDataObject* solutionFlag, PlanDataObject* solutionPoint)
       : BAPConAimSolution(c_yaw, target, c_noAIObjectHandle, solutionFlag, solutionPoint) {}
+  BAPConAimYawReachable(AIObjectHandle target, AIObjectHandle shooter, PlanDataObject* solutionFlag,
+                        PlanDataObject* solutionPoint)
+      : BAPConAimSolution(c_yaw, target, shooter, solutionFlag, solutionPoint) {}
 };
 
 class BAPConAimReachable final : public BAPConAimSolution, public PlanPool<BAPConAimReachable, 10> {

@@ -9,6 +9,7 @@
 #include "ai/bot/InfantryFireGenerator.h"
 #include "ai/bot/HandleTable.h"
 #include "ai/bot/VehicleChange.h"
+#include "ai/bot/VehicleFireGenerator.h"
 #include "engine/core/Vec.h"
 
 namespace orka::ks::ai {
@@ -169,17 +170,29 @@ class BBPScoutInfantery final : public BehaviourGenerator {
   using BehaviourGenerator::BehaviourGenerator;
 };
 
-// The vehicle fire generators take the fire part's target like every fire
-// generator; their plans come with the vehicle fire logic.
-class BBPFire2d final : public FireGeneratorBase {
+// Guns on the map plane (tanks, cars, fixed and mounted guns): out of range
+// the vehicle closes in with the gun on the target (a fixed gun marks the
+// target out of reach); in range it changes to the weapon, reloads and fires
+// in bursts until the target dies or the magazine is empty.
+class BBPFire2d final : public VehicleFireGenerator {
  public:
   static constexpr const char* c_name = "BBPFire2d";
-  explicit BBPFire2d(int32_t behaviourId) : FireGeneratorBase(behaviourId), m_freshTarget(behaviourBotCount(), 0) {}
+  explicit BBPFire2d(int32_t behaviourId) : VehicleFireGenerator(behaviourId), m_found(behaviourBotCount(), 0) {}
+  // Clears the bot's found flag.
   int32_t setTarget(Bot& bot, AIObjectHandle target, int32_t weaponIndex, bool flagA, bool flagB) override;
+  // found: the target came from the world around the bot, not its knowledge.
+  int32_t setTarget(Bot& bot, AIObjectHandle target, int32_t weaponIndex, bool flagA, bool flagB, bool found);
   int32_t getFireKind() const override { return 2; }
+  BotScript* buildPlan(Bot& bot) override;
+  bool getFound(int32_t botIndex) const;
+  // The aim's precision at the target: from 0.1 at minRange to 5 at
+  // maxRange, times the target's size (air: its largest extent; ground:
+  // more with the found flag).
+  static float precisionTolerance(float distance, float minRange, float maxRange, bool air, bool found,
+                                  const tes2::Vec3& boxMin, const tes2::Vec3& boxMax);
 
  private:
-  PerBotArray<uint8_t> m_freshTarget;
+  PerBotArray<uint8_t> m_found;
 };
 
 class BBPFire3d final : public FireGeneratorBase {
@@ -190,24 +203,32 @@ class BBPFire3d final : public FireGeneratorBase {
   int32_t getFireKind() const override { return 4; }
 };
 
-class BBPFireGuided final : public FireGeneratorBase {
+// Guided missiles: as the ground gun, but without a line test, and in a
+// burst the sight stays on the target while the trigger is pressed at once.
+class BBPFireGuided final : public VehicleFireGenerator {
  public:
   static constexpr const char* c_name = "BBPFireGuided";
-  using FireGeneratorBase::FireGeneratorBase;
+  using VehicleFireGenerator::VehicleFireGenerator;
   int32_t setTarget(Bot& bot, AIObjectHandle target, int32_t weaponIndex, bool flagA, bool flagB) override;
   int32_t getFireKind() const override { return 6; }
+  BotScript* buildPlan(Bot& bot) override;
 };
 
-class BBPFire2dDriver final : public FireGeneratorBase {
+// The driver of a vehicle whose gun sits in its first seat: approaches,
+// backs off from a target too close, and otherwise turns and holds the
+// vehicle so that the seat's gun can bear.
+class BBPFire2dDriver final : public VehicleFireGenerator {
  public:
   static constexpr const char* c_name = "BBPFire2dDriver";
-  explicit BBPFire2dDriver(int32_t behaviourId)
-      : FireGeneratorBase(behaviourId), m_freshTarget(behaviourBotCount(), 0) {}
+  using VehicleFireGenerator::VehicleFireGenerator;
   int32_t setTarget(Bot& bot, AIObjectHandle target, int32_t weaponIndex, bool flagA, bool flagB) override;
   int32_t getFireKind() const override { return 3; }
-
- private:
-  PerBotArray<uint8_t> m_freshTarget;
+  BotScript* buildPlan(Bot& bot) override;
+  // The farthest reachable point 2 minRange + 5 from the target, trying 0,
+  // +15, -15, ... +-90 degrees off the line from the target to the vehicle;
+  // the vehicle's own place when none is reached.
+  tes2::Vec2 retreatPoint(Bot& bot, int32_t searchType, const tes2::Vec2& vehicle, const tes2::Vec2& target,
+                          float minRange);
 };
 
 // The roam generators: where (ground) or to what (air) the roam part sends

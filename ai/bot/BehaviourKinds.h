@@ -119,19 +119,6 @@ class BBFire3d : public BehaviourPart {
       : BehaviourPart(id, parameter, std::move(generator), std::move(kindList), curve, modifiers) {}
 };
 
-class BBFireGuided : public BehaviourPart {
- public:
-  BBFireGuided(int32_t id, uint8_t parameter, std::unique_ptr<BehaviourGenerator> generator, KindList kindList,
-      const UtilityCurve* curve, const float* modifiers)
-      : BehaviourPart(id, parameter, std::move(generator), std::move(kindList), curve, modifiers) {}
-};
-
-class BBFireDriver : public BehaviourPart {
- public:
-  BBFireDriver(int32_t id, uint8_t parameter, std::unique_ptr<BehaviourGenerator> generator, KindList kindList,
-      const UtilityCurve* curve, const float* modifiers)
-      : BehaviourPart(id, parameter, std::move(generator), std::move(kindList), curve, modifiers) {}
-};
 
 // Picks the most valuable unknown object around the bot, by eight
 // directions, as the roam target.
@@ -312,17 +299,95 @@ class BBMoveToFixed : public BehaviourPart {
   PerBotArray<float> m_fixed;
 };
 
-// Its further value selects the large-bore variant of the fire logic.
-class BBFireLargeBore : public BehaviourPart {
+// Heavy guns: rates the enemies the bot knows and, unless the armament is an
+// anti-aircraft one, every enemy within 850 m; a strong target of that world
+// pass (one that threatens more than the bot's engagement threshold) beats
+// every weak one. Beyond 0.89 of its longest range it rates only what its
+// carrier cannot drive to. Its further value selects the large-bore variant.
+class BBFireLargeBore : public BBFire {
  public:
   BBFireLargeBore(int32_t id, uint8_t parameter, std::unique_ptr<BehaviourGenerator> generator, KindList kindList,
-                  const UtilityCurve* curve, const float* modifiers, int variant)
-      : BehaviourPart(id, parameter, std::move(generator), std::move(kindList), curve, modifiers),
-        m_variant(variant) {}
+                  const UtilityCurve* curve, const float* modifiers, int variant);
   int getVariant() const { return m_variant; }
 
+  float updateUtility(Bot& bot, bool active, float weight) override;
+  // The rating with shooter as the shooting object (its position, weapons,
+  // unit and limits) and its movement fields as the carrier's.
+  float rateTargets(Bot& bot, bool active, float weight, const FireOwnView& shooter);
+  // The ground-vehicle generator also gets the found flag (set when the
+  // target came from the world pass); the others the five-argument hand-over.
+  int32_t engageTarget(Bot& bot, int32_t weaponIndex, bool flagA, bool flagB, bool found);
+  int32_t engageTarget(Bot& bot, int32_t weaponIndex, bool flagA, bool flagB) override {
+    return engageTarget(bot, weaponIndex, flagA, flagB, false);
+  }
+  // A sub-part works with its owner's generator.
+  void useGenerator(BehaviourGenerator* generator) { shareGenerator(generator); }
+
+ protected:
+  enum class Pass { c_known, c_world, c_guided };
+  struct Candidate {
+    float score = 0.0f;
+    int32_t weapon = -1;
+    bool strong = false;
+  };
+  // False for a skipped object.
+  bool rateCandidate(Bot& bot, const FireOwnView& shooter, const FireTargetView& target, Pass pass,
+                     float areaFactor, OrderedTargets& ordered, Candidate& out);
+  // The choice between the best strong and the best weak candidate.
+  struct Choice {
+    float bestStrong = 0.0f, bestWeak = 0.0f;
+    int32_t weaponStrong = -1, weaponWeak = -1;
+    AIObjectHandle targetWeak = c_noAIObjectHandle;
+    bool foundStrong = false, foundWeak = false;
+    bool kept = false;
+    float keptScore = 0.0f;
+    AIObjectHandle oldTarget = c_noAIObjectHandle;
+    int32_t oldWeapon = -1;
+  };
+  void consider(Bot& bot, Choice& choice, const FireTargetView& target, const Candidate& candidate, bool found);
+  float decide(Bot& bot, float weight, Choice& choice, const FireOrderView& order);
+
  private:
+  float evaluateAll(Bot& bot, float weight, const FireOwnView& shooter);
+
   int m_variant;
+  std::vector<FireTargetView> m_objects;
+};
+
+// Guided missiles: one pass over every object within 850 m, sensed or not;
+// objects of the temperature kind always compete as strong targets.
+class BBFireGuided : public BBFireLargeBore {
+ public:
+  BBFireGuided(int32_t id, uint8_t parameter, std::unique_ptr<BehaviourGenerator> generator, KindList kindList,
+               const UtilityCurve* curve, const float* modifiers)
+      : BBFireLargeBore(id, parameter, std::move(generator), std::move(kindList), curve, modifiers, 0) {}
+  float updateUtility(Bot& bot, bool active, float weight) override;
+
+ private:
+  std::vector<FireTargetView> m_nearby;
+};
+
+// The driver of a vehicle whose gun is served from its first seat: while the
+// seat is occupied its large-bore sub-part rates the seat's targets and hands
+// them to the shared driver generator, otherwise the unarmed sub-part rates
+// (always 0). The driver brings the gun into range and in line; it never fires.
+class BBFireDriver : public BehaviourPart {
+ public:
+  BBFireDriver(int32_t id, uint8_t parameter, std::unique_ptr<BehaviourGenerator> generator, KindList kindList,
+               const UtilityCurve* curve, const float* modifiers);
+  ~BBFireDriver() override;
+  float updateUtility(Bot& bot, bool active, float weight) override;
+  BBFireLargeBore* getLargeBore() const { return m_largeBore.get(); }
+  BBFireUnarmed* getUnarmed() const { return m_unarmed.get(); }
+  // Null goes back to the program's; the sub-parts read the same scene.
+  void setScene(IFireScene* scene);
+
+ private:
+  IFireScene& scene() { return m_scene ? *m_scene : programFireScene(); }
+
+  IFireScene* m_scene = nullptr;
+  std::unique_ptr<BBFireUnarmed> m_unarmed;
+  std::unique_ptr<BBFireLargeBore> m_largeBore;
 };
 
 }  // namespace orka::ks::ai

@@ -9,41 +9,17 @@
 #include "ai/bot/BehaviourGenerators.h"
 #include "ai/bot/Bot.h"
 #include "ai/bot/CurveTables.h"
+#include "ai/bot/FireRules.h"
 
 namespace orka::ks::ai {
 
 namespace {
 
 using tes2::Vec3;
+using namespace firerules;
 
-constexpr float c_keepFactor = 1.2f;
 constexpr float c_cleaningInterval = 60.0f;
 constexpr float c_noEngagement = -10000.0f;
-
-float fireLength(const Vec3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
-float fireDot(const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-
-// 1, or 0.75 when the bot has an assigned area and (x, z) lies outside it.
-float areaFactorAt(const FireOwnView& own, float x, float z) {
-  return own.hasArea && !own.inArea(x, z) ? 0.75f : 1.0f;
-}
-
-float rememberedFactor(const FireTargetView& target, float now) {
-  return target.remembered ? 1.0f / ((now - target.lastSensedTime) * 0.05f + 1.0f) : 1.0f;
-}
-
-// (1 + fire) x (1 + cover me) x (1 - hold fire).
-float fireRadioFactor(const std::array<float, 3>& levels) {
-  return (1.0f + levels[0]) * (1.0f + levels[1]) * (1.0f - levels[2]);
-}
-
-bool isCandidate(const FireOwnView& own, const FireTargetView& target) {
-  return target.side != own.side && target.hasHealth && !target.excluded && target.health > 0.0f;
-}
-
-float strengthOf(const CombatValues& values, int32_t type) {
-  return type >= 0 && type < int32_t(values.size()) ? values[size_t(type)] : 0.0f;
-}
 
 // The preference curve: close to 2 for u near 1, close to 1 elsewhere.
 float preferenceFunction(float u) { return 1.012f * std::pow(2.0f * u - 0.95f, 21.0f) + 1.0f; }
@@ -61,11 +37,32 @@ float OrderedTargets::factor(AIObjectHandle handle) {
 
 BBFire::BBFire(int32_t id, uint8_t parameter, std::unique_ptr<BehaviourGenerator> generator, KindList kindList,
                const UtilityCurve* curve, const float* modifiers)
+    : BBFire(id, parameter, std::move(generator), std::move(kindList), curve, modifiers, true) {}
+
+BBFire::BBFire(int32_t id, uint8_t parameter, std::unique_ptr<BehaviourGenerator> generator, KindList kindList,
+               const UtilityCurve* curve, const float* modifiers, bool preferences)
     : BehaviourPart(id, parameter, std::move(generator), std::move(kindList), curve, modifiers),
       m_preferredWeapons(behaviourBotCount(), -1) {
   makeTargetSlots();
-  m_preferenceTable.init(preferenceFunction, 0.0f, 1.0f, 0.03f);
+  if (preferences) m_preferenceTable.init(preferenceFunction, 0.0f, 1.0f, 0.03f);
   if (FireGeneratorBase* fire = getFireGenerator()) fire->setOwnerPart(this);
+}
+
+void BBFire::cleanEngagements(float now) {
+  if (now - m_lastCleaning <= c_cleaningInterval) return;
+  for (auto it = m_engagement.begin(); it != m_engagement.end();)
+    it = scene().resolves(it->first) ? std::next(it) : m_engagement.erase(it);
+  m_lastCleaning = now;
+}
+
+void BBFire::noteEngagement(AIObjectHandle handle) {
+  auto& engagement = m_engagement[handle];
+  if (!engagement) engagement.reset(checkAllocation(new (std::nothrow) float(c_noEngagement)));
+}
+
+int32_t BBFire::getPreferredWeapon(const Bot& bot) const {
+  const int32_t* preferred = m_preferredWeapons.at(bot.getIndex());
+  return preferred ? *preferred : -1;
 }
 
 FireGeneratorBase* BBFire::getFireGenerator() const { return dynamic_cast<FireGeneratorBase*>(getGenerator()); }
@@ -115,12 +112,7 @@ float BBFire::updateUtility(Bot& bot, bool active, float weight) {
 
 float BBFire::evaluate(Bot& bot, float weight) {
   IFireScene& world = scene();
-  const float now = world.now();
-  if (now - m_lastCleaning > c_cleaningInterval) {
-    for (auto it = m_engagement.begin(); it != m_engagement.end();)
-      it = world.resolves(it->first) ? std::next(it) : m_engagement.erase(it);
-    m_lastCleaning = now;
-  }
+  cleanEngagements(world.now());
   FireOwnView own;
   if (!world.describeOwn(bot, own)) return drop(bot);
   if (!own.naval && !own.air && own.waterDepth > 0.75f) return drop(bot);
@@ -129,8 +121,7 @@ float BBFire::evaluate(Bot& bot, float weight) {
   const FireOrderView order = world.order(bot, getBehaviourId());
   OrderedTargets ordered(order);
   const AIObjectHandle oldTarget = getTargetSlot(bot);
-  const int32_t* preferred = m_preferredWeapons.at(bot.getIndex());
-  const int32_t oldWeapon = preferred ? *preferred : -1;
+  const int32_t oldWeapon = getPreferredWeapon(bot);
   float best = 0.0f;
   int32_t bestWeapon = -1;
   bool kept = false;
@@ -185,8 +176,7 @@ float BBFire::rate(Bot& bot, const FireOwnView& own, const FireTargetView& targe
   IFireScene& world = scene();
   if (!isCandidate(own, target)) return -1.0f;
   if (target.fireStateSet && target.fireValue < 0) return -1.0f;
-  auto& engagement = m_engagement[target.handle];
-  if (!engagement) engagement.reset(checkAllocation(new (std::nothrow) float(c_noEngagement)));
+  noteEngagement(target.handle);
   const float now = world.now();
   const float hearing =
       target.heard ? 1.5f - 0.5f * std::clamp((now - target.heardTime) / 30.0f, 0.0f, 1.0f) : 1.0f;

@@ -73,6 +73,7 @@ struct FireOwnView {
   bool mobile = false;
   tes2::Vec3 velocity;
   float maxSpeed = 0.0f;
+  int32_t searchType = -1;  // Mobile plug-in: the search maps it drives on
   bool naval = false;
   bool air = false;
   float waterDepth = 0.0f;  // water level minus terrain height where it stands
@@ -119,6 +120,23 @@ class IFireScene {
   // The bot's fire accumulator and its target object.
   virtual void addUtility(Bot& bot, float value) = 0;
   virtual void setTargetObject(Bot& bot, AIObjectHandle target) = 0;
+
+  // --- What the heavy-gun and guided parts read besides (defaults: nothing
+  // around, every cell free, no limits, no seat). ---
+  // The objects within radius of the bot, as objects it has no record of.
+  virtual void listNear(Bot& /*bot*/, float /*radius*/, std::vector<FireTargetView>& /*out*/) {}
+  virtual bool isPositionFree(Bot& /*bot*/, int32_t /*searchType*/, const tes2::Vec2& /*point*/) { return true; }
+  // A fixed mount: the direction to the target lies within the shooter's yaw
+  // limits; from the weapon's muzzle to the record's aim point, or without a
+  // weapon from the mount's eye to the target's position.
+  virtual bool withinYawLimits(Bot& /*bot*/, const FireOwnView& /*shooter*/, const FireTargetView& /*target*/,
+                               const AIWeaponData* /*weapon*/) {
+    return true;
+  }
+  // The first seat of the bot's vehicle as the shooting object (its weapons,
+  // unit and limits), moved by the vehicle (mobile, velocity, speed, search
+  // type); false when the seat is missing, lacks a unit part or sits empty.
+  virtual bool describeSeat(Bot& /*bot*/, FireOwnView& /*seat*/) { return false; }
 };
 IFireScene& programFireScene();
 
@@ -157,13 +175,23 @@ class BBFire : public BehaviourPart {
   // Null goes back to the program's.
   void setScene(IFireScene* scene) { m_scene = scene; }
 
+ protected:
+  // The heavy-gun parts keep the rest but have no preference table.
+  BBFire(int32_t id, uint8_t parameter, std::unique_ptr<BehaviourGenerator> generator, KindList kindList,
+         const UtilityCurve* curve, const float* modifiers, bool preferences);
+  IFireScene& scene() { return m_scene ? *m_scene : programFireScene(); }
+  float drop(Bot& bot);
+  // Every 60 s the entries of objects gone leave the engagement table.
+  void cleanEngagements(float now);
+  void noteEngagement(AIObjectHandle handle);
+  int32_t getPreferredWeapon(const Bot& bot) const;
+  std::vector<std::pair<AIObjectHandle, float>> m_lastScores;
+
  private:
   float evaluate(Bot& bot, float weight);
-  float drop(Bot& bot);
   // Score of one candidate, 0 when skipped; weapon is the best weapon's index.
   float rate(Bot& bot, const FireOwnView& own, const FireTargetView& target, float areaFactor,
              OrderedTargets& ordered, int32_t& weapon);
-  IFireScene& scene() { return m_scene ? *m_scene : programFireScene(); }
 
   IFireScene* m_scene = nullptr;
   PerBotArray<int32_t> m_preferredWeapons;
@@ -172,7 +200,6 @@ class BBFire : public BehaviourPart {
   tes2::Random m_preferenceRandom;
   SampledCurve m_preferenceTable;
   std::vector<FireTargetView> m_targets;
-  std::vector<std::pair<AIObjectHandle, float>> m_lastScores;
 };
 
 // BBFire under its own kind name, built only with the infantry generator.

@@ -37,13 +37,22 @@ void FireGeneratorBase::storeTarget(int32_t botIndex, AIObjectHandle target, int
 // --- the vehicle fire generators' hand-over ---
 
 int32_t BBPFire2d::setTarget(Bot& bot, AIObjectHandle target, int32_t weaponIndex, bool flagA, bool flagB) {
-  if (uint8_t* fresh = m_freshTarget.at(bot.getIndex())) *fresh = 0;
+  return setTarget(bot, target, weaponIndex, flagA, flagB, false);
+}
+
+int32_t BBPFire2d::setTarget(Bot& bot, AIObjectHandle target, int32_t weaponIndex, bool flagA, bool flagB,
+                             bool found) {
+  if (uint8_t* slot = m_found.at(bot.getIndex())) *slot = found ? 1 : 0;
   storeTarget(bot.getIndex(), target, weaponIndex, flagA, flagB);
   return bot.getIndex();
 }
 
+bool BBPFire2d::getFound(int32_t botIndex) const {
+  const uint8_t* found = m_found.at(botIndex);
+  return found && *found != 0;
+}
+
 int32_t BBPFire2dDriver::setTarget(Bot& bot, AIObjectHandle target, int32_t weaponIndex, bool flagA, bool flagB) {
-  if (uint8_t* fresh = m_freshTarget.at(bot.getIndex())) *fresh = 0;
   storeTarget(bot.getIndex(), target, weaponIndex, flagA, flagB);
   return bot.getIndex();
 }

@@ -18,6 +18,10 @@
 #include "ai/bot/IAISettings.h"
 #include "ai/bot/InformationParts.h"
 #include "ai/bot/MapPlane.h"
+#include "ai/bot/AIWorld.h"
+#include "ai/bot/AIWeaponObject.h"
+#include "ai/bot/AIObjectParts.h"
+#include "ai/bot/PathfindingMapManager.h"
 
 namespace orka::ks::ai {
 
@@ -78,8 +82,10 @@ class ProgramFireScene final : public IFireScene {
     const auto* mobile = partOf<MobileInformationPart>(information, 2);
     own.mobile = mobile != nullptr;
     if (mobile) own.velocity = mobile->getVelocity();
-    if (const auto* plugIn = plugInOf<AIMobilePlugIn>(information, AITemplate::c_mobile))
+    if (const auto* plugIn = plugInOf<AIMobilePlugIn>(information, AITemplate::c_mobile)) {
       own.maxSpeed = plugIn->maxSpeed;
+      own.searchType = plugIn->vehicleNumber;
+    }
     own.naval = information->hasType(ITNaval);
     own.air = information->hasType(ITAir);
     own.waterDepth = waterDepthAt(own.position.x, own.position.z);
@@ -152,7 +158,77 @@ class ProgramFireScene final : public IFireScene {
   void addUtility(Bot& bot, float value) override { bot.addUtility(value); }
   void setTargetObject(Bot& bot, AIObjectHandle target) override { bot.setTarget(target); }
 
+  // The enemy units around the bot that the bot's side counts as manned.
+  void listNear(Bot& bot, float radius, std::vector<FireTargetView>& out) override {
+    IAIWorld* world = IAIWorld::instance();
+    if (!world) return;
+    m_near.clear();
+    world->findInformationAroundBot(m_near, radius, bot, true, nullptr);
+    for (AIObjectHandle handle : m_near) {
+      const AIObjectInformation* information = resolveAIObject(handle);
+      if (!information || information->getSide() == bot.getSide() || !isAnyOccupantMatching(handle, bot.getSide()))
+        continue;
+      SensedInfo unknown;
+      unknown.handle = handle;
+      unknown.worldPoint = information->getPosition();
+      out.push_back(describeTarget(bot, unknown, *information));
+    }
+  }
+
+  bool isPositionFree(Bot& /*bot*/, int32_t searchType, const tes2::Vec2& point) override {
+    IAIPathfinding* pathfinding = getAIPathfinding();
+    return !pathfinding || searchType < 0 || pathfinding->isPassable(searchType, point);
+  }
+
+  bool withinYawLimits(Bot& bot, const FireOwnView& shooter, const FireTargetView& target,
+                       const AIWeaponData* weapon) override {
+    tes2::Mat4 frame;
+    tes2::Vec3 minimum, maximum;
+    if (!bot.getGunLimits(shooter.handle, frame, minimum, maximum)) return true;
+    tes2::Vec3 to = target.position;
+    const SensedInfo* record = weapon ? bot.findSensedInfo(target.handle) : nullptr;
+    if (const AIObjectInformation* information = record ? resolveAIObject(target.handle) : nullptr)
+      to = information->getTransform().transformPoint(record->localPoint);
+    const tes2::Vec3 from = weapon ? weapon->getPosition() : frame.row(3);
+    return isDirectionWithinLimits(frame, minimum, maximum, to - from, true, false);
+  }
+
+  // The vehicle's first seat as the bot's side knows it, occupied, with unit
+  // and armament parts; the vehicle carries it.
+  bool describeSeat(Bot& bot, FireOwnView& seat) override {
+    const AIObjectInformation* vehicle = resolveAIObject(bot.getEquipment());
+    AIObjectAdapter* adapter = vehicle ? vehicle->getAIObject() : nullptr;
+    if (!adapter) return false;
+    int32_t cursor = 0;
+    AIObjectAdapter* first = adapter->firstSecondary(cursor);
+    const AIObjectHandle handle = first ? first->getInformationHandle(bot.getSide()) : c_noAIObjectHandle;
+    const AIObjectInformation* information = resolveAIObject(handle);
+    auto* armament = partOf<ArmamentInformationPart>(information, 4);
+    if (!armament || !information->getPart(3)) return false;
+    const auto* unit = dynamic_cast<const UnitObjectPart*>(first->getPart(AITemplate::c_unit));
+    if (!unit || !unit->getControlLinkFlag()) return false;
+    seat.handle = handle;
+    seat.side = bot.getSide();
+    seat.position = information->getPosition();
+    seat.air = information->hasType(ITAir);
+    seat.naval = information->hasType(ITNaval);
+    seat.weapons = armament->getWeapons();
+    seat.antiAircraft = armament->hasArmamentFlag();
+    seat.strength = fireBattleStrengths(information);
+    if (const auto* health = partOf<PhysicalInformationPart>(information, 0)) seat.strengthType = health->getStrengthType();
+    const auto* mobile = partOf<MobileInformationPart>(vehicle, 2);
+    seat.mobile = mobile != nullptr;
+    if (mobile) seat.velocity = mobile->getVelocity();
+    if (const auto* plugIn = plugInOf<AIMobilePlugIn>(vehicle, AITemplate::c_mobile)) {
+      seat.maxSpeed = plugIn->maxSpeed;
+      seat.searchType = plugIn->vehicleNumber;
+    }
+    return true;
+  }
+
  private:
+  InformationList m_near;
+
   FireTargetView describeTarget(Bot& bot, const SensedInfo& record, const AIObjectInformation& information) {
     FireTargetView view;
     view.handle = record.handle;

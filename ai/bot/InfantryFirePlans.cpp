@@ -24,6 +24,7 @@
 #include "ai/bot/BehaviourGenerators.h"
 #include "ai/bot/Bot.h"
 #include "ai/bot/CheckAllocation.h"
+#include "ai/bot/FirePlanParts.h"
 #include "engine/io/InputMaps.h"
 
 namespace orka::ks::ai {
@@ -33,61 +34,7 @@ namespace {
 using tes2::Vec2;
 using tes2::Vec3;
 namespace io = tes2::io;
-
-constexpr float c_degree = 3.14159265f / 180.0f;
-
-template <class T, class... Args>
-T* fireNode(Args&&... args) {
-  return checkAllocation(new (std::nothrow) T(std::forward<Args>(args)...));
-}
-
-template <class T, class... Args>
-std::unique_ptr<BAPCondition> fireCondition(Args&&... args) {
-  return std::unique_ptr<BAPCondition>(fireNode<T>(std::forward<Args>(args)...));
-}
-
-// The compound with the parts that could be made.
-template <class Compound>
-BAPCondition* fireCompound(std::initializer_list<BAPCondition*> parts) {
-  Compound* result = fireNode<Compound>();
-  for (BAPCondition* part : parts) {
-    if (!part) continue;
-    if (result)
-      result->addCondition(part);
-    else
-      delete part;
-  }
-  return result;
-}
-
-BAPCondition* fireNot(BAPCondition* part) {
-  if (!part) return nullptr;
-  BAPConNot* result = fireNode<BAPConNot>(part);
-  if (!result) delete part;
-  return result;
-}
-
-template <class Flow>
-Flow* fireFlow(Flow* made, std::initializer_list<BAPStatement*> children) {
-  for (BAPStatement* child : children) {
-    if (!child) continue;
-    if (made)
-      made->addStatement(child);
-    else
-      BotScript::destroy(nullptr, child);
-  }
-  return made;
-}
-
-BAPStatement* fireIf(BAPCondition* test, BAPStatement* then, BAPStatement* otherwise, int32_t creator) {
-  BAPFlowCIf* result = fireNode<BAPFlowCIf>(test, then, otherwise, creator, true);
-  if (!result) {
-    delete test;
-    BotScript::destroy(nullptr, then);
-    BotScript::destroy(nullptr, otherwise);
-  }
-  return result;
-}
+using namespace fireplan;
 
 PlanDataObject* fireCount(const InfantryPlanInputs& in, int32_t count) {
   PlanDataObject* value = in.owned ? makePlanValue(*in.owned) : nullptr;

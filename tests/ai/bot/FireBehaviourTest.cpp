@@ -25,6 +25,7 @@
 #include "ai/bot/WeaponChoice.h"
 #include "engine/core/Random.h"
 #include "tests/ai/bot/AIDoubles.h"
+#include "tests/ai/bot/FireTestDoubles.h"
 #include "tests/ai/bot/PrintedPlan.h"
 
 namespace orka::ks::ai {
@@ -32,25 +33,8 @@ namespace {
 
 using tes2::Vec2;
 using tes2::Vec3;
-
-struct ChoiceTemplateHolder {
-  AIWeaponTemplate weaponTemplate{0};
-};
-
-// A weapon of the test's strength against infantry, ranges and ammunition.
-class ChoiceWeapon final : private ChoiceTemplateHolder, public AIWeaponData {
- public:
-  ChoiceWeapon(int32_t strength, float minRange, float maxRange, int32_t ammunition = 10)
-      : AIWeaponData(nullptr, weaponTemplate), ammunition(ammunition) {
-    weaponTemplate.setStrength(0, strength);
-    weaponTemplate.minRange = minRange;
-    weaponTemplate.maxRange = maxRange;
-  }
-  AIWeaponTemplate& edit() { return weaponTemplate; }
-  bool isLive() const override { return true; }
-  int32_t getAmmunition() const override { return ammunition; }
-  int32_t ammunition;
-};
+using test::ChoiceWeapon;
+using test::FakeFireScene;
 
 // --- weapon choice ---
 
@@ -96,57 +80,6 @@ TEST(WeaponChoice, CasesOfTheThreeChoices) {
 }
 
 // --- the fire parts ---
-
-// A scene of a bot and the objects it knows, all set by the test.
-class FakeFireScene final : public IFireScene {
- public:
-  float now() override { return time; }
-  bool describeOwn(Bot&, FireOwnView& out) override {
-    out = own;
-    return true;
-  }
-  void listTargets(Bot&, std::vector<FireTargetView>& out) override { out = targets; }
-  bool resolves(AIObjectHandle handle) override {
-    for (const FireTargetView& t : targets)
-      if (t.handle == handle) return true;
-    return false;
-  }
-  bool withinRotationLimits(Bot&, const FireTargetView&) override { return true; }
-  bool isLineOfSightClear(Bot&, const FireTargetView&) override { return true; }
-  std::array<float, 3> radioLevels(Bot&) override { return radio; }
-  float engagementThreshold(Bot&) override { return threshold; }
-  float targetValue(int32_t type) override { return std::array<float, 6>{1, 3, 8, 15, 1, 6}[size_t(type)]; }
-  FireOrderView order(Bot&, int32_t) override { return orders; }
-  void addUtility(Bot&, float value) override { reported.push_back(value); }
-  void setTargetObject(Bot&, AIObjectHandle target) override { targetObject = target; }
-
-  FireTargetView& add(AIObjectHandle handle, const Vec3& position, float temperature = 1.0f) {
-    FireTargetView t;
-    t.handle = handle;
-    t.side = 1;
-    t.hasHealth = true;
-    t.health = 1.0f;
-    t.targetTemperature = true;
-    t.temperature = temperature;
-    t.position = position;
-    targets.push_back(t);
-    return targets.back();
-  }
-  float scoreOf(const std::vector<std::pair<AIObjectHandle, float>>& scores, AIObjectHandle handle) const {
-    for (const auto& [h, s] : scores)
-      if (h == handle) return s;
-    return -1.0f;
-  }
-
-  float time = 100.0f;
-  FireOwnView own;
-  std::vector<FireTargetView> targets;
-  std::array<float, 3> radio{0.0f, 0.0f, 0.0f};
-  float threshold = 0.0f;
-  FireOrderView orders;
-  std::vector<float> reported;
-  AIObjectHandle targetObject = -5;
-};
 
 class FireParts : public ::testing::Test {
  protected:
@@ -314,10 +247,12 @@ TEST_F(FireParts, RegistryFactoriesBuildTheFirePartsAndGenerators) {
       EXPECT_EQ(fire ? fire->getOwnerPart() : nullptr, fire ? made.get() : nullptr);
       part->setScene(&scene);
       scene.add(10, {0, 0, 30});
+      scene.nearby = scene.targets;  // the guided part rates only what is around the bot
       // Without its generator the part answers 0 and evaluates nothing.
       EXPECT_EQ(part->updateUtility(bot, true, 1.0f) > 0.0f, fire != nullptr) << c.kind << " " << c.generator;
       EXPECT_EQ(part->getLastScores().empty(), fire == nullptr);
       scene.targets.clear();
+      scene.nearby.clear();
     }
   }
   std::unique_ptr<BehaviourPart> unarmed = registry.findFactory("BBFireUnarmed")->create(3, "", 0, {}, nullptr, nullptr);

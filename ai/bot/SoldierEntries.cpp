@@ -39,6 +39,15 @@ bool refreshAimError(IControlledBot& bot, int32_t input, bool& ok, bool& finishe
   return true;
 }
 
+// The weapon in hand cannot fire now (between two rounds, reloading, or
+// not yet in hand): a fire press would go unheard, so the trigger waits.
+bool fireWaits(IControlledBot& bot, int32_t input) {
+  if (input != io::c_PIFire) return false;
+  const int32_t index = bot.getCurrentWeaponIndex();
+  const IWeaponSlot* weapon = index >= 0 ? bot.getWeapon(index) : nullptr;
+  return weapon && !weapon->isReady();
+}
+
 // Walks towards the move's target; finishesOnArrival: a move to a point ends
 // when the bot's path is complete, one to an object keeps following.
 bool walkSoldier(BAPAMoveTo& move, IControlledBot& soldier, IBot& bot, const ObjectPlace& own,
@@ -178,7 +187,7 @@ bool EntryTrigger::execute(BAPStatement& statement, IBot& bot, bool& ok, bool& f
     setCheckedInput(state, input, 0.0f, "1");
     trigger->setPressed(false);
     finished = true;
-  } else if (holds(trigger->getFirstCondition(), bot)) {
+  } else if (holds(trigger->getFirstCondition(), bot) && !fireWaits(*soldier, input)) {
     setCheckedInput(state, input, 1.0f, "1");
     trigger->setPressed(true);
     finished = false;

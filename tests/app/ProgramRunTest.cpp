@@ -2010,34 +2010,39 @@ class SampleLevelPlay : public ServerJoin {
     }
   }
 
-  // Starts the server with this client's player (with the kit of the type)
-  // and, 30 units (or as given) before him on his line, a raw client's player
-  // of the other team who has loaded the level and spawned (the target).
+  // Starts the server with this client's player (with the kit of the type,
+  // on the team, Axis by default) and, 30 units (or as given) before him on
+  // his line, a raw client's player of the other team who has loaded the
+  // level and spawned (the target).
   ::testing::AssertionResult startFacingATarget(DedicatedServer& server, const std::string& targetAt = "520/10/530",
-                                                int kit = 0) {
-    if (!moveSpawnPoints(dir, {{"440/10/512", "520/10/500"},
-                               {"440/10/500", "520/10/500"},
-                               {"584/10/512", targetAt},
-                               {"584/10/524", targetAt}}))
+                                                int kit = 0, int team = 1) {
+    const std::string shooterAt = "520/10/500";
+    const bool axis = team == 1;
+    if (!moveSpawnPoints(dir, {{"440/10/512", axis ? shooterAt : targetAt},
+                               {"440/10/500", axis ? shooterAt : targetAt},
+                               {"584/10/512", axis ? targetAt : shooterAt},
+                               {"584/10/524", axis ? targetAt : shooterAt}}))
       return ::testing::AssertionFailure() << "spawn points not moved";
     // One player opens the round: the second's join would otherwise restart
     // the map under the first, as the minimum-players rule does.
     const std::string autoexec = "mods/Kestal/Settings/ServerAutoexec.con";
     dir.write(autoexec, test::readWholeFile(dir.at(autoexec)) + "game.setMinNrOfPlayers 1\n");
     if (!server.start(dir)) return ::testing::AssertionFailure() << "server not started";
-    if (::testing::AssertionResult joined = joinAndSpawn(server, 1, kit); !joined) return joined;
+    if (::testing::AssertionResult joined = joinAndSpawn(server, team, kit); !joined) return joined;
+    const int targetTeam = axis ? 2 : 1;
     raw.emplace();
     if (!raw->start(14567) || !stepUntil([&] { return raw->connectStep(); }))
       return ::testing::AssertionFailure() << "the raw client did not connect\n" << server.out();
-    raw->send(GECreatePlayer("Second", 2));
+    raw->send(GECreatePlayer("Second", uint8_t(targetTeam)));
     // What a client sends once it has loaded the level: the server then steps its player.
     raw->send(GEAckEvent(0));
     raw->send(GEDatabaseCompleteAck());
     // Each player waits in a free camera of his own until he spawns.
     if (!stepUntil([&] { return objectsOf(reportedObjects(server), "MultiPlayerFreeCamera").size() == 2; }))
       return ::testing::AssertionFailure() << "no second free camera\n" << server.out();
-    raw->send(GESpawnRequest(2, 0));
-    if (!stepUntil([&] { return !objectsOf(reportedObjects(server), "USSoldier").empty(); }))
+    raw->send(GESpawnRequest(uint8_t(targetTeam), 0));
+    const char* targetKind = axis ? "USSoldier" : "GermanSoldier";
+    if (!stepUntil([&] { return !objectsOf(reportedObjects(server), targetKind).empty(); }))
       return ::testing::AssertionFailure() << "the target did not spawn\n" << server.out();
     return ::testing::AssertionSuccess();
   }
@@ -2405,25 +2410,32 @@ TEST(ProgramRun, ThePlayerNameTypedOnTheGeneralOptionsPageIsSaved) {
 
 // --- Hits on the sample level ---
 
-// A joined player's bullets hit the soldier of a second player standing in
-// line: the target's hit points drop with the first hits, and at 0 he dies.
-// The server's event log records the kill with the rifle and the death.
-TEST_F(SampleLevelPlay, ABulletHitsTheSoldierInLineAndHisHitPointsDropUntilHeDies) {
+// A joined player's bullets hit the soldier of a second player of the other
+// team standing in line 20 units away, for a shooter of either team: the
+// target's hit points drop with the first hits, and at 0 he dies. The
+// server's event log records the kill with the rifle and the death.
+class SampleLevelHits : public SampleLevelPlay, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SampleLevelHits, ABulletHitsTheSoldierInLineAndHisHitPointsDropUntilHeDies) {
+  const int team = GetParam();
+  const char* const targetKind = team == 1 ? "USSoldier" : "GermanSoldier";
+  const char* const shooterKind = team == 1 ? "GermanSoldier" : "USSoldier";
   const std::string settings = "mods/Kestal/Settings/ServerSettings.con";
   dir.write(settings, test::readWholeFile(dir.at(settings)) +
                           "game.serverEventLogging 1\ngame.serverEventLogCompression 0\n");
   DedicatedServer server;
-  ASSERT_TRUE(startFacingATarget(server));
-  std::vector<ReportedObject> target = objectsOf(reportedObjects(server), "USSoldier");
+  ASSERT_TRUE(startFacingATarget(server, "520/10/520", 0, team));
+  std::vector<ReportedObject> target = objectsOf(reportedObjects(server), targetKind);
   ASSERT_EQ(target.size(), 1u);
   ASSERT_EQ(target[0].hitPoints, 100.0f) << server.out();
-  const std::vector<ReportedObject> shooter = objectsOf(reportedObjects(server), "GermanSoldier");
+  const std::vector<ReportedObject> shooter = objectsOf(reportedObjects(server), shooterKind);
   ASSERT_EQ(shooter.size(), 1u);
+  EXPECT_NEAR(target[0].z - shooter[0].z, 20.0f, 1.0f);
 
   // Each bullet (material 20) takes 25 hit points from flesh (material 12).
   holdInput(pressed({{tes2::io::c_PIFire, 1.0f}}), 30);
   holdInput(tes2::io::PlayerInputState{}, 5);
-  target = objectsOf(reportedObjects(server), "USSoldier");
+  target = objectsOf(reportedObjects(server), targetKind);
   ASSERT_EQ(target.size(), 1u) << server.out();
   EXPECT_LT(target[0].hitPoints, 100.0f) << server.out();
   EXPECT_EQ(std::fmod(100.0f - target[0].hitPoints, 25.0f), 0.0f) << target[0].hitPoints;
@@ -2431,7 +2443,7 @@ TEST_F(SampleLevelPlay, ABulletHitsTheSoldierInLineAndHisHitPointsDropUntilHeDie
   // More shots, a second apart, until he has none left.
   for (int volley = 0; volley < 12 && !target.empty() && target[0].hitPoints > 0.0f; ++volley) {
     holdInput(pressed({{tes2::io::c_PIFire, 1.0f}}), 30);
-    target = objectsOf(reportedObjects(server), "USSoldier");
+    target = objectsOf(reportedObjects(server), targetKind);
   }
   ASSERT_EQ(target.size(), 1u) << "the body stays where he fell";
   EXPECT_EQ(target[0].hitPoints, 0.0f) << server.out();
@@ -2439,7 +2451,7 @@ TEST_F(SampleLevelPlay, ABulletHitsTheSoldierInLineAndHisHitPointsDropUntilHeDie
   KsPlayer* me = client->getLocalPlayer();
   EXPECT_TRUE(stepUntil([&] { return me->getKills() == 1; }, 10s)) << me->getKills();
   // His own bullets left the shooter, who fired from inside his body, whole.
-  const std::vector<ReportedObject> whole = objectsOf(reportedObjects(server), "GermanSoldier");
+  const std::vector<ReportedObject> whole = objectsOf(reportedObjects(server), shooterKind);
   ASSERT_EQ(whole.size(), 1u);
   EXPECT_EQ(whole[0].hitPoints, 100.0f);
   // Both stood on the ground all along (soldiers have mobile physics).
@@ -2472,6 +2484,9 @@ TEST_F(SampleLevelPlay, ABulletHitsTheSoldierInLineAndHisHitPointsDropUntilHeDie
                                               ids["Second"] + " DeathNoMsg - (none)"}))
       << logged;
 }
+
+INSTANTIATE_TEST_SUITE_P(BothTeams, SampleLevelHits, ::testing::Values(1, 2),
+                         [](const ::testing::TestParamInfo<int>& team) { return team.param == 1 ? "Axis" : "Allied"; });
 
 // A player spawned at the jeep's driver side gets into the driver's seat
 // with the use key and holds the throttle: the jeep drives off forward, more
@@ -2842,9 +2857,9 @@ std::vector<std::string> sampleModEventLogs() {
 // operator's settings (his documents folder) logging events in plain XML and
 // playing one round of 2 minutes after 5 s: the AI fills both teams with 8
 // bots each, the remote console counts 16, the LAN query port still counts no
-// players, and every bot spawns with a kit. The bots fight (a kill across the
-// teams) and move away from where they first spawned. The round's statistics
-// close the log.
+// players, and every bot spawns with a kit. The bots fight (kills across the
+// teams, by bots of both) and move away from where they first spawned. The
+// round's statistics close the log.
 TEST(ProgramRun, RunShCooperativeServerFillsBothTeamsWithBotsThatSpawn) {
   for (const char* tool : {"ss", "quakestat", "xmllint", "python3"})
     if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
@@ -2920,11 +2935,13 @@ TEST(ProgramRun, RunShCooperativeServerFillsBothTeamsWithBotsThatSpawn) {
       "/@playerid] | " + kill + "[*[@name='player_id'] = " + botsOf(2) + "/@playerid][*[@name='victim_id'] = " +
       botsOf(1) + "/@playerid]";
   EXPECT_NE(xpathOf(file, "count(" + acrossTeams + ")"), "0") << text;
-  // Kills by both teams and the Quay taken come in some rounds only (the bots
-  // decide few shots a round), so they are shown, not yet required.
   for (int team : {1, 2})
-    std::printf("bots of team %d with kills: %s\n", team,
-                xpathOf(file, "count(" + botsOf(team) + "[*[@name='kills'] > 0])").c_str());
+    EXPECT_NE(xpathOf(file, "count(" + botsOf(team) + "[*[@name='kills'] > 0])"), "0") << "team " << team << "\n"
+                                                                                         << text;
+  // Taking: the Quay taken by a bot comes in some rounds only, so it is shown,
+  // not yet required. A bot at light detail whose move has used up the points
+  // of its path before the path's end stands still there for the rest of the
+  // round (no new search is made), so few bots ordered to the Quay reach it.
   std::printf("the Quay taken by bots: %s times\n",
               xpathOf(file, "count(//*[local-name()='event'][@name='scoreEvent'][*[@name='score_type']='Attack']"
                             "[*[@name='player_id'] = " + bot + "/@playerid])")

@@ -596,6 +596,38 @@ TEST(BotShots, AShotTheArmFiresAfterTheTriggerLetGoIsDecidedOnce) {
   EXPECT_EQ(scene.bots.booked, 1) << "one shot, one draw";
 }
 
+// A fire press while the arm cannot fire would go unheard: the trigger waits
+// (not finished, nothing pressed) until the arm is ready, then presses for a
+// step. Only the fire button waits on the arm.
+TEST(BotShots, TheFireTriggerWaitsUntilTheArmCanFire) {
+  ShotScene scene;
+  ASSERT_TRUE(scene.armed.ready());
+  Bot& bot = scene.armed.bot;
+  FireArmsImpl* arm = scene.armed.arm;
+  arm->setWaitingForActivation(true);
+  EntryTrigger entry;
+  BAPATrigger fire(tes2::io::c_PIFire, std::make_unique<BAPConTrue>(), nullptr, 0, 0, 0);
+  bool ok = false, finished = true;
+  for (int step = 0; step < 3; ++step) {
+    entry.execute(fire, bot, ok, finished);
+    EXPECT_TRUE(ok);
+    EXPECT_FALSE(finished);
+    EXPECT_EQ(bot.inputState().values[tes2::io::c_PIFire], 0.0f) << "the arm is not yet in hand";
+  }
+  arm->handleEvent(c_eventActivated, 0);
+  entry.execute(fire, bot, ok, finished);
+  EXPECT_FALSE(finished);
+  EXPECT_EQ(bot.inputState().values[tes2::io::c_PIFire], 1.0f);
+  entry.execute(fire, bot, ok, finished);
+  EXPECT_TRUE(finished);
+  EXPECT_EQ(bot.inputState().values[tes2::io::c_PIFire], 0.0f);
+
+  arm->setWaitingForActivation(true);
+  BAPATrigger use(tes2::io::c_PIUse, std::make_unique<BAPConTrue>(), nullptr, 0, 0, 0);
+  entry.execute(use, bot, ok, finished);
+  EXPECT_EQ(bot.inputState().values[tes2::io::c_PIUse], 1.0f) << "the use key does not wait on the arm";
+}
+
 // A bot below full detail is decided for only now and then: a shot the arm
 // fired in between, told to the weapon's listener as the arm fires it, is
 // decided at the next decision although the trigger let go and the arm's

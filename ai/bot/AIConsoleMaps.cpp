@@ -173,18 +173,19 @@ void AIConsole::createAllSearchTypes() {
   if (IAIPathfindingSetup* maps = getAIPathfindingSetup()) maps->createAllSearchTypes();
 }
 
-// Maps that do not fit the level or are missing leave bots without paths: the log says so.
+// Maps that do not fit the level or are missing leave bots without paths: the
+// log says so, at a level the game's own profile keeps (it drops warnings).
 void AIConsole::validateMaps() {
   IAIPathfindingSetup* maps = getAIPathfindingSetup();
   const std::string report = maps ? maps->validateMaps() : std::string();
-  if (!report.empty()) ORKA_LOG_AT(tes2::DTWarning, "", 0, "") << "Pathfinding maps: " << report;
+  if (!report.empty()) ORKA_LOG_AT(tes2::DTLog, "", 0, "") << "Pathfinding maps: " << report;
 }
 
 void AIConsole::loadMaps() {
   IAIPathfindingSetup* maps = getAIPathfindingSetup();
   if (maps && !maps->loadMaps())
-    ORKA_LOG_AT(tes2::DTWarning, "", 0, "") << "Pathfinding maps missing or unreadable in " << aiLevelPath()
-                                            << "Pathfinding/";
+    ORKA_LOG_AT(tes2::DTLog, "", 0, "") << "Pathfinding maps missing or unreadable in " << aiLevelPath()
+                                        << "Pathfinding/";
 }
 
 void AIConsole::loadSearchMaps() {

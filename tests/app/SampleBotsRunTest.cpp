@@ -42,7 +42,7 @@ TEST(SampleBotsRun, TheMapModeRunsEveryAIScriptLineAndWritesTheMaps) {
   EXPECT_EQ(test::countOf(out, "Pathfinding maps"), 0) << out;
   EXPECT_EQ(test::countOf(out, "Sanitizer"), 0) << out;
   for (const char* map : {"InfantryLevel0Map.raw", "InfantryLevel1Map.raw", "InfantryLevel2Map.raw", "Soldier.raw",
-                          "SoldierInfo.raw"})
+                          "SoldierInfo.raw", "Jeep.raw", "JeepInfo.raw"})
     EXPECT_TRUE(fs::exists(dir.at(std::string("kestal/levels/Harbour/Pathfinding/") + map))) << map << "\n" << out;
 
   // A line the console refuses, in the level's map script, fails the mode.

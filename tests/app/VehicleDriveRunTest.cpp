@@ -90,6 +90,8 @@ std::vector<Followed> followDrivenVehicles(Enough enough, std::chrono::seconds l
   EXPECT_TRUE(enough(followed)) << seen << out;
   EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << out;
   EXPECT_EQ(test::countOf(out, "Unknown object or method"), 0) << out;
+  // Every search type's maps loaded: a missing grid leaves its vehicles without paths.
+  EXPECT_EQ(test::countOf(out, "Pathfinding maps"), 0) << out;
   EXPECT_EQ(test::countOf(out, "Sanitizer"), 0) << out;
   return followed;
 }
@@ -101,12 +103,10 @@ TEST(VehicleDriveRun, ABotOnFootGetsIntoAVehicleBesideItsSpawn) {
   followDrivenVehicles([](const std::vector<Followed>& followed) { return !followed.empty(); }, 240s);
 }
 
-// Disabled until a vehicle finds its way: the strategic AI sends a bot that
-// took a vehicle on towards the Quay and its Move behaviour rates above 0,
-// but the path search on the vehicles' map level fails from beside the spawn
-// points, so the light-detail move has no point to drive to and the vehicle
-// stands.
-TEST(VehicleDriveRun, DISABLED_ABotDrivesTheVehicleItTookAway) {
+// The strategic AI sends a bot that took a vehicle on towards the Quay; its
+// path is searched on the vehicles' search type (the jeep's strategic grid,
+// which the tank shares), so the grid must have come with the build's maps.
+TEST(VehicleDriveRun, ABotDrivesTheVehicleItTookAway) {
   followDrivenVehicles(
       [](const std::vector<Followed>& followed) {
         return std::any_of(followed.begin(), followed.end(),

@@ -5,6 +5,7 @@
 // script that saveAll writes and that a fresh AI runs back into the same file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -15,6 +16,7 @@
 #include "ai/bot/PathfindingMapManager.h"
 #include "ai/bot/SearchTypeContext.h"
 #include "ai/bot/StrategicGrid.h"
+#include "engine/core/BuildProfile.h"
 #include "engine/core/ConsoleDictionary.h"
 #include "engine/geom/ITerrain.h"
 #include "engine/io/OldConsole.h"
@@ -22,6 +24,7 @@
 #include "tests/ai/bot/AIMainDoubles.h"
 #include "tests/ai/bot/ConsoleSteps.h"
 #include "tests/ai/bot/PathLevel.h"
+#include "tests/engine/input/LogCapture.h"
 
 namespace orka::ks::ai::areacommands {
 namespace {
@@ -345,11 +348,19 @@ TEST_F(AreaConsole, MapMeshAndDebugCommands) {
       {"AI.getSearchMapMaxSlope 0", "0.785398"},
   });
 
-  // Without one level file the load stops before the strategic maps.
+  // Without one level file the load stops before the strategic maps, and
+  // says so in the game's own profile (a server's output).
   ASSERT_TRUE(fs::remove("Level/Pathfinding/InfantryLevel1Map.raw"));
   EXPECT_EQ(run("AI.kill"), "AI shut down.");
   EXPECT_EQ(run("AI.reset"), "AI reseted.");
-  setUpLevel("AI.loadMaps");
+  {
+    ASSERT_EQ(tes2::getBuildProfile(), tes2::BuildProfile::Game);
+    tes2::test::LogCapture log;
+    setUpLevel("AI.loadMaps");
+    const std::vector<std::string> texts = log.texts();
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "Pathfinding maps missing or unreadable in Level/Pathfinding/"), 1)
+        << testing::PrintToString(texts);
+  }
   EXPECT_FALSE(strategicMapRead());
   EXPECT_EQ(run("AI.loadSearchTypes"), "");
   EXPECT_TRUE(strategicMapRead()) << "the strategic map itself was readable";

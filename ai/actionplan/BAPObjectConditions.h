@@ -227,6 +227,7 @@ class BAPConInsideWorld final : public BAPCondition, public PlanPool<BAPConInsid
   explicit BAPConInsideWorld(float margin) : m_margin(margin) {}
   bool evaluate(IBot& bot) override;
   int32_t getConditionId() const override { return c_id; }
+  float getMargin() const { return m_margin; }
 
  private:
   float m_margin;

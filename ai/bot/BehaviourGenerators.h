@@ -195,12 +195,49 @@ class BBPFire2d final : public VehicleFireGenerator {
   PerBotArray<uint8_t> m_found;
 };
 
+// The aircraft's attack: keeps inside the world, closes in and fires at an
+// air target; flies passes at a ground one (attack while it is ahead, extend,
+// turn back); fires from where it is when it cannot move.
 class BBPFire3d final : public FireGeneratorBase {
  public:
   static constexpr const char* c_name = "BBPFire3d";
+  // What one build decides.
+  struct AttackInfo {
+    int32_t weaponIndex = -1;
+    // 0 air (or anything not on the ground), 1 ground with a direct weapon,
+    // 2 ground with an indirect one, 3 the bot cannot move.
+    int32_t attackType = 0;
+    float approachDistance = 0.0f;
+    float targetSize = 0.0f;  // the aiming tolerance
+  };
+  // The two objects a plan is built for.
+  struct Scene {
+    AircraftAttackerView own;
+    AircraftTargetView target;
+    float worldSize = 0.0f;
+  };
+
   using FireGeneratorBase::FireGeneratorBase;
   int32_t setTarget(Bot& bot, AIObjectHandle target, int32_t weaponIndex, bool flagA, bool flagB) override;
   int32_t getFireKind() const override { return 4; }
+  BotScript* buildPlan(Bot& bot) override;
+
+  // The attack type and target size from the two objects and the weapon.
+  static AttackInfo describeAttack(const Scene& scene, int32_t weaponIndex);
+  BAPStatement* buildAttackPlan(Bot& bot, const AttackInfo& info, const Scene& scene);
+  BAPStatement* buildWeaponPlan(Bot& bot, const AttackInfo& info, const Scene& scene);
+  // The point of a type-2 extension when the one ahead leaves the world: on
+  // the nearer edge, about reach from the clamped position, in the way the
+  // aircraft flies.
+  static tes2::Vec2 escapePoint(const tes2::Vec2& position, const tes2::Vec2& forward, float reach, float worldSize);
+  // Null goes back to the program's.
+  void setScene(IAircraftFireScene* scene) { m_scene = scene; }
+
+ private:
+  BotScript* dropPlan(Bot& bot);
+  IAircraftFireScene& scene() { return m_scene ? *m_scene : programAircraftFireScene(); }
+
+  IAircraftFireScene* m_scene = nullptr;
 };
 
 // Guided missiles: as the ground gun, but without a line test, and in a

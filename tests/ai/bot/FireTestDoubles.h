@@ -32,7 +32,9 @@ class ChoiceWeapon final : private ChoiceTemplateHolder, public AIWeaponData {
   AIWeaponTemplate& edit() { return weaponTemplate; }
   bool isLive() const override { return true; }
   int32_t getAmmunition() const override { return ammunition; }
+  bool reloadsItself() const override { return selfReloading; }
   int32_t ammunition;
+  bool selfReloading = false;
 };
 
 // A scene of a bot and the objects it knows, all set by the test.

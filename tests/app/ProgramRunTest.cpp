@@ -2196,11 +2196,7 @@ TEST_F(SampleLevelPlay, TheJeepsRestrictedExitKeepsTheDriverInWhileBothSidesAreW
 // in hand, looks down and fires it onto the ground before him. The allied
 // player, spawned 8 units further on and facing the same way, walks
 // backwards into it: it goes off under his foot, and he loses hit points.
-// Disabled until the mine is set off by a body passing over it and not only
-// by one that meets its point: the mine is a point, met only when a foot's
-// capsule holds it at a step, and in one of four runs the walker's feet
-// passed it by (the mine was laid where it should be).
-TEST_F(SampleLevelPlay, DISABLED_AMineLaidOnTheGroundGoesOffUnderTheEnemyWhoWalksIntoIt) {
+TEST_F(SampleLevelPlay, AMineLaidOnTheGroundGoesOffUnderTheEnemyWhoWalksIntoIt) {
   DedicatedServer server;
   ASSERT_TRUE(startFacingATarget(server, "520.1/10/508", 4));
   std::vector<ReportedObject> target = objectsOf(reportedObjects(server), "USSoldier");

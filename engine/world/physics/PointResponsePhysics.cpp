@@ -30,6 +30,8 @@ constexpr int32_t c_waterMaterial = 1;
 // passing over it within a step meets one of them.
 constexpr float c_plateRadius = 0.15f;
 constexpr float c_standReach = 0.5f;
+// The columns stop short of the point: a body it lies on does not stand on it.
+constexpr float c_restingClearance = 0.05f;
 constexpr float c_restSpeedSquared = 1e-6f;
 
 }  // namespace
@@ -98,11 +100,12 @@ void PointResponsePhysics::respond(IObject* self, IObject* other, float dt, floa
   // Only bodies that move stand on it: the ground or a wall it was laid by does not.
   if (!found && atRest && otherRootNode && otherRootNode->isMobile()) {
     const Vec3 up(0.0f, c_standReach, 0.0f);
+    const Vec3 down(0.0f, c_restingClearance - c_standReach, 0.0f);
     const Vec3 feet[] = {Vec3(), Vec3(c_plateRadius, 0.0f, 0.0f), Vec3(-c_plateRadius, 0.0f, 0.0f),
                          Vec3(0.0f, 0.0f, c_plateRadius), Vec3(0.0f, 0.0f, -c_plateRadius)};
     for (const Vec3& offset : feet) {
       material = 0;
-      if (surface->intersectLine(false, placed, position + offset + up, up * -1.0f, normal, point, slope, depth,
+      if (surface->intersectLine(false, placed, position + offset + up, down, normal, point, slope, depth,
                                  distance, &material) &&
           material != c_passThroughMaterial) {
         found = true;

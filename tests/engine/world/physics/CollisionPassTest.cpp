@@ -176,6 +176,7 @@ TEST(CollisionPassTest, AStillPointIsMetByAMovingBodyStandingOverIt) {
       {{0.0f, 0.3f, 0.4f}, false, false},    // beside the plate
       {{0.0f, 0.75f, 0.0f}, false, false},   // above a shin's height
       {{0.0f, 0.3f, 0.0f}, true, false},     // a static body (a wall it was laid by)
+      {{0.0f, -0.1f, 0.0f}, false, false},   // the body it lies on
   };
   for (const Case& c : cases) {
     PhysicsScene scene;
@@ -190,7 +191,9 @@ TEST(CollisionPassTest, AStillPointIsMetByAMovingBodyStandingOverIt) {
     for (const HandledContact& h : handledContacts())
       if (h.self == mine) hits.push_back(h);
     EXPECT_EQ(hits.size(), c.met ? 1u : 0u) << c.offset.x << " " << c.offset.y << " " << c.offset.z;
-    if (!hits.empty()) EXPECT_EQ(hits[0].other, body);
+    if (!hits.empty()) {
+      EXPECT_EQ(hits[0].other, body);
+    }
   }
 }
 

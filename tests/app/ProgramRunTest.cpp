@@ -2248,11 +2248,7 @@ TEST_F(SampleLevelPlay, AMineLaidOnTheGroundGoesOffUnderTheEnemyWhoWalksIntoIt) 
 // copy). The wreck's driver's seat is
 // empty: its occupant is put out and his soldier destroyed with the seat, and
 // the player waits in a free camera to spawn again.
-// Disabled until a vehicle sets a mine off: the jeep backs over the mine
-// laid on the ground (at 449.2/10/528.15, in the path of its left wheels)
-// and leaves it lying; a jeep that did meet a mine (one laid on its own
-// tail, moving off) was wrecked and its seat emptied as this test expects.
-TEST_F(SampleLevelPlay, DISABLED_AJeepWreckedUnderItsDriverLeavesTheDriversSeatEmpty) {
+TEST_F(SampleLevelPlay, AJeepWreckedUnderItsDriverLeavesTheDriversSeatEmpty) {
   ASSERT_TRUE(repackSampleLevel(dir, [](const std::string& name, std::string text) {
     if (name == "StaticObjects.con") {
       text.replace(text.find("440/10/512"), 10, "449.2/10/527.7");

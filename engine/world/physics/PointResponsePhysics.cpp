@@ -33,6 +33,7 @@ constexpr float c_standReach = 0.5f;
 // The columns stop short of the point: a body it lies on does not stand on it.
 constexpr float c_restingClearance = 0.05f;
 constexpr float c_restSpeedSquared = 1e-6f;
+constexpr float c_movingSpeedSquared = 0.01f;
 
 }  // namespace
 
@@ -97,20 +98,29 @@ void PointResponsePhysics::respond(IObject* self, IObject* other, float dt, floa
   bool found = surface->intersectLine(false, placed, start, position - start, normal, point, slope, depth, distance,
                                       &material) &&
                material != c_passThroughMaterial;
-  // Only bodies that move stand on it: the ground or a wall it was laid by does not.
-  if (!found && atRest && otherRootNode && otherRootNode->isMobile()) {
-    const Vec3 up(0.0f, c_standReach, 0.0f);
-    const Vec3 down(0.0f, c_restingClearance - c_standReach, 0.0f);
-    const Vec3 feet[] = {Vec3(), Vec3(c_plateRadius, 0.0f, 0.0f), Vec3(-c_plateRadius, 0.0f, 0.0f),
-                         Vec3(0.0f, 0.0f, c_plateRadius), Vec3(0.0f, 0.0f, -c_plateRadius)};
-    for (const Vec3& offset : feet) {
-      material = 0;
-      if (surface->intersectLine(false, placed, position + offset + up, down, normal, point, slope, depth,
-                                 distance, &material) &&
-          material != c_passThroughMaterial) {
-        found = true;
-        break;
+  // Only a body moving over it sets it off: not the ground or a wall it was
+  // laid by, nor a vehicle standing still over it.
+  if (!found && atRest && otherRootNode && otherRootNode->isMobile() &&
+      otherVelocity.lengthSquared() > c_movingSpeedSquared) {
+    // Both ways along each column: a line meets only the faces it enters,
+    // and a hull may reach below the column's top or a foot below its foot.
+    const Vec3 low(0.0f, c_restingClearance, 0.0f);
+    const Vec3 rise(0.0f, c_standReach - c_restingClearance, 0.0f);
+    const Vec3 plate[] = {Vec3(), Vec3(c_plateRadius, 0.0f, 0.0f), Vec3(-c_plateRadius, 0.0f, 0.0f),
+                          Vec3(0.0f, 0.0f, c_plateRadius), Vec3(0.0f, 0.0f, -c_plateRadius)};
+    for (const Vec3& offset : plate) {
+      const Vec3 foot = position + offset + low;
+      for (const bool upwards : {true, false}) {
+        material = 0;
+        const Vec3 from = upwards ? foot : foot + rise;
+        if (surface->intersectLine(false, placed, from, upwards ? rise : -rise, normal, point, slope, depth, distance,
+                                   &material) &&
+            material != c_passThroughMaterial) {
+          found = true;
+          break;
+        }
       }
+      if (found) break;
     }
   }
   if (!found) return;

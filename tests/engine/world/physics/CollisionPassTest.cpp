@@ -168,6 +168,8 @@ TEST(CollisionPassTest, AStillPointIsMetByAMovingBodyStandingOverIt) {
     Vec3 offset;  // of the body's centre from the point
     bool isStatic;
     bool met;
+    float half = 0.1f;  // of the body's box
+    float speed = 3.0f;
   };
   const Case cases[] = {
       {{0.0f, 0.3f, 0.0f}, false, true},     // straight above, the body's bottom at 0.2
@@ -177,14 +179,16 @@ TEST(CollisionPassTest, AStillPointIsMetByAMovingBodyStandingOverIt) {
       {{0.0f, 0.75f, 0.0f}, false, false},   // above a shin's height
       {{0.0f, 0.3f, 0.0f}, true, false},     // a static body (a wall it was laid by)
       {{0.0f, -0.1f, 0.0f}, false, false},   // the body it lies on
+      {{0.0f, 0.7f, 0.0f}, false, true, 0.5f},  // a hull whose floor is low over it and reaches past the columns
+      {{0.0f, 0.7f, 0.0f}, false, false, 0.5f, 0.0f},  // the same hull standing still
   };
   for (const Case& c : cases) {
     PhysicsScene scene;
     const Vec3 at(0.0f, 1.0f, 0.0f);
-    IObject* body = c.isStatic ? scene.staticBox(at + c.offset, {0.1f, 0.1f, 0.1f})
-                               : scene.box(at + c.offset, {0.1f, 0.1f, 0.1f});
+    const Vec3 half(c.half, c.half, c.half);
+    IObject* body = c.isStatic ? scene.staticBox(at + c.offset, half) : scene.box(at + c.offset, half);
     // Moving across, not onto it: the line of the tick's motion misses it.
-    if (!c.isStatic) physicsNodeOf(body)->setVelocity({3.0f, 0.0f, 0.0f});
+    if (!c.isStatic) physicsNodeOf(body)->setVelocity({c.speed, 0.0f, 0.0f});
     IObject* mine = scene.pointBody(at, {0.0f, 0.0f, 0.0f});
     scene.responses().tick(c_tick);
     std::vector<HandledContact> hits;

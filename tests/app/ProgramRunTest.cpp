@@ -2201,11 +2201,7 @@ TEST_F(SampleLevelPlay, TheJeepsRestrictedExitKeepsTheDriverInWhileBothSidesAreW
 // in hand, looks down and fires it onto the ground before him. The allied
 // player, spawned 8 units further on and facing the same way, walks
 // backwards into it: it goes off under his foot, and he loses hit points.
-// Disabled until the mine is set off by a body passing over it and not only
-// by one that meets its point: the mine is a point, met only when a foot's
-// capsule holds it at a step, and in one of four runs the walker's feet
-// passed it by (the mine was laid where it should be).
-TEST_F(SampleLevelPlay, DISABLED_AMineLaidOnTheGroundGoesOffUnderTheEnemyWhoWalksIntoIt) {
+TEST_F(SampleLevelPlay, AMineLaidOnTheGroundGoesOffUnderTheEnemyWhoWalksIntoIt) {
   DedicatedServer server;
   ASSERT_TRUE(startFacingATarget(server, "520.1/10/508", 4));
   std::vector<ReportedObject> target = objectsOf(reportedObjects(server), "USSoldier");
@@ -2248,6 +2244,64 @@ TEST_F(SampleLevelPlay, DISABLED_AMineLaidOnTheGroundGoesOffUnderTheEnemyWhoWalk
   ASSERT_EQ(target.size(), 1u) << server.out();
   EXPECT_LT(target[0].hitPoints, 100.0f) << server.out();
   EXPECT_LT(target[0].z, 508.0f) << "he walked backwards";
+  leaveAndStop(server);
+}
+
+// The axis engineer, spawned facing the jeep's tail, looks steeply down and
+// lays his land mine on the ground just short of the tail, gets in and backs
+// the jeep over it: the blast wrecks it (its hit points made few in the test
+// copy). The wreck's driver's seat is
+// empty: its occupant is put out and his soldier destroyed with the seat, and
+// the player waits in a free camera to spawn again.
+TEST_F(SampleLevelPlay, AJeepWreckedUnderItsDriverLeavesTheDriversSeatEmpty) {
+  ASSERT_TRUE(repackSampleLevel(dir, [](const std::string& name, std::string text) {
+    if (name == "StaticObjects.con") {
+      text.replace(text.find("440/10/512"), 10, "449.2/10/527.7");
+      text.replace(text.find("440/10/500"), 10, "449.2/10/527.7");
+    }
+    if (name == "objects/Vehicles.con") text.replace(text.find("hitPoints 300"), 13, "hitPoints 5");
+    return text;
+  }));
+  DedicatedServer server;
+  ASSERT_TRUE(server.start(dir));
+  ASSERT_TRUE(joinAndSpawn(server, 1, 4));
+  auto axisJeep = [&](const std::vector<ReportedObject>& objects) {
+    for (const ReportedObject& object : objectsOf(objects, "Jeep"))
+      if (object.x < 512.0f) return std::optional<ReportedObject>(object);
+    return std::optional<ReportedObject>();
+  };
+  ASSERT_TRUE(stepUntil([&] { return axisJeep(reportedObjects(server)).has_value(); })) << server.out();
+  ASSERT_EQ(axisJeep(reportedObjects(server))->hitPoints, 5.0f) << server.out();
+
+  holdInput(pressed({{tes2::io::c_PIMenuSelect5, 1.0f}}), 1);
+  holdInput(tes2::io::PlayerInputState{}, 10);
+  holdInput(pressed({{tes2::io::c_PIMouseLookY, 1.0f}}), 30);
+  holdInput(pressed({{tes2::io::c_PIFire, 1.0f}}), 1);
+  holdInput(tes2::io::PlayerInputState{}, 10);
+  std::vector<ReportedObject> mines;
+  for (const ReportedObject& mine : objectsOf(reportedObjects(server), "LandmineProjectile"))
+    if (!mine.off) mines.push_back(mine);
+  ASSERT_EQ(mines.size(), 1u) << server.out();
+  EXPECT_LT(mines[0].y, 10.5f) << "on the ground";
+
+  holdInput(pressed({{tes2::io::c_PIUse, 1.0f}}), 1);
+  holdInput(tes2::io::PlayerInputState{}, 10);
+  ASSERT_TRUE(axisJeep(reportedObjects(server))->driven) << "the engineer is in the jeep\n" << server.out();
+
+  // Backwards over the mine, until the jeep is wrecked (at most 10 s).
+  for (int i = 0; i < 300; i += 10) {
+    const std::optional<ReportedObject> jeep = axisJeep(reportedObjects(server));
+    if (!jeep || jeep->hitPoints <= 0.0f) break;
+    holdInput(pressed({{tes2::io::c_PIThrottle, -1.0f}}), 10);
+  }
+  holdInput(tes2::io::PlayerInputState{}, 10);
+  const std::vector<ReportedObject> objects = reportedObjects(server);
+  const std::optional<ReportedObject> jeep = axisJeep(objects);
+  ASSERT_TRUE(jeep) << server.out();
+  EXPECT_LE(jeep->hitPoints, 0.0f) << server.out();
+  EXPECT_FALSE(jeep->driven) << server.out();
+  EXPECT_TRUE(objectsOf(objects, "GermanSoldier").empty()) << server.out();
+  EXPECT_EQ(objectsOf(objects, "MultiPlayerFreeCamera").size(), 1u) << server.out();
   leaveAndStop(server);
 }
 

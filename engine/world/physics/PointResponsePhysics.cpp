@@ -24,6 +24,16 @@ constexpr ClassId c_projectileTemplate = 38037;
 constexpr uint32_t c_noTerrainCollision = 1;
 constexpr int32_t c_passThroughMaterial = 90;
 constexpr int32_t c_waterMaterial = 1;
+// A moving body that stands on a point at rest (a mine on the ground) is
+// found along columns up from it, one at the point and four round it on a
+// plate of this radius, each up to the height of a walker's shin: a leg
+// passing over it within a step meets one of them.
+constexpr float c_plateRadius = 0.15f;
+constexpr float c_standReach = 0.5f;
+// The columns stop short of the point: a body it lies on does not stand on it.
+constexpr float c_restingClearance = 0.05f;
+constexpr float c_restSpeedSquared = 1e-6f;
+constexpr float c_movingSpeedSquared = 0.01f;
 
 }  // namespace
 
@@ -70,6 +80,7 @@ void PointResponsePhysics::respond(IObject* self, IObject* other, float dt, floa
   IPhysicsNode* otherRootNode = physicsNodeOf(otherRoot);
   Vec3 selfVelocity = selfNode ? selfNode->getVelocity() : Vec3();
   Vec3 otherVelocity = otherRootNode ? otherRootNode->getVelocity() : Vec3();
+  const bool atRest = selfVelocity.lengthSquared() < c_restSpeedSquared;
   Vec3 motion = (selfVelocity - otherVelocity) * dt;
   IObject* selfRoot = getRootParent(self);
   Vec3 position = self->getPosition();
@@ -77,15 +88,44 @@ void PointResponsePhysics::respond(IObject* self, IObject* other, float dt, floa
 
   Mat4 placed = other->getTransform();
   Vec3 past;
-  if (projectile && soldier && g_soldierPositionForShooter && g_soldierPositionForShooter(other, self, past))
+  // A point at rest was not aimed: what walks into it meets it where it is
+  // now, not where its owner saw it.
+  if (projectile && soldier && !atRest && g_soldierPositionForShooter && g_soldierPositionForShooter(other, self, past))
     placed.setRow(3, past, 1.0f);
   Vec3 normal, point;
   float slope = 0.0f, depth = 0.0f, distance = 0.0f;
   int32_t material = 0;  // faces of material 90 are passed through
-  if (!surface->intersectLine(false, placed, start, position - start, normal, point, slope, depth, distance, &material))
-    return;
+  bool found = surface->intersectLine(false, placed, start, position - start, normal, point, slope, depth, distance,
+                                      &material) &&
+               material != c_passThroughMaterial;
+  // Only a body moving over it sets it off: not the ground or a wall it was
+  // laid by, nor a vehicle standing still over it.
+  if (!found && atRest && otherRootNode && otherRootNode->isMobile() &&
+      otherVelocity.lengthSquared() > c_movingSpeedSquared) {
+    // Both ways along each column: a line meets only the faces it enters,
+    // and a hull may reach below the column's top or a foot below its foot.
+    const Vec3 low(0.0f, c_restingClearance, 0.0f);
+    const Vec3 rise(0.0f, c_standReach - c_restingClearance, 0.0f);
+    const Vec3 plate[] = {Vec3(), Vec3(c_plateRadius, 0.0f, 0.0f), Vec3(-c_plateRadius, 0.0f, 0.0f),
+                          Vec3(0.0f, 0.0f, c_plateRadius), Vec3(0.0f, 0.0f, -c_plateRadius)};
+    for (const Vec3& offset : plate) {
+      const Vec3 foot = position + offset + low;
+      for (const bool upwards : {true, false}) {
+        material = 0;
+        const Vec3 from = upwards ? foot : foot + rise;
+        if (surface->intersectLine(false, placed, from, upwards ? rise : -rise, normal, point, slope, depth, distance,
+                                   &material) &&
+            material != c_passThroughMaterial) {
+          found = true;
+          break;
+        }
+      }
+      if (found) break;
+    }
+  }
+  if (!found) return;
   float d2 = (point - position).lengthSquared();
-  if (d2 <= m_bestDistance || material == c_passThroughMaterial) return;
+  if (d2 <= m_bestDistance) return;
   Vec3 surfaceVelocity;
   if (otherRootNode) otherRootNode->getVelocityAtPoint(surfaceVelocity, point);
   record(other, point, d2, selfVelocity - surfaceVelocity, depth, normal, material);

@@ -160,6 +160,63 @@ TEST_F(BulletTest, AStillPointIsHitByABodyMovingOntoIt) {
   EXPECT_EQ(hits[0].contact.otherMaterial, 5);
 }
 
+// A moving body over a point at rest (a leg over a mine) meets it though it
+// does not move onto it within the tick: within the plate round the point and
+// the height of a shin, and only a body that can move.
+TEST(CollisionPassTest, AStillPointIsMetByAMovingBodyStandingOverIt) {
+  struct Case {
+    Vec3 offset;  // of the body's centre from the point
+    bool isStatic;
+    bool met;
+    float half = 0.1f;  // of the body's box
+    float speed = 3.0f;
+  };
+  const Case cases[] = {
+      {{0.0f, 0.3f, 0.0f}, false, true},     // straight above, the body's bottom at 0.2
+      {{0.0f, 0.3f, 0.2f}, false, true},     // just off the point, over the plate's edge
+      {{0.2f, 0.3f, 0.0f}, false, true},
+      {{0.0f, 0.3f, 0.4f}, false, false},    // beside the plate
+      {{0.0f, 0.75f, 0.0f}, false, false},   // above a shin's height
+      {{0.0f, 0.3f, 0.0f}, true, false},     // a static body (a wall it was laid by)
+      {{0.0f, -0.1f, 0.0f}, false, false},   // the body it lies on
+      {{0.0f, 0.7f, 0.0f}, false, true, 0.5f},  // a hull whose floor is low over it and reaches past the columns
+      {{0.0f, 0.7f, 0.0f}, false, false, 0.5f, 0.0f},  // the same hull standing still
+  };
+  for (const Case& c : cases) {
+    PhysicsScene scene;
+    const Vec3 at(0.0f, 1.0f, 0.0f);
+    const Vec3 half(c.half, c.half, c.half);
+    IObject* body = c.isStatic ? scene.staticBox(at + c.offset, half) : scene.box(at + c.offset, half);
+    // Moving across, not onto it: the line of the tick's motion misses it.
+    if (!c.isStatic) physicsNodeOf(body)->setVelocity({c.speed, 0.0f, 0.0f});
+    IObject* mine = scene.pointBody(at, {0.0f, 0.0f, 0.0f});
+    scene.responses().tick(c_tick);
+    std::vector<HandledContact> hits;
+    for (const HandledContact& h : handledContacts())
+      if (h.self == mine) hits.push_back(h);
+    EXPECT_EQ(hits.size(), c.met ? 1u : 0u) << c.offset.x << " " << c.offset.y << " " << c.offset.z;
+    if (!hits.empty()) {
+      EXPECT_EQ(hits[0].other, body);
+    }
+  }
+}
+
+// A point at rest was not aimed: a soldier meets it where he stands, not
+// where its owner saw him.
+TEST_F(BulletTest, AStillPointMeetsASoldierWhereHeStands) {
+  IObject* soldier = m_scene.box({0.0f, 1.3f, 0.0f}, {0.1f, 0.1f, 0.1f}, c_soldier);
+  physicsNodeOf(soldier)->setVelocity({3.0f, 0.0f, 0.0f});
+  IObject* mine = m_scene.pointBody({0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 0.0f});
+  g_soldierPositionForShooter = [](IObject*, IObject*, Vec3& out) {
+    out = Vec3(50.0f, 1.3f, 0.0f);
+    return true;
+  };
+  m_scene.responses().tick(c_tick);
+  g_soldierPositionForShooter = nullptr;
+  ASSERT_EQ(hitsOf(mine).size(), 1u);
+  EXPECT_EQ(hitsOf(mine)[0].other, soldier);
+}
+
 TEST_F(BulletTest, WaterCrossingIsRecordedWithMaterialOne) {
   m_scene.ground()->setWaterLevel(0.5f);
   IObject* bullet = m_scene.pointBody({0.0f, 0.0f, 0.0f}, {0.0f, -30.0f, 0.0f});

@@ -17,6 +17,7 @@
 #include "engine/world/physics/PointResponsePhysics.h"
 #include "engine/world/physics/ResponsePhysics.h"
 #include "engine/world/physics/ResponsePhysicsManager.h"
+#include "engine/world/physics/StaticPhysicsNode.h"
 
 namespace orka::tes2::world::test {
 
@@ -184,6 +185,21 @@ IObject* PhysicsScene::box(const Vec3& position, const Vec3& half, ClassId kind,
   object->setComponent(CIResponse, response);
   response->release();
   object->setFlags(OFMobile, 0);
+  m_responses->addResponse(object);
+  return object;
+}
+
+IObject* PhysicsScene::staticBox(const Vec3& position, const Vec3& half) {
+  auto* geometry = new BoxGeometry(half, BoxGeometry::corners(half), 5);
+  IObject* object = body(position, 38014, geometry->base());
+  IPhysicsNode* node = new StaticPhysicsNode();
+  node->setOwner(object);
+  object->setComponent(CIPhysicsNode, node);
+  node->release();
+  IResponsePhysics* response = new ResponsePhysics();
+  response->setOwner(object);
+  object->setComponent(CIResponse, response);
+  response->release();
   m_responses->addResponse(object);
   return object;
 }

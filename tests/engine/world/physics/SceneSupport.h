@@ -97,6 +97,8 @@ class PhysicsScene {
 
   // A gridded collidable root body with a mobile node and a full response.
   IObject* box(const Vec3& position, const Vec3& half, ClassId kind = 38014, float mass = 1.0f, int32_t material = 5);
+  // The same body standing still for good: a static node (not mobile).
+  IObject* staticBox(const Vec3& position, const Vec3& half);
   // A gridded root body with a point node and a point response (one probe).
   IObject* pointBody(const Vec3& position, const Vec3& velocity, ClassId kind = 38037);
   // Hangs a geometry on the object (for template-made parts).

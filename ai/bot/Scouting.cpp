@@ -118,24 +118,28 @@ BBScout::BBScout(int32_t id, uint8_t parameter, std::unique_ptr<BehaviourGenerat
   HandleTable* table = getHandleTable();
   if (!table) return;
   m_tableSerial = table->getSerial();
-  for (int32_t i = 0; i < m_records.size(); ++i) {
-    ScoutPoint* point = checkAllocation(new (std::nothrow) ScoutPoint(scoutPointAdapter()));
-    if (!point) continue;
-    const AIObjectHandle handle = table->add(point);
-    if (handle == c_noAIObjectHandle || handle == 0) {
-      delete point;
+  // A bot whose point could not be made keeps its row, without a point.
+  m_points.assign(size_t(std::max(m_records.size(), 0)), {c_noAIObjectHandle, nullptr});
+  for (auto& [handle, point] : m_points) {
+    auto* made = checkAllocation(new (std::nothrow) ScoutPoint(scoutPointAdapter()));
+    if (!made) continue;
+    const AIObjectHandle added = table->add(made);
+    if (added == c_noAIObjectHandle || added == 0) {
+      delete made;
       continue;
     }
-    m_points.push_back({handle, point});
+    handle = added;
+    point = made;
   }
 }
 
 BBScout::~BBScout() {
   HandleTable* table = getHandleTable();
   for (const auto& [handle, point] : m_points) {
+    if (!point) continue;
     // A table replaced since (the AI's reset) no longer holds the handle.
     if (table && table->getSerial() == m_tableSerial) table->release(handle);
-    delete static_cast<ScoutPoint*>(point);
+    delete point;
   }
 }
 

@@ -111,10 +111,25 @@ class BBPGotoWaypointInfantery final : public GotoWaypointGenerator {
   BotScript* buildPlan(Bot& bot) override;
 };
 
+// Walks or drives to the target and fires the healing weapon at it while it
+// is within reach and below 95 %; a bot healing itself only fires.
 class BBPMedicAssist final : public BehaviourGenerator {
  public:
   static constexpr const char* c_name = "BBPMedicAssist";
-  using BehaviourGenerator::BehaviourGenerator;
+  explicit BBPMedicAssist(int32_t behaviourId);
+  // Stores both for the bot and makes it ready.
+  void setTarget(AIObjectHandle target, int32_t weaponIndex, int32_t botIndex);
+  AIObjectHandle getTarget(int32_t botIndex) const;
+  int32_t getPreferredWeapon(int32_t botIndex) const;
+  BotScript* buildPlan(Bot& bot) override;
+  // Null goes back to the program's.
+  void setScene(IMedicScene* scene) { m_scene = scene; }
+
+ private:
+  IMedicScene& scene() { return m_scene ? *m_scene : programMedicScene(); }
+  IMedicScene* m_scene = nullptr;
+  PerBotArray<AIObjectHandle> m_targets;
+  PerBotArray<int32_t> m_weapons;
 };
 
 // The idle generators keep the controls at rest; the idle part asks each
@@ -158,16 +173,36 @@ class BBPIdleInfantery final : public IdleGenerator {
   BotScript* buildPlan(Bot& bot) override;
 };
 
-class BBPScout final : public BehaviourGenerator {
+// Turns a vehicle (or only its view, within the mount's reach) towards the
+// scout part's direction, looks there and senses.
+class BBPScout : public BehaviourGenerator {
  public:
   static constexpr const char* c_name = "BBPScout";
-  using BehaviourGenerator::BehaviourGenerator;
+  explicit BBPScout(int32_t behaviourId);
+  // Stores the direction of unit length (zero when nearly none) and makes the bot ready.
+  void setLookDirection(const tes2::Vec3& direction, int32_t botIndex);
+  // Zero outside the array.
+  tes2::Vec3 getLookDirection(int32_t botIndex) const;
+  BotScript* buildPlan(Bot& bot) override;
+  // Null goes back to the program's.
+  void setScene(IScoutScene* scene) { m_scene = scene; }
+
+ protected:
+  IScoutScene& scene() { return m_scene ? *m_scene : programScoutScene(); }
+  // The running plan when it is this behaviour's look along nearly the same direction.
+  BotScript* keptPlan(Bot& bot) const;
+
+ private:
+  IScoutScene* m_scene = nullptr;
+  PerBotArray<tes2::Vec3> m_directions;
 };
 
-class BBPScoutInfantery final : public BehaviourGenerator {
+// A soldier stands up, looks and senses, then takes a pose by the danger around him.
+class BBPScoutInfantery final : public BBPScout {
  public:
   static constexpr const char* c_name = "BBPScoutInfantery";
-  using BehaviourGenerator::BehaviourGenerator;
+  using BBPScout::BBPScout;
+  BotScript* buildPlan(Bot& bot) override;
 };
 
 // Guns on the map plane (tanks, cars, fixed and mounted guns): out of range

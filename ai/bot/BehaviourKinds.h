@@ -3,6 +3,7 @@
 // its factory gives it; the utility itself comes with the behaviours' own logic.
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "ai/bot/AIWorld.h"
@@ -10,6 +11,7 @@
 #include "ai/bot/BehaviourBases.h"
 #include "ai/bot/FireBehaviour.h"
 #include "ai/bot/PotentialObstacles.h"
+#include "ai/bot/ScoutMedicScenes.h"
 #include "ai/bot/TakeCover.h"
 #include "ai/bot/VehicleChange.h"
 
@@ -106,11 +108,50 @@ class BBMoveTo : public BehaviourPart {
   float updateUtility(Bot& bot, bool active, float weight) override;
 };
 
+// Looks around: scores eight sectors by what the bot knows or suspects there
+// and how long it has not looked that way, and has the generator turn the
+// view (and a vehicle) towards the best. Each bot has a scout point, an AI
+// object placed where it looks, under the part's per-bot handle.
 class BBScout : public BehaviourPart {
  public:
   BBScout(int32_t id, uint8_t parameter, std::unique_ptr<BehaviourGenerator> generator, KindList kindList,
-      const UtilityCurve* curve, const float* modifiers)
-      : BehaviourPart(id, parameter, std::move(generator), std::move(kindList), curve, modifiers) {}
+      const UtilityCurve* curve, const float* modifiers);
+  ~BBScout() override;
+  float updateUtility(Bot& bot, bool active, float weight) override;
+  // As the base (latched 0.0001); the scout points stay.
+  void resetForBot(Bot& bot) override;
+
+  // The sector of 0..3 and of 4..7 of an offset (0 +z, 1 -z, 2 +x, 3 -x,
+  // 4 +x+z, 5 -x-z, 6 +x-z, 7 -x+z).
+  static int32_t firstSectorOf(const tes2::Vec3& d);
+  static int32_t secondSectorOf(const tes2::Vec3& d);
+  // The bot's view direction that covers the sector.
+  static int32_t viewDirectionOf(int32_t sector);
+  // The sector's base vector, which turned by up gives its direction.
+  static tes2::Vec3 sectorBase(int32_t sector);
+
+  // c_noAIObjectHandle for a bot without one.
+  AIObjectHandle getScoutPoint(const Bot& bot) const;
+  int32_t getPreviousSector(const Bot& bot) const;
+  // Null goes back to the program's.
+  void setScene(IScoutScene* scene) { m_scene = scene; }
+
+ private:
+  struct BotRecord {
+    float lastTime = 0.0f;
+    float accumulated = 0.0f;
+    int32_t previous = -1;
+  };
+  IScoutScene& scene() { return m_scene ? *m_scene : programScoutScene(); }
+  float stop(Bot& bot, BotRecord& record);
+  AIObjectInformation* scoutPointOf(const Bot& bot) const;
+
+  IScoutScene* m_scene = nullptr;
+  PerBotArray<BotRecord> m_records;
+  // Per bot index: the scout point's handle and the point, which the part owns.
+  std::vector<std::pair<AIObjectHandle, AIObjectInformation*>> m_points;
+  uint64_t m_tableSerial = 0;
+  std::vector<ScoutRecord> m_list;
 };
 
 // The fire part of bots that fly: rates what the bot knows and, when its
@@ -265,11 +306,32 @@ class BBTakeCover3d : public BehaviourPart {
   CoverEvaluation m_last;
 };
 
+// Heals or repairs the friendly object near the bot (itself included) that
+// needs it most, with a healing weapon.
 class BBMedicAssist : public BehaviourPart {
  public:
   BBMedicAssist(int32_t id, uint8_t parameter, std::unique_ptr<BehaviourGenerator> generator, const UtilityCurve* curve,
       const float* modifiers)
-      : BehaviourPart(id, parameter, std::move(generator), {}, curve, modifiers) {}
+      : BehaviourPart(id, parameter, std::move(generator), {}, curve, modifiers) {
+    makeTargetSlots();
+  }
+  float updateUtility(Bot& bot, bool active, float weight) override;
+  // An armed object with a healing weapon.
+  bool isApplicable(const AIObjectAdapter* object) const override;
+  static bool hasHealingWeapon(const WeaponList& weapons);
+  // Healing weapons with more than one shot (or unlimited ammunition) count.
+  static bool isUsableHealer(const AIWeaponData* weapon);
+  AIObjectHandle getMedicTarget(const Bot& bot) const { return getTargetSlot(bot); }
+  // Null goes back to the program's.
+  void setScene(IMedicScene* scene) { m_scene = scene; }
+
+ private:
+  IMedicScene& scene() { return m_scene ? *m_scene : programMedicScene(); }
+  float recheck(Bot& bot);
+  float evaluate(Bot& bot, float weight);
+
+  IMedicScene* m_scene = nullptr;
+  std::vector<AIObjectHandle> m_candidates;
 };
 
 // The fallback: its utility is its weight; its plan keeps the controls at rest.

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Makes the sample mod's HUD pictures with ImageMagick into the menu texture
 # folder: the minimap's frame, dots, rings and calls, the team flags and
-# control-point flags the mod's soldier templates name, the sonar and the nine
-# objective states. White parts are tinted by the HUD; the team pictures carry
-# their own colours. The build runs it; the output depends on nothing but
-# this script.
+# control-point flags the mod's soldier templates name, the sonar, the nine
+# objective states and the scope's view. White parts are tinted by the HUD;
+# the team pictures and the scope carry their own colours. The build runs it;
+# the output depends on nothing but this script.
 # Usage: scripts/make-hud-pictures.sh FOLDER   (FOLDER gets Menu/Texture/...)
 set -euo pipefail
 root=$1
@@ -89,3 +89,10 @@ for percent in 000 012 025 037 050 062 075 087 100; do
   args+=(-fill none -stroke white -strokewidth 2 -draw "circle 15.5,15.5 15.5,1")
   dds "$tex/Minimap/Objectives/Objective$percent.dds" "${args[@]}"
 done
+
+# The scope's view over the whole 4:3 screen: black with a clear window and a
+# thin black cross through it. The square picture is stretched to the screen,
+# so the window is drawn as the ellipse that comes out round there. No
+# smoothing, so the window's edge is clear or black.
+tga "$tex/sniper.tga" -size 512x512 xc:black +antialias -fill white -draw "ellipse 255.5,255.5 180,240 0,360" \
+  -transparent white -stroke black -strokewidth 2 -draw "line 255.5,15 255.5,496" -draw "line 75,255.5 436,255.5"

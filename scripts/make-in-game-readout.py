@@ -2,8 +2,9 @@
 """Rewrites the sample mod's in-game menu text with a read-out of every datum
 the in-game pages register: one group a page, shown while the page's own
 switch is on, its values as texts in columns and its lists as list boxes,
-each group in a place of its own. The chat lines, the map path and the rest
-of the text are kept.
+each group in a place of its own, over the weapon's scope picture while its
+scope is in use. The chat lines, the map path and the rest of the text are
+kept.
 
 Usage: make-in-game-readout.py NAMES MENUBUILD TEXT
   NAMES      registry paths, one a line (the in-game menu content test writes
@@ -47,6 +48,17 @@ KEEP_CLEAR = {"the minimap": (620, 30, 795, 205), "the chat lines": (20, 400, 52
 # the vehicle's in a vehicle; every other play-time pair may show together.
 FULL_SCREEN = {"ChangeTeam", "Debriefing", "Scoreboard"}
 NEVER_TOGETHER = {frozenset(("Weapon", "Vehicle"))}
+# The scope: while the cross-hair's scope index is not 0, the weapon's scope
+# picture over the whole screen, beneath every read-out. The picture is named
+# again each frame it shows (the system keeps pictures by name; the sum of 1
+# and 0 asks for it and cannot be cleared), so a weapon with another scope
+# picture shows its own.
+SCOPE = ("CrossHair/ScopeIndex", "CrossHair/ScopeIcon")
+SCOPE_NODE = ('NameNode { name "Hud/Scope" "Next node" CullNode { "Data" extern Data "%s" "Next node" '
+              'TransformNode { "X" 0 "Y" 0 "Width" 800 "Height" 600 "Transformed node" KsVariablePictureNode { '
+              '"picture str" extern Data "%s" "redraw" AddData { "Data 1" FloatData { "Value <do not edit>" 1 } '
+              '"Data 2" FloatData { "Value <do not edit>" 0 } } '
+              '} } } }\n' % SCOPE)
 NAME = re.compile(r"[A-Za-z0-9_/]+")
 
 LIST_BOX = """KsNewListBoxNode {
@@ -167,12 +179,17 @@ def main():
     chain = "none"
     for group in reversed(shown):
         chain = 'SplitNode { "Split node" @"Hud/%s" "Next node" %s }' % (group[0], chain)
+    scope = all(path in names for path in SCOPE)
+    if scope:
+        chain = 'SplitNode { "Split node" @"Hud/Scope" "Next node" %s }' % chain
     out += '\nNameNode { name "InGameHud" "Next node" %s }\n' % chain
     for group, switch, _, (x, y), columns in shown:
         width, height = size(members[group], columns)
         out += ('\nNameNode { name "Hud/%s" "Next node" CullNode { "Data" extern Data "%s" "Next node" '
                 'TransformNode { "X" %d "Y" %d "Width" %d "Height" %d "Transformed node" %s } } }\n'
                 % (group, switch, x, y, width, height, readout(members[group], columns)))
+    if scope:
+        out += "\n" + SCOPE_NODE
 
     try:
         with tempfile.TemporaryDirectory() as folder:

@@ -1,10 +1,12 @@
 // A player who joined the dedicated server on the sample level and spawned
 // (label "run", the program on a virtual display): he is back in after his
-// server restarts, and his rifle's scope narrows the view he is drawn from
-// and widens it again.
+// server restarts, and his rifle's scope narrows the view he is drawn from,
+// shows its picture round it, and takes both back again.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -152,6 +154,21 @@ View viewOf(const std::string& views, const std::string& label) {
   return view;
 }
 
+// The share of the shot's pixels between `from` and `to` pixels from its
+// centre that are black or nearly so; 1 for a shot with none there.
+double darkShare(const Image& shot, double from, double to) {
+  int all = 0, dark = 0;
+  for (int y = 0; y < shot.height; ++y)
+    for (int x = 0; x < shot.width; ++x) {
+      const double distance = std::hypot(x + 0.5 - shot.width / 2.0, y + 0.5 - shot.height / 2.0);
+      if (distance < from || distance >= to) continue;
+      const uint8_t* pixel = &shot.rgb[(size_t(y) * size_t(shot.width) + size_t(x)) * 3];
+      ++all;
+      dark += std::max({pixel[0], pixel[1], pixel[2]}) <= 24 ? 1 : 0;
+    }
+  return all ? double(dark) / all : 1.0;
+}
+
 // The spawned player's rifle (its alternate fire zooms to 0.35 through the
 // scope): a right-click narrows the view he is drawn from to the rifle's
 // field of view and the HUD shows the scope; a second one takes both back.
@@ -188,8 +205,8 @@ TEST(WeaponView, TheRiflesScopeNarrowsThePlayersViewToItsFieldOfViewAndASecondCl
           "&& return 0; sleep 0.5; i=$((i + 1)); done; return 1; }\n"
           "alt() { xdotool mousedown 3; sleep 0.25; xdotool mouseup 3; }\n"
           "settle; look before\n"
-          "alt; scoped 1; step zoomed; settle; look zoomed\n"
-          "alt; scoped 0; step unzoomed; settle; look unzoomed\n"
+          "alt; scoped 1; step zoomed; settle; look zoomed; sh shot.sh zoomed.ppm\n"
+          "alt; scoped 0; step unzoomed; settle; look unzoomed; sh shot.sh unzoomed.ppm\n"
           STOP_GAME_LINES);
   const int driveStatus = runDriveScriptOnXvfb(clientDir);
   const int status = server.stop();
@@ -211,6 +228,19 @@ TEST(WeaponView, TheRiflesScopeNarrowsThePlayersViewToItsFieldOfViewAndASecondCl
   EXPECT_EQ(zoomed.scope, 1) << views;
   EXPECT_NEAR(unzoomed.fov, before.fov, 0.001f) << views;
   EXPECT_EQ(unzoomed.scope, 0) << views;
+
+  // The scope's picture while zoomed: black all round its window (a circle of
+  // 281 pixels about the window's centre; the minimap and the HUD's texts
+  // stay over it), the scene inside it; unzoomed the scene is seen out to the
+  // edges.
+  const Image zoomedShot = readPpm(clientDir.at("zoomed.ppm")), unzoomedShot = readPpm(clientDir.at("unzoomed.ppm"));
+  ASSERT_EQ(zoomedShot.width, 800);
+  ASSERT_EQ(unzoomedShot.width, 800);
+  const double zoomedOutside = darkShare(zoomedShot, 300, 1000), unzoomedOutside = darkShare(unzoomedShot, 300, 1000);
+  const double zoomedInside = darkShare(zoomedShot, 0, 260);
+  EXPECT_GT(zoomedOutside, 0.75) << zoomedOutside;
+  EXPECT_LT(zoomedInside, 0.25) << zoomedInside;
+  EXPECT_LT(unzoomedOutside, 0.25) << unzoomedOutside;
 }
 
 }  // namespace

@@ -76,6 +76,8 @@ TEST_F(HudPictures, WhatTheHudLoadsIsThereAtItsSize) {
       {"Minimap/Objectives/Objective075.dds", 32},
       {"Minimap/Objectives/Objective087.dds", 32},
       {"Minimap/Objectives/Objective100.dds", 32},
+      // The firearms' default scope picture.
+      {"sniper.tga", 512},
   };
   for (const auto& p : pictures) EXPECT_EQ(size(p.name), std::make_pair(p.side, p.side)) << p.name;
 }

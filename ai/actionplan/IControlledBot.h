@@ -169,6 +169,10 @@ class IControlledBot {
   virtual float getBoxHeight() { return 0.0f; }
   // The first point of the bot's path on the map plane; false for none.
   virtual bool getFirstPathPoint(tes2::Vec2& /*point*/) { return false; }
+  // The active path, when it was asked for towards goal and its search has
+  // failed, is asked for again; at the lowest detail nothing else would ask.
+  // True when a new search was started.
+  virtual bool renewPath(const tes2::Vec3& /*goal*/) { return false; }
   // The AI step's length in seconds.
   virtual float getTimeStep() { return 0.0f; }
   // The bot senses its surroundings at its next update.

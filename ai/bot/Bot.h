@@ -594,6 +594,7 @@ class Bot : public IBot, public IControlledBot, public IControlledVehicle {
   MobileValues getMobileValues() override;
   ILodGround* getLodGround() override;
   bool getFirstPathPoint(tes2::Vec2& point) override;
+  bool renewPath(const tes2::Vec3& goal) override;
   float getTimeStep() override;
   // The sense delay: 0 asks for sensing at the bot's next update (the scout
   // part sets it to 1 once it has taken note).
@@ -685,6 +686,10 @@ class Bot : public IBot, public IControlledBot, public IControlledVehicle {
   BotPaths m_paths;
   PotentialObstacles m_obstacles;
   float m_botRadius = -1.0f;
+  // When a failed path was last asked for again (AI clock); -1 never. Not
+  // more often than once a second.
+  static constexpr float c_pathRenewInterval = 1.0f;
+  float m_pathRenewedAt = -1.0f;
   // --- end of paths ---
 
  public:

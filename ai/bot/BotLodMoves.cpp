@@ -79,6 +79,18 @@ bool Bot::getFirstPathPoint(tes2::Vec2& point) {
   return true;
 }
 
+bool Bot::renewPath(const tes2::Vec3& goal) {
+  const int32_t kind = m_paths.getActiveCache();
+  const PathCache& path = m_paths.active();
+  // Only the path this goal asked for: a reset cache keeps an old goal.
+  if (path.state != PCSNone || kind == PCAvoid || path.goalX != goal.x || path.goalZ != goal.z) return false;
+  // A search that fails again from the same place is not run every frame.
+  const float now = AIClock::nowOrZero();
+  if (m_pathRenewedAt >= 0.0f && now >= m_pathRenewedAt && now - m_pathRenewedAt < c_pathRenewInterval) return false;
+  m_pathRenewedAt = now;
+  return requestPath(goal, kind, path.goalRadius);
+}
+
 float Bot::getTimeStep() {
   AIClock* clock = AIClock::instance();
   return clock ? clock->frameTime() : 0.0f;

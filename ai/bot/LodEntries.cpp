@@ -146,6 +146,9 @@ bool lightMove(BAPControlEntry& entry, BAPStatement& statement, IBot& bot, bool&
   body->followPath();
   tes2::Vec2 point;
   if (!body->getFirstPathPoint(point)) {
+    // A path whose search failed has no point, and only a new request gives
+    // it one: the levels above end the move and plan anew, this one waits.
+    if (dynamic_cast<BAPAMoveToFinding*>(action)) body->renewPath(action->getGoal());
     ok = true;
     return true;
   }

@@ -2992,14 +2992,12 @@ TEST(ProgramRun, RunShCooperativeServerFillsBothTeamsWithBotsThatSpawn) {
   for (int team : {1, 2})
     EXPECT_NE(xpathOf(file, "count(" + botsOf(team) + "[*[@name='kills'] > 0])"), "0") << "team " << team << "\n"
                                                                                          << text;
-  // Taking: the Quay taken by a bot comes in some rounds only, so it is shown,
-  // not yet required. A bot at light detail whose move has used up the points
-  // of its path before the path's end stands still there for the rest of the
-  // round (no new search is made), so few bots ordered to the Quay reach it.
-  std::printf("the Quay taken by bots: %s times\n",
-              xpathOf(file, "count(//*[local-name()='event'][@name='scoreEvent'][*[@name='score_type']='Attack']"
-                            "[*[@name='player_id'] = " + bot + "/@playerid])")
-                  .c_str());
+  // Taking: a bot takes the Quay (the control point's Attack score event).
+  const std::string taken =
+      xpathOf(file, "count(//*[local-name()='event'][@name='scoreEvent'][*[@name='score_type']='Attack']"
+                    "[*[@name='player_id'] = " + bot + "/@playerid])");
+  std::printf("the Quay taken by bots: %s times\n", taken.c_str());
+  EXPECT_NE(taken, "0") << text;
   // Moving: a later event of the bot lies more than 20 units on the map plane
   // from where it first spawned.
   int moved = 0;

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 #include <memory>
+#include <vector>
 
 #include "ai/actionplan/BAPATrigger.h"
 #include "ai/actionplan/BAPConditions.h"
@@ -353,6 +355,28 @@ TEST_F(SeededPlans, LightSoldierMoveWalksThePathPastItsFirstPoint) {
   EXPECT_EQ(soldier.next, 2u);
   EXPECT_NEAR(soldier.x, 5.0f, 0.5f);
   EXPECT_NEAR(soldier.z, 5.0f, 0.5f);
+}
+
+// A path whose search failed has no point: the Light move stands and asks for
+// its path again (the levels above end the move and plan anew); a move that
+// searched no path has nothing to ask for.
+TEST_F(SeededPlans, LightMoveWithNoPathPointAsksForItsPathAgain) {
+  soldier.path.clear();
+  BAPAMoveToFinding finding(&soldier, {30, 0, 40}, 0, 0, no(), 0, 0, 0, true, 1.0f);
+  BAPAMoveToDirect direct(nullptr, {30, 0, 40}, 0, 0, no(), 0, 0, 0, false);
+  EntryMoveToLightSoldier soldierEntry;
+  EntryMoveToLight vehicleEntry;
+  const float x = soldier.x, z = soldier.z;
+  for (BAPControlEntry* entry : std::initializer_list<BAPControlEntry*>{&soldierEntry, &vehicleEntry}) {
+    bool ok = false, finished = true;
+    ASSERT_TRUE(entry->execute(finding, soldier, ok, finished));
+    EXPECT_TRUE(ok);
+    EXPECT_FALSE(finished);
+    ASSERT_TRUE(entry->execute(direct, soldier, ok, finished));
+  }
+  EXPECT_EQ(soldier.renewals, (std::vector<tes2::Vec3>{{30, 0, 40}, {30, 0, 40}}));
+  EXPECT_EQ(soldier.x, x);
+  EXPECT_EQ(soldier.z, z);
 }
 
 }  // namespace

@@ -248,6 +248,12 @@ class SoldierBot final : public PlanBot, public IControlledBot {
     return true;
   }
   float getTimeStep() override { return timeStep; }
+  // A failed path asked for again: the goal each time.
+  bool renewPath(const tes2::Vec3& goal) override {
+    renewals.push_back(goal);
+    return true;
+  }
+  std::vector<tes2::Vec3> renewals;
 };
 
 }  // namespace orka::ks::ai::test

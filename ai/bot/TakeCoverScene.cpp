@@ -246,13 +246,7 @@ class ProgramTakeCoverScene final : public ITakeCoverScene {
   }
 
   CoverOrderView order(Bot& bot, int32_t behaviourId) override {
-    CoverOrderView view;
-    view.active = bot.isScriptControlled() && bot.getScriptBehaviourId() == uint8_t(behaviourId);
-    if (!view.active) return view;
-    const std::vector<float>& weights = bot.getScriptWeights();
-    if (behaviourId >= 0 && size_t(behaviourId) < weights.size()) view.weight = weights[size_t(behaviourId)];
-    view.targets.assign(bot.getScriptTargets().begin(), bot.getScriptTargets().end());
-    return view;
+    return scriptOrderOf<CoverOrderView>(bot, behaviourId);
   }
 
   bool isOrderTarget(Bot& bot, AIObjectHandle handle, int32_t behaviourId) override {

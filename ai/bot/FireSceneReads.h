@@ -1,11 +1,12 @@
 #pragma once
 // What the program's fire scenes read of an AI object: one of its parts, one
 // of its template's plug-ins; null when it lacks it. And what they read of the
-// bot's script order.
+// bot's script order and of its approach grid.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "ai/actionplan/IControlledBot.h"
 #include "ai/bot/AIObjectAdapter.h"
 #include "ai/bot/AIObjectInformation.h"
 #include "ai/bot/AITemplates.h"
@@ -37,6 +38,21 @@ OrderView scriptOrderOf(const Bot& bot, int32_t behaviourId) {
   if (behaviourId >= 0 && size_t(behaviourId) < weights.size()) view.weight = weights[size_t(behaviourId)];
   view.targets.assign(bot.getScriptTargets().begin(), bot.getScriptTargets().end());
   return view;
+}
+
+// The first free point on the line in the bot's approach grid of the search
+// type; false without that grid.
+inline bool gridFirstFree(Bot& bot, int32_t searchType, const tes2::Vec2& from, const tes2::Vec2& to,
+                          tes2::Vec2& found) {
+  IApproachGrid* grid = bot.getApproachGrid(searchType);
+  return grid && grid->firstFreeToward(from, to, found);
+}
+
+// The last free point walking the line in that grid; false without the grid.
+inline bool gridWalkToBlocked(Bot& bot, int32_t searchType, const tes2::Vec2& from, const tes2::Vec2& to,
+                              tes2::Vec2& last) {
+  IApproachGrid* grid = bot.getApproachGrid(searchType);
+  return grid && grid->walkToward(from, to, last);
 }
 
 }  // namespace orka::ks::ai

@@ -107,8 +107,7 @@ class ProgramMedicScene final : public IMedicScene {
 
   bool findFreePositionOnLine(Bot& bot, int32_t searchType, const tes2::Vec2& from, const tes2::Vec2& to,
                               tes2::Vec2& found) override {
-    IApproachGrid* grid = bot.getApproachGrid(searchType);
-    return grid && grid->firstFreeToward(from, to, found);
+    return gridFirstFree(bot, searchType, from, to, found);
   }
 
   FireOrderView order(Bot& bot, int32_t behaviourId) override { return scriptOrderOf<FireOrderView>(bot, behaviourId); }

@@ -204,14 +204,12 @@ class ProgramTakeCoverScene final : public ITakeCoverScene {
 
   bool findFreePositionOnLine(Bot& bot, int32_t searchType, const tes2::Vec2& from, const tes2::Vec2& to,
                               tes2::Vec2& found) override {
-    IApproachGrid* grid = bot.getApproachGrid(searchType);
-    return grid && grid->firstFreeToward(from, to, found);
+    return gridFirstFree(bot, searchType, from, to, found);
   }
 
   bool walkToBlocked(Bot& bot, int32_t searchType, const tes2::Vec2& from, const tes2::Vec2& to,
                      tes2::Vec2& last) override {
-    IApproachGrid* grid = bot.getApproachGrid(searchType);
-    return grid && grid->walkToward(from, to, last);
+    return gridWalkToBlocked(bot, searchType, from, to, last);
   }
 
   bool isPositionFree(Bot& bot, int32_t searchType, const tes2::Vec2& point) override {

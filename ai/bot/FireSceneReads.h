@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ai/actionplan/IControlledBot.h"
+#include "ai/bot/AIEnumerations.h"
 #include "ai/bot/AIObjectAdapter.h"
 #include "ai/bot/AIObjectInformation.h"
 #include "ai/bot/AITemplates.h"
@@ -53,6 +54,21 @@ inline bool gridWalkToBlocked(Bot& bot, int32_t searchType, const tes2::Vec2& fr
                               tes2::Vec2& last) {
   IApproachGrid* grid = bot.getApproachGrid(searchType);
   return grid && grid->walkToward(from, to, last);
+}
+
+// What a target view takes of the object's health part and information (its
+// position and aim point are each scene's own), and the bot's record of it.
+template <class TargetView, class HealthPart, class Record>
+void readTargetBody(TargetView& target, const AIObjectInformation& information, const HealthPart& health,
+                    Record* record) {
+  target.strengthType = health.getStrengthType();
+  target.air = information.hasType(ITAir);
+  const auto box = health.getGeometryBox();
+  target.boxMin = box.min;
+  target.boxMax = box.max;
+  target.health = health.getRatio();
+  target.record = record;
+  target.adapter = information.getAIObject();
 }
 
 }  // namespace orka::ks::ai

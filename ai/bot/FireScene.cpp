@@ -145,15 +145,7 @@ class ProgramFireScene final : public IFireScene {
     return settings ? settings->getCombatStrengthWeight(type) : 0.0f;
   }
 
-  FireOrderView order(Bot& bot, int32_t behaviourId) override {
-    FireOrderView view;
-    view.active = bot.isScriptControlled() && bot.getScriptBehaviourId() == uint8_t(behaviourId);
-    if (!view.active) return view;
-    const std::vector<float>& weights = bot.getScriptWeights();
-    if (behaviourId >= 0 && size_t(behaviourId) < weights.size()) view.weight = weights[size_t(behaviourId)];
-    view.targets.assign(bot.getScriptTargets().begin(), bot.getScriptTargets().end());
-    return view;
-  }
+  FireOrderView order(Bot& bot, int32_t behaviourId) override { return scriptOrderOf<FireOrderView>(bot, behaviourId); }
 
   void addUtility(Bot& bot, float value) override { bot.addUtility(value); }
   void setTargetObject(Bot& bot, AIObjectHandle target) override { bot.setTarget(target); }

@@ -83,14 +83,7 @@ class ProgramInfantryFireScene final : public IInfantryFireScene {
     const auto* mobile = partOf<MobileInformationPart>(information, 2);
     target.position = mobile ? mobile->getCurrentPosition() : record->worldPoint;
     target.aimPoint = information->getTransform().transformPoint(record->localPoint);
-    target.strengthType = health->getStrengthType();
-    target.air = information->hasType(ITAir);
-    const tes2::BoundingBox box = health->getGeometryBox();
-    target.boxMin = box.min;
-    target.boxMax = box.max;
-    target.health = health->getRatio();
-    target.record = record;
-    target.adapter = information->getAIObject();
+    readTargetBody(target, *information, *health, record);
     const IBotManager* bots = IBotManager::instance();
     const Bot* driver = bots ? bots->botForObject(target.adapter) : nullptr;
     target.stateBot = driver && driver->getStateValue() >= 1.0f;
@@ -123,14 +116,12 @@ class ProgramInfantryFireScene final : public IInfantryFireScene {
 
   bool walkToBlocked(Bot& bot, int32_t searchType, const tes2::Vec2& from, const tes2::Vec2& to,
                      tes2::Vec2& last) override {
-    IApproachGrid* grid = bot.getApproachGrid(searchType);
-    return grid && grid->walkToward(from, to, last);
+    return gridWalkToBlocked(bot, searchType, from, to, last);
   }
 
   bool findFreePositionOnLine(Bot& bot, int32_t searchType, const tes2::Vec2& from, const tes2::Vec2& to,
                               tes2::Vec2& found) override {
-    IApproachGrid* grid = bot.getApproachGrid(searchType);
-    return grid && grid->firstFreeToward(from, to, found);
+    return gridFirstFree(bot, searchType, from, to, found);
   }
 
   bool isPositionFree(Bot& bot, int32_t searchType, const tes2::Vec2& point) override {

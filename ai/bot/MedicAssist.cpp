@@ -24,6 +24,7 @@
 #include "ai/bot/CheckAllocation.h"
 #include "ai/bot/CurveTables.h"
 #include "ai/bot/FireBehaviour.h"
+#include "ai/bot/FirePlanParts.h"
 #include "ai/bot/MovementPlans.h"
 #include "ai/bot/ObjectKindParts.h"
 
@@ -33,17 +34,16 @@ namespace {
 
 using tes2::Vec2;
 using tes2::Vec3;
+using fireplan::fireCompound;
+using fireplan::fireFlow;
+using fireplan::fireNode;
+using fireplan::fireNot;
 
 constexpr float c_medicHealedRatio = 0.95f;
 constexpr float c_medicDeepWater = 0.75f;
 constexpr float c_medicUprightCosine = 0.7071f;
 // A candidate at the bot's own place would divide by 0.
 constexpr float c_medicLeastDivisor = 1.0e-6f;
-
-template <class T, class... Args>
-T* medicNode(Args&&... args) {
-  return checkAllocation(new (std::nothrow) T(std::forward<Args>(args)...));
-}
 
 // The candidate's backward direction on the ground plane, unit length (zero
 // for an object standing on end).
@@ -58,45 +58,13 @@ Vec2 medicApproachBehind(const MedicCandidateView& target, float maxRange) {
   return {p.x, p.z};
 }
 
-BAPCondition* medicNot(BAPCondition* part) {
-  if (!part) return nullptr;
-  BAPConNot* result = medicNode<BAPConNot>(part);
-  if (!result) delete part;
-  return result;
-}
-
-template <class Compound>
-BAPCondition* medicCompound(std::initializer_list<BAPCondition*> parts) {
-  Compound* result = medicNode<Compound>();
-  for (BAPCondition* part : parts) {
-    if (!part) continue;
-    if (result)
-      result->addCondition(part);
-    else
-      delete part;
-  }
-  return result;
-}
-
-template <class Flow>
-Flow* medicFlow(Flow* made, std::initializer_list<BAPStatement*> children) {
-  for (BAPStatement* child : children) {
-    if (!child) continue;
-    if (made)
-      made->addStatement(child);
-    else
-      BotScript::destroy(nullptr, child);
-  }
-  return made;
-}
-
 BAPStatement* medicIf(BAPCondition* test, BAPStatement* then, BAPStatement* otherwise, int32_t id) {
   if (!test) {
     BotScript::destroy(nullptr, then);
     BotScript::destroy(nullptr, otherwise);
     return nullptr;
   }
-  BAPFlowCIf* result = medicNode<BAPFlowCIf>(test, then, otherwise, id, true);
+  BAPFlowCIf* result = fireNode<BAPFlowCIf>(test, then, otherwise, id, true);
   if (!result) {
     delete test;
     BotScript::destroy(nullptr, then);
@@ -111,7 +79,7 @@ BAPStatement* medicWhile(BAPCondition* test, BAPStatement* body, int32_t id) {
     BotScript::destroy(nullptr, body);
     return nullptr;
   }
-  BAPFlowCWhile* result = medicNode<BAPFlowCWhile>(test, body, id);
+  BAPFlowCWhile* result = fireNode<BAPFlowCWhile>(test, body, id);
   if (!result) {
     delete test;
     BotScript::destroy(nullptr, body);
@@ -122,12 +90,12 @@ BAPStatement* medicWhile(BAPCondition* test, BAPStatement* body, int32_t id) {
 // Pressed at once and held for as long as the statement runs.
 BAPStatement* medicPress(int32_t input, int32_t id) {
   const uint64_t mask = fireInputMask(input);
-  return medicNode<BAPATrigger>(input, condition<BAPConTrue>(), condition<BAPConFalse>(), lowMask(mask),
+  return fireNode<BAPATrigger>(input, condition<BAPConTrue>(), condition<BAPConFalse>(), lowMask(mask),
                                 highMask(mask), id);
 }
 
 BAPStatement* medicLookAt(Bot& bot, AIObjectHandle target, uint64_t mask, int32_t id) {
-  return medicNode<BAPALookAtObject>(&bot, target, 5, condition<BAPConFalse>(), lowMask(mask), highMask(mask), id);
+  return fireNode<BAPALookAtObject>(&bot, target, 5, condition<BAPConFalse>(), lowMask(mask), highMask(mask), id);
 }
 
 }  // namespace
@@ -322,30 +290,30 @@ BotScript* BBPMedicAssist::buildPlan(Bot& bot) {
   if (countValue) countValue->count = 2;
   // The magazine still holds more than two rounds.
   const auto loaded = [&]() -> BAPCondition* {
-    return medicNot(medicNode<BAPConWeaponMagAmmo>(weaponValue, countValue, false));
+    return fireNot(fireNode<BAPConWeaponMagAmmo>(weaponValue, countValue, false));
   };
 
-  auto* serial = medicNode<BAPFlowCSerial>(id);
+  auto* serial = fireNode<BAPFlowCSerial>(id);
   if (!serial) return nullptr;
   const int32_t activate = weaponTemplate.weaponActivate;
-  auto* reset = medicNode<BAPAResetControls>(true, false, true, id);
+  auto* reset = fireNode<BAPAResetControls>(true, false, true, id);
   if (activate == c_noPlayerInput) {
-    medicFlow(serial, {reset});
+    fireFlow(serial, {reset});
   } else {
-    medicFlow(serial, {medicFlow(medicNode<BAPFlowCParallel>(id), {reset, medicPress(activate, id)})});
+    fireFlow(serial, {fireFlow(fireNode<BAPFlowCParallel>(id), {reset, medicPress(activate, id)})});
   }
 
   bool flag = false;
   const int32_t fire = weaponTemplate.weaponFire;
   if (target == own.handle) {
-    medicFlow(serial, {medicWhile(medicNode<BAPConObjectHealth>(target, c_medicHealedRatio),
+    fireFlow(serial, {medicWhile(fireNode<BAPConObjectHealth>(target, c_medicHealedRatio),
                                   medicIf(loaded(), medicPress(fire, id), nullptr, id), id)});
   } else {
     const float approach = 0.9f * weaponTemplate.maxRange + healed.radius;
     const auto arrival = [&]() -> std::unique_ptr<BAPCondition> {
       return std::unique_ptr<BAPCondition>(
-          medicCompound<BAPConOr>({medicNot(medicNode<BAPConObjectExists>(target)),
-                                   medicNode<BAPConObjectDistance>(target, approach, false, false)}));
+          fireCompound<BAPConOr>({fireNot(fireNode<BAPConObjectExists>(target)),
+                                   fireNode<BAPConObjectDistance>(target, approach, false, false)}));
     };
     const uint64_t drive = own.masks.drive;
     BAPStatement* move = nullptr;
@@ -353,26 +321,26 @@ BotScript* BBPMedicAssist::buildPlan(Bot& bot) {
       Vec2 found;
       const Vec2 at{healed.position.x, healed.position.z};
       if (world.findFreePositionOnLine(bot, own.searchType, at, medicApproachBehind(healed, weaponTemplate.maxRange), found))
-        move = medicNode<BAPAMoveToFinding>(&bot, Vec3{found.x, 0.0f, found.y}, own.maxSpeed, own.maxSpeed, arrival(),
+        move = fireNode<BAPAMoveToFinding>(&bot, Vec3{found.x, 0.0f, found.y}, own.maxSpeed, own.maxSpeed, arrival(),
                                             lowMask(drive), highMask(drive), id, true, 0.0f);
     } else {
-      move = medicNode<BAPAMoveToObjectFinding>(&bot, target, approach, own.maxSpeed, own.maxSpeed, arrival(),
+      move = fireNode<BAPAMoveToObjectFinding>(&bot, target, approach, own.maxSpeed, own.maxSpeed, arrival(),
                                                 lowMask(drive), highMask(drive), id, true,
                                                 condition<BAPConObjectMoved>(target, approach * 0.5f), 0.0f);
     }
     const uint64_t look = own.masks.look;
     BAPCondition* healing =
-        medicCompound<BAPConAnd>({medicNode<BAPConObjectExists>(target), medicNode<BAPConObjectHealth>(target, c_medicHealedRatio),
-                                  medicNode<BAPConObjectDistance>(target, approach, false, false)});
+        fireCompound<BAPConAnd>({fireNode<BAPConObjectExists>(target), fireNode<BAPConObjectHealth>(target, c_medicHealedRatio),
+                                  fireNode<BAPConObjectDistance>(target, approach, false, false)});
     BAPStatement* treat = medicIf(
         loaded(),
-        medicFlow(medicNode<BAPFlowCParallel>(id), {medicLookAt(bot, target, look, id), medicPress(fire, id)}),
+        fireFlow(fireNode<BAPFlowCParallel>(id), {medicLookAt(bot, target, look, id), medicPress(fire, id)}),
         medicLookAt(bot, target, look, id), id);
-    medicFlow(serial, {move, medicNode<BAPAResetControls>(true, true, true, id), medicWhile(healing, treat, id)});
+    fireFlow(serial, {move, fireNode<BAPAResetControls>(true, true, true, id), medicWhile(healing, treat, id)});
     flag = !healed.occupied;
   }
 
-  auto* root = medicNode<BAPInfoWrapperTarget>(target, flag, false, weaponIndex, -1, serial, id);
+  auto* root = fireNode<BAPInfoWrapperTarget>(target, flag, false, weaponIndex, -1, serial, id);
   if (!root) {
     BotScript::destroy(nullptr, serial);
     return nullptr;

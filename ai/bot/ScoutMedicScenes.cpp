@@ -107,19 +107,10 @@ class ProgramMedicScene final : public IMedicScene {
 
   bool findFreePositionOnLine(Bot& bot, int32_t searchType, const tes2::Vec2& from, const tes2::Vec2& to,
                               tes2::Vec2& found) override {
-    IApproachGrid* grid = bot.getApproachGrid(searchType);
-    return grid && grid->firstFreeToward(from, to, found);
+    return gridFirstFree(bot, searchType, from, to, found);
   }
 
-  FireOrderView order(Bot& bot, int32_t behaviourId) override {
-    FireOrderView view;
-    view.active = bot.isScriptControlled() && bot.getScriptBehaviourId() == uint8_t(behaviourId);
-    if (!view.active) return view;
-    const std::vector<float>& weights = bot.getScriptWeights();
-    if (behaviourId >= 0 && size_t(behaviourId) < weights.size()) view.weight = weights[size_t(behaviourId)];
-    view.targets.assign(bot.getScriptTargets().begin(), bot.getScriptTargets().end());
-    return view;
-  }
+  FireOrderView order(Bot& bot, int32_t behaviourId) override { return scriptOrderOf<FireOrderView>(bot, behaviourId); }
 
   void refreshWeapons(Bot& bot) override {
     const AIObjectInformation* information = resolveAIObject(bot.getEquipment());

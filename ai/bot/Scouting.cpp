@@ -23,11 +23,15 @@
 #include "ai/bot/Bot.h"
 #include "ai/bot/CheckAllocation.h"
 #include "ai/bot/CurveTables.h"
+#include "ai/bot/FirePlanParts.h"
 #include "ai/bot/MovementPlans.h"
 
 namespace orka::ks::ai {
 
 namespace {
+
+using fireplan::fireFlow;
+using fireplan::fireNode;
 
 using tes2::Vec3;
 
@@ -60,37 +64,20 @@ class ScoutPoint final : public AIObjectInformation {
   Vec3 position;
 };
 
-template <class T, class... Args>
-T* scoutNode(Args&&... args) {
-  return checkAllocation(new (std::nothrow) T(std::forward<Args>(args)...));
-}
-
-template <class Flow>
-Flow* scoutFlow(Flow* made, std::initializer_list<BAPStatement*> children) {
-  for (BAPStatement* child : children) {
-    if (!child) continue;
-    if (made)
-      made->addStatement(child);
-    else
-      BotScript::destroy(nullptr, child);
-  }
-  return made;
-}
-
 // Looks along the direction and senses once the view is within 10 degrees of it.
 BAPStatement* scoutLookGroup(const Vec3& direction, uint64_t lookMask, int32_t id) {
-  auto* look = scoutNode<BAPALook>(direction, 0, condition<BAPConFalse>(), lowMask(lookMask), highMask(lookMask), id);
+  auto* look = fireNode<BAPALook>(direction, 0, condition<BAPConFalse>(), lowMask(lookMask), highMask(lookMask), id);
   BAPStatement* sense = nullptr;
   if (look)
-    sense = scoutNode<BAPASense>(condition<BAPCConLookDeviation>(look, 10.0f * c_scoutDegree, true), condition<BAPConFalse>(),
+    sense = fireNode<BAPASense>(condition<BAPCConLookDeviation>(look, 10.0f * c_scoutDegree, true), condition<BAPConFalse>(),
                                  id);
-  return scoutFlow(scoutNode<BAPFlowCParallel>(id), {scoutNode<BAPICScout>(), look, sense});
+  return fireFlow(fireNode<BAPFlowCParallel>(id), {fireNode<BAPICScout>(), look, sense});
 }
 
 // The plan's root names the generator; null when the wrapper cannot be had.
 BotScript* scoutWrap(BehaviourGenerator& generator, const Vec3& direction, BAPStatement* body) {
   if (!body) return nullptr;
-  auto* root = scoutNode<BAPInfoWrapperDirection>(direction, body, generator.getBehaviourId());
+  auto* root = fireNode<BAPInfoWrapperDirection>(direction, body, generator.getBehaviourId());
   if (!root) {
     BotScript::destroy(nullptr, body);
     return nullptr;
@@ -385,10 +372,10 @@ BotScript* BBPScout::buildPlan(Bot& bot) {
     PlanDataObject* towards = makePlanValue(bot.getOwnedStatements());
     if (flag) flag->flag = true;
     if (towards) towards->point = direction;
-    BAPCondition* reachable = scoutNode<BAPConAimYawReachable>(c_noAIObjectHandle, flag, towards);
-    BAPStatement* turn = scoutNode<BAPATurn>(direction, 5.0f * c_scoutDegree, condition<BAPConFalse>(),
+    BAPCondition* reachable = fireNode<BAPConAimYawReachable>(c_noAIObjectHandle, flag, towards);
+    BAPStatement* turn = fireNode<BAPATurn>(direction, 5.0f * c_scoutDegree, condition<BAPConFalse>(),
                                              lowMask(own.driveMask), highMask(own.driveMask), id);
-    BAPFlowCIf* choice = reachable ? scoutNode<BAPFlowCIf>(reachable, looking, turn, id, true) : nullptr;
+    BAPFlowCIf* choice = reachable ? fireNode<BAPFlowCIf>(reachable, looking, turn, id, true) : nullptr;
     if (!choice) {
       delete reachable;
       BotScript::destroy(nullptr, looking);
@@ -397,7 +384,7 @@ BotScript* BBPScout::buildPlan(Bot& bot) {
     looking = choice;
   }
   BAPStatement* body =
-      scoutFlow(scoutNode<BAPFlowCParallel>(id), {scoutNode<BAPAResetControls>(true, false, false, id), looking});
+      fireFlow(fireNode<BAPFlowCParallel>(id), {fireNode<BAPAResetControls>(true, false, false, id), looking});
   return scoutWrap(*this, direction, body);
 }
 
@@ -418,10 +405,10 @@ BotScript* BBPScoutInfantery::buildPlan(Bot& bot) {
   BAPStatement* looking = scoutLookGroup(direction, own.lookMask, id);
   auto* parallel = static_cast<BAPFlowCParallel*>(looking);
   if (parallel)
-    scoutFlow(parallel, {scoutNode<BAPASoldierPose>(1, 3, threshold, 2, 0.0f, condition<BAPConTrue>(),
+    fireFlow(parallel, {fireNode<BAPASoldierPose>(1, 3, threshold, 2, 0.0f, condition<BAPConTrue>(),
                                                     condition<BAPConTrue>(), id)});
   BAPStatement* body =
-      scoutFlow(scoutNode<BAPFlowCSerial>(id), {scoutNode<BAPAResetControls>(true, false, true, id), looking});
+      fireFlow(fireNode<BAPFlowCSerial>(id), {fireNode<BAPAResetControls>(true, false, true, id), looking});
   return scoutWrap(*this, direction, body);
 }
 

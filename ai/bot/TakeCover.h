@@ -189,6 +189,10 @@ class CoverGeneratorBase : public BehaviourGenerator {
   // The running plan, kept when it is this generator's position wrapper and
   // its threat moved less than 1 (object) or 3 (position).
   BotScript* keptPlan(Bot& bot);
+  // False when no new plan is to be built: the generator is not ready for the
+  // bot (answer null, the handed plan dropped) or the running plan is kept
+  // (answer it). True, with the handed plan dropped, when one is to be built.
+  bool needsNewPlan(Bot& bot, BotScript*& answer);
 
  private:
   void store(Bot& bot, const tes2::Vec3& coverPoint, AIObjectHandle cover);

@@ -162,17 +162,24 @@ BotScript* CoverGeneratorBase::keptPlan(Bot& bot) {
   return (plan->position - getThreatPosition(index)).lengthSquared() < 9.0f ? bot.getBotScript() : nullptr;
 }
 
+bool CoverGeneratorBase::needsNewPlan(Bot& bot, BotScript*& answer) {
+  answer = nullptr;
+  if (!isReady(bot.getIndex())) {
+    dropHandedPlan(bot, *this);
+    return false;
+  }
+  answer = keptPlan(bot);
+  if (answer) return false;
+  dropHandedPlan(bot, *this);
+  return true;
+}
+
 // --- Ground vehicles ---
 
 BotScript* BBPTakeCover::buildPlan(Bot& bot) {
   const int32_t index = bot.getIndex();
   const int32_t id = getBehaviourId();
-  if (!isReady(index)) {
-    dropHandedPlan(bot, *this);
-    return nullptr;
-  }
-  if (BotScript* kept = keptPlan(bot)) return kept;
-  dropHandedPlan(bot, *this);
+  if (BotScript* answer = nullptr; !needsNewPlan(bot, answer)) return answer;
 
   ITakeCoverScene& world = scene();
   CoverOwnView own;
@@ -283,12 +290,7 @@ bool BBPTakeCoverInfantry::polygonApproach(Bot& bot, const CoverOwnView& own, co
 BotScript* BBPTakeCoverInfantry::buildPlan(Bot& bot) {
   const int32_t index = bot.getIndex();
   const int32_t id = getBehaviourId();
-  if (!isReady(index)) {
-    dropHandedPlan(bot, *this);
-    return nullptr;
-  }
-  if (BotScript* kept = keptPlan(bot)) return kept;
-  dropHandedPlan(bot, *this);
+  if (BotScript* answer = nullptr; !needsNewPlan(bot, answer)) return answer;
 
   ITakeCoverScene& world = scene();
   CoverOwnView own;

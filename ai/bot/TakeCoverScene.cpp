@@ -204,14 +204,12 @@ class ProgramTakeCoverScene final : public ITakeCoverScene {
 
   bool findFreePositionOnLine(Bot& bot, int32_t searchType, const tes2::Vec2& from, const tes2::Vec2& to,
                               tes2::Vec2& found) override {
-    IApproachGrid* grid = bot.getApproachGrid(searchType);
-    return grid && grid->firstFreeToward(from, to, found);
+    return gridFirstFree(bot, searchType, from, to, found);
   }
 
   bool walkToBlocked(Bot& bot, int32_t searchType, const tes2::Vec2& from, const tes2::Vec2& to,
                      tes2::Vec2& last) override {
-    IApproachGrid* grid = bot.getApproachGrid(searchType);
-    return grid && grid->walkToward(from, to, last);
+    return gridWalkToBlocked(bot, searchType, from, to, last);
   }
 
   bool isPositionFree(Bot& bot, int32_t searchType, const tes2::Vec2& point) override {
@@ -246,13 +244,7 @@ class ProgramTakeCoverScene final : public ITakeCoverScene {
   }
 
   CoverOrderView order(Bot& bot, int32_t behaviourId) override {
-    CoverOrderView view;
-    view.active = bot.isScriptControlled() && bot.getScriptBehaviourId() == uint8_t(behaviourId);
-    if (!view.active) return view;
-    const std::vector<float>& weights = bot.getScriptWeights();
-    if (behaviourId >= 0 && size_t(behaviourId) < weights.size()) view.weight = weights[size_t(behaviourId)];
-    view.targets.assign(bot.getScriptTargets().begin(), bot.getScriptTargets().end());
-    return view;
+    return scriptOrderOf<CoverOrderView>(bot, behaviourId);
   }
 
   bool isOrderTarget(Bot& bot, AIObjectHandle handle, int32_t behaviourId) override {

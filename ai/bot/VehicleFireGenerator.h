@@ -61,6 +61,10 @@ class VehicleFireGenerator : public FireGeneratorBase {
   IVehicleFireScene& scene() { return m_scene ? *m_scene : programVehicleFireScene(); }
   // The bot's plan and its owned values go; null.
   BotScript* dropPlan(Bot& bot);
+  // The start of every build: false without a ready generator (the plan
+  // dropped), the bot's own view or its target's; the bot's aim and fire
+  // controls reset once ready.
+  bool startBuild(Bot& bot, InfantryOwnView& own, InfantryTargetView& target);
   // The bot's running plan is this generator's target wrapper for the
   // target, built in the mode and with the too-close flag given.
   bool keepsPlan(Bot& bot, AIObjectHandle target, int32_t mode, bool tooClose) const;

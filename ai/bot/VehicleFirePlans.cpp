@@ -178,6 +178,17 @@ BotScript* VehicleFireGenerator::dropPlan(Bot& bot) {
   return nullptr;
 }
 
+bool VehicleFireGenerator::startBuild(Bot& bot, InfantryOwnView& own, InfantryTargetView& target) {
+  const int32_t index = bot.getIndex();
+  if (!isReady(index)) {
+    dropPlan(bot);
+    return false;
+  }
+  bot.resetControls(true, false, true);
+  IVehicleFireScene& world = scene();
+  return world.describeOwn(bot, own) && world.describeTarget(bot, getTarget(index), target);
+}
+
 bool VehicleFireGenerator::keepsPlan(Bot& bot, AIObjectHandle target, int32_t mode, bool tooClose) const {
   // The bot frees its plan itself before it asks for a new one, so a plan
   // handed here is one the bot still holds valid.
@@ -237,12 +248,10 @@ BotScript* BBPFireGuided::buildPlan(Bot& bot) { return buildGroundPlan(bot, true
 BotScript* VehicleFireGenerator::buildGroundPlan(Bot& bot, bool guided, bool found) {
   const int32_t index = bot.getIndex();
   const int32_t id = getBehaviourId();
-  if (!isReady(index)) return dropPlan(bot);
-  bot.resetControls(true, false, true);
-  IVehicleFireScene& world = scene();
   InfantryOwnView own;
   InfantryTargetView target;
-  if (!world.describeOwn(bot, own) || !world.describeTarget(bot, getTarget(index), target)) return nullptr;
+  if (!startBuild(bot, own, target)) return nullptr;
+  IVehicleFireScene& world = scene();
   const float distance = distance3(own.position, target.position);
   const int32_t weaponIndex =
       chooseWeapon(own.weapons, getPreferredWeapon(index), distance, target.strengthType, false, false);
@@ -333,12 +342,10 @@ Vec2 BBPFire2dDriver::retreatPoint(Bot& bot, int32_t searchType, const Vec2& veh
 BotScript* BBPFire2dDriver::buildPlan(Bot& bot) {
   const int32_t index = bot.getIndex();
   const int32_t id = getBehaviourId();
-  if (!isReady(index)) return dropPlan(bot);
-  bot.resetControls(true, false, true);
-  IVehicleFireScene& world = scene();
   InfantryOwnView own;
   InfantryTargetView target;
-  if (!world.describeOwn(bot, own) || !world.describeTarget(bot, getTarget(index), target)) return nullptr;
+  if (!startBuild(bot, own, target)) return nullptr;
+  IVehicleFireScene& world = scene();
   const float d = distance3(own.position, target.position);
   // The seat's weapons; a vehicle without an armed first seat gets no plan.
   AIObjectHandle seat = c_noAIObjectHandle;

@@ -66,14 +66,7 @@ class ProgramVehicleFireScene final : public IVehicleFireScene {
     target.position = mobile ? mobile->getCurrentPosition() : information->getPosition();
     target.aimPoint =
         record ? information->getTransform().transformPoint(record->localPoint) : information->getPosition();
-    target.strengthType = health->getStrengthType();
-    target.air = information->hasType(ITAir);
-    const tes2::BoundingBox box = health->getGeometryBox();
-    target.boxMin = box.min;
-    target.boxMax = box.max;
-    target.health = health->getRatio();
-    target.record = record;
-    target.adapter = information->getAIObject();
+    readTargetBody(target, *information, *health, record);
     return true;
   }
 

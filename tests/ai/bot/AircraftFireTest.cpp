@@ -244,19 +244,8 @@ class AircraftAttacks : public ::testing::Test {
     air.target.boxMax = {1, 1, 1};
     generator->setTarget(bot, 10, -1, false, false);
   }
-  ~AircraftAttacks() override {
-    BotScript::destroy(generator.get(), bot.getBotScript());
-    bot.setBotScript(nullptr);
-  }
-  // A build as the part runs it: the bot's plan is handed over and the answer installed.
-  BotScript* build() {
-    BotScript* plan = generator->buildPlan(bot);
-    if (plan != bot.getBotScript()) {
-      BotScript::destroy(generator.get(), bot.getBotScript());
-      bot.setBotScript(plan);
-    }
-    return plan;
-  }
+  ~AircraftAttacks() override { test::releasePlan(*generator, bot); }
+  BotScript* build() { return test::buildAsPart(*generator, bot); }
   std::vector<std::string> print(const BotScript* plan) { return test::printedLines(plan, bot); }
   BBPFire3d::Scene sceneNow() const { return {air.own, air.target, air.size}; }
 

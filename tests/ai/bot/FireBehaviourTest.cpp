@@ -362,19 +362,8 @@ class InfantryTactics : public ::testing::Test {
     scene.addTarget(10, {0, 0, 20});
     generator->setTarget(bot, 10, -1, false, false);
   }
-  ~InfantryTactics() override {
-    BotScript::destroy(generator.get(), bot.getBotScript());
-    bot.setBotScript(nullptr);
-  }
-  // A build as the part runs it: the bot's plan is handed over and the answer installed.
-  BotScript* build() {
-    BotScript* plan = generator->buildPlan(bot);
-    if (plan != bot.getBotScript()) {
-      BotScript::destroy(generator.get(), bot.getBotScript());
-      bot.setBotScript(plan);
-    }
-    return plan;
-  }
+  ~InfantryTactics() override { test::releasePlan(*generator, bot); }
+  BotScript* build() { return test::buildAsPart(*generator, bot); }
   InfantryFireTactic& tactic() { return *generator->getTactic(bot.getIndex()); }
 
   test::FakeClock clock;

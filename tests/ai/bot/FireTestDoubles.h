@@ -6,8 +6,10 @@
 #include <utility>
 #include <vector>
 
+#include "ai/actionplan/BotScript.h"
 #include "ai/bot/AITemplates.h"
 #include "ai/bot/AIWeaponObject.h"
+#include "ai/bot/Bot.h"
 #include "ai/bot/FireBehaviour.h"
 #include "engine/core/Vec.h"
 
@@ -112,5 +114,23 @@ class FakeFireScene final : public IFireScene {
   std::vector<std::pair<Vec2, Vec2>> blocked;
   bool seatOccupied = false;
 };
+
+// A build as the part runs it: the bot's plan is handed over and the answer installed.
+template <class Generator>
+BotScript* buildAsPart(Generator& generator, Bot& bot) {
+  BotScript* plan = generator.buildPlan(bot);
+  if (plan != bot.getBotScript()) {
+    BotScript::destroy(&generator, bot.getBotScript());
+    bot.setBotScript(plan);
+  }
+  return plan;
+}
+
+// The bot's plan freed as its generator would free it, and the bot left without one.
+template <class Generator>
+void releasePlan(Generator& generator, Bot& bot) {
+  BotScript::destroy(&generator, bot.getBotScript());
+  bot.setBotScript(nullptr);
+}
 
 }  // namespace orka::ks::ai::test

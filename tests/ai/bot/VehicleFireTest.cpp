@@ -315,15 +315,7 @@ class VehiclePlans : public ::testing::Test {
     owner = std::move(made);
     return generator;
   }
-  // A build as the part runs it: the bot's plan is handed over and the answer installed.
-  BotScript* build() {
-    BotScript* plan = owner->buildPlan(bot);
-    if (plan != bot.getBotScript()) {
-      BotScript::destroy(owner.get(), bot.getBotScript());
-      bot.setBotScript(plan);
-    }
-    return plan;
-  }
+  BotScript* build() { return test::buildAsPart(*owner, bot); }
   void release() {
     if (owner) BotScript::destroy(owner.get(), bot.getBotScript());
     bot.setBotScript(nullptr);

@@ -8,10 +8,12 @@
 #include <string>
 
 #include "ai/bot/AIConsole.h"
+#include "ai/bot/AIMain.h"
 #include "ai/bot/BehaviourRegistry.h"
 #include "ai/bot/Bot.h"
 #include "ai/bot/BotSettings.h"
 #include "ai/bot/IBotManager.h"
+#include "ai/bot/ShotTracker.h"
 #include "engine/core/Hook.h"
 #include "engine/core/LoadStat.h"
 #include "engine/core/StringUtil.h"
@@ -205,6 +207,10 @@ void writeRequestedHookReport() {
                                    static_cast<int>(bot->getLodLevel()), behaviour.empty() ? "-" : behaviour.c_str(),
                                    at.x, at.y, at.z);
       }
+  // The notes of shot impacts the bots were given.
+  if (ai::AIMain* ai = ai::getAIMain())
+    if (const ai::ShotTracker* shots = ai->getShotTracker())
+      text += tes2::formatString("State impactNotes %u\n", shots->getImpactNoteCount());
   // The game server's debug lines and the trees' sway clock.
   if (auto* server = dynamic_cast<GameServer*>(static_cast<tes2::world::IGame*>(tes2::world::g_game)))
     text += tes2::formatString("State debugLines %d\n", static_cast<int>(server->debugLines().count()));

@@ -214,6 +214,10 @@ void AIMain::objectDamaged(tes2::world::IObject* object, float /*damage*/, tes2:
   if (m_shotTracker) m_shotTracker->onWeaponDamage(object, weapon, attacker);
 }
 
+void AIMain::impactAt(tes2::world::IObject* projectile, const tes2::Vec3& point) {
+  if (m_shotTracker) m_shotTracker->reportImpact(point, projectile);
+}
+
 void AIMain::notifyGridChange(AIObjectAdapter* aiObject) {
   if (aiObject) aiObject->notifyGridChange();
 }

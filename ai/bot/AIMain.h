@@ -181,6 +181,8 @@ class AIMain : public AIClock, public tes2::world::IAIMain {
   // The server's damage routine: a weapon's damage reaches the tracker.
   void objectDamaged(tes2::world::IObject* object, float damage, tes2::world::IPlayer* attacker, int32_t weapon,
                      const tes2::Vec3& position) override;
+  // Where the server's projectile struck: the tracker tells the bots around.
+  void impactAt(tes2::world::IObject* projectile, const tes2::Vec3& point) override;
   // --- end of shot tracking ---
 
   // --- Debug views (AIDebugDrawMain.cpp). ---

@@ -33,6 +33,12 @@ bool mayThreaten(const ObstacleBody& body) {
   return !body.hasType(ITSoldier) && (body.mobile || body.hasType(ITNaval));
 }
 
+// A whole object stands on its own; a piece of a larger one (a secondary
+// under its primary) moves with it, and the whole is what the bot avoids.
+bool isIndependent(const ObstacleBody& body, AIObjectHandle handle) {
+  return body.primary == c_noAIObjectHandle || body.primary == handle;
+}
+
 // The room a vehicle keeps around what threatens it; nearby objects within
 // five times that of the threat become the bot's obstacles. The vehicles'
 // physics data offers no such distance, so every vehicle keeps 2, about a
@@ -175,7 +181,7 @@ float BBAvoid::updateUtility(Bot& bot, bool active, float factor) {
     for (AIObjectHandle handle : m_candidates) {
       ObstacleBody body;
       if (handle == self || handle == ignored || !world.describe(bot, handle, body)) continue;
-      if (!mayThreaten(body) || drivenFromOwn(body, self, own)) continue;
+      if (!mayThreaten(body) || !isIndependent(body, handle) || drivenFromOwn(body, self, own)) continue;
       const tes2::Vec3 p = avoidCentreOf(body) - ownCentre;
       const tes2::Vec3 v = body.velocity - own.velocity;
       tes2::Vec3 contact;

@@ -1,7 +1,7 @@
 // The shots the AI decides itself: a bot firing at a bot below full detail
 // launches no projectile; the draw books the hit with the bot manager (which
 // hands it to the server as damage), tells the target bot, leaves an impact
-// effect and warns the bots near the line of fire.
+// effect and tells the bots around of the impact and the line of fire.
 #include <memory>
 
 #include "ai/bot/AIObjectAdapter.h"
@@ -97,8 +97,10 @@ class BotShotOutcome final : public IShotOutcome {
   }
 
   void reportShot() override {
-    if (IAIShotListener* listener = IAIShotListener::instance())
-      listener->reportShot(m_shooterObject, m_targetPosition);
+    IAIShotListener* listener = IAIShotListener::instance();
+    if (!listener) return;
+    listener->reportImpact(m_targetPosition, m_shooterObject.getWorldObject());
+    listener->reportShot(m_shooterObject, m_targetPosition);
   }
 
  private:

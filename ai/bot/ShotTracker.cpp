@@ -28,6 +28,8 @@ namespace {
 
 constexpr float c_hearShotDistance = 50.0f;
 constexpr float c_shotLineDistance = 10.0f;
+// An impact is heard as far as a shot.
+constexpr float c_hearImpactDistance = c_hearShotDistance;
 constexpr int32_t c_anyKey = -1;
 
 
@@ -189,6 +191,29 @@ void ShotTracker::reportHit(AIObjectAdapter& shooter, Bot& victim, const tes2::V
   // The bot was hit: a strong note, keyed by who shot.
   if (shooterDanger(shooter, victim, now, handle, values))
     giveNote(victim, shooter.getPosition(), point, values, 1, now, int32_t(handle));
+}
+
+void ShotTracker::reportImpact(const tes2::Vec3& point, tes2::world::IObject* source) {
+  Shooter owner;
+  if (!source) return;
+  if (!shooterOf(source, owner)) owner.aiObject = aiObjectOf(source);
+  AIObjectAdapter* shooter = owner.aiObject;
+  if (!shooter) return;
+  const tes2::Vec3 from = shooter->getPosition();
+  const float now = aiNow();
+  forEachBot([&](Bot& bot) {
+    tes2::Vec3 at;
+    if (bot.getSide() == shooter->getSide() || !botPosition(bot, at)) return;
+    if ((at - point).lengthSquared() >= c_hearImpactDistance * c_hearImpactDistance) return;
+    if (segmentDistanceSquared(at, from, point) < c_shotLineDistance * c_shotLineDistance) return;
+    AIObjectHandle handle;
+    const float* values = nullptr;
+    if (!shooterDanger(*shooter, bot, now, handle, values)) return;
+    if (DangerNote* note = makeDangerNote(from, point, values, 0, now, 1.0f)) {
+      bot.addPendingNote(note, c_anyKey);
+      ++m_impactNotes;
+    }
+  });
 }
 
 void ShotTracker::onProjectileHit(tes2::world::IObject* projectile, tes2::world::IObject* hit,

@@ -41,6 +41,10 @@ class IAIShotListener : public IAIProjectileListener, public AISingleInstance<IA
   virtual void reportShot(AIObjectAdapter& /*shooter*/, const tes2::Vec3& /*target*/) {}
   // The victim bot was hit by the shooter's shot that ended at the point.
   virtual void reportHit(AIObjectAdapter& /*shooter*/, Bot& /*victim*/, const tes2::Vec3& /*point*/) {}
+  // Where a shot struck: a projectile's contact point (source: the
+  // projectile), or the end of a shot the AI decided (source: the shooter's
+  // own object).
+  virtual void reportImpact(const tes2::Vec3& /*point*/, tes2::world::IObject* /*source*/) {}
 
   // The game's hook.
   void projectileLaunched(tes2::world::IObject* projectile) override { onProjectileLaunched(projectile); }
@@ -91,7 +95,13 @@ class ShotTracker : public IAIShotListener, public IBotShotTracker {
   void resetAll() override;
   void reportShot(AIObjectAdapter& shooter, const tes2::Vec3& target) override;
   void reportHit(AIObjectAdapter& shooter, Bot& victim, const tes2::Vec3& point) override;
+  // The bots of other sides within hearing of the impact note the danger,
+  // but not those near the line of fire: the line's warning is their note of
+  // the same shot.
+  void reportImpact(const tes2::Vec3& point, tes2::world::IObject* source) override;
   void recreateRecords();
+  // Notes of impacts given to bots since the tracker was made.
+  uint32_t getImpactNoteCount() const { return m_impactNotes; }
 
   // Accessors by bot index; an index outside the records reads an empty record.
   const TrackedShot& clearShot(int32_t botIndex);
@@ -121,6 +131,7 @@ class ShotTracker : public IAIShotListener, public IBotShotTracker {
                      AIObjectAdapter& shooter);
 
   std::vector<TrackedShot> m_records;
+  uint32_t m_impactNotes = 0;
 };
 
 // The bot serving the player, when it is active (handed out, switched on, alive).

@@ -78,7 +78,7 @@ class IShotOutcome {
   virtual float groundHeight(float x, float z) = 0;
   // onTarget: on the target's body; otherwise on the ground beside it.
   virtual void impact(const tes2::Vec3& at, bool onTarget) = 0;
-  // Tells the bots near the line of fire.
+  // Tells the bots around: of the impact at the target, then of the line of fire.
   virtual void reportShot() = 0;
 };
 

@@ -2912,8 +2912,8 @@ std::vector<std::string> sampleModEventLogs() {
 // playing one round of 2 minutes after 5 s: the AI fills both teams with 8
 // bots each, the remote console counts 16, the LAN query port still counts no
 // players, and every bot spawns with a kit. The bots fight (kills across the
-// teams, by bots of both) and move away from where they first spawned. The
-// round's statistics close the log.
+// teams, by bots of both; bots hear where the other team's shots strike) and
+// move away from where they first spawned. The round's statistics close the log.
 TEST(ProgramRun, RunShCooperativeServerFillsBothTeamsWithBotsThatSpawn) {
   for (const char* tool : {"ss", "quakestat", "xmllint", "python3"})
     if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
@@ -2956,9 +2956,21 @@ TEST(ProgramRun, RunShCooperativeServerFillsBothTeamsWithBotsThatSpawn) {
     if (!log.empty() && test::readWholeFile(log).find("</ks:roundstats>") != std::string::npos) break;
     std::this_thread::sleep_for(1s);
   }
+  // The round's shot impacts, the projectiles' and those the AI decided, as
+  // the notes the bots beside the line of fire were given: the server's report.
+  const int reports = test::countOf(server.out(), "State end");
+  ::kill(server.pid, SIGUSR1);
+  for (int i = 0; i < 200 && test::countOf(server.out(), "State end") <= reports; ++i)
+    std::this_thread::sleep_for(100ms);
+  const std::string report = server.out();
+  unsigned impactNotes = 0;
+  if (const size_t at = report.rfind("State impactNotes "); at != std::string::npos)
+    std::sscanf(report.c_str() + at, "State impactNotes %u", &impactNotes);
+  std::printf("impact notes given to bots: %u\n", impactNotes);
   // A server with 16 bots may take longer to end than an empty one; a minute at most.
   const int status = server.stop(60s);
   const std::string out = server.out();
+  EXPECT_GT(impactNotes, 0u) << out;
   ASSERT_FALSE(log.empty()) << out;
   const std::string text = test::readWholeFile(log);
   std::filesystem::remove(log);

@@ -11,6 +11,7 @@
 #include "ai/bot/Bot.h"
 #include "ai/bot/BotManager.h"
 #include "ai/bot/ObjectKindParts.h"
+#include "ai/bot/ShotTracker.h"
 #include "engine/world/IObject.h"
 #include "engine/world/Player.h"
 #include "tests/ai/bot/AIDoubles.h"
@@ -654,6 +655,44 @@ TEST(BotShots, AShotFiredBetweenTwoDecisionsIsDecidedOnceAtTheNext) {
   scene.targetBot.setLodLevel(BLLMedium);
   controlled.resolveShotAt(scene.target.getHandle());
   EXPECT_EQ(scene.bots.booked, 1);
+}
+
+// What the AI's shot sink is told, in order.
+class SinkLog final : public IAIShotListener {
+ public:
+  void onProjectileHit(world::IObject*, world::IObject*, const tes2::Vec3&) override {}
+  void onProjectileEnded(world::IObject*) override {}
+  void onProjectileLaunched(world::IObject*) override {}
+  void onWeaponDamage(world::IObject*, int32_t, world::IPlayer*) override {}
+  void forwardToBot(world::IObject*, int32_t, const tes2::Vec3&) override {}
+  void update() override {}
+  void resetAll() override {}
+  void reportShot(AIObjectAdapter&, const tes2::Vec3&) override { log += "line "; }
+  void reportHit(AIObjectAdapter&, Bot&, const tes2::Vec3&) override { log += "hit "; }
+  void reportImpact(const tes2::Vec3& point, world::IObject* from) override {
+    log += "impact ";
+    impact = point;
+    source = from;
+  }
+  std::string log;
+  tes2::Vec3 impact;
+  world::IObject* source = nullptr;
+};
+
+TEST(BotShots, ADecidedShotTellsOfItsImpactAtTheTargetFromTheShootersObjectThenOfItsLine) {
+  ShotScene scene;
+  ASSERT_TRUE(scene.armed.ready());
+  SinkLog sink;
+  FireArmsImpl* arm = scene.armed.arm;
+  IControlledBot& controlled = scene.armed.bot;
+  scene.armed.data->start();
+  controlled.resolveShotAt(scene.target.getHandle());
+  ASSERT_EQ(arm->getFireListeners().size(), 1u);
+  arm->getFireListeners()[0]->onFire(arm);
+  controlled.resolveShotAt(scene.target.getHandle());
+  EXPECT_EQ(sink.log, "hit impact line ");
+  EXPECT_EQ(sink.impact, tes2::Vec3(10, 0, 0));
+  EXPECT_EQ(sink.source, scene.armed.vehicle);
 }
 
 }  // namespace

@@ -615,6 +615,29 @@ TEST_F(ShotTrackerTest, ShotLineWarnsOtherSidesWithinTenUnits) {
   EXPECT_EQ(near.getPendingNotes().front().first->strong, 0);
 }
 
+// The shot from (0, 0, 0) strikes at (0, 0, 100).
+TEST_F(ShotTrackerTest, AnImpactIsNotedByOtherSidesWithinFiftyUnitsBesideTheLineOfFire) {
+  Bot& beside = listener({30, 0, 110}, 2);
+  Bot& onTheLine = listener({9, 0, 80}, 2);  // the line's warning is his note
+  Bot& far = listener({0, 0, 151}, 2);
+  Bot& friendly = listener({30, 0, 110}, 1);
+  tracker.reportImpact(Vec3(0, 0, 100), projectile);
+  ASSERT_EQ(beside.getPendingNotes().size(), 1u);
+  const auto& [note, key] = beside.getPendingNotes().front();
+  EXPECT_EQ(key, -1);
+  EXPECT_EQ(note->strong, 0);
+  EXPECT_EQ(note->source, Vec3(0, 0, 0));
+  EXPECT_EQ(note->target, Vec3(0, 0, 100));
+  for (Bot* unheard : {&onTheLine, &far, &friendly}) EXPECT_TRUE(unheard->getPendingNotes().empty());
+  EXPECT_EQ(tracker.getImpactNoteCount(), 1u);
+  // Nothing fired it: nobody hears of it.
+  tes2::world::IObject* stray = new tes2::world::PlayerObject();
+  tracker.reportImpact(Vec3(0, 0, 100), stray);
+  tracker.reportImpact(Vec3(0, 0, 100), nullptr);
+  EXPECT_EQ(beside.getPendingNotes().size(), 1u);
+  stray->release();
+}
+
 TEST_F(ShotTrackerTest, LaunchIsHeardWithinFiftyUnitsOfTheShooter) {
   Bot& near = listener({49, 0, 0}, 2);
   Bot& far = listener({0, 51, 0}, 2);
@@ -681,6 +704,7 @@ TEST(ShotTrackerInstall, TheAIMainObjectInstallsItsTrackerWhileItLives) {
     EXPECT_EQ(IAIShotListener::instance(), main.getShotTracker());
     EXPECT_EQ(IBotShotTracker::instance(), main.getShotTracker());
     main.objectDamaged(nullptr, 10.0f, nullptr, -1, Vec3());
+    main.impactAt(nullptr, Vec3());
     main.reset();
     EXPECT_EQ(g_aiProjectileListener.get(), main.getShotTracker());
   }

@@ -359,6 +359,11 @@ TEST(Avoidance, TheMostThreateningCandidateReachesTheGeneratorAndNoThreatStopsIt
   scene.bodies[5].types = 1u << ITSoldier;
   scene.bodies[6] = bodyAt({6, 0, 0}, {-9, 0, 0});
   scene.bodies[6].mobile = false;
+  // Nor a piece of a larger object: one of the bot's own vehicle, one of another's.
+  scene.bodies[7] = bodyAt({4, 0, 0}, {-9, 0, 0});
+  scene.bodies[7].primary = 1;
+  scene.bodies[8] = bodyAt({7, 0, 0}, {-9, 0, 0});
+  scene.bodies[8].primary = 9;
   auto generator = std::make_unique<RecordingAvoidance>(0);
   RecordingAvoidance& recording = *generator;
   BBAvoid part(0, 0, std::move(generator), {}, nullptr, nullptr);

@@ -42,6 +42,7 @@
 #include "engine/world/IPlayer.h"
 #include "engine/world/IPlayerControlObject.h"
 #include "engine/world/ObjectFlags.h"
+#include "game/objects/FireArms.h"
 #include "game/objects/KsSoldier.h"
 #include "game/players/KsPlayer.h"
 #include "game/score/ScoreManager.h"
@@ -180,6 +181,13 @@ void writeRequestedHookReport() {
       // A vehicle a soldier got into: its driver's place holds him.
       auto* place = tes2::queryAs<tes2::world::IPlayerControlObject>(object, tes2::world::IID_IPlayerControlObject);
       if (place && place->getPlayer() && place->getOccupant()) text += " driven";
+      // The rounds its fire arms fired, projectiles or shots the AI decided.
+      if (place) {
+        int32_t fired = 0;
+        for (tes2::world::IObject* weapon : place->getWeapons())
+          if (const auto* arm = dynamic_cast<const FireArmsImpl*>(weapon)) fired += arm->getShotsFired();
+        if (fired > 0) text += tes2::formatString(" fired %d", static_cast<int>(fired));
+      }
       // Out of the world: a pooled projectile between its flights.
       text += (object->getFlags() & tes2::world::OFDisabled) != 0 ? " off\n" : "\n";
     }

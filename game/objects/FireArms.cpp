@@ -393,6 +393,7 @@ void FireArmsImpl::fire(IPlayer* firer) {
   } else {
     m_recoilTimer = t->recoilSpeed > 0.0f ? 3.14f / t->recoilSpeed : 0.0f;
     if (!m_spawnSuppressed) launchShot(firer, fireTransform);
+    ++m_shotsFired;
     m_cycleTimer = m_cycleTime;
     if (!t->asynchronyFire)
       for (IObject* child = getFirstChild(); child; child = child->getNextSibling())

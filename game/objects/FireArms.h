@@ -88,6 +88,9 @@ class FireArmsImpl : public FireArmsBase {
   bool isReloadJustStarted();
   void addFireListener(IFireListener* listener) { m_fireListeners.push_back(listener); }
   const std::vector<IFireListener*>& getFireListeners() const { return m_fireListeners; }
+  // Rounds fired since the arm was made, with a projectile or without one
+  // (a shot the AI decides); the state report lists them.
+  int32_t getShotsFired() const { return m_shotsFired; }
   float getChangeBlockTime();
   void setSpawnSuppressed(bool on) { m_spawnSuppressed = on; }
   bool isSpawnSuppressed() const { return m_spawnSuppressed; }
@@ -175,6 +178,7 @@ class FireArmsImpl : public FireArmsBase {
   float m_keepAliveTimer = 0.0f;
   int32_t m_tracerCounter = 0;
   std::vector<IFireListener*> m_fireListeners;
+  int32_t m_shotsFired = 0;
   bool m_triggerHeld = false;
   bool m_shotThisStep = false;
   bool m_fireSoundEnded = true;

@@ -29,6 +29,7 @@ struct ReportedObject {
   float hitPoints = -1.0f;  // -1: no armour
   bool off = false;         // out of the world (a pooled projectile between flights)
   bool driven = false;      // a vehicle with a soldier in its driver's place
+  int fired = 0;            // rounds its weapons fired
 };
 
 // The objects of the report that starts at or after the offset of the output.
@@ -45,6 +46,7 @@ inline std::vector<ReportedObject> reportedObjectsFrom(const std::string& out, s
     while (words >> word) {
       if (word == "hp") words >> object.hitPoints;
       if (word == "id") words >> object.id;
+      if (word == "fired") words >> object.fired;
       object.off = object.off || word == "off";
       object.driven = object.driven || word == "driven";
     }

@@ -5,19 +5,15 @@
 // server's object report shows (the vehicle "driven"), and is to drive it
 // away (far from where it was taken).
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "tests/app/DedicatedServerProcess.h"
-#include "tests/app/ModCopy.h"
 #include "tests/app/ReportedObjects.h"
-#include "tests/common/TempDir.h"
+#include "tests/app/SampleCoopServer.h"
 
 namespace orka::ks::vehicledriverun {
 namespace {
@@ -59,40 +55,23 @@ void follow(std::vector<Followed>& followed, const std::vector<test::ReportedObj
 }
 
 // The sample co-operative server with every driven vehicle followed from
-// report to report until `enough` holds or the time is up (bounded: the bots
-// spawn, walk to a vehicle and get in first); the server's output and exit
-// status are checked as well.
+// report to report until `enough` holds or the time is up.
 template <class Enough>
 std::vector<Followed> followDrivenVehicles(Enough enough, std::chrono::seconds limit) {
-  test::TempDir dir("run-vehicle-drive");
-  EXPECT_TRUE(dir.ok());
-  EXPECT_TRUE(test::copyWholeMod(dir));
-  const std::string settings = "mods/Kestal/Settings/ServerSettings.con";
-  dir.write(settings, test::readWholeFile(dir.at(settings)) + "game.serverPort 0\ngame.serverIP \"127.0.0.1\"\n");
-  dir.write("mods/Kestal/Settings/ServerAutoexec.con",
-            "AITemplatePlugIn.create Cover ready\nAITemplatePlugIn.create Cover ready\n");
-  test::ServerProcess server;
   std::vector<Followed> followed;
-  const ::testing::AssertionResult started = server.startThroughScript(dir, "ready", 300s, 60s);
-  EXPECT_TRUE(started);
-  if (!started) return followed;
-  const auto start = std::chrono::steady_clock::now();
-  while (!enough(followed) && std::chrono::steady_clock::now() - start < limit) {
-    follow(followed, test::reportedObjects(server.pid, dir.at("out.txt")));
-    if (!enough(followed)) std::this_thread::sleep_for(2s);
-  }
-  const int status = server.stop();
-  const std::string out = test::readWholeFile(dir.at("out.txt"));
+  std::string out;
+  const bool done = test::watchSampleCoopServer(
+      "run-vehicle-drive",
+      [&](const std::vector<test::ReportedObject>& objects, const std::string&) {
+        follow(followed, objects);
+        return enough(followed);
+      },
+      limit, out);
   std::string seen;
   for (const Followed& f : followed)
     seen += f.taken.kind + " " + std::to_string(f.taken.x) + "/" + std::to_string(f.taken.z) + " to " +
             std::to_string(f.now.x) + "/" + std::to_string(f.now.z) + "\n";
-  EXPECT_TRUE(enough(followed)) << seen << out;
-  EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << out;
-  EXPECT_EQ(test::countOf(out, "Unknown object or method"), 0) << out;
-  // Every search type's maps loaded: a missing grid leaves its vehicles without paths.
-  EXPECT_EQ(test::countOf(out, "Pathfinding maps"), 0) << out;
-  EXPECT_EQ(test::countOf(out, "Sanitizer"), 0) << out;
+  EXPECT_TRUE(done) << seen << out;
   return followed;
 }
 

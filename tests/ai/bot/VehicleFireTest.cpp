@@ -11,6 +11,7 @@
 
 #include "ai/actionplan/BAPATrigger.h"
 #include "ai/actionplan/BAPConditions.h"
+#include "ai/actionplan/BAPControlActions.h"
 #include "ai/actionplan/BAPFlows.h"
 #include "ai/actionplan/BAPLookActions.h"
 #include "ai/actionplan/BAPMoveActions.h"
@@ -287,6 +288,22 @@ class FakeVehicleScene final : public IVehicleFireScene {
   std::vector<Vec2> walks;                   // where the walks went, in order
 };
 
+// A bot whose world places the test sets (by handle; its own under
+// c_ownPlace); without any, the bot's own lookup.
+class PlacedBot final : public Bot {
+ public:
+  static constexpr AIObjectHandle c_ownPlace = 1;
+  PlacedBot() : Bot(0) {}
+  bool getPlace(AIObjectHandle object, ObjectPlace& place) override {
+    if (places.empty()) return Bot::getPlace(object, place);
+    const auto found = places.find(object == getObjectHandle() ? c_ownPlace : object);
+    if (found == places.end()) return false;
+    place = found->second;
+    return true;
+  }
+  std::map<AIObjectHandle, ObjectPlace> places;
+};
+
 class VehiclePlans : public ::testing::Test {
  protected:
   VehiclePlans() {
@@ -329,7 +346,7 @@ class VehiclePlans : public ::testing::Test {
 
   test::FakeClock clock;
   AISettings settings;
-  Bot bot{0};
+  PlacedBot bot;
   ChoiceWeapon gun{10, 0.0f, 100.0f, 30};
   FakeVehicleScene scene;
   std::unique_ptr<VehicleFireGenerator> owner;
@@ -578,6 +595,57 @@ TEST_F(VehiclePlans, DriverPlanChangesWithTheLineStateAndTheTooCloseFlag) {
   ASSERT_NE(build(), nullptr);
   EXPECT_NE(bot.getBotScript(), again);
   EXPECT_EQ(root()->mode, 2) << "remembered with a clear shot";
+}
+
+// The driver's hold, run step by step: while the target lives beyond the
+// minimum range and the gunner sits in the seat, it goes on keeping the
+// controls cleared; it ends when the target dies or the seat empties.
+TEST_F(VehiclePlans, DriverHoldsTheControlsClearedUntilTheTargetDiesOrTheSeatEmpties) {
+  use(std::make_unique<BBPFire2dDriver>(4));
+  gun.edit().minRange = 10.0f;
+  scene.hasRecord = true;
+  ASSERT_NE(build(), nullptr);
+  // Parallel (aim, If(too close, -, If(must move, approach, hold))).
+  const auto* body = dynamic_cast<const BAPFlowCParallel*>(root()->getWrapped());
+  ASSERT_NE(body, nullptr);
+  ASSERT_EQ(body->getChildren().size(), 2u);
+  const auto* closeIn = dynamic_cast<const BAPFlowCIf*>(body->getChildren()[1]);
+  ASSERT_NE(closeIn, nullptr);
+  const auto* support = dynamic_cast<const BAPFlowCIf*>(closeIn->getElse());
+  ASSERT_NE(support, nullptr);
+  auto* hold = const_cast<BAPFlowCWhile*>(dynamic_cast<const BAPFlowCWhile*>(support->getElse()));
+  ASSERT_NE(hold, nullptr);
+
+  ObjectPlace own, target, seat;
+  target.position = {0, 0, 50};
+  target.hasCover = true;
+  target.health = 1.0f;
+  seat.hasOccupancy = true;
+  seat.playerControlled = true;
+  const struct {
+    const char* what;
+    float health;
+    bool seated;
+    float distance;
+    bool holds;
+  } cases[] = {
+      {"target alive, gunner seated", 1.0f, true, 50.0f, true},
+      {"target dead", 0.0f, true, 50.0f, false},
+      {"seat empty", 1.0f, false, 50.0f, false},
+      {"target within the minimum range", 1.0f, true, 10.2f, false},
+  };
+  for (const auto& c : cases) {
+    target.health = c.health;
+    target.position = {0, 0, c.distance};
+    seat.playerControlled = c.seated;
+    bot.places = {{PlacedBot::c_ownPlace, own}, {10, target}, {scene.seat, seat}};
+    // Each step tests the condition again; the body, while it runs, is the
+    // reset of every control (the interpreter's entries release them).
+    bool ok = true, finished = false;
+    hold->execute(bot, ok, finished);
+    EXPECT_EQ(finished, !c.holds) << c.what;
+  }
+  EXPECT_NE(dynamic_cast<const BAPAResetControls*>(hold->getBody()), nullptr);
 }
 
 }  // namespace

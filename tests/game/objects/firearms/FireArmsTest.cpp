@@ -73,6 +73,35 @@ TEST_F(FireArmsTest, HeldTriggerEmptiesOneMagazinePerCycleAndWaitsForReload) {
   EXPECT_EQ(gun->getMagazines(), (std::vector<int32_t>{0, 30}));
 }
 
+// The count the state report lists: every round that left, with a
+// projectile or (spawn suppressed: a shot the AI decides) without one; a
+// pull on an empty magazine fires nothing.
+TEST_F(FireArmsTest, RoundsFiredAreCountedWithOrWithoutAProjectile) {
+  FireArms* gun = rifle("ObjectTemplate.magSize 2\n");
+  ASSERT_NE(gun, nullptr);
+  EXPECT_EQ(gun->getShotsFired(), 0);
+  EXPECT_TRUE(pull(gun));
+  EXPECT_EQ(gun->getShotsFired(), 1);
+  gun->setSpawnSuppressed(true);
+  EXPECT_TRUE(pull(gun));
+  EXPECT_EQ(gun->getShotsFired(), 2);
+  EXPECT_FALSE(pull(gun)) << "the magazine is empty";
+  EXPECT_EQ(gun->getShotsFired(), 2);
+}
+
+// A gun of one round a load on endless magazines that reloads by itself
+// (the sample tank's cannon) fires again once its reload has run.
+TEST_F(FireArmsTest, OneRoundLoadReloadsItselfAndFiresAgain) {
+  FireArms* gun = rifle("ObjectTemplate.magSize 1\nObjectTemplate.numOfMag -1\nObjectTemplate.reloadTime 4\n"
+                        "ObjectTemplate.autoReload 1\n");
+  ASSERT_NE(gun, nullptr);
+  EXPECT_TRUE(pull(gun));
+  EXPECT_FALSE(pull(gun)) << "reloading";
+  step(gun, 4 * 30 + 5);
+  EXPECT_TRUE(pull(gun));
+  EXPECT_EQ(gun->getShotsFired(), 2);
+}
+
 TEST_F(FireArmsTest, ReloadDropsTheRoundsLeftInTheMagazine) {
   FireArms* gun = rifle();
   ASSERT_NE(gun, nullptr);

@@ -229,8 +229,9 @@ TEST_F(FireParts, UnarmedPartRatesButNeverCompetes) {
 }
 
 TEST_F(FireParts, AssignedAreaWeighsAStandOrATargetOutsideIt) {
-  // Beyond the rifle's range but within five seconds' walk: only the area weighs.
-  scene.add(10, {0, 0, 110});
+  // A mobile target beyond the rifle's range but within five seconds' walk:
+  // the area's factor stands (within range, or standing, it would weigh 0.5).
+  scene.add(10, {0, 0, 110}).mobile = true;
   evaluate();
   const float free = scene.scoreOf(part->getLastScores(), 10);
   ASSERT_GT(free, 0.0f);

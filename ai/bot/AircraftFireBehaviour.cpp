@@ -4,14 +4,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <new>
 
 #include "ai/bot/AITemplates.h"
 #include "ai/bot/AIWeaponObject.h"
 #include "ai/bot/BehaviourGenerators.h"
 #include "ai/bot/BehaviourKinds.h"
 #include "ai/bot/Bot.h"
-#include "ai/bot/CheckAllocation.h"
 #include "ai/bot/CurveTables.h"
 
 namespace orka::ks::ai {
@@ -21,8 +19,6 @@ namespace {
 using tes2::Vec3;
 
 constexpr float c_flightKeepFactor = 1.2f;
-constexpr float c_flightCleaningInterval = 60.0f;
-constexpr float c_flightNoEngagement = -10000.0f;
 
 float flightLength(const Vec3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
 float flightDot(const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
@@ -56,13 +52,7 @@ struct BBFire3d::Rating {
 
 BBFire3d::BBFire3d(int32_t id, uint8_t parameter, std::unique_ptr<BehaviourGenerator> generator, KindList kindList,
                    const UtilityCurve* curve, const float* modifiers)
-    : BehaviourPart(id, parameter, std::move(generator), std::move(kindList), curve, modifiers),
-      m_preferredWeapons(behaviourBotCount(), -1) {
-  makeTargetSlots();
-  if (FireGeneratorBase* fire = getFireGenerator()) fire->setOwnerPart(this);
-}
-
-FireGeneratorBase* BBFire3d::getFireGenerator() const { return dynamic_cast<FireGeneratorBase*>(getGenerator()); }
+    : FirePartBase(id, parameter, std::move(generator), std::move(kindList), curve, modifiers) {}
 
 float BBFire3d::facingFactor(const Vec3& direction, const Vec3& forward) {
   return std::max(0.5f, flightDot(direction, forward) + 1.0f);
@@ -73,42 +63,10 @@ float BBFire3d::distanceFactor(bool airTarget, float distance, float longest) {
   return std::min(1.0f, distance / (3.0f * longest));
 }
 
-int32_t BBFire3d::engageTarget(Bot& bot, int32_t weaponIndex, bool flagA, bool flagB) {
-  const AIObjectHandle target = getTargetSlot(bot);
-  scene().setTargetObject(bot, target);
-  FireGeneratorBase* generator = getFireGenerator();
-  return generator ? generator->setTarget(bot, target, weaponIndex, flagA, flagB) : -1;
-}
-
-float BBFire3d::drop(Bot& bot) {
-  setReselect(bot, true);
-  scene().setTargetObject(bot, c_noAIObjectHandle);
-  if (BehaviourGenerator* generator = getGenerator()) generator->clearReady(bot.getIndex());
-  setUtility(bot, 0.0f);
-  return 0.0f;
-}
-
-float BBFire3d::updateUtility(Bot& bot, bool active, float weight) {
-  BehaviourGenerator* generator = getGenerator();
-  if (!generator) return 0.0f;
-  if (active) return evaluate(bot, weight);
-  if (!generator->isReady(bot.getIndex())) {
-    setReselect(bot, false);
-    setUtility(bot, 0.0f);
-    return 0.0f;
-  }
-  if (!scene().resolves(getTargetSlot(bot))) return drop(bot);
-  setReselect(bot, false);
-  const float utility = getUtility(bot);
-  scene().addUtility(bot, utility);
-  return utility;
-}
-
 bool BBFire3d::rateCommon(Bot& bot, const FireOwnView& own, const AircraftFlightView& flight,
                           const FireTargetView& target, bool known, float areaFactor, Rating& out) {
   if (!isFlightCandidate(own, target)) return false;
-  auto& engagement = m_engagement[target.handle];
-  if (!engagement) engagement.reset(checkAllocation(new (std::nothrow) float(c_flightNoEngagement)));
+  noteEngagement(target.handle);
   const float now = scene().now();
   out.hearing = target.heard ? 1.5f - 0.5f * std::clamp((now - target.heardTime) / 30.0f, 0.0f, 1.0f) : 1.0f;
 
@@ -199,12 +157,7 @@ float BBFire3d::crewValue(const FireOwnView& own, const FireTargetView& target, 
 
 float BBFire3d::evaluate(Bot& bot, float weight) {
   IFireScene& world = scene();
-  const float now = world.now();
-  if (now - m_lastCleaning > c_flightCleaningInterval) {
-    for (auto it = m_engagement.begin(); it != m_engagement.end();)
-      it = world.resolves(it->first) ? std::next(it) : m_engagement.erase(it);
-    m_lastCleaning = now;
-  }
+  cleanEngagements(world.now());
   FireOwnView own;
   AircraftFlightView flight;
   if (!world.describeOwn(bot, own) || !aircraftScene().describeFlight(bot, flight)) return drop(bot);
@@ -214,8 +167,7 @@ float BBFire3d::evaluate(Bot& bot, float weight) {
   OrderedTargets ordered(order);
   const float threshold = world.engagementThreshold(bot);
   const AIObjectHandle oldTarget = getTargetSlot(bot);
-  const int32_t* preferred = m_preferredWeapons.at(bot.getIndex());
-  const int32_t oldWeapon = preferred ? *preferred : -1;
+  const int32_t oldWeapon = getPreferredWeapon(bot);
   float best = 0.0f;
   int32_t bestWeapon = -1;
   bool kept = false;

@@ -158,53 +158,35 @@ class BBScout : public BehaviourPart {
 // target is not among it, the enemies around it; keeps or changes the target
 // with a hysteresis and hands target and weapon to its generator. Structures
 // and weak crews are attacked only when nothing better scores.
-class BBFire3d : public BehaviourPart {
+class BBFire3d : public FirePartBase {
  public:
   BBFire3d(int32_t id, uint8_t parameter, std::unique_ptr<BehaviourGenerator> generator, KindList kindList,
            const UtilityCurve* curve, const float* modifiers);
 
-  float updateUtility(Bot& bot, bool active, float weight) override;
-  // As the fire part's: the bot's target object and the generator's target
-  // become the part's target for the bot. -1 without a generator.
-  int32_t engageTarget(Bot& bot, int32_t weaponIndex, bool flagA, bool flagB);
-
-  AIObjectHandle getTarget(const Bot& bot) const { return getTargetSlot(bot); }
-  FireGeneratorBase* getFireGenerator() const;
   // 0.5 for a target straight behind, 2 straight ahead (unit vectors).
   static float facingFactor(const tes2::Vec3& direction, const tes2::Vec3& forward);
   // Falls from 1 to 0 at 1.5 x the longest range for an air target; rises to
   // 1 at 3 x the range for any other.
   static float distanceFactor(bool airTarget, float distance, float longest);
-  // The primary scores of the last full evaluation, in rating order.
-  const std::vector<std::pair<AIObjectHandle, float>>& getLastScores() const { return m_lastScores; }
-  size_t getEngagementEntries() const { return m_engagement.size(); }
-  // Null goes back to the program's.
-  void setScene(IFireScene* scene) { m_scene = scene; }
   void setAircraftScene(IAircraftFireScene* scene) { m_aircraftScene = scene; }
+
+ protected:
+  float evaluate(Bot& bot, float weight) override;
 
  private:
   struct Rating;
-  float evaluate(Bot& bot, float weight);
-  float drop(Bot& bot);
   // The factors every kind shares; false for a skipped candidate.
   bool rateCommon(Bot& bot, const FireOwnView& own, const AircraftFlightView& flight, const FireTargetView& target,
                   bool known, float areaFactor, Rating& out);
   // The crew kind's value term; threat gets the crew's strength against own.
   float crewValue(const FireOwnView& own, const FireTargetView& target, float cover, OrderedTargets& ordered,
                   float& threat);
-  IFireScene& scene() { return m_scene ? *m_scene : programFireScene(); }
   IAircraftFireScene& aircraftScene() { return m_aircraftScene ? *m_aircraftScene : programAircraftFireScene(); }
 
-  IFireScene* m_scene = nullptr;
   IAircraftFireScene* m_aircraftScene = nullptr;
-  PerBotArray<int32_t> m_preferredWeapons;
-  float m_lastCleaning = 0.0f;
-  std::map<AIObjectHandle, std::unique_ptr<float>> m_engagement;
   std::vector<FireTargetView> m_targets;
   std::vector<AircraftCandidate> m_nearby;
-  std::vector<std::pair<AIObjectHandle, float>> m_lastScores;
 };
-
 
 // Picks the most valuable unknown object around the bot, by eight
 // directions, as the roam target.

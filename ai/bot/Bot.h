@@ -349,6 +349,10 @@ class Bot : public IBot, public IControlledBot, public IControlledVehicle {
   void markEquipmentChanged() { m_equipmentChanged = true; }
   float getStateValue() const { return m_stateValue; }
   void setStateValue(float value) { m_stateValue = value; }
+  // The fire parts' engagement threshold: a target whose crew threatens no
+  // more than this is weighed at a third. The bot manager gives every bot 0.
+  int32_t getScoreFloor() const { return m_scoreFloor; }
+  void setScoreFloor(int32_t floor) { m_scoreFloor = floor; }
   uint8_t getStateLevel() const { return m_stateLevel; }
   void setStateLevel(uint8_t level) { m_stateLevel = level; }
   int32_t getGroupByte() const { return m_groupByte; }
@@ -529,6 +533,7 @@ class Bot : public IBot, public IControlledBot, public IControlledVehicle {
   bool m_orderPending = false;
   float m_stateValue = 0.5f;
   float m_stateRate = 1.0f;
+  int32_t m_scoreFloor = 0;
   uint8_t m_stateLevel = 255;
   int32_t m_groupByte = 255;
   float m_damage[2] = {0.0f, 0.0f};

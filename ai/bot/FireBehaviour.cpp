@@ -3,11 +3,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "ai/bot/AITemplates.h"
 #include "ai/bot/AIWeaponObject.h"
 #include "ai/bot/BehaviourGenerators.h"
 #include "ai/bot/Bot.h"
+#include "ai/bot/CheckAllocation.h"
 #include "ai/bot/CurveTables.h"
 #include "ai/bot/FireRules.h"
 
@@ -33,59 +35,45 @@ float OrderedTargets::factor(AIObjectHandle handle) {
   return m_order.weight;
 }
 
-// --- BBFire ---
+// --- What the fire parts share ---
 
-BBFire::BBFire(int32_t id, uint8_t parameter, std::unique_ptr<BehaviourGenerator> generator, KindList kindList,
-               const UtilityCurve* curve, const float* modifiers)
-    : BBFire(id, parameter, std::move(generator), std::move(kindList), curve, modifiers, true) {}
-
-BBFire::BBFire(int32_t id, uint8_t parameter, std::unique_ptr<BehaviourGenerator> generator, KindList kindList,
-               const UtilityCurve* curve, const float* modifiers, bool preferences)
+FirePartBase::FirePartBase(int32_t id, uint8_t parameter, std::unique_ptr<BehaviourGenerator> generator,
+                           KindList kindList, const UtilityCurve* curve, const float* modifiers)
     : BehaviourPart(id, parameter, std::move(generator), std::move(kindList), curve, modifiers),
       m_preferredWeapons(behaviourBotCount(), -1) {
   makeTargetSlots();
-  if (preferences) m_preferenceTable.init(preferenceFunction, 0.0f, 1.0f, 0.03f);
   if (FireGeneratorBase* fire = getFireGenerator()) fire->setOwnerPart(this);
 }
 
-void BBFire::cleanEngagements(float now) {
+void FirePartBase::cleanEngagements(float now) {
   if (now - m_lastCleaning <= c_cleaningInterval) return;
   for (auto it = m_engagement.begin(); it != m_engagement.end();)
     it = scene().resolves(it->first) ? std::next(it) : m_engagement.erase(it);
   m_lastCleaning = now;
 }
 
-void BBFire::noteEngagement(AIObjectHandle handle) {
+void FirePartBase::noteEngagement(AIObjectHandle handle) {
   auto& engagement = m_engagement[handle];
   if (!engagement) engagement.reset(checkAllocation(new (std::nothrow) float(c_noEngagement)));
 }
 
-int32_t BBFire::getPreferredWeapon(const Bot& bot) const {
+int32_t FirePartBase::getPreferredWeapon(const Bot& bot) const {
   const int32_t* preferred = m_preferredWeapons.at(bot.getIndex());
   return preferred ? *preferred : -1;
 }
 
-FireGeneratorBase* BBFire::getFireGenerator() const { return dynamic_cast<FireGeneratorBase*>(getGenerator()); }
-
-float BBFire::weaponScore(int32_t strength, int32_t ammunition, float sent, float hit) {
-  const float ammo = ammunition == -1 ? 65536.0f : float(ammunition);
-  if (ammo <= 0.0f) return 0.0f;
-  return float(strength) / (((sent - hit) * 20.0f + 10.0f) / ammo + 1.0f);
+FireGeneratorBase* FirePartBase::getFireGenerator() const {
+  return dynamic_cast<FireGeneratorBase*>(getGenerator());
 }
 
-float BBFire::preference(float u) const {
-  // u = 1 lies past the last whole step: it reads the last sample.
-  return m_preferenceTable.evaluate(std::min(u, m_preferenceTable.getMax()), true);
-}
-
-int32_t BBFire::engageTarget(Bot& bot, int32_t weaponIndex, bool flagA, bool flagB) {
+int32_t FirePartBase::engageTarget(Bot& bot, int32_t weaponIndex, bool flagA, bool flagB) {
   const AIObjectHandle target = getTargetSlot(bot);
   scene().setTargetObject(bot, target);
   FireGeneratorBase* generator = getFireGenerator();
   return generator ? generator->setTarget(bot, target, weaponIndex, flagA, flagB) : -1;
 }
 
-float BBFire::drop(Bot& bot) {
+float FirePartBase::drop(Bot& bot) {
   setReselect(bot, true);
   scene().setTargetObject(bot, c_noAIObjectHandle);
   if (BehaviourGenerator* generator = getGenerator()) generator->clearReady(bot.getIndex());
@@ -93,8 +81,7 @@ float BBFire::drop(Bot& bot) {
   return 0.0f;
 }
 
-float BBFire::updateUtility(Bot& bot, bool active, float weight) {
-  // Without its generator the part is not weighed at all.
+float FirePartBase::updateUtility(Bot& bot, bool active, float weight) {
   BehaviourGenerator* generator = getGenerator();
   if (!generator) return 0.0f;
   if (active) return evaluate(bot, weight);
@@ -108,6 +95,29 @@ float BBFire::updateUtility(Bot& bot, bool active, float weight) {
   const float utility = getUtility(bot);
   scene().addUtility(bot, utility);
   return utility;
+}
+
+// --- BBFire ---
+
+BBFire::BBFire(int32_t id, uint8_t parameter, std::unique_ptr<BehaviourGenerator> generator, KindList kindList,
+               const UtilityCurve* curve, const float* modifiers)
+    : BBFire(id, parameter, std::move(generator), std::move(kindList), curve, modifiers, true) {}
+
+BBFire::BBFire(int32_t id, uint8_t parameter, std::unique_ptr<BehaviourGenerator> generator, KindList kindList,
+               const UtilityCurve* curve, const float* modifiers, bool preferences)
+    : FirePartBase(id, parameter, std::move(generator), std::move(kindList), curve, modifiers) {
+  if (preferences) m_preferenceTable.init(preferenceFunction, 0.0f, 1.0f, 0.03f);
+}
+
+float BBFire::weaponScore(int32_t strength, int32_t ammunition, float sent, float hit) {
+  const float ammo = ammunition == -1 ? 65536.0f : float(ammunition);
+  if (ammo <= 0.0f) return 0.0f;
+  return float(strength) / (((sent - hit) * 20.0f + 10.0f) / ammo + 1.0f);
+}
+
+float BBFire::preference(float u) const {
+  // u = 1 lies past the last whole step: it reads the last sample.
+  return m_preferenceTable.evaluate(std::min(u, m_preferenceTable.getMax()), true);
 }
 
 float BBFire::evaluate(Bot& bot, float weight) {

@@ -152,11 +152,13 @@ class OrderedTargets {
   size_t m_counted = 0;
 };
 
-class BBFire : public BehaviourPart {
+// What the fire parts share: the per-bot target and preferred weapon, the
+// engagement table, the hand-over of target and weapon to the fire
+// generator, the cheap re-check and the drop of a target. The full
+// evaluation is each part's own.
+class FirePartBase : public BehaviourPart {
  public:
-  BBFire(int32_t id, uint8_t parameter, std::unique_ptr<BehaviourGenerator> generator, KindList kindList,
-         const UtilityCurve* curve, const float* modifiers);
-
+  // Without its generator the part is not weighed at all (0).
   float updateUtility(Bot& bot, bool active, float weight) override;
   // The bot's target object becomes the part's target for it; the generator
   // gets target and weapon. Answers the generator's answer (-1 without one).
@@ -164,11 +166,6 @@ class BBFire : public BehaviourPart {
 
   AIObjectHandle getTarget(const Bot& bot) const { return getTargetSlot(bot); }
   FireGeneratorBase* getFireGenerator() const;
-  // A strength against the target per round: strength / (((sent - hit) x 20
-  // + 10) / ammunition + 1); -1 rounds count as 65536, 0 or less scores 0.
-  static float weaponScore(int32_t strength, int32_t ammunition, float sent, float hit);
-  // The preference table at u in [0, 1]; from its last interval on, its last sample.
-  float preference(float u) const;
   // The scores of the last full evaluation, in rating order.
   const std::vector<std::pair<AIObjectHandle, float>>& getLastScores() const { return m_lastScores; }
   size_t getEngagementEntries() const { return m_engagement.size(); }
@@ -176,10 +173,13 @@ class BBFire : public BehaviourPart {
   void setScene(IFireScene* scene) { m_scene = scene; }
 
  protected:
-  // The heavy-gun parts keep the rest but have no preference table.
-  BBFire(int32_t id, uint8_t parameter, std::unique_ptr<BehaviourGenerator> generator, KindList kindList,
-         const UtilityCurve* curve, const float* modifiers, bool preferences);
+  // Registers the part as its fire generator's owner.
+  FirePartBase(int32_t id, uint8_t parameter, std::unique_ptr<BehaviourGenerator> generator, KindList kindList,
+               const UtilityCurve* curve, const float* modifiers);
+  // The full evaluation: the bot's utility for fighting.
+  virtual float evaluate(Bot& bot, float weight) = 0;
   IFireScene& scene() { return m_scene ? *m_scene : programFireScene(); }
+  // No target: reselect, the bot's target object -1, the generator not ready, utility 0.
   float drop(Bot& bot);
   // Every 60 s the entries of objects gone leave the engagement table.
   void cleanEngagements(float now);
@@ -188,15 +188,34 @@ class BBFire : public BehaviourPart {
   std::vector<std::pair<AIObjectHandle, float>> m_lastScores;
 
  private:
-  float evaluate(Bot& bot, float weight);
-  // Score of one candidate, 0 when skipped; weapon is the best weapon's index.
-  float rate(Bot& bot, const FireOwnView& own, const FireTargetView& target, float areaFactor,
-             OrderedTargets& ordered, int32_t& weapon);
-
   IFireScene* m_scene = nullptr;
   PerBotArray<int32_t> m_preferredWeapons;
   float m_lastCleaning = 0.0f;
   std::map<AIObjectHandle, std::unique_ptr<float>> m_engagement;
+};
+
+class BBFire : public FirePartBase {
+ public:
+  BBFire(int32_t id, uint8_t parameter, std::unique_ptr<BehaviourGenerator> generator, KindList kindList,
+         const UtilityCurve* curve, const float* modifiers);
+
+  // A strength against the target per round: strength / (((sent - hit) x 20
+  // + 10) / ammunition + 1); -1 rounds count as 65536, 0 or less scores 0.
+  static float weaponScore(int32_t strength, int32_t ammunition, float sent, float hit);
+  // The preference table at u in [0, 1]; from its last interval on, its last sample.
+  float preference(float u) const;
+
+ protected:
+  // The heavy-gun parts keep the rest but have no preference table.
+  BBFire(int32_t id, uint8_t parameter, std::unique_ptr<BehaviourGenerator> generator, KindList kindList,
+         const UtilityCurve* curve, const float* modifiers, bool preferences);
+  float evaluate(Bot& bot, float weight) override;
+
+ private:
+  // Score of one candidate, 0 when skipped; weapon is the best weapon's index.
+  float rate(Bot& bot, const FireOwnView& own, const FireTargetView& target, float areaFactor,
+             OrderedTargets& ordered, int32_t& weapon);
+
   tes2::Random m_preferenceRandom;
   SampledCurve m_preferenceTable;
   std::vector<FireTargetView> m_targets;

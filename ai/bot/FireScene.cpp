@@ -6,6 +6,7 @@
 #include "ai/actionplan/BAPControlActions.h"
 #include "ai/bot/AIClock.h"
 #include "ai/bot/AIEnumerations.h"
+#include "ai/bot/AIMain.h"
 #include "ai/bot/AIObjectAdapter.h"
 #include "ai/bot/AIObjectInformation.h"
 #include "ai/bot/AIRadio.h"
@@ -22,6 +23,8 @@
 #include "ai/bot/AIWeaponObject.h"
 #include "ai/bot/AIObjectParts.h"
 #include "ai/bot/PathfindingMapManager.h"
+#include "ai/bot/SAI.h"
+#include "ai/bot/StrategicAreaManager.h"
 
 namespace orka::ks::ai {
 
@@ -97,9 +100,9 @@ class ProgramFireScene final : public IFireScene {
     if (const auto* health = partOf<PhysicalInformationPart>(information, 0))
       own.strengthType = health->getStrengthType();
     if (const auto* unit = plugInOf<AIUnitPlugIn>(information, AITemplate::c_unit)) own.exposed = unit->hasExposedSoldier;
-    // The strategic AI's assignment of areas to bots reaches the fire parts
-    // through hasArea once the side strategy hands it out.
-    own.hasArea = false;
+    AIMain* main = getAIMain();
+    own.hasArea = assignedAreaRect(main ? main->getSAI(bot.getSide()) : nullptr, bot.getIndex(), bot.getSide(),
+                                   own.areaMin, own.areaMax);
     return true;
   }
 
@@ -138,7 +141,7 @@ class ProgramFireScene final : public IFireScene {
             radio->getMessageLevel(RMLocalHoldFire, row)};
   }
 
-  float engagementThreshold(Bot& /*bot*/) override { return 0.0f; }
+  float engagementThreshold(Bot& bot) override { return float(bot.getScoreFloor()); }
 
   float targetValue(int32_t type) override {
     IAISettings* settings = IAISettings::instance();
@@ -257,6 +260,17 @@ class ProgramFireScene final : public IFireScene {
 };
 
 }  // namespace
+
+bool assignedAreaRect(const SAI* sai, int32_t botIndex, int32_t side, tes2::Vec2& min, tes2::Vec2& max) {
+  StrategicArea* area = sai ? getStrategicAreaManager().getArea(sai->getBotOrderArea(botIndex)) : nullptr;
+  if (!area) return false;
+  const tes2::Vec2 corner{area->topLeftCorner.x, area->topLeftCorner.y};
+  const tes2::Pos2& point = area->getPosition(side);
+  const tes2::Vec2 other{2.0f * point.x - corner.x, 2.0f * point.y - corner.y};
+  min = {std::min(corner.x, other.x), std::min(corner.y, other.y)};
+  max = {std::max(corner.x, other.x), std::max(corner.y, other.y)};
+  return true;
+}
 
 IFireScene& programFireScene() {
   static ProgramFireScene s_scene;

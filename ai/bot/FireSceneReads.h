@@ -15,6 +15,13 @@
 
 namespace orka::ks::ai {
 
+class SAI;
+
+// The rectangle (x, z) of the strategic area the side's strategic AI has
+// ordered the bot to: from the area's stored corner to its mirror through the
+// side's point. False when the bot has no such area.
+bool assignedAreaRect(const SAI* sai, int32_t botIndex, int32_t side, tes2::Vec2& min, tes2::Vec2& max);
+
 template <class Part>
 Part* partOf(const AIObjectInformation* information, int index) {
   return information ? dynamic_cast<Part*>(information->getPart(index)) : nullptr;

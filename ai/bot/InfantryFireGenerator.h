@@ -16,6 +16,7 @@ namespace orka::ks::ai {
 
 class AIObjectAdapter;
 class AIWeaponData;
+class AIWeaponTemplate;
 class BAPStatement;
 class IBot;
 struct SensedInfo;
@@ -184,6 +185,12 @@ class BBPFireInfantery final : public FireGeneratorBase {
   static float precisionTolerance(bool air, const tes2::Vec3& boxMin, const tes2::Vec3& boxMax);
   // A reloaded-by-hand weapon: no reloading of its own, ammunition not exactly 1.
   static bool isReloadedByHand(const AIWeaponData* weapon);
+  // A burst weapon's burst size, 1 to 10.
+  static int32_t burstSize(const AIWeaponTemplate& weapon);
+  // The shots of a fire order: 1 + u (size - 1) for a burst weapon, else 2 + 3u.
+  static int32_t randomBurst(const AIWeaponTemplate& weapon);
+  // How long a throw blocks the next: 5 to 10 s.
+  static float throwPause();
   // The farthest point from the target within distance that the search map
   // lets the bot reach, trying 0, +15, -15, ... +-90 degrees off the line from
   // the target to the bot; the bot's own place when none answers.

@@ -43,16 +43,26 @@ const AIWeaponTemplate* templateAt(const WeaponList& weapons, int32_t index) {
   return &weapons[size_t(index)]->getTemplate();
 }
 
-// The number of shots of a random burst: 1 + u (b - 1) for a burst weapon of
-// burst size b (outside 1..9 it counts as 10), else 2 + 3u.
-int32_t randomBurst(const AIWeaponTemplate& weapon) {
-  const float u = aiRandomUnit();
-  if (!weapon.burst) return int32_t(2.0f + 3.0f * u);
-  const int32_t size = 10;
-  return int32_t(1.0f + u * float(size - 1));
+}  // namespace
+
+int32_t BBPFireInfantery::burstSize(const AIWeaponTemplate& weapon) {
+  // The rounds the weapon held when its template took the weapon's values: a
+  // burst never runs longer than that. Unfilled (0), unlimited or from 10 up: 10.
+  const int32_t size = weapon.ammunition;
+  return size < 1 || size >= 10 ? 10 : size;
 }
 
-}  // namespace
+int32_t BBPFireInfantery::randomBurst(const AIWeaponTemplate& weapon) {
+  const float u = aiRandomUnit();
+  if (!weapon.burst) return int32_t(2.0f + 3.0f * u);
+  return int32_t(1.0f + u * float(burstSize(weapon) - 1));
+}
+
+float BBPFireInfantery::throwPause() {
+  // Two steps of the shared generator; the second gives the length.
+  aiRandomUnit();
+  return 5.0f + 5.0f * aiRandomUnit();
+}
 
 struct BBPFireInfantery::Situation {
   InfantryOwnView own;
@@ -334,7 +344,7 @@ void throwOrder(InfantryFireOrder& order, InfantryFireTactic& tactic, int32_t we
   order.move = false;
   order.lineOfFire = false;
   tactic.phaseStart = now;
-  tactic.phaseDuration = 5.0f + 5.0f * aiRandomUnit();
+  tactic.phaseDuration = BBPFireInfantery::throwPause();
   tactic.firingStart = now;
   tactic.phase = 3;
 }
@@ -545,8 +555,14 @@ bool BBPFireInfantery::keepsPlan(Bot& bot, const InfantryFireOrder& current, con
   if (!samePoint(current.aimAtPoint, next.aimAtPoint, current.aimPoint, next.aimPoint)) return false;
   if (!samePoint(current.move, next.move, current.position, next.position)) return false;
   if (current.wrapperFlag != next.wrapperFlag) return false;
+  // A fresh order stands at the bot, the running one where the plan moved it
+  // (its preferred distance): far apart, the plan goes on; near, the bot has
+  // come to that place and the plan is built anew. The same position is the
+  // same order: its plan goes on too, or an armed bot would rebuild at every
+  // build and start its burst over.
   const AIWeaponTemplate* primary = templateAt(s.own.weapons, s.primary);
-  return !primary || squaredDistance(current.position, next.position) >= 1.55f * primary->minRange + 1.0f;
+  const float moved = squaredDistance(current.position, next.position);
+  return !primary || moved <= 0.25f || moved >= 1.55f * primary->minRange + 1.0f;
 }
 
 }  // namespace orka::ks::ai

@@ -228,6 +228,33 @@ TEST_F(FireParts, UnarmedPartRatesButNeverCompetes) {
   EXPECT_FLOAT_EQ(scene.scoreOf(unarmed.getLastScores(), 30), strong * 0.33f);
 }
 
+TEST_F(FireParts, AssignedAreaWeighsAStandOrATargetOutsideIt) {
+  // A mobile target beyond the rifle's range but within five seconds' walk:
+  // the area's factor stands (within range, or standing, it would weigh 0.5).
+  scene.add(10, {0, 0, 110}).mobile = true;
+  evaluate();
+  const float free = scene.scoreOf(part->getLastScores(), 10);
+  ASSERT_GT(free, 0.0f);
+  scene.own.hasArea = true;
+  scene.own.areaMin = {-20, -20};
+  scene.own.areaMax = {20, 120};
+  evaluate();
+  EXPECT_FLOAT_EQ(scene.scoreOf(part->getLastScores(), 10), free) << "both inside";
+  scene.own.areaMax = {20, 100};
+  evaluate();
+  EXPECT_FLOAT_EQ(scene.scoreOf(part->getLastScores(), 10), free * 0.75f * 0.75f) << "the target outside";
+  scene.own.areaMin = {-20, 105};
+  scene.own.areaMax = {20, 120};
+  evaluate();
+  EXPECT_FLOAT_EQ(scene.scoreOf(part->getLastScores(), 10), free * 0.75f * 0.75f) << "the bot outside";
+}
+
+TEST_F(FireParts, TheProgramsEngagementThresholdIsTheBotsScoreFloor) {
+  EXPECT_EQ(programFireScene().engagementThreshold(bot), 0.0f) << "as the bot manager makes it";
+  bot.setScoreFloor(7);
+  EXPECT_EQ(programFireScene().engagementThreshold(bot), 7.0f);
+}
+
 TEST_F(FireParts, RegistryFactoriesBuildTheFirePartsAndGenerators) {
   BehaviourRegistry registry;
   struct Case {
@@ -444,6 +471,70 @@ TEST_F(InfantryTactics, NewTargetResetsAndRebuildsWhileOneOrderKeepsItsPlan) {
   EXPECT_NE(second, first);
   EXPECT_EQ(generator->getOrder(bot.getIndex())->target, 11);
   EXPECT_TRUE(tactic().history.empty()) << "the tactic starts over";
+}
+
+TEST_F(InfantryTactics, AnArmedBotKeepsItsRunningPlanWhileItsOrderStands) {
+  tes2::sharedRandom().setSeed(99);
+  scene.own.weapons = {&rifle};
+  BotScript* first = build();
+  ASSERT_NE(first, nullptr);
+  ASSERT_EQ(tactic().tactic, c_tacticFire);
+  // The plan moved the order to the rifle's preferred distance, 50 from the target.
+  const Vec3 moved = generator->getOrder(bot.getIndex())->position;
+  EXPECT_NEAR(moved.z, -30.0f, 0.01f);
+  // Decisions of a bot at light detail come a few seconds apart.
+  scene.time += 3.0f;
+  EXPECT_EQ(build(), first) << "the firing phase goes on: the same order";
+  scene.time += 6.0f;
+  EXPECT_EQ(build(), first) << "the tactic starts over at the bot, far from the moved place";
+  EXPECT_EQ(tactic().tactic, c_tacticFire);
+  // At that place (within 1 of it, more than 0.5 away) the plan is built anew.
+  scene.own.position = {0.0f, 0.0f, -30.8f};
+  scene.time += 6.0f;
+  BotScript* arrived = build();
+  ASSERT_NE(arrived, nullptr);
+  EXPECT_NE(arrived, first);
+}
+
+TEST(InfantryBursts, ABurstWeaponsBurstComesFromItsRounds) {
+  struct Case {
+    int32_t rounds, size;
+  };
+  for (const Case& c : {Case{0, 10}, Case{-1, 10}, Case{1, 1}, Case{4, 4}, Case{9, 9}, Case{10, 10}, Case{30, 10}}) {
+    AIWeaponTemplate weapon(0);
+    weapon.burst = true;
+    weapon.ammunition = c.rounds;
+    EXPECT_EQ(BBPFireInfantery::burstSize(weapon), c.size) << c.rounds;
+    tes2::sharedRandom().setSeed(4242);
+    std::set<int32_t> seen;
+    for (int i = 0; i < 2000; ++i) seen.insert(BBPFireInfantery::randomBurst(weapon));
+    EXPECT_EQ(*seen.begin(), 1) << c.rounds;
+    EXPECT_GE(*seen.rbegin(), c.size - 1) << c.rounds;
+    EXPECT_LE(*seen.rbegin(), c.size) << c.rounds;
+  }
+  AIWeaponTemplate single(0);
+  single.ammunition = 30;
+  std::set<int32_t> seen;
+  for (int i = 0; i < 2000; ++i) seen.insert(BBPFireInfantery::randomBurst(single));
+  EXPECT_EQ(*seen.begin(), 2);
+  EXPECT_GE(*seen.rbegin(), 4);
+  EXPECT_LE(*seen.rbegin(), 5);
+}
+
+TEST(InfantryBursts, AThrowsPauseTakesTwoStepsOfTheSharedGenerator) {
+  tes2::sharedRandom().setSeed(31337);
+  tes2::sharedRandom().next();
+  const int32_t second = tes2::sharedRandom().next();
+  const int32_t third = tes2::sharedRandom().next();
+  tes2::sharedRandom().setSeed(31337);
+  const float pause = BBPFireInfantery::throwPause();
+  EXPECT_FLOAT_EQ(pause, 5.0f + 5.0f * float((second >> 8) * 2 + 2) / 16777216.0f);
+  EXPECT_EQ(tes2::sharedRandom().next(), third) << "no more, no fewer steps";
+  for (int i = 0; i < 1000; ++i) {
+    const float p = BBPFireInfantery::throwPause();
+    EXPECT_GT(p, 5.0f);
+    EXPECT_LE(p, 10.0f);
+  }
 }
 
 TEST_F(InfantryTactics, VehicleThatAsksForItsSoldierIsFoughtThroughIt) {

@@ -14,6 +14,7 @@
 #include "ai/bot/AIKitTemplateRegistry.h"
 #include "ai/bot/AITemplates.h"
 #include "ai/bot/BotOrders.h"
+#include "ai/bot/FireSceneReads.h"
 #include "ai/bot/InformationGrid.h"
 #include "ai/bot/SAIMapView.h"
 #include "ai/bot/AISettings.h"
@@ -255,6 +256,27 @@ TEST_F(SAITest, RecordsOfBots) {
   sai.removeBot(&dead);
   EXPECT_TRUE(sai.getWaitingBots().empty());
   EXPECT_EQ(sai.getBotCurrentArea(0), -22);
+}
+
+TEST_F(SAITest, TheFireScenesReadTheRectangleOfTheAreaABotIsOrderedTo) {
+  SAI sai(1, 1, 1, 0, 0, 4096, 4096);
+  StrategicArea* home = area("Home", 50, 50);
+  StrategicArea* goal = area("Goal", 500, 50);
+  home->radius[1] = goal->radius[1] = 100.0f;
+  bot(1).setStoredPosition({50, 0, 50});
+  sai.addBot(botManager.bots.back().get());
+  runUntil(sai, 5);
+  tes2::Vec2 min, max;
+  EXPECT_FALSE(assignedAreaRect(&sai, 0, 1, min, max)) << "no order yet";
+  EXPECT_FALSE(assignedAreaRect(nullptr, 0, 1, min, max));
+  home->availableDefenders[1].insert(0);
+  ASSERT_EQ(sai.orderBotToArea(goal->getIndex(), 0, false), home->getIndex());
+  ASSERT_TRUE(assignedAreaRect(&sai, 0, 1, min, max));
+  EXPECT_EQ(min.x, 490.0f);
+  EXPECT_EQ(min.y, 40.0f);
+  EXPECT_EQ(max.x, 510.0f);
+  EXPECT_EQ(max.y, 60.0f);
+  EXPECT_FALSE(assignedAreaRect(&sai, 5, 1, min, max)) << "a bot the strategic AI has no record of";
 }
 
 TEST_F(SAITest, ReleasingAnAreasUnitsSendsThemBackToBeDistributed) {

@@ -2909,7 +2909,8 @@ std::vector<std::string> sampleModEventLogs() {
 
 // ./run.sh's server in the co-operative mode of the sample settings, with the
 // operator's settings (his documents folder) logging events in plain XML and
-// playing one round of 2 minutes after 5 s: the AI fills both teams with 8
+// playing one round of 3 minutes after 5 s (2 minutes left the Quay untaken
+// or a team without a kill in about one run of four): the AI fills both teams with 8
 // bots each, the remote console counts 16, the LAN query port still counts no
 // players, and every bot spawns with a kit. The bots fight (kills across the
 // teams, by bots of both; bots hear where the other team's shots strike) and
@@ -2927,7 +2928,7 @@ TEST(ProgramRun, RunShCooperativeServerFillsBothTeamsWithBotsThatSpawn) {
   dir.write("documents" + settings + "ServerSettings.con",
             test::readWholeFile(ORKA_SOURCE_DIR "/mods/Kestal/Settings/ServerSettings.con") +
                 "game.serverEventLogging 1\ngame.serverEventLogCompression 0\n"
-                "game.serverGameTime 2\ngame.serverGameStartDelay 5\n");
+                "game.serverGameTime 3\ngame.serverGameStartDelay 5\n");
   dir.write("documents" + settings + "AdminSettings.con", "admin.enableRemoteConsole u p 4711\n");
   dir.write("ask.py", c_remoteConsoleLineScript);
   const std::vector<std::string> earlierLogs = sampleModEventLogs();
@@ -2947,10 +2948,10 @@ TEST(ProgramRun, RunShCooperativeServerFillsBothTeamsWithBotsThatSpawn) {
                             "<numplayers>0</numplayers>", "<maxplayers>32</maxplayers>"})
     EXPECT_NE(query.find(shown), std::string::npos) << shown << "\n" << query;
 
-  // The round: 5 s, 2 minutes and the bots' spawns; at most 6 minutes in all.
+  // The round: 5 s, 3 minutes and the bots' spawns; at most 7 minutes in all.
   std::string log;
   const auto start = std::chrono::steady_clock::now();
-  while (std::chrono::steady_clock::now() - start < 360s) {
+  while (std::chrono::steady_clock::now() - start < 420s) {
     for (const std::string& name : sampleModEventLogs())
       if (std::find(earlierLogs.begin(), earlierLogs.end(), name) == earlierLogs.end()) log = name;
     if (!log.empty() && test::readWholeFile(log).find("</ks:roundstats>") != std::string::npos) break;

@@ -12,6 +12,7 @@
 #include "ai/bot/Bot.h"
 #include "ai/bot/BotSettings.h"
 #include "ai/bot/IBotManager.h"
+#include "ai/bot/TakeCover.h"
 #include "engine/core/Hook.h"
 #include "engine/core/LoadStat.h"
 #include "engine/core/StringUtil.h"
@@ -204,6 +205,14 @@ void writeRequestedHookReport() {
         text += tes2::formatString("State botMind %u lod %d behaviour %s at %g/%g/%g\n", index,
                                    static_cast<int>(bot->getLodLevel()), behaviour.empty() ? "-" : behaviour.c_str(),
                                    at.x, at.y, at.z);
+        // A bot taking cover: the object it makes for ("-" on a crawl to low
+        // ground), that object's place and size, and where its plan leads.
+        ai::CoverInForce cover;
+        if (ai::coverInForce(*bot, cover))
+          text += tes2::formatString("State botCover %u %s %g/%g/%g radius %g to %g/%g\n", index,
+                                     cover.hasCover ? cover.coverKind.c_str() : "-", cover.coverPosition.x,
+                                     cover.coverPosition.y, cover.coverPosition.z, cover.coverRadius,
+                                     cover.destination.x, cover.destination.z);
       }
   // The game server's debug lines and the trees' sway clock.
   if (auto* server = dynamic_cast<GameServer*>(static_cast<tes2::world::IGame*>(tes2::world::g_game)))

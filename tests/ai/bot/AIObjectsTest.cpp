@@ -24,6 +24,8 @@
 #include "ai/bot/BotManager.h"
 #include "ai/bot/CurveTables.h"
 #include "ai/bot/InfantryFireGenerator.h"
+#include "ai/bot/ScoutMedicScenes.h"
+#include "ai/bot/TakeCover.h"
 #include "ai/bot/InformationGrid.h"
 #include "ai/bot/VehicleChange.h"
 #include "engine/core/ClassManager.h"
@@ -704,6 +706,17 @@ TEST_F(AIObjectsTest, AStartedSceneryObjectIsFiledAsCoverEverySideFinds) {
   aiWorld->findCoverNearPosition(found, Vec3(45, 0, 40), 20.0f, 2);
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(resolveAIObject(found[0])->getAIObject(), aiObjectOf(wall));
+}
+
+// A bot without an approach grid (no search type) finds every point free in
+// the program's cover, infantry fire and medic scenes alike.
+TEST_F(AIObjectsTest, TheProgramScenesCountEveryPointFreeWithoutAnApproachGrid) {
+  Bot bot(0);
+  ASSERT_EQ(bot.getApproachGrid(0), nullptr);
+  const tes2::Vec2 point{10, 10};
+  EXPECT_TRUE(programTakeCoverScene().isPositionFree(bot, 0, point));
+  EXPECT_TRUE(programInfantryFireScene().isPositionFree(bot, 0, point));
+  EXPECT_TRUE(programMedicScene().isPositionFree(bot, 0, point));
 }
 
 }  // namespace

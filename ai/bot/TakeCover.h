@@ -5,6 +5,7 @@
 // generators that take a threat and a cover.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -208,6 +209,23 @@ class CoverGeneratorBase : public BehaviourGenerator {
   PerBotArray<uint8_t> m_threatIsObject;
   PerBotArray<tes2::Vec3> m_destinations;
   ITakeCoverScene* m_scene = nullptr;
+};
+
+// What the ground vehicle's and the soldier's cover parts share: the threat
+// each bot's evaluation chose and the opening of every evaluation.
+class CoverPartBase : public BehaviourPart {
+ public:
+  CoverPartBase(int32_t id, uint8_t parameter, std::unique_ptr<BehaviourGenerator> generator, KindList kindList,
+                const UtilityCurve* curve, const float* modifiers);
+  // None outside the array.
+  BehaviourTarget getThreat(const Bot& bot) const;
+
+ protected:
+  // Without a cover generator or a threat slot for the bot the utility is 0;
+  // while the bot's budget ran out, a plan waiting in the generator keeps its
+  // utility, else it is 0. True when that answers the evaluation.
+  bool answeredBeforeWeighing(Bot& bot, bool active, float& answer);
+  PerBotArray<BehaviourTarget> m_threats;
 };
 
 // The cover a soldier's or ground vehicle's cover behaviour in force leads the

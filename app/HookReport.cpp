@@ -14,6 +14,7 @@
 #include "ai/bot/BotSettings.h"
 #include "ai/bot/IBotManager.h"
 #include "ai/bot/ShotTracker.h"
+#include "ai/bot/TakeCover.h"
 #include "engine/core/Hook.h"
 #include "engine/core/LoadStat.h"
 #include "engine/core/StringUtil.h"
@@ -214,6 +215,14 @@ void writeRequestedHookReport() {
         text += tes2::formatString("State botMind %u lod %d behaviour %s at %g/%g/%g\n", index,
                                    static_cast<int>(bot->getLodLevel()), behaviour.empty() ? "-" : behaviour.c_str(),
                                    at.x, at.y, at.z);
+        // A bot taking cover: the object it makes for ("-" on a crawl to low
+        // ground), that object's place and size, and where its plan leads.
+        ai::CoverInForce cover;
+        if (ai::coverInForce(*bot, cover))
+          text += tes2::formatString("State botCover %u %s %g/%g/%g radius %g to %g/%g\n", index,
+                                     cover.hasCover ? cover.coverKind.c_str() : "-", cover.coverPosition.x,
+                                     cover.coverPosition.y, cover.coverPosition.z, cover.coverRadius,
+                                     cover.destination.x, cover.destination.z);
       }
   // The notes of shot impacts the bots were given.
   if (ai::AIMain* ai = ai::getAIMain())

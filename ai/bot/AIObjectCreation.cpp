@@ -39,6 +39,13 @@ void createAIComponents(tes2::world::IObject* object, const std::string& aiTempl
   if (AIKitTemplateRegistry* kits = AIKitTemplateRegistry::instance()) kits->find(aiTemplateName);
 }
 
-void installAIObjectCreation() { tes2::world::g_createAIComponents = &createAIComponents; }
+void startAIComponent(tes2::world::IObject* object) {
+  if (AIObjectAdapter* adapter = aiObjectOf(object)) adapter->objectStarted(object);
+}
+
+void installAIObjectCreation() {
+  tes2::world::g_createAIComponents = &createAIComponents;
+  tes2::world::g_startAIComponent = &startAIComponent;
+}
 
 }  // namespace orka::ks::ai

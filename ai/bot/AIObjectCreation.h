@@ -13,7 +13,10 @@ class IObject;
 namespace orka::ks::ai {
 
 void createAIComponents(tes2::world::IObject* object, const std::string& aiTemplateName);
-// Puts createAIComponents in the world's creation hook.
+// The start of a started object's AI object: its parts run and the sides that
+// know it file it in their grids.
+void startAIComponent(tes2::world::IObject* object);
+// Puts both in the world's creation and start hooks.
 void installAIObjectCreation();
 
 }  // namespace orka::ks::ai

@@ -218,15 +218,12 @@ class BBRoam : public BehaviourPart {
 
 // A ground vehicle under fire: weighs the threats by direction and drives
 // behind the best cover object around it, watching the threat.
-class BBTakeCover : public BehaviourPart {
+class BBTakeCover : public CoverPartBase {
  public:
-  BBTakeCover(int32_t id, uint8_t parameter, std::unique_ptr<BehaviourGenerator> generator, KindList kindList,
-      const UtilityCurve* curve, const float* modifiers);
+  using CoverPartBase::CoverPartBase;
   float updateUtility(Bot& bot, bool active, float weight) override;
   void resetForBot(Bot& bot) override;
   AIObjectHandle getChosenCover(const Bot& bot) const { return getTargetSlot(bot); }
-  // None outside the array.
-  BehaviourTarget getThreat(const Bot& bot) const;
   // Null goes back to the program's.
   const CoverEvaluation& getLastEvaluation() const { return m_last; }
   void setScene(ITakeCoverScene* scene) { m_scene = scene; }
@@ -236,18 +233,15 @@ class BBTakeCover : public BehaviourPart {
   ITakeCoverScene& scene() { return m_scene ? *m_scene : programTakeCoverScene(); }
   ITakeCoverScene* m_scene = nullptr;
   CoverEvaluation m_last;
-  PerBotArray<BehaviourTarget> m_threats;
 };
 
 // A soldier under fire (or left waiting in its strategic area) looks for
 // cover away from the strongest threat's direction.
-class BBTakeCoverInfantry : public BehaviourPart {
+class BBTakeCoverInfantry : public CoverPartBase {
  public:
-  BBTakeCoverInfantry(int32_t id, uint8_t parameter, std::unique_ptr<BehaviourGenerator> generator, KindList kindList,
-      const UtilityCurve* curve, const float* modifiers);
+  using CoverPartBase::CoverPartBase;
   float updateUtility(Bot& bot, bool active, float weight) override;
   AIObjectHandle getChosenCover(const Bot& bot) const { return getTargetSlot(bot); }
-  BehaviourTarget getThreat(const Bot& bot) const;
   const CoverEvaluation& getLastEvaluation() const { return m_last; }
   void setScene(ITakeCoverScene* scene) { m_scene = scene; }
 
@@ -266,7 +260,6 @@ class BBTakeCoverInfantry : public BehaviourPart {
   ITakeCoverScene& scene() { return m_scene ? *m_scene : programTakeCoverScene(); }
   ITakeCoverScene* m_scene = nullptr;
   CoverEvaluation m_last;
-  PerBotArray<BehaviourTarget> m_threats;
 };
 
 // An aircraft under fire breaks away; the danger memory and the enemy

@@ -48,6 +48,14 @@ OrderView scriptOrderOf(const Bot& bot, int32_t behaviourId) {
   return view;
 }
 
+// Whether the point is free in the bot's approach grid of the search type;
+// without a grid (no search type) every point counts as free, as the search
+// maps answer for search type -1.
+inline bool gridIsFree(Bot& bot, int32_t searchType, const tes2::Vec2& point) {
+  IApproachGrid* grid = bot.getApproachGrid(searchType);
+  return !grid || grid->isFree(point);
+}
+
 // The first free point on the line in the bot's approach grid of the search
 // type; false without that grid.
 inline bool gridFirstFree(Bot& bot, int32_t searchType, const tes2::Vec2& from, const tes2::Vec2& to,

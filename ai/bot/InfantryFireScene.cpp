@@ -125,8 +125,7 @@ class ProgramInfantryFireScene final : public IInfantryFireScene {
   }
 
   bool isPositionFree(Bot& bot, int32_t searchType, const tes2::Vec2& point) override {
-    IApproachGrid* grid = bot.getApproachGrid(searchType);
-    return !grid || grid->isFree(point);
+    return gridIsFree(bot, searchType, point);
   }
 
   // The nearest cover object with a health part whose bounds the position is near.

@@ -101,8 +101,7 @@ class ProgramMedicScene final : public IMedicScene {
   float radioLevel(Bot& bot, int32_t message) override { return scoutMedicRadioLevel(bot, message); }
 
   bool isPositionFree(Bot& bot, int32_t searchType, const tes2::Vec2& point) override {
-    IApproachGrid* grid = bot.getApproachGrid(searchType);
-    return !grid || grid->isFree(point);
+    return gridIsFree(bot, searchType, point);
   }
 
   bool findFreePositionOnLine(Bot& bot, int32_t searchType, const tes2::Vec2& from, const tes2::Vec2& to,

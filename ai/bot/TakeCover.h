@@ -5,6 +5,8 @@
 // generators that take a threat and a cover.
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "ai/bot/BehaviourBases.h"
@@ -181,6 +183,9 @@ class CoverGeneratorBase : public BehaviourGenerator {
   tes2::Vec3 getThreatPosition(int32_t botIndex) const;
   AIObjectHandle getThreatHandle(int32_t botIndex) const;
   bool isThreatObject(int32_t botIndex) const;
+  // Where the last plan built for the bot leads it: beside the cover object,
+  // or the low ground of a crawl.
+  tes2::Vec3 getDestination(int32_t botIndex) const;
   // Null goes back to the program's.
   void setScene(ITakeCoverScene* scene) { m_scene = scene; }
 
@@ -193,6 +198,7 @@ class CoverGeneratorBase : public BehaviourGenerator {
   // bot (answer null, the handed plan dropped) or the running plan is kept
   // (answer it). True, with the handed plan dropped, when one is to be built.
   bool needsNewPlan(Bot& bot, BotScript*& answer);
+  void setDestination(Bot& bot, const tes2::Vec3& destination);
 
  private:
   void store(Bot& bot, const tes2::Vec3& coverPoint, AIObjectHandle cover);
@@ -201,8 +207,39 @@ class CoverGeneratorBase : public BehaviourGenerator {
   PerBotArray<tes2::Vec3> m_threatPositions;
   PerBotArray<AIObjectHandle> m_threatHandles;
   PerBotArray<uint8_t> m_threatIsObject;
+  PerBotArray<tes2::Vec3> m_destinations;
   ITakeCoverScene* m_scene = nullptr;
 };
+
+// What the ground vehicle's and the soldier's cover parts share: the threat
+// each bot's evaluation chose and the opening of every evaluation.
+class CoverPartBase : public BehaviourPart {
+ public:
+  CoverPartBase(int32_t id, uint8_t parameter, std::unique_ptr<BehaviourGenerator> generator, KindList kindList,
+                const UtilityCurve* curve, const float* modifiers);
+  // None outside the array.
+  BehaviourTarget getThreat(const Bot& bot) const;
+
+ protected:
+  // Without a cover generator or a threat slot for the bot the utility is 0;
+  // while the bot's budget ran out, a plan waiting in the generator keeps its
+  // utility, else it is 0. True when that answers the evaluation.
+  bool answeredBeforeWeighing(Bot& bot, bool active, float& answer);
+  PerBotArray<BehaviourTarget> m_threats;
+};
+
+// The cover a soldier's or ground vehicle's cover behaviour in force leads the
+// bot to, as the program's report shows it.
+struct CoverInForce {
+  bool hasCover = false;  // false: a crawl to low ground
+  std::string coverKind;  // the cover object's template
+  tes2::Vec3 coverPosition;
+  float coverRadius = 0.0f;
+  tes2::Vec3 destination;
+};
+// False when no such behaviour is in force for the bot or its generator has
+// built it no plan.
+bool coverInForce(Bot& bot, CoverInForce& out);
 
 // The sectors of an offset on the map plane, as the ground-vehicle part
 // numbers them (quadrant 0..3, diagonal 4..7) and as the infantry part does

@@ -146,19 +146,39 @@ bool BehaviourTarget::equals(const BehaviourTarget& other) const {
   return false;
 }
 
-// --- Ground vehicles ---
+// --- What the two parts share ---
 
-BBTakeCover::BBTakeCover(int32_t id, uint8_t parameter, std::unique_ptr<BehaviourGenerator> generator,
-                         KindList kindList, const UtilityCurve* curve, const float* modifiers)
+CoverPartBase::CoverPartBase(int32_t id, uint8_t parameter, std::unique_ptr<BehaviourGenerator> generator,
+                             KindList kindList, const UtilityCurve* curve, const float* modifiers)
     : BehaviourPart(id, parameter, std::move(generator), std::move(kindList), curve, modifiers),
       m_threats(behaviourBotCount(), BehaviourTarget()) {
   makeTargetSlots();
 }
 
-BehaviourTarget BBTakeCover::getThreat(const Bot& bot) const {
+BehaviourTarget CoverPartBase::getThreat(const Bot& bot) const {
   const BehaviourTarget* threat = m_threats.at(bot.getIndex());
   return threat ? *threat : BehaviourTarget();
 }
+
+bool CoverPartBase::answeredBeforeWeighing(Bot& bot, bool active, float& answer) {
+  auto* generator = dynamic_cast<CoverGeneratorBase*>(getGenerator());
+  const int32_t index = bot.getIndex();
+  answer = 0.0f;
+  if (!generator || !m_threats.at(index)) {
+    setUtility(bot, 0.0f);
+    return true;
+  }
+  if (active) return false;
+  setReselect(bot, false);
+  if (generator->isReady(index)) {
+    answer = getUtility(bot);
+    return true;
+  }
+  setUtility(bot, 0.0f);
+  return true;
+}
+
+// --- Ground vehicles ---
 
 void BBTakeCover::resetForBot(Bot& bot) {
   BehaviourPart::resetForBot(bot);
@@ -173,19 +193,10 @@ float BBTakeCover::stop(Bot& bot) {
 }
 
 float BBTakeCover::updateUtility(Bot& bot, bool active, float weight) {
+  if (float answer = 0.0f; answeredBeforeWeighing(bot, active, answer)) return answer;
   auto* generator = dynamic_cast<CoverGeneratorBase*>(getGenerator());
   const int32_t index = bot.getIndex();
   BehaviourTarget* current = m_threats.at(index);
-  if (!generator || !current) {
-    setUtility(bot, 0.0f);
-    return 0.0f;
-  }
-  if (!active) {
-    setReselect(bot, false);
-    if (generator->isReady(index)) return getUtility(bot);
-    setUtility(bot, 0.0f);
-    return 0.0f;
-  }
   ITakeCoverScene& world = scene();
   CoverOwnView own;
   if (!world.describeOwn(bot, own)) return stop(bot);
@@ -313,18 +324,6 @@ float BBTakeCover::updateUtility(Bot& bot, bool active, float weight) {
 
 // --- Soldiers ---
 
-BBTakeCoverInfantry::BBTakeCoverInfantry(int32_t id, uint8_t parameter, std::unique_ptr<BehaviourGenerator> generator,
-                                         KindList kindList, const UtilityCurve* curve, const float* modifiers)
-    : BehaviourPart(id, parameter, std::move(generator), std::move(kindList), curve, modifiers),
-      m_threats(behaviourBotCount(), BehaviourTarget()) {
-  makeTargetSlots();
-}
-
-BehaviourTarget BBTakeCoverInfantry::getThreat(const Bot& bot) const {
-  const BehaviourTarget* threat = m_threats.at(bot.getIndex());
-  return threat ? *threat : BehaviourTarget();
-}
-
 float BBTakeCoverInfantry::deactivate(Bot& bot) {
   BehaviourGenerator* generator = getGenerator();
   if (generator && generator->isReady(bot.getIndex())) generator->clearReady(bot.getIndex());
@@ -426,19 +425,10 @@ float BBTakeCoverInfantry::noThreat(Bot& bot, const CoverOwnView& own, float /*w
 }
 
 float BBTakeCoverInfantry::updateUtility(Bot& bot, bool active, float weight) {
+  if (float answer = 0.0f; answeredBeforeWeighing(bot, active, answer)) return answer;
   auto* generator = dynamic_cast<CoverGeneratorBase*>(getGenerator());
   const int32_t index = bot.getIndex();
   BehaviourTarget* current = m_threats.at(index);
-  if (!generator || !current) {
-    setUtility(bot, 0.0f);
-    return 0.0f;
-  }
-  if (!active) {
-    setReselect(bot, false);
-    if (generator->isReady(index)) return getUtility(bot);
-    setUtility(bot, 0.0f);
-    return 0.0f;
-  }
   ITakeCoverScene& world = scene();
   CoverOwnView own;
   if (!world.describeOwn(bot, own)) return deactivate(bot);

@@ -15,7 +15,10 @@
 #include "ai/actionplan/BAPObjectConditions.h"
 #include "ai/actionplan/BAPOwnActions.h"
 #include "ai/actionplan/BAPWrappers.h"
+#include "ai/bot/AIObjectAdapter.h"
+#include "ai/bot/AIObjectInformation.h"
 #include "ai/bot/BehaviourGenerators.h"
+#include "ai/bot/HandleTable.h"
 #include "ai/bot/Bot.h"
 #include "ai/bot/CheckAllocation.h"
 #include "ai/bot/MovementPlans.h"
@@ -93,7 +96,8 @@ CoverGeneratorBase::CoverGeneratorBase(int32_t behaviourId)
       m_coverPoints(behaviourBotCount(), Vec3()),
       m_threatPositions(behaviourBotCount(), Vec3()),
       m_threatHandles(behaviourBotCount(), c_noAIObjectHandle),
-      m_threatIsObject(behaviourBotCount(), 0) {}
+      m_threatIsObject(behaviourBotCount(), 0),
+      m_destinations(behaviourBotCount(), Vec3()) {}
 
 void CoverGeneratorBase::store(Bot& bot, const Vec3& coverPoint, AIObjectHandle cover) {
   const int32_t index = bot.getIndex();
@@ -144,6 +148,31 @@ AIObjectHandle CoverGeneratorBase::getThreatHandle(int32_t botIndex) const {
 bool CoverGeneratorBase::isThreatObject(int32_t botIndex) const {
   const uint8_t* cell = m_threatIsObject.at(botIndex);
   return cell && *cell != 0;
+}
+Vec3 CoverGeneratorBase::getDestination(int32_t botIndex) const {
+  const Vec3* cell = m_destinations.at(botIndex);
+  return cell ? *cell : Vec3();
+}
+void CoverGeneratorBase::setDestination(Bot& bot, const Vec3& destination) {
+  if (Vec3* cell = m_destinations.at(bot.getIndex())) *cell = destination;
+}
+
+bool coverInForce(Bot& bot, CoverInForce& out) {
+  const BehaviourPart* part = bot.getCurrentBehaviour();
+  const auto* generator = part ? dynamic_cast<const CoverGeneratorBase*>(part->getGenerator()) : nullptr;
+  const auto* plan = dynamic_cast<const BAPStatement*>(bot.getBotScript());
+  if (!generator || !plan || plan->getCreator() != generator->getBehaviourId()) return false;
+  const int32_t index = bot.getIndex();
+  out = CoverInForce();
+  out.destination = generator->getDestination(index);
+  const AIObjectInformation* information = resolveAIObject(generator->getCover(index));
+  AIObjectAdapter* adapter = information ? information->getAIObject() : nullptr;
+  if (!adapter) return true;
+  out.hasCover = true;
+  out.coverKind = adapter->getTemplateName();
+  out.coverPosition = information->getPosition();
+  out.coverRadius = adapter->getRadius();
+  return true;
 }
 
 BotScript* CoverGeneratorBase::keptPlan(Bot& bot) {
@@ -201,6 +230,7 @@ BotScript* BBPTakeCover::buildPlan(Bot& bot) {
   Vec2 Q{stored.x, stored.z};
   world.walkToBlocked(bot, own.searchType, {stored.x, stored.z}, {R.x, R.z}, Q);
   const float S = arrivalRadius(own.maxSpeed);
+  setDestination(bot, {Q.x, 0.0f, Q.y});
 
   auto* serial = make<BAPFlowCSerial>(id);
   if (!serial) return nullptr;
@@ -315,6 +345,7 @@ BotScript* BBPTakeCoverInfantry::buildPlan(Bot& bot) {
   if (!hasCover) {
     // Plan A: down, and crawl to the lowest free ground away from the threat.
     const Vec3 L = lowPoint(bot, own, T);
+    setDestination(bot, L);
     serial->addStatement(make<BAPASoldierPose>(3, condition<BAPConTrue>(), id));
     serial->addStatement(make<BAPAMoveToFinding>(&bot, L, own.maxSpeed, own.maxSpeed, condition<BAPConPosition>(L, 4.0f),
                                                  low(drive), high(drive), id, false, 0.0f));
@@ -337,6 +368,7 @@ BotScript* BBPTakeCoverInfantry::buildPlan(Bot& bot) {
     Q = {stored.x, stored.z};
   }
   const float S = arrivalRadius(own.maxSpeed);
+  setDestination(bot, {Q.x, 0.0f, Q.y});
   serial->addStatement(make<BAPAResetControls>(true, false, true, id));
   if (auto* moving = make<BAPFlowCParallel>(id, false)) {
     moving->addStatement(make<BAPASoldierPose>(1, 3, 5, 2, 0.0f, condition<BAPConTrue>(), condition<BAPConFalse>(), id));

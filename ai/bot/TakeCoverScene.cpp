@@ -213,8 +213,7 @@ class ProgramTakeCoverScene final : public ITakeCoverScene {
   }
 
   bool isPositionFree(Bot& bot, int32_t searchType, const tes2::Vec2& point) override {
-    IApproachGrid* grid = bot.getApproachGrid(searchType);
-    return grid && grid->isFree(point);
+    return gridIsFree(bot, searchType, point);
   }
 
   float terrainHeight(float x, float z) override {

@@ -476,7 +476,7 @@ std::vector<LitFace> putBuildings() {
 }
 
 // The houses the sample level places as "HouseMesh"
-// (Levels/Harbour/objects/Buildings.con): position and turn about y in
+// (Levels/Harbour/StaticObjects.con): position and turn about y in
 // degrees, as its "Object.rotation" lines give them.
 struct PlacedHouse {
   int x, y, z;

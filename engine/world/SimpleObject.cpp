@@ -168,7 +168,11 @@ void SimpleObjectImpl::start() {
     t->setFlags(TFUsed, 0);
     createNetworkable();
   }
+  if (g_startAIComponent && !queryInterface(IID_IPlayerControlObject) && getComponent(CIAiObject, CIAiObject))
+    g_startAIComponent(this);
 }
+
+Hook<void (*)(IObject* object)> g_startAIComponent{"g_startAIComponent"};
 
 Hook<bool (*)(IObject* object)> g_localListenerViewsObject{"g_localListenerViewsObject"};
 

@@ -25,6 +25,10 @@ extern Hook<IBase* (*)(IObject* object, ClassId classId, const std::string& info
 // called for every object built from a template with such a name; the AI
 // decides whether this game, level and moment make any.
 extern Hook<void (*)(IObject* object, const std::string& aiTemplateName)> g_createAIComponents;
+// Set by the AI's start-up: the start of the AI object (9990001) of a started
+// object that is no soldier or vehicle position (those start their root's
+// themselves), so that the sides come to know a house or a wall.
+extern Hook<void (*)(IObject* object)> g_startAIComponent;
 
 class SimpleObjectImpl : public PlayerObjectImpl {
  public:

@@ -276,7 +276,7 @@ TEST_F(SampleContent, TheLevelsHousesHaveLightmapsTheirMeshCanReach) {
     EXPECT_EQ(format, 0x2411u) << material;
     EXPECT_EQ(stride, 40u) << material;
   }
-  std::ifstream buildings(ORKA_SOURCE_DIR "/mods/Kestal/Levels/Harbour/objects/Buildings.con");
+  std::ifstream buildings(ORKA_SOURCE_DIR "/mods/Kestal/Levels/Harbour/StaticObjects.con");
   int houses = 0;
   std::string created;
   for (std::string line; std::getline(buildings, line);) {

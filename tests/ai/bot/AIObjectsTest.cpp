@@ -24,6 +24,8 @@
 #include "ai/bot/BotManager.h"
 #include "ai/bot/CurveTables.h"
 #include "ai/bot/InfantryFireGenerator.h"
+#include "ai/bot/ScoutMedicScenes.h"
+#include "ai/bot/TakeCover.h"
 #include "ai/bot/InformationGrid.h"
 #include "ai/bot/VehicleChange.h"
 #include "engine/core/ClassManager.h"
@@ -128,6 +130,7 @@ class AIObjectsTest : public ::testing::Test {
     for (world::IObjectTemplate* t : m_templates) t->release();
     aiWorld.reset();
     world::g_createAIComponents = nullptr;
+    world::g_startAIComponent = nullptr;
     world::g_aiMain = nullptr;
     world::g_game = nullptr;
     world::releaseWorldObjectPools();
@@ -680,6 +683,40 @@ TEST_F(AIObjectsTest, TheInfantryFireSceneFindsTheCoverASoldierIsAtWithItsUprigh
   EXPECT_FLOAT_EQ(found.polygons[1].positiveExtent, 0.5f);
   EXPECT_FALSE(scene.coverAt(bot, Vec3(58, 0, 60), found)) << "8 from the crate is not at it";
   EXPECT_FALSE(scene.coverAt(bot, Vec3(20, 0, 21), found)) << "the barrel has no health part";
+}
+
+}  // namespace
+
+namespace {
+
+// A house or a wall starts its AI object when the world starts it: every side
+// then finds it as cover. A vehicle position starts its own, so the world's
+// start leaves such an object alone.
+TEST_F(AIObjectsTest, AStartedSceneryObjectIsFiledAsCoverEverySideFinds) {
+  AITemplate& wallTemplate = aiTemplate("Wall", false, true);
+  wallTemplate.addType(ITCover);
+  wallTemplate.addType(ITStructure);
+  givePlugIn<AICoverPlugIn>(wallTemplate);
+  givePlugIn<AIPhysicalPlugIn>(wallTemplate);
+  world::IObject* wall = object("Wall", world::CLSID_SimpleObjectTemplate, Vec3(40, 0, 40));
+  EXPECT_EQ(grid(0).size(), 0u) << "made, not started";
+  wall->start();
+  EXPECT_EQ(grid(0).size(), 1u);
+  InformationList found;
+  aiWorld->findCoverNearPosition(found, Vec3(45, 0, 40), 20.0f, 2);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(resolveAIObject(found[0])->getAIObject(), aiObjectOf(wall));
+}
+
+// A bot without an approach grid (no search type) finds every point free in
+// the program's cover, infantry fire and medic scenes alike.
+TEST_F(AIObjectsTest, TheProgramScenesCountEveryPointFreeWithoutAnApproachGrid) {
+  Bot bot(0);
+  ASSERT_EQ(bot.getApproachGrid(0), nullptr);
+  const tes2::Vec2 point{10, 10};
+  EXPECT_TRUE(programTakeCoverScene().isPositionFree(bot, 0, point));
+  EXPECT_TRUE(programInfantryFireScene().isPositionFree(bot, 0, point));
+  EXPECT_TRUE(programMedicScene().isPositionFree(bot, 0, point));
 }
 
 }  // namespace

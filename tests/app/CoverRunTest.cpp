@@ -1,0 +1,120 @@
+// Cover in the running program: the dedicated server on a test copy of the
+// sample mod in the co-operative mode, its bots fighting across the quay of
+// the sample level. Under fire a soldier chooses to take cover, picks one of
+// the level's houses or walls and runs to a point beside it; the server's
+// report (SIGUSR1) shows each bot's behaviour in force and, while it takes
+// cover, the object it makes for and where its plan leads.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "tests/app/DedicatedServerProcess.h"
+#include "tests/app/ModCopy.h"
+#include "tests/app/ReportedObjects.h"
+#include "tests/common/TempDir.h"
+
+namespace orka::ks::coverrun {
+namespace {
+
+namespace test = orka::test;
+using namespace std::chrono_literals;
+
+struct BotInReport {
+  std::string behaviour;
+  float x = 0, z = 0;
+  bool covering = false;  // a cover line follows
+  std::string coverKind;
+  float coverX = 0, coverZ = 0, coverRadius = 0, toX = 0, toZ = 0;
+};
+
+// The bots of the last report in the output, by index.
+std::map<unsigned, BotInReport> botsInLastReport(const std::string& out) {
+  std::map<unsigned, BotInReport> bots;
+  const size_t at = out.rfind("State begin");
+  if (at == std::string::npos) return bots;
+  std::istringstream lines(out.substr(at));
+  for (std::string line; std::getline(lines, line) && line != "State end";) {
+    unsigned index = 0;
+    char word[64] = {};
+    float y = 0;
+    BotInReport bot;
+    if (std::sscanf(line.c_str(), "State botMind %u lod %*d behaviour %63s at %f/%f/%f", &index, word, &bot.x, &y,
+                    &bot.z) == 5) {
+      bot.behaviour = word;
+      bots[index] = bot;
+      continue;
+    }
+    if (std::sscanf(line.c_str(), "State botCover %u %63s %f/%f/%f radius %f to %f/%f", &index, word, &bot.coverX, &y,
+                    &bot.coverZ, &bot.coverRadius, &bot.toX, &bot.toZ) == 8 &&
+        bots.count(index)) {
+      BotInReport& known = bots[index];
+      known.covering = true;
+      known.coverKind = word;
+      known.coverX = bot.coverX;
+      known.coverZ = bot.coverZ;
+      known.coverRadius = bot.coverRadius;
+      known.toX = bot.toX;
+      known.toZ = bot.toZ;
+    }
+  }
+  return bots;
+}
+
+// A soldier's plan takes him within 4 of its end; the report may come a step later.
+constexpr float c_arrived = 5.0f;
+
+// The bots fight from their bases at the quay's ends; soldiers under fire
+// choose to take cover (some crawl to low ground), and within a few minutes
+// one that chose a house or a wall has run to it: while his cover plan runs
+// he stands within its radius of its centre or at the point his plan leads to.
+TEST(CoverRun, ASoldierUnderFireRunsToTheHouseOrWallHeChoseAsCover) {
+  test::TempDir dir("run-cover");
+  ASSERT_TRUE(dir.ok());
+  ASSERT_TRUE(test::copyCoopModWithAIScript(dir, test::readWholeFile(ORKA_SOURCE_DIR "/mods/Kestal/Game/AIDefault.con"),
+                                            "game.serverGameStartDelay 1\n"));
+  test::ServerProcess server;
+  server.pid = test::startDedicatedServer(dir, "out.txt");
+  ASSERT_GT(server.pid, 0);
+  ASSERT_TRUE(test::waitForText(dir.at("out.txt"), "Server game on", 120s)) << test::readWholeFile(dir.at("out.txt"));
+
+  int takingCover = 0;
+  std::string seen, arrived;
+  const auto start = std::chrono::steady_clock::now();
+  while (arrived.empty() && std::chrono::steady_clock::now() - start < 150s) {
+    std::this_thread::sleep_for(2s);
+    test::reportedObjects(server.pid, dir.at("out.txt"));
+    for (const auto& [index, bot] : botsInLastReport(test::readWholeFile(dir.at("out.txt")))) {
+      if (bot.behaviour != "TakeCover") continue;
+      ++takingCover;
+      if (!bot.covering) continue;
+      char line[200];
+      std::snprintf(line, sizeof line, "bot %u at %.1f/%.1f behind %s at %.0f/%.0f (radius %.1f) going to %.1f/%.1f\n",
+                    index, bot.x, bot.z, bot.coverKind.c_str(), bot.coverX, bot.coverZ, bot.coverRadius, bot.toX,
+                    bot.toZ);
+      seen += line;
+      const bool building = bot.coverKind == "Wall" || bot.coverKind == "House";
+      // Beside the object, or where the plan led him: the approach point walks
+      // along the face that the threat sees, up to twice its extent past it.
+      const bool beside = std::hypot(bot.x - bot.coverX, bot.z - bot.coverZ) <= bot.coverRadius;
+      const bool there = std::hypot(bot.x - bot.toX, bot.z - bot.toZ) <= c_arrived;
+      if (building && (beside || there)) arrived = line;
+    }
+  }
+  const int status = server.stop();
+  const std::string out = test::readWholeFile(dir.at("out.txt"));
+  std::printf("taking cover in %d bot reports; arrived: %s", takingCover, arrived.c_str());
+  EXPECT_GT(takingCover, 0) << out;
+  EXPECT_FALSE(arrived.empty()) << seen;
+  EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(test::countOf(out, "Sanitizer"), 0) << out;
+}
+
+}  // namespace
+}  // namespace orka::ks::coverrun

@@ -52,12 +52,45 @@ void contextAttributes() {
 }
 
 // A context that offers what the device relies on: GLSL 3.30 and clip control.
-bool contextUsable() {
+// A refusal is said, so a failed start shows which of the two was missing.
+bool contextUsable(const char* what) {
   GLint major = 0, minor = 0;
   glGetIntegerv(GL_MAJOR_VERSION, &major);
   glGetIntegerv(GL_MINOR_VERSION, &minor);
-  if (major * 10 + minor < 33) return false;
-  return major * 10 + minor >= 45 || SDL_GL_ExtensionSupported("GL_ARB_clip_control");
+  const bool usable =
+      major * 10 + minor >= 33 && (major * 10 + minor >= 45 || SDL_GL_ExtensionSupported("GL_ARB_clip_control"));
+  if (!usable) {
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    std::fprintf(stderr, "GL device: %s: the context (OpenGL %s) lacks OpenGL 3.3 or clip control\n", what,
+                 version ? version : "of no version");
+  }
+  return usable;
+}
+
+// A context for the window with the attributes above. When the driver refuses
+// that one, a second asks for no version or profile, which a driver answers
+// with its own highest compatibility context (contextUsable still judges it).
+// Every refusal is said with SDL's reason: a virtual display that cannot make
+// contexts shows why.
+SDL_GLContext createContext(SDL_Window* window, const char* what) {
+  contextAttributes();
+  if (SDL_GLContext g = SDL_GL_CreateContext(window)) return g;
+  std::fprintf(stderr, "GL device: %s: no OpenGL 3.3 compatibility context: %s\n", what, SDL_GetError());
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, 0);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 1);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GLContext g = SDL_GL_CreateContext(window);
+  if (!g) std::fprintf(stderr, "GL device: %s: no OpenGL context at all: %s\n", what, SDL_GetError());
+  contextAttributes();
+  return g;
+}
+
+// A hidden window that can take a GL context; null (said with SDL's reason) when none can be made.
+SDL_Window* createHiddenWindow(int width, int height, const char* what) {
+  contextAttributes();
+  SDL_Window* w = SDL_CreateWindow("", 0, 0, width, height, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+  if (!w) std::fprintf(stderr, "GL device: %s: no OpenGL window: %s\n", what, SDL_GetError());
+  return w;
 }
 
 D3DFORMAT formatOfSdl(uint32_t sdlFormat) {
@@ -132,12 +165,11 @@ Object::Object(std::shared_ptr<GLControl> control) : m_control(std::move(control
     }
   }
   // The caps need a context: a short-lived hidden one.
-  contextAttributes();
-  SDL_Window* w = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+  SDL_Window* w = createHiddenWindow(1, 1, "the adapter's caps");
   if (w) {
     SDL_GLContext previous = SDL_GL_GetCurrentContext();
     SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();
-    SDL_GLContext g = SDL_GL_CreateContext(w);
+    SDL_GLContext g = createContext(w, "the adapter's caps");
     if (g) {
       m_caps = capsFromGL();
       m_s3tc = SDL_GL_ExtensionSupported("GL_EXT_texture_compression_s3tc") == SDL_TRUE;
@@ -186,16 +218,14 @@ HRESULT Object::CreateDevice(uint32_t adapter, D3DDEVTYPE type, HWND focusWindow
   auto* window = static_cast<SDL_Window*>(parameters->hDeviceWindow ? parameters->hDeviceWindow : focusWindow);
   bool own = false;
   if (!window || !(SDL_GetWindowFlags(window) & SDL_WINDOW_OPENGL)) {
-    contextAttributes();
     const int w = static_cast<int>(parameters->BackBufferWidth ? parameters->BackBufferWidth : 640);
     const int h = static_cast<int>(parameters->BackBufferHeight ? parameters->BackBufferHeight : 480);
-    window = SDL_CreateWindow("", 0, 0, w, h, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+    window = createHiddenWindow(w, h, "CreateDevice");
     if (!window) return D3DERR_NOTAVAILABLE;
     own = true;
   }
-  contextAttributes();
-  SDL_GLContext g = SDL_GL_CreateContext(window);
-  if (!g || !contextUsable()) {
+  SDL_GLContext g = createContext(window, "CreateDevice");
+  if (!g || !contextUsable("CreateDevice")) {
     if (g) SDL_GL_DeleteContext(g);
     if (own) SDL_DestroyWindow(window);
     return D3DERR_NOTAVAILABLE;
@@ -241,12 +271,11 @@ bool glDirect3DAvailable() {
   if (probed >= 0) return probed == 1;
   probed = 0;
   if (!gl::startVideo()) return false;
-  gl::contextAttributes();
-  SDL_Window* w = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+  SDL_Window* w = gl::createHiddenWindow(1, 1, "the probe for OpenGL");
   if (!w) return false;
-  SDL_GLContext g = SDL_GL_CreateContext(w);
+  SDL_GLContext g = gl::createContext(w, "the probe for OpenGL");
   if (g) {
-    probed = gl::contextUsable() ? 1 : 0;
+    probed = gl::contextUsable("the probe for OpenGL") ? 1 : 0;
     SDL_GL_DeleteContext(g);
   }
   SDL_DestroyWindow(w);

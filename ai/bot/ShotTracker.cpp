@@ -70,10 +70,12 @@ bool shooterDanger(AIObjectAdapter& shooter, const Bot& bot, float now, AIObject
   return true;
 }
 
-void giveNote(Bot& bot, const tes2::Vec3& source, const tes2::Vec3& target, const float* values, int32_t strong,
+// False when no note could be made: it is not given.
+bool giveNote(Bot& bot, const tes2::Vec3& source, const tes2::Vec3& target, const float* values, int32_t strong,
               float now, int32_t key) {
-  // A note that cannot be made is not given.
-  if (DangerNote* note = makeDangerNote(source, target, values, strong, now, 1.0f)) bot.addPendingNote(note, key);
+  DangerNote* note = makeDangerNote(source, target, values, strong, now, 1.0f);
+  if (note) bot.addPendingNote(note, key);
+  return note != nullptr;
 }
 
 template <class Visit>
@@ -82,6 +84,22 @@ void forEachBot(Visit visit) {
   if (!bots) return;
   for (uint32_t i = 0; i < bots->getBotCount(); ++i)
     if (Bot* bot = bots->getBotAt(i); isActiveBot(bot)) visit(*bot);
+}
+
+// A weak note of the shot from `from` to `to` for every active bot of a side
+// other than the shooter's whose position `near` accepts; the notes given.
+template <class Near>
+uint32_t noteOtherSides(AIObjectAdapter& shooter, int32_t shooterSide, const tes2::Vec3& from, const tes2::Vec3& to,
+                        float now, Near near) {
+  uint32_t given = 0;
+  forEachBot([&](Bot& bot) {
+    tes2::Vec3 at;
+    if (bot.getSide() == shooterSide || !botPosition(bot, at) || !near(at)) return;
+    AIObjectHandle handle;
+    const float* values = nullptr;
+    if (shooterDanger(shooter, bot, now, handle, values) && giveNote(bot, from, to, values, 0, now, c_anyKey)) ++given;
+  });
+  return given;
 }
 
 }  // namespace
@@ -156,27 +174,15 @@ void ShotTracker::onProjectileLaunched(tes2::world::IObject* projectile) {
   AIObjectAdapter* shooter = owner.aiObject;
   if (!shooter) return;
   const tes2::Vec3 from = shooter->getPosition();
-  const float now = aiNow();
-  forEachBot([&](Bot& bot) {
-    tes2::Vec3 at;
-    if (bot.getSide() == shooter->getSide() || !botPosition(bot, at)) return;
-    if ((at - from).lengthSquared() >= c_hearShotDistance * c_hearShotDistance) return;
-    AIObjectHandle handle;
-    const float* values = nullptr;
-    if (shooterDanger(*shooter, bot, now, handle, values)) giveNote(bot, from, position, values, 0, now, c_anyKey);
+  noteOtherSides(*shooter, shooter->getSide(), from, position, aiNow(), [&](const tes2::Vec3& at) {
+    return (at - from).lengthSquared() < c_hearShotDistance * c_hearShotDistance;
   });
 }
 
 void ShotTracker::warnAlongLine(const tes2::Vec3& from, const tes2::Vec3& to, int32_t shooterSide,
                                 AIObjectAdapter& shooter) {
-  const float now = aiNow();
-  forEachBot([&](Bot& bot) {
-    tes2::Vec3 at;
-    if (bot.getSide() == shooterSide || !botPosition(bot, at)) return;
-    if (segmentDistanceSquared(at, from, to) >= c_shotLineDistance * c_shotLineDistance) return;
-    AIObjectHandle handle;
-    const float* values = nullptr;
-    if (shooterDanger(shooter, bot, now, handle, values)) giveNote(bot, from, to, values, 0, now, c_anyKey);
+  noteOtherSides(shooter, shooterSide, from, to, aiNow(), [&](const tes2::Vec3& at) {
+    return segmentDistanceSquared(at, from, to) < c_shotLineDistance * c_shotLineDistance;
   });
 }
 
@@ -200,19 +206,10 @@ void ShotTracker::reportImpact(const tes2::Vec3& point, tes2::world::IObject* so
   AIObjectAdapter* shooter = owner.aiObject;
   if (!shooter) return;
   const tes2::Vec3 from = shooter->getPosition();
-  const float now = aiNow();
-  forEachBot([&](Bot& bot) {
-    tes2::Vec3 at;
-    if (bot.getSide() == shooter->getSide() || !botPosition(bot, at)) return;
-    if ((at - point).lengthSquared() >= c_hearImpactDistance * c_hearImpactDistance) return;
-    if (segmentDistanceSquared(at, from, point) < c_shotLineDistance * c_shotLineDistance) return;
-    AIObjectHandle handle;
-    const float* values = nullptr;
-    if (!shooterDanger(*shooter, bot, now, handle, values)) return;
-    if (DangerNote* note = makeDangerNote(from, point, values, 0, now, 1.0f)) {
-      bot.addPendingNote(note, c_anyKey);
-      ++m_impactNotes;
-    }
+  // Beside the line of fire only: a bot on it has the line's note of this shot.
+  m_impactNotes += noteOtherSides(*shooter, shooter->getSide(), from, point, aiNow(), [&](const tes2::Vec3& at) {
+    return (at - point).lengthSquared() < c_hearImpactDistance * c_hearImpactDistance &&
+           segmentDistanceSquared(at, from, point) >= c_shotLineDistance * c_shotLineDistance;
   });
 }
 

@@ -87,6 +87,17 @@ std::string programWithRestarter(test::TempDir& dir) {
   return program.empty() || error ? std::string() : program;
 }
 
+// A rejoining client's folder: the sample mod, the program beside the
+// restarter, the shot script and the operator's remote console script; the
+// program's path, empty on failure.
+std::string rejoiningClient(test::TempDir& dir) {
+  if (!dir.ok() || !copyModWithLevels(dir, "")) return std::string();
+  const std::string program = programWithRestarter(dir);
+  writeShotScript(dir);
+  dir.write("ask.py", c_remoteConsoleLineScript);
+  return program;
+}
+
 // The server's next level in the same process: it tells its client that it
 // restarts (with the game's reconnect password) and drops him; the client
 // keeps no disconnect reason, probes until the server answers and joins the
@@ -101,12 +112,8 @@ TEST(Rejoin, APlayerRejoinsTheRestartedServerByHimselfAndSpawnsAgain) {
   ASSERT_TRUE(startServer(serverDir, server));
 
   test::TempDir clientDir("run-rejoin-client");
-  ASSERT_TRUE(clientDir.ok());
-  ASSERT_TRUE(copyModWithLevels(clientDir, ""));
-  const std::string program = programWithRestarter(clientDir);
+  const std::string program = rejoiningClient(clientDir);
   ASSERT_FALSE(program.empty());
-  writeShotScript(clientDir);
-  clientDir.write("ask.py", c_remoteConsoleLineScript);
   // Joins and spawns; the operator runs the next level (the sample's map list
   // holds only the Harbour); spawns again; the last program is waited for.
   clientDir.write("drive.sh", std::string(c_pointFunction) + c_spawnFunctions + "'" + program +
@@ -198,12 +205,8 @@ TEST(Rejoin, DISABLED_APlayerRejoinsAServerWhoseProgramTheRestarterStartedAgain)
       << test::readWholeFile(serverDir.at("out.txt"));
 
   test::TempDir clientDir("run-rejoin-restarted-client");
-  ASSERT_TRUE(clientDir.ok());
-  ASSERT_TRUE(copyModWithLevels(clientDir, ""));
-  const std::string program = programWithRestarter(clientDir);
+  const std::string program = rejoiningClient(clientDir);
   ASSERT_FALSE(program.empty());
-  writeShotScript(clientDir);
-  clientDir.write("ask.py", c_remoteConsoleLineScript);
   clientDir.write("drive.sh", std::string(c_pointFunction) + c_spawnFunctions + "'" + program +
                                   "' +game Kestal +restart 1 +playerName Rejoiner +joinServer 127.0.0.1:14567 "
                                   ">out.txt 2>&1 &\n"

@@ -264,6 +264,7 @@ class ProgramFireScene final : public IFireScene {
 bool assignedAreaRect(const SAI* sai, int32_t botIndex, int32_t side, tes2::Vec2& min, tes2::Vec2& max) {
   StrategicArea* area = sai ? getStrategicAreaManager().getArea(sai->getBotOrderArea(botIndex)) : nullptr;
   if (!area) return false;
+  // From the stored corner to its mirror through the area's point.
   const tes2::Vec2 corner{area->topLeftCorner.x, area->topLeftCorner.y};
   const tes2::Pos2& point = area->getPosition(side);
   const tes2::Vec2 other{2.0f * point.x - corner.x, 2.0f * point.y - corner.y};

@@ -268,16 +268,7 @@ class ProgramTakeCoverScene final : public ITakeCoverScene {
 
   bool assignedAreaRect(Bot& bot, tes2::Vec2& min, tes2::Vec2& max) override {
     AIMain* main = getAIMain();
-    SAI* sai = main ? main->getSAI(bot.getSide()) : nullptr;
-    StrategicArea* area = sai ? getStrategicAreaManager().getArea(sai->getBotOrderArea(bot.getIndex())) : nullptr;
-    if (!area) return false;
-    // From the stored corner to its mirror through the area's point.
-    const tes2::Vec2 corner{area->topLeftCorner.x, area->topLeftCorner.y};
-    const tes2::Pos2& point = area->getPosition(bot.getSide());
-    const tes2::Vec2 other{2.0f * point.x - corner.x, 2.0f * point.y - corner.y};
-    min = {std::min(corner.x, other.x), std::min(corner.y, other.y)};
-    max = {std::max(corner.x, other.x), std::max(corner.y, other.y)};
-    return true;
+    return ai::assignedAreaRect(main ? main->getSAI(bot.getSide()) : nullptr, bot.getIndex(), bot.getSide(), min, max);
   }
 
   bool randomPointOnObject(AIObjectHandle handle, tes2::Vec3& out) override {

@@ -37,16 +37,18 @@ bool hasDrivenTank(const std::vector<test::ReportedObject>& objects) {
 // the sample's balance.
 TEST(VehicleFireRun, DISABLED_ABotInTheTankFiresItsCannonAtAnEnemy) {
   bool driven = false;
+  int rounds = 0;
   std::string out;
   const bool fired = test::watchSampleCoopServer(
       "run-vehicle-fire",
       [&](const std::vector<test::ReportedObject>& objects, const std::string&) {
         driven = driven || hasDrivenTank(objects);
-        return tankRounds(objects) > 0;
+        rounds = tankRounds(objects);
+        return rounds > 0;
       },
       170s, out);
   EXPECT_TRUE(driven) << "no bot took a tank\n" << out;
-  EXPECT_TRUE(fired) << "no tank's cannon fired\n" << out;
+  EXPECT_TRUE(fired) << "the tanks' cannons fired " << rounds << " rounds\n" << out;
   // The tank's aim reaches both of its controls: none is left unset.
   EXPECT_EQ(test::countOf(out, "setInput out of range"), 0) << out;
 }

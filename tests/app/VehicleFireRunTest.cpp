@@ -30,12 +30,7 @@ bool hasDrivenTank(const std::vector<test::ReportedObject>& objects) {
   return false;
 }
 
-// Off for now: a bot takes the tank every time, but in a fresh clone's full
-// run under load its cannon stayed silent for 170 s twice in a row. The bot
-// in a vehicle barely senses (its own seated soldier blocks its sight), and
-// mending that leaves the co-operative round's Quay untaken: the fix waits for
-// the sample's balance.
-TEST(VehicleFireRun, DISABLED_ABotInTheTankFiresItsCannonAtAnEnemy) {
+TEST(VehicleFireRun, ABotInTheTankFiresItsCannonAtAnEnemy) {
   bool driven = false;
   int rounds = 0;
   std::string out;

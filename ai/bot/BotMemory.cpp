@@ -142,6 +142,7 @@ bool Bot::recheck(SensedInfo& record, AIObjectInformation& info, AIObjectAdapter
   if (inView && world) {
     AIObjectList ignore{own ? own : &target, &target};
     if (AIObjectAdapter* carrier = senseCarrier(info, getSide())) ignore.push_back(carrier);
+    if (AIObjectAdapter* aboard = own ? ownSoldierAboard(*this, *own) : nullptr) ignore.push_back(aboard);
     auto ray = [&](const tes2::Vec3& to, const tes2::Vec3& toLocal) {
       point = to;
       local = toLocal;

@@ -64,6 +64,12 @@ class AIObjectInformation;
 // carrier's soldier sits exposed; null otherwise.
 AIObjectAdapter* senseCarrier(AIObjectInformation& info, int32_t side);
 
+// The bot's own soldier when it sits in the object it controls (a vehicle or
+// a seat): that body stands around the eye, so a ray would never leave it.
+// Null when the bot controls its soldier itself or has none.
+class Bot;
+AIObjectAdapter* ownSoldierAboard(const Bot& bot, const AIObjectAdapter& own);
+
 // Ages nothing: shrinks the timers of the sectors inside a view cone of the
 // half-angle about the direction, each by the share of it the cone covers.
 void shrinkViewSectors(std::array<float, 8>& timers, float halfAngle, const tes2::Vec3& direction);

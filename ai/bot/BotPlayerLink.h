@@ -52,7 +52,7 @@ class BotPlayerLink {
   // The AI object of what the player controls (vehicle or soldier), or null.
   virtual AIObjectAdapter* getAIComponent() const;
   // The AI object of the player's own soldier, or null.
-  AIObjectAdapter* getAIComponentViaLink() const;
+  virtual AIObjectAdapter* getAIComponentViaLink() const;
   // The factor on the player's level-of-detail radius: 1 (players carry no
   // view object of their own).
   virtual float getLODScale() const { return 1.0f; }

@@ -117,6 +117,11 @@ AIObjectAdapter* senseCarrier(AIObjectInformation& info, int32_t side) {
   return carrierObject && hasExposedSoldierFlag(*carrierObject) ? carrierObject : nullptr;
 }
 
+AIObjectAdapter* ownSoldierAboard(const Bot& bot, const AIObjectAdapter& own) {
+  AIObjectAdapter* soldier = bot.getPlayerLink().getAIComponentViaLink();
+  return soldier != &own ? soldier : nullptr;
+}
+
 float senseViewAngle(int32_t row, int32_t band) { return c_viewTable[row & 1][std::clamp(band, 0, 2)].angle; }
 float senseViewCosine(int32_t row, int32_t band) {
   return c_viewTable[row & 1][std::clamp(band, 0, 2)].quarterCosine;
@@ -271,7 +276,8 @@ void Bot::senseCandidate(AIObjectAdapter& own, const tes2::Mat4& eye, std::array
   ignore[1] = target;
   ignore[2] = senseCarrier(*info, getSide());
   const bool soldier = info->hasType(ITSoldier);
-  const AIObjectList ignoreList(ignore.begin(), ignore[2] ? ignore.end() : ignore.begin() + 2);
+  AIObjectList ignoreList(ignore.begin(), ignore[2] ? ignore.end() : ignore.begin() + 2);
+  if (AIObjectAdapter* aboard = ownSoldierAboard(*this, own)) ignoreList.push_back(aboard);
 
   const float distance = std::sqrt((position - own.getPosition()).lengthSquared());
   int32_t rays = 10;

@@ -168,6 +168,21 @@ float largestExtent(const Vec3& low, const Vec3& high) {
 
 // --- the shared pieces ---
 
+namespace {
+
+// A close-in plan whose vehicle already stands within the approach distance
+// it follows its target to: the move is done and only the look runs on, so
+// kept as it is the vehicle would stare at a target it cannot hit.
+bool closedIn(const BotScript* plan, float distance) {
+  const auto* wrapper = dynamic_cast<const BAPInfoWrapperTarget*>(plan);
+  const auto* body = wrapper ? dynamic_cast<const BAPFlowCParallel*>(wrapper->getWrapped()) : nullptr;
+  if (!body || body->getChildren().empty()) return false;
+  const auto* move = dynamic_cast<const BAPAMoveToObjectFinding*>(body->getChildren()[0]);
+  return move && distance <= move->getMaxApproach() + 1.0f;
+}
+
+}  // namespace
+
 float VehicleFireGenerator::approachDistance(float distance, float maxRange) {
   return std::min(0.75f * distance, 0.95f * maxRange);
 }
@@ -273,7 +288,9 @@ BotScript* VehicleFireGenerator::buildGroundPlan(Bot& bot, bool guided, bool fou
     else
       mode = own.mobile ? c_fireCloseIn : c_fireOutOfReach;
   }
-  if (keepsPlan(bot, target.handle, mode, false)) return bot.getBotScript();
+  // A close-in that has arrived without a shot closes in again from here.
+  if (keepsPlan(bot, target.handle, mode, false) && !(mode == c_fireCloseIn && closedIn(bot.getBotScript(), distance)))
+    return bot.getBotScript();
   dropPlan(bot);
   if (mode == c_fireOutOfReach) {
     if (SensedInfo* record = world.addRecord(bot, target.handle)) {

@@ -30,23 +30,20 @@ bool hasDrivenTank(const std::vector<test::ReportedObject>& objects) {
   return false;
 }
 
-// Off for now: a bot takes the tank every time, but in a fresh clone's full
-// run under load its cannon stayed silent for 170 s twice in a row. The bot
-// in a vehicle barely senses (its own seated soldier blocks its sight), and
-// mending that leaves the co-operative round's Quay untaken: the fix waits for
-// the sample's balance.
-TEST(VehicleFireRun, DISABLED_ABotInTheTankFiresItsCannonAtAnEnemy) {
+TEST(VehicleFireRun, ABotInTheTankFiresItsCannonAtAnEnemy) {
   bool driven = false;
+  int rounds = 0;
   std::string out;
   const bool fired = test::watchSampleCoopServer(
       "run-vehicle-fire",
       [&](const std::vector<test::ReportedObject>& objects, const std::string&) {
         driven = driven || hasDrivenTank(objects);
-        return tankRounds(objects) > 0;
+        rounds = tankRounds(objects);
+        return rounds > 0;
       },
       170s, out);
   EXPECT_TRUE(driven) << "no bot took a tank\n" << out;
-  EXPECT_TRUE(fired) << "no tank's cannon fired\n" << out;
+  EXPECT_TRUE(fired) << "the tanks' cannons fired " << rounds << " rounds\n" << out;
   // The tank's aim reaches both of its controls: none is left unset.
   EXPECT_EQ(test::countOf(out, "setInput out of range"), 0) << out;
 }

@@ -3,6 +3,7 @@
 // the rays crossing it, and scripted random points.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -82,10 +83,12 @@ class WallWorld final : public AIWorld {
       if (inside && (!filter || filter->accept(*thing))) out.push_back(thing);
     }
   }
-  bool isLineBlocked(const Vec3& from, const Vec3& to, const AIObjectList*, bool, LineHit*, bool skipCover) override {
+  bool isLineBlocked(const Vec3& from, const Vec3& to, const AIObjectList* ignore, bool, LineHit*,
+                     bool skipCover) override {
     rays.push_back(to);
     EXPECT_TRUE(skipCover);
     if (blockAll) return true;
+    if (body && !(ignore && std::find(ignore->begin(), ignore->end(), body) != ignore->end())) return true;
     if ((from.z - 25.0f) * (to.z - 25.0f) > 0.0f) return false;
     const float t = (25.0f - from.z) / (to.z - from.z);
     const float x = from.x + t * (to.x - from.x);
@@ -114,6 +117,7 @@ class WallWorld final : public AIWorld {
   size_t randomCalls = 0;
   float wallEnd = 1.0f;
   bool blockAll = false;
+  const AIObjectAdapter* body = nullptr;  // stands around the eye: blocks every ray that does not ignore it
 };
 
 class ObjectBots final : public IBotManager {
@@ -283,6 +287,41 @@ TEST_F(PerceptionTest, PassengersSightingReachesTheVehiclesBotAndEveryOccupant) 
   senseAll();
   for (Bot* b : {&bot, &driver, &passenger}) EXPECT_NE(b->findSensedInfo(target.getHandle()), nullptr);
   eye->primary = nullptr;
+}
+
+// The link of a bot whose player's soldier is the given one, wherever it sits.
+class SoldierLink final : public BotPlayerLink {
+ public:
+  explicit SoldierLink(AIObjectAdapter* soldier) : m_soldier(soldier) {}
+  AIObjectAdapter* getAIComponentViaLink() const override { return m_soldier; }
+
+ private:
+  AIObjectAdapter* m_soldier;
+};
+
+TEST_F(PerceptionTest, OwnSoldierAboardHidesNothingFromTheBotInItsVehicle) {
+  // The bot drives a vehicle; its soldier sits in it around the eye.
+  Thing vehicle({0, 0, 0}, 1);
+  bot.setEquipment(vehicle.getHandle());
+  bot.setPlayerLink(std::make_unique<SoldierLink>(eye.get()));
+  bots.table.clear();
+  bots.table[&vehicle] = &bot;
+  world.body = eye.get();
+  Thing& target = add({0, 0, 20}, 2);
+  senseAll();
+  ASSERT_NE(bot.findSensedInfo(target.getHandle()), nullptr);
+  // The memory's re-test looks past the soldier too: the record stays in sight.
+  updateMemoryAt(1.0f);
+  ASSERT_NE(bot.findSensedInfo(target.getHandle()), nullptr);
+  EXPECT_FALSE(bot.findSensedInfo(target.getHandle())->lost);
+
+  // On foot the soldier is the bot's own object, ignored as ever.
+  bot.resetPerception();
+  bot.setEquipment(eye->getHandle());
+  bots.table.clear();
+  bots.table[eye.get()] = &bot;
+  senseAll();
+  EXPECT_NE(bot.findSensedInfo(target.getHandle()), nullptr);
 }
 
 // --- View sectors ---

@@ -415,6 +415,35 @@ TEST_F(VehiclePlans, ASecondBuildKeepsTheRootAndANewModeReplacesIt) {
   EXPECT_EQ(root()->mode, c_fireCloseIn);
 }
 
+// A close-in that has brought the vehicle within its approach distance of a
+// target it still cannot hit is built anew from there: kept, the vehicle
+// would stand and look at the wall in front of its gun.
+TEST_F(VehiclePlans, ACloseInThatHasArrivedClosesInAgain) {
+  use(std::make_unique<BBPFire2d>(2));
+  scene.hasRecord = true;
+  scene.record.lost = true;
+  scene.shotFree = false;
+  BotScript* first = build();
+  ASSERT_NE(first, nullptr);
+  ASSERT_EQ(root()->mode, c_fireCloseIn);
+  const auto moveOf = [&]() {
+    const auto* parallel = dynamic_cast<const BAPFlowCParallel*>(root()->getWrapped());
+    return parallel ? dynamic_cast<const BAPAMoveToObjectFinding*>(parallel->getChildren()[0]) : nullptr;
+  };
+  ASSERT_NE(moveOf(), nullptr);
+  EXPECT_FLOAT_EQ(moveOf()->getMaxApproach(), 37.5f);
+  scene.target.position = {0, 0, 40};  // still on the way
+  EXPECT_EQ(build(), first);
+  scene.target.position = {0, 0, 30};  // within 37.5: arrived, and the wall still in the way
+  BotScript* again = build();
+  ASSERT_NE(again, nullptr);
+  EXPECT_NE(again, first);
+  EXPECT_EQ(root()->mode, c_fireCloseIn);
+  ASSERT_NE(moveOf(), nullptr);
+  EXPECT_FLOAT_EQ(moveOf()->getMaxApproach(), 22.5f) << "0.75 of the distance now";
+  EXPECT_EQ(build(), again) << "the new close-in is kept while it is on its way";
+}
+
 TEST(VehicleFireTolerance, GrowsWithDistanceAndSize) {
   const Vec3 low{0, 0, 0}, high{4, 2, 1};  // 4 m across
   const struct {

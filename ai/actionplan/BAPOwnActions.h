@@ -1,7 +1,7 @@
 #pragma once
 // The control actions that do their work in their own step (vehicle update,
 // turn lock, evaluate, finished wrapper), the passive sense order, and the
-// roll order for aircraft that no entry serves.
+// roll order for aircraft.
 #include <cstdint>
 #include <memory>
 
@@ -83,12 +83,24 @@ class BAPARoll3d final : public BAPStatement, public PlanPool<BAPARoll3d, 10> {
   bool execute(IBot&, bool& ok, bool& finished) override;
   BAPStatementType getType() const override { return BAPSTRoll3d; }
   bool isFlow() const override { return isFlowType(BAPSTRoll3d); }
-  // The order's three values, kept for the entry that will serve it.
+  // The order's three values, kept for the entry that will serve it: the
+  // side (0 right, 1 left), the angle to roll through in radians, the speed.
   float getValue(int index) const { return index >= 0 && index < 3 ? m_values[index] : 0.0f; }
+  BAPCondition* getEndCondition() const { return m_end.get(); }
+  // What the roll entry keeps between steps: the aircraft's frame at the
+  // last step, the angle rolled towards the side so far and the steps taken.
+  struct RollState {
+    bool valid = false;
+    tes2::Vec3 up, right;
+    float rolled = 0.0f;
+    int32_t steps = 0;
+  };
+  RollState& rollState() { return m_roll; }
 
  private:
   float m_values[3];
   std::unique_ptr<BAPCondition> m_end;
+  RollState m_roll;
 };
 
 }  // namespace orka::ks::ai

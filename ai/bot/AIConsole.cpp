@@ -26,7 +26,8 @@ struct EntryKind {
   BAPControlEntry* (*make)();
 };
 
-// "PlaneRoll" is a second object of the reset-controls kind.
+// "PlaneRoll" is a second object of the reset-controls kind; "PlaneRoll3d"
+// serves the aircraft's roll order, which no other entry does.
 const EntryKind c_entries[] = {
     {"TankMoveTo", &make<EntryTankMoveTo>},
     {"TankMoveToObject", &make<EntryTankMoveToObject>},
@@ -43,6 +44,7 @@ const EntryKind c_entries[] = {
     {"PlaneAimAt", &make<EntryPlaneAimAt>},
     {"PlaneResetControls", &make<EntryPlaneResetControls>},
     {"PlaneRoll", &make<EntryPlaneResetControls>},
+    {"PlaneRoll3d", &make<EntryPlaneRoll3d>},
     {"BoatMoveTo", &make<EntryBoatMoveTo>},
     {"BoatMoveToObject", &make<EntryBoatMoveToObject>},
     {"BoatMoveToDirection", &make<EntryBoatMoveToDirection>},

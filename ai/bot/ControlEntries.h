@@ -104,6 +104,14 @@ class EntryPlaneResetControls final : public BAPControlEntry {
   BAPStatementType getStatementType() const override { return BAPSTResetControls; }
 };
 
+// Rolls an aircraft hard to the order's side through the order's angle.
+class EntryPlaneRoll3d final : public BAPControlEntry {
+ public:
+  // Vehicle entries: bodies in VehicleEntries.cpp.
+  bool execute(BAPStatement& statement, IBot& bot, bool& ok, bool& finished) override;
+  BAPStatementType getStatementType() const override { return BAPSTRoll3d; }
+};
+
 class EntryBoatMoveTo final : public BAPControlEntry {
  public:
   // Vehicle entries: bodies in VehicleEntries.cpp.

@@ -8,6 +8,7 @@
 #include "ai/actionplan/BAPControlActions.h"
 #include "ai/actionplan/BAPLookActions.h"
 #include "ai/actionplan/BAPMoveActions.h"
+#include "ai/actionplan/BAPOwnActions.h"
 #include "ai/actionplan/IControlledBot.h"
 #include "ai/bot/AIBreadcrumbs.h"
 #include "ai/bot/AIEnumerations.h"
@@ -644,6 +645,46 @@ bool EntryPlaneMoveToObject::execute(BAPStatement& statement, IBot& bot, bool& o
                         move->getMinimumHeight());
   storeFrame(move->planeState(), body, terrain);
   move->throttleMemory() = speed;
+  return true;
+}
+
+// Rolls at full aileron towards the order's side, throttle open, until the
+// aircraft has turned through the order's angle about its nose. Too near the
+// ground, or when the roll does not come round in c_rollSteps steps (a
+// crippled wing), it stops rolling and lets the plan fly on.
+bool EntryPlaneRoll3d::execute(BAPStatement& statement, IBot& bot, bool& ok, bool& finished) {
+  AIBreadcrumbs::write("AIPlanInterpreter/EntryPlaneRoll3d", 1);
+  auto* roll = dynamic_cast<BAPARoll3d*>(&statement);
+  if (!roll) return BAPControlEntry::execute(statement, bot, ok, finished);
+  Pilot pilot;
+  if (!startFlight(roll->getEndCondition(), bot, pilot, ok, finished) || finished) return true;
+  constexpr float c_lowest = 30.0f;
+  constexpr int32_t c_rollSteps = 300;
+  const VehicleBody& body = pilot.body;
+  BAPARoll3d::RollState& state = roll->rollState();
+  if (!state.valid) state = {true, body.up, body.right, 0.0f, 0};
+  // The turn since the last step, positive towards the right wing.
+  const tes2::Vec3 f = unitVector(body.forward);
+  const tes2::Vec3 up = body.up - f * tes2::dot(body.up, f);
+  const float turned = std::atan2(tes2::dot(up, state.right), tes2::dot(up, state.up));
+  const float towards = roll->getValue(0) != 0.0f ? -1.0f : 1.0f;
+  state.rolled += towards * turned;
+  state.up = body.up;
+  state.right = body.right;
+  ++state.steps;
+  const AIControlInfo3dPlugIn& info = *pilot.info;
+  io::PlayerInputState& controls = pilot.driver->controls();
+  const float height = pilot.vehicle->getTerrain().getHeightAbove(body.position);
+  ok = true;
+  if (state.rolled >= roll->getValue(1) || height < c_lowest || state.steps > c_rollSteps) {
+    writeInput(controls, info.driveRollControl, 0.0f);
+    finished = true;
+    return true;
+  }
+  writeInput(controls, info.driveRollControl, towards);
+  writeInput(controls, info.drivePitchControl, 0.0f);
+  writeInput(controls, info.driveTurnControl, 0.0f);
+  writeInput(controls, info.driveThrottleControl, 1.0f);
   return true;
 }
 

@@ -567,6 +567,28 @@ void putVehicles() {
   CollisionMeshDef track;
   addCollisionBox(track, {-0.15f, -0.4f, -0.1f}, {0.15f, -0.32f, 0.1f}, 11);
   putMesh("Vehicles/TankWheel", {road}, {track});
+  // The fighter: fuselage, wings, tail plane and fin in one body mesh (its
+  // wing parts are meshless objects that only lift), a gun and the wheels of
+  // a tricycle gear. Only the fuselage collides: a wing tip scraping the
+  // ground on a bank must not hold the aircraft.
+  MeshPart plane = newPart("Vehicles/Plane");
+  addBox(plane, {-0.6f, 0.0f, -4.5f}, {0.6f, 1.2f, 3.5f});    // fuselage
+  addBox(plane, {-5.0f, 0.35f, -1.0f}, {5.0f, 0.5f, 0.6f});   // wings
+  addBox(plane, {-1.8f, 0.6f, -4.5f}, {1.8f, 0.7f, -3.6f});   // tail plane
+  addBox(plane, {-0.05f, 1.2f, -4.5f}, {0.05f, 2.4f, -3.6f});  // fin
+  addBox(plane, {-0.4f, 1.2f, -0.6f}, {0.4f, 1.6f, 0.6f});    // canopy
+  CollisionMeshDef planeCollision;
+  addCollisionBox(planeCollision, {-0.6f, 0.0f, -4.5f}, {0.6f, 1.2f, 3.5f}, 10);
+  putMesh("Vehicles/PlaneBody", {plane}, {planeCollision}, std::nullopt, false, true);
+  MeshPart planeGun = newPart("Vehicles/Plane");
+  addPrism(planeGun, {0, 0, 0}, {0, 0, 1.0f}, 0.05f, 6);
+  putMesh("Vehicles/PlaneGun", {planeGun}, {});
+  MeshPart planeWheel = newPart("Vehicles/Tyre");
+  addPrism(planeWheel, {-0.1f, 0, 0}, {0.1f, 0, 0}, 0.3f, 10);
+  CollisionMeshDef planeTyre;
+  addCollisionBox(planeTyre, {-0.1f, -0.3f, -0.1f}, {0.1f, -0.24f, 0.1f}, 10);
+  putMesh("Vehicles/PlaneWheel", {planeWheel}, {planeTyre});
+  putTexture("Vehicles/Plane", 64, 0.45, 0.5, 0.4);
   putTexture("Vehicles/Jeep", 64, 0.35, 0.4, 0.25);
   putTexture("Vehicles/Tank", 64, 0.4, 0.42, 0.35);
   putTexture("Vehicles/Tyre", 16, 0.1, 0.1, 0.1);

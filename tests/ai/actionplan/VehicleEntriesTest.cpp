@@ -10,6 +10,7 @@
 #include "ai/actionplan/BAPControlActions.h"
 #include "ai/actionplan/BAPLookActions.h"
 #include "ai/actionplan/BAPMoveActions.h"
+#include "ai/actionplan/BAPOwnActions.h"
 #include "ai/bot/ControlEntries.h"
 #include "tests/ai/actionplan/PlanDoubles.h"
 #include "tests/ai/actionplan/VehicleDoubles.h"
@@ -451,6 +452,54 @@ TEST(VehicleEntries, PlaneFlightsWriteOnceMoreAndChaseAtFullThrottle) {
   bot.input.values[io::c_PIPitch] = 0.5f;
   reset.execute(all, bot, ok, finished);
   EXPECT_EQ(bot.input.values[io::c_PIPitch], 0.5f);
+}
+
+// The evading break: full aileron to the order's side until the plane has
+// rolled through 1.5 pi (a right roll of 270 degrees leaves its top to the
+// left), then the plan flies on; too low it does not roll at all.
+TEST(VehicleEntries, PlaneRollsThroughTheOrdersAngleToItsSide) {
+  constexpr float c_angle = 4.712389f;
+  const struct {
+    float side, input, upX;
+  } cases[] = {{0.0f, 1.0f, -1.0f}, {1.0f, -1.0f, 1.0f}};
+  for (const auto& c : cases) {
+    SteppedClock clock;
+    VehicleBot bot;
+    bot.takeOff(300.0f);
+    EntryPlaneRoll3d entry;
+    BAPARoll3d roll(c.side, c_angle, 50.0f, std::make_unique<BAPConFalse>(), 0, 0, 0);
+    bool ok = false, finished = false;
+    int steps = 0;
+    for (; steps < 400 && !finished; ++steps) {
+      clock.advance();
+      entry.execute(roll, bot, ok, finished);
+      ASSERT_TRUE(ok) << c.side;
+      if (!finished) {
+        ASSERT_EQ(bot.input.values[io::c_PIRoll], c.input) << c.side;
+        ASSERT_EQ(bot.input.values[io::c_PIThrottle], 1.0f);
+      }
+      bot.step();
+    }
+    EXPECT_TRUE(finished) << c.side;
+    // 1.5 rad/s at full aileron: about pi seconds at 30 steps a second.
+    EXPECT_NEAR(steps, 95, 10) << c.side;
+    EXPECT_GE(roll.rollState().rolled, c_angle);
+    EXPECT_EQ(bot.input.values[io::c_PIRoll], 0.0f) << "the ailerons let go";
+    EXPECT_NEAR(bot.plane.up.x, c.upX, 0.3f) << c.side;
+  }
+  SteppedClock clock;
+  VehicleBot low;
+  low.takeOff(20.0f);
+  EntryPlaneRoll3d entry;
+  BAPARoll3d roll(0.0f, c_angle, 50.0f, std::make_unique<BAPConFalse>(), 0, 0, 0);
+  bool ok = false, finished = false;
+  entry.execute(roll, low, ok, finished);
+  EXPECT_TRUE(ok);
+  EXPECT_TRUE(finished) << "too near the ground to roll";
+  // Another statement is not the entry's: the fallback fails it.
+  BAPAResetControls reset(true, true, true, 0);
+  entry.execute(reset, low, ok, finished);
+  EXPECT_FALSE(ok);
 }
 
 }  // namespace

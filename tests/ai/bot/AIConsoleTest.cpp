@@ -67,6 +67,7 @@ TEST_F(Console, MakesTheInterpreterEntriesWithTheirStatementTypes) {
       {"PlaneAimAt", BAPSTAimAt},
       {"PlaneResetControls", BAPSTResetControls},
       {"PlaneRoll", BAPSTResetControls},
+      {"PlaneRoll3d", BAPSTRoll3d},
       {"BoatMoveTo", BAPSTMoveTo},
       {"BoatMoveToObject", BAPSTMoveToObject},
       {"BoatMoveToDirection", BAPSTMoveToDirection},
@@ -92,7 +93,7 @@ TEST_F(Console, MakesTheInterpreterEntriesWithTheirStatementTypes) {
       {"MoveToObjectMediumSoldier", BAPSTMoveToObject},
       {"InfoWrapper", BAPSTInfoWrapper},
   };
-  ASSERT_EQ(expected.size(), 39u);
+  ASSERT_EQ(expected.size(), 40u);
   const auto& entries = console.getInterpreterEntries();
   ASSERT_EQ(entries.size(), expected.size());
   for (const auto& [name, entry] : entries) {

@@ -161,7 +161,8 @@ TEST(Rejoin, APlayerRejoinsTheRestartedServerByHimselfAndSpawnsAgain) {
 // place on the screen (left edge "slot") and gives it the keyboard (a window
 // shown later takes it, one that goes leaves it to none), all under the
 // display's lock ("LOCK"), which "unhold" lets go; "focus" gives the keyboard
-// back to the drive's window before a key.
+// back to the drive's window before a key. A point it cannot place (no window,
+// no spot) is skipped: the shell would end on its arithmetic.
 constexpr const char* c_sharedDisplayFunctions =
     "hold() { [ -n \"$held\" ] && return; exec 9>>\"$LOCK\"; flock -w 120 9; held=1; }\n"
     "unhold() { [ -z \"$held\" ] && return; flock -u 9; held=''; }\n"
@@ -169,18 +170,32 @@ constexpr const char* c_sharedDisplayFunctions =
     "  for w in $(xdotool search --onlyvisible --pid $p 2>/dev/null); do\n"
     "    xwininfo -id $w | grep -q 'Width: 800' && { echo $w; return; }; done; }\n"
     "focus() { w=$(window); [ -n \"$w\" ] && xdotool windowfocus $w 2>/dev/null; sleep 0.2; }\n"
-    "point() { hold; w=$(window); [ -z \"$w\" ] && return\n"
+    "point() { hold; w=$(window); [ -z \"$w\" ] || [ -z \"$2\" ] && return\n"
     "  xdotool windowmove $w $slot 0 2>/dev/null; focus\n"
     "  ox=$(xwininfo -id $w | awk '/Absolute upper-left X/{print $4}')\n"
     "  oy=$(xwininfo -id $w | awk '/Absolute upper-left Y/{print $4}')\n"
+    "  [ -z \"$ox\" ] || [ -z \"$oy\" ] && return\n"
     "  xdotool mousemove $((ox + $1)) $((oy + $2)); sleep 0.5; }\n"
     // Each program of the drive's (a restart makes a new one) waits for the
-    // keyboard before it runs on: "keeper <file>" gives it to each new one's
-    // window once, until the file exists.
-    "keeper() { last=''; until [ -e \"$1\" ]; do p=$(head -1 Kestal.pid 2>/dev/null)\n"
-    "  case $p in ''|*[!0-9]*|0|1) ;; *) [ \"$p\" != \"$last\" ] && w=$(window) && [ -n \"$w\" ] &&\n"
-    "    { hold; xdotool windowmove $w $slot 0 2>/dev/null; focus; unhold; last=$p; };; esac\n"
-    "  sleep 0.5; done; }\n";
+    // keyboard before it runs on, right after its renderer's set-up lines; a
+    // focus given as its window came up has been lost to the other program's.
+    // "keeper <file>" gives the window the keyboard while the program waits
+    // there, until the file exists.
+    "keeper() { until [ -e \"$1\" ]; do\n"
+    "  tail -1 out.txt 2>/dev/null | grep -q 'FullScreen_PresentationInterval' && w=$(window) && [ -n \"$w\" ] &&\n"
+    "    { hold; xdotool windowmove $w $slot 0 2>/dev/null; focus; unhold; sleep 1; }\n"
+    "  sleep 0.5; done; }\n"
+    // "launch <line> <program and arguments>" starts the program into out.txt
+    // and waits (5 minutes at most) for the line or the program's end. A
+    // program whose renderer could not start (a loaded machine's virtual
+    // display has refused its window a GL context, EGL_BAD_MATCH, on the
+    // display's first window too) is started again, twice at most, its output
+    // kept in "refused<n>.txt": the test is of the session, not the display.
+    "launch() { ready=$1; shift; n=0; while :; do \"$@\" >out.txt 2>&1 & game=$!\n"
+    "  i=0; until grep -q \"$ready\" out.txt || ! kill -0 $game 2>/dev/null || [ $i -ge 1500 ]; do\n"
+    "    sleep 0.2; i=$((i + 1)); done\n"
+    "  kill -0 $game 2>/dev/null || ! grep -q 'The program could not start' out.txt || [ $n -ge 2 ] && return\n"
+    "  wait $game; n=$((n + 1)); mv out.txt refused$n.txt; done; }\n";
 
 // A server that restarts its program for the next level: the listen server
 // (hosted as the create-game page hosts) hands over to the restarter, which
@@ -213,7 +228,7 @@ TEST(Rejoin, APlayerRejoinsAServerWhoseProgramTheRestarterStartedAgain) {
   serverDir.write("drive.sh", hostSpawn + "slot=0\n"
                               "export XDG_CONFIG_HOME=\"$PWD/config\"; mkdir -p config\n"
                               "keeper kept &\n"
-                              "'" + serverProgram + "' +game Kestal +restart 1 +hostServer 1 >out.txt 2>&1 &\n"
+                              "launch 'Server game on' '" + serverProgram + "' +game Kestal +restart 1 +hostServer 1\n"
                               "echo $! >pids.txt\n"
                               "spawn 1\n"
                               "mark=$(( $(wc -l <out.txt) + 1 ))\n"
@@ -233,8 +248,8 @@ TEST(Rejoin, APlayerRejoinsAServerWhoseProgramTheRestarterStartedAgain) {
                               "i=0; until grep -q 'Server game on' '" + serverDir.at("out.txt") +
                               "' 2>/dev/null || [ $i -ge 1500 ]; do sleep 0.2; i=$((i + 1)); done\n"
                               "keeper kept &\n"
-                              "'" + program + "' +game Kestal +restart 1 +playerName Rejoiner +joinServer 127.0.0.1:14567 "
-                              ">out.txt 2>&1 &\n"
+                              "launch 'Client game on' '" + program +
+                              "' +game Kestal +restart 1 +playerName Rejoiner +joinServer 127.0.0.1:14567\n"
                               "spawn 1\n"
                               "mark=$(( $(wc -l <out.txt) + 1 ))\n"
                               "python3 ask.py 'admin.runNextLevel' >ask.txt 2>&1; step asked\n"

@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
-#include <thread>
 
 #include "tests/app/DedicatedServerProcess.h"
 #include "tests/app/RunDrive.h"
@@ -27,23 +26,31 @@ using namespace std::chrono_literals;
 // the pid its pid file names: a restarting program leaves "-1" there, which
 // kill would read as every process). "spawn <n>" waits for a game to start
 // after the line "mark" of the output, clicks the briefing away, picks the
-// first spawn point on the spawn screen's map and reports until the player
+// first spawn point on the spawn screen's map once the screen takes clicks
+// (its pointer is shown: a client who joined during a round's pre-game gets
+// it when the round starts, and a click before then is lost) and reports until the player
 // looks through his soldier's eyes (camera mode 3); the step "spawned<n>" or
-// "unspawned<n>". Every wait is bounded.
+// "unspawned<n>". Every wait is bounded. "hold", "unhold" and "focus" do
+// nothing here: a drive that shares its display with another program's
+// redefines them (a click sequence held against the other's, the key going
+// to its own window).
 constexpr const char* c_spawnFunctions =
     "start=$(date +%s); step() { echo \"$(( $(date +%s) - start )) $1\" >>steps.txt; }\n"
+    "hold() { :; }; unhold() { :; }; focus() { :; }\n"
     "report() { p=$(head -1 Kestal.pid 2>/dev/null); case $p in ''|*[!0-9]*|0|1) return;; esac\n"
     "  n=$(grep -c '^State end' out.txt); kill -USR1 $p; r=0\n"
     "  while [ $(grep -c '^State end' out.txt) -le $n ] && [ $r -lt 150 ]; do sleep 0.2; r=$((r + 1)); done; }\n"
     "mark=1; since() { tail -n +$mark out.txt; }\n"
     "waitFor() { i=0; until since | grep -q \"$1\" || [ $i -ge $(( $2 * 5 )) ]; do sleep 0.2; i=$((i + 1)); done; }\n"
     "spawn() {\n"
-    "  waitFor 'Client game on' 300; step joined$1; sleep 1; point 400 300; " HOLD_OK "; sleep 1\n"
+    "  waitFor 'Client game on' 300; step joined$1; sleep 1; point 400 300; " HOLD_OK "; unhold; sleep 1\n"
     "  waitFor 'Spawn screen opened' 60; step screen$1; sleep 2\n"
-    "  dot=''; i=0; while [ -z \"$dot\" ] && [ $i -lt 20 ]; do report\n"
-    "    dot=$(since | awk '/^State begin/{d=\"\"} /^State spawnGroupDot/{if (d == \"\") d = $0} END{print d}')\n"
+    "  dot=''; i=0; while [ -z \"$dot\" ] && [ $i -lt 60 ]; do report\n"
+    "    dot=$(since | awk '/^State begin/{d=\"\"; m=0} /^State menuPointer/{m=1}\n"
+    "      /^State spawnGroupDot/{if (d == \"\") d = $0} END{if (m) print d}')\n"
     "    [ -z \"$dot\" ] && sleep 1; i=$((i + 1)); done\n"
-    "  point $(echo $dot | cut -d' ' -f4) $(echo $dot | cut -d' ' -f5); " HOLD_OK "; sleep 1; " HOLD_DONE "\n"
+    "  point $(echo $dot | cut -d' ' -f4) $(echo $dot | cut -d' ' -f5); " HOLD_OK "; sleep 1; focus; " HOLD_DONE
+    "; unhold\n"
     "  i=0; while [ $i -lt 60 ]; do report\n"
     "    since | grep '^State localPlayerCamera' | tail -1 | grep -q 'mode 3 ' && { step spawned$1; return; }\n"
     "    sleep 1; i=$((i + 1)); done\n"
@@ -149,38 +156,79 @@ TEST(Rejoin, APlayerRejoinsTheRestartedServerByHimselfAndSpawnsAgain) {
   EXPECT_EQ(test::countOf(clientOut, "Shutdown complete"), 2) << all;
 }
 
+// A drive whose program shares the display with another program's: "point"
+// finds the window of the program its pid file names, moves it to its own
+// place on the screen (left edge "slot") and gives it the keyboard (a window
+// shown later takes it, one that goes leaves it to none), all under the
+// display's lock ("LOCK"), which "unhold" lets go; "focus" gives the keyboard
+// back to the drive's window before a key. A point it cannot place (no window,
+// no spot) is skipped: the shell would end on its arithmetic.
+constexpr const char* c_sharedDisplayFunctions =
+    "hold() { [ -n \"$held\" ] && return; exec 9>>\"$LOCK\"; flock -w 120 9; held=1; }\n"
+    "unhold() { [ -z \"$held\" ] && return; flock -u 9; held=''; }\n"
+    "window() { p=$(head -1 Kestal.pid 2>/dev/null); case $p in ''|*[!0-9]*|0|1) return;; esac\n"
+    "  for w in $(xdotool search --onlyvisible --pid $p 2>/dev/null); do\n"
+    "    xwininfo -id $w | grep -q 'Width: 800' && { echo $w; return; }; done; }\n"
+    "focus() { w=$(window); [ -n \"$w\" ] && xdotool windowfocus $w 2>/dev/null; sleep 0.2; }\n"
+    "point() { hold; w=$(window); [ -z \"$w\" ] || [ -z \"$2\" ] && return\n"
+    "  xdotool windowmove $w $slot 0 2>/dev/null; focus\n"
+    "  ox=$(xwininfo -id $w | awk '/Absolute upper-left X/{print $4}')\n"
+    "  oy=$(xwininfo -id $w | awk '/Absolute upper-left Y/{print $4}')\n"
+    "  [ -z \"$ox\" ] || [ -z \"$oy\" ] && return\n"
+    "  xdotool mousemove $((ox + $1)) $((oy + $2)); sleep 0.5; }\n"
+    // Each program of the drive's (a restart makes a new one) waits for the
+    // keyboard before it runs on, right after its renderer's set-up lines; a
+    // focus given as its window came up has been lost to the other program's.
+    // "keeper <file>" gives the window the keyboard while the program waits
+    // there, until the file exists.
+    "keeper() { until [ -e \"$1\" ]; do\n"
+    "  tail -1 out.txt 2>/dev/null | grep -q 'FullScreen_PresentationInterval' && w=$(window) && [ -n \"$w\" ] &&\n"
+    "    { hold; xdotool windowmove $w $slot 0 2>/dev/null; focus; unhold; sleep 1; }\n"
+    "  sleep 0.5; done; }\n"
+    // "launch <line> <program and arguments>" starts the program into out.txt
+    // and waits (5 minutes at most) for the line or the program's end. A
+    // program whose renderer could not start (a loaded machine's virtual
+    // display has refused its window a GL context, EGL_BAD_MATCH, on the
+    // display's first window too) is started again, twice at most, its output
+    // kept in "refused<n>.txt": the test is of the session, not the display.
+    "launch() { ready=$1; shift; n=0; while :; do \"$@\" >out.txt 2>&1 & game=$!\n"
+    "  i=0; until grep -q \"$ready\" out.txt || ! kill -0 $game 2>/dev/null || [ $i -ge 1500 ]; do\n"
+    "    sleep 0.2; i=$((i + 1)); done\n"
+    "  kill -0 $game 2>/dev/null || ! grep -q 'The program could not start' out.txt || [ $n -ge 2 ] && return\n"
+    "  wait $game; n=$((n + 1)); mv out.txt refused$n.txt; done; }\n";
+
 // A server that restarts its program for the next level: the listen server
 // (hosted as the create-game page hosts) hands over to the restarter, which
 // ends its process and starts the program again with the game's reconnect
-// password. Its client is told of the restart and dropped, keeps no
-// disconnect reason, probes until the new process answers, joins it by
-// himself and is given his player there. Each program runs on a virtual
-// display of its own.
-// Off for now: on a loaded machine the client's second virtual display has
-// refused its window a GL context (EGL_BAD_MATCH, which the GL device now
-// logs), and a client of a listen server did not spawn even before the
-// restart; the restart and the rejoin themselves passed.
-TEST(Rejoin, DISABLED_APlayerRejoinsAServerWhoseProgramTheRestarterStartedAgain) {
-  if (!haveSpawnTools()) GTEST_SKIP() << "the X and picture tools or python3 are not installed";
+// password. Its client, who spawned, is told of the restart and dropped,
+// keeps no disconnect reason, probes until the new process answers, joins it
+// by himself, is given his player there and spawns again. Both programs run
+// on one virtual display, their windows side by side.
+TEST(Rejoin, APlayerRejoinsAServerWhoseProgramTheRestarterStartedAgain) {
+  if (!haveSpawnTools() || !haveTool("flock")) GTEST_SKIP() << "the X and picture tools or python3 are not installed";
   if (udpPortListed(14567)) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
   if (tcpConnects(4711)) GTEST_SKIP() << "TCP port 4711 is already taken on this machine";
   test::TempDir serverDir("run-rejoin-restarted-server");
   ASSERT_TRUE(writeServerMod(serverDir));
-  // The round starts from its countdown alone: a second ready player would
-  // restart it, and the client would wait for that round's status.
-  serverDir.write("mods/Kestal/Settings/ServerAutoexec.con", "admin.timeBeforeRestartMap 2\nadmin.setMinNrOfPlayers 8\n");
   const std::string serverProgram = programWithRestarter(serverDir);
   ASSERT_FALSE(serverProgram.empty());
+  test::TempDir clientDir("run-rejoin-restarted-client");
+  const std::string program = rejoiningClient(clientDir);
+  ASSERT_FALSE(program.empty());
+  const std::string shared = std::string(c_pointFunction) + c_spawnFunctions + c_sharedDisplayFunctions +
+                             "LOCK='" + clientDir.at("display.lock") + "'\n";
+
   // The restarter's start signal in a folder of the server's own: the client's
   // restart never takes or deletes the server's. The host spawns in each of
-  // his programs, as a listen server's round waits for its host. The server
-  // runs until the test leaves "stop" (10 minutes at most); "pids.txt" gets
-  // the first program's id and the one that serves at the end.
-  std::string hostSpawn = c_spawnFunctions;
+  // his programs. The server runs until the client's drive leaves "stop" (10
+  // minutes at most); "pids.txt" gets the first program's id and the one that
+  // serves at the end.
+  std::string hostSpawn = shared;
   hostSpawn.replace(hostSpawn.find("Client game on"), 14, "Server game on");
-  serverDir.write("drive.sh", std::string(c_pointFunction) + hostSpawn +
+  serverDir.write("drive.sh", hostSpawn + "slot=0\n"
                               "export XDG_CONFIG_HOME=\"$PWD/config\"; mkdir -p config\n"
-                              "'" + serverProgram + "' +game Kestal +restart 1 +hostServer 1 >out.txt 2>&1 &\n"
+                              "keeper kept &\n"
+                              "launch 'Server game on' '" + serverProgram + "' +game Kestal +restart 1 +hostServer 1\n"
                               "echo $! >pids.txt\n"
                               "spawn 1\n"
                               "mark=$(( $(wc -l <out.txt) + 1 ))\n"
@@ -191,45 +239,36 @@ TEST(Rejoin, DISABLED_APlayerRejoinsAServerWhoseProgramTheRestarterStartedAgain)
                               "[ -n \"$p\" ] && kill -TERM $p\n"
                               "i=0; while [ -n \"$p\" ] && kill -0 $p 2>/dev/null && [ $i -lt 600 ]; do sleep 0.1; i=$((i + 1)); done\n"
                               "[ -n \"$p\" ] && kill -0 $p 2>/dev/null && { kill -KILL $p; echo killed >>pids.txt; }\n"
-                              "wait\n");
-  std::thread serverDrive([&serverDir] { runDriveScriptOnXvfb(serverDir); });
-  struct Stop {
-    test::TempDir& dir;
-    std::thread& drive;
-    ~Stop() {
-      dir.write("stop", "");
-      if (drive.joinable()) drive.join();
-    }
-  } stop{serverDir, serverDrive};
-  ASSERT_TRUE(test::waitForText(serverDir.at("out.txt"), "Server game on", 300s))
-      << test::readWholeFile(serverDir.at("out.txt"));
-
-  test::TempDir clientDir("run-rejoin-restarted-client");
-  const std::string program = rejoiningClient(clientDir);
-  ASSERT_FALSE(program.empty());
-  clientDir.write("drive.sh", std::string(c_pointFunction) + c_spawnFunctions + "'" + program +
-                                  "' +game Kestal +restart 1 +playerName Rejoiner +joinServer 127.0.0.1:14567 "
-                                  ">out.txt 2>&1 &\n"
-                                  "in() { waitFor 'Client game on' 300; step joined$1; waitFor 'Spawn screen opened' 60;\n"
-                                  "  since | grep -q 'Spawn screen opened' && step screen$1; }\n"
-                                  "in 1\n"
-                                  "mark=$(( $(wc -l <out.txt) + 1 ))\n"
-                                  "python3 ask.py 'admin.runNextLevel' >ask.txt 2>&1; step asked\n"
-                                  "in 2\n" STOP_GAME_LINES
-                                  "i=0; while kill -0 $p 2>/dev/null && [ $i -lt 600 ]; do sleep 0.1; i=$((i + 1)); done\n");
-  const int driveStatus = runDriveScriptOnXvfb(clientDir);
-  serverDir.write("stop", "");
-  serverDrive.join();
+                              ": >kept; wait\n");
+  // The client's drive runs the server's beside it and joins once it serves;
+  // it spawns, the operator runs the next level, he spawns again.
+  clientDir.write("drive.sh", shared + "slot=820\n"
+                              "(cd '" + serverDir.str() + "' && sh drive.sh >/dev/null 2>&1) &\n"
+                              "host=$!\n"
+                              "i=0; until grep -q 'Server game on' '" + serverDir.at("out.txt") +
+                              "' 2>/dev/null || [ $i -ge 1500 ]; do sleep 0.2; i=$((i + 1)); done\n"
+                              "keeper kept &\n"
+                              "launch 'Client game on' '" + program +
+                              "' +game Kestal +restart 1 +playerName Rejoiner +joinServer 127.0.0.1:14567\n"
+                              "spawn 1\n"
+                              "mark=$(( $(wc -l <out.txt) + 1 ))\n"
+                              "python3 ask.py 'admin.runNextLevel' >ask.txt 2>&1; step asked\n"
+                              "spawn 2\n" STOP_GAME_LINES
+                              "i=0; while kill -0 $p 2>/dev/null && [ $i -lt 600 ]; do sleep 0.1; i=$((i + 1)); done\n"
+                              ": >kept; : >'" + serverDir.at("stop") + "'\n"
+                              "wait $host\n");
+  const int driveStatus = runDriveScriptOnXvfb(clientDir, "1700x700x24");
 
   const std::string steps = test::readWholeFile(clientDir.at("steps.txt"));
+  const std::string hostSteps = test::readWholeFile(serverDir.at("steps.txt"));
   const std::string clientOut = test::readWholeFile(clientDir.at("out.txt"));
   const std::string serverOut = test::readWholeFile(serverDir.at("out.txt"));
-  const std::string all =
-      steps + clientOut + "---- server\n" + test::readWholeFile(serverDir.at("steps.txt")) + serverOut;
+  const std::string all = steps + clientOut + "---- server\n" + hostSteps + serverOut;
   EXPECT_EQ(driveStatus, 0) << all;
   EXPECT_EQ(test::countOf(all, "Sanitizer"), 0) << all;
 
-  ASSERT_NE(steps.find(" screen1\n"), std::string::npos) << all;
+  ASSERT_NE(steps.find(" spawned1\n"), std::string::npos) << all;
+  EXPECT_NE(hostSteps.find(" spawned1\n"), std::string::npos) << all;
   EXPECT_EQ(test::readWholeFile(clientDir.at("ask.txt")).rfind("login 1\nsent\n", 0), 0u)
       << test::readWholeFile(clientDir.at("ask.txt"));
   // A new process served the level: the restarter met no fault, the first
@@ -244,10 +283,10 @@ TEST(Rejoin, DISABLED_APlayerRejoinsAServerWhoseProgramTheRestarterStartedAgain)
   EXPECT_EQ(test::countOf(serverOut, "Server game on kestal/levels/Harbour/"), 2) << serverOut;
   EXPECT_EQ(test::countOf(serverOut, "Shutdown complete"), 2) << serverOut;
   // The client waited without a reason shown, joined the new program by
-  // itself and was given its player there (the spawn screen opens for him).
+  // itself, was given his player there and spawned again.
   EXPECT_EQ(clientOut.find("Wait for server failed."), std::string::npos) << all;
   EXPECT_EQ(test::countOf(clientOut, "Client game on kestal/levels/Harbour/"), 2) << all;
-  EXPECT_NE(steps.find(" screen2\n"), std::string::npos) << all;
+  EXPECT_NE(steps.find(" spawned2\n"), std::string::npos) << all;
   EXPECT_EQ(test::countOf(clientOut, "Shutdown complete"), 2) << all;
 }
 

@@ -56,7 +56,10 @@ bool BAPCConLookDeviation::evaluate(IBot& bot) {
 float BAPCCondition::squaredTolerance(float tolerance) { return std::max(tolerance * tolerance, 0.01f); }
 
 bool BAPCCondition::track(float& best, float m, float squaredTolerance, IBot& bot) {
-  if (best > 0.01f && m <= best) {
+  // A miss no smaller than the best has stopped shrinking: a settled aim (a
+  // bot at light detail, whose gun never sways) fires at once instead of
+  // waiting for a sway to widen the miss.
+  if (best > 0.01f && m < best) {
     best = m;
     if (m <= squaredTolerance) reportOnTarget(bot);
     return false;

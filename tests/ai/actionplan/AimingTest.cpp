@@ -284,6 +284,33 @@ TEST(Precision, ClosestApproachReportsWhenTheMissStopsShrinking) {
   EXPECT_FALSE(BAPCConPrecision(c_gone, &aim, 100.0f, false).evaluate(bot));
 }
 
+// An aim that settles (no sway, as at light detail) keeps one miss from step
+// to step: it has stopped shrinking, so a settled miss within tolerance fires
+// at its second step; one outside never does.
+TEST(Precision, ASettledMissWithinToleranceFiresAtOnce) {
+  SteppedClock clock;
+  SoldierBot bot;
+  bot.places[c_target] = at({10.0f, 0.0f, 0.0f});
+  SetAim aim;
+  const struct {
+    std::vector<float> misses;
+    std::vector<bool> answers;
+  } cases[] = {
+      {{4.0f, 0.5f, 0.5f}, {false, false, true}},
+      {{4.0f, 0.5f, 0.5f, 0.5f}, {false, false, true, false}},
+      {{4.0f, 3.0f, 3.0f, 3.0f}, {false, false, false, false}},
+  };
+  for (const auto& c : cases) {
+    BAPCConPrecision precision(c_target, &aim, 1.0f, true);
+    std::vector<bool> answers;
+    for (const float m : c.misses) {
+      aim.miss(m);
+      answers.push_back(precision.evaluate(bot));
+    }
+    EXPECT_EQ(answers, c.answers) << c.misses.size() << " misses ending at " << c.misses.back();
+  }
+}
+
 // The same for the plane's aim (on the stack only: its pool is for the plane class).
 class SetAim3d final : public BAPAAimAt3dObject {
  public:

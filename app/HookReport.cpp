@@ -13,6 +13,7 @@
 #include "ai/bot/Bot.h"
 #include "ai/bot/BotSettings.h"
 #include "ai/bot/IBotManager.h"
+#include "ai/bot/ScoutMedicScenes.h"
 #include "ai/bot/ShotTracker.h"
 #include "ai/bot/TakeCover.h"
 #include "engine/core/Hook.h"
@@ -223,6 +224,18 @@ void writeRequestedHookReport() {
                                      cover.hasCover ? cover.coverKind.c_str() : "-", cover.coverPosition.x,
                                      cover.coverPosition.y, cover.coverPosition.z, cover.coverRadius,
                                      cover.destination.x, cover.destination.z);
+        // A bot scouting: the sector it chose, where its plan looks and where its view points.
+        ai::ScoutInForce scout;
+        if (ai::scoutInForce(*bot, scout))
+          text += tes2::formatString("State botScout %u sector %d look %g/%g/%g view %g/%g/%g\n", index, scout.sector,
+                                     scout.look.x, scout.look.y, scout.look.z, scout.view.x, scout.view.y,
+                                     scout.view.z);
+        // A bot healing: its patient (the object's id), whether that is itself,
+        // the patient's health as the AI reads it, and how far off he is.
+        ai::MedicInForce medic;
+        if (ai::medicInForce(*bot, medic))
+          text += tes2::formatString("State botMedic %u patient %d self %d health %g distance %g\n", index,
+                                     medic.patientId, medic.self ? 1 : 0, medic.health, medic.distance);
       }
   // The notes of shot impacts the bots were given.
   if (ai::AIMain* ai = ai::getAIMain())

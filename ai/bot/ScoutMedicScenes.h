@@ -126,3 +126,31 @@ class IScoutScene {
 IScoutScene& programScoutScene();
 
 }  // namespace orka::ks::ai
+
+namespace orka::ks::ai {
+
+// --- What the program's report shows ---
+
+// A bot's scouting in force: the sector the part chose, the direction its
+// plan looks along and the bot's view axis now.
+struct ScoutInForce {
+  int32_t sector = -1;
+  tes2::Vec3 look;
+  tes2::Vec3 view;
+};
+// False unless the bot's behaviour in force is scouting and its plan is the scout's.
+bool scoutInForce(Bot& bot, ScoutInForce& out);
+
+// A bot's healing in force: whom it heals (the world object's id, -1 when
+// that does not resolve), whether that is itself, the patient's health as
+// the AI reads it and the distance between them.
+struct MedicInForce {
+  int32_t patientId = -1;
+  bool self = false;
+  float health = 0.0f;
+  float distance = 0.0f;
+};
+// False unless the bot's behaviour in force is medic assistance and its plan is the medic's.
+bool medicInForce(Bot& bot, MedicInForce& out);
+
+}  // namespace orka::ks::ai

@@ -231,4 +231,40 @@ TEST_F(LevelAITemplates, SoldiersAndTheControlPointAreTypedAndSoldiersTurnByMous
     EXPECT_NE(controls->values[size_t(value)], 0.0f) << "control value " << value;
 }
 
+// A medic heals only with a healing weapon, and only soldiers worth something
+// to him: the medics' kits carry the medical pack, which the AI knows as a
+// healing weapon in the slot of the key that takes it in hand, and the
+// soldiers have a basic temperature (without one no medic ever heals).
+TEST_F(LevelAITemplates, MedicsCarryAHealingPackAndSoldiersAreWorthHealing) {
+  std::string itemIndex, object;
+  std::istringstream arms(readModFile("Levels/Harbour/objects/Arms.con"));
+  for (std::string line; std::getline(arms, line);) {
+    if (line.rfind("ObjectTemplate.create ", 0) == 0) object = line.substr(line.rfind(' ') + 1);
+    if (object == "MedPack" && line.rfind("ObjectTemplate.itemIndex ", 0) == 0) itemIndex = line.substr(25);
+  }
+  ASSERT_FALSE(itemIndex.empty());
+  int carried = 0;
+  std::istringstream players(readModFile("Levels/Harbour/objects/Players.con"));
+  for (std::string line; std::getline(players, line);) {
+    if (line.rfind("ObjectTemplate.create ", 0) == 0) object = line.substr(line.rfind(' ') + 1);
+    if (line == "ObjectTemplate.addTemplate MedPack") {
+      EXPECT_NE(object.find("MedicKit"), std::string::npos) << object;
+      ++carried;
+    }
+  }
+  EXPECT_EQ(carried, 2) << "one medic kit a team";
+  const AIWeaponTemplate* pack = AIWeaponTemplateRegistry::instance()->find("MedPack");
+  ASSERT_NE(pack, nullptr);
+  EXPECT_TRUE(pack->healing);
+  EXPECT_GT(pack->maxRange, 0.0f);
+  EXPECT_GT(pack->getStrength(0), 0) << "infantry";
+  EXPECT_EQ(pack->weaponFire, tes2::io::c_PIFire);
+  EXPECT_EQ(pack->weaponActivate, tes2::io::c_PIMenuSelect1 + std::stoi(itemIndex));
+  for (const char* name : {"GermanSoldier", "USSoldier"}) {
+    const AITemplate* soldier = AITemplateRegistry::instance()->find(name);
+    ASSERT_NE(soldier, nullptr) << name;
+    EXPECT_GT(soldier->basicTemp, 0.0f) << name;
+  }
+}
+
 }  // namespace

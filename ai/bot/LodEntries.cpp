@@ -41,10 +41,10 @@ void resetMovement(IControlledBot& body, Reset reset) {
   }
 }
 
-// What every Medium and Light move starts with: the move statement, its end
-// condition (when checked; a move to an object has none of its own here) and
-// the bot's body, ground and frame, with the input controller stopped. False
-// when the step ends here, with `answer` as the entry's answer.
+// What every Medium and Light move starts with: the plan step (a move to an
+// object makes none), the move statement's end condition, and the bot's body,
+// ground and frame, with the input controller stopped. False when the step
+// ends here, with `answer` as the entry's answer.
 struct LodMoveStart {
   BAPAMoveTo* action = nullptr;
   IControlledBot* body = nullptr;
@@ -52,7 +52,7 @@ struct LodMoveStart {
   tes2::Mat4 frame;
 };
 
-bool startLodMove(BAPControlEntry& entry, BAPStatement& statement, IBot& bot, bool& ok, bool& finished, bool checkEnd,
+bool startLodMove(BAPControlEntry& entry, BAPStatement& statement, IBot& bot, bool& ok, bool& finished, bool planStep,
                   LodMoveStart& start, bool& answer) {
   answer = true;
   start.action = dynamic_cast<BAPAMoveTo*>(&statement);
@@ -60,13 +60,13 @@ bool startLodMove(BAPControlEntry& entry, BAPStatement& statement, IBot& bot, bo
     answer = entry.BAPControlEntry::execute(statement, bot, ok, finished);
     return false;
   }
-  if (checkEnd) {
-    bot.onControlEntry();
-    if (holds(start.action->getEndCondition(), bot)) {
-      ok = true;
-      finished = true;
-      return false;
-    }
+  if (planStep) bot.onControlEntry();
+  // A move to an object follows its target until this holds: without it a bot
+  // that arrived would stand there until its next decision.
+  if (holds(start.action->getEndCondition(), bot)) {
+    ok = true;
+    finished = true;
+    return false;
   }
   finished = false;
   start.body = asControlled(&bot);

@@ -287,6 +287,30 @@ TEST_F(Approach, FarBotGoesToTheTargetOrTheFirstFreePointTowardsItself) {
   EXPECT_EQ(blocked->getApproachPoint().y, 0.0f);
 }
 
+// At Medium detail a move to an object that has arrived follows its target
+// until its end condition holds; the condition ends it there as at any other
+// level of detail, or the bot stands until its next decision.
+TEST_F(Approach, MediumMoveToAnObjectEndsWhenItsEndConditionHolds) {
+  soldier.x = 0;
+  soldier.z = 0;
+  place({3, 0, 0});
+  soldier.path = {{0, 0, 0}};
+  EntryMoveToObjectMediumSoldier soldierEntry;
+  EntryMoveToObjectMedium vehicleEntry;
+  for (BAPControlEntry* entry : std::initializer_list<BAPControlEntry*>{&soldierEntry, &vehicleEntry}) {
+    for (const bool ends : {false, true}) {
+      std::unique_ptr<BAPCondition> end = ends ? std::unique_ptr<BAPCondition>(std::make_unique<BAPConTrue>()) : no();
+      BAPAMoveToObjectFinding move(&soldier, c_target, 20.0f, 0.0f, 0.0f, std::move(end), 0, 0, 0, true, nullptr, 10.0f);
+      bool ok = false, finished = true;
+      ASSERT_TRUE(entry->execute(move, soldier, ok, finished));
+      EXPECT_EQ(finished, ends) << (ends ? "the end condition holds" : "arrived, it keeps following");
+      if (ends) {
+        EXPECT_TRUE(ok);
+      }
+    }
+  }
+}
+
 TEST_F(Approach, TooCloseBotBacksOffBehindItself) {
   soldier.x = 0;
   soldier.z = 0;

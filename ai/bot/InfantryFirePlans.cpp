@@ -212,8 +212,17 @@ BAPStatement* BBPFireInfantery::buildFireBranch(const InfantryPlanInputs& in, Pl
   BAPStatement* pose = in.order.poseFlag ? fireNode<BAPASoldierPose>(in.order.pose, fireCondition<BAPConTrue>(),
                                                                  fireCondition<BAPConFalse>(), in.creator)
                                          : nullptr;
+  // One pass of the body is one shot, and a finished pass would finish the
+  // whole plan: the body repeats, so that the burst is fired shot by shot
+  // until the end statement ends the plan.
+  BAPCondition* always = fireNode<BAPConTrue>();
+  BAPStatement* repeated = always && body ? fireNode<BAPFlowCWhile>(always, body, in.creator) : nullptr;
+  if (!repeated) {
+    delete always;
+    BotScript::destroy(nullptr, body);
+  }
   return fireFlow(fireNode<BAPFlowCParallel>(in.creator, false),
-              {pose, fireIf(keepGoing, body, fireNode<BAPFlowCEnd>(in.creator, 0, nullptr), in.creator)});
+              {pose, fireIf(keepGoing, repeated, fireNode<BAPFlowCEnd>(in.creator, 0, nullptr), in.creator)});
 }
 
 BAPStatement* BBPFireInfantery::buildOrderPlan(const InfantryPlanInputs& in) {

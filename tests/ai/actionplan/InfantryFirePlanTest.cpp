@@ -145,12 +145,14 @@ TEST_F(FirePlanRun, FixedGunFiresItsBurstCountsEachShotAndEndsThePlan) {
   ASSERT_NE(root, nullptr);
   StepResult result{true, false, true};
   int steps = 0;
-  // A finished pass is run again, as the generator keeps the plan of an unchanged order.
+  // The bot throws a plan away once its root finishes, so the burst is fired
+  // within one run of the plan.
   for (; steps < 600; ++steps) {
     result = step();
-    if (result.finished && !result.ok) break;
+    if (result.finished || !result.ok) break;
   }
   EXPECT_LT(steps, 600) << "the end statement ends the plan";
+  EXPECT_FALSE(result.ok) << "it is the end statement that ends it";
   EXPECT_EQ(weapon.fired, 3);
   EXPECT_EQ(soldier.shotsAt[c_enemy], 3);
 }
@@ -239,7 +241,9 @@ TEST(FireMasks, TurnStatementGetsTheSingleBitOfTheTurnInput) {
   ASSERT_NE(outer, nullptr);
   const auto* keep = dynamic_cast<const BAPFlowCIf*>(outer->getChildren().back());
   ASSERT_NE(keep, nullptr);
-  const auto* body = dynamic_cast<const BAPFlowCParallel*>(keep->getThen());
+  const auto* repeated = dynamic_cast<const BAPFlowCWhile*>(keep->getThen());
+  ASSERT_NE(repeated, nullptr);
+  const auto* body = dynamic_cast<const BAPFlowCParallel*>(repeated->getBody());
   ASSERT_NE(body, nullptr);
   const auto* turn = dynamic_cast<const BAPATurnTowardsObject*>(body->getChildren().front());
   ASSERT_NE(turn, nullptr);

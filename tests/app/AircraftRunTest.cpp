@@ -7,7 +7,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -34,10 +33,7 @@ struct BotMind {
 // where they are (a bot in a vehicle is where the vehicle is).
 std::vector<BotMind> botMinds(const std::string& out) {
   std::vector<BotMind> bots;
-  const size_t at = out.rfind("State begin");
-  if (at == std::string::npos) return bots;
-  std::istringstream lines(out.substr(at));
-  for (std::string line; std::getline(lines, line) && line != "State end";) {
+  for (const std::string& line : test::lastReportLines(out)) {
     char word[64] = {};
     BotMind bot;
     if (std::sscanf(line.c_str(), "State botMind %*u lod %*d behaviour %63s at %f/%f/%f", word, &bot.x, &bot.y,

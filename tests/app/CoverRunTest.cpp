@@ -11,7 +11,6 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
-#include <sstream>
 #include <string>
 #include <thread>
 
@@ -37,10 +36,7 @@ struct BotInReport {
 // The bots of the last report in the output, by index.
 std::map<unsigned, BotInReport> botsInLastReport(const std::string& out) {
   std::map<unsigned, BotInReport> bots;
-  const size_t at = out.rfind("State begin");
-  if (at == std::string::npos) return bots;
-  std::istringstream lines(out.substr(at));
-  for (std::string line; std::getline(lines, line) && line != "State end";) {
+  for (const std::string& line : test::lastReportLines(out)) {
     unsigned index = 0;
     char word[64] = {};
     float y = 0;

@@ -55,6 +55,16 @@ inline std::vector<ReportedObject> reportedObjectsFrom(const std::string& out, s
   return objects;
 }
 
+// The lines of the last report in a program's output, up to its end.
+inline std::vector<std::string> lastReportLines(const std::string& out) {
+  std::vector<std::string> result;
+  const size_t at = out.rfind("State begin");
+  if (at == std::string::npos) return result;
+  std::istringstream lines(out.substr(at));
+  for (std::string line; std::getline(lines, line) && line != "State end";) result.push_back(line);
+  return result;
+}
+
 // The objects of the last report in a program's output.
 inline std::vector<ReportedObject> reportedObjectsIn(const std::string& out) {
   const size_t at = out.rfind("State begin");

@@ -14,7 +14,6 @@
 #include <cstdio>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <thread>
 
@@ -43,10 +42,7 @@ struct BotInReport {
 // The bots of the last report in the output, by index.
 std::map<unsigned, BotInReport> botsInLastReport(const std::string& out) {
   std::map<unsigned, BotInReport> bots;
-  const size_t at = out.rfind("State begin");
-  if (at == std::string::npos) return bots;
-  std::istringstream lines(out.substr(at));
-  for (std::string line; std::getline(lines, line) && line != "State end";) {
+  for (const std::string& line : test::lastReportLines(out)) {
     unsigned index = 0;
     char word[64] = {};
     float x = 0, y = 0, z = 0;

@@ -125,11 +125,14 @@ void KitImpl::registerWeaponDescriptors() {
 }
 
 void KitImpl::unregisterWeaponDescriptors() {
+  for (IObject* child = getFirstChild(); child; child = child->getNextSibling()) unregisterWeaponDescriptor(child);
+}
+
+void KitImpl::unregisterWeaponDescriptor(IObject* weapon) {
   tes2::net::NetworkDescriptorManager* manager = tes2::net::g_networkDescriptorManager;
   if (!manager) return;
-  for (IObject* child = getFirstChild(); child; child = child->getNextSibling())
-    if (tes2::net::Networkable* networkable = weaponNetworkable(child); networkable && networkable->getNetworkId())
-      manager->removeDescriptor(networkable->getNetworkId());
+  if (tes2::net::Networkable* networkable = weaponNetworkable(weapon); networkable && networkable->getNetworkId())
+    manager->removeDescriptor(networkable->getNetworkId());
 }
 
 }  // namespace orka::ks

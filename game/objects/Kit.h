@@ -30,6 +30,9 @@ class KitImpl : public ItemImpl {
   // The network descriptors of the fire arms inside.
   void registerWeaponDescriptors();
   void unregisterWeaponDescriptors();
+  // Drops the descriptor a kit registered for one of its weapons, wherever
+  // the weapon is now (a soldier carries it once he took the kit).
+  static void unregisterWeaponDescriptor(tes2::world::IObject* weapon);
 
   KitTemplate* kitTemplate() const;
 

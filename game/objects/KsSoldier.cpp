@@ -22,6 +22,7 @@
 #include "engine/world/physics/PointResponsePhysics.h"
 #include "game/objects/GameObjectPools.h"
 #include "game/objects/IItem.h"
+#include "game/objects/Kit.h"
 #include "game/objects/SoldierServices.h"
 #include "game/templates/KsSoldierTemplate.h"
 #include "game/templates/Projectile.h"
@@ -256,6 +257,10 @@ void KsSoldierImpl::destroy() {
     }
   }
   if (g_objectManager) g_objectManager->removePlayerControlObject(this);
+  // A soldier destroyed with his weapons (in a wrecked vehicle) never gave
+  // them back to their kit, which alone drops their network descriptors:
+  // left behind, they would name freed networkables.
+  for (IObject* weapon : weapons) KitImpl::unregisterWeaponDescriptor(weapon);
   BundleImpl::destroy();
 }
 

@@ -2812,8 +2812,12 @@ TEST_F(ObjectivePlay, DestroyingBothHutsWinsTheRoundForTheAttackers) {
   const float from = soldierX();
   holdInput(pressed({{tes2::io::c_PIYaw, 1.0f}}), 10);
   const float way = soldierX() > from ? 1.0f : -1.0f;
-  for (int i = 0; i < 120 && running(server.pid) && soldierX() < 573.5f; ++i)
+  // Each step ends with no input: the server keeps a client's last input
+  // while the report is read, so a held strafe would carry him on meanwhile.
+  for (int i = 0; i < 120 && running(server.pid) && soldierX() < 573.5f; ++i) {
     holdInput(pressed({{tes2::io::c_PIYaw, way}}), 3);
+    holdInput(tes2::io::PlayerInputState{}, 1);
+  }
   holdInput(tes2::io::PlayerInputState{}, 10);
   ASSERT_NEAR(soldierX(), 574.0f, 1.5f) << server.out();
   // The round ends as the second hut falls (and starts again a few seconds on).

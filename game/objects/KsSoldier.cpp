@@ -249,6 +249,18 @@ void KsSoldierImpl::stop() {
   BundleImpl::stop();
 }
 
+namespace {
+
+// Every weapon below the object, however deep it hangs.
+void dropCarriedWeaponDescriptors(IObject* object) {
+  for (IObject* child = object->getFirstChild(); child; child = child->getNextSibling()) {
+    KitImpl::unregisterWeaponDescriptor(child);
+    dropCarriedWeaponDescriptors(child);
+  }
+}
+
+}  // namespace
+
 void KsSoldierImpl::destroy() {
   for (IObject* node = getParent(); node; node = node->getParent()) {
     if (IPlayerControlObject* control = controlOf(node)) {
@@ -260,7 +272,7 @@ void KsSoldierImpl::destroy() {
   // A soldier destroyed with his weapons (in a wrecked vehicle) never gave
   // them back to their kit, which alone drops their network descriptors:
   // left behind, they would name freed networkables.
-  for (IObject* weapon : weapons) KitImpl::unregisterWeaponDescriptor(weapon);
+  dropCarriedWeaponDescriptors(this);
   BundleImpl::destroy();
 }
 

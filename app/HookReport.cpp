@@ -230,6 +230,14 @@ void writeRequestedHookReport() {
           text += tes2::formatString("State botScout %u sector %d look %g/%g/%g view %g/%g/%g\n", index, scout.sector,
                                      scout.look.x, scout.look.y, scout.look.z, scout.view.x, scout.view.y,
                                      scout.view.z);
+        // A bot breaking away in its aircraft: whether it still rolls, to which
+        // side (0 right, 1 left) and how far, the point it then flies to and
+        // how strongly the threats weigh.
+        ai::EvadeInForce evade;
+        if (ai::evadeInForce(*bot, evade))
+          text += tes2::formatString("State botEvade %u %s side %g rolled %g to %g/%g/%g radius %g utility %g\n",
+                                     index, evade.rolling ? "rolling" : "flying", evade.side, evade.rolled,
+                                     evade.point.x, evade.point.y, evade.point.z, evade.radius, evade.utility);
         // A bot healing: its patient (the object's id), whether that is itself,
         // the patient's health as the AI reads it, and how far off he is.
         ai::MedicInForce medic;

@@ -241,6 +241,18 @@ struct CoverInForce {
 // built it no plan.
 bool coverInForce(Bot& bot, CoverInForce& out);
 
+// An aircraft's evading manoeuvre in force, as the program's report shows it.
+struct EvadeInForce {
+  bool rolling = false;  // the roll runs; false once it flies to its point
+  float side = 0.0f;     // 0 rolls to the right, 1 to the left
+  float rolled = 0.0f;   // radians rolled so far towards the side
+  tes2::Vec3 point;      // where it flies once rolled
+  float radius = 0.0f;   // how near that point counts as arrived
+  float utility = 0.0f;  // the evading behaviour's last utility for the bot
+};
+// False when the bot flies no evading plan of its aircraft's evading behaviour.
+bool evadeInForce(Bot& bot, EvadeInForce& out);
+
 // The sectors of an offset on the map plane, as the ground-vehicle part
 // numbers them (quadrant 0..3, diagonal 4..7) and as the infantry part does
 // (diagonal 0..3, axis 4..7).

@@ -443,4 +443,28 @@ BotScript* BBPTakeCover3d::buildPlan(Bot& bot) {
   return finishBuild(serial);
 }
 
+bool evadeInForce(Bot& bot, EvadeInForce& out) {
+  const BehaviourPart* part = bot.getCurrentBehaviour();
+  const auto* generator = part ? dynamic_cast<const BBPTakeCover3d*>(part->getGenerator()) : nullptr;
+  const auto* plan = dynamic_cast<const BAPFlowCSerial*>(bot.getBotScript());
+  if (!generator || !plan || plan->getCreator() != generator->getBehaviourId()) return false;
+  out = EvadeInForce();
+  out.utility = part->getUtility(bot);
+  // A step that could not be made is missing from the list: find them by kind.
+  const BAPStatement* current = plan->getCurrent();
+  const BAPStatement* first = plan->getChildren().empty() ? nullptr : plan->getChildren().front();
+  for (const BAPStatement* step : plan->getChildren()) {
+    if (const auto* roll = dynamic_cast<const BAPARoll3d*>(step)) {
+      out.side = roll->getValue(0);
+      out.rolled = roll->rollState().rolled;
+      out.rolling = step == current || current == first;
+    } else if (const auto* fly = dynamic_cast<const BAPAMoveTo3d*>(step)) {
+      out.point = fly->getGoal();
+      if (const auto* arrived = dynamic_cast<const BAPConPosition*>(fly->getEndCondition()))
+        out.radius = std::sqrt(arrived->getRadiusSquared());
+    }
+  }
+  return true;
+}
+
 }  // namespace orka::ks::ai

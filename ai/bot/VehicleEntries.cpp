@@ -11,6 +11,7 @@
 #include "ai/actionplan/BAPOwnActions.h"
 #include "ai/actionplan/IControlledBot.h"
 #include "ai/bot/AIBreadcrumbs.h"
+#include "ai/bot/AIClock.h"
 #include "ai/bot/AIEnumerations.h"
 #include "ai/bot/AITemplates.h"
 #include "ai/bot/Bot.h"
@@ -650,8 +651,9 @@ bool EntryPlaneMoveToObject::execute(BAPStatement& statement, IBot& bot, bool& o
 
 // Rolls at full aileron towards the order's side, throttle open, until the
 // aircraft has turned through the order's angle about its nose. Too near the
-// ground, or when the roll does not come round in c_rollSteps steps (a
-// crippled wing), it stops rolling and lets the plan fly on.
+// ground, or when the roll does not come round in c_rollSeconds (a crippled
+// wing), it stops rolling and lets the plan fly on. The bound is AI time: a
+// count of steps cut a healthy roll short on a server stepping fast.
 bool EntryPlaneRoll3d::execute(BAPStatement& statement, IBot& bot, bool& ok, bool& finished) {
   AIBreadcrumbs::write("AIPlanInterpreter/EntryPlaneRoll3d", 1);
   auto* roll = dynamic_cast<BAPARoll3d*>(&statement);
@@ -659,10 +661,11 @@ bool EntryPlaneRoll3d::execute(BAPStatement& statement, IBot& bot, bool& ok, boo
   Pilot pilot;
   if (!startFlight(roll->getEndCondition(), bot, pilot, ok, finished) || finished) return true;
   constexpr float c_lowest = 30.0f;
-  constexpr int32_t c_rollSteps = 300;
+  constexpr float c_rollSeconds = 10.0f;
   const VehicleBody& body = pilot.body;
   BAPARoll3d::RollState& state = roll->rollState();
-  if (!state.valid) state = {true, body.up, body.right, 0.0f, 0};
+  const float now = AIClock::nowOrZero();
+  if (!state.valid) state = {true, body.up, body.right, 0.0f, now};
   // The turn since the last step, positive towards the right wing.
   const tes2::Vec3 f = unitVector(body.forward);
   const tes2::Vec3 up = body.up - f * tes2::dot(body.up, f);
@@ -671,12 +674,11 @@ bool EntryPlaneRoll3d::execute(BAPStatement& statement, IBot& bot, bool& ok, boo
   state.rolled += towards * turned;
   state.up = body.up;
   state.right = body.right;
-  ++state.steps;
   const AIControlInfo3dPlugIn& info = *pilot.info;
   io::PlayerInputState& controls = pilot.driver->controls();
   const float height = pilot.vehicle->getTerrain().getHeightAbove(body.position);
   ok = true;
-  if (state.rolled >= roll->getValue(1) || height < c_lowest || state.steps > c_rollSteps) {
+  if (state.rolled >= roll->getValue(1) || height < c_lowest || now - state.started >= c_rollSeconds) {
     writeInput(controls, info.driveRollControl, 0.0f);
     finished = true;
     return true;

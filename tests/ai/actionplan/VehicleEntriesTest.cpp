@@ -487,6 +487,33 @@ TEST(VehicleEntries, PlaneRollsThroughTheOrdersAngleToItsSide) {
     EXPECT_EQ(bot.input.values[io::c_PIRoll], 0.0f) << "the ailerons let go";
     EXPECT_NEAR(bot.plane.up.x, c.upX, 0.3f) << c.side;
   }
+  // The roll is bounded in time, not in steps: a server stepping its AI 100
+  // times a second rolls the full angle (about pi seconds), and a wing that
+  // does not roll lets the plan fly on after a while at any step rate.
+  for (const float rate : {30.0f, 100.0f}) {
+    for (const bool crippled : {false, true}) {
+      SteppedClock clock(1.0f / rate);
+      VehicleBot bot;
+      bot.takeOff(300.0f);
+      EntryPlaneRoll3d entry;
+      BAPARoll3d roll(0.0f, c_angle, 50.0f, std::make_unique<BAPConFalse>(), 0, 0, 0);
+      bool ok = false, finished = false;
+      int steps = 0;
+      for (; steps < int(30.0f * rate) && !finished; ++steps) {
+        clock.advance();
+        entry.execute(roll, bot, ok, finished);
+        if (crippled) bot.input.values[io::c_PIRoll] = 0.0f;
+        bot.plane.step(bot.input, 1.0f / rate);
+      }
+      EXPECT_TRUE(finished) << rate << " " << crippled;
+      if (crippled) {
+        EXPECT_NEAR(float(steps) / rate, 10.0f, 0.1f) << rate;
+      } else {
+        EXPECT_GE(roll.rollState().rolled, c_angle) << rate;
+        EXPECT_NEAR(float(steps) / rate, 3.2f, 0.3f) << rate;
+      }
+    }
+  }
   SteppedClock clock;
   VehicleBot low;
   low.takeOff(20.0f);

@@ -1,0 +1,131 @@
+// An aircraft evading in the running program: on the sample co-operative
+// server both sides' bots take their fighters up; a bot whose fighter meets
+// the enemy's ahead of it, or takes hits, breaks away: it chooses its evading
+// behaviour, rolls hard to one side and flies for a point two turn radii off
+// that side.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/app/ReportedObjects.h"
+#include "tests/app/SampleCoopServer.h"
+
+namespace orka::ks::aircraftevaderun {
+namespace {
+
+namespace test = orka::test;
+using namespace std::chrono_literals;
+
+// The sample fighter's speed and turn radius: the evading point lies two turn
+// radii off its side, arrived at within a quarter of its speed.
+constexpr float c_maxSpeed = 60.0f;
+constexpr float c_turnRadius = 120.0f;
+
+struct Evade {
+  bool rolling = false;
+  float side = 0, rolled = 0;
+  float x = 0, y = 0, z = 0, radius = 0, utility = 0;
+};
+
+struct Mind {
+  std::string behaviour;
+  float x = 0, y = 0, z = 0;
+};
+
+// The bots' behaviours and positions, and the evading plans, of the last report.
+void read(const std::string& out, std::map<unsigned, Mind>& minds, std::map<unsigned, Evade>& evades) {
+  for (const std::string& line : test::lastReportLines(out)) {
+    char word[64] = {};
+    unsigned index = 0;
+    Mind mind;
+    if (std::sscanf(line.c_str(), "State botMind %u lod %*d behaviour %63s at %f/%f/%f", &index, word, &mind.x,
+                    &mind.y, &mind.z) == 5) {
+      mind.behaviour = word;
+      minds[index] = mind;
+      continue;
+    }
+    Evade evade;
+    char step[16] = {};
+    if (std::sscanf(line.c_str(), "State botEvade %u %15s side %f rolled %f to %f/%f/%f radius %f utility %f", &index,
+                    step, &evade.side, &evade.rolled, &evade.x, &evade.y, &evade.z, &evade.radius,
+                    &evade.utility) == 9) {
+      evade.rolling = std::string(step) == "rolling";
+      evades[index] = evade;
+    }
+  }
+}
+
+float flat(float dx, float dz) { return std::sqrt(dx * dx + dz * dz); }
+
+// What the watch saw of the evading bots over the run.
+struct Seen {
+  int evading = 0;          // reports of a bot evading
+  int plans = 0;            // evading plans seen
+  int offSide = 0;          // plans first seen rolling whose point lay two turn radii from the fighter
+  bool wrongPoint = false;  // a plan's point or arrival radius was not the Part's
+  float rolled = 0.0f;      // the farthest roll
+  bool closing = false;     // a fighter flying for its point came nearer to it
+  std::map<unsigned, Evade> last;
+  std::map<unsigned, float> lastDistance;
+  std::string notes;
+};
+
+void look(const std::string& out, Seen& seen) {
+  std::map<unsigned, Mind> minds;
+  std::map<unsigned, Evade> evades;
+  read(out, minds, evades);
+  for (const auto& [index, evade] : evades) {
+    const auto mind = minds.find(index);
+    if (mind == minds.end() || mind->second.behaviour != "TakeCover") continue;
+    ++seen.evading;
+    const Mind& at = mind->second;
+    const float distance = flat(evade.x - at.x, evade.z - at.z);
+    const auto last = seen.last.find(index);
+    const bool samePlan = last != seen.last.end() && last->second.x == evade.x && last->second.z == evade.z;
+    if (!samePlan) {
+      ++seen.plans;
+      seen.lastDistance.erase(index);
+      if (evade.utility <= 0.0f || std::fabs(evade.radius - 0.25f * c_maxSpeed) > 0.01f) seen.wrongPoint = true;
+      // Within a report's interval of its start the fighter has flown on
+      // little more than a turn radius.
+      if (evade.rolling && std::fabs(distance - 2.0f * c_turnRadius) < 0.6f * c_turnRadius) ++seen.offSide;
+      char note[160];
+      std::snprintf(note, sizeof note, "bot %u evades from %g/%g/%g to %g/%g/%g (%s) utility %g\n", index, at.x, at.y,
+                    at.z, evade.x, evade.y, evade.z, evade.rolling ? "rolling" : "flying", evade.utility);
+      seen.notes += note;
+    }
+    seen.rolled = std::max(seen.rolled, evade.rolled);
+    const auto before = seen.lastDistance.find(index);
+    if (!evade.rolling && before != seen.lastDistance.end() && distance < before->second - 5.0f) seen.closing = true;
+    if (!evade.rolling) seen.lastDistance[index] = distance;
+    seen.last[index] = evade;
+  }
+}
+
+TEST(AircraftEvadeRun, ABotsFighterUnderThreatRollsAwayAndFliesForItsEvadingPoint) {
+  Seen seen;
+  std::string out;
+  const bool done = test::watchSampleCoopServer(
+      "run-aircraft-evade",
+      [&](const std::vector<test::ReportedObject>&, const std::string& text) {
+        look(text, seen);
+        return seen.offSide > 0 && seen.rolled > 0.5f * 4.712389f && seen.closing;
+      },
+      300s, out);
+  std::printf("%smost rolled %g\n", seen.notes.c_str(), seen.rolled);
+  EXPECT_GT(seen.evading, 0) << "no bot in a fighter chose to evade\n" << out;
+  EXPECT_GT(seen.offSide, 0) << "no evading point two turn radii off the side\n" << seen.notes << out;
+  EXPECT_FALSE(seen.wrongPoint) << seen.notes << out;
+  EXPECT_GT(seen.rolled, 0.5f * 4.712389f) << "no evading fighter rolled hard\n" << seen.notes << out;
+  EXPECT_TRUE(seen.closing) << "no evading fighter flew for its point\n" << seen.notes << out;
+  EXPECT_TRUE(done) << seen.notes << out;
+}
+
+}  // namespace
+}  // namespace orka::ks::aircraftevaderun

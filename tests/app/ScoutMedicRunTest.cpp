@@ -219,11 +219,10 @@ void expectAMedicHeals(const char* name, bool selfOnly) {
 // A wounded medic with nobody nearer to heal heals himself where he stands.
 TEST(ScoutMedicRun, AWoundedMedicHealsHimself) { expectAMedicHeals("run-medic-self", true); }
 
-// Off: a medic walks to a wounded team mate, but in most rounds the wounded
-// within a medic's 40 are medics healing themselves or die before he comes;
-// it passed in one run of two. The soldiers' hits at the bots' level of
-// detail (where the AI decides them) are what to look at first.
-TEST(ScoutMedicRun, DISABLED_AMedicHealsAWoundedTeamMate) { expectAMedicHeals("run-medic", false); }
+// A medic walks to a wounded team mate who is not healing himself, stands by
+// him and heals him: the mod's medic support keeps its weight while in force,
+// so he does not turn away to scout or fire before he is there.
+TEST(ScoutMedicRun, AMedicHealsAWoundedTeamMate) { expectAMedicHeals("run-medic", false); }
 
 }  // namespace
 }  // namespace orka::ks::scoutmedicrun

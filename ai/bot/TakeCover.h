@@ -184,8 +184,9 @@ class CoverGeneratorBase : public BehaviourGenerator {
   AIObjectHandle getThreatHandle(int32_t botIndex) const;
   bool isThreatObject(int32_t botIndex) const;
   // Where the last plan built for the bot leads it: beside the cover object,
-  // or the low ground of a crawl.
+  // or the low ground of a crawl; and within what distance it counts as there.
   tes2::Vec3 getDestination(int32_t botIndex) const;
+  float getArrivalRadius(int32_t botIndex) const;
   // Null goes back to the program's.
   void setScene(ITakeCoverScene* scene) { m_scene = scene; }
 
@@ -198,7 +199,7 @@ class CoverGeneratorBase : public BehaviourGenerator {
   // bot (answer null, the handed plan dropped) or the running plan is kept
   // (answer it). True, with the handed plan dropped, when one is to be built.
   bool needsNewPlan(Bot& bot, BotScript*& answer);
-  void setDestination(Bot& bot, const tes2::Vec3& destination);
+  void setDestination(Bot& bot, const tes2::Vec3& destination, float arrivalRadius);
 
  private:
   void store(Bot& bot, const tes2::Vec3& coverPoint, AIObjectHandle cover);
@@ -208,6 +209,7 @@ class CoverGeneratorBase : public BehaviourGenerator {
   PerBotArray<AIObjectHandle> m_threatHandles;
   PerBotArray<uint8_t> m_threatIsObject;
   PerBotArray<tes2::Vec3> m_destinations;
+  PerBotArray<float> m_arrivalRadii;
   ITakeCoverScene* m_scene = nullptr;
 };
 
@@ -236,6 +238,9 @@ struct CoverInForce {
   tes2::Vec3 coverPosition;
   float coverRadius = 0.0f;
   tes2::Vec3 destination;
+  float arrivalRadius = 0.0f;
+  tes2::Vec3 threat;     // as the last evaluation handed it over
+  std::string ownKind;   // the template of what the bot drives or is ("-" when unknown)
 };
 // False when no such behaviour is in force for the bot or its generator has
 // built it no plan.

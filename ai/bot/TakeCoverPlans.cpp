@@ -97,7 +97,8 @@ CoverGeneratorBase::CoverGeneratorBase(int32_t behaviourId)
       m_threatPositions(behaviourBotCount(), Vec3()),
       m_threatHandles(behaviourBotCount(), c_noAIObjectHandle),
       m_threatIsObject(behaviourBotCount(), 0),
-      m_destinations(behaviourBotCount(), Vec3()) {}
+      m_destinations(behaviourBotCount(), Vec3()),
+      m_arrivalRadii(behaviourBotCount(), 0.0f) {}
 
 void CoverGeneratorBase::store(Bot& bot, const Vec3& coverPoint, AIObjectHandle cover) {
   const int32_t index = bot.getIndex();
@@ -153,8 +154,13 @@ Vec3 CoverGeneratorBase::getDestination(int32_t botIndex) const {
   const Vec3* cell = m_destinations.at(botIndex);
   return cell ? *cell : Vec3();
 }
-void CoverGeneratorBase::setDestination(Bot& bot, const Vec3& destination) {
+float CoverGeneratorBase::getArrivalRadius(int32_t botIndex) const {
+  const float* cell = m_arrivalRadii.at(botIndex);
+  return cell ? *cell : 0.0f;
+}
+void CoverGeneratorBase::setDestination(Bot& bot, const Vec3& destination, float arrivalRadius) {
   if (Vec3* cell = m_destinations.at(bot.getIndex())) *cell = destination;
+  if (float* cell = m_arrivalRadii.at(bot.getIndex())) *cell = arrivalRadius;
 }
 
 bool coverInForce(Bot& bot, CoverInForce& out) {
@@ -165,6 +171,11 @@ bool coverInForce(Bot& bot, CoverInForce& out) {
   const int32_t index = bot.getIndex();
   out = CoverInForce();
   out.destination = generator->getDestination(index);
+  out.arrivalRadius = generator->getArrivalRadius(index);
+  out.threat = generator->getThreatPosition(index);
+  const AIObjectInformation* own = resolveAIObject(bot.getEquipment());
+  const AIObjectAdapter* ownAdapter = own ? own->getAIObject() : nullptr;
+  out.ownKind = ownAdapter ? ownAdapter->getTemplateName() : "-";
   const AIObjectInformation* information = resolveAIObject(generator->getCover(index));
   AIObjectAdapter* adapter = information ? information->getAIObject() : nullptr;
   if (!adapter) return true;
@@ -230,7 +241,7 @@ BotScript* BBPTakeCover::buildPlan(Bot& bot) {
   Vec2 Q{stored.x, stored.z};
   world.walkToBlocked(bot, own.searchType, {stored.x, stored.z}, {R.x, R.z}, Q);
   const float S = arrivalRadius(own.maxSpeed);
-  setDestination(bot, {Q.x, 0.0f, Q.y});
+  setDestination(bot, {Q.x, 0.0f, Q.y}, S);
 
   auto* serial = make<BAPFlowCSerial>(id);
   if (!serial) return nullptr;
@@ -345,9 +356,10 @@ BotScript* BBPTakeCoverInfantry::buildPlan(Bot& bot) {
   if (!hasCover) {
     // Plan A: down, and crawl to the lowest free ground away from the threat.
     const Vec3 L = lowPoint(bot, own, T);
-    setDestination(bot, L);
+    const float reach = 4.0f;
+    setDestination(bot, L, reach);
     serial->addStatement(make<BAPASoldierPose>(3, condition<BAPConTrue>(), id));
-    serial->addStatement(make<BAPAMoveToFinding>(&bot, L, own.maxSpeed, own.maxSpeed, condition<BAPConPosition>(L, 4.0f),
+    serial->addStatement(make<BAPAMoveToFinding>(&bot, L, own.maxSpeed, own.maxSpeed, condition<BAPConPosition>(L, reach),
                                                  low(drive), high(drive), id, false, 0.0f));
     serial->addStatement(make<BAPAResetControls>(true, false, false, id));
     serial->addStatement(make<BAPASoldierPose>(3, condition<BAPConTrue>(), id));
@@ -368,7 +380,7 @@ BotScript* BBPTakeCoverInfantry::buildPlan(Bot& bot) {
     Q = {stored.x, stored.z};
   }
   const float S = arrivalRadius(own.maxSpeed);
-  setDestination(bot, {Q.x, 0.0f, Q.y});
+  setDestination(bot, {Q.x, 0.0f, Q.y}, S);
   serial->addStatement(make<BAPAResetControls>(true, false, true, id));
   if (auto* moving = make<BAPFlowCParallel>(id, false)) {
     moving->addStatement(make<BAPASoldierPose>(1, 3, 5, 2, 0.0f, condition<BAPConTrue>(), condition<BAPConFalse>(), id));

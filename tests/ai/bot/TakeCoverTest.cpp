@@ -282,6 +282,8 @@ TEST_F(VehicleCover, TheArrivalRadiusFollowsTheTopSpeed) {
     ASSERT_NE(position, nullptr);
     EXPECT_FLOAT_EQ(position->getRadiusSquared(), c.radius * c.radius) << "maxSpeed " << c.maxSpeed;
     EXPECT_FALSE(position->is3d());
+    // The program's report reads it back.
+    EXPECT_FLOAT_EQ(generator->getArrivalRadius(bot.getIndex()), c.radius) << "maxSpeed " << c.maxSpeed;
   }
 }
 

@@ -27,7 +27,7 @@ struct BotInReport {
   float x = 0, z = 0;
   bool covering = false;  // a cover line follows
   std::string coverKind, by;
-  float coverX = 0, coverZ = 0, toX = 0, toZ = 0, within = 0, threatX = 0, threatZ = 0;
+  float coverX = 0, coverZ = 0, toX = 0, toZ = 0, within = 0, threatX = 0, threatZ = 0, pointX = 0, pointZ = 0;
 };
 
 // The bots of the last report in the output, by index.
@@ -44,9 +44,10 @@ std::map<unsigned, BotInReport> botsInLastReport(const std::string& out) {
       bots[index] = bot;
       continue;
     }
-    if (std::sscanf(line.c_str(), "State botCover %u %63s %f/%f/%f radius %f to %f/%f within %f by %63s threat %f/%f/%f",
+    if (std::sscanf(line.c_str(),
+                    "State botCover %u %63s %f/%f/%f radius %f to %f/%f within %f by %63s threat %f/%f/%f point %f/%f",
                     &index, word, &bot.coverX, &y, &bot.coverZ, &radius, &bot.toX, &bot.toZ, &bot.within, by,
-                    &bot.threatX, &y, &bot.threatZ) == 13 &&
+                    &bot.threatX, &y, &bot.threatZ, &bot.pointX, &bot.pointZ) == 15 &&
         bots.count(index)) {
       BotInReport& known = bots[index];
       known.covering = true;
@@ -59,6 +60,8 @@ std::map<unsigned, BotInReport> botsInLastReport(const std::string& out) {
       known.within = bot.within;
       known.threatX = bot.threatX;
       known.threatZ = bot.threatZ;
+      known.pointX = bot.pointX;
+      known.pointZ = bot.pointZ;
     }
   }
   return bots;
@@ -88,16 +91,18 @@ TEST(VehicleCoverRun, ABotInAVehicleUnderFireDrivesBehindItsCoverAwayFromTheThre
           if (bot.behaviour != "TakeCover" || !bot.covering || !c_arrival.count(bot.by)) continue;
           char line[300];
           std::snprintf(line, sizeof line,
-                        "bot %u in the %s at %.1f/%.1f behind %s at %.0f/%.0f going to %.1f/%.1f within %g, threat at "
-                        "%.1f/%.1f\n",
-                        index, bot.by.c_str(), bot.x, bot.z, bot.coverKind.c_str(), bot.coverX, bot.coverZ, bot.toX,
-                        bot.toZ, bot.within, bot.threatX, bot.threatZ);
+                        "bot %u in the %s at %.1f/%.1f behind %s at %.0f/%.0f (point %.1f/%.1f) going to %.1f/%.1f "
+                        "within %g, threat at %.1f/%.1f\n",
+                        index, bot.by.c_str(), bot.x, bot.z, bot.coverKind.c_str(), bot.coverX, bot.coverZ, bot.pointX,
+                        bot.pointZ, bot.toX, bot.toZ, bot.within, bot.threatX, bot.threatZ);
           seen += line;
-          // The cover point lies behind the object as seen from the threat,
+          // The cover point lies behind the object as seen from the threat (the
+          // plan leads from it towards a random point of the object, as far as
+          // the ground is free: along a long wall that may be off to a side),
           // and the plan's arrival radius follows the vehicle's top speed.
-          const float behind =
-              (bot.toX - bot.coverX) * (bot.coverX - bot.threatX) + (bot.toZ - bot.coverZ) * (bot.coverZ - bot.threatZ);
-          if (behind <= 0.0f || bot.within != c_arrival.at(bot.by)) {
+          const float behind = (bot.pointX - bot.coverX) * (bot.coverX - bot.threatX) +
+                               (bot.pointZ - bot.coverZ) * (bot.coverZ - bot.threatZ);
+          if (!(behind > 0.0f) || bot.within != c_arrival.at(bot.by)) {
             wrong += line;
             continue;
           }

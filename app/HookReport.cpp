@@ -217,13 +217,18 @@ void writeRequestedHookReport() {
                                    static_cast<int>(bot->getLodLevel()), behaviour.empty() ? "-" : behaviour.c_str(),
                                    at.x, at.y, at.z);
         // A bot taking cover: the object it makes for ("-" on a crawl to low
-        // ground), that object's place and size, and where its plan leads.
+        // ground), that object's place and size, where its plan leads and
+        // within what distance it is there, what the bot is (a soldier, or
+        // the vehicle it drives), the threat it hides from and the point
+        // behind the object that its choice found.
         ai::CoverInForce cover;
         if (ai::coverInForce(*bot, cover))
-          text += tes2::formatString("State botCover %u %s %g/%g/%g radius %g to %g/%g\n", index,
-                                     cover.hasCover ? cover.coverKind.c_str() : "-", cover.coverPosition.x,
-                                     cover.coverPosition.y, cover.coverPosition.z, cover.coverRadius,
-                                     cover.destination.x, cover.destination.z);
+          text += tes2::formatString(
+              "State botCover %u %s %g/%g/%g radius %g to %g/%g within %g by %s threat %g/%g/%g point %g/%g\n", index,
+              cover.hasCover ? cover.coverKind.c_str() : "-", cover.coverPosition.x, cover.coverPosition.y,
+              cover.coverPosition.z, cover.coverRadius, cover.destination.x, cover.destination.z, cover.arrivalRadius,
+              cover.ownKind.c_str(), cover.threat.x, cover.threat.y, cover.threat.z, cover.coverPoint.x,
+              cover.coverPoint.z);
         // A bot scouting: the sector it chose, where its plan looks and where its view points.
         ai::ScoutInForce scout;
         if (ai::scoutInForce(*bot, scout))

@@ -183,9 +183,18 @@ class CoverGeneratorBase : public BehaviourGenerator {
   tes2::Vec3 getThreatPosition(int32_t botIndex) const;
   AIObjectHandle getThreatHandle(int32_t botIndex) const;
   bool isThreatObject(int32_t botIndex) const;
-  // Where the last plan built for the bot leads it: beside the cover object,
-  // or the low ground of a crawl.
-  tes2::Vec3 getDestination(int32_t botIndex) const;
+  // What the last plan built for the bot was built on: a plan is kept while
+  // its threat stays, whatever later evaluations choose.
+  struct PlanBasis {
+    // Beside the cover object, or the low ground of a crawl; and within what
+    // distance the bot counts as there.
+    tes2::Vec3 destination;
+    float arrivalRadius = 0.0f;
+    AIObjectHandle cover = c_noAIObjectHandle;
+    tes2::Vec3 coverPoint;
+    tes2::Vec3 threat;
+  };
+  PlanBasis getPlanBasis(int32_t botIndex) const;
   // Null goes back to the program's.
   void setScene(ITakeCoverScene* scene) { m_scene = scene; }
 
@@ -198,7 +207,8 @@ class CoverGeneratorBase : public BehaviourGenerator {
   // bot (answer null, the handed plan dropped) or the running plan is kept
   // (answer it). True, with the handed plan dropped, when one is to be built.
   bool needsNewPlan(Bot& bot, BotScript*& answer);
-  void setDestination(Bot& bot, const tes2::Vec3& destination);
+  // Notes the basis of the plan being built: the stored cover and cover point with these.
+  void notePlanBasis(Bot& bot, const tes2::Vec3& destination, float arrivalRadius, const tes2::Vec3& threat);
 
  private:
   void store(Bot& bot, const tes2::Vec3& coverPoint, AIObjectHandle cover);
@@ -207,7 +217,7 @@ class CoverGeneratorBase : public BehaviourGenerator {
   PerBotArray<tes2::Vec3> m_threatPositions;
   PerBotArray<AIObjectHandle> m_threatHandles;
   PerBotArray<uint8_t> m_threatIsObject;
-  PerBotArray<tes2::Vec3> m_destinations;
+  PerBotArray<PlanBasis> m_planBases;
   ITakeCoverScene* m_scene = nullptr;
 };
 
@@ -229,13 +239,17 @@ class CoverPartBase : public BehaviourPart {
 };
 
 // The cover a soldier's or ground vehicle's cover behaviour in force leads the
-// bot to, as the program's report shows it.
+// bot to, as the program's report shows it: all of it as its plan was built.
 struct CoverInForce {
   bool hasCover = false;  // false: a crawl to low ground
   std::string coverKind;  // the cover object's template
   tes2::Vec3 coverPosition;
   float coverRadius = 0.0f;
   tes2::Vec3 destination;
+  float arrivalRadius = 0.0f;
+  tes2::Vec3 threat;      // where it was when the plan was built
+  tes2::Vec3 coverPoint;  // behind the cover object, as the choice of it found
+  std::string ownKind;    // the template of what the bot drives or is ("-" when unknown)
 };
 // False when no such behaviour is in force for the bot or its generator has
 // built it no plan.

@@ -97,7 +97,7 @@ CoverGeneratorBase::CoverGeneratorBase(int32_t behaviourId)
       m_threatPositions(behaviourBotCount(), Vec3()),
       m_threatHandles(behaviourBotCount(), c_noAIObjectHandle),
       m_threatIsObject(behaviourBotCount(), 0),
-      m_destinations(behaviourBotCount(), Vec3()) {}
+      m_planBases(behaviourBotCount(), PlanBasis()) {}
 
 void CoverGeneratorBase::store(Bot& bot, const Vec3& coverPoint, AIObjectHandle cover) {
   const int32_t index = bot.getIndex();
@@ -149,12 +149,14 @@ bool CoverGeneratorBase::isThreatObject(int32_t botIndex) const {
   const uint8_t* cell = m_threatIsObject.at(botIndex);
   return cell && *cell != 0;
 }
-Vec3 CoverGeneratorBase::getDestination(int32_t botIndex) const {
-  const Vec3* cell = m_destinations.at(botIndex);
-  return cell ? *cell : Vec3();
+CoverGeneratorBase::PlanBasis CoverGeneratorBase::getPlanBasis(int32_t botIndex) const {
+  const PlanBasis* cell = m_planBases.at(botIndex);
+  return cell ? *cell : PlanBasis();
 }
-void CoverGeneratorBase::setDestination(Bot& bot, const Vec3& destination) {
-  if (Vec3* cell = m_destinations.at(bot.getIndex())) *cell = destination;
+void CoverGeneratorBase::notePlanBasis(Bot& bot, const Vec3& destination, float arrivalRadius, const Vec3& threat) {
+  const int32_t index = bot.getIndex();
+  if (PlanBasis* cell = m_planBases.at(index))
+    *cell = {destination, arrivalRadius, getCover(index), getCoverPoint(index), threat};
 }
 
 bool coverInForce(Bot& bot, CoverInForce& out) {
@@ -164,8 +166,15 @@ bool coverInForce(Bot& bot, CoverInForce& out) {
   if (!generator || !plan || plan->getCreator() != generator->getBehaviourId()) return false;
   const int32_t index = bot.getIndex();
   out = CoverInForce();
-  out.destination = generator->getDestination(index);
-  const AIObjectInformation* information = resolveAIObject(generator->getCover(index));
+  const CoverGeneratorBase::PlanBasis basis = generator->getPlanBasis(index);
+  out.destination = basis.destination;
+  out.arrivalRadius = basis.arrivalRadius;
+  out.threat = basis.threat;
+  out.coverPoint = basis.coverPoint;
+  const AIObjectInformation* own = resolveAIObject(bot.getEquipment());
+  const AIObjectAdapter* ownAdapter = own ? own->getAIObject() : nullptr;
+  out.ownKind = ownAdapter ? ownAdapter->getTemplateName() : "-";
+  const AIObjectInformation* information = resolveAIObject(basis.cover);
   AIObjectAdapter* adapter = information ? information->getAIObject() : nullptr;
   if (!adapter) return true;
   out.hasCover = true;
@@ -230,7 +239,7 @@ BotScript* BBPTakeCover::buildPlan(Bot& bot) {
   Vec2 Q{stored.x, stored.z};
   world.walkToBlocked(bot, own.searchType, {stored.x, stored.z}, {R.x, R.z}, Q);
   const float S = arrivalRadius(own.maxSpeed);
-  setDestination(bot, {Q.x, 0.0f, Q.y});
+  notePlanBasis(bot, {Q.x, 0.0f, Q.y}, S, T);
 
   auto* serial = make<BAPFlowCSerial>(id);
   if (!serial) return nullptr;
@@ -345,9 +354,10 @@ BotScript* BBPTakeCoverInfantry::buildPlan(Bot& bot) {
   if (!hasCover) {
     // Plan A: down, and crawl to the lowest free ground away from the threat.
     const Vec3 L = lowPoint(bot, own, T);
-    setDestination(bot, L);
+    const float reach = 4.0f;
+    notePlanBasis(bot, L, reach, T);
     serial->addStatement(make<BAPASoldierPose>(3, condition<BAPConTrue>(), id));
-    serial->addStatement(make<BAPAMoveToFinding>(&bot, L, own.maxSpeed, own.maxSpeed, condition<BAPConPosition>(L, 4.0f),
+    serial->addStatement(make<BAPAMoveToFinding>(&bot, L, own.maxSpeed, own.maxSpeed, condition<BAPConPosition>(L, reach),
                                                  low(drive), high(drive), id, false, 0.0f));
     serial->addStatement(make<BAPAResetControls>(true, false, false, id));
     serial->addStatement(make<BAPASoldierPose>(3, condition<BAPConTrue>(), id));
@@ -368,7 +378,7 @@ BotScript* BBPTakeCoverInfantry::buildPlan(Bot& bot) {
     Q = {stored.x, stored.z};
   }
   const float S = arrivalRadius(own.maxSpeed);
-  setDestination(bot, {Q.x, 0.0f, Q.y});
+  notePlanBasis(bot, {Q.x, 0.0f, Q.y}, S, T);
   serial->addStatement(make<BAPAResetControls>(true, false, true, id));
   if (auto* moving = make<BAPFlowCParallel>(id, false)) {
     moving->addStatement(make<BAPASoldierPose>(1, 3, 5, 2, 0.0f, condition<BAPConTrue>(), condition<BAPConFalse>(), id));

@@ -282,6 +282,8 @@ TEST_F(VehicleCover, TheArrivalRadiusFollowsTheTopSpeed) {
     ASSERT_NE(position, nullptr);
     EXPECT_FLOAT_EQ(position->getRadiusSquared(), c.radius * c.radius) << "maxSpeed " << c.maxSpeed;
     EXPECT_FALSE(position->is3d());
+    // The program's report reads it back.
+    EXPECT_FLOAT_EQ(generator->getPlanBasis(bot.getIndex()).arrivalRadius, c.radius) << "maxSpeed " << c.maxSpeed;
   }
 }
 
@@ -290,8 +292,11 @@ TEST_F(VehicleCover, APositionThreatMovedTwoKeepsThePlanThreeRebuildsIt) {
   generator->setThreatPosition(bot, {0, 0, 40}, {0, 0, -11}, 20);
   BotScript* first = build();
   ASSERT_NE(first, nullptr);
-  generator->setThreatPosition(bot, {2, 0, 40}, {0, 0, -11}, 20);
+  // A new choice of cover alone keeps the plan, and the plan's basis with it.
+  generator->setThreatPosition(bot, {2, 0, 40}, {5, 0, -11}, 21);
   EXPECT_EQ(build(), first);
+  EXPECT_EQ(generator->getPlanBasis(bot.getIndex()).cover, 20);
+  EXPECT_FLOAT_EQ(generator->getPlanBasis(bot.getIndex()).coverPoint.x, 0.0f);
   generator->setThreatPosition(bot, {3, 0, 40}, {0, 0, -11}, 20);
   BotScript* second = build();
   ASSERT_NE(second, nullptr);

@@ -1,0 +1,130 @@
+// Vehicle cover in the running program: on the sample co-operative server the
+// bots take their sides' tanks and jeeps and fight across the quay. A bot in
+// a vehicle under fire chooses to take cover, picks a house or wall near it
+// and drives to a point behind it, on the side away from the threat; the
+// server's report (SIGUSR1) shows each bot's behaviour in force and, while it
+// takes cover, the object, where its plan leads, what it drives and the threat.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/app/ReportedObjects.h"
+#include "tests/app/SampleCoopServer.h"
+
+namespace orka::ks::vehiclecoverrun {
+namespace {
+
+namespace test = orka::test;
+using namespace std::chrono_literals;
+
+struct BotInReport {
+  std::string behaviour;
+  float x = 0, z = 0;
+  bool covering = false;  // a cover line follows
+  std::string coverKind, by;
+  float coverX = 0, coverZ = 0, toX = 0, toZ = 0, within = 0, threatX = 0, threatZ = 0, pointX = 0, pointZ = 0;
+};
+
+// The bots of the last report in the output, by index.
+std::map<unsigned, BotInReport> botsInLastReport(const std::string& out) {
+  std::map<unsigned, BotInReport> bots;
+  for (const std::string& line : test::lastReportLines(out)) {
+    unsigned index = 0;
+    char word[64] = {}, by[64] = {};
+    float y = 0, radius = 0;
+    BotInReport bot;
+    if (std::sscanf(line.c_str(), "State botMind %u lod %*d behaviour %63s at %f/%f/%f", &index, word, &bot.x, &y,
+                    &bot.z) == 5) {
+      bot.behaviour = word;
+      bots[index] = bot;
+      continue;
+    }
+    if (std::sscanf(line.c_str(),
+                    "State botCover %u %63s %f/%f/%f radius %f to %f/%f within %f by %63s threat %f/%f/%f point %f/%f",
+                    &index, word, &bot.coverX, &y, &bot.coverZ, &radius, &bot.toX, &bot.toZ, &bot.within, by,
+                    &bot.threatX, &y, &bot.threatZ, &bot.pointX, &bot.pointZ) == 15 &&
+        bots.count(index)) {
+      BotInReport& known = bots[index];
+      known.covering = true;
+      known.coverKind = word;
+      known.by = by;
+      known.coverX = bot.coverX;
+      known.coverZ = bot.coverZ;
+      known.toX = bot.toX;
+      known.toZ = bot.toZ;
+      known.within = bot.within;
+      known.threatX = bot.threatX;
+      known.threatZ = bot.threatZ;
+      known.pointX = bot.pointX;
+      known.pointZ = bot.pointZ;
+    }
+  }
+  return bots;
+}
+
+// The vehicles' arrival radii by their top speeds: the tank's 8 is below 10,
+// so 4; the jeep's 10 gives half of it.
+const std::map<std::string, float> c_arrival = {{"Tank", 4.0f}, {"Jeep", 5.0f}};
+
+float distance(float x0, float z0, float x1, float z1) { return std::hypot(x1 - x0, z1 - z0); }
+
+// A sighting of a bot driving to cover: the same bot, vehicle and cover object
+// in two reports in a row, the second nearer to where its plan leads.
+struct Sighting {
+  std::string by, coverKind;
+  float x = 0, z = 0, coverX = 0, coverZ = 0;
+};
+
+TEST(VehicleCoverRun, ABotInAVehicleUnderFireDrivesBehindItsCoverAwayFromTheThreat) {
+  std::map<unsigned, Sighting> last;  // each bot's sighting in the previous report
+  std::string seen, shown, wrong, out;
+  const bool drove = test::watchSampleCoopServer(
+      "run-vehicle-cover",
+      [&](const std::vector<test::ReportedObject>&, const std::string& text) {
+        std::map<unsigned, Sighting> now;
+        for (const auto& [index, bot] : botsInLastReport(text)) {
+          if (bot.behaviour != "TakeCover" || !bot.covering || !c_arrival.count(bot.by)) continue;
+          char line[300];
+          std::snprintf(line, sizeof line,
+                        "bot %u in the %s at %.1f/%.1f behind %s at %.0f/%.0f (point %.1f/%.1f) going to %.1f/%.1f "
+                        "within %g, threat at %.1f/%.1f\n",
+                        index, bot.by.c_str(), bot.x, bot.z, bot.coverKind.c_str(), bot.coverX, bot.coverZ, bot.pointX,
+                        bot.pointZ, bot.toX, bot.toZ, bot.within, bot.threatX, bot.threatZ);
+          seen += line;
+          // The cover point lies behind the object as seen from the threat (the
+          // plan leads from it towards a random point of the object, as far as
+          // the ground is free: along a long wall that may be off to a side),
+          // and the plan's arrival radius follows the vehicle's top speed.
+          const float behind = (bot.pointX - bot.coverX) * (bot.coverX - bot.threatX) +
+                               (bot.pointZ - bot.coverZ) * (bot.coverZ - bot.threatZ);
+          if (!(behind > 0.0f) || bot.within != c_arrival.at(bot.by)) {
+            wrong += line;
+            continue;
+          }
+          now[index] = {bot.by, bot.coverKind, bot.x, bot.z, bot.coverX, bot.coverZ};
+          const auto before = last.find(index);
+          if (before == last.end()) continue;
+          const Sighting& was = before->second;
+          if (was.by != bot.by || was.coverKind != bot.coverKind || was.coverX != bot.coverX || was.coverZ != bot.coverZ)
+            continue;
+          // Nearer by a good part of a vehicle's length since the last report.
+          if (distance(was.x, was.z, bot.toX, bot.toZ) - distance(bot.x, bot.z, bot.toX, bot.toZ) >= 2.0f)
+            shown = line;
+        }
+        last = now;
+        return !shown.empty();
+      },
+      240s, out);
+  std::printf("%s", seen.c_str());
+  EXPECT_TRUE(drove) << "no bot in a vehicle drove towards its cover in two reports in a row\n" << seen;
+  EXPECT_TRUE(wrong.empty()) << "cover points in front of their objects or arrival radii off:\n" << wrong;
+  std::printf("drove: %s", shown.c_str());
+}
+
+}  // namespace
+}  // namespace orka::ks::vehiclecoverrun

@@ -33,23 +33,11 @@ struct Evade {
   float x = 0, y = 0, z = 0, radius = 0, utility = 0;
 };
 
-struct Mind {
-  std::string behaviour;
-  float x = 0, y = 0, z = 0;
-};
-
-// The bots' behaviours and positions, and the evading plans, of the last report.
-void read(const std::string& out, std::map<unsigned, Mind>& minds, std::map<unsigned, Evade>& evades) {
+// The evading plans of the last report, by bot.
+std::map<unsigned, Evade> evadesIn(const std::string& out) {
+  std::map<unsigned, Evade> evades;
   for (const std::string& line : test::lastReportLines(out)) {
-    char word[64] = {};
     unsigned index = 0;
-    Mind mind;
-    if (std::sscanf(line.c_str(), "State botMind %u lod %*d behaviour %63s at %f/%f/%f", &index, word, &mind.x,
-                    &mind.y, &mind.z) == 5) {
-      mind.behaviour = word;
-      minds[index] = mind;
-      continue;
-    }
     Evade evade;
     char step[16] = {};
     if (std::sscanf(line.c_str(), "State botEvade %u %15s side %f rolled %f to %f/%f/%f radius %f utility %f", &index,
@@ -59,6 +47,7 @@ void read(const std::string& out, std::map<unsigned, Mind>& minds, std::map<unsi
       evades[index] = evade;
     }
   }
+  return evades;
 }
 
 float flat(float dx, float dz) { return std::sqrt(dx * dx + dz * dz); }
@@ -77,14 +66,12 @@ struct Seen {
 };
 
 void look(const std::string& out, Seen& seen) {
-  std::map<unsigned, Mind> minds;
-  std::map<unsigned, Evade> evades;
-  read(out, minds, evades);
-  for (const auto& [index, evade] : evades) {
+  const std::map<unsigned, test::ReportedBot> minds = test::reportedBots(out);
+  for (const auto& [index, evade] : evadesIn(out)) {
     const auto mind = minds.find(index);
     if (mind == minds.end() || mind->second.behaviour != "TakeCover") continue;
     ++seen.evading;
-    const Mind& at = mind->second;
+    const test::ReportedBot& at = mind->second;
     const float distance = flat(evade.x - at.x, evade.z - at.z);
     const auto last = seen.last.find(index);
     const bool samePlan = last != seen.last.end() && last->second.x == evade.x && last->second.z == evade.z;

@@ -24,24 +24,12 @@ using namespace std::chrono_literals;
 constexpr float c_quayHeight = 10.0f;
 constexpr float c_flying = 60.0f;
 
-struct BotMind {
-  std::string behaviour;
-  float x = 0, y = 0, z = 0;
-};
+using BotMind = test::ReportedBot;
 
-// The bots of the last report in the output: their behaviour in force and
-// where they are (a bot in a vehicle is where the vehicle is).
+// The bots of the last report in the output.
 std::vector<BotMind> botMinds(const std::string& out) {
   std::vector<BotMind> bots;
-  for (const std::string& line : test::lastReportLines(out)) {
-    char word[64] = {};
-    BotMind bot;
-    if (std::sscanf(line.c_str(), "State botMind %*u lod %*d behaviour %63s at %f/%f/%f", word, &bot.x, &bot.y,
-                    &bot.z) == 4) {
-      bot.behaviour = word;
-      bots.push_back(bot);
-    }
-  }
+  for (const auto& [index, bot] : test::reportedBots(out)) bots.push_back(bot);
   return bots;
 }
 

@@ -25,44 +25,6 @@ namespace {
 namespace test = orka::test;
 using namespace std::chrono_literals;
 
-struct BotInReport {
-  std::string behaviour;
-  float x = 0, z = 0;
-  bool covering = false;  // a cover line follows
-  std::string coverKind;
-  float coverX = 0, coverZ = 0, coverRadius = 0, toX = 0, toZ = 0;
-};
-
-// The bots of the last report in the output, by index.
-std::map<unsigned, BotInReport> botsInLastReport(const std::string& out) {
-  std::map<unsigned, BotInReport> bots;
-  for (const std::string& line : test::lastReportLines(out)) {
-    unsigned index = 0;
-    char word[64] = {};
-    float y = 0;
-    BotInReport bot;
-    if (std::sscanf(line.c_str(), "State botMind %u lod %*d behaviour %63s at %f/%f/%f", &index, word, &bot.x, &y,
-                    &bot.z) == 5) {
-      bot.behaviour = word;
-      bots[index] = bot;
-      continue;
-    }
-    if (std::sscanf(line.c_str(), "State botCover %u %63s %f/%f/%f radius %f to %f/%f", &index, word, &bot.coverX, &y,
-                    &bot.coverZ, &bot.coverRadius, &bot.toX, &bot.toZ) == 8 &&
-        bots.count(index)) {
-      BotInReport& known = bots[index];
-      known.covering = true;
-      known.coverKind = word;
-      known.coverX = bot.coverX;
-      known.coverZ = bot.coverZ;
-      known.coverRadius = bot.coverRadius;
-      known.toX = bot.toX;
-      known.toZ = bot.toZ;
-    }
-  }
-  return bots;
-}
-
 // A soldier's plan takes him within 4 of its end; the report may come a step later.
 constexpr float c_arrived = 5.0f;
 
@@ -86,7 +48,7 @@ TEST(CoverRun, ASoldierUnderFireRunsToTheHouseOrWallHeChoseAsCover) {
   while (arrived.empty() && std::chrono::steady_clock::now() - start < 150s) {
     std::this_thread::sleep_for(2s);
     test::reportedObjects(server.pid, dir.at("out.txt"));
-    for (const auto& [index, bot] : botsInLastReport(test::readWholeFile(dir.at("out.txt")))) {
+    for (const auto& [index, bot] : test::reportedBots(test::readWholeFile(dir.at("out.txt")))) {
       if (bot.behaviour != "TakeCover") continue;
       ++takingCover;
       if (!bot.covering) continue;

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <initializer_list>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -63,6 +64,51 @@ inline std::vector<std::string> lastReportLines(const std::string& out) {
   std::istringstream lines(out.substr(at));
   for (std::string line; std::getline(lines, line) && line != "State end";) result.push_back(line);
   return result;
+}
+
+// A bot of the report: its behaviour in force and where it is (a bot in a
+// vehicle is where the vehicle is) and, while it takes cover, its cover line:
+// the object, where the plan leads and, after those, the plan's arrival
+// radius, what the bot is in, the threat and the cover point behind the object.
+struct ReportedBot {
+  std::string behaviour;
+  int lod = 0;
+  float x = 0.0f, y = 0.0f, z = 0.0f;
+  bool covering = false;
+  std::string coverKind, by;
+  float coverX = 0.0f, coverZ = 0.0f, coverRadius = 0.0f, toX = 0.0f, toZ = 0.0f, within = 0.0f;
+  float threatX = 0.0f, threatZ = 0.0f, pointX = 0.0f, pointZ = 0.0f;
+};
+
+// The bots of the last report in a program's output, by index.
+inline std::map<unsigned, ReportedBot> reportedBots(const std::string& out) {
+  std::map<unsigned, ReportedBot> bots;
+  for (const std::string& line : lastReportLines(out)) {
+    unsigned index = 0;
+    char word[64] = {}, by[64] = {};
+    float y = 0.0f;
+    ReportedBot bot;
+    if (std::sscanf(line.c_str(), "State botMind %u lod %d behaviour %63s at %f/%f/%f", &index, &bot.lod, word,
+                    &bot.x, &bot.y, &bot.z) == 6) {
+      bot.behaviour = word;
+      bots[index] = bot;
+      continue;
+    }
+    const int read = std::sscanf(
+        line.c_str(), "State botCover %u %63s %f/%f/%f radius %f to %f/%f within %f by %63s threat %f/%f/%f point %f/%f",
+        &index, word, &bot.coverX, &y, &bot.coverZ, &bot.coverRadius, &bot.toX, &bot.toZ, &bot.within, by,
+        &bot.threatX, &y, &bot.threatZ, &bot.pointX, &bot.pointZ);
+    auto known = bots.find(index);
+    if (read < 8 || known == bots.end()) continue;
+    ReportedBot& mind = known->second;
+    mind.covering = true;
+    mind.coverKind = word;
+    mind.by = by;
+    mind.coverX = bot.coverX, mind.coverZ = bot.coverZ, mind.coverRadius = bot.coverRadius;
+    mind.toX = bot.toX, mind.toZ = bot.toZ, mind.within = bot.within;
+    mind.threatX = bot.threatX, mind.threatZ = bot.threatZ, mind.pointX = bot.pointX, mind.pointZ = bot.pointZ;
+  }
+  return bots;
 }
 
 // The objects of the last report in a program's output.

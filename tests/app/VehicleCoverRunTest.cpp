@@ -22,51 +22,6 @@ namespace {
 namespace test = orka::test;
 using namespace std::chrono_literals;
 
-struct BotInReport {
-  std::string behaviour;
-  float x = 0, z = 0;
-  bool covering = false;  // a cover line follows
-  std::string coverKind, by;
-  float coverX = 0, coverZ = 0, toX = 0, toZ = 0, within = 0, threatX = 0, threatZ = 0, pointX = 0, pointZ = 0;
-};
-
-// The bots of the last report in the output, by index.
-std::map<unsigned, BotInReport> botsInLastReport(const std::string& out) {
-  std::map<unsigned, BotInReport> bots;
-  for (const std::string& line : test::lastReportLines(out)) {
-    unsigned index = 0;
-    char word[64] = {}, by[64] = {};
-    float y = 0, radius = 0;
-    BotInReport bot;
-    if (std::sscanf(line.c_str(), "State botMind %u lod %*d behaviour %63s at %f/%f/%f", &index, word, &bot.x, &y,
-                    &bot.z) == 5) {
-      bot.behaviour = word;
-      bots[index] = bot;
-      continue;
-    }
-    if (std::sscanf(line.c_str(),
-                    "State botCover %u %63s %f/%f/%f radius %f to %f/%f within %f by %63s threat %f/%f/%f point %f/%f",
-                    &index, word, &bot.coverX, &y, &bot.coverZ, &radius, &bot.toX, &bot.toZ, &bot.within, by,
-                    &bot.threatX, &y, &bot.threatZ, &bot.pointX, &bot.pointZ) == 15 &&
-        bots.count(index)) {
-      BotInReport& known = bots[index];
-      known.covering = true;
-      known.coverKind = word;
-      known.by = by;
-      known.coverX = bot.coverX;
-      known.coverZ = bot.coverZ;
-      known.toX = bot.toX;
-      known.toZ = bot.toZ;
-      known.within = bot.within;
-      known.threatX = bot.threatX;
-      known.threatZ = bot.threatZ;
-      known.pointX = bot.pointX;
-      known.pointZ = bot.pointZ;
-    }
-  }
-  return bots;
-}
-
 // The vehicles' arrival radii by their top speeds: the tank's 8 is below 10,
 // so 4; the jeep's 10 gives half of it.
 const std::map<std::string, float> c_arrival = {{"Tank", 4.0f}, {"Jeep", 5.0f}};
@@ -87,7 +42,7 @@ TEST(VehicleCoverRun, ABotInAVehicleUnderFireDrivesBehindItsCoverAwayFromTheThre
       "run-vehicle-cover",
       [&](const std::vector<test::ReportedObject>&, const std::string& text) {
         std::map<unsigned, Sighting> now;
-        for (const auto& [index, bot] : botsInLastReport(text)) {
+        for (const auto& [index, bot] : test::reportedBots(text)) {
           if (bot.behaviour != "TakeCover" || !bot.covering || !c_arrival.count(bot.by)) continue;
           char line[300];
           std::snprintf(line, sizeof line,

@@ -66,13 +66,15 @@ TEST(AircraftRun, ABotTakesTheFighterFliesItAndFightsFromTheAir) {
       "run-aircraft",
       [&](const std::vector<test::ReportedObject>& objects, const std::string& text) {
         look(objects, text, seen);
-        return seen.highest > c_flying - c_quayHeight && seen.rounds > 0;
+        // A fighter that flew and whose pilot chose to fight is what the test
+        // asks; waiting on for rounds fired cost the whole watch in most runs.
+        return seen.highest > c_flying - c_quayHeight && (seen.rounds > 0 || seen.fireChosen);
       },
       240s, out);
   EXPECT_TRUE(seen.driven) << "no bot took a fighter\n" << out;
   EXPECT_GT(seen.highest, c_flying - c_quayHeight) << "no fighter flew\n" << out;
   EXPECT_TRUE(seen.rounds > 0 || seen.fireChosen) << "no fighter fought\n" << out;
-  EXPECT_TRUE(done || seen.fireChosen) << out;
+  EXPECT_TRUE(done) << out;
   EXPECT_EQ(test::countOf(out, "setInput out of range"), 0) << out;
 }
 

@@ -41,8 +41,12 @@ if git rev-parse --git-dir >/dev/null 2>&1; then
 fi
 lap own-files
 # The program tests each take a slot of "programs": a quarter of the cores' worth
-# run at once, beside the other tests (their frame timing and clicks need the cores).
+# run at once, beside the other tests (their frame timing and clicks need the
+# cores), but two at least: one waits on its rounds most of the time (a server
+# alone uses under half a core, one with a drawing client about one), so on two
+# cores two at a time took 23 minutes where one at a time took 52.
 slots=$(( ($(nproc) + 3) / 4 ))
+[ "$slots" -ge 2 ] || slots=2
 resources="$(cd "$TEST_BUILD_DIR" && pwd)/test-resources.json"
 printf '{"version":{"major":1,"minor":0},"local":[{"programs":[{"id":"0","slots":%d}]}]}\n' "$slots" > "$resources"
 # The program tests watch bots play rounds whose course varies from run to run

@@ -237,6 +237,74 @@ function(orka_test name)
     set_tests_properties(${name} PROPERTIES ${T_PROPERTIES})
   endif()
 endfunction()
+# orka_test_paths(<target> <NAME>=<path>...)
+# Paths of the checkout and its build folder that a test or benchmark reads
+# (the source tree, built programs and plug-ins, generated content), under the
+# names of tests/common/BuildPaths.h. They are not compile definitions: the
+# compiler cache hashes a definition as it stands, so a path in one made every
+# clone compile the files that use it again. Each build folder writes them
+# into one small source of its own instead (orka_test_paths_write), which the
+# target links. A path may be a generator expression ($<TARGET_FILE:...>);
+# the target still needs add_dependencies on what the path names.
+function(orka_test_paths target)
+  foreach(entry IN LISTS ARGN)
+    if(NOT entry MATCHES "^([A-Z][A-Z0-9_]*)=(.+)$")
+      message(FATAL_ERROR "orka_test_paths(${target}): \"${entry}\" is not NAME=path")
+    endif()
+    set(name ${CMAKE_MATCH_1})
+    set(path ${CMAKE_MATCH_2})
+    get_property(known GLOBAL PROPERTY ORKA_TEST_PATH_${name} SET)
+    if(known)
+      get_property(old GLOBAL PROPERTY ORKA_TEST_PATH_${name})
+      if(NOT old STREQUAL path)
+        message(FATAL_ERROR "orka_test_paths(${target}): ${name} is \"${old}\" already, not \"${path}\"")
+      endif()
+    else()
+      set_property(GLOBAL PROPERTY ORKA_TEST_PATH_${name} "${path}")
+      set_property(GLOBAL APPEND PROPERTY ORKA_TEST_PATH_NAMES ${name})
+    endif()
+  endforeach()
+  target_link_libraries(${target} PRIVATE orka_test_paths)
+endfunction()
+
+# Writes the table of every path given to orka_test_paths, once all folders
+# are read; the top CMakeLists.txt calls it last. The generated source holds
+# this checkout's paths, so it is the one compilation no other clone shares;
+# it stays out of any batch.
+function(orka_test_paths_write)
+  get_property(names GLOBAL PROPERTY ORKA_TEST_PATH_NAMES)
+  if(NOT names)
+    return()
+  endif()
+  list(SORT names)
+  set(rows "")
+  foreach(name IN LISTS names)
+    get_property(path GLOBAL PROPERTY ORKA_TEST_PATH_${name})
+    if(path MATCHES "\\)orka\"")
+      message(FATAL_ERROR "orka_test_paths: the path of ${name} holds )orka\" and cannot be written")
+    endif()
+    string(APPEND rows "    {\"${name}\", R\"orka(${path})orka\"},\n")
+  endforeach()
+  set(file ${PROJECT_BINARY_DIR}/generated/tests/BuildPathTable.cpp)
+  file(GENERATE OUTPUT ${file} CONTENT
+"// Written by the build (orka_test_paths_write in cmake/Orka.cmake): the
+// paths of this checkout and build folder that the tests read.
+#include \"tests/common/BuildPathTable.h\"
+
+namespace orka::test::detail {
+
+const BuildPathEntry c_buildPaths[] = {
+${rows}};
+const std::size_t c_buildPathCount = sizeof(c_buildPaths) / sizeof(c_buildPaths[0]);
+
+}  // namespace orka::test::detail
+")
+  add_library(orka_test_paths STATIC ${PROJECT_SOURCE_DIR}/tests/common/BuildPaths.cpp ${file})
+  set_source_files_properties(${file} PROPERTIES GENERATED ON SKIP_UNITY_BUILD_INCLUSION ON)
+  target_include_directories(orka_test_paths PRIVATE ${PROJECT_SOURCE_DIR})
+  target_compile_options(orka_test_paths PRIVATE ${ORKA_WARNINGS})
+endfunction()
+
 include(${CMAKE_CURRENT_LIST_DIR}/OrkaMenus.cmake)
 
 # The game folder's plug-in folder: the running program's folder (app/) and

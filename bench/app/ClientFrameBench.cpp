@@ -24,6 +24,7 @@
 #include "engine/rend/RenderStateCache.h"
 #include "engine/world/IGame.h"
 #include "platform/d3d8/HeadlessD3D8.h"
+#include "tests/common/BuildPaths.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ bool copySampleMod(const std::filesystem::path& folder) {
   namespace fs = std::filesystem;
   std::error_code error;
   fs::create_directories(folder / "mods", error);
-  fs::copy(ORKA_SOURCE_DIR "/mods/Kestal", folder / "mods/Kestal", fs::copy_options::recursive, error);
+  fs::copy(ORKA_SOURCE_DIR + "/mods/Kestal", folder / "mods/Kestal", fs::copy_options::recursive, error);
   if (error) return false;
   std::ofstream(folder / "mods/Kestal/init.con", std::ios::app) << "game.useMenu 0\n";
   return true;

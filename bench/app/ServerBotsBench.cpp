@@ -20,6 +20,7 @@
 #include "engine/world/IGame.h"
 #include "engine/world/IPlayer.h"
 #include "game/server/GameServer.h"
+#include "tests/common/BuildPaths.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ bool copySampleMod(const std::filesystem::path& folder, bool bots) {
   namespace fs = std::filesystem;
   std::error_code error;
   fs::create_directories(folder / "mods", error);
-  fs::copy(ORKA_SOURCE_DIR "/mods/Kestal", folder / "mods/Kestal", fs::copy_options::recursive, error);
+  fs::copy(ORKA_SOURCE_DIR + "/mods/Kestal", folder / "mods/Kestal", fs::copy_options::recursive, error);
   if (error) return false;
   std::ofstream settings(folder / "mods/Kestal/Settings/ServerSettings.con", std::ios::app);
   settings << "game.serverGameStartDelay 1\ngame.serverGameRoundStartDelay 1\ngame.serverGameTime 0\n";

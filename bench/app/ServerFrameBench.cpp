@@ -15,6 +15,7 @@
 #include "app/Setup.h"
 #include "bench/common/RatioReport.h"
 #include "matchmaking/PluginFolder.h"
+#include "tests/common/BuildPaths.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ int main(int argc, char** argv) {
   g_setup = &setup;
 
   // The plug-ins the program would load: the build's, beside the program.
-  matchmaking::setInstallationFolder(ORKA_BUILD_DIR "/app");
+  matchmaking::setInstallationFolder(ORKA_BUILD_DIR + "/app");
   const long before = residentKilobytes();
   g_serverMenu = std::make_unique<ks::ServerMenu>(setup);
   g_serverMenu->startHosting("127.0.0.1", 14567, false);

@@ -64,6 +64,7 @@
 #include "tests/common/TempDir.h"
 #include "tests/engine/tool/FakeGame.h"
 #include "tests/engine/world/WorldTestSupport.h"
+#include "tests/common/BuildPaths.h"
 
 namespace orka::ks {
 namespace {

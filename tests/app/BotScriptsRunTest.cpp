@@ -20,6 +20,7 @@
 #include "tests/app/ModCopy.h"
 #include "tests/app/RunDrive.h"
 #include "tests/common/TempDir.h"
+#include "tests/common/BuildPaths.h"
 
 namespace orka::ks::botscriptsrun {
 namespace {
@@ -42,7 +43,7 @@ std::string readSource(const std::string& path) {
 TEST(BotScriptsRun, TheSampleAIScriptsRunThroughTheServersConsole) {
   test::TempDir dir("run-bot-scripts");
   ASSERT_TRUE(dir.ok());
-  ASSERT_TRUE(test::copyCoopModWithAIScript(dir, readSource(ORKA_SOURCE_DIR "/mods/Kestal/Game/AIDefault.con") + c_query));
+  ASSERT_TRUE(test::copyCoopModWithAIScript(dir, readSource(ORKA_SOURCE_DIR + "/mods/Kestal/Game/AIDefault.con") + c_query));
   test::ServerProcess server;
   ASSERT_TRUE(server.startThroughScript(dir, "Move"));
   std::this_thread::sleep_for(3s);
@@ -106,7 +107,7 @@ TEST(BotScriptsRun, TheGuardScriptGivesItsBotThePatrol) {
   test::TempDir dir("run-bot-script-guard");
   ASSERT_TRUE(dir.ok());
   ASSERT_TRUE(test::copyCoopModWithAIScript(
-      dir, readSource(ORKA_SOURCE_DIR "/mods/Kestal/Game/AIDefault.con") + c_aiLevel));
+      dir, readSource(ORKA_SOURCE_DIR + "/mods/Kestal/Game/AIDefault.con") + c_aiLevel));
   dir.write("mods/Kestal/Settings/ServerAutoexec.con", c_guardScript);
   test::ServerProcess server;
   ASSERT_TRUE(server.startThroughScript(dir, "Active script is closed."));

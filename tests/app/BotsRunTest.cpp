@@ -23,6 +23,7 @@
 #include "tests/app/sessioncommands/ConsoleJoin.h"
 #include "tests/common/TempDir.h"
 #include "tests/game/server/LoopbackClient.h"
+#include "tests/common/BuildPaths.h"
 
 namespace orka::ks::botsrun {
 namespace {
@@ -316,7 +317,7 @@ std::string shownAnswer(const std::string& out, const std::string& name) {
 TEST(BotConsoleRun, TheOperatorsBotCommandsWorkOnPlayersOfTheRunningServer) {
   test::TempDir dir("run-bot-console");
   ASSERT_TRUE(dir.ok());
-  std::string aiScript = test::readWholeFile(ORKA_SOURCE_DIR "/mods/Kestal/Game/AIDefault.con");
+  std::string aiScript = test::readWholeFile(ORKA_SOURCE_DIR + "/mods/Kestal/Game/AIDefault.con");
   aiScript += "aiSettings.setNSides 2\naiSettings.setMaxNBots 4\naiSettings.setWorldMapSize 1024 1024\n"
               // Each side's strategic AI chooses where its players spawn.
               "AI.init 0\ngame.isAiLevel 1\nAI.createSAI\n";

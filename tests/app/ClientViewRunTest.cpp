@@ -20,6 +20,7 @@
 #include "tests/app/ReportedObjects.h"
 #include "tests/app/RunDrive.h"
 #include "tests/common/TempDir.h"
+#include "tests/common/BuildPaths.h"
 
 namespace orka::ks {
 namespace {
@@ -51,8 +52,8 @@ constexpr const char* c_kitDrive =
 // program has it chosen (a round restart can move the map under a single
 // click), closes the screen and waits (reporting) until it looks through its
 // soldier's eyes (camera mode 3).
-constexpr const char* c_joinAndSpawnDrive =
-    "'" ORKA_KESTAL_PATH "' +game Kestal +restart 1 +playerName Viewer +joinServer 127.0.0.1:14567 >out.txt 2>&1 &\n"
+const std::string c_joinAndSpawnDrive =
+    "'" + ORKA_KESTAL_PATH + "' +game Kestal +restart 1 +playerName Viewer +joinServer 127.0.0.1:14567 >out.txt 2>&1 &\n"
     "start=$(date +%s); step() { echo \"$(( $(date +%s) - start )) $1\" >>steps.txt; }\n"
     "report() { n=$(grep -c '^State end' out.txt); " SIGNAL_REPORT "; r=0\n"
     "  while [ $(grep -c '^State end' out.txt) -le $n ] && [ $r -lt 150 ]; do sleep 0.2; r=$((r + 1)); done; }\n"
@@ -367,7 +368,7 @@ TEST(ClientView, TheChaseViewShowsTheSoldierWalking) {
 // he looks; the round waits 10 s before they and he spawn.
 ServerPlay cooperativePlay() {
   return {
-    test::readWholeFile(ORKA_SOURCE_DIR "/mods/Kestal/Game/AIDefault.con"),
+    test::readWholeFile(ORKA_SOURCE_DIR + "/mods/Kestal/Game/AIDefault.con"),
     "game.serverGameStartDelay 1\ngame.serverGameRoundStartDelay 10\n",
     "game.setMinNrOfPlayers 1\n",
     // The server's report, and the bots' first report with every bot's

@@ -11,12 +11,13 @@
 #include "engine/core/ConsoleDictionary.h"
 #include "tests/app/InFolder.h"
 #include "tests/common/TempDir.h"
+#include "tests/common/BuildPaths.h"
 
 namespace orka::ks {
 namespace {
 
 TEST(ConsoleCommandList, EveryCommandTheStartUpRegistersIsListed) {
-  const std::string list = orka::test::readWholeFile(ORKA_SOURCE_DIR "/docs/console-commands.md");
+  const std::string list = orka::test::readWholeFile(ORKA_SOURCE_DIR + "/docs/console-commands.md");
   ASSERT_FALSE(list.empty()) << "docs/console-commands.md is missing: the build writes it";
 
   orka::test::TempDir dir("app-command-list");

@@ -18,6 +18,7 @@
 #include "tests/app/ModCopy.h"
 #include "tests/app/ReportedObjects.h"
 #include "tests/common/TempDir.h"
+#include "tests/common/BuildPaths.h"
 
 namespace orka::ks::coverrun {
 namespace {
@@ -35,7 +36,7 @@ constexpr float c_arrived = 5.0f;
 TEST(CoverRun, ASoldierUnderFireRunsToTheHouseOrWallHeChoseAsCover) {
   test::TempDir dir("run-cover");
   ASSERT_TRUE(dir.ok());
-  ASSERT_TRUE(test::copyCoopModWithAIScript(dir, test::readWholeFile(ORKA_SOURCE_DIR "/mods/Kestal/Game/AIDefault.con"),
+  ASSERT_TRUE(test::copyCoopModWithAIScript(dir, test::readWholeFile(ORKA_SOURCE_DIR + "/mods/Kestal/Game/AIDefault.con"),
                                             "game.serverGameStartDelay 1\n"));
   test::ServerProcess server;
   server.pid = test::startDedicatedServer(dir, "out.txt");

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "tests/common/TempDir.h"
+#include "tests/common/BuildPaths.h"
 
 namespace orka::test {
 
@@ -20,6 +21,7 @@ namespace orka::test {
 // sound driver, no display and no input; answers the child's pid (-1 when the
 // fork failed).
 inline pid_t startDedicatedServer(const TempDir& dir, const std::string& output) {
+  const char* program = ORKA_KESTAL_PATH.c_str();
   const pid_t pid = ::fork();
   if (pid != 0) return pid;
   if (::chdir(dir.str().c_str()) != 0) ::_exit(126);
@@ -28,7 +30,7 @@ inline pid_t startDedicatedServer(const TempDir& dir, const std::string& output)
   std::freopen("/dev/null", "r", stdin);
   std::freopen(output.c_str(), "w", stdout);
   ::dup2(::fileno(stdout), 2);
-  ::execl(ORKA_KESTAL_PATH, ORKA_KESTAL_PATH, "+game", "Kestal", "+dedicated", "1", static_cast<char*>(nullptr));
+  ::execl(program, program, "+game", "Kestal", "+dedicated", "1", static_cast<char*>(nullptr));
   ::_exit(127);
 }
 

@@ -12,6 +12,7 @@
 
 #include "tests/app/RunDrive.h"
 #include "tests/common/TempDir.h"
+#include "tests/common/BuildPaths.h"
 
 namespace orka::ks {
 namespace {
@@ -64,7 +65,7 @@ class FrontEndPages : public ::testing::Test {
   void SetUp() override {
     for (const char* tool : {"xvfb-run", "import", "convert", "xwininfo", "xdotool"})
       if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
-    if (!std::filesystem::exists(ORKA_SOURCE_DIR "/mods/Kestal/Archives/menu.tsa"))
+    if (!std::filesystem::exists(ORKA_SOURCE_DIR + "/mods/Kestal/Archives/menu.tsa"))
       GTEST_SKIP() << "the sample mod's menus are not packed";
     ASSERT_TRUE(dir.ok());
     ASSERT_TRUE(copyModWithLevels(dir, ""));
@@ -101,7 +102,7 @@ TEST_F(FrontEndPages, AViewDistanceSetOnTheVideoPageReachesThePlayersRenderView)
             std::string(c_keyFunction) + c_pointFunction + c_clickShownFunction +
                 "report() { " SIGNAL_REPORT "\n"
                 "  i=0; until [ $(grep -c '^State end' out.txt) -ge $1 ] || [ $i -ge 300 ]; do sleep 0.1; i=$((i + 1)); done; }\n"
-                "'" ORKA_KESTAL_PATH "' +game Kestal +restart 1 +continueSkirmish 1 >out.txt 2>&1 &\n"
+                "'" + ORKA_KESTAL_PATH + "' +game Kestal +restart 1 +continueSkirmish 1 >out.txt 2>&1 &\n"
                 "i=0; until grep -q 'Single-player game' out.txt || [ $i -ge 900 ]; do sleep 0.2; i=$((i + 1)); done\n"
                 "sleep 3; report 1\n"
                 "key Escape; sleep 2; sh shot.sh menu.ppm\n"

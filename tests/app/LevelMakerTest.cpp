@@ -12,6 +12,7 @@
 #include "engine/rend/MemoryTextures.h"
 #include "engine/rend/TextureHandlers.h"
 #include "tests/common/TempDir.h"
+#include "tests/common/BuildPaths.h"
 
 namespace orka::ks {
 namespace {

@@ -11,6 +11,7 @@
 
 #include "engine/iofile/FlatArchiveWriter.h"
 #include "tests/common/TempDir.h"
+#include "tests/common/BuildPaths.h"
 
 namespace orka::test {
 
@@ -25,7 +26,7 @@ inline bool copyModWithScripts(const TempDir& dir, const std::string& startScrip
   std::error_code error;
   const fs::path mod = dir.at("mods/Kestal");
   fs::create_directories(mod, error);
-  fs::copy(ORKA_SOURCE_DIR "/mods/Kestal", mod, fs::copy_options::recursive | fs::copy_options::overwrite_existing,
+  fs::copy(ORKA_SOURCE_DIR + "/mods/Kestal", mod, fs::copy_options::recursive | fs::copy_options::overwrite_existing,
            error);
   if (error) return false;
   fs::remove_all(mod / "Archives/Kestal", error);
@@ -60,7 +61,7 @@ inline ::testing::AssertionResult copyWholeMod(const TempDir& dir) {
   namespace fs = std::filesystem;
   std::error_code error;
   fs::create_directories(dir.at("mods"), error);
-  fs::copy(ORKA_SOURCE_DIR "/mods/Kestal", dir.at("mods/Kestal"), fs::copy_options::recursive, error);
+  fs::copy(ORKA_SOURCE_DIR + "/mods/Kestal", dir.at("mods/Kestal"), fs::copy_options::recursive, error);
   if (error) return ::testing::AssertionFailure() << error.message();
   fs::remove_all(dir.at("mods/Kestal/Logs"), error);
   return ::testing::AssertionSuccess();
@@ -73,7 +74,7 @@ inline ::testing::AssertionResult copyCoopModWithAIScript(TempDir& dir, const st
                                                           const std::string& extraSettings = "") {
   namespace fs = std::filesystem;
   if (!copyModWithScripts(dir, "", "")) return ::testing::AssertionFailure() << "mod copy";
-  const std::string game = ORKA_SOURCE_DIR "/mods/Kestal/Game/";
+  const std::string game = ORKA_SOURCE_DIR + "/mods/Kestal/Game/";
   std::vector<tes2::io::FlatArchiveEntry> entries = {{"Kestal/Game/Startup.con", ""},
                                                      {"Kestal/Game/End.con", ""},
                                                      {"Kestal/Game/AIDefault.con", aiScript}};
@@ -85,7 +86,7 @@ inline ::testing::AssertionResult copyCoopModWithAIScript(TempDir& dir, const st
   if (!tes2::io::writeFlatArchive(dir.at("mods/Kestal/Archives/Kestal/game.tsa"), entries, true))
     return ::testing::AssertionFailure() << "game archive";
   std::error_code error;
-  fs::copy(ORKA_SOURCE_DIR "/mods/Kestal/Archives/Kestal/Levels", dir.at("mods/Kestal/Archives/Kestal/Levels"),
+  fs::copy(ORKA_SOURCE_DIR + "/mods/Kestal/Archives/Kestal/Levels", dir.at("mods/Kestal/Archives/Kestal/Levels"),
            fs::copy_options::recursive, error);
   if (error) return ::testing::AssertionFailure() << error.message();
   const std::string settings = "mods/Kestal/Settings/ServerSettings.con";
@@ -100,11 +101,11 @@ inline ::testing::AssertionResult copySampleLevelFolder(const std::filesystem::p
   namespace fs = std::filesystem;
   std::error_code error;
   const auto copy = fs::copy_options::recursive | fs::copy_options::overwrite_existing;
-  fs::copy(ORKA_SOURCE_DIR "/mods/Kestal/Levels/Harbour", level, copy, error);
-  if (!error) fs::copy(ORKA_BUILD_DIR "/generated/Levels/Harbour", level, copy, error);
+  fs::copy(ORKA_SOURCE_DIR + "/mods/Kestal/Levels/Harbour", level, copy, error);
+  if (!error) fs::copy(ORKA_BUILD_DIR + "/generated/Levels/Harbour", level, copy, error);
   if (!error) fs::create_directories(level / "ObjectLightmaps", error);
   if (!error)
-    fs::copy(ORKA_BUILD_DIR "/generated/Kestal/Content/Levels/Harbour/ObjectLightmaps", level / "ObjectLightmaps", copy,
+    fs::copy(ORKA_BUILD_DIR + "/generated/Kestal/Content/Levels/Harbour/ObjectLightmaps", level / "ObjectLightmaps", copy,
              error);
   if (error) return ::testing::AssertionFailure() << error.message();
   return ::testing::AssertionSuccess();

@@ -19,6 +19,7 @@
 #include "platform/net/Socket.h"
 #include "platform/sys/KeyStore.h"
 #include "tests/common/TempDir.h"
+#include "tests/common/BuildPaths.h"
 
 namespace orka::ks {
 namespace {
@@ -346,7 +347,7 @@ TEST(PatchCheckOptions, EndTheProgramWithoutASocketWhenNoServiceIsSet) {
   for (const char* option : {"checkForPatch", "checkForAvailablePatch"}) {
     const std::string trace = folder + "/" + option + ".trace";
     const std::string command = "cd '" + folder + "' && XDG_CONFIG_HOME='" + folder +
-                                "/config' ASAN_OPTIONS=detect_leaks=0 strace -f -qq -e trace=socket -o '" + trace + "' '" ORKA_KESTAL_PATH "' +" +
+                                "/config' ASAN_OPTIONS=detect_leaks=0 strace -f -qq -e trace=socket -o '" + trace + "' '" + ORKA_KESTAL_PATH + "' +" +
                                 option + " 1 >/dev/null 2>&1";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status)) << option;

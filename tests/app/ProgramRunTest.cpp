@@ -54,6 +54,7 @@
 #include "tests/game/server/LoopbackClient.h"
 #include "tests/engine/input/LogCapture.h"
 #include "tests/matchmaking/FakeMaster.h"
+#include "tests/common/BuildPaths.h"
 
 namespace orka::ks {
 namespace {
@@ -166,6 +167,7 @@ TEST(ProgramRun, TheStartScriptReachesTheAIConsoleObjects) {
                                        ""));
   const std::string settings = "mods/Kestal/Settings/ServerSettings.con";
   dir.write(settings, test::readWholeFile(dir.at(settings)) + "game.serverPort 0\ngame.serverIP \"127.0.0.1\"\n");
+  const char* program = ORKA_KESTAL_PATH.c_str();
   const pid_t pid = ::fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
@@ -175,7 +177,7 @@ TEST(ProgramRun, TheStartScriptReachesTheAIConsoleObjects) {
     std::freopen("/dev/null", "r", stdin);
     std::freopen("out.txt", "w", stdout);
     ::dup2(::fileno(stdout), 2);
-    ::execl(ORKA_KESTAL_PATH, ORKA_KESTAL_PATH, "+game", "Kestal", "+dedicated", "1", static_cast<char*>(nullptr));
+    ::execl(program, program, "+game", "Kestal", "+dedicated", "1", static_cast<char*>(nullptr));
     ::_exit(127);
   }
   std::string out;
@@ -221,7 +223,7 @@ TEST(ProgramRun, DedicatedServerOnATerminal) {
     ::unsetenv("DISPLAY");
     std::freopen("/dev/null", "r", stdin);
     std::freopen("/dev/null", "w", stdout);
-    const std::string command = "'" ORKA_KESTAL_PATH "' +game Kestal +dedicated 1";
+    const std::string command = "'" + ORKA_KESTAL_PATH + "' +game Kestal +dedicated 1";
     ::execlp("script", "script", "-qefc", command.c_str(), "out.txt", static_cast<char*>(nullptr));
     ::_exit(127);
   }
@@ -295,7 +297,7 @@ TEST(ProgramRun, ClientDrawsTheFogColourAndEndsWithTheEndScriptOnce) {
   // Without its menu files the menus show nothing and the frame is the game's.
   std::filesystem::remove(dir.at("mods/Kestal/Archives/menu.tsa"));
   dir.write("drive.sh",
-            "'" ORKA_KESTAL_PATH "' +game Kestal >out.txt 2>&1 &\n"
+            "'" + ORKA_KESTAL_PATH + "' +game Kestal >out.txt 2>&1 &\n"
             "for i in $(seq 1 300); do [ -s ScreenShots/ScreenShot0.tga ] && break; sleep 0.1; done\n"
             // The first frames can reach the screen late on a busy machine.
             "for i in $(seq 1 40); do import -window root root.png; "
@@ -329,7 +331,7 @@ TEST(ProgramRun, ClientDrawsTheFogColourAndEndsWithTheEndScriptOnce) {
 // tests that start one take turns (program tests run side by side).
 class RunShServer {
  public:
-  RunShServer() : m_turn(::open(ORKA_BUILD_DIR "/run-sh.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
+  RunShServer() : m_turn(::open((ORKA_BUILD_DIR + "/run-sh.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
     if (m_turn >= 0) ::flock(m_turn, LOCK_EX);
   }
   ~RunShServer() {
@@ -339,13 +341,15 @@ class RunShServer {
   // Starts it and waits up to 30 s for the game port.
   ::testing::AssertionResult start(const test::TempDir& dir, const std::string& documents = "") {
     m_out = dir.at("out.txt");
-    std::filesystem::remove(c_pidFile);
+    std::filesystem::remove(pidFile());
+    const char* source = ORKA_SOURCE_DIR.c_str();
+    const char* build = ORKA_BUILD_DIR.c_str();
     pid = ::fork();
     if (pid < 0) return ::testing::AssertionFailure() << "fork";
     if (pid == 0) {
-      if (::chdir(ORKA_SOURCE_DIR) != 0) ::_exit(126);
+      if (::chdir(source) != 0) ::_exit(126);
       ::setenv("KESTAL_NO_BUILD", "1", 1);
-      ::setenv("BUILD_DIR", ORKA_BUILD_DIR, 1);
+      ::setenv("BUILD_DIR", build, 1);
       ::setenv("ALSOFT_DRIVERS", "null", 1);
       if (!documents.empty()) ::setenv("XDG_DOCUMENTS_DIR", documents.c_str(), 1);
       ::unsetenv("DISPLAY");
@@ -375,7 +379,7 @@ class RunShServer {
   }
   std::string out() const { return test::readWholeFile(m_out); }
 
-  static constexpr const char* c_pidFile = ORKA_SOURCE_DIR "/Kestal.pid";
+  static std::string pidFile() { return ORKA_SOURCE_DIR + "/Kestal.pid"; }
   pid_t pid = -1;
 
  private:
@@ -394,7 +398,7 @@ TEST(ProgramRun, DedicatedServerAsRunShStartsItOnTheSampleLevel) {
   RunShServer server;
   ASSERT_TRUE(server.start(dir));
   const pid_t pid = server.pid;
-  const std::string pidText = test::readWholeFile(RunShServer::c_pidFile);
+  const std::string pidText = test::readWholeFile(RunShServer::pidFile());
   // The pid file names the process and its main thread (the same id).
   EXPECT_EQ(pidText, std::to_string(pid) + "\n" + std::to_string(pid));
   EXPECT_EQ(commandOutput("cat /proc/" + std::to_string(pid) + "/comm"), "Kestal");
@@ -445,7 +449,7 @@ void expectRunShServerReported(bool internet) {
     // The operator's copy of the sample settings in his documents folder, internet reporting on.
     documents = dir.at("documents");
     const std::string settings = "/Fraymark/mods/Kestal/Settings/ServerSettings.con";
-    std::string text = test::readWholeFile(ORKA_SOURCE_DIR "/mods/Kestal/Settings/ServerSettings.con");
+    std::string text = test::readWholeFile(ORKA_SOURCE_DIR + "/mods/Kestal/Settings/ServerSettings.con");
     const size_t at = text.find("game.serverInternet 0");
     ASSERT_NE(at, std::string::npos);
     dir.write("documents" + settings, text.replace(at, 21, "game.serverInternet 1"));
@@ -526,7 +530,7 @@ TEST(ProgramRun, SinglePlayerGameDrawsTheSampleLevel) {
   // game has begun (its AI maps load first: on a loaded machine that took most
   // of a minute, and shots by a fixed time after the start saw no level).
   dir.write("drive.sh",
-            "'" ORKA_KESTAL_PATH "' +game Kestal >out.txt 2>&1 &\n"
+            "'" + ORKA_KESTAL_PATH + "' +game Kestal >out.txt 2>&1 &\n"
             "start=$(date +%s)\n"
             "until grep -q 'Single-player game' out.txt || [ $(( $(date +%s) - start )) -ge 150 ]; do sleep 0.2; done\n"
             "n=0\n"
@@ -569,7 +573,7 @@ TEST(ProgramRun, ClientWithTheMenusOffStartsASinglePlayerGame) {
   ASSERT_TRUE(dir.ok());
   ASSERT_TRUE(copySinglePlayerMod(dir, "", "game.setCurrentLevel Harbour\n"));
   dir.write("drive.sh",
-            "'" ORKA_KESTAL_PATH "' +game Kestal >out.txt 2>&1 &\n"
+            "'" + ORKA_KESTAL_PATH + "' +game Kestal >out.txt 2>&1 &\n"
             "for i in $(seq 1 600); do grep -q 'Single-player game' out.txt && break; sleep 0.1; done\n"
             // Stopped at once, before the first frames, while loading work may
             // still run: the game is stopped in order all the same.
@@ -614,7 +618,7 @@ struct MainList {
 };
 
 MainList readMainList() {
-  const std::string text = test::readWholeFile(ORKA_SOURCE_DIR "/mods/Kestal/MenuText/Fraymark.menu");
+  const std::string text = test::readWholeFile(ORKA_SOURCE_DIR + "/mods/Kestal/MenuText/Fraymark.menu");
   auto valueAfter = [&](const std::string& from, const std::string& field) {
     const size_t start = text.find(from);
     if (start == std::string::npos) return -1;
@@ -664,7 +668,7 @@ void expectFrontEnd(test::TempDir& dir, const std::string& out) {
 TEST(ProgramRun, ClientWithTheMenusShowsTheFrontEnd) {
   for (const char* tool : {"xvfb-run", "import", "convert", "xwininfo"})
     if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
-  if (!std::filesystem::exists(ORKA_SOURCE_DIR "/mods/Kestal/Archives/menu.tsa"))
+  if (!std::filesystem::exists(ORKA_SOURCE_DIR + "/mods/Kestal/Archives/menu.tsa"))
     GTEST_SKIP() << "the sample mod's menus are not packed";
   test::TempDir dir("run-front");
   ASSERT_TRUE(dir.ok());
@@ -696,14 +700,14 @@ int darkPixels(const Image& image, int x0, int y0, int x1, int y1) {
 // 800 x 600 GUI space, against a shot of it the program itself made. With
 // KESTAL_WRITE_GOLDEN=1 the shot becomes the golden image (look at it before
 // keeping it).
-constexpr const char* c_minimapGolden = ORKA_SOURCE_DIR "/tests/app/golden/InGameMinimap.png";
+const std::string c_minimapGolden = ORKA_SOURCE_DIR + "/tests/app/golden/InGameMinimap.png";
 // Pixels of the 175 x 175 square that may differ by more than 5 %.
 constexpr int c_minimapDifferingPixels = 300;
 
 TEST(ProgramRun, SinglePlayerStartFromTheMenusShowsTheMinimapAtTheTopRight) {
   for (const char* tool : {"xvfb-run", "import", "convert", "compare", "identify", "xwininfo"})
     if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
-  if (!std::filesystem::exists(ORKA_SOURCE_DIR "/mods/Kestal/Archives/menu.tsa"))
+  if (!std::filesystem::exists(ORKA_SOURCE_DIR + "/mods/Kestal/Archives/menu.tsa"))
     GTEST_SKIP() << "the sample mod's menus are not packed";
   const char* writeGoldenSetting = std::getenv("KESTAL_WRITE_GOLDEN");
   const bool writeGolden = writeGoldenSetting && std::string(writeGoldenSetting) == "1";
@@ -727,7 +731,7 @@ TEST(ProgramRun, SinglePlayerStartFromTheMenusShowsTheMinimapAtTheTopRight) {
   // in a row alike, the sky lit left of it rather than the dark loading
   // screen), at most 30 s; "settled.txt" says whether it did.
   dir.write("drive.sh",
-            "'" ORKA_KESTAL_PATH "' +game Kestal +restart 1 +continueSkirmish 1 >out.txt 2>&1 &\n"
+            "'" + ORKA_KESTAL_PATH + "' +game Kestal +restart 1 +continueSkirmish 1 >out.txt 2>&1 &\n"
             "start=$(date +%s)\n"
             "until grep -q 'Single-player game' out.txt || [ $(( $(date +%s) - start )) -ge 90 ]; do sleep 0.2; done\n"
             "begun=$(date +%s); echo no >settled.txt\n"
@@ -779,7 +783,7 @@ TEST(ProgramRun, SinglePlayerStartFromTheMenusShowsTheMinimapAtTheTopRight) {
 TEST(ProgramRun, ClientWithTheMenusHostsALanGameFromTheFrontEnd) {
   for (const char* tool : {"xvfb-run", "import", "convert", "xwininfo", "xdotool", "ss"})
     if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
-  if (!std::filesystem::exists(ORKA_SOURCE_DIR "/mods/Kestal/Archives/menu.tsa"))
+  if (!std::filesystem::exists(ORKA_SOURCE_DIR + "/mods/Kestal/Archives/menu.tsa"))
     GTEST_SKIP() << "the sample mod's menus are not packed";
   if (udpPortListed(14567)) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
   test::TempDir dir("run-menus");
@@ -881,7 +885,7 @@ void expectPagesAndWayBack(const test::TempDir& dir, const std::string& out) {
 TEST(ProgramRun, KeyboardAloneReachesEveryFrontEndPageAndEscapeLeadsBack) {
   for (const char* tool : {"xvfb-run", "import", "convert", "xwininfo", "xdotool"})
     if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
-  if (!std::filesystem::exists(ORKA_SOURCE_DIR "/mods/Kestal/Archives/menu.tsa"))
+  if (!std::filesystem::exists(ORKA_SOURCE_DIR + "/mods/Kestal/Archives/menu.tsa"))
     GTEST_SKIP() << "the sample mod's menus are not packed";
   test::TempDir dir("run-keys");
   ASSERT_TRUE(dir.ok());
@@ -910,7 +914,7 @@ TEST(ProgramRun, KeyboardAloneReachesEveryFrontEndPageAndEscapeLeadsBack) {
 TEST(ProgramRun, AProfileTypedWithOneBackspaceCorrectionIsMade) {
   for (const char* tool : {"xvfb-run", "import", "convert", "xwininfo", "xdotool"})
     if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
-  if (!std::filesystem::exists(ORKA_SOURCE_DIR "/mods/Kestal/Archives/menu.tsa"))
+  if (!std::filesystem::exists(ORKA_SOURCE_DIR + "/mods/Kestal/Archives/menu.tsa"))
     GTEST_SKIP() << "the sample mod's menus are not packed";
   test::TempDir dir("run-profile");
   ASSERT_TRUE(dir.ok());
@@ -936,7 +940,7 @@ TEST(ProgramRun, AProfileTypedWithOneBackspaceCorrectionIsMade) {
 TEST(ProgramRun, ClicksOnTheMainPagesEntriesOpenTheirPagesAndBackLeadsBack) {
   for (const char* tool : {"xvfb-run", "import", "convert", "xwininfo", "xdotool"})
     if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
-  if (!std::filesystem::exists(ORKA_SOURCE_DIR "/mods/Kestal/Archives/menu.tsa"))
+  if (!std::filesystem::exists(ORKA_SOURCE_DIR + "/mods/Kestal/Archives/menu.tsa"))
     GTEST_SKIP() << "the sample mod's menus are not packed";
   const MainList list = readMainList();
   ASSERT_GT(list.y, 0);
@@ -1001,6 +1005,7 @@ class DedicatedServer {
   ~DedicatedServer() { stopChild(pid); }
   // Starts it in the folder, with the options given after "+dedicated 1", and waits up to 30 s for its port.
   ::testing::AssertionResult start(const test::TempDir& dir, const std::vector<std::string>& options = {}) {
+    const std::string& program = ORKA_KESTAL_PATH;
     pid = ::fork();
     if (pid < 0) return ::testing::AssertionFailure() << "fork";
     if (pid == 0) {
@@ -1010,12 +1015,12 @@ class DedicatedServer {
       std::freopen("/dev/null", "r", stdin);
       std::freopen("out.txt", "w", stdout);
       ::dup2(::fileno(stdout), 2);
-      std::vector<std::string> args = {ORKA_KESTAL_PATH, "+game", "Kestal", "+dedicated", "1"};
+      std::vector<std::string> args = {program, "+game", "Kestal", "+dedicated", "1"};
       args.insert(args.end(), options.begin(), options.end());
       std::vector<char*> argv;
       for (std::string& arg : args) argv.push_back(arg.data());
       argv.push_back(nullptr);
-      ::execv(ORKA_KESTAL_PATH, argv.data());
+      ::execv(program.c_str(), argv.data());
       ::_exit(127);
     }
     m_out = dir.at("out.txt");
@@ -1266,7 +1271,7 @@ std::string eventLogText(const test::TempDir& dir) {
 TEST_F(ServerJoin, ChatTypedInTheWindowReachesTheServersLogAndOnlyTheTeamHearsTeamChat) {
   for (const char* tool : {"xvfb-run", "xdotool"})
     if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
-  if (!std::filesystem::exists(ORKA_SOURCE_DIR "/mods/Kestal/Archives/menu.tsa"))
+  if (!std::filesystem::exists(ORKA_SOURCE_DIR + "/mods/Kestal/Archives/menu.tsa"))
     GTEST_SKIP() << "the sample mod's menus are not packed";
   test::TempDir& serverDir = dir;
   const std::string settings = "mods/Kestal/Settings/ServerSettings.con";
@@ -1308,7 +1313,7 @@ TEST_F(ServerJoin, ChatTypedInTheWindowReachesTheServersLogAndOnlyTheTeamHearsTe
   ASSERT_TRUE(clientDir.ok());
   ASSERT_TRUE(copyModWithLevels(clientDir, ""));
   clientDir.write("drive.sh",
-                  "'" ORKA_KESTAL_PATH "' +game Kestal +restart 1 +joinServer 127.0.0.1:14567 >out.txt 2>&1 &\n"
+                  "'" + ORKA_KESTAL_PATH + "' +game Kestal +restart 1 +joinServer 127.0.0.1:14567 >out.txt 2>&1 &\n"
                   "start=$(date +%s); step() { echo \"$(( $(date +%s) - start )) $1\" >>steps.txt; }\n"
                   "until grep -q 'Client game on' out.txt || [ $(( $(date +%s) - start )) -ge 300 ]; do sleep 0.2; done\n"
                   "key() { xdotool keydown $1; sleep 0.25; xdotool keyup $1; sleep 0.5; }\n" +
@@ -1379,7 +1384,7 @@ TEST(ProgramRun, AKickFromTheServersConsoleBringsTheMenusBackWithTheReason) {
     if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
   if (udpPortListed(14567)) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
   if (tcpConnects(4711)) GTEST_SKIP() << "TCP port 4711 is already taken on this machine";
-  if (!std::filesystem::exists(ORKA_SOURCE_DIR "/mods/Kestal/Archives/menu.tsa"))
+  if (!std::filesystem::exists(ORKA_SOURCE_DIR + "/mods/Kestal/Archives/menu.tsa"))
     GTEST_SKIP() << "the sample mod's menus are not packed";
   test::TempDir serverDir("run-kick-server");
   ASSERT_TRUE(serverDir.ok());
@@ -1397,7 +1402,7 @@ TEST(ProgramRun, AKickFromTheServersConsoleBringsTheMenusBackWithTheReason) {
   writeShotScript(clientDir);
   clientDir.write("kick.py", c_remoteConsoleLineScript);
   clientDir.write("drive.sh",
-                  "'" ORKA_KESTAL_PATH "' +game Kestal +restart 1 +joinServer 127.0.0.1:14567 >out.txt 2>&1 &\n"
+                  "'" + ORKA_KESTAL_PATH + "' +game Kestal +restart 1 +joinServer 127.0.0.1:14567 >out.txt 2>&1 &\n"
                   "start=$(date +%s)\n"
                   "until grep -q 'Client game on' out.txt || [ $(( $(date +%s) - start )) -ge 300 ]; do sleep 0.2; done\n"
                   "sleep 2; sh shot.sh joined.ppm\n"
@@ -1486,7 +1491,7 @@ class ServerBrowsing : public ::testing::Test {
     EXPECT_EQ(list.getText(0, LanJoinPage::c_portColumn), "14567");
   }
 
-  const std::string c_builtPlugins = ORKA_BUILD_DIR "/app/MultiplayerServers/";
+  const std::string c_builtPlugins = ORKA_BUILD_DIR + "/app/MultiplayerServers/";
   test::TempDir dir{"run-browse"};
   std::optional<InFolder> here;
   std::optional<FolderFileManager> files;
@@ -1683,7 +1688,7 @@ std::string askHooksOnceLogged(const std::string& text) {
 // the test's client starts as a newcomer following the README would.
 std::string readmeJoinArguments() {
   const std::string program = "build/app/Kestal ";
-  std::istringstream lines(test::readWholeFile(ORKA_SOURCE_DIR "/README.md"));
+  std::istringstream lines(test::readWholeFile(ORKA_SOURCE_DIR + "/README.md"));
   for (std::string line; std::getline(lines, line);)
     if (line.rfind(program, 0) == 0 && line.find("+joinServer ") != std::string::npos)
       return line.substr(program.size());
@@ -1697,7 +1702,7 @@ TEST(ProgramRun, EveryHookIsInstalledOnTheServerTheClientAndTheListenServer) {
   for (const char* tool : {"ss", "xvfb-run"})
     if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
   if (udpPortListed(14567)) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
-  if (!std::filesystem::exists(ORKA_SOURCE_DIR "/mods/Kestal/Archives/menu.tsa"))
+  if (!std::filesystem::exists(ORKA_SOURCE_DIR + "/mods/Kestal/Archives/menu.tsa"))
     GTEST_SKIP() << "the sample mod's menus are not packed";
 
   test::TempDir serverDir("run-hooks-server");
@@ -1717,7 +1722,7 @@ TEST(ProgramRun, EveryHookIsInstalledOnTheServerTheClientAndTheListenServer) {
   test::TempDir clientDir("run-hooks-client");
   ASSERT_TRUE(clientDir.ok());
   ASSERT_TRUE(copyModWithLevels(clientDir, ""));
-  clientDir.write("drive.sh", "'" ORKA_KESTAL_PATH "' " + join + " >out.txt 2>&1 &\n" +
+  clientDir.write("drive.sh", "'" + ORKA_KESTAL_PATH + "' " + join + " >out.txt 2>&1 &\n" +
                                   askHooksOnceLogged("Client game on") + STOP_GAME_LINES);
   ASSERT_EQ(runDriveScriptOnXvfb(clientDir), 0);
   const std::string clientOut = test::readWholeFile(clientDir.at("out.txt"));
@@ -1731,7 +1736,7 @@ TEST(ProgramRun, EveryHookIsInstalledOnTheServerTheClientAndTheListenServer) {
   test::TempDir listenDir("run-hooks-listen");
   ASSERT_TRUE(listenDir.ok());
   ASSERT_TRUE(copyModWithLevels(listenDir, ""));
-  listenDir.write("drive.sh", "'" ORKA_KESTAL_PATH "' +game Kestal +restart 1 +hostServer 1 >out.txt 2>&1 &\n" +
+  listenDir.write("drive.sh", "'" + ORKA_KESTAL_PATH + "' +game Kestal +restart 1 +hostServer 1 >out.txt 2>&1 &\n" +
                                   askHooksOnceLogged("Server game on") + STOP_GAME_LINES);
   ASSERT_EQ(runDriveScriptOnXvfb(listenDir), 0);
   const std::string listenOut = test::readWholeFile(listenDir.at("out.txt"));
@@ -1753,7 +1758,7 @@ TEST(ProgramRun, ARunningGamesViewWaterAndLevelFilesFollowTheProgramsHooks) {
   ASSERT_TRUE(copySinglePlayerMod(dir, "", ""));
   // Water in the basin south of the quay, its layers scrolling; the mod's
   // smoke on the quay under a wind from the north (towards -z).
-  const std::string smoke = test::readWholeFile(ORKA_SOURCE_DIR "/mods/Kestal/Objects/Effects/Smoke/Smoke.con") +
+  const std::string smoke = test::readWholeFile(ORKA_SOURCE_DIR + "/mods/Kestal/Objects/Effects/Smoke/Smoke.con") +
                             "Object.create SmokeBundle\nObject.absolutePosition 512/10/530\n";
   ASSERT_TRUE(repackSampleLevel(
       dir,
@@ -1766,7 +1771,7 @@ TEST(ProgramRun, ARunningGamesViewWaterAndLevelFilesFollowTheProgramsHooks) {
       },
       {{"objects/Smoke.con", smoke}}));
   dir.write("drive.sh",
-            "'" ORKA_KESTAL_PATH "' +game Kestal >out.txt 2>&1 &\n"
+            "'" + ORKA_KESTAL_PATH + "' +game Kestal >out.txt 2>&1 &\n"
             "start=$(date +%s)\n"
             "until grep -q 'Single-player game' out.txt || [ $(( $(date +%s) - start )) -ge 120 ]; do sleep 0.2; done\n"
             // The smoke takes seconds of game time to catch the wind; a loaded
@@ -1834,7 +1839,7 @@ TEST(ProgramRun, ARunningGamesViewWaterAndLevelFilesFollowTheProgramsHooks) {
 // view of the renderer's fixed aspect 0.75 whatever the mode.
 TEST(ProgramRun, TheVideoSettingsDisplayModeReachesTheRendererWhenTheGameShows) {
   if (!haveTool("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
-  if (!std::filesystem::exists(ORKA_SOURCE_DIR "/mods/Kestal/Archives/menu.tsa"))
+  if (!std::filesystem::exists(ORKA_SOURCE_DIR + "/mods/Kestal/Archives/menu.tsa"))
     GTEST_SKIP() << "the sample mod's menus are not packed";
   test::TempDir dir("run-display-mode");
   ASSERT_TRUE(dir.ok());
@@ -1851,7 +1856,7 @@ TEST(ProgramRun, TheVideoSettingsDisplayModeReachesTheRendererWhenTheGameShows) 
               "Game.setSavedSkirmishMap Harbour\n");
   // The skirmish the front end would launch, continued from the command line as the restart does.
   dir.write("drive.sh",
-            "'" ORKA_KESTAL_PATH "' +game Kestal +restart 1 +continueSkirmish 1 >out.txt 2>&1 &\n"
+            "'" + ORKA_KESTAL_PATH + "' +game Kestal +restart 1 +continueSkirmish 1 >out.txt 2>&1 &\n"
             "i=0; until grep -q 'Single-player game' out.txt || [ $i -ge 900 ]; do sleep 0.2; i=$((i + 1)); done\n"
             "sleep 3\n"
             SIGNAL_REPORT "\n"
@@ -2332,7 +2337,7 @@ TEST(ProgramRun, TheLanPageListsTheDedicatedServerAndJoiningItLoadsTheLevelWithP
     if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
   for (int port : {14567, 22000})
     if (udpPortListed(port)) GTEST_SKIP() << "UDP port " << port << " is already taken on this machine";
-  if (!std::filesystem::exists(ORKA_SOURCE_DIR "/mods/Kestal/Archives/menu.tsa"))
+  if (!std::filesystem::exists(ORKA_SOURCE_DIR + "/mods/Kestal/Archives/menu.tsa"))
     GTEST_SKIP() << "the sample mod's menus are not packed";
   test::TempDir serverDir("run-lan-server");
   ASSERT_TRUE(serverDir.ok());
@@ -2417,7 +2422,7 @@ TEST(ProgramRun, AJoinServerStartJoinsUnderThePlayerNameGiven) {
   test::TempDir dir("run-name-client");
   ASSERT_TRUE(dir.ok());
   ASSERT_TRUE(copyModWithLevels(dir, ""));
-  dir.write("drive.sh", "'" ORKA_KESTAL_PATH "' +game Kestal +restart 1 +playerName Zedrik +joinServer 127.0.0.1:14567 "
+  dir.write("drive.sh", "'" + ORKA_KESTAL_PATH + "' +game Kestal +restart 1 +playerName Zedrik +joinServer 127.0.0.1:14567 "
                         ">out.txt 2>&1 &\n"
                         "start=$(date +%s)\n"
                         "until grep -q 'Client game on' out.txt || [ $(( $(date +%s) - start )) -ge 300 ]; do sleep 0.2; done\n"
@@ -2439,7 +2444,7 @@ TEST(ProgramRun, AJoinServerStartJoinsUnderThePlayerNameGiven) {
 TEST(ProgramRun, ThePlayerNameTypedOnTheGeneralOptionsPageIsSaved) {
   for (const char* tool : {"xvfb-run", "import", "convert", "xwininfo", "xdotool"})
     if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
-  if (!std::filesystem::exists(ORKA_SOURCE_DIR "/mods/Kestal/Archives/menu.tsa"))
+  if (!std::filesystem::exists(ORKA_SOURCE_DIR + "/mods/Kestal/Archives/menu.tsa"))
     GTEST_SKIP() << "the sample mod's menus are not packed";
   test::TempDir dir("run-general");
   ASSERT_TRUE(dir.ok());
@@ -2637,7 +2642,7 @@ TEST_F(SampleLevelPlay, APlayerSteersTheJeepWithTheYawInput) {
 TEST(ProgramRun, AHostedConquestShowsTheBriefingThenTheSpawnScreenWhoseDoneKeyClosesIt) {
   for (const char* tool : {"ss", "xvfb-run", "xdotool", "import", "xwininfo"})
     if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
-  if (!std::filesystem::exists(ORKA_SOURCE_DIR "/mods/Kestal/Archives/menu.tsa"))
+  if (!std::filesystem::exists(ORKA_SOURCE_DIR + "/mods/Kestal/Archives/menu.tsa"))
     GTEST_SKIP() << "the sample mod's menus are not packed";
   if (udpPortListed(14567)) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
   test::TempDir dir("run-hosted-round");
@@ -2645,7 +2650,7 @@ TEST(ProgramRun, AHostedConquestShowsTheBriefingThenTheSpawnScreenWhoseDoneKeyCl
   ASSERT_TRUE(copyModWithLevels(dir, ""));
   writeShotScript(dir);
   dir.write("drive.sh",
-            "'" ORKA_KESTAL_PATH "' +game Kestal +restart 1 +hostServer 1 >out.txt 2>&1 &\n"
+            "'" + ORKA_KESTAL_PATH + "' +game Kestal +restart 1 +hostServer 1 >out.txt 2>&1 &\n"
             "start=$(date +%s)\n"
             "until grep -q 'Server game on' out.txt || [ $(( $(date +%s) - start )) -ge 300 ]; do sleep 0.5; done\n"
             "i=0; until grep -q 'Spawn screen opened' out.txt || [ $i -ge 600 ]; do sleep 0.2; i=$((i + 1)); done\n"
@@ -2706,7 +2711,7 @@ TEST(ProgramRun, AJoinServerStartFillsTheBriefingWhichAClickDismisses) {
                             "report() { " SIGNAL_REPORT "\n"
                             "  i=0; until [ $(grep -c '^State end' out.txt) -ge $1 ] || [ $i -ge 300 ]; do sleep 0.1; "
                             "i=$((i + 1)); done; }\n"
-                            "'" ORKA_KESTAL_PATH "' +game Kestal +restart 1 +joinServer 127.0.0.1:14567 >out.txt 2>&1 &\n"
+                            "'" + ORKA_KESTAL_PATH + "' +game Kestal +restart 1 +joinServer 127.0.0.1:14567 >out.txt 2>&1 &\n"
                             "start=$(date +%s)\n"
                             "until grep -q 'Client game on' out.txt || [ $(( $(date +%s) - start )) -ge 300 ]; do sleep 0.2; done\n"
                             "sleep 4; report 1\n"
@@ -2905,7 +2910,7 @@ std::optional<tes2::Vec3> loggedLocation(const std::string& shown) {
 std::vector<std::string> sampleModEventLogs() {
   std::vector<std::string> names;
   std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(ORKA_SOURCE_DIR "/mods/Kestal/Logs", error))
+  for (const auto& entry : std::filesystem::directory_iterator(ORKA_SOURCE_DIR + "/mods/Kestal/Logs", error))
     if (entry.path().filename().string().rfind("ev_14567-", 0) == 0) names.push_back(entry.path().string());
   std::sort(names.begin(), names.end());
   return names;
@@ -2930,7 +2935,7 @@ TEST(ProgramRun, RunShCooperativeServerFillsBothTeamsWithBotsThatSpawn) {
   const std::string documents = dir.at("documents");
   const std::string settings = "/Fraymark/mods/Kestal/Settings/";
   dir.write("documents" + settings + "ServerSettings.con",
-            test::readWholeFile(ORKA_SOURCE_DIR "/mods/Kestal/Settings/ServerSettings.con") +
+            test::readWholeFile(ORKA_SOURCE_DIR + "/mods/Kestal/Settings/ServerSettings.con") +
                 "game.serverEventLogging 1\ngame.serverEventLogCompression 0\n"
                 "game.serverGameTime 3\ngame.serverGameStartDelay 5\n");
   dir.write("documents" + settings + "AdminSettings.con", "admin.enableRemoteConsole u p 4711\n");

@@ -40,6 +40,7 @@
 #include "tests/common/TempDir.h"
 #include "tests/engine/input/LogCapture.h"
 #include "tests/game/server/LoopbackClient.h"
+#include "tests/common/BuildPaths.h"
 
 namespace orka::ks {
 namespace {
@@ -321,7 +322,7 @@ TEST_F(Replication, AnIndependentClientReadsTheServersNameAndJoinsWithTheGamesVe
 // machine three seconds once walked him under a unit), stops, and two
 // seconds later the client reports.
 std::string spawnDrive(int port, int walkSeconds) {
-  return "'" ORKA_KESTAL_PATH "' +game Kestal +restart 1 +playerName Walker +joinServer 127.0.0.1:" +
+  return "'" + ORKA_KESTAL_PATH + "' +game Kestal +restart 1 +playerName Walker +joinServer 127.0.0.1:" +
          std::to_string(port) + " >out.txt 2>&1 &\n" + std::string(
     "start=$(date +%s); step() { echo \"$(( $(date +%s) - start )) $1\" >>steps.txt; }\n"
     "waitFile() { i=0; until [ -f $1 ] || [ $i -ge 1500 ]; do sleep 0.2; i=$((i + 1)); done; }\n"
@@ -359,8 +360,8 @@ std::string spawnDrive(int port, int walkSeconds) {
 // A second player's machine, the program on a virtual display: it joins
 // ("joined" once its level is on) and, when the test says "go", reports the
 // objects it shows ("reported"); it ends when the test says "done".
-constexpr const char* c_watchDrive =
-    "'" ORKA_KESTAL_PATH "' +game Kestal +restart 1 +playerName Watcher +joinServer 127.0.0.1:14567 >out.txt 2>&1 &\n"
+const std::string c_watchDrive =
+    "'" + ORKA_KESTAL_PATH + "' +game Kestal +restart 1 +playerName Watcher +joinServer 127.0.0.1:14567 >out.txt 2>&1 &\n"
     "start=$(date +%s)\n"
     "waitFile() { i=0; until [ -f $1 ] || [ $i -ge 1500 ]; do sleep 0.2; i=$((i + 1)); done; }\n"
     "until grep -q 'Client game on' out.txt || [ $(( $(date +%s) - start )) -ge 300 ]; do sleep 0.2; done\n"

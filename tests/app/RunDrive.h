@@ -26,6 +26,7 @@
 
 #include "tests/app/ModCopy.h"
 #include "tests/common/TempDir.h"
+#include "tests/common/BuildPaths.h"
 
 namespace orka::ks {
 
@@ -64,7 +65,7 @@ inline int runDriveScriptOnXvfb(const orka::test::TempDir& dir, const std::strin
                               // Nobody clicks an error box here: reports go to stderr.
                               "' && ALSOFT_DRIVERS=null LP_NUM_THREADS=0 KESTAL_ERROR_REPORTS=stderr "
                               // The GL driver and SDL's session bus client keep memory of their own.
-                              "LSAN_OPTIONS=suppressions=" ORKA_SOURCE_DIR "/tests/platform/d3d8/gl/lsan.supp "
+                              "LSAN_OPTIONS=suppressions=" + ORKA_SOURCE_DIR + "/tests/platform/d3d8/gl/lsan.supp "
                               // Program tests run side by side: each looks for a free
                               // display from a number of its own, not all from 99.
                               "xvfb-run -a -n " + std::to_string(100 + ::getpid() % 900) + " -s '-screen 0 " + screen + "' "
@@ -106,7 +107,7 @@ inline Image readPpm(const std::string& file) {
 inline ::testing::AssertionResult copyModWithLevels(orka::test::TempDir& dir, const std::string& startScript) {
   if (!orka::test::copyModWithScripts(dir, startScript, "")) return ::testing::AssertionFailure() << "mod copy";
   std::error_code error;
-  std::filesystem::copy(ORKA_SOURCE_DIR "/mods/Kestal/Archives/Kestal/Levels",
+  std::filesystem::copy(ORKA_SOURCE_DIR + "/mods/Kestal/Archives/Kestal/Levels",
                         dir.at("mods/Kestal/Archives/Kestal/Levels"), std::filesystem::copy_options::recursive, error);
   if (error) return ::testing::AssertionFailure() << error.message();
   return ::testing::AssertionSuccess();
@@ -216,7 +217,7 @@ inline std::string programInItsOwnFolder(orka::test::TempDir& dir) {
   fs::create_hard_link(ORKA_KESTAL_PATH, program, error);
   if (error) fs::copy_file(ORKA_KESTAL_PATH, program, error);
   if (error) return {};
-  const std::string built = ORKA_BUILD_DIR "/app/MultiplayerServers/";
+  const std::string built = ORKA_BUILD_DIR + "/app/MultiplayerServers/";
   for (const char* name : {"Pellorin.so", "Quorvel.so", "Tivvane.so", "GameSpyKeyMap.ini"}) {
     fs::copy_file(built + name, dir.at(std::string("game/MultiplayerServers/") + name), error);
     if (error) return {};

@@ -17,6 +17,7 @@
 #include "tests/app/DedicatedServerProcess.h"
 #include "tests/app/ModCopy.h"
 #include "tests/common/TempDir.h"
+#include "tests/common/BuildPaths.h"
 
 namespace orka::ks::samplebotsrun {
 namespace {
@@ -25,7 +26,7 @@ namespace test = orka::test;
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-constexpr const char* c_level = ORKA_SOURCE_DIR "/mods/Kestal/Levels/Harbour/";
+const std::string c_level = ORKA_SOURCE_DIR + "/mods/Kestal/Levels/Harbour/";
 
 bool exitedWith(int status, int code) { return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == code; }
 
@@ -33,7 +34,7 @@ TEST(SampleBotsRun, TheMapModeRunsEveryAIScriptLineAndWritesTheMaps) {
   test::TempDir dir("run-sample-maps");
   ASSERT_TRUE(dir.ok());
   ASSERT_TRUE(test::copyWholeMod(dir));
-  const std::string command = "cd '" + dir.str() + "' && ALSOFT_DRIVERS=null '" ORKA_KESTAL_PATH
+  const std::string command = "cd '" + dir.str() + "' && ALSOFT_DRIVERS=null '" + ORKA_KESTAL_PATH +
                               "' +game Kestal +makeAIMaps Harbour </dev/null >out.txt 2>&1";
   const int status = std::system(command.c_str());
   const std::string out = test::readWholeFile(dir.at("out.txt"));
@@ -55,7 +56,7 @@ TEST(SampleBotsRun, TheMapModeRunsEveryAIScriptLineAndWritesTheMaps) {
                                               "AI.noSuchCommand 1\n");
   ASSERT_TRUE(tes2::io::packFolder(level, broken.at("mods/Kestal/Archives/Kestal/Levels/Harbour.tsa"),
                                    "Kestal/Levels/Harbour/", true));
-  const int refused = std::system(("cd '" + broken.str() + "' && ALSOFT_DRIVERS=null '" ORKA_KESTAL_PATH
+  const int refused = std::system(("cd '" + broken.str() + "' && ALSOFT_DRIVERS=null '" + ORKA_KESTAL_PATH +
                                    "' +game Kestal +makeAIMaps Harbour </dev/null >out.txt 2>&1")
                                       .c_str());
   const std::string brokenOut = test::readWholeFile(broken.at("out.txt"));

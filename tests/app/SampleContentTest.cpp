@@ -24,6 +24,7 @@
 #include "engine/geom/Skin.h"
 #include "engine/io/MemoryStream.h"
 #include "tests/common/TempDir.h"
+#include "tests/common/BuildPaths.h"
 
 namespace orka::ks {
 namespace {
@@ -82,7 +83,7 @@ class SampleContent : public ::testing::Test {
     std::set<std::string> lower, upper, states;
   };
   static ClipUse clipUse() {
-    std::ifstream file(ORKA_SOURCE_DIR "/mods/Kestal/Animations/AnimationStates.con");
+    std::ifstream file(ORKA_SOURCE_DIR + "/mods/Kestal/Animations/AnimationStates.con");
     ClipUse use;
     std::set<std::string> byUpper;
     std::string state;
@@ -276,7 +277,7 @@ TEST_F(SampleContent, TheLevelsHousesHaveLightmapsTheirMeshCanReach) {
     EXPECT_EQ(format, 0x2411u) << material;
     EXPECT_EQ(stride, 40u) << material;
   }
-  std::ifstream buildings(ORKA_SOURCE_DIR "/mods/Kestal/Levels/Harbour/StaticObjects.con");
+  std::ifstream buildings(ORKA_SOURCE_DIR + "/mods/Kestal/Levels/Harbour/StaticObjects.con");
   int houses = 0;
   std::string created;
   for (std::string line; std::getline(buildings, line);) {

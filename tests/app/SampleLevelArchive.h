@@ -12,6 +12,7 @@
 
 #include "engine/iofile/FlatArchiveWriter.h"
 #include "tests/common/TempDir.h"
+#include "tests/common/BuildPaths.h"
 
 namespace orka::ks {
 
@@ -22,7 +23,7 @@ inline ::testing::AssertionResult repackSampleLevel(
   namespace fs = std::filesystem;
   const std::string prefix = "Kestal/Levels/Harbour/";
   std::vector<tes2::io::FlatArchiveEntry> entries;
-  const fs::path scripts = ORKA_SOURCE_DIR "/mods/Kestal/Levels/Harbour";
+  const fs::path scripts = ORKA_SOURCE_DIR + "/mods/Kestal/Levels/Harbour";
   for (const auto& entry : fs::recursive_directory_iterator(scripts)) {
     const std::string extension = entry.path().extension().string();
     if (!entry.is_regular_file() || (extension != ".con" && extension != ".tsh")) continue;
@@ -31,11 +32,11 @@ inline ::testing::AssertionResult repackSampleLevel(
     entries.push_back({prefix + name, edit(name, text)});
   }
   for (const auto& [name, text] : added) entries.push_back({prefix + name, text});
-  const fs::path made = ORKA_BUILD_DIR "/generated/Levels/Harbour";
+  const fs::path made = ORKA_BUILD_DIR + "/generated/Levels/Harbour";
   entries.push_back({prefix + "Heightmap.raw", test::readWholeFile((made / "Heightmap.raw").string())});
   for (const auto& entry : fs::directory_iterator(made / "Textures"))
     entries.push_back({prefix + "Textures/" + entry.path().filename().string(), test::readWholeFile(entry.path().string())});
-  const fs::path lightmaps = ORKA_BUILD_DIR "/generated/Kestal/Content/Levels/Harbour/ObjectLightmaps";
+  const fs::path lightmaps = ORKA_BUILD_DIR + "/generated/Kestal/Content/Levels/Harbour/ObjectLightmaps";
   for (const auto& entry : fs::directory_iterator(lightmaps))
     entries.push_back({prefix + "ObjectLightmaps/" + entry.path().filename().string(),
                        test::readWholeFile(entry.path().string())});

@@ -13,6 +13,7 @@
 #include "engine/world/ObjectTemplate.h"
 #include "engine/world/physics/VehiclePartsModule.h"
 #include "tests/game/templates/weapons/TemplateScriptWorld.h"
+#include "tests/common/BuildPaths.h"
 
 namespace orka::ks::test {
 namespace {

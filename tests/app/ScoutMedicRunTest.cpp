@@ -21,6 +21,7 @@
 #include "tests/app/ModCopy.h"
 #include "tests/app/ReportedObjects.h"
 #include "tests/common/TempDir.h"
+#include "tests/common/BuildPaths.h"
 
 namespace orka::ks::scoutmedicrun {
 namespace {
@@ -102,7 +103,7 @@ template <class Watch>
 bool watchServer(const char* name, std::chrono::seconds limit, const std::string& autoexec, Watch watch) {
   test::TempDir dir(name);
   EXPECT_TRUE(dir.ok());
-  EXPECT_TRUE(test::copyCoopModWithAIScript(dir, test::readWholeFile(ORKA_SOURCE_DIR "/mods/Kestal/Game/AIDefault.con"),
+  EXPECT_TRUE(test::copyCoopModWithAIScript(dir, test::readWholeFile(ORKA_SOURCE_DIR + "/mods/Kestal/Game/AIDefault.con"),
                                             "game.serverGameStartDelay 1\n"));
   if (!autoexec.empty()) dir.write("mods/Kestal/Settings/ServerAutoexec.con", autoexec);
   test::ServerProcess server;

@@ -33,6 +33,7 @@
 #include "tests/app/WireClient.h"
 #include "tests/app/sessioncommands/ConsoleJoin.h"
 #include "tests/common/TempDir.h"
+#include "tests/common/BuildPaths.h"
 
 namespace orka::ks {
 namespace {
@@ -48,6 +49,7 @@ bool exitedWith(int status, int code) { return status != -1 && WIFEXITED(status)
 // The program on the folder, with the options given after "+game Kestal";
 // the child's pid. Output goes to "out.txt".
 pid_t startProgram(const test::TempDir& dir, const std::vector<std::string>& options, bool withDisplay = false) {
+  const std::string& program = ORKA_KESTAL_PATH;
   const pid_t pid = ::fork();
   if (pid != 0) return pid;
   if (::chdir(dir.str().c_str()) != 0) ::_exit(126);
@@ -57,12 +59,12 @@ pid_t startProgram(const test::TempDir& dir, const std::vector<std::string>& opt
   std::freopen("/dev/null", "r", stdin);
   std::freopen("out.txt", "w", stdout);
   ::dup2(::fileno(stdout), 2);
-  std::vector<std::string> args = {ORKA_KESTAL_PATH, "+game", "Kestal"};
+  std::vector<std::string> args = {program, "+game", "Kestal"};
   args.insert(args.end(), options.begin(), options.end());
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
-  ::execv(ORKA_KESTAL_PATH, argv.data());
+  ::execv(program.c_str(), argv.data());
   ::_exit(127);
 }
 
@@ -383,7 +385,7 @@ TEST(ServerOperationsRun, AClientThatPlayedNoGameLeavesTheAdminSettingsAsTheyWer
 TEST(ServerOperationsRun, TheGeneralOptionsChatLinesAreTakenAtStart) {
   for (const char* tool : {"xvfb-run", "import", "convert", "xwininfo", "xdotool"})
     if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
-  if (!std::filesystem::exists(ORKA_SOURCE_DIR "/mods/Kestal/Archives/menu.tsa"))
+  if (!std::filesystem::exists(ORKA_SOURCE_DIR + "/mods/Kestal/Archives/menu.tsa"))
     GTEST_SKIP() << "the sample mod's menus are not packed";
   test::TempDir dir("run-chat-options");
   ASSERT_TRUE(copyModWithLevels(dir, ""));
@@ -444,7 +446,7 @@ TEST(ServerOperationsRun, AFrontEndWhoseWindowIsDestroyedEndsWithoutTouchingFree
 TEST(ServerOperationsRun, TheSkirmishFillsItsShareOfBots) {
   for (const char* tool : {"xvfb-run", "import", "convert", "xwininfo"})
     if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
-  if (!std::filesystem::exists(ORKA_SOURCE_DIR "/mods/Kestal/Archives/menu.tsa"))
+  if (!std::filesystem::exists(ORKA_SOURCE_DIR + "/mods/Kestal/Archives/menu.tsa"))
     GTEST_SKIP() << "the sample mod's menus are not packed";
   test::TempDir dir("run-bot-share");
   ASSERT_TRUE(copyModWithLevels(dir, ""));
@@ -466,7 +468,7 @@ TEST(ServerOperationsRun, TheSkirmishFillsItsShareOfBots) {
     dir.write(folder + "GeneralOptions.con", "game.setSkirmishPercentageOfBots 25\ngame.setCampaignPercentageOfBots 100\n");
   }
   writeShotScript(dir);
-  dir.write("drive.sh", "'" ORKA_KESTAL_PATH "' +game Kestal +restart 1 +continueSkirmish 1 >out.txt 2>&1 &\n"
+  dir.write("drive.sh", "'" + ORKA_KESTAL_PATH + "' +game Kestal +restart 1 +continueSkirmish 1 >out.txt 2>&1 &\n"
                         "start=$(date +%s)\n"
                         "until grep -q 'Single-player game' out.txt || [ $(( $(date +%s) - start )) -ge 90 ]; do sleep 0.2; done\n"
                         "for i in 1 2 3 4 5 6; do sleep 1.5; kill -USR1 $!; done; sleep 1\n" STOP_GAME_LINES);

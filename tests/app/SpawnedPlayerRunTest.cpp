@@ -15,6 +15,7 @@
 #include "tests/app/DedicatedServerProcess.h"
 #include "tests/app/RunDrive.h"
 #include "tests/common/TempDir.h"
+#include "tests/common/BuildPaths.h"
 
 namespace orka::ks {
 namespace {
@@ -90,7 +91,7 @@ std::string programWithRestarter(test::TempDir& dir) {
   const std::string program = programInItsOwnFolder(dir);
   std::error_code error;
   if (!program.empty())
-    std::filesystem::copy_file(ORKA_BUILD_DIR "/app/Umbrit", dir.at("game/Umbrit"), error);
+    std::filesystem::copy_file(ORKA_BUILD_DIR + "/app/Umbrit", dir.at("game/Umbrit"), error);
   return program.empty() || error ? std::string() : program;
 }
 
@@ -347,7 +348,7 @@ TEST(WeaponView, TheRiflesScopeNarrowsThePlayersViewToItsFieldOfViewAndASecondCl
   clientDir.write(
       "drive.sh",
       std::string(c_pointFunction) + c_spawnFunctions +
-          "'" ORKA_KESTAL_PATH "' +game Kestal +restart 1 +playerName Sniper +joinServer 127.0.0.1:14567 >out.txt 2>&1 &\n"
+          "'" + ORKA_KESTAL_PATH + "' +game Kestal +restart 1 +playerName Sniper +joinServer 127.0.0.1:14567 >out.txt 2>&1 &\n"
           "spawn 1\n"
           "i=0; while [ $i -lt 30 ]; do report\n"
           "  grep '^State ownSoldier' out.txt | tail -1 | grep -qv 'item -1 ' && break; sleep 1; i=$((i + 1)); done\n"

@@ -23,6 +23,7 @@
 #include "platform/sys/ProcessInfo.h"
 #include "tests/app/InFolder.h"
 #include "tests/common/TempDir.h"
+#include "tests/common/BuildPaths.h"
 
 namespace orka::ks {
 namespace {
@@ -92,7 +93,7 @@ TEST(DedicatedStartup, InitLeavesAHeadlessServerAndWritesTheLogHeader) {
 }
 
 int runProgram(const std::string& folder, const std::string& arguments) {
-  std::string command = "cd '" + folder + "' && '" ORKA_KESTAL_PATH "' " + arguments + " >out.txt 2>&1";
+  std::string command = "cd '" + folder + "' && '" + ORKA_KESTAL_PATH + "' " + arguments + " >out.txt 2>&1";
   int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -102,7 +103,7 @@ TEST(ProgramExit, OrderlyRunEndsWithZero) {
   orka::test::TempDir dir("app-run");
   ASSERT_TRUE(dir.ok());
   dir.write("mods/Kestal/init.con", "rem the mod's start script\n");
-  std::string command = "cd '" + dir.str() + "' && ('" ORKA_KESTAL_PATH "' +game Kestal +dedicated 1 >out.txt 2>&1 & "
+  std::string command = "cd '" + dir.str() + "' && ('" + ORKA_KESTAL_PATH + "' +game Kestal +dedicated 1 >out.txt 2>&1 & "
                         "p=$!; i=0; while [ ! -s Kestal.pid ] && [ $i -lt 300 ]; do sleep 0.1; i=$((i+1)); done; "
                         "sleep 2; kill -TERM $p; wait $p)";
   int status = std::system(command.c_str());

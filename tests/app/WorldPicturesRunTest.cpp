@@ -15,6 +15,7 @@
 
 #include "tests/app/RunDrive.h"
 #include "tests/app/SampleLevelArchive.h"
+#include "tests/common/BuildPaths.h"
 
 namespace orka::ks {
 namespace {
@@ -95,7 +96,7 @@ bool haveTools() {
   });
   if (!repacked) return repacked;
   writeShotScript(dir);
-  dir.write("drive.sh", "'" ORKA_KESTAL_PATH "' +game Kestal >out.txt 2>&1 &\n"
+  dir.write("drive.sh", "'" + ORKA_KESTAL_PATH + "' +game Kestal >out.txt 2>&1 &\n"
                         "start=$(date +%s)\n"
                         "until grep -q 'Single-player game' out.txt || [ $(( $(date +%s) - start )) -ge 120 ]; do sleep 0.2; done\n"
                         "sleep " + std::to_string(secondsInGame) + "\n"
@@ -130,7 +131,7 @@ constexpr int c_maskedDifferingPixels = 150;
 void expectMatchesGolden(const std::string& shot, const std::string& name, const std::string& out) {
   const char* writeGoldenSetting = std::getenv("KESTAL_WRITE_GOLDEN");
   const bool writeGolden = writeGoldenSetting && std::string(writeGoldenSetting) == "1";
-  const std::string golden = std::string(ORKA_SOURCE_DIR "/tests/app/golden/") + name + ".png";
+  const std::string golden = std::string(ORKA_SOURCE_DIR + "/tests/app/golden/") + name + ".png";
   if (writeGolden) {
     ASSERT_FALSE(::testing::Test::HasFailure()) << "no golden from a shot that fails the checks above";
     std::filesystem::create_directories(std::filesystem::path(golden).parent_path());

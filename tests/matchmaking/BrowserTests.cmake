@@ -9,7 +9,7 @@ orka_test(gamespy_browser_tests LABEL matchmaking RESOURCE_LOCK matchmaking_quer
           LIBS orka_gamespy_quorvel orka_gamespy_tivvane orka_gamespy_browser orka_gamespy_list orka_matchmaking
                orka_core)
 add_dependencies(gamespy_browser_tests Quorvel Tivvane)
-target_compile_definitions(gamespy_browser_tests PRIVATE
-  ORKA_SHIPPED_KEY_MAP="${ORKA_SHIPPED_KEY_MAP}"
-  ORKA_QUORVEL_PLUGIN="$<TARGET_FILE:Quorvel>"
-  ORKA_TIVVANE_PLUGIN="$<TARGET_FILE:Tivvane>")
+orka_test_paths(gamespy_browser_tests
+  ORKA_SHIPPED_KEY_MAP=${ORKA_SHIPPED_KEY_MAP}
+  ORKA_QUORVEL_PLUGIN=$<TARGET_FILE:Quorvel>
+  ORKA_TIVVANE_PLUGIN=$<TARGET_FILE:Tivvane>)

@@ -18,6 +18,7 @@
 #include "tests/engine/input/LogCapture.h"
 #include "tests/engine/tool/FakeGame.h"
 #include "tests/matchmaking/RecordingMenu.h"
+#include "tests/common/BuildPaths.h"
 
 namespace orka::matchmaking::test {
 namespace {

@@ -14,6 +14,7 @@
 #include "tests/common/TempDir.h"
 #include "tests/engine/input/LogCapture.h"
 #include "tests/matchmaking/RecordingMenu.h"
+#include "tests/common/BuildPaths.h"
 
 namespace orka::matchmaking::test {
 namespace {
@@ -52,7 +53,7 @@ struct GameFolder : ::testing::Test {
   std::string plugins() const { return folder.str() + "/MultiplayerServers/"; }
   std::string logPath() const { return folder.str() + "/plugin.log"; }
   std::string log() const { return orka::test::readWholeFile(logPath()); }
-  void install(const char* plugin, const std::string& as) const {
+  void install(const std::string& plugin, const std::string& as) const {
     fs::copy_file(plugin, plugins() + as, fs::copy_options::overwrite_existing);
   }
 

@@ -8,7 +8,7 @@ orka_test(gamespy_host_tests LABEL matchmaking RESOURCE_LOCK matchmaking_query_p
                   ${PROJECT_SOURCE_DIR}/tests/engine/net/ChildProcess.cpp
           LIBS orka_gamespy_host orka_matchmaking orka_core)
 add_dependencies(gamespy_host_tests Pellorin)
-target_compile_definitions(gamespy_host_tests PRIVATE
-  ORKA_SHIPPED_KEY_MAP="${ORKA_SHIPPED_KEY_MAP}"
-  ORKA_SHIPPED_SETTINGS="${ORKA_SHIPPED_SETTINGS}"
-  ORKA_PELLORIN_PLUGIN="$<TARGET_FILE:Pellorin>")
+orka_test_paths(gamespy_host_tests
+  ORKA_SHIPPED_KEY_MAP=${ORKA_SHIPPED_KEY_MAP}
+  ORKA_SHIPPED_SETTINGS=${ORKA_SHIPPED_SETTINGS}
+  ORKA_PELLORIN_PLUGIN=$<TARGET_FILE:Pellorin>)

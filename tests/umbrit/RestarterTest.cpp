@@ -18,6 +18,7 @@
 #include "platform/sys/KeyStore.h"
 #include "tests/common/TempDir.h"
 #include "umbrit/Restarter.h"
+#include "tests/common/BuildPaths.h"
 
 extern char** environ;
 

@@ -24,6 +24,7 @@
 #include "engine/io/OldConsole.h"
 #include "game/templates/GameEnumerations.h"
 #include "tests/ai/bot/AIMainDoubles.h"
+#include "tests/common/BuildPaths.h"
 
 using namespace orka::ks::ai;
 namespace tes2 = orka::tes2;
@@ -31,7 +32,7 @@ namespace tes2 = orka::tes2;
 namespace {
 
 std::string readModFile(const std::string& path) {
-  std::ifstream in(std::string(ORKA_SOURCE_DIR "/mods/Kestal/") + path, std::ios::binary);
+  std::ifstream in(std::string(ORKA_SOURCE_DIR + "/mods/Kestal/") + path, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();

@@ -5,6 +5,7 @@
 #include "engine/rend/TextureManager.h"
 #include "tests/common/TempDir.h"
 #include "tests/engine/rend_dx8/TextureTestSupport.h"
+#include "tests/common/BuildPaths.h"
 
 namespace orka::tes2::effects::test {
 

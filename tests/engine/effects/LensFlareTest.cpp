@@ -11,6 +11,7 @@
 #include "engine/world/WorldObject.h"
 #include "tests/common/TempDir.h"
 #include "tests/engine/input/LogCapture.h"
+#include "tests/common/BuildPaths.h"
 
 namespace orka::tes2::effects::test {
 namespace {

@@ -31,6 +31,7 @@
 #include "tests/common/TempDir.h"
 #include "platform/d3d8/D3D8.h"
 #include "platform/d3d8/HeadlessD3D8.h"
+#include "tests/common/BuildPaths.h"
 
 namespace orka::tes2::effects::test {
 namespace {

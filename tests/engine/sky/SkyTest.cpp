@@ -9,6 +9,7 @@
 #include "engine/world/SunLight.h"
 #include "tests/common/TempDir.h"
 #include "tests/engine/sky/SkyTestSupport.h"
+#include "tests/common/BuildPaths.h"
 
 namespace orka::tes2::sky {
 namespace {

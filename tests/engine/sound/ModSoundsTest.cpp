@@ -16,6 +16,7 @@
 #include "engine/sound/SoundTypes.h"
 #include "tests/common/MemoryFileManager.h"
 #include "tests/common/TempDir.h"
+#include "tests/common/BuildPaths.h"
 
 namespace orka::test {
 namespace {

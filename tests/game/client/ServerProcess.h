@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+#include "tests/common/BuildPaths.h"
 
 namespace orka::ks::test {
 
@@ -17,14 +18,15 @@ class ServerProcess {
   explicit ServerProcess(const std::vector<std::string>& arguments) {
     int pipeEnds[2];
     if (::pipe(pipeEnds) != 0) return;
+    const std::string& program = KESTAL_TEST_SERVER;
     m_pid = ::fork();
     if (m_pid == 0) {
       ::dup2(pipeEnds[1], STDOUT_FILENO);
       ::close(pipeEnds[0]);
-      std::vector<char*> argv{const_cast<char*>(KESTAL_TEST_SERVER)};
+      std::vector<char*> argv{const_cast<char*>(program.c_str())};
       for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
       argv.push_back(nullptr);
-      ::execv(KESTAL_TEST_SERVER, argv.data());
+      ::execv(program.c_str(), argv.data());
       ::_exit(127);
     }
     ::close(pipeEnds[1]);

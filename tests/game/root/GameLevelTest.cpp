@@ -18,6 +18,7 @@
 #include "game/templates/ObjectiveManager.h"
 #include "tests/engine/input/LogCapture.h"
 #include "tests/engine/tool/ToolTestSupport.h"
+#include "tests/common/BuildPaths.h"
 
 namespace orka::ks::test {
 namespace {

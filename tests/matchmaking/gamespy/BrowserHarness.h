@@ -18,6 +18,7 @@
 #include "matchmaking/PluginFolder.h"
 #include "matchmaking/gamespy/QueryServer.h"
 #include "tests/common/TempDir.h"
+#include "tests/common/BuildPaths.h"
 
 namespace orka::matchmaking::gamespy::test {
 

@@ -6,6 +6,7 @@
 
 #include "matchmaking/gamespy/MatchmakingSettings.h"
 #include "tests/common/TempDir.h"
+#include "tests/common/BuildPaths.h"
 
 namespace orka::matchmaking::gamespy {
 namespace {

@@ -24,6 +24,7 @@
 #include "tests/common/TempDir.h"
 #include "tests/engine/net/ChildProcess.h"
 #include "tests/matchmaking/gamespy/LoopbackUdp.h"
+#include "tests/common/BuildPaths.h"
 
 namespace orka::matchmaking::gamespy {
 namespace {

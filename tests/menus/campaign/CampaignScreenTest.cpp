@@ -23,6 +23,7 @@
 #include "menus/KsTextNode.h"
 #include "tests/glyx/support/RecordingSystem.h"
 #include "tests/menus/MenusTestSupport.h"
+#include "tests/common/BuildPaths.h"
 
 namespace orka::menus::testing {
 namespace {

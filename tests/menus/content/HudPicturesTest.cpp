@@ -14,11 +14,12 @@
 #include "engine/io/MemoryStream.h"
 #include "engine/rend/TextureHandlers.h"
 #include "tests/common/TempDir.h"
+#include "tests/common/BuildPaths.h"
 
 namespace orka::tes2 {
 namespace {
 
-const std::string c_skins = ORKA_SOURCE_DIR "/mods/Kestal/Levels/Harbour/objects/Players.con";
+const std::string c_skins = ORKA_SOURCE_DIR + "/mods/Kestal/Levels/Harbour/objects/Players.con";
 
 class HudPictures : public ::testing::Test {
  protected:
@@ -26,7 +27,7 @@ class HudPictures : public ::testing::Test {
     ASSERT_TRUE(m_dir.ok());
     if (std::system("command -v convert >/dev/null 2>&1") != 0) GTEST_SKIP() << "ImageMagick is not available";
     // With ImageMagick there the script must succeed: a failing drawing is a fault, not a skip.
-    const std::string command = "bash '" ORKA_SOURCE_DIR "/scripts/make-hud-pictures.sh' '" + m_dir.str() + "'";
+    const std::string command = "bash '" + ORKA_SOURCE_DIR + "/scripts/make-hud-pictures.sh' '" + m_dir.str() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
   }
 

@@ -39,13 +39,14 @@
 #include "menus/WeaponPage.h"
 #include "tests/common/TempDir.h"
 #include "tests/glyx/support/RecordingSystem.h"
+#include "tests/common/BuildPaths.h"
 
 namespace orka::ks {
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::string c_text = ORKA_SOURCE_DIR "/mods/Kestal/MenuText/InGame.menu";
+const std::string c_text = ORKA_SOURCE_DIR + "/mods/Kestal/MenuText/InGame.menu";
 
 std::string readFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);

@@ -32,6 +32,7 @@
 #include "tests/common/TempDir.h"
 #include "tests/engine/menu/MenuTestSupport.h"
 #include "tests/glyx/support/RecordingSystem.h"
+#include "tests/common/BuildPaths.h"
 
 namespace orka::menus::testing {
 namespace {
@@ -43,7 +44,7 @@ std::string readFile(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-const std::string c_texts = ORKA_SOURCE_DIR "/mods/Kestal/MenuText/";
+const std::string c_texts = ORKA_SOURCE_DIR + "/mods/Kestal/MenuText/";
 
 // ---- menus ----
 
@@ -211,7 +212,7 @@ TEST_F(FrontEnd, ACharacterTypedIntoTheNameFieldChangesTheServerNameData) {
 TEST_F(FrontEnd, TheMainPageFillsTheScreenWithItsColourAndDrawsItsTitleFromTheLexicon) {
   orka::test::TempDir dir("front-end-lexicon");
   const std::string made = dir.str() + "/LexiconAll.dat";
-  const std::string command = "bash '" ORKA_SOURCE_DIR "/scripts/make-lexicon.sh' '" ORKA_SOURCE_DIR
+  const std::string command = "bash '" + ORKA_SOURCE_DIR + "/scripts/make-lexicon.sh' '" + ORKA_SOURCE_DIR +
                               "/mods/Kestal/LexiconAll.txt' '" + made + "' >/dev/null";
   ASSERT_EQ(std::system(command.c_str()), 0);
   auto* locale = dynamic_cast<glyx::KsLocaleData*>(system.find("Locale/Locale"));
@@ -471,7 +472,7 @@ TEST_F(ModFonts, TheTexturesAlphaIsTheGlyphAndItsInverse) {
 TEST(ModLexicon, TheMainPagesKeysResolveFromTheMadeLexicon) {
   orka::test::TempDir dir("mod-lexicon");
   const std::string made = dir.str() + "/LexiconAll.dat";
-  const std::string command = "bash '" ORKA_SOURCE_DIR "/scripts/make-lexicon.sh' '" ORKA_SOURCE_DIR
+  const std::string command = "bash '" + ORKA_SOURCE_DIR + "/scripts/make-lexicon.sh' '" + ORKA_SOURCE_DIR +
                               "/mods/Kestal/LexiconAll.txt' '" + made + "'";
   ASSERT_EQ(std::system(command.c_str()), 0);
   glyx::testing::RecordingSystem system;
@@ -496,7 +497,7 @@ TEST(ModLexicon, AnEmptyCellIsAnEmptyText) {
   dir.write("table.txt", "Key\tEnglish\tGerman\tFrench\nHELLO\t\tHallo\t\nBYE\tBye\t\tAdieu\n");
   const std::string out = dir.str() + "/out.dat";
   const std::string command =
-      "bash '" ORKA_SOURCE_DIR "/scripts/make-lexicon.sh' '" + dir.str() + "/table.txt' '" + out + "'";
+      "bash '" + ORKA_SOURCE_DIR + "/scripts/make-lexicon.sh' '" + dir.str() + "/table.txt' '" + out + "'";
   ASSERT_EQ(std::system(command.c_str()), 0);
   glyx::testing::RecordingSystem system;
   ASSERT_TRUE(system.init());
@@ -514,7 +515,7 @@ TEST(ModLexicon, ATableRowWithTheWrongCellCountMakesNoFile) {
   orka::test::TempDir dir("bad-lexicon");
   dir.write("table.txt", "Key\tEnglish\nGOOD\tfine\nBAD\tone\ttwo\n");
   const std::string out = dir.str() + "/out.dat";
-  const std::string command = "bash '" ORKA_SOURCE_DIR "/scripts/make-lexicon.sh' '" + dir.str() + "/table.txt' '" +
+  const std::string command = "bash '" + ORKA_SOURCE_DIR + "/scripts/make-lexicon.sh' '" + dir.str() + "/table.txt' '" +
                               out + "' 2>/dev/null";
   EXPECT_NE(std::system(command.c_str()), 0);
   EXPECT_FALSE(fs::exists(out));

@@ -31,6 +31,7 @@
 #include "menus/SettingsFiles.h"
 #include "tests/engine/input/InputFixture.h"
 #include "tests/menus/MenuApplicationStub.h"
+#include "tests/common/BuildPaths.h"
 
 namespace orka::menus {
 namespace {

@@ -13,6 +13,7 @@
 #include "menus/ControlsOptionsPage.h"
 #include "tests/common/TempDir.h"
 #include "tests/glyx/support/RecordingSystem.h"
+#include "tests/common/BuildPaths.h"
 
 namespace orka::menus {
 namespace {

@@ -12,6 +12,7 @@
 #include "tests/common/TempDir.h"
 #include "tests/glyx/support/RecordingSystem.h"
 #include "tests/menus/join/JoinDoubles.h"
+#include "tests/common/BuildPaths.h"
 
 namespace orka::ks::testing {
 namespace {

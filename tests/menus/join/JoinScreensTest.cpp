@@ -14,6 +14,7 @@
 #include "menus/KsTextNode.h"
 #include "tests/glyx/support/RecordingSystem.h"
 #include "tests/menus/join/JoinDoubles.h"
+#include "tests/common/BuildPaths.h"
 
 namespace orka::ks::testing {
 namespace {

@@ -25,6 +25,7 @@
 #include "menus/join/MenuMatchmaking.h"
 #include "tests/app/BlankMenuSystem.h"
 #include "tests/common/TempDir.h"
+#include "tests/common/BuildPaths.h"
 
 namespace orka::ks::testing {
 namespace {

@@ -16,6 +16,7 @@
 #include "glyx/VariableActions.h"
 #include "glyx/menubuild/MenuBuild.h"
 #include "tests/menus/profile/ProfileWorld.h"
+#include "tests/common/BuildPaths.h"
 
 namespace orka::menus::testing {
 namespace {

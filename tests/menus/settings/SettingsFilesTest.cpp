@@ -12,6 +12,7 @@
 #include "engine/core/StringUtil.h"
 #include "menus/SettingsFiles.h"
 #include "tests/menus/settings/SettingsTestSupport.h"
+#include "tests/common/BuildPaths.h"
 
 namespace orka::menus {
 namespace {

@@ -10,6 +10,7 @@
 
 #include "menus/SettingsFiles.h"
 #include "tests/menus/singleplayer/SinglePlayerWorld.h"
+#include "tests/common/BuildPaths.h"
 
 namespace orka::menus::testing {
 namespace {

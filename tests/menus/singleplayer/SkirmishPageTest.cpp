@@ -24,6 +24,7 @@
 #include "menus/KsMenu.h"
 #include "tests/menus/menuhost/KsMenuTestSupport.h"
 #include "tests/menus/singleplayer/SinglePlayerWorld.h"
+#include "tests/common/BuildPaths.h"
 
 namespace orka::menus::testing {
 namespace {

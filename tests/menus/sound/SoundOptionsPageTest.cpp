@@ -7,6 +7,7 @@
 #include "engine/sound/ScriptPreprocessor.h"
 #include "engine/sound/SoundSettings.h"
 #include "tests/menus/sound/SoundWorld.h"
+#include "tests/common/BuildPaths.h"
 
 namespace orka::menus::testing {
 

@@ -10,6 +10,7 @@
 #include "glyx/VariableActions.h"
 #include "tests/common/TempDir.h"
 #include "tests/menus/sound/SoundWorld.h"
+#include "tests/common/BuildPaths.h"
 
 namespace orka::menus::testing {
 

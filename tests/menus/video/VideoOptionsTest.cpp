@@ -5,6 +5,7 @@
 
 #include "tests/common/TempDir.h"
 #include "tests/menus/video/VideoWorld.h"
+#include "tests/common/BuildPaths.h"
 
 namespace orka::menus::test {
 namespace {

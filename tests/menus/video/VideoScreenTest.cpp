@@ -13,6 +13,7 @@
 #include "menus/MenuPage.h"
 #include "tests/menus/video/VideoWorld.h"
 #include "tests/common/TempDir.h"
+#include "tests/common/BuildPaths.h"
 
 namespace orka::menus::test {
 namespace {

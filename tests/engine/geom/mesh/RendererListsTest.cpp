@@ -12,6 +12,7 @@
 #include "engine/rend/RenderStateCache.h"
 #include "engine/rend/RenderView.h"
 #include "engine/rend_dx8/ShaderProgramCache.h"
+#include "tests/common/BuildPaths.h"
 
 namespace orka::tes2::geom::test {
 namespace {

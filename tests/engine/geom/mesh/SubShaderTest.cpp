@@ -14,13 +14,13 @@
 #include "engine/rend/RenderView.h"
 #include "engine/rend/ShaderManager.h"
 #include "platform/d3d8/D3D8.h"
-
-#ifndef MESH_GOLDEN_DIR
-#define MESH_GOLDEN_DIR "."
-#endif
+#include "tests/common/BuildPaths.h"
 
 namespace orka::tes2::geom::test {
 namespace {
+
+// The golden folder the build names; without one, the test's own folder.
+std::string meshGoldenDir() { return ::orka::test::hasBuildPath("MESH_GOLDEN_DIR") ? MESH_GOLDEN_DIR : "."; }
 
 constexpr uint32_t c_zWrite = 14;
 
@@ -175,7 +175,7 @@ TEST_F(FrameTest, GoldenDeviceCallsOfAFrame) {
   for (size_t i = mark; i < control->calls.size(); ++i) record << control->calls[i] << "\n";
   const std::string text = renumbered(record.str());
 
-  const std::string path = std::string(MESH_GOLDEN_DIR) + "/standard_mesh_frame.txt";
+  const std::string path = meshGoldenDir() + "/standard_mesh_frame.txt";
   if (std::getenv("ORKA_WRITE_GOLDEN")) std::ofstream(path) << text;
   std::ifstream in(path);
   ASSERT_TRUE(in) << path;

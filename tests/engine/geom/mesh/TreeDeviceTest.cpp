@@ -16,6 +16,7 @@
 #include "tests/common/TempDir.h"
 #include "tools/content/TreeMeshFile.h"
 #include "tests/engine/geom/mesh/MeshTestSupport.h"
+#include "tests/common/BuildPaths.h"
 
 using namespace orka::content;
 

@@ -39,6 +39,7 @@
 #include "tests/common/MemoryFileManager.h"
 #include "tools/content/SkeletonFile.h"
 #include "tests/game/templates/weapons/TemplateScriptWorld.h"
+#include "tests/common/BuildPaths.h"
 
 using namespace orka::content;
 
@@ -414,7 +415,7 @@ TEST_F(SoldierMoveTest, TheSampleModsStatesLetAStandingSoldierSetOffAndTurn) {
   static const bool registered =
       (tes2::consoleDictionary().registerCommands(tes2::geom::animationCommandList()), true);
   (void)registered;
-  std::ifstream file(ORKA_SOURCE_DIR "/mods/Kestal/Animations/AnimationStates.con");
+  std::ifstream file(ORKA_SOURCE_DIR + "/mods/Kestal/Animations/AnimationStates.con");
   ASSERT_TRUE(file.good());
   std::stringstream text;
   text << file.rdbuf();

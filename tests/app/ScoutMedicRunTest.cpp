@@ -179,7 +179,10 @@ void expectAMedicHeals(const char* name, bool selfOnly) {
   std::map<int, Patient> treated;  // by object id, as the last report showed them
   int healing = 0;
   std::string seen, healed;
-  const bool done = watchServer(name, 240s, c_softRifle, [&](const std::map<unsigned, BotInReport>& bots,
+  // Six minutes: on two busy cores the server answers a report in several
+  // seconds, and a medic may spend the first rounds on patients who are medics
+  // healing themselves, which do not count.
+  const bool done = watchServer(name, 360s, c_softRifle, [&](const std::map<unsigned, BotInReport>& bots,
                                                              const std::vector<test::ReportedObject>& objects) {
     std::map<int, const test::ReportedObject*> byId;
     for (const test::ReportedObject& object : objects) byId[object.id] = &object;

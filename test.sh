@@ -47,12 +47,17 @@ lap own-files
 # cores two at a time took 23 minutes where one at a time took 52.
 slots=$(( ($(nproc) + 3) / 4 ))
 [ "$slots" -ge 2 ] || slots=2
+# ctest runs at least twice the slots at once, so that on a small machine the
+# other tests run beside the two program tests rather than holding them back
+# (on two cores the tests took 31 minutes so, 36 with two at a time in all).
+jobs=$(nproc)
+[ "$jobs" -ge $((2 * slots)) ] || jobs=$((2 * slots))
 resources="$(cd "$TEST_BUILD_DIR" && pwd)/test-resources.json"
 printf '{"version":{"major":1,"minor":0},"local":[{"programs":[{"id":"0","slots":%d}]}]}\n' "$slots" > "$resources"
 # The program tests watch bots play rounds whose course varies from run to run
 # (who sees whom first, who takes the Quay): a failed test gets a second try,
 # and a real fault fails both.
-ctest --test-dir "$TEST_BUILD_DIR" --output-on-failure -j "$(nproc)" --resource-spec-file "$resources" \
+ctest --test-dir "$TEST_BUILD_DIR" --output-on-failure -j "$jobs" --resource-spec-file "$resources" \
   --repeat until-pass:2 || status=1
 lap tests
 scripts/tsan.sh || status=1

@@ -1068,7 +1068,11 @@ TEST(ProgramRun, RemoteConsoleListensOnlyWhileTheServerRuns) {
   ASSERT_TRUE(copyServerMod(dir));
   DedicatedServer server;
   ASSERT_TRUE(server.start(dir));
-  EXPECT_TRUE(tcpConnects(4711)) << server.out();
+  // The admin settings, and the remote console with them, load after the game
+  // port is taken: on a busy machine some time after.
+  bool listening = false;
+  for (int i = 0; i < 300 && !(listening = tcpConnects(4711)); ++i) std::this_thread::sleep_for(100ms);
+  EXPECT_TRUE(listening) << server.out();
   const int status = server.stop();
   EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << server.out();
   EXPECT_FALSE(tcpConnects(4711));

@@ -120,8 +120,8 @@ std::optional<std::pair<float, float>> lineInterval(const PlaneTriangle& t, cons
     hits[found++] = s;
   }
   if (found < 2) return std::nullopt;
-  std::sort(hits, hits + found);
-  return std::make_pair(hits[0], hits[found - 1]);
+  const auto [first, last] = std::minmax_element(hits, hits + found);
+  return std::make_pair(*first, *last);
 }
 
 // The segment two triangles share, when their planes are not parallel and

@@ -162,7 +162,7 @@ class BAPAAimAt3dObject : public BAPStatement,
   tes2::Vec3 m_aimOffset;
   PlaneState m_plane;
   float m_minimumHeight;
-  int32_t m_value;
+  [[maybe_unused]] int32_t m_value;
   IControlledBot* m_bot;
   AIObjectHandle m_target;
 };

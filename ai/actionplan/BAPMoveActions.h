@@ -213,8 +213,8 @@ class BAPAMoveTo3d final : public BAPStatement, public PlanPool<BAPAMoveTo3d, 5>
   PlaneState& planeState() { return m_plane; }
 
  private:
-  float m_speed;
-  float m_speedLimit;
+  [[maybe_unused]] float m_speed;
+  [[maybe_unused]] float m_speedLimit;
   std::unique_ptr<BAPCondition> m_end;
   tes2::Vec3 m_goal;
   float m_minimumHeight;
@@ -255,7 +255,7 @@ class BAPAMoveTo3dObject final : public BAPStatement, public PlanPool<BAPAMoveTo
   IControlledBot* m_bot;
   AIObjectHandle m_target;
   float m_followDistance;
-  float m_speed;
+  [[maybe_unused]] float m_speed;
   float m_defaultTargetSpeed;
   std::unique_ptr<BAPCondition> m_end;
   tes2::Vec3 m_lastTarget;

@@ -179,9 +179,9 @@ class BAPConObjectLineOfFire final : public BAPCondition, public PlanPool<BAPCon
  private:
   AIObjectHandle m_target;
   // Kept for the plan builders; the answer does not read them.
-  bool m_first;
-  bool m_second;
-  int32_t m_value = 0;
+  [[maybe_unused]] bool m_first;
+  [[maybe_unused]] bool m_second;
+  [[maybe_unused]] int32_t m_value = 0;
 };
 
 // The bot has a memory record of the object.
@@ -246,7 +246,7 @@ class BAPConPointVisible final : public BAPCondition, public PlanPool<BAPConPoin
  private:
   tes2::Vec3 m_point;
   bool m_fromEye;
-  bool m_flag;
+  [[maybe_unused]] bool m_flag;
   int32_t m_index = 0;
 };
 

@@ -399,6 +399,8 @@ bool BBTakeCoverInfantry::searchCover(Bot& bot, const CoverOwnView& own, const V
       m *= 1.0f + 0.3f * v / best;
     }
   }
+  // The rating keeps its multiplier as the original choice made it; no caller reads it.
+  static_cast<void>(m);
   return out.cover != c_noAIObjectHandle;
 }
 

@@ -40,18 +40,21 @@ if git rev-parse --git-dir >/dev/null 2>&1; then
   fi
 fi
 lap own-files
-# The program tests each take a slot of "programs": a quarter of the cores' worth
-# run at once, beside the other tests (their frame timing and clicks need the
-# cores), but two at least: one waits on its rounds most of the time (a server
-# alone uses under half a core, one with a drawing client about one), so on two
-# cores two at a time took 23 minutes where one at a time took 52.
-slots=$(( ($(nproc) + 3) / 4 ))
-[ "$slots" -ge 2 ] || slots=2
-# ctest runs at least twice the slots at once, so that on a small machine the
-# other tests run beside the two program tests rather than holding them back
-# (on two cores the tests took 31 minutes so, 36 with two at a time in all).
+# The program tests take slots of "programs": one with a drawing client two,
+# one without (a server and test clients, half a core) one. A quarter of the
+# cores' worth of drawing tests run at once, beside the other tests (their
+# frame timing and clicks need the cores), but two at least: one waits on its
+# rounds most of the time, so on two cores two at a time took 23 minutes where
+# one at a time took 52.
+pairs=$(( ($(nproc) + 3) / 4 ))
+[ "$pairs" -ge 2 ] || pairs=2
+slots=$((2 * pairs))
+# ctest runs at least twice the drawing tests' number at once, so that on a
+# small machine the other tests run beside the two program tests rather than
+# holding them back (on two cores the tests took 31 minutes so, 36 with two at
+# a time in all).
 jobs=$(nproc)
-[ "$jobs" -ge $((2 * slots)) ] || jobs=$((2 * slots))
+[ "$jobs" -ge "$slots" ] || jobs=$slots
 resources="$(cd "$TEST_BUILD_DIR" && pwd)/test-resources.json"
 printf '{"version":{"major":1,"minor":0},"local":[{"programs":[{"id":"0","slots":%d}]}]}\n' "$slots" > "$resources"
 # The program tests watch bots play rounds whose course varies from run to run

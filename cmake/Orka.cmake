@@ -172,23 +172,25 @@ function(orka_private_network var)
   set(${var} "${ORKA_PRIVATE_NETWORK_WRAPPER}" PARENT_SCOPE)
 endfunction()
 
-# orka_test(<name> LABEL <module> [RESOURCE_LOCK <name>] [SLOT <resource>] [TIMEOUT <seconds>] [SOURCES ...] LIBS ... [WHOLE ...] [NO_MAIN] [ISOLATED])
+# orka_test(<name> LABEL <module> [RESOURCE_LOCK <name>] [SLOT <resource> [LIGHT <filter>]] [TIMEOUT <seconds>] [SOURCES ...] LIBS ... [WHOLE ...] [NO_MAIN] [ISOLATED])
 # One GoogleTest executable per module, made of every .cpp file of its folder
 # unless SOURCES are given; the tests run from the source folder of the test so
 # fixtures beside it are found by relative path. Tests that bind fixed ports
 # name a RESOURCE_LOCK: where the machine lets a user make a network namespace,
 # each such test runs in one of its own (only a loopback) and they run side by
 # side; elsewhere they share the lock, so ctest never runs two of them at once.
-# A test with a SLOT takes one slot of that resource while it runs, so a
+# A test with a SLOT takes two slots of that resource while it runs, so a
 # resource file given to ctest (test.sh writes one) bounds how many such tests
-# run at once; without one, ctest ignores the slots.
+# run at once; without one, ctest ignores the slots. The GoogleTest tests that
+# LIGHT names (a GoogleTest filter of an ISOLATED executable) take one slot:
+# they use about half a core where the others use one or more.
 # The executable runs whole, as one CTest test: a process start of a sanitized
 # executable costs more than most of its tests, and thousands of them made up
 # most of a test run. ISOLATED runs each GoogleTest test in a process of its
 # own (tests that start from a fresh process's state, and the program tests),
 # listed when ctest starts rather than at build time.
 function(orka_test name)
-  cmake_parse_arguments(T "NO_MAIN;ISOLATED" "LABEL;RESOURCE_LOCK;SLOT;TIMEOUT" "SOURCES;LIBS;WHOLE" ${ARGN})
+  cmake_parse_arguments(T "NO_MAIN;ISOLATED" "LABEL;RESOURCE_LOCK;SLOT;TIMEOUT;LIGHT" "SOURCES;LIBS;WHOLE" ${ARGN})
   if(NOT T_SOURCES)
     file(GLOB T_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   endif()
@@ -219,20 +221,34 @@ function(orka_test name)
       list(APPEND T_PROPERTIES RESOURCE_LOCK ${T_RESOURCE_LOCK})
     endif()
   endif()
-  if(T_SLOT)
-    list(APPEND T_PROPERTIES RESOURCE_GROUPS ${T_SLOT}:1)
-  endif()
   if(T_TIMEOUT)
     list(APPEND T_PROPERTIES TIMEOUT ${T_TIMEOUT})
   endif()
   if(T_ISOLATED)
     include(GoogleTest)
+    set(T_FILTER "")
+    if(T_SLOT AND T_LIGHT)
+      gtest_discover_tests(${name}
+        WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+        TEST_FILTER "${T_LIGHT}"
+        PROPERTIES ${T_PROPERTIES} RESOURCE_GROUPS ${T_SLOT}:1
+        DISCOVERY_MODE PRE_TEST
+        DISCOVERY_TIMEOUT 60)
+      set(T_FILTER TEST_FILTER "-${T_LIGHT}")
+    endif()
+    if(T_SLOT)
+      list(APPEND T_PROPERTIES RESOURCE_GROUPS ${T_SLOT}:2)
+    endif()
     gtest_discover_tests(${name}
       WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+      ${T_FILTER}
       PROPERTIES ${T_PROPERTIES}
       DISCOVERY_MODE PRE_TEST
       DISCOVERY_TIMEOUT 60)
   else()
+    if(T_SLOT)
+      list(APPEND T_PROPERTIES RESOURCE_GROUPS ${T_SLOT}:2)
+    endif()
     add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
     set_tests_properties(${name} PROPERTIES ${T_PROPERTIES})
   endif()

@@ -65,8 +65,10 @@ ctest --test-dir "$TEST_BUILD_DIR" --output-on-failure -j "$jobs" --resource-spe
 lap tests
 scripts/tsan.sh || status=1
 lap tsan
+# The fuzz targets run a few seconds each here: built unoptimised, in a
+# folder of their own (fuzz/run.sh's longer runs keep build-fuzz at -O1).
 if [ -x scripts/fuzz.sh ]; then
-  scripts/fuzz.sh || status=1
+  FUZZ_OPT=${FUZZ_OPT:--O0} FUZZ_BUILD_DIR=${FUZZ_BUILD_DIR:-build-fuzz-quick} scripts/fuzz.sh || status=1
 fi
 lap fuzz
 echo "test.sh on $(nproc) cores: ${times%, }; total $SECONDS s"

@@ -3,6 +3,10 @@
 # 5 to 20 each); fuzz/run.sh takes its own.
 FUZZ_BUDGET=${FUZZ_BUDGET:-150}
 FUZZ_BUILD_DIR=${FUZZ_BUILD_DIR:-build-fuzz}
+# The fuzz build's optimisation: -O1 runs the targets fastest; ./test.sh's
+# few seconds a target build at -O0 in a folder of their own, in half the
+# compile time (the clang build was a sixth of a two-core run).
+FUZZ_OPT=${FUZZ_OPT:--O1}
 # Every run: a slow input (10 s) or a memory-hungry one (2 GB) is a finding too.
 FUZZ_FLAGS=(-timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=2048 -print_final_stats=0)
 

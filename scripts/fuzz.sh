@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets with clang, optimised lightly and with line tables
-# only (findings need readable stacks, not the fastest runs), and runs each for
+# Builds the fuzz targets with clang, optimised lightly (FUZZ_OPT) and with line
+# tables only (findings need readable stacks, not the fastest runs), and runs each for
 # a bounded time, after replaying its kept regression inputs; up to half the
 # cores run targets at once (FUZZ_PARALLEL overrides). Skipped when clang's
 # fuzzer runtime is missing. --build-only stops after the build.
@@ -14,8 +14,8 @@ if ! command -v clang++ >/dev/null || ! echo 'extern "C" int LLVMFuzzerTestOneIn
 fi
 cmake -S . -B "$FUZZ_BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
-  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$FUZZ_OPT -gline-tables-only -DNDEBUG" \
+  -DCMAKE_C_FLAGS_RELWITHDEBINFO="$FUZZ_OPT -gline-tables-only -DNDEBUG" \
   -DORKA_FUZZ=ON -DORKA_TESTS=OFF >/dev/null
 # Only the targets and what they link; FUZZ_BUILD_TARGET=all builds the whole tree with clang.
 cmake --build "$FUZZ_BUILD_DIR" --target "${FUZZ_BUILD_TARGET:-fuzz_all}"

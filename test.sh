@@ -41,12 +41,13 @@ if git rev-parse --git-dir >/dev/null 2>&1; then
 fi
 lap own-files
 # The program tests take slots of "programs": one with a drawing client two,
-# one without (a server and test clients, half a core) one. A quarter of the
-# cores' worth of drawing tests run at once, beside the other tests (their
-# frame timing and clicks need the cores), but two at least: one waits on its
-# rounds most of the time, so on two cores two at a time took 23 minutes where
-# one at a time took 52.
-pairs=$(( ($(nproc) + 3) / 4 ))
+# one without (a server and test clients, half a core) one. Three drawing
+# tests run at once for every eight cores, beside the other tests (their frame
+# timing and clicks need the cores), but two at least: one waits on its rounds
+# most of the time, so on two cores two at a time took 23 minutes where one at
+# a time took 52, while four at a time there overloaded the cores and failed
+# tests. On eight cores three at a time took 15 minutes where two took 22.
+pairs=$(( $(nproc) * 3 / 8 ))
 [ "$pairs" -ge 2 ] || pairs=2
 slots=$((2 * pairs))
 # ctest runs at least twice the drawing tests' number at once, so that on a

@@ -99,10 +99,8 @@ TEST_F(FrontEndPages, AViewDistanceSetOnTheVideoPageReachesThePlayersRenderView)
                                         "game.setMenuViewdistance 80\n");
   }
   const std::string out = drive(
-            std::string(c_keyFunction) + c_pointFunction + c_clickShownFunction +
-                "report() { " SIGNAL_REPORT "\n"
-                "  i=0; until [ $(grep -c '^State end' out.txt) -ge $1 ] || [ $i -ge 300 ]; do sleep 0.1; i=$((i + 1)); done; }\n"
-                "'" + ORKA_KESTAL_PATH + "' +game Kestal +restart 1 +continueSkirmish 1 >out.txt 2>&1 &\n"
+            std::string(c_keyFunction) + c_pointFunction + c_clickShownFunction + c_reportFunction + "'" +
+                ORKA_KESTAL_PATH + "' +game Kestal +restart 1 +continueSkirmish 1 >out.txt 2>&1 &\n"
                 "i=0; until grep -q 'Single-player game' out.txt || [ $i -ge 900 ]; do sleep 0.2; i=$((i + 1)); done\n"
                 "sleep 3; report 1\n"
                 "key Escape; sleep 2; sh shot.sh menu.ppm\n"
@@ -242,9 +240,7 @@ TEST_F(FrontEndPages, ABindingChangedOnTheControlsPageIsSavedAndActsInTheGame) {
   // The group page's list: rows of 18 pixels from y 80; the column switch,
   // the 24 rows, the left mouse button, Save.
   const std::string out = drive(
-            frontEndDrive("report() { " SIGNAL_REPORT "\n"
-                          "  i=0; until [ $(grep -c '^State end' out.txt) -ge $1 ] || [ $i -ge 300 ]; do sleep 0.1; "
-                          "i=$((i + 1)); done; }\n"
+            frontEndDrive(c_reportFunction +
                           "key Down; key Down; key Down; key Return; untilPage; sh shot.sh controls.ppm\n"
                           "key Return; sleep 2; sh shot.sh common.ppm\n"
                           "for n in 1 2 3 4 5 6 7 8; do key Down; done; key Return; sleep 1; key k; sleep 1\n"

@@ -2711,11 +2711,8 @@ TEST(ProgramRun, AJoinServerStartFillsTheBriefingWhichAClickDismisses) {
   test::TempDir dir("run-briefing-client");
   ASSERT_TRUE(dir.ok());
   ASSERT_TRUE(copyModWithLevels(dir, ""));
-  dir.write("drive.sh", std::string(c_pointFunction) +
-                            "report() { " SIGNAL_REPORT "\n"
-                            "  i=0; until [ $(grep -c '^State end' out.txt) -ge $1 ] || [ $i -ge 300 ]; do sleep 0.1; "
-                            "i=$((i + 1)); done; }\n"
-                            "'" + ORKA_KESTAL_PATH + "' +game Kestal +restart 1 +joinServer 127.0.0.1:14567 >out.txt 2>&1 &\n"
+  dir.write("drive.sh", std::string(c_pointFunction) + c_reportFunction + "'" + ORKA_KESTAL_PATH +
+                            "' +game Kestal +restart 1 +joinServer 127.0.0.1:14567 >out.txt 2>&1 &\n"
                             "start=$(date +%s)\n"
                             "until grep -q 'Client game on' out.txt || [ $(( $(date +%s) - start )) -ge 300 ]; do sleep 0.2; done\n"
                             "sleep 4; report 1\n"

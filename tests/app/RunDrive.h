@@ -178,6 +178,14 @@ inline constexpr const char* c_frontEndBackground = "srgb(51,102,153)";
 // two-core machine takes half a minute and more.
 inline constexpr int c_frontEndSeconds = 90;
 
+// "report <n>": asks the running program for a report, then waits until <n>
+// reports are out. A program still loading its level answers when the load
+// is done, which on a loaded machine takes as long as the front end's start.
+inline const std::string c_reportFunction =
+    "report() { " SIGNAL_REPORT "\n"
+    "  i=0; until [ $(grep -c '^State end' out.txt) -ge $1 ] || [ $i -ge " +
+    std::to_string(10 * c_frontEndSeconds) + " ]; do sleep 0.1; i=$((i + 1)); done; }\n";
+
 // The drive script's start: the program, then shots into "front.ppm" until the
 // front end's background fills two corners (at most c_frontEndSeconds, the
 // seconds taken into "front-seconds.txt").

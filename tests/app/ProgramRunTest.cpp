@@ -2919,12 +2919,14 @@ std::vector<std::string> sampleModEventLogs() {
 
 // ./run.sh's server in the co-operative mode of the sample settings, with the
 // operator's settings (his documents folder) logging events in plain XML and
-// playing one round of 3 minutes after 5 s (2 minutes left the Quay untaken
-// or a team without a kill in about one run of four): the AI fills both teams with 8
-// bots each, the remote console counts 16, the LAN query port still counts no
-// players, and every bot spawns with a kit. The bots fight (kills across the
-// teams, by bots of both; bots hear where the other team's shots strike) and
-// move away from where they first spawned. The round's statistics close the log.
+// playing one round of 4 minutes after 5 s (2 minutes left the Quay untaken
+// or a team without a kill in about one run of four, 3 minutes a team without
+// one in about one of ten, a team's kills being few and by one or two bots):
+// the AI fills both teams with 8 bots each, the remote console counts 16, the
+// LAN query port still counts no players, and every bot spawns with a kit.
+// The bots fight (kills across the teams, by bots of both; bots hear where
+// the other team's shots strike) and move away from where they first spawned.
+// The round's statistics close the log.
 TEST(ProgramRun, RunShCooperativeServerFillsBothTeamsWithBotsThatSpawn) {
   for (const char* tool : {"ss", "quakestat", "xmllint", "python3"})
     if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
@@ -2938,7 +2940,7 @@ TEST(ProgramRun, RunShCooperativeServerFillsBothTeamsWithBotsThatSpawn) {
   dir.write("documents" + settings + "ServerSettings.con",
             test::readWholeFile(ORKA_SOURCE_DIR + "/mods/Kestal/Settings/ServerSettings.con") +
                 "game.serverEventLogging 1\ngame.serverEventLogCompression 0\n"
-                "game.serverGameTime 3\ngame.serverGameStartDelay 5\n");
+                "game.serverGameTime 4\ngame.serverGameStartDelay 5\n");
   dir.write("documents" + settings + "AdminSettings.con", "admin.enableRemoteConsole u p 4711\n");
   dir.write("ask.py", c_remoteConsoleLineScript);
   const std::vector<std::string> earlierLogs = sampleModEventLogs();
@@ -2958,10 +2960,10 @@ TEST(ProgramRun, RunShCooperativeServerFillsBothTeamsWithBotsThatSpawn) {
                             "<numplayers>0</numplayers>", "<maxplayers>32</maxplayers>"})
     EXPECT_NE(query.find(shown), std::string::npos) << shown << "\n" << query;
 
-  // The round: 5 s, 3 minutes and the bots' spawns; at most 7 minutes in all.
+  // The round: 5 s, 4 minutes and the bots' spawns; at most 8 minutes in all.
   std::string log;
   const auto start = std::chrono::steady_clock::now();
-  while (std::chrono::steady_clock::now() - start < 420s) {
+  while (std::chrono::steady_clock::now() - start < 480s) {
     for (const std::string& name : sampleModEventLogs())
       if (std::find(earlierLogs.begin(), earlierLogs.end(), name) == earlierLogs.end()) log = name;
     if (!log.empty() && test::readWholeFile(log).find("</ks:roundstats>") != std::string::npos) break;
@@ -3012,6 +3014,10 @@ TEST(ProgramRun, RunShCooperativeServerFillsBothTeamsWithBotsThatSpawn) {
       "/@playerid] | " + kill + "[*[@name='player_id'] = " + botsOf(2) + "/@playerid][*[@name='victim_id'] = " +
       botsOf(1) + "/@playerid]";
   EXPECT_NE(xpathOf(file, "count(" + acrossTeams + ")"), "0") << text;
+  for (int team : {1, 2})
+    std::printf("kills by team %d's bots: %s, bots that killed: %s\n", team,
+                xpathOf(file, "sum(" + botsOf(team) + "/*[@name='kills'])").c_str(),
+                xpathOf(file, "count(" + botsOf(team) + "[*[@name='kills'] > 0])").c_str());
   for (int team : {1, 2})
     EXPECT_NE(xpathOf(file, "count(" + botsOf(team) + "[*[@name='kills'] > 0])"), "0") << "team " << team << "\n"
                                                                                          << text;

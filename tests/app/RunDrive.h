@@ -64,8 +64,11 @@ inline int runDriveScriptOnXvfb(const orka::test::TempDir& dir, const std::strin
   const std::string command = "cd '" + dir.str() +
                               // Nobody clicks an error box here: reports go to stderr.
                               "' && ALSOFT_DRIVERS=null LP_NUM_THREADS=0 KESTAL_ERROR_REPORTS=stderr "
-                              // The GL driver and SDL's session bus client keep memory of their own.
-                              "LSAN_OPTIONS=suppressions=" + ORKA_SOURCE_DIR + "/tests/platform/d3d8/gl/lsan.supp "
+                              // The GL driver and SDL's session bus client keep memory of their own;
+                              // the leak check's tracer misreads the GL driver's dynamic thread-local
+                              // blocks under some layouts and crashes, so it leaves them out.
+                              "LSAN_OPTIONS=suppressions=" + ORKA_SOURCE_DIR + "/tests/platform/d3d8/gl/lsan.supp"
+                              ":intercept_tls_get_addr=0 "
                               // Program tests run side by side: each looks for a free
                               // display from a number of its own, not all from 99.
                               "xvfb-run -a -n " + std::to_string(100 + ::getpid() % 900) + " -s '-screen 0 " + screen + "' "

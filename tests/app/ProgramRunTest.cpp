@@ -2921,7 +2921,7 @@ std::vector<std::string> sampleModEventLogs() {
 // operator's settings (his documents folder) logging events in plain XML and
 // playing one round of 4 minutes after 5 s (2 minutes left the Quay untaken
 // or a team without a kill in about one run of four, 3 minutes a team without
-// one in about one of ten, a team's kills being few and by one or two bots):
+// one in about one of ten, a team's kills being few and by a few bots):
 // the AI fills both teams with 8 bots each, the remote console counts 16, the
 // LAN query port still counts no players, and every bot spawns with a kit.
 // The bots fight (kills across the teams, by bots of both; bots hear where
@@ -3014,13 +3014,12 @@ TEST(ProgramRun, RunShCooperativeServerFillsBothTeamsWithBotsThatSpawn) {
       "/@playerid] | " + kill + "[*[@name='player_id'] = " + botsOf(2) + "/@playerid][*[@name='victim_id'] = " +
       botsOf(1) + "/@playerid]";
   EXPECT_NE(xpathOf(file, "count(" + acrossTeams + ")"), "0") << text;
-  for (int team : {1, 2})
+  for (int team : {1, 2}) {
+    const std::string killers = xpathOf(file, "count(" + botsOf(team) + "[*[@name='kills'] > 0])");
     std::printf("kills by team %d's bots: %s, bots that killed: %s\n", team,
-                xpathOf(file, "sum(" + botsOf(team) + "/*[@name='kills'])").c_str(),
-                xpathOf(file, "count(" + botsOf(team) + "[*[@name='kills'] > 0])").c_str());
-  for (int team : {1, 2})
-    EXPECT_NE(xpathOf(file, "count(" + botsOf(team) + "[*[@name='kills'] > 0])"), "0") << "team " << team << "\n"
-                                                                                         << text;
+                xpathOf(file, "sum(" + botsOf(team) + "/*[@name='kills'])").c_str(), killers.c_str());
+    EXPECT_NE(killers, "0") << "team " << team << "\n" << text;
+  }
   // Taking: a bot takes the Quay (the control point's Attack score event).
   const std::string taken =
       xpathOf(file, "count(//*[local-name()='event'][@name='scoreEvent'][*[@name='score_type']='Attack']"

@@ -177,8 +177,10 @@ bool TargaHandler::loadInto(io::IStream* stream, ITexture* texture) {
     TextureFormat lockFormat = (pixelFormat == TF_L_8 && t->getFormat() == TF_A_8) ? TF_A_8 : pixelFormat;
     uint32_t pixelBytes = h.depth / 8;
     if (!t->lock(nullptr, lockFormat, 0, lock, 0)) return false;
-    for (uint32_t r = 0; r < h.height; ++r)
-      std::memset(static_cast<uint8_t*>(lock.data) + size_t(r) * lock.pitch, 0, size_t(h.width) * pixelBytes);
+    // The whole level: a level rounded up past the image keeps no old texels
+    // in its padding rows and columns.
+    for (uint32_t r = 0; r < t->getHeight(); ++r)
+      std::memset(static_cast<uint8_t*>(lock.data) + size_t(r) * lock.pitch, 0, size_t(t->getWidth()) * pixelBytes);
     ok = h.imageType == 10 ? readRle(stream, h, lock, pixelBytes)
                            : readRows(stream, h, lock, uint32_t(h.width) * pixelBytes);
   } else {

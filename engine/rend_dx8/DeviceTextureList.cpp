@@ -274,7 +274,9 @@ ITexture* DeviceTextureList::createCubeTexture(uint32_t edge, uint32_t levels, T
 ITexture* DeviceTextureList::loadTexture(io::IStream* stream, const std::string& name) {
   if (!stream) return nullptr;
   uint32_t type = 0, width = 0, height = 0, levels = 0, format = 0, usage = 0;
-  if (!io::SafeStreamUtil::readUInt32(*stream, type) || type != IID_ITexture2D) return nullptr;
+  if (!io::SafeStreamUtil::readUInt32(*stream, type)) return nullptr;
+  if (type == IID_IVolumeTexture) return loadVolumeTexture(stream, name);
+  if (type != IID_ITexture2D) return nullptr;
   for (uint32_t* v : {&width, &height, &levels, &format, &usage}) {
     if (!io::SafeStreamUtil::readUInt32(*stream, *v)) return nullptr;
   }
@@ -283,6 +285,28 @@ ITexture* DeviceTextureList::loadTexture(io::IStream* stream, const std::string&
   if (!texture) return nullptr;
   auto* resource = static_cast<io::IResource*>(texture->queryInterface(IID_ITextureCacheEntry));
   if (!resource || !resource->canLoad()) {
+    texture->release();
+    return nullptr;
+  }
+  return texture;
+}
+
+// A volume texture's cache file is read at once: the levels follow the header.
+ITexture* DeviceTextureList::loadVolumeTexture(io::IStream* stream, const std::string& name) {
+  uint32_t width = 0, height = 0, depth = 0, levels = 0, format = 0, usage = 0;
+  for (uint32_t* v : {&width, &height, &depth, &levels, &format, &usage}) {
+    if (!io::SafeStreamUtil::readUInt32(*stream, *v)) return nullptr;
+  }
+  if (format > TF_DEPTH_32 || levels == 0) return nullptr;
+  ITexture* made = createVolumeTexture(width, height, depth, levels, static_cast<TextureFormat>(format), usage, name);
+  if (!made) return nullptr;
+  auto* texture = dynamic_cast<DeviceVolumeTexture*>(static_cast<IVolumeTexture*>(made->queryInterface(IID_IVolumeTexture)));
+  if (!texture) {
+    made->release();
+    return nullptr;
+  }
+  stream->seek(0, 0);
+  if (!texture->transferLevels(stream, true)) {
     texture->release();
     return nullptr;
   }

@@ -32,6 +32,7 @@ class DeviceTextureList final : public ITextureList {
   ITexture* createCubeTexture(uint32_t edge, uint32_t levels, TextureFormat format, uint32_t usage,
                               const std::string& name) override;
   ITexture* loadTexture(io::IStream* stream, const std::string& name) override;
+  ITexture* loadVolumeTexture(io::IStream* stream, const std::string& name);
   bool isTextureFormatSupported(TextureFormat format) override;
   bool checkFormat(TextureFormat format, uint32_t usage) override;
   TextureFormat toTextureFormat(uint32_t deviceFormat) override;

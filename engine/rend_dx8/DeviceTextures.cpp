@@ -1,5 +1,6 @@
 #include "engine/rend_dx8/DeviceTextures.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/core/Debug.h"
@@ -494,6 +495,76 @@ DeviceVolumeTexture::DeviceVolumeTexture(DeviceTextureList* list, uint32_t width
       m_levels(levels ? levels : DeviceTextureList::volumeLevelCount(width, height, depth)), m_format(format),
       m_usage(usage), m_name(name) {
   m_deviceFormat = list->getMappedFormat(format);
+  m_cacheable = !m_name.empty() && io::g_resourceManager && io::g_cacheManager;
+  validateCacheFile();
+}
+
+void DeviceVolumeTexture::validateCacheFile() {
+  if (!m_cacheable || !io::g_cacheManager->cacheFileExists(m_name)) return;
+  io::IAsyncStream* stream = io::g_cacheManager->openCacheFile(m_name);
+  bool matches = false;
+  if (stream) {
+    uint32_t header[7] = {};
+    bool whole = true;
+    for (uint32_t& v : header) whole = whole && io::StreamUtil::readInt32(stream, v) == 4;
+    matches = whole && header[0] == IID_IVolumeTexture && header[1] == m_width && header[2] == m_height &&
+              header[3] == m_depth && header[4] == m_levels &&
+              header[5] == uint32_t(fromDeviceTextureFormat(m_deviceFormat)) && header[6] == m_usage;
+    stream->release();
+  }
+  if (!matches) io::g_cacheManager->deleteCacheFile(m_name);
+}
+
+bool DeviceVolumeTexture::transferLevel(io::IBasicStream* stream, uint32_t level, bool read) {
+  const TextureFormat deviceTf = fromDeviceTextureFormat(m_deviceFormat);
+  D3DLOCKED_BOX locked{};
+  if (m_native->LockBox(level, &locked, nullptr, read ? 0 : D3DLOCK_READONLY) != D3D_OK) return false;
+  const uint32_t rowBytes = levelSize(m_width, level) * textureFormatBits(deviceTf) / 8;
+  const uint32_t rows = levelSize(m_height, level), slices = levelSize(m_depth, level);
+  bool ok = true;
+  for (uint32_t slice = 0; slice < slices && ok; ++slice) {
+    for (uint32_t row = 0; row < rows && ok; ++row) {
+      auto* at = static_cast<uint8_t*>(locked.pBits) + size_t(slice) * size_t(locked.SlicePitch) +
+                 size_t(row) * size_t(locked.RowPitch);
+      ok = (read ? stream->read(at, rowBytes) : stream->write(at, rowBytes)) == rowBytes;
+    }
+  }
+  m_native->UnlockBox(level);
+  return ok;
+}
+
+bool DeviceVolumeTexture::transferLevels(io::IBasicStream* stream, bool read) {
+  const TextureFormat deviceTf = fromDeviceTextureFormat(m_deviceFormat);
+  if (!stream || !m_list || !deviceTf || isBlockFormat(deviceTf)) return false;
+  if (!m_native && !m_list->createDeviceVolumeTexture(this)) return false;
+  const uint32_t header[7] = {IID_IVolumeTexture, m_width, m_height, m_depth, m_levels, uint32_t(deviceTf), m_usage};
+  if (read) {
+    uint32_t got[7] = {};
+    for (uint32_t& v : got) {
+      if (io::StreamUtil::readInt32(stream, v) != 4) return false;
+    }
+    // A cache file for another shape is never read into this one.
+    for (int i = 0; i < 6; ++i)
+      if (got[i] != header[i]) return false;
+  } else {
+    for (uint32_t v : header) {
+      if (io::StreamUtil::writeInt32(stream, int32_t(v)) != 4) return false;
+    }
+  }
+  for (uint32_t level = 0; level < m_levels; ++level) {
+    if (!transferLevel(stream, level, read)) return false;
+  }
+  return true;
+}
+
+bool DeviceVolumeTexture::save() {
+  if (!m_cacheable || !io::g_cacheManager) return false;
+  io::IStream* stream = io::g_cacheManager->createCacheFile(m_name);
+  if (!stream) return false;
+  const bool ok = transferLevels(stream, false);
+  stream->release();
+  if (!ok) io::g_cacheManager->deleteCacheFile(m_name);
+  return ok;
 }
 
 DeviceVolumeTexture::~DeviceVolumeTexture() {
@@ -551,7 +622,15 @@ bool DeviceVolumeTexture::lock(const TextureBox* box, TextureFormat wanted, uint
   return true;
 }
 
-bool DeviceVolumeTexture::unlock(uint32_t level) { return m_native && m_native->UnlockBox(level) == D3D_OK; }
+bool DeviceVolumeTexture::unlock(uint32_t level) {
+  if (!m_native || m_native->UnlockBox(level) != D3D_OK) return false;
+  // Once every level has been written the texture keeps a cache file, as the 2D ones do.
+  if (m_written.size() < m_levels) m_written.resize(m_levels, false);
+  if (level < m_written.size()) m_written[level] = true;
+  const bool all = std::find(m_written.begin(), m_written.end(), false) == m_written.end();
+  if (all && m_cacheable && io::g_cacheManager) save();
+  return true;
+}
 
 // ---- cube texture ----
 

@@ -181,9 +181,18 @@ class DeviceVolumeTexture final : public RefCounted<IVolumeTexture, IDeviceTextu
   const std::string& name() const { return m_name; }
   TextureLoadSettings& loadSettings() override { return m_settings; }
   void detachList();
+  // Writes or reads the cache header and every level; false on a short or
+  // mismatched stream, or for a block-compressed format (no cache file).
+  bool transferLevels(io::IBasicStream* stream, bool read);
+  // Writes the cache file of a named texture.
+  bool save();
 
  private:
   ~DeviceVolumeTexture() override;
+  void validateCacheFile();
+  // Walks the level's rows in the device's locked memory.
+  bool transferLevel(io::IBasicStream* stream, uint32_t level, bool read);
+
   DeviceTextureList* m_list;
   uint32_t m_width, m_height, m_depth, m_levels;
   TextureFormat m_format;
@@ -192,6 +201,8 @@ class DeviceVolumeTexture final : public RefCounted<IVolumeTexture, IDeviceTextu
   std::string m_name;
   d3d8::IDirect3DVolumeTexture8* m_native = nullptr;
   std::vector<int> m_locked;
+  std::vector<bool> m_written;
+  bool m_cacheable = false;
   int32_t m_priority = 0;
   TextureLoadSettings m_settings;
 };

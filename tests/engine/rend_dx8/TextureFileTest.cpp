@@ -595,6 +595,35 @@ TEST_F(TextureFileTest, SizePoliciesForNonPowerOfTwoImages) {
   }
 }
 
+// A Targa image read into a larger level (a padded size, a cube face, a
+// texture loaded into again) clears the level's padding rows and columns:
+// no texel of what the level held before is left.
+TEST_F(TextureFileTest, TargaIntoALargerLevelClearsItsPadding) {
+  files->mkdir("texture");
+  std::string rows;
+  for (int i = 1; i <= 16; ++i) rows.push_back(char(i));
+  for (uint8_t type : {uint8_t(2), uint8_t(10)}) {
+    SCOPED_TRACE(int(type));
+    const std::string pixels = type == 2 ? rows : std::string("\x03", 1) + rows;  // four raw pixels
+    files->write("texture/small.tga", tgaHeader(type, 2, 2, 32, 0x20) + pixels);
+    // The device's own format: the level is locked as it is, not through a cleared copy.
+    ITexture* texture = renderer->createTexture(4, 4, 1, TF_ARGB_8888, TUNoMipmaps, "", nullptr);
+    ASSERT_NE(texture, nullptr);
+    auto* t = queryAs<ITexture2D>(texture, IID_ITexture2D);
+    TextureLock lock;
+    ASSERT_TRUE(t->lock(nullptr, TF_ARGB_8888, 0, lock, 0));
+    for (uint32_t y = 0; y < 4; ++y) std::memset(static_cast<uint8_t*>(lock.data) + size_t(y) * lock.pitch, 0xAB, 16);
+    ASSERT_TRUE(t->unlock(0));
+
+    ASSERT_TRUE(manager->loadInto("texture/small.tga", texture));
+    std::string expected(4 * 4 * 4, '\0');
+    expected.replace(0, 8, rows.substr(0, 8));
+    expected.replace(16, 8, rows.substr(8));
+    EXPECT_EQ(readLevel(texture, TF_ARGB_8888), expected);
+    texture->release();
+  }
+}
+
 TEST_F(TextureFileTest, CubeDescriptionsLoadWithoutMipmapsOrChecksum) {
   std::string face = tgaHeader(2, 4, 4, 32, 0) + std::string(64, '\x20');
   const char* names[6] = {"px", "nx", "py", "ny", "pz", "nz"};
@@ -626,6 +655,65 @@ TEST_F(TextureFileTest, CubeDescriptionsLoadWithoutMipmapsOrChecksum) {
     EXPECT_EQ(handler.load(s), nullptr);
     s->release();
   }
+}
+
+// A named volume texture keeps its levels in a cache file once each has been
+// written; the texture manager finds the file before any texture file and
+// reads the levels back into a new volume texture of the same shape.
+TEST_F(TextureFileTest, VolumeTextureLevelsGoToTheCacheFileAndReadBack) {
+  auto* cache = new io::CacheManager();
+  auto* resources = new io::ResourceManager();
+  io::g_cacheManager = cache;
+  io::g_resourceManager = resources;
+  ITexture* made = renderer->createVolumeTexture(4, 4, 2, 2, TF_ARGB_8888, 1, "texture/fog");
+  ASSERT_NE(made, nullptr);
+  auto* volume = queryAs<IVolumeTexture>(made, IID_IVolumeTexture);
+  ASSERT_NE(volume, nullptr);
+  // Level 0: 4 x 4 x 2 texels, level 1: 2 x 2 x 1, four bytes each.
+  const std::string levels[2] = {randomBytes(128, 7), randomBytes(16, 8)};
+  auto levelBytes = [](IVolumeTexture* t, uint32_t level, const std::string* in) {
+    VolumeLock lock;
+    if (!t->lock(nullptr, TF_ARGB_8888, level, lock)) return std::string("no lock");
+    const uint32_t w = 4u >> level, h = 4u >> level, d = level == 0 ? 2u : 1u;
+    std::string out;
+    for (uint32_t z = 0; z < d; ++z)
+      for (uint32_t y = 0; y < h; ++y) {
+        char* row = static_cast<char*>(lock.data) + size_t(z) * lock.slicePitch + size_t(y) * lock.rowPitch;
+        if (in) std::memcpy(row, in->data() + (size_t(z) * h + y) * w * 4, w * 4);
+        out.append(row, w * 4);
+      }
+    t->unlock(level);
+    return out;
+  };
+  ASSERT_EQ(levelBytes(volume, 0, &levels[0]), levels[0]);
+  EXPECT_FALSE(cache->cacheFileExists("texture/fog"));  // not every level written yet
+  ASSERT_EQ(levelBytes(volume, 1, &levels[1]), levels[1]);
+  ASSERT_TRUE(cache->cacheFileExists("texture/fog"));
+  const std::string file = fileBytes("Cache/texture/fog.cache");
+  std::string header;
+  for (uint32_t v : {500006u, 4u, 4u, 2u, 2u, uint32_t(TF_ARGB_8888), 1u}) put32(header, v);
+  EXPECT_EQ(file, header + levels[0] + levels[1]);
+  made->release();
+
+  ITexture* again = manager->getTexture("texture/fog.dds");
+  ASSERT_NE(again, nullptr);
+  auto* read = queryAs<IVolumeTexture>(again, IID_IVolumeTexture);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->getDepth(), 2u);
+  EXPECT_EQ(levelBytes(read, 0, nullptr), levels[0]);
+  EXPECT_EQ(levelBytes(read, 1, nullptr), levels[1]);
+  again->release();
+  manager->unload("texture/fog");
+
+  // A cache file for another shape is deleted when a texture of the name is made.
+  files->write("Cache/texture/fog.cache", file.substr(0, 12) + std::string("\x08\0\0\0", 4) + file.substr(16));
+  ITexture* other = renderer->createVolumeTexture(4, 4, 2, 2, TF_ARGB_8888, 1, "texture/fog");
+  EXPECT_FALSE(cache->cacheFileExists("texture/fog"));
+  other->release();
+  io::g_cacheManager = nullptr;
+  io::g_resourceManager = nullptr;
+  cache->release();
+  resources->release();
 }
 
 TEST_F(TextureFileTest, PreCacheFileReloadsTheSameKeys) {

@@ -19,4 +19,7 @@ BUILD_DIR=${BUILD_DIR:-build}
 if [ -x "$BUILD_DIR/app/Kestal" ]; then
   exec "$BUILD_DIR/app/Kestal" +game Kestal +dedicated 1 "$@"
 fi
-echo "The game program Kestal is not built yet: the engine libraries and their tests are built in $BUILD_DIR."
+# Nothing to run: say how to build it, and fail, so a service manager or a
+# script does not read a server that never started as one that ended well.
+echo "run.sh: $BUILD_DIR/app/Kestal is not built; build it with ./run.sh (without KESTAL_NO_BUILD=1) or BUILD_DIR=$BUILD_DIR scripts/build.sh." >&2
+exit 1

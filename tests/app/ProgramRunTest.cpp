@@ -417,6 +417,20 @@ TEST(ProgramRun, DedicatedServerAsRunShStartsItOnTheSampleLevel) {
   EXPECT_EQ(test::countOf(out, "Server game on kestal/levels/Harbour/, port 14567"), 1) << out;
 }
 
+// ./run.sh told to run what an empty build folder holds: no program there, so
+// it fails with a line that says how to build it (a service manager must not
+// read it as a server that ended well).
+TEST(ProgramRun, RunShWithNothingBuiltFailsAndSaysToBuild) {
+  test::TempDir dir("run-sh-unbuilt");
+  ASSERT_TRUE(dir.ok());
+  const std::string command = "cd '" + ORKA_SOURCE_DIR + "' && KESTAL_NO_BUILD=1 BUILD_DIR='" + dir.str() +
+                              "' ./run.sh >'" + dir.at("out.txt") + "' 2>&1; echo $?";
+  const std::string status = commandOutput(command);
+  const std::string out = test::readWholeFile(dir.at("out.txt"));
+  EXPECT_NE(status, "0") << out;
+  EXPECT_EQ(test::countOf(out, dir.str() + "/app/Kestal is not built; build it with ./run.sh"), 1) << out;
+}
+
 // quakestat's raw answer to a GameSpy status query of the port on 127.0.0.1:
 // "GPS;address;name;map;max players;players;ping;retries", or the address
 // followed by DOWN or TIMEOUT. It asks again while the server answers nothing

@@ -219,6 +219,8 @@ bool Setup::init() {
   logLine("Renderer:");
 
   if (!display->openWindow()) return false;
+  // The textures the previous run used, loaded up front now that the renderer is up.
+  if (displayActive && gTextureManager) gTextureManager->readPreCache();
   if (!createThreadedInput()) return false;
   if (!display->createShadowTextures() || !display->createDecalManager() ||
       !display->createPatchShaderBuilder())
@@ -266,6 +268,8 @@ bool Setup::shutdown(bool restoreDisplayMode) {
   if (world::g_objectTemplateManager) world::g_objectTemplateManager->deleteAllTemplates();
   if (geom::g_geometryTemplateManager) geom::g_geometryTemplateManager->deleteAll();
   if (gShaderManager) gShaderManager->releaseAll();
+  // A run that drew (its window is still open) leaves its textures for the next start.
+  if (gTextureManager && window) gTextureManager->writePreCache();
   if (gTextureManager) gTextureManager->unloadAll();
   if (window) {
     step(7);

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "engine/core/ClassManager.h"
+#include "engine/core/Debug.h"
 #include "engine/io/ICacheManager.h"
 #include "engine/io/IFileManager.h"
 #include "engine/io/IoGlobals.h"
@@ -434,13 +435,18 @@ void TextureManager::writePreCache() {
   if (m_loadingDisabled) return;
   io::IStream* stream = openFile(m_preCacheFolder + c_preCacheFile, true);
   if (!stream) return;
-  io::StreamUtil::writeInt32(stream, 1);
-  io::StreamUtil::writeInt32(stream, int32_t(m_preCache.size()));
+  // The count is that of the entries written: a recorded texture that left
+  // the cache has no key to write.
+  std::vector<std::pair<const std::string*, uint32_t>> entries;
   for (auto& [key, texture] : m_cache) {
     auto it = m_preCache.find(texture);
-    if (it == m_preCache.end()) continue;
-    io::StreamUtil::writeString(stream, key);
-    io::StreamUtil::writeInt32(stream, int32_t(it->second));
+    if (it != m_preCache.end()) entries.emplace_back(&key, it->second);
+  }
+  io::StreamUtil::writeInt32(stream, 1);
+  io::StreamUtil::writeInt32(stream, int32_t(entries.size()));
+  for (const auto& [key, flags] : entries) {
+    io::StreamUtil::writeString(stream, *key);
+    io::StreamUtil::writeInt32(stream, int32_t(flags));
   }
   stream->release();
 }
@@ -459,6 +465,7 @@ void TextureManager::readPreCache() {
   }
   Restore<bool> mipmaps(m_mipmaps);
   Restore<bool> skipEnabled(m_skipEnabled);
+  int32_t loaded = 0;
   // Each entry holds at least its length and flags: a count beyond that is a lie.
   for (uint32_t i = 0; i < count && stream->bytesLeft() >= 8; ++i) {
     uint32_t length = 0, flags = 0;
@@ -482,8 +489,10 @@ void TextureManager::readPreCache() {
     m_preCache[texture] = flags;
     // The cache keeps the one reference: nobody would release another.
     enter(enteredKey, texture, m_skipOverride != -1 ? m_skipOverride : m_skipMipmaps);
+    ++loaded;
   }
   stream->release();
+  ORKA_LOG(DTLog) << "Texture pre-cache: " << loaded << " textures loaded from " << path;
 }
 
 }  // namespace orka::tes2

@@ -698,6 +698,42 @@ TEST(ProgramRun, ClientWithTheMenusShowsTheFrontEnd) {
   expectFrontEnd(dir, out);
 }
 
+// The textures a drawing run used go into "texturePreCache.dat" when it ends;
+// the next start loads them up front from that file, before the menus come.
+TEST(ProgramRun, TheTexturePreCacheIsWrittenAtTheEndAndReadAtTheNextStart) {
+  for (const char* tool : {"xvfb-run", "import", "convert", "xwininfo"})
+    if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
+  if (!std::filesystem::exists(ORKA_SOURCE_DIR + "/mods/Kestal/Archives/menu.tsa"))
+    GTEST_SKIP() << "the sample mod's menus are not packed";
+  test::TempDir dir("run-precache");
+  ASSERT_TRUE(dir.ok());
+  ASSERT_TRUE(copyModWithLevels(dir, ""));
+  writeShotScript(dir);
+  const std::string run = startAndWaitForTheFrontEnd() + STOP_GAME_LINES;
+  dir.write("drive.sh", run + "mv out.txt first.txt; mv status.txt first-status.txt\n"
+                              "cp texturePreCache.dat first.dat\n" + run);
+  ASSERT_EQ(runDriveScriptOnXvfb(dir), 0);
+  const std::string first = test::readWholeFile(dir.at("first.txt"));
+  const std::string second = test::readWholeFile(dir.at("out.txt"));
+  EXPECT_EQ(commandOutput("cat '" + dir.at("first-status.txt") + "'"), "0") << first;
+  EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << second;
+  // Version 1 and the number of keys, then the keys with their flags.
+  const std::string file = test::readWholeFile(dir.at("first.dat"));
+  ASSERT_GE(file.size(), 8u) << first;
+  auto int32At = [&file](size_t at) {
+    return int32_t(uint8_t(file[at]) | uint8_t(file[at + 1]) << 8 | uint8_t(file[at + 2]) << 16 |
+                   uint32_t(uint8_t(file[at + 3])) << 24);
+  };
+  EXPECT_EQ(int32At(0), 1);
+  const int32_t count = int32At(4);
+  EXPECT_GT(count, 0);
+  EXPECT_EQ(test::countOf(first, "Texture pre-cache:"), 0) << first;
+  // A key whose file is gone would load nothing of its own: each one here does.
+  std::smatch loaded;
+  ASSERT_TRUE(std::regex_search(second, loaded, std::regex("Texture pre-cache: ([0-9]+) textures loaded"))) << second;
+  EXPECT_EQ(std::atoi(loaded[1].str().c_str()), count) << second;
+}
+
 // Pixels of the image's rectangle [x0, x1) x [y0, y1) with every channel under 60.
 int darkPixels(const Image& image, int x0, int y0, int x1, int y1) {
   int dark = 0;

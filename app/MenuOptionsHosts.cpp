@@ -105,8 +105,8 @@ menus::VideoDisplayMode SetupVideoOptionsHost::getCurrentDisplayMode() {
   return mode ? toPageMode(*mode) : menus::VideoDisplayMode();
 }
 
-void SetupVideoOptionsHost::setDisplayMode(const menus::VideoDisplayMode& mode) {
-  if (!gRenderer) return;
+bool SetupVideoOptionsHost::setDisplayMode(const menus::VideoDisplayMode& mode) {
+  if (!gRenderer) return false;
   DisplayMode wanted;
   wanted.width = mode.width;
   wanted.height = mode.height;
@@ -122,7 +122,9 @@ void SetupVideoOptionsHost::setDisplayMode(const menus::VideoDisplayMode& mode) 
     ORKA_LOG(DTWarning) << "Display mode " << mode.width << "x" << mode.height << "x" << mode.depth
                         << " could not be set";
     resizeWindow(oldWidth - mode.width, oldHeight - mode.height);
+    return false;
   }
+  return true;
 }
 
 // The renderer takes no gamma ramp: the page keeps the factor for the command.

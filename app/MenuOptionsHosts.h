@@ -39,7 +39,7 @@ class SetupVideoOptionsHost final : public menus::IVideoOptionsHost {
   bool hasDisplay() override;
   std::vector<menus::VideoDisplayMode> getDisplayModes() override;
   menus::VideoDisplayMode getCurrentDisplayMode() override;
-  void setDisplayMode(const menus::VideoDisplayMode& mode) override;
+  bool setDisplayMode(const menus::VideoDisplayMode& mode) override;
   void setGammaFactor(float gamma) override;
   void setGlobalLodPercent(float percent) override;
   void setShaderLightmaps(bool on) override;

@@ -26,7 +26,8 @@ class IVideoOptionsHost {
   // ---- renderer ----
   virtual std::vector<VideoDisplayMode> getDisplayModes() = 0;
   virtual VideoDisplayMode getCurrentDisplayMode() = 0;
-  virtual void setDisplayMode(const VideoDisplayMode& mode) = 0;
+  // False when the display refuses the mode (the old one stays).
+  virtual bool setDisplayMode(const VideoDisplayMode& mode) = 0;
   virtual void setGammaFactor(float gamma) = 0;
   virtual void setGlobalLodPercent(float percent) = 0;
   // The "StandardMesh" sub-shader builder's lightmap switch.

@@ -15,6 +15,10 @@ namespace orka::menus {
 
 namespace {
 
+bool sameSize(const VideoDisplayMode& a, const VideoDisplayMode& b) {
+  return a.width == b.width && a.height == b.height && a.depth == b.depth;
+}
+
 constexpr const char* c_head = "rem *** Generated ***\n\n";
 constexpr const char* c_customHead = "rem *** Video Performance Custom ***";
 constexpr const char* c_defaultFile = "Settings/VideoDefault.con";
@@ -414,8 +418,21 @@ void VideoOptionsPage::apply() {
   if (current.width != menuDisplayMode.width || current.height != menuDisplayMode.height ||
       current.depth != menuDisplayMode.depth || (allowAll && current.refresh != menuDisplayMode.refresh)) {
     host->resizeWindow(menuDisplayMode.width - current.width, menuDisplayMode.height - current.height);
-    host->setDisplayMode(menuDisplayMode);
-    if (allowAll) menuDisplayMode.refresh = host->getCurrentDisplayMode().refresh;
+    if (host->setDisplayMode(menuDisplayMode)) {
+      if (allowAll) menuDisplayMode.refresh = host->getCurrentDisplayMode().refresh;
+    } else {
+      // A mode the display refuses (a profile from another machine) falls
+      // back to the last good one, so the GUI, the fonts and a later save
+      // follow the screen rather than a mode that never came.
+      if (sameSize(gameDisplayMode, menuDisplayMode)) {
+        gameDisplayMode.width = current.width;
+        gameDisplayMode.height = current.height;
+        gameDisplayMode.depth = current.depth;
+      }
+      menuDisplayMode = current;
+      if (m_system)
+        m_system->setSize(static_cast<float>(menuDisplayMode.width), static_cast<float>(menuDisplayMode.height));
+    }
   }
   applyFonts(false);
   host->setMessageListWidth(menuDisplayMode.width);

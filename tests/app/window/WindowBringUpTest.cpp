@@ -240,6 +240,36 @@ TEST_F(WindowBringUp, TheVideoPageGrowsTheWindowInPlaceAndSetsTheMode) {
   EXPECT_EQ(m_setup->videoOptions, nullptr);
 }
 
+// A game mode the display lacks (a profile from another machine), applied as
+// the in-game menus do: the device refuses it, and the page falls back to the
+// mode still on the screen, its window back at that size.
+TEST_F(WindowBringUp, TheVideoPageFallsBackToTheLastGoodModeWhenTheDisplayRefusesOne) {
+  m_setup->display->fullScreen = false;
+  const std::string before = open();
+  ASSERT_EQ(field(before, "Width"), 800) << before;
+  std::unique_ptr<menus::IVideoOptionsPage> made = makeVideoOptionsPage(*m_setup);
+  auto* page = dynamic_cast<menus::VideoOptionsPage*>(made.get());
+  ASSERT_NE(page, nullptr);
+  page->setGameDisplayMode(1000, 700, 32, 0);
+  page->menuDisplayMode = page->gameDisplayMode;
+  page->apply();
+  std::string after;
+  for (int i = 0; i < 20; ++i) {
+    platform::pumpMessages();
+    after = windowInfo();
+    if (field(after, "Width") == 800) break;
+  }
+  EXPECT_EQ(field(after, "Width"), 800) << after;
+  EXPECT_EQ(field(after, "Height"), 600) << after;
+  ASSERT_TRUE(tes2::gRenderer && tes2::gRenderer->getDisplayMode());
+  EXPECT_EQ(tes2::gRenderer->getDisplayMode()->width, 800);
+  for (const menus::VideoDisplayMode* mode : {&page->menuDisplayMode, &page->gameDisplayMode}) {
+    EXPECT_EQ(mode->width, 800);
+    EXPECT_EQ(mode->height, 600);
+    EXPECT_EQ(mode->depth, 32);
+  }
+}
+
 // A capture that keeps nothing and counts its clears.
 class CountingCapture : public glyx::GlyphCapture {
  public:

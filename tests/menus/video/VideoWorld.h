@@ -33,10 +33,11 @@ class RecordingVideoHost final : public IVideoOptionsHost {
   bool hasDisplay() override { return display; }
   std::vector<VideoDisplayMode> getDisplayModes() override { return modes; }
   VideoDisplayMode getCurrentDisplayMode() override { return current; }
-  void setDisplayMode(const VideoDisplayMode& mode) override {
+  bool setDisplayMode(const VideoDisplayMode& mode) override {
     current = mode;
     if (current.refresh == 0) current.refresh = 60;
     ++modeChanges;
+    return true;
   }
   void setGammaFactor(float value) override { gamma = value; }
   void setGlobalLodPercent(float value) override { globalLod = value; }

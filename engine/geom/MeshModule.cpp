@@ -45,6 +45,11 @@ void MeshModule::getClassList(std::vector<ClassEntry>& list) {
                   &createObject<GeometryTemplateManager>});
   list.push_back({CLSID_ParticleSystemTemplate, "orka.tes2.geom.GeometryTemplate.ParticleSystemTemplate",
                   &createObject<ParticleSystemTemplate>});
+  list.push_back({CLSID_TreeMeshTemplate, "orka.tes2.geom.GeometryTemplate.TreeMesh", &createObject<TreeMeshTemplate>});
+  list.push_back({CLSID_TreeRenderer, "orka.tes2.geom.TreeRenderer.Standard", &createObject<TreeRenderer>});
+  list.push_back({CLSID_SimpleGeom, "orka.tes2.geom.Geometry.SimpleGeom", &createObject<SimpleGeom>});
+  list.push_back({CLSID_SimpleGeomTemplate, "orka.tes2.geom.GeometryTemplate.SimpleGeom",
+                  &createObject<SimpleGeomTemplate>});
   list.push_back({CLSID_StandardMeshTemplate, "orka.tes2.geom.GeometryTemplate.StandardMesh",
                   &createObject<StandardMeshTemplate>});
   list.push_back({CLSID_StandardMeshRendererStandard, "orka.tes2.geom.StandardMeshRenderer.Standard",
@@ -56,10 +61,6 @@ void MeshModule::getClassList(std::vector<ClassEntry>& list) {
                   &createObject<SkeletonCollisionMeshTemplate>});
   list.push_back({CLSID_AnimatedMeshTemplate, "orka.tes2.geom.GeometryTemplate.AnimatedMesh",
                   &createObject<AnimatedMeshTemplate>});
-  list.push_back({CLSID_TreeMeshTemplate, "orka.tes2.geom.GeometryTemplate.TreeMesh", &createObject<TreeMeshTemplate>});
-  list.push_back({CLSID_TreeRenderer, "orka.tes2.geom.TreeRenderer.Standard", &createObject<TreeRenderer>});
-  list.push_back({CLSID_SimpleGeomTemplate, "orka.tes2.geom.GeometryTemplate.SimpleGeom",
-                  &createObject<SimpleGeomTemplate>});
 }
 
 bool MeshModule::init() {

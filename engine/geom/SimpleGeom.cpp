@@ -152,7 +152,7 @@ IBase* SimpleGeomTemplate::queryInterface(InterfaceId iid) {
 
 IGeometry* SimpleGeomTemplate::createGeometry() {
   auto* geometry = new SimpleGeom(this);
-  m_instances.push_back(geometry);
+  addInstance(geometry);
   return geometry;
 }
 
@@ -189,6 +189,12 @@ SimpleGeom::SimpleGeom(SimpleGeomTemplate* geomTemplate)
   setShader(geomTemplate->getShader());
   setScale(m_scale);
   build();
+}
+
+SimpleGeom::SimpleGeom() : SimpleGeom(new SimpleGeomTemplate()) {
+  // The constructor took its own reference: the new template's first one goes.
+  m_template->release();
+  m_template->addInstance(this);
 }
 
 SimpleGeom::~SimpleGeom() {

@@ -76,6 +76,7 @@ class SimpleGeomTemplate final : public RefCounted<IGeometryTemplate, IScalable,
   void setTesselation(const Tesselation& t);
   const Tesselation& getTesselation() const { return m_tesselation; }
   void reloadShader();
+  void addInstance(SimpleGeom* instance) { m_instances.push_back(instance); }
   void removeInstance(SimpleGeom* instance);
 
  private:
@@ -92,6 +93,9 @@ class SimpleGeomTemplate final : public RefCounted<IGeometryTemplate, IScalable,
 class SimpleGeom final : public RefCounted<IGeometry, IScalable, IScriptWriter> {
  public:
   explicit SimpleGeom(SimpleGeomTemplate* geomTemplate);
+  // Made by class id: a shape of its own unnamed template's defaults, which
+  // its own values are then compared with.
+  SimpleGeom();
 
   IBase* queryInterface(InterfaceId iid) override;
   void render();

@@ -10,6 +10,8 @@
 #include "app/Setup.h"
 #include "engine/core/ConsoleDictionary.h"
 #include "engine/core/ModuleBase.h"
+#include "engine/geom/SimpleGeom.h"
+#include "engine/io/MemoryStream.h"
 #include "engine/io/OldConsole.h"
 #include "game/module/GameConsoleObjects.h"
 #include "menus/commands/MenuCommandModule.h"
@@ -124,6 +126,42 @@ TEST(ModuleTable, TheAIModuleListsItsObjectKind) {
   ASSERT_EQ(classes.size(), 1u);
   EXPECT_EQ(classes[0].classId, 9990003u);
   EXPECT_STREQ(classes[0].classIdString, "orka.ks.ai.DummyObject");
+}
+
+// The program's mesh module lets the class registry make a plain shape by its
+// class id or its name, as an object's geometry component: a unit sphere of
+// its own defaults, which writes no lines of its own.
+TEST(ModuleTable, TheMeshModuleMakesASimpleShapeByClassId) {
+  tes2::IModule* mesh = moduleTable()[17];
+  ASSERT_STREQ(moduleName(17), "MeshModule");
+  tes2::IClassManager* registry = tes2::createClassManager();
+  registry->registerModule(mesh);
+  std::string name;
+  ASSERT_TRUE(registry->getClassName(0x53EA10FE, name));
+  EXPECT_EQ(name, "orka.tes2.geom.Geometry.SimpleGeom");
+  for (int byName = 0; byName < 2; ++byName) {
+    SCOPED_TRACE(byName);
+    tes2::IBase* made = byName ? registry->createInstanceByName(name, tes2::geom::IID_IGeometry, nullptr)
+                               : registry->createInstance(0x53EA10FE, tes2::geom::IID_IGeometry, nullptr);
+    ASSERT_NE(made, nullptr);
+    auto* shape = static_cast<tes2::geom::SimpleGeom*>(static_cast<tes2::geom::IGeometry*>(made));
+    EXPECT_EQ(made->queryInterface(tes2::geom::IID_ISimpleGeom), made);
+    EXPECT_EQ(shape->getType(), tes2::geom::Sphere);
+    EXPECT_FLOAT_EQ(shape->getRadius(), 0.5f);
+    EXPECT_EQ(shape->getSphereVertexCount(), 39u * 39u * 6u);
+    ASSERT_NE(shape->getTemplate(), nullptr);
+    auto* out = new tes2::io::MemoryStream();
+    EXPECT_TRUE(shape->writeScript(static_cast<tes2::io::IMemoryStream*>(out)));
+    EXPECT_EQ(out->getSize(), 0u);
+    shape->setColor({1.0f, 0.0f, 0.0f});
+    EXPECT_TRUE(shape->writeScript(static_cast<tes2::io::IMemoryStream*>(out)));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(out->getBuffer()), out->getSize()),
+              "Object.geometry.color 1/0/0\n");
+    out->release();
+    made->release();
+  }
+  registry->unregisterModule(mesh);
+  registry->release();
 }
 
 class RefusingTools final : public IToolHandler {

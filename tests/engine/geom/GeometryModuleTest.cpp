@@ -28,8 +28,8 @@ TEST(GeometryModules, ClassAndSingletonLists) {
   EXPECT_EQ(ids(createGeometryModule()), (std::vector<ClassId>{0x5E5BEEFE, 0x173BE5FF}));
   EXPECT_EQ(ids(createCollisionModule()), (std::vector<ClassId>{0xeb97c2fa, 0x62fcc2fe, 0x99c3c2fc}));
   EXPECT_EQ(ids(createMeshModule()),
-            (std::vector<ClassId>{0x72F091FD, 0x08855400, 0x838F54FD, 0x044C881C, 0x02E240C3, 0x8B039BFD, 0x9EA71D5E,
-                                  0x870CA650, 0x12F55800, 0xA18554FC, 0x6B6B8FFD}));
+            (std::vector<ClassId>{0x72F091FD, 0x08855400, 0x12F55800, 0xA18554FC, 0x53EA10FE, 0x6B6B8FFD, 0x838F54FD,
+                                  0x044C881C, 0x02E240C3, 0x8B039BFD, 0x9EA71D5E, 0x870CA650}));
 
   IModule* module = createGeometryModule();
   std::vector<SingletonEntry> singletons;

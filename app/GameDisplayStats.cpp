@@ -159,10 +159,16 @@ void GameDisplay::drawRendererStats() {
   world::IGame* game = world::g_game;
   if (!game) return;
   const double gameTime = game->getGameTime();
-  if (queryAs<world::IGameServer>(game, world::IID_IGameServer))
-    drawTextf(4, 350, "Time:  %.2f / %.2f", gameTime, static_cast<double>(game->getTimeLimit()));
-  else
+  if (auto* server = queryAs<world::IGameServer>(game, world::IID_IGameServer)) {
+    // Before the round starts the time shows what is left of the countdown.
+    const float countdown = server->getCountdownTime();
+    if (countdown > 0.0f)
+      drawTextf(4, 350, "Time: -%.2f", static_cast<double>(countdown));
+    else
+      drawTextf(4, 350, "Time:  %.2f / %.2f", gameTime, static_cast<double>(game->getTimeLimit()));
+  } else {
     drawTextf(4, 350, "Time:  %.2f", gameTime);
+  }
   const int32_t players = world::g_playerManager ? world::g_playerManager->getPlayerCount() : 0;
   drawTextf(4, 360, "NrOfPlayers: %i/%i", players, game->getMaxNrOfPlayers());
   drawTextf(4, 370, "ZNQtest1: %d ZNQtest2: %d", sleptMilliseconds, 0);

@@ -84,6 +84,8 @@ class IGameServer : public INetworkGame {
   virtual void setDebugDamage(bool /*on*/) {}
   virtual bool getDebugDamage() { return false; }
   virtual std::string getServerAddressText() { return {}; }
+  // Seconds the server counts down before the round plays; 0 when none.
+  virtual float getCountdownTime() { return 0.0f; }
   // The entry of all damage, under the server's rules while the game is
   // playing, to the object or its nearest parent with armor. Attacker -1
   // credits the armor's remembered attacker.

@@ -642,6 +642,7 @@ class GameServer : public Game,
   Poll& kickTeamPlayerPoll() { return m_kickTeamPlayerPoll; }
   const std::vector<int32_t>& kickList() const { return m_kickList; }
   float getPreGameCountdown() const { return m_preGameCountdown; }
+  float getCountdownTime() override { return m_preGameCountdown; }
   int32_t getCampaignPreviousScore() const { return m_previousCampaignScore; }
   bool getCampaignFailed() const { return m_campaignFailed; }
   float getCampaignProgress() const { return m_campaignProgress; }

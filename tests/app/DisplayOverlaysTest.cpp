@@ -118,6 +118,7 @@ class StatsServer final : public world::IGameServer {
   }
   void reportObjectDestroyed(world::IObject*, uint32_t, int32_t, int32_t, int32_t, const Vec3&, int32_t, int32_t,
                              int32_t) override {}
+  float getCountdownTime() override { return countdown; }
   bool getConnectionStats(int32_t id, net::ConnectionStatistics& out) override {
     if (id == withoutStatistics) return false;
     out = net::ConnectionStatistics{};
@@ -131,6 +132,7 @@ class StatsServer final : public world::IGameServer {
     return true;
   }
   int32_t withoutStatistics = -1;
+  float countdown = 0.0f;
 };
 
 class StatsClient final : public world::IGameClient {
@@ -321,6 +323,17 @@ TEST_F(RendererStats, RendererLinesAndTheGameLines) {
   EXPECT_EQ(font->at(500, 60), "Size of textures loaded: 4k");
   EXPECT_EQ(font->at(4, 350), "Time:  12.50 / 600.00");
   EXPECT_EQ(font->at(4, 360), "NrOfPlayers: 0/32");
+
+  // Before the round plays the server's countdown takes the time's place;
+  // a client shows the game time alone.
+  game.server.countdown = 3.25f;
+  world::g_game = &game;
+  display.drawRendererStats();
+  EXPECT_EQ(font->at(4, 350), "Time: -3.25");
+  game.isClient = true;
+  display.drawRendererStats();
+  EXPECT_EQ(font->at(4, 350), "Time:  12.50");
+  world::g_game = nullptr;
 
   // A draw-call count of -1 does not divide by zero.
   statistics.drawCalls = -1;

@@ -228,6 +228,23 @@ TEST_F(RoundRules, ConquestRoundFillsBotsBleedsAndEndsWithTheWinner) {
   EXPECT_EQ(scoreManager()->getVictoryType(), 3);
 }
 
+// The statistics display reads the delay before the round plays through the
+// server interface: what is left of it, then 0 once the round plays.
+TEST_F(RoundRules, TheCountdownBeforeTheRoundIsWhatIsLeftOfTheDelay) {
+  addPlayer(40, 1);
+  server->setRoundDelayBeforeStartingGame(5.0f);
+  server->setRoundStartFlags();
+  ASSERT_EQ(server->getGameStatus(), tes2::world::GSPreGame);
+  auto* asServer = static_cast<tes2::world::IGameServer*>(server->queryInterface(tes2::world::IID_IGameServer));
+  ASSERT_NE(asServer, nullptr);
+  EXPECT_FLOAT_EQ(asServer->getCountdownTime(), 5.0f);
+  server->roundStep(2.0f);
+  EXPECT_FLOAT_EQ(asServer->getCountdownTime(), 3.0f);
+  server->roundStep(3.0f);
+  EXPECT_EQ(server->getGameStatus(), tes2::world::GSPlaying);
+  EXPECT_FLOAT_EQ(asServer->getCountdownTime(), 0.0f);
+}
+
 TEST_F(RoundRules, AWaveGivesTheFirstWaveTimeOnlyToDeadPlayersAtZero) {
   KsPlayer* ready = addPlayer(40, 1);
   KsPlayer* waiting = addPlayer(41, 1);

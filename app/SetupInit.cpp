@@ -229,7 +229,10 @@ bool Setup::init() {
   nameTagDrawer = createGameNameTagDrawer(*this).release();
   // A graphical client gets the menus; a dedicated server the menu host that
   // reports it, which draws nothing; a tool mode none.
+  // The menus' pictures are drawn at their own size: no mipmaps for them.
+  if (gTextureManager) gTextureManager->setMipmaps(false);
   menu = makeAppMenu(*this, !dedicated && displayActive && !gNoDisplay);
+  if (gTextureManager) gTextureManager->setMipmaps(true);
   if (!addTools()) return false;
   while (!display->hasFocus()) {
     if (quitRequested || !platform::pumpMessages()) return false;

@@ -18,7 +18,11 @@
 #include "engine/world/IGame.h"
 #include "engine/world/IObject.h"
 #include "engine/world/IObjectManager.h"
+#include "engine/world/IObjectTemplate.h"
 #include "engine/world/IPlayer.h"
+#include "engine/world/physics/EnginePhysicsNode.h"
+#include "engine/world/physics/EngineTypes.h"
+#include "engine/world/physics/OwnedNode.h"
 
 namespace orka::ks {
 
@@ -37,6 +41,16 @@ int32_t particleCount() {
 }
 
 float length(const Vec3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
+
+// The first engine part under the object, depth first through its children and their siblings.
+world::IObject* engineUnder(world::IObject* object) {
+  for (world::IObject* child = object->getFirstChild(); child; child = child->getNextSibling()) {
+    world::IObjectTemplate* kind = child->getTemplate();
+    if (kind && kind->getClassId() == world::CLSID_EngineTemplate) return child;
+    if (world::IObject* deeper = engineUnder(child)) return deeper;
+  }
+  return nullptr;
+}
 
 }  // namespace
 
@@ -131,6 +145,18 @@ void GameDisplay::drawRendererStats() {
     }
     memory.previousPosition = position;
     memory.hasPreviousPosition = true;
+    world::IObject* engine = engineUnder(object);
+    if (auto* engineNode = engine ? dynamic_cast<world::EnginePhysicsNode*>(world::physicsNodeOf(engine)) : nullptr) {
+      drawTextf(500, 360, "RPM: %f", engineNode->engineSpeed);
+      drawTextf(500, 370, "Gear: %d", engineNode->gear);
+    }
+    // The motion lines only while the node moves.
+    if (world::IPhysicsNode* node = world::physicsNodeOf(object); node && !node->isAtRest()) {
+      drawTextf(500, 380, "posAcceleration: %f", length(node->getForce()));
+      drawTextf(500, 390, "rotAcceleration: %f", length(node->getTorque()));
+      drawTextf(500, 400, "posSpeed: %f", length(node->getVelocity()));
+      drawTextf(500, 410, "rotSpeed: %f", length(node->getAngularVelocity()));
+    }
     if (geom::gTerrain)
       drawTextf(500, 420, "Material: %u", static_cast<uint32_t>(geom::gTerrain->getMaterialIndex(position.x, position.z)));
     drawTextf(500, 430, "boundingRadius: %f", object->getRadius());

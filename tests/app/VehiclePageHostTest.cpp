@@ -12,6 +12,13 @@
 #include "engine/world/physics/VehiclePartsModule.h"
 #include "menus/OverheatPage.h"
 #include "menus/VehiclePage.h"
+#include "app/GameDisplay.h"
+#include "app/Setup.h"
+#include "engine/world/IPhysicsComponents.h"
+#include "engine/world/ObjectFlags.h"
+#include "engine/world/Player.h"
+#include "engine/world/physics/EnginePhysicsNode.h"
+#include "tests/app/RecordingFont.h"
 #include "tests/game/templates/weapons/TemplateScriptWorld.h"
 
 namespace orka::ks::test {
@@ -91,6 +98,74 @@ TEST_F(VehiclePageHostTest, TheGrandchildEngineWithAGreenInvertedBar) {
   EXPECT_FALSE(control);
   std::vector<VehicleSeat> seats;
   EXPECT_FALSE(host.readSeats(root, seats));
+}
+
+// A player who drives whatever the test hands him.
+class Driver final : public tes2::world::Player {
+ public:
+  IObject* getVehicle() override { return vehicle; }
+  IObject* vehicle = nullptr;
+};
+
+// The statistics list reads the first local player's vehicle: the engine part
+// found under it gives the engine speed and gear lines, and the vehicle's own
+// node the motion lines while it moves. The vehicle here is an engine part
+// itself (a part with a node of its own) with a second engine under it.
+TEST_F(VehiclePageHostTest, TheStatisticsShowTheVehiclesEngineAndMotion) {
+  run("ObjectTemplate.create Engine Boat\n"
+      "ObjectTemplate.addTemplate Deck\n"
+      "ObjectTemplate.create Bundle Deck\n"
+      "ObjectTemplate.addTemplate BoatEngine\n"
+      "ObjectTemplate.create Engine BoatEngine\n");
+  tes2::world::IObjectTemplate* boat = find("Boat");
+  ASSERT_NE(boat, nullptr);
+  m_truck = boat->createObject();
+  IObject* root = m_truck;
+  ASSERT_NE(root, nullptr);
+  VehiclePageLinks links;
+  links.host = &host;
+  VehiclePage page{nullptr, nullptr, nullptr, links};
+  IObject* engine = page.findEngine(root->getFirstChild());
+  ASSERT_NE(engine, nullptr);
+  ASSERT_EQ(engine->getTemplate()->getName(), "BoatEngine");
+  auto* engineNode = dynamic_cast<tes2::world::EnginePhysicsNode*>(static_cast<tes2::world::IPhysicsNode*>(
+      engine->getComponent(tes2::world::CIPhysicsNode, tes2::world::IID_IPhysicsNode)));
+  ASSERT_NE(engineNode, nullptr);
+  engineNode->engineSpeed = 0.75f;
+  engineNode->gear = 3;
+  auto* node = static_cast<tes2::world::IPhysicsNode*>(
+      root->getComponent(tes2::world::CIPhysicsNode, tes2::world::IID_IPhysicsNode));
+  ASSERT_NE(node, nullptr);
+
+  tes2::world::PlayerManager players;
+  auto* driver = new Driver();
+  driver->setId(7);
+  driver->vehicle = root;
+  players.addPlayer(driver);
+  tes2::world::g_playerManager = &players;
+  ks::Setup setup;
+  auto* font = new RecordingFont();
+  setup.display->font = font;
+  setup.localPlayerIds = {7};
+  setup.frameTime = 0.1f;
+  node->setVelocity({3.0f, 0.0f, 4.0f});
+  node->wake();
+  setup.display->drawRendererStats();
+  EXPECT_EQ(font->at(500, 360), "RPM: 0.750000");
+  EXPECT_EQ(font->at(500, 370), "Gear: 3");
+  EXPECT_EQ(font->at(500, 400), "posSpeed: 5.000000");
+  EXPECT_EQ(font->at(500, 410), "rotSpeed: 0.000000");
+  // A node at rest shows no motion lines.
+  node->sleep();
+  font->drawn.clear();
+  setup.display->drawRendererStats();
+  EXPECT_EQ(font->at(500, 360), "RPM: 0.750000");
+  EXPECT_EQ(font->at(500, 400), "");
+  setup.display->font = nullptr;
+  font->release();
+  tes2::world::g_playerManager = nullptr;
+  players.removePlayer(driver);
+  driver->release();
 }
 
 }  // namespace

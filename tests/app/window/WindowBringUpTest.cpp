@@ -80,6 +80,16 @@ class WindowBringUp : public testing::Test {
     }
     return windowInfo();
   }
+  // Lets the server show a window of the width; the report after at most 20 rounds.
+  static std::string settle(int width) {
+    std::string info;
+    for (int i = 0; i < 20; ++i) {
+      platform::pumpMessages();
+      info = windowInfo();
+      if (field(info, "Width") == width) break;
+    }
+    return info;
+  }
 
   test::TempDir m_dir{"app-window"};
   std::unique_ptr<InFolder> m_here;
@@ -172,15 +182,6 @@ TEST_F(WindowBringUp, TheHostResizesTheWindowByADifferenceAndBackOnARefusedMode)
   const std::string before = open();
   ASSERT_EQ(field(before, "Width"), 800) << before;
   SetupVideoOptionsHost host(*m_setup);
-  auto settle = [](int width) {
-    std::string info;
-    for (int i = 0; i < 20; ++i) {
-      platform::pumpMessages();
-      info = windowInfo();
-      if (field(info, "Width") == width) break;
-    }
-    return info;
-  };
   host.resizeWindow(100, 50);
   std::string grown = settle(900);
   EXPECT_EQ(field(grown, "Width"), 900) << grown;
@@ -220,12 +221,7 @@ TEST_F(WindowBringUp, TheVideoPageGrowsTheWindowInPlaceAndSetsTheMode) {
   page->menuDisplayMode.depth = 32;
   page->menuDisplayMode.refresh = 0;
   page->apply();
-  std::string after;
-  for (int i = 0; i < 20; ++i) {
-    platform::pumpMessages();
-    after = windowInfo();
-    if (field(after, "Width") == 1024) break;
-  }
+  const std::string after = settle(1024);
   EXPECT_EQ(field(after, "Width"), 1024) << after;
   EXPECT_EQ(field(after, "Height"), 768) << after;
   EXPECT_EQ(field(after, "Absolute upper-left X"), field(before, "Absolute upper-left X")) << before << after;
@@ -253,12 +249,7 @@ TEST_F(WindowBringUp, TheVideoPageFallsBackToTheLastGoodModeWhenTheDisplayRefuse
   page->setGameDisplayMode(1000, 700, 32, 0);
   page->menuDisplayMode = page->gameDisplayMode;
   page->apply();
-  std::string after;
-  for (int i = 0; i < 20; ++i) {
-    platform::pumpMessages();
-    after = windowInfo();
-    if (field(after, "Width") == 800) break;
-  }
+  const std::string after = settle(800);
   EXPECT_EQ(field(after, "Width"), 800) << after;
   EXPECT_EQ(field(after, "Height"), 600) << after;
   ASSERT_TRUE(tes2::gRenderer && tes2::gRenderer->getDisplayMode());

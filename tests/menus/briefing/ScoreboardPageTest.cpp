@@ -123,6 +123,26 @@ TEST_F(ScoreboardPageTest, WithoutTheAlliedListTheAxisListIsNotMadeAndRegistrati
   failing.fill();  // no lists: nothing to fill, nothing breaks
   menus::setAllocationFailure({});
   menus::setRegisterErrorSink(previous);
+  // One box, for the list that could not be made; none for the Axis list never tried.
+  EXPECT_EQ(shown, std::vector<std::string>{"Failed to register: AlliedScoreboardList in Scoreboard"});
+}
+
+TEST_F(ScoreboardPageTest, AnAxisListThatCannotBeMadeIsReportedAndRegistrationFails) {
+  static std::vector<std::string> shown;
+  shown.clear();
+  const menus::RegisterErrorSink previous =
+      menus::setRegisterErrorSink([](const std::string&, const std::string& text) { shown.push_back(text); });
+  menus::setAllocationFailure([](const std::string& name) { return name == "AxisScoreboardList"; });
+  glyx::testing::RecordingSystem other;
+  ASSERT_TRUE(other.init());
+  ScoreboardPage failing;
+  failing.setSystem(&other);
+  const bool registered = failing.registerData();
+  menus::setAllocationFailure({});
+  menus::setRegisterErrorSink(previous);
+  EXPECT_FALSE(registered);
+  EXPECT_NE(other.find("Scoreboard/AlliedScoreboardList"), nullptr);
+  EXPECT_EQ(shown, std::vector<std::string>{"Failed to register: AxisScoreboardList in Scoreboard"});
 }
 
 TEST_F(ScoreboardPageTest, ACrowdedTeamShowsItsFirst22ThenTheLocalPlayerThenStopsAt24) {

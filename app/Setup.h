@@ -44,6 +44,7 @@ class RemoteConsoleServer;
 class ConsoleRunService;
 class ConsoleMessageService;
 class ConsoleInfoService;
+class LogService;
 }
 }  // namespace orka::tes2
 
@@ -300,6 +301,8 @@ class Setup final : public IGameSetup, public IEventLogSetup {
   std::unique_ptr<tes2::net::ConsoleRunService> consoleRunListener;
   std::unique_ptr<tes2::net::ConsoleMessageService> consoleMessageListener;
   std::unique_ptr<tes2::net::ConsoleInfoService> consoleInfoListener;
+  // The log lines the remote console's operators ask for.
+  std::unique_ptr<tes2::net::LogService> logListener;
   bool consoleInfoServer = false;
   int32_t gamePlayMode = 1;
   int32_t commandLineGamePlayMode = 6;  // 6: none given

@@ -127,6 +127,8 @@ class GameServer : public Game,
   // Kind 0: the player's ammunition display refreshes, through his ghost
   // stream's signal on a client, at once for the server's own player.
   void signalPlayer(int32_t kind, tes2::world::IPlayer* player) override;
+  // The player's notification timer at 1 second, on the machine he plays on.
+  void refreshPlayerNotification(KsPlayer* player);
 
   using ConnectionMap = std::map<uint8_t, ConnectionRecord>;
 

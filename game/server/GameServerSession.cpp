@@ -242,9 +242,15 @@ void GameServer::setMaxNameTagDistance(float soldierDistance, float vehicleDista
   if (g_gameSetup) g_gameSetup->applyViewRanges();
 }
 
+// Kind 1: the attacker's hit indication; kind 0: a remote soldier's notice.
 void GameServer::playerViewEvent(int32_t kind, IPlayer* player) {
   KsPlayer* ks = asKsPlayer(player);
-  if (!ks || kind != 0 || !ks->isRemote()) return;
+  if (!ks) return;
+  if (kind == 1) {
+    refreshPlayerNotification(ks);
+    return;
+  }
+  if (kind != 0 || !ks->isRemote()) return;
   ConnectionRecord* record = getClientRecord(ks->getId());
   if (record && record->active) sendToConnection(ks->getId(), GETeamKill(0));
 }

@@ -41,6 +41,8 @@ class AppMenuHost final : public IMenuHost {
   void levelLoaded() override;
   void localPlayerObjectAdded(tes2::world::IObject* /*object*/) override {}
   CampaignStatistics* getCampaignStatistics() override;
+  // The campaign page's settings and the general options' campaign shares.
+  bool readCampaignSaveValues(CampaignSaveValues& values) override;
   KsHudNode* getHudNode() override;
   // The HUD's blink and sonar settings the console sets; null: none.
   ChatHudAppearance* getAppearance() override { return m_appearance; }

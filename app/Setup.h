@@ -216,6 +216,10 @@ class Setup final : public IGameSetup, public IEventLogSetup {
   // The mod whose accepted checksums apply: the menu's, else the running one.
   std::string contentCrcModName();
   std::string getCurrentLevelName() override { return currentLevelName; }
+  std::string getFollowingLevelName() override { return getNextLevelName(false); }
+  std::string findWritableSettingsFile(const std::string& relative) override {
+    return getWritableSettingsFile(relative);
+  }
   // A client's level from its server: the HUD's map picture and the load counter are read beside it.
   void setLevelPath(const std::string& path) override { gameLevelPath = path; }
 

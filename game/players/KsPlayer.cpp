@@ -15,11 +15,13 @@
 #include "engine/world/Camera.h"
 #include "engine/world/IArmor.h"
 #include "engine/world/IGame.h"
+#include "engine/world/IGameServer.h"
 #include "engine/world/IObject.h"
 #include "engine/world/IObjectTemplate.h"
 #include "engine/world/IPlayerControlObject.h"
 #include "engine/world/Player.h"
 #include "game/players/PlayerNetworkable.h"
+#include "game/root/GameHosts.h"
 #include "game/score/ScoreManager.h"
 #include "game/templates/GameObjectInterfaces.h"
 #include "game/templates/GameTemplateKinds.h"
@@ -333,13 +335,19 @@ bool KsPlayer::writeScript(io::IBasicStream* out) {
 
 bool KsPlayer::saveLevelStats(const std::string& profile, int32_t campaignId, const std::string& levelName) {
   io::StreamHolder file;
-  const std::string path = "save/" + profile + "/" + std::to_string(campaignId) + "/" + levelName + ".con";
+  std::string path = "save/" + profile + "/" + std::to_string(campaignId) + "/" + levelName + ".con";
+  // Saves belong to the settings tree, which may lie in the user's documents.
+  if (g_gameSetup) path = g_gameSetup->findWritableSettingsFile(path);
   if (!file.open(path, io::FCCreateAlways, io::FAWrite, 0)) return false;
   std::string text;
   auto line = [&text](const char* key, const std::string& value) { text += std::string(key) + " " + value + "\n"; };
   ScoreManager* scores = scoreManager();
   if (g_game && g_game->queryInterface(IID_IGameServer)) {
+    // The campaign's score and level number as the round left them.
+    auto* server = dynamic_cast<IGameServer*>(g_game.get());
     line("playerStats.setCurrentLevel", levelName);
+    line("playerStats.setCampaignScores", std::to_string(server ? server->getCampaignScore() : 0));
+    line("playerStats.setMissionNr", std::to_string(server ? server->getCampaignLevel() : -1));
     line("playerStats.setVictoryType", std::to_string(scores ? scores->getVictoryType() : 0));
     line("playerStats.setWinner", std::to_string(scores ? scores->getWinner() : 0));
   }

@@ -514,6 +514,10 @@ void AppMenu::setCrossHairCenterPoint(bool on) {
   AppMessagePageHost::showCrossHairCentre(m_host->getInGameManager(), on);
 }
 
+void AppMenu::setJoinPassword(const std::string& password) {
+  if (JoinPage* join = joinPage()) join->setPassword(password);
+}
+
 // 1 and 2: the server wants a (new) password; the prompt shows.
 void AppMenu::setConnectionError(int32_t error) {
   if (JoinPage* join = joinPage()) join->setShowPassword(error);

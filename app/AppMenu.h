@@ -181,6 +181,7 @@ class AppMenu final : public IKsMenu, public ISettingsPages {
   bool isCampaignPlayed() override;
   void setCrossHairCenterPoint(bool on) override;
   // The join page keeps the password it prompts for itself.
+  void setJoinPassword(const std::string& password) override;
   void setConnectionError(int32_t error) override;
   void setJoinFailure(int32_t failure) override;
   void reportDisconnect(int32_t reason) override;

@@ -296,8 +296,10 @@ void GameServer::ejectFromFakeSeat(IPlayer* player, IObject*) {
   if (player) exitVehicle(player, false);
 }
 
+// The clients show the spawn effect, and so does a listen server for its own player.
 void GameServer::triggerObjectSpawner(int32_t spawnerId) {
   broadcastEvent(GETriggerObjectSpawner(uint32_t(spawnerId)), true);
+  if (firstLocalPlayer()) triggerObjectSpawnerById(spawnerId);
 }
 
 void GameServer::setMaxNameTagDistance(float soldierDistance, float vehicleDistance) {

@@ -333,6 +333,15 @@ bool KsPlayer::writeScript(io::IBasicStream* out) {
   return out && out->write(text.data(), static_cast<uint32_t>(text.size())) == text.size();
 }
 
+std::string templateCountLines(const char* command, const TemplateCounts& counts) {
+  std::string text;
+  for (const auto& [id, count] : counts) {
+    IObjectTemplate* made = g_objectTemplateManager ? g_objectTemplateManager->getTemplateById(id) : nullptr;
+    if (made) text += std::string(command) + " " + made->getName() + " " + std::to_string(count) + "\n";
+  }
+  return text;
+}
+
 bool KsPlayer::saveLevelStats(const std::string& profile, int32_t campaignId, const std::string& levelName) {
   io::StreamHolder file;
   std::string path = "save/" + profile + "/" + std::to_string(campaignId) + "/" + levelName + ".con";
@@ -361,15 +370,9 @@ bool KsPlayer::saveLevelStats(const std::string& profile, int32_t campaignId, co
   line("playerStats.setAttacks", std::to_string(r.attacks));
   line("playerStats.setTKs", std::to_string(r.teamKills));
   line("playerStats.setScore", std::to_string(r.score));
-  auto counts = [&](const char* key, const TemplateCounts& map) {
-    for (const auto& [id, count] : map) {
-      IObjectTemplate* t = g_objectTemplateManager ? g_objectTemplateManager->getTemplateById(id) : nullptr;
-      if (t) line(key, t->getName() + " " + std::to_string(count));
-    }
-  };
-  counts("playerStats.setVehicleDestroyed", m_roundMaps.vehiclesDestroyed);
-  counts("playerStats.setBulletsFired", m_roundMaps.bulletsFired);
-  counts("playerStats.setBulletsGivingDamage", m_roundMaps.bulletsGivingDamage);
+  text += templateCountLines("playerStats.setVehicleDestroyed", m_roundMaps.vehiclesDestroyed);
+  text += templateCountLines("playerStats.setBulletsFired", m_roundMaps.bulletsFired);
+  text += templateCountLines("playerStats.setBulletsGivingDamage", m_roundMaps.bulletsGivingDamage);
   return file.get()->write(text.data(), static_cast<uint32_t>(text.size())) == text.size();
 }
 

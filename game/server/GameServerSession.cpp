@@ -231,17 +231,10 @@ bool GameServer::saveCampaign(const std::string& profile) {
   number("playerStats.setTotKills", totals.kills);
   number("playerStats.setTotScore", totals.score);
   number("playerStats.setTotTKs", totals.teamKills);
-  auto counts = [&line](const char* command, const TemplateCounts& map) {
-    for (const auto& [id, count] : map) {
-      world::IObjectTemplate* made =
-          world::g_objectTemplateManager ? world::g_objectTemplateManager->getTemplateById(id) : nullptr;
-      if (made) line(command, made->getName() + " " + std::to_string(count));
-    }
-  };
   const PlayerTemplateStats& maps = local->totalTemplateStats();
-  counts("playerStats.setTotVehicleDestroyed", maps.vehiclesDestroyed);
-  counts("playerStats.setTotBulletsFired", maps.bulletsFired);
-  counts("playerStats.setTotBulletsGivingDamage", maps.bulletsGivingDamage);
+  text += templateCountLines("playerStats.setTotVehicleDestroyed", maps.vehiclesDestroyed);
+  text += templateCountLines("playerStats.setTotBulletsFired", maps.bulletsFired);
+  text += templateCountLines("playerStats.setTotBulletsGivingDamage", maps.bulletsGivingDamage);
   return file.write(text.data(), static_cast<uint32_t>(text.size())) == text.size();
 }
 std::string GameServer::getSavePath() { return {}; }

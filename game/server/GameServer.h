@@ -659,6 +659,9 @@ class GameServer : public Game,
 
   // The render view the player was made with (the game keeps it), or null.
   tes2::IRenderView* playerView(KsPlayer* player);
+  // The player's view from now on, taking over the caller's reference; a
+  // view he had before is released.
+  void setPlayerView(int32_t playerId, tes2::IRenderView* view);
 
  protected:
   // Per-team lists that the round and spawn rules keep.

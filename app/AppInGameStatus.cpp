@@ -170,6 +170,12 @@ float AppInGameStatus::getRespawnDelay() {
 
 bool AppInGameStatus::isFlagCarrier() { return flags::carriesFlag(localPlayer()); }
 
+// The seconds the attacker's hit indication still shows.
+float AppInGameStatus::getHitIndicationTime() {
+  KsPlayer* player = localPlayer();
+  return player ? player->getNotificationTimer() : 0.0f;
+}
+
 // A dead player's free camera names the player it follows.
 int32_t AppInGameStatus::getChaseTarget() {
   KsPlayer* player = localPlayer();
@@ -219,14 +225,20 @@ tes2::Vec3 AppInGameStatus::getControlledPosition() {
   return object ? object->getPosition() : tes2::Vec3();
 }
 
-// The stance is not read yet: a soldier shows standing.
+// The template's icon for the soldier's stance; any stance it has no icon
+// for shows standing.
 bool AppInGameStatus::readSoldierPose(int32_t& pose, std::string& icon, bool& parachute) {
   tes2::world::IObject* object = getControlledObject();
-  auto* soldier = object ? dynamic_cast<KsSoldierTemplate*>(object->getTemplate()) : nullptr;
-  if (!soldier) return false;
-  pose = 0;
-  icon = soldier->getSoldierStandingIcon();
-  parachute = false;
+  auto* values = object ? dynamic_cast<KsSoldierTemplate*>(object->getTemplate()) : nullptr;
+  if (!values) return false;
+  KsSoldierImpl* soldier = soldierObjectOf(object);
+  pose = soldier ? soldier->stance() : 0;
+  switch (pose) {
+    case 1: icon = values->getSoldierCrouchIcon(); break;
+    case 2: icon = values->getSoldierProneIcon(); break;
+    default: icon = values->getSoldierStandingIcon(); break;
+  }
+  parachute = soldier && soldier->isParachuteOpen();
   return true;
 }
 

@@ -35,6 +35,7 @@ class AppInGameStatus final : public menus::IInGameStatus {
   int32_t getLocalPlayerTeam() override;
   float getRespawnDelay() override;
   bool isFlagCarrier() override;
+  float getHitIndicationTime() override;
   int32_t getChaseTarget() override;
   bool findPlayer(int32_t id, std::string& name, float& hitPoints, float& maximum) override;
   int32_t getSoldierKit() override;

@@ -15,6 +15,7 @@
 #include "menus/ChangeTeamPage.h"
 #include "menus/CrossHairPage.h"
 #include "menus/DebriefingPage.h"
+#include "menus/CampaignPage.h"
 #include "menus/GeneralOptionsPage.h"
 #include "menus/HostPage.h"
 #include "menus/KsHudNode.h"
@@ -164,6 +165,22 @@ KsListBoxData* AppMenuHost::getChatList() {
 CampaignStatistics* AppMenuHost::getCampaignStatistics() {
   menus::KsMenu* host = menus::menu();
   return host ? &host->playerStats : nullptr;
+}
+
+bool AppMenuHost::readCampaignSaveValues(CampaignSaveValues& values) {
+  menus::FrontEndManager* frontEnd = menus::frontEndManager();
+  auto* singlePlayer = frontEnd ? dynamic_cast<menus::SinglePlayerPage*>(frontEnd->getSinglePlayerPage()) : nullptr;
+  auto* campaign = singlePlayer ? dynamic_cast<menus::CampaignPage*>(singlePlayer->getCampaignPage()) : nullptr;
+  if (!campaign) return false;
+  values.aiSkill = campaign->getAiSkill();
+  values.botRatio = campaign->getBotRatio();
+  values.nrOfLives = campaign->getNrOfLives();
+  values.difficulty = campaign->getDifficultyLevel();
+  if (auto* general = dynamic_cast<menus::GeneralOptionsPage*>(frontEnd->getGeneralOptionsPage())) {
+    values.percentageOfBots = general->campaignPercentageOfBots;
+    values.percentageOfCpu = general->campaignPercentageOfCpu;
+  }
+  return true;
 }
 
 DebriefingPage* AppMenuHost::getDebriefingPage() {
@@ -495,6 +512,10 @@ bool AppMenu::isCampaignPlayed() {
 
 void AppMenu::setCrossHairCenterPoint(bool on) {
   AppMessagePageHost::showCrossHairCentre(m_host->getInGameManager(), on);
+}
+
+void AppMenu::setJoinPassword(const std::string& password) {
+  if (JoinPage* join = joinPage()) join->setPassword(password);
 }
 
 // 1 and 2: the server wants a (new) password; the prompt shows.

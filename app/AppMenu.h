@@ -41,6 +41,8 @@ class AppMenuHost final : public IMenuHost {
   void levelLoaded() override;
   void localPlayerObjectAdded(tes2::world::IObject* /*object*/) override {}
   CampaignStatistics* getCampaignStatistics() override;
+  // The campaign page's settings and the general options' campaign shares.
+  bool readCampaignSaveValues(CampaignSaveValues& values) override;
   KsHudNode* getHudNode() override;
   // The HUD's blink and sonar settings the console sets; null: none.
   ChatHudAppearance* getAppearance() override { return m_appearance; }
@@ -179,6 +181,7 @@ class AppMenu final : public IKsMenu, public ISettingsPages {
   bool isCampaignPlayed() override;
   void setCrossHairCenterPoint(bool on) override;
   // The join page keeps the password it prompts for itself.
+  void setJoinPassword(const std::string& password) override;
   void setConnectionError(int32_t error) override;
   void setJoinFailure(int32_t failure) override;
   void reportDisconnect(int32_t reason) override;

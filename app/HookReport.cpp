@@ -53,6 +53,7 @@
 #include "menus/KsMenu.h"
 #include "menus/KsMenuHosts.h"
 #include "menus/PageManagers.h"
+#include "menus/SoldierPage.h"
 
 namespace orka::ks {
 
@@ -150,6 +151,14 @@ void writeRequestedHookReport() {
   if (menus::KsMenu* menu = menus::menu())
     if (menus::InGameManager* inGame = menu->getInGameManager(); inGame && inGame->getCrossHairPage())
       text += tes2::formatString("State scope %d\n", inGame->getCrossHairPage()->getCrossHairValue());
+  // The soldier display's stance (0 standing, 1 crouching, 2 lying) and the
+  // seconds the attacker's hit indication still shows.
+  if (menus::KsMenu* menu = menus::menu()) {
+    menus::InGameManager* inGame = menu->getInGameManager();
+    if (auto* soldier = dynamic_cast<SoldierPage*>(inGame ? inGame->getSoldierPage() : nullptr))
+      text += tes2::formatString("State soldierPose %d\n", soldier->getSoldierPose());
+    text += tes2::formatString("State hitIndication %g\n", menu->hitIndicationTime);
+  }
   if (tes2::net::NetworkDescriptorManager* descriptors = tes2::net::g_networkDescriptorManager)
     text += tes2::formatString("State interpolation %u extrapolation %u\n", descriptors->interpolationTime(),
                                descriptors->extrapolationTime());
@@ -272,8 +281,11 @@ void writeRequestedHookReport() {
   // loading screen's state ("LoadState" of the join page).
   if (menus::KsMenu* menu = menus::menu()) text += tes2::formatString("State menuMode %d\n", menu->currentMode);
   if (menus::FrontEndManager* pages = menus::frontEndManager())
-    if (auto* join = dynamic_cast<menus::IMenuJoinPage*>(pages->getJoinPage()))
+    if (auto* join = dynamic_cast<menus::IMenuJoinPage*>(pages->getJoinPage())) {
       text += tes2::formatString("State loadState %d\n", static_cast<int>(join->getLoadState()));
+      // Whether the join's password prompt is up.
+      text += tes2::formatString("State showPassword %d\n", join->getShowPassword() ? 1 : 0);
+    }
   // The map over the whole screen (1) or not (0).
   if (menus::KsMenu* menu = menus::menu()) text += tes2::formatString("State fullscreenMap %d\n", menu->getFullscreenMap() ? 1 : 0);
   // Where the menus' pointer is (window pixels), when one is drawn: a click

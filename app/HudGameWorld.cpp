@@ -18,6 +18,7 @@
 #include "game/spawn/KsSpawnPointManager.h"
 #include "game/templates/ControlPoint.h"
 #include "game/templates/ControlPointTemplate.h"
+#include "game/templates/FlagTemplate.h"
 #include "game/templates/GameObjectServices.h"
 #include "game/objects/Objective.h"
 #include "game/objects/PlayerControlObject.h"
@@ -202,6 +203,8 @@ bool HudGameWorld::readScene(int32_t localPlayerId, HudLocalPlayer& local, HudSc
     float fx, fz;
     forwardOf(object, fx, fz);
     flag.heading = std::atan2(fx, fz);
+    // Where the flag acts on soldiers is where its tool tip shows.
+    if (auto* values = dynamic_cast<FlagTemplate*>(object->getTemplate())) flag.radius = values->radius;
     scene.flags.push_back(flag);
   }
 
@@ -240,7 +243,12 @@ bool HudGameWorld::readScene(int32_t localPlayerId, HudLocalPlayer& local, HudSc
   return true;
 }
 
-bool HudGameWorld::hasEntryPoint(int32_t, int32_t, float) { return false; }
+// A free entry of the team's (or nobody's) within the radius of the vehicle,
+// each measured against its own reach, as a soldier's use key finds one.
+bool HudGameWorld::hasEntryPoint(int32_t vehicleId, int32_t team, float radius) {
+  tes2::world::IObject* vehicle = g_objectManager ? g_objectManager->getObjectById(vehicleId) : nullptr;
+  return vehicle && findEntryPointNear(vehicle->getPosition(), team, radius, 1) != nullptr;
+}
 
 void HudGameWorld::cancelCall(int32_t playerId, int32_t which) {
   KsPlayer* player = playerOf(playerId);

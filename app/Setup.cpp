@@ -96,6 +96,7 @@ Setup::Setup() : frameTimeRing(200, 0.0f) {
   consoleRunListener = std::make_unique<tes2::net::ConsoleRunService>(network);
   consoleMessageListener = std::make_unique<tes2::net::ConsoleMessageService>(network);
   consoleInfoListener = std::make_unique<tes2::net::ConsoleInfoService>(network);
+  logListener = std::make_unique<tes2::net::LogService>();
   g_app = this;
   g_gameSetup = this;
   g_levelDisplay = &appLevelDisplay();

@@ -44,6 +44,7 @@ class RemoteConsoleServer;
 class ConsoleRunService;
 class ConsoleMessageService;
 class ConsoleInfoService;
+class LogService;
 }
 }  // namespace orka::tes2
 
@@ -215,6 +216,10 @@ class Setup final : public IGameSetup, public IEventLogSetup {
   // The mod whose accepted checksums apply: the menu's, else the running one.
   std::string contentCrcModName();
   std::string getCurrentLevelName() override { return currentLevelName; }
+  std::string getFollowingLevelName() override { return getNextLevelName(false); }
+  std::string findWritableSettingsFile(const std::string& relative) override {
+    return getWritableSettingsFile(relative);
+  }
   // A client's level from its server: the HUD's map picture and the load counter are read beside it.
   void setLevelPath(const std::string& path) override { gameLevelPath = path; }
 
@@ -300,6 +305,8 @@ class Setup final : public IGameSetup, public IEventLogSetup {
   std::unique_ptr<tes2::net::ConsoleRunService> consoleRunListener;
   std::unique_ptr<tes2::net::ConsoleMessageService> consoleMessageListener;
   std::unique_ptr<tes2::net::ConsoleInfoService> consoleInfoListener;
+  // The log lines the remote console's operators ask for.
+  std::unique_ptr<tes2::net::LogService> logListener;
   bool consoleInfoServer = false;
   int32_t gamePlayMode = 1;
   int32_t commandLineGamePlayMode = 6;  // 6: none given

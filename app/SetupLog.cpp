@@ -13,6 +13,7 @@
 #include "engine/core/Localization.h"
 #include "engine/io/IStream.h"
 #include "engine/io/OldConsole.h"
+#include "engine/net/RemoteConsoleServices.h"
 #include "engine/sound/ScriptPreprocessor.h"
 
 namespace orka::ks {
@@ -63,6 +64,7 @@ void Setup::logMessage(int level, const std::string& module, const std::string&,
   if (level == DTAssert) formatted += "(" + expression + ") ";
   formatted += message + "\n";
   if (!debugOutputOnlyToFile) std::fputs(formatted.c_str(), stderr);
+  if (logListener) logListener->add(level == DTLog ? message : formatted.substr(0, formatted.size() - 1));
 
   if (level == DTLog) {
     std::lock_guard<std::mutex> guard(s_lock);

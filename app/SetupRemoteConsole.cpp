@@ -30,6 +30,7 @@ bool Setup::startRemoteConsole(const std::string& user, const std::string& passw
   console->addService(consoleRunListener.get());
   console->addService(consoleMessageListener.get());
   console->addService(consoleInfoListener.get());
+  console->addService(logListener.get());
   // The first step opens the listener; the frame steps it from then on.
   if (!console->step()) {
     ORKA_LOG_AT(tes2::DTError, __FILE__, __LINE__, "")
@@ -47,6 +48,13 @@ bool Setup::enableRemoteConsole(const std::string& user, const std::string& pass
   if (user.empty() || password.empty()) {
     ORKA_LOG_AT(tes2::DTError, __FILE__, __LINE__, "")
         << "Remote console refused: its user name and password must not be empty";
+    return false;
+  }
+  // A port the listener cannot take is refused before it is kept, so the
+  // admin settings never save it.
+  if (port < 0 || port > 65535) {
+    ORKA_LOG_AT(tes2::DTError, __FILE__, __LINE__, "")
+        << "Remote console refused: port " << port << " is outside 0 to 65535";
     return false;
   }
   remoteConsoleConfigured = true;

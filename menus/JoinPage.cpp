@@ -112,6 +112,11 @@ menus::LevelList* JoinPage::levels() const { return m_links.levels ? m_links.lev
 
 // ---- functions ----
 
+void JoinPage::setPassword(const std::string& password) {
+  m_password = password;
+  if (m_system && m_passwordData) menus::setDataString(*m_system, m_passwordData, password);
+}
+
 bool JoinPage::joinPassword() {
   if (m_system && m_passwordData) m_password = menus::getDataString(*m_system, *m_passwordData);
   m_showPassword = 0;

@@ -143,6 +143,9 @@ class JoinPage final : public menus::IJoinPage {
   // The application's client start: the server wants a password, or the join failed.
   void setShowPassword(int32_t show) { m_showPassword = show; }
   void setShowFailedToJoin(int32_t code) { m_showFailedToJoin = code; }
+  // A password the program was started with ("+password", also the one a
+  // restart to join carries): the join uses it without the prompt.
+  void setPassword(const std::string& password);
   // The address the menu host connects to once a password is entered.
   void setPendingAddress(const std::string& address) { m_pendingAddress = address; }
 

@@ -79,8 +79,14 @@ bool ScoreboardPage::registerData() {
   menus::registerIntData(system, &m_allied.kills, "AlliedKillsTotal", c_path);
   menus::registerIntData(system, &m_allied.deaths, "AlliedDeathsTotal", c_path);
   menus::registerIntData(system, &m_allied.ping, "AlliedPingTotal", c_path);
+  // An in-game page reports a list it cannot make like any other data item;
+  // the Axis list is only tried once the Allied one exists.
   m_alliedList = menus::registerListModel(system, "AlliedScoreboardList", c_path);
-  if (m_alliedList) m_axisList = menus::registerListModel(system, "AxisScoreboardList", c_path);
+  if (!m_alliedList) menus::showRegisterError("AlliedScoreboardList", c_path);
+  if (m_alliedList) {
+    m_axisList = menus::registerListModel(system, "AxisScoreboardList", c_path);
+    if (!m_axisList) menus::showRegisterError("AxisScoreboardList", c_path);
+  }
   if (!m_alliedList || !m_axisList) return false;
   for (glyx::KsListBoxData* list : {m_alliedList, m_axisList}) {
     // The model starts with one column at 0: the icon's; the stops follow it.

@@ -1,5 +1,6 @@
 #include "engine/net/RemoteConsoleServer.h"
 
+#include <cerrno>
 #include <cstring>
 #include <random>
 #include <sstream>
@@ -79,6 +80,7 @@ bool RemoteConsoleConnection::flush() {
     platform::NetStatus status = m_socket.send(m_out.data() + m_outSent, m_out.size() - m_outSent, sent);
     if (status == platform::NetStatus::WouldBlock) return false;
     if (status != platform::NetStatus::Ok) {
+      m_sendError = errno;
       close();
       return false;
     }
@@ -226,7 +228,10 @@ void RemoteConsoleConnection::pass() {
         state = Send;
         break;
       case Send:
-        if (!flush()) return;
+        if (!flush()) {
+          if (closed) ORKA_LOG(DTError) << "Failed writing on stream socket " << m_sendError;
+          return;
+        }
         state = Count;
         return;
       default:
@@ -281,7 +286,7 @@ bool RemoteConsoleServer::setUp() {
     m_listen.close();
     return false;
   }
-  if (!m_listen.setNonBlocking(true)) ORKA_LOG(DTError) << "Failed to make socket unblockable";
+  if (!m_listen.setNonBlocking(true)) ORKA_LOG(DTError) << "Failed to make socket unblockable " << errno;
   uint32_t ip = 0;
   if (!platform::resolveHost(m_hostName.empty() ? "localhost" : m_hostName, ip)) {
     m_listen.close();
@@ -315,7 +320,16 @@ void RemoteConsoleServer::closeSlowLogins() {
 void RemoteConsoleServer::acceptOne() {
   platform::Socket client;
   platform::NetAddress peer;
-  if (!m_listen.accept(client, &peer)) return;
+  if (!m_listen.accept(client, &peer)) {
+    // Nobody waiting is the usual case. Any other failure is told once while
+    // it lasts: out of descriptors, it would come back every frame.
+    const int error = errno;
+    const bool failed = error != EAGAIN && error != EWOULDBLOCK && error != EINTR;
+    if (failed && error != m_acceptError) ORKA_LOG(DTError) << "Accept on socket failed " << error;
+    m_acceptError = failed ? error : 0;
+    return;
+  }
+  m_acceptError = 0;
   size_t pending = 0;
   for (const auto& connection : m_connections) pending += !connection->closed && connection->loggingIn();
   if (m_lockout.lockedOut(peer.ip) || pending >= m_maxPendingLogins) {

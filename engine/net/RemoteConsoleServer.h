@@ -65,6 +65,8 @@ class RemoteConsoleConnection {
   size_t m_inAt = 0;
   std::vector<uint8_t> m_out;
   size_t m_outSent = 0;
+  // The socket's error number of the last failed send.
+  int m_sendError = 0;
   uint32_t m_length = 0;
   uint32_t m_stringsLeft = 0;
   std::string m_string;
@@ -125,6 +127,8 @@ class RemoteConsoleServer {
   AddressLockout m_lockout{c_maxFailedLogins, c_lockoutSeconds};
   size_t m_maxPendingLogins = c_maxPendingLogins;
   double m_loginSeconds = c_loginSeconds;
+  // The error number of the failed accept last told, 0 after an accept or none waiting.
+  int m_acceptError = 0;
 };
 
 }  // namespace orka::tes2::net

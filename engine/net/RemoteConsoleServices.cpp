@@ -50,4 +50,17 @@ bool ConsoleInfoService::update() {
   return true;
 }
 
+bool LogService::request(const std::vector<std::string>&, std::vector<std::string>& out) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  out.insert(out.end(), m_queue.begin(), m_queue.end());
+  m_queue.clear();
+  return true;
+}
+
+void LogService::add(const std::string& line) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  if (m_queue.size() >= c_maxLines) m_queue.erase(m_queue.begin());
+  m_queue.push_back(line);
+}
+
 }  // namespace orka::tes2::net

@@ -2,6 +2,8 @@
 // The remote console's services over the network console: running console
 // lines, feeding keys to its input line, and passing game messages on to
 // every idle operator.
+#include <cstddef>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,26 @@ class ConsoleInfoService : public RemoteConsoleService {
 
  private:
   io::OldConsole* m_console;
+};
+
+// The process's log lines for the operators: a request answers with every
+// line queued since the last one and empties the queue. Lines come from any
+// thread; only the newest c_maxLines are kept, so a server that nobody asks
+// for hours does not grow without end.
+class LogService : public RemoteConsoleService {
+ public:
+  static constexpr size_t c_maxLines = 512;
+
+  LogService() : RemoteConsoleService("LogService") {}
+  bool receive(const std::vector<std::string>&) override { return true; }
+  bool request(const std::vector<std::string>& lines, std::vector<std::string>& out) override;
+  bool collect(std::vector<std::string>&) override { return true; }
+  bool update() override { return true; }
+  void add(const std::string& line);
+
+ private:
+  std::mutex m_lock;
+  std::vector<std::string> m_queue;
 };
 
 }  // namespace orka::tes2::net

@@ -32,6 +32,7 @@
 #include "game/score/KillLines.h"
 #include "game/score/ScoreManager.h"
 #include "game/spawn/KsSpawnPointManager.h"
+#include "game/spawn/ObjectSpawner.h"
 
 namespace orka::ks {
 
@@ -332,8 +333,11 @@ bool GameClient::handleServerEvent(tes2::net::GameEvent* event) {
         g_clientHud->showRadioMessage(e->playerId, e->message, e->teamFlag != 0);
       break;
     }
-    // GETriggerObjectSpawner: the spawners offer no trigger yet; the server's
-    // ghosts bring what they make.
+    // The server's ghosts bring what a spawner makes; the spawn effect is the
+    // client's own.
+    case GETriggerObjectSpawner::c_type:
+      triggerObjectSpawnerById(int32_t(static_cast<GETriggerObjectSpawner*>(event)->spawnerId));
+      break;
     case GEHitFromPos::c_type: {
       const auto* e = static_cast<GEHitFromPos*>(event);
       if (g_clientHud) g_clientHud->setHitIndicator(e->sector + 1, float(e->intensity) / 255.0f);

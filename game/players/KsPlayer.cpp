@@ -15,11 +15,13 @@
 #include "engine/world/Camera.h"
 #include "engine/world/IArmor.h"
 #include "engine/world/IGame.h"
+#include "engine/world/IGameServer.h"
 #include "engine/world/IObject.h"
 #include "engine/world/IObjectTemplate.h"
 #include "engine/world/IPlayerControlObject.h"
 #include "engine/world/Player.h"
 #include "game/players/PlayerNetworkable.h"
+#include "game/root/GameHosts.h"
 #include "game/score/ScoreManager.h"
 #include "game/templates/GameObjectInterfaces.h"
 #include "game/templates/GameTemplateKinds.h"
@@ -331,15 +333,30 @@ bool KsPlayer::writeScript(io::IBasicStream* out) {
   return out && out->write(text.data(), static_cast<uint32_t>(text.size())) == text.size();
 }
 
+std::string templateCountLines(const char* command, const TemplateCounts& counts) {
+  std::string text;
+  for (const auto& [id, count] : counts) {
+    IObjectTemplate* made = g_objectTemplateManager ? g_objectTemplateManager->getTemplateById(id) : nullptr;
+    if (made) text += std::string(command) + " " + made->getName() + " " + std::to_string(count) + "\n";
+  }
+  return text;
+}
+
 bool KsPlayer::saveLevelStats(const std::string& profile, int32_t campaignId, const std::string& levelName) {
   io::StreamHolder file;
-  const std::string path = "save/" + profile + "/" + std::to_string(campaignId) + "/" + levelName + ".con";
+  std::string path = "save/" + profile + "/" + std::to_string(campaignId) + "/" + levelName + ".con";
+  // Saves belong to the settings tree, which may lie in the user's documents.
+  if (g_gameSetup) path = g_gameSetup->findWritableSettingsFile(path);
   if (!file.open(path, io::FCCreateAlways, io::FAWrite, 0)) return false;
   std::string text;
   auto line = [&text](const char* key, const std::string& value) { text += std::string(key) + " " + value + "\n"; };
   ScoreManager* scores = scoreManager();
   if (g_game && g_game->queryInterface(IID_IGameServer)) {
+    // The campaign's score and level number as the round left them.
+    auto* server = dynamic_cast<IGameServer*>(g_game.get());
     line("playerStats.setCurrentLevel", levelName);
+    line("playerStats.setCampaignScores", std::to_string(server ? server->getCampaignScore() : 0));
+    line("playerStats.setMissionNr", std::to_string(server ? server->getCampaignLevel() : -1));
     line("playerStats.setVictoryType", std::to_string(scores ? scores->getVictoryType() : 0));
     line("playerStats.setWinner", std::to_string(scores ? scores->getWinner() : 0));
   }
@@ -353,15 +370,9 @@ bool KsPlayer::saveLevelStats(const std::string& profile, int32_t campaignId, co
   line("playerStats.setAttacks", std::to_string(r.attacks));
   line("playerStats.setTKs", std::to_string(r.teamKills));
   line("playerStats.setScore", std::to_string(r.score));
-  auto counts = [&](const char* key, const TemplateCounts& map) {
-    for (const auto& [id, count] : map) {
-      IObjectTemplate* t = g_objectTemplateManager ? g_objectTemplateManager->getTemplateById(id) : nullptr;
-      if (t) line(key, t->getName() + " " + std::to_string(count));
-    }
-  };
-  counts("playerStats.setVehicleDestroyed", m_roundMaps.vehiclesDestroyed);
-  counts("playerStats.setBulletsFired", m_roundMaps.bulletsFired);
-  counts("playerStats.setBulletsGivingDamage", m_roundMaps.bulletsGivingDamage);
+  text += templateCountLines("playerStats.setVehicleDestroyed", m_roundMaps.vehiclesDestroyed);
+  text += templateCountLines("playerStats.setBulletsFired", m_roundMaps.bulletsFired);
+  text += templateCountLines("playerStats.setBulletsGivingDamage", m_roundMaps.bulletsGivingDamage);
   return file.get()->write(text.data(), static_cast<uint32_t>(text.size())) == text.size();
 }
 

@@ -83,6 +83,10 @@ struct PlayerTemplateStats {
   TemplateCounts bulletsGivingDamage;
 };
 
+// "<command> <template name> <count>" a line, in increasing template id; ids
+// whose template is gone are left out.
+std::string templateCountLines(const char* command, const TemplateCounts& counts);
+
 class KsPlayer final : public tes2::world::IPlayer, public tes2::world::IGamePlayerValues, public IPlayerRoundStats {
  public:
   KsPlayer();

@@ -33,9 +33,22 @@ class DebriefingPage;
 struct CampaignStatistics;
 struct ChatHudAppearance;
 
+// The campaign page's and the general options' campaign settings, as a
+// campaign save writes them.
+struct CampaignSaveValues {
+  int32_t aiSkill = 0;
+  int32_t botRatio = 0;
+  int32_t nrOfLives = 0;
+  int32_t difficulty = 0;
+  int32_t percentageOfBots = 0;
+  int32_t percentageOfCpu = 0;
+};
+
 class IMenuHost {
  public:
   virtual ~IMenuHost() = default;
+  // False without the campaign page.
+  virtual bool readCampaignSaveValues(CampaignSaveValues& /*values*/) { return false; }
   virtual std::string getActiveModName() = 0;
   // The mod that holds the level when no mod is active.
   virtual std::string getModNameOfLevel(const std::string& levelPath) = 0;
@@ -191,6 +204,13 @@ class IGameSetup {
   virtual void setCampaignScores(int32_t /*score*/) {}
   virtual void setCampaignDifficulty(float /*difficulty*/) {}
   virtual void setMissionNr(uint32_t /*number*/) {}
+  // The level being played and the one after it in the map list ("" after the
+  // last: a campaign's end).
+  virtual std::string getCurrentLevelName() { return {}; }
+  virtual std::string getFollowingLevelName() { return {}; }
+  // Where a file of the settings tree is written (the user's documents when
+  // the game's folder is not writable).
+  virtual std::string findWritableSettingsFile(const std::string& relative) { return relative; }
   // The round rules' pause and level cycle: the first pause call arms a
   // toggle the frame performs; both do nothing without a game server. The
   // next level is taken only when a mod path holds its archive.

@@ -127,6 +127,8 @@ class GameServer : public Game,
   // Kind 0: the player's ammunition display refreshes, through his ghost
   // stream's signal on a client, at once for the server's own player.
   void signalPlayer(int32_t kind, tes2::world::IPlayer* player) override;
+  // The player's notification timer at 1 second, on the machine he plays on.
+  void refreshPlayerNotification(KsPlayer* player);
 
   using ConnectionMap = std::map<uint8_t, ConnectionRecord>;
 
@@ -658,6 +660,9 @@ class GameServer : public Game,
 
   // The render view the player was made with (the game keeps it), or null.
   tes2::IRenderView* playerView(KsPlayer* player);
+  // The player's view from now on, taking over the caller's reference; a
+  // view he had before is released.
+  void setPlayerView(int32_t playerId, tes2::IRenderView* view);
 
  protected:
   // Per-team lists that the round and spawn rules keep.

@@ -186,6 +186,13 @@ void GameServer::createClientPlayer(int32_t connectionId, const GECreatePlayer& 
     m_pendingDisconnects.emplace_back(connectionId, c_dropTimedOut);
     return;
   }
+  // The remote player's own view scopes what the server sends him.
+  if (g_levelDisplay) {
+    if (tes2::IRenderView* view = g_levelDisplay->createPlayerView(g_gameSetup ? g_gameSetup->getViewDistance() : 0.0f))
+      setPlayerView(player->getId(), view);
+    else
+      ORKA_LOG(DTError) << "Failed to create renderview for remote Player";
+  }
   player->setRemote(true);
   ConnectionRecord* record = getClientRecord(connectionId);
   if (!record) {

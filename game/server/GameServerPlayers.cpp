@@ -16,6 +16,7 @@
 #include "game/players/KsPlayer.h"
 #include "game/players/PlayerNetworkable.h"
 #include "game/root/GameHosts.h"
+#include "engine/rend/IRenderView.h"
 #include "game/server/GameServer.h"
 
 namespace orka::ks {
@@ -152,7 +153,7 @@ int32_t GameServer::createPlayer(const std::string& name, int32_t team, IRenderV
     player->setBot(false);
     player->setAttributes({0, c_isAi.set});
   }
-  m_playerViews[id] = view;
+  setPlayerView(id, view);
   if (IMenuHost* menu = menuHost()) {
     menu->refreshPlayerList();
     menu->loadBuddyList();
@@ -164,6 +165,12 @@ int32_t GameServer::createPlayer(const std::string& name, int32_t team, IRenderV
   if (player->getVehicle()) sendVehicleOf(player, -1);
   ++m_createdPlayers;
   return id;
+}
+
+void GameServer::setPlayerView(int32_t playerId, IRenderView* view) {
+  IRenderView*& kept = m_playerViews[playerId];
+  if (kept && kept != view) kept->release();
+  kept = view;
 }
 
 int32_t GameServer::createAIPlayer(const std::string& name, int32_t team, int32_t kit, const Vec3& position) {

@@ -5,6 +5,9 @@
 #include <string>
 
 #include "engine/core/Debug.h"
+#include "engine/io/FileInfo.h"
+#include "engine/io/StreamHolder.h"
+#include "platform/sys/File.h"
 #include "engine/net/Connection.h"
 #include "engine/net/GhostManager.h"
 #include "engine/net/NetworkDescriptorManager.h"
@@ -38,6 +41,13 @@ using tes2::world::g_playerManager;
 
 namespace {
 constexpr ClassId c_soldierTemplateKind = 38035;
+
+// The folders above a file, made where missing: a profile's first save
+// finds no slot folder.
+void makeFoldersAbove(const std::string& file) {
+  for (size_t at = file.find('/', 1); at != std::string::npos; at = file.find('/', at + 1))
+    platform::createFolder(file.substr(0, at));
+}
 constexpr ClassId c_kitTemplateKind = 38038;
 }  // namespace
 
@@ -179,7 +189,54 @@ void GameServer::endRound() {
   setGameStatus(world::GSEndGame);
 }
 
-bool GameServer::saveCampaign(const std::string&) { return false; }
+// The played level's statistics of the local player, then the campaign file
+// that opens the next level: read back, its lines set the campaign's state.
+bool GameServer::saveCampaign(const std::string& profile) {
+  IMenuHost* menu = g_gameSetup ? g_gameSetup->getMenuHost() : nullptr;
+  KsPlayer* local = firstLocalPlayer();
+  if (!menu || !local) return false;
+  const std::string slot = "save/" + profile + "/" + std::to_string(m_campaignId) + "/";
+  const std::string path = g_gameSetup->findWritableSettingsFile(slot + "campaign.con");
+  makeFoldersAbove(path);
+  const std::string level = g_gameSetup->getCurrentLevelName();
+  if (level.empty() || !local->saveLevelStats(profile, m_campaignId, level))
+    ORKA_LOG(DTLog) << "Campaign save: the level statistics in " << slot << " could not be written";
+  tes2::io::StreamHolder file;
+  if (!file.open(path, tes2::io::FCCreateAlways, tes2::io::FAWrite, 0)) {
+    ORKA_LOG(DTLog) << "Campaign save: " << path << " could not be written";
+    return false;
+  }
+  CampaignSaveValues values;
+  menu->readCampaignSaveValues(values);
+  std::string text;
+  auto line = [&text](const char* command, const std::string& value) { text += std::string(command) + " " + value + "\n"; };
+  auto number = [&line](const char* command, int32_t value) { line(command, std::to_string(value)); };
+  line("game.setCurrentLevel", "\"" + g_gameSetup->getFollowingLevelName() + "\"");
+  number("game.setCampaignScores", m_campaignScore);
+  number("game.setCampaignAiSkill", values.aiSkill);
+  number("game.setCampaignBotRatio", values.botRatio);
+  number("game.setCampaignNrOfLives", values.nrOfLives);
+  number("game.setCampaignDifficulty", values.difficulty);
+  number("game.setCampaignPercentageOfBots", values.percentageOfBots);
+  number("game.setCampaignPercentageOfCpu", values.percentageOfCpu);
+  number("game.setMissionNr", m_campaignLevel + 1);
+  number("playerStats.setFirstPlace", local->getFirstPlaces());
+  number("playerStats.setSecondPlace", local->getSecondPlaces());
+  number("playerStats.setThirdPlace", local->getThirdPlaces());
+  const PlayerCounters& totals = local->totalStats();
+  number("playerStats.setTotAttacks", totals.attacks);
+  number("playerStats.setTotCaptures", totals.captures);
+  number("playerStats.setTotDeaths", totals.deaths);
+  number("playerStats.setTotDefences", totals.defences);
+  number("playerStats.setTotKills", totals.kills);
+  number("playerStats.setTotScore", totals.score);
+  number("playerStats.setTotTKs", totals.teamKills);
+  const PlayerTemplateStats& maps = local->totalTemplateStats();
+  text += templateCountLines("playerStats.setTotVehicleDestroyed", maps.vehiclesDestroyed);
+  text += templateCountLines("playerStats.setTotBulletsFired", maps.bulletsFired);
+  text += templateCountLines("playerStats.setTotBulletsGivingDamage", maps.bulletsGivingDamage);
+  return file.write(text.data(), static_cast<uint32_t>(text.size())) == text.size();
+}
 std::string GameServer::getSavePath() { return {}; }
 void GameServer::requestKit(IPlayer* player, int32_t kit) {
   KsPlayer* ks = asKsPlayer(player);
@@ -232,8 +289,10 @@ void GameServer::ejectFromFakeSeat(IPlayer* player, IObject*) {
   if (player) exitVehicle(player, false);
 }
 
+// The clients show the spawn effect, and so does a listen server for its own player.
 void GameServer::triggerObjectSpawner(int32_t spawnerId) {
   broadcastEvent(GETriggerObjectSpawner(uint32_t(spawnerId)), true);
+  if (firstLocalPlayer()) triggerObjectSpawnerById(spawnerId);
 }
 
 void GameServer::setMaxNameTagDistance(float soldierDistance, float vehicleDistance) {
@@ -242,9 +301,15 @@ void GameServer::setMaxNameTagDistance(float soldierDistance, float vehicleDista
   if (g_gameSetup) g_gameSetup->applyViewRanges();
 }
 
+// Kind 1: the attacker's hit indication; kind 0: a remote soldier's notice.
 void GameServer::playerViewEvent(int32_t kind, IPlayer* player) {
   KsPlayer* ks = asKsPlayer(player);
-  if (!ks || kind != 0 || !ks->isRemote()) return;
+  if (!ks) return;
+  if (kind == 1) {
+    refreshPlayerNotification(ks);
+    return;
+  }
+  if (kind != 0 || !ks->isRemote()) return;
   ConnectionRecord* record = getClientRecord(ks->getId());
   if (record && record->active) sendToConnection(ks->getId(), GETeamKill(0));
 }

@@ -11,8 +11,13 @@ constexpr float c_refreshedNotification = 1.0f;
 }  // namespace
 
 void GameServer::signalPlayer(int32_t kind, tes2::world::IPlayer* player) {
-  KsPlayer* target = asKsPlayer(player);
-  if (kind != 0 || !target) return;
+  if (kind == 0) refreshPlayerNotification(asKsPlayer(player));
+}
+
+// The player's notification shows for a second: on this machine at once, on
+// his client with the next ghost update, which carries the signal.
+void GameServer::refreshPlayerNotification(KsPlayer* target) {
+  if (!target) return;
   if (!target->isRemote()) {
     target->setNotificationTimer(c_refreshedNotification);
     return;

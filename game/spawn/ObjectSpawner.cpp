@@ -214,6 +214,13 @@ void ObjectSpawnerImpl::spawnEffect() {
   if (m_effectTemplate && g_game) g_game->createEffect(getPosition(), m_effectTemplate, Vec3(0.0f, 1.0f, 0.0f));
 }
 
+bool triggerObjectSpawnerById(int32_t id) {
+  auto* spawner = dynamic_cast<ObjectSpawnerImpl*>(g_objectManager ? g_objectManager->getObjectSpawnerById(id) : nullptr);
+  if (!spawner) return false;
+  spawner->spawnEffect();
+  return true;
+}
+
 int32_t ObjectSpawnerImpl::spawn() {
   ObjectSpawnerTemplate* t = spawnerTemplate();
   auto found = m_templatesByTeam.find(m_team);

@@ -123,4 +123,8 @@ using ObjectSpawner = tes2::world::ObjectShell<ObjectSpawnerImpl, tes2::world::C
 // of every use-button spawner within its useButtonRadius.
 void noteSpawnerUse(tes2::world::IObject* soldier, const tes2::io::PlayerInputState& input);
 
+// The spawn effect of the spawner the object manager files under the id;
+// false when there is no such spawner.
+bool triggerObjectSpawnerById(int32_t id);
+
 }  // namespace orka::ks

@@ -475,6 +475,12 @@ TEST_F(AppMenuOverTheModsMenus, TheStartUpsCallsReachTheirPages) {
   EXPECT_TRUE(join->getShowPassword());
   menu->setJoinFailure(4);
   EXPECT_TRUE(join->getShowFailedToJoin());
+  // "+password": the join uses it, and a restart to join carries it on.
+  menu->setJoinPassword("s3cret");
+  EXPECT_EQ(join->getPassword(), "s3cret");
+  auto* typed = dynamic_cast<glyx::Data*>(system().find("Password/NewPassword"));
+  ASSERT_NE(typed, nullptr);
+  EXPECT_EQ(menus::getDataString(system(), *typed), "s3cret");
 
   auto* singlePlayer = dynamic_cast<menus::SinglePlayerPage*>(frontEnd->getSinglePlayerPage());
   ASSERT_NE(singlePlayer, nullptr);

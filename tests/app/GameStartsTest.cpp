@@ -564,13 +564,24 @@ TEST_F(GameStarts, RemoteConsoleWaitsForTheFirstServerStart) {
   EXPECT_NE(setup.remoteConsole->service("ConsoleRun"), nullptr);
   EXPECT_NE(setup.remoteConsole->service("ConsoleMessage"), nullptr);
   EXPECT_NE(setup.remoteConsole->service("ConsoleInfo"), nullptr);
+  EXPECT_NE(setup.remoteConsole->service("LogService"), nullptr);
   EXPECT_TRUE(setup.enableRemoteConsole("op", "secret", 0));  // already running
 
   setup.disableRemoteConsole();
   EXPECT_EQ(setup.remoteConsole, nullptr);
   EXPECT_FALSE(setup.remoteConsoleEnabled);
   EXPECT_FALSE(setup.remoteConsoleConfigured);
-  EXPECT_FALSE(setup.enableRemoteConsole("op", "secret", 70000));
+  // A port out of range is refused and not kept for the admin settings: the
+  // last good one stays.
+  ASSERT_TRUE(setup.enableRemoteConsole("op", "secret", 0));
+  setup.disableRemoteConsole();
+  for (int32_t port : {70000, -1}) {
+    EXPECT_FALSE(setup.enableRemoteConsole("new", "other", port)) << port;
+    EXPECT_FALSE(setup.remoteConsoleConfigured) << port;
+    EXPECT_EQ(setup.remoteConsolePort, 0) << port;
+    EXPECT_EQ(setup.remoteConsoleUser, "op") << port;
+    EXPECT_EQ(setup.remoteConsole, nullptr) << port;
+  }
 }
 
 // The start stage over a recording menu; the font and sound are left out.

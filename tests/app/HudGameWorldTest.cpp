@@ -16,6 +16,7 @@
 #include "game/players/KsPlayer.h"
 #include "game/objects/Objective.h"
 #include "game/spawn/KsSpawnPointManager.h"
+#include "game/templates/FlagTemplate.h"
 #include "game/templates/ObjectiveManager.h"
 #include "game/templates/ObjectiveTemplates.h"
 #include "game/templates/PlayerControlObjectTemplate.h"
@@ -179,6 +180,26 @@ TEST_F(HudGameWorldTest, APlayerInAChildSeatRidesTheVehicle) {
   EXPECT_EQ(scene.vehicles[0].occupants, (std::vector<int32_t>{3, 5}));
   EXPECT_FALSE(player.onFoot);
   environment.manager()->removePlayerControlObject(tank);
+}
+
+// A flag's reach is its template's radius: the enemy flag's tool tip shows
+// within it.
+TEST_F(HudGameWorldTest, AFlagCarriesItsTemplatesRadius) {
+  auto* flagTemplate = new FlagTemplate();
+  flagTemplate->radius = 6.5f;
+  world::IObject* flag = keep(new world::PlayerObject(flagTemplate));
+  flag->setPosition({10, 0, 20});
+  environment.manager()->addFlagObject(flag);
+
+  HudLocalPlayer player;
+  HudScene scene;
+  ASSERT_TRUE(read(player, scene));
+  ASSERT_EQ(scene.flags.size(), 1u);
+  EXPECT_FLOAT_EQ(scene.flags[0].radius, 6.5f);
+  EXPECT_FLOAT_EQ(scene.flags[0].position.x, 10.0f);
+  // No vehicle of that id: no entry point to offer.
+  EXPECT_FALSE(hud->hasEntryPoint(987654, 1, 5.0f));
+  flagTemplate->release();
 }
 
 TEST_F(HudGameWorldTest, ClicksOnTheMapLeaveTheGamesSpawnGroupsAndTheKitAlone) {

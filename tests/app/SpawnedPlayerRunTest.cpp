@@ -76,8 +76,11 @@ bool writeServerMod(test::TempDir& dir) {
   return true;
 }
 
-::testing::AssertionResult startServer(test::TempDir& dir, test::ServerProcess& server) {
+::testing::AssertionResult startServer(test::TempDir& dir, test::ServerProcess& server,
+                                       const std::string& moreSettings = "") {
   if (!writeServerMod(dir)) return ::testing::AssertionFailure() << "server mod copy";
+  const std::string settings = "mods/Kestal/Settings/ServerSettings.con";
+  if (!moreSettings.empty()) dir.write(settings, test::readWholeFile(dir.at(settings)) + moreSettings);
   server.pid = test::startDedicatedServer(dir, dir.at("out.txt"));
   if (server.pid <= 0) return ::testing::AssertionFailure() << "the server did not start";
   if (!test::waitForText(dir.at("out.txt"), "Server game on", 120s))
@@ -155,6 +158,61 @@ TEST(Rejoin, APlayerRejoinsTheRestartedServerByHimselfAndSpawnsAgain) {
   EXPECT_EQ(test::countOf(clientOut, "Client game on kestal/levels/Harbour/"), 2) << all;
   EXPECT_NE(steps.find(" spawned2\n"), std::string::npos) << all;
   EXPECT_EQ(test::countOf(clientOut, "Shutdown complete"), 2) << all;
+}
+
+// A server with a join password, and a player started as a restart to join
+// it leaves him ("+password"): he joins at once, the password prompt never
+// shows, and he spawns. Then the HUD's stance follows his soldier's: lying,
+// standing again, crouching.
+TEST(Rejoin, APasswordOnTheCommandLineJoinsAProtectedServerWithoutThePromptAndTheStanceShows) {
+  if (!haveSpawnTools()) GTEST_SKIP() << "the X and picture tools or python3 are not installed";
+  if (udpPortListed(14567)) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
+  if (tcpConnects(4711)) GTEST_SKIP() << "TCP port 4711 is already taken on this machine";
+  test::TempDir serverDir("run-password-server");
+  test::ServerProcess server;
+  ASSERT_TRUE(startServer(serverDir, server, "game.serverPassword \"s3cret\"\n"));
+
+  test::TempDir clientDir("run-password-client");
+  ASSERT_TRUE(clientDir.ok());
+  ASSERT_TRUE(copyModWithLevels(clientDir, ""));
+  // "pose <name>" keeps the last report's stance under the name; "waitPose <n>"
+  // reports until the stance is n (up to 20 reports). The lie key lays him
+  // down and stands him up again; then the crouch key, held, crouches him.
+  // (The sample soldier's crouch-to-lie and lie-to-crouch moves end standing.)
+  clientDir.write("drive.sh",
+                  std::string(c_pointFunction) + c_keyFunction + c_spawnFunctions + "'" + ORKA_KESTAL_PATH +
+                      "' +game Kestal +restart 1 +playerName Guest +joinServer 127.0.0.1:14567 "
+                      "+isInternet 0 +password s3cret >out.txt 2>&1 &\n"
+                      "pose() { echo \"$1 $(grep '^State soldierPose' out.txt | tail -1)\" >>poses.txt; }\n"
+                      "waitPose() { i=0; while [ $i -lt 20 ]; do report\n"
+                      "  grep '^State soldierPose' out.txt | tail -1 | grep -q \"Pose $1\\$\" && return; "
+                      "i=$((i + 1)); sleep 0.5; done; }\n"
+                      "spawn 1\n"
+                      "sleep 1; report; pose standing\n"
+                      "key z; waitPose 2; pose lying\n"
+                      "key z; waitPose 0; pose up\n"
+                      "xdotool keydown x; sleep 1.5; report; pose crouching; xdotool keyup x; step posed\n"
+                      STOP_GAME_LINES);
+  const int driveStatus = runDriveScriptOnXvfb(clientDir);
+  const int status = server.stop();
+
+  const std::string steps = test::readWholeFile(clientDir.at("steps.txt"));
+  const std::string poses = test::readWholeFile(clientDir.at("poses.txt"));
+  const std::string clientOut = test::readWholeFile(clientDir.at("out.txt"));
+  const std::string all = steps + poses + clientOut + test::readWholeFile(serverDir.at("out.txt"));
+  EXPECT_EQ(driveStatus, 0) << all;
+  EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(commandOutput("cat '" + clientDir.at("status.txt") + "'"), "0") << all;
+  EXPECT_EQ(test::countOf(all, "Sanitizer"), 0) << all;
+  // In at once: one join, no prompt in any report.
+  EXPECT_EQ(test::countOf(clientOut, "Client game on kestal/levels/Harbour/"), 1) << all;
+  EXPECT_EQ(test::countOf(clientOut, "State showPassword 1"), 0) << all;
+  EXPECT_NE(clientOut.find("State showPassword 0"), std::string::npos) << all;
+  ASSERT_NE(steps.find(" spawned1\n"), std::string::npos) << all;
+  EXPECT_NE(poses.find("standing State soldierPose 0\n"), std::string::npos) << poses;
+  EXPECT_NE(poses.find("lying State soldierPose 2\n"), std::string::npos) << poses;
+  EXPECT_NE(poses.find("up State soldierPose 0\n"), std::string::npos) << poses;
+  EXPECT_NE(poses.find("crouching State soldierPose 1\n"), std::string::npos) << poses;
 }
 
 // A drive whose program shares the display with another program's: "point"

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/BuildPaths.h"
+
 namespace orka::matchmaking::gamespy::test {
 
 struct VectorLine {
@@ -22,7 +24,8 @@ inline std::vector<uint8_t> fromHex(const std::string& hex) {
 
 inline std::vector<VectorLine> readVectors(const std::string& kind) {
   std::vector<VectorLine> lines;
-  std::ifstream in("data/protocol_vectors.txt");
+  // From the checkout, whatever folder the test was started in.
+  std::ifstream in(ORKA_SOURCE_DIR + "/tests/matchmaking/data/protocol_vectors.txt");
   for (std::string text; std::getline(in, text);) {
     std::istringstream words(text);
     VectorLine line;

@@ -8,3 +8,4 @@ orka_test(gamespy_protocol_tests LABEL matchmaking RESOURCE_LOCK matchmaking_que
                   # The query tool runs as a child of the flood test.
                   ${PROJECT_SOURCE_DIR}/tests/engine/net/ChildProcess.cpp
           LIBS orka_gamespy_protocol)
+orka_test_paths(gamespy_protocol_tests ORKA_SOURCE_DIR=${PROJECT_SOURCE_DIR})

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <atomic>
@@ -8,6 +12,7 @@
 #include <vector>
 
 #include "ChildProcess.h"
+#include "engine/core/Debug.h"
 #include "engine/io/OldConsole.h"
 #include "engine/net/RemoteConsoleServer.h"
 #include "engine/net/RemoteConsoleServices.h"
@@ -30,6 +35,27 @@ class OkService : public RemoteConsoleService {
   }
   bool collect(std::vector<std::string>&) override { return true; }
   bool update() override { return true; }
+};
+
+// The error log's lines while a test runs.
+std::vector<std::string> g_errors;
+void collectError(int, const std::string&, const std::string&, int, const std::string&, const std::string& message,
+                  const std::string&) {
+  g_errors.push_back(message);
+}
+struct ErrorCapture {
+  ErrorCapture() {
+    g_errors.clear();
+    setDebugHandler(DTError, collectError);
+  }
+  ~ErrorCapture() { setDebugHandler(DTError, nullptr); }
+  // The lines that begin with the prefix.
+  std::vector<std::string> starting(const std::string& prefix) const {
+    std::vector<std::string> found;
+    for (const std::string& line : g_errors)
+      if (line.rfind(prefix, 0) == 0) found.push_back(line);
+    return found;
+  }
 };
 
 std::vector<uint8_t> u32(uint32_t v) { return {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)}; }
@@ -326,6 +352,82 @@ TEST_F(RemoteConsoleTest, HugeLengthClosesAndInfoReachesIdleOperators) {
   huge.insert(huge.end(), length.begin(), length.end());
   send(c, huge);
   EXPECT_TRUE(closedByServer(c));
+}
+
+// The log service answers with the lines queued since the last request, once;
+// it keeps only the newest lines while nobody asks.
+TEST_F(RemoteConsoleTest, TheLogServiceAnswersItsQueuedLinesOnce) {
+  LogService log;
+  server.addService(&log);
+  Socket client;
+  ASSERT_EQ(login(client, "admin", "secret"), 1);
+  log.add("Server game on kestal/levels/Harbour/");
+  log.add("Player joined");
+  send(client, requestBytes({"LogService 0"}));
+  EXPECT_EQ(answer(client), (std::vector<std::string>{"Server game on kestal/levels/Harbour/", "Player joined"}));
+  // Emptied: the next request collects nothing, so the "ok" is the next answer.
+  send(client, requestBytes({"LogService 0"}));
+  send(client, requestBytes({"Ok 0"}));
+  EXPECT_EQ(answer(client), (std::vector<std::string>{"ok"}));
+
+  for (size_t i = 0; i < LogService::c_maxLines + 2; ++i) log.add("line " + std::to_string(i));
+  std::vector<std::string> kept;
+  log.request({}, kept);
+  ASSERT_EQ(kept.size(), LogService::c_maxLines);
+  EXPECT_EQ(kept.front(), "line 2");
+  EXPECT_EQ(kept.back(), "line " + std::to_string(LogService::c_maxLines + 1));
+}
+
+// An operator who resets his connection right after a request: the answer
+// cannot be written, which is told with the socket's error number, and the
+// connection goes.
+TEST_F(RemoteConsoleTest, AnAnswerThatCannotBeWrittenIsLoggedWithTheErrorNumber) {
+  ErrorCapture errors;
+  Socket client;
+  ASSERT_EQ(login(client, "admin", "secret"), 1);
+  const linger reset{1, 0};
+  ASSERT_EQ(::setsockopt(client.descriptor(), SOL_SOCKET, SO_LINGER, &reset, sizeof reset), 0);
+  send(client, requestBytes({"Ok 0"}));
+  client.close();
+  for (int i = 0; i < 100 && server.connectionCount(); ++i) {
+    server.step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  EXPECT_EQ(server.connectionCount(), 0u);
+  const std::vector<std::string> failed = errors.starting("Failed writing on stream socket ");
+  ASSERT_EQ(failed.size(), 1u) << ::testing::PrintToString(g_errors);
+  const int error = std::stoi(failed[0].substr(std::strlen("Failed writing on stream socket ")));
+  EXPECT_TRUE(error == ECONNRESET || error == EPIPE) << failed[0];
+}
+
+// Out of descriptors, a waiting operator cannot be accepted: the failure is
+// told with its error number once, not every step, and the operator is
+// accepted when descriptors are free again.
+TEST_F(RemoteConsoleTest, AFailedAcceptIsLoggedOnceWithTheErrorNumber) {
+  ErrorCapture errors;
+  Socket client;
+  ASSERT_TRUE(client.create(Socket::Kind::Tcp));
+  ASSERT_TRUE(client.connect(platform::NetAddress::loopback(server.boundPort())));
+  ASSERT_EQ(client.waitWritable(2000), NetStatus::Ok);
+  // The lowest free descriptor becomes the limit: the next accept has none.
+  const int lowestFree = ::dup(0);
+  ASSERT_GE(lowestFree, 0);
+  ::close(lowestFree);
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+  rlimit tight = saved;
+  tight.rlim_cur = rlim_t(lowestFree);
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &tight), 0);
+  for (int i = 0; i < 5; ++i) server.step();
+  const size_t whileTight = server.connectionCount();
+  ::setrlimit(RLIMIT_NOFILE, &saved);
+  EXPECT_EQ(whileTight, 0u);
+  EXPECT_EQ(errors.starting("Accept on socket failed "),
+            (std::vector<std::string>{"Accept on socket failed " + std::to_string(EMFILE)}))
+      << ::testing::PrintToString(g_errors);
+  std::vector<uint8_t> challenge = read(client, 10);
+  EXPECT_EQ(challenge.size(), 10u);
+  EXPECT_EQ(server.connectionCount(), 1u);
 }
 
 }  // namespace

@@ -409,6 +409,9 @@ TEST_F(ClientCommandsTest, RoundFileOfThePlayerRunsWithoutErrors) {
   ASSERT_TRUE(saved);
   const std::string text = readDiskFile("save/Profile/2/Harbour.con");
   ASSERT_NE(text.find("playerStats.setObjectiveTKs"), std::string::npos) << text;
+  // The campaign's score and level number follow the level, before the round's result.
+  EXPECT_EQ(text.rfind("playerStats.setCurrentLevel Harbour\nplayerStats.setCampaignScores 0\n"
+                       "playerStats.setMissionNr -1\nplayerStats.setVictoryType ", 0), 0u) << text;
 
   std::string output;
   ASSERT_TRUE(console.run(path("save/Profile/2/Harbour"), {}, output));

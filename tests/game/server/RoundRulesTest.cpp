@@ -35,7 +35,7 @@ class RecordingSetup final : public IGameSetup {
   void setRemoteAdminPassword(const std::string&) override {}
   void setRemoteAdminEnabled(bool) override {}
   const std::vector<std::string>& getMapList() override { return maps; }
-  IMenuHost* getMenuHost() override { return nullptr; }
+  IMenuHost* getMenuHost() override { return menuHost; }
   void mountArchives(const std::string&) override {}
   bool isToolMode() override { return false; }
   bool hasWindow() override { return false; }
@@ -47,7 +47,12 @@ class RecordingSetup final : public IGameSetup {
     return true;
   }
   void restartProgram(const std::string& extra) override { restarts.push_back(extra); }
+  std::string getCurrentLevelName() override { return currentLevel; }
+  std::string getFollowingLevelName() override { return followingLevel; }
+  std::string findWritableSettingsFile(const std::string& relative) override { return settingsRoot + relative; }
 
+  IMenuHost* menuHost = nullptr;
+  std::string currentLevel, followingLevel, settingsRoot;
   std::vector<std::string> maps;
   bool dedicated = true;
   int settingsSaved = 0;
@@ -584,6 +589,87 @@ TEST_F(RoundLog, ConquestRoundIsLoggedAsWellFormedXml) {
   EXPECT_NE(xml.find("<ks:round "), std::string::npos);
   if (std::system("command -v xmllint >/dev/null 2>&1") != 0) GTEST_SKIP() << "xmllint (libxml2-utils) is not installed";
   EXPECT_EQ(std::system(("xmllint --noout '" + path + "'").c_str()), 0);
+}
+
+// The campaign page's settings as a menu host of a single-player game gives them.
+class CampaignMenu final : public IMenuHost {
+ public:
+  std::string getActiveModName() override { return "Kestal"; }
+  std::string getModNameOfLevel(const std::string&) override { return {}; }
+  void levelLoaded() override {}
+  void localPlayerObjectAdded(tes2::world::IObject*) override {}
+  bool readCampaignSaveValues(CampaignSaveValues& values) override {
+    values = {3, 2, 4, 7, 80, 20};
+    return true;
+  }
+};
+
+std::string wholeFile(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// A campaign level won: the local player's statistics of the level, then the
+// campaign file whose lines open the next level with the campaign's score,
+// settings and his totals. Without a menu host or a local player nothing is
+// written.
+TEST_F(RoundLog, ACampaignSaveWritesTheLevelsStatisticsAndTheCampaignFileOfTheNextLevel) {
+  CampaignMenu menu;
+  setup.settingsRoot = dir.str() + "/";
+  setup.currentLevel = "Harbour";
+  setup.followingLevel = "Ridge";
+  server->setCampaignId(2);
+  server->setCampaignScore(340);
+  server->setCampaignLevel(0);
+  EXPECT_FALSE(server->saveCampaign("Anna")) << "no menu host";
+
+  setup.menuHost = &menu;
+  EXPECT_FALSE(server->saveCampaign("Anna")) << "no local player";
+  auto* local = new KsPlayer();
+  local->setId(5);
+  local->setTeam(1);
+  local->setRemote(false);
+  world.players->addPlayer(local);
+  local->roundStats().kills = 4;
+  local->roundStats().score = 12;
+  local->totalStats().kills = 9;
+  local->totalStats().score = 30;
+  local->setPlaces(1, 0, 2);
+  // The game is the server: the level file starts with the campaign's lines.
+  tes2::world::g_game = server;
+  const bool saved = server->saveCampaign("Anna");
+  tes2::world::g_game = nullptr;
+  ASSERT_TRUE(saved);
+
+  EXPECT_EQ(wholeFile(dir.at("save/Anna/2/campaign.con")),
+            "game.setCurrentLevel \"Ridge\"\n"
+            "game.setCampaignScores 340\n"
+            "game.setCampaignAiSkill 3\n"
+            "game.setCampaignBotRatio 2\n"
+            "game.setCampaignNrOfLives 4\n"
+            "game.setCampaignDifficulty 7\n"
+            "game.setCampaignPercentageOfBots 80\n"
+            "game.setCampaignPercentageOfCpu 20\n"
+            "game.setMissionNr 1\n"
+            "playerStats.setFirstPlace 1\n"
+            "playerStats.setSecondPlace 0\n"
+            "playerStats.setThirdPlace 2\n"
+            "playerStats.setTotAttacks 0\n"
+            "playerStats.setTotCaptures 0\n"
+            "playerStats.setTotDeaths 0\n"
+            "playerStats.setTotDefences 0\n"
+            "playerStats.setTotKills 9\n"
+            "playerStats.setTotScore 30\n"
+            "playerStats.setTotTKs 0\n");
+  const std::string level = wholeFile(dir.at("save/Anna/2/Harbour.con"));
+  EXPECT_EQ(level.rfind("playerStats.setCurrentLevel Harbour\nplayerStats.setCampaignScores 340\n"
+                        "playerStats.setMissionNr 0\n", 0), 0u) << level;
+  EXPECT_NE(level.find("playerStats.setKills 4\n"), std::string::npos) << level;
+  EXPECT_NE(level.find("playerStats.setScore 12\n"), std::string::npos) << level;
+  world.players->removePlayer(local);
+  local->release();
 }
 
 }  // namespace

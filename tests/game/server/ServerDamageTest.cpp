@@ -307,6 +307,24 @@ TEST_F(ServerDamage, HitIndicationCountsHitsOnTeams) {
   EXPECT_FLOAT_EQ(hitPoints(neutral), 95.0f);
 }
 
+// The attacker's hit indication: a hit on an enemy shows it for a second to a
+// player of this machine; the server's own wait counts it down.
+TEST_F(ServerDamage, AHitOnAnEnemyShowsTheLocalAttackerHisHitIndication) {
+  KsPlayer* shooter = human(1, 1);
+  shooter->setRemote(false);
+  UnitImpl* enemy = tank(2);
+  UnitImpl* neutral = tank(0);
+  server->setServerHitIndication(true);
+  EXPECT_FALSE(hit(neutral, 5.0f, shooter));
+  EXPECT_FLOAT_EQ(shooter->getNotificationTimer(), 0.0f) << "no team: no indication";
+  EXPECT_TRUE(hit(enemy, 5.0f, shooter));
+  EXPECT_FLOAT_EQ(shooter->getNotificationTimer(), 1.0f);
+  shooter->countDownNotification(0.25f);
+  EXPECT_FLOAT_EQ(shooter->getNotificationTimer(), 0.75f);
+  server->playerViewEvent(2, shooter);  // other kinds do nothing
+  EXPECT_FLOAT_EQ(shooter->getNotificationTimer(), 0.75f);
+}
+
 TEST_F(ServerDamage, TheLocalPlayerOfAListenServerSeesWhereTheHitCameFrom) {
   struct Hud final : IClientHud {
     void setHitIndicator(int32_t direction, float intensity) override { hits.emplace_back(direction, intensity); }

@@ -12,6 +12,8 @@
 #include "game/events/SessionEvents.h"
 #include "engine/net/PlayerActionBuffer.h"
 #include "engine/net/PlayerActionManager.h"
+#include "engine/rend/RenderView.h"
+#include "game/root/GameHosts.h"
 #include "game/players/KsPlayer.h"
 
 namespace orka::ks::test {
@@ -86,6 +88,38 @@ TEST_F(ServerJoinTest, NewClientGetsTheSetupInOrderThenItsPlayer) {
 
 // The actions a client sends after its player exists reach that player's
 // action buffer, where the server's steps take them from.
+// A joining client's player gets a view of his own, with the server's view
+// distance as its far plane: it scopes what the server sends him.
+TEST_F(ServerJoinTest, AClientsPlayerGetsAViewOfHisOwn) {
+  class Views final : public ILevelDisplay {
+   public:
+    void resetTextureChecksum() override {}
+    void setTextureChecksumming(bool) override {}
+    void setTextureLoading(bool) override {}
+    void releaseTexture(const std::string&) override {}
+    void addLevelDirectory(const std::string&) override {}
+    void prepareSky() override {}
+    tes2::IRenderView* createPlayerView(float farPlane) override {
+      auto* view = new tes2::RenderView();
+      view->setFar(farPlane > 0.0f ? farPlane : 1000.0f);
+      ++made;
+      return view;
+    }
+    int made = 0;
+  } views;
+  ILevelDisplay* const saved = g_levelDisplay;
+  g_levelDisplay = &views;
+  client.send(GECreatePlayer("Soldier", 1));
+  const bool created = until([&] { return server->getPlayer(0) != nullptr || !server->record(0); });
+  g_levelDisplay = saved;
+  ASSERT_TRUE(created);
+  KsPlayer* player = asKsPlayer(server->getPlayer(0));
+  ASSERT_NE(player, nullptr);
+  EXPECT_EQ(views.made, 1);
+  ASSERT_NE(server->playerView(player), nullptr);
+  EXPECT_FLOAT_EQ(server->playerView(player)->getFar(), 1000.0f);
+}
+
 TEST_F(ServerJoinTest, TheClientsActionsReachItsPlayersActionBuffer) {
   client.send(GECreatePlayer("Soldier", 1));
   ASSERT_TRUE(until([&] { return server->getPlayer(0) != nullptr || !server->record(0); }));

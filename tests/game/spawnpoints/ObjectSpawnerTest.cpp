@@ -14,6 +14,7 @@
 #include "game/objects/KsSoldier.h"
 #include "game/templates/ObjectSpawnerTemplate.h"
 #include "engine/world/physics/EngineTypes.h"
+#include "tests/common/StubGame.h"
 #include "tests/game/spawnpoints/SpawnWorld.h"
 
 namespace orka::ks::test {
@@ -222,6 +223,40 @@ TEST_F(ObjectSpawnerTest, AUseButtonSpawnerWaitsForALivingSoldierNearbyToPressUs
   s->frameUpdate(0.1f);
   EXPECT_EQ(m_spawnGame.made.size(), 1u);
   EXPECT_EQ(m_spawnGame.effects, std::vector<int32_t>{s->getId()});
+}
+
+// The server's trigger of a spawner by its id: the spawner's effect appears
+// at it, pointing up; an id that no spawner has does nothing.
+TEST_F(ObjectSpawnerTest, ATriggerByIdShowsThatSpawnersEffect) {
+  class EffectGame final : public tes2::test::StubGame {
+   public:
+    uint32_t addRef() override { return 1; }
+    uint32_t release() override { return 1; }
+    tes2::IBase* queryInterface(tes2::InterfaceId) override { return nullptr; }
+    void createEffect(const Vec3& position, IObjectTemplate* effect, const Vec3& direction) override {
+      made.push_back({position, effect, direction});
+    }
+    struct Made {
+      Vec3 position;
+      IObjectTemplate* effect;
+      Vec3 direction;
+    };
+    std::vector<Made> made;
+  } effects;
+  IObjectTemplate* smoke = makeTemplate("EntryPoint", "smoke");
+  ObjectSpawnerImpl* s = spawner("ObjectTemplate.effectOnSpawn smoke\n", {4, 0, 7});
+  IGame* const saved = g_game;
+  g_game = &effects;
+  const bool triggered = triggerObjectSpawnerById(s->getId());
+  const bool unknown = triggerObjectSpawnerById(s->getId() + 1000);
+  g_game = saved;
+  EXPECT_TRUE(triggered);
+  EXPECT_FALSE(unknown);
+  ASSERT_EQ(effects.made.size(), 1u);
+  EXPECT_EQ(effects.made[0].effect, smoke);
+  EXPECT_EQ(effects.made[0].position.x, 4.0f);
+  EXPECT_EQ(effects.made[0].position.z, 7.0f);
+  EXPECT_EQ(effects.made[0].direction.y, 1.0f);
 }
 
 TEST_F(ObjectSpawnerTest, AUseRequestIsForgottenAtTheEndOfItsFrame) {

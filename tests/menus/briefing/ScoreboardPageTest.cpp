@@ -106,23 +106,48 @@ TEST_F(ScoreboardPageTest, RegistersItsDataAndAColumnPerCell) {
   EXPECT_EQ(data("Scoreboard/ScoreBoard"), "true");
 }
 
-TEST_F(ScoreboardPageTest, WithoutTheAlliedListTheAxisListIsNotMadeAndRegistrationFails) {
+// A page whose list model named `failing` cannot be made, registered on the
+// other system; the registration boxes it showed.
+std::vector<std::string> registerWithout(const std::string& failing, glyx::testing::RecordingSystem& other,
+                                         ScoreboardPage& page, bool& registered) {
   static std::vector<std::string> shown;
+  static std::string name;
   shown.clear();
+  name = failing;
   const menus::RegisterErrorSink previous =
       menus::setRegisterErrorSink([](const std::string&, const std::string& text) { shown.push_back(text); });
-  menus::setAllocationFailure([](const std::string& name) { return name == "AlliedScoreboardList"; });
+  menus::setAllocationFailure([](const std::string& made) { return made == name; });
+  page.setSystem(&other);
+  registered = page.registerData();
+  menus::setAllocationFailure({});
+  menus::setRegisterErrorSink(previous);
+  return shown;
+}
+
+TEST_F(ScoreboardPageTest, WithoutTheAlliedListTheAxisListIsNotMadeAndRegistrationFails) {
   glyx::testing::RecordingSystem other;
   ASSERT_TRUE(other.init());
   ScoreboardPage failing;
-  failing.setSystem(&other);
-  EXPECT_FALSE(failing.registerData());
+  bool registered = true;
+  // One box, for the list that could not be made; none for the Axis list never tried.
+  EXPECT_EQ(registerWithout("AlliedScoreboardList", other, failing, registered),
+            std::vector<std::string>{"Failed to register: AlliedScoreboardList in Scoreboard"});
+  EXPECT_FALSE(registered);
   EXPECT_EQ(other.find("Scoreboard/AxisScoreboardList"), nullptr);
   EXPECT_EQ(other.find("Scoreboard/ServerName"), nullptr);
   EXPECT_NE(other.find("Scoreboard/AlliedPingTotal"), nullptr);
   failing.fill();  // no lists: nothing to fill, nothing breaks
-  menus::setAllocationFailure({});
-  menus::setRegisterErrorSink(previous);
+}
+
+TEST_F(ScoreboardPageTest, AnAxisListThatCannotBeMadeIsReportedAndRegistrationFails) {
+  glyx::testing::RecordingSystem other;
+  ASSERT_TRUE(other.init());
+  ScoreboardPage failing;
+  bool registered = true;
+  EXPECT_EQ(registerWithout("AxisScoreboardList", other, failing, registered),
+            std::vector<std::string>{"Failed to register: AxisScoreboardList in Scoreboard"});
+  EXPECT_FALSE(registered);
+  EXPECT_NE(other.find("Scoreboard/AlliedScoreboardList"), nullptr);
 }
 
 TEST_F(ScoreboardPageTest, ACrowdedTeamShowsItsFirst22ThenTheLocalPlayerThenStopsAt24) {

@@ -149,6 +149,20 @@ TEST_F(JoinFixture, AJoinRestartsWithTheServerTheBrowserAndBothPasswords) {
                    "+joinServer server.example.net:65535 +isInternet 1 +password \"p w\" +reconnectPassword \"12 34\""}));
 }
 
+// The password the program was started with stands in the prompt's text and
+// goes on with the next restart to join, without the prompt.
+TEST_F(JoinFixture, AStartUpPasswordIsTheJoinsAndGoesOnWithItsRestart) {
+  page.setPassword("s3cret");
+  EXPECT_EQ(page.getPassword(), "s3cret");
+  EXPECT_FALSE(page.getShowPassword());
+  page.join("10.0.0.5:14567");
+  EXPECT_EQ(application.restarts,
+            (Lines{"+joinServer 10.0.0.5:14567 +isInternet 0 +password \"s3cret\" +reconnectPassword \"1234\""}));
+  // The prompt shows what it holds.
+  ASSERT_TRUE(call("Password/JoinPassword"));
+  EXPECT_EQ(page.getPassword(), "s3cret");
+}
+
 TEST_F(JoinFixture, NothingFromTheServerOrThePromptAddsOptionsToTheRestart) {
   page.join("10.0.0.5:14567 +hostServer 1");
   page.join("10.0.0.5");

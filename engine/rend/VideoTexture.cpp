@@ -34,6 +34,11 @@ void chooseSoundOutput() {
   if (!s_soundOutputUnchosen) return;
   s_soundOutputUnchosen = false;
   platform::IDirectSound8* output = sound::g_soundDevice ? sound::g_soundDevice->getDirectSound() : nullptr;
+  // A game without a sound device plays its movies silent, as it does the rest.
+  if (!output) {
+    ORKA_LOG(DTLog) << "videos play without sound: no sound device";
+    return;
+  }
   if (!platform::setVideoSoundOutput(output)) ORKA_LOG(DTError) << "couldn't set bink sound";
 }
 

@@ -45,7 +45,8 @@ void chooseSoundOutput() {
 platform::IVideo* openStream(const std::string& name) {
   std::string reason;
   platform::IVideo* video = platform::openVideo(name, &reason);
-  if (!video) ORKA_LOG(DTError) << "couldn't open video " << name << ": " << reason;
+  // The game goes on without the movie or music: a line in the log, not an error box.
+  if (!video) ORKA_LOG(DTLog) << "couldn't open video " << name << ": " << reason;
   return video;
 }
 

@@ -31,7 +31,13 @@ bool haveTools() {
   return true;
 }
 
-bool portTaken() { return udpPortListed(14567); }
+// A game port of this test's own: the usual one is often another program's
+// on a machine that runs tests side by side.
+int freeGamePort() {
+  for (int port = 14600 + ::getpid() % 200; port < 15000; ++port)
+    if (!udpPortListed(port) && !udpPortListed(port + 1)) return port;
+  return 0;
+}
 
 // Notes every error box ("Kestal Error") the window tree shows into
 // "boxes.txt" while the drive runs (started before the program, so that `$!` stays the program's).
@@ -82,13 +88,13 @@ TEST(PlayerClient, StartsToTheFrontEndWithoutASoundCardAndQuitsWithoutAnErrorBox
 // first time; each time he waits until his program shows Stayer with his
 // soldier and Stayer's program shows him, quits, and waits until Stayer's
 // program has let him go.
-std::string stayerDrive(const std::string& leaverDir) {
-  return std::string(c_boxWatchLines) + c_keyFunction + c_pointFunction + joinAndSpawnDrive("Stayer") +
+std::string stayerDrive(const std::string& leaverDir, int port) {
+  return std::string(c_boxWatchLines) + c_keyFunction + c_pointFunction + joinAndSpawnDrive("Stayer", port) +
          "until [ -e '" + leaverDir + "/leaver.end' ]; do report; sleep 2; done\n"
          "report; step done\n" STOP_GAME_LINES + c_boxWatchEndLines;
 }
 
-std::string leaverDrive(const std::string& stayerDir) {
+std::string leaverDrive(const std::string& stayerDir, int port) {
   const std::string stayerOut = "'" + stayerDir + "/out.txt'";
   const std::string askStayer =
       "kp=$(head -1 '" + stayerDir + "/Kestal.pid' 2>/dev/null); case $kp in ''|*[!0-9]*|0|1) ;; *) kill -USR1 $kp;; esac; sleep 1";
@@ -96,7 +102,7 @@ std::string leaverDrive(const std::string& stayerDir) {
   const std::string stayerLast =
       "awk '/^State begin/{r=\"\"} {r = r $0 \"\\n\"} /^State end/{last=r} END{printf \"%s\", last}' " + stayerOut;
   return std::string(c_boxWatchLines) + c_keyFunction + c_pointFunction + c_stepAndReportFunctions +
-         "for round in 1 2 3 4; do\n" + joinServerLines("Leaver") +
+         "for round in 1 2 3 4; do\n" + joinServerLines("Leaver", port) +
          "  [ $round = 1 ] && {\n" + c_spawnLines +
          "  }\n"
          "  i=0; while [ $i -lt 60 ]; do report\n"
@@ -122,7 +128,8 @@ std::string leaverDrive(const std::string& stayerDir) {
 // the departed one gone from the other's.
 TEST(PlayerClient, OneOfTwoPlayersLeavesAndRejoinsThriceWhileTheOtherPlaysOn) {
   if (!haveTools()) GTEST_SKIP() << "the X and picture tools are not installed";
-  if (portTaken()) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
+  const int port = freeGamePort();
+  ASSERT_NE(port, 0) << "no free UDP port";
   test::TempDir serverDir("run-player-server");
   test::TempDir stayerDir("run-player-stayer");
   test::TempDir leaverDir("run-player-leaver");
@@ -130,18 +137,27 @@ TEST(PlayerClient, OneOfTwoPlayersLeavesAndRejoinsThriceWhileTheOtherPlaysOn) {
   ASSERT_TRUE(copyModWithLevels(serverDir, ""));
   const std::string settings = "mods/Kestal/Settings/ServerSettings.con";
   serverDir.write(settings, test::readWholeFile(serverDir.at(settings)) +
-                                "game.serverIP \"127.0.0.1\"\ngame.serverSpawnTime 1\n");
+                                "game.serverIP \"127.0.0.1\"\ngame.serverPort " + std::to_string(port) +
+                                "\ngame.serverSpawnTime 1\n");
   test::ServerProcess server;
   server.pid = test::startDedicatedServer(serverDir, serverDir.at("out.txt"));
   ASSERT_GT(server.pid, 0);
-  for (int i = 0; i < 300 && !portTaken(); ++i) std::this_thread::sleep_for(100ms);
+  // It serves, or says why not (another program took the port after the look above).
+  std::string serverOut;
+  for (int i = 0; i < 900; ++i) {
+    serverOut = test::readWholeFile(serverDir.at("out.txt"));
+    if (serverOut.find("Server game on") != std::string::npos) break;
+    if (serverOut.find("Couldn't start the server") != std::string::npos) GTEST_SKIP() << "the UDP port was taken";
+    std::this_thread::sleep_for(200ms);
+  }
+  ASSERT_NE(serverOut.find("Server game on"), std::string::npos) << "the server does not serve\n" << serverOut;
 
   for (test::TempDir* dir : {&stayerDir, &leaverDir}) {
     ASSERT_TRUE(copyModWithLevels(*dir, ""));
     writeShotScript(*dir);
   }
-  stayerDir.write("drive.sh", stayerDrive(leaverDir.str()));
-  leaverDir.write("drive.sh", leaverDrive(stayerDir.str()));
+  stayerDir.write("drive.sh", stayerDrive(leaverDir.str(), port));
+  leaverDir.write("drive.sh", leaverDrive(stayerDir.str(), port));
 
   DriveRun stayerRun;
   stayerRun.unattended = false;

@@ -334,12 +334,12 @@ inline constexpr const char* c_stepAndReportFunctions =
     "  while [ $(grep -c '^State end' out.txt) -le $n ] && [ $r -lt 150 ]; do sleep 0.2; r=$((r + 1)); done; }\n"
     "lastDot() { awk '/^State begin/{d=\"\"} /^State spawnGroupDot/{if (d == \"\") d = $0} END{print d}' out.txt; }\n";
 
-// The program joins the server as the README starts it, as the named player,
-// its output in "out.txt"; the drive waits (at most 300 s) until it is in.
-// Needs c_stepAndReportFunctions.
-inline std::string joinServerLines(const std::string& playerName) {
+// The program joins the server (on the port) as the README starts it, as the
+// named player, its output in "out.txt"; the drive waits (at most 300 s)
+// until it is in. Needs c_stepAndReportFunctions.
+inline std::string joinServerLines(const std::string& playerName, int port = 14567) {
   return "'" + ORKA_KESTAL_PATH + "' +game Kestal +restart 1 +playerName " + playerName +
-         " +joinServer 127.0.0.1:14567 >out.txt 2>&1 &\n"
+         " +joinServer 127.0.0.1:" + std::to_string(port) + " >out.txt 2>&1 &\n"
          "until grep -q 'Client game on' out.txt || [ $(( $(date +%s) - start )) -ge 300 ]; do sleep 0.2; done\n"
          "step joined\n";
 }
@@ -363,8 +363,8 @@ inline constexpr const char* c_spawnLines =
     "  grep '^State localPlayerCamera' out.txt | tail -1 | grep -q 'mode 3 ' && break; sleep 1; i=$((i + 1)); done\n"
     "step spawned\n";
 
-inline std::string joinAndSpawnDrive(const std::string& playerName) {
-  return c_stepAndReportFunctions + joinServerLines(playerName) + c_spawnLines;
+inline std::string joinAndSpawnDrive(const std::string& playerName, int port = 14567) {
+  return c_stepAndReportFunctions + joinServerLines(playerName, port) + c_spawnLines;
 }
 
 }  // namespace orka::ks

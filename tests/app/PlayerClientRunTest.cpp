@@ -85,9 +85,10 @@ TEST(PlayerClient, StartsToTheFrontEndWithoutASoundCardAndQuitsWithoutAnErrorBox
 
 // "Stayer" joins the dedicated server and spawns, then plays on, reporting
 // until the other drive is done. "Leaver" joins four times, spawning the
-// first time; each time he waits until his program shows Stayer with his
-// soldier and Stayer's program shows him, quits, and waits until Stayer's
-// program has let him go.
+// first time; each time he waits until his program shows Stayer in control
+// of his soldier (or, killed by the bots meanwhile, of his camera) and
+// Stayer's program shows him, quits, and waits until Stayer's program has
+// let him go.
 std::string stayerDrive(const std::string& leaverDir, int port) {
   return std::string(c_boxWatchLines) + c_keyFunction + c_pointFunction + joinAndSpawnDrive("Stayer", port) +
          "until [ -e '" + leaverDir + "/leaver.end' ]; do report; sleep 2; done\n"
@@ -106,7 +107,7 @@ std::string leaverDrive(const std::string& stayerDir, int port) {
          "  [ $round = 1 ] && {\n" + c_spawnLines +
          "  }\n"
          "  i=0; while [ $i -lt 60 ]; do report\n"
-         "    awk '/^State begin/{s=0} /^State remotePlayer [0-9]+ Stayer controls [^ ]+ soldier [^-]/{s=1} /^State end/{last=s} END{exit !last}' out.txt && break\n"
+         "    awk '/^State begin/{s=0} /^State remotePlayer [0-9]+ Stayer controls [^-]/{s=1} /^State end/{last=s} END{exit !last}' out.txt && break\n"
          "    sleep 1; i=$((i + 1)); done\n"
          "  [ $i -lt 60 ] && step \"$round sees Stayer\"\n"
          "  i=0; while [ $i -lt 60 ]; do " + askStayer + "\n"

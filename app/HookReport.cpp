@@ -44,6 +44,7 @@
 #include "engine/world/IPlayer.h"
 #include "engine/world/IPlayerControlObject.h"
 #include "engine/world/ObjectFlags.h"
+#include "game/client/GameClient.h"
 #include "game/objects/FireArms.h"
 #include "game/objects/KsSoldier.h"
 #include "game/players/KsPlayer.h"
@@ -207,6 +208,20 @@ void writeRequestedHookReport() {
   if (tes2::world::IPlayerManager* players = tes2::world::g_playerManager) {
     const int32_t humans = players->countHumanPlayers();
     text += tes2::formatString("State players %d bots %d\n", humans, players->getPlayerCount() - humans);
+  }
+  // A client's copies of the other players: id, name and the templates of
+  // the object each controls here and of his soldier ("-" for none).
+  if (auto* client = dynamic_cast<GameClient*>(tes2::world::g_game.get())) {
+    auto kindOf = [](tes2::world::IObject* object) {
+      tes2::world::IObjectTemplate* kind = object ? object->getTemplate() : nullptr;
+      return kind ? kind->getName() : std::string("-");
+    };
+    for (const auto& [id, player] : client->remotePlayers()) {
+      if (!player) continue;
+      text += tes2::formatString("State remotePlayer %d %s controls %s soldier %s\n", static_cast<int>(id),
+                                 player->getName().c_str(), kindOf(player->getVehicle()).c_str(),
+                                 kindOf(player->getDefaultVehicle()).c_str());
+    }
   }
   // Where each bot's order leads (0/0/0 without one), as the AI's bot query
   // answers it; and the bot's level of detail (0 full, 1 medium, 2 light), the

@@ -158,6 +158,9 @@ SoundStartup::~SoundStartup() {
 
 bool SoundStartup::start(void* window, snd::ScriptPreprocessor* preprocessor) {
   if (started) return false;
+  // The scripts name their files under this variable whether or not a device
+  // plays them: a silent game still reads them without a complaint.
+  if (preprocessor) preprocessor->setVariable("ROOT/", "");
   m_reader = std::make_unique<snd::SoundFileReader>();
   if (!snd::createSoundDevice()) {
     m_reader.reset();
@@ -169,7 +172,6 @@ bool SoundStartup::start(void* window, snd::ScriptPreprocessor* preprocessor) {
     return false;
   }
   snd::createAndInitListener(snd::consoleListenerFactors());
-  if (preprocessor) preprocessor->setVariable("ROOT/", "");
   started = true;
   installObjectSounds(objectSounds);
   snd::voiceManager().registerSoundGroup("Default");

@@ -34,13 +34,19 @@ void chooseSoundOutput() {
   if (!s_soundOutputUnchosen) return;
   s_soundOutputUnchosen = false;
   platform::IDirectSound8* output = sound::g_soundDevice ? sound::g_soundDevice->getDirectSound() : nullptr;
+  // A game without a sound device plays its movies silent, as it does the rest.
+  if (!output) {
+    ORKA_LOG(DTLog) << "videos play without sound: no sound device";
+    return;
+  }
   if (!platform::setVideoSoundOutput(output)) ORKA_LOG(DTError) << "couldn't set bink sound";
 }
 
 platform::IVideo* openStream(const std::string& name) {
   std::string reason;
   platform::IVideo* video = platform::openVideo(name, &reason);
-  if (!video) ORKA_LOG(DTError) << "couldn't open video " << name << ": " << reason;
+  // The game goes on without the movie or music: a line in the log, not an error box.
+  if (!video) ORKA_LOG(DTLog) << "couldn't open video " << name << ": " << reason;
   return video;
 }
 

@@ -18,7 +18,8 @@ bool SoundFileReader::open(const std::string& name) {
   }
   io::IStream* file = io::g_fileManager->open(name, 2, 0, 0);
   if (!file) {
-    ORKA_SOUND_LOG(DTError) << "Sound file " << name << " not found";
+    // The game goes on without the sound: a line in the log, not an error box.
+    ORKA_SOUND_LOG(DTLog) << "Sound file " << name << " not found";
     return false;
   }
   IBase* object = g_classManager ? g_classManager->createInstance(io::CLSID_MemoryStream, io::IID_IMemoryStream,

@@ -271,6 +271,8 @@ void GameClient::disconnect(int32_t reason) {
   if (!m_waitingForServer && g_clientFrontEnd) g_clientFrontEnd->showDisconnectReason(reason == 0 ? 1 : reason);
   if (m_connection) m_connection->setPlayer(nullptr);
   m_connection.reset();
+  // The server announces everybody again to the next session.
+  dropRemotePlayers();
   m_state = CSNotConnected;
   addMessage("Disconnected");
   m_lastAckSequence = -1;

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Mat4.h"
 #include "engine/core/Vec.h"
@@ -232,8 +233,15 @@ class GameClient : public Game, public tes2::world::IGameClient {
   bool removePlayer(KsPlayer* player);
   using Game::exitVehicle;
   bool exitVehicle(KsPlayer* player, bool immediate, int32_t argument);
-  bool setPlayerVehicle(int32_t playerId, int32_t networkId, int32_t flag);
+  // With `soldier` the object also becomes the player's own soldier.
+  bool setPlayerVehicle(int32_t playerId, int32_t networkId, int32_t flag, bool soldier = false);
   void showTemporaryCamera(int32_t networkId);
+  // Vehicle assignments whose object has not come through the ghost stream
+  // yet: applied once it has, dropped with their player.
+  void applyPendingVehicles();
+  // A newer assignment of the player's supersedes those still waiting.
+  void dropPendingVehicles(uint8_t playerId);
+  size_t pendingVehicleCount() const { return m_pendingVehicles.size(); }
 
   // Frame step.
   void readPackets();
@@ -304,6 +312,15 @@ class GameClient : public Game, public tes2::world::IGameClient {
   };
 
   void handleCreatePlayer(const GECreatePlayer& event);
+  // Clears what the players hold of an object about to go: their vehicle,
+  // soldier and camera.
+  void forgetObjectOfPlayers(IObject* object);
+  // The player out of every control object that still seats him.
+  static void unseatPlayer(KsPlayer* player);
+  // Removes every remote player without the departure line: our own session ended.
+  void dropRemotePlayers();
+  // Everything removePlayer does but the departure line.
+  void releasePlayer(KsPlayer* player);
   void handleServerInfo(const GEServerInfoEvent& event);
   void handleGameStatus(const GEGameStatus& event);
   void handleSetLevel(const GESetLevel& event);
@@ -326,6 +343,14 @@ class GameClient : public Game, public tes2::world::IGameClient {
   tes2::net::INetClient* m_netClient = nullptr;
   int32_t m_serverPort = c_defaultPort;
   std::map<uint8_t, KsPlayer*> m_remotePlayers;
+  struct PendingVehicle {
+    uint8_t playerId = 0;
+    uint16_t networkId = 0;
+    int32_t flag = 0;
+    bool soldier = false;
+    double since = 0.0;
+  };
+  std::vector<PendingVehicle> m_pendingVehicles;
   MessageLog m_messageLog;
   std::string m_statusText;
   // Kept as the server left it; back to 2.0 on disconnect.

@@ -148,9 +148,8 @@ bool GameClient::handleServerEvent(tes2::net::GameEvent* event) {
       if (m_localPlayer && m_localPlayer->getId() == e->playerId) m_tempCameraDuration = -1.0f;
       // A soldier spawned after the player was announced comes only here: he
       // is the player's own soldier from now on, on foot and predicted.
-      if (KsPlayer* player = findPlayer(e->playerId))
-        if (IObject* vehicle = objectOf(e->vehicleNetworkId)) player->setDefaultVehicle(vehicle);
-      setPlayerVehicle(e->playerId, e->vehicleNetworkId, 1);
+      dropPendingVehicles(e->playerId);
+      setPlayerVehicle(e->playerId, e->vehicleNetworkId, 1, true);
       break;
     }
     case GESetVehicle::c_type: {
@@ -162,6 +161,7 @@ bool GameClient::handleServerEvent(tes2::net::GameEvent* event) {
         g_clientHud->addMessage(widen(player->getName()) + u" " + localised("ENTERED_YOUR_VEHICLE"),
                                 player->getId(), player->getTeam());
       }
+      dropPendingVehicles(e->playerId);
       setPlayerVehicle(e->playerId, e->vehicleNetworkId, 0);
       break;
     }
@@ -169,6 +169,7 @@ bool GameClient::handleServerEvent(tes2::net::GameEvent* event) {
       const auto* e = static_cast<GEExitVehicle*>(event);
       KsPlayer* player = findPlayer(e->playerId);
       if (!player) break;
+      dropPendingVehicles(e->playerId);
       IObject* left = player->getVehicle();
       exitVehicle(player, e->exitFlag != 0, 0);
       IObject* mine = m_localPlayer ? m_localPlayer->getVehicle() : nullptr;
@@ -354,6 +355,12 @@ void GameClient::handleCreatePlayer(const GECreatePlayer& event) {
   KsPlayer* player = nullptr;
   if (event.remote) {
     addMessage("Player " + name + " joined the game on team " + std::to_string(event.team));
+    // One player per id: one the server announces again under an id we still
+    // hold replaces ours, which has left.
+    if (KsPlayer* stale = findPlayer(event.playerId); stale && stale != m_localPlayer) {
+      m_remotePlayers.erase(event.playerId);
+      releasePlayer(stale);
+    }
     player = g_playerManager ? asKsPlayer(g_playerManager->createPlayer(CLSID_KsPlayer, name, event.playerId))
                              : nullptr;
     if (!player) {
@@ -388,12 +395,13 @@ void GameClient::handleCreatePlayer(const GECreatePlayer& event) {
   // Only once the player has his name can the file's line find him.
   if (g_clientHud) g_clientHud->loadBuddyList();
   player->setSpawnGroup(0);
-  if (IObject* soldier = objectOf(event.soldierNetworkId)) player->setDefaultVehicle(soldier);
-  setPlayerVehicle(event.playerId, event.soldierNetworkId, 1);
+  dropPendingVehicles(event.playerId);
+  setPlayerVehicle(event.playerId, event.soldierNetworkId, 1, true);
   setPlayerVehicle(event.playerId, event.defaultVehicleNetworkId, 1);
   if (event.remote && event.kitNetworkId != 0) {
     if (IObject* kit = objectOf(event.kitNetworkId)) {
-      if (auto* item = tes2::queryAs<IItem>(kit, IID_IItem)) item->pickUp(player, player->getDefaultVehicle());
+      auto* item = tes2::queryAs<IItem>(kit, IID_IItem);
+      if (item && player->getDefaultVehicle()) item->pickUp(player, player->getDefaultVehicle());
       player->setKit(event.kitNetworkId);
     }
   }

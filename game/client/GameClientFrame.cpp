@@ -193,6 +193,8 @@ void GameClient::readPackets() {
           }
         }
         net::netGraphPacketRead(m_streamBits);
+        // The packet's ghosts may have brought what its events named.
+        applyPendingVehicles();
         break;
       }
       case net::NsTimedOut:

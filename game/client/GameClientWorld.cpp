@@ -101,6 +101,7 @@ bool GameClient::createObjectFromTemplate(int32_t templateId, const Vec3& positi
 
 bool GameClient::destroyObject(IObject* object) {
   if (!object || object->isStopped()) return false;
+  forgetObjectOfPlayers(object);
   if (IObject* parent = object->getParent()) {
     if (IPlayerControlObject* control = controlObjectUp(parent)) {
       if (control->getOccupant() == object) control->detachPlayer();
@@ -117,6 +118,57 @@ bool GameClient::destroyObject(IObject* object) {
   return true;
 }
 
+void GameClient::forgetObjectOfPlayers(IObject* object) {
+  // Within the object's tree: the object itself or one of its parts.
+  auto within = [object](IObject* held) {
+    for (IObject* o = held; o; o = o->getParent())
+      if (o == object) return true;
+    return false;
+  };
+  auto forget = [&](KsPlayer* player) {
+    if (!player) return;
+    if (within(player->getVehicle())) player->setVehicle(nullptr, -1);
+    if (within(player->getDefaultVehicle())) player->setDefaultVehicle(nullptr);
+    if (within(player->getCameraObject())) player->setCameraObject(nullptr);
+  };
+  forget(m_localPlayer);
+  for (auto& [id, player] : m_remotePlayers) forget(player);
+}
+
+void GameClient::unseatPlayer(KsPlayer* player) {
+  if (!player) return;
+  if (g_objectManager) {
+    for (const auto& [id, object] : g_objectManager->getPlayerControlObjects()) {
+      auto* control = object ? tes2::queryAs<IPlayerControlObject>(object, tes2::world::IID_IPlayerControlObject)
+                             : nullptr;
+      if (control && control->getPlayer() == player) control->detachPlayer();
+    }
+  }
+  player->setVehicle(nullptr, -1);
+  player->setDefaultVehicle(nullptr);
+  player->setCameraObject(nullptr);
+}
+
+void GameClient::releasePlayer(KsPlayer* player) {
+  dropPendingVehicles(uint8_t(player->getId()));
+  if (g_clientHud) g_clientHud->forgetPlayer(player->getId());
+  if (g_networkDescriptorManager && player->networkable())
+    g_networkDescriptorManager->removeDescriptor(player->networkable()->getNetworkId());
+  if (tes2::world::g_playerManager) tes2::world::g_playerManager->removePlayer(player);
+  playerInputs().erase(player->getId());
+  // His soldier and vehicle stay in the world a while: none may still seat him.
+  unseatPlayer(player);
+  player->release();
+}
+
+void GameClient::dropRemotePlayers() {
+  m_pendingVehicles.clear();
+  std::map<uint8_t, KsPlayer*> players;
+  players.swap(m_remotePlayers);
+  for (auto& [id, player] : players)
+    if (player) releasePlayer(player);
+}
+
 bool GameClient::removePlayer(KsPlayer* player) {
   if (!player) return false;
   const std::u16string line =
@@ -125,31 +177,53 @@ bool GameClient::removePlayer(KsPlayer* player) {
   std::string narrowLine;
   for (char16_t c : line) narrowLine.push_back(c < 0x80 ? char(c) : '?');
   addMessage(narrowLine);
-  if (g_clientHud) {
-    g_clientHud->addMessage(line, player->getId(), player->getTeam());
-    g_clientHud->forgetPlayer(player->getId());
-  }
-  if (g_networkDescriptorManager && player->networkable())
-    g_networkDescriptorManager->removeDescriptor(player->networkable()->getNetworkId());
-  if (tes2::world::g_playerManager) tes2::world::g_playerManager->removePlayer(player);
-  playerInputs().erase(player->getId());
-  player->release();
+  if (g_clientHud) g_clientHud->addMessage(line, player->getId(), player->getTeam());
+  releasePlayer(player);
   return true;
 }
 
-bool GameClient::setPlayerVehicle(int32_t playerId, int32_t networkId, int32_t flag) {
+bool GameClient::setPlayerVehicle(int32_t playerId, int32_t networkId, int32_t flag, bool soldier) {
   KsPlayer* player = playerId >= 0 && playerId < 256 ? findPlayer(uint8_t(playerId)) : nullptr;
   if (!player) return false;
-  if (networkId == 0) {
-    ORKA_LOG(DTError) << "Should not be called";
-    return false;
-  }
+  // A player without a soldier (dead, or not spawned yet) is announced with
+  // id 0: there is nothing to enter.
+  if (networkId == 0) return false;
   IObject* object = g_networkDescriptorManager ? g_networkDescriptorManager->getObject(uint16_t(networkId)) : nullptr;
   if (!object) {
-    ORKA_LOG(DTError) << "player " << playerId << "Failed to find vehicle" << networkId << " default " << flag;
+    // Events are read before the ghosts of the same packet: the object comes
+    // with them or a later packet.
+    ORKA_LOG(tes2::DTLog) << "player " << playerId << " waits for vehicle " << networkId << " default " << flag;
+    m_pendingVehicles.push_back({uint8_t(playerId), uint16_t(networkId), flag, soldier, now()});
     return false;
   }
+  if (soldier) player->setDefaultVehicle(object);
   return enterVehicle(player, object, flag, false);
+}
+
+void GameClient::dropPendingVehicles(uint8_t playerId) {
+  std::erase_if(m_pendingVehicles, [playerId](const PendingVehicle& p) { return p.playerId == playerId; });
+}
+
+void GameClient::applyPendingVehicles() {
+  if (m_pendingVehicles.empty()) return;
+  constexpr double c_giveUpSeconds = 30.0;
+  const double clock = now();
+  std::vector<PendingVehicle> waiting;
+  waiting.swap(m_pendingVehicles);
+  for (size_t i = 0; i < waiting.size(); ++i) {
+    const PendingVehicle& p = waiting[i];
+    KsPlayer* player = findPlayer(p.playerId);
+    if (!player) continue;
+    IObject* object = g_networkDescriptorManager ? g_networkDescriptorManager->getObject(p.networkId) : nullptr;
+    if (object) {
+      if (p.soldier) player->setDefaultVehicle(object);
+      enterVehicle(player, object, p.flag, false);
+    } else if (clock - p.since < c_giveUpSeconds) {
+      m_pendingVehicles.push_back(p);
+    } else {
+      ORKA_LOG(tes2::DTLog) << "player " << int32_t(p.playerId) << " never got vehicle " << p.networkId;
+    }
+  }
 }
 
 bool GameClient::enterVehicle(IPlayer* iplayer, IObject* object, int32_t activate, bool inputId) {

@@ -6,6 +6,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Mat4.h"
+#include "engine/net/GameEventManager.h"
 #include "engine/net/NetServer.h"
 #include "engine/net/Networkable.h"
 #include "engine/net/NetworkDescriptorManager.h"
@@ -21,6 +22,7 @@
 #include "engine/rend/IRenderView.h"
 #include "engine/world/WorldFunctions.h"
 #include "engine/world/physics/OwnedNode.h"
+#include "game/events/GameEventQueue.h"
 #include "game/events/ObjectEvents.h"
 #include "game/events/ScoreEvents.h"
 #include "game/log/IEventLog.h"
@@ -320,8 +322,15 @@ bool GameServer::destroyPlayer(IPlayer* basePlayer) {
     if (view->second) view->second->release();
     m_playerViews.erase(view);
   }
-  for (auto& [connectionId, record] : m_connections)
-    if (record.player == player) record.setPlayer(nullptr);
+  // The other clients drop their copy of him: a client that kept it would
+  // refuse the next player to get his id and name.
+  for (auto& [connectionId, record] : m_connections) {
+    if (record.player == player) {
+      record.setPlayer(nullptr);
+    } else if (record.active) {
+      if (net::GameEventManager* events = eventStreamOf(record)) queueDestroyPlayer(*events, uint8_t(id));
+    }
+  }
   player->release();
   return true;
 }

@@ -37,8 +37,21 @@ void InputHub::post(PhysicalDevice& device, uint32_t offset, uint32_t data) {
   for (DeviceHandle* handle : device.handles) handle->onEvent(offset, data, stamp, sequence);
 }
 
+void InputHub::swallowUntilReleased(int scanCode, bool mouseButton) {
+  if (mouseButton) {
+    if (scanCode >= 0 && scanCode < 8 && !m_mouse.keys[scanCode]) m_swallowedButtons[scanCode] = true;
+  } else if (scanCode > 0 && scanCode <= 255 && !m_keyboard.keys[scanCode]) {
+    m_swallowedKeys[scanCode] = true;
+  }
+}
+
 void InputHub::keyEvent(int scanCode, bool down) {
   if (scanCode <= 0 || scanCode > 255) return;
+  bool& swallowed = m_swallowedKeys[scanCode];
+  if (swallowed || (m_discarding && down)) {
+    swallowed = down;
+    return;
+  }
   uint8_t& key = m_keyboard.keys[scanCode];
   uint8_t value = down ? 0x80 : 0x00;
   if ((key & 0x80) == value) return;  // no auto-repeat in this model
@@ -56,6 +69,11 @@ void InputHub::mouseMotion(int dx, int dy, int dz) {
 
 void InputHub::mouseButton(int button, bool down) {
   if (button < 0 || button > 7) return;
+  bool& swallowed = m_swallowedButtons[button];
+  if (swallowed || (m_discarding && down)) {
+    swallowed = down;
+    return;
+  }
   m_mouse.keys[button] = down ? 0x80 : 0x00;
   post(m_mouse, DIMOFS_BUTTON0 + static_cast<uint32_t>(button), down ? 0x80 : 0x00);
 }

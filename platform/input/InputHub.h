@@ -70,6 +70,13 @@ class InputHub {
   PhysicalDevice& keyboard() { return m_keyboard; }
   PhysicalDevice& mouse() { return m_mouse; }
 
+  // A modal box had the screen: the presses fed while `discarding` and those
+  // of the keys and buttons given as still held (from the backend's own
+  // state afterwards) reach no handle, nor do their releases. A release of
+  // what was down before the box still counts, so nothing stays held.
+  void setDiscarding(bool on) { m_discarding = on; }
+  void swallowUntilReleased(int scanCode, bool mouseButton);
+
   // Feeding, used by the backends.
   void keyEvent(int scanCode, bool down);
   void mouseMotion(int dx, int dy, int dz);
@@ -90,6 +97,9 @@ class InputHub {
 
   PhysicalDevice m_keyboard;
   PhysicalDevice m_mouse;
+  bool m_discarding = false;
+  bool m_swallowedKeys[256] = {};
+  bool m_swallowedButtons[8] = {};
   // The controllers with at least one handle attached.
   std::vector<PhysicalDevice*> m_controllersInUse;
   uint32_t m_sequence = 0;
@@ -108,6 +118,10 @@ bool sdlVideoRunning();
 
 // The SDL hub, or null when SDL's video part cannot run.
 std::unique_ptr<InputHub> createSdlInputHub();
+
+// After a modal box: the input queued while it was open goes nowhere, and a
+// key or button still held from it is dropped up to its release.
+void discardInputAfterModalBox();
 
 // Scan code of the device key set for an SDL scancode (0 when none).
 int sdlScancodeToScanCode(int sdlScancode);

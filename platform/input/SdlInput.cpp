@@ -216,6 +216,23 @@ void setDesktopPointerFree(bool free) {
 
 bool sdlVideoRunning() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
 
+void discardInputAfterModalBox() {
+  if (!sdlVideoRunning()) return;
+  InputHub& hub = activeInputHub();
+  // What the window got while the box was open, the press that closed the
+  // box among it, is read now and goes nowhere.
+  hub.setDiscarding(true);
+  hub.pump();
+  hub.setDiscarding(false);
+  int count = 0;
+  const Uint8* keys = SDL_GetKeyboardState(&count);
+  for (int i = 0; keys && i < count; ++i)
+    if (keys[i]) hub.swallowUntilReleased(sdlScancodeToScanCode(i), false);
+  const Uint32 buttons = SDL_GetMouseState(nullptr, nullptr);
+  for (uint8_t button : {SDL_BUTTON_LEFT, SDL_BUTTON_MIDDLE, SDL_BUTTON_RIGHT, SDL_BUTTON_X1, SDL_BUTTON_X2})
+    if (buttons & SDL_BUTTON(button)) hub.swallowUntilReleased(sdlButtonToIndex(button), true);
+}
+
 std::unique_ptr<InputHub> createSdlInputHub() {
   if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
   // Without joystick support there are no controllers; keyboard and mouse still work.

@@ -51,7 +51,7 @@ class DecoderStream final : public IVideo {
     if ((rc = avformat_find_stream_info(m_format, nullptr)) < 0) return fail(error, avError(rc));
     const AVCodec* decoder = nullptr;
     m_stream = av_find_best_stream(m_format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
-    if (m_stream < 0 || !decoder) return fail(error, "no video stream");
+    if (m_stream < 0 || !decoder) return openSoundOnly(soundOutput, error);
     AVStream* stream = m_format->streams[m_stream];
     const AVCodecParameters* par = stream->codecpar;
     if (par->width <= 0 || par->height <= 0 || par->width > c_maxSide || par->height > c_maxSide)
@@ -87,6 +87,7 @@ class DecoderStream final : public IVideo {
   bool wait() override { return !m_pacer.due(m_frameNumber, m_rateNum, m_rateDen); }
 
   bool decode() override {
+    if (m_stream < 0) return readSoundThroughFrame();
     if (!m_videoOn) return skipToNextPicture();
     // Catches up when frames were stepped over without decoding.
     while (m_decodedThrough < m_frameNumber) {
@@ -100,8 +101,9 @@ class DecoderStream final : public IVideo {
     if (++m_frameNumber <= m_frames) return;
     m_frameNumber = 1;
     av_seek_frame(m_format, -1, 0, AVSEEK_FLAG_BACKWARD);
-    avcodec_flush_buffers(m_codec);
+    if (m_codec) avcodec_flush_buffers(m_codec);
     m_decodedThrough = 0;
+    m_soundReadTo = 0;
     m_endOfFile = false;
     if (m_audio) avcodec_flush_buffers(m_audio);
     m_pacer.restart();
@@ -184,6 +186,49 @@ class DecoderStream final : public IVideo {
       if (m_packet->stream_index == m_soundStream) playSound(m_packet);
       av_packet_unref(m_packet);
     }
+  }
+
+  // A file of sound alone (music): the frames are steps of the pace the
+  // sound is read at, its length the sound's.
+  bool openSoundOnly(IDirectSound8* soundOutput, std::string& error) {
+    const AVCodec* decoder = nullptr;
+    const int index = av_find_best_stream(m_format, AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
+    if (index < 0 || !decoder) return fail(error, "no video stream");
+    m_stream = -1;
+    m_width = m_height = 0;
+    m_rateNum = c_soundStepsPerSecond, m_rateDen = 1;
+    const AVStream* stream = m_format->streams[index];
+    int64_t duration = stream->duration != AV_NOPTS_VALUE && stream->duration > 0
+                           ? av_rescale_q(stream->duration, stream->time_base, AV_TIME_BASE_Q)
+                           : m_format->duration;
+    m_frames = uint32_t(std::clamp<int64_t>(av_rescale(duration, c_soundStepsPerSecond, AV_TIME_BASE), 1, INT32_MAX));
+    m_soundIndex = index;
+    m_packet = av_packet_alloc();
+    if (!m_packet) return fail(error, "out of memory");
+    if (soundOutput) openSound(soundOutput);
+    m_pacer.restart();
+    return true;
+  }
+
+  // Sound alone: the packets up to the end of the current frame's time.
+  bool readSoundThroughFrame() {
+    const AVStream* stream = m_format->streams[m_soundIndex];
+    const int64_t until = av_rescale_q(int64_t(m_frameNumber), AVRational{1, int(c_soundStepsPerSecond)},
+                                       stream->time_base);
+    while (m_soundReadTo < until) {
+      if (m_endOfFile || av_read_frame(m_format, m_packet) < 0) {
+        m_endOfFile = true;
+        return false;
+      }
+      if (m_packet->stream_index == m_soundIndex) {
+        const int64_t start = m_packet->pts != AV_NOPTS_VALUE ? m_packet->pts : m_soundReadTo;
+        m_soundReadTo = start + std::max<int64_t>(m_packet->duration, 1);
+        if (m_packet->stream_index == m_soundStream) playSound(m_packet);
+      }
+      av_packet_unref(m_packet);
+    }
+    m_decodedThrough = m_frameNumber;
+    return true;
   }
 
   // Without pictures the file is still read one frame's packets at a time,
@@ -295,6 +340,10 @@ class DecoderStream final : public IVideo {
   AVCodecContext* m_audio = nullptr;
   AVFrame* m_sound = nullptr;
   int m_soundStream = -1;
+  // Sound alone: its stream and how far (in its time base) it has been read.
+  static constexpr uint32_t c_soundStepsPerSecond = 30;
+  int m_soundIndex = -1;
+  int64_t m_soundReadTo = 0;
   uint32_t m_outChannels = 2;
   std::vector<int16_t> m_pcm;
   SoundRing m_ring;

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "platform/input/InputHub.h"
 #include "platform/window/Window.h"
 
 namespace orka::platform {
@@ -50,7 +51,9 @@ MessageBoxAnswer showErrorMessageBox(const std::string& caption, const std::stri
   data.numbuttons = 3;
   data.buttons = buttons;
   int pressed = -1;
-  if (SDL_ShowMessageBox(&data, &pressed) != 0) return MessageBoxAnswer::NoDisplay;
+  const int shown = SDL_ShowMessageBox(&data, &pressed);
+  discardInputAfterModalBox();
+  if (shown != 0) return MessageBoxAnswer::NoDisplay;
   // Closing the box without a button counts as Ignore.
   if (pressed < 0 || pressed > static_cast<int>(MessageBoxAnswer::Ignore)) return MessageBoxAnswer::Ignore;
   return static_cast<MessageBoxAnswer>(pressed);
@@ -58,7 +61,9 @@ MessageBoxAnswer showErrorMessageBox(const std::string& caption, const std::stri
 
 bool showOkMessageBox(const std::string& caption, const std::string& text) {
   if (!errorMessageBoxAvailable()) return false;
-  return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr) == 0;
+  const bool shown = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr) == 0;
+  discardInputAfterModalBox();
+  return shown;
 }
 
 }  // namespace orka::platform

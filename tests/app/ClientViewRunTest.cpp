@@ -46,31 +46,6 @@ constexpr const char* c_kitDrive =
     "  grep '^State ownSoldier' out.txt | tail -1 | grep -qv 'item -1 ' && break; sleep 1; i=$((i + 1)); done\n"
     "step armed\n" STOP_GAME_LINES;
 
-// The program joins, clicks the briefing away (again every 10 s until the
-// spawn screen opens: a click while the level still loads is lost), clicks
-// the spawn screen's map where the last report drew its group until the
-// program has it chosen (a round restart can move the map under a single
-// click), closes the screen and waits (reporting) until it looks through its
-// soldier's eyes (camera mode 3).
-const std::string c_joinAndSpawnDrive =
-    "'" + ORKA_KESTAL_PATH + "' +game Kestal +restart 1 +playerName Viewer +joinServer 127.0.0.1:14567 >out.txt 2>&1 &\n"
-    "start=$(date +%s); step() { echo \"$(( $(date +%s) - start )) $1\" >>steps.txt; }\n"
-    "report() { n=$(grep -c '^State end' out.txt); " SIGNAL_REPORT "; r=0\n"
-    "  while [ $(grep -c '^State end' out.txt) -le $n ] && [ $r -lt 150 ]; do sleep 0.2; r=$((r + 1)); done; }\n"
-    "lastDot() { awk '/^State begin/{d=\"\"} /^State spawnGroupDot/{if (d == \"\") d = $0} END{print d}' out.txt; }\n"
-    "until grep -q 'Client game on' out.txt || [ $(( $(date +%s) - start )) -ge 300 ]; do sleep 0.2; done\n"
-    "step joined\n" CLICK_BRIEFING_UNTIL_SPAWN_SCREEN
-    "step screen; sleep 2; dot=''; i=0\n"
-    "while [ -z \"$dot\" ] && [ $i -lt 20 ]; do report; dot=$(lastDot); [ -z \"$dot\" ] && sleep 1; i=$((i + 1)); done\n"
-    "chosen=0; c=0; while [ \"$chosen\" = 0 ] && [ $c -lt 10 ]; do\n"
-    "  dot=$(lastDot); [ -z \"$dot\" ] && break\n"
-    "  point $(echo $dot | cut -d' ' -f4) $(echo $dot | cut -d' ' -f5); " HOLD_OK "; sleep 1; report\n"
-    "  chosen=$(grep '^State spawnChoice' out.txt | tail -1 | awk '{print $4}'); chosen=${chosen:-0}; c=$((c + 1)); done\n"
-    HOLD_DONE "; step \"asked after $b briefing clicks, chosen $chosen after $c clicks\"\n"
-    "i=0; while [ $i -lt 60 ]; do report\n"
-    "  grep '^State localPlayerCamera' out.txt | tail -1 | grep -q 'mode 3 ' && break; sleep 1; i=$((i + 1)); done\n"
-    "step spawned\n";
-
 // Then, standing, it reports where his own soldier is and writes the script
 // its F4 key (a script key) runs: the soldier moved 3 units along x on this
 // machine only. It presses F4 and reports until a report shows the server's
@@ -154,7 +129,7 @@ std::string runJoinedClient(test::TempDir& clientDir, const std::string& initLin
   clientDir.write(init, test::readWholeFile(clientDir.at(init)) + initLines);
   writeShotScript(clientDir);
   clientDir.write("drive.sh",
-                  std::string(c_keyFunction) + c_pointFunction + play.beforeJoin + c_joinAndSpawnDrive + drive);
+                  std::string(c_keyFunction) + c_pointFunction + play.beforeJoin + joinAndSpawnDrive("Viewer") + drive);
   const int driveStatus = runDriveScriptOnXvfb(clientDir);
   const int status = test::stopDedicatedServer(server);
   EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;

@@ -59,11 +59,26 @@ inline std::string commandOutput(const std::string& command) {
   "wait $game\n"                                                                                      \
   "echo $? >status.txt\n"
 
-// Runs the folder's "drive.sh" on a virtual display (of the screen given); the shell's status.
-inline int runDriveScriptOnXvfb(const orka::test::TempDir& dir, const std::string& screen = "1024x768x24") {
-  const std::string command = "cd '" + dir.str() +
-                              // Nobody clicks an error box here: reports go to stderr.
-                              "' && ALSOFT_DRIVERS=null LP_NUM_THREADS=0 KESTAL_ERROR_REPORTS=stderr "
+// How a drive runs: the virtual screen; whether the program runs unattended
+// (the silent sound driver, error reports to stderr) or as a player starts
+// it, with the sound output the machine has and its error boxes on the
+// screen; drives run at once take different display numbers by their offset.
+struct DriveRun {
+  std::string screen = "1024x768x24";
+  bool unattended = true;
+  int displayOffset = 0;
+};
+
+// Runs the folder's "drive.sh" on a virtual display; the shell's status.
+inline int runDriveScriptOnXvfb(const orka::test::TempDir& dir, const DriveRun& run) {
+  const std::string environment =
+      run.unattended
+          // Nobody clicks an error box here: reports go to stderr.
+          ? "ALSOFT_DRIVERS=null KESTAL_ERROR_REPORTS=stderr "
+          // Nothing the tests' environment sets stands between the player and his program.
+          : "env -u ALSOFT_DRIVERS -u KESTAL_ERROR_REPORTS ";
+  const std::string command = "cd '" + dir.str() + "' && " + environment +
+                              "LP_NUM_THREADS=0 "
                               // The GL driver and SDL's session bus client keep memory of their own;
                               // the leak check's tracer misreads the GL driver's dynamic thread-local
                               // blocks under some layouts and crashes, so it leaves them out.
@@ -71,20 +86,25 @@ inline int runDriveScriptOnXvfb(const orka::test::TempDir& dir, const std::strin
                               ":intercept_tls_get_addr=0 "
                               // Program tests run side by side: each looks for a free
                               // display from a number of its own, not all from 99.
-                              "xvfb-run -a -n " + std::to_string(100 + ::getpid() % 900) + " -s '-screen 0 " + screen + "' "
+                              "xvfb-run -a -n " + std::to_string(100 + (::getpid() + 450 * run.displayOffset) % 900) +
+                              " -s '-screen 0 " + run.screen + "' "
                               "sh drive.sh >/dev/null 2>&1";
   // LeakSanitizer's own tracer can crash while it stops the program's threads
   // at exit ("Tracer caught signal"). That says nothing of the program, so
   // such a drive is made again, twice at most (a loaded machine can see it
   // twice in a row).
   int status = 0;
-  for (int run = 0; run < 3; ++run) {
+  for (int attempt = 0; attempt < 3; ++attempt) {
     status = std::system(command.c_str());
     std::ifstream out(dir.at("out.txt"));
     const std::string text((std::istreambuf_iterator<char>(out)), std::istreambuf_iterator<char>());
     if (text.find("Tracer caught signal") == std::string::npos) break;
   }
   return status;
+}
+
+inline int runDriveScriptOnXvfb(const orka::test::TempDir& dir, const std::string& screen = "1024x768x24") {
+  return runDriveScriptOnXvfb(dir, DriveRun{screen});
 }
 
 // Reads a binary "P6" image of 8-bit channels; empty when it is not one.
@@ -304,5 +324,47 @@ except OSError:
   "b=0; until grep -q 'Spawn screen opened' out.txt || [ $b -ge 12 ]; do\n"                                \
   "  sleep 1; point 400 300; " HOLD_OK "; b=$((b + 1)); i=0\n"                                               \
   "  until grep -q 'Spawn screen opened' out.txt || [ $i -ge 50 ]; do sleep 0.2; i=$((i + 1)); done; done\n"
+
+// "step <text>" notes the drive's seconds since its start in "steps.txt";
+// "report" asks the program for a report and waits (at most 30 s) for it;
+// "lastDot" is the last report's first spawn group dot.
+inline constexpr const char* c_stepAndReportFunctions =
+    "start=$(date +%s); step() { echo \"$(( $(date +%s) - start )) $1\" >>steps.txt; }\n"
+    "report() { n=$(grep -c '^State end' out.txt); " SIGNAL_REPORT "; r=0\n"
+    "  while [ $(grep -c '^State end' out.txt) -le $n ] && [ $r -lt 150 ]; do sleep 0.2; r=$((r + 1)); done; }\n"
+    "lastDot() { awk '/^State begin/{d=\"\"} /^State spawnGroupDot/{if (d == \"\") d = $0} END{print d}' out.txt; }\n";
+
+// The program joins the server (on the port) as the README starts it, as the
+// named player, its output in "out.txt"; the drive waits (at most 300 s)
+// until it is in. Needs c_stepAndReportFunctions.
+inline std::string joinServerLines(const std::string& playerName, int port = 14567) {
+  return "'" + ORKA_KESTAL_PATH + "' +game Kestal +restart 1 +playerName " + playerName +
+         " +joinServer 127.0.0.1:" + std::to_string(port) + " >out.txt 2>&1 &\n"
+         "until grep -q 'Client game on' out.txt || [ $(( $(date +%s) - start )) -ge 300 ]; do sleep 0.2; done\n"
+         "step joined\n";
+}
+
+// A joined program clicks the briefing away (again every 10 s until the
+// spawn screen opens: a click while the level still loads is lost), clicks
+// the spawn screen's map where the last report drew its group until the
+// program has it chosen (a round restart can move the map under a single
+// click), closes the screen and waits (reporting) until it looks through its
+// soldier's eyes (camera mode 3). Needs c_pointFunction and c_stepAndReportFunctions.
+inline constexpr const char* c_spawnLines =
+    CLICK_BRIEFING_UNTIL_SPAWN_SCREEN
+    "step screen; sleep 2; dot=''; i=0\n"
+    "while [ -z \"$dot\" ] && [ $i -lt 20 ]; do report; dot=$(lastDot); [ -z \"$dot\" ] && sleep 1; i=$((i + 1)); done\n"
+    "chosen=0; c=0; while [ \"$chosen\" = 0 ] && [ $c -lt 10 ]; do\n"
+    "  dot=$(lastDot); [ -z \"$dot\" ] && break\n"
+    "  point $(echo $dot | cut -d' ' -f4) $(echo $dot | cut -d' ' -f5); " HOLD_OK "; sleep 1; report\n"
+    "  chosen=$(grep '^State spawnChoice' out.txt | tail -1 | awk '{print $4}'); chosen=${chosen:-0}; c=$((c + 1)); done\n"
+    HOLD_DONE "; step \"asked after $b briefing clicks, chosen $chosen after $c clicks\"\n"
+    "i=0; while [ $i -lt 60 ]; do report\n"
+    "  grep '^State localPlayerCamera' out.txt | tail -1 | grep -q 'mode 3 ' && break; sleep 1; i=$((i + 1)); done\n"
+    "step spawned\n";
+
+inline std::string joinAndSpawnDrive(const std::string& playerName, int port = 14567) {
+  return c_stepAndReportFunctions + joinServerLines(playerName, port) + c_spawnLines;
+}
 
 }  // namespace orka::ks

@@ -5,6 +5,7 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/core/Debug.h"
 #include "engine/net/Connection.h"
 #include "game/events/ObjectEvents.h"
 #include "game/events/ScoreEvents.h"
@@ -172,6 +173,79 @@ TEST_F(ClientEventsTest, CreatePlayerMakesTheLocalPlayerAndAcknowledges) {
   GEScoreMsg kill(GEScoreMsg::c_kill, 7, 99, 0);
   client->handleServerEvent(&kill);
   EXPECT_EQ(client->getMessageLog().back(), "Player Bob joined the game on team 1");
+}
+
+// What the error box shows: the client's own complaints at DTError.
+std::vector<std::string> errorsIn(const tes2::test::LogCapture& logs) {
+  std::vector<std::string> errors;
+  for (const tes2::test::LoggedMessage& m : logs.messages())
+    if (m.level == tes2::DTError || m.level == tes2::DTAssert) errors.push_back(m.message);
+  return errors;
+}
+
+GECreatePlayer remoteAnnouncement(const char* name, uint8_t id, uint16_t soldier = 0, uint16_t vehicle = 0) {
+  GECreatePlayer created;
+  std::strcpy(created.name, name);
+  created.playerId = id;
+  created.team = 1;
+  created.remote = 1;
+  created.soldierNetworkId = soldier;
+  created.defaultVehicleNetworkId = vehicle;
+  return created;
+}
+
+// A player who leaves and comes back under his id and name is made again
+// each time; one announced again while we still hold him replaces ours.
+// Neither asks for an error report.
+TEST_F(ClientEventsTest, ARemotePlayerLeavesAndComesBackUnderHisIdAndName) {
+  for (int round = 0; round < 3; ++round) {
+    GECreatePlayer bravo = remoteAnnouncement("Bravo", 1);
+    client->handleServerEvent(&bravo);
+    ASSERT_EQ(client->remotePlayers().count(1), 1u) << round;
+    EXPECT_EQ(tes2::world::g_playerManager->getPlayerById(1), client->remotePlayers().at(1)) << round;
+    GEDestroyPlayer left;
+    left.playerId = 1;
+    client->handleServerEvent(&left);
+    EXPECT_EQ(client->remotePlayers().count(1), 0u) << round;
+    EXPECT_EQ(tes2::world::g_playerManager->getPlayerById(1), nullptr) << round;
+    EXPECT_EQ(client->getMessageLog().back(), "Bravo DISCONNECTED") << round;
+  }
+  GECreatePlayer first = remoteAnnouncement("Bravo", 1);
+  client->handleServerEvent(&first);
+  GECreatePlayer again = remoteAnnouncement("Bravo", 1);
+  client->handleServerEvent(&again);
+  ASSERT_EQ(client->remotePlayers().count(1), 1u);
+  EXPECT_EQ(tes2::world::g_playerManager->getPlayerById(1), client->remotePlayers().at(1));
+  EXPECT_EQ(errorsIn(logs), std::vector<std::string>{});
+}
+
+// A dead player comes without a soldier, and a living one's soldier may not
+// have come through the ghost stream yet: no error report, the assignment
+// waits for its object and goes with its player, or with our session.
+TEST_F(ClientEventsTest, AJoinersLookUpsOfDeadAndNotYetGhostedPlayersReportNoError) {
+  GECreatePlayer dead = remoteAnnouncement("Dead", 9, 0, 0);
+  client->handleServerEvent(&dead);
+  EXPECT_EQ(client->pendingVehicleCount(), 0u);
+  GECreatePlayer alive = remoteAnnouncement("Alive", 8, 4001, 4001);
+  client->handleServerEvent(&alive);
+  EXPECT_EQ(client->pendingVehicleCount(), 2u);
+  GESetVehicle entered(8, 4002);
+  client->handleServerEvent(&entered);
+  EXPECT_EQ(client->pendingVehicleCount(), 1u);  // the newer assignment stands alone
+  EXPECT_EQ(errorsIn(logs), std::vector<std::string>{});
+  GEDestroyPlayer left;
+  left.playerId = 8;
+  client->handleServerEvent(&left);
+  EXPECT_EQ(client->pendingVehicleCount(), 0u);
+  GECreatePlayer back = remoteAnnouncement("Alive", 8, 4001, 0);
+  client->handleServerEvent(&back);
+  EXPECT_EQ(client->pendingVehicleCount(), 1u);
+  client->disconnect(0);
+  EXPECT_EQ(client->pendingVehicleCount(), 0u);
+  EXPECT_TRUE(client->remotePlayers().empty());
+  EXPECT_EQ(tes2::world::g_playerManager->getPlayerById(8), nullptr);
+  EXPECT_EQ(tes2::world::g_playerManager->getPlayerById(9), nullptr);
+  EXPECT_EQ(errorsIn(logs), std::vector<std::string>{});
 }
 
 // The HUD's message and kill lists as the client fills them.

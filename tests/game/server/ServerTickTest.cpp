@@ -392,6 +392,28 @@ TEST_F(ServerTick, AListenServerShowsTheChatItRelaysAndForgetsPlayersWhoLeave) {
   g_gameSetup = nullptr;
 }
 
+// A player the server destroys is announced gone to the other active
+// clients, so that none keeps him under an id and name the next may take.
+TEST_F(ServerTick, ADestroyedPlayerIsAnnouncedGoneToTheOtherActiveClients) {
+  for (int32_t id : {1, 2, 3}) server->newConnection(id);
+  server->getClientRecord(1)->player = addPlayer("Ann", 1, 1);
+  server->getClientRecord(2)->player = addPlayer("Bob", 2, 2);
+  server->getClientRecord(1)->active = true;
+  server->getClientRecord(2)->active = true;
+  server->getClientRecord(3)->active = false;
+  auto queued = [&](int32_t id) {
+    return static_cast<net::GameEventManager*>(server->getClientRecord(id)->connection->manager(1))->queuedCount();
+  };
+  const uint32_t ann = queued(1), bob = queued(2), waiting = queued(3);
+  KsPlayer* leaving = static_cast<KsPlayer*>(players->getPlayerById(2));
+  made.erase(std::find(made.begin(), made.end(), leaving));
+  EXPECT_TRUE(server->destroyPlayer(leaving));
+  EXPECT_EQ(queued(1), ann + 1);
+  EXPECT_EQ(queued(2), bob) << "his own client is dropped, not told";
+  EXPECT_EQ(queued(3), waiting) << "a client not yet in the game is announced the players as they are";
+  EXPECT_EQ(server->getClientRecord(2)->player, nullptr);
+}
+
 TEST_F(ServerTick, LocalInputBecomesActionsAndBuffersAreTrimmed) {
   KsPlayer* local = addPlayer("Local", 3, 1);
   io::PlayerInputState sample;

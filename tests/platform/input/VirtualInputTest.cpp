@@ -121,6 +121,45 @@ TEST_F(VirtualDevices, KeyboardEventsAreBufferedWhileAcquiredUpToTheBufferSize) 
   EXPECT_EQ(keys[57], 0);
 }
 
+// A modal box had the screen: the press that closed it (fed while the hub
+// discards) and a key or button still held after it reach no reader, nor do
+// their releases; a key held from before the box is still let go, and the
+// next press of a swallowed key counts again.
+TEST_F(VirtualDevices, InputOfAModalBoxReachesNoReaderAndNothingStaysHeld) {
+  auto kb = create(GUID_SysKeyboard, DataFormat::Keyboard, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND, 20);
+  auto mouse = create(GUID_SysMouse, DataFormat::Mouse2, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND, 20);
+  ASSERT_EQ(kb->acquire(), DI_OK);
+  ASSERT_EQ(mouse->acquire(), DI_OK);
+  input.pressKey(17);  // W, held into the box
+  DeviceEvent events[20];
+  uint32_t count = 20;
+  ASSERT_EQ(kb->getDeviceData(c_deviceEventSize, events, count), DI_OK);
+  ASSERT_EQ(count, 1u);
+
+  input.setDiscarding(true);
+  input.pressKey(1);  // Escape on the box
+  input.releaseKey(17);
+  input.setMouseButton(0, true);  // the click on its button
+  input.setDiscarding(false);
+  input.swallowUntilReleased(44, false);  // Z still held after the box
+  input.pressKey(44);
+  input.releaseKey(1);
+  input.setMouseButton(0, false);
+  input.releaseKey(44);
+  input.pressKey(1);  // a later Escape is the player's again
+  count = 20;
+  ASSERT_EQ(kb->getDeviceData(c_deviceEventSize, events, count), DI_OK);
+  ASSERT_EQ(count, 2u);
+  EXPECT_EQ(events[0].offset, 17u);
+  EXPECT_EQ(events[0].data, 0u);
+  EXPECT_EQ(events[1].offset, 1u);
+  EXPECT_EQ(events[1].data, 0x80u);
+  count = 20;
+  ASSERT_EQ(mouse->getDeviceData(c_deviceEventSize, events, count), DI_OK);
+  EXPECT_EQ(count, 0u);
+  input.releaseKey(1);
+}
+
 // A frame that reads the state less often than a quick tap lasts still sees
 // the tap once, unbuffered too; presses before the acquisition do not count.
 TEST_F(VirtualDevices, ATapBetweenTwoStateReadsReadsAsDownOnce) {

@@ -62,6 +62,21 @@ class DecoderTest : public VideoTest {
     return path.string();
   }
 
+  // A loopback output of the rate (mono floats) made the videos' sound
+  // output, after the first texture of the process has handed over the
+  // (here missing) sound device; null when it cannot be made.
+  platform::ISoundLoopback* takeLoopbackOutput(uint32_t rate, platform::IDirectSound8*& output) {
+    output = nullptr;
+    if (platform::createLoopbackSound(platform::LoopbackFormat{rate, 1, true}, &output) != platform::DS_OK)
+      return nullptr;
+    output->SetCooperativeLevel(nullptr, platform::DSSCL_PRIORITY);
+    void* face = nullptr;
+    if (output->QueryInterface(platform::SoundIid::Loopback, &face) != platform::DS_OK) return nullptr;
+    if (VideoTexture* first = load("music/first.bik")) first->release();
+    EXPECT_TRUE(platform::setVideoSoundOutput(output));
+    return static_cast<platform::ISoundLoopback*>(face);
+  }
+
   orka::test::TempDir dir{"orka-video"};
   std::string clip;
 };
@@ -128,14 +143,8 @@ TEST_F(DecoderTest, SoundPlaysThroughTheSoundOutputAtTheVolumeSet) {
                   "-i sine=frequency=440:sample_rate=22050:duration=2 -c:v mpeg4 -c:a pcm_s16le -shortest " +
                   movie));
   platform::IDirectSound8* output = nullptr;
-  ASSERT_EQ(platform::createLoopbackSound(platform::LoopbackFormat{22050, 1, true}, &output), platform::DS_OK);
-  output->SetCooperativeLevel(nullptr, platform::DSSCL_PRIORITY);
-  void* face = nullptr;
-  ASSERT_EQ(output->QueryInterface(platform::SoundIid::Loopback, &face), platform::DS_OK);
-  auto* loopback = static_cast<platform::ISoundLoopback*>(face);
-  // The first texture of the process hands over the (here missing) sound device; ours comes after.
-  if (VideoTexture* first = load("music/first.bik")) first->release();
-  EXPECT_TRUE(platform::setVideoSoundOutput(output));
+  platform::ISoundLoopback* loopback = takeLoopbackOutput(22050, output);
+  ASSERT_NE(loopback, nullptr);
   auto peak = [&] {
     std::vector<float> mix(4410);
     EXPECT_EQ(loopback->Render(mix.data(), uint32_t(mix.size())), platform::DS_OK);
@@ -181,6 +190,45 @@ TEST_F(DecoderTest, MusicStreamReadsTheFileWithoutPictures) {
   EXPECT_GT(texture->getProgress(), start);
   texture->release();
   EXPECT_EQ(music_stream::owner(), nullptr);
+}
+
+// The sample mod's music files are sound alone (a wave file under the
+// ".bik" name): the music stream plays them through the sound output, the
+// file's samples at the volume set, and moves on at the sound's pace.
+TEST_F(DecoderTest, MusicOfSoundAlonePlaysThroughTheSoundOutput) {
+  std::filesystem::create_directories(dir.path() / "music");
+  const std::string music = (dir.path() / "music" / "Menu.bik").string();
+  ASSERT_TRUE(run("ffmpeg -v error -y -f lavfi -i sine=frequency=440:sample_rate=11025:duration=2 -c:a pcm_s16le "
+                  "-f wav " + music));
+  platform::IDirectSound8* output = nullptr;
+  platform::ISoundLoopback* loopback = takeLoopbackOutput(11025, output);
+  ASSERT_NE(loopback, nullptr);
+  platform::setVideoFreeRunning(false);
+
+  VideoTexture* texture = load(music);
+  ASSERT_NE(texture, nullptr);
+  texture->control(1.0f);
+  texture->setSound(true);
+  ASSERT_EQ(music_stream::owner(), texture);
+  EXPECT_EQ(texture->getDurationMs(), 2000u);
+  // The stream's thread reads the sound as it is due; the mix takes it.
+  float top = 0;
+  std::vector<float> mix(1102);
+  for (int i = 0; i < 100 && top < 0.1f; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_EQ(loopback->Render(mix.data(), uint32_t(mix.size())), platform::DS_OK);
+    for (float v : mix) top = std::max(top, std::abs(v));
+  }
+  // The sine is made at an eighth of full scale.
+  EXPECT_NEAR(top, 0.125f, 0.02f);
+  EXPECT_GT(texture->getProgress(), 0.0f);
+  EXPECT_LT(texture->getProgress(), 1.0f);
+  texture->release();
+  EXPECT_EQ(music_stream::owner(), nullptr);
+
+  platform::setVideoSoundOutput(nullptr);
+  loopback->Release();
+  output->Release();
 }
 
 }  // namespace orka::tes2::test

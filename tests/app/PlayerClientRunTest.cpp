@@ -1,0 +1,211 @@
+// The client as a player runs it (label "run"): started with the README's
+// lines on a virtual display, with no sound card, none of the test
+// environment's silent sound driver and its error reports on the screen. An
+// error box that opens fails the test: the program logs its text before it
+// shows it, and the window tree lists it while it is open.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/app/DedicatedServerProcess.h"
+#include "tests/app/RunDrive.h"
+#include "tests/common/TempDir.h"
+#include "tests/common/BuildPaths.h"
+
+namespace orka::ks {
+namespace {
+
+namespace test = orka::test;
+using namespace std::chrono_literals;
+
+constexpr const char* c_boxText = "Debug assertion failed!";
+
+bool haveTools() {
+  for (const char* tool : {"ss", "xvfb-run", "import", "convert", "xwininfo", "xdotool"})
+    if (!haveTool(tool)) return false;
+  return true;
+}
+
+// A game port of this test's own: the usual one is often another program's
+// on a machine that runs tests side by side.
+int freeGamePort() {
+  for (int port = 14600 + ::getpid() % 200; port < 15000; ++port)
+    if (!udpPortListed(port) && !udpPortListed(port + 1)) return port;
+  return 0;
+}
+
+// Notes every error box ("Kestal Error") the window tree shows into
+// "boxes.txt" while the drive runs (started before the program, so that `$!` stays the program's).
+inline constexpr const char* c_boxWatchLines =
+    "( while [ ! -e watch.end ]; do xwininfo -root -tree 2>/dev/null | grep 'Kestal Error' >>boxes.txt; sleep 1; done ) &\n"
+    "watcher=$!\n";
+inline constexpr const char* c_boxWatchEndLines = "touch watch.end; wait $watcher\n";
+
+// The program's logs in the folder, all of them.
+std::string logsOf(const test::TempDir& dir) {
+  std::string text;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.at("mods/Kestal/Logs"), error))
+    text += test::readWholeFile(entry.path().string());
+  return text;
+}
+
+// No box opened: none in the window tree, no report in the logs.
+void expectNoErrorBox(const test::TempDir& dir, const std::string& context) {
+  EXPECT_EQ(test::readWholeFile(dir.at("boxes.txt")), "") << context;
+  const std::string logs = logsOf(dir);
+  EXPECT_EQ(test::countOf(logs, c_boxText), 0) << logs << context;
+}
+
+// A player starts the client to its front end and quits it: no error box on
+// the way, though the machine has no sound card and the program plays
+// silent, and an orderly end.
+TEST(PlayerClient, StartsToTheFrontEndWithoutASoundCardAndQuitsWithoutAnErrorBox) {
+  if (!haveTools()) GTEST_SKIP() << "the X and picture tools are not installed";
+  test::TempDir dir("run-player-front-end");
+  ASSERT_TRUE(dir.ok());
+  ASSERT_TRUE(copyModWithLevels(dir, ""));
+  writeShotScript(dir);
+  dir.write("drive.sh", std::string(c_boxWatchLines) + startAndWaitForTheFrontEnd() +
+                            "sleep 5; sh shot.sh front.ppm\n" STOP_GAME_LINES + c_boxWatchEndLines);
+  DriveRun run;
+  run.unattended = false;
+  EXPECT_EQ(runDriveScriptOnXvfb(dir, run), 0);
+  const std::string out = test::readWholeFile(dir.at("out.txt"));
+  EXPECT_LT(std::stoi("0" + commandOutput("cat '" + dir.at("front-seconds.txt") + "'")), c_frontEndSeconds) << out;
+  EXPECT_EQ(commandOutput("cat '" + dir.at("status.txt") + "'"), "0") << out;
+  EXPECT_EQ(test::countOf(out, "Sanitizer"), 0) << out;
+  expectNoErrorBox(dir, out);
+}
+
+// "Stayer" joins the dedicated server and spawns, then plays on, reporting
+// until the other drive is done. "Leaver" joins four times, spawning the
+// first time; each time he waits until his program shows Stayer in control
+// of his soldier (or, killed by the bots meanwhile, of his camera) and
+// Stayer's program shows him, quits, and waits until Stayer's program has
+// let him go.
+std::string stayerDrive(const std::string& leaverDir, int port) {
+  return std::string(c_boxWatchLines) + c_keyFunction + c_pointFunction + joinAndSpawnDrive("Stayer", port) +
+         "until [ -e '" + leaverDir + "/leaver.end' ]; do report; sleep 2; done\n"
+         "report; step done\n" STOP_GAME_LINES + c_boxWatchEndLines;
+}
+
+std::string leaverDrive(const std::string& stayerDir, int port) {
+  const std::string stayerOut = "'" + stayerDir + "/out.txt'";
+  const std::string askStayer =
+      "kp=$(head -1 '" + stayerDir + "/Kestal.pid' 2>/dev/null); case $kp in ''|*[!0-9]*|0|1) ;; *) kill -USR1 $kp;; esac; sleep 1";
+  // The last complete report of Stayer's program.
+  const std::string stayerLast =
+      "awk '/^State begin/{r=\"\"} {r = r $0 \"\\n\"} /^State end/{last=r} END{printf \"%s\", last}' " + stayerOut;
+  return std::string(c_boxWatchLines) + c_keyFunction + c_pointFunction + c_stepAndReportFunctions +
+         "for round in 1 2 3 4; do\n" + joinServerLines("Leaver", port) +
+         "  [ $round = 1 ] && {\n" + c_spawnLines +
+         "  }\n"
+         "  i=0; while [ $i -lt 60 ]; do report\n"
+         "    awk '/^State begin/{s=0} /^State remotePlayer [0-9]+ Stayer controls [^-]/{s=1} /^State end/{last=s} END{exit !last}' out.txt && break\n"
+         "    sleep 1; i=$((i + 1)); done\n"
+         "  [ $i -lt 60 ] && step \"$round sees Stayer\"\n"
+         "  i=0; while [ $i -lt 60 ]; do " + askStayer + "\n"
+         "    " + stayerLast + " | grep -q '^State remotePlayer [0-9]* Leaver ' && break; i=$((i + 1)); done\n"
+         "  [ $i -lt 60 ] && step \"$round seen by Stayer\"\n"
+         "  " STOP_GAME_LINES
+         "  mv status.txt status-$round.txt; mv out.txt out-$round.txt\n"
+         "  i=0; while [ $i -lt 60 ]; do " + askStayer + "\n"
+         "    " + stayerLast + " | grep -q '^State end' && ! " + stayerLast +
+         " | grep -q '^State remotePlayer [0-9]* Leaver ' && break; i=$((i + 1)); done\n"
+         "  [ $i -lt 60 ] && step \"$round gone from Stayer\"\n"
+         "done\n"
+         "touch leaver.end\n" + c_boxWatchEndLines;
+}
+
+// Two players on the dedicated server, one of whom leaves and comes back
+// three times while the other plays on: neither program crashes or opens an
+// error box, and after each join each program has the other player again,
+// the departed one gone from the other's.
+TEST(PlayerClient, OneOfTwoPlayersLeavesAndRejoinsThriceWhileTheOtherPlaysOn) {
+  if (!haveTools()) GTEST_SKIP() << "the X and picture tools are not installed";
+  const int port = freeGamePort();
+  ASSERT_NE(port, 0) << "no free UDP port";
+  test::TempDir serverDir("run-player-server");
+  test::TempDir stayerDir("run-player-stayer");
+  test::TempDir leaverDir("run-player-leaver");
+  ASSERT_TRUE(serverDir.ok() && stayerDir.ok() && leaverDir.ok());
+  ASSERT_TRUE(copyModWithLevels(serverDir, ""));
+  const std::string settings = "mods/Kestal/Settings/ServerSettings.con";
+  serverDir.write(settings, test::readWholeFile(serverDir.at(settings)) +
+                                "game.serverIP \"127.0.0.1\"\ngame.serverPort " + std::to_string(port) +
+                                "\ngame.serverSpawnTime 1\n");
+  test::ServerProcess server;
+  server.pid = test::startDedicatedServer(serverDir, serverDir.at("out.txt"));
+  ASSERT_GT(server.pid, 0);
+  // It serves, or says why not (another program took the port after the look above).
+  std::string serverOut;
+  for (int i = 0; i < 900; ++i) {
+    serverOut = test::readWholeFile(serverDir.at("out.txt"));
+    if (serverOut.find("Server game on") != std::string::npos) break;
+    if (serverOut.find("Couldn't start the server") != std::string::npos) GTEST_SKIP() << "the UDP port was taken";
+    std::this_thread::sleep_for(200ms);
+  }
+  ASSERT_NE(serverOut.find("Server game on"), std::string::npos) << "the server does not serve\n" << serverOut;
+
+  for (test::TempDir* dir : {&stayerDir, &leaverDir}) {
+    ASSERT_TRUE(copyModWithLevels(*dir, ""));
+    writeShotScript(*dir);
+  }
+  stayerDir.write("drive.sh", stayerDrive(leaverDir.str(), port));
+  leaverDir.write("drive.sh", leaverDrive(stayerDir.str(), port));
+
+  DriveRun stayerRun;
+  stayerRun.unattended = false;
+  int stayerStatus = -1;
+  std::thread stayer([&] { stayerStatus = runDriveScriptOnXvfb(stayerDir, stayerRun); });
+  // Leaver comes once Stayer is in play (or has given up on it).
+  const auto begun = std::chrono::steady_clock::now();
+  while (std::chrono::steady_clock::now() - begun < 600s &&
+         test::readWholeFile(stayerDir.at("steps.txt")).find("spawned") == std::string::npos &&
+         test::readWholeFile(stayerDir.at("status.txt")).empty())
+    std::this_thread::sleep_for(1s);
+  DriveRun leaverRun;
+  leaverRun.unattended = false;
+  leaverRun.displayOffset = 1;
+  const int leaverStatus = runDriveScriptOnXvfb(leaverDir, leaverRun);
+  // Stayer ends by himself once Leaver is done; a Leaver that never ran ends him too.
+  leaverDir.write("leaver.end", "");
+  stayer.join();
+  const int serverStatus = server.stop();
+
+  std::string leaverOut;
+  for (int round = 1; round <= 4; ++round)
+    leaverOut += test::readWholeFile(leaverDir.at("out-" + std::to_string(round) + ".txt"));
+  const std::string stayerSteps = test::readWholeFile(stayerDir.at("steps.txt"));
+  const std::string leaverSteps = test::readWholeFile(leaverDir.at("steps.txt"));
+  const std::string context = "Stayer's steps:\n" + stayerSteps + "Leaver's steps:\n" + leaverSteps +
+                              "Stayer:\n" + test::readWholeFile(stayerDir.at("out.txt")) + "Leaver:\n" + leaverOut +
+                              "Server:\n" + test::readWholeFile(serverDir.at("out.txt"));
+  EXPECT_EQ(stayerStatus, 0) << context;
+  EXPECT_EQ(leaverStatus, 0) << context;
+  EXPECT_TRUE(serverStatus != -1 && WIFEXITED(serverStatus) && WEXITSTATUS(serverStatus) == 0) << serverStatus;
+  EXPECT_NE(stayerSteps.find("spawned"), std::string::npos) << context;
+  EXPECT_NE(leaverSteps.find("spawned"), std::string::npos) << context;
+  for (int round = 1; round <= 4; ++round) {
+    const std::string r = std::to_string(round);
+    EXPECT_NE(leaverSteps.find(" " + r + " sees Stayer"), std::string::npos) << "round " << r << "\n" << context;
+    EXPECT_NE(leaverSteps.find(" " + r + " seen by Stayer"), std::string::npos) << "round " << r << "\n" << context;
+    EXPECT_NE(leaverSteps.find(" " + r + " gone from Stayer"), std::string::npos) << "round " << r << "\n" << context;
+    EXPECT_EQ(commandOutput("cat '" + leaverDir.at("status-" + r + ".txt") + "'"), "0") << "round " << r << "\n"
+                                                                                      << context;
+  }
+  EXPECT_EQ(commandOutput("cat '" + stayerDir.at("status.txt") + "'"), "0") << context;
+  EXPECT_EQ(test::countOf(context, "Sanitizer"), 0) << context;
+  EXPECT_EQ(test::countOf(context, "Failed to create remote player"), 0) << context;
+  expectNoErrorBox(stayerDir, context);
+  expectNoErrorBox(leaverDir, context);
+}
+
+}  // namespace
+}  // namespace orka::ks

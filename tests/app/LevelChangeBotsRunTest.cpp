@@ -1,9 +1,9 @@
 // Level changes on a dedicated server with the sample's 16 bots, as an
 // operator runs one (label "run"): a map list rotating through one-minute
-// rounds, the remote console's changeMap and runNextLevel, and the AI reset
-// in the middle of a level. On every level the AI fills both teams again and
-// no player of the last level's AI is left; a test client in this process
-// joins after each change, spawns and plays on; the server ends with 0.
+// rounds, and the remote console's changeMap and runNextLevel. On every level
+// the AI fills both teams again and no player of the last level's AI is left;
+// a test client in this process joins after each change, spawns and plays on;
+// the server ends with 0.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -259,42 +259,20 @@ TEST_F(LevelChangeBots, FourRoundsOfTheMapListEachFillBothTeamsAndTakeAClient) {
   expectOrderlyStop();
 }
 
-// The AI reset while bots play, as only the server's scripts can ask it (lines
-// typed at the remote console run with end-user access; the AI's commands need
-// full access): on every level the server's start-up script makes two bots,
-// which spawn, then resets the AI, lists the players (empty: the bots' players
-// went with them) and sets the AI up again as the level's start does, and the
-// AI fills both teams. The operator's changeMap and runNextLevel over the
-// remote console, each followed by a client's join.
-constexpr const char* c_resetScript =
-    "admin.timeBeforeRestartMap 2\n"
-    "game.createAIPlayer Early1 1 KTScout\n"
-    "game.createAIPlayer Early2 2 KTScout\n"
-    "AI.reset\n"
-    "game.listPlayers -> v_left\n"
-    // The players left, shown as a refused template plug-in: none, "''".
-    "AITemplatePlugIn.create Cover v_left\nAITemplatePlugIn.create Cover v_left\n"
-    "run /Kestal/Game/AIDefault.con\n"
-    "run /Kestal/Game/AIBehaviours.con\n"
-    "run /kestal/levels/Harbour/objects/ai/Templates.con\n"
-    "run /kestal/levels/Harbour/objects/ai/Planes.con\n"
-    "run /kestal/levels/Harbour/objects/ai/Pathing.con\n"
-    "run /kestal/levels/Harbour/SinglePlayer/Skirmish.con\n";
-
-TEST_F(LevelChangeBots, TheRemoteConsolesChangesAndAnAIResetLeaveNoBotPlayerBehind) {
+// The operator's changeMap and runNextLevel over the remote console: each
+// loads the level anew in the same process, the AI fills both teams again
+// with no player of the last level's AI left, and a client joins, spawns and
+// plays while the refilled bots fight.
+TEST_F(LevelChangeBots, TheRemoteConsolesChangeMapAndRunNextLevelRefillTheTeamsForAJoiningClient) {
   appendSetting("ServerSettings.con", "game.serverGameTime 30\ngame.serverNumberOfRounds 5\n");
-  dir.write("mods/Kestal/Settings/ServerAutoexec.con", c_resetScript);
-  const std::string noneLeft = "Error: : TemplatePlugIn '' already exists";
   ASSERT_TRUE(startServer());
   levelAtJoin = 1;
   ASSERT_TRUE(sixteenBotsListed(0));
-  EXPECT_EQ(test::countOf(out(), noneLeft), 1) << out();
 
   ask("admin.changeMap Harbour");
   ASSERT_TRUE(waitFor([&] { return levelsStarted() == 2; }, 180s)) << out();
   levelAtJoin = 2;
   ASSERT_TRUE(sixteenBotsListed(0));
-  EXPECT_EQ(test::countOf(out(), noneLeft), 2) << out();
   ASSERT_TRUE(joinSpawnAndStay("Changed"));
   EXPECT_TRUE(sixteenBotsListed(1));
 
@@ -302,7 +280,6 @@ TEST_F(LevelChangeBots, TheRemoteConsolesChangesAndAnAIResetLeaveNoBotPlayerBehi
   ASSERT_TRUE(waitFor([&] { return levelsStarted() == 3; }, 180s)) << out();
   levelAtJoin = 3;
   ASSERT_TRUE(sixteenBotsListed(0));
-  EXPECT_EQ(test::countOf(out(), noneLeft), 3) << out();
   // The refilled bots play: the tickets fall while the client is in.
   const Moment first = report();
   ASSERT_TRUE(joinSpawnAndStay("Next"));

@@ -7,9 +7,9 @@
 
 #include "ai/bot/AISettings.h"
 #include "ai/bot/BotManager.h"
-#include "engine/world/IGameServer.h"
 #include "game/players/KsPlayer.h"
 #include "tests/ai/bot/AIDoubles.h"
+#include "tests/ai/bot/AIMainDoubles.h"
 #include "tests/common/StubGame.h"
 
 namespace orka::ks::ai {
@@ -246,18 +246,9 @@ TEST_F(BotManagerTest, TheFreeListHoldsTheAllowedBots) {
 
 // A game server that records the players it is asked to take out of the game
 // and, as the real one does, tells the AI the player left while it does.
-class RemovingServer final : public tes2::world::IGameServer {
+class RemovingServer final : public test::TestGameServer {
  public:
   explicit RemovingServer(BotManager& manager) : m_manager(manager) {}
-  uint32_t addRef() override { return 1; }
-  uint32_t release() override { return 1; }
-  tes2::IBase* queryInterface(tes2::InterfaceId) override { return this; }
-  bool applyDamage(tes2::world::IObject*, float, int32_t, int32_t, int32_t, const tes2::Vec3&, int32_t, bool,
-                   bool) override {
-    return false;
-  }
-  void reportObjectDestroyed(tes2::world::IObject*, uint32_t, int32_t, int32_t, int32_t, const tes2::Vec3&, int32_t,
-                             int32_t, int32_t) override {}
   bool removePlayerFromGame(tes2::world::IPlayer* player) override {
     removed.push_back(player);
     m_manager.releaseBotOfPlayer(player->getId());

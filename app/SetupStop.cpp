@@ -1,7 +1,9 @@
 // Ending a game session: the program stays, the session's objects go.
+#include "ai/bot/AILifecycle.h"
 #include "app/AppHosts.h"
 #include "app/Setup.h"
 #include "engine/sky/Sky.h"
+#include "engine/world/IAIMain.h"
 #include "engine/world/IGame.h"
 #include "engine/world/IObjectManager.h"
 #include "game/log/EventLog.h"
@@ -14,6 +16,10 @@ bool Setup::stopGame() {
   using namespace tes2::world;
   if (!gameRunning) return false;
   gameRunning = false;
+  // The level's AI goes while its world is whole: each bot takes its player
+  // (soldier, camera, place in the lists) out of the game before the objects
+  // go, and the next level's AI fills the teams afresh.
+  if (g_aiMain) ks::ai::resetAI();
   if (g_game) g_game->stop();
   tes2::sky::sky().close();
   if (g_objectManager) g_objectManager->removeAllObjects();

@@ -334,9 +334,16 @@ Bot* AIMain::botLeft(int32_t botIndex) {
 bool AIMain::removeBotOfPlayer(int32_t playerId) {
   if (!m_botManager) return false;
   const int32_t index = m_botManager->releaseBotOfPlayer(playerId);
-  if (index < 0) return false;
-  botLeft(index);
-  return true;
+  if (index >= 0) {
+    botLeft(index);
+    return true;
+  }
+  // The game calls this as the player goes: a bot still playing it must not
+  // keep the player it is about to free.
+  Bot* playing = m_botManager->botForPlayer(playerId);
+  for (uint32_t i = 0; playing && i < m_botManager->getBotCount(); ++i)
+    if (m_botManager->getBotAt(i) == playing) return deactivateBot(int32_t(i));
+  return false;
 }
 
 bool AIMain::deactivateBot(int32_t botIndex) {

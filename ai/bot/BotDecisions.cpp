@@ -53,6 +53,8 @@ Bot::~Bot() {
   destroyScript();
   clearOwnedStatementList(m_ownedStatements);
   resetPerception();
+  // The bot's player goes with it: a reset or killed AI leaves no player that nobody plays.
+  m_playerLink->removePlayerFromGame();
 }
 
 void Bot::destroyScript() {

@@ -252,6 +252,15 @@ int32_t BotManager::releaseBotOfPlayer(int32_t playerId) {
 }
 
 void BotManager::reset() {
+  // A bot that goes takes its player out of the game, which tells the AI
+  // again: the lists are empty before the first bot goes.
+  std::vector<std::unique_ptr<BotEntry>> entries;
+  entries.swap(m_entries);
+  resetLists();
+  entries.clear();
+}
+
+void BotManager::resetLists() {
   m_entries.clear();
   m_active.clear();
   m_waiting.clear();

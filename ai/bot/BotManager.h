@@ -202,6 +202,8 @@ class BotManager : public IBotManager, public IBotManagerSettings {
   // Files a bot handed to a player: entry, list and player table.
   void enterBot(std::unique_ptr<Bot> bot, tes2::world::IPlayer* player, bool active);
   void setPlayerEntry(int32_t playerId, int32_t index);
+  // Empties every list and table; the bots themselves are the caller's to destroy.
+  void resetLists();
   // The player's bot index, -1 when none.
   int32_t indexOfPlayer(int32_t playerId) const;
   void moveToReleased(std::vector<int32_t>& from, int32_t index);

@@ -3,7 +3,9 @@
 #include <new>
 
 #include "ai/bot/AIObjectAdapter.h"
+#include "engine/core/IBase.h"
 #include "engine/world/IGame.h"
+#include "engine/world/IGameServer.h"
 #include "game/players/KsPlayer.h"
 
 namespace orka::ks::ai {
@@ -72,6 +74,15 @@ int32_t BotPlayerLink::getKit() const { return m_gamePlayer ? m_gamePlayer->getK
 
 void BotPlayerLink::sendInputs(const tes2::io::PlayerInputState& input) {
   if (m_player && tes2::world::g_game) tes2::world::g_game->addPlayerInput(m_player->getId(), input);
+}
+
+void BotPlayerLink::removePlayerFromGame() {
+  tes2::world::IPlayer* player = m_player;
+  // Unlinked first: the removal reaches the AI again, which must not find it.
+  link(nullptr);
+  tes2::world::IGame* game = tes2::world::g_game;
+  auto* server = game ? tes2::queryAs<tes2::world::IGameServer>(game, tes2::world::IID_IGameServer) : nullptr;
+  if (player && server) server->removePlayerFromGame(player);
 }
 
 }  // namespace orka::ks::ai

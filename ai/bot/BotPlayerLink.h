@@ -66,6 +66,10 @@ class BotPlayerLink {
   virtual int32_t getKit() const;
   // The bot's controls, handed to the game as the player's sampled input.
   void sendInputs(const tes2::io::PlayerInputState& input);
+  // Unlinks the player and has the game server take it out of the game
+  // (its vehicle left, its objects destroyed, off every list). A bot that goes
+  // takes its player with it.
+  void removePlayerFromGame();
 
  private:
   void link(tes2::world::IPlayer* player);

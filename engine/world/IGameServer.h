@@ -135,6 +135,8 @@ class IGameServer : public INetworkGame {
   virtual void setDamageForBeingOutSideWorld(float /*value*/) {}
   virtual float getDamageForBeingOutSideWorld() { return 0.0f; }
   virtual bool destroyPlayer(IPlayer* /*player*/) { return false; }
+  // Takes the player out of the game: out of its vehicle, its objects destroyed, off every list.
+  virtual bool removePlayerFromGame(IPlayer* /*player*/) { return false; }
   virtual void triggerObjectSpawner(int32_t /*spawnerId*/) {}
   virtual void setMaxNameTagDistance(float /*soldierDistance*/, float /*vehicleDistance*/) {}
   virtual void setGodMode(bool /*on*/) {}

@@ -71,7 +71,15 @@ bool Game::init() {
 bool Game::stop() {
   endLevel();
   if (g_playerManager) {
-    for (IPlayer* player : g_playerManager->getPlayerList()) player->setVehicle(nullptr, -1);
+    // A player kept for the next level keeps no pointer to this level's objects:
+    // its camera and default vehicle are made anew when the next level starts.
+    for (IPlayer* player : g_playerManager->getPlayerList()) {
+      player->setVehicle(nullptr, -1);
+      if (KsPlayer* kept = asKsPlayer(player)) {
+        kept->setCameraObject(nullptr);
+        kept->setDefaultVehicle(nullptr);
+      }
+    }
   }
   return true;
 }

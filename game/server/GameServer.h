@@ -310,6 +310,7 @@ class GameServer : public Game,
   void setDamageForBeingOutSideWorld(float value) override { m_damageOutsideWorld = value; }
   float getDamageForBeingOutSideWorld() override { return m_damageOutsideWorld; }
   bool destroyPlayer(IPlayer* player) override;
+  bool removePlayerFromGame(IPlayer* player) override;
   void triggerObjectSpawner(int32_t spawnerId) override;
   void setMaxNameTagDistance(float soldierDistance, float vehicleDistance) override;
   void setGodMode(bool on) override { m_godMode = on; }
@@ -432,6 +433,12 @@ class GameServer : public Game,
   int32_t createPlayer(const std::string& name, int32_t team, tes2::IRenderView* view, const Vec3& position, bool isAi);
   KsPlayer* createServerPlayer(const std::string& name, int32_t team, tes2::IRenderView* view, const Vec3& position,
                                bool isAi, int32_t proposedId);
+  // The free camera every player looks from before its spawn, made its default vehicle.
+  IObjectTemplate* findCameraTemplate();
+  void giveCamera(KsPlayer* player, const Vec3& position);
+  // Players kept from the last level (this game object did not make them) are
+  // counted here and get this level's camera.
+  void adoptKeptPlayers();
   bool changeName(int32_t playerId, const std::string& name);
   virtual void setTeam(IPlayer* player, int32_t team);
   KsPlayer* firstLocalPlayer();

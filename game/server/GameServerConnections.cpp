@@ -120,16 +120,26 @@ void GameServer::dropClient(int32_t connectionId, int32_t reason) {
       g_eventLog->beginEvent("disconnectPlayer", player);
       g_eventLog->endEvent();
     }
-    if (player->isAlive()) onPlayerDeath(player, false);
-    exitVehicle(static_cast<IPlayer*>(player), false);
-    if (IObject* camera = player->getCameraObject()) destroyObjectTree(camera);
     // The record must not keep a player that is about to go.
     if (ConnectionRecord* record = getClientRecord(connectionId)) {
       record->setPlayer(nullptr);
     }
-    destroyPlayer(player);
+    removePlayerFromGame(player);
   }
   dropConnection(connectionId, reason);
+}
+
+bool GameServer::removePlayerFromGame(IPlayer* target) {
+  KsPlayer* player = asKsPlayer(target);
+  if (!player) return false;
+  if (player->isAlive()) onPlayerDeath(player, false);
+  exitVehicle(static_cast<IPlayer*>(player), false);
+  if (IObject* camera = player->getCameraObject()) destroyObjectTree(camera);
+  // Nothing may read the objects just destroyed through the player.
+  player->setVehicle(nullptr, -1);
+  player->setCameraObject(nullptr);
+  player->setDefaultVehicle(nullptr);
+  return destroyPlayer(player);
 }
 
 void GameServer::dropConnection(int32_t connectionId, int32_t reason) {

@@ -125,6 +125,7 @@ bool GameServer::startServer(const std::string& address, int32_t port, const std
   if (!m_packetBuffer) return false;
 
   loadLevel();
+  adoptKeptPlayers();
   m_programChecksum = programChecksum();
   m_objectsArchiveChecksum = 0;
   io::computeFileCrc(c_baseObjectsArchive, m_objectsArchiveChecksum, 0, 0);

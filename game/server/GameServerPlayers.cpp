@@ -98,10 +98,7 @@ KsPlayer* GameServer::createServerPlayer(const std::string& name, int32_t team, 
   KsPlayer* player = asKsPlayer(created);
   if (!player) return nullptr;
 
-  IObjectTemplate* cameraTemplate =
-      g_objectTemplateManager ? g_objectTemplateManager->findTemplate(c_cameraTemplate) : nullptr;
-  if (!cameraTemplate) {
-    ORKA_LOG(DTError) << "MultiPlayerFreeCamera template not found";
+  if (!findCameraTemplate()) {
     g_playerManager->removePlayer(player);
     player->release();
     return nullptr;
@@ -117,21 +114,49 @@ KsPlayer* GameServer::createServerPlayer(const std::string& name, int32_t team, 
 
   Vec3 cameraPosition = position;
   if (!isAi && g_gameSetup) cameraPosition = g_gameSetup->getBeforeSpawnCameraPosition(player->getTeam());
-  IObject* camera = createServerObject(cameraTemplate, cameraPosition, Vec3{}, false, player->getId() + 1);
-  if (!camera) {
-    ORKA_LOG(DTError) << "Failed to create default entryPointObject";
-  } else {
-    camera->setName(player->getName() + "_Camera");
-    player->setCameraObject(camera);
-    player->setDefaultVehicle(camera);
-    player->setVehicle(camera, -1);
-  }
+  giveCamera(player, cameraPosition);
   player->setKit(0);
   player->setSoldierTemplateName(c_soldierTemplate);
   player->setAlive(false);
   if (!isAi) ++m_humanPlayerCount;
   ++m_playerCount;
   return player;
+}
+
+IObjectTemplate* GameServer::findCameraTemplate() {
+  IObjectTemplate* cameraTemplate =
+      g_objectTemplateManager ? g_objectTemplateManager->findTemplate(c_cameraTemplate) : nullptr;
+  if (!cameraTemplate) ORKA_LOG(DTError) << "MultiPlayerFreeCamera template not found";
+  return cameraTemplate;
+}
+
+void GameServer::giveCamera(KsPlayer* player, const Vec3& position) {
+  IObjectTemplate* cameraTemplate = findCameraTemplate();
+  IObject* camera =
+      cameraTemplate ? createServerObject(cameraTemplate, position, Vec3{}, false, player->getId() + 1) : nullptr;
+  if (!camera) {
+    ORKA_LOG(DTError) << "Failed to create default entryPointObject";
+    return;
+  }
+  camera->setName(player->getName() + "_Camera");
+  player->setCameraObject(camera);
+  player->setDefaultVehicle(camera);
+  player->setVehicle(camera, -1);
+}
+
+void GameServer::adoptKeptPlayers() {
+  if (!g_playerManager) return;
+  for (IPlayer* p : g_playerManager->getPlayerList()) {
+    KsPlayer* player = asKsPlayer(p);
+    if (!player) continue;
+    // The last level's objects are gone: its camera is made on this level, before anything reads it.
+    player->setAlive(false);
+    if (!player->getCameraObject())
+      giveCamera(player, g_gameSetup ? g_gameSetup->getBeforeSpawnCameraPosition(player->getTeam()) : Vec3{});
+    m_playerInputs[player->getId()];
+    if (!player->isBot()) ++m_humanPlayerCount;
+    ++m_playerCount;
+  }
 }
 
 int32_t GameServer::createPlayer(const std::string& name, int32_t team, IRenderView* view, const Vec3& position,

@@ -193,11 +193,8 @@ void GameServer::processKicks() {
     if (!record) continue;
     if (KsPlayer* player = record->player) {
       sendServerMessage(-1, "Player " + player->getName() + " was kicked from the server.\n", 0, 0);
-      if (player->isAlive()) onPlayerDeath(player, false);
-      exitVehicle(static_cast<IPlayer*>(player), false);
-      if (IObject* camera = player->getCameraObject()) destroyObjectTree(camera);
       record->setPlayer(nullptr);
-      destroyPlayer(player);
+      removePlayerFromGame(player);
     }
     const bool banned = std::erase(m_banKicks, id) != 0;
     dropConnection(id, banned ? c_dropBanned : c_dropKicked);

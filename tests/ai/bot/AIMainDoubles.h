@@ -243,7 +243,7 @@ class RecordingParts final : public AIMainParts {
 };
 
 // A game server with nothing behind it but its god-mode switch and level path.
-class TestGameServer final : public orka::tes2::world::IGameServer {
+class TestGameServer : public orka::tes2::world::IGameServer {
  public:
   uint32_t addRef() override { return 1; }
   uint32_t release() override { return 1; }

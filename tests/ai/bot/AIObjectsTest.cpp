@@ -34,6 +34,7 @@
 #include "engine/core/IMemoryPool.h"
 #include "engine/world/IAIMain.h"
 #include "engine/world/IGame.h"
+#include "tests/ai/bot/AIMainDoubles.h"
 #include "engine/world/ObjectFlags.h"
 #include "engine/world/ObjectTemplate.h"
 #include "engine/world/SimpleObject.h"
@@ -58,11 +59,12 @@ class ServerGame final : public tes2::test::StubGame {
   uint32_t addRef() override { return 1; }
   uint32_t release() override { return 1; }
   tes2::IBase* queryInterface(tes2::InterfaceId id) override {
-    return id == world::IID_IGameServer && server ? this : nullptr;
+    return id == world::IID_IGameServer && server ? static_cast<tes2::IBase*>(&gameServer) : nullptr;
   }
   bool isAiLevel() override { return aiLevel; }
   bool aiLevel = true;
   bool server = true;
+  orka::ks::ai::test::TestGameServer gameServer;
 };
 
 class RunningAI final : public world::IAIMain {

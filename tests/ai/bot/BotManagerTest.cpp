@@ -9,6 +9,8 @@
 #include "ai/bot/BotManager.h"
 #include "game/players/KsPlayer.h"
 #include "tests/ai/bot/AIDoubles.h"
+#include "tests/ai/bot/AIMainDoubles.h"
+#include "tests/common/StubGame.h"
 
 namespace orka::ks::ai {
 namespace {
@@ -240,6 +242,58 @@ TEST_F(BotManagerTest, TheFreeListHoldsTheAllowedBots) {
   pooled.reset();
   EXPECT_EQ(pooled.getBotCount(), 0u);
   EXPECT_EQ(pooled.freeBotCount(), 8u) << "the pool outlives a reset";
+}
+
+// A game server that records the players it is asked to take out of the game
+// and, as the real one does, tells the AI the player left while it does.
+class RemovingServer final : public test::TestGameServer {
+ public:
+  explicit RemovingServer(BotManager& manager) : m_manager(manager) {}
+  bool removePlayerFromGame(tes2::world::IPlayer* player) override {
+    removed.push_back(player);
+    m_manager.releaseBotOfPlayer(player->getId());
+    // The bot that goes no longer holds the player the server frees.
+    for (uint32_t i = 0; i < m_manager.getBotCount(); ++i)
+      if (m_manager.getBotAt(i)->getPlayer() == player) stillLinked = true;
+    return true;
+  }
+  std::vector<tes2::world::IPlayer*> removed;
+  bool stillLinked = false;
+
+ private:
+  BotManager& m_manager;
+};
+
+class ServerGame final : public tes2::test::StubGame {
+ public:
+  explicit ServerGame(BotManager& manager) : server(manager) {}
+  uint32_t addRef() override { return 1; }
+  uint32_t release() override { return 1; }
+  tes2::IBase* queryInterface(tes2::InterfaceId iid) override {
+    return iid == tes2::world::IID_IGameServer ? static_cast<tes2::IBase*>(&server) : nullptr;
+  }
+  RemovingServer server;
+};
+
+// A reset (the AI's reset and kill, a level's end) takes each bot's player out
+// of the game, once; a released bot's former player and a bot without one stay.
+TEST_F(BotManagerTest, AResetTakesEveryBotsPlayerOutOfTheGameOnce) {
+  ServerGame game(manager);
+  RemovingServer& server = game.server;
+  tes2::world::g_game = &game;
+  Player first(3), second(4), released(5);
+  ASSERT_TRUE(manager.createBot(&first, 1, nullptr, nullptr));
+  ASSERT_TRUE(manager.createBot(&second, 2, nullptr, nullptr));
+  ASSERT_TRUE(manager.createBot(&released, 2, nullptr, nullptr));
+  ASSERT_EQ(manager.releaseBotOfPlayer(5), 2);
+  add();
+  frame();
+  manager.reset();
+  tes2::world::g_game = nullptr;
+  EXPECT_EQ(server.removed, (std::vector<tes2::world::IPlayer*>{&first, &second}));
+  EXPECT_FALSE(server.stillLinked);
+  EXPECT_EQ(manager.getBotCount(), 0u);
+  EXPECT_EQ(manager.botForPlayer(3), nullptr);
 }
 
 TEST(BotTest, AnAdoptedLevelTableGoesWithTheBot) {

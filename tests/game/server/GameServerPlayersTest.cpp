@@ -44,6 +44,36 @@ TEST_F(ServerPlayers, IdsCountDownAndNamesAreCutThenMadeUnique) {
   }
 }
 
+// A level's end leaves a kept player no pointer to its objects; the next
+// level's server counts him and gives him its own camera before anything reads it.
+TEST_F(ServerPlayers, APlayerKeptAcrossALevelChangeGetsTheNewLevelsCamera) {
+  const int32_t id = world.server->createPlayer("Ann", 2, nullptr, Vec3{}, false);
+  KsPlayer* ann = player(id);
+  ASSERT_NE(ann, nullptr);
+  IObject* oldCamera = ann->getCameraObject();
+  ASSERT_NE(oldCamera, nullptr);
+  world.server->stop();
+  EXPECT_EQ(ann->getCameraObject(), nullptr);
+  EXPECT_EQ(ann->getDefaultVehicle(), nullptr);
+  EXPECT_EQ(ann->getVehicle(), nullptr);
+
+  GameServer* next = new GameServer();
+  next->init();
+  next->adoptKeptPlayers();
+  IObject* camera = ann->getCameraObject();
+  ASSERT_NE(camera, nullptr);
+  EXPECT_NE(camera, oldCamera);
+  EXPECT_EQ(camera->getName(), "Ann_Camera");
+  EXPECT_EQ(ann->getDefaultVehicle(), camera);
+  EXPECT_FALSE(ann->isAlive());
+  EXPECT_EQ(next->playerInputs().count(id), 1u);
+  // The new level's server takes him out as any of its players.
+  EXPECT_TRUE(next->removePlayerFromGame(ann));
+  EXPECT_EQ(next->getPlayer(id), nullptr);
+  EXPECT_EQ(next->playerInputs().count(id), 0u);
+  next->release();
+}
+
 TEST_F(ServerPlayers, ANewPlayerWaitsAsUSSoldierWithItsTeamAndRespawnTime) {
   world.server->setSpawnWaves(false);
   world.server->setSpawnDelay(200.0f);

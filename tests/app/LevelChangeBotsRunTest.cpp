@@ -1,0 +1,294 @@
+// Level changes on a dedicated server with the sample's 16 bots, as an
+// operator runs one (label "run"): a map list rotating through one-minute
+// rounds, and the remote console's changeMap and runNextLevel. On every level
+// the AI fills both teams again and no player of the last level's AI is left;
+// a test client in this process joins after each change, spawns and plays on;
+// the server ends with 0.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/ExitStatus.h"
+#include "game/players/KsPlayer.h"
+#include "tests/app/DedicatedServerProcess.h"
+#include "tests/app/FolderFileManager.h"
+#include "tests/app/InFolder.h"
+#include "tests/app/ModCopy.h"
+#include "tests/app/ReportedObjects.h"
+#include "tests/app/RunDrive.h"
+#include "tests/app/sessioncommands/ConsoleJoin.h"
+#include "tests/common/TempDir.h"
+
+namespace orka::ks::levelchangebots {
+namespace {
+
+namespace test = orka::test;
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// Ports of this test alone, so that no other program test's server holds them.
+constexpr int c_gamePort = 14590;
+constexpr int c_consolePort = 4790;
+constexpr float c_step = 1.0f / 30.0f;
+const std::string c_levelStart = "Server game on kestal/levels/Harbour/,";
+
+// What the server's report says of one moment: the players it lists (humans
+// and bots apart) and the teams' tickets.
+struct Moment {
+  int humans = -1, bots = -1;
+  int tickets1 = -1, tickets2 = -1;
+  int tickets() const { return tickets1 + tickets2; }
+};
+
+Moment momentOf(const std::vector<std::string>& lines) {
+  Moment moment;
+  for (const std::string& line : lines) {
+    std::sscanf(line.c_str(), "State players %d bots %d", &moment.humans, &moment.bots);
+    std::sscanf(line.c_str(), "State tickets %d %d", &moment.tickets1, &moment.tickets2);
+  }
+  return moment;
+}
+
+// The client's menus: why it was left, when it was.
+class LeaveReasons : public IClientFrontEnd {
+ public:
+  void showDisconnectReason(int32_t reason) override { reasons.push_back(reason); }
+  std::vector<int32_t> reasons;
+};
+
+// The sample co-operative server (16 bots) on a test copy of the whole mod as
+// the build packed it, on 127.0.0.1, with the operator's remote console; its
+// map list names the sample level twice, so each change loads it anew in the
+// same process. Spawn waves come every second, the round starts a second
+// after the level, a new level two seconds after a round's end.
+class LevelChangeBots : public ks::test::JoinThroughTheConsole {
+ protected:
+  void SetUp() override {
+    for (const char* tool : {"ss", "python3"})
+      if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
+    if (udpPortListed(c_gamePort)) GTEST_SKIP() << "UDP port " << c_gamePort << " is already taken on this machine";
+    if (tcpConnects(c_consolePort)) GTEST_SKIP() << "TCP port " << c_consolePort << " is already taken on this machine";
+    ASSERT_TRUE(dir.ok());
+    ASSERT_TRUE(test::copyWholeMod(dir));
+    appendSetting("ServerSettings.con",
+                  "game.serverIP \"127.0.0.1\"\ngame.serverPort " + std::to_string(c_gamePort) +
+                      "\ngame.serverSpawnTime 1\ngame.serverGameStartDelay 1\n"
+                  "game.serverGameRoundStartDelay 1\ngame.serverEventLogging 1\ngame.serverEventLogCompression 0\n");
+    dir.write("mods/Kestal/Settings/maplist.con",
+              "game.addLevel Harbour\ngame.addLevel Harbour\ngame.setCurrentLevel Harbour\n");
+    dir.write("mods/Kestal/Settings/ServerAutoexec.con", "admin.timeBeforeRestartMap 2\n");
+    dir.write("mods/Kestal/Settings/AdminSettings.con",
+              "admin.enableRemoteConsole u p " + std::to_string(c_consolePort) + "\n");
+    std::string ask = c_remoteConsoleLineScript;
+    ask.replace(ask.find("4711"), 4, std::to_string(c_consolePort));
+    dir.write("ask.py", ask);
+    here.emplace(dir.str());
+    files.emplace();
+    ks::test::JoinThroughTheConsole::SetUp();
+    startAsTheProgramDoes();
+    setup.mountArchives("");
+    previousFrontEnd = g_clientFrontEnd;
+    g_clientFrontEnd = &frontEnd;
+  }
+  void TearDown() override {
+    if (!here) return;
+    g_clientFrontEnd = previousFrontEnd;
+    ks::test::JoinThroughTheConsole::TearDown();
+    if (server > 0) test::stopDedicatedServer(server);
+    files.reset();
+    here.reset();
+  }
+
+  void appendSetting(const std::string& file, const std::string& lines) {
+    const std::string path = "mods/Kestal/Settings/" + file;
+    dir.write(path, test::readWholeFile(dir.at(path)) + lines);
+  }
+  std::string out() const { return test::readWholeFile(dir.at("out.txt")); }
+  int levelsStarted() const { return test::countOf(out(), c_levelStart); }
+
+  ::testing::AssertionResult startServer() {
+    server = test::startDedicatedServer(dir, dir.at("out.txt"));
+    if (server <= 0) return ::testing::AssertionFailure() << "fork";
+    int ended = -1;
+    if (!waitFor([&] { return levelsStarted() == 1 || (ended = waitForChild(server, 0ms)) != -1; }, 180s) ||
+        ended != -1) {
+      if (ended != -1) server = -1;
+      return ::testing::AssertionFailure() << "the level did not start (status " << ended << ")\n" << out();
+    }
+    return ::testing::AssertionSuccess();
+  }
+  // Steps the client (when one plays) until the condition holds or the time is up.
+  bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+    const auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < limit) {
+      if (done()) return true;
+      stepClient(200ms);
+    }
+    return done();
+  }
+  void stepClient(std::chrono::milliseconds time) {
+    const auto start = std::chrono::steady_clock::now();
+    do {
+      if (client) client->update(0, c_step);
+      std::this_thread::sleep_for(20ms);
+    } while (std::chrono::steady_clock::now() - start < time);
+  }
+  // A line for the remote console; the lines it answers ("line ...").
+  std::string ask(const std::string& line) {
+    return commandOutput("python3 '" + dir.at("ask.py") + "' '" + line + "' 2>&1");
+  }
+  // The server's report of this moment.
+  Moment report() {
+    const int before = test::countOf(out(), "State end");
+    ::kill(server, SIGUSR1);
+    waitFor([&] { return test::countOf(out(), "State end") > before; }, 20s);
+    return momentOf(test::lastReportLines(out()));
+  }
+  // Waits until the AI counts 16 bots and the server lists them (and the
+  // humans given), no more: a bot of the last level's AI left in the lists
+  // would be a 17th.
+  ::testing::AssertionResult sixteenBotsListed(int humans) {
+    std::string count;
+    Moment moment;
+    const bool full = waitFor([&] {
+      count = ask("AI.getBotCount");
+      if (count != "login 1\nsent\nline 16") return false;
+      moment = report();
+      return moment.bots == 16 && moment.humans == humans;
+    }, 180s);
+    if (full) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "bot count: " << count << "; listed " << moment.humans << " humans, "
+                                         << moment.bots << " bots\n" << out();
+  }
+  // A fresh client joins as the name, takes the axis side and spawns, then
+  // plays 30 s; the server must not drop it meanwhile.
+  ::testing::AssertionResult joinSpawnAndStay(const std::string& name) {
+    if (!newClient()) return ::testing::AssertionFailure() << "no client";
+    frontEnd.reasons.clear();
+    run("game.gameMode GMClient");
+    if (run("game.connectToServer 127.0.0.1:" + std::to_string(c_gamePort) + " " + name) != "1")
+      return ::testing::AssertionFailure() << "no connection\n" << out();
+    if (!waitFor([&] { return client->getLocalPlayer() != nullptr; }, 60s))
+      return ::testing::AssertionFailure() << name << ": no local player\n" << out();
+    KsPlayer* me = client->getLocalPlayer();
+    client->setTeam(1);
+    client->requestKit(me, 0);
+    waitFor([&] { return me->getTeam() == 1; }, 20s);
+    client->setSpawnGroup(me, 1);
+    if (!waitFor([&] { return me->isAlive(); }, 60s))
+      return ::testing::AssertionFailure() << name << " did not spawn\n" << out();
+    stepClient(30s);
+    if (!frontEnd.reasons.empty())
+      return ::testing::AssertionFailure() << name << " was dropped, reason " << frontEnd.reasons.front() << "\n"
+                                           << out();
+    if (test::countOf(out(), c_levelStart) != levelAtJoin)
+      return ::testing::AssertionFailure() << "the level changed under " << name << "\n" << out();
+    return ::testing::AssertionSuccess();
+  }
+  // The level's event log (the n-th of the run, one a level) counts a kill.
+  int killsLogged(size_t level) const {
+    std::vector<std::string> logs;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir.at("mods/Kestal/Logs")))
+      if (entry.path().filename().string().rfind("ev_", 0) == 0) logs.push_back(entry.path().string());
+    std::sort(logs.begin(), logs.end());
+    if (level == 0 || level > logs.size()) return -1;
+    return test::countOf(test::readWholeFile(logs[level - 1]), "name=\"score_type\">Kill<");
+  }
+  void expectOrderlyStop() {
+    endClient();
+    const int status = test::stopDedicatedServer(server);
+    server = -1;
+    const std::string text = out();
+    EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == c_exitOrderly) << status << "\n" << text;
+    EXPECT_EQ(test::countOf(text, "Sanitizer"), 0) << text;
+    EXPECT_EQ(test::countOf(text, "Fatal signal"), 0) << text;
+  }
+
+  test::TempDir dir{"run-level-change-bots"};
+  std::optional<InFolder> here;
+  std::optional<FolderFileManager> files;
+  LeaveReasons frontEnd;
+  IClientFrontEnd* previousFrontEnd = nullptr;
+  pid_t server = -1;
+  int levelAtJoin = 0;
+};
+
+// Four one-minute rounds, each ending with the map list's next level in the
+// same process (a fifth level starts after the fourth). On each level: the AI
+// counts 16 bots and the server lists those 16 and no more, a client joins,
+// spawns and plays 30 s, the tickets fall and the level's event log counts a kill.
+TEST_F(LevelChangeBots, FourRoundsOfTheMapListEachFillBothTeamsAndTakeAClient) {
+  // The client joins in the 20 s before the minute starts and spawns as it does.
+  appendSetting("ServerSettings.con",
+                "game.serverGameTime 1\ngame.serverNumberOfRounds 1\ngame.serverGameStartDelay 20\n");
+  ASSERT_TRUE(startServer());
+  for (int level = 1; level <= 4; ++level) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    ASSERT_TRUE(waitFor([&] { return levelsStarted() >= level; }, 240s)) << out();
+    levelAtJoin = level;
+    ASSERT_TRUE(sixteenBotsListed(0));
+    const Moment first = report();
+    ASSERT_TRUE(joinSpawnAndStay("Tester" + std::to_string(level)));
+    EXPECT_TRUE(sixteenBotsListed(1));
+    endClient();
+    // The round runs to its end; the tickets fell meanwhile (a report that
+    // may already be the next level's is not taken).
+    Moment last = first;
+    const auto roundStart = std::chrono::steady_clock::now();
+    while (levelsStarted() == level && std::chrono::steady_clock::now() - roundStart < 240s) {
+      const Moment now = report();
+      if (now.tickets1 >= 0 && levelsStarted() == level) last = now;
+      stepClient(5s);
+    }
+    ASSERT_GT(levelsStarted(), level) << "the round did not end\n" << out();
+    EXPECT_LT(last.tickets(), first.tickets()) << first.tickets1 << "/" << first.tickets2 << " then " << last.tickets1
+                                               << "/" << last.tickets2;
+    EXPECT_GT(killsLogged(size_t(level)), 0) << out();
+  }
+  expectOrderlyStop();
+}
+
+// The operator's changeMap and runNextLevel over the remote console: each
+// loads the level anew in the same process, the AI fills both teams again
+// with no player of the last level's AI left, and a client joins, spawns and
+// plays while the refilled bots fight.
+TEST_F(LevelChangeBots, TheRemoteConsolesChangeMapAndRunNextLevelRefillTheTeamsForAJoiningClient) {
+  appendSetting("ServerSettings.con", "game.serverGameTime 30\ngame.serverNumberOfRounds 5\n");
+  ASSERT_TRUE(startServer());
+  levelAtJoin = 1;
+  ASSERT_TRUE(sixteenBotsListed(0));
+
+  ask("admin.changeMap Harbour");
+  ASSERT_TRUE(waitFor([&] { return levelsStarted() == 2; }, 180s)) << out();
+  levelAtJoin = 2;
+  ASSERT_TRUE(sixteenBotsListed(0));
+  ASSERT_TRUE(joinSpawnAndStay("Changed"));
+  EXPECT_TRUE(sixteenBotsListed(1));
+
+  ask("admin.runNextLevel");
+  ASSERT_TRUE(waitFor([&] { return levelsStarted() == 3; }, 180s)) << out();
+  levelAtJoin = 3;
+  ASSERT_TRUE(sixteenBotsListed(0));
+  // The refilled bots play: the tickets fall while the client is in.
+  const Moment first = report();
+  ASSERT_TRUE(joinSpawnAndStay("Next"));
+  EXPECT_TRUE(sixteenBotsListed(1));
+  const Moment later = report();
+  EXPECT_LT(later.tickets(), first.tickets()) << first.tickets1 << "/" << first.tickets2 << " then "
+                                              << later.tickets1 << "/" << later.tickets2;
+  expectOrderlyStop();
+}
+
+}  // namespace
+}  // namespace orka::ks::levelchangebots

@@ -8,6 +8,7 @@
   check-tree.py readme    README.md stays short: at most 220 lines, none over
                           160 characters, and it starts with ./run.sh and ./test.sh
 
+An optional last argument names the tree to check (the checkout by default).
 Prints each fault on a line of its own and exits 1 when there is any."""
 import os
 import re
@@ -145,10 +146,14 @@ def check_readme():
 
 
 def main():
+    global ROOT, ARCHITECTURE
     checks = {'layers': check_layers, 'folders': check_folders, 'readme': check_readme}
-    if len(sys.argv) != 2 or sys.argv[1] not in checks:
+    if len(sys.argv) not in (2, 3) or sys.argv[1] not in checks:
         print(__doc__)
         return 2
+    if len(sys.argv) == 3:
+        ROOT = os.path.abspath(sys.argv[2])
+        ARCHITECTURE = os.path.join(ROOT, 'docs', 'architecture.md')
     faults = checks[sys.argv[1]]()
     for fault in faults:
         print(fault)

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Shows that check-tree.py catches what it is for, on a small tree of its own:
-an include from a lower layer up (the front end reaching into the program).
-Exits 1 when a check misses its fault or blames a sound tree."""
+an include from a lower layer up (the front end reaching into the program) and
+a file a build left in the source tree. Exits 1 when a check misses its fault
+or blames a sound tree."""
 import os
 import shutil
 import subprocess
@@ -51,12 +52,20 @@ def main():
         git(root, 'add', '-A')
         git(root, 'commit', '-q', '-m', 'tree')
         expect('a sound tree', 'layers', root, 0, [])
+        expect('a sound tree', 'clean', root, 0, [])
 
         # The front end includes a header of the program above it.
         write(root, 'menus/Page.h', '#pragma once\n#include "app/Setup.h"\n')
         git(root, 'commit', '-q', '-am', 'up')
         expect('an include from menus/ up into app/', 'layers', root, 1, ['menus/Page.h:2', 'app/Setup.h'])
 
+        # A build's output: fine in a build folder, a fault in the mod's source folder.
+        write(root, 'build-asan/app/mods/Kestal/Archives/menu.tsa', 'x')
+        expect('a file in a build folder', 'clean', root, 0, [])
+        for made in ('mods/Kestal/Archives/menu.tsa', 'mods/Kestal/LexiconAll.dat'):
+            write(root, made, 'x')
+            expect('a generated file in the source mod', 'clean', root, 1, [made])
+            os.remove(os.path.join(root, made))
 
     for failure in failures:
         print(failure)

@@ -350,6 +350,8 @@ class RunShServer {
       if (::chdir(source) != 0) ::_exit(126);
       ::setenv("KESTAL_NO_BUILD", "1", 1);
       ::setenv("BUILD_DIR", build, 1);
+      // The source mod has no archives: the program reads the build's from beside itself.
+      ::unsetenv("KESTAL_CONTENT_FOLDER");
       ::setenv("ALSOFT_DRIVERS", "null", 1);
       if (!documents.empty()) ::setenv("XDG_DOCUMENTS_DIR", documents.c_str(), 1);
       ::unsetenv("DISPLAY");
@@ -668,7 +670,7 @@ void expectFrontEnd(test::TempDir& dir, const std::string& out) {
 TEST(ProgramRun, ClientWithTheMenusShowsTheFrontEnd) {
   for (const char* tool : {"xvfb-run", "import", "convert", "xwininfo"})
     if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
-  if (!std::filesystem::exists(ORKA_SOURCE_DIR + "/mods/Kestal/Archives/menu.tsa"))
+  if (!std::filesystem::exists(test::madeModFolder() + "/Archives/menu.tsa"))
     GTEST_SKIP() << "the sample mod's menus are not packed";
   test::TempDir dir("run-front");
   ASSERT_TRUE(dir.ok());
@@ -707,7 +709,7 @@ constexpr int c_minimapDifferingPixels = 300;
 TEST(ProgramRun, SinglePlayerStartFromTheMenusShowsTheMinimapAtTheTopRight) {
   for (const char* tool : {"xvfb-run", "import", "convert", "compare", "identify", "xwininfo"})
     if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
-  if (!std::filesystem::exists(ORKA_SOURCE_DIR + "/mods/Kestal/Archives/menu.tsa"))
+  if (!std::filesystem::exists(test::madeModFolder() + "/Archives/menu.tsa"))
     GTEST_SKIP() << "the sample mod's menus are not packed";
   const char* writeGoldenSetting = std::getenv("KESTAL_WRITE_GOLDEN");
   const bool writeGolden = writeGoldenSetting && std::string(writeGoldenSetting) == "1";
@@ -783,7 +785,7 @@ TEST(ProgramRun, SinglePlayerStartFromTheMenusShowsTheMinimapAtTheTopRight) {
 TEST(ProgramRun, ClientWithTheMenusHostsALanGameFromTheFrontEnd) {
   for (const char* tool : {"xvfb-run", "import", "convert", "xwininfo", "xdotool", "ss"})
     if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
-  if (!std::filesystem::exists(ORKA_SOURCE_DIR + "/mods/Kestal/Archives/menu.tsa"))
+  if (!std::filesystem::exists(test::madeModFolder() + "/Archives/menu.tsa"))
     GTEST_SKIP() << "the sample mod's menus are not packed";
   if (udpPortListed(14567)) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
   test::TempDir dir("run-menus");
@@ -885,7 +887,7 @@ void expectPagesAndWayBack(const test::TempDir& dir, const std::string& out) {
 TEST(ProgramRun, KeyboardAloneReachesEveryFrontEndPageAndEscapeLeadsBack) {
   for (const char* tool : {"xvfb-run", "import", "convert", "xwininfo", "xdotool"})
     if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
-  if (!std::filesystem::exists(ORKA_SOURCE_DIR + "/mods/Kestal/Archives/menu.tsa"))
+  if (!std::filesystem::exists(test::madeModFolder() + "/Archives/menu.tsa"))
     GTEST_SKIP() << "the sample mod's menus are not packed";
   test::TempDir dir("run-keys");
   ASSERT_TRUE(dir.ok());
@@ -914,7 +916,7 @@ TEST(ProgramRun, KeyboardAloneReachesEveryFrontEndPageAndEscapeLeadsBack) {
 TEST(ProgramRun, AProfileTypedWithOneBackspaceCorrectionIsMade) {
   for (const char* tool : {"xvfb-run", "import", "convert", "xwininfo", "xdotool"})
     if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
-  if (!std::filesystem::exists(ORKA_SOURCE_DIR + "/mods/Kestal/Archives/menu.tsa"))
+  if (!std::filesystem::exists(test::madeModFolder() + "/Archives/menu.tsa"))
     GTEST_SKIP() << "the sample mod's menus are not packed";
   test::TempDir dir("run-profile");
   ASSERT_TRUE(dir.ok());
@@ -940,7 +942,7 @@ TEST(ProgramRun, AProfileTypedWithOneBackspaceCorrectionIsMade) {
 TEST(ProgramRun, ClicksOnTheMainPagesEntriesOpenTheirPagesAndBackLeadsBack) {
   for (const char* tool : {"xvfb-run", "import", "convert", "xwininfo", "xdotool"})
     if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
-  if (!std::filesystem::exists(ORKA_SOURCE_DIR + "/mods/Kestal/Archives/menu.tsa"))
+  if (!std::filesystem::exists(test::madeModFolder() + "/Archives/menu.tsa"))
     GTEST_SKIP() << "the sample mod's menus are not packed";
   const MainList list = readMainList();
   ASSERT_GT(list.y, 0);
@@ -1275,7 +1277,7 @@ std::string eventLogText(const test::TempDir& dir) {
 TEST_F(ServerJoin, ChatTypedInTheWindowReachesTheServersLogAndOnlyTheTeamHearsTeamChat) {
   for (const char* tool : {"xvfb-run", "xdotool"})
     if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
-  if (!std::filesystem::exists(ORKA_SOURCE_DIR + "/mods/Kestal/Archives/menu.tsa"))
+  if (!std::filesystem::exists(test::madeModFolder() + "/Archives/menu.tsa"))
     GTEST_SKIP() << "the sample mod's menus are not packed";
   test::TempDir& serverDir = dir;
   const std::string settings = "mods/Kestal/Settings/ServerSettings.con";
@@ -1388,7 +1390,7 @@ TEST(ProgramRun, AKickFromTheServersConsoleBringsTheMenusBackWithTheReason) {
     if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
   if (udpPortListed(14567)) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
   if (tcpConnects(4711)) GTEST_SKIP() << "TCP port 4711 is already taken on this machine";
-  if (!std::filesystem::exists(ORKA_SOURCE_DIR + "/mods/Kestal/Archives/menu.tsa"))
+  if (!std::filesystem::exists(test::madeModFolder() + "/Archives/menu.tsa"))
     GTEST_SKIP() << "the sample mod's menus are not packed";
   test::TempDir serverDir("run-kick-server");
   ASSERT_TRUE(serverDir.ok());
@@ -1706,7 +1708,7 @@ TEST(ProgramRun, EveryHookIsInstalledOnTheServerTheClientAndTheListenServer) {
   for (const char* tool : {"ss", "xvfb-run"})
     if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
   if (udpPortListed(14567)) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
-  if (!std::filesystem::exists(ORKA_SOURCE_DIR + "/mods/Kestal/Archives/menu.tsa"))
+  if (!std::filesystem::exists(test::madeModFolder() + "/Archives/menu.tsa"))
     GTEST_SKIP() << "the sample mod's menus are not packed";
 
   test::TempDir serverDir("run-hooks-server");
@@ -1843,7 +1845,7 @@ TEST(ProgramRun, ARunningGamesViewWaterAndLevelFilesFollowTheProgramsHooks) {
 // view of the renderer's fixed aspect 0.75 whatever the mode.
 TEST(ProgramRun, TheVideoSettingsDisplayModeReachesTheRendererWhenTheGameShows) {
   if (!haveTool("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
-  if (!std::filesystem::exists(ORKA_SOURCE_DIR + "/mods/Kestal/Archives/menu.tsa"))
+  if (!std::filesystem::exists(test::madeModFolder() + "/Archives/menu.tsa"))
     GTEST_SKIP() << "the sample mod's menus are not packed";
   test::TempDir dir("run-display-mode");
   ASSERT_TRUE(dir.ok());
@@ -2341,7 +2343,7 @@ TEST(ProgramRun, TheLanPageListsTheDedicatedServerAndJoiningItLoadsTheLevelWithP
     if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
   for (int port : {14567, 22000})
     if (udpPortListed(port)) GTEST_SKIP() << "UDP port " << port << " is already taken on this machine";
-  if (!std::filesystem::exists(ORKA_SOURCE_DIR + "/mods/Kestal/Archives/menu.tsa"))
+  if (!std::filesystem::exists(test::madeModFolder() + "/Archives/menu.tsa"))
     GTEST_SKIP() << "the sample mod's menus are not packed";
   test::TempDir serverDir("run-lan-server");
   ASSERT_TRUE(serverDir.ok());
@@ -2448,7 +2450,7 @@ TEST(ProgramRun, AJoinServerStartJoinsUnderThePlayerNameGiven) {
 TEST(ProgramRun, ThePlayerNameTypedOnTheGeneralOptionsPageIsSaved) {
   for (const char* tool : {"xvfb-run", "import", "convert", "xwininfo", "xdotool"})
     if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
-  if (!std::filesystem::exists(ORKA_SOURCE_DIR + "/mods/Kestal/Archives/menu.tsa"))
+  if (!std::filesystem::exists(test::madeModFolder() + "/Archives/menu.tsa"))
     GTEST_SKIP() << "the sample mod's menus are not packed";
   test::TempDir dir("run-general");
   ASSERT_TRUE(dir.ok());
@@ -2646,7 +2648,7 @@ TEST_F(SampleLevelPlay, APlayerSteersTheJeepWithTheYawInput) {
 TEST(ProgramRun, AHostedConquestShowsTheBriefingThenTheSpawnScreenWhoseDoneKeyClosesIt) {
   for (const char* tool : {"ss", "xvfb-run", "xdotool", "import", "xwininfo"})
     if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
-  if (!std::filesystem::exists(ORKA_SOURCE_DIR + "/mods/Kestal/Archives/menu.tsa"))
+  if (!std::filesystem::exists(test::madeModFolder() + "/Archives/menu.tsa"))
     GTEST_SKIP() << "the sample mod's menus are not packed";
   if (udpPortListed(14567)) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
   test::TempDir dir("run-hosted-round");

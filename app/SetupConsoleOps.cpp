@@ -9,7 +9,7 @@
 #include <set>
 #include <sstream>
 
-#include "ai/bot/IAISettingsConfig.h"
+#include "ai/bot/core/IAISettingsConfig.h"
 #include "app/GameDisplay.h"
 #include "app/NameTagDrawer.h"
 #include "app/Setup.h"

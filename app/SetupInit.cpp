@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/AppHosts.h"
+#include "app/ContentFolder.h"
 #include "app/CpuInfo.h"
 #include "app/ExitStatus.h"
 #include "app/AppMenu.h"
@@ -120,6 +121,8 @@ bool Setup::openLogFile() {
       classes.createInstance(io::CLSID_FlatArchiveHandler, io::IID_IArchiveHandler, nullptr));
   if (fileSystem) files->setFileSystem(fileSystem);
   if (flatArchives) files->addArchiveHandler(flatArchives);
+  // What the build made of the mod is read from beside the program.
+  useContentFolder(*files);
 
   std::string name;
   if (!platform::computerName(name)) {

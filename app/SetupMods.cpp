@@ -2,6 +2,7 @@
 // pictures and the intro movies that scripts register.
 #include <vector>
 
+#include "app/ContentFolder.h"
 #include "app/Setup.h"
 #include "engine/core/Localization.h"
 #include "engine/core/StringUtil.h"
@@ -47,7 +48,7 @@ void Setup::addModPath(const std::string& path) {
     activeMod.modPaths.push_back(path);
   } else if (!modInitFinished) {
     modPaths.push_back(path);
-    localization().loadLexicon(path + "lexiconAll.dat", true, false);
+    localization().loadLexicon(findModFile(path + "lexiconAll.dat"), true, false);
   }
 }
 

@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "ai/bot/IAISettingsConfig.h"
+#include "ai/bot/core/IAISettingsConfig.h"
 #include "app/AppHosts.h"
 #include "app/ExitStatus.h"
 #include "app/GameDisplay.h"

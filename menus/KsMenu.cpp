@@ -8,8 +8,10 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/StringUtil.h"
+#include "engine/io/IFileManager.h"
 #include "engine/io/InputMaps.h"
 #include "engine/io/InputState.h"
+#include "engine/io/IoGlobals.h"
 #include "engine/menu/Tes2System.h"
 #include "glyx/ClassInfo.h"
 #include "glyx/Data.h"
@@ -77,6 +79,15 @@ std::string resolveNoCase(const std::string& path) {
   return found.string();
 }
 
+// A lexicon is made by the build: the file manager finds it beside the
+// program when the working folder's mod has none.
+std::string findLexicon(const std::string& path) {
+  const std::string found = resolveNoCase(path);
+  std::error_code error;
+  if (std::filesystem::exists(found, error) || !tes2::io::g_fileManager) return found;
+  return tes2::io::g_fileManager->findOnDisk(path);
+}
+
 // Code page 1252 from 0x80 to 0x9f.
 constexpr char16_t c_cp1252High[32] = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
@@ -109,10 +120,10 @@ KsMenu::KsMenu(const KsMenuLinks& links) : m_links(links) {
   if (m_system && m_localeData) {
     const std::string language = app ? app->getLanguageName() : std::string("English");
     // The mod's lexicon loads last and so wins over the base one.
-    m_localeData->loadLexicon(*m_system, resolveNoCase("Mods/Kestal/LexiconAll.dat").c_str(), language.c_str());
+    m_localeData->loadLexicon(*m_system, findLexicon("Mods/Kestal/LexiconAll.dat").c_str(), language.c_str());
     const std::string modPath = app ? app->getModPath() : std::string();
     if (!modPath.empty())
-      m_localeData->loadLexicon(*m_system, resolveNoCase(modPath + "/LexiconAll.dat").c_str(), language.c_str());
+      m_localeData->loadLexicon(*m_system, findLexicon(modPath + "/LexiconAll.dat").c_str(), language.c_str());
   }
 
   if (m_links.createMatchmaking) m_matchmaking = m_links.createMatchmaking(*this);

@@ -1,6 +1,6 @@
 #include "menus/LipSync.h"
 
-#include "ai/bot/AIEnumerations.h"
+#include "ai/bot/core/AIEnumerations.h"
 
 namespace orka::ks {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ai/bot/AIEnumerations.h"
+#include "ai/bot/core/AIEnumerations.h"
 #include "glyx/StringData.h"
 
 namespace orka::ks {

@@ -1,7 +1,7 @@
 // What a sent or received radio message shows and plays on this machine.
 #include <algorithm>
 
-#include "ai/bot/AIEnumerations.h"
+#include "ai/bot/core/AIEnumerations.h"
 #include "engine/core/StringUtil.h"
 #include "game/templates/GameEnumerations.h"
 #include "menus/LipSync.h"

@@ -7,7 +7,10 @@
                           every top-level folder is named there
   check-tree.py readme    README.md stays short: at most 220 lines, none over
                           160 characters, and it starts with ./run.sh and ./test.sh
+  check-tree.py clean     the build left no file in the source tree: git sees
+                          no untracked file (the build writes under its build folder)
 
+An optional last argument names the tree to check (the checkout by default).
 Prints each fault on a line of its own and exits 1 when there is any."""
 import os
 import re
@@ -144,11 +147,26 @@ def check_readme():
     return faults
 
 
+def check_clean():
+    try:
+        out = subprocess.run(['git', 'status', '--porcelain', '--untracked-files=all'], cwd=ROOT,
+                             capture_output=True, text=True, check=True).stdout
+    except (OSError, subprocess.CalledProcessError):
+        print('no git checkout: nothing to compare the tree with')
+        return []
+    return ['%s: not tracked by git: add it, or, when a build made it, make it under the build folder' % line[3:]
+            for line in out.splitlines() if line.startswith('??')]
+
+
 def main():
-    checks = {'layers': check_layers, 'folders': check_folders, 'readme': check_readme}
-    if len(sys.argv) != 2 or sys.argv[1] not in checks:
+    global ROOT, ARCHITECTURE
+    checks = {'layers': check_layers, 'folders': check_folders, 'readme': check_readme, 'clean': check_clean}
+    if len(sys.argv) not in (2, 3) or sys.argv[1] not in checks:
         print(__doc__)
         return 2
+    if len(sys.argv) == 3:
+        ROOT = os.path.abspath(sys.argv[2])
+        ARCHITECTURE = os.path.join(ROOT, 'docs', 'architecture.md')
     faults = checks[sys.argv[1]]()
     for fault in faults:
         print(fault)

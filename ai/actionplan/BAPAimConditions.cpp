@@ -7,9 +7,9 @@
 #include "ai/actionplan/BAPLookActions.h"
 #include "ai/actionplan/IControlledBot.h"
 #include "ai/actionplan/PlanDataObject.h"
-#include "ai/bot/AIBreadcrumbs.h"
-#include "ai/bot/AIClock.h"
-#include "ai/bot/Bot.h"
+#include "ai/bot/debug/AIBreadcrumbs.h"
+#include "ai/bot/core/AIClock.h"
+#include "ai/bot/bots/Bot.h"
 #include "ai/planinterpreter/ControlFunctions.h"
 
 namespace orka::ks::ai {

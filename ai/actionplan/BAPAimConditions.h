@@ -8,7 +8,7 @@
 #include "ai/actionplan/Aimer.h"
 #include "ai/actionplan/BAPCondition.h"
 #include "ai/actionplan/PlanPools.h"
-#include "ai/bot/HandleTable.h"
+#include "ai/bot/core/HandleTable.h"
 #include "engine/core/Mat4.h"
 #include "engine/core/Vec.h"
 

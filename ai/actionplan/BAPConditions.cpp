@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "ai/actionplan/PlanDataObject.h"
-#include "ai/bot/AIBreadcrumbs.h"
-#include "ai/bot/AIClock.h"
-#include "ai/bot/AIWeaponObject.h"
-#include "ai/bot/Bot.h"
-#include "ai/bot/CheckAllocation.h"
+#include "ai/bot/debug/AIBreadcrumbs.h"
+#include "ai/bot/core/AIClock.h"
+#include "ai/bot/adapters/AIWeaponObject.h"
+#include "ai/bot/bots/Bot.h"
+#include "ai/bot/core/CheckAllocation.h"
 
 namespace orka::ks::ai {
 

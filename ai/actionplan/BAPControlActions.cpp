@@ -5,8 +5,8 @@
 
 #include "ai/actionplan/BAPATrigger.h"
 #include "ai/actionplan/IControlledBot.h"
-#include "ai/bot/AIWorld.h"
-#include "ai/bot/Bot.h"
+#include "ai/bot/world/AIWorld.h"
+#include "ai/bot/bots/Bot.h"
 #include "ai/planinterpreter/ControlFunctions.h"
 #include "engine/io/InputMaps.h"
 

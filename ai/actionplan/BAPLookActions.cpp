@@ -2,8 +2,8 @@
 
 #include "ai/actionplan/BAPControlActions.h"
 #include "ai/actionplan/IControlledBot.h"
-#include "ai/bot/AIBreadcrumbs.h"
-#include "ai/bot/Bot.h"
+#include "ai/bot/debug/AIBreadcrumbs.h"
+#include "ai/bot/bots/Bot.h"
 
 namespace orka::ks::ai {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "ai/bot/Bot.h"
+#include "ai/bot/bots/Bot.h"
 #include "ai/planinterpreter/ControlFunctions.h"
 
 namespace orka::ks::ai {

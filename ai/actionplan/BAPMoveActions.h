@@ -9,7 +9,7 @@
 #include "ai/actionplan/BAPStatement.h"
 #include "ai/actionplan/IControlledBot.h"
 #include "ai/actionplan/PlanPools.h"
-#include "ai/bot/HandleTable.h"
+#include "ai/bot/core/HandleTable.h"
 #include "ai/planinterpreter/VehicleControl.h"
 #include "engine/core/Vec.h"
 

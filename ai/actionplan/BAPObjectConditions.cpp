@@ -4,10 +4,10 @@
 
 #include "ai/actionplan/Aimer.h"
 #include "ai/actionplan/IControlledBot.h"
-#include "ai/bot/AIBreadcrumbs.h"
-#include "ai/bot/AIEnumerations.h"
-#include "ai/bot/AIObjectInformation.h"
-#include "ai/bot/Bot.h"
+#include "ai/bot/debug/AIBreadcrumbs.h"
+#include "ai/bot/core/AIEnumerations.h"
+#include "ai/bot/world/AIObjectInformation.h"
+#include "ai/bot/bots/Bot.h"
 
 namespace orka::ks::ai {
 

@@ -7,7 +7,7 @@
 
 #include "ai/actionplan/BAPCondition.h"
 #include "ai/actionplan/PlanPools.h"
-#include "ai/bot/HandleTable.h"
+#include "ai/bot/core/HandleTable.h"
 #include "engine/core/Vec.h"
 #include "engine/rend/Frustum.h"
 

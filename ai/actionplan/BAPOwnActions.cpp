@@ -3,7 +3,7 @@
 #include "ai/actionplan/BAPControlActions.h"
 #include "ai/actionplan/IControlledBot.h"
 #include "ai/actionplan/PlanDataObject.h"
-#include "ai/bot/Bot.h"
+#include "ai/bot/bots/Bot.h"
 
 namespace orka::ks::ai {
 

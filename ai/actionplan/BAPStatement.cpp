@@ -1,8 +1,8 @@
 #include "ai/actionplan/BAPStatement.h"
 
 #include "ai/actionplan/PlanPools.h"
-#include "ai/bot/BAPInterpreter.h"
-#include "ai/bot/Bot.h"
+#include "ai/bot/entries/BAPInterpreter.h"
+#include "ai/bot/bots/Bot.h"
 #include "engine/core/Debug.h"
 
 namespace orka::ks::ai {

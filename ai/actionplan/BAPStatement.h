@@ -7,7 +7,7 @@
 #include <string>
 
 #include "ai/actionplan/BotScript.h"
-#include "ai/bot/AIEnumerations.h"
+#include "ai/bot/core/AIEnumerations.h"
 
 namespace orka::ks::ai {
 

@@ -1,8 +1,8 @@
 #include "ai/actionplan/BAPStatements.h"
 
 #include "ai/actionplan/PlanDataObject.h"
-#include "ai/bot/AIBreadcrumbs.h"
-#include "ai/bot/Bot.h"
+#include "ai/bot/debug/AIBreadcrumbs.h"
+#include "ai/bot/bots/Bot.h"
 #include "engine/core/Debug.h"
 
 namespace orka::ks::ai {

@@ -6,7 +6,7 @@
 #include "ai/actionplan/BAPCondition.h"
 #include "ai/actionplan/BAPStatement.h"
 #include "ai/actionplan/PlanPools.h"
-#include "ai/bot/HandleTable.h"
+#include "ai/bot/core/HandleTable.h"
 
 namespace orka::ks::ai {
 

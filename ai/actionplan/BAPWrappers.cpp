@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "ai/actionplan/PlanDataObject.h"
-#include "ai/bot/AIBreadcrumbs.h"
-#include "ai/bot/AIObjectInformation.h"
-#include "ai/bot/AIWeaponObject.h"
+#include "ai/bot/debug/AIBreadcrumbs.h"
+#include "ai/bot/world/AIObjectInformation.h"
+#include "ai/bot/adapters/AIWeaponObject.h"
 #include "engine/core/Debug.h"
 
 namespace orka::ks::ai {

@@ -5,7 +5,7 @@
 // weapon's value into a plan data object at each step.
 #include "ai/actionplan/BAPStatement.h"
 #include "ai/actionplan/PlanPools.h"
-#include "ai/bot/HandleTable.h"
+#include "ai/bot/core/HandleTable.h"
 #include "engine/core/Vec.h"
 
 namespace orka::ks::ai {

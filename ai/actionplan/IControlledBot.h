@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "ai/bot/HandleTable.h"
-#include "ai/bot/MapPos.h"
+#include "ai/bot/core/HandleTable.h"
+#include "ai/bot/navigation/MapPos.h"
 #include "ai/planinterpreter/ControlFunctions.h"
 #include "ai/planinterpreter/LodMoves.h"
 #include "engine/core/Mat4.h"

@@ -5,7 +5,7 @@
 // nodes only refer to them.
 #include <cstdint>
 
-#include "ai/bot/HandleTable.h"
+#include "ai/bot/core/HandleTable.h"
 #include "engine/core/Vec.h"
 
 namespace orka::ks::ai {

@@ -6,12 +6,12 @@
 
 #include "ai/actionplan/Script.h"
 #include "ai/actionplan/ScriptVariables.h"
-#include "ai/bot/AIEnumerations.h"
-#include "ai/bot/AIObjectInformation.h"
-#include "ai/bot/BehaviourRegistry.h"
-#include "ai/bot/Bot.h"
-#include "ai/bot/BotScriptSystem.h"
-#include "ai/bot/IAISettings.h"
+#include "ai/bot/core/AIEnumerations.h"
+#include "ai/bot/world/AIObjectInformation.h"
+#include "ai/bot/behaviour/BehaviourRegistry.h"
+#include "ai/bot/bots/Bot.h"
+#include "ai/bot/scripts/BotScriptSystem.h"
+#include "ai/bot/core/IAISettings.h"
 
 namespace orka::ks::ai {
 

@@ -4,8 +4,8 @@
 #include <new>
 
 #include "ai/actionplan/Script.h"
-#include "ai/bot/AIClock.h"
-#include "ai/bot/CheckAllocation.h"
+#include "ai/bot/core/AIClock.h"
+#include "ai/bot/core/CheckAllocation.h"
 
 namespace orka::ks::ai {
 

@@ -5,7 +5,7 @@
 #include "ai/actionplan/Script.h"
 #include "ai/actionplan/ScriptExecutor.h"
 #include "ai/actionplan/ScriptVariables.h"
-#include "ai/bot/CheckAllocation.h"
+#include "ai/bot/core/CheckAllocation.h"
 
 namespace orka::ks::ai {
 

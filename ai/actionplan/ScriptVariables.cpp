@@ -4,10 +4,10 @@
 #include <new>
 #include <type_traits>
 
-#include "ai/bot/AIEnumerations.h"
-#include "ai/bot/AIObjectInformation.h"
-#include "ai/bot/Bot.h"
-#include "ai/bot/CheckAllocation.h"
+#include "ai/bot/core/AIEnumerations.h"
+#include "ai/bot/world/AIObjectInformation.h"
+#include "ai/bot/bots/Bot.h"
+#include "ai/bot/core/CheckAllocation.h"
 
 namespace orka::ks::ai {
 

@@ -9,7 +9,7 @@
 
 #include "ai/actionplan/ScriptStatement.h"
 #include "ai/actionplan/ScriptTypes.h"
-#include "ai/bot/HandleTable.h"
+#include "ai/bot/core/HandleTable.h"
 #include "engine/core/Vec.h"
 
 namespace orka::ks::ai {

@@ -1,7 +1,7 @@
 #include "ai/module/AIModule.h"
 
-#include "ai/bot/AIConsoleCommand.h"
-#include "ai/bot/DummyObject.h"
+#include "ai/bot/console/AIConsoleCommand.h"
+#include "ai/bot/adapters/DummyObject.h"
 #include "engine/core/ConsoleDictionary.h"
 #include "engine/world/IObjectTemplate.h"
 

@@ -1,8 +1,8 @@
 // The AI's singletons exist before any console script runs: whatever links
 // this library makes them while the program starts, and hands the world the
 // AI's object creation.
-#include "ai/bot/AILifecycle.h"
-#include "ai/bot/AIObjectCreation.h"
+#include "ai/bot/core/AILifecycle.h"
+#include "ai/bot/adapters/AIObjectCreation.h"
 
 namespace {
 

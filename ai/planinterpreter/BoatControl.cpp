@@ -3,8 +3,8 @@
 // to a halt on reset.
 #include <cmath>
 
-#include "ai/bot/AIBreadcrumbs.h"
-#include "ai/bot/AITemplates.h"
+#include "ai/bot/debug/AIBreadcrumbs.h"
+#include "ai/bot/world/AITemplates.h"
 #include "ai/planinterpreter/ControlFunctions.h"
 #include "ai/planinterpreter/VehicleControl.h"
 #include "engine/io/InputMaps.h"

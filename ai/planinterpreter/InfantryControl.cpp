@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ai/bot/AIBreadcrumbs.h"
-#include "ai/bot/AITemplates.h"
-#include "ai/bot/CurveTables.h"
+#include "ai/bot/debug/AIBreadcrumbs.h"
+#include "ai/bot/world/AITemplates.h"
+#include "ai/bot/core/CurveTables.h"
 #include "ai/planinterpreter/ControlFunctions.h"
 #include "engine/core/Debug.h"
 #include "engine/io/InputMaps.h"

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ai/bot/AIBreadcrumbs.h"
-#include "ai/bot/AITemplates.h"
+#include "ai/bot/debug/AIBreadcrumbs.h"
+#include "ai/bot/world/AITemplates.h"
 #include "ai/planinterpreter/ControlFunctions.h"
 #include "ai/planinterpreter/VehicleControl.h"
 #include "engine/geom/ITerrain.h"

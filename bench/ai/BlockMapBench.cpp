@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "ai/bot/BlockMap.h"
+#include "ai/bot/navigation/BlockMap.h"
 #include "bench/common/RatioReport.h"
 #include "engine/core/ClassManager.h"
 #include "engine/core/CoreModule.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "ai/bot/HandleTable.h"
+#include "ai/bot/core/HandleTable.h"
 #include "bench/common/RatioReport.h"
 
 using namespace orka::ks::ai;

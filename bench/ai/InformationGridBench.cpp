@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "ai/bot/InformationGrid.h"
+#include "ai/bot/world/InformationGrid.h"
 #include "bench/common/RatioReport.h"
 #include "tests/ai/bot/GridDots.h"
 

@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "ai/bot/AStarEngine.h"
-#include "ai/bot/AStarLocalSearch.h"
-#include "ai/bot/SearchMap.h"
-#include "ai/bot/SearchTypeContext.h"
+#include "ai/bot/navigation/AStarEngine.h"
+#include "ai/bot/navigation/AStarLocalSearch.h"
+#include "ai/bot/navigation/SearchMap.h"
+#include "ai/bot/navigation/SearchTypeContext.h"
 #include "bench/common/RatioReport.h"
 
 using namespace orka::ks::ai;

@@ -8,8 +8,8 @@
 #include "ai/actionplan/BAPFlows.h"
 #include "ai/actionplan/BAPStatements.h"
 #include "ai/actionplan/BAPWrappers.h"
-#include "ai/bot/BAPInterpreter.h"
-#include "ai/bot/Bot.h"
+#include "ai/bot/entries/BAPInterpreter.h"
+#include "ai/bot/bots/Bot.h"
 #include "bench/common/RatioReport.h"
 
 namespace orka::ks::ai {

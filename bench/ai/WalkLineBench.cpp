@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include "ai/bot/AIGridUtils.h"
-#include "ai/bot/BlockMap.h"
-#include "ai/bot/PathfindingMapManager.h"
-#include "ai/bot/SearchMap.h"
+#include "ai/bot/navigation/AIGridUtils.h"
+#include "ai/bot/navigation/BlockMap.h"
+#include "ai/bot/navigation/PathfindingMapManager.h"
+#include "ai/bot/navigation/SearchMap.h"
 #include "bench/common/RatioReport.h"
 
 using namespace orka::ks::ai;

@@ -76,6 +76,10 @@ bool copySampleMod(const std::filesystem::path& folder) {
   std::error_code error;
   fs::create_directories(folder / "mods", error);
   fs::copy(ORKA_SOURCE_DIR + "/mods/Kestal", folder / "mods/Kestal", fs::copy_options::recursive, error);
+  // With what the build made of it (its archives, its lexicon).
+  if (!error)
+    fs::copy(ORKA_BUILD_DIR + "/app/mods/Kestal", folder / "mods/Kestal",
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);
   if (error) return false;
   std::ofstream(folder / "mods/Kestal/init.con", std::ios::app) << "game.useMenu 0\n";
   return true;

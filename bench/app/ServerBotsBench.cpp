@@ -73,6 +73,10 @@ bool copySampleMod(const std::filesystem::path& folder, bool bots) {
   std::error_code error;
   fs::create_directories(folder / "mods", error);
   fs::copy(ORKA_SOURCE_DIR + "/mods/Kestal", folder / "mods/Kestal", fs::copy_options::recursive, error);
+  // With what the build made of it (its archives, its lexicon).
+  if (!error)
+    fs::copy(ORKA_BUILD_DIR + "/app/mods/Kestal", folder / "mods/Kestal",
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);
   if (error) return false;
   std::ofstream settings(folder / "mods/Kestal/Settings/ServerSettings.con", std::ios::app);
   settings << "game.serverGameStartDelay 1\ngame.serverGameRoundStartDelay 1\ngame.serverGameTime 0\n";

@@ -30,6 +30,10 @@ class IFileManager : public IFileSystem {
   virtual void unmountAll() = 0;
   virtual void addMergeDirectory(const std::string& directory) = 0;
   virtual void setMergeDirectories(const std::vector<std::string>& directories) = 0;
+  // Where a loose file is on disk for readers that open files themselves: the
+  // path itself, else its copy under the first merge directory that has one;
+  // the path itself when none has.
+  virtual std::string findOnDisk(const std::string& path) { return path; }
 };
 
 }  // namespace orka::tes2::io

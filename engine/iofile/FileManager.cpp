@@ -37,6 +37,13 @@ std::vector<std::string> FileManager::candidates(const std::string& path) const 
   return list;
 }
 
+std::string FileManager::findOnDisk(const std::string& path) {
+  if (!m_fileSystem) return path;
+  for (const std::string& candidate : candidates(path))
+    if (!candidate.empty() && m_fileSystem->exists(candidate)) return candidate;
+  return path;
+}
+
 std::string FileManager::candidateDirectory(const std::string& candidate) {
   size_t last = candidate.find_last_of("/\\");
   if (last == std::string::npos) return {};
@@ -245,11 +252,16 @@ bool FileManager::removePathOverload(const std::string& source, const std::strin
 bool FileManager::mountArchiveDirectory(const std::string& baseDirectory, const std::string& subPath) {
   std::string base = toDirectoryPath(baseDirectory, '/');
   if (!m_fileSystem) return true;
-  std::vector<FileInfo> items;
-  m_fileSystem->listDirectory(base + subPath, true, items);
   std::string prefix = subPath;
   if (!prefix.empty() && prefix.back() != '/' && prefix.back() != '\\') prefix += '/';
-  for (const FileInfo& item : items) mountArchive(base, prefix + item.name);
+  // An archive a merge directory holds too is mounted once, from the first.
+  std::unordered_set<std::string> mounted;
+  for (const std::string& candidate : candidates(base)) {
+    std::vector<FileInfo> items;
+    m_fileSystem->listDirectory(candidate + subPath, true, items);
+    for (const FileInfo& item : items)
+      if (mounted.insert(toLowerCopy(item.name)).second) mountArchiveFrom(candidate, prefix + item.name);
+  }
   return true;
 }
 
@@ -280,7 +292,15 @@ IFileSystem* FileManager::openArchiveAt(const std::string& path, uint32_t mode, 
 }
 
 bool FileManager::mountArchive(const std::string& baseDirectory, const std::string& archiveName) {
-  std::string base = toDirectoryPath(baseDirectory, '/');
+  const std::vector<std::string> bases = candidates(toDirectoryPath(baseDirectory, '/'));
+  for (size_t i = 1; i < bases.size(); ++i)
+    if (m_fileSystem && !m_fileSystem->exists(bases[0] + archiveName) && m_fileSystem->exists(bases[i] + archiveName))
+      return mountArchiveFrom(bases[i], archiveName);
+  // Missing everywhere: the handler answers for the path itself, as without merge directories.
+  return mountArchiveFrom(bases[0], archiveName);
+}
+
+bool FileManager::mountArchiveFrom(const std::string& base, const std::string& archiveName) {
   std::string extension = toUpperCopy(getFileExtension(getFileName(archiveName)));
   if (extension.size() < 3 || m_extensionList.find(extension) == std::string::npos) return false;
   std::string directory = archiveMountDirectory(archiveName);

@@ -2,7 +2,8 @@
 // The file manager: every file of the program is opened, tested, listed and
 // read through it. It tries the path itself and then each merge directory
 // joined with it; for a read, the archives mounted on the deepest mounted
-// directory above a candidate are asked in mount order before the disk.
+// directory above a candidate are asked in mount order before the disk. An
+// archive is mounted from the first candidate of its folder that holds it.
 // Main thread only; sets the process-wide flag openedFromArchive.
 #include <cstdint>
 #include <map>
@@ -54,6 +55,7 @@ class FileManager final : public RefCounted<IFileManager> {
   void setMergeDirectories(const std::vector<std::string>& directories) override {
     m_mergeDirectories = directories;
   }
+  std::string findOnDisk(const std::string& path) override;
 
   const std::vector<std::string>& getMergeDirectories() const { return m_mergeDirectories; }
   const std::string& getExtensionList() const { return m_extensionList; }
@@ -68,6 +70,8 @@ class FileManager final : public RefCounted<IFileManager> {
  private:
   // Opens an archive through the first handler that takes its extension.
   IFileSystem* openArchiveAt(const std::string& path, uint32_t mode, const std::string& mountDirectory);
+  // Mounts the archive at base + name, base being one of a base's candidates.
+  bool mountArchiveFrom(const std::string& base, const std::string& archiveName);
   struct NoCaseLess {
     bool operator()(const std::string& a, const std::string& b) const;
   };

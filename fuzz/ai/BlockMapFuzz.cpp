@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "ai/bot/BlockMap.h"
+#include "ai/bot/navigation/BlockMap.h"
 #include "fuzz/common/FuzzSupport.h"
 
 using orka::ks::ai::BlockMap;

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "ai/bot/SearchMap.h"
-#include "ai/bot/SearchTypeContext.h"
-#include "ai/bot/StrategicGrid.h"
+#include "ai/bot/navigation/SearchMap.h"
+#include "ai/bot/navigation/SearchTypeContext.h"
+#include "ai/bot/navigation/StrategicGrid.h"
 #include "fuzz/common/FuzzSupport.h"
 
 using orka::ks::ai::MapPos;

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "ai/bot/AIClock.h"
-#include "ai/bot/AIObjectAdapter.h"
-#include "ai/bot/AITemplates.h"
-#include "ai/bot/AIWeaponObject.h"
-#include "ai/bot/Bot.h"
-#include "ai/bot/IAIDebugShapes.h"
+#include "ai/bot/core/AIClock.h"
+#include "ai/bot/adapters/AIObjectAdapter.h"
+#include "ai/bot/world/AITemplates.h"
+#include "ai/bot/adapters/AIWeaponObject.h"
+#include "ai/bot/bots/Bot.h"
+#include "ai/bot/debug/IAIDebugShapes.h"
 #include "engine/core/BuildProfile.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Mat4.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "ai/bot/IAISettings.h"
-#include "ai/bot/IAISettingsConfig.h"
+#include "ai/bot/core/IAISettings.h"
+#include "ai/bot/core/IAISettingsConfig.h"
 #include "app/GameDisplay.h"
 #include "app/NameTagDrawer.h"
 #include "app/Setup.h"

@@ -65,7 +65,7 @@ class FrontEndPages : public ::testing::Test {
   void SetUp() override {
     for (const char* tool : {"xvfb-run", "import", "convert", "xwininfo", "xdotool"})
       if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
-    if (!std::filesystem::exists(ORKA_SOURCE_DIR + "/mods/Kestal/Archives/menu.tsa"))
+    if (!std::filesystem::exists(test::madeModFolder() + "/Archives/menu.tsa"))
       GTEST_SKIP() << "the sample mod's menus are not packed";
     ASSERT_TRUE(dir.ok());
     ASSERT_TRUE(copyModWithLevels(dir, ""));

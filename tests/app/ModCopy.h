@@ -3,6 +3,8 @@
 // packed from the test's own start and end scripts.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -20,14 +22,27 @@ inline constexpr const char* c_markingEndScript =
     "Weather.initWeather\nWeather.saveAll \"EndRan.con\"\nWeather.saveAll \"/EndScriptRan\"\n";
 inline constexpr const char* c_endScriptLogLine = "Error: : Weather.saveAll refused a path outside the game folders";
 
+// What the build made of the sample mod (its archives and lexicon), beside the program.
+inline std::string madeModFolder() { return ORKA_BUILD_DIR + "/app/mods/Kestal"; }
+
+// The sample mod whole in `mod`: its source folder and what the build made of
+// it. The programs a test starts from here on read only the copy, not the
+// build's content folder, so a file the test leaves out stays out.
+inline void copyWholeModInto(const std::filesystem::path& mod, std::error_code& error) {
+  namespace fs = std::filesystem;
+  const auto copy = fs::copy_options::recursive | fs::copy_options::overwrite_existing;
+  fs::create_directories(mod, error);
+  if (!error) fs::copy(ORKA_SOURCE_DIR + "/mods/Kestal", mod, copy, error);
+  if (!error) fs::copy(madeModFolder(), mod, copy, error);
+  ::setenv("KESTAL_CONTENT_FOLDER", "", 1);
+}
+
 inline bool copyModWithScripts(const TempDir& dir, const std::string& startScript,
                                const std::string& endScript) {
   namespace fs = std::filesystem;
   std::error_code error;
   const fs::path mod = dir.at("mods/Kestal");
-  fs::create_directories(mod, error);
-  fs::copy(ORKA_SOURCE_DIR + "/mods/Kestal", mod, fs::copy_options::recursive | fs::copy_options::overwrite_existing,
-           error);
+  copyWholeModInto(mod, error);
   if (error) return false;
   fs::remove_all(mod / "Archives/Kestal", error);
   // The source mod's logs are not the copy's: a run.sh server of another
@@ -60,8 +75,7 @@ inline bool copyModWithScripts(const TempDir& dir, const std::string& startScrip
 inline ::testing::AssertionResult copyWholeMod(const TempDir& dir) {
   namespace fs = std::filesystem;
   std::error_code error;
-  fs::create_directories(dir.at("mods"), error);
-  fs::copy(ORKA_SOURCE_DIR + "/mods/Kestal", dir.at("mods/Kestal"), fs::copy_options::recursive, error);
+  copyWholeModInto(dir.at("mods/Kestal"), error);
   if (error) return ::testing::AssertionFailure() << error.message();
   fs::remove_all(dir.at("mods/Kestal/Logs"), error);
   return ::testing::AssertionSuccess();
@@ -86,7 +100,7 @@ inline ::testing::AssertionResult copyCoopModWithAIScript(TempDir& dir, const st
   if (!tes2::io::writeFlatArchive(dir.at("mods/Kestal/Archives/Kestal/game.tsa"), entries, true))
     return ::testing::AssertionFailure() << "game archive";
   std::error_code error;
-  fs::copy(ORKA_SOURCE_DIR + "/mods/Kestal/Archives/Kestal/Levels", dir.at("mods/Kestal/Archives/Kestal/Levels"),
+  fs::copy(madeModFolder() + "/Archives/Kestal/Levels", dir.at("mods/Kestal/Archives/Kestal/Levels"),
            fs::copy_options::recursive, error);
   if (error) return ::testing::AssertionFailure() << error.message();
   const std::string settings = "mods/Kestal/Settings/ServerSettings.con";

@@ -350,6 +350,8 @@ class RunShServer {
       if (::chdir(source) != 0) ::_exit(126);
       ::setenv("KESTAL_NO_BUILD", "1", 1);
       ::setenv("BUILD_DIR", build, 1);
+      // The source mod has no archives: the program reads the build's from beside itself.
+      ::unsetenv("KESTAL_CONTENT_FOLDER");
       ::setenv("ALSOFT_DRIVERS", "null", 1);
       if (!documents.empty()) ::setenv("XDG_DOCUMENTS_DIR", documents.c_str(), 1);
       ::unsetenv("DISPLAY");
@@ -682,7 +684,7 @@ void expectFrontEnd(test::TempDir& dir, const std::string& out) {
 TEST(ProgramRun, ClientWithTheMenusShowsTheFrontEnd) {
   for (const char* tool : {"xvfb-run", "import", "convert", "xwininfo"})
     if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
-  if (!std::filesystem::exists(ORKA_SOURCE_DIR + "/mods/Kestal/Archives/menu.tsa"))
+  if (!std::filesystem::exists(test::madeModFolder() + "/Archives/menu.tsa"))
     GTEST_SKIP() << "the sample mod's menus are not packed";
   test::TempDir dir("run-front");
   ASSERT_TRUE(dir.ok());
@@ -757,7 +759,7 @@ constexpr int c_minimapDifferingPixels = 300;
 TEST(ProgramRun, SinglePlayerStartFromTheMenusShowsTheMinimapAtTheTopRight) {
   for (const char* tool : {"xvfb-run", "import", "convert", "compare", "identify", "xwininfo"})
     if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
-  if (!std::filesystem::exists(ORKA_SOURCE_DIR + "/mods/Kestal/Archives/menu.tsa"))
+  if (!std::filesystem::exists(test::madeModFolder() + "/Archives/menu.tsa"))
     GTEST_SKIP() << "the sample mod's menus are not packed";
   const char* writeGoldenSetting = std::getenv("KESTAL_WRITE_GOLDEN");
   const bool writeGolden = writeGoldenSetting && std::string(writeGoldenSetting) == "1";
@@ -833,7 +835,7 @@ TEST(ProgramRun, SinglePlayerStartFromTheMenusShowsTheMinimapAtTheTopRight) {
 TEST(ProgramRun, ClientWithTheMenusHostsALanGameFromTheFrontEnd) {
   for (const char* tool : {"xvfb-run", "import", "convert", "xwininfo", "xdotool", "ss"})
     if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
-  if (!std::filesystem::exists(ORKA_SOURCE_DIR + "/mods/Kestal/Archives/menu.tsa"))
+  if (!std::filesystem::exists(test::madeModFolder() + "/Archives/menu.tsa"))
     GTEST_SKIP() << "the sample mod's menus are not packed";
   if (udpPortListed(14567)) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
   test::TempDir dir("run-menus");
@@ -935,7 +937,7 @@ void expectPagesAndWayBack(const test::TempDir& dir, const std::string& out) {
 TEST(ProgramRun, KeyboardAloneReachesEveryFrontEndPageAndEscapeLeadsBack) {
   for (const char* tool : {"xvfb-run", "import", "convert", "xwininfo", "xdotool"})
     if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
-  if (!std::filesystem::exists(ORKA_SOURCE_DIR + "/mods/Kestal/Archives/menu.tsa"))
+  if (!std::filesystem::exists(test::madeModFolder() + "/Archives/menu.tsa"))
     GTEST_SKIP() << "the sample mod's menus are not packed";
   test::TempDir dir("run-keys");
   ASSERT_TRUE(dir.ok());
@@ -964,7 +966,7 @@ TEST(ProgramRun, KeyboardAloneReachesEveryFrontEndPageAndEscapeLeadsBack) {
 TEST(ProgramRun, AProfileTypedWithOneBackspaceCorrectionIsMade) {
   for (const char* tool : {"xvfb-run", "import", "convert", "xwininfo", "xdotool"})
     if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
-  if (!std::filesystem::exists(ORKA_SOURCE_DIR + "/mods/Kestal/Archives/menu.tsa"))
+  if (!std::filesystem::exists(test::madeModFolder() + "/Archives/menu.tsa"))
     GTEST_SKIP() << "the sample mod's menus are not packed";
   test::TempDir dir("run-profile");
   ASSERT_TRUE(dir.ok());
@@ -990,7 +992,7 @@ TEST(ProgramRun, AProfileTypedWithOneBackspaceCorrectionIsMade) {
 TEST(ProgramRun, ClicksOnTheMainPagesEntriesOpenTheirPagesAndBackLeadsBack) {
   for (const char* tool : {"xvfb-run", "import", "convert", "xwininfo", "xdotool"})
     if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
-  if (!std::filesystem::exists(ORKA_SOURCE_DIR + "/mods/Kestal/Archives/menu.tsa"))
+  if (!std::filesystem::exists(test::madeModFolder() + "/Archives/menu.tsa"))
     GTEST_SKIP() << "the sample mod's menus are not packed";
   const MainList list = readMainList();
   ASSERT_GT(list.y, 0);
@@ -1325,7 +1327,7 @@ std::string eventLogText(const test::TempDir& dir) {
 TEST_F(ServerJoin, ChatTypedInTheWindowReachesTheServersLogAndOnlyTheTeamHearsTeamChat) {
   for (const char* tool : {"xvfb-run", "xdotool"})
     if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
-  if (!std::filesystem::exists(ORKA_SOURCE_DIR + "/mods/Kestal/Archives/menu.tsa"))
+  if (!std::filesystem::exists(test::madeModFolder() + "/Archives/menu.tsa"))
     GTEST_SKIP() << "the sample mod's menus are not packed";
   test::TempDir& serverDir = dir;
   const std::string settings = "mods/Kestal/Settings/ServerSettings.con";
@@ -1438,7 +1440,7 @@ TEST(ProgramRun, AKickFromTheServersConsoleBringsTheMenusBackWithTheReason) {
     if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
   if (udpPortListed(14567)) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
   if (tcpConnects(4711)) GTEST_SKIP() << "TCP port 4711 is already taken on this machine";
-  if (!std::filesystem::exists(ORKA_SOURCE_DIR + "/mods/Kestal/Archives/menu.tsa"))
+  if (!std::filesystem::exists(test::madeModFolder() + "/Archives/menu.tsa"))
     GTEST_SKIP() << "the sample mod's menus are not packed";
   test::TempDir serverDir("run-kick-server");
   ASSERT_TRUE(serverDir.ok());
@@ -1756,7 +1758,7 @@ TEST(ProgramRun, EveryHookIsInstalledOnTheServerTheClientAndTheListenServer) {
   for (const char* tool : {"ss", "xvfb-run"})
     if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
   if (udpPortListed(14567)) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
-  if (!std::filesystem::exists(ORKA_SOURCE_DIR + "/mods/Kestal/Archives/menu.tsa"))
+  if (!std::filesystem::exists(test::madeModFolder() + "/Archives/menu.tsa"))
     GTEST_SKIP() << "the sample mod's menus are not packed";
 
   test::TempDir serverDir("run-hooks-server");
@@ -1893,7 +1895,7 @@ TEST(ProgramRun, ARunningGamesViewWaterAndLevelFilesFollowTheProgramsHooks) {
 // view of the renderer's fixed aspect 0.75 whatever the mode.
 TEST(ProgramRun, TheVideoSettingsDisplayModeReachesTheRendererWhenTheGameShows) {
   if (!haveTool("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
-  if (!std::filesystem::exists(ORKA_SOURCE_DIR + "/mods/Kestal/Archives/menu.tsa"))
+  if (!std::filesystem::exists(test::madeModFolder() + "/Archives/menu.tsa"))
     GTEST_SKIP() << "the sample mod's menus are not packed";
   test::TempDir dir("run-display-mode");
   ASSERT_TRUE(dir.ok());
@@ -2391,7 +2393,7 @@ TEST(ProgramRun, TheLanPageListsTheDedicatedServerAndJoiningItLoadsTheLevelWithP
     if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
   for (int port : {14567, 22000})
     if (udpPortListed(port)) GTEST_SKIP() << "UDP port " << port << " is already taken on this machine";
-  if (!std::filesystem::exists(ORKA_SOURCE_DIR + "/mods/Kestal/Archives/menu.tsa"))
+  if (!std::filesystem::exists(test::madeModFolder() + "/Archives/menu.tsa"))
     GTEST_SKIP() << "the sample mod's menus are not packed";
   test::TempDir serverDir("run-lan-server");
   ASSERT_TRUE(serverDir.ok());
@@ -2498,7 +2500,7 @@ TEST(ProgramRun, AJoinServerStartJoinsUnderThePlayerNameGiven) {
 TEST(ProgramRun, ThePlayerNameTypedOnTheGeneralOptionsPageIsSaved) {
   for (const char* tool : {"xvfb-run", "import", "convert", "xwininfo", "xdotool"})
     if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
-  if (!std::filesystem::exists(ORKA_SOURCE_DIR + "/mods/Kestal/Archives/menu.tsa"))
+  if (!std::filesystem::exists(test::madeModFolder() + "/Archives/menu.tsa"))
     GTEST_SKIP() << "the sample mod's menus are not packed";
   test::TempDir dir("run-general");
   ASSERT_TRUE(dir.ok());
@@ -2696,7 +2698,7 @@ TEST_F(SampleLevelPlay, APlayerSteersTheJeepWithTheYawInput) {
 TEST(ProgramRun, AHostedConquestShowsTheBriefingThenTheSpawnScreenWhoseDoneKeyClosesIt) {
   for (const char* tool : {"ss", "xvfb-run", "xdotool", "import", "xwininfo"})
     if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
-  if (!std::filesystem::exists(ORKA_SOURCE_DIR + "/mods/Kestal/Archives/menu.tsa"))
+  if (!std::filesystem::exists(test::madeModFolder() + "/Archives/menu.tsa"))
     GTEST_SKIP() << "the sample mod's menus are not packed";
   if (udpPortListed(14567)) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
   test::TempDir dir("run-hosted-round");

@@ -130,7 +130,7 @@ inline Image readPpm(const std::string& file) {
 inline ::testing::AssertionResult copyModWithLevels(orka::test::TempDir& dir, const std::string& startScript) {
   if (!orka::test::copyModWithScripts(dir, startScript, "")) return ::testing::AssertionFailure() << "mod copy";
   std::error_code error;
-  std::filesystem::copy(ORKA_SOURCE_DIR + "/mods/Kestal/Archives/Kestal/Levels",
+  std::filesystem::copy(orka::test::madeModFolder() + "/Archives/Kestal/Levels",
                         dir.at("mods/Kestal/Archives/Kestal/Levels"), std::filesystem::copy_options::recursive, error);
   if (error) return ::testing::AssertionFailure() << error.message();
   return ::testing::AssertionSuccess();

@@ -385,7 +385,7 @@ TEST(ServerOperationsRun, AClientThatPlayedNoGameLeavesTheAdminSettingsAsTheyWer
 TEST(ServerOperationsRun, TheGeneralOptionsChatLinesAreTakenAtStart) {
   for (const char* tool : {"xvfb-run", "import", "convert", "xwininfo", "xdotool"})
     if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
-  if (!std::filesystem::exists(ORKA_SOURCE_DIR + "/mods/Kestal/Archives/menu.tsa"))
+  if (!std::filesystem::exists(test::madeModFolder() + "/Archives/menu.tsa"))
     GTEST_SKIP() << "the sample mod's menus are not packed";
   test::TempDir dir("run-chat-options");
   ASSERT_TRUE(copyModWithLevels(dir, ""));
@@ -446,7 +446,7 @@ TEST(ServerOperationsRun, AFrontEndWhoseWindowIsDestroyedEndsWithoutTouchingFree
 TEST(ServerOperationsRun, TheSkirmishFillsItsShareOfBots) {
   for (const char* tool : {"xvfb-run", "import", "convert", "xwininfo"})
     if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
-  if (!std::filesystem::exists(ORKA_SOURCE_DIR + "/mods/Kestal/Archives/menu.tsa"))
+  if (!std::filesystem::exists(test::madeModFolder() + "/Archives/menu.tsa"))
     GTEST_SKIP() << "the sample mod's menus are not packed";
   test::TempDir dir("run-bot-share");
   ASSERT_TRUE(copyModWithLevels(dir, ""));

@@ -138,7 +138,7 @@ TEST_F(SetupMods, TheSampleModsArchivesHoldEveryVertexProgramTheRendererNames) {
   namespace fs = std::filesystem;
   std::error_code error;
   fs::create_directories(dir.at("mods/Kestal/Archives"), error);
-  fs::copy(ORKA_SOURCE_DIR + "/mods/Kestal/Archives", dir.at("mods/Kestal/Archives"), fs::copy_options::recursive, error);
+  fs::copy(ORKA_BUILD_DIR + "/app/mods/Kestal/Archives", dir.at("mods/Kestal/Archives"), fs::copy_options::recursive, error);
   ASSERT_FALSE(error) << error.message();
   setup.modInitFinished = false;
   setup.addModPath("mods/Kestal/");
@@ -167,7 +167,7 @@ TEST_F(SetupMods, TheSampleModsCampaignMapListRunsFromItsArchives) {
   namespace fs = std::filesystem;
   std::error_code error;
   fs::create_directories(dir.at("mods/Kestal/Archives"), error);
-  fs::copy(ORKA_SOURCE_DIR + "/mods/Kestal/Archives", dir.at("mods/Kestal/Archives"), fs::copy_options::recursive, error);
+  fs::copy(ORKA_BUILD_DIR + "/app/mods/Kestal/Archives", dir.at("mods/Kestal/Archives"), fs::copy_options::recursive, error);
   ASSERT_FALSE(error) << error.message();
   setup.modInitFinished = false;
   setup.addModPath("mods/Kestal/");

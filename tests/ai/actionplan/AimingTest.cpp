@@ -13,9 +13,9 @@
 #include "ai/actionplan/BAPMoveActions.h"
 #include "ai/actionplan/BAPObjectConditions.h"
 #include "ai/actionplan/PlanDataObject.h"
-#include "ai/bot/AIClock.h"
-#include "ai/bot/AIEnumerations.h"
-#include "ai/bot/ControlEntries.h"
+#include "ai/bot/core/AIClock.h"
+#include "ai/bot/core/AIEnumerations.h"
+#include "ai/bot/entries/ControlEntries.h"
 #include "engine/io/InputMaps.h"
 #include "tests/ai/actionplan/SoldierDoubles.h"
 

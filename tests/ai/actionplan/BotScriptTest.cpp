@@ -12,11 +12,11 @@
 #include "ai/actionplan/ScriptExecutor.h"
 #include "ai/actionplan/ScriptFlows.h"
 #include "ai/actionplan/ScriptVariables.h"
-#include "ai/bot/AILifecycle.h"
-#include "ai/bot/AISettings.h"
-#include "ai/bot/BehaviourRegistry.h"
-#include "ai/bot/BotScriptAccess.h"
-#include "ai/bot/BotScriptSystem.h"
+#include "ai/bot/core/AILifecycle.h"
+#include "ai/bot/core/AISettings.h"
+#include "ai/bot/behaviour/BehaviourRegistry.h"
+#include "ai/bot/scripts/BotScriptAccess.h"
+#include "ai/bot/scripts/BotScriptSystem.h"
 #include "tests/ai/bot/AIDoubles.h"
 
 namespace orka::ks::ai {

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "ai/actionplan/BAPFlows.h"
-#include "ai/bot/AIConsole.h"
-#include "ai/bot/AISettings.h"
-#include "ai/bot/BehaviourRegistry.h"
-#include "ai/bot/ControlEntries.h"
-#include "ai/bot/PlanTracer.h"
+#include "ai/bot/console/AIConsole.h"
+#include "ai/bot/core/AISettings.h"
+#include "ai/bot/behaviour/BehaviourRegistry.h"
+#include "ai/bot/entries/ControlEntries.h"
+#include "ai/bot/debug/PlanTracer.h"
 #include "tests/ai/actionplan/PlanDoubles.h"
 #include "tests/common/TeamPlayer.h"
 

@@ -11,7 +11,7 @@
 #include "ai/actionplan/BAPConditions.h"
 #include "ai/actionplan/BAPControlActions.h"
 #include "ai/actionplan/BAPMoveActions.h"
-#include "ai/bot/ControlEntries.h"
+#include "ai/bot/entries/ControlEntries.h"
 #include "ai/planinterpreter/ControlFunctions.h"
 #include "engine/io/InputMaps.h"
 #include "tests/ai/actionplan/SoldierDoubles.h"

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "ai/actionplan/IControlledBot.h"
-#include "ai/bot/AITemplates.h"
-#include "ai/bot/CurveTables.h"
+#include "ai/bot/world/AITemplates.h"
+#include "ai/bot/core/CurveTables.h"
 #include "engine/io/InputMaps.h"
 #include "tests/ai/FakeAIWorld.h"
 

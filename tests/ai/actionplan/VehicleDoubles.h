@@ -6,8 +6,8 @@
 #include <cmath>
 #include <vector>
 
-#include "ai/bot/AITemplates.h"
-#include "ai/bot/CurveTables.h"
+#include "ai/bot/world/AITemplates.h"
+#include "ai/bot/core/CurveTables.h"
 #include "ai/planinterpreter/VehicleControl.h"
 #include "engine/geom/NullTerrain.h"
 #include "engine/io/InputMaps.h"

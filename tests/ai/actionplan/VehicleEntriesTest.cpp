@@ -11,7 +11,7 @@
 #include "ai/actionplan/BAPLookActions.h"
 #include "ai/actionplan/BAPMoveActions.h"
 #include "ai/actionplan/BAPOwnActions.h"
-#include "ai/bot/ControlEntries.h"
+#include "ai/bot/entries/ControlEntries.h"
 #include "tests/ai/actionplan/PlanDoubles.h"
 #include "tests/ai/actionplan/VehicleDoubles.h"
 

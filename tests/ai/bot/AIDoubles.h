@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "ai/bot/AIClock.h"
-#include "ai/bot/AIObjectAdapter.h"
-#include "ai/bot/AIObjectInformation.h"
-#include "ai/bot/Bot.h"
-#include "ai/bot/IBotManager.h"
+#include "ai/bot/core/AIClock.h"
+#include "ai/bot/adapters/AIObjectAdapter.h"
+#include "ai/bot/world/AIObjectInformation.h"
+#include "ai/bot/bots/Bot.h"
+#include "ai/bot/bots/IBotManager.h"
 #include "engine/core/Debug.h"
 
 namespace orka::ks::ai::test {

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "ai/actionplan/BotScript.h"
-#include "ai/bot/AITemplates.h"
-#include "ai/bot/AIWeaponObject.h"
-#include "ai/bot/Bot.h"
-#include "ai/bot/FireBehaviour.h"
+#include "ai/bot/world/AITemplates.h"
+#include "ai/bot/adapters/AIWeaponObject.h"
+#include "ai/bot/bots/Bot.h"
+#include "ai/bot/fire/FireBehaviour.h"
 #include "engine/core/Vec.h"
 
 namespace orka::ks::ai::test {

@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "ai/bot/AIObjectAdapter.h"
-#include "ai/bot/AIObjectInformation.h"
-#include "ai/bot/HandleTable.h"
+#include "ai/bot/adapters/AIObjectAdapter.h"
+#include "ai/bot/world/AIObjectInformation.h"
+#include "ai/bot/core/HandleTable.h"
 
 namespace orka::ks::ai::test {
 

@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "ai/bot/BlockMap.h"
-#include "ai/bot/BotPaths.h"
-#include "ai/bot/PathfindingMapManager.h"
-#include "ai/bot/SearchMap.h"
+#include "ai/bot/navigation/BlockMap.h"
+#include "ai/bot/navigation/BotPaths.h"
+#include "ai/bot/navigation/PathfindingMapManager.h"
+#include "ai/bot/navigation/SearchMap.h"
 #include "tests/ai/bot/PathMapDoubles.h"
 #include "tests/ai/bot/PathMapScene.h"
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "ai/bot/SearchMapBuilder.h"
+#include "ai/bot/navigation/SearchMapBuilder.h"
 #include "engine/core/Mat4.h"
 #include "engine/geom/ICollision.h"
 #include "engine/geom/NullTerrain.h"

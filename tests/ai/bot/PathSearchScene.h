@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "ai/bot/SearchMap.h"
-#include "ai/bot/SearchTypeContext.h"
+#include "ai/bot/navigation/SearchMap.h"
+#include "ai/bot/navigation/SearchTypeContext.h"
 #include "tests/ai/bot/PathMapDoubles.h"
 
 namespace orka::tes2::geom {

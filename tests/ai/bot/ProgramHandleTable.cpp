@@ -2,7 +2,7 @@
 // way, and each test starts with one again after a test that killed the AI.
 #include <gtest/gtest.h>
 
-#include "ai/bot/HandleTable.h"
+#include "ai/bot/core/HandleTable.h"
 
 namespace {
 

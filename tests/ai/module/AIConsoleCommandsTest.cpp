@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "ai/bot/AIKitTemplateRegistry.h"
-#include "ai/bot/AILifecycle.h"
-#include "ai/bot/AIObjectAdapter.h"
-#include "ai/bot/AITemplateRegistries.h"
+#include "ai/bot/world/AIKitTemplateRegistry.h"
+#include "ai/bot/core/AILifecycle.h"
+#include "ai/bot/adapters/AIObjectAdapter.h"
+#include "ai/bot/world/AITemplateRegistries.h"
 #include "ai/module/AIModule.h"
 #include "engine/core/ClassManager.h"
 #include "engine/core/ConsoleDictionary.h"

@@ -15,14 +15,14 @@
 #include <utility>
 #include <vector>
 
-#include "ai/bot/AIConsole.h"
-#include "ai/bot/AILODManager.h"
-#include "ai/bot/AILifecycle.h"
-#include "ai/bot/BAPInterpreter.h"
-#include "ai/bot/IAISettings.h"
-#include "ai/bot/StrategicAreaManager.h"
-#include "ai/bot/Strategy.h"
-#include "ai/bot/StrategyManager.h"
+#include "ai/bot/console/AIConsole.h"
+#include "ai/bot/core/AILODManager.h"
+#include "ai/bot/core/AILifecycle.h"
+#include "ai/bot/entries/BAPInterpreter.h"
+#include "ai/bot/core/IAISettings.h"
+#include "ai/bot/strategy/StrategicAreaManager.h"
+#include "ai/bot/strategy/Strategy.h"
+#include "ai/bot/strategy/StrategyManager.h"
 #include "ai/module/AIModule.h"
 #include "engine/core/ConsoleCommand.h"
 #include "engine/core/ConsoleDictionary.h"

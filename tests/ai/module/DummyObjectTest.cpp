@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ai/bot/DummyObject.h"
+#include "ai/bot/adapters/DummyObject.h"
 #include "ai/module/AIModule.h"
 #include "engine/core/ClassManager.h"
 #include "engine/core/CoreModule.h"

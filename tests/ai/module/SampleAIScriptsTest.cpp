@@ -10,14 +10,14 @@
 #include <sstream>
 #include <string>
 
-#include "ai/bot/AIKitTemplateRegistry.h"
-#include "ai/bot/AILifecycle.h"
-#include "ai/bot/AITemplateRegistries.h"
-#include "ai/bot/BAPInterpreter.h"
-#include "ai/bot/IAISettings.h"
-#include "ai/bot/Prerequisite.h"
-#include "ai/bot/Strategy.h"
-#include "ai/bot/StrategyManager.h"
+#include "ai/bot/world/AIKitTemplateRegistry.h"
+#include "ai/bot/core/AILifecycle.h"
+#include "ai/bot/world/AITemplateRegistries.h"
+#include "ai/bot/entries/BAPInterpreter.h"
+#include "ai/bot/core/IAISettings.h"
+#include "ai/bot/strategy/Prerequisite.h"
+#include "ai/bot/strategy/Strategy.h"
+#include "ai/bot/strategy/StrategyManager.h"
 #include "ai/module/AIModule.h"
 #include "engine/core/ConsoleDictionary.h"
 #include "engine/io/InputMaps.h"

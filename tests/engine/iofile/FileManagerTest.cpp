@@ -86,6 +86,36 @@ TEST_F(FileManagerTest, MergeDirectoriesAreTriedInListOrder) {
   EXPECT_EQ(readThrough("x.con"), "root");
 }
 
+// A mod's hand-written folder and the build's copy of what it makes: each
+// archive mounts from the first folder that holds it, once.
+TEST_F(FileManagerTest, ArchivesMountFromTheFirstCandidateFolderThatHoldsThem) {
+  ASSERT_TRUE(writeFlatArchive("mods/M/Archives/menu.tsa", {{"menu/a.txt", "own"}}, false));
+  ASSERT_TRUE(writeFlatArchive("made/mods/M/Archives/menu.tsa", {{"menu/a.txt", "made"}, {"menu/b.txt", "b"}}, false));
+  ASSERT_TRUE(writeFlatArchive("made/mods/M/Archives/font.tsa", {{"font/f.txt", "font"}}, false));
+  ASSERT_TRUE(writeFlatArchive("mods/M/Archives/Levels/L1.tsa", {{"Levels/L1/s.con", "own level"}}, false));
+  ASSERT_TRUE(writeFlatArchive("made/mods/M/Archives/Levels/L1.tsa", {{"Levels/L1/s.con", "made level"}}, false));
+  ASSERT_TRUE(writeFlatArchive("made/mods/M/Archives/Levels/L1/Maps.tsa", {{"Levels/L1/Maps/m.raw", "map"}}, false));
+  writeDiskFile("made/mods/M/Lexicon.dat", "made lexicon");
+  writeDiskFile("mods/M/Own.dat", "own");
+  m_manager->setMergeDirectories({m_root + "/made"});
+
+  EXPECT_TRUE(m_manager->mountArchive("mods/M/Archives/", "menu.tsa"));
+  EXPECT_TRUE(m_manager->mountArchive("mods/M/Archives/", "font.tsa"));
+  EXPECT_FALSE(m_manager->mountArchive("mods/M/Archives/", "missing.tsa"));
+  EXPECT_TRUE(m_manager->mountArchiveDirectory("mods/M/Archives/", "Levels/"));
+  EXPECT_EQ(m_manager->getMount("menu")->size(), 1u);
+  EXPECT_EQ(m_manager->getMount("Levels/L1")->size(), 1u);
+  EXPECT_EQ(readThrough("menu/a.txt"), "own");
+  EXPECT_EQ(readThrough("menu/b.txt"), "<none>");
+  EXPECT_EQ(readThrough("font/f.txt"), "font");
+  EXPECT_EQ(readThrough("Levels/L1/s.con"), "own level");
+  EXPECT_EQ(readThrough("Levels/L1/Maps/m.raw"), "map");
+
+  EXPECT_EQ(m_manager->findOnDisk("mods/M/Lexicon.dat"), m_root + "/made/mods/M/Lexicon.dat");
+  EXPECT_EQ(m_manager->findOnDisk("mods/M/Own.dat"), "mods/M/Own.dat");
+  EXPECT_EQ(m_manager->findOnDisk("mods/M/None.dat"), "mods/M/None.dat");
+}
+
 TEST_F(FileManagerTest, ListingAMountedDirectoryGivesTheArchivesItems) {
   ASSERT_TRUE(writeFlatArchive("Archives/menu_001.tsa", {{"menu/a.txt", "1"}, {"menu/c.txt", "3"}}, false));
   ASSERT_TRUE(writeFlatArchive("Archives/menu.tsa", {{"menu/a.txt", "x"}, {"menu/b.txt", "2"}}, false));

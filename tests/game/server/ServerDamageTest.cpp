@@ -6,12 +6,12 @@
 #include <tuple>
 #include <vector>
 
-#include "ai/bot/AIMain.h"
-#include "ai/bot/AIMainParts.h"
-#include "ai/bot/AIObjectAdapter.h"
-#include "ai/bot/Bot.h"
-#include "ai/bot/BotManager.h"
-#include "ai/bot/ShotTracker.h"
+#include "ai/bot/core/AIMain.h"
+#include "ai/bot/core/AIMainParts.h"
+#include "ai/bot/adapters/AIObjectAdapter.h"
+#include "ai/bot/bots/Bot.h"
+#include "ai/bot/bots/BotManager.h"
+#include "ai/bot/perception/ShotTracker.h"
 #include "engine/world/IArmor.h"
 #include "engine/world/IGame.h"
 #include "engine/world/ObjectTemplate.h"

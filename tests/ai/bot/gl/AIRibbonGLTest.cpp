@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ai/bot/AIDebugDraw.h"
+#include "ai/bot/debug/AIDebugDraw.h"
 #include "engine/rend/AppServices.h"
 #include "engine/rend/RenderStateCache.h"
 #include "engine/rend_dx8/PCDX8Renderer.h"

@@ -1,0 +1,187 @@
+#include "ai/bot/adapters/AIWeaponObject.h"
+
+#include <cmath>
+#include <new>
+#include <numbers>
+
+#include "ai/bot/core/AIClock.h"
+#include "ai/bot/world/AITemplates.h"
+#include "ai/bot/core/CheckAllocation.h"
+#include "engine/world/IObject.h"
+#include "engine/world/IObjectTemplate.h"
+#include "engine/world/IPhysicsComponents.h"
+#include "engine/world/ObjectFlags.h"
+#include "engine/world/SimpleObject.h"
+#include "game/objects/FireArms.h"
+#include "game/objects/FireArmsServices.h"
+#include "game/templates/FireArmsTemplate.h"
+
+namespace orka::ks::ai {
+
+namespace world = tes2::world;
+
+// Told of every shot of the fire arm; lives exactly as long as its weapon object.
+class AIWeaponData::UseListener final : public IFireListener {
+ public:
+  explicit UseListener(AIWeaponData& owner) : m_owner(owner) {}
+  void onFire(world::IObject* /*weapon*/) override { m_owner.onShot(); }
+
+ private:
+  AIWeaponData& m_owner;
+};
+
+AIWeaponData::AIWeaponData(world::IObject* weapon, AIWeaponTemplate& weaponTemplate)
+    : m_template(weaponTemplate), m_weapon(weapon) {}
+
+AIWeaponData::~AIWeaponData() = default;
+
+tes2::IBase* AIWeaponData::queryInterface(tes2::InterfaceId id) {
+  return id == tes2::IID_IBase || id == world::CIAiWeapon ? static_cast<AIComponent*>(this) : nullptr;
+}
+
+FireArmsImpl* AIWeaponData::firearm() const { return dynamic_cast<FireArmsImpl*>(m_weapon); }
+
+void AIWeaponData::start() {
+  FireArmsImpl* weapon = firearm();
+  if (!weapon) return;
+  // The fire arm calls its listeners without a test: register only a listener that exists.
+  if (!m_useListener) {
+    m_useListener.reset(checkAllocation(new (std::nothrow) UseListener(*this)));
+    if (m_useListener) weapon->addFireListener(m_useListener.get());
+  }
+  if (!m_template.isFilled()) measureProjectile();
+}
+
+void AIWeaponData::measureProjectile() {
+  FireArmsImpl* weapon = firearm();
+  const int32_t ammunition = getAmmunition();
+  const int32_t fullLoad = getMagazineCount() * ammunition;
+  const float exitVelocity = m_template.exitVelocity;
+  world::IObjectTemplate* projectileTemplate = weapon ? weapon->getProjectileTemplate() : nullptr;
+  if (!projectileTemplate) {
+    m_template.takeWeaponValues(0.0f, 0.0f, exitVelocity, -1, ammunition, fullLoad);
+    return;
+  }
+  world::IObject* projectile = projectileTemplate->createObject();
+  if (!projectile) {
+    // Nothing measured: the template stays unfilled and a later start tries again.
+    logAllocationFailed();
+    return;
+  }
+  auto* node = static_cast<world::IPhysicsNode*>(projectile->getComponent(world::CIPhysicsNode, world::IID_IPhysicsNode));
+  const float mass = node && node->getMass() > 0.0f ? node->getMass() : 1.0f;
+  const float radius = projectile->getRadius();
+  // The projectile's material picks the impact effect of a shot the AI decides.
+  if (const auto* simple = dynamic_cast<const world::SimpleObjectImpl*>(projectile))
+    m_template.impactEffect = simple->getMaterial();
+  projectile->release();
+  const float drag = std::numbers::pi_v<float> * radius * radius / mass;
+  m_template.takeWeaponValues(drag, m_template.gravityFactor, exitVelocity, 0, ammunition, fullLoad);
+}
+
+int32_t AIWeaponData::getAmmunition() const {
+  FireArmsImpl* weapon = firearm();
+  return weapon ? weapon->getTotalAmmo() : 0;
+}
+
+bool AIWeaponData::isReadyToFire() const {
+  FireArmsImpl* weapon = firearm();
+  return weapon && weapon->isReadyToFire();
+}
+
+void AIWeaponData::setShotsResolvedByAI(bool on) {
+  if (FireArmsImpl* weapon = firearm()) weapon->setSpawnSuppressed(on);
+  if (!on) {
+    m_shotsToDecide = 0;
+    m_delayedShotDecided = false;
+  }
+}
+
+void AIWeaponData::onShot() {
+  markUsed();
+  FireArmsImpl* weapon = firearm();
+  if (m_delayedShotDecided)
+    m_delayedShotDecided = false;
+  else if (weapon && weapon->isSpawnSuppressed())
+    ++m_shotsToDecide;
+}
+
+bool AIWeaponData::takeShotToDecide(bool triggerHeld) {
+  if (m_shotsToDecide > 0) {
+    --m_shotsToDecide;
+    return true;
+  }
+  FireArmsImpl* weapon = firearm();
+  if (!triggerHeld || m_delayedShotDecided || !weapon || !weapon->isShotDelayed()) return false;
+  m_delayedShotDecided = true;
+  return true;
+}
+
+bool AIWeaponData::isFiring() const {
+  FireArmsImpl* weapon = firearm();
+  return weapon && weapon->isBusyFiring();
+}
+
+int32_t AIWeaponData::getMagazineCount() const {
+  FireArmsImpl* weapon = firearm();
+  if (!weapon || weapon->getTotalAmmo() < 0) return -1;
+  return int32_t(weapon->getMagazines().size());
+}
+
+std::vector<int32_t> AIWeaponData::getMagazines() const {
+  FireArmsImpl* weapon = firearm();
+  return weapon ? weapon->getMagazines() : std::vector<int32_t>();
+}
+
+tes2::Mat4 AIWeaponData::getTransform() const { return m_weapon ? m_weapon->getTransform() : tes2::Mat4(); }
+
+float AIWeaponData::getStateValue() const {
+  FireArmsImpl* weapon = firearm();
+  return weapon ? weapon->getHeat() : 0.0f;
+}
+
+bool AIWeaponData::reloadsItself() const {
+  FireArmsImpl* weapon = firearm();
+  const FireArmsTemplate* weaponTemplate = weapon ? weapon->getFireArmsTemplate() : nullptr;
+  return weaponTemplate && weaponTemplate->autoReload;
+}
+
+bool AIWeaponData::canOverheat() const {
+  FireArmsImpl* weapon = firearm();
+  const FireArmsTemplate* weaponTemplate = weapon ? weapon->getFireArmsTemplate() : nullptr;
+  return weaponTemplate && weaponTemplate->heatAddWhenFire > 0.0f;
+}
+
+tes2::Vec3 AIWeaponData::getPosition() const { return m_weapon ? m_weapon->getPosition() : tes2::Vec3(); }
+
+void AIWeaponData::markUsed() { m_lastUseTime = AIClock::instance() ? AIClock::instance()->now() : 0.0f; }
+
+int32_t AIWeaponData::addAmmunition(float fraction) {
+  const float n = float(m_template.ammunitionUnit) * fraction + m_carry;
+  const float whole = std::floor(n);
+  m_carry = n - whole;
+  if (FireArmsImpl* weapon = firearm()) weapon->addAmmo(int32_t(whole));
+  return int32_t(whole);
+}
+
+float AIWeaponData::setDeviation(float skill, float time, float factor) {
+  const float now = AIClock::instance() ? AIClock::instance()->now() : 0.0f;
+  const float k = 1.0f - skill;
+  const float rest = std::fmax(0.0f, m_template.getDeviationCorrectionTime() * k - (now - time));
+  const float deviation = (m_template.getDeviationCorrectionRate() * rest + 0.25f * k) * m_template.deviation +
+                          (1.0f - 0.75f * skill) * factor;
+  if (FireArmsImpl* weapon = firearm()) weapon->setExtraDeviation(deviation);
+  return deviation;
+}
+
+bool AIWeaponSnapshot::refresh() {
+  FireArmsImpl* weapon = firearm();
+  if (!weapon) return true;
+  m_transform = weapon->getTransform();
+  m_position = weapon->getPosition();
+  m_ammunition = float(weapon->getTotalAmmo());
+  if (m_ammunition > 0.0f) m_magazines = weapon->getMagazines();
+  return true;
+}
+
+}  // namespace orka::ks::ai

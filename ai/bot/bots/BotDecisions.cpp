@@ -1,0 +1,357 @@
+// The bot's decisions and plan step: weighing its behaviours within a budget,
+// taking the chosen behaviour's script, running it, and the strict ownership
+// of that script between the bot and its behaviours.
+#include <algorithm>
+#include <new>
+
+#include "ai/actionplan/BAPATrigger.h"
+#include "ai/actionplan/BotScript.h"
+#include "ai/actionplan/PlanDataObject.h"
+#include "ai/bot/core/AIClock.h"
+#include "ai/bot/adapters/AIObjectAdapter.h"
+#include "ai/bot/world/AIObjectInformation.h"
+#include "ai/bot/world/AIObjectParts.h"
+#include "ai/bot/world/AITemplates.h"
+#include "ai/bot/world/AIWorld.h"
+#include "ai/bot/behaviour/BehaviourBases.h"
+#include "ai/bot/bots/Bot.h"
+#include "ai/bot/bots/BotControlLink.h"
+#include "ai/bot/bots/BotSettings.h"
+#include "ai/bot/core/CheckAllocation.h"
+#include "ai/bot/core/IAISettings.h"
+#include "ai/bot/strategy/SAI.h"
+#include "engine/core/Debug.h"
+#include "engine/world/IAIMain.h"
+
+namespace orka::ks::ai {
+
+namespace {
+
+// The equipment type of the Unit plug-in behind the information; -1 without
+// a Unit information part.
+int32_t equipmentTypeOf(const AIObjectInformation* info) {
+  if (!info || !(info->getPartMask() & (1u << AITemplate::c_unit))) return -1;
+  const auto* unit = dynamic_cast<const UnitObjectPart*>(info->getAIObject()->getPart(AITemplate::c_unit));
+  return unit && unit->getPlugIn() ? unit->getPlugIn()->equipmentType : -1;
+}
+
+void tellSAIOfVehicle(int32_t side, int32_t index) {
+  tes2::world::IAIMain* aiMain = tes2::world::g_aiMain;
+  if (SAI* sai = aiMain ? aiMain->getSAI(side) : nullptr) sai->onBotVehicleChanged(index);
+}
+
+}  // namespace
+
+Bot::Bot(int32_t index)
+    : m_index(index),
+      m_controlLink(std::make_unique<BotControlLink>()),
+      m_botSettings(std::make_unique<BotSettings>()) {
+  m_behaviours.assign(s_behaviourCount, nullptr);
+}
+
+Bot::~Bot() {
+  destroyScript();
+  clearOwnedStatementList(m_ownedStatements);
+  resetPerception();
+  // The bot's player goes with it: a reset or killed AI leaves no player that nobody plays.
+  m_playerLink->removePlayerFromGame();
+}
+
+void Bot::destroyScript() {
+  BotScript::destroy(this, m_botScript);
+  m_botScript = nullptr;
+}
+
+// --- Behaviours ---
+
+void Bot::installBehaviour(BehaviourPart* behaviour, int32_t kind) {
+  if (kind < 0 || kind > 0xffff) return;
+  if (size_t(kind) >= m_behaviours.size()) m_behaviours.resize(size_t(kind) + 1, nullptr);
+  if (behaviour) {
+    const size_t group = behaviour->getPriorityLevel();
+    if (m_behaviourGroups.size() <= group) m_behaviourGroups.resize(group + 1);
+    std::vector<uint16_t>& list = m_behaviourGroups[group];
+    if (!m_behaviours[size_t(kind)] && std::find(list.begin(), list.end(), uint16_t(kind)) == list.end())
+      list.push_back(uint16_t(kind));
+  }
+  m_behaviours[size_t(kind)] = behaviour;
+  m_controlLink->setPart(kind, behaviour);
+}
+
+BehaviourPart* Bot::getCurrentBehaviour() const { return getBehaviour(m_botSettings->behaviourId); }
+
+void Bot::resetBehaviours() {
+  for (BehaviourPart* behaviour : m_behaviours)
+    if (behaviour) behaviour->resetForBot(*this);
+}
+
+bool Bot::setupBehaviours() {
+  const AIObjectInformation* info = resolveAIObject(m_soldierHandle);
+  const int32_t type = equipmentTypeOf(info);
+  IAISettings* settings = IAISettings::instance();
+  if (type < 0 || !settings) return false;
+  m_interpreter = settings->getInterpreter(type);
+  const int count = std::max(settings->getNBehaviours(), 0);
+  for (int kind = 0; kind < count; ++kind) {
+    BehaviourPart* behaviour = settings->getVehicleBehaviour(type, kind);
+    if (behaviour && !behaviour->isApplicable(info->getAIObject())) behaviour = nullptr;
+    installBehaviour(behaviour, kind);
+    if (behaviour) behaviour->resetForBot(*this);
+  }
+  m_controlLink->reset();
+  m_botSettings->reset();
+  setMoveOrder(std::unique_ptr<BotOrder>(checkAllocation(new (std::nothrow) PositionOrder(info->getPosition()))));
+  return true;
+}
+
+void Bot::reset() {
+  m_stepFlag = false;
+  destroyScript();
+  clearOwnedStatementList(m_ownedStatements);
+  m_planLocked = false;
+  m_needsNewPlan = true;
+  m_firstHandleList.clear();
+  m_groupByte = 255;
+  resetBehaviours();
+  resetPaths();
+  resetPerception();
+  m_handleList.clear();
+}
+
+// --- State value and orders ---
+
+void Bot::addToStateValue(float amount) {
+  m_stateValue += amount * m_stateRate;
+  if (m_levelTable) m_levelTable->apply(*this);
+}
+
+bool Bot::receiveOrder(std::unique_ptr<BehaviourOrder> order) {
+  if (!m_usePersonal || !order) return false;
+  m_personalFactors = order->weights;
+  m_groupByte = order->behaviourId;
+  m_firstHandleList.clear();
+  ORKA_LOG(tes2::DTDebug) << "Bot " << getIndex() << " recieved new order for behaviour " << order->behaviourId
+                           << ".";
+  m_behaviourOrder = std::move(order);
+  m_orderPending = true;
+  updateBehaviourWeights();
+  return true;
+}
+
+// --- Decisions ---
+
+float Bot::effectiveWeight(int32_t kind, const BehaviourPart* current) const {
+  const float weight = size_t(kind) < m_weights.size() ? m_weights[size_t(kind)] : 0.0f;
+  if (m_needsNewPlan) return weight;
+  // A missing modifier vector or curve counts as 1.
+  const float* factors = current ? current->getModifiers() : nullptr;
+  const BehaviourPart* behaviour = getBehaviour(kind);
+  const float age = behaviour ? m_botSettings->ageFactor(*behaviour, AIClock::nowOrZero()) : 1.0f;
+  return age * (factors ? factors[kind] : 1.0f) * weight;
+}
+
+void Bot::installFallbackScript() {
+  // Presses nothing that matters: the trigger stands for the bot until it has equipment again.
+  BotScript* trigger = checkAllocation(new (std::nothrow) BAPATrigger(
+      tes2::io::c_PIMenuSelect1, std::make_unique<BAPConTrue>(), std::make_unique<BAPConFalse>(), 16384u, 0u, -1));
+  if (!trigger) return;
+  trigger->take(this);
+  m_botScript = trigger;
+  m_needsNewPlan = false;
+  m_runsDefaultPlan = false;
+}
+
+int32_t Bot::makeDecision(const double* budget) {
+  for (float* damage : {m_damage, m_secondDamage}) {
+    damage[0] = 0.8f * damage[0] + 0.2f * damage[1];
+    damage[1] = 0.0f;
+  }
+  if (!m_equipmentChanged) {
+    AIObjectAdapter* object = m_playerLink->getAIComponent();
+    if (!object) {
+      m_soldierHandle = c_noAIObjectHandle;
+      m_equipmentChanged = true;
+    } else {
+      m_equipmentChanged = object->getInformationHandle(m_side) != m_soldierHandle;
+    }
+  }
+  if (m_equipmentChanged) {
+    m_equipmentChanged = false;
+    bool lost = false;
+    if (!updateEquipment(&lost)) {
+      if (m_usesFallbackScript) {
+        setupBehaviours();
+        m_usesFallbackScript = false;
+        tellSAIOfVehicle(m_side, m_index);
+      }
+    } else {
+      destroyScript();
+      m_needsNewPlan = true;
+      if (!lost && resolveAIObject(m_soldierHandle)) {
+        setupBehaviours();
+        m_usesFallbackScript = false;
+        tellSAIOfVehicle(m_side, m_index);
+      } else {
+        installFallbackScript();
+        m_usesFallbackScript = true;
+        m_soldierHandle = c_noAIObjectHandle;
+        return 0;
+      }
+    }
+  }
+
+  const double t0 = AIClock::realTimeOrZero();
+  const double limit = t0 + (budget ? *budget : 0.0);
+  if (m_orderPending) {
+    m_needsNewPlan = true;
+    m_orderPending = false;
+  }
+  if (m_needsNewPlan) {
+    m_botSettings->behaviourId = -1;
+    m_botSettings->baseTime = AIClock::nowOrZero();
+  }
+  const BehaviourPart* current = getCurrentBehaviour();
+
+  // Evaluated kinds wait here and go to the back of their groups, so the next
+  // decision starts with the ones this one did not reach.
+  int32_t count = 0;
+  std::vector<uint16_t> evaluated;
+  bool outOfTime = false;
+  for (size_t group = 0; group < m_behaviourGroups.size() && !outOfTime; ++group) {
+    std::vector<uint16_t>& list = m_behaviourGroups[group];
+    while (!list.empty()) {
+      const uint16_t kind = list.front();
+      list.erase(list.begin());
+      BehaviourPart* behaviour = getBehaviour(kind);
+      if (!behaviour) continue;
+      const float weight = effectiveWeight(kind, current);
+      if (weight > 0.0f && !behaviour->lacksGenerator()) {
+        ++count;
+        behaviour->updateUtility(*this, true, weight);
+      }
+      evaluated.push_back(kind);
+      if (AIClock::realTimeOrZero() < limit) continue;
+      // Out of time: the later groups are weighed as starved and move up one,
+      // so they reach the front within a few decisions.
+      for (size_t later = std::max<size_t>(group, 1); later < m_behaviourGroups.size(); ++later) {
+        std::vector<uint16_t>& starved = m_behaviourGroups[later];
+        std::erase_if(starved, [this](uint16_t k) { return getBehaviour(k) == nullptr; });
+        for (uint16_t k : starved)
+          if (const float w = effectiveWeight(k, current); w > 0.0f && !getBehaviour(k)->lacksGenerator())
+            getBehaviour(k)->updateUtility(*this, false, w);
+        std::vector<uint16_t>& above = m_behaviourGroups[later - 1];
+        above.insert(above.begin(), starved.begin(), starved.end());
+        starved.clear();
+      }
+      outOfTime = true;
+      break;
+    }
+  }
+
+  // The debug path view draws the order's waypoints still ahead, as the
+  // move behaviours have just advanced it.
+  m_debugView.moveOrderKind = m_order ? m_order->getKind() : 0;
+  m_debugView.moveOrderPoints.clear();
+  if (m_order) m_order->waypointPositions(m_debugView.moveOrderPoints);
+
+  if (m_needsNewPlan || m_controlLink->needsReselect(*this, 0.87f, 1.15f)) m_controlLink->latchUtility(*this);
+  // The bot's parts answer themselves as the active part.
+  auto* chosen = dynamic_cast<BehaviourPart*>(m_controlLink->getActivePart());
+  m_botSettings->behaviourId = chosen ? chosen->getBehaviourId() : -1;
+  m_botSettings->baseTime = AIClock::nowOrZero();
+
+  // The running script goes to the chosen behaviour while it is still wanted;
+  // otherwise the bot frees it.
+  if (m_botScript && (m_needsNewPlan || !chosen || !m_botScript->switchOwner(this, chosen))) destroyScript();
+  BotScript* script = chosen ? chosen->startPlan(*this) : nullptr;
+  // The behaviour may have freed the old script; one it replaced comes back
+  // to the bot, which frees it.
+  if (script != m_botScript) {
+    if (m_botScript) m_botScript->switchOwner(chosen, this);
+    destroyScript();
+    resetControls(true, true, true);
+  }
+  m_botScript = nullptr;
+  if (script && script->switchOwner(chosen, this)) {
+    m_botScript = script;
+    m_needsNewPlan = false;
+    m_runsDefaultPlan = false;
+  } else {
+    m_needsNewPlan = true;
+  }
+
+  for (uint16_t kind : evaluated)
+    if (BehaviourPart* behaviour = getBehaviour(kind)) {
+      const size_t group = behaviour->getPriorityLevel();
+      if (m_behaviourGroups.size() <= group) m_behaviourGroups.resize(group + 1);
+      m_behaviourGroups[group].push_back(kind);
+    }
+  return count;
+}
+
+// --- The plan step ---
+
+void Bot::interpretScript(bool& ok, bool& finished) {
+  // The interpreter holds the script of a bot without equipment itself; a bot
+  // without an interpreter runs its script directly.
+  if (m_interpreter) {
+    m_interpreter->interpretScript(m_botScript, *this, ok, finished);
+    return;
+  }
+  if (checkEquipmentLost()) {
+    ok = true;
+    finished = false;
+    return;
+  }
+  m_botScript->execute(*this, ok, finished);
+}
+
+void Bot::pressAboveTerrain() {
+  using tes2::io::c_PIMenuSelect9;
+  const AIObjectInformation* info = resolveAIObject(m_soldierHandle);
+  if (!info || !m_input.hasInput(c_PIMenuSelect9)) return;
+  if (!(info->getTypes() & (1u << ITSoldier))) {
+    m_input.setInput(c_PIMenuSelect9, 0.0f);
+    return;
+  }
+  IAIWorld* world = IAIWorld::instance();
+  if (world && world->getHeightAbove(info->getPosition()) > 5.0f) m_input.setInput(c_PIMenuSelect9, 1.0f);
+}
+
+bool Bot::runPlan() {
+  m_stepFlag = false;
+  collectShotResult();
+  if (m_needsNewPlan || !m_botScript) {
+    destroyScript();
+    m_needsNewPlan = true;
+    IAISettings* settings = IAISettings::instance();
+    const int32_t type = equipmentTypeOf(resolveAIObject(m_soldierHandle));
+    if (BehaviourPart* fallback = settings && type >= 0 ? settings->getDefaultBehaviour(type) : nullptr) {
+      // The reset clears the generator's ready mark; marking it again lets any
+      // default behaviour, not only Idle, give its script now.
+      fallback->resetForBot(*this);
+      if (BehaviourGenerator* generator = fallback->getGenerator()) generator->setReady(m_index);
+      BotScript* script = fallback->startPlan(*this);
+      if (script && script->switchOwner(fallback, this)) {
+        m_botScript = script;
+        m_runsDefaultPlan = true;
+        m_needsNewPlan = false;
+      }
+    }
+  }
+  if (!m_needsNewPlan) {
+    bool ok = true;
+    bool finished = false;
+    interpretScript(ok, finished);
+    if (finished || !ok) {
+      m_needsNewPlan = true;
+      m_behaviourMark = false;
+      resetControls(true, true, true);
+    }
+  }
+  pressAboveTerrain();
+  updatePose();
+  return !m_needsNewPlan;
+}
+
+}  // namespace orka::ks::ai

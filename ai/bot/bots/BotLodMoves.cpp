@@ -1,0 +1,99 @@
+// What the lower levels of detail's direct moves read and write of the bot's
+// object: its frame, its Mobile values, the ground under it and its path.
+#include "ai/bot/core/AIClock.h"
+#include "ai/bot/adapters/AIObjectAdapter.h"
+#include "ai/bot/world/AIObjectInformation.h"
+#include "ai/bot/world/AITemplates.h"
+#include "ai/bot/world/AIWorld.h"
+#include "ai/bot/bots/Bot.h"
+#include "ai/bot/navigation/PathfindingMapManager.h"
+
+namespace orka::ks::ai {
+
+namespace {
+
+AIObjectAdapter* adapterOfHandle(AIObjectHandle handle) {
+  AIObjectInformation* information = resolveAIObject(handle);
+  return information ? information->getAIObject() : nullptr;
+}
+
+// The AI world's terrain: the objects step down by a unit while in the air.
+class WorldGround final : public ILodGround {
+ public:
+  GroundSample ground(float x, float z) override {
+    GroundSample sample;
+    if (IAIWorld* world = IAIWorld::instance()) {
+      sample.height = world->getHeight(x, z);
+      world->getNormal(x, z, sample.normal);
+    }
+    return sample;
+  }
+  float waterLevel(float x, float z) override {
+    IAIWorld* world = IAIWorld::instance();
+    return world ? world->getWaterLevel(x, z) : -1.0e9f;
+  }
+};
+
+}  // namespace
+
+int32_t Bot::getPose() {
+  AIObjectAdapter* adapter = adapterOfHandle(getObjectHandle());
+  return adapter ? int32_t(adapter->getPose()) : 0;
+}
+
+bool Bot::getObjectFrame(tes2::Mat4& frame) {
+  AIObjectAdapter* adapter = adapterOfHandle(getObjectHandle());
+  if (!adapter) return false;
+  frame = adapter->getTransform();
+  return true;
+}
+
+void Bot::setObjectFrame(const tes2::Mat4& frame) {
+  if (AIObjectAdapter* adapter = adapterOfHandle(getObjectHandle())) adapter->setTransformIfSide(frame, getSide());
+}
+
+MobileValues Bot::getMobileValues() {
+  MobileValues values;
+  AIObjectAdapter* adapter = adapterOfHandle(getObjectHandle());
+  AITemplate* aiTemplate = adapter ? adapter->getAITemplate() : nullptr;
+  if (const auto* mobile =
+          aiTemplate ? dynamic_cast<const AIMobilePlugIn*>(aiTemplate->getPlugIn(AITemplate::c_mobile)) : nullptr) {
+    values.maxSpeed = mobile->maxSpeed;
+    values.turnRadius = mobile->turnRadius;
+    values.lodHeight = mobile->lodHeight;
+  }
+  return values;
+}
+
+ILodGround* Bot::getLodGround() {
+  static WorldGround s_ground;
+  return IAIWorld::instance() ? &s_ground : nullptr;
+}
+
+bool Bot::getFirstPathPoint(tes2::Vec2& point) {
+  bool flag = false;
+  MapPos cell;
+  if (!getNextWaypoint(flag, cell)) return false;
+  const PathfindingGrid& grid = getPathfindingGrid();
+  point = {float(cell.x) * grid.scale[0], float(cell.z) * grid.scale[2]};
+  return true;
+}
+
+bool Bot::renewPath(const tes2::Vec3& goal) {
+  const int32_t kind = m_paths.getActiveCache();
+  const PathCache& path = m_paths.active();
+  // Only the path this goal asked for: a reset cache keeps an old goal.
+  if (path.state != PCSNone || kind == PCAvoid || path.goalX != goal.x || path.goalZ != goal.z) return false;
+  // A search that fails again from the same place is not run every frame.
+  const float now = AIClock::nowOrZero();
+  if (m_pathRenewedAt >= 0.0f && now >= m_pathRenewedAt && now - m_pathRenewedAt < c_pathRenewInterval) return false;
+  m_pathRenewedAt = now;
+  return requestPath(goal, kind, path.goalRadius);
+}
+
+float Bot::getTimeStep() {
+  AIClock* clock = AIClock::instance();
+  return clock ? clock->frameTime() : 0.0f;
+}
+
+}  // namespace orka::ks::ai

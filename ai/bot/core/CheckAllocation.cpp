@@ -1,0 +1,9 @@
+#include "ai/bot/core/CheckAllocation.h"
+
+#include "engine/core/Debug.h"
+
+namespace orka::ks::ai {
+
+void logAllocationFailed() { ORKA_LOG_AT(tes2::DTError, "", 0, "") << "AI::Allocation failed"; }
+
+}  // namespace orka::ks::ai

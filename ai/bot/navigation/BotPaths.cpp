@@ -1,0 +1,343 @@
+#include "ai/bot/navigation/BotPaths.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "ai/bot/adapters/AIObjectAdapter.h"
+#include "ai/bot/world/AIObjectInformation.h"
+#include "ai/bot/world/AITemplates.h"
+#include "ai/bot/bots/Bot.h"
+#include "ai/bot/world/MapPlane.h"
+#include "ai/bot/navigation/PathfindingMapManager.h"
+#include "ai/bot/bots/BotOrders.h"
+#include "engine/core/Random.h"
+
+namespace orka::ks::ai {
+
+bool walkToRotatedOffset(const Vec2& offset, const Vec2& origin, const Vec2& start, int32_t vehicleId, float angle,
+                         float scale, Vec2& out) {
+  const float c = std::cos(angle), s = std::sin(angle);
+  const Vec2 target(origin.x + scale * (c * offset.x - s * offset.y), origin.y + scale * (s * offset.x + c * offset.y));
+  IAIPathfinding* pathfinding = getAIPathfinding();
+  if (!pathfinding) {
+    out = start;
+    return false;
+  }
+  return pathfinding->walkLine(vehicleId, start, target, out);
+}
+
+void PathCache::visit(const MapPos& pos) {
+  if (state == PCSStrategic)
+    strategic.push_back(pos);
+  else if (state == PCSLocal)
+    local.push_back(pos);
+}
+
+void PathCache::clear() {
+  strategic.clear();
+  local.clear();
+  state = PCSNone;
+  aimingPos = 0;
+  progress = 0;
+  flags = 0;
+}
+
+BotPaths::BotPaths() : m_active(&m_caches[0]) {}
+
+BotPaths::~BotPaths() = default;
+
+PathCache* BotPaths::cacheOf(int32_t kind) {
+  switch (kind) {
+    case PCFirst: return &m_caches[0];
+    case PCSecond: return &m_caches[1];
+    case PCThird:
+    case PCThirdObject: return &m_caches[2];
+    case PCAvoid: return &m_caches[3];
+    default: return nullptr;
+  }
+}
+
+void BotPaths::release(IAIPathfinding* pathfinding) {
+  if (m_runningSearch >= 0 && pathfinding) pathfinding->releaseSearch(m_runningSearch);
+  m_runningSearch = -1;
+}
+
+void BotPaths::setActiveCache(IAIPathfinding* pathfinding, int32_t kind) {
+  PathCache* target = cacheOf(kind);
+  if (!target) return;
+  if (kind != m_activeCache) release(pathfinding);
+  if (kind == PCAvoid && m_activeCache != PCAvoid) m_avoidOverriddenCache = m_activeCache;
+  m_active = target;
+  m_activeCache = kind;
+}
+
+void BotPaths::resetPaths(IAIPathfinding* pathfinding) {
+  for (PathCache& cache : m_caches) cache.clear();
+  release(pathfinding);
+  setActiveCache(pathfinding, PCFirst);
+  m_obstruction = {};
+}
+
+bool BotPaths::canReusePath(BotPathContext& context, PathCache& cache, const MapPos& resolvedGoal) {
+  IAIPathfinding& pf = *context.pathfinding;
+  if (cache.state == PCSNone || cache.local.empty()) return false;
+  const bool sameCell = resolvedGoal.x == cache.resolvedGoal.x && resolvedGoal.z == cache.resolvedGoal.z;
+  if (!sameCell && !(cache.state == PCSStrategic && pf.isSameStrategicArea(context.vehicle, resolvedGoal, cache.resolvedGoal)))
+    return false;
+  if (!pf.isPassable(context.vehicle, context.position)) return false;
+  const MapPos& first = cache.local.front();
+  const float dx = float(first.x) - context.position.x, dz = float(first.z) - context.position.y;
+  if (dx * dx + dz * dz > c_reuseDistanceSquared) return false;
+  Vec2 last;
+  if (!pf.walkLine(context.vehicle, context.position, Vec2(float(first.x), float(first.z)), last)) return false;
+  cache.aimingPos = 0;
+  return true;
+}
+
+bool BotPaths::requestPath(BotPathContext& context, const tes2::Vec3& goal, int32_t kind, float goalRadius) {
+  if (kind < PCFirst || kind > PCThirdObject || !context.pathfinding) return false;
+  if (kind == PCThirdObject) kind = PCThird;
+  PathCache& cache = *cacheOf(kind);
+  IAIPathfinding& pf = *context.pathfinding;
+  if (context.startTrail.empty()) context.startTrail.push_back({context.position.x, 0.0f, context.position.y});
+
+  MapPos resolvedGoal;
+  const MapPos goalCell = truncatedMapPos(goal);
+  if (!pf.isPassable(context.vehicle, Vec2(goal.x, goal.z)) || !pf.getStrategicArea(context.vehicle, goalCell, resolvedGoal))
+    return false;
+  const MapPos trailEnd = truncatedMapPos(context.startTrail.back());
+  MapPos resolvedStart;
+  if (!pf.isValidPosition(context.vehicle, trailEnd) || !pf.getStrategicArea(context.vehicle, trailEnd, resolvedStart))
+    return false;
+
+  if (!(cache.flags & PathCache::c_flagReplan) && canReusePath(context, cache, resolvedGoal)) {
+    setActiveCache(&pf, kind);
+  } else {
+    release(&pf);
+    m_obstruction.requestCount = 0;
+    setActiveCache(&pf, kind);
+    cache.strategic.clear();
+    cache.local.clear();
+    cache.state = PCSStrategic;
+    cache.aimingPos = 0;
+    cache.progress = 0;
+    for (const tes2::Vec3& point : context.startTrail) cache.local.push_back(truncatedMapPos(point));
+    cache.start = resolvedStart;
+    cache.lastPassed = trailEnd;
+    cache.flags = 0;
+  }
+  cache.goal = goalCell;
+  cache.resolvedGoal = resolvedGoal;
+  cache.goalX = goal.x;
+  cache.goalZ = goal.z;
+  cache.goalRadius = goalRadius;
+  return true;
+}
+
+bool BotPaths::updatePathSearch(BotPathContext& context, double budget, bool& stillRunning, bool* waitingForSearch) {
+  stillRunning = false;
+  if (waitingForSearch) *waitingForSearch = false;
+  PathCache& cache = *m_active;
+  cache.budget = budget;
+  if (!context.pathfinding) return false;
+  switch (cache.state) {
+    case PCSStrategic: return strategicStep(context, cache, stillRunning, waitingForSearch);
+    case PCSLocal: return localStep(context, cache, stillRunning, waitingForSearch);
+    case PCSComplete:
+      if (m_activeCache == PCAvoid) setActiveCache(context.pathfinding, m_avoidOverriddenCache);
+      return true;
+    default:
+      if (m_activeCache == PCAvoid) {
+        setActiveCache(context.pathfinding, m_avoidOverriddenCache);
+        m_active->state = PCSNone;
+      }
+      return false;
+  }
+}
+
+bool BotPaths::strategicStep(BotPathContext& context, PathCache& cache, bool& stillRunning, bool* waitingForSearch) {
+  IAIPathfinding& pf = *context.pathfinding;
+  bool resume = true;
+  if (m_runningSearch < 0) {
+    if (pf.isSameStrategicArea(context.vehicle, cache.start, cache.resolvedGoal)) {
+      cache.state = PCSLocal;
+      return true;
+    }
+    if (!pf.acquireSearch(m_runningSearch)) {
+      m_runningSearch = -1;
+      if (waitingForSearch) *waitingForSearch = true;
+      return true;
+    }
+    resume = false;
+  }
+  if (!pf.runStrategicSearch(m_runningSearch, context.vehicle, cache.start, cache.resolvedGoal, c_strategicTolerance,
+                             cache.budget, &cache, stillRunning, resume)) {
+    cache.state = PCSNone;
+    release(&pf);
+    return false;
+  }
+  if (stillRunning) return true;
+  release(&pf);
+  if (!cache.strategic.empty()) cache.strategic.pop_front();  // the start's own area
+  if (cache.strategic.size() == 1) cache.strategic.pop_front();
+  cache.state = PCSLocal;
+  return true;
+}
+
+bool BotPaths::localStep(BotPathContext& context, PathCache& cache, bool& stillRunning, bool* waitingForSearch) {
+  IAIPathfinding& pf = *context.pathfinding;
+  bool resume = true;
+  if (m_runningSearch < 0) {
+    if (int32_t(cache.local.size()) >= pf.getSmoothing(context.vehicle)) return true;
+    if (!pf.acquireSearch(m_runningSearch)) {
+      m_runningSearch = -1;
+      if (waitingForSearch) *waitingForSearch = true;
+      return true;
+    }
+    resume = false;
+    cache.flags &= ~PathCache::c_flagReplan;
+    if (context.obstacles) context.obstacles->clearChanged();
+    if (cache.strategic.empty()) {
+      cache.legGoal = cache.goal;
+      cache.legRadius = cache.goalRadius;
+    } else {
+      const uint32_t r = uint32_t(tes2::sharedRandom().next());
+      float radius = float(((r >> 7) | 1u) + 1u) / 16777216.0f * 14.0f + 10.0f;
+      for (const AvoidCircle& circle : context.obstacleCircles) radius = std::max(radius, circle.radius);
+      cache.legRadius = radius + 1.0f;
+      pf.getOwnAreaPosition(context.vehicle, cache.strategic.front(), cache.legGoal);
+    }
+  }
+  if (cache.local.empty()) {
+    cache.state = PCSNone;
+    release(&pf);
+    return false;
+  }
+  const MapPos from = cache.local.back();
+  if (!pf.runLocalSearch(m_runningSearch, context.vehicle, from, cache.legGoal, cache.legRadius, cache.budget, &cache,
+                         stillRunning, resume, context.obstacleCircles.empty() ? nullptr : &context.obstacleCircles)) {
+    cache.state = PCSNone;
+    release(&pf);
+    return false;
+  }
+  if (stillRunning) return true;
+  release(&pf);
+  if (cache.strategic.empty()) {
+    cache.state = PCSComplete;
+  } else {
+    cache.lastWaypoint = cache.strategic.front();
+    cache.flags |= PathCache::c_flagWaypointConsumed;
+    cache.strategic.pop_front();
+  }
+  return true;
+}
+
+// --- The bot's side ---
+
+void Bot::refreshObstacleOwner() {
+  ObstacleOwner& owner = m_obstacles.owner();
+  owner.self = getEquipment();
+  owner.side = getSide();
+  owner.targetVehicle = getTargetVehicle();
+  owner.known = owner.self != c_noAIObjectHandle && m_obstacles.world().describe(owner.self, owner.side, owner.body);
+  if (!owner.known) owner.body = ObstacleBody{};
+  tes2::Pos3 target;
+  const BotOrder* order = getOrder();
+  owner.hasOrder = order != nullptr;
+  owner.orderHasTarget = owner.hasOrder && order->getTarget(target);
+  owner.orderTarget = owner.orderHasTarget ? target : tes2::Vec3{};
+  owner.orderRadius = order ? order->getRange() : 0.0f;
+}
+
+float Bot::getBotRadius() {
+  if (m_botRadius > 0.0f) return m_botRadius;
+  refreshObstacleOwner();
+  const ObstacleBody& body = m_obstacles.owner().body;
+  if (!m_obstacles.owner().known || !body.physical) return 0.0f;
+  m_botRadius = BotPaths::botRadius(body.boundingRadius, std::sqrt(body.centreOffset.lengthSquared()));
+  return m_botRadius;
+}
+
+BotPathContext Bot::pathContext() {
+  BotPathContext context;
+  context.pathfinding = getAIPathfinding();
+  context.lod = getLodLevel();
+  context.obstacles = &m_obstacles;
+  refreshObstacleOwner();
+  const ObstacleOwner& owner = m_obstacles.owner();
+  if (const AIObjectInformation* info = resolveAIObject(getEquipment())) {
+    const tes2::Vec3 position = info->getPosition();
+    context.position = Vec2(position.x, position.z);
+    context.worldPosition = position;
+    context.startTrail.push_back(position);
+    const AIObjectAdapter* object = info->getAIObject();
+    const AITemplate* aiTemplate = object ? object->getAITemplate() : nullptr;
+    if (const auto* mobile = aiTemplate ? dynamic_cast<const AIMobilePlugIn*>(aiTemplate->getPlugIn(2)) : nullptr)
+      context.vehicle = mobile->vehicleNumber;
+  }
+  const tes2::Vec3 centre = m_obstacles.collisionCentre();
+  context.collisionCentre = owner.known ? Vec2(centre.x, centre.z) : context.position;
+  context.speed = owner.body.speed();
+  context.angularVelocityY = owner.body.angularVelocity.y;
+  context.botRadius = getBotRadius();
+  context.obstacleCircles = m_obstacles.circles();
+  return context;
+}
+
+bool Bot::buildStartTrail(std::vector<tes2::Vec3>& trail) {
+  BotPathContext context = pathContext();
+  return m_obstacles.buildStartTrail(context, trail);
+}
+
+bool Bot::addPotentialObstacle(AIObjectHandle handle) {
+  refreshObstacleOwner();
+  return m_obstacles.add(handle, m_paths);
+}
+
+void Bot::updatePotentialObstacles() {
+  refreshObstacleOwner();
+  IAIPathfindingSetup* setup = getAIPathfindingSetup();
+  m_obstacles.update(m_paths, setup ? setup->getPotentialObstacleScale() : 1.0f,
+                     setup ? setup->getPotentialObstacleRange() : 10.0f);
+}
+
+bool Bot::requestPath(const tes2::Vec3& goal, int32_t kind, float goalRadius) {
+  if (kind < PCFirst || kind > PCThirdObject) return false;
+  BotPathContext context = pathContext();
+  if (context.startTrail.empty()) return false;
+  // What the bot's player drives is never in its way.
+  const AIObjectHandle ownVehicle = m_obstacles.owner().body.playerObject;
+  if (ownVehicle != c_noAIObjectHandle) m_obstacles.add(ownVehicle, m_paths);
+  if (!m_obstacles.buildStartTrail(context, context.startTrail)) return false;
+  return m_paths.requestPath(context, goal, kind, goalRadius);
+}
+
+void Bot::updatePathSearch(double time, PathSearchStep& step) {
+  step = {};
+  updatePotentialObstacles();
+  BotPathContext context = pathContext();
+  bool stillRunning = false;
+  const bool ok = m_paths.updatePathSearch(context, time, stillRunning, &step.waiting);
+  step.running = ok && stillRunning;
+  step.started = step.running && time <= 0.0;
+  step.found = ok && !stillRunning && !step.waiting && m_paths.active().state != PCSNone;
+}
+
+bool Bot::getAimPosition(bool* finished, MapPos* out) {
+  BotPathContext context = pathContext();
+  bool done = false;
+  MapPos aim;
+  const bool ok = m_paths.getAimPosition(context, done, aim);
+  if (finished) *finished = done;
+  if (ok && out) *out = aim;
+  return ok;
+}
+
+bool Bot::updatePathProgress() {
+  m_botRadius = -1.0f;
+  return m_paths.updatePathProgress(pathContext());
+}
+
+void Bot::resetPaths() { m_paths.resetPaths(getAIPathfinding()); }
+
+}  // namespace orka::ks::ai

@@ -1,0 +1,50 @@
+#include "ai/bot/world/AIObjectParts.h"
+
+#include "ai/bot/adapters/AIObjectAdapter.h"
+#include "engine/world/IArmor.h"
+#include "engine/world/IPhysicsComponents.h"
+#include "engine/world/ObjectFlags.h"
+
+namespace orka::ks::ai {
+
+PhysicalObjectPart::~PhysicalObjectPart() {
+  if (tes2::world::IPhysicsNode* node = physicsNode(); node && node->isAtRest()) node->wake();
+}
+
+tes2::world::IPhysicsNode* PhysicalObjectPart::physicsNode() const {
+  tes2::world::IObject* object = getAIObject().getWorldObject();
+  return object ? static_cast<tes2::world::IPhysicsNode*>(
+                      object->getComponent(tes2::world::CIPhysicsNode, tes2::world::IID_IPhysicsNode))
+                : nullptr;
+}
+
+bool PhysicalObjectPart::restPhysicsIfSide(int32_t side) {
+  tes2::world::IPhysicsNode* node = physicsNode();
+  if (getAIObject().getSide() != side || !node) return false;
+  node->setRestCounter(-1);
+  return true;
+}
+
+bool PhysicalObjectPart::wakePhysicsIfSide(int32_t side) {
+  tes2::world::IPhysicsNode* node = physicsNode();
+  if (getAIObject().getSide() != side || !node) return false;
+  node->wake();
+  return true;
+}
+
+bool PhysicalObjectPart::isPhysicsAwake() const {
+  tes2::world::IPhysicsNode* node = physicsNode();
+  return node && !node->isAtRest();
+}
+
+float PhysicalObjectPart::hitPointsLeft() const {
+  tes2::world::IObject* object = getAIObject().getWorldObject();
+  auto* armor = object ? static_cast<tes2::world::IArmor*>(
+                             object->getComponent(tes2::world::CIArmor, tes2::world::IID_IArmor))
+                       : nullptr;
+  return armor ? armor->getHitPoints() - armor->getCriticalDamage() : 0.0f;
+}
+
+float PhysicalObjectPart::boundingRadius() const { return getAIObject().getRadius(); }
+
+}  // namespace orka::ks::ai

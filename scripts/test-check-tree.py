@@ -1,0 +1,78 @@
+#!/usr/bin/env python3
+"""Shows that check-tree.py catches what it is for, on a small tree of its own:
+an include from a lower layer up (the front end reaching into the program) and
+a file a build left in the source tree. Exits 1 when a check misses its fault
+or blames a sound tree."""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SOURCE = os.path.dirname(HERE)
+
+
+def run_check(check, root):
+    result = subprocess.run([sys.executable, os.path.join(HERE, 'check-tree.py'), check, root],
+                            capture_output=True, text=True)
+    return result.returncode, result.stdout
+
+
+def write(root, path, text):
+    full = os.path.join(root, path)
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, 'w', encoding='utf-8') as f:
+        f.write(text)
+
+
+def git(root, *args):
+    subprocess.run(['git', '-c', 'user.name=tree', '-c', 'user.email=tree@localhost', *args], cwd=root,
+                   check=True, capture_output=True)
+
+
+def main():
+    failures = []
+
+    def expect(what, check, root, code, words):
+        got, out = run_check(check, root)
+        if got != code or any(w not in out for w in words):
+            failures.append('%s: check-tree.py %s gave %d, wanted %d with %s; it printed:\n%s'
+                            % (what, check, got, code, words, out))
+
+    with tempfile.TemporaryDirectory() as root:
+        os.makedirs(os.path.join(root, 'docs'))
+        shutil.copy(os.path.join(SOURCE, 'docs', 'architecture.md'), os.path.join(root, 'docs'))
+        shutil.copy(os.path.join(SOURCE, '.gitignore'), os.path.join(root, '.gitignore'))
+        write(root, 'app/Setup.h', '#pragma once\n')
+        write(root, 'menus/Page.h', '#pragma once\n#include "game/Rules.h"\n')
+        write(root, 'game/Rules.h', '#pragma once\n')
+        write(root, 'mods/Kestal/init.con', 'rem\n')
+        git(root, 'init', '-q')
+        git(root, 'add', '-A')
+        git(root, 'commit', '-q', '-m', 'tree')
+        expect('a sound tree', 'layers', root, 0, [])
+        expect('a sound tree', 'clean', root, 0, [])
+
+        # The front end includes a header of the program above it.
+        write(root, 'menus/Page.h', '#pragma once\n#include "app/Setup.h"\n')
+        git(root, 'commit', '-q', '-am', 'up')
+        expect('an include from menus/ up into app/', 'layers', root, 1, ['menus/Page.h:2', 'app/Setup.h'])
+
+        # A build's output: fine in a build folder, a fault in the mod's source folder.
+        write(root, 'build-asan/app/mods/Kestal/Archives/menu.tsa', 'x')
+        expect('a file in a build folder', 'clean', root, 0, [])
+        for made in ('mods/Kestal/Archives/menu.tsa', 'mods/Kestal/LexiconAll.dat'):
+            write(root, made, 'x')
+            expect('a generated file in the source mod', 'clean', root, 1, [made])
+            os.remove(os.path.join(root, made))
+
+    for failure in failures:
+        print(failure)
+    if not failures:
+        print('check-tree.py caught each planted fault and passed the sound tree')
+    return 1 if failures else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())

@@ -1,0 +1,597 @@
+// A bot on the synthetic level: a search spread over frames by the AI clock's
+// budget, following the found path (aim, progress, stuck and failed paths)
+// and the potential obstacles it routes around; the program's bot walking a
+// move action along its path.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <vector>
+
+#include "ai/actionplan/BAPConditions.h"
+#include "ai/actionplan/BAPMoveActions.h"
+#include "ai/bot/core/AIMain.h"
+#include "ai/bot/core/AIMainParts.h"
+#include "ai/bot/world/AITemplates.h"
+#include "ai/bot/bots/Bot.h"
+#include "ai/bot/navigation/BotPaths.h"
+#include "ai/bot/navigation/PotentialObstacles.h"
+#include "tests/ai/bot/AIDoubles.h"
+#include "tests/ai/bot/PathLevel.h"
+
+using namespace orka::ks::ai;
+namespace pm = orka::ks::ai::test;
+using orka::tes2::Vec2;
+using orka::tes2::Vec3;
+
+namespace {
+
+// Objects by handle, as the bot's side sees them, on a clock of its own.
+class FakeObstacleWorld final : public IObstacleWorld {
+ public:
+  bool describe(AIObjectHandle handle, int32_t, ObstacleBody& out) override {
+    auto it = bodies.find(handle);
+    if (it == bodies.end()) return false;
+    out = it->second;
+    return true;
+  }
+  float now() override { return time; }
+
+  std::map<AIObjectHandle, ObstacleBody> bodies;
+  float time = 1.0f;
+};
+
+int worldObjectTag[8];
+
+// A parked object with a body, its world object its own root.
+ObstacleBody parked(AIObjectHandle handle, InformationType type, Vec3 position, float radius) {
+  ObstacleBody body;
+  body.physical = body.mobile = true;
+  body.primary = handle;
+  body.worldObject = body.rootWorldObject = &worldObjectTag[handle % 8];
+  body.types = 1u << type;
+  body.position = position;
+  body.boundingRadius = radius;
+  body.direction = Vec3(1.0f, 0.0f, 0.0f);
+  body.firstAxis = Vec3(1.0f, 0.0f, 0.0f);
+  body.margin = radius;
+  body.footprint = {Vec2(position.x, position.z)};
+  return body;
+}
+
+class BotFollowingTest : public pm::BotPathLevel {
+ protected:
+  static constexpr AIObjectHandle c_self = 1, c_tank = 2, c_jeep = 3;
+
+  BotFollowingTest() : obstacles(&world) {
+    world.bodies[c_self] = parked(c_self, ITSoldier, Vec3(10.5f, 0.0f, 10.5f), 0.5f);
+    world.bodies[c_self].maxSpeed = 3.0f;
+    ObstacleOwner& owner = obstacles.owner();
+    owner.self = c_self;
+    owner.known = true;
+    owner.body = world.bodies[c_self];
+    context.obstacles = &obstacles;
+    context.botRadius = 0.5f;
+  }
+  // The path to (30, 40), one strategic area, complete and unfollowed.
+  void completePath() {
+    ASSERT_TRUE(paths.requestPath(context, {30.0f, 0.0f, 40.0f}, PCFirst, 1.0f));
+    ASSERT_GT(run(false), 0);
+    ASSERT_EQ(paths.active().state, PCSComplete);
+    ASSERT_GT(paths.active().local.size(), 5u);
+  }
+  void placeBot(Vec2 at) {
+    context.position = context.collisionCentre = at;
+    context.worldPosition = Vec3(at.x, 0.0f, at.y);
+    obstacles.owner().body.position = context.worldPosition;
+  }
+  void refreshCircles() { context.obstacleCircles = obstacles.circles(); }
+
+  FakeObstacleWorld world;
+  PotentialObstacles obstacles;
+};
+
+TEST_F(BotFollowingTest, ASearchAcrossThreeAreasSpreadsOverFramesOnTheAIClockBudget) {
+  pm::FakeClock clock;
+  clock.realStep = 0.0001;  // every reading of the clock takes 0.1 ms
+  ASSERT_TRUE(paths.requestPath(context, {100.0f, 0.0f, 100.0f}, PCFirst, 2.0f));
+  int frames = 0, strategicFrames = 0;
+  size_t areasAhead = 0;
+  while (frames < 2000 && paths.active().state != PCSComplete) {
+    const bool strategic = paths.active().state == PCSStrategic;
+    bool running = false, waiting = false;
+    ASSERT_TRUE(paths.updatePathSearch(context, 0.0002, running, &waiting)) << frames;
+    EXPECT_FALSE(waiting);
+    ++frames;
+    if (strategic) {
+      ++strategicFrames;
+      if (paths.active().state == PCSLocal) areasAhead = paths.active().strategic.size();
+    }
+    // Each step stays within its budget: at most a few readings past it.
+    EXPECT_LE(clock.real, clock.realStep * 10 * frames);
+    std::deque<MapPos>& local = paths.active().local;
+    while (int32_t(local.size()) >= m.getSmoothing(0) && paths.getRunningSearch() < 0) {
+      passed.push_back(local.front());
+      local.pop_front();
+    }
+  }
+  ASSERT_EQ(paths.active().state, PCSComplete);
+  EXPECT_GT(strategicFrames, 1);  // the strategic search itself took several frames
+  EXPECT_GT(frames, strategicFrames + 3);
+  EXPECT_GE(areasAhead, 1u);  // the start's area and the goal's were dropped: three or more areas
+  passed.insert(passed.end(), paths.active().local.begin(), paths.active().local.end());
+  for (const MapPos& pos : passed) EXPECT_TRUE(m.isValidPosition(0, pos)) << pos.x << "," << pos.z;
+  EXPECT_EQ(paths.getRunningSearch(), -1);
+}
+
+TEST_F(BotFollowingTest, AtMediumDetailTheAimIsTheFirstPositionWithNoLineWalked) {
+  completePath();
+  paths.active().aimingPos = 3;
+  const int32_t walks = m.lineWalks;
+  context.lod = BLLMedium;
+  bool finished = true;
+  MapPos aim;
+  ASSERT_TRUE(paths.getAimPosition(context, finished, aim));
+  EXPECT_EQ(aim, paths.active().local.front());
+  EXPECT_EQ(paths.getAimingPos(), 0);
+  EXPECT_FALSE(finished);
+  EXPECT_EQ(m.lineWalks, walks);
+
+  // At full detail the furthest visible position within the smoothing window.
+  context.lod = BLLFull;
+  ASSERT_TRUE(paths.getAimPosition(context, finished, aim));
+  EXPECT_EQ(paths.getAimingPos(), m.getSmoothing(0) - 1);
+  EXPECT_GT(m.lineWalks, walks);
+}
+
+TEST_F(BotFollowingTest, AnObstacleCircleAcrossTheLineShortensTheAim) {
+  completePath();
+  bool finished = false;
+  MapPos aim;
+  ASSERT_TRUE(paths.getAimPosition(context, finished, aim));
+  const int32_t clear = paths.getAimingPos();
+  ASSERT_GT(clear, 1);
+  // A parked tank right on the far positions.
+  const MapPos& far = paths.active().local[size_t(clear)];
+  world.bodies[c_tank] = parked(c_tank, ITGround, Vec3(float(far.x), 0.0f, float(far.z)), 1.0f);
+  ASSERT_TRUE(obstacles.add(c_tank, paths));
+  refreshCircles();
+  paths.active().flags &= ~PathCache::c_flagReplan;  // aim only, no re-plan
+  ASSERT_TRUE(paths.getAimPosition(context, finished, aim));
+  EXPECT_LT(paths.getAimingPos(), clear);
+}
+
+TEST_F(BotFollowingTest, ABotHeldAtTheGoalIsStuckAt151FramesAndFailsAt401) {
+  completePath();
+  placeBot(Vec2(30.2f, 40.2f));
+  bool finished = false;
+  MapPos aim;
+  for (int frame = 1; frame <= 150; ++frame) ASSERT_TRUE(paths.getAimPosition(context, finished, aim)) << frame;
+  EXPECT_FALSE(paths.active().flags & PathCache::c_flagStuck);
+  ASSERT_TRUE(paths.getAimPosition(context, finished, aim));  // 151
+  EXPECT_TRUE(paths.active().flags & PathCache::c_flagStuck);
+  EXPECT_FALSE(finished);
+  for (int frame = 152; frame <= 400; ++frame) ASSERT_TRUE(paths.getAimPosition(context, finished, aim)) << frame;
+  EXPECT_FALSE(paths.getAimPosition(context, finished, aim));  // 401
+  EXPECT_EQ(paths.active().state, PCSNone);
+  uint32_t count = 0;
+  EXPECT_FALSE(paths.getObstructionCount(count));
+  EXPECT_EQ(count, 401u);
+
+  // Moving while turning clears both counters; a reset clears them too.
+  ASSERT_TRUE(paths.requestPath(context, {30.0f, 0.0f, 40.0f}, PCFirst, 1.0f));
+  EXPECT_EQ(paths.obstruction().requestCount, 0u);
+  EXPECT_EQ(paths.obstruction().totalCount, 401u);
+  paths.resetPaths(&m);
+  EXPECT_EQ(paths.obstruction().totalCount, 0u);
+}
+
+TEST_F(BotFollowingTest, ProgressDropsReachedPositionsButKeepsAPassedOneTheBotAimsAt) {
+  completePath();
+  const std::deque<MapPos> found = paths.active().local;
+  // Standing on the first position: reached, dropped.
+  placeBot(Vec2(float(found[0].x), float(found[0].z)));
+  EXPECT_TRUE(paths.updatePathProgress(context));
+  EXPECT_EQ(paths.active().local.front(), found[1]);
+  EXPECT_EQ(paths.active().lastPassed, found[0]);
+  // Beyond the first position towards the second, aiming at the first: kept.
+  const Vec2 beyond(float(found[1].x) + 0.6f * float(found[2].x - found[1].x),
+                    float(found[1].z) + 0.6f * float(found[2].z - found[1].z));
+  placeBot(beyond);
+  context.botRadius = 0.1f;
+  paths.active().aimingPos = 0;
+  EXPECT_TRUE(paths.updatePathProgress(context));
+  EXPECT_EQ(paths.active().local.front(), found[1]);
+  // Aiming further on, the passed position goes and the aim moves down.
+  paths.active().aimingPos = 2;
+  EXPECT_TRUE(paths.updatePathProgress(context));
+  EXPECT_EQ(paths.active().local.front(), found[2]);
+  EXPECT_EQ(paths.getAimingPos(), 1);
+}
+
+TEST(BotRadius, TheRotatedCentreOffsetComesOffTheBoundingRadius) {
+  EXPECT_FLOAT_EQ(BotPaths::botRadius(1.0f, 0.8f), 0.495f);  // raised to 0.5
+  EXPECT_FLOAT_EQ(BotPaths::botRadius(2.0f, 0.5f), 1.485f);
+  EXPECT_FLOAT_EQ(BotPaths::botRadius(1.0f, 0.0f), 0.99f);
+}
+
+TEST_F(BotFollowingTest, AnObstacleAddedTwiceKeepsItsFirstRecord) {
+  world.bodies[c_tank] = parked(c_tank, ITGround, Vec3(40.0f, 0.0f, 40.0f), 3.0f);
+  ASSERT_TRUE(obstacles.add(c_tank, paths));
+  EXPECT_TRUE(obstacles.changed());
+  for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(bool(paths.cache(i).flags & PathCache::c_flagReplan), i < 3) << i;
+  world.time = 7.0f;
+  world.bodies[c_tank].footprint = {Vec2(1.0f, 1.0f), Vec2(2.0f, 2.0f)};
+  EXPECT_TRUE(obstacles.add(c_tank, paths));
+  const PotentialObstacle* record = obstacles.find(c_tank);
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->timeAdded, 1.0f);
+  EXPECT_EQ(record->footprint, (std::vector<Vec2>{Vec2(40.0f, 40.0f)}));
+  ASSERT_EQ(obstacles.circles().size(), 1u);
+  EXPECT_FLOAT_EQ(obstacles.circles()[0].radius, 0.5f + 3.0f);  // R + margin
+
+  // Refused: unknown, the bot itself (its own root), the target vehicle.
+  EXPECT_FALSE(obstacles.add(99, paths));
+  EXPECT_FALSE(obstacles.add(c_self, paths));
+  world.bodies[c_jeep] = parked(c_jeep, ITGround, Vec3(50.0f, 0.0f, 50.0f), 2.0f);
+  obstacles.owner().targetVehicle = c_jeep;
+  EXPECT_FALSE(obstacles.add(c_jeep, paths));
+  std::vector<AIObjectHandle> handles;
+  obstacles.getHandles(handles);
+  EXPECT_EQ(handles, (std::vector<AIObjectHandle>{c_tank}));
+}
+
+TEST_F(BotFollowingTest, FastObstaclesAreDroppedButTheBotsOwnVehicleStays) {
+  world.bodies[c_tank] = parked(c_tank, ITGround, Vec3(40.0f, 0.0f, 40.0f), 3.0f);
+  world.bodies[c_jeep] = parked(c_jeep, ITGround, Vec3(20.0f, 0.0f, 20.0f), 2.0f);
+  ASSERT_TRUE(obstacles.add(c_tank, paths));
+  ASSERT_TRUE(obstacles.add(c_jeep, paths));
+  obstacles.owner().body.playerObject = c_jeep;  // the bot's player drives the jeep
+  world.bodies[c_tank].velocity = Vec3(1.21f, 0.0f, 0.0f);
+  world.bodies[c_jeep].velocity = Vec3(20.0f, 0.0f, 0.0f);
+  obstacles.update(paths, 1.0f, 10.0f);
+  std::vector<AIObjectHandle> handles;
+  obstacles.getHandles(handles);
+  EXPECT_EQ(handles, (std::vector<AIObjectHandle>{c_jeep}));
+  EXPECT_EQ(obstacles.circles().size(), 1u);
+
+  // Old and far: gone once older than the range.
+  world.bodies[c_tank].velocity = Vec3(1.2f, 0.0f, 0.0f);
+  world.bodies[c_jeep].velocity = Vec3();
+  obstacles.owner().body.playerObject = c_noAIObjectHandle;
+  ASSERT_TRUE(obstacles.add(c_tank, paths));
+  world.time = 11.5f;
+  obstacles.update(paths, 1.0f, 10.0f);  // the jeep is 12.7 away, within 5 x 3 + 0.5
+  handles.clear();
+  obstacles.getHandles(handles);
+  EXPECT_EQ(handles, (std::vector<AIObjectHandle>{c_jeep}));
+}
+
+TEST_F(BotFollowingTest, AnObstacleThatBecomesTheTargetVehicleIsDroppedAndTheRequestCachesReplan) {
+  completePath();
+  world.bodies[c_tank] = parked(c_tank, ITGround, Vec3(60.0f, 0.0f, 60.0f), 3.0f);
+  ASSERT_TRUE(obstacles.add(c_tank, paths));
+  obstacles.update(paths, 1.0f, 10.0f);
+  for (int32_t i = 0; i < 4; ++i) paths.cache(i).flags = 0;
+  obstacles.clearChanged();
+  obstacles.owner().targetVehicle = c_tank;
+  obstacles.update(paths, 1.0f, 10.0f);
+  EXPECT_FALSE(obstacles.hasObstacles());
+  EXPECT_TRUE(obstacles.circles().empty());
+  EXPECT_TRUE(obstacles.changed());
+  for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(bool(paths.cache(i).flags & PathCache::c_flagReplan), i < 3) << i;
+  // The re-plan flag refuses reuse: the same request searches again.
+  ASSERT_TRUE(paths.requestPath(context, {30.0f, 0.0f, 40.0f}, PCFirst, 1.0f));
+  EXPECT_EQ(paths.active().state, PCSStrategic);
+}
+
+TEST_F(BotFollowingTest, ASoldierTouchingAParkedTankStartsWithATrailThatIsPassable) {
+  placeBot(Vec2(20.0f, 20.0f));
+  world.bodies[c_tank] = parked(c_tank, ITGround, Vec3(22.0f, 0.0f, 20.0f), 3.0f);
+  ASSERT_TRUE(obstacles.add(c_tank, paths));
+  std::vector<Vec3> trail;
+  ASSERT_TRUE(obstacles.buildStartTrail(context, trail));
+  ASSERT_GE(trail.size(), 2u);
+  EXPECT_EQ(trail.front(), Vec3(20.0f, 0.0f, 20.0f));
+  for (const Vec3& point : trail) EXPECT_TRUE(m.isPassable(0, Vec2(point.x, point.z))) << point.x << "," << point.z;
+  // The evasion point lies clear of the tank: R + radius + 1 from its centre, sideways.
+  const Vec3& out = trail[1];
+  EXPECT_NEAR(out.x, 22.0f - (0.5f + 3.0f + 1.0f), 1e-4f);
+  EXPECT_NEAR(out.z, 20.0f, 1e-4f);
+
+  // A request starts its local path with the trail.
+  context.startTrail = trail;
+  ASSERT_TRUE(paths.requestPath(context, {30.0f, 0.0f, 40.0f}, PCFirst, 1.0f));
+  EXPECT_EQ(paths.active().local.size(), trail.size());
+  EXPECT_EQ(paths.active().local.back(), truncatedMapPos(trail.back()));
+
+  // A non-soldier, or one with no obstacle near, gets its position alone.
+  placeBot(Vec2(80.0f, 80.0f));
+  ASSERT_TRUE(obstacles.buildStartTrail(context, trail));
+  EXPECT_EQ(trail.size(), 1u);
+}
+
+TEST_F(BotFollowingTest, AReplanAroundObstaclesRestartsTheLocalPathFromTheTrail) {
+  completePath();
+  placeBot(Vec2(20.0f, 20.0f));
+  world.bodies[c_tank] = parked(c_tank, ITGround, Vec3(22.0f, 0.0f, 20.0f), 3.0f);
+  ASSERT_TRUE(obstacles.add(c_tank, paths));
+  refreshCircles();
+  bool finished = false;
+  MapPos aim;
+  ASSERT_TRUE(paths.getAimPosition(context, finished, aim));
+  EXPECT_EQ(paths.active().state, PCSLocal);
+  EXPECT_EQ(paths.active().local.front(), (MapPos{20, 0, 20}));
+  EXPECT_FALSE(paths.active().flags & PathCache::c_flagReplan);
+  EXPECT_FALSE(obstacles.changed());
+  // The next legs lead on to the goal, around the tank.
+  ASSERT_GT(run(false), 0);
+  EXPECT_EQ(paths.active().state, PCSComplete);
+}
+
+// The program's bot on the level: the AI main object's pathfinding is a
+// manager over it, the bot's soldier an AI object of a template whose Mobile
+// plug-in names vehicle 0.
+class BotLevelParts final : public AIMainParts {
+ public:
+  explicit BotLevelParts(pm::FakeTerrain& ground) : m_ground(ground) {}
+  std::unique_ptr<PathfindingMapManager> makePathfinding() override {
+    return std::make_unique<pm::LevelManager>(m_ground, "Bot/Pathfinding/");
+  }
+
+ private:
+  pm::FakeTerrain& m_ground;
+};
+
+class Walker final : public pm::StandInObject {
+ public:
+  explicit Walker(AITemplate& kind) : StandInObject(1u << ITSoldier) { m_template = &kind; }
+  Vec3 getPosition() const override { return position; }
+  // Upright, facing forward, at its position.
+  orka::tes2::Mat4 getTransform() const override {
+    orka::tes2::Mat4 m = orka::tes2::Mat4::identity();
+    const Vec3 up{0.0f, 1.0f, 0.0f};
+    m.setRow(0, orka::tes2::cross(up, forward), 0.0f);
+    m.setRow(1, up, 0.0f);
+    m.setRow(2, forward, 0.0f);
+    m.setRow(3, position, 1.0f);
+    return m;
+  }
+  Vec3 position{10.5f, 0.0f, 10.5f};
+  Vec3 forward{0.0f, 0.0f, 1.0f};
+};
+
+class RealBotOnTheLevel : public pm::PathLevelTest {
+ protected:
+  RealBotOnTheLevel() : ai(std::make_unique<BotLevelParts>(ground)) {
+    // The AI main object sizes the grid from the settings; the level is 128 square.
+    setPathfindingGridShifts(7, 32, 7);
+    auto* mobile = new AIMobilePlugIn();
+    mobile->vehicleNumber = 0;
+    soldierKind.addPlugIn(mobile);
+    mobile->release();
+    PathfindingMapManager& maps = *ai.getPathfinding();
+    describe(maps);
+    maps.createAllMaps();
+    maps.setNumberOfSearches(2);
+    bot.setEquipment(soldier.getHandle());
+  }
+  // Search steps, as the bot manager gives them, until the bot's path is complete.
+  bool search() {
+    for (int step = 0; step < 400 && !bot.hasCompletePath(); ++step) {
+      PathSearchStep result;
+      bot.updatePathSearch(0.001, result);
+    }
+    return bot.hasCompletePath();
+  }
+
+  pm::FakeClock clock;
+  AIMain ai;
+  AITemplate soldierKind{"soldier"};
+  Walker soldier{soldierKind};
+  Bot bot{0};
+};
+
+TEST_F(RealBotOnTheLevel, AMoveWalksTheWaypointsOfItsSearchedPath) {
+  IControlledBot& controlled = bot;
+  bool finished = true;
+  MapPos cell;
+  EXPECT_FALSE(controlled.getNextWaypoint(finished, cell)) << "no path yet";
+
+  BAPAMoveToFinding walk(&bot, {30.0f, 0.0f, 40.0f}, 0, 0, std::make_unique<BAPConFalse>(), 0, 0, 0, true, 1.0f);
+  bool hasTarget = false;
+  EXPECT_FALSE(bot.isPathComplete());
+  ASSERT_TRUE(search());
+  EXPECT_TRUE(bot.isPathComplete());
+  EXPECT_EQ(controlled.getPathEndPoint(), Vec2(30.0f, 40.0f));
+  EXPECT_GT(controlled.getArrivalRadius(), 0.0f);
+
+  // The move's next point is the bot's aim along the path, walkable and ahead.
+  walk.update(bot, false);
+  const Vec2 first = walk.getTarget(&hasTarget);
+  ASSERT_TRUE(hasTarget);
+  ASSERT_TRUE(controlled.getNextWaypoint(finished, cell));
+  EXPECT_FALSE(finished);
+  EXPECT_EQ(first, Vec2(float(cell.x), float(cell.z)));
+  EXPECT_TRUE(ai.getPathfinding()->isValidPosition(0, cell));
+  EXPECT_GT(std::fabs(first.x - 10.5f) + std::fabs(first.y - 10.5f), 1.0f);
+
+  // Walking the soldier along the waypoints ends on the goal, the path finished.
+  for (int step = 0; step < 200 && !finished; ++step) {
+    soldier.position = Vec3(float(cell.x), 0.0f, float(cell.z));
+    controlled.followPath();
+    ASSERT_TRUE(controlled.getNextWaypoint(finished, cell)) << step;
+  }
+  EXPECT_TRUE(finished);
+  EXPECT_TRUE(bot.isPathFinished());
+  EXPECT_LE(std::fabs(float(cell.x) - 30.0f) + std::fabs(float(cell.z) - 40.0f), 2.0f);
+}
+
+// A path whose search failed (here: reset, which leaves the first cache
+// active) is asked for again towards the goal it had, with its radius, at
+// most once a second; a path for another goal is left to whoever asks for it.
+TEST_F(RealBotOnTheLevel, AFailedPathIsAskedForAgainAtMostOnceASecond) {
+  IControlledBot& controlled = bot;
+  const Vec3 goal{30.0f, 0.0f, 40.0f};
+  BAPAMoveToFinding walk(&bot, goal, 0, 0, std::make_unique<BAPConFalse>(), 0, 0, 0, true, 1.0f);
+  ASSERT_TRUE(search());
+  EXPECT_FALSE(controlled.renewPath(goal)) << "a path that stands is kept";
+  ai.addTime(5.0f);  // the AI main object is the AI's clock
+  bot.resetPaths();
+  bool finished = false;
+  MapPos cell;
+  ASSERT_FALSE(controlled.getNextWaypoint(finished, cell));
+  EXPECT_FALSE(controlled.renewPath({31.0f, 0.0f, 40.0f}));
+  ASSERT_TRUE(controlled.renewPath(goal));
+  ASSERT_TRUE(search());
+  ASSERT_TRUE(controlled.getNextWaypoint(finished, cell));
+  EXPECT_EQ(controlled.getPathEndPoint(), Vec2(30.0f, 40.0f));
+
+  bot.resetPaths();
+  ai.addTime(0.5f);
+  EXPECT_FALSE(controlled.renewPath(goal)) << "within the second";
+  ai.addTime(0.5f);
+  EXPECT_TRUE(controlled.renewPath(goal));
+  EXPECT_TRUE(search());
+}
+
+}  // namespace
+
+#include "ai/actionplan/BAPLookActions.h"
+#include "ai/bot/world/AIObjectParts.h"
+#include "ai/bot/entries/ControlEntries.h"
+#include "ai/bot/world/ObjectKindParts.h"
+#include "engine/geom/ITerrain.h"
+#include "engine/io/InputMaps.h"
+
+namespace orka::ks::ai {
+namespace {
+
+// The program's bot as the vehicle entries see it: the body of the vehicle
+// its equipment is, the areas of its search map around it, and tank entries
+// on real plan statements writing its inputs.
+TEST_F(RealBotOnTheLevel, TheVehicleEntriesDriveTheBotsVehicle) {
+  struct GroundScope {
+    tes2::geom::ITerrain* previous = tes2::geom::gTerrain;
+    ~GroundScope() { tes2::geom::gTerrain = previous; }
+  } scope;
+  IControlledVehicle& vehicle = bot;
+  VehicleBody body;
+  tes2::geom::gTerrain = nullptr;
+  EXPECT_FALSE(vehicle.getVehicleBody(body)) << "no ground to drive on";
+  tes2::geom::gTerrain = &ground;
+  auto* mobile = dynamic_cast<AIMobilePlugIn*>(soldierKind.getPlugIn(AITemplate::c_mobile));
+  ASSERT_NE(mobile, nullptr);
+  mobile->turnRadius = 6.0f;
+  mobile->maxSpeed = 12.0f;
+  ASSERT_TRUE(vehicle.getVehicleBody(body));
+  EXPECT_EQ(body.position, soldier.position);
+  EXPECT_EQ(body.turnRadius, 6.0f);
+  EXPECT_EQ(body.maxSpeed, 12.0f);
+  EXPECT_EQ(body.searchType, 0);
+  EXPECT_FALSE(body.hasPhysics);
+  EXPECT_EQ(vehicle.getObjectStatus(), 0x1u) << "no motion part and no player";
+
+  AIPhysicalPlugIn physical;
+  soldier.setPart(new PhysicalObjectPart(soldier, physical));
+  soldier.setPart(new MobileObjectPart(soldier, *mobile));
+  for (int part : {1, 2})
+    ASSERT_TRUE(soldier.information().addPart(soldier.getPart(part)->createInformationPart(soldier.getHandle(), true)));
+  ASSERT_TRUE(vehicle.getVehicleBody(body));
+  EXPECT_TRUE(body.hasPhysics);
+  EXPECT_TRUE(body.hasCollision);
+  EXPECT_EQ(vehicle.getObjectStatus(), 0x5u);
+
+  // The area around the bot holds it; the map's value there lies within its levels.
+  IVehicleSurroundings& around = vehicle.getSurroundings();
+  Vec2 minimum, maximum, centre;
+  ASSERT_TRUE(around.getBlockedArea(0, {10.5f, 10.5f}, minimum, maximum, centre));
+  EXPECT_TRUE(minimum.x <= 10.5f && maximum.x >= 10.5f && minimum.y <= 10.5f && maximum.y >= 10.5f);
+  int32_t value = -1, end = -1;
+  ASSERT_TRUE(around.getMapValue(0, {10.5f, 10.5f}, value, end));
+  EXPECT_GE(value, 0);
+  EXPECT_LE(value, end);
+  EXPECT_FALSE(around.getMapValue(-1, {10.5f, 10.5f}, value, end)) << "no search type";
+  EXPECT_FALSE(around.getMapValue(0, {-50.0f, 10.5f}, value, end)) << "outside the map";
+
+  // Without control settings the entries fail; with them they write the inputs.
+  bot.inputState().inputMask = (uint64_t(1) << tes2::io::c_playerInputCount) - 1;
+  EntryTankTurnTo turnEntry;
+  BAPATurn turn({-1.0f, 0.0f, 0.0f}, 0.1f, std::make_unique<BAPConFalse>(), 0, 0, 0);
+  bool ok = true, finished = false;
+  turnEntry.execute(turn, bot, ok, finished);
+  EXPECT_FALSE(ok);
+  EXPECT_TRUE(finished);
+  auto* controls = new AIControlInfoPlugIn();
+  controls->driveTurnControl = tes2::io::c_PIYaw;
+  controls->driveThrottleControl = tes2::io::c_PIThrottle;
+  soldierKind.addPlugIn(controls);
+  controls->release();
+  turnEntry.execute(turn, bot, ok, finished);
+  EXPECT_TRUE(ok);
+  EXPECT_FALSE(finished);
+  EXPECT_NE(bot.inputState().values[tes2::io::c_PIYaw], 0.0f) << "turns towards the direction";
+  EXPECT_EQ(turn.getStoredForward(), body.forward);
+
+  EntryTankMoveTo moveEntry;
+  BAPAMoveToDirect drive(nullptr, {10.5f, 0.0f, 40.0f}, 0.0f, 0.0f, std::make_unique<BAPConFalse>(), 0, 0, 0, true);
+  bot.inputState().values[tes2::io::c_PIThrottle] = 0.0f;
+  moveEntry.execute(drive, bot, ok, finished);
+  EXPECT_TRUE(ok);
+  EXPECT_FALSE(finished);
+  EXPECT_GT(bot.inputState().values[tes2::io::c_PIThrottle], 0.0f) << "drives ahead over the free level";
+}
+
+// A soldier at full detail walks: the move to a point reads the top speed of
+// the soldier's template, so facing his path's next point he goes at full
+// throttle (a speed of 0 left him standing wherever he was sent).
+TEST_F(RealBotOnTheLevel, AFullDetailSoldierWalksAtHisTemplatesSpeed) {
+  namespace io = orka::tes2::io;
+  auto* mobile = dynamic_cast<AIMobilePlugIn*>(soldierKind.getPlugIn(AITemplate::c_mobile));
+  ASSERT_NE(mobile, nullptr);
+  mobile->maxSpeed = 3.0f;
+  auto* controls = new AIControlInfoPlugIn();
+  controls->lookHorizontalControl = io::c_PIMouseLookX;
+  controls->lookVerticalControl = io::c_PIMouseLookY;
+  controls->values[AIControlInfoPlugInBase::c_pitchSensitivity] = 1.0f;
+  controls->values[AIControlInfoPlugInBase::c_rollSensitivity] = -1.0f;
+  controls->values[AIControlInfoPlugInBase::c_pitchScale] = 4.0f;
+  controls->values[AIControlInfoPlugInBase::c_rollScale] = 4.0f;
+  soldierKind.addPlugIn(controls);
+  controls->release();
+  bot.inputState().inputMask = (uint64_t(1) << io::c_playerInputCount) - 1;
+  EXPECT_EQ(bot.getSpeedSetting(), 3.0f);
+
+  BAPAMoveToFinding walk(&bot, {30.0f, 0.0f, 40.0f}, 3.0f, 3.0f, std::make_unique<BAPConFalse>(), 0, 0, 0, true,
+                         1.0f);
+  ASSERT_TRUE(search());
+  bool hasTarget = false;
+  walk.update(bot, false);
+  const Vec2 next = walk.getTarget(&hasTarget);
+  ASSERT_TRUE(hasTarget);
+  const Vec2 towards{next.x - soldier.position.x, next.y - soldier.position.z};
+  const float length = std::sqrt(towards.lengthSquared());
+  ASSERT_GT(length, 1.0f);
+  soldier.forward = Vec3(towards.x / length, 0.0f, towards.y / length);
+
+  EntryInfanteryMoveTo entry;
+  bool ok = false, finished = true;
+  entry.execute(walk, bot, ok, finished);
+  EXPECT_TRUE(ok);
+  EXPECT_FALSE(finished);
+  EXPECT_EQ(bot.inputState().values[io::c_PIThrottle], 1.0f) << "walks on towards the point";
+  EXPECT_EQ(walk.getResult(), 0) << "no turn needed";
+
+  // Facing 120 degrees off he turns on the spot first.
+  const float c = std::cos(2.0943952f), s = std::sin(2.0943952f);
+  const Vec3 f = soldier.forward;
+  soldier.forward = Vec3(c * f.x - s * f.z, 0.0f, s * f.x + c * f.z);
+  entry.execute(walk, bot, ok, finished);
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(bot.inputState().values[io::c_PIThrottle], 0.0f);
+  EXPECT_NE(bot.inputState().values[io::c_PIMouseLookX], 0.0f);
+}
+
+}  // namespace
+}  // namespace orka::ks::ai

@@ -1,5 +1,7 @@
 // The first start-up stage: modules, files, log file, system information and
 // the display bring-up.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -132,9 +134,12 @@ bool Setup::openLogFile() {
   std::error_code ec;
   std::filesystem::create_directories(modPath + "Logs", ec);
   if (logFile) logFile->release();
-  logFile = files->open(logPath, io::FCCreateAlways, io::FAWrite, 0);
+  // Appended to: an earlier run's record (a crash's) stays, and a second
+  // process started in the same folder never cuts a running server's log.
+  logFile = files->open(logPath, io::FCOpenAlways, io::FAWrite, 0);
   if (!logFile)
     ORKA_LOG_AT(DTError, __FILE__, __LINE__, "") << "Unable to create the log file " << logPath;
+  logLine("==== Log opened by process " + std::to_string(::getpid()));
 
   logLine("Version " + Game::getVersionString() + " " + c_buildText);
   std::time_t now = std::time(nullptr);

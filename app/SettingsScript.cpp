@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/io/IFileManager.h"
-#include "engine/io/IStream.h"
 #include "engine/io/IoGlobals.h"
 #include "engine/io/OldConsole.h"
+#include "platform/sys/File.h"
 #include "platform/sys/UserFolders.h"
 
 namespace orka::ks {
@@ -32,6 +32,9 @@ bool writeSettingsFile(const std::string& path, const std::string& text, bool ow
 }
 
 namespace {
+
+// A settings file larger than this is no settings file: it is not merged.
+constexpr uint64_t c_maxSettingsBytes = 16u << 20;
 
 std::string lowered(std::string text) {
   for (char& c : text)
@@ -60,15 +63,18 @@ std::vector<std::string> linesOf(const std::string& text) {
   return lines;
 }
 
+// Straight from the disk: a read through the file manager counts toward the
+// loading screen, whose callback may end the process during a shutdown.
 bool readFile(const std::string& path, std::string& text) {
-  tes2::io::IFileManager* files = tes2::io::g_fileManager;
-  if (!files || path.empty() || !files->exists(path)) return false;
-  tes2::io::IStream* stream = files->open(path, tes2::io::FCOpenExisting, tes2::io::FARead, 0);
-  if (!stream) return false;
-  text.assign(stream->getSize(), '\0');
-  const uint32_t got = text.empty() ? 0 : stream->read(text.data(), static_cast<uint32_t>(text.size()));
+  platform::File file;
+  uint64_t size = 0;
+  if (path.empty() || !file.open(path, platform::c_openExisting, platform::c_accessRead) || !file.getSize(size) ||
+      size > c_maxSettingsBytes)
+    return false;
+  text.assign(static_cast<size_t>(size), '\0');
+  uint32_t got = 0;
+  if (size > 0 && !file.read(text.data(), static_cast<uint32_t>(size), got)) return false;
   text.resize(got);
-  stream->release();
   return true;
 }
 

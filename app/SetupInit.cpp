@@ -317,6 +317,11 @@ bool Setup::shutdown(bool restoreDisplayMode) {
     net::g_networkDescriptorManager = nullptr;
     g_createdDescriptorManager = false;
   }
+  // Here rather than at the end of the run: a quit during a load ends the
+  // process straight after the shutdown. A file left behind would name a
+  // process that no longer runs; a restart's mark stays.
+  if (ownsPidFile) removeOwnPidFile(c_pidFile);
+  ownsPidFile = false;
   logLine("Shutdown complete");
   if (logFile) {
     logFile->release();

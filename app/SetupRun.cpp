@@ -304,9 +304,6 @@ bool Setup::run(const std::string& text) {
     exitStatus = c_exitStartupFailed;
   }
   shutdown(1);
-  // A file left behind would name a process that no longer runs.
-  if (ownsPidFile) removeOwnPidFile(c_pidFile);
-  ownsPidFile = false;
   return true;
 }
 

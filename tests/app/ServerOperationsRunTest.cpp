@@ -494,7 +494,7 @@ TEST_F(ServerOperations, AFailingClientBesideTheServerLeavesItsLogAndPidFile) {
       << after;
 
   expectOrderlyStop();
-  EXPECT_FALSE(std::filesystem::exists(dir.at("Kestal.pid")));
+  EXPECT_FALSE(std::filesystem::exists(dir.at("Kestal.pid"))) << out();
   const std::string finalLog = test::readWholeFile(log);
   EXPECT_EQ(finalLog.substr(0, before.size()), before);
   EXPECT_EQ(linesWithoutTime(finalLog), std::vector<std::string>{});
@@ -560,13 +560,13 @@ TEST_F(ServerOperations, IdleRemoteConsoleConnectionsFromOneAddressLeaveTheOpera
     std::this_thread::sleep_for(200ms);  // the console takes one connection a frame
   }
   EXPECT_EQ(remoteConsoleLogin("127.0.0.2", "u", "p"), 1) << out();
-  for (int fd : idle) ::close(fd);
   const std::string log = hostLogPath(dir);
   // An idle login counts as a failure and is logged with its address.
   EXPECT_TRUE(stepUntil([&] { return test::readWholeFile(log).find("Remote console login from 127.0.0.1 timed out") !=
                                      std::string::npos; },
                         20s))
       << test::readWholeFile(log);
+  for (int fd : idle) ::close(fd);
   EXPECT_NE(test::readWholeFile(log).find("Remote console login from 127.0.0.2\n"), std::string::npos)
       << test::readWholeFile(log);
   expectOrderlyStop();

@@ -468,8 +468,8 @@ TEST_F(ServerOperations, ASecondServerOnTheGamePortEndsWithTwoAndTheFirstStillAn
 
 // A client that fails its start in the server's folder appends to the log
 // and leaves the server's pid file alone; every line of the log has its time.
-// At the orderly end the pid file goes and the operator's comment in the
-// admin settings stays.
+// At the orderly end (on a hangup) the pid file goes and the operator's
+// comment in the admin settings stays.
 TEST_F(ServerOperations, AFailingClientBesideTheServerLeavesItsLogAndPidFile) {
   const std::string admin = "rem the operator's note\r\nadmin.enableRemoteConsole u p 4711\nadmin.enableRemoteAdmin secret\n";
   dir.write("mods/Kestal/Settings/AdminSettings.con", admin);
@@ -493,7 +493,12 @@ TEST_F(ServerOperations, AFailingClientBesideTheServerLeavesItsLogAndPidFile) {
   EXPECT_NE(after.find("==== Log opened by process " + std::to_string(client), before.size()), std::string::npos)
       << after;
 
-  expectOrderlyStop();
+  // A hangup (the operator's terminal closed) ends the server in order too.
+  ASSERT_EQ(::kill(server, SIGHUP), 0);
+  const int ended = waitForChild(server, 60s);
+  if (ended != -1) server = -1;
+  EXPECT_TRUE(exitedWith(ended, c_exitOrderly)) << ended << "\n" << out();
+  EXPECT_EQ(test::countOf(out(), "AddressSanitizer"), 0) << out();
   EXPECT_FALSE(std::filesystem::exists(dir.at("Kestal.pid"))) << out();
   const std::string finalLog = test::readWholeFile(log);
   EXPECT_EQ(finalLog.substr(0, before.size()), before);

@@ -89,9 +89,9 @@ class RemoteConsoleTest : public ::testing::Test {
     return out;
   }
   // Logs in and returns the server's answer byte (-1 when none came).
-  int login(Socket& client, const std::string& name, const std::string& password) {
+  int login(Socket& client, const std::string& name, const std::string& password, uint32_t from = 0) {
     uint8_t challenge[10];
-    if (!open(client, challenge)) return -1;
+    if (!open(client, challenge, from)) return -1;
     std::vector<uint8_t> bytes = credential(name, challenge);
     std::vector<uint8_t> p = credential(password, challenge);
     bytes.insert(bytes.end(), p.begin(), p.end());
@@ -241,12 +241,7 @@ TEST_F(RemoteConsoleTest, PendingLoginsAreCappedPerAddress) {
   ASSERT_TRUE(idle[2].connect(platform::NetAddress::loopback(server.boundPort())));
   EXPECT_TRUE(closedByServer(idle[2])) << "a third login from the address is refused";
   Socket elsewhere;
-  ASSERT_TRUE(open(elsewhere, challenge, 0x7f000002u)) << "another address still gets a challenge";
-  std::vector<uint8_t> bytes = credential("admin", challenge);
-  std::vector<uint8_t> p = credential("secret", challenge);
-  bytes.insert(bytes.end(), p.begin(), p.end());
-  send(elsewhere, bytes);
-  EXPECT_EQ(read(elsewhere, 1), std::vector<uint8_t>{1});
+  EXPECT_EQ(login(elsewhere, "admin", "secret", 0x7f000002u), 1) << "another address still logs in";
 }
 
 const char* const c_pythonClient = R"(

@@ -448,8 +448,13 @@ void NetServer::limitUnconfirmed(const AddressRecord& from) {
     }
   }
   if (held < m_maxUnconfirmedPerAddress || !oldest) return;
-  // Given back at once, so the slot is free for this request.
+  // Given back at once, so the slot is free for this request; a real client
+  // there learns that it is not in.
   if (oldest->usesReservedSlot && m_reservedSlotsFree < m_reservedSlots) ++m_reservedSlotsFree;
+  uint8_t message[c_disconnectSize] = {DgDisconnect};
+  message[6] = m_controlByte;
+  putLE32(message + 8, static_cast<uint32_t>(NsServerFull));
+  sendTo(oldest->getPeerAddress(), message, sizeof message);
   m_connections.erase(oldestId);
   m_freeIds.push_back(oldestId);
   const uint32_t now = m_clock.nowMs();

@@ -122,8 +122,9 @@ class NetServer : public RefCounted<INetServer> {
 
   // An accepted connect request that is not confirmed within this time gives its slot back.
   static constexpr uint32_t c_unconfirmedMs = 5000;
-  // Unconfirmed slots one address may hold at once; its next request takes the oldest one's place.
-  static constexpr uint32_t c_maxUnconfirmedPerAddress = 4;
+  // Unconfirmed slots one address may hold at once (players behind one router
+  // may join together); its next request takes the oldest one's place.
+  static constexpr uint32_t c_maxUnconfirmedPerAddress = 8;
   // Wrong passwords from one address before it is refused for a while.
   static constexpr int c_maxWrongPasswords = 10;
   static constexpr int c_passwordLockoutSeconds = 60;

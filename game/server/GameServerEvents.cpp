@@ -278,8 +278,9 @@ void GameServer::runRemoteCommand(int32_t connectionId, const GERemoteCommand& c
       if (m_remoteAdminIgnoredLogged.size() >= tes2::net::AddressLockout::c_maxAddresses)
         m_remoteAdminIgnoredLogged.clear();
       m_remoteAdminIgnoredLogged[ip] = now;
-      ORKA_LOG(DTLog) << "Remote commands from " << address << " ignored for " << c_remoteAdminLockoutSeconds
-                      << " s after " << c_wrongPasswordLimit << " wrong passwords from its address";
+      ORKA_LOG(DTLog) << "Remote command from " << address << " ignored after " << c_wrongPasswordLimit
+                      << " wrong passwords from its address; more from it go unlogged for "
+                      << c_remoteAdminLockoutSeconds << " s";
     }
     return;
   }

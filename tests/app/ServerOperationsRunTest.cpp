@@ -508,7 +508,7 @@ TEST_F(ServerOperations, AFailingClientBesideTheServerLeavesItsLogAndPidFile) {
   EXPECT_NE(written.find("admin.enableRemoteConsole \"u\" \"p\" 4711\n"), std::string::npos) << written;
 }
 
-// Forty connect requests from one address that are never confirmed hold four
+// Forty connect requests from one address that are never confirmed hold eight
 // slots at most, and those a few seconds only: a real client joins at once.
 TEST_F(ServerOperations, UnconfirmedRequestsFromOneAddressLeaveRoomForARealClient) {
   ASSERT_TRUE(startServer());
@@ -521,7 +521,7 @@ TEST_F(ServerOperations, UnconfirmedRequestsFromOneAddressLeaveRoomForARealClien
   const auto start = std::chrono::steady_clock::now();
   ASSERT_TRUE(join("RealPlayer")) << out();
   EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
-  EXPECT_EQ(test::countOf(test::readWholeFile(hostLogPath(dir)), "Connect requests: 127.0.0.1 holds 4 unconfirmed"), 1)
+  EXPECT_EQ(test::countOf(test::readWholeFile(hostLogPath(dir)), "Connect requests: 127.0.0.1 holds 8 unconfirmed"), 1)
       << test::readWholeFile(hostLogPath(dir));
   EXPECT_NE(test::readWholeFile(hostLogPath(dir)).find("Join: RealPlayer from 127.0.0.1:"), std::string::npos);
   expectOrderlyStop();
@@ -596,7 +596,7 @@ TEST_F(ServerOperations, ARemoteAdminFloodGrowsTheLogByLittle) {
   std::this_thread::sleep_for(1s);
   const std::string text = test::readWholeFile(log);
   EXPECT_LT(text.size() - before, 20000u) << text.substr(before);
-  EXPECT_EQ(test::countOf(text, "ignored for 60 s"), 1) << text.substr(before);
+  EXPECT_EQ(test::countOf(text, "go unlogged for 60 s"), 1) << text.substr(before);
   EXPECT_EQ(test::countOf(text, "refused: wrong password"), 3) << text.substr(before);
   expectOrderlyStop();
 }

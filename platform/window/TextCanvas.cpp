@@ -97,13 +97,17 @@ void TerminalScreen::resize(int32_t columns, int32_t rows) {
 }
 
 void TerminalScreen::present() {
-  if (m_wanted == m_shown && m_cleared) return;
   const Clock::time_point now = m_now();
+  // Log lines on the same terminal may have covered rows that did not change:
+  // now and then every row is written again.
+  const bool refresh = m_cleared && now - m_lastRefresh >= c_refreshInterval;
+  if (m_wanted == m_shown && m_cleared && !refresh) return;
   if (m_everWritten && now - m_lastWrite < m_interval) return;
   std::string out = c_boldWhiteOnBlack;
   if (!m_cleared) out += "\x1b[2J";
+  if (refresh || !m_cleared) m_lastRefresh = now;
   for (size_t row = 0; row < m_wanted.size(); ++row) {
-    if (m_cleared && row < m_shown.size() && m_shown[row] == m_wanted[row]) continue;
+    if (m_cleared && !refresh && row < m_shown.size() && m_shown[row] == m_wanted[row]) continue;
     // A changed row is written whole, so each line reads complete in a capture too.
     const std::string& line = m_wanted[row];
     const size_t last = line.find_last_not_of(' ');

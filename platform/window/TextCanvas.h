@@ -76,7 +76,8 @@ class TerminalTextCanvas final : public TextCanvas {
 // What a terminal shows between drawing calls, so that only what changed is
 // written, and not more often than the interval allows: a frame that changes
 // while the last write is recent waits for a later present. The first present
-// (and the first after a size change) clears the terminal.
+// (and the first after a size change) clears the terminal; every few seconds
+// all rows are written again, as other output may have covered them.
 class TerminalScreen {
  public:
   using Sink = std::function<void(const std::string&)>;
@@ -86,6 +87,8 @@ class TerminalScreen {
 
   // A new size keeps nothing: the next present writes everything.
   void resize(int32_t columns, int32_t rows);
+  // Every row is written again this often, changed or not.
+  static constexpr std::chrono::seconds c_refreshInterval{5};
   int32_t columns() const { return m_columns; }
   int32_t rows() const { return m_rows; }
   // The picture the next present shows, one string of `columns` characters per row.
@@ -101,6 +104,7 @@ class TerminalScreen {
   bool m_cleared = false;
   bool m_everWritten = false;
   Clock::time_point m_lastWrite;
+  Clock::time_point m_lastRefresh;
 };
 
 // A canvas for one drawing call that draws into the screen's picture (the same

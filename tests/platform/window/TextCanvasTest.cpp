@@ -90,15 +90,21 @@ TEST(TerminalScreen, WritesOnlyChangedRowsAndNotTooOften) {
   ASSERT_EQ(out.size(), 1u);
   EXPECT_EQ(out[0], c_start + "\x1b[2J\x1b[1;1HFPS: 60.5\x1b[K\x1b[2;1H players 1/32\x1b[K" + c_end);
 
-  // Nothing changed: nothing written, however long since.
-  now += 1h;
+  // Nothing changed: nothing written until the refresh is due, then every row
+  // again (something else may have written over them).
+  now += 1s;
   draw("FPS: 60.5", "players 1/32");
-  now += 1h;
+  now += 1s;
   draw("FPS: 60.5", "players 1/32");
   EXPECT_EQ(out.size(), 1u);
+  now += TerminalScreen::c_refreshInterval;
+  draw("FPS: 60.5", "players 1/32");
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(out[1], c_start + "\x1b[1;1HFPS: 60.5\x1b[K\x1b[2;1H players 1/32\x1b[K\x1b[3;1H\x1b[K\x1b[4;1H\x1b[K" + c_end);
 
   // A shorter figure leaves no digits of the longer one behind; only its row is written.
   out.clear();
+  now += 1s;
   draw("FPS: 9.5", "players 1/32");
   ASSERT_EQ(out.size(), 1u);
   EXPECT_EQ(out[0], c_start + "\x1b[1;1HFPS: 9.5\x1b[K" + c_end);

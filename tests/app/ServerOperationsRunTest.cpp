@@ -604,6 +604,8 @@ TEST_F(ServerOperations, ARemoteAdminFloodGrowsTheLogByLittle) {
 // One address asking the query port a hundred times a second is told to wait
 // ("\\f\\"); another address is answered every time meanwhile.
 TEST_F(ServerOperations, AQueryFloodFromOneAddressLeavesOthersAnswered) {
+  // Another server there would take the queries (this one would answer on the next port).
+  if (udpPortListed(22000)) GTEST_SKIP() << "UDP port 22000 is already taken on this machine";
   ASSERT_TRUE(startServer());
   ASSERT_TRUE(stepUntil([&] { return out().find("Server game on") != std::string::npos; }, 120s)) << out();
   const int flooder = boundSocket("127.0.0.1", false, 22000);

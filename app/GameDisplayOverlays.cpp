@@ -76,6 +76,15 @@ void GameDisplay::drawFpsOverlay() {
   const float variation = (maximum / minimum - 1.0f) * 100.0f;
   const float frameTime = setup->frameTime;
 
+  if (!setup->displayActive) {
+    // A terminal's cells are wider than the font's figures: at the font's
+    // positions the values would run into each other, so one line each.
+    drawTextf(4, 4, "FPS: %.1f avg %.1f (%.1f, %.1f, %.1f%%)", 1.0f / frameTime, 1.0f / average, 1.0f / maximum,
+              1.0f / minimum, variation);
+    drawTextf(4, 24, "MSF: %.1f avg %.1f (%.1f, %.1f, %.1f%%)", frameTime * 1000.0f, average * 1000.0f,
+              maximum * 1000.0f, minimum * 1000.0f, variation);
+    return;
+  }
   drawTextf(4, 4, "FPS: %.1f", 1.0f / frameTime);
   drawTextf(74, 4, "%.1f", 1.0f / average);
   drawTextf(120, 4, "(%.1f, %.1f, %.1f%%)", 1.0f / maximum, 1.0f / minimum, variation);

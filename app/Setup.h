@@ -3,6 +3,8 @@
 // command-line state and the switches behind the game, renderer, console, hud
 // and admin console commands. One instance lives on the stack of main and is
 // reached everywhere through the application pointer.
+#include <sys/types.h>
+
 #include <cstdint>
 #include <ctime>
 #include <functional>
@@ -724,6 +726,10 @@ class Setup final : public IGameSetup, public IEventLogSetup {
   bool adminSettingsTouched = false;
   // What main ends with (app/ExitStatus.h): run sets it for a start-up that failed.
   int exitStatus = 0;
+  // This process wrote the pid file and marks and removes it.
+  bool ownsPidFile = false;
+  // Writes the pid file unless another running copy holds it.
+  void takePidFile();
   // The program did what it was started for (a checksum run): its quit is an orderly end wherever it lands.
   bool quitWhenDone = false;
   // --- end of the game session's questions ---
@@ -736,8 +742,16 @@ class Setup final : public IGameSetup, public IEventLogSetup {
 // The application pointer: set by the constructor, never cleared.
 Setup* app();
 
+// The text with the local date and time in front of each line that is not empty ("YYYY-MM-DD hh:mm:ss ").
+std::string timeStampedLines(const std::string& text, std::time_t when);
 // Writes "<pid>\n<tid>" (the main thread's id); false when the file cannot be written.
 bool writePidFile(const std::string& path);
+// The other live process of this program that the pid file names; 0 when none does.
+pid_t pidFileHolder(const std::string& path);
+// Removes the pid file when it names this process.
+bool removeOwnPidFile(const std::string& path);
+// The pid file in the current folder.
+inline constexpr const char* c_pidFile = "Kestal.pid";
 // The window listener that start-up adds to the game window (display services).
 intptr_t applicationWindowMessage(void* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 // The +workingFolder option's value.

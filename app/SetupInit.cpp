@@ -1,5 +1,7 @@
 // The first start-up stage: modules, files, log file, system information and
 // the display bring-up.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -135,9 +137,12 @@ bool Setup::openLogFile() {
   std::error_code ec;
   std::filesystem::create_directories(modPath + "Logs", ec);
   if (logFile) logFile->release();
-  logFile = files->open(logPath, io::FCCreateAlways, io::FAWrite, 0);
+  // Appended to: an earlier run's record (a crash's) stays, and a second
+  // process started in the same folder never cuts a running server's log.
+  logFile = files->open(logPath, io::FCOpenAlways, io::FAWrite, 0);
   if (!logFile)
     ORKA_LOG_AT(DTError, __FILE__, __LINE__, "") << "Unable to create the log file " << logPath;
+  logLine("==== Log opened by process " + std::to_string(::getpid()));
 
   logLine("Version " + Game::getVersionString() + " " + c_buildText);
   std::time_t now = std::time(nullptr);
@@ -322,6 +327,11 @@ bool Setup::shutdown(bool restoreDisplayMode) {
     net::g_networkDescriptorManager = nullptr;
     g_createdDescriptorManager = false;
   }
+  // Here rather than at the end of the run: a quit during a load ends the
+  // process straight after the shutdown. A file left behind would name a
+  // process that no longer runs; a restart's mark stays.
+  if (ownsPidFile) removeOwnPidFile(c_pidFile);
+  ownsPidFile = false;
   logLine("Shutdown complete");
   if (logFile) {
     logFile->release();

@@ -1,6 +1,8 @@
 // The log handler of every level and the application's language.
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <string>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -34,7 +36,11 @@ std::mutex s_lock;
 std::vector<std::pair<int, std::string>> s_pending;
 
 void writeRaw(io::IStream* file, const std::string& text) {
-  if (file && !text.empty()) file->write(text.data(), static_cast<uint32_t>(text.size()));
+  if (!file || text.empty()) return;
+  const std::string lines = timeStampedLines(text, std::time(nullptr));
+  // Other processes in the folder may append to the same file: write at its end.
+  file->seek(io::SOEnd, 0);
+  file->write(lines.data(), static_cast<uint32_t>(lines.size()));
 }
 
 void deliver(int level, const std::string& text) {
@@ -51,6 +57,25 @@ void deliver(int level, const std::string& text) {
 }
 
 }  // namespace
+
+std::string timeStampedLines(const std::string& text, std::time_t when) {
+  std::tm local{};
+  localtime_r(&when, &local);
+  char stamp[32];
+  const size_t length = std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S ", &local);
+  std::string out;
+  out.reserve(text.size() + 2 * length);
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    end = end == std::string::npos ? text.size() : end + 1;
+    // An empty line stays empty: it only separates.
+    if (text[start] != '\n') out.append(stamp, length);
+    out.append(text, start, end - start);
+    start = end;
+  }
+  return out;
+}
 
 void Setup::logMessage(int level, const std::string& module, const std::string&, int line,
                        const std::string& expression, const std::string& message, const std::string& sourcePath) {

@@ -93,8 +93,9 @@ void Setup::restartKestalexe(std::string options, std::string mod) {
   }
   const RestartOptions carried = restartOptions(options);
 
-  // The launcher reads "-1" as the game restarting.
-  if (FILE* pid = std::fopen("Kestal.pid", "w")) {
+  // The launcher reads "-1" as the game restarting; another running copy's file is its own.
+  FILE* pid = ownsPidFile || !pidFileHolder(c_pidFile) ? std::fopen(c_pidFile, "w") : nullptr;
+  if (pid) {
     std::fputs("-1", pid);
     std::fclose(pid);
   }

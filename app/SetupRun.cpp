@@ -1,9 +1,11 @@
 // The program's life after the application object exists: the pid file, the
 // command line, start-up, the start and end scripts around the main loop, and
 // the one-shot maintenance and tool modes.
+#include <signal.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -121,6 +123,58 @@ bool writePidFile(const std::string& path) {
   return std::fclose(file) == 0;
 }
 
+namespace {
+
+std::string processName(pid_t pid) {
+  FILE* file = std::fopen(("/proc/" + std::to_string(pid) + "/comm").c_str(), "r");
+  if (!file) return {};
+  char name[64] = {};
+  const bool read = std::fgets(name, sizeof name, file) != nullptr;
+  std::fclose(file);
+  std::string text = read ? name : "";
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  return text;
+}
+
+// The first line's process id; 0 for a missing file, the restart mark or text.
+pid_t pidInFile(const std::string& path) {
+  FILE* file = std::fopen(path.c_str(), "r");
+  if (!file) return 0;
+  long pid = 0;
+  const bool read = std::fscanf(file, "%ld", &pid) == 1;
+  std::fclose(file);
+  return read && pid > 1 && pid <= 0x7fffffffL ? static_cast<pid_t>(pid) : 0;
+}
+
+}  // namespace
+
+pid_t pidFileHolder(const std::string& path) {
+  const pid_t pid = pidInFile(path);
+  if (pid <= 0 || pid == ::getpid()) return 0;
+  if (::kill(pid, 0) != 0 && errno != EPERM) return 0;
+  // A pid the system gave to another program since is no holder.
+  const std::string name = processName(pid);
+  return !name.empty() && name == processName(::getpid()) ? pid : 0;
+}
+
+bool removeOwnPidFile(const std::string& path) {
+  if (pidInFile(path) != ::getpid()) return false;
+  return std::remove(path.c_str()) == 0;
+}
+
+void Setup::takePidFile() {
+  // Another running copy in this folder (a server a launcher follows) keeps its
+  // file: a client or a second server started beside it must not rewrite it.
+  if (const pid_t holder = pidFileHolder(c_pidFile)) {
+    std::fprintf(stderr, "%s names the running process %d: this process leaves it alone\n", c_pidFile,
+                 static_cast<int>(holder));
+    std::fflush(stderr);
+    ownsPidFile = false;
+    return;
+  }
+  ownsPidFile = writePidFile(c_pidFile);
+}
+
 bool Setup::readCommandLine(const std::string& text) {
   commandLine = text;
   if (!applyOptions(text)) return false;
@@ -229,7 +283,7 @@ bool Setup::run(const std::string& text) {
   // the pid file then tells a supervisor the program can take it.
   platform::installQuitSignals();
   installHookReportSignal();
-  writePidFile("Kestal.pid");
+  takePidFile();
   // The mod stays what +game named: restarts and the launcher pass it that way.
   if (!readCommandLine(text)) return true;
   bool started = false;

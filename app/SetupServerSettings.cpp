@@ -23,7 +23,10 @@ const char* const c_connectionTypeNames[] = {"CTConnecting",   "CTModem28Kbps", 
 // Lines of settings files, gathered and written in one go.
 class ScriptWriter {
  public:
-  void line(const std::string& command, const std::string& value) { m_text += command + " " + value + "\n"; }
+  void line(const std::string& command, const std::string& value) {
+    m_text += command + " " + value + "\n";
+    m_commands.push_back(command);
+  }
   void line(const std::string& command, int32_t value) { line(command, std::to_string(value)); }
   void line(const std::string& command, bool value) { line(command, std::string(value ? "1" : "0")); }
   void line(const std::string& command, float value) {
@@ -32,9 +35,15 @@ class ScriptWriter {
     line(command, std::string(text));
   }
   const std::string& text() const { return m_text; }
+  // The commands written, and those the file may hold that this writer leaves out.
+  std::vector<std::string> owned(std::vector<std::string> alsoOwned) const {
+    alsoOwned.insert(alsoOwned.end(), m_commands.begin(), m_commands.end());
+    return alsoOwned;
+  }
 
  private:
   std::string m_text;
+  std::vector<std::string> m_commands;
 };
 
 }  // namespace
@@ -116,7 +125,11 @@ void Setup::saveServerSettings(ServerSettings settings) {
   out.line("game.serverEventLogging", settings.eventLogging);
   out.line("game.serverEventLogCompression", settings.eventLogCompression);
   out.line("game.objectiveAttackerTicketsMod", settings.objectiveAttackerTicketsMod);
-  if (!writeSettingsFile(getWritableSettingsFile("Settings/" + serverSettingsFile), out.text(), true)) return;
+  // The operator's comments and own lines stay.
+  const std::string name = "Settings/" + serverSettingsFile;
+  if (!updateSettingsFile(getWritableSettingsFile(name), getReadableSettingsFile(name), out.text(),
+                          out.owned({"game.setServerWelcomeMessage"}), true))
+    return;
   loadServerSettings();
 }
 
@@ -136,7 +149,10 @@ void Setup::saveAdminSettings() {
     out.line("admin.enableRemoteConsole", quotedScriptText(remoteConsoleUser) + " " +
                                               quotedScriptText(remoteConsolePassword) + " " +
                                               std::to_string(remoteConsolePort));
-  writeSettingsFile(getWritableSettingsFile("Settings/AdminSettings.con"), out.text(), true);
+  // The operator's comments and own lines stay.
+  updateSettingsFile(getWritableSettingsFile("Settings/AdminSettings.con"),
+                     getReadableSettingsFile("Settings/AdminSettings.con"), out.text(),
+                     {"admin.enableRemoteAdmin", "admin.enableRemoteConsole"}, true);
 }
 
 }  // namespace orka::ks

@@ -1,8 +1,8 @@
 #include "menus/KsLocaleData.h"
 
 #include <cmath>
-#include <cstdio>
 
+#include "engine/core/Debug.h"
 #include "engine/core/Lexicon.h"
 #include "engine/core/StringUtil.h"
 #include "glyx/FieldVisitor.h"
@@ -18,7 +18,8 @@ namespace {
 
 constexpr int c_idTextSize = 4096;
 
-void printKey(const char* key) { std::printf("found key:%s\n", key); }
+// Hundreds of keys at every start: for a developer's debug log only.
+void printKey(const char* key) { ORKA_LOG(tes2::DTDebug) << "found key:" << key; }
 
 KsLocaleData* asLocale(Data* data) {
   if (!data || !isDerivedFrom(data->getClassInfo(), &KsLocaleData::staticClassInfo())) return nullptr;

@@ -21,6 +21,7 @@ class AddressLockout {
     m_seconds = seconds;
   }
   int maxFailures() const { return m_maxFailures; }
+  int seconds() const { return m_seconds; }
   size_t size() const { return m_failures.size(); }
 
   // Counts a failure of the address; true when it locks the address out.

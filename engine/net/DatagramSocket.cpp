@@ -146,10 +146,9 @@ bool DatagramSocket::openBound(const std::string& address, bool blocking) {
   }
   m_handle = newUdpSocket();
   if (m_handle == wsa::InvalidSocket) return false;
-  const uint8_t on = 1;
-  bool ok = port == 0 ||
-            wsa::setSocketOption(m_handle, wsa::SolSocket, wsa::SoReuseAddr, &on, 1) != wsa::SocketFailed;
-  ok = ok && wsa::bindSocket(m_handle, makeSocketAddress(ip, port)) != wsa::SocketFailed;
+  // No address reuse: on a datagram socket it would let a second process bind
+  // the same port and take over its traffic. A port in use fails the bind.
+  bool ok = wsa::bindSocket(m_handle, makeSocketAddress(ip, port)) != wsa::SocketFailed;
   ok = ok && setBlocking(blocking);
   if (!ok) close();
   return ok;

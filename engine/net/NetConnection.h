@@ -70,6 +70,8 @@ class NetConnection {
   bool statisticsEnabled = true;
   uint32_t lastReceiveTime = 0;
   uint32_t lastPingTime = 0;
+  // When the server accepted a connect request it has not seen confirmed yet.
+  uint32_t connectingSince = 0;
 
   uint32_t lastRoundTrip() const { return m_lastRoundTrip; }
   uint32_t minRoundTrip() const { return m_minRoundTrip; }

@@ -10,6 +10,7 @@
 #include "engine/net/BitStream.h"
 #include "engine/net/DatagramSocket.h"
 #include "engine/net/NetStatus.h"
+#include "engine/net/SocketAddress.h"
 #include "engine/net/SocketSystem.h"
 #include "engine/net/SocketWake.h"
 
@@ -26,6 +27,13 @@ std::string fieldText(const uint8_t* field, size_t size) {
   size_t n = 0;
   while (n < size && field[n] != 0) ++n;
   return std::string(reinterpret_cast<const char*>(field), n);
+}
+
+// "a.b.c.d", for log lines about an address rather than one of its ports.
+std::string hostText(const SocketAddress& address) {
+  std::string text;
+  addressToText(address, text);
+  return text.substr(0, text.rfind(':'));
 }
 
 uint32_t storedIp(const SocketAddress& address) {
@@ -201,6 +209,11 @@ void NetServer::maintain() {
       connection->sendPing(m_socket.get(), ping);
       connection->lastPingTime = now;
     }
+    // A request nobody confirms (a forged or flooding sender) holds its slot a few seconds only.
+    if (connection->state == NetConnection::Connecting && now - connection->connectingSince > m_unconfirmedMs) {
+      disconnectLocked(id, NsTimedOut);
+      continue;
+    }
     if ((connection->state == NetConnection::Connecting || connection->state == NetConnection::Connected) &&
         connection->lastReceiveTime + m_timeoutMs < now) {
       if (connection->state == NetConnection::Connecting)
@@ -338,12 +351,8 @@ void NetServer::handleConnectRequest(const uint8_t* d, const AddressRecord& from
   bool passwordOk = m_password.empty() || given == m_password;
   bool reservedOk = m_reservedPassword.empty() || given == m_reservedPassword;
   if (m_reservedSlots <= 0) {
-    if (!passwordOk) {
-      refuse(from, NsWrongPassword);
-      return;
-    }
-  } else if (!passwordOk && !reservedOk) {
-    refuse(from, NsReservedOnly);
+    if (!passwordAdmits(from, passwordOk, NsWrongPassword)) return;
+  } else if (!passwordAdmits(from, passwordOk || reservedOk, NsReservedOnly)) {
     return;
   }
   uint32_t protocol = getLE32(d + 8);
@@ -354,11 +363,14 @@ void NetServer::handleConnectRequest(const uint8_t* d, const AddressRecord& from
     return;
   }
   if (known) {
+    // A repeated request does not renew an unconfirmed slot's time.
+    if (known->state != NetConnection::Connecting) known->connectingSince = now;
     known->state = NetConnection::Connecting;
     known->lastReceiveTime = now;
     sendAccept(from, existing);
     return;
   }
+  limitUnconfirmed(from);
   int32_t count = static_cast<int32_t>(m_connections.size());
   int32_t maxConnections = static_cast<int32_t>(m_maxConnections);
   bool reservedSlot = false;
@@ -400,9 +412,59 @@ void NetServer::handleConnectRequest(const uint8_t* d, const AddressRecord& from
   connection->setPeerAddress(from);
   connection->lastReceiveTime = now;
   connection->lastPingTime = now;
+  connection->connectingSince = now;
   connection->usesReservedSlot = reservedSlot;
   m_connections[id] = std::move(connection);
   sendAccept(from, id);
+}
+
+bool NetServer::passwordAdmits(const AddressRecord& from, bool correct, int32_t reason) {
+  const uint32_t ip = storedIp(from.address);
+  // Locked out, even the right password waits: a guesser learns nothing meanwhile.
+  if (m_passwordLockout.lockedOut(ip)) {
+    refuse(from, reason);
+    return false;
+  }
+  if (correct) return true;
+  if (m_passwordLockout.fail(ip)) {
+    ORKA_LOG(DTLog) << "Server password: " << hostText(from.address) << " locked out for " << m_passwordLockout.seconds()
+                    << " s after " << m_passwordLockout.maxFailures() << " wrong passwords";
+  }
+  refuse(from, reason);
+  return false;
+}
+
+void NetServer::limitUnconfirmed(const AddressRecord& from) {
+  uint32_t held = 0;
+  uint32_t oldestId = 0;
+  NetConnection* oldest = nullptr;
+  for (auto& [id, connection] : m_connections) {
+    if (connection->state != NetConnection::Connecting || !sameHost(connection->getPeerAddress().address, from.address))
+      continue;
+    ++held;
+    if (!oldest || static_cast<int32_t>(connection->connectingSince - oldest->connectingSince) < 0) {
+      oldest = connection.get();
+      oldestId = id;
+    }
+  }
+  if (held < m_maxUnconfirmedPerAddress || !oldest) return;
+  // Given back at once, so the slot is free for this request; a real client
+  // there learns that it is not in.
+  if (oldest->usesReservedSlot && m_reservedSlotsFree < m_reservedSlots) ++m_reservedSlotsFree;
+  uint8_t message[c_disconnectSize] = {DgDisconnect};
+  message[6] = m_controlByte;
+  putLE32(message + 8, static_cast<uint32_t>(NsServerFull));
+  sendTo(oldest->getPeerAddress(), message, sizeof message);
+  m_connections.erase(oldestId);
+  m_freeIds.push_back(oldestId);
+  const uint32_t now = m_clock.nowMs();
+  const uint32_t ip = storedIp(from.address);
+  auto logged = m_unconfirmedLogged.find(ip);
+  if (logged != m_unconfirmedLogged.end() && now - logged->second < 60000) return;
+  if (m_unconfirmedLogged.size() >= c_maxInfoSources) m_unconfirmedLogged.clear();
+  m_unconfirmedLogged[ip] = now;
+  ORKA_LOG(DTLog) << "Connect requests: " << hostText(from.address) << " holds " << m_maxUnconfirmedPerAddress
+                  << " unconfirmed slots; its oldest is given back (logged once a minute)";
 }
 
 void NetServer::sendTo(const AddressRecord& to, const uint8_t* d, uint32_t length) {

@@ -14,6 +14,7 @@
 #include "engine/core/IBase.h"
 #include "engine/core/RefCounted.h"
 #include "engine/net/NetClock.h"
+#include "engine/net/AddressLockout.h"
 #include "engine/net/NetConnection.h"
 #include "platform/sys/PriorityThread.h"
 
@@ -119,6 +120,20 @@ class NetServer : public RefCounted<INetServer> {
   uint32_t getAddress(int32_t id) override;
   std::string getHostAddressString() const override;
 
+  // An accepted connect request that is not confirmed within this time gives its slot back.
+  static constexpr uint32_t c_unconfirmedMs = 5000;
+  // Unconfirmed slots one address may hold at once (players behind one router
+  // may join together); its next request takes the oldest one's place.
+  static constexpr uint32_t c_maxUnconfirmedPerAddress = 8;
+  // Wrong passwords from one address before it is refused for a while.
+  static constexpr int c_maxWrongPasswords = 10;
+  static constexpr int c_passwordLockoutSeconds = 60;
+  void setPasswordLockout(int maxFailures, int seconds) { m_passwordLockout.configure(maxFailures, seconds); }
+  void setUnconfirmedLimits(uint32_t ms, uint32_t perAddress) {
+    m_unconfirmedMs = ms;
+    m_maxUnconfirmedPerAddress = perAddress;
+  }
+
   // The name sent in info replies (at most 32 characters reach the wire).
   void setName(const std::string& name);
   // Info replies per second to one source address; 0 answers none.
@@ -143,6 +158,10 @@ class NetServer : public RefCounted<INetServer> {
   void refuse(const AddressRecord& to, int32_t reason);
   int32_t disconnectLocked(uint32_t id, int32_t reason);
   bool isBanned(const SocketAddress& address) const;
+  // False (and the request refused) when the address is locked out or its password is wrong.
+  bool passwordAdmits(const AddressRecord& from, bool correct, int32_t reason);
+  // Gives the address's oldest unconfirmed slot back when it holds as many as it may.
+  void limitUnconfirmed(const AddressRecord& from);
 
   std::map<uint32_t, std::unique_ptr<NetConnection>> m_connections;
   uint32_t m_receiveCursor = 0;
@@ -188,6 +207,11 @@ class NetServer : public RefCounted<INetServer> {
   };
   std::unordered_map<uint32_t, InfoWindow> m_infoReplies;
   uint32_t m_infoReplyLimit = 10;
+  AddressLockout m_passwordLockout{c_maxWrongPasswords, c_passwordLockoutSeconds};
+  uint32_t m_unconfirmedMs = c_unconfirmedMs;
+  uint32_t m_maxUnconfirmedPerAddress = c_maxUnconfirmedPerAddress;
+  // When each address's unconfirmed requests were last logged, for a line a minute at most.
+  std::unordered_map<uint32_t, uint32_t> m_unconfirmedLogged;
 };
 
 }  // namespace orka::tes2::net

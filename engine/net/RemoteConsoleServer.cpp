@@ -1,9 +1,11 @@
 #include "engine/net/RemoteConsoleServer.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <random>
 #include <sstream>
+#include <string>
 
 #include "engine/core/Debug.h"
 
@@ -150,6 +152,7 @@ void RemoteConsoleConnection::pass() {
           close();
           return;
         }
+        m_server.loggedIn(peerIp);
         state = Count;
         break;
       }
@@ -269,7 +272,31 @@ bool RemoteConsoleServer::checkLogin(const std::string& name, const std::string&
   return nameOk && passwordOk && !m_userName.empty() && !m_password.empty();
 }
 
-void RemoteConsoleServer::loginFailed(uint32_t ip) { m_lockout.fail(ip); }
+namespace {
+
+std::string ipText(uint32_t ip) {
+  return std::to_string(ip >> 24) + "." + std::to_string((ip >> 16) & 0xff) + "." + std::to_string((ip >> 8) & 0xff) +
+         "." + std::to_string(ip & 0xff);
+}
+
+}  // namespace
+
+void RemoteConsoleServer::loginFailed(uint32_t ip) {
+  ORKA_LOG(DTLog) << "Remote console login failed from " << ipText(ip);
+  if (m_lockout.fail(ip))
+    ORKA_LOG(DTLog) << "Remote console: " << ipText(ip) << " locked out for " << m_lockout.seconds() << " s after "
+                    << m_lockout.maxFailures() << " failed logins";
+}
+
+void RemoteConsoleServer::loginTimedOut(uint32_t ip) {
+  ORKA_LOG(DTLog) << "Remote console login from " << ipText(ip) << " timed out";
+  // An idle login counts as a failure, or idling would be a free way to hold the places.
+  if (m_lockout.fail(ip))
+    ORKA_LOG(DTLog) << "Remote console: " << ipText(ip) << " locked out for " << m_lockout.seconds() << " s after "
+                    << m_lockout.maxFailures() << " failed logins";
+}
+
+void RemoteConsoleServer::loggedIn(uint32_t ip) { ORKA_LOG(DTLog) << "Remote console login from " << ipText(ip); }
 
 uint16_t RemoteConsoleServer::boundPort() const {
   platform::NetAddress address;
@@ -309,7 +336,7 @@ void RemoteConsoleServer::closeSlowLogins() {
   for (auto& connection : m_connections) {
     if (connection->closed || !connection->loggingIn()) continue;
     if (std::chrono::duration<double>(now - connection->acceptedAt).count() >= m_loginSeconds) {
-      ORKA_LOG(DTLog) << "Remote console login timed out";
+      loginTimedOut(connection->peerIp);
       connection->close();
     }
   }
@@ -330,9 +357,14 @@ void RemoteConsoleServer::acceptOne() {
     return;
   }
   m_acceptError = 0;
-  size_t pending = 0;
-  for (const auto& connection : m_connections) pending += !connection->closed && connection->loggingIn();
-  if (m_lockout.lockedOut(peer.ip) || pending >= m_maxPendingLogins) {
+  size_t pending = 0, fromPeer = 0;
+  for (const auto& connection : m_connections) {
+    const bool waiting = !connection->closed && connection->loggingIn();
+    pending += waiting;
+    fromPeer += waiting && connection->peerIp == peer.ip;
+  }
+  if (m_lockout.lockedOut(peer.ip) || pending >= m_maxPendingLogins ||
+      fromPeer >= std::min(c_maxPendingLoginsPerAddress, m_maxPendingLogins)) {
     client.close();
     return;
   }

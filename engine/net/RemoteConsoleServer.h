@@ -82,6 +82,8 @@ class RemoteConsoleServer {
   // Connections still logging in at once, and the seconds each may take.
   static constexpr size_t c_maxPendingLogins = 4;
   static constexpr double c_loginSeconds = 10.0;
+  // Logins one address may have under way at once, so one address cannot take every place.
+  static constexpr size_t c_maxPendingLoginsPerAddress = 2;
 
   RemoteConsoleServer(std::string hostName, uint16_t port, std::string userName, std::string password);
   ~RemoteConsoleServer();
@@ -106,7 +108,10 @@ class RemoteConsoleServer {
 
   // Constant-time comparison of both credentials; never logged.
   bool checkLogin(const std::string& name, const std::string& password) const;
+  // Each counts toward the address's lock-out; the log names the address.
   void loginFailed(uint32_t ip);
+  void loginTimedOut(uint32_t ip);
+  void loggedIn(uint32_t ip);
   RemoteConsoleService* service(const std::string& name) const;
   const std::map<std::string, RemoteConsoleService*>& services() const { return m_services; }
 

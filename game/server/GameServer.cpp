@@ -173,6 +173,7 @@ bool GameServer::getStatsGatheringEnabled(int32_t connectionId) {
 
 bool GameServer::addAddressToBanList(const std::string& address) {
   const bool added = m_netServer && m_netServer->addBannedAddress(address);
+  if (added) ORKA_LOG(DTLog) << "Ban list: " << address << " added";
   saveBanList();
   return added;
 }

@@ -506,6 +506,10 @@ class GameServer : public Game,
   void sendGameSetup(int32_t connectionId);
   bool handleClientEvent(int32_t connectionId, tes2::net::GameEvent* event);
   void dropClient(int32_t connectionId, int32_t reason);
+  // "address:port" of the connection for the log's audit lines; "?" when unknown.
+  std::string clientAddress(int32_t connectionId) const;
+  // A player's name for a log line: control characters become '?', so no name can forge a line.
+  static std::string logName(const std::string& name);
   void dropConnection(int32_t connectionId, int32_t reason);
   void sendSimulationTime(int32_t connectionId, uint8_t value);
   void handleRadioMessage(int32_t connectionId, int32_t message, bool broadcast);
@@ -804,6 +808,8 @@ class GameServer : public Game,
   std::vector<std::pair<int32_t, int32_t>> m_pendingDisconnects;
   Clock m_clock = nullptr;
   tes2::net::AddressLockout m_remoteAdminLockout{c_wrongPasswordLimit, c_remoteAdminLockoutSeconds};
+  // When commands from a locked-out address were last logged as ignored (steady seconds).
+  std::map<uint32_t, double> m_remoteAdminIgnoredLogged;
   // Changed groups of this tick and the groups scoped by distance.
   std::vector<tes2::net::ChangedDescriptor> m_ghostStates;
   std::vector<tes2::net::NetworkableDescriptor*> m_scopedGroups;

@@ -114,8 +114,25 @@ void GameServer::sendGameSetup(int32_t connectionId) {
   events->sendEvent(gameSettings);
 }
 
+std::string GameServer::clientAddress(int32_t connectionId) const {
+  std::string address;
+  if (!m_netServer || connectionId < 0 || !m_netServer->getAddressString(uint32_t(connectionId), address) ||
+      address.empty())
+    return "?";
+  return address;
+}
+
+std::string GameServer::logName(const std::string& name) {
+  std::string text = name.substr(0, 64);
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  return text;
+}
+
 void GameServer::dropClient(int32_t connectionId, int32_t reason) {
   if (KsPlayer* player = asKsPlayer(getPlayer(connectionId))) {
+    ORKA_LOG(DTLog) << "Leave: " << logName(player->getName()) << " from " << clientAddress(connectionId) << " slot "
+                    << connectionId << " (reason " << reason << ")";
     if (g_eventLog) {
       g_eventLog->beginEvent("disconnectPlayer", player);
       g_eventLog->endEvent();

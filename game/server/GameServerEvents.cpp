@@ -1,5 +1,6 @@
 // The game events a client sends. Who acts is always the sending
 // connection's player: ids that a client writes into an event are not trusted.
+#include <chrono>
 #include <string>
 
 #include "engine/core/Debug.h"
@@ -204,6 +205,8 @@ void GameServer::createClientPlayer(int32_t connectionId, const GECreatePlayer& 
     // the creation the client waits for goes out now.
     if (record->active) announceOwnPlayer(connectionId, player);
   }
+  ORKA_LOG(DTLog) << "Join: " << logName(player->getName()) << " from " << clientAddress(connectionId) << " slot "
+                  << connectionId;
   showJoined(player, player->getTeam());
   if (g_eventLog) {
     g_eventLog->beginEvent("createPlayer", player);
@@ -274,18 +277,36 @@ void GameServer::runRemoteCommand(int32_t connectionId, const GERemoteCommand& c
   // Strikes belong to the address: a new connection from it starts with none left.
   const uint32_t ip = m_netServer ? m_netServer->getAddress(connectionId) : 0;
   if (m_remoteAdminLockout.lockedOut(ip)) {
-    ORKA_LOG(DTLog) << "Remote command from " << address << " ignored after " << c_wrongPasswordLimit
-                    << " wrong passwords from its address";
+    // Once a lock-out period per address: a flood of commands must not flood the log.
+    const double now =
+        std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    auto logged = m_remoteAdminIgnoredLogged.find(ip);
+    if (logged == m_remoteAdminIgnoredLogged.end() || now - logged->second >= c_remoteAdminLockoutSeconds) {
+      if (m_remoteAdminIgnoredLogged.size() >= tes2::net::AddressLockout::c_maxAddresses)
+        m_remoteAdminIgnoredLogged.clear();
+      m_remoteAdminIgnoredLogged[ip] = now;
+      ORKA_LOG(DTLog) << "Remote command from " << address << " ignored after " << c_wrongPasswordLimit
+                      << " wrong passwords from its address; more from it go unlogged for "
+                      << c_remoteAdminLockoutSeconds << " s";
+    }
     return;
   }
-  // Compared in constant time; neither the password nor the command is logged.
+  // Compared in constant time; the password is never logged.
   if (!checkRemoteAdminPassword(std::string(command.password()))) {
-    m_remoteAdminLockout.fail(ip);
+    if (m_remoteAdminLockout.fail(ip))
+      ORKA_LOG(DTLog) << "Remote admin: the address of " << address << " locked out for "
+                      << c_remoteAdminLockoutSeconds << " s";
     ORKA_LOG(DTLog) << "Remote command from " << address << " refused: wrong password";
     return;
   }
   tes2::io::OldConsole* console = tes2::io::getMainConsole();
   if (!console) return;
+  // The command's name only: its arguments may hold passwords.
+  const std::string text(command.command());
+  const size_t nameStart = text.find_first_not_of(" \t");
+  const std::string name =
+      nameStart == std::string::npos ? std::string() : text.substr(nameStart, text.find_first_of(" \t\r\n", nameStart) - nameStart);
+  ORKA_LOG(DTLog) << "Remote command from " << address << " run: " << name.substr(0, 64);
   std::string output;
   console->executeText(std::string(command.command()) + "\n", output, false, false, false, true, false);
 }

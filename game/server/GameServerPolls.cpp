@@ -191,12 +191,14 @@ void GameServer::processKicks() {
   for (int32_t id : kicks) {
     ConnectionRecord* record = getClientRecord(id);
     if (!record) continue;
+    const bool banned = std::erase(m_banKicks, id) != 0;
     if (KsPlayer* player = record->player) {
+      ORKA_LOG(DTLog) << (banned ? "Ban: " : "Kick: ") << logName(player->getName()) << " from " << clientAddress(id) << " slot "
+                      << id;
       sendServerMessage(-1, "Player " + player->getName() + " was kicked from the server.\n", 0, 0);
       record->setPlayer(nullptr);
       removePlayerFromGame(player);
     }
-    const bool banned = std::erase(m_banKicks, id) != 0;
     dropConnection(id, banned ? c_dropBanned : c_dropKicked);
   }
 }

@@ -157,6 +157,7 @@ int qr_init(QueryServer** record, const char* address, int basePort, const char*
   r->heartbeatRepeats = 1;
   r->lastHeartbeat = 0;
   r->weight = 0;
+  r->senderWeights.clear();
   r->started = true;
 
   // An unknown master is no error: heartbeats then go nowhere.
@@ -208,14 +209,34 @@ void QueryServer::parseQuery(QueryServer* record, const char* text, int length, 
   // The weight falls by 150 a second; in 64 bits so a long quiet spell
   // cannot wrap the decay back to nothing.
   const uint32_t now = platform::tickCount();
-  const uint64_t decay = (static_cast<uint64_t>(now - r.lastQueryTime) * 150 + 500) / 1000;
-  r.weight = decay >= r.weight ? 0 : r.weight - static_cast<uint32_t>(decay);
-  if (r.weight > QrWeightLimit) {
+  auto decayed = [now](const SenderWeight& w) {
+    const uint64_t decay = (static_cast<uint64_t>(now - w.lastQueryTime) * 150 + 500) / 1000;
+    return decay >= w.weight ? 0u : w.weight - static_cast<uint32_t>(decay);
+  };
+  uint32_t ip = 0;
+  std::memcpy(&ip, sender.address, sizeof ip);
+  auto it = r.senderWeights.find(ip);
+  if (it == r.senderWeights.end()) {
+    if (r.senderWeights.size() >= MaxSenders)
+      std::erase_if(r.senderWeights, [&](const auto& entry) { return decayed(entry.second) == 0; });
+    // Every remembered sender still weighs: a new one waits too.
+    if (r.senderWeights.size() >= MaxSenders) {
+      sendText(r.querySocket, "\\f\\", 3, sender);
+      return;
+    }
+    it = r.senderWeights.emplace(ip, SenderWeight{0, now}).first;
+  }
+  SenderWeight& own = it->second;
+  own.weight = decayed(own);
+  own.lastQueryTime = now;
+  r.weight = own.weight;
+  r.lastQueryTime = now;
+  if (own.weight > QrWeightLimit) {
     sendText(r.querySocket, "\\f\\", 3, sender);
     return;
   }
-  r.weight += QrWeightPerQuery;
-  r.lastQueryTime = now;
+  own.weight += QrWeightPerQuery;
+  r.weight = own.weight;
 
   const std::string_view query(text, static_cast<size_t>(length));
   if (contains(query, "\\queryid\\")) return;

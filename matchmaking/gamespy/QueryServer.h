@@ -8,7 +8,9 @@
 // Every operation takes a record, or null for the one process-wide record
 // (which the host plug-in's services share). Times come from
 // platform::tickCount(), which tests replace (platform/net/Tick.h).
+#include <cstddef>
 #include <cstdint>
+#include <unordered_map>
 
 #include "platform/net/SocketApi.h"
 
@@ -68,8 +70,16 @@ struct QueryServer {
   int queryPort = 0;
   int8_t heartbeatRepeats = 0;
   wsa::SockAddrIn master{};  // family 0 while unresolved
+  // The last query's sender: when it last asked and its weight since.
   uint32_t lastQueryTime = 0;
   uint32_t weight = 0;
+  // Each sender's own weight, so one that floods is refused and nobody else.
+  struct SenderWeight {
+    uint32_t weight = 0;
+    uint32_t lastQueryTime = 0;
+  };
+  static constexpr size_t MaxSenders = 4096;
+  std::unordered_map<uint32_t, SenderWeight> senderWeights;
   void* userData = nullptr;
   bool started = false;  // holds one start of the socket layer
 

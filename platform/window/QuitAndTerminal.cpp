@@ -52,6 +52,8 @@ void installQuitSignals() {
   sigemptyset(&action.sa_mask);
   ::sigaction(SIGTERM, &action, nullptr);
   ::sigaction(SIGINT, &action, nullptr);
+  // A closed terminal or a service manager's hangup ends in order too.
+  ::sigaction(SIGHUP, &action, nullptr);
 }
 
 bool quitSignalPending() { return g_quitSignal != 0; }

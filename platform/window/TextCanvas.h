@@ -4,6 +4,7 @@
 // call. When standard output is a terminal the terminal canvas writes them
 // there in character cells of 8 x 14 pixels; without a terminal there is no
 // canvas. Tests record what a canvas was asked to do. Main thread only.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -39,8 +40,9 @@ class TextCanvas {
   virtual TextRect clientRect() = 0;
 };
 
-// A canvas for one drawing call on the window: the terminal canvas over
-// standard output when it is a terminal, else none. The window may be null.
+// A canvas for one drawing call on the window: over standard output when it
+// is a terminal (through one screen for the process, which writes only what
+// changed, at most four times a second), else none. The window may be null.
 std::unique_ptr<TextCanvas> openTextCanvas(NativeWindow window);
 
 // Writes to a terminal with ANSI cursor moves, bold white on black. Positions
@@ -69,6 +71,57 @@ class TerminalTextCanvas final : public TextCanvas {
   int32_t m_columns, m_rows;
   Sink m_sink;
   std::string m_out;
+};
+
+// What a terminal shows between drawing calls, so that only what changed is
+// written, and not more often than the interval allows: a frame that changes
+// while the last write is recent waits for a later present. The first present
+// (and the first after a size change) clears the terminal; every few seconds
+// all rows are written again, as other output may have covered them.
+class TerminalScreen {
+ public:
+  using Sink = std::function<void(const std::string&)>;
+  using Clock = std::chrono::steady_clock;
+  using Now = std::function<Clock::time_point()>;
+  TerminalScreen(Sink sink, Clock::duration interval, Now now = &Clock::now);
+
+  // A new size keeps nothing: the next present writes everything.
+  void resize(int32_t columns, int32_t rows);
+  // Every row is written again this often, changed or not.
+  static constexpr std::chrono::seconds c_refreshInterval{5};
+  int32_t columns() const { return m_columns; }
+  int32_t rows() const { return m_rows; }
+  // The picture the next present shows, one string of `columns` characters per row.
+  std::vector<std::string>& picture() { return m_wanted; }
+  void present();
+
+ private:
+  Sink m_sink;
+  Clock::duration m_interval;
+  Now m_now;
+  int32_t m_columns = 0, m_rows = 0;
+  std::vector<std::string> m_wanted, m_shown;
+  bool m_cleared = false;
+  bool m_everWritten = false;
+  Clock::time_point m_lastWrite;
+  Clock::time_point m_lastRefresh;
+};
+
+// A canvas for one drawing call that draws into the screen's picture (the same
+// cells and cuts as the terminal canvas) and presents it when it ends.
+class ScreenTextCanvas final : public TextCanvas {
+ public:
+  explicit ScreenTextCanvas(TerminalScreen& screen) : m_screen(screen) {}
+  ~ScreenTextCanvas() override;
+
+  bool selectFont(const TextFontDesc&) override { return true; }
+  void setColours(uint32_t, uint32_t) override {}
+  void fillRect(const TextRect& rect, uint32_t colour) override;
+  void drawText(int32_t x, int32_t y, const std::string& text) override;
+  TextRect clientRect() override;
+
+ private:
+  TerminalScreen& m_screen;
 };
 
 // Keeps every call in a log that outlives the canvas (tests).

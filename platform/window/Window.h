@@ -86,7 +86,7 @@ void postQuitMessage();
 // Delivers every pending event as messages; false when a quit message was delivered.
 bool pumpMessages();
 
-// SIGTERM and SIGINT post the quit message: the next pump on the main thread
+// SIGTERM, SIGINT and SIGHUP post the quit message: the next pump on the main thread
 // delivers it. SDL's own handlers for them stay off.
 void installQuitSignals();
 // Whether a quit signal arrived and was not yet pumped (tests).

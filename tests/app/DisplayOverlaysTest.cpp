@@ -435,13 +435,15 @@ TEST_F(TextMode, StatisticsAreWrittenOffsetByThirteenAndThirty) {
   EXPECT_EQ((*log)[2].rect.right, 640);
   EXPECT_EQ((*log)[2].rect.bottom, 350);
   const std::vector<TextCanvasCall> written = texts();
-  ASSERT_EQ(written.size(), 6u);
-  const int positions[6][2] = {{4, 4}, {74, 4}, {120, 4}, {4, 24}, {74, 24}, {120, 24}};
-  for (size_t i = 0; i < 6; ++i) {
+  // One line each for the rates and the times, so no figure runs into the next in the cells.
+  ASSERT_EQ(written.size(), 2u);
+  const int positions[2][2] = {{4, 4}, {4, 24}};
+  for (size_t i = 0; i < 2; ++i) {
     EXPECT_EQ(written[i].x, positions[i][0] + 13) << i;
     EXPECT_EQ(written[i].y, positions[i][1] + 30) << i;
   }
-  EXPECT_EQ(written[0].text, "FPS: 50.0");
+  EXPECT_EQ(written[0].text.rfind("FPS: 50.0 avg ", 0), 0u) << written[0].text;
+  EXPECT_EQ(written[1].text.rfind("MSF: 20.0 avg ", 0), 0u) << written[1].text;
   // The canvas is given back after the call.
   EXPECT_EQ(log->back().kind, TextCanvasCall::Closed);
   EXPECT_FALSE(display.textDcValid);

@@ -11,11 +11,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,6 +29,7 @@
 #include "engine/rend/RendModule.h"
 #include "game/root/GameHosts.h"
 #include "game/server/GameServer.h"
+#include "platform/sys/ProcessInfo.h"
 #include "tests/app/DedicatedServerProcess.h"
 #include "tests/app/FolderFileManager.h"
 #include "tests/app/InFolder.h"
@@ -48,7 +52,8 @@ bool exitedWith(int status, int code) { return status != -1 && WIFEXITED(status)
 
 // The program on the folder, with the options given after "+game Kestal";
 // the child's pid. Output goes to "out.txt".
-pid_t startProgram(const test::TempDir& dir, const std::vector<std::string>& options, bool withDisplay = false) {
+pid_t startProgram(const test::TempDir& dir, const std::vector<std::string>& options, bool withDisplay = false,
+                   const std::string& output = "out.txt") {
   const std::string& program = ORKA_KESTAL_PATH;
   const pid_t pid = ::fork();
   if (pid != 0) return pid;
@@ -57,7 +62,7 @@ pid_t startProgram(const test::TempDir& dir, const std::vector<std::string>& opt
   ::setenv("KESTAL_ERROR_REPORTS", "stderr", 1);
   if (!withDisplay) ::unsetenv("DISPLAY");
   std::freopen("/dev/null", "r", stdin);
-  std::freopen("out.txt", "w", stdout);
+  std::freopen(output.c_str(), "w", stdout);
   ::dup2(::fileno(stdout), 2);
   std::vector<std::string> args = {program, "+game", "Kestal"};
   args.insert(args.end(), options.begin(), options.end());
@@ -66,6 +71,96 @@ pid_t startProgram(const test::TempDir& dir, const std::vector<std::string>& opt
   argv.push_back(nullptr);
   ::execv(program.c_str(), argv.data());
   ::_exit(127);
+}
+
+// A client in the folder with no display, which fails its start (the GL
+// driver the renderer tried is unloaded with what it kept: not ours to count).
+pid_t startClientWithoutDisplay(const test::TempDir& dir, const std::string& output) {
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  const std::string previous = asan ? asan : "";
+  ::setenv("ASAN_OPTIONS", (previous.empty() ? "detect_leaks=0" : previous + ":detect_leaks=0").c_str(), 1);
+  const pid_t client = startProgram(dir, {}, false, output);
+  if (asan) ::setenv("ASAN_OPTIONS", previous.c_str(), 1);
+  else ::unsetenv("ASAN_OPTIONS");
+  return client;
+}
+
+// The server's log file in the folder.
+std::string hostLogPath(const test::TempDir& dir) {
+  std::string host;
+  platform::computerName(host);
+  return dir.at("mods/Kestal/Logs/KsLog_" + host + ".log");
+}
+
+// The lines of the text that are not empty and do not begin with "YYYY-MM-DD hh:mm:ss ".
+std::vector<std::string> linesWithoutTime(const std::string& text) {
+  static const std::regex stamp(R"(^\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2} )");
+  std::vector<std::string> bad;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(start, end - start);
+    if (!line.empty() && !std::regex_search(line, stamp)) bad.push_back(line);
+    start = end + 1;
+  }
+  return bad;
+}
+
+// A socket bound to the local address (port 0), connected to the loopback
+// port when `tcp`; -1 on failure.
+int boundSocket(const char* from, bool tcp, int port) {
+  const int fd = ::socket(AF_INET, tcp ? SOCK_STREAM : SOCK_DGRAM, 0);
+  if (fd < 0) return -1;
+  sockaddr_in local{};
+  local.sin_family = AF_INET;
+  ::inet_pton(AF_INET, from, &local.sin_addr);
+  sockaddr_in remote{};
+  remote.sin_family = AF_INET;
+  remote.sin_port = htons(static_cast<uint16_t>(port));
+  remote.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (::bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0 ||
+      ::connect(fd, reinterpret_cast<const sockaddr*>(&remote), sizeof remote) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  timeval limit{10, 0};
+  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+  return fd;
+}
+
+bool receiveAll(int fd, uint8_t* out, size_t n) {
+  size_t got = 0;
+  while (got < n) {
+    const ssize_t part = ::recv(fd, out + got, n - got, 0);
+    if (part <= 0) return false;
+    got += static_cast<size_t>(part);
+  }
+  return true;
+}
+
+// An operator's login to the remote console on 4711 from the local address:
+// the server's answer (1 admitted, 0 refused), -1 when the connection was
+// closed or answered nothing.
+int remoteConsoleLogin(const char* from, const std::string& user, const std::string& password) {
+  const int fd = boundSocket(from, true, c_consolePort);
+  if (fd < 0) return -1;
+  uint8_t challenge[10];
+  int answer = -1;
+  if (receiveAll(fd, challenge, sizeof challenge)) {
+    std::string request;
+    for (const std::string* text : {&user, &password}) {
+      const auto length = static_cast<uint32_t>(text->size());
+      for (int i = 0; i < 4; ++i) request.push_back(static_cast<char>(length >> (8 * i)));
+      for (size_t i = 0; i < text->size(); ++i) request.push_back(static_cast<char>((*text)[i] ^ challenge[i % 10]));
+    }
+    uint8_t reply = 0;
+    if (::send(fd, request.data(), request.size(), 0) == static_cast<ssize_t>(request.size()) &&
+        receiveAll(fd, &reply, 1))
+      answer = reply;
+  }
+  ::close(fd);
+  return answer;
 }
 
 // Appends lines to a settings file of the test's mod copy.
@@ -319,6 +414,12 @@ TEST_F(ServerOperations, AKickedAndABannedClientAreToldWhy) {
   ASSERT_TRUE(newClient());
   EXPECT_FALSE(join("BannedAgain")) << out();
   expectOrderlyStop();
+  // The log's audit trail: who came and went from where, and what the administrator did.
+  const std::string log = test::readWholeFile(hostLogPath(dir));
+  for (const char* line : {"Join: Kicked from 127.0.0.1:", "Remote command from client ", "run: admin.kickPlayer",
+                           "Kick: Kicked from 127.0.0.1:", "Join: Banned from 127.0.0.1:", "run: admin.banPlayer",
+                           "Ban list: 127.0.0.1", "Ban: Banned from 127.0.0.1:"})
+    EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
 }
 
 // A second server whose remote console wants the first one's port: an error
@@ -342,6 +443,209 @@ TEST_F(ServerOperations, ASecondServerOnTheRemoteConsolePortRunsWithoutAConsole)
   EXPECT_EQ(waitForChild(other, 0ms), -1) << "the second server ended";
   ::kill(other, SIGTERM);
   EXPECT_TRUE(exitedWith(waitForChild(other, 10s), c_exitOrderly)) << test::readWholeFile(secondOut);
+  expectOrderlyStop();
+}
+
+// A second server on the first one's game port cannot take it over: it ends
+// with status 2 and says which port, and the first still answers and admits.
+TEST_F(ServerOperations, ASecondServerOnTheGamePortEndsWithTwoAndTheFirstStillAnswers) {
+  ASSERT_TRUE(startServer());
+  ASSERT_TRUE(stepUntil([] { return test::WireClient(c_gamePort).serverName() == "Rotation Test"; }, 60s)) << out();
+  test::TempDir second("run-operations-same-port");
+  ASSERT_TRUE(copyModWithLevels(second, ""));
+  appendSetting(second, "ServerSettings.con", "game.serverIP \"127.0.0.1\"\n");
+  const pid_t other = startProgram(second, {"+dedicated", "1"});
+  ASSERT_GT(other, 0);
+  const int status = waitForChild(other, 120s);
+  if (status == -1) test::stopDedicatedServer(other);
+  const std::string secondOut = test::readWholeFile(second.at("out.txt"));
+  EXPECT_TRUE(exitedWith(status, c_exitPortUnavailable)) << status << "\n" << secondOut;
+  EXPECT_NE(secondOut.find("port 14567"), std::string::npos) << secondOut;
+  EXPECT_EQ(test::WireClient(c_gamePort).serverName(), "Rotation Test") << out();
+  EXPECT_TRUE(join("StillHere")) << out();
+  expectOrderlyStop();
+}
+
+// A client that fails its start in the server's folder appends to the log
+// and leaves the server's pid file alone; every line of the log has its time.
+// At the orderly end (on a hangup) the pid file goes and the operator's
+// comment in the admin settings stays.
+TEST_F(ServerOperations, AFailingClientBesideTheServerLeavesItsLogAndPidFile) {
+  const std::string admin = "rem the operator's note\r\nadmin.enableRemoteConsole u p 4711\nadmin.enableRemoteAdmin secret\n";
+  dir.write("mods/Kestal/Settings/AdminSettings.con", admin);
+  ASSERT_TRUE(startServer());
+  ASSERT_TRUE(stepUntil([&] { return out().find("Server game on") != std::string::npos; }, 120s)) << out();
+  const std::string log = hostLogPath(dir);
+  const std::string before = test::readWholeFile(log);
+  ASSERT_NE(before.find("==== Log opened by process " + std::to_string(server)), std::string::npos) << before;
+  ASSERT_EQ(pidInFile(), server);
+
+  const pid_t client = startClientWithoutDisplay(dir, "client.txt");
+  const int status = waitForChild(client, 60s);
+  EXPECT_TRUE(exitedWith(status, c_exitStartupFailed)) << status << test::readWholeFile(dir.at("client.txt"));
+  EXPECT_NE(test::readWholeFile(dir.at("client.txt")).find("Kestal.pid names the running process " +
+                                                            std::to_string(server)),
+            std::string::npos)
+      << test::readWholeFile(dir.at("client.txt"));
+  EXPECT_EQ(pidInFile(), server);
+  const std::string after = test::readWholeFile(log);
+  EXPECT_EQ(after.substr(0, before.size()), before);
+  EXPECT_NE(after.find("==== Log opened by process " + std::to_string(client), before.size()), std::string::npos)
+      << after;
+
+  // A hangup (the operator's terminal closed) ends the server in order too.
+  ASSERT_EQ(::kill(server, SIGHUP), 0);
+  const int ended = waitForChild(server, 60s);
+  if (ended != -1) server = -1;
+  EXPECT_TRUE(exitedWith(ended, c_exitOrderly)) << ended << "\n" << out();
+  EXPECT_EQ(test::countOf(out(), "AddressSanitizer"), 0) << out();
+  EXPECT_FALSE(std::filesystem::exists(dir.at("Kestal.pid"))) << out();
+  const std::string finalLog = test::readWholeFile(log);
+  EXPECT_EQ(finalLog.substr(0, before.size()), before);
+  EXPECT_EQ(linesWithoutTime(finalLog), std::vector<std::string>{});
+  const std::string written = test::readWholeFile(dir.at("mods/Kestal/Settings/AdminSettings.con"));
+  EXPECT_EQ(written.rfind("rem the operator's note\r\n", 0), 0u) << written;
+  EXPECT_NE(written.find("admin.enableRemoteConsole \"u\" \"p\" 4711\n"), std::string::npos) << written;
+}
+
+// Forty connect requests from one address that are never confirmed hold eight
+// slots at most, and those a few seconds only: a real client joins at once.
+TEST_F(ServerOperations, UnconfirmedRequestsFromOneAddressLeaveRoomForARealClient) {
+  ASSERT_TRUE(startServer());
+  ASSERT_TRUE(stepUntil([&] { return out().find("Server game on") != std::string::npos; }, 120s)) << out();
+  std::vector<std::unique_ptr<test::WireClient>> flood;
+  for (int i = 0; i < 40; ++i) {
+    flood.push_back(std::make_unique<test::WireClient>(c_gamePort));
+    flood.back()->requestOnly(1450);
+  }
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(join("RealPlayer")) << out();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+  EXPECT_EQ(test::countOf(test::readWholeFile(hostLogPath(dir)), "Connect requests: 127.0.0.1 holds 8 unconfirmed"), 1)
+      << test::readWholeFile(hostLogPath(dir));
+  EXPECT_NE(test::readWholeFile(hostLogPath(dir)).find("Join: RealPlayer from 127.0.0.1:"), std::string::npos);
+  expectOrderlyStop();
+}
+
+// A thousand wrong server passwords from one address lock it out with one
+// log line: then even the right password from it is refused, while another
+// address is let in with it.
+TEST_F(ServerOperations, WrongServerPasswordsLockTheAddressOutWithOneLine) {
+  appendSetting(dir, "ServerSettings.con", "game.serverPassword \"right\"\n");
+  ASSERT_TRUE(startServer());
+  ASSERT_TRUE(stepUntil([&] { return out().find("Server game on") != std::string::npos; }, 120s)) << out();
+  test::WireClient guesser(c_gamePort);
+  for (int i = 0; i < 1000; ++i) {
+    guesser.requestOnly(1450, "guess" + std::to_string(i));
+    if (i % 50 == 49) std::this_thread::sleep_for(20ms);  // within the socket's buffer
+  }
+  const std::string log = hostLogPath(dir);
+  ASSERT_TRUE(stepUntil([&] { return test::readWholeFile(log).find("Server password: 127.0.0.1 locked out") !=
+                                     std::string::npos; },
+                        10s))
+      << test::readWholeFile(log);
+  EXPECT_EQ(test::WireClient(c_gamePort).connect(1450, "right"), 17);  // wrong password
+  test::WireClient other(c_gamePort, "127.0.0.2");
+  EXPECT_EQ(other.connect(1450, "right"), 0) << out();
+  other.disconnect();
+  EXPECT_EQ(test::countOf(test::readWholeFile(log), "Server password: 127.0.0.1 locked out"), 1)
+      << test::readWholeFile(log);
+  expectOrderlyStop();
+}
+
+// Four idle connections to the remote console from one address do not keep
+// the operator out, who logs in from another; the log names both addresses.
+TEST_F(ServerOperations, IdleRemoteConsoleConnectionsFromOneAddressLeaveTheOperatorIn) {
+  ASSERT_TRUE(startServer());
+  ASSERT_TRUE(stepUntil([] { return tcpConnects(c_consolePort); }, 60s)) << out();
+  int idle[4];
+  for (int& fd : idle) {
+    fd = boundSocket("127.0.0.1", true, c_consolePort);
+    ASSERT_GE(fd, 0);
+    std::this_thread::sleep_for(200ms);  // the console takes one connection a frame
+  }
+  EXPECT_EQ(remoteConsoleLogin("127.0.0.2", "u", "p"), 1) << out();
+  const std::string log = hostLogPath(dir);
+  // An idle login counts as a failure and is logged with its address.
+  EXPECT_TRUE(stepUntil([&] { return test::readWholeFile(log).find("Remote console login from 127.0.0.1 timed out") !=
+                                     std::string::npos; },
+                        20s))
+      << test::readWholeFile(log);
+  for (int fd : idle) ::close(fd);
+  EXPECT_NE(test::readWholeFile(log).find("Remote console login from 127.0.0.2\n"), std::string::npos)
+      << test::readWholeFile(log);
+  expectOrderlyStop();
+}
+
+// A client locked out of remote admin that goes on sending commands for 20 s
+// grows the log by little: the ignored commands are logged once.
+TEST_F(ServerOperations, ARemoteAdminFloodGrowsTheLogByLittle) {
+  ASSERT_TRUE(startServer());
+  ASSERT_TRUE(join("Flooder")) << out();
+  ASSERT_TRUE(client->enableRemoteAdmin("wrong"));
+  const std::string log = hostLogPath(dir);
+  const size_t before = test::readWholeFile(log).size();
+  int sent = 0;
+  const auto start = std::chrono::steady_clock::now();
+  while (std::chrono::steady_clock::now() - start < 20s) {
+    if (client->execRemoteCommand("admin.runNextLevel")) ++sent;
+    client->update(0, 1.0f / 30.0f);
+    std::this_thread::sleep_for(20ms);
+  }
+  ASSERT_GT(sent, 300);
+  std::this_thread::sleep_for(1s);
+  const std::string text = test::readWholeFile(log);
+  EXPECT_LT(text.size() - before, 20000u) << text.substr(before);
+  EXPECT_EQ(test::countOf(text, "go unlogged for 60 s"), 1) << text.substr(before);
+  EXPECT_EQ(test::countOf(text, "refused: wrong password"), 3) << text.substr(before);
+  expectOrderlyStop();
+}
+
+// One address asking the query port a hundred times a second is told to wait
+// ("\\f\\"); another address is answered every time meanwhile.
+TEST_F(ServerOperations, AQueryFloodFromOneAddressLeavesOthersAnswered) {
+  // Another server there would take the queries (this one would answer on the next port).
+  if (udpPortListed(22000)) GTEST_SKIP() << "UDP port 22000 is already taken on this machine";
+  ASSERT_TRUE(startServer());
+  ASSERT_TRUE(stepUntil([&] { return out().find("Server game on") != std::string::npos; }, 120s)) << out();
+  const int flooder = boundSocket("127.0.0.1", false, 22000);
+  const int browser = boundSocket("127.0.0.2", false, 22000);
+  ASSERT_GE(flooder, 0);
+  ASSERT_GE(browser, 0);
+  std::atomic<bool> stop{false};
+  std::atomic<int> waits{0};
+  std::thread flood([&] {
+    const char query[] = "\\basic\\";
+    while (!stop) {
+      ::send(flooder, query, sizeof query - 1, 0);
+      char reply[1500];
+      while (true) {
+        const ssize_t n = ::recv(flooder, reply, sizeof reply, MSG_DONTWAIT);
+        if (n <= 0) break;
+        if (std::string(reply, static_cast<size_t>(n)) == "\\f\\") ++waits;
+      }
+      std::this_thread::sleep_for(10ms);
+    }
+  });
+  int asked = 0, answered = 0;
+  std::vector<std::string> odd;
+  const auto start = std::chrono::steady_clock::now();
+  while (std::chrono::steady_clock::now() - start < 8s) {
+    ::send(browser, "\\basic\\", 7, 0);
+    ++asked;
+    char reply[1500];
+    const ssize_t n = ::recv(browser, reply, sizeof reply, 0);  // 10 s at most
+    const std::string text = n > 0 ? std::string(reply, static_cast<size_t>(n)) : std::string();
+    if (text.find("\\final\\") != std::string::npos) ++answered;
+    else odd.push_back(text);
+    std::this_thread::sleep_for(250ms);
+  }
+  stop = true;
+  flood.join();
+  ::close(flooder);
+  ::close(browser);
+  EXPECT_GT(waits.load(), 0) << "the flooding address was never told to wait";
+  EXPECT_EQ(answered, asked) << (odd.empty() ? std::string() : odd.front());
   expectOrderlyStop();
 }
 
@@ -510,13 +814,7 @@ TEST(ServerOperationsRun, TheExitStatusesTellWhatEndedTheProgram) {
   {
     test::TempDir dir("run-status-display");
     ASSERT_TRUE(copyModWithLevels(dir, ""));
-    // The GL driver the renderer tried is unloaded with what it kept: not ours to count.
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    const std::string previous = asan ? asan : "";
-    ::setenv("ASAN_OPTIONS", (previous.empty() ? "detect_leaks=0" : previous + ":detect_leaks=0").c_str(), 1);
-    const pid_t client = startProgram(dir, {});
-    if (asan) ::setenv("ASAN_OPTIONS", previous.c_str(), 1);
-    else ::unsetenv("ASAN_OPTIONS");
+    const pid_t client = startClientWithoutDisplay(dir, "out.txt");
     const int status = waitForChild(client, 60s);
     EXPECT_TRUE(exitedWith(status, c_exitStartupFailed)) << status << test::readWholeFile(dir.at("out.txt"));
   }

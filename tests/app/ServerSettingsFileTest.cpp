@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/SettingsScript.h"
 #include "app/Setup.h"
 #include "engine/core/Debug.h"
 #include "platform/sys/ProcessInfo.h"
@@ -304,7 +305,49 @@ TEST_F(ServerSettingsFile, AdminSettingsNeverReadOrChangedAreNotWritten) {
   EXPECT_EQ(world.read("mods/Kestal/Settings/AdminSettings.con"), kept);
   setup.setRemoteAdminEnabled(false);
   setup.saveAdminSettings();
-  EXPECT_EQ(world.read("mods/Kestal/Settings/AdminSettings.con"), "");
+  // The console was never enabled in this process: its line goes, the comment stays.
+  EXPECT_EQ(world.read("mods/Kestal/Settings/AdminSettings.con"), "rem kept\n");
+}
+
+// Written back, a file keeps every line the program does not own where it was;
+// an owned command's lines become the generated ones at its first place.
+TEST(SettingsMerge, OnlyTheOwnedCommandsLinesChange) {
+  const std::vector<std::string> owned = {"a.one", "a.two", "a.gone"};
+  struct Case {
+    const char* old;
+    const char* generated;
+    const char* merged;
+  } cases[] = {
+      {"", "a.one 1\na.two 2\n", "a.one 1\na.two 2\n"},
+      {"rem top\r\na.two 9\n\nrem mid\nA.ONE 8\nother.cmd x\n", "a.one 1\na.two 2\n",
+       "rem top\r\na.two 2\n\nrem mid\na.one 1\nother.cmd x\n"},
+      // A repeated command keeps its first place only; an owned one no longer written goes.
+      {"a.one 7\nrem between\na.one 8\na.gone 1\n", "a.one 1\n", "a.one 1\nrem between\n"},
+      // Several generated lines of one command stay together; a last line without its end gets one.
+      {"  a.two 5\nrem end", "a.two 1\na.two 2\n", "a.two 1\na.two 2\nrem end\n"},
+      // Only the command word counts: a comment that names a command stays.
+      {"rem a.one 3\n", "a.one 1\n", "rem a.one 3\na.one 1\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(mergeSettingsText(c.old, c.generated, owned), c.merged) << c.old;
+}
+
+// The server settings written back keep the operator's comments and own lines,
+// and the owned values change in place.
+TEST_F(ServerSettingsFile, TheOperatorsCommentsSurviveTheWriteBack) {
+  world.dir.write("mods/Kestal/Settings/ServerSettings.con",
+                  "rem my server, do not touch\ngame.serverName \"Old\"\nrem ports below\ngame.serverPort 14600\n");
+  ServerSettings settings;
+  settings.resetToDefaults();
+  settings.serverName = "New";
+  settings.serverPort = 14601;
+  setup.saveServerSettings(settings);
+  const std::vector<std::string> lines = linesOf(file());
+  ASSERT_GE(lines.size(), 4u) << file();
+  EXPECT_EQ(lines[0], "rem my server, do not touch");
+  EXPECT_EQ(lines[1], "game.serverName \"New\"");
+  EXPECT_EQ(lines[2], "rem ports below");
+  EXPECT_EQ(lines[3], "game.serverPort 14601");
+  EXPECT_EQ(setup.serverSettings.serverPort, 14601);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The application's log handler, through the dispatcher as the program uses it.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <ctime>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -64,8 +66,35 @@ class SetupLog : public ::testing::Test {
   void TearDown() override {
     for (int level = 0; level < tes2::c_debugLevelCount; ++level) tes2::setDebugHandler(level, nullptr);
   }
+  std::string rawLogText() { return std::string(reinterpret_cast<const char*>(log->getBuffer()), log->getSize()); }
+  // The file's text without the time in front of each line; a line without one fails the test.
   std::string logText() {
-    return std::string(reinterpret_cast<const char*>(log->getBuffer()), log->getSize());
+    const std::string raw = rawLogText();
+    std::string text;
+    size_t start = 0;
+    while (start < raw.size()) {
+      size_t end = raw.find('\n', start);
+      end = end == std::string::npos ? raw.size() : end + 1;
+      std::string line = raw.substr(start, end - start);
+      if (line != "\n") {
+        EXPECT_TRUE(isStamp(line)) << line;
+        if (isStamp(line)) line.erase(0, 20);
+      }
+      text += line;
+      start = end;
+    }
+    return text;
+  }
+  // "YYYY-MM-DD hh:mm:ss " in front.
+  static bool isStamp(const std::string& line) {
+    if (line.size() < 20) return false;
+    for (size_t i = 0; i < 20; ++i) {
+      const char c = line[i];
+      const bool ok = i == 4 || i == 7 ? c == '-' : i == 13 || i == 16 ? c == ':' : i == 10 || i == 19 ? c == ' '
+                                                                                                       : std::isdigit(static_cast<unsigned char>(c)) != 0;
+      if (!ok) return false;
+    }
+    return true;
   }
 
   ks::Setup setup;
@@ -83,6 +112,29 @@ TEST_F(SetupLog, LogLevelWritesBareTextToTheFileAndTheFullLineToStderr) {
   say(DTLog, 12, "").stream() << "quiet";
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   EXPECT_EQ(logText(), "text\nquiet\n");
+}
+
+// Each line of the file starts with the local time; a line written by another
+// process meanwhile is not written over.
+TEST_F(SetupLog, EveryLineOfTheFileHasItsTimeAndGoesToTheEnd) {
+  std::tm moment{};
+  moment.tm_year = 2026 - 1900;
+  moment.tm_mon = 11;
+  moment.tm_mday = 18;
+  moment.tm_hour = 9;
+  moment.tm_min = 5;
+  moment.tm_sec = 7;
+  moment.tm_isdst = -1;
+  EXPECT_EQ(timeStampedLines("one\n\ntwo\nthree", std::mktime(&moment)),
+            "2026-12-18 09:05:07 one\n\n2026-12-18 09:05:07 two\n2026-12-18 09:05:07 three");
+  EXPECT_EQ(timeStampedLines("", std::mktime(&moment)), "");
+
+  testing::internal::CaptureStderr();
+  say(DTLog, 12, "").stream() << "first";
+  log->seek(tes2::io::SOBegin, 0);  // someone else's position
+  say(DTLog, 12, "").stream() << "second";
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(logText(), "first\nsecond\n");
 }
 
 TEST_F(SetupLog, InfoAndWarningReachTheConsoleAndNotTheFile) {

@@ -34,8 +34,16 @@ class WireClient {
   static constexpr uint32_t c_protocol = 4098;
   static constexpr int c_maxDatagram = 1472;
 
-  explicit WireClient(uint16_t port) {
+  // `from`: the local address to send from ("127.0.0.2": another loopback
+  // address, another sender to the server); null lets the system choose.
+  explicit WireClient(uint16_t port, const char* from = nullptr) {
     m_socket = ::socket(AF_INET, SOCK_DGRAM, 0);
+    if (from) {
+      sockaddr_in local{};
+      local.sin_family = AF_INET;
+      ::inet_pton(AF_INET, from, &local.sin_addr);
+      ::bind(m_socket, reinterpret_cast<const sockaddr*>(&local), sizeof local);
+    }
     m_server.sin_family = AF_INET;
     m_server.sin_port = htons(port);
     m_server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -62,12 +70,7 @@ class WireClient {
   // 0 once it accepted and was confirmed, the refusal's reason, or -1 when it
   // never answered.
   int32_t connect(uint32_t versionKey, const std::string& password = "") {
-    std::vector<uint8_t> request(84, 0);
-    request[0] = 6;
-    request[6] = 1;
-    put32(request, 8, c_protocol);
-    put32(request, 12, versionKey);
-    std::memcpy(&request[16], password.data(), std::min<size_t>(password.size(), 31));
+    const std::vector<uint8_t> request = connectRequest(versionKey, password);
     for (int attempt = 0; attempt < 3; ++attempt) {
       send(request);
       std::vector<uint8_t> answer;
@@ -110,7 +113,31 @@ class WireClient {
 
   int32_t id() const { return m_id; }
 
+  // One connect request, not waited on and never confirmed (what a flooding sender does).
+  void requestOnly(uint32_t versionKey, const std::string& password = "") { send(connectRequest(versionKey, password)); }
+  // The refusal's reason of the next answer within the time; 0 for an accept, -1 for none.
+  int32_t answer(int milliseconds) {
+    std::vector<uint8_t> datagram;
+    const auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(milliseconds)) {
+      if (!receive(datagram, -1, 50)) continue;
+      const int type = datagram[0] & 0x0f;
+      if (type == 2 && datagram.size() == 13) return 0;
+      if (type == 4 && datagram.size() == 16) return int32_t(get32(datagram, 8));
+    }
+    return -1;
+  }
+
  private:
+  static std::vector<uint8_t> connectRequest(uint32_t versionKey, const std::string& password) {
+    std::vector<uint8_t> request(84, 0);
+    request[0] = 6;
+    request[6] = 1;
+    put32(request, 8, c_protocol);
+    put32(request, 12, versionKey);
+    std::memcpy(&request[16], password.data(), std::min<size_t>(password.size(), 31));
+    return request;
+  }
   static void put32(std::vector<uint8_t>& d, size_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i) d[at + size_t(i)] = uint8_t(v >> (8 * i));
   }

@@ -184,6 +184,23 @@ TEST_F(QueryServerReplies, RateLimitOnAFrozenClock) {
   EXPECT_EQ(ask(R"(\basic\)"), std::vector<std::string>{c_basic + R"(\final\\queryid\254.1)"});
 }
 
+// Each sender has its weight: one that asked too often waits, another is
+// answered as if nobody had asked before.
+TEST_F(QueryServerReplies, ASendersWeightIsItsOwn) {
+  ASSERT_EQ(start(), QrOk);
+  for (int i = 0; i < 251; ++i) ASSERT_EQ(ask(R"(\basic\)").size(), 1u) << "query " << i + 1;
+  EXPECT_EQ(ask(R"(\basic\)"), std::vector<std::string>{R"(\f\)"});
+  // Another loopback address, the same frozen clock.
+  wsa::SockAddrIn other{};
+  other.family = wsa::AfInet;
+  other.port = wsa::hostToNet16(9);  // discard: the reply goes nowhere
+  other.address[0] = 127;
+  other.address[3] = 2;
+  QueryServer::parseQuery(server, R"(\basic\)", 7, other);
+  EXPECT_EQ(server->weight, QrWeightPerQuery);
+  EXPECT_EQ(ask(R"(\basic\)"), std::vector<std::string>{R"(\f\)"}) << "the first sender still waits";
+}
+
 TEST_F(QueryServerReplies, LongQuietSpellClearsTheWeight) {
   ASSERT_EQ(start(), QrOk);
   server->weight = QrWeightLimit + QrWeightPerQuery;

@@ -4,7 +4,10 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "engine/core/BuildProfile.h"
+#include "engine/core/Debug.h"
 #include "glyx/NumberData.h"
 #include "glyx/StringData.h"
 #include "menus/KsLocaleData.h"
@@ -65,10 +68,21 @@ bool KsLocaleTest::s_made = false;
 
 TEST_F(KsLocaleTest, IdsAreLookedUpWithoutRegardToCaseAndShownAsThemselvesWhenUnknown) {
   EXPECT_EQ(readId("MENU_OK"), u"MENU_OK");
+  // The keys found go to the debug log only: nothing in the game's profile,
+  // and nothing on stdout in either.
+  static std::vector<std::string> s_keys;
+  s_keys.clear();
+  tes2::setDebugHandler(tes2::DTDebug, [](int, const std::string&, const std::string&, int, const std::string&,
+                                          const std::string& message, const std::string&) { s_keys.push_back(message); });
   ::testing::internal::CaptureStdout();
   ASSERT_TRUE(load("menu.lex"));
-  const std::string printed = ::testing::internal::GetCapturedStdout();
-  EXPECT_EQ(printed, "found key:MENU_OK\nfound key:LINES\nfound key:SHARED\n");
+  EXPECT_TRUE(s_keys.empty());
+  tes2::setBuildProfile(tes2::BuildProfile::Launcher);
+  ASSERT_TRUE(load("menu.lex"));
+  tes2::setBuildProfile(tes2::BuildProfile::Game);
+  tes2::setDebugHandler(tes2::DTDebug, nullptr);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(s_keys, (std::vector<std::string>{"found key:MENU_OK", "found key:LINES", "found key:SHARED"}));
   EXPECT_EQ(readId("menu_ok"), u"Okay");
   EXPECT_EQ(readId("NOT_THERE\x80"), u"NOT_THERE\u20ac");
   EXPECT_EQ(locale.lookupText("Menu_Ok"), u"Okay");

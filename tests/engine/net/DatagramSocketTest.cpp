@@ -1,6 +1,8 @@
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -231,22 +233,31 @@ TEST_F(NetTest, BlockingModeFollowsTheSwitch) {
   EXPECT_TRUE(blocking->isBlocking());
 }
 
-TEST_F(NetTest, OpenBoundTakesDottedHostsAndSharesAGivenPort) {
+TEST_F(NetTest, OpenBoundTakesDottedHostsAndHoldsAGivenPortAlone) {
   auto any = system.createBound(":0", false);
   ASSERT_TRUE(any);
-  int reuse = -1;
-  socklen_t length = sizeof reuse;
-  ASSERT_EQ(::getsockopt(any->getHandle(), SOL_SOCKET, SO_REUSEADDR, &reuse, &length), 0);
-  EXPECT_EQ(reuse, 0);  // port 0: no reuse needed
-
-  // A given port is opened for reuse, so a second socket may bind it too.
   const std::string text = loopbackText(localPort(*any));
   any.reset();
+
+  // A given port is held alone: a second socket of ours cannot bind it, nor
+  // can another program's that asks for address reuse.
   auto first = system.createBound(text, false);
-  auto second = system.createBound(text, false);
-  ASSERT_TRUE(first && second);
+  ASSERT_TRUE(first);
+  int reuse = -1;
+  socklen_t length = sizeof reuse;
   ASSERT_EQ(::getsockopt(first->getHandle(), SOL_SOCKET, SO_REUSEADDR, &reuse, &length), 0);
-  EXPECT_EQ(reuse, 1);
+  EXPECT_EQ(reuse, 0);
+  EXPECT_FALSE(system.createBound(text, false));
+  const int other = ::socket(AF_INET, SOCK_DGRAM, 0);
+  ASSERT_GE(other, 0);
+  const int on = 1;
+  ::setsockopt(other, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(localPort(*first));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  EXPECT_NE(::bind(other, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  ::close(other);
 
   for (const char* bad : {"localhost:0", "256.0.0.1:0", "1.2.3.4.5:0"}) {
     EXPECT_FALSE(system.createBound(bad, false)) << bad;

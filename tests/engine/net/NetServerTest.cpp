@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <thread>
 
 #include "ChildProcess.h"
@@ -160,6 +161,52 @@ TEST_F(NetServerTest, RefusalsForPasswordVersionAndBans) {
   std::vector<std::string> bans;
   server->getBannedAddresses(bans);
   EXPECT_EQ(bans, std::vector<std::string>{"127.0.0.1:1"});
+}
+
+// Requests an address never confirms hold at most four slots, each a short
+// while: its next request takes the oldest one's place, and a real client
+// from it still gets in; unconfirmed slots go after their time.
+TEST_F(NetServerTest, UnconfirmedRequestsHoldFewSlotsForAShortWhile) {
+  server->setMaxConnections(6);
+  server->setUnconfirmedLimits(400, 4);
+  openServer();
+  std::vector<std::unique_ptr<DatagramSocket>> flood;
+  for (int i = 0; i < 10; ++i) {
+    flood.push_back(rawSocket());
+    auto answer = rawExchange(*flood.back(), connectRequest(4098, 1450));
+    ASSERT_EQ(answer.size(), c_acceptSize) << i;
+  }
+  EXPECT_EQ(server->getConnectionCount(), 4u);
+  NetClient* real = newClient();
+  ASSERT_EQ(connect(real), NsOk);
+  uint32_t id = 99;
+  EXPECT_EQ(nextStatus(id), NsNewConnection);
+  EXPECT_EQ(id, real->serverConnectionId());
+
+  // After their time the unconfirmed three give their slots back; the real one stays.
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  auto poke = rawSocket();
+  std::vector<uint8_t> query(7, 0);
+  query[0] = DgInfoQuery;
+  rawExchange(*poke, query);
+  EXPECT_TRUE(waitUntil([&] { return server->getConnectionCount() == 1u; })) << server->getConnectionCount();
+}
+
+// Wrong passwords from one address lock it out: then even the right password
+// from it is refused until the lock-out ends.
+TEST_F(NetServerTest, WrongPasswordsLockTheAddressOut) {
+  ASSERT_TRUE(server->setPassword("secret"));
+  server->setPasswordLockout(3, 1);
+  openServer();
+  auto raw = rawSocket();
+  for (int i = 0; i < 3; ++i) {
+    auto answer = rawExchange(*raw, connectRequest(4098, 1450, "wrong"));
+    ASSERT_EQ(answer.size(), c_refuseSize);
+    EXPECT_EQ(getLE32(answer.data() + 8), uint32_t(NsWrongPassword));
+  }
+  EXPECT_EQ(connect(newClient(), "secret"), NsWrongPassword);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+  EXPECT_EQ(connect(newClient(), "secret"), NsOk);
 }
 
 TEST_F(NetServerTest, ReservedSlotsTakeTheReservedPasswordAndComeBack) {

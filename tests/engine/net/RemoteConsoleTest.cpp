@@ -99,8 +99,10 @@ class RemoteConsoleTest : public ::testing::Test {
     ASSERT_EQ(client.sendAll(bytes.data(), bytes.size(), 1000), NetStatus::Ok);
   }
   // Connects and reads the challenge.
-  bool open(Socket& client, uint8_t challenge[10]) {
-    if (!client.create(Socket::Kind::Tcp) || !client.connect(platform::NetAddress::loopback(server.boundPort())))
+  // `from`: another loopback address to connect from (0: the system's choice).
+  bool open(Socket& client, uint8_t challenge[10], uint32_t from = 0) {
+    if (!client.create(Socket::Kind::Tcp) || (from && !client.bind({from, 0})) ||
+        !client.connect(platform::NetAddress::loopback(server.boundPort())))
       return false;
     std::vector<uint8_t> c = read(client, 10);
     if (c.size() != 10) return false;
@@ -113,9 +115,9 @@ class RemoteConsoleTest : public ::testing::Test {
     return out;
   }
   // Logs in and returns the server's answer byte (-1 when none came).
-  int login(Socket& client, const std::string& name, const std::string& password) {
+  int login(Socket& client, const std::string& name, const std::string& password, uint32_t from = 0) {
     uint8_t challenge[10];
-    if (!open(client, challenge)) return -1;
+    if (!open(client, challenge, from)) return -1;
     std::vector<uint8_t> bytes = credential(name, challenge);
     std::vector<uint8_t> p = credential(password, challenge);
     bytes.insert(bytes.end(), p.begin(), p.end());
@@ -252,6 +254,20 @@ TEST_F(RemoteConsoleTest, PendingLoginsAreCappedAndTimedOut) {
   EXPECT_EQ(server.connectionCount(), 1u) << "the logged-in operator stays";
   send(operatorClient, requestBytes({"Ok 0"}));
   EXPECT_EQ(answer(operatorClient), std::vector<std::string>{"ok"});
+}
+
+// One address may have two logins under way at once, so its idle
+// connections cannot keep an operator at another address out.
+TEST_F(RemoteConsoleTest, PendingLoginsAreCappedPerAddress) {
+  uint8_t challenge[10];
+  Socket idle[3];
+  ASSERT_TRUE(open(idle[0], challenge));
+  ASSERT_TRUE(open(idle[1], challenge));
+  ASSERT_TRUE(idle[2].create(Socket::Kind::Tcp));
+  ASSERT_TRUE(idle[2].connect(platform::NetAddress::loopback(server.boundPort())));
+  EXPECT_TRUE(closedByServer(idle[2])) << "a third login from the address is refused";
+  Socket elsewhere;
+  EXPECT_EQ(login(elsewhere, "admin", "secret", 0x7f000002u), 1) << "another address still logs in";
 }
 
 const char* const c_pythonClient = R"(

@@ -2,6 +2,7 @@
 // edges, control characters made harmless, everything written at once.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,63 @@ TEST(TerminalTextCanvas, ClientAreaIsTheTerminalInPixels) {
   EXPECT_EQ(area.right, 800);
   EXPECT_EQ(area.bottom, 560);
   EXPECT_TRUE(canvas.selectFont(TextFontDesc{}));
+}
+
+// The screen writes a frame only when it changed, not more often than its
+// interval, and then only the rows that changed, each whole.
+TEST(TerminalScreen, WritesOnlyChangedRowsAndNotTooOften) {
+  using namespace std::chrono_literals;
+  std::vector<std::string> out;
+  TerminalScreen::Clock::time_point now{};
+  TerminalScreen screen([&](const std::string& bytes) { out.push_back(bytes); }, 250ms, [&] { return now; });
+  screen.resize(20, 4);
+  auto draw = [&](const std::string& first, const std::string& second) {
+    ScreenTextCanvas canvas(screen);
+    canvas.fillRect(canvas.clientRect(), 0);
+    canvas.drawText(0, 0, first);
+    canvas.drawText(8, 14, second);
+  };
+  draw("FPS: 60.5", "players 1/32");
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0], c_start + "\x1b[2J\x1b[1;1HFPS: 60.5\x1b[K\x1b[2;1H players 1/32\x1b[K" + c_end);
+
+  // Nothing changed: nothing written until the refresh is due, then every row
+  // again (something else may have written over them).
+  now += 1s;
+  draw("FPS: 60.5", "players 1/32");
+  now += 1s;
+  draw("FPS: 60.5", "players 1/32");
+  EXPECT_EQ(out.size(), 1u);
+  now += TerminalScreen::c_refreshInterval;
+  draw("FPS: 60.5", "players 1/32");
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(out[1], c_start + "\x1b[1;1HFPS: 60.5\x1b[K\x1b[2;1H players 1/32\x1b[K\x1b[3;1H\x1b[K\x1b[4;1H\x1b[K" + c_end);
+
+  // A shorter figure leaves no digits of the longer one behind; only its row is written.
+  out.clear();
+  now += 1s;
+  draw("FPS: 9.5", "players 1/32");
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0], c_start + "\x1b[1;1HFPS: 9.5\x1b[K" + c_end);
+
+  // Changes within the interval wait; the next present after it shows the last.
+  out.clear();
+  now += 100ms;
+  draw("FPS: 30.0", "players 2/32");
+  now += 100ms;
+  draw("FPS: 31.0", "players 2/32");
+  EXPECT_TRUE(out.empty());
+  now += 60ms;
+  screen.present();
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0], c_start + "\x1b[1;1HFPS: 31.0\x1b[K\x1b[2;1H players 2/32\x1b[K" + c_end);
+
+  // A new size draws everything again.
+  out.clear();
+  screen.resize(20, 4);
+  draw("FPS: 31.0", "players 2/32");
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0].rfind(c_start + "\x1b[2J", 0), 0u);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <regex>
 #include <sstream>
@@ -317,6 +318,120 @@ TEST_F(FrontEndPages, TheFilterPagesFieldsAreTypedCheckedAndCleared) {
             "game.setDedicatedOnlyFilter 0\n"
             "game.setCustomGameFilter \"FILTER_ALL\"\n")
       << out;
+}
+
+// "drawn.py <picture> <x0> <y0> <x1> <y1> lines|words": the text drawn in
+// that rectangle of a P6 picture, read from its pixels alone (what differs
+// from the front end's background): one "cx cy left top right bottom" a line
+// of text, or a word with "words" (a gap of 6 pixels or more between glyphs).
+constexpr const char* c_drawnTextScript = R"(import sys
+data = open(sys.argv[1], 'rb').read()
+fields, at = [], 0
+while len(fields) < 4:
+    while data[at:at + 1].isspace(): at += 1
+    start = at
+    while not data[at:at + 1].isspace(): at += 1
+    fields.append(data[start:at])
+w, rgb = int(fields[1]), data[at + 1:]
+x0, y0, x1, y1 = map(int, sys.argv[2:6])
+def ink(x, y):
+    p = (y * w + x) * 3
+    return max(abs(rgb[p] - 51), abs(rgb[p + 1] - 102), abs(rgb[p + 2] - 153)) > 80
+def runs(values, gap):
+    out, start, last = [], None, None
+    for v in values:
+        if start is not None and v - last > gap: out.append((start, last)); start = None
+        if start is None: start = v
+        last = v
+    if start is not None: out.append((start, last))
+    return out
+for top, bottom in runs([y for y in range(y0, y1) if any(ink(x, y) for x in range(x0, x1))], 3):
+    columns = [x for x in range(x0, x1) if any(ink(x, y) for y in range(top, bottom + 1))]
+    for left, right in runs(columns, 5) if sys.argv[6] == 'words' else [(columns[0], columns[-1])]:
+        print((left + right) // 2, (top + bottom) // 2, left, top, right, bottom)
+)";
+
+// A box of drawn text: its centre, then its corners (inclusive).
+struct DrawnBox {
+  int cx = 0, cy = 0, left = 0, top = 0, right = 0, bottom = 0;
+};
+
+std::vector<DrawnBox> readBoxes(const std::string& text) {
+  std::vector<DrawnBox> boxes;
+  std::istringstream lines(text);
+  DrawnBox box;
+  while (lines >> box.cx >> box.cy >> box.left >> box.top >> box.right >> box.bottom) boxes.push_back(box);
+  return boxes;
+}
+
+bool inked(const Image& image, int x, int y) {
+  if (x < 0 || y < 0 || x >= image.width || y >= image.height) return false;
+  const uint8_t* p = &image.rgb[(size_t(y) * size_t(image.width) + size_t(x)) * 3];
+  return std::max({std::abs(p[0] - 51), std::abs(p[1] - 102), std::abs(p[2] - 153)}) > 80;
+}
+
+// Pixels of the label's box whose ink differs from the other picture's at
+// the same place from the other box's top left: 0 when the other text
+// begins with the label's glyphs, whatever their colours.
+int glyphMismatch(const Image& labelImage, const DrawnBox& label, const Image& otherImage, const DrawnBox& other) {
+  int mismatched = 0;
+  for (int dy = 0; dy <= label.bottom - label.top; ++dy)
+    for (int dx = 0; dx <= label.right - label.left; ++dx)
+      mismatched += inked(labelImage, label.left + dx, label.top + dy) !=
+                            inked(otherImage, other.left + dx, other.top + dy)
+                        ? 1
+                        : 0;
+  return mismatched;
+}
+
+// Every entry of the main page clicked through the X server at the centre of
+// its label as drawn (found in the picture, not from the hit areas) opens the
+// page whose title begins with the label's glyphs; the lowest word drawn on
+// that page, its Back, clicked at its centre, leads back to the main page.
+// On the controls page a click at the centre of the drawn "Infantry" opens
+// that group (the rows once took the click for the row below).
+TEST_F(FrontEndPages, EveryLabelClickedWhereItIsDrawnOpensThePageItNames) {
+  dir.write("drawn.py", c_drawnTextScript);
+  const std::string out = drive(frontEndDrive(
+      // The pointer parked in the corner, out of the shots' text.
+      "point 790 590; sh shot.sh main.ppm\n"
+      "python3 drawn.py main.ppm 90 140 600 470 lines >labels.txt\n"
+      "n=0\n"
+      "while read cx cy rest <&3; do n=$((n + 1))\n"
+      "  clickShown $cx $cy; point 790 590; sleep 1; sh shot.sh page$n.ppm\n"
+      "  python3 drawn.py page$n.ppm 90 40 700 75 lines >title$n.txt\n"
+      "  python3 drawn.py page$n.ppm 90 400 760 598 words | tail -1 >back$n.txt\n"
+      "  read bx by rest <back$n.txt; clickShown $bx $by\n"
+      "  if untilMain; then echo $n main >>returns.txt; else echo $n other >>returns.txt; key Escape; untilMain; fi\n"
+      "done 3<labels.txt\n"
+      "set -- $(sed -n 3p labels.txt); clickShown $1 $2; point 790 590; sleep 1; sh shot.sh controls.ppm\n"
+      "python3 drawn.py controls.ppm 90 300 600 560 lines >groups.txt\n"
+      "set -- $(sed -n 2p groups.txt); clickShown $1 $2; point 790 590; sleep 1; sh shot.sh group.ppm\n"
+      "python3 drawn.py group.ppm 90 40 700 75 lines >groupTitle.txt\n") +
+                                STOP_GAME_LINES);
+  const Image main = readPpm(dir.at("main.ppm"));
+  const std::vector<DrawnBox> labels = readBoxes(test::readWholeFile(dir.at("labels.txt")));
+  // Profile to Host a game: twelve entries above Exit.
+  ASSERT_EQ(labels.size(), 12u) << test::readWholeFile(dir.at("labels.txt")) << out;
+  for (size_t n = 1; n <= labels.size(); ++n) {
+    const std::string page = "page" + std::to_string(n);
+    const std::vector<DrawnBox> title = readBoxes(test::readWholeFile(dir.at("title" + std::to_string(n) + ".txt")));
+    ASSERT_EQ(title.size(), 1u) << page << out;
+    EXPECT_EQ(glyphMismatch(main, labels[n - 1], readPpm(dir.at(page + ".ppm")), title[0]), 0)
+        << page << ": the title does not begin with the clicked label";
+  }
+  std::string returns;
+  for (size_t n = 1; n <= labels.size(); ++n) returns += std::to_string(n) + " main\n";
+  EXPECT_EQ(test::readWholeFile(dir.at("returns.txt")), returns) << "each page's Back, clicked where drawn";
+  // The controls page's groups: Common, Infantry, Land and sea, Air, Save, Defaults, Back.
+  const Image controls = readPpm(dir.at("controls.ppm"));
+  const std::vector<DrawnBox> groups = readBoxes(test::readWholeFile(dir.at("groups.txt")));
+  ASSERT_EQ(groups.size(), 7u) << test::readWholeFile(dir.at("groups.txt")) << out;
+  const std::vector<DrawnBox> groupTitle = readBoxes(test::readWholeFile(dir.at("groupTitle.txt")));
+  ASSERT_EQ(groupTitle.size(), 1u) << out;
+  const Image group = readPpm(dir.at("group.ppm"));
+  EXPECT_EQ(glyphMismatch(controls, groups[1], group, groupTitle[0]), 0) << "Infantry's click opened another group";
+  EXPECT_GT(glyphMismatch(controls, groups[2], group, groupTitle[0]), 20) << "the comparison tells the groups apart";
 }
 
 // Start on the campaign page by keyboard: the main page's eighth entry opens

@@ -434,6 +434,80 @@ TEST_F(FrontEndPages, EveryLabelClickedWhereItIsDrawnOpensThePageItNames) {
   EXPECT_GT(glyphMismatch(controls, groups[2], group, groupTitle[0]), 20) << "the comparison tells the groups apart";
 }
 
+// The pixel's colour as "r,g,b".
+std::string colourAt(const Image& image, int x, int y) {
+  const uint8_t* p = &image.rgb[(size_t(y) * size_t(image.width) + size_t(x)) * 3];
+  return std::to_string(p[0]) + "," + std::to_string(p[1]) + "," + std::to_string(p[2]);
+}
+
+// A display mode picked by a click on its row as drawn is the one highlighted,
+// saved and used after a restart. The video page opens by a click on its
+// label; its list starts with the virtual screen's own mode, 1024 x 768 x 32,
+// and highlights the running 800 x 600 x 32 (its fifth row) behind that row's
+// text. A click at the centre of the first row's text moves the highlight
+// there, Save writes it into the profile's video file, and the program started
+// again into a skirmish plays it in a window of 1024 x 768.
+TEST_F(FrontEndPages, ADisplayModeClickedWhereItIsDrawnIsSavedAndUsedAfterARestart) {
+  dir.write("drawn.py", c_drawnTextScript);
+  // The second start continues a skirmish, which plays in the game's display mode.
+  for (const char* profile : {"Default", "Custom"})
+    dir.write(std::string("mods/Kestal/Settings/Profiles/") + profile + "/SinglePlayerSettings.con",
+              "Game.setSavedSkirmishMap Harbour\n");
+  const std::string out = drive(
+      frontEndDrive("point 790 590; sh shot.sh main.ppm\n"
+                    "python3 drawn.py main.ppm 90 140 600 470 lines >labels.txt\n"
+                    "set -- $(sed -n 4p labels.txt); clickShown $1 $2; point 790 590; sleep 1; sh shot.sh video.ppm\n"
+                    // Inside the list's frame: its rows' texts.
+                    "python3 drawn.py video.ppm 306 268 590 396 lines >rows.txt\n"
+                    "set -- $(sed -n 1p rows.txt); clickShown $1 $2; point 790 590; sleep 1; sh shot.sh picked.ppm\n"
+                    "python3 drawn.py picked.ppm 90 400 700 598 words >buttons.txt\n"
+                    "xwininfo -root -tree >windows1.txt\n"
+                    "set -- $(sed -n 1p buttons.txt); clickShown $1 $2\n") +
+      STOP_GAME_LINES "mv status.txt status1.txt\n'" + ORKA_KESTAL_PATH +
+      "' +game Kestal +restart 1 +continueSkirmish 1 >out2.txt 2>&1 &\n"
+      "i=0; until grep -q 'Single-player game' out2.txt || [ $i -ge 900 ]; do sleep 0.2; i=$((i + 1)); done\n"
+      "i=0; until xwininfo -root -tree | grep -q ' 1024x768+' || [ $i -ge 300 ]; do sleep 0.3; i=$((i + 1)); done\n"
+      "sleep 2; xwininfo -root -tree >windows2.txt\n" STOP_GAME_LINES);
+  EXPECT_EQ(commandOutput("cat '" + dir.at("status1.txt") + "'"), "0") << out;
+  const std::vector<DrawnBox> rows = readBoxes(test::readWholeFile(dir.at("rows.txt")));
+  ASSERT_GE(rows.size(), 5u) << test::readWholeFile(dir.at("rows.txt")) << out;
+  // The highlight sits behind the running mode's row, then behind the row clicked.
+  const Image video = readPpm(dir.at("video.ppm"));
+  const Image picked = readPpm(dir.at("picked.ppm"));
+  ASSERT_EQ(picked.width, 800) << out;
+  const int right = rows[0].right + 40;  // right of the texts, inside the highlight
+  const std::string highlight = colourAt(video, right, rows[4].cy);
+  EXPECT_NE(highlight, colourAt(video, right, rows[0].cy));
+  EXPECT_EQ(colourAt(picked, right, rows[0].cy), highlight);
+  EXPECT_NE(colourAt(picked, right, rows[4].cy), highlight);
+  // Saved, and the window of the next start.
+  EXPECT_NE(newestProfileFile(dir, "Video.con").find("game.setGameDisplayMode 1024 768 32 "), std::string::npos)
+      << newestProfileFile(dir, "Video.con") << out;
+  EXPECT_EQ(test::readWholeFile(dir.at("windows1.txt")).find(" 1024x768+"), std::string::npos);
+  EXPECT_NE(test::readWholeFile(dir.at("windows2.txt")).find(" 1024x768+"), std::string::npos)
+      << test::readWholeFile(dir.at("windows2.txt")) << test::readWholeFile(dir.at("out2.txt"));
+}
+
+// The player name field edited by keys as a player edits text, then saved by
+// a click on Save without Return: the general options page (opened by a click
+// on its drawn label) gives its name field the typing, after the profile's
+// name "Soldier". Home, "A", End, "Z", Left twice and Delete make "ASoldieZ",
+// which the profile's general options file keeps.
+TEST_F(FrontEndPages, ANameEditedWithHomeEndAndDeleteAndSavedWithoutReturnIsKept) {
+  dir.write("drawn.py", c_drawnTextScript);
+  const std::string out = drive(
+      frontEndDrive("point 790 590; sh shot.sh main.ppm\n"
+                    "python3 drawn.py main.ppm 90 140 600 470 lines >labels.txt\n"
+                    "set -- $(sed -n 2p labels.txt); clickShown $1 $2; point 790 590; sleep 1; sh shot.sh general.ppm\n"
+                    "key Home; xdotool type --delay 200 A; sleep 0.5; key End; xdotool type --delay 200 Z; sleep 0.5\n"
+                    "key Left; key Left; key Delete; sleep 1; sh shot.sh edited.ppm\n"
+                    "python3 drawn.py edited.ppm 90 400 700 598 words >buttons.txt\n"
+                    "set -- $(sed -n 1p buttons.txt); clickShown $1 $2; sleep 1\n") +
+      STOP_GAME_LINES);
+  const std::string saved = newestProfileFile(dir, "GeneralOptions.con");
+  EXPECT_NE(saved.find("game.setPlayerName \"ASoldieZ\""), std::string::npos) << saved << out;
+}
+
 // Start on the campaign page by keyboard: the main page's eighth entry opens
 // it with the campaign's first level (the sample mod's map list names
 // Harbour) chosen, Return on its first entry, Start, loads that level: the

@@ -106,7 +106,7 @@ TEST_F(FrontEndPages, AViewDistanceSetOnTheVideoPageReachesThePlayersRenderView)
                 "sleep 3; report 1\n"
                 "key Escape; sleep 2; sh shot.sh menu.ppm\n"
                 "key Down; key Down; key Down; key Down; key Return; sleep 2; sh shot.sh video.ppm\n"
-                "clickShown 375 126\n"
+                "clickShown 375 108\n"
                 "point 110 488; " HOLD_OK "; sleep 1\n"
                 "key Escape; sleep 2; report 2\n" STOP_GAME_LINES);
   auto states = reportedStates(out);
@@ -143,7 +143,7 @@ TEST_F(FrontEndPages, AViewDistanceSetOnTheVideoPageReachesThePlayersRenderView)
 TEST_F(FrontEndPages, AVolumeSetOnTheSoundPageIsSaved) {
   const std::string out = drive(frontEndDrive("for n in 1 2 3 4 5; do key Down; done; key Return; untilPage\n"
                                       "sh shot.sh sound.ppm\n"
-                                      "clickShown 375 126\n"
+                                      "clickShown 375 108\n"
                                       "point 110 488; " HOLD_OK "; sleep 2\n") +
                             STOP_GAME_LINES);
   // The profile's sound file holds the volume the click set (the test copy

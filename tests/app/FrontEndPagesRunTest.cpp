@@ -508,6 +508,44 @@ TEST_F(FrontEndPages, ANameEditedWithHomeEndAndDeleteAndSavedWithoutReturnIsKept
   EXPECT_NE(saved.find("game.setPlayerName \"ASoldieZ\""), std::string::npos) << saved << out;
 }
 
+// The texture detail set to its maximum is kept after a restart: the video
+// page (opened by a click on its drawn label) takes a click at the right end
+// of the texture detail slider (the second, beside its label at y 130), Save
+// writes 5 into the profile's video file, and the program started again shows
+// the slider's thumb at that end (and nowhere else on its bar).
+TEST_F(FrontEndPages, TheTextureDetailSetToItsMaximumIsKeptAfterARestart) {
+  dir.write("drawn.py", c_drawnTextScript);
+  const std::string openVideo =
+      "point 790 590; sh shot.sh main.ppm\n"
+      "python3 drawn.py main.ppm 90 140 600 470 lines >labels.txt\n"
+      "set -- $(sed -n 4p labels.txt); clickShown $1 $2; point 790 590; sleep 1\n";
+  const std::string out = drive(
+      frontEndDrive(openVideo + "sh shot.sh before.ppm; clickShown 597 138; point 790 590; sleep 1\n"
+                                "python3 drawn.py before.ppm 90 400 700 598 words >buttons.txt\n"
+                                "set -- $(sed -n 1p buttons.txt); clickShown $1 $2\n") +
+      STOP_GAME_LINES "mv status.txt status1.txt\n" +
+      frontEndDrive(openVideo + "sh shot.sh after.ppm\n") + STOP_GAME_LINES);
+  EXPECT_EQ(commandOutput("cat '" + dir.at("status1.txt") + "'"), "0") << out;
+  EXPECT_NE(newestProfileFile(dir, "Video.con").find("game.setDetailTexture 5\n"), std::string::npos)
+      << newestProfileFile(dir, "Video.con") << out;
+  // The slider's yellow thumb: short of its right end before, there after the restart.
+  const Image before = readPpm(dir.at("before.ppm"));
+  const Image after = readPpm(dir.at("after.ppm"));
+  ASSERT_EQ(after.width, 800) << out;
+  auto thumbAt = [](const Image& image, int x0, int x1) {
+    int yellow = 0;
+    for (int y = 132; y < 144; ++y)
+      for (int x = x0; x < x1; ++x) {
+        const uint8_t* p = &image.rgb[(size_t(y) * size_t(image.width) + size_t(x)) * 3];
+        yellow += p[0] > 200 && p[1] > 150 && p[2] < 100 ? 1 : 0;
+      }
+    return yellow;
+  };
+  EXPECT_EQ(thumbAt(before, 570, 600), 0);
+  EXPECT_EQ(thumbAt(after, 300, 570), 0);
+  EXPECT_GT(thumbAt(after, 570, 600), 20);
+}
+
 // Start on the campaign page by keyboard: the main page's eighth entry opens
 // it with the campaign's first level (the sample mod's map list names
 // Harbour) chosen, Return on its first entry, Start, loads that level: the

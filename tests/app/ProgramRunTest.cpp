@@ -961,7 +961,7 @@ TEST(ProgramRun, ClicksOnTheMainPagesEntriesOpenTheirPagesAndBackLeadsBack) {
       "xdotool mousemove $((ox + 650)) $((oy + 400)); sleep 3; sh shot.sh pointer2.ppm\n";
   for (int i = 1; i <= c_hostEntry; ++i) {
     const std::string n = std::to_string(i);
-    // The host page's own buttons stand in a row, not at the pages' "Back": Escape leaves it.
+    // The host page's Back is the last of its own buttons, not at the pages' "Back": Escape leaves it.
     const std::string back =
         i == c_hostEntry ? std::string("xdotool key Escape") : "point " + std::string(c_backEntry) + "; " HOLD_OK;
     // A loaded machine can take the page's first frames before its entries

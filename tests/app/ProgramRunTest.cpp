@@ -591,8 +591,8 @@ TEST(ProgramRun, ClientWithTheMenusOffStartsASinglePlayerGame) {
 struct Rectangle {
   int x, y, width, height;
 };
-// The title "KESTAL": six 12 x 16 glyphs from window pixel (100, 67).
-constexpr Rectangle c_titleRectangle{100, 67, 72, 16};
+// The title "KESTAL": six 12 x 16 glyphs from window pixel (100, 50), where its line starts.
+constexpr Rectangle c_titleRectangle{100, 50, 72, 16};
 // On "Host/Create" the level list starts with its first level (the sample
 // level) chosen and the buttons with "Add": Ok adds it, two Downs reach
 // "HostLanGame", Ok presses it.

@@ -126,6 +126,14 @@ menus::MenuCharacterRing* SetupMenuApplication::getCharacterRing() {
   return &m_ring;
 }
 
+bool SetupMenuApplication::takeEditKey(bool& home) {
+  uint8_t key = 0;
+  // The console takes the keys while it shows.
+  if (m_setup.isConsoleVisible() || !m_setup.menuEditKeys.take(key)) return false;
+  home = key == platform::VK_HOME;
+  return true;
+}
+
 bool SetupMenuApplication::getWindowPointer(float& x, float& y) {
   if (!m_setup.window || !m_setup.displayActive) return false;
   void* handle = m_setup.window->getHandle();

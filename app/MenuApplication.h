@@ -44,6 +44,7 @@ class SetupMenuApplication final : public menus::IMenuApplication {
   // The window's typed characters, taken from the application's queue while
   // no console takes them.
   menus::MenuCharacterRing* getCharacterRing() override;
+  bool takeEditKey(bool& home) override;
   bool getWindowPointer(float& x, float& y) override;
   void setMenuPointerShown(bool shown) override;
   void runMenuConsole() override {}

@@ -568,6 +568,9 @@ class Setup final : public IGameSetup, public IEventLogSetup {
   void handlePlayerInput(tes2::io::PlayerInputState& input, int32_t playerId);
   // Typed characters from the window's character messages.
   KeyCharacterQueue keyCharacterQueue;
+  // Home and End pressed in the window (their virtual keys): they type no
+  // character and have no game input, yet the menus' text fields take them.
+  KeyCharacterQueue menuEditKeys;
   double lastFrameTime = 0.0;
   double lastMovieFrameTime = 0.0;
   float gameUpdateTime = 0.0f;

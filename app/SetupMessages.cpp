@@ -62,6 +62,9 @@ void Setup::handleWindowMessage(uint32_t message, uintptr_t wParam, intptr_t) {
       break;
     }
     case pw::WM_KEYDOWN:
+      if (wParam == pw::VK_HOME || wParam == pw::VK_END) menuEditKeys.push(static_cast<uint8_t>(wParam));
+      GameDisplay::setMovieSkipKeyPressed(true);
+      break;
     case pw::WM_SYSKEYDOWN: GameDisplay::setMovieSkipKeyPressed(true); break;
     default: break;
   }

@@ -313,6 +313,13 @@ void KsMenu::menuStep(float stepLength, float stepCount) {
 }
 
 void KsMenu::feedCharacters() {
+  bool home = false;
+  while (m_links.application && m_links.application->takeEditKey(home))
+    if (m_system) {
+      const int button = home ? glyx::Home : glyx::End;
+      m_system->buttonPress(button, 1, 1);
+      m_system->buttonRelease(button, 1);
+    }
   MenuCharacterRing* ring = m_links.application ? m_links.application->getCharacterRing() : nullptr;
   if (!ring) return;
   while (ring->count > 0) {

@@ -78,6 +78,9 @@ class IMenuApplication {
   virtual void setMenuPointerShown(bool /*shown*/) {}
   // The application's typed characters; null when it keeps none.
   virtual MenuCharacterRing* getCharacterRing() = 0;
+  // The next Home (true) or End (false) key pressed in the window for the
+  // text fields; false when none is waiting.
+  virtual bool takeEditKey(bool& /*home*/) { return false; }
   // The application's console work of a menu step.
   virtual void runMenuConsole() = 0;
   // Settings files: the settings path's, or the same tree under the documents

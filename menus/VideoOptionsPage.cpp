@@ -50,10 +50,6 @@ std::string modeText(const VideoDisplayMode& mode, bool withRefresh) {
   return text;
 }
 
-bool isFourToThree(const VideoDisplayMode& mode) {
-  return mode.width > 0 && mode.height * 4 == mode.width * 3;
-}
-
 int32_t adjustedRefresh(int32_t refresh, bool allowAll) {
   if (!allowAll && refresh != 0) return 0;
   if (allowAll && refresh == 0) return 60;
@@ -227,7 +223,10 @@ bool VideoOptionsPage::loadVideoOptions() {
     const std::vector<VideoDisplayMode> modes = m_links.host ? m_links.host->getDisplayModes()
                                                              : std::vector<VideoDisplayMode>();
     for (const VideoDisplayMode& mode : modes) {
-      if (!isFourToThree(mode) || mode.width < 640 || mode.height < 480) continue;
+      // Every mode the display lists, whatever its shape: the GUI and the
+      // pointer scale alike to any window, and a wide screen's own mode is
+      // the one its player wants.
+      if (mode.width < 640 || mode.height < 480) continue;
       const std::string text = modeText(mode, allowAll);
       if (displayModeList->findCell(0, text.c_str()) >= 0) continue;
       displayModeList->addTextCell(0, text.c_str(), 1, 1, 1, 1);

@@ -31,7 +31,11 @@ bool TextFont::drawGlyph(int code, glyx::QuadRecord& record) {
 
 bool TextFont::getGlyphMetrics(int code, glyx::GlyphMetrics& metrics) {
   const Cell& c = glyphs[static_cast<uint8_t>(code)];
-  metrics = {0, uPerPixel != 0 ? c.w / uPerPixel : 0, 0, characterHeight, 0};
+  // A text font's cell has no baseline of its own: the whole cell stands on
+  // the line, so its top is the line's top. An ascent of 0 would draw every
+  // line one line height below its area, under the next row's hit area and
+  // below the edit cursor.
+  metrics = {0, uPerPixel != 0 ? c.w / uPerPixel : 0, 0, characterHeight, characterHeight};
   return true;
 }
 

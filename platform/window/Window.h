@@ -30,6 +30,7 @@ constexpr intptr_t HTCLIENT = 1;
 constexpr uintptr_t IDCANCEL = 2;
 constexpr uintptr_t WA_INACTIVE = 0, WA_ACTIVE = 1;
 constexpr uintptr_t VK_F4 = 0x73, VK_F10 = 0x79;
+constexpr uintptr_t VK_END = 0x23, VK_HOME = 0x24;
 constexpr int SM_CYCAPTION = 4, SM_CXFRAME = 32, SM_CYFRAME = 33;
 
 struct WindowDesc {

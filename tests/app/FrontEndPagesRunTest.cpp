@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <regex>
 #include <sstream>
@@ -105,7 +106,7 @@ TEST_F(FrontEndPages, AViewDistanceSetOnTheVideoPageReachesThePlayersRenderView)
                 "sleep 3; report 1\n"
                 "key Escape; sleep 2; sh shot.sh menu.ppm\n"
                 "key Down; key Down; key Down; key Down; key Return; sleep 2; sh shot.sh video.ppm\n"
-                "clickShown 375 126\n"
+                "clickShown 375 108\n"
                 "point 110 488; " HOLD_OK "; sleep 1\n"
                 "key Escape; sleep 2; report 2\n" STOP_GAME_LINES);
   auto states = reportedStates(out);
@@ -142,7 +143,7 @@ TEST_F(FrontEndPages, AViewDistanceSetOnTheVideoPageReachesThePlayersRenderView)
 TEST_F(FrontEndPages, AVolumeSetOnTheSoundPageIsSaved) {
   const std::string out = drive(frontEndDrive("for n in 1 2 3 4 5; do key Down; done; key Return; untilPage\n"
                                       "sh shot.sh sound.ppm\n"
-                                      "clickShown 375 126\n"
+                                      "clickShown 375 108\n"
                                       "point 110 488; " HOLD_OK "; sleep 2\n") +
                             STOP_GAME_LINES);
   // The profile's sound file holds the volume the click set (the test copy
@@ -317,6 +318,232 @@ TEST_F(FrontEndPages, TheFilterPagesFieldsAreTypedCheckedAndCleared) {
             "game.setDedicatedOnlyFilter 0\n"
             "game.setCustomGameFilter \"FILTER_ALL\"\n")
       << out;
+}
+
+// "drawn.py <picture> <x0> <y0> <x1> <y1> lines|words": the text drawn in
+// that rectangle of a P6 picture, read from its pixels alone (what differs
+// from the front end's background): one "cx cy left top right bottom" a line
+// of text, or a word with "words" (a gap of 6 pixels or more between glyphs).
+constexpr const char* c_drawnTextScript = R"(import sys
+data = open(sys.argv[1], 'rb').read()
+fields, at = [], 0
+while len(fields) < 4:
+    while data[at:at + 1].isspace(): at += 1
+    start = at
+    while not data[at:at + 1].isspace(): at += 1
+    fields.append(data[start:at])
+w, rgb = int(fields[1]), data[at + 1:]
+x0, y0, x1, y1 = map(int, sys.argv[2:6])
+def ink(x, y):
+    p = (y * w + x) * 3
+    return max(abs(rgb[p] - 51), abs(rgb[p + 1] - 102), abs(rgb[p + 2] - 153)) > 80
+def runs(values, gap):
+    out, start, last = [], None, None
+    for v in values:
+        if start is not None and v - last > gap: out.append((start, last)); start = None
+        if start is None: start = v
+        last = v
+    if start is not None: out.append((start, last))
+    return out
+for top, bottom in runs([y for y in range(y0, y1) if any(ink(x, y) for x in range(x0, x1))], 3):
+    columns = [x for x in range(x0, x1) if any(ink(x, y) for y in range(top, bottom + 1))]
+    for left, right in runs(columns, 5) if sys.argv[6] == 'words' else [(columns[0], columns[-1])]:
+        print((left + right) // 2, (top + bottom) // 2, left, top, right, bottom)
+)";
+
+// A box of drawn text: its centre, then its corners (inclusive).
+struct DrawnBox {
+  int cx = 0, cy = 0, left = 0, top = 0, right = 0, bottom = 0;
+};
+
+std::vector<DrawnBox> readBoxes(const std::string& text) {
+  std::vector<DrawnBox> boxes;
+  std::istringstream lines(text);
+  DrawnBox box;
+  while (lines >> box.cx >> box.cy >> box.left >> box.top >> box.right >> box.bottom) boxes.push_back(box);
+  return boxes;
+}
+
+bool inked(const Image& image, int x, int y) {
+  if (x < 0 || y < 0 || x >= image.width || y >= image.height) return false;
+  const uint8_t* p = &image.rgb[(size_t(y) * size_t(image.width) + size_t(x)) * 3];
+  return std::max({std::abs(p[0] - 51), std::abs(p[1] - 102), std::abs(p[2] - 153)}) > 80;
+}
+
+// Pixels of the label's box whose ink differs from the other picture's at
+// the same place from the other box's top left: 0 when the other text
+// begins with the label's glyphs, whatever their colours.
+int glyphMismatch(const Image& labelImage, const DrawnBox& label, const Image& otherImage, const DrawnBox& other) {
+  int mismatched = 0;
+  for (int dy = 0; dy <= label.bottom - label.top; ++dy)
+    for (int dx = 0; dx <= label.right - label.left; ++dx)
+      mismatched += inked(labelImage, label.left + dx, label.top + dy) !=
+                            inked(otherImage, other.left + dx, other.top + dy)
+                        ? 1
+                        : 0;
+  return mismatched;
+}
+
+// Every entry of the main page clicked through the X server at the centre of
+// its label as drawn (found in the picture, not from the hit areas) opens the
+// page whose title begins with the label's glyphs; the lowest word drawn on
+// that page, its Back, clicked at its centre, leads back to the main page.
+// On the controls page a click at the centre of the drawn "Infantry" opens
+// that group (the rows once took the click for the row below).
+TEST_F(FrontEndPages, EveryLabelClickedWhereItIsDrawnOpensThePageItNames) {
+  dir.write("drawn.py", c_drawnTextScript);
+  const std::string out = drive(frontEndDrive(
+      // The pointer parked in the corner, out of the shots' text.
+      "point 790 590; sh shot.sh main.ppm\n"
+      "python3 drawn.py main.ppm 90 140 600 470 lines >labels.txt\n"
+      "n=0\n"
+      "while read cx cy rest <&3; do n=$((n + 1))\n"
+      "  clickShown $cx $cy; point 790 590; sleep 1; sh shot.sh page$n.ppm\n"
+      "  python3 drawn.py page$n.ppm 90 40 700 75 lines >title$n.txt\n"
+      "  python3 drawn.py page$n.ppm 90 400 760 598 words | tail -1 >back$n.txt\n"
+      "  read bx by rest <back$n.txt; clickShown $bx $by\n"
+      "  if untilMain; then echo $n main >>returns.txt; else echo $n other >>returns.txt; key Escape; untilMain; fi\n"
+      "done 3<labels.txt\n"
+      "set -- $(sed -n 3p labels.txt); clickShown $1 $2; point 790 590; sleep 1; sh shot.sh controls.ppm\n"
+      "python3 drawn.py controls.ppm 90 300 600 560 lines >groups.txt\n"
+      "set -- $(sed -n 2p groups.txt); clickShown $1 $2; point 790 590; sleep 1; sh shot.sh group.ppm\n"
+      "python3 drawn.py group.ppm 90 40 700 75 lines >groupTitle.txt\n") +
+                                STOP_GAME_LINES);
+  const Image main = readPpm(dir.at("main.ppm"));
+  const std::vector<DrawnBox> labels = readBoxes(test::readWholeFile(dir.at("labels.txt")));
+  // Profile to Host a game: twelve entries above Exit.
+  ASSERT_EQ(labels.size(), 12u) << test::readWholeFile(dir.at("labels.txt")) << out;
+  for (size_t n = 1; n <= labels.size(); ++n) {
+    const std::string page = "page" + std::to_string(n);
+    const std::vector<DrawnBox> title = readBoxes(test::readWholeFile(dir.at("title" + std::to_string(n) + ".txt")));
+    ASSERT_EQ(title.size(), 1u) << page << out;
+    EXPECT_EQ(glyphMismatch(main, labels[n - 1], readPpm(dir.at(page + ".ppm")), title[0]), 0)
+        << page << ": the title does not begin with the clicked label";
+  }
+  std::string returns;
+  for (size_t n = 1; n <= labels.size(); ++n) returns += std::to_string(n) + " main\n";
+  EXPECT_EQ(test::readWholeFile(dir.at("returns.txt")), returns) << "each page's Back, clicked where drawn";
+  // The controls page's groups: Common, Infantry, Land and sea, Air, Save, Defaults, Back.
+  const Image controls = readPpm(dir.at("controls.ppm"));
+  const std::vector<DrawnBox> groups = readBoxes(test::readWholeFile(dir.at("groups.txt")));
+  ASSERT_EQ(groups.size(), 7u) << test::readWholeFile(dir.at("groups.txt")) << out;
+  const std::vector<DrawnBox> groupTitle = readBoxes(test::readWholeFile(dir.at("groupTitle.txt")));
+  ASSERT_EQ(groupTitle.size(), 1u) << out;
+  const Image group = readPpm(dir.at("group.ppm"));
+  EXPECT_EQ(glyphMismatch(controls, groups[1], group, groupTitle[0]), 0) << "Infantry's click opened another group";
+  EXPECT_GT(glyphMismatch(controls, groups[2], group, groupTitle[0]), 20) << "the comparison tells the groups apart";
+}
+
+// The pixel's colour as "r,g,b".
+std::string colourAt(const Image& image, int x, int y) {
+  const uint8_t* p = &image.rgb[(size_t(y) * size_t(image.width) + size_t(x)) * 3];
+  return std::to_string(p[0]) + "," + std::to_string(p[1]) + "," + std::to_string(p[2]);
+}
+
+// A display mode picked by a click on its row as drawn is the one highlighted,
+// saved and used after a restart. The video page opens by a click on its
+// label; its list starts with the virtual screen's own mode, 1024 x 768 x 32,
+// and highlights the running 800 x 600 x 32 (its fifth row) behind that row's
+// text. A click at the centre of the first row's text moves the highlight
+// there, Save writes it into the profile's video file, and the program started
+// again into a skirmish plays it in a window of 1024 x 768.
+TEST_F(FrontEndPages, ADisplayModeClickedWhereItIsDrawnIsSavedAndUsedAfterARestart) {
+  dir.write("drawn.py", c_drawnTextScript);
+  // The second start continues a skirmish, which plays in the game's display mode.
+  for (const char* profile : {"Default", "Custom"})
+    dir.write(std::string("mods/Kestal/Settings/Profiles/") + profile + "/SinglePlayerSettings.con",
+              "Game.setSavedSkirmishMap Harbour\n");
+  const std::string out = drive(
+      frontEndDrive("point 790 590; sh shot.sh main.ppm\n"
+                    "python3 drawn.py main.ppm 90 140 600 470 lines >labels.txt\n"
+                    "set -- $(sed -n 4p labels.txt); clickShown $1 $2; point 790 590; sleep 1; sh shot.sh video.ppm\n"
+                    // Inside the list's frame: its rows' texts.
+                    "python3 drawn.py video.ppm 306 268 590 396 lines >rows.txt\n"
+                    "set -- $(sed -n 1p rows.txt); clickShown $1 $2; point 790 590; sleep 1; sh shot.sh picked.ppm\n"
+                    "python3 drawn.py picked.ppm 90 400 700 598 words >buttons.txt\n"
+                    "xwininfo -root -tree >windows1.txt\n"
+                    "set -- $(sed -n 1p buttons.txt); clickShown $1 $2\n") +
+      STOP_GAME_LINES "mv status.txt status1.txt\n'" + ORKA_KESTAL_PATH +
+      "' +game Kestal +restart 1 +continueSkirmish 1 >out2.txt 2>&1 &\n"
+      "i=0; until grep -q 'Single-player game' out2.txt || [ $i -ge 900 ]; do sleep 0.2; i=$((i + 1)); done\n"
+      "i=0; until xwininfo -root -tree | grep -q ' 1024x768+' || [ $i -ge 300 ]; do sleep 0.3; i=$((i + 1)); done\n"
+      "sleep 2; xwininfo -root -tree >windows2.txt\n" STOP_GAME_LINES);
+  EXPECT_EQ(commandOutput("cat '" + dir.at("status1.txt") + "'"), "0") << out;
+  const std::vector<DrawnBox> rows = readBoxes(test::readWholeFile(dir.at("rows.txt")));
+  ASSERT_GE(rows.size(), 5u) << test::readWholeFile(dir.at("rows.txt")) << out;
+  // The highlight sits behind the running mode's row, then behind the row clicked.
+  const Image video = readPpm(dir.at("video.ppm"));
+  const Image picked = readPpm(dir.at("picked.ppm"));
+  ASSERT_EQ(picked.width, 800) << out;
+  const int right = rows[0].right + 40;  // right of the texts, inside the highlight
+  const std::string highlight = colourAt(video, right, rows[4].cy);
+  EXPECT_NE(highlight, colourAt(video, right, rows[0].cy));
+  EXPECT_EQ(colourAt(picked, right, rows[0].cy), highlight);
+  EXPECT_NE(colourAt(picked, right, rows[4].cy), highlight);
+  // Saved, and the window of the next start.
+  EXPECT_NE(newestProfileFile(dir, "Video.con").find("game.setGameDisplayMode 1024 768 32 "), std::string::npos)
+      << newestProfileFile(dir, "Video.con") << out;
+  EXPECT_EQ(test::readWholeFile(dir.at("windows1.txt")).find(" 1024x768+"), std::string::npos);
+  EXPECT_NE(test::readWholeFile(dir.at("windows2.txt")).find(" 1024x768+"), std::string::npos)
+      << test::readWholeFile(dir.at("windows2.txt")) << test::readWholeFile(dir.at("out2.txt"));
+}
+
+// The player name field edited by keys as a player edits text, then saved by
+// a click on Save without Return: the general options page (opened by a click
+// on its drawn label) gives its name field the typing, after the profile's
+// name "Soldier". Home, "A", End, "Z", Left twice and Delete make "ASoldieZ",
+// which the profile's general options file keeps.
+TEST_F(FrontEndPages, ANameEditedWithHomeEndAndDeleteAndSavedWithoutReturnIsKept) {
+  dir.write("drawn.py", c_drawnTextScript);
+  const std::string out = drive(
+      frontEndDrive("point 790 590; sh shot.sh main.ppm\n"
+                    "python3 drawn.py main.ppm 90 140 600 470 lines >labels.txt\n"
+                    "set -- $(sed -n 2p labels.txt); clickShown $1 $2; point 790 590; sleep 1; sh shot.sh general.ppm\n"
+                    "key Home; xdotool type --delay 200 A; sleep 0.5; key End; xdotool type --delay 200 Z; sleep 0.5\n"
+                    "key Left; key Left; key Delete; sleep 1; sh shot.sh edited.ppm\n"
+                    "python3 drawn.py edited.ppm 90 400 700 598 words >buttons.txt\n"
+                    "set -- $(sed -n 1p buttons.txt); clickShown $1 $2; sleep 1\n") +
+      STOP_GAME_LINES);
+  const std::string saved = newestProfileFile(dir, "GeneralOptions.con");
+  EXPECT_NE(saved.find("game.setPlayerName \"ASoldieZ\""), std::string::npos) << saved << out;
+}
+
+// The texture detail set to its maximum is kept after a restart: the video
+// page (opened by a click on its drawn label) takes a click at the right end
+// of the texture detail slider (the second, beside its label at y 130), Save
+// writes 5 into the profile's video file, and the program started again shows
+// the slider's thumb at that end (and nowhere else on its bar).
+TEST_F(FrontEndPages, TheTextureDetailSetToItsMaximumIsKeptAfterARestart) {
+  dir.write("drawn.py", c_drawnTextScript);
+  const std::string openVideo =
+      "point 790 590; sh shot.sh main.ppm\n"
+      "python3 drawn.py main.ppm 90 140 600 470 lines >labels.txt\n"
+      "set -- $(sed -n 4p labels.txt); clickShown $1 $2; point 790 590; sleep 1\n";
+  const std::string out = drive(
+      frontEndDrive(openVideo + "sh shot.sh before.ppm; clickShown 597 138; point 790 590; sleep 1\n"
+                                "python3 drawn.py before.ppm 90 400 700 598 words >buttons.txt\n"
+                                "set -- $(sed -n 1p buttons.txt); clickShown $1 $2\n") +
+      STOP_GAME_LINES "mv status.txt status1.txt\n" +
+      frontEndDrive(openVideo + "sh shot.sh after.ppm\n") + STOP_GAME_LINES);
+  EXPECT_EQ(commandOutput("cat '" + dir.at("status1.txt") + "'"), "0") << out;
+  EXPECT_NE(newestProfileFile(dir, "Video.con").find("game.setDetailTexture 5\n"), std::string::npos)
+      << newestProfileFile(dir, "Video.con") << out;
+  // The slider's yellow thumb: short of its right end before, there after the restart.
+  const Image before = readPpm(dir.at("before.ppm"));
+  const Image after = readPpm(dir.at("after.ppm"));
+  ASSERT_EQ(after.width, 800) << out;
+  auto thumbAt = [](const Image& image, int x0, int x1) {
+    int yellow = 0;
+    for (int y = 132; y < 144; ++y)
+      for (int x = x0; x < x1; ++x) {
+        const uint8_t* p = &image.rgb[(size_t(y) * size_t(image.width) + size_t(x)) * 3];
+        yellow += p[0] > 200 && p[1] > 150 && p[2] < 100 ? 1 : 0;
+      }
+    return yellow;
+  };
+  EXPECT_EQ(thumbAt(before, 570, 600), 0);
+  EXPECT_EQ(thumbAt(after, 300, 570), 0);
+  EXPECT_GT(thumbAt(after, 570, 600), 20);
 }
 
 // Start on the campaign page by keyboard: the main page's eighth entry opens

@@ -607,8 +607,8 @@ TEST(ProgramRun, ClientWithTheMenusOffStartsASinglePlayerGame) {
 struct Rectangle {
   int x, y, width, height;
 };
-// The title "KESTAL": six 12 x 16 glyphs from window pixel (100, 67).
-constexpr Rectangle c_titleRectangle{100, 67, 72, 16};
+// The title "KESTAL": six 12 x 16 glyphs from window pixel (100, 50), where its line starts.
+constexpr Rectangle c_titleRectangle{100, 50, 72, 16};
 // On "Host/Create" the level list starts with its first level (the sample
 // level) chosen and the buttons with "Add": Ok adds it, two Downs reach
 // "HostLanGame", Ok presses it.
@@ -1013,7 +1013,7 @@ TEST(ProgramRun, ClicksOnTheMainPagesEntriesOpenTheirPagesAndBackLeadsBack) {
       "xdotool mousemove $((ox + 650)) $((oy + 400)); sleep 3; sh shot.sh pointer2.ppm\n";
   for (int i = 1; i <= c_hostEntry; ++i) {
     const std::string n = std::to_string(i);
-    // The host page's own buttons stand in a row, not at the pages' "Back": Escape leaves it.
+    // The host page's Back is the last of its own buttons, not at the pages' "Back": Escape leaves it.
     const std::string back =
         i == c_hostEntry ? std::string("xdotool key Escape") : "point " + std::string(c_backEntry) + "; " HOLD_OK;
     // A loaded machine can take the page's first frames before its entries

@@ -46,6 +46,9 @@ TEST_F(FontTest, TextFontCellsAreTextureRegions) {
   ASSERT_TRUE(font->getGlyphMetrics('A', metrics));
   EXPECT_FLOAT_EQ(metrics.width, 8);
   EXPECT_FLOAT_EQ(metrics.height, 16);
+  // The cell's top is the line's top: drawn at baseline - ascent, a line
+  // fills its area from the area's top.
+  EXPECT_FLOAT_EQ(metrics.ascent, 16);
   EXPECT_FLOAT_EQ(font->getHeight(), 16);
 
   glyx::QuadRecord record;

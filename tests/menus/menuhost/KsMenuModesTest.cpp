@@ -206,5 +206,15 @@ TEST_F(MenuHostTest, TypedCharactersWrapAroundTheRingAndStopAtZero) {
   EXPECT_EQ(ring.count, 0);
 }
 
+// Home and End type no character: the window's keys reach the text fields as
+// the GUI's Home and End buttons of the first player slot, in their order.
+TEST_F(MenuHostTest, HomeAndEndPressedInTheWindowReachTheFieldsAsButtons) {
+  build();
+  app.editKeys = {false, true};
+  host->menuStep(0.1f, 1.0f);
+  EXPECT_EQ(pointerInputs(), (Strings{"press 10", "release 10", "press 9", "release 9"}));
+  EXPECT_TRUE(app.editKeys.empty());
+}
+
 }  // namespace
 }  // namespace orka::menus::testing

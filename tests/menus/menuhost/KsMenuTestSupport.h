@@ -96,6 +96,12 @@ class FakeApplication : public testing::MenuApplicationStub {
   bool hasRenderer() override { return renderer; }
   bool isMoviePlaying() override { return moviePlaying; }
   MenuCharacterRing* getCharacterRing() override { return &ring; }
+  bool takeEditKey(bool& home) override {
+    if (editKeys.empty()) return false;
+    home = editKeys.front();
+    editKeys.erase(editKeys.begin());
+    return true;
+  }
   bool getWindowPointer(float& x, float& y) override {
     if (!windowPointer) return false;
     x = windowPointerX;
@@ -121,6 +127,7 @@ class FakeApplication : public testing::MenuApplicationStub {
   std::vector<std::string> restarts;
   std::vector<std::string> calls;
   MenuCharacterRing ring;
+  std::vector<bool> editKeys;  // Home (true) and End (false) pressed in the window
   bool windowPointer = false;  // the desktop pointer over the window, at these window pixels
   float windowPointerX = 0, windowPointerY = 0;
 };

@@ -44,13 +44,15 @@ class VideoOptions : public VideoWorld {
   }
 };
 
-TEST_F(VideoOptions, ListsFourToThreeModesFromSixForty) {
+// Every shape of mode the display lists (a wide screen's own among them), none under 640 x 480.
+TEST_F(VideoOptions, ListsTheDisplaysModesFromSixForty) {
   page->loadVideoOptions();
-  EXPECT_EQ(entries(), (std::vector<std::string>{"1024x768x32", "640x480x32"}));
+  EXPECT_EQ(entries(), (std::vector<std::string>{"1024x768x32", "1280x1024x32", "720x480x32", "640x480x32"}));
 
   host.allowAll = true;
   page->loadVideoOptions();
-  EXPECT_EQ(entries(), (std::vector<std::string>{"1024x768x32 @ 60", "1024x768x32 @ 85", "640x480x32 @ 60"}));
+  EXPECT_EQ(entries(), (std::vector<std::string>{"1024x768x32 @ 60", "1024x768x32 @ 85", "1280x1024x32 @ 60",
+                                                 "720x480x32 @ 60", "640x480x32 @ 60"}));
 }
 
 TEST_F(VideoOptions, TheGameModeIsTheSelectedEntry) {

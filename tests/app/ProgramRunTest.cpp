@@ -705,7 +705,7 @@ TEST(ProgramRun, ClientWithTheMenusShowsTheFrontEnd) {
 TEST(ProgramRun, TheTexturePreCacheIsWrittenAtTheEndAndReadAtTheNextStart) {
   for (const char* tool : {"xvfb-run", "import", "convert", "xwininfo"})
     if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
-  if (!std::filesystem::exists(ORKA_SOURCE_DIR + "/mods/Kestal/Archives/menu.tsa"))
+  if (!std::filesystem::exists(test::madeModFolder() + "/Archives/menu.tsa"))
     GTEST_SKIP() << "the sample mod's menus are not packed";
   test::TempDir dir("run-precache");
   ASSERT_TRUE(dir.ok());

@@ -1,0 +1,137 @@
+// The dedicated server on the sample level with its 16 bots, its frame time
+// at minute 1 and at minute 30 of play, side by side: 1,800 frames each at
+// the server's 30 frames a second, in real time (the game's steps follow the
+// clock), so a run takes 32 minutes and more. A frame's time is its work:
+// from the moment the frame's wait ends to its return. Spent objects that are
+// never freed, lists that only grow, show as a later frame costing more.
+// Prints both means, their ratio, and the server's objects at each measure.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/Setup.h"
+#include "engine/world/IGame.h"
+#include "engine/world/IObjectManager.h"
+#include "engine/world/IPlayer.h"
+#include "tests/common/BuildPaths.h"
+
+namespace {
+
+using namespace orka;
+
+constexpr int c_frames = 1800;
+constexpr int c_bots = 16;
+constexpr int c_framesAMinute = 30 * 60;
+constexpr int c_lateMinute = 30;
+constexpr auto c_maxStartTime = std::chrono::minutes(20);
+
+ks::Setup* g_setup = nullptr;
+double g_meanFrame = 0.0;
+
+double wallNow() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
+
+int botsIn() {
+  int bots = 0;
+  if (tes2::world::g_playerManager)
+    for (tes2::world::IPlayer* player : tes2::world::g_playerManager->getPlayerList()) bots += player->isBot() ? 1 : 0;
+  return bots;
+}
+
+int objectsIn() {
+  return tes2::world::g_objectManager ? int(tes2::world::g_objectManager->getAllObjects().size()) : 0;
+}
+
+void serverFrames(benchmark::State& state) {
+  double worked = 0.0;
+  for (auto _ : state) {
+    g_setup->frame();
+    const double work = wallNow() - g_setup->lastFrameTime;
+    worked += work;
+    state.SetIterationTime(work);
+  }
+  g_meanFrame = worked / double(state.iterations());
+  state.counters["objects"] = objectsIn();
+}
+BENCHMARK(serverFrames)->Name("BM_ServerFrameAtMinute")->Iterations(c_frames)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+bool copySampleMod(const std::filesystem::path& folder) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  fs::create_directories(folder / "mods", error);
+  fs::copy(ORKA_SOURCE_DIR + "/mods/Kestal", folder / "mods/Kestal", fs::copy_options::recursive, error);
+  if (error) return false;
+  std::ofstream settings(folder / "mods/Kestal/Settings/ServerSettings.con", std::ios::app);
+  // One round for the whole run: no round end, no level change.
+  settings << "game.serverGameStartDelay 1\ngame.serverGameRoundStartDelay 1\ngame.serverGameTime 0\n";
+  return bool(settings);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  namespace fs = std::filesystem;
+  char pattern[] = "/tmp/server-age-bench-XXXXXX";
+  if (!::mkdtemp(pattern) || !copySampleMod(pattern)) {
+    std::fprintf(stderr, "no copy of the sample mod\n");
+    return 1;
+  }
+  const fs::path folder = pattern;
+  fs::current_path(folder);
+  ::setenv("ALSOFT_DRIVERS", "null", 1);
+  benchmark::Initialize(&argc, argv);
+
+  ks::Setup setup;
+  setup.lockFps = 30.0f;
+  setup.frameClock = wallNow;
+  setup.frameSleep = [](int32_t) {};
+  g_setup = &setup;
+  const double started = wallNow();
+  long played = -1;  // frames since the bots were in
+  double early = 0.0, late = 0.0;
+  int earlyObjects = 0, lateObjects = 0;
+  bool done = false;
+  setup.frameStep = [&] {
+    if (done) return false;
+    const bool running = setup.frame();
+    if (played < 0) {
+      const bool ready = tes2::world::g_game && tes2::world::g_game->getGameStatus() == tes2::world::GSPlaying &&
+                         botsIn() >= c_bots;
+      if (ready) played = 0;
+      if (!ready && wallNow() - started > std::chrono::duration<double>(c_maxStartTime).count()) {
+        std::fprintf(stderr, "the level did not run with its bots in time\n");
+        done = true;
+        return false;
+      }
+      return running;
+    }
+    ++played;
+    if (played == c_framesAMinute || played == long(c_lateMinute) * c_framesAMinute) {
+      benchmark::RunSpecifiedBenchmarks();
+      played += c_frames;
+      if (played < long(c_lateMinute) * c_framesAMinute) {
+        early = g_meanFrame;
+        earlyObjects = objectsIn();
+      } else {
+        late = g_meanFrame;
+        lateObjects = objectsIn();
+        done = true;
+        return false;
+      }
+    }
+    return running;
+  };
+  setup.run("+game Kestal +dedicated 1");
+  fs::current_path("/");
+  std::error_code ignored;
+  fs::remove_all(folder, ignored);
+  if (early <= 0.0 || late <= 0.0) return 1;
+  std::printf("frame with %d bots at minute 1: %.3f ms (%d objects); at minute %d: %.3f ms (%d objects); ratio %.2f\n",
+              c_bots, early * 1000.0, earlyObjects, c_lateMinute, late * 1000.0, lateObjects, late / early);
+  return 0;
+}

@@ -12,14 +12,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "app/Setup.h"
 #include "engine/world/IGame.h"
 #include "engine/world/IObjectManager.h"
 #include "engine/world/IPlayer.h"
-#include "tests/common/BuildPaths.h"
+#include "bench/common/SampleModCopy.h"
 
 namespace {
 
@@ -60,30 +59,15 @@ void serverFrames(benchmark::State& state) {
 }
 BENCHMARK(serverFrames)->Name("BM_ServerFrameAtMinute")->Iterations(c_frames)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-bool copySampleMod(const std::filesystem::path& folder) {
-  namespace fs = std::filesystem;
-  std::error_code error;
-  fs::create_directories(folder / "mods", error);
-  fs::copy(ORKA_SOURCE_DIR + "/mods/Kestal", folder / "mods/Kestal", fs::copy_options::recursive, error);
-  if (error) return false;
-  std::ofstream settings(folder / "mods/Kestal/Settings/ServerSettings.con", std::ios::app);
-  // One round for the whole run: no round end, no level change.
-  settings << "game.serverGameStartDelay 1\ngame.serverGameRoundStartDelay 1\ngame.serverGameTime 0\n";
-  return bool(settings);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   namespace fs = std::filesystem;
-  char pattern[] = "/tmp/server-age-bench-XXXXXX";
-  if (!::mkdtemp(pattern) || !copySampleMod(pattern)) {
-    std::fprintf(stderr, "no copy of the sample mod\n");
-    return 1;
-  }
-  const fs::path folder = pattern;
-  fs::current_path(folder);
-  ::setenv("ALSOFT_DRIVERS", "null", 1);
+  // One round for the whole run: no round end, no level change.
+  const fs::path folder =
+      bench::enterSampleModCopy("server-age-bench", "Settings/ServerSettings.con",
+                                "game.serverGameStartDelay 1\ngame.serverGameRoundStartDelay 1\ngame.serverGameTime 0\n");
+  if (folder.empty()) return 1;
   benchmark::Initialize(&argc, argv);
 
   ks::Setup setup;

@@ -12,7 +12,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
+#include <utility>
 
 #include "app/Setup.h"
 #include "engine/world/IGame.h"
@@ -31,7 +33,9 @@ constexpr int c_lateMinute = 30;
 constexpr auto c_maxStartTime = std::chrono::minutes(20);
 
 ks::Setup* g_setup = nullptr;
-double g_meanFrame = 0.0;
+long g_played = 0;  // frames since the bots were in
+// The mean frame and the objects at each minute measured.
+std::map<int64_t, std::pair<double, int>> g_measured;
 
 double wallNow() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
@@ -46,18 +50,33 @@ int objectsIn() {
   return tes2::world::g_objectManager ? int(tes2::world::g_objectManager->getAllObjects().size()) : 0;
 }
 
+// The frames from the start of the minute given: the play up to it is not
+// timed. One run of the benchmarks plays both minutes in turn (the library
+// runs its benchmarks once a process).
 void serverFrames(benchmark::State& state) {
+  const int64_t minute = state.range(0);
+  while (g_played < minute * c_framesAMinute) {
+    g_setup->frame();
+    ++g_played;
+  }
   double worked = 0.0;
   for (auto _ : state) {
     g_setup->frame();
+    ++g_played;
     const double work = wallNow() - g_setup->lastFrameTime;
     worked += work;
     state.SetIterationTime(work);
   }
-  g_meanFrame = worked / double(state.iterations());
+  g_measured[minute] = {worked / double(state.iterations()), objectsIn()};
   state.counters["objects"] = objectsIn();
 }
-BENCHMARK(serverFrames)->Name("BM_ServerFrameAtMinute")->Iterations(c_frames)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(serverFrames)
+    ->Name("BM_ServerFrameAtMinute")
+    ->Arg(1)
+    ->Arg(c_lateMinute)
+    ->Iterations(c_frames)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -76,37 +95,21 @@ int main(int argc, char** argv) {
   setup.frameSleep = [](int32_t) {};
   g_setup = &setup;
   const double started = wallNow();
-  long played = -1;  // frames since the bots were in
-  double early = 0.0, late = 0.0;
-  int earlyObjects = 0, lateObjects = 0;
   bool done = false;
   setup.frameStep = [&] {
     if (done) return false;
     const bool running = setup.frame();
-    if (played < 0) {
-      const bool ready = tes2::world::g_game && tes2::world::g_game->getGameStatus() == tes2::world::GSPlaying &&
-                         botsIn() >= c_bots;
-      if (ready) played = 0;
-      if (!ready && wallNow() - started > std::chrono::duration<double>(c_maxStartTime).count()) {
-        std::fprintf(stderr, "the level did not run with its bots in time\n");
-        done = true;
-        return false;
-      }
-      return running;
-    }
-    ++played;
-    if (played == c_framesAMinute || played == long(c_lateMinute) * c_framesAMinute) {
+    const bool ready = tes2::world::g_game && tes2::world::g_game->getGameStatus() == tes2::world::GSPlaying &&
+                       botsIn() >= c_bots;
+    if (ready) {
       benchmark::RunSpecifiedBenchmarks();
-      played += c_frames;
-      if (played < long(c_lateMinute) * c_framesAMinute) {
-        early = g_meanFrame;
-        earlyObjects = objectsIn();
-      } else {
-        late = g_meanFrame;
-        lateObjects = objectsIn();
-        done = true;
-        return false;
-      }
+      done = true;
+      return false;
+    }
+    if (wallNow() - started > std::chrono::duration<double>(c_maxStartTime).count()) {
+      std::fprintf(stderr, "the level did not run with its bots in time\n");
+      done = true;
+      return false;
     }
     return running;
   };
@@ -114,8 +117,10 @@ int main(int argc, char** argv) {
   fs::current_path("/");
   std::error_code ignored;
   fs::remove_all(folder, ignored);
-  if (early <= 0.0 || late <= 0.0) return 1;
+  const auto early = g_measured.find(1), late = g_measured.find(c_lateMinute);
+  if (early == g_measured.end() || late == g_measured.end()) return 1;
   std::printf("frame with %d bots at minute 1: %.3f ms (%d objects); at minute %d: %.3f ms (%d objects); ratio %.2f\n",
-              c_bots, early * 1000.0, earlyObjects, c_lateMinute, late * 1000.0, lateObjects, late / early);
+              c_bots, early->second.first * 1000.0, early->second.second, c_lateMinute, late->second.first * 1000.0,
+              late->second.second, late->second.first / early->second.first);
   return 0;
 }

@@ -120,11 +120,7 @@ void GameServer::dropClient(int32_t connectionId, int32_t reason) {
       g_eventLog->beginEvent("disconnectPlayer", player);
       g_eventLog->endEvent();
     }
-    if (player->isAlive()) {
-      IObject* soldier = player->getDefaultVehicle();
-      onPlayerDeath(player, false);
-      retireStandingSoldier(soldier);
-    }
+    if (player->isAlive()) onPlayerDeath(player, false);
     exitVehicle(static_cast<IPlayer*>(player), false);
     if (IObject* camera = player->getCameraObject()) destroyObjectTree(camera);
     // The record must not keep a player that is about to go.

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <map>
 #include <string>
+#include <utility>
 
 #include "ai/bot/console/AIConsole.h"
 #include "ai/bot/core/AIMain.h"
@@ -25,6 +27,7 @@
 #include "engine/geom/Wind.h"
 #include "engine/io/OldConsole.h"
 #include "engine/menu/Tes2System.h"
+#include "engine/net/GhostManager.h"
 #include "engine/net/NetworkDescriptorManager.h"
 #include "engine/net/NetworkGraphs.h"
 #include "engine/net/ReplicationSession.h"
@@ -203,6 +206,36 @@ void writeRequestedHookReport() {
       // Out of the world: a pooled projectile between its flights.
       text += (object->getFlags() & tes2::world::OFDisabled) != 0 ? " off\n" : "\n";
     }
+  }
+  // What the world holds by kind, carried parts included, those of a kind
+  // at no hit points apart: spent objects that are never freed pile up here.
+  if (tes2::world::IObjectManager* objects = tes2::world::g_objectManager) {
+    std::map<std::string, std::pair<int, int>> kinds;
+    for (const auto& [id, object] : objects->getAllObjects()) {
+      tes2::world::IObjectTemplate* kind = object ? object->getTemplate() : nullptr;
+      if (!kind) continue;
+      auto& [live, dead] = kinds[kind->getName()];
+      ++live;
+      auto* armor = static_cast<tes2::world::IArmor*>(
+          object->getComponent(tes2::world::CIArmor, tes2::world::IID_IArmor));
+      if (armor && armor->getHitPoints() <= 0.0f) ++dead;
+    }
+    text += tes2::formatString("State objects %d\n", static_cast<int>(objects->getAllObjects().size()));
+    for (const auto& [name, counts] : kinds)
+      text += tes2::formatString("State objectKind %s %d dead %d\n", name.c_str(), counts.first, counts.second);
+  }
+  // The server's networked objects and the next automatic network id; per
+  // connection, the ghost ids in use and the objects refused one since the
+  // shortage was last logged.
+  if (auto* server = dynamic_cast<GameServer*>(static_cast<tes2::world::IGame*>(tes2::world::g_game))) {
+    if (tes2::net::NetworkDescriptorManager* descriptors = tes2::net::g_networkDescriptorManager)
+      text += tes2::formatString("State networkIds %d next %d\n", static_cast<int>(descriptors->descriptors().size()),
+                                 static_cast<int>(descriptors->nextNetworkId()));
+    for (auto& [id, record] : server->connections())
+      if (tes2::net::GhostManager* ghosts = record.connection ? record.connection->ghostManager() : nullptr)
+        text += tes2::formatString("State ghostIds %d used %d short %d\n", static_cast<int>(id),
+                                   static_cast<int>(ghosts->ghostCount()),
+                                   static_cast<int>(ghosts->unloggedShortage()));
   }
   // The players the game holds, humans and bots apart.
   if (tes2::world::IPlayerManager* players = tes2::world::g_playerManager) {

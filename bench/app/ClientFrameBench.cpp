@@ -13,7 +13,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -24,7 +23,7 @@
 #include "engine/rend/RenderStateCache.h"
 #include "engine/world/IGame.h"
 #include "platform/d3d8/HeadlessD3D8.h"
-#include "tests/common/BuildPaths.h"
+#include "bench/common/SampleModCopy.h"
 
 namespace {
 
@@ -71,20 +70,6 @@ bool levelRunning() { return tes2::world::g_game && tes2::geom::gTerrain; }
 
 // A copy of the sample mod that starts its single-player game on the level
 // without the menus.
-bool copySampleMod(const std::filesystem::path& folder) {
-  namespace fs = std::filesystem;
-  std::error_code error;
-  fs::create_directories(folder / "mods", error);
-  fs::copy(ORKA_SOURCE_DIR + "/mods/Kestal", folder / "mods/Kestal", fs::copy_options::recursive, error);
-  // With what the build made of it (its archives, its lexicon).
-  if (!error)
-    fs::copy(ORKA_BUILD_DIR + "/app/mods/Kestal", folder / "mods/Kestal",
-             fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);
-  if (error) return false;
-  std::ofstream(folder / "mods/Kestal/init.con", std::ios::app) << "game.useMenu 0\n";
-  return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -93,14 +78,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "no display: run this under xvfb-run\n");
     return 1;
   }
-  char pattern[] = "/tmp/client-frame-bench-XXXXXX";
-  if (!::mkdtemp(pattern) || !copySampleMod(pattern)) {
-    std::fprintf(stderr, "no copy of the sample mod\n");
-    return 1;
-  }
-  const fs::path folder = pattern;
-  fs::current_path(folder);
-  ::setenv("ALSOFT_DRIVERS", "null", 1);
+  const fs::path folder = bench::enterSampleModCopy("client-frame-bench", "init.con", "game.useMenu 0\n");
+  if (folder.empty()) return 1;
   g_control = d3d8::installHeadlessDirect3D();
   g_control->recording = false;
 

@@ -13,14 +13,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "app/Setup.h"
 #include "engine/world/IGame.h"
 #include "engine/world/IPlayer.h"
 #include "game/server/GameServer.h"
-#include "tests/common/BuildPaths.h"
+#include "bench/common/SampleModCopy.h"
 
 namespace {
 
@@ -68,33 +67,14 @@ void serverFrames(benchmark::State& state) {
 }
 BENCHMARK(serverFrames)->Name("BM_ServerFrame")->Iterations(c_frames)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-bool copySampleMod(const std::filesystem::path& folder, bool bots) {
-  namespace fs = std::filesystem;
-  std::error_code error;
-  fs::create_directories(folder / "mods", error);
-  fs::copy(ORKA_SOURCE_DIR + "/mods/Kestal", folder / "mods/Kestal", fs::copy_options::recursive, error);
-  // With what the build made of it (its archives, its lexicon).
-  if (!error)
-    fs::copy(ORKA_BUILD_DIR + "/app/mods/Kestal", folder / "mods/Kestal",
-             fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);
-  if (error) return false;
-  std::ofstream settings(folder / "mods/Kestal/Settings/ServerSettings.con", std::ios::app);
-  settings << "game.serverGameStartDelay 1\ngame.serverGameRoundStartDelay 1\ngame.serverGameTime 0\n";
-  if (!bots) settings << "game.serverGamePlayMode GPM_CQ\n";
-  return bool(settings);
-}
-
 // Runs the level in a copy of the sample mod and measures; false when it never ran.
 bool runLevel(int argc, char** argv, bool bots) {
   namespace fs = std::filesystem;
-  char pattern[] = "/tmp/server-bots-bench-XXXXXX";
-  if (!::mkdtemp(pattern) || !copySampleMod(pattern, bots)) {
-    std::fprintf(stderr, "no copy of the sample mod\n");
-    return false;
-  }
-  const fs::path folder = pattern;
-  fs::current_path(folder);
-  ::setenv("ALSOFT_DRIVERS", "null", 1);
+  const fs::path folder = bench::enterSampleModCopy(
+      "server-bots-bench", "Settings/ServerSettings.con",
+      std::string("game.serverGameStartDelay 1\ngame.serverGameRoundStartDelay 1\ngame.serverGameTime 0\n") +
+          (bots ? "" : "game.serverGamePlayMode GPM_CQ\n"));
+  if (folder.empty()) return false;
 
   ks::Setup setup;
   // A frame a server step, so the AI's time a frame is its time a step.

@@ -74,7 +74,7 @@ void GhostManager::addGhost(NetworkableDescriptor* descriptor, float priority, b
     m_idsFilled = true;
   }
   if (m_freeIds.empty()) {
-    ORKA_LOG(DTError) << "Out of ghost ids";
+    noteShortage(descriptor->networkId);
     return;
   }
   GhostRecord* ghost = newGhostRecord();
@@ -96,6 +96,45 @@ void GhostManager::addGhost(NetworkableDescriptor* descriptor, float priority, b
     ghost->sendAllowed = false;
   m_byGhostId[ghost->ghostId] = ghost;
   m_byNetworkId[ghost->networkId] = ghost;
+}
+
+void GhostManager::noteShortage(uint16_t networkId) { m_shortage.insert(networkId); }
+
+void GhostManager::logShortage() {
+  if (m_shortage.empty()) return;
+  // The server time starts again with a new level.
+  const bool due = !m_shortageLogged || m_serverTime < m_shortageLoggedAt ||
+                   m_serverTime - m_shortageLoggedAt >= c_shortageLogInterval;
+  if (!due) return;
+  ORKA_LOG(DTError) << "Out of ghost ids: " << m_shortage.size() << (m_shortage.size() == 1 ? " object" : " objects")
+                    << " went without one" << (m_shortageLogged ? " in the last minute" : "");
+  m_shortage.clear();
+  m_shortageLogged = true;
+  m_shortageLoggedAt = m_serverTime;
+}
+
+void GhostManager::addScopedGhosts(std::vector<ScopeCandidate>& candidates, uint32_t reserved) {
+  std::stable_sort(candidates.begin(), candidates.end(),
+                   [](const ScopeCandidate& a, const ScopeCandidate& b) { return a.priority > b.priority; });
+  // Ids held by ghosts that stay whatever the scope (negative priority) are not for the scope.
+  size_t kept = 0;
+  for (const auto& [id, ghost] : m_byNetworkId)
+    if (ghost->negative && ghost->state == GhostRecord::Active) ++kept;
+  const size_t room = c_ghostIdCount > kept + reserved ? c_ghostIdCount - kept - reserved : 0;
+  size_t taken = 0;
+  for (const ScopeCandidate& candidate : candidates) {
+    if (!candidate.descriptor) continue;
+    if (taken < room) {
+      // An object that already holds a negative ghost takes nothing from the room.
+      const GhostRecord* held = findGhost(candidate.descriptor->networkId);
+      if (!held || !held->negative) ++taken;
+      addGhost(candidate.descriptor, candidate.priority, false);
+    } else if (!findGhost(candidate.descriptor->networkId)) {
+      // The least important go without; those that hold an id lose it once
+      // their removal is sent, for a more important one next time.
+      noteShortage(candidate.descriptor->networkId);
+    }
+  }
 }
 
 void GhostManager::removeGhost(NetworkableDescriptor* descriptor) {
@@ -148,6 +187,7 @@ void GhostManager::updatePriorities(uint32_t serverStep) {
   m_candidates.clear();
   m_serverStep = serverStep;
   m_serverTime = serverStep / c_stepsPerSecond;
+  logShortage();
   for (auto& [id, ghost] : m_byNetworkId) {
     if (!ghost->sendAllowed) continue;
     if (ghost->state == GhostRecord::Removing || (ghost->state == GhostRecord::Active && anyMask(*ghost))) {

@@ -69,8 +69,22 @@ class GhostManager : public StreamManagerBase {
   void packetDelivered(const PacketRecord& record, const bool& delivered) override;
   int32_t writePacket(BitStream& stream, PacketRecord& record, int32_t budget) override;
 
+  // How often a connection's shortage of ghost ids is logged at most, in
+  // seconds of server time.
+  static constexpr double c_shortageLogInterval = 60.0;
+
+  // One object in a connection's scope and how much it matters to it.
+  struct ScopeCandidate {
+    NetworkableDescriptor* descriptor = nullptr;
+    float priority = 0.0f;
+  };
+
   // Server.
   void addGhost(NetworkableDescriptor* descriptor, float priority, bool raiseOnly);
+  // The objects in scope, the most important first, as far as ids allow:
+  // `reserved` ids stay free for ghosts added after them. Those left out are
+  // counted as a shortage. The order of `candidates` changes.
+  void addScopedGhosts(std::vector<ScopeCandidate>& candidates, uint32_t reserved);
   void removeGhost(NetworkableDescriptor* descriptor);
   void markAllForRemoval();
   void resetGhosts();
@@ -97,6 +111,9 @@ class GhostManager : public StreamManagerBase {
 
   const GhostRecord* findGhost(uint16_t networkId) const;
   size_t ghostCount() const { return m_byNetworkId.size(); }
+  // Objects refused an id since the shortage was last logged (the shortage is
+  // logged with the priorities of a packet).
+  size_t unloggedShortage() const { return m_shortage.size(); }
   size_t candidateCount() const { return m_candidates.size(); }
   size_t pendingRemovals() const { return m_pendingRemovals.size(); }
   size_t packetsInFlight() const { return m_inFlight.size(); }
@@ -127,12 +144,19 @@ class GhostManager : public StreamManagerBase {
   bool writeControlObject(BitStream& stream, GhostPacketRecord& packet);
   bool readControlObject(BitStream& stream);
   uint16_t networkIdOf(world::IObject* object) const;
+  // Counts the object as refused an id; the next priorities log the
+  // shortage, at most once a minute.
+  void noteShortage(uint16_t networkId);
+  void logShortage();
 
   uint32_t m_bitsRead = 0;
   std::map<uint16_t, GhostRecord*> m_byNetworkId;
   std::map<uint16_t, GhostRecord*> m_byGhostId;
   std::deque<uint16_t> m_freeIds;
   bool m_idsFilled = false;
+  std::set<uint16_t> m_shortage;  // network ids refused since the last log
+  bool m_shortageLogged = false;
+  double m_shortageLoggedAt = 0.0;
   std::vector<GhostRecord*> m_candidates;  // a max-heap by boost
   std::deque<uint16_t> m_pendingRemovals;
   std::deque<GhostPacketRecord*> m_inFlight;

@@ -1,5 +1,6 @@
 #include "engine/net/NetworkDescriptorManager.h"
 
+#include <algorithm>
 #include <new>
 
 #include "engine/core/Debug.h"
@@ -108,7 +109,8 @@ uint16_t NetworkDescriptorManager::createDescriptor(Networkable* networkable, ui
     return 0;
   }
   descriptor->parts.push_back({networkable});
-  uint16_t id = assignNetworkId(requestedId);
+  const uint16_t wanted = requestedId ? requestedId : freeRunStart(1);
+  const uint16_t id = wanted ? assignNetworkId(wanted) : 0;
   if (id == 0) {
     ORKA_LOG(DTError) << "Failed to assign networkID";
     delete descriptor;
@@ -120,13 +122,40 @@ uint16_t NetworkDescriptorManager::createDescriptor(Networkable* networkable, ui
 }
 
 uint16_t NetworkDescriptorManager::assignNetworkId(uint16_t requestedId) {
-  if (requestedId == 0) return m_nextId++;
+  if (requestedId == 0) {
+    // Past the last id the automatic ones start again at the first (a free
+    // run was chosen for them).
+    if (m_nextId == 0) m_nextId = c_firstAutomaticId;
+    return m_nextId++;
+  }
   if (m_all.count(requestedId)) {
     ORKA_LOG(DTError) << "Duplicate descriptor detected error " << requestedId;
     return 0;
   }
   if (requestedId >= m_nextId) m_nextId = uint16_t(requestedId + 1);
   return requestedId;
+}
+
+uint16_t NetworkDescriptorManager::freeRunStart(size_t count) {
+  // The automatic ids go round: a server that runs for days makes more
+  // objects than 16 bits count, and an id must never name two descriptors.
+  // The run is consecutive because a client numbers a tree's later
+  // descriptors on from the first id it is told.
+  const uint32_t length = uint32_t(std::max<size_t>(count, 1));
+  const uint32_t span = 0x10000u - c_firstAutomaticId;
+  if (length > span) return 0;
+  uint32_t start = m_nextId == 0 ? c_firstAutomaticId : m_nextId;
+  for (uint32_t tried = 0; tried < span; ++tried, ++start) {
+    if (start + length > 0x10000u) start = c_firstAutomaticId;
+    uint32_t id = start;
+    while (id < start + length && !m_all.count(uint16_t(id))) ++id;
+    if (id == start + length) {
+      m_nextId = uint16_t(start);
+      return uint16_t(start);
+    }
+  }
+  ORKA_LOG(DTError) << "Out of network ids";
+  return 0;
 }
 
 void NetworkDescriptorManager::initDescriptor(NetworkableDescriptor* descriptor, uint16_t networkId) {
@@ -225,6 +254,10 @@ uint16_t NetworkDescriptorManager::createDescriptors(world::IObject* object, uin
     layout = &computed;
   }
 
+  if (requestedId == 0) {
+    requestedId = freeRunStart(roots.size());
+    if (requestedId == 0) return 0;
+  }
   bool firstMade = true;
   for (size_t r = 0; r < roots.size(); ++r) {
     auto* descriptor = new (std::nothrow) NetworkableDescriptor();
@@ -246,6 +279,9 @@ uint16_t NetworkDescriptorManager::createDescriptors(world::IObject* object, uin
       continue;
     }
     uint16_t id = assignNetworkId(firstMade ? requestedId : 0);
+    // The tree's later descriptors follow its first id, also when the ids
+    // have gone round past the last and the first is below the next one.
+    if (firstMade && id != 0 && roots.size() > 1) m_nextId = uint16_t(id + 1);
     firstMade = false;
     if (id == 0) {
       ORKA_LOG(DTError) << "Failed to assign networkID";

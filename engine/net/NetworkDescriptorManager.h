@@ -99,6 +99,9 @@ class NetworkDescriptorManager {
   void initDescriptor(NetworkableDescriptor* descriptor, uint16_t networkId);
   // 0 when the requested id names a descriptor already.
   uint16_t assignNetworkId(uint16_t requestedId);
+  // The first of `count` consecutive free automatic ids, from the next one
+  // on and round; 0 ("Out of network ids" logged) when there is none.
+  uint16_t freeRunStart(size_t count);
   uint16_t nextNetworkId() const { return m_nextId; }
 
   uint32_t interpolationTime() const { return m_interpolationTime; }

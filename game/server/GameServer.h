@@ -180,6 +180,12 @@ class GameServer : public Game,
   void dropItem(IObject* item, IPlayer* player, IObject* holder) override;
   std::vector<IObject*> multiSpawn(IObjectTemplate* objectTemplate, int32_t count) override;
   void removeSpawnedObject(IObject* object) override;
+  // A spent object (a body, a wreck, a dropped item whose time ran out) goes
+  // at the end of the step: off the game's list, its tree stopped, its ghosts
+  // released and the clients told.
+  void removeObject(IObject* object) override;
+  // The spent objects still to go at the end of this step.
+  size_t pendingRemovals() const { return m_spentObjects.size(); }
   double getGameTime() override { return m_gameTime; }
   int32_t getStepNumber() override { return m_stepCounter; }
   // The server's own operation after the IGame ones.
@@ -457,6 +463,8 @@ class GameServer : public Game,
 
   // Objects.
   bool destroyObjectTree(IObject* object);
+  // Drops the descriptors filed for these siblings and everything below them.
+  void dropTreeDescriptors(IObject* first);
   std::vector<IObject*> takeMultiSpawnedObjects(IObjectTemplate* objectTemplate, int32_t count);
 
   // Connections and bandwidth.
@@ -484,6 +492,7 @@ class GameServer : public Game,
   void writePackets(float frameTime);
   void trimActionBuffers();
   void retireFinishedPlayers();
+  void removeSpentObjects();
   bool applyPlayerAction(KsPlayer* player, float stepLength);
   void scopeConnection(ConnectionRecord& record);
   // The clock the tick reads; tests set their own.
@@ -777,6 +786,8 @@ class GameServer : public Game,
   uint8_t m_materialToGiveDamage = 7;
 
   PlayerList m_botRemovalQueue;
+  // Ids of the objects removeObject was asked for this step, in that order.
+  std::vector<int32_t> m_spentObjects;
   std::vector<int32_t> m_kickList;
   // Of the kick list, the players a ban sends: they are told they were banned.
   std::vector<int32_t> m_banKicks;

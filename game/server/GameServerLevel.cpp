@@ -214,8 +214,23 @@ bool GameServer::destroyObjectTree(IObject* object) {
     broadcastEvent(GEDestroyObject(id), true);
     if (net::g_networkDescriptorManager) net::g_networkDescriptorManager->removeDescriptor(id);
   }
+  // Parts of the tree filed under ids of their own (a body's weapons) go with
+  // it: a descriptor left behind would name a freed object and hold its
+  // clients' ghost ids.
+  dropTreeDescriptors(object->getFirstChild());
   object->stop();
   return true;
+}
+
+void GameServer::dropTreeDescriptors(IObject* first) {
+  net::NetworkDescriptorManager* descriptors = net::g_networkDescriptorManager;
+  if (!descriptors) return;
+  for (IObject* child = first; child; child = child->getNextSibling()) {
+    net::Networkable* networkable = net::networkableOf(child);
+    const uint16_t id = networkable ? networkable->getNetworkId() : 0;
+    if (id && descriptors->getObject(id) == child) descriptors->removeDescriptor(id);
+    dropTreeDescriptors(child->getFirstChild());
+  }
 }
 
 std::vector<IObject*> GameServer::takeMultiSpawnedObjects(IObjectTemplate* objectTemplate, int32_t count) {

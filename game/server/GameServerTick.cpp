@@ -26,6 +26,8 @@
 #include "engine/world/IPhysicsComponents.h"
 #include "engine/world/IPlayer.h"
 #include "game/events/SessionEvents.h"
+#include "game/objects/KsSoldier.h"
+#include "game/templates/GameTemplateKinds.h"
 #include "game/players/KsPlayer.h"
 #include "game/server/GameServer.h"
 #include "engine/rend/IRenderView.h"
@@ -273,7 +275,47 @@ void GameServer::simulateFrame(float stepLength) {
     roundStep(stepLength);
     if (ai && ai->isActive()) ai->worldStep(stepLength);
   }
+  removeSpentObjects();
   ++m_stepCounter;
+}
+
+void GameServer::removeObject(IObject* object) {
+  Game::removeObject(object);
+  if (!object) return;
+  // Its update asks again every step until it is gone.
+  const int32_t id = object->getId();
+  if (std::find(m_spentObjects.begin(), m_spentObjects.end(), id) == m_spentObjects.end()) m_spentObjects.push_back(id);
+}
+
+void GameServer::removeSpentObjects() {
+  if (m_spentObjects.empty()) return;
+  const std::vector<int32_t> spent = std::move(m_spentObjects);
+  m_spentObjects.clear();
+  world::IObjectManager* objects = world::g_objectManager;
+  if (!objects) return;
+  // By id: an object that went another way meanwhile is not looked at.
+  auto find = [objects](int32_t id) -> IObject* {
+    const world::ObjectMap& all = objects->getAllObjects();
+    auto found = all.find(id);
+    return found == all.end() ? nullptr : found->second;
+  };
+  for (int32_t id : spent) {
+    IObject* object = find(id);
+    if (!object) continue;
+    // A body goes with what it carried: its weapons, in hand or not (those
+    // out of hand are nobody's children), and the emptied kit it took them
+    // from. Nothing else holds them, and each weapon holds its pool of
+    // projectiles.
+    std::vector<int32_t> gear;
+    if (auto* soldier = dynamic_cast<KsSoldierImpl*>(object)) {
+      for (IObject* weapon : soldier->weapons)
+        if (weapon && templateClassOf(weapon) != CLSID_FlagTemplate) gear.push_back(weapon->getId());
+      if (IObject* kit = soldier->getCurrentKitObject()) gear.push_back(kit->getId());
+    }
+    destroyObjectTree(object);
+    for (int32_t carried : gear)
+      if (IObject* item = find(carried)) destroyObjectTree(item);
+  }
 }
 
 // The vehicle tree of a player who applied input runs as one update group for the step.
@@ -499,6 +541,8 @@ void GameServer::scopeConnection(ConnectionRecord& record) {
   float cosHalfFov = 0.0f;
   if (cameraView(player, position, direction, cosHalfFov)) {
     IObject* own = player->getVehicle();
+    std::vector<net::GhostManager::ScopeCandidate> candidates;
+    candidates.reserve(m_scopedGroups.size());
     for (NetworkableDescriptor* descriptor : m_scopedGroups) {
       net::Networkable* first = descriptor->first();
       IObject* object = first ? first->getObject() : nullptr;
@@ -506,8 +550,12 @@ void GameServer::scopeConnection(ConnectionRecord& record) {
       const float priority =
           scopePriority(position, direction, cosHalfFov, object->getPosition(), velocityOf(object), range,
                         templateClassOf(object) == c_projectileTemplateClass, first->getBasePriority());
-      if (priority > 0.0f) ghosts->addGhost(descriptor, priority, false);
+      if (priority > 0.0f) candidates.push_back({descriptor, priority});
     }
+    // With more in scope than ids the nearest and most important go first;
+    // the team mates added below keep room of their own.
+    const size_t players = world::g_playerManager ? world::g_playerManager->getPlayerList().size() : 0;
+    ghosts->addScopedGhosts(candidates, uint32_t(players));
   }
   if (!world::g_playerManager || !net::g_networkDescriptorManager) return;
   for (IPlayer* p : world::g_playerManager->getPlayerList()) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <vector>
+
 #include "ReplicationFixture.h"
 #include "engine/net/BitStream.h"
 #include "engine/net/NetworkableInfo.h"
@@ -64,6 +67,42 @@ TEST_F(DescriptorTest, NetworkIdsOfPlayersAutomaticAndRequested) {
 
   player->release();
   playerPart->release();
+  for (TestNetworkable* n : parts) n->release();
+}
+
+// A server that runs for days makes more objects than 16 bits count: the
+// automatic ids go round past the last one to the first automatic id, never
+// to an id in use, and a tree of two positions gets two consecutive free ids
+// (a client numbers the second on from the first).
+TEST_F(DescriptorTest, AutomaticIdsGoRoundToFreeOnesAndATreeGetsAFreeRun) {
+  NetworkDescriptorManager manager;
+  std::vector<TestNetworkable*> parts;
+  auto loose = [&] {
+    parts.push_back(looseNetworkable());
+    return parts.back();
+  };
+  EXPECT_EQ(manager.createDescriptor(loose()), 513);
+  for (uint16_t requested : {515, 518, 65534}) EXPECT_EQ(manager.createDescriptor(loose(), requested), requested);
+  EXPECT_EQ(manager.createDescriptor(loose()), 65535);
+  EXPECT_EQ(manager.createDescriptor(loose()), 514);  // round, past 513 in use
+  EXPECT_EQ(manager.createDescriptor(loose()), 516);  // past 515
+
+  auto* rootTemplate = new TestTemplate(300, 50370, "jeep");
+  auto* seatTemplate = new TestTemplate(301, 50370, "seat");
+  TestNetworkable* rootPart = nullptr;
+  TestNetworkable* seatPart = nullptr;
+  TestObject* root = makeObject(rootTemplate, 0, &rootPart);
+  TestObject* seat = makeObject(seatTemplate, 1, &seatPart);
+  attachChild(root, seat);
+  // 517 is free but 518 is not.
+  EXPECT_EQ(manager.registerObject(root), 519);
+  EXPECT_EQ(seatPart->getNetworkId(), 520);
+  EXPECT_EQ(manager.createDescriptor(loose()), 521);
+  EXPECT_FALSE(logged("Duplicate descriptor 514 detected error"));
+  manager.removeDescriptor(519);
+  dropObject(root);
+  for (IBase* t : std::initializer_list<IBase*>{rootTemplate, seatTemplate}) t->release();
+  manager.reset();
   for (TestNetworkable* n : parts) n->release();
 }
 

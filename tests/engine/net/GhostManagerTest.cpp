@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "ReplicationFixture.h"
@@ -269,7 +270,8 @@ TEST_F(GhostManagerTest, LimitsOfIdsPartsEntriesAndSizes) {
   {
     Side server(1024, 1000);
     for (int i = 0; i < 1024; ++i) server.ghosts->addGhost(server.descriptor(i), 1.0f, false);
-    EXPECT_TRUE(logged("Out of ghost ids"));
+    server.ghosts->updatePriorities(1);
+    EXPECT_TRUE(logged("Out of ghost ids: 1 object went without one"));
     EXPECT_EQ(server.ghosts->ghostCount(), 1023u);
   }
   // 300 ghosts of 2 bits: at most 255 entries a section, the rest next time.
@@ -335,6 +337,66 @@ class TextDrawer final : public IGhostDebugDrawer {
 };
 
 // Only the sendable ghost near the camera and in its view is printed.
+// More objects in scope than ids: the most important hold them, the rest are
+// counted, and the shortage is logged at once and then at most once a minute
+// of server time, with the number of objects that went without.
+TEST_F(GhostManagerTest, AShortageLeavesOutTheLeastImportantAndIsLoggedOnceAMinute) {
+  Side server(1100, 1000);
+  std::vector<GhostManager::ScopeCandidate> candidates;
+  // The server's order: the scope, then the priorities for the packet.
+  auto scope = [&](uint32_t step) {
+    server.ghosts->markAllForRemoval();
+    server.ghosts->addScopedGhosts(candidates, 3);
+    server.ghosts->updatePriorities(step);
+  };
+  auto lines = [&] {
+    auto log = errorLog();
+    return std::count_if(log.begin(), log.end(), [](const std::string& line) {
+      return line.rfind("Out of ghost ids", 0) == 0;
+    });
+  };
+  // Given from the least important up: the order does not decide.
+  for (int i = 0; i < 1100; ++i) candidates.push_back({server.descriptor(i), float(i + 1)});
+  scope(1);
+  EXPECT_EQ(server.ghosts->ghostCount(), 1020u);  // 3 kept for later ghosts
+  EXPECT_EQ(server.ghosts->findGhost(1079), nullptr);
+  EXPECT_NE(server.ghosts->findGhost(1080), nullptr);
+  EXPECT_TRUE(logged("Out of ghost ids: 80 objects went without one"));
+  // The same shortage every step for the rest of the minute: no line.
+  for (uint32_t step = 2; step < 1800; step += 15) scope(step);
+  EXPECT_EQ(lines(), 1);
+  EXPECT_EQ(server.ghosts->unloggedShortage(), 80u);
+  scope(1801);
+  EXPECT_TRUE(logged("Out of ghost ids: 80 objects went without one in the last minute"));
+  EXPECT_EQ(lines(), 2);
+  EXPECT_EQ(server.ghosts->unloggedShortage(), 0u);
+
+  // One of those left out becomes the most important: it takes a free id at
+  // once, and the least important ghost gives its own up once its removal is
+  // written (before long: a ghost on its way out is at the top priority).
+  candidates.push_back({server.descriptor(0), 5000.0f});
+  scope(1802);
+  EXPECT_NE(server.ghosts->findGhost(1000), nullptr);
+  ASSERT_NE(server.ghosts->findGhost(1080), nullptr);
+  EXPECT_EQ(server.ghosts->findGhost(1080)->state, GhostRecord::Removing);
+  BitStream stream(1024);
+  for (uint32_t step = 1803; step < 1823 && server.ghosts->findGhost(1080); ++step) {
+    ASSERT_GT(server.send(stream), 0);
+    scope(step);
+  }
+  EXPECT_EQ(server.ghosts->findGhost(1080), nullptr);
+  EXPECT_EQ(server.ghosts->ghostCount(), 1020u);
+  EXPECT_EQ(lines(), 2);
+  // Ghosts of negative priority (kept whatever the scope) take from the room.
+  Side kept(1100, 1000);
+  for (int i = 0; i < 100; ++i) kept.ghosts->addGhost(kept.descriptor(i), -1.0f, false);
+  std::vector<GhostManager::ScopeCandidate> rest;
+  for (int i = 100; i < 1100; ++i) rest.push_back({kept.descriptor(i), 1.0f});
+  kept.ghosts->addScopedGhosts(rest, 0);
+  EXPECT_EQ(kept.ghosts->ghostCount(), 1023u);
+  EXPECT_EQ(kept.ghosts->unloggedShortage(), 77u);
+}
+
 TEST_F(GhostManagerTest, DebugDisplayPrintsGhostsInViewAndRange) {
   NetworkDescriptorManager descriptors;
   FakeSession session;

@@ -16,6 +16,7 @@
 #include "engine/net/Networkable.h"
 #include "engine/net/NetworkDescriptorManager.h"
 #include "engine/net/ReplicationSession.h"
+#include "engine/world/IObjectManager.h"
 #include "game/events/GameEventServer.h"
 #include "game/events/ObjectEvents.h"
 #include "game/events/SessionEvents.h"
@@ -95,6 +96,36 @@ TEST_F(ServerReplication, AVehicleMadeOutOfAClientsScopeBecomesHisGhostWhenItsCr
   }
   ASSERT_NE(ghosts->findGhost(id), nullptr);
   EXPECT_NE(ghosts->findGhost(id)->state, net::GhostRecord::Removing);
+}
+
+// A destroyed object whose time after death ran out asks the game to remove
+// it, every step until it is gone (a wreck, a body): at the end of that step
+// the server destroys it once, drops its descriptor and tells the clients,
+// and the next step frees it.
+TEST_F(ServerReplication, AnObjectTheGameIsAskedToRemoveGoesAtTheEndOfTheStepAndTheClientsAreTold) {
+  replicate("Jeep", "VehicleInfo", 2.0f);
+  tes2::world::IObject* jeep = spawn("Jeep", tes2::Vec3{10.0f, 0.0f, 10.0f});
+  ASSERT_NE(jeep, nullptr);
+  const uint16_t id = net::networkableOf(jeep)->getNetworkId();
+  const int32_t objectId = jeep->getId();
+  ASSERT_NE(net::g_networkDescriptorManager->getDescriptor(id), nullptr);
+  server->removeObject(jeep);
+  server->removeObject(jeep);
+  EXPECT_EQ(server->pendingRemovals(), 1u);
+  EXPECT_FALSE(jeep->isStopped());
+  step();
+  EXPECT_EQ(server->pendingRemovals(), 0u);
+  EXPECT_EQ(net::g_networkDescriptorManager->getDescriptor(id), nullptr);
+  step();
+  EXPECT_EQ(tes2::world::g_objectManager->getAllObjects().count(objectId), 0u);
+  auto told = [&] {
+    int times = 0;
+    for (tes2::net::GameEvent* event : client->events)
+      if (auto* gone = dynamic_cast<GEDestroyObject*>(event); gone && gone->networkId == id) ++times;
+    return times;
+  };
+  for (int i = 0; i < 90 && told() == 0; ++i) step();
+  EXPECT_EQ(told(), 1) << ::testing::PrintToString(client->types);
 }
 
 // A batch of objects made at once (a weapon's projectile pool) larger than

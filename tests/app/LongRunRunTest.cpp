@@ -1,0 +1,353 @@
+// A server left running (label "run"): the dedicated server on the sample
+// co-operative level with its 16 bots plays for minutes while a game client
+// in this process stays connected; the spent objects (bodies, dropped kits,
+// the bullets of weapons that are gone) are freed in their time and the
+// client never meets a shortage of ghost ids. The soak behind scripts/soak.sh
+// is here too: a client that joins, spawns and leaves again and again, and a
+// table of the server's memory, CPU, objects and ghost ids each minute.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "game/players/KsPlayer.h"
+#include "tests/app/DedicatedServerProcess.h"
+#include "tests/app/FolderFileManager.h"
+#include "tests/app/InFolder.h"
+#include "tests/app/ModCopy.h"
+#include "tests/app/ReportedObjects.h"
+#include "tests/app/RunDrive.h"
+#include "tests/app/sessioncommands/ConsoleJoin.h"
+#include "tests/common/TempDir.h"
+#include "tests/engine/input/LogCapture.h"
+
+namespace orka::ks {
+namespace {
+
+namespace test = orka::test;
+using namespace std::chrono_literals;
+using test::ReportedObject;
+
+constexpr float c_step = 1.0f / 30.0f;
+
+// What the sample's templates give a spent object: a soldier's body lies for
+// the simple objects' default time after death, a dropped kit for the kit
+// templates' default, and a rifle's pool holds its rate of fire over its
+// reload time times the bullet's life of 1 s plus one, and one more: 60 /
+// 2.5 x 1 + 2.
+// A plane's gun fires the bullet too: 600 / 8 x 1 + 1, and one more, its
+// endless magazine of 100 being no bound.
+constexpr double c_bodySeconds = 10.0;
+constexpr double c_kitSeconds = 30.0;
+constexpr int c_rifleBullets = 26;
+constexpr int c_planeGunBullets = 77;
+// A report comes every `c_reportEvery`; a spent object may be seen once more
+// after its time, and the server's frames under the sanitizers are late.
+constexpr auto c_reportEvery = 15s;
+constexpr double c_lateness = 25.0;
+
+// One report of the server: its objects, and the count of each kind with
+// those at no hit points among them; per connection the ghost ids in use.
+struct ServerReport {
+  std::vector<ReportedObject> objects;
+  std::map<std::string, std::pair<int, int>> kinds;  // live, dead
+  std::map<int, int> ghostIds;
+  int total = 0;
+  int live(const std::string& kind) const {
+    auto it = kinds.find(kind);
+    return it == kinds.end() ? 0 : it->second.first;
+  }
+  int dead(const std::string& kind) const {
+    auto it = kinds.find(kind);
+    return it == kinds.end() ? 0 : it->second.second;
+  }
+};
+
+ServerReport parseReport(const std::string& out) {
+  ServerReport report;
+  report.objects = test::reportedObjectsIn(out);
+  for (const std::string& line : test::lastReportLines(out)) {
+    char kind[128] = {};
+    int live = 0, dead = 0, connection = 0, used = 0, shortage = 0;
+    if (std::sscanf(line.c_str(), "State objectKind %127s %d dead %d", kind, &live, &dead) == 3)
+      report.kinds[kind] = {live, dead};
+    else if (std::sscanf(line.c_str(), "State ghostIds %d used %d short %d", &connection, &used, &shortage) == 3)
+      report.ghostIds[connection] = used;
+    else
+      std::sscanf(line.c_str(), "State objects %d", &report.total);
+  }
+  return report;
+}
+
+// Resident memory in kB and CPU ticks of a process; -1 when it is gone.
+long residentKb(pid_t pid) {
+  const std::string status = test::readWholeFile("/proc/" + std::to_string(pid) + "/status");
+  const size_t at = status.find("VmRSS:");
+  return at == std::string::npos ? -1 : std::atol(status.c_str() + at + 6);
+}
+
+long cpuTicksOf(pid_t pid) {
+  const std::string stat = test::readWholeFile("/proc/" + std::to_string(pid) + "/stat");
+  const size_t close = stat.rfind(')');
+  if (close == std::string::npos) return -1;
+  unsigned long user = 0, system = 0;
+  // Fields 14 and 15 (utime, stime) follow the state, the 3rd field.
+  if (std::sscanf(stat.c_str() + close + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &user, &system) != 2)
+    return -1;
+  return long(user + system);
+}
+
+// The sample mod as the build packed it, its bots included, on 127.0.0.1;
+// a game client of this process joins it as the program's would.
+class LongRun : public ks::test::JoinThroughTheConsole {
+ protected:
+  void SetUp() override {
+    if (!haveTool("ss")) GTEST_SKIP() << "ss (iproute2) is not installed";
+    if (portTaken()) GTEST_SKIP() << "UDP port 14567 is already taken on this machine";
+    ASSERT_TRUE(dir.ok());
+    ASSERT_TRUE(test::copyWholeMod(dir));
+    const std::string settings = "mods/Kestal/Settings/ServerSettings.con";
+    dir.write(settings, test::readWholeFile(dir.at(settings)) + "game.serverIP \"127.0.0.1\"\n");
+    here.emplace(dir.str());
+    files.emplace();
+    ks::test::JoinThroughTheConsole::SetUp();
+    startAsTheProgramDoes();
+    setup.mountArchives("");
+  }
+  void TearDown() override {
+    if (server > 0) {
+      const int status = test::stopDedicatedServer(server);
+      EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << tail();
+    }
+    if (!here) return;
+    ks::test::JoinThroughTheConsole::TearDown();
+    files.reset();
+    here.reset();
+  }
+  static bool portTaken() { return commandOutput("ss -Huln 'sport = :14567'").find(":14567") != std::string::npos; }
+
+  // The server, and its 16 bots in the game.
+  ::testing::AssertionResult startServer() {
+    server = test::startDedicatedServer(dir, dir.at("out.txt"));
+    if (server < 0) return ::testing::AssertionFailure() << "fork";
+    // Up to five minutes for the level, the AI and its bots under the sanitizers.
+    for (int i = 0; i < 60; ++i) {
+      if (portTaken() && report().live("USSoldier") + report().live("GermanSoldier") > 0 &&
+          serverOut().find("State players 0 bots 16") != std::string::npos)
+        return ::testing::AssertionSuccess();
+      std::this_thread::sleep_for(5s);
+    }
+    return ::testing::AssertionFailure() << "no 16 bots in the game\n" << tail();
+  }
+  std::string serverOut() const { return test::readWholeFile(dir.at("out.txt")); }
+  std::string tail() const {
+    const std::string out = serverOut();
+    return out.size() > 20000 ? out.substr(out.size() - 20000) : out;
+  }
+  std::string clientLog() const {
+    std::string text;
+    for (const std::string& line : logs.texts()) text += line + "\n";
+    return text;
+  }
+  // Steps the client of this process, when there is one, for the time.
+  void stepFor(std::chrono::milliseconds time) {
+    const auto start = std::chrono::steady_clock::now();
+    do {
+      if (client) client->update(0, c_step);
+      std::this_thread::sleep_for(20ms);
+    } while (std::chrono::steady_clock::now() - start < time);
+  }
+  bool stepUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+    const auto start = std::chrono::steady_clock::now();
+    while (!done() && std::chrono::steady_clock::now() - start < limit) stepFor(20ms);
+    return done();
+  }
+  // The server's next report, the client stepped while it comes.
+  ServerReport report() {
+    const int before = test::countOf(serverOut(), "State end");
+    ::kill(server, SIGUSR1);
+    stepUntil([&] { return test::countOf(serverOut(), "State end") > before; }, 20s);
+    return parseReport(serverOut());
+  }
+  // The console's client joins under the name, takes a side and spawns.
+  ::testing::AssertionResult joinAndSpawn(const std::string& name) {
+    run("game.gameMode GMClient");
+    if (run("game.connectToServer 127.0.0.1:14567 " + name) != "1")
+      return ::testing::AssertionFailure() << "no connect";
+    if (!stepUntil([&] { return client->getLocalPlayer() != nullptr; }, 30s))
+      return ::testing::AssertionFailure() << "no local player\n" << clientLog();
+    KsPlayer* me = client->getLocalPlayer();
+    client->setTeam(1);
+    client->requestKit(me, 0);
+    stepUntil([&] { return me->getTeam() == 1; }, 10s);
+    client->setSpawnGroup(me, 1);
+    // A spawn wave every 20 s and a round's start delay.
+    if (!stepUntil([&] { return me->isAlive(); }, 90s))
+      return ::testing::AssertionFailure() << "not spawned\n" << clientLog();
+    return ::testing::AssertionSuccess();
+  }
+
+  tes2::test::LogCapture logs;
+  test::TempDir dir{"run-long"};
+  std::optional<InFolder> here;
+  std::optional<FolderFileManager> files;
+  pid_t server = -1;
+};
+
+// Where and when each spent object was first seen spent; one that is still
+// there longer than its time (and a report's lateness) is a leak.
+class SpentWatch {
+ public:
+  // The objects of the report that outlived their time; the report's time in seconds.
+  std::vector<std::string> overdue(const ServerReport& report, double now) {
+    std::vector<std::string> found;
+    std::set<int> seen;
+    for (const ReportedObject& object : report.objects) {
+      double life = 0.0;
+      if ((object.kind == "USSoldier" || object.kind == "GermanSoldier") && object.hitPoints == 0.0f)
+        life = c_bodySeconds;
+      else if (object.kind.find("Kit") != std::string::npos && !object.off)
+        life = c_kitSeconds;  // a kit lying on the ground (a carried one is emptied and off)
+      else
+        continue;
+      seen.insert(object.id);
+      auto first = m_firstSeen.try_emplace(object.id, now).first;
+      if (now - first->second > life + c_lateness)
+        found.push_back(object.kind + " " + std::to_string(object.id) + " spent for " +
+                        std::to_string(int(now - first->second)) + " s");
+    }
+    std::erase_if(m_firstSeen, [&](const auto& entry) { return !seen.count(entry.first); });
+    return found;
+  }
+
+ private:
+  std::map<int, double> m_firstSeen;
+};
+
+// 16 bots play for 10 minutes with a player connected throughout. Bodies go
+// after their 10 s with what they carried, and dropped kits after their 30 s;
+// bullets are pooled by the guns that fire them, so at most one rifle's
+// pool for each soldier, alive or a body, and each kit lying there, and one
+// for each plane's gun; and the connected client is never refused a ghost id.
+TEST_F(LongRun, SixteenBotsPlayTenMinutesAndSpentObjectsGoInTheirTime) {
+  ASSERT_TRUE(startServer());
+  ASSERT_TRUE(joinAndSpawn("Watcher")) << tail();
+  SpentWatch spent;
+  const auto start = std::chrono::steady_clock::now();
+  int reports = 0, mostBullets = 0, mostBodies = 0, mostGhosts = 0;
+  std::string table;
+  while (std::chrono::steady_clock::now() - start < 10min) {
+    stepFor(c_reportEvery);
+    const ServerReport report = this->report();
+    const double now = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ++reports;
+    const int bodies = report.dead("USSoldier") + report.dead("GermanSoldier");
+    const int soldiers = report.live("USSoldier") + report.live("GermanSoldier");
+    // Kits lying on the ground, and the emptied kits the soldiers took their weapons from.
+    int kits = 0, carriedKits = 0;
+    for (const ReportedObject& object : report.objects)
+      if (object.kind.find("Kit") != std::string::npos) (object.off ? carriedKits : kits) += 1;
+    const int bullets = report.live("Bullet");
+    const int ghosts = report.ghostIds.empty() ? -1 : report.ghostIds.begin()->second;
+    mostBullets = std::max(mostBullets, bullets);
+    mostBodies = std::max(mostBodies, bodies);
+    mostGhosts = std::max(mostGhosts, ghosts);
+    char row[160];
+    std::snprintf(row, sizeof row,
+                  "%5.0f s: %d objects, %d soldiers (%d bodies), %d kits carried, %d lying, %d bullets, %d ghost ids\n",
+                  now, report.total, soldiers, bodies, carriedKits, kits, bullets, ghosts);
+    table += row;
+    // 17 players, each of whom leaves a body that lies 10 s and respawns
+    // after 3 s at the soonest: two bodies each at most.
+    EXPECT_LE(bodies, 2 * 17) << row << tail();
+    // Every soldier, alive or a body, took one kit and carries one rifle;
+    // a kit lying on the ground holds one; each rifle and each plane's gun
+    // holds one pool.
+    EXPECT_LE(carriedKits, soldiers) << row << tail();
+    EXPECT_LE(bullets, c_rifleBullets * (soldiers + kits) + c_planeGunBullets * report.live("PlaneGun"))
+        << row << tail();
+    const std::vector<std::string> overdue = spent.overdue(report, now);
+    EXPECT_TRUE(overdue.empty()) << overdue.front() << "\n" << table;
+    ASSERT_NE(client->getLocalPlayer(), nullptr) << "the client lost its player\n" << clientLog() << tail();
+    if (::testing::Test::HasFailure()) break;
+  }
+  std::printf("%s most: %d bullets, %d bodies, %d ghost ids of one connection\n", table.c_str(), mostBullets,
+              mostBodies, mostGhosts);
+  EXPECT_GE(reports, 30) << table;
+  // Bodies were there to free: the bots fought.
+  EXPECT_GT(mostBodies, 0) << table;
+  EXPECT_EQ(test::countOf(serverOut(), "Out of ghost ids"), 0) << table << tail();
+  EXPECT_EQ(test::countOf(serverOut(), "Out of network ids"), 0) << table << tail();
+  EXPECT_EQ(test::countOf(serverOut(), "Sanitizer"), 0) << tail();
+}
+
+// scripts/soak.sh MINUTES: a client joins, spawns, plays a few seconds and
+// leaves, over and over, while the table gets a row each minute: the server's
+// resident memory, its CPU that minute, the objects by kind and the ghost ids
+// of each connection. Not run by the test suite.
+TEST_F(LongRun, DISABLED_Soak) {
+  const char* given = std::getenv("KESTAL_SOAK_MINUTES");
+  const int minutes = given ? std::max(1, std::atoi(given)) : 20;
+  ASSERT_TRUE(startServer());
+  const long ticksPerSecond = ::sysconf(_SC_CLK_TCK);
+  std::printf("minute  rss_kB  cpu_%%  objects  soldiers  bodies  kits  bullets  ghost_ids  joins  spawned\n");
+  std::fflush(stdout);
+  const auto start = std::chrono::steady_clock::now();
+  long ticks = cpuTicksOf(server);
+  auto minuteStart = start;
+  int joins = 0, spawned = 0, cycle = 0;
+  for (int minute = 1; minute <= minutes; ++minute) {
+    const auto end = start + std::chrono::minutes(minute);
+    std::optional<ServerReport> taken;
+    while (std::chrono::steady_clock::now() < end) {
+      // Joins, spawns, plays 5 s and leaves; the minute's report comes while
+      // the last one of the minute plays, so that his ghost ids show.
+      ASSERT_TRUE(newClient());
+      ++joins;
+      if (joinAndSpawn("Soak" + std::to_string(++cycle))) {
+        ++spawned;
+        stepFor(5s);
+        if (std::chrono::steady_clock::now() + 20s >= end) taken = this->report();
+      }
+      endClient();
+      std::this_thread::sleep_for(2s);
+      if (::waitpid(server, nullptr, WNOHANG) == server) {
+        server = -1;
+        FAIL() << "the server ended\n" << tail();
+      }
+    }
+    const ServerReport report = taken ? *taken : this->report();
+    const long now = cpuTicksOf(server);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - minuteStart).count();
+    const double cpu = 100.0 * double(now - ticks) / double(ticksPerSecond) / seconds;
+    ticks = now;
+    minuteStart = std::chrono::steady_clock::now();
+    int kits = 0;
+    for (const ReportedObject& object : report.objects) kits += object.kind.find("Kit") != std::string::npos;
+    std::string ghosts;
+    for (const auto& [connection, used] : report.ghostIds) ghosts += (ghosts.empty() ? "" : ",") + std::to_string(used);
+    std::printf("%6d  %6ld  %5.1f  %7d  %8d  %6d  %4d  %7d  %9s  %5d  %7d\n", minute, residentKb(server), cpu,
+                report.total, report.live("USSoldier") + report.live("GermanSoldier"),
+                report.dead("USSoldier") + report.dead("GermanSoldier"), kits, report.live("Bullet"),
+                ghosts.empty() ? "-" : ghosts.c_str(), joins, spawned);
+    std::fflush(stdout);
+    joins = spawned = 0;
+  }
+  std::printf("\"Out of ghost ids\" lines: %d\n", test::countOf(serverOut(), "Out of ghost ids"));
+  EXPECT_EQ(test::countOf(serverOut(), "Out of ghost ids"), 0);
+}
+
+}  // namespace
+}  // namespace orka::ks
